@@ -1,4 +1,4 @@
-// TNoActiveForm, TScrollControl, THeaderDragButton.
+// TNoActiveForm, TScrollControl, THeaderDragButton, TNeoGridPopup.
 #include "lib/grid/core/NeoGridCompanions.h"
 
 #include <algorithm>
@@ -201,6 +201,11 @@ void THeaderDragButton::SetCaption(const String& Value) {
   Invalidate();
 }
 
+void THeaderDragButton::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FGrid) FGrid = nullptr;
+}
+
 void THeaderDragButton::CreateParams(TCreateParams& Params) {
   TCustomControl::CreateParams(Params);
   Params.Style = WS_POPUP | WS_BORDER;
@@ -230,4 +235,12 @@ void THeaderDragButton::Paint() {
   RECT tr = r;
   DrawTextEx(c->GetHandle(), text.data(), static_cast<int>(text.size()), &tr,
              DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | DT_CENTER, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TNeoGridPopup
+// ---------------------------------------------------------------------------------------------
+void TNeoGridPopup::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FGrid) FGrid = nullptr;
 }

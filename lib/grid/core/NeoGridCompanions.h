@@ -4,6 +4,7 @@
 // THeaderDragButton (the floating header while a column is dragged) and TNeoGridPopup (the base of
 // popups shown at a cell).
 #include "lib/grid/core/NeoStringGrid.h"
+#include "platform/rtl/ComponentRef.h"
 
 // ---------------------------------------------------------------------------------------------
 // TNoActiveForm: a borderless popup owned by a windowed control. Clicks do not activate it and
@@ -93,7 +94,8 @@ class THeaderDragButton : public TCustomControl {
 public:
   explicit THeaderDragButton(TComponent* AOwner);
   TNeoStringGrid* GetGrid() const { return FGrid; }
-  void SetGrid(TNeoStringGrid* Value) { FGrid = Value; }
+  // Not owned; cleared when that grid is freed.
+  void SetGrid(TNeoStringGrid* Value) { SetComponentReference(this, FGrid, Value); }
   const String& GetCaption() const { return FCaption; }
   void SetCaption(const String& Value);
   bool GetFlat() const { return FFlat; }
@@ -102,6 +104,7 @@ public:
 protected:
   void CreateParams(TCreateParams& Params) override;
   void Paint() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
   TNeoStringGrid* FGrid = nullptr;
@@ -124,10 +127,15 @@ public:
   virtual void Hide() { FVisible = false; }
   virtual bool MouseInPopup(TPoint PT) = 0;
   bool GetVisible() const { return FVisible; }
+  // The grid the popup shows for (not owned); nullptr once that grid is freed, so that a popup
+  // that outlives its grid can still take mouse and timer messages.
   TNeoStringGrid* GetGrid() const { return FGrid; }
-  void SetGrid(TNeoStringGrid* Value) { FGrid = Value; }
+  void SetGrid(TNeoStringGrid* Value) { SetComponentReference(this, FGrid, Value); }
   TGridCoord GetGridCell() const { return FGridCell; }
   void SetGridCell(TGridCoord Value) { FGridCell = Value; }
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
   TNeoStringGrid* FGrid = nullptr;

@@ -5,6 +5,7 @@
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLEngine.h"
+#include "platform/rtl/ComponentRef.h"
 
 String HintFontName;
 
@@ -65,9 +66,14 @@ TRect THTMLHintWindow::CalcHintRect(Integer MaxWidth, const String& AHint, void*
 void THTMLHintWindow::ActivateHintData(TRect Rect, const String& AHint, void* AData) {
   if (auto* grid = dynamic_cast<TNeoStringGrid*>(static_cast<TObject*>(AData))) {
     // The grid has no picture container yet: markup pictures come from its images.
-    FImages = grid->GetGridImages();
+    SetComponentReference(this, FImages, grid->GetGridImages());
   }
   THintWindow::ActivateHintData(Rect, AHint, AData);
+}
+
+void THTMLHintWindow::Notification(TComponent* AComponent, TOperation Operation) {
+  THintWindow::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
 }
 
 void THTMLHintWindow::ActivateHint(TRect Rect, const String& AHint) {

@@ -36,6 +36,8 @@ protected:
   void CreateParams(TCreateParams& Params) override;
   void Paint() override;
   void Dispatch(TMessage& Message) override;
+  // Forgets the lent images when they are freed.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
   // Lays the hint out in R on the canvas: measures only (Draw false) or draws; the text's size.

@@ -1,12 +1,14 @@
 // The grid's companion windows, headless through the message queue: the markup hint window's
 // rectangles on one and two monitors and its picture, the overview scroll control's thumb,
-// paging, dragging and transparency, and the non-activating popup form.
+// paging, dragging and transparency, the non-activating popup form, and companions that outlive
+// the grid or the images they were given.
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "lib/grid/core/NeoGridCompanions.h"
 #include "lib/grid/core/NeoHTMLHintWindow.h"
+#include "lib/grid/core/NeoStringGrid.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 #include "platform/win/WinUser.h"
@@ -362,6 +364,103 @@ TEST_F(HTMLHintWindowTest, NoActiveFormLeavesFocusAndActivationWithTheGridsForm)
     delete popup;
     delete form;
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Companions that outlive what they point at
+// ---------------------------------------------------------------------------------------------
+// A popup with a window of its own: every mouse move and timer tick over its window asks the
+// popup's grid for its current row, as a real tool bar asks for the cell it acts on.
+class TWindowedGridPopup : public TNeoGridPopup {
+public:
+  class TWindow : public TNoActiveForm {
+  public:
+    TWindow(TComponent* AOwner, TWindowedGridPopup* APopup) : TNoActiveForm(AOwner), Popup(APopup) {}
+    TWindowedGridPopup* Popup;
+
+  protected:
+    void Dispatch(TMessage& Message) override {
+      if (Message.Msg == WM_MOUSEMOVE || Message.Msg == WM_TIMER) Popup->Touch(Message.Msg);
+      TNoActiveForm::Dispatch(Message);
+    }
+  };
+
+  TWindowedGridPopup(TComponent* AOwner, TWinControl* AWindowOwner) : TNeoGridPopup(AOwner) {
+    Window = new TWindow(AWindowOwner, this);
+    Window->SetEnabledForm(true);
+    Window->SetBorderStyle(bsNone);
+    Window->SetBounds(600, 500, 120, 30);
+  }
+  void Show(TPoint PT) override {
+    TNeoGridPopup::Show(PT);
+    Window->SetVisible(true);
+    SetTimer(Window->GetHandle(), 1, 50, nullptr);
+  }
+  void Hide() override {
+    TNeoGridPopup::Hide();
+    Window->SetVisible(false);
+  }
+  bool MouseInPopup(TPoint) override { return false; }
+  void Touch(UINT Msg) {
+    Integer row = GetGrid() ? GetGrid()->GetRow() : -1;
+    Seen.push_back({Msg, row});
+  }
+  TWindow* Window = nullptr;
+  std::vector<std::pair<UINT, Integer>> Seen;   // message, the grid's row (-1: no grid)
+};
+
+TEST_F(HTMLHintWindowTest, PopupOutlivingItsGridForgetsIt) {
+  TForm* form = NewForm(300, 200);
+  auto* grid = Add<TNeoStringGrid>(form, 0, 0, 300, 200);
+  form->Show();
+  Pump();
+  TForm* host = NewForm(100, 50);   // the popup and its window live apart from the grid
+  auto* popup = new TWindowedGridPopup(host, host);
+  grid->SetPopupToolBar(popup);
+  grid->SetRow(2);
+  popup->SetGrid(grid);
+  popup->Show(TPoint{600, 500});
+  Pump();
+  Headless::MouseMove(620, 510);
+  Pump();
+  ASSERT_FALSE(popup->Seen.empty());
+  EXPECT_EQ(popup->Seen.back(), (std::pair<UINT, Integer>{WM_MOUSEMOVE, 2}));
+
+  delete grid;
+  EXPECT_EQ(popup->GetGrid(), nullptr);
+  popup->Seen.clear();
+  Headless::MouseMove(630, 515);
+  Headless::AdvanceClock(60);
+  Pump();
+  const std::vector<std::pair<UINT, Integer>> expected = {{WM_MOUSEMOVE, -1}, {WM_TIMER, -1}};
+  EXPECT_EQ(popup->Seen, expected);
+  KillTimer(popup->Window->GetHandle(), 1);
+}
+
+TEST_F(HTMLHintWindowTest, DragButtonAndHintForgetAFreedGridAndFreedImages) {
+  TForm* form = NewForm(300, 200);
+  auto* grid = Add<TNeoStringGrid>(form, 0, 0, 300, 200);
+  auto* images = new TImageList(form);
+  grid->SetGridImages(images);
+  form->Show();
+  Pump();
+  auto* button = new THeaderDragButton(Application);
+  button->SetGrid(grid);
+  button->SetCaption(u"<b>Name</b>");
+  button->SetBounds(400, 400, 80, 22);
+  button->SetVisible(true);
+  Hint->ActivateHintData(TRect{10, 10, 20, 20}, u"<b>x</b>", grid);
+  ASSERT_EQ(Hint->GetImages(), images);
+
+  delete images;
+  EXPECT_EQ(Hint->GetImages(), nullptr);
+  Hint->Invalidate();
+  Pump();   // paints the hint without the freed images
+  delete form;   // frees the grid
+  EXPECT_EQ(button->GetGrid(), nullptr);
+  button->Invalidate();
+  Pump();   // paints the caption without a grid
+  delete button;
 }
 
 }  // namespace
