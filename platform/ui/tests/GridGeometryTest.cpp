@@ -1,5 +1,7 @@
 // Grid geometry: cell rectangles, hit-testing, visible counts and offsets, with fixed cells, custom
 // sizes, line widths, a shortened client rectangle and right to left.
+#include <functional>
+
 #include "platform/ui/testsupport/UiTestSupport.h"
 
 #include "platform/ui/Grids.h"
@@ -127,6 +129,55 @@ TEST_F(GridGeometryTest, MillionRowsWithCustomHeights) {
   EXPECT_EQ(Grid->GetRow(), 999999);
   Grid->SetRowHeights(999001, 24);   // the short row near the end grows back
   EXPECT_EQ(Grid->RowOffset(1000000) - Grid->RowOffset(999000), 1000 * 25);
+}
+
+// Sizes and counts set before the window exists, while it is made (a handler of its creation) or
+// after a canvas request made it early, all read back as set.
+class TCreationSizedGrid : public TStringGrid {
+public:
+  using TStringGrid::TStringGrid;
+  std::function<void()> OnCreateWnd;
+
+protected:
+  void CreateWnd() override {
+    TStringGrid::CreateWnd();
+    if (OnCreateWnd) OnCreateWnd();
+  }
+};
+
+TEST(GridSizesAroundCreation, SetBeforeDuringOrAfterTheWindowReadBack) {
+  Headless::Use();
+  auto apply = [](TStringGrid* G) {
+    G->SetColCount(7);
+    G->SetRowCount(9);
+    G->SetColWidths(1, 120);
+    G->SetColWidths(6, 33);
+    G->SetRowHeights(2, 40);
+  };
+  enum TWhen { Before, During, After };
+  for (TWhen when : {Before, During, After}) {
+    SCOPED_TRACE(when == Before ? "before" : when == During ? "during" : "after");
+    auto* form = new TForm(Application);
+    form->SetBounds(100, 100, 500, 400);
+    auto* grid = new TCreationSizedGrid(form);
+    if (when == Before) apply(grid);
+    if (when == During) grid->OnCreateWnd = [grid, &apply] { apply(grid); };
+    grid->SetParent(form);
+    grid->GetCanvas()->TextWidth(u"x");   // a canvas request makes the window
+    ASSERT_TRUE(grid->HandleAllocated());
+    if (when == After) apply(grid);
+    form->Show();
+    Application->ProcessMessages();
+    EXPECT_EQ(grid->GetColCount(), 7);
+    EXPECT_EQ(grid->GetRowCount(), 9);
+    EXPECT_EQ(grid->GetColWidths(1), 120);
+    EXPECT_EQ(grid->GetColWidths(6), 33);
+    EXPECT_EQ(grid->GetColWidths(2), 64);
+    EXPECT_EQ(grid->GetRowHeights(2), 40);
+    EXPECT_EQ(grid->CellRect(2, 0).left, 64 + 1 + 120 + 1);
+    delete form;
+  }
+  Headless::Reset();
 }
 
 }  // namespace
