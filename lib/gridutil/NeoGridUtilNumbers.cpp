@@ -216,10 +216,13 @@ String ToInvariantNumberText(StringView Text) {
 String ToLocaleNumberText(StringView Text) {
   String result(Text);
   const Integer kind = ClassifyNumberTextEx(Text, u'.', u',');
+  if (kind != ntInteger && kind != ntDecimal) return result;
+  // Both separators at once: under German settings "1,234.5" becomes "1.234,5".
   const Char decimal = LocaleDecimalSeparator();
-  if ((kind == ntInteger || kind == ntDecimal) && decimal != u'.') {
-    for (Char& c : result)
-      if (c == u'.') c = decimal;
+  const Char thousand = LocaleThousandSeparator();
+  for (Char& c : result) {
+    if (c == u'.') c = decimal;
+    else if (c == u',') c = thousand;
   }
   return result;
 }

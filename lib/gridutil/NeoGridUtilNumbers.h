@@ -62,7 +62,8 @@ String NormalizeNumberText(StringView Text);
 // An integer or decimal number text with its thousand separators removed and '.' as decimal
 // separator; other texts unchanged.
 String ToInvariantNumberText(StringView Text);
-// A number text written with '.' decimals in the locale's decimal separator; other texts unchanged.
+// A number text written with '.' decimals and ',' thousands in the locale's decimal and thousand
+// separators; other texts unchanged.
 String ToLocaleNumberText(StringView Text);
 // The decimal separator made '.', thousand separators dropped, every other character kept.
 String DotDecimalText(StringView Text);

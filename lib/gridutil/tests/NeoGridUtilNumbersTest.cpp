@@ -138,6 +138,22 @@ TEST_F(GridNumbers, InvariantAndLocaleNumberTexts) {
   }
 }
 
+TEST_F(GridNumbers, LocaleNumberTextMapsBothSeparators) {
+  struct Case { TTestLocale Locale; const Char* Text; const Char* Local; };
+  const Case cases[] = {
+      {tlEnglish, u"1,234.5", u"1,234.5"},         {tlEnglish, u"1234.5", u"1234.5"},
+      {tlEnglish, u"-1,234,567.25", u"-1,234,567.25"},
+      {tlGerman, u"1,234.5", u"1.234,5"},          {tlGerman, u"1234.5", u"1234,5"},
+      {tlGerman, u"-1,234,567.25", u"-1.234.567,25"}, {tlGerman, u"1,234", u"1.234"},
+      {tlGerman, u"12", u"12"},                    {tlGerman, u"1.234,5", u"1.234,5"},   // not dot-decimal: kept
+      {tlGerman, u"1,2,3.4.5", u"1,2,3.4.5"},      {tlGerman, u"a,b.c", u"a,b.c"},
+  };
+  for (const Case& c : cases) {
+    Use(c.Locale);
+    EXPECT_EQ(ToLocaleNumberText(c.Text), c.Local) << LocaleName(c.Locale) << " " << U8(c.Text);
+  }
+}
+
 TEST(GridColors, HexTripletTakesRedFromTheLowByte) {
   EXPECT_EQ(ColorToHexTriplet(0x00332211), u"112233");
   EXPECT_EQ(ColorToHexTriplet(0x000000FF), u"FF0000");
