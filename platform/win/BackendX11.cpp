@@ -13,12 +13,14 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/Xrender.h>
 #include <X11/extensions/shape.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -350,8 +352,9 @@ public:
     if (FPointerWindow) XDefineCursor(FDisplay, FPointerWindow, it->second);
   }
 
-  // A program's cursor (an icon handle) in the two colours of the core protocol: black where the
-  // picture is dark, white where it is light, nothing where it is transparent; made once.
+  // A program's cursor (an icon handle) as an X cursor of its picture, made once: in full colour
+  // with its alpha where the server renders ARGB cursors, otherwise in the two colours of the core
+  // protocol.
   ::Cursor IconCursor(HCURSOR c) {
     auto it = FIconCursors.find(c);
     if (it != FIconCursors.end()) return it->second;
@@ -363,11 +366,46 @@ public:
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
     if (!ok) return 0;
+    const unsigned hotX = std::min<unsigned>(info.xHotspot, static_cast<unsigned>(w - 1));
+    const unsigned hotY = std::min<unsigned>(info.yHotspot, static_cast<unsigned>(h - 1));
+    ::Cursor cursor = ArgbCursor(px, w, h, hotX, hotY);
+    if (!cursor) cursor = MonochromeCursor(px, w, h, hotX, hotY);
+    FIconCursors.emplace(c, cursor);
+    return cursor;
+  }
+
+  // A cursor of premultiplied 0xAARRGGBB pixels through XRender (0.5 and later); 0 without it.
+  ::Cursor ArgbCursor(std::vector<std::uint32_t>& APixels, int w, int h, unsigned AHotX, unsigned AHotY) {
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XRenderQueryExtension(FDisplay, &event, &error) || !XRenderQueryVersion(FDisplay, &major, &minor) ||
+        (major == 0 && minor < 5))
+      return 0;
+    XRenderPictFormat* format = XRenderFindStandardFormat(FDisplay, PictStandardARGB32);
+    if (!format) return 0;
+    Pixmap pixmap = XCreatePixmap(FDisplay, FRoot, static_cast<unsigned>(w), static_cast<unsigned>(h), 32);
+    // The image borrows the pixels; rows of host-order 32-bit words.
+    XImage* image = XCreateImage(FDisplay, nullptr, 32, ZPixmap, 0, reinterpret_cast<char*>(APixels.data()),
+                                 static_cast<unsigned>(w), static_cast<unsigned>(h), 32, w * 4);
+    image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    GC gc = XCreateGC(FDisplay, pixmap, 0, nullptr);
+    XPutImage(FDisplay, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    XFreeGC(FDisplay, gc);
+    image->data = nullptr;
+    XDestroyImage(image);
+    Picture picture = XRenderCreatePicture(FDisplay, pixmap, format, 0, nullptr);
+    ::Cursor cursor = XRenderCreateCursor(FDisplay, picture, AHotX, AHotY);
+    XRenderFreePicture(FDisplay, picture);
+    XFreePixmap(FDisplay, pixmap);
+    return cursor;
+  }
+
+  // Black where the picture is dark, white where it is light, nothing where it is transparent.
+  ::Cursor MonochromeCursor(const std::vector<std::uint32_t>& APixels, int w, int h, unsigned AHotX, unsigned AHotY) {
     int stride = (w + 7) / 8;
     std::vector<char> dark(static_cast<std::size_t>(stride) * h, 0), shown(dark.size(), 0);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        std::uint32_t p = px[static_cast<std::size_t>(y) * w + x];
+        std::uint32_t p = APixels[static_cast<std::size_t>(y) * w + x];
         std::uint32_t a = p >> 24;
         if (a < 128) continue;
         // Premultiplied channels: compare the luminance with half the alpha.
@@ -380,12 +418,9 @@ public:
     Pixmap mask = XCreateBitmapFromData(FDisplay, FRoot, shown.data(), static_cast<unsigned>(w), static_cast<unsigned>(h));
     XColor black{}, white{};
     white.red = white.green = white.blue = 0xFFFF;
-    ::Cursor cursor = XCreatePixmapCursor(FDisplay, source, mask, &black, &white,
-                                          std::min<unsigned>(info.xHotspot, static_cast<unsigned>(w - 1)),
-                                          std::min<unsigned>(info.yHotspot, static_cast<unsigned>(h - 1)));
+    ::Cursor cursor = XCreatePixmapCursor(FDisplay, source, mask, &black, &white, AHotX, AHotY);
     XFreePixmap(FDisplay, source);
     XFreePixmap(FDisplay, mask);
-    FIconCursors.emplace(c, cursor);
     return cursor;
   }
 
