@@ -1526,8 +1526,9 @@ public:
   void SetHintShowSizing(bool Value) { FHintShowSizing = Value; }
   bool GetUseInternalHintClass() const { return FUseInternalHintClass; }
   void SetUseInternalHintClass(bool Value) { FUseInternalHintClass = Value; }
-  // The hover-button strip's buttons fire OnHoverButtonClick with the hovered row and their item.
-  void DoHoverButtonClick(TObject* Sender);
+  // The hover-button strip's buttons fire OnHoverButtonClick with the hovered row and their item:
+  // any speed button counts, by its Tag, on the strip or not; another sender raises EInvalidCast.
+  virtual void DoHoverButtonClick(TObject* Sender);
   virtual void DoStartBlockFocus();
   // Paints the control into a bitmap and makes a borderless, top-most, 192-alpha form (owned by
   // the grid, the caller frees it) showing the cells of ARect.

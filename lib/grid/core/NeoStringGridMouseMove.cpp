@@ -287,8 +287,9 @@ void TNeoStringGrid::HideHoverButtons() {
 }
 
 void TNeoStringGrid::DoHoverButtonClick(TObject* Sender) {
-  auto* button = dynamic_cast<TControl*>(Sender);
-  if (!button || !FHoverButtons || !OnHoverButtonClick) return;
+  auto* button = dynamic_cast<TSpeedButton*>(Sender);
+  if (!button) RaiseInvalidCast();
+  if (!FHoverButtons || !OnHoverButtonClick) return;
   THoverButtonsCollection* items = FHoverButtons->GetButtons();
   Integer index = button->GetTag();
   if (index >= 0 && index < items->GetCount()) OnHoverButtonClick(this, FHoverButtonRow, items->GetItems(index));

@@ -407,6 +407,52 @@ TEST_F(NeoStringGridMouseMove, HoverButtonStripFollowsTheRowsItMayShowOver) {
   }
 }
 
+// A grid that sees its hover-button clicks before the event does.
+class THoverClickProbe : public TNeoStringGrid {
+public:
+  explicit THoverClickProbe(TComponent* AOwner) : TNeoStringGrid(AOwner) {}
+  void DoHoverButtonClick(TObject* Sender) override {
+    ++Overridden;
+    TNeoStringGrid::DoHoverButtonClick(Sender);
+  }
+  Integer Overridden = 0;
+};
+
+TEST_F(NeoStringGridMouseMove, HoverButtonClickIsVirtualAndTakesAnySpeedButtonByItsTag) {
+  auto* grid = Add<THoverClickProbe>(Form, 0, 0, 400, 260);
+  THoverButtons* hb = grid->GetHoverButtons();
+  hb->SetEnabled(true);
+  hb->SetRows(hrAll);
+  hb->GetButtons()->Add()->SetCaption(u"A");
+  THoverButtonsCollectionItem* second = hb->GetButtons()->Add();
+  second->SetCaption(u"B");
+  std::vector<std::pair<Integer, THoverButtonsCollectionItem*>> clicks;
+  grid->OnHoverButtonClick = [&](TObject* Sender, Integer ARow, THoverButtonsCollectionItem* Item) {
+    EXPECT_EQ(Sender, grid);
+    clicks.emplace_back(ARow, Item);
+  };
+  grid->SetFocus();
+  Pump();
+  MoveTo(Centre(1, 3).x, Centre(1, 3).y);
+  TForm* strip = grid->GetHoverButtonForm();
+  ASSERT_TRUE(Shown(strip));
+  ASSERT_EQ(strip->GetControlCount(), 2);
+  TPoint onB = strip->ClientToScreen(TPoint{strip->GetControls(1)->GetLeft() + 5, 10});
+  Headless::Click(onB.x, onB.y);
+  Pump();
+  EXPECT_EQ(grid->Overridden, 1);   // the strip's buttons call the override
+
+  // A speed button of a descendant's own strip counts by its Tag; anything else is no hover button.
+  TSpeedButton own(Form);
+  own.SetTag(1);
+  grid->DoHoverButtonClick(&own);
+  const std::vector<std::pair<Integer, THoverButtonsCollectionItem*>> expected = {{3, second}, {3, second}};
+  EXPECT_EQ(clicks, expected);
+  EXPECT_THROW(grid->DoHoverButtonClick(Edit), EInvalidCast);
+  EXPECT_THROW(grid->DoHoverButtonClick(nullptr), EInvalidCast);
+  EXPECT_EQ(clicks.size(), 2u);
+}
+
 TEST_F(NeoStringGridMouseMove, HoverButtonsMoveTheActiveRowAndRebuildWhenTheEventChangesThem) {
   THoverButtons* hb = G->GetHoverButtons();
   hb->SetEnabled(true);
