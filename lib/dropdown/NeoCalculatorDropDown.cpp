@@ -43,20 +43,6 @@ void TNeoCalculatorDropdown::ResetErrorDisplay() {
   if (text.empty() || text == ErrorText) SetDisplay(u"0");
 }
 
-long double TNeoCalculatorDropdown::DisplayedNumber() {
-  String text = Display();
-  if (GetEditType() == etMoney && !text.empty() && text.back() == LocaleDecimalSeparator()) text.pop_back();
-  if (text.empty() || text == ErrorText || text == u"-") return 0;
-  Double value = 0;
-  return TryStrToFloat(StripThousandSeparators(text), value) ? value : 0;
-}
-
-long double TNeoCalculatorDropdown::PlainNumber() {
-  Double value = 0;
-  // A display that is no number (a lone "-") would raise from a keystroke: it counts as 0.
-  return TryStrToFloat(StripThousandSeparators(Display()), value) ? value : 0;
-}
-
 void TNeoCalculatorDropdown::Modified() {
   if (!GetComponentState().Contains(csLoading) && GetEditorEnabled() && !GetReadOnly()) {
     SetModified(true);
@@ -70,12 +56,7 @@ void TNeoCalculatorDropdown::ShowValue(long double Value) {
     SetDisplay(ErrorText);
     return;
   }
-  const auto shown = static_cast<Double>(Value);
-  const SmallInt precision = GetPrecision();
-  if (precision < 0) SetDisplay(Format(u"%g", {shown}));
-  else if (GetEditType() == etMoney) SetDisplay(Format(u"%." + IntToStr(Integer(precision)) + u"n", {shown}));
-  else SetDisplay(Format(u"%." + IntToStr(Integer(precision)) + u"f", {shown}));
-  Modified();
+  SetFloatValue(static_cast<Double>(Value));
 }
 
 void TNeoCalculatorDropdown::ShowGeneral(long double Value) {

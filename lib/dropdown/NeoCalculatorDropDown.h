@@ -77,12 +77,12 @@ private:
   void SetDisplay(const String& Value) { SetText(Value); }
   // An empty or "Error" display becomes "0".
   void ResetErrorDisplay();
-  // The number the display shows: 0 for an empty text, "Error", "-" or no number.
-  long double DisplayedNumber();
-  // The display without thousand separators, converted; 0 when it is no number.
-  long double PlainNumber();
-  // The value with Precision decimals (Precision < 0: the general format); "Error" when it does
-  // not fit a double.
+  // The number the display shows (GetFloatValue): 0 for an empty text, "Error", "-" or no number.
+  long double DisplayedNumber() { return GetFloatValue(); }
+  // The display without thousand separators, converted (ParseFloat); 0 when it is no number.
+  long double PlainNumber() { return ParseFloat(Display()); }
+  // The value as the drop-down formats floats (SetFloatValue); "Error" when it does not fit a
+  // double.
   void ShowValue(long double Value);
   void ShowGeneral(long double Value);
   void Modified();

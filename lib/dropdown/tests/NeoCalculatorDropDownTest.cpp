@@ -243,6 +243,44 @@ TEST_P(Calculator, ValueAndThousandSeparator) {
   EXPECT_EQ(Calc->GetText(), Local("1234567.50"));
 }
 
+// The calculator shows and reads numbers as every numeric drop-down does: its display after a
+// result is what SetFloatValue writes into a plain drop-down of the same settings.
+TEST_P(Calculator, ShowsResultsAsTheDropDownFormatsFloats) {
+  auto* plain = new TNeoDropDown(Form);
+  plain->SetParent(Form);
+  plain->SetBounds(10, 40, 150, 21);
+  struct Case {
+    const char* What;
+    bool Grouped;    // ShowThousandSeparator
+    bool Auto;       // AutoThousandSeparator
+    SmallInt Precision;
+    const char* Keys;
+    Double Result;
+  };
+  const Case cases[] = {
+      {"plain", false, true, 2, "1234*3=", 3702},
+      {"grouped", true, true, 2, "1234*3=", 3702},
+      {"money without automatic grouping", true, false, 2, "1234*3=", 3702},
+      {"negative grouped", true, true, 1, "5-12345=", -12340},
+      {"no decimals", false, true, 0, "7/2=", 3.5},
+      {"general", true, true, -1, "1/8=", 0.125},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    Calc->SetShowThousandSeparator(c.Grouped);
+    Calc->SetAutoThousandSeparator(c.Auto);
+    Calc->SetPrecision(c.Precision);
+    Keys("C");
+    Keys(c.Keys);
+    plain->SetEditType(Calc->GetEditType());
+    plain->SetAutoThousandSeparator(c.Auto);
+    plain->SetPrecision(c.Precision);
+    plain->SetFloatValue(c.Result);
+    EXPECT_EQ(Calc->GetText(), plain->GetText());
+    EXPECT_EQ(Calc->GetFloatValue(), plain->GetFloatValue());
+  }
+}
+
 TEST_P(Calculator, PopupKeys) {
   Calc->DoBeforeDropDown();
   EXPECT_FALSE(Calc->GetSigned());
