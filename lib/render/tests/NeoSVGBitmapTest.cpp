@@ -163,10 +163,7 @@ TEST_F(NeoSVGBitmapTest, OnlyDataWhoseFirstElementIsSvgCanLoad) {
 TEST_F(NeoSVGBitmapTest, MalformedDocumentInFormDataGivesAnEmptyPicture) {
   const std::string document = "<svg><rect width='1' height='1'></svg>";
   TMemoryStream data;
-  const Integer count = static_cast<Integer>(document.size());
-  data.WriteBuffer(&count, 4);
-  data.WriteBuffer(document.data(), count);
-  data.SetPosition(0);
+  PutSvgFormData(data, document);
   TNeoSVGBitmap picture;
   EXPECT_NO_THROW(picture.ReadData(&data));
   EXPECT_TRUE(picture.GetEmpty());

@@ -14,6 +14,7 @@
 
 #include "lib/graphics/NeoGraphics.h"
 #include "lib/render/PictureContainer.h"
+#include "lib/render/testsupport/SvgSamples.h"
 #include "platform/rtl/Units.h"
 #include "platform/ui/Filer.h"
 #include "platform/ui/Jpeg.h"
@@ -340,10 +341,7 @@ TEST_F(PictureContainerTest, SvgFormDataWhoseLengthLooksLikeABitmapSignatureStay
   source.insert(source.size() - 6, std::string(0x4D42 - source.size(), ' '));
   ASSERT_EQ(source.size(), 0x4D42u);
   TMemoryStream data;
-  const Integer count = static_cast<Integer>(source.size());
-  data.WriteBuffer(&count, 4);
-  data.WriteBuffer(source.data(), count);
-  data.SetPosition(0);
+  PutSvgFormData(data, source);
   THTMLPicture picture;
   picture.ReadData(&data);
   EXPECT_TRUE(picture.HasSVG());
