@@ -1,9 +1,11 @@
 // The SVG corpus, twenty times over, drawn into 256 x 256 bitmaps: loaded and drawn, and drawn
 // only (documents loaded once), by the renderer (TNeoSVGBitmap's Draw) and by librsvg into Cairo
-// image surfaces; GenerateBitmap beside them.
+// image surfaces; GenerateBitmap beside them. A document whose style sheet holds 200,000 class
+// rules (about 2.4 MB), loaded by both.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -104,6 +106,37 @@ void BM_OursGenerateBitmap(benchmark::State& state) {
 }
 BENCHMARK(BM_OursGenerateBitmap)->Unit(benchmark::kMillisecond);
 
+// 200,000 rules ".cN{fill:#RRGGBB}" in one style element and a few shapes that use some of them.
+const std::string& LargeStyleSheet() {
+  static const std::string text = [] {
+    constexpr int Rules = 200000;
+    std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\"><style>";
+    char rule[48];
+    for (int i = 0; i < Rules; ++i) {
+      std::snprintf(rule, sizeof rule, ".c%d{fill:#%06x}\n", i, (i * 2654435761u) & 0xFFFFFF);
+      out += rule;
+    }
+    out += "</style>";
+    for (int i = 0; i < 100; ++i)
+      out += "<rect class=\"c" + std::to_string(i * (Rules / 100)) + "\" x=\"" + std::to_string(i % 10 * 10) +
+             "\" y=\"" + std::to_string(i / 10 * 10) + "\" width=\"10\" height=\"10\"/>";
+    return out + "</svg>";
+  }();
+  return text;
+}
+
+void BM_OursLoadLargeStyleSheet(benchmark::State& state) {
+  EnsureUnits();
+  const String text = UTF8ToString(LargeStyleSheet());
+  for (auto _ : state) {
+    TNeoGraphicsSVGImport svg;
+    svg.LoadFromText(text);
+    benchmark::DoNotOptimize(svg.ElementCount());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(LargeStyleSheet().size()));
+}
+BENCHMARK(BM_OursLoadLargeStyleSheet)->Unit(benchmark::kMillisecond);
+
 #ifdef ZELK_BENCH_RSVG
 void DrawRsvg(RsvgHandle* AHandle, cairo_t* ACairo) {
   const RsvgRectangle viewport{0, 0, Size, Size};
@@ -146,6 +179,16 @@ void BM_RsvgDrawOnly(benchmark::State& state) {
   for (RsvgHandle* handle : handles) g_object_unref(handle);
 }
 BENCHMARK(BM_RsvgDrawOnly)->Unit(benchmark::kMillisecond);
+
+void BM_RsvgLoadLargeStyleSheet(benchmark::State& state) {
+  for (auto _ : state) {
+    RsvgHandle* handle = LoadRsvg(LargeStyleSheet());
+    benchmark::DoNotOptimize(handle);
+    if (handle) g_object_unref(handle);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(LargeStyleSheet().size()));
+}
+BENCHMARK(BM_RsvgLoadLargeStyleSheet)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

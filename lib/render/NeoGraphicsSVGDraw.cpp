@@ -6,8 +6,10 @@
 // element's shapes are mapped with M := own transform × enclosing transforms × view mapping;
 // polylines, polygons and paths hold their own transform in their outline already and are mapped
 // with the enclosing transforms and the view mapping only.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "lib/graphics/NeoGDIPlusGraphics.h"
 #include "lib/graphics/NeoGraphics.h"
@@ -162,7 +164,8 @@ private:
 
   void DrawText(TNeoGraphicsSVGElement& AElement, const TNeoGraphicsMatrix& AMatrix) {
     if (AElement.GetType() == etText) {
-      const bool sized = AElement.GetFontSize() != 0 && AElement.HasFontSize();
+      // A size below 0 counts as unreadable, as one that does not convert.
+      const bool sized = AElement.GetFontSize() > 0 && AElement.HasFontSize();
       FSurface.SetFont(AElement.GetFontFamily().empty() ? String(u"Arial") : AElement.GetFontFamily(),
                        sized ? AElement.GetFontSize() : 12, AElement.GetFontStyle(), AElement.GetFillColor());
     }
@@ -205,8 +208,7 @@ private:
   }
 
   void ApplyGradient(TNeoGraphicsSVGElement& AElement, const TNeoGraphicsMatrix& AOutlineMatrix) {
-    TNeoGraphicsSVGElement* g = AElement.GetPatternRef();
-    if (g->GetHRefRef()) g = g->GetHRefRef();
+    TNeoGraphicsSVGElement& g = *AElement.GetPatternRef();
     TNeoGraphicsFill& fill = FSurface.Fill();
     fill.BeginUpdate();
     struct TEndUpdate {
@@ -216,25 +218,60 @@ private:
     fill.SetKind(gfkGradient);
     fill.SetGradientMode(gfgmCollection);
     fill.ClearGradientItems();
-    if (g->GetType() == etLinearGradient) {
+    if (g.GetType() == etLinearGradient) {
       fill.SetGradientType(gfgtLinear);
       fill.SetOrientation(gfoCustom);
-      Double angle = std::atan2(Double(g->GetHeight()) - g->GetY(), Double(g->GetWidth()) - g->GetX()) * DegreesPerRadian;
+      const Double dx = Double(GradientCoord(g, gcX2, 1)) - GradientCoord(g, gcX1, 0);
+      const Double dy = Double(GradientCoord(g, gcY2, 0)) - GradientCoord(g, gcY1, 0);
+      Double angle = std::atan2(dy, dx) * DegreesPerRadian;
       if (angle < 0) angle += 360;
       fill.SetGradientAngle(static_cast<Single>(angle));
-    } else if (g->GetType() == etRadialGradient) {
+    } else if (g.GetType() == etRadialGradient) {
       fill.SetGradientType(gfgtRadial);
       TNeoGraphicsPath shape;
       AddShapeOutline(AElement, shape);
       shape.ApplyMatrix(AOutlineMatrix);
       const TRectF bounds = shape.GetBounds();
-      const Single cx = g->GetHasCX() ? g->GetCX() : 50, cy = g->GetHasCY() ? g->GetCY() : 50;
-      fill.SetGradientCenterPoint(TPointF{bounds.Left + (bounds.Right - bounds.Left) * cx / 100,
-                                          bounds.Top + (bounds.Bottom - bounds.Top) * cy / 100});
+      const Single cx = GradientCoord(g, gcCX, 0.5f), cy = GradientCoord(g, gcCY, 0.5f);
+      fill.SetGradientCenterPoint(TPointF{bounds.Left + (bounds.Right - bounds.Left) * cx,
+                                          bounds.Top + (bounds.Bottom - bounds.Top) * cy});
     }
-    if (g->HasElements())
-      for (TNeoGraphicsSVGElement* stop : *g->GetElements())
+    if (TNeoGraphicsSVGElement* stops = GradientWithStops(g))
+      for (TNeoGraphicsSVGElement* stop : *stops->GetElements())
         if (stop->GetType() == etStop) fill.AddGradientItem(stop->GetStopColor(), stop->GetOffset(), stop->GetStopOpacity());
+  }
+
+  // The gradients a gradient's xlink:href leads through, itself first, each once (a cycle ends
+  // the chain).
+  template <class F>
+  static TNeoGraphicsSVGElement* FirstInChain(TNeoGraphicsSVGElement& AGradient, F AHas) {
+    std::vector<const TNeoGraphicsSVGElement*> seen;
+    for (TNeoGraphicsSVGElement* g = &AGradient; g; g = g->GetHRefRef()) {
+      if (std::find(seen.begin(), seen.end(), g) != seen.end()) break;
+      if (AHas(*g)) return g;
+      seen.push_back(g);
+    }
+    return nullptr;
+  }
+
+  // A coordinate the gradient sets itself wins; one it leaves out comes from the gradient it
+  // refers to, else the default.
+  static Single GradientCoord(TNeoGraphicsSVGElement& AGradient, TNeoGraphicsSVGGradientCoord ACoord,
+                              Single ADefault) {
+    const auto* g = FirstInChain(AGradient, [&](TNeoGraphicsSVGElement& e) {
+      return e.GetGradientCoord(ACoord).has_value();
+    });
+    return g ? *g->GetGradientCoord(ACoord) : ADefault;
+  }
+
+  // The gradient whose stops are used: the first on the chain that has any.
+  static TNeoGraphicsSVGElement* GradientWithStops(TNeoGraphicsSVGElement& AGradient) {
+    return FirstInChain(AGradient, [](TNeoGraphicsSVGElement& e) {
+      if (!e.HasElements()) return false;
+      const TNeoGraphicsSVGElementList& children = *e.GetElements();
+      return std::any_of(children.begin(), children.end(),
+                         [](const TNeoGraphicsSVGElement* c) { return c->GetType() == etStop; });
+    });
   }
 
   void ApplyStroke(const TNeoGraphicsSVGElement& AStyle) {
@@ -345,7 +382,11 @@ TNeoBitmap* TNeoGraphicsSVGImport::GenerateBitmap(Single AWidth, Single AHeight)
   const bool seen = v.Left != ViewMarkerLow && v.Top != ViewMarkerLow && v.Right != ViewMarkerHigh &&
                     v.Bottom != ViewMarkerHigh;
   if (!seen || !(v.Right - v.Left > 0) || !(v.Bottom - v.Top > 0)) return FCachedBitmap.get();
-  const TRectF target = AWidth > -1 && AHeight > -1 ? TRectF{0, 0, AWidth, AHeight} : v;
+  // Without a size the view rectangle stays at its place, moved right and down as far as a
+  // negative origin needs for all of it to lie on the bitmap.
+  const Single dx = std::max(0.0f, -v.Left), dy = std::max(0.0f, -v.Top);
+  const TRectF target =
+      AWidth > -1 && AHeight > -1 ? TRectF{0, 0, AWidth, AHeight} : TRectF{v.Left + dx, v.Top + dy, v.Right + dx, v.Bottom + dy};
   const Double width = std::nearbyint(Double(target.Right)), height = std::nearbyint(Double(target.Bottom));
   // A target whose extent rounds to nothing, or beyond any sensible bitmap, gives the empty bitmap.
   if (!(width >= 1) || !(height >= 1) || width * height > MaxBitmapPixels) return FCachedBitmap.get();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include "lib/base/NeoUtils.h"
 #include "lib/render/NeoGraphicsSVGInternal.h"
@@ -109,6 +111,14 @@ void ApplyTransform(TNeoGraphicsPath& APath, const TNeoGraphicsMatrix& AMatrix) 
   }
 }
 
+// A length in an absolute unit (or none); 0 for a relative one ("%", "em", "ex") or no number.
+Single AbsoluteLength(const String& AText) {
+  const String text = Trim(AText);
+  const String unit = LengthUnit(text);
+  if (unit == u"%" || unit == u"em" || unit == u"ex") return 0;
+  return ParseLength(text);
+}
+
 // Only regular local files are opened: no devices, pipes or URLs.
 bool IsRegularLocalFile(const String& AFileName) {
   if (AFileName.empty() || AFileName.find(u"://") != String::npos) return false;
@@ -117,6 +127,30 @@ bool IsRegularLocalFile(const String& AFileName) {
 }
 
 }  // namespace
+
+// FDefsList looked up by name: the first rule of each class, the first rule that refers to each
+// id by url() or clip-path, and the rules of each id in order. Resolving a class reference then
+// costs lookups instead of a walk over every rule.
+struct TNeoGraphicsSVGImport::TDefsIndex {
+  std::unordered_map<String, std::size_t> FirstOfClass, FirstReferring;
+  std::unordered_map<String, std::vector<TNeoGraphicsSVGElement*>> ById;
+
+  explicit TDefsIndex(const TNeoGraphicsSVGElementList& ADefs) {
+    std::size_t i = 0;
+    for (TNeoGraphicsSVGElement* d : ADefs) {
+      if (!d->FClassRefID.empty()) FirstOfClass.try_emplace(d->FClassRefID, i);
+      if (!d->FURLRefID.empty()) FirstReferring.try_emplace(d->FURLRefID, i);
+      if (!d->FClipPathRefID.empty()) FirstReferring.try_emplace(d->FClipPathRefID, i);
+      if (!d->FID.empty()) ById[d->FID].push_back(d);
+      ++i;
+    }
+  }
+
+  static std::size_t Find(const std::unordered_map<String, std::size_t>& AMap, const String& AKey) {
+    const auto it = AKey.empty() ? AMap.end() : AMap.find(AKey);
+    return it == AMap.end() ? SIZE_MAX : it->second;
+  }
+};
 
 TNeoGraphicsMatrix NeoSVG::ContainerMatrix(const TNeoGraphicsSVGElement& AElement) {
   TNeoGraphicsMatrix result = TNeoGraphicsMatrix::Identity();
@@ -195,6 +229,7 @@ void TNeoGraphicsSVGImport::Clear() {
   FMatrix = TNeoGraphicsMatrix::Identity();
   FTextMatrix = TNeoGraphicsMatrix::Identity();
   FViewRect = TRectF{ViewMarkerLow, ViewMarkerLow, ViewMarkerHigh, ViewMarkerHigh};
+  FNaturalSize = TPointF{};
 }
 
 void TNeoGraphicsSVGImport::LoadFromFile(const String& AFile) {
@@ -246,11 +281,16 @@ void TNeoGraphicsSVGImport::LoadFromText(const String& AText) {
     if (!width.empty() && !height.empty()) viewBox = TRectF{0, 0, ParseLength(width), ParseLength(height)};
   }
 
+  const Single naturalWidth = AbsoluteLength(root->GetAttribute(u"width"));
+  const Single naturalHeight = AbsoluteLength(root->GetAttribute(u"height"));
+  if (naturalWidth > 0 && naturalHeight > 0) FNaturalSize = TPointF{naturalWidth, naturalHeight};
+
   ParseElements(FElementList, *root, nullptr, true);
 
-  ResolveClassReferences(FElementPatternList);
-  ResolveClassReferences(FElementClipPathList);
-  ResolveClassReferences(FElementClassList);
+  const TDefsIndex defs(FDefsList);
+  ResolveClassReferences(FElementPatternList, defs);
+  ResolveClassReferences(FElementClipPathList, defs);
+  ResolveClassReferences(FElementClassList, defs);
   // Patterns and gradients referenced by url() from anywhere in the tree.
   std::function<void(TNeoGraphicsSVGElementList&, TNeoGraphicsSVGElement*)> resolvePattern =
       [&](TNeoGraphicsSVGElementList& AList, TNeoGraphicsSVGElement* APattern) {
@@ -309,6 +349,21 @@ void TNeoGraphicsSVGImport::ReadElement(TNeoGraphicsSVGElement& AElement, const 
     if (ANode.HasAttribute(AName)) AValue = ParseLength(ANode.GetAttribute(AName));
   };
   const String& name = ANode.GetNodeName();
+  auto boxFraction = [&](StringView AName, TNeoGraphicsSVGGradientCoord ACoord) {
+    if (!ANode.HasAttribute(AName)) return;
+    const String text = Trim(ANode.GetAttribute(AName));
+    const Single value = ParseLength(text);
+    AElement.FGradientCoords[ACoord] = LengthUnit(text) == u"%" ? value / 100 : value;
+  };
+  if (name == u"linearGradient") {
+    boxFraction(u"x1", gcX1);
+    boxFraction(u"y1", gcY1);
+    boxFraction(u"x2", gcX2);
+    boxFraction(u"y2", gcY2);
+  } else if (name == u"radialGradient") {
+    boxFraction(u"cx", gcCX);
+    boxFraction(u"cy", gcCY);
+  }
   if (name == u"circle" || name == u"ellipse") {
     length(u"cx", AElement.FXV);
     length(u"cy", AElement.FYV);
@@ -414,17 +469,24 @@ void TNeoGraphicsSVGImport::BuildElement(TNeoGraphicsSVGElement& AElement, const
 }
 
 void TNeoGraphicsSVGImport::ParseStyleNode(const IXMLNode& ANode) {
-  String text = Trim(ANode.GetNodeValue());
-  auto holdsRule = [&] { return Pos(u'.', text) > 0 && Pos(u'{', text) > 0 && Pos(u'}', text) > 0; };
-  // Each pass deletes at least the rule's "." and "}".
-  while (!text.empty() && holdsRule()) {
+  const String text = ANode.GetNodeValue();
+  const StringView rest(text);
+  // One rule per pass: ".name { declarations }", the selector trimmed; the walk moves on past the
+  // rule's "}" and ends where no complete rule follows. Each character is visited a bounded
+  // number of times, so a sheet of any length loads in time proportional to its size.
+  for (std::size_t at = 0;;) {
+    const std::size_t dot = rest.find(u'.', at);
+    if (dot == StringView::npos) break;
+    const std::size_t open = rest.find(u'{', dot);
+    if (open == StringView::npos) break;
+    const std::size_t close = rest.find(u'}', open);
+    if (close == StringView::npos) break;
     auto element = std::make_unique<TNeoGraphicsSVGElement>();
     element->FType = etStyle;
-    element->FClassRefID = Between(text, u".", u"{");
-    ParseStyle(*element, Between(text, u"{", u"}"));
+    element->FClassRefID = Trim(rest.substr(dot + 1, open - dot - 1));
+    ParseStyle(*element, String(rest.substr(open + 1, close - open - 1)));
     if (!element->FClassRefID.empty()) FDefsList.Add(element.release());
-    Delete(text, Pos(u'.', text), Pos(u'}', text));
-    text = Trim(text);
+    at = close + 1;
   }
 }
 
@@ -526,34 +588,34 @@ void TNeoGraphicsSVGImport::UpdateViewRect(const TNeoGraphicsSVGElement& AElemen
   FViewRect.Bottom = std::max(FViewRect.Bottom, r.Bottom);
 }
 
-void TNeoGraphicsSVGImport::ResolveClassReferences(TNeoGraphicsSVGElementClassList& AList) {
+void TNeoGraphicsSVGImport::ResolveClassReferences(TNeoGraphicsSVGElementClassList& AList, const TDefsIndex& AIndex) {
   if (FDefsList.GetCount() == 0) return;
-  for (TNeoGraphicsSVGElement* x : AList) ResolveClassReference(*x);
+  for (TNeoGraphicsSVGElement* x : AList) ResolveClassReference(*x, AIndex);
 }
 
-void TNeoGraphicsSVGImport::ResolveClassReference(TNeoGraphicsSVGElement& X) {
-  auto lastChild = [](TNeoGraphicsSVGElement* C) {
-    return C->HasElements() && C->FElements->GetCount() > 0 ? C->FElements->Last() : nullptr;
-  };
-  for (TNeoGraphicsSVGElement* d : FDefsList) {
-    if (!d->FClassRefID.empty() && d->FClassRefID == X.FClassRefID) {
-      const String& target = !d->FClipPathRefID.empty() ? d->FClipPathRefID : d->FURLRefID;
-      if (target.empty()) {
-        X.FClassRef = d;
-        return;
-      }
-      for (TNeoGraphicsSVGElement* c : FDefsList) {
-        if (c->FID != target) continue;
-        TNeoGraphicsSVGElement* last = lastChild(c);
-        if (!last) continue;
-        if (!d->FClipPathRefID.empty()) X.FClipPathRef = last;
-        X.FClassRef = last->FClassRef;
-      }
-      return;
-    }
-    if (!X.FID.empty() && (d->FURLRefID == X.FID || d->FClipPathRefID == X.FID) && X.HasElements()) {
-      for (TNeoGraphicsSVGElement* child : *X.FElements) ResolveClassReference(*child);
-      return;
-    }
+// The first rule (in document order) that either names X's class or refers to X's id decides:
+// a class rule styles X (through the last child of the element its url() or clip-path names,
+// when it names one); a rule referring to X resolves X's children instead.
+void TNeoGraphicsSVGImport::ResolveClassReference(TNeoGraphicsSVGElement& X, const TDefsIndex& AIndex) {
+  const std::size_t byClass = TDefsIndex::Find(AIndex.FirstOfClass, X.FClassRefID);
+  const std::size_t byId = X.HasElements() ? TDefsIndex::Find(AIndex.FirstReferring, X.FID) : SIZE_MAX;
+  if (byId < byClass) {
+    for (TNeoGraphicsSVGElement* child : *X.FElements) ResolveClassReference(*child, AIndex);
+    return;
+  }
+  if (byClass == SIZE_MAX) return;
+  TNeoGraphicsSVGElement* d = FDefsList.GetItem(static_cast<Integer>(byClass));
+  const String& target = !d->FClipPathRefID.empty() ? d->FClipPathRefID : d->FURLRefID;
+  if (target.empty()) {
+    X.FClassRef = d;
+    return;
+  }
+  const auto named = AIndex.ById.find(target);
+  if (named == AIndex.ById.end()) return;
+  for (TNeoGraphicsSVGElement* c : named->second) {
+    TNeoGraphicsSVGElement* last = c->HasElements() && c->FElements->GetCount() > 0 ? c->FElements->Last() : nullptr;
+    if (!last) continue;
+    if (!d->FClipPathRefID.empty()) X.FClipPathRef = last;
+    X.FClassRef = last->FClassRef;
   }
 }

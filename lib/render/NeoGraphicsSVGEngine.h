@@ -6,7 +6,9 @@
 //
 // Numbers are read with "." as decimal and "," as thousand separator whatever the process-wide
 // format settings say. Non-finite numbers count as 0.
+#include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "lib/base/NeoObjectJSON.h"
@@ -21,6 +23,8 @@ enum TNeoGraphicsSVGElementType {
   etStyle, etStop, etPattern, etUnknown
 };
 enum TNeoGraphicsSVGElementPreserveAspectRatio { parNone, parOther };
+// The coordinates of a gradient: x1, y1, x2, y2 of a linear one, cx, cy of a radial one.
+enum TNeoGraphicsSVGGradientCoord { gcX1, gcY1, gcX2, gcY2, gcCX, gcCY, gcCount };
 
 ZELK_DECLARE_ENUM_INFO(TNeoGraphicsSVGElementType)
 ZELK_DECLARE_ENUM_INFO(TNeoGraphicsSVGElementPreserveAspectRatio)
@@ -103,6 +107,9 @@ public:
   Single GetCY() const { return FCY; }
   bool GetHasCX() const { return FHasCX; }
   bool GetHasCY() const { return FHasCY; }
+  // A gradient coordinate the element sets itself, as a fraction of the painted shape's box (a
+  // percentage divided by 100); empty when the element does not set it.
+  std::optional<Single> GetGradientCoord(TNeoGraphicsSVGGradientCoord ACoord) const { return FGradientCoords[ACoord]; }
   const TNeoGraphicsMatrix& GetMatrix() const { return FMatrix; }
   const TNeoGraphicsMatrix& GetGradientMatrix() const { return FGradientMatrix; }
   Single GetStrokeWidth() const { return FStrokeWidth; }
@@ -171,6 +178,7 @@ private:
   TNeoGraphicsSVGElementPreserveAspectRatio FPreserveAspectRatio = parOther;
   Single FFR = 0, FCX = 0, FCY = 0, FFX = 0, FFY = 0;
   bool FHasCX = false, FHasCY = false;
+  std::array<std::optional<Single>, gcCount> FGradientCoords;
   TNeoGraphicsMatrix FGradientMatrix;
 };
 
@@ -207,7 +215,7 @@ public:
   void Draw(TNeoGraphics* AGraphics, const TRectF& ARect, bool ANative, bool ARecreateGraphics);
   // The document drawn into a new bitmap owned by the importer until the next call: AWidth x
   // AHeight when both exceed -1, else the view rectangle at its place (the bitmap reaches from
-  // (0, 0) to the rounded bottom-right corner). An empty bitmap when the view rectangle has no
+  // (0, 0) to the rounded bottom-right corner), moved right and down by a negative origin. An empty bitmap when the view rectangle has no
   // area or the size rounds to nothing; nullptr for an empty document.
   TNeoBitmap* GenerateBitmap(Single AWidth, Single AHeight) override;
   // Draws on a drawing surface (NeoGraphicsSVGDrawInternal.h) with the view mapping onto ARect
@@ -236,8 +244,9 @@ private:
   void ParseStyle(TNeoGraphicsSVGElement& AElement, const String& AText);
   void LoadImage(TNeoGraphicsSVGElement& AElement, const IXMLNode& ANode);
   void UpdateViewRect(const TNeoGraphicsSVGElement& AElement, const TRectF& ARect);
-  void ResolveClassReferences(TNeoGraphicsSVGElementClassList& AList);
-  void ResolveClassReference(TNeoGraphicsSVGElement& AElement);
+  struct TDefsIndex;
+  void ResolveClassReferences(TNeoGraphicsSVGElementClassList& AList, const TDefsIndex& AIndex);
+  void ResolveClassReference(TNeoGraphicsSVGElement& AElement, const TDefsIndex& AIndex);
 
   IXMLDocumentPtr FXML;
   TNeoGraphicsSVGElementClassList FElementClassList;
@@ -265,7 +274,7 @@ Single ParseLength(StringView AText);
 String LengthUnit(StringView AText);
 // Radians from "deg", "grad", "rad" or plain degrees.
 Single ParseAngle(StringView AText);
-// The transform list of an attribute text; every function's matrix multiplied on the right.
+// The transform list of an attribute text; the rightmost function applies to a point first.
 TNeoGraphicsMatrix ParseTransformText(StringView AText);
 // The attribute's transform; all zeros when the node has no such attribute.
 TNeoGraphicsMatrix ParseTransform(const IXMLNode& ANode, StringView AName);

@@ -48,7 +48,7 @@ TNeoGraphicsMatrix Translation(Double X, Double Y) {
 }
 
 // One transform function's matrix; identity for an unknown name or a wrong argument count.
-TNeoGraphicsMatrix TransformFunction(const String& AName, const std::vector<String>& AArgs, TPointF& ALastTranslate) {
+TNeoGraphicsMatrix TransformFunction(StringView AName, const std::vector<String>& AArgs) {
   TNeoGraphicsMatrix m = TNeoGraphicsMatrix::Identity();
   const std::size_t n = AArgs.size();
   auto arg = [&](std::size_t i) { return static_cast<Double>(ToNumber(AArgs[i])); };
@@ -57,14 +57,13 @@ TNeoGraphicsMatrix TransformFunction(const String& AName, const std::vector<Stri
     m.m21 = ToNumber(AArgs[2]); m.m22 = ToNumber(AArgs[3]);
     m.m31 = ToNumber(AArgs[4]); m.m32 = ToNumber(AArgs[5]);
   } else if (AName == u"translate" && (n == 1 || n == 2)) {
-    ALastTranslate = TPointF{ToNumber(AArgs[0]), n == 2 ? ToNumber(AArgs[1]) : 0.0f};
-    m = Translation(ALastTranslate.X, ALastTranslate.Y);
+    m = Translation(ToNumber(AArgs[0]), n == 2 ? ToNumber(AArgs[1]) : 0.0f);
   } else if (AName == u"scale" && (n == 1 || n == 2)) {
     m.m11 = ToNumber(AArgs[0]);
     m.m22 = n == 2 ? ToNumber(AArgs[1]) : m.m11;
   } else if (AName == u"rotate" && (n == 1 || n == 3)) {
     const Double a = ParseAngle(AArgs[0]);
-    const TPointF c = n == 3 ? TPointF{ToNumber(AArgs[1]), ToNumber(AArgs[2])} : ALastTranslate;
+    const TPointF c = n == 3 ? TPointF{ToNumber(AArgs[1]), ToNumber(AArgs[2])} : TPointF{};
     TNeoGraphicsMatrix r = TNeoGraphicsMatrix::Identity();
     r.m11 = static_cast<Single>(std::cos(a));
     r.m12 = static_cast<Single>(std::sin(a));
@@ -145,19 +144,21 @@ Single ParseAngle(StringView AText) {
 
 TNeoGraphicsMatrix ParseTransformText(StringView AText) {
   TNeoGraphicsMatrix result = TNeoGraphicsMatrix::Identity();
-  TPointF lastTranslate;
-  String text = Trim(AText);
-  // Each pass consumes the text up to the function's ")": malformed text ends the loop.
-  for (;;) {
-    const std::size_t open = text.find(u'(');
-    if (open == String::npos) break;
-    const std::size_t close = text.find(u')', open);
-    if (close == String::npos) break;
-    const String name = Trim(StringView(text).substr(0, open));
-    String args = Trim(StringView(text).substr(open + 1, close - open - 1));
+  // Each pass consumes the text up to the function's ")": malformed text ends the loop. Functions
+  // are separated by white space and an optional comma.
+  for (std::size_t at = 0;;) {
+    const std::size_t open = AText.find(u'(', at);
+    if (open == StringView::npos) break;
+    const std::size_t close = AText.find(u')', open);
+    if (close == StringView::npos) break;
+    StringView name = AText.substr(at, open - at);
+    while (!name.empty() && (IsSpace(name.front()) || name.front() == u',')) name.remove_prefix(1);
+    String args = Trim(AText.substr(open + 1, close - open - 1));
     std::replace(args.begin(), args.end(), u' ', u',');
-    result = result * TransformFunction(name, SplitNonEmpty(args, u','), lastTranslate);
-    text = Trim(StringView(text).substr(close + 1));
+    // The list's rightmost function applies to the coordinates first: with row vectors each
+    // later function's matrix goes on the left.
+    result = TransformFunction(Trim(name), SplitNonEmpty(args, u',')) * result;
+    at = close + 1;
   }
   return result;
 }

@@ -760,7 +760,9 @@ private:
       S.ParaColor = ColorValue(A.Value(u"BGCOLOR"));
       S.SavedParaBrush = S.Brush;
       S.Brush = S.ParaColor;
-      T.FillRect(R.Left, L.Top, R.Right, L.Top + L.H, S.ParaColor);
+      // The band goes under the line's text: on a line that already shows text it starts with
+      // the next line (the text after the tag has the paragraph's colour behind it).
+      if (!L.HasContent) T.FillRect(R.Left, L.Top, R.Right, L.Top + L.H, S.ParaColor);
     }
   }
 

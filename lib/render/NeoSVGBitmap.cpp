@@ -1,7 +1,10 @@
 // TNeoSVGImport's abstract operations and the SVG picture class.
 #include "lib/render/NeoSVGBitmap.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "lib/base/NeoUtils.h"
 #include "lib/graphics/NeoGDIPlusApi.h"
@@ -28,6 +31,40 @@ bool Guarded(F&& AStep) {
 }
 
 constexpr Int64 CopyBufferSize = 1048576;
+// How far into a stream the first element is looked for.
+constexpr Int64 SniffSize = 65536;
+
+bool IsXMLSpace(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
+
+// Whether the text's first element is "svg": before it only a UTF-8 byte order mark, white space,
+// an XML declaration or processing instructions, comments and a document type declaration
+// (with an internal subset in brackets) may stand.
+bool FirstElementIsSVG(std::string_view AText) {
+  if (AText.starts_with("\xEF\xBB\xBF")) AText.remove_prefix(3);
+  // The offset after the end marker, searched from AFrom; npos when it is missing.
+  auto after = [&](std::size_t AFrom, std::string_view AEnd) {
+    const std::size_t end = AText.find(AEnd, AFrom);
+    return end == std::string_view::npos ? end : end + AEnd.size();
+  };
+  std::size_t at = 0;
+  while (at != std::string_view::npos && at < AText.size()) {
+    const std::string_view rest = AText.substr(at);
+    if (IsXMLSpace(rest.front())) {
+      ++at;
+    } else if (rest.starts_with("<?")) {
+      at = after(at + 2, "?>");
+    } else if (rest.starts_with("<!--")) {
+      at = after(at + 4, "-->");
+    } else if (rest.starts_with("<!DOCTYPE")) {
+      const std::size_t bracket = AText.find('[', at), close = AText.find('>', at);
+      at = bracket < close ? after(after(bracket, "]"), ">") : after(at, ">");
+    } else {
+      return rest.starts_with("<svg") && rest.size() > 4 &&
+             (IsXMLSpace(rest[4]) || rest[4] == '>' || rest[4] == '/');
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -102,11 +139,15 @@ Integer TNeoSVGBitmap::ScaledExtent(Single ALow, Single AHigh) const {
 }
 
 Integer TNeoSVGBitmap::GetWidth() {
-  return FSVG ? ScaledExtent(FSVG->GetViewRect().Left, FSVG->GetViewRect().Right) : 0;
+  if (!FSVG) return 0;
+  if (const Single natural = FSVG->GetNaturalSize().X; natural > 0) return ScaledExtent(0, natural);
+  return ScaledExtent(FSVG->GetViewRect().Left, FSVG->GetViewRect().Right);
 }
 
 Integer TNeoSVGBitmap::GetHeight() {
-  return FSVG ? ScaledExtent(FSVG->GetViewRect().Top, FSVG->GetViewRect().Bottom) : 0;
+  if (!FSVG) return 0;
+  if (const Single natural = FSVG->GetNaturalSize().Y; natural > 0) return ScaledExtent(0, natural);
+  return ScaledExtent(FSVG->GetViewRect().Top, FSVG->GetViewRect().Bottom);
 }
 
 void TNeoSVGBitmap::SetWidth(Integer) { AbstractError(); }
@@ -126,7 +167,9 @@ void TNeoSVGBitmap::ReadData(TStream* Stream) {
       FStream->WriteBuffer(buffer.data(), n);
       rest -= n;
     }
-    FSVG->LoadFromStream(FStream.get());
+    // A document that does not parse leaves the picture empty; its bytes are kept and written
+    // back as they were read.
+    if (!Guarded([&] { FSVG->LoadFromStream(FStream.get()); })) FSVG->Clear();
   } else {
     FSVG->Clear();
   }
@@ -153,7 +196,14 @@ void TNeoSVGBitmap::SaveToFile(const String& Filename) {
   SaveToStream(&file);
 }
 
-bool TNeoSVGBitmap::CanLoadFromStream(TStream* Stream) { return TNeoUtils::GetImageType(Stream, false).empty(); }
+bool TNeoSVGBitmap::CanLoadFromStream(TStream* Stream) {
+  if (!Stream) return false;
+  const Int64 start = Stream->GetPosition();
+  std::string head(static_cast<std::size_t>(std::clamp<Int64>(Stream->GetSize() - start, 0, SniffSize)), '\0');
+  head.resize(static_cast<std::size_t>(Stream->Read(head.data(), static_cast<Int64>(head.size()))));
+  Stream->SetPosition(start);
+  return FirstElementIsSVG(head);
+}
 
 void TNeoSVGBitmap::LoadFromStream(TStream* Stream) {
   if (!FSVG || !Stream) return;

@@ -16,6 +16,9 @@ public:
 
   const TRectF& GetViewRect() const { return FViewRect; }
   void SetViewRect(const TRectF& Value) { FViewRect = Value; }
+  // The size the document asks for with the root's "width" and "height" in absolute units, which
+  // the view rectangle maps onto; (0, 0) when it does not ask for one.
+  TPointF GetNaturalSize() const { return FNaturalSize; }
   bool GetGrayScale() const { return FGrayScale; }
   void SetGrayScale(bool Value) { FGrayScale = Value; }
 
@@ -32,6 +35,7 @@ public:
 
 protected:
   TRectF FViewRect;
+  TPointF FNaturalSize;
   bool FGrayScale = false;
 };
 
@@ -53,7 +57,8 @@ public:
   void Assign(TPersistent* Source) override;
   void Draw(TCanvas* ACanvas, const TRect& Rect) override;
   bool GetEmpty() override;
-  // The view rectangle's extent at the display scale; 0 while nothing is loaded.
+  // The document's natural size (its absolute width and height, else the view rectangle's
+  // extent) at the display scale; 0 while nothing is loaded.
   Integer GetWidth() override;
   Integer GetHeight() override;
   // Left to the descendants: raise EAbstractError here.
@@ -63,7 +68,8 @@ public:
   void WriteData(TStream* Stream) override;
   void LoadFromFile(const String& Filename) override;
   void SaveToFile(const String& Filename) override;
-  // Whether the stream does not begin with a raster-image signature (the position is kept).
+  // Whether the stream's first element is "svg" (after an optional byte order mark, XML
+  // declaration, comments and document type declaration); the position is kept.
   static bool CanLoadFromStream(TStream* Stream);
   void LoadFromStream(TStream* Stream) override;
   void SaveToStream(TStream* Stream) override;

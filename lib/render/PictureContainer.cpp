@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <span>
 
 #include "lib/base/NeoUtils.h"
 #include "lib/graphics/NeoGDIP.h"
@@ -16,12 +17,6 @@
 #include "platform/win/WinBase.h"
 
 namespace {
-
-// Graphic control extension: 21 F9 04, packed byte, delay (2), transparent index, terminator;
-// an image descriptor (2C, left, top, width, height, packed) right after it.
-constexpr Int64 ExtensionSize = 8;
-constexpr Int64 DescriptorSize = 10;
-constexpr Int64 FrameRecordSize = ExtensionSize + DescriptorSize;
 
 Word ReadWord(const Byte* P) { return static_cast<Word>(P[0] | (P[1] << 8)); }
 
@@ -282,35 +277,35 @@ void THTMLPicture::LoadPicture() {
   SelectFrame();
 }
 
-Int64 THTMLPicture::FramePosition(Integer i) const {
-  if (!IsGIF() || i < 1) return -1;
-  const Byte* p = Bytes(FDatastream.get());
-  const Int64 size = FDatastream->GetSize();
-  Integer n = 0;
-  for (Int64 at = 0; at + FrameRecordSize <= size; ++at) {
-    if (p[at] == 0x21 && p[at + 1] == 0xF9 && p[at + 2] == 0x04 && p[at + ExtensionSize] == 0x2C && ++n == i)
-      return at;
+const std::vector<ImageHeaders::TGifFrame>& THTMLPicture::GifFrames() {
+  if (FFrameCount < 0) {
+    FGifFrames = ImageHeaders::GifFrames(
+        std::span<const std::uint8_t>(Bytes(FDatastream.get()), static_cast<std::size_t>(FDatastream->GetSize())));
+    FFrameCount = static_cast<Integer>(FGifFrames.size());
   }
-  return -1;
+  return FGifFrames;
+}
+
+const ImageHeaders::TGifFrame* THTMLPicture::FrameAt(Integer i) {
+  const auto& frames = GifFrames();
+  return i >= 1 && static_cast<std::size_t>(i) <= frames.size() ? &frames[static_cast<std::size_t>(i - 1)] : nullptr;
 }
 
 void THTMLPicture::SelectFrame() {
   if (!IsGIF() || GetFrameCount() <= 0) return;
   const Byte* p = Bytes(FDatastream.get());
-  if (FDatastream->GetSize() >= 10) {
-    FAnimMaxX = ReadWord(p + 6);
-    FAnimMaxY = ReadWord(p + 8);
-  }
-  const Int64 at = FramePosition(FFrame);
-  if (at >= 0) {
-    const Byte* d = p + at + ExtensionSize + 1;
+  FAnimMaxX = ReadWord(p + 6);
+  FAnimMaxY = ReadWord(p + 8);
+  if (const ImageHeaders::TGifFrame* frame = FrameAt(FFrame)) {
+    // Image descriptor: 2C, left, top, width, height (2 bytes each), packed.
+    const Byte* d = p + frame->Descriptor + 1;
     FFrameXPos = ReadWord(d);
     FFrameYPos = ReadWord(d + 2);
     FFrameXSize = ReadWord(d + 4);
     FFrameYSize = ReadWord(d + 6);
   }
   if (FDecoded && FDecoded->Gif) {
-    // The decoder may know fewer frames than the byte scan: its last one stands for the rest.
+    // The decoder may know fewer frames than the block walk: its last one stands for the rest.
     const Integer last = FDecoded->Gif->GetFrameCount() - 1;
     FDecoded->Gif->SetFrameIndex(std::clamp(FFrame - 1, 0, std::max(last, 0)));
   }
@@ -321,21 +316,15 @@ bool THTMLPicture::IsGIF() const {
 }
 
 Integer THTMLPicture::GetFrameCount() {
-  if (FFrameCount >= 0) return FFrameCount;
   if (!IsGIF()) return -1;
-  const Byte* p = Bytes(FDatastream.get());
-  const Int64 size = FDatastream->GetSize();
-  Integer n = 0;
-  for (Int64 at = 0; at + FrameRecordSize <= size; ++at)
-    if (p[at] == 0x21 && p[at + 1] == 0xF9 && p[at + 2] == 0x04 && p[at + ExtensionSize] == 0x2C) ++n;
-  FFrameCount = n;
-  return n;
+  return static_cast<Integer>(GifFrames().size());
 }
 
 Integer THTMLPicture::GetFrameTime(Integer i) {
-  const Int64 at = FramePosition(i);
-  if (at < 0) return -1;
-  const Byte* p = Bytes(FDatastream.get()) + at;
+  const ImageHeaders::TGifFrame* frame = FrameAt(i);
+  if (!frame || frame->Control == ImageHeaders::TGifFrame::NoControl) return -1;
+  // Graphic control extension: 21 F9 04, packed byte, delay (2), transparent index, terminator.
+  const Byte* p = Bytes(FDatastream.get()) + frame->Control;
   FFrameTransp = (p[3] & 0x01) != 0;
   FFrameDisposal = static_cast<Word>((p[3] >> 2) & 0x07);
   return ReadWord(p + 4);

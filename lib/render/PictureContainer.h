@@ -6,8 +6,10 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "lib/render/NeoSVGBitmap.h"
+#include "platform/gdiplus/ImageHeaders.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Threads.h"
 #include "platform/ui/Controls.h"
@@ -136,8 +138,10 @@ private:
   void LoadPicture();
   // The frame's fields and the decoder's frame from FFrame.
   void SelectFrame();
-  // Position of the graphic control extension of frame i (from 1); -1 when none.
-  Int64 FramePosition(Integer i) const;
+  // The GIF's frames, read from the data once (until it changes); empty for other data.
+  const std::vector<ImageHeaders::TGifFrame>& GifFrames();
+  // Frame i (from 1); nullptr when there is no such frame.
+  const ImageHeaders::TGifFrame* FrameAt(Integer i);
 
   std::unique_ptr<TMemoryStream> FDatastream;
   bool FIsEmpty = true;
@@ -150,7 +154,8 @@ private:
   bool FAsynch = true;
   std::shared_ptr<std::atomic<bool>> FThreadBusy;
   Integer FFrame = 1;
-  Integer FFrameCount = -1;
+  Integer FFrameCount = -1;   // -1 while FGifFrames is not read
+  std::vector<ImageHeaders::TGifFrame> FGifFrames;
   Word FFrameXPos = 0, FFrameYPos = 0, FFrameXSize = 0, FFrameYSize = 0;
   bool FFrameTransp = true;
   Word FFrameDisposal = 0;

@@ -1,9 +1,14 @@
 // Images from and to the platform's IStream through libgdiplus's callback streams. The callbacks
 // reach the stream of the call in progress on their thread; the image is decoded before the call
 // returns, so the stream may go right after it.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "platform/gdiplus/GdiPlusInternal.h"
+#include "platform/gdiplus/ImageHeaders.h"
 
 namespace gdip::bridge {
 
@@ -65,12 +70,26 @@ long StreamSize() {
   return stat.cbSize > static_cast<ULARGE_INTEGER>(std::numeric_limits<long>::max()) ? -1 : static_cast<long>(stat.cbSize);
 }
 
+// The stream's bytes from its position to its end; the position is kept.
+std::vector<std::uint8_t> RemainingBytes() {
+  std::vector<std::uint8_t> bytes;
+  const long start = Position(), size = StreamSize();
+  if (start < 0 || size <= start) return bytes;
+  bytes.resize(static_cast<std::size_t>(size - start));
+  const int read = ReadBytes(bytes.data(), static_cast<int>(std::min<long>(size - start, INT_MAX)), 1);
+  bytes.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
+  return bytes;
+}
+
 Status LoadImageFromStream(IStream* AStream, GpImage** AImage) {
   if (!AImage) return InvalidParameter;
   *AImage = nullptr;
   if (!AStream) return InvalidParameter;
   if (!Lib().LoadImageFromDelegate) return NotImplemented;
   TCurrentStream current(AStream);
+  // An image beyond the pixel budget is refused before the library allocates for it, as the
+  // library refuses data it cannot decode.
+  if (ImageHeaders::ExceedsPixelBudget(RemainingBytes())) return OutOfMemory;
   return Lib().LoadImageFromDelegate(&GetHeader, &GetBytes, &PutBytes, &Seek, &Close, &StreamSize, AImage);
 }
 

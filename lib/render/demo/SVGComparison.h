@@ -49,9 +49,9 @@ inline const TRsvgCase Corpus[] = {
     {"clips", cmpPixels, ""},
     {"offset", cmpPixels, ""},
     {"stretched", cmpPixels, ""},
+    {"nested", cmpPixels, ""},
+    {"classes", cmpPixels, ""},
     {"commands", cmpGolden, GdiPlusStrokeEdges},
-    {"nested", cmpGolden, "a transform list composes its functions in reading order (scale(0.5) translate(0 40) "
-                          "scales, then moves by 40); rotate turns about the list's last translate"},
     {"strokes", cmpGolden, GdiPlusStrokeEdges},
     {"picture", cmpGolden, "a picture that keeps its aspect is drawn at its own size, centred, not scaled up"},
     {"words", cmpGolden, "text hangs below its anchor minus the line height; the font and colour are the text "
@@ -61,8 +61,6 @@ inline const TRsvgCase Corpus[] = {
      "shape's bounds; gradientTransform is ignored"},
     {"gradients", cmpGolden, "gradients: as gradchain; the stroke's url reference fills the shape"},
     {"paths", cmpGolden, "strokes thinner than a pixel are drawn one pixel wide"},
-    {"classes", cmpGolden, "presentation attributes and class rules: the class rule is the style source; "
-                           "an element's own clip-path stays unresolved"},
     {"transforms", cmpGolden, "no viewBox, width or height: the view rectangle is the drawn elements' bounds"},
     {"display", cmpGolden, "no viewBox, width or height: the view rectangle is the drawn elements' bounds"},
     {"image", cmpGolden, "no viewBox, width or height: the view rectangle is the drawn elements' bounds"},

@@ -35,6 +35,18 @@ TEST_F(HtmlCanvasTest, BodyBackgroundNeedsAClPrefixOrHash) {
   EXPECT_EQ(Pixel(250, 50), TColor(0x0000FF));
 }
 
+// A paragraph band never covers text drawn before its tag on the same line.
+TEST_F(HtmlCanvasTest, ParagraphBandStaysUnderTextDrawnBeforeIt) {
+  Fresh(300, 100);
+  Draw(u"WWWW<P>next<BR>band");
+  const Integer before = CountNear(TRect{0, 0, 60, 30}, clBlack);
+  ASSERT_GT(before, 10);
+  Fresh(300, 100);
+  Draw(u"WWWW<P BGCOLOR=\"#00FF00\">next<BR>band");
+  EXPECT_EQ(CountNear(TRect{0, 0, 60, 30}, clBlack), before);
+  EXPECT_GT(CountNear(TRect{0, 0, 300, 100}, 0x00FF00), 100);   // the band on the next line
+}
+
 TEST_F(HtmlCanvasTest, CanvasStateIsRestored) {
   TCanvas* c = Bitmap->GetCanvas();
   c->GetPen()->SetColor(clGreen);

@@ -127,6 +127,51 @@ TEST_F(NeoSVGBitmapTest, CanLoadFromStreamByImageType) {
   EXPECT_EQ(svg.GetPosition(), 2);
 }
 
+// Only data whose first element is "svg" is taken for SVG, so that a picture loaded from data
+// of no known format fails instead of becoming an empty SVG picture.
+TEST_F(NeoSVGBitmapTest, OnlyDataWhoseFirstElementIsSvgCanLoad) {
+  const struct {
+    std::string Bytes;
+    bool Svg;
+  } rows[] = {
+      {"<svg/>", true},
+      {"\xEF\xBB\xBF<svg xmlns=\"http://www.w3.org/2000/svg\"></svg>", true},
+      {"<?xml version=\"1.0\"?>\n<!-- made by hand -->\n<svg\n width=\"1\"/>", true},
+      {"<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"x.dtd\" [ <!ENTITY a \"<b>\"> ]>\n<svg>", true},
+      {"these bytes are no picture at all", false},
+      {"<html><svg/></html>", false},
+      {"<svgx/>", false},
+      {"<!-- a comment that never ends <svg/>", false},
+      {"", false},
+      {std::string("\x00\x01\x02<svg/>", 9), false},
+  };
+  for (const auto& row : rows) {
+    TMemoryStream stream;
+    Put(stream, row.Bytes);
+    stream.SetPosition(0);
+    EXPECT_EQ(TNeoSVGBitmap::CanLoadFromStream(&stream), row.Svg) << row.Bytes;
+    EXPECT_EQ(stream.GetPosition(), 0);
+  }
+  TMemoryStream text;
+  Put(text, "plain text, no picture");
+  text.SetPosition(0);
+  TPicture picture;
+  EXPECT_THROW(picture.LoadFromStream(&text), EInvalidGraphic);
+}
+
+// A malformed document inside well-formed form data leaves an empty picture and keeps its bytes.
+TEST_F(NeoSVGBitmapTest, MalformedDocumentInFormDataGivesAnEmptyPicture) {
+  const std::string document = "<svg><rect width='1' height='1'></svg>";
+  TMemoryStream data;
+  PutSvgFormData(data, document);
+  TNeoSVGBitmap picture;
+  EXPECT_NO_THROW(picture.ReadData(&data));
+  EXPECT_TRUE(picture.GetEmpty());
+  TMemoryStream written;
+  picture.WriteData(&written);
+  EXPECT_EQ(written.GetSize(), data.GetSize());
+}
+
 TEST_F(NeoSVGBitmapTest, FilesAssignAndRegistration) {
   EXPECT_TRUE(TPicture::FindGraphicClass(u".svg") == GraphicClassOf<TNeoSVGBitmap>());
   const String dir = UTF8ToString(ZELK_TEST_OUTPUT) + u"/svgbitmap";

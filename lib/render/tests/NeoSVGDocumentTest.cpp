@@ -114,15 +114,15 @@ TEST_F(NeoSVGDocument, GradientsLinkThroughHrefAndUrl) {
 
 TEST_F(NeoSVGDocument, StyleRulesAndClipPaths) {
   Load(u"classes.svg");
-  // ".st1 {" keeps its blank and matches nothing.
+  // ".st1 {" names the class "st1": blanks around a selector do not count.
   ASSERT_EQ(FSVG.GetDefsList().GetCount(), 4);
   EXPECT_EQ(FSVG.GetDefsList().GetItem(0)->GetClassRefID(), u"st0");
-  EXPECT_EQ(FSVG.GetDefsList().GetItem(1)->GetClassRefID(), u"st1 ");
+  EXPECT_EQ(FSVG.GetDefsList().GetItem(1)->GetClassRefID(), u"st1");
   EXPECT_EQ(FSVG.GetDefsList().GetItem(0)->GetFillColor(), 0x00FF00);
   EXPECT_EQ(FSVG.GetDefsList().GetItem(0)->GetStrokeColorValue(), u"none");
   ASSERT_EQ(FSVG.ElementCount(), 3);
   EXPECT_EQ(At(0)->GetClassRef(), FSVG.GetDefsList().GetItem(0));
-  EXPECT_EQ(At(1)->GetClassRef(), nullptr);
+  EXPECT_EQ(At(1)->GetClassRef(), FSVG.GetDefsList().GetItem(1));
   // The class rule attaches the clip path's last shape; the element's own clip-path stays unresolved.
   TNeoGraphicsSVGElement* clip = FSVG.GetDefsList().GetItem(3);
   EXPECT_EQ(clip->GetType(), etClipPath);

@@ -284,7 +284,7 @@ TEST_F(NeoSVGDrawTest, GradientsOnASurface) {
   EXPECT_EQ(std::get<0>(grey.Drawn[0].Stops[0]), Red);
   // A radial centre lies in the shape's drawn bounds at cx% / cy% (50 when not given).
   Svg.SetGrayScale(false);
-  Load(u"<defs><radialGradient id=\"r\" cx=\"25\"><stop offset=\"0.3\" stop-color=\"green\"/></radialGradient>"
+  Load(u"<defs><radialGradient id=\"r\" cx=\"25%\"><stop offset=\"0.3\" stop-color=\"green\"/></radialGradient>"
        u"</defs><ellipse cx=\"20\" cy=\"20\" rx=\"5\" ry=\"3\" fill=\"url(#r)\"/>"
        u"<path d=\"M0 0 h10 v10 h-10 z\" transform=\"translate(10,0)\" fill=\"url(#r)\"/>");
   TRecordingSurface radial;
@@ -339,7 +339,8 @@ TEST_F(NeoSVGDrawTest, GenerateBitmapSizes) {
       {u"0 0 32 16", -1, -1, 32, 16},
       {u"0 0 32 16", 64, 20, 64, 20},
       {u"4 2 32 16", -1, -1, 36, 18},        // the view rectangle at its place: a margin before it
-      {u"-10 -10 10.2 10.2", -1, -1, 0, 0},  // right and bottom round to 0: the empty bitmap
+      {u"-10 -10 10.2 10.2", -1, -1, 10, 10},  // a negative origin: moved onto the bitmap whole
+      {u"0 0 0.2 0.4", -1, -1, 0, 0},           // right and bottom round to 0: the empty bitmap
       {u"0 0 1e30 1e30", -1, -1, 0, 0},      // far beyond any bitmap
       {u"0 0 32 16", 0.2f, 10, 0, 0},
   };
@@ -524,4 +525,161 @@ TEST_F(NeoSVGDrawTest, BothContextsDrawTheSameShapes) {
     EXPECT_GT(inked, 0) << name;
     EXPECT_LE(off, Size * Size * 3 / 100) << name;
   }
+}
+
+namespace {
+
+// A golden drawn by hand from the SVG rules: white, with the listed rectangles filled.
+struct TGoldenRect {
+  TRect Box;
+  TColor Color;
+};
+
+// The pixels of the bitmap that differ from the golden by more than 8 in a channel, leaving out
+// the pixels next to a rectangle's edge (anti-aliasing).
+Integer PixelsOffTheGolden(TBitmap& ABitmap, const std::vector<TGoldenRect>& AGolden) {
+  auto nearEdge = [&](Integer X, Integer Y) {
+    for (const TGoldenRect& g : AGolden) {
+      const TRect& r = g.Box;
+      const bool acrossX = X >= r.left - 1 && X <= r.right, acrossY = Y >= r.top - 1 && Y <= r.bottom;
+      if ((acrossY && std::abs(X - r.left) <= 1) || (acrossY && std::abs(X - r.right) <= 1) ||
+          (acrossX && std::abs(Y - r.top) <= 1) || (acrossX && std::abs(Y - r.bottom) <= 1))
+        return true;
+    }
+    return false;
+  };
+  Integer off = 0;
+  for (Integer y = 0; y < ABitmap.GetHeight(); ++y)
+    for (Integer x = 0; x < ABitmap.GetWidth(); ++x) {
+      if (nearEdge(x, y)) continue;
+      TColor want = White;
+      for (const TGoldenRect& g : AGolden)
+        if (x >= g.Box.left && x < g.Box.right && y >= g.Box.top && y < g.Box.bottom) want = g.Color;
+      const TColor got = ABitmap.GetCanvas()->GetPixels(x, y) & 0xFFFFFF;
+      for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > 8) {
+          ++off;
+          break;
+        }
+    }
+  return off;
+}
+
+// The document through the public picture class (natively, as pictures are drawn) on a white
+// bitmap of its natural size.
+std::unique_ptr<TBitmap> DrawnPicture(const String& ADocument) {
+  TNeoSVGBitmap picture;
+  TMemoryStream stream;
+  const UTF8String bytes = UTF8Encode(ADocument);
+  stream.WriteBuffer(bytes.data(), static_cast<Int64>(bytes.size()));
+  picture.LoadFromStream(&stream);
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetPixelFormat(pf24bit);
+  bitmap->SetSize(std::max(picture.GetWidth(), 1), std::max(picture.GetHeight(), 1));
+  bitmap->GetCanvas()->GetBrush()->SetColor(clWhite);
+  bitmap->GetCanvas()->FillRect(TRect{0, 0, bitmap->GetWidth(), bitmap->GetHeight()});
+  picture.Draw(bitmap->GetCanvas(), TRect{0, 0, bitmap->GetWidth(), bitmap->GetHeight()});
+  return bitmap;
+}
+
+String Document(StringView ARoot, StringView ABody) {
+  return u"<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" " + String(ARoot) +
+         u">" + String(ABody) + u"</svg>";
+}
+
+}  // namespace
+
+// Ordinary SVG that used to come out wrong, each against the picture its rules give.
+TEST_F(NeoSVGDrawTest, OrdinaryDocumentsMatchTheirHandMadeGoldens) {
+  struct TRow {
+    const char* What;
+    const char16_t* Root;
+    const char16_t* Body;
+    std::vector<TGoldenRect> Golden;
+  };
+  const TRow rows[] = {
+      // 1.5 x ((60, -10) + (-20, 20)) = (60, 15); 20 units wide become 30.
+      {"rightmost transform first", u"viewBox=\"0 0 100 50\"",
+       u"<rect x=\"60\" y=\"-10\" width=\"20\" height=\"20\" transform=\"scale(1.5) translate(-20,20)\" fill=\"red\"/>",
+       {{TRect{60, 15, 90, 45}, Red}}},
+      {"comma between transforms", u"viewBox=\"0 0 100 50\"",
+       u"<rect width=\"10\" height=\"10\" transform=\"translate(10,0),translate(0,20)\" fill=\"blue\"/>",
+       {{TRect{10, 20, 20, 30}, Blue}}},
+      {"selector with spaces", u"viewBox=\"0 0 100 50\"",
+       u"<style> .a { fill: red }\n.b{fill:blue} </style><rect class=\"a\" width=\"40\" height=\"20\"/>"
+       u"<rect class=\"b\" x=\"50\" width=\"40\" height=\"20\"/>",
+       {{TRect{0, 0, 40, 20}, Red}, {TRect{50, 0, 90, 20}, Blue}}},
+      // The view box maps onto the natural size: every unit becomes two pixels.
+      {"absolute width and height", u"width=\"100\" height=\"50\" viewBox=\"0 0 50 25\"",
+       u"<rect x=\"10\" y=\"5\" width=\"10\" height=\"10\" fill=\"red\"/>", {{TRect{20, 10, 40, 30}, Red}}},
+      {"relative width: the view box's size", u"width=\"100%\" height=\"50%\" viewBox=\"0 0 50 25\"",
+       u"<rect x=\"10\" y=\"5\" width=\"10\" height=\"10\" fill=\"red\"/>", {{TRect{10, 5, 20, 15}, Red}}},
+  };
+  for (const TRow& row : rows) {
+    auto drawn = DrawnPicture(Document(row.Root, row.Body));
+    const TRect& last = row.Golden.back().Box;
+    EXPECT_GE(drawn->GetWidth(), last.right) << row.What;
+    EXPECT_EQ(PixelsOffTheGolden(*drawn, row.Golden), 0) << row.What;
+  }
+}
+
+// Gradients: a gradient's own coordinates win over those of the gradient it borrows stops from,
+// and coordinates without a unit are fractions of the shape's box.
+TEST_F(NeoSVGDrawTest, GradientCoordinatesAreBoxFractionsAndTheirOwn) {
+  const String defs =
+      u"<defs><linearGradient id=\"across\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"><stop offset=\"0\" stop-color=\"red\"/>"
+      u"<stop offset=\"1\" stop-color=\"blue\"/></linearGradient>"
+      u"<linearGradient id=\"down\" xlink:href=\"#across\" x2=\"0\" y2=\"1\"/>"
+      u"<linearGradient id=\"half\" xlink:href=\"#down\" x2=\"50%\"/>"
+      u"<radialGradient id=\"spot\" cx=\"0.25\" cy=\"0.5\"><stop offset=\"0\" stop-color=\"lime\"/>"
+      u"<stop offset=\"1\" stop-color=\"black\"/></radialGradient></defs>";
+  // The vertical gradient takes the horizontal one's stops, not its direction; a chain of two
+  // references takes each coordinate from the nearest gradient that sets it.
+  Svg.LoadFromText(Document(u"viewBox=\"0 0 100 100\"", defs + u"<rect width=\"100\" height=\"40\" fill=\"url(#down)\"/>"
+                                                         u"<rect width=\"100\" height=\"40\" fill=\"url(#half)\"/>"));
+  TRecordingSurface s;
+  Svg.DrawOnSurface(s, TRectF{0, 0, 100, 100});
+  ASSERT_EQ(s.Drawn.size(), 2u);
+  EXPECT_NEAR(s.Drawn[0].GradientAngle, 90, 1e-4);
+  EXPECT_EQ(s.Drawn[0].Stops, (std::vector<std::tuple<TColor, Single, Single>>{{Red, 0.0f, 1.0f}, {Blue, 1.0f, 1.0f}}));
+  EXPECT_NEAR(s.Drawn[1].GradientAngle, 63.4349f, 1e-3);   // atan2(1, 0.5)
+  EXPECT_EQ(s.Drawn[1].Stops.size(), 2u);
+  // The radial centre at a quarter of the box's width, halfway down, as drawn.
+  auto drawn = DrawnPicture(
+      Document(u"width=\"100\" height=\"50\"", defs + u"<rect width=\"100\" height=\"50\" fill=\"url(#spot)\"/>"));
+  auto green = [&](Integer X, Integer Y) { return static_cast<int>((drawn->GetCanvas()->GetPixels(X, Y) >> 8) & 0xFF); };
+  EXPECT_GT(green(25, 25), 200);
+  EXPECT_GT(green(25, 25), green(50, 25) + 40);
+  EXPECT_GT(green(25, 25), green(5, 25) + 20);
+  EXPECT_GT(green(25, 25), green(25, 5) + 20);
+}
+
+// A view box with a negative origin maps whole onto the bitmap GenerateBitmap makes.
+TEST_F(NeoSVGDrawTest, GenerateBitmapTakesInAViewBoxWithANegativeOrigin) {
+  Load(u"<rect x=\"-50\" y=\"-25\" width=\"50\" height=\"25\" fill=\"red\"/>"
+       u"<rect x=\"0\" y=\"0\" width=\"50\" height=\"25\" fill=\"blue\"/>",
+       u"-50 -25 100 50");
+  TNeoBitmap* b = Svg.GenerateBitmap(-1, -1);
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(b->GetWidth(), 100);
+  ASSERT_EQ(b->GetHeight(), 50);
+  EXPECT_EQ(PixelsOffTheGolden(*b->GetBitmap(), {{TRect{0, 0, 50, 25}, Red}, {TRect{50, 25, 100, 50}, Blue}}), 0);
+}
+
+// A font size below 0 is treated as one that does not convert: the text is drawn at 12.
+TEST_F(NeoSVGDrawTest, NegativeFontSizeDrawsAsAnUnreadableOne) {
+  auto text = [](StringView ASize) {
+    return DrawnPicture(Document(u"width=\"120\" height=\"40\"", u"<text x=\"5\" y=\"30\" font-size=\"" + String(ASize) +
+                                                                      u"\" font-family=\"DejaVu Sans\">Abc</text>"));
+  };
+  auto negative = text(u"-5"), unreadable = text(u"x"), twelve = text(u"12");
+  Integer inked = 0;
+  for (Integer y = 0; y < 40; ++y)
+    for (Integer x = 0; x < 120; ++x) {
+      const TColor n = negative->GetCanvas()->GetPixels(x, y) & 0xFFFFFF;
+      EXPECT_EQ(n, unreadable->GetCanvas()->GetPixels(x, y) & 0xFFFFFF);
+      EXPECT_EQ(n, twelve->GetCanvas()->GetPixels(x, y) & 0xFFFFFF);
+      inked += n != White ? 1 : 0;
+    }
+  EXPECT_GT(inked, 20);
 }

@@ -76,10 +76,14 @@ TEST(NeoSVGParse, Transforms) {
       {u"scale(2 3)", {1, 2}, {2, 6}},
       {u"matrix(1 0 0 1 5 6)", {1, 2}, {6, 8}},
       {u"matrix(1 0 0 1 5)", {1, 2}, {1, 2}},   // wrong count: identity
-      // Functions apply to points left to right: scale first, then translate.
-      {u"scale(2) translate(10,0)", {1, 0}, {12, 0}},
-      {u"translate(10,0) scale(2)", {1, 0}, {22, 0}},
-      // rotate(a) turns about the last translate of the list.
+      // The rightmost function applies to the point first.
+      {u"scale(2) translate(10,0)", {1, 0}, {22, 0}},
+      {u"translate(10,0) scale(2)", {1, 0}, {12, 0}},
+      {u"scale(1.5) translate(-20,20)", {200.0f / 3, 200.0f / 3}, {70, 130}},
+      // A comma may separate the functions.
+      {u"translate(1,0),scale(2)", {1, 0}, {3, 0}},
+      {u"translate(1,0) , translate(0,1)", {0, 0}, {1, 1}},
+      // rotate(a) turns about the origin of the coordinates the list's earlier functions set up.
       {u"translate(10,20) rotate(90)", {1, 0}, {10, 21}},
       {u"rotate(90 5 5)", {6, 5}, {5, 6}},
       {u"rotate(90)", {1, 0}, {0, 1}},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "lib/graphics/NeoGraphics.h"
 #include "lib/render/PictureContainer.h"
+#include "lib/render/testsupport/SvgSamples.h"
 #include "platform/rtl/Units.h"
 #include "platform/ui/Filer.h"
 #include "platform/ui/Jpeg.h"
@@ -181,6 +183,78 @@ TByteVector ThreeFrames() {
 
 void LoadBytes(THTMLPicture& APicture, const TByteVector& ABytes) { APicture.LoadFromStream(StreamOf(ABytes).get()); }
 
+// ThreeFrames with a looping application block (as common tools write it) between the first
+// graphic control extension and the first image.
+TByteVector ThreeFramesLooping() {
+  TByteVector bytes = ThreeFrames();
+  const std::size_t firstImage = 13 + 12 + 8;   // header, four-colour map, control extension
+  const std::string loop = std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+  bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(firstImage), loop.begin(), loop.end());
+  return bytes;
+}
+
+void PutBig32(TByteVector& AOut, std::uint32_t AValue) {
+  for (int shift : {24, 16, 8, 0}) AOut.push_back(static_cast<Byte>(AValue >> shift));
+}
+
+std::uint32_t Crc32(const Byte* AData, std::size_t ASize) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (std::size_t i = 0; i < ASize; ++i) {
+    crc ^= AData[i];
+    for (int k = 0; k < 8; ++k) crc = crc & 1 ? 0xEDB88320 ^ (crc >> 1) : crc >> 1;
+  }
+  return ~crc;
+}
+
+void PutChunk(TByteVector& AOut, const char* AType, const TByteVector& AData) {
+  PutBig32(AOut, static_cast<std::uint32_t>(AData.size()));
+  const std::size_t start = AOut.size();
+  AOut.insert(AOut.end(), AType, AType + 4);
+  AOut.insert(AOut.end(), AData.begin(), AData.end());
+  PutBig32(AOut, Crc32(AOut.data() + start, AOut.size() - start));
+}
+
+// A valid PNG of ASide x ASide black pixels at one bit each, whose pixel data (all zero bytes)
+// is deflated by hand as one fixed-code block of the longest back references: a few hundred
+// kilobytes that decode to ASide^2 / 8 bytes, and to 4 bytes a pixel in an image library.
+TByteVector PngBomb(std::uint32_t ASide) {
+  const std::uint64_t raw = std::uint64_t(ASide) * (1 + (ASide + 7) / 8);   // a filter byte per row
+  TByteVector deflated{0x78, 0x01};
+  std::uint64_t bits = 0;
+  int count = 0;
+  auto put = [&](std::uint32_t AValue, int ABits, bool AHuffman) {
+    for (int i = 0; i < ABits; ++i) {
+      const int bit = AHuffman ? (AValue >> (ABits - 1 - i)) & 1 : (AValue >> i) & 1;   // codes go highest bit first
+      bits |= std::uint64_t(bit) << count;
+      if (++count == 8) {
+        deflated.push_back(static_cast<Byte>(bits));
+        bits = 0;
+        count = 0;
+      }
+    }
+  };
+  put(1, 1, false);   // the final block
+  put(1, 2, false);   // fixed codes
+  const std::uint64_t matches = (raw - 1) / 258, literals = 1 + (raw - 1) % 258;
+  for (std::uint64_t i = 0; i < literals; ++i) put(0x30, 8, true);   // literal 0
+  for (std::uint64_t i = 0; i < matches; ++i) {
+    put(0xC5, 8, true);   // length 258
+    put(0, 5, true);      // distance 1
+  }
+  put(0, 7, true);   // end of block
+  if (count > 0) deflated.push_back(static_cast<Byte>(bits));
+  PutBig32(deflated, static_cast<std::uint32_t>((raw % 65521) << 16 | 1));   // Adler-32 of zeros
+  TByteVector png{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  TByteVector header;
+  PutBig32(header, ASide);
+  PutBig32(header, ASide);
+  for (Byte b : {1, 0, 0, 0, 0}) header.push_back(b);   // one-bit grey, no interlace
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "IDAT", deflated);
+  PutChunk(png, "IEND", {});
+  return png;
+}
+
 }  // namespace
 
 TEST_F(PictureContainerTest, RasterFormatsDrawTheirColoursFromEverySource) {
@@ -267,10 +341,7 @@ TEST_F(PictureContainerTest, SvgFormDataWhoseLengthLooksLikeABitmapSignatureStay
   source.insert(source.size() - 6, std::string(0x4D42 - source.size(), ' '));
   ASSERT_EQ(source.size(), 0x4D42u);
   TMemoryStream data;
-  const Integer count = static_cast<Integer>(source.size());
-  data.WriteBuffer(&count, 4);
-  data.WriteBuffer(source.data(), count);
-  data.SetPosition(0);
+  PutSvgFormData(data, source);
   THTMLPicture picture;
   picture.ReadData(&data);
   EXPECT_TRUE(picture.HasSVG());
@@ -380,13 +451,34 @@ TEST_F(PictureContainerTest, AnimatedGifFramesAreCountedTimedAndDrawnComposed) {
   EXPECT_EQ(frameChanges, 5);
 }
 
-TEST_F(PictureContainerTest, MoreFramesScannedThanDecodedShowTheLastDecodedOne) {
-  // A trailing control block and descriptor after the trailer: the scan counts it, giflib stops.
+TEST_F(PictureContainerTest, FramesAreTheImagesWhateverExtensionsStandBeforeThem) {
+  THTMLPicture looping;
+  LoadBytes(looping, ThreeFramesLooping());
+  ASSERT_EQ(looping.GetFrameCount(), 3);
+  EXPECT_EQ(looping.GetFrameTime(1), 20);
+  EXPECT_EQ(looping.GetFrameTime(3), 10);
+  looping.SetFrame(3);
+  EXPECT_EQ(looping.GetFrameXPos(), 4);
+  ExpectProbes(*DrawnOnWhite(looping, 8, 8, TRect{0, 0, 8, 8}), {{5, 0, Blue}, {3, 3, clWhite}, {0, 0, Red}}, 0,
+               "looping frame 3");
+  // An image without a control extension is a frame too, with no delay of its own.
+  const TByteVector plain =
+      EncodeGif(8, 8, {{0, 0, 8, 8, 20, DISPOSE_DO_NOT, -1, [](int, int) -> GifPixelType { return 0; }},
+                       {0, 0, 4, 4, 0, DISPOSE_DO_NOT, -1, [](int, int) -> GifPixelType { return 2; }, false, false}});
+  THTMLPicture uncontrolled;
+  LoadBytes(uncontrolled, plain);
+  ASSERT_EQ(uncontrolled.GetFrameCount(), 2);
+  EXPECT_EQ(uncontrolled.GetFrameTime(2), -1);
+  uncontrolled.SetFrame(2);
+  ExpectProbes(*DrawnOnWhite(uncontrolled, 8, 8, TRect{0, 0, 8, 8}), {{1, 1, Blue}, {6, 6, Red}}, 0, "second frame");
+}
+
+TEST_F(PictureContainerTest, BytesAfterTheTrailerAreNoFrame) {
   TByteVector bytes = ThreeFrames();
   for (Byte b : {0x21, 0xF9, 0x04, 0x00, 0x05, 0x00, 0x00, 0x00, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0}) bytes.push_back(b);
   THTMLPicture picture;
   LoadBytes(picture, bytes);
-  ASSERT_EQ(picture.GetFrameCount(), 4);
+  ASSERT_EQ(picture.GetFrameCount(), 3);
   picture.SetFrame(4);
   auto drawn = DrawnOnWhite(picture, 8, 8, TRect{0, 0, 8, 8});
   ExpectProbes(*drawn, {{5, 0, Blue}, {3, 3, clWhite}}, 0, "frame 4 as 3");
@@ -495,6 +587,32 @@ TEST_F(PictureContainerTest, BadInputGivesAnEmptyPictureNotACrash) {
   EXPECT_EQ(missing.GetDataStream()->GetSize(), 0);
   missing.LoadFromStream(nullptr);
   EXPECT_TRUE(missing.GetEmpty());
+}
+
+// Data whose header announces more pixels than any decoder here may allocate is refused before
+// decoding, as a damaged file of its format is: an empty picture that draws nothing.
+TEST_F(PictureContainerTest, DecompressionBombsAreRefusedBeforeDecoding) {
+  TByteVector gifBomb = ThreeFrames();
+  gifBomb[13 + 12 + 8 + 5] = gifBomb[13 + 12 + 8 + 7] = 0x4E;   // first frame 20000 x 20000 (0x4E20)
+  gifBomb[13 + 12 + 8 + 6] = gifBomb[13 + 12 + 8 + 8] = 0x20;
+  const struct {
+    const char* What;
+    TByteVector Bytes;
+  } cases[] = {{"png 20000 x 20000", PngBomb(20000)}, {"gif frame 20000 x 20000", gifBomb}};
+  for (const auto& c : cases) {
+    THTMLPicture picture;
+    LoadBytes(picture, c.Bytes);
+    EXPECT_TRUE(picture.GetEmpty()) << c.What;
+    EXPECT_EQ(picture.GetWidth(), 0) << c.What;
+    ExpectProbes(*DrawnOnWhite(picture, 8, 8, TRect{0, 0, 8, 8}), {{0, 0, clWhite}, {4, 4, clWhite}}, 0, c.What);
+    EXPECT_EQ(Saved(picture), c.Bytes) << c.What;
+  }
+  // The same construction within the budget decodes: the refusal is the size's.
+  THTMLPicture small;
+  LoadBytes(small, PngBomb(64));
+  EXPECT_FALSE(small.GetEmpty());
+  EXPECT_EQ(small.GetWidth(), 64);
+  ExpectProbes(*DrawnOnWhite(small, 8, 8, TRect{0, 0, 8, 8}), {{4, 4, clBlack}}, 0, "png 64 x 64");
 }
 
 TEST_F(PictureContainerTest, CacheFindsByExactIdOwnsAndAnimatesItsPictures) {

@@ -180,6 +180,39 @@ TEST_F(RenderDemoTest, SVGPagesShowTheCorpusBesideLibrsvg) {
 }
 #endif
 
+// --svg draws one file through the SVG picture class: at its natural size, or at the size given.
+TEST_F(RenderDemoTest, SvgCommandDrawsAFileToAPng) {
+  const std::string in = Folder + "/command.svg", out = Folder + "/command.png";
+  std::ofstream(in) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\" viewBox=\"0 0 20 10\">"
+                       "<rect x=\"10\" width=\"10\" height=\"10\" fill=\"blue\"/></svg>";
+  ASSERT_EQ(Run("--svg '" + in + "' '" + out + "'"), 0);
+  ASSERT_TRUE(Picture.LoadFromPng(out));
+  EXPECT_EQ(Picture.Width(), 40);
+  EXPECT_EQ(Picture.Height(), 20);
+  EXPECT_EQ(At(10, 10), clWhite);
+  EXPECT_EQ(At(30, 10), clBlue);
+  ASSERT_EQ(Run("--svg '" + in + "' '" + out + "' 80 10"), 0);
+  ASSERT_TRUE(Picture.LoadFromPng(out));
+  EXPECT_EQ(Picture.Width(), 80);
+  EXPECT_EQ(Picture.Height(), 10);
+  EXPECT_EQ(At(70, 5), clBlue);
+  // Every file of the test corpus draws.
+  for (const auto& entry : std::filesystem::directory_iterator(ZELK_TEST_DATA "/svg")) {
+    if (entry.path().extension() != ".svg") continue;
+    const std::string picture = Folder + "/corpus-" + entry.path().stem().string() + ".png";
+    EXPECT_EQ(Run("--svg '" + entry.path().string() + "' '" + picture + "' 64 64"), 0) << entry.path();
+    EXPECT_TRUE(std::filesystem::exists(picture)) << entry.path();
+  }
+  // Wrong input fails with a message, writing nothing.
+  const std::string text = Folder + "/no.svg";
+  std::ofstream(text) << "no SVG here";
+  std::filesystem::remove(out);
+  for (const std::string& args : {"--svg '" + text + "' '" + out + "'", "--svg '" + in + "' '" + out + "' 0 10",
+                                  "--svg '" + in + "' '" + out + "' 10", "--svg '" + Folder + "/missing.svg' '" + out + "'"})
+    EXPECT_NE(Run(args + " 2>/dev/null"), 0) << args;
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 TEST_F(RenderDemoTest, UnknownPageFailsAndSaysSo) {
   EXPECT_NE(Run("--out '" + Folder + "' nosuchpage 2>/dev/null"), 0);
   EXPECT_NE(Run("2>/dev/null"), 0);

@@ -1,7 +1,7 @@
 // libFuzzer target: pictures over arbitrary bytes (see README.md beside this file).
 //
 // An even first byte loads the rest with TPicture.LoadFromStream (every registered format asked by
-// content: BMP, icon, JPEG, PNG); an odd one reads it as form data (TPicture.ReadData: the class
+// content: BMP, icon, JPEG, PNG, GIF); an odd one reads it as form data (TPicture.ReadData: the class
 // name, then the class's own data). A picture accepted is drawn at its size and stretched, saved
 // with SaveToStream and loaded again, and written as form data and read again: each copy must be
 // of the same class and size and draw the same pixels. Only Exception descendants may leave a
