@@ -150,7 +150,7 @@ void TNeoStringGrid::SetDefaults() {
     FFilterDropDownCheckTrue = u"Checked";
     FFilterDropDownCheckFalse = u"Unchecked";
   }
-  FVisibleCol.assign(static_cast<std::size_t>(GetColCount()), true);
+  FColMap.SetCount(GetColCount());
   FAllColWidths.assign(static_cast<std::size_t>(GetColCount()), GetDefaultColWidth());
   // platform
   FIsWinXP = IsWindowsXPOrNewer();

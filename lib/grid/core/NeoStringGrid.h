@@ -21,6 +21,7 @@
 #include "lib/base/NeoStyleIF.h"
 #include "lib/grid/core/NeoBaseGrid.h"
 #include "lib/grid/core/NeoColumnSize.h"
+#include "lib/grid/core/NeoGridIndexMap.h"
 #include "lib/grid/core/NeoGridLists.h"
 #include "lib/grid/core/NeoBalloonSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
@@ -78,6 +79,7 @@ class TBalloonSettings;
 class TShowModified;
 class TFilterDropDown;
 class TFilterEdit;
+class TNeoGridCellPainter;
 class THoverButtons;
 class TNeoHintInfo;
 class TScrollControl;
@@ -273,6 +275,13 @@ public:
   bool GetReadOnly(Integer ACol, Integer ARow);
   // The kind of the cell's graphic: ctEmpty while cells carry none.
   virtual TCellType GetCellType(Integer ACol, Integer ARow);
+  // The painter registered for the kind of cell (ACol display, ARow); nullptr when none is.
+  TNeoGridCellPainter* CellPainterAt(Integer ACol, Integer ARow);
+  // Whether P (client coordinates) falls on the graphic of cell (ACol display, ARow) as the painter
+  // of its kind sees it; false without a painter.
+  bool HitCellGraphic(Integer ACol, Integer ARow, TPoint P);
+  // The content through the painter of the cell's kind, else the text as the base grid paints it.
+  void DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState) override;
   // Row removals and clearing of the data folder (nothing is removed until it exists).
   virtual void DeleteRowRange(Integer RowIndex, Integer RCount);
   virtual void ClearRows(Integer RowIndex, Integer RCount);
@@ -446,14 +455,14 @@ public:
   Integer RealToDisplCol(Integer ACol);
   Integer RealColIndex(Integer ACol) override { return DisplToRealCol(ACol); }
   Integer DisplColIndex(Integer ACol) override { return RealToDisplCol(ACol); }
-  Integer TotalColCount() override { return GetColCount() + FNumHidden; }
+  Integer TotalColCount() override { return GetColCount() + FColMap.HiddenCount(); }
   // Rows are hidden by the data folder: until then no row is hidden and the row maps are the
   // identity.
   virtual Integer DisplToRealRow(Integer ARow) { return ARow; }
   virtual Integer RealToDisplRow(Integer ARow) { return ARow; }
   virtual bool IsHiddenRow(Integer RowIndex) { (void)RowIndex; return false; }
   virtual Integer NumHiddenRows() { return 0; }
-  Integer NumHiddenColumns() const { return FNumHidden; }
+  Integer NumHiddenColumns() const { return FColMap.HiddenCount(); }
   Integer GetAllColCount() { return TotalColCount(); }
   Integer GetAllRowCount() { return GetRowCount() + NumHiddenRows(); }
   Integer GetRealRow() { return DisplToRealRow(GetRowEx()); }
@@ -471,7 +480,7 @@ public:
   void HideColumns(Integer FromCol, Integer ToCol);
   void UnHideColumn(Integer ColIndex) { UnHideColumns(ColIndex, ColIndex); }
   void UnHideColumns(Integer FromCol, Integer ToCol);
-  void UnHideColumnsAll() { UnHideColumns(0, GetColCount() + FNumHidden - 1); }
+  void UnHideColumnsAll() { UnHideColumns(0, GetColCount() + FColMap.HiddenCount() - 1); }
   // Current and top row in display rows.
   Integer GetRowEx() const { return GetRow(); }
   virtual void SetRowEx(Integer Value);
@@ -2112,8 +2121,7 @@ private:
   Integer FPrintPageFrom = 1;
   Integer FPrintPageTo = 1;
   Integer FPrintPageNum = 0;
-  std::vector<bool> FVisibleCol;
-  Integer FNumHidden = 0;
+  TNeoGridIndexMap FColMap;  // which real columns are shown
   std::vector<Integer> FAllColWidths;
   Integer FFixedRightCols = 0;
   Integer FFixedFooters = 0;

@@ -155,7 +155,7 @@ void TNeoStringGrid::DoCalcFooter(Integer ACol) {
 
 void TNeoStringGrid::SetInts(Integer ACol, Integer ARow, Integer Value) {
   SetCells(ACol, ARow, IntToStr(Value));
-  if (FNumHidden > 0) RepaintCell(RealToDisplCol(ACol), ARow);
+  if (FColMap.HiddenCount() > 0) RepaintCell(RealToDisplCol(ACol), ARow);
 }
 
 void TNeoStringGrid::SetFloats(Integer ACol, Integer ARow, Double Value) {

@@ -283,7 +283,7 @@ void TNeoStringGrid::RepaintBlinkingCells() {
   };
   Integer firstRow = GetTopRow(), lastRow = std::min(GetRowCount() - 1, firstRow + GetVisibleRowCount() - 1);
   Integer firstCol = GetLeftCol();
-  Integer lastCol = std::min(TotalColCount() - 1, firstCol + GetVisibleColCount() + FNumHidden - 1);
+  Integer lastCol = std::min(TotalColCount() - 1, firstCol + GetVisibleColCount() + FColMap.HiddenCount() - 1);
   auto visit = [&](Integer RealCol, Integer Row) {
     if (blinks(RealCol, Row)) RepaintCell(RealToDisplCol(RealCol), Row);
   };
