@@ -215,29 +215,6 @@ bool TNeoStringGrid::IsFixed(Integer ACol, Integer ARow) {
   return fixed;
 }
 
-// No node or summary rows and no check boxes until the cell graphics exist.
-bool TNeoStringGrid::IsNode(Integer ARow) {
-  (void)ARow;
-  return false;
-}
-
-bool TNeoStringGrid::IsSummary(Integer ARow) {
-  (void)ARow;
-  return false;
-}
-
-bool TNeoStringGrid::CellHasCheckBox(Integer ACol, Integer ARow) {
-  (void)ACol;
-  (void)ARow;
-  return false;
-}
-
-void TNeoStringGrid::SetCheckBoxFromText(Integer ACol, Integer ARow, const String& Value) {
-  (void)ACol;
-  (void)ARow;
-  (void)Value;
-}
-
 Integer TNeoStringGrid::GetSearchFooterHeight() { return 0; }
 
 void TNeoStringGrid::DoCellsChanged(TRect R) {

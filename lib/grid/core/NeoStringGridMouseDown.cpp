@@ -106,20 +106,6 @@ bool TNeoStringGrid::DoCanShowFixedDropDown(Integer ACol) {
   return can;
 }
 
-bool TNeoStringGrid::IsInCheckBox(Integer ACol, Integer ARow, Integer X, Integer Y) {
-  (void)ACol;
-  (void)ARow;
-  (void)X;
-  (void)Y;
-  return !FMouseActions->GetPreciseCheckBoxCheck();
-}
-
-bool TNeoStringGrid::IsInNodeGlyph(Integer ARow, Integer X) {
-  (void)ARow;
-  (void)X;
-  return !FMouseActions->GetPreciseNodeClick();
-}
-
 void TNeoStringGrid::SetRating(Integer ACol, Integer ARow, Double Value) { SetCells(ACol, ARow, FloatToStr(Value)); }
 
 bool TNeoStringGrid::IsSelected(Integer ACol, Integer ARow) {

@@ -535,19 +535,6 @@ void TNeoStringGrid::PlaceDragPicture(TPoint P) {
   MoveForm->SetBounds(left, P.y, MoveForm->GetWidth(), MoveForm->GetHeight());
 }
 
-Integer TNeoStringGrid::DragCellText(const String& Text, const String& RichText, TStream* Cells, DWORD Effects) {
-  (void)Text;
-  (void)RichText;
-  (void)Cells;
-  (void)Effects;
-  return DRAGDROP_S_CANCEL;
-}
-
-Integer TNeoStringGrid::DragGridColumn(DWORD Effects) {
-  (void)Effects;
-  return DRAGDROP_S_CANCEL;
-}
-
 void TNeoStringGrid::DoStartBlockFocus() {
   if (OnStartBlockFocus) OnStartBlockFocus(this);
 }

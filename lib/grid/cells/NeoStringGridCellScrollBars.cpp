@@ -1,0 +1,9 @@
+// TNeoStringGrid: scroll bars in cells.
+#include "lib/grid/core/NeoStringGrid.h"
+
+// Sets the position of the cell's scroll bar: nothing until scroll-bar cells exist.
+void TNeoStringGrid::SetScrollPosition(Integer ACol, Integer ARow, Integer Pos) {
+  (void)ACol;
+  (void)ARow;
+  (void)Pos;
+}

@@ -1,0 +1,10 @@
+// TNeoStringGrid: filtering: the lists of values a column filters on.
+#include "lib/grid/core/NeoStringGrid.h"
+
+// Builds the list of distinct values of column ACol to filter on: empty (False) until filtering exists.
+bool TNeoStringGrid::BuildFilterList(Integer ACol, bool StopAtFirst, bool IncludeHidden) {
+  (void)ACol;
+  (void)StopAtFirst;
+  (void)IncludeHidden;
+  return false;
+}

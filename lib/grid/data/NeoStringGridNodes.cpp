@@ -1,0 +1,27 @@
+// TNeoStringGrid: nodes: node and summary rows, their parents and glyphs.
+#include "lib/grid/core/NeoStringGrid.h"
+
+// Whether ARow is a node row: none until nodes exist.
+bool TNeoStringGrid::IsNode(Integer ARow) {
+  (void)ARow;
+  return false;
+}
+
+// Whether ARow is a summary row of a group: none until grouping exists.
+bool TNeoStringGrid::IsSummary(Integer ARow) {
+  (void)ARow;
+  return false;
+}
+
+// The node row ARow belongs to: -1 (none) until nodes exist.
+Integer TNeoStringGrid::GetParentRow(Integer ARow) {
+  (void)ARow;
+  return -1;
+}
+
+// Whether X is on the node glyph of row ARow: anywhere unless the precise node click asks for the glyph.
+bool TNeoStringGrid::IsInNodeGlyph(Integer ARow, Integer X) {
+  (void)ARow;
+  (void)X;
+  return !FMouseActions->GetPreciseNodeClick();
+}
