@@ -6,6 +6,7 @@
 
 #include "lib/grid/core/NeoBaseGrid.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
+#include "platform/win/GdiScope.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
 
@@ -29,21 +30,6 @@ const TSelectionColors& SelectionColors(TGridSelectionStyle Style, bool Focused)
     default: return vista;
   }
 }
-
-// Restores the canvas's clipping on every exit.
-class TClipScope {
-public:
-  TClipScope(TCanvas* Canvas, const TRect& Clip) : FDC(Canvas->GetHandle()), FSaved(SaveDC(FDC)) {
-    IntersectClipRect(FDC, Clip.left, Clip.top, Clip.right, Clip.bottom);
-  }
-  ~TClipScope() { RestoreDC(FDC, FSaved); }
-  TClipScope(const TClipScope&) = delete;
-  TClipScope& operator=(const TClipScope&) = delete;
-
-private:
-  HDC FDC;
-  int FSaved;
-};
 
 }  // namespace
 
@@ -106,9 +92,9 @@ void TBaseGrid::PaintCellCore(TCanvas* Canvas, Integer ACol, Integer ARow, TRect
   // 6: a block scrolled partly under the fixed cells stays off them.
   bool fixedCol = ACol < GetFixedCols(), fixedRow = ARow < GetFixedRows();
   Integer fx = fixedCol ? 0 : FixedColsWidth(), fy = fixedRow ? 0 : FixedRowsHeight();
-  std::optional<TClipScope> clip;
+  std::optional<TDCStateScope> clip;
   if ((!fixedCol && GetFixedCols() > 0 && r.left < fx) || (!fixedRow && GetFixedRows() > 0 && r.top < fy))
-    clip.emplace(Canvas, TRect{fx, fy, GetWidth(), GetHeight()});
+    clip.emplace(Canvas->GetHandle(), TRect{fx, fy, GetWidth(), GetHeight()});
 
   // 7: visual properties.
   TPen* pen = Canvas->GetPen();
