@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/cells/NeoGridCellPainter.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 
@@ -41,23 +42,19 @@ public:
   std::vector<std::pair<Integer, Integer>> Painted;
 };
 
-class NeoGridCellPainter : public UiTest {
+class NeoGridCellPainter : public TGridTest<TPainterProbeGrid> {
 protected:
   void SetUp() override {
-    UiTest::SetUp();
-    Form = NewForm(500, 300);
-    G = Add<TPainterProbeGrid>(Form, 0, 0, 400, 250);
+    TGridTest::SetUp();
+    MakeGrid({.FormWidth = 500});
     G->Kinds[{2, 1}] = ctRating;
     G->Kinds[{3, 2}] = ctProgress;
-    Form->Show();
-    Pump();
+    ShowGrid();
   }
   TColor PixelInCell(Integer ACol, Integer ARow) {
     TRect r = G->CellRect(ACol, ARow);
     return static_cast<TColor>(Headless::ClientPixel(G->GetHandle(), r.left + 4, r.top + 4));
   }
-  TForm* Form = nullptr;
-  TPainterProbeGrid* G = nullptr;
 };
 
 TEST_F(NeoGridCellPainter, PaintsAndHitTestsTheRegisteredKindOnly) {
