@@ -946,20 +946,9 @@ void TNeoStringGrid::CMMouseLeave(TMessage& Message) {
   }
 }
 
-void TNeoStringGrid::CMStyleChanged(TMessage& Message) {
-  (void)Message;
-  AdaptStyleServicesColors(true);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Cell hints
 // ---------------------------------------------------------------------------------------------
-String TNeoStringGrid::GetStrippedCell(Integer ACol, Integer ARow) {
-  return TNeoUtils::HTMLStrip(GetCells(ACol, ARow));
-}
-
-String TNeoStringGrid::GetWideCells(Integer ACol, Integer ARow) { return DecodePairEncodedText(GetCells(ACol, ARow)); }
-
 void TNeoStringGrid::FillCellHint(String& HintStr, THintInfo& HintInfo) {
   if (ControlLookHintMaxWidth() > 0) HintInfo.HintMaxWidth = ControlLookHintMaxWidth();
   HintFontName = GetFont()->GetName();

@@ -294,3 +294,8 @@ void TNeoStringGrid::RepaintBlinkingCells() {
   for (Integer c = 0; c < GetFixedCols(); ++c)
     for (Integer r = firstRow; r <= lastRow; ++r) visit(c, r);
 }
+
+void TNeoStringGrid::CMStyleChanged(TMessage& Message) {
+  (void)Message;
+  AdaptStyleServicesColors(true);
+}
