@@ -7,3 +7,11 @@ void TNeoStringGrid::SetScrollPosition(Integer ACol, Integer ARow, Integer Pos) 
   (void)ARow;
   (void)Pos;
 }
+
+// No scroll bar in any cell: False, all zero.
+bool TNeoStringGrid::GetCellScrollBar(Integer ACol, Integer ARow, Integer& Range, Integer& Page, Integer& Position) {
+  (void)ACol;
+  (void)ARow;
+  Range = Page = Position = 0;
+  return false;
+}

@@ -23,3 +23,26 @@ bool TNeoStringGrid::IsInCheckBox(Integer ACol, Integer ARow, Integer X, Integer
   (void)Y;
   return !FMouseActions->GetPreciseCheckBoxCheck();
 }
+
+// No check box: False, unchecked.
+bool TNeoStringGrid::GetCheckBoxState(Integer ACol, Integer ARow, bool& State) {
+  (void)ACol;
+  (void)ARow;
+  State = false;
+  return false;
+}
+
+// Nothing to set without a check box.
+void TNeoStringGrid::SetCheckBoxState(Integer ACol, Integer ARow, bool State) {
+  (void)ACol;
+  (void)ARow;
+  (void)State;
+}
+
+// No check box changes: False.
+bool TNeoStringGrid::ToggleCellCheck(Integer ACol, Integer ARow, bool FromEdit) {
+  (void)ACol;
+  (void)ARow;
+  (void)FromEdit;
+  return false;
+}

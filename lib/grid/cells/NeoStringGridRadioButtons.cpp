@@ -28,3 +28,33 @@ void TNeoStringGrid::SetRadioButtonColumnIndex(Integer ACol, Integer Index) {
   (void)ACol;
   (void)Index;
 }
+
+// No radio group in any cell.
+bool TNeoStringGrid::IsRadio(Integer ACol, Integer ARow) {
+  (void)ACol;
+  (void)ARow;
+  return false;
+}
+
+// No radio group: False, no items, no index.
+bool TNeoStringGrid::GetRadioGroup(Integer ACol, Integer ARow, TStrings*& Items, bool& Horizontal, Integer*& Index) {
+  (void)ACol;
+  (void)ARow;
+  Items = nullptr;
+  Horizontal = false;
+  Index = nullptr;
+  return false;
+}
+
+// Nothing to toggle without a radio button.
+void TNeoStringGrid::ToggleRadioButton(Integer ACol, Integer ARow) {
+  (void)ACol;
+  (void)ARow;
+}
+
+// Nothing to select without a radio group.
+void TNeoStringGrid::SetRadioIdx(Integer ACol, Integer ARow, Integer Idx) {
+  (void)ACol;
+  (void)ARow;
+  (void)Idx;
+}

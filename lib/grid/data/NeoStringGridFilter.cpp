@@ -8,3 +8,19 @@ bool TNeoStringGrid::BuildFilterList(Integer ACol, bool StopAtFirst, bool Includ
   (void)IncludeHidden;
   return false;
 }
+
+// Nothing is filtered until filtering exists.
+void TNeoStringGrid::ApplyFilterEdit(Integer ACol) {
+  (void)ACol;
+}
+
+// The filter drop-down stays empty until filtering exists.
+void TNeoStringGrid::FillFilterDropDown(Integer ACol, Integer ARow) {
+  (void)ACol;
+  (void)ARow;
+}
+
+// Nothing is filtered until filtering exists.
+void TNeoStringGrid::FilterPopupClick(TObject* Sender) {
+  (void)Sender;
+}

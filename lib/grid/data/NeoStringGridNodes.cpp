@@ -25,3 +25,37 @@ bool TNeoStringGrid::IsInNodeGlyph(Integer ARow, Integer X) {
   (void)X;
   return !FMouseActions->GetPreciseNodeClick();
 }
+
+// No node is contracted.
+bool TNeoStringGrid::GetNodeState(Integer ARow) {
+  (void)ARow;
+  return false;
+}
+
+// No header node is contracted.
+bool TNeoStringGrid::GetHeaderNodeState(Integer ARow) {
+  (void)ARow;
+  return false;
+}
+
+// Nothing to store without header nodes.
+void TNeoStringGrid::SetHeaderNodeState(Integer ARow, bool Contracted) {
+  (void)ARow;
+  (void)Contracted;
+}
+
+// Nothing expands without nodes.
+void TNeoStringGrid::ExpandNode(Integer ARow) {
+  (void)ARow;
+}
+
+// Nothing contracts without nodes.
+void TNeoStringGrid::ContractNode(Integer ARow) {
+  (void)ARow;
+}
+
+// Every row spans one row without nodes.
+Integer TNeoStringGrid::GetNodeSpan(Integer ARow) {
+  (void)ARow;
+  return 1;
+}
