@@ -1,5 +1,5 @@
 // TNeoStringGrid: nodes: node and summary rows, their parents and glyphs.
-#include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridPressInternal.h"
 
 // Whether ARow is a node row: none until nodes exist.
 bool TNeoStringGrid::IsNode(Integer ARow) {
@@ -58,4 +58,39 @@ void TNeoStringGrid::ContractNode(Integer ARow) {
 Integer TNeoStringGrid::GetNodeSpan(Integer ARow) {
   (void)ARow;
   return 1;
+}
+
+// Step: node glyphs expand and contract (all of them from a header node cell).
+bool TNeoStringGrid::PressNode(TPress& P) {
+  if (P.RealCol != GetNodeColumn() || !IsNode(P.ARow) || !IsInNodeGlyph(P.ARow, P.X)) return false;
+  if (P.ARow < GetFixedRows()) {
+    if (FMouseActions->GetNodeAllExpandContract()) {
+      bool contracted = GetHeaderNodeState(P.ARow);
+      if (contracted)
+        ExpandAll();
+      else
+        ContractAll();
+      SetHeaderNodeState(P.ARow, !contracted);
+    }
+    return false;
+  }
+  FireMouseDown(P.Shift, P.X, P.Y);
+  DoClickCell(P.ARow, P.ACol);
+  Integer real = DisplToRealRow(P.ARow);
+  bool allow = true;
+  if (GetNodeState(P.ARow)) {
+    if (OnBeforeExpandNode) OnBeforeExpandNode(this, P.ARow, real, allow);
+    if (allow) {
+      ExpandNode(P.ARow);
+      if (OnExpandNode) OnExpandNode(this, P.ARow, real);
+    }
+  } else {
+    if (OnBeforeContractNode) OnBeforeContractNode(this, P.ARow, real, allow);
+    if (allow) {
+      ContractNode(P.ARow);
+      if (OnContractNode) OnContractNode(this, P.ARow, real);
+    }
+  }
+  if (FMouseActions->GetMoveRowOnNodeClick()) SetRowEx(P.ARow);
+  return true;
 }
