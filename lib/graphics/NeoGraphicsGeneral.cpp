@@ -10,6 +10,7 @@
 #include "lib/graphics/NeoGraphicsWin.h"
 #include "lib/graphics/NeoTypes.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/win/GdiScope.h"
 
 using NeoGraphicsInternal::NearestInt;
 
@@ -23,22 +24,6 @@ std::vector<TPoint> RoundPoints(const TNeoGraphicsPathPolygon& APolygon) {
   for (const TPointF& p : APolygon) points.push_back(RoundPoint(p));
   return points;
 }
-
-// For the length of one call a stock object takes the place of the canvas's pen or brush in its
-// DC: an outline call paints with a clear brush, a fill call with a clear pen. The canvas's own
-// objects stay as they are (no handle is made again) and return at the end.
-class TStockObjectScope {
-public:
-  TStockObjectScope(TCanvas* ACanvas, int AStockObject)
-      : FDC(ACanvas->GetHandle()), FOld(::SelectObject(FDC, ::GetStockObject(AStockObject))) {}
-  ~TStockObjectScope() { ::SelectObject(FDC, FOld); }
-  TStockObjectScope(const TStockObjectScope&) = delete;
-  TStockObjectScope& operator=(const TStockObjectScope&) = delete;
-
-private:
-  HDC FDC;
-  HGDIOBJ FOld;
-};
 
 // For the length of one call text and broken lines leave their background alone. Text never
 // paints with the brush, so this is all a text call needs.
@@ -54,18 +39,22 @@ private:
   int FOldMode;
 };
 
-// A clear brush also leaves the background of text and of broken lines alone.
-class TClearBrushScope : public TStockObjectScope {
+// For the length of one call a stock object takes the place of the canvas's pen or brush in its
+// DC: an outline call paints with a clear brush, a fill call with a clear pen. The canvas's own
+// objects stay as they are (no handle is made again) and return at the end. A clear brush also
+// leaves the background of text and of broken lines alone.
+class TClearBrushScope : public TSelectObjectScope {
 public:
-  explicit TClearBrushScope(TCanvas* ACanvas) : TStockObjectScope(ACanvas, NULL_BRUSH), FTransparent(ACanvas) {}
+  explicit TClearBrushScope(TCanvas* ACanvas)
+      : TSelectObjectScope(ACanvas->GetHandle(), GetStockObject(NULL_BRUSH)), FTransparent(ACanvas) {}
 
 private:
   TTransparentScope FTransparent;
 };
 
-class TClearPenScope : public TStockObjectScope {
+class TClearPenScope : public TSelectObjectScope {
 public:
-  explicit TClearPenScope(TCanvas* ACanvas) : TStockObjectScope(ACanvas, NULL_PEN) {}
+  explicit TClearPenScope(TCanvas* ACanvas) : TSelectObjectScope(ACanvas->GetHandle(), GetStockObject(NULL_PEN)) {}
 };
 
 TBrushStyle FillKindBrushStyle(TNeoGraphicsFillKind AKind, TBrushStyle ACurrent) {

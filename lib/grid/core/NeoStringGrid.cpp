@@ -150,7 +150,7 @@ void TNeoStringGrid::SetDefaults() {
     FFilterDropDownCheckTrue = u"Checked";
     FFilterDropDownCheckFalse = u"Unchecked";
   }
-  FVisibleCol.assign(static_cast<std::size_t>(GetColCount()), true);
+  FColMap.SetCount(GetColCount());
   FAllColWidths.assign(static_cast<std::size_t>(GetColCount()), GetDefaultColWidth());
   // platform
   FIsWinXP = IsWindowsXPOrNewer();
@@ -213,29 +213,6 @@ bool TNeoStringGrid::IsFixed(Integer ACol, Integer ARow) {
   bool fixed = ACol >= GetColCount() - FFixedRightCols || ARow >= GetRowCount() - FFixedFooters;
   DoIsFixedCell(ACol, ARow, fixed);
   return fixed;
-}
-
-// No node or summary rows and no check boxes until the cell graphics exist.
-bool TNeoStringGrid::IsNode(Integer ARow) {
-  (void)ARow;
-  return false;
-}
-
-bool TNeoStringGrid::IsSummary(Integer ARow) {
-  (void)ARow;
-  return false;
-}
-
-bool TNeoStringGrid::CellHasCheckBox(Integer ACol, Integer ARow) {
-  (void)ACol;
-  (void)ARow;
-  return false;
-}
-
-void TNeoStringGrid::SetCheckBoxFromText(Integer ACol, Integer ARow, const String& Value) {
-  (void)ACol;
-  (void)ARow;
-  (void)Value;
 }
 
 Integer TNeoStringGrid::GetSearchFooterHeight() { return 0; }

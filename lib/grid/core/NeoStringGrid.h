@@ -3,8 +3,44 @@
 // editors, nodes, filtering, sorting, searching, import, export and printing. Its members are
 // spread over the folders of lib/grid; this header declares the class as one type.
 //
-// Sections: vocabulary; TGridFocusWindow; TNeoStringGrid (life cycle, option groups, sizes and
-// scroll bars, cells, the focus frame, members of later folders, fields); unit routines.
+// Contents: vocabulary; TGridFocusWindow; TNeoStringGrid; unit routines. The class's sections
+// as they stand, each opened by a "// ===== name =====" line:
+//   life cycle
+//   new virtual operations (slot order)
+//   event relays: the grid's default first, then the event when a handler is set
+//   overrides of the base grid's operations
+//   the update bracket and repainting (display indexes)
+//   dimensions
+//   columns and rows: hidden columns and the real/display maps     (NeoGridIndexMap.h)
+//   selection
+//   option groups
+//   fonts, headers, lists
+//   simple properties of the life cycle
+//   the focus frame
+//   selection models (display rows unless said otherwise)
+//   cell navigation (display indexes)
+//   window procedure, registered messages and timers
+//   focus, cursor and hover
+//   scrolling and scroll bars
+//   column and row sizing
+//   used cells, the save range, cell helpers
+//   settings: column widths and positions, the column-state string
+//   cell controls
+//   companion controls: fixed-cell and form-control editors, rich edits, hover buttons
+//   keyboard and character input                                    (NeoStringGridKeys.cpp)
+//   mouse wheel, IntelliPan and zoom                                 (NeoStringGridWheel.cpp)
+//   mouse button down and form controls in cells                     (NeoStringGridMouseDown.cpp)
+//   mouse move, hover and cell hints                                 (NeoStringGridMouseMove.cpp)
+//   mouse button up, sorting, double and right clicks                (NeoStringGridMouseUp.cpp)
+//   moved columns and rows, visual settings                          (NeoStringGridMoved.cpp)
+//   balloon tooltip window                                           (NeoStringGridBalloon.cpp)
+//   relays and dimensions (late members)
+//   queries on groups of later folders, as for a default group while they do not exist
+//   fields (private)
+// Members whose features are still to come have their bodies in the folder that completes them,
+// one file per feature: cells/ (cell kinds, check boxes, radio buttons, buttons and expand glyphs,
+// comments, in-cell scroll bars, the cell-painter registry), data/ (rows, hidden rows, nodes,
+// search, filter), io/ (streams, export, drag and drop).
 //
 // Notes on the design
 // - Option groups that other folders build are held as pointers that stay nullptr until their
@@ -21,6 +57,7 @@
 #include "lib/base/NeoStyleIF.h"
 #include "lib/grid/core/NeoBaseGrid.h"
 #include "lib/grid/core/NeoColumnSize.h"
+#include "lib/grid/core/NeoGridIndexMap.h"
 #include "lib/grid/core/NeoGridLists.h"
 #include "lib/grid/core/NeoBalloonSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
@@ -78,6 +115,7 @@ class TBalloonSettings;
 class TShowModified;
 class TFilterDropDown;
 class TFilterEdit;
+class TNeoGridCellPainter;
 class THoverButtons;
 class TNeoHintInfo;
 class TScrollControl;
@@ -273,6 +311,13 @@ public:
   bool GetReadOnly(Integer ACol, Integer ARow);
   // The kind of the cell's graphic: ctEmpty while cells carry none.
   virtual TCellType GetCellType(Integer ACol, Integer ARow);
+  // The painter registered for the kind of cell (ACol display, ARow); nullptr when none is.
+  TNeoGridCellPainter* CellPainterAt(Integer ACol, Integer ARow);
+  // Whether P (client coordinates) falls on the graphic of cell (ACol display, ARow) as the painter
+  // of its kind sees it; false without a painter.
+  bool HitCellGraphic(Integer ACol, Integer ARow, TPoint P);
+  // The content through the painter of the cell's kind, else the text as the base grid paints it.
+  void DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState) override;
   // Row removals and clearing of the data folder (nothing is removed until it exists).
   virtual void DeleteRowRange(Integer RowIndex, Integer RCount);
   virtual void ClearRows(Integer RowIndex, Integer RCount);
@@ -446,14 +491,14 @@ public:
   Integer RealToDisplCol(Integer ACol);
   Integer RealColIndex(Integer ACol) override { return DisplToRealCol(ACol); }
   Integer DisplColIndex(Integer ACol) override { return RealToDisplCol(ACol); }
-  Integer TotalColCount() override { return GetColCount() + FNumHidden; }
+  Integer TotalColCount() override { return GetColCount() + FColMap.HiddenCount(); }
   // Rows are hidden by the data folder: until then no row is hidden and the row maps are the
   // identity.
   virtual Integer DisplToRealRow(Integer ARow) { return ARow; }
   virtual Integer RealToDisplRow(Integer ARow) { return ARow; }
-  virtual bool IsHiddenRow(Integer RowIndex) { (void)RowIndex; return false; }
+  virtual bool IsHiddenRow(Integer RowIndex);
   virtual Integer NumHiddenRows() { return 0; }
-  Integer NumHiddenColumns() const { return FNumHidden; }
+  Integer NumHiddenColumns() const { return FColMap.HiddenCount(); }
   Integer GetAllColCount() { return TotalColCount(); }
   Integer GetAllRowCount() { return GetRowCount() + NumHiddenRows(); }
   Integer GetRealRow() { return DisplToRealRow(GetRowEx()); }
@@ -471,7 +516,7 @@ public:
   void HideColumns(Integer FromCol, Integer ToCol);
   void UnHideColumn(Integer ColIndex) { UnHideColumns(ColIndex, ColIndex); }
   void UnHideColumns(Integer FromCol, Integer ToCol);
-  void UnHideColumnsAll() { UnHideColumns(0, GetColCount() + FNumHidden - 1); }
+  void UnHideColumnsAll() { UnHideColumns(0, GetColCount() + FColMap.HiddenCount() - 1); }
   // Current and top row in display rows.
   Integer GetRowEx() const { return GetRow(); }
   virtual void SetRowEx(Integer Value);
@@ -1091,7 +1136,7 @@ public:
   TInvalidEntryIcon GetInvalidEntryIcon() const { return FInvalidEntryIcon; }
   void SetInvalidEntryIcon(TInvalidEntryIcon Value) { FInvalidEntryIcon = Value; }
   // Applies the filter-edit row's text of a column as its filter (the data folder's work).
-  virtual void ApplyFilterEdit(Integer ACol) { (void)ACol; }
+  virtual void ApplyFilterEdit(Integer ACol);
   // Opens the editor of the first editable form control after CurrentID (the first one when
   // empty) in the markup of a cell (real column); focuses the grid when there is none.
   void FocusNextFormControl(Integer ACol, Integer ARow, const String& CurrentID);
@@ -1306,7 +1351,7 @@ public:
   // Hooks for descendants, empty here.
   virtual void CellSelectorClick(Integer ACol, Integer ARow) { (void)ACol; (void)ARow; }
   virtual void SelectAllHook(TGridRect& R) { (void)R; }
-  virtual void ExportNotification(TGridExportState State, Integer ARow) { (void)State; (void)ARow; }
+  virtual void ExportNotification(TGridExportState State, Integer ARow);
   // Event relays of the press (OnClickCell, OnCheckBoxClick, OnRatingChange, OnCanShowFixedDropDown).
   virtual void DoClickCell(Integer ARow, Integer ACol);
   virtual void DoCheckBoxClick(Integer ACol, Integer ARow, bool State);
@@ -1316,34 +1361,32 @@ public:
   // node folders exist no cell carries one: no radio group, no node, empty button rectangles; the
   // check-box glyph test answers the whole cell without PreciseCheckBoxCheck.
   virtual bool IsInCheckBox(Integer ACol, Integer ARow, Integer X, Integer Y);
-  virtual bool IsRadio(Integer ACol, Integer ARow) { (void)ACol; (void)ARow; return false; }
-  virtual TRect GetCellButtonRect(Integer ACol, Integer ARow) { (void)ACol; (void)ARow; return TRect{}; }
-  virtual TRect GetExpandGlyphRect(Integer ACol, Integer ARow) { (void)ACol; (void)ARow; return TRect{}; }
+  virtual bool IsRadio(Integer ACol, Integer ARow);
+  virtual TRect GetCellButtonRect(Integer ACol, Integer ARow);
+  virtual TRect GetExpandGlyphRect(Integer ACol, Integer ARow);
   // True when X lies on the node glyph of the node column; always without PreciseNodeClick.
   virtual bool IsInNodeGlyph(Integer ARow, Integer X);
   // True when the node of the row is contracted.
-  virtual bool GetNodeState(Integer ARow) { (void)ARow; return false; }
+  virtual bool GetNodeState(Integer ARow);
   // The node state of a fixed row's node cell (NodeAllExpandContract), and its inversion.
-  virtual bool GetHeaderNodeState(Integer ARow) { (void)ARow; return false; }
-  virtual void SetHeaderNodeState(Integer ARow, bool Contracted) { (void)ARow; (void)Contracted; }
+  virtual bool GetHeaderNodeState(Integer ARow);
+  virtual void SetHeaderNodeState(Integer ARow, bool Contracted);
   // The real column of the node glyphs.
   virtual Integer GetNodeColumn() { return 0; }
   // The check state of a check-box cell; False when the cell has none.
-  virtual bool GetCheckBoxState(Integer ACol, Integer ARow, bool& State) { (void)ACol; (void)ARow; State = false; return false; }
-  virtual void SetCheckBoxState(Integer ACol, Integer ARow, bool State) { (void)ACol; (void)ARow; (void)State; }
+  virtual bool GetCheckBoxState(Integer ACol, Integer ARow, bool& State);
+  virtual void SetCheckBoxState(Integer ACol, Integer ARow, bool State);
   // The value and the texts of a radio group (the item texts; Horizontal the layout; an index of
   // -1 keeps the selection as text). False when the cell has none.
-  virtual bool GetRadioGroup(Integer ACol, Integer ARow, TStrings*& Items, bool& Horizontal, Integer*& Index) {
-    (void)ACol; (void)ARow; Items = nullptr; Horizontal = false; Index = nullptr; return false;
-  }
+  virtual bool GetRadioGroup(Integer ACol, Integer ARow, TStrings*& Items, bool& Horizontal, Integer*& Index);
   // Actions of the cell-graphics, node and data folders: nothing happens while no cell carries
   // the graphic. ToggleCellCheck answers whether the check box changed.
-  virtual bool ToggleCellCheck(Integer ACol, Integer ARow, bool FromEdit) { (void)ACol; (void)ARow; (void)FromEdit; return false; }
-  virtual void ToggleRadioButton(Integer ACol, Integer ARow) { (void)ACol; (void)ARow; }
-  virtual void SetRadioIdx(Integer ACol, Integer ARow, Integer Idx) { (void)ACol; (void)ARow; (void)Idx; }
-  virtual void PushButton(Integer ACol, Integer ARow, bool Down) { (void)ACol; (void)ARow; (void)Down; }
-  virtual void ExpandNode(Integer ARow) { (void)ARow; }
-  virtual void ContractNode(Integer ARow) { (void)ARow; }
+  virtual bool ToggleCellCheck(Integer ACol, Integer ARow, bool FromEdit);
+  virtual void ToggleRadioButton(Integer ACol, Integer ARow);
+  virtual void SetRadioIdx(Integer ACol, Integer ARow, Integer Idx);
+  virtual void PushButton(Integer ACol, Integer ARow, bool Down);
+  virtual void ExpandNode(Integer ARow);
+  virtual void ContractNode(Integer ARow);
   virtual void ExpandAll() {}
   virtual void ContractAll() {}
   // A rating cell's value (the cell-graphics folder stores it: the cell text meanwhile).
@@ -1535,10 +1578,8 @@ public:
   TForm* SelectionToForm(TGridRect ARect);
   // Comment cells, cell scroll bars and text measuring of the cell-graphics and looks folders:
   // no cell carries a comment or a scroll bar until they exist, and measuring answers (0, 0).
-  virtual bool IsComment(Integer ACol, Integer ARow, String& Comment) { (void)ACol; (void)ARow; Comment.clear(); return false; }
-  virtual bool GetCellScrollBar(Integer ACol, Integer ARow, Integer& Range, Integer& Page, Integer& Position) {
-    (void)ACol; (void)ARow; Range = Page = Position = 0; return false;
-  }
+  virtual bool IsComment(Integer ACol, Integer ARow, String& Comment);
+  virtual bool GetCellScrollBar(Integer ACol, Integer ARow, Integer& Range, Integer& Page, Integer& Position);
   virtual void MeasureCellText(Integer ACol, Integer RCol, Integer ARow, bool Unbounded, bool VS, bool SB, TPoint& Size) {
     (void)ACol; (void)RCol; (void)ARow; (void)Unbounded; (void)VS; (void)SB; Size = TPoint{0, 0};
   }
@@ -1679,7 +1720,7 @@ public:
   // The check box of a cell toggled from the user (the cell-graphics folder's ToggleCellCheck).
   virtual bool ToggleCheckBox(Integer ACol, Integer ARow) { return ToggleCellCheck(ACol, ARow, false); }
   // Inverts an expandable cell's state and answers the new one (no cell is expandable yet).
-  virtual bool ToggleExpand(Integer ACol, Integer ARow) { (void)ACol; (void)ARow; return false; }
+  virtual bool ToggleExpand(Integer ACol, Integer ARow);
 
   TNotifyEvent OnEndBlockFocus;
   std::function<void(TObject* Sender, TGridRect OrigSelection, TGridRect NewSelection)> OnSelectionResize;
@@ -1703,8 +1744,8 @@ protected:
   // until the filter folder exists). The drop-down under a header cell, the filter type picked
   // from the glyph menu, and hiding a shown list (True when one was shown) are its work too.
   virtual bool BuildFilterList(Integer ACol, bool StopAtFirst, bool IncludeHidden);
-  virtual void FillFilterDropDown(Integer ACol, Integer ARow) { (void)ACol; (void)ARow; }
-  virtual void FilterPopupClick(TObject* Sender) { (void)Sender; }
+  virtual void FillFilterDropDown(Integer ACol, Integer ARow);
+  virtual void FilterPopupClick(TObject* Sender);
   virtual bool HideFilterList() { return false; }
   // FilterEdit.TypeNames (nullptr while the filter edit group does not exist).
   virtual TStrings* FilterTypeNames() { return nullptr; }
@@ -1717,7 +1758,7 @@ protected:
   virtual bool NoDisabledButtonLook() { return false; }
   // Grouping.AutoSelectGroup (off while the group does not exist) and the rows a node spans.
   virtual bool AutoSelectGroup() { return false; }
-  virtual Integer GetNodeSpan(Integer ARow) { (void)ARow; return 1; }
+  virtual Integer GetNodeSpan(Integer ARow);
 
 private:
   struct TRelease;
@@ -2112,8 +2153,7 @@ private:
   Integer FPrintPageFrom = 1;
   Integer FPrintPageTo = 1;
   Integer FPrintPageNum = 0;
-  std::vector<bool> FVisibleCol;
-  Integer FNumHidden = 0;
+  TNeoGridIndexMap FColMap;  // which real columns are shown
   std::vector<Integer> FAllColWidths;
   Integer FFixedRightCols = 0;
   Integer FFixedFooters = 0;

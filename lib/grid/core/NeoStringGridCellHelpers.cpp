@@ -1,13 +1,15 @@
 // TNeoStringGrid: small services over the cells: the rectangle of used cells, the rows and
 // columns exports write, points to cells, the sizing-edge test, and cell helpers (swap, date and
-// time, distinct values, a column dragged to a list), the floating footer's calculation and the
-// integer and float writers.
+// time, distinct values, a column dragged to a list, a cell's text stripped of markup or
+// decoded), the floating footer's calculation and the integer and float writers.
 #include <algorithm>
 #include <cstdlib>
 #include <unordered_set>
 
+#include "lib/base/NeoUtils.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/SysUtils.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -115,6 +117,12 @@ void TNeoStringGrid::LastRowChanged() {
   UpdateFooter();
 }
 
+String TNeoStringGrid::GetStrippedCell(Integer ACol, Integer ARow) {
+  return TNeoUtils::HTMLStrip(GetCells(ACol, ARow));
+}
+
+String TNeoStringGrid::GetWideCells(Integer ACol, Integer ARow) { return DecodePairEncodedText(GetCells(ACol, ARow)); }
+
 // ---------------------------------------------------------------------------------------------
 // The floating footer's calculation
 // ---------------------------------------------------------------------------------------------
@@ -155,7 +163,7 @@ void TNeoStringGrid::DoCalcFooter(Integer ACol) {
 
 void TNeoStringGrid::SetInts(Integer ACol, Integer ARow, Integer Value) {
   SetCells(ACol, ARow, IntToStr(Value));
-  if (FNumHidden > 0) RepaintCell(RealToDisplCol(ACol), ARow);
+  if (FColMap.HiddenCount() > 0) RepaintCell(RealToDisplCol(ACol), ARow);
 }
 
 void TNeoStringGrid::SetFloats(Integer ACol, Integer ARow, Double Value) {

@@ -2,8 +2,8 @@
 // display rows, and the selection helpers (parking the selection, focusing one cell).
 //
 // A hidden column keeps its cells where they are in the store (addressed by real column) and
-// takes one column off ColCount. FVisibleCol says which real columns are shown and always holds
-// ColCount + FNumHidden entries; FAllColWidths keeps the width a hidden column had.
+// takes one column off ColCount. FColMap says which real columns are shown and always holds
+// ColCount + its hidden count entries; FAllColWidths keeps the width a hidden column had.
 #include <algorithm>
 
 #include "lib/grid/core/NeoStringGrid.h"
@@ -13,35 +13,21 @@
 // Index maps
 // ---------------------------------------------------------------------------------------------
 Integer TNeoStringGrid::DisplToRealCol(Integer ACol) {
-  Integer all = TotalColCount();
-  if (ACol >= all || FNumHidden == 0) return ACol;
-  for (Integer i = 0, shown = 0; i < all; ++i) {
-    if (!FVisibleCol[static_cast<std::size_t>(i)]) continue;
-    if (shown == ACol) return i;
-    ++shown;
-  }
-  return ACol;
+  if (ACol >= TotalColCount() || FColMap.HiddenCount() == 0) return ACol;
+  Integer real = FColMap.DisplToReal(ACol);
+  return real < 0 ? ACol : real;
 }
 
 Integer TNeoStringGrid::RealToDisplCol(Integer ACol) {
-  if (ACol >= TotalColCount() || FNumHidden == 0) return ACol;
-  Integer hidden = 0;
-  for (Integer i = 0; i < ACol; ++i)
-    if (!FVisibleCol[static_cast<std::size_t>(i)]) ++hidden;
-  return ACol - hidden;
+  if (ACol < 0 || ACol >= TotalColCount() || FColMap.HiddenCount() == 0) return ACol;
+  return FColMap.RealToDispl(ACol);
 }
 
-bool TNeoStringGrid::IsHiddenColumn(Integer ColIndex) const {
-  if (ColIndex < 0 || ColIndex >= static_cast<Integer>(FVisibleCol.size())) return false;
-  return !FVisibleCol[static_cast<std::size_t>(ColIndex)];
-}
+bool TNeoStringGrid::IsHiddenColumn(Integer ColIndex) const { return FColMap.IsHidden(ColIndex); }
 
 bool TNeoStringGrid::GetVisibleCol(Integer Pos) const { return !IsHiddenColumn(Pos); }
 
-void TNeoStringGrid::SetVisibleCol(Integer Pos, bool Value) {
-  if (Pos < 0 || Pos >= static_cast<Integer>(FVisibleCol.size())) return;
-  FVisibleCol[static_cast<std::size_t>(Pos)] = Value;
-}
+void TNeoStringGrid::SetVisibleCol(Integer Pos, bool Value) { FColMap.SetHidden(Pos, !Value); }
 
 Integer TNeoStringGrid::GetAllColWidths(Integer Index) {
   if (IsHiddenColumn(Index)) return FAllColWidths[static_cast<std::size_t>(Index)];
@@ -62,13 +48,12 @@ void TNeoStringGrid::HideInplaceEdit() { HideEditor(); }
 void TNeoStringGrid::HideColumns(Integer FromCol, Integer ToCol) {
   HideInplaceEdit();
   for (Integer c = FromCol; c <= ToCol; ++c) {
-    if (c < 0 || IsHiddenColumn(c) || c >= GetColCount() + FNumHidden || GetColCount() <= 1) continue;
+    if (c < 0 || IsHiddenColumn(c) || c >= TotalColCount() || GetColCount() <= 1) continue;
     Integer d = RealToDisplCol(c);
     FAllColWidths[static_cast<std::size_t>(c)] = GetColWidths(d);
     for (Integer k = d; k <= GetColCount() - 2; ++k) SetColWidths(k, GetColWidths(k + 1));
-    // Counted first, so that the map keeps its length when ColCount drops below.
-    ++FNumHidden;
-    FVisibleCol[static_cast<std::size_t>(c)] = false;
+    // Hidden first, so that the map keeps its length when ColCount drops below.
+    FColMap.SetHidden(c, true);
     if (GetCol() == GetColCount() - 1) SetCol(GetCol() - 1);
     bool parked = IsSelectionHidden();
     if (parked) UnHideSelection();
@@ -83,8 +68,7 @@ void TNeoStringGrid::UnHideColumns(Integer FromCol, Integer ToCol) {
   if (FGridDestroying) return;
   for (Integer c = FromCol; c <= ToCol; ++c) {
     if (!IsHiddenColumn(c)) continue;
-    --FNumHidden;
-    FVisibleCol[static_cast<std::size_t>(c)] = true;
+    FColMap.SetHidden(c, false);
     SetColCount(GetColCount() + 1);
     for (Integer k = GetColCount() - 1; k >= RealToDisplCol(c + 1) && k > 0; --k) SetColWidths(k, GetColWidths(k - 1));
     SetColWidths(RealToDisplCol(c), FAllColWidths[static_cast<std::size_t>(c)]);

@@ -67,9 +67,8 @@ void TNeoStringGrid::SetRowCount(Integer Value) {
 
 void TNeoStringGrid::SetColCount(Integer Value) {
   TCustomGrid::SetColCount(Value);
-  std::size_t length = static_cast<std::size_t>(std::max(GetColCount() + FNumHidden, 0));
-  FVisibleCol.resize(length, true);
-  FAllColWidths.resize(length, GetDefaultColWidth());
+  FColMap.SetCount(GetColCount() + FColMap.HiddenCount());
+  FAllColWidths.resize(static_cast<std::size_t>(FColMap.Count()), GetDefaultColWidth());
   if (FFixedColsMin < GetColCount() && FFixedColAlways) SetFixedCols(FFixedColsMin);
   FMaxColCount = std::max(FMaxColCount, Value);
   for (Integer c = FSuppressColSizes->GetCount(); c < GetColCount(); ++c) FSuppressColSizes->Add(GetColWidths(c));

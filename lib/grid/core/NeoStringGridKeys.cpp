@@ -59,11 +59,6 @@ void TNeoStringGrid::RestoreCellFromCache() {
   SetCellEx(rc, row, GetCells(GetCol(), row));
 }
 
-Integer TNeoStringGrid::Search(const String& S) {
-  (void)S;
-  return -1;
-}
-
 bool TNeoStringGrid::AdvanceAfterEdit(bool Backward) {
   Word key = VK_TAB;
   TShiftState shift;
@@ -80,30 +75,6 @@ void TNeoStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
     else
       MoveRow(FromIndex + k, ToIndex + k);
   }
-}
-
-bool TNeoStringGrid::CycleRadioGroup(Integer ACol, Integer ARow, bool FromUser) {
-  (void)ACol;
-  (void)ARow;
-  (void)FromUser;
-  return false;
-}
-
-bool TNeoStringGrid::HasRadioButtonGroup(Integer ACol, Integer ARow, TRadioButtonGroup Group) {
-  (void)ACol;
-  (void)ARow;
-  (void)Group;
-  return false;
-}
-
-void TNeoStringGrid::SetRadioButtonRowIndex(Integer ARow, Integer Index) {
-  (void)ARow;
-  (void)Index;
-}
-
-void TNeoStringGrid::SetRadioButtonColumnIndex(Integer ACol, Integer Index) {
-  (void)ACol;
-  (void)Index;
 }
 
 bool TNeoStringGrid::MustSkip(Integer ACol, Integer ARow) {

@@ -201,9 +201,6 @@ void TNeoStringGrid::AssignCells(TPersistent* Source) {
   LoadFromStream(&stream);
 }
 
-void TNeoStringGrid::SaveToStream(TStream* Stream) { (void)Stream; }
-void TNeoStringGrid::LoadFromStream(TStream* Stream) { (void)Stream; }
-
 // ---------------------------------------------------------------------------------------------
 // Painting, resizing, bounds
 // ---------------------------------------------------------------------------------------------

@@ -5,10 +5,11 @@
 // markup, select all / row / column from fixed cells, check boxes, always-visible edit buttons and
 // leaving the open editor; everything else goes to the base grid, which selects, sizes and moves.
 // The MouseDown override (every button) handles fixed drop-down buttons, filter glyphs, fixed-cell
-// editors and the synchronised grid.
+// editors and the synchronised grid. The steps of node glyphs (data/NeoStringGridNodes.cpp) and
+// of cell graphics (cells/NeoStringGridCellClicks.cpp) live with their features.
 #include <algorithm>
 
-#include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridPressInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLControls.h"
 #include "lib/render/NeoHTMLEngine.h"
@@ -17,29 +18,6 @@
 #include "platform/rtl/Shell.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
-
-// What one left press has found out so far; the steps read and refine it.
-struct TNeoStringGrid::TPress {
-  explicit TPress(TMessage& AMsg) : Msg(AMsg) {}
-  TMessage& Msg;
-  Integer X = 0;
-  Integer Y = 0;
-  Integer ACol = -1;   // display cell; the base cell of its merged block from the merge mapping on
-  Integer ARow = -1;
-  Integer RealCol = -1;   // real column of the clicked cell
-  Integer ClickCol = -1;  // the clicked cell before the merge mapping
-  Integer ClickRow = -1;
-  // The one shift flag: Alt if down, else Shift, else Ctrl.
-  TShiftState Shift;
-  bool CanFocusEdit = true;
-  bool InFixed = false;
-  bool CanEdit = false;
-  bool HasCombo = false;
-  Integer OldTop = 0;
-  Integer OldLeft = 0;
-
-  bool Has(TShiftStateItem S) const { return Shift.Contains(S); }
-};
 
 namespace {
 
@@ -56,34 +34,16 @@ TShiftState PressShiftFlag() {
   return s;
 }
 
-// The full keyboard state (the check-box path reads it instead of the one flag).
-TShiftState KeyboardShift() {
-  TShiftState s;
-  if (KeyDown(VK_SHIFT)) s.Include(ssShift);
-  if (KeyDown(VK_CONTROL)) s.Include(ssCtrl);
-  if (KeyDown(VK_MENU)) s.Include(ssAlt);
-  s.Include(ssLeft);
-  return s;
-}
-
-bool Inside(const TRect& R, Integer X, Integer Y) { return X >= R.left && X < R.right && Y >= R.top && Y < R.bottom; }
-
-bool HasOption(TCustomGrid* G, TGridOption O) { return G->GetOptions().Contains(O); }
-
-void SetOption(TCustomGrid* G, TGridOption O, bool On) {
-  TGridOptions o = G->GetOptions();
-  if (On)
-    o.Include(O);
-  else
-    o.Exclude(O);
-  G->SetOptions(o);
-}
-
 bool StartsWithNoCase(const String& Text, StringView Prefix) {
   return Text.size() >= Prefix.size() && SameText(Text.substr(0, Prefix.size()), String(Prefix));
 }
 
 }  // namespace
+
+using NeoGridPress::HasOption;
+using NeoGridPress::Inside;
+using NeoGridPress::KeyboardShift;
+using NeoGridPress::SetOption;
 
 // ---------------------------------------------------------------------------------------------
 // Relays and queries
@@ -104,20 +64,6 @@ bool TNeoStringGrid::DoCanShowFixedDropDown(Integer ACol) {
   bool can = true;
   if (OnCanShowFixedDropDown) OnCanShowFixedDropDown(this, ACol, can);
   return can;
-}
-
-bool TNeoStringGrid::IsInCheckBox(Integer ACol, Integer ARow, Integer X, Integer Y) {
-  (void)ACol;
-  (void)ARow;
-  (void)X;
-  (void)Y;
-  return !FMouseActions->GetPreciseCheckBoxCheck();
-}
-
-bool TNeoStringGrid::IsInNodeGlyph(Integer ARow, Integer X) {
-  (void)ARow;
-  (void)X;
-  return !FMouseActions->GetPreciseNodeClick();
 }
 
 void TNeoStringGrid::SetRating(Integer ACol, Integer ARow, Double Value) { SetCells(ACol, ARow, FloatToStr(Value)); }
@@ -389,102 +335,6 @@ void TNeoStringGrid::PressFixedButton(TPress& P) {
   FFixedCellPushed = true;
 }
 
-// Step: node glyphs expand and contract (all of them from a header node cell).
-bool TNeoStringGrid::PressNode(TPress& P) {
-  if (P.RealCol != GetNodeColumn() || !IsNode(P.ARow) || !IsInNodeGlyph(P.ARow, P.X)) return false;
-  if (P.ARow < GetFixedRows()) {
-    if (FMouseActions->GetNodeAllExpandContract()) {
-      bool contracted = GetHeaderNodeState(P.ARow);
-      if (contracted)
-        ExpandAll();
-      else
-        ContractAll();
-      SetHeaderNodeState(P.ARow, !contracted);
-    }
-    return false;
-  }
-  FireMouseDown(P.Shift, P.X, P.Y);
-  DoClickCell(P.ARow, P.ACol);
-  Integer real = DisplToRealRow(P.ARow);
-  bool allow = true;
-  if (GetNodeState(P.ARow)) {
-    if (OnBeforeExpandNode) OnBeforeExpandNode(this, P.ARow, real, allow);
-    if (allow) {
-      ExpandNode(P.ARow);
-      if (OnExpandNode) OnExpandNode(this, P.ARow, real);
-    }
-  } else {
-    if (OnBeforeContractNode) OnBeforeContractNode(this, P.ARow, real, allow);
-    if (allow) {
-      ContractNode(P.ARow);
-      if (OnContractNode) OnContractNode(this, P.ARow, real);
-    }
-  }
-  if (FMouseActions->GetMoveRowOnNodeClick()) SetRowEx(P.ARow);
-  return true;
-}
-
-// Steps: node grids without row selection, the OLE drag pre-check, ratings, cell buttons and
-// expand glyphs.
-bool TNeoStringGrid::PressCellGraphic(TPress& P) {
-  TCellType type = GetCellType(P.RealCol, P.ARow);
-  bool button = type == ctButton || type == ctBitButton || type == ctVirtButton;
-  bool rating = type == ctRating;
-  if (HasNodes() && P.ACol == 0 && P.ARow >= GetFixedRows() && !FMouseActions->GetRowSelect() &&
-      !HasOption(this, goRowSizing) && !button && !rating) {
-    FireMouseDown(P.Shift, P.X, P.Y);
-    DoClickCell(P.ARow, P.ACol);
-    return true;
-  }
-  TRect cell = CellRect(P.ACol, P.ARow);
-  bool awayFromBorders = P.X - cell.left >= 4 && cell.right - P.X >= 4;
-  bool headerSelect = FMouseActions->GetColSelect() || FMouseActions->GetAllSelect();
-  if ((IsSelected(P.ACol, P.ARow) || (P.ARow < GetFixedRows() && !FEnhRowColMove)) && !button &&
-      !CellHasCheckBox(P.RealCol, P.ARow) && OleDropSource() && !(headerSelect && P.ARow < GetFixedRows()) &&
-      P.ACol >= GetFixedCols() && (awayFromBorders || !HasOption(this, goColSizing))) {
-    SetFocus();
-    FireMouseDown(P.Shift, P.X, P.Y);
-    FSelectionClick = true;
-    if (!HasOption(this, goEditing)) {
-      DoClickCell(P.ARow, P.ACol);
-      return true;
-    }
-  }
-  if (rating && IsEditable(P.RealCol, P.ARow)) {
-    HideInplaceEdit();
-    Double rate = static_cast<Integer>((P.X - cell.left) / 9) / 2.0;
-    bool allow = true;
-    DoRatingChange(P.ACol, P.ARow, rate, allow);
-    if (allow) {
-      SetRating(P.RealCol, P.ARow, rate);
-      RepaintCell(P.ACol, P.ARow);
-    }
-    return true;
-  }
-  if (!button && type != ctExpand) return false;
-  HideInplaceEdit();
-  if (!IsFixed(P.ACol, P.ARow)) {
-    FForceSel = true;
-    SelectCell(P.ACol, P.ARow);
-    FForceSel = false;
-  }
-  TRect glyph = button ? GetCellButtonRect(P.RealCol, P.ARow) : GetExpandGlyphRect(P.RealCol, P.ARow);
-  if (Inside(glyph, P.X, P.Y)) {
-    PushButton(P.RealCol, P.ARow, true);
-    FPushedCellButton = TPoint{P.ACol, P.ARow};
-    if (button) SetMouseCapture(true);
-    DoClickCell(P.ARow, P.ACol);
-    if (!button) SetMouseCapture(true);
-    return true;
-  }
-  if (GetDoubleBuffered() && !FMouseActions->GetDisjunctRowSelect()) {
-    FocusCell(P.ACol, P.ARow);
-    SetFocus();
-    if (HasOption(this, goEditing)) return true;
-  }
-  return false;
-}
-
 // Step: disjunct rows and columns. Repeat is the second pass before the mouse selection: it acts
 // on fixed columns other than column 0 and, with Shift, passes on without setting the selection.
 bool TNeoStringGrid::PressDisjunct(TPress& P, bool Repeat) {
@@ -699,78 +549,6 @@ bool TNeoStringGrid::PressFixedSelect(TPress& P) {
   MoveOfsX = P.X - r.left;
   MoveOfsY = P.Y - r.top;
   return false;
-}
-
-// Step: check boxes and single radio buttons.
-bool TNeoStringGrid::PressCheckBox(TPress& P) {
-  TCellType type = GetCellType(P.RealCol, P.ARow);
-  bool radio = type == ctRadioButton;
-  bool check = CellHasCheckBox(P.RealCol, P.ARow);
-  bool active = radio ? RadioAlwaysActive() : CheckAlwaysActive();
-  TMouseActions* m = FMouseActions.get();
-  bool hotmail = P.ACol == 0 && m->GetHotmailRowSelect();
-  if (P.ACol >= GetColCount() || P.ARow >= GetRowCount()) return false;
-  if (!(P.CanEdit || active || hotmail) || !(check || radio)) return false;
-
-  bool keepScroll = HasOption(this, goRowSelect) && FNavigation->GetKeepHorizScroll();
-  if (keepScroll) BeginUpdate();
-  if (FEditDisable) {
-    SetOption(this, goEditing, true);
-    FEditDisable = false;
-  }
-  HideInplaceEdit();
-  SetFocus();
-  Integer realRow = DisplToRealRow(P.ARow);
-  bool fixedRow = P.ARow < GetFixedRows();
-  bool onGlyph = IsInCheckBox(P.RealCol, P.ARow, P.X, P.Y);
-  bool toggled = true;
-  if (onGlyph) {
-    if (radio) {
-      ToggleRadioButton(P.RealCol, P.ARow);
-      if (OnRadioButtonClick) OnRadioButtonClick(this, P.ACol, P.ARow);
-    } else {
-      toggled = ToggleCellCheck(P.RealCol, P.ARow, false) || (fixedRow && m->GetCheckAllCheck());
-    }
-  }
-  if (toggled) {
-    if (ShowModifiedEnabled()) {
-      SetRowModified(realRow, true);
-      RepaintCell(0, P.ARow);
-    }
-    if (P.ACol == 0 && m->GetHotmailRowSelect()) {
-      SetSelection(GridRectOf(GetFixedCols(), P.ARow, GetColCount() - 1, P.ARow));
-      SetRowSelect(realRow, !GetRowSelect(realRow));
-      if (realRow != P.ARow) RepaintCell(0, P.ARow);
-      if (P.ARow == GetRow() && !GetRowSelect(realRow) && !P.Has(ssCtrl)) HideSelection();
-      FSelHidden = false;
-    }
-    bool state = false;
-    GetCheckBoxState(P.RealCol, realRow, state);
-    if (!FNavigation->GetAlwaysEdit() && P.ACol >= GetFixedCols() && P.ARow >= GetFixedRows())
-      FocusCell(P.ACol, P.ARow);
-    if (onGlyph) DoCheckBoxClick(P.ACol, P.ARow, state);
-    if (FHideFocusRect) RepaintCell(P.ACol, P.ARow);
-    if (fixedRow && m->GetCheckAllCheck() && onGlyph) {
-      if (m->GetHotmailRowSelect()) {
-        for (Integer i = GetFixedRows(); i < GetRowCount(); ++i) SetRowSelect(DisplToRealRow(i), state);
-      } else {
-        for (Integer i = GetFixedRows(); i < GetRowCount(); ++i) {
-          if (GetRowHeights(i) == 0) continue;
-          Integer row = GetCellType(P.RealCol, i) == ctDataCheckBox ? i : DisplToRealRow(i);
-          SetCheckBoxState(P.RealCol, row, state);
-        }
-        if (OnCheckBoxChange) OnCheckBoxChange(this, P.RealCol, P.ARow, state);
-      }
-      Invalidate();
-    }
-  }
-  if (OnMouseDown) OnMouseDown(this, mbLeft, KeyboardShift(), P.X, P.Y);
-  Click();
-  if (keepScroll) {
-    SetLeftCol(P.OldLeft);
-    EndUpdate();
-  }
-  return true;
 }
 
 // Step: the always-visible edit button of a cell.

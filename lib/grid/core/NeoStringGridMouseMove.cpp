@@ -535,19 +535,6 @@ void TNeoStringGrid::PlaceDragPicture(TPoint P) {
   MoveForm->SetBounds(left, P.y, MoveForm->GetWidth(), MoveForm->GetHeight());
 }
 
-Integer TNeoStringGrid::DragCellText(const String& Text, const String& RichText, TStream* Cells, DWORD Effects) {
-  (void)Text;
-  (void)RichText;
-  (void)Cells;
-  (void)Effects;
-  return DRAGDROP_S_CANCEL;
-}
-
-Integer TNeoStringGrid::DragGridColumn(DWORD Effects) {
-  (void)Effects;
-  return DRAGDROP_S_CANCEL;
-}
-
 void TNeoStringGrid::DoStartBlockFocus() {
   if (OnStartBlockFocus) OnStartBlockFocus(this);
 }
@@ -959,20 +946,9 @@ void TNeoStringGrid::CMMouseLeave(TMessage& Message) {
   }
 }
 
-void TNeoStringGrid::CMStyleChanged(TMessage& Message) {
-  (void)Message;
-  AdaptStyleServicesColors(true);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Cell hints
 // ---------------------------------------------------------------------------------------------
-String TNeoStringGrid::GetStrippedCell(Integer ACol, Integer ARow) {
-  return TNeoUtils::HTMLStrip(GetCells(ACol, ARow));
-}
-
-String TNeoStringGrid::GetWideCells(Integer ACol, Integer ARow) { return DecodePairEncodedText(GetCells(ACol, ARow)); }
-
 void TNeoStringGrid::FillCellHint(String& HintStr, THintInfo& HintInfo) {
   if (ControlLookHintMaxWidth() > 0) HintInfo.HintMaxWidth = ControlLookHintMaxWidth();
   HintFontName = GetFont()->GetName();

@@ -81,13 +81,6 @@ void TNeoStringGrid::InitSortXRef() {
   for (Integer r = 0; r < GetRowCount(); ++r) FUnSortRowXRef->Add(r);
 }
 
-bool TNeoStringGrid::BuildFilterList(Integer ACol, bool StopAtFirst, bool IncludeHidden) {
-  (void)ACol;
-  (void)StopAtFirst;
-  (void)IncludeHidden;
-  return false;
-}
-
 void TNeoStringGrid::DoClickSort(Integer ACol) {
   if (OnClickSort) OnClickSort(this, ACol);
 }

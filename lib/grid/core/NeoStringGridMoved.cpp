@@ -151,14 +151,14 @@ void TNeoStringGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
       MoveSize(FromIndex, ToIndex, [&](Integer i) { return GetColWidths(i); },
                [&](Integer i, Integer w) { SetColWidths(i, w); });
     if (FSuppressColSizes->GetCount() > 0) MoveEntry(FSuppressColSizes.get(), FromIndex, ToIndex);
-    if (FNumHidden > 0) {
-      MoveEntry(FVisibleCol, rFrom, rTo);
+    if (FColMap.HiddenCount() > 0) {
+      FColMap.Move(rFrom, rTo);
       MoveEntry(FAllColWidths, rFrom, rTo);
     }
     ColMoveFlg = true;
   }
   // Hidden columns keep their cells in the store by real column.
-  if (FNumHidden > 0)
+  if (FColMap.HiddenCount() > 0)
     TBaseGrid::ColumnMoved(rFrom, rTo);
   else
     TBaseGrid::ColumnMoved(FromIndex, ToIndex);

@@ -254,8 +254,8 @@ void TNeoStringGrid::SimulateCellClick(Integer ACol, Integer ARow, bool Release)
 Integer TNeoStringGrid::FirstNormalCol() { return GetFixedCols() == 0 && HasNodes() ? 1 : GetFixedCols(); }
 
 Integer TNeoStringGrid::VisibleFixedRightCols() {
-  if (FNumHidden == 0) return FFixedRightCols;
-  Integer last = GetColCount() + FNumHidden - 1, shown = 0;
+  if (FColMap.HiddenCount() == 0) return FFixedRightCols;
+  Integer last = TotalColCount() - 1, shown = 0;
   for (Integer k = 0; k < FFixedRightCols; ++k)
     if (!IsHiddenColumn(last - k)) ++shown;
   return shown;

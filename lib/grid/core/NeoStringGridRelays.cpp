@@ -8,47 +8,15 @@
 // ---------------------------------------------------------------------------------------------
 // Queries on state that later folders create
 // ---------------------------------------------------------------------------------------------
-TCellType TNeoStringGrid::GetCellType(Integer ACol, Integer ARow) {
-  (void)ACol;
-  (void)ARow;
-  return ctEmpty;
-}
-
 bool TNeoStringGrid::GetReadOnly(Integer ACol, Integer ARow) {
   TCellProperties* p = HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow) : nullptr;
   return p && p->GetReadOnly();
-}
-
-void TNeoStringGrid::DeleteRowRange(Integer RowIndex, Integer RCount) {
-  (void)RowIndex;
-  (void)RCount;
 }
 
 void TNeoStringGrid::ClearRows(Integer RowIndex, Integer RCount) {
   if (RCount <= 0 || GetRowCount() == 0 || GetColCount() == 0) return;
   ClearRect(0, RowIndex, GetColCount() - 1, RowIndex + RCount - 1);
 }
-
-void TNeoStringGrid::InsertRows(Integer RowIndex, Integer RCount) {
-  (void)RowIndex;
-  (void)RCount;
-}
-
-Integer TNeoStringGrid::GetParentRow(Integer ARow) {
-  (void)ARow;
-  return -1;
-}
-
-void TNeoStringGrid::InsertNormalRow(Integer ARow) { (void)ARow; }
-
-void TNeoStringGrid::InsertChildRow(Integer ARow, Integer InsertAt) {
-  (void)ARow;
-  (void)InsertAt;
-}
-
-void TNeoStringGrid::RemoveNormalRow(Integer ARow) { (void)ARow; }
-
-void TNeoStringGrid::RemoveChildRow(Integer ARow) { (void)ARow; }
 
 bool TNeoStringGrid::FloatingFooterVisible() { return FFloatingFooter && FFloatingFooter->GetVisible(); }
 

@@ -423,12 +423,6 @@ void TNeoStringGrid::WMVScroll(TMessage& Message) {
   if (CellHasCheckBox(GetCol(), GetRow())) HideEditor();
 }
 
-void TNeoStringGrid::SetScrollPosition(Integer ACol, Integer ARow, Integer Pos) {
-  (void)ACol;
-  (void)ARow;
-  (void)Pos;
-}
-
 void TNeoStringGrid::DoScrollCell(Integer ACol, Integer ARow, Integer AMax, Integer AMin, Integer APosition) {
   if (OnScrollCell) OnScrollCell(this, ACol, ARow, APosition, AMin, AMax);
 }

@@ -136,7 +136,7 @@ void TNeoStringGrid::LoadColPositions() {
 }
 
 String TNeoStringGrid::ColumnStatesToString() {
-  Integer n = GetColCount() + FNumHidden;
+  Integer n = TotalColCount();
   std::vector<Integer> widths, order, visible;
   for (Integer i = 0; i < n; ++i) widths.push_back(i < GetColCount() ? GetColWidths(i) : GetDefaultColWidth());
   Integer orderCount = std::max(n, FColumnOrder->GetCount());

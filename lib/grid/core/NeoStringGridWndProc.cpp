@@ -283,7 +283,7 @@ void TNeoStringGrid::RepaintBlinkingCells() {
   };
   Integer firstRow = GetTopRow(), lastRow = std::min(GetRowCount() - 1, firstRow + GetVisibleRowCount() - 1);
   Integer firstCol = GetLeftCol();
-  Integer lastCol = std::min(TotalColCount() - 1, firstCol + GetVisibleColCount() + FNumHidden - 1);
+  Integer lastCol = std::min(TotalColCount() - 1, firstCol + GetVisibleColCount() + FColMap.HiddenCount() - 1);
   auto visit = [&](Integer RealCol, Integer Row) {
     if (blinks(RealCol, Row)) RepaintCell(RealToDisplCol(RealCol), Row);
   };
@@ -293,4 +293,9 @@ void TNeoStringGrid::RepaintBlinkingCells() {
     for (Integer c = firstCol; c <= lastCol; ++c) visit(c, r);
   for (Integer c = 0; c < GetFixedCols(); ++c)
     for (Integer r = firstRow; r <= lastRow; ++r) visit(c, r);
+}
+
+void TNeoStringGrid::CMStyleChanged(TMessage& Message) {
+  (void)Message;
+  AdaptStyleServicesColors(true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // GDI objects held for a scope by the editing controls' painting, and font heights they measure.
 #include "platform/ui/Graphics.h"
+#include "platform/win/GdiScope.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
 
@@ -8,25 +9,11 @@
 class TSolidFill {
 public:
   TSolidFill(HDC ADC, TColor AColor)
-      : FDC(ADC), FPen(CreatePen(PS_SOLID, 1, ColorToRGB(AColor))), FBrush(CreateSolidBrush(ColorToRGB(AColor))) {
-    FOldPen = SelectObject(FDC, FPen);
-    FOldBrush = SelectObject(FDC, FBrush);
-  }
-  ~TSolidFill() {
-    SelectObject(FDC, FOldPen);
-    SelectObject(FDC, FOldBrush);
-    DeleteObject(FPen);
-    DeleteObject(FBrush);
-  }
-  TSolidFill(const TSolidFill&) = delete;
-  TSolidFill& operator=(const TSolidFill&) = delete;
+      : FPen(ADC, CreatePen(PS_SOLID, 1, ColorToRGB(AColor))), FBrush(ADC, CreateSolidBrush(ColorToRGB(AColor))) {}
 
 private:
-  HDC FDC;
-  HPEN FPen;
-  HBRUSH FBrush;
-  HGDIOBJ FOldPen = nullptr;
-  HGDIOBJ FOldBrush = nullptr;
+  TOwnedObjectScope FPen;
+  TOwnedObjectScope FBrush;
 };
 
 // A solid GDI brush for the scope of the object.

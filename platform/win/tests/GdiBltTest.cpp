@@ -62,7 +62,7 @@ TEST(GdiBlt, RasterOperationsTable) {
     RECT all{0, 0, 10, 10};
     FillRect(c.DC, &all, fill);
     DeleteObject(fill);
-    TSelected brush(c.DC, CreateSolidBrush(pat));
+    TOwnedObjectScope brush(c.DC, CreateSolidBrush(pat));
     EXPECT_TRUE(BitBlt(c.DC, 2, 2, 4, 4, source.DC, 0, 0, k.Rop)) << k.Name;
     EXPECT_EQ(c.At(3, 3), k.Expected) << k.Name;
     EXPECT_EQ(c.At(6, 6), dst) << k.Name;
@@ -74,7 +74,7 @@ TEST(GdiBlt, InvertingOperationsTwiceRestore) {
   c.Pattern();
   auto before = c.Snapshot();
   TMemory source(20, 20, RGB(0x12, 0x34, 0x56));
-  TSelected brush(c.DC, CreateHatchBrush(HS_DIAGCROSS, RGB(200, 10, 90)));
+  TOwnedObjectScope brush(c.DC, CreateHatchBrush(HS_DIAGCROSS, RGB(200, 10, 90)));
   for (int i = 0; i < 2; ++i) {
     BitBlt(c.DC, 5, 5, 20, 20, source.DC, 0, 0, SRCINVERT);
     PatBlt(c.DC, 10, 0, 25, 30, PATINVERT);

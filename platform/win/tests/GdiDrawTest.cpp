@@ -72,7 +72,7 @@ TEST(GdiDraw, ShapesExcludeRightAndBottomEdges) {
 TEST(GdiDraw, PenStylesWidthsAndInsideFrame) {
   TGdiCanvas c(120, 60);
   {
-    TSelected pen(c.DC, CreatePen(PS_SOLID, 5, RGB(0, 0, 0)));
+    TOwnedObjectScope pen(c.DC, CreatePen(PS_SOLID, 5, RGB(0, 0, 0)));
     MoveToEx(c.DC, 20, 20, nullptr);
     LineTo(c.DC, 80, 20);
     RECT ink = c.Ink();
@@ -81,7 +81,7 @@ TEST(GdiDraw, PenStylesWidthsAndInsideFrame) {
   }
   c.Surface.Clear(0xFFFFFFFF);
   {
-    TSelected pen(c.DC, CreatePen(PS_INSIDEFRAME, 6, RGB(0, 0, 0)));
+    TOwnedObjectScope pen(c.DC, CreatePen(PS_INSIDEFRAME, 6, RGB(0, 0, 0)));
     Rectangle(c.DC, 10, 10, 50, 40);
     EXPECT_EQ(c.Ink(), (RECT{10, 10, 50, 40}));
     EXPECT_TRUE(c.Dark(15, 25));
@@ -92,7 +92,7 @@ TEST(GdiDraw, PenStylesWidthsAndInsideFrame) {
     c.Surface.Clear(0xFFFFFFFF);
     SetBkMode(c.DC, mode);
     SetBkColor(c.DC, RGB(0, 0, 255));
-    TSelected pen(c.DC, CreatePen(PS_DOT, 1, RGB(255, 0, 0)));
+    TOwnedObjectScope pen(c.DC, CreatePen(PS_DOT, 1, RGB(255, 0, 0)));
     MoveToEx(c.DC, 0, 5, nullptr);
     LineTo(c.DC, 100, 5);
     int red = 0, blue = 0, white = 0;
@@ -115,7 +115,7 @@ TEST(GdiDraw, PenStylesWidthsAndInsideFrame) {
   SetBkMode(c.DC, TRANSPARENT);
   LOGBRUSH lb{BS_SOLID, RGB(0, 0, 0), 0};
   {
-    TSelected pen(c.DC, ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &lb, 0, nullptr));
+    TOwnedObjectScope pen(c.DC, ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &lb, 0, nullptr));
     MoveToEx(c.DC, 0, 7, nullptr);
     LineTo(c.DC, 10, 7);
     for (int x = 0; x < 10; ++x) EXPECT_EQ(c.Dark(x, 7), x % 2 == 0) << x;
@@ -128,7 +128,7 @@ TEST(GdiDraw, XorLineAndInvertTwiceRestorePixels) {
   c.Pattern();
   auto before = c.Snapshot();
   SetROP2(c.DC, R2_XORPEN);
-  TSelected pen(c.DC, CreatePen(PS_SOLID, 1, RGB(0x5A, 0xA5, 0x3C)));
+  TOwnedObjectScope pen(c.DC, CreatePen(PS_SOLID, 1, RGB(0x5A, 0xA5, 0x3C)));
   for (int i = 0; i < 2; ++i) {
     MoveToEx(c.DC, 3, 70, nullptr);
     LineTo(c.DC, 75, 4);
@@ -139,7 +139,7 @@ TEST(GdiDraw, XorLineAndInvertTwiceRestorePixels) {
   }
   EXPECT_EQ(c.Snapshot(), before);
   // a dotted XOR pen with opaque gaps also restores
-  TSelected dotted(c.DC, CreatePen(PS_DOT, 1, RGB(0, 0, 0)));
+  TOwnedObjectScope dotted(c.DC, CreatePen(PS_DOT, 1, RGB(0, 0, 0)));
   SetBkMode(c.DC, OPAQUE);
   for (int i = 0; i < 2; ++i) {
     MoveToEx(c.DC, 0, 50, nullptr);

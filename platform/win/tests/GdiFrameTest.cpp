@@ -111,7 +111,7 @@ TEST(GdiFrame, GalleryPicture) {
   lf.lfHeight = -13;
   std::u16string name = u"Tahoma";
   std::copy(name.begin(), name.end(), lf.lfFaceName);
-  TSelected font(c.DC, CreateFontIndirect(&lf));
+  TOwnedObjectScope font(c.DC, CreateFontIndirect(&lf));
   SetBkMode(c.DC, TRANSPARENT);
   RECT title{10, 5, 470, 25};
   DrawText(c.DC, u"GDI über Cairo: Linien, Formen, Text & Rahmen", -1, &title, DT_SINGLELINE | DT_NOPREFIX);
@@ -126,12 +126,12 @@ TEST(GdiFrame, GalleryPicture) {
   SelectObject(c.DC, oldBrush);
   DeleteObject(hatch);
   {
-    TSelected pen(c.DC, CreatePen(PS_SOLID, 4, RGB(200, 0, 0)));
+    TOwnedObjectScope pen(c.DC, CreatePen(PS_SOLID, 4, RGB(200, 0, 0)));
     POINT pts[4] = {{310, 80}, {340, 30}, {370, 80}, {400, 30}};
     Polyline(c.DC, pts, 4);
   }
   {
-    TSelected pen(c.DC, CreatePen(PS_DASHDOT, 1, RGB(0, 0, 0)));
+    TOwnedObjectScope pen(c.DC, CreatePen(PS_DASHDOT, 1, RGB(0, 0, 0)));
     MoveToEx(c.DC, 410, 30, nullptr);
     LineTo(c.DC, 470, 90);
   }
@@ -171,7 +171,7 @@ TEST(GdiFrame, GalleryPicture) {
   // rotated and larger text
   lf.lfHeight = -20;
   lf.lfEscapement = lf.lfOrientation = 300;
-  TSelected rotated(c.DC, CreateFontIndirect(&lf));
+  TOwnedObjectScope rotated(c.DC, CreateFontIndirect(&lf));
   SetTextColor(c.DC, RGB(0, 100, 0));
   TextOut(c.DC, 220, 280, u"Gedreht um 30°", 14);
   c.Save("gdi-gallery.png");

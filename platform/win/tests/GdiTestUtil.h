@@ -1,5 +1,6 @@
 #pragma once
 // A white surface with a DC over it, and pixel helpers for the GDI tests.
+#include "platform/win/GdiScope.h"
 #include "platform/win/Surface.h"
 #include "platform/win/WinGdi.h"
 
@@ -56,13 +57,3 @@ struct TGdiCanvas {
   }
 };
 
-// Selects an object for the lifetime of the guard and deletes it afterwards.
-struct TSelected {
-  HDC DC;
-  HGDIOBJ Object, Old;
-  TSelected(HDC ADC, HGDIOBJ AObject) : DC(ADC), Object(AObject), Old(SelectObject(ADC, AObject)) {}
-  ~TSelected() {
-    SelectObject(DC, Old);
-    DeleteObject(Object);
-  }
-};

@@ -37,7 +37,7 @@ RECT Calc(HDC DC, const String& S, RECT R, UINT AFormat, int* AHeight = nullptr)
 TEST(GdiText, FontHeightSemanticsAndMetrics) {
   TGdiCanvas c;
   for (int h : {-11, -13, -20, -32}) {
-    TSelected f(c.DC, MakeFont(h));
+    TOwnedObjectScope f(c.DC, MakeFont(h));
     TEXTMETRICW tm;
     ASSERT_TRUE(GetTextMetrics(c.DC, &tm));
     EXPECT_NEAR(tm.tmHeight - tm.tmInternalLeading, -h, 1) << h;   // negative: the character height
@@ -47,15 +47,15 @@ TEST(GdiText, FontHeightSemanticsAndMetrics) {
     EXPECT_EQ(Extent(c.DC, u"Hg").cy, tm.tmHeight);
   }
   for (int h : {13, 20, 32}) {
-    TSelected f(c.DC, MakeFont(h));
+    TOwnedObjectScope f(c.DC, MakeFont(h));
     TEXTMETRICW tm;
     GetTextMetrics(c.DC, &tm);
     EXPECT_NEAR(tm.tmHeight, h, 1) << h;   // positive: the cell height
   }
   // bold is wider
-  TSelected normal(c.DC, MakeFont(-20));
+  TOwnedObjectScope normal(c.DC, MakeFont(-20));
   int w = Extent(c.DC, u"Weight").cx;
-  TSelected bold(c.DC, MakeFont(-20, u"Tahoma", FW_BOLD));
+  TOwnedObjectScope bold(c.DC, MakeFont(-20, u"Tahoma", FW_BOLD));
   EXPECT_GT(Extent(c.DC, u"Weight").cx, w);
 }
 
@@ -88,7 +88,7 @@ TEST(GdiText, LogFontRoundTripsAndFacesAreSubstituted) {
 
 TEST(GdiText, TextOutAlignmentAndBackground) {
   TGdiCanvas c(300, 100);
-  TSelected f(c.DC, MakeFont(-20));
+  TOwnedObjectScope f(c.DC, MakeFont(-20));
   TEXTMETRICW tm;
   GetTextMetrics(c.DC, &tm);
   SIZE sz = Extent(c.DC, u"Hello");
@@ -133,7 +133,7 @@ TEST(GdiText, TextOutAlignmentAndBackground) {
 TEST(GdiText, EscapementTurnsTextCounterClockwise) {
   TGdiCanvas c(200, 200);
   SetBkMode(c.DC, TRANSPARENT);
-  TSelected f(c.DC, MakeFont(-20, u"Arial", FW_NORMAL, 900));
+  TOwnedObjectScope f(c.DC, MakeFont(-20, u"Arial", FW_NORMAL, 900));
   TextOut(c.DC, 100, 150, u"Upward text", 11);
   RECT ink = c.Ink();
   EXPECT_GT(ink.bottom - ink.top, 2 * (ink.right - ink.left));
@@ -147,7 +147,7 @@ TEST(GdiText, LoMetricTextStaysUpright) {
   SetDCResolution(b.DC, 254, 254);
   SetMapMode(b.DC, MM_LOMETRIC);
   for (TGdiCanvas* c : {&a, &b}) SetBkMode(c->DC, TRANSPARENT);
-  TSelected fa(a.DC, MakeFont(-30)), fb(b.DC, MakeFont(-30));
+  TOwnedObjectScope fa(a.DC, MakeFont(-30)), fb(b.DC, MakeFont(-30));
   TextOut(a.DC, 10, 20, u"Tg", 2);
   TextOut(b.DC, 10, -20, u"Tg", 2);
   EXPECT_NE(a.Ink(), RECT{});
@@ -162,7 +162,7 @@ TEST(GdiText, LoMetricTextStaysUpright) {
 
 TEST(GdiText, DrawTextCalcRectMatchesPainting) {
   TGdiCanvas c(400, 200);
-  TSelected f(c.DC, MakeFont(-13));
+  TOwnedObjectScope f(c.DC, MakeFont(-13));
   TEXTMETRICW tm;
   GetTextMetrics(c.DC, &tm);
   const String text = u"The quick brown fox jumps";
@@ -199,7 +199,7 @@ TEST(GdiText, ManyDifferentLinesInOneCallPaintLikeOneByOne) {
   // more distinct lines than recently shaped texts are kept for: each must still show its own text
   const int count = 600, rowHeight = 20;
   TGdiCanvas one(120, count * rowHeight), each(120, count * rowHeight);
-  TSelected a(one.DC, MakeFont(-11)), b(each.DC, MakeFont(-11));
+  TOwnedObjectScope a(one.DC, MakeFont(-11)), b(each.DC, MakeFont(-11));
   TEXTMETRICW tm;
   GetTextMetrics(one.DC, &tm);
   ASSERT_LE(tm.tmHeight, rowHeight);
@@ -219,7 +219,7 @@ TEST(GdiText, ManyDifferentLinesInOneCallPaintLikeOneByOne) {
 
 TEST(GdiText, DrawTextBreaksEllipsesAndPrefixes) {
   TGdiCanvas c(400, 200);
-  TSelected f(c.DC, MakeFont(-13));
+  TOwnedObjectScope f(c.DC, MakeFont(-13));
   TEXTMETRICW tm;
   GetTextMetrics(c.DC, &tm);
   int h = 0;
@@ -293,7 +293,7 @@ TEST(GdiText, DrawTextBreaksEllipsesAndPrefixes) {
 
 TEST(GdiText, DrawTextVerticalPlacementAndAlignment) {
   TGdiCanvas c(300, 120);
-  TSelected f(c.DC, MakeFont(-13));
+  TOwnedObjectScope f(c.DC, MakeFont(-13));
   TEXTMETRICW tm;
   GetTextMetrics(c.DC, &tm);
   RECT r{0, 0, 300, 100};
@@ -344,7 +344,7 @@ TEST(GdiText, DrawTextVerticalPlacementAndAlignment) {
 
 TEST(GdiText, TextExtentFit) {
   TGdiCanvas c;
-  TSelected f(c.DC, MakeFont(-13));
+  TOwnedObjectScope f(c.DC, MakeFont(-13));
   String s = u"abcdefghij";
   int fit = 0, dx[10];
   SIZE sz;
@@ -363,7 +363,7 @@ TEST(GdiText, SymbolFaceIsSymbolEncoded) {
   // exactly as an installed face draws those characters; characters past 0xFE stay as they are.
   auto draw = [](const char16_t* AFace, const String& AText) {
     TGdiCanvas c(120, 40);
-    TSelected f(c.DC, MakeFont(-20, AFace));
+    TOwnedObjectScope f(c.DC, MakeFont(-20, AFace));
     TextOut(c.DC, 4, 4, AText.c_str(), static_cast<int>(AText.size()));
     return c.Snapshot();
   };
@@ -372,7 +372,7 @@ TEST(GdiText, SymbolFaceIsSymbolEncoded) {
   EXPECT_EQ(draw(u"Symbol", symbol), draw(u"DejaVu Sans", unicode));
   EXPECT_NE(draw(u"Symbol", symbol), draw(u"DejaVu Sans", symbol));
   TGdiCanvas c;
-  TSelected f(c.DC, MakeFont(-20, u"Symbol"));
+  TOwnedObjectScope f(c.DC, MakeFont(-20, u"Symbol"));
   const String bullet(1, Char(0xB7));
   EXPECT_GT(Extent(c.DC, bullet).cx, 0);
 }
@@ -457,7 +457,7 @@ TEST(GdiText, LinesMeasuredAsOneRunHaveTheirLayoutsWidth) {
     for (int dpi : {96, 144}) {
       TGdiCanvas c;
       SetDCResolution(c.DC, dpi, dpi);
-      TSelected f(c.DC, MakeCaseFont(fc, dpi));
+      TOwnedObjectScope f(c.DC, MakeCaseFont(fc, dpi));
       std::size_t i = 0;
       ForEachMeasure(c.DC, plain, [&](const String& AText, int AWidth, bool AOneRun, int ALaidOut) {
         std::string where = UTF8Encode(fc.Face) + " " + std::to_string(fc.Points) + "pt @" + std::to_string(dpi) +
@@ -480,7 +480,7 @@ TEST(GdiText, EveryCharacterMeasuresAsItsLayoutBetweenLetters) {
     if (ch < 0xD800 || ch >= 0xE000) texts.push_back(String{u'T', ch, u'o', u'f', ch, u'V'});
   for (const char16_t* face : {u"Tahoma", u"Times New Roman"}) {
     TGdiCanvas c;
-    TSelected f(c.DC, MakeCaseFont(TFontCase{face, 9, FW_NORMAL, false, false}, 96));
+    TOwnedObjectScope f(c.DC, MakeCaseFont(TFontCase{face, 9, FW_NORMAL, false, false}, 96));
     int oneRun = 0;
     ForEachMeasure(c.DC, texts, [&](const String& AText, int AWidth, bool AOneRun, int ALaidOut) {
       EXPECT_EQ(AWidth, ALaidOut) << UTF8Encode(face) << " U+" << std::hex << static_cast<int>(AText[1]);
@@ -502,16 +502,16 @@ TEST(GdiText, LinesShapedAsOneRunDrawAsTheirLayout) {
   };
   auto draw = [](const TFontCase& AFont, int ADpi, int AEscapement, const String& AText, UINT AOptions) {
     TGdiCanvas c(260, 90);
-    TSelected f(c.DC, MakeCaseFont(AFont, ADpi));
+    TOwnedObjectScope f(c.DC, MakeCaseFont(AFont, ADpi));
     if (AEscapement) {
       LOGFONTW lf;
-      GetObject(f.Object, sizeof(lf), &lf);
+      GetObject(f.Object(), sizeof(lf), &lf);
       lf.lfEscapement = lf.lfOrientation = AEscapement;
       SelectObject(c.DC, CreateFontIndirect(&lf));
     }
     SetBkColor(c.DC, RGB(200, 220, 240));
     ExtTextOut(c.DC, 3, AEscapement ? 70 : 5, AOptions, nullptr, AText.c_str(), static_cast<UINT>(AText.size()), nullptr);
-    if (AEscapement) DeleteObject(SelectObject(c.DC, f.Object));
+    if (AEscapement) DeleteObject(SelectObject(c.DC, f.Object()));
     return std::make_pair(c.Snapshot(), c.Ink());
   };
   for (const TFontCase& fc : fonts)

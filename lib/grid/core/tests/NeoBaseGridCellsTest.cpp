@@ -1,7 +1,7 @@
 // Cell storage, properties objects and merged cells of the base grid.
 #include <gtest/gtest.h>
 
-#include "BaseGridTestSupport.h"
+#include "lib/grid/core/testsupport/BaseGridTestSupport.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/TypInfo.h"
 

@@ -2,7 +2,7 @@
 // anti-aliased text) and how keys and wheel move over merged blocks.
 #include <cstdlib>
 
-#include "BaseGridTestSupport.h"
+#include "lib/grid/core/testsupport/BaseGridTestSupport.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 #include "platform/win/Surface.h"
 

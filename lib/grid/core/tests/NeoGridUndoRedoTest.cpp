@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "BaseGridTestSupport.h"
+#include "lib/grid/core/testsupport/BaseGridTestSupport.h"
 
 namespace {
 

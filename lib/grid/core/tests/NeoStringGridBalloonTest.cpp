@@ -3,6 +3,7 @@
 // settings; gone when switched off, with the grid's window and with the grid.
 #include <vector>
 
+#include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 #include "platform/win/RichEdit.h"
@@ -23,17 +24,13 @@ public:
   std::vector<UINT_PTR> Asked;
 };
 
-class NeoStringGridBalloon : public UiTest {
+class NeoStringGridBalloon : public TGridTest<TBalloonProbe> {
 protected:
   void SetUp() override {
-    UiTest::SetUp();
-    Form = NewForm(420, 300);
-    G = Add<TBalloonProbe>(Form, 0, 0, 400, 260);
-    Form->Show();
-    Pump();
+    TGridTest::SetUp();
+    MakeGrid({.Bounds = {0, 0, 400, 260}});
+    ShowGrid();
   }
-  TForm* Form = nullptr;
-  TBalloonProbe* G = nullptr;
 };
 
 TEST_F(NeoStringGridBalloon, SwitchingOnMakesOneTopmostCallbackToolWithTheSettingsDelaysAndAlpha) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoGridCompanions.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
@@ -14,17 +15,13 @@
 
 namespace {
 
-class NeoStringGridCellHelpers : public UiTest {
+class NeoStringGridCellHelpers : public TGridTest<TNeoStringGrid> {
 protected:
   void SetUp() override {
-    UiTest::SetUp();
-    Form = NewForm(500, 300);
-    G = Add<TNeoStringGrid>(Form, 0, 0, 400, 250);
-    Form->Show();
-    Pump();
+    TGridTest::SetUp();
+    MakeGrid({.FormWidth = 500});
+    ShowGrid();
   }
-  TForm* Form = nullptr;
-  TNeoStringGrid* G = nullptr;
 };
 
 TEST_F(NeoStringGridCellHelpers, UsedCellsIsTheBoxOfTheCellsWithText) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/render/NeoHTMLControls.h"
@@ -11,22 +12,15 @@
 
 namespace {
 
-class NeoStringGridFormControls : public UiTest {
+class NeoStringGridFormControls : public TGridTest<TNeoStringGrid> {
 protected:
   void SetUp() override {
-    UiTest::SetUp();
+    TGridTest::SetUp();
     Form = NewForm(420, 300);
     Other = Add<TEdit>(Form, 0, 272, 100, 22);
-    G = Add<TNeoStringGrid>(Form, 0, 0, 400, 264);
-    G->SetColCount(5);
-    G->SetRowCount(10);
-    G->SetDefaultColWidth(120);
-    G->SetDefaultRowHeight(30);
-    TGridOptions o = G->GetOptions();
-    o.Include(goEditing);
-    G->SetOptions(o);
-    Form->Show();
-    Pump();
+    MakeGrid({.Bounds = {0, 0, 400, 264}, .ColCount = 5, .RowCount = 10, .ColWidth = 120, .RowHeight = 30});
+    SetGridOptions({goEditing});
+    ShowGrid();
     G->OnControlEditDone = [this](TObject*, Integer ARow, Integer ACol, const String& ID, const String& Type,
                                   const String& Value) {
       Done.push_back(IntToStr(ARow) + u"," + IntToStr(ACol) + u"," + ID + u"," + Type + u"," + Value);
@@ -51,9 +45,7 @@ protected:
     GetHtmlControlValue(G->GetCells(1, 2), ID, v);
     return v;
   }
-  TForm* Form = nullptr;
   TEdit* Other = nullptr;
-  TNeoStringGrid* G = nullptr;
   std::vector<String> Done;
 };
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
@@ -44,25 +45,12 @@ public:
   std::vector<std::string> Log;
 };
 
-class NeoStringGridKeys : public UiTest {
+class NeoStringGridKeys : public TGridTest<TKeyProbe> {
 protected:
   void SetUp() override {
-    UiTest::SetUp();
-    Form = NewForm(420, 300);
-    G = Add<TKeyProbe>(Form, 0, 0, 400, 200);
-    G->SetColCount(6);
-    G->SetRowCount(30);
-    G->SetDefaultColWidth(60);
-    G->SetDefaultRowHeight(20);
-    Form->Show();
-    Pump();
-    G->SetFocus();
-    Pump();
-  }
-  void Options(std::initializer_list<TGridOption> Add) {
-    TGridOptions o = G->GetOptions();
-    for (TGridOption x : Add) o.Include(x);
-    G->SetOptions(o);
+    TGridTest::SetUp();
+    MakeGrid({.Bounds = {0, 0, 400, 200}, .ColCount = 6, .RowCount = 30, .ColWidth = 60, .RowHeight = 20});
+    ShowGrid(true);
   }
   void Goto(Integer ACol, Integer ARow) {
     G->GotoCell(ACol, ARow);
@@ -77,8 +65,6 @@ protected:
     Pump();
   }
   TNavigation* Nav() { return G->GetNavigation(); }
-  TForm* Form = nullptr;
-  TKeyProbe* G = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -117,7 +103,7 @@ struct THomeEndCase {
 };
 
 TEST_F(NeoStringGridKeys, HomeAndEndFollowHomeEndKey) {
-  Options({goRangeSelect});
+  SetGridOptions({goRangeSelect});
   G->SetColCount(12);
   G->SetColWidths(11, 0);   // the last column is hidden by size
   G->OnSelectCell = [](TObject*, Integer ACol, Integer ARow, bool& CanSelect) {
@@ -176,7 +162,7 @@ TEST_F(NeoStringGridKeys, HomeWithFirstLastColumnShowsTheFirstColumnAgain) {
 // Tab and skipping
 // ---------------------------------------------------------------------------------------------
 TEST_F(NeoStringGridKeys, TabWrapsAtTheFixedRightColumns) {
-  Options({goTabs});
+  SetGridOptions({goTabs});
   G->SetFixedRightCols(1);   // column 5 is fixed: 4 is the last normal column
   G->SetFixedFooters(1);     // row 29 is a footer: 28 is the last data row
   struct Step {
@@ -449,7 +435,7 @@ TEST_F(NeoStringGridKeys, CtrlASelectsAllNormalCellsInEachMode) {
   EXPECT_EQ(G->GetSelection(), (TGridRect{2, 2, 2, 2}));
   EXPECT_TRUE(changes.empty());
 
-  Options({goRangeSelect});
+  SetGridOptions({goRangeSelect});
   changes.clear();
   Chord(VK_CONTROL, 'A');
   EXPECT_EQ(G->GetSelection(), all);
@@ -471,10 +457,7 @@ TEST_F(NeoStringGridKeys, CtrlASelectsAllNormalCellsInEachMode) {
   EXPECT_FALSE(G->GetSelectedCells(5, 6));
   G->GetMouseActions()->SetDisjunctCellSelect(false);
 
-  TGridOptions o = G->GetOptions();
-  o.Exclude(goRangeSelect);
-  o.Include(goRowSelect);
-  G->SetOptions(o);
+  SetGridOptions({goRowSelect}, {goRangeSelect});
   Goto(2, 2);
   changes.clear();
   Chord(VK_CONTROL, 'A');
@@ -485,7 +468,7 @@ TEST_F(NeoStringGridKeys, CtrlASelectsAllNormalCellsInEachMode) {
 }
 
 TEST_F(NeoStringGridKeys, ShiftArrowsLeaveTheNewRectangleLessTheCurrentCell) {
-  Options({goRangeSelect});
+  SetGridOptions({goRangeSelect});
   G->GetMouseActions()->SetDisjunctCellSelect(true);
   Goto(1, 1);
   auto cells = [&] {
@@ -512,7 +495,7 @@ TEST_F(NeoStringGridKeys, ShiftArrowsLeaveTheNewRectangleLessTheCurrentCell) {
 }
 
 TEST_F(NeoStringGridKeys, NavigationKeysExtendTheDisjunctRows) {
-  Options({goRangeSelect});
+  SetGridOptions({goRangeSelect});
   G->GetMouseActions()->SetDisjunctRowSelect(true);
   Goto(1, 3);
   Chord(VK_CONTROL, VK_DOWN);   // Ctrl: the current row joins
@@ -535,7 +518,7 @@ TEST_F(NeoStringGridKeys, KeypadDecimalTypesTheLocaleSeparator) {
   TFormatSettings saved = FormatSettings;
   TScopeGuard restore([&] { FormatSettings = saved; });
   FormatSettings.DecimalSeparator = u',';
-  Options({goEditing});
+  SetGridOptions({goEditing});
   struct Case {
     bool Excel;
     UINT Key;
@@ -557,7 +540,7 @@ TEST_F(NeoStringGridKeys, KeypadDecimalTypesTheLocaleSeparator) {
 }
 
 TEST_F(NeoStringGridKeys, CtrlCNeverReachesTheEditorWithClipboardShortCuts) {
-  Options({goEditing});
+  SetGridOptions({goEditing});
   std::vector<Char> pressed;
   G->OnKeyPress = [&](TObject*, Char& Key) { pressed.push_back(Key); };
   Chord(VK_CONTROL, 'C');
@@ -572,7 +555,7 @@ TEST_F(NeoStringGridKeys, CtrlCNeverReachesTheEditorWithClipboardShortCuts) {
 }
 
 TEST_F(NeoStringGridKeys, EscapeRestoresTheCellAndSkipsTheBaseKeyPress) {
-  Options({goEditing});
+  SetGridOptions({goEditing});
   G->SetCells(3, 4, u"before");
   Goto(3, 4);
   G->SetCells(3, 4, u"typed");
@@ -632,7 +615,7 @@ TEST_F(NeoStringGridKeys, EnterOnAGridOfFixedRowsWithAdvanceInsertAppendsARow) {
 
 TEST_F(NeoStringGridKeys, DialogCodeWantsCharsForTheGotoSearch) {
   EXPECT_NE(SendMessage(G->GetHandle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS, 0);   // not editing
-  Options({goEditing});
+  SetGridOptions({goEditing});
   EXPECT_NE(SendMessage(G->GetHandle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS, 0);   // editing
 }
 
@@ -640,7 +623,7 @@ TEST_F(NeoStringGridKeys, DialogCodeWantsCharsForTheGotoSearch) {
 // Key release
 // ---------------------------------------------------------------------------------------------
 TEST_F(NeoStringGridKeys, AlwaysEditReopensTheEditorAfterAnArrow) {
-  Options({goEditing});
+  SetGridOptions({goEditing});
   Nav()->SetAlwaysEdit(true);
   Goto(2, 2);
   Press(VK_DOWN);
@@ -649,7 +632,7 @@ TEST_F(NeoStringGridKeys, AlwaysEditReopensTheEditorAfterAnArrow) {
 }
 
 TEST_F(NeoStringGridKeys, KeyUpReportsTheKeyboardsSelectionChangeOnce) {
-  Options({goRangeSelect});
+  SetGridOptions({goRangeSelect});
   std::vector<TGridRect> changes;
   G->OnSelectionChanged = [&](TObject*, Integer L, Integer T, Integer R, Integer B) {
     changes.push_back(TGridRect{L, T, R, B});

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 #include "platform/win/WinUser.h"
@@ -48,25 +49,15 @@ public:
   Integer WidthChanges = 0;
 };
 
-class NeoStringGridMouseDown : public UiTest {
+class NeoStringGridMouseDown : public TGridTest<TPressProbe> {
 protected:
   void SetUp() override {
-    UiTest::SetUp();
+    TGridTest::SetUp();
     Form = NewForm(420, 300);
     Other = Add<TEdit>(Form, 0, 272, 100, 22);
-    G = Add<TPressProbe>(Form, 0, 0, 400, 264);
-    G->SetColCount(5);
-    G->SetRowCount(30);
-    G->SetDefaultColWidth(64);
-    G->SetDefaultRowHeight(24);
-    Form->Show();
-    Pump();
+    MakeGrid({.Bounds = {0, 0, 400, 264}, .ColCount = 5, .RowCount = 30, .ColWidth = 64, .RowHeight = 24});
+    ShowGrid();
     Headless::ClearShellRequests();
-  }
-  void Options(std::initializer_list<TGridOption> On) {
-    TGridOptions o = G->GetOptions();
-    for (TGridOption x : On) o.Include(x);
-    G->SetOptions(o);
   }
   // A press (and release) at client point (X, Y) with modifier keys held.
   void PressAt(Integer X, Integer Y, std::initializer_list<UINT> Keys = {}, bool Release = true) {
@@ -90,13 +81,11 @@ protected:
     TPoint p = CellPoint(ACol, ARow);
     PressAt(p.x, p.y, Keys);
   }
-  TForm* Form = nullptr;
   TEdit* Other = nullptr;
-  TPressProbe* G = nullptr;
 };
 
 TEST_F(NeoStringGridMouseDown, RefusedClickLeavesSelectionEditorAndFocus) {
-  Options({goEditing});
+  SetGridOptions({goEditing});
   G->SetSelection(GridRectOf(1, 2, 1, 2));
   Other->SetFocus();
   Pump();
@@ -172,7 +161,7 @@ TEST_F(NeoStringGridMouseDown, ArmedFixedSizingWithin3PixelsStartsSizingOnly) {
 }
 
 TEST_F(NeoStringGridMouseDown, HeaderBorderDragReachesTheBaseGridAndSizesTheColumn) {
-  Options({goColSizing});
+  SetGridOptions({goColSizing});
   Pump();
   G->WidthChanges = 0;
   TRect r = G->CellRect(2, 0);
@@ -188,7 +177,7 @@ TEST_F(NeoStringGridMouseDown, HeaderBorderDragReachesTheBaseGridAndSizesTheColu
 }
 
 TEST_F(NeoStringGridMouseDown, RatingStoresHalfStarsOf9Pixels) {
-  Options({goEditing});
+  SetGridOptions({goEditing});
   G->Types[{2, 3}] = ctRating;
   std::vector<Double> asked;
   G->OnRatingChange = [&](TObject*, Integer, Integer, Double& NewRate, bool&) { asked.push_back(NewRate); };
@@ -224,7 +213,7 @@ TEST_F(NeoStringGridMouseDown, CellAnchorJumpsAndCentresAnUnparsableOneDoesNothi
 }
 
 TEST_F(NeoStringGridMouseDown, CheckControlValueComparisonIsExact) {
-  Options({goEditing});
+  SetGridOptions({goEditing});
   G->SetCells(2, 4, u"<CONTROL TYPE=\"CHECK\" ID=\"c1\" VALUE=\"true\">");
   std::vector<String> clicks;
   G->OnControlClick = [&](TObject*, Integer ARow, Integer ACol, const String& ID, const String& Type,
@@ -237,9 +226,7 @@ TEST_F(NeoStringGridMouseDown, CheckControlValueComparisonIsExact) {
   EXPECT_NE(G->GetCells(2, 4).find(u"VALUE=\"FALSE\""), String::npos) << UTF8Encode(G->GetCells(2, 4));
   EXPECT_EQ(clicks, (std::vector<String>{u"4,2,c1,CHECK,TRUE", u"4,2,c1,CHECK,FALSE"}));
   // Without editing the control does not change: it is an anchor click.
-  TGridOptions o = G->GetOptions();
-  o.Exclude(goEditing);
-  G->SetOptions(o);
+  SetGridOptions({}, {goEditing});
   bool anchor = false;
   G->OnAnchorClick = [&](TObject*, Integer, Integer, const String&, bool&) { anchor = true; };
   PressAt(G->CellRect(2, 4).left + 9, G->CellRect(2, 4).top + 10);
@@ -261,7 +248,7 @@ TEST_F(NeoStringGridMouseDown, PartialLastRowKeepsTheTopRowWithDeltaZero) {
 }
 
 TEST_F(NeoStringGridMouseDown, PreciseCheckBoxBesideTheGlyphMarksTheRowWithoutToggling) {
-  Options({goEditing});
+  SetGridOptions({goEditing});
   G->Types[{2, 3}] = ctCheckBox;
   G->ShowModified = true;
   G->GetMouseActions()->SetPreciseCheckBoxCheck(true);
@@ -298,7 +285,7 @@ TEST_F(NeoStringGridMouseDown, EventOrderForCheckBoxAnchorAndHeaderPresses) {
   };
   G->OnClick = [&](TObject*) { add("Click"); };
   G->OnSelectCell = [&](TObject*, Integer ACol, Integer ARow, bool&) { add("SelectCell " + n(ACol) + "," + n(ARow)); };
-  Options({goEditing});
+  SetGridOptions({goEditing});
   G->Types[{2, 3}] = ctCheckBox;
   G->SetCells(1, 5, u"<a href=\"http://example.com/\">site</a>");
   // Taking the focus asks the cell-selection query about the current cell (1, 1) first.
@@ -372,7 +359,7 @@ TEST_F(NeoStringGridMouseDown, PlainUrlTextIsItsOwnAnchorWithUrlShow) {
 TEST_F(NeoStringGridMouseDown, ResizeHandleKeepsTheSourceRectangleNotTheClipboard) {
   G->SetSelectionRectangle(true);
   G->SetSelectionResizer(true);
-  Options({goRangeSelect});
+  SetGridOptions({goRangeSelect});
   G->SetCells(1, 1, u"a");
   G->SetSelection(GridRectOf(1, 1, 2, 3));
   ASSERT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
@@ -390,7 +377,7 @@ TEST_F(NeoStringGridMouseDown, ResizeHandleKeepsTheSourceRectangleNotTheClipboar
 
 TEST_F(NeoStringGridMouseDown, OutsideTheCellsPassesOnAndHidesTheEditor) {
   G->SetColCount(3);
-  Options({goEditing});
+  SetGridOptions({goEditing});
   G->FocusCell(1, 1);
   G->ShowInplaceEdit();
   Pump();

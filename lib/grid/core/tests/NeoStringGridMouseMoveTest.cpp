@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoArrowWindow.h"
 #include "lib/grid/core/NeoGridCompanions.h"
 #include "lib/grid/core/NeoHTMLHintWindow.h"
@@ -71,19 +72,14 @@ public:
 // Columns 60 wide and rows 22 high, their lines drawn inside: column c starts at 60 c, row r at 22 r.
 constexpr Integer ColStep = 60, RowStep = 22;
 
-class NeoStringGridMouseMove : public UiTest {
+class NeoStringGridMouseMove : public TGridTest<TMoveProbe> {
 protected:
   void SetUp() override {
-    UiTest::SetUp();
+    TGridTest::SetUp();
     Form = NewForm(420, 300);
     Edit = Add<TEdit>(Form, 0, 270, 100, 22);
-    G = Add<TMoveProbe>(Form, 0, 0, 400, 260);
-    G->SetColCount(6);
-    G->SetRowCount(40);
-    G->SetDefaultColWidth(60);
-    G->SetDefaultRowHeight(22);
-    Form->Show();
-    Pump();
+    MakeGrid({.Bounds = {0, 0, 400, 260}, .ColCount = 6, .RowCount = 40, .ColWidth = 60, .RowHeight = 22});
+    ShowGrid();
   }
   // Client point of a cell's centre.
   static TPoint Centre(Integer ACol, Integer ARow) { return TPoint{ACol * ColStep + 30, ARow * RowStep + 11}; }
@@ -91,17 +87,13 @@ protected:
   void Down(Integer X, Integer Y) { ControlMouse::Down(G, X, Y); }
   void Up(Integer X, Integer Y) { ControlMouse::Up(G, X, Y); }
   void SetOption(TGridOption Option, bool On) {
-    TGridOptions o = G->GetOptions();
     if (On)
-      o.Include(Option);
+      SetGridOptions({Option});
     else
-      o.Exclude(Option);
-    G->SetOptions(o);
+      SetGridOptions({}, {Option});
   }
   bool Shown(TWinControl* C) { return C && C->HandleAllocated() && IsWindowVisible(C->GetHandle()); }
-  TForm* Form = nullptr;
   TEdit* Edit = nullptr;
-  TMoveProbe* G = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/testsupport/ControlMouse.h"
@@ -70,25 +71,13 @@ private:
   }
 };
 
-class NeoStringGridMouseUp : public UiTest {
+class NeoStringGridMouseUp : public TGridTest<TUpProbe> {
 protected:
   void SetUp() override {
-    UiTest::SetUp();
-    Form = NewForm(420, 300);
-    G = Add<TUpProbe>(Form, 0, 0, 400, 264);
-    G->SetColCount(6);
-    G->SetRowCount(30);
-    G->SetDefaultColWidth(60);
-    G->SetDefaultRowHeight(24);
+    TGridTest::SetUp();
+    MakeGrid({.Bounds = {0, 0, 400, 264}, .ColCount = 6, .RowCount = 30, .ColWidth = 60, .RowHeight = 24});
     G->GetSortSettings()->SetShow(true);
-    Form->Show();
-    Pump();
-  }
-  void Options(std::initializer_list<TGridOption> On, std::initializer_list<TGridOption> Off = {}) {
-    TGridOptions o = G->GetOptions();
-    for (TGridOption x : On) o.Include(x);
-    for (TGridOption x : Off) o.Exclude(x);
-    G->SetOptions(o);
+    ShowGrid();
   }
   TPoint Center(Integer ACol, Integer ARow) {
     TRect r = G->CellRect(ACol, ARow);
@@ -122,7 +111,7 @@ protected:
   }
   // A press on header ACol with column moving on; the drag set the screen cursor.
   void StartColumnDrag(Integer ACol, TCursor Cursor) {
-    Options({goColMoving});
+    SetGridOptions({goColMoving});
     Headless::AdvanceClock(1000);
     Pump();
     TPoint p = Center(ACol, 0);
@@ -135,8 +124,6 @@ protected:
     G->Trace.clear();
     return t;
   }
-  TForm* Form = nullptr;
-  TUpProbe* G = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -193,7 +180,7 @@ TEST_F(NeoStringGridMouseUp, IndexShowBuildsTheMultiColumnList) {
 }
 
 TEST_F(NeoStringGridMouseUp, ReleasesThatDoNotSort) {
-  Options({goColSizing});
+  SetGridOptions({goColSizing});
   G->SetFixedRows(2);
   auto header = [&](Integer ACol) { return G->CellRect(ACol, 0); };
   struct TCase {
@@ -259,7 +246,7 @@ TEST_F(NeoStringGridMouseUp, ReleasesThatDoNotSort) {
 }
 
 TEST_F(NeoStringGridMouseUp, DoubleClickOnAHeaderBorderAutoSizesAndTheNextReleaseDoesNotSort) {
-  Options({goColSizing});
+  SetGridOptions({goColSizing});
   TRect h = G->CellRect(2, 0);
   std::vector<Integer> sized;
   G->OnEndColumnSize = [&](TObject*, Integer ACol) { sized.push_back(ACol); };
@@ -368,7 +355,7 @@ TEST_F(NeoStringGridMouseUp, OnClickOnlyForFixedAreaReleasesOffTheSizingBorder) 
   EXPECT_EQ(clicks, 1);
   EXPECT_TRUE(fixedClicks.empty());
   // On the sizing border (the move set the column-sizing cursor) neither fires.
-  Options({goColSizing});
+  SetGridOptions({goColSizing});
   clicks = 0;
   Headless::AdvanceClock(1000);
   TPoint p = Center(3, 0);
@@ -435,7 +422,7 @@ TEST_F(NeoStringGridMouseUp, FilterGlyphMenuListsAtMostNineTypes) {
 // Sizing
 // ---------------------------------------------------------------------------------------------
 TEST_F(NeoStringGridMouseUp, ColumnSizingReleasedRightOfTheControlIsAbandoned) {
-  Options({goColSizing});
+  SetGridOptions({goColSizing});
   TRect h = G->CellRect(2, 0);
   Headless::AdvanceClock(1000);
   Down(h.right, h.top + 5);
@@ -452,7 +439,7 @@ TEST_F(NeoStringGridMouseUp, ColumnSizingReleasedRightOfTheControlIsAbandoned) {
 
 TEST_F(NeoStringGridMouseUp, FixedColumnSizingEndsAtTheReleaseAndNeverBelowZero) {
   G->SetFixedCols(2);
-  Options({goColSizing});
+  SetGridOptions({goColSizing});
   G->GetMouseActions()->SetSizeFixedCol(true);
   std::vector<Integer> ended;
   G->OnEndColumnSize = [&](TObject*, Integer ACol) { ended.push_back(ACol); };
@@ -586,7 +573,7 @@ protected:
 };
 
 TEST_F(NeoStringGridMouseUpOrder, CheckBoxCell) {
-  Options({goEditing});
+  SetGridOptions({goEditing});
   G->Types[{2, 4}] = ctCheckBox;
   ClickCell(2, 4);
   // The press toggles and reports the box and ends with the control's click; the release reports

@@ -5,21 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 
 namespace {
 
-class NeoStringGridSelect : public UiTest {
+class NeoStringGridSelect : public TGridTest<TNeoStringGrid> {
 protected:
   void SetUp() override {
-    UiTest::SetUp();
-    Form = NewForm(420, 300);
-    G = Add<TNeoStringGrid>(Form, 0, 0, 400, 280);
-    G->SetColCount(5);
-    G->SetRowCount(10);
-    Form->Show();
-    Pump();
+    TGridTest::SetUp();
+    MakeGrid({.Bounds = {0, 0, 400, 280}, .ColCount = 5, .RowCount = 10});
+    ShowGrid();
     G->OnRowDisjunctSelected = [this](TObject*, Integer ARow) { RowEvents.push_back(ARow); };
     G->OnColDisjunctSelected = [this](TObject*, Integer ACol) { ColEvents.push_back(ACol); };
   }
@@ -32,8 +29,6 @@ protected:
     for (Integer i = 0; i < G->GetSelectedRowListCount(); ++i) rows.push_back(G->GetSelectedRowListItem(i));
     return rows;
   }
-  TForm* Form = nullptr;
-  TNeoStringGrid* G = nullptr;
   std::vector<Integer> RowEvents, ColEvents;
 };
 

@@ -3,6 +3,7 @@
 // cell controls kept over their cells while the grid scrolls, sizes and hides columns.
 #include <vector>
 
+#include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 #include "platform/win/WinUser.h"
@@ -24,15 +25,12 @@ public:
   LRESULT NestedResult = -1;
 };
 
-class NeoStringGridSizing : public UiTest {
+class NeoStringGridSizing : public TGridTest<TSizingProbe> {
 protected:
   void SetUp() override {
-    UiTest::SetUp();
-    Form = NewForm(900, 600);
-    G = Add<TSizingProbe>(Form, 0, 0, 400, 250);
-    G->SetRowCount(5);
-    Form->Show();
-    Pump();
+    TGridTest::SetUp();
+    MakeGrid({.FormWidth = 900, .FormHeight = 600, .RowCount = 5});
+    ShowGrid();
   }
   // A client area of exactly Width pixels (no bar: the rows fit).
   void ClientWidth(Integer Width) { G->SetWidth(Width + G->GetWidth() - G->GetClientWidth()); }
@@ -41,8 +39,6 @@ protected:
     for (Integer c = 0; c < G->GetColCount(); ++c) w.push_back(G->GetColWidths(c));
     return w;
   }
-  TForm* Form = nullptr;
-  TSizingProbe* G = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // resources.
 #include <vector>
 
+#include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 #include "platform/win/WinUser.h"
@@ -20,20 +21,12 @@ public:
   std::vector<Integer> Deltas;
 };
 
-class NeoStringGridWheel : public UiTest {
+class NeoStringGridWheel : public TGridTest<TWheelProbe> {
 protected:
   void SetUp() override {
-    UiTest::SetUp();
-    Form = NewForm(420, 300);
-    G = Add<TWheelProbe>(Form, 0, 0, 400, 240);
-    G->SetColCount(8);
-    G->SetRowCount(100);
-    G->SetDefaultColWidth(60);
-    G->SetDefaultRowHeight(20);
-    Form->Show();
-    Pump();
-    G->SetFocus();
-    Pump();
+    TGridTest::SetUp();
+    MakeGrid({.Bounds = {0, 0, 400, 240}, .ColCount = 8, .RowCount = 100, .ColWidth = 60, .RowHeight = 20});
+    ShowGrid(true);
   }
   // Notches at a client point of the grid (positive: away from the user).
   void WheelAt(Integer Notches, Integer X = 100, Integer Y = 100) {
@@ -51,8 +44,6 @@ protected:
     Pump();
   }
   void Scroll() { G->GetMouseActions()->SetWheelAction(waScroll); }
-  TForm* Form = nullptr;
-  TWheelProbe* G = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------

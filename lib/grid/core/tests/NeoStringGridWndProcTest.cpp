@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoArrowWindow.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/rtl/SysInfo.h"
@@ -34,18 +35,14 @@ public:
   std::vector<UINT_PTR> Timers;
 };
 
-class NeoStringGridWndProc : public UiTest {
+class NeoStringGridWndProc : public TGridTest<TWndProbe> {
 protected:
   void SetUp() override {
-    UiTest::SetUp();
+    TGridTest::SetUp();
     Form = NewForm(420, 300);
     Edit = Add<TEdit>(Form, 0, 270, 100, 22);
-    G = Add<TWndProbe>(Form, 0, 0, 400, 260);
-    G->SetColCount(6);
-    G->SetRowCount(40);
-    G->SetDefaultColWidth(60);
-    Form->Show();
-    Pump();
+    MakeGrid({.Bounds = {0, 0, 400, 260}, .ColCount = 6, .RowCount = 40, .ColWidth = 60});
+    ShowGrid();
   }
   void Tick(Integer Count) {
     for (Integer i = 0; i < Count; ++i) {
@@ -54,9 +51,7 @@ protected:
     }
   }
   void EditingOn() {
-    TGridOptions o = G->GetOptions();
-    o.Include(goEditing);
-    G->SetOptions(o);
+    SetGridOptions({goEditing});
   }
   TRect Pending() {
     RECT r{};
@@ -66,9 +61,7 @@ protected:
     RECT r{};
     return !GetUpdateRect(G->GetHandle(), &r, FALSE);
   }
-  TForm* Form = nullptr;
   TEdit* Edit = nullptr;
-  TWndProbe* G = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,141 @@
+// TNeoStringGrid: the steps of a left press that belong to cell graphics: ratings, cell buttons,
+// expand glyphs, check boxes and single radio buttons.
+#include "lib/grid/core/NeoStringGridPressInternal.h"
+
+using NeoGridPress::HasOption;
+using NeoGridPress::Inside;
+using NeoGridPress::KeyboardShift;
+using NeoGridPress::SetOption;
+
+// Steps: node grids without row selection, the OLE drag pre-check, ratings, cell buttons and
+// expand glyphs.
+bool TNeoStringGrid::PressCellGraphic(TPress& P) {
+  TCellType type = GetCellType(P.RealCol, P.ARow);
+  bool button = type == ctButton || type == ctBitButton || type == ctVirtButton;
+  bool rating = type == ctRating;
+  if (HasNodes() && P.ACol == 0 && P.ARow >= GetFixedRows() && !FMouseActions->GetRowSelect() &&
+      !HasOption(this, goRowSizing) && !button && !rating) {
+    FireMouseDown(P.Shift, P.X, P.Y);
+    DoClickCell(P.ARow, P.ACol);
+    return true;
+  }
+  TRect cell = CellRect(P.ACol, P.ARow);
+  bool awayFromBorders = P.X - cell.left >= 4 && cell.right - P.X >= 4;
+  bool headerSelect = FMouseActions->GetColSelect() || FMouseActions->GetAllSelect();
+  if ((IsSelected(P.ACol, P.ARow) || (P.ARow < GetFixedRows() && !FEnhRowColMove)) && !button &&
+      !CellHasCheckBox(P.RealCol, P.ARow) && OleDropSource() && !(headerSelect && P.ARow < GetFixedRows()) &&
+      P.ACol >= GetFixedCols() && (awayFromBorders || !HasOption(this, goColSizing))) {
+    SetFocus();
+    FireMouseDown(P.Shift, P.X, P.Y);
+    FSelectionClick = true;
+    if (!HasOption(this, goEditing)) {
+      DoClickCell(P.ARow, P.ACol);
+      return true;
+    }
+  }
+  if (rating && IsEditable(P.RealCol, P.ARow)) {
+    HideInplaceEdit();
+    Double rate = static_cast<Integer>((P.X - cell.left) / 9) / 2.0;
+    bool allow = true;
+    DoRatingChange(P.ACol, P.ARow, rate, allow);
+    if (allow) {
+      SetRating(P.RealCol, P.ARow, rate);
+      RepaintCell(P.ACol, P.ARow);
+    }
+    return true;
+  }
+  if (!button && type != ctExpand) return false;
+  HideInplaceEdit();
+  if (!IsFixed(P.ACol, P.ARow)) {
+    FForceSel = true;
+    SelectCell(P.ACol, P.ARow);
+    FForceSel = false;
+  }
+  TRect glyph = button ? GetCellButtonRect(P.RealCol, P.ARow) : GetExpandGlyphRect(P.RealCol, P.ARow);
+  if (Inside(glyph, P.X, P.Y)) {
+    PushButton(P.RealCol, P.ARow, true);
+    FPushedCellButton = TPoint{P.ACol, P.ARow};
+    if (button) SetMouseCapture(true);
+    DoClickCell(P.ARow, P.ACol);
+    if (!button) SetMouseCapture(true);
+    return true;
+  }
+  if (GetDoubleBuffered() && !FMouseActions->GetDisjunctRowSelect()) {
+    FocusCell(P.ACol, P.ARow);
+    SetFocus();
+    if (HasOption(this, goEditing)) return true;
+  }
+  return false;
+}
+
+// Step: check boxes and single radio buttons.
+bool TNeoStringGrid::PressCheckBox(TPress& P) {
+  TCellType type = GetCellType(P.RealCol, P.ARow);
+  bool radio = type == ctRadioButton;
+  bool check = CellHasCheckBox(P.RealCol, P.ARow);
+  bool active = radio ? RadioAlwaysActive() : CheckAlwaysActive();
+  TMouseActions* m = FMouseActions.get();
+  bool hotmail = P.ACol == 0 && m->GetHotmailRowSelect();
+  if (P.ACol >= GetColCount() || P.ARow >= GetRowCount()) return false;
+  if (!(P.CanEdit || active || hotmail) || !(check || radio)) return false;
+
+  bool keepScroll = HasOption(this, goRowSelect) && FNavigation->GetKeepHorizScroll();
+  if (keepScroll) BeginUpdate();
+  if (FEditDisable) {
+    SetOption(this, goEditing, true);
+    FEditDisable = false;
+  }
+  HideInplaceEdit();
+  SetFocus();
+  Integer realRow = DisplToRealRow(P.ARow);
+  bool fixedRow = P.ARow < GetFixedRows();
+  bool onGlyph = IsInCheckBox(P.RealCol, P.ARow, P.X, P.Y);
+  bool toggled = true;
+  if (onGlyph) {
+    if (radio) {
+      ToggleRadioButton(P.RealCol, P.ARow);
+      if (OnRadioButtonClick) OnRadioButtonClick(this, P.ACol, P.ARow);
+    } else {
+      toggled = ToggleCellCheck(P.RealCol, P.ARow, false) || (fixedRow && m->GetCheckAllCheck());
+    }
+  }
+  if (toggled) {
+    if (ShowModifiedEnabled()) {
+      SetRowModified(realRow, true);
+      RepaintCell(0, P.ARow);
+    }
+    if (P.ACol == 0 && m->GetHotmailRowSelect()) {
+      SetSelection(GridRectOf(GetFixedCols(), P.ARow, GetColCount() - 1, P.ARow));
+      SetRowSelect(realRow, !GetRowSelect(realRow));
+      if (realRow != P.ARow) RepaintCell(0, P.ARow);
+      if (P.ARow == GetRow() && !GetRowSelect(realRow) && !P.Has(ssCtrl)) HideSelection();
+      FSelHidden = false;
+    }
+    bool state = false;
+    GetCheckBoxState(P.RealCol, realRow, state);
+    if (!FNavigation->GetAlwaysEdit() && P.ACol >= GetFixedCols() && P.ARow >= GetFixedRows())
+      FocusCell(P.ACol, P.ARow);
+    if (onGlyph) DoCheckBoxClick(P.ACol, P.ARow, state);
+    if (FHideFocusRect) RepaintCell(P.ACol, P.ARow);
+    if (fixedRow && m->GetCheckAllCheck() && onGlyph) {
+      if (m->GetHotmailRowSelect()) {
+        for (Integer i = GetFixedRows(); i < GetRowCount(); ++i) SetRowSelect(DisplToRealRow(i), state);
+      } else {
+        for (Integer i = GetFixedRows(); i < GetRowCount(); ++i) {
+          if (GetRowHeights(i) == 0) continue;
+          Integer row = GetCellType(P.RealCol, i) == ctDataCheckBox ? i : DisplToRealRow(i);
+          SetCheckBoxState(P.RealCol, row, state);
+        }
+        if (OnCheckBoxChange) OnCheckBoxChange(this, P.RealCol, P.ARow, state);
+      }
+      Invalidate();
+    }
+  }
+  if (OnMouseDown) OnMouseDown(this, mbLeft, KeyboardShift(), P.X, P.Y);
+  Click();
+  if (keepScroll) {
+    SetLeftCol(P.OldLeft);
+    EndUpdate();
+  }
+  return true;
+}

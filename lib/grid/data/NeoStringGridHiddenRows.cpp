@@ -1,0 +1,8 @@
+// TNeoStringGrid: hidden rows.
+#include "lib/grid/core/NeoStringGrid.h"
+
+// No row is hidden until rows can be.
+bool TNeoStringGrid::IsHiddenRow(Integer RowIndex) {
+  (void)RowIndex;
+  return false;
+}
