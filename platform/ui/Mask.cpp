@@ -403,8 +403,13 @@ void TCustomMaskEdit::DefaultHandler(TMessage& Message) {
     case WM_PASTE: MaskPaste(ClipboardText()); return;
     default: break;
   }
+  const String before = FText;
   inherited::DefaultHandler(Message);
   // The plain edit's handling (a selection replaced by EM_REPLACESEL, a case conversion) may leave
-  // a text of another length; the masked edits index it by mask position.
-  if (static_cast<Integer>(FText.size()) != FMask.Length()) SetContent(FMask.Normalize(FText));
+  // a text that does not fit the mask, even one of another length: it is fitted position by
+  // position, as the masked edits index it by mask position.
+  if (FText != before) {
+    String fitted = FMask.Normalize(FText);
+    if (fitted != FText) SetContent(fitted);
+  }
 }

@@ -272,15 +272,21 @@ TEST_F(MaskEditTest, ControlCharactersInTheMaskShowAsSpaces) {
   }
 }
 
-// A selection replaced through the plain edit's message may be shorter or longer than it: the
-// EditText is fitted back to the mask, and editing goes on within it.
+// A selection replaced through the plain edit's message may be shorter or longer than it, or hold
+// characters that do not fit: the EditText is fitted back to the mask, and editing goes on within
+// it.
 TEST_F(MaskEditTest, ReplacedSelectionKeepsTheTextToTheMask) {
   Start(u"00-00;1;_");
   Type(u"1234");
   Edit->SetSelStart(1);
   Edit->SetSelLength(3);
   SendMessage(Edit->GetHandle(), EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(u""));
-  EXPECT_EQ(Edit->GetEditText().size(), 5u);
+  EXPECT_EQ(Edit->GetEditText(), u"14-__");
+  // As long as the selection, but not fitting the mask: what does not fit is blanked.
+  Edit->SetSelStart(1);
+  Edit->SetSelLength(3);
+  SendMessage(Edit->GetHandle(), EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(u"x+y"));
+  EXPECT_EQ(Edit->GetEditText(), u"1_-__");
   Edit->SetSelStart(4);
   Type(u"9");
   PutClipboard(u"5678");
