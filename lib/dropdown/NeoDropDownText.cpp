@@ -144,8 +144,11 @@ void TNeoCustomDropDown::SetFloatValue(Double Value) {
       AutoSeparators();
       break;
     case etHex:
-      // IntToHex of Trunc(Value); a value beyond 64 bits has no such integer and shows 0.
-      SetText(std::fabs(Value) < 9.2e18 ? IntToHex(static_cast<Int64>(std::trunc(Value)), 0) : String(u"0"));
+      // The low 32 bits of Trunc(Value), the width HexTextToInt reads back; a value beyond 64 bits
+      // has no such integer and shows 0.
+      SetText(std::fabs(Value) < 9.2e18
+                  ? IntToHex(static_cast<Cardinal>(static_cast<UInt64>(static_cast<Int64>(std::trunc(Value)))), 0)
+                  : String(u"0"));
       break;
     default: break;
   }

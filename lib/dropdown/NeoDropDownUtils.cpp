@@ -263,13 +263,14 @@ Integer HexDigitValue(Char C) {
 
 Integer HexTextToInt(const String& S) {
   bool negative = !S.empty() && S[0] == u'-';
-  Int64 value = 0;
+  UInt64 value = 0;
   for (std::size_t i = negative ? 1 : 0; i < S.size(); ++i) {
-    value = value * 16 + HexDigitValue(S[i]);
-    if (value > static_cast<Int64>(INT32_MAX) + 1) return 0;
+    value = value * 16 + static_cast<UInt64>(HexDigitValue(S[i]));
+    if (value > 0xFFFFFFFFu) return 0;
   }
-  if (negative) value = -value;
-  return value < INT32_MIN || value > INT32_MAX ? 0 : static_cast<Integer>(value);
+  // The digits are the 32 bits of a two's complement number; a sign negates it within 32 bits.
+  auto bits = static_cast<Cardinal>(value);
+  return static_cast<Integer>(negative ? 0u - bits : bits);
 }
 
 String CaseFold(const String& S, bool CaseSensitive) { return CaseSensitive ? S : AnsiUpperCase(S); }

@@ -69,7 +69,8 @@ Byte NumberTextKind(const String& S);
 String StripThousandSeparators(const String& S);
 // '0'..'9', 'A'..'F', 'a'..'f' as 0..15; anything else 0.
 Integer HexDigitValue(Char C);
-// A hexadecimal text with an optional leading '-'; 0 when the value is outside the 32-bit range.
+// A hexadecimal text with an optional leading '-', read as a 32-bit two's complement number (the
+// edit's width: FFFFFFFF is -1, and a sign negates within 32 bits); 0 for more than 32 bits.
 Integer HexTextToInt(const String& S);
 // S, or its locale upper case when not CaseSensitive.
 String CaseFold(const String& S, bool CaseSensitive);

@@ -20,6 +20,10 @@ bool IsLetterChar(Char C) {
 
 const Char* const kMaskErrorText = u"Invalid input value.  Use escape key to abandon changes";
 
+// A character the single-line edit keeps in its text: a line break would end the text there and a
+// NUL would end the window text, so a mask shows a space for any control character.
+Char Shown(Char C) { return C < 0x20 ? u' ' : C; }
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -34,7 +38,7 @@ TEditMask::TEditMask(const String& Mask) {
     std::size_t third = Mask.find(u';', second);
     String save = Mask.substr(second, third == String::npos ? String::npos : third - second);
     if (!save.empty()) FSaveLiterals = save[0] != u'0';
-    if (third != String::npos && third + 1 < Mask.size()) FBlank = Mask[third + 1];
+    if (third != String::npos && third + 1 < Mask.size()) FBlank = Shown(Mask[third + 1]);
   }
   TCase casing = mcNone;
   for (std::size_t i = 0; i < end && i < Mask.size(); ++i) {
@@ -67,6 +71,7 @@ TEditMask::TEditMask(const String& Mask) {
       default: item.Literal = c; break;
     }
     if (item.Kind != mkLiteral) item.Required = c == u'L' || c == u'A' || c == u'C' || c == u'0';
+    else item.Literal = Shown(item.Literal);
     FItems.push_back(item);
   }
 }
@@ -226,7 +231,15 @@ void TCustomMaskEdit::Dispatch(TMessage& Message) {
   inherited::Dispatch(Message);
 }
 
+Integer TCustomMaskEdit::MaskedLength() const { return std::min(FMask.Length(), static_cast<Integer>(FText.size())); }
+
+Char TCustomMaskEdit::MaskedChar(Integer Pos) const {
+  return Pos >= 0 && Pos < MaskedLength() ? FText[static_cast<std::size_t>(Pos)] : Char(0);
+}
+
 String TCustomMaskEdit::BlankedRange(Integer From, Integer To) const {
+  From = std::clamp(From, 0, MaskedLength());
+  To = std::clamp(To, From, MaskedLength());
   String part = FText.substr(static_cast<std::size_t>(From), static_cast<std::size_t>(To - From));
   for (Integer i = From; i < To; ++i)
     if (!FMask.IsLiteral(i)) part[static_cast<std::size_t>(i - From)] = FMask.Blank();
@@ -248,16 +261,16 @@ void TCustomMaskEdit::MaskChar(Char Key) {
   Integer s = GetSelStart(), e = s + GetSelLength();
   Integer pos = s;
   // Typing a literal where it stands steps over it.
-  if (FMask.IsLiteral(pos) && FText[static_cast<std::size_t>(pos)] == Key && e == s) {
+  if (FMask.IsLiteral(pos) && MaskedChar(pos) == Key && e == s) {
     SetSelection(pos + 1, pos + 1);
     return;
   }
   pos = FMask.NextInput(pos);
   Char c = Key;
-  if (pos >= FMask.Length() || !FMask.Accepts(pos, c)) {
+  if (pos >= MaskedLength() || !FMask.Accepts(pos, c)) {
     // The literals the caret has just stepped over may be typed as well.
     for (Integer i = s - 1; e == s && FMask.IsLiteral(i); --i)
-      if (FText[static_cast<std::size_t>(i)] == Key) return;
+      if (MaskedChar(i) == Key) return;
     MessageBeep(MB_OK);
     return;
   }
@@ -273,7 +286,7 @@ void TCustomMaskEdit::MaskBackspace() {
     MaskReplace(s, BlankedRange(s, e), s);
     return;
   }
-  Integer pos = FMask.PrevInput(s);
+  Integer pos = FMask.PrevInput(std::min(s, MaskedLength()));
   if (pos < 0) {
     SetSelection(0, 0);
     return;
@@ -285,7 +298,7 @@ void TCustomMaskEdit::MaskDelete() {
   Integer s = GetSelStart(), e = s + GetSelLength();
   if (e == s) {
     Integer pos = FMask.NextInput(s);
-    if (pos >= FMask.Length()) return;
+    if (pos >= MaskedLength()) return;
     MaskReplace(pos, BlankedRange(pos, pos + 1), pos);
     return;
   }
@@ -298,21 +311,22 @@ void TCustomMaskEdit::MaskPaste(const String& Text) {
     MessageBeep(MB_OK);
     return;
   }
-  Integer s = GetSelStart(), e = s + GetSelLength();
+  const Integer length = MaskedLength();
+  Integer s = std::min(GetSelStart(), length), e = std::min(s + GetSelLength(), length);
   String work = FText;
   for (Integer i = s; i < e; ++i)
     if (!FMask.IsLiteral(i)) work[static_cast<std::size_t>(i)] = FMask.Blank();
   Integer pos = s;
   bool refused = false;
   for (Char c : Text) {
-    if (pos >= FMask.Length()) break;
+    if (pos >= length) break;
     if (FMask.IsLiteral(pos)) {
       if (work[static_cast<std::size_t>(pos)] == c) {
         ++pos;
         continue;
       }
       pos = FMask.NextInput(pos);
-      if (pos >= FMask.Length()) break;
+      if (pos >= length) break;
     }
     if (FMask.Accepts(pos, c)) {
       work[static_cast<std::size_t>(pos++)] = c;
@@ -344,14 +358,14 @@ void TCustomMaskEdit::DefaultHandler(TMessage& Message) {
     inherited::DefaultHandler(Message);
     return;
   }
+  String edit;
   switch (Message.Msg) {
     case WM_SETTEXT: {
       // The window text is the EditText: whatever arrives is fitted into the mask.
       auto* s = reinterpret_cast<const Char*>(Message.LParam);
-      String edit = FMask.Normalize(s ? String(s) : String());
+      edit = FMask.Normalize(s ? String(s) : String());
       Message.LParam = reinterpret_cast<LPARAM>(edit.c_str());
-      inherited::DefaultHandler(Message);
-      return;
+      break;
     }
     case WM_CHAR: {
       auto key = static_cast<Char>(Message.WParam);
@@ -389,5 +403,13 @@ void TCustomMaskEdit::DefaultHandler(TMessage& Message) {
     case WM_PASTE: MaskPaste(ClipboardText()); return;
     default: break;
   }
+  const String before = FText;
   inherited::DefaultHandler(Message);
+  // The plain edit's handling (a selection replaced by EM_REPLACESEL, a case conversion) may leave
+  // a text that does not fit the mask, even one of another length: it is fitted position by
+  // position, as the masked edits index it by mask position.
+  if (FText != before) {
+    String fitted = FMask.Normalize(FText);
+    if (fitted != FText) SetContent(fitted);
+  }
 }

@@ -99,7 +99,12 @@ protected:
   // Puts Part over the positions From .. From + size - 1 as a user's edit and leaves the caret at
   // Caret.
   void MaskReplace(Integer From, const String& Part, Integer Caret);
-  // The selection (or the position at the caret) with every input position blanked.
+  // The positions the mask and the edit's text both have (the same, but for a text another
+  // handler has just changed), and the text's character at one of them (0 beyond them).
+  Integer MaskedLength() const;
+  Char MaskedChar(Integer Pos) const;
+  // The positions From .. To - 1 of the text, within MaskedLength, with every input position
+  // blanked.
   String BlankedRange(Integer From, Integer To) const;
   String ClipboardText();
 

@@ -478,7 +478,7 @@ TEST_F(DropDownInputBase, ValuesSetAsNumbersAndTypeChanges) {
   EXPECT_EQ(Narrow(Edit->GetText()), "FF");
   EXPECT_TRUE(Edit->GetModified());
   Edit->SetFloatValue(-31.9);
-  EXPECT_EQ(Narrow(Edit->GetText()), "FFFFFFFFFFFFFFE1") << "IntToHex of Trunc, 64 bits";
+  EXPECT_EQ(Narrow(Edit->GetText()), "FFFFFFE1") << "IntToHex of Trunc, the edit's 32 bits";
 
   Edit->SetEditType(etMoney);
   EXPECT_EQ(Narrow(Edit->GetText()), "0") << "a hexadecimal text is no money value";
@@ -506,6 +506,38 @@ TEST_F(DropDownInputBase, ValuesSetAsNumbersAndTypeChanges) {
 
 // Leaving the edit formats it, keeping the modified flag; an empty number becomes the minimum,
 // or 0 (a new value), unless empty is allowed.
+// A hexadecimal edit reads and writes one width, 32 bits in two's complement: the value a text
+// shows survives being read and set again, and the text written the first time stays.
+TEST_F(DropDownInputBase, HexValuesSurviveGetAndSet) {
+  struct TCase {
+    const char16_t* Set;
+    Double Value;
+    const char* Written;
+  };
+  const TCase cases[] = {
+      {u"-1", -1, "FFFFFFFF"},          {u"FFFFFFFF", -1, "FFFFFFFF"},   {u"80000000", INT32_MIN, "80000000"},
+      {u"-80000000", INT32_MIN, "80000000"}, {u"7FFFFFFF", INT32_MAX, "7FFFFFFF"}, {u"-7fffffff", -INT32_MAX, "80000001"},
+      {u"-FF", -255, "FFFFFF01"},       {u"0", 0, "0"},                  {u"100000000", 0, "0"},
+  };
+  Edit->SetEditType(etHex);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(Narrow(c.Set));
+    Edit->SetText(c.Set);
+    EXPECT_EQ(Edit->GetFloatValue(), c.Value);
+    Edit->SetFloatValue(Edit->GetFloatValue());
+    EXPECT_EQ(Narrow(Edit->GetText()), c.Written);
+    EXPECT_EQ(Edit->GetFloatValue(), c.Value);
+    Edit->SetFloatValue(Edit->GetFloatValue());
+    EXPECT_EQ(Narrow(Edit->GetText()), c.Written);
+  }
+  // Values beyond 32 bits keep their low 32 bits, as the integer setter does.
+  Edit->SetFloatValue(4294967296.0 + 255);
+  EXPECT_EQ(Narrow(Edit->GetText()), "FF");
+  Edit->SetIntValue(-2);
+  EXPECT_EQ(Narrow(Edit->GetText()), "FFFFFFFE");
+  EXPECT_EQ(Edit->GetFloatValue(), -2);
+}
+
 TEST_F(DropDownInputBase, LeavingFormatsTheNumber) {
   FormatSettings.DecimalSeparator = u',';
   FormatSettings.ThousandSeparator = u'.';

@@ -84,7 +84,9 @@ TEST_F(DropDownUtils, HexadecimalText) {
   const TCase cases[] = {
       {u"ff", 255},          {u"FF", 255},          {u"-FF", -255},        {u"FFFFFFFFF", 0},
       {u"", 0},              {u"-", 0},             {u"7FFFFFFF", 2147483647}, {u"-80000000", INT32_MIN},
-      {u"80000000", 0},      {u"00000000000001", 1}, {u"1g", 16},
+      {u"80000000", INT32_MIN}, {u"00000000000001", 1}, {u"1g", 16},
+      // 32 bits in two's complement, as SetFloatValue writes them.
+      {u"FFFFFFFF", -1},     {u"-FFFFFFFF", 1},     {u"100000000", 0},
   };
   for (const TCase& c : cases) EXPECT_EQ(HexTextToInt(c.Text), c.Value) << UTF8Encode(c.Text);
   EXPECT_EQ(HexDigitValue(u'9'), 9);

@@ -473,18 +473,25 @@ bool TBaseGrid::ColSpanIdentical(Integer ACol1, Integer ACol2) {
 // ---------------------------------------------------------------------------------------------
 // Geometry
 
+namespace {
+
+// A cell edge from a sum of sizes, which can exceed an Integer (65535 columns of 65535 pixels):
+// summed in 64 bits and kept within 2^30 either side, so that the difference of two edges, or an
+// edge and one more size, still fits an Integer.
+LONG CellEdge(Int64 Value) {
+  constexpr Int64 limit = Int64(1) << 30;
+  return static_cast<LONG>(std::clamp(Value, -limit, limit));
+}
+
+}  // namespace
+
 TRect TBaseGrid::VirtualCellRect(Integer ACol, Integer ARow) {
   // Offsets from the prefix-sum index; a scrolling cell counts from LeftCol / TopRow on, placed
   // after the fixed cells.
   Int64 x = ColOffset(ACol), y = RowOffset(ARow);
   if (ACol >= GetFixedCols()) x += ColOffset(GetFixedCols()) - ColOffset(GetLeftCol());
   if (ARow >= GetFixedRows()) y += RowOffset(GetFixedRows()) - RowOffset(GetTopRow());
-  TRect r;
-  r.left = static_cast<LONG>(x);
-  r.top = static_cast<LONG>(y);
-  r.right = r.left + GetColWidths(ACol);
-  r.bottom = r.top + GetRowHeights(ARow);
-  return r;
+  return TRect{CellEdge(x), CellEdge(y), CellEdge(x + GetColWidths(ACol)), CellEdge(y + GetRowHeights(ARow))};
 }
 
 TRect TBaseGrid::CellRect(Integer ACol, Integer ARow) {
@@ -503,8 +510,8 @@ TRect TBaseGrid::CellRect(Integer ACol, Integer ARow) {
   }
   if (p && p->GetControl()) return VirtualCellRect(ACol, ARow);
   TRect r = TCustomGrid::CellRect(ACol, ARow);
-  r.right = r.left + GetColWidths(ACol);
-  r.bottom = r.top + GetRowHeights(ARow);
+  r.right = CellEdge(Int64{r.left} + GetColWidths(ACol));
+  r.bottom = CellEdge(Int64{r.top} + GetRowHeights(ARow));
   return r;
 }
 

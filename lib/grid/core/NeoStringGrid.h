@@ -1087,6 +1087,7 @@ public:
   // HKEY_CURRENT_USER by ColumnSize.Location. Nothing without Key or Section, or while designing.
   void SaveColSizes();
   // Each Col<i> times the control's scale now (halves to even); missing entries keep the width.
+  // Entries outside 0 .. 65535 (widths the grid never stores) keep every width.
   void LoadColSizes();
   virtual void SaveColPositions();
   // Lays the columns out in the saved order when the Pos<i> entries are a full permutation of

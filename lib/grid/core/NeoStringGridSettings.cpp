@@ -65,6 +65,9 @@ bool ParseList(const String& Text, std::vector<Integer>& Values) {
   }
 }
 
+// The widths a column may be stored with, by any of the grid's settings.
+bool IsStoredWidth(Integer Width) { return Width >= 0 && Width <= 65535; }
+
 String Joined(const std::vector<Integer>& Values) {
   String s;
   for (std::size_t i = 0; i < Values.size(); ++i) {
@@ -93,9 +96,14 @@ void TNeoStringGrid::LoadColSizes() {
   if (!store) return;
   Double scale = ControlScaleFactor(this, nullptr);
   const String& section = FColumnSize->GetSection();
-  for (Integer c = 0; c < GetColCount(); ++c) {
-    Integer w = Round(scale * store->ReadInteger(section, u"Col" + IntToStr(c), GetColWidths(c)));
-    if (w != GetColWidths(c)) SetColWidths(c, w);
+  std::vector<Integer> stored;
+  for (Integer c = 0; c < GetColCount(); ++c) stored.push_back(store->ReadInteger(section, u"Col" + IntToStr(c), GetColWidths(c)));
+  // A width the grid never stores (one a column-state string would refuse) keeps every width.
+  if (std::all_of(stored.begin(), stored.end(), IsStoredWidth)) {
+    for (Integer c = 0; c < GetColCount(); ++c) {
+      Integer w = Round(scale * stored[static_cast<std::size_t>(c)]);
+      if (w != GetColWidths(c)) SetColWidths(c, w);
+    }
   }
   store->UpdateFile();
 }
@@ -174,7 +182,7 @@ TColumnStates ParseColumnStates(const String& Value) {
     BadColumnStates(Value, u"the column count must be 1 to 65535");
   std::size_t n = static_cast<std::size_t>(states.Count);
   if (!ParseList(parts[1], states.Widths) || states.Widths.size() != n ||
-      std::any_of(states.Widths.begin(), states.Widths.end(), [](Integer w) { return w < 0 || w > 65535; }))
+      !std::all_of(states.Widths.begin(), states.Widths.end(), IsStoredWidth))
     BadColumnStates(Value, u"one width of 0 to 65535 per column expected");
   if (!ParseList(parts[2], states.Order) || (!states.Order.empty() && states.Order.size() < n))
     BadColumnStates(Value, u"the order must list every column");

@@ -113,6 +113,10 @@ String LookText(TGridLook Look) {
   return u"";
 }
 
+// A width or height read from the file lies in 0 .. this, as the column widths of the grid's other
+// settings do.
+constexpr Int64 MaxStoredSize = 65535;
+
 enum TValueKind { vkColor, vkBool, vkInteger, vkStyles, vkText, vkControlStyle, vkLook, vkDisplay, vkCells };
 
 // One line of the file. Values travel as Int64 (colours, flags, integers, style sets, names as
@@ -122,7 +126,8 @@ struct TVisualLine {
   TValueKind Kind;
   std::function<Int64(TNeoStringGrid&)> Get;
   std::function<void(TNeoStringGrid&, Int64)> Set;
-  // Integer keys: the value a missing key gives. Byte values: the largest value.
+  // Integer keys: the value a missing key gives, and the largest value (below 2147483647 the
+  // smallest is 0).
   Int64 Default = 0;
   Int64 Max = 2147483647;
   std::function<String(TNeoStringGrid&)> GetText = nullptr;
@@ -188,13 +193,13 @@ const std::vector<TVisualLine>& VisualLines() {
       NEO_BOOL(u"Bands.Active", g.GetBands()->, Active),
       NEO_COLOR(u"SortSettings.IndexColor", g.GetSortSettings()->, IndexColor),
       NEO_COLOR(u"FloatingFooter.Color", g.GetFloatingFooter()->, Color),
-      NEO_INT(u"ControlLook.CheckSize", g.GetControlLook()->, CheckSize, Integer, 15, 2147483647),
+      NEO_INT(u"ControlLook.CheckSize", g.GetControlLook()->, CheckSize, Integer, 15, MaxStoredSize),
       NEO_COLOR(u"ControlLook.Color", g.GetControlLook()->, Color),
       NEO_COLOR(u"ControlLook.CommentColor", g.GetControlLook()->, CommentColor),
       NEO_NAME(u"ControlLook.ControlStyle", vkControlStyle, g.GetControlLook()->, ControlStyle, TGridControlStyle),
       NEO_COLOR(u"ControlLook.FixedGradientFrom", g.GetControlLook()->, FixedGradientFrom),
       NEO_COLOR(u"ControlLook.FixedGradientTo", g.GetControlLook()->, FixedGradientTo),
-      NEO_INT(u"ControlLook.RadioSize", g.GetControlLook()->, RadioSize, Integer, 10, 2147483647),
+      NEO_INT(u"ControlLook.RadioSize", g.GetControlLook()->, RadioSize, Integer, 10, MaxStoredSize),
       NEO_BOOL(u"ControlLook.FlatButton", g.GetControlLook()->, FlatButton),
       NEO_COLOR(u"ControlLook.ProgressBorderColor", g.GetControlLook()->, ProgressBorderColor),
       NEO_BOOL(u"ControlLook.ProgressXP", g.GetControlLook()->, ProgressXP),
@@ -206,13 +211,13 @@ const std::vector<TVisualLine>& VisualLines() {
       NEO_COLOR(u"Grouping.HeaderTextColor", g.GetGrouping()->, HeaderTextColor),
       NEO_BOOL(u"Grouping.HeaderUnderline", g.GetGrouping()->, HeaderUnderline),
       NEO_COLOR(u"Grouping.HeaderLineColor", g.GetGrouping()->, HeaderLineColor),
-      NEO_INT(u"Grouping.HeaderLineWidth", g.GetGrouping()->, HeaderLineWidth, Integer, 2, 2147483647),
+      NEO_INT(u"Grouping.HeaderLineWidth", g.GetGrouping()->, HeaderLineWidth, Integer, 2, MaxStoredSize),
       NEO_COLOR(u"Grouping.SummaryColor", g.GetGrouping()->, SummaryColor),
       NEO_COLOR(u"Grouping.SummaryColorTo", g.GetGrouping()->, SummaryColorTo),
       NEO_COLOR(u"Grouping.SummaryTextColor", g.GetGrouping()->, SummaryTextColor),
       NEO_BOOL(u"Grouping.SummaryLine", g.GetGrouping()->, SummaryLine),
       NEO_COLOR(u"Grouping.SummaryLineColor", g.GetGrouping()->, SummaryLineColor),
-      NEO_INT(u"Grouping.SummaryLineWidth", g.GetGrouping()->, SummaryLineWidth, Integer, 2, 2147483647),
+      NEO_INT(u"Grouping.SummaryLineWidth", g.GetGrouping()->, SummaryLineWidth, Integer, 2, MaxStoredSize),
       NEO_COLOR(u"GridLineColor", g., GridLineColor),
       NEO_COLOR(u"GridFixedLineColor", g., GridFixedLineColor),
       NEO_INT(u"BackGround.Top", g.GetBackGround()->, Top, Integer, 0, 2147483647),

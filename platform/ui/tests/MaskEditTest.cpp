@@ -231,3 +231,66 @@ TEST_F(MaskEditTest, PasswordCharHidesTheEditText) {
   EXPECT_EQ(GetClipboardData(CF_UNICODETEXT), nullptr);
   CloseClipboard();
 }
+
+// A control character in a mask (a line break, a NUL) cannot stand in the single-line edit's
+// text: it shows as a space, so the EditText keeps one character per mask position and typing,
+// deleting and pasting stay within it.
+TEST_F(MaskEditTest, ControlCharactersInTheMaskShowAsSpaces) {
+  struct TCase {
+    String Mask;
+    const Char* Typed;
+    const Char* Pasted;   // over the whole text after typing; nullptr: no paste
+    const Char* EditText;
+    const Char* Text;
+  };
+  const TCase cases[] = {
+      {u"\r\r\r\r\r\r\r\r\r\r0", u"5", nullptr, u"          5", u"          5"},
+      {u"00\r\n00;1;_", u"1234", nullptr, u"12  34", u"12  34"},
+      {u"0\\\n0;0;_", u"12", nullptr, u"1 2", u"12"},
+      {String(u"0\0" u"0;1;_", 5), u"78", nullptr, u"7 8", u"7 8"},
+      {u"000;1;\r", u"4", nullptr, u"4  ", u"4"},
+      {u"\n\n0\r0", u"", u"\n\n12", u"  1 2", u"  1 2"},
+      {u"\r0\r0", u"9", u"1\r2\r3", u" 1 2", u" 1 2"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(UTF8Encode(c.Mask)) + " <- " + UTF8Encode(String(c.Typed)));
+    Start(c.Mask);
+    EXPECT_EQ(Edit->GetEditText().size(), static_cast<std::size_t>(TEditMask(c.Mask).Length()));
+    Type(c.Typed);
+    if (c.Pasted) {
+      PutClipboard(c.Pasted);
+      Edit->SelectAll();
+      Chord(VK_CONTROL, 'V');
+    }
+    EXPECT_EQ(Edit->GetEditText(), c.EditText);
+    EXPECT_EQ(Edit->GetText(), c.Text);
+    Press(VK_END);
+    Press(VK_BACK);
+    Press(VK_HOME);
+    Press(VK_DELETE);
+    EXPECT_EQ(Edit->GetEditText().size(), String(c.EditText).size());
+  }
+}
+
+// A selection replaced through the plain edit's message may be shorter or longer than it, or hold
+// characters that do not fit: the EditText is fitted back to the mask, and editing goes on within
+// it.
+TEST_F(MaskEditTest, ReplacedSelectionKeepsTheTextToTheMask) {
+  Start(u"00-00;1;_");
+  Type(u"1234");
+  Edit->SetSelStart(1);
+  Edit->SetSelLength(3);
+  SendMessage(Edit->GetHandle(), EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(u""));
+  EXPECT_EQ(Edit->GetEditText(), u"14-__");
+  // As long as the selection, but not fitting the mask: what does not fit is blanked.
+  Edit->SetSelStart(1);
+  Edit->SetSelLength(3);
+  SendMessage(Edit->GetHandle(), EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(u"x+y"));
+  EXPECT_EQ(Edit->GetEditText(), u"1_-__");
+  Edit->SetSelStart(4);
+  Type(u"9");
+  PutClipboard(u"5678");
+  Edit->SelectAll();
+  Chord(VK_CONTROL, 'V');
+  EXPECT_EQ(Edit->GetEditText(), u"56-78");
+}

@@ -187,6 +187,42 @@ TEST_F(NeoStringGridSettings, LoadedGridTakesItsStoredWidths) {
   }
 }
 
+// Stored widths lie in 0 .. 65535, as a column-state string's do: an entry outside that range
+// keeps every width. Cells wider than any stored width still get edges that fit an Integer, and
+// so do the sums of many columns.
+TEST_F(NeoStringGridSettings, StoredWidthsOutsideTheRangeKeepEveryWidth) {
+  TNeoStringGrid* g = NewGrid(clIniFile, IniPath());
+  auto store = [&](const String& Col1) {
+    TStringList ini;
+    ini.SetText(u"[Grid]\r\nCol0=50\r\nCol1=" + Col1 + u"\r\n");
+    ini.SaveToFile(IniPath());
+  };
+  for (const Char* width : {u"2147483647", u"65536", u"-1", u"-2147483648"}) {
+    store(width);
+    g->LoadColSizes();
+    EXPECT_EQ(Widths(g), (std::vector<Integer>{64, 64})) << UTF8Encode(width);
+  }
+  store(u"65535");
+  g->LoadColSizes();
+  EXPECT_EQ(Widths(g), (std::vector<Integer>{50, 65535}));
+
+  constexpr LONG edgeLimit = 1 << 30;
+  g->SetColCount(4);
+  g->SetColWidths(1, 2147483647);
+  g->SetColWidths(2, 2147483647);
+  TRect r = g->CellRect(1, 1);
+  EXPECT_EQ(r.right, edgeLimit);
+  EXPECT_LT(r.left, r.right);
+  EXPECT_EQ(g->CellSize(1, 1).x, edgeLimit - r.left);
+  r = g->VirtualCellRect(3, 1);
+  EXPECT_EQ(r.left, edgeLimit);
+  EXPECT_EQ(r.right, edgeLimit);
+  g->MergeCells(1, 1, 3, 1);
+  r = g->CellRect(1, 1);
+  EXPECT_EQ(r.right, edgeLimit);
+  EXPECT_GT(g->CellSize(1, 1).x, 0);
+}
+
 TEST_F(NeoStringGridSettings, ColumnStateString) {
   TNeoStringGrid* g = NewGrid(clIniFile, IniPath());
   g->SetColCount(3);
@@ -423,7 +459,12 @@ TEST_F(NeoStringGridSettings, VisualPropsMalformedFiles) {
                              replaced("Color=clCream", "Color=clNoSuchColour"),
                              replaced("GridLineColor=clSilver", "GridLineColor=$123456789"),
                              replaced("SelectionStyle=2", "SelectionStyle=9"),
-                             replaced("ControlLook.RadioSize=10", "ControlLook.RadioSize=")};
+                             replaced("ControlLook.RadioSize=10", "ControlLook.RadioSize="),
+                             // Widths lie in 0 .. 65535, as the column widths stored elsewhere.
+                             replaced("ControlLook.CheckSize=13", "ControlLook.CheckSize=2147483647"),
+                             replaced("ControlLook.RadioSize=10", "ControlLook.RadioSize=65536"),
+                             replaced("Grouping.HeaderLineWidth=3", "Grouping.HeaderLineWidth=-1"),
+                             replaced("Grouping.SummaryLineWidth=2", "Grouping.SummaryLineWidth=-2147483648")};
   auto* target = Add<TNeoStringGrid>(Form, 0, 0, 400, 250);
   target->SaveVisualProps(check);
   const std::string untouched = FileBytes(check);
