@@ -149,6 +149,37 @@ TEST(WinX11Child, KeysAndButtons) {
   DestroyWindow(h);
 }
 
+// F1 .. F12 from real X key events: each a WM_KEYDOWN (F10 the system key) with its virtual key.
+TEST(WinX11Child, FunctionKeysArriveWithTheirVirtualKeys) {
+  if (!std::getenv("ZELK_X11_CHILD")) GTEST_SKIP() << "runs inside WinX11.KeyAndButtonEventsBecomeWindowsMessages";
+  InitWindowSystem();
+  RegisterProbeClass();
+  HWND h = CreateWindowEx(0, u"X11Probe", u"keys", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 20, 30, 200, 120,
+                          nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(h, nullptr);
+  SetFocus(h);
+  PumpFor(100);
+  std::unique_ptr<Display, int (*)(Display*)> conn(XOpenDisplay(nullptr), XCloseDisplay);
+  Display* d = conn.get();
+  ASSERT_NE(d, nullptr);
+  ::Window focus = 0;
+  int revert;
+  XGetInputFocus(d, &focus, &revert);
+  ASSERT_GT(focus, 1u);
+  Seen().clear();
+  for (KeySym k = XK_F1; k <= XK_F12; ++k) SendKey(d, focus, k, 0);
+  XFlush(d);
+  for (int i = 0; i < 100 && Seen().size() < 11; ++i) PumpFor(20);
+  std::vector<WPARAM> keys;
+  for (const MSG& m : Seen())
+    if (m.message == WM_KEYDOWN) keys.push_back(m.wParam);
+  std::vector<WPARAM> want;
+  for (WPARAM vk = VK_F1; vk <= VK_F12; ++vk)
+    if (vk != VK_F10) want.push_back(vk);   // F10 is the menu key: WM_SYSKEYDOWN, not recorded
+  EXPECT_EQ(keys, want);
+  DestroyWindow(h);
+}
+
 namespace {
 
 LRESULT FollowTheThumb(HWND h, UINT msg, WPARAM w, LPARAM l) {
