@@ -159,6 +159,7 @@ TKeyInfo KeyFromKeysym(std::uint32_t keysym, int hardwareScan) {
   if (keysym >= kKeysymF1 && keysym <= kKeysymF24) {
     k.Vk = VK_F1 + (keysym - kKeysymF1);
     k.Scan = ScanFromVk(k.Vk, &k.Extended);
+    k.Types = false;
     return k;
   }
   for (const TKeysymKey& e : kKeysyms)

@@ -179,8 +179,6 @@ public:
   // ---- virtual operations, in their slot order
   virtual Double GetDPIScale() { return 1.0; }
   virtual bool IsFixed(Integer ACol, Integer ARow) { (void)ACol; (void)ARow; return false; }
-  // A row selected apart from the selection rectangle (disjunct row selection); painted selected.
-  virtual bool RowSelectedApart(Integer ARow) { (void)ARow; return false; }
   virtual Integer GetNodeIndent(Integer ARow) { (void)ARow; return 0; }
   virtual bool HasNodes() { return false; }
   virtual bool IsNode(Integer ARow) = 0;

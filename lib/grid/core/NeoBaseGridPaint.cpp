@@ -100,8 +100,6 @@ void TBaseGrid::PaintCellCore(TCanvas* Canvas, Integer ACol, Integer ARow, TRect
   if (fixedCell && WithContent) {
     AState.Include(gdFixed);
     AState.Exclude(gdSelected);
-  } else if (!AState.Contains(gdFixed) && RowSelectedApart(ARow)) {
-    AState.Include(gdSelected);
   }
   TRect r = WithContent ? CellRect(ACol, ARow) : ARect;
 

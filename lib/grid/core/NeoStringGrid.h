@@ -692,8 +692,6 @@ public:
   // "Invalid row N accessed" (with RowSelectPersistent it reads False, a negative row too).
   // Without DisjunctRowSelect a read tells whether the row lies in the range selection.
   bool GetRowSelect(Integer ARow);
-  // A row selected by disjunct row selection: its cells paint as selected.
-  bool RowSelectedApart(Integer ARow) override;
   // Raises "Invalid row accessed" for a negative row or one past RowCount + hidden rows (while
   // FixedRows < RowCount). A change asks OnRowDisjunctSelect, which may veto it, and then
   // reports OnRowDisjunctSelected.

@@ -49,10 +49,6 @@ bool TNeoStringGrid::GetRowSelect(Integer ARow) {
   return ARow >= std::min(s.Top, s.Bottom) && ARow <= std::max(s.Top, s.Bottom);
 }
 
-bool TNeoStringGrid::RowSelectedApart(Integer ARow) {
-  return FMouseActions->GetDisjunctRowSelect() && FlagAt(FRowSelect, ARow);
-}
-
 void TNeoStringGrid::SetRowSelect(Integer ARow, bool State) {
   FRowSelMod = false;
   if ((ARow >= GetRowCount() + NumHiddenRows() && GetFixedRows() < GetRowCount()) || ARow < 0)

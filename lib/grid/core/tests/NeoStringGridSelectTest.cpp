@@ -47,38 +47,6 @@ String GridError(const std::function<void()>& Action) {
   return u"";
 }
 
-// Rows selected apart by Ctrl+clicks paint as selected, each of them, not the current cell alone;
-// a row between them does not.
-TEST_F(NeoStringGridSelect, RowsSelectedApartArePaintedSelected) {
-  G->GetMouseActions()->SetDisjunctRowSelect(true);
-  for (Integer r = 1; r < 10; ++r) G->SetCells(2, r, u"r" + IntToStr(r));
-  auto click = [&](Integer ARow, bool Ctrl) {
-    TRect c = G->CellRect(1, ARow);
-    TPoint p = G->ClientToScreen(TPoint{c.left + 5, c.top + 5});
-    if (Ctrl) Headless::KeyDown(VK_CONTROL);
-    Headless::AdvanceClock(1000);
-    Headless::Click(p.x, p.y);
-    if (Ctrl) Headless::KeyUp(VK_CONTROL);
-    Pump();
-  };
-  click(2, false);
-  click(5, true);
-  click(8, true);
-  ASSERT_EQ(G->GetRowSelectCount(), 3);
-  UpdateWindow(G->GetHandle());
-  Headless::SaveWindowPng(G->GetHandle(), OutputPath("rows_selected_apart.png"));
-  auto shade = [&](Integer ACol, Integer ARow) {
-    TRect c = G->CellRect(ACol, ARow);
-    return Headless::ClientPixel(G->GetHandle(), c.right - 3, c.bottom - 3);
-  };
-  const COLORREF plain = shade(3, 3);
-  for (Integer row : {2, 5, 8})
-    for (Integer col : {1, 3}) EXPECT_NE(shade(col, row), plain) << "row " << row << " col " << col;
-  EXPECT_EQ(shade(3, 4), plain);
-  EXPECT_EQ(shade(3, 6), plain);
-  EXPECT_EQ(shade(3, 2), shade(3, 5));
-}
-
 TEST_F(NeoStringGridSelect, FlagAccessOutsideTheGridRaisesWithItsText) {
   G->GetMouseActions()->SetDisjunctRowSelect(true);
   G->GetMouseActions()->SetDisjunctColSelect(true);

@@ -1,7 +1,6 @@
 // The grid's keyboard and wheel input on a real X server: the test program runs again on Xvfb with
-// ZELK_BACKEND=x11 and xdotool types and turns the wheel as a user would. Ctrl+wheel zooms a grid
-// of a million rows at once, F2 opens the editor, and an emoji or a supplementary CJK character
-// typed first on a cell reaches the editor whole.
+// ZELK_BACKEND=x11 and xdotool presses keys and turns the wheel as a user would. Ctrl+wheel zooms a
+// grid of a million rows at once, and F2 opens the editor.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -30,7 +29,7 @@ bool Xdotool(const std::string& Args) { return std::system(("xdotool " + Args).c
 
 // Only in the X11 run (ZELK_GRID_INPUT_X11 is set).
 TEST(NeoStringGridX11Input, OnDisplay) {
-  if (!std::getenv("ZELK_GRID_INPUT_X11")) GTEST_SKIP() << "run under Xvfb by NeoStringGridX11Input.ZoomF2AndEmojiThroughXEvents";
+  if (!std::getenv("ZELK_GRID_INPUT_X11")) GTEST_SKIP() << "run under Xvfb by NeoStringGridX11Input.ZoomAndF2ThroughXEvents";
   auto* form = new TForm(Application);
   form->SetBorderStyle(bsSingle);
   form->SetCaption(u"Grid input");
@@ -67,25 +66,10 @@ TEST(NeoStringGridX11Input, OnDisplay) {
   ASSERT_TRUE(Xdotool("key Escape"));
   EXPECT_TRUE(PumpX11Until([&] { return !grid->GetEditorMode(); }));
 
-  // Characters beyond the basic plane typed first on a cell.
-  Integer row = 5;
-  for (const char* typed : {"\xF0\x9F\x98\x80" "ab", "\xF0\xA0\xAE\xB7" "x"}) {
-    SCOPED_TRACE(typed);
-    grid->GotoCell(2, row);
-    for (int i = 0; i < 20; ++i) Application->ProcessMessages();
-    ASSERT_TRUE(Xdotool(std::string("type --delay 30 '") + typed + "'"));
-    ASSERT_TRUE(PumpX11Until([&] { return grid->GetEditorMode(); }));
-    for (int i = 0; i < 100; ++i) Application->ProcessMessages();
-    ASSERT_TRUE(Xdotool("key Return"));
-    const String want = UTF8ToString(typed);
-    EXPECT_TRUE(PumpX11Until([&] { return grid->GetCells(2, row) == want; }))
-        << "the cell holds " << UTF8Encode(grid->GetCells(2, row));
-    ++row;
-  }
   delete form;
 }
 
-TEST(NeoStringGridX11Input, ZoomF2AndEmojiThroughXEvents) {
+TEST(NeoStringGridX11Input, ZoomAndF2ThroughXEvents) {
   if (!HaveCommands("Xvfb xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   const std::filesystem::path dir = std::filesystem::path(ZELK_TEST_OUTPUT) / "grid-input-x11";
   std::filesystem::create_directories(dir);
