@@ -58,50 +58,55 @@ protected:
     Application->OnMessage = nullptr;
     UiTest::TearDown();
   }
+  // A shown form with the edit of Kind focused and, WithCancel, a cancel button whose clicks
+  // Clicks counts.
+  TNeoCustomDropDown* ShowFocused(const TEscapeKind& Kind, bool WithCancel) {
+    Form = NewForm(300, 120);
+    TNeoCustomDropDown* edit = Kind.Make(Form);
+    Clicks = 0;
+    if (WithCancel) {
+      auto* cancel = Add<TButton>(Form, 10, 60, 80, 25);
+      cancel->SetCancel(true);
+      cancel->OnClick = [this](TObject*) { ++Clicks; };
+    }
+    Form->Show();
+    Pump();
+    edit->SetFocus();
+    Pump();
+    return edit;
+  }
   Integer EscapesSeen = 0;
+  Integer Clicks = 0;
+  TForm* Form = nullptr;
 };
 
 TEST_F(DropDownEscape, EscapeWithTheListClosedReachesTheCancelButtonOnce) {
   for (const TEscapeKind& kind : EscapeKinds()) {
     SCOPED_TRACE(kind.Name);
-    TForm* form = NewForm(300, 120);
-    TNeoCustomDropDown* edit = kind.Make(form);
-    auto* cancel = Add<TButton>(form, 10, 60, 80, 25);
-    cancel->SetCancel(true);
-    Integer clicks = 0;
-    cancel->OnClick = [&](TObject*) { ++clicks; };
-    form->Show();
-    Pump();
-    edit->SetFocus();
-    Pump();
+    TNeoCustomDropDown* edit = ShowFocused(kind, true);
     ASSERT_TRUE(edit->Focused());
     EscapesSeen = 0;
     Press(VK_ESCAPE);
     EXPECT_LE(EscapesSeen, 2);   // the key typed, and the one the edit hands to the form
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Clicks, 1);
     EXPECT_FALSE(edit->GetDroppedDown());
     EXPECT_TRUE(edit->Focused());
-    delete form;
+    delete Form;
   }
 }
 
 TEST_F(DropDownEscape, WithoutACancelButtonTheFormSeesEscapeOnce) {
   for (const TEscapeKind& kind : EscapeKinds()) {
     SCOPED_TRACE(kind.Name);
-    TForm* form = NewForm(300, 120);
-    TNeoCustomDropDown* edit = kind.Make(form);
-    std::vector<Word> formKeys;
-    form->OnKeyDown = [&](TObject*, Word& Key, TShiftState) { formKeys.push_back(Key); };
-    form->Show();
-    Pump();
-    edit->SetFocus();
-    Pump();
+    TNeoCustomDropDown* edit = ShowFocused(kind, false);
     ASSERT_TRUE(edit->Focused());
+    std::vector<Word> formKeys;
+    Form->OnKeyDown = [&](TObject*, Word& Key, TShiftState) { formKeys.push_back(Key); };
     EscapesSeen = 0;
     Press(VK_ESCAPE);
     EXPECT_LE(EscapesSeen, 2);
     EXPECT_EQ(formKeys, std::vector<Word>{VK_ESCAPE});
-    delete form;
+    delete Form;
   }
 }
 
@@ -111,16 +116,7 @@ TEST_F(DropDownEscape, WithoutACancelButtonTheFormSeesEscapeOnce) {
 TEST_F(DropDownEscape, AnEscapeThatComesBackToTheEditEndsThere) {
   for (const TEscapeKind& kind : EscapeKinds()) {
     SCOPED_TRACE(kind.Name);
-    TForm* form = NewForm(300, 120);
-    TNeoCustomDropDown* edit = kind.Make(form);
-    auto* cancel = Add<TButton>(form, 10, 60, 80, 25);
-    cancel->SetCancel(true);
-    Integer clicks = 0;
-    cancel->OnClick = [&](TObject*) { ++clicks; };
-    form->Show();
-    Pump();
-    edit->SetFocus();
-    Pump();
+    TNeoCustomDropDown* edit = ShowFocused(kind, true);
     SetCapture(edit->GetHandle());
     EscapesSeen = 0;
     Press(VK_ESCAPE);
@@ -128,8 +124,8 @@ TEST_F(DropDownEscape, AnEscapeThatComesBackToTheEditEndsThere) {
     ReleaseCapture();
     Pump();
     Press(VK_ESCAPE);
-    EXPECT_EQ(clicks, 1);
-    delete form;
+    EXPECT_EQ(Clicks, 1);
+    delete Form;
   }
 }
 
