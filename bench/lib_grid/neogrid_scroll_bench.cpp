@@ -10,6 +10,10 @@
 //   DemoPageDown/<region>: PageDown steps as above at 1,000,000 rows on a grid dressed as the demo's
 //     (Windows 7 selection, hover and active row, the focus glow, a header merged across three
 //     columns and a 2 x 2 block, the demo's column widths), compared with QtStep/2/<region>/1000000.
+//   Zoom/<rows>: one Ctrl+wheel notch through the grid's wheel message, in and out in turn, each
+//     followed by a repaint, on the demo-dressed grid with a few rows of their own height; the cost
+//     must not grow with the rows (1,000,000 within 1.5 x 1,000). QtZoom/<rows> sets the vertical
+//     header's default section size of a QTableView one step up and down in turn, with a repaint.
 //   QtStep/<kind>/<region>/<rows>: the same steps on a QTableView over a model of the same texts:
 //     wheel and key events sent to the view (the selection move as setCurrentIndex and scrollTo),
 //     the viewport repainted synchronously. Built only where Qt 5 is found.
@@ -118,7 +122,9 @@ public:
     Grid->SetTopRow(Row);
     Grid->SetRow(Row);
   }
-  void Wheel() { SendMessage(H, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), FWheelPoint); }
+  void Wheel(int Delta = -WHEEL_DELTA, WORD Keys = 0) {
+    SendMessage(H, WM_MOUSEWHEEL, MAKEWPARAM(Keys, static_cast<WORD>(Delta)), FWheelPoint);
+  }
   void Key(UINT Vk) { SendMessage(H, WM_KEYDOWN, Vk, 0); }
   void Repaint() {
     InvalidateRect(H, nullptr, FALSE);
@@ -196,6 +202,19 @@ void Steps(benchmark::State& State, TStepKind kind, int region, int rows, bool D
     ++steps;
   }
   State.counters["top"] = b.Grid->GetTopRow();
+}
+
+void BM_Zoom(benchmark::State& State) {
+  TGridBench b(static_cast<int>(State.range(0)), true);
+  b.Grid->SetIntelliZoom(true);
+  for (Integer r = 3; r <= 5; ++r) b.Grid->SetRowHeights(r, RowHeight + 10);
+  bool in = true;
+  for (auto _ : State) {
+    b.Wheel(in ? WHEEL_DELTA : -WHEEL_DELTA, MK_CONTROL);
+    b.Repaint();
+    in = !in;
+  }
+  State.counters["height"] = b.Grid->GetRowHeights(b.Grid->GetRowCount() - 1);
 }
 
 void StepArgs(benchmark::internal::Benchmark* B) {
@@ -299,6 +318,18 @@ void BM_QtStep(benchmark::State& State) {
   }
   State.counters["top"] = b.Top();
 }
+
+void BM_QtZoom(benchmark::State& State) {
+  TQtBench b(static_cast<int>(State.range(0)));
+  for (int r = 2; r <= 4; ++r) b.View.verticalHeader()->resizeSection(r, RowHeight + 10);
+  bool in = true;
+  for (auto _ : State) {
+    QHeaderView* header = b.View.verticalHeader();
+    header->setDefaultSectionSize(header->defaultSectionSize() + (in ? 3 : -3));
+    b.Repaint();
+    in = !in;
+  }
+}
 #endif
 
 }  // namespace
@@ -307,8 +338,10 @@ BENCHMARK(BM_LineScroll_ProportionalFlat)->Arg(1000)->Arg(1000000)->Unit(benchma
 BENCHMARK(BM_LineScroll_Plain)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Step)->Apply(StepArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DemoPageDown)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Zoom)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 #ifdef ZELK_BENCH_QT
 BENCHMARK(BM_QtStep)->Apply(StepArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QtZoom)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 #endif
 
 int main(int argc, char** argv) {

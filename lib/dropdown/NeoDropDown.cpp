@@ -770,6 +770,10 @@ void TNeoCustomDropDown::Dispatch(TMessage& Message) {
     case WM_LBUTTONDOWN: WMLButtonDown(Message); return;
     case WM_LBUTTONUP: WMLButtonUp(Message); return;
     case WM_KEYDOWN: WMKeyDown(Message); return;
+    case WM_KEYUP:
+      // The keyboard's own release (a handed-on key carries no key data) ends the Esc hand-on.
+      if (Message.WParam == VK_ESCAPE && Message.LParam != 0) FEscapeHandedOn = false;
+      break;
     case WM_CHAR: WMChar(Message); return;
     case CM_WANTSPECIALKEY: CMWantSpecialKey(Message); return;
     case WM_CUT: WMCut(Message); return;

@@ -410,6 +410,9 @@ protected:
   bool FAllowNumericNullValue = false;
   bool FDefaultHandling = true;
   bool FCanUndo = true;
+  // Set while an Esc handed to the parent may still come back to this edit (the key routing gives
+  // every key to a window holding the capture); it goes on no second time.
+  bool FEscapeHandedOn = false;
   bool FExcelStyleDecimalSeparator = false;
   String FValidChars;
   bool FBlockCopy = false;

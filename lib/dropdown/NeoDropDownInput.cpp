@@ -2,6 +2,8 @@
 // prefix and suffix fences, the clipboard with its events, change notifications, focus and mouse
 // selection. Refused input is dropped silently. "Passed on" below means the inherited handling
 // (OnKeyPress, then the edit's own insertion) gets the message.
+#include <utility>
+
 #include "lib/dropdown/NeoDropDown.h"
 #include "lib/dropdown/NeoDropDownForm.h"
 #include "lib/dropdown/NeoDropDownUtils.h"
@@ -316,14 +318,21 @@ void TNeoCustomDropDown::CMWantSpecialKey(TMessage& Message) {
   const bool keyPreview = form->GetKeyPreview();
   const auto key = static_cast<Word>(Message.WParam);
   TWinControl* parent = GetParent();
+  // Esc goes to the parent once, for its cancel button or its own handling: the edit claims the
+  // key so that the form does not see it a second time as a dialog key, and a handed-on key that
+  // comes back here stops.
+  bool handedOn = false;
   if (key == VK_ESCAPE && FCanUndo && !keyPreview) {
     SelectAll();
     SetModified(false);
     Message.WParam = 0;
     Message.Result = 0;
     if (parent && FDefaultHandling) {
-      PostKey(parent, WM_KEYDOWN, VK_ESCAPE);
-      PostKey(parent, WM_KEYUP, VK_ESCAPE);
+      handedOn = true;
+      if (!std::exchange(FEscapeHandedOn, true)) {
+        PostKey(parent, WM_KEYDOWN, VK_ESCAPE);
+        PostKey(parent, WM_KEYUP, VK_ESCAPE);
+      }
     }
   }
   if (key == VK_RETURN && FDefaultHandling && !keyPreview && parent && parent->Focused()) {
@@ -331,7 +340,7 @@ void TNeoCustomDropDown::CMWantSpecialKey(TMessage& Message) {
     PostKey(parent, WM_KEYUP, VK_RETURN);
   }
   inherited::Dispatch(Message);
-  if (key == VK_ESCAPE && FDroppedDown) Message.Result = 1;
+  if (key == VK_ESCAPE && (FDroppedDown || handedOn)) Message.Result = 1;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/PopupPlacementInternal.h"
 #include "platform/ui/StdCtrls.h"
 
 // The edit part of a csDropDown combo box: its keys reach the combo box first.
@@ -345,14 +346,11 @@ void TCustomComboBox::SetDroppedDown(bool Value) {
   Integer height = rows * h + 2 * GetSystemMetrics(SM_CYBORDER);
   TRect bounds;
   GetWindowRect(GetHandle(), &bounds);
-  Integer top = bounds.bottom;
-  RECT work{};
-  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-  if (top + height > work.bottom && bounds.top - height >= work.top) top = bounds.top - height;
   Integer width = std::max<Integer>(bounds.right - bounds.left, FDroppedWidth);
-  FList->SetBounds(bounds.left, top, width, height);
+  const TRect place = PopupPlacement(bounds, width, height, false);
+  FList->SetBounds(place.left, place.top, width, height);
   FList->HandleNeeded();
-  SetWindowPos(FList->GetHandle(), HWND_TOPMOST, bounds.left, top, width, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  SetWindowPos(FList->GetHandle(), HWND_TOPMOST, place.left, place.top, width, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
   FList->SetVisible(true);
   FList->SetItemIndex(FItemIndex);
   FDropped = true;

@@ -434,6 +434,12 @@ bool TDateTimeFieldEditor::TypeChar(Char C, bool& Changed) {
   FTyped += C;
   FTypedApplied = false;
   Integer number = StrToIntDef(FTyped, 0);
+  // A digit that takes a short field past its highest value starts the entry over ("13" in a
+  // month is 3).
+  if (FTyped.size() > 1 && lim.Digits < 4 && number > lim.High) {
+    FTyped = String(1, C);
+    number = C - u'0';
+  }
   auto digits = static_cast<Integer>(FTyped.size());
   bool complete = digits >= lim.Digits || (lim.Digits < 4 && number * 10 > lim.High);
   if (complete) {

@@ -8,6 +8,7 @@
 #include "platform/ui/CommonControlsInternal.h"
 #include "platform/ui/EditBalloonInternal.h"
 #include "platform/ui/MonthCalendar.h"
+#include "platform/ui/PopupPlacementInternal.h"
 #include "platform/win/UxTheme.h"
 
 namespace {
@@ -553,11 +554,8 @@ void TDateTimePicker::OpenCalendar() {
   Integer w = cal->GetWidth(), h = cal->GetHeight();
   TRect bounds;
   GetWindowRect(FHandle, &bounds);
-  Integer left = FCalAlignment == dtaRight ? bounds.right - w : bounds.left;
-  Integer top = bounds.bottom;
-  RECT work{};
-  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-  if (top + h > work.bottom && bounds.top - h >= work.top) top = bounds.top - h;
+  const TRect place = PopupPlacement(bounds, w, h, FCalAlignment == dtaRight);
+  const Integer left = place.left, top = place.top;
   host->SetBounds(left, top, w, h);
   SetWindowPos(host->GetHandle(), HWND_TOPMOST, left, top, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE);
   host->SetVisible(true);

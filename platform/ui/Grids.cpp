@@ -145,6 +145,19 @@ void TCustomGrid::SetRowHeights(Integer Index, Integer Value) {
   RowHeightsChanged();
 }
 
+void TCustomGrid::GrowRowHeights(Integer Delta) {
+  if (Delta == 0) return;
+  FRows.Grow(Delta);
+  RowHeightsChanged();
+}
+
+bool TCustomGrid::PassLowSurrogateToEditor(const TMessage& Message) {
+  auto ch = static_cast<Char>(Message.WParam);
+  if (ch < 0xDC00 || ch > 0xDFFF || !FEditorMode || !FInplaceEdit || !FInplaceEdit->HandleAllocated()) return false;
+  PostMessage(FInplaceEdit->GetHandle(), WM_CHAR, Message.WParam, Message.LParam);
+  return true;
+}
+
 void TCustomGrid::SetGridLineWidth(Integer Value) {
   Value = std::max(Value, 0);
   if (Value == FGridLineWidth) return;
@@ -630,6 +643,7 @@ void TCustomGrid::Dispatch(TMessage& Message) {
     case WM_CHAR: {
       // A character typed on a cell opens the editor and goes on to it.
       auto ch = static_cast<Char>(Message.WParam);
+      if (PassLowSurrogateToEditor(Message)) return;
       if (FOptions.Contains(goEditing) && !FEditorMode && (ch == 8 || ch >= 32)) {
         ShowEditor();
         if (FEditorMode && FInplaceEdit && FInplaceEdit->HandleAllocated() && FInplaceEdit->GetVisible()) {

@@ -149,6 +149,9 @@ public:
   Integer Size(Integer Index) const;
   void SetSize(Integer Index, Integer Value);
   bool HasCustomSizes() const { return !FSizes.empty(); }
+  // Adds Delta to every positive size that stays positive, the default included; the cells without
+  // a size of their own follow the default. Costs the sizes of their own, not the count.
+  void Grow(Integer Delta);
   // The size at From taken out and put back at To.
   void Move(Integer From, Integer To);
   // The grid line after each fixed and each scrolling cell.
@@ -163,13 +166,16 @@ public:
 private:
   Int64 SizeSum(Integer N) const;   // sizes of cells 0 .. N-1
   void Rebuild();
+  void AddToTrees(Integer Index, Int64 Size, Integer Following);
   Integer FCount = 0;
   Integer FDefault = 0;
   Integer FFixed = 0;
   Integer FFixedLine = 0;
   Integer FLine = 0;
-  std::vector<Integer> FSizes;   // empty while every size is the default
-  std::vector<Int64> FTree;      // Fenwick tree over max(size, 0), 1-based
+  std::vector<Integer> FSizes;      // empty while every size is the default; FollowDefault: no size of its own
+  std::vector<Integer> FOwn;        // the cells with a size of their own, in no order
+  std::vector<Int64> FTree;         // Fenwick tree over max(own size, 0), 1-based
+  std::vector<Integer> FFollowing;  // Fenwick tree counting the cells that follow the default
 };
 
 }  // namespace grids
@@ -201,6 +207,9 @@ public:
   void SetColWidths(Integer Index, Integer Value);
   Integer GetRowHeights(Integer Index) const;
   void SetRowHeights(Integer Index, Integer Value);
+  // Adds Delta to every positive row height that stays positive, the default height's too, at a
+  // cost that does not grow with the row count (the rows without a height of their own follow).
+  void GrowRowHeights(Integer Delta);
   Integer GetGridLineWidth() const { return FGridLineWidth; }
   void SetGridLineWidth(Integer Value);
   // Pixels from the start of column / row 0 to the start of column / row N, grid lines included.
@@ -252,6 +261,10 @@ public:
   bool GetEditorMode() const { return FEditorMode; }
   void SetEditorMode(bool Value);
   TInplaceEdit* GetInplaceEditor() const { return FInplaceEdit; }
+  // A character typed on a cell opens the editor with its first UTF-16 unit, which goes on to the
+  // editor; the second unit of a surrogate pair was queued for the grid already and must follow it
+  // there. True when WM_CHAR's character was such a unit and went to the open editor.
+  bool PassLowSurrogateToEditor(const TMessage& Message);
 
   // ---- cells on screen
   // The cell's rectangle in client coordinates; empty when the cell is out of view.

@@ -1,21 +1,43 @@
 // The sizes and offsets of a grid's columns or rows.
 //
-// While every size is the default, offsets are a product. Once one size differs, the sizes live in
-// an array with a Fenwick tree over them (negative sizes count as 0), so a prefix sum costs
-// O(log n); the grid lines are added by formula (one line width after each fixed cell, another
-// after each scrolling one). Changing the count or the default rebuilds the tree in O(n).
+// While every size is the default, offsets are a product. Once one size differs, each cell either
+// has a size of its own or follows the default (FollowDefault in the array), and two Fenwick trees
+// give the prefix sums in O(log n): one over the own sizes (negative sizes count as 0), one counting
+// the cells that follow. A changed default therefore moves every following cell at once, which is
+// what makes Grow cost the own sizes only. The grid lines are added by formula (one line width
+// after each fixed cell, another after each scrolling one). Changing the count rebuilds the trees in
+// O(n).
 #include <algorithm>
+#include <limits>
 
 #include "platform/ui/Grids.h"
 
 namespace grids {
+
+namespace {
+
+constexpr Integer FollowDefault = std::numeric_limits<Integer>::min();
+
+template <typename T>
+void AddAt(std::vector<T>& Tree, Integer Index, T Delta) {
+  for (std::size_t i = static_cast<std::size_t>(Index) + 1; i < Tree.size(); i += i & (~i + 1)) Tree[i] += Delta;
+}
+
+template <typename T>
+T PrefixSum(const std::vector<T>& Tree, Integer N) {
+  T sum = 0;
+  for (auto i = static_cast<std::size_t>(N); i > 0; i -= i & (~i + 1)) sum += Tree[i];
+  return sum;
+}
+
+}  // namespace
 
 void TGridAxis::SetCount(Integer Value) {
   Value = std::max(Value, 0);
   if (Value == FCount) return;
   FCount = Value;
   if (!FSizes.empty()) {
-    FSizes.resize(static_cast<std::size_t>(FCount), FDefault);
+    FSizes.resize(static_cast<std::size_t>(FCount), FollowDefault);
     Rebuild();
   }
 }
@@ -24,27 +46,58 @@ void TGridAxis::SetDefaultSize(Integer Value) {
   FDefault = Value;
   FSizes.clear();
   FSizes.shrink_to_fit();
+  FOwn.clear();
+  FOwn.shrink_to_fit();
   FTree.clear();
   FTree.shrink_to_fit();
+  FFollowing.clear();
+  FFollowing.shrink_to_fit();
 }
 
 Integer TGridAxis::Size(Integer Index) const {
   if (Index < 0 || Index >= FCount || FSizes.empty()) return FDefault;
-  return FSizes[static_cast<std::size_t>(Index)];
+  Integer own = FSizes[static_cast<std::size_t>(Index)];
+  return own == FollowDefault ? FDefault : own;
 }
 
 void TGridAxis::SetSize(Integer Index, Integer Value) {
   if (Index < 0 || Index >= FCount) return;
+  Value = std::max(Value, FollowDefault + 1);
   if (FSizes.empty()) {
     if (Value == FDefault) return;
-    FSizes.assign(static_cast<std::size_t>(FCount), FDefault);
+    FSizes.assign(static_cast<std::size_t>(FCount), FollowDefault);
     FSizes[static_cast<std::size_t>(Index)] = Value;
     Rebuild();
     return;
   }
-  Int64 delta = std::max(Value, 0) - std::max(FSizes[static_cast<std::size_t>(Index)], 0);
-  FSizes[static_cast<std::size_t>(Index)] = Value;
-  for (std::size_t i = static_cast<std::size_t>(Index) + 1; i < FTree.size(); i += i & (~i + 1)) FTree[i] += delta;
+  Integer& own = FSizes[static_cast<std::size_t>(Index)];
+  if (own == FollowDefault) {
+    FOwn.push_back(Index);
+    AddToTrees(Index, std::max(Value, 0), -1);
+  } else {
+    AddToTrees(Index, static_cast<Int64>(std::max(Value, 0)) - std::max(own, 0), 0);
+  }
+  own = Value;
+}
+
+void TGridAxis::Grow(Integer Delta) {
+  auto grown = [Delta](Integer Size) {
+    return Size > 0 && static_cast<Int64>(Size) + Delta > 0 && static_cast<Int64>(Size) + Delta <= std::numeric_limits<Integer>::max()
+               ? Size + Delta
+               : Size;
+  };
+  FDefault = grown(FDefault);
+  for (Integer index : FOwn) {
+    Integer& own = FSizes[static_cast<std::size_t>(index)];
+    Integer next = grown(own);
+    AddToTrees(index, static_cast<Int64>(next) - own, 0);   // both positive, or equal
+    own = next;
+  }
+}
+
+void TGridAxis::AddToTrees(Integer Index, Int64 Size, Integer Following) {
+  if (Size != 0) AddAt(FTree, Index, Size);
+  if (Following != 0) AddAt(FFollowing, Index, Following);
 }
 
 void TGridAxis::SetLines(Integer Fixed, Integer FixedLine, Integer Line) {
@@ -55,19 +108,28 @@ void TGridAxis::SetLines(Integer Fixed, Integer FixedLine, Integer Line) {
 
 void TGridAxis::Rebuild() {
   FTree.assign(FSizes.size() + 1, 0);
+  FFollowing.assign(FSizes.size() + 1, 0);
+  FOwn.clear();
   for (std::size_t i = 1; i < FTree.size(); ++i) {
-    FTree[i] += std::max(FSizes[i - 1], 0);
+    Integer own = FSizes[i - 1];
+    if (own == FollowDefault)
+      FFollowing[i] += 1;
+    else {
+      FTree[i] += std::max(own, 0);
+      FOwn.push_back(static_cast<Integer>(i - 1));
+    }
     std::size_t parent = i + (i & (~i + 1));
-    if (parent < FTree.size()) FTree[parent] += FTree[i];
+    if (parent < FTree.size()) {
+      FTree[parent] += FTree[i];
+      FFollowing[parent] += FFollowing[i];
+    }
   }
 }
 
 Int64 TGridAxis::SizeSum(Integer N) const {
   N = std::clamp(N, 0, FCount);
   if (FSizes.empty()) return static_cast<Int64>(N) * std::max(FDefault, 0);
-  Int64 sum = 0;
-  for (auto i = static_cast<std::size_t>(N); i > 0; i -= i & (~i + 1)) sum += FTree[i];
-  return sum;
+  return PrefixSum(FTree, N) + static_cast<Int64>(PrefixSum(FFollowing, N)) * std::max(FDefault, 0);
 }
 
 Int64 TGridAxis::Offset(Integer N) const {

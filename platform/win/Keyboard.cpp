@@ -155,6 +155,13 @@ UINT ScanFromVk(UINT vk, bool* extended) {
 
 TKeyInfo KeyFromKeysym(std::uint32_t keysym, int hardwareScan) {
   TKeyInfo k;
+  constexpr std::uint32_t kKeysymF1 = 0xffbe, kKeysymF24 = 0xffd5;   // the function keys, in a row
+  if (keysym >= kKeysymF1 && keysym <= kKeysymF24) {
+    k.Vk = VK_F1 + (keysym - kKeysymF1);
+    k.Scan = ScanFromVk(k.Vk, &k.Extended);
+    k.Types = false;
+    return k;
+  }
   for (const TKeysymKey& e : kKeysyms)
     if (e.Keysym == keysym) {
       k.Vk = e.Vk;

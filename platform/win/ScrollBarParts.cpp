@@ -116,9 +116,11 @@ bool TScrollBarParts::MouseDown(HWND Owner, POINT P) {
   FHot = true;
   SetCapture(Owner);
   if (part == spThumb) {
+    // The thumb's rectangle follows the track position once it is pressed: it starts where the
+    // thumb is.
+    FTrackPos = Position;
     RECT thumb = PartRect(spThumb);
     FDragOffset = Vertical ? P.y - thumb.top : P.x - thumb.left;
-    FTrackPos = Position;
     return true;
   }
   FFirstRepeat = true;

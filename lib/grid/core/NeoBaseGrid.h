@@ -320,6 +320,9 @@ protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
   bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+  // Store indexes. A merged block across the move moves whole or, torn apart, is split.
+  void ColumnMoved(Integer FromIndex, Integer ToIndex) override;
+  void RowMoved(Integer FromIndex, Integer ToIndex) override;
 
   // Paints a cell (ACol a display column): background, selection, lines and, WithContent, the
   // content through DrawGridCell; a merged block once per paint pass.
@@ -327,6 +330,9 @@ protected:
                      bool WithContent);
 
 private:
+  // Runs Move (the store's move of a column or row) with the merged blocks it touches split
+  // before and merged again after, where their cells still stand together.
+  void MoveWithMergedBlocks(bool Columns, Integer FromIndex, Integer ToIndex, const std::function<void()>& Move);
   template <class V>
   void SetAndInvalidate(V& Field, V Value) {
     if (Field == Value) return;

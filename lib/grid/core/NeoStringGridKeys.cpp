@@ -133,6 +133,7 @@ void TNeoStringGrid::WMGetDlgCode(TMessage& Message) {
 }
 
 void TNeoStringGrid::WMChar(TMessage& Message) {
+  if (PassLowSurrogateToEditor(Message)) return;
   auto c = static_cast<Char>(Message.WParam);
   Integer row = GetRow(), rc = DisplToRealCol(GetCol());
   String text = GetCells(rc, row);

@@ -68,10 +68,7 @@ void TNeoStringGrid::Zoom(Integer Delta) {
       Integer w = GetColWidths(c);
       if (w > 0 && w + Delta > 0) SetColWidths(c, w + Delta);
     }
-    for (Integer r = 0; r < GetRowCount(); ++r) {
-      Integer h = GetRowHeights(r);
-      if (h > 0 && h + Delta > 0) SetRowHeights(r, h + Delta);
-    }
+    GrowRowHeights(Delta);
   }
   if (FScrollProportional && FScrollType != ssMetro) {
     UpdateProportionalVertScroll();

@@ -227,6 +227,27 @@ TEST_F(DateTimePickerTest, ADigitIsVisibleToAMessagePostedAfterIt) {
   EXPECT_EQ(changes, (std::vector<String>{u"03.01.2023", u"31.01.2023"}));
 }
 
+// A digit that would take a field past its highest value starts the entry over at that digit.
+TEST_F(DateTimePickerTest, ADigitPastTheFieldsHighestValueStartsTheEntryOver) {
+  struct TCase {
+    Integer Field;   // 0 day, 1 month
+    const char16_t* Typed;
+    TDateTime Want;
+  } cases[] = {{1, u"13", EncodeDate(2023, 3, 15)}, {1, u"12", EncodeDate(2023, 12, 15)},
+               {0, u"35", EncodeDate(2023, 1, 5)},  {0, u"31", EncodeDate(2023, 1, 31)},
+               {1, u"011", EncodeDate(2023, 1, 15)}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(UTF8Encode(c.Typed));
+    Picker->SetDateTime(EncodeDate(2023, 1, 15));
+    Picker->SetFocus();
+    Pump();
+    Press(VK_HOME);
+    for (Integer i = 0; i < c.Field; ++i) Press(VK_RIGHT);
+    Type(c.Typed);
+    EXPECT_DOUBLE_EQ(Picker->GetDate(), c.Want);
+  }
+}
+
 TEST_F(DateTimePickerTest, CheckBoxSaysWhetherThereIsADate) {
   Picker->SetShowCheckbox(true);
   Picker->SetDateTime(EncodeDate(2023, 3, 4));
@@ -743,6 +764,31 @@ TEST_F(DateTimePickerTest, TheCalendarOpensRightAlignedOrAbove) {
   GetWindowRect(Picker->GetHandle(), &br);
   EXPECT_EQ(pr.bottom, br.top);
   Press(VK_ESCAPE);
+}
+
+// At the right edge of the screen the calendar moves left onto the monitor's work area, at the
+// left edge right, and at the bottom it still opens above.
+TEST_F(DateTimePickerTest, TheCalendarStaysWithinTheWorkArea) {
+  RECT work{};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  for (Integer left : {static_cast<Integer>(work.right) - 120, static_cast<Integer>(work.left) - 60}) {
+    SCOPED_TRACE(left);
+    Picker->SetCalAlignment(left < 0 ? dtaRight : dtaLeft);
+    Form->SetBounds(left, work.bottom - 150, Form->GetWidth(), Form->GetHeight());
+    Picker->SetFocus();
+    Pump();
+    Press(VK_F4);
+    ASSERT_TRUE(Picker->GetDroppedDown());
+    RECT pr, br;
+    GetWindowRect(GetParent(Picker->GetCalendar()->GetHandle()), &pr);
+    GetWindowRect(Picker->GetHandle(), &br);
+    EXPECT_GE(pr.left, work.left);
+    EXPECT_LE(pr.right, work.right);
+    EXPECT_GE(pr.top, work.top);
+    EXPECT_LE(pr.bottom, work.bottom);
+    EXPECT_EQ(pr.bottom, br.top);
+    Press(VK_ESCAPE);
+  }
 }
 
 #ifdef ZELK_PICKER_DEMO

@@ -71,6 +71,19 @@ TEST_F(GridEditorTest, TypingOpensTheEditorWithTheCharacter) {
   EXPECT_EQ(Grid->Sets, (std::vector<String>{u"x", u"xy", u"xyz"}));   // every change
 }
 
+// A character outside the basic plane typed first on a cell arrives whole in the editor that it
+// opens: both halves of its surrogate pair.
+TEST_F(GridEditorTest, TypingACharacterBeyondTheBasicPlaneOpensTheEditorWithIt) {
+  for (const String& typed : {String(u"\U0001F600ab"), String(u"\U00020BB7x")}) {
+    Grid->SetCol(2);
+    Grid->SetCells(2, 1, String());
+    Type(typed);
+    Press(VK_RETURN);
+    EXPECT_FALSE(Grid->GetEditorMode());
+    EXPECT_EQ(Grid->GetCells(2, 1), typed);
+  }
+}
+
 TEST_F(GridEditorTest, EscRestoresAndEnterCloses) {
   Press(VK_F2);
   ASSERT_TRUE(Grid->GetEditorMode());

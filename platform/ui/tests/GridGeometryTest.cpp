@@ -180,4 +180,38 @@ TEST(GridSizesAroundCreation, SetBeforeDuringOrAfterTheWindowReadBack) {
   Headless::Reset();
 }
 
+// Growing the heights adds to every positive height that stays positive; the rows without a height
+// of their own follow the default, rows added later too, and the offsets stay the sums.
+TEST_F(GridGeometryTest, GrowingRowHeightsMovesTheDefaultAndTheOwnHeights) {
+  Grid->SetRowCount(1000);
+  Grid->SetDefaultRowHeight(20);
+  const std::vector<std::pair<Integer, Integer>> own = {{3, 40}, {4, 2}, {5, 0}, {6, -1}, {7, 20}};
+  for (auto [row, height] : own) Grid->SetRowHeights(row, height);
+  Grid->MoveRow(3, 8);   // an own height moves with its row
+  auto reference = [&](Integer Delta) {
+    std::vector<Integer> heights;
+    for (Integer r = 0; r < Grid->GetRowCount(); ++r) {
+      Integer h = Grid->GetRowHeights(r);
+      heights.push_back(h > 0 && h + Delta > 0 ? h + Delta : h);
+    }
+    return heights;
+  };
+  for (Integer delta : {3, -5, -20, 22}) {
+    SCOPED_TRACE(delta);
+    std::vector<Integer> want = reference(delta);
+    Integer defaultWant = Grid->GetDefaultRowHeight() + delta > 0 ? Grid->GetDefaultRowHeight() + delta : Grid->GetDefaultRowHeight();
+    Grid->GrowRowHeights(delta);
+    EXPECT_EQ(Grid->GetDefaultRowHeight(), defaultWant);
+    Int64 offset = 0;
+    for (Integer r = 0; r < Grid->GetRowCount(); ++r) {
+      ASSERT_EQ(Grid->GetRowHeights(r), want[static_cast<std::size_t>(r)]) << "row " << r;
+      ASSERT_EQ(Grid->RowOffset(r), offset) << "row " << r;
+      offset += std::max(want[static_cast<std::size_t>(r)], 0) + Grid->GetGridLineWidth();
+    }
+  }
+  Grid->SetRowCount(1200);
+  EXPECT_EQ(Grid->GetRowHeights(1100), Grid->GetDefaultRowHeight());
+  EXPECT_EQ(Grid->GetRowHeights(8), 40 + 3 - 5 - 20 + 22);
+}
+
 }  // namespace

@@ -80,3 +80,24 @@ TEST_F(KeyboardLayout, TranslateMessageTypesByTheLayout) {
   for (const TLogged& e : Only({WM_CHAR})) chars.push_back(e.WParam);
   EXPECT_EQ(chars, (std::vector<WPARAM>{0xE4, 0xA7}));
 }
+
+// The function keys F1 .. F12 come from the X keysyms as their virtual keys, with the PC scan codes,
+// and type nothing.
+TEST_F(KeyboardLayout, FunctionKeysymsAreTheirVirtualKeys) {
+  HWND h = TopLevel(10, 10, 100, 80);
+  SetFocus(h);
+  Headless::RunUntilIdle();
+  const UINT scans[12] = {0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x40, 0x41, 0x42, 0x43, 0x44, 0x57, 0x58};
+  for (UINT i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i + 1);
+    Log().clear();
+    Headless::KeysymPress(0xffbe + i);   // XK_F1 + i
+    Headless::RunUntilIdle();
+    std::vector<TLogged> downs = Only({WM_KEYDOWN, WM_SYSKEYDOWN}, h);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].Msg, i == 9 ? static_cast<UINT>(WM_SYSKEYDOWN) : static_cast<UINT>(WM_KEYDOWN));   // F10 is the menu key
+    EXPECT_EQ(downs[0].WParam, VK_F1 + i);
+    EXPECT_EQ((static_cast<std::uint32_t>(downs[0].LParam) >> 16) & 0xFF, scans[i]);
+    EXPECT_TRUE(Only({WM_CHAR, WM_SYSCHAR}, h).empty());
+  }
+}

@@ -127,6 +127,59 @@ TEST_F(WinScrollTest, PressesSendScrollCodes) {
   EXPECT_EQ(Scrolls(), (std::vector<S>{{SB_THUMBTRACK, 127}, {SB_THUMBPOSITION, 127}, {SB_ENDSCROLL, 60}}));
 }
 
+// Every drag moves the position by the distance the pointer moved from where the thumb was
+// grabbed, the second and later ones too, on both bars, while the window follows the thumb.
+TEST_F(WinScrollTest, EveryThumbDragStartsWhereTheThumbIs) {
+  for (int bar : {SB_VERT, SB_HORZ}) {
+    SCOPED_TRACE(bar);
+    Handlers()[{Wnd, bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL}] = [bar](HWND h, UINT, WPARAM w, LPARAM) -> LRESULT {
+      if (LOWORD(w) == SB_THUMBTRACK || LOWORD(w) == SB_THUMBPOSITION) SetScrollPos(h, bar, HIWORD(w), TRUE);
+      return 0;
+    };
+    SetRange(SB_VERT, 0, 127, 0, 0);
+    SetRange(SB_HORZ, 0, 127, 0, 0);
+    Pump();
+    RECT c;
+    GetClientRect(Wnd, &c);
+    int arrow = bar == SB_VERT ? GetSystemMetrics(SM_CXVSCROLL) : GetSystemMetrics(SM_CYHSCROLL);
+    int length = bar == SB_VERT ? c.bottom : c.right;
+    int span = length - 2 * arrow - arrow;   // the square thumb's room to move
+    auto scaled = [](int A, int B, int C) { return (A * B + C / 2) / C; };   // A * B / C rounded, A >= 0
+    // A screen point on the bar, Along pixels from its start.
+    auto at = [&](int Along) {
+      POINT p = bar == SB_VERT ? POINT{c.right + arrow / 2, Along} : POINT{Along, c.bottom + arrow / 2};
+      ClientToScreen(Wnd, &p);
+      return p;
+    };
+    auto thumbMiddle = [&] { return arrow + scaled(GetScrollPos(Wnd, bar), span, 127) + arrow / 2; };
+    auto drag = [&](int From, std::initializer_list<int> Moves) {
+      POINT p = at(From);
+      Headless::ButtonDown(1, p.x, p.y);
+      Pump();
+      for (int d : Moves) {
+        POINT q = at(From + d);
+        Headless::MouseMove(q.x, q.y);
+        Pump();
+      }
+      POINT q = at(From + *(Moves.end() - 1));
+      Headless::ButtonUp(1, q.x, q.y);
+      Pump();
+    };
+    drag(thumbMiddle(), {20, 40});
+    int first = GetScrollPos(Wnd, bar);
+    EXPECT_EQ(first, scaled(40, 127, span));
+    for (int round = 0; round < 2; ++round) {
+      int before = GetScrollPos(Wnd, bar);
+      drag(thumbMiddle(), {5});
+      EXPECT_NEAR(GetScrollPos(Wnd, bar), before + scaled(5, 127, span), 1) << "round " << round;
+    }
+    int before = GetScrollPos(Wnd, bar);
+    drag(thumbMiddle(), {-5});
+    EXPECT_NEAR(GetScrollPos(Wnd, bar), before - scaled(5, 127, span), 1);
+    Handlers().clear();
+  }
+}
+
 TEST_F(WinScrollTest, DisabledBarsAreMute) {
   SetRange(SB_VERT, 0, 127, 0, 60);
   Pump();

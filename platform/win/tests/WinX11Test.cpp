@@ -174,6 +174,131 @@ TEST(WinX11Child, KeysAndButtons) {
   DestroyWindow(h);
 }
 
+// F1 .. F12 from real X key events: each a WM_KEYDOWN (F10 the system key) with its virtual key.
+TEST(WinX11Child, FunctionKeysArriveWithTheirVirtualKeys) {
+  if (!std::getenv("ZELK_X11_CHILD")) GTEST_SKIP() << "runs inside WinX11.KeyAndButtonEventsBecomeWindowsMessages";
+  InitWindowSystem();
+  RegisterProbeClass();
+  HWND h = CreateWindowEx(0, u"X11Probe", u"keys", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 20, 30, 200, 120,
+                          nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(h, nullptr);
+  SetFocus(h);
+  PumpFor(100);
+  std::unique_ptr<Display, int (*)(Display*)> conn(XOpenDisplay(nullptr), XCloseDisplay);
+  Display* d = conn.get();
+  ASSERT_NE(d, nullptr);
+  ::Window focus = 0;
+  int revert;
+  XGetInputFocus(d, &focus, &revert);
+  ASSERT_GT(focus, 1u);
+  Seen().clear();
+  for (KeySym k = XK_F1; k <= XK_F12; ++k) SendKey(d, focus, k, 0);
+  XFlush(d);
+  for (int i = 0; i < 100 && Seen().size() < 11; ++i) PumpFor(20);
+  std::vector<WPARAM> keys;
+  for (const MSG& m : Seen())
+    if (m.message == WM_KEYDOWN) keys.push_back(m.wParam);
+  std::vector<WPARAM> want;
+  for (WPARAM vk = VK_F1; vk <= VK_F12; ++vk)
+    if (vk != VK_F10) want.push_back(vk);   // F10 is the menu key: WM_SYSKEYDOWN, not recorded
+  EXPECT_EQ(keys, want);
+  DestroyWindow(h);
+}
+
+namespace {
+
+LRESULT FollowTheThumb(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  if (msg == WM_VSCROLL && (LOWORD(w) == SB_THUMBTRACK || LOWORD(w) == SB_THUMBPOSITION)) {
+    SetScrollPos(h, SB_VERT, HIWORD(w), TRUE);
+    return 0;
+  }
+  return DefWindowProc(h, msg, w, l);
+}
+
+// A pointer event at a screen point, as the server would deliver it to the window.
+void SendPointer(Display* d, ::Window w, int Type, POINT Screen) {
+  XEvent e{};
+  e.type = Type;
+  if (Type == MotionNotify) {
+    e.xmotion.display = d;
+    e.xmotion.window = w;
+    e.xmotion.root = DefaultRootWindow(d);
+    e.xmotion.same_screen = 1;
+    e.xmotion.state = Button1Mask;
+    e.xmotion.x_root = Screen.x;
+    e.xmotion.y_root = Screen.y;
+  } else {
+    e.xbutton.display = d;
+    e.xbutton.window = w;
+    e.xbutton.root = DefaultRootWindow(d);
+    e.xbutton.button = Button1;
+    e.xbutton.same_screen = 1;
+    e.xbutton.state = Type == ButtonRelease ? Button1Mask : 0;
+    e.xbutton.x_root = Screen.x;
+    e.xbutton.y_root = Screen.y;
+  }
+  long mask = Type == MotionNotify ? PointerMotionMask : Type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
+  XSendEvent(d, w, 1, mask, &e);
+  XFlush(d);
+  PumpFor(60);
+}
+
+}  // namespace
+
+// Two drags of a window scroll bar's thumb with real pointer events: the second starts where the
+// first left the thumb.
+TEST(WinX11Child, TheSecondThumbDragStartsWhereTheThumbIs) {
+  if (!std::getenv("ZELK_X11_CHILD")) GTEST_SKIP() << "runs inside WinX11.KeyAndButtonEventsBecomeWindowsMessages";
+  InitWindowSystem();
+  WNDCLASSEX wc;
+  wc.lpfnWndProc = FollowTheThumb;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1));
+  wc.lpszClassName = u"X11Scroller";
+  RegisterClassEx(&wc);
+  HWND h = CreateWindowEx(0, u"X11Scroller", u"scroller", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 20, 30, 220, 300,
+                          nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(h, nullptr);
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMin = 0;
+  si.nMax = 127;
+  si.nPage = 0;
+  si.nPos = 0;
+  SetScrollInfo(h, SB_VERT, &si, TRUE);
+  PumpFor(150);
+  std::unique_ptr<Display, int (*)(Display*)> conn(XOpenDisplay(nullptr), XCloseDisplay);
+  Display* d = conn.get();
+  ASSERT_NE(d, nullptr);
+  ::Window xid = 0;
+  int revert;
+  XGetInputFocus(d, &xid, &revert);
+  ASSERT_GT(xid, 1u);
+  RECT c;
+  GetClientRect(h, &c);
+  const int arrow = GetSystemMetrics(SM_CXVSCROLL);
+  const int span = c.bottom - 3 * arrow;   // the square thumb's room to move
+  auto barPoint = [&](int Y) {
+    POINT p{c.right + arrow / 2, Y};
+    ClientToScreen(h, &p);
+    return p;
+  };
+  auto thumbMiddle = [&] { return arrow + (GetScrollPos(h, SB_VERT) * span + 63) / 127 + arrow / 2; };
+  auto drag = [&](int By) {
+    int from = thumbMiddle();
+    SendPointer(d, xid, ButtonPress, barPoint(from));
+    SendPointer(d, xid, MotionNotify, barPoint(from + By));
+    SendPointer(d, xid, ButtonRelease, barPoint(from + By));
+  };
+  drag(60);
+  int first = GetScrollPos(h, SB_VERT);
+  EXPECT_NEAR(first, (60 * 127 + span / 2) / span, 1);
+  drag(6);
+  EXPECT_NEAR(GetScrollPos(h, SB_VERT), first + (6 * 127 + span / 2) / span, 1);
+  drag(-6);
+  EXPECT_NEAR(GetScrollPos(h, SB_VERT), first, 1);
+  DestroyWindow(h);
+}
+
 namespace {
 
 // The window's name as the window manager reads it: WM_NAME and _NET_WM_NAME (UTF-8).

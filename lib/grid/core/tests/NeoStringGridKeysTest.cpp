@@ -67,6 +67,19 @@ protected:
   TNavigation* Nav() { return G->GetNavigation(); }
 };
 
+// An emoji or a supplementary CJK character typed as the first character on a cell reaches the
+// editor it opens whole, and Enter stores it.
+TEST_F(NeoStringGridKeys, TypingACharacterBeyondTheBasicPlaneOpensTheEditorWithIt) {
+  Options({goEditing});
+  for (const String& typed : {String(u"\U0001F600ab"), String(u"\U00020BB7x")}) {
+    Goto(2, 3);
+    G->SetCells(2, 3, String());
+    Type(typed);
+    Press(VK_RETURN);
+    EXPECT_EQ(G->GetCells(2, 3), typed);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // MoveScrollOnly
 // ---------------------------------------------------------------------------------------------

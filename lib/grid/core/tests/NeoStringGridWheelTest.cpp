@@ -75,6 +75,23 @@ TEST_F(NeoStringGridWheel, CtrlWheelZoomsByTheWheelLinesUpToTwenty) {
   EXPECT_EQ(G->GetRowHeights(99), 20);
 }
 
+// A notch moves the default height and the rows of their own height only: the rows that follow the
+// default stay without a height of their own, so rows added later come zoomed, and the offsets
+// are the zoomed heights' sums (the base grid's offsets leave the grid's own lines out).
+TEST_F(NeoStringGridWheel, ZoomMovesTheDefaultHeightAndTheOwnHeights) {
+  G->SetRowHeights(4, 40);
+  CtrlWheel(2);
+  EXPECT_EQ(G->GetDefaultRowHeight(), 26);
+  EXPECT_EQ(G->GetRowHeights(4), 46);
+  EXPECT_EQ(G->RowOffset(10) - G->RowOffset(3), 6 * 26 + 46);
+  G->SetRowCount(1000000);
+  EXPECT_EQ(G->GetRowHeights(999999), 26);
+  CtrlWheel(-1);
+  EXPECT_EQ(G->GetRowHeights(999999), 23);
+  EXPECT_EQ(G->GetRowHeights(4), 43);
+  EXPECT_EQ(G->RowOffset(1000000) - G->RowOffset(5), Int64{999995} * 23);
+}
+
 TEST_F(NeoStringGridWheel, ZoomSkipsSizesThatWouldNotStayPositive) {
   G->SetColWidths(3, 4);
   G->SetRowHeights(5, 0);

@@ -1,0 +1,76 @@
+// TBaseGrid: merged blocks across a moved column or row.
+//
+// A block's cells keep their offsets to the base cell, and the base its spans, in the cells'
+// properties, which travel with the cells when the store moves a column or row. A move that
+// shifts a whole block by one keeps those offsets right only by chance, and a move that takes a
+// column out of a block or puts one into it leaves offsets pointing at foreign cells. So every
+// block that lies across the moved range is split before the store moves, and merged again
+// afterwards where its columns (rows) still stand side by side in their order; a block that the
+// move tore apart stays split into plain cells, its text in what was its base cell.
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "lib/grid/core/NeoBaseGrid.h"
+
+namespace {
+
+struct TMovedBlock {
+  TPoint Base;   // store coordinates before the move
+  TPoint Span;   // cells beyond the base, across and down
+};
+
+// Where an index lands when the entry at From is taken out and put back at To.
+Integer IndexAfterMove(Integer Index, Integer From, Integer To) {
+  if (Index == From) return To;
+  if (From < To && Index > From && Index <= To) return Index - 1;
+  if (To < From && Index >= To && Index < From) return Index + 1;
+  return Index;
+}
+
+}  // namespace
+
+void TBaseGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
+  MoveWithMergedBlocks(true, FromIndex, ToIndex, [&] { TObjStringGrid::ColumnMoved(FromIndex, ToIndex); });
+}
+
+void TBaseGrid::RowMoved(Integer FromIndex, Integer ToIndex) {
+  MoveWithMergedBlocks(false, FromIndex, ToIndex, [&] { TObjStringGrid::RowMoved(FromIndex, ToIndex); });
+}
+
+void TBaseGrid::MoveWithMergedBlocks(bool Columns, Integer FromIndex, Integer ToIndex, const std::function<void()>& Move) {
+  if (FMergeCount <= 0 || FromIndex == ToIndex) {
+    Move();
+    return;
+  }
+  const Integer lo = std::min(FromIndex, ToIndex), hi = std::max(FromIndex, ToIndex);
+  const Integer across = Columns ? GetRowCount() : TotalColCount();
+  std::set<std::pair<Integer, Integer>> seen;
+  std::vector<TMovedBlock> blocks;
+  for (Integer k = lo; k <= hi; ++k) {
+    for (Integer other = 0; other < across; ++other) {
+      const Integer col = Columns ? k : other, row = Columns ? other : k;
+      TCellProperties* p = PropsOrNull(col, row);
+      if (!p || !p->InMerge()) continue;
+      TPoint base = p->BaseOf(col, row);
+      if (!seen.insert({base.x, base.y}).second) continue;
+      TCellProperties* bp = PropsOrNull(base.x, base.y);
+      if (!bp) continue;
+      blocks.push_back(TMovedBlock{base, TPoint{std::max(bp->GetCellSpanX(), 0), std::max(bp->GetCellSpanY(), 0)}});
+    }
+  }
+  for (const TMovedBlock& b : blocks) SplitCells(b.Base.x, b.Base.y);
+  Move();
+  for (const TMovedBlock& b : blocks) {
+    const Integer first = Columns ? b.Base.x : b.Base.y, span = Columns ? b.Span.x : b.Span.y;
+    const Integer start = IndexAfterMove(first, FromIndex, ToIndex);
+    bool whole = true;
+    for (Integer t = 1; t <= span && whole; ++t) whole = IndexAfterMove(first + t, FromIndex, ToIndex) == start + t;
+    if (!whole) continue;
+    if (Columns)
+      MergeCells(start, b.Base.y, b.Span.x + 1, b.Span.y + 1);
+    else
+      MergeCells(b.Base.x, start, b.Span.x + 1, b.Span.y + 1);
+  }
+  Invalidate();
+}
