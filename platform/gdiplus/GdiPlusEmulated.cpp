@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_set>
 
 #include "platform/gdiplus/GdiPlusInternal.h"
@@ -191,11 +192,11 @@ Status FamilyFromName(const WCHAR* AName, GpFontCollection* ACollection, GpFontF
   if (!AName) return InvalidParameter;
   // A private collection knows its own families.
   if (ACollection) return Lib().GdipCreateFontFamilyFromName(AName, ACollection, AFamily);
+  // The platform's table first, as GDI reads it: a face it names is drawn alike on every machine.
   String name(AName);
-  if (!GdiFontFamilyExists(name)) {
-    name = GdiFontSubstitute(name);
-    if (name.empty()) return FontFamilyNotFound;
-  }
+  if (std::optional<String> substitute = GdiFontSubstitute(name)) name = *substitute;
+  else if (!GdiFontFamilyExists(name)) name.clear();
+  if (name.empty()) return FontFamilyNotFound;
   return Lib().GdipCreateFontFamilyFromName(name.c_str(), nullptr, AFamily);
 }
 
