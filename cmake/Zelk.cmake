@@ -210,6 +210,39 @@ function(zelk_test_fonts)
   zelk_warnings(zelk_test_fonts)
 endfunction()
 
+# zelk_test_sources_alone(<test target> <source>...)
+# The target tests-alone checks each test source of a batched build as a translation unit of its
+# own, with the test target's flags, for what a batch hides: an include it lacks, or a helper it
+# takes from a neighbour. A syntax check, not a compile: those faults are all found before code is
+# generated, at a fraction of a compile's time. A source is checked again when it changes.
+function(zelk_test_sources_alone target)
+  if(NOT TARGET tests-alone)
+    add_custom_target(tests-alone)
+  endif()
+  set(flags_var CMAKE_CXX_FLAGS_${CMAKE_BUILD_TYPE})
+  string(TOUPPER "${flags_var}" flags_var)
+  separate_arguments(base_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${${flags_var}}")
+  set(defs "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
+  set(includes "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
+  set(stamps "")
+  foreach(src IN LISTS ARGN)
+    get_filename_component(dir ${src} DIRECTORY)
+    get_filename_component(name ${src} NAME_WE)
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_alone/${name}.checked)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_CXX_COMPILER} ${base_flags} -std=c++${CMAKE_CXX_STANDARD}
+              "$<$<BOOL:${defs}>:-D$<JOIN:${defs},;-D>>" "$<$<BOOL:${includes}>:-I$<JOIN:${includes},;-I>>"
+              "$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>" -DZELK_TEST_DATA="${dir}/data" -fsyntax-only ${src}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/${target}_alone
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS ${src} IMPLICIT_DEPENDS CXX ${src}
+      COMMENT "Checking ${name} alone" COMMAND_EXPAND_LISTS VERBATIM)
+    list(APPEND stamps ${stamp})
+  endforeach()
+  add_custom_target(${target}_alone DEPENDS ${stamps})
+  add_dependencies(tests-alone ${target}_alone)
+endfunction()
+
 # zelk_tests(<library target> [SUBDIRS <folders>...] [LIBS <extra>...])
 # One GoogleTest executable from tests/*.cpp beside the library (in each of its SUBDIRS),
 # registered with ctest.
@@ -247,6 +280,7 @@ function(zelk_tests target)
     # g++ takes an included source for a header and warns on every fixture of its anonymous
     # namespace that a test class derives from.
     target_compile_options(${target}_tests PRIVATE -Wno-subobject-linkage)
+    zelk_test_sources_alone(${target}_tests ${sources})
   endif()
   target_link_libraries(${target}_tests PRIVATE ${target} ${Z_LIBS} GTest::gtest GTest::gmock GTest::gtest_main
                         zelk_test_fonts)
