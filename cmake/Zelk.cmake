@@ -136,6 +136,113 @@ function(zelk_write_test_batch list_var target content)
   set(${list_var} ${files} PARENT_SCOPE)
 endfunction()
 
+# The rule files of fontconfig that a Debian system enables by default, except the machine's and the
+# user's own (50-user, 51-local) and those other font packages add.
+set(ZELK_TEST_FONT_RULES_LIST
+  /usr/share/fontconfig/conf.avail/10-hinting-slight.conf
+  /usr/share/fontconfig/conf.avail/10-scale-bitmap-fonts.conf
+  /usr/share/fontconfig/conf.avail/10-yes-antialias.conf
+  /usr/share/fontconfig/conf.avail/11-lcdfilter-default.conf
+  /etc/fonts/conf.avail/20-unhint-small-dejavu-lgc-sans-mono.conf
+  /etc/fonts/conf.avail/20-unhint-small-dejavu-lgc-sans.conf
+  /etc/fonts/conf.avail/20-unhint-small-dejavu-lgc-serif.conf
+  /etc/fonts/conf.avail/20-unhint-small-dejavu-sans-mono.conf
+  /etc/fonts/conf.avail/20-unhint-small-dejavu-sans.conf
+  /etc/fonts/conf.avail/20-unhint-small-dejavu-serif.conf
+  /usr/share/fontconfig/conf.avail/20-unhint-small-vera.conf
+  /usr/share/fontconfig/conf.avail/30-metric-aliases.conf
+  /usr/share/fontconfig/conf.avail/40-nonlatin.conf
+  /usr/share/fontconfig/conf.avail/45-generic.conf
+  /usr/share/fontconfig/conf.avail/45-latin.conf
+  /usr/share/fontconfig/conf.avail/48-spacing.conf
+  /usr/share/fontconfig/conf.avail/49-sansserif.conf
+  /etc/fonts/conf.avail/57-dejavu-sans-mono.conf
+  /etc/fonts/conf.avail/57-dejavu-sans.conf
+  /etc/fonts/conf.avail/57-dejavu-serif.conf
+  /etc/fonts/conf.avail/58-dejavu-lgc-sans-mono.conf
+  /etc/fonts/conf.avail/58-dejavu-lgc-sans.conf
+  /etc/fonts/conf.avail/58-dejavu-lgc-serif.conf
+  /usr/share/fontconfig/conf.avail/60-generic.conf
+  /usr/share/fontconfig/conf.avail/60-latin.conf
+  /usr/share/fontconfig/conf.avail/65-fonts-persian.conf
+  /usr/share/fontconfig/conf.avail/65-nonlatin.conf
+  /usr/share/fontconfig/conf.avail/69-unifont.conf
+  /usr/share/fontconfig/conf.avail/70-no-bitmaps.conf
+  /usr/share/fontconfig/conf.avail/80-delicious.conf
+  /usr/share/fontconfig/conf.avail/90-synthetic.conf)
+
+# zelk_test_fonts()
+# The fontconfig configuration of the test programs (see cmake/TestFonts.conf.in): the font files
+# of every "fonts-" package in scripts/packages.txt linked into <build>/test-fonts/fonts, and the
+# object library zelk_test_fonts that points each test program at it. Run once, at configure time;
+# scripts/setup configures again after installing packages.
+function(zelk_test_fonts)
+  set(packages_file ${CMAKE_SOURCE_DIR}/scripts/packages.txt)
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${packages_file})
+  set(root ${CMAKE_BINARY_DIR}/test-fonts)
+  file(REMOVE_RECURSE ${root}/fonts)
+  file(MAKE_DIRECTORY ${root}/fonts ${root}/cache)
+  file(STRINGS ${packages_file} packages REGEX "^[ \t]*fonts-")
+  foreach(package IN LISTS packages)
+    string(STRIP "${package}" package)
+    execute_process(COMMAND dpkg-query -L ${package} OUTPUT_VARIABLE listing RESULT_VARIABLE result ERROR_QUIET)
+    if(NOT result EQUAL 0)
+      message(WARNING "${package} is not installed: the tests draw without its fonts (scripts/setup installs it)")
+      continue()
+    endif()
+    string(REPLACE "\n" ";" files "${listing}")
+    foreach(file IN LISTS files)
+      if(file MATCHES "\\.(ttf|otf|ttc|pfb|pfa|otb)$" AND EXISTS "${file}" AND NOT IS_DIRECTORY "${file}")
+        get_filename_component(name "${file}" NAME)
+        file(CREATE_LINK "${file}" "${root}/fonts/${package}-${name}" SYMBOLIC)
+      endif()
+    endforeach()
+  endforeach()
+  set(ZELK_TEST_FONT_DIR ${root}/fonts)
+  set(ZELK_TEST_FONT_CACHE ${root}/cache)
+  set(ZELK_TEST_FONT_RULES "")
+  foreach(rule IN LISTS ZELK_TEST_FONT_RULES_LIST)
+    string(APPEND ZELK_TEST_FONT_RULES "  <include ignore_missing=\"yes\">${rule}</include>\n")
+  endforeach()
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/TestFonts.conf.in ${root}/fonts.conf @ONLY)
+  add_library(zelk_test_fonts OBJECT ${CMAKE_SOURCE_DIR}/cmake/TestFonts.cpp)
+  target_compile_definitions(zelk_test_fonts PRIVATE ZELK_TEST_FONTCONFIG="${root}/fonts.conf")
+  zelk_warnings(zelk_test_fonts)
+endfunction()
+
+# zelk_test_sources_alone(<test target> <source>...)
+# The target tests-alone checks each test source of a batched build as a translation unit of its
+# own, with the test target's flags, for what a batch hides: an include it lacks, or a helper it
+# takes from a neighbour. A syntax check, not a compile: those faults are all found before code is
+# generated, at a fraction of a compile's time. A source is checked again when it changes.
+function(zelk_test_sources_alone target)
+  if(NOT TARGET tests-alone)
+    add_custom_target(tests-alone)
+  endif()
+  set(flags_var CMAKE_CXX_FLAGS_${CMAKE_BUILD_TYPE})
+  string(TOUPPER "${flags_var}" flags_var)
+  separate_arguments(base_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${${flags_var}}")
+  set(defs "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
+  set(includes "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
+  set(stamps "")
+  foreach(src IN LISTS ARGN)
+    get_filename_component(dir ${src} DIRECTORY)
+    get_filename_component(name ${src} NAME_WE)
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_alone/${name}.checked)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_CXX_COMPILER} ${base_flags} -std=c++${CMAKE_CXX_STANDARD}
+              "$<$<BOOL:${defs}>:-D$<JOIN:${defs},;-D>>" "$<$<BOOL:${includes}>:-I$<JOIN:${includes},;-I>>"
+              "$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>" -DZELK_TEST_DATA="${dir}/data" -fsyntax-only ${src}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/${target}_alone
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS ${src} IMPLICIT_DEPENDS CXX ${src}
+      COMMENT "Checking ${name} alone" COMMAND_EXPAND_LISTS VERBATIM)
+    list(APPEND stamps ${stamp})
+  endforeach()
+  add_custom_target(${target}_alone DEPENDS ${stamps})
+  add_dependencies(tests-alone ${target}_alone)
+endfunction()
+
 # zelk_tests(<library target> [SUBDIRS <folders>...] [LIBS <extra>...])
 # One GoogleTest executable from tests/*.cpp beside the library (in each of its SUBDIRS),
 # registered with ctest.
@@ -173,8 +280,10 @@ function(zelk_tests target)
     # g++ takes an included source for a header and warns on every fixture of its anonymous
     # namespace that a test class derives from.
     target_compile_options(${target}_tests PRIVATE -Wno-subobject-linkage)
+    zelk_test_sources_alone(${target}_tests ${sources})
   endif()
-  target_link_libraries(${target}_tests PRIVATE ${target} ${Z_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${target}_tests PRIVATE ${target} ${Z_LIBS} GTest::gtest GTest::gmock GTest::gtest_main
+                        zelk_test_fonts)
   foreach(pkg IN LISTS Z_PKG)
     string(MAKE_C_IDENTIFIER ${pkg} pkgid)
     pkg_check_modules(${pkgid} REQUIRED IMPORTED_TARGET ${pkg})

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_set>
 
 #include "platform/gdiplus/GdiPlusInternal.h"
@@ -84,25 +85,6 @@ Status DrawCachedBitmap(GpGraphics* AGraphics, GpCachedBitmap* ACached, INT X, I
 }
 
 // ---- Transforms between world, page and device space ----
-// An affine transform: x' = M11 x + M21 y + DX, y' = M12 x + M22 y + DY.
-using TAffine = std::array<double, 6>;
-
-TAffine Multiply(const TAffine& A, const TAffine& B) {   // A, then B
-  return {A[0] * B[0] + A[1] * B[2],        A[0] * B[1] + A[1] * B[3],
-          A[2] * B[0] + A[3] * B[2],        A[2] * B[1] + A[3] * B[3],
-          A[4] * B[0] + A[5] * B[2] + B[4], A[4] * B[1] + A[5] * B[3] + B[5]};
-}
-
-bool Invert(TAffine& A) {
-  double det = A[0] * A[3] - A[1] * A[2];
-  if (det == 0 || !std::isfinite(det)) return false;
-  TAffine r{A[3] / det, -A[1] / det, -A[2] / det, A[0] / det, 0, 0};
-  r[4] = -(A[4] * r[0] + A[5] * r[2]);
-  r[5] = -(A[4] * r[1] + A[5] * r[3]);
-  A = r;
-  return true;
-}
-
 // Device pixels per page unit.
 double UnitScale(Unit AUnit, double ADpi) {
   switch (AUnit) {
@@ -185,17 +167,33 @@ Status Comment(GpGraphics*, UINT, const BYTE*) { return NotImplemented; }
 
 }  // namespace
 
+TAffine Multiply(const TAffine& A, const TAffine& B) {
+  return {A[0] * B[0] + A[1] * B[2],        A[0] * B[1] + A[1] * B[3],
+          A[2] * B[0] + A[3] * B[2],        A[2] * B[1] + A[3] * B[3],
+          A[4] * B[0] + A[5] * B[2] + B[4], A[4] * B[1] + A[5] * B[3] + B[5]};
+}
+
+bool Invert(TAffine& A) {
+  double det = A[0] * A[3] - A[1] * A[2];
+  if (det == 0 || !std::isfinite(det)) return false;
+  TAffine r{A[3] / det, -A[1] / det, -A[2] / det, A[0] / det, 0, 0};
+  r[4] = -(A[4] * r[0] + A[5] * r[2]);
+  r[5] = -(A[4] * r[1] + A[5] * r[3]);
+  A = r;
+  return true;
+}
+
 Status FamilyFromName(const WCHAR* AName, GpFontCollection* ACollection, GpFontFamily** AFamily) {
   if (!AFamily) return InvalidParameter;
   *AFamily = nullptr;
   if (!AName) return InvalidParameter;
   // A private collection knows its own families.
   if (ACollection) return Lib().GdipCreateFontFamilyFromName(AName, ACollection, AFamily);
+  // The platform's table first, as GDI reads it: a face it names is drawn alike on every machine.
   String name(AName);
-  if (!GdiFontFamilyExists(name)) {
-    name = GdiFontSubstitute(name);
-    if (name.empty()) return FontFamilyNotFound;
-  }
+  if (std::optional<String> substitute = GdiFontSubstitute(name)) name = *substitute;
+  else if (!GdiFontFamilyExists(name)) name.clear();
+  if (name.empty()) return FontFamilyNotFound;
   return Lib().GdipCreateFontFamilyFromName(name.c_str(), nullptr, AFamily);
 }
 

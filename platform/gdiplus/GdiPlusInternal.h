@@ -1,5 +1,6 @@
 #pragma once
 // Internals of the GDI+ bridge: the library's own functions and the bridge's replacements.
+#include <array>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,14 @@ std::vector<TOverride> GraphicsOverrides();
 std::vector<TOverride> StreamOverrides();
 std::vector<TOverride> HandleOverrides();
 std::vector<TOverride> EmulatedOverrides();
+std::vector<TOverride> LineBrushOverrides();
+std::vector<TOverride> TextOverrides();
+
+// An affine transform in the flat API's element order: x' = M11 x + M21 y + DX,
+// y' = M12 x + M22 y + DY, as {M11, M12, M21, M22, DX, DY}.
+using TAffine = std::array<double, 6>;
+TAffine Multiply(const TAffine& A, const TAffine& B);   // A, then B
+bool Invert(TAffine& A);                                // false (A unchanged) for a singular one
 
 // Whether the exports serve callers (between the first start-up and the last shutdown); while
 // not, every export with a status answers GdiplusNotInitialized.

@@ -37,6 +37,8 @@ int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 struct TNative {
   ::Window Xid = 0;
   bool Mapped = false;
+  bool Viewable = false;            // the server has mapped it (MapNotify seen)
+  bool FocusWhenViewable = false;   // activated before it was viewable: the focus follows MapNotify
   bool OverrideRedirect = false;
 };
 
@@ -189,7 +191,10 @@ public:
       XEvent e;
       auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
       while (std::chrono::steady_clock::now() < until) {
-        if (XCheckTypedWindowEvent(FDisplay, n->Xid, MapNotify, &e)) break;
+        if (XCheckTypedWindowEvent(FDisplay, n->Xid, MapNotify, &e)) {
+          n->Viewable = true;
+          break;
+        }
         XFlush(FDisplay);
         pollfd fd{ConnectionNumber(FDisplay), POLLIN, 0};
         poll(&fd, 1, 20);
@@ -200,6 +205,8 @@ public:
     } else {
       XUnmapWindow(FDisplay, n->Xid);
       n->Mapped = false;
+      n->Viewable = false;
+      n->FocusWhenViewable = false;
     }
     XFlush(FDisplay);
   }
@@ -320,7 +327,10 @@ public:
     auto* n = static_cast<TNative*>(w->Native);
     if (!n || !n->Mapped || n->OverrideRedirect) return;
     XRaiseWindow(FDisplay, n->Xid);
-    XSetInputFocus(FDisplay, n->Xid, RevertToParent, CurrentTime);
+    // The server refuses the focus to a window it does not show yet (a slow server maps it after
+    // ShowNative stopped waiting): the focus then follows its MapNotify.
+    n->FocusWhenViewable = !n->Viewable;
+    if (n->Viewable) XSetInputFocus(FDisplay, n->Xid, RevertToParent, CurrentTime);
     XFlush(FDisplay);
   }
 
@@ -679,6 +689,14 @@ private:
         in.Pt = POINT{e.xcrossing.x_root, e.xcrossing.y_root};
         SetCursorPosInternal(in.Pt);
         PushInput(in);
+        break;
+      }
+      case MapNotify: {
+        TWindow* w = Find(e.xmap.window);
+        auto* n = w ? static_cast<TNative*>(w->Native) : nullptr;
+        if (!n || !n->Mapped) break;
+        n->Viewable = true;
+        if (n->FocusWhenViewable) Activate(w);
         break;
       }
       case ConfigureNotify: {

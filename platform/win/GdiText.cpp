@@ -113,9 +113,28 @@ TPango& Pango() {
   return *p;
 }
 
-// Faces the programs ask for, drawn with installed faces of like metrics.
+// The family every face without one of its own is drawn with (the one fontconfig falls back to on
+// a system with only the project's fonts).
+constexpr const char* FallbackFamily = "DejaVu Sans";
+
+// The one table the platform resolves face names with: the faces the programs ask for, each drawn
+// with an installed face of like metrics, or (an empty entry) a face that has none and is drawn with
+// the fallback family. It is read before the installed families, so that a face draws the same on
+// every machine, whatever other fonts (a real "Arial", a "Century" look-alike) it has.
 const std::map<std::string, std::string>& Substitutes() {
   static const std::map<std::string, std::string> table{
+      // The generic families and the aliases documents and style sheets name.
+      {"sans-serif", "DejaVu Sans"},         {"sans", "DejaVu Sans"},
+      {"serif", "DejaVu Serif"},             {"monospace", "DejaVu Sans Mono"},
+      {"mono", "DejaVu Sans Mono"},          {"cursive", ""},
+      {"fantasy", ""},
+      // Faces without a face of like metrics.
+      {"century", ""},                       {"century gothic", ""},
+      {"comic sans ms", ""},                 {"trebuchet ms", ""},
+      {"impact", ""},                        {"open sans", ""},
+      {"segoe ui symbol", ""},               {"webdings", ""},
+      {"marlett", ""},
+      // Faces drawn with a face of like metrics.
       {"tahoma", "Liberation Sans"},         {"segoe ui", "Liberation Sans"},
       {"ms sans serif", "Liberation Sans"},  {"microsoft sans serif", "Liberation Sans"},
       {"ms shell dlg", "Liberation Sans"},   {"ms shell dlg 2", "Liberation Sans"},
@@ -168,11 +187,15 @@ String SymbolToUnicode(StringView AText) {
 
 bool Installed(const std::string& AFamily) { return Pango().Families.count(TPango::Lower(AFamily)) != 0; }
 
+// The installed family a face is drawn with: the table's, else the face itself when installed, else
+// the family fontconfig falls back to for a name it does not know (never left to fontconfig, whose
+// choice follows whatever the machine has installed); without a face, one by pitch and family.
 std::string FamilyFor(const std::string& AFace, BYTE APitchAndFamily) {
-  if (!AFace.empty() && Installed(AFace)) return AFace;
   auto it = Substitutes().find(TPango::Lower(AFace));
-  if (it != Substitutes().end() && Installed(it->second)) return it->second;
-  if (!AFace.empty() && it == Substitutes().end()) return AFace;   // fontconfig substitutes the rest
+  const bool named = it != Substitutes().end();
+  if (named && Installed(it->second)) return it->second;
+  if (!named && !AFace.empty() && Installed(AFace)) return AFace;
+  if (!AFace.empty()) return Installed(FallbackFamily) ? FallbackFamily : "Sans";
   BYTE fam = APitchAndFamily & 0xF0;
   std::string generic = fam == FF_ROMAN ? "Liberation Serif"
                         : (fam == FF_MODERN || (APitchAndFamily & 3) == FIXED_PITCH) ? "Liberation Mono"
@@ -902,10 +925,11 @@ bool GdiFontFamilyExists(const String& AFamily) {
   return Installed(UTF8Encode(AFamily));
 }
 
-String GdiFontSubstitute(const String& AFace) {
+std::optional<String> GdiFontSubstitute(const String& AFace) {
   std::lock_guard lock(Lock());
   auto it = Substitutes().find(TPango::Lower(UTF8Encode(AFace)));
-  return it != Substitutes().end() && Installed(it->second) ? UTF8ToString(it->second) : String();
+  if (it == Substitutes().end()) return std::nullopt;
+  return Installed(it->second) ? UTF8ToString(it->second) : String();
 }
 
 String GdiResolveFontFamily(const String& AFace) {

@@ -74,7 +74,11 @@ void TSurface::SetPixel(int X, int Y, std::uint32_t AArgb) {
 void TSurface::Resize(int AWidth, int AHeight, bool AKeepContent, std::uint32_t AFill) {
   AWidth = std::max(0, AWidth);
   AHeight = std::max(0, AHeight);
-  if (AWidth == FWidth && AHeight == FHeight && FOwned) return;
+  if (AWidth == FWidth && AHeight == FHeight && FOwned) {
+    // Nothing moves; without the content every pixel is new.
+    if (!AKeepContent) Clear(AFill);
+    return;
+  }
   std::vector<std::uint32_t> old;
   int oldW = FWidth, oldH = FHeight, oldStride = FStride;
   const std::uint32_t* oldBits = Pixels();

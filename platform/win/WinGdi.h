@@ -6,6 +6,7 @@
 #include "platform/win/WinTypes.h"
 
 #include <cstdint>
+#include <optional>
 
 // ---- Object and mapping constants ----
 constexpr int OBJ_PEN = 1, OBJ_BRUSH = 2, OBJ_DC = 3, OBJ_PAL = 5, OBJ_FONT = 6, OBJ_BITMAP = 7,
@@ -475,9 +476,11 @@ int EnumFontFamiliesEx(HDC ADC, const LOGFONTW* AFont, FONTENUMPROCW AProc, LPAR
 // name is drawn with (after substitution).
 bool GdiFontFamilyExists(const String& AFamily);
 String GdiResolveFontFamily(const String& AFace);
-// The installed family that the platform's table of well-known faces draws AFace with ("Arial",
-// "Tahoma" ...); empty for a face the table does not name.
-String GdiFontSubstitute(const String& AFace);
+// What the platform's table of well-known faces says of AFace: the installed family of like
+// metrics it is drawn with ("Arial", "Tahoma" ...), empty for a face the table knows to have none
+// (drawn with the common fallback family; a missing face to GDI+), nullopt for a face the table
+// does not name.
+std::optional<String> GdiFontSubstitute(const String& AFace);
 
 // ---- Blits ----
 BOOL BitBlt(HDC ADest, int X, int Y, int AWidth, int AHeight, HDC ASrc, int XSrc, int YSrc, DWORD ARop);

@@ -63,3 +63,24 @@ inline void SavePng(const TSurface& ASurface, const std::string& AName) {
 }
 
 inline int Alpha(std::uint32_t APixel) { return static_cast<int>(APixel >> 24); }
+
+// Expects ASurface to match the golden picture data/AName within 2 per channel; this run's picture
+// is saved to the test output folder under the same name either way.
+inline void ExpectGolden(const TSurface& ASurface, const std::string& AName) {
+  SavePng(ASurface, AName);
+  TSurface want(1, 1);
+  ASSERT_TRUE(want.LoadFromPng(TestData(AName))) << "no golden picture " << AName << " in the test data";
+  ASSERT_EQ(ASurface.Width(), want.Width());
+  ASSERT_EQ(ASurface.Height(), want.Height());
+  int off = 0;
+  for (int y = 0; y < want.Height(); ++y)
+    for (int x = 0; x < want.Width(); ++x) {
+      const std::uint32_t a = ASurface.Pixel(x, y), b = want.Pixel(x, y);
+      for (int shift : {0, 8, 16, 24})
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 2) {
+          ++off;
+          break;
+        }
+    }
+  EXPECT_EQ(off, 0) << "pixels differ from the golden " << AName;
+}

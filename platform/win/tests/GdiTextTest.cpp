@@ -4,6 +4,9 @@
 #include "platform/win/tests/GdiTestUtil.h"
 
 #include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -84,6 +87,41 @@ TEST(GdiText, LogFontRoundTripsAndFacesAreSubstituted) {
     return 1;
   }, reinterpret_cast<LPARAM>(&count));
   EXPECT_GT(count, 2);
+}
+
+// Every face resolves through the platform's table, never through what else the machine has: a face
+// with one of like metrics to it, any other face the program names to the common fallback.
+TEST(GdiText, FacesResolveThroughThePlatformsTable) {
+  const std::pair<const char16_t*, const char16_t*> faces[] = {
+      {u"Tahoma", u"Liberation Sans"},         {u"Arial", u"Liberation Sans"},
+      {u"MS Sans Serif", u"Liberation Sans"},  {u"Segoe UI", u"Liberation Sans"},
+      {u"Times New Roman", u"Liberation Serif"}, {u"Courier New", u"Liberation Mono"},
+      {u"Verdana", u"DejaVu Sans"},            {u"Century", u"DejaVu Sans"},
+      {u"Comic Sans MS", u"DejaVu Sans"},      {u"Zelk No Such Family", u"DejaVu Sans"},
+      {u"serif", u"DejaVu Serif"},             {u"Monospace", u"DejaVu Sans Mono"},
+      {u"DejaVu Serif", u"DejaVu Serif"},      {u"Segoe UI Emoji", u"Noto Color Emoji"},
+  };
+  for (const auto& [face, family] : faces) EXPECT_EQ(GdiResolveFontFamily(face), family) << UTF8Encode(face);
+  EXPECT_EQ(GdiFontSubstitute(u"Arial"), std::optional<String>(u"Liberation Sans"));
+  EXPECT_EQ(GdiFontSubstitute(u"Century"), std::optional<String>(String()));
+  EXPECT_EQ(GdiFontSubstitute(u"DejaVu Sans"), std::nullopt);
+}
+
+// The test programs see the fonts of the project's font packages and no others (fontconfig's own
+// generic names aside), so that their pictures are the same on every machine.
+TEST(GdiText, TestProgramsSeeOnlyThePackagedFonts) {
+  std::vector<String> families;
+  EnumFontFamilies(nullptr, nullptr, [](const LOGFONTW* AFont, const TEXTMETRICW*, DWORD, LPARAM AList) {
+    reinterpret_cast<std::vector<String>*>(AList)->push_back(AFont->lfFaceName);
+    return 1;
+  }, reinterpret_cast<LPARAM>(&families));
+  EXPECT_GT(families.size(), 5u);
+  for (const String& family : families) {
+    const bool packaged = family.starts_with(u"DejaVu ") || family.starts_with(u"Liberation ") ||
+                          family == u"Noto Color Emoji";
+    const bool generic = family == u"Sans" || family == u"Serif" || family == u"Monospace" || family == u"System-ui";
+    EXPECT_TRUE(packaged || generic) << UTF8Encode(family);
+  }
 }
 
 TEST(GdiText, TextOutAlignmentAndBackground) {

@@ -43,6 +43,18 @@ TEST_F(WinLayered, ScreenShowsEachWindowCutToItsRegion) {
   EXPECT_EQ(ScreenAt(25, 25), RGB(255, 0, 0));
 }
 
+TEST_F(WinLayered, ScreenPixelsIntoAReusedSurfaceShowsNothingStale) {
+  HWND h = Painted(0, 0, 40, 40, RGB(255, 0, 0));
+  TSurface screen;
+  Headless::ScreenPixels(screen);
+  ASSERT_EQ(screen.Pixel(5, 5) & 0xFFFFFF, 0xFF0000u);
+  DestroyWindow(h);
+  Headless::RunUntilIdle();
+  // The same surface again, now the same size as the screen: the desktop shows where the window was.
+  Headless::ScreenPixels(screen);
+  EXPECT_EQ(screen.Pixel(5, 5), ColorRefToPixel(GetSysColor(COLOR_BACKGROUND)));
+}
+
 TEST_F(WinLayered, ConstantAlphaAndColourKey) {
   Painted(0, 0, 40, 40, RGB(200, 0, 0));
   HWND top = Painted(0, 0, 20, 20, RGB(0, 0, 100), WS_EX_LAYERED);

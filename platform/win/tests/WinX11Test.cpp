@@ -29,13 +29,16 @@ const char* WindowSystemBackendName();
 
 namespace {
 
+// The messages the probe windows took (key, character, button, wheel, and the start and end of a
+// frame drag).
 std::vector<MSG>& Seen() {
   static std::vector<MSG> seen;
   return seen;
 }
 
 LRESULT Record(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  if (msg == WM_KEYDOWN || msg == WM_CHAR || msg == WM_LBUTTONDOWN || msg == WM_MOUSEWHEEL) {
+  if (msg == WM_KEYDOWN || msg == WM_CHAR || msg == WM_LBUTTONDOWN || msg == WM_MOUSEWHEEL || msg == WM_ENTERSIZEMOVE ||
+      msg == WM_EXITSIZEMOVE) {
     MSG m;
     m.hwnd = h;
     m.message = msg;
@@ -56,6 +59,33 @@ void PumpFor(int ms) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+}
+
+// Pumps messages until ADone answers true (checked before each round), for at most ATimeoutMs. The
+// server and this program run side by side: what a step waits for arrives when it arrives, late
+// on a loaded machine, so every wait is for its event, never for a fixed time.
+template <class TDone>
+bool PumpUntil(TDone ADone, int ATimeoutMs = 10000) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeoutMs);
+  while (!ADone()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    PumpFor(10);
+  }
+  return true;
+}
+
+// The top-level window the server shows at (x, y), 0 for none.
+::Window TopWindowAt(Display* d, int x, int y) {
+  ::Window root = DefaultRootWindow(d), child = 0;
+  int cx, cy;
+  XTranslateCoordinates(d, root, root, x, y, &cx, &cy, &child);
+  return child;
+}
+
+bool SeenMessage(UINT AMessage) {
+  for (const MSG& m : Seen())
+    if (m.message == AMessage) return true;
+  return false;
 }
 
 void SendKey(Display* d, ::Window w, KeySym sym, unsigned state) {
@@ -119,14 +149,16 @@ TEST(WinX11Child, KeysAndButtons) {
                           nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(h, nullptr);
   SetFocus(h);
-  PumpFor(100);
   std::unique_ptr<Display, int (*)(Display*)> conn(XOpenDisplay(nullptr), XCloseDisplay);
   Display* d = conn.get();
   ASSERT_NE(d, nullptr);
   ::Window focus = 0;
   int revert;
-  XGetInputFocus(d, &focus, &revert);
-  ASSERT_GT(focus, 1u);   // our window took the focus
+  // Our window takes the focus (None is 0, PointerRoot 1).
+  ASSERT_TRUE(PumpUntil([&] {
+    XGetInputFocus(d, &focus, &revert);
+    return focus > 1;
+  }));
 
   SendKey(d, focus, XK_KP_Decimal, Mod2Mask);   // NumLock on
   SendKey(d, focus, XK_period, 0);
@@ -147,7 +179,8 @@ TEST(WinX11Child, KeysAndButtons) {
   b.xbutton.button = Button5;
   XSendEvent(d, focus, 1, ButtonPressMask, &b);
   XFlush(d);
-  for (int i = 0; i < 100 && Seen().size() < 9; ++i) PumpFor(20);
+  PumpUntil([] { return Seen().size() >= 9; });
+  PumpFor(50);   // nothing more comes
 
   std::vector<MSG> keys, chars, other;
   for (const MSG& m : Seen())
@@ -172,6 +205,8 @@ TEST(WinX11Child, KeysAndButtons) {
   EXPECT_EQ(other[1].message, WM_MOUSEWHEEL);
   EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(other[1].wParam), -WHEEL_DELTA);
   DestroyWindow(h);
+  // Gone from the server before the next test looks for its own windows there.
+  EXPECT_TRUE(PumpUntil([&] { return TopWindowAt(d, client.x + 7, client.y + 9) != focus; }));
 }
 
 // F1 .. F12 from real X key events: each a WM_KEYDOWN (F10 the system key) with its virtual key.
@@ -322,13 +357,6 @@ std::pair<std::string, std::string> TitleOf(Display* d, ::Window xid) {
   return {legacy, utf8};
 }
 
-::Window TopWindowAt(Display* d, int x, int y) {
-  ::Window root = DefaultRootWindow(d), child = 0;
-  int cx, cy;
-  XTranslateCoordinates(d, root, root, x, y, &cx, &cy, &child);
-  return child;
-}
-
 }  // namespace
 
 TEST(WinX11Child, TitlesReachTheWindowManagerAndTheCaptionDragsTheWindow) {
@@ -339,24 +367,23 @@ TEST(WinX11Child, TitlesReachTheWindowManagerAndTheCaptionDragsTheWindow) {
   HWND h = CreateWindowEx(0, u"X11Probe", u"Update R29", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 50, 300, 200, nullptr,
                           nullptr, nullptr, nullptr);
   ASSERT_NE(h, nullptr);
-  PumpFor(100);
   std::unique_ptr<Display, int (*)(Display*)> conn(XOpenDisplay(nullptr), XCloseDisplay);
   Display* d = conn.get();
   ASSERT_NE(d, nullptr);
-  ::Window xid = TopWindowAt(d, 60, 60);
-  ASSERT_NE(xid, 0u);
+  ::Window xid = 0;
+  ASSERT_TRUE(PumpUntil([&] { return (xid = TopWindowAt(d, 60, 60)) != 0; }));
   EXPECT_EQ(TitleOf(d, xid), (std::pair<std::string, std::string>{"Update R29", "Update R29"}));
   SetWindowText(h, u"Grüße");
-  PumpFor(50);
-  EXPECT_EQ(TitleOf(d, xid).second, "Grüße");
+  EXPECT_TRUE(PumpUntil([&] { return TitleOf(d, xid).second == "Grüße"; })) << TitleOf(d, xid).second;
 
   // Xvfb runs no window manager: the window follows a caption drag itself.
   RECT before;
   GetWindowRect(h, &before);
   int x = (before.left + before.right) / 2, y = before.top + GetSystemMetrics(SM_CYFRAME) + 5;
   ASSERT_EQ(SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(x, y)), HTCAPTION);
-  // One pointer event at (px, py) as the server would send it to the window.
-  auto send = [&](int type, long mask, int px, int py) {
+  // One pointer event at (px, py) as the server would send it to the window, handled before the
+  // next is sent.
+  auto send = [&](int type, long mask, int px, int py, auto AHandled) {
     XEvent e{};
     e.type = type;
     e.xbutton.display = d;
@@ -368,19 +395,24 @@ TEST(WinX11Child, TitlesReachTheWindowManagerAndTheCaptionDragsTheWindow) {
     e.xbutton.y_root = py;
     XSendEvent(d, xid, 1, mask, &e);
     XFlush(d);
-    PumpFor(type == ButtonRelease ? 100 : 50);
+    EXPECT_TRUE(PumpUntil(AHandled)) << "event " << type;
   };
-  send(ButtonPress, ButtonPressMask, x, y);
-  send(MotionNotify, PointerMotionMask, x + 70, y + 40);
-  send(ButtonRelease, ButtonReleaseMask, x + 70, y + 40);
-  RECT after;
+  RECT after = before;
+  auto moved = [&] {
+    GetWindowRect(h, &after);
+    return !EqualRect(&after, &before);
+  };
+  send(ButtonPress, ButtonPressMask, x, y, [] { return SeenMessage(WM_ENTERSIZEMOVE); });
+  send(MotionNotify, PointerMotionMask, x + 70, y + 40, moved);
+  send(ButtonRelease, ButtonReleaseMask, x + 70, y + 40, [] { return SeenMessage(WM_EXITSIZEMOVE); });
   GetWindowRect(h, &after);
   EXPECT_EQ(after.left - before.left, 70);
   EXPECT_EQ(after.top - before.top, 40);
-  XSync(d, 0);
-  EXPECT_EQ(TopWindowAt(d, after.left + 10, after.top + 10), xid);   // the X window moved with it
+  // The X window moved with it.
+  EXPECT_TRUE(PumpUntil([&] { return TopWindowAt(d, after.left + 10, after.top + 10) == xid; }));
   EXPECT_NE(TopWindowAt(d, before.left + 10, before.top + 10), xid);
   DestroyWindow(h);
+  EXPECT_TRUE(PumpUntil([&] { return TopWindowAt(d, after.left + 10, after.top + 10) != xid; }));
 }
 
 // A popup without a caption is override-redirect: no window manager looks after it, so while it
@@ -395,10 +427,11 @@ TEST(WinX11Child, CaptureOnAPopupHoldsThePointer) {
   HWND normal = CreateWindowEx(0, u"X11Probe", u"normal", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 300, 100, 120, 80,
                                nullptr, nullptr, nullptr, nullptr);
   ASSERT_TRUE(popup && normal);
-  PumpFor(50);
   std::unique_ptr<Display, int (*)(Display*)> conn(XOpenDisplay(nullptr), XCloseDisplay);
   Display* d = conn.get();
   ASSERT_NE(d, nullptr);
+  // The server grabs the pointer only for a window it shows.
+  ASSERT_TRUE(PumpUntil([&] { return TopWindowAt(d, 110, 110) != 0 && TopWindowAt(d, 310, 110) != 0; }));
   auto otherCanGrab = [&] {
     XSync(d, 0);
     int r = XGrabPointer(d, DefaultRootWindow(d), 0, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime);
@@ -406,20 +439,20 @@ TEST(WinX11Child, CaptureOnAPopupHoldsThePointer) {
     XSync(d, 0);
     return r == GrabSuccess;
   };
+  // The back end's grab is a round trip, done when SetCapture returns; its ungrab reaches the
+  // server when it does.
   SetCapture(popup);
-  PumpFor(20);
   EXPECT_FALSE(otherCanGrab());
   ReleaseCapture();
-  PumpFor(20);
-  EXPECT_TRUE(otherCanGrab());
+  EXPECT_TRUE(PumpUntil(otherCanGrab));
   SetCapture(normal);
   PumpFor(20);
   EXPECT_TRUE(otherCanGrab());
   SetCapture(popup);
   DestroyWindow(popup);   // the grab ends with the window
-  PumpFor(20);
-  EXPECT_TRUE(otherCanGrab());
+  EXPECT_TRUE(PumpUntil(otherCanGrab));
   DestroyWindow(normal);
+  EXPECT_TRUE(PumpUntil([&] { return TopWindowAt(d, 110, 110) == 0 && TopWindowAt(d, 310, 110) == 0; }));
 }
 
 // A window region reaches the X server as the window's bounding shape: the server lists the same
@@ -435,13 +468,11 @@ TEST(WinX11Child, AWindowRegionIsTheXWindowsShape) {
   auto polygon = [&] { return CreatePolygonRgn(arrow, 7, WINDING); };
   SetWindowRgn(popup, polygon(), TRUE);   // the window owns this region now
   ShowWindow(popup, SW_SHOWNOACTIVATE);
-  PumpFor(50);
   std::unique_ptr<Display, int (*)(Display*)> conn(XOpenDisplay(nullptr), XCloseDisplay);
   Display* d = conn.get();
   ASSERT_NE(d, nullptr);
-  XSync(d, 0);
-  ::Window xid = TopWindowAt(d, 210, 165);   // the arrow's shaft
-  ASSERT_NE(xid, 0u);
+  ::Window xid = 0;
+  ASSERT_TRUE(PumpUntil([&] { return (xid = TopWindowAt(d, 210, 165)) != 0; }));   // the arrow's shaft
   EXPECT_NE(TopWindowAt(d, 201, 151), xid);   // the corner left of the arrow's point is cut away
 
   HRGN expected = polygon();
