@@ -7,7 +7,8 @@
 //   Read:   every text of a grid of Arg rows x 10 columns read back once, as the library's sort,
 //           filter, search and export read them: through the view of the stored text (CellView)
 //           and, for comparison, through the published GetCells that returns a copy; against the
-//           same texts read from the lean Qt model through data(), as a Qt view reads them.
+//           same texts in the lean Qt model, read as a program holding them reads them (Get: a
+//           reference to the stored QString) and as a Qt view reads them (data()).
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/bench_neogrid_bench
 #include <benchmark/benchmark.h>
@@ -84,6 +85,7 @@ public:
     return FTexts[Index.row() * FCols + Index.column()];
   }
   void Set(int Row, int Col, QString Text) { FTexts[Row * FCols + Col] = std::move(Text); }
+  const QString& Get(int Row, int Col) const { return FTexts[Row * FCols + Col]; }
   // Rows x Columns distinct texts of 9 characters.
   void Fill() {
     char16_t buf[9];
@@ -138,9 +140,10 @@ std::unique_ptr<TNeoStringGrid> FilledGrid(int ARows) {
 }
 
 // Reads every cell of ARows x ReadCols through Read (its text's length summed, so that nothing is
-// left out), once per iteration.
+// left out), once per iteration. Out of line, so that callgrind can count it alone
+// (--toggle-collect='*ReadEveryCell*').
 template <class TRead>
-void ReadEveryCell(benchmark::State& State, int ARows, TRead Read) {
+[[gnu::noinline]] void ReadEveryCell(benchmark::State& State, int ARows, TRead Read) {
   std::size_t n = 0;
   for (auto _ : State) {
     for (int r = 0; r < ARows; ++r)
@@ -166,7 +169,14 @@ void BM_Read_TNeoStringGrid_GetCells(benchmark::State& State) {
   ReadEveryCell(State, rows, [&g](int C, int R) { return g.GetCells(C, R).size(); });
 }
 
-void BM_Read_QtLeanModel(benchmark::State& State) {
+void BM_Read_QtLeanModel_Get(benchmark::State& State) {
+  const int rows = static_cast<int>(State.range(0));
+  TLeanModel model(rows, ReadCols);
+  model.Fill();
+  ReadEveryCell(State, rows, [&model](int C, int R) { return static_cast<std::size_t>(model.Get(R, C).size()); });
+}
+
+void BM_Read_QtLeanModel_Data(benchmark::State& State) {
   const int rows = static_cast<int>(State.range(0));
   TLeanModel model(rows, ReadCols);
   model.Fill();
@@ -190,7 +200,8 @@ BENCHMARK(BM_Page_QTableView)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Create_TNeoStringGrid)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Read_TNeoStringGrid_CellView)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_TNeoStringGrid_GetCells)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Read_QtLeanModel)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_QtLeanModel_Get)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_QtLeanModel_Data)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
