@@ -4,6 +4,11 @@
 //           bottom (wrapping round), one full repaint per page; QTableView over a model of the
 //           same texts, scrolled and repainted the same way on Qt's offscreen platform.
 //   Create: a grid made, given Arg rows and freed: time grows with the rows, not their square.
+//   Read:   every text of a grid of Arg rows x 10 columns read back once, as the library's sort,
+//           filter, search and export read them: through the view of the stored text (CellView)
+//           and, for comparison, through the published GetCells that returns a copy; against the
+//           same texts in the lean Qt model, read as a program holding them reads them (Get: a
+//           reference to the stored QString) and as a Qt view reads them (data()).
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/bench_neogrid_bench
 #include <benchmark/benchmark.h>
@@ -25,11 +30,11 @@
 
 namespace {
 
-constexpr int Rows = 1000000, Cols = 8;
+constexpr int Rows = 1000000, Cols = 8, ReadCols = 10;
 constexpr int ViewWidth = 1000, ViewHeight = 700, RowHeight = 22, ColWidth = 110;
 
-void CellText(int Row, int Col, char16_t* Out) {
-  unsigned v = static_cast<unsigned>(Row) * Cols + static_cast<unsigned>(Col);
+void CellText(int Row, int Col, char16_t* Out, int Columns = Cols) {
+  unsigned v = static_cast<unsigned>(Row) * Columns + static_cast<unsigned>(Col);
   Out[0] = u'C';
   for (int i = 8; i >= 1; --i) {
     Out[i] = static_cast<char16_t>(u'0' + v % 10);
@@ -80,6 +85,16 @@ public:
     return FTexts[Index.row() * FCols + Index.column()];
   }
   void Set(int Row, int Col, QString Text) { FTexts[Row * FCols + Col] = std::move(Text); }
+  const QString& Get(int Row, int Col) const { return FTexts[Row * FCols + Col]; }
+  // Rows x Columns distinct texts of 9 characters.
+  void Fill() {
+    char16_t buf[9];
+    for (int r = 0; r < FRows; ++r)
+      for (int c = 0; c < FCols; ++c) {
+        CellText(r, c, buf, FCols);
+        Set(r, c, QString(reinterpret_cast<const QChar*>(buf), 9));
+      }
+  }
 
 private:
   int FRows, FCols;
@@ -88,12 +103,7 @@ private:
 
 void BM_Page_QTableView(benchmark::State& State) {
   TLeanModel model(Rows, Cols);
-  char16_t buf[9];
-  for (int r = 0; r < Rows; ++r)
-    for (int c = 0; c < Cols; ++c) {
-      CellText(r, c, buf);
-      model.Set(r, c, QString(reinterpret_cast<const QChar*>(buf), 9));
-    }
+  model.Fill();
   QTableView view;
   view.setModel(&model);
   view.horizontalHeader()->hide();
@@ -113,6 +123,68 @@ void BM_Page_QTableView(benchmark::State& State) {
   }
 }
 
+// A grid of ARows x ReadCols distinct texts of 9 characters, no fixed cells.
+std::unique_ptr<TNeoStringGrid> FilledGrid(int ARows) {
+  auto grid = std::make_unique<TNeoStringGrid>(nullptr);
+  grid->SetColCount(ReadCols);
+  grid->SetRowCount(ARows);
+  grid->SetFixedCols(0);
+  grid->SetFixedRows(0);
+  char16_t buf[9];
+  for (int r = 0; r < ARows; ++r)
+    for (int c = 0; c < ReadCols; ++c) {
+      CellText(r, c, buf, ReadCols);
+      grid->SetCells(c, r, String(buf, 9));
+    }
+  return grid;
+}
+
+// Reads every cell of ARows x ReadCols through Read (its text's length summed, so that nothing is
+// left out), once per iteration. Out of line, so that callgrind can count it alone
+// (--toggle-collect='*ReadEveryCell*').
+template <class TRead>
+[[gnu::noinline]] void ReadEveryCell(benchmark::State& State, int ARows, TRead Read) {
+  std::size_t n = 0;
+  for (auto _ : State) {
+    for (int r = 0; r < ARows; ++r)
+      for (int c = 0; c < ReadCols; ++c) n += Read(c, r);
+    benchmark::DoNotOptimize(n);
+  }
+  const auto cells = static_cast<double>(ARows) * ReadCols;
+  if (n != static_cast<std::size_t>(State.iterations() * cells * 9)) State.SkipWithError("a text read back wrong");
+  State.counters["cells/s"] = benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_Read_TNeoStringGrid_CellView(benchmark::State& State) {
+  const int rows = static_cast<int>(State.range(0));
+  const std::unique_ptr<TNeoStringGrid> grid = FilledGrid(rows);
+  const TNeoStringGrid& g = *grid;
+  ReadEveryCell(State, rows, [&g](int C, int R) { return g.CellView(C, R).size(); });
+}
+
+void BM_Read_TNeoStringGrid_GetCells(benchmark::State& State) {
+  const int rows = static_cast<int>(State.range(0));
+  const std::unique_ptr<TNeoStringGrid> grid = FilledGrid(rows);
+  const TNeoStringGrid& g = *grid;
+  ReadEveryCell(State, rows, [&g](int C, int R) { return g.GetCells(C, R).size(); });
+}
+
+void BM_Read_QtLeanModel_Get(benchmark::State& State) {
+  const int rows = static_cast<int>(State.range(0));
+  TLeanModel model(rows, ReadCols);
+  model.Fill();
+  ReadEveryCell(State, rows, [&model](int C, int R) { return static_cast<std::size_t>(model.Get(R, C).size()); });
+}
+
+void BM_Read_QtLeanModel_Data(benchmark::State& State) {
+  const int rows = static_cast<int>(State.range(0));
+  TLeanModel model(rows, ReadCols);
+  model.Fill();
+  ReadEveryCell(State, rows, [&model](int C, int R) {
+    return static_cast<std::size_t>(model.data(model.index(R, C)).toString().size());
+  });
+}
+
 void BM_Create_TNeoStringGrid(benchmark::State& State) {
   for (auto _ : State) {
     auto grid = std::make_unique<TNeoStringGrid>(nullptr);
@@ -126,6 +198,10 @@ void BM_Create_TNeoStringGrid(benchmark::State& State) {
 BENCHMARK(BM_Page_TNeoStringGrid)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Page_QTableView)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Create_TNeoStringGrid)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Read_TNeoStringGrid_CellView)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_TNeoStringGrid_GetCells)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_QtLeanModel_Get)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_QtLeanModel_Data)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -4,8 +4,9 @@
 // time picker whose popup holds an analog clock.
 // Choosing an item of the list writes it into the edit. A track-bar dropdown, a memo dropdown and a
 // multi-column dropdown of --items N generated names (1,000 unless given) follow, then a detail
-// dropdown, an image picker and a colour picker. A style chooser at the right applies each of the
-// library's styles to every dropdown on the form.
+// dropdown, an image picker and a colour picker; a calculator dropdown and an item selector of
+// colours stand at the right under a style chooser, which applies each of the library's styles to
+// every dropdown on the form.
 //
 // --script DIR opens each dropdown in turn, saves what the screen shows as DIR/dropdown-N.png
 // (N from 1) and closes it again, then applies each style and saves the form with the colour
@@ -13,7 +14,8 @@
 // closed form. --log
 // writes to standard output where the drop buttons and an empty spot of the form are on the screen
 // ("button N X Y", "empty X Y", then "ready") and what happens ("open N", "close N cancelled" or
-// "close N kept", "text N TEXT", "color N NAME"), for a script that drives the demo from outside.
+// "close N kept", "text N TEXT", "color N NAME", "item CAPTION"), for a script that drives the demo
+// from outside.
 // Without a display it says so and exits with 2.
 #include <algorithm>
 #include <cstdio>
@@ -22,17 +24,20 @@
 #include <string>
 #include <vector>
 
+#include "lib/dropdown/NeoCalculatorDropDown.h"
 #include "lib/dropdown/NeoColorPickerDropDown.h"
 #include "lib/dropdown/NeoControlDropDown.h"
 #include "lib/dropdown/NeoDetailDropDown.h"
 #include "lib/dropdown/NeoDropDownForm.h"
 #include "lib/dropdown/NeoImagePickerDropDown.h"
+#include "lib/dropdown/NeoItemSelector.h"
 #include "lib/dropdown/NeoMemoDropDown.h"
 #include "lib/dropdown/NeoMultiColumnDropDown.h"
 #include "lib/dropdown/NeoTrackBarDropDown.h"
 #include "lib/dropdown/NeoTimePickerDropDown.h"
 #include "lib/graphics/NeoGDIP.h"
 #include "platform/gdiplus/GdiPlusBridge.h"
+#include "platform/rtl/ProgramOptions.h"
 #include "platform/rtl/SysInfo.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Units.h"
@@ -78,6 +83,7 @@ public:
     AddTrackBarAndMemo();
     AddMultiColumn();
     AddPickers();
+    AddCalculatorAndSelector();
     for (std::size_t i = 0; i < DropDowns.size(); ++i) Watch(DropDowns[i], i + 1);
     SetActiveControl(Fruit);
   }
@@ -106,6 +112,7 @@ public:
   std::vector<TNeoCustomDropDown*> DropDowns;
   TComboBox* Styles = nullptr;
   TNeoDropDown* Fruit = nullptr;
+  TNeoColorPickerDropDown* Colour = nullptr;
 
 private:
   // A list of the style names; choosing one applies it.
@@ -297,26 +304,61 @@ private:
     picture->SetItemIndex(2);
     DropDowns.push_back(picture);
     Say("imagepicker " + std::to_string(DropDowns.size()));
-    auto* colour = new TNeoColorPickerDropDown(this);
-    colour->SetParent(this);
-    colour->SetBounds(110, 340, 180, 22);
-    colour->SetLabelCaption(u"Colour:");
-    colour->BeginUpdate();
-    colour->AddDefaultColors();
-    colour->EndUpdate();
-    colour->SetSelectedColor(clTeal);
-    DropDowns.push_back(colour);
+    Colour = new TNeoColorPickerDropDown(this);
+    Colour->SetParent(this);
+    Colour->SetBounds(110, 340, 180, 22);
+    Colour->SetLabelCaption(u"Colour:");
+    Colour->BeginUpdate();
+    Colour->AddDefaultColors();
+    Colour->EndUpdate();
+    Colour->SetSelectedColor(clTeal);
+    DropDowns.push_back(Colour);
     const std::string n = std::to_string(DropDowns.size());
-    colour->OnSelect = [colour, n](TObject*) { Say("color " + n + " " + UTF8Encode(colour->GetSelectedColorText())); };
+    Colour->OnSelect = [this, n](TObject*) { Say("color " + n + " " + UTF8Encode(Colour->GetSelectedColorText())); };
     Say("colorpicker " + n);
+  }
+
+  // A calculator dropdown, and an item selector of six colours in two columns; the log names the
+  // calculator's number and each item chosen.
+  void AddCalculatorAndSelector() {
+    auto* amount = new TNeoCalculatorDropdown(this);
+    amount->SetParent(this);
+    amount->SetBounds(400, 60, 160, 21);
+    amount->SetLabelCaption(u"Calculator:");
+    amount->SetValue(1250);
+    DropDowns.push_back(amount);
+    Say("calculator " + std::to_string(DropDowns.size()));
+    auto* label = new TLabel(this);
+    label->SetParent(this);
+    label->SetBounds(330, 100, 200, 15);
+    label->SetCaption(u"Item selector:");
+    auto* selector = new TNeoCustomItemSelector(this);
+    selector->SetParent(this);
+    selector->SetBounds(330, 118, 230, 110);
+    selector->SetSelectorType(stColor);
+    selector->SetColumns(2);
+    const std::pair<const char16_t*, TColor> colours[] = {{u"Red", clRed},       {u"Green", clGreen},
+                                                          {u"Blue", clBlue},     {u"Yellow", clYellow},
+                                                          {u"Purple", clPurple}, {u"Teal", clTeal}};
+    for (const auto& [caption, colour] : colours) {
+      TSelectorItem* item = selector->GetItems()->Add();
+      item->SetCaption(caption);
+      item->SetColor(colour);
+    }
+    selector->UpdateSelectorPanel();
+    selector->SetItemIndex(0);
+    selector->OnItemSelect = [selector](TObject*) {
+      const Integer i = selector->GetItemIndex();
+      if (i >= 0) Say("item " + UTF8Encode(selector->GetItems()->GetItems(i)->GetCaption()));
+    };
   }
 };
 
-// Applies each style in turn and saves the screen with the colour picker (the last dropdown)
-// open, so that its popup shows the style's popup, header, footer and item colours as well.
+// Applies each style in turn and saves the screen with the colour picker open, so that its popup
+// shows the style's popup, header, footer and item colours as well.
 bool SaveStyleScreens(TDemoForm* Form, const std::string& Dir) {
   bool ok = true;
-  TNeoCustomDropDown* picker = Form->DropDowns.back();
+  TNeoCustomDropDown* picker = Form->Colour;
   for (Integer i = 0; i <= tsOffice2019Black; ++i) {
     const auto style = static_cast<TNeoStyle>(i);
     Form->ChooseStyle(style);
@@ -352,6 +394,15 @@ bool RunScript(TDemoForm* Form, const std::string& Dir) {
 
 int main(int argc, char** argv) {
   SetCommandLine(argc, argv);
+  const int refused = CheckProgramOptions(
+      argc, argv,
+      "dropdown_demo: a form with every dropdown of the library, from the list and the control\n"
+      "dropdown to the calculator, the pickers and the item selector, and a style chooser.",
+      {{"--items", "N", "fills the multi-column dropdown with N names instead of 1,000"},
+       {"--screenshot", "FILE", "saves the closed form as PNG and exits"},
+       {"--script", "DIR", "opens each dropdown, saves DIR/dropdown-N.png, then one per style, and exits"},
+       {"--log", nullptr, "prints where the drop buttons are and what happens, for a driving script"}});
+  if (refused >= 0) return refused;
   std::string script, screenshot;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) script = argv[++i];

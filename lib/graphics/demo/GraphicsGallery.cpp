@@ -17,6 +17,7 @@
 #include "lib/graphics/NeoGraphics.h"
 #include "lib/graphics/NeoTypes.h"
 #include "platform/gdiplus/GdiPlusBridge.h"
+#include "platform/rtl/ProgramOptions.h"
 #include "platform/rtl/SysInfo.h"
 #include "platform/rtl/Units.h"
 #include "platform/ui/Forms.h"
@@ -252,6 +253,13 @@ int Screenshot(const std::string& AFileName) {
 
 int main(int argc, char** argv) {
   SetCommandLine(argc, argv);
+  const int refused = CheckProgramOptions(
+      argc, argv,
+      "graphics_gallery: one scene of the graphics layer (fills, gradients, text, paths, a PNG with\n"
+      "alpha, control drawings) through both graphics contexts.",
+      {{"--out", "DIR", "writes canvas.png, gdiplus.png and child.png to DIR without a display"},
+       {"--screenshot", "FILE", "shows the form, saves the screen as PNG and exits"}});
+  if (refused >= 0) return refused;
   std::string out, screenshot;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--out") == 0) out = argv[++i];

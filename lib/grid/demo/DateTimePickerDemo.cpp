@@ -6,6 +6,7 @@
 
 #include "lib/base/NeoXPVS.h"
 #include "lib/grid/editing/NeoDateTimePicker.h"
+#include "platform/rtl/ProgramOptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
 #include "platform/win/UxTheme.h"
@@ -40,6 +41,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int refused = CheckProgramOptions(
+      argc, argv, "datetimepicker_demo: the date-time picker control in its three kinds, each with a label.",
+      {{"--screenshot", "FILE", "shows the form, saves the screen as PNG and exits"}});
+  if (refused >= 0) return refused;
   std::string screenshot;
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[++i];

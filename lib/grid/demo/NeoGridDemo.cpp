@@ -33,6 +33,7 @@
 #include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/core/NeoGridUnits.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "platform/rtl/ProgramOptions.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysInfo.h"
 #include "platform/rtl/Units.h"
@@ -434,6 +435,17 @@ void Report(TNeoStringGrid* G) {
 
 int main(int argc, char** argv) {
   SetCommandLine(argc, argv);
+  const int refused = CheckProgramOptions(
+      argc, argv,
+      "neogrid_demo: the grid over 100,000 rows and 12 columns: merged cells, check boxes and buttons,\n"
+      "selection, editing with undo, column sizing and moving, wheel scrolling, zoom and panning.",
+      {{"--rows", "N", "N rows instead of 100,000"},
+       {"--screenshot", "FILE", "saves the screen as PNG after the actions and exits"},
+       {"--actions", "A,B,...", "runs input before the screenshot: wheel:N, ctrl-wheel:N, key:NAME, click:C:R,\n"
+        "shift-click:C:R, ctrl-click:C:R, click-at:X:Y, drag:X1:Y1:X2:Y2,\n"
+        "header-drag:C:DX, middle-drag:X1:Y1:X2:Y2:T, pagedown, resize, check"},
+       {"--report", nullptr, "prints the grid's state after the actions (TopRow, Row, Col, Zoom, ...)"}});
+  if (refused >= 0) return refused;
   std::string screenshot, actions;
   bool report = false;
   for (int i = 1; i < argc; ++i) {

@@ -1,5 +1,8 @@
-// render-demo: sheets of what lib/render draws, written as PNG pictures without a display.
+// render-demo: sheets of what lib/render draws (markup samples, pictures in markup, the SVG corpus
+// beside librsvg), shown in a window page by page or written as PNG pictures without a display.
 //
+//   render-demo                       shows the pages in a window, a list of them at the left
+//   render-demo --screenshot FILE     shows the window with the first page, saves the screen, exits
 //   render-demo --out DIR [PAGE...]   writes DIR/<page>.png and DIR/<page>.boxes for every page
 //                                     (or the pages named); a .boxes file has one line per box:
 //                                     name left top right bottom
@@ -18,9 +21,17 @@
 #include "lib/render/NeoSVGBitmap.h"
 #include "lib/render/PictureContainer.h"
 #include "lib/render/demo/RenderDemo.h"
+#include "platform/rtl/ProgramOptions.h"
+#include "platform/rtl/SysInfo.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Units.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ScrollBox.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/win/Headless.h"
 #include "platform/win/Surface.h"
+#include "platform/win/WinSystem.h"
 
 namespace {
 
@@ -48,11 +59,16 @@ bool SavePng(TBitmap& ABitmap, const std::string& AFile) {
   return false;
 }
 
+// The page on white, on ABitmap at the page's size; the boxes it names into ABoxes.
+void DrawPage(const TDemoPage& APage, TBitmap& ABitmap, std::vector<TDemoBox>& ABoxes) {
+  PaintWhite(ABitmap, APage.Width, APage.Height);
+  APage.Draw(ABitmap.GetCanvas(), ABoxes);
+}
+
 bool WritePage(const TDemoPage& APage, const std::string& AFolder) {
   TBitmap bitmap;
-  PaintWhite(bitmap, APage.Width, APage.Height);
   std::vector<TDemoBox> boxes;
-  APage.Draw(bitmap.GetCanvas(), boxes);
+  DrawPage(APage, bitmap, boxes);
   const std::string stem = AFolder + "/" + APage.Name;
   if (!SavePng(bitmap, stem + ".png")) return false;
   std::ofstream out(stem + ".boxes");
@@ -65,9 +81,67 @@ bool WritePage(const TDemoPage& APage, const std::string& AFolder) {
   return true;
 }
 
-int Usage() {
-  std::fprintf(stderr, "usage: render-demo --out DIR [PAGE...] | --list | --svg IN.svg OUT.png [W H]\n");
-  return 2;
+// The pages in a window: their names in a list at the left, the chosen page at the right.
+class TPagesForm : public TForm {
+  ZELK_CLASS(TPagesForm, TForm)
+public:
+  explicit TPagesForm(TComponent* AOwner) : TForm(AOwner), FPages(AllPages()) {
+    SetCaption(u"render-demo");
+    SetBounds(30, 30, 960, 720);
+    auto* list = new TListBox(this);
+    list->SetParent(this);
+    list->SetAlign(alLeft);
+    list->SetWidth(170);
+    for (const TDemoPage& p : FPages) list->GetItems()->Add(UTF8ToString(p.Name));
+    auto* box = new TScrollBox(this);
+    box->SetParent(this);
+    box->SetAlign(alClient);
+    FImage = new TImage(this);
+    FImage->SetParent(box);
+    FImage->SetAutoSize(true);
+    list->OnClick = [this, list](TObject*) { ShowPage(list->GetItemIndex()); };
+    list->SetItemIndex(0);
+    ShowPage(0);
+  }
+
+private:
+  void ShowPage(Integer AIndex) {
+    if (AIndex < 0 || AIndex >= static_cast<Integer>(FPages.size())) return;
+    TBitmap bitmap;
+    std::vector<TDemoBox> boxes;
+    DrawPage(FPages[AIndex], bitmap, boxes);
+    FImage->GetPicture()->SetBitmap(&bitmap);
+  }
+
+  std::vector<TDemoPage> FPages;
+  TImage* FImage = nullptr;
+};
+
+int ShowWindow(const std::string& AScreenshot) {
+  try {
+    InitWindowSystem();
+  } catch (const EWindowSystem& e) {
+    std::fprintf(stderr, "render-demo: no display to show the pages on (%s); --out writes them as PNG\n",
+                 UTF8Encode(e.Message).c_str());
+    return 2;
+  }
+  Application->SetTitle(u"render-demo");
+  Application->Initialize();
+  TPagesForm* form = nullptr;
+  Application->CreateForm(form);
+  if (AScreenshot.empty()) {
+    Application->Run();
+    return 0;
+  }
+  form->Show();
+  Application->ProcessMessages();
+  const bool ok = SaveScreenshot(AScreenshot);
+  delete form;
+  if (!ok) {
+    std::fprintf(stderr, "render-demo: cannot save the screenshot to %s\n", AScreenshot.c_str());
+    return 1;
+  }
+  return 0;
 }
 
 // A side given on the command line: a whole number from 1 to MaxSide; 0 when it is not one.
@@ -116,15 +190,35 @@ int RenderSVG(const std::string& AIn, const std::string& AOut, const char* AWidt
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
+  SetCommandLine(argc, argv);
+  const int refused = CheckProgramOptions(
+      argc, argv,
+      "render-demo: sheets of what lib/render draws: markup samples, pictures in markup text and the SVG\n"
+      "corpus beside librsvg's pictures of it, in a window page by page (PAGE: the names --list prints).",
+      {{"--screenshot", "FILE", "shows the window with the first page, saves the screen as PNG and exits"},
+       {"--out", "DIR", "writes DIR/PAGE.png and DIR/PAGE.boxes for every page, or the PAGEs named,\n"
+        "without a display"},
+       {"--list", nullptr, "prints the page names"},
+       {"--svg", "IN", "draws the SVG file IN on white at its natural size (or W x H pixels) and writes\n"
+        "the PNG file that follows it: --svg IN OUT [W H]"}},
+      true);
+  if (refused >= 0) return refused;
   const std::vector<TDemoPage> pages = AllPages();
-  if (std::strcmp(argv[1], "--list") == 0) {
+  if (argc > 1 && std::strcmp(argv[1], "--list") == 0) {
     for (const TDemoPage& p : pages) std::printf("%s\n", p.Name);
     return 0;
   }
-  const bool svg = std::strcmp(argv[1], "--svg") == 0;
-  if (svg ? argc != 4 && argc != 6 : std::strcmp(argv[1], "--out") != 0 || argc < 3) return Usage();
-  Headless::Use();
+  const bool svg = argc > 1 && std::strcmp(argv[1], "--svg") == 0;
+  if (svg && argc != 4 && argc != 6) {
+    std::fprintf(stderr, "render-demo: --svg takes IN OUT and, for another size, W H (see --help)\n");
+    return 2;
+  }
+  const bool toFiles = argc > 2 && std::strcmp(argv[1], "--out") == 0;
+  if (!svg && !toFiles && argc > 1 && std::strcmp(argv[1], "--screenshot") != 0) {
+    std::fprintf(stderr, "render-demo: page names follow --out DIR (see --help)\n");
+    return 2;
+  }
+  if (svg || toFiles) Headless::Use();
   RegisterNeoXPVSUnit();
   RegisterPictureContainerUnit();
   RegisterNeoSVGUnit();
@@ -133,6 +227,11 @@ int main(int argc, char** argv) {
     const int result = RenderSVG(argv[2], argv[3], argc == 6 ? argv[4] : nullptr, argc == 6 ? argv[5] : nullptr);
     FinalizeUnits();
     return result;
+  }
+  if (!toFiles) {
+    const int shown = ShowWindow(argc > 2 ? argv[2] : "");
+    FinalizeUnits();
+    return shown;
   }
   int result = 0;
   for (const TDemoPage& p : pages) {

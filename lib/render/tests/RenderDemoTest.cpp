@@ -213,9 +213,12 @@ TEST_F(RenderDemoTest, SvgCommandDrawsAFileToAPng) {
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+// Without arguments the demo shows its pages in a window (the demo list's test starts it); an
+// unknown page, a page without --out and --out without its folder fail.
 TEST_F(RenderDemoTest, UnknownPageFailsAndSaysSo) {
   EXPECT_NE(Run("--out '" + Folder + "' nosuchpage 2>/dev/null"), 0);
-  EXPECT_NE(Run("2>/dev/null"), 0);
+  EXPECT_NE(Run("markup 2>/dev/null"), 0);
+  EXPECT_NE(Run("--out 2>/dev/null"), 0);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 std::vector<String> Items(const TStrings& L) { return L.ToStringArray(); }
 
-String OutputPath(const char* Name) {
+String StringListOutputPath(const char* Name) {
   return UTF8ToString(std::string(ZELK_TEST_OUTPUT) + "/stringlist_" + Name);
 }
 
@@ -358,7 +358,7 @@ TEST(StringListFiles, EncodingsAndByteOrderMarks) {
       {"utf16.txt", TEncoding::Unicode(), std::string("\xFF\xFEG\0r\0\xFC\0\xDF\0" "e\0 \0\xAC\x20\r\0\n\0", 20)},
   };
   for (const auto& c : cases) {
-    const String path = OutputPath(c.Name);
+    const String path = StringListOutputPath(c.Name);
     TStringList l;
     l.SetText(text);
     l.SaveToFile(path, c.Encoding);
@@ -374,7 +374,7 @@ TEST(StringListFiles, EncodingsAndByteOrderMarks) {
   }
 
   // Without a BOM, a given encoding decides; a BOM-less UTF-8 file read as default is ANSI.
-  const String path = OutputPath("nobom.txt");
+  const String path = StringListOutputPath("nobom.txt");
   WriteFileBytes(path, "\xC3\xA4\n");
   TStringList l;
   l.LoadFromFile(path, TEncoding::UTF8());
@@ -387,7 +387,7 @@ TEST(StringListFiles, EncodingsAndByteOrderMarks) {
   l.SetWriteBOM(false);
   l.SaveToFile(path, TEncoding::UTF8());
   EXPECT_EQ(ReadFileBytes(path), "x\r\n");
-  EXPECT_THROW(l.LoadFromFile(OutputPath("does-not-exist.txt")), EFOpenError);
+  EXPECT_THROW(l.LoadFromFile(StringListOutputPath("does-not-exist.txt")), EFOpenError);
 }
 
 TEST(StringListFiles, StreamsReadFromTheirPosition) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/rtl/ProgramOptions.h"
 #include "platform/rtl/SysInfo.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
@@ -56,6 +57,11 @@ void Drag(HWND H, POINT From, POINT To) {
 
 int main(int argc, char** argv) {
   SetCommandLine(argc, argv);
+  const int refused = CheckProgramOptions(
+      argc, argv, "grid-demo: a string grid of 1,000,000 rows and 10 columns, editable, with headers.",
+      {{"--rows", "N", "fills N rows instead of 1,000,000"},
+       {"--screenshot", "FILE", "pages down, drags a column, saves the screen as PNG and exits"}});
+  if (refused >= 0) return refused;
   std::string screenshot;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[++i];

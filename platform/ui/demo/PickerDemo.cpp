@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/rtl/ProgramOptions.h"
 #include "platform/rtl/SysInfo.h"
 #include "platform/ui/DateTimePicker.h"
 #include "platform/ui/Forms.h"
@@ -64,6 +65,11 @@ template <class F> bool PumpUntil(F Done) {
 
 int main(int argc, char** argv) {
   SetCommandLine(argc, argv);
+  const int refused = CheckProgramOptions(
+      argc, argv, "picker-demo: a form with a date-time picker whose month calendar is dropped down.",
+      {{"--screenshot", "FILE", "drops the calendar, saves the screen as PNG, checks the focus and exits"},
+       {"--probe", "PROGRAM", "with --screenshot: runs PROGRAM POPUP FORM (geometries WxH+X+Y) meanwhile"}});
+  if (refused >= 0) return refused;
   std::string screenshot, probe;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[++i];

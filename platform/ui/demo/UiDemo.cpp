@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/rtl/ProgramOptions.h"
 #include "platform/rtl/SysInfo.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
@@ -190,6 +191,10 @@ public:
 
 int main(int argc, char** argv) {
   SetCommandLine(argc, argv);
+  const int refused = CheckProgramOptions(
+      argc, argv, "ui-demo: a form with every standard control of the class library, in German.",
+      {{"--screenshot", "FILE", "shows the form, saves the screen as PNG and exits"}});
+  if (refused >= 0) return refused;
   std::string screenshot;
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[++i];

@@ -2,6 +2,7 @@
 // saves what the screen shows as PNG and exits; otherwise it runs until the window is closed.
 // --copy TEXT puts TEXT on the clipboard and serves it until another program takes the clipboard;
 // --paste waits for text on the clipboard, prints it as UTF-8, then takes the clipboard itself.
+#include "platform/rtl/ProgramOptions.h"
 #include "platform/win/WinSystem.h"
 #include "platform/win/Windows.h"
 
@@ -85,6 +86,12 @@ void RunFor(UINT ATimeout) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int refused = CheckProgramOptions(
+      argc, argv, "win-demo: a window with text and shapes drawn on the window system alone.",
+      {{"--screenshot", "FILE", "shows the window, saves the screen as PNG and exits"},
+       {"--copy", "TEXT", "puts TEXT on the clipboard and serves it until another program takes it"},
+       {"--paste", nullptr, "waits for text on the clipboard, prints it, then takes the clipboard"}});
+  if (refused >= 0) return refused;
   std::string screenshot, copy;
   bool paste = false;
   for (int i = 1; i < argc; ++i) {
