@@ -27,7 +27,8 @@ TUpdateComponents TUpdateData::Components() {
   return {*DBZelk, *IB1, *IBQ1, *IBQ2, *IBQ3, *IBQ4, Tables, [this](const TScriptStep& Step) {
             Steps.push_back(Step);
             if (Step.Action == saCommit || Step.Action == saCommitRetaining) Commits.push_back(Step.Moment);
-          }};
+          },
+          {}};
 }
 
 void TUpdateData::Run() {
