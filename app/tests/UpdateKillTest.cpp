@@ -217,3 +217,108 @@ TEST(UpdateKill, ARerunAfterAKillAtARandomMomentLeavesASoundUpdatedFile) {
 }
 
 }  // namespace UpdateTest
+
+namespace UpdateTest {
+
+namespace {
+
+// The script run once on the file with the safeguard's events recorded; the error it raised, if
+// any, as text.
+struct TGuardedRun {
+  std::vector<TSafeguardEvent> Events;
+  std::string Error;
+};
+
+TGuardedRun RunGuarded(const String& Database) {
+  TGuardedRun run;
+  TUpdateData data(Database);
+  TUpdateComponents c = data.Components();
+  c.OnSafeguard = [&](TSafeguardEvent Event, const String& Copy) {
+    run.Events.push_back(Event);
+    EXPECT_EQ(Copy, SafetyCopyName(Database));
+  };
+  try {
+    RunUpdateScript(c);
+    data.DBZelk->SetConnected(false);
+  } catch (const Exception& e) {
+    run.Error = UTF8Encode(e.Message);
+  }
+  return run;
+}
+
+bool CopyBeside(const String& Database) { return std::filesystem::exists(UTF8Encode(SafetyCopyName(Database))); }
+
+}  // namespace
+
+// A run copies the file first and removes the copy when it ends; a run that fails keeps it; the
+// next run puts it back, so that what the failed run (or anyone since) changed is gone, and ends
+// as a run on the untouched file does.
+TEST(UpdateSafeguard, TheCopyOfAnUnfinishedRunIsPutBackAndGoesWhenTheUpdateEnds) {
+  const String reference = MakeOldDatabase({}, "_reference");
+  EXPECT_THAT(RunGuarded(reference).Events, ::testing::ElementsAre(seCopyMade));
+  EXPECT_FALSE(CopyBeside(reference));
+  const std::vector<std::string> expected = Describe(reference);
+
+  const String db = MakeOldDatabase({}, "_unfinished");
+  std::filesystem::copy_file(UTF8Encode(db), UTF8Encode(SafetyCopyName(db)));
+  {
+    DbTest::TConnection c(db);
+    c.ExecCommit({u"CREATE TABLE HALBFERTIG (H_ID INTEGER)"});
+  }
+  const TGuardedRun restored = RunGuarded(db);
+  EXPECT_THAT(restored.Events, ::testing::ElementsAre(seCopyRestored));
+  EXPECT_EQ(restored.Error, "");
+  EXPECT_FALSE(CopyBeside(db));
+  EXPECT_EQ(Describe(db), expected);
+
+  const String failing = MakeOldDatabase({.Objdaten = false}, "_failing");
+  const TGuardedRun failed = RunGuarded(failing);
+  EXPECT_THAT(failed.Events, ::testing::ElementsAre(seCopyMade));
+  EXPECT_THAT(failed.Error, ::testing::HasSubstr("OBJDATEN"));
+  EXPECT_TRUE(CopyBeside(failing));
+}
+
+// A file that a killed update (of a tool without the safeguard) left with the pages of a half-made
+// table is refused before any change, with a message that names it and says how to repair it.
+TEST(UpdateSafeguard, AFileWithTheRemainsOfAKilledTableIsRefusedUnchanged) {
+  const String old = MakeOldDatabase({.Coldaten = false}, "_template");
+  // Writes that wait for the disk make a table's commit long enough to be hit by a kill.
+  ASSERT_TRUE(RunCommand("gfix -write sync -user SYSDBA '" + UTF8Encode(old) + "' 2>&1").Succeeded());
+  std::vector<double> commitTimes;
+  {
+    TKilledDriver whole(FreshCopy(old, "remains_reference"));
+    ASSERT_EQ(whole.Finish(), 0) << whole.Output;
+    commitTimes = whole.CommitTimes;
+  }
+  ASSERT_GT(commitTimes.size(), 4u);
+  // Killed in the fourth commit, which makes the new KASDATEN, until a kill leaves its remains.
+  const double gap = commitTimes[3] - commitTimes[2];
+  String damaged;
+  for (int attempt = 0; attempt < 40 && damaged.empty(); ++attempt) {
+    const String db = FreshCopy(old, "remains");
+    {
+      TKilledDriver run(db);
+      run.KillAt(3, TSeconds(gap * (attempt % 10 + 0.5) / 10));
+    }
+    std::filesystem::remove(UTF8Encode(SafetyCopyName(db)));
+    TUpdateData probe(db);
+    probe.DBZelk->SetConnected(true);
+    try {
+      CheckNoTableRemains(*probe.DBZelk);
+    } catch (const EDatabaseDamaged&) {
+      damaged = db;
+    }
+  }
+  ASSERT_FALSE(damaged.empty()) << "no kill left the remains of a table";
+
+  const std::vector<std::string> before = Describe(damaged);
+  const TGuardedRun refused = RunGuarded(damaged);
+  EXPECT_THAT(refused.Events, ::testing::IsEmpty());
+  EXPECT_THAT(refused.Error, ::testing::HasSubstr("„" + UTF8Encode(damaged) + "“ ist beschädigt"));
+  EXPECT_THAT(refused.Error, ::testing::HasSubstr("gfix -mend"));
+  EXPECT_THAT(refused.Error, ::testing::HasSubstr("Sicherungskopie"));
+  EXPECT_EQ(Describe(damaged), before);
+  EXPECT_FALSE(CopyBeside(damaged));
+}
+
+}  // namespace UpdateTest
