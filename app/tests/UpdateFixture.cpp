@@ -1,6 +1,7 @@
 #include "UpdateFixture.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace UpdateTest {
 
@@ -10,6 +11,12 @@ String MakeOldDatabase(const TOldSchema& Schema, const std::string& Suffix) {
   const String path = NewDatabase("", Suffix);
   BuildOldSchema(path, Schema);
   return path;
+}
+
+String CopyDatabase(const String& Template, const std::string& Name) {
+  const std::string to = WorkFolder() + "/" + Name + ".fdb";
+  std::filesystem::copy_file(UTF8Encode(Template), to, std::filesystem::copy_options::overwrite_existing);
+  return UTF8ToString(to);
 }
 
 TUpdateData::TUpdateData(const String& DatabaseName) : Owner(std::make_unique<TComponent>(nullptr)) {

@@ -29,17 +29,11 @@ TDriverRun RunDriver(const String& Database, int StopAt) {
   return run;
 }
 
-String CopyOf(const String& Template, const std::string& Name) {
-  const std::string to = DbTest::WorkFolder() + "/" + Name + ".fdb";
-  std::filesystem::copy_file(UTF8Encode(Template), to, std::filesystem::copy_options::overwrite_existing);
-  return UTF8ToString(to);
-}
-
 }  // namespace
 
 TEST(UpdateInterrupt, EveryCommitIsASafeMomentToDie) {
   const String old = MakeOldDatabase({}, "_template");
-  const String reference = CopyOf(old, "interrupt_reference");
+  const String reference = CopyDatabase(old, "interrupt_reference");
   const TDriverRun whole = RunDriver(reference, 0);
   ASSERT_TRUE(whole.Succeeded()) << whole.Output;
   const std::vector<std::string> expected = Describe(reference);
@@ -48,7 +42,7 @@ TEST(UpdateInterrupt, EveryCommitIsASafeMomentToDie) {
   for (std::size_t n = 1; n <= whole.Commits.size(); ++n) {
     const std::string moment = "commit " + std::to_string(n) + " (" + whole.Commits[n - 1] + ")";
     SCOPED_TRACE("killed after " + moment);
-    const String db = CopyOf(old, "interrupt_" + std::to_string(n));
+    const String db = CopyDatabase(old, "interrupt_" + std::to_string(n));
     const TDriverRun killed = RunDriver(db, static_cast<int>(n));
     ASSERT_TRUE(killed.Killed()) << killed.Output;
     ASSERT_EQ(killed.Commits.size(), n);

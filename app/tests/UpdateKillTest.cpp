@@ -148,19 +148,13 @@ unsigned long EnvNumber(const char* Name, unsigned long Default) {
   return value && *value ? std::strtoul(value, nullptr, 10) : Default;
 }
 
-String FreshCopy(const String& Template, const std::string& Name) {
-  const std::string to = DbTest::WorkFolder() + "/" + Name + ".fdb";
-  std::filesystem::copy_file(UTF8Encode(Template), to, std::filesystem::copy_options::overwrite_existing);
-  return UTF8ToString(to);
-}
-
 }  // namespace
 
 TEST(UpdateKill, ARerunAfterAKillAtARandomMomentLeavesASoundUpdatedFile) {
   ASSERT_TRUE(HaveCommands("gfix")) << "gfix (firebird3.0-utils) is needed";
   // Without COLDATEN, so that the first steps create five tables with keys.
   const String old = MakeOldDatabase({.Coldaten = false}, "_template");
-  const String reference = FreshCopy(old, "kill_reference");
+  const String reference = CopyDatabase(old, "kill_reference");
   std::vector<double> commitTimes;
   {
     TKilledDriver whole(reference);
@@ -190,7 +184,7 @@ TEST(UpdateKill, ARerunAfterAKillAtARandomMomentLeavesASoundUpdatedFile) {
     } else {
       delay = unit(random) * 3.0;
     }
-    const String db = FreshCopy(old, "kill_" + std::to_string(n));
+    const String db = CopyDatabase(old, "kill_" + std::to_string(n));
     std::size_t commitsBefore = 0;
     bool killed = false;
     {
@@ -202,7 +196,8 @@ TEST(UpdateKill, ARerunAfterAKillAtARandomMomentLeavesASoundUpdatedFile) {
     const int status = rerun.Finish();
     const std::vector<std::string> described = DescribeOrError(db);
     const std::string report = ValidationReport(db);
-    const bool sound = status == 0 && described == expected && report.empty();
+    const bool copyLeft = std::filesystem::exists(UTF8Encode(SafetyCopyName(db)));
+    const bool sound = status == 0 && described == expected && report.empty() && !copyLeft;
     damaged += !sound;
     const std::string moment = std::to_string(delay) + " s after commit " + std::to_string(after) + " (" +
                                std::to_string(commitsBefore) + " commits made)";
@@ -211,6 +206,7 @@ TEST(UpdateKill, ARerunAfterAKillAtARandomMomentLeavesASoundUpdatedFile) {
     EXPECT_EQ(status, 0) << rerun.Output;
     EXPECT_EQ(described, expected);
     EXPECT_EQ(report, "");
+    EXPECT_FALSE(copyLeft) << "the rerun left its safety copy";
     if (sound) std::filesystem::remove(UTF8Encode(db));
   }
   std::printf("%lu of %lu cycles damaged the file\n", damaged, cycles);
@@ -286,7 +282,7 @@ TEST(UpdateSafeguard, AFileWithTheRemainsOfAKilledTableIsRefusedUnchanged) {
   ASSERT_TRUE(RunCommand("gfix -write sync -user SYSDBA '" + UTF8Encode(old) + "' 2>&1").Succeeded());
   std::vector<double> commitTimes;
   {
-    TKilledDriver whole(FreshCopy(old, "remains_reference"));
+    TKilledDriver whole(CopyDatabase(old, "remains_reference"));
     ASSERT_EQ(whole.Finish(), 0) << whole.Output;
     commitTimes = whole.CommitTimes;
   }
@@ -295,7 +291,7 @@ TEST(UpdateSafeguard, AFileWithTheRemainsOfAKilledTableIsRefusedUnchanged) {
   const double gap = commitTimes[3] - commitTimes[2];
   String damaged;
   for (int attempt = 0; attempt < 40 && damaged.empty(); ++attempt) {
-    const String db = FreshCopy(old, "remains");
+    const String db = CopyDatabase(old, "remains");
     {
       TKilledDriver run(db);
       run.KillAt(3, TSeconds(gap * (attempt % 10 + 0.5) / 10));
