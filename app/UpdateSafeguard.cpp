@@ -1,6 +1,7 @@
 #include "app/UpdateSafeguard.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,10 +45,21 @@ void SyncFolderOf(const std::string& Path) {
 // the bytes go to a file beside To, reach the disk, and then take To's name.
 void CopyWhole(const std::string& From, const std::string& To) {
   const std::string part = To + ".tmp";
+  // A copy that failed half-way is no copy: its part goes.
+  struct TPart {
+    const std::string& Path;
+    bool Kept = false;
+    ~TPart() {
+      if (!Kept) std::remove(Path.c_str());
+    }
+  } partFile{part};
   {
     TFd in(open(From.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.Get() < 0) RaiseFileError("Die Datei kann nicht gelesen werden", From);
-    TFd out(open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    // The copy takes the access rights of what it copies, so that a file put back keeps them.
+    struct stat from {};
+    if (fstat(in.Get(), &from) != 0) RaiseFileError("Die Datei kann nicht gelesen werden", From);
+    TFd out(open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, from.st_mode & 07777));
     if (out.Get() < 0) RaiseFileError("Die Datei kann nicht angelegt werden", part);
     std::unique_ptr<char[]> buffer(new char[1 << 20]);
     for (;;) {
@@ -65,6 +77,7 @@ void CopyWhole(const std::string& From, const std::string& To) {
     if (fsync(out.Get()) != 0) RaiseFileError("Die Datei kann nicht geschrieben werden", part);
   }
   if (std::rename(part.c_str(), To.c_str()) != 0) RaiseFileError("Die Datei kann nicht umbenannt werden", part);
+  partFile.Kept = true;
   SyncFolderOf(To);
 }
 
