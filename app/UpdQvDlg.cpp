@@ -25,6 +25,13 @@ String OneLine(const String& Text) {
 
 }  // namespace
 
+String RestoredNote(const String& Copy) {
+  return u"Das letzte Update dieser Datenbank wurde nicht beendet. Die Datenbank wurde aus der"
+         u" Sicherungskopie „" + Copy + u"“, die vor jenem Update angelegt wurde, wiederhergestellt;"
+         u" das Update beginnt von vorn. Die Sicherungskopie wird gelöscht, sobald das Update"
+         u" abgeschlossen ist.";
+}
+
 TUpdQvDlg::TUpdQvDlg(TComponent* AOwner) : TForm(AOwner) { ReadFormDescription(); }
 
 void TUpdQvDlg::FormCreate(TObject*) {}
@@ -71,7 +78,10 @@ void TUpdQvDlg::Button3Click(TObject*) {
   Button3->SetEnabled(false);
   Label3->SetCaption(StatusUpdating);
   Application->ProcessMessages();
-  TUpdateComponents components{*DBZelk, *IB1, *IBQ1, *IBQ2, *IBQ3, *IBQ4, *LB0->GetItems(), nullptr};
+  TUpdateComponents components{*DBZelk, *IB1, *IBQ1, *IBQ2, *IBQ3, *IBQ4, *LB0->GetItems(), nullptr,
+                               [](TSafeguardEvent Event, const String& Copy) {
+                                 if (Event == seCopyRestored) ShowMessage(RestoredNote(Copy));
+                               }};
   RunUpdateScript(components);
   Label3->SetCaption(StatusUpdated);
 }

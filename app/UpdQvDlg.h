@@ -15,6 +15,10 @@ extern const Char* const StatusNotConnected;   // followed by the server's reaso
 extern const Char* const StatusUpdating;
 extern const Char* const StatusUpdated;
 
+// The message box shown when the update finds the safety copy of an unfinished run and puts it
+// back before it starts.
+String RestoredNote(const String& Copy);
+
 class TUpdQvDlg : public TForm {
   ZELK_CLASS(TUpdQvDlg, TForm)
 public:

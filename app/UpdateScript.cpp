@@ -526,4 +526,8 @@ void TUpdateScript::CreateColDelTst() {
 
 }  // namespace
 
-void RunUpdateScript(TUpdateComponents& C) { TUpdateScript(C).Run(); }
+void RunUpdateScript(TUpdateComponents& C) {
+  TUpdateSafeguard safeguard(C.DBZelk, C.OnSafeguard);
+  TUpdateScript(C).Run();
+  safeguard.Finished();
+}

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/UpdateSafeguard.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBQuery.h"
 #include "platform/rtl/Classes.h"
@@ -42,6 +43,8 @@ struct TUpdateComponents {
   // Sees every step as it completes: lets a caller record the statements sent or stop the program
   // at a chosen commit. Empty in the program.
   std::function<void(const TScriptStep& Step)> OnStep;
+  // Told what the safeguard did with the file before the first change. May be empty.
+  TUpdateSafeguard::TObserver OnSafeguard;
 };
 
 // The default database of the window's connection, used until a file is chosen.
@@ -52,6 +55,8 @@ extern const Char* const DefaultDatabaseName;
 void ApplyStoredSettings(TIBDatabase& DBZelk, TIBTransaction& IB1, TIBQuery& IBQ1, TIBQuery& IBQ2,
                          TIBQuery& IBQ3, TIBQuery& IBQ4);
 
-// Runs the script against the database of DBZelk (attaching it when needed). Errors propagate at
-// once with the server's message; what was committed before stays committed.
+// Runs the script against the database of DBZelk (attaching it when needed), a local file under
+// the protection of TUpdateSafeguard: a damaged file raises EDatabaseDamaged before any change.
+// Errors propagate at once with the server's message; what was committed before stays committed,
+// and the copy stays beside the file for the next run to put back.
 void RunUpdateScript(TUpdateComponents& C);

@@ -1,4 +1,5 @@
 // The update window driven headless through the message queue, on real database files.
+#include <filesystem>
 #include <gmock/gmock.h>
 
 #include "platform/ui/testsupport/UiTestSupport.h"
@@ -289,4 +290,24 @@ TEST_F(UpdQvDlgTest, BeendenWithAFailingCommitShowsTheErrorAndStillCloses) {
   EXPECT_FALSE(W->DBZelk->GetConnected());
   EXPECT_FALSE(W->IB1->GetActive());
   EXPECT_TRUE(Rows(db, u"SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UX_PRI'").empty());
+}
+
+// The copy that an unfinished update left beside the file is put back before the script runs; a
+// box says so, naming the copy, and the copy goes when the update is done.
+TEST_F(UpdQvDlgTest, AnUnfinishedUpdateIsPutBackFromItsCopyAndABoxSaysSo) {
+  const String db = MakeOldDatabase();
+  const String copy = SafetyCopyName(db);
+  std::filesystem::copy_file(UTF8Encode(db), UTF8Encode(copy));
+  DbTest::TConnection(db).ExecCommit({u"CREATE TABLE HALBFERTIG (H_ID INTEGER)"});
+  Open(db);
+  const String message = ClickExpectingError(W->Button3);
+  EXPECT_THAT(UTF8Encode(message), HasSubstr("nicht beendet"));
+  EXPECT_THAT(UTF8Encode(message), HasSubstr("Sicherungskopie „" + UTF8Encode(copy) + "“"));
+  EXPECT_EQ(Text(W->Label3), u"Update ist abgeschlossen");
+  ForbidDialogs();
+  ClickAt(W->Button2, 20, 10);
+  EXPECT_FALSE(std::filesystem::exists(UTF8Encode(copy)));
+  const std::vector<std::string> d = Describe(db);
+  EXPECT_THAT(d, Contains("column GWKDATEN.GWK_COLID INTEGER"));
+  EXPECT_THAT(d, ::testing::Not(Contains("table HALBFERTIG")));
 }

@@ -1,6 +1,7 @@
 #include "UpdateFixture.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace UpdateTest {
 
@@ -10,6 +11,12 @@ String MakeOldDatabase(const TOldSchema& Schema, const std::string& Suffix) {
   const String path = NewDatabase("", Suffix);
   BuildOldSchema(path, Schema);
   return path;
+}
+
+String CopyDatabase(const String& Template, const std::string& Name) {
+  const std::string to = WorkFolder() + "/" + Name + ".fdb";
+  std::filesystem::copy_file(UTF8Encode(Template), to, std::filesystem::copy_options::overwrite_existing);
+  return UTF8ToString(to);
 }
 
 TUpdateData::TUpdateData(const String& DatabaseName) : Owner(std::make_unique<TComponent>(nullptr)) {
@@ -27,7 +34,8 @@ TUpdateComponents TUpdateData::Components() {
   return {*DBZelk, *IB1, *IBQ1, *IBQ2, *IBQ3, *IBQ4, Tables, [this](const TScriptStep& Step) {
             Steps.push_back(Step);
             if (Step.Action == saCommit || Step.Action == saCommitRetaining) Commits.push_back(Step.Moment);
-          }};
+          },
+          {}};
 }
 
 void TUpdateData::Run() {

@@ -15,6 +15,10 @@ namespace UpdateTest {
 // A new database file named after the running test (plus Suffix) holding Schema.
 String MakeOldDatabase(const TOldSchema& Schema = {}, const std::string& Suffix = "");
 
+// A copy of the database file Template in the work folder, named Name plus ".fdb" (replacing an
+// older one of that name).
+String CopyDatabase(const String& Template, const std::string& Name);
+
 // The window's data components set up from their stored settings, on DatabaseName.
 struct TUpdateData {
   std::unique_ptr<TComponent> Owner;

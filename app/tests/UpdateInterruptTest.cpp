@@ -29,26 +29,26 @@ TDriverRun RunDriver(const String& Database, int StopAt) {
   return run;
 }
 
-String CopyOf(const String& Template, const std::string& Name) {
-  const std::string to = DbTest::WorkFolder() + "/" + Name + ".fdb";
-  std::filesystem::copy_file(UTF8Encode(Template), to, std::filesystem::copy_options::overwrite_existing);
-  return UTF8ToString(to);
-}
-
 }  // namespace
 
-TEST(UpdateInterrupt, EveryCommitIsASafeMomentToDie) {
+// The commits are shared out among four tests (the n-th commit to test n mod 4), which run side by
+// side: each rerun puts back the safety copy and runs the whole update again.
+constexpr int InterruptShards = 4;
+class UpdateInterrupt : public ::testing::TestWithParam<int> {};
+
+TEST_P(UpdateInterrupt, EveryCommitIsASafeMomentToDie) {
+  const std::string shard = std::to_string(GetParam());
   const String old = MakeOldDatabase({}, "_template");
-  const String reference = CopyOf(old, "interrupt_reference");
+  const String reference = CopyDatabase(old, "interrupt_reference_" + shard);
   const TDriverRun whole = RunDriver(reference, 0);
   ASSERT_TRUE(whole.Succeeded()) << whole.Output;
   const std::vector<std::string> expected = Describe(reference);
   ASSERT_GT(whole.Commits.size(), 30u);
 
-  for (std::size_t n = 1; n <= whole.Commits.size(); ++n) {
+  for (std::size_t n = 1 + static_cast<std::size_t>(GetParam()); n <= whole.Commits.size(); n += InterruptShards) {
     const std::string moment = "commit " + std::to_string(n) + " (" + whole.Commits[n - 1] + ")";
     SCOPED_TRACE("killed after " + moment);
-    const String db = CopyOf(old, "interrupt_" + std::to_string(n));
+    const String db = CopyDatabase(old, "interrupt_" + std::to_string(n));
     const TDriverRun killed = RunDriver(db, static_cast<int>(n));
     ASSERT_TRUE(killed.Killed()) << killed.Output;
     ASSERT_EQ(killed.Commits.size(), n);
@@ -62,3 +62,5 @@ TEST(UpdateInterrupt, EveryCommitIsASafeMomentToDie) {
     std::filesystem::remove(UTF8Encode(db));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Commits, UpdateInterrupt, ::testing::Range(0, InterruptShards));

@@ -54,7 +54,7 @@ struct TComponents {
   }
   // Runs the script; OnStep sees each step.
   void Update(std::function<void(const TScriptStep&)> OnStep) {
-    TUpdateComponents c{*DB, *TR, *Q[0], *Q[1], *Q[2], *Q[3], Tables, std::move(OnStep)};
+    TUpdateComponents c{*DB, *TR, *Q[0], *Q[1], *Q[2], *Q[3], Tables, std::move(OnStep), {}};
     RunUpdateScript(c);
     DB->SetConnected(false);
   }

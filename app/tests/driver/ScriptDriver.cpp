@@ -1,5 +1,6 @@
 // Runs the update script alone on a database file, with the window's data components and their
-// stored settings, and prints each commit the script makes ("commit <n>: <moment>") as it happens.
+// stored settings, and prints each commit the script makes ("commit <n>: <moment>") as it happens,
+// after what the safeguard did ("safeguard: made <copy>" or "safeguard: restored <copy>").
 //
 //   update-script-driver <database> [<n>]
 //
@@ -39,6 +40,11 @@ int main(int argc, char** argv) {
                           std::printf("commit %ld: %s\n", ++commits, Step.Moment.c_str());
                           std::fflush(stdout);
                           if (commits == stopAt) std::raise(SIGKILL);
+                        },
+                        [](TSafeguardEvent Event, const String& Copy) {
+                          std::printf("safeguard: %s %s\n", Event == seCopyRestored ? "restored" : "made",
+                                      UTF8Encode(Copy).c_str());
+                          std::fflush(stdout);
                         }};
     RunUpdateScript(c);
     db->SetConnected(false);
