@@ -115,8 +115,17 @@ void RegisterProbeClass() {
   RegisterClassEx(&wc);
 }
 
+// Whether the cursor probe has learnt that the pointer is inside it.
+bool& CursorProbeEntered() {
+  static bool entered = false;
+  return entered;
+}
+
 LRESULT CursorProbeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  if (msg == WM_SETCURSOR) return TRUE;   // the cursor stays the one the test sets
+  if (msg == WM_SETCURSOR) {
+    CursorProbeEntered() = true;
+    return TRUE;   // the cursor stays the one the test sets
+  }
   return DefWindowProc(h, msg, w, l);
 }
 
@@ -512,20 +521,24 @@ TEST(WinX11Child, APictureCursorIsAnArgbXCursor) {
                                nullptr);
   ASSERT_NE(window, nullptr);
   ShowWindow(window, SW_SHOW);
-  PumpFor(100);
   std::unique_ptr<Display, int (*)(Display*)> conn(XOpenDisplay(nullptr), XCloseDisplay);
   Display* d = conn.get();
   ASSERT_NE(d, nullptr);
   int event = 0, error = 0;
   ASSERT_TRUE(XFixesQueryExtension(d, &event, &error));
+  ASSERT_TRUE(PumpUntil([&] { return TopWindowAt(d, 120, 100) != 0; }));
   XWarpPointer(d, 0, DefaultRootWindow(d), 0, 0, 0, 0, 120, 100);
   XSync(d, 0);
-  PumpFor(100);   // the window learns that the pointer is inside it
+  ASSERT_TRUE(PumpUntil([] { return CursorProbeEntered(); }));   // the window learns that the pointer is inside it
   HCURSOR cursor = ColourCursor();
   ASSERT_NE(cursor, nullptr);
   SetCursor(cursor);
-  PumpFor(50);
-  XSync(d, 0);
+  EXPECT_TRUE(PumpUntil([&] {
+    XFixesCursorImage* now = XFixesGetCursorImage(d);
+    const bool ours = now && now->width == 24 && now->height == 16;
+    if (now) XFree(now);
+    return ours;
+  }));
   XFixesCursorImage* image = XFixesGetCursorImage(d);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->width, 24);
