@@ -70,7 +70,7 @@ protected:
 // An emoji or a supplementary CJK character typed as the first character on a cell reaches the
 // editor it opens whole, and Enter stores it.
 TEST_F(NeoStringGridKeys, TypingACharacterBeyondTheBasicPlaneOpensTheEditorWithIt) {
-  Options({goEditing});
+  SetGridOptions({goEditing});
   for (const String& typed : {String(u"\U0001F600ab"), String(u"\U00020BB7x")}) {
     Goto(2, 3);
     G->SetCells(2, 3, String());
