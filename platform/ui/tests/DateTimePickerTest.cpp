@@ -105,6 +105,21 @@ protected:
       }
     Type(Token);
   }
+  // Focuses the picker, opens its calendar with F4 and gives the calendar's window rectangle
+  // and the picker's.
+  struct TDropRects {
+    RECT Popup{}, Picker{};
+  };
+  TDropRects OpenCalendar() {
+    Picker->SetFocus();
+    Pump();
+    Press(VK_F4);
+    TDropRects r;
+    if (!Picker->GetDroppedDown()) return r;
+    GetWindowRect(GetParent(Picker->GetCalendar()->GetHandle()), &r.Popup);
+    GetWindowRect(Picker->GetHandle(), &r.Picker);
+    return r;
+  }
   TFormatSettings Saved;
   TForm* Form = nullptr;
   TLoggingPicker* Picker = nullptr;
@@ -745,24 +760,17 @@ TEST_F(DateTimePickerTest, TheCalendarDropsDownAndChoosesADay) {
 TEST_F(DateTimePickerTest, TheCalendarOpensRightAlignedOrAbove) {
   Picker->SetCalAlignment(dtaRight);
   EXPECT_TRUE(GetWindowLong(Picker->GetHandle(), GWL_STYLE) & DTS_RIGHTALIGN);
-  Picker->SetFocus();
-  Pump();
-  Press(VK_F4);
+  TDropRects below = OpenCalendar();
   ASSERT_TRUE(Picker->GetDroppedDown());
-  RECT pr, br;
-  GetWindowRect(GetParent(Picker->GetCalendar()->GetHandle()), &pr);
-  GetWindowRect(Picker->GetHandle(), &br);
-  EXPECT_EQ(pr.right, br.right);
-  EXPECT_EQ(pr.top, br.bottom);
+  EXPECT_EQ(below.Popup.right, below.Picker.right);
+  EXPECT_EQ(below.Popup.top, below.Picker.bottom);
   Press(VK_ESCAPE);
   // Too close to the bottom of the work area: above the picker.
   Form->SetTop(960);
   Pump();
-  Press(VK_F4);
+  TDropRects above = OpenCalendar();
   ASSERT_TRUE(Picker->GetDroppedDown());
-  GetWindowRect(GetParent(Picker->GetCalendar()->GetHandle()), &pr);
-  GetWindowRect(Picker->GetHandle(), &br);
-  EXPECT_EQ(pr.bottom, br.top);
+  EXPECT_EQ(above.Popup.bottom, above.Picker.top);
   Press(VK_ESCAPE);
 }
 
@@ -775,18 +783,13 @@ TEST_F(DateTimePickerTest, TheCalendarStaysWithinTheWorkArea) {
     SCOPED_TRACE(left);
     Picker->SetCalAlignment(left < 0 ? dtaRight : dtaLeft);
     Form->SetBounds(left, work.bottom - 150, Form->GetWidth(), Form->GetHeight());
-    Picker->SetFocus();
-    Pump();
-    Press(VK_F4);
+    const TDropRects r = OpenCalendar();
     ASSERT_TRUE(Picker->GetDroppedDown());
-    RECT pr, br;
-    GetWindowRect(GetParent(Picker->GetCalendar()->GetHandle()), &pr);
-    GetWindowRect(Picker->GetHandle(), &br);
-    EXPECT_GE(pr.left, work.left);
-    EXPECT_LE(pr.right, work.right);
-    EXPECT_GE(pr.top, work.top);
-    EXPECT_LE(pr.bottom, work.bottom);
-    EXPECT_EQ(pr.bottom, br.top);
+    EXPECT_GE(r.Popup.left, work.left);
+    EXPECT_LE(r.Popup.right, work.right);
+    EXPECT_GE(r.Popup.top, work.top);
+    EXPECT_LE(r.Popup.bottom, work.bottom);
+    EXPECT_EQ(r.Popup.bottom, r.Picker.top);
     Press(VK_ESCAPE);
   }
 }
