@@ -3,40 +3,59 @@
 // editors, nodes, filtering, sorting, searching, import, export and printing. Its members are
 // spread over the folders of lib/grid; this header declares the class as one type.
 //
-// Contents: vocabulary; TGridFocusWindow; TNeoStringGrid; unit routines. The class's sections
-// as they stand, each opened by a "// ===== name =====" line:
-//   life cycle
-//   new virtual operations (slot order)
-//   event relays: the grid's default first, then the event when a handler is set
-//   overrides of the base grid's operations
-//   the update bracket and repainting (display indexes)
-//   dimensions
-//   columns and rows: hidden columns and the real/display maps     (NeoGridIndexMap.h)
-//   selection
-//   option groups
-//   fonts, headers, lists
-//   simple properties of the life cycle
-//   the focus frame
-//   selection models (display rows unless said otherwise)
-//   cell navigation (display indexes)
-//   window procedure, registered messages and timers
-//   focus, cursor and hover
-//   scrolling and scroll bars
-//   column and row sizing
-//   used cells, the save range, cell helpers
-//   settings: column widths and positions, the column-state string
-//   cell controls
-//   companion controls: fixed-cell and form-control editors, rich edits, hover buttons
-//   keyboard and character input                                    (NeoStringGridKeys.cpp)
-//   mouse wheel, IntelliPan and zoom                                 (NeoStringGridWheel.cpp)
-//   mouse button down and form controls in cells                     (NeoStringGridMouseDown.cpp)
-//   mouse move, hover and cell hints                                 (NeoStringGridMouseMove.cpp)
-//   mouse button up, sorting, double and right clicks                (NeoStringGridMouseUp.cpp)
-//   moved columns and rows, visual settings                          (NeoStringGridMoved.cpp)
-//   balloon tooltip window                                           (NeoStringGridBalloon.cpp)
-//   relays and dimensions (late members)
-//   queries on groups of later folders, as for a default group while they do not exist
-//   fields (private)
+// Contents: vocabulary; TGridFocusWindow; THoverButtonForm; TNeoStringGrid; unit routines.
+// TNeoStringGrid's declaration is ordered by topic. Each topic opens with a banner, each of its
+// sections with a "// ===== name =====" line; a new member goes into the section of its topic:
+//   Life cycle
+//     construction, assignment and bounds
+//     new virtual operations (slot order)
+//     overrides of the base grid's operations
+//     overrides of the control's life cycle
+//     window procedure, registered messages and timers
+//     private helpers of the life cycle
+//   Geometry
+//     the update bracket and repainting (display indexes)
+//     dimensions
+//     columns and rows: hidden columns and the real/display maps (NeoGridIndexMap.h)
+//     column and row sizing                                     (NeoStringGridSizing.cpp)
+//     scrolling and scroll bars                                 (NeoStringGridScroll.cpp)
+//     mouse wheel, IntelliPan and zoom                          (NeoStringGridWheel.cpp)
+//     moved columns and rows                                    (NeoStringGridMoved.cpp)
+//   Cells
+//     fonts, headers, lists
+//     look and behaviour properties
+//     cell fonts, kinds and painters
+//     used cells, the save range, cell helpers                  (NeoStringGridCellHelpers.cpp)
+//     cell controls                                             (NeoStringGridCellControls.cpp)
+//   Selection and navigation
+//     selection
+//     selection models (display rows unless said otherwise)
+//     cell navigation (display indexes)
+//     the focus frame
+//     focus, cursor and hover
+//     keyboard and character input                              (NeoStringGridKeys.cpp)
+//     mouse button down and form controls in cells              (NeoStringGridMouseDown.cpp)
+//     mouse move, hover and cell hints                          (NeoStringGridMouseMove.cpp)
+//     balloon tooltip window                                    (NeoStringGridBalloon.cpp)
+//     mouse button up, sorting, double and right clicks         (NeoStringGridMouseUp.cpp)
+//   Editing
+//     companion controls: fixed-cell and form-control editors, rich edits
+//     the edited cell and the editor limits
+//   Rows and data
+//     rows and nodes
+//     the floating footer and column aggregates
+//   Import and export
+//     settings: column widths and positions, the column-state string
+//     the visual-settings file                                  (NeoStringGridMoved.cpp)
+//   Printing
+//     print colours and borders
+//   Option groups
+//     the owned groups and the groups of looks
+//     queries on groups of later folders (as for a default group meanwhile)
+//   Events
+//     event relays: the grid's default first, then the handler
+//   Fields
+//     data members
 // Members whose features are still to come have their bodies in the folder that completes them,
 // one file per feature: cells/ (cell kinds, check boxes, radio buttons, buttons and expand glyphs,
 // comments, in-cell scroll bars, the cell-painter registry), data/ (rows, hidden rows, nodes,
@@ -236,7 +255,10 @@ protected:
 class TNeoStringGrid : public TBaseGrid {
   ZELK_CLASS(TNeoStringGrid, TBaseGrid)
 public:
-  // ===== life cycle =====
+  // ---------------------------------------------------------------------------------------------
+  // Life cycle
+  // ---------------------------------------------------------------------------------------------
+  // ===== construction, assignment and bounds =====
   explicit TNeoStringGrid(TComponent* AOwner);
   ~TNeoStringGrid() override;
   // From another grid: the option groups by their own Assign, the sizes, widths, heights, headers
@@ -265,161 +287,6 @@ public:
   virtual void SaveToStream(TStream* Stream);
   virtual void LoadFromStream(TStream* Stream);
 
-  // ===== event relays: the grid's default first, then the event when a handler is set =====
-  virtual TFont* GetCellBaseFont(TFont* AFont, bool IsFixed, bool Unscale);
-  // The kind the handler leaves in AEditor comes back.
-  virtual TGridFixedCellEditor DoFixedEdit(Integer ACol, Integer ARow, TGridFixedCellEditor AEditor, TStrings* Values);
-  virtual bool DoBeforeEdit(Integer ACol, Integer ARow);
-  virtual void DoAutoInsertRow(Integer ARow);
-  virtual void DoAutoDeleteRow(Integer ARow);
-  virtual void DoColumnSized(Integer ACol, Integer& AWidth);
-  virtual void DoUpdateColumnSize(Integer ACol, Integer& AWidth);
-  virtual String DoEllipsClick(const String& Value);
-  virtual void GetDisplayCellText(Integer ACol, Integer ARow, String& Text);
-  virtual void DoLoadCell(Integer ACol, Integer ARow, const String& Value);
-  virtual void DoCanEditCell(Integer ACol, Integer ARow, bool& CanEdit);
-  virtual void DoCanSort(Integer ACol, bool& DoSort);
-  virtual String DoSearchFooterSearch(const String& Value);
-  virtual void DoButtonClick(Integer ACol, Integer ARow);
-  virtual void DoComboCloseUp(Integer ARow, Integer ACol);
-  // ACol is a data column.
-  virtual void DoGetCellColor(Integer ACol, Integer ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont);
-  virtual void DoGetCellBorder(Integer ACol, Integer ARow, TPen* APen, TCellBorders& Borders);
-  virtual void DoGetAlignment(Integer ACol, Integer ARow, TAlignment& HAlign, TVAlignment& VAlign);
-  virtual void DoGetEditorTypeEx(Integer ACol, Integer ARow, TEditorType& AEditor);
-  virtual void DoGetEditorType(Integer ACol, Integer ARow, TEditorType& AEditor);
-  // False without a handler (AEditor unchanged); with one, whether it answered edNone.
-  virtual bool DoGetEditorTypeOnShow(Integer ACol, Integer ARow, TEditorType& AEditor);
-  virtual void DoIsFixedCell(Integer ACol, Integer ARow, bool& IsFixed);
-  virtual void CanEditCell(Integer ACol, Integer ARow, bool& CanEdit);
-  virtual void DoIsPasswordCell(Integer ACol, Integer ARow, bool& IsPassword);
-  virtual void DoGetWordWrap(Integer ACol, Integer ARow, bool& WordWrap);
-  virtual void DoGetCheckTrue(Integer ACol, Integer ARow, String& Value);
-  virtual void DoGetCheckFalse(Integer ACol, Integer ARow, String& Value);
-  virtual void GetCheckTrue(String& Value) { Value = FCheckTrue; }
-  virtual void GetCheckFalse(String& Value) { Value = FCheckFalse; }
-  virtual void GrowRowCount() { SetRowCount(GetRowCount() + 1); }
-  // Empty hooks for descendants.
-  virtual void EmptyFooterHook() {}
-  virtual Integer ZeroHook() { return 0; }
-  virtual void InplaceEditValueHook() {}
-  virtual void ColumnHeadersChangedHook() {}
-  // The cell's font: the grid's without a properties object, else the one scratch font holding
-  // the cell's settings (every call overwrites it).
-  TFont* GetCellFont(Integer ACol, Integer ARow);
-  // The cell's read-only flag.
-  bool GetReadOnly(Integer ACol, Integer ARow);
-  // The kind of the cell's graphic: ctEmpty while cells carry none.
-  virtual TCellType GetCellType(Integer ACol, Integer ARow);
-  // The painter registered for the kind of cell (ACol display, ARow); nullptr when none is.
-  TNeoGridCellPainter* CellPainterAt(Integer ACol, Integer ARow);
-  // Whether P (client coordinates) falls on the graphic of cell (ACol display, ARow) as the painter
-  // of its kind sees it; false without a painter.
-  bool HitCellGraphic(Integer ACol, Integer ARow, TPoint P);
-  // The content through the painter of the cell's kind, else the text as the base grid paints it.
-  void DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState) override;
-  // Row removals and clearing of the data folder (nothing is removed until it exists).
-  virtual void DeleteRowRange(Integer RowIndex, Integer RCount);
-  virtual void ClearRows(Integer RowIndex, Integer RCount);
-  virtual void InsertRows(Integer RowIndex, Integer RCount);
-
-  virtual void DoGetCellPrintColor(Integer ACol, Integer ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont);
-  virtual void DoGetCellPrintBorder(Integer ACol, Integer ARow, TPen* APen, TCellBorders& Borders);
-  virtual void DoFilterDone();
-  virtual void DoFilterShow(Integer ACol, bool& Allow);
-  virtual void DoFilterClose(Integer ACol);
-  virtual void DoBeforeFilter();
-  virtual void DoSearchFooterAction(const String& Value, Integer ACol, Integer ARow, TSearchAction SearchAction);
-  virtual void DoSearchFooterSearchEnd(bool& ContinueFromStart);
-  virtual void DoHoverButtonsShow(Integer X, Integer Y, bool& Allow);
-  virtual void DoIntelliZoom();
-  // The hint texts of a cell; the hint text also becomes OfficeHint's notes.
-  virtual void DoGridHint(Integer ACol, Integer ARow, String& Hint, String& WideHint);
-  // Only with a handler: the cursor it picks is set at once when it differs from the grid's.
-  virtual void DoGetCellCursor(Integer ACol, Integer ARow, Integer X, Integer Y);
-  // Whether the cell shows its drop-down, ellipsis or spin button before it is edited. Without a
-  // handler only when the control look asks for always-visible buttons (never while that option
-  // group does not exist); AEditor edNone asks DefaultEditor through the editor-kind relays.
-  virtual bool DoHasComboBox(Integer ACol, Integer ARow, TEditorType AEditor);
-  virtual bool DoHasEditBtn(Integer ACol, Integer ARow, TEditorType AEditor);
-  virtual bool DoHasSpinEdit(Integer ACol, Integer ARow, TEditorType AEditor);
-  // The control look's always-visible drop-down and spin buttons (False until that option group
-  // exists).
-  virtual bool DropDownAlwaysVisible() { return false; }
-  virtual bool SpinButtonsAlwaysVisible() { return false; }
-  // The filter edit row (never while the filter edit group does not exist).
-  virtual bool DoHasFilterEdit(Integer ACol, Integer ARow);
-  // The event, then the row's height for the expanded or contracted content.
-  virtual void DoExpandClick(Integer ACol, Integer ARow, bool Expanded);
-  // The height an expandable cell asks for (the cell-graphics folder's work: the row's height).
-  virtual Integer GetExpandHeight(Integer ACol, Integer ARow, bool Expanded);
-  virtual void DoComboDropDown(Integer ARow, Integer ACol);
-  // Snapshot of a cell before it is edited.
-  virtual void StoreOldCellValue(Integer ACol, Integer ARow);
-  virtual void InplaceEditKeyDownHook() {}
-  virtual void InplaceEditWMKeyDownHook() {}
-  void EmptyHook() {}
-  void DoCurrentButtonClick();
-  void DoDropDownHeaderButtonClick(Integer ButtonIndex);
-  void DoDropDownFooterButtonClick(Integer ButtonIndex);
-  // RowCount without the suppressed rows (height 0) when a filter type is set; rows are not
-  // filtered until the data folder exists.
-  Integer FilteredRows();
-  bool UsesPlatformStyles() override { return FUsePlatformStyles; }
-  bool GetUsePlatformStyles() const { return FUsePlatformStyles; }
-  void SetUsePlatformStyles(bool Value) { SetAndRepaint(FUsePlatformStyles, Value); }
-  // The visual properties with the disabled font off; fixed, banded, gradient-backed and selected
-  // cells get no colour, so that new cells never store one.
-  void GetCellPropertyDefaults(Integer ACol, Integer ARow, TFont* AFont, TBrush* ABrush, TColor& ColorTo,
-                               TColor& ColorMirror, TColor& ColorMirrorTo, TAlignment& HAlign, TVAlignment& VAlign,
-                               bool& WordWrap, TCellGradientDirection& GradientDirection) override;
-  const String& GetOldCellText() const { return FOldCellText; }
-  Integer GetOldCol() const { return FOldCol; }
-  Integer GetOldRow() const { return FOldRow; }
-
-  TGridColorEvent OnGetCellColor;
-  TGridColorEvent OnGetCellPrintColor;
-  TGridBorderEvent OnGetCellPrintBorder;
-  TNotifyEvent OnFilterDone;
-  TColBoolEvent OnFilterShow;
-  TColEvent OnFilterClose;
-  TNotifyEvent OnBeforeFilter;
-  TSearchFooterActionEvent OnSearchFooterAction;
-  TBoolEvent OnSearchFooterSearchEnd;
-  TXYBoolEvent OnHoverButtonsShow;
-  TNotifyEvent OnIntelliZoom;
-  TRowColTextEvent OnGridHint;
-  TRowColTextEvent OnGridWideHint;
-  TOfficeHintEvent OnOfficeHint;
-  TCellCursorEvent OnGetCellCursor;
-  TRowColCheckEvent OnHasComboBox;
-  TRowColCheckEvent OnHasEditBtn;
-  TRowColCheckEvent OnHasSpinEdit;
-  TColBoolEvent OnHasFilterEdit;
-  TExpandClickEvent OnExpandClick;
-  TRowColEvent OnComboDropDown;
-  TButtonIndexEvent OnDropDownHeaderButtonClick;
-  TButtonIndexEvent OnDropDownFooterButtonClick;
-  TGridBorderEvent OnGetCellBorder;
-  TGridAlignEvent OnGetAlignment;
-  TRowColBoolEvent OnIsFixedCell;
-  TRowColBoolEvent OnCanEditCell;
-  TRowColBoolEvent OnIsPasswordCell;
-  TColRowBoolEvent OnGetWordWrap;
-  TColRowEditorEvent OnGetEditorType;
-  TColRowTextEvent OnGetCheckTrue;
-  TColRowTextEvent OnGetCheckFalse;
-  TColRowTextEvent OnLoadCell;
-  TColRowTextEvent OnEllipsClick;
-  TColRowEvent OnButtonClick;
-  TRowColEvent OnComboCloseUp;
-  TRowEvent OnAutoDeleteRow;
-  TFixedEditEvent OnFixedEdit;
-  TRowColBoolEvent OnBeforeEdit;
-  TTextEvent OnSearchFooterSearch;
-  TColBoolEvent OnCanSort;
-  TColWidthEvent OnUpdateColumnSize;
-
   // ===== overrides of the base grid's operations =====
   Double GetDPIScale() override { return FDPIScale; }
   bool IsFixed(Integer ACol, Integer ARow) override;
@@ -428,6 +295,110 @@ public:
   bool CellHasCheckBox(Integer ACol, Integer ARow) override;
   void SetCheckBoxFromText(Integer ACol, Integer ARow, const String& Value) override;
 
+protected:
+  // ===== overrides of the control's life cycle =====
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Loaded() override;
+  void Resize() override;
+  void CreateHandle() override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  void TopLeftChanged() override;
+  void Dispatch(TMessage& Message) override;
+  void WndProc(TMessage& Message) override;
+  void Click() override;
+  void DoEnter() override;
+  void DoExit() override;
+  void ColWidthsChanged() override;
+  void RowHeightsChanged() override;
+  void SizeChanged(Integer OldColCount, Integer OldRowCount) override;
+  // Places the search panel at the bottom: above the horizontal bar when columns overflow.
+  virtual void UpdateSearchPanel();
+
+public:
+  // ===== window procedure, registered messages and timers =====
+  // Ticks of the grid's 500 ms timer since its window was made.
+  Integer GetTimerTicks() const { return FTimerTicks; }
+  // Toggled every tick while EnableBlink: blinking text shows while set.
+  bool GetGridBlink() const { return FGridBlink; }
+  bool GetEnableBlink() const { return FEnableBlink; }
+  void SetEnableBlink(bool Value) { FEnableBlink = Value; }
+  // The text typed for the incremental search; it lives for three more ticks of the grid timer.
+  const String& GetSearchInc() const { return FSearchInc; }
+  void SetSearchInc(const String& Value) {
+    FSearchInc = Value;
+    FSearchTics = 0;
+  }
+  // Copy the edited text into the cell while typing (set by the editors).
+  bool GetShowEditProcess() const { return FShowEditProcess; }
+  void SetShowEditProcess(bool Value) { FShowEditProcess = Value; }
+  bool GetEditStart() const { return FEditStart; }
+  void SetEditStart(bool Value) { FEditStart = Value; }
+  // A refused entry with a title posts "GridEditInvalid" so that the user returns to it.
+  const String& GetInvalidEntryTitle() const { return FInvalidEntryTitle; }
+  void SetInvalidEntryTitle(const String& Value) { FInvalidEntryTitle = Value; }
+  // The combo editor (the editing folder creates it; none meanwhile).
+  virtual TCustomComboBox* GetEditCombo() { return nullptr; }
+  TColRowEvent OnEditCellDone;
+  TComboChangeEvent OnComboChange;
+  TComboObjectChangeEvent OnComboObjectChange;
+
+private:
+  // ===== private helpers of the life cycle =====
+  template <class V>
+  void SetAndRepaint(V& Field, V Value) {
+    if (Field == Value) return;
+    Field = Value;
+    Invalidate();
+  }
+  template <class C>
+  void SetReference(C*& Field, C* Value) {
+    if (Field == Value) return;
+    if (Field) Field->RemoveFreeNotification(this);
+    Field = Value;
+    if (Field) Field->FreeNotification(this);
+  }
+  // Repaints the highlighted fixed row and column (ActiveCellShow) and the active row.
+  void RepaintSelectionMarks(const TGridRect& Value);
+  TEditorType EditorKindFor(Integer ACol, Integer ARow, TEditorType AEditor, bool Ex);
+  // Ends a parked selection: the platform grid's selection is shown again.
+  void EndSelectionPark();
+  void CreateOptionGroups();
+  void CreateLists();
+  void CreateRunTimeControls();
+  void SetDefaults();
+  // The frame's screen rectangle around a client cell rectangle.
+  TRect FocusFrameRect(TRect R);
+  void RepaintBorder();
+  // The window procedure's parts: the registered messages, the combo editor's notifications, the
+  // live copy of edited text, and the two timers.
+  bool HandleRegisteredMessage(TMessage& Message);
+  void HandleComboNotification(TMessage& Message);
+  bool HandleEditChange(TMessage& Message);
+  void GridTimerTick();
+  void WMTimer(TMessage& Message);
+  // An inplace editor is open (the grid's own flag or the platform's editor mode).
+  bool EditorOpen() const;
+  // The synchronised grid follows the current column (row) with its OnClick detached.
+  void SyncPartner(bool ByColumn);
+  void AutoScrollTick(TMessage& Message);
+  void RepaintBlinkingCells();
+  void WMSetFocus(TMessage& Message);
+  // The current cell lies in the scrolled view.
+  bool CurrentCellInView();
+  void WMKillFocus(TMessage& Message);
+  // Advancing after Enter: one step in the advance direction (False stops the advance), and
+  // whether an appended row or column has a cell to edit.
+  bool AdvanceStep(Integer& ACol, Integer& ARow, bool Forward);
+  bool RowHasEditableCell(Integer ARow);
+  bool ColHasEditableCell(Integer ACol);
+  // Copies the grid's own settings of Assign (everything but the option groups and the cells).
+  void AssignSettings(TNeoStringGrid* Source);
+
+  // ---------------------------------------------------------------------------------------------
+  // Geometry
+  // ---------------------------------------------------------------------------------------------
+public:
   // ===== the update bracket and repainting (display indexes) =====
   // One update level: the base grid stops painting and laying out at the first, the window's
   // redraw is switched off at every level. Counted whether the grid is visible or not.
@@ -526,57 +497,216 @@ public:
   // Takes the inplace editor away (the editing folder's work: the platform grid's HideEditor).
   virtual void HideInplaceEdit();
 
-  // ===== selection =====
-  // (ColCount, RowCount) at both corners while the selection is parked.
-  TGridRect GetSelection() const;
-  // With ActiveCellShow the highlighted fixed row and column are repainted, with ActiveRowShow
-  // the row Value.Bottom.
-  void SetSelection(const TGridRect& Value);
-  void FocusCell(Integer ACol, Integer ARow);
-  // Parks the selection just outside the grid until UnHideSelection.
-  void HideSelection();
-  // The parked selection comes back; when it no longer lies inside, the first normal cell.
-  void UnHideSelection();
-  bool IsSelectionHidden() const;
-  // Shows, hides, enables or disables the window scroll bars by whether all rows and columns fit.
-  void UpdateScrollBars(bool Force);
-  TColor GetBorderColor() const { return FBorderColor; }
-  // On a change, repaints the non-client border (when the parent's window exists).
-  void SetBorderColor(TColor Value);
-  bool GetIntegralHeight() const { return FIntegralHeight; }
-  void SetIntegralHeight(bool Value) { FIntegralHeight = Value; }
-  Integer GetWheelScrollLines() const { return FWheelScrollLines; }
-  UINT GetWheelMsg() const { return FWheelMsg; }
-  bool IsUpdating() const { return FUpdateCount > 0; }
-  TScrollBar* GetScrollBarControl() const { return FScrollBar; }
-  TScrollBar* GetPaintScrollBar() const { return FPaintScrollBar; }
-  TPanel* GetFooterPanel() const { return FFooterPanel; }
-  TPanel* GetSearchPanel() const { return FSearchPanel; }
-  TForm* GetButtonForm() const { return FButtonForm; }
+  // ===== column and row sizing =====
+  // StretchAll and Stretch on, then every normal column shares the client width.
+  void StretchColumns();
+  void StretchRightColumn() { DoStretchColumn(GetColCount() - 1, -1); }
+  // Stretches column Index (-1 the last) to Width (-1 the client width), or all normal columns
+  // with StretchAll.
+  void DoStretchColumn(Integer Index, Integer Width);
+  // Records the widths (and the grid width) that SynchWithGrid scales from.
+  void InitOrigColSizes();
+  // Widths of the fixed columns and of the fixed right columns.
+  Integer FixedColumnsWidth();
+  // Ends at the search panel while the search footer shows.
+  TRect GetClientRect() override;
+  // The mouse sizing state that the sizing notifications consume (the mouse handlers set it).
+  void SetColumnSizing(Integer ACol, Integer StartWidth);
+  void SetRowSizing(Integer ARow, Integer StartHeight);
+  bool GetColSized() const { return FColSized; }
+  bool GetRowSized() const { return FRowSized; }
+  void SetColSized(bool Value) { FColSized = Value; }
+  void SetRowSized(bool Value) { FRowSized = Value; }
+  TColEvent OnEndColumnSize;
 
-  // ===== option groups =====
-  TSearchFooter* GetSearchFooter() const { return FSearchFooter.get(); }
-  void SetSearchFooter(TSearchFooter* Value) { FSearchFooter->Assign(Value); }
-  TNavigation* GetNavigation() const { return FNavigation.get(); }
-  void SetNavigation(TNavigation* Value) { FNavigation->Assign(Value); }
-  TMouseActions* GetMouseActions() const { return FMouseActions.get(); }
-  void SetMouseActions(TMouseActions* Value) { FMouseActions->Assign(Value); }
-  TBands* GetBands() const { return FBands.get(); }
-  void SetBands(TBands* Value) { FBands->Assign(Value); }
-  TSyncGrid* GetSyncGrid() const { return FSyncGrid.get(); }
-  void SetSyncGrid(TSyncGrid* Value) { FSyncGrid->Assign(Value); }
-  TFocusHelper* GetFocusHelper() const { return FFocusHelper.get(); }
-  void SetFocusHelper(TFocusHelper* Value) { FFocusHelper->Assign(Value); }
-  TColumnSize* GetColumnSize() const { return FColumnSize.get(); }
-  void SetColumnSize(TColumnSize* Value) { FColumnSize->Assign(Value); }
-  // Groups of later folders: nullptr until their class is built.
-  TDragDropSettings* GetDragDropSettings() const { return nullptr; }
-  // The groups of looks (NeoGridLookSettings.h), made on first use.
-  TFloatingFooter* GetFloatingFooter();
-  TControlLook* GetControlLook();
-  TBackGround* GetBackGround();
-  TGrouping* GetGrouping();
+private:
+  void WMSize(TMessage& Message);
+  void SynchColumnWidths(Integer AWidth);
+  void ShowWindowBarsAfterSize();
 
+public:
+  // ===== scrolling and scroll bars =====
+  // The grid's own copy of the bars, handed on to the base grid.
+  TScrollStyle GetScrollBars() const { return FScrollBarsCopy; }
+  void SetScrollBars(TScrollStyle Value);
+  TScrollType GetScrollType() const { return FScrollType; }
+  // ssFlat and ssEncarta bring the common controls' flat bars, ssNormal and ssMetro give them up;
+  // ssMetro (with a window) replaces the window's bars by overlay scroll controls.
+  void SetScrollType(TScrollType Value);
+  TColor GetScrollColor() const { return FScrollColor; }
+  void SetScrollColor(TColor Value);
+  Integer GetScrollWidth() const { return FScrollWidth; }
+  void SetScrollWidth(Integer Value);
+  TScrollHintType GetScrollHints() const { return FScrollHints; }
+  void SetScrollHints(TScrollHintType Value);
+  bool GetScrollProportional() const { return FScrollProportional; }
+  void SetScrollProportional(bool Value);
+  // The bars that stay shown when everything fits.
+  TScrollBarAlways GetScrollBarAlways() const { return FScrollBarAlways; }
+  void SetScrollBarAlways(TScrollBarAlways Value);
+  bool GetScrollSynch() const { return FScrollSynch; }
+  void SetScrollSynch(bool Value) { FScrollSynch = Value; }
+  // While set (zooming) the proportional bars are left alone.
+  bool GetScrollLock() const { return FScrollLock; }
+  void SetScrollLock(bool Value) { FScrollLock = Value; }
+  // The common controls' flat bars are initialised on the window.
+  bool GetIsFlat() const { return FIsFlat; }
+  THintWindow* GetScrollHintWindow() const { return FScrollHintWnd; }
+  bool GetScrollHintShow() const { return FScrollHintShow; }
+  Integer GetLastScrollCode() const { return FLastScrollCode; }
+  // Brings a cell (display column, display row) into view.
+  void ScrollInView(Integer ACol, Integer ARow, TScrollPosition Position = spMiddle);
+  // Range, page and position of the window bars so that the thumb shows the visible fraction
+  // while positions stay 0 .. 127. Sums over the columns (rows) run only on the events that
+  // change them, never per scroll step; the row sums come from the base grid's offset index.
+  virtual void UpdateProportionalHorzScroll();
+  virtual void UpdateProportionalVertScroll();
+  // The common controls' flat scroll bars, looked up by name in "comctl32.dll" at each call
+  // (nothing when the module or the function is missing).
+  void InitFlatScrollBars();
+  void DoneFlatScrollBars();
+  void UpdateFlatScrollBars();
+  void ApplyFlatScrollStyle();
+  void ApplyFlatScrollColor();
+  void ApplyFlatScrollWidth();
+  void SyncFlatVertScrollInfo();
+  void SyncFlatHorzScrollInfo();
+  void FlatShowScrollBar(Integer Bar, bool Show);
+  void FlatSetScrollInfo(Integer Bar, const SCROLLINFO& Info, bool Redraw);
+  void FlatSetScrollProp(Integer Index, Integer Value, bool Redraw);
+  // A drag moving over the grid: inside a margin of DragScrollOptions the drag timer scrolls
+  // towards that edge (InitialDelay first, RepeatDelay then); leaving the margins or the grid
+  // frees the timer.
+  virtual void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept);
+  // One tick of the drag timer: OnDragScroll may change the directions or veto this step.
+  void DragScrollTimer(TObject* Sender);
+  TTimer* GetDragTimer() const { return FDragTmr; }
+  TDragScrollDirections GetDragScrollDirection() const { return FDragScrollDirection; }
+  // One tick of the flick scroll; the button-up handler sets it up (StartFlickScroll).
+  void FlickScrollTimer(TObject* Sender);
+  // Ten steps of Delta rows (columns), one every 10 ms, as after a fast touch swipe.
+  void StartFlickScroll(bool Vertical, Integer Delta);
+  TTimer* GetFlickTimer() const { return FScrollTimer; }
+  Integer GetFlickSteps() const { return FScrollSteps; }
+  // The stored position of a ctScrollbar cell (the cell-graphics folder's work: nothing yet).
+  virtual void SetScrollPosition(Integer ACol, Integer ARow, Integer Pos);
+  // Fires OnScrollCell with the in-cell scroll bar's range.
+  virtual void DoScrollCell(Integer ACol, Integer ARow, Integer AMax, Integer AMin, Integer APosition);
+  // The metro kind's overlay scroll controls: one per bar of ScrollBars, made once, 6 pixels
+  // thick along the right (bottom) edge.
+  virtual void CreateScrollControls();
+  TScrollControl* GetVertScrollControl() const { return vscrlctrl; }
+  TScrollControl* GetHorzScrollControl() const { return hscrlctrl; }
+  // The cell whose in-cell scroll bar shows (real column, row); -1 when none.
+  Integer GetScrollCol() const { return FScrollCol; }
+  Integer GetScrollRow() const { return FScrollRow; }
+  TScrollHintEvent OnScrollHint;
+  TDragScrollEvent OnDragScroll;
+  TScrollCellEvent OnScrollCell;
+
+private:
+  void FreeScrollControls();
+  void StopDragTimer();
+  void WMHScroll(TMessage& Message);
+  void WMVScroll(TMessage& Message);
+  bool InCellScroll(TMessage& Message);
+  void ShowScrollHint(const String& Prefix, Integer N);
+  void HideScrollHint();
+  // Cells under a fixed background picture (none until the picture exists).
+  TRect BackGroundRange();
+  // Places the in-cell scroll bar at the current cell's right edge (height 0 out of view).
+  void PlaceCellScrollBar();
+  void PlaceCellControl(TControlItem* Item);
+  bool CellInView(Integer ACol, Integer ARow);
+  // Sums of (line + size) over a run of columns (rows) [From, To).
+  Int64 ColumnSpan(Integer From, Integer To);
+  Int64 RowSpan(Integer From, Integer To);
+
+public:
+  // ===== mouse wheel, IntelliPan and zoom =====
+  // Adds Delta pixels to every column width and row height that stays positive (zero-sized ones
+  // stay hidden). Nothing when the accumulated factor would leave -20 .. 20.
+  virtual void Zoom(Integer Delta);
+  virtual void ZoomReset();
+  Integer GetZoomFactor() const { return FZoomFactor; }
+  // Stores the factor and repaints (no size changes).
+  void SetZoomFactor(Integer Value) { SetAndRepaint(FZoomFactor, Value); }
+  bool GetEnableWheel() const { return FEnableWheel; }
+  void SetEnableWheel(bool Value) { FEnableWheel = Value; }
+  bool GetIntelliZoom() const { return FIntelliZoom; }
+  void SetIntelliZoom(bool Value) { FIntelliZoom = Value; }
+  TIntelliPan GetIntelliPan() const { return FIntelliPan; }
+  void SetIntelliPan(TIntelliPan Value) { FIntelliPan = Value; }
+  bool GetUseScrollStyles() const { return FUseScrollStyles; }
+  void SetUseScrollStyles(bool Value) { FUseScrollStyles = Value; }
+  // A row of height 0 (filtered out or hidden by size).
+  bool IsSuppressedRow(Integer RowIndex) { return GetRowHeights(RowIndex) == 0; }
+  // Panning is active, from the middle press at the anchor (client coordinates).
+  bool GetWheelPan() const { return FWheelPan; }
+  TPoint GetWheelPanPos() const { return FWheelPanPos; }
+  // The anchor bitmap of the pan direction, its top-left pixel's colour shown white, at the anchor.
+  void DrawPanAnchor();
+  // Invalidates the 32 x 32 square at the anchor.
+  void ErasePanAnchor();
+
+protected:
+  // After a wheel step moved the current row by RowDelta: Handled (set by default) ends the message.
+  virtual void DoWheelScrolled(Integer RowDelta, bool& Handled);
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+  // The window procedure's pan and wheel steps; true when the message is done with.
+  bool WheelWndProc(TMessage& Message);
+
+private:
+  void StartIntelliPan(TMessage& Message);
+  void StopIntelliPan();
+  void PanStep();
+  void PanMoveSelection(Integer H, Integer V);
+  void WheelNotch(TMessage& Message);
+  void WheelMoveSelection(Integer& R, bool Down);
+  bool DoWheelStep(bool Down, TShiftState Shift, TPoint MousePos);
+
+public:
+  // ===== moved columns and rows =====
+  // Moves a column (display indexes) with everything kept per column: cells, width, suppression
+  // record, visibility, saved width, order entry, sort column and sort list, current column and
+  // cell controls. Records the column order first when none is recorded.
+  void MoveColumn(Integer FromIndex, Integer ToIndex);
+  // Moves a row (display indexes) with its height and cell controls; nothing onto the row of a
+  // visible floating footer.
+  void MoveRow(Integer FromIndex, Integer ToIndex);
+  // The order list becomes 0 .. ColCount - 1; the suppression records take every current width.
+  void SetColumnOrder();
+  // Shows every hidden column and moves the columns back into the recorded order.
+  void ResetColumnOrder();
+  // At each display position, the index the column there had when the order was recorded.
+  TIntList* GetColumnOrder() const { return FColumnOrder.get(); }
+  // Width 0 for a column (display index) whose width is above 0, the width kept to come back.
+  void SuppressColumn(Integer Index);
+  bool GetEnhRowColMove() const { return FEnhRowColMove; }
+  void SetEnhRowColMove(bool Value) { FEnhRowColMove = Value; }
+  // An enhanced move adjusted widths or heights (the button-up handler then leaves the cells alone).
+  bool GetColMoveFlg() const { return ColMoveFlg; }
+  void SetColMoveFlg(bool Value) { ColMoveFlg = Value; }
+  // The colour of the four arrows that show where a moved column or row lands: read from the up
+  // arrow, set on all four.
+  TColor GetArrowColor();
+  void SetArrowColor(TColor Value);
+
+protected:
+  void ColumnMoved(Integer FromIndex, Integer ToIndex) override;
+  void RowMoved(Integer FromIndex, Integer ToIndex) override;
+
+private:
+  // The sort column and the sort list follow a column moved from real RFrom to RTo.
+  void MoveSortState(Integer RFrom, Integer RTo);
+  // Cell controls re-indexed for a column (row) move.
+  void MoveCellControls(bool Columns, Integer FromIndex, Integer ToIndex);
+
+  // ---------------------------------------------------------------------------------------------
+  // Cells
+  // ---------------------------------------------------------------------------------------------
+public:
   // ===== fonts, headers, lists =====
   TFont* GetFixedFont() const { return FFixedFont.get(); }
   void SetFixedFont(TFont* Value) { FFixedFont->Assign(Value); }
@@ -593,7 +723,7 @@ public:
   // The nine filter-condition glyphs, in the order of NeoGridFilterGlyphs.
   TImageList* GetFilterImages() const { return FFltrList.get(); }
 
-  // ===== simple properties of the life cycle =====
+  // ===== look and behaviour properties =====
   const String& GetFloatFormat() const { return FFloatFormat; }
   void SetFloatFormat(const String& Value) { FFloatFormat = Value; }
   const String& GetCheckTrue() const { return FCheckTrue; }
@@ -713,24 +843,129 @@ public:
   bool GetIsWin7() const { return FIsWin7; }
   bool GetIsWinVista() const { return FIsWinVista; }
   TPoint GetXYOffset() const { return FXYOffset; }
+  // The fixed-cell gradient.
+  TColor GetNeoGradientFrom() const { return FNeoGradFrom; }
+  void SetNeoGradientFrom(TColor Value) { SetAndRepaint(FNeoGradFrom, Value); }
+  TColor GetNeoGradientTo() const { return FNeoGradTo; }
+  void SetNeoGradientTo(TColor Value) { SetAndRepaint(FNeoGradTo, Value); }
+  TColor GetNeoGradientMirrorFrom() const { return FNeoGradMirrorFrom; }
+  void SetNeoGradientMirrorFrom(TColor Value) { SetAndRepaint(FNeoGradMirrorFrom, Value); }
+  TColor GetNeoGradientMirrorTo() const { return FNeoGradMirrorTo; }
+  void SetNeoGradientMirrorTo(TColor Value) { SetAndRepaint(FNeoGradMirrorTo, Value); }
+  // Stores the look and repaints (applying a look's colours comes with the looks).
+  void SetLook(TGridLook Value) { SetAndRepaint(FLook, Value); }
+  TColor GetURLColor() const { return FURLColor; }
+  void SetURLColor(TColor Value) { SetAndRepaint(FURLColor, Value); }
+  bool GetURLShowInText() const { return FURLShowInText; }
+  void SetURLShowInText(bool Value) { SetAndRepaint(FURLShowInText, Value); }
 
-  // ===== the focus frame =====
-  TGridFocusWindow* GetFocusWindow() const { return FFocusWindow; }
-  // Shows the focus glow around the cell rectangle R (client coordinates): a window 9 pixels wider
-  // and higher placed 4 up and left of the cell, showing the blurred glow mask at opacity 230 in a
-  // frame-shaped region (4 pixels left and top, 5 right and bottom), without activation; this grid
-  // becomes the one the unit's window hook re-places.
-  void ShowFocusWindow(TRect R);
-  void HideFocusWindow();
-  // Places the focus window over the current cell again (nothing while it is hidden).
-  void PlaceFocusWindow();
-  // The grid whose focus window is shown (nullptr when none).
-  static TNeoStringGrid* FocusWindowGrid();
+  // ===== cell fonts, kinds and painters =====
+  // The cell's font: the grid's without a properties object, else the one scratch font holding
+  // the cell's settings (every call overwrites it).
+  TFont* GetCellFont(Integer ACol, Integer ARow);
+  // The cell's read-only flag.
+  bool GetReadOnly(Integer ACol, Integer ARow);
+  // The kind of the cell's graphic: ctEmpty while cells carry none.
+  virtual TCellType GetCellType(Integer ACol, Integer ARow);
+  // The painter registered for the kind of cell (ACol display, ARow); nullptr when none is.
+  TNeoGridCellPainter* CellPainterAt(Integer ACol, Integer ARow);
+  // Whether P (client coordinates) falls on the graphic of cell (ACol display, ARow) as the painter
+  // of its kind sees it; false without a painter.
+  bool HitCellGraphic(Integer ACol, Integer ARow, TPoint P);
+  // The content through the painter of the cell's kind, else the text as the base grid paints it.
+  void DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState) override;
+  bool UsesPlatformStyles() override { return FUsePlatformStyles; }
+  bool GetUsePlatformStyles() const { return FUsePlatformStyles; }
+  void SetUsePlatformStyles(bool Value) { SetAndRepaint(FUsePlatformStyles, Value); }
+  // The visual properties with the disabled font off; fixed, banded, gradient-backed and selected
+  // cells get no colour, so that new cells never store one.
+  void GetCellPropertyDefaults(Integer ACol, Integer ARow, TFont* AFont, TBrush* ABrush, TColor& ColorTo,
+                               TColor& ColorMirror, TColor& ColorMirrorTo, TAlignment& HAlign, TVAlignment& VAlign,
+                               bool& WordWrap, TCellGradientDirection& GradientDirection) override;
+  // The pictures markup text names (not owned; forgotten when the container goes).
+  class TPictureContainer* GetPictureContainer() const { return FPictureContainer; }
+  void SetPictureContainer(TPictureContainer* Value);
 
-  TNotifyEvent OnGridResize;
-  TCellsChangedEvent OnCellsChanged;
-  TRowCountChangeEvent OnRowCountChange;
-  TRowUpdateEvent OnRowUpdate;
+  // ===== used cells, the save range, cell helpers =====
+  // The bounding box of the cells with display text, fixed cells included; (0, 0, 0, 0) when none.
+  virtual TRect GetUsedCells();
+  TRect UsedCells() { return GetUsedCells(); }
+  // The rows and columns exports write: the fixed ones only with SaveFixedCells / SaveFixedRows /
+  // SaveFixedCols.
+  bool GetSaveFixedCells() const { return FSaveFixedCells; }
+  void SetSaveFixedCells(bool Value) { FSaveFixedCells = Value; }
+  bool GetSaveFixedRows() const { return FSaveFixedRows; }
+  void SetSaveFixedRows(bool Value) { FSaveFixedRows = Value; }
+  bool GetSaveFixedCols() const { return FSaveFixedCols; }
+  void SetSaveFixedCols(bool Value) { FSaveFixedCols = Value; }
+  Integer SaveStartCol();
+  Integer SaveStartRow();
+  Integer SaveEndCol();
+  Integer SaveEndRow();
+  Integer SaveColCount();
+  Integer SaveRowCount();
+  // The cell under a screen point; -1 for a coordinate outside the cells.
+  void ScreenToCell(TPoint Point, Integer& ACol, Integer& ARow);
+  // Within 4 pixels of a sizable border: a column border in the fixed rows (and the row below
+  // them) with goColSizing, or a row border in the fixed columns (and the column after them) with
+  // goRowSizing.
+  bool IsNearSizingEdge(Integer X, Integer Y);
+  // The cell's display text as a date and time with the global format settings; 0 when empty or
+  // not a date.
+  Double GetDateTimes(Integer ACol, Integer ARow);
+  // Exchanges the raw texts and the objects of two cells (real indexes): no events, no repaint.
+  void SwapCells(TGridCoord FromCell, TGridCoord ToCell);
+  // Each distinct text of a column once (sorted; the first form met when case is ignored), from the
+  // saved texts of the normal rows and the rows held aside by filtering.
+  std::unique_ptr<TStringList> DistinctValues(Integer ACol, bool CaseSensitive);
+  // The text a cell is saved with (the import and export folder's work: the cell's text).
+  virtual String SaveCell(Integer ACol, Integer ARow) { return GetCells(ACol, ARow); }
+  // A column dragged to a list box.
+  void OleColumnDragStart(Integer ACol, Integer AIndex, TCustomListBox* AList);
+  Integer GetOleDragCol() const { return FOleDragCol; }
+  Integer GetOleDragIndex() const { return FOleDragIndex; }
+  TCustomListBox* GetOleDragList() const { return FOleDragList; }
+  void LastRowChanged() override;
+
+  // ===== cell controls =====
+  // Embeds a control in a cell (real column): the grid becomes its parent and keeps it over the
+  // cell; nullptr takes the cell's control out (the control is neither hidden nor freed).
+  void SetCellControls(Integer ACol, Integer ARow, TControl* AControl);
+  Integer GetNumCellControls() const { return FNumCellControls; }
+  // Placement allowed (bulk row operations switch it off around their work).
+  bool GetCellControlsActive() const { return FCcuCall; }
+  void SetCellControlsActive(bool Value) { FCcuCall = Value; }
+
+  // ---------------------------------------------------------------------------------------------
+  // Selection and navigation
+  // ---------------------------------------------------------------------------------------------
+  // ===== selection =====
+  // (ColCount, RowCount) at both corners while the selection is parked.
+  TGridRect GetSelection() const;
+  // With ActiveCellShow the highlighted fixed row and column are repainted, with ActiveRowShow
+  // the row Value.Bottom.
+  void SetSelection(const TGridRect& Value);
+  void FocusCell(Integer ACol, Integer ARow);
+  // Parks the selection just outside the grid until UnHideSelection.
+  void HideSelection();
+  // The parked selection comes back; when it no longer lies inside, the first normal cell.
+  void UnHideSelection();
+  bool IsSelectionHidden() const;
+  // Shows, hides, enables or disables the window scroll bars by whether all rows and columns fit.
+  void UpdateScrollBars(bool Force);
+  TColor GetBorderColor() const { return FBorderColor; }
+  // On a change, repaints the non-client border (when the parent's window exists).
+  void SetBorderColor(TColor Value);
+  bool GetIntegralHeight() const { return FIntegralHeight; }
+  void SetIntegralHeight(bool Value) { FIntegralHeight = Value; }
+  Integer GetWheelScrollLines() const { return FWheelScrollLines; }
+  UINT GetWheelMsg() const { return FWheelMsg; }
+  bool IsUpdating() const { return FUpdateCount > 0; }
+  TScrollBar* GetScrollBarControl() const { return FScrollBar; }
+  TScrollBar* GetPaintScrollBar() const { return FPaintScrollBar; }
+  TPanel* GetFooterPanel() const { return FFooterPanel; }
+  TPanel* GetSearchPanel() const { return FSearchPanel; }
+  TForm* GetButtonForm() const { return FButtonForm; }
 
   // ===== selection models (display rows unless said otherwise) =====
   // Disjunct row flags. Reading outside RowCount + hidden rows raises ENeoGridError
@@ -897,32 +1132,18 @@ public:
   TBoolEvent OnCanAddRow;
   TBoolEvent OnCanAddCol;
 
-  // ===== window procedure, registered messages and timers =====
-  // Ticks of the grid's 500 ms timer since its window was made.
-  Integer GetTimerTicks() const { return FTimerTicks; }
-  // Toggled every tick while EnableBlink: blinking text shows while set.
-  bool GetGridBlink() const { return FGridBlink; }
-  bool GetEnableBlink() const { return FEnableBlink; }
-  void SetEnableBlink(bool Value) { FEnableBlink = Value; }
-  // The text typed for the incremental search; it lives for three more ticks of the grid timer.
-  const String& GetSearchInc() const { return FSearchInc; }
-  void SetSearchInc(const String& Value) {
-    FSearchInc = Value;
-    FSearchTics = 0;
-  }
-  // Copy the edited text into the cell while typing (set by the editors).
-  bool GetShowEditProcess() const { return FShowEditProcess; }
-  void SetShowEditProcess(bool Value) { FShowEditProcess = Value; }
-  bool GetEditStart() const { return FEditStart; }
-  void SetEditStart(bool Value) { FEditStart = Value; }
-  // A refused entry with a title posts "GridEditInvalid" so that the user returns to it.
-  const String& GetInvalidEntryTitle() const { return FInvalidEntryTitle; }
-  void SetInvalidEntryTitle(const String& Value) { FInvalidEntryTitle = Value; }
-  // The combo editor (the editing folder creates it; none meanwhile).
-  virtual TCustomComboBox* GetEditCombo() { return nullptr; }
-  TColRowEvent OnEditCellDone;
-  TComboChangeEvent OnComboChange;
-  TComboObjectChangeEvent OnComboObjectChange;
+  // ===== the focus frame =====
+  TGridFocusWindow* GetFocusWindow() const { return FFocusWindow; }
+  // Shows the focus glow around the cell rectangle R (client coordinates): a window 9 pixels wider
+  // and higher placed 4 up and left of the cell, showing the blurred glow mask at opacity 230 in a
+  // frame-shaped region (4 pixels left and top, 5 right and bottom), without activation; this grid
+  // becomes the one the unit's window hook re-places.
+  void ShowFocusWindow(TRect R);
+  void HideFocusWindow();
+  // Places the focus window over the current cell again (nothing while it is hidden).
+  void PlaceFocusWindow();
+  // The grid whose focus window is shown (nullptr when none).
+  static TNeoStringGrid* FocusWindowGrid();
 
   // ===== focus, cursor and hover =====
   bool GetBlockKill() const { return FBlockKill; }
@@ -939,262 +1160,7 @@ public:
   void ResetFixedCellHighlight();
   TRowColBoolEvent OnIsFixedHoverCell;
 
-  // ===== scrolling and scroll bars =====
-  // The grid's own copy of the bars, handed on to the base grid.
-  TScrollStyle GetScrollBars() const { return FScrollBarsCopy; }
-  void SetScrollBars(TScrollStyle Value);
-  TScrollType GetScrollType() const { return FScrollType; }
-  // ssFlat and ssEncarta bring the common controls' flat bars, ssNormal and ssMetro give them up;
-  // ssMetro (with a window) replaces the window's bars by overlay scroll controls.
-  void SetScrollType(TScrollType Value);
-  TColor GetScrollColor() const { return FScrollColor; }
-  void SetScrollColor(TColor Value);
-  Integer GetScrollWidth() const { return FScrollWidth; }
-  void SetScrollWidth(Integer Value);
-  TScrollHintType GetScrollHints() const { return FScrollHints; }
-  void SetScrollHints(TScrollHintType Value);
-  bool GetScrollProportional() const { return FScrollProportional; }
-  void SetScrollProportional(bool Value);
-  // The bars that stay shown when everything fits.
-  TScrollBarAlways GetScrollBarAlways() const { return FScrollBarAlways; }
-  void SetScrollBarAlways(TScrollBarAlways Value);
-  bool GetScrollSynch() const { return FScrollSynch; }
-  void SetScrollSynch(bool Value) { FScrollSynch = Value; }
-  // While set (zooming) the proportional bars are left alone.
-  bool GetScrollLock() const { return FScrollLock; }
-  void SetScrollLock(bool Value) { FScrollLock = Value; }
-  // The common controls' flat bars are initialised on the window.
-  bool GetIsFlat() const { return FIsFlat; }
-  THintWindow* GetScrollHintWindow() const { return FScrollHintWnd; }
-  bool GetScrollHintShow() const { return FScrollHintShow; }
-  Integer GetLastScrollCode() const { return FLastScrollCode; }
-  // Brings a cell (display column, display row) into view.
-  void ScrollInView(Integer ACol, Integer ARow, TScrollPosition Position = spMiddle);
-  // Range, page and position of the window bars so that the thumb shows the visible fraction
-  // while positions stay 0 .. 127. Sums over the columns (rows) run only on the events that
-  // change them, never per scroll step; the row sums come from the base grid's offset index.
-  virtual void UpdateProportionalHorzScroll();
-  virtual void UpdateProportionalVertScroll();
-  // The common controls' flat scroll bars, looked up by name in "comctl32.dll" at each call
-  // (nothing when the module or the function is missing).
-  void InitFlatScrollBars();
-  void DoneFlatScrollBars();
-  void UpdateFlatScrollBars();
-  void ApplyFlatScrollStyle();
-  void ApplyFlatScrollColor();
-  void ApplyFlatScrollWidth();
-  void SyncFlatVertScrollInfo();
-  void SyncFlatHorzScrollInfo();
-  void FlatShowScrollBar(Integer Bar, bool Show);
-  void FlatSetScrollInfo(Integer Bar, const SCROLLINFO& Info, bool Redraw);
-  void FlatSetScrollProp(Integer Index, Integer Value, bool Redraw);
-  // A drag moving over the grid: inside a margin of DragScrollOptions the drag timer scrolls
-  // towards that edge (InitialDelay first, RepeatDelay then); leaving the margins or the grid
-  // frees the timer.
-  virtual void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept);
-  // One tick of the drag timer: OnDragScroll may change the directions or veto this step.
-  void DragScrollTimer(TObject* Sender);
-  TTimer* GetDragTimer() const { return FDragTmr; }
-  TDragScrollDirections GetDragScrollDirection() const { return FDragScrollDirection; }
-  // One tick of the flick scroll; the button-up handler sets it up (StartFlickScroll).
-  void FlickScrollTimer(TObject* Sender);
-  // Ten steps of Delta rows (columns), one every 10 ms, as after a fast touch swipe.
-  void StartFlickScroll(bool Vertical, Integer Delta);
-  TTimer* GetFlickTimer() const { return FScrollTimer; }
-  Integer GetFlickSteps() const { return FScrollSteps; }
-  // The stored position of a ctScrollbar cell (the cell-graphics folder's work: nothing yet).
-  virtual void SetScrollPosition(Integer ACol, Integer ARow, Integer Pos);
-  // Fires OnScrollCell with the in-cell scroll bar's range.
-  virtual void DoScrollCell(Integer ACol, Integer ARow, Integer AMax, Integer AMin, Integer APosition);
-  // The metro kind's overlay scroll controls: one per bar of ScrollBars, made once, 6 pixels
-  // thick along the right (bottom) edge.
-  virtual void CreateScrollControls();
-  TScrollControl* GetVertScrollControl() const { return vscrlctrl; }
-  TScrollControl* GetHorzScrollControl() const { return hscrlctrl; }
-  // The cell whose in-cell scroll bar shows (real column, row); -1 when none.
-  Integer GetScrollCol() const { return FScrollCol; }
-  Integer GetScrollRow() const { return FScrollRow; }
-  TScrollHintEvent OnScrollHint;
-  TDragScrollEvent OnDragScroll;
-  TScrollCellEvent OnScrollCell;
-
-  // ===== column and row sizing =====
-  // StretchAll and Stretch on, then every normal column shares the client width.
-  void StretchColumns();
-  void StretchRightColumn() { DoStretchColumn(GetColCount() - 1, -1); }
-  // Stretches column Index (-1 the last) to Width (-1 the client width), or all normal columns
-  // with StretchAll.
-  void DoStretchColumn(Integer Index, Integer Width);
-  // Records the widths (and the grid width) that SynchWithGrid scales from.
-  void InitOrigColSizes();
-  // Widths of the fixed columns and of the fixed right columns.
-  Integer FixedColumnsWidth();
-  // Ends at the search panel while the search footer shows.
-  TRect GetClientRect() override;
-  // The mouse sizing state that the sizing notifications consume (the mouse handlers set it).
-  void SetColumnSizing(Integer ACol, Integer StartWidth);
-  void SetRowSizing(Integer ARow, Integer StartHeight);
-  bool GetColSized() const { return FColSized; }
-  bool GetRowSized() const { return FRowSized; }
-  void SetColSized(bool Value) { FColSized = Value; }
-  void SetRowSized(bool Value) { FRowSized = Value; }
-  TColEvent OnEndColumnSize;
-
-  // ===== used cells, the save range, cell helpers =====
-  // The bounding box of the cells with display text, fixed cells included; (0, 0, 0, 0) when none.
-  virtual TRect GetUsedCells();
-  TRect UsedCells() { return GetUsedCells(); }
-  // The rows and columns exports write: the fixed ones only with SaveFixedCells / SaveFixedRows /
-  // SaveFixedCols.
-  bool GetSaveFixedCells() const { return FSaveFixedCells; }
-  void SetSaveFixedCells(bool Value) { FSaveFixedCells = Value; }
-  bool GetSaveFixedRows() const { return FSaveFixedRows; }
-  void SetSaveFixedRows(bool Value) { FSaveFixedRows = Value; }
-  bool GetSaveFixedCols() const { return FSaveFixedCols; }
-  void SetSaveFixedCols(bool Value) { FSaveFixedCols = Value; }
-  Integer SaveStartCol();
-  Integer SaveStartRow();
-  Integer SaveEndCol();
-  Integer SaveEndRow();
-  Integer SaveColCount();
-  Integer SaveRowCount();
-  // The cell under a screen point; -1 for a coordinate outside the cells.
-  void ScreenToCell(TPoint Point, Integer& ACol, Integer& ARow);
-  // Within 4 pixels of a sizable border: a column border in the fixed rows (and the row below
-  // them) with goColSizing, or a row border in the fixed columns (and the column after them) with
-  // goRowSizing.
-  bool IsNearSizingEdge(Integer X, Integer Y);
-  // The cell's display text as a date and time with the global format settings; 0 when empty or
-  // not a date.
-  Double GetDateTimes(Integer ACol, Integer ARow);
-  // Exchanges the raw texts and the objects of two cells (real indexes): no events, no repaint.
-  void SwapCells(TGridCoord FromCell, TGridCoord ToCell);
-  // Each distinct text of a column once (sorted; the first form met when case is ignored), from the
-  // saved texts of the normal rows and the rows held aside by filtering.
-  std::unique_ptr<TStringList> DistinctValues(Integer ACol, bool CaseSensitive);
-  // The text a cell is saved with (the import and export folder's work: the cell's text).
-  virtual String SaveCell(Integer ACol, Integer ARow) { return GetCells(ACol, ARow); }
-  // A column dragged to a list box.
-  void OleColumnDragStart(Integer ACol, Integer AIndex, TCustomListBox* AList);
-  Integer GetOleDragCol() const { return FOleDragCol; }
-  Integer GetOleDragIndex() const { return FOleDragIndex; }
-  TCustomListBox* GetOleDragList() const { return FOleDragList; }
-  void LastRowChanged() override;
-
-  // ===== settings: column widths and positions, the column-state string =====
-  // Widths as Col<i> (display columns, divided by the DPI scale, halves to even) and positions as
-  // Pos<i> (the column order) in ColumnSize.Key / Section: an INI file or a registry key under
-  // HKEY_CURRENT_USER by ColumnSize.Location. Nothing without Key or Section, or while designing.
-  void SaveColSizes();
-  // Each Col<i> times the control's scale now (halves to even); missing entries keep the width.
-  // Entries outside 0 .. 65535 (widths the grid never stores) keep every width.
-  void LoadColSizes();
-  virtual void SaveColPositions();
-  // Lays the columns out in the saved order when the Pos<i> entries are a full permutation of
-  // the columns (hidden ones included); any other set of entries keeps the current layout. Assumes
-  // the columns are in their initial order.
-  virtual void LoadColPositions();
-  // "N#widths#order#visible": N columns with the hidden ones, lists joined by ",".
-  String ColumnStatesToString();
-  // Applies a column-state string; nothing without "#". The whole string is checked first: a count
-  // of 1 .. 65535, N widths of 0 .. 65535, an order whose first N entries are a permutation of
-  // 0 .. N - 1 (or none), N flags "0" / "1". Anything else raises ENeoGridError and changes nothing.
-  // A width of 0 suppresses its column.
-  void StringToColumnStates(const String& Value);
-
-  // ===== cell controls =====
-  // Embeds a control in a cell (real column): the grid becomes its parent and keeps it over the
-  // cell; nullptr takes the cell's control out (the control is neither hidden nor freed).
-  void SetCellControls(Integer ACol, Integer ARow, TControl* AControl);
-  Integer GetNumCellControls() const { return FNumCellControls; }
-  // Placement allowed (bulk row operations switch it off around their work).
-  bool GetCellControlsActive() const { return FCcuCall; }
-  void SetCellControlsActive(bool Value) { FCcuCall = Value; }
-
-  // ===== companion controls: fixed-cell and form-control editors, rich edits, hover buttons =====
-  // Opens the editor over a fixed cell (AFilter: the filter row's edit), closing any open one.
-  void StartFixedCellEdit(Integer ACol, Integer ARow, bool AFilter);
-  // Stops a visible fixed-cell edit; when none was shown or it closed, a visible fixed-cell combo.
-  void StopFixedCellEdit();
-  Integer GetFixedColEdit() const { return FFixedColEdit; }
-  Integer GetFixedRowEdit() const { return FFixedRowEdit; }
-  // The editors and option objects of the companion controls, made on first use.
-  class TGridTransEdit* GetEditTrans();
-  class TGridTransCombo* GetComboTrans();
-  class TControlEdit* GetControlEdit();
-  class TControlCombo* GetControlCombo();
-  class TNeoRichEdit* GetRichEdit();
-  TNeoRichEdit* GetInplaceRichEdit();
-  class TSizeWhileTyping* GetSizeWhileTyping();
-  THoverButtons* GetHoverButtons();
-  void SetHoverButtons(THoverButtons* Value);
-  TDragScrollOptions* GetDragScrollOptions();
-  void SetDragScrollOptions(TDragScrollOptions* Value);
-  bool GetMultilineCells() const { return FMultilineCells; }
-  void SetMultilineCells(bool Value) { SetAndRepaint(FMultilineCells, Value); }
-  const String& GetInvalidEntryText() const { return FInvalidEntryText; }
-  void SetInvalidEntryText(const String& Value) { FInvalidEntryText = Value; }
-  TInvalidEntryIcon GetInvalidEntryIcon() const { return FInvalidEntryIcon; }
-  void SetInvalidEntryIcon(TInvalidEntryIcon Value) { FInvalidEntryIcon = Value; }
-  // Applies the filter-edit row's text of a column as its filter (the data folder's work).
-  virtual void ApplyFilterEdit(Integer ACol);
-  // Opens the editor of the first editable form control after CurrentID (the first one when
-  // empty) in the markup of a cell (real column); focuses the grid when there is none.
-  void FocusNextFormControl(Integer ACol, Integer ARow, const String& CurrentID);
-  Integer GetCurrentControlID() const { return FCurrentControlID; }
-  // The fixed-cell editors' OnChange: OnEditChange with the fixed cell and the edit's text; the
-  // combo's OnSelect: OnComboChange with its item index and the selected item's text.
-  void FixedEditChange(TObject* Sender);
-  void FixedComboSelect(TObject* Sender);
-  // Sender, ACol, ARow, var Value, var Valid.
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid)> OnCellValidate;
-  TNotifyEvent OnEditingDone;
-  TRowEvent OnEndRowSize;
-  TColRowTextEvent OnEditChange;
-  std::function<void(TObject* Sender, Integer ARow, class THoverButtonsCollectionItem* AButton)> OnHoverButtonClick;
-
-private:
-  TGridTransEdit* FEditTrans = nullptr;
-  TGridTransCombo* FComboTrans = nullptr;
-  TControlEdit* FControlEdit = nullptr;
-  TControlCombo* FControlCombo = nullptr;
-  TNeoRichEdit* FRichEdit = nullptr;
-  TNeoRichEdit* FInplaceRichEdit = nullptr;
-  // Shared owners: the option classes stay incomplete where the grid is destroyed.
-  std::shared_ptr<TSizeWhileTyping> FSizeWhileTyping;
-  std::shared_ptr<THoverButtons> FHoverButtons;
-  std::shared_ptr<TDragScrollOptions> FDragScrollOptions;
-  Integer FFixedColEdit = -1;
-  Integer FFixedRowEdit = -1;
-  Integer FCurrentControlID = 0;
-  bool FMultilineCells = false;
-  String FInvalidEntryText;
-  // ===== end of the companion controls =====
-
-protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-  void Loaded() override;
-  void Resize() override;
-  void CreateHandle() override;
-  void CreateWnd() override;
-  void DestroyWnd() override;
-  void TopLeftChanged() override;
-  void Dispatch(TMessage& Message) override;
-  void WndProc(TMessage& Message) override;
-  void Click() override;
-  void DoEnter() override;
-  void DoExit() override;
-  void ColWidthsChanged() override;
-  void RowHeightsChanged() override;
-  void SizeChanged(Integer OldColCount, Integer OldRowCount) override;
-  // Places the search panel at the bottom: above the horizontal bar when columns overflow.
-  virtual void UpdateSearchPanel();
-  // The cell whose in-cell scroll bar shows (real column, row), set by the cell that shows it.
-  Integer FScrollCol = -1;
-  Integer FScrollRow = -1;
-
-  // ===== keyboard and character input (NeoStringGridKeys.cpp) =====
-public:
+  // ===== keyboard and character input =====
   // The grouping of single radio buttons.
   enum TRadioButtonGroup { rgNone, rgCol, rgRow };
   // The numeric keypad's decimal key types the locale's decimal separator.
@@ -1286,58 +1252,8 @@ private:
   void CursorAdvanceByKey(Word Key);
   void SkipDisabledRow(bool Down);
 
-protected:
-  // ===== end of keyboard and character input =====
-
-  // ===== mouse wheel, IntelliPan and zoom (NeoStringGridWheel.cpp) =====
 public:
-  // Adds Delta pixels to every column width and row height that stays positive (zero-sized ones
-  // stay hidden). Nothing when the accumulated factor would leave -20 .. 20.
-  virtual void Zoom(Integer Delta);
-  virtual void ZoomReset();
-  Integer GetZoomFactor() const { return FZoomFactor; }
-  // Stores the factor and repaints (no size changes).
-  void SetZoomFactor(Integer Value) { SetAndRepaint(FZoomFactor, Value); }
-  bool GetEnableWheel() const { return FEnableWheel; }
-  void SetEnableWheel(bool Value) { FEnableWheel = Value; }
-  bool GetIntelliZoom() const { return FIntelliZoom; }
-  void SetIntelliZoom(bool Value) { FIntelliZoom = Value; }
-  TIntelliPan GetIntelliPan() const { return FIntelliPan; }
-  void SetIntelliPan(TIntelliPan Value) { FIntelliPan = Value; }
-  bool GetUseScrollStyles() const { return FUseScrollStyles; }
-  void SetUseScrollStyles(bool Value) { FUseScrollStyles = Value; }
-  // A row of height 0 (filtered out or hidden by size).
-  bool IsSuppressedRow(Integer RowIndex) { return GetRowHeights(RowIndex) == 0; }
-  // Panning is active, from the middle press at the anchor (client coordinates).
-  bool GetWheelPan() const { return FWheelPan; }
-  TPoint GetWheelPanPos() const { return FWheelPanPos; }
-  // The anchor bitmap of the pan direction, its top-left pixel's colour shown white, at the anchor.
-  void DrawPanAnchor();
-  // Invalidates the 32 x 32 square at the anchor.
-  void ErasePanAnchor();
-
-protected:
-  // After a wheel step moved the current row by RowDelta: Handled (set by default) ends the message.
-  virtual void DoWheelScrolled(Integer RowDelta, bool& Handled);
-  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
-  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
-  // The window procedure's pan and wheel steps; true when the message is done with.
-  bool WheelWndProc(TMessage& Message);
-
-private:
-  void StartIntelliPan(TMessage& Message);
-  void StopIntelliPan();
-  void PanStep();
-  void PanMoveSelection(Integer H, Integer V);
-  void WheelNotch(TMessage& Message);
-  void WheelMoveSelection(Integer& R, bool Down);
-  bool DoWheelStep(bool Down, TShiftState Shift, TPoint MousePos);
-
-protected:
-  // ===== end of mouse wheel, IntelliPan and zoom =====
-
-  // ===== mouse button down and form controls in cells (NeoStringGridMouseDown.cpp) =====
-public:
+  // ===== mouse button down and form controls in cells =====
   // The pending selection mode under the mouse (stored order).
   enum TMouseSelectMode { msNormal, msColumn, msRow, msAll, msURL, msResize };
   // The export and search notifications (stored order).
@@ -1505,10 +1421,9 @@ protected:
   void FireMouseDown(TShiftState Shift, Integer X, Integer Y) {
     if (OnMouseDown) OnMouseDown(this, mbLeft, Shift, X, Y);
   }
-  // ===== end of mouse button down and form controls in cells =====
 
-  // ===== mouse move, hover and cell hints (NeoStringGridMouseMove.cpp) =====
 public:
+  // ===== mouse move, hover and cell hints =====
   // The drag-and-drop settings the move and the release read, as by a default group while the
   // drag-and-drop option group does not exist (OleDropSource as OleDropSource() answers).
   struct TMoveDragSettings {
@@ -1674,11 +1589,28 @@ private:
   TPoint BaseCellOf(Integer ACol, Integer ARow);
   void RepaintPoint(TPoint Cell);
 
-protected:
-  // ===== end of mouse move, hover and cell hints =====
-
-  // ===== mouse button up, sorting, double and right clicks (NeoStringGridMouseUp.cpp) =====
 public:
+  // ===== balloon tooltip window =====
+  TBalloonSettings* GetBalloon() const { return FBalloon.get(); }
+  void SetBalloon(TBalloonSettings* Value) { FBalloon->Assign(Value); }
+  // The balloon tooltip window while balloons are on and the grid's window exists.
+  HWND GetHToolTip() const { return FHToolTip; }
+
+protected:
+  // Makes the tooltip window with its one tool over the grid (once), and ends it.
+  void BalloonInit();
+  void BalloonDone();
+  virtual void BalloonEnableChanged(TObject* Sender);
+  virtual void BalloonCreateWindow();
+  virtual void BalloonDestroyWindow();
+  virtual void BalloonAddTool(Integer Icon, const String& Title);
+  void BalloonInitSettings(HWND HToolTip);
+
+private:
+  std::unique_ptr<TBalloonSettings> MakeBalloonSettings();
+
+public:
+  // ===== mouse button up, sorting, double and right clicks =====
   // The sort options (made on first use) and the multi-column sort list: each entry a column in
   // the low 16 bits with the top bit set for a descending column.
   TSortSettings* GetSortSettings();
@@ -1789,56 +1721,87 @@ private:
   // The left column kept over Action with Navigation.KeepHorizScroll in row-select mode.
   template <class F> void KeepingLeftCol(F Action);
 
-protected:
-  // ===== end of mouse button up, sorting, double and right clicks =====
-
-  // ===== moved columns and rows, visual settings (NeoStringGridMoved.cpp) =====
+  // ---------------------------------------------------------------------------------------------
+  // Editing
+  // ---------------------------------------------------------------------------------------------
 public:
-  // Moves a column (display indexes) with everything kept per column: cells, width, suppression
-  // record, visibility, saved width, order entry, sort column and sort list, current column and
-  // cell controls. Records the column order first when none is recorded.
-  void MoveColumn(Integer FromIndex, Integer ToIndex);
-  // Moves a row (display indexes) with its height and cell controls; nothing onto the row of a
-  // visible floating footer.
-  void MoveRow(Integer FromIndex, Integer ToIndex);
-  // The order list becomes 0 .. ColCount - 1; the suppression records take every current width.
-  void SetColumnOrder();
-  // Shows every hidden column and moves the columns back into the recorded order.
-  void ResetColumnOrder();
-  // At each display position, the index the column there had when the order was recorded.
-  TIntList* GetColumnOrder() const { return FColumnOrder.get(); }
-  // Width 0 for a column (display index) whose width is above 0, the width kept to come back.
-  void SuppressColumn(Integer Index);
-  bool GetEnhRowColMove() const { return FEnhRowColMove; }
-  void SetEnhRowColMove(bool Value) { FEnhRowColMove = Value; }
-  // An enhanced move adjusted widths or heights (the button-up handler then leaves the cells alone).
-  bool GetColMoveFlg() const { return ColMoveFlg; }
-  void SetColMoveFlg(bool Value) { ColMoveFlg = Value; }
+  // ===== companion controls: fixed-cell and form-control editors, rich edits =====
+  // Opens the editor over a fixed cell (AFilter: the filter row's edit), closing any open one.
+  void StartFixedCellEdit(Integer ACol, Integer ARow, bool AFilter);
+  // Stops a visible fixed-cell edit; when none was shown or it closed, a visible fixed-cell combo.
+  void StopFixedCellEdit();
+  Integer GetFixedColEdit() const { return FFixedColEdit; }
+  Integer GetFixedRowEdit() const { return FFixedRowEdit; }
+  // The editors and option objects of the companion controls, made on first use.
+  class TGridTransEdit* GetEditTrans();
+  class TGridTransCombo* GetComboTrans();
+  class TControlEdit* GetControlEdit();
+  class TControlCombo* GetControlCombo();
+  class TNeoRichEdit* GetRichEdit();
+  TNeoRichEdit* GetInplaceRichEdit();
+  class TSizeWhileTyping* GetSizeWhileTyping();
+  THoverButtons* GetHoverButtons();
+  void SetHoverButtons(THoverButtons* Value);
+  TDragScrollOptions* GetDragScrollOptions();
+  void SetDragScrollOptions(TDragScrollOptions* Value);
+  bool GetMultilineCells() const { return FMultilineCells; }
+  void SetMultilineCells(bool Value) { SetAndRepaint(FMultilineCells, Value); }
+  const String& GetInvalidEntryText() const { return FInvalidEntryText; }
+  void SetInvalidEntryText(const String& Value) { FInvalidEntryText = Value; }
+  TInvalidEntryIcon GetInvalidEntryIcon() const { return FInvalidEntryIcon; }
+  void SetInvalidEntryIcon(TInvalidEntryIcon Value) { FInvalidEntryIcon = Value; }
+  // Applies the filter-edit row's text of a column as its filter (the data folder's work).
+  virtual void ApplyFilterEdit(Integer ACol);
+  // Opens the editor of the first editable form control after CurrentID (the first one when
+  // empty) in the markup of a cell (real column); focuses the grid when there is none.
+  void FocusNextFormControl(Integer ACol, Integer ARow, const String& CurrentID);
+  Integer GetCurrentControlID() const { return FCurrentControlID; }
+  // The fixed-cell editors' OnChange: OnEditChange with the fixed cell and the edit's text; the
+  // combo's OnSelect: OnComboChange with its item index and the selected item's text.
+  void FixedEditChange(TObject* Sender);
+  void FixedComboSelect(TObject* Sender);
+  // Sender, ACol, ARow, var Value, var Valid.
+  std::function<void(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid)> OnCellValidate;
+  TNotifyEvent OnEditingDone;
+  TRowEvent OnEndRowSize;
+  TColRowTextEvent OnEditChange;
+  std::function<void(TObject* Sender, Integer ARow, class THoverButtonsCollectionItem* AButton)> OnHoverButtonClick;
 
-  // The visual properties as a text file of 74 Key=Value lines (CR LF, the ANSI code page).
-  // "Cannot Create <name>" when the file cannot be made.
-  void SaveVisualProps(const String& FileName);
-  // The whole file is read and checked before anything is applied: "Cannot open file <name>" when
-  // it cannot be opened; a value that cannot be read raises EConvertError naming the key and the
-  // value, with nothing applied. A missing integer key gives the property's default. Look ends as
-  // glCustom.
-  void LoadVisualProps(const String& FileName);
-  // The fixed-cell gradient.
-  TColor GetNeoGradientFrom() const { return FNeoGradFrom; }
-  void SetNeoGradientFrom(TColor Value) { SetAndRepaint(FNeoGradFrom, Value); }
-  TColor GetNeoGradientTo() const { return FNeoGradTo; }
-  void SetNeoGradientTo(TColor Value) { SetAndRepaint(FNeoGradTo, Value); }
-  TColor GetNeoGradientMirrorFrom() const { return FNeoGradMirrorFrom; }
-  void SetNeoGradientMirrorFrom(TColor Value) { SetAndRepaint(FNeoGradMirrorFrom, Value); }
-  TColor GetNeoGradientMirrorTo() const { return FNeoGradMirrorTo; }
-  void SetNeoGradientMirrorTo(TColor Value) { SetAndRepaint(FNeoGradMirrorTo, Value); }
-  // Stores the look and repaints (applying a look's colours comes with the looks).
-  void SetLook(TGridLook Value) { SetAndRepaint(FLook, Value); }
-  TColor GetURLColor() const { return FURLColor; }
-  void SetURLColor(TColor Value) { SetAndRepaint(FURLColor, Value); }
-  bool GetURLShowInText() const { return FURLShowInText; }
-  void SetURLShowInText(bool Value) { SetAndRepaint(FURLShowInText, Value); }
+  // ===== the edited cell and the editor limits =====
+  const String& GetOldCellText() const { return FOldCellText; }
+  Integer GetOldCol() const { return FOldCol; }
+  Integer GetOldRow() const { return FOldRow; }
+  // The unit edit-button editor's unit change, reported with the current cell.
+  void DoUnitChanged(TObject* Button, const String& NewUnit);
+  std::function<void(TObject* Sender, Integer ACol, Integer ARow, const String& NewUnit)> OnUnitChanged;
 
+protected:
+  // The inplace editor's length limit: MaxEditLength (0: none).
+  Integer GetEditLimit() override { return FMaxEditLength; }
+
+  // ---------------------------------------------------------------------------------------------
+  // Rows and data
+  // ---------------------------------------------------------------------------------------------
+public:
+  // ===== rows and nodes =====
+  // Row removals and clearing of the data folder (nothing is removed until it exists).
+  virtual void DeleteRowRange(Integer RowIndex, Integer RCount);
+  virtual void ClearRows(Integer RowIndex, Integer RCount);
+  virtual void InsertRows(Integer RowIndex, Integer RCount);
+  // The node row holding display row ARow; -1 while the grid has no nodes.
+  virtual Integer GetParentRow(Integer ARow);
+  // Row insertion and removal beside nodes (real rows; the data folder's work: nothing meanwhile).
+  virtual void InsertNormalRow(Integer ARow);
+  virtual void InsertChildRow(Integer ARow, Integer InsertAt = 0);
+  virtual void RemoveNormalRow(Integer ARow);
+  virtual void RemoveChildRow(Integer ARow);
+  // RowCount without the suppressed rows (height 0) when a filter type is set; rows are not
+  // filtered until the data folder exists.
+  Integer FilteredRows();
+
+  // ===== the floating footer and column aggregates =====
+  // The canvas of the floating footer's panel.
+  TCanvas* GetFooterCanvas() const;
   // The floating footer's values of a column (-1: every real column), by the calculation type of
   // each last-row cell, while the footer shows the last row and calculation is enabled.
   virtual void CalcFooter(Integer ACol);
@@ -1859,64 +1822,79 @@ public:
 
 protected:
   virtual void DoCalcFooter(Integer ACol);
-  void ColumnMoved(Integer FromIndex, Integer ToIndex) override;
-  void RowMoved(Integer FromIndex, Integer ToIndex) override;
 
-private:
-  // The sort column and the sort list follow a column moved from real RFrom to RTo.
-  void MoveSortState(Integer RFrom, Integer RTo);
-  // Cell controls re-indexed for a column (row) move.
-  void MoveCellControls(bool Columns, Integer FromIndex, Integer ToIndex);
-
-protected:
-  // ===== end of moved columns and rows, visual settings =====
-
-  // ===== balloon tooltip window (NeoStringGridBalloon.cpp) =====
+  // ---------------------------------------------------------------------------------------------
+  // Import and export
+  // ---------------------------------------------------------------------------------------------
 public:
-  TBalloonSettings* GetBalloon() const { return FBalloon.get(); }
-  void SetBalloon(TBalloonSettings* Value) { FBalloon->Assign(Value); }
-  // The balloon tooltip window while balloons are on and the grid's window exists.
-  HWND GetHToolTip() const { return FHToolTip; }
+  // ===== settings: column widths and positions, the column-state string =====
+  // Widths as Col<i> (display columns, divided by the DPI scale, halves to even) and positions as
+  // Pos<i> (the column order) in ColumnSize.Key / Section: an INI file or a registry key under
+  // HKEY_CURRENT_USER by ColumnSize.Location. Nothing without Key or Section, or while designing.
+  void SaveColSizes();
+  // Each Col<i> times the control's scale now (halves to even); missing entries keep the width.
+  // Entries outside 0 .. 65535 (widths the grid never stores) keep every width.
+  void LoadColSizes();
+  virtual void SaveColPositions();
+  // Lays the columns out in the saved order when the Pos<i> entries are a full permutation of
+  // the columns (hidden ones included); any other set of entries keeps the current layout. Assumes
+  // the columns are in their initial order.
+  virtual void LoadColPositions();
+  // "N#widths#order#visible": N columns with the hidden ones, lists joined by ",".
+  String ColumnStatesToString();
+  // Applies a column-state string; nothing without "#". The whole string is checked first: a count
+  // of 1 .. 65535, N widths of 0 .. 65535, an order whose first N entries are a permutation of
+  // 0 .. N - 1 (or none), N flags "0" / "1". Anything else raises ENeoGridError and changes nothing.
+  // A width of 0 suppresses its column.
+  void StringToColumnStates(const String& Value);
+
+  // ===== the visual-settings file =====
+  // The visual properties as a text file of 74 Key=Value lines (CR LF, the ANSI code page).
+  // "Cannot Create <name>" when the file cannot be made.
+  void SaveVisualProps(const String& FileName);
+  // The whole file is read and checked before anything is applied: "Cannot open file <name>" when
+  // it cannot be opened; a value that cannot be read raises EConvertError naming the key and the
+  // value, with nothing applied. A missing integer key gives the property's default. Look ends as
+  // glCustom.
+  void LoadVisualProps(const String& FileName);
+
+  // ---------------------------------------------------------------------------------------------
+  // Printing
+  // ---------------------------------------------------------------------------------------------
+  // ===== print colours and borders =====
+  virtual void DoGetCellPrintColor(Integer ACol, Integer ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont);
+  virtual void DoGetCellPrintBorder(Integer ACol, Integer ARow, TPen* APen, TCellBorders& Borders);
+  TGridColorEvent OnGetCellPrintColor;
+  TGridBorderEvent OnGetCellPrintBorder;
+
+  // ---------------------------------------------------------------------------------------------
+  // Option groups
+  // ---------------------------------------------------------------------------------------------
+  // ===== the owned groups and the groups of looks =====
+  TSearchFooter* GetSearchFooter() const { return FSearchFooter.get(); }
+  void SetSearchFooter(TSearchFooter* Value) { FSearchFooter->Assign(Value); }
+  TNavigation* GetNavigation() const { return FNavigation.get(); }
+  void SetNavigation(TNavigation* Value) { FNavigation->Assign(Value); }
+  TMouseActions* GetMouseActions() const { return FMouseActions.get(); }
+  void SetMouseActions(TMouseActions* Value) { FMouseActions->Assign(Value); }
+  TBands* GetBands() const { return FBands.get(); }
+  void SetBands(TBands* Value) { FBands->Assign(Value); }
+  TSyncGrid* GetSyncGrid() const { return FSyncGrid.get(); }
+  void SetSyncGrid(TSyncGrid* Value) { FSyncGrid->Assign(Value); }
+  TFocusHelper* GetFocusHelper() const { return FFocusHelper.get(); }
+  void SetFocusHelper(TFocusHelper* Value) { FFocusHelper->Assign(Value); }
+  TColumnSize* GetColumnSize() const { return FColumnSize.get(); }
+  void SetColumnSize(TColumnSize* Value) { FColumnSize->Assign(Value); }
+  // Groups of later folders: nullptr until their class is built.
+  TDragDropSettings* GetDragDropSettings() const { return nullptr; }
+  // The groups of looks (NeoGridLookSettings.h), made on first use.
+  TFloatingFooter* GetFloatingFooter();
+  TControlLook* GetControlLook();
+  TBackGround* GetBackGround();
+  TGrouping* GetGrouping();
 
 protected:
-  // Makes the tooltip window with its one tool over the grid (once), and ends it.
-  void BalloonInit();
-  void BalloonDone();
-  virtual void BalloonEnableChanged(TObject* Sender);
-  virtual void BalloonCreateWindow();
-  virtual void BalloonDestroyWindow();
-  virtual void BalloonAddTool(Integer Icon, const String& Title);
-  void BalloonInitSettings(HWND HToolTip);
-  // ===== end of balloon tooltip window =====
-
-  // ===== relays and dimensions (late members) =====
-public:
-  // The pictures markup text names (not owned; forgotten when the container goes).
-  class TPictureContainer* GetPictureContainer() const { return FPictureContainer; }
-  void SetPictureContainer(TPictureContainer* Value);
-  // The colour of the four arrows that show where a moved column or row lands: read from the up
-  // arrow, set on all four.
-  TColor GetArrowColor();
-  void SetArrowColor(TColor Value);
-  // The canvas of the floating footer's panel.
-  TCanvas* GetFooterCanvas() const;
-  // The unit edit-button editor's unit change, reported with the current cell.
-  void DoUnitChanged(TObject* Button, const String& NewUnit);
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, const String& NewUnit)> OnUnitChanged;
-  // The node row holding display row ARow; -1 while the grid has no nodes.
-  virtual Integer GetParentRow(Integer ARow);
-  // Row insertion and removal beside nodes (real rows; the data folder's work: nothing meanwhile).
-  virtual void InsertNormalRow(Integer ARow);
-  virtual void InsertChildRow(Integer ARow, Integer InsertAt = 0);
-  virtual void RemoveNormalRow(Integer ARow);
-  virtual void RemoveChildRow(Integer ARow);
-
-protected:
-  // The inplace editor's length limit: MaxEditLength (0: none).
-  Integer GetEditLimit() override { return FMaxEditLength; }
-  // ===== end of relays and dimensions (late members) =====
-
-  // ===== queries on groups of later folders, as for a default group while they do not exist =====
+  // ===== queries on groups of later folders (as for a default group meanwhile) =====
   // The floating footer's Visible and FooterStyle (a default footer before the group is made).
   virtual bool FloatingFooterVisible();
   virtual TFooterStyle FloatingFooterStyle();
@@ -1940,57 +1918,160 @@ protected:
   // Draws the grid's own border over the non-client area (the looks folder's work).
   virtual void PaintBorder() {}
 
-private:
-  template <class V>
-  void SetAndRepaint(V& Field, V Value) {
-    if (Field == Value) return;
-    Field = Value;
-    Invalidate();
-  }
-  template <class C>
-  void SetReference(C*& Field, C* Value) {
-    if (Field == Value) return;
-    if (Field) Field->RemoveFreeNotification(this);
-    Field = Value;
-    if (Field) Field->FreeNotification(this);
-  }
-  // Repaints the highlighted fixed row and column (ActiveCellShow) and the active row.
-  void RepaintSelectionMarks(const TGridRect& Value);
-  TEditorType EditorKindFor(Integer ACol, Integer ARow, TEditorType AEditor, bool Ex);
-  // Ends a parked selection: the platform grid's selection is shown again.
-  void EndSelectionPark();
-  void CreateOptionGroups();
-  void CreateLists();
-  void CreateRunTimeControls();
-  void SetDefaults();
-  // The frame's screen rectangle around a client cell rectangle.
-  TRect FocusFrameRect(TRect R);
-  void RepaintBorder();
-  // The window procedure's parts: the registered messages, the combo editor's notifications, the
-  // live copy of edited text, and the two timers.
-  bool HandleRegisteredMessage(TMessage& Message);
-  void HandleComboNotification(TMessage& Message);
-  bool HandleEditChange(TMessage& Message);
-  void GridTimerTick();
-  void WMTimer(TMessage& Message);
-  // An inplace editor is open (the grid's own flag or the platform's editor mode).
-  bool EditorOpen() const;
-  // The synchronised grid follows the current column (row) with its OnClick detached.
-  void SyncPartner(bool ByColumn);
-  void AutoScrollTick(TMessage& Message);
-  void RepaintBlinkingCells();
-  void WMSetFocus(TMessage& Message);
-  // The current cell lies in the scrolled view.
-  bool CurrentCellInView();
-  void WMKillFocus(TMessage& Message);
-  // Advancing after Enter: one step in the advance direction (False stops the advance), and
-  // whether an appended row or column has a cell to edit.
-  bool AdvanceStep(Integer& ACol, Integer& ARow, bool Forward);
-  bool RowHasEditableCell(Integer ARow);
-  bool ColHasEditableCell(Integer ACol);
-  // Copies the grid's own settings of Assign (everything but the option groups and the cells).
-  void AssignSettings(TNeoStringGrid* Source);
+  // ---------------------------------------------------------------------------------------------
+  // Events
+  // ---------------------------------------------------------------------------------------------
+public:
+  // ===== event relays: the grid's default first, then the handler =====
+  virtual TFont* GetCellBaseFont(TFont* AFont, bool IsFixed, bool Unscale);
+  // The kind the handler leaves in AEditor comes back.
+  virtual TGridFixedCellEditor DoFixedEdit(Integer ACol, Integer ARow, TGridFixedCellEditor AEditor, TStrings* Values);
+  virtual bool DoBeforeEdit(Integer ACol, Integer ARow);
+  virtual void DoAutoInsertRow(Integer ARow);
+  virtual void DoAutoDeleteRow(Integer ARow);
+  virtual void DoColumnSized(Integer ACol, Integer& AWidth);
+  virtual void DoUpdateColumnSize(Integer ACol, Integer& AWidth);
+  virtual String DoEllipsClick(const String& Value);
+  virtual void GetDisplayCellText(Integer ACol, Integer ARow, String& Text);
+  virtual void DoLoadCell(Integer ACol, Integer ARow, const String& Value);
+  virtual void DoCanEditCell(Integer ACol, Integer ARow, bool& CanEdit);
+  virtual void DoCanSort(Integer ACol, bool& DoSort);
+  virtual String DoSearchFooterSearch(const String& Value);
+  virtual void DoButtonClick(Integer ACol, Integer ARow);
+  virtual void DoComboCloseUp(Integer ARow, Integer ACol);
+  // ACol is a data column.
+  virtual void DoGetCellColor(Integer ACol, Integer ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont);
+  virtual void DoGetCellBorder(Integer ACol, Integer ARow, TPen* APen, TCellBorders& Borders);
+  virtual void DoGetAlignment(Integer ACol, Integer ARow, TAlignment& HAlign, TVAlignment& VAlign);
+  virtual void DoGetEditorTypeEx(Integer ACol, Integer ARow, TEditorType& AEditor);
+  virtual void DoGetEditorType(Integer ACol, Integer ARow, TEditorType& AEditor);
+  // False without a handler (AEditor unchanged); with one, whether it answered edNone.
+  virtual bool DoGetEditorTypeOnShow(Integer ACol, Integer ARow, TEditorType& AEditor);
+  virtual void DoIsFixedCell(Integer ACol, Integer ARow, bool& IsFixed);
+  virtual void CanEditCell(Integer ACol, Integer ARow, bool& CanEdit);
+  virtual void DoIsPasswordCell(Integer ACol, Integer ARow, bool& IsPassword);
+  virtual void DoGetWordWrap(Integer ACol, Integer ARow, bool& WordWrap);
+  virtual void DoGetCheckTrue(Integer ACol, Integer ARow, String& Value);
+  virtual void DoGetCheckFalse(Integer ACol, Integer ARow, String& Value);
+  virtual void GetCheckTrue(String& Value) { Value = FCheckTrue; }
+  virtual void GetCheckFalse(String& Value) { Value = FCheckFalse; }
+  virtual void GrowRowCount() { SetRowCount(GetRowCount() + 1); }
+  // Empty hooks for descendants.
+  virtual void EmptyFooterHook() {}
+  virtual Integer ZeroHook() { return 0; }
+  virtual void InplaceEditValueHook() {}
+  virtual void ColumnHeadersChangedHook() {}
+  virtual void DoFilterDone();
+  virtual void DoFilterShow(Integer ACol, bool& Allow);
+  virtual void DoFilterClose(Integer ACol);
+  virtual void DoBeforeFilter();
+  virtual void DoSearchFooterAction(const String& Value, Integer ACol, Integer ARow, TSearchAction SearchAction);
+  virtual void DoSearchFooterSearchEnd(bool& ContinueFromStart);
+  virtual void DoHoverButtonsShow(Integer X, Integer Y, bool& Allow);
+  virtual void DoIntelliZoom();
+  // The hint texts of a cell; the hint text also becomes OfficeHint's notes.
+  virtual void DoGridHint(Integer ACol, Integer ARow, String& Hint, String& WideHint);
+  // Only with a handler: the cursor it picks is set at once when it differs from the grid's.
+  virtual void DoGetCellCursor(Integer ACol, Integer ARow, Integer X, Integer Y);
+  // Whether the cell shows its drop-down, ellipsis or spin button before it is edited. Without a
+  // handler only when the control look asks for always-visible buttons (never while that option
+  // group does not exist); AEditor edNone asks DefaultEditor through the editor-kind relays.
+  virtual bool DoHasComboBox(Integer ACol, Integer ARow, TEditorType AEditor);
+  virtual bool DoHasEditBtn(Integer ACol, Integer ARow, TEditorType AEditor);
+  virtual bool DoHasSpinEdit(Integer ACol, Integer ARow, TEditorType AEditor);
+  // The control look's always-visible drop-down and spin buttons (False until that option group
+  // exists).
+  virtual bool DropDownAlwaysVisible() { return false; }
+  virtual bool SpinButtonsAlwaysVisible() { return false; }
+  // The filter edit row (never while the filter edit group does not exist).
+  virtual bool DoHasFilterEdit(Integer ACol, Integer ARow);
+  // The event, then the row's height for the expanded or contracted content.
+  virtual void DoExpandClick(Integer ACol, Integer ARow, bool Expanded);
+  // The height an expandable cell asks for (the cell-graphics folder's work: the row's height).
+  virtual Integer GetExpandHeight(Integer ACol, Integer ARow, bool Expanded);
+  virtual void DoComboDropDown(Integer ARow, Integer ACol);
+  // Snapshot of a cell before it is edited.
+  virtual void StoreOldCellValue(Integer ACol, Integer ARow);
+  virtual void InplaceEditKeyDownHook() {}
+  virtual void InplaceEditWMKeyDownHook() {}
+  void EmptyHook() {}
+  void DoCurrentButtonClick();
+  void DoDropDownHeaderButtonClick(Integer ButtonIndex);
+  void DoDropDownFooterButtonClick(Integer ButtonIndex);
+  TGridColorEvent OnGetCellColor;
+  TNotifyEvent OnFilterDone;
+  TColBoolEvent OnFilterShow;
+  TColEvent OnFilterClose;
+  TNotifyEvent OnBeforeFilter;
+  TSearchFooterActionEvent OnSearchFooterAction;
+  TBoolEvent OnSearchFooterSearchEnd;
+  TXYBoolEvent OnHoverButtonsShow;
+  TNotifyEvent OnIntelliZoom;
+  TRowColTextEvent OnGridHint;
+  TRowColTextEvent OnGridWideHint;
+  TOfficeHintEvent OnOfficeHint;
+  TCellCursorEvent OnGetCellCursor;
+  TRowColCheckEvent OnHasComboBox;
+  TRowColCheckEvent OnHasEditBtn;
+  TRowColCheckEvent OnHasSpinEdit;
+  TColBoolEvent OnHasFilterEdit;
+  TExpandClickEvent OnExpandClick;
+  TRowColEvent OnComboDropDown;
+  TButtonIndexEvent OnDropDownHeaderButtonClick;
+  TButtonIndexEvent OnDropDownFooterButtonClick;
+  TGridBorderEvent OnGetCellBorder;
+  TGridAlignEvent OnGetAlignment;
+  TRowColBoolEvent OnIsFixedCell;
+  TRowColBoolEvent OnCanEditCell;
+  TRowColBoolEvent OnIsPasswordCell;
+  TColRowBoolEvent OnGetWordWrap;
+  TColRowEditorEvent OnGetEditorType;
+  TColRowTextEvent OnGetCheckTrue;
+  TColRowTextEvent OnGetCheckFalse;
+  TColRowTextEvent OnLoadCell;
+  TColRowTextEvent OnEllipsClick;
+  TColRowEvent OnButtonClick;
+  TRowColEvent OnComboCloseUp;
+  TRowEvent OnAutoDeleteRow;
+  TFixedEditEvent OnFixedEdit;
+  TRowColBoolEvent OnBeforeEdit;
+  TTextEvent OnSearchFooterSearch;
+  TColBoolEvent OnCanSort;
+  TColWidthEvent OnUpdateColumnSize;
 
+  TNotifyEvent OnGridResize;
+  TCellsChangedEvent OnCellsChanged;
+  TRowCountChangeEvent OnRowCountChange;
+  TRowUpdateEvent OnRowUpdate;
+
+  // ---------------------------------------------------------------------------------------------
+  // Fields
+  // ---------------------------------------------------------------------------------------------
+private:
+  // ===== data members =====
+  // ---- companion controls
+  TGridTransEdit* FEditTrans = nullptr;
+  TGridTransCombo* FComboTrans = nullptr;
+  TControlEdit* FControlEdit = nullptr;
+  TControlCombo* FControlCombo = nullptr;
+  TNeoRichEdit* FRichEdit = nullptr;
+  TNeoRichEdit* FInplaceRichEdit = nullptr;
+  // Shared owners: the option classes stay incomplete where the grid is destroyed.
+  std::shared_ptr<TSizeWhileTyping> FSizeWhileTyping;
+  std::shared_ptr<THoverButtons> FHoverButtons;
+  std::shared_ptr<TDragScrollOptions> FDragScrollOptions;
+  Integer FFixedColEdit = -1;
+  Integer FFixedRowEdit = -1;
+  Integer FCurrentControlID = 0;
+  bool FMultilineCells = false;
+  String FInvalidEntryText;
+
+protected:
+  // The cell whose in-cell scroll bar shows (real column, row), set by the cell that shows it.
+  Integer FScrollCol = -1;
+  Integer FScrollRow = -1;
+
+private:
   // ---- owned option groups
   std::unique_ptr<TFocusHelper> FFocusHelper;
   std::unique_ptr<TSearchFooter> FSearchFooter;
@@ -2264,27 +2345,11 @@ private:
   TTimer* FDragTmr = nullptr;
   TScrollControl* vscrlctrl = nullptr;
   TScrollControl* hscrlctrl = nullptr;
-  void FreeScrollControls();
-  void StopDragTimer();
   TTimer* FScrollTimer = nullptr;
   Integer FScrollSteps = 0;
   Integer FScrollDelta = 0;
   bool FScrollVert = false;
   bool FScrollEnd = false;
-  void WMHScroll(TMessage& Message);
-  void WMVScroll(TMessage& Message);
-  bool InCellScroll(TMessage& Message);
-  void ShowScrollHint(const String& Prefix, Integer N);
-  void HideScrollHint();
-  // Cells under a fixed background picture (none until the picture exists).
-  TRect BackGroundRange();
-  // Places the in-cell scroll bar at the current cell's right edge (height 0 out of view).
-  void PlaceCellScrollBar();
-  void PlaceCellControl(TControlItem* Item);
-  bool CellInView(Integer ACol, Integer ARow);
-  // Sums of (line + size) over a run of columns (rows) [From, To).
-  Int64 ColumnSpan(Integer From, Integer To);
-  Int64 RowSpan(Integer From, Integer To);
   // ---- sizing (NeoStringGridSizing.cpp)
   bool FColchgFlg = false;
   bool FColSizeFlg = false;
@@ -2296,9 +2361,6 @@ private:
   Integer FRowclickedsize = 0;
   bool FInWMSize = false;
   bool FDisableSize = false;
-  void WMSize(TMessage& Message);
-  void SynchColumnWidths(Integer AWidth);
-  void ShowWindowBarsAfterSize();
   // ---- cell controls (NeoStringGridCellControls.cpp)
   Integer FNumCellControls = 0;
   bool FCcuCall = true;
@@ -2309,11 +2371,8 @@ private:
   // ---- balloon tooltip window (NeoStringGridBalloon.cpp)
   std::unique_ptr<TBalloonSettings> FBalloon = MakeBalloonSettings();
   HWND FHToolTip = nullptr;
-  std::unique_ptr<TBalloonSettings> MakeBalloonSettings();
-  // ---- end of balloon tooltip window
-  // ---- relays and dimensions (late members)
+  // ---- markup pictures
   TPictureContainer* FPictureContainer = nullptr;
-  // ---- end of relays and dimensions (late members)
   // ---- keyboard and character input (NeoStringGridKeys.cpp)
   bool FExcelStyleDecimalSeparator = false;
   // The selection when the key went down, and the current cell before the platform's navigation.
@@ -2322,13 +2381,11 @@ private:
   // The selection when the last key went down, kept past the change notification.
   TGridRect FKeyDownSelection{-1, -1, -1, -1};
   bool FBlockSelChange = false;
-  // ---- end of keyboard and character input
   // ---- mouse wheel, IntelliPan and zoom (NeoStringGridWheel.cpp)
   TIntelliPan FIntelliPan = ipVertical;
   TPoint FWheelPanPos{0, 0};
   HCURSOR FICursor = nullptr;
   HCURSOR FPrevCursor = nullptr;
-  // ---- end of mouse wheel, IntelliPan and zoom
   // ---- mouse button down and form controls in cells (NeoStringGridMouseDown.cpp)
   bool FDoOnClick = false;
   bool FMouseDownMove = false;
@@ -2382,7 +2439,6 @@ private:
   String FCtrlID;
   String FCtrlType;
   bool FCtrlEditing = false;
-  // ---- end of mouse button down and form controls in cells
   // ---- mouse move, hover and cell hints (NeoStringGridMouseMove.cpp)
   // Set just before the grid changes its own cursor, so that the cursor-changed notification
   // keeps the pending selection mode.
@@ -2413,7 +2469,6 @@ private:
   TPopupToolBarMode FPopupToolBarMode = tbNone;
   // None until the tool bar first pops up, so that hovering any cell can show it.
   TGridCoord FToolBarPopupCell{-1, -1};
-  // ---- end of mouse move, hover and cell hints
   // ---- mouse button up, sorting, double and right clicks (NeoStringGridMouseUp.cpp)
   std::shared_ptr<TSortSettings> FSortSettings;
   Cardinal FSortTime = 0;
@@ -2422,7 +2477,6 @@ private:
   Integer FFilterDropDownRow = 0;
   bool FURLEdit = false;
   TPopupMenu* FFltrPopup = nullptr;
-  // ---- end of mouse button up, sorting, double and right clicks
   // ---- moved columns and rows, visual settings (NeoStringGridMoved.cpp)
   bool ColMoveFlg = false;
   // Set on the partner grid while it repeats a move, so that it does not echo it back.
@@ -2436,7 +2490,6 @@ private:
   std::shared_ptr<TBackGround> FBackGround;
   std::shared_ptr<TGrouping> FGrouping;
   bool FURLShowInText = false;
-  // ---- end of moved columns and rows, visual settings
 };
 
 // ---------------------------------------------------------------------------------------------
