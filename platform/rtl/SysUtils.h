@@ -13,10 +13,10 @@
 // ---------------------------------------------------------------------------------------------------
 // Arguments of Format: a small variant built from an initializer list, Format(u"%d %s", {42, u"x"}).
 
-enum TVarType { vtInteger, vtBoolean, vtChar, vtExtended, vtString, vtPointer, vtInt64, vtUInt64 };
+enum TVarRecType { vtInteger, vtBoolean, vtChar, vtExtended, vtString, vtPointer, vtInt64, vtUInt64 };
 
 struct TVarRec {
-  TVarType VType;
+  TVarRecType VType;
   union {
     Int64 VInt64;
     UInt64 VUInt64;
