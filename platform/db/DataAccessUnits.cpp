@@ -1,10 +1,14 @@
 #include "platform/db/DataAccessUnits.h"
 
+#include "platform/db/ADODB.h"
 #include "platform/db/IBClient.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/rtl/Units.h"
 
-void RegisterDataAccessUnits() { RegisterUnit(u"IBDatabase", nullptr, &FinalizeDataAccess); }
+void RegisterDataAccessUnits() {
+  RegisterUnit(u"IBDatabase", nullptr, &FinalizeDataAccess);
+  RegisterUnit(u"ADODB", &RegisterADOClasses, &UnregisterADOClasses);
+}
 
 void FinalizeDataAccess() {
   CloseAllConnections();
