@@ -20,7 +20,7 @@
 //     column and row sizing                                     (NeoStringGridSizing.cpp)
 //     scrolling and scroll bars                                 (NeoStringGridScroll.cpp)
 //     mouse wheel, IntelliPan and zoom                          (NeoStringGridWheel.cpp)
-//     moved columns and rows                                    (NeoStringGridMoved.cpp)
+//     moving columns and rows                                   (NeoStringGridColumnMove.cpp)
 //   Cells
 //     fonts, headers, lists
 //     look and behaviour properties
@@ -46,7 +46,7 @@
 //     the floating footer and column aggregates
 //   Import and export
 //     settings: column widths and positions, the column-state string
-//     the visual-settings file                                  (NeoStringGridMoved.cpp)
+//     the visual-settings file                                  (NeoStringGridVisualProps.cpp)
 //   Printing
 //     print colours and borders
 //   Option groups
@@ -667,7 +667,7 @@ private:
   bool DoWheelStep(bool Down, TShiftState Shift, TPoint MousePos);
 
 public:
-  // ===== moved columns and rows =====
+  // ===== moving columns and rows =====
   // Moves a column (display indexes) with everything kept per column: cells, width, suppression
   // record, visibility, saved width, order entry, sort column and sort list, current column and
   // cell controls. Records the column order first when none is recorded.
@@ -698,6 +698,16 @@ protected:
   void RowMoved(Integer FromIndex, Integer ToIndex) override;
 
 private:
+  // A move by the mouse: armed by the press at (X, Y) on cell (ACol, ARow), vetoed by the move
+  // events, followed with its picture or header button and its arrows while the view scrolls
+  // towards the mouse, completed by the release over cell (ACol, ARow).
+  void ArmMove(Integer ACol, Integer ARow, Integer X, Integer Y);
+  void MoveSizingMovingStates(Integer ARow);
+  void MoveFeedback(Integer ACol, Integer ARow, Integer X, Integer Y);
+  void ShowHeaderDragButton(const String& Caption, Integer AWidth, Integer AHeight);
+  class TArrowWindow* ArrowWindow(Integer Index);
+  void MoveAutoScroll(Integer X, Integer Y);
+  void ReleaseMoving(Integer ACol, Integer ARow);
   // The sort column and the sort list follow a column moved from real RFrom to RTo.
   void MoveSortState(Integer RFrom, Integer RTo);
   // Cell controls re-indexed for a column (row) move.
@@ -1575,11 +1585,6 @@ private:
   bool MoveOleDragStart(Integer ACol, Integer ARow, Integer X, Integer Y, bool OverHandle);
   void ShowDragPicture(TGridRect R, TPoint P);
   void PlaceDragPicture(TPoint P);
-  void MoveSizingMovingStates(Integer ARow);
-  void MoveFeedback(Integer ACol, Integer ARow, Integer X, Integer Y);
-  void ShowHeaderDragButton(const String& Caption, Integer AWidth, Integer AHeight);
-  TArrowWindow* ArrowWindow(Integer Index);
-  void MoveAutoScroll(Integer X, Integer Y);
   bool MoveSelectMode(Integer ACol, Integer ARow, Integer X, Integer Y, bool OverHandle);
   bool MoveLinks(Integer ACol, Integer ARow, Integer X, Integer Y);
   void SetGridCursor(TCursor Value);
@@ -1704,7 +1709,6 @@ private:
   void ReleaseDisjunctRows(TRelease& R);
   void ReleaseGroupSelect(TRelease& R);
   void ReleaseDisjunctCols(TRelease& R);
-  void ReleaseMoving(TRelease& R);
   void ReleaseSelectionResize();
   void ReleaseCellEvents(TRelease& R);
   void ReleaseSort(TRelease& R);
@@ -2477,7 +2481,7 @@ private:
   Integer FFilterDropDownRow = 0;
   bool FURLEdit = false;
   TPopupMenu* FFltrPopup = nullptr;
-  // ---- moved columns and rows, visual settings (NeoStringGridMoved.cpp)
+  // ---- moving columns and rows, visual settings (NeoStringGridColumnMove.cpp)
   bool ColMoveFlg = false;
   // Set on the partner grid while it repeats a move, so that it does not echo it back.
   bool FSyncedMove = false;

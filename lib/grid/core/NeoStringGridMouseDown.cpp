@@ -223,8 +223,8 @@ void TNeoStringGrid::WMLButtonDown(TMessage& Message) {
   if (PressDisjunct(p, false)) return;
   if (PressAnchor(p)) return;
   if (PressDisjunct(p, true)) return;
-  Movecell = -1;
   PressFixedSelect(p);
+  ArmMove(p.ACol, p.ARow, p.X, p.Y);
 
   p.CanEdit = HasOption(this, goEditing) || FMouseActions->GetRangeSelectAndEdit() || FEditDisable;
   CanEditCell(p.RealCol, p.ARow, p.CanEdit);
@@ -541,13 +541,6 @@ bool TNeoStringGrid::PressFixedSelect(TPress& P) {
     FMouseSelectStart = P.ACol;
     if (FActiveCellShow) RepaintActiveHeaders(old.Left, old.Top, GetRow(), GetCol());
   }
-  TRect r = CellRect(P.ACol, P.ARow);
-  if (P.ARow < fr && P.ACol >= fc)
-    Movecell = P.ACol;
-  else if (P.ACol < fc && P.ARow >= fr)
-    Movecell = P.ARow;
-  MoveOfsX = P.X - r.left;
-  MoveOfsY = P.Y - r.top;
   return false;
 }
 

@@ -1,9 +1,8 @@
 // TNeoStringGrid and the moving mouse: touch scrolling, the hover states (hover row, hovered
 // fixed cell, hot cell, cell buttons, anchors, the hover-button strip), whole-row and whole-column
-// drag selection, the arming of fixed-cell sizing, drags of cells and columns, the feedback while
-// columns and rows are moved (picture, header button, arrows), the pending selection mode of the
-// next press, the sizing hint, the pop-up tool bar; mouse enter and leave; and the hint text of a
-// cell.
+// drag selection, the arming of fixed-cell sizing, drags of cells and columns (the feedback of a
+// column or row move is in NeoStringGridColumnMove.cpp), the pending selection mode of the next
+// press, the sizing hint, the pop-up tool bar; mouse enter and leave; and the hint text of a cell.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "lib/grid/core/NeoHTMLHintWindow.h"
 #include "lib/grid/core/NeoHoverButtons.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridMoveInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLEngine.h"
 #include "platform/ui/Buttons.h"
@@ -21,9 +21,13 @@
 #include "platform/win/ToolTips.h"
 #include "platform/win/WinUser.h"
 
+using NeoGridMove::ArwD;
+using NeoGridMove::ArwU;
+using NeoGridMove::PlaceAt;
+using NeoGridMove::ShowTopmostNoActivate;
+
 namespace {
 
-constexpr Integer ArwU = 0, ArwD = 1, ArwL = 2, ArwR = 3;
 constexpr Integer SizingArmReach = 3;   // a fixed border arms sizing when closer than this
 constexpr Integer DragThreshold = 3;    // a drag starts when the mouse moved more than this
 
@@ -36,23 +40,6 @@ Integer Scaled(Integer Value, Double Scale) { return static_cast<Integer>(std::l
 bool PrimaryButtonDown() {
   int vk = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
   return (GetKeyState(vk) & 0x8000) != 0;
-}
-
-// Shows a window top-most at its place without taking the activation (or the focus). Forms other
-// than the no-activate form would activate through their Visible property: their window is shown
-// directly.
-void ShowTopmostNoActivate(TWinControl* Control) {
-  if (auto* form = dynamic_cast<TNoActiveForm*>(Control)) {
-    form->SetVisible(true);
-    return;
-  }
-  Control->HandleNeeded();
-  HWND h = Control->GetHandle();
-  SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  if (dynamic_cast<TCustomForm*>(Control))
-    ShowWindow(h, SW_SHOWNOACTIVATE);
-  else
-    Control->SetVisible(true);
 }
 
 }  // namespace
@@ -277,7 +264,7 @@ void TNeoStringGrid::PlaceHoverButtons(Integer ARow) {
   bool atLeft = position == hbLeftFromColumnLeft || position == hbRightFromColumnLeft;
   TPoint p = ClientToScreen(TPoint{atLeft ? cell.left : cell.right, cell.top});
   if (position == hbLeftFromColumnLeft || position == hbLeftFromColumnRight) p.x -= FButtonForm->GetWidth();
-  FButtonForm->SetBounds(p.x, p.y, FButtonForm->GetWidth(), FButtonForm->GetHeight());
+  PlaceAt(FButtonForm, p.x, p.y);
   ShowTopmostNoActivate(FButtonForm);
 }
 
@@ -478,7 +465,7 @@ bool TNeoStringGrid::MoveOleDragStart(Integer ACol, Integer ARow, Integer X, Int
   if (columnDrag) {
     if (!drag.ShowCells) {
       ShowHeaderDragButton(GetCells(realCol, 0), GetColWidths(ACol), GetRowHeights(0));
-      MoveButton->SetBounds(p.x, p.y, MoveButton->GetWidth(), MoveButton->GetHeight());
+      PlaceAt(MoveButton, p.x, p.y);
       ShowTopmostNoActivate(MoveButton);
     }
     result = DragGridColumn(DROPEFFECT_COPY | DROPEFFECT_MOVE);
@@ -532,7 +519,7 @@ void TNeoStringGrid::ShowDragPicture(TGridRect R, TPoint P) {
 void TNeoStringGrid::PlaceDragPicture(TPoint P) {
   if (!MoveForm) return;
   Integer left = UseRightToLeftAlignment() ? P.x + GetColWidths(0) - MoveForm->GetWidth() : P.x;
-  MoveForm->SetBounds(left, P.y, MoveForm->GetWidth(), MoveForm->GetHeight());
+  PlaceAt(MoveForm, left, P.y);
 }
 
 void TNeoStringGrid::DoStartBlockFocus() {
@@ -578,141 +565,6 @@ TForm* TNeoStringGrid::SelectionToForm(TGridRect ARect) {
   form->SetAlphaBlend(true);
   form->SetAlphaBlendValue(192);
   return form;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Sizing and moving states, and the moving feedback
-// ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::MoveSizingMovingStates(Integer ARow) {
-  (void)ARow;   // the filter edit row, which vetoes moves over row 0, comes with its option group
-  if (FGridState == gsColSizing) FColSized = true;
-  if (FGridState == gsRowSizing) FRowSized = true;
-  if (FGridState == gsColMoving) {
-    bool allow = true;
-    if (OnColumnMove) OnColumnMove(this, Movecell, allow);
-    if (!allow) SetGridState(gsNormal);
-  } else if (FGridState == gsRowMoving) {
-    bool allow = true;
-    if (OnRowMove) OnRowMove(this, Movecell, allow);
-    if (!allow) SetGridState(gsNormal);
-  }
-}
-
-void TNeoStringGrid::ShowHeaderDragButton(const String& Caption, Integer AWidth, Integer AHeight) {
-  if (!MoveButton) {
-    MoveButton = new THeaderDragButton(this);
-    MoveButton->SetGrid(this);
-    MoveButton->SetVisible(false);
-  }
-  MoveButton->SetCaption(Caption);
-  MoveButton->SetBounds(MoveButton->GetLeft(), MoveButton->GetTop(), AWidth, AHeight);
-  MoveButton->Invalidate();
-}
-
-TArrowWindow* TNeoStringGrid::ArrowWindow(Integer Index) {
-  static constexpr TArrowDirection Directions[4] = {arrUp, arrDown, arrLeft, arrRight};
-  if (!Arrows[Index]) Arrows[Index] = new TArrowWindow(this, Directions[Index]);
-  return Arrows[Index];
-}
-
-void TNeoStringGrid::MoveFeedback(Integer ACol, Integer ARow, Integer X, Integer Y) {
-  bool colMoving = FGridState == gsColMoving, rowMoving = FGridState == gsRowMoving;
-  if (!(colMoving || rowMoving) || GetRowCount() <= 1 || (X == Clickposx && Y == Clickposy) || !FEnhRowColMove ||
-      FSizingFixed || FSizingFixedR)
-    return;
-  TMoveDragSettings drag = MoveDragSettings();
-  bool moving = true;
-  DoStartBlockFocus();
-  if (colMoving && Movecell >= GetFixedCols() && Movecell < GetColCount() && ARow >= 0) {
-    if (drag.ShowCells && !MoveForm) {
-      Integer bottom = std::min(GetRowCount() - 1, GetTopRow() + GetVisibleRowCount() - GetFixedRows());
-      ShowDragPicture(GridRectOf(Movecell, 0, Movecell, bottom), ClientToScreen(TPoint{X - MoveOfsX, Y - MoveOfsY}));
-    }
-    ShowHeaderDragButton(GetCells(DisplToRealCol(Movecell), 0), GetColWidths(Movecell), GetRowHeights(ARow));
-  } else if (rowMoving && Movecell >= GetFixedRows() && Movecell < GetRowCount() && ACol >= 0) {
-    if (drag.ShowCells && !MoveForm) {
-      Integer right = std::min(GetColCount() - 1, GetVisibleColCount() + GetLeftCol() - GetFixedCols());
-      ShowDragPicture(GridRectOf(0, Movecell, right, Movecell), ClientToScreen(TPoint{X - MoveOfsX, Y - MoveOfsY}));
-    }
-    ShowHeaderDragButton(GetCells(0, Movecell), GetColWidths(ACol), GetRowHeights(Movecell));
-  }
-  TPoint p = ClientToScreen(TPoint{X - MoveOfsX, Y - MoveOfsY});
-  if (drag.ShowCells) {
-    if (MoveForm) {
-      PlaceDragPicture(p);
-    } else {
-      SetGridState(gsNormal);
-      moving = false;
-    }
-  } else if (MoveButton) {
-    MoveButton->SetBounds(p.x, p.y, MoveButton->GetWidth(), MoveButton->GetHeight());
-  }
-
-  bool validCell = ACol >= 0 && ARow >= 0;
-  if (colMoving) {
-    if (FMoveColInd >= GetFixedCols() && FMoveColInd < GetColCount() && validCell) {
-      TRect header = CellRect(FMoveColInd, 0);
-      Integer x = (FMoveColInd < Movecell ? header.left : header.right) - 5;
-      TPoint up = ClientToScreen(TPoint{x, header.bottom}), down = ClientToScreen(TPoint{x, header.top - 8});
-      ArrowWindow(ArwU)->SetBounds(up.x, up.y, ArrowWindow(ArwU)->GetWidth(), ArrowWindow(ArwU)->GetHeight());
-      ArrowWindow(ArwD)->SetBounds(down.x, down.y, ArrowWindow(ArwD)->GetWidth(), ArrowWindow(ArwD)->GetHeight());
-      if (FMoveColInd - GetLeftCol() < GetVisibleColCount())
-        for (Integer i : {ArwU, ArwD}) ShowTopmostNoActivate(ArrowWindow(i));
-    }
-    FMoveColInd = ACol;
-    FMoveRowInd = 0;
-    if (OnColumnMoving) OnColumnMoving(this, FMoveColInd, moving);
-  } else {
-    bool footerRow = FloatingFooterVisible() && FloatingFooterStyle() == fsFixedLastRow &&
-                     FMoveRowInd == GetRowCount() - 1;
-    bool visibleRow = FMoveRowInd >= GetFixedRows() && FMoveRowInd >= GetTopRow() &&
-                      FMoveRowInd - GetTopRow() < GetVisibleRowCount();
-    if (!footerRow && visibleRow && validCell) {
-      TRect first = CellRect(0, FMoveRowInd);
-      Integer lastCol = std::min(GetColCount() - 1, GetLeftCol() + GetVisibleColCount());
-      TRect last = CellRect(lastCol, FMoveRowInd);
-      Integer rowRight = last.right > last.left ? last.right : first.right;
-      Integer top = (FMoveRowInd >= Movecell ? first.bottom : first.top) - 5;
-      TPoint left = ClientToScreen(TPoint{first.left - 10, top}), right = ClientToScreen(TPoint{rowRight, top});
-      ArrowWindow(ArwL)->SetBounds(left.x, left.y, ArrowWindow(ArwL)->GetWidth(), ArrowWindow(ArwL)->GetHeight());
-      ArrowWindow(ArwR)->SetBounds(right.x, right.y, ArrowWindow(ArwR)->GetWidth(), ArrowWindow(ArwR)->GetHeight());
-      for (Integer i : {ArwL, ArwR}) ShowTopmostNoActivate(ArrowWindow(i));
-    }
-    FMoveColInd = 0;
-    FMoveRowInd = ARow;
-    if (OnRowMoving) OnRowMoving(this, FMoveRowInd, moving);
-  }
-  MoveAutoScroll(X, Y);
-
-  if (MoveButton) {
-    if (!MoveButton->GetVisible() && !drag.ShowCells) ShowTopmostNoActivate(MoveButton);
-    if (!MoveButton->GetEnabled()) MoveButton->SetEnabled(true);
-  }
-  Screen->SetCursor(moving ? crDrag : crNoDrop);
-  if (!moving && FGridState == gsNormal) Screen->SetCursor(FOldCursor);
-}
-
-// While moving, the view scrolls one column (row) towards a mouse over the fixed cells or past the
-// control's edge.
-void TNeoStringGrid::MoveAutoScroll(Integer X, Integer Y) {
-  if (GetVisibleColCount() + GetFixedCols() < GetColCount()) {
-    if (X < FixedColsWidth() && GetLeftCol() > GetFixedCols()) {
-      SetLeftCol(GetLeftCol() - 1);
-      Repaint();
-    } else if (X > GetClientWidth() && GetLeftCol() + GetVisibleColCount() < GetColCount()) {
-      SetLeftCol(GetLeftCol() + 1);
-      Repaint();
-    }
-  }
-  if (GetVisibleRowCount() + GetFixedRows() < GetRowCount()) {
-    if (Y < FixedRowsHeight() && GetTopRow() > GetFixedRows()) {
-      SetTopRow(GetTopRow() - 1);
-      Repaint();
-    } else if (Y > GetClientHeight() && GetTopRow() + GetVisibleRowCount() < GetRowCount()) {
-      SetTopRow(GetTopRow() + 1);
-      Repaint();
-    }
-  }
 }
 
 // ---------------------------------------------------------------------------------------------

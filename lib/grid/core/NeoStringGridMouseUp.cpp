@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr UINT_PTR BaseMoveTimerId = 1;
 constexpr Cardinal FlickTimeMs = 500;
 constexpr Integer SortBorderReach = 4;   // a release this close to a header border does not sort
 constexpr Integer AutoSizeReach = 3;     // a double click this close to a header border sizes
@@ -164,7 +163,7 @@ void TNeoStringGrid::WMLButtonUp(TMessage& Message) {
   ReleaseDisjunctRows(r);
   ReleaseGroupSelect(r);
   ReleaseDisjunctCols(r);
-  if (movingDone) ReleaseMoving(r);
+  if (movingDone) ReleaseMoving(r.ACol, r.ARow);
 
   TBaseGrid::WndProc(Message);
 
@@ -374,35 +373,6 @@ void TNeoStringGrid::ReleaseDisjunctCols(TRelease& R) {
   if (R.ACol >= GetFixedCols() && R.ACol < GetColCount() - FFixedRightCols && FDeselectState)
     SetColSelect(R.ACol, false);
   FDeselectState = false;
-}
-
-// An enhanced column or row move ends: dropped on another normal column (row), it moves there.
-void TNeoStringGrid::ReleaseMoving(TRelease& R) {
-  if (MoveButton) {
-    MoveButton->SetEnabled(false);
-    MoveButton->Hide();
-  }
-  delete MoveForm;
-  MoveForm = nullptr;
-  DoEndBlockFocus();
-  bool dropped = Screen->GetCursor() != crNoDrop;
-  Screen->SetCursor(crDefault);
-  TGridState state = FGridState;
-  SetGridState(gsNormal);
-  if (HandleAllocated()) KillTimer(GetHandle(), BaseMoveTimerId);
-  if (dropped) {
-    if (state == gsColMoving && Movecell >= 0 && R.ACol >= GetFixedCols() &&
-        R.ACol < GetColCount() - FFixedRightCols && R.ACol != Movecell)
-      MoveColumn(Movecell, R.ACol);
-    if (state == gsRowMoving && Movecell >= 0 && R.ARow >= GetFixedRows() &&
-        R.ARow < GetRowCount() - FFixedFooters && R.ARow != Movecell)
-      MoveRow(Movecell, R.ARow);
-  } else if (state == gsColMoving) {
-    RepaintRow(0);
-  } else {
-    RepaintCol(0);
-  }
-  MovedNow = true;
 }
 
 // The selection grown by its handle is filled from the grabbed cells.

@@ -7,14 +7,16 @@
 
 #include "lib/base/NeoThemeNotifier.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridMoveInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysInfo.h"
 #include "platform/win/WinUser.h"
 
+using NeoGridMove::BaseMoveTimerId;
+
 namespace {
 
 constexpr UINT_PTR GridTimerId = 111;
-constexpr UINT_PTR BaseMoveTimerId = 1;
 constexpr UINT OfficeThemeMessage = 2993;
 
 }  // namespace

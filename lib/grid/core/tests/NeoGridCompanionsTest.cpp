@@ -9,8 +9,8 @@
 #include "lib/grid/core/NeoGridCompanions.h"
 #include "lib/grid/core/NeoHTMLHintWindow.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/gridutil/NeoGridUtilText.h"
-#include "platform/ui/testsupport/UiTestSupport.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -145,22 +145,17 @@ TEST_F(HTMLHintWindowTest, GridDataLendsItsImages) {
 // ---------------------------------------------------------------------------------------------
 // TScrollControl
 // ---------------------------------------------------------------------------------------------
-class ScrollControlTest : public UiTest {
+class ScrollControlTest : public TGridTest<TNeoStringGrid> {
 protected:
   void SetUp() override {
-    UiTest::SetUp();
-    Form = NewForm(320, 260);
-    Grid = Add<TNeoStringGrid>(Form, 0, 0, 300, 222);
-    Grid->SetDefaultRowHeight(20);
-    Grid->SetColCount(3);
-    Grid->SetRowCount(100);
-    Grid->SetScrollBars(ssNone);
-    Bar = new TScrollControl(Grid);
-    Bar->SetParent(Grid);
+    TGridTest::SetUp();
+    MakeGrid({.FormWidth = 320, .FormHeight = 260, .Bounds = {0, 0, 300, 222}, .ColCount = 3, .RowCount = 100, .RowHeight = 20});
+    G->SetScrollBars(ssNone);
+    Bar = new TScrollControl(G);
+    Bar->SetParent(G);
     Bar->SetDoubleBuffered(true);
-    Bar->SetBounds(Grid->GetClientWidth() - 6, 0, 6, Grid->GetClientHeight());
-    Form->Show();
-    Pump();
+    Bar->SetBounds(G->GetClientWidth() - 6, 0, 6, G->GetClientHeight());
+    ShowGrid();
   }
   void Press(Integer Y) {
     TPoint p = ScreenPoint(Bar, 2, Y);
@@ -177,14 +172,12 @@ protected:
     Headless::MouseMove(p.x, p.y);
     Pump();
   }
-  TForm* Form = nullptr;
-  TNeoStringGrid* Grid = nullptr;
   TScrollControl* Bar = nullptr;
 };
 
 TEST_F(ScrollControlTest, ThumbFollowsTheRowsAndTheTopRow) {
   const Integer h = Bar->GetHeight();
-  ASSERT_EQ(h, Grid->GetClientHeight());
+  ASSERT_EQ(h, G->GetClientHeight());
   struct Case {
     Integer Rows, Fixed, Footers, Top;
     bool Shown;
@@ -204,12 +197,12 @@ TEST_F(ScrollControlTest, ThumbFollowsTheRowsAndTheTopRow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.Rows << " rows, top " << c.Top << ", fixed " << c.Fixed << ", footers "
                                       << c.Footers);
-    Grid->SetRowCount(c.Rows);
-    Grid->SetFixedRows(c.Fixed);
-    Grid->SetFixedFooters(c.Footers);
-    Grid->SetTopRowEx(c.Top);
-    ASSERT_EQ(Grid->GetTopRowEx(), c.Top);
-    const Integer visible = Grid->GetVisibleRowCount();
+    G->SetRowCount(c.Rows);
+    G->SetFixedRows(c.Fixed);
+    G->SetFixedFooters(c.Footers);
+    G->SetTopRowEx(c.Top);
+    ASSERT_EQ(G->GetTopRowEx(), c.Top);
+    const Integer visible = G->GetVisibleRowCount();
     const double track = h - 20.0 * (c.Fixed + c.Footers);
     Integer pos = 0, len = 0;
     ASSERT_TRUE(Bar->ThumbGeometry(pos, len));
@@ -223,62 +216,62 @@ TEST_F(ScrollControlTest, ThumbFollowsTheRowsAndTheTopRow) {
 }
 
 TEST_F(ScrollControlTest, PressesBesideTheThumbPageAndTheThumbDrags) {
-  const Integer visible = Grid->GetVisibleRowCount();
-  Grid->SetTopRowEx(3);
+  const Integer visible = G->GetVisibleRowCount();
+  G->SetTopRowEx(3);
   Integer pos = 0, len = 0;
   Bar->ThumbGeometry(pos, len);
   Press(pos - 1);
   Release(pos - 1);
-  EXPECT_EQ(Grid->GetTopRowEx(), 1) << "never above the first scrollable row";
+  EXPECT_EQ(G->GetTopRowEx(), 1) << "never above the first scrollable row";
   Bar->ThumbGeometry(pos, len);
   Press(pos + len + 2);
   Release(pos + len + 2);
-  EXPECT_EQ(Grid->GetTopRowEx(), 1 + visible);
-  Grid->SetTopRowEx(85);
+  EXPECT_EQ(G->GetTopRowEx(), 1 + visible);
+  G->SetTopRowEx(85);
   Bar->ThumbGeometry(pos, len);
   ASSERT_LT(pos + len + 1, Bar->GetHeight());
   Press(pos + len + 1);
   Release(pos + len + 1);
-  EXPECT_EQ(Grid->GetTopRowEx(), 100 - visible) << "never past the last page";
+  EXPECT_EQ(G->GetTopRowEx(), 100 - visible) << "never past the last page";
 
   // Dragging: 100 rows over (height - row 0's height) pixels.
-  Grid->SetTopRowEx(10);
+  G->SetTopRowEx(10);
   Bar->ThumbGeometry(pos, len);
   Press(pos + 2);
   EXPECT_TRUE(Bar->GetDownOnScroller());
   MoveTo(pos + 2 + 20);
   const Integer expected = 10 + static_cast<Integer>(std::nearbyint(20.0 / (Bar->GetHeight() - 20) * 100));
-  EXPECT_EQ(Grid->GetTopRowEx(), expected);
+  EXPECT_EQ(G->GetTopRowEx(), expected);
   MoveTo(pos + 2 - 400);
-  EXPECT_EQ(Grid->GetTopRowEx(), 1);
+  EXPECT_EQ(G->GetTopRowEx(), 1);
   Release(pos);
   EXPECT_FALSE(Bar->GetDownOnScroller());
-  const Integer released = Grid->GetTopRowEx();
+  const Integer released = G->GetTopRowEx();
   MoveTo(pos + 100);
-  EXPECT_EQ(Grid->GetTopRowEx(), released) << "no drag after the release";
+  EXPECT_EQ(G->GetTopRowEx(), released) << "no drag after the release";
 }
 
 TEST_F(ScrollControlTest, ControlAsTallAsRowZeroIgnoresTheDrag) {
   Bar->SetHeight(20);
-  Grid->SetTopRowEx(10);
+  G->SetTopRowEx(10);
   Integer pos = 0, len = 0;
   Bar->ThumbGeometry(pos, len);
   ASSERT_EQ(len, 20);
   Press(pos + 5);
   ASSERT_TRUE(Bar->GetDownOnScroller());
   MoveTo(pos + 15);
-  EXPECT_EQ(Grid->GetTopRowEx(), 10);
+  EXPECT_EQ(G->GetTopRowEx(), 10);
   Release(pos + 15);
 }
 
 TEST_F(ScrollControlTest, AroundTheThumbTheGridShows) {
-  for (Integer r = 0; r < 100; ++r) Grid->SetCells(2, r, u"row " + IntToStr(r));
+  for (Integer r = 0; r < 100; ++r) G->SetCells(2, r, u"row " + IntToStr(r));
   Bar->SetVisible(false);
   Pump();
   const Integer x0 = Bar->GetLeft();
   std::vector<COLORREF> beneath;
   for (Integer y = 0; y < Bar->GetHeight(); ++y)
-    for (Integer x = 0; x < 6; ++x) beneath.push_back(Headless::ClientPixel(Grid->GetHandle(), x0 + x, y));
+    for (Integer x = 0; x < 6; ++x) beneath.push_back(Headless::ClientPixel(G->GetHandle(), x0 + x, y));
   Bar->SetColor(clRed);
   Bar->SetVisible(true);
   Bar->Invalidate();

@@ -10,7 +10,7 @@
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoHTMLHintWindow.h"
 #include "lib/grid/core/NeoHoverButtons.h"
-#include "platform/ui/testsupport/UiTestSupport.h"
+#include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "platform/win/RichEdit.h"
 #include "platform/win/WinUser.h"
 
@@ -153,21 +153,15 @@ void RecordBalloons(TControl* C, std::vector<TBalloon>& Log) {
   };
 }
 
-class GridEditorsTest : public UiTest {
+class GridEditorsTest : public TGridTest<TEditorGrid> {
 protected:
   void SetUp() override {
-    UiTest::SetUp();
-    Form = NewForm(420, 300);
-    G = Add<TEditorGrid>(Form, 0, 0, 400, 260);
-    G->SetColCount(5);
-    G->SetRowCount(10);
+    TGridTest::SetUp();
+    MakeGrid({.Bounds = {0, 0, 400, 260}, .ColCount = 5, .RowCount = 10});
     G->SetFixedRows(2);
     G->SetCells(2, 0, u"Head");
-    Form->Show();
-    Pump();
+    ShowGrid();
   }
-  TForm* Form = nullptr;
-  TEditorGrid* G = nullptr;
 };
 
 TEST_F(GridEditorsTest, EditorKindAndPlacementFollowTheCell) {
@@ -498,10 +492,7 @@ TEST_F(GridEditorsTest, FinalizationRunsOnceAfterStartUp) {
 namespace {
 
 TEST_F(GridEditorsTest, RichEditHandsTabAndArrowsToTheGridAndLeavesTheEditorOnItsFocusFlag) {
-  TGridOptions o = G->GetOptions();
-  o.Include(goEditing);
-  o.Include(goTabs);
-  G->SetOptions(o);
+  SetGridOptions({goEditing, goTabs});
   G->SetWordWrap(false);
   G->GotoCell(1, 4);
   TNeoRichEdit* re = G->GetInplaceRichEdit();

@@ -5,32 +5,28 @@
 #include <vector>
 
 #include "lib/grid/core/NeoStringGrid.h"
-#include "platform/ui/testsupport/UiTestSupport.h"
+#include "lib/grid/core/testsupport/GridTestFixture.h"
 
 namespace {
 
-class NeoGridMergeMove : public UiTest {
+class NeoGridMergeMove : public TGridTest<TNeoStringGrid> {
 protected:
   void SetUp() override {
-    UiTest::SetUp();
+    TGridTest::SetUp();
     Build();
   }
+  // A new form and grid (the test may have deleted the last ones).
   void Build() {
     Form = NewForm(520, 240);
-    G = Add<TNeoStringGrid>(Form, 0, 0, 500, 220);
-    G->SetColCount(7);
-    G->SetRowCount(8);
-    G->SetDefaultColWidth(60);
-    G->SetDefaultRowHeight(22);
-    G->SetOptions(G->GetOptions() + goColMoving + goRowMoving);
+    MakeGrid({.Bounds = {0, 0, 500, 220}, .ColCount = 7, .RowCount = 8, .ColWidth = 60, .RowHeight = 22});
+    SetGridOptions({goColMoving, goRowMoving});
     for (Integer c = 1; c < 7; ++c) G->SetCells(c, 0, u"H" + IntToStr(c));
     for (Integer r = 1; r < 8; ++r) G->SetCells(0, r, IntToStr(r));
     G->SetCells(2, 0, u"Person");
     G->MergeCells(2, 0, 2, 1);   // header over columns 2 and 3
     G->SetCells(4, 3, u"Block");
     G->MergeCells(4, 3, 2, 2);   // columns 4-5, rows 3-4
-    Form->Show();
-    Pump();
+    ShowGrid();
   }
   // Presses at the middle of cell From, moves in steps to the middle of cell To (or the given
   // client point) and releases there.
@@ -55,8 +51,6 @@ protected:
   }
   // The block that (ACol, ARow) belongs to as {base col, base row, last col, last row}.
   TRect Block(Integer ACol, Integer ARow) { return G->FullCell(ACol, ARow); }
-  TForm* Form = nullptr;
-  TNeoStringGrid* G = nullptr;
 };
 
 // A column moved past a block shifts it whole: the block and the merged header move one to the left

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "lib/grid/core/NeoStringGrid.h"
-#include "platform/ui/testsupport/UiTestSupport.h"
+#include "lib/grid/core/testsupport/GridTestFixture.h"
 
 namespace {
 
@@ -26,25 +26,17 @@ public:
   Integer Queries = 0;
 };
 
-class NeoStringGridNavigate : public UiTest {
+class NeoStringGridNavigate : public TGridTest<TNavProbe> {
 protected:
   void SetUp() override {
-    UiTest::SetUp();
-    Form = NewForm(420, 300);
-    G = MakeGrid(0);
-    Form->Show();
-    Pump();
+    TGridTest::SetUp();
+    MakeGrid(Beside(0));
+    ShowGrid();
   }
-  TNavProbe* MakeGrid(Integer Left) {
-    auto* g = Add<TNavProbe>(Form, Left, 0, 200, 280);
-    g->SetColCount(5);
-    g->SetRowCount(30);
-    g->SetDefaultColWidth(36);
-    return g;
+  static TGridTestLayout Beside(Integer Left) {
+    return {.Bounds = {Left, 0, Left + 200, 280}, .ColCount = 5, .RowCount = 30, .ColWidth = 36};
   }
   TGridCoord Cell() const { return TGridCoord{G->GetCol(), G->GetRow()}; }
-  TForm* Form = nullptr;
-  TNavProbe* G = nullptr;
 };
 
 TEST_F(NeoStringGridNavigate, EveryMoveAsksTheCellSelectionQueryOnce) {
@@ -115,9 +107,7 @@ TEST_F(NeoStringGridNavigate, VetoesKeepTheCell) {
 }
 
 TEST_F(NeoStringGridNavigate, ReadOnlyTargetSwitchesEditingOffAndAnEditableOneOn) {
-  TGridOptions o = G->GetOptions();
-  o.Include(goEditing);
-  G->SetOptions(o);
+  SetGridOptions({goEditing});
   G->GetCellProperties(2, 3)->SetReadOnly(true);
   G->GotoCell(2, 3);
   EXPECT_EQ(Cell(), (TGridCoord{2, 3}));
@@ -145,7 +135,7 @@ TEST_F(NeoStringGridNavigate, MergedCellsFooterRowAndNodeColumnAreRefused) {
 }
 
 TEST_F(NeoStringGridNavigate, ColumnMovesASynchronisedPartnerWithoutItsClick) {
-  TNavProbe* partner = MakeGrid(210);
+  TNavProbe* partner = AddGrid(Beside(210));
   Pump();
   Integer clicks = 0;
   partner->OnClick = [&](TObject*) { ++clicks; };
@@ -239,9 +229,7 @@ class NeoStringGridAdvance : public NeoStringGridNavigate, public ::testing::Wit
 TEST_P(NeoStringGridAdvance, MovesToTheExpectedCell) {
   const TAdvanceCase& c = GetParam();
   G->SetRowCount(6);
-  TGridOptions o = G->GetOptions();
-  o.Include(goEditing);
-  G->SetOptions(o);
+  SetGridOptions({goEditing});
   TNavigation* n = G->GetNavigation();
   n->SetAdvanceOnEnter(true);
   n->SetAdvanceDirection(c.Direction);

@@ -8,7 +8,7 @@
 
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
-#include "platform/ui/testsupport/UiTestSupport.h"
+#include "lib/grid/core/testsupport/GridTestFixture.h"
 
 namespace {
 
@@ -382,54 +382,48 @@ public:
   TCustomComboBox* Combo = nullptr;
 };
 
-class NeoStringGridEditorRelays : public UiTest {
+class NeoStringGridEditorRelays : public TGridTest<TComboProbe> {
 protected:
   void SetUp() override {
-    UiTest::SetUp();
-    Form = NewForm(420, 300);
-    Grid = Add<TComboProbe>(Form, 0, 0, 400, 250);
-    Grid->SetColCount(5);
-    Grid->SetRowCount(6);
-    Form->Show();
-    Pump();
+    TGridTest::SetUp();
+    MakeGrid({.ColCount = 5, .RowCount = 6});
+    ShowGrid();
   }
-  TForm* Form = nullptr;
-  TComboProbe* Grid = nullptr;
 };
 
 TEST_F(NeoStringGridEditorRelays, ComboDropDownFitsTheSelectionFieldToTheCell) {
   std::vector<std::pair<Integer, Integer>> at;
   std::vector<Integer> heights;   // the combo's height when the event fires
-  Grid->OnComboDropDown = [&](TObject*, Integer ARow, Integer ACol) {
+  G->OnComboDropDown = [&](TObject*, Integer ARow, Integer ACol) {
     at.push_back({ARow, ACol});
-    heights.push_back(Grid->Combo ? Grid->Combo->GetHeight() : 0);
+    heights.push_back(G->Combo ? G->Combo->GetHeight() : 0);
   };
-  Grid->DoComboDropDown(2, 1);   // no combo editor yet: only the event
+  G->DoComboDropDown(2, 1);   // no combo editor yet: only the event
   auto* combo = Add<TComboBox>(Form, 10, 260, 100, 21);
   combo->HandleNeeded();
-  Grid->Combo = combo;
-  Grid->SetRowHeights(2, 40);
-  Grid->DoComboDropDown(2, 3);
+  G->Combo = combo;
+  G->SetRowHeights(2, 40);
+  G->DoComboDropDown(2, 3);
   EXPECT_EQ(SendMessage(combo->GetHandle(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), 34);
   // A merged cell gives the height of its whole block.
-  Grid->MergeCells(1, 3, 1, 2);
-  Grid->DoComboDropDown(3, 1);
+  G->MergeCells(1, 3, 1, 2);
+  G->DoComboDropDown(3, 1);
   EXPECT_EQ(at, (std::vector<std::pair<Integer, Integer>>{{2, 1}, {2, 3}, {3, 1}}));
-  EXPECT_EQ(heights, (std::vector<Integer>{0, 40, Grid->GetRowHeights(3) + Grid->GetRowHeights(4)}));
+  EXPECT_EQ(heights, (std::vector<Integer>{0, 40, G->GetRowHeights(3) + G->GetRowHeights(4)}));
 }
 
 TEST_F(NeoStringGridEditorRelays, MaxEditLengthLimitsTheInplaceEditor) {
-  Grid->SetOptions(Grid->GetOptions() + goEditing);
-  Grid->SetMaxEditLength(5);   // no editor yet: only stored
-  Grid->SetFocus();
-  Grid->FocusCell(1, 1);
-  Grid->ShowInplaceEdit();
-  TInplaceEdit* editor = Grid->GetInplaceEditor();
+  SetGridOptions({goEditing});
+  G->SetMaxEditLength(5);   // no editor yet: only stored
+  G->SetFocus();
+  G->FocusCell(1, 1);
+  G->ShowInplaceEdit();
+  TInplaceEdit* editor = G->GetInplaceEditor();
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->GetMaxLength(), 5);
-  Grid->SetMaxEditLength(3);   // the open editor follows
+  G->SetMaxEditLength(3);   // the open editor follows
   EXPECT_EQ(editor->GetMaxLength(), 3);
-  Grid->SetMaxEditLength(0);
+  G->SetMaxEditLength(0);
   EXPECT_EQ(editor->GetMaxLength(), 0);
 }
 

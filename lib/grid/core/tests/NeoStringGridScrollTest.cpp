@@ -8,9 +8,9 @@
 #include "lib/grid/core/NeoGridCompanions.h"
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Modules.h"
-#include "platform/ui/testsupport/UiTestSupport.h"
 #include "platform/win/WinScroll.h"
 #include "platform/win/WinUser.h"
 
@@ -42,26 +42,21 @@ SCROLLINFO InfoOf(HWND Handle, int Bar) {
   return si;
 }
 
-class NeoStringGridScroll : public UiTest {
+class NeoStringGridScroll : public TGridTest<TScrollProbe> {
 protected:
   void SetUp() override {
-    UiTest::SetUp();
-    Form = NewForm(10200, 600);
-    G = Add<TScrollProbe>(Form, 0, 0, 400, 250);
-    G->SetDefaultColWidth(64);
-    Form->Show();
-    Pump();
+    TGridTest::SetUp();
+    MakeGrid({.FormWidth = 10200, .FormHeight = 600, .ColWidth = 64});
+    ShowGrid();
   }
   void TearDown() override {
     SetExportMissing(u"comctl32.dll", "InitializeFlatSB", false);
-    UiTest::TearDown();
+    TGridTest::TearDown();
   }
   void Scroll(UINT Msg, WORD Code, WORD Pos, LPARAM From = 0) {
     SendMessage(G->GetHandle(), Msg, MAKEWPARAM(Code, Pos), From);
     Pump();
   }
-  TForm* Form = nullptr;
-  TScrollProbe* G = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -385,7 +380,7 @@ TEST_F(NeoStringGridScroll, ScrollInViewEndsAboveTheSearchPanel) {
 // Top-left changes and the flick scroll
 // ---------------------------------------------------------------------------------------------
 TEST_F(NeoStringGridScroll, TopLeftChangeMovesPartnerAndCurrentRow) {
-  auto* partner = Add<TNeoStringGrid>(Form, 0, 300, 400, 250);
+  auto* partner = AddGrid<TNeoStringGrid>({.Bounds = {0, 300, 400, 550}});
   partner->SetRowCount(100);
   partner->SetColCount(20);
   G->SetRowCount(100);

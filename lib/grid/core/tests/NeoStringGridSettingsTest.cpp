@@ -11,16 +11,23 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/StringLists.h"
-#include "platform/ui/testsupport/UiTestSupport.h"
 
 namespace {
 
-class NeoStringGridSettings : public UiTest {
+// Points the grid's column settings at Key (an INI file or a registry key), section "Grid".
+void StoreColumnSizesIn(TNeoStringGrid* g, TColumnSizeLocation Location, const String& Key) {
+  g->GetColumnSize()->SetLocation(Location);
+  g->GetColumnSize()->SetKey(Key);
+  g->GetColumnSize()->SetSection(u"Grid");
+}
+
+class NeoStringGridSettings : public TGridTest<TNeoStringGrid> {
 protected:
   void SetUp() override {
-    UiTest::SetUp();
+    TGridTest::SetUp();
     Folder = std::filesystem::temp_directory_path() / ("neogrid_settings_" + std::to_string(::getpid()));
     std::filesystem::create_directories(Folder);
     setenv("ZELK_REGISTRY", (Folder / "registry").c_str(), 1);
@@ -28,19 +35,16 @@ protected:
   void TearDown() override {
     unsetenv("ZELK_REGISTRY");
     Headless::SetDpi(96);
-    UiTest::TearDown();
+    TGridTest::TearDown();
     std::filesystem::remove_all(Folder);
   }
+  // A grid of two columns on a form of its own, its settings stored at Key, shown.
   TNeoStringGrid* NewGrid(TColumnSizeLocation Location, const String& Key) {
     Form = NewForm(500, 300);
-    auto* g = Add<TNeoStringGrid>(Form, 0, 0, 400, 250);
-    g->SetColCount(2);
-    g->GetColumnSize()->SetLocation(Location);
-    g->GetColumnSize()->SetKey(Key);
-    g->GetColumnSize()->SetSection(u"Grid");
-    Form->Show();
-    Pump();
-    return g;
+    MakeGrid({.ColCount = 2});
+    StoreColumnSizesIn(G, Location, Key);
+    ShowGrid();
+    return G;
   }
   String IniPath() { return UTF8ToString((Folder / "grid.ini").string()); }
   std::vector<String> FileLines(const String& Path) {
@@ -51,7 +55,6 @@ protected:
     return out;
   }
   std::filesystem::path Folder;
-  TForm* Form = nullptr;
 };
 
 TEST_F(NeoStringGridSettings, ColumnWidthsAndPositionsInAnIniFile) {
@@ -119,9 +122,7 @@ TEST_F(NeoStringGridSettings, SaveKeepsWidthsBetweenRuns) {
   Form = NewForm(500, 300);
   auto* next = new TNeoStringGrid(Form);
   next->SetColCount(2);
-  next->GetColumnSize()->SetLocation(clIniFile);
-  next->GetColumnSize()->SetKey(IniPath());
-  next->GetColumnSize()->SetSection(u"Grid");
+  StoreColumnSizesIn(next, clIniFile, IniPath());
   next->GetColumnSize()->SetSave(true);
   next->SetParent(Form);
   Form->Show();
@@ -143,9 +144,7 @@ public:
   void Load(TColumnSizeLocation Location, const String& Key, bool Save) {
     FComponentState.Include(csLoading);
     SetColCount(2);
-    GetColumnSize()->SetLocation(Location);
-    GetColumnSize()->SetKey(Key);
-    GetColumnSize()->SetSection(u"Grid");
+    StoreColumnSizesIn(this, Location, Key);
     GetColumnSize()->SetSave(Save);
     Loaded();
   }
@@ -256,11 +255,9 @@ TEST_F(NeoStringGridSettings, ColumnPositionsRoundTrip) {
   ASSERT_EQ(Headers(g), u"BDCA");
   g->SaveColPositions();
   EXPECT_EQ(FileLines(IniPath()), (std::vector<String>{u"[Grid]", u"Pos0=1", u"Pos1=3", u"Pos2=2", u"Pos3=0", u""}));
-  auto* fresh = Add<TNeoStringGrid>(Form, 0, 0, 400, 250);
+  auto* fresh = AddGrid({});
   Label(fresh, 4);
-  fresh->GetColumnSize()->SetLocation(clIniFile);
-  fresh->GetColumnSize()->SetKey(IniPath());
-  fresh->GetColumnSize()->SetSection(u"Grid");
+  StoreColumnSizesIn(fresh, clIniFile, IniPath());
   fresh->LoadColPositions();
   EXPECT_EQ(Headers(fresh), u"BDCA");
   EXPECT_EQ(fresh->GetColumnOrder()->GetStrValue(), u"1,3,2,0");
@@ -276,11 +273,9 @@ TEST_F(NeoStringGridSettings, ColumnPositionsRoundTrip) {
     TStringList file;
     for (const String& l : c.Lines) file.Add(l);
     file.SaveToFile(IniPath());
-    auto* grid = Add<TNeoStringGrid>(Form, 0, 0, 400, 250);
+    auto* grid = AddGrid({});
     Label(grid, 4);
-    grid->GetColumnSize()->SetLocation(clIniFile);
-    grid->GetColumnSize()->SetKey(IniPath());
-    grid->GetColumnSize()->SetSection(u"Grid");
+    StoreColumnSizesIn(grid, clIniFile, IniPath());
     grid->LoadColPositions();
     EXPECT_EQ(Headers(grid), u"ABCD") << c.Name;
   }
@@ -294,7 +289,7 @@ TEST_F(NeoStringGridSettings, ColumnStateStringRoundTrip) {
   g->HideColumn(1);
   String state = g->ColumnStatesToString();
   EXPECT_EQ(state, u"4#64,64,90,64#1,2,0,3#1,0,1,1");
-  auto* fresh = Add<TNeoStringGrid>(Form, 0, 0, 400, 250);
+  auto* fresh = AddGrid({});
   Label(fresh, 4);
   fresh->StringToColumnStates(state);
   EXPECT_EQ(fresh->GetColCount(), 3);
@@ -385,7 +380,7 @@ TEST_F(NeoStringGridSettings, VisualPropsGoldenFiles) {
   EXPECT_EQ(every, Golden("visualprops-every-kind.txt"));
   // Loaded into a default grid and saved again, the file comes back byte for byte, but the look
   // is a custom one now.
-  auto* fresh = Add<TNeoStringGrid>(Form, 0, 0, 400, 250);
+  auto* fresh = AddGrid({});
   fresh->LoadVisualProps(path);
   EXPECT_EQ(fresh->GetLook(), glCustom);
   EXPECT_EQ(fresh->GetControlLook()->GetFixedGradientFrom(), static_cast<TColor>(0x00FFEEDD));
@@ -428,7 +423,7 @@ TEST_F(NeoStringGridSettings, VisualPropsGradientBlockOverridesTheControlLook) {
   EXPECT_EQ(g->GetNeoGradientTo(), to);
   g->SaveVisualProps(path);
   const std::vector<String> saved = FileLines(path);
-  auto* fresh = Add<TNeoStringGrid>(Form, 0, 0, 400, 250);
+  auto* fresh = AddGrid({});
   fresh->LoadVisualProps(path);
   EXPECT_EQ(fresh->GetControlLook()->GetFixedGradientFrom(), from);
   EXPECT_EQ(fresh->GetControlLook()->GetFixedGradientTo(), to);
@@ -465,7 +460,7 @@ TEST_F(NeoStringGridSettings, VisualPropsMalformedFiles) {
                              replaced("ControlLook.RadioSize=10", "ControlLook.RadioSize=65536"),
                              replaced("Grouping.HeaderLineWidth=3", "Grouping.HeaderLineWidth=-1"),
                              replaced("Grouping.SummaryLineWidth=2", "Grouping.SummaryLineWidth=-2147483648")};
-  auto* target = Add<TNeoStringGrid>(Form, 0, 0, 400, 250);
+  auto* target = AddGrid({});
   target->SaveVisualProps(check);
   const std::string untouched = FileBytes(check);
   for (const std::string& b : bad) {
@@ -489,7 +484,7 @@ TEST_F(NeoStringGridSettings, VisualPropsMalformedFiles) {
   EXPECT_EQ(target->GetFont()->GetName(), u"DejaVu Sans");
   // A truncated file: missing colours are clNone, flags False, integer keys their defaults, and
   // without NeoGradFrom the gradient block stays as it was.
-  auto* fresh = Add<TNeoStringGrid>(Form, 0, 0, 400, 250);
+  auto* fresh = AddGrid({});
   TColor gradient = fresh->GetNeoGradientFrom();
   WriteBytes(path, good.substr(0, good.find("Balloon.BackgroundColor")));
   fresh->LoadVisualProps(path);

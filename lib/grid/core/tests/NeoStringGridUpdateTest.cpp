@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lib/grid/core/NeoStringGrid.h"
-#include "platform/ui/testsupport/UiTestSupport.h"
+#include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "platform/win/Surface.h"
 
 namespace {
@@ -28,26 +28,21 @@ protected:
   }
 };
 
-class NeoStringGridUpdate : public UiTest {
+class NeoStringGridUpdate : public TGridTest<TPaintProbe> {
 protected:
   void SetUp() override {
-    UiTest::SetUp();
-    Form = NewForm(420, 300);
-    Grid = Add<TPaintProbe>(Form, 0, 0, 400, 250);
-    Grid->SetColCount(20);
-    Grid->SetRowCount(50);
-    Grid->SetDefaultColWidth(60);
+    TGridTest::SetUp();
+    MakeGrid({.ColCount = 20, .RowCount = 50, .ColWidth = 60});
     for (Integer r = 0; r < 50; ++r)
-      for (Integer c = 0; c < 20; ++c) Grid->SetCells(c, r, IntToStr(r) + u":" + IntToStr(c));
-    Form->Show();
-    Pump();
-    Grid->Redraws.clear();
-    Grid->Paints = 0;
+      for (Integer c = 0; c < 20; ++c) G->SetCells(c, r, IntToStr(r) + u":" + IntToStr(c));
+    ShowGrid();
+    G->Redraws.clear();
+    G->Paints = 0;
   }
   // The bounding box of what waits to be painted; empty when nothing does.
   TRect Pending() {
     RECT r{};
-    if (!GetUpdateRect(Grid->GetHandle(), &r, FALSE)) return TRect{};
+    if (!GetUpdateRect(G->GetHandle(), &r, FALSE)) return TRect{};
     return r;
   }
   // The cell's rectangle within the client area (what an invalidation of it leaves pending).
@@ -57,36 +52,34 @@ protected:
   }
   TRect Client() {
     RECT r{};
-    ::GetClientRect(Grid->GetHandle(), &r);
+    ::GetClientRect(G->GetHandle(), &r);
     return r;
   }
-  TForm* Form = nullptr;
-  TPaintProbe* Grid = nullptr;
 };
 
 TEST_F(NeoStringGridUpdate, NestedBracketsSwitchRedrawOffAtEveryLevelAndOnOnceAtTheEnd) {
-  Grid->BeginUpdate();
-  Grid->BeginUpdate();
-  EXPECT_EQ(Grid->GetUpdateCount(), 2);
-  EXPECT_TRUE(Grid->GetUpdating());
-  EXPECT_TRUE(Grid->GetLockUpdate());
-  for (Integer c = 0; c < 10; ++c) Grid->SetColWidths(c, 40 + c);
-  Grid->EndUpdate();
-  EXPECT_EQ(Grid->GetUpdateCount(), 1);
-  EXPECT_EQ(Grid->Redraws, (std::vector<int>{0, 0}));
+  G->BeginUpdate();
+  G->BeginUpdate();
+  EXPECT_EQ(G->GetUpdateCount(), 2);
+  EXPECT_TRUE(G->GetUpdating());
+  EXPECT_TRUE(G->GetLockUpdate());
+  for (Integer c = 0; c < 10; ++c) G->SetColWidths(c, 40 + c);
+  G->EndUpdate();
+  EXPECT_EQ(G->GetUpdateCount(), 1);
+  EXPECT_EQ(G->Redraws, (std::vector<int>{0, 0}));
   Pump();
-  EXPECT_EQ(Grid->Paints, 0);
-  Grid->EndUpdate();
-  EXPECT_EQ(Grid->Redraws, (std::vector<int>{0, 0, 1}));
-  EXPECT_FALSE(Grid->GetUpdating());
+  EXPECT_EQ(G->Paints, 0);
+  G->EndUpdate();
+  EXPECT_EQ(G->Redraws, (std::vector<int>{0, 0, 1}));
+  EXPECT_FALSE(G->GetUpdating());
   EXPECT_EQ(Pending(), Client());
   Pump();
-  EXPECT_EQ(Grid->Paints, 1);
-  Grid->EndUpdate();   // a surplus close stays at 0 and repaints again
-  EXPECT_EQ(Grid->GetUpdateCount(), 0);
-  EXPECT_EQ(Grid->Redraws, (std::vector<int>{0, 0, 1, 1}));
+  EXPECT_EQ(G->Paints, 1);
+  G->EndUpdate();   // a surplus close stays at 0 and repaints again
+  EXPECT_EQ(G->GetUpdateCount(), 0);
+  EXPECT_EQ(G->Redraws, (std::vector<int>{0, 0, 1, 1}));
   Pump();
-  EXPECT_EQ(Grid->Paints, 2);
+  EXPECT_EQ(G->Paints, 2);
 }
 
 TEST_F(NeoStringGridUpdate, BracketsCountWhetherTheGridIsVisibleOrNot) {
@@ -95,57 +88,57 @@ TEST_F(NeoStringGridUpdate, BracketsCountWhetherTheGridIsVisibleOrNot) {
     bool VisibleAtEnd;
   };
   for (Case c : {Case{true, false}, Case{false, true}, Case{false, false}}) {
-    Grid->SetVisible(c.VisibleAtBegin);
-    Grid->BeginUpdate();
-    EXPECT_EQ(Grid->GetUpdateCount(), 1);
-    Grid->SetVisible(c.VisibleAtEnd);
-    Grid->EndUpdate();
-    EXPECT_EQ(Grid->GetUpdateCount(), 0) << c.VisibleAtBegin << c.VisibleAtEnd;
-    EXPECT_FALSE(Grid->GetUpdating());
+    G->SetVisible(c.VisibleAtBegin);
+    G->BeginUpdate();
+    EXPECT_EQ(G->GetUpdateCount(), 1);
+    G->SetVisible(c.VisibleAtEnd);
+    G->EndUpdate();
+    EXPECT_EQ(G->GetUpdateCount(), 0) << c.VisibleAtBegin << c.VisibleAtEnd;
+    EXPECT_FALSE(G->GetUpdating());
   }
-  Grid->SetVisible(true);
+  G->SetVisible(true);
   Pump();
-  Grid->Paints = 0;
-  Grid->Invalidate();
+  G->Paints = 0;
+  G->Invalidate();
   Pump();
-  EXPECT_EQ(Grid->Paints, 1);   // it paints again
+  EXPECT_EQ(G->Paints, 1);   // it paints again
 }
 
 TEST_F(NeoStringGridUpdate, LockUpdateAndTheLightVariants) {
-  Grid->SetLockUpdate(true);
-  EXPECT_EQ(Grid->GetUpdateCount(), 1);
-  Grid->SetLockUpdate(false);
-  EXPECT_EQ(Grid->GetUpdateCount(), 0);
-  EXPECT_EQ(Grid->Redraws, (std::vector<int>{0, 1}));
-  Grid->StartUpdate();
-  Grid->StartUpdate();
-  EXPECT_TRUE(Grid->IsUpdating());
-  EXPECT_FALSE(Grid->GetUpdating());   // the base grid's flag is left alone
-  Grid->ResetUpdate();
-  EXPECT_FALSE(Grid->IsUpdating());
-  EXPECT_EQ(Grid->Redraws.size(), 2u);
+  G->SetLockUpdate(true);
+  EXPECT_EQ(G->GetUpdateCount(), 1);
+  G->SetLockUpdate(false);
+  EXPECT_EQ(G->GetUpdateCount(), 0);
+  EXPECT_EQ(G->Redraws, (std::vector<int>{0, 1}));
+  G->StartUpdate();
+  G->StartUpdate();
+  EXPECT_TRUE(G->IsUpdating());
+  EXPECT_FALSE(G->GetUpdating());   // the base grid's flag is left alone
+  G->ResetUpdate();
+  EXPECT_FALSE(G->IsUpdating());
+  EXPECT_EQ(G->Redraws.size(), 2u);
 }
 
 TEST_F(NeoStringGridUpdate, PaintWhileUpdatingReturnsZeroAndDrawsNothing) {
-  Grid->BeginUpdate();
-  EXPECT_EQ(SendMessage(Grid->GetHandle(), WM_PAINT, 0, 0), 0);
-  EXPECT_EQ(Grid->Paints, 0);
-  EXPECT_EQ(SendMessage(Grid->GetHandle(), WM_ERASEBKGND, 0, 0), 0);
-  Grid->EndUpdate();
+  G->BeginUpdate();
+  EXPECT_EQ(SendMessage(G->GetHandle(), WM_PAINT, 0, 0), 0);
+  EXPECT_EQ(G->Paints, 0);
+  EXPECT_EQ(SendMessage(G->GetHandle(), WM_ERASEBKGND, 0, 0), 0);
+  G->EndUpdate();
   Pump();
-  EXPECT_EQ(Grid->Paints, 1);
+  EXPECT_EQ(G->Paints, 1);
 }
 
 TEST_F(NeoStringGridUpdate, RepaintCellBoundsAreInclusiveAndFixedCellsAlwaysCount) {
-  Grid->SetTopRow(20);
-  Grid->SetLeftCol(5);
+  G->SetTopRow(20);
+  G->SetLeftCol(5);
   Pump();
   struct Case {
     Integer Col, Row;
     bool Repainted;
   };
-  Integer lastRow = Grid->GetTopRow() + Grid->GetVisibleRowCount();
-  Integer lastCol = Grid->GetLeftCol() + Grid->GetVisibleColCount();
+  Integer lastRow = G->GetTopRow() + G->GetVisibleRowCount();
+  Integer lastCol = G->GetLeftCol() + G->GetVisibleColCount();
   const Case cases[] = {
       {0, 0, true},              // fixed corner while scrolled
       {0, 25, true},             // fixed column
@@ -159,10 +152,10 @@ TEST_F(NeoStringGridUpdate, RepaintCellBoundsAreInclusiveAndFixedCellsAlwaysCoun
   };
   for (const Case& c : cases) {
     Pump();
-    Grid->RepaintCell(c.Col, c.Row);
+    G->RepaintCell(c.Col, c.Row);
     TRect got = Pending();
     if (c.Repainted)
-      EXPECT_EQ(got, Visible(Grid->CellRect(c.Col, c.Row))) << c.Col << "," << c.Row;
+      EXPECT_EQ(got, Visible(G->CellRect(c.Col, c.Row))) << c.Col << "," << c.Row;
     else
       EXPECT_TRUE(got.right <= got.left) << c.Col << "," << c.Row;
   }
@@ -170,51 +163,51 @@ TEST_F(NeoStringGridUpdate, RepaintCellBoundsAreInclusiveAndFixedCellsAlwaysCoun
 
 TEST_F(NeoStringGridUpdate, RepaintRowColAndRect) {
   Pump();
-  Grid->RepaintRow(3);
+  G->RepaintRow(3);
   TRect row = Pending();
-  EXPECT_EQ(row.left, Grid->CellRect(0, 3).left);
-  EXPECT_EQ(row.top, Grid->CellRect(0, 3).top);
-  EXPECT_EQ(row.right, Visible(Grid->CellRect(Grid->GetVisibleColCount() + Grid->GetLeftCol(), 3)).right);
+  EXPECT_EQ(row.left, G->CellRect(0, 3).left);
+  EXPECT_EQ(row.top, G->CellRect(0, 3).top);
+  EXPECT_EQ(row.right, Visible(G->CellRect(G->GetVisibleColCount() + G->GetLeftCol(), 3)).right);
   Pump();
-  Grid->RepaintCol(2);
+  G->RepaintCol(2);
   TRect col = Pending();
-  EXPECT_EQ(col.top, Grid->CellRect(2, Grid->GetTopRow()).top);
-  EXPECT_EQ(col.bottom, Visible(Grid->CellRect(2, Grid->GetTopRow() + Grid->GetVisibleRowCount())).bottom);
+  EXPECT_EQ(col.top, G->CellRect(2, G->GetTopRow()).top);
+  EXPECT_EQ(col.bottom, Visible(G->CellRect(2, G->GetTopRow() + G->GetVisibleRowCount())).bottom);
   Pump();
-  Grid->RepaintRect(TRect{1, 2, 3, 4});
+  G->RepaintRect(TRect{1, 2, 3, 4});
   TRect range = Pending();
-  EXPECT_EQ(range.left, Grid->CellRect(1, 2).left);
-  EXPECT_EQ(range.bottom, Grid->CellRect(3, 4).bottom);
+  EXPECT_EQ(range.left, G->CellRect(1, 2).left);
+  EXPECT_EQ(range.bottom, G->CellRect(3, 4).bottom);
   // The right column is clamped with the visible count + FixedCols, not LeftCol.
-  Grid->SetLeftCol(4);
+  G->SetLeftCol(4);
   Pump();
-  Grid->RepaintRect(TRect{5, 2, 19, 4});
-  Integer clamp = Grid->GetVisibleColCount() + Grid->GetFixedCols();
-  EXPECT_EQ(Pending().right, Visible(Grid->CellRect(clamp, 4)).right);
+  G->RepaintRect(TRect{5, 2, 19, 4});
+  Integer clamp = G->GetVisibleColCount() + G->GetFixedCols();
+  EXPECT_EQ(Pending().right, Visible(G->CellRect(clamp, 4)).right);
   // A negative index: nothing; a corner out of view: the whole grid, painted at once.
   Pump();
-  Grid->Paints = 0;
-  Grid->RepaintRect(TRect{-1, 2, 3, 4});
+  G->Paints = 0;
+  G->RepaintRect(TRect{-1, 2, 3, 4});
   EXPECT_TRUE(Pending().right <= Pending().left);
-  Grid->RepaintRect(TRect{5, 2, 6, 45});
-  EXPECT_EQ(Grid->Paints, 1);
+  G->RepaintRect(TRect{5, 2, 6, 45});
+  EXPECT_EQ(G->Paints, 1);
 }
 
 TEST_F(NeoStringGridUpdate, DoubleBufferedPaintEqualsDirectPaint) {
   Form->SetClientWidth(1300);
   Form->SetClientHeight(300);
-  Grid->SetBounds(0, 0, 1260, 250);
-  Grid->SetRowCount(10);
-  Grid->SetScrollBars(ssNone);
-  Grid->SetDoubleBuffered(true);
-  Grid->Invalidate();
+  G->SetBounds(0, 0, 1260, 250);
+  G->SetRowCount(10);
+  G->SetScrollBars(ssNone);
+  G->SetDoubleBuffered(true);
+  G->Invalidate();
   Pump();
   std::string a = OutputPath("NeoGridDoubleBuffered.png"), b = OutputPath("NeoGridDirect.png");
-  ASSERT_TRUE(Headless::SaveWindowPng(Grid->GetHandle(), a));
-  Grid->SetDoubleBuffered(false);
-  Grid->Invalidate();
+  ASSERT_TRUE(Headless::SaveWindowPng(G->GetHandle(), a));
+  G->SetDoubleBuffered(false);
+  G->Invalidate();
   Pump();
-  ASSERT_TRUE(Headless::SaveWindowPng(Grid->GetHandle(), b));
+  ASSERT_TRUE(Headless::SaveWindowPng(G->GetHandle(), b));
   TSurface sa(1, 1), sb(1, 1);
   ASSERT_TRUE(sa.LoadFromPng(a));
   ASSERT_TRUE(sb.LoadFromPng(b));

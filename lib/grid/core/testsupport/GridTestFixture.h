@@ -20,17 +20,19 @@ struct TGridTestLayout {
 template <class TGrid = TNeoStringGrid>
 class TGridTest : public UiTest {
 protected:
-  // Makes the grid as Layout says on Form, which is made first unless the test made it already
+  // Makes the grid G as Layout says on Form, which is made first unless the test made it already
   // (to put controls on it before the grid). Nothing is shown yet.
-  TGrid* MakeGrid(const TGridTestLayout& Layout) {
+  TGrid* MakeGrid(const TGridTestLayout& Layout) { return G = AddGrid(Layout); }
+  // Makes one more grid as Layout says on Form (a partner of G, say), made like G's.
+  template <class TOther = TGrid> TOther* AddGrid(const TGridTestLayout& Layout) {
     if (!Form) Form = NewForm(Layout.FormWidth, Layout.FormHeight);
     const TRect& b = Layout.Bounds;
-    G = Add<TGrid>(Form, b.left, b.top, b.right - b.left, b.bottom - b.top);
-    if (Layout.ColCount >= 0) G->SetColCount(Layout.ColCount);
-    if (Layout.RowCount >= 0) G->SetRowCount(Layout.RowCount);
-    if (Layout.ColWidth >= 0) G->SetDefaultColWidth(Layout.ColWidth);
-    if (Layout.RowHeight >= 0) G->SetDefaultRowHeight(Layout.RowHeight);
-    return G;
+    auto* g = Add<TOther>(Form, b.left, b.top, b.right - b.left, b.bottom - b.top);
+    if (Layout.ColCount >= 0) g->SetColCount(Layout.ColCount);
+    if (Layout.RowCount >= 0) g->SetRowCount(Layout.RowCount);
+    if (Layout.ColWidth >= 0) g->SetDefaultColWidth(Layout.ColWidth);
+    if (Layout.RowHeight >= 0) g->SetDefaultRowHeight(Layout.RowHeight);
+    return g;
   }
   // Shows the form and pumps; with Focus the grid then takes the focus and the queue is pumped
   // again.

@@ -4,7 +4,7 @@
 
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
-#include "platform/ui/testsupport/UiTestSupport.h"
+#include "lib/grid/core/testsupport/GridTestFixture.h"
 
 namespace {
 
@@ -18,20 +18,16 @@ protected:
   bool FloatingFooterVisible() override { return Footer; }
 };
 
-class NeoStringGridMoved : public UiTest {
+class NeoStringGridMoved : public TGridTest<TFooterGrid> {
 protected:
   void SetUp() override {
-    UiTest::SetUp();
-    Form = NewForm(600, 300);
+    TGridTest::SetUp();
     G = NewGrid(0);
-    Form->Show();
-    Pump();
+    ShowGrid();
   }
   // Columns A .. E (header row 0) with widths 30, 31, .. 34.
   TFooterGrid* NewGrid(Integer Top) {
-    auto* g = Add<TFooterGrid>(Form, 0, Top, 500, 140);
-    g->SetColCount(5);
-    g->SetRowCount(4);
+    auto* g = AddGrid({.FormWidth = 600, .Bounds = {0, Top, 500, Top + 140}, .ColCount = 5, .RowCount = 4});
     for (Integer c = 0; c < 5; ++c) {
       g->SetCells(c, 0, String(1, static_cast<Char>(u'A' + c)));
       g->SetColWidths(c, 30 + c);
@@ -53,8 +49,6 @@ protected:
     for (Integer i = 0; i < g->GetColumnOrder()->GetCount(); ++i) o.push_back(g->GetColumnOrder()->GetInteger(i));
     return o;
   }
-  TForm* Form = nullptr;
-  TFooterGrid* G = nullptr;
 };
 
 TEST_F(NeoStringGridMoved, MoveColumnTakesCellsWidthsOrderAndCurrentColumnAlong) {

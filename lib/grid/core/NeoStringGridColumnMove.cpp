@@ -1,0 +1,400 @@
+// TNeoStringGrid: moving columns and rows. By the mouse, a move is armed by a press on a header,
+// followed while the mouse moves (the veto events, the drag picture or header button, the arrows
+// where it lands, the view scrolling towards the mouse) and completed by the release; by program
+// or on that release, MoveColumn / MoveRow apply it, and what follows a moved column or row moves
+// along: the column order, widths and heights, suppression records, the hidden-column maps, the
+// sort column and sort list, the current column, cell controls and a synchronised partner grid.
+//
+// Two kinds of move reach the hooks ColumnMoved / RowMoved. The platform grid's own moves (by the
+// mouse without enhanced moving) have already moved widths or heights and the current cell when
+// they call the hook. The grid's MoveColumn / MoveRow call the hook directly with FOwnMove set;
+// only then does the hook move widths, heights and the current column itself.
+#include <algorithm>
+#include <utility>
+
+#include "lib/grid/core/NeoArrowWindow.h"
+#include "lib/grid/core/NeoSortSettings.h"
+#include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridMoveInternal.h"
+#include "platform/rtl/ScopeGuard.h"
+
+using NeoGridMove::ArwD;
+using NeoGridMove::ArwL;
+using NeoGridMove::ArwR;
+using NeoGridMove::ArwU;
+using NeoGridMove::BaseMoveTimerId;
+using NeoGridMove::PlaceAt;
+using NeoGridMove::ShowTopmostNoActivate;
+
+namespace {
+
+// Where an index lands when the entry at From is taken out and put back at To.
+Integer MovedIndex(Integer Index, Integer From, Integer To) {
+  if (Index == From) return To;
+  if (From < To && Index > From && Index <= To) return Index - 1;
+  if (To < From && Index >= To && Index < From) return Index + 1;
+  return Index;
+}
+
+template <class T>
+void MoveEntry(std::vector<T>& List, Integer From, Integer To) {
+  Integer n = static_cast<Integer>(List.size());
+  if (From < 0 || To < 0 || From >= n || To >= n || From == To) return;
+  T entry = List[static_cast<std::size_t>(From)];
+  List.erase(List.begin() + From);
+  List.insert(List.begin() + To, entry);
+}
+
+void MoveEntry(TList* List, Integer From, Integer To) {
+  Integer n = List->GetCount();
+  if (From < 0 || To < 0 || From >= n || To >= n || From == To) return;
+  List->Move(From, To);
+}
+
+// Moves a run of sizes read and written through Get / Set: the size at From goes to To.
+template <class G, class S>
+void MoveSize(Integer From, Integer To, G Get, S Set) {
+  if (From == To) return;
+  Integer moved = Get(From);
+  Integer step = From < To ? 1 : -1;
+  for (Integer i = From; i != To; i += step) Set(i, Get(i + step));
+  Set(To, moved);
+}
+
+class TFlagSet {
+public:
+  TFlagSet(bool& Flag, bool Value) : FFlag(Flag), FOld(Flag) { Flag = Value; }
+  ~TFlagSet() { FFlag = FOld; }
+  TFlagSet(const TFlagSet&) = delete;
+  TFlagSet& operator=(const TFlagSet&) = delete;
+
+private:
+  bool& FFlag;
+  bool FOld;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Moves by the mouse: armed, followed, completed
+// ---------------------------------------------------------------------------------------------
+// A press on a header above the normal columns (beside the normal rows) arms the move of its
+// column (row), held at the offset of the press within the cell; a press elsewhere arms none.
+void TNeoStringGrid::ArmMove(Integer ACol, Integer ARow, Integer X, Integer Y) {
+  Integer fc = GetFixedCols(), fr = GetFixedRows();
+  TRect r = CellRect(ACol, ARow);
+  Movecell = -1;
+  if (ARow < fr && ACol >= fc)
+    Movecell = ACol;
+  else if (ACol < fc && ARow >= fr)
+    Movecell = ARow;
+  MoveOfsX = X - r.left;
+  MoveOfsY = Y - r.top;
+}
+
+void TNeoStringGrid::MoveSizingMovingStates(Integer ARow) {
+  (void)ARow;   // the filter edit row, which vetoes moves over row 0, comes with its option group
+  if (FGridState == gsColSizing) FColSized = true;
+  if (FGridState == gsRowSizing) FRowSized = true;
+  if (FGridState == gsColMoving) {
+    bool allow = true;
+    if (OnColumnMove) OnColumnMove(this, Movecell, allow);
+    if (!allow) SetGridState(gsNormal);
+  } else if (FGridState == gsRowMoving) {
+    bool allow = true;
+    if (OnRowMove) OnRowMove(this, Movecell, allow);
+    if (!allow) SetGridState(gsNormal);
+  }
+}
+
+void TNeoStringGrid::ShowHeaderDragButton(const String& Caption, Integer AWidth, Integer AHeight) {
+  if (!MoveButton) {
+    MoveButton = new THeaderDragButton(this);
+    MoveButton->SetGrid(this);
+    MoveButton->SetVisible(false);
+  }
+  MoveButton->SetCaption(Caption);
+  MoveButton->SetBounds(MoveButton->GetLeft(), MoveButton->GetTop(), AWidth, AHeight);
+  MoveButton->Invalidate();
+}
+
+TArrowWindow* TNeoStringGrid::ArrowWindow(Integer Index) {
+  static constexpr TArrowDirection Directions[4] = {arrUp, arrDown, arrLeft, arrRight};
+  if (!Arrows[Index]) Arrows[Index] = new TArrowWindow(this, Directions[Index]);
+  return Arrows[Index];
+}
+
+void TNeoStringGrid::MoveFeedback(Integer ACol, Integer ARow, Integer X, Integer Y) {
+  bool colMoving = FGridState == gsColMoving, rowMoving = FGridState == gsRowMoving;
+  if (!(colMoving || rowMoving) || GetRowCount() <= 1 || (X == Clickposx && Y == Clickposy) || !FEnhRowColMove ||
+      FSizingFixed || FSizingFixedR)
+    return;
+  TMoveDragSettings drag = MoveDragSettings();
+  bool moving = true;
+  DoStartBlockFocus();
+  if (colMoving && Movecell >= GetFixedCols() && Movecell < GetColCount() && ARow >= 0) {
+    if (drag.ShowCells && !MoveForm) {
+      Integer bottom = std::min(GetRowCount() - 1, GetTopRow() + GetVisibleRowCount() - GetFixedRows());
+      ShowDragPicture(GridRectOf(Movecell, 0, Movecell, bottom), ClientToScreen(TPoint{X - MoveOfsX, Y - MoveOfsY}));
+    }
+    ShowHeaderDragButton(GetCells(DisplToRealCol(Movecell), 0), GetColWidths(Movecell), GetRowHeights(ARow));
+  } else if (rowMoving && Movecell >= GetFixedRows() && Movecell < GetRowCount() && ACol >= 0) {
+    if (drag.ShowCells && !MoveForm) {
+      Integer right = std::min(GetColCount() - 1, GetVisibleColCount() + GetLeftCol() - GetFixedCols());
+      ShowDragPicture(GridRectOf(0, Movecell, right, Movecell), ClientToScreen(TPoint{X - MoveOfsX, Y - MoveOfsY}));
+    }
+    ShowHeaderDragButton(GetCells(0, Movecell), GetColWidths(ACol), GetRowHeights(Movecell));
+  }
+  TPoint p = ClientToScreen(TPoint{X - MoveOfsX, Y - MoveOfsY});
+  if (drag.ShowCells) {
+    if (MoveForm) {
+      PlaceDragPicture(p);
+    } else {
+      SetGridState(gsNormal);
+      moving = false;
+    }
+  } else if (MoveButton) {
+    PlaceAt(MoveButton, p.x, p.y);
+  }
+
+  bool validCell = ACol >= 0 && ARow >= 0;
+  if (colMoving) {
+    if (FMoveColInd >= GetFixedCols() && FMoveColInd < GetColCount() && validCell) {
+      TRect header = CellRect(FMoveColInd, 0);
+      Integer x = (FMoveColInd < Movecell ? header.left : header.right) - 5;
+      TPoint up = ClientToScreen(TPoint{x, header.bottom}), down = ClientToScreen(TPoint{x, header.top - 8});
+      PlaceAt(ArrowWindow(ArwU), up.x, up.y);
+      PlaceAt(ArrowWindow(ArwD), down.x, down.y);
+      if (FMoveColInd - GetLeftCol() < GetVisibleColCount())
+        for (Integer i : {ArwU, ArwD}) ShowTopmostNoActivate(ArrowWindow(i));
+    }
+    FMoveColInd = ACol;
+    FMoveRowInd = 0;
+    if (OnColumnMoving) OnColumnMoving(this, FMoveColInd, moving);
+  } else {
+    bool footerRow = FloatingFooterVisible() && FloatingFooterStyle() == fsFixedLastRow &&
+                     FMoveRowInd == GetRowCount() - 1;
+    bool visibleRow = FMoveRowInd >= GetFixedRows() && FMoveRowInd >= GetTopRow() &&
+                      FMoveRowInd - GetTopRow() < GetVisibleRowCount();
+    if (!footerRow && visibleRow && validCell) {
+      TRect first = CellRect(0, FMoveRowInd);
+      Integer lastCol = std::min(GetColCount() - 1, GetLeftCol() + GetVisibleColCount());
+      TRect last = CellRect(lastCol, FMoveRowInd);
+      Integer rowRight = last.right > last.left ? last.right : first.right;
+      Integer top = (FMoveRowInd >= Movecell ? first.bottom : first.top) - 5;
+      TPoint left = ClientToScreen(TPoint{first.left - 10, top}), right = ClientToScreen(TPoint{rowRight, top});
+      PlaceAt(ArrowWindow(ArwL), left.x, left.y);
+      PlaceAt(ArrowWindow(ArwR), right.x, right.y);
+      for (Integer i : {ArwL, ArwR}) ShowTopmostNoActivate(ArrowWindow(i));
+    }
+    FMoveColInd = 0;
+    FMoveRowInd = ARow;
+    if (OnRowMoving) OnRowMoving(this, FMoveRowInd, moving);
+  }
+  MoveAutoScroll(X, Y);
+
+  if (MoveButton) {
+    if (!MoveButton->GetVisible() && !drag.ShowCells) ShowTopmostNoActivate(MoveButton);
+    if (!MoveButton->GetEnabled()) MoveButton->SetEnabled(true);
+  }
+  Screen->SetCursor(moving ? crDrag : crNoDrop);
+  if (!moving && FGridState == gsNormal) Screen->SetCursor(FOldCursor);
+}
+
+// While moving, the view scrolls one column (row) towards a mouse over the fixed cells or past the
+// control's edge.
+void TNeoStringGrid::MoveAutoScroll(Integer X, Integer Y) {
+  if (GetVisibleColCount() + GetFixedCols() < GetColCount()) {
+    if (X < FixedColsWidth() && GetLeftCol() > GetFixedCols()) {
+      SetLeftCol(GetLeftCol() - 1);
+      Repaint();
+    } else if (X > GetClientWidth() && GetLeftCol() + GetVisibleColCount() < GetColCount()) {
+      SetLeftCol(GetLeftCol() + 1);
+      Repaint();
+    }
+  }
+  if (GetVisibleRowCount() + GetFixedRows() < GetRowCount()) {
+    if (Y < FixedRowsHeight() && GetTopRow() > GetFixedRows()) {
+      SetTopRow(GetTopRow() - 1);
+      Repaint();
+    } else if (Y > GetClientHeight() && GetTopRow() + GetVisibleRowCount() < GetRowCount()) {
+      SetTopRow(GetTopRow() + 1);
+      Repaint();
+    }
+  }
+}
+
+// An enhanced column or row move ends: dropped on another normal column (row), it moves there.
+void TNeoStringGrid::ReleaseMoving(Integer ACol, Integer ARow) {
+  if (MoveButton) {
+    MoveButton->SetEnabled(false);
+    MoveButton->Hide();
+  }
+  delete MoveForm;
+  MoveForm = nullptr;
+  DoEndBlockFocus();
+  bool dropped = Screen->GetCursor() != crNoDrop;
+  Screen->SetCursor(crDefault);
+  TGridState state = FGridState;
+  SetGridState(gsNormal);
+  if (HandleAllocated()) KillTimer(GetHandle(), BaseMoveTimerId);
+  if (dropped) {
+    if (state == gsColMoving && Movecell >= 0 && ACol >= GetFixedCols() &&
+        ACol < GetColCount() - FFixedRightCols && ACol != Movecell)
+      MoveColumn(Movecell, ACol);
+    if (state == gsRowMoving && Movecell >= 0 && ARow >= GetFixedRows() &&
+        ARow < GetRowCount() - FFixedFooters && ARow != Movecell)
+      MoveRow(Movecell, ARow);
+  } else if (state == gsColMoving) {
+    RepaintRow(0);
+  } else {
+    RepaintCol(0);
+  }
+  MovedNow = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The grid's own moves
+// ---------------------------------------------------------------------------------------------
+void TNeoStringGrid::MoveColumn(Integer FromIndex, Integer ToIndex) {
+  if (FromIndex < 0 || ToIndex < 0 || FromIndex >= GetColCount() || ToIndex >= GetColCount())
+    throw EInvalidGridOperation(u"Grid index out of range");
+  TFlagSet enhanced(FEnhRowColMove, true);
+  if (FColumnOrder->GetCount() == 0) SetColumnOrder();
+  if (FromIndex == ToIndex) return;
+  // Grouped rows and filters on moved columns come with grouping and filtering: none exist yet.
+  {
+    TFlagSet own(FOwnMove, true);
+    ColumnMoved(FromIndex, ToIndex);
+  }
+  MoveCellControls(true, FromIndex, ToIndex);
+}
+
+void TNeoStringGrid::MoveRow(Integer FromIndex, Integer ToIndex) {
+  if (FromIndex < 0 || ToIndex < 0 || FromIndex >= GetRowCount() || ToIndex >= GetRowCount())
+    throw EInvalidGridOperation(u"Grid index out of range");
+  if (FromIndex == ToIndex) return;
+  if (FloatingFooterVisible() && FloatingFooterStyle() == fsFixedLastRow && ToIndex == GetRowCount() - 1) return;
+  {
+    TFlagSet own(FOwnMove, true);
+    RowMoved(FromIndex, ToIndex);
+  }
+  MoveCellControls(false, FromIndex, ToIndex);
+}
+
+void TNeoStringGrid::MoveCellControls(bool Columns, Integer FromIndex, Integer ToIndex) {
+  if (FControlList->GetCount() == 0) return;
+  for (Integer i = 0; i < FControlList->GetCount(); ++i) {
+    TControlItem* item = FControlList->GetControl(i);
+    if (Columns)
+      item->SetX(MovedIndex(item->GetX(), FromIndex, ToIndex));
+    else
+      item->SetY(MovedIndex(item->GetY(), FromIndex, ToIndex));
+  }
+  CellControlsUpdate(false);
+}
+
+void TNeoStringGrid::SetColumnOrder() {
+  FColumnOrder->Clear();
+  FSuppressColSizes->Clear();
+  for (Integer c = 0; c < GetColCount(); ++c) {
+    FColumnOrder->Add(c);
+    FSuppressColSizes->Add(GetColWidths(c));
+  }
+}
+
+// Each pass moves every column whose recorded index lies left of it to that index; a recorded
+// permutation is back in order after at most one pass per column. The passes are bounded so that
+// an order list that is no permutation cannot keep the loop going.
+void TNeoStringGrid::ResetColumnOrder() {
+  UnHideColumnsAll();
+  if (FColumnOrder->GetCount() == 0) {
+    SetColumnOrder();
+    return;
+  }
+  for (Integer pass = 0; pass <= GetColCount(); ++pass) {
+    bool moved = false;
+    for (Integer i = 0; i < GetColCount() && i < FColumnOrder->GetCount(); ++i) {
+      Integer recorded = FColumnOrder->GetInteger(i);
+      if (recorded < 0 || recorded >= i) continue;
+      MoveColumn(i, recorded);
+      moved = true;
+    }
+    if (!moved) break;
+  }
+}
+
+void TNeoStringGrid::SuppressColumn(Integer Index) {
+  if (Index < 0 || Index >= GetColCount() || GetColWidths(Index) <= 0) return;
+  while (FSuppressColSizes->GetCount() <= Index) FSuppressColSizes->Add(0);
+  FSuppressColSizes->SetInteger(Index, GetColWidths(Index));
+  SetColWidths(Index, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The move hooks
+// ---------------------------------------------------------------------------------------------
+void TNeoStringGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
+  Integer rFrom = DisplToRealCol(FromIndex), rTo = DisplToRealCol(ToIndex);
+  if (rFrom < FColumnOrder->GetCount() && rTo < FColumnOrder->GetCount()) MoveEntry(FColumnOrder.get(), rFrom, rTo);
+  if (FEnhRowColMove) {
+    if (FOwnMove)
+      MoveSize(FromIndex, ToIndex, [&](Integer i) { return GetColWidths(i); },
+               [&](Integer i, Integer w) { SetColWidths(i, w); });
+    if (FSuppressColSizes->GetCount() > 0) MoveEntry(FSuppressColSizes.get(), FromIndex, ToIndex);
+    if (FColMap.HiddenCount() > 0) {
+      FColMap.Move(rFrom, rTo);
+      MoveEntry(FAllColWidths, rFrom, rTo);
+    }
+    ColMoveFlg = true;
+  }
+  // Hidden columns keep their cells in the store by real column.
+  if (FColMap.HiddenCount() > 0)
+    TBaseGrid::ColumnMoved(rFrom, rTo);
+  else
+    TBaseGrid::ColumnMoved(FromIndex, ToIndex);
+  // The cells of hidden rows come with hiding rows: no row is hidden yet.
+  MoveSortState(rFrom, rTo);
+  if (FOwnMove && !IsSelectionHidden()) {
+    TGridRect sel = TCustomGrid::GetSelection();
+    Integer left = MovedIndex(sel.Left, FromIndex, ToIndex), right = MovedIndex(sel.Right, FromIndex, ToIndex);
+    if (left != sel.Left || right != sel.Right)
+      TCustomGrid::SetSelection(TGridRect{std::min(left, right), sel.Top, std::max(left, right), sel.Bottom});
+  }
+  if (FloatingFooterVisible()) UpdateFooter();
+  TNeoStringGrid* partner = FSyncGrid->GetGrid();
+  if (partner && FSyncGrid->GetMoveColumn() && !FSyncedMove) {
+    TFlagSet synced(partner->FSyncedMove, true);
+    partner->MoveColumn(FromIndex, ToIndex);
+  }
+}
+
+void TNeoStringGrid::MoveSortState(Integer RFrom, Integer RTo) {
+  TSortSettings* sort = GetSortSettings();
+  Integer column = MovedIndex(sort->GetColumn(), RFrom, RTo);
+  if (column != sort->GetColumn()) sort->SetColumn(column);
+  if (!sort->GetIndexShow()) return;
+  for (Integer i = 0; i < FSortIndexes->GetCount(); ++i)
+    FSortIndexes->SetSortColumns(i, MovedIndex(FSortIndexes->GetSortColumns(i), RFrom, RTo));
+}
+
+void TNeoStringGrid::RowMoved(Integer FromIndex, Integer ToIndex) {
+  if (FloatingFooterVisible() && FloatingFooterStyle() == fsFixedLastRow && ToIndex == GetRowCount() - 1) return;
+  {
+    TMovedEvent handler = std::exchange(OnRowMoved, nullptr);
+    auto reattach = ScopeExit([&] { OnRowMoved = std::move(handler); });
+    TBaseGrid::RowMoved(FromIndex, ToIndex);
+    if (FEnhRowColMove) {
+      if (FOwnMove)
+        MoveSize(FromIndex, ToIndex, [&](Integer i) { return GetRowHeights(i); },
+                 [&](Integer i, Integer h) { SetRowHeights(i, h); });
+      ColMoveFlg = true;
+    }
+  }
+  if (OnRowMoved) OnRowMoved(this, FromIndex, ToIndex);
+  TNeoStringGrid* partner = FSyncGrid->GetGrid();
+  if (partner && FSyncGrid->GetMoveRow() && !FSyncedMove) {
+    TFlagSet synced(partner->FSyncedMove, true);
+    partner->MoveRow(FromIndex, ToIndex);
+  }
+}
