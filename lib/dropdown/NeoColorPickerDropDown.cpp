@@ -389,7 +389,8 @@ void TNeoColorPickerDropDown::DoHideDropDown(bool Cancel) {
   const bool wasOpen = PopupOpen();
   inherited::DoHideDropDown(Cancel);
   if (!Cancel || !wasOpen) return;
-  if (FColorSelectionStyle == csList) SetItemIndex(FOldItemIndex);
+  // Only a choice made while open is taken back: a cancel with none says nothing.
+  if (FColorSelectionStyle == csList && FItemIndex != FOldItemIndex) SetItemIndex(FOldItemIndex);
   else if (FColorSelectionStyle == csDiscrete && FColorSelector) FColorSelector->SetSelectedColor(FOldSelectedColor);
 }
 

@@ -140,8 +140,9 @@ void TNeoMemoDropDown::DoHideDropDown(bool Cancel) {
     inherited::DoHideDropDown(false);
     return;
   }
-  if (FMemo) FMemo->GetLines()->Assign(FOpenedText.get());
-  FMemoText->Assign(FOpenedText.get());
+  // Lines that are still those of the opening need no putting back (which would report changes).
+  if (FMemo && FMemo->GetLines()->GetText() != FOpenedText->GetText()) FMemo->GetLines()->Assign(FOpenedText.get());
+  if (FMemoText->GetText() != FOpenedText->GetText()) FMemoText->Assign(FOpenedText.get());
   const bool was = FInternalUpdate;
   FInternalUpdate = true;
   auto restore = ScopeExit([this, was] { FInternalUpdate = was; });
@@ -150,7 +151,7 @@ void TNeoMemoDropDown::DoHideDropDown(bool Cancel) {
 
 void TNeoMemoDropDown::DropDownFormHide() {
   inherited::DropDownFormHide();
-  if (FMemo) FMemoText->Assign(FMemo->GetLines());
+  if (FMemo && FMemoText->GetText() != FMemo->GetLines()->GetText()) FMemoText->Assign(FMemo->GetLines());
   UpdateEditFromMemo(this);
   SetSelStart(0);
   SetSelLength(0);

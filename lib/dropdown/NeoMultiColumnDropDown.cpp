@@ -264,6 +264,9 @@ void TNeoMultiColumnDropDown::DoBeforeDropDown() {
   FShowing = true;
   if (FNeoColGrid) {
     FNeoColGrid->LoadFromDropDown();
+    // A row chosen at an earlier opening is no choice of this one: closing without a key or a
+    // press in the grid keeps the item as it is.
+    FNeoColGrid->SetConfirmSelection(false);
     TGridOptions options = FNeoColGrid->GetOptions();
     options.Include(goThumbTracking);
     FNeoColGrid->SetOptions(options);

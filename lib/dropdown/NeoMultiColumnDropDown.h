@@ -166,6 +166,7 @@ public:
   // Set by a key or a mouse press in the grid, cleared around a wheel turn: whether the current
   // row was chosen by the user.
   bool GetConfirmSelection() const { return FConfirmSelection; }
+  void SetConfirmSelection(bool Value) { FConfirmSelection = Value; }
   bool GetMouseWheelSelection() const { return FMouseWheelSelection; }
 
   TGetCellTextEvent OnGetCellText;

@@ -157,6 +157,20 @@ TColor HalveColor(TColor Color) {
   return ColorOf(c.R / 2, c.G / 2, c.B / 2);
 }
 
+TColor MixColors(TColor Color1, TColor Color2, Integer Percent) {
+  if (Percent >= 100) return Color1;
+  if (Percent <= 0 || Color1 == clNone) return Color2;
+  if (Color2 == clNone) return Color1;
+  TRgb a = RgbOf(Color1), b = RgbOf(Color2);
+  const Double p = Percent / 100.0;
+  auto mix = [p](Integer c1, Integer c2) { return std::min<Integer>(255, static_cast<Integer>(Round(p * c1 + (1 - p) * c2))); };
+  return ColorOf(mix(a.R, b.R), mix(a.G, b.G), mix(a.B, b.B));
+}
+
+TColor MixSelectionColor(TColor SelectionColor, TColor CellColor, bool Mixer, Integer Percent) {
+  return Mixer ? MixColors(SelectionColor, CellColor, Percent) : SelectionColor;
+}
+
 TColor ShiftColorPercent(TColor Color, Integer Percent) {
   TRgb c = RgbOf(Color);
   auto shift = [&](Integer v) { return static_cast<Integer>(Round(Double(v) * Percent / 100 + v)); };

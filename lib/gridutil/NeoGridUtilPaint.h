@@ -39,6 +39,15 @@ TColor BlendStepColor(TColor ColorFrom, TColor ColorTo, Integer First, Integer V
 // Each RGB component halved.
 TColor HalveColor(TColor Color);
 
+// Color1 blended into Color2 by Percent: each RGB component Round(Percent / 100 x c1 + (1 - Percent /
+// 100) x c2). Percent 100 or more gives Color1; 0 or less, or Color1 clNone, gives Color2; Color2
+// clNone gives Color1.
+TColor MixColors(TColor Color1, TColor Color2, Integer Percent);
+
+// The selection colour of a cell: mixed into the cell's own colour by Percent when Mixer is on,
+// else the selection colour itself.
+TColor MixSelectionColor(TColor SelectionColor, TColor CellColor, bool Mixer, Integer Percent);
+
 // Each RGB component c becomes N(c x Percent / 100 + c), kept within 0..255.
 TColor ShiftColorPercent(TColor Color, Integer Percent);
 

@@ -140,6 +140,12 @@ TEST_F(ColorPicker, ListKeysWheelAndCancel) {
   TNeoColorPickerDropDown* d = DefaultPicker();
   d->SetSelectedColor(clGreen);   // item 2
   Selects = 0;
+  // Esc with nothing chosen meanwhile changes nothing and says nothing.
+  Open(d);
+  Press(VK_ESCAPE);
+  EXPECT_FALSE(IsOpen(d));
+  EXPECT_EQ(d->GetItemIndex(), 2);
+  EXPECT_EQ(Selects, 0);
   Open(d);
   ASSERT_TRUE(IsOpen(d));
   EXPECT_TRUE(d->GetDropDownForm()->GetSizeable()) << "the list can be resized";

@@ -61,6 +61,27 @@ protected:
 
 }  // namespace
 
+// Esc on a popup in which nothing was typed changes nothing: no memo change, no text change.
+TEST_F(MemoDropDown, EscWithoutTypingChangesNothing) {
+  for (bool editable : {false, true}) {
+    SCOPED_TRACE(editable);
+    Edit->SetEditorEnabled(editable);
+    SetLines(u"abc\r\ndef");
+    const String shown = Edit->GetText();
+    int textChanges = 0;
+    Edit->OnChange = [&textChanges](TObject*) { ++textChanges; };
+    MemoChanges = 0;
+    Open();
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(IsOpen());
+    EXPECT_EQ(textChanges, 0);
+    EXPECT_EQ(MemoChanges, 0);
+    EXPECT_EQ(Edit->GetText(), shown);
+    EXPECT_EQ(Lines(Edit->GetMemoText()), u"abc\r\ndef\r\n");
+    Edit->OnChange = nullptr;
+  }
+}
+
 // The first line, with "..." when more follow and it fits; an editable edit shows it plainly.
 TEST_F(MemoDropDown, EditShowsTheFirstLine) {
   struct TCase {

@@ -207,6 +207,38 @@ TEST_P(MultiColumnDropDown, ClickChoosesARow) {
   EXPECT_EQ(Selects, 1);
 }
 
+// A click outside the open popup closes it and keeps the edit as it was when no row was chosen:
+// an empty edit stays empty, on the first opening and after a row was chosen and cleared again;
+// a row chosen by keys stays chosen.
+TEST_P(MultiColumnDropDown, ClickOutsideTakesNoRowTheUserDidNotChoose) {
+  Countries();
+  auto openAndClickOutside = [&] {
+    Open();
+    ClickAt(Form, 300, 250);
+    EXPECT_FALSE(IsOpen());
+  };
+  openAndClickOutside();
+  EXPECT_EQ(Edit->GetItemIndex(), -1);
+  EXPECT_EQ(Edit->GetText(), u"");
+
+  Open();
+  Press(VK_DOWN);
+  Press(VK_RETURN);
+  ASSERT_EQ(Edit->GetItemIndex(), 1);
+  Edit->SetItemIndex(-1);
+  openAndClickOutside();
+  EXPECT_EQ(Edit->GetItemIndex(), -1);
+  EXPECT_EQ(Edit->GetText(), u"");
+
+  Open();
+  Press(VK_DOWN);
+  Press(VK_DOWN);
+  ClickAt(Form, 300, 250);
+  EXPECT_FALSE(IsOpen());
+  EXPECT_EQ(Edit->GetItemIndex(), 2);
+  EXPECT_EQ(Edit->GetText(), u"Brazil");
+}
+
 // With HoverSelect the row follows the pointer; a cell click reports its column, row and string.
 TEST_P(MultiColumnDropDown, HoverSelectAndCellClick) {
   Countries();

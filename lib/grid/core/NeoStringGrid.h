@@ -887,6 +887,14 @@ public:
   bool UsesPlatformStyles() override { return FUsePlatformStyles; }
   bool GetUsePlatformStyles() const { return FUsePlatformStyles; }
   void SetUsePlatformStyles(bool Value) { SetAndRepaint(FUsePlatformStyles, Value); }
+  // The selection colouring of rows selected apart: with DisjunctRowSelect a normal cell is
+  // selected when its row is (while the mouse is held, the range being dragged shows too, and the
+  // current row shows its toggled state) and then takes the selection colours; otherwise it loses
+  // the platform grid's range highlight. The cell's own colours come with the cell painting.
+  void GetVisualProperties(Integer ACol, Integer ARow, TGridDrawState& AState, bool Printing, bool WithSelection,
+                           bool DisplayIndex, TBrush* ABrush, TColor& ColorTo, TColor& ColorMirror,
+                           TColor& ColorMirrorTo, TFont* AFont, TAlignment& HAlign, TVAlignment& VAlign,
+                           bool& WordWrap, TCellGradientDirection& GradientDirection) override;
   // The visual properties with the disabled font off; fixed, banded, gradient-backed and selected
   // cells get no colour, so that new cells never store one.
   void GetCellPropertyDefaults(Integer ACol, Integer ARow, TFont* AFont, TBrush* ABrush, TColor& ColorTo,

@@ -98,6 +98,22 @@ TEST_F(GridUtilPaint, ColourArithmetic) {
     EXPECT_EQ(ShiftColorPercent(Rgb(200, 100, 0), c.Percent), c.Expected) << c.Percent;
 }
 
+// The selection colour $EACAB6 mixed half and half into red: 218.5 rounds to 218 (halves to even).
+TEST_F(GridUtilPaint, MixedColours) {
+  struct Case {
+    TColor First, Second;
+    Integer Percent;
+    TColor Expected;
+  };
+  const TColor selection = 0xEACAB6;
+  for (const Case& c : {Case{selection, 0x0000FF, 50, 0x7565DA}, Case{selection, clRed, 100, selection},
+                        Case{selection, clRed, 0, clRed}, Case{clNone, clRed, 50, clRed},
+                        Case{selection, clNone, 50, selection}, Case{clBlack, clWhite, 25, Rgb(191, 191, 191)}})
+    EXPECT_EQ(MixColors(c.First, c.Second, c.Percent), c.Expected) << std::hex << c.First << " " << c.Second;
+  EXPECT_EQ(MixSelectionColor(selection, 0x0000FF, true, 50), 0x7565DA);
+  EXPECT_EQ(MixSelectionColor(selection, 0x0000FF, false, 50), selection);
+}
+
 TEST_F(GridUtilPaint, TabShapeCornersOutlineAndInside) {
   // Rect 20 x 12: right becomes 19, bottom 10.
   PaintTabShape(C(), clYellow, clNone, 0, TRect{0, 0, 20, 12}, clGreen, clRed, clBlue, clAqua, clBlack, clNone,

@@ -42,6 +42,61 @@ String GridError(const std::function<void()>& Action) {
   return u"";
 }
 
+// Rows selected apart by clicks, as the mouse makes them: a plain click on FirstRow, then a Ctrl+click
+// on each of CtrlRows.
+void ClickRowsApart(TNeoStringGrid* Grid, Integer FirstRow, std::initializer_list<Integer> CtrlRows) {
+  auto click = [&](Integer ARow, bool Ctrl) {
+    TRect c = Grid->CellRect(1, ARow);
+    TPoint p = Grid->ClientToScreen(TPoint{c.left + 5, c.top + 5});
+    if (Ctrl) Headless::KeyDown(VK_CONTROL);
+    Headless::AdvanceClock(1000);   // no double click
+    Headless::Click(p.x, p.y);
+    if (Ctrl) Headless::KeyUp(VK_CONTROL);
+    Application->ProcessMessages();
+  };
+  click(FirstRow, false);
+  for (Integer row : CtrlRows) click(row, true);
+}
+
+// Every row selected apart paints selected across all its normal cells, the current one too, in the
+// plain selection colour and in a selection style; rows between them and a current row whose
+// selection a Ctrl+click took back do not, nor do the fixed cells of a selected row.
+TEST_F(NeoStringGridSelect, RowsSelectedApartArePaintedSelected) {
+  G->GetMouseActions()->SetDisjunctRowSelect(true);
+  for (Integer r = 1; r < 10; ++r) G->SetCells(2, r, u"r" + IntToStr(r));
+  auto shade = [&](Integer ACol, Integer ARow) {
+    TRect c = G->CellRect(ACol, ARow);
+    return Headless::ClientPixel(G->GetHandle(), c.right - 3, c.bottom - 3);
+  };
+  for (TGridSelectionStyle style : {ssDefault, ssWin7}) {
+    SCOPED_TRACE(style);
+    G->SetSelectionStyle(style);
+    G->ResetRowSelect();
+    ClickRowsApart(G, 2, {5, 8});
+    ASSERT_EQ(SelectedRows(), (std::vector<Integer>{2, 5, 8}));
+    UpdateWindow(G->GetHandle());
+    const COLORREF plain = shade(3, 3);
+    for (Integer row : {2, 5, 8})
+      for (Integer col : {1, 3, 4}) EXPECT_NE(shade(col, row), plain) << "row " << row << " col " << col;
+    for (Integer row : {1, 4, 6, 9}) EXPECT_EQ(shade(3, row), plain) << "row " << row;
+    EXPECT_EQ(shade(3, 2), shade(3, 5));
+    EXPECT_EQ(shade(0, 2), shade(0, 3));   // the fixed column stays as it is
+    if (style == ssDefault) {
+      EXPECT_EQ(shade(3, 2), ColorToRGB(G->GetSelectionColor()));
+    }
+
+    // A Ctrl+click on the current row takes it out again: its current cell no longer shows selected.
+    ClickRowsApart(G, 2, {5, 8, 8});
+    UpdateWindow(G->GetHandle());
+    EXPECT_EQ(SelectedRows(), (std::vector<Integer>{2, 5}));
+    EXPECT_EQ(shade(1, 8), plain);
+    EXPECT_EQ(shade(3, 8), plain);
+  }
+  ClickRowsApart(G, 2, {5, 8});
+  ExpectWindowMatchesGolden(G->GetHandle(), std::string(ZELK_TEST_DATA) + "/grid/rows_selected_apart.png",
+                            "rows_selected_apart.png");
+}
+
 TEST_F(NeoStringGridSelect, FlagAccessOutsideTheGridRaisesWithItsText) {
   G->GetMouseActions()->SetDisjunctRowSelect(true);
   G->GetMouseActions()->SetDisjunctColSelect(true);
