@@ -49,6 +49,8 @@ std::vector<TOverride> HandleOverrides();
 std::vector<TOverride> EmulatedOverrides();
 std::vector<TOverride> LineBrushOverrides();
 std::vector<TOverride> TextOverrides();
+// Strokes where the pixel offset mode places them.
+std::vector<TOverride> PixelOffsetOverrides();
 
 // An affine transform in the flat API's element order: x' = M11 x + M21 y + DX,
 // y' = M12 x + M22 y + DY, as {M11, M12, M21, M22, DX, DY}.

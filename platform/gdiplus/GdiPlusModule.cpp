@@ -83,7 +83,7 @@ void SetTarget(F& ATarget, void* AOverride) {
 std::unordered_map<std::string_view, void*> Overrides() {
   std::unordered_map<std::string_view, void*> table;
   for (auto list : {StartupOverrides(), GraphicsOverrides(), StreamOverrides(), HandleOverrides(), EmulatedOverrides(),
-                    LineBrushOverrides(), TextOverrides()})
+                    LineBrushOverrides(), TextOverrides(), PixelOffsetOverrides()})
     for (const TOverride& o : list) table[o.Name] = o.Address;
   return table;
 }

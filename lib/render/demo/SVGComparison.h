@@ -26,12 +26,6 @@ enum TCompare {
   cmpGolden,   // our own golden picture: the renderer differs from librsvg by design
 };
 
-// Not a choice of the renderer: the GDI+ context (libgdiplus over Cairo) strokes outlines whose
-// edges differ from librsvg's by up to a pixel, so files with many long strokes exceed the
-// tolerance (a little over 2 % of the pixels); fills match.
-inline constexpr const char* GdiPlusStrokeEdges =
-    "GDI+ context: stroke edges differ from librsvg's by up to a pixel; fills match";
-
 struct TRsvgCase {
   const char* Name;
   TCompare Compare;
@@ -51,8 +45,9 @@ inline const TRsvgCase Corpus[] = {
     {"stretched", cmpPixels, ""},
     {"nested", cmpPixels, ""},
     {"classes", cmpPixels, ""},
-    {"commands", cmpGolden, GdiPlusStrokeEdges},
-    {"strokes", cmpGolden, GdiPlusStrokeEdges},
+    {"commands", cmpPixels, ""},
+    {"strokes", cmpPixels, ""},
+    {"paths", cmpPixels, ""},
     {"picture", cmpGolden, "a picture that keeps its aspect is drawn at its own size, centred, not scaled up"},
     {"words", cmpGolden, "text hangs below its anchor minus the line height; the font and colour are the text "
                          "element's; a tspan without x and y anchors at (0, 0)"},
@@ -60,7 +55,6 @@ inline const TRsvgCase Corpus[] = {
      "gradients: only the angle of a linear gradient and cx/cy of a radial one are used, spread over the "
      "shape's bounds; gradientTransform is ignored"},
     {"gradients", cmpGolden, "gradients: as gradchain; the stroke's url reference fills the shape"},
-    {"paths", cmpGolden, "strokes thinner than a pixel are drawn one pixel wide"},
     {"transforms", cmpGolden, "no viewBox, width or height: the view rectangle is the drawn elements' bounds"},
     {"display", cmpGolden, "no viewBox, width or height: the view rectangle is the drawn elements' bounds"},
     {"image", cmpGolden, "no viewBox, width or height: the view rectangle is the drawn elements' bounds"},

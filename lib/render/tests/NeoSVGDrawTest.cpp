@@ -448,7 +448,8 @@ TEST_F(NeoSVGDrawTest, DrawsOnAGraphicsObject) {
   graphics.GetCanvas()->FillRect(TRect{0, 0, 100, 50});
   Svg.Draw(&graphics, TRectF{20, 0, 120, 50}, true, true);
   EXPECT_EQ(Pixel(25, 5), Red);
-  EXPECT_EQ(InkBox(), (TRect{20, 0, 31, 11}));
+  // Anti-aliased, the 1-pixel outline along x = 20 covers half of the columns 19 and 20.
+  EXPECT_EQ(InkBox(), (TRect{19, 0, 31, 11}));
 }
 
 // The corpus rendered by GenerateBitmap on the canvas (no anti-aliasing) against committed golden
@@ -536,9 +537,10 @@ struct TGoldenRect {
 };
 
 // The pixels of the bitmap that differ from the golden by more than 8 in a channel, leaving out
-// the pixels next to a rectangle's edge (anti-aliasing).
-Integer PixelsOffTheGolden(TBitmap& ABitmap, const std::vector<TGoldenRect>& AGolden) {
+// the pixels next to a rectangle's edge (anti-aliasing) unless AEdgesToo.
+Integer PixelsOffTheGolden(TBitmap& ABitmap, const std::vector<TGoldenRect>& AGolden, bool AEdgesToo = false) {
   auto nearEdge = [&](Integer X, Integer Y) {
+    if (AEdgesToo) return false;
     for (const TGoldenRect& g : AGolden) {
       const TRect& r = g.Box;
       const bool acrossX = X >= r.left - 1 && X <= r.right, acrossY = Y >= r.top - 1 && Y <= r.bottom;
@@ -582,6 +584,14 @@ std::unique_ptr<TBitmap> DrawnPicture(const String& ADocument) {
   return bitmap;
 }
 
+// A document (the root's attributes and its body) with the golden its rules give.
+struct TGoldenDocument {
+  const char* What;
+  const char16_t* Root;
+  const char16_t* Body;
+  std::vector<TGoldenRect> Golden;
+};
+
 String Document(StringView ARoot, StringView ABody) {
   return u"<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" " + String(ARoot) +
          u">" + String(ABody) + u"</svg>";
@@ -591,13 +601,7 @@ String Document(StringView ARoot, StringView ABody) {
 
 // Ordinary SVG that used to come out wrong, each against the picture its rules give.
 TEST_F(NeoSVGDrawTest, OrdinaryDocumentsMatchTheirHandMadeGoldens) {
-  struct TRow {
-    const char* What;
-    const char16_t* Root;
-    const char16_t* Body;
-    std::vector<TGoldenRect> Golden;
-  };
-  const TRow rows[] = {
+  const TGoldenDocument rows[] = {
       // 1.5 x ((60, -10) + (-20, 20)) = (60, 15); 20 units wide become 30.
       {"rightmost transform first", u"viewBox=\"0 0 100 50\"",
        u"<rect x=\"60\" y=\"-10\" width=\"20\" height=\"20\" transform=\"scale(1.5) translate(-20,20)\" fill=\"red\"/>",
@@ -615,11 +619,39 @@ TEST_F(NeoSVGDrawTest, OrdinaryDocumentsMatchTheirHandMadeGoldens) {
       {"relative width: the view box's size", u"width=\"100%\" height=\"50%\" viewBox=\"0 0 50 25\"",
        u"<rect x=\"10\" y=\"5\" width=\"10\" height=\"10\" fill=\"red\"/>", {{TRect{10, 5, 20, 15}, Red}}},
   };
-  for (const TRow& row : rows) {
+  for (const TGoldenDocument& row : rows) {
     auto drawn = DrawnPicture(Document(row.Root, row.Body));
     const TRect& last = row.Golden.back().Box;
     EXPECT_GE(drawn->GetWidth(), last.right) << row.What;
     EXPECT_EQ(PixelsOffTheGolden(*drawn, row.Golden), 0) << row.What;
+  }
+}
+
+// Strokes sit where fills of the same outline would: a stroke along whole coordinates covers
+// whole pixels, so the golden holds at the edge pixels too (half a pixel off, they would be half
+// tinted).
+TEST_F(NeoSVGDrawTest, StrokesCoverWholePixelsAtTheirEdges) {
+  const TGoldenDocument rows[] = {
+      {"2-pixel line at x = 10", u"viewBox=\"0 0 40 20\"",
+       u"<line x1=\"10\" y1=\"0\" x2=\"10\" y2=\"20\" stroke=\"blue\" stroke-width=\"2\"/>",
+       {{TRect{9, 0, 11, 20}, Blue}}},
+      {"1-pixel line at x = 20.5", u"viewBox=\"0 0 40 20\"",
+       u"<line x1=\"20.5\" y1=\"0\" x2=\"20.5\" y2=\"20\" stroke=\"blue\"/>", {{TRect{20, 0, 21, 20}, Blue}}},
+      {"outlined rectangle", u"viewBox=\"0 0 40 20\"",
+       u"<rect x=\"10\" y=\"5\" width=\"20\" height=\"10\" fill=\"none\" stroke=\"blue\" stroke-width=\"2\"/>",
+       {{TRect{9, 4, 31, 16}, Blue}, {TRect{11, 6, 29, 14}, White}}},
+      {"filled and outlined rectangle", u"viewBox=\"0 0 40 20\"",
+       u"<rect x=\"10\" y=\"5\" width=\"20\" height=\"10\" fill=\"red\" stroke=\"blue\" stroke-width=\"2\"/>",
+       {{TRect{9, 4, 31, 16}, Blue}, {TRect{11, 6, 29, 14}, Red}}},
+      // One unit is two pixels: the line at 5 lies at 10 and is two pixels wide.
+      {"scaled by the view box", u"width=\"40\" height=\"20\" viewBox=\"0 0 20 10\"",
+       u"<line x1=\"5\" y1=\"0\" x2=\"5\" y2=\"10\" stroke=\"blue\" stroke-width=\"1\"/>",
+       {{TRect{9, 0, 11, 20}, Blue}}},
+  };
+  for (const TGoldenDocument& row : rows) {
+    auto drawn = DrawnPicture(Document(row.Root, row.Body));
+    ASSERT_EQ(drawn->GetWidth(), 40) << row.What;
+    EXPECT_EQ(PixelsOffTheGolden(*drawn, row.Golden, true), 0) << row.What;
   }
 }
 
