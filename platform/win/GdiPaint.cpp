@@ -110,8 +110,36 @@ TPaint BrushPaint(HDC__* D, HGDIOBJ ABrush, POINT ASurfOrigin) {
   return p;
 }
 
+namespace {
+
+// Paint on a page that records shapes: solid paint as rectangles; patterns and raster operations
+// painted at device resolution into an image of the set's box and placed there. A raster
+// operation that reads the destination reads blank paper (white): a page keeps no pixels.
+void PaintVectorSet(TSurface& S, const TRgnSet& ASet, const TPaint& P) {
+  if (!P.Brush && P.Rop2 == R2_COPYPEN) {
+    S.FillRects(ASet.Rects(), P.Color);
+    return;
+  }
+  if (P.Rop2 == R2_NOP) return;
+  const RECT box = ASet.Box();
+  TSurface image(box.right - box.left, box.bottom - box.top);
+  if (P.Rop2 != R2_COPYPEN) image.Clear(0xFFFFFFFFu);
+  TRgnSet local = ASet;
+  local.Offset(-box.left, -box.top);
+  TPaint shifted = P;
+  shifted.Origin = POINT{P.Origin.x - box.left, P.Origin.y - box.top};
+  PaintSet(image, local, shifted);
+  S.PlaceImage(image, POINT{box.left, box.top}, ASet.Rects());
+}
+
+}  // namespace
+
 void PaintSet(TSurface& S, const TRgnSet& ASet, const TPaint& P) {
   if (P.None || ASet.Empty() || S.Empty()) return;
+  if (S.Vector()) {
+    PaintVectorSet(S, ASet, P);
+    return;
+  }
   S.Pixels();
   const bool solid = !P.Brush;
   for (const RECT& r0 : ASet.Rects()) {
