@@ -225,10 +225,7 @@ void TPrinter::SetPrinter(const String& ADevice) {
 
 void TPrinter::GetPrinter(String& ADevice) { ADevice = DeviceName(); }
 
-String TPrinter::DeviceName() const {
-  TStrings* printers = const_cast<TPrinter*>(this)->GetPrinters();
-  return printers->GetStrings(FPrinterIndex < 0 ? 0 : FPrinterIndex);
-}
+String TPrinter::DeviceName() { return GetPrinters()->GetStrings(FPrinterIndex < 0 ? 0 : FPrinterIndex); }
 
 void TPrinter::SetCopies(Integer Value) { FCopies = Value < 1 ? 1 : Value; }
 

@@ -74,7 +74,7 @@ private:
   struct TDocument;
   void CheckPrinting(bool AExpected) const;
   void StartPage();
-  String DeviceName() const;
+  String DeviceName();
 
   std::unique_ptr<TStrings> FPrinters;
   Integer FPrinterIndex = -1;

@@ -405,6 +405,16 @@ TPenPixels StrokePixels(const TPenInfo& APen, const std::vector<std::vector<TPoi
         skip(std::max(std::llabs(static_cast<long long>(b.x) - a.x), std::llabs(static_cast<long long>(b.y) - a.y)));
         continue;
       }
+      if (pattern.empty() && a.y == b.y) {
+        // a solid horizontal run is one span: a to b, b left out, within the band
+        LONG x0 = a.x < b.x ? a.x : b.x + 1, x1 = a.x < b.x ? b.x : a.x + 1;
+        if (ABand) {
+          x0 = std::max<LONG>(x0, ABand->left - 1);
+          x1 = std::min<LONG>(x1, ABand->right + 1);
+        }
+        if (x0 < x1) fore.push_back({a.y, {x0, x1}});
+        continue;
+      }
       pixels.clear();
       const long long length = std::max(std::llabs(static_cast<long long>(b.x) - a.x),
                                         std::llabs(static_cast<long long>(b.y) - a.y));

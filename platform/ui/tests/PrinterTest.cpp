@@ -584,6 +584,28 @@ TEST_F(PrinterTest, JobSpoolsThroughCupsAsTheSamePdf) {
   EXPECT_TRUE(spooled == FileBytes(Output())) << "the spooled file is not our PDF";
   const std::string info = CommandOutput("pdfinfo " + Dir + "/cups/out/job.pdf");
   EXPECT_EQ(InfoField(info, "Pages"), "2") << info;
+
+  // a queue that refuses jobs: CUPS's reason, and no job left in it
+  ASSERT_TRUE(cups.AddFileQueue("closed", Dir + "/cups/out/closed.pdf", "A4", false)) << cups.ErrorLog();
+  CommandOutput("cupsreject -h " + cups.Socket + " closed");
+  P->Refresh();
+  P->SetPrinter(u"closed");
+  P->BeginDoc();
+  DrawSamplePage(P->GetHandle(), false, 1);
+  try {
+    P->EndDoc();
+    ADD_FAILURE() << "a refused job was reported as printed";
+  } catch (const EPrinter& e) {
+    const String prefix = u"Cannot create the print job: ";
+    EXPECT_EQ(e.Message.substr(0, prefix.size()), prefix);
+    EXPECT_GT(e.Message.size(), prefix.size()) << "no reason from CUPS";
+  }
+  EXPECT_FALSE(P->GetPrinting());
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "closed", 0, CUPS_WHICHJOBS_ALL);
+  cupsFreeJobs(count, jobs);
+  EXPECT_EQ(count, 0);
+  EXPECT_FALSE(fs::exists(Dir + "/cups/out/closed.pdf"));
 }
 
 }  // namespace printertest
