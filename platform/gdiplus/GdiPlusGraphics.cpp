@@ -104,9 +104,26 @@ void LoadScratch(TDCGraphics& G) {
   CopyScratch(G, RECT{0, 0, G.Surface->Width(), G.Surface->Height()}, false);
 }
 
-// Blends the scratch buffer onto a DC that has no pixels of its own.
+// The part of the scratch buffer GDI+ drew on (pixels with some alpha); empty when none.
+RECT DrawnBox(const TDCGraphics& G) {
+  RECT box{G.Width, G.Height, 0, 0};
+  for (int y = 0; y < G.Height; ++y) {
+    const std::uint32_t* row = G.Scratch.data() + static_cast<std::size_t>(y) * G.Width;
+    for (int x = 0; x < G.Width; ++x)
+      if (row[x] >> 24) {
+        box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                   std::max<LONG>(box.bottom, y + 1)};
+      }
+  }
+  return box;
+}
+
+// Blends the scratch buffer onto a DC that has no pixels of its own (a printed page gets the
+// image of what was drawn, at the device's resolution), in device pixels whatever its mapping.
 void CompositeScratch(TDCGraphics& G) {
   if (!IsDC(G.DC)) return;
+  const RECT box = DrawnBox(G);
+  if (box.left >= box.right) return;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = G.Width;
@@ -121,7 +138,13 @@ void CompositeScratch(TDCGraphics& G) {
   HGDIOBJ old = SelectObject(memory, bitmap);
   BLENDFUNCTION blend;
   blend.AlphaFormat = AC_SRC_ALPHA;
-  AlphaBlend(G.DC, 0, 0, G.Width, G.Height, memory, 0, 0, G.Width, G.Height, blend);
+  const int saved = SaveDC(G.DC);
+  SetMapMode(G.DC, MM_TEXT);
+  SetWindowOrgEx(G.DC, 0, 0, nullptr);
+  SetViewportOrgEx(G.DC, 0, 0, nullptr);
+  const int w = box.right - box.left, h = box.bottom - box.top;
+  AlphaBlend(G.DC, box.left, box.top, w, h, memory, box.left, box.top, w, h, blend);
+  RestoreDC(G.DC, saved);
   SelectObject(memory, old);
   DeleteDC(memory);
   DeleteObject(bitmap);
@@ -144,6 +167,7 @@ Status MakeBitmap(TDCGraphics& G, HDC ADC) {
   BeginDCSurfaceAccess(ADC);
   G.DC = ADC;
   G.Surface = GetDCSurface(ADC);
+  if (G.Surface && G.Surface->Vector()) G.Surface = nullptr;   // a printed page: drawn as an image
   G.Origin = GetDCOrigin(ADC);
   G.Clip = GetDCSurfaceClipRects(ADC);
   BYTE* scan0 = nullptr;

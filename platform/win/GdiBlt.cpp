@@ -115,17 +115,27 @@ struct TBlitSource {
 };
 
 // Transfers onto the destination rectangle (surface coordinates, W/H signed) within AClip. APixel
-// receives the destination pixel reference and the source pixel (if any) for each pixel.
+// receives the destination pixel reference and the source pixel (if any) for each pixel. A page
+// that records shapes keeps no pixels: there the transfer goes into an image of the area, its
+// pixels first APaper, which is then placed on the page.
 template <class F>
-void Transfer(TSurface& ADest, const TRgnSet& AClip, int DX, int DY, int DW, int DH, const TBlitSource* ASrc, F APixel) {
+void Transfer(TSurface& ADest, const TRgnSet& AClip, int DX, int DY, int DW, int DH, const TBlitSource* ASrc,
+              std::uint32_t APaper, F APixel) {
   if (DW == 0 || DH == 0) return;
   RECT dr{std::min(DX, DX + DW), std::min(DY, DY + DH), std::max(DX, DX + DW), std::max(DY, DY + DH)};
   TRgnSet area = AClip.Intersect(dr);
   if (area.Empty()) return;
-  ADest.Pixels();
+  const RECT box = ADest.Vector() ? area.Box() : RECT{};
+  std::optional<TSurface> image;
+  if (ADest.Vector()) {
+    image.emplace(box.right - box.left, box.bottom - box.top);
+    image->Clear(APaper);
+  }
+  TSurface& target = image ? *image : ADest;
+  target.Pixels();
   for (const RECT& r : area.Rects()) {
     for (int y = r.top; y < r.bottom; ++y) {
-      std::uint32_t* row = ADest.Row(y);
+      std::uint32_t* row = target.Row(y - box.top);
       int sy = 0;
       if (ASrc) {
         double fy = (y + 0.5 - DY) / DH;   // 0..1 along the destination
@@ -138,14 +148,15 @@ void Transfer(TSurface& ADest, const TRgnSet& AClip, int DX, int DY, int DW, int
           double fx = (x + 0.5 - DX) / DW;
           int sx = static_cast<int>(std::floor(ASrc->X + fx * ASrc->W));
           if (sx < 0 || sx >= ASrc->Surface->Width()) continue;
-          APixel(row[x], srow[sx], x, y);
+          APixel(row[x - box.left], srow[sx], x, y);
         } else {
-          APixel(row[x], 0u, x, y);
+          APixel(row[x - box.left], 0u, x, y);
         }
       }
     }
   }
-  ADest.MarkDirty();
+  target.MarkDirty();
+  if (image) ADest.PlaceImage(*image, POINT{box.left, box.top}, area.Rects());
 }
 
 // Source rectangle of a source DC in surface coordinates (signed sizes).
@@ -190,7 +201,7 @@ BOOL RopBlt(HDC ADest, int X, int Y, int W, int H, HDC ASrc, int XS, int YS, int
     if (!s) return FALSE;
     if (s != d.D) srcScope.emplace(s, false);
     TSurface* ss = TargetSurface(s);
-    if (!ss) return FALSE;
+    if (!ss || ss->Vector()) return FALSE;   // a recorded page has no pixels to read
     src = SourceOf(s, ss, XS, YS, AStretch ? WS : W, AStretch ? HS : H);
     if (ss == d.S) {   // overlapping copies read from a snapshot
       copy = std::make_unique<TSurface>(ss->Width(), ss->Height());
@@ -200,7 +211,7 @@ BOOL RopBlt(HDC ADest, int X, int Y, int W, int H, HDC ASrc, int XS, int YS, int
   }
   const bool usesPat = UsesPattern(ARop);
   const bool copyOnly = rop == 0xCC;
-  Transfer(*d.S, d.Clip, dx, dy, dw, dh, src ? &*src : nullptr,
+  Transfer(*d.S, d.Clip, dx, dy, dw, dh, src ? &*src : nullptr, 0xFFFFFFFFu,
            [&](std::uint32_t& ADst, std::uint32_t ASrcPix, int AX, int AY) {
              std::uint32_t s = ASrcPix;
              if (src) {
@@ -491,7 +502,7 @@ BOOL SourceBlt(HDC ADest, int X, int Y, int W, int H, HDC ASrc, int XS, int YS, 
   std::optional<TDrawScope> srcScope;
   if (s != d.D) srcScope.emplace(s, false);
   TSurface* ss = TargetSurface(s);
-  if (!d.S || !ss) return FALSE;
+  if (!d.S || !ss || ss->Vector()) return FALSE;
   TBlitSource src = SourceOf(s, ss, XS, YS, WS, HS);
   // the source rectangle must lie within the source surface
   double sx0 = std::min(src.X, src.X + src.W), sx1 = std::max(src.X, src.X + src.W);
@@ -505,7 +516,7 @@ BOOL SourceBlt(HDC ADest, int X, int Y, int W, int H, HDC ASrc, int XS, int YS, 
   }
   int dx, dy, dw, dh;
   DestOf(d.D, X, Y, W, H, dx, dy, dw, dh);
-  Transfer(*d.S, d.Clip, dx, dy, dw, dh, &src,
+  Transfer(*d.S, d.Clip, dx, dy, dw, dh, &src, 0u,
            [&](std::uint32_t& ADst, std::uint32_t ASrcPix, int, int) { APixel(ADst, ASrcPix); });
   return TRUE;
 }

@@ -205,6 +205,28 @@ void SetSurfaceDCLimit(HDC ADC, POINT AOrigin, const RECT* AClip) {
   else d->Limit.reset();
 }
 
+namespace {
+void ApplyPrinterPage(HDC__* D, const TPrinterPage& AGeometry) {
+  D->Printer = AGeometry;
+  D->Origin = POINT{AGeometry.OffsetX, AGeometry.OffsetY};
+  D->Limit = TRgnSet(RECT{AGeometry.OffsetX, AGeometry.OffsetY, AGeometry.OffsetX + AGeometry.Width,
+                          AGeometry.OffsetY + AGeometry.Height});
+}
+}  // namespace
+
+HDC CreatePrinterDC(TSurface& APage, const TPrinterPage& AGeometry, int ADpi) {
+  HDC dc = CreateSurfaceDC(APage, POINT{}, nullptr);
+  std::lock_guard lock(Lock());
+  ApplyPrinterPage(dc, AGeometry);
+  dc->DpiX = dc->DpiY = std::max(1, ADpi);
+  return dc;
+}
+
+void SetPrinterDCPage(HDC ADC, const TPrinterPage& AGeometry) {
+  std::lock_guard lock(Lock());
+  if (HDC__* d = DCOf(ADC); d && d->Printer) ApplyPrinterPage(d, AGeometry);
+}
+
 HDC CreateScreenDC() {
   auto* d = new HDC__();
   d->Kind = dkScreen;
@@ -320,18 +342,19 @@ int GetDeviceCaps(HDC ADC, int AIndex) {
   std::lock_guard lock(Lock());
   HDC__* d = DCOf(ADC);
   if (!d) return 0;
-  int w = GScreenWidth, h = GScreenHeight;
+  const std::optional<TPrinterPage>& page = d->Printer;
+  int w = page ? page->Width : GScreenWidth.load(), h = page ? page->Height : GScreenHeight.load();
   switch (AIndex) {
     case DRIVERVERSION: return 0x4000;
-    case TECHNOLOGY: return DT_RASDISPLAY;
+    case TECHNOLOGY: return page ? DT_RASPRINTER : DT_RASDISPLAY;
     case HORZSIZE: return static_cast<int>(std::lround(w * 25.4 / d->DpiX));
     case VERTSIZE: return static_cast<int>(std::lround(h * 25.4 / d->DpiY));
     case HORZRES:
-    case DESKTOPHORZRES:
-    case PHYSICALWIDTH: return w;
+    case DESKTOPHORZRES: return w;
+    case PHYSICALWIDTH: return page ? page->PaperWidth : w;
     case VERTRES:
-    case DESKTOPVERTRES:
-    case PHYSICALHEIGHT: return h;
+    case DESKTOPVERTRES: return h;
+    case PHYSICALHEIGHT: return page ? page->PaperHeight : h;
     case BITSPIXEL: return 32;
     case PLANES: return 1;
     case NUMCOLORS: return -1;
@@ -339,9 +362,9 @@ int GetDeviceCaps(HDC ADC, int AIndex) {
     case LOGPIXELSX: return d->DpiX;
     case LOGPIXELSY: return d->DpiY;
     case SIZEPALETTE: return 0;
-    case PHYSICALOFFSETX:
-    case PHYSICALOFFSETY: return 0;
-    case VREFRESH: return 60;
+    case PHYSICALOFFSETX: return page ? page->OffsetX : 0;
+    case PHYSICALOFFSETY: return page ? page->OffsetY : 0;
+    case VREFRESH: return page ? 0 : 60;
     case SHADEBLENDCAPS: return 0x3F;
     default: return 0;
   }

@@ -24,6 +24,8 @@ struct TPixelPen : TDrawTarget {
   void Invert(const TRgnSet& ASet) {
     if (S) PaintSet(*S, TRgnSet::Combine(ASet, Clip, RGN_AND), SolidPaint(0xFFFFFFFF, R2_XORPEN));
   }
+  // The width of an edge's line: a pixel of a 96-dpi screen, at the DC's resolution (printers).
+  int Unit() const { return std::max(1, static_cast<int>(std::lround(D->DpiX / 96.0))); }
   // A logical rectangle in surface pixels.
   RECT ToSurf(const RECT& R) const { return LogRectToSurf(D, R); }
   // And back, for rectangles handed back to the caller.
@@ -57,18 +59,19 @@ RECT Edge(TPixelPen& P, RECT R, UINT AEdge, UINT AFlags) {
       return TPair{Sys(soft ? COLOR_3DLIGHT : COLOR_3DHIGHLIGHT), Sys(COLOR_3DSHADOW)};
     return TPair{Sys(soft ? COLOR_3DSHADOW : COLOR_3DDKSHADOW), Sys(COLOR_3DLIGHT)};
   }();
+  const int t = P.Unit();
   for (const auto& pair : {outer, inner}) {
     if (!pair) continue;
     if (R.right <= R.left || R.bottom <= R.top) break;
     // bottom and right lines run the full length, top and left stop short of them
-    if (AFlags & BF_BOTTOM) P.Fill(RECT{R.left, R.bottom - 1, R.right, R.bottom}, pair->BottomRight);
-    if (AFlags & BF_RIGHT) P.Fill(RECT{R.right - 1, R.top, R.right, R.bottom}, pair->BottomRight);
-    if (AFlags & BF_TOP) P.Fill(RECT{R.left, R.top, R.right - ((AFlags & BF_RIGHT) ? 1 : 0), R.top + 1}, pair->TopLeft);
-    if (AFlags & BF_LEFT) P.Fill(RECT{R.left, R.top, R.left + 1, R.bottom - ((AFlags & BF_BOTTOM) ? 1 : 0)}, pair->TopLeft);
-    if (AFlags & BF_LEFT) ++R.left;
-    if (AFlags & BF_TOP) ++R.top;
-    if (AFlags & BF_RIGHT) --R.right;
-    if (AFlags & BF_BOTTOM) --R.bottom;
+    if (AFlags & BF_BOTTOM) P.Fill(RECT{R.left, R.bottom - t, R.right, R.bottom}, pair->BottomRight);
+    if (AFlags & BF_RIGHT) P.Fill(RECT{R.right - t, R.top, R.right, R.bottom}, pair->BottomRight);
+    if (AFlags & BF_TOP) P.Fill(RECT{R.left, R.top, R.right - ((AFlags & BF_RIGHT) ? t : 0), R.top + t}, pair->TopLeft);
+    if (AFlags & BF_LEFT) P.Fill(RECT{R.left, R.top, R.left + t, R.bottom - ((AFlags & BF_BOTTOM) ? t : 0)}, pair->TopLeft);
+    if (AFlags & BF_LEFT) R.left += t;
+    if (AFlags & BF_TOP) R.top += t;
+    if (AFlags & BF_RIGHT) R.right -= t;
+    if (AFlags & BF_BOTTOM) R.bottom -= t;
   }
   if ((AFlags & BF_MIDDLE) && R.right > R.left && R.bottom > R.top)
     P.Fill(R, mono ? Sys(COLOR_WINDOW) : Sys(COLOR_3DFACE));
@@ -129,23 +132,29 @@ void RadioButton(TPixelPen& P, const RECT& R, UINT AState) {
   bool grey = AState & (DFCS_INACTIVE | DFCS_PUSHED);
   double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
   double dot = std::max(1.0, side / 6.0);
+  const int t = P.Unit();
+  constexpr COLORREF Untouched = CLR_INVALID;
+  auto colourAt = [&](int x, int y) -> COLORREF {
+    if (!InCircle(box, 0, x, y)) return Untouched;
+    bool topLeft = (x + 0.5 - cx) + (y + 0.5 - cy) < 0;
+    if (!InCircle(box, t, x, y))
+      return flat ? Sys((AState & DFCS_MONO) ? COLOR_WINDOWFRAME : COLOR_3DSHADOW)
+                  : Sys(topLeft ? COLOR_3DSHADOW : COLOR_3DHIGHLIGHT);
+    if (!flat && !InCircle(box, 2 * t, x, y)) return Sys(topLeft ? COLOR_3DDKSHADOW : COLOR_3DLIGHT);
+    if ((AState & DFCS_CHECKED) && InCircle(box, side / 2.0 - dot, x, y))
+      return Sys((AState & DFCS_INACTIVE) ? COLOR_3DSHADOW : COLOR_WINDOWTEXT);
+    return (AState & DFCS_TRANSPARENT) ? Untouched : Sys(grey ? COLOR_3DFACE : COLOR_WINDOW);
+  };
+  // each row in runs of one colour
   for (int y = box.top; y < box.bottom; ++y) {
-    for (int x = box.left; x < box.right; ++x) {
-      if (!InCircle(box, 0, x, y)) continue;
-      bool topLeft = (x + 0.5 - cx) + (y + 0.5 - cy) < 0;
-      COLORREF c;
-      if (!InCircle(box, 1, x, y)) {
-        c = flat ? Sys((AState & DFCS_MONO) ? COLOR_WINDOWFRAME : COLOR_3DSHADOW)
-                 : Sys(topLeft ? COLOR_3DSHADOW : COLOR_3DHIGHLIGHT);
-      } else if (!flat && !InCircle(box, 2, x, y)) {
-        c = Sys(topLeft ? COLOR_3DDKSHADOW : COLOR_3DLIGHT);
-      } else if ((AState & DFCS_CHECKED) && InCircle(box, side / 2.0 - dot, x, y)) {
-        c = Sys((AState & DFCS_INACTIVE) ? COLOR_3DSHADOW : COLOR_WINDOWTEXT);
-      } else {
-        if (AState & DFCS_TRANSPARENT) continue;
-        c = Sys(grey ? COLOR_3DFACE : COLOR_WINDOW);
-      }
-      P.Pixel(x, y, c);
+    int start = box.left;
+    COLORREF run = colourAt(start, y);
+    for (int x = box.left + 1; x <= box.right; ++x) {
+      COLORREF c = x < box.right ? colourAt(x, y) : Untouched;
+      if (c == run && x < box.right) continue;
+      if (run != Untouched) P.Fill(RECT{start, y, x, y + 1}, run);
+      start = x;
+      run = c;
     }
   }
 }

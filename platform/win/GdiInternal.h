@@ -186,6 +186,7 @@ struct HDC__ {
   TSurface* CairoSurface = nullptr;
   std::uint64_t CairoGeneration = 0;
   std::unique_ptr<TSurface> ScreenSurface;  // dkScreen
+  std::optional<TPrinterPage> Printer;      // a printer's DC
   ~HDC__();
 };
 

@@ -110,8 +110,36 @@ TPaint BrushPaint(HDC__* D, HGDIOBJ ABrush, POINT ASurfOrigin) {
   return p;
 }
 
+namespace {
+
+// Paint on a page that records shapes: solid paint as rectangles; patterns and raster operations
+// painted at device resolution into an image of the set's box and placed there. A raster
+// operation that reads the destination reads blank paper (white): a page keeps no pixels.
+void PaintVectorSet(TSurface& S, const TRgnSet& ASet, const TPaint& P) {
+  if (!P.Brush && P.Rop2 == R2_COPYPEN) {
+    S.FillRects(ASet.Rects(), P.Color);
+    return;
+  }
+  if (P.Rop2 == R2_NOP) return;
+  const RECT box = ASet.Box();
+  TSurface image(box.right - box.left, box.bottom - box.top);
+  if (P.Rop2 != R2_COPYPEN) image.Clear(0xFFFFFFFFu);
+  TRgnSet local = ASet;
+  local.Offset(-box.left, -box.top);
+  TPaint shifted = P;
+  shifted.Origin = POINT{P.Origin.x - box.left, P.Origin.y - box.top};
+  PaintSet(image, local, shifted);
+  S.PlaceImage(image, POINT{box.left, box.top}, ASet.Rects());
+}
+
+}  // namespace
+
 void PaintSet(TSurface& S, const TRgnSet& ASet, const TPaint& P) {
   if (P.None || ASet.Empty() || S.Empty()) return;
+  if (S.Vector()) {
+    PaintVectorSet(S, ASet, P);
+    return;
+  }
   S.Pixels();
   const bool solid = !P.Brush;
   for (const RECT& r0 : ASet.Rects()) {
@@ -375,6 +403,16 @@ TPenPixels StrokePixels(const TPenInfo& APen, const std::vector<std::vector<TPoi
       if (ABand && (std::max(a.x, b.x) < ABand->left - 1 || std::min(a.x, b.x) > ABand->right ||
                     std::max(a.y, b.y) < ABand->top - 1 || std::min(a.y, b.y) > ABand->bottom)) {
         skip(std::max(std::llabs(static_cast<long long>(b.x) - a.x), std::llabs(static_cast<long long>(b.y) - a.y)));
+        continue;
+      }
+      if (pattern.empty() && a.y == b.y) {
+        // a solid horizontal run is one span: a to b, b left out, within the band
+        LONG x0 = a.x < b.x ? a.x : b.x + 1, x1 = a.x < b.x ? b.x : a.x + 1;
+        if (ABand) {
+          x0 = std::max<LONG>(x0, ABand->left - 1);
+          x1 = std::min<LONG>(x1, ABand->right + 1);
+        }
+        if (x0 < x1) fore.push_back({a.y, {x0, x1}});
         continue;
       }
       pixels.clear();

@@ -15,7 +15,25 @@ TSurface::TSurface(std::uint32_t* ABits, int AWidth, int AHeight, int AStride)
   ++FGeneration;
 }
 
+TSurface::TSurface(void* ANative, int AWidth, int AHeight)
+    : FWidth(std::max(0, AWidth)), FHeight(std::max(0, AHeight)), FOwned(false), FVector(true) {
+  FNative = cairo_surface_reference(static_cast<cairo_surface_t*>(ANative));
+  ++FGeneration;
+}
+
 TSurface::~TSurface() { ReleaseNative(); }
+
+void TSurface::SetVectorExtent(int AWidth, int AHeight) {
+  if (!FVector) return;
+  FWidth = std::max(0, AWidth);
+  FHeight = std::max(0, AHeight);
+  ++FGeneration;
+}
+
+void* TSurface::VectorContext() const {
+  if (!FVectorCr) FVectorCr = cairo_create(static_cast<cairo_surface_t*>(FNative));
+  return FVectorCr;
+}
 
 void TSurface::Allocate(int AWidth, int AHeight) {
   ReleaseNative();
@@ -23,12 +41,22 @@ void TSurface::Allocate(int AWidth, int AHeight) {
   FHeight = std::max(0, AHeight);
   FStride = FWidth * 4;
   FOwned = true;
+  FVector = false;
   FStorage.assign(static_cast<std::size_t>(FWidth) * FHeight, 0u);
   FBits = FStorage.empty() ? nullptr : FStorage.data();
   ++FGeneration;
 }
 
 void TSurface::ReleaseNative() const {
+  if (FVectorCr) {
+    cairo_destroy(static_cast<cairo_t*>(FVectorCr));
+    FVectorCr = nullptr;
+  }
+  if (FNative && FVector) {
+    // the document is its owner's to finish
+    cairo_surface_destroy(static_cast<cairo_surface_t*>(FNative));
+    FNative = nullptr;
+  }
   if (FNative) {
     cairo_surface_finish(static_cast<cairo_surface_t*>(FNative));
     cairo_surface_destroy(static_cast<cairo_surface_t*>(FNative));
@@ -45,27 +73,31 @@ void* TSurface::NativeSurface() const {
 }
 
 void TSurface::MarkDirty() const {
-  if (FNative) cairo_surface_mark_dirty(static_cast<cairo_surface_t*>(FNative));
+  if (FNative && !FVector) cairo_surface_mark_dirty(static_cast<cairo_surface_t*>(FNative));
 }
 
 std::uint32_t* TSurface::Pixels() {
-  if (FNative) cairo_surface_flush(static_cast<cairo_surface_t*>(FNative));
+  if (FNative && !FVector) cairo_surface_flush(static_cast<cairo_surface_t*>(FNative));
   return FBits;
 }
 
 const std::uint32_t* TSurface::Pixels() const {
-  if (FNative) cairo_surface_flush(static_cast<cairo_surface_t*>(FNative));
+  if (FNative && !FVector) cairo_surface_flush(static_cast<cairo_surface_t*>(FNative));
   return FBits;
 }
 
 std::uint32_t TSurface::Pixel(int X, int Y) const {
-  if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return 0;
+  if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight || FVector) return 0;
   Pixels();
   return Row(Y)[X];
 }
 
 void TSurface::SetPixel(int X, int Y, std::uint32_t AArgb) {
   if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return;
+  if (FVector) {
+    FillRects({RECT{X, Y, X + 1, Y + 1}}, AArgb);
+    return;
+  }
   Pixels();
   Row(Y)[X] = AArgb;
   MarkDirty();
@@ -100,13 +132,64 @@ void TSurface::Resize(int AWidth, int AHeight, bool AKeepContent, std::uint32_t 
 
 void TSurface::Clear(std::uint32_t AArgb) { Fill(RECT{0, 0, FWidth, FHeight}, AArgb); }
 
-void TSurface::Fill(const RECT& ARect, std::uint32_t AArgb) {
-  int x0 = std::max<int>(0, ARect.left), x1 = std::min<int>(FWidth, ARect.right);
-  int y0 = std::max<int>(0, ARect.top), y1 = std::min<int>(FHeight, ARect.bottom);
-  if (x0 >= x1 || y0 >= y1) return;
+void TSurface::Fill(const RECT& ARect, std::uint32_t AArgb) { FillRects({ARect}, AArgb); }
+
+namespace {
+
+// The part of ARect inside a AWidth x AHeight surface; false when nothing is.
+bool ClipToSurface(const RECT& ARect, int AWidth, int AHeight, RECT& AOut) {
+  AOut = RECT{std::max<LONG>(0, ARect.left), std::max<LONG>(0, ARect.top), std::min<LONG>(AWidth, ARect.right),
+              std::min<LONG>(AHeight, ARect.bottom)};
+  return AOut.left < AOut.right && AOut.top < AOut.bottom;
+}
+
+// A premultiplied pixel as the drawing library's source colour.
+void SetPixelSource(cairo_t* ACr, std::uint32_t AArgb) {
+  const double a = (AArgb >> 24) / 255.0;
+  auto channel = [&](int AShift) { return a > 0 ? ((AArgb >> AShift) & 0xFF) / 255.0 / a : 0.0; };
+  cairo_set_source_rgba(ACr, channel(16), channel(8), channel(0), a);
+}
+
+}  // namespace
+
+void TSurface::FillRects(const std::vector<RECT>& ARects, std::uint32_t AArgb) {
+  RECT r;
+  if (FVector) {
+    if (!(AArgb >> 24)) return;
+    auto* cr = static_cast<cairo_t*>(VectorContext());
+    cairo_new_path(cr);
+    for (const RECT& r0 : ARects)
+      if (ClipToSurface(r0, FWidth, FHeight, r)) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    SetPixelSource(cr, AArgb);
+    cairo_fill(cr);
+    return;
+  }
   Pixels();
-  for (int y = y0; y < y1; ++y) std::fill(Row(y) + x0, Row(y) + x1, AArgb);
+  for (const RECT& r0 : ARects)
+    if (ClipToSurface(r0, FWidth, FHeight, r))
+      for (int y = r.top; y < r.bottom; ++y) std::fill(Row(y) + r.left, Row(y) + r.right, AArgb);
   MarkDirty();
+}
+
+void TSurface::PlaceImage(const TSurface& AImage, POINT AAt, const std::vector<RECT>& AClip) {
+  auto* image = static_cast<cairo_surface_t*>(AImage.NativeSurface());
+  if (!image || AClip.empty()) return;
+  cairo_surface_mark_dirty(image);
+  cairo_t* own = FVector ? nullptr : cairo_create(static_cast<cairo_surface_t*>(NativeSurface()));
+  cairo_t* cr = FVector ? static_cast<cairo_t*>(VectorContext()) : own;
+  if (!cr) return;
+  cairo_save(cr);
+  cairo_new_path(cr);
+  for (const RECT& r : AClip) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+  cairo_clip(cr);
+  cairo_set_source_surface(cr, image, AAt.x, AAt.y);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  if (own) {
+    cairo_destroy(own);
+    cairo_surface_flush(static_cast<cairo_surface_t*>(NativeSurface()));
+  }
 }
 
 void TSurface::CopyFrom(const TSurface& ASource, const RECT& ASrcRect, POINT ADest) {
@@ -123,6 +206,11 @@ void TSurface::CopyFrom(const TSurface& ASource, const RECT& ASrcRect, POINT ADe
   w = std::min(w, FWidth - dx);
   h = std::min(h, FHeight - dy);
   if (w <= 0 || h <= 0) return;
+  if (ASource.FVector) return;   // a recorded page has no pixels to copy
+  if (FVector) {
+    PlaceImage(ASource, POINT{dx - sx, dy - sy}, {RECT{dx, dy, dx + w, dy + h}});
+    return;
+  }
   ASource.Pixels();
   Pixels();
   bool up = &ASource == this && dy > sy;

@@ -9,6 +9,11 @@
 // An ARGB32 pixel buffer with premultiplied alpha: one std::uint32_t 0xAARRGGBB per pixel in native
 // byte order (B, G, R, A in memory), rows Stride() bytes apart, top row first. A surface either owns
 // its pixels or wraps memory it is given (a DIB section's bits). Drawing goes through device contexts.
+//
+// A vector surface has no pixels: it stands for a page of a vector document (a printed page) of
+// Width() x Height() device pixels, and what is drawn on it is recorded as shapes, glyphs and
+// placed images. Pixels() and Row() are not available on it (Pixels() is nullptr); Fill, FillRects,
+// SetPixel and PlaceImage draw on both kinds, and Pixel() reads 0 from a vector surface.
 class TSurface {
 public:
   TSurface();
@@ -16,6 +21,9 @@ public:
   // Wraps AWidth x AHeight pixels at ABits, AStride bytes per row (a multiple of 4); the memory stays
   // the caller's and must outlive the surface.
   TSurface(std::uint32_t* ABits, int AWidth, int AHeight, int AStride);
+  // A vector surface over the drawing library's document surface ANative (referenced; opaque
+  // here) whose user units are device pixels.
+  TSurface(void* ANative, int AWidth, int AHeight);
   ~TSurface();
   TSurface(const TSurface&) = delete;
   TSurface& operator=(const TSurface&) = delete;
@@ -25,6 +33,9 @@ public:
   int Stride() const { return FStride; }
   bool Empty() const { return FWidth <= 0 || FHeight <= 0; }
   bool OwnsPixels() const { return FOwned; }
+  bool Vector() const { return FVector; }
+  // A vector surface's size for the next page (the document's page size is the caller's).
+  void SetVectorExtent(int AWidth, int AHeight);
 
   // The pixels: call Pixels before reading or writing pixels directly, so drawing done through the
   // drawing library is complete, and MarkDirty after writing. Row(Y) is then row Y (0 <= Y < Height).
@@ -46,6 +57,10 @@ public:
   void Resize(int AWidth, int AHeight, bool AKeepContent = true, std::uint32_t AFill = 0);
   void Clear(std::uint32_t AArgb = 0);
   void Fill(const RECT& ARect, std::uint32_t AArgb);   // clipped to the surface
+  void FillRects(const std::vector<RECT>& ARects, std::uint32_t AArgb);
+  // Draws AImage's pixels with their top-left at AAt, blended over what is there by their alpha,
+  // within AClip (rectangles in this surface's coordinates).
+  void PlaceImage(const TSurface& AImage, POINT AAt, const std::vector<RECT>& AClip);
   // Copies ASource's pixels of ASrcRect to ADest (clipped on both sides; overlapping copies are safe).
   void CopyFrom(const TSurface& ASource, const RECT& ASrcRect, POINT ADest);
   // Replaces the content with AWidth x AHeight pixels read from ASrc (ASrcStride bytes per row).
@@ -64,6 +79,8 @@ public:
 private:
   void ReleaseNative() const;
   void Allocate(int AWidth, int AHeight);
+  // The drawing context over a vector surface, made on first use.
+  void* VectorContext() const;
 
   int FWidth = 0;
   int FHeight = 0;
@@ -73,6 +90,8 @@ private:
   std::uint32_t* FBits = nullptr;
   std::uint64_t FGeneration = 0;
   mutable void* FNative = nullptr;
+  bool FVector = false;
+  mutable void* FVectorCr = nullptr;
 };
 
 // Premultiplied pixel of an opaque COLORREF.
@@ -91,6 +110,18 @@ HDC CreateSurfaceDC(TSurface& ASurface, POINT AOrigin, const RECT* AClip);
 HDC CreateSurfaceDCRgn(TSurface& ASurface, POINT AOrigin, HRGN AClip);
 // Changes the limit of a DC made by CreateSurfaceDC (surface coordinates; nullptr: the surface).
 void SetSurfaceDCLimit(HDC ADC, POINT AOrigin, const RECT* AClip);
+
+// A printed page in device pixels: the paper, and the printable area's offset on it and size.
+struct TPrinterPage {
+  int PaperWidth = 0, PaperHeight = 0;
+  int OffsetX = 0, OffsetY = 0;
+  int Width = 0, Height = 0;
+};
+// A printer's DC over APage (a vector surface of the paper's size) at ADpi dots per inch: device
+// point (0, 0) is the printable area's top-left, drawing is limited to that area, and GetDeviceCaps
+// answers for the printer. SetPrinterDCPage changes the page (a new orientation) between pages.
+HDC CreatePrinterDC(TSurface& APage, const TPrinterPage& AGeometry, int ADpi);
+void SetPrinterDCPage(HDC ADC, const TPrinterPage& AGeometry);
 
 // A DC over the screen (a small scratch surface; the screen's resolution and size): GetDC(nullptr).
 HDC CreateScreenDC();
