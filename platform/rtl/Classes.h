@@ -99,6 +99,14 @@ protected:
   friend class TWriter;
 };
 
+// A persistent object that implements interfaces. Interfaces are abstract C++ classes found with
+// dynamic_cast; the object is not reference counted: whoever created it frees it.
+class TInterfacedPersistent : public TPersistent {
+  ZELK_CLASS(TInterfacedPersistent, TPersistent)
+public:
+  TInterfacedPersistent() = default;
+};
+
 // ---------------------------------------------------------------------------------------------
 // TComponent: owns the components created with it as owner and frees them in its destructor.
 // ---------------------------------------------------------------------------------------------

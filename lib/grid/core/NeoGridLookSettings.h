@@ -1,11 +1,13 @@
 #pragma once
 // The grid's option groups of looks that the grid's settings file names: the control look of
 // in-cell controls and the fixed-cell gradient, the colours and lines of grouped rows, the
-// background and the floating footer. Each holds its published properties with their defaults; a
-// changed value repaints the grid. What the groups drive (painting the controls, grouping, the
+// background and the floating footer. Each holds its published properties with their defaults; its
+// setters repaint the grid as each says. What the groups drive (painting the controls, grouping, the
 // background picture, the footer panel) is built with those features.
 #include <functional>
+#include <memory>
 
+#include "lib/dropdown/NeoPopupAppearance.h"
 #include "lib/grid/core/NeoStringGrid.h"
 
 // The look of in-cell controls (the class library's TControlStyle names the control flags).
@@ -26,41 +28,115 @@ protected:
 };
 
 // ---------------------------------------------------------------------------------------------
-// TControlLook
+// TControlLook: the look of in-cell controls and the fixed-cell gradient colours. "Repaint" below
+// invalidates the grid; the gradient colours also write through to the grid's set.
 // ---------------------------------------------------------------------------------------------
 class TControlLook : public TGridLookGroup {
   ZELK_CLASS(TControlLook, TGridLookGroup)
 public:
-  using TGridLookGroup::TGridLookGroup;
+  // The defaults of the table, then Init, then the drop-down header and footer for the grid.
+  explicit TControlLook(TNeoStringGrid* AGrid);
+  ~TControlLook() override;
+  // The colours of Init: Color, CommentColor, ProgressBorderColor and the fourteen gradient
+  // colours; of these only the hover and down mirror colours write through to the grid.
+  void Init();
+  // From another control look: everything but FlatButton, NoDisabledCheckRadioLook,
+  // NoDisabledButtonLook and FixedDropDownButton, CheckSize as the source reports it, the gradient
+  // colours stored only; nothing repaints.
+  void Assign(TPersistent* Source) override;
 
-  // 16 whenever ControlStyle is csNeo.
+  NEO_PLAIN_PROPERTY(bool, ButtonPrefix, false)
+  NEO_NOTIFY_PROPERTY(TColor, Color, 0, Changed)
+  // The colour of added comments.
+  NEO_NOTIFY_PROPERTY(TColor, CommentColor, 0x0000FF, Changed)
+  // The glyphs of csGlyph: the setters copy the bitmap, then repaint.
+  TBitmap* GetCheckedGlyph() const { return FCheckedGlyph.get(); }
+  void SetCheckedGlyph(TBitmap* Value) { SetGlyph(*FCheckedGlyph, Value); }
+  TBitmap* GetUnCheckedGlyph() const { return FUnCheckedGlyph.get(); }
+  void SetUnCheckedGlyph(TBitmap* Value) { SetGlyph(*FUnCheckedGlyph, Value); }
+  TBitmap* GetRadioOnGlyph() const { return FRadioOnGlyph.get(); }
+  void SetRadioOnGlyph(TBitmap* Value) { SetGlyph(*FRadioOnGlyph, Value); }
+  TBitmap* GetRadioOffGlyph() const { return FRadioOffGlyph.get(); }
+  void SetRadioOffGlyph(TBitmap* Value) { SetGlyph(*FRadioOffGlyph, Value); }
+  // 16 whenever ControlStyle is csNeo; the stored size returns with another style.
   Integer GetCheckSize() const { return FControlStyle == csNeo ? 16 : FCheckSize; }
   void SetCheckSize(Integer Value);
-  NEO_CHANGE_PROPERTY(TColor, Color, 0, Changed)
-  NEO_CHANGE_PROPERTY(TColor, CommentColor, 0x0000FF, Changed)
+  // Check boxes toggle without edit permission.
+  NEO_PLAIN_PROPERTY(bool, CheckAlwaysActive, false)
+  NEO_NOTIFY_PROPERTY(Integer, RadioSize, 10, Changed)
+  NEO_PLAIN_PROPERTY(bool, RadioAlwaysActive, false)
+  NEO_CHANGE_PROPERTY(bool, RadioRange, false, Changed)
   NEO_CHANGE_PROPERTY(TGridControlStyle, ControlStyle, csTheme, Changed)
-  NEO_CHANGE_PROPERTY(Integer, RadioSize, 10, Changed)
-  NEO_CHANGE_PROPERTY(bool, FlatButton, false, Changed)
+  NEO_CHANGE_PROPERTY(bool, DropDownAlwaysVisible, false, Changed)
+  NEO_CHANGE_PROPERTY(Integer, DropDownButtonWidth, 16, Changed)
+  NEO_PLAIN_PROPERTY(Integer, DropDownCount, 8)
+  // The setters copy the given appearance; no repaint.
+  THeaderAppearance* GetDropDownHeader() const { return FDropDownHeader.get(); }
+  void SetDropDownHeader(THeaderAppearance* Value) { FDropDownHeader->Assign(Value); }
+  TFooterAppearance* GetDropDownFooter() const { return FDropDownFooter.get(); }
+  void SetDropDownFooter(TFooterAppearance* Value) { FDropDownFooter->Assign(Value); }
+  NEO_NOTIFY_PROPERTY(bool, SpinButtonsAlwaysVisible, false, Changed)
+  NEO_NOTIFY_PROPERTY(bool, FlatButton, false, Changed)
+  NEO_NOTIFY_PROPERTY(bool, NoDisabledCheckRadioLook, false, Changed)
+  NEO_NOTIFY_PROPERTY(bool, NoDisabledButtonLook, false, Changed)
+  NEO_PLAIN_PROPERTY(bool, FixedDropDownButton, false)
+  // The hint's maximum width; 0: no limit.
+  NEO_PLAIN_PROPERTY(Integer, HintMaxWidth, 0)
   NEO_PLAIN_PROPERTY(TColor, ProgressBorderColor, 0x808080)
-  NEO_CHANGE_PROPERTY(bool, ProgressXP, false, Changed)
-  // Stored; the normal pair also sets the grid's NeoGradientFrom / To unless clNone, the mirror
-  // pair always sets the grid's NeoGradientMirrorFrom / To.
-  TColor GetFixedGradientFrom() const { return FFixedGradientFrom; }
-  void SetFixedGradientFrom(TColor Value);
-  TColor GetFixedGradientTo() const { return FFixedGradientTo; }
-  void SetFixedGradientTo(TColor Value);
-  TColor GetFixedGradientMirrorFrom() const { return FFixedGradientMirrorFrom; }
-  void SetFixedGradientMirrorFrom(TColor Value);
-  TColor GetFixedGradientMirrorTo() const { return FFixedGradientMirrorTo; }
-  void SetFixedGradientMirrorTo(TColor Value);
+  NEO_NOTIFY_PROPERTY(Integer, ProgressMarginX, 2, Changed)
+  NEO_NOTIFY_PROPERTY(Integer, ProgressMarginY, 2, Changed)
+  NEO_NOTIFY_PROPERTY(bool, ProgressXP, false, Changed)
+  // A negative height is ignored.
+  Integer GetProgressHeight() const { return FProgressHeight; }
+  void SetProgressHeight(Integer Value);
+
+  // The fixed-cell gradient. Each setter stores the colour; the mirror colours always write through
+  // to the grid's colour of the same name, the others only when they are not clNone. The normal
+  // pair and its mirror go through the grid's repainting setters.
+  enum TGradientColor {
+    gcFrom, gcTo, gcMirrorFrom, gcMirrorTo, gcHoverFrom, gcHoverTo, gcHoverMirrorFrom, gcHoverMirrorTo,
+    gcHoverBorder, gcDownFrom, gcDownTo, gcDownMirrorFrom, gcDownMirrorTo, gcDownBorder
+  };
+  static constexpr Integer GradientColorCount = gcDownBorder + 1;
+  TColor GetGradientColor(TGradientColor Index) const { return FGradient[Index]; }
+  void SetGradientColor(TGradientColor Index, TColor Value);
+#define NEO_GRADIENT_COLOR(Name, Index)                                 \
+  TColor GetFixedGradient##Name() const { return FGradient[Index]; }    \
+  void SetFixedGradient##Name(TColor Value) { SetGradientColor(Index, Value); }
+  NEO_GRADIENT_COLOR(From, gcFrom)
+  NEO_GRADIENT_COLOR(To, gcTo)
+  NEO_GRADIENT_COLOR(MirrorFrom, gcMirrorFrom)
+  NEO_GRADIENT_COLOR(MirrorTo, gcMirrorTo)
+  NEO_GRADIENT_COLOR(HoverFrom, gcHoverFrom)
+  NEO_GRADIENT_COLOR(HoverTo, gcHoverTo)
+  NEO_GRADIENT_COLOR(HoverMirrorFrom, gcHoverMirrorFrom)
+  NEO_GRADIENT_COLOR(HoverMirrorTo, gcHoverMirrorTo)
+  NEO_GRADIENT_COLOR(HoverBorder, gcHoverBorder)
+  NEO_GRADIENT_COLOR(DownFrom, gcDownFrom)
+  NEO_GRADIENT_COLOR(DownTo, gcDownTo)
+  NEO_GRADIENT_COLOR(DownMirrorFrom, gcDownMirrorFrom)
+  NEO_GRADIENT_COLOR(DownMirrorTo, gcDownMirrorTo)
+  NEO_GRADIENT_COLOR(DownBorder, gcDownBorder)
+#undef NEO_GRADIENT_COLOR
 
 private:
+  void SetGlyph(TBitmap& Glyph, TBitmap* Value);
+
   Integer FCheckSize = 15;
-  TColor FFixedGradientFrom = clNone;
-  TColor FFixedGradientTo = clNone;
-  TColor FFixedGradientMirrorFrom = clNone;
-  TColor FFixedGradientMirrorTo = clNone;
+  Integer FProgressHeight = 0;
+  std::unique_ptr<TBitmap> FCheckedGlyph;
+  std::unique_ptr<TBitmap> FUnCheckedGlyph;
+  std::unique_ptr<TBitmap> FRadioOnGlyph;
+  std::unique_ptr<TBitmap> FRadioOffGlyph;
+  TColor FGradient[GradientColorCount];
+  std::unique_ptr<THeaderAppearance> FDropDownHeader;
+  std::unique_ptr<TFooterAppearance> FDropDownFooter;
 };
+
+// The look's name in the settings file ("glXP" ...) and its caption ("Windows XP" ...); glCustom
+// gives "" for both.
+String LookToString(TGridLook Value);
+String LookToCaption(TGridLook Value);
 
 // ---------------------------------------------------------------------------------------------
 // TGrouping: the colours and lines of group header and summary rows
@@ -85,19 +161,31 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------
-// TBackGround
+// TBackGround: the picture or gradient behind the cells. Every setter stores and repaints.
 // ---------------------------------------------------------------------------------------------
 class TBackGround : public TGridLookGroup {
   ZELK_CLASS(TBackGround, TGridLookGroup)
 public:
-  using TGridLookGroup::TGridLookGroup;
+  explicit TBackGround(TNeoStringGrid* AGrid);
+  ~TBackGround() override;
+  // From another background: the seven settings, the bitmap copied; no repaint.
+  void Assign(TPersistent* Source) override;
 
-  NEO_CHANGE_PROPERTY(Integer, Top, 0, Changed)
-  NEO_CHANGE_PROPERTY(Integer, Left, 0, Changed)
-  NEO_CHANGE_PROPERTY(TBackGroundDisplay, Display, bdTile, Changed)
-  NEO_CHANGE_PROPERTY(TBackGroundCells, Cells, bcNormal, Changed)
-  NEO_CHANGE_PROPERTY(TColor, Color, clWindow, Changed)
-  NEO_CHANGE_PROPERTY(TColor, ColorTo, clBtnFace, Changed)
+  // Where a bdFixed picture sits, in grid client coordinates.
+  NEO_NOTIFY_PROPERTY(Integer, Top, 0, Changed)
+  NEO_NOTIFY_PROPERTY(Integer, Left, 0, Changed)
+  NEO_NOTIFY_PROPERTY(TBackGroundDisplay, Display, bdTile, Changed)
+  // The setter copies the picture.
+  TBitmap* GetBitmap() const { return FBitmap.get(); }
+  void SetBitmap(TBitmap* Value);
+  // Which cells show it: bcNormal the non-fixed ones, bcFixed the fixed ones, bcAll both.
+  NEO_NOTIFY_PROPERTY(TBackGroundCells, Cells, bcNormal, Changed)
+  // The gradient of bdGradientHorz and bdGradientVert runs from Color to ColorTo.
+  NEO_NOTIFY_PROPERTY(TColor, Color, clWindow, Changed)
+  NEO_NOTIFY_PROPERTY(TColor, ColorTo, clBtnFace, Changed)
+
+private:
+  std::unique_ptr<TBitmap> FBitmap;
 };
 
 // ---------------------------------------------------------------------------------------------

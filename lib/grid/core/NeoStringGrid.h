@@ -92,8 +92,7 @@
 // ---------------------------------------------------------------------------------------------
 // Vocabulary
 // ---------------------------------------------------------------------------------------------
-enum TGridLook { glStandard, glSoft, glClassic, glOffice2003, glWinXP, glListView, glVista, glWin7, glOffice2007,
-                 glTMS, glCustom, glXP, glNeo };
+enum TGridLook { glStandard, glSoft, glClassic, glNeo, glXP, glListView, glVista, glWin7, glOffice2007, glCustom };
 enum TScrollType { ssNormal, ssFlat, ssEncarta, ssMetro };
 enum TScrollHintType { shNone, shVertical, shHorizontal, shBoth };
 enum TScrollBarAlways { saNone, saVert, saHorz, saBoth };
@@ -147,6 +146,8 @@ enum TCellType {
   ctScrollbar, ctRadioButton, ctBalloon, ctShape, ctRating, ctTriStateCheckBox, ctExpand, ctDataPicture,
   ctVirtButton
 };
+// The grouping of single radio buttons.
+enum TRadioButtonGroup { rgNone, rgCol, rgRow };
 enum TCellBorder { cbTop, cbLeft, cbRight, cbBottom };
 using TCellBorders = TSet<TCellBorder>;
 
@@ -862,10 +863,36 @@ public:
   void SetNeoGradientMirrorFrom(TColor Value) { SetAndRepaint(FNeoGradMirrorFrom, Value); }
   TColor GetNeoGradientMirrorTo() const { return FNeoGradMirrorTo; }
   void SetNeoGradientMirrorTo(TColor Value) { SetAndRepaint(FNeoGradMirrorTo, Value); }
+  // The hover and pressed colours of the fixed-cell gradient: plain fields, which ControlLook's
+  // gradient colours write.
+  TColor GetNeoGradientHoverFrom() const { return FNeoGradHoverFrom; }
+  void SetNeoGradientHoverFrom(TColor Value) { FNeoGradHoverFrom = Value; }
+  TColor GetNeoGradientHoverTo() const { return FNeoGradHoverTo; }
+  void SetNeoGradientHoverTo(TColor Value) { FNeoGradHoverTo = Value; }
+  TColor GetNeoGradientHoverMirrorFrom() const { return FNeoGradHoverMirrorFrom; }
+  void SetNeoGradientHoverMirrorFrom(TColor Value) { FNeoGradHoverMirrorFrom = Value; }
+  TColor GetNeoGradientHoverMirrorTo() const { return FNeoGradHoverMirrorTo; }
+  void SetNeoGradientHoverMirrorTo(TColor Value) { FNeoGradHoverMirrorTo = Value; }
+  TColor GetNeoGradientHoverBorder() const { return FNeoGradHoverBorder; }
+  void SetNeoGradientHoverBorder(TColor Value) { FNeoGradHoverBorder = Value; }
+  TColor GetNeoGradientDownFrom() const { return FNeoGradDownFrom; }
+  void SetNeoGradientDownFrom(TColor Value) { FNeoGradDownFrom = Value; }
+  TColor GetNeoGradientDownTo() const { return FNeoGradDownTo; }
+  void SetNeoGradientDownTo(TColor Value) { FNeoGradDownTo = Value; }
+  TColor GetNeoGradientDownMirrorFrom() const { return FNeoGradDownMirrorFrom; }
+  void SetNeoGradientDownMirrorFrom(TColor Value) { FNeoGradDownMirrorFrom = Value; }
+  TColor GetNeoGradientDownMirrorTo() const { return FNeoGradDownMirrorTo; }
+  void SetNeoGradientDownMirrorTo(TColor Value) { FNeoGradDownMirrorTo = Value; }
+  TColor GetNeoGradientDownBorder() const { return FNeoGradDownBorder; }
+  void SetNeoGradientDownBorder(TColor Value) { FNeoGradDownBorder = Value; }
   // Stores the look and repaints (applying a look's colours comes with the looks).
   void SetLook(TGridLook Value) { SetAndRepaint(FLook, Value); }
+  // URL display: a changed URLColor repaints only while URLShow is on; URLFull repaints whenever it
+  // is set while URLShow is on (NeoGridLookSettings.cpp).
   TColor GetURLColor() const { return FURLColor; }
-  void SetURLColor(TColor Value) { SetAndRepaint(FURLColor, Value); }
+  void SetURLColor(TColor Value);
+  bool GetURLFull() const { return FURLFull; }
+  void SetURLFull(bool Value);
   bool GetURLShowInText() const { return FURLShowInText; }
   void SetURLShowInText(bool Value) { SetAndRepaint(FURLShowInText, Value); }
 
@@ -1179,8 +1206,6 @@ public:
   TRowColBoolEvent OnIsFixedHoverCell;
 
   // ===== keyboard and character input =====
-  // The grouping of single radio buttons.
-  enum TRadioButtonGroup { rgNone, rgCol, rgRow };
   // The numeric keypad's decimal key types the locale's decimal separator.
   bool GetExcelStyleDecimalSeparator() const { return FExcelStyleDecimalSeparator; }
   void SetExcelStyleDecimalSeparator(bool Value) { FExcelStyleDecimalSeparator = Value; }
@@ -1326,17 +1351,18 @@ public:
   virtual void ContractAll() {}
   // A rating cell's value (the cell-graphics folder stores it: the cell text meanwhile).
   virtual void SetRating(Integer ACol, Integer ARow, Double Value);
-  // Groups of later folders, answered as by a default group: ShowModified off; ControlLook's
-  // CheckAlwaysActive, RadioAlwaysActive, FixedDropDownButton off, DropDownButtonWidth 16,
-  // CheckSize 15, the radio gap of the themed style (16), FixedGradientDownTo $808080.
-  virtual bool ShowModifiedEnabled() { return false; }
-  virtual bool CheckAlwaysActive() { return false; }
-  virtual bool RadioAlwaysActive() { return false; }
-  virtual bool FixedDropDownButton() { return false; }
-  virtual Integer DropDownButtonWidth() { return 16; }
-  virtual Integer ControlCheckSize() { return 15; }
-  virtual Integer RadioGap() { return 16; }
-  virtual TColor FixedGradientDownTo() { return 0x808080; }
+  // ShowModified.Enabled (cells/NeoCellColorSettings.cpp); ControlLook's CheckAlwaysActive,
+  // RadioAlwaysActive, FixedDropDownButton, DropDownButtonWidth, CheckSize, FixedGradientDownTo and
+  // the radio group's item gap (RadioSize for csClassic and csFlat, else 16)
+  // (NeoGridLookSettings.cpp).
+  virtual bool ShowModifiedEnabled();
+  virtual bool CheckAlwaysActive();
+  virtual bool RadioAlwaysActive();
+  virtual bool FixedDropDownButton();
+  virtual Integer DropDownButtonWidth();
+  virtual Integer ControlCheckSize();
+  virtual Integer RadioGap();
+  virtual TColor FixedGradientDownTo();
   // DragDropSettings.OleDropSource (off until the drag-and-drop folder exists).
   virtual bool OleDropSource() { return false; }
   // Hides the active typed editor and writes its value back (the editing folder's work: the
@@ -1522,7 +1548,7 @@ public:
   virtual String GetStrippedCell(Integer ACol, Integer ARow);
   virtual String GetWideCells(Integer ACol, Integer ARow);
   // The control look's hint width (0: no limit) and the style colours (the looks folder's work).
-  virtual Integer ControlLookHintMaxWidth() { return 0; }
+  virtual Integer ControlLookHintMaxWidth();
   virtual void AdaptStyleServicesColors(bool Force) { (void)Force; }
   // The drag-and-drop group's settings, and the drags of the drag-and-drop folder: until it
   // exists a drag ends cancelled at once.
@@ -1700,8 +1726,8 @@ protected:
   virtual void SmartFillSelection(const TGridRect& Source, const TGridRect& Target) { (void)Source; (void)Target; }
   // The design-time quick configuration (the designer's work).
   virtual void DesignHelperClick(Integer X, Integer Y) { (void)X; (void)Y; }
-  // ControlLook.NoDisabledButtonLook (off while the group does not exist).
-  virtual bool NoDisabledButtonLook() { return false; }
+  // ControlLook.NoDisabledButtonLook.
+  virtual bool NoDisabledButtonLook();
   // Grouping.AutoSelectGroup (off while the group does not exist) and the rows a node spans.
   virtual bool AutoSelectGroup() { return false; }
   virtual Integer GetNodeSpan(Integer ARow);
@@ -1904,8 +1930,24 @@ public:
   TControlLook* GetControlLook();
   TBackGround* GetBackGround();
   TGrouping* GetGrouping();
+  // The small appearance groups of cells (cells/NeoCellColorSettings.h,
+  // cells/NeoGridProgressAppearance.h), made on first use; the setters copy the given group. A
+  // change of ShowModified repaints column 0, one of ProgressAppearance the grid.
+  TShowModified* GetShowModified();
+  void SetShowModified(TShowModified* Value);
+  TAutoColor* GetAutoColor();
+  void SetAutoColor(TAutoColor* Value);
+  TGridProgressAppearance* GetProgressAppearance();
+  void SetProgressAppearance(TGridProgressAppearance* Value);
 
 protected:
+  // The group in Field, made from Args on first use.
+  template <class T, class... A>
+  static T* MadeOnFirstUse(std::shared_ptr<T>& Field, A&&... Args) {
+    if (!Field) Field = std::make_shared<T>(std::forward<A>(Args)...);
+    return Field.get();
+  }
+
   // ===== queries on groups of later folders (as for a default group meanwhile) =====
   // The floating footer's Visible and FooterStyle (a default footer before the group is made).
   virtual bool FloatingFooterVisible();
@@ -1991,10 +2033,9 @@ public:
   virtual bool DoHasComboBox(Integer ACol, Integer ARow, TEditorType AEditor);
   virtual bool DoHasEditBtn(Integer ACol, Integer ARow, TEditorType AEditor);
   virtual bool DoHasSpinEdit(Integer ACol, Integer ARow, TEditorType AEditor);
-  // The control look's always-visible drop-down and spin buttons (False until that option group
-  // exists).
-  virtual bool DropDownAlwaysVisible() { return false; }
-  virtual bool SpinButtonsAlwaysVisible() { return false; }
+  // The control look's always-visible drop-down and spin buttons.
+  virtual bool DropDownAlwaysVisible();
+  virtual bool SpinButtonsAlwaysVisible();
   // The filter edit row (never while the filter edit group does not exist).
   virtual bool DoHasFilterEdit(Integer ACol, Integer ARow);
   // The event, then the row's height for the expanded or contracted content.
@@ -2159,6 +2200,16 @@ private:
   TColor FNeoGradTo = 0;
   TColor FNeoGradMirrorFrom = clNone;
   TColor FNeoGradMirrorTo = clNone;
+  TColor FNeoGradHoverFrom = 0;
+  TColor FNeoGradHoverTo = 0;
+  TColor FNeoGradHoverMirrorFrom = clNone;
+  TColor FNeoGradHoverMirrorTo = clNone;
+  TColor FNeoGradHoverBorder = 0;
+  TColor FNeoGradDownFrom = 0;
+  TColor FNeoGradDownTo = 0;
+  TColor FNeoGradDownMirrorFrom = clNone;
+  TColor FNeoGradDownMirrorTo = clNone;
+  TColor FNeoGradDownBorder = 0;
   TColor FBorderColor = 0x808080;
   bool FIsFlat = false;
   TScrollType FScrollType = ssNormal;
@@ -2501,7 +2552,11 @@ private:
   std::shared_ptr<TControlLook> FControlLook;
   std::shared_ptr<TBackGround> FBackGround;
   std::shared_ptr<TGrouping> FGrouping;
+  std::shared_ptr<TShowModified> FShowModified;
+  std::shared_ptr<TAutoColor> FAutoColor;
+  std::shared_ptr<TGridProgressAppearance> FProgressAppearance;
   bool FURLShowInText = false;
+  bool FURLFull = false;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -47,15 +47,6 @@ constexpr const Char* ControlStyleNames[] = {u"csClassic", u"csFlat", u"csWinXP"
                                              u"csNeo",     u"csGlyph", u"csTheme"};
 constexpr const Char* DisplayNames[] = {u"bdTile", u"bdFixed", u"bdGradientHorz", u"bdGradientVert"};
 constexpr const Char* CellsNames[] = {u"bcNormal", u"bcFixed", u"bcAll"};
-// The looks the file names, by their TGridLook value.
-struct TLookName {
-  TGridLook Look;
-  const Char* Name;
-};
-constexpr TLookName LookNames[] = {{glStandard, u"glStandard"}, {glSoft, u"glSoft"},   {glClassic, u"glClassic"},
-                                   {glNeo, u"glNeo"},           {glXP, u"glXP"},       {glListView, u"glListView"},
-                                   {glVista, u"glVista"},       {glWin7, u"glWin7"},   {glOffice2007, u"glOffice2007"}};
-
 String ColorText(TColor Value) {
   for (const TColorIdent& c : ColorIdents)
     if (static_cast<TColor>(c.Value) == Value) return c.Name;
@@ -105,12 +96,6 @@ Integer NameIndex(const String& Text, const Char* const (&Names)[N]) {
   for (std::size_t i = 0; i < N; ++i)
     if (SameText(Text, Names[i])) return static_cast<Integer>(i);
   return -1;
-}
-
-String LookText(TGridLook Look) {
-  for (const TLookName& l : LookNames)
-    if (l.Look == Look) return l.Name;
-  return u"";
 }
 
 // A width or height read from the file lies in 0 .. this, as the column widths of the grid's other
@@ -253,7 +238,7 @@ String ValueText(TNeoStringGrid& Grid, const TVisualLine& Line) {
     case vkBool: return v ? u"true" : u"false";
     case vkStyles: return StylesText(TFontStyles::FromBits(v));
     case vkControlStyle: return ControlStyleNames[v];
-    case vkLook: return LookText(static_cast<TGridLook>(v));
+    case vkLook: return LookToString(static_cast<TGridLook>(v));
     case vkDisplay: return DisplayNames[v];
     case vkCells: return CellsNames[v];
     default: return IntToStr(v);
@@ -306,8 +291,9 @@ TReadValue ReadValue(const TVisualLine& Line, bool Present, const String& Text) 
       return r;
     }
     case vkLook:
-      for (const TLookName& l : LookNames)
-        if (SameText(Text, l.Name)) r.Number = l.Look;
+      // The named looks; glCustom has no name.
+      for (Integer i = glStandard; i < glCustom; ++i)
+        if (SameText(Text, LookToString(static_cast<TGridLook>(i)))) r.Number = i;
       return r;
     case vkDisplay: {
       Integer i = NameIndex(Text, DisplayNames);

@@ -492,6 +492,33 @@ TEST(Picture, GraphicAssignmentEventsAndFormData) {
   EXPECT_EQ(data.GetPosition(), data.GetSize());
 }
 
+// What the grid's cell pictures rely on: an empty bitmap assigned empties the target, and pictures
+// and icons report their sizes (0 x 0 while empty).
+TEST(Picture, EmptyBitmapAssignmentAndPictureAndIconSizes) {
+  TBitmap target(8, 8);
+  TBitmap empty;
+  target.Assign(&empty);
+  EXPECT_TRUE(target.GetEmpty());
+  EXPECT_EQ(target.GetWidth(), 0);
+  EXPECT_EQ(target.GetHeight(), 0);
+
+  TPicture picture;
+  EXPECT_EQ(picture.GetWidth(), 0);
+  EXPECT_EQ(picture.GetHeight(), 0);
+  TBitmap wide(5, 3);
+  picture.SetBitmap(&wide);
+  EXPECT_EQ(picture.GetWidth(), 5);
+  EXPECT_EQ(picture.GetHeight(), 3);
+
+  TIcon icon;
+  EXPECT_TRUE(icon.GetEmpty());
+  EXPECT_EQ(icon.GetWidth(), 0);
+  picture.LoadFromFile(TestData("alpha-icon.ico"));
+  EXPECT_TRUE(Is<TIcon>(picture.GetGraphic()));
+  EXPECT_EQ(picture.GetWidth(), 16);
+  EXPECT_EQ(picture.GetHeight(), 16);
+}
+
 namespace {
 std::vector<Byte>& BitmapResource() {
   static std::vector<Byte> data = FileBytes("quad24.bmp");
