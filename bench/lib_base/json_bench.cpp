@@ -96,7 +96,8 @@ const TDocument& Document() {
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-// Takes every value: names and strings as text, numbers as Double.
+// Takes every value: names and strings as text, numbers as Double. The readers' whole runs are
+// out of line, for instruction counts under callgrind (--toggle-collect='*ReadAll*').
 void WalkNeo(TNeoJSONReader& r) {
   int depth = 0;
   do {
@@ -115,16 +116,20 @@ void WalkNeo(TNeoJSONReader& r) {
   } while (depth > 0);
 }
 
+// True when the whole document was read.
+[[gnu::noinline]] bool ReadAllNeo(TMemoryStream& AStream) {
+  AStream.SetPosition(0);
+  TNeoJSONReader r(&AStream);
+  WalkNeo(r);
+  return r.Eof();
+}
+
 void BM_Read_NeoJSONReader(benchmark::State& state) {
   const std::string& text = Document().Text;
   TMemoryStream stream;
   stream.WriteBuffer(text.data(), static_cast<Int64>(text.size()));
-  for (auto _ : state) {
-    stream.SetPosition(0);
-    TNeoJSONReader r(&stream);
-    WalkNeo(r);
-    if (!r.Eof()) state.SkipWithError("document not read to its end");
-  }
+  for (auto _ : state)
+    if (!ReadAllNeo(stream)) state.SkipWithError("document not read to its end");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
@@ -163,14 +168,19 @@ void BM_Read_NlohmannSax(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+// True when the document parsed.
+[[gnu::noinline]] bool ReadAllRapidJSON(const std::string& AText) {
+  rapidjson::Document dom;
+  dom.Parse(AText.c_str(), AText.size());
+  if (dom.HasParseError()) return false;
+  benchmark::DoNotOptimize(dom.Size());
+  return true;
+}
+
 void BM_Read_RapidJSON(benchmark::State& state) {
   const std::string& text = Document().Text;
-  for (auto _ : state) {
-    rapidjson::Document dom;
-    dom.Parse(text.c_str(), text.size());
-    if (dom.HasParseError()) state.SkipWithError("parse error");
-    benchmark::DoNotOptimize(dom.Size());
-  }
+  for (auto _ : state)
+    if (!ReadAllRapidJSON(text)) state.SkipWithError("parse error");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -125,8 +126,28 @@ std::size_t DecodeUtf8(const unsigned char* P, std::size_t N, Char* Out) noexcep
 }
 
 String Unescaped(std::string_view ARaw, bool AEscaped) {
+  // One named result, built in place (a short text moved would be copied).
   String text = TNeoJSONStreamReader::DecodeText(ARaw);
-  return AEscaped ? TNeoUtils::UnescapeString(text) : text;
+  if (AEscaped) text = TNeoUtils::UnescapeString(text);
+  return text;
+}
+
+// The position past the run of digits at P[I], at ALimit at most.
+std::size_t PastDigits(const char* P, std::size_t I, std::size_t ALimit) noexcept {
+#ifdef __SSE2__
+  // Sixteen bytes at a time up to the first byte that is not a digit (bytes from 0x80 compare
+  // below '0' as signed values).
+  const __m128i belowZero = _mm_set1_epi8('0' - 1), aboveNine = _mm_set1_epi8('9' + 1);
+  while (I + 16 <= ALimit) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I));
+    const __m128i digits = _mm_and_si128(_mm_cmpgt_epi8(bytes, belowZero), _mm_cmplt_epi8(bytes, aboveNine));
+    const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(digits)) & 0xFFFF;
+    if (others != 0) return I + static_cast<std::size_t>(__builtin_ctz(others));
+    I += 16;
+  }
+#endif
+  while (I < ALimit && IsDigit(P[I])) ++I;
+  return I;
 }
 
 }  // namespace
@@ -205,14 +226,8 @@ std::string_view TNeoJSONStreamReader::ReadQuoted(bool& AEscaped) noexcept {
 }
 
 String TNeoJSONStreamReader::DecodeText(std::string_view ABytes) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(ABytes.data());
-  if (ABytes.size() <= 256) {   // the usual short text: decoded on the stack, then one copy
-    Char chars[256];
-    return String(chars, DecodeUtf8(bytes, ABytes.size(), chars));
-  }
-  String text;
-  text.resize(ABytes.size());   // never more characters than bytes
-  text.resize(DecodeUtf8(bytes, ABytes.size(), text.data()));
+  String text(ABytes.size(), Char(0));   // never more characters than bytes
+  text.resize(DecodeUtf8(reinterpret_cast<const unsigned char*>(ABytes.data()), ABytes.size(), text.data()));
   return text;
 }
 
@@ -243,8 +258,7 @@ TNeoJSONReader::TNeoJSONReader(TStream* AStream)
       FStack{scEmptyDocument},
       FStackSize(1),
       FPeeked(jstNone),
-      FPeekedInt64(0),
-      FPeekedNumber{0} {}
+      FPeekedInt64(0) {}
 
 TNeoJSONReader::~TNeoJSONReader() = default;
 
@@ -378,52 +392,44 @@ TNeoJSONReader::TNeoJSONState TNeoJSONReader::PeekNumber() {
   const std::string_view rest = FReader->Rest();
   if (rest.empty() || (rest[0] != '-' && !IsDigit(rest[0]))) return jstNone;
 
-  // The character at k: at most 254 characters make a number, and it must end before the input.
-  const auto at = [&rest](std::size_t k) -> char {
-    if (k >= 255) throw EExpectedValue();
-    if (k >= rest.size()) TNeoJSONStreamReader::RaiseEndOfInput();
-    return rest[k];
+  // At most MaxNumberLength characters make a number, and it must end before the input: the scan
+  // stops at limit, where reading one more character is the error.
+  const char* p = rest.data();
+  const std::size_t limit = std::min(rest.size(), MaxNumberLength + 1);
+  const auto at = [p, limit](std::size_t k) -> char {
+    if (k < limit) return p[k];
+    if (k > MaxNumberLength) throw EExpectedValue();
+    TNeoJSONStreamReader::RaiseEndOfInput();
   };
-  // The integer part: an optional minus, then digits without a leading zero. The accumulated
-  // value stays negative (its range is the larger); MinIncomplete is the last value that can
-  // take one more digit.
-  constexpr Int64 MinIncomplete = std::numeric_limits<Int64>::min() / 10;
-  const bool negative = rest[0] == '-';
-  std::size_t i = negative ? 1 : 0;
+  const auto pastDigits = [p, limit](std::size_t k) { return PastDigits(p, k, limit); };
+  // The integer part: an optional minus, then digits without a leading zero.
+  const bool negative = p[0] == '-';
+  const std::size_t first = negative ? 1 : 0;
+  if (!IsDigit(at(first))) throw EExpectedValue();
+  const std::size_t integerEnd = pastDigits(first + 1);
+  if (p[first] == '0' && integerEnd > first + 1) throw EExpectedValue();
+  std::size_t i = integerEnd;
   char c = at(i);
-  if (!IsDigit(c)) throw EExpectedValue();
-  Int64 value = -(c - '0');
-  bool fits = true;
-  for (c = at(++i); IsDigit(c); c = at(++i)) {
-    if (value == 0) throw EExpectedValue();   // a leading zero
-    const int digit = c - '0';
-    if (fits) {
-      fits = value > MinIncomplete || (value == MinIncomplete && digit <= 8);
-      if (fits) value = value * 10 - digit;
-    }
-  }
-  bool whole = true;
   if (c == '.') {   // a fraction: at least one digit
-    whole = false;
-    if (!IsDigit(at(++i))) throw EExpectedValue();
-    for (c = at(++i); IsDigit(c); c = at(++i)) {}
+    if (!IsDigit(at(i + 1))) throw EExpectedValue();
+    i = pastDigits(i + 2);
+    c = at(i);
   }
   if (c == 'e' || c == 'E') {   // an exponent: an optional sign, at least one digit
-    whole = false;
     c = at(++i);
     if (c == '-' || c == '+') c = at(++i);
     if (!IsDigit(c)) throw EExpectedValue();
-    for (c = at(++i); IsDigit(c); c = at(++i)) {}
+    i = pastDigits(i + 1);
+    c = at(i);
   }
   if (!IsSeparator(c)) throw EExpectedValue();
   // The separator stays in the input.
-  std::memcpy(FPeekedNumber, rest.data(), i);
-  FPeekedNumber[i] = 0;
-  FPeekedNumberLength = i;
+  FPeekedNumber = rest.substr(0, i);
   FReader->MoveNext(i);
-  if (whole && fits && (negative || value != std::numeric_limits<Int64>::min())) {
-    FPeekedInt64 = negative ? value : -value;
-    return jstInt64;
+  // Plain integer text within Int64 ("-0" is 0).
+  if (i == integerEnd) {
+    const auto result = std::from_chars(p, p + i, FPeekedInt64);
+    if (result.ec == std::errc()) return jstInt64;
   }
   return jstNumber;
 }
@@ -432,8 +438,8 @@ bool TNeoJSONReader::NumberValue(Double& AValue) const {
   // With "." as the decimal separator a checked number text converts straight, as TryStrToFloat
   // would convert it; otherwise (and for values beyond the float range) through TryStrToFloat.
   if (FormatSettings.DecimalSeparator == u'.') {
-    const char* end = FPeekedNumber + FPeekedNumberLength;
-    const auto result = std::from_chars(FPeekedNumber, end, AValue, std::chars_format::general);
+    const char* end = FPeekedNumber.data() + FPeekedNumber.size();
+    const auto result = std::from_chars(FPeekedNumber.data(), end, AValue, std::chars_format::general);
     if (result.ec == std::errc() && result.ptr == end) return true;
   }
   return TryStrToFloat(NumberText(), AValue);
@@ -501,25 +507,18 @@ String TNeoJSONReader::PeekName() {
   return Unescaped(raw, escaped);
 }
 
-String TNeoJSONReader::ReadString() {
-  String result;
+String TNeoJSONReader::PendingText() {
   switch (NeedState()) {
-    case jstDoubleQuoted:
-      result = ReadQuotedText();
-      break;
-    case jstBuffered:
-      result = std::move(FPeekedString);
-      FPeekedString.clear();
-      break;
-    case jstInt64:
-      result = IntToStr(FPeekedInt64);
-      break;
-    case jstNumber:
-      result = NumberText();
-      break;
-    default:
-      throw EInvalidStateException(jstDoubleQuoted);
+    case jstDoubleQuoted: return ReadQuotedText();
+    case jstBuffered: return std::exchange(FPeekedString, String());
+    case jstInt64: return IntToStr(FPeekedInt64);
+    case jstNumber: return NumberText();
+    default: throw EInvalidStateException(jstDoubleQuoted);
   }
+}
+
+String TNeoJSONReader::ReadString() {
+  String result = PendingText();
   FPeeked = jstNone;
   return result;
 }

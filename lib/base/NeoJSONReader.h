@@ -150,6 +150,8 @@ public:
   };
 
   static constexpr Integer MaxStackSize = 256;
+  // The most characters a number may have.
+  static constexpr std::size_t MaxNumberLength = 254;
 
   // Copies the source stream (from its current position) into the character source.
   explicit TNeoJSONReader(TStream* AStream);
@@ -204,7 +206,9 @@ private:
   void Push(Byte AScope);
   void Pop() noexcept;
   String ReadQuotedText();
-  String NumberText() const { return String(FPeekedNumber, FPeekedNumber + FPeekedNumberLength); }
+  // The text ReadString gives for the pending state (taking a pending string from the input).
+  String PendingText();
+  String NumberText() const { return String(FPeekedNumber.begin(), FPeekedNumber.end()); }
   // The pending number's float value; false when its text does not convert.
   bool NumberValue(Double& AValue) const;
   // ReadInt64 (ANarrow false) and ReadInteger (ANarrow true): the pending value, through its
@@ -216,7 +220,6 @@ private:
   Integer FStackSize;
   TNeoJSONState FPeeked;
   Int64 FPeekedInt64;
-  char FPeekedNumber[256];
-  std::size_t FPeekedNumberLength = 0;
+  std::string_view FPeekedNumber;   // the pending number's text, in the character source's copy
   String FPeekedString;
 };
