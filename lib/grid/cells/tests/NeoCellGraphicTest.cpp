@@ -66,7 +66,7 @@ TEST(CellGraphic, ANewGraphicIsEmpty) {
   TFields expected{ctNone, nullptr, nullptr, vaTop, haLeft, 0, false, false, false, false, 0, 0, 0, 0,
                    u"", Variant(), cbUnchecked, 0, 0};
   EXPECT_TRUE(FieldsOf(g) == expected);
-  EXPECT_TRUE(g.GetCellVar().IsEmpty());
+  EXPECT_TRUE(VarIsEmpty(g.GetCellVar()));
   EXPECT_EQ(g.GetCellComment(), u"");
 }
 
