@@ -171,7 +171,7 @@ public:
   }
 };
 
-class TADORecordSet : public TDispatchObject {
+class TADORecordSet : public TDispatchObject, public std::enable_shared_from_this<TADORecordSet> {
 public:
   TADORecordSet() {
     Member(u"ActiveConnection", [this](const TVarArgs&) { return FConnection; },
@@ -307,9 +307,11 @@ public:
   }
 };
 
+// The collection keeps its record set alive.
 Variant TADORecordSet::FieldsObject() {
+  auto Self = shared_from_this();
   return Variant(TDispatchPtr(std::make_shared<TADOFields>(
-      [this] { return static_cast<Integer>(Cursor().Columns.size()); }, [this](const Variant& I) { return Field(I); })));
+      [Self] { return static_cast<Integer>(Self->Cursor().Columns.size()); }, [Self](const Variant& I) { return Self->Field(I); })));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "lib/gridutil/NeoGridUtilExcel.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <vector>

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "platform/rtl/testsupport/Utf8.h"
 
@@ -78,6 +81,8 @@ TEST_F(ADODB, ARecordSetReadsTextsNumbersAndNullsUntilEof) {
   }
   EXPECT_EQ(OleCall(rs, u"Eof"), Variant(true));
   EXPECT_THROW(OleCall(rs, u"Fields", {Variant(0)}), EOleException);   // no current record
+  Variant fieldsAlone = OleCall(Run(connection, u"SELECT Name FROM Parts"), u"Fields");   // outlives its record set
+  EXPECT_EQ(OleCall(OleCall(fieldsAlone, u"Item", {Variant(0)}), u"Name"), Variant(u"Name"));
   OleCall(rs, u"Close");
   OleCall(connection, u"Close");
   EXPECT_THROW(Run(connection, u"SELECT 1"), EOleException);   // closed
