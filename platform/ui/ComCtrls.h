@@ -124,6 +124,15 @@ protected:
   TRect FormatRect() override;
   void UpdateLayout();
   void UpdateScrollBars();
+  // WM_VSCROLL (SB_VERT) or WM_HSCROLL (SB_HORZ): the content moves by the code's step.
+  void ScrollBy(int Bar, WORD Code, Integer ThumbPos);
+  // Text in the format taken from the old font follows the control's font.
+  void FontChanged();
+  // Esc: the content goes back to what it was when the control took the focus or the program last
+  // set the whole content.
+  void AbandonEdits();
+  // The program replaced the whole content: no undo, not modified, the start of editing.
+  void ContentSet();
   void ScrollToCaret() override;
   Integer PosFromPoint(TPoint P);
   TPoint PointFromPos(Integer Pos);
@@ -135,6 +144,8 @@ protected:
   std::unique_ptr<TTextAttributes> FDefAttributes;
   std::unique_ptr<TParaAttributes> FParagraph;
   std::unique_ptr<TRichDocument> FUndo;      // the content before the last edit
+  std::unique_ptr<TRichDocument> FEditStart;  // the content when editing began
+  bool FEditStartModified = false;
   Integer FUndoAnchor = 0, FUndoCaret = 0;
   bool FPlainText = false;
   bool FWordWrap = true;

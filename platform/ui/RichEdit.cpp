@@ -288,6 +288,7 @@ void TCustomRichEdit::SetWordWrap(bool Value) {
   if (FWordWrap == Value) return;
   FWordWrap = Value;
   Invalidate();
+  ScrollToCaret();   // the horizontal bar comes or goes
 }
 
 void TCustomRichEdit::SetScrollBars(TScrollStyle Value) {
@@ -300,8 +301,7 @@ std::string TCustomRichEdit::GetRtf() { return FDoc->ToRtf(); }
 
 void TCustomRichEdit::SetRtf(const std::string& Rtf) {
   *FDoc = TRichDocument::FromRtf(Rtf, DefaultFormat());
-  FUndo.reset();
-  FModified = false;
+  ContentSet();
   FTopY = FLeftX = 0;
   FTypingFormat = -1;
   FAnchor = FCaret = 0;
@@ -358,11 +358,46 @@ void TCustomRichEdit::CNNotify(TMessage& Message) {
 }
 
 void TCustomRichEdit::Dispatch(TMessage& Message) {
-  if (Message.Msg == CN_NOTIFY) {
-    CNNotify(Message);
-    return;
+  switch (Message.Msg) {
+    case CN_NOTIFY: CNNotify(Message); return;
+    case WM_SETFOCUS:
+      // Editing begins: Esc comes back to this content.
+      FEditStart = std::make_unique<TRichDocument>(*FDoc);
+      FEditStartModified = FModified;
+      break;
+    case CM_FONTCHANGED:
+      inherited::Dispatch(Message);
+      FontChanged();
+      return;
+    default: break;
   }
   inherited::Dispatch(Message);
+}
+
+void TCustomRichEdit::ContentSet() {
+  FUndo.reset();
+  FModified = false;
+  FEditStart = std::make_unique<TRichDocument>(*FDoc);
+  FEditStartModified = false;
+}
+
+void TCustomRichEdit::FontChanged() {
+  const TRichFormat old = FDoc->Default, now = DefaultFormat();
+  if (old == now) return;
+  FDoc->ReplaceFormat(old, now);
+  Changed();
+}
+
+void TCustomRichEdit::AbandonEdits() {
+  if (!FEditStart || FEditStart->Version() == FDoc->Version() || FReadOnly) return;
+  FUndo = std::make_unique<TRichDocument>(*FDoc);
+  FUndoAnchor = FAnchor;
+  FUndoCaret = FCaret;
+  *FDoc = *FEditStart;
+  FEditStart = std::make_unique<TRichDocument>(*FDoc);
+  FModified = FEditStartModified;
+  Changed();
+  ScrollToCaret();
 }
 
 // ---- layout
@@ -411,15 +446,42 @@ void TCustomRichEdit::ScrollToCaret() {
 }
 
 void TCustomRichEdit::UpdateScrollBars() {
-  if (!FHandle || !(FScrollBars == ssVertical || FScrollBars == ssBoth)) return;
+  if (!FHandle) return;
   UpdateLayout();
   TRect r = FormatRect();
-  SCROLLINFO si;
-  si.fMask = SIF_ALL;
-  si.nMax = std::max(0, FLayout->Height() - 1);
-  si.nPage = static_cast<UINT>(std::max<Integer>(0, r.bottom - r.top));
-  si.nPos = FTopY;
-  SetScrollInfo(FHandle, SB_VERT, &si, TRUE);
+  auto set = [&](int Bar, Integer Content, Integer Page, Integer Pos) {
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    si.nMax = std::max(0, Content - 1);
+    si.nPage = static_cast<UINT>(std::max<Integer>(0, Page));
+    si.nPos = Pos;
+    SetScrollInfo(FHandle, Bar, &si, TRUE);
+  };
+  if (FScrollBars == ssVertical || FScrollBars == ssBoth) set(SB_VERT, FLayout->Height(), r.bottom - r.top, FTopY);
+  // Without word wrap, lines wider than the control scroll sideways.
+  if (FScrollBars == ssHorizontal || FScrollBars == ssBoth)
+    set(SB_HORZ, FWordWrap ? 0 : FLayout->ContentWidth() + 1, r.right - r.left, FLeftX);
+}
+
+void TCustomRichEdit::ScrollBy(int Bar, WORD Code, Integer ThumbPos) {
+  UpdateLayout();
+  TRect r = FormatRect();
+  const bool vert = Bar == SB_VERT;
+  const Integer page = std::max<Integer>(1, vert ? r.bottom - r.top : r.right - r.left), line = 16;
+  const Integer content = vert ? FLayout->Height() : FLayout->ContentWidth() + 1;
+  Integer& offset = vert ? FTopY : FLeftX;
+  Integer pos = offset;
+  switch (Code) {
+    case SB_LINEUP: pos -= line; break;
+    case SB_LINEDOWN: pos += line; break;
+    case SB_PAGEUP: pos -= page; break;
+    case SB_PAGEDOWN: pos += page; break;
+    case SB_THUMBTRACK: case SB_THUMBPOSITION: pos = ThumbPos; break;
+    default: break;
+  }
+  offset = std::clamp<Integer>(pos, 0, std::max(0, content - page));
+  UpdateScrollBars();
+  Invalidate();
 }
 
 // ---- painting
@@ -728,6 +790,7 @@ void TCustomRichEdit::RichKeyDown(UINT Key) {
       if (shift) Perform(WM_PASTE, 0, 0);
       else if (ctrl) Perform(WM_COPY, 0, 0);
       return;
+    case VK_ESCAPE: AbandonEdits(); return;
     case 'B': if (ctrl) ToggleStyle(CFM_BOLD); return;
     case 'I': if (ctrl) ToggleStyle(CFM_ITALIC); return;
     case 'U': if (ctrl) ToggleStyle(CFM_UNDERLINE); return;
@@ -823,8 +886,7 @@ void TCustomRichEdit::DefaultHandler(TMessage& Message) {
       } else {
         FDoc->Clear(FDoc->Default);
         FDoc->Insert(0, text, 0);
-        FUndo.reset();
-        FModified = false;
+        ContentSet();
         FAnchor = FCaret = 0;
         FTopY = FLeftX = 0;
         Changed();
@@ -845,24 +907,10 @@ void TCustomRichEdit::DefaultHandler(TMessage& Message) {
       if (FEventMask & ENM_REQUESTRESIZE) Perform(EM_REQUESTRESIZE, 0, 0);
       ScrollToCaret();
       return;
-    case WM_VSCROLL: {
-      UpdateLayout();
-      TRect r = FormatRect();
-      Integer page = std::max<Integer>(1, r.bottom - r.top), line = 16;
-      Integer pos = FTopY;
-      switch (LOWORD(Message.WParam)) {
-        case SB_LINEUP: pos -= line; break;
-        case SB_LINEDOWN: pos += line; break;
-        case SB_PAGEUP: pos -= page; break;
-        case SB_PAGEDOWN: pos += page; break;
-        case SB_THUMBTRACK: case SB_THUMBPOSITION: pos = HIWORD(Message.WParam); break;
-        default: break;
-      }
-      FTopY = std::clamp<Integer>(pos, 0, std::max(0, FLayout->Height() - page));
-      UpdateScrollBars();
-      Invalidate();
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+      ScrollBy(Message.Msg == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(Message.WParam), HIWORD(Message.WParam));
       return;
-    }
     case WM_CUT:
       if (GetSelLength() == 0) return;
       CopySelection();

@@ -305,6 +305,15 @@ TRichFormat TRichDocument::FormatOfRange(Integer From, Integer To, DWORD& SameMa
   return first ? *first : Format(FormatIndexAt(From));
 }
 
+void TRichDocument::ReplaceFormat(const TRichFormat& From, const TRichFormat& To) {
+  // The table may then hold To twice; runs keep their indexes and Intern finds the first.
+  for (TRichFormat& f : FFormats)
+    if (f == From) f = To;
+  if (Default == From) Default = To;
+  for (TRichParagraph& p : FParas) p.Layout.reset();
+  Touch();
+}
+
 void TRichDocument::SetAlignment(Integer From, Integer To, TAlignment Align, bool Justify) {
   if (From > To) std::swap(From, To);
   Integer p0, o0, p1, o1;

@@ -108,6 +108,8 @@ public:
   // The format of the first character in From .. To and the attributes that are the same for all.
   TRichFormat FormatOfRange(Integer From, Integer To, DWORD& SameMask) const;
   void SetAlignment(Integer From, Integer To, TAlignment Align, bool Justify = false);
+  // Every character in format From, and the default format when it is From, takes format To.
+  void ReplaceFormat(const TRichFormat& From, const TRichFormat& To);
 
   // Bumped on every change; layouts and views compare it.
   // Versions are unique across documents, so a document assigned over another never repeats one.

@@ -402,3 +402,93 @@ TEST_F(RichEditTest, FormatRangeDrawsAtTheDevicesResolution) {
   EXPECT_GT(Rich->Perform(EM_FORMATRANGE, 1, reinterpret_cast<LPARAM>(&fr)), measured);
   EXPECT_GT(InkBox(page, clWhite).bottom, 96);
 }
+
+// Esc takes the content back to what it was when the control took the focus; another focus
+// starts again from there.
+TEST_F(RichEditTest, EscAbandonsTheChangesSinceEditingBegan) {
+  Load(kSample);
+  const std::string before = Rich->GetRtf();
+  Rich->SetFocus();
+  Pump();
+  Rich->SetSelStart(0);
+  Type(u"neu ");
+  Press(VK_DELETE);
+  Chord(VK_CONTROL, 'B');
+  ASSERT_NE(Rich->GetRtf(), before);
+  Press(VK_ESCAPE);
+  EXPECT_EQ(Rich->GetRtf(), before);
+  EXPECT_FALSE(Rich->GetModified());
+  // Undo brings the abandoned edits back.
+  Rich->Perform(EM_UNDO, 0, 0);
+  EXPECT_NE(Rich->GetRtf(), before);
+  Other->SetFocus();
+  Pump();
+  const std::string kept = Rich->GetRtf();
+  Rich->SetFocus();
+  Pump();
+  Type(u"x");
+  Press(VK_ESCAPE);
+  EXPECT_EQ(Rich->GetRtf(), kept);
+  // Nothing changed since the focus came: Esc leaves the content and its undo alone.
+  Press(VK_ESCAPE);
+  EXPECT_EQ(Rich->GetRtf(), kept);
+}
+
+// A later font change restyles the text that has the control's font, not the text formatted apart.
+TEST_F(RichEditTest, FontChangeRestylesTheTextInTheControlsFont) {
+  Rich->GetFont()->SetName(u"DejaVu Sans");
+  Rich->GetFont()->SetSize(10);
+  Rich->SetText(u"plain bold");
+  Rich->SetSelStart(6);
+  Rich->SetSelLength(4);
+  Rich->GetSelAttributes()->SetStyle(TFontStyles{fsBold});
+  Rich->GetFont()->SetSize(16);
+  Rich->GetFont()->SetColor(clRed);
+  struct TCase {
+    Integer Start;
+    bool Bold;
+  };
+  for (const TCase c : {TCase{0, false}, TCase{6, true}}) {
+    Rich->SetSelStart(c.Start);
+    Rich->SetSelLength(4);
+    const CHARFORMAT2W f = SelFormat();
+    EXPECT_EQ(f.yHeight, c.Bold ? 200 : 320) << c.Start;
+    EXPECT_EQ((f.dwEffects & CFE_BOLD) != 0, c.Bold) << c.Start;
+    EXPECT_EQ(f.crTextColor, c.Bold ? 0u : RGB(255, 0, 0)) << c.Start;
+  }
+  EXPECT_EQ(Rich->GetDefAttributes()->GetSize(), 16);
+}
+
+// Without word wrap a line wider than the control scrolls sideways with a horizontal bar.
+TEST_F(RichEditTest, HorizontalBarScrollsLinesWiderThanTheControl) {
+  Rich->SetScrollBars(ssBoth);
+  Rich->SetWordWrap(false);
+  Rich->SetText(u"kurz");
+  EXPECT_FALSE(GetWindowLong(Rich->GetHandle(), GWL_STYLE) & WS_HSCROLL);
+  String wide;
+  for (int i = 0; i < 30; ++i) wide += u"breit ";
+  Rich->SetText(wide);
+  ASSERT_TRUE(GetWindowLong(Rich->GetHandle(), GWL_STYLE) & WS_HSCROLL);
+  SCROLLINFO si;
+  si.fMask = SIF_ALL;
+  ASSERT_TRUE(GetScrollInfo(Rich->GetHandle(), SB_HORZ, &si));
+  EXPECT_EQ(static_cast<int>(si.nPage), Rich->GetClientWidth() - 2);
+  EXPECT_GT(si.nMax, static_cast<int>(si.nPage) * 2);
+  POINT p{};
+  Rich->Perform(WM_HSCROLL, SB_PAGEDOWN, 0);
+  Rich->Perform(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&p), 0);
+  ASSERT_TRUE(GetScrollInfo(Rich->GetHandle(), SB_HORZ, &si));
+  EXPECT_EQ(si.nPos, static_cast<int>(si.nPage));
+  EXPECT_EQ(p.x, 1 - si.nPos);
+  Rich->Perform(WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 5000), 0);
+  ASSERT_TRUE(GetScrollInfo(Rich->GetHandle(), SB_HORZ, &si));
+  EXPECT_EQ(si.nPos, si.nMax + 1 - static_cast<int>(si.nPage));
+  // The caret at the end of the line is in view; at the start the view goes back.
+  Rich->SetSelStart(0);
+  ASSERT_TRUE(GetScrollInfo(Rich->GetHandle(), SB_HORZ, &si));
+  EXPECT_EQ(si.nPos, 0);
+  // With word wrap the bar goes.
+  Rich->SetWordWrap(true);
+  Rich->SetText(wide);
+  EXPECT_FALSE(GetWindowLong(Rich->GetHandle(), GWL_STYLE) & WS_HSCROLL);
+}
