@@ -228,7 +228,6 @@ void TCustomColorSelector::SetItemIndex(Integer Index) {
   if (Index < 0) return;
   FSelectedColor = FItems->GetItems(Index)->GetColor();
   DrawItem(Index, GetCanvas());
-  ReleaseCanvasDC();
   if (OnItemSelect) OnItemSelect(this);
 }
 
@@ -240,7 +239,6 @@ void TCustomColorSelector::SetItemHot(Integer Index) {
   InvalidateItem(old);
   if (Index < 0) return;
   DrawItem(Index, GetCanvas());
-  ReleaseCanvasDC();
 }
 
 void TCustomColorSelector::SetSelectedColor(TColor Value) {

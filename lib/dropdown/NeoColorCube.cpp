@@ -160,7 +160,6 @@ void TNeoColorCubePanel::MouseDown(TMouseButton Button, TShiftState Shift, Integ
   DrawCell(old);
   SelectColor(FCubeCells[static_cast<std::size_t>(cell)].Color, cell);
   DrawCell(cell);
-  ReleaseCanvasDC();
   if (OnSelect) OnSelect(this);
 }
 
@@ -180,7 +179,6 @@ void TNeoColorCubePanel::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   DrawCell(old);
   FHotIndex = cell;
   DrawCell(cell);
-  ReleaseCanvasDC();
   if (FShowRGBHint) {
     SetHint(CubeCellHint(FCubeCells[static_cast<std::size_t>(cell)].Color));
     Application->CancelHint();

@@ -10,7 +10,6 @@
 #include <array>
 #include <memory>
 
-#include "lib/dropdown/NeoCanvasPresent.h"
 #include "lib/dropdown/NeoDropDown.h"
 #include "platform/rtl/Classes.h"
 #include "platform/ui/Controls.h"
@@ -44,8 +43,6 @@ protected:
   void DoShouldHide() {
     if (OnShouldHide) OnShouldHide(this);
   }
-  // Presents what was drawn outside a paint now.
-  void ReleaseCanvasDC() { ReleaseControlCanvasDC(GetCanvas(), this); }
   // Reads the display scale for a layout.
   void TakeDisplayScale();
   // A 96-dpi length at the panel's scale.

@@ -188,13 +188,11 @@ void TNeoColorSpectrumPanel::ImageMouseMove(TObject*, TShiftState, Integer X, In
   if (bx >= bitmap->GetWidth() || by >= bitmap->GetHeight()) return;
   FHotColor = bitmap->GetCanvas()->GetPixels(bx, by);
   DrawSwatch(FHotRect, FHotColor);
-  ReleaseCanvasDC();
 }
 
 void TNeoColorSpectrumPanel::ImageMouseDown(TObject*, TMouseButton, TShiftState, Integer, Integer) {
   FSelectedColor = FHotColor;
   DrawSwatch(FSelectedRect, FSelectedColor);
-  ReleaseCanvasDC();
   if (OnSelect) OnSelect(this);
 }
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "lib/dropdown/NeoCanvasPresent.h"
 #include "lib/dropdown/NeoWatch.h"
 #include "lib/dropdown/NeoWatchPaint.h"
 #include "lib/graphics/NeoGDIP.h"
@@ -227,7 +226,6 @@ void TNeoWatch::DrawPointersOnly() {
     DrawPointers(g.get(), frame.GetCanvas());
   }
   GetCanvas()->Draw(0, 0, &frame);
-  ReleaseControlCanvasDC(GetCanvas(), this);
 }
 
 void TNeoWatch::DrawBackground(TGPGraphics* Graphics, const TRect& ClientRect) {
@@ -404,7 +402,6 @@ void TNeoWatch::AnimateAMPMFlip() {
       DrawPointers(g.get(), f);
     }
     GetCanvas()->Draw(0, 0, &frame);
-    ReleaseControlCanvasDC(GetCanvas(), this);
     offset += FAM ? -1 : 1;
     PauseGuiThread(10);
   }

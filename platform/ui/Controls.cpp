@@ -2,6 +2,7 @@
 #include "platform/ui/Controls.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -738,39 +739,60 @@ void TControl::ChangeScale(Integer M, Integer D) {
 // ---------------------------------------------------------------------------------------------
 // Canvas of a control
 
-TControlCanvas::~TControlCanvas() { FreeDC(); }
+namespace {
+
+// The canvases that hold a DC of their own; the GUI thread alone uses them.
+std::vector<TControlCanvas*>& CanvasesWithDC() {
+  static std::vector<TControlCanvas*> canvases;
+  return canvases;
+}
+
+}  // namespace
+
+TControlCanvas::~TControlCanvas() { FreeHandle(); }
 
 void TControlCanvas::SetControl(TControl* AControl) {
   if (FControl == AControl) return;
-  FreeDC();
+  FreeHandle();
   FControl = AControl;
 }
 
-void TControlCanvas::FreeDC() {
+void TControlCanvas::FreeHandle() {
   if (!FOwnDC) return;
   HDC dc = FOwnDC;
   FOwnDC = nullptr;
   SetHandle(nullptr);
   ReleaseDC(FWindow, dc);
   FWindow = nullptr;
+  std::erase(CanvasesWithDC(), this);
 }
 
 void TControlCanvas::CreateHandle() {
+  FreeHandle();
   if (!FControl) return;
-  if (auto* w = dynamic_cast<TWinControl*>(FControl)) {
-    FWindow = w->GetHandle();
-    FOwnDC = GetDC(FWindow);
-    SetHandle(FOwnDC);
-    return;
-  }
-  TWinControl* p = FControl->GetParent();
-  if (!p) return;
-  FWindow = p->GetHandle();
+  auto* w = dynamic_cast<TWinControl*>(FControl);
+  TWinControl* host = w ? w : FControl->GetParent();
+  if (!host) return;
+  FWindow = host->GetHandle();
   FOwnDC = GetDC(FWindow);
-  // The control's own rectangle of its parent's DC.
-  SetViewportOrgEx(FOwnDC, FControl->GetLeft(), FControl->GetTop(), nullptr);
-  IntersectClipRect(FOwnDC, 0, 0, FControl->GetWidth(), FControl->GetHeight());
+  if (!FOwnDC) return;
+  CanvasesWithDC().push_back(this);
+  if (!w) {
+    // The control's own rectangle of its parent's DC.
+    SetViewportOrgEx(FOwnDC, FControl->GetLeft(), FControl->GetTop(), nullptr);
+    IntersectClipRect(FOwnDC, 0, 0, FControl->GetWidth(), FControl->GetHeight());
+  }
   SetHandle(FOwnDC);
+}
+
+void TControlCanvas::Changed() {
+  TCanvas::Changed();
+  if (FOwnDC) PresentWindowDC(FOwnDC);
+}
+
+void FreeDeviceContexts(HWND Window) {
+  for (TControlCanvas* canvas : std::vector<TControlCanvas*>(CanvasesWithDC()))
+    if (canvas->FWindow == Window) canvas->FreeHandle();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -786,6 +808,7 @@ void TGraphicControl::Dispatch(TMessage& Message) {
   if (Message.Msg == WM_PAINT) {
     if (Message.WParam) {
       FCanvas->Lock();
+      FCanvas->FreeHandle();
       FCanvas->SetHandle(reinterpret_cast<HDC>(Message.WParam));
       FCanvas->GetFont()->Assign(GetFont());
       const auto undo = ScopeExit([&] {
@@ -810,6 +833,7 @@ TCustomControl::~TCustomControl() { FCanvas->SetControl(nullptr); }
 
 void TCustomControl::PaintWindow(HDC DC) {
   FCanvas->Lock();
+  FCanvas->FreeHandle();
   FCanvas->SetHandle(DC);
   FCanvas->GetFont()->Assign(GetFont());
   FCanvas->GetBrush()->SetColor(GetColor());

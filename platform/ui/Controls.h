@@ -512,6 +512,7 @@ protected:
   bool FTabStop = false;
   bool FDoubleBuffered = false;
   Integer FAlignLevel = 0;
+  TPoint FAlignedClientSize;   // the client size the children were last aligned in
   bool FUpdatingBounds = false;
 
   friend class TControl;
@@ -520,7 +521,10 @@ protected:
   friend LRESULT ControlWndProc(HWND, UINT, WPARAM, LPARAM);
 };
 
-// A window control with a canvas: descendants draw in Paint.
+// The canvas of a control. Outside a paint it takes a DC of the control's window itself; what is
+// drawn there shows at the end of each drawing call, as at the end of a paint. That DC is given
+// back when the canvas is freed, when it is given another control or a paint's DC, and when the
+// window it belongs to is destroyed (FreeDeviceContexts).
 class TControlCanvas : public TCanvas {
   ZELK_CLASS(TControlCanvas, TCanvas)
 public:
@@ -528,17 +532,23 @@ public:
   ~TControlCanvas() override;
   TControl* GetControl() const { return FControl; }
   void SetControl(TControl* AControl);
+  // Gives back the DC the canvas took; the next drawing call takes a new one.
+  void FreeHandle();
 
 protected:
   // A DC of the control's window (or of its parent's at the control's place) when none was given.
   void CreateHandle() override;
+  void Changed() override;
 
 private:
-  void FreeDC();
+  friend void FreeDeviceContexts(HWND Window);
   TControl* FControl = nullptr;
   HWND FWindow = nullptr;
   HDC FOwnDC = nullptr;
 };
+
+// Gives back the DCs that control canvases took of the window (before it is destroyed).
+void FreeDeviceContexts(HWND Window);
 
 class TCustomControl : public TWinControl {
   ZELK_CLASS(TCustomControl, TWinControl)

@@ -209,6 +209,7 @@ void TWinControl::DestroyWindowHandle() {
   HWND h = FHandle;
   if (!h) return;
   FControlState.Include(csDestroyingHandle);
+  FreeDeviceContexts(h);
   DestroyWindow(h);
   FControlState.Exclude(csDestroyingHandle);
   FHandle = nullptr;
@@ -498,6 +499,7 @@ void TWinControl::AlignChildren() {
   }
   if (FControlState.Contains(csAligning)) return;
   TRect r = GetClientRect();
+  FAlignedClientSize = TPoint{r.right - r.left, r.bottom - r.top};
   AdjustClientRect(r);
   FControlState.Include(csAligning);
   const auto undo = ScopeExit([&] { FControlState.Exclude(csAligning); });
@@ -792,6 +794,9 @@ void TWinControl::WMKillFocus(TMessage& Message) { DefaultHandler(Message); }
 
 void TWinControl::WMSize(TMessage& Message) {
   UpdateBounds();
+  // The client area also changes with the window's size unchanged: scroll bars came or went.
+  const TPoint client{LOWORD(static_cast<std::uintptr_t>(Message.LParam)), HIWORD(static_cast<std::uintptr_t>(Message.LParam))};
+  if (Message.WParam != SIZE_MINIMIZED && client != FAlignedClientSize) Realign();
   DefaultHandler(Message);
 }
 

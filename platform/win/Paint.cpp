@@ -99,10 +99,15 @@ HDC MakeWindowDC(TWindow* w, bool wholeWindow, const TRgnSet* clientClip) {
   return dc;
 }
 
+// The DC's area of its window counts as drawn: the next FlushPresent shows it.
+void MarkDrawn(const TWindowDC& dc) {
+  if (TWindow* top = FromHandle(dc.Window)) top->Dirty = Union(top->Dirty, dc.Bounds);
+}
+
 void ReleaseWindowDC(HDC dc) {
   auto it = WindowDCs().find(dc);
   if (it == WindowDCs().end()) return;
-  if (TWindow* top = FromHandle(it->second.Window)) top->Dirty = Union(top->Dirty, it->second.Bounds);
+  MarkDrawn(it->second);
   WindowDCs().erase(it);
   DeleteDC(dc);
 }
@@ -279,8 +284,8 @@ void DefaultNcPaint(TWindow* w) {
   }
   // Client edges sit just outside the client area and its scroll bars.
   RECT inner = w->Client;
-  if (w->Style & WS_VSCROLL) inner.right += GetSystemMetrics(SM_CXVSCROLL);
-  if (w->Style & WS_HSCROLL) inner.bottom += GetSystemMetrics(SM_CYHSCROLL);
+  if (w->Style & WS_VSCROLL) inner.right += ScrollBarThickness(w, SB_VERT);
+  if (w->Style & WS_HSCROLL) inner.bottom += ScrollBarThickness(w, SB_HORZ);
   if (w->Style & (WS_VSCROLL | WS_HSCROLL)) PaintWindowScrollBars(w, dc);
   if (w->ExStyle & WS_EX_CLIENTEDGE) {
     int e = GetSystemMetrics(SM_CXEDGE);
@@ -462,6 +467,13 @@ int ReleaseDC(HWND, HDC dc) {
   if (!WindowDCs().count(dc)) return 0;
   ReleaseWindowDC(dc);
   return 1;
+}
+
+void PresentWindowDC(HDC dc) {
+  auto it = WindowDCs().find(dc);
+  if (it == WindowDCs().end()) return;
+  MarkDrawn(it->second);
+  FlushPresent();
 }
 
 BOOL LockWindowUpdate(HWND h) {

@@ -87,7 +87,7 @@ void TScrollBarParts::Paint(HDC DC) {
                        (Pressed() == spLineDown ? DFCS_PUSHED | DFCS_FLAT : 0));
   RECT track = Vertical ? RECT{Bounds.left, up.bottom, Bounds.right, down.top}
                         : RECT{up.right, Bounds.top, down.left, Bounds.bottom};
-  HBRUSH trackBrush = CreateSolidBrush(GetSysColor(COLOR_SCROLLBAR));
+  HBRUSH trackBrush = CreateSolidBrush(TrackColor != CLR_INVALID ? TrackColor : GetSysColor(COLOR_SCROLLBAR));
   FillRect(DC, &track, trackBrush);
   DeleteObject(trackBrush);
   for (TScrollPart page : {spPageUp, spPageDown})

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/rtl/System.h"
+#include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
 
 enum TScrollPart { spNone, spLineUp, spPageUp, spThumb, spPageDown, spLineDown };
@@ -17,6 +18,7 @@ public:
   bool Vertical = true;
   bool Enabled = true;
   bool Flat = false;   // flat arrows and thumb (the flat scroll bar styles)
+  COLORREF TrackColor = CLR_INVALID;   // the track's colour; CLR_INVALID: the system's scroll bar colour
   RECT Bounds{};      // in the owner window's client coordinates
   int Min = 0;
   int Max = 100;

@@ -32,14 +32,20 @@ bool Scrollable(const TScrollState& s) {
 // The bar's rectangle in window coordinates (beside and below the client area).
 RECT BarRect(const TWindow* w, int bar) {
   const RECT& c = w->Client;
-  if (bar == SB_VERT) return RECT{c.right, c.top, c.right + GetSystemMetrics(SM_CXVSCROLL), c.bottom};
-  return RECT{c.left, c.bottom, c.right, c.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+  if (bar == SB_VERT) return RECT{c.right, c.top, c.right + ScrollBarThickness(w, SB_VERT), c.bottom};
+  return RECT{c.left, c.bottom, c.right, c.bottom + ScrollBarThickness(w, SB_HORZ)};
 }
 
 // Marks the non-client area (where the bars are) for the next paint, not the client area.
 void RedrawFrame(TWindow* w) {
   TRgnSet none;
   InvalidateWindow(w, &none, false, true, false);
+}
+
+// The non-client area changed its size: the client area follows.
+void FrameChanged(TWindow* w) {
+  SetWindowPos(w->Handle, nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Shows or hides a bar; the client area follows.
@@ -50,8 +56,7 @@ void SetBarShown(TWindow* w, int bar, bool show) {
     w->Style |= bit;
   else
     w->Style &= ~bit;
-  SetWindowPos(w->Handle, nullptr, 0, 0, 0, 0,
-               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  FrameChanged(w);
 }
 
 // The bar being held with the mouse (one at a time on the GUI thread).
@@ -76,6 +81,7 @@ void SyncParts(TScrollBarParts& p, const TWindow* w, int bar) {
   p.Position = s.Pos;
   p.Enabled = s.Disabled != ESB_DISABLE_BOTH;
   p.Flat = w->FlatScrollBars && s.FlatStyle != FSB_REGULAR_MODE;
+  p.TrackColor = w->FlatScrollBars ? s.FlatColor : CLR_INVALID;
 }
 
 POINT ToWindow(const TWindow* w, POINT screen) {
@@ -112,6 +118,11 @@ TWindow* BarWindow(HWND h, int bar) {
 
 namespace wincore {
 
+int ScrollBarThickness(const TWindow* w, int bar) {
+  const int flat = w->FlatScrollBars ? w->Scroll[bar].FlatThickness : 0;
+  return flat > 0 ? flat : GetSystemMetrics(bar == SB_VERT ? SM_CXVSCROLL : SM_CYHSCROLL);
+}
+
 void PaintWindowScrollBars(TWindow* w, HDC dc) {
   TTrack* t = Track().get();
   for (int bar : {SB_VERT, SB_HORZ}) {
@@ -126,8 +137,8 @@ void PaintWindowScrollBars(TWindow* w, HDC dc) {
     }
   }
   if ((w->Style & WS_VSCROLL) && (w->Style & WS_HSCROLL)) {
-    RECT box{w->Client.right, w->Client.bottom, w->Client.right + GetSystemMetrics(SM_CXVSCROLL),
-             w->Client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+    RECT box{w->Client.right, w->Client.bottom, w->Client.right + ScrollBarThickness(w, SB_VERT),
+             w->Client.bottom + ScrollBarThickness(w, SB_HORZ)};
     FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
   }
 }
@@ -370,14 +381,29 @@ HRESULT UninitializeFlatSB(HWND h) {
 BOOL FlatSB_SetScrollProp(HWND h, UINT index, LONG_PTR newValue, BOOL redraw) {
   TWindow* w = FromHandle(h);
   if (!w || !w->FlatScrollBars) return FALSE;
-  int style = static_cast<int>(newValue);
-  if (style < FSB_REGULAR_MODE || style > FSB_FLAT_MODE) style = FSB_REGULAR_MODE;
-  if (index == WSB_PROP_VSTYLE)
-    w->Scroll[SB_VERT].FlatStyle = style;
-  else if (index == WSB_PROP_HSTYLE)
-    w->Scroll[SB_HORZ].FlatStyle = style;
-  else if (!(index & WSB_PROP_MASK))
-    return FALSE;
+  TScrollState& vert = w->Scroll[SB_VERT];
+  TScrollState& horz = w->Scroll[SB_HORZ];
+  switch (index) {
+    case WSB_PROP_VSTYLE:
+    case WSB_PROP_HSTYLE: {
+      int style = static_cast<int>(newValue);
+      if (style < FSB_REGULAR_MODE || style > FSB_FLAT_MODE) style = FSB_REGULAR_MODE;
+      (index == WSB_PROP_VSTYLE ? vert : horz).FlatStyle = style;
+      break;
+    }
+    case WSB_PROP_VBKGCOLOR: vert.FlatColor = static_cast<COLORREF>(newValue); break;
+    case WSB_PROP_HBKGCOLOR: horz.FlatColor = static_cast<COLORREF>(newValue); break;
+    case WSB_PROP_CXVSCROLL:
+    case WSB_PROP_CYHSCROLL: {
+      // A thickness changes the client area of a window that shows the bar.
+      (index == WSB_PROP_CXVSCROLL ? vert : horz).FlatThickness = std::max(0, static_cast<int>(newValue));
+      if (w->Style & (index == WSB_PROP_CXVSCROLL ? WS_VSCROLL : WS_HSCROLL)) FrameChanged(w);
+      break;
+    }
+    default:
+      if (!(index & WSB_PROP_MASK)) return FALSE;
+      break;
+  }
   if (redraw) RedrawFrame(w);
   return TRUE;
 }
@@ -388,8 +414,12 @@ BOOL FlatSB_GetScrollProp(HWND h, UINT index, int* pValue) {
   switch (index) {
     case WSB_PROP_VSTYLE: *pValue = w->Scroll[SB_VERT].FlatStyle; return TRUE;
     case WSB_PROP_HSTYLE: *pValue = w->Scroll[SB_HORZ].FlatStyle; return TRUE;
-    case WSB_PROP_CXVSCROLL: case WSB_PROP_CYVSCROLL: *pValue = GetSystemMetrics(SM_CXVSCROLL); return TRUE;
-    case WSB_PROP_CXHSCROLL: case WSB_PROP_CYHSCROLL: *pValue = GetSystemMetrics(SM_CYHSCROLL); return TRUE;
+    case WSB_PROP_CXVSCROLL: *pValue = ScrollBarThickness(w, SB_VERT); return TRUE;
+    case WSB_PROP_CYHSCROLL: *pValue = ScrollBarThickness(w, SB_HORZ); return TRUE;
+    case WSB_PROP_CYVSCROLL: *pValue = GetSystemMetrics(SM_CYVSCROLL); return TRUE;
+    case WSB_PROP_CXHSCROLL: *pValue = GetSystemMetrics(SM_CXHSCROLL); return TRUE;
+    case WSB_PROP_VBKGCOLOR: *pValue = static_cast<int>(w->Scroll[SB_VERT].FlatColor); return TRUE;
+    case WSB_PROP_HBKGCOLOR: *pValue = static_cast<int>(w->Scroll[SB_HORZ].FlatColor); return TRUE;
     case WSB_PROP_WINSTYLE: *pValue = static_cast<int>(w->Style & (WS_HSCROLL | WS_VSCROLL)); return TRUE;
     default: return FALSE;
   }

@@ -47,6 +47,10 @@ struct TScrollState {
   UINT Disabled = 0;           // ESB_DISABLE_* arrows
   bool AutoDisabled = false;   // disabled by SIF_DISABLENOSCROLL for want of a range
   int FlatStyle = 0;           // FSB_*_MODE
+  // Flat scroll bars only (FlatSB_SetScrollProp): the bar's thickness, 0 for the system's, and
+  // the colour of its track, CLR_INVALID for the system's.
+  int FlatThickness = 0;
+  COLORREF FlatColor = CLR_INVALID;
 };
 
 struct TWindow {
@@ -234,6 +238,8 @@ void DefaultNcPaint(TWindow* w);
 // Window scroll bars: painting into a DC of the whole window, a press on one (from
 // WM_NCLBUTTONDOWN), and the device input the bar takes while it holds the mouse (true: taken).
 void PaintWindowScrollBars(TWindow* w, HDC windowDC);
+// The width of the vertical bar or the height of the horizontal one, shown or not.
+int ScrollBarThickness(const TWindow* w, int bar);
 void ScrollBarPress(TWindow* w, int bar, POINT screen);
 bool ScrollBarTrackInput(const TRawInput& in);
 // Moving and sizing a top-level window by its caption and frame: the WM_SYSCOMMAND a non-client

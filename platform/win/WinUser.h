@@ -967,6 +967,9 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
 HDC GetDC(HWND hWnd);          // client area; nullptr = the screen
 HDC GetWindowDC(HWND hWnd);    // the whole window, frame included
 int ReleaseDC(HWND hWnd, HDC hDC);
+// Shows what was drawn so far on a DC of GetDC or GetWindowDC, as ReleaseDC would, and keeps the
+// DC; nothing for other DCs.
+void PresentWindowDC(HDC hDC);
 BOOL LockWindowUpdate(HWND hWndLock);
 
 // ---------------------------------------------------------------------------------------------

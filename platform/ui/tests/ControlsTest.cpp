@@ -2,10 +2,13 @@
 // font, alignment and anchors, windowless controls under the mouse, cursors, timers.
 #include "platform/ui/testsupport/UiTestSupport.h"
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/win/WinScroll.h"
 
 namespace {
 
@@ -77,6 +80,42 @@ TEST_F(ControlsTest, AlignedAndAnchoredControlsFollowTheirParent) {
   EXPECT_EQ(client->GetBoundsRect(), (TRect{0, 30, 400, 250}));
   EXPECT_EQ(corner->GetBoundsRect(), (TRect{300, 190, 380, 215}));
   EXPECT_EQ(wide->GetWidth(), 380);
+}
+
+// Scroll bars that come and go change the client area without a change of the window's size: the
+// children follow, also for the thickness of flat bars.
+TEST_F(ControlsTest, ChildrenRealignWhenScrollBarsChangeTheClientArea) {
+  TForm* f = NewForm(300, 200);
+  auto* host = Add<TPanel>(f, 0, 0, 200, 150);
+  auto* fill = Add<TPanel>(host, 0, 0, 50, 50);
+  fill->SetAlign(alClient);
+  auto* corner = Add<TButton>(host, 100, 100, 80, 25);
+  corner->SetAnchors(TAnchors{akRight, akBottom});
+  f->Show();
+  Pump();
+  const TRect fillBefore = fill->GetBoundsRect(), cornerBefore = corner->GetBoundsRect();
+  const int bar = GetSystemMetrics(SM_CXVSCROLL), flatBar = 7;
+  struct TStep {
+    const char* Name;
+    std::function<void(HWND)> Do;
+    int Narrower;   // how much narrower the client area is than without a bar
+  };
+  const TStep steps[] = {
+      {"bar shown", [](HWND h) { ShowScrollBar(h, SB_VERT, TRUE); }, bar},
+      {"flat and thin", [&](HWND h) {
+         InitializeFlatSB(h);
+         FlatSB_SetScrollProp(h, WSB_PROP_CXVSCROLL, flatBar, TRUE);
+       }, flatBar},
+      {"bar hidden", [](HWND h) { ShowScrollBar(h, SB_VERT, FALSE); }, 0},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Name);
+    step.Do(host->GetHandle());
+    Pump();
+    EXPECT_EQ(fill->GetWidth(), (fillBefore.right - fillBefore.left) - step.Narrower);
+    EXPECT_EQ(corner->GetLeft(), cornerBefore.left - step.Narrower);
+    EXPECT_EQ(host->GetWidth(), 200);
+  }
 }
 
 TEST_F(ControlsTest, RecreatingTheWindowKeepsTextSelectionAndFocusWithoutExitOrEnter) {
@@ -192,4 +231,30 @@ TEST_F(ControlsTest, HintsShowAfterThePauseAndCM_HINTSHOWCanChangeThem) {
   Headless::KeyPress(VK_SHIFT);
   Pump();
   EXPECT_FALSE(hint->IsHintShown());
+}
+
+// Drawing outside a paint on the canvas of a window that is then recreated: the canvas gives back
+// the DC of the old window (whose pixels are gone with it) and draws on the new one.
+TEST_F(ControlsTest, ControlCanvasLetsGoOfTheDCOfARecreatedWindow) {
+  auto* hint = new THintWindow(nullptr);
+  const std::unique_ptr<THintWindow> owned(hint);
+  hint->ActivateHint(TRect{100, 100, 160, 130}, u"x");
+  Pump();
+  TCanvas* canvas = hint->GetCanvas();
+  canvas->GetBrush()->SetColor(clRed);
+  canvas->FillRect(TRect{0, 0, 20, 20});
+  EXPECT_EQ(Headless::ClientPixel(hint->GetHandle(), 5, 5), RGB(255, 0, 0));
+  hint->RecreateWnd();
+  hint->ActivateHint(TRect{100, 100, 160, 130}, u"x");
+  Pump();
+  canvas->GetBrush()->SetColor(clLime);
+  canvas->FillRect(TRect{0, 0, 20, 20});
+  ASSERT_TRUE(hint->HandleAllocated());
+  EXPECT_EQ(Headless::ClientPixel(hint->GetHandle(), 5, 5), RGB(0, 255, 0));
+  // A paint in between takes the canvas over; drawing afterwards takes a DC again.
+  hint->Invalidate();
+  Pump();
+  canvas->GetBrush()->SetColor(clBlue);
+  canvas->FillRect(TRect{0, 0, 20, 20});
+  EXPECT_EQ(Headless::ClientPixel(hint->GetHandle(), 5, 5), RGB(0, 0, 255));
 }

@@ -236,6 +236,38 @@ TEST_F(WinScrollTest, FlatBarsAreAStyleOfTheSameBar) {
   EXPECT_EQ(Scrolls().size(), 2u);
 }
 
+// A flat bar's thickness moves the client edge and the bar's hit area; its colour fills the track.
+TEST_F(WinScrollTest, FlatBarsTakeTheirThicknessAndColour) {
+  ASSERT_TRUE(InitializeFlatSB(Wnd));
+  FlatSB_SetScrollProp(Wnd, WSB_PROP_VSTYLE, FSB_FLAT_MODE, TRUE);
+  SetRange(SB_VERT, 0, 99, 10, 0);
+  RECT wide;
+  GetClientRect(Wnd, &wide);
+  ASSERT_TRUE(FlatSB_SetScrollProp(Wnd, WSB_PROP_CXVSCROLL, 9, TRUE));
+  ASSERT_TRUE(FlatSB_SetScrollProp(Wnd, WSB_PROP_VBKGCOLOR, RGB(255, 0, 0), TRUE));
+  Pump();
+  RECT narrow;
+  GetClientRect(Wnd, &narrow);
+  EXPECT_EQ(narrow.right, wide.right + GetSystemMetrics(SM_CXVSCROLL) - 9);
+  int thickness = 0;
+  EXPECT_TRUE(FlatSB_GetScrollProp(Wnd, WSB_PROP_CXVSCROLL, &thickness));
+  EXPECT_EQ(thickness, 9);
+  // Below the thumb, the track in the bar's colour, up to the window's right edge and no further.
+  TSurface* s = Headless::WindowSurface(Wnd);
+  s->Pixels();
+  POINT track{narrow.right + 4, narrow.bottom - 9 - 20};
+  ClientToScreen(Wnd, &track);
+  RECT wr;
+  GetWindowRect(Wnd, &wr);
+  EXPECT_EQ(s->Pixel(track.x - wr.left, track.y - wr.top) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(SendMessage(Wnd, WM_NCHITTEST, 0, MAKELPARAM(track.x, track.y)), HTVSCROLL);
+  // Back to the system's thickness.
+  FlatSB_SetScrollProp(Wnd, WSB_PROP_CXVSCROLL, 0, TRUE);
+  RECT back;
+  GetClientRect(Wnd, &back);
+  EXPECT_EQ(back.right, wide.right);
+}
+
 TEST_F(WinScrollTest, ScrollWindowMovesPixelsAndInvalidatesTheRest) {
   Handlers()[{Wnd, WM_PAINT}] = [](HWND h, UINT, WPARAM, LPARAM) {
     PAINTSTRUCT ps;
