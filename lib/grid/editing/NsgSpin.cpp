@@ -167,7 +167,10 @@ bool TNeoTimerSpeedButton::PaintThemed(const TRect& R) {
   HTHEME theme = NeoXPVS::OpenThemeData(GetParent()->GetHandle(), u"spin");
   if (!theme) return false;
   static constexpr int Parts[] = {SPNP_DOWNHORZ, SPNP_UPHORZ, SPNP_UP, SPNP_DOWN};   // by TButtonDirection
-  const int state = GetState() == bsDown ? UPS_PRESSED : FHasMouse ? UPS_HOT : UPS_NORMAL;
+  const int state = !GetEnabled()         ? UPS_DISABLED
+                    : GetState() == bsDown ? UPS_PRESSED
+                    : FHasMouse            ? UPS_HOT
+                                           : UPS_NORMAL;
   RECT r = R;
   NeoXPVS::DrawThemeBackground(theme, GetCanvas()->GetHandle(), Parts[FButtonDirection], state, &r, nullptr);
   NeoXPVS::CloseThemeData(theme);
@@ -299,6 +302,11 @@ void TNsgSpinButton::Dispatch(TMessage& Message) {
     case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS; return;
     case WM_SETFOCUS: MarkFocus(true); break;
     case WM_KILLFOCUS: MarkFocus(false); break;
+    case CM_ENABLEDCHANGED:
+      // The arrows grey with the control.
+      FUpButton->SetEnabled(GetEnabled());
+      FDownButton->SetEnabled(GetEnabled());
+      break;
     default: break;
   }
   inherited::Dispatch(Message);

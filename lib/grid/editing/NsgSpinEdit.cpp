@@ -340,6 +340,9 @@ void TNsgSpinEdit::Dispatch(TMessage& Message) {
       inherited::Dispatch(Message);
       WMSize(Message);
       return;
+    case CM_ENABLEDCHANGED:
+      if (FButton) FButton->SetEnabled(GetEnabled());
+      break;
     default: break;
   }
   inherited::Dispatch(Message);

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "lib/base/NeoXPVS.h"
 #include "lib/grid/editing/NsgSpin.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/rtl/testsupport/Utf8.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
+#include "platform/win/UxTheme.h"
 
 namespace {
 
@@ -19,6 +22,8 @@ protected:
     UiTest::SetUp();
     Saved = FormatSettings;
     FormatSettings = TFormatSettings::German();
+    RegisterThemeLibrary();
+    NeoXPVS::LoadThemeApi();
     Form = NewForm(240, 120);
     Spin = Add<TNsgSpinEdit>(Form, 10, 10, 120, 24);
     Other = Add<TEdit>(Form, 10, 60, 120, 24);
@@ -29,6 +34,7 @@ protected:
   }
   void TearDown() override {
     FormatSettings = Saved;
+    NeoXPVS::FreeThemeApi();
     UiTest::TearDown();
   }
   // The caret at Pos, nothing selected.
@@ -549,7 +555,8 @@ TEST_F(NsgSpinEditTest, LoadingRestoresDateAndTimeValuesAndTypes) {
 }
 
 // Spin edits as a person sees them: integer with the vertical button, float with the horizontal
-// one, a date without border, a themed time, and a disabled edit.
+// one, a date without border, a themed time, a disabled edit with greyed arrows and a right-aligned
+// number.
 TEST_F(NsgSpinEditTest, LooksMatchTheGolden) {
   auto* form = NewForm(280, 110);
   auto make = [&](Integer X, Integer Y) {
@@ -575,8 +582,33 @@ TEST_F(NsgSpinEditTest, LooksMatchTheGolden) {
   TNsgSpinEdit* disabled = make(5, 75);
   disabled->SetValue(7);
   disabled->SetEnabled(false);
+  TNsgSpinEdit* right = make(145, 75);
+  right->SetValue(100);
+  right->SetEditAlign(eaRight);
   form->Show();
   Pump();
+  // The right-aligned number ends just before the button; the left-aligned one starts at the edge.
+  auto inkColumns = [&](TNsgSpinEdit* AEdit) {
+    Integer first = -1, last = -1;
+    for (Integer x = 0; x < AEdit->GetClientWidth() - 15; ++x)
+      for (Integer y = 0; y < AEdit->GetClientHeight(); ++y)
+        if (Headless::ClientPixel(AEdit->GetHandle(), x, y) == RGB(0, 0, 0)) {
+          if (first < 0) first = x;
+          last = x;
+        }
+    return std::pair<Integer, Integer>{first, last};
+  };
+  const auto [rightFirst, rightLast] = inkColumns(right);
+  EXPECT_GT(rightFirst, 60);
+  EXPECT_GT(rightLast, right->GetClientWidth() - 15 - 12);
+  EXPECT_LT(inkColumns(disabled).first, 0);   // greyed text, no black
+  // The disabled edit's arrows are greyed: no black glyph pixel in its button.
+  TNsgSpinButton* arrows = disabled->GetButton();
+  EXPECT_FALSE(arrows->GetUpButton()->GetEnabled());
+  EXPECT_FALSE(arrows->GetDownButton()->GetEnabled());
+  for (Integer y = 0; y < arrows->GetHeight(); ++y)
+    for (Integer x = 0; x < arrows->GetWidth(); ++x)
+      ASSERT_NE(Headless::ClientPixel(arrows->GetHandle(), x, y), RGB(0, 0, 0)) << x << "," << y;
   ExpectWindowMatchesGolden(form->GetHandle(), std::string(ZELK_TEST_DATA) + "/nsgspinedit-looks.png",
                             "nsgspinedit-looks.png");
 }

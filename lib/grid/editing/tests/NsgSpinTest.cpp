@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "lib/base/NeoXPVS.h"
 #include "lib/grid/editing/NsgSpin.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 #include "platform/win/UxTheme.h"
@@ -19,6 +20,8 @@ class NsgSpinTest : public UiTest {
 protected:
   void SetUp() override {
     UiTest::SetUp();
+    RegisterThemeLibrary();
+    NeoXPVS::LoadThemeApi();
     Form = NewForm(200, 120);
     Spin = Add<TNsgSpinButton>(Form, 10, 10, 15, 25);
     Spin->OnUpClick = [this](TObject* Sender) {
@@ -32,6 +35,10 @@ protected:
     Form->Show();
     Pump();
     Start = Headless::ClockMs();
+  }
+  void TearDown() override {
+    NeoXPVS::FreeThemeApi();
+    UiTest::TearDown();
   }
 
   void Press(TControl* AButton) {
