@@ -56,6 +56,7 @@ bool OwnerStreaming(TComponent* AOwner) {
 
 TNeoStringGrid::TNeoStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   RegisterNeoGridShared();
+  RegisterNeoStringGridRtti();
   RegisterComCtl32Module();
   FDesignTime = GetComponentState().Contains(csDesigning) && !OwnerStreaming(AOwner);
   CreateOptionGroups();

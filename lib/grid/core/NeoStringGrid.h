@@ -1777,11 +1777,6 @@ public:
   class TControlCombo* GetControlCombo();
   class TNeoRichEdit* GetRichEdit();
   TNeoRichEdit* GetInplaceRichEdit();
-  class TSizeWhileTyping* GetSizeWhileTyping();
-  THoverButtons* GetHoverButtons();
-  void SetHoverButtons(THoverButtons* Value);
-  TDragScrollOptions* GetDragScrollOptions();
-  void SetDragScrollOptions(TDragScrollOptions* Value);
   bool GetMultilineCells() const { return FMultilineCells; }
   void SetMultilineCells(bool Value) { SetAndRepaint(FMultilineCells, Value); }
   const String& GetInvalidEntryText() const { return FInvalidEntryText; }
@@ -1939,6 +1934,13 @@ public:
   void SetAutoColor(TAutoColor* Value);
   TGridProgressAppearance* GetProgressAppearance();
   void SetProgressAppearance(TGridProgressAppearance* Value);
+  // The groups of the companion controls, made on first use.
+  class TSizeWhileTyping* GetSizeWhileTyping();
+  void SetSizeWhileTyping(TSizeWhileTyping* Value);
+  THoverButtons* GetHoverButtons();
+  void SetHoverButtons(THoverButtons* Value);
+  TDragScrollOptions* GetDragScrollOptions();
+  void SetDragScrollOptions(TDragScrollOptions* Value);
 
 protected:
   // The group in Field, made from Args on first use.
@@ -2606,3 +2608,5 @@ void SetLayeredAlpha(HWND Window, TColor ColorKey, Byte Alpha, TRect Rect);
 void ApplyAlphaMaskToWindow(HWND Window, TGridAlphaMask* Mask);
 // Adds the unit "NeoGrid" to the program's units.
 void RegisterNeoStringGridUnit();
+// Publishes the grid's option groups and their properties (once) for the persistence layer.
+void RegisterNeoStringGridRtti();

@@ -122,6 +122,8 @@ TSizeWhileTyping* TNeoStringGrid::GetSizeWhileTyping() {
   return FSizeWhileTyping.get();
 }
 
+void TNeoStringGrid::SetSizeWhileTyping(TSizeWhileTyping* Value) { GetSizeWhileTyping()->Assign(Value); }
+
 THoverButtons* TNeoStringGrid::GetHoverButtons() {
   if (!FHoverButtons) FHoverButtons = std::make_shared<THoverButtons>(this);
   return FHoverButtons.get();
