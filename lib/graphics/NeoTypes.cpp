@@ -7,6 +7,7 @@
 #include "lib/base/NeoUtils.h"
 #include "lib/graphics/NeoGraphicsInternal.h"
 #include "platform/rtl/Units.h"
+#include "platform/ui/CanvasScope.h"
 
 using NeoGraphicsInternal::NearestInt;
 
@@ -14,32 +15,6 @@ using NeoGraphicsInternal::NearestInt;
 // Stepped gradient
 // ---------------------------------------------------------------------------------------------
 namespace {
-
-// Restores the canvas's pen and brush colour and style on every exit.
-class TPenBrushScope {
-public:
-  explicit TPenBrushScope(TCanvas* ACanvas)
-      : FCanvas(ACanvas),
-        FBrushColor(ACanvas->GetBrush()->GetColor()),
-        FBrushStyle(ACanvas->GetBrush()->GetStyle()),
-        FPenColor(ACanvas->GetPen()->GetColor()),
-        FPenStyle(ACanvas->GetPen()->GetStyle()) {}
-  ~TPenBrushScope() {
-    FCanvas->GetBrush()->SetColor(FBrushColor);
-    FCanvas->GetBrush()->SetStyle(FBrushStyle);
-    FCanvas->GetPen()->SetColor(FPenColor);
-    FCanvas->GetPen()->SetStyle(FPenStyle);
-  }
-  TPenBrushScope(const TPenBrushScope&) = delete;
-  TPenBrushScope& operator=(const TPenBrushScope&) = delete;
-
-private:
-  TCanvas* FCanvas;
-  TColor FBrushColor;
-  TBrushStyle FBrushStyle;
-  TColor FPenColor;
-  TPenStyle FPenStyle;
-};
 
 Integer Channel(COLORREF C, int Index) { return static_cast<Integer>((C >> (8 * Index)) & 0xFF); }
 
@@ -60,7 +35,7 @@ void FillGradientRect(TCanvas* ACanvas, TColor ColorFrom, TColor ColorTo, bool H
   const Integer n = extent == 0 ? 1 : static_cast<Integer>(std::clamp<Int64>(extent, -1, INT32_MAX));
   const COLORREF from = ColorToRGB(ColorFrom);
   const COLORREF to = ColorToRGB(ColorTo);
-  TPenBrushScope saved(ACanvas);
+  TCanvasStateScope saved(ACanvas);
   ACanvas->GetBrush()->SetStyle(bsSolid);
   // The ends of a stripe: the top and bottom corners of a vertical stripe (horizontal gradient),
   // the left and right corners of a horizontal one.

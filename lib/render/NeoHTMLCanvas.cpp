@@ -8,6 +8,7 @@
 #include "lib/render/NeoHTMLLayout.h"
 #include "lib/render/PictureContainer.h"
 #include "platform/rtl/SysInfo.h"
+#include "platform/ui/CanvasScope.h"
 #include "platform/ui/ImgList.h"
 #include "platform/win/ShellApi.h"
 #include "platform/win/WinGdi.h"
@@ -246,35 +247,6 @@ private:
   Double FResFactor;
 };
 
-// Puts pen, brush and font of a canvas back as they were, on every path out.
-class TCanvasStateGuard {
-public:
-  explicit TCanvasStateGuard(TCanvas* ACanvas) : FCanvas(ACanvas) {
-    FPenColor = ACanvas->GetPen()->GetColor();
-    FPenWidth = ACanvas->GetPen()->GetWidth();
-    FBrushColor = ACanvas->GetBrush()->GetColor();
-    FBrushStyle = ACanvas->GetBrush()->GetStyle();
-    FFont.Assign(ACanvas->GetFont());
-  }
-  ~TCanvasStateGuard() {
-    FCanvas->GetPen()->SetColor(FPenColor);
-    FCanvas->GetPen()->SetWidth(FPenWidth);
-    FCanvas->GetBrush()->SetColor(FBrushColor);
-    FCanvas->GetBrush()->SetStyle(FBrushStyle);
-    FCanvas->GetFont()->Assign(&FFont);
-  }
-  TCanvasStateGuard(const TCanvasStateGuard&) = delete;
-  TCanvasStateGuard& operator=(const TCanvasStateGuard&) = delete;
-
-private:
-  TCanvas* FCanvas;
-  TColor FPenColor;
-  Integer FPenWidth;
-  TColor FBrushColor;
-  TBrushStyle FBrushStyle;
-  TFont FFont;
-};
-
 }  // namespace
 
 UINT AdjustDrawTextBiDi(UINT AFlags, TBiDiMode AMode) {
@@ -390,7 +362,7 @@ bool IsWindowsXPOrLater() {
 
 bool DrawHtmlText(THtmlDrawParams& P) {
   TCanvas* canvas = P.ACanvas;
-  TCanvasStateGuard guard(canvas);
+  TCanvasStateScope guard(canvas, TCanvasStateScope::PenBrushAndFont);
   const TColor callBrush = canvas->GetBrush()->GetColor();
   THtmlLayoutInput in;
   in.Scale = static_cast<Single>(GetDeviceCaps(canvas->GetHandle(), LOGPIXELSY)) / 96.0f;

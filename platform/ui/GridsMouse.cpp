@@ -5,19 +5,12 @@
 #include <algorithm>
 
 #include "platform/ui/Grids.h"
+#include "platform/ui/GridIndexMove.h"
 
 namespace {
 constexpr UINT_PTR ScrollTimerId = 1;   // auto-scroll while selecting or moving
 constexpr UINT ScrollTimerMs = 60;
 constexpr Integer SizingReach = 7;      // pixels around a border that start sizing
-
-// Where an index between From and To lands when From moves to To.
-Integer Moved(Integer Index, Integer From, Integer To) {
-  if (Index == From) return To;
-  if (From < To && Index > From && Index <= To) return Index - 1;
-  if (To < From && Index >= To && Index < From) return Index + 1;
-  return Index;
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -28,8 +21,8 @@ void TCustomGrid::MoveColumn(Integer FromIndex, Integer ToIndex) {
     throw EInvalidGridOperation(u"Grid index out of range");
   if (FromIndex == ToIndex) return;
   FCols.Move(FromIndex, ToIndex);
-  FCurrent.X = Moved(FCurrent.X, FromIndex, ToIndex);
-  FAnchor.X = Moved(FAnchor.X, FromIndex, ToIndex);
+  FCurrent.X = IndexAfterMove(FCurrent.X, FromIndex, ToIndex);
+  FAnchor.X = IndexAfterMove(FAnchor.X, FromIndex, ToIndex);
   // Only the columns between the two places change; those beyond keep their offsets.
   InvalidateBox(std::min(FromIndex, ToIndex), 0, std::max(FromIndex, ToIndex), GetRowCount() - 1);
   ColumnMoved(FromIndex, ToIndex);
@@ -41,8 +34,8 @@ void TCustomGrid::MoveRow(Integer FromIndex, Integer ToIndex) {
     throw EInvalidGridOperation(u"Grid index out of range");
   if (FromIndex == ToIndex) return;
   FRows.Move(FromIndex, ToIndex);
-  FCurrent.Y = Moved(FCurrent.Y, FromIndex, ToIndex);
-  FAnchor.Y = Moved(FAnchor.Y, FromIndex, ToIndex);
+  FCurrent.Y = IndexAfterMove(FCurrent.Y, FromIndex, ToIndex);
+  FAnchor.Y = IndexAfterMove(FAnchor.Y, FromIndex, ToIndex);
   InvalidateBox(0, std::min(FromIndex, ToIndex), GetColCount() - 1, std::max(FromIndex, ToIndex));
   RowMoved(FromIndex, ToIndex);
   UpdateEdit();

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/ui/Grids.h"
+#include "platform/ui/GridIndexMove.h"
 
 namespace grids {
 
@@ -204,16 +205,6 @@ void TCellStore::SetObject(Integer ACol, Integer ARow, TObject* Value) {
 
 namespace grids {
 
-namespace {
-// Where an index between From and To (inclusive) lands when From moves to To.
-Integer Moved(Integer Index, Integer From, Integer To) {
-  if (Index == From) return To;
-  if (From < To && Index > From && Index <= To) return Index - 1;
-  if (To < From && Index >= To && Index < From) return Index + 1;
-  return Index;
-}
-}  // namespace
-
 std::unique_ptr<TCellStore::TRow> TCellStore::TakeRow(Integer ARow) {
   auto page = static_cast<std::size_t>(ARow >> PageBits);
   if (page >= FPages.size() || !FPages[page]) return nullptr;
@@ -255,7 +246,7 @@ void TCellStore::MoveColumn(Integer From, Integer To) {
       std::vector<std::pair<Integer, TCellText>> texts;
       for (Integer c = lo; c <= hi; ++c) {
         const TCellText* cell = row->Find(c);
-        if (cell && !cell->Empty()) texts.emplace_back(Moved(c, From, To), std::move(*const_cast<TCellText*>(cell)));
+        if (cell && !cell->Empty()) texts.emplace_back(IndexAfterMove(c, From, To), std::move(*const_cast<TCellText*>(cell)));
       }
       for (Integer c = lo; c <= hi; ++c) row->DropEmptyFar(c);
       for (auto& [c, text] : texts) row->Slot(c, FWidthHint) = std::move(text);
@@ -263,7 +254,7 @@ void TCellStore::MoveColumn(Integer From, Integer To) {
       bool moved = false;
       for (auto& [c, object] : row->Objects)
         if (c >= lo && c <= hi) {
-          c = Moved(c, From, To);
+          c = IndexAfterMove(c, From, To);
           moved = true;
         }
       if (moved)

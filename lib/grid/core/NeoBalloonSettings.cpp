@@ -1,5 +1,7 @@
 #include "lib/grid/core/NeoBalloonSettings.h"
 
+#include "lib/grid/core/NeoOptionGroup.h"
+
 void TBalloonSettings::Assign(TPersistent* Source) {
   auto* s = dynamic_cast<TBalloonSettings*>(Source);
   if (!s) return;
@@ -14,7 +16,7 @@ void TBalloonSettings::Assign(TPersistent* Source) {
 }
 
 void TBalloonSettings::SetEnable(bool Value) {
-  if (FEnable == Value) return;
-  FEnable = Value;
-  if (OnEnableChange) OnEnableChange(this);
+  SetChanged(FEnable, Value, [this] {
+    if (OnEnableChange) OnEnableChange(this);
+  });
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lib/grid/core/NeoBaseGrid.h"
+#include "platform/ui/GridIndexMove.h"
 
 namespace {
 
@@ -20,13 +21,6 @@ struct TMovedBlock {
   TPoint Span;   // cells beyond the base, across and down
 };
 
-// Where an index lands when the entry at From is taken out and put back at To.
-Integer IndexAfterMove(Integer Index, Integer From, Integer To) {
-  if (Index == From) return To;
-  if (From < To && Index > From && Index <= To) return Index - 1;
-  if (To < From && Index >= To && Index < From) return Index + 1;
-  return Index;
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "lib/grid/core/NeoOptionGroup.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/ui/Graphics.h"
@@ -39,9 +40,7 @@ public:
 public:                                               \
   Type Get##Name() const { return F##Name; }          \
   void Set##Name(Type Value) {                        \
-    if (F##Name == Value) return;                     \
-    F##Name = Value;                                  \
-    Notify();                                         \
+    SetChanged(F##Name, Value, [this] { Notify(); }); \
   }                                                   \
                                                       \
 private:                                              \

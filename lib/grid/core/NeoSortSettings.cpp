@@ -1,6 +1,7 @@
 // TSortSettings: the setters that repaint the grid or check the sort row, and Assign.
 #include "lib/grid/core/NeoSortSettings.h"
 
+#include "lib/grid/core/NeoOptionGroup.h"
 #include "lib/grid/core/NeoStringGrid.h"
 
 void TSortSettings::Assign(TPersistent* Source) {
@@ -19,15 +20,13 @@ void TSortSettings::Assign(TPersistent* Source) {
 }
 
 void TSortSettings::SetColumn(Integer Value) {
-  if (FColumn == Value) return;
-  FColumn = Value;
-  if (FRow >= 0) FGrid->RepaintRow(FRow);
+  SetChanged(FColumn, Value, [this] {
+    if (FRow >= 0) FGrid->RepaintRow(FRow);
+  });
 }
 
 void TSortSettings::SetShow(bool Value) {
-  if (FShow == Value) return;
-  FShow = Value;
-  FGrid->Invalidate();
+  SetChanged(FShow, Value, [this] { FGrid->Invalidate(); });
 }
 
 void TSortSettings::SetRow(Integer Value) {

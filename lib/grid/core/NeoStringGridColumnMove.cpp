@@ -16,6 +16,7 @@
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridMoveInternal.h"
+#include "platform/ui/GridIndexMove.h"
 #include "platform/rtl/ScopeGuard.h"
 
 using NeoGridMove::ArwD;
@@ -27,14 +28,6 @@ using NeoGridMove::PlaceAt;
 using NeoGridMove::ShowTopmostNoActivate;
 
 namespace {
-
-// Where an index lands when the entry at From is taken out and put back at To.
-Integer MovedIndex(Integer Index, Integer From, Integer To) {
-  if (Index == From) return To;
-  if (From < To && Index > From && Index <= To) return Index - 1;
-  if (To < From && Index >= To && Index < From) return Index + 1;
-  return Index;
-}
 
 template <class T>
 void MoveEntry(std::vector<T>& List, Integer From, Integer To) {
@@ -287,9 +280,9 @@ void TNeoStringGrid::MoveCellControls(bool Columns, Integer FromIndex, Integer T
   for (Integer i = 0; i < FControlList->GetCount(); ++i) {
     TControlItem* item = FControlList->GetControl(i);
     if (Columns)
-      item->SetX(MovedIndex(item->GetX(), FromIndex, ToIndex));
+      item->SetX(IndexAfterMove(item->GetX(), FromIndex, ToIndex));
     else
-      item->SetY(MovedIndex(item->GetY(), FromIndex, ToIndex));
+      item->SetY(IndexAfterMove(item->GetY(), FromIndex, ToIndex));
   }
   CellControlsUpdate(false);
 }
@@ -357,7 +350,7 @@ void TNeoStringGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
   MoveSortState(rFrom, rTo);
   if (FOwnMove && !IsSelectionHidden()) {
     TGridRect sel = TCustomGrid::GetSelection();
-    Integer left = MovedIndex(sel.Left, FromIndex, ToIndex), right = MovedIndex(sel.Right, FromIndex, ToIndex);
+    Integer left = IndexAfterMove(sel.Left, FromIndex, ToIndex), right = IndexAfterMove(sel.Right, FromIndex, ToIndex);
     if (left != sel.Left || right != sel.Right)
       TCustomGrid::SetSelection(TGridRect{std::min(left, right), sel.Top, std::max(left, right), sel.Bottom});
   }
@@ -371,11 +364,11 @@ void TNeoStringGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
 
 void TNeoStringGrid::MoveSortState(Integer RFrom, Integer RTo) {
   TSortSettings* sort = GetSortSettings();
-  Integer column = MovedIndex(sort->GetColumn(), RFrom, RTo);
+  Integer column = IndexAfterMove(sort->GetColumn(), RFrom, RTo);
   if (column != sort->GetColumn()) sort->SetColumn(column);
   if (!sort->GetIndexShow()) return;
   for (Integer i = 0; i < FSortIndexes->GetCount(); ++i)
-    FSortIndexes->SetSortColumns(i, MovedIndex(FSortIndexes->GetSortColumns(i), RFrom, RTo));
+    FSortIndexes->SetSortColumns(i, IndexAfterMove(FSortIndexes->GetSortColumns(i), RFrom, RTo));
 }
 
 void TNeoStringGrid::RowMoved(Integer FromIndex, Integer ToIndex) {
