@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "platform/gdiplus/GdiPlusInternal.h"
+#include "platform/win/GdiScope.h"
 #include "platform/win/Surface.h"
 #include "platform/win/SurfaceAccess.h"
 #include "platform/win/WinGdi.h"
@@ -138,13 +139,14 @@ void CompositeScratch(TDCGraphics& G) {
   HGDIOBJ old = SelectObject(memory, bitmap);
   BLENDFUNCTION blend;
   blend.AlphaFormat = AC_SRC_ALPHA;
-  const int saved = SaveDC(G.DC);
-  SetMapMode(G.DC, MM_TEXT);
-  SetWindowOrgEx(G.DC, 0, 0, nullptr);
-  SetViewportOrgEx(G.DC, 0, 0, nullptr);
-  const int w = box.right - box.left, h = box.bottom - box.top;
-  AlphaBlend(G.DC, box.left, box.top, w, h, memory, box.left, box.top, w, h, blend);
-  RestoreDC(G.DC, saved);
+  {
+    TDCStateScope state(G.DC);
+    SetMapMode(G.DC, MM_TEXT);
+    SetWindowOrgEx(G.DC, 0, 0, nullptr);
+    SetViewportOrgEx(G.DC, 0, 0, nullptr);
+    const int w = box.right - box.left, h = box.bottom - box.top;
+    AlphaBlend(G.DC, box.left, box.top, w, h, memory, box.left, box.top, w, h, blend);
+  }
   SelectObject(memory, old);
   DeleteDC(memory);
   DeleteObject(bitmap);

@@ -252,7 +252,11 @@ void TPrinter::BeginDoc() {
 
 void TPrinter::StartPage() {
   FCanvas->SetHandle(FDoc->DC);
-  FCanvas->GetFont()->SetPixelsPerInch(GetDeviceCaps(FDoc->DC, LOGPIXELSY));
+  // the font keeps its size in points at the printer's resolution
+  TFont* font = FCanvas->GetFont();
+  const Integer size = font->GetSize();
+  font->SetPixelsPerInch(GetDeviceCaps(FDoc->DC, LOGPIXELSY));
+  font->SetSize(size);
   FCanvas->Refresh();
 }
 

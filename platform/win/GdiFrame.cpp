@@ -24,8 +24,9 @@ struct TPixelPen : TDrawTarget {
   void Invert(const TRgnSet& ASet) {
     if (S) PaintSet(*S, TRgnSet::Combine(ASet, Clip, RGN_AND), SolidPaint(0xFFFFFFFF, R2_XORPEN));
   }
-  // The width of an edge's line: a pixel of a 96-dpi screen, at the DC's resolution (printers).
-  int Unit() const { return std::max(1, static_cast<int>(std::lround(D->DpiX / 96.0))); }
+  // The width of an edge's line: one pixel on screens at any resolution, as GDI draws them; on a
+  // printer a pixel of a 96-dpi screen at the printer's resolution, so edges stay visible.
+  int Unit() const { return D->Printer ? std::max(1, static_cast<int>(std::lround(D->DpiX / 96.0))) : 1; }
   // A logical rectangle in surface pixels.
   RECT ToSurf(const RECT& R) const { return LogRectToSurf(D, R); }
   // And back, for rectangles handed back to the caller.

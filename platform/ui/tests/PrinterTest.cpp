@@ -26,6 +26,7 @@
 #include "platform/rtl/Modules.h"
 #include "platform/rtl/System.h"
 #include "platform/ui/Printers.h"
+#include "platform/win/GdiScope.h"
 #include "platform/win/Surface.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinIcon.h"
@@ -96,21 +97,15 @@ void TextAt(HDC ADC, const TPlace& AAt, double XMm, double YMm, int APoints, int
   lf.lfEscapement = lf.lfOrientation = AEscapement;
   std::u16string face = u"Arial";
   face.copy(lf.lfFaceName, face.size());
-  HFONT font = CreateFontIndirectW(&lf);
-  HGDIOBJ old = SelectObject(ADC, font);
+  TOwnedObjectScope font(ADC, CreateFontIndirectW(&lf));
   SetBkMode(ADC, TRANSPARENT);
   TextOut(ADC, AAt.X(XMm), AAt.Y(YMm), AText.c_str(), static_cast<int>(AText.size()));
-  SelectObject(ADC, old);
-  DeleteObject(font);
 }
 
 void LineWith(HDC ADC, const TPlace& AAt, int ADevicePixels, double X0, double Y0, double X1, double Y1) {
-  HPEN pen = CreatePen(PS_SOLID, ADevicePixels == 1 ? 0 : AAt.Pixels(ADevicePixels), RGB(0, 0, 0));
-  HGDIOBJ old = SelectObject(ADC, pen);
+  TOwnedObjectScope pen(ADC, CreatePen(PS_SOLID, ADevicePixels == 1 ? 0 : AAt.Pixels(ADevicePixels), RGB(0, 0, 0)));
   MoveToEx(ADC, AAt.X(X0), AAt.Y(Y0), nullptr);
   LineTo(ADC, AAt.X(X1), AAt.Y(Y1));
-  SelectObject(ADC, old);
-  DeleteObject(pen);
 }
 
 // A 32 x 32 icon: a red disc, transparent around it.
@@ -365,6 +360,49 @@ TEST_F(PrinterTest, LometricMapsTenthsOfMillimetresUpward) {
   EXPECT_EQ(clip.right, 500);
   EXPECT_EQ(clip.bottom, -900);
   P->Abort();
+}
+
+TEST_F(PrinterTest, CanvasFontKeepsItsPointSizeAtThePrinterResolution) {
+  P->GetCanvas()->GetFont()->SetSize(12);
+  P->BeginDoc();
+  EXPECT_EQ(P->GetCanvas()->GetFont()->GetSize(), 12);
+  EXPECT_EQ(P->GetCanvas()->GetFont()->GetHeight(), -100);   // 12 pt at 600 dpi
+  TFont screen;
+  screen.SetSize(9);
+  P->GetCanvas()->SetFont(&screen);
+  EXPECT_EQ(P->GetCanvas()->GetFont()->GetHeight(), -75);
+  P->EndDoc();
+}
+
+TEST_F(PrinterTest, BitmapsArePlacedAndRasterOperationsReadBlankPaper) {
+  if (!HaveTool("pdftoppm")) GTEST_SKIP() << "poppler-utils are not installed";
+  P->BeginDoc();
+  HDC dc = P->GetHandle();
+  // a 2 x 2 bitmap of four colours as an inch square at (1, 1) inch, each pixel half an inch
+  TMemoryDC checker(dc, 2, 2);
+  const COLORREF colours[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(0, 0, 0)};
+  for (int i = 0; i < 4; ++i) SetPixelV(checker.Get(), i % 2, i / 2, colours[i]);
+  StretchBlt(dc, 600, 600, 600, 600, checker.Get(), 0, 0, 2, 2, SRCCOPY);
+  // inverting what is under it: the page reads as white paper, so black
+  PatBlt(dc, 1800, 600, 300, 300, DSTINVERT);
+  // red XOR white paper: cyan, over a blue square that does not show through
+  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  RECT square{2400, 600, 3000, 1200};
+  FillRect(dc, &square, blue);
+  DeleteObject(blue);
+  StretchBlt(dc, 2400, 600, 300, 300, checker.Get(), 0, 0, 1, 1, SRCINVERT);
+  P->EndDoc();
+  const std::string prefix = std::string(ZELK_TEST_OUTPUT) + "/printer-raster";
+  CommandOutput("pdftoppm -r 100 -png " + Output() + " " + prefix);
+  TSurface page(1, 1);
+  ASSERT_TRUE(page.LoadFromPng(prefix + "-1.png"));
+  // probes at 100 dpi
+  const std::pair<POINT, COLORREF> probes[] = {
+      {{110, 110}, RGB(255, 0, 0)},   {{190, 110}, RGB(0, 255, 0)},   {{110, 190}, RGB(0, 0, 255)},
+      {{190, 190}, RGB(0, 0, 0)},     {{325, 125}, RGB(0, 0, 0)},     {{425, 125}, RGB(0, 255, 255)},
+      {{475, 175}, RGB(0, 0, 255)},   {{95, 95}, RGB(255, 255, 255)}, {{360, 125}, RGB(255, 255, 255)}};
+  for (auto [at, colour] : probes)
+    EXPECT_TRUE(NearColour(PixelToColorRef(page.Pixel(at.x, at.y)), colour)) << at.x << ", " << at.y;
 }
 
 // ---- Errors ----
