@@ -23,7 +23,10 @@ void TNeoStringGrid::EndUpdate() {
   if (!HandleAllocated()) return;
   HWND h = GetHandle();
   SendMessage(h, WM_SETREDRAW, 1, 0);
-  InvalidateRect(h, nullptr, FALSE);
+  // The whole client area, and the child controls whole: those moved or sized meanwhile (cell
+  // controls following a zoom) missed their repaint while the redraw switch was off. The grid
+  // itself erases nothing.
+  RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   RepaintBorder();
   if (FSearchFooter->GetVisible() && FSearchPanel && FSearchPanel->HandleAllocated() &&
       !FSearchPanel->ContainsControl(Screen->GetActiveControl())) {

@@ -177,6 +177,7 @@ public:
     while (static_cast<Integer>(Checks.size()) < visible) {
       auto* box = new TNeoCheckBox(this);
       box->SetParent(Grid);
+      box->SetButtonVertAlign(tlCenter);   // the box whole inside the 16 pixels the cell gives it
       box->OnClick = [this, box](TObject*) {
         Integer row = static_cast<Integer>(box->GetTag());
         String old = CheckText(row);
@@ -466,14 +467,16 @@ int main(int argc, char** argv) {
   Application->Initialize();
   TDemoForm* form = nullptr;
   Application->CreateForm(form);
-  if (screenshot.empty() && actions.empty()) {
-    Application->Run();
-    return 0;
-  }
+  // The cell controls are placed once the grid shows its rows, whether a person or the actions
+  // use it.
   form->Show();
   Application->ProcessMessages();
   form->PlaceCellControls();
   Application->ProcessMessages();
+  if (screenshot.empty() && actions.empty()) {
+    Application->Run();
+    return 0;
+  }
   TActionRunner runner(form);
   if (!actions.empty())
     for (const std::string& action : Split(actions, ',')) runner.Run(action);

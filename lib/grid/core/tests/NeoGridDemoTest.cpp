@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "lib/grid/core/NeoGridAlphaMask.h"
 #include "platform/rtl/testsupport/Command.h"
@@ -167,6 +168,34 @@ TEST(NeoGridDemo, WheelKeysHeaderDragAndZoom) {
   EXPECT_EQ(lineAt(2 * 22 - 1), 0);
 }
 
+// After Ctrl+wheel notches the check boxes follow their cells and repaint whole: every box of a
+// checked row looks like every other, and so does every box of an unchecked one (a box that kept
+// pieces of its old picture differs from its neighbours).
+TEST(NeoGridDemo, CheckBoxesRepaintWholeAfterAZoom) {
+  for (int notches : {1, 2}) {
+    DemoShot zoomed;
+    const std::string name = "NeoGridDemoZoomedBoxes" + std::to_string(notches) + ".png";
+    ASSERT_TRUE(zoomed.Run(name, "ctrl-wheel:" + std::to_string(notches), false)) << zoomed.Command;
+    const int grow = 3 * notches, col = 50 + grow, width = 50 + grow, height = RowH + grow;
+    // The 16 x 16 box of a data row (1 = the first), as the demo centres it in its cell.
+    auto box = [&](int Row) {
+      std::vector<COLORREF> pixels;
+      const int left = col + (width - 16) / 2, top = Row * height + (height - 16) / 2;
+      for (int y = top; y < top + 16; ++y)
+        for (int x = left; x < left + 16; ++x) pixels.push_back(zoomed.At(x, y));
+      return pixels;
+    };
+    // The box is closed: its 13-pixel frame's bottom line is drawn like its top line.
+    const std::vector<COLORREF> unchecked = box(5);
+    for (int x = 0; x < 13; ++x) EXPECT_EQ(unchecked[2 * 16 + x], unchecked[14 * 16 + x]) << "x " << x;
+    EXPECT_NE(unchecked[14 * 16 + 6], unchecked[8 * 16 + 6]);   // and not as the inside of the box
+    for (int row = 6; row <= 14; ++row) {
+      SCOPED_TRACE(testing::Message() << notches << " notches, row " << row);
+      EXPECT_TRUE(box(row) == box(row % 3 == 1 ? 4 : 5));   // rows 1, 4, 7 ... are checked
+    }
+  }
+}
+
 // Pixels of a strip at the left of a cell starting at L, inset from its lines and left of its
 // centred text, that differ from the plain window colour: all of a tinted cell, none of a plain one.
 int TintedPixels(const DemoShot& S, int L, int Row) {
@@ -181,17 +210,18 @@ TEST(NeoGridDemo, ClicksShiftClickRangeAndCtrlClickRows) {
   EXPECT_EQ(range.Text("Selection"), "3,5,5,9");
   EXPECT_EQ(range.Number("Row"), 9);
   EXPECT_EQ(range.Number("Col"), 5);
-  // Inside the range the cells are tinted, beside it (column 6, row 7; column 3, row 10) not.
+  // The demo selects rows apart: the range's rows are selected whole, across every column
+  // (column 4 and column 6 of row 7), the row below them (column 3, row 10) not.
+  EXPECT_EQ(range.Text("RowSelected"), "5,6,7,8,9");
   EXPECT_GT(TintedPixels(range, ColX[4], 7), 30);
-  EXPECT_EQ(TintedPixels(range, ColX[6], 7), 0);
+  EXPECT_GT(TintedPixels(range, ColX[6], 7), 30);
   EXPECT_EQ(TintedPixels(range, ColX[3], 10), 0);
 
   ASSERT_TRUE(rows.Run("NeoGridDemoCtrlClick.png", "click:3:5,ctrl-click:3:7,ctrl-click:3:9", false)) << rows.Command;
   EXPECT_EQ(rows.Text("RowSelected"), "5,7,9");
   EXPECT_EQ(rows.Number("Row"), 9);
-  // The current row shows as the active row across the grid (column 8), the rows before it do not.
-  // (Rows 5 and 7 are not drawn as selected: the grid's own cell painter does not exist yet.)
-  EXPECT_GT(TintedPixels(rows, ColX[8], 9), 30);
+  // Every selected row shows selected across the grid (column 8), the rows between them do not.
+  for (int row : {5, 7, 9}) EXPECT_GT(TintedPixels(rows, ColX[8], row), 30) << row;
   for (int row : {6, 8}) EXPECT_EQ(TintedPixels(rows, ColX[8], row), 0) << row;
 }
 
