@@ -1,15 +1,7 @@
-# The grid benchmarks paint against QTableView; without Qt the first two are left out of the build
-# and the scroll benchmark runs without its peer.
-if(name STREQUAL "basegrid_bench" OR name STREQUAL "neogrid_bench" OR name STREQUAL "neogrid_scroll_bench")
-  find_package(Qt5 QUIET COMPONENTS Widgets)
-  if(Qt5Widgets_FOUND)
-    target_link_libraries(bench_${name} PRIVATE Qt5::Widgets)
-    set_target_properties(bench_${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-    if(name STREQUAL "neogrid_scroll_bench")
-      target_compile_definitions(bench_${name} PRIVATE ZELK_BENCH_QT)
-    endif()
-  elseif(NOT name STREQUAL "neogrid_scroll_bench")
-    message(STATUS "bench_${name} left out: Qt 5 Widgets not found")
-    set_target_properties(bench_${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
-  endif()
+# The grid benchmarks paint against QTableView; the scroll benchmark runs without its peer when Qt
+# is missing.
+if(name STREQUAL "basegrid_bench" OR name STREQUAL "neogrid_bench")
+  zelk_bench_qt_peer(${name} Widgets)
+elseif(name STREQUAL "neogrid_scroll_bench")
+  zelk_bench_qt_peer(${name} Widgets OPTIONAL)
 endif()

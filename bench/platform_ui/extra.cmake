@@ -20,14 +20,7 @@ if(name STREQUAL "richedit_bench")
   target_link_libraries(bench_${name} PRIVATE PkgConfig::bench_ui_pangocairo)
 endif()
 
-# The printer benchmark measures against Qt's PDF writer; without Qt it is left out of the build.
+# The printer benchmark measures against Qt's PDF writer.
 if(name STREQUAL "printer_bench")
-  find_package(Qt5 QUIET COMPONENTS Gui)
-  if(Qt5Gui_FOUND)
-    target_link_libraries(bench_${name} PRIVATE Qt5::Gui)
-    set_target_properties(bench_${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  else()
-    message(STATUS "bench_printer_bench left out: Qt 5 Gui not found")
-    set_target_properties(bench_${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
-  endif()
+  zelk_bench_qt_peer(${name} Gui)
 endif()
