@@ -255,7 +255,9 @@ TEST(NeoGridDemo, HeaderBorderDragHeaderClickAndColumnDrag) {
 // The focus glow shows while a cell is edited (here: the editor opened with F2, then the view
 // scrolled a line by the scroll bar's arrow). Around the cell each pixel is the glow colour
 // $FDD397, premultiplied by the blurred rounded frame's alpha, blended at opacity 230 over what
-// the same view shows without the editor.
+// the same view shows without the editor. Beside the cell lie the cells of its own row, which
+// the click selected and which the grid shows in another selection colour while the editor has
+// the focus, so the glow is measured above and below the cell.
 TEST(NeoGridDemo, FocusGlowAroundTheEditedCell) {
   DemoShot first, plain, glow;
   ASSERT_TRUE(first.Run("NeoGridDemoGlowStart.png", "click:6:8", false)) << first.Command;
@@ -277,7 +279,7 @@ TEST(NeoGridDemo, FocusGlowAroundTheEditedCell) {
   for (int y = 0; y < h; ++y) {
     const Byte* alphaRow = static_cast<const Byte*>(shape.GetScanLine(y));
     for (int x = 0; x < w; ++x) {
-      if (x >= 4 && x < 4 + cw && y >= 4 && y < 4 + ch) continue;   // the cell itself is left out
+      if (y >= 4 && y < 4 + ch) continue;   // the cell's own row is left out
       double a = alphaRow[3 * x + 2] / 255.0, shown = a * 230 / 255;
       strong += a > 0.4 ? 1 : 0;
       COLORREF under = plain.At(l - 4 + x, t - 4 + y), got = glow.At(l - 4 + x, t - 4 + y);
@@ -292,8 +294,8 @@ TEST(NeoGridDemo, FocusGlowAroundTheEditedCell) {
   // The blur leaves the 4-pixel pen's middle at about half its alpha all round: a visible frame.
   EXPECT_GT(strong, cw + ch);
   // Outside the frame and without the editor nothing of it shows.
-  EXPECT_EQ(glow.At(l - 5, t + ch / 2), plain.At(l - 5, t + ch / 2));
-  EXPECT_EQ(glow.At(l + cw + 5, t + ch / 2), plain.At(l + cw + 5, t + ch / 2));
+  EXPECT_EQ(glow.At(l + cw / 2, t - 5), plain.At(l + cw / 2, t - 5));
+  EXPECT_EQ(glow.At(l + cw / 2, t + ch + 5), plain.At(l + cw / 2, t + ch + 5));
 }
 
 TEST(NeoGridDemo, XvfbStartPicture) {
