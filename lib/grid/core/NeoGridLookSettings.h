@@ -158,6 +158,10 @@ public:
   NEO_CHANGE_PROPERTY(bool, SummaryLine, false, Changed)
   NEO_CHANGE_PROPERTY(TColor, SummaryLineColor, 0xFF0000, Changed)
   NEO_CHANGE_PROPERTY(Integer, SummaryLineWidth, 2, Changed)
+  // The display text of a node row's column 1 ends with the group's row count, in
+  // GroupCountFormat when one is given, else " (n)".
+  NEO_PLAIN_PROPERTY(bool, ShowGroupCount, false)
+  NEO_PLAIN_PROPERTY(String, GroupCountFormat, String())
 };
 
 // ---------------------------------------------------------------------------------------------

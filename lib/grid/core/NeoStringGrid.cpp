@@ -99,9 +99,9 @@ void TNeoStringGrid::CreateOptionGroups() {
 
 void TNeoStringGrid::CreateLists() {
   FColumnHeaders = std::make_unique<TStringList>();
-  FColumnHeaders->OnChange = [this](TObject*) { Invalidate(); };
+  FColumnHeaders->OnChange = [this](TObject* Sender) { ColumnHeadersChanged(Sender); };
   FRowHeaders = std::make_unique<TStringList>();
-  FRowHeaders->OnChange = [this](TObject*) { Invalidate(); };
+  FRowHeaders->OnChange = [this](TObject* Sender) { RowHeadersChanged(Sender); };
   FSortlist = std::make_unique<TStringList>();
   FLookupItems = std::make_unique<TStringList>();
   FFilterList = std::make_unique<TStringList>();
@@ -118,7 +118,7 @@ void TNeoStringGrid::CreateLists() {
   FSortRowXRef = intList(0, 0);
   FUnSortRowXRef = intList(0, 0);
   FMergedColumns = intList(0, 0);
-  FMergedColumns->OnChange = [this](TObject*, Integer, Integer) { Invalidate(); };
+  FMergedColumns->OnChange = [this](TObject* Sender, Integer, Integer) { MergedColumnsChanged(Sender); };
   FSelectedRows = intList(0, 0);
   FModifiedRows = intList(0, 0);
   FEnabledRows = intList(0, 0);
@@ -167,7 +167,9 @@ void TNeoStringGrid::CreateRunTimeControls() {
     *bar = new TScrollBar(this);
     (*bar)->SetVisible(false);
   }
+  FScrollBar->OnMouseLeave = [this](TObject* Sender) { CellScrollBarMouseLeave(Sender); };
   FButtonForm = new THoverButtonForm(this);
+  FButtonForm->OnMouseLeave = [this](TObject*) { HideHoverButtonForm(); };
 
   FFooterPanel = CreateFooterPanel();
   FSearchPanel = new TPanel(this);

@@ -141,6 +141,7 @@ class TNeoGridCellPainter;
 class THoverButtons;
 class TNeoHintInfo;
 class TScrollControl;
+class TRichEdit;
 
 // The kind of the one graphic a cell may carry (ordinals are stored: never reorder).
 enum TCellType {
@@ -736,15 +737,19 @@ private:
 public:
   // ===== fonts, headers, lists =====
   TFont* GetFixedFont() const { return FFixedFont.get(); }
-  void SetFixedFont(TFont* Value) { FFixedFont->Assign(Value); }
+  // Copies the font and repaints.
+  void SetFixedFont(TFont* Value);
   TFont* GetActiveCellFont() const { return FActiveCellFont.get(); }
   void SetActiveCellFont(TFont* Value) { FActiveCellFont->Assign(Value); }
+  // The header lists (cells/NeoStringGridHeaders.cpp): a change of a list writes its texts into
+  // the header row (column); removed items leave the texts already written.
   TStringList* GetColumnHeaders() const { return FColumnHeaders.get(); }
-  void SetColumnHeaders(TStrings* Value) { FColumnHeaders->Assign(Value); }
+  void SetColumnHeaders(TStrings* Value);
   TStringList* GetRowHeaders() const { return FRowHeaders.get(); }
-  void SetRowHeaders(TStrings* Value) { FRowHeaders->Assign(Value); }
+  void SetRowHeaders(TStrings* Value);
   TStringList* GetLookupItems() const { return FLookupItems.get(); }
-  void SetLookupItems(TStrings* Value) { FLookupItems->Assign(Value); }
+  // nullptr is ignored.
+  void SetLookupItems(TStrings* Value);
   TNeoControlList* GetControlList() const { return FControlList.get(); }
   TIntList* GetCacheRowHeights() const { return FCacheRowHeights.get(); }
   // The nine filter-condition glyphs, in the order of NeoGridFilterGlyphs.
@@ -1187,6 +1192,172 @@ private:
   TCellGraphic* StartProgress(Integer ACol, Integer ARow, TColor FGColor, TColor BKColor, Integer Min, Integer Max);
 
 public:
+  // ===== typed values, cell properties, headers and fills (cells/NeoStringGridCellValues.cpp,
+  // cells/NeoStringGridCellProps.cpp, cells/NeoStringGridHeaders.cpp) =====
+  // Ints, Floats, Dates, Times and DateTimes address cells as displayed; AllInts and AllFloats by
+  // real row. The readers raise ENeoGridError "Cell does not contain integer value" ("... a
+  // float value") when the text is not a number, and leave the cell as it is.
+  Integer GetInts(Integer ACol, Integer ARow);
+  Integer GetAllInts(Integer ACol, Integer ARow);
+  void SetAllInts(Integer ACol, Integer ARow, Integer Value);
+  Double GetFloats(Integer ACol, Integer ARow);
+  Double GetAllFloats(Integer ACol, Integer ARow);
+  void SetAllFloats(Integer ACol, Integer ARow, Double Value);
+  // FloatFormat, or the format OnGetFloatFormat gives when it sets IsFloat.
+  virtual String GetFloatFormat(Integer ACol, Integer ARow);
+  // The runtime's date and time conversions; their EConvertError passes on. A date (date and time)
+  // at or below 0 empties the cell unless ShowNullDates.
+  TDateTime GetDates(Integer ACol, Integer ARow);
+  void SetDates(Integer ACol, Integer ARow, TDateTime Value);
+  TDateTime GetTimes(Integer ACol, Integer ARow);
+  void SetTimes(Integer ACol, Integer ARow, TDateTime Value);
+  void SetDateTimes(Integer ACol, Integer ARow, TDateTime Value);
+  bool GetShowNullDates() const { return FShowNullDates; }
+  void SetShowNullDates(bool Value) { FShowNullDates = Value; }
+  // The VALUE of the markup form control ID in the cell; empty (and nothing written) without one.
+  String GetCtrlVal(Integer ACol, Integer ARow, const String& ID);
+  void SetCtrlVal(Integer ACol, Integer ARow, const String& ID, const String& Value);
+  // Cell text by real row (no row is hidden yet: the displayed row); empty for a negative index.
+  virtual String GetCellsEx(Integer ACol, Integer ARow);
+  virtual void SetCellsEx(Integer ACol, Integer ARow, const String& Value);
+  // The stored object of a cell (its properties object) by real row; nullptr when none.
+  virtual TObject* GetRealRowObject(Integer ACol, Integer ARow);
+  // The cell's text loaded into a rich edit (rich text stays rich); an empty cell clears it.
+  void CellToRich(Integer ACol, Integer ARow, TRichEdit* RichEditor);
+  // Per-cell properties (real column, display row). Readers answer the defaults for a cell without
+  // a properties object and create none (GetWordWraps excepted); writers create it and repaint the
+  // cell unless updating (ColorsTo and GradientDir always). Font sizes are points.
+  TColor GetColors(Integer ACol, Integer ARow);
+  void SetColors(Integer ACol, Integer ARow, TColor Value);
+  TColor GetColorsTo(Integer ACol, Integer ARow);
+  void SetColorsTo(Integer ACol, Integer ARow, TColor Value);
+  TCellGradientDirection GetGradientDir(Integer ACol, Integer ARow);
+  void SetGradientDir(Integer ACol, Integer ARow, TCellGradientDirection Value);
+  TColor GetFontColors(Integer ACol, Integer ARow);
+  void SetFontColors(Integer ACol, Integer ARow, TColor Value);
+  TFontStyles GetFontStyles(Integer ACol, Integer ARow);
+  void SetFontStyles(Integer ACol, Integer ARow, TFontStyles Value);
+  String GetFontNames(Integer ACol, Integer ARow);
+  void SetFontNames(Integer ACol, Integer ARow, const String& Value);
+  Integer GetFontSizes(Integer ACol, Integer ARow);
+  void SetFontSizes(Integer ACol, Integer ARow, Integer Value);
+  TAlignment GetAlignments(Integer ACol, Integer ARow);
+  void SetAlignments(Integer ACol, Integer ARow, TAlignment Value);
+  bool GetWordWraps(Integer ACol, Integer ARow);
+  void SetWordWraps(Integer ACol, Integer ARow, bool Value);
+  // The font's name, height, style and colour.
+  void SetCellFont(Integer ACol, Integer ARow, TFont* Value);
+  // Rectangles of cells: every column Left .. Right, every row Top .. Bottom (none when Right <
+  // Left); the tests are true for an empty rectangle.
+  void SetFontStyle(const TGridRect& GridRect, TFontStyle AStyle, bool DoSet);
+  bool IsFontStyle(const TGridRect& GridRect, TFontStyle AStyle);
+  void SetCellColor(const TGridRect& GridRect, TColor AColor);
+  void SetCellTextColor(const TGridRect& GridRect, TColor AColor);
+  void SetCellFontName(const TGridRect& GridRect, const String& AFontName);
+  void SetCellFontSize(const TGridRect& GridRect, Integer AFontSize);
+  void SetAlignment(const TGridRect& GridRect, TAlignment AAlignment);
+  bool IsAlignment(const TGridRect& GridRect, TAlignment AAlignment);
+  void ClearRect(const TGridRect& ARect) { ClearRect(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom); }
+  // Header texts: backslash-n becomes a line break.
+  void ShowColumnHeaders();
+  void ShowRowHeaders();
+  void ClearColumnHeaders();
+  void ClearRowHeaders();
+  // Fills over every cell with DoFixed, else over the normal cells; the footer is recalculated after.
+  void TextFill(bool DoFixed, const String& Txt);
+  // Fmt with the arguments (column, row).
+  void FormatFill(bool DoFixed, const String& Fmt);
+  // Random integers 0 .. Rnd - 1.
+  void RandomFill(bool DoFixed, Integer Rnd);
+  // "column:row".
+  void LinearFill(bool DoFixed);
+  // The floating footer recalculated for every column.
+  void UpdateFooterAll() { CalcFooter(-1); }
+  // GetVersionNr as "major.minor.release.build"; writing is ignored.
+  String GetVersion();
+  void SetVersion(const String& Value) { (void)Value; }
+  // The print width and offset of a column (hidden ones counted) as the last print layout made
+  // them, 0 before any; outside 0 .. AllColCount - 1 ENeoGridError "Columns is not in valid range".
+  Integer GetPrintColWidth(Integer ACol);
+  Integer GetPrintColOffset(Integer ACol);
+  // The text inset of a cell: XYOffset once with XYOffsetTopLeftOnly, twice otherwise.
+  Integer GetTotalXOffset();
+  Integer GetTotalYOffset();
+  bool GetXYOffsetTopLeftOnly() const { return FXYOffsetTopLeftOnly; }
+  void SetXYOffsetTopLeftOnly(bool Value) { SetAndRepaint(FXYOffsetTopLeftOnly, Value); }
+  // After the base grid's event: the first URL linked (URLShowInText) and a node row's group count
+  // appended in column 1 (Grouping.ShowGroupCount).
+  void DoGetDisplText(Integer ACol, Integer ARow, String& Value) override;
+  // Nodes: HasNodes while the node count is above 0; the indent is the node-column cell's level
+  // times CellNode.NodeIndent.
+  bool HasNodes() override { return FNumNodes > 0; }
+  Integer GetNodeIndent(Integer ARow) override;
+  // Sub-nodes of a node row (0 without nodes) and CellNode.NodeIndent (as by a default CellNode
+  // while that group does not exist).
+  virtual Integer GetSubNodeCount(Integer ARow) { (void)ARow; return 0; }
+  virtual Integer CellNodeIndent() { return 12; }
+  std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool& IsFloat, String& FloatFormat)> OnGetFloatFormat;
+
+  // ===== highlighting, marking and checking (cells/NeoStringGridHighlight.cpp) =====
+  // Occurrences of Text in S wrapped in the tag "hi" (highlight) or "e" (mark), and the tags removed.
+  String HilightText(bool DoCase, const String& S, const String& Text);
+  String UnHilightText(const String& S);
+  String MarkText(bool DoCase, const String& S, const String& Text);
+  String UnMarkText(const String& S);
+  void HilightInCell(bool DoCase, Integer Col, Integer Row, const String& HiText, bool FullText);
+  void HilightInCol(bool DoFixed, bool DoCase, Integer Col, const String& HiText, bool FullText);
+  void HilightInRow(bool DoFixed, bool DoCase, Integer Row, const String& HiText, bool FullText);
+  void HilightInGrid(bool DoFixed, bool DoCase, const String& HiText, bool FullText);
+  void MarkInCell(bool DoCase, Integer Col, Integer Row, const String& HiText);
+  void MarkInCol(bool DoFixed, bool DoCase, Integer Col, const String& HiText);
+  void MarkInRow(bool DoFixed, bool DoCase, Integer Row, const String& HiText);
+  void MarkInGrid(bool DoFixed, bool DoCase, const String& HiText);
+  void UnHilightInCell(Integer Col, Integer Row);
+  void UnHilightInCol(bool DoFixed, Integer Col);
+  void UnHilightInRow(bool DoFixed, Integer Row);
+  void UnHilightInGrid(bool DoFixed);
+  void UnMarkInCell(Integer Col, Integer Row);
+  void UnMarkInCol(bool DoFixed, Integer Col);
+  void UnMarkInRow(bool DoFixed, Integer Row);
+  void UnMarkInGrid(bool DoFixed);
+  // The cell checker over cells; true without a checker (CellChecker a TNeoStringGridCheck).
+  bool CheckCell(Integer Col, Integer Row);
+  bool CheckCells(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow);
+  bool CheckCol(bool DoFixed, Integer Col);
+  bool CheckRow(bool DoFixed, Integer Row);
+  bool CheckGrid(bool DoFixed);
+
+private:
+  // The rectangles of the operations above, and the walks over their base cells.
+  TGridRect ColRange(bool DoFixed, Integer Col);
+  TGridRect RowRange(bool DoFixed, Integer Row, bool HiddenCols);
+  TGridRect GridRange(bool DoFixed, bool HiddenCols);
+  void HighlightRange(const TGridRect& R, const String& Tag, const String& HiText, bool DoCase, bool FullText);
+  void UnhighlightRange(const TGridRect& R, const String& Tag);
+  // A properties writer's repaint of the cell: unless updating, or Always.
+  void RepaintCellProps(Integer ACol, Integer ARow, bool Always);
+  void ColumnHeadersChanged(TObject* Sender);
+  void RowHeadersChanged(TObject* Sender);
+
+public:
+  // ===== hooks and small helpers (cells/NeoStringGridHooks.cpp) =====
+  // A header cell that shows the sort indicator: on SortSettings.Row (or a merged block over it)
+  // with SortSettings.Show, in a grid with more than one row below the fixed rows.
+  bool IsSortIndicatorCell(Integer ACol, Integer ARow);
+  // Asked by the content painter when no OnGetAlignment handler is assigned.
+  virtual bool AlignmentHook() { return false; }
+  // Hides the window of the hover-button form.
+  virtual void HideHoverButtonForm();
+  TNotifyEvent OnRichEditSelectionChange;
+
+protected:
+  // The handlers the constructor wires: MergedColumns changed (split every column, merge the
+  // listed ones again), the rich edit's selection, the mouse leaving the in-cell scroll bar.
+  void MergedColumnsChanged(TObject* Sender);
+  void RichEditSelectionChange(TObject* Sender);
+  void CellScrollBarMouseLeave(TObject* Sender);
+
+public:
 
   // ---------------------------------------------------------------------------------------------
   // Selection and navigation
@@ -1552,7 +1723,7 @@ public:
   virtual void ContractNode(Integer ARow);
   virtual void ExpandAll() {}
   virtual void ContractAll() {}
-  // A rating cell's value (the cell-graphics folder stores it: the cell text meanwhile).
+  // Stores a rating cell's value as its text in FloatFormat (SetFloats).
   virtual void SetRating(Integer ACol, Integer ARow, Double Value);
   // ShowModified.Enabled (cells/NeoCellColorSettings.cpp); ControlLook's CheckAlwaysActive,
   // RadioAlwaysActive, FixedDropDownButton, DropDownButtonWidth, CheckSize, FixedGradientDownTo and
@@ -1886,10 +2057,15 @@ public:
   virtual void QUnSort() {}
   // Records the current row order as the unsorted one.
   virtual void InitSortXRef();
-  // Merged cells of every column split before a click sort, and the MergedColumns merged after
-  // it (the data folder's work).
-  virtual void SplitAllColumnCells() {}
-  virtual void ApplyMergedColumns() {}
+  // Merged cells of every column split (before a click sort), and the MergedColumns merged
+  // again in list order, the first as the main merge (cells/NeoStringGridHooks.cpp).
+  virtual void SplitAllColumnCells();
+  virtual void ApplyMergedColumns();
+  // Splitting and merging the equal cells of one column (the data folder's work: nothing yet).
+  virtual void SplitColumnCells(Integer ColIndex) { (void)ColIndex; }
+  virtual void MergeColumnCells(Integer ColIndex, bool MainMerge) { (void)ColIndex; (void)MainMerge; }
+  // The columns whose equal cells are merged; a change splits and merges again.
+  TIntList* GetMergedColumns() const { return FMergedColumns.get(); }
   // Sizes a column to its content plus Padding (the data folder's work: the width stays).
   virtual void AutoSizeCol(Integer ACol, Integer Padding) { (void)ACol; (void)Padding; }
   // The check box of a cell toggled from the user (the cell-graphics folder's ToggleCellCheck).
@@ -2159,9 +2335,9 @@ protected:
   virtual TFooterStyle FloatingFooterStyle();
   // Asked before a row below the view is scrolled in by the cell-selection query.
   virtual bool KeepTopRow() { return false; }
-  // Invalidates the highlighted fixed cells of the old and new current cell (the looks folder
-  // paints them: the fixed row and column meanwhile).
-  virtual void RepaintActiveHeaders(Integer OldCol, Integer OldRow, Integer NewRow, Integer NewCol);
+  // Repaints the fixed cells that mark the current row and column, at the old and then at the new
+  // position (cells/NeoStringGridHooks.cpp).
+  virtual void RepaintActiveHeaders(Integer OldCol, Integer OldRow, Integer NewCol, Integer NewRow);
   // The grid's override of the platform's cell-selection query.
   bool SelectCell(Integer ACol, Integer ARow) override;
   // The background is drawn as a horizontal or vertical gradient.
@@ -2334,6 +2510,12 @@ protected:
   // The cell whose in-cell scroll bar shows (real column, row), set by the cell that shows it.
   Integer FScrollCol = -1;
   Integer FScrollRow = -1;
+  // The nodes the node folder has made and not removed.
+  Integer FNumNodes = 0;
+  // Per column, hidden ones included: the print width and offset the print layout last computed
+  // (empty until a layout is made).
+  std::vector<Integer> FPrintColWidths;
+  std::vector<Integer> FPrintColOffsets;
 
 private:
   // ---- owned option groups
@@ -2499,6 +2681,7 @@ private:
   bool FWordWrapEx = true;
   bool FIntelliZoom = true;
   bool FShowNullDates = true;
+  bool FXYOffsetTopLeftOnly = false;
   TInvalidEntryIcon FInvalidEntryIcon = ieWarning;
   THintLargeTextPos FHintShowLargeTextPos = hpCell;
   bool FUseInternalHintClass = true;

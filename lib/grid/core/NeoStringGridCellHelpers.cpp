@@ -117,10 +117,6 @@ void TNeoStringGrid::LastRowChanged() {
   UpdateFooter();
 }
 
-String TNeoStringGrid::GetStrippedCell(Integer ACol, Integer ARow) {
-  return TNeoUtils::HTMLStrip(GetCells(ACol, ARow));
-}
-
 String TNeoStringGrid::GetWideCells(Integer ACol, Integer ARow) { return DecodePairEncodedText(GetCells(ACol, ARow)); }
 
 // ---------------------------------------------------------------------------------------------
@@ -159,15 +155,6 @@ void TNeoStringGrid::DoCalcFooter(Integer ACol) {
       default: break;
     }
   }
-}
-
-void TNeoStringGrid::SetInts(Integer ACol, Integer ARow, Integer Value) {
-  SetCells(ACol, ARow, IntToStr(Value));
-  if (FColMap.HiddenCount() > 0) RepaintCell(RealToDisplCol(ACol), ARow);
-}
-
-void TNeoStringGrid::SetFloats(Integer ACol, Integer ARow, Double Value) {
-  SetCells(ACol, ARow, Format(FFloatFormat, {Value}));
 }
 
 Double TNeoStringGrid::ColumnSum(Integer, Integer, Integer) { return 0; }

@@ -107,6 +107,7 @@ TNeoRichEdit* TNeoStringGrid::GetRichEdit() {
     FRichEdit->SetBorderStyle(bsNone);
     FRichEdit->SetBounds(0, 0, 0, 0);
     FRichEdit->SetParent(this);
+    FRichEdit->OnSelectionChange = [this](TObject* Sender) { RichEditSelectionChange(Sender); };
     if (HandleAllocated()) SetWindowTransparentStyle(FRichEdit->GetHandle());
   }
   return FRichEdit;

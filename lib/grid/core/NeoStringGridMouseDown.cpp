@@ -66,7 +66,7 @@ bool TNeoStringGrid::DoCanShowFixedDropDown(Integer ACol) {
   return can;
 }
 
-void TNeoStringGrid::SetRating(Integer ACol, Integer ARow, Double Value) { SetCells(ACol, ARow, FloatToStr(Value)); }
+void TNeoStringGrid::SetRating(Integer ACol, Integer ARow, Double Value) { SetFloats(ACol, ARow, Value); }
 
 bool TNeoStringGrid::IsSelected(Integer ACol, Integer ARow) {
   if (ACol < 0 || ARow < 0 || ACol >= GetColCount() || ARow >= GetRowCount()) return false;
@@ -492,7 +492,7 @@ bool TNeoStringGrid::PressFixedSelect(TPress& P) {
     if (disRows)
       for (Integer i = fr; i <= GetRowCount() - 1 - FFixedFooters; ++i) SetRowSelect(i, true);
     DoExit();
-    if (FActiveCellShow) RepaintActiveHeaders(old.Left, old.Top, GetRow(), GetCol());
+    if (FActiveCellShow) RepaintActiveHeaders(old.Left, old.Top, GetCol(), GetRow());
   } else if (P.ACol < fc && P.ARow >= fr && m->GetRowSelect() && FMouseSelectMode == msRow) {
     if (EditorOpen()) SetFocus();
     if (disRows && P.Has(ssCtrl)) {
@@ -522,7 +522,7 @@ bool TNeoStringGrid::PressFixedSelect(TPress& P) {
       EndSelectionPark();
       DoExit();
       FMouseSelectStart = P.ARow;
-      if (FActiveCellShow) RepaintActiveHeaders(old.Left, old.Top, GetRow(), GetCol());
+      if (FActiveCellShow) RepaintActiveHeaders(old.Left, old.Top, GetCol(), GetRow());
       if (!FRowIndicator->GetEmpty()) RepaintCell(0, P.ARow);
     }
   } else if (P.ARow < fr && P.ACol >= fc && m->GetColSelect() && rangeSel && FMouseSelectMode == msColumn) {
@@ -539,7 +539,7 @@ bool TNeoStringGrid::PressFixedSelect(TPress& P) {
     showSelection(GridRectOf(from, fr, to, GetRowCount() - 1));
     DoExit();
     FMouseSelectStart = P.ACol;
-    if (FActiveCellShow) RepaintActiveHeaders(old.Left, old.Top, GetRow(), GetCol());
+    if (FActiveCellShow) RepaintActiveHeaders(old.Left, old.Top, GetCol(), GetRow());
   }
   return false;
 }

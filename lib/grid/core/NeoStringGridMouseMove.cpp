@@ -268,10 +268,7 @@ void TNeoStringGrid::PlaceHoverButtons(Integer ARow) {
   ShowTopmostNoActivate(FButtonForm);
 }
 
-void TNeoStringGrid::HideHoverButtons() {
-  if (FButtonForm->HandleAllocated() && IsWindowVisible(FButtonForm->GetHandle()))
-    ShowWindow(FButtonForm->GetHandle(), SW_HIDE);
-}
+void TNeoStringGrid::HideHoverButtons() { HideHoverButtonForm(); }
 
 void TNeoStringGrid::DoHoverButtonClick(TObject* Sender) {
   auto* button = dynamic_cast<TSpeedButton*>(Sender);

@@ -35,17 +35,6 @@ void TNeoStringGrid::DoCellChanging(Integer ACol, Integer ARow, bool& Allow) {
     OnCellChanging(this, oldRow, oldCol, ARow, ACol, Allow);
 }
 
-void TNeoStringGrid::RepaintActiveHeaders(Integer OldCol, Integer OldRow, Integer NewRow, Integer NewCol) {
-  for (Integer r = 0; r < GetFixedRows(); ++r) {
-    RepaintCell(OldCol, r);
-    RepaintCell(NewCol, r);
-  }
-  for (Integer c = 0; c < GetFixedCols(); ++c) {
-    RepaintCell(c, OldRow);
-    RepaintCell(c, NewRow);
-  }
-}
-
 bool TNeoStringGrid::SelectCell(Integer ACol, Integer ARow) {
   TGridRect oldSel = GetSelection();
   if (ACol < 0 || ARow < 0) return false;
@@ -189,8 +178,8 @@ bool TNeoStringGrid::SelectCell(Integer ACol, Integer ARow) {
   repaintIndicator();
   if (FISelect) FISelect->SelectionChange(GetCol(), ARow);
   if (FActiveCellShow) {
-    RepaintActiveHeaders(oldCol, oldRow, ARow, ACol);
-    if (oldSel.Left != oldCol && oldSel.Top != oldRow) RepaintActiveHeaders(oldSel.Left, oldSel.Top, ARow, ACol);
+    RepaintActiveHeaders(oldCol, oldRow, ACol, ARow);
+    if (oldSel.Left != oldCol && oldSel.Top != oldRow) RepaintActiveHeaders(oldSel.Left, oldSel.Top, ACol, ARow);
   }
   if (GetActiveRowShow()) {
     RepaintRow(ARow);

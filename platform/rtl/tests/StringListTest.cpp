@@ -294,6 +294,26 @@ TEST(StringListEvents, ChangeEventsFireOncePerBatch) {
   EXPECT_EQ(log, (std::vector<std::string>{"changing", "change"}));
 }
 
+// The grid's header lists rewrite the header cells on every change: Assign, Clear and Delete
+// each tell once, and Clear of an empty list tells nothing.
+TEST(StringListEvents, AssignClearAndDeleteTellOnce) {
+  TStringList l;
+  TStringList source;
+  source.Add(u"a");
+  source.Add(u"b");
+  Integer changes = 0;
+  l.OnChange = [&](TObject*) { ++changes; };
+  l.Assign(&source);
+  EXPECT_EQ(changes, 1);
+  l.Delete(0);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(l.GetText(), u"b\r\n");
+  l.Clear();
+  EXPECT_EQ(changes, 3);
+  l.Clear();
+  EXPECT_EQ(changes, 3);
+}
+
 TEST(StringListObjects, NeverOwnedUnlessOwnsObjects) {
   int freed = 0;
   TTracked a(&freed);

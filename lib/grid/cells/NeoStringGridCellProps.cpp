@@ -1,0 +1,154 @@
+// TNeoStringGrid: per-cell properties (colours, font, alignment, word wrap) one cell at a time and
+// over rectangles of cells. Cells are addressed by real column and display row; a reader answers
+// the default of a cell without a properties object and creates none.
+#include "lib/grid/cells/NeoStringGridCellsInternal.h"
+#include "lib/grid/core/NeoStringGrid.h"
+#include "platform/rtl/Math.h"
+#include "platform/win/WinGdi.h"
+
+void TNeoStringGrid::RepaintCellProps(Integer ACol, Integer ARow, bool Always) {
+  if (Always || FUpdateCount == 0) RepaintCell(DisplColIndex(ACol), ARow);
+}
+
+// ---------------------------------------------------------------------------------------------
+// One cell
+// ---------------------------------------------------------------------------------------------
+TColor TNeoStringGrid::GetColors(Integer ACol, Integer ARow) {
+  return HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->GetBrushColor() : clNone;
+}
+
+void TNeoStringGrid::SetColors(Integer ACol, Integer ARow, TColor Value) {
+  GetCellProperties(ACol, ARow)->SetBrushColor(Value);
+  RepaintCellProps(ACol, ARow, false);
+}
+
+TColor TNeoStringGrid::GetColorsTo(Integer ACol, Integer ARow) {
+  return HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->GetBrushColorTo() : clNone;
+}
+
+void TNeoStringGrid::SetColorsTo(Integer ACol, Integer ARow, TColor Value) {
+  GetCellProperties(ACol, ARow)->SetBrushColorTo(Value);
+  RepaintCellProps(ACol, ARow, true);
+}
+
+TCellGradientDirection TNeoStringGrid::GetGradientDir(Integer ACol, Integer ARow) {
+  return HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->GetGradientDirection() : GradientVertical;
+}
+
+void TNeoStringGrid::SetGradientDir(Integer ACol, Integer ARow, TCellGradientDirection Value) {
+  GetCellProperties(ACol, ARow)->SetGradientDirection(Value);
+  RepaintCellProps(ACol, ARow, true);
+}
+
+TColor TNeoStringGrid::GetFontColors(Integer ACol, Integer ARow) {
+  return HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->GetFontColor() : clNone;
+}
+
+void TNeoStringGrid::SetFontColors(Integer ACol, Integer ARow, TColor Value) {
+  GetCellProperties(ACol, ARow)->SetFontColor(Value);
+  RepaintCellProps(ACol, ARow, false);
+}
+
+TFontStyles TNeoStringGrid::GetFontStyles(Integer ACol, Integer ARow) {
+  return HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->GetFontStyle() : TFontStyles{};
+}
+
+void TNeoStringGrid::SetFontStyles(Integer ACol, Integer ARow, TFontStyles Value) {
+  GetCellProperties(ACol, ARow)->SetFontStyle(Value);
+  RepaintCellProps(ACol, ARow, false);
+}
+
+String TNeoStringGrid::GetFontNames(Integer ACol, Integer ARow) {
+  return HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->GetFontName() : GetFont()->GetName();
+}
+
+void TNeoStringGrid::SetFontNames(Integer ACol, Integer ARow, const String& Value) {
+  GetCellProperties(ACol, ARow)->SetFontName(Value);
+  RepaintCellProps(ACol, ARow, false);
+}
+
+// Heights are pixels (negative: character height); sizes are points at the device's pixels per
+// inch, 96 before the grid's window exists.
+namespace {
+Integer PixelsPerInchOf(TNeoStringGrid* Grid) {
+  return Grid->HandleAllocated() ? GetDeviceCaps(Grid->GetCanvas()->GetHandle(), LOGPIXELSY) : 96;
+}
+}  // namespace
+
+Integer TNeoStringGrid::GetFontSizes(Integer ACol, Integer ARow) {
+  const Integer height =
+      HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->GetFontSize() : GetFont()->GetHeight();
+  return MulDiv(-height, 72, PixelsPerInchOf(this));
+}
+
+void TNeoStringGrid::SetFontSizes(Integer ACol, Integer ARow, Integer Value) {
+  GetCellProperties(ACol, ARow)->SetFontSize(-MulDiv(Value, PixelsPerInchOf(this), 72));
+  RepaintCellProps(ACol, ARow, false);
+}
+
+TAlignment TNeoStringGrid::GetAlignments(Integer ACol, Integer ARow) {
+  return HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->GetAlignment() : taLeftJustify;
+}
+
+void TNeoStringGrid::SetAlignments(Integer ACol, Integer ARow, TAlignment Value) {
+  GetCellProperties(ACol, ARow)->SetAlignment(Value);
+  RepaintCellProps(ACol, ARow, false);
+}
+
+bool TNeoStringGrid::GetWordWraps(Integer ACol, Integer ARow) { return GetCellProperties(ACol, ARow)->GetWordWrap(); }
+
+void TNeoStringGrid::SetWordWraps(Integer ACol, Integer ARow, bool Value) {
+  GetCellProperties(ACol, ARow)->SetWordWrap(Value);
+  RepaintCellProps(ACol, ARow, false);
+}
+
+void TNeoStringGrid::SetCellFont(Integer ACol, Integer ARow, TFont* Value) {
+  TCellProperties* props = GetCellProperties(ACol, ARow);
+  props->SetFontName(Value->GetName());
+  props->SetFontSize(Value->GetHeight());
+  props->SetFontStyle(Value->GetStyle());
+  props->SetFontColor(Value->GetColor());
+  RepaintCellProps(ACol, ARow, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rectangles of cells
+// ---------------------------------------------------------------------------------------------
+void TNeoStringGrid::SetFontStyle(const TGridRect& GridRect, TFontStyle AStyle, bool DoSet) {
+  ForEachCell(GridRect, [&](Integer c, Integer r) {
+    TFontStyles styles = GetFontStyles(c, r);
+    if (DoSet)
+      styles.Include(AStyle);
+    else
+      styles.Exclude(AStyle);
+    SetFontStyles(c, r, styles);
+  });
+}
+
+bool TNeoStringGrid::IsFontStyle(const TGridRect& GridRect, TFontStyle AStyle) {
+  return AllCells(GridRect, [&](Integer c, Integer r) { return GetFontStyles(c, r).Contains(AStyle); });
+}
+
+void TNeoStringGrid::SetCellColor(const TGridRect& GridRect, TColor AColor) {
+  ForEachCell(GridRect, [&](Integer c, Integer r) { SetColors(c, r, AColor); });
+}
+
+void TNeoStringGrid::SetCellTextColor(const TGridRect& GridRect, TColor AColor) {
+  ForEachCell(GridRect, [&](Integer c, Integer r) { SetFontColors(c, r, AColor); });
+}
+
+void TNeoStringGrid::SetCellFontName(const TGridRect& GridRect, const String& AFontName) {
+  ForEachCell(GridRect, [&](Integer c, Integer r) { SetFontNames(c, r, AFontName); });
+}
+
+void TNeoStringGrid::SetCellFontSize(const TGridRect& GridRect, Integer AFontSize) {
+  ForEachCell(GridRect, [&](Integer c, Integer r) { SetFontSizes(c, r, AFontSize); });
+}
+
+void TNeoStringGrid::SetAlignment(const TGridRect& GridRect, TAlignment AAlignment) {
+  ForEachCell(GridRect, [&](Integer c, Integer r) { SetAlignments(c, r, AAlignment); });
+}
+
+bool TNeoStringGrid::IsAlignment(const TGridRect& GridRect, TAlignment AAlignment) {
+  return AllCells(GridRect, [&](Integer c, Integer r) { return GetAlignments(c, r) == AAlignment; });
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Walks over rectangles of cells shared by the cell operations of this folder.
+#include "platform/ui/Grids.h"
+
+// Action(column, row) for every cell of R: rows outer, columns inner; nothing when Right < Left.
+template <class F>
+void ForEachCell(const TGridRect& R, F Action) {
+  for (Integer r = R.Top; r <= R.Bottom; ++r)
+    for (Integer c = R.Left; c <= R.Right; ++c) Action(c, r);
+}
+
+// True when Test(column, row) holds for every cell of R (so for an empty rectangle).
+template <class F>
+bool AllCells(const TGridRect& R, F Test) {
+  for (Integer r = R.Top; r <= R.Bottom; ++r)
+    for (Integer c = R.Left; c <= R.Right; ++c)
+      if (!Test(c, r)) return false;
+  return true;
+}

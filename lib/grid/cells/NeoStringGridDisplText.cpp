@@ -1,0 +1,32 @@
+// TNeoStringGrid: the display text of a cell (links in the text, the group count of a node row)
+// and the indent of node rows.
+#include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoStringGrid.h"
+#include "lib/gridutil/NeoGridUtilText.h"
+
+namespace {
+// Tried in this order; only the first one found is linked.
+constexpr const Char* UrlPrefixes[] = {u"HTTP://", u"WWW.", u"MAILTO:", u"HTTPS://", u"NNTP://", u"FILE://", u"FTP://"};
+}  // namespace
+
+void TNeoStringGrid::DoGetDisplText(Integer ACol, Integer ARow, String& Value) {
+  TBaseGrid::DoGetDisplText(ACol, ARow, Value);
+  if (FURLShowInText) {
+    for (const Char* prefix : UrlPrefixes) {
+      String linked;
+      if (!HtmlEscapeAndLink(Value, prefix, linked)) continue;
+      Value = linked;
+      break;
+    }
+  }
+  TGrouping* grouping = GetGrouping();
+  if (!grouping->GetShowGroupCount() || ACol != 1 || !IsNode(ARow)) return;
+  const Integer count = GetNodeSpan(ARow) - GetSubNodeCount(ARow) - 1;
+  const String& format = grouping->GetGroupCountFormat();
+  Value += format.empty() ? u" (" + IntToStr(count) + u")" : Format(format, {count});
+}
+
+Integer TNeoStringGrid::GetNodeIndent(Integer ARow) {
+  if (!HasNodes() || ARow < 0 || !HasCellProperties(GetNodeColumn(), ARow)) return 0;
+  return GetCellProperties(GetNodeColumn(), ARow)->GetNodeLevel() * CellNodeIndent();
+}
