@@ -21,6 +21,7 @@ public:
   Integer GetNodeSpan(Integer ARow) override { return ARow == NodeRow ? 5 : -1; }
   Integer GetSubNodeCount(Integer ARow) override { return ARow == NodeRow ? 1 : 0; }
   void SetNodeCount(Integer Count) { FNumNodes = Count; }
+  using TNeoStringGrid::SetDesigning;
 
   std::vector<Integer> FooterCalls;
   std::vector<String> HookSaw;
@@ -78,6 +79,13 @@ TEST_F(GridHeaders, RowHeaderListWritesTheHeaderColumn) {
   EXPECT_EQ(G->GetCells(0, 4), u"keep");
   G->GetRowHeaders()->Add(u"Two");
   EXPECT_EQ(G->GetCells(0, 2), u"Two");
+  // At design time setting the list clears the header column first.
+  G->SetDesigning(true, false);
+  G->SetRowHeaders(&rows);
+  G->SetDesigning(false, false);
+  EXPECT_EQ(G->GetCells(0, 4), u"");
+  EXPECT_EQ(G->GetCells(0, 2), u"");
+  EXPECT_EQ(G->GetCells(0, 1), u"One\rline");
   G->ClearRowHeaders();
   for (Integer r = 0; r < 6; ++r) EXPECT_EQ(G->GetCells(0, r), u"");
   G->SetLookupItems(&rows);
