@@ -1,10 +1,21 @@
 // TNeoStringGrid: per-cell properties (colours, font, alignment, word wrap) one cell at a time and
 // over rectangles of cells. Cells are addressed by real column and display row; a reader answers
 // the default of a cell without a properties object and creates none.
+#include <type_traits>
+
 #include "lib/grid/cells/NeoStringGridCellsInternal.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/rtl/Math.h"
 #include "platform/win/WinGdi.h"
+
+namespace {
+// A property of the cell's properties object, or Default when the cell has none (none is made).
+template <class R, class D, class V = std::remove_cvref_t<R>>
+V CellPropOr(TNeoStringGrid* Grid, Integer ACol, Integer ARow, const D& Default, R (TCellProperties::*Get)() const) {
+  if (!Grid->HasCellProperties(ACol, ARow)) return V(Default);
+  return (Grid->GetCellProperties(ACol, ARow)->*Get)();
+}
+}  // namespace
 
 void TNeoStringGrid::RepaintCellProps(Integer ACol, Integer ARow, bool Always) {
   if (Always || FUpdateCount == 0) RepaintCell(DisplColIndex(ACol), ARow);
@@ -14,7 +25,7 @@ void TNeoStringGrid::RepaintCellProps(Integer ACol, Integer ARow, bool Always) {
 // One cell
 // ---------------------------------------------------------------------------------------------
 TColor TNeoStringGrid::GetColors(Integer ACol, Integer ARow) {
-  return HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->GetBrushColor() : clNone;
+  return CellPropOr(this, ACol, ARow, clNone, &TCellProperties::GetBrushColor);
 }
 
 void TNeoStringGrid::SetColors(Integer ACol, Integer ARow, TColor Value) {
@@ -23,7 +34,7 @@ void TNeoStringGrid::SetColors(Integer ACol, Integer ARow, TColor Value) {
 }
 
 TColor TNeoStringGrid::GetColorsTo(Integer ACol, Integer ARow) {
-  return HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->GetBrushColorTo() : clNone;
+  return CellPropOr(this, ACol, ARow, clNone, &TCellProperties::GetBrushColorTo);
 }
 
 void TNeoStringGrid::SetColorsTo(Integer ACol, Integer ARow, TColor Value) {
@@ -32,7 +43,7 @@ void TNeoStringGrid::SetColorsTo(Integer ACol, Integer ARow, TColor Value) {
 }
 
 TCellGradientDirection TNeoStringGrid::GetGradientDir(Integer ACol, Integer ARow) {
-  return HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->GetGradientDirection() : GradientVertical;
+  return CellPropOr(this, ACol, ARow, GradientVertical, &TCellProperties::GetGradientDirection);
 }
 
 void TNeoStringGrid::SetGradientDir(Integer ACol, Integer ARow, TCellGradientDirection Value) {
@@ -41,7 +52,7 @@ void TNeoStringGrid::SetGradientDir(Integer ACol, Integer ARow, TCellGradientDir
 }
 
 TColor TNeoStringGrid::GetFontColors(Integer ACol, Integer ARow) {
-  return HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->GetFontColor() : clNone;
+  return CellPropOr(this, ACol, ARow, clNone, &TCellProperties::GetFontColor);
 }
 
 void TNeoStringGrid::SetFontColors(Integer ACol, Integer ARow, TColor Value) {
@@ -50,7 +61,7 @@ void TNeoStringGrid::SetFontColors(Integer ACol, Integer ARow, TColor Value) {
 }
 
 TFontStyles TNeoStringGrid::GetFontStyles(Integer ACol, Integer ARow) {
-  return HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->GetFontStyle() : TFontStyles{};
+  return CellPropOr(this, ACol, ARow, TFontStyles{}, &TCellProperties::GetFontStyle);
 }
 
 void TNeoStringGrid::SetFontStyles(Integer ACol, Integer ARow, TFontStyles Value) {
@@ -59,7 +70,7 @@ void TNeoStringGrid::SetFontStyles(Integer ACol, Integer ARow, TFontStyles Value
 }
 
 String TNeoStringGrid::GetFontNames(Integer ACol, Integer ARow) {
-  return HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->GetFontName() : GetFont()->GetName();
+  return CellPropOr(this, ACol, ARow, GetFont()->GetName(), &TCellProperties::GetFontName);
 }
 
 void TNeoStringGrid::SetFontNames(Integer ACol, Integer ARow, const String& Value) {
@@ -76,8 +87,7 @@ Integer PixelsPerInchOf(TNeoStringGrid* Grid) {
 }  // namespace
 
 Integer TNeoStringGrid::GetFontSizes(Integer ACol, Integer ARow) {
-  const Integer height =
-      HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->GetFontSize() : GetFont()->GetHeight();
+  const Integer height = CellPropOr(this, ACol, ARow, GetFont()->GetHeight(), &TCellProperties::GetFontSize);
   return MulDiv(-height, 72, PixelsPerInchOf(this));
 }
 
@@ -87,7 +97,7 @@ void TNeoStringGrid::SetFontSizes(Integer ACol, Integer ARow, Integer Value) {
 }
 
 TAlignment TNeoStringGrid::GetAlignments(Integer ACol, Integer ARow) {
-  return HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->GetAlignment() : taLeftJustify;
+  return CellPropOr(this, ACol, ARow, taLeftJustify, &TCellProperties::GetAlignment);
 }
 
 void TNeoStringGrid::SetAlignments(Integer ACol, Integer ARow, TAlignment Value) {
