@@ -987,6 +987,20 @@ public:
   std::unique_ptr<TStringList> DistinctValues(Integer ACol, bool CaseSensitive);
   // The text a cell is saved with (the import and export folder's work: the cell's text).
   virtual String SaveCell(Integer ACol, Integer ARow) { return GetCells(ACol, ARow); }
+  // ===== the binary cell stream (lib/grid/io) =====
+  // Writes the cells of Rect (display columns, rows; inclusive) with their properties and graphics
+  // at the stream's position. ENeoGridError, before any byte, when a cell beyond index 65,535 holds
+  // text or properties.
+  void SaveRectToBinStream(const TRect& Rect, TStream* Stream, bool SaveHidden);
+  void SaveToBinStream(TStream* Stream);
+  void SaveToBinFile(const String& FileName);
+  // Reads a stream and places its first cell at (Point.x, Point.y), the others at the same offset
+  // (a whole-grid stream at its own indexes, shifted by Point).
+  void LoadAtPointFromBinStream(TPoint Point, TStream* Stream);
+  void LoadFromBinStream(TStream* Stream);
+  void LoadFromBinFile(const String& FileName);
+  // Percent done while a binary stream is written or read; fires when the percentage changes.
+  std::function<void(TObject* Sender, SmallInt Progress)> OnFileProgress;
   // A column dragged to a list box.
   void OleColumnDragStart(Integer ACol, Integer AIndex, TCustomListBox* AList);
   Integer GetOleDragCol() const { return FOleDragCol; }

@@ -1,0 +1,77 @@
+#pragma once
+// The carriers of the binary cell stream: small components whose published properties are what the
+// grid stores per image. One of each lives for one save or load; each owns the object it publishes.
+// Reset gives a carrier a fresh object (or fresh fields), so that a property absent from the next
+// image reads as empty, 0 or nil.
+#include <memory>
+
+#include "lib/grid/cells/NeoCellGraphic.h"
+#include "lib/grid/core/NeoGridLists.h"
+#include "platform/rtl/StringLists.h"
+#include "platform/ui/Graphics.h"
+
+class TGridPropIO : public TComponent {
+  ZELK_CLASS(TGridPropIO, TComponent)
+public:
+  explicit TGridPropIO(TComponent* AOwner);
+  Integer FColCount = 0;
+  Integer FRowCount = 0;
+  String FColWidths;
+  String FRowHeights;
+  bool FFullGrid = false;
+  Integer FID = 0;
+};
+
+class TGridCellIO : public TComponent {
+  ZELK_CLASS(TGridCellIO, TComponent)
+public:
+  explicit TGridCellIO(TComponent* AOwner);
+  void Reset() {
+    FCol = FRow = 0;
+    FCell.clear();
+    FHasProp = false;
+  }
+  Word FCol = 0;
+  Word FRow = 0;
+  String FCell;
+  bool FHasProp = false;
+};
+
+class TGridCellPropIO : public TComponent {
+  ZELK_CLASS(TGridCellPropIO, TComponent)
+public:
+  // Properties for AGrid's cell (0, 0).
+  explicit TGridCellPropIO(TBaseGrid* AGrid);
+  TCellProperties* GetCellProperties() const { return FCellProperties.get(); }
+  bool FHasGraphic = false;
+
+private:
+  std::unique_ptr<TCellProperties> FCellProperties;
+};
+
+// The carriers that publish one owned object under one name.
+template <class TObj>
+class TGridObjectIO : public TComponent {
+public:
+  explicit TGridObjectIO(TComponent* AOwner) : TComponent(AOwner), FObject(std::make_unique<TObj>()) {}
+  TObj* GetObject() const { return FObject.get(); }
+  void Reset() { FObject = std::make_unique<TObj>(); }
+
+private:
+  std::unique_ptr<TObj> FObject;
+};
+
+#define NEO_GRID_OBJECT_IO(Carrier, TObj)                                    \
+  class Carrier : public TGridObjectIO<TObj> {                             \
+    ZELK_CLASS(Carrier, TComponent)                                        \
+  public:                                                                  \
+    explicit Carrier(TComponent* AOwner);                                  \
+  };
+
+NEO_GRID_OBJECT_IO(TGridGraphicIO, TBaseCellGraphic)
+NEO_GRID_OBJECT_IO(TGridBMPIO, TBitmap)
+NEO_GRID_OBJECT_IO(TGridIconIO, TIcon)
+NEO_GRID_OBJECT_IO(TGridPicIO, TPicture)
+NEO_GRID_OBJECT_IO(TGridFilePicIO, TFilePicture)
+NEO_GRID_OBJECT_IO(TGridSLIO, TStringList)
+#undef NEO_GRID_OBJECT_IO

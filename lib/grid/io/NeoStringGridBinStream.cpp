@@ -1,0 +1,426 @@
+// TNeoStringGrid: the binary cell stream. A stream is a row of component images, one per carrier:
+// the grid's counts and sizes, then per cell its text, its properties, its graphic and the graphic's
+// payload, each image written and read on its own by the binary component codec.
+#include <memory>
+#include <mutex>
+#include <type_traits>
+#include <utility>
+
+#include "lib/grid/io/NeoGridBinStream.h"
+#include "lib/gridutil/NeoGridUtilNumbers.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/BinaryFiler.h"
+#include "platform/ui/GraphicsRtti.h"
+
+namespace {
+
+void RegisterBinStreamRtti() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterGraphicsRtti();
+    RegisterCellGraphicRtti();
+    Publish<TGridPropIO>()
+        .Property(u"ColCount", &TGridPropIO::FColCount)
+        .Property(u"RowCount", &TGridPropIO::FRowCount)
+        .Property(u"ColWidths", &TGridPropIO::FColWidths)
+        .Property(u"RowHeights", &TGridPropIO::FRowHeights)
+        .Property(u"FullGrid", &TGridPropIO::FFullGrid)
+        .Property(u"ID", &TGridPropIO::FID);
+    Publish<TGridCellIO>()
+        .Property(u"Col", &TGridCellIO::FCol)
+        .Property(u"Row", &TGridCellIO::FRow)
+        .Property(u"Cell", &TGridCellIO::FCell)
+        .Property(u"HasProp", &TGridCellIO::FHasProp);
+    Publish<TGridCellPropIO>()
+        .Property(u"CellProperties", &TGridCellPropIO::GetCellProperties, nullptr)
+        .Property(u"HasGraphic", &TGridCellPropIO::FHasGraphic);
+    Publish<TGridGraphicIO>().Property(u"CellGraphic", &TGridGraphicIO::GetObject, nullptr);
+    Publish<TGridBMPIO>().Property(u"Bitmap", &TGridBMPIO::GetObject, nullptr);
+    Publish<TGridIconIO>().Property(u"Icon", &TGridIconIO::GetObject, nullptr);
+    Publish<TGridPicIO>().Property(u"Picture", &TGridPicIO::GetObject, nullptr);
+    Publish<TGridFilePicIO>().Property(u"Picture", &TGridFilePicIO::GetObject, nullptr);
+    Publish<TGridSLIO>().Property(u"Strings", &TGridSLIO::GetObject, nullptr);
+  });
+}
+
+// The largest index the 16-bit Col and Row of a cell image hold.
+constexpr Integer MaxStreamIndex = 65535;
+
+// Cell kinds whose object travels as a payload image after the graphic.
+bool HasPayload(TCellType Kind) {
+  switch (Kind) {
+    case ctBitmap:
+    case ctBitButton:
+    case ctIcon:
+    case ctRadio:
+    case ctImages:
+    case ctPicture:
+    case ctFilePicture:
+    case ctInterface: return true;
+    default: return false;
+  }
+}
+
+// Kinds whose object the stream leaves out when the grid made it itself (outside a workbook).
+bool IsCreatedPicture(TCellType Kind) {
+  return Kind == ctBitmap || Kind == ctIcon || Kind == ctRadio || Kind == ctImages || Kind == ctPicture ||
+         Kind == ctFilePicture || Kind == ctBitButton;
+}
+
+// Kinds that carry a comment in CellText (comment) and CellAngle (colour) beside their own type.
+// The payload kinds go with them, so that the payload image still follows its graphic; a bit
+// button keeps its caption in CellText and so cannot carry a comment.
+bool CarriesCommentInText(TCellType Kind) {
+  return Kind == ctImageList || Kind == ctImages || Kind == ctPicture ||
+         (HasPayload(Kind) && Kind != ctBitButton);
+}
+
+// The progress percentage: Position of Span, halves to even.
+SmallInt Percent(Integer Position, Integer Span) {
+  return static_cast<SmallInt>(Round(static_cast<Double>(Position) / Max(1, Span) * 100));
+}
+
+// Sizes in pixels joined by ",".
+template <class F>
+String JoinSizes(Integer First, Integer Last, F SizeOf) {
+  String text;
+  for (Integer i = First; i <= Last; ++i) {
+    if (i > First) text += u",";
+    text += IntToStr(SizeOf(i));
+  }
+  return text;
+}
+
+// The carriers of one save or load, owned by the grid for the call.
+struct TCarriers {
+  explicit TCarriers(TBaseGrid* Grid)
+      : Props(Grid), Cell(Grid), CellProp(Grid), Graphic(Grid), Bmp(Grid), Icon(Grid), Pic(Grid), FilePic(Grid),
+        Strings(Grid) {}
+  TGridPropIO Props;
+  TGridCellIO Cell;
+  TGridCellPropIO CellProp;
+  TGridGraphicIO Graphic;
+  TGridBMPIO Bmp;
+  TGridIconIO Icon;
+  TGridPicIO Pic;
+  TGridFilePicIO FilePic;
+  TGridSLIO Strings;
+};
+
+// Reads one image into a carrier and gives it back its empty name.
+void ReadImage(TStream* Stream, TComponent* Carrier) {
+  ReadComponent(Stream, Carrier);
+  Carrier->SetName(u"");
+}
+
+Integer PixelsPerInch(TNeoStringGrid* Grid) { return GetDeviceCaps(Grid->GetCanvas()->GetHandle(), LOGPIXELSY); }
+
+}  // namespace
+
+TGridPropIO::TGridPropIO(TComponent* AOwner) : TComponent(AOwner) { RegisterBinStreamRtti(); }
+TGridCellIO::TGridCellIO(TComponent* AOwner) : TComponent(AOwner) { RegisterBinStreamRtti(); }
+TGridCellPropIO::TGridCellPropIO(TBaseGrid* AGrid)
+    : TComponent(AGrid), FCellProperties(std::make_unique<TCellProperties>(AGrid, 0, 0)) {
+  RegisterBinStreamRtti();
+}
+TGridGraphicIO::TGridGraphicIO(TComponent* AOwner) : TGridObjectIO(AOwner) { RegisterBinStreamRtti(); }
+TGridBMPIO::TGridBMPIO(TComponent* AOwner) : TGridObjectIO(AOwner) { RegisterBinStreamRtti(); }
+TGridIconIO::TGridIconIO(TComponent* AOwner) : TGridObjectIO(AOwner) { RegisterBinStreamRtti(); }
+TGridPicIO::TGridPicIO(TComponent* AOwner) : TGridObjectIO(AOwner) { RegisterBinStreamRtti(); }
+TGridFilePicIO::TGridFilePicIO(TComponent* AOwner) : TGridObjectIO(AOwner) { RegisterBinStreamRtti(); }
+TGridSLIO::TGridSLIO(TComponent* AOwner) : TGridObjectIO(AOwner) { RegisterBinStreamRtti(); }
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+namespace {
+
+// The payload image of a cell graphic's own kind.
+void WritePayload(TStream* Stream, TCarriers& C, TBaseCellGraphic* Source) {
+  TObject* object = Source->GetCellBitmap();
+  switch (Source->GetCellType()) {
+    case ctBitmap:
+    case ctBitButton:
+    case ctInterface:
+      // An interfaced object has no bitmap form: its carrier goes out empty.
+      C.Bmp.Reset();
+      if (auto* bmp = dynamic_cast<TBitmap*>(object)) C.Bmp.GetObject()->Assign(bmp);
+      WriteComponent(Stream, &C.Bmp);
+      break;
+    case ctIcon:
+      C.Icon.Reset();
+      if (TIcon* icon = Source->GetCellIcon()) C.Icon.GetObject()->Assign(icon);
+      WriteComponent(Stream, &C.Icon);
+      break;
+    case ctRadio:
+    case ctImages:
+      C.Strings.Reset();
+      if (auto* list = dynamic_cast<TIntList*>(object)) C.Strings.GetObject()->SetCommaText(list->GetStrValue());
+      else if (auto* items = dynamic_cast<TStrings*>(object)) C.Strings.GetObject()->Assign(items);
+      WriteComponent(Stream, &C.Strings);
+      break;
+    case ctPicture:
+      C.Pic.Reset();
+      if (auto* picture = dynamic_cast<TPicture*>(object)) C.Pic.GetObject()->Assign(picture);
+      WriteComponent(Stream, &C.Pic);
+      break;
+    case ctFilePicture:
+      C.FilePic.Reset();
+      if (auto* picture = dynamic_cast<TFilePicture*>(object)) C.FilePic.GetObject()->Assign(picture);
+      WriteComponent(Stream, &C.FilePic);
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void TNeoStringGrid::SaveRectToBinStream(const TRect& Rect, TStream* Stream, bool SaveHidden) {
+  const Integer left = Rect.left, top = Rect.top, bottom = Rect.bottom;
+  const Integer right = Rect.right + (SaveHidden ? NumHiddenColumns() : 0);
+  auto realCol = [&](Integer c) { return SaveHidden ? c : DisplToRealCol(c); };
+
+  // Indexes beyond 16 bits would wrap onto other cells: refuse a rectangle that holds anything
+  // there, and leave its empty cells there out of the stream.
+  for (Integer r = top; r <= bottom; ++r)
+    for (Integer c = left; c <= right; ++c) {
+      if (c <= MaxStreamIndex && r <= MaxStreamIndex) continue;
+      if (!SaveCell(realCol(c), r).empty() || HasCellProperties(realCol(c), r))
+        throw ENeoGridError(Format(u"Cell (%d, %d) lies beyond index 65535 of the binary cell stream", {c, r}));
+    }
+
+  TCarriers carriers(this);
+  TGridPropIO& props = carriers.Props;
+  props.FRowCount = bottom - top + 1;
+  props.FColCount = Rect.right - left + 1 + (SaveHidden ? NumHiddenColumns() : 0);
+  props.FColWidths = JoinSizes(left, right, [this](Integer i) { return GetColWidths(i); });
+  props.FRowHeights = JoinSizes(top, bottom, [this](Integer i) { return GetRowHeights(i); });
+  if (GetSaveFixedCells())
+    props.FFullGrid = props.FRowCount == GetRowCount() && props.FColCount == GetColCount();
+  else
+    props.FFullGrid = props.FRowCount == GetRowCount() - GetFixedRows() &&
+                      props.FColCount == GetColCount() - GetFixedCols();
+  props.FID = static_cast<Integer>(reinterpret_cast<NativeInt>(GetHandle()));
+  WriteComponent(Stream, &props);
+
+  const Integer dpi = PixelsPerInch(this);
+  const bool rows = bottom > top;
+  if (rows) ExportNotification(esExportStart, top);
+  Integer lastProgress = -1;
+  for (Integer r = top; r <= bottom; ++r) {
+    if (rows) ExportNotification(esExportNextRow, r);
+    for (Integer c = left; c <= right; ++c) {
+      if (c > MaxStreamIndex || r > MaxStreamIndex) continue;
+      const Integer rc = realCol(c);
+      TGridCellIO& cell = carriers.Cell;
+      cell.FCol = static_cast<Word>(c);
+      cell.FRow = static_cast<Word>(r);
+      cell.FCell = FInWorkbook ? SaveCell(rc, r) : ToInvariantNumberText(SaveCell(rc, r));
+      cell.FHasProp = HasCellProperties(rc, r);
+      WriteComponent(Stream, &cell);
+      if (!cell.FHasProp) continue;
+
+      TCellProperties* source = GetCellProperties(rc, r);
+      TCellGraphic* graphic = GetCellGraphic(rc, r);
+      const TCellType kind = graphic ? graphic->GetCellType() : ctEmpty;
+      TGridCellPropIO& cellProp = carriers.CellProp;
+      cellProp.GetCellProperties()->Assign(source);
+      cellProp.GetCellProperties()->SetFontSize(-MulDiv(source->GetFontSize(), 72, dpi));
+      cellProp.FHasGraphic = graphic && kind != ctEmpty &&
+                             (FInWorkbook || !IsCreatedPicture(kind) || !graphic->GetCellCreated());
+      WriteComponent(Stream, &cellProp);
+      if (!cellProp.FHasGraphic) continue;
+
+      TBaseCellGraphic* copy = carriers.Graphic.GetObject();
+      copy->SetCellText(u"");
+      copy->Assign(graphic);
+      if (!graphic->GetCellComment().empty()) {
+        if (CarriesCommentInText(kind)) {
+          copy->SetCellText(graphic->GetCellComment());
+          copy->SetCellAngle(static_cast<Integer>(graphic->GetCommentColor()));
+        } else if (kind != ctBitButton) {
+          copy->SetCellType(ctComment);
+          copy->SetCellText(graphic->GetCellComment());
+          copy->SetCellIndex(static_cast<Integer>(graphic->GetCommentColor()));
+        }
+      }
+      WriteComponent(Stream, &carriers.Graphic);
+      WritePayload(Stream, carriers, graphic);
+    }
+    if (OnFileProgress) {
+      const SmallInt p = Percent(r, bottom - top);
+      if (p != lastProgress) OnFileProgress(this, p);
+      lastProgress = p;
+    }
+  }
+  if (rows) ExportNotification(esExportDone, -1);
+}
+
+void TNeoStringGrid::SaveToBinStream(TStream* Stream) {
+  SaveRectToBinStream(TRect{SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()}, Stream, GetSaveHiddenCells());
+}
+
+void TNeoStringGrid::SaveToBinFile(const String& FileName) {
+  TMemoryStream stream;
+  SaveToBinStream(&stream);
+  stream.SaveToFile(FileName);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+namespace {
+
+// The comment a read graphic carries, taken out of the fields that carried it: a ctComment graphic
+// is a plain cell's comment; the other carrying kinds keep their text.
+std::pair<String, TColor> UnfoldComment(TBaseCellGraphic* Read) {
+  const TCellType kind = Read->GetCellType();
+  if (kind == ctComment) {
+    std::pair<String, TColor> comment{Read->GetCellText(), static_cast<TColor>(Read->GetCellIndex())};
+    Read->SetCellType(ctNone);
+    Read->SetCellText(u"");
+    return comment;
+  }
+  const bool always = kind == ctImageList || kind == ctImages || kind == ctPicture;
+  if (always || (CarriesCommentInText(kind) && !Read->GetCellText().empty()))
+    return {Read->GetCellText(), static_cast<TColor>(Read->GetCellAngle())};
+  return {u"", 0};
+}
+
+// Reads the payload image of a kind and gives back a new object copied from it (nil for kinds
+// without an object).
+std::unique_ptr<TObject> ReadPayload(TStream* Stream, TCarriers& C, TCellType Kind, Integer Col, Integer Row) {
+  auto copyOf = [Stream](auto& Carrier) {
+    using TObj = std::remove_pointer_t<decltype(Carrier.GetObject())>;
+    Carrier.Reset();
+    ReadImage(Stream, &Carrier);
+    auto object = std::make_unique<TObj>();
+    object->Assign(Carrier.GetObject());
+    return object;
+  };
+  switch (Kind) {
+    case ctBitmap:
+    case ctBitButton: return copyOf(C.Bmp);
+    case ctInterface:
+      // The interfaced object is the caller's: the image is passed over and the cell gets none.
+      C.Bmp.Reset();
+      ReadImage(Stream, &C.Bmp);
+      return nullptr;
+    case ctIcon: return copyOf(C.Icon);
+    case ctRadio: return copyOf(C.Strings);
+    case ctImages: {
+      C.Strings.Reset();
+      ReadImage(Stream, &C.Strings);
+      auto list = std::make_unique<TIntList>(Col, Row);
+      list->SetStrValue(C.Strings.GetObject()->GetCommaText());
+      return list;
+    }
+    case ctPicture: return copyOf(C.Pic);
+    case ctFilePicture: return copyOf(C.FilePic);
+    default: return nullptr;
+  }
+}
+
+// Hands a loaded object to the graphic, which owns it from now on.
+void GivePayload(TCellGraphic* Graphic, std::unique_ptr<TObject> Payload) {
+  if (!Payload) return;
+  Graphic->SetCellCreated(true);
+  if (auto* icon = dynamic_cast<TIcon*>(Payload.get())) {
+    Graphic->SetCellIcon(icon);
+    Payload.release();
+    return;
+  }
+  Graphic->SetCellBitmap(Payload.release());
+}
+
+// Parses item Index of a comma list of sizes.
+Integer SizeAt(TStringList& Sizes, Integer Index) { return StrToInt(Sizes.GetStrings(Index)); }
+
+}  // namespace
+
+void TNeoStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream) {
+  TCarriers carriers(this);
+  ReadImage(Stream, &carriers.Props);
+  const TGridPropIO& props = carriers.Props;
+  if (props.FFullGrid) {
+    ClearRect(0, 0, GetColCount() - 1, GetRowCount() - 1);
+    SetRowCount(props.FRowCount);
+    SetColCount(props.FColCount);
+    TStringList widths, heights;
+    widths.SetCommaText(props.FColWidths);
+    heights.SetCommaText(props.FRowHeights);
+    for (Integer i = 0; i < props.FColCount; ++i) SetColWidths(i, SizeAt(widths, i));
+    for (Integer i = 0; i < props.FRowCount; ++i) SetRowHeights(i, SizeAt(heights, i));
+  }
+
+  const Integer dpi = PixelsPerInch(this);
+  Integer originCol = 0, originRow = 0, lastRow = -1, lastProgress = -1;
+  bool first = true;
+  while (Stream->GetPosition() < Stream->GetSize() - 1) {
+    TGridCellIO& cell = carriers.Cell;
+    cell.Reset();
+    ReadImage(Stream, &cell);
+    if (first && !props.FFullGrid) {
+      originCol = cell.FCol;
+      originRow = cell.FRow;
+    }
+    first = false;
+    const Integer col = Point.x + cell.FCol - originCol;
+    const Integer row = Point.y + cell.FRow - originRow;
+    DoLoadCell(col, row, FInWorkbook ? cell.FCell : ToLocaleNumberText(cell.FCell));
+    if (row != lastRow && OnFileProgress) {
+      const SmallInt p = Percent(row, GetRowCount());
+      if (p != lastProgress) OnFileProgress(this, p);
+      lastProgress = p;
+    }
+    lastRow = row;
+    if (!cell.FHasProp) continue;
+
+    TGridCellPropIO& cellProp = carriers.CellProp;
+    TCellProperties* target = GetCellProperties(col, row);
+    TCellProperties* carried = cellProp.GetCellProperties();
+    carried->Assign(target);
+    cellProp.FHasGraphic = false;
+    ReadImage(Stream, &cellProp);
+    carried->SetOwnerCol(col);
+    carried->SetOwnerRow(row);
+    carried->SetFontSize(-MulDiv(carried->GetFontSize(), dpi, 72));
+    target->Assign(carried);
+    if (!cellProp.FHasGraphic) continue;
+
+    carriers.Graphic.Reset();
+    ReadImage(Stream, &carriers.Graphic);
+    TBaseCellGraphic* read = carriers.Graphic.GetObject();
+    const auto [comment, commentColor] = UnfoldComment(read);
+    std::unique_ptr<TObject> payload = ReadPayload(Stream, carriers, read->GetCellType(), col, row);
+    TCellGraphic* graphic = CreateCellGraphic(col, row);
+    if (!graphic) continue;
+    graphic->Assign(read);
+    graphic->SetCellComment(comment);
+    graphic->SetCommentColor(commentColor);
+    if (auto* list = dynamic_cast<TIntList*>(payload.get()))
+      list->OnChange = [this](TObject*, Integer C, Integer R) { ShowCellGraphic(C, R); };
+    GivePayload(graphic, std::move(payload));
+    if (graphic->GetCellType() == ctScrollbar && graphic->GetCellBoolean()) CellTextChanged(col, row);
+  }
+}
+
+void TNeoStringGrid::LoadFromBinStream(TStream* Stream) {
+  LoadAtPointFromBinStream(TPoint{0, 0}, Stream);
+  const Integer nodeCol = GetNodeColumn();
+  Integer nodes = 0;
+  for (Integer r = GetFixedRows(); r < GetRowCount(); ++r) {
+    TCellGraphic* g = GetCellGraphic(nodeCol, r);
+    if (g && g->GetCellType() == ctNode) nodes = r - GetFixedRows() + 1;
+  }
+  FNumNodes = nodes;
+  if (nodes > 0) RepaintCol(0);
+}
+
+void TNeoStringGrid::LoadFromBinFile(const String& FileName) {
+  TMemoryStream stream;
+  stream.LoadFromFile(FileName);
+  LoadFromBinStream(&stream);
+  UpdateFooterAll();
+}
