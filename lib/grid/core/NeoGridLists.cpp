@@ -28,13 +28,15 @@ void RegisterNeoGridListsRtti() {
   std::call_once(once, [] {
     Publish<TFilePicture>()
         .Property(u"Filename", &TFilePicture::GetFilename, &TFilePicture::SetFilename)
-        .Property(u"Width", &TFilePicture::GetWidth, nullptr)
-        .Property(u"Height", &TFilePicture::GetHeight, nullptr);
+        .Property(u"Width", &TFilePicture::GetWidth, nullptr).Stored(false)
+        .Property(u"Height", &TFilePicture::GetHeight, nullptr).Stored(false);
     RegisterNeoStringGridCheckRtti();
   });
 }
 
 }  // namespace
+
+TFilePicture::TFilePicture() { RegisterNeoGridListsRtti(); }
 
 // ---------------------------------------------------------------------------------------------
 // TIntList

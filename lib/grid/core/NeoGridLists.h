@@ -160,7 +160,8 @@ protected:
 class TFilePicture : public TPersistent {
   ZELK_CLASS(TFilePicture, TPersistent)
 public:
-  TFilePicture() = default;
+  // Publishes the picture's properties on first use.
+  TFilePicture();
 
   const String& GetFilename() const { return FFilename; }
   // Stores the name and, when the file exists, measures the picture in it; a file that cannot be

@@ -140,4 +140,140 @@ TEST_F(BinStream, OneCellStreamIsTheDerivedBytes) {
   EXPECT_EQ(StreamBytes(stream), want);
 }
 
+
+String IconFixture() {
+  const std::string data = ZELK_TEST_DATA;
+  return UTF8ToString(data.substr(0, data.rfind("/lib/grid/")) + "/platform/ui/tests/data/alpha-icon.ico");
+}
+
+// A bitmap whose every pixel differs from its neighbours.
+void PaintPattern(TBitmap& Bitmap) {
+  Bitmap.SetSize(5, 4);
+  for (Integer y = 0; y < 4; ++y)
+    for (Integer x = 0; x < 5; ++x) Bitmap.GetCanvas()->SetPixels(x, y, static_cast<TColor>(RGB(x * 50, y * 60, 200)));
+}
+
+void ExpectSamePixels(TBitmap* Want, TBitmap* Got) {
+  ASSERT_NE(Got, nullptr);
+  ASSERT_EQ(Got->GetWidth(), Want->GetWidth());
+  ASSERT_EQ(Got->GetHeight(), Want->GetHeight());
+  for (Integer y = 0; y < Want->GetHeight(); ++y)
+    for (Integer x = 0; x < Want->GetWidth(); ++x)
+      EXPECT_EQ(Got->GetCanvas()->GetPixels(x, y), Want->GetCanvas()->GetPixels(x, y)) << x << "," << y;
+}
+
+TBytes SavedBytes(TGraphic* Graphic) {
+  TBytesStream stream;
+  Graphic->SaveToStream(&stream);
+  return stream.GetBytes();
+}
+
+// Every carried kind in one 6 x 6 grid, saved under a comma locale at 96 dpi and loaded into a
+// smaller grid under a point locale. The bitmap cell carries a comment and is followed by more
+// cells: each of them must still come back.
+TEST_F(BinStream, WholeGridRoundTripsEveryCarriedKind) {
+  MakeGrid({.ColCount = 6, .RowCount = 6, .ColWidth = 40, .RowHeight = 18});
+  TNotedGrid* H = AddGrid({.Bounds = {0, 260, 200, 300}, .ColCount = 3, .RowCount = 3});
+  TCustomImageList images(Form);
+  images.SetSize(8, 8);
+  TBitmap strip;
+  strip.SetSize(80, 8);
+  images.Add(&strip, nullptr);
+  G->SetGridImages(&images);
+  H->SetGridImages(&images);
+  G->SetSaveFixedCells(true);
+  ShowGrid();
+  G->SetColWidths(2, 77);
+  G->SetRowHeights(3, 31);
+  UseLocale(u',', u'.');
+
+  for (Integer r = 0; r < 6; ++r)
+    for (Integer c = 0; c < 6; ++c) G->SetCells(c, r, Format(u"r%dc%d", {r, c}));
+  G->SetCells(2, 4, u"1.234,5");
+  G->MergeCells(1, 1, 2, 2);
+  G->AddColorComment(4, 1, u"plain note", clRed);
+  TBitmap bmp;
+  PaintPattern(bmp);
+  G->AddBitmap(5, 1, &bmp, false, haLeft, vaTop);
+  G->AddColorComment(5, 1, u"bitmap note", clBlue);
+  TIcon icon;
+  icon.LoadFromFile(IconFixture());
+  G->AddIcon(1, 3, &icon, haCenter, vaCenter);
+  TPicture picture;
+  picture.Assign(&bmp);
+  G->AddPicture(2, 3, &picture, false, noStretch, 2, haLeft, vaTop);
+  const String bmpFile = UTF8ToString(std::string(ZELK_TEST_OUTPUT) + "/binstream-filepicture.bmp");
+  bmp.SaveToFile(bmpFile);
+  TFilePicture filePicture;
+  filePicture.SetFilename(bmpFile);
+  G->AddFilePicture(3, 3, &filePicture, false, noStretch, 0, haLeft, vaTop);
+  G->AddImageIdx(4, 3, 7, haLeft, vaTop);
+  G->AddColorComment(4, 3, u"image note", clGreen);
+  G->GetCellProperties(5, 3)->SetFontSize(-11);
+  G->GetCellProperties(1, 4)->SetFontSize(-16);
+  G->SetColors(3, 4, 0x00123456);
+  G->SetFontStyles(3, 4, TFontStyles{fsItalic, fsUnderline});
+
+  TBytesStream stream;
+  G->SaveToBinStream(&stream);
+  UseLocale(u'.', u',');
+  stream.SetPosition(0);
+  H->LoadFromBinStream(&stream);
+
+  ASSERT_EQ(H->GetColCount(), 6);
+  ASSERT_EQ(H->GetRowCount(), 6);
+  EXPECT_EQ(H->GetColWidths(2), 77);
+  EXPECT_EQ(H->GetRowHeights(3), 31);
+  for (Integer r = 0; r < 6; ++r)
+    for (Integer c = 0; c < 6; ++c) {
+      const String want = c == 2 && r == 4 ? String(u"1234.5") : Format(u"r%dc%d", {r, c});
+      EXPECT_EQ(H->GetCells(c, r), want) << c << "," << r;
+    }
+  EXPECT_EQ(H->GetCellProperties(1, 1)->GetCellSpanX(), 1);
+  EXPECT_EQ(H->GetCellProperties(1, 1)->GetCellSpanY(), 1);
+  EXPECT_EQ(H->GetCellProperties(2, 2)->GetIsBaseCell(), G->GetCellProperties(2, 2)->GetIsBaseCell());
+
+  TCellGraphic* plain = H->GetCellGraphic(4, 1);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->GetCellType(), ctNone);
+  EXPECT_EQ(plain->GetCellComment(), u"plain note");
+  EXPECT_EQ(plain->GetCommentColor(), clRed);
+  EXPECT_EQ(plain->GetCellText(), u"");
+
+  TCellGraphic* bitmapCell = H->GetCellGraphic(5, 1);
+  ASSERT_NE(bitmapCell, nullptr);
+  EXPECT_EQ(bitmapCell->GetCellType(), ctBitmap);
+  EXPECT_EQ(bitmapCell->GetCellComment(), u"bitmap note");
+  EXPECT_EQ(bitmapCell->GetCommentColor(), clBlue);
+  ExpectSamePixels(&bmp, H->GetBitmap(5, 1));
+
+  TCellGraphic* iconCell = H->GetCellGraphic(1, 3);
+  ASSERT_NE(iconCell, nullptr);
+  EXPECT_EQ(iconCell->GetCellType(), ctIcon);
+  EXPECT_EQ(iconCell->GetCellHAlign(), haCenter);
+  ASSERT_NE(iconCell->GetCellIcon(), nullptr);
+  EXPECT_EQ(SavedBytes(iconCell->GetCellIcon()), SavedBytes(&icon));
+
+  TPicture* loadedPicture = H->GetPicture(2, 3);
+  ASSERT_NE(loadedPicture, nullptr);
+  ExpectSamePixels(&bmp, dynamic_cast<TBitmap*>(loadedPicture->GetGraphic()));
+  EXPECT_EQ(H->GetCellGraphic(2, 3)->GetCellIndex(), G->GetCellGraphic(2, 3)->GetCellIndex());
+
+  TFilePicture* loadedFile = H->GetFilePicture(3, 3);
+  ASSERT_NE(loadedFile, nullptr);
+  EXPECT_EQ(loadedFile->GetFilename(), bmpFile);
+  EXPECT_EQ(loadedFile->GetWidth(), 5);
+
+  Integer idx = -1;
+  ASSERT_TRUE(H->GetImageIdx(4, 3, idx));
+  EXPECT_EQ(idx, 7);
+  EXPECT_EQ(H->GetComment(4, 3), u"image note");
+  EXPECT_EQ(H->GetCellGraphic(4, 3)->GetCommentColor(), clGreen);
+
+  EXPECT_EQ(H->GetCellProperties(5, 3)->GetFontSize(), -11);
+  EXPECT_EQ(H->GetCellProperties(1, 4)->GetFontSize(), -16);
+  EXPECT_EQ(H->GetColors(3, 4), static_cast<TColor>(0x00123456));
+  EXPECT_EQ(H->GetFontStyles(3, 4), (TFontStyles{fsItalic, fsUnderline}));
+}
+
 }  // namespace bin_stream_test
