@@ -249,7 +249,8 @@ void TNeoStringGrid::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
       WritePayload(Stream, carriers, graphic);
     }
     if (OnFileProgress) {
-      const SmallInt p = Percent(r, bottom - top);
+      // Counted from the rectangle's top, so that a rectangle below row 0 ends at 100.
+      const SmallInt p = Percent(r - top, bottom - top);
       if (p != lastProgress) OnFileProgress(this, p);
       lastProgress = p;
     }

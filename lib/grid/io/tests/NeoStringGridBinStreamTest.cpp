@@ -276,4 +276,187 @@ TEST_F(BinStream, WholeGridRoundTripsEveryCarriedKind) {
   EXPECT_EQ(H->GetFontStyles(3, 4), (TFontStyles{fsItalic, fsUnderline}));
 }
 
+
+// The cell images of a stream: the grid's image is read and passed over.
+std::vector<std::pair<Integer, String>> StoredRowsAndTexts(TBytesStream& Stream) {
+  Stream.SetPosition(0);
+  TGridPropIO props(nullptr);
+  ReadComponent(&Stream, &props);
+  std::vector<std::pair<Integer, String>> cells;
+  TGridCellIO cell(nullptr);
+  TGridCellPropIO cellProp(nullptr);
+  while (Stream.GetPosition() < Stream.GetSize()) {
+    cell.Reset();
+    ReadComponent(&Stream, &cell);
+    cells.push_back({cell.FRow, cell.FCell});
+    if (cell.FHasProp) ReadComponent(&Stream, &cellProp);
+  }
+  return cells;
+}
+
+TEST_F(BinStream, NotificationsAndProgressFollowTheRectangleHeight) {
+  MakeGrid({.ColCount = 3, .RowCount = 6});
+  ShowGrid();
+  using E = TNeoStringGrid::TGridExportState;
+  const struct {
+    Integer Top, Bottom;
+    std::vector<std::pair<E, Integer>> Notes;
+    std::vector<SmallInt> Progress;   // Round((r - top) / Max(1, bottom - top) x 100), changes only
+  } cases[] = {
+      {2, 2, {}, {0}},
+      {1, 3,
+       {{TNeoStringGrid::esExportStart, 1}, {TNeoStringGrid::esExportNextRow, 1},
+        {TNeoStringGrid::esExportNextRow, 2}, {TNeoStringGrid::esExportNextRow, 3}, {TNeoStringGrid::esExportDone, -1}},
+       {0, 50, 100}},
+      {0, 4,
+       {{TNeoStringGrid::esExportStart, 0}, {TNeoStringGrid::esExportNextRow, 0}, {TNeoStringGrid::esExportNextRow, 1},
+        {TNeoStringGrid::esExportNextRow, 2}, {TNeoStringGrid::esExportNextRow, 3}, {TNeoStringGrid::esExportNextRow, 4},
+        {TNeoStringGrid::esExportDone, -1}},
+       {0, 25, 50, 75, 100}},
+  };
+  for (const auto& c : cases) {
+    G->Notes.clear();
+    std::vector<SmallInt> progress;
+    G->OnFileProgress = [&](TObject*, SmallInt P) { progress.push_back(P); };
+    TBytesStream stream;
+    G->SaveRectToBinStream(TRect{0, c.Top, 1, c.Bottom}, &stream, false);
+    EXPECT_EQ(G->Notes, c.Notes) << c.Top << ".." << c.Bottom;
+    EXPECT_EQ(progress, c.Progress) << c.Top << ".." << c.Bottom;
+  }
+}
+
+// An empty cell without properties is its indexes and HasProp only; a cell beyond index 65,535
+// with text is refused before a byte is written, while empty cells there are left out.
+TEST_F(BinStream, EmptyCellsAndIndexesBeyondSixteenBits) {
+  MakeGrid({.ColCount = 2, .RowCount = 70002});
+  ShowGrid();
+  TBytesStream one;
+  G->SaveRectToBinStream(TRect{1, 3, 1, 3}, &one, false);
+  TGridPropIO props(nullptr);
+  one.SetPosition(0);
+  ReadComponent(&one, &props);
+  std::vector<Byte> want;
+  Put(want, {Ascii("TPF0"), Short("TGridCellIO"), {0}, Short("Col"), {2, 1}, Short("Row"), {2, 3},
+             Short("HasProp"), {8}, {0, 0}});
+  const auto all = StreamBytes(one);
+  EXPECT_EQ(std::vector<Byte>(all.begin() + one.GetPosition(), all.end()), want);
+
+  G->SetCells(0, 65535, u"last");
+  TBytesStream edge;
+  G->SaveRectToBinStream(TRect{0, 65534, 1, 70001}, &edge, false);
+  const auto stored = StoredRowsAndTexts(edge);
+  ASSERT_EQ(stored.size(), 4u);   // rows 65534 and 65535, two columns each
+  EXPECT_EQ(stored[2], (std::pair<Integer, String>{65535, u"last"}));
+
+  G->SetCells(1, 70000, u"far");
+  TBytesStream refused;
+  try {
+    G->SaveRectToBinStream(TRect{0, 65534, 1, 70001}, &refused, false);
+    ADD_FAILURE() << "a cell at row 70000 was written";
+  } catch (ENeoGridError& e) {
+    EXPECT_NE(e.GetMessage().find(u"(1, 70000)"), String::npos) << UTF8Encode(e.GetMessage());
+  }
+  EXPECT_EQ(refused.GetSize(), 0);
+}
+
+// Number texts are stored with "." decimals and loaded with the reader's separator.
+TEST_F(BinStream, NumberTextsAcrossLocales) {
+  MakeGrid({.ColCount = 3, .RowCount = 3});
+  ShowGrid();
+  const struct {
+    Char WriterDecimal, WriterThousand;
+    const Char* Text;
+    const Char* Stored;
+    Char ReaderDecimal, ReaderThousand;
+    const Char* Loaded;
+  } cases[] = {
+      {u',', u'.', u"1.234,5", u"1234.5", u',', u'.', u"1234,5"},
+      {u',', u'.', u"1.234,5", u"1234.5", u'.', u',', u"1234.5"},
+      {u'.', u',', u"1,234.5", u"1234.5", u',', u'.', u"1234,5"},
+      {u',', u'.', u"-7", u"-7", u'.', u',', u"-7"},
+      {u',', u'.', u"3,5 kg", u"3,5 kg", u'.', u',', u"3,5 kg"},
+  };
+  for (const auto& c : cases) {
+    UseLocale(c.WriterDecimal, c.WriterThousand);
+    G->SetCells(1, 1, c.Text);
+    TBytesStream stream;
+    G->SaveRectToBinStream(TRect{1, 1, 1, 1}, &stream, false);
+    EXPECT_EQ(StoredRowsAndTexts(stream).at(0).second, c.Stored) << UTF8Encode(c.Text);
+    UseLocale(c.ReaderDecimal, c.ReaderThousand);
+    stream.SetPosition(0);
+    G->LoadAtPointFromBinStream(TPoint{2, 2}, &stream);
+    EXPECT_EQ(G->GetCells(2, 2), c.Loaded) << UTF8Encode(c.Text);
+  }
+}
+
+// Font heights travel as points at the writer's resolution and come back at the reader's; each
+// grid takes the resolution of the screen when its window is made.
+TEST_F(BinStream, FontSizesAcrossResolutions) {
+  MakeGrid({.ColCount = 3, .RowCount = 3});
+  ShowGrid();
+  auto gridAt = [this](Integer Dpi) {
+    Headless::SetDpi(Dpi);
+    TNotedGrid* grid = AddGrid({.Bounds = {0, 0, 100, 100}, .ColCount = 3, .RowCount = 3});
+    grid->GetHandle();
+    EXPECT_EQ(GetDeviceCaps(grid->GetCanvas()->GetHandle(), LOGPIXELSY), Dpi);
+    return grid;
+  };
+  const struct {
+    Integer Height, WriteDpi, Points, ReadDpi, Loaded;
+  } cases[] = {
+      {-11, 96, 8, 96, -11},
+      {-11, 96, 8, 120, -13},
+      {-16, 96, 12, 120, -20},
+      {-20, 120, 12, 96, -16},
+  };
+  for (const auto& c : cases) {
+    TNotedGrid* writer = gridAt(c.WriteDpi);
+    writer->GetCellProperties(1, 1)->SetFontSize(c.Height);
+    TBytesStream stream;
+    writer->SaveRectToBinStream(TRect{1, 1, 1, 1}, &stream, false);
+    stream.SetPosition(0);
+    TGridPropIO props(nullptr);
+    TGridCellIO cell(nullptr);
+    TGridCellPropIO cellProp(G);
+    ReadComponent(&stream, &props);
+    ReadComponent(&stream, &cell);
+    ReadComponent(&stream, &cellProp);
+    EXPECT_EQ(cellProp.GetCellProperties()->GetFontSize(), c.Points) << c.Height;
+    TNotedGrid* reader = gridAt(c.ReadDpi);
+    stream.SetPosition(0);
+    reader->LoadAtPointFromBinStream(TPoint{2, 2}, &stream);
+    EXPECT_EQ(reader->GetCellProperties(2, 2)->GetFontSize(), c.Loaded) << c.Height;
+  }
+}
+
+// A part of a grid lands with its first cell at the point, whatever its stored indexes; one
+// trailing byte is ignored; a cut image raises the read error and keeps the cells before it.
+TEST_F(BinStream, LoadAtPointTrailingByteAndCutStream) {
+  MakeGrid({.ColCount = 10, .RowCount = 10});
+  ShowGrid();
+  G->SetCells(3, 4, u"a");
+  G->SetCells(4, 4, u"b");
+  G->SetCells(3, 5, u"c");
+  G->SetColors(4, 5, clYellow);
+  TBytesStream stream;
+  G->SaveRectToBinStream(TRect{3, 4, 4, 5}, &stream, false);
+  const Byte extra = 0x5A;
+  stream.SetPosition(stream.GetSize());
+  stream.WriteBuffer(&extra, 1);
+  stream.SetPosition(0);
+  G->LoadAtPointFromBinStream(TPoint{5, 7}, &stream);
+  EXPECT_EQ(G->GetCells(5, 7), u"a");
+  EXPECT_EQ(G->GetCells(6, 7), u"b");
+  EXPECT_EQ(G->GetCells(5, 8), u"c");
+  EXPECT_EQ(G->GetColors(6, 8), clYellow);
+
+  const auto bytes = StreamBytes(stream);
+  TBytesStream cut(TBytes(bytes.begin(), bytes.end() - 6));
+  G->SetCells(1, 1, u"");
+  G->SetCells(2, 1, u"");
+  EXPECT_THROW(G->LoadAtPointFromBinStream(TPoint{1, 1}, &cut), EReadError);
+  EXPECT_EQ(G->GetCells(1, 1), u"a");
+  EXPECT_EQ(G->GetCells(2, 1), u"b");
+}
+
 }  // namespace bin_stream_test
