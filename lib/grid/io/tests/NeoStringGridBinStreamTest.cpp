@@ -459,4 +459,69 @@ TEST_F(BinStream, LoadAtPointTrailingByteAndCutStream) {
   EXPECT_EQ(G->GetCells(2, 1), u"b");
 }
 
+
+// A comment on a cell with a payload keeps the payload's kind and image; the cells after it load
+// as they were saved.
+TEST_F(BinStream, CommentsOnPayloadCellsKeepTheStreamReadable) {
+  MakeGrid({.ColCount = 4, .RowCount = 3});
+  TNotedGrid* H = AddGrid({.Bounds = {0, 260, 200, 300}, .ColCount = 4, .RowCount = 3});
+  ShowGrid();
+  TIcon icon;
+  icon.LoadFromFile(IconFixture());
+  TFilePicture filePicture;
+  filePicture.SetFilename(IconFixture());
+  TBitmap bmp;
+  PaintPattern(bmp);
+  const struct {
+    TCellType Kind;
+    std::function<void(Integer, Integer)> Add;
+  } cases[] = {
+      {ctIcon, [&](Integer C, Integer R) { G->AddIcon(C, R, &icon, haLeft, vaTop); }},
+      {ctFilePicture,
+       [&](Integer C, Integer R) { G->AddFilePicture(C, R, &filePicture, false, noStretch, 0, haLeft, vaTop); }},
+      {ctBitmap, [&](Integer C, Integer R) { G->AddBitmap(C, R, &bmp, false, haLeft, vaTop); }},
+  };
+  for (const auto& c : cases) {
+    G->ClearRect(0, 0, 3, 2);
+    c.Add(1, 1);
+    G->AddColorComment(1, 1, u"remark", clMaroon);
+    G->SetCells(2, 1, u"after");
+    G->SetColors(3, 1, clAqua);
+    TBytesStream stream;
+    G->SaveRectToBinStream(TRect{1, 1, 3, 1}, &stream, false);
+    stream.SetPosition(0);
+    H->LoadAtPointFromBinStream(TPoint{1, 1}, &stream);
+    TCellGraphic* g = H->GetCellGraphic(1, 1);
+    ASSERT_NE(g, nullptr) << c.Kind;
+    EXPECT_EQ(g->GetCellType(), c.Kind);
+    EXPECT_EQ(g->GetCellComment(), u"remark");
+    EXPECT_EQ(g->GetCommentColor(), clMaroon);
+    EXPECT_NE(g->GetCellBitmap() ? g->GetCellBitmap() : g->GetCellIcon(), nullptr) << c.Kind;
+    EXPECT_EQ(H->GetCells(2, 1), u"after") << c.Kind;
+    EXPECT_EQ(H->GetColors(3, 1), clAqua) << c.Kind;
+  }
+}
+
+// A file holds the stream; loading it counts the node rows it brings; a missing file raises the
+// file stream's open error.
+TEST_F(BinStream, FilesRoundTripAndCountNodeRows) {
+  MakeGrid({.ColCount = 3, .RowCount = 5});
+  TNotedGrid* H = AddGrid({.Bounds = {0, 260, 200, 300}, .ColCount = 3, .RowCount = 5});
+  ShowGrid();
+  for (Integer r : {1, 3}) {
+    G->AddComment(0, r, u"");
+    G->GetCellGraphic(0, r)->SetCellType(ctNode);
+  }
+  G->SetCells(1, 2, u"inside");
+  const String file = UTF8ToString(std::string(ZELK_TEST_OUTPUT) + "/binstream-nodes.bin");
+  G->SaveToBinFile(file);
+  EXPECT_FALSE(H->HasNodes());
+  H->LoadFromBinFile(file);
+  EXPECT_EQ(H->GetCells(1, 2), u"inside");
+  ASSERT_NE(H->GetCellGraphic(0, 3), nullptr);
+  EXPECT_EQ(H->GetCellGraphic(0, 3)->GetCellType(), ctNode);
+  EXPECT_TRUE(H->HasNodes());
+  EXPECT_THROW(H->LoadFromBinFile(file + u".missing"), EFOpenError);
+}
+
 }  // namespace bin_stream_test
