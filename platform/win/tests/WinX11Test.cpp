@@ -11,10 +11,13 @@ const char* WindowSystemBackendName();
 
 #include <gtest/gtest.h>
 
+// Xlib's Time type under another name: compiled together with tests that see the runtime's Time().
+#define Time XlibTime
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/shape.h>
+#undef Time
 
 #include <algorithm>
 #include <chrono>
