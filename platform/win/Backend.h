@@ -66,7 +66,9 @@ public:
   // OLE drag and drop: the transport that carries a drag of `data` to its targets (in process
   // where the back end has no other programs' windows), and what the drag's loop does when it has
   // handled all input: wait for more (false: none can come, the drag is cancelled).
-  virtual std::unique_ptr<TDragTransport> BeginDrag(IDataObject* data) { return LocalDragTransport(data); }
+  virtual std::unique_ptr<TDragTransport> BeginDrag(IDataObject* data, DWORD /*okEffects*/) {
+    return LocalDragTransport(data);
+  }
   virtual bool DragIdle();
 
   // What the screen shows now, as a screen-sized surface.

@@ -26,7 +26,8 @@ std::unique_ptr<TDragTransport> LocalDragTransport(IDataObject* data);
 
 // The registered target of the window at the screen point, or of its nearest registered ancestor
 // (*window gets that window); nullptr and no window where there is none. No reference is added.
-IDropTarget* DropTargetAt(POINT screen, HWND* window);
+// With `within`, only that top-level window and its children count (what covers them does not).
+IDropTarget* DropTargetAt(POINT screen, HWND* window, HWND within = nullptr);
 
 // The MK_* state of the mouse buttons and Shift, Ctrl and Alt as the device has them now.
 DWORD DragKeyState();

@@ -191,10 +191,20 @@ std::optional<std::string> DecodeFileList(std::string_view b) {
   return DropFilesBlock(names);
 }
 
-// The first web address (not a file) of a text/uri-list.
+// Whether a line starts with a URI scheme ("https:", "mailto:" ...), as a title line does not.
+bool HasScheme(std::string_view line) {
+  std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(line[0]))) return false;
+  return std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+  });
+}
+
+// The first web address (not a file) among the lines of a text/uri-list or a text/x-moz-url
+// (UTF-8 here), which may list several addresses with or without titles.
 std::optional<String> WebAddress(std::string_view list) {
   for (const std::string& uri : UriLines(list))
-    if (!IsFileUri(uri)) return UTF8ToString(uri);
+    if (HasScheme(uri) && !IsFileUri(uri)) return UTF8ToString(uri);
   return std::nullopt;
 }
 
@@ -227,7 +237,7 @@ std::optional<std::string> MozUrl(const String& url) {
 String MozAddress(std::string_view b) {
   String s = Utf16UpToZero(b);
   if (!s.empty() && s[0] == 0xFEFF) s.erase(0, 1);
-  return s.substr(0, std::min(s.find(u'\n'), s.size()));
+  return WebAddress(UTF8Encode(s)).value_or(String());
 }
 std::optional<std::string> EncodeMozW(std::string_view b) { return MozUrl(Utf16UpToZero(b)); }
 std::optional<std::string> DecodeMozW(std::string_view b) {

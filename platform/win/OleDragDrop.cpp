@@ -141,6 +141,18 @@ private:
   TDragLoop* FOuter;
 };
 
+// The innermost visible child of `top` (or top itself) under a screen point.
+HWND DeepestChildAt(HWND top, POINT screen) {
+  HWND h = top;
+  for (;;) {
+    POINT client = screen;
+    ScreenToClient(h, &client);
+    HWND child = ChildWindowFromPointEx(h, client, CWP_SKIPINVISIBLE);
+    if (!child || child == h) return h;
+    h = child;
+  }
+}
+
 bool KeyDown(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 
 // The cursor the platform shows for an effect when the source leaves it the choice.
@@ -149,7 +161,7 @@ void ShowDefaultCursor(DWORD effect) { SetCursor(LoadCursor(nullptr, effect == D
 class TDragRun {
 public:
   TDragRun(IDataObject* data, IDropSource* source, DWORD okEffects)
-      : FSource(source), FOkEffects(okEffects), FTransport(Backend().BeginDrag(data)) {}
+      : FSource(source), FOkEffects(okEffects), FTransport(Backend().BeginDrag(data, okEffects)) {}
 
   HRESULT Run(DWORD* effect) {
     TDragLoop loop;
@@ -258,9 +270,10 @@ bool TBackend::DragIdle() {
 
 std::unique_ptr<TDragTransport> LocalDragTransport(IDataObject* data) { return std::make_unique<TLocalTransport>(data); }
 
-IDropTarget* DropTargetAt(POINT screen, HWND* window) {
+IDropTarget* DropTargetAt(POINT screen, HWND* window, HWND within) {
   *window = nullptr;
-  for (HWND h = WindowFromPoint(screen); h; h = GetAncestor(h, GA_PARENT)) {
+  HWND start = within ? DeepestChildAt(within, screen) : WindowFromPoint(screen);
+  for (HWND h = start; h; h = GetAncestor(h, GA_PARENT)) {
     if (IDropTarget* t = TargetOf(h)) {
       *window = h;
       return t;

@@ -94,6 +94,11 @@ TEST(MimeFormats, DataThatDoesNotFitTheFormatDoesNotConvert) {
   EXPECT_EQ(Decoded(urlW, "text/uri-list", "# comment\r\nfile:///x\r\n"), "<none>");
   EXPECT_EQ(Decoded(urlW, "text/uri-list", "# comment\r\nfile:///x\r\nhttp://e.org\r\n"), Utf16Z(u"http://e.org"));
   EXPECT_EQ(Decoded(CF_HDROP, "text/uri-list", "file:///x\nhttp://e.org\nfile://localhost/y\n"), FileBlock({u"/x", u"/y"}));
+  // A Qt program lists every address on a line of its own, without titles: the first web address.
+  String mozList = u"file:///tmp/a%20b.txt\r\nhttps://e.org/x\r\n";
+  EXPECT_EQ(Decoded(urlW, "text/x-moz-url", std::string(reinterpret_cast<const char*>(mozList.data()), mozList.size() * 2)),
+            Utf16Z(u"https://e.org/x"));
+  EXPECT_EQ(Decoded(urlW, "text/x-moz-url", Utf16Z(u"file:///x\nA title")), "<none>");
   EXPECT_EQ(Encoded(urlW, "text/uri-list", Utf16Z(u"")), "<none>");
   EXPECT_EQ(Encoded(CF_UNICODETEXT, "text/rtf", Utf16Z(u"x")), "<none>");
   EXPECT_TRUE(wincore::MimeTypesOfFormat(CF_BITMAP).empty());

@@ -58,6 +58,13 @@ private:
   ULONG FRefs = 1;
 };
 
+// Bytes of a private format in a pattern a receiver checks byte for byte.
+inline std::string Pattern(std::size_t n) {
+  std::string b(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<char>((i * 7 + (i >> 13)) & 0xFF);
+  return b;
+}
+
 inline FORMATETC HGlobalFormat(CLIPFORMAT AFormat) {
   FORMATETC f;
   f.cfFormat = AFormat;
@@ -109,7 +116,10 @@ public:
     const std::string& b = FBytes[Format->cfFormat];
     HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, b.size());
     if (!g) return E_OUTOFMEMORY;
-    if (!b.empty()) std::memcpy(GlobalLock(g), b.data(), b.size()), GlobalUnlock(g);
+    if (!b.empty()) {
+      std::memcpy(GlobalLock(g), b.data(), b.size());
+      GlobalUnlock(g);
+    }
     Medium->tymed = TYMED_HGLOBAL;
     Medium->hGlobal = g;
     Medium->pUnkForRelease = nullptr;
@@ -160,7 +170,10 @@ public:
 // The bytes of a medium's global block.
 inline std::string BlockBytes(HGLOBAL AGlobal) {
   std::string b(GlobalSize(AGlobal), '\0');
-  if (!b.empty()) std::memcpy(b.data(), GlobalLock(AGlobal), b.size()), GlobalUnlock(AGlobal);
+  if (!b.empty()) {
+    std::memcpy(b.data(), GlobalLock(AGlobal), b.size());
+    GlobalUnlock(AGlobal);
+  }
   return b;
 }
 
