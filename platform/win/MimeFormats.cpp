@@ -2,6 +2,8 @@
 // the conversion of the data both ways, read in both directions.
 #include "platform/win/MimeFormats.h"
 
+#include "platform/win/ComObject.h"
+
 #include "platform/win/Ole2.h"
 #include "platform/win/WinCore.h"
 #include "platform/win/WinUser.h"
@@ -20,15 +22,6 @@ namespace {
 
 // ---------------------------------------------------------------------------------------------
 // Global blocks
-
-std::string BlockBytes(HGLOBAL g) {
-  std::string b(GlobalSize(g), '\0');
-  const void* p = b.empty() ? nullptr : GlobalLock(g);
-  if (!p) return {};
-  std::memcpy(b.data(), p, b.size());
-  GlobalUnlock(g);
-  return b;
-}
 
 HGLOBAL NewBlock(std::string_view bytes) {
   HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
@@ -353,23 +346,10 @@ void AddOnce(TList& list, const TValue& v) {
 // ---------------------------------------------------------------------------------------------
 // The data object over another program's offer
 
-class TFormatEnum final : public IEnumFORMATETC {
+class TFormatEnum final : public TComObject<IEnumFORMATETC> {
 public:
-  TFormatEnum(std::vector<UINT> formats, std::size_t pos) : FFormats(std::move(formats)), FPos(pos) {}
-  HRESULT QueryInterface(const IID& iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (!(iid == IID_IUnknown) && !(iid == IID_IEnumFORMATETC)) return E_NOINTERFACE;
-    *out = static_cast<IEnumFORMATETC*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++FRefs; }
-  ULONG Release() override {
-    ULONG n = --FRefs;
-    if (n == 0) delete this;
-    return n;
-  }
+  TFormatEnum(std::vector<UINT> formats, std::size_t pos)
+      : TComObject(IID_IEnumFORMATETC), FFormats(std::move(formats)), FPos(pos) {}
   HRESULT Next(ULONG count, FORMATETC* out, ULONG* fetched) override {
     ULONG n = 0;
     for (; n < count && FPos < FFormats.size(); ++n, ++FPos) {
@@ -395,30 +375,15 @@ public:
   }
 
 private:
-  ~TFormatEnum() = default;
   std::vector<UINT> FFormats;
   std::size_t FPos;
-  ULONG FRefs = 1;
 };
 
-class TMimeDataObject final : public IDataObject {
+class TMimeDataObject final : public TComObject<IDataObject> {
 public:
   TMimeDataObject(std::vector<std::string> mimes, TMimeFetch fetch)
-      : FMimes(std::move(mimes)), FFormats(FormatsOfMimeTypes(FMimes)), FFetch(std::move(fetch)) {}
-  HRESULT QueryInterface(const IID& iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (!(iid == IID_IUnknown) && !(iid == IID_IDataObject)) return E_NOINTERFACE;
-    *out = static_cast<IDataObject*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++FRefs; }
-  ULONG Release() override {
-    ULONG n = --FRefs;
-    if (n == 0) delete this;
-    return n;
-  }
+      : TComObject(IID_IDataObject), FMimes(std::move(mimes)), FFormats(FormatsOfMimeTypes(FMimes)),
+        FFetch(std::move(fetch)) {}
   HRESULT GetData(FORMATETC* f, STGMEDIUM* m) override {
     if (!m) return E_POINTER;
     HRESULT hr = QueryGetData(f);
@@ -452,7 +417,7 @@ public:
     if (!out) return E_POINTER;
     *out = nullptr;
     if (direction != DATADIR_GET) return E_NOTIMPL;
-    *out = new TFormatEnum(FFormats, 0);
+    *out = NewFormatEnumerator(FFormats);
     return S_OK;
   }
   HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
@@ -463,8 +428,6 @@ public:
   }
 
 private:
-  ~TMimeDataObject() = default;
-
   // The bytes of a type, fetched once: the other program is asked only for what is read.
   const std::optional<std::string>& Fetched(const std::string& mime) {
     auto it = FCache.find(mime);
@@ -476,12 +439,22 @@ private:
   std::vector<UINT> FFormats;
   TMimeFetch FFetch;
   std::map<std::string, std::optional<std::string>> FCache;
-  ULONG FRefs = 1;
 };
 
 }  // namespace
 
 namespace wincore {
+
+std::string BlockBytes(HGLOBAL g) {
+  std::string b(GlobalSize(g), '\0');
+  const void* p = b.empty() ? nullptr : GlobalLock(g);
+  if (!p) return {};
+  std::memcpy(b.data(), p, b.size());
+  GlobalUnlock(g);
+  return b;
+}
+
+IEnumFORMATETC* NewFormatEnumerator(std::vector<UINT> formats) { return new TFormatEnum(std::move(formats), 0); }
 
 std::vector<std::string> MimeTypesOfFormat(UINT format) {
   std::vector<std::string> mimes;

@@ -30,6 +30,11 @@ std::optional<std::string> EncodeForMime(UINT format, HGLOBAL data, std::string_
 // they do not convert.
 HGLOBAL DecodeFromMime(UINT format, std::string_view mime, std::string_view bytes);
 
+// The bytes of a global block.
+std::string BlockBytes(HGLOBAL data);
+// A list of formats (one reference), each as TYMED_HGLOBAL content.
+IEnumFORMATETC* NewFormatEnumerator(std::vector<UINT> formats);
+
 // The formats of a data object as it lists them for DATADIR_GET.
 std::vector<UINT> FormatsOfDataObject(IDataObject* data);
 // What `data` gives for `mime` from the first of its formats that converts; nullopt for none.

@@ -1,6 +1,7 @@
 // OLE drag and drop: the per-thread initialisation count, the registry of drop targets, the modal
 // loop of DoDragDrop and the transport that calls the targets of this process directly.
 #include "platform/win/Backend.h"
+#include "platform/win/ComObject.h"
 #include "platform/win/DragTransport.h"
 #include "platform/win/Ole2.h"
 #include "platform/win/WinCore.h"
@@ -48,30 +49,6 @@ IDropTarget* TakeTarget(HWND h) {
 
 POINTL ToPointL(POINT p) { return POINTL{p.x, p.y}; }
 
-// A reference held for as long as the holder lives.
-template <class T>
-class TRef {
-public:
-  TRef() = default;
-  explicit TRef(T* p) : FPtr(p) {
-    if (FPtr) FPtr->AddRef();
-  }
-  TRef(const TRef&) = delete;
-  TRef& operator=(const TRef&) = delete;
-  ~TRef() { Reset(); }
-  void Reset(T* p = nullptr) {
-    if (p) p->AddRef();
-    if (FPtr) FPtr->Release();
-    FPtr = p;
-  }
-  T* Get() const { return FPtr; }
-  T* operator->() const { return FPtr; }
-  explicit operator bool() const { return FPtr != nullptr; }
-
-private:
-  T* FPtr = nullptr;
-};
-
 class TLocalTransport : public TDragTransport {
 public:
   explicit TLocalTransport(IDataObject* data) : FData(data) {}
@@ -101,7 +78,7 @@ public:
     // Released over another window than the last move reached: that one hears of the data first.
     if (window != FWindow || target != FTarget.Get()) Move(screen, keyState, okEffects);
     if (!FTarget) return DROPEFFECT_NONE;
-    TRef<IDropTarget> hit(FTarget.Get());
+    TComRef<IDropTarget> hit(FTarget.Get());
     FTarget.Reset();
     FWindow = nullptr;
     DWORD effect = okEffects;
@@ -111,16 +88,16 @@ public:
 
   void Cancel() override {
     if (!FTarget) return;
-    TRef<IDropTarget> left(FTarget.Get());
+    TComRef<IDropTarget> left(FTarget.Get());
     FTarget.Reset();
     FWindow = nullptr;
     left->DragLeave();
   }
 
 private:
-  TRef<IDataObject> FData;
+  TComRef<IDataObject> FData;
   HWND FWindow = nullptr;
-  TRef<IDropTarget> FTarget;
+  TComRef<IDropTarget> FTarget;
 };
 
 // The running drag of this thread: the device input it took, waiting to be handled.
@@ -341,8 +318,8 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWOR
   if (gOleInits == 0) return CO_E_NOTINITIALIZED;
   if (gDragLoop) return E_UNEXPECTED;   // one drag at a time on a thread
   *effect = DROPEFFECT_NONE;
-  TRef<IDataObject> keepData(data);
-  TRef<IDropSource> keepSource(source);
+  TComRef<IDataObject> keepData(data);
+  TComRef<IDropSource> keepSource(source);
   TDragRun run(data, source, okEffects);
   return run.Run(effect);
 }

@@ -6,6 +6,7 @@
 // object that converts XdndSelection when read. Data larger than one chunk travels with INCR.
 #include "platform/win/X11Xdnd.h"
 
+#include "platform/win/ComObject.h"
 #include "platform/win/MimeFormats.h"
 #include "platform/win/Ole2.h"
 #include "platform/win/WinCore.h"
@@ -35,28 +36,6 @@ constexpr int kFinishWaitMs = 30000;         // for XdndFinished: the target rea
 constexpr int kTransferWaitMs = 10000;       // for each step of a selection transfer
 
 using TClock = std::chrono::steady_clock;
-
-// A reference held for as long as the holder lives.
-template <class T>
-class TRef {
-public:
-  TRef() = default;
-  TRef(const TRef&) = delete;
-  TRef& operator=(const TRef&) = delete;
-  ~TRef() { Reset(); }
-  // Takes over a reference the caller owns (adopt) or adds one.
-  void Reset(T* p = nullptr, bool adopt = false) {
-    if (p && !adopt) p->AddRef();
-    if (FPtr) FPtr->Release();
-    FPtr = p;
-  }
-  T* Get() const { return FPtr; }
-  T* operator->() const { return FPtr; }
-  explicit operator bool() const { return FPtr != nullptr; }
-
-private:
-  T* FPtr = nullptr;
-};
 
 POINTL ToPointL(POINT p) { return POINTL{p.x, p.y}; }
 
@@ -93,7 +72,7 @@ private:
   void Leave();
 
   TXdndImpl& X;
-  TRef<IDataObject> FData;
+  TComRef<IDataObject> FData;
   std::vector<UINT> FFormats;
   std::vector<Atom> FTypes;
   Time FStamp = CurrentTime;
@@ -115,9 +94,9 @@ struct TIncoming {
   ::Window Source = 0;
   ::Window TopXid = 0;
   HWND Top = nullptr;
-  TRef<IDataObject> Data;
+  TComRef<IDataObject> Data;
   HWND Window = nullptr;
-  TRef<IDropTarget> Target;
+  TComRef<IDropTarget> Target;
   DWORD Effect = DROPEFFECT_NONE;
   DWORD Allowed = DROPEFFECT_COPY;
   POINT Pt{};
@@ -353,14 +332,14 @@ public:
       if (target) {
         in.Window = window;
         in.Target.Reset(target);
-        TRef<IDataObject> data;
+        TComRef<IDataObject> data;
         data.Reset(in.Data.Get());
         target->DragEnter(data.Get(), keys, ToPointL(in.Pt), &effect);
       } else {
         effect = DROPEFFECT_NONE;
       }
     } else if (in.Target) {
-      TRef<IDropTarget> keep;
+      TComRef<IDropTarget> keep;
       keep.Reset(in.Target.Get());
       keep->DragOver(keys, ToPointL(in.Pt), &effect);
     } else {
@@ -390,7 +369,7 @@ public:
 
   void LeaveTarget() {
     if (!FIn || !FIn->Target) return;
-    TRef<IDropTarget> left;
+    TComRef<IDropTarget> left;
     left.Reset(FIn->Target.Get());
     FIn->Target.Reset();
     FIn->Window = nullptr;

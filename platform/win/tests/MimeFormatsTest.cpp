@@ -35,7 +35,7 @@ HGLOBAL Block(const std::string& bytes) {
 std::string Decoded(UINT format, const char* mime, const std::string& bytes) {
   HGLOBAL g = wincore::DecodeFromMime(format, mime, bytes);
   if (!g) return "<none>";
-  std::string b = oletest::BlockBytes(g);
+  std::string b = wincore::BlockBytes(g);
   GlobalFree(g);
   return b;
 }
@@ -126,13 +126,13 @@ TEST(MimeFormats, TheOfferOfAnotherProgramReadsEachTypeOnceOnDemand) {
   FORMATETC f = oletest::HGlobalFormat(CF_HDROP);
   STGMEDIUM m;
   ASSERT_EQ(data->GetData(&f, &m), S_OK);
-  EXPECT_EQ(oletest::BlockBytes(m.hGlobal), FileBlock({u"/a"}));
+  EXPECT_EQ(wincore::BlockBytes(m.hGlobal), FileBlock({u"/a"}));
   ReleaseStgMedium(&m);
   f.cfFormat = static_cast<CLIPFORMAT>(urlW);
   EXPECT_EQ(data->GetData(&f, &m), DV_E_FORMATETC);   // the list holds no web address
   f.cfFormat = CF_TEXT;
   ASSERT_EQ(data->GetData(&f, &m), S_OK);
-  EXPECT_EQ(oletest::BlockBytes(m.hGlobal), std::string("t\0", 2));
+  EXPECT_EQ(wincore::BlockBytes(m.hGlobal), std::string("t\0", 2));
   ReleaseStgMedium(&m);
   EXPECT_EQ(asked, (std::vector<std::string>{"text/uri-list", "UTF8_STRING"}));
   f.cfFormat = CF_BITMAP;

@@ -2,6 +2,8 @@
 // The program side of OLE drag and drop for tests: a data object over bytes per format, its format
 // list, a drop source that drops when the left button is let go and cancels on Escape, and a drop
 // target that takes the effect from the keys (or refuses) and records every call and what arrived.
+#include "platform/win/ComObject.h"
+#include "platform/win/MimeFormats.h"
 #include "platform/win/Ole2.h"
 #include "platform/win/WinUser.h"
 
@@ -26,36 +28,14 @@ inline int& Live() {
   return live;
 }
 
-// The reference count and QueryInterface of a test object implementing interface I.
+// A test object implementing interface I, counted in Live while it exists.
 template <class I>
-class TCounted : public I {
+class TCounted : public wincore::TComObject<I> {
 public:
-  TCounted(const IID& AIid) : FIid(AIid) { ++Live(); }
-  HRESULT QueryInterface(const IID& Iid, void** Object) override {
-    if (!Object) return E_POINTER;
-    *Object = nullptr;
-    if (Iid != IID_IUnknown && Iid != FIid) return E_NOINTERFACE;
-    *Object = static_cast<I*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++FRefs; }
-  ULONG Release() override {
-    ULONG n = --FRefs;
-    if (n == 0) {
-      --Live();
-      delete this;
-    }
-    return n;
-  }
-  ULONG Refs() const { return FRefs; }
+  explicit TCounted(const IID& AIid) : wincore::TComObject<I>(AIid) { ++Live(); }
 
 protected:
-  virtual ~TCounted() = default;
-
-private:
-  IID FIid;
-  ULONG FRefs = 1;
+  ~TCounted() override { --Live(); }
 };
 
 // Bytes of a private format in a pattern a receiver checks byte for byte.
@@ -70,34 +50,6 @@ inline FORMATETC HGlobalFormat(CLIPFORMAT AFormat) {
   f.cfFormat = AFormat;
   return f;
 }
-
-class TFormatList : public TCounted<IEnumFORMATETC> {
-public:
-  explicit TFormatList(std::vector<CLIPFORMAT> AFormats, std::size_t APos = 0)
-      : TCounted(IID_IEnumFORMATETC), FFormats(std::move(AFormats)), FPos(APos) {}
-  HRESULT Next(ULONG Count, FORMATETC* Entries, ULONG* Fetched) override {
-    ULONG n = 0;
-    while (n < Count && FPos < FFormats.size()) Entries[n++] = HGlobalFormat(FFormats[FPos++]);
-    if (Fetched) *Fetched = n;
-    return n == Count ? S_OK : S_FALSE;
-  }
-  HRESULT Skip(ULONG Count) override {
-    FPos = std::min(FPos + Count, FFormats.size());
-    return FPos < FFormats.size() ? S_OK : S_FALSE;
-  }
-  HRESULT Reset() override {
-    FPos = 0;
-    return S_OK;
-  }
-  HRESULT Clone(IEnumFORMATETC** Copy) override {
-    *Copy = new TFormatList(FFormats, FPos);
-    return S_OK;
-  }
-
-private:
-  std::vector<CLIPFORMAT> FFormats;
-  std::size_t FPos;
-};
 
 // Bytes per format, handed out as new global blocks.
 class TBytesData : public TCounted<IDataObject> {
@@ -138,7 +90,7 @@ public:
   HRESULT EnumFormatEtc(DWORD Direction, IEnumFORMATETC** Enum) override {
     *Enum = nullptr;
     if (Direction != DATADIR_GET) return E_NOTIMPL;
-    *Enum = new TFormatList(FOrder);
+    *Enum = wincore::NewFormatEnumerator(std::vector<UINT>(FOrder.begin(), FOrder.end()));
     return S_OK;
   }
   HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
@@ -166,16 +118,6 @@ public:
     return DRAGDROP_S_USEDEFAULTCURSORS;
   }
 };
-
-// The bytes of a medium's global block.
-inline std::string BlockBytes(HGLOBAL AGlobal) {
-  std::string b(GlobalSize(AGlobal), '\0');
-  if (!b.empty()) {
-    std::memcpy(b.data(), GlobalLock(AGlobal), b.size());
-    GlobalUnlock(AGlobal);
-  }
-  return b;
-}
 
 // Takes copy with Ctrl, move where allowed, copy otherwise; or refuses everything (Refuse). On a
 // drop it reads the formats asked for in Wanted into Dropped.
@@ -208,7 +150,7 @@ public:
       FORMATETC fe = HGlobalFormat(f);
       STGMEDIUM m;
       if (Data->GetData(&fe, &m) == S_OK) {
-        Dropped[f] = BlockBytes(m.hGlobal);
+        Dropped[f] = wincore::BlockBytes(m.hGlobal);
         ReleaseStgMedium(&m);
       }
     }
