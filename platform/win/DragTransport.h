@@ -29,6 +29,10 @@ std::unique_ptr<TDragTransport> LocalDragTransport(IDataObject* data);
 // With `within`, only that top-level window and its children count (what covers them does not).
 IDropTarget* DropTargetAt(POINT screen, HWND* window, HWND within = nullptr);
 
+// Whether a drag sees through top-level window `top` at the screen point: a popup without caption
+// (a drag picture under the pointer, a dropdown) that has no drop target there.
+bool LetsDragsThrough(HWND top, POINT screen);
+
 // The MK_* state of the mouse buttons and Shift, Ctrl and Alt as the device has them now.
 DWORD DragKeyState();
 

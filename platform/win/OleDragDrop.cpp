@@ -236,6 +236,19 @@ private:
   DWORD FLastFeedback = DROPEFFECT_NONE;
 };
 
+// The registered target of h or of its nearest registered ancestor.
+IDropTarget* TargetFrom(HWND h, HWND* window) {
+  *window = nullptr;
+  for (; h; h = GetAncestor(h, GA_PARENT)) {
+    if (IDropTarget* t = TargetOf(h)) {
+      *window = h;
+      return t;
+    }
+    if (!(GetWindowLong(h, GWL_STYLE) & WS_CHILD)) break;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 namespace wincore {
@@ -248,16 +261,25 @@ bool TBackend::DragIdle() {
 std::unique_ptr<TDragTransport> LocalDragTransport(IDataObject* data) { return std::make_unique<TLocalTransport>(data); }
 
 IDropTarget* DropTargetAt(POINT screen, HWND* window, HWND within) {
-  *window = nullptr;
-  HWND start = within ? DeepestChildAt(within, screen) : WindowFromPoint(screen);
-  for (HWND h = start; h; h = GetAncestor(h, GA_PARENT)) {
-    if (IDropTarget* t = TargetOf(h)) {
-      *window = h;
-      return t;
+  if (within) return TargetFrom(DeepestChildAt(within, screen), window);
+  HWND h = WindowFromPoint(screen);
+  HWND top = h ? GetAncestor(h, GA_ROOT) : nullptr;
+  if (top && LetsDragsThrough(top, screen)) {
+    // The first top-level window below it that takes the drag.
+    h = nullptr;
+    for (HWND t = GetWindow(top, GW_HWNDNEXT); t && !h; t = GetWindow(t, GW_HWNDNEXT)) {
+      RECT r;
+      if (IsWindowVisible(t) && GetWindowRect(t, &r) && PtInRect(&r, screen) && !LetsDragsThrough(t, screen))
+        h = DeepestChildAt(t, screen);
     }
-    if (!(GetWindowLong(h, GWL_STYLE) & WS_CHILD)) break;
   }
-  return nullptr;
+  return TargetFrom(h, window);
+}
+
+bool LetsDragsThrough(HWND top, POINT screen) {
+  TWindow* w = FromHandle(top);
+  HWND hit = nullptr;
+  return w && IsCaptionlessPopup(w) && !DropTargetAt(screen, &hit, top);
 }
 
 DWORD DragKeyState() {

@@ -294,7 +294,7 @@ public:
     if (FIn) LeaveTarget();
     FIn.reset();
     if (!top) return;
-    auto in = std::make_unique<TIncoming>();
+    auto in = std::make_shared<TIncoming>();
     in->Source = static_cast<::Window>(m.data.l[0]);
     in->TopXid = m.window;
     in->Top = top;
@@ -319,7 +319,9 @@ public:
 
   void OnPosition(const XClientMessageEvent& m) {
     if (!FIn || static_cast<::Window>(m.data.l[0]) != FIn->Source) return;
-    TIncoming& in = *FIn;
+    // The target's calls may run messages, and with them a leave or another drag: kept alive.
+    std::shared_ptr<TIncoming> keep = FIn;
+    TIncoming& in = *keep;
     in.Pt = POINT{static_cast<LONG>((m.data.l[2] >> 16) & 0xFFFF), static_cast<LONG>(m.data.l[2] & 0xFFFF)};
     FConvertTime = static_cast<Time>(m.data.l[3]);
     DWORD allowed = in.Allowed | EffectOf(static_cast<::Atom>(m.data.l[4]));
@@ -332,20 +334,18 @@ public:
       if (target) {
         in.Window = window;
         in.Target.Reset(target);
-        TComRef<IDataObject> data;
-        data.Reset(in.Data.Get());
-        target->DragEnter(data.Get(), keys, ToPointL(in.Pt), &effect);
+        TComRef<IDropTarget> entered(target);
+        entered->DragEnter(in.Data.Get(), keys, ToPointL(in.Pt), &effect);
       } else {
         effect = DROPEFFECT_NONE;
       }
     } else if (in.Target) {
-      TComRef<IDropTarget> keep;
-      keep.Reset(in.Target.Get());
-      keep->DragOver(keys, ToPointL(in.Pt), &effect);
+      TComRef<IDropTarget> over(in.Target.Get());
+      over->DragOver(keys, ToPointL(in.Pt), &effect);
     } else {
       effect = DROPEFFECT_NONE;
     }
-    if (!FIn) return;   // left while the target ran
+    if (FIn != keep) return;   // left while the target ran
     in.Effect = effect & allowed;
     // Positions always wanted: the target's answer may change anywhere (scrolling, cells).
     Send(in.Source, "XdndStatus", static_cast<long>(in.TopXid), (in.Effect ? 1 : 0) | 2, 0, 0,
@@ -354,7 +354,7 @@ public:
 
   void OnDrop(const XClientMessageEvent& m) {
     if (!FIn || static_cast<::Window>(m.data.l[0]) != FIn->Source) return;
-    std::unique_ptr<TIncoming> in = std::move(FIn);
+    std::shared_ptr<TIncoming> in = std::move(FIn);
     FConvertTime = static_cast<Time>(m.data.l[2]);
     DWORD effect = DROPEFFECT_NONE;
     if (in->Target && in->Effect != DROPEFFECT_NONE) {
@@ -369,8 +369,7 @@ public:
 
   void LeaveTarget() {
     if (!FIn || !FIn->Target) return;
-    TComRef<IDropTarget> left;
-    left.Reset(FIn->Target.Get());
+    TComRef<IDropTarget> left(FIn->Target.Get());
     FIn->Target.Reset();
     FIn->Window = nullptr;
     left->DragLeave();
@@ -494,7 +493,7 @@ public:
   ::Window Helper;
   THost& Host;
   TXdndSource* FSource = nullptr;        // our drag while it runs
-  std::unique_ptr<TIncoming> FIn;        // a drag over one of our windows
+  std::shared_ptr<TIncoming> FIn;        // a drag over one of our windows
   Time FConvertTime = CurrentTime;
   std::list<TOutgoing> FOutgoing;
   std::map<std::string, ::Atom> FAtoms;
@@ -543,10 +542,7 @@ TXdndSource::~TXdndSource() {
         screen.y >= a.y + a.height + 2 * a.border_width)
       continue;
     if (HWND own = X.Host.OwnWindow(*it)) {
-      // Our popups without a target (a drag picture under the pointer) let the drag see through.
-      TWindow* w = FromHandle(own);
-      HWND hit = nullptr;
-      if (w && IsCaptionlessPopup(w) && !DropTargetAt(screen, &hit, own)) continue;
+      if (LetsDragsThrough(own, screen)) continue;
       *version = kVersion;
       return *it;
     }

@@ -215,6 +215,35 @@ TEST_F(OleDragDrop, TimersRunInsideTheDragAndTargetsInChildWindowsAreFound) {
   target->Release();
 }
 
+TEST_F(OleDragDrop, APictureFollowingThePointerIsSeenThrough) {
+  HWND a = TopLevel(0, 0, 200, 200);
+  HWND b = TopLevel(300, 0, 200, 200);
+  // What a drag shows under the pointer: a captionless popup with no target, and one with a
+  // caption that covers its part of B for real.
+  HWND picture = TopLevel(340, 40, 60, 20, WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST | WS_EX_NOACTIVATE);
+  HWND cover = TopLevel(440, 40, 60, 60, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
+  auto* target = new oletest::TRecordingTarget();
+  ASSERT_EQ(RegisterDragDrop(b, target), S_OK);
+  HRESULT result = E_FAIL;
+  DWORD effect = 0;
+  Handlers()[{a, WM_LBUTTONDOWN}] = [&](HWND, UINT, WPARAM, LPARAM) -> LRESULT {
+    auto* data = new oletest::TBytesData();
+    auto* source = new oletest::TButtonSource();
+    result = DoDragDrop(data, source, DROPEFFECT_COPY, &effect);
+    data->Release();
+    source->Release();
+    return 0;
+  };
+  Headless::ScriptDrag({MoveTo(350, 50), MoveTo(460, 70), MoveTo(350, 50), ReleaseAt(350, 50)});
+  Headless::ButtonDown(1, 50, 50);
+  Headless::RunUntilIdle();
+  EXPECT_EQ(result, DRAGDROP_S_DROP);
+  EXPECT_EQ(oletest::Calls(), (std::vector<std::string>{"Feedback 0", "Enter 1", "Feedback 1", "Leave", "Feedback 0",
+                                                         "Enter 1", "Feedback 1", "Drop 1"}));
+  EXPECT_TRUE(IsWindow(picture) && IsWindow(cover));
+  target->Release();
+}
+
 TEST_F(OleDragDrop, TheWindowThatHeldTheMouseLosesItToTheDrag) {
   HWND a = TopLevel(0, 0, 200, 200);
   HRESULT result = E_FAIL;
