@@ -179,8 +179,7 @@ private:
   void Handle(const TRawInput& in) {
     switch (in.Kind) {
       case TRawInput::riKey:
-        if (in.Vk == VK_ESCAPE && in.Down) FEscape = true;
-        Step(FEscape, CursorPos());
+        Step(in.Vk == VK_ESCAPE && in.Down, CursorPos());   // Escape as news of this key only
         break;
       case TRawInput::riMouseMove:
       case TRawInput::riMouseButton:
@@ -229,7 +228,6 @@ private:
   IDropSource* FSource;
   DWORD FOkEffects;
   std::unique_ptr<TDragTransport> FTransport;
-  bool FEscape = false;
   bool FDone = false;
   HRESULT FResult = DRAGDROP_S_CANCEL;
   DWORD FEffect = DROPEFFECT_NONE;
