@@ -141,18 +141,21 @@ public:
   }
 };
 
-// The document's view cursor: typing, Goto and End.
+// The document's view cursor: typing (which replaces what is selected and leaves the cursor after
+// what was typed), Goto and End.
 class TSelection : public TUnoObject {
 public:
   TSelection(TOfficePtr Office, Ref<TDoc> Doc) : TUnoObject(std::move(Office)), FDoc(std::move(Doc)) {
     Member(u"TypeText", [this](const TVarArgs& A) {
       const auto Cursor = ViewCursor(FDoc);
       Cursor->getText()->insertString(TTextRange(Cursor, UNO_QUERY_THROW), ToOUString(RequiredArg(A, 0).AsString()), true);
+      Cursor->collapseToEnd();
       return Variant();
     });
     Member(u"TypeParaGraph", [this](const TVarArgs&) {
       const auto Cursor = ViewCursor(FDoc);
       Cursor->getText()->insertControlCharacter(TTextRange(Cursor, UNO_QUERY_THROW), css::text::ControlCharacter::PARAGRAPH_BREAK, true);
+      Cursor->collapseToEnd();
       return Variant();
     });
     Member(u"Goto", [this](const TVarArgs& A) { return Goto(A); });
@@ -187,8 +190,8 @@ private:
 class TWordDocument : public TUnoObject {
 public:
   TWordDocument(TOfficePtr Office, Ref<TDoc> Doc) : TUnoObject(std::move(Office)), FDoc(std::move(Doc)) {
-    Member(u"ShowSpellingErrors", [this](const TVarArgs&) { return Variant(FShowSpellingErrors); },
-           [this](const TVarArgs&, const Variant& V) { FShowSpellingErrors = V.AsBoolean(); });
+    // Accepted: the office marks no spelling errors in the hidden documents it serves.
+    Member(u"ShowSpellingErrors", nullptr, [](const TVarArgs&, const Variant& V) { V.AsBoolean(); });
     Member(u"Bookmarks", [this](const TVarArgs&) { return NewObject<TBookmarks>(FOffice, FDoc); });
     Member(u"Goto", [this](const TVarArgs& A) {
       if (IntArg(RequiredArg(A, 0)) != GotoBookmark) throw EOleException(u"A document goes to bookmarks only");
@@ -254,7 +257,6 @@ private:
   }
 
   Ref<TDoc> FDoc;
-  bool FShowSpellingErrors = true;
 };
 
 Variant DocumentObject(const TOfficePtr& Office, const Ref<TDoc>& Doc) {
