@@ -137,6 +137,41 @@ TEST_F(Office, SavedSaveAndCloseKeepOrDropChanges) {
   OleCall(again, u"Close");
 }
 
+// Texts are taken as typed: numbers become numbers and formulas are computed; an array smaller
+// than its range leaves #N/A in the cells beyond it, as the spreadsheet application does.
+TEST_F(Office, ValuesAreTakenAsTypedAndReadBackWithTheirTypes) {
+  const std::string Dir = Folder();
+  const Variant book = OleCall(OleCall(*SharedExcel(), u"Workbooks"), u"Add");
+  const Variant sheet = Sheet(book, 1);
+  Variant values = VarArrayCreate({0, 1, 0, 2}, varVariant);
+  const Variant written[2][3] = {{Variant(u"12"), Variant(u"=1/0"), Variant(u"plain")},
+                                 {Variant(1.5), Variant(), Variant(u"=2*3")}};
+  for (Integer r = 0; r < 2; ++r)
+    for (Integer c = 0; c < 3; ++c) values.Item({r, c}) = written[r][c];
+  OlePut(OleCall(sheet, u"Range", {Variant(u"A1"), Variant(u"D2")}), u"Value", values);
+
+  const Variant read = OleCall(OleCall(sheet, u"Range", {Variant(u"A1:D2")}), u"Value");
+  const struct {
+    Integer Row, Column;
+    TVarType Type;
+    const char* Text;
+  } cells[] = {{1, 1, varDouble, "12"}, {1, 2, varError, nullptr}, {1, 3, varUString, "plain"}, {1, 4, varError, nullptr},
+               {2, 1, varDouble, "1.5"}, {2, 2, varEmpty, ""}, {2, 3, varDouble, "6"}, {2, 4, varError, nullptr}};
+  for (const auto& cell : cells) {
+    const Variant& got = read.Item({cell.Row, cell.Column});
+    EXPECT_EQ(VarType(got), cell.Type) << cell.Row << "," << cell.Column;
+    if (cell.Text) {
+      EXPECT_EQ(U8(VarToStr(got)), cell.Text) << cell.Row << "," << cell.Column;
+    }
+  }
+
+  // One value fills the whole range; a .csv file holds what the sheet shows.
+  OlePut(OleCall(sheet, u"Range", {Variant(u"A3:B3")}), u"Value", Variant(u"same"));
+  OleCall(book, u"SaveAs", {Variant(UTF8ToString(Dir + "/typed.csv"))});
+  EXPECT_EQ(ReadFile(Dir + "/typed.csv"), "12,#DIV/0!,plain,#N/A\n1.5,,6,#N/A\nsame,same,,\n");
+  OleCall(book, u"Close", {Variant(false)});
+}
+
 TEST_F(Office, ServerFailuresArriveAsOleExceptionsWithTheirMessage) {
   const std::string Dir = Folder();
   std::ofstream(Dir + "/garbage.xlsx") << "this is no workbook";

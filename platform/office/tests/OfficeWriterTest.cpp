@@ -87,13 +87,13 @@ TEST_F(Office, ATableAtABookmarkIsSavedAsDocxAndOdtWithItsAlignment) {
   EXPECT_EQ(AlignmentOf(table, 3, 1), 0);
   EXPECT_THROW(OleCall(table, u"Cell", {Variant(4), Variant(1)}), EOleException);
 
-  const std::vector<std::string> files = {Dir + "/letter-docx.docx", Dir + "/letter-odt.odt"};
+  const std::vector<std::string> files = {Dir + "/letter-docx.docx", Dir + "/letter-odt.odt", Dir + "/letter-doc.doc"};
   for (const std::string& f : files) OleCall(doc, u"SaveAs", {Variant(UTF8ToString(f))});
   OleCall(word, u"Quit");
   EXPECT_EQ(OleCall(OleCall(CreateOleObject(u"Word.Application"), u"Documents"), u"Count"), Variant(0));
 
   ASSERT_TRUE(ConvertWithSoffice("html", files, Dir));
-  for (const char* name : {"/letter-docx.html", "/letter-odt.html"}) {
+  for (const char* name : {"/letter-docx.html", "/letter-odt.html", "/letter-doc.html"}) {
     SCOPED_TRACE(name);
     const std::string html = ReadFile(Dir + name);
     // The caption stands first, before the text that was there; the table where the bookmark was.
