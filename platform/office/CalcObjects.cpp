@@ -346,36 +346,13 @@ private:
   Ref<TBook> FBook;
 };
 
-Variant BookObject(const TOfficePtr& Office, const Ref<TBook>& Book) {
-  return Book.is() ? NewObject<TWorkbook>(Office, Book) : Variant(TDispatchPtr());
-}
-
-// Workbooks: Open(file), Add, Count (the office's open workbooks).
-class TWorkbooks : public TUnoObject {
-public:
-  TWorkbooks(TOfficePtr Office, std::shared_ptr<TBookList> Books) : TUnoObject(std::move(Office)), FBooks(std::move(Books)) {
-    Member(u"Open", [this](const TVarArgs& A) { return Load(RequiredArg(A, 0).AsString()); });
-    Member(u"Add", [this](const TVarArgs&) { return Load(u"private:factory/scalc"); });
-    Member(u"Count", [this](const TVarArgs&) { return Variant(static_cast<Integer>(DocumentsOf<TBook>(*FOffice).size())); });
-  }
-
-private:
-  Variant Load(const String& FileOrFactory) {
-    const Ref<TBook> Book = LoadDocument<TBook>(*FOffice, FileOrFactory);
-    FBooks->Add(Book);
-    return BookObject(FOffice, Book);
-  }
-
-  std::shared_ptr<TBookList> FBooks;
-};
-
 // Quit closes the workbooks this object opened and lets go of the office, which ends when this
 // program started it and nothing else of the program uses it.
 class TExcelApplication : public TUnoObject {
 public:
   explicit TExcelApplication(TOfficePtr Office) : TUnoObject(std::move(Office)) {
-    Member(u"Workbooks", [this](const TVarArgs&) { return NewObject<TWorkbooks>(Live(), FBooks); });
-    Member(u"ActiveWorkBook", [this](const TVarArgs&) { return BookObject(Live(), FBooks->Active(*Live())); });
+    Member(u"Workbooks", [this](const TVarArgs&) { return NewObject<TDocumentCollection<TBook, TWorkbook>>(Live(), FBooks, u"private:factory/scalc"); });
+    Member(u"ActiveWorkBook", [this](const TVarArgs&) { return DocumentObject<TWorkbook>(Live(), FBooks->Active(*Live())); });
     Member(u"ActiveCell", [this](const TVarArgs&) { return ActiveCell(); });
     Member(u"Quit", [this](const TVarArgs&) {
       FBooks->CloseAll();

@@ -185,6 +185,35 @@ void TDocumentList<T>::CloseAll() {
   FDocuments.clear();
 }
 
+// The automation object TObject of a document, or a dispatch Variant of nothing when there is none
+// (as ActiveWorkBook and ActiveDocument answer without one).
+template <class TObject, class T>
+Variant DocumentObject(const TOfficePtr& Office, const Ref<T>& Document) {
+  return Document.is() ? NewObject<TObject>(Office, Document) : Variant(TDispatchPtr());
+}
+
+// Workbooks and Documents: Open(file), Add (a new document from the factory URL), Count (the
+// office's open documents of kind T); the documents opened join the application's list.
+template <class T, class TObject>
+class TDocumentCollection : public TUnoObject {
+public:
+  TDocumentCollection(TOfficePtr Office, std::shared_ptr<TDocumentList<T>> Documents, const char16_t* Factory)
+      : TUnoObject(std::move(Office)), FDocuments(std::move(Documents)) {
+    Member(u"Open", [this](const TVarArgs& A) { return Load(RequiredArg(A, 0).AsString()); });
+    Member(u"Add", [this, Factory](const TVarArgs&) { return Load(Factory); });
+    Member(u"Count", [this](const TVarArgs&) { return Variant(static_cast<Integer>(DocumentsOf<T>(*FOffice).size())); });
+  }
+
+private:
+  Variant Load(const String& FileOrFactory) {
+    const Ref<T> Document = LoadDocument<T>(*FOffice, FileOrFactory);
+    FDocuments->Add(Document);
+    return DocumentObject<TObject>(FOffice, Document);
+  }
+
+  std::shared_ptr<TDocumentList<T>> FDocuments;
+};
+
 // The application objects the module creates; the caller owns them.
 IDispatch* NewExcelApplication(TOfficePtr Office);
 IDispatch* NewWordApplication(TOfficePtr Office);

@@ -259,35 +259,12 @@ private:
   Ref<TDoc> FDoc;
 };
 
-Variant DocumentObject(const TOfficePtr& Office, const Ref<TDoc>& Doc) {
-  return Doc.is() ? NewObject<TWordDocument>(Office, Doc) : Variant(TDispatchPtr());
-}
-
-// Documents: Open(file), Add, Count (the office's open text documents).
-class TDocuments : public TUnoObject {
-public:
-  TDocuments(TOfficePtr Office, std::shared_ptr<TDocList> Docs) : TUnoObject(std::move(Office)), FDocs(std::move(Docs)) {
-    Member(u"Open", [this](const TVarArgs& A) { return Load(RequiredArg(A, 0).AsString()); });
-    Member(u"Add", [this](const TVarArgs&) { return Load(u"private:factory/swriter"); });
-    Member(u"Count", [this](const TVarArgs&) { return Variant(static_cast<Integer>(DocumentsOf<TDoc>(*FOffice).size())); });
-  }
-
-private:
-  Variant Load(const String& FileOrFactory) {
-    const Ref<TDoc> Doc = LoadDocument<TDoc>(*FOffice, FileOrFactory);
-    FDocs->Add(Doc);
-    return DocumentObject(FOffice, Doc);
-  }
-
-  std::shared_ptr<TDocList> FDocs;
-};
-
 // Quit closes the documents this object opened and lets go of the office (see Excel's).
 class TWordApplication : public TUnoObject {
 public:
   explicit TWordApplication(TOfficePtr Office) : TUnoObject(std::move(Office)) {
-    Member(u"Documents", [this](const TVarArgs&) { return NewObject<TDocuments>(Live(), FDocs); });
-    Member(u"ActiveDocument", [this](const TVarArgs&) { return DocumentObject(Live(), FDocs->Active(*Live())); });
+    Member(u"Documents", [this](const TVarArgs&) { return NewObject<TDocumentCollection<TDoc, TWordDocument>>(Live(), FDocs, u"private:factory/swriter"); });
+    Member(u"ActiveDocument", [this](const TVarArgs&) { return DocumentObject<TWordDocument>(Live(), FDocs->Active(*Live())); });
     Member(u"Selection", [this](const TVarArgs&) {
       const Ref<TDoc> Doc = FDocs->Active(*Live());
       if (!Doc.is()) throw EOleException(u"No document is open");
