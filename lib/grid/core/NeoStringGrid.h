@@ -1691,9 +1691,9 @@ public:
   virtual void DoCheckBoxClick(Integer ACol, Integer ARow, bool State);
   virtual void DoRatingChange(Integer ACol, Integer ARow, Double& NewRate, bool& Allow);
   virtual bool DoCanShowFixedDropDown(Integer ACol);
-  // Cell graphics the press hit-tests (real column where named ACol). Until the cell-graphics and
-  // node folders exist no cell carries one: no radio group, no node, empty button rectangles; the
-  // check-box glyph test answers the whole cell without PreciseCheckBoxCheck.
+  // Cell graphics the press hit-tests (real column where named ACol; the button rectangle takes a
+  // display column). Until the check-box and node folders exist no cell carries a radio group or
+  // a node; the check-box glyph test answers the whole cell without PreciseCheckBoxCheck.
   virtual bool IsInCheckBox(Integer ACol, Integer ARow, Integer X, Integer Y);
   virtual bool IsRadio(Integer ACol, Integer ARow);
   virtual TRect GetCellButtonRect(Integer ACol, Integer ARow);
