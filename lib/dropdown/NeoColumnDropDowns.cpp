@@ -26,6 +26,20 @@ std::vector<Integer> ProportionalColumnWidths(const std::vector<Integer>& Widths
   return result;
 }
 
+TSize MeasureColumnText(TCanvas* Canvas, const String& Text, UINT Flags, Integer Width) {
+  RECT r{0, 0, Width, 500};
+  DrawText(Canvas->GetHandle(), reinterpret_cast<LPCWSTR>(Text.c_str()), static_cast<int>(Text.size()), &r,
+           DT_CALCRECT | Flags);
+  return TSize{r.right - r.left, r.bottom - r.top};
+}
+
+TColumnMeasureCanvas::TColumnMeasureCanvas() : FDC(GetDC(nullptr)) { FCanvas.SetHandle(FDC); }
+
+TColumnMeasureCanvas::~TColumnMeasureCanvas() {
+  FCanvas.SetHandle(nullptr);
+  ReleaseDC(nullptr, FDC);
+}
+
 namespace {
 
 constexpr Cardinal kKeep = 0xFFFFFFFE;   // the header font colour stays as it was

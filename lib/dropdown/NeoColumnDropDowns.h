@@ -26,6 +26,26 @@ struct TColumnStyleTarget {
   std::function<void(TSelectionColorStyle)> SetSelectionColorStyle;
 };
 
+// The width (DT_SINGLELINE) or wrapped height (DT_WORDBREAK in Width) of Text in Canvas's font,
+// as the column dropdowns measure their cells (in a rectangle 500 pixels high).
+TSize MeasureColumnText(TCanvas* Canvas, const String& Text, UINT Flags, Integer Width);
+
+// A canvas on the screen's device context (the popup's resolution), for measuring before the
+// popup's windows exist.
+class TColumnMeasureCanvas {
+public:
+  TColumnMeasureCanvas();
+  ~TColumnMeasureCanvas();
+  TColumnMeasureCanvas(const TColumnMeasureCanvas&) = delete;
+  TColumnMeasureCanvas& operator=(const TColumnMeasureCanvas&) = delete;
+  TCanvas* operator->() { return &FCanvas; }
+  TCanvas* Get() { return &FCanvas; }
+
+private:
+  HDC FDC;
+  TCanvas FCanvas;
+};
+
 // Which dropdown's presets: the two differ in the three Office 2019 styles only.
 enum class TColumnPresets { MultiColumn, Grid };
 
