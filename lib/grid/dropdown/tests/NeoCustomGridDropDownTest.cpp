@@ -48,6 +48,8 @@ public:
   void AutoSizeColumns(bool DoFixedCols, Integer Padding) override {
     AutoSizeCalls.push_back({DoFixedCols, Padding});
   }
+  Integer GetSearchFooterHeight() override { return 44; }
+  using TNeoColGrid::UpdateSearchPanel;
   void HideInplaceEdit() override {
     ++InplaceHides;
     TNeoColGrid::HideInplaceEdit();
@@ -406,6 +408,32 @@ TEST_F(GridDropDown, StylePresets) {
   Countries();
   Open();
   EXPECT_EQ(Edit->Probe()->GetSelectionColor(), static_cast<TColor>(0x444444)) << "the popup grid takes the dropdown's colours";
+}
+
+// The search panel of the popup grid stands above a horizontal scroll bar only when one shows:
+// columns that size with the popup never show one, unless the grid always shows it.
+TEST_F(GridDropDown, SearchPanelOfThePopupGrid) {
+  Countries();
+  Edit->GetSearchFooter()->SetVisible(true);
+  Open();
+  TProbeColGrid* grid = Edit->Probe();
+  ASSERT_TRUE(grid->GetSearchPanel()->GetVisible());
+  const Integer bar = GetSystemMetrics(SM_CYHSCROLL);
+  struct {
+    bool SizeWithDropDown;
+    Integer ColWidth;
+    TScrollBarAlways Always;
+    bool BarBelow;
+  } const cases[] = {{true, 900, saNone, false}, {false, 900, saNone, true}, {false, 20, saNone, false},
+                     {true, 20, saNone, false},  {true, 900, saHorz, true},  {false, 20, saHorz, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.SizeWithDropDown << " " << c.ColWidth << " " << c.Always);
+    Edit->SetColumnSizeWithDropDown(c.SizeWithDropDown);
+    for (Integer col = 0; col < grid->GetColCount(); ++col) grid->SetColWidths(col, c.ColWidth);
+    grid->SetScrollBarAlways(c.Always);
+    grid->UpdateSearchPanel();
+    EXPECT_EQ(grid->GetSearchPanel()->GetTop(), grid->GetHeight() - 44 - (c.BarBelow ? bar : 0));
+  }
 }
 
 }  // namespace
