@@ -77,6 +77,7 @@ TCustomNeoGridDropDown::TCustomNeoGridDropDown(TComponent* AOwner, TGridFactory 
   FMouseActions = std::make_unique<TMouseActions>();
   // The base constructor built the popup before this class existed: add the grid now.
   if (!GetComponentState().Contains(csDesigning)) CreateDropDownForm();
+  RegisterNeoGridDropDownRtti();
 }
 
 TCustomNeoGridDropDown::~TCustomNeoGridDropDown() = default;

@@ -547,3 +547,6 @@ private:
   // the lookup column.
   Integer FEditEndedCol = -1;
 };
+
+// Publishes the grid dropdown's and its column and item classes' properties (once).
+void RegisterNeoGridDropDownRtti();

@@ -15,6 +15,8 @@
 #include "lib/dropdown/NeoDropDownForm.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoSortSettings.h"
+#include "platform/rtl/TypInfo.h"
+#include "platform/ui/Filer.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 
 namespace NeoCustomGridDropDown {
@@ -408,6 +410,38 @@ TEST_F(GridDropDown, StylePresets) {
   Countries();
   Open();
   EXPECT_EQ(Edit->Probe()->GetSelectionColor(), static_cast<TColor>(0x444444)) << "the popup grid takes the dropdown's colours";
+}
+
+// The published properties: a round trip through the form description keeps the settings (the
+// form description holds no collection items); the edit's EditorEnabled and UIStyle are not
+// published (Style decides the first).
+TEST_F(GridDropDown, StreamingRoundTrip) {
+  for (const char16_t* name : {u"EditorEnabled", u"UIStyle", u"Sorting", u"SearchFooter", u"Columns", u"Items", u"GridImages"})
+    EXPECT_EQ(IsPublishedProp(Edit, name), String(name) != u"EditorEnabled" && String(name) != u"UIStyle")
+        << UTF8Encode(name);
+  Countries();
+  Edit->SetStyle(dsDropDownList);
+  Edit->SetSorting(gsMultiColumn);
+  Edit->SetLookupMethod(lmNarrowDown);
+  Edit->SetLookupColumn(1);
+  Edit->SetHoverRowColor(clYellow);
+  Edit->GetSearchFooter()->SetVisible(true);
+  Edit->SetItemIndex(3);
+  TWriter writer;
+  writer.WriteProperties(Edit);
+  const String text = writer.GetText();
+  EXPECT_EQ(text.find(u"UseItems"), String::npos) << "a default is not written";
+  TCustomNeoGridDropDown target(Form);
+  target.SetParent(Form);
+  TReader reader(text);
+  reader.ReadProperties(&target);
+  EXPECT_EQ(target.GetStyle(), dsDropDownList);
+  EXPECT_FALSE(target.GetEditorEnabled());
+  EXPECT_EQ(target.GetSorting(), gsMultiColumn);
+  EXPECT_EQ(target.GetLookupMethod(), lmNarrowDown);
+  EXPECT_EQ(target.GetLookupColumn(), 1);
+  EXPECT_EQ(target.GetHoverRowColor(), clYellow);
+  EXPECT_TRUE(target.GetSearchFooter()->GetVisible());
 }
 
 // The search panel of the popup grid stands above a horizontal scroll bar only when one shows:
