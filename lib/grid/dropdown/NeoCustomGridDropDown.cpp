@@ -10,28 +10,6 @@
 
 namespace NeoCustomGridDropDown {
 
-TDropDownColumn::TDropDownColumn(TCollection* ACollection)
-    : TCollectionItem(ACollection), FFont(std::make_unique<TFont>()) {}
-
-TDropDownColumn::~TDropDownColumn() = default;
-
-void TDropDownColumn::Assign(TPersistent* Source) {
-  auto* s = dynamic_cast<TDropDownColumn*>(Source);
-  if (!s) {
-    TCollectionItem::Assign(Source);
-    return;
-  }
-  FWordwrap = s->FWordwrap;
-  FWidth = s->FWidth;
-  FAutoSize = s->FAutoSize;
-  FHeader = s->FHeader;
-  FAlignment = s->FAlignment;
-  FColor = s->FColor;
-  FColumnType = s->FColumnType;
-  FFont->Assign(s->FFont.get());
-  FEllipsis = s->FEllipsis;
-}
-
 TDropDownItem::TDropDownItem(TCollection* ACollection)
     : TCollectionItem(ACollection), FText(std::make_unique<TStringList>()) {}
 

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "lib/dropdown/NeoDropDown.h"
+#include "lib/dropdown/NeoDropDownColumn.h"
 #include "lib/grid/core/NeoStringGrid.h"
 
 class TCustomNeoGridDropDown;
@@ -29,50 +30,19 @@ namespace NeoCustomGridDropDown {
 enum TDropDownStyle { dsDropDown, dsDropDownList };
 enum TLookupMethod { lmLookup, lmNarrowDown, lmNone };
 enum TGridSorting { gsNone, gsSingleColumn, gsMultiColumn };
-enum TColumnType { ctText, ctImage };
+using TColumnType = NeoDropDownColumn::TColumnType;
+using NeoDropDownColumn::ctImage;
+using NeoDropDownColumn::ctText;
 
 using TDrawCellEvent = std::function<void(TObject* Sender, Integer Column, Integer Row, TCanvas* ACanvas, TRect ARect)>;
 using TGetCellPropEvent =
     std::function<void(TObject* Sender, Integer Column, Integer Row, TFont* Font, TColor& AColor, TColor& AColorTo)>;
 using TGetCellTextEvent = std::function<void(TObject* Sender, Integer Column, Integer Row, String& Text)>;
 
-class TDropDownColumn : public TCollectionItem {
-  ZELK_CLASS(TDropDownColumn, TCollectionItem)
+class TDropDownColumn : public TDropDownColumnBase {
+  ZELK_CLASS(TDropDownColumn, TDropDownColumnBase)
 public:
-  explicit TDropDownColumn(TCollection* ACollection);
-  ~TDropDownColumn() override;
-
-  bool GetWordwrap() const { return FWordwrap; }
-  void SetWordwrap(bool Value) { FWordwrap = Value; }
-  Integer GetWidth() const { return FWidth; }
-  void SetWidth(Integer Value) { FWidth = Value; }
-  bool GetAutoSize() const { return FAutoSize; }
-  void SetAutoSize(bool Value) { FAutoSize = Value; }
-  const String& GetHeader() const { return FHeader; }
-  void SetHeader(const String& Value) { FHeader = Value; }
-  TAlignment GetAlignment() const { return FAlignment; }
-  void SetAlignment(TAlignment Value) { FAlignment = Value; }
-  TColor GetColor() const { return FColor; }
-  void SetColor(TColor Value) { FColor = Value; }
-  TColumnType GetColumnType() const { return FColumnType; }
-  void SetColumnType(TColumnType Value) { FColumnType = Value; }
-  TFont* GetFont() const { return FFont.get(); }
-  void SetFont(TFont* Value) { FFont->Assign(Value); }
-  bool GetEllipsis() const { return FEllipsis; }
-  void SetEllipsis(bool Value) { FEllipsis = Value; }
-
-  void Assign(TPersistent* Source) override;
-
-private:
-  bool FWordwrap = false;
-  Integer FWidth = 80;
-  bool FAutoSize = false;
-  String FHeader;
-  TAlignment FAlignment = taLeftJustify;
-  TColor FColor = static_cast<TColor>(0xFFFFFF);
-  TColumnType FColumnType = ctText;
-  std::unique_ptr<TFont> FFont;
-  bool FEllipsis = false;
+  using TDropDownColumnBase::TDropDownColumnBase;
 };
 
 class TDropDownColumns : public TOwnedCollection {

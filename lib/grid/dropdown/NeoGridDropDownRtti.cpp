@@ -5,12 +5,9 @@
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/dropdown/NeoCustomGridDropDown.h"
 
-using NeoCustomGridDropDown::TColumnType;
 using NeoCustomGridDropDown::TDropDownStyle;
 using NeoCustomGridDropDown::TGridSorting;
 using NeoCustomGridDropDown::TLookupMethod;
-using NeoCustomGridDropDown::ctImage;
-using NeoCustomGridDropDown::ctText;
 using NeoCustomGridDropDown::dsDropDown;
 using NeoCustomGridDropDown::dsDropDownList;
 using NeoCustomGridDropDown::gsMultiColumn;
@@ -19,7 +16,8 @@ using NeoCustomGridDropDown::gsSingleColumn;
 using NeoCustomGridDropDown::lmLookup;
 using NeoCustomGridDropDown::lmNarrowDown;
 using NeoCustomGridDropDown::lmNone;
-ZELK_ENUM_INFO(TColumnType, ctText, ctImage)
+// The alignment's information is defined with the base grid's published properties.
+ZELK_DECLARE_ENUM_INFO(TAlignment)
 ZELK_ENUM_INFO(TDropDownStyle, dsDropDown, dsDropDownList)
 ZELK_ENUM_INFO(TLookupMethod, lmLookup, lmNarrowDown, lmNone)
 ZELK_ENUM_INFO(TGridSorting, gsNone, gsSingleColumn, gsMultiColumn)
@@ -31,16 +29,7 @@ void RegisterNeoGridDropDownRtti() {
     RegisterGraphicsRtti();
     RegisterNeoStringGridRtti();
     using C = TDropDownColumn;
-    Publish<C>()
-        .Property(u"Wordwrap", &C::GetWordwrap, &C::SetWordwrap).Default(false)
-        .Property(u"Width", &C::GetWidth, &C::SetWidth).Default(80)
-        .Property(u"AutoSize", &C::GetAutoSize, &C::SetAutoSize).Default(false)
-        .Property(u"Header", &C::GetHeader, &C::SetHeader)
-        .Property(u"Alignment", &C::GetAlignment, &C::SetAlignment).Default(taLeftJustify)
-        .Property(u"Color", &C::GetColor, &C::SetColor).Type(u"TColor").Default(static_cast<TColor>(0xFFFFFF))
-        .Property(u"ColumnType", &C::GetColumnType, &C::SetColumnType).Default(ctText)
-        .Property(u"Font", &C::GetFont, &C::SetFont)
-        .Property(u"Ellipsis", &C::GetEllipsis, &C::SetEllipsis).Default(false);
+    PublishDropDownColumn<C>().Property(u"Alignment", &C::GetAlignment, &C::SetAlignment).Default(taLeftJustify);
     using I = TDropDownItem;
     Publish<I>()
         .Property(u"ImageIndex", &I::GetImageIndex, &I::SetImageIndex).Default(-1)

@@ -419,6 +419,8 @@ TEST_F(GridDropDown, StreamingRoundTrip) {
   for (const char16_t* name : {u"EditorEnabled", u"UIStyle", u"Sorting", u"SearchFooter", u"Columns", u"Items", u"GridImages"})
     EXPECT_EQ(IsPublishedProp(Edit, name), String(name) != u"EditorEnabled" && String(name) != u"UIStyle")
         << UTF8Encode(name);
+  for (const char16_t* name : {u"Header", u"Width", u"Alignment", u"ColumnType", u"Font"})
+    EXPECT_TRUE(IsPublishedProp(Edit->GetColumns()->GetItems(0), name)) << UTF8Encode(name);
   Countries();
   Edit->SetStyle(dsDropDownList);
   Edit->SetSorting(gsMultiColumn);
