@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "lib/dropdown/NeoDropDownForm.h"
 #include "platform/rtl/Math.h"
 
 std::vector<Integer> ProportionalColumnWidths(const std::vector<Integer>& Widths, Integer Available) {
@@ -24,6 +25,24 @@ std::vector<Integer> ProportionalColumnWidths(const std::vector<Integer>& Widths
     }
   }
   return result;
+}
+
+void FitPopupToGrid(TNeoCustomDropDown* DropDown, TControl* Grid, Integer GridWidth) {
+  TDropDownForm* form = DropDown->GetDropDownForm();
+  if (!form || !Grid) return;
+  Grid->SetAlign(alNone);
+  Grid->SetWidth(GridWidth);
+  form->SetWidth(GridWidth + 2 * DropDown->GetDropDownBorderWidth());
+  Grid->SetAlign(alClient);
+}
+
+Integer WholeRowsPopupHeight(TNeoCustomDropDown* DropDown, Integer Height, Integer HeaderHeight, Integer RowHeight,
+                             Integer Extra) {
+  Integer chrome = 0;
+  if (DropDown->GetDropDownHeader()->GetVisible()) chrome += DropDown->GetDropDownHeader()->GetHeight();
+  if (DropDown->GetDropDownFooter()->GetVisible()) chrome += DropDown->GetDropDownFooter()->GetHeight();
+  const Integer rows = (Height - chrome - HeaderHeight - 2) / RowHeight;
+  return chrome + HeaderHeight + rows * RowHeight + Extra;
 }
 
 TSize MeasureColumnText(TCanvas* Canvas, const String& Text, UINT Flags, Integer Width) {

@@ -12,6 +12,14 @@
 // up; a column takes a pixel more whenever they pass 1.
 std::vector<Integer> ProportionalColumnWidths(const std::vector<Integer>& Widths, Integer Available);
 
+// The popup of DropDown as wide as its grid (GridWidth pixels) and its borders; the grid fills it.
+void FitPopupToGrid(TNeoCustomDropDown* DropDown, TControl* Grid, Integer GridWidth);
+
+// A popup height of Height cut to whole rows of RowHeight under the popup's header and footer and
+// a header row of HeaderHeight, plus Extra pixels.
+Integer WholeRowsPopupHeight(TNeoCustomDropDown* DropDown, Integer Height, Integer HeaderHeight, Integer RowHeight,
+                             Integer Extra);
+
 // The colours a column dropdown's style preset sets, and the operations it runs.
 struct TColumnStyleTarget {
   TColor& HeaderColor;

@@ -1,7 +1,8 @@
 #pragma once
 // The column description of the column dropdowns (the multi-column list and the grid dropdown):
 // header, width, alignment, colour, font and how the text and pictures show. Each dropdown's unit
-// declares its own column class on this base.
+// declares its own column class on this base, and its column and item collections on the typed
+// collection below.
 #include <memory>
 
 #include "platform/rtl/Classes.h"
@@ -56,6 +57,18 @@ private:
   TColumnType FColumnType = NeoDropDownColumn::ctText;
   std::unique_ptr<TFont> FFont;
   bool FEllipsis = false;
+};
+
+// The typed collection of a column dropdown's columns or items (TItem), owned by the dropdown.
+template <class TItem> class TDropDownCollection : public TOwnedCollection {
+public:
+  TDropDownCollection(TPersistent* AOwner, TClass ItemClass) : TOwnedCollection(AOwner, ItemClass) {}
+  TItem* Add() { return static_cast<TItem*>(TCollection::Add()); }
+  TItem* Insert(Integer Index) { return static_cast<TItem*>(TCollection::Insert(Index)); }
+  TItem* GetItems(Integer Index) const { return static_cast<TItem*>(GetItem(Index)); }
+  void SetItems(Integer Index, TItem* Value) { SetItem(Index, Value); }
+  // Declared for the form designer; nothing fires it.
+  TNotifyEvent OnChange;
 };
 
 // Publishes the settings of a column on the column class C (once per class), all but Alignment,

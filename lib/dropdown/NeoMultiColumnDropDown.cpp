@@ -285,22 +285,12 @@ void TNeoMultiColumnDropDown::PlaceDropDownControl() {
 
 void TNeoMultiColumnDropDown::UpdateDropDownSize() {
   inherited::UpdateDropDownSize();
-  TDropDownForm* form = GetDropDownForm();
-  if (!FDropDownAutoWidth || !form || !FNeoColGrid) return;
-  const Integer width = FNeoColGrid->GetGridWidth();
-  FNeoColGrid->SetAlign(alNone);
-  FNeoColGrid->SetWidth(width);
-  form->SetWidth(width + 2 * GetDropDownBorderWidth());
-  FNeoColGrid->SetAlign(alClient);
+  if (FDropDownAutoWidth && FNeoColGrid) FitPopupToGrid(this, FNeoColGrid, FNeoColGrid->GetGridWidth());
 }
 
 void TNeoMultiColumnDropDown::ConstrainDropDownHeight(Integer& AHeight) {
   if (GetDropDownSizeable() || FDropDownRowHeight <= 0) return;
-  Integer chrome = 0;
-  if (GetDropDownHeader()->GetVisible()) chrome += GetDropDownHeader()->GetHeight();
-  if (GetDropDownFooter()->GetVisible()) chrome += GetDropDownFooter()->GetHeight();
-  const Integer rows = (AHeight - chrome - FHeaderHeight - 2) / FDropDownRowHeight;
-  AHeight = chrome + FHeaderHeight + rows * FDropDownRowHeight + 2;
+  AHeight = WholeRowsPopupHeight(this, AHeight, FHeaderHeight, FDropDownRowHeight, 2);
 }
 
 // The popup's width shared out over the columns in proportion to their widths.

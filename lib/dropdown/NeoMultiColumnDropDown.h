@@ -38,16 +38,10 @@ public:
   using TDropDownColumnBase::TDropDownColumnBase;
 };
 
-class TDropDownColumns : public TOwnedCollection {
+class TDropDownColumns : public TDropDownCollection<TDropDownColumn> {
   ZELK_CLASS(TDropDownColumns, TOwnedCollection)
 public:
-  explicit TDropDownColumns(TPersistent* AOwner) : TOwnedCollection(AOwner, TDropDownColumn::StaticClass()) {}
-  TDropDownColumn* Add() { return static_cast<TDropDownColumn*>(TCollection::Add()); }
-  TDropDownColumn* Insert(Integer Index) { return static_cast<TDropDownColumn*>(TCollection::Insert(Index)); }
-  TDropDownColumn* GetItems(Integer Index) const { return static_cast<TDropDownColumn*>(GetItem(Index)); }
-  void SetItems(Integer Index, TDropDownColumn* Value) { SetItem(Index, Value); }
-  // Declared for the form designer; nothing fires it.
-  TNotifyEvent OnChange;
+  explicit TDropDownColumns(TPersistent* AOwner) : TDropDownCollection(AOwner, TDropDownColumn::StaticClass()) {}
 };
 
 class TDropDownItem : public TCollectionItem {
@@ -74,18 +68,12 @@ private:
   Integer FTag = 0;
 };
 
-class TDropDownItems : public TOwnedCollection {
+class TDropDownItems : public TDropDownCollection<TDropDownItem> {
   ZELK_CLASS(TDropDownItems, TOwnedCollection)
 public:
-  explicit TDropDownItems(TPersistent* AOwner) : TOwnedCollection(AOwner, TDropDownItem::StaticClass()) {}
-  TDropDownItem* Add() { return static_cast<TDropDownItem*>(TCollection::Add()); }
-  TDropDownItem* Insert(Integer Index) { return static_cast<TDropDownItem*>(TCollection::Insert(Index)); }
-  TDropDownItem* GetItems(Integer Index) const { return static_cast<TDropDownItem*>(GetItem(Index)); }
-  void SetItems(Integer Index, TDropDownItem* Value) { SetItem(Index, Value); }
+  explicit TDropDownItems(TPersistent* AOwner) : TDropDownCollection(AOwner, TDropDownItem::StaticClass()) {}
   // The first item that has more than Column strings and whose string at Column is Value; -1.
   Integer IndexInColumn(Integer Column, const String& Value) const;
-  // Declared for the form designer; nothing fires it.
-  TNotifyEvent OnChange;
 
 protected:
   // Tells the owning dropdown that its items changed (once at the end of an update bracket).

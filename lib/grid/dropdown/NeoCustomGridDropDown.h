@@ -45,16 +45,10 @@ public:
   using TDropDownColumnBase::TDropDownColumnBase;
 };
 
-class TDropDownColumns : public TOwnedCollection {
+class TDropDownColumns : public TDropDownCollection<TDropDownColumn> {
   ZELK_CLASS(TDropDownColumns, TOwnedCollection)
 public:
-  explicit TDropDownColumns(TPersistent* AOwner) : TOwnedCollection(AOwner, TDropDownColumn::StaticClass()) {}
-  TDropDownColumn* Add() { return static_cast<TDropDownColumn*>(TCollection::Add()); }
-  TDropDownColumn* Insert(Integer Index) { return static_cast<TDropDownColumn*>(TCollection::Insert(Index)); }
-  TDropDownColumn* GetItems(Integer Index) const { return static_cast<TDropDownColumn*>(GetItem(Index)); }
-  void SetItems(Integer Index, TDropDownColumn* Value) { SetItem(Index, Value); }
-  // Declared for the form designer; nothing fires it.
-  TNotifyEvent OnChange;
+  explicit TDropDownColumns(TPersistent* AOwner) : TDropDownCollection(AOwner, TDropDownColumn::StaticClass()) {}
 };
 
 class TDropDownItem : public TCollectionItem {
@@ -78,22 +72,16 @@ private:
   std::unique_ptr<TStringList> FText;
 };
 
-class TDropDownItems : public TOwnedCollection {
+class TDropDownItems : public TDropDownCollection<TDropDownItem> {
   ZELK_CLASS(TDropDownItems, TOwnedCollection)
 public:
   // The collection holds items of the class GetItemClass names.
   explicit TDropDownItems(TPersistent* AOwner) : TDropDownItems(AOwner, GetItemClass()) {}
   // The class of this collection's items; a descendant collection names its own.
   static TClass GetItemClass() { return TDropDownItem::StaticClass(); }
-  TDropDownItem* Add() { return static_cast<TDropDownItem*>(TCollection::Add()); }
-  TDropDownItem* Insert(Integer Index) { return static_cast<TDropDownItem*>(TCollection::Insert(Index)); }
-  TDropDownItem* GetItems(Integer Index) const { return static_cast<TDropDownItem*>(GetItem(Index)); }
-  void SetItems(Integer Index, TDropDownItem* Value) { SetItem(Index, Value); }
-  // Declared for the form designer; nothing fires it.
-  TNotifyEvent OnChange;
 
 protected:
-  TDropDownItems(TPersistent* AOwner, TClass ItemClass) : TOwnedCollection(AOwner, ItemClass) {}
+  TDropDownItems(TPersistent* AOwner, TClass ItemClass) : TDropDownCollection(AOwner, ItemClass) {}
 };
 
 // The popup's grid: the whole grid, filled from the dropdown. Its header and line colours, header

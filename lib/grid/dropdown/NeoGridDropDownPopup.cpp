@@ -158,23 +158,13 @@ void TCustomNeoGridDropDown::PlaceDropDownControl() {
 
 void TCustomNeoGridDropDown::UpdateDropDownSize() {
   inherited::UpdateDropDownSize();
-  TDropDownForm* form = GetDropDownForm();
-  if (!FDropDownAutoWidth || !form || !FNeoColGrid) return;
-  const Integer width = FNeoColGrid->GetGridWidth();
-  FNeoColGrid->SetAlign(alNone);
-  FNeoColGrid->SetWidth(width);
-  form->SetWidth(width + 2 * GetDropDownBorderWidth());
-  FNeoColGrid->SetAlign(alClient);
+  if (FDropDownAutoWidth && FNeoColGrid) FitPopupToGrid(this, FNeoColGrid, FNeoColGrid->GetGridWidth());
 }
 
 // Whole rows only, also when the user sizes the popup.
 void TCustomNeoGridDropDown::ConstrainDropDownHeight(Integer& AHeight) {
   if (FDropDownRowHeight <= 0) return;
-  Integer chrome = 0;
-  if (GetDropDownHeader()->GetVisible()) chrome += GetDropDownHeader()->GetHeight();
-  if (GetDropDownFooter()->GetVisible()) chrome += GetDropDownFooter()->GetHeight();
-  const Integer rows = (AHeight - chrome - FHeaderHeight - 2) / FDropDownRowHeight;
-  AHeight = chrome + FHeaderHeight + rows * FDropDownRowHeight + 6;
+  AHeight = WholeRowsPopupHeight(this, AHeight, FHeaderHeight, FDropDownRowHeight, 6);
 }
 
 void TCustomNeoGridDropDown::FitColumnWidths() {
