@@ -429,13 +429,13 @@ TEST_F(GridDropDown, StreamingRoundTrip) {
   Edit->SetHoverRowColor(clYellow);
   Edit->GetSearchFooter()->SetVisible(true);
   Edit->SetItemIndex(3);
-  TWriter writer;
+  TTextWriter writer;
   writer.WriteProperties(Edit);
   const String text = writer.GetText();
   EXPECT_EQ(text.find(u"UseItems"), String::npos) << "a default is not written";
   TCustomNeoGridDropDown target(Form);
   target.SetParent(Form);
-  TReader reader(text);
+  TTextReader reader(text);
   reader.ReadProperties(&target);
   EXPECT_EQ(target.GetStyle(), dsDropDownList);
   EXPECT_FALSE(target.GetEditorEnabled());
