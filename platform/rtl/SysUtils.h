@@ -2,6 +2,7 @@
 // Runtime utilities: exceptions, the process-wide format settings, string routines, number and date
 // conversion, Format, and text encodings. Strings are UTF-16; positions are 1-based where the routine
 // says so (Pos, Copy, Delete, Insert, Val).
+#include <array>
 #include <exception>
 #include <initializer_list>
 #include <string>
@@ -303,6 +304,35 @@ String CurrToStrF(Currency Value, TFloatFormat Format, Integer Digits);
 // Sections "pos;neg;zero", "0" "#" "." "," "E+" "E-" "e+" "e-", quoted literals '..' "..".
 String FormatFloat(StringView Format, Double Value);
 String FormatFloat(StringView Format, Double Value, const TFormatSettings& Settings);
+// A FormatFloat pattern read once, for formatting many values with one pattern: Format and
+// AppendTo give the text FormatFloat gives for the pattern.
+class TFloatPattern {
+public:
+  explicit TFloatPattern(StringView Format);
+  String Format(Double Value, const TFormatSettings& Settings) const;
+  void AppendTo(String& Out, Double Value, const TFormatSettings& Settings) const;
+
+  // The layout of one section ("pos;neg;zero") of the pattern.
+  struct TSection {
+    std::size_t Start = 0, Length = 0;   // where the section stands in the pattern
+    int IntPlaceholders = 0;             // '0' and '#' before the decimal point
+    int IntForced = 0;                   // placeholders from the first '0' before the point on
+    int DecPlaceholders = 0;             // after the point
+    int DecForced = 0;                   // up to the last '0' after the point
+    bool Thousands = false;
+    bool Scientific = false;
+    int ExpDigits = 0;
+    bool HasDigits = false;
+    bool UsesDigits = false;             // a placeholder or a decimal point anywhere
+  };
+
+private:
+  String FFormat;
+  std::array<TSection, 3> FSections{};   // sections past the third are never used
+  int FCount = 0;
+
+  const TSection* Section(int I) const;   // nullptr when missing or empty
+};
 // Blanks around, sign, digits with the decimal separator, optional exponent. "INF"/"NAN" fail.
 bool TryStrToFloat(StringView S, Double& Value);
 bool TryStrToFloat(StringView S, Double& Value, const TFormatSettings& Settings);

@@ -1,6 +1,7 @@
 // Float text, FormatFloat and Format under the US and German settings.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -121,6 +122,45 @@ TEST_F(FloatText, FormatFloatSectionsPlaceholdersAndLiterals) {
     UseGerman();
     EXPECT_EQ(FormatFloat(C.Format, C.Value), C.German) << UTF8Encode(C.Format) << " " << C.Value;
   }
+}
+
+// The exponent form shows the value correctly rounded to its placeholders' digits, halves to
+// even, as std::to_chars rounds: over random values of every size the two agree, and on exact ties
+// and next to powers of ten.
+String ScientificByToChars(double Value, int Significant) {
+  char Buf[64];
+  const auto R = std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::scientific, Significant - 1);
+  const std::string Text(Buf, R.ptr);
+  const std::size_t E = Text.find('e');
+  const int Exp = std::stoi(Text.substr(E + 1));
+  std::string Digits = std::to_string(std::abs(Exp));
+  Digits.insert(0, Digits.size() < 3 ? 3 - Digits.size() : 0, '0');
+  return UTF8ToString(Text.substr(0, E) + (Exp < 0 ? "E-" : "E+") + Digits);
+}
+
+TEST_F(FloatText, FormatFloatExponentFormRoundsCorrectly) {
+  UseUS();
+  struct Pattern { StringView Format; int Significant; };
+  const Pattern Patterns[] = {{u"0.00000000000000E+000", 15}, {u"0.000000E+000", 7}, {u"0.00E+000", 3},
+                              {u"0E+000", 1}};
+  std::vector<double> Values = {1234567890123455.0, 999999999999999.5, 99999999999999.95, 1e15, 1e14, 1e-8,
+                                1.125, 1.375, 2.5, 0.125, 9.5, 0.95, 1e22, 1e23, 5e-324, 1.7976931348623157e308,
+                                std::nextafter(1e15, 0.0), std::nextafter(1e14, 0.0), std::nextafter(1e-8, 1.0)};
+  std::mt19937_64 Random(11);
+  std::uniform_int_distribution<std::uint64_t> Bits(0, (std::uint64_t{1} << 52) - 1);
+  std::uniform_int_distribution<int> Scale(-30, 30);
+  for (int I = 0; I < 100000; ++I) {
+    const double Mantissa = 1.0 + static_cast<double>(Bits(Random)) / static_cast<double>(std::uint64_t{1} << 52);
+    Values.push_back((I % 2 ? -1.0 : 1.0) * Mantissa * std::pow(10.0, Scale(Random)));
+  }
+  for (std::uint64_t N = 1000000000000005; N < 9000000000000000; N += 137000000000000) {
+    Values.push_back(static_cast<double>(N));                 // 16 digits ending in 5: ties at 15
+    Values.push_back(static_cast<double>(N) / 1024);          // and the same, shifted by exact halvings
+  }
+  for (const Pattern& P : Patterns)
+    for (const double Value : Values)
+      ASSERT_EQ(FormatFloat(P.Format, Value), ScientificByToChars(Value, P.Significant))
+          << UTF8Encode(P.Format) << " " << Value;
 }
 
 TEST_F(FloatText, StrToFloatUsesTheDecimalSeparatorOfTheSettings) {
