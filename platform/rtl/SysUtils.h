@@ -379,6 +379,8 @@ TDateTime EncodeDate(Word Year, Word Month, Word Day);                 // EConve
 TDateTime EncodeTime(Word Hour, Word Min, Word Sec, Word MSec);        // EConvertError if invalid
 void DecodeDate(TDateTime Date, Word& Year, Word& Month, Word& Day);
 bool DecodeDateFully(TDateTime Date, Word& Year, Word& Month, Word& Day, Word& DOW);
+// The date of TTimeStamp.Date Days; false (all zero) for days before 0001-01-01. True in a leap year.
+bool DecodeDays(Integer Days, Word& Year, Word& Month, Word& Day, Word& DOW);
 void DecodeTime(TDateTime Time, Word& Hour, Word& Min, Word& Sec, Word& MSec);
 Word DayOfWeek(TDateTime Date);   // 1 = Sunday .. 7 = Saturday
 TTimeStamp DateTimeToTimeStamp(TDateTime DateTime);
@@ -402,6 +404,39 @@ void ReplaceDate(TDateTime& DateTime, TDateTime NewDate);
 // n nn s ss z zzz t tt am/pm a/p ampm (these make h 12-hour), / : and '..' ".." literals.
 String FormatDateTime(StringView Format, TDateTime DateTime);
 String FormatDateTime(StringView Format, TDateTime DateTime, const TFormatSettings& Settings);
+
+// The calendar and clock fields of a moment, decoded once for formatting it several times.
+struct TDecodedDateTime {
+  Word Year = 0, Month = 0, Day = 0, DOW = 0, Hour = 0, Min = 0, Sec = 0, MSec = 0;
+  bool HasTime = false;   // the time of day is not midnight
+  static TDecodedDateTime Decode(TDateTime DateTime);
+};
+
+// A FormatDateTime pattern read once, for formatting many moments with one pattern: Format and
+// AppendTo give the text FormatDateTime gives for the pattern (an empty pattern is read as "c").
+class TDateTimePattern {
+public:
+  explicit TDateTimePattern(StringView Format);
+  String Format(TDateTime DateTime, const TFormatSettings& Settings) const;
+  void AppendTo(String& Out, TDateTime DateTime, const TFormatSettings& Settings) const;
+  void AppendTo(String& Out, const TDecodedDateTime& Parts, const TFormatSettings& Settings) const;
+
+private:
+  enum TTokenKind {
+    tkLiteral, tkYear, tkMonth, tkDay, tkHour, tkMinute, tkSecond, tkMSec, tkTimeFormat, tkDateTime,
+    tkAmPm, tkAP, tkAmPmSettings, tkDateSeparator, tkTimeSeparator
+  };
+  struct TToken {
+    TTokenKind Kind;
+    int Count;                   // letters of the token
+    std::size_t Start, Length;   // the token's text in the pattern (a literal's text without quotes)
+  };
+  String FFormat;
+  std::vector<TToken> FTokens;
+  bool FHour12 = false;   // an AM/PM token makes the hours 12-hour
+
+  void AppendTo(String& Out, const TDecodedDateTime& Parts, const TFormatSettings& Settings, int Depth) const;
+};
 String DateToStr(TDateTime Date);
 String TimeToStr(TDateTime Time);
 String DateTimeToStr(TDateTime DateTime);
