@@ -1,5 +1,8 @@
 // Floating-point text: FloatToStr, FloatToStrF, FormatFloat, StrToFloat and Val for Double.
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -63,21 +66,42 @@ TDecimal DecimalFromScientific(const char* First, const char* Last, bool Negativ
   return D;
 }
 
-// Powers of ten that doubles hold exactly.
+// Powers of ten that doubles hold exactly, and those that 64-bit integers hold.
 constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int MaxExactPowerOfTen = 22;
+constexpr std::uint64_t IntegerPowersOfTen[] = {1ULL,
+                                                10ULL,
+                                                100ULL,
+                                                1000ULL,
+                                                10000ULL,
+                                                100000ULL,
+                                                1000000ULL,
+                                                10000000ULL,
+                                                100000000ULL,
+                                                1000000000ULL,
+                                                10000000000ULL,
+                                                100000000000ULL,
+                                                1000000000000ULL,
+                                                10000000000000ULL,
+                                                100000000000000ULL,
+                                                1000000000000000ULL,
+                                                10000000000000000ULL,
+                                                100000000000000000ULL,
+                                                1000000000000000000ULL,
+                                                10000000000000000000ULL};
+constexpr int MaxIntegerPowerOfTen = 19;
 
-// The positive finite A correctly rounded to Significant (1..15) digits, halves to even as
-// std::to_chars does, when A scaled to Significant integer digits needs a power of ten that a
-// double holds exactly (A from about 1e-8 to 1e14 for 15 digits); false otherwise. The scaled
-// value A * 10^K is exact as the rounded product plus the product's error (a fused multiply-add),
-// which decides the rounding of the last digit.
-bool ScaledDecimal(double A, int Significant, TDecimal& D) {
-  int Exp2 = 0;
-  std::frexp(A, &Exp2);   // A in [2^(Exp2-1), 2^Exp2): log10 A is this estimate or one more
+// The positive finite A scaled to an integer of Significant (1..15) digits, A ~ N / 10^K, N
+// correctly rounded with halves to even as std::to_chars rounds (N is 10^Significant after a
+// carry). False when the scale needs a power of ten that a double does not hold exactly (A from
+// about 1e-8 to 1e14 scale for 15 digits). The scaled value A * 10^K is exact as the rounded
+// product plus the product's error (a fused multiply-add), which decides the rounding.
+bool ScaleToInteger(double A, int Significant, std::uint64_t& N, int& K) {
+  // A in [2^(Exp2-1), 2^Exp2): log10 A is this estimate or one more.
+  const int Exp2 = static_cast<int>((std::bit_cast<std::uint64_t>(A) >> 52) & 0x7FF) - 1022;
   const int Exp10 = static_cast<int>(std::floor((Exp2 - 1) * 0.30102999566398120));
-  int K = Significant - 1 - Exp10;
+  K = Significant - 1 - Exp10;
   if (K < 0 || K > MaxExactPowerOfTen) return false;
   double P = A * ExactPowersOfTen[K];
   double Err = std::fma(A, ExactPowersOfTen[K], -P);
@@ -89,18 +113,37 @@ bool ScaledDecimal(double A, int Significant, TDecimal& D) {
   }
   // P < 10^15 < 2^50: its fraction and the difference to one half are exact multiples of its
   // unit in the last place, which Err (at most half that unit) cannot cross.
-  const double Whole = std::floor(P);
-  const double Half = (P - Whole) - 0.5;
-  auto N = static_cast<std::uint64_t>(Whole);
+  N = static_cast<std::uint64_t>(P);
+  const double Half = (P - static_cast<double>(N)) - 0.5;
   if (Half > 0 || (Half == 0 && (Err > 0 || (Err == 0 && (N & 1) != 0)))) ++N;
-  char Text[24];
-  int Length = 0;
-  for (; N != 0; N /= 10) Text[Length++] = static_cast<char>('0' + N % 10);
-  D.Digits.clear();
-  while (Length > 0) D.Digits.push_back(Text[--Length]);
-  D.Exponent = static_cast<int>(D.Digits.size()) - K;
-  StripTrailingZeros(D);
   return true;
+}
+
+// D = N / 10^K.
+void DecimalFromInteger(std::uint64_t N, int K, TDecimal& D) {
+  static constexpr char Pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  D.Digits.clear();
+  D.Exponent = 0;
+  if (N == 0) return;
+  for (; N % 10 == 0; N /= 10) --K;
+  char Text[20];
+  char* P = Text + sizeof Text;
+  for (; N >= 100; N /= 100) {
+    P -= 2;
+    std::memcpy(P, Pairs + 2 * (N % 100), 2);
+  }
+  if (N >= 10) {
+    P -= 2;
+    std::memcpy(P, Pairs + 2 * N, 2);
+  } else {
+    *--P = static_cast<char>('0' + N);
+  }
+  const auto Length = static_cast<int>(Text + sizeof Text - P);
+  for (; P != Text + sizeof Text; ++P) D.Digits.push_back(*P);
+  D.Exponent = Length - K;
 }
 
 // Value correctly rounded to Significant digits (1..17).
@@ -108,7 +151,13 @@ TDecimal PreciseDecimal(double Value, int Significant) {
   TDecimal D;
   const double A = std::fabs(Value);
   D.Negative = std::signbit(Value);
-  if (A == 0 || (Significant <= 15 && ScaledDecimal(A, Significant, D))) return D;
+  std::uint64_t N = 0;
+  int K = 0;
+  if (A == 0) return D;
+  if (Significant <= 15 && ScaleToInteger(A, Significant, N, K)) {
+    DecimalFromInteger(N, K, D);
+    return D;
+  }
   char Buf[64];
   const auto R = std::to_chars(Buf, Buf + sizeof Buf, A, std::chars_format::scientific, Significant - 1);
   return DecimalFromScientific(Buf, R.ptr, D.Negative);
@@ -136,6 +185,27 @@ void RoundToDecimals(TDecimal& D, int Decimals) {
     }
   }
   StripTrailingZeros(D);
+}
+
+// The magnitude A rounded to 15 significant digits, then to Decimals places with halves away from
+// zero. On the integer scale the second rounding is one division, which looks at the digits
+// dropped just as RoundToDecimals does.
+TDecimal FixedDecimal(double A, int Decimals) {
+  std::uint64_t N = 0;
+  int K = 0;
+  if (A != 0 && ScaleToInteger(A, 15, N, K) && K - Decimals <= MaxIntegerPowerOfTen) {
+    if (K > Decimals) {
+      const std::uint64_t Unit = IntegerPowersOfTen[K - Decimals];
+      N = N / Unit + (N % Unit >= Unit / 2 ? 1 : 0);
+      K = Decimals;
+    }
+    TDecimal D;
+    DecimalFromInteger(N, K, D);
+    return D;
+  }
+  TDecimal D = PreciseDecimal(A, 15);
+  RoundToDecimals(D, Decimals);
+  return D;
 }
 
 // Digit I of the number (0 = first significant), '0' past the end.
@@ -440,8 +510,7 @@ TSectionDigits SectionDigits(const TFloatSection& Sec, double Value, bool Negati
     R.Point = std::max(Sec.IntPlaceholders, 0);
     R.Exp = R.D.Digits.empty() ? 0 : R.D.Exponent - R.Point;
   } else {
-    R.D = PreciseDecimal(A, 15);
-    RoundToDecimals(R.D, Sec.DecPlaceholders);
+    R.D = FixedDecimal(A, Sec.DecPlaceholders);
     R.Point = R.D.Exponent;
   }
   R.IsZero = R.D.Digits.empty();

@@ -163,6 +163,54 @@ TEST_F(FloatText, FormatFloatExponentFormRoundsCorrectly) {
           << UTF8Encode(P.Format) << " " << Value;
 }
 
+// The fixed form rounds twice: to 15 significant digits (as std::to_chars does), then to its
+// decimals with halves away from zero. This oracle does both on the printed digits.
+String FixedByToChars(double Value, int Decimals) {
+  char Buf[64];
+  const auto R = std::to_chars(Buf, Buf + sizeof Buf, std::fabs(Value), std::chars_format::scientific, 14);
+  const std::string Text(Buf, R.ptr);
+  const std::size_t E = Text.find('e');
+  const std::string Digits = Text.substr(0, 1) + Text.substr(2, E - 2);
+  const int Point = std::stoi(Text.substr(E + 1)) + 1;   // digits before the decimal point
+  std::string Int, Frac;
+  for (int I = 0; I < std::max(Point, 0); ++I) Int += I < 15 ? Digits[static_cast<std::size_t>(I)] : '0';
+  for (int I = Point; I < 15; ++I) Frac += I < 0 ? '0' : Digits[static_cast<std::size_t>(I)];
+  const bool Up = static_cast<int>(Frac.size()) > Decimals && Frac[static_cast<std::size_t>(Decimals)] >= '5';
+  Frac.resize(static_cast<std::size_t>(Decimals), '0');
+  std::string Number = "0" + Int + Frac;
+  for (std::size_t I = Number.size(); Up && I-- > 0;) {
+    if (Number[I] == '9') {
+      Number[I] = '0';
+    } else {
+      ++Number[I];
+      break;
+    }
+  }
+  Int = Number.substr(0, Number.size() - static_cast<std::size_t>(Decimals));
+  Int.erase(0, std::min(Int.find_first_not_of('0'), Int.size() - 1));
+  Frac = Number.substr(Number.size() - static_cast<std::size_t>(Decimals));
+  const bool Zero = Int == "0" && Frac.find_first_not_of('0') == std::string::npos;
+  return UTF8ToString((Value < 0 && !Zero ? "-" : "") + Int + (Decimals > 0 ? "." + Frac : ""));
+}
+
+TEST_F(FloatText, FormatFloatFixedFormRoundsTwice) {
+  UseUS();
+  std::vector<double> Values = {0.125, 1.005, 2.675, 0.5, 1.5, 2.5, 0.0049999999999999999, 999999999999999.5,
+                                0.06, 0.004, 0.006, 1e-9, 123456789012345.67, 9.9999999999999995, 0.995};
+  std::mt19937_64 Random(5);
+  std::uniform_int_distribution<std::uint64_t> Bits(0, (std::uint64_t{1} << 52) - 1);
+  std::uniform_int_distribution<int> Scale(-12, 17);
+  for (int I = 0; I < 100000; ++I) {
+    const double Mantissa = 1.0 + static_cast<double>(Bits(Random)) / static_cast<double>(std::uint64_t{1} << 52);
+    Values.push_back((I % 2 ? -1.0 : 1.0) * Mantissa * std::pow(10.0, Scale(Random)));
+  }
+  for (int K = 0; K < 2000; ++K) Values.push_back(K / 1000.0 + 0.0005);   // halves at three decimals
+  const std::pair<StringView, int> Patterns[] = {{u"0", 0}, {u"0.00", 2}, {u"0.000", 3}, {u"0.00000", 5}};
+  for (const auto& [Format, Decimals] : Patterns)
+    for (const double Value : Values)
+      ASSERT_EQ(FormatFloat(Format, Value), FixedByToChars(Value, Decimals)) << UTF8Encode(Format) << " " << Value;
+}
+
 TEST_F(FloatText, StrToFloatUsesTheDecimalSeparatorOfTheSettings) {
   struct Case { String Text; bool UsOk; double UsValue; bool GermanOk; double GermanValue; };
   const Case Cases[] = {
