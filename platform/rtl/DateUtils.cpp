@@ -234,10 +234,10 @@ void AppendNumber(String& Out, unsigned Value, int Digits) {
 
 }  // namespace
 
-TDecodedDateTime TDecodedDateTime::Decode(TDateTime DateTime) {
+TDecodedDateTime TDecodedDateTime::Decode(TDateTime DateTime, bool WithDate) {
   TDecodedDateTime P;
   const TTimeStamp TS = DateTimeToTimeStamp(DateTime);
-  DecodeDays(TS.Date, P.Year, P.Month, P.Day, P.DOW);
+  if (WithDate) DecodeDays(TS.Date, P.Year, P.Month, P.Day, P.DOW);
   Integer MS = TS.Time;
   P.HasTime = MS != 0;
   P.MSec = static_cast<Word>(MS % 1000);
@@ -289,6 +289,9 @@ TDateTimePattern::TDateTimePattern(StringView Format) : FFormat(Format.empty() ?
       default: break;
     }
     T.Count = static_cast<int>(Count);
+    // The settings' own patterns (c, t, tt) may show anything.
+    FUsesDate = FUsesDate || T.Kind == tkYear || T.Kind == tkMonth || T.Kind == tkDay || T.Kind == tkDateTime ||
+                T.Kind == tkTimeFormat;
     if (T.Kind == tkLiteral) T.Length = Count;
     FTokens.push_back(T);
     // A letter token other than h ends the "minutes follow the hour" context; separators keep it.

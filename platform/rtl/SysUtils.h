@@ -409,7 +409,8 @@ String FormatDateTime(StringView Format, TDateTime DateTime, const TFormatSettin
 struct TDecodedDateTime {
   Word Year = 0, Month = 0, Day = 0, DOW = 0, Hour = 0, Min = 0, Sec = 0, MSec = 0;
   bool HasTime = false;   // the time of day is not midnight
-  static TDecodedDateTime Decode(TDateTime DateTime);
+  // Without WithDate only the clock fields are decoded (the date fields stay zero).
+  static TDecodedDateTime Decode(TDateTime DateTime, bool WithDate = true);
 };
 
 // A FormatDateTime pattern read once, for formatting many moments with one pattern: Format and
@@ -420,6 +421,8 @@ public:
   String Format(TDateTime DateTime, const TFormatSettings& Settings) const;
   void AppendTo(String& Out, TDateTime DateTime, const TFormatSettings& Settings) const;
   void AppendTo(String& Out, const TDecodedDateTime& Parts, const TFormatSettings& Settings) const;
+  // Whether the pattern shows a date field (a time-only pattern needs only the clock fields).
+  bool UsesDate() const { return FUsesDate; }
 
 private:
   enum TTokenKind {
@@ -434,6 +437,7 @@ private:
   String FFormat;
   std::vector<TToken> FTokens;
   bool FHour12 = false;   // an AM/PM token makes the hours 12-hour
+  bool FUsesDate = false;
 
   void AppendTo(String& Out, const TDecodedDateTime& Parts, const TFormatSettings& Settings, int Depth) const;
 };

@@ -24,6 +24,10 @@ public:
   void clear() { FCount = 0; }
   void resize(std::size_t N) { FCount = static_cast<int>(N); }
   void push_back(char C) { FText[FCount++] = C; }
+  void assign(const char* Text, std::size_t N) {
+    std::memcpy(FText, Text, N);
+    FCount = static_cast<int>(N);
+  }
   void push_front(char C) {
     for (int I = FCount; I > 0; --I) FText[I] = FText[I - 1];
     FText[0] = C;
@@ -142,7 +146,7 @@ void DecimalFromInteger(std::uint64_t N, int K, TDecimal& D) {
     *--P = static_cast<char>('0' + N);
   }
   const auto Length = static_cast<int>(Text + sizeof Text - P);
-  for (; P != Text + sizeof Text; ++P) D.Digits.push_back(*P);
+  D.Digits.assign(P, static_cast<std::size_t>(Length));
   D.Exponent = Length - K;
 }
 
@@ -187,16 +191,40 @@ void RoundToDecimals(TDecimal& D, int Decimals) {
   StripTrailingZeros(D);
 }
 
+// N / 10^E and its remainder, for N below 2^54: the quotient in doubles is off by at most one,
+// which the remainder mends (a 64-bit integer division costs several times more).
+std::uint64_t DivideByPowerOfTen(std::uint64_t N, int E, std::uint64_t& Rest) {
+  const std::uint64_t Unit = IntegerPowersOfTen[E];
+  if (E > 18) {
+    Rest = N % Unit;
+    return N / Unit;
+  }
+  auto Q = static_cast<std::uint64_t>(static_cast<double>(N) / ExactPowersOfTen[E]);
+  auto R = static_cast<std::int64_t>(N - Q * Unit);
+  if (R < 0) {
+    --Q;
+    R += static_cast<std::int64_t>(Unit);
+  } else if (R >= static_cast<std::int64_t>(Unit)) {
+    ++Q;
+    R -= static_cast<std::int64_t>(Unit);
+  }
+  Rest = static_cast<std::uint64_t>(R);
+  return Q;
+}
+
 // The magnitude A rounded to 15 significant digits, then to Decimals places with halves away from
 // zero. On the integer scale the second rounding is one division, which looks at the digits
 // dropped just as RoundToDecimals does.
 TDecimal FixedDecimal(double A, int Decimals) {
   std::uint64_t N = 0;
   int K = 0;
-  if (A != 0 && ScaleToInteger(A, 15, N, K) && K - Decimals <= MaxIntegerPowerOfTen) {
+  // A whole number below 10^15 has at most 15 digits: it is its own rounding.
+  const bool Whole = A < 1e15 && static_cast<double>(N = static_cast<std::uint64_t>(A)) == A;
+  if (Whole || (A != 0 && ScaleToInteger(A, 15, N, K) && K - Decimals <= MaxIntegerPowerOfTen)) {
     if (K > Decimals) {
-      const std::uint64_t Unit = IntegerPowersOfTen[K - Decimals];
-      N = N / Unit + (N % Unit >= Unit / 2 ? 1 : 0);
+      std::uint64_t Rest = 0;
+      N = DivideByPowerOfTen(N, K - Decimals, Rest);
+      N += Rest >= IntegerPowersOfTen[K - Decimals] / 2 ? 1 : 0;
       K = Decimals;
     }
     TDecimal D;
