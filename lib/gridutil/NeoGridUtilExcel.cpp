@@ -168,14 +168,14 @@ bool InDateRange(double X) { return X >= -693593.0 && X < 2958466.0; }
 // Appends X as a date with the pattern, or "##" when the date/time formatter cannot show it.
 // Moment holds X decoded, on first use.
 void AppendDate(String& Out, const TDateTimePattern& Pattern, double X, std::optional<TDecodedDateTime>& Moment,
-                const TFormatSettings& Settings) {
+                bool WithDate, const TFormatSettings& Settings) {
   if (!InDateRange(X)) {
     Out += DateFailureText;
     return;
   }
   const std::size_t Length = Out.size();
   try {
-    if (!Moment) Moment = TDecodedDateTime::Decode(X);
+    if (!Moment) Moment = TDecodedDateTime::Decode(X, WithDate);
     Pattern.AppendTo(Out, *Moment, Settings);
   } catch (const Exception&) {
     Out.resize(Length);
@@ -239,6 +239,7 @@ struct TSectionSteps {
   std::optional<TColor> Color;
   bool IsDate = false;
   bool IsTime = false;
+  bool DatesUseDay = false;   // a date step shows a date field, not only the clock
 };
 
 // Reads one section of a format, pass by pass, into steps. In text mode (a string value) only the
@@ -400,7 +401,10 @@ private:
       }
     }
     FPos = I;
-    if (!Pattern.empty()) FResult.Steps.emplace_back(TDateStep{TDateTimePattern(Pattern)});
+    if (Pattern.empty()) return;
+    TDateTimePattern Read(Pattern);
+    FResult.DatesUseDay = FResult.DatesUseDay || Read.UsesDate();
+    FResult.Steps.emplace_back(TDateStep{std::move(Read)});
   }
 
   // The longest run of number codes, a pattern of the runtime's floating-point pattern language.
@@ -524,7 +528,7 @@ String RunSteps(const TSectionSteps& Section, const Variant& Value, double X, bo
     if (const auto* Text = std::get_if<TTextStep>(&Step)) {
       Out += Text->Text;
     } else if (const auto* Date = std::get_if<TDateStep>(&Step)) {
-      AppendDate(Out, Date->Pattern, Serial, Moment, DefaultFormatSettings());
+      AppendDate(Out, Date->Pattern, Serial, Moment, Section.DatesUseDay, DefaultFormatSettings());
     } else if (const auto* Number = std::get_if<TNumberStep>(&Step)) {
       double Copy = X;
       for (int I = 0; I < Number->Percents; ++I) Copy *= 100;
@@ -554,7 +558,7 @@ String NumericPath(const Variant& Value, StringView Format, bool Is1904, const T
     std::optional<TDecodedDateTime> Moment;
     String Out;
     AppendDate(Out, TDateTimePattern(LongDate ? Patterns.LongDateFormat : Patterns.LongTimeFormat), Serial, Moment,
-               FormatSettings);
+               true, FormatSettings);
     return Out;
   }
   if (VarType(Value) == varDate && X < 0) return NoSectionText;
