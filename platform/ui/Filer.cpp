@@ -41,38 +41,25 @@ Int64 ParseInteger(const String& S) {
 bool IsString(TTypeKind K) { return K == tkString || K == tkUString || K == tkLString || K == tkWString; }
 bool IsNumber(TTypeKind K) { return K == tkInteger || K == tkInt64 || K == tkChar || K == tkWChar; }
 
+constexpr char16_t HexDigits[] = u"0123456789ABCDEF";
+
+Integer HexValue(Char c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  return -1;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // TWriter
 
-void TWriter::WriteProperties(TPersistent* Instance) { WriteObject(Instance, String()); }
-
 void TWriter::WriteObject(TObject* Instance, const String& Prefix) {
-  for (PPropInfo p : GetPropList(Instance)) {
-    if (!p->HasGetter || !IsStoredProp(Instance, p)) continue;
-    const String name = Prefix + p->Name;
-    if (IsNumber(p->Kind) || p->Kind == tkEnumeration || p->Kind == tkSet) {
-      const Int64 v = GetOrdProp(Instance, p);
-      if (p->HasDefault && v == p->Default) continue;
-      String text = p->Kind == tkEnumeration ? GetEnumProp(Instance, p)
-                    : p->Kind == tkSet       ? GetSetProp(Instance, p, true)
-                                             : IntToStr(v);
-      FLines.emplace_back(name, text);
-    } else if (IsString(p->Kind)) {
-      String v = GetStrProp(Instance, p);
-      if (!v.empty()) FLines.emplace_back(name, Quote(v));
-    } else if (p->Kind == tkFloat) {
-      char buffer[64];
-      auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, GetFloatProp(Instance, p));
-      FLines.emplace_back(name, String(std::string_view(buffer, static_cast<std::size_t>(end - buffer)).begin(), std::string_view(buffer, static_cast<std::size_t>(end - buffer)).end()));
-    } else if (p->Kind == tkClass) {
-      TObject* object = GetObjectProp(Instance, p);
-      // Owned persistent objects are written inside; components are references, not content.
-      if (object && object->InheritsFrom(TPersistent::StaticClass()) && !object->InheritsFrom(TComponent::StaticClass()))
-        WriteObject(object, name + u".");
-    }
-  }
+  for (PPropInfo p : GetPropList(Instance))
+    if (p->HasGetter && IsStoredProp(Instance, p)) WriteProperty(Instance, p, Prefix + p->Name);
+  if (auto* strings = dynamic_cast<TStrings*>(Instance); strings && strings->GetCount() > 0)
+    WriteStrings(Prefix + u"Strings", strings);
   if (auto* persistent = dynamic_cast<TPersistent*>(Instance)) {
     const String saved = FPrefix;
     FPrefix = Prefix;
@@ -81,26 +68,92 @@ void TWriter::WriteObject(TObject* Instance, const String& Prefix) {
   }
 }
 
-void TWriter::DefineProperty(const String& Name, TReaderProc, TWriterProc WriteData, bool HasData) {
-  if (!HasData || !WriteData) return;
-  FValue.clear();
-  WriteData(this);
-  FLines.emplace_back(FPrefix + Name, FValue);
+void TWriter::WriteProperty(TObject* Instance, PPropInfo p, const String& Path) {
+  if (IsNumber(p->Kind) || p->Kind == tkEnumeration || p->Kind == tkSet) {
+    const Int64 v = GetOrdProp(Instance, p);
+    if (p->HasDefault && v == p->Default) return;
+    WritePropName(Path);
+    if (p->Kind == tkEnumeration && p->EnumType == BooleanTypeInfo()) WriteBoolean(v != 0);
+    else if (p->Kind == tkEnumeration) WriteIdent(GetEnumProp(Instance, p));
+    else if (p->Kind == tkSet) WriteSet(p->EnumType, static_cast<UInt64>(v));
+    else WriteOrdinal(p, v);
+  } else if (IsString(p->Kind)) {
+    const String v = GetStrProp(Instance, p);
+    if (v.empty()) return;
+    WritePropName(Path);
+    WriteString(v);
+  } else if (p->Kind == tkFloat) {
+    const Double v = GetFloatProp(Instance, p);
+    if (v == 0) return;
+    WritePropName(Path);
+    WriteFloat(v);
+  } else if (p->Kind == tkClass) {
+    TObject* object = GetObjectProp(Instance, p);
+    if (!object) return;
+    // Components are references; owned persistent objects are written inside.
+    if (auto* component = dynamic_cast<TComponent*>(object)) WriteReference(Path, component);
+    else if (object->InheritsFrom(TPersistent::StaticClass())) WriteObject(object, Path + u".");
+  }
 }
 
-void TWriter::WriteInteger(Int64 Value) { FValue = IntToStr(Value); }
-void TWriter::WriteString(const String& Value) { FValue = Quote(Value); }
+void TWriter::DefineProperty(const String& Name, TReaderProc, TWriterProc WriteData, bool HasData) {
+  if (!HasData || !WriteData) return;
+  WritePropName(FPrefix + Name);
+  WriteData(this);
+}
 
-String TWriter::GetText() const {
+void TWriter::DefineBinaryProperty(const String& Name, TStreamProc, TStreamProc WriteData, bool HasData) {
+  if (!HasData || !WriteData) return;
+  TBytesStream data;
+  WriteData(&data);
+  WritePropName(FPrefix + Name);
+  WriteBinary(data.GetBytes());
+}
+
+// ---------------------------------------------------------------------------------------------
+// TReader
+
+void TReader::EndLoading(TComponent* Instance, bool Succeeded) {
+  Instance->FComponentState.Exclude(csLoading);
+  if (Succeeded) Instance->Loaded();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TTextWriter
+
+void TTextWriter::WriteInteger(Int64 Value) { FLines.back().second = IntToStr(Value); }
+void TTextWriter::WriteString(const String& Value) { FLines.back().second = Quote(Value); }
+void TTextWriter::WriteBoolean(bool Value) { FLines.back().second = Value ? u"True" : u"False"; }
+void TTextWriter::WriteIdent(const String& Ident) { FLines.back().second = Ident; }
+void TTextWriter::WriteSet(const TEnumInfo* Elements, UInt64 Members) {
+  FLines.back().second = SetToString(Elements, Members, true);
+}
+
+void TTextWriter::WriteFloat(Double Value) {
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, Value);
+  FLines.back().second = String(buffer, end);
+}
+
+void TTextWriter::WriteBinary(const TBytes& Data) {
+  String text = u"{";
+  for (Byte b : Data) {
+    text += HexDigits[b >> 4];
+    text += HexDigits[b & 15];
+  }
+  FLines.back().second = text + u"}";
+}
+
+String TTextWriter::GetText() const {
   String text;
   for (const auto& [name, value] : FLines) text += name + u" = " + value + u"\n";
   return text;
 }
 
 // ---------------------------------------------------------------------------------------------
-// TReader
+// TTextReader
 
-TReader::TReader(const String& Text) {
+TTextReader::TTextReader(const String& Text) {
   std::size_t start = 0;
   while (start < Text.size()) {
     std::size_t end = Text.find(u'\n', start);
@@ -114,25 +167,40 @@ TReader::TReader(const String& Text) {
   }
 }
 
-void TReader::DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc, bool) {
-  if (ReadData) FDefined[UpperCase(Name)] = std::move(ReadData);
+void TTextReader::DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc, bool) {
+  if (ReadData) FDefined[UpperCase(Name)] = [this, ReadData] { ReadData(this); };
 }
 
-void TReader::ReadProperties(TPersistent* Instance) {
+void TTextReader::DefineBinaryProperty(const String& Name, TStreamProc ReadData, TStreamProc, bool) {
+  if (!ReadData) return;
+  FDefined[UpperCase(Name)] = [this, ReadData] {
+    if (FValue.size() < 2 || FValue.front() != u'{' || FValue.back() != u'}' || FValue.size() % 2 != 0)
+      throw EReadError(u"Invalid binary value: " + FValue);
+    TBytes bytes;
+    for (std::size_t i = 1; i + 1 < FValue.size(); i += 2) {
+      const Integer high = HexValue(FValue[i]), low = HexValue(FValue[i + 1]);
+      if (high < 0 || low < 0) throw EReadError(u"Invalid binary value: " + FValue);
+      bytes.push_back(static_cast<Byte>(high * 16 + low));
+    }
+    TBytesStream data(bytes);
+    ReadData(&data);
+  };
+}
+
+void TTextReader::ReadProperties(TPersistent* Instance) {
   FDefined.clear();
   CallDefineProperties(Instance, this);
   for (const auto& [path, value] : FLines) {
     auto defined = FDefined.find(UpperCase(path));
     if (defined != FDefined.end()) {
       FValue = value;
-      defined->second(this);
+      defined->second();
     } else {
       SetValue(Instance, path, value);
     }
   }
 }
-
-void TReader::SetValue(TObject* Instance, const String& Path, const String& Value) {
+void TTextReader::SetValue(TObject* Instance, const String& Path, const String& Value) {
   const std::size_t dot = Path.find(u'.');
   PPropInfo p = GetPropInfo(Instance, dot == String::npos ? Path : Path.substr(0, dot));
   if (!p) throw EReadError(u"Property " + Path + u" does not exist");
@@ -157,5 +225,5 @@ void TReader::SetValue(TObject* Instance, const String& Path, const String& Valu
   }
 }
 
-Int64 TReader::ReadInteger() { return ParseInteger(FValue); }
-String TReader::ReadString() { return Unquote(FValue); }
+Int64 TTextReader::ReadInteger() { return ParseInteger(FValue); }
+String TTextReader::ReadString() { return Unquote(FValue); }

@@ -448,6 +448,8 @@ protected:
   virtual void Changed(TObject* Sender);
   // A bitmap destination gets the picture drawn on it (pf32bit with alpha, the picture's size).
   void AssignTo(TPersistent* Dest) override;
+  // "Data": the form-data form, when the graphic is not empty.
+  void DefineProperties(TFiler* Filer) override;
 
 private:
   bool FTransparent = false;
@@ -648,6 +650,8 @@ public:
 
 protected:
   virtual void Changed(TObject* Sender);
+  // "Data": the form-data form, when the picture holds a graphic that is not empty.
+  void DefineProperties(TFiler* Filer) override;
 
 private:
   void SetOwnedGraphic(TGraphic* Value);

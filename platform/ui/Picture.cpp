@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/ui/Graphics.h"
+#include "platform/ui/Filer.h"
 #include "platform/ui/GifImage.h"
 #include "platform/ui/Jpeg.h"
 #include "platform/ui/PngImage.h"
@@ -79,6 +80,13 @@ void TGraphic::AssignTo(TPersistent* Dest) {
   layer.GetCanvas()->Draw(0, 0, this);
   layer.SetAlphaFormat(afDefined);
   bitmap->Assign(&layer);
+}
+
+void TGraphic::DefineProperties(TFiler* Filer) {
+  inherited::DefineProperties(Filer);
+  Filer->DefineBinaryProperty(
+      u"Data", [this](TStream* Stream) { ReadData(Stream); }, [this](TStream* Stream) { WriteData(Stream); },
+      !GetEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -305,6 +313,13 @@ void TPicture::ReadData(TStream* Stream) {
   std::unique_ptr<TGraphic> graphic(cls.Create());
   graphic->ReadData(Stream);
   SetOwnedGraphic(graphic.release());
+}
+
+void TPicture::DefineProperties(TFiler* Filer) {
+  inherited::DefineProperties(Filer);
+  Filer->DefineBinaryProperty(
+      u"Data", [this](TStream* Stream) { ReadData(Stream); }, [this](TStream* Stream) { WriteData(Stream); },
+      FGraphic && !FGraphic->GetEmpty());
 }
 
 void TPicture::WriteData(TStream* Stream) {

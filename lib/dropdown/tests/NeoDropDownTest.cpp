@@ -546,7 +546,7 @@ TEST_F(DropDownEdit, ChangeScaleFollowsTheResolution) {
 
 TEST_F(DropDownEdit, StreamingRoundTrip) {
   TProbeDropDown fresh(nullptr);
-  TWriter plain;
+  TTextWriter plain;
   plain.WriteProperties(&fresh);
   const String defaults = plain.GetText();
   // Published properties at their defaults are left out; the two extra properties are always there.
@@ -564,7 +564,7 @@ TEST_F(DropDownEdit, StreamingRoundTrip) {
   source.SetLabelPosition(lpRighBottom);
   source.SetDropDownButtonHint(u"Öffnen 'jetzt'");
   source.GetButtonAppearance()->SetColorHot(clLime);
-  TWriter writer;
+  TTextWriter writer;
   writer.WriteProperties(&source);
   const String text = writer.GetText();
   EXPECT_NE(text.find(u"SelectionColorStyle = 3\n"), String::npos);
@@ -573,7 +573,7 @@ TEST_F(DropDownEdit, StreamingRoundTrip) {
   EXPECT_NE(text.find(u"DropDownButtonHint = 'Öffnen ''jetzt'''\n"), String::npos);
 
   TProbeDropDown target(nullptr);
-  TReader reader(text);
+  TTextReader reader(text);
   reader.ReadProperties(&target);
   EXPECT_EQ(target.GetSelectionColorStyle(), scWindows7);
   EXPECT_EQ(target.GetSelectionColor(), 0);   // the field only: the preset's colours are not applied
@@ -585,9 +585,9 @@ TEST_F(DropDownEdit, StreamingRoundTrip) {
   EXPECT_EQ(target.GetButtonAppearance()->GetColorHot(), clLime);
 
   // Bad input is refused with EReadError.
-  EXPECT_THROW(TReader(u"kein Gleichheitszeichen"), EReadError);
-  EXPECT_THROW(TReader(u"Unbekannt = 1").ReadProperties(&target), EReadError);
-  EXPECT_THROW(TReader(u"NeoStyle = 99").ReadProperties(&target), EReadError);
-  EXPECT_THROW(TReader(u"DropDownWidth = zwölf").ReadProperties(&target), EReadError);
-  EXPECT_THROW(TReader(u"DropDownButtonHint = offen").ReadProperties(&target), EReadError);
+  EXPECT_THROW(TTextReader(u"kein Gleichheitszeichen"), EReadError);
+  EXPECT_THROW(TTextReader(u"Unbekannt = 1").ReadProperties(&target), EReadError);
+  EXPECT_THROW(TTextReader(u"NeoStyle = 99").ReadProperties(&target), EReadError);
+  EXPECT_THROW(TTextReader(u"DropDownWidth = zwölf").ReadProperties(&target), EReadError);
+  EXPECT_THROW(TTextReader(u"DropDownButtonHint = offen").ReadProperties(&target), EReadError);
 }

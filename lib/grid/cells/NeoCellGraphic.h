@@ -21,12 +21,6 @@
 #include "platform/ui/Graphics.h"
 #include "platform/ui/StdCtrls.h"
 
-// Placement of the graphic against the cell and its text. Note the order: vaBottom is 1, vaCenter 2.
-enum TCellHAlign { haLeft, haRight, haCenter, haBeforeText, haAfterText, haFull };
-enum TCellVAlign { vaTop, vaBottom, vaCenter, vaUnderText, vaAboveText, vaFull };
-enum TStretchMode { noStretch, Stretch, StretchWithAspectRatio, Shrink, ShrinkWithAspectRatio };
-enum TBalloonIcon { biNone, biInfo, biWarning, biError };
-
 ZELK_DECLARE_ENUM_INFO(TCellType)
 ZELK_DECLARE_ENUM_INFO(TCellHAlign)
 ZELK_DECLARE_ENUM_INFO(TCellVAlign)

@@ -1,9 +1,144 @@
-// TNeoStringGrid: the kind of graphic a cell carries.
-#include "lib/grid/core/NeoStringGrid.h"
+// TNeoStringGrid: the core of the cell objects. A cell's graphic lives in the graphic slot of its
+// properties object; these routines attach, find, test and remove it, and keep the shared graphic
+// of the row check boxes that column 0 shows under HotmailRowSelect.
+#include "lib/grid/cells/NeoCellGraphic.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
 
-// The kind of the cell's graphic: ctEmpty while cells carry none.
+namespace {
+
+// Kinds whose graphic is shared by many cells: no cell frees one.
+bool IsSharedKind(TCellType Kind) { return Kind == ctVirtCheckBox || Kind == ctRowCheckBox; }
+
+}  // namespace
+
+TCellGraphic* TNeoStringGrid::OwnCellGraphic(Integer ACol, Integer ARow) {
+  if (ACol < 0 || ARow < 0) return nullptr;
+  return dynamic_cast<TCellGraphic*>(GetGraphicObjectEx(ACol, ARow));
+}
+
+bool TNeoStringGrid::IsCellAddress(Integer ACol, Integer ARow) {
+  return ACol >= 0 && ARow >= 0 && ACol < GetAllColCount() && ARow < GetAllRowCount();
+}
+
+TCellGraphic* TNeoStringGrid::RowCheckGraphic() { return MadeOnFirstUse(FRowCheckGraphic); }
+
+TCellGraphic* TNeoStringGrid::GetCellGraphic(Integer ACol, Integer ARow) {
+  if (ACol < 0 || ARow < 0) return nullptr;
+  TObject* slot = GetGraphicObjectEx(ACol, ARow);
+  auto* own = dynamic_cast<TCellGraphic*>(slot);
+  if (slot && !own) return nullptr;
+  if (ACol != 0 || !FMouseActions->GetHotmailRowSelect()) return own;
+  TCellGraphic* shared = RowCheckGraphic();
+  shared->SetCellType(ctRowCheckBox);
+  if (ARow == 0) {
+    Integer selected = GetRowSelectCount();
+    Integer rows = GetRowCount() - GetFixedRows();
+    shared->SetCellAngle(selected > 0 && selected < rows ? 1 : 0);
+    shared->SetCellBoolean(selected >= rows);
+  } else {
+    shared->SetCellAngle(0);
+    shared->SetCellBoolean(GetRowSelect(DisplToRealRow(ARow)));
+  }
+  shared->SetCellTransparent(GetControlLook()->GetControlStyle() == csFlat);
+  return shared;
+}
+
 TCellType TNeoStringGrid::GetCellType(Integer ACol, Integer ARow) {
-  (void)ACol;
-  (void)ARow;
-  return ctEmpty;
+  if (ACol < 0 || ARow < 0) return ctEmpty;
+  TObject* slot = GetGraphicObjectEx(ACol, ARow);
+  if (slot && !dynamic_cast<TCellGraphic*>(slot)) return ctEmpty;
+  if (ACol == 0 && FMouseActions->GetHotmailRowSelect()) return ctRowCheckBox;
+  return slot ? static_cast<TCellGraphic*>(slot)->GetCellType() : ctEmpty;
+}
+
+bool TNeoStringGrid::GetCellEmpty(Integer ACol, Integer ARow) {
+  TCellGraphic* g = OwnCellGraphic(ACol, ARow);
+  return !g || (g->GetCellType() == ctNone && g->GetCellComment().empty());
+}
+
+TCellGraphic* TNeoStringGrid::BaseCellGraphic(Integer ACol, Integer ARow) {
+  if (ACol < 0 || ARow < 0) return nullptr;
+  TPoint b = BaseCell(ACol, ARow);
+  return GetCellGraphic(b.x, b.y);
+}
+
+bool TNeoStringGrid::HasCellTypeIn(Integer ACol, Integer ARow, TCellTypes Kinds) {
+  TCellGraphic* g = BaseCellGraphic(ACol, ARow);
+  return g && Kinds.Contains(g->GetCellType());
+}
+
+TCellGraphic* TNeoStringGrid::CellGraphicOfType(Integer ACol, Integer ARow, TCellType T) {
+  TCellGraphic* g = GetCellGraphic(ACol, ARow);
+  return g && g->GetCellType() == T ? g : nullptr;
+}
+
+void TNeoStringGrid::FreeCellGraphic(TCellGraphic* Graphic) {
+  if (!Graphic || IsSharedKind(Graphic->GetCellType()) || Graphic == FRowCheckGraphic.get()) return;
+  if (Graphic->GetCellCreated()) {
+    FImageIds.erase(Graphic->GetCellBitmap());
+    FImageIds.erase(Graphic->GetCellIcon());
+  }
+  delete Graphic;
+}
+
+// The cell's own graphic is read from the slot: the shared row check box that GetCellGraphic may
+// answer in column 0 stands for it but is not it, and is never freed.
+TCellGraphic* TNeoStringGrid::CreateCellGraphic(Integer ACol, Integer ARow) {
+  if (!IsCellAddress(ACol, ARow)) return nullptr;
+  TCellGraphic* old = OwnCellGraphic(ACol, ARow);
+  auto graphic = std::make_unique<TCellGraphic>();
+  if (GetGridCell(ACol, ARow).empty()) {
+    // The store keeps objects only on cells that exist; the blank goes to this cell alone (not
+    // to the base cell of its merged block).
+    SetGridCell(ACol, ARow, u" ");
+    SetGraphicObjectEx(ACol, ARow, graphic.get());
+    SetGridCell(ACol, ARow, String());
+  } else {
+    SetGraphicObjectEx(ACol, ARow, graphic.get());
+  }
+  FreeCellGraphic(old);
+  if (NumHiddenColumns() > 0 && RealToDisplCol(ACol) != ACol) RepaintCell(RealToDisplCol(ACol), ARow);
+  return graphic.release();
+}
+
+bool TNeoStringGrid::RemoveCellGraphic(Integer ACol, Integer ARow) {
+  TCellGraphic* own = OwnCellGraphic(ACol, ARow);
+  if (!own) return false;
+  SetGraphicObjectEx(ACol, ARow, nullptr);
+  FreeCellGraphic(own);
+  if (!GetComponentState().Contains(csDestroying)) RepaintCell(ACol, ARow);
+  return true;
+}
+
+bool TNeoStringGrid::RemoveCellGraphicOfType(Integer ACol, Integer ARow, TCellType T) {
+  return GetCellType(ACol, ARow) == T && RemoveCellGraphic(ACol, ARow);
+}
+
+bool TNeoStringGrid::IsControlCell(Integer ACol, Integer ARow) {
+  if (ACol < 0 || ARow < 0) return false;
+  static constexpr TCellTypes controls{ctCheckBox,     ctDataCheckBox, ctRadio, ctVirtCheckBox, ctRowCheckBox,
+                                       ctRadioButton, ctTriStateCheckBox};
+  static constexpr TCellTypes buttons{ctButton, ctBitButton, ctVirtButton};
+  if (HasCellTypeIn(ACol, ARow, controls)) return true;
+  return HasCellTypeIn(ACol, ARow, buttons) && !FNavigation->GetAllowEditButtonCells();
+}
+
+bool TNeoStringGrid::HasDataGraphic(Integer ACol, Integer ARow) {
+  return HasCellTypeIn(ACol, ARow, {ctDataCheckBox, ctDataImage, ctVirtCheckBox, ctRowCheckBox});
+}
+
+Integer TNeoStringGrid::GetCellImageIdx(Integer ACol, Integer ARow) {
+  TCellGraphic* g = GetCellGraphic(ACol, ARow);
+  if (!g) return -1;
+  const TObject* held = nullptr;
+  switch (g->GetCellType()) {
+    case ctImageList: return g->GetCellIndex();
+    case ctBitmap: held = g->GetCellBitmap(); break;
+    case ctIcon: held = g->GetCellIcon(); break;
+    default: return -1;
+  }
+  if (!held) return -1;
+  auto [it, added] = FImageIds.try_emplace(held, FLastImageId + 1);
+  if (added) ++FLastImageId;
+  return it->second;
 }

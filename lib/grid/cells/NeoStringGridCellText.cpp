@@ -41,6 +41,15 @@ TPoint CalcTextRect(TCanvas* Canvas, String Text, const TRect& Bounds, UINT Flag
   return TPoint{r.right - r.left, height};
 }
 
+// The box a text of Size turned by Angle degrees takes, with 12 pixels of room each way: the
+// projections of its two sides added on each axis, as printing lays turned text out.
+TPoint TurnedTextSize(TPoint Size, Integer Angle) {
+  const Double a = Angle * M_PI / 180;
+  auto part = [](Double V) { return std::abs(static_cast<Integer>(std::trunc(V))); };
+  return TPoint{part(Size.x * std::cos(a)) + part(Size.y * std::sin(a)) + 12,
+                part(Size.x * std::sin(a)) + part(Size.y * std::cos(a)) + 12};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -173,13 +182,16 @@ void TNeoStringGrid::MeasureCellText(Integer ACol, Integer RCol, Integer ARow, b
     text = rich->GetPlainTextContent();
   }
 
-  // 11, 12.
+  // 10 - 13. A turned text is measured unturned on one line, then turned.
+  Integer angle = 0;
+  const bool rotated = IsRotated(RCol, ARow, angle);
   if (VS) {
     if (editing && !text.empty() && text.back() == u'\n') text += u'w';
     if (Unbounded) r.right = 65535;
     if (FURLShow && !FURLFull) StripUrlScheme(text);
     if (!text.empty())
-      Size = CalcTextRect(canvas, text, r, DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS);
+      Size = CalcTextRect(canvas, text, r,
+                          (rotated ? DT_SINGLELINE : DT_WORDBREAK) | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS);
   } else {
     const Integer lineHeight = canvas->TextHeight(u"gh");
     Integer lines = 0, widest = 0;
@@ -192,6 +204,7 @@ void TNeoStringGrid::MeasureCellText(Integer ACol, Integer RCol, Integer ARow, b
     }
     Size = TPoint{widest, lines * lineHeight};
   }
+  if (rotated) Size = TurnedTextSize(Size, angle);
 
   // 14. The rich edit's own layout at the measuring width.
   if (rich) {

@@ -198,24 +198,21 @@ void TBaseGrid::SetCellProperties(Integer ACol, Integer ARow, TCellProperties* V
   SetObjects(ACol, ARow, Value);
 }
 
+// The properties object goes with the cell's graphic when that is the grid's own (class exactly
+// TCellGraphic); graphics of other classes stay their owner's.
 void TBaseGrid::FreeCellProperties(Integer ACol, Integer ARow) {
-  TObject* old = GetObjects(ACol, ARow);
-  if (!old) return;
+  auto* props = static_cast<TCellProperties*>(GetObjects(ACol, ARow));
+  if (!props) return;
+  TObject* graphic = props->GetGraphicObject();
+  if (graphic && graphic->ClassName() == u"TCellGraphic") delete graphic;
   SetObjects(ACol, ARow, nullptr);
-  delete old;
+  delete props;
 }
 
 void TBaseGrid::FreeCellPropertiesRect(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow) {
   if (!FHasCellProps) return;
   for (Integer c = FromCol; c <= ToCol; ++c) {
-    for (Integer r = FromRow; r <= ToRow; ++r) {
-      auto* props = static_cast<TCellProperties*>(GetObjects(c, r));
-      if (!props) continue;
-      TObject* graphic = props->GetGraphicObject();
-      if (graphic && graphic->ClassName() == u"TCellGraphic") delete graphic;
-      SetObjects(c, r, nullptr);
-      delete props;
-    }
+    for (Integer r = FromRow; r <= ToRow; ++r) FreeCellProperties(c, r);
   }
 }
 

@@ -27,6 +27,7 @@
 //     cell fonts, kinds and painters
 //     used cells, the save range, cell helpers                  (NeoStringGridCellHelpers.cpp)
 //     cell controls                                             (NeoStringGridCellControls.cpp)
+//     cell objects: attach, query and remove cell graphics      (cells/NeoStringGridCell*.cpp)
 //   Selection and navigation
 //     selection
 //     selection models (display rows unless said otherwise)
@@ -71,7 +72,9 @@
 // - Largest counts. FMaxRowCount / FMaxColCount remember the largest counts the grid ever had, so
 //   that the destructor can reach every cell the platform store still keeps past the counts and
 //   free its properties object (cut rows keep their cells in the store).
+#include <functional>
 #include <memory>
+#include <unordered_map>
 
 #include "lib/base/NeoStyleIF.h"
 #include "lib/grid/core/NeoBaseGrid.h"
@@ -81,6 +84,7 @@
 #include "lib/grid/core/NeoBalloonSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoHintInfo.h"
+#include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/ImgList.h"
@@ -146,8 +150,20 @@ enum TCellType {
   ctScrollbar, ctRadioButton, ctBalloon, ctShape, ctRating, ctTriStateCheckBox, ctExpand, ctDataPicture,
   ctVirtButton
 };
+using TCellTypes = TSet<TCellType>;
 // The grouping of single radio buttons.
 enum TRadioButtonGroup { rgNone, rgCol, rgRow };
+// Placement of a cell graphic against the cell and its text. Note the order: vaBottom is 1, vaCenter 2.
+enum TCellHAlign { haLeft, haRight, haCenter, haBeforeText, haAfterText, haFull };
+enum TCellVAlign { vaTop, vaBottom, vaCenter, vaUnderText, vaAboveText, vaFull };
+enum TStretchMode { noStretch, Stretch, StretchWithAspectRatio, Shrink, ShrinkWithAspectRatio };
+enum TBalloonIcon { biNone, biInfo, biWarning, biError };
+// The page size and range of a cell's scroll bar.
+struct TScrollProp {
+  Integer PageSize = 0;
+  Integer Range = 0;
+};
+class TCellGraphic;
 enum TCellBorder { cbTop, cbLeft, cbRight, cbBottom };
 using TCellBorders = TSet<TCellBorder>;
 
@@ -589,7 +605,7 @@ public:
   void StartFlickScroll(bool Vertical, Integer Delta);
   TTimer* GetFlickTimer() const { return FScrollTimer; }
   Integer GetFlickSteps() const { return FScrollSteps; }
-  // The stored position of a ctScrollbar cell (the cell-graphics folder's work: nothing yet).
+  // Stores the position of the base cell's ctScrollbar graphic and repaints the cell.
   virtual void SetScrollPosition(Integer ACol, Integer ARow, Integer Pos);
   // Fires OnScrollCell with the in-cell scroll bar's range.
   virtual void DoScrollCell(Integer ACol, Integer ARow, Integer AMax, Integer AMin, Integer APosition);
@@ -902,7 +918,8 @@ public:
   TFont* GetCellFont(Integer ACol, Integer ARow);
   // The cell's read-only flag.
   bool GetReadOnly(Integer ACol, Integer ARow);
-  // The kind of the cell's graphic: ctEmpty while cells carry none.
+  // The kind of the cell's graphic: ctEmpty for a negative index, without graphic and for a slot
+  // holding another class; ctRowCheckBox in column 0 under HotmailRowSelect.
   virtual TCellType GetCellType(Integer ACol, Integer ARow);
   // The painter registered for the kind of cell (ACol display, ARow); nullptr when none is.
   TNeoGridCellPainter* CellPainterAt(Integer ACol, Integer ARow);
@@ -1024,6 +1041,196 @@ public:
   // Placement allowed (bulk row operations switch it off around their work).
   bool GetCellControlsActive() const { return FCcuCall; }
   void SetCellControlsActive(bool Value) { FCcuCall = Value; }
+
+  // ===== cell objects: attach, query and remove cell graphics =====
+  // Add attaches a graphic wrapping the caller's object or values, Create one that makes and owns
+  // its object; both act on the addressed cell, as do Get and Remove. Has and Is tests act on the
+  // base cell of a merged block. Negative indexes answer nil, false or ctEmpty; a slot holding an
+  // object that is not a TCellGraphic counts as no graphic.
+  // The cell's graphic; in column 0 with HotmailRowSelect the grid's shared row check box,
+  // prepared for the row (nil only when the slot holds another class).
+  virtual TCellGraphic* GetCellGraphic(Integer ACol, Integer ARow);
+  // False only when the cell holds a TCellGraphic of a kind other than ctNone or with a comment.
+  virtual bool GetCellEmpty(Integer ACol, Integer ARow);
+  // The base cell shows its text as a control (data check box, data image, shared check boxes).
+  bool HasDataGraphic(Integer ACol, Integer ARow);
+  // ctImageList: the image index; ctBitmap, ctIcon: an id of the held object, equal for one
+  // object and different between live objects; -1 otherwise.
+  Integer GetCellImageIdx(Integer ACol, Integer ARow);
+  virtual TCustomImageList* GetCellImageList() { return FGridImages; }
+
+  void AddBitmap(Integer ACol, Integer ARow, TBitmap* ABmp, bool Transparent, TCellHAlign hal, TCellVAlign val);
+  TBitmap* CreateBitmap(Integer ACol, Integer ARow, bool Transparent, TCellHAlign hal, TCellVAlign val);
+  TBitmap* GetBitmap(Integer ACol, Integer ARow);
+  bool HasBitmap(Integer ACol, Integer ARow);
+  void RemoveBitmap(Integer ACol, Integer ARow);
+  void AddPicture(Integer ACol, Integer ARow, TPicture* APicture, bool Transparent, TStretchMode StretchMode,
+                  Integer Padding, TCellHAlign hal, TCellVAlign val);
+  TPicture* CreatePicture(Integer ACol, Integer ARow, bool Transparent, TStretchMode StretchMode, Integer Padding,
+                          TCellHAlign hal, TCellVAlign val);
+  TPicture* GetPicture(Integer ACol, Integer ARow);
+  bool HasPicture(Integer ACol, Integer ARow);
+  void RemovePicture(Integer ACol, Integer ARow);
+  void AddFilePicture(Integer ACol, Integer ARow, TFilePicture* AFilePicture, bool Transparent,
+                      TStretchMode StretchMode, Integer Padding, TCellHAlign hal, TCellVAlign val);
+  TFilePicture* CreateFilePicture(Integer ACol, Integer ARow, bool Transparent, TStretchMode StretchMode,
+                                  Integer Padding, TCellHAlign hal, TCellVAlign val);
+  TFilePicture* GetFilePicture(Integer ACol, Integer ARow);
+  bool HasFilePicture(Integer ACol, Integer ARow);
+  void RemoveFilePicture(Integer ACol, Integer ARow);
+  void AddIcon(Integer ACol, Integer ARow, TIcon* AIcon, TCellHAlign hal, TCellVAlign val);
+  TIcon* CreateIcon(Integer ACol, Integer ARow, TCellHAlign hal, TCellVAlign val);
+  void RemoveIcon(Integer ACol, Integer ARow);
+  // The object is not owned; Get is nil for other kinds.
+  void AddInterfacedCell(Integer ACol, Integer ARow, TInterfacedPersistent* AObject);
+  TInterfacedPersistent* GetInterfacedCell(Integer ACol, Integer ARow);
+  void RemoveInterfacedCell(Integer ACol, Integer ARow);
+  // Image kinds need GridImages (nothing without it); data pictures need PictureContainer.
+  void AddImageIdx(Integer ACol, Integer ARow, Integer Aidx, TCellHAlign hal, TCellVAlign val);
+  bool GetImageIdx(Integer ACol, Integer ARow, Integer& Idx);
+  void SetImageIdx(Integer ACol, Integer ARow, Integer Idx);
+  void RemoveImageIdx(Integer ACol, Integer ARow);
+  // Writes Aidx as the text of a cell whose display text is empty.
+  void AddDataImage(Integer ACol, Integer ARow, Integer Aidx, TCellHAlign hal, TCellVAlign val);
+  bool HasDataImage(Integer ACol, Integer ARow);
+  // Clears the cell text too, whatever the kind was.
+  void RemoveDataImage(Integer ACol, Integer ARow);
+  // Writes AName as the text of a cell whose text is empty.
+  void AddDataPicture(Integer ACol, Integer ARow, const String& AName, TCellHAlign hal, TCellVAlign val);
+  bool HasDataPicture(Integer ACol, Integer ARow);
+  // Clears the cell text too.
+  void RemoveDataPicture(Integer ACol, Integer ARow);
+  // Dir 0 lays the images side by side, any other value stacks them; a change of the list repaints
+  // the cell.
+  void AddMultiImage(Integer ACol, Integer ARow, Integer Dir, TCellHAlign hal, TCellVAlign val);
+  TIntList* GetCellImages(Integer ACol, Integer ARow);
+  void RemoveMultiImage(Integer ACol, Integer ARow);
+
+  // Progress bars right-justify the cell with AutoNumAlign; HasProgress is for ctProgress only.
+  void AddProgress(Integer ACol, Integer ARow, TColor FGColor, TColor BKColor);
+  void AddProgressEx(Integer ACol, Integer ARow, TColor FGColor, TColor FGTextColor, TColor BKColor,
+                     TColor BKTextColor);
+  void AddProgressFormatted(Integer ACol, Integer ARow, TColor FGColor, TColor FGTextColor, TColor BKColor,
+                            TColor BKTextColor, const String& Fmt, Integer Min, Integer Max, Double Scale);
+  bool HasProgress(Integer ACol, Integer ARow);
+  void RemoveProgress(Integer ACol, Integer ARow);
+  void AddNeoProgress(Integer ACol, Integer ARow, Integer Min, Integer Max);
+  void RemoveNeoProgress(Integer ACol, Integer ARow);
+  void AddProgressPie(Integer ACol, Integer ARow, TColor Color, Integer Value);
+  void SetProgressPie(Integer ACol, Integer ARow, Integer Value);
+  void RemoveProgressPie(Integer ACol, Integer ARow);
+  void AddRangeIndicator(Integer ACol, Integer ARow, Integer Range, TColor NegColor, TColor PosColor, bool ShowValue);
+  void RemoveRangeIndicator(Integer ACol, Integer ARow);
+  void AddShape(Integer ACol, Integer ARow, TCellShape Shape, TColor FillColor, TColor LineColor, TCellHAlign hal,
+                TCellVAlign val);
+  bool HasShape(Integer ACol, Integer ARow);
+  // Set does not repaint; Get is clNone for a cell that is no shape.
+  void SetShapeColor(Integer ACol, Integer ARow, TColor FillColor);
+  TColor GetShapeColor(Integer ACol, Integer ARow);
+  void RemoveShape(Integer ACol, Integer ARow);
+  void AddRating(Integer ACol, Integer ARow, Integer Scale, TColor FillColor, TColor EmptyColor);
+  bool HasRating(Integer ACol, Integer ARow);
+  void RemoveRating(Integer ACol, Integer ARow);
+
+  // Page size 0, range 100; with AutoRange the range follows the text (CellTextChanged).
+  void AddScrollBar(Integer ACol, Integer ARow, bool AutoRange);
+  bool HasScrollBar(Integer ACol, Integer ARow);
+  bool HasAutoRangeScrollBar(Integer ACol, Integer ARow);
+  // -1 without scroll bar.
+  Integer GetScrollPosition(Integer ACol, Integer ARow);
+  void SetScrollProp(Integer ACol, Integer ARow, TScrollProp Prop);
+  // (-1, -1) without scroll bar.
+  TScrollProp GetScrollProp(Integer ACol, Integer ARow);
+  void RemoveScrollBar(Integer ACol, Integer ARow);
+
+  void AddButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const String& Caption, TCellHAlign hal,
+                 TCellVAlign val);
+  void AddBitButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const String& Caption, TBitmap* Glyph,
+                    TCellHAlign hal, TCellVAlign val);
+  TBitmap* CreateBitButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const String& Caption,
+                           TCellHAlign hal, TCellVAlign val);
+  // Display column: the graphic of its real column, whatever its kind; repaints the display cell.
+  void SetButtonText(Integer ACol, Integer ARow, const String& Caption);
+  String GetButtonText(Integer ACol, Integer ARow);
+  // ctButton, ctBitButton or ctVirtButton on the base cell.
+  bool HasButton(Integer ACol, Integer ARow);
+  // A ctButton, else a ctBitButton.
+  void RemoveButton(Integer ACol, Integer ARow);
+  void RemoveBitButton(Integer ACol, Integer ARow);
+  void RemoveAllButtons();
+
+  // Attached to an icon, check box or radio button; a ctBalloon graphic on a cell without one.
+  void AddBalloon(Integer ACol, Integer ARow, const String& Title, const String& Text, TBalloonIcon Icon);
+  void RemoveBalloon(Integer ACol, Integer ARow);
+  // ctBalloon on the base cell only.
+  bool HasBalloon(Integer ACol, Integer ARow);
+  // The cell itself: a ctBalloon graphic or a host carrying a balloon.
+  bool IsBalloon(Integer ACol, Integer ARow, String& Title, String& Text, TBalloonIcon& Icon);
+
+  // The collapsed height is the row's height now.
+  void AddExpand(Integer ACol, Integer ARow, Integer ExpandedHeight);
+  bool HasExpand(Integer ACol, Integer ARow);
+  bool GetExpandState(Integer ACol, Integer ARow);
+  void RemoveExpand(Integer ACol, Integer ARow);
+
+  // Add writes s as the cell text; Set turns the cell's graphic of any kind (or a new one) into
+  // ctRotated.
+  void AddRotated(Integer ACol, Integer ARow, Integer AAngle, const String& s);
+  void SetRotated(Integer ACol, Integer ARow, Integer AAngle);
+  bool IsRotated(Integer ACol, Integer ARow, Integer& aAngle);
+  void RemoveRotated(Integer ACol, Integer ARow);
+
+  // A comment keeps the kind of an existing graphic, else takes a new ctNone one.
+  void AddComment(Integer ACol, Integer ARow, const String& Comment);
+  void AddColorComment(Integer ACol, Integer ARow, const String& Comment, TColor Color);
+  String GetComment(Integer ACol, Integer ARow);
+  void SetComment(Integer ACol, Integer ARow, const String& Comment);
+  void RemoveComment(Integer ACol, Integer ARow);
+  void RemoveAllComments();
+  // A marked range of the cell text, on the existing graphic or a new ctEmpty one.
+  void AddMarker(Integer ACol, Integer ARow, Integer ErrPos, Integer ErrLen);
+  void GetMarker(Integer ACol, Integer ARow, Integer& ErrPos, Integer& ErrLen);
+  void RemoveMarker(Integer ACol, Integer ARow);
+  void RemoveAllMarkers();
+
+  // Relays of the painters and editors.
+  virtual void DoProgressColor(Integer ACol, Integer ARow, TColor& ColorFG, TColor& ColorBK, TColor& TextColorFG,
+                               TColor& TextColorBK);
+  // OnRatingChange with Allow true beforehand; its answer.
+  bool DoRatingChange(Integer ACol, Integer ARow, Double& NewRate);
+  std::function<void(TObject* Sender, Integer ACol, Integer ARow, TColor& ColorFG, TColor& ColorBK,
+                     TColor& TextColorFG, TColor& TextColorBK)>
+      OnProgressColor;
+
+protected:
+  // Attaches a new empty graphic (ctNone) to the cell, freeing the cell's own old one; nil for an
+  // index outside the stored cells.
+  TCellGraphic* CreateCellGraphic(Integer ACol, Integer ARow);
+  // Detaches and frees the cell's own graphic (never a shared one); false when it has none.
+  bool RemoveCellGraphic(Integer ACol, Integer ARow);
+  bool RemoveCellGraphicOfType(Integer ACol, Integer ARow, TCellType T);
+  // The kind of the base cell's graphic lies in Kinds.
+  bool HasCellTypeIn(Integer ACol, Integer ARow, TCellTypes Kinds);
+
+private:
+  // The graphic of the cell's slot when it is a TCellGraphic (no shared graphic).
+  TCellGraphic* OwnCellGraphic(Integer ACol, Integer ARow);
+  // The graphic of the addressed cell when it is of kind T.
+  TCellGraphic* CellGraphicOfType(Integer ACol, Integer ARow, TCellType T);
+  TCellGraphic* BaseCellGraphic(Integer ACol, Integer ARow);
+  // Frees a graphic the cell owned and forgets the ids of the objects it frees with it.
+  void FreeCellGraphic(TCellGraphic* Graphic);
+  // Runs Action on every cell (all columns, all rows).
+  void ForEveryCell(const std::function<void(Integer, Integer)>& Action);
+  TCellGraphic* RowCheckGraphic();
+  TCellGraphic* BaseScrollBar(Integer ACol, Integer ARow);
+  // A stored cell: a real column below the count of all columns, a row below all rows.
+  bool IsCellAddress(Integer ACol, Integer ARow);
+  // Repaints the cell of a real column where it shows.
+  void ShowCellGraphic(Integer ACol, Integer ARow);
+  TCellGraphic* StartProgress(Integer ACol, Integer ARow, TColor FGColor, TColor BKColor, Integer Min, Integer Max);
+
+public:
 
   // ---------------------------------------------------------------------------------------------
   // Selection and navigation
@@ -1166,12 +1373,8 @@ public:
   // itself now (real column).
   bool IsEditable(Integer ACol, Integer ARow);
   bool IsCellEditable(Integer ACol, Integer ARow);
-  // Check boxes, radio buttons, buttons and the like (no cell carries one yet).
-  virtual bool IsControlCell(Integer ACol, Integer ARow) {
-    (void)ACol;
-    (void)ARow;
-    return false;
-  }
+  // Check boxes, radio buttons, buttons and the like (cell objects section).
+  virtual bool IsControlCell(Integer ACol, Integer ARow);
   // The control embedded in a cell (real column), nullptr when none.
   virtual TControl* GetCellControls(Integer ACol, Integer ARow);
   virtual void DoCanAddRow(bool& CanAdd);
@@ -1580,8 +1783,7 @@ public:
   // Paints the control into a bitmap and makes a borderless, top-most, 192-alpha form (owned by
   // the grid, the caller frees it) showing the cells of ARect.
   TForm* SelectionToForm(TGridRect ARect);
-  // Comment cells, cell scroll bars and text measuring of the cell-graphics and looks folders:
-  // no cell carries a comment or a scroll bar until they exist, and measuring answers (0, 0).
+  // Comment cells and cell scroll bars (cell objects section).
   virtual bool IsComment(Integer ACol, Integer ARow, String& Comment);
   virtual bool GetCellScrollBar(Integer ACol, Integer ARow, Integer& Range, Integer& Page, Integer& Position);
   // The pixel size of a cell's text as the painter draws it (ACol display, RCol real): Unbounded
@@ -2087,7 +2289,8 @@ public:
   virtual bool DoHasFilterEdit(Integer ACol, Integer ARow);
   // The event, then the row's height for the expanded or contracted content.
   virtual void DoExpandClick(Integer ACol, Integer ARow, bool Expanded);
-  // The height an expandable cell asks for (the cell-graphics folder's work: the row's height).
+  // The height an expandable cell asks for: DefaultRowHeight without graphic, else its expanded
+  // or its collapsed height.
   virtual Integer GetExpandHeight(Integer ACol, Integer ARow, bool Expanded);
   virtual void DoComboDropDown(Integer ARow, Integer ACol);
   // Snapshot of a cell before it is edited.
@@ -2156,6 +2359,11 @@ private:
   TControlCombo* FControlCombo = nullptr;
   TNeoRichEdit* FRichEdit = nullptr;
   TNeoRichEdit* FInplaceRichEdit = nullptr;
+  // ---- cell objects: the shared row check box (a shared owner, incomplete here) and the ids
+  // GetCellImageIdx gives bitmaps and icons
+  std::shared_ptr<TCellGraphic> FRowCheckGraphic;
+  std::unordered_map<const TObject*, Integer> FImageIds;
+  Integer FLastImageId = 0;
   // Shared owners: the option classes stay incomplete where the grid is destroyed.
   std::shared_ptr<TSizeWhileTyping> FSizeWhileTyping;
   std::shared_ptr<THoverButtons> FHoverButtons;

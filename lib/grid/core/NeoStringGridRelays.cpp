@@ -385,12 +385,6 @@ void TNeoStringGrid::DoExpandClick(Integer ACol, Integer ARow, bool Expanded) {
   SetRowHeights(ARow, GetExpandHeight(ACol, ARow, Expanded));
 }
 
-Integer TNeoStringGrid::GetExpandHeight(Integer ACol, Integer ARow, bool Expanded) {
-  (void)ACol;
-  (void)Expanded;
-  return GetRowHeights(ARow);
-}
-
 // The combo editor's selection field takes the cell's height less its frame.
 void TNeoStringGrid::DoComboDropDown(Integer ARow, Integer ACol) {
   TCustomComboBox* combo = GetEditCombo();

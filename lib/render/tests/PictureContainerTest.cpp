@@ -728,11 +728,11 @@ TEST_F(PictureContainerTest, PublishedPropertiesStreamAndReadBack) {
   LoadBytes(source, ThreeFrames());
   source.SetStretch(true);
   source.SetFrame(3);
-  TWriter writer;
+  TTextWriter writer;
   writer.WriteProperties(&source);
   THTMLPicture copy;
   LoadBytes(copy, ThreeFrames());
-  TReader(writer.GetText()).ReadProperties(&copy);
+  TTextReader(writer.GetText()).ReadProperties(&copy);
   EXPECT_TRUE(copy.GetStretch());
   EXPECT_EQ(copy.GetFrame(), 3);
 

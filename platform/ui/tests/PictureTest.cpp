@@ -519,6 +519,29 @@ TEST(Picture, EmptyBitmapAssignmentAndPictureAndIconSizes) {
   EXPECT_EQ(picture.GetHeight(), 16);
 }
 
+// What a grid cell's created icon and picture rely on: an icon made empty takes a loaded one
+// later, and a picture assigned nil is emptied.
+TEST(Picture, AnEmptyIconIsAssignedLaterAndNilEmptiesAPicture) {
+  TIcon loaded;
+  TPicture source;
+  source.LoadFromFile(TestData("alpha-icon.ico"));
+  ASSERT_TRUE(Is<TIcon>(source.GetGraphic()));
+  loaded.Assign(source.GetGraphic());
+  TIcon made;
+  ASSERT_TRUE(made.GetEmpty());
+  made.Assign(&loaded);
+  EXPECT_FALSE(made.GetEmpty());
+  EXPECT_EQ(made.GetWidth(), 16);
+  EXPECT_EQ(made.GetHeight(), 16);
+
+  int changes = 0;
+  source.OnChange = [&](TObject*) { ++changes; };
+  source.Assign(nullptr);
+  EXPECT_EQ(source.GetGraphic(), nullptr);
+  EXPECT_EQ(source.GetWidth(), 0);
+  EXPECT_EQ(changes, 1);
+}
+
 namespace {
 std::vector<Byte>& BitmapResource() {
   static std::vector<Byte> data = FileBytes("quad24.bmp");

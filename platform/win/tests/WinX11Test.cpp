@@ -16,6 +16,7 @@ const char* WindowSystemBackendName();
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/shape.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -246,6 +247,80 @@ TEST(WinX11Child, FunctionKeysArriveWithTheirVirtualKeys) {
   for (WPARAM vk = VK_F1; vk <= VK_F12; ++vk)
     if (vk != VK_F10) want.push_back(vk);   // F10 is the menu key: WM_SYSKEYDOWN, not recorded
   EXPECT_EQ(keys, want);
+  DestroyWindow(h);
+}
+
+namespace {
+
+// A keycode the server's layout leaves empty, 0 when there is none.
+KeyCode SpareKeycode(Display* d) {
+  int first = 0, last = 0, per = 0;
+  XDisplayKeycodes(d, &first, &last);
+  std::unique_ptr<KeySym, int (*)(void*)> map(XGetKeyboardMapping(d, static_cast<KeyCode>(first), last - first + 1, &per),
+                                              XFree);
+  for (int code = last; code >= first; --code) {
+    const KeySym* syms = map.get() + (code - first) * per;
+    if (std::all_of(syms, syms + per, [](KeySym s) { return s == NoSymbol; })) return static_cast<KeyCode>(code);
+  }
+  return 0;
+}
+
+void BindKeycode(Display* d, KeyCode code, KeySym sym) {
+  XChangeKeyboardMapping(d, code, 1, &sym, 1);
+  XSync(d, False);
+}
+
+}  // namespace
+
+// A character outside the layout, typed as tools type it: bound to a spare key for the moment of the
+// key press, unbound again afterwards. The whole character arrives, as its two UTF-16 halves.
+TEST(WinX11Child, ACharacterBoundToASpareKeyForAMomentArrivesWhole) {
+  if (!std::getenv("ZELK_X11_CHILD")) GTEST_SKIP() << "runs inside WinX11.KeyAndButtonEventsBecomeWindowsMessages";
+  InitWindowSystem();
+  RegisterProbeClass();
+  HWND h = CreateWindowEx(0, u"X11Probe", u"typed", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 20, 30, 200, 120,
+                          nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(h, nullptr);
+  SetFocus(h);
+  PumpFor(100);
+  std::unique_ptr<Display, int (*)(Display*)> conn(XOpenDisplay(nullptr), XCloseDisplay);
+  Display* d = conn.get();
+  ASSERT_NE(d, nullptr);
+  ::Window focus = 0;
+  int revert;
+  XGetInputFocus(d, &focus, &revert);
+  ASSERT_GT(focus, 1u);
+  KeyCode spare = SpareKeycode(d);
+  ASSERT_NE(spare, 0);
+  const struct {
+    char32_t Code;
+    std::vector<WPARAM> Units;
+  } cases[] = {{U'\U0001F600', {0xD83D, 0xDE00}}, {U'\U00020BB7', {0xD842, 0xDFB7}}, {U'\u00E9', {0xE9}}};
+  for (const auto& c : cases) {
+    Seen().clear();
+    BindKeycode(d, spare, 0x1000000 + c.Code);
+    XEvent e{};
+    e.xkey.display = d;
+    e.xkey.window = focus;
+    e.xkey.root = DefaultRootWindow(d);
+    e.xkey.same_screen = 1;
+    e.xkey.keycode = spare;
+    e.type = KeyPress;
+    XSendEvent(d, focus, 1, KeyPressMask, &e);
+    e.type = KeyRelease;
+    XSendEvent(d, focus, 1, KeyReleaseMask, &e);
+    XFlush(d);
+    std::vector<WPARAM> chars;
+    PumpUntil([&] {
+      chars.clear();
+      for (const MSG& m : Seen())
+        if (m.message == WM_CHAR) chars.push_back(m.wParam);
+      return chars.size() >= c.Units.size();
+    });
+    BindKeycode(d, spare, NoSymbol);
+    PumpFor(50);
+    EXPECT_EQ(chars, c.Units) << "U+" << std::hex << static_cast<std::uint32_t>(c.Code);
+  }
   DestroyWindow(h);
 }
 

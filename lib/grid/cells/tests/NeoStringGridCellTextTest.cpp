@@ -262,6 +262,41 @@ TEST_F(NeoStringGridCellText, ZoomNeverTakesTheFontBelowSizeOne) {
   }
 }
 
+// A turned text measures as the box its turned lines span, 12 pixels of room each way: at 90
+// degrees width and height swap; at 45 degrees both sides are about 0.7 x (width + height), so a
+// cell sized to it holds the text.
+TEST_F(NeoStringGridCellText, TurnedTextMeasuresTheBoxItSpans) {
+  G->SetCells(1, 1, u"Turned text");
+  const TPoint flat = Measure(1, 1);
+  ASSERT_GT(flat.x, 2 * flat.y);
+  struct Case {
+    Integer Angle;
+    Integer Width, Height;
+  } cases[] = {
+      {0, flat.x + 12, flat.y + 12},
+      {90, flat.y + 12, flat.x + 12},
+      {45, Integer(flat.x * 0.70710678) + Integer(flat.y * 0.70710678) + 12,
+       Integer(flat.x * 0.70710678) + Integer(flat.y * 0.70710678) + 12},
+      {135, Integer(flat.x * 0.70710678) + Integer(flat.y * 0.70710678) + 12,
+       Integer(flat.x * 0.70710678) + Integer(flat.y * 0.70710678) + 12},
+      {-30, Integer(flat.x * 0.8660254) + Integer(flat.y * 0.5) + 12,
+       Integer(flat.x * 0.5) + Integer(flat.y * 0.8660254) + 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Angle);
+    G->AddRotated(2, 2, c.Angle, u"Turned text");
+    TPoint turned = Measure(2, 2);
+    EXPECT_NEAR(turned.x, c.Width, 1);
+    EXPECT_NEAR(turned.y, c.Height, 1);
+    // Measured with word wrap a turned text stays on one line.
+    EXPECT_EQ(Measure(2, 2, true), turned);
+  }
+  G->AddRotated(2, 3, 45, u"Turned text");
+  TPoint diagonal = Measure(2, 3);
+  EXPECT_GT(diagonal.x, flat.x * 7 / 10 + 12);
+  EXPECT_GT(diagonal.y, flat.x * 7 / 10 + 12);
+}
+
 // GetCellTextSize takes a real column and measures at its display column.
 TEST_F(NeoStringGridCellText, CellTextSizeByRealColumn) {
   G->SetCells(3, 2, u"Hello world");

@@ -18,6 +18,7 @@ namespace {
 class TVisualsProbeGrid : public TNeoStringGrid {
 public:
   using TNeoStringGrid::TNeoStringGrid;
+  using TNeoStringGrid::CreateCellGraphic;
   bool PrintUseDisplayFont() override { return UseDisplayFont; }
   void AssignPrintFont(TFont* AFont, bool Fixed) override {
     AFont->Assign(Fixed ? &PrintFixed : &PrintNormal);
@@ -108,6 +109,13 @@ void Banded(TVisualsProbeGrid& G) {
 
 // The current cell moved off the cells a case looks at, so that only what the case sets selects.
 void AwayFromCells(TVisualsProbeGrid& G) { G.FocusCell(5, 9); }
+
+// A check box in the cell, whose properties carry their own brush colour.
+void ColouredCheckBox(TVisualsProbeGrid& G, Integer ACol, Integer ARow) {
+  G.CreateCellGraphic(ACol, ARow)->SetCheckBox(false, false, false, haLeft, vaCenter);
+  G.GetCellProperties(ACol, ARow)->SetBrushColor(0x123456);
+  ASSERT_EQ(G.GetCellType(ACol, ARow), ctCheckBox);
+}
 
 TEST_F(NeoStringGridCellVisuals, TableOfSettings) {
   const TGridDrawState none, selected{gdSelected}, fixed{gdFixed};
@@ -233,6 +241,32 @@ TEST_F(NeoStringGridCellVisuals, TableOfSettings) {
        },
        2, 9, none, false, true, AnyGrid(0x0A0B0C), clNone, clNone, FixedFontColor, {fsUnderline}, fixed, taLeftJustify, vtaTop,
        true, GradientHorizontal},
+      {"a check box keeps its colour through banding",
+       [](TVisualsProbeGrid& G) {
+         Banded(G);
+         AwayFromCells(G);
+         ColouredCheckBox(G, 2, 3);
+       },
+       2, 3, none, false, true, AnyGrid(0x123456), clNone, clNone, GridFontColor, {}, none, taLeftJustify, vtaTop,
+       true, GradientVertical},
+      {"a check box keeps its colour in a fixed cell",
+       [](TVisualsProbeGrid& G) { ColouredCheckBox(G, 0, 3); }, 0, 3, none, false, true, AnyGrid(0x123456), clNone,
+       clNone, FixedFontColor, {fsUnderline}, fixed, taLeftJustify, vtaTop, true, GradientVertical},
+      {"a button keeps its colour in a fixed cell",
+       [](TVisualsProbeGrid& G) {
+         G.AddButton(0, 3, 20, 16, u"b", haLeft, vaCenter);
+         G.GetCellProperties(0, 3)->SetBrushColor(0x123456);
+       },
+       0, 3, none, false, true, AnyGrid(0x123456), clNone, clNone, FixedFontColor, {fsUnderline}, fixed,
+       taLeftJustify, vtaTop, true, GradientVertical},
+      {"a check box without a brush colour takes the default background",
+       [](TVisualsProbeGrid& G) {
+         AwayFromCells(G);
+         G.CreateCellGraphic(2, 3)->SetCheckBox(false, false, false, haLeft, vaCenter);
+         G.GetCellProperties(2, 3)->SetBrushColor(clNone);
+       },
+       2, 3, none, false, true, GridColor, clNone, clNone, GridFontColor, {}, none, taLeftJustify, vtaTop, true,
+       GradientVertical},
       {"an own brush survives fixed colouring",
        [](TVisualsProbeGrid& G) { G.GetCellProperties(0, 3)->SetBrushColor(0x123456); }, 0, 3, none, false, true,
        AnyGrid(0x123456), clNone, clNone, FixedFontColor, {fsUnderline}, fixed, taLeftJustify, vtaTop, true,
@@ -421,7 +455,7 @@ TEST_F(NeoStringGridCellVisuals, PrintFontFollowsUseDisplayFont) {
 }
 
 // The font height a cell is painted with at scale 1.0 and 1.5: a cell without properties, with
-// properties made for a colour, with a graphic put into an empty cell, and with a font height of 0
+// properties made for a colour, with a check box put into an empty cell, and with a font height of 0
 // all paint at the grid font's height; an own height stands as it is.
 TEST_F(NeoStringGridCellVisuals, CellFontHeightIsTheSameWhereverTheHeightComesFrom) {
   for (int dpi : {96, 144}) {
@@ -432,8 +466,7 @@ TEST_F(NeoStringGridCellVisuals, CellFontHeightIsTheSameWhereverTheHeightComesFr
     Pump();
     ASSERT_DOUBLE_EQ(g->GetDPIScale(), dpi / 96.0);
     g->GetCellProperties(2, 2)->SetBrushColor(0x00FF00);
-    TCellGraphic graphic;
-    g->SetGraphicObjectEx(2, 3, &graphic);
+    g->CreateCellGraphic(2, 3)->SetCheckBox(true, false, false, haLeft, vaCenter);
     g->GetCellProperties(2, 4)->SetFontSize(0);
     g->GetCellProperties(2, 5)->SetFontSize(-25);
     auto painted = [&](Integer ARow) { return VisualsOf(g, 2, ARow, TGridDrawState{}, false, false).FontHeight; };
@@ -441,7 +474,6 @@ TEST_F(NeoStringGridCellVisuals, CellFontHeightIsTheSameWhereverTheHeightComesFr
     EXPECT_NEAR(plain, g->GetFont()->GetHeight(), 1);
     for (Integer row : {2, 3, 4}) EXPECT_EQ(painted(row), plain) << "row " << row;
     EXPECT_EQ(painted(5), -25);
-    g->SetGraphicObjectEx(2, 3, nullptr);
   }
   Headless::SetDpi(96);
 }

@@ -7,23 +7,24 @@
 
 namespace {
 
-// Graphic objects: the grid owns only those whose class is exactly TCellGraphic.
+// Graphic objects: the grid owns only those whose class is exactly TCellGraphic (the probe takes
+// that class name).
 struct TGraphicProbe {
   int Freed = 0;
 };
-class TCellGraphic : public TObject {
-  ZELK_CLASS(TCellGraphic, TObject)
+class TProbeCellGraphic : public TObject {
+  ZELK_CLASS_NAMED(TProbeCellGraphic, TObject, u"TCellGraphic")
 public:
-  explicit TCellGraphic(TGraphicProbe* AProbe) : FProbe(AProbe) {}
-  ~TCellGraphic() override { ++FProbe->Freed; }
+  explicit TProbeCellGraphic(TGraphicProbe* AProbe) : FProbe(AProbe) {}
+  ~TProbeCellGraphic() override { ++FProbe->Freed; }
 
 private:
   TGraphicProbe* FProbe;
 };
-class TSharedGraphic : public TCellGraphic {
-  ZELK_CLASS(TSharedGraphic, TCellGraphic)
+class TSharedGraphic : public TProbeCellGraphic {
+  ZELK_CLASS(TSharedGraphic, TProbeCellGraphic)
 public:
-  using TCellGraphic::TCellGraphic;
+  using TProbeCellGraphic::TProbeCellGraphic;
 };
 
 class BaseGridCells : public ::testing::Test {
@@ -60,7 +61,7 @@ TEST_F(BaseGridCells, PropertiesAreMadeOnFirstAskWithTheGridsDefaults) {
   // The graphic object's path scales the font height as well (a stored height is in screen
   // pixels), and leaves the text empty.
   TGraphicProbe probe;
-  Grid.SetGraphicObjectEx(3, 3, new TCellGraphic(&probe));
+  Grid.SetGraphicObjectEx(3, 3, new TProbeCellGraphic(&probe));
   EXPECT_EQ(Grid.GetCellProperties(3, 3)->GetFontSize(), -16);
   EXPECT_EQ(Grid.GetGridCell(3, 3), u"");
   EXPECT_NE(Grid.GetGraphicObjectEx(3, 3), nullptr);
@@ -127,7 +128,7 @@ TEST_F(BaseGridCells, StoringTheSlotsOwnObjectAgainKeepsIt) {
 
 TEST_F(BaseGridCells, FreeingOwnsOnlyTCellGraphicAndResetDropsWithoutFreeing) {
   TGraphicProbe probe;
-  Grid.SetGraphicObjectEx(1, 1, new TCellGraphic(&probe));
+  Grid.SetGraphicObjectEx(1, 1, new TProbeCellGraphic(&probe));
   TSharedGraphic shared(&probe);
   Grid.SetGraphicObjectEx(2, 1, &shared);
   Grid.SetGraphicObjectEx(3, 1, &shared);
@@ -155,7 +156,7 @@ TEST(BaseGridLife, DestroyingAGridFreesWhatItOwnsOnly) {
     grid.SetRowCount(6);
     grid.MergeCells(1, 1, 3, 2);
     grid.SetCellEx(2, 2, u"merged");
-    grid.SetGraphicObjectEx(4, 4, new TCellGraphic(&probe));
+    grid.SetGraphicObjectEx(4, 4, new TProbeCellGraphic(&probe));
     grid.SetGraphicObjectEx(5, 5, &shared);
     grid.SetGraphicObjectEx(5, 4, &shared);
   }

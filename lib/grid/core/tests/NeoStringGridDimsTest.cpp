@@ -26,10 +26,6 @@ public:
     Calls.emplace_back(DoFixedCols ? u"AutoSizeColumns fixed" : u"AutoSizeColumns", Padding);
   }
   void ApplyOfficeTheme() override { Calls.emplace_back(u"ApplyOfficeTheme", 0); }
-  Integer GetExpandHeight(Integer ACol, Integer ARow, bool Expanded) override {
-    Calls.emplace_back(Expanded ? u"GetExpandHeight+" : u"GetExpandHeight-", ACol * 100 + ARow);
-    return Expanded ? 60 : 22;
-  }
   void UpdateFooter() override { Calls.emplace_back(u"UpdateFooter", 0); }
   void UpdateProportionalVertScroll() override { Calls.emplace_back(u"UpdateProportionalVertScroll", 0); }
   void UpdateProportionalHorzScroll() override { Calls.emplace_back(u"UpdateProportionalHorzScroll", 0); }
@@ -523,13 +519,18 @@ TEST_F(NeoStringGridDims, HintExpanderAndOldValueRelays) {
   EXPECT_EQ(order[1], u"wide");
   EXPECT_EQ(order[2].substr(0, 15), u"office 2,3 Note");
 
-  // The expander: the event, then the row's height from the expand height.
+  // The expander: the event, then the row's height from the expand height (the collapsed one is
+  // the row's height when the cell became expandable).
   bool sawExpanded = false;
   G.OnExpandClick = [&](TObject*, Integer, Integer, bool Expanded) { sawExpanded = Expanded; };
+  G.SetRowHeights(2, 22);
+  G.AddExpand(1, 2, 60);
   G.DoExpandClick(1, 2, true);
   EXPECT_TRUE(sawExpanded);
   EXPECT_EQ(G.GetRowHeights(2), 60);
-  EXPECT_EQ(G.Calls.back(), std::make_pair(String(u"GetExpandHeight+"), 102));
+  G.DoExpandClick(1, 2, false);
+  EXPECT_FALSE(sawExpanded);
+  EXPECT_EQ(G.GetRowHeights(2), 22);
 
   // The old value is read through the real column.
   G.HideColumn(1);

@@ -178,7 +178,7 @@ TEST_F(NeoStringGridMouseDown, HeaderBorderDragReachesTheBaseGridAndSizesTheColu
 
 TEST_F(NeoStringGridMouseDown, RatingStoresHalfStarsOf9Pixels) {
   SetGridOptions({goEditing});
-  G->Types[{2, 3}] = ctRating;
+  G->AddRating(2, 3, 5, clYellow, clGray);
   std::vector<Double> asked;
   G->OnRatingChange = [&](TObject*, Integer, Integer, Double& NewRate, bool&) { asked.push_back(NewRate); };
   TRect r = G->CellRect(2, 3);

@@ -41,10 +41,6 @@ public:
     return DragResult;
   }
   Integer DragLastEffect() override { return LastEffect; }
-  bool IsComment(Integer ACol, Integer ARow, String& Comment) override {
-    Comment = u"note";
-    return ACol == CommentCell.X && ARow == CommentCell.Y;
-  }
   void MeasureCellText(Integer, Integer, Integer, bool, bool, bool, TPoint& Size) override { Size = Measured; }
   TGridState State() const { return FGridState; }
   void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override {
@@ -65,7 +61,6 @@ public:
   std::vector<String> DraggedTexts;
   std::vector<String> DraggedRich;
   Integer ColumnDrags = 0;
-  TGridCoord CommentCell{-1, -1};
   TPoint Measured{0, 0};
 };
 
@@ -746,7 +741,8 @@ TEST_F(NeoStringGridMouseMove, CellHintTable) {
     G->SetHTMLHint(c.HTMLHint);
     G->SetAnchorHint(c.AnchorHint);
     G->SetHintShowLargeText(c.LargeText);
-    G->CommentCell = c.Comment ? TGridCoord{2, c.Row} : TGridCoord{-1, -1};
+    G->RemoveAllComments();
+    if (c.Comment) G->AddComment(2, c.Row, u"note");
     G->Measured = c.Measured;
     THintInfo info;
     info.CursorPos = TPoint{cursorIn.x, c.Row * RowStep + 11};

@@ -25,13 +25,7 @@ public:
     FScrollRow = ARow;
     GetScrollBarControl()->SetVisible(true);
   }
-  void SetScrollPosition(Integer ACol, Integer ARow, Integer Pos) override { Positions.push_back({ACol, ARow, Pos}); }
   Integer GetSearchFooterHeight() override { return SearchHeight; }
-  struct TPos {
-    Integer Col, Row, Pos;
-    bool operator==(const TPos&) const = default;
-  };
-  std::vector<TPos> Positions;
   Integer SearchHeight = 0;
 };
 
@@ -293,6 +287,7 @@ TEST_F(NeoStringGridScroll, MetroScrollTypeReplacesTheWindowBars) {
 // the cell hears of each change once and the grid does not scroll.
 TEST_F(NeoStringGridScroll, InCellScrollBarMovesByLinesAndPages) {
   G->SetRowCount(100);
+  G->AddScrollBar(2, 3, false);
   G->ShowCellScrollBar(2, 3);
   TScrollBar* bar = G->GetScrollBarControl();
   ASSERT_TRUE(bar->HandleAllocated());
@@ -304,8 +299,12 @@ TEST_F(NeoStringGridScroll, InCellScrollBarMovesByLinesAndPages) {
     EXPECT_EQ(Max, 100);
     reported.push_back(Pos);
   };
+  std::vector<Integer> stored;
   auto send = [&](WORD Code) {
-    return SendMessage(G->GetHandle(), WM_VSCROLL, MAKEWPARAM(Code, 0), reinterpret_cast<LPARAM>(bar->GetHandle()));
+    LRESULT result =
+        SendMessage(G->GetHandle(), WM_VSCROLL, MAKEWPARAM(Code, 0), reinterpret_cast<LPARAM>(bar->GetHandle()));
+    stored.push_back(G->GetScrollPosition(2, 3));
+    return result;
   };
   EXPECT_EQ(send(SB_LINEDOWN), 1);
   EXPECT_EQ(send(SB_PAGEDOWN), 1);
@@ -313,8 +312,8 @@ TEST_F(NeoStringGridScroll, InCellScrollBarMovesByLinesAndPages) {
   EXPECT_EQ(send(SB_LINEUP), 1);
   EXPECT_EQ(send(SB_PAGEUP), 1);
   EXPECT_EQ(reported, (std::vector<Integer>{10, 100, 90, 0}));
-  using P = TScrollProbe::TPos;
-  EXPECT_EQ(G->Positions, (std::vector<P>{{2, 3, 10}, {2, 3, 100}, {2, 3, 90}, {2, 3, 0}}));
+  // The cell's scroll bar keeps each position.
+  EXPECT_EQ(stored, (std::vector<Integer>{10, 100, 100, 90, 0}));
   EXPECT_EQ(G->GetTopRow(), 1);
 }
 

@@ -1,0 +1,85 @@
+#pragma once
+// The binary component stream: one image per component, as other programs of the platform write
+// and read it (all integers little-endian).
+//
+//   "TPF0", the class name and the component name as short strings (a length byte, UTF-8),
+//   each property as its path ("Font.Style") in a short string and a tagged value, 0 after the
+//   last property, 0 after the (absent) child components.
+//
+// Value tags: 2, 3, 4 and 19 integers of 1, 2, 4 and 8 bytes (the smallest that holds the value);
+// 5 an 80-bit extended float; 6 and 12 ASCII text with a 1- or 4-byte length; 20 UTF-8 text (when
+// its bytes are fewer than twice its characters) and 18 UTF-16 text, each with a 4-byte length;
+// 7 an identifier (enumeration value, colour name, component reference); 8 and 9 False and True;
+// 10 binary data with a 4-byte length; 11 a set as its element names ended by an empty name;
+// 1 a list of values ended by 0; 13 nil.
+#include <map>
+
+#include "platform/ui/Filer.h"
+
+class TBinaryWriter : public TWriter {
+  ZELK_CLASS(TBinaryWriter, TWriter)
+public:
+  explicit TBinaryWriter(TStream* Stream) : FStream(Stream) {}
+  // One whole image of Instance at the stream's position.
+  void WriteComponent(TComponent* Instance);
+  void WriteInteger(Int64 Value) override;
+  void WriteString(const String& Value) override;
+
+protected:
+  void WritePropName(const String& Path) override { WriteShortString(Path); }
+  void WriteOrdinal(PPropInfo Prop, Int64 Value) override;
+  void WriteBoolean(bool Value) override;
+  void WriteIdent(const String& Ident) override;
+  void WriteSet(const TEnumInfo* Elements, UInt64 Members) override;
+  void WriteFloat(Double Value) override;
+  void WriteBinary(const TBytes& Data) override;
+  void WriteReference(const String& Path, TComponent* Component) override;
+  void WriteStrings(const String& Path, TStrings* Strings) override;
+
+private:
+  void WriteShortString(const String& Text);
+  void WriteByte(Byte Value) { FStream->WriteBuffer(&Value, 1); }
+  void WriteLength(std::size_t Length);
+  TStream* FStream;
+};
+
+class TBinaryReader : public TReader {
+  ZELK_CLASS(TBinaryReader, TReader)
+public:
+  explicit TBinaryReader(TStream* Stream);
+  ~TBinaryReader() override;
+  // Reads one image from the stream's position into Instance. The image is read whole and every
+  // property checked against Instance before the first is set: a truncated or malformed image
+  // raises EReadError ("Stream read error", "Invalid stream format", "Invalid property value",
+  // "Property X does not exist") and leaves Instance as it was. Data an object defines itself (a
+  // picture's) is checked by that object as it is set: its error leaves the properties before it
+  // set, so callers that must not see half an image read into a scratch component and copy. The class name is not checked; a
+  // component name in the image is given to Instance. A reference names a component of Instance's
+  // owner (or of Instance); one that names none is left as it was.
+  void ReadComponent(TComponent* Instance);
+  Int64 ReadInteger() override;
+  String ReadString() override;
+  void DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc WriteData, bool HasData) override;
+  void DefineBinaryProperty(const String& Name, TStreamProc ReadData, TStreamProc WriteData, bool HasData) override;
+
+  struct TValue;
+
+private:
+  struct TDefined {
+    bool Binary = false;
+    std::function<void()> Read;
+  };
+  struct TTarget;
+  TTarget Resolve(TComponent* Root, const String& Path, const TValue& Value);
+  void Apply(const TTarget& Target, const TValue& Value);
+  const std::map<String, TDefined>& DefinedOf(TObject* Object);
+  TStream* FStream;
+  const TValue* FCurrent = nullptr;
+  std::map<const TObject*, std::map<String, TDefined>> FDefined;
+  std::map<String, TDefined>* FCollecting = nullptr;
+};
+
+// Writes Instance as one image at the stream's position.
+void WriteComponent(TStream* Stream, TComponent* Instance);
+// Reads one image from the stream's position into Instance (see TBinaryReader::ReadComponent).
+void ReadComponent(TStream* Stream, TComponent* Instance);

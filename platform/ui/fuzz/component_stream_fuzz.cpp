@@ -1,0 +1,93 @@
+// libFuzzer target: the binary component stream over arbitrary bytes (see README.md beside this
+// file). The bytes are read as one image into a component publishing a property of every kind the
+// stream carries (integers, text, Boolean, enumeration, set, colour, float, a font, a string list;
+// picture data is picture_fuzz's). A refused image must leave the component as it was; an accepted one is written, read
+// into a fresh component and written again, and both writings must be the same bytes. Only
+// Exception descendants may leave a call.
+#include <cstdint>
+#include <memory>
+
+#include "platform/rtl/fuzz/FuzzSupport.h"
+#include "platform/ui/BinaryFiler.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/GraphicsRtti.h"
+
+namespace {
+
+enum TFuzzShade { fsLight, fsMedium, fsDark };
+using TFuzzShades = TSet<TFuzzShade>;
+
+class TFuzzProbe : public TComponent {
+  ZELK_CLASS(TFuzzProbe, TComponent)
+public:
+  TFuzzProbe() : TComponent(nullptr) {}
+  TFont* GetFont() const { return FFont.get(); }
+  TStringList* GetItems() const { return FItems.get(); }
+
+  Int64 FCount = 0;
+  Word FCol = 0;
+  String FCaption;
+  bool FEnabled = false;
+  TFuzzShade FShade = fsLight;
+  TFuzzShades FShades;
+  TColor FColor = clBlack;
+  Double FValue = 0;
+  std::unique_ptr<TFont> FFont = std::make_unique<TFont>();
+  std::unique_ptr<TStringList> FItems = std::make_unique<TStringList>();
+};
+
+}  // namespace
+
+ZELK_ENUM_INFO(TFuzzShade, fsLight, fsMedium, fsDark)
+
+namespace {
+
+void Publish() {
+  static bool once = [] {
+    RegisterGraphicsRtti();
+    ::Publish<TFuzzProbe>()
+        .Property(u"Count", &TFuzzProbe::FCount)
+        .Property(u"Col", &TFuzzProbe::FCol)
+        .Property(u"Caption", &TFuzzProbe::FCaption)
+        .Property(u"Enabled", &TFuzzProbe::FEnabled)
+        .Property(u"Shade", &TFuzzProbe::FShade)
+        .Property(u"Shades", &TFuzzProbe::FShades).Type(u"TFuzzShades")
+        .Property(u"Color", &TFuzzProbe::FColor).Type(u"TColor")
+        .Property(u"Value", &TFuzzProbe::FValue)
+        .Property(u"Font", &TFuzzProbe::GetFont, nullptr)
+        .Property(u"Items", &TFuzzProbe::GetItems, nullptr);
+    return true;
+  }();
+  (void)once;
+}
+
+TBytes Image(TFuzzProbe& AProbe) {
+  TBytesStream stream;
+  WriteComponent(&stream, &AProbe);
+  return stream.GetBytes();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  Publish();
+  TFuzzProbe probe;
+  const TBytes untouched = Image(probe);
+  TBytesStream input(TBytes(Data, Data + Size));
+  try {
+    ReadComponent(&input, &probe);
+  } catch (Exception&) {
+    if (Image(probe) != untouched) fuzz::Finding("a refused image changed the component");
+    return 0;
+  }
+  const TBytes first = Image(probe);
+  TFuzzProbe copy;
+  TBytesStream again(first);
+  try {
+    ReadComponent(&again, &copy);
+  } catch (Exception& e) {
+    fuzz::Finding("an image written by the writer was refused", e.Message);
+  }
+  if (Image(copy) != first) fuzz::Finding("an image read and written again changed");
+  return 0;
+}

@@ -1,0 +1,380 @@
+// The binary component stream: images byte for byte, every value tag written and read back, and
+// damaged images refused without touching the component being read.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/BinaryFiler.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/GraphicsRtti.h"
+
+namespace {
+
+enum TProbeShade { psLight, psMedium, psDark };
+using TProbeShades = TSet<TProbeShade>;
+
+// Three properties, as a cell of a grid stores them.
+class TTinyProbe : public TComponent {
+  ZELK_CLASS(TTinyProbe, TComponent)
+public:
+  explicit TTinyProbe(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
+  Word FCol = 0;
+  String FCell;
+  bool FHasProp = false;
+};
+
+// One property of every kind the stream carries.
+class TStreamProbe : public TComponent {
+  ZELK_CLASS(TStreamProbe, TComponent)
+public:
+  explicit TStreamProbe(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
+
+  Int64 GetCount() const { return FCount; }
+  void SetCount(Int64 Value) {
+    FCount = Value;
+    FCountSetWhileLoading = GetComponentState().Contains(csLoading);
+  }
+  TFont* GetFont() const { return FFont.get(); }
+  TStringList* GetItems() const { return FItems.get(); }
+  TPicture* GetPicture() const { return FPicture.get(); }
+
+  Int64 FCount = 0;
+  String FCaption;
+  bool FEnabled = false;
+  TProbeShade FShade = psLight;
+  TProbeShades FShades;
+  TColor FColor = clBlack;
+  Double FValue = 0;
+  TComponent* FPartner = nullptr;
+  std::unique_ptr<TFont> FFont = std::make_unique<TFont>();
+  std::unique_ptr<TStringList> FItems = std::make_unique<TStringList>();
+  std::unique_ptr<TPicture> FPicture = std::make_unique<TPicture>();
+
+  bool FCountSetWhileLoading = false;
+  Integer FLoadedCalls = 0;
+
+protected:
+  void Loaded() override {
+    inherited::Loaded();
+    ++FLoadedCalls;
+  }
+};
+
+}  // namespace
+
+ZELK_ENUM_INFO(TProbeShade, psLight, psMedium, psDark)
+
+namespace {
+
+void PublishProbes() {
+  static bool once = [] {
+    RegisterGraphicsRtti();
+    Publish<TTinyProbe>()
+        .Property(u"Col", &TTinyProbe::FCol)
+        .Property(u"Cell", &TTinyProbe::FCell)
+        .Property(u"HasProp", &TTinyProbe::FHasProp);
+    Publish<TStreamProbe>()
+        .Property(u"Count", &TStreamProbe::GetCount, &TStreamProbe::SetCount)
+        .Property(u"Caption", &TStreamProbe::FCaption)
+        .Property(u"Enabled", &TStreamProbe::FEnabled)
+        .Property(u"Shade", &TStreamProbe::FShade)
+        .Property(u"Shades", &TStreamProbe::FShades).Type(u"TProbeShades")
+        .Property(u"Color", &TStreamProbe::FColor).Type(u"TColor")
+        .Property(u"Value", &TStreamProbe::FValue)
+        .Property(u"Partner", &TStreamProbe::FPartner)
+        .Property(u"Font", &TStreamProbe::GetFont, nullptr)
+        .Property(u"Items", &TStreamProbe::GetItems, nullptr)
+        .Property(u"Picture", &TStreamProbe::GetPicture, nullptr);
+    return true;
+  }();
+  (void)once;
+}
+
+struct BinaryFiler : ::testing::Test {
+  void SetUp() override { PublishProbes(); }
+};
+
+std::vector<Byte> Bytes(TBytesStream& Stream) {
+  TBytes b = Stream.GetBytes();
+  return std::vector<Byte>(b.begin(), b.end());
+}
+
+std::vector<Byte> Image(TComponent* Instance) {
+  TBytesStream stream;
+  WriteComponent(&stream, Instance);
+  return Bytes(stream);
+}
+
+void ReadImage(const std::vector<Byte>& AImage, TComponent* Instance) {
+  TBytesStream stream(TBytes(AImage.begin(), AImage.end()));
+  ReadComponent(&stream, Instance);
+}
+
+std::vector<Byte> Ascii(const char* Text) { return std::vector<Byte>(Text, Text + std::strlen(Text)); }
+
+std::vector<Byte> Concat(std::initializer_list<std::vector<Byte>> Parts) {
+  std::vector<Byte> all;
+  for (const auto& p : Parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+// The bytes a value takes after its tag is written for a defined property of the given value.
+std::vector<Byte> IntegerBytes(Int64 Value) {
+  TBytesStream stream;
+  TBinaryWriter(&stream).WriteInteger(Value);
+  return Bytes(stream);
+}
+
+std::vector<Byte> StringBytes(const String& Value) {
+  TBytesStream stream;
+  TBinaryWriter(&stream).WriteString(Value);
+  return Bytes(stream);
+}
+
+TEST_F(BinaryFiler, AnImageIsTheSignatureNamesAndTaggedValuesByteForByte) {
+  TTinyProbe probe;
+  probe.FCol = 40000;
+  probe.FCell = u"Ab";
+  probe.FHasProp = true;
+  // "TPF0"; class name (10 bytes); empty component name; Name is not stored and Tag keeps its
+  // default; Col 40000 does not fit two signed bytes: tag 4 and 40 9C 00 00; Cell: tag 6, length
+  // 2; HasProp: tag 9 (True); the end of the properties and of the (absent) children.
+  const std::vector<Byte> want = Concat({Ascii("TPF0"), {10}, Ascii("TTinyProbe"), {0},
+                                         {3}, Ascii("Col"), {4, 0x40, 0x9C, 0, 0},
+                                         {4}, Ascii("Cell"), {6, 2, 'A', 'b'},
+                                         {7}, Ascii("HasProp"), {9},
+                                         {0, 0}});
+  EXPECT_EQ(Image(&probe), want);
+
+  TTinyProbe copy;
+  ReadImage(want, &copy);
+  EXPECT_EQ(copy.FCol, 40000);
+  EXPECT_EQ(copy.FCell, u"Ab");
+  EXPECT_TRUE(copy.FHasProp);
+}
+
+TEST_F(BinaryFiler, IntegersTakeTheSmallestTagThatHoldsThem) {
+  const struct {
+    Int64 Value;
+    std::vector<Byte> Bytes;
+  } cases[] = {
+      {0, {2, 0}},
+      {127, {2, 0x7F}},
+      {-128, {2, 0x80}},
+      {128, {3, 0x80, 0}},
+      {-129, {3, 0x7F, 0xFF}},
+      {32767, {3, 0xFF, 0x7F}},
+      {32768, {4, 0, 0x80, 0, 0}},
+      {-32769, {4, 0xFF, 0x7F, 0xFF, 0xFF}},
+      {2147483647, {4, 0xFF, 0xFF, 0xFF, 0x7F}},
+      {-2147483647 - 1, {4, 0, 0, 0, 0x80}},
+      {2147483648LL, {19, 0, 0, 0, 0x80, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IntegerBytes(c.Value), c.Bytes) << c.Value;
+    TStreamProbe probe, copy;
+    probe.FCount = c.Value;
+    ReadImage(Image(&probe), &copy);
+    EXPECT_EQ(copy.FCount, c.Value);
+  }
+}
+
+TEST_F(BinaryFiler, TextsAreAsciiUtf8OrUtf16ByWhatIsShorter) {
+  const String longAscii(300, u'x');
+  const struct {
+    String Text;
+    Byte Tag;
+    std::size_t Size;   // of the whole value, tag included
+  } cases[] = {
+      {u"abc", 6, 1 + 1 + 3},
+      {String(255, u'y'), 6, 1 + 1 + 255},
+      {longAscii, 12, 1 + 4 + 300},
+      {u"Grüße", 20, 1 + 4 + 7},        // 7 UTF-8 bytes for 5 characters
+      {u"日本", 18, 1 + 4 + 4},          // 6 UTF-8 bytes are not fewer than 2 x 2
+      {u"\U0001F600", 18, 1 + 4 + 4},    // a surrogate pair: 4 UTF-8 bytes for 2 characters
+  };
+  for (const auto& c : cases) {
+    const std::vector<Byte> bytes = StringBytes(c.Text);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes[0], c.Tag) << UTF8Encode(c.Text);
+    EXPECT_EQ(bytes.size(), c.Size) << UTF8Encode(c.Text);
+    TStreamProbe probe, copy;
+    probe.FCaption = c.Text;
+    ReadImage(Image(&probe), &copy);
+    EXPECT_EQ(copy.FCaption, c.Text);
+  }
+}
+
+TEST_F(BinaryFiler, FloatsTravelAsExtendedAndComeBackExactly) {
+  const Double values[] = {1, -1.5, 1e300, -1e-300, DBL_MIN, 5e-324, DBL_MAX, 0.1,
+                           -0.0, std::numeric_limits<Double>::infinity()};
+  for (Double v : values) {
+    TStreamProbe probe, copy;
+    probe.FValue = v;
+    copy.FValue = 42;
+    ReadImage(Image(&probe), &copy);
+    if (v == 0) EXPECT_EQ(copy.FValue, 42) << "0 is not written";
+    else EXPECT_EQ(copy.FValue, v);
+  }
+  // 1 and -1.5 in the 80-bit form: the significand with its integer bit, then sign and exponent.
+  TStreamProbe one;
+  one.FValue = -1.5;
+  const std::vector<Byte> image = Image(&one);
+  const std::vector<Byte> want = Concat({{5}, Ascii("Value"), {5, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0xBF}});
+  EXPECT_NE(std::search(image.begin(), image.end(), want.begin(), want.end()), image.end());
+
+  TStreamProbe nan, copy;
+  nan.FValue = std::numeric_limits<Double>::quiet_NaN();
+  ReadImage(Image(&nan), &copy);
+  EXPECT_TRUE(std::isnan(copy.FValue));
+}
+
+TEST_F(BinaryFiler, EveryKindComesBack) {
+  TComponent form(nullptr);
+  auto* partner = new TStreamProbe(&form);
+  partner->SetName(u"Partner1");
+  auto* probe = new TStreamProbe(&form);
+  probe->FCount = -7;
+  probe->FCaption = u"Zelk";
+  probe->FEnabled = true;
+  probe->FShade = psDark;
+  probe->FShades = TProbeShades{psLight, psDark};
+  probe->FColor = clRed;
+  probe->FValue = 2.25;
+  probe->FPartner = partner;
+  probe->GetFont()->SetName(u"DejaVu Sans");
+  probe->GetFont()->SetStyle(TFontStyles{fsBold, fsItalic});
+  probe->GetFont()->SetColor(static_cast<TColor>(0x123456));
+  probe->GetItems()->AddStrings({u"eins", u"zwei", u"drei ä"});
+  TBitmap bitmap(3, 2);
+  bitmap.GetCanvas()->SetPixels(0, 0, clRed);
+  bitmap.GetCanvas()->SetPixels(2, 1, clBlue);
+  probe->GetPicture()->SetGraphic(&bitmap);
+
+  const std::vector<Byte> image = Image(probe);
+  auto has = [&](std::vector<Byte> Part) {
+    return std::search(image.begin(), image.end(), Part.begin(), Part.end()) != image.end();
+  };
+  EXPECT_TRUE(has(Concat({{5}, Ascii("Color"), {7, 5}, Ascii("clRed")}))) << "a named colour by its name";
+  EXPECT_TRUE(has(Concat({{10}, Ascii("Font.Color"), {4, 0x56, 0x34, 0x12, 0}}))) << "others as numbers";
+  EXPECT_TRUE(has(Concat({{10}, Ascii("Font.Style"), {11, 6}, Ascii("fsBold"), {8}, Ascii("fsItalic"), {0}})));
+  EXPECT_TRUE(has(Concat({{5}, Ascii("Shade"), {7, 6}, Ascii("psDark")})));
+  EXPECT_TRUE(has(Concat({{7}, Ascii("Partner"), {7, 8}, Ascii("Partner1")})));
+  EXPECT_TRUE(has(Concat({{13}, Ascii("Items.Strings"), {1, 6, 4}, Ascii("eins")})));
+  EXPECT_TRUE(has(Concat({{12}, Ascii("Picture.Data"), {10}})));
+
+  auto* copy = new TStreamProbe(&form);
+  ReadImage(image, copy);
+  EXPECT_EQ(copy->FCount, -7);
+  EXPECT_EQ(copy->FCaption, u"Zelk");
+  EXPECT_TRUE(copy->FEnabled);
+  EXPECT_EQ(copy->FShade, psDark);
+  EXPECT_EQ(copy->FShades, (TProbeShades{psLight, psDark}));
+  EXPECT_EQ(copy->FColor, clRed);
+  EXPECT_EQ(copy->FValue, 2.25);
+  EXPECT_EQ(copy->FPartner, partner);
+  EXPECT_EQ(copy->GetFont()->GetName(), u"DejaVu Sans");
+  EXPECT_EQ(copy->GetFont()->GetStyle(), (TFontStyles{fsBold, fsItalic}));
+  EXPECT_EQ(copy->GetFont()->GetColor(), static_cast<TColor>(0x123456));
+  EXPECT_EQ(copy->GetItems()->GetText(), u"eins\r\nzwei\r\ndrei ä\r\n");
+  auto* read = dynamic_cast<TBitmap*>(copy->GetPicture()->GetGraphic());
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->GetWidth(), 3);
+  ASSERT_EQ(read->GetHeight(), 2);
+  for (Integer y = 0; y < 2; ++y)
+    for (Integer x = 0; x < 3; ++x)
+      EXPECT_EQ(read->GetCanvas()->GetPixels(x, y), bitmap.GetCanvas()->GetPixels(x, y)) << x << "," << y;
+  EXPECT_TRUE(copy->FCountSetWhileLoading);
+  EXPECT_EQ(copy->FLoadedCalls, 1);
+  EXPECT_FALSE(copy->GetComponentState().Contains(csLoading));
+
+  // Empty objects write nothing; a reference to a component the reader cannot find stays as it was.
+  TStreamProbe empty;
+  const std::vector<Byte> plain = Image(&empty);
+  for (const char* absent : {"Items.Strings", "Picture.Data", "Partner", "Caption", "Value"})
+    EXPECT_EQ(std::search(plain.begin(), plain.end(), absent, absent + std::strlen(absent)), plain.end()) << absent;
+  TStreamProbe stranger;
+  stranger.FPartner = &empty;
+  ReadImage(image, &stranger);
+  EXPECT_EQ(stranger.FPartner, &empty);
+}
+
+TEST_F(BinaryFiler, ADamagedImageIsRefusedAndChangesNothing) {
+  TStreamProbe probe;
+  probe.FCount = 300;
+  probe.FCaption = u"Grüße";
+  probe.FValue = 1.5;
+  probe.GetItems()->Add(u"a");
+  probe.GetFont()->SetName(u"DejaVu Serif");
+  const std::vector<Byte> image = Image(&probe);
+
+  auto untouched = [](const TStreamProbe& p) {
+    return p.FCount == 0 && p.FCaption.empty() && p.FValue == 0 && p.GetItems()->GetCount() == 0 &&
+           p.GetFont()->GetName() != u"DejaVu Serif" && p.FLoadedCalls == 0;
+  };
+  for (std::size_t cut = 0; cut < image.size(); ++cut) {
+    TStreamProbe target;
+    EXPECT_THROW(ReadImage(std::vector<Byte>(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(cut)), &target),
+                 EReadError)
+        << "cut at " << cut;
+    EXPECT_TRUE(untouched(target)) << "cut at " << cut;
+  }
+
+  auto expectRefused = [&](std::vector<Byte> Damaged, const char16_t* Message, const char* What) {
+    TStreamProbe target;
+    try {
+      ReadImage(Damaged, &target);
+      ADD_FAILURE() << What << ": read";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message, Message) << What;
+    }
+    EXPECT_TRUE(untouched(target)) << What;
+  };
+  auto at = [&](const char* Name) {   // the offset of a property's value tag
+    auto it = std::search(image.begin(), image.end(), Name, Name + std::strlen(Name));
+    return static_cast<std::size_t>(it - image.begin()) + std::strlen(Name);
+  };
+  std::vector<Byte> damaged = image;
+  damaged[0] = 'X';
+  expectRefused(damaged, u"Invalid stream format", "signature");
+  damaged = image;
+  damaged[at("Enabled")] = 13;   // nil where a Boolean belongs
+  expectRefused(damaged, u"Invalid property value", "nil on a Boolean");
+  damaged = image;
+  damaged[at("Enabled")] = 99;
+  expectRefused(damaged, u"Invalid property value", "unknown tag");
+  damaged = image;
+  damaged[at("Count") - 1] = 'X';   // "CounX"
+  expectRefused(damaged, u"Property CounX does not exist", "unknown property");
+  damaged = image;
+  damaged[at("Caption") + 4] = 0x7F;   // the UTF-8 text claims far more bytes than the image has
+  expectRefused(damaged, u"Stream read error", "overlong text");
+  damaged = image;
+  damaged[damaged.size() - 1] = 1;   // a child component where none may be
+  expectRefused(damaged, u"Invalid stream format", "child component");
+}
+
+TEST_F(BinaryFiler, ImagesFollowOneAnotherInAStream) {
+  TBytesStream stream;
+  for (Word col : {Word{1}, Word{2}, Word{65535}}) {
+    TTinyProbe cell;
+    cell.FCol = col;
+    WriteComponent(&stream, &cell);
+  }
+  stream.SetPosition(0);
+  std::vector<Word> read;
+  while (stream.GetPosition() < stream.GetSize()) {
+    TTinyProbe cell;
+    ReadComponent(&stream, &cell);
+    read.push_back(cell.FCol);
+  }
+  EXPECT_EQ(read, (std::vector<Word>{1, 2, 65535}));
+}
+
+}  // namespace
