@@ -467,13 +467,13 @@ TEST(ColorBoxAppearance, AssignAndStreamingRoundTrip) {
   for (const Case& c : cases) {
     TColorBoxAppearance a;
     a.SetBorderColor(c.Written);
-    TWriter writer;
+    TTextWriter writer;
     writer.WriteProperties(&a);
     const String text = writer.GetText();
     EXPECT_EQ(text.find(u"BorderColor =") != String::npos, c.Stored) << UTF8Encode(text);
     EXPECT_EQ(text.find(u"OuterBorderColorHot"), String::npos) << "defaults are left out";
     TColorBoxAppearance back;
-    TReader reader(text);
+    TTextReader reader(text);
     reader.ReadProperties(&back);
     EXPECT_EQ(back.GetBorderColor(), c.ReadBack);
   }

@@ -486,7 +486,7 @@ TEST_P(TimePicker, StreamingRoundTrip) {
   EXPECT_EQ(editor->Default, 0);
   for (const char16_t* name : {u"LabelCaption", u"DropDownColor", u"UIStyle", u"WatchAppearance", u"OnTimeChange"})
     EXPECT_EQ(IsPublishedProp(Picker, name), String(name) != u"OnTimeChange") << UTF8Encode(name);
-  TWriter plain;
+  TTextWriter plain;
   plain.WriteProperties(Picker);
   const String defaults = plain.GetText();
   for (const char16_t* name : {u"ShowSeconds", u"Animation", u"EditorEnabled", u"ShowTimePicker"})
@@ -499,11 +499,11 @@ TEST_P(TimePicker, StreamingRoundTrip) {
   Picker->SetShowTimePicker(true);
   Picker->SetResolution(5);
   Picker->GetWatchAppearance()->SetBackgroundColor(clYellow);
-  TWriter writer;
+  TTextWriter writer;
   writer.WriteProperties(Picker);
   TProbeTimePicker target(Form);
   target.SetParent(Form);
-  TReader reader(writer.GetText());
+  TTextReader reader(writer.GetText());
   reader.ReadProperties(&target);
   EXPECT_EQ(Hms(target.GetTime()), "12:34:56");
   EXPECT_EQ(UTF8Encode(target.GetText()), UTF8Encode(Local("12:34")));

@@ -635,7 +635,7 @@ TEST_F(Watch, TextFallsBackToArial) {
 
 TEST_F(Watch, StreamingRoundTrip) {
   RegisterNeoWatchRtti();
-  TWriter plain;
+  TTextWriter plain;
   plain.WriteProperties(Clock);
   const String defaults = plain.GetText();
   // The pointer colour and the two shadows have no stored default: always written.
@@ -651,10 +651,10 @@ TEST_F(Watch, StreamingRoundTrip) {
   Clock->GetAppearance()->SetBorderWidth(2);
   Clock->GetAppearance()->SetTickMarks(tmQuartHours);
   Clock->GetSettings()->SetTimeOffset(-30);
-  TWriter writer;
+  TTextWriter writer;
   writer.WriteProperties(Clock);
   auto* target = new TNeoWatch(Form);
-  TReader reader(writer.GetText());
+  TTextReader reader(writer.GetText());
   reader.ReadProperties(target);
   EXPECT_EQ(target->GetResolution(), 5);
   EXPECT_FALSE(target->GetShowNumbers());
