@@ -243,11 +243,11 @@ function(zelk_test_sources_alone target)
   add_dependencies(tests-alone ${target}_alone)
 endfunction()
 
-# zelk_tests(<library target> [SUBDIRS <folders>...] [LIBS <extra>...])
+# zelk_tests(<library target> [SUBDIRS <folders>...] [LIBS <extra>...] [LABELS <label>...])
 # One GoogleTest executable from tests/*.cpp beside the library (in each of its SUBDIRS),
-# registered with ctest.
+# registered with ctest, its suites carrying the LABELS.
 function(zelk_tests target)
-  cmake_parse_arguments(Z "" "" "LIBS;PKG;SUBDIRS" ${ARGN})
+  cmake_parse_arguments(Z "" "" "LIBS;PKG;SUBDIRS;LABELS" ${ARGN})
   if(NOT ZELK_TESTS OR NOT TARGET ${target})
     return()
   endif()
@@ -297,7 +297,7 @@ function(zelk_tests target)
   target_link_options(${target}_tests PRIVATE -no-pie)
   zelk_warnings(${target}_tests)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-output)
-  zelk_discover_suites(${target}_tests ENVIRONMENT "ZELK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+  zelk_discover_suites(${target}_tests ENVIRONMENT "ZELK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output" LABELS ${Z_LABELS})
 endfunction()
 
 # zelk_resources(<target> [<type>:]<name>=<file> ...)

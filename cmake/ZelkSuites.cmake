@@ -3,14 +3,15 @@
 # suite instead of once per test. The suites are listed when ctest starts, so new tests need no
 # new configure run. A failing suite's output names the failing tests.
 #
-# zelk_discover_suites(<target> [ENVIRONMENT <var=value>...])
+# zelk_discover_suites(<target> [ENVIRONMENT <var=value>...] [LABELS <label>...])
 function(zelk_discover_suites target)
-  cmake_parse_arguments(Z "" "" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(Z "" "" "ENVIRONMENT;LABELS" ${ARGN})
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   file(GENERATE OUTPUT "${include_file}" CONTENT
 "set(zelk_program \"$<TARGET_FILE:${target}>\")
 set(zelk_workdir \"${CMAKE_CURRENT_BINARY_DIR}\")
 set(zelk_environment \"${Z_ENVIRONMENT}\")
+set(zelk_labels \"${Z_LABELS}\")
 include(\"${CMAKE_SOURCE_DIR}/cmake/ZelkSuitesList.cmake\")
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")

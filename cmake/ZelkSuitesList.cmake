@@ -1,5 +1,5 @@
 # Run by ctest through a test include file (see ZelkSuites.cmake): lists the program's suites and
-# adds one test per suite. Expects zelk_program, zelk_workdir and zelk_environment.
+# adds one test per suite. Expects zelk_program, zelk_workdir, zelk_environment and zelk_labels.
 if(NOT EXISTS "${zelk_program}")
   add_test("${zelk_program}_NOT_BUILT" "${zelk_program}")
   return()
@@ -18,5 +18,8 @@ foreach(line IN LISTS lines)
     add_test("${suite}" "${zelk_program}" "--gtest_filter=${suite}.*" --gtest_also_run_disabled_tests)
     set_tests_properties("${suite}" PROPERTIES WORKING_DIRECTORY "${zelk_workdir}"
       ENVIRONMENT "${zelk_environment}" TIMEOUT 1800)
+    if(zelk_labels)
+      set_tests_properties("${suite}" PROPERTIES LABELS "${zelk_labels}")
+    endif()
   endif()
 endforeach()

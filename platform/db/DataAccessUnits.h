@@ -4,7 +4,8 @@
 // program registers it before InitializeUnits (test programs call FinalizeDataAccess at the end).
 // After the finalisation the library refuses to attach for the rest of the process.
 
-// Adds the units "IBDatabase" and "ADODB" (the ProgIDs of the ADO objects) to the program's units.
+// Adds the units "IBDatabase", "ADODB" (the ProgIDs of the ADO objects) and "OfficeServers" (those
+// of the office servers) to the program's units.
 void RegisterDataAccessUnits();
 
 // The unit's finalisation: CloseAllConnections, then IBClient::ShutdownClientLibrary (which raises

@@ -119,3 +119,14 @@ void UnregisterOleClass(const String& ProgID) {
 
 Variant CreateOleObject(StringView ProgID) { return MakeOleObject(FindOleClass(ProgID).Create); }
 Variant GetActiveOleObject(StringView ProgID) { return MakeOleObject(FindOleClass(ProgID).GetActive); }
+
+void RegisterOfficeServers() {
+  RegisterModuleAlias(u"zelkoffice.dll", ZELK_MODULE_DIR "/libzelkoffice.so");
+  RegisterOleModule(u"Excel.Application", u"zelkoffice.dll");
+  RegisterOleModule(u"Word.Application", u"zelkoffice.dll");
+}
+
+void UnregisterOfficeServers() {
+  UnregisterOleClass(u"Excel.Application");
+  UnregisterOleClass(u"Word.Application");
+}

@@ -73,3 +73,9 @@ void UnregisterOleClass(const String& ProgID);
 // the server cannot be started or (GetActiveOleObject) none is running.
 Variant CreateOleObject(StringView ProgID);
 Variant GetActiveOleObject(StringView ProgID);
+
+// The office servers "Excel.Application" and "Word.Application": the module "zelkoffice.dll"
+// (libzelkoffice.so in the build's module folder, built over LibreOffice where its SDK is
+// installed; ZELK_MODULE_ALIAS can point the name elsewhere).
+void RegisterOfficeServers();
+void UnregisterOfficeServers();

@@ -1,6 +1,7 @@
 #pragma once
 // The interface between the window manager and what presents windows and delivers input: the
 // headless back end (memory only, a virtual clock) and the X11 one. Internal to platform/win.
+#include "platform/win/DragTransport.h"
 #include "platform/win/WinCore.h"
 
 #include <memory>
@@ -61,6 +62,14 @@ public:
   virtual void ClipboardOwned(bool owned) = 0;
   virtual bool ForeignClipboard() = 0;                   // another program owns the clipboard
   virtual std::optional<String> ForeignClipboardText() = 0;
+
+  // OLE drag and drop: the transport that carries a drag of `data` to its targets (in process
+  // where the back end has no other programs' windows), and what the drag's loop does when it has
+  // handled all input: wait for more (false: none can come, the drag is cancelled).
+  virtual std::unique_ptr<TDragTransport> BeginDrag(IDataObject* data, DWORD /*okEffects*/) {
+    return LocalDragTransport(data);
+  }
+  virtual bool DragIdle();
 
   // What the screen shows now, as a screen-sized surface.
   virtual bool Screenshot(TSurface& out) = 0;

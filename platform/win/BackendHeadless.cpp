@@ -11,6 +11,7 @@
 #include "platform/rtl/Threads.h"
 
 #include <atomic>
+#include <deque>
 
 using namespace wincore;
 
@@ -25,6 +26,13 @@ std::mutex gShellMutex;
 std::vector<std::vector<std::string>>& ShellLog() {
   static auto* log = new std::vector<std::vector<std::string>>();
   return *log;
+}
+
+// The steps a drag's loop runs when it is idle (Headless::ScriptDrag); the drag runs on the
+// thread that reads the device, as the test does.
+std::deque<std::function<void()>>& DragScript() {
+  static thread_local std::deque<std::function<void()>> script;
+  return script;
 }
 
 TDateTime VirtualNow() { return kDateAtStart + static_cast<double>(gClock.load() - kClockStart) / 86400000.0; }
@@ -76,6 +84,14 @@ public:
   std::optional<String> ForeignClipboardText() override { return std::nullopt; }
   bool Screenshot(TSurface& out) override {
     ComposeScreen(out);
+    return true;
+  }
+  bool DragIdle() override {
+    auto& script = DragScript();
+    if (script.empty()) return false;
+    std::function<void()> step = std::move(script.front());
+    script.pop_front();
+    step();
     return true;
   }
 };
@@ -156,6 +172,7 @@ void Reset() {
   DestroyCaret();
   ResetInputState();
   ClipboardReset();
+  DragScript().clear();
   ResetSystemValues();
   ClearShellRequests();
 }
@@ -192,6 +209,11 @@ int RunUntilIdle(int maxMessages) {
     DispatchMessage(&m);
   }
   return handled;
+}
+
+void ScriptDrag(std::vector<std::function<void()>> steps) {
+  auto& script = DragScript();
+  script.assign(std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end()));
 }
 
 void KeyDown(UINT vk) { VkKey(vk, true); }

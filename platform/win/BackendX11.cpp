@@ -5,6 +5,7 @@
 #include "platform/win/WinCore.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinIcon.h"
+#include "platform/win/X11Xdnd.h"
 
 #include "platform/rtl/SysInfo.h"
 
@@ -42,7 +43,7 @@ struct TNative {
   bool OverrideRedirect = false;
 };
 
-class TX11Backend : public TBackend {
+class TX11Backend : public TBackend, public TXdnd::THost {
 public:
   explicit TX11Backend(Display* d) : FDisplay(d) {
     XSetErrorHandler(IgnoreXError);
@@ -77,10 +78,12 @@ public:
       fcntl(FWakePipe[0], F_SETFL, O_NONBLOCK);
       fcntl(FWakePipe[1], F_SETFL, O_NONBLOCK);
     }
+    FXdnd = TXdnd::Create(d, FRoot, FHelper, *this);
     XFlush(d);
   }
 
   ~TX11Backend() override {
+    FXdnd.reset();
     for (auto& [shape, c] : FCursors) XFreeCursor(FDisplay, c);
     for (auto& [icon, c] : FIconCursors) XFreeCursor(FDisplay, c);
     XDestroyWindow(FDisplay, FHelper);
@@ -168,6 +171,7 @@ public:
     if (!FGc) FGc = XCreateGC(FDisplay, n->Xid, 0, nullptr);
     SetTitle(w);
     if (w->Region) SetShape(w);
+    FXdnd->MakeAware(n->Xid);
   }
 
   void DestroyNative(TWindow* w) override {
@@ -446,6 +450,31 @@ public:
     XFlush(FDisplay);
   }
 
+  std::unique_ptr<TDragTransport> BeginDrag(IDataObject* data, DWORD okEffects) override {
+    return FXdnd->BeginDrag(data, okEffects);
+  }
+
+  // TXdnd::THost
+  HWND OwnWindow(unsigned long xid) override {
+    TWindow* w = Find(xid);
+    return w ? w->Handle : nullptr;
+  }
+  void PumpEvents() override { Pump(); }
+  // A drag holds the pointer and the keyboard wherever the pointer goes (Escape must reach it);
+  // afterwards the active popup's hold comes back.
+  void DragGrab(bool on) override {
+    if (on) {
+      constexpr unsigned masks = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+      XGrabPointer(FDisplay, FRoot, 0, masks, GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime);
+      XGrabKeyboard(FDisplay, FRoot, 0, GrabModeAsync, GrabModeAsync, CurrentTime);
+    } else {
+      XUngrabKeyboard(FDisplay, CurrentTime);
+      Ungrab();
+      if (FPopupGrab) Grab(FPopupGrab);
+    }
+    XFlush(FDisplay);
+  }
+
   void ActiveChanged(TWindow* w) override {
     auto* n = w ? static_cast<TNative*>(w->Native) : nullptr;
     if (n && n->Mapped && n->OverrideRedirect) {
@@ -640,7 +669,16 @@ private:
     PushInput(in);
   }
 
+  // Whether the server's input focus is at the window now (not only when an event was sent).
+  bool HoldsFocus(::Window xid) {
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(FDisplay, &focus, &revert);
+    return focus == xid;
+  }
+
   void Handle(XEvent& e, bool& focusLost) {
+    if (FXdnd->HandleEvent(&e)) return;
     switch (e.type) {
       case Expose: {
         TWindow* w = Find(e.xexpose.window);
@@ -717,6 +755,9 @@ private:
       }
       case FocusIn: {
         if (e.xfocus.detail == NotifyPointer || e.xfocus.detail == NotifyInferior) break;
+        // Without a window manager the focus events of a window activated a moment ago can arrive
+        // after another window took the focus; acting on them would hand the focus back and forth.
+        if (!HoldsFocus(e.xfocus.window)) break;
         TWindow* w = Find(e.xfocus.window);
         if (w && GetActiveWindow() != w->Handle && IsWindowVisible(w->Handle)) SetActive(w, WA_ACTIVE);
         focusLost = false;
@@ -785,6 +826,7 @@ private:
   GC FGc = nullptr;
   int FWakePipe[2] = {-1, -1};
   std::map<::Window, HWND> FByXid;
+  std::unique_ptr<TXdnd> FXdnd;
   bool FCaptureGrab = false;   // a captured popup holds the pointer (PointerCaptured)
   ::Window FPopupGrab = 0;     // the active popup holds it (ActiveChanged)
   std::map<unsigned, ::Cursor> FCursors;

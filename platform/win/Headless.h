@@ -5,6 +5,7 @@
 #include "platform/win/WinUser.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,12 @@ void ButtonDown(int AButton, int X, int Y);
 void ButtonUp(int AButton, int X, int Y);
 void Click(int X, int Y, int AButton = 1);   // down and up
 void Wheel(int X, int Y, int ANotches, bool AHorizontal = false);   // positive: away from the user / right
+
+// A drag and drop (DoDragDrop) runs a loop of its own on the thread that started it. When that
+// loop has handled all input so far it runs the next step of this script (a step injects input,
+// advances the clock ...); a drag that runs out of steps with nothing left to handle is cancelled,
+// as no further input can arrive. Reset clears the script.
+void ScriptDrag(std::vector<std::function<void()>> ASteps);
 
 // What the window manager would do: activate a top-level window, or hand activation to another
 // program (WM_ACTIVATE with WA_INACTIVE and no window taking over).

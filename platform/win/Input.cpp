@@ -1,6 +1,7 @@
 // Focus, activation, capture, the key state tables, mouse tracking and cursors, and the turning
 // of device input into keyboard and mouse messages.
 #include "platform/win/Backend.h"
+#include "platform/win/DragTransport.h"
 #include "platform/win/WinCore.h"
 #include "platform/win/WinIcon.h"
 
@@ -320,6 +321,7 @@ void PushInput(TRawInput in) {
 }
 
 void ProcessRawInput(TThreadQueue& q, const TRawInput& in, std::vector<MSG>& out) {
+  if (DragLoopInput(in)) return;          // a running drag and drop takes every input
   if (ScrollBarTrackInput(in)) return;   // a held scroll bar takes the mouse
   if (FrameDragInput(in)) return;         // so does a window being moved or sized
   switch (in.Kind) {

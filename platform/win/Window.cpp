@@ -1,6 +1,7 @@
 // Window classes and windows: creation and destruction, the window tree and z-order, styles and
 // window data, position and size, visibility, text, regions and hit testing.
 #include "platform/win/Backend.h"
+#include "platform/win/DragTransport.h"
 #include "platform/win/WinCore.h"
 #include "platform/win/WinGdi.h"
 
@@ -441,6 +442,7 @@ void DestroyTree(HWND h) {
   SendTo(h, WM_NCDESTROY, 0, 0);
   if (!(w = FromHandle(h))) return;
   OnWindowDestroyed(w);
+  OnDropTargetWindowDestroyed(h);
   RemoveWindowTimers(w);
   for (TWindow* c : std::vector<TWindow*>(w->Children)) c->Parent = Desktop();   // not reached normally
   auto& sib = w->Parent->Children;

@@ -16,6 +16,8 @@ const std::vector<TLayer>& ProjectLayers() {
       {"platform/gdiplus", {"platform/win", "platform/rtl"}},
       {"platform/ui", {"platform/gdiplus", "platform/win", "platform/rtl"}},
       {"platform/db", {"platform/rtl"}},
+      // A module that programs load by name (its tests reach it through the runtime).
+      {"platform/office", {"platform/rtl"}},
       {"lib/base", {"platform"}},
       {"lib/graphics", {"platform", "lib/base"}},
       {"lib/render", {"platform", "lib/base", "lib/graphics"}},

@@ -1,0 +1,167 @@
+// Loading, storing and closing documents, UNO failures as automation errors, and the module's
+// creation function.
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <cppuhelper/exc_hlp.hxx>
+
+#include "platform/office/OfficeInternal.h"
+
+namespace Office {
+
+// ---- failures
+
+namespace {
+
+String UnoMessage(const css::uno::Exception& E) {
+  if (!E.Message.isEmpty()) return ToString(E.Message);
+  return ToString(cppu::getCaughtException().getValueTypeName());
+}
+
+}  // namespace
+
+Variant TUnoObject::Invoke(StringView Name, const TVarArgs& Args) {
+  try {
+    return TDispatchObject::Invoke(Name, Args);
+  } catch (const css::uno::Exception& E) {
+    throw EOleException(UnoMessage(E));
+  }
+}
+
+void TUnoObject::Put(StringView Name, const TVarArgs& Args, const Variant& Value) {
+  try {
+    TDispatchObject::Put(Name, Args, Value);
+  } catch (const css::uno::Exception& E) {
+    throw EOleException(UnoMessage(E));
+  }
+}
+
+const TOfficePtr& TUnoObject::Live() const {
+  if (!FOffice) throw EOleException(u"The application has quit");
+  return FOffice;
+}
+
+// ---- values
+
+OUString FileURL(const String& FileName) {
+  if (FileName.rfind(u"private:", 0) == 0) return ToOUString(FileName);
+  std::error_code Error;
+  const std::filesystem::path Path = std::filesystem::absolute(std::filesystem::path(UTF8Encode(FileName)), Error);
+  if (Error || FileName.empty()) throw EOleException(u"\"%s\" is no valid file name", {FileName});
+  // Every byte outside the unreserved characters and '/' is percent-encoded.
+  std::string URL = "file://";
+  static const char Hex[] = "0123456789ABCDEF";
+  for (const unsigned char C : Path.lexically_normal().string()) {
+    if (std::isalnum(C) || C == '/' || C == '-' || C == '.' || C == '_' || C == '~') {
+      URL += static_cast<char>(C);
+    } else {
+      URL += '%';
+      URL += Hex[C >> 4];
+      URL += Hex[C & 15];
+    }
+  }
+  return ToOUString(UTF8ToString(URL));
+}
+
+String ColumnLetters(Integer Column) {
+  String Letters;
+  for (; Column > 0; Column = (Column - 1) / 26) Letters.insert(Letters.begin(), static_cast<Char>(u'A' + (Column - 1) % 26));
+  return Letters;
+}
+
+Integer IntArg(const Variant& V) {
+  try {
+    return static_cast<Integer>(V.AsInt64());
+  } catch (const Exception&) {
+    throw EOleException(u"Type mismatch: a whole number was expected");
+  }
+}
+
+// ---- documents
+
+namespace {
+
+css::beans::PropertyValue Property(const char16_t* Name, const css::uno::Any& Value) {
+  css::beans::PropertyValue P;
+  P.Name = U(Name);
+  P.Value = Value;
+  return P;
+}
+
+}  // namespace
+
+Ref<css::lang::XComponent> LoadComponent(const TOffice& Office, const String& FileOrFactory) {
+  const OUString URL = FileURL(FileOrFactory);
+  const bool IsFile = FileOrFactory.rfind(u"private:", 0) != 0;
+  if (IsFile && !std::filesystem::is_regular_file(std::filesystem::path(UTF8Encode(FileOrFactory))))
+    throw EOleException(u"The file \"%s\" cannot be found", {FileOrFactory});
+  const Ref<css::frame::XComponentLoader> Loader(Office.Desktop(), css::uno::UNO_QUERY_THROW);
+  Ref<css::lang::XComponent> Component;
+  try {
+    const css::beans::PropertyValue Hidden = Property(u"Hidden", css::uno::Any(true));
+    Component = Loader->loadComponentFromURL(URL, U(u"_blank"), 0, css::uno::Sequence<css::beans::PropertyValue>(&Hidden, 1));
+  } catch (const css::uno::Exception& E) {
+    throw EOleException(u"The file \"%s\" cannot be opened: %s", {FileOrFactory, UnoMessage(E)});
+  }
+  if (!Component.is()) throw EOleException(u"The file \"%s\" cannot be opened", {FileOrFactory});
+  return Component;
+}
+
+bool IsOpen(const Ref<css::uno::XInterface>& Document) {
+  const Ref<css::frame::XModel> Model(Document, css::uno::UNO_QUERY);
+  if (!Model.is()) return false;
+  try {
+    Model->getURL();
+    return true;
+  } catch (const css::lang::DisposedException&) {
+    return false;
+  }
+}
+
+void CloseDocument(const Ref<css::uno::XInterface>& Document) {
+  if (!IsOpen(Document)) return;
+  const Ref<css::util::XCloseable> Closeable(Document, css::uno::UNO_QUERY);
+  if (Closeable.is()) {
+    Closeable->close(true);
+  } else {
+    Ref<css::lang::XComponent>(Document, css::uno::UNO_QUERY_THROW)->dispose();
+  }
+}
+
+void StoreDocument(const Ref<css::uno::XInterface>& Document, const String& FileName,
+                   std::initializer_list<TExportFilter> Filters) {
+  const String Extension = LowerCase(UTF8ToString(std::filesystem::path(UTF8Encode(FileName)).extension().string()));
+  const TExportFilter* Found = nullptr;
+  for (const TExportFilter& F : Filters)
+    if (Extension == F.Extension) Found = &F;
+  if (!Found) throw EOleException(u"The file type \"%s\" cannot be saved", {Extension});
+  const Ref<css::frame::XStorable> Storable(Document, css::uno::UNO_QUERY_THROW);
+  const css::beans::PropertyValue Options[] = {Property(u"FilterName", css::uno::Any(U(Found->Filter))),
+                                               Property(u"Overwrite", css::uno::Any(true))};
+  Storable->storeAsURL(FileURL(FileName), css::uno::Sequence<css::beans::PropertyValue>(Options, 2));
+}
+
+}  // namespace Office
+
+// ---- the module's creation function
+
+// ProgID "Excel.Application" or "Word.Application"; Active: connect to a running office instead of
+// starting one. nullptr when the office cannot be reached.
+extern "C" __attribute__((visibility("default"))) IDispatch* ZelkCreateOleObject(const char16_t* ProgID, int Active) {
+  try {
+    const String Name = UpperCase(String(ProgID));
+    const bool Excel = Name == u"EXCEL.APPLICATION";
+    if (!Excel && Name != u"WORD.APPLICATION") return nullptr;
+    Office::TOfficePtr Office = Active ? Office::TOffice::Running() : Office::TOffice::Started();
+    if (!Office) return nullptr;
+    return Excel ? Office::NewExcelApplication(std::move(Office)) : Office::NewWordApplication(std::move(Office));
+  } catch (...) {
+    return nullptr;
+  }
+}

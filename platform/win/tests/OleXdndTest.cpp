@@ -1,0 +1,317 @@
+// OLE drag and drop on a real X server: the test runs itself again on Xvfb with the x11 back end,
+// and xdotool drags (press, 20 moves, release) between two windows of this program, between this
+// program and a second one of ours (xdnd-peer), and between this program and a Qt program.
+#include "platform/rtl/testsupport/Command.h"
+#include "platform/win/Ole2.h"
+#include "platform/win/WinSystem.h"
+#include "platform/win/Windows.h"
+#include "platform/win/testsupport/OleTestObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+void XdndPumpFor(int ms) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < until) {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// Pumps messages until ADone answers true, for at most ATimeoutMs.
+bool XdndPumpUntil(const std::function<bool()>& ADone, int ATimeoutMs = 30000) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeoutMs);
+  while (!ADone()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    XdndPumpFor(10);
+  }
+  return true;
+}
+
+std::string TempFile(const std::string& AName) {
+  return std::string(ZELK_TEST_OUTPUT) + "/xdnd-" + AName + "-" + std::to_string(getpid());
+}
+
+bool HasLine(const std::string& AFile, const std::string& ALine) {
+  std::vector<std::string> lines = FileLines(AFile);
+  return std::find(lines.begin(), lines.end(), ALine) != lines.end();
+}
+
+int LinesStartingWith(const std::vector<std::string>& ALines, const std::string& APrefix) {
+  return static_cast<int>(std::count_if(ALines.begin(), ALines.end(), [&](const std::string& l) { return l.rfind(APrefix, 0) == 0; }));
+}
+
+// Starts a program in the background; AEndMark is written when it has ended. Each program is
+// bounded by timeout, so nothing outlives the test for long.
+void StartInBackground(const std::string& ACommand, const std::string& AEndMark) {
+  std::remove(AEndMark.c_str());
+  std::string cmd = "(timeout 40 " + ACommand + " >/dev/null 2>&1; echo done > '" + AEndMark + "') &";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+}
+
+// xdotool presses at AFrom, moves in 20 steps to ATo and lets go there.
+void XdoDrag(POINT AFrom, POINT ATo, const std::string& AEndMark) {
+  std::string cmd = "xdotool mousemove " + std::to_string(AFrom.x) + " " + std::to_string(AFrom.y) +
+                    " sleep 0.2 mousedown 1 sleep 0.3";
+  for (int i = 1; i <= 20; ++i)
+    cmd += " mousemove " + std::to_string(AFrom.x + (ATo.x - AFrom.x) * i / 20) + " " +
+           std::to_string(AFrom.y + (ATo.y - AFrom.y) * i / 20) + " sleep 0.05";
+  StartInBackground(cmd + " sleep 0.3 mouseup 1", AEndMark);
+}
+
+bool FileExists(const std::string& AFile) { return access(AFile.c_str(), F_OK) == 0; }
+
+// What a press in a window of this program does (start a drag).
+std::function<void(HWND)>& OnPress() {
+  static std::function<void(HWND)> f;
+  return f;
+}
+
+LRESULT XdndProbeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  if (msg == WM_LBUTTONDOWN && OnPress()) {
+    OnPress()(h);
+    return 0;
+  }
+  return DefWindowProc(h, msg, w, l);
+}
+
+HWND XdndWindow(int x, int y) {
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    WNDCLASSEX wc;
+    wc.lpfnWndProc = XdndProbeProc;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1));
+    wc.lpszClassName = u"XdndProbe";
+    RegisterClassEx(&wc);
+  }
+  // Shown without activation: the drags need no focus.
+  HWND h = CreateWindowEx(0, u"XdndProbe", u"xdnd", WS_OVERLAPPED | WS_CAPTION, x, y, 200, 150, nullptr, nullptr,
+                          nullptr, nullptr);
+  ShowWindow(h, SW_SHOWNOACTIVATE);
+  return h;
+}
+
+UINT CellsFormat() { return RegisterClipboardFormat(u"Zelk Test Cells"); }
+
+std::string Utf16Z(const String& s) {
+  return std::string(reinterpret_cast<const char*>(s.c_str()), (s.size() + 1) * sizeof(Char));
+}
+
+// The result of the drag a press starts, with a text and the private format.
+struct TSourceRun {
+  HRESULT Result = E_FAIL;
+  DWORD Effect = 0;
+  bool Done = false;
+};
+
+void DragOnPress(TSourceRun& ARun, std::function<void(oletest::TBytesData*)> AFill) {
+  OnPress() = [&ARun, AFill](HWND) {
+    auto* data = new oletest::TBytesData();
+    AFill(data);
+    auto* source = new oletest::TButtonSource();
+    ARun.Result = DoDragDrop(data, source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &ARun.Effect);
+    ARun.Done = true;
+    data->Release();
+    source->Release();
+  };
+}
+
+void TextAndCells(oletest::TBytesData* AData) {
+  AData->AddText(u"dragged text \u00FC");
+  AData->Add(static_cast<CLIPFORMAT>(CellsFormat()), oletest::Pattern(300));
+}
+
+class OleXdndChild : public ::testing::Test {
+public:
+  void SetUp() override {
+    if (!std::getenv("ZELK_XDND_CHILD")) GTEST_SKIP() << "runs inside OleXdnd.DragsBetweenWindowsAndPrograms";
+    InitWindowSystem();
+    ASSERT_STREQ(WindowSystemBackendName(), "x11");
+    OleInitialize(nullptr);
+    oletest::Calls().clear();
+  }
+  void TearDown() override {
+    OnPress() = nullptr;
+    OleUninitialize();
+  }
+};
+
+TEST_F(OleXdndChild, BetweenTwoWindowsOfThisProgram) {
+  HWND a = XdndWindow(20, 30);
+  HWND b = XdndWindow(320, 30);
+  auto* target = new oletest::TRecordingTarget();
+  target->Wanted = {CF_UNICODETEXT, static_cast<CLIPFORMAT>(CellsFormat())};
+  ASSERT_EQ(RegisterDragDrop(b, target), S_OK);
+  TSourceRun run;
+  DragOnPress(run, TextAndCells);
+  XdndPumpFor(200);
+  std::string end = TempFile("self.end");
+  XdoDrag(POINT{120, 100}, POINT{420, 110}, end);
+  ASSERT_TRUE(XdndPumpUntil([&] { return run.Done; })) << "the drag never ended";
+  EXPECT_EQ(run.Result, DRAGDROP_S_DROP);
+  EXPECT_EQ(run.Effect, DROPEFFECT_MOVE);
+  std::vector<std::string> targetCalls;
+  for (const std::string& c : oletest::Calls())
+    if (c.rfind("Feedback", 0) != 0) targetCalls.push_back(c);
+  ASSERT_GE(targetCalls.size(), 4u);
+  EXPECT_EQ(targetCalls.front(), "Enter 2");
+  EXPECT_EQ(targetCalls.back(), "Drop 2");
+  EXPECT_GE(LinesStartingWith(targetCalls, "Over 2"), 3);
+  EXPECT_EQ(LinesStartingWith(targetCalls, "Leave"), 0);
+  EXPECT_EQ(target->Dropped[CF_UNICODETEXT], Utf16Z(u"dragged text \u00FC"));
+  EXPECT_EQ(target->Dropped[static_cast<CLIPFORMAT>(CellsFormat())], oletest::Pattern(300));
+  EXPECT_EQ(target->LastPoint.x, 420);
+  XdndPumpUntil([&] { return FileExists(end); }, 10000);
+  DestroyWindow(a);
+  DestroyWindow(b);
+  target->Release();
+}
+
+TEST_F(OleXdndChild, ToAnotherProgramOfOurs) {
+  HWND a = XdndWindow(20, 30);
+  std::string log = TempFile("peer-target.log"), peerEnd = TempFile("peer-target.end");
+  StartInBackground(std::string("'") + ZELK_XDND_PEER + "' target 320 30 '" + log + "'", peerEnd);
+  ASSERT_TRUE(XdndPumpUntil([&] { return HasLine(log, "ready"); }, 15000)) << "the peer did not start";
+  TSourceRun run;
+  DragOnPress(run, TextAndCells);
+  std::string end = TempFile("peer-target-drag.end");
+  XdoDrag(POINT{120, 100}, POINT{420, 110}, end);
+  ASSERT_TRUE(XdndPumpUntil([&] { return run.Done; })) << "the drag never ended";
+  EXPECT_EQ(run.Result, DRAGDROP_S_DROP);
+  EXPECT_EQ(run.Effect, DROPEFFECT_MOVE);
+  ASSERT_TRUE(XdndPumpUntil([&] { return FileExists(peerEnd); }, 15000)) << "the peer did not end";
+  std::vector<std::string> lines = FileLines(log);
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[1], "Enter 2");
+  EXPECT_GE(LinesStartingWith(lines, "Over 2"), 3);
+  EXPECT_TRUE(HasLine(log, "Drop 2"));
+  EXPECT_TRUE(HasLine(log, "text dragged text \xC3\xBC"));
+  EXPECT_TRUE(HasLine(log, "cells 300 intact"));
+  XdndPumpUntil([&] { return FileExists(end); }, 10000);
+  DestroyWindow(a);
+}
+
+TEST_F(OleXdndChild, TenMegabytesFromAnotherProgramOfOursArriveIncrementally) {
+  HWND b = XdndWindow(320, 200);
+  auto* target = new oletest::TRecordingTarget();
+  target->Wanted = {CF_UNICODETEXT, static_cast<CLIPFORMAT>(CellsFormat())};
+  ASSERT_EQ(RegisterDragDrop(b, target), S_OK);
+  std::string log = TempFile("peer-source.log"), peerEnd = TempFile("peer-source.end");
+  StartInBackground(std::string("'") + ZELK_XDND_PEER + "' source 20 200 '" + log + "' big", peerEnd);
+  ASSERT_TRUE(XdndPumpUntil([&] { return HasLine(log, "ready"); }, 15000)) << "the peer did not start";
+  XdndPumpFor(100);
+  std::string end = TempFile("peer-source-drag.end");
+  XdoDrag(POINT{120, 270}, POINT{420, 280}, end);
+  auto dropped = [] {
+    return std::any_of(oletest::Calls().begin(), oletest::Calls().end(), [](const std::string& c) { return c.rfind("Drop", 0) == 0; });
+  };
+  ASSERT_TRUE(XdndPumpUntil(dropped)) << "nothing was dropped";
+  EXPECT_EQ(oletest::Calls().front(), "Enter 2");
+  EXPECT_EQ(oletest::Calls().back(), "Drop 2");
+  EXPECT_EQ(target->Dropped[CF_UNICODETEXT], Utf16Z(u"peer text \u00E9"));
+  const std::string& cells = target->Dropped[static_cast<CLIPFORMAT>(CellsFormat())];
+  EXPECT_EQ(cells.size(), 10u << 20);
+  EXPECT_TRUE(cells == oletest::Pattern(10u << 20));
+  ASSERT_TRUE(XdndPumpUntil([&] { return FileExists(peerEnd); }, 15000)) << "the peer did not end";
+  EXPECT_TRUE(HasLine(log, "result drop 2"));
+  XdndPumpUntil([&] { return FileExists(end); }, 10000);
+  DestroyWindow(b);
+  target->Release();
+}
+
+#ifdef ZELK_QT_XDND_PEER
+// The Qt program on X, with the sanitizer's defaults: what it finds in Qt's libraries is not ours.
+std::string QtPeer() { return std::string("env ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb '") + ZELK_QT_XDND_PEER; }
+
+TEST_F(OleXdndChild, AQtProgramTakesOurTextAndFiles) {
+  HWND a = XdndWindow(20, 30);
+  std::string log = TempFile("qt-target.log"), peerEnd = TempFile("qt-target.end");
+  StartInBackground(QtPeer() + "' target 320 30 '" + log + "'", peerEnd);
+  ASSERT_TRUE(XdndPumpUntil([&] { return HasLine(log, "ready"); }, 15000)) << "the Qt peer did not start";
+  TSourceRun run;
+  DragOnPress(run, [](oletest::TBytesData* d) {
+    d->AddText(u"to Qt \u00E4");
+    DROPFILES h;
+    h.fWide = TRUE;
+    std::string files(reinterpret_cast<const char*>(&h), sizeof h);
+    files += Utf16Z(u"/tmp/zelk a.txt") + Utf16Z(u"/tmp/b.txt") + std::string(2, '\0');
+    d->Add(CF_HDROP, files);
+  });
+  std::string end = TempFile("qt-target-drag.end");
+  XdoDrag(POINT{120, 100}, POINT{420, 110}, end);
+  ASSERT_TRUE(XdndPumpUntil([&] { return run.Done; })) << "the drag never ended";
+  EXPECT_EQ(run.Result, DRAGDROP_S_DROP);
+  EXPECT_EQ(run.Effect, DROPEFFECT_COPY);
+  ASSERT_TRUE(XdndPumpUntil([&] { return FileExists(peerEnd); }, 15000)) << "the Qt peer did not end";
+  EXPECT_TRUE(HasLine(log, "enter"));
+  EXPECT_TRUE(HasLine(log, "text to Qt \xC3\xA4"));
+  EXPECT_TRUE(HasLine(log, "url file:///tmp/zelk%20a.txt"));
+  EXPECT_TRUE(HasLine(log, "url file:///tmp/b.txt"));
+  EXPECT_TRUE(HasLine(log, "drop"));
+  XdndPumpUntil([&] { return FileExists(end); }, 10000);
+  DestroyWindow(a);
+}
+
+TEST_F(OleXdndChild, AQtDragArrivesAsTextFilesAndAddress) {
+  HWND b = XdndWindow(320, 200);
+  UINT urlW = RegisterClipboardFormat(u"UniformResourceLocatorW");
+  UINT url = RegisterClipboardFormat(u"UniformResourceLocator");
+  auto* target = new oletest::TRecordingTarget();
+  target->Wanted = {CF_UNICODETEXT, CF_HDROP, static_cast<CLIPFORMAT>(urlW), static_cast<CLIPFORMAT>(url)};
+  ASSERT_EQ(RegisterDragDrop(b, target), S_OK);
+  std::string log = TempFile("qt-source.log"), peerEnd = TempFile("qt-source.end");
+  StartInBackground(QtPeer() + "' source 20 200 '" + log + "'", peerEnd);
+  ASSERT_TRUE(XdndPumpUntil([&] { return HasLine(log, "ready"); }, 15000)) << "the Qt peer did not start";
+  std::string end = TempFile("qt-source-drag.end");
+  XdoDrag(POINT{120, 270}, POINT{420, 280}, end);
+  auto dropped = [] {
+    return std::any_of(oletest::Calls().begin(), oletest::Calls().end(), [](const std::string& c) { return c.rfind("Drop", 0) == 0; });
+  };
+  ASSERT_TRUE(XdndPumpUntil(dropped)) << "nothing was dropped";
+  EXPECT_EQ(target->Dropped[CF_UNICODETEXT], Utf16Z(u"qt text \u00E9"));
+  DROPFILES h;
+  h.fWide = TRUE;
+  std::string files(reinterpret_cast<const char*>(&h), sizeof h);
+  files += Utf16Z(u"/tmp/qt dragged.txt") + std::string(2, '\0');
+  EXPECT_EQ(target->Dropped[CF_HDROP], files);
+  EXPECT_EQ(target->Dropped[static_cast<CLIPFORMAT>(urlW)], Utf16Z(u"https://example.org/x"));
+  EXPECT_EQ(target->Dropped[static_cast<CLIPFORMAT>(url)], std::string("https://example.org/x", 22));
+  ASSERT_TRUE(XdndPumpUntil([&] { return FileExists(peerEnd); }, 15000)) << "the Qt peer did not end";
+  EXPECT_TRUE(HasLine(log, "result move") || HasLine(log, "result copy"));
+  XdndPumpUntil([&] { return FileExists(end); }, 10000);
+  DestroyWindow(b);
+  target->Release();
+}
+#endif
+
+TEST(OleXdnd, DragsBetweenWindowsAndPrograms) {
+  if (!HaveCommands("Xvfb xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+#ifndef ZELK_QT_XDND_PEER
+  std::printf("Qt5 was not found: the drags to and from a Qt program are left out\n");
+#endif
+  const std::string env = "ZELK_XDND_CHILD=1 ZELK_BACKEND=x11 " + LeakSuppressions();
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = 0;
+  std::string cmd = "env " + env + OnXvfb("-screen 0 640x480x24") + "'" + self + "' --gtest_filter=OleXdndChild.* > /dev/null";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << "the child's output: run " << cmd << " without the redirection";
+}
+
+}  // namespace
