@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -125,6 +126,54 @@ std::size_t DecodeUtf8(const unsigned char* P, std::size_t N, Char* Out) noexcep
   return static_cast<std::size_t>(o - Out);
 }
 
+// How many bytes at the start of P (N bytes) are ASCII.
+std::size_t AsciiPrefix(const unsigned char* P, std::size_t N) noexcept {
+  std::size_t i = 0;
+  for (; i + 8 <= N; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, P + i, sizeof word);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (i < N && P[i] < 0x80) ++i;
+  return i;
+}
+
+// A short checked decimal number text (an optional minus, digits, an optional fraction and
+// exponent) whose digits make an integer M of at most 2^53 and whose power of ten E is within 22:
+// M and 10^|E| are exact doubles, so one multiplication or division gives the correctly rounded
+// value, the one a full conversion finds. False for other texts, at once for long ones.
+bool ExactDecimal(std::string_view AText, Double& AValue) noexcept {
+  static constexpr Double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (AText.size() > 17) return false;   // mostly more digits than 2^53 has
+  const char* p = AText.data();
+  const char* const end = p + AText.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  std::uint64_t mantissa = 0;   // 17 digits at most: no wrap
+  int exponent = 0;
+  for (; p != end && IsDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+  if (p != end && *p == '.') {
+    for (++p; p != end && IsDigit(*p); ++p, --exponent) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+  }
+  if (p != end) {   // the exponent: a few digits at most
+    ++p;
+    const bool down = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+')) ++p;
+    int e = 0;
+    for (int n = 0; p != end; ++p, ++n) {
+      if (n == 3 || !IsDigit(*p)) return false;
+      e = e * 10 + (*p - '0');
+    }
+    exponent += down ? -e : e;
+  }
+  if (mantissa > (std::uint64_t(1) << 53) || exponent < -22 || exponent > 22) return false;
+  Double value = static_cast<Double>(mantissa);
+  value = exponent < 0 ? value / Powers[-exponent] : value * Powers[exponent];
+  AValue = negative ? -value : value;
+  return true;
+}
+
 String Unescaped(std::string_view ARaw, bool AEscaped) {
   // One named result, built in place (a short text moved would be copied).
   String text = TNeoJSONStreamReader::DecodeText(ARaw);
@@ -226,8 +275,11 @@ std::string_view TNeoJSONStreamReader::ReadQuoted(bool& AEscaped) noexcept {
 }
 
 String TNeoJSONStreamReader::DecodeText(std::string_view ABytes) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(ABytes.data());
+  // ASCII text, the most common, is widened as it is: nothing to decode, no buffer zeroed first.
+  if (AsciiPrefix(bytes, ABytes.size()) == ABytes.size()) return String(bytes, bytes + ABytes.size());
   String text(ABytes.size(), Char(0));   // never more characters than bytes
-  text.resize(DecodeUtf8(reinterpret_cast<const unsigned char*>(ABytes.data()), ABytes.size(), text.data()));
+  text.resize(DecodeUtf8(bytes, ABytes.size(), text.data()));
   return text;
 }
 
@@ -438,6 +490,7 @@ bool TNeoJSONReader::NumberValue(Double& AValue) const {
   // With "." as the decimal separator a checked number text converts straight, as TryStrToFloat
   // would convert it; otherwise (and for values beyond the float range) through TryStrToFloat.
   if (FormatSettings.DecimalSeparator == u'.') {
+    if (ExactDecimal(FPeekedNumber, AValue)) return true;
     const char* end = FPeekedNumber.data() + FPeekedNumber.size();
     const auto result = std::from_chars(FPeekedNumber.data(), end, AValue, std::chars_format::general);
     if (result.ec == std::errc() && result.ptr == end) return true;

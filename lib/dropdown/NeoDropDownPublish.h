@@ -80,6 +80,6 @@ void PublishDropDownProperties(TPublisher<T>& P, const TDropDownPublishing& How)
     P.Property(u"ButtonAppearance", &D::GetButtonAppearance, &D::SetButtonAppearance);
   if (wanted(u"Ctl3D")) P.Property(u"Ctl3D", &D::GetCtl3D, &D::SetCtl3D).Default(true);
   if (wanted(u"BevelKind")) P.Property(u"BevelKind", &D::GetBevelKind, &D::SetBevelKind).Default(bkNone);
-  P.Property(u"UIStyle", &D::GetUIStyle, &D::SetUIStyle).Default(tsCustom);
+  if (wanted(u"UIStyle")) P.Property(u"UIStyle", &D::GetUIStyle, &D::SetUIStyle).Default(tsCustom);
   P.Property(u"DisabledBorder", &D::GetDisabledBorder, &D::SetDisabledBorder).Default(true);
 }

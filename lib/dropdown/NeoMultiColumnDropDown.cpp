@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lib/dropdown/NeoColumnDropDowns.h"
 #include "lib/dropdown/NeoDropDownForm.h"
 #include "lib/dropdown/NeoDropDownUtils.h"
 #include "platform/rtl/Math.h"
@@ -14,28 +15,6 @@ using namespace NeoMultiColumnDropDown;
 
 // ---------------------------------------------------------------------------------------------
 // Columns and items
-
-TDropDownColumn::TDropDownColumn(TCollection* ACollection)
-    : TCollectionItem(ACollection), FFont(std::make_unique<TFont>()) {}
-
-TDropDownColumn::~TDropDownColumn() = default;
-
-void TDropDownColumn::Assign(TPersistent* Source) {
-  auto* s = dynamic_cast<TDropDownColumn*>(Source);
-  if (!s) {
-    TCollectionItem::Assign(Source);
-    return;
-  }
-  FWordwrap = s->FWordwrap;
-  FWidth = s->FWidth;
-  FAutoSize = s->FAutoSize;
-  FHeader = s->FHeader;
-  FAlignment = s->FAlignment;
-  FColor = s->FColor;
-  FColumnType = s->FColumnType;
-  FFont->Assign(s->FFont.get());
-  FEllipsis = s->FEllipsis;
-}
 
 TDropDownItem::TDropDownItem(TCollection* ACollection)
     : TCollectionItem(ACollection), FText(std::make_unique<TStringList>()) {
@@ -306,49 +285,28 @@ void TNeoMultiColumnDropDown::PlaceDropDownControl() {
 
 void TNeoMultiColumnDropDown::UpdateDropDownSize() {
   inherited::UpdateDropDownSize();
-  TDropDownForm* form = GetDropDownForm();
-  if (!FDropDownAutoWidth || !form || !FNeoColGrid) return;
-  const Integer width = FNeoColGrid->GetGridWidth();
-  FNeoColGrid->SetAlign(alNone);
-  FNeoColGrid->SetWidth(width);
-  form->SetWidth(width + 2 * GetDropDownBorderWidth());
-  FNeoColGrid->SetAlign(alClient);
+  if (FDropDownAutoWidth && FNeoColGrid) FitPopupToGrid(this, FNeoColGrid, FNeoColGrid->GetGridWidth());
 }
 
 void TNeoMultiColumnDropDown::ConstrainDropDownHeight(Integer& AHeight) {
   if (GetDropDownSizeable() || FDropDownRowHeight <= 0) return;
-  Integer chrome = 0;
-  if (GetDropDownHeader()->GetVisible()) chrome += GetDropDownHeader()->GetHeight();
-  if (GetDropDownFooter()->GetVisible()) chrome += GetDropDownFooter()->GetHeight();
-  const Integer rows = (AHeight - chrome - FHeaderHeight - 2) / FDropDownRowHeight;
-  AHeight = chrome + FHeaderHeight + rows * FDropDownRowHeight + 2;
+  AHeight = WholeRowsPopupHeight(this, AHeight, FHeaderHeight, FDropDownRowHeight, 2);
 }
 
-// The popup's width shared out over the columns in proportion to their widths; the rounding errors
-// add up and a column takes a pixel more whenever they pass 1.
+// The popup's width shared out over the columns in proportion to their widths.
 void TNeoMultiColumnDropDown::FitColumnWidths() {
   if (!FColumnSizeWithDropDown || !FNeoColGrid || !GetDropDownForm()) return;
   FNeoColGrid->SetScrollBars(ssVertical);
   const Integer count = FColumns->GetCount();
   if (count == 0) return;
-  Integer total = 1;
-  for (Integer i = 0; i < count; ++i) total += FColumns->GetItems(i)->GetWidth();
   Integer available = GetDropDownForm()->GetWidth();
   if (FNeoColGrid->GetVisibleRowCount() < FNeoColGrid->GetRowCount() - FNeoColGrid->GetFixedRows())
     available -= GetSystemMetrics(SM_CXVSCROLL);
-  const Double ratio = static_cast<Double>(available) / total;
-  Double carry = 0;
-  for (Integer i = 0; i < std::min(count, FNeoColGrid->GetColCount()); ++i) {
-    const Double exact = ratio * FColumns->GetItems(i)->GetWidth();
-    const auto w = static_cast<Integer>(Round(exact));
-    carry += exact - w;
-    if (carry > 1) {
-      FNeoColGrid->SetColWidths(i, w + 1);
-      carry -= 1;
-    } else {
-      FNeoColGrid->SetColWidths(i, w);
-    }
-  }
+  std::vector<Integer> widths;
+  for (Integer i = 0; i < count; ++i) widths.push_back(FColumns->GetItems(i)->GetWidth());
+  const std::vector<Integer> fitted = ProportionalColumnWidths(widths, available);
+  for (Integer i = 0; i < std::min(count, FNeoColGrid->GetColCount()); ++i)
+    FNeoColGrid->SetColWidths(i, fitted[static_cast<std::size_t>(i)]);
 }
 
 // While the popup opens it is resized several times before it has its width; fitting the columns
@@ -598,80 +556,14 @@ void TNeoMultiColumnDropDown::CompleteTypedText(Word Key) {
 // The edit's preset first, so that what the popup grid sets here is what the style leaves.
 void TNeoMultiColumnDropDown::SetSelectionColorStyle(TSelectionColorStyle Value) {
   inherited::SetSelectionColorStyle(Value);
-  if (Value == scOffice2007) {
-    FLineColor = static_cast<TColor>(0xF1EDEB);
-    FFixedLineColor = static_cast<TColor>(0xD1BBA4);
-    FSelectionColor = static_cast<TColor>(0x5EC1F1);
-  } else if (Value == scWindowsVista || Value == scWindows7) {
-    FSelectionColor = static_cast<TColor>(0xEACAB6);
-    FLineColor = static_cast<TColor>(0xECECF0);
-    FFixedLineColor = static_cast<TColor>(0xD4D2D1);
-  }
+  ApplyColumnSelectionStyle(Value, FLineColor, FFixedLineColor, FSelectionColor);
 }
-
-namespace {
-
-constexpr Cardinal kKeep = 0xFFFFFFFE;   // the header font colour stays as it was
-constexpr Cardinal kNone = 0x1FFFFFFF;
-constexpr Cardinal kBtnFace = 0xFF00000F, kHighlight = 0xFF00000D, kHighlightText = 0xFF00000E;
-
-struct TStylePreset {
-  TNeoStyle Style;
-  Cardinal HeaderColor, HeaderColorTo, HeaderFontColor, LineColor, FixedLineColor;
-  Integer SelectionStyle;
-  // Only for selection style 0: the selection colours (SelectionColorTo follows SelectionColor).
-  Cardinal SelectionColor;
-  Cardinal SelectionTextColor;
-};
-
-const TStylePreset kStylePresets[] = {
-    {tsOffice2003Blue, 0xD68759, 0x933803, 0xFFFFFF, 0x962D00, 0x962D00, 1, 0, 0x000000},
-    {tsOffice2003Silver, 0xBDA4A5, 0x957475, kKeep, 0x947C7C, 0x947C7C, 1, 0, 0x000000},
-    {tsOffice2003Olive, 0x82C0AF, 0x447A63, kKeep, 0x588060, 0x588060, 1, 0, 0x000000},
-    {tsOffice2003Classic, 0x808080, 0x808080, kKeep, 0x808080, 0x808080, 1, 0, 0x000000},
-    {tsOffice2007Luna, 0xFFEFE3, 0xFFD2AF, 0x723708, 0xFFD2AF, 0xFFD2AF, 1, 0, 0x000000},
-    {tsOffice2007Obsidian, 0xF2F1F0, 0xC9C2BD, 0x433C37, 0x5C534C, 0x5C534C, 1, 0, 0x000000},
-    {tsWindowsXP, kBtnFace, kBtnFace, 0x000000, 0xC0C0C0, 0x000000, 0, kHighlight, kHighlightText},
-    {tsWhidbey, 0xEBEEEF, 0x7E9898, 0xFFFFFF, 0x962D00, 0x962D00, 1, 0, 0x000000},
-    {tsOffice2007Silver, 0xF8F7F6, 0xE8E0DB, 0x8B4215, 0x74706F, 0x74706F, 1, 0, 0x000000},
-    {tsWindowsVista, 0xFFFDF9, 0xFFFAF0, 0x000000, 0xFCF2DA, 0xFCF2DA, 2, 0, 0x000000},
-    {tsWindows7, 0xFDFBFA, 0xFDF3EB, 0x000000, 0xFBD6B8, 0xFBD6B8, 3, 0, 0x000000},
-    {tsTerminal, kBtnFace, kBtnFace, 0x000000, 0x808080, 0x808080, 0, kHighlight, kHighlightText},
-    {tsOffice2010Blue, 0xEDDBCD, kNone, 0x5B391E, 0xEEDDCF, 0xEEDDCF, 0, 0x6CD0FF, 0x000000},
-    {tsOffice2010Silver, 0xEDE9E5, kNone, 0x5B391E, 0xEEDDCF, 0xEEDDCF, 0, 0x6CD0FF, 0x000000},
-    {tsOffice2010Black, 0x828282, kNone, 0xD7D7D6, 0xEEDDCF, 0xEEDDCF, 0, 0x6CD0FF, 0x000000},
-    {tsWindows8, 0xF7F6F5, kNone, 0x000000, 0xE4E3E2, 0xE4E3E2, 0, 0xF7E0C9, 0x000000},
-    {tsOffice2013White, 0xFFFFFF, kNone, 0x000000, 0xD4D4D4, 0xD4D4D4, 0, 0xFCE2C8, 0x000000},
-    {tsOffice2013LightGray, 0xF6F6F6, kNone, 0x000000, 0xC6C6C6, 0xC6C6C6, 0, 0xFCE2C8, 0x000000},
-    {tsOffice2013Gray, 0xE5E5E5, kNone, 0x000000, 0xABABAB, 0xABABAB, 0, 0xFCE2C8, 0x000000},
-    {tsWindows10, 0xF7F6F5, kNone, 0x000000, 0xE4E3E2, 0xE4E3E2, 0, 0xF7E0C9, 0x000000},
-    {tsOffice2016White, 0xFFFFFF, kNone, 0x000000, 0xD4D4D4, 0xD4D4D4, 0, 0xE3BDA3, 0x000000},
-    {tsOffice2016Gray, 0x444444, kNone, 0xF0F0F0, 0x444444, 0x444444, 0, 0xB2B2B2, 0x000000},
-    {tsOffice2016Black, 0x444444, kNone, 0xFFFFFF, 0x6A6A6A, 0x6A6A6A, 0, 0x444444, 0xFFFFFF},
-    {tsOffice2019White, 0xFFFFFF, kNone, 0x444648, 0xD4D4D4, 0xABABAB, 0, 0xF2E1D5, 0x3B3B3B},
-    {tsOffice2019Gray, 0x232425, kNone, 0xF0F0F0, 0xD4D4D4, 0x999999, 0, 0x969696, 0x232425},
-    {tsOffice2019Black, 0x303132, kNone, 0xFFFFFF, 0xD4D4D4, 0x999999, 0, 0x505050, 0xFFFFFF},
-};
-
-}  // namespace
 
 void TNeoMultiColumnDropDown::SetComponentStyle(TNeoStyle AStyle) {
   SetSelectionColorStyle(scCustom);
   inherited::SetComponentStyle(AStyle);
-  const auto* preset = std::find_if(std::begin(kStylePresets), std::end(kStylePresets),
-                                    [AStyle](const TStylePreset& P) { return P.Style == AStyle; });
-  if (preset == std::end(kStylePresets)) return;   // tsCustom
-  auto color = [](Cardinal C) { return static_cast<TColor>(C); };
-  // The selection look first: its own line colours give way to the style's.
-  SetSelectionColorStyle(static_cast<TSelectionColorStyle>(preset->SelectionStyle));
-  FHeaderColor = color(preset->HeaderColor);
-  FHeaderColorTo = color(preset->HeaderColorTo);
-  if (preset->HeaderFontColor != kKeep) FHeaderFont->SetColor(color(preset->HeaderFontColor));
-  FLineColor = color(preset->LineColor);
-  FFixedLineColor = color(preset->FixedLineColor);
-  if (preset->SelectionStyle == 0) {
-    FSelectionColor = color(preset->SelectionColor);
-    FSelectionColorTo = color(preset->SelectionColor);
-  }
-  FSelectionTextColor = color(preset->SelectionTextColor);
+  ApplyColumnStylePreset(TColumnPresets::MultiColumn, AStyle,
+                         TColumnStyleTarget{FHeaderColor, FHeaderColorTo, FHeaderFont.get(), FLineColor, FFixedLineColor,
+                                            FSelectionColor, FSelectionColorTo, FSelectionTextColor,
+                                            [this](TSelectionColorStyle S) { SetSelectionColorStyle(S); }});
 }

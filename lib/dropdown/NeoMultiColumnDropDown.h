@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "lib/dropdown/NeoDropDown.h"
+#include "lib/dropdown/NeoDropDownColumn.h"
 #include "platform/ui/Grids.h"
 
 class TNeoMultiColumnDropDown;
@@ -27,57 +28,20 @@ using TGetCellPropEvent =
     std::function<void(TObject* Sender, Integer Column, Integer Row, TFont* Font, TColor& AColor, TColor& AColorTo)>;
 using TGetCellTextEvent = std::function<void(TObject* Sender, Integer Column, Integer Row, String& Text)>;
 using TDropDownCellClickEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, const String& AValue)>;
-enum TColumnType { ctText, ctImage };
+using TColumnType = NeoDropDownColumn::TColumnType;
+using NeoDropDownColumn::ctImage;
+using NeoDropDownColumn::ctText;
 
-class TDropDownColumn : public TCollectionItem {
-  ZELK_CLASS(TDropDownColumn, TCollectionItem)
+class TDropDownColumn : public TDropDownColumnBase {
+  ZELK_CLASS(TDropDownColumn, TDropDownColumnBase)
 public:
-  explicit TDropDownColumn(TCollection* ACollection);
-  ~TDropDownColumn() override;
-
-  bool GetWordwrap() const { return FWordwrap; }
-  void SetWordwrap(bool Value) { FWordwrap = Value; }
-  Integer GetWidth() const { return FWidth; }
-  void SetWidth(Integer Value) { FWidth = Value; }
-  bool GetAutoSize() const { return FAutoSize; }
-  void SetAutoSize(bool Value) { FAutoSize = Value; }
-  const String& GetHeader() const { return FHeader; }
-  void SetHeader(const String& Value) { FHeader = Value; }
-  TAlignment GetAlignment() const { return FAlignment; }
-  void SetAlignment(TAlignment Value) { FAlignment = Value; }
-  TColor GetColor() const { return FColor; }
-  void SetColor(TColor Value) { FColor = Value; }
-  TColumnType GetColumnType() const { return FColumnType; }
-  void SetColumnType(TColumnType Value) { FColumnType = Value; }
-  TFont* GetFont() const { return FFont.get(); }
-  void SetFont(TFont* Value) { FFont->Assign(Value); }
-  bool GetEllipsis() const { return FEllipsis; }
-  void SetEllipsis(bool Value) { FEllipsis = Value; }
-
-  void Assign(TPersistent* Source) override;
-
-private:
-  bool FWordwrap = false;
-  Integer FWidth = 80;
-  bool FAutoSize = false;
-  String FHeader;
-  TAlignment FAlignment = taLeftJustify;
-  TColor FColor = static_cast<TColor>(0xFFFFFF);
-  TColumnType FColumnType = ctText;
-  std::unique_ptr<TFont> FFont;
-  bool FEllipsis = false;
+  using TDropDownColumnBase::TDropDownColumnBase;
 };
 
-class TDropDownColumns : public TOwnedCollection {
+class TDropDownColumns : public TDropDownCollection<TDropDownColumn> {
   ZELK_CLASS(TDropDownColumns, TOwnedCollection)
 public:
-  explicit TDropDownColumns(TPersistent* AOwner) : TOwnedCollection(AOwner, TDropDownColumn::StaticClass()) {}
-  TDropDownColumn* Add() { return static_cast<TDropDownColumn*>(TCollection::Add()); }
-  TDropDownColumn* Insert(Integer Index) { return static_cast<TDropDownColumn*>(TCollection::Insert(Index)); }
-  TDropDownColumn* GetItems(Integer Index) const { return static_cast<TDropDownColumn*>(GetItem(Index)); }
-  void SetItems(Integer Index, TDropDownColumn* Value) { SetItem(Index, Value); }
-  // Declared for the form designer; nothing fires it.
-  TNotifyEvent OnChange;
+  explicit TDropDownColumns(TPersistent* AOwner) : TDropDownCollection(AOwner, TDropDownColumn::StaticClass()) {}
 };
 
 class TDropDownItem : public TCollectionItem {
@@ -104,18 +68,12 @@ private:
   Integer FTag = 0;
 };
 
-class TDropDownItems : public TOwnedCollection {
+class TDropDownItems : public TDropDownCollection<TDropDownItem> {
   ZELK_CLASS(TDropDownItems, TOwnedCollection)
 public:
-  explicit TDropDownItems(TPersistent* AOwner) : TOwnedCollection(AOwner, TDropDownItem::StaticClass()) {}
-  TDropDownItem* Add() { return static_cast<TDropDownItem*>(TCollection::Add()); }
-  TDropDownItem* Insert(Integer Index) { return static_cast<TDropDownItem*>(TCollection::Insert(Index)); }
-  TDropDownItem* GetItems(Integer Index) const { return static_cast<TDropDownItem*>(GetItem(Index)); }
-  void SetItems(Integer Index, TDropDownItem* Value) { SetItem(Index, Value); }
+  explicit TDropDownItems(TPersistent* AOwner) : TDropDownCollection(AOwner, TDropDownItem::StaticClass()) {}
   // The first item that has more than Column strings and whose string at Column is Value; -1.
   Integer IndexInColumn(Integer Column, const String& Value) const;
-  // Declared for the form designer; nothing fires it.
-  TNotifyEvent OnChange;
 
 protected:
   // Tells the owning dropdown that its items changed (once at the end of an update bracket).

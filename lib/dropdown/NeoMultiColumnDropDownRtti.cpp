@@ -4,26 +4,12 @@
 #include "lib/dropdown/NeoDropDownPublish.h"
 #include "lib/dropdown/NeoMultiColumnDropDown.h"
 
-using NeoMultiColumnDropDown::TColumnType;
-using NeoMultiColumnDropDown::ctText;
-using NeoMultiColumnDropDown::ctImage;
-ZELK_ENUM_INFO(TColumnType, ctText, ctImage)
-
 void RegisterNeoMultiColumnDropDownRtti() {
   static std::once_flag once;
   std::call_once(once, [] {
     using namespace NeoMultiColumnDropDown;
     RegisterGraphicsRtti();
-    using C = TDropDownColumn;
-    Publish<C>()
-        .Property(u"Wordwrap", &C::GetWordwrap, &C::SetWordwrap).Default(false)
-        .Property(u"Width", &C::GetWidth, &C::SetWidth).Default(80)
-        .Property(u"AutoSize", &C::GetAutoSize, &C::SetAutoSize).Default(false)
-        .Property(u"Header", &C::GetHeader, &C::SetHeader)
-        .Property(u"Color", &C::GetColor, &C::SetColor).Type(u"TColor").Default(static_cast<TColor>(0xFFFFFF))
-        .Property(u"ColumnType", &C::GetColumnType, &C::SetColumnType).Default(ctText)
-        .Property(u"Font", &C::GetFont, &C::SetFont)
-        .Property(u"Ellipsis", &C::GetEllipsis, &C::SetEllipsis).Default(false);
+    PublishDropDownColumn<TDropDownColumn>();
     using I = TDropDownItem;
     Publish<I>()
         .Property(u"ImageIndex", &I::GetImageIndex, &I::SetImageIndex).Default(-1)

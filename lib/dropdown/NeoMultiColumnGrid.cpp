@@ -3,42 +3,12 @@
 // wheel that choose a row.
 #include <algorithm>
 
+#include "lib/dropdown/NeoColumnDropDowns.h"
 #include "lib/dropdown/NeoDropDownForm.h"
 #include "lib/dropdown/NeoMultiColumnDropDown.h"
 #include "platform/ui/ImgList.h"
 
 namespace NeoMultiColumnDropDown {
-
-namespace {
-
-// The width (DT_SINGLELINE) or wrapped height (DT_WORDBREAK in Width) of Text in Canvas's font.
-TSize MeasureText(TCanvas* Canvas, const String& Text, UINT Flags, Integer Width) {
-  RECT r{0, 0, Width, 500};
-  DrawText(Canvas->GetHandle(), reinterpret_cast<LPCWSTR>(Text.c_str()), static_cast<int>(Text.size()), &r,
-           DT_CALCRECT | Flags);
-  return TSize{r.right - r.left, r.bottom - r.top};
-}
-
-// A canvas on the screen's device context (the popup's resolution), for measuring before the
-// popup's windows exist.
-class TMeasureCanvas {
-public:
-  TMeasureCanvas() : FDC(GetDC(nullptr)) { FCanvas.SetHandle(FDC); }
-  ~TMeasureCanvas() {
-    FCanvas.SetHandle(nullptr);
-    ReleaseDC(nullptr, FDC);
-  }
-  TMeasureCanvas(const TMeasureCanvas&) = delete;
-  TMeasureCanvas& operator=(const TMeasureCanvas&) = delete;
-  TCanvas* operator->() { return &FCanvas; }
-  TCanvas* Get() { return &FCanvas; }
-
-private:
-  HDC FDC;
-  TCanvas FCanvas;
-};
-
-}  // namespace
 
 TNeoColGrid::TNeoColGrid(TComponent* AOwner)
     : TStringGrid(AOwner), FColumns(std::make_unique<TDropDownColumns>(this)), FHeaderFont(std::make_unique<TFont>()) {
@@ -113,17 +83,17 @@ void TNeoColGrid::AutoSizeColumn(Integer Index) {
   if (!column->GetAutoSize() || !OnPopupForm() || !FNeoDropDown) return;
   TDropDownItems* items = FNeoDropDown->GetItems();
   if (items->GetCount() == 0) return;
-  TMeasureCanvas measure;
+  TColumnMeasureCanvas measure;
   TCanvas* canvas = measure.Get();
   canvas->GetFont()->Assign(column->GetFont());
   const UINT flags = DT_SINGLELINE;
-  Integer width = column->GetHeader().empty() ? 0 : MeasureText(canvas, column->GetHeader(), flags, 1000).cx + 6;
+  Integer width = column->GetHeader().empty() ? 0 : MeasureColumnText(canvas, column->GetHeader(), flags, 1000).cx + 6;
   for (Integer r = 1; r < GetRowCount() && r - 1 < items->GetCount(); ++r) {
     TDropDownItem* item = items->GetItems(r - 1);
     Integer w = 0;
     if (column->GetColumnType() == ctImage && FImages && item->GetImageIndex() >= 0) w += FImages->GetWidth() + 4;
     const String text = item->ColumnText(Index);
-    if (!text.empty()) w += MeasureText(canvas, text, flags, 1000).cx + 6;
+    if (!text.empty()) w += MeasureColumnText(canvas, text, flags, 1000).cx + 6;
     width = std::max(width, w);
   }
   column->SetWidth(width);
@@ -136,7 +106,7 @@ void TNeoColGrid::AutoSizeRows() {
   for (Integer i = 0; i < FColumns->GetCount(); ++i) wrapped = wrapped || FColumns->GetItems(i)->GetWordwrap();
   if (!wrapped) return;
   TDropDownItems* items = FNeoDropDown->GetItems();
-  TMeasureCanvas measure;
+  TColumnMeasureCanvas measure;
   TCanvas* canvas = measure.Get();
   const Integer rowHeight = FNeoDropDown->GetDropDownRowHeight();
   for (Integer r = 1; r < GetRowCount() && r - 1 < items->GetCount(); ++r) {
@@ -148,7 +118,7 @@ void TNeoColGrid::AutoSizeRows() {
       if (column->GetColumnType() == ctImage && FImages && item->GetImageIndex() >= 0)
         height = std::max(height, FImages->GetHeight() + 6);
       canvas->GetFont()->Assign(column->GetFont());
-      height = std::max(height, MeasureText(canvas, item->ColumnText(c), DT_WORDBREAK, GetColWidths(c)).cy + 6);
+      height = std::max(height, MeasureColumnText(canvas, item->ColumnText(c), DT_WORDBREAK, GetColWidths(c)).cy + 6);
     }
     if (rowHeight > 0 && rowHeight < height) SetRowHeights(r, height);
   }

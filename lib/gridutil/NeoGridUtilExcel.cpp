@@ -3,10 +3,18 @@
 // fixed order a locale code, an elapsed-time code, bracket text, one literal, a run of date/time
 // codes and a run of number codes. A pass that recognises nothing gives up: the whole output
 // becomes the value's plain text.
+//
+// Reading a section depends on the format alone, so each format is read once into a list of steps
+// (literal text, date patterns, number patterns) kept in a small per-thread cache; formatting a
+// value runs the steps of the section its conditions choose.
 #include "lib/gridutil/NeoGridUtilExcel.h"
 
 #include <array>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -18,11 +26,18 @@ struct TResultCondition {
   bool Assigned = false;         // the section carries a condition
 };
 
-// A format split into sections, with the section whose condition held first (1-based, 0 none).
-struct TSplitFormat {
-  std::array<StringView, 4> Sections;
+// A bracketed condition of a format: "[<=5]" is '<', '=', 5.
+struct TCondition {
+  int Section = 0;   // 0-based
+  Char Op = 0;
+  Char Second = 0;
+  double Operand = 0;
+};
+
+// The conditions evaluated against a value, with the section whose condition held first (1-based,
+// 0 none).
+struct TConditionResults {
   std::array<TResultCondition, 4> Conditions;
-  int Count = 0;
   int Matched = 0;
 };
 
@@ -46,7 +61,7 @@ const TFormatSettings& DefaultFormatSettings() {
 // ---- splitting
 
 // Reads the condition of the bracket at Format[Open]; false when the bracket is none.
-bool ReadCondition(StringView Format, std::size_t Open, double X, TResultCondition& R) {
+bool ReadCondition(StringView Format, std::size_t Open, TCondition& C) {
   std::size_t I = Open + 1;
   const Char Op = Format[I++];
   if (Op != u'<' && Op != u'=' && Op != u'>') return false;
@@ -58,56 +73,79 @@ bool ReadCondition(StringView Format, std::size_t Open, double X, TResultConditi
   Integer Code = 0;
   Val(Format.substr(I, Close - I), F, Code);
   if (Code != 0 || Close == I) return false;
+  C.Op = Op;
+  C.Second = Second;
+  C.Operand = F;
+  return true;
+}
+
+void ApplyCondition(const TCondition& C, double X, TResultCondition& R) {
+  const double F = C.Operand;
   bool Holds = false;
-  if (Op == u'=') {
+  if (C.Op == u'=') {
     Holds = X == F;
     R.SupressNeg = true;
     R.SupressNegComp = false;
-  } else if (Op == u'<') {
-    Holds = Second == u'>' ? X != F : Second == u'=' ? X <= F : X < F;
-    R.SupressNeg = Second != u'>' && F <= 0;
+  } else if (C.Op == u'<') {
+    Holds = C.Second == u'>' ? X != F : C.Second == u'=' ? X <= F : X < F;
+    R.SupressNeg = C.Second != u'>' && F <= 0;
     R.SupressNegComp = true;
   } else {
-    Holds = Second == u'=' ? X >= F : X > F;
+    Holds = C.Second == u'=' ? X >= F : X > F;
     R.SupressNeg = false;
     R.SupressNegComp = F <= 0;
   }
   R.Complement = !Holds;
   R.Assigned = true;
-  return true;
 }
 
-TSplitFormat SplitFormat(StringView Format, double X) {
-  TSplitFormat S;
-  std::size_t Start = 0, I = 0;
-  bool Quoted = false;
-  while (I < Format.size() && S.Count < 4) {
-    const Char C = Format[I];
-    if (Quoted || C == u'"') {
-      if (C == u'"') Quoted = !Quoted;
-      ++I;
-    } else if (C == u'\\') {
-      I += 2;
-    } else if (C == u'[') {
-      TResultCondition& R = S.Conditions[static_cast<std::size_t>(S.Count)];
-      if (I + 3 < Format.size() && ReadCondition(Format, I, X, R) && !R.Complement && S.Matched == 0)
-        S.Matched = S.Count + 1;
-      I = std::min(Format.find(u']', I + 1), Format.size() - 1) + 1;
-    } else if (C == u';') {
-      S.Sections[static_cast<std::size_t>(S.Count++)] = Format.substr(Start, I - Start);
-      Start = ++I;
-    } else {
-      ++I;
+// A format split into its sections (views into Text) and the conditions they carry, in order.
+struct TSplitFormat {
+  std::array<StringView, 4> Sections;
+  std::vector<TCondition> Conditions;
+  int Count = 0;
+
+  explicit TSplitFormat(StringView Format) {
+    std::size_t Start = 0, I = 0;
+    bool Quoted = false;
+    while (I < Format.size() && Count < 4) {
+      const Char C = Format[I];
+      if (Quoted || C == u'"') {
+        if (C == u'"') Quoted = !Quoted;
+        ++I;
+      } else if (C == u'\\') {
+        I += 2;
+      } else if (C == u'[') {
+        TCondition Condition;
+        Condition.Section = Count;
+        if (I + 3 < Format.size() && ReadCondition(Format, I, Condition)) Conditions.push_back(Condition);
+        I = std::min(Format.find(u']', I + 1), Format.size() - 1) + 1;
+      } else if (C == u';') {
+        Sections[static_cast<std::size_t>(Count++)] = Format.substr(Start, I - Start);
+        Start = ++I;
+      } else {
+        ++I;
+      }
     }
+    if (Count < 4) Sections[static_cast<std::size_t>(Count++)] = Format.substr(std::min(Start, Format.size()));
   }
-  if (S.Count < 4) S.Sections[static_cast<std::size_t>(S.Count++)] = Format.substr(std::min(Start, Format.size()));
-  return S;
-}
+
+  // A later condition of a section overwrites its record; the first section whose condition holds
+  // is the matched one.
+  TConditionResults Evaluate(double X) const {
+    TConditionResults R;
+    for (const TCondition& C : Conditions) {
+      TResultCondition& Record = R.Conditions[static_cast<std::size_t>(C.Section)];
+      ApplyCondition(C, X, Record);
+      if (!Record.Complement && R.Matched == 0) R.Matched = C.Section + 1;
+    }
+    return R;
+  }
+};
 
 // The chosen section (1-based, 0 none) and whether the value's sign is suppressed.
-int ChooseSection(const TSplitFormat& S, double X, bool& Suppress) {
+int ChooseSection(const TConditionResults& S, int N, double X, bool& Suppress) {
   const auto& C = S.Conditions;
-  const int N = S.Count;
   int Chosen = 2;
   Suppress = false;
   if (S.Matched != 0) {
@@ -123,16 +161,25 @@ int ChooseSection(const TSplitFormat& S, double X, bool& Suppress) {
   return Chosen > N ? 0 : Chosen;
 }
 
-// ---- pieces shared by the formatter
+// ---- pieces shared by the reader and the formatter
 
 bool InDateRange(double X) { return X >= -693593.0 && X < 2958466.0; }
 
-String FormatDate(StringView Pattern, double X, const TFormatSettings& Settings) {
-  if (!InDateRange(X)) return DateFailureText;
+// Appends X as a date with the pattern, or "##" when the date/time formatter cannot show it.
+// Moment holds X decoded, on first use.
+void AppendDate(String& Out, const TDateTimePattern& Pattern, double X, std::optional<TDecodedDateTime>& Moment,
+                bool WithDate, const TFormatSettings& Settings) {
+  if (!InDateRange(X)) {
+    Out += DateFailureText;
+    return;
+  }
+  const std::size_t Length = Out.size();
   try {
-    return FormatDateTime(Pattern, X, Settings);
+    if (!Moment) Moment = TDecodedDateTime::Decode(X, WithDate);
+    Pattern.AppendTo(Out, *Moment, Settings);
   } catch (const Exception&) {
-    return DateFailureText;
+    Out.resize(Length);
+    Out += DateFailureText;
   }
 }
 
@@ -165,25 +212,49 @@ double ElapsedUnits(double Days, Int64 MSecsPerUnit) {
   return std::trunc(MSecs / static_cast<double>(MSecsPerUnit));
 }
 
-struct TFormatOutput {
-  TColor& Color;
-  bool& IsDate;
-  bool& IsTime;
+// ---- a section read into steps
+
+struct TTextStep {
+  String Text;
+};
+struct TDateStep {
+  TDateTimePattern Pattern;   // with the module's settings, the value as a serial date
+};
+struct TNumberStep {
+  TFloatPattern Pattern;   // with the application's settings
+  int Percents = 0;        // the value is multiplied by 100 this often first
+};
+struct TElapsedStep {
+  TFloatPattern Pattern;
+  Int64 MSecsPerUnit = 0;
+};
+struct TValueTextStep {};   // '@': the value's text
+using TStep = std::variant<TTextStep, TDateStep, TNumberStep, TElapsedStep, TValueTextStep>;
+
+// What a section gives whatever the value: its steps, or the plain text when a pass recognised
+// nothing, and the colour and flags that reading it set.
+struct TSectionSteps {
+  std::vector<TStep> Steps;
+  bool Plain = false;
+  std::optional<TColor> Color;
+  bool IsDate = false;
+  bool IsTime = false;
+  bool DatesUseDay = false;   // a date step shows a date field, not only the clock
 };
 
-// Formats one section of a format, pass by pass. In text mode (a string value) only the colour,
-// bracket text, literals and '@' are recognised.
-class TSectionFormatter {
+// Reads one section of a format, pass by pass, into steps. In text mode (a string value) only the
+// colour, bracket text, literals and '@' are recognised.
+class TSectionReader {
 public:
-  TSectionFormatter(const Variant& Value, double X, bool Suppress, bool Is1904, TFormatOutput& Output)
-      : FValue(Value), FX(X), FSuppress(Suppress), FDateOffset(Is1904 ? 1462 : 0), FOutput(Output) {}
+  explicit TSectionReader(StringView Section) : FSection(Section) {}
 
-  String Format(StringView Section, bool TextMode) {
-    FSection = Section;
-    FPos = 0;
-    FOut.clear();
+  TSectionSteps Read(bool TextMode) {
+    TColor Color = 0;
     std::size_t After = 0;
-    if (ColourCode(Section, FOutput.Color, After)) FPos = After;
+    if (ColourCode(FSection, Color, After)) {
+      FResult.Color = Color;
+      FPos = After;
+    }
     while (FPos < FSection.size()) {
       const std::size_t Before = FPos;
       if (TextMode) {
@@ -198,35 +269,32 @@ public:
         DateTimeRun();
         NumberRun();
       }
-      if (FPos == Before) return PlainText();
+      if (FPos == Before) {
+        FResult.Plain = true;
+        FResult.Steps.clear();
+        break;
+      }
     }
-    return FOut;
+    return std::move(FResult);
   }
 
 private:
-  const Variant& FValue;
-  const double FX;
-  const bool FSuppress;
-  const double FDateOffset;
-  TFormatOutput& FOutput;
   StringView FSection;
   std::size_t FPos = 0;
-  String FOut;
   bool FHour = false;
+  TSectionSteps FResult;
 
   bool At(Char C) const { return FPos < FSection.size() && FSection[FPos] == C; }
   std::size_t CloseBracket() const { return FSection.find(u']', FPos + 1); }
 
-  String PlainText() const {
-    if (!FSuppress || !(FX < 0)) return VarToStr(FValue);
-    if (VarType(FValue) == varDate) return VarToStr(Variant::FromDate(-FX));
-    return FloatToStr(-FX);
+  // Literal text joins the text step before it.
+  void AppendText(StringView Text) {
+    if (Text.empty()) return;
+    if (FResult.Steps.empty() || !std::holds_alternative<TTextStep>(FResult.Steps.back()))
+      FResult.Steps.emplace_back(TTextStep{});
+    std::get<TTextStep>(FResult.Steps.back()).Text.append(Text);
   }
-
-  void AppendNumber(StringView Pattern, double X) {
-    if (FSuppress && X < 0) X = -X;
-    if (!Pattern.empty()) FOut += FormatFloat(Pattern, X, FormatSettings);
-  }
+  void AppendText(Char C) { AppendText(StringView(&C, 1)); }
 
   // "[$symbol-locale]": the symbol is written, the locale identifier passed over.
   void LocaleCode() {
@@ -236,7 +304,7 @@ private:
       FPos = FSection.size();
       return;
     }
-    FOut.append(FSection.substr(FPos + 2, End - FPos - 2));
+    AppendText(FSection.substr(FPos + 2, End - FPos - 2));
     const std::size_t Close = FSection[End] == u']' ? End : FSection.find(u']', End);
     FPos = Close == StringView::npos ? FSection.size() : Close + 1;
   }
@@ -251,9 +319,9 @@ private:
     if (Unit != u'H' && Unit != u'M' && Unit != u'S') return false;
     for (const Char C : Code)
       if (Upper(C) != Unit) return false;
-    FOutput.IsTime = true;
+    FResult.IsTime = true;
     const Int64 MSecsPerUnit = Unit == u'H' ? Int64{3600000} : Unit == u'M' ? Int64{60000} : Int64{1000};
-    AppendNumber(String(Code.size(), u'0'), ElapsedUnits(FX, MSecsPerUnit));
+    FResult.Steps.emplace_back(TElapsedStep{TFloatPattern(String(Code.size(), u'0')), MSecsPerUnit});
     FPos = Close + 1;
     return Unit == u'H';
   }
@@ -266,7 +334,7 @@ private:
     if (Close == StringView::npos) return;
     if (FSection[FPos + 1] == u'$') {
       const std::size_t End = std::min(FSection.find(u'-', FPos + 2), Close);
-      FOut.append(FSection.substr(FPos + 2, End - FPos - 2));
+      AppendText(FSection.substr(FPos + 2, End - FPos - 2));
     }
     FPos = Close + 1;
   }
@@ -278,21 +346,21 @@ private:
     const Char C = FSection[FPos];
     const bool HasNext = FPos + 1 < FSection.size();
     if (IsLiteralChar(C)) {
-      FOut += C;
+      AppendText(C);
       ++FPos;
     } else if (C == u'\\' || C == u'*' || C == u'_') {
-      if (HasNext) FOut += C == u'_' ? u' ' : FSection[FPos + 1];
+      if (HasNext) AppendText(C == u'_' ? u' ' : FSection[FPos + 1]);
       FPos = std::min(FPos + 2, FSection.size());
     } else if (C == u'"') {
       const std::size_t Close = std::min(FSection.find(u'"', FPos + 1), FSection.size());
-      FOut.append(FSection.substr(FPos + 1, Close - FPos - 1));
+      AppendText(FSection.substr(FPos + 1, Close - FPos - 1));
       FPos = std::min(Close + 1, FSection.size());
     }
   }
 
   void TextPlaceholder() {
     if (!At(u'@')) return;
-    FOut += VarToStr(FValue);
+    FResult.Steps.emplace_back(TValueTextStep{});
     ++FPos;
   }
 
@@ -301,7 +369,7 @@ private:
            Upper(FSection[I + 1]) == u'P' && Upper(FSection[I + 2]) == u'M';
   }
 
-  // The longest run of date and time codes, rendered with the runtime's date pattern language.
+  // The longest run of date and time codes, a pattern of the runtime's date pattern language.
   void DateTimeRun() {
     if (FPos >= FSection.size() || !IsDateChar(FSection[FPos])) return;
     String Pattern;
@@ -315,32 +383,35 @@ private:
       const Char U = Upper(C);
       if (U == u'/' && AmPmSlash(I)) {
         Pattern += u"PM";
-        FOutput.IsTime = true;
+        FResult.IsTime = true;
         I += 3;
       } else if (U == u'M' && FHour) {
         while (I < FSection.size() && Upper(FSection[I]) == u'M') {
           Pattern += u'n';
           ++I;
         }
-        FOutput.IsTime = true;
+        FResult.IsTime = true;
         FHour = false;
       } else {
-        if (U == u'C' || U == u'D' || U == u'Y' || U == u'M') FOutput.IsDate = true;
-        if (U == u'H' || U == u'N' || U == u'S') FOutput.IsTime = true;
+        if (U == u'C' || U == u'D' || U == u'Y' || U == u'M') FResult.IsDate = true;
+        if (U == u'H' || U == u'N' || U == u'S') FResult.IsTime = true;
         if (U == u'H') FHour = true;
         Pattern += C;
         ++I;
       }
     }
     FPos = I;
-    if (!Pattern.empty()) FOut += FormatDate(Pattern, FX + FDateOffset, DefaultFormatSettings());
+    if (Pattern.empty()) return;
+    TDateTimePattern Read(Pattern);
+    FResult.DatesUseDay = FResult.DatesUseDay || Read.UsesDate();
+    FResult.Steps.emplace_back(TDateStep{std::move(Read)});
   }
 
-  // The longest run of number codes, rendered with the runtime's floating-point pattern language.
+  // The longest run of number codes, a pattern of the runtime's floating-point pattern language.
   void NumberRun() {
     if (FPos >= FSection.size() || !IsNumberChar(FSection[FPos])) return;
     String Pattern;
-    double Copy = FX;
+    int Percents = 0;
     std::size_t I = FPos;
     while (I < FSection.size() && IsNumberChar(FSection[I])) {
       Char C = FSection[I];
@@ -351,7 +422,7 @@ private:
         continue;
       }
       if (C == u'%') {
-        Copy *= 100;
+        ++Percents;
       } else if (C == u'\\') {
         if (++I == FSection.size()) break;
         C = FSection[I];
@@ -366,45 +437,148 @@ private:
       ++I;
     }
     FPos = std::min(I, FSection.size());
-    AppendNumber(Pattern, Copy);
+    if (!Pattern.empty()) FResult.Steps.emplace_back(TNumberStep{TFloatPattern(Pattern), Percents});
   }
 };
+
+// ---- formats read once
+
+// A format with its sections read as needed, for numbers and for text.
+class TReadFormat {
+public:
+  explicit TReadFormat(StringView Format) : FFormat(Format), FSplit(FFormat) {
+    for (int I = 0; I < FSplit.Count; ++I) {
+      const String Upper = UpperCase(Section(I));
+      FLongDate[static_cast<std::size_t>(I)] = Upper.find(u"[$-F800]") != String::npos;
+      FLongTime[static_cast<std::size_t>(I)] = Upper.find(u"[$-F400]") != String::npos;
+    }
+  }
+  TReadFormat(const TReadFormat&) = delete;
+  TReadFormat& operator=(const TReadFormat&) = delete;
+
+  StringView Format() const { return FFormat; }
+  const TSplitFormat& Split() const { return FSplit; }
+  StringView Section(int I) const { return FSplit.Sections[static_cast<std::size_t>(I)]; }
+  bool LongDate(int I) const { return FLongDate[static_cast<std::size_t>(I)]; }
+  bool LongTime(int I) const { return FLongTime[static_cast<std::size_t>(I)]; }
+
+  const TSectionSteps& Steps(int I, bool TextMode) {
+    auto& Slot = (TextMode ? FTextSteps : FNumberSteps)[static_cast<std::size_t>(I)];
+    if (!Slot) Slot = TSectionReader(Section(I)).Read(TextMode);
+    return *Slot;
+  }
+
+private:
+  String FFormat;
+  TSplitFormat FSplit;   // views into FFormat
+  std::array<bool, 4> FLongDate{}, FLongTime{};
+  std::array<std::optional<TSectionSteps>, 4> FNumberSteps, FTextSteps;
+};
+
+// The formats used last on this thread, read once each.
+class TFormatCache {
+public:
+  TReadFormat& Get(StringView Format) {
+    for (std::size_t I = 0; I < FEntries.size(); ++I) {
+      const std::size_t K = (FLast + I) % FEntries.size();
+      if (FEntries[K] && FEntries[K]->Format() == Format) return *FEntries[FLast = K];
+    }
+    FLast = FNext;
+    FNext = (FNext + 1) % FEntries.size();
+    FEntries[FLast] = std::make_unique<TReadFormat>(Format);
+    return *FEntries[FLast];
+  }
+
+private:
+  std::array<std::unique_ptr<TReadFormat>, 16> FEntries;
+  std::size_t FLast = 0, FNext = 0;
+};
+
+TReadFormat& ReadFormat(StringView Format) {
+  thread_local TFormatCache Cache;
+  return Cache.Get(Format);
+}
+
+// ---- formatting a value
+
+struct TFormatOutput {
+  TColor& Color;
+  bool& IsDate;
+  bool& IsTime;
+};
+
+// The value's plain text, of its magnitude when the sign is suppressed.
+String PlainText(const Variant& Value, double X, bool Suppress) {
+  if (!Suppress || !(X < 0)) return VarToStr(Value);
+  if (VarType(Value) == varDate) return VarToStr(Variant::FromDate(-X));
+  return FloatToStr(-X);
+}
+
+String RunSteps(const TSectionSteps& Section, const Variant& Value, double X, bool Suppress, bool Is1904,
+                TFormatOutput& Output) {
+  if (Section.Color) Output.Color = *Section.Color;
+  Output.IsDate = Output.IsDate || Section.IsDate;
+  Output.IsTime = Output.IsTime || Section.IsTime;
+  if (Section.Plain) return PlainText(Value, X, Suppress);
+  const auto Magnitude = [Suppress](double V) { return Suppress && V < 0 ? -V : V; };
+  const double Serial = X + (Is1904 ? 1462 : 0);
+  std::optional<TDecodedDateTime> Moment;
+  String Out;
+  for (const TStep& Step : Section.Steps) {
+    if (const auto* Text = std::get_if<TTextStep>(&Step)) {
+      Out += Text->Text;
+    } else if (const auto* Date = std::get_if<TDateStep>(&Step)) {
+      AppendDate(Out, Date->Pattern, Serial, Moment, Section.DatesUseDay, DefaultFormatSettings());
+    } else if (const auto* Number = std::get_if<TNumberStep>(&Step)) {
+      double Copy = X;
+      for (int I = 0; I < Number->Percents; ++I) Copy *= 100;
+      Number->Pattern.AppendTo(Out, Magnitude(Copy), FormatSettings);
+    } else if (const auto* Elapsed = std::get_if<TElapsedStep>(&Step)) {
+      Elapsed->Pattern.AppendTo(Out, Magnitude(ElapsedUnits(X, Elapsed->MSecsPerUnit)), FormatSettings);
+    } else {
+      Out += VarToStr(Value);
+    }
+  }
+  return Out;
+}
 
 String NumericPath(const Variant& Value, StringView Format, bool Is1904, const TFormatSettings* Settings,
                    TFormatOutput& Output) {
   const double X = Value.AsDouble();
-  const TSplitFormat Split = SplitFormat(Format, X);
+  TReadFormat& Read = ReadFormat(Format);
   bool Suppress = false;
-  const int Chosen = ChooseSection(Split, X, Suppress);
+  const int Chosen = ChooseSection(Read.Split().Evaluate(X), Read.Split().Count, X, Suppress);
   if (Chosen == 0) return NoSectionText;
-  const StringView Section = Split.Sections[static_cast<std::size_t>(Chosen - 1)];
-  const String Upper = UpperCase(Section);
-  const bool LongDate = Upper.find(u"[$-F800]") != String::npos;
-  if (LongDate || Upper.find(u"[$-F400]") != String::npos) {
+  const int Index = Chosen - 1;
+  if (Read.LongDate(Index) || Read.LongTime(Index)) {
     const TFormatSettings& Patterns = Settings ? *Settings : DefaultFormatSettings();
+    const bool LongDate = Read.LongDate(Index);
     (LongDate ? Output.IsDate : Output.IsTime) = true;
-    return FormatDate(LongDate ? Patterns.LongDateFormat : Patterns.LongTimeFormat, X + (Is1904 ? 1462 : 0),
-                      FormatSettings);
+    const double Serial = X + (Is1904 ? 1462 : 0);
+    std::optional<TDecodedDateTime> Moment;
+    String Out;
+    AppendDate(Out, TDateTimePattern(LongDate ? Patterns.LongDateFormat : Patterns.LongTimeFormat), Serial, Moment,
+               true, FormatSettings);
+    return Out;
   }
   if (VarType(Value) == varDate && X < 0) return NoSectionText;
-  return TSectionFormatter(Value, X, Suppress, Is1904, Output).Format(Section, false);
+  return RunSteps(Read.Steps(Index, false), Value, X, Suppress, Is1904, Output);
 }
 
 String TextPath(const Variant& Value, StringView Format, TFormatOutput& Output) {
-  const TSplitFormat Split = SplitFormat(Format, 0);
-  StringView Section;
-  if (Split.Count == 4) Section = Split.Sections[3];
-  else if (Split.Sections[0].find(u'@') != StringView::npos) Section = Split.Sections[0];
-  else {
+  TReadFormat& Read = ReadFormat(Format);
+  int Index = 0;
+  if (Read.Split().Count == 4) Index = 3;
+  else if (Read.Section(0).find(u'@') == StringView::npos) {
     TColor Color = Output.Color;
     std::size_t After = 0;
-    if (ColourCode(Split.Sections[0], Color, After)) {
-      const StringView Rest = Split.Sections[0].substr(After);
+    if (ColourCode(Read.Section(0), Color, After)) {
+      const StringView Rest = Read.Section(0).substr(After);
       if (Rest.empty() || UpperCase(Rest) == u"GENERAL") Output.Color = Color;
     }
     return VarToStr(Value);
   }
-  return TSectionFormatter(Value, 0, false, false, Output).Format(Section, true);
+  return RunSteps(Read.Steps(Index, true), Value, 0, false, false, Output);
 }
 
 }  // namespace

@@ -101,8 +101,11 @@ TDateTime TimeStampToDateTime(const TTimeStamp& TimeStamp) {
 }
 
 bool DecodeDateFully(TDateTime Date, Word& Year, Word& Month, Word& Day, Word& DOW) {
+  return DecodeDays(DateTimeToTimeStamp(Date).Date, Year, Month, Day, DOW);
+}
+
+bool DecodeDays(Integer T, Word& Year, Word& Month, Word& Day, Word& DOW) {
   constexpr Integer D1 = 365, D4 = D1 * 4 + 1, D100 = D4 * 25 - 1, D400 = D100 * 4 + 1;
-  Integer T = DateTimeToTimeStamp(Date).Date;
   if (T <= 0) {
     Year = Month = Day = DOW = 0;
     return false;
@@ -217,140 +220,154 @@ bool HasAmPm(StringView F) {
   return false;
 }
 
-class TDateFormatter {
-public:
-  TDateFormatter(TDateTime DT, const TFormatSettings& FS) : FDateTime(DT), FSettings(FS) {
-    DecodeDateFully(DT, FYear, FMonth, FDay, FDOW);
-    DecodeTime(DT, FHour, FMin, FSec, FMSec);
-  }
-
-  void Append(String& Out, StringView F, int Depth) {
-    if (Depth > 2) return;   // a format naming itself through ddddd or t stops here
-    const bool Hour12 = HasAmPm(F);
-    bool AfterHour = false;
-    for (std::size_t I = 0; I < F.size();) {
-      const Char C = F[I];
-      if (C == u'\'' || C == u'"') {
-        I = AppendQuoted(Out, F, I);
-        continue;
-      }
-      const Char L = Lower(C);
-      std::size_t Count = 1;
-      while (I + Count < F.size() && Lower(F[I + Count]) == L) ++Count;
-      bool Hour = false;
-      switch (L) {
-        case u'y':
-          Number(Out, Count <= 2 ? FYear % 100 : FYear, Count <= 2 ? 2 : 4);
-          break;
-        case u'm':
-          if (AfterHour && Count <= 2) Number(Out, FMin, static_cast<int>(Count));
-          else if (Count <= 2) Number(Out, FMonth, static_cast<int>(Count));
-          else if (FMonth >= 1) Out += (Count == 3 ? FSettings.ShortMonthNames : FSettings.LongMonthNames)[FMonth - 1];
-          break;
-        case u'd':
-          if (Count <= 2) Number(Out, FDay, static_cast<int>(Count));
-          else if (Count <= 4) {
-            if (FDOW >= 1) Out += (Count == 3 ? FSettings.ShortDayNames : FSettings.LongDayNames)[FDOW - 1];
-          } else {
-            Append(Out, Count == 5 ? FSettings.ShortDateFormat : FSettings.LongDateFormat, Depth + 1);
-          }
-          break;
-        case u'h': {
-          Count = std::min<std::size_t>(Count, 2);
-          Word H = FHour;
-          if (Hour12) H = H % 12 == 0 ? 12 : H % 12;
-          Number(Out, H, static_cast<int>(Count));
-          Hour = true;
-          break;
-        }
-        case u'n':
-          Count = std::min<std::size_t>(Count, 2);
-          Number(Out, FMin, static_cast<int>(Count));
-          break;
-        case u's':
-          Count = std::min<std::size_t>(Count, 2);
-          Number(Out, FSec, static_cast<int>(Count));
-          break;
-        case u'z':
-          Count = std::min<std::size_t>(Count, 3);
-          Number(Out, FMSec, Count == 1 ? 1 : 3);
-          break;
-        case u't':
-          Count = std::min<std::size_t>(Count, 2);
-          Append(Out, Count == 1 ? FSettings.ShortTimeFormat : FSettings.LongTimeFormat, Depth + 1);
-          break;
-        case u'c':
-          Count = 1;
-          Append(Out, FSettings.ShortDateFormat, Depth + 1);
-          if (DateTimeToTimeStamp(FDateTime).Time != 0) {
-            Out += u' ';
-            Append(Out, FSettings.LongTimeFormat, Depth + 1);
-          }
-          break;
-        case u'a':
-          Count = AmPm(Out, F, I);
-          break;
-        case u'/':
-          Count = 1;
-          Out += FSettings.DateSeparator;
-          break;
-        case u':':
-          Count = 1;
-          Out += FSettings.TimeSeparator;
-          break;
-        default:
-          Out.append(F.substr(I, Count));
-          break;
-      }
-      // A letter token other than h ends the "minutes follow the hour" context; separators keep it.
-      if (Hour) AfterHour = true;
-      else if ((L >= u'a' && L <= u'z')) AfterHour = false;
-      I += Count;
-    }
-  }
-
-private:
-  TDateTime FDateTime;
-  const TFormatSettings& FSettings;
-  Word FYear, FMonth, FDay, FDOW, FHour, FMin, FSec, FMSec;
-
-  static void Number(String& Out, unsigned Value, int Digits) {
-    String S = IntToStr(static_cast<Integer>(Value));
-    if (static_cast<int>(S.size()) < Digits) S.insert(0, static_cast<std::size_t>(Digits) - S.size(), u'0');
-    Out += S;
-  }
-
-  // am/pm, a/p (written in the case the format uses) or ampm (the settings' strings); else a
-  // literal 'a'. Returns the characters consumed.
-  std::size_t AmPm(String& Out, StringView F, std::size_t I) const {
-    const bool PM = FHour >= 12;
-    if (MatchesAt(F, I, u"am/pm")) {
-      Out.append(F.substr(PM ? I + 3 : I, 2));
-      return 5;
-    }
-    if (MatchesAt(F, I, u"a/p")) {
-      Out += F[PM ? I + 2 : I];
-      return 3;
-    }
-    if (MatchesAt(F, I, u"ampm")) {
-      Out += PM ? FSettings.TimePMString : FSettings.TimeAMString;
-      return 4;
-    }
-    Out += F[I];
-    return 1;
-  }
-};
+// Value with at least Digits digits, zeros in front.
+void AppendNumber(String& Out, unsigned Value, int Digits) {
+  Char Text[12];
+  int Length = 0;
+  do {
+    Text[Length++] = static_cast<Char>(u'0' + Value % 10);
+    Value /= 10;
+  } while (Value != 0);
+  for (int I = Length; I < Digits; ++I) Out += u'0';
+  while (Length > 0) Out += Text[--Length];
+}
 
 }  // namespace
+
+TDecodedDateTime TDecodedDateTime::Decode(TDateTime DateTime, bool WithDate) {
+  TDecodedDateTime P;
+  const TTimeStamp TS = DateTimeToTimeStamp(DateTime);
+  if (WithDate) DecodeDays(TS.Date, P.Year, P.Month, P.Day, P.DOW);
+  Integer MS = TS.Time;
+  P.HasTime = MS != 0;
+  P.MSec = static_cast<Word>(MS % 1000);
+  MS /= 1000;
+  P.Sec = static_cast<Word>(MS % 60);
+  MS /= 60;
+  P.Min = static_cast<Word>(MS % 60);
+  P.Hour = static_cast<Word>(MS / 60);
+  return P;
+}
+
+TDateTimePattern::TDateTimePattern(StringView Format) : FFormat(Format.empty() ? StringView(u"c") : Format) {
+  const StringView F = FFormat;
+  FHour12 = HasAmPm(F);
+  bool AfterHour = false;
+  for (std::size_t I = 0; I < F.size();) {
+    const Char C = F[I];
+    if (C == u'\'' || C == u'"') {
+      const std::size_t End = SkipQuoted(F, I);
+      const std::size_t Close = (End > I + 1 && F[End - 1] == C) ? End - 1 : End;
+      FTokens.push_back({tkLiteral, 0, I + 1, Close - I - 1});
+      I = End;
+      continue;
+    }
+    const Char L = Lower(C);
+    std::size_t Count = 1;
+    while (I + Count < F.size() && Lower(F[I + Count]) == L) ++Count;
+    TToken T{tkLiteral, static_cast<int>(Count), I, Count};
+    switch (L) {
+      case u'y': T.Kind = tkYear; break;
+      case u'm': T.Kind = AfterHour && Count <= 2 ? tkMinute : tkMonth; break;
+      case u'd': T.Kind = tkDay; break;
+      case u'h': Count = std::min<std::size_t>(Count, 2); T.Kind = tkHour; break;
+      case u'n': Count = std::min<std::size_t>(Count, 2); T.Kind = tkMinute; break;
+      case u's': Count = std::min<std::size_t>(Count, 2); T.Kind = tkSecond; break;
+      case u'z': Count = std::min<std::size_t>(Count, 3); T.Kind = tkMSec; break;
+      case u't': Count = std::min<std::size_t>(Count, 2); T.Kind = tkTimeFormat; break;
+      case u'c': Count = 1; T.Kind = tkDateTime; break;
+      case u'/': Count = 1; T.Kind = tkDateSeparator; break;
+      case u':': Count = 1; T.Kind = tkTimeSeparator; break;
+      case u'a':
+        // am/pm and a/p are written in the case the format uses, ampm with the settings' strings;
+        // any other 'a' is a literal.
+        if (MatchesAt(F, I, u"am/pm")) Count = 5, T.Kind = tkAmPm;
+        else if (MatchesAt(F, I, u"a/p")) Count = 3, T.Kind = tkAP;
+        else if (MatchesAt(F, I, u"ampm")) Count = 4, T.Kind = tkAmPmSettings;
+        else Count = 1;
+        break;
+      default: break;
+    }
+    T.Count = static_cast<int>(Count);
+    // The settings' own patterns (c, t, tt) may show anything.
+    FUsesDate = FUsesDate || T.Kind == tkYear || T.Kind == tkMonth || T.Kind == tkDay || T.Kind == tkDateTime ||
+                T.Kind == tkTimeFormat;
+    if (T.Kind == tkLiteral) T.Length = Count;
+    FTokens.push_back(T);
+    // A letter token other than h ends the "minutes follow the hour" context; separators keep it.
+    if (L == u'h') AfterHour = true;
+    else if (L >= u'a' && L <= u'z') AfterHour = false;
+    I += Count;
+  }
+}
+
+void TDateTimePattern::AppendTo(String& Out, TDateTime DateTime, const TFormatSettings& Settings) const {
+  AppendTo(Out, TDecodedDateTime::Decode(DateTime), Settings);
+}
+
+void TDateTimePattern::AppendTo(String& Out, const TDecodedDateTime& P, const TFormatSettings& Settings) const {
+  AppendTo(Out, P, Settings, 0);
+}
+
+String TDateTimePattern::Format(TDateTime DateTime, const TFormatSettings& Settings) const {
+  String Out;
+  AppendTo(Out, DateTime, Settings);
+  return Out;
+}
+
+void TDateTimePattern::AppendTo(String& Out, const TDecodedDateTime& P, const TFormatSettings& FS, int Depth) const {
+  if (Depth > 2) return;   // a format naming itself through ddddd or t stops here
+  const auto Nested = [&](StringView Format) {
+    if (!Format.empty()) TDateTimePattern(Format).AppendTo(Out, P, FS, Depth + 1);
+  };
+  const StringView F = FFormat;
+  for (const TToken& T : FTokens) {
+    switch (T.Kind) {
+      case tkLiteral: Out.append(F.substr(T.Start, T.Length)); break;
+      case tkYear: AppendNumber(Out, T.Count <= 2 ? P.Year % 100 : P.Year, T.Count <= 2 ? 2 : 4); break;
+      case tkMonth:
+        if (T.Count <= 2) AppendNumber(Out, P.Month, T.Count);
+        else if (P.Month >= 1) Out += (T.Count == 3 ? FS.ShortMonthNames : FS.LongMonthNames)[P.Month - 1];
+        break;
+      case tkDay:
+        if (T.Count <= 2) AppendNumber(Out, P.Day, T.Count);
+        else if (T.Count <= 4) {
+          if (P.DOW >= 1) Out += (T.Count == 3 ? FS.ShortDayNames : FS.LongDayNames)[P.DOW - 1];
+        } else {
+          Nested(T.Count == 5 ? FS.ShortDateFormat : FS.LongDateFormat);
+        }
+        break;
+      case tkHour: {
+        const unsigned H = FHour12 ? (P.Hour % 12 == 0 ? 12 : P.Hour % 12) : P.Hour;
+        AppendNumber(Out, H, T.Count);
+        break;
+      }
+      case tkMinute: AppendNumber(Out, P.Min, T.Count); break;
+      case tkSecond: AppendNumber(Out, P.Sec, T.Count); break;
+      case tkMSec: AppendNumber(Out, P.MSec, T.Count == 1 ? 1 : 3); break;
+      case tkTimeFormat: Nested(T.Count == 1 ? FS.ShortTimeFormat : FS.LongTimeFormat); break;
+      case tkDateTime:
+        Nested(FS.ShortDateFormat);
+        if (P.HasTime) {
+          Out += u' ';
+          Nested(FS.LongTimeFormat);
+        }
+        break;
+      case tkAmPm: Out.append(F.substr(P.Hour >= 12 ? T.Start + 3 : T.Start, 2)); break;
+      case tkAP: Out += F[P.Hour >= 12 ? T.Start + 2 : T.Start]; break;
+      case tkAmPmSettings: Out += P.Hour >= 12 ? FS.TimePMString : FS.TimeAMString; break;
+      case tkDateSeparator: Out += FS.DateSeparator; break;
+      case tkTimeSeparator: Out += FS.TimeSeparator; break;
+    }
+  }
+}
 
 String FormatDateTime(StringView Format, TDateTime DateTime) {
   return FormatDateTime(Format, DateTime, FormatSettings);
 }
 
 String FormatDateTime(StringView Format, TDateTime DateTime, const TFormatSettings& Settings) {
-  String Out;
-  TDateFormatter(DateTime, Settings).Append(Out, Format.empty() ? StringView(u"c") : Format, 0);
-  return Out;
+  return TDateTimePattern(Format).Format(DateTime, Settings);
 }
 
 String DateToStr(TDateTime Date) { return FormatDateTime(u"ddddd", Date); }

@@ -2,6 +2,7 @@
 // Runtime utilities: exceptions, the process-wide format settings, string routines, number and date
 // conversion, Format, and text encodings. Strings are UTF-16; positions are 1-based where the routine
 // says so (Pos, Copy, Delete, Insert, Val).
+#include <array>
 #include <exception>
 #include <initializer_list>
 #include <string>
@@ -303,6 +304,35 @@ String CurrToStrF(Currency Value, TFloatFormat Format, Integer Digits);
 // Sections "pos;neg;zero", "0" "#" "." "," "E+" "E-" "e+" "e-", quoted literals '..' "..".
 String FormatFloat(StringView Format, Double Value);
 String FormatFloat(StringView Format, Double Value, const TFormatSettings& Settings);
+// A FormatFloat pattern read once, for formatting many values with one pattern: Format and
+// AppendTo give the text FormatFloat gives for the pattern.
+class TFloatPattern {
+public:
+  explicit TFloatPattern(StringView Format);
+  String Format(Double Value, const TFormatSettings& Settings) const;
+  void AppendTo(String& Out, Double Value, const TFormatSettings& Settings) const;
+
+  // The layout of one section ("pos;neg;zero") of the pattern.
+  struct TSection {
+    std::size_t Start = 0, Length = 0;   // where the section stands in the pattern
+    int IntPlaceholders = 0;             // '0' and '#' before the decimal point
+    int IntForced = 0;                   // placeholders from the first '0' before the point on
+    int DecPlaceholders = 0;             // after the point
+    int DecForced = 0;                   // up to the last '0' after the point
+    bool Thousands = false;
+    bool Scientific = false;
+    int ExpDigits = 0;
+    bool HasDigits = false;
+    bool UsesDigits = false;             // a placeholder or a decimal point anywhere
+  };
+
+private:
+  String FFormat;
+  std::array<TSection, 3> FSections{};   // sections past the third are never used
+  int FCount = 0;
+
+  const TSection* Section(int I) const;   // nullptr when missing or empty
+};
 // Blanks around, sign, digits with the decimal separator, optional exponent. "INF"/"NAN" fail.
 bool TryStrToFloat(StringView S, Double& Value);
 bool TryStrToFloat(StringView S, Double& Value, const TFormatSettings& Settings);
@@ -349,6 +379,8 @@ TDateTime EncodeDate(Word Year, Word Month, Word Day);                 // EConve
 TDateTime EncodeTime(Word Hour, Word Min, Word Sec, Word MSec);        // EConvertError if invalid
 void DecodeDate(TDateTime Date, Word& Year, Word& Month, Word& Day);
 bool DecodeDateFully(TDateTime Date, Word& Year, Word& Month, Word& Day, Word& DOW);
+// The date of TTimeStamp.Date Days; false (all zero) for days before 0001-01-01. True in a leap year.
+bool DecodeDays(Integer Days, Word& Year, Word& Month, Word& Day, Word& DOW);
 void DecodeTime(TDateTime Time, Word& Hour, Word& Min, Word& Sec, Word& MSec);
 Word DayOfWeek(TDateTime Date);   // 1 = Sunday .. 7 = Saturday
 TTimeStamp DateTimeToTimeStamp(TDateTime DateTime);
@@ -372,6 +404,43 @@ void ReplaceDate(TDateTime& DateTime, TDateTime NewDate);
 // n nn s ss z zzz t tt am/pm a/p ampm (these make h 12-hour), / : and '..' ".." literals.
 String FormatDateTime(StringView Format, TDateTime DateTime);
 String FormatDateTime(StringView Format, TDateTime DateTime, const TFormatSettings& Settings);
+
+// The calendar and clock fields of a moment, decoded once for formatting it several times.
+struct TDecodedDateTime {
+  Word Year = 0, Month = 0, Day = 0, DOW = 0, Hour = 0, Min = 0, Sec = 0, MSec = 0;
+  bool HasTime = false;   // the time of day is not midnight
+  // Without WithDate only the clock fields are decoded (the date fields stay zero).
+  static TDecodedDateTime Decode(TDateTime DateTime, bool WithDate = true);
+};
+
+// A FormatDateTime pattern read once, for formatting many moments with one pattern: Format and
+// AppendTo give the text FormatDateTime gives for the pattern (an empty pattern is read as "c").
+class TDateTimePattern {
+public:
+  explicit TDateTimePattern(StringView Format);
+  String Format(TDateTime DateTime, const TFormatSettings& Settings) const;
+  void AppendTo(String& Out, TDateTime DateTime, const TFormatSettings& Settings) const;
+  void AppendTo(String& Out, const TDecodedDateTime& Parts, const TFormatSettings& Settings) const;
+  // Whether the pattern shows a date field (a time-only pattern needs only the clock fields).
+  bool UsesDate() const { return FUsesDate; }
+
+private:
+  enum TTokenKind {
+    tkLiteral, tkYear, tkMonth, tkDay, tkHour, tkMinute, tkSecond, tkMSec, tkTimeFormat, tkDateTime,
+    tkAmPm, tkAP, tkAmPmSettings, tkDateSeparator, tkTimeSeparator
+  };
+  struct TToken {
+    TTokenKind Kind;
+    int Count;                   // letters of the token
+    std::size_t Start, Length;   // the token's text in the pattern (a literal's text without quotes)
+  };
+  String FFormat;
+  std::vector<TToken> FTokens;
+  bool FHour12 = false;   // an AM/PM token makes the hours 12-hour
+  bool FUsesDate = false;
+
+  void AppendTo(String& Out, const TDecodedDateTime& Parts, const TFormatSettings& Settings, int Depth) const;
+};
 String DateToStr(TDateTime Date);
 String TimeToStr(TDateTime Time);
 String DateTimeToStr(TDateTime DateTime);

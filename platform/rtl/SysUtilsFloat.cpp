@@ -1,5 +1,8 @@
 // Floating-point text: FloatToStr, FloatToStrF, FormatFloat, StrToFloat and Val for Double.
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -10,11 +13,40 @@
 
 namespace {
 
+// Up to 24 decimal digits kept in place (a value rounded to at most 17 significant digits, plus a
+// carry): the few string operations the formatters need, without allocating.
+class TDigitString {
+public:
+  std::size_t size() const { return static_cast<std::size_t>(FCount); }
+  bool empty() const { return FCount == 0; }
+  char back() const { return FText[FCount - 1]; }
+  void pop_back() { --FCount; }
+  void clear() { FCount = 0; }
+  void resize(std::size_t N) { FCount = static_cast<int>(N); }
+  void push_back(char C) { FText[FCount++] = C; }
+  void assign(const char* Text, std::size_t N) {
+    std::memcpy(FText, Text, N);
+    FCount = static_cast<int>(N);
+  }
+  void push_front(char C) {
+    for (int I = FCount; I > 0; --I) FText[I] = FText[I - 1];
+    FText[0] = C;
+    ++FCount;
+  }
+  char& operator[](std::size_t I) { return FText[I]; }
+  char operator[](std::size_t I) const { return FText[I]; }
+  std::string_view View() const { return {FText, static_cast<std::size_t>(FCount)}; }
+
+private:
+  char FText[24];
+  int FCount = 0;
+};
+
 // A finite value as decimal digits: value = 0.Digits x 10^Exponent (Digits has no leading or
 // trailing zeros; empty for zero).
 struct TDecimal {
   bool Negative = false;
-  std::string Digits;
+  TDigitString Digits;
   int Exponent = 0;
 };
 
@@ -29,21 +61,110 @@ TDecimal DecimalFromScientific(const char* First, const char* Last, bool Negativ
   D.Negative = Negative;
   const char* P = First;
   for (; P != Last && *P != 'e'; ++P)
-    if (*P != '.') D.Digits += *P;
+    if (*P != '.') D.Digits.push_back(*P);
   int Exp = 0;
   if (P != Last) std::from_chars(P + (P[1] == '+' ? 2 : 1), Last, Exp);
   D.Exponent = Exp + 1;
   StripTrailingZeros(D);
-  if (D.Digits == "0") D.Digits.clear();
+  if (D.Digits.View() == "0") D.Digits.clear();
   return D;
+}
+
+// Powers of ten that doubles hold exactly, and those that 64-bit integers hold.
+constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int MaxExactPowerOfTen = 22;
+constexpr std::uint64_t IntegerPowersOfTen[] = {1ULL,
+                                                10ULL,
+                                                100ULL,
+                                                1000ULL,
+                                                10000ULL,
+                                                100000ULL,
+                                                1000000ULL,
+                                                10000000ULL,
+                                                100000000ULL,
+                                                1000000000ULL,
+                                                10000000000ULL,
+                                                100000000000ULL,
+                                                1000000000000ULL,
+                                                10000000000000ULL,
+                                                100000000000000ULL,
+                                                1000000000000000ULL,
+                                                10000000000000000ULL,
+                                                100000000000000000ULL,
+                                                1000000000000000000ULL,
+                                                10000000000000000000ULL};
+constexpr int MaxIntegerPowerOfTen = 19;
+
+// The positive finite A scaled to an integer of Significant (1..15) digits, A ~ N / 10^K, N
+// correctly rounded with halves to even as std::to_chars rounds (N is 10^Significant after a
+// carry). False when the scale needs a power of ten that a double does not hold exactly (A from
+// about 1e-8 to 1e14 scale for 15 digits). The scaled value A * 10^K is exact as the rounded
+// product plus the product's error (a fused multiply-add), which decides the rounding.
+bool ScaleToInteger(double A, int Significant, std::uint64_t& N, int& K) {
+  // A in [2^(Exp2-1), 2^Exp2): log10 A is this estimate or one more.
+  const int Exp2 = static_cast<int>((std::bit_cast<std::uint64_t>(A) >> 52) & 0x7FF) - 1022;
+  const int Exp10 = static_cast<int>(std::floor((Exp2 - 1) * 0.30102999566398120));
+  K = Significant - 1 - Exp10;
+  if (K < 0 || K > MaxExactPowerOfTen) return false;
+  double P = A * ExactPowersOfTen[K];
+  double Err = std::fma(A, ExactPowersOfTen[K], -P);
+  const double Upper = ExactPowersOfTen[Significant];
+  if (P > Upper || (P == Upper && Err >= 0)) {
+    if (--K < 0) return false;
+    P = A * ExactPowersOfTen[K];
+    Err = std::fma(A, ExactPowersOfTen[K], -P);
+  }
+  // P < 10^15 < 2^50: its fraction and the difference to one half are exact multiples of its
+  // unit in the last place, which Err (at most half that unit) cannot cross.
+  N = static_cast<std::uint64_t>(P);
+  const double Half = (P - static_cast<double>(N)) - 0.5;
+  if (Half > 0 || (Half == 0 && (Err > 0 || (Err == 0 && (N & 1) != 0)))) ++N;
+  return true;
+}
+
+// D = N / 10^K.
+void DecimalFromInteger(std::uint64_t N, int K, TDecimal& D) {
+  static constexpr char Pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  D.Digits.clear();
+  D.Exponent = 0;
+  if (N == 0) return;
+  for (; N % 10 == 0; N /= 10) --K;
+  char Text[20];
+  char* P = Text + sizeof Text;
+  for (; N >= 100; N /= 100) {
+    P -= 2;
+    std::memcpy(P, Pairs + 2 * (N % 100), 2);
+  }
+  if (N >= 10) {
+    P -= 2;
+    std::memcpy(P, Pairs + 2 * N, 2);
+  } else {
+    *--P = static_cast<char>('0' + N);
+  }
+  const auto Length = static_cast<int>(Text + sizeof Text - P);
+  D.Digits.assign(P, static_cast<std::size_t>(Length));
+  D.Exponent = Length - K;
 }
 
 // Value correctly rounded to Significant digits (1..17).
 TDecimal PreciseDecimal(double Value, int Significant) {
+  TDecimal D;
+  const double A = std::fabs(Value);
+  D.Negative = std::signbit(Value);
+  std::uint64_t N = 0;
+  int K = 0;
+  if (A == 0) return D;
+  if (Significant <= 15 && ScaleToInteger(A, Significant, N, K)) {
+    DecimalFromInteger(N, K, D);
+    return D;
+  }
   char Buf[64];
-  const auto R = std::to_chars(Buf, Buf + sizeof Buf, std::fabs(Value), std::chars_format::scientific,
-                               Significant - 1);
-  return DecimalFromScientific(Buf, R.ptr, std::signbit(Value));
+  const auto R = std::to_chars(Buf, Buf + sizeof Buf, A, std::chars_format::scientific, Significant - 1);
+  return DecimalFromScientific(Buf, R.ptr, D.Negative);
 }
 
 // Rounds the decimal digits to Decimals places after the point, halves away from zero.
@@ -63,11 +184,56 @@ void RoundToDecimals(TDecimal& D, int Decimals) {
     if (I >= 0) {
       ++D.Digits[static_cast<std::size_t>(I)];
     } else {
-      D.Digits.insert(D.Digits.begin(), '1');
+      D.Digits.push_front('1');
       ++D.Exponent;
     }
   }
   StripTrailingZeros(D);
+}
+
+// N / 10^E and its remainder, for N below 2^54: the quotient in doubles is off by at most one,
+// which the remainder mends (a 64-bit integer division costs several times more).
+std::uint64_t DivideByPowerOfTen(std::uint64_t N, int E, std::uint64_t& Rest) {
+  const std::uint64_t Unit = IntegerPowersOfTen[E];
+  if (E > 18) {
+    Rest = N % Unit;
+    return N / Unit;
+  }
+  auto Q = static_cast<std::uint64_t>(static_cast<double>(N) / ExactPowersOfTen[E]);
+  auto R = static_cast<std::int64_t>(N - Q * Unit);
+  if (R < 0) {
+    --Q;
+    R += static_cast<std::int64_t>(Unit);
+  } else if (R >= static_cast<std::int64_t>(Unit)) {
+    ++Q;
+    R -= static_cast<std::int64_t>(Unit);
+  }
+  Rest = static_cast<std::uint64_t>(R);
+  return Q;
+}
+
+// The magnitude A rounded to 15 significant digits, then to Decimals places with halves away from
+// zero. On the integer scale the second rounding is one division, which looks at the digits
+// dropped just as RoundToDecimals does.
+TDecimal FixedDecimal(double A, int Decimals) {
+  std::uint64_t N = 0;
+  int K = 0;
+  // A whole number below 10^15 has at most 15 digits: it is its own rounding.
+  const bool Whole = A < 1e15 && static_cast<double>(N = static_cast<std::uint64_t>(A)) == A;
+  if (Whole || (A != 0 && ScaleToInteger(A, 15, N, K) && K - Decimals <= MaxIntegerPowerOfTen)) {
+    if (K > Decimals) {
+      std::uint64_t Rest = 0;
+      N = DivideByPowerOfTen(N, K - Decimals, Rest);
+      N += Rest >= IntegerPowersOfTen[K - Decimals] / 2 ? 1 : 0;
+      K = Decimals;
+    }
+    TDecimal D;
+    DecimalFromInteger(N, K, D);
+    return D;
+  }
+  TDecimal D = PreciseDecimal(A, 15);
+  RoundToDecimals(D, Decimals);
+  return D;
 }
 
 // Digit I of the number (0 = first significant), '0' past the end.
@@ -294,43 +460,17 @@ String CurrToStrF(Currency Value, TFloatFormat Format, Integer Digits) {
 
 namespace {
 
-// The layout of one section of a FormatFloat pattern.
-struct TFloatSection {
-  StringView Text;
-  int IntPlaceholders = 0;   // '0' and '#' before the decimal point
-  int IntForced = 0;         // placeholders from the first '0' before the point on
-  int DecPlaceholders = 0;   // after the point
-  int DecForced = 0;         // up to the last '0' after the point
-  bool Thousands = false;
-  bool Scientific = false;
-  int ExpDigits = 0;
-  bool HasDigits = false;
-};
+using TFloatSection = TFloatPattern::TSection;
 
 bool IsExponentAt(StringView S, std::size_t I) {
   return (S[I] == u'E' || S[I] == u'e') && I + 1 < S.size() && (S[I + 1] == u'+' || S[I + 1] == u'-');
 }
 
-std::vector<StringView> SplitSections(StringView F) {
-  std::vector<StringView> Sections;
-  std::size_t Start = 0, I = 0;
-  while (I < F.size()) {
-    if (F[I] == u'\'' || F[I] == u'"') {
-      I = SkipQuoted(F, I);
-    } else if (F[I] == u';') {
-      Sections.push_back(F.substr(Start, I - Start));
-      Start = ++I;
-    } else {
-      ++I;
-    }
-  }
-  Sections.push_back(F.substr(Start));
-  return Sections;
-}
-
-TFloatSection AnalyseSection(StringView S) {
+TFloatSection AnalyseSection(StringView Format, std::size_t Start, std::size_t Length) {
   TFloatSection R;
-  R.Text = S;
+  R.Start = Start;
+  R.Length = Length;
+  const StringView S = Format.substr(Start, Length);
   bool AfterPoint = false;
   int FirstZero = -1;
   for (std::size_t I = 0; I < S.size();) {
@@ -339,6 +479,7 @@ TFloatSection AnalyseSection(StringView S) {
       I = SkipQuoted(S, I);
       continue;
     }
+    if (C == u'0' || C == u'#' || C == u'.') R.UsesDigits = true;
     if (R.Scientific) {
       ++I;
       continue;
@@ -372,18 +513,56 @@ TFloatSection AnalyseSection(StringView S) {
   return R;
 }
 
-// Writes the section with the digits prepared: IntText (already padded), FracText, exponent.
-String RenderSection(const TFloatSection& Sec, const std::string& IntText, const std::string& FracText,
-                     bool Negative, int Exp, const TFormatSettings& FS) {
-  String Out;
-  if (Negative) Out += u'-';
-  const StringView S = Sec.Text;
-  const int IntLen = static_cast<int>(IntText.size());
+// The digits one section shows: IntLen integer digits (IntPad zeros the pattern forces, then the
+// number's own), FracLen fraction digits, and the exponent of the exponent form.
+struct TSectionDigits {
+  TDecimal D;
+  int Point = 0;   // index in D.Digits of the first fraction digit
+  int IntPad = 0;
+  int IntLen = 0;
+  int FracLen = 0;
+  int Exp = 0;
+  bool Negative = false;
+  bool IsZero = true;   // the value rounded to zero in this section
+
+  char IntDigit(int P) const { return P < IntPad ? '0' : DigitAt(D, P - IntPad); }
+  char FracDigit(int J) const { return DigitAt(D, Point + J); }
+};
+
+// The magnitude of Value laid out for one section; Negative says whether to write a '-'.
+TSectionDigits SectionDigits(const TFloatSection& Sec, double Value, bool Negative) {
+  TSectionDigits R;
+  const double A = std::fabs(Value);
+  if (Sec.Scientific) {
+    R.D = PreciseDecimal(A, std::clamp(Sec.IntPlaceholders + Sec.DecPlaceholders, 1, 15));
+    R.Point = std::max(Sec.IntPlaceholders, 0);
+    R.Exp = R.D.Digits.empty() ? 0 : R.D.Exponent - R.Point;
+  } else {
+    R.D = FixedDecimal(A, Sec.DecPlaceholders);
+    R.Point = R.D.Exponent;
+  }
+  R.IsZero = R.D.Digits.empty();
+  // The integer part has no zeros in front of its first digit; the pattern pads it to its forced
+  // width. Trailing fraction zeros beyond the forced decimals go.
+  const int Own = R.IsZero ? 0 : std::max(R.Point, 0);
+  R.IntPad = std::max(0, Sec.IntForced - Own);
+  R.IntLen = Own + R.IntPad;
+  R.FracLen = Sec.DecPlaceholders;
+  while (R.FracLen > Sec.DecForced && R.FracDigit(R.FracLen - 1) == '0') --R.FracLen;
+  R.Negative = Negative && !R.IsZero;
+  return R;
+}
+
+// Writes the section S with the digits laid out.
+void RenderSection(String& Out, const TFloatSection& Sec, StringView S, const TSectionDigits& R,
+                   const TFormatSettings& FS) {
+  if (R.Negative) Out += u'-';
+  const int IntLen = R.IntLen;
   int IntSlot = 0, DecSlot = 0;
   bool AfterPoint = false, PointDone = false, ExponentDone = false;
-  auto EmitIntDigit = [&](int From, int To) {   // digits [From, To) of IntText
+  auto EmitIntDigit = [&](int From, int To) {   // integer digits [From, To)
     for (int P = std::max(From, 0); P < std::min(To, IntLen); ++P) {
-      Out += static_cast<Char>(IntText[static_cast<std::size_t>(P)]);
+      Out += static_cast<Char>(R.IntDigit(P));
       const int Remaining = IntLen - 1 - P;
       if (Sec.Thousands && !Sec.Scientific && Remaining > 0 && Remaining % 3 == 0) Out += FS.ThousandSeparator;
     }
@@ -407,11 +586,11 @@ String RenderSection(const TFloatSection& Sec, const std::string& IntText, const
         else if (Digit >= 0) EmitIntDigit(Digit, Digit + 1);
         ++IntSlot;
       } else {
-        if (!PointDone && !FracText.empty()) {
+        if (!PointDone && R.FracLen > 0) {
           Out += FS.DecimalSeparator;
           PointDone = true;
         }
-        if (DecSlot < static_cast<int>(FracText.size())) Out += static_cast<Char>(FracText[static_cast<std::size_t>(DecSlot)]);
+        if (DecSlot < R.FracLen) Out += static_cast<Char>(R.FracDigit(DecSlot));
         ++DecSlot;
       }
       ++I;
@@ -429,7 +608,7 @@ String RenderSection(const TFloatSection& Sec, const std::string& IntText, const
     }
     if (Sec.Scientific && !ExponentDone && IsExponentAt(S, I)) {
       Out += C;
-      AppendExponent(Out, Exp, S[I + 1] == u'+', std::max(Sec.ExpDigits, 1));
+      AppendExponent(Out, R.Exp, S[I + 1] == u'+', std::max(Sec.ExpDigits, 1));
       ExponentDone = true;
       I += 2;
       while (I < S.size() && S[I] == u'0') ++I;
@@ -438,64 +617,67 @@ String RenderSection(const TFloatSection& Sec, const std::string& IntText, const
     Out += C;
     ++I;
   }
-  return Out;
-}
-
-// Formats the magnitude of Value with one section; Negative says whether to write a '-'. IsZero
-// tells whether the value rounded to zero in this section.
-String FormatWithSection(const TFloatSection& Sec, double Value, bool Negative, bool& IsZero,
-                         const TFormatSettings& FS) {
-  const double A = std::fabs(Value);
-  std::string Int, Frac;
-  int Exp = 0;
-  if (Sec.Scientific) {
-    const int Sig = std::clamp(Sec.IntPlaceholders + Sec.DecPlaceholders, 1, 15);
-    TDecimal D = PreciseDecimal(A, Sig);
-    const int IntDigits = std::max(Sec.IntPlaceholders, 0);
-    Exp = D.Digits.empty() ? 0 : D.Exponent - IntDigits;
-    for (int I = 0; I < IntDigits; ++I) Int += DigitAt(D, I);
-    for (int I = 0; I < Sec.DecPlaceholders; ++I) Frac += DigitAt(D, IntDigits + I);
-    IsZero = D.Digits.empty();
-  } else {
-    TDecimal D = PreciseDecimal(A, 15);
-    RoundToDecimals(D, Sec.DecPlaceholders);
-    IsZero = D.Digits.empty();
-    for (int I = 0; I < D.Exponent; ++I) Int += DigitAt(D, I);
-    for (int I = 0; I < Sec.DecPlaceholders; ++I) Frac += DigitAt(D, D.Exponent + I);
-  }
-  // Drop zeros the integer part does not force; pad to the forced width.
-  std::size_t Lead = 0;
-  while (Lead < Int.size() && Int[Lead] == '0') ++Lead;
-  Int.erase(0, Lead);
-  if (static_cast<int>(Int.size()) < Sec.IntForced) Int.insert(0, static_cast<std::size_t>(Sec.IntForced) - Int.size(), '0');
-  // Trailing zeros beyond the forced decimals go.
-  while (static_cast<int>(Frac.size()) > Sec.DecForced && Frac.back() == '0') Frac.pop_back();
-  return RenderSection(Sec, Int, Frac, Negative && !IsZero, Exp, FS);
 }
 
 }  // namespace
 
+TFloatPattern::TFloatPattern(StringView Format) : FFormat(Format) {
+  std::size_t Start = 0, I = 0;
+  auto Add = [&](std::size_t End) {
+    if (FCount < static_cast<int>(FSections.size())) FSections[static_cast<std::size_t>(FCount++)] = AnalyseSection(FFormat, Start, End - Start);
+  };
+  while (I < FFormat.size()) {
+    if (FFormat[I] == u'\'' || FFormat[I] == u'"') {
+      I = SkipQuoted(FFormat, I);
+    } else if (FFormat[I] == u';') {
+      Add(I);
+      Start = ++I;
+    } else {
+      ++I;
+    }
+  }
+  Add(FFormat.size());
+}
+
+const TFloatPattern::TSection* TFloatPattern::Section(int I) const {
+  return I < FCount && FSections[static_cast<std::size_t>(I)].Length > 0 ? &FSections[static_cast<std::size_t>(I)] : nullptr;
+}
+
+void TFloatPattern::AppendTo(String& Out, Double Value, const TFormatSettings& Settings) const {
+  if (!std::isfinite(Value)) {
+    Out += SpecialText(Value);
+    return;
+  }
+  if (FFormat.empty()) {
+    Out += FloatToStrFImpl(Value, ffGeneral, 15, 0, 15, Settings);
+    return;
+  }
+  const TSection* Chosen = &FSections[0];
+  const bool Negative = Value < 0;
+  if (Negative && Section(1)) Chosen = Section(1);
+  const StringView Format = FFormat;
+  auto Render = [&](const TSection& Sec, const TSectionDigits& R) {
+    RenderSection(Out, Sec, Format.substr(Sec.Start, Sec.Length), R, Settings);
+  };
+  // A section that shows no digit needs none worked out, unless the sign or a zero section
+  // depends on how the value rounds.
+  if (!Negative && !Section(2) && !Chosen->UsesDigits) return Render(*Chosen, TSectionDigits{});
+  const TSectionDigits R = SectionDigits(*Chosen, Value, Negative && Chosen == &FSections[0]);
+  if (R.IsZero && Section(2)) Render(*Section(2), SectionDigits(*Section(2), 0.0, false));
+  else if (R.IsZero && Chosen != &FSections[0]) Render(FSections[0], SectionDigits(FSections[0], 0.0, false));
+  else Render(*Chosen, R);
+}
+
+String TFloatPattern::Format(Double Value, const TFormatSettings& Settings) const {
+  String Out;
+  AppendTo(Out, Value, Settings);
+  return Out;
+}
+
 String FormatFloat(StringView Format, Double Value) { return FormatFloat(Format, Value, FormatSettings); }
 
 String FormatFloat(StringView Format, Double Value, const TFormatSettings& Settings) {
-  if (!std::isfinite(Value)) return SpecialText(Value);
-  if (Format.empty()) return FloatToStrFImpl(Value, ffGeneral, 15, 0, 15, Settings);
-  const std::vector<StringView> Sections = SplitSections(Format);
-  auto Section = [&](std::size_t I) -> const StringView* {
-    return I < Sections.size() && !Sections[I].empty() ? &Sections[I] : nullptr;
-  };
-  bool IsZero = false;
-  const StringView* Chosen = &Sections[0];
-  bool WriteSign = Value < 0;
-  if (Value < 0 && Section(1)) {
-    Chosen = Section(1);
-    WriteSign = false;
-  }
-  String Text = FormatWithSection(AnalyseSection(*Chosen), Value, WriteSign, IsZero, Settings);
-  if (IsZero && Section(2)) Text = FormatWithSection(AnalyseSection(*Section(2)), 0.0, false, IsZero, Settings);
-  else if (IsZero && Chosen != &Sections[0])
-    Text = FormatWithSection(AnalyseSection(Sections[0]), 0.0, false, IsZero, Settings);
-  return Text;
+  return TFloatPattern(Format).Format(Value, Settings);
 }
 
 // ---------------------------------------------------------------------------------------------------

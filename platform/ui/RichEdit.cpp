@@ -289,6 +289,8 @@ void TCustomRichEdit::SetWordWrap(bool Value) {
   FWordWrap = Value;
   Invalidate();
   ScrollToCaret();   // the horizontal bar comes or goes
+  // A new layout: the width the content asks for changes with the wrapping.
+  if (HandleAllocated() && (FEventMask & ENM_REQUESTRESIZE)) Perform(EM_REQUESTRESIZE, 0, 1);
 }
 
 void TCustomRichEdit::SetScrollBars(TScrollStyle Value) {

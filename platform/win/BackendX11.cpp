@@ -648,6 +648,14 @@ private:
     PushInput(in);
   }
 
+  // Whether the server's input focus is at the window now (not only when an event was sent).
+  bool HoldsFocus(::Window xid) {
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(FDisplay, &focus, &revert);
+    return focus == xid;
+  }
+
   void Handle(XEvent& e, bool& focusLost) {
     if (FSelections->HandleEvent(&e) || FXdnd->HandleEvent(&e)) return;
     switch (e.type) {
@@ -726,6 +734,9 @@ private:
       }
       case FocusIn: {
         if (e.xfocus.detail == NotifyPointer || e.xfocus.detail == NotifyInferior) break;
+        // Without a window manager the focus events of a window activated a moment ago can arrive
+        // after another window took the focus; acting on them would hand the focus back and forth.
+        if (!HoldsFocus(e.xfocus.window)) break;
         TWindow* w = Find(e.xfocus.window);
         if (w && GetActiveWindow() != w->Handle && IsWindowVisible(w->Handle)) SetActive(w, WA_ACTIVE);
         focusLost = false;

@@ -3,6 +3,7 @@
 #include "platform/win/WinUser.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -29,41 +30,77 @@ TPointD DevPoint(HDC__* D, int X, int Y) {
   return TPointD{std::floor(m.ToDevX(X) + 0.5), std::floor(m.ToDevY(Y) + 0.5)};
 }
 
-std::vector<TPointD> ToSurface(HDC__* D, const std::vector<TPointD>& P) {
-  std::vector<TPointD> out(P);
-  for (auto& p : out) { p.first += D->Origin.x; p.second += D->Origin.y; }
-  return out;
+// Point lists of the figures a drawing call makes, kept from call to call by each user
+// (thread_local): once grown they take new figures without allocating.
+class TFigureStore {
+public:
+  void Clear() {
+    if (FLists.size() > MaxLists) std::vector<std::vector<TPointD>>().swap(FLists);
+    Reused(FFigures);
+  }
+  // The empty point list of a new figure.
+  std::vector<TPointD>& Add(bool AClosed) {
+    const std::size_t i = FFigures.size();
+    if (i == FLists.size()) FLists.emplace_back();
+    FFigures.push_back(TFigure{{}, AClosed});
+    return Reused(FLists[i]);
+  }
+  std::span<const TFigure> Figures() {
+    for (std::size_t i = 0; i < FFigures.size(); ++i) FFigures[i].Points = FLists[i];
+    return FFigures;
+  }
+
+private:
+  static constexpr std::size_t MaxLists = 1024;
+  std::vector<std::vector<TPointD>> FLists;
+  std::vector<TFigure> FFigures;
+};
+
+// The figures in surface coordinates: themselves where the device's origin is the surface's.
+std::span<const TFigure> ToSurface(HDC__* D, std::span<const TFigure> AFigures) {
+  if (D->Origin.x == 0 && D->Origin.y == 0) return AFigures;
+  thread_local TFigureStore moved;
+  moved.Clear();
+  for (const TFigure& f : AFigures) {
+    std::vector<TPointD>& p = moved.Add(f.Closed);
+    p.assign(f.Points.begin(), f.Points.end());
+    for (auto& q : p) { q.first += D->Origin.x; q.second += D->Origin.y; }
+  }
+  return moved.Figures();
 }
 
 // Records or draws figures given in device pixel coordinates: the brush fills the pixels whose
 // centres lie inside, the pen outlines them.
-void Figures(TCtx& C, const std::vector<std::vector<TPointD>>& AFigures, const std::vector<bool>& AClosed,
-             bool AFill, bool AStroke) {
+void Figures(TCtx& C, std::span<const TFigure> AFigures, bool AFill, bool AStroke) {
   HDC__* D = C.D;
   if (D->PathOpen) {
-    for (std::size_t i = 0; i < AFigures.size(); ++i) {
-      if (AFigures[i].empty()) continue;
-      D->Path.push_back(TPathFigure{AFigures[i], i < AClosed.size() && AClosed[i]});
+    for (const TFigure& f : AFigures) {
+      if (f.Points.empty()) continue;
+      D->Path.push_back(TPathFigure{std::vector<TPointD>(f.Points.begin(), f.Points.end()), f.Closed});
     }
     return;
   }
   if (!C.Painting()) return;
-  std::vector<std::vector<TPointD>> surf;
-  for (auto& f : AFigures) surf.push_back(ToSurface(D, f));
+  const std::span<const TFigure> surf = ToSurface(D, AFigures);
   TPenInfo pen = PenInfoOf(D);
   // Only the clip's rows can change: outlines far beyond them are not rasterised there.
   const RECT band = C.Clip.Box();
   TPenPixels pix;
-  if (AStroke) pix = StrokePixels(pen, surf, AClosed, &band);
+  if (AStroke) pix = StrokePixels(pen, surf, &band);
   if (AFill) {
     TPaint paint = BrushPaint(D, D->S.Brush, C.BrushOrigin());
     if (!paint.None) {
       TRgnSet fill = FillPolygons(surf, D->S.PolyFillMode, &band);
       if (!pix.Fore.Empty()) fill = TRgnSet::Combine(fill, pix.Fore, RGN_DIFF);
-      PaintSet(*C.S, TRgnSet::Combine(fill, C.Clip, RGN_AND), paint);
+      PaintSetClipped(*C.S, fill, C.Clip, paint);
     }
   }
   if (AStroke) PaintPen(D, *C.S, pix, pen, C.Clip);
+}
+
+void Figure(TCtx& C, std::span<const TPointD> APoints, bool AClosed, bool AFill, bool AStroke) {
+  const TFigure figure{APoints, AClosed};
+  Figures(C, {&figure, 1}, AFill, AStroke);
 }
 
 // Device bounding box of a logical rectangle, as pixel coordinates of the outline (right and
@@ -107,7 +144,7 @@ std::vector<TPointD> ArcPoints(HDC__* D, const TBox& B, TPointD AStart, TPointD 
   return pts;
 }
 
-std::vector<TPointD> EllipseFigure(const TBox& B) {
+const std::vector<TPointD>& EllipseFigure(const TBox& B) {
   // Callers often fill an ellipse and then outline the same one: the last figure is kept.
   thread_local TBox lastBox{0, 0, -1, -1};
   thread_local std::vector<TPointD> last;
@@ -119,7 +156,7 @@ std::vector<TPointD> EllipseFigure(const TBox& B) {
   return last;
 }
 
-std::vector<TPointD> RectFigure(const TBox& B) { return {{B.L, B.T}, {B.R, B.T}, {B.R, B.B}, {B.L, B.B}}; }
+std::array<TPointD, 4> RectFigure(const TBox& B) { return {{{B.L, B.T}, {B.R, B.T}, {B.R, B.B}, {B.L, B.B}}}; }
 
 void SetCurrent(HDC__* D, int X, int Y) { D->S.CurPos = POINT{X, Y}; }
 
@@ -142,9 +179,10 @@ BOOL LinesFromCurrent(HDC ADC, const POINT* APoints, std::size_t ACount) {
     TPathFigure& f = OpenFigure(D);
     for (std::size_t i = 0; i < ACount; ++i) f.Points.push_back(DevPoint(D, APoints[i].x, APoints[i].y));
   } else {
-    std::vector<TPointD> fig{DevPoint(D, D->S.CurPos.x, D->S.CurPos.y)};
+    thread_local std::vector<TPointD> fig;
+    Reused(fig).push_back(DevPoint(D, D->S.CurPos.x, D->S.CurPos.y));
     for (std::size_t i = 0; i < ACount; ++i) fig.push_back(DevPoint(D, APoints[i].x, APoints[i].y));
-    Figures(c, {fig}, {false}, false, true);
+    Figure(c, fig, false, false, true);
   }
   SetCurrent(D, APoints[ACount - 1].x, APoints[ACount - 1].y);
   return TRUE;
@@ -157,7 +195,7 @@ void ContinueFigure(TCtx& C, const std::vector<TPointD>& APoints) {
     TPathFigure& f = OpenFigure(C.D);
     f.Points.insert(f.Points.end(), APoints.begin() + 1, APoints.end());
   } else {
-    Figures(C, {APoints}, {false}, false, true);
+    Figure(C, APoints, false, false, true);
   }
 }
 
@@ -193,15 +231,14 @@ BOOL PaintRegion(HDC ADC, const TRgnSet* ALogical, const RECT* ALogRect, HBRUSH 
   TCtx c;
   if (!c.Open(ADC)) return FALSE;
   if (!c.Painting()) return TRUE;
-  TRgnSet set = ALogical ? LogRegionToSurf(c.D, *ALogical) : TRgnSet(LogRectToSurf(c.D, *ALogRect));
-  set = TRgnSet::Combine(set, c.Clip, RGN_AND);
+  const TRgnSet set = ALogical ? LogRegionToSurf(c.D, *ALogical) : TRgnSet(LogRectToSurf(c.D, *ALogRect));
   if (AInvert) {
-    PaintSet(*c.S, set, SolidPaint(0xFFFFFFFF, R2_XORPEN));
+    PaintSetClipped(*c.S, set, c.Clip, SolidPaint(0xFFFFFFFF, R2_XORPEN));
     return TRUE;
   }
   TPaint p = BrushPaint(c.D, ResolveBrush(ABrush), c.BrushOrigin());
   p.Rop2 = R2_COPYPEN;
-  PaintSet(*c.S, set, p);
+  PaintSetClipped(*c.S, set, c.Clip, p);
   return TRUE;
 }
 
@@ -237,22 +274,22 @@ BOOL PolylineTo(HDC ADC, const POINT* APoints, DWORD ACount) { return LinesFromC
 
 namespace {
 
-// Figures in device pixels from consecutive runs of logical points, ACounts[i] points each; none
-// when a run has fewer than two points.
+// Draws consecutive runs of logical points as figures, ACounts[i] points each; false, drawing
+// nothing, when a run has fewer than two points.
 template <typename TCount>
-std::optional<std::vector<std::vector<TPointD>>> DevFigures(HDC__* D, const POINT* APoints, const TCount* ACounts,
-                                                            TCount AFigures) {
-  std::vector<std::vector<TPointD>> figs;
+bool DrawRuns(TCtx& C, const POINT* APoints, const TCount* ACounts, TCount ARuns, bool AClosed, bool AFill) {
+  for (TCount i = 0; i < ARuns; ++i)
+    if (ACounts[i] < 2) return false;
+  thread_local TFigureStore store;
+  store.Clear();
   const POINT* p = APoints;
-  for (TCount i = 0; i < AFigures; ++i) {
-    if (ACounts[i] < 2) return std::nullopt;
-    std::vector<TPointD> f;
-    f.reserve(static_cast<std::size_t>(ACounts[i]));
-    for (TCount k = 0; k < ACounts[i]; ++k) f.push_back(DevPoint(D, p[k].x, p[k].y));
+  for (TCount i = 0; i < ARuns; ++i) {
+    std::vector<TPointD>& f = store.Add(AClosed);
+    for (TCount k = 0; k < ACounts[i]; ++k) f.push_back(DevPoint(C.D, p[k].x, p[k].y));
     p += ACounts[i];
-    figs.push_back(std::move(f));
   }
-  return figs;
+  Figures(C, store.Figures(), AFill, true);
+  return true;
 }
 
 }  // namespace
@@ -260,10 +297,7 @@ std::optional<std::vector<std::vector<TPointD>>> DevFigures(HDC__* D, const POIN
 BOOL PolyPolyline(HDC ADC, const POINT* APoints, const DWORD* ACounts, DWORD APolylines) {
   TCtx c;
   if (!c.Open(ADC) || !APoints || !ACounts) return FALSE;
-  auto figs = DevFigures(c.D, APoints, ACounts, APolylines);
-  if (!figs) return FALSE;
-  Figures(c, *figs, std::vector<bool>(figs->size(), false), false, true);
-  return TRUE;
+  return DrawRuns(c, APoints, ACounts, APolylines, false, false);
 }
 
 BOOL Polyline(HDC ADC, const POINT* APoints, int ACount) {
@@ -275,10 +309,7 @@ BOOL Polyline(HDC ADC, const POINT* APoints, int ACount) {
 BOOL PolyPolygon(HDC ADC, const POINT* APoints, const int* ACounts, int APolygons) {
   TCtx c;
   if (!c.Open(ADC) || !APoints || !ACounts || APolygons <= 0) return FALSE;
-  auto figs = DevFigures(c.D, APoints, ACounts, APolygons);
-  if (!figs) return FALSE;
-  Figures(c, *figs, std::vector<bool>(figs->size(), true), true, true);
-  return TRUE;
+  return DrawRuns(c, APoints, ACounts, APolygons, true, true);
 }
 
 BOOL Polygon(HDC ADC, const POINT* APoints, int ACount) { return PolyPolygon(ADC, APoints, &ACount, 1); }
@@ -288,7 +319,8 @@ BOOL Rectangle(HDC ADC, int ALeft, int ATop, int ARight, int ABottom) {
   if (!c.Open(ADC)) return FALSE;
   TBox b = ShapeBox(c.D, ALeft, ATop, ARight, ABottom);
   if (b.Empty()) return TRUE;
-  Figures(c, {RectFigure(b)}, {true}, true, true);
+  const std::array<TPointD, 4> corners = RectFigure(b);
+  Figure(c, corners, true, true, true);
   return TRUE;
 }
 
@@ -299,7 +331,9 @@ BOOL RoundRect(HDC ADC, int ALeft, int ATop, int ARight, int ABottom, int AWidth
   if (b.Empty()) return TRUE;
   int w = LogLengthToDevX(c.D, AWidth), h = LogLengthToDevY(c.D, AHeight);
   if (w <= 1 || h <= 1) return Rectangle(ADC, ALeft, ATop, ARight, ABottom);
-  Figures(c, {RoundRectOutline(b.L, b.T, b.R, b.B, w - 1, h - 1)}, {true}, true, true);
+  thread_local std::vector<TPointD> outline;
+  RoundRectOutline(b.L, b.T, b.R, b.B, w - 1, h - 1, Reused(outline));
+  Figure(c, outline, true, true, true);
   return TRUE;
 }
 
@@ -308,7 +342,7 @@ BOOL Ellipse(HDC ADC, int ALeft, int ATop, int ARight, int ABottom) {
   if (!c.Open(ADC)) return FALSE;
   TBox b = ShapeBox(c.D, ALeft, ATop, ARight, ABottom);
   if (b.Empty()) return TRUE;
-  Figures(c, {EllipseFigure(b)}, {true}, true, true);
+  Figure(c, EllipseFigure(b), true, true, true);
   return TRUE;
 }
 
@@ -323,17 +357,17 @@ BOOL ArcShape(HDC ADC, TArcKind AKind, int ALeft, int ATop, int ARight, int ABot
   if (b.Empty()) return TRUE;
   std::vector<TPointD> pts = ArcPoints(D, b, DevPoint(D, XS, YS), DevPoint(D, XE, YE));
   switch (AKind) {
-    case akArc: Figures(c, {pts}, {false}, false, true); break;
+    case akArc: Figure(c, pts, false, false, true); break;
     case akArcTo: {
       pts.insert(pts.begin(), DevPoint(D, D->S.CurPos.x, D->S.CurPos.y));
       ContinueFigure(c, pts);
       SetCurrentToDev(D, pts.back());
       break;
     }
-    case akChord: Figures(c, {pts}, {true}, true, true); break;
+    case akChord: Figure(c, pts, true, true, true); break;
     case akPie:
       pts.insert(pts.begin(), TPointD{std::round((b.L + b.R) / 2), std::round((b.T + b.B) / 2)});
-      Figures(c, {pts}, {true}, true, true);
+      Figure(c, pts, true, true, true);
       break;
   }
   return TRUE;
@@ -391,7 +425,7 @@ BOOL Bezier(HDC ADC, const POINT* APoints, DWORD ACount, bool AFromCurrent) {
   std::vector<TPointD> pts{in[0]};
   for (std::size_t i = 0; i + 3 < in.size(); i += 3) BezierPoints(in[i], in[i + 1], in[i + 2], in[i + 3], pts);
   if (AFromCurrent) ContinueFigure(c, pts);
-  else Figures(c, {pts}, {false}, false, true);
+  else Figure(c, pts, false, false, true);
   if (AFromCurrent) SetCurrent(D, APoints[ACount - 1].x, APoints[ACount - 1].y);
   return TRUE;
 }
@@ -417,7 +451,7 @@ int FrameRect(HDC ADC, const RECT* ARect, HBRUSH ABrush) {
                                   RGN_DIFF);
   TPaint p = BrushPaint(c.D, ResolveBrush(ABrush), c.BrushOrigin());
   p.Rop2 = R2_COPYPEN;
-  PaintSet(*c.S, TRgnSet::Combine(ring, c.Clip, RGN_AND), p);
+  PaintSetClipped(*c.S, ring, c.Clip, p);
   return TRUE;
 }
 
@@ -573,15 +607,11 @@ namespace {
 BOOL UsePath(HDC ADC, bool AFill, bool AStroke) {
   TCtx c;
   if (!c.Open(ADC) || !c.D->PathReady) return FALSE;
-  std::vector<std::vector<TPointD>> figs;
-  std::vector<bool> closed;
-  for (auto& f : c.D->Path) {
-    figs.push_back(f.Points);
-    closed.push_back(f.Closed || AFill);
-  }
-  c.D->Path.clear();
+  std::vector<TFigure> figures;
+  for (auto& f : c.D->Path) figures.push_back(TFigure{f.Points, f.Closed || AFill});
   c.D->PathReady = false;
-  Figures(c, figs, closed, AFill, AStroke);
+  Figures(c, figures, AFill, AStroke);
+  c.D->Path.clear();
   return TRUE;
 }
 }  // namespace
@@ -596,13 +626,9 @@ BOOL WidenPath(HDC ADC) {
   if (!d || !d->PathReady) return FALSE;
   // the widened outline as the pixel area the pen would cover, traced back into rectangle figures
   TPenInfo pen = PenInfoOf(d);
-  std::vector<std::vector<TPointD>> figs;
-  std::vector<bool> closed;
-  for (auto& f : d->Path) {
-    figs.push_back(f.Points);
-    closed.push_back(f.Closed);
-  }
-  TRgnSet area = StrokePixels(pen, figs, closed).Fore;
+  std::vector<TFigure> figures;
+  for (auto& f : d->Path) figures.push_back(TFigure{f.Points, f.Closed});
+  TRgnSet area = StrokePixels(pen, figures).Fore;
   d->Path.clear();
   for (const RECT& r : area.Rects())
     d->Path.push_back(TPathFigure{{{double(r.left), double(r.top)}, {double(r.right), double(r.top)},

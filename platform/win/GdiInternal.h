@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
   int Complexity() const { return FRects.empty() ? NULLREGION : FRects.size() == 1 ? SIMPLEREGION : COMPLEXREGION; }
   bool Contains(int X, int Y) const;
   bool Intersects(const RECT& ARect) const;
+  // Whether every pixel of the set lies in ARect (an empty set does).
+  bool Within(const RECT& ARect) const;
   void Offset(int DX, int DY);
   bool operator==(const TRgnSet& AOther) const;
 
@@ -38,14 +41,21 @@ public:
   static TRgnSet Combine(const TRgnSet& A, const TRgnSet& B, int AMode);
   TRgnSet Intersect(const RECT& ARect) const;
 
-  // Building row by row: rows must come in increasing y; each row's spans sorted, non-overlapping.
+  // Building row by row: rows Y0..Y1-1 come in increasing y, each opened by BeginRow, given its
+  // spans X0..X1-1 by AddSpan in increasing X0 (a span touching or overlapping the one before is
+  // joined to it; an empty one is left out) and closed by EndRow.
   class TBuilder {
   public:
-    void AddRow(int Y0, int Y1, const std::vector<std::pair<int, int>>& ASpans);
+    void Reserve(std::size_t ARects) { FRects.reserve(ARects); }
+    void BeginRow(int Y0, int Y1);
+    void AddSpan(int X0, int X1);
+    void EndRow();
     TRgnSet Finish();
   private:
     std::vector<RECT> FRects;
     std::size_t FLastBand = 0;   // index of the first rectangle of the last band
+    std::size_t FRowStart = 0;   // index of the first rectangle of the open row
+    int FY0 = 0, FY1 = 0;
   };
   // From unsorted pixel spans (x0 <= x < x1 on row y) that may overlap.
   static TRgnSet FromSpans(std::vector<std::pair<int, std::pair<int, int>>>& ASpans);
@@ -258,17 +268,34 @@ TPaint SolidPaint(std::uint32_t APixel, int ARop2);
 bool PaintSourceAt(const TPaint& APaint, int X, int Y, std::uint32_t& AOut);
 // Paints ASet (already clipped) on ASurface.
 void PaintSet(TSurface& ASurface, const TRgnSet& ASet, const TPaint& APaint);
+// Paints the part of ASet inside AClip.
+void PaintSetClipped(TSurface& ASurface, const TRgnSet& ASet, const TRgnSet& AClip, const TPaint& APaint);
 std::uint32_t Rop2Pixel(std::uint32_t ADest, std::uint32_t APen, int ARop2);
 std::uint32_t Rop3Pixel(std::uint32_t ADest, std::uint32_t ASrc, std::uint32_t APat, std::uint8_t ARop);
 
+// A list a drawing routine keeps from call to call (thread_local) so that drawing allocates
+// nothing once the list has grown, cleared for its next use; a list grown beyond ordinary drawings
+// lets go of its memory then.
+template <typename T>
+std::vector<T>& Reused(std::vector<T>& AList) {
+  constexpr std::size_t Kept = std::size_t{1} << 16;
+  if (AList.capacity() > Kept) std::vector<T>().swap(AList);
+  else AList.clear();
+  return AList;
+}
+
 // ---- Rasterising shapes (surface coordinates) ----
 using TPointD = std::pair<double, double>;
+// A figure to fill or outline: its points (kept by the caller) and whether its end joins its start.
+struct TFigure {
+  std::span<const TPointD> Points;
+  bool Closed = false;
+};
 // Pixels whose centres lie inside the polygons (ALTERNATE or WINDING).
 // The pixels inside the polygons; with ABand only those of its rows (a drawing needs no more than
 // the rows of its clip, however far the polygons reach).
+TRgnSet FillPolygons(std::span<const TFigure> APolygons, int AFillMode, const RECT* ABand = nullptr);
 TRgnSet FillPolygons(const std::vector<std::vector<TPointD>>& APolygons, int AFillMode, const RECT* ABand = nullptr);
-// The pixels of a one-pixel line from A to B, the end pixel left out.
-void LinePixels(POINT A, POINT B, std::vector<POINT>& AOut);
 // Pens: the pixels the DC's pen paints along a polyline (integer points), split into the pen
 // colour and, for styled pens, the gaps (background colour when OPAQUE).
 struct TPenPixels {
@@ -286,8 +313,7 @@ struct TPenInfo {
 TPenInfo PenInfoOf(HDC__* D);
 // AFigures: polylines in surface coordinates (integer points for thin pens, pixel-centred for wide).
 // With ABand a wide pen's pixels are found in its rows only.
-TPenPixels StrokePixels(const TPenInfo& APen, const std::vector<std::vector<TPointD>>& AFigures,
-                        const std::vector<bool>& AClosed, const RECT* ABand = nullptr);
+TPenPixels StrokePixels(const TPenInfo& APen, std::span<const TFigure> AFigures, const RECT* ABand = nullptr);
 // Paints pen pixels with the DC's ROP and background rules, clipped.
 void PaintPen(HDC__* D, TSurface& ASurface, const TPenPixels& APixels, const TPenInfo& APen, const TRgnSet& AClip);
 
@@ -295,7 +321,8 @@ void PaintPen(HDC__* D, TSurface& ASurface, const TPenPixels& APixels, const TPe
 void EllipsePoints(double CX, double CY, double RX, double RY, double A0, double ASweep, bool AStartIncluded,
                    std::vector<TPointD>& AOut);
 
-std::vector<TPointD> RoundRectOutline(double L, double T, double R, double B, double W, double H);
+// The outline of a rectangle with corners rounded by ellipses of W x H, appended to AOut.
+void RoundRectOutline(double L, double T, double R, double B, double W, double H, std::vector<TPointD>& AOut);
 
 // ---- Text (GdiText.cpp) ----
 struct TFontMetrics {

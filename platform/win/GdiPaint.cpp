@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 namespace gdi {
 
@@ -162,7 +163,17 @@ void PaintSet(TSurface& S, const TRgnSet& ASet, const TPaint& P) {
   S.MarkDirty();
 }
 
-void LinePixels(POINT A, POINT B, std::vector<POINT>& AOut) {
+void PaintSetClipped(TSurface& S, const TRgnSet& ASet, const TRgnSet& AClip, const TPaint& P) {
+  // A set inside a clip of one rectangle is its own clipped part.
+  if (AClip.Rects().size() == 1 && ASet.Within(AClip.Box())) PaintSet(S, ASet, P);
+  else PaintSet(S, TRgnSet::Combine(ASet, AClip, RGN_AND), P);
+}
+
+namespace {
+
+// Visits the pixels of a one-pixel line from A to B, the end pixel left out.
+template <typename TVisit>
+void WalkLine(POINT A, POINT B, TVisit&& AVisit) {
   long long dx = static_cast<long long>(B.x) - A.x, dy = static_cast<long long>(B.y) - A.y;
   long long n = std::max(std::llabs(dx), std::llabs(dy));
   if (n > (1 << 24)) n = 1 << 24;   // absurd lengths are cut; clipping removes the rest anyway
@@ -182,11 +193,13 @@ void LinePixels(POINT A, POINT B, std::vector<POINT>& AOut) {
     }
   };
   for (long long i = 0; i < n; ++i) {
-    AOut.push_back(POINT{static_cast<LONG>(A.x + ax.Sign * ax.Quotient), static_cast<LONG>(A.y + ay.Sign * ay.Quotient)});
+    AVisit(POINT{static_cast<LONG>(A.x + ax.Sign * ax.Quotient), static_cast<LONG>(A.y + ay.Sign * ay.Quotient)});
     advance(ax);
     advance(ay);
   }
 }
+
+}  // namespace
 
 namespace {
 
@@ -257,7 +270,9 @@ const std::vector<int>& StylePattern(UINT AStyle) {
   }
 }
 
-void AddPixel(std::vector<std::pair<int, std::pair<int, int>>>& AOut, const POINT& P) {
+using TRowSpan = std::pair<int, std::pair<int, int>>;
+
+void AddPixel(std::vector<TRowSpan>& AOut, const POINT& P) {
   // A pixel right after the last one on its row lengthens that span.
   if (!AOut.empty() && AOut.back().first == P.y && AOut.back().second.second == P.x) {
     ++AOut.back().second.second;
@@ -288,17 +303,16 @@ void AddDisc(std::vector<std::vector<TPointD>>& AOut, double X, double Y, double
   AddPositive(AOut, std::move(c));
 }
 
-TRgnSet WideStroke(const TPenInfo& APen, const std::vector<std::vector<TPointD>>& AFigures,
-                   const std::vector<bool>& AClosed, const RECT* ABand) {
+TRgnSet WideStroke(const TPenInfo& APen, std::span<const TFigure> AFigures, const RECT* ABand) {
   double hw = APen.Width / 2.0;
   std::vector<std::vector<TPointD>> polys;
-  for (std::size_t f = 0; f < AFigures.size(); ++f) {
+  for (const TFigure& figure : AFigures) {
     std::vector<TPointD> pts;
-    for (auto& p : AFigures[f]) {
+    for (auto& p : figure.Points) {
       TPointD q{p.first + 0.5, p.second + 0.5};
       if (pts.empty() || pts.back() != q) pts.push_back(q);
     }
-    bool closed = f < AClosed.size() && AClosed[f];
+    bool closed = figure.Closed;
     if (closed && pts.size() > 1 && pts.front() == pts.back()) pts.pop_back();
     if (pts.empty()) continue;
     if (pts.size() == 1) {
@@ -343,107 +357,131 @@ TRgnSet WideStroke(const TPenInfo& APen, const std::vector<std::vector<TPointD>>
   return FillPolygons(polys, WINDING, ABand);
 }
 
+// A pen's walk along thin figures: the pixels it paints (Fore) and, for a styled pen, those of its
+// gaps, as row spans, with the style's position carried from pixel to pixel.
+class TThinStroke {
+public:
+  TThinStroke(UINT AStyle, const RECT* ABand, std::vector<TRowSpan>& AFore, std::vector<TRowSpan>& AGaps)
+      : FPattern(StylePattern(AStyle)), FBand(ABand), FFore(AFore), FGaps(AGaps) {}
+
+  void Figure(const std::vector<POINT>& APoints, bool AClosed) {
+    FIndex = FRun = 0;
+    if (APoints.size() == 1 && AClosed) Put(APoints[0]);
+    std::size_t segs = APoints.size() < 2 ? 0 : AClosed ? APoints.size() : APoints.size() - 1;
+    for (std::size_t i = 0; i < segs; ++i) Segment(APoints[i], APoints[i + 1 == APoints.size() ? 0 : i + 1]);
+  }
+
+private:
+  bool InBand(const POINT& P) const {
+    return !FBand ||
+           (P.x >= FBand->left - 1 && P.x <= FBand->right && P.y >= FBand->top - 1 && P.y <= FBand->bottom);
+  }
+
+  // The next pixel of the line in the pen's pattern; outside the band it is counted only.
+  void Put(const POINT& P) {
+    const bool inBand = InBand(P);
+    if (FPattern.empty()) {
+      if (inBand) AddPixel(FFore, P);
+      return;
+    }
+    if (inBand) AddPixel(FIndex % 2 == 0 ? FFore : FGaps, P);
+    if (++FRun >= static_cast<std::size_t>(FPattern[FIndex])) {
+      FRun = 0;
+      FIndex = (FIndex + 1) % FPattern.size();
+    }
+  }
+
+  // ACount pixels of the pattern passed over at once.
+  void Skip(long long ACount) {
+    if (FPattern.empty()) return;
+    long long total = 0;
+    for (int step : FPattern) total += step;
+    for (long long left = ACount % total; left > 0;) {
+      const long long step = std::min<long long>(left, FPattern[FIndex] - static_cast<long long>(FRun));
+      FRun += static_cast<std::size_t>(step);
+      left -= step;
+      if (FRun >= static_cast<std::size_t>(FPattern[FIndex])) {
+        FRun = 0;
+        FIndex = (FIndex + 1) % FPattern.size();
+      }
+    }
+  }
+
+  void Segment(POINT A, POINT B) {
+    const RECT* band = FBand;
+    // A segment wholly beside the band only moves the pattern on.
+    if (band && (std::max(A.x, B.x) < band->left - 1 || std::min(A.x, B.x) > band->right ||
+                 std::max(A.y, B.y) < band->top - 1 || std::min(A.y, B.y) > band->bottom)) {
+      Skip(std::max(std::llabs(static_cast<long long>(B.x) - A.x), std::llabs(static_cast<long long>(B.y) - A.y)));
+      return;
+    }
+    if (FPattern.empty() && A.y == B.y) {
+      // a solid horizontal run is one span: A to B, B left out, within the band
+      LONG x0 = A.x < B.x ? A.x : B.x + 1, x1 = A.x < B.x ? B.x : A.x + 1;
+      if (band) {
+        x0 = std::max<LONG>(x0, band->left - 1);
+        x1 = std::min<LONG>(x1, band->right + 1);
+      }
+      if (x0 < x1) FFore.push_back({A.y, {x0, x1}});
+      return;
+    }
+    const long long length = std::max(std::llabs(static_cast<long long>(B.x) - A.x),
+                                      std::llabs(static_cast<long long>(B.y) - A.y));
+    auto put = [this](const POINT& P) { Put(P); };
+    if (band && length > LongSegment) {
+      // A very long segment through the band: only its part near the band is walked.
+      double t0 = 0, t1 = 1;
+      ClipSegment(A, B, *band, t0, t1);
+      const long long before = static_cast<long long>(std::floor(t0 * length));
+      const long long after = static_cast<long long>(std::ceil(t1 * length));
+      Skip(before);
+      WalkLine(PointAt(A, B, t0), PointAt(A, B, t1), put);
+      Skip(length - after);
+      return;
+    }
+    WalkLine(A, B, put);
+  }
+
+  const std::vector<int>& FPattern;
+  const RECT* FBand;
+  std::vector<TRowSpan>& FFore;
+  std::vector<TRowSpan>& FGaps;
+  std::size_t FIndex = 0, FRun = 0;
+};
+
 }  // namespace
 
-TPenPixels StrokePixels(const TPenInfo& APen, const std::vector<std::vector<TPointD>>& AFigures,
-                        const std::vector<bool>& AClosed, const RECT* ABand) {
+TPenPixels StrokePixels(const TPenInfo& APen, std::span<const TFigure> AFigures, const RECT* ABand) {
   TPenPixels out;
   if (APen.Null) return out;
   if (APen.Wide) {
-    out.Fore = WideStroke(APen, AFigures, AClosed, ABand);
+    out.Fore = WideStroke(APen, AFigures, ABand);
     return out;
   }
-  std::vector<std::pair<int, std::pair<int, int>>> fore, gaps;
-  const std::vector<int>& pattern = StylePattern(APen.Style);
-  std::vector<POINT> pixels;
-  for (std::size_t f = 0; f < AFigures.size(); ++f) {
-    std::vector<POINT> pts;
-    for (auto& p : AFigures[f]) {
+  thread_local std::vector<TRowSpan> fore, gaps;
+  thread_local std::vector<POINT> pts;
+  TThinStroke stroke(APen.Style, ABand, Reused(fore), Reused(gaps));
+  for (const TFigure& figure : AFigures) {
+    Reused(pts);
+    for (auto& p : figure.Points) {
       POINT q{static_cast<LONG>(std::lround(std::clamp(p.first, -1e9, 1e9))),
               static_cast<LONG>(std::lround(std::clamp(p.second, -1e9, 1e9)))};
       if (pts.empty() || !(pts.back() == q)) pts.push_back(q);
     }
-    bool closed = f < AClosed.size() && AClosed[f];
+    const bool closed = figure.Closed;
     if (closed && pts.size() > 1 && pts.front() == pts.back()) pts.pop_back();
-    std::size_t index = 0, run = 0;
-    // The next pixel of the line in the pen's pattern; outside the band it is counted only.
-    auto put = [&](const POINT& p) {
-      const bool inBand = !ABand || (p.x >= ABand->left - 1 && p.x <= ABand->right && p.y >= ABand->top - 1 &&
-                                     p.y <= ABand->bottom);
-      if (pattern.empty()) {
-        if (inBand) AddPixel(fore, p);
-        return;
-      }
-      if (inBand) AddPixel(index % 2 == 0 ? fore : gaps, p);
-      if (++run >= static_cast<std::size_t>(pattern[index])) {
-        run = 0;
-        index = (index + 1) % pattern.size();
-      }
-    };
-    // ACount pixels of the pattern passed over at once.
-    auto skip = [&](long long ACount) {
-      if (pattern.empty()) return;
-      long long total = 0;
-      for (int step : pattern) total += step;
-      for (long long left = ACount % total; left > 0;) {
-        const long long step = std::min<long long>(left, pattern[index] - static_cast<long long>(run));
-        run += static_cast<std::size_t>(step);
-        left -= step;
-        if (run >= static_cast<std::size_t>(pattern[index])) {
-          run = 0;
-          index = (index + 1) % pattern.size();
-        }
-      }
-    };
-    if (pts.size() == 1 && closed) put(pts[0]);
-    std::size_t segs = pts.size() < 2 ? 0 : closed ? pts.size() : pts.size() - 1;
-    for (std::size_t i = 0; i < segs; ++i) {
-      const POINT a = pts[i], b = pts[(i + 1) % pts.size()];
-      // A segment wholly beside the band only moves the pattern on.
-      if (ABand && (std::max(a.x, b.x) < ABand->left - 1 || std::min(a.x, b.x) > ABand->right ||
-                    std::max(a.y, b.y) < ABand->top - 1 || std::min(a.y, b.y) > ABand->bottom)) {
-        skip(std::max(std::llabs(static_cast<long long>(b.x) - a.x), std::llabs(static_cast<long long>(b.y) - a.y)));
-        continue;
-      }
-      if (pattern.empty() && a.y == b.y) {
-        // a solid horizontal run is one span: a to b, b left out, within the band
-        LONG x0 = a.x < b.x ? a.x : b.x + 1, x1 = a.x < b.x ? b.x : a.x + 1;
-        if (ABand) {
-          x0 = std::max<LONG>(x0, ABand->left - 1);
-          x1 = std::min<LONG>(x1, ABand->right + 1);
-        }
-        if (x0 < x1) fore.push_back({a.y, {x0, x1}});
-        continue;
-      }
-      pixels.clear();
-      const long long length = std::max(std::llabs(static_cast<long long>(b.x) - a.x),
-                                        std::llabs(static_cast<long long>(b.y) - a.y));
-      if (ABand && length > LongSegment) {
-        // A very long segment through the band: only its part near the band is walked.
-        double t0 = 0, t1 = 1;
-        ClipSegment(a, b, *ABand, t0, t1);
-        const long long before = static_cast<long long>(std::floor(t0 * length));
-        const long long after = static_cast<long long>(std::ceil(t1 * length));
-        skip(before);
-        LinePixels(PointAt(a, b, t0), PointAt(a, b, t1), pixels);
-        for (const POINT& p : pixels) put(p);
-        skip(length - after);
-        continue;
-      }
-      LinePixels(a, b, pixels);
-      for (const POINT& p : pixels) put(p);
-    }
+    stroke.Figure(pts, closed);
   }
   out.Fore = TRgnSet::FromSpans(fore);
-  out.Gaps = TRgnSet::Combine(TRgnSet::FromSpans(gaps), out.Fore, RGN_DIFF);
+  if (!gaps.empty()) out.Gaps = TRgnSet::Combine(TRgnSet::FromSpans(gaps), out.Fore, RGN_DIFF);
   return out;
 }
 
 void PaintPen(HDC__* D, TSurface& S, const TPenPixels& APixels, const TPenInfo& APen, const TRgnSet& AClip) {
   if (APen.Null) return;
-  PaintSet(S, TRgnSet::Combine(APixels.Fore, AClip, RGN_AND), SolidPaint(APen.Color, D->S.Rop2));
+  PaintSetClipped(S, APixels.Fore, AClip, SolidPaint(APen.Color, D->S.Rop2));
   if (!APixels.Gaps.Empty() && D->S.BkMode == OPAQUE)
-    PaintSet(S, TRgnSet::Combine(APixels.Gaps, AClip, RGN_AND), SolidPaint(ColorRefToPixel(D->S.BkColor), D->S.Rop2));
+    PaintSetClipped(S, APixels.Gaps, AClip, SolidPaint(ColorRefToPixel(D->S.BkColor), D->S.Rop2));
 }
 
 }  // namespace gdi

@@ -5,33 +5,34 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 namespace gdi {
 
 namespace {
 
-struct TBand {
-  int Top, Bottom;
-  std::size_t Begin, End;   // rectangle indexes
-};
-
-std::vector<TBand> BandsOf(const std::vector<RECT>& R) {
-  std::vector<TBand> bands;
-  for (std::size_t i = 0; i < R.size();) {
-    std::size_t j = i;
-    while (j < R.size() && R[j].top == R[i].top) ++j;
-    bands.push_back({R[i].top, R[i].bottom, i, j});
-    i = j;
+// The bands of a rectangle list one after the other, without copying them.
+class TBandCursor {
+public:
+  explicit TBandCursor(const std::vector<RECT>& ARects) : FRects(ARects) { FindEnd(); }
+  bool Done() const { return FBegin >= FRects.size(); }
+  int Top() const { return FRects[FBegin].top; }
+  int Bottom() const { return FRects[FBegin].bottom; }
+  const RECT* Begin() const { return FRects.data() + FBegin; }
+  const RECT* End() const { return FRects.data() + FEnd; }
+  void Next() {
+    FBegin = FEnd;
+    FindEnd();
   }
-  return bands;
-}
 
-using TSpans = std::vector<std::pair<int, int>>;
-
-void SpansOf(const std::vector<RECT>& R, const TBand& B, TSpans& AOut) {
-  AOut.clear();
-  for (std::size_t i = B.Begin; i < B.End; ++i) AOut.emplace_back(R[i].left, R[i].right);
-}
+private:
+  void FindEnd() {
+    FEnd = FBegin;
+    while (FEnd < FRects.size() && FRects[FEnd].top == FRects[FBegin].top) ++FEnd;
+  }
+  const std::vector<RECT>& FRects;
+  std::size_t FBegin = 0, FEnd = 0;
+};
 
 bool OpResult(int AMode, bool A, bool B) {
   switch (AMode) {
@@ -43,25 +44,23 @@ bool OpResult(int AMode, bool A, bool B) {
   }
 }
 
-// One-dimensional boolean operation on sorted, disjoint spans.
-void CombineSpans(const TSpans& A, const TSpans& B, int AMode, TSpans& AOut) {
-  AOut.clear();
-  std::vector<int> xs;
-  xs.reserve((A.size() + B.size()) * 2);
-  for (auto& s : A) { xs.push_back(s.first); xs.push_back(s.second); }
-  for (auto& s : B) { xs.push_back(s.first); xs.push_back(s.second); }
-  std::sort(xs.begin(), xs.end());
-  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-  std::size_t ia = 0, ib = 0;
-  for (std::size_t k = 0; k + 1 < xs.size(); ++k) {
-    int x = xs[k];
-    while (ia < A.size() && A[ia].second <= x) ++ia;
-    while (ib < B.size() && B[ib].second <= x) ++ib;
-    bool inA = ia < A.size() && A[ia].first <= x;
-    bool inB = ib < B.size() && B[ib].first <= x;
-    if (!OpResult(AMode, inA, inB)) continue;
-    if (!AOut.empty() && AOut.back().second == x) AOut.back().second = xs[k + 1];
-    else AOut.emplace_back(x, xs[k + 1]);
+// One-dimensional boolean operation on two rows of sorted, disjoint spans (the rectangles' left
+// and right edges), added to the row AOut is building. Walks the edges of both rows in order: the
+// membership of each piece between two edges decides whether it is in the result.
+void CombineSpans(const RECT* A, const RECT* AEnd, const RECT* B, const RECT* BEnd, int AMode,
+                  TRgnSet::TBuilder& AOut) {
+  if (A == AEnd && B == BEnd) return;
+  int x = std::min(A != AEnd ? A->left : INT_MAX, B != BEnd ? B->left : INT_MAX);
+  while (A != AEnd || B != BEnd) {
+    // Every span left in a row ends after x.
+    const bool inA = A != AEnd && A->left <= x, inB = B != BEnd && B->left <= x;
+    const int nextA = A == AEnd ? INT_MAX : inA ? A->right : A->left;
+    const int nextB = B == BEnd ? INT_MAX : inB ? B->right : B->left;
+    const int next = std::min(nextA, nextB);
+    if (OpResult(AMode, inA, inB)) AOut.AddSpan(x, next);
+    x = next;
+    while (A != AEnd && A->right <= x) ++A;
+    while (B != BEnd && B->right <= x) ++B;
   }
 }
 
@@ -94,6 +93,11 @@ bool TRgnSet::Intersects(const RECT& R) const {
   return false;
 }
 
+bool TRgnSet::Within(const RECT& R) const {
+  return FRects.empty() ||
+         (FBox.left >= R.left && FBox.top >= R.top && FBox.right <= R.right && FBox.bottom <= R.bottom);
+}
+
 void TRgnSet::Offset(int DX, int DY) {
   for (auto& r : FRects) { r.left += DX; r.right += DX; r.top += DY; r.bottom += DY; }
   UpdateBox();
@@ -111,116 +115,180 @@ TRgnSet TRgnSet::Combine(const TRgnSet& A, const TRgnSet& B, int AMode) {
   if (AMode == RGN_AND && B.FRects.size() == 1) return A.Intersect(B.FRects[0]);
   if (AMode == RGN_AND && A.FRects.size() == 1) return B.Intersect(A.FRects[0]);
 
-  auto ba = BandsOf(A.FRects), bb = BandsOf(B.FRects);
+  TBandCursor ba(A.FRects), bb(B.FRects);
   TBuilder out;
-  TSpans sa, sb, res;
-  std::size_t ia = 0, ib = 0;
+  out.Reserve(A.FRects.size() + B.FRects.size());
   int y = INT_MIN;
-  while (ia < ba.size() || ib < bb.size()) {
-    int ta = ia < ba.size() ? std::max(y, ba[ia].Top) : INT_MAX;
-    int tb = ib < bb.size() ? std::max(y, bb[ib].Top) : INT_MAX;
+  while (!ba.Done() || !bb.Done()) {
+    int ta = !ba.Done() ? std::max(y, ba.Top()) : INT_MAX;
+    int tb = !bb.Done() ? std::max(y, bb.Top()) : INT_MAX;
     y = std::min(ta, tb);
-    bool inA = ia < ba.size() && ba[ia].Top <= y;
-    bool inB = ib < bb.size() && bb[ib].Top <= y;
+    bool inA = !ba.Done() && ba.Top() <= y;
+    bool inB = !bb.Done() && bb.Top() <= y;
     int next = INT_MAX;
-    if (ia < ba.size()) next = std::min(next, inA ? ba[ia].Bottom : ba[ia].Top);
-    if (ib < bb.size()) next = std::min(next, inB ? bb[ib].Bottom : bb[ib].Top);
-    if (inA) SpansOf(A.FRects, ba[ia], sa); else sa.clear();
-    if (inB) SpansOf(B.FRects, bb[ib], sb); else sb.clear();
-    CombineSpans(sa, sb, AMode, res);
-    out.AddRow(y, next, res);
+    if (!ba.Done()) next = std::min(next, inA ? ba.Bottom() : ba.Top());
+    if (!bb.Done()) next = std::min(next, inB ? bb.Bottom() : bb.Top());
+    out.BeginRow(y, next);
+    CombineSpans(inA ? ba.Begin() : nullptr, inA ? ba.End() : nullptr, inB ? bb.Begin() : nullptr,
+                 inB ? bb.End() : nullptr, AMode, out);
+    out.EndRow();
     y = next;
-    if (inA && ba[ia].Bottom <= y) ++ia;
-    if (inB && bb[ib].Bottom <= y) ++ib;
+    if (inA && ba.Bottom() <= y) ba.Next();
+    if (inB && bb.Bottom() <= y) bb.Next();
   }
   return out.Finish();
 }
 
 TRgnSet TRgnSet::Intersect(const RECT& R) const {
-  TBuilder out;
   if (R.left >= R.right || R.top >= R.bottom) return TRgnSet();
-  auto bands = BandsOf(FRects);
-  TSpans spans;
-  for (auto& b : bands) {
-    if (b.Bottom <= R.top || b.Top >= R.bottom) continue;
-    spans.clear();
-    for (std::size_t i = b.Begin; i < b.End; ++i) {
-      int l = std::max<int>(FRects[i].left, R.left), r = std::min<int>(FRects[i].right, R.right);
-      if (l < r) spans.emplace_back(l, r);
-    }
-    out.AddRow(std::max<int>(b.Top, R.top), std::min<int>(b.Bottom, R.bottom), spans);
+  TBuilder out;
+  out.Reserve(FRects.size());
+  for (TBandCursor band(FRects); !band.Done(); band.Next()) {
+    if (band.Bottom() <= R.top || band.Top() >= R.bottom) continue;
+    out.BeginRow(std::max<int>(band.Top(), R.top), std::min<int>(band.Bottom(), R.bottom));
+    for (const RECT* r = band.Begin(); r != band.End(); ++r)
+      out.AddSpan(std::max<int>(r->left, R.left), std::min<int>(r->right, R.right));
+    out.EndRow();
   }
   return out.Finish();
 }
 
-void TRgnSet::TBuilder::AddRow(int Y0, int Y1, const std::vector<std::pair<int, int>>& ASpans) {
-  if (ASpans.empty() || Y0 >= Y1) return;
-  // merge with the previous band when it ends here and has the same spans
-  if (!FRects.empty() && FRects[FLastBand].bottom == Y0 && FRects.size() - FLastBand == ASpans.size()) {
+void TRgnSet::TBuilder::BeginRow(int Y0, int Y1) {
+  FRowStart = FRects.size();
+  FY0 = Y0;
+  FY1 = Y1;
+}
+
+void TRgnSet::TBuilder::AddSpan(int X0, int X1) {
+  if (X0 >= X1) return;
+  if (FRects.size() > FRowStart && X0 <= FRects.back().right) {
+    FRects.back().right = std::max<int>(FRects.back().right, X1);
+    return;
+  }
+  FRects.push_back(RECT{X0, FY0, X1, FY1});
+}
+
+void TRgnSet::TBuilder::EndRow() {
+  const std::size_t count = FRects.size() - FRowStart;
+  if (count == 0 || FY0 >= FY1) {
+    FRects.resize(FRowStart);
+    return;
+  }
+  // merged with the previous band when that ends here and has the same spans
+  if (FRowStart > 0 && FRects[FLastBand].bottom == FY0 && FRowStart - FLastBand == count) {
     bool same = true;
-    for (std::size_t i = 0; i < ASpans.size() && same; ++i)
-      same = FRects[FLastBand + i].left == ASpans[i].first && FRects[FLastBand + i].right == ASpans[i].second;
+    for (std::size_t i = 0; i < count && same; ++i)
+      same = FRects[FLastBand + i].left == FRects[FRowStart + i].left &&
+             FRects[FLastBand + i].right == FRects[FRowStart + i].right;
     if (same) {
-      for (std::size_t i = FLastBand; i < FRects.size(); ++i) FRects[i].bottom = Y1;
+      for (std::size_t i = FLastBand; i < FRowStart; ++i) FRects[i].bottom = FY1;
+      FRects.resize(FRowStart);
       return;
     }
   }
-  FLastBand = FRects.size();
-  for (auto& s : ASpans) FRects.push_back(RECT{s.first, Y0, s.second, Y1});
+  FLastBand = FRowStart;
 }
 
 TRgnSet TRgnSet::TBuilder::Finish() {
   TRgnSet r;
   r.FRects = std::move(FRects);
   FRects.clear();
-  FLastBand = 0;
+  FLastBand = FRowStart = 0;
   r.UpdateBox();
   return r;
 }
 
+namespace {
+
+using TRowSpan = std::pair<int, std::pair<int, int>>;
+
+// Sorts row spans by row, then by their ends. Spans of a pixel walk cover few rows, each a few
+// times: they are put in their rows first and each row sorted on its own.
+void SortRowSpans(std::vector<TRowSpan>& S) {
+  if (std::is_sorted(S.begin(), S.end())) return;
+  const auto [lo, hi] = std::minmax_element(S.begin(), S.end(), [](const TRowSpan& a, const TRowSpan& b) {
+    return a.first < b.first;
+  });
+  const long long rows = static_cast<long long>(hi->first) - lo->first + 1;
+  if (rows > static_cast<long long>(S.size()) * 4 + 64) {
+    std::sort(S.begin(), S.end());
+    return;
+  }
+  const int top = lo->first;
+  thread_local std::vector<std::size_t> starts;
+  thread_local std::vector<TRowSpan> sorted;
+  Reused(starts).resize(static_cast<std::size_t>(rows) + 1, 0);
+  Reused(sorted);
+  for (const TRowSpan& s : S) ++starts[static_cast<std::size_t>(s.first - top) + 1];
+  for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+  sorted.resize(S.size());
+  for (const TRowSpan& s : S) sorted[starts[static_cast<std::size_t>(s.first - top)]++] = s;
+  // starts[i] now ends row i
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+    std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(begin), sorted.begin() + static_cast<std::ptrdiff_t>(starts[i]));
+    begin = starts[i];
+  }
+  S.swap(sorted);
+}
+
+}  // namespace
+
 TRgnSet TRgnSet::FromSpans(std::vector<std::pair<int, std::pair<int, int>>>& S) {
-  if (!std::is_sorted(S.begin(), S.end())) std::sort(S.begin(), S.end());
+  SortRowSpans(S);
   TBuilder out;
-  TSpans row;
+  out.Reserve(S.size());
   for (std::size_t i = 0; i < S.size();) {
-    int y = S[i].first;
-    row.clear();
-    for (; i < S.size() && S[i].first == y; ++i) {
-      auto sp = S[i].second;
-      if (sp.first >= sp.second) continue;
-      if (!row.empty() && sp.first <= row.back().second) row.back().second = std::max(row.back().second, sp.second);
-      else row.push_back(sp);
-    }
-    out.AddRow(y, y + 1, row);
+    const int y = S[i].first;
+    out.BeginRow(y, y + 1);
+    for (; i < S.size() && S[i].first == y; ++i) out.AddSpan(S[i].second.first, S[i].second.second);
+    out.EndRow();
   }
   return out.Finish();
 }
 
 // ---- Polygons ----
 
-TRgnSet FillPolygons(const std::vector<std::vector<TPointD>>& APolygons, int AFillMode, const RECT* ABand) {
-  struct TEdge {
-    double X0, Y0, X1, Y1;
-    int Dir;
-  };
-  std::vector<TEdge> edges;
-  double ymin = 1e300, ymax = -1e300;
-  for (auto& poly : APolygons) {
+namespace {
+
+struct TEdge {
+  double X0, Y0, X1, Y1;
+  int Dir;
+};
+
+// The polygons' edges that are not horizontal, each from its top to its bottom with the direction
+// it had; false when a point is not finite.
+bool CollectEdges(std::span<const TFigure> APolygons, std::vector<TEdge>& AEdges, double& AYMin, double& AYMax) {
+  for (const TFigure& f : APolygons) {
+    const std::span<const TPointD> poly = f.Points;
     std::size_t n = poly.size();
     if (n < 3) continue;
     for (std::size_t i = 0; i < n; ++i) {
-      TPointD a = poly[i], b = poly[(i + 1) % n];
+      TPointD a = poly[i], b = poly[i + 1 == n ? 0 : i + 1];
       if (!std::isfinite(a.first) || !std::isfinite(a.second) || !std::isfinite(b.first) || !std::isfinite(b.second))
-        return TRgnSet();
+        return false;
       if (a.second == b.second) continue;
       int dir = b.second > a.second ? 1 : -1;
       if (dir < 0) std::swap(a, b);
-      edges.push_back({a.first, a.second, b.first, b.second, dir});
-      ymin = std::min(ymin, a.second);
-      ymax = std::max(ymax, b.second);
+      AEdges.push_back({a.first, a.second, b.first, b.second, dir});
+      AYMin = std::min(AYMin, a.second);
+      AYMax = std::max(AYMax, b.second);
     }
   }
-  if (edges.empty()) return TRgnSet();
+  return true;
+}
+
+}  // namespace
+
+TRgnSet FillPolygons(std::span<const TFigure> APolygons, int AFillMode, const RECT* ABand) {
+  thread_local std::vector<TEdge> edges;
+  thread_local std::vector<std::size_t> active;
+  thread_local std::vector<std::pair<double, int>> xs;
+  Reused(edges);
+  Reused(active);
+  Reused(xs);
+  double ymin = 1e300, ymax = -1e300;
+  if (!CollectEdges(APolygons, edges, ymin, ymax) || edges.empty()) return TRgnSet();
   std::sort(edges.begin(), edges.end(), [](const TEdge& a, const TEdge& b) { return a.Y0 < b.Y0; });
   const double limit = 1 << 28;
   ymin = std::max(ymin, -limit);
@@ -231,9 +299,7 @@ TRgnSet FillPolygons(const std::vector<std::vector<TPointD>>& APolygons, int AFi
     row1 = std::min(row1, static_cast<int>(ABand->bottom));
   }
   TRgnSet::TBuilder out;
-  std::vector<std::size_t> active;
-  std::vector<std::pair<double, int>> xs;
-  TSpans spans;
+  if (row1 >= row0) out.Reserve(std::min<std::size_t>(static_cast<std::size_t>(row1 - row0) + 1, 4096));
   std::size_t next = 0;
   for (int row = row0; row <= row1; ++row) {
     double yc = row + 0.5;
@@ -254,14 +320,11 @@ TRgnSet FillPolygons(const std::vector<std::vector<TPointD>>& APolygons, int AFi
       continue;
     }
     std::sort(xs.begin(), xs.end());
-    spans.clear();
+    out.BeginRow(row, row + 1);
     auto addSpan = [&](double xa, double xb) {
       xa = std::clamp(xa, -limit, limit);
       xb = std::clamp(xb, -limit, limit);
-      int p0 = static_cast<int>(std::ceil(xa - 0.5 - 1e-7)), p1 = static_cast<int>(std::ceil(xb - 0.5 - 1e-7));
-      if (p0 >= p1) return;
-      if (!spans.empty() && p0 <= spans.back().second) spans.back().second = std::max(spans.back().second, p1);
-      else spans.emplace_back(p0, p1);
+      out.AddSpan(static_cast<int>(std::ceil(xa - 0.5 - 1e-7)), static_cast<int>(std::ceil(xb - 0.5 - 1e-7)));
     };
     if (AFillMode == WINDING) {
       int wind = 0;
@@ -275,44 +338,94 @@ TRgnSet FillPolygons(const std::vector<std::vector<TPointD>>& APolygons, int AFi
     } else {
       for (std::size_t k = 0; k + 1 < xs.size(); k += 2) addSpan(xs[k].first, xs[k + 1].first);
     }
-    out.AddRow(row, row + 1, spans);
+    out.EndRow();
   }
   return out.Finish();
 }
+
+TRgnSet FillPolygons(const std::vector<std::vector<TPointD>>& APolygons, int AFillMode, const RECT* ABand) {
+  std::vector<TFigure> figures;
+  figures.reserve(APolygons.size());
+  for (const auto& p : APolygons) figures.push_back(TFigure{p, true});
+  return FillPolygons(figures, AFillMode, ABand);
+}
+
+namespace {
+
+// cos and sin of A0 + ASweep * i / N for i = 0..N. Outlines of one size come back again and again
+// (a shape is filled, then outlined; a list draws the same marks), so the recent tables are kept,
+// one per slot of a small table hashed by the arc.
+class TUnitArcs {
+public:
+  const std::vector<TPointD>& Get(double A0, double ASweep, int N) {
+    if (N > MaxCached) return Compute(A0, ASweep, N, FUncached);
+    TSlot& slot = FSlots[Hash(A0, ASweep, N) % Slots];
+    if (slot.N != N || slot.A0 != A0 || slot.Sweep != ASweep) {
+      Compute(A0, ASweep, N, slot.Points);
+      slot.N = N;
+      slot.A0 = A0;
+      slot.Sweep = ASweep;
+    }
+    return slot.Points;
+  }
+
+private:
+  static constexpr int MaxCached = 256;
+  static constexpr std::size_t Slots = 128;
+  struct TSlot {
+    double A0 = 0, Sweep = 0;
+    int N = -1;
+    std::vector<TPointD> Points;
+  };
+  static std::size_t Hash(double A0, double ASweep, int N) {
+    std::uint64_t a, b;
+    std::memcpy(&a, &A0, sizeof a);
+    std::memcpy(&b, &ASweep, sizeof b);
+    return static_cast<std::size_t>((a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ static_cast<std::uint64_t>(N));
+  }
+  static const std::vector<TPointD>& Compute(double A0, double ASweep, int N, std::vector<TPointD>& AOut) {
+    AOut.clear();
+    for (int i = 0; i <= N; ++i) {
+      double a = A0 + ASweep * i / N;
+      AOut.emplace_back(std::cos(a), std::sin(a));
+    }
+    return AOut;
+  }
+  TSlot FSlots[Slots];
+  std::vector<TPointD> FUncached;
+};
+
+}  // namespace
 
 void EllipsePoints(double CX, double CY, double RX, double RY, double A0, double ASweep, bool AStartIncluded,
                    std::vector<TPointD>& AOut) {
   double r = std::max({RX, RY, 0.5});
   int n = static_cast<int>(std::ceil(std::fabs(ASweep) * r / 1.0));
   n = std::clamp(n, 4, 20000);
+  thread_local TUnitArcs arcs;
+  const std::vector<TPointD>& unit = arcs.Get(A0, ASweep, n);
   for (int i = AStartIncluded ? 0 : 1; i <= n; ++i) {
-    double a = A0 + ASweep * i / n;
-    AOut.emplace_back(CX + RX * std::cos(a), CY - RY * std::sin(a));
+    const TPointD& u = unit[static_cast<std::size_t>(i)];
+    AOut.emplace_back(CX + RX * u.first, CY - RY * u.second);
   }
 }
 
-namespace {
-
-std::vector<TPointD> RoundRectPolygon(double L, double T, double R, double B, double W, double H) {
+void RoundRectOutline(double L, double T, double R, double B, double W, double H, std::vector<TPointD>& AOut) {
   double rx = std::min(std::fabs(W), R - L) / 2, ry = std::min(std::fabs(H), B - T) / 2;
-  std::vector<TPointD> pts;
   const double q = M_PI / 2;
-  EllipsePoints(R - rx, T + ry, rx, ry, 0, q, true, pts);
-  EllipsePoints(L + rx, T + ry, rx, ry, q, q, true, pts);
-  EllipsePoints(L + rx, B - ry, rx, ry, 2 * q, q, true, pts);
-  EllipsePoints(R - rx, B - ry, rx, ry, 3 * q, q, true, pts);
-  return pts;
+  EllipsePoints(R - rx, T + ry, rx, ry, 0, q, true, AOut);
+  EllipsePoints(L + rx, T + ry, rx, ry, q, q, true, AOut);
+  EllipsePoints(L + rx, B - ry, rx, ry, 2 * q, q, true, AOut);
+  EllipsePoints(R - rx, B - ry, rx, ry, 3 * q, q, true, AOut);
 }
+
+namespace {
 
 HRGN PolygonsRgn(const std::vector<std::vector<TPointD>>& P, int AMode) {
   return NewRegion(FillPolygons(P, AMode == WINDING ? WINDING : ALTERNATE));
 }
 
 }  // namespace
-
-std::vector<TPointD> RoundRectOutline(double L, double T, double R, double B, double W, double H) {
-  return RoundRectPolygon(L, T, R, B, W, H);
-}
 
 }  // namespace gdi
 
@@ -333,7 +446,9 @@ HRGN CreateRoundRectRgn(int ALeft, int ATop, int ARight, int ABottom, int AWidth
   if (ALeft > ARight) std::swap(ALeft, ARight);
   if (ATop > ABottom) std::swap(ATop, ABottom);
   if (AWidth == 0 || AHeight == 0) return CreateRectRgn(ALeft, ATop, ARight, ABottom);
-  return PolygonsRgn({RoundRectPolygon(ALeft, ATop, ARight, ABottom, AWidth, AHeight)}, WINDING);
+  std::vector<TPointD> pts;
+  RoundRectOutline(ALeft, ATop, ARight, ABottom, AWidth, AHeight, pts);
+  return PolygonsRgn({pts}, WINDING);
 }
 
 HRGN CreateEllipticRgn(int ALeft, int ATop, int ARight, int ABottom) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "lib/base/NeoJSONReader.h"
 
@@ -272,6 +276,38 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, ReaderNumbers, testing::Values(
   NumberCase{"1e300", "1e300", "!", "!", 1e300},
   NumberCase{"1e-5", "1e-5", "!", "!", 1e-5}));
 
+// Random decimal texts of 1 to 20 digits, with and without fraction, sign and exponent, read as
+// the correctly rounded double (the value std::from_chars finds), bit for bit.
+TEST(NeoJSONReader, DecimalsReadAsTheirCorrectlyRoundedValue) {
+  std::mt19937_64 rng(42);
+  std::vector<std::string> texts{"0.1", "-0.0", "9007199254740993", "9007199254740992.5e-3", "123456.78",
+                                 "0.30000000000000004", "1e22", "1e23", "4.35e-22", "17976931348623157e292"};
+  for (int i = 0; i < 3000; ++i) {
+    std::string t = rng() % 3 == 0 ? "-" : "";
+    const int whole = 1 + static_cast<int>(rng() % 12), fraction = static_cast<int>(rng() % 9);
+    t += static_cast<char>('1' + rng() % 9);
+    for (int k = 1; k < whole; ++k) t += static_cast<char>('0' + rng() % 10);
+    if (fraction) {
+      t += '.';
+      for (int k = 0; k < fraction; ++k) t += static_cast<char>('0' + rng() % 10);
+    }
+    if (rng() % 2) t += "e" + std::to_string(static_cast<int>(rng() % 60) - 30);
+    texts.push_back(t);
+  }
+  std::string doc = "[";
+  for (const std::string& t : texts) doc += (doc.size() > 1 ? "," : "") + t;
+  auto r = ReaderOf(doc + "]");
+  r->ReadBeginArray();
+  for (const std::string& t : texts) {
+    double expected = 0;
+    std::from_chars(t.data(), t.data() + t.size(), expected);
+    const double got = r->ReadDouble();
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << t << " read as " << got;
+  }
+  r->ReadEndArray();
+  EXPECT_TRUE(r->Eof());
+}
+
 TEST(NeoJSONReader, NumberLength) {
   // At most 254 characters make a number.
   const std::string longest = "1" + std::string(253, '0');
@@ -403,6 +439,8 @@ TEST(NeoJSONReader, DecodesUtf8AndFallsBackToWindows1252) {
     {"\xE2\x82", u"\u00E2\u201A"},                        // cut short
     {"\xC3\xA9\xE9\xC3\xA9", u"\u00E9\u00E9\u00E9"},      // mixed
     {"abcdefghijklmnop\xC3\xA9qrstuvwx", u"abcdefghijklmnop\u00E9qrstuvwx"},
+    {"abcdefg\xE9", u"abcdefg\u00E9"},                    // the last byte of the first eight
+    {"ab\xE9" "cdefghijkl", u"ab\u00E9cdefghijkl"},        // inside the first eight
   };
   for (const auto& c : cases) {
     auto r = ReaderOf("{\"" + c.Bytes + "\":[\"" + c.Bytes + "\"]}");

@@ -51,9 +51,10 @@ bool TNeoStringGrid::PressCellGraphic(TPress& P) {
     SelectCell(P.ACol, P.ARow);
     FForceSel = false;
   }
-  TRect glyph = button ? GetCellButtonRect(P.RealCol, P.ARow) : GetExpandGlyphRect(P.RealCol, P.ARow);
+  // The button operations take the display column.
+  TRect glyph = button ? GetCellButtonRect(P.ACol, P.ARow) : GetExpandGlyphRect(P.RealCol, P.ARow);
   if (Inside(glyph, P.X, P.Y)) {
-    PushButton(P.RealCol, P.ARow, true);
+    PushButton(P.ACol, P.ARow, true);
     FPushedCellButton = TPoint{P.ACol, P.ARow};
     if (button) SetMouseCapture(true);
     DoClickCell(P.ARow, P.ACol);

@@ -164,6 +164,10 @@ TCellProperties* TBaseGrid::NewCellProperties(Integer ACol, Integer ARow) {
   return props.release();
 }
 
+Integer TBaseGrid::ScaledFontHeight(TFont* DefaultsFont) {
+  return static_cast<Integer>(Round(DefaultsFont->GetHeight() * GetDPIScale()));
+}
+
 void TBaseGrid::CreateCellProperties(Integer ACol, Integer ARow) {
   TCellProperties* p = NewCellProperties(ACol, ARow);
   TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
@@ -179,7 +183,7 @@ void TBaseGrid::CreateCellProperties(Integer ACol, Integer ARow) {
   p->FVAlignment = vAlign;
   p->FWordWrap = wordWrap;
   p->SetFontName(FDefFont->GetName());
-  p->SetFontSize(static_cast<Integer>(Round(FDefFont->GetHeight() * GetDPIScale())));
+  p->SetFontSize(ScaledFontHeight(FDefFont.get()));
   p->SetFontStyle(FDefFont->GetStyle());
   p->SetFontColor(FDefFont->GetColor());
   p->FBrushColor = FDefBrush->GetColor();
@@ -250,7 +254,8 @@ void TBaseGrid::SetGraphicObjectEx(Integer ACol, Integer ARow, TObject* Value) {
   bool wasEmpty = CellView(ACol, ARow).empty();
   if (wasEmpty) SetCellEx(ACol, ARow, u" ");
   if (!GetObjects(ACol, ARow)) {
-    // The defaults through temporaries and the setters (the font height unscaled).
+    // The defaults through temporaries and the setters; the font height in screen pixels, as
+    // CreateCellProperties stores it.
     TCellProperties* p = NewCellProperties(ACol, ARow);
     TFont font;
     TBrush brush;
@@ -264,7 +269,7 @@ void TBaseGrid::SetGraphicObjectEx(Integer ACol, Integer ARow, TObject* Value) {
     p->SetVAlignment(vAlign);
     p->SetWordWrap(wordWrap);
     p->SetFontName(font.GetName());
-    p->SetFontSize(font.GetHeight());
+    p->SetFontSize(ScaledFontHeight(&font));
     p->SetFontStyle(font.GetStyle());
     p->SetFontColor(font.GetColor());
     p->SetBrushColor(brush.GetColor());

@@ -211,6 +211,9 @@ public:
   TCellProperties* GetCellProperties(Integer ACol, Integer ARow);
   bool HasCellProperties(Integer ACol, Integer ARow);
   void CreateCellProperties(Integer ACol, Integer ARow);
+  // The font height a new properties object stores: the defaults' height (at 96 dpi) times the
+  // display scale, halves to even. A stored height is in screen pixels.
+  Integer ScaledFontHeight(TFont* DefaultsFont);
   // Frees the slot's object unless it is Value itself, then stores Value.
   void SetCellProperties(Integer ACol, Integer ARow, TCellProperties* Value);
   void FreeCellProperties(Integer ACol, Integer ARow);

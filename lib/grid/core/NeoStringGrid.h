@@ -936,10 +936,10 @@ public:
   bool UsesPlatformStyles() override { return FUsePlatformStyles; }
   bool GetUsePlatformStyles() const { return FUsePlatformStyles; }
   void SetUsePlatformStyles(bool Value) { SetAndRepaint(FUsePlatformStyles, Value); }
-  // The selection colouring of rows selected apart: with DisjunctRowSelect a normal cell is
-  // selected when its row is (while the mouse is held, the range being dragged shows too, and the
-  // current row shows its toggled state) and then takes the selection colours; otherwise it loses
-  // the platform grid's range highlight. The cell's own colours come with the cell painting.
+  // Font, background, gradient colours, word wrap, alignment and draw state of a cell, decided in
+  // a fixed order (cells/NeoStringGridCellVisuals.cpp). WithSelection (the base cell routine's
+  // call) decides the selection colouring; DisplayIndex reads the data of column DisplToRealCol
+  // (ACol), else of ACol itself.
   void GetVisualProperties(Integer ACol, Integer ARow, TGridDrawState& AState, bool Printing, bool WithSelection,
                            bool DisplayIndex, TBrush* ABrush, TColor& ColorTo, TColor& ColorMirror,
                            TColor& ColorMirrorTo, TFont* AFont, TAlignment& HAlign, TVAlignment& VAlign,
@@ -952,6 +952,50 @@ public:
   // The pictures markup text names (not owned; forgotten when the container goes).
   class TPictureContainer* GetPictureContainer() const { return FPictureContainer; }
   void SetPictureContainer(TPictureContainer* Value);
+
+  // ===== visual properties, alignment, formatted text and measuring =====
+  // (cells/NeoStringGridCellVisuals.cpp, cells/NeoStringGridCellText.cpp)
+  // The font a cell's text is measured with (ACol display, RCol real): the base font, the
+  // properties' font and the colour relay.
+  void GetFontProperties(Integer ACol, Integer RCol, Integer ARow, TGridDrawState& AState, TFont* AFont,
+                         TBrush* ABrush, bool Remap);
+  // The selection is painted at all: ShowSelection on and SelectionColor not clNone (no
+  // AutoHideSelection yet: as when it is off).
+  virtual bool IsSelectionShown();
+  struct TCellAlignment {
+    TAlignment HAlign;
+    TVAlignment VAlign;
+  };
+  // The alignment of a cell (real column): DefaultAlignment and VAlignment, numbers right-aligned
+  // with AutoNumAlign (by a formula's computed value), else the properties' alignment; then the
+  // alignment relay.
+  TCellAlignment ResolveCellAlignment(Integer ACol, Integer ARow);
+  // The text a cell is exported with (real column): its display text.
+  virtual String ExportCell(Integer ACol, Integer ARow);
+  // The text as displayed (real column): ExportCell, a number formatted by OnGetFloatFormat's
+  // format; any failure while formatting leaves the plain text.
+  virtual String GetFormattedCell(Integer ACol, Integer ARow);
+  // The pixel size of a cell's text (real column) as the painter draws it, the right edge bounded.
+  TSize GetCellTextSize(Integer ACol, Integer ARow, bool VS, bool SB);
+  bool GetAutoNumAlign() const { return FAutoNumAlign; }
+  void SetAutoNumAlign(bool Value) { SetAndRepaint(FAutoNumAlign, Value); }
+  enum TFormatType { ftPlatform, ftExcel };
+  TFormatType GetFormatType() const { return FFormatType; }
+  void SetFormatType(TFormatType Value) { SetAndRepaint(FFormatType, Value); }
+  // Set by the paint pass while a custom visual style paints the client background: secondary
+  // band rows then keep Color.
+  bool GetStyleBackground() const { return FStyleBackground; }
+  void SetStyleBackground(bool Value) { FStyleBackground = Value; }
+  // PrintSettings.UseDisplayFont and its fonts (as for a default group until printing exists).
+  virtual bool PrintUseDisplayFont() { return true; }
+  virtual void AssignPrintFont(TFont* AFont, bool Fixed);
+  // FilterEdit.Row and FilterEdit.Color (as for a default group until the filter row exists).
+  virtual Integer FilterEditRow() { return 0; }
+  virtual TColor FilterEditColor() { return 0xFFFFFF; }
+  std::function<void(TObject* Sender, Integer ARow, Integer ACol, TColor& Color, TColor& ColorTo,
+                     TColor& ColorMirror, TColor& ColorMirrorTo, TCellGradientDirection& GD)>
+      OnGetCellGradient;
+  std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool& IsFloat, String& FloatFormat)> OnGetFloatFormat;
 
   // ===== used cells, the save range, cell helpers =====
   // The bounding box of the cells with display text, fixed cells included; (0, 0, 0, 0) when none.
@@ -1691,9 +1735,9 @@ public:
   virtual void DoCheckBoxClick(Integer ACol, Integer ARow, bool State);
   virtual void DoRatingChange(Integer ACol, Integer ARow, Double& NewRate, bool& Allow);
   virtual bool DoCanShowFixedDropDown(Integer ACol);
-  // Cell graphics the press hit-tests (real column where named ACol). Until the cell-graphics and
-  // node folders exist no cell carries one: no radio group, no node, empty button rectangles; the
-  // check-box glyph test answers the whole cell without PreciseCheckBoxCheck.
+  // Cell graphics the press hit-tests (real column where named ACol; the button rectangle takes a
+  // display column). Until the check-box and node folders exist no cell carries a radio group or
+  // a node; the check-box glyph test answers the whole cell without PreciseCheckBoxCheck.
   virtual bool IsInCheckBox(Integer ACol, Integer ARow, Integer X, Integer Y);
   virtual bool IsRadio(Integer ACol, Integer ARow);
   virtual TRect GetCellButtonRect(Integer ACol, Integer ARow);
@@ -1910,13 +1954,13 @@ public:
   // Paints the control into a bitmap and makes a borderless, top-most, 192-alpha form (owned by
   // the grid, the caller frees it) showing the cells of ARect.
   TForm* SelectionToForm(TGridRect ARect);
-  // Comment cells and cell scroll bars (cell objects section); text measuring of the looks
-  // folder answers (0, 0) until it exists.
+  // Comment cells and cell scroll bars (cell objects section).
   virtual bool IsComment(Integer ACol, Integer ARow, String& Comment);
   virtual bool GetCellScrollBar(Integer ACol, Integer ARow, Integer& Range, Integer& Page, Integer& Position);
-  virtual void MeasureCellText(Integer ACol, Integer RCol, Integer ARow, bool Unbounded, bool VS, bool SB, TPoint& Size) {
-    (void)ACol; (void)RCol; (void)ARow; (void)Unbounded; (void)VS; (void)SB; Size = TPoint{0, 0};
-  }
+  // The pixel size of a cell's text as the painter draws it (ACol display, RCol real): Unbounded
+  // lifts the right edge, VS wraps within the cell's width, SB leaves room for a cell scroll bar
+  // (cells/NeoStringGridCellText.cpp).
+  virtual void MeasureCellText(Integer ACol, Integer RCol, Integer ARow, bool Unbounded, bool VS, bool SB, TPoint& Size);
   // The cell text without markup (rich text stays as it is until the rich-text folder exists),
   // and the decoded text of a pair-encoded cell.
   virtual String GetStrippedCell(Integer ACol, Integer ARow);
@@ -2951,6 +2995,10 @@ private:
   std::shared_ptr<TGridProgressAppearance> FProgressAppearance;
   bool FURLShowInText = false;
   bool FURLFull = false;
+  // ---- visual properties, alignment, formatted text and measuring
+  bool FAutoNumAlign = false;
+  TFormatType FFormatType = ftPlatform;
+  bool FStyleBackground = false;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -270,7 +270,7 @@ void TNeoStringGrid::ReleaseFixedSizing(TRelease& R) {
 bool TNeoStringGrid::OnButtonOrGlyph(Integer ACol, Integer ARow, Integer X, Integer Y) {
   TPoint base = BaseCell(ACol, ARow);
   Integer rcol = DisplToRealCol(base.x);
-  if (InRect(GetCellButtonRect(rcol, base.y), X, Y)) return true;
+  if (InRect(GetCellButtonRect(base.x, base.y), X, Y)) return true;   // a display column
   return GetCellType(rcol, base.y) == ctExpand && InRect(GetExpandGlyphRect(rcol, base.y), X, Y);
 }
 
@@ -292,7 +292,7 @@ void TNeoStringGrid::ReleaseCellButton(TRelease& R) {
     if (!IsNode(pushed.y)) PushButton(pushed.x, pushed.y, false);
     if (R.Valid()) {
       Integer rcol = DisplToRealCol(base.x);
-      if (InRect(GetCellButtonRect(rcol, base.y), R.X, R.Y) || FFixedAsButtons || pushedFixed)
+      if (InRect(GetCellButtonRect(base.x, base.y), R.X, R.Y) || FFixedAsButtons || pushedFixed)
         DoButtonClick(pushed.x, pushed.y);
       bool onGlyph = InRect(GetExpandGlyphRect(rcol, base.y), R.X, R.Y) || pushed.y < GetFixedRows() ||
                      (FFixedAsButtons && pushed.x < GetFixedCols());

@@ -55,9 +55,11 @@ void TNeoStringGrid::DoGetCellColor(Integer ACol, Integer ARow, TGridDrawState A
     if (!p->GetFontStyle().Empty()) AFont->SetStyle(p->GetFontStyle());
     if (p->GetFontSize() != 0) AFont->SetHeight(p->GetFontSize());
     if (!p->GetFontName().empty()) AFont->SetName(p->GetFontName());
-  } else {
-    AFont->SetHeight(static_cast<Integer>(Round(AFont->GetHeight() * FDPIScale)));
   }
+  // A properties object's font height is in screen pixels; any other height is the base font's,
+  // which the visual properties divided by the scale.
+  if (!HasCellProperties(ACol, ARow) || GetCellProperties(ACol, ARow)->GetFontSize() == 0)
+    AFont->SetHeight(static_cast<Integer>(Round(AFont->GetHeight() * FDPIScale)));
   if (OnGetCellColor) OnGetCellColor(this, ARow, ACol, AState, ABrush, AFont);
 }
 
@@ -419,4 +421,7 @@ void TNeoStringGrid::GetCellPropertyDefaults(Integer ACol, Integer ARow, TFont* 
     ABrush->SetColor(clNone);
     ColorTo = clNone;
   }
+  // The new object's font height is still 0, so the colour relay scaled the font for the screen;
+  // the defaults are at 96 dpi, as the base grid scales them when it stores them.
+  if (FDPIScale != 0) AFont->SetHeight(static_cast<Integer>(Round(AFont->GetHeight() / FDPIScale)));
 }

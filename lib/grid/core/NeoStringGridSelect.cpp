@@ -50,37 +50,6 @@ bool TNeoStringGrid::GetRowSelect(Integer ARow) {
   return ARow >= std::min(s.Top, s.Bottom) && ARow <= std::max(s.Top, s.Bottom);
 }
 
-void TNeoStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawState& AState, bool Printing,
-                                         bool WithSelection, bool DisplayIndex, TBrush* ABrush, TColor& ColorTo,
-                                         TColor& ColorMirror, TColor& ColorMirrorTo, TFont* AFont, TAlignment& HAlign,
-                                         TVAlignment& VAlign, bool& WordWrap,
-                                         TCellGradientDirection& GradientDirection) {
-  TBaseGrid::GetVisualProperties(ACol, ARow, AState, Printing, WithSelection, DisplayIndex, ABrush, ColorTo,
-                                 ColorMirror, ColorMirrorTo, AFont, HAlign, VAlign, WordWrap, GradientDirection);
-  if (!FMouseActions->GetDisjunctRowSelect() || Printing || !WithSelection || !FShowSelection ||
-      IsSelectionHidden())
-    return;
-  if (ACol < GetFixedCols() || ARow < GetFixedRows() || IsFixed(ACol, ARow)) return;
-  const bool inRange = AState.Contains(gdSelected);
-  // The platform grid highlighted the cells of its range; here the row flags decide.
-  if (inRange) ABrush->SetColor(GetColor());
-  const bool flagged = GetRowSelect(FMouseActions->GetRowSelectPersistent() ? DisplToRealRow(ARow) : ARow);
-  const bool selected = !FMouseDownMove ? flagged : ARow == GetRow() ? !flagged && inRange : flagged || inRange;
-  if (!selected) {
-    AState.Exclude(gdSelected);
-    return;
-  }
-  AState = TGridDrawState{gdSelected};
-  const TColor own = ABrush->GetColor();
-  ABrush->SetColor(own == GetColor() ? FSelectionColor
-                                     : MixSelectionColor(FSelectionColor, own, FSelectionColorMixer,
-                                                         FSelectionColorMixerFactor));
-  ColorTo = FSelectionColorTo;
-  ColorMirror = FSelectionMirrorColor;
-  ColorMirrorTo = FSelectionMirrorColorTo;
-  if (FSelectionTextColor != clNone) AFont->SetColor(FSelectionTextColor);
-}
-
 void TNeoStringGrid::SetRowSelect(Integer ARow, bool State) {
   FRowSelMod = false;
   if ((ARow >= GetRowCount() + NumHiddenRows() && GetFixedRows() < GetRowCount()) || ARow < 0)

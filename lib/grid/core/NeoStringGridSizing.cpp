@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/dropdown/NeoCustomGridDropDown.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
@@ -281,9 +282,11 @@ void TNeoStringGrid::UpdateSearchPanel() {
   if (!HandleAllocated() || !FSearchPanel || !FSearchPanel->GetVisible()) return;
   TRect client = TBaseGrid::GetClientRect();
   Int64 total = ColOffset(GetColCount());
-  // A grid dropdown's list keeps the panel above the bar only when its columns size with it;
-  // grids are not hosted in grid dropdowns yet.
+  // The list of a grid dropdown whose columns size with the popup shows no horizontal bar.
   bool sizeWithDropDown = false;
+  if (GetParent())
+    if (auto* dropDown = dynamic_cast<TCustomNeoGridDropDown*>(GetParent()->GetOwner()))
+      sizeWithDropDown = dropDown->GetColumnSizeWithDropDown();
   Integer height = GetSearchFooterHeight();
   Integer clientWidth = client.right - client.left;
   bool barBelow = (clientWidth < total && !sizeWithDropDown) || FScrollBarAlways == saHorz || FScrollBarAlways == saBoth;

@@ -19,6 +19,13 @@
 // --report prints the grid's state after the actions: TopRow, Row, Col, LeftCol, Zoom, RowHeight,
 // ColWidths, Headers, CellRect (the current cell's, client pixels), ClientSize, Selection,
 // RowSelected. Without a display it says so and exits with 2.
+//
+// --griddropdown shows instead a grid dropdown of 1,000 people (Nr, Person, Ort) whose popup is a
+// grid; --actions then takes open, click:C:R (a cell of the popup's grid), key:NAME, and --report
+// prints ItemIndex, Text, Open and TopRow. With --log it prints "ready", "button X Y" (the drop
+// button's middle on the screen), "open" and "row R X Y" for each data row the popup shows, and
+// "select ITEM TEXT" when a row is taken; --capture FILE saves the screen each time the popup
+// opened.
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -33,6 +40,7 @@
 #include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/core/NeoGridUnits.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/dropdown/NeoCustomGridDropDown.h"
 #include "platform/rtl/ProgramOptions.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysInfo.h"
@@ -253,6 +261,79 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
+// The grid dropdown page: an edit whose popup is a grid of 1,000 people.
+// ---------------------------------------------------------------------------------------------
+class TDropDownDemoForm : public TForm {
+  ZELK_CLASS(TDropDownDemoForm, TForm)
+public:
+  explicit TDropDownDemoForm(TComponent* AOwner) : TForm(AOwner) {
+    SetCaption(u"NeoGrid - Grid dropdown");
+    SetBounds(20, 20, 10, 10);
+    SetClientWidth(420);
+    SetClientHeight(360);
+    auto* label = new TLabel(this);
+    label->SetParent(this);
+    label->SetBounds(12, 14, 200, 16);
+    label->SetCaption(u"Person:");
+    DropDown = new TCustomNeoGridDropDown(this);
+    DropDown->SetParent(this);
+    DropDown->SetBounds(12, 34, 220, 22);
+    const struct {
+      const Char* Header;
+      Integer Width;
+      Integer Data;
+    } columns[] = {{u"Nr", 50, 0}, {u"Person", 130, 2}, {u"Ort", 90, 6}};
+    for (const auto& c : columns) {
+      NeoCustomGridDropDown::TDropDownColumn* column = DropDown->GetColumns()->Add();
+      column->SetHeader(c.Header);
+      column->SetWidth(c.Width);
+    }
+    DropDown->SetLookupColumn(1);
+    DropDown->SetDropDownHeight(310);
+    DropDown->BeginUpdate();
+    for (Integer r = 1; r <= 1000; ++r) {
+      TStringList* text = DropDown->GetItems()->Add()->GetText();
+      for (const auto& c : columns) text->Add(ComputedText(c.Data, r));
+    }
+    DropDown->EndUpdate();
+    DropDown->OnSelect = [this](TObject*) { Log(u"select " + IntToStr(DropDown->GetItemIndex()) + u" " + DropDown->GetText()); };
+    DropDown->OnAfterDropDown = [this](TObject*) { Opened(); };
+    SetActiveControl(DropDown);
+  }
+
+  // The lines the X11 script waits for.
+  void Ready() {
+    const TPoint b = DropDown->ClientToScreen(
+        TPoint{DropDown->GetWidth() - DropDown->GetDropDownButtonWidth() / 2 - 2, DropDown->GetHeight() / 2});
+    Log(u"ready");
+    Log(u"button " + IntToStr(b.x) + u" " + IntToStr(b.y));
+  }
+
+  TCustomNeoGridDropDown* DropDown = nullptr;
+  bool Logging = false;
+  std::string Capture;
+
+private:
+  void Log(const String& Line) {
+    if (!Logging) return;
+    std::printf("%s\n", UTF8Encode(Line).c_str());
+    std::fflush(stdout);
+  }
+  // The rows' places once the popup shows them, and the screen as it is then.
+  void Opened() {
+    Application->ProcessMessages();
+    Log(u"open");
+    TNeoStringGrid* grid = DropDown->GetGrid();
+    for (Integer r = grid->GetTopRow(); r < grid->GetRowCount() && r < grid->GetTopRow() + grid->GetVisibleRowCount(); ++r) {
+      const TRect cell = grid->CellRect(1, r);
+      const TPoint p = grid->ClientToScreen(TPoint{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+      Log(u"row " + IntToStr(r) + u" " + IntToStr(p.x) + u" " + IntToStr(p.y));
+    }
+    if (!Capture.empty()) SaveScreenshot(Capture);
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
 // Actions: input as the devices deliver it (the message queue turns it into WM_* messages with
 // screen points for the wheel and the key state for Shift and Ctrl).
 // ---------------------------------------------------------------------------------------------
@@ -290,9 +371,12 @@ UINT KeyCode(const std::string& Name, const std::string& Action) {
   BadAction(Action);
 }
 
+// Runs the actions on grid G: the demo's grid, or the popup grid of the grid dropdown page, whose
+// dropdown "open" opens.
 class TActionRunner {
 public:
   explicit TActionRunner(TDemoForm* AForm) : Form(AForm), G(AForm->Grid) {}
+  explicit TActionRunner(TCustomNeoGridDropDown* ADropDown) : DropDown(ADropDown), G(ADropDown->GetGrid()) {}
 
   void Run(const std::string& Action) {
     std::vector<std::string> a = Split(Action, ':');
@@ -327,11 +411,14 @@ public:
     } else if (verb == "middle-drag") {
       need(5);
       MiddleDrag(TPoint{arg(1), arg(2)}, TPoint{arg(3), arg(4)}, arg(5));
+    } else if (verb == "open" && DropDown) {
+      need(0);
+      DropDown->ShowDropDown();
     } else if (verb == "pagedown") {
       Key("pagedown", Action);
-    } else if (verb == "resize") {
+    } else if (verb == "resize" && Form) {
       Run("header-drag:2:40");
-    } else if (verb == "check") {
+    } else if (verb == "check" && Form) {
       TNeoCheckBox* box = Form->Checks.front();
       box->SetChecked(!box->GetChecked());
       if (box->OnClick) box->OnClick(box);
@@ -405,7 +492,8 @@ private:
     Click(2, To.x, To.y);
   }
 
-  TDemoForm* Form;
+  TDemoForm* Form = nullptr;
+  TCustomNeoGridDropDown* DropDown = nullptr;
   TNeoStringGrid* G;
 };
 
@@ -432,6 +520,38 @@ void Report(TNeoStringGrid* G) {
   std::fflush(stdout);
 }
 
+void ReportDropDown(TCustomNeoGridDropDown* D) {
+  std::printf("ItemIndex=%d Text=%s Open=%d TopRow=%d\n", D->GetItemIndex(), UTF8Encode(D->GetText()).c_str(),
+              D->GetDroppedDown() ? 1 : 0, D->GetGrid()->GetTopRow());
+  std::fflush(stdout);
+}
+
+int RunGridDropDownPage(const std::string& Screenshot, const std::string& Actions, const std::string& Capture,
+                        bool DoReport, bool DoLog) {
+  TDropDownDemoForm* form = nullptr;
+  Application->CreateForm(form);
+  form->Logging = DoLog;
+  form->Capture = Capture;
+  form->Show();
+  Application->ProcessMessages();
+  form->Ready();
+  if (Screenshot.empty() && Actions.empty()) {
+    Application->Run();
+    return 0;
+  }
+  TActionRunner runner(form->DropDown);
+  if (!Actions.empty())
+    for (const std::string& action : Split(Actions, ',')) runner.Run(action);
+  if (DoReport) ReportDropDown(form->DropDown);
+  const bool ok = Screenshot.empty() || SaveScreenshot(Screenshot);
+  delete form;
+  if (!ok) {
+    std::fprintf(stderr, "neogrid_demo: cannot save the screenshot to %s\n", Screenshot.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -445,15 +565,21 @@ int main(int argc, char** argv) {
        {"--actions", "A,B,...", "runs input before the screenshot: wheel:N, ctrl-wheel:N, key:NAME, click:C:R,\n"
         "shift-click:C:R, ctrl-click:C:R, click-at:X:Y, drag:X1:Y1:X2:Y2,\n"
         "header-drag:C:DX, middle-drag:X1:Y1:X2:Y2:T, pagedown, resize, check"},
-       {"--report", nullptr, "prints the grid's state after the actions (TopRow, Row, Col, Zoom, ...)"}});
+       {"--report", nullptr, "prints the grid's state after the actions (TopRow, Row, Col, Zoom, ...)"},
+       {"--griddropdown", nullptr, "a grid dropdown of 1,000 rows instead of the grid; actions: open, click:C:R, key:NAME"},
+       {"--log", nullptr, "with --griddropdown: prints where its button and rows are and what is chosen"},
+       {"--capture", "FILE", "with --griddropdown: saves the screen as PNG each time the popup opened"}});
   if (refused >= 0) return refused;
-  std::string screenshot, actions;
-  bool report = false;
+  std::string screenshot, actions, capture;
+  bool report = false, gridDropDown = false, log = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[++i];
     else if (std::strcmp(argv[i], "--actions") == 0 && i + 1 < argc) actions = argv[++i];
     else if (std::strcmp(argv[i], "--rows") == 0 && i + 1 < argc) Rows = std::max(1, std::atoi(argv[++i]));
     else if (std::strcmp(argv[i], "--report") == 0) report = true;
+    else if (std::strcmp(argv[i], "--griddropdown") == 0) gridDropDown = true;
+    else if (std::strcmp(argv[i], "--log") == 0) log = true;
+    else if (std::strcmp(argv[i], "--capture") == 0 && i + 1 < argc) capture = argv[++i];
   }
   try {
     InitWindowSystem();
@@ -465,6 +591,7 @@ int main(int argc, char** argv) {
   TUnitsScope units;
   Application->SetTitle(u"NeoGrid");
   Application->Initialize();
+  if (gridDropDown) return RunGridDropDownPage(screenshot, actions, capture, report, log);
   TDemoForm* form = nullptr;
   Application->CreateForm(form);
   // The cell controls are placed once the grid shows its rows, whether a person or the actions

@@ -93,6 +93,28 @@ TEST_F(ExcelFormats, TheGridEntryGivesTheTextOfTheFullForm) {
   EXPECT_EQ(ExcelFormatValue(Variant(u"abc"), u"\"<\"@\">\""), u"<abc>");
 }
 
+// Formats are read once and kept: a kept format still takes each call's value and the settings of
+// the moment, and a format read again after many others gives the same text.
+TEST_F(ExcelFormats, AKeptFormatFollowsEachCallsValueAndSettings) {
+  struct Case { StringView Format; double Value; StringView English, German; };
+  const Case Cases[] = {
+      {u"#,##0.00", 1234.5, u"1,234.50", u"1.234,50"},
+      {u"#,##0.00", 0.125, u"0.13", u"0,13"},
+      {u"0%;(0%)", -0.25, u"(25%)", u"(25%)"},
+      {u"yyyy-mm-dd", 45292.75, u"2024-01-01", u"2024-01-01"},
+      {u"[h]:mm", 1.5, u"36:00", u"36:00"},
+  };
+  for (int Round = 0; Round < 2; ++Round)
+    for (const TTestLocale Locale : {tlEnglish, tlGerman}) {
+      Use(Locale);
+      for (const Case& C : Cases)
+        EXPECT_EQ(ExcelFormatValue(Variant(C.Value), C.Format), Locale == tlEnglish ? C.English : C.German)
+            << U8(String(C.Format)) << " " << C.Value << " " << LocaleName(Locale) << " round " << Round;
+      for (std::size_t Zeros = 1; Zeros <= 40; ++Zeros)
+        EXPECT_EQ(ExcelFormatValue(Variant(7.0), String(Zeros, u'0')), String(Zeros - 1, u'0') + u"7");
+    }
+}
+
 TEST_F(ExcelFormats, ElapsedTimeCountsWholeUnitsOfExactValues) {
   EXPECT_EQ(ExcelFormatValue(Variant(13.0 / 1440), u"[m]"), u"13");
   EXPECT_EQ(ExcelFormatValue(Variant(12.5 / 1440), u"[m]"), u"12");

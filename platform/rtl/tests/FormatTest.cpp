@@ -1,6 +1,7 @@
 // Float text, FormatFloat and Format under the US and German settings.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -121,6 +122,93 @@ TEST_F(FloatText, FormatFloatSectionsPlaceholdersAndLiterals) {
     UseGerman();
     EXPECT_EQ(FormatFloat(C.Format, C.Value), C.German) << UTF8Encode(C.Format) << " " << C.Value;
   }
+}
+
+// The exponent form shows the value correctly rounded to its placeholders' digits, halves to
+// even, as std::to_chars rounds: over random values of every size the two agree, and on exact ties
+// and next to powers of ten.
+String ScientificByToChars(double Value, int Significant) {
+  char Buf[64];
+  const auto R = std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::scientific, Significant - 1);
+  const std::string Text(Buf, R.ptr);
+  const std::size_t E = Text.find('e');
+  const int Exp = std::stoi(Text.substr(E + 1));
+  std::string Digits = std::to_string(std::abs(Exp));
+  Digits.insert(0, Digits.size() < 3 ? 3 - Digits.size() : 0, '0');
+  return UTF8ToString(Text.substr(0, E) + (Exp < 0 ? "E-" : "E+") + Digits);
+}
+
+TEST_F(FloatText, FormatFloatExponentFormRoundsCorrectly) {
+  UseUS();
+  struct Pattern { StringView Format; int Significant; };
+  const Pattern Patterns[] = {{u"0.00000000000000E+000", 15}, {u"0.000000E+000", 7}, {u"0.00E+000", 3},
+                              {u"0E+000", 1}};
+  std::vector<double> Values = {1234567890123455.0, 999999999999999.5, 99999999999999.95, 1e15, 1e14, 1e-8,
+                                1.125, 1.375, 2.5, 0.125, 9.5, 0.95, 1e22, 1e23, 5e-324, 1.7976931348623157e308,
+                                std::nextafter(1e15, 0.0), std::nextafter(1e14, 0.0), std::nextafter(1e-8, 1.0)};
+  std::mt19937_64 Random(11);
+  std::uniform_int_distribution<std::uint64_t> Bits(0, (std::uint64_t{1} << 52) - 1);
+  std::uniform_int_distribution<int> Scale(-30, 30);
+  for (int I = 0; I < 100000; ++I) {
+    const double Mantissa = 1.0 + static_cast<double>(Bits(Random)) / static_cast<double>(std::uint64_t{1} << 52);
+    Values.push_back((I % 2 ? -1.0 : 1.0) * Mantissa * std::pow(10.0, Scale(Random)));
+  }
+  for (std::uint64_t N = 1000000000000005; N < 9000000000000000; N += 137000000000000) {
+    Values.push_back(static_cast<double>(N));                 // 16 digits ending in 5: ties at 15
+    Values.push_back(static_cast<double>(N) / 1024);          // and the same, shifted by exact halvings
+  }
+  for (const Pattern& P : Patterns)
+    for (const double Value : Values)
+      ASSERT_EQ(FormatFloat(P.Format, Value), ScientificByToChars(Value, P.Significant))
+          << UTF8Encode(P.Format) << " " << Value;
+}
+
+// The fixed form rounds twice: to 15 significant digits (as std::to_chars does), then to its
+// decimals with halves away from zero. This oracle does both on the printed digits.
+String FixedByToChars(double Value, int Decimals) {
+  char Buf[64];
+  const auto R = std::to_chars(Buf, Buf + sizeof Buf, std::fabs(Value), std::chars_format::scientific, 14);
+  const std::string Text(Buf, R.ptr);
+  const std::size_t E = Text.find('e');
+  const std::string Digits = Text.substr(0, 1) + Text.substr(2, E - 2);
+  const int Point = std::stoi(Text.substr(E + 1)) + 1;   // digits before the decimal point
+  std::string Int, Frac;
+  for (int I = 0; I < std::max(Point, 0); ++I) Int += I < 15 ? Digits[static_cast<std::size_t>(I)] : '0';
+  for (int I = Point; I < 15; ++I) Frac += I < 0 ? '0' : Digits[static_cast<std::size_t>(I)];
+  const bool Up = static_cast<int>(Frac.size()) > Decimals && Frac[static_cast<std::size_t>(Decimals)] >= '5';
+  Frac.resize(static_cast<std::size_t>(Decimals), '0');
+  std::string Number = "0" + Int + Frac;
+  for (std::size_t I = Number.size(); Up && I-- > 0;) {
+    if (Number[I] == '9') {
+      Number[I] = '0';
+    } else {
+      ++Number[I];
+      break;
+    }
+  }
+  Int = Number.substr(0, Number.size() - static_cast<std::size_t>(Decimals));
+  Int.erase(0, std::min(Int.find_first_not_of('0'), Int.size() - 1));
+  Frac = Number.substr(Number.size() - static_cast<std::size_t>(Decimals));
+  const bool Zero = Int == "0" && Frac.find_first_not_of('0') == std::string::npos;
+  return UTF8ToString((Value < 0 && !Zero ? "-" : "") + Int + (Decimals > 0 ? "." + Frac : ""));
+}
+
+TEST_F(FloatText, FormatFloatFixedFormRoundsTwice) {
+  UseUS();
+  std::vector<double> Values = {0.125, 1.005, 2.675, 0.5, 1.5, 2.5, 0.0049999999999999999, 999999999999999.5,
+                                0.06, 0.004, 0.006, 1e-9, 123456789012345.67, 9.9999999999999995, 0.995};
+  std::mt19937_64 Random(5);
+  std::uniform_int_distribution<std::uint64_t> Bits(0, (std::uint64_t{1} << 52) - 1);
+  std::uniform_int_distribution<int> Scale(-12, 17);
+  for (int I = 0; I < 100000; ++I) {
+    const double Mantissa = 1.0 + static_cast<double>(Bits(Random)) / static_cast<double>(std::uint64_t{1} << 52);
+    Values.push_back((I % 2 ? -1.0 : 1.0) * Mantissa * std::pow(10.0, Scale(Random)));
+  }
+  for (int K = 0; K < 2000; ++K) Values.push_back(K / 1000.0 + 0.0005);   // halves at three decimals
+  const std::pair<StringView, int> Patterns[] = {{u"0", 0}, {u"0.00", 2}, {u"0.000", 3}, {u"0.00000", 5}};
+  for (const auto& [Format, Decimals] : Patterns)
+    for (const double Value : Values)
+      ASSERT_EQ(FormatFloat(Format, Value), FixedByToChars(Value, Decimals)) << UTF8Encode(Format) << " " << Value;
 }
 
 TEST_F(FloatText, StrToFloatUsesTheDecimalSeparatorOfTheSettings) {

@@ -224,6 +224,23 @@ TEST_F(RichEditTest, ResizeRequestsFollowTheContent) {
   EXPECT_GT(Requests.size(), n);
 }
 
+// Switching word wrap lays the content out anew and asks for its size: the content's own width
+// without wrapping, the control's width with it.
+TEST_F(RichEditTest, WordWrapSwitchAsksForTheNewSize) {
+  Rich->SetWordWrap(true);
+  Rich->SetText(u"kurz");
+  Requests.clear();
+  Rich->SetWordWrap(false);
+  ASSERT_EQ(Requests.size(), 1u);
+  const Integer content = Requests.back().right - Requests.back().left;
+  EXPECT_LT(content, Rich->GetClientWidth());
+  Rich->SetWordWrap(true);
+  ASSERT_EQ(Requests.size(), 2u);
+  EXPECT_EQ(Requests.back().right - Requests.back().left, Rich->GetClientWidth());
+  Rich->SetWordWrap(true);
+  EXPECT_EQ(Requests.size(), 2u);
+}
+
 TEST_F(RichEditTest, TypingSelectionStylesClipboardAndUndo) {
   Rich->SetFocus();
   Pump();

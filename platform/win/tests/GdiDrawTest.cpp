@@ -1,6 +1,9 @@
 // Lines, shapes, pens, raster operations, paths, mapping and DC state, checked pixel by pixel.
 #include "platform/win/tests/GdiTestUtil.h"
 
+#include <thread>
+#include <vector>
+
 TEST(GdiDraw, LineLeavesOutItsEndPixel) {
   TGdiCanvas c(40, 40);
   struct TCase { POINT A, B; } cases[] = {{{5, 5}, {15, 5}}, {{5, 8}, {5, 20}}, {{20, 20}, {30, 30}}, {{30, 10}, {20, 12}}};
@@ -464,4 +467,51 @@ TEST(GdiDraw, FarReachingOutlinesDrawTheirVisiblePart) {
   EXPECT_TRUE(FillPath(c.DC));
   EXPECT_TRUE(c.Dark(0, 0));
   EXPECT_TRUE(c.Dark(39, 39));
+}
+
+namespace {
+
+// Draws curved shape I (ellipses, rounded rectangles, arcs, pies and elliptic regions of sizes
+// that repeat) on a canvas of its own and returns its pixels.
+std::vector<std::uint32_t> CurvedShapePixels(int I) {
+  TGdiCanvas c(90, 90);
+  HPEN pen = CreatePen(I % 5 == 0 ? PS_DOT : PS_SOLID, 1, RGB(0, 0, 0));
+  HBRUSH brush = CreateSolidBrush(RGB(200, 40, 40));
+  HGDIOBJ oldPen = SelectObject(c.DC, pen), oldBrush = SelectObject(c.DC, brush);
+  const int l = 3 + I % 7, t = 2 + I % 5, r = l + 8 + (I * 7) % 70, b = t + 8 + (I * 11) % 70;
+  switch (I % 5) {
+    case 0: Ellipse(c.DC, l, t, r, b); break;
+    case 1: RoundRect(c.DC, l, t, r, b, 4 + I % 30, 4 + I % 20); break;
+    case 2: Arc(c.DC, l, t, r, b, r, t, l, b); break;
+    case 3: Pie(c.DC, l, t, r, b, l, t, r, (t + b) / 2); break;
+    default: {
+      HRGN rgn = CreateEllipticRgn(l, t, r, b);
+      FillRgn(c.DC, rgn, brush);
+      DeleteObject(rgn);
+    }
+  }
+  SelectObject(c.DC, oldPen);
+  SelectObject(c.DC, oldBrush);
+  DeleteObject(pen);
+  DeleteObject(brush);
+  return c.Snapshot();
+}
+
+}  // namespace
+
+// A curved shape does not depend on what was drawn before it: the same shapes drawn in the
+// opposite order on another thread (which starts with nothing kept from earlier outlines) give the
+// same pixels.
+TEST(GdiDraw, CurvedShapesDoNotDependOnEarlierDrawing) {
+  const int count = 120;
+  std::vector<std::vector<std::uint32_t>> forward(count), backward(count);
+  for (int i = 0; i < count; ++i) forward[static_cast<std::size_t>(i)] = CurvedShapePixels(i);
+  std::thread other([&] {
+    for (int i = count - 1; i >= 0; --i) backward[static_cast<std::size_t>(i)] = CurvedShapePixels(i);
+  });
+  other.join();
+  for (int i = 0; i < count; ++i) {
+    EXPECT_EQ(forward[static_cast<std::size_t>(i)], backward[static_cast<std::size_t>(i)]) << "shape " << i;
+    EXPECT_NE(forward[static_cast<std::size_t>(i)], std::vector<std::uint32_t>(90 * 90, 0xFFFFFFFFu)) << "shape " << i;
+  }
 }

@@ -109,6 +109,76 @@ TEST(GdiRegion, RandomAlgebraMatchesPixelModelAndKeepsBands) {
   }
 }
 
+namespace {
+
+// Bands as the region data lists them: each band's top, bottom and spans.
+struct TRegionBand {
+  LONG Top, Bottom;
+  std::vector<std::pair<LONG, LONG>> Spans;
+};
+
+std::vector<TRegionBand> BandsOfRegion(HRGN R) {
+  std::vector<TRegionBand> bands;
+  for (const RECT& r : RectsOf(R)) {
+    if (bands.empty() || bands.back().Top != r.top) bands.push_back(TRegionBand{r.top, r.bottom, {}});
+    bands.back().Spans.emplace_back(r.left, r.right);
+  }
+  return bands;
+}
+
+HRGN RandomCurvedRgn(std::mt19937& ARng, int ASize) {
+  const int l = static_cast<int>(ARng() % ASize) - 5, t = static_cast<int>(ARng() % ASize) - 5;
+  const int r = l + 3 + static_cast<int>(ARng() % 30), b = t + 3 + static_cast<int>(ARng() % 30);
+  switch (ARng() % 3) {
+    case 0: return CreateEllipticRgn(l, t, r, b);
+    case 1: return CreateRoundRectRgn(l, t, r, b, 4 + static_cast<int>(ARng() % 12), 4 + static_cast<int>(ARng() % 12));
+    default: {
+      POINT p[5];
+      for (POINT& q : p) q = POINT{l + static_cast<LONG>(ARng() % 30), t + static_cast<LONG>(ARng() % 30)};
+      return CreatePolygonRgn(p, 5, ARng() % 2 ? WINDING : ALTERNATE);
+    }
+  }
+}
+
+}  // namespace
+
+// Regions of many bands (ellipses, rounded rectangles, star polygons) combine pixel for pixel as
+// their operation says, and the result keeps its bands apart: adjacent bands differ in their spans.
+TEST(GdiRegion, CurvedRegionsCombinePixelForPixelInMergedBands) {
+  std::mt19937 rng(11);
+  const int N = 48;
+  struct TModeCase {
+    int Mode;
+    bool (*Op)(bool, bool);
+  };
+  const TModeCase modes[] = {{RGN_AND, [](bool a, bool b) { return a && b; }},
+                             {RGN_OR, [](bool a, bool b) { return a || b; }},
+                             {RGN_XOR, [](bool a, bool b) { return a != b; }},
+                             {RGN_DIFF, [](bool a, bool b) { return a && !b; }}};
+  for (int round = 0; round < 40; ++round) {
+    HRGN a = RandomCurvedRgn(rng, N), b = RandomCurvedRgn(rng, N);
+    if (round % 2) CombineRgn(a, a, RandomCurvedRgn(rng, N), RGN_OR);
+    for (const TModeCase& m : modes) {
+      HRGN d = CreateRectRgn(0, 0, 0, 0);
+      CombineRgn(d, a, b, m.Mode);
+      for (int y = -6; y < N + 36; ++y)
+        for (int x = -6; x < N + 36; ++x)
+          ASSERT_EQ(PtInRegion(d, x, y) != 0, m.Op(PtInRegion(a, x, y), PtInRegion(b, x, y)))
+              << "round " << round << " mode " << m.Mode << " at " << x << "," << y;
+      const std::vector<TRegionBand> bands = BandsOfRegion(d);
+      for (std::size_t i = 1; i < bands.size(); ++i) {
+        ASSERT_LE(bands[i - 1].Bottom, bands[i].Top);
+        if (bands[i - 1].Bottom == bands[i].Top) {
+          EXPECT_NE(bands[i - 1].Spans, bands[i].Spans) << "round " << round;
+        }
+      }
+      DeleteObject(d);
+    }
+    DeleteObject(a);
+    DeleteObject(b);
+  }
+}
+
 TEST(GdiRegion, ShapesExcludeRightAndBottom) {
   HRGN r = CreateRectRgn(0, 0, 10, 10);
   EXPECT_TRUE(PtInRegion(r, 9, 9));

@@ -564,3 +564,43 @@ TEST(GdiText, LinesShapedAsOneRunDrawAsTheirLayout) {
           EXPECT_GT(ltr.second.right, 40);
         }
 }
+
+// What measuring a grid cell's text relies on: the extent of a turned font is the unturned
+// extent, and measuring it single-line gives that extent too; the cell measure's flags wrap within
+// the width, keep "&" and expand tabs.
+TEST(GdiText, TurnedFontsMeasureUnturnedAndCellFlagsWrap) {
+  TGdiCanvas c(300, 200);
+  const String text = u"Turned & measured";
+  SIZE flat{}, turned{};
+  RECT flatCalc{}, turnedCalc{};
+  int flatHeight = 0, turnedHeight = 0;
+  {
+    TOwnedObjectScope f(c.DC, MakeFont(-16, u"Arial"));
+    flat = Extent(c.DC, text);
+    flatCalc = Calc(c.DC, text, RECT{0, 0, 300, 0}, DT_SINGLELINE | DT_NOPREFIX, &flatHeight);
+  }
+  for (int escapement : {450, 900, -300}) {
+    SCOPED_TRACE(escapement);
+    TOwnedObjectScope f(c.DC, MakeFont(-16, u"Arial", FW_NORMAL, escapement));
+    turned = Extent(c.DC, text);
+    turnedCalc = Calc(c.DC, text, RECT{0, 0, 300, 0}, DT_SINGLELINE | DT_NOPREFIX, &turnedHeight);
+    EXPECT_EQ(turned.cx, flat.cx);
+    EXPECT_EQ(turned.cy, flat.cy);
+    EXPECT_EQ(turnedCalc, flatCalc);
+    EXPECT_EQ(turnedHeight, flatHeight);
+  }
+
+  TOwnedObjectScope f(c.DC, MakeFont(-13));
+  TEXTMETRICW tm;
+  GetTextMetrics(c.DC, &tm);
+  const UINT cellFlags = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS;
+  int h = 0;
+  const int two = Extent(c.DC, u"a&a bbb").cx;
+  RECT r = Calc(c.DC, u"a&a bbb ccc ddd eee", RECT{5, 5, 5 + two, 0}, cellFlags, &h);
+  EXPECT_EQ(h, 3 * tm.tmHeight);
+  EXPECT_EQ(r.bottom - r.top, h);
+  EXPECT_EQ(r.right - r.left, two);
+  RECT tabbed = Calc(c.DC, u"a\tb", RECT{0, 0, 300, 0}, cellFlags, &h);
+  EXPECT_EQ(h, tm.tmHeight);
+  EXPECT_GT(tabbed.right, Extent(c.DC, u"a b").cx + 2 * tm.tmAveCharWidth);
+}

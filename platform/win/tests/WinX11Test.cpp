@@ -20,6 +20,8 @@ const char* WindowSystemBackendName();
 #undef Time
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -84,6 +86,11 @@ bool PumpUntil(TDone ADone, int ATimeoutMs = 10000) {
   int cx, cy;
   XTranslateCoordinates(d, root, root, x, y, &cx, &cy, &child);
   return child;
+}
+
+std::atomic<bool>& WatchdogDone() {
+  static std::atomic<bool> done{false};
+  return done;
 }
 
 bool SeenMessage(UINT AMessage) {
@@ -325,6 +332,51 @@ TEST(WinX11Child, ACharacterBoundToASpareKeyForAMomentArrivesWhole) {
     EXPECT_EQ(chars, c.Units) << "U+" << std::hex << static_cast<std::uint32_t>(c.Code);
   }
   DestroyWindow(h);
+}
+
+// Two windows shown and activated one after the other: without a window manager the server's focus
+// events for the first arrive after the second took the focus. Acting on those stale events made
+// the windows take the focus from each other without end; the queue must go quiet with the second
+// active.
+int& Activations() {
+  static int count = 0;
+  return count;
+}
+
+LRESULT CountActivations(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  if (msg == WM_ACTIVATE && LOWORD(w) != WA_INACTIVE) ++Activations();
+  return DefWindowProc(h, msg, w, l);
+}
+
+TEST(WinX11Child, WindowsActivatedOneAfterTheOtherSettle) {
+  if (!std::getenv("ZELK_X11_CHILD")) GTEST_SKIP() << "runs inside WinX11.KeyAndButtonEventsBecomeWindowsMessages";
+  InitWindowSystem();
+  WNDCLASSEX wc;
+  wc.style = 0;
+  wc.lpfnWndProc = CountActivations;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1));
+  wc.lpszClassName = u"X11Activations";
+  RegisterClassEx(&wc);
+  std::thread watchdog([] {
+    for (int i = 0; i < 300 && !WatchdogDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!WatchdogDone()) {
+      std::fprintf(stderr, "the message queue never went quiet\n");
+      std::_Exit(1);
+    }
+  });
+  HWND first = CreateWindowEx(0, u"X11Activations", u"first", WS_OVERLAPPED | WS_CAPTION, 20, 30, 200, 120, nullptr,
+                              nullptr, nullptr, nullptr);
+  HWND second = CreateWindowEx(0, u"X11Activations", u"second", WS_OVERLAPPED | WS_CAPTION, 260, 30, 200, 120, nullptr,
+                               nullptr, nullptr, nullptr);
+  ShowWindow(first, SW_SHOW);
+  ShowWindow(second, SW_SHOW);
+  PumpFor(1000);
+  WatchdogDone() = true;
+  watchdog.join();
+  EXPECT_EQ(GetActiveWindow(), second);
+  EXPECT_LT(Activations(), 10);
+  DestroyWindow(second);
+  DestroyWindow(first);
 }
 
 namespace {

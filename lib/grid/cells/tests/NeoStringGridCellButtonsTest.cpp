@@ -108,4 +108,23 @@ TEST_F(CellButtonColumns, DisplayColumnsReachTheGraphicOfTheirRealColumn) {
   EXPECT_EQ(Shown->GetCellGraphic(1, 1)->GetCellText(), u"b1");
 }
 
+// A press and a release on a button shown at display column 2 (real column 3, column 1 hidden)
+// push and release that button and report the display cell.
+TEST_F(CellButtonColumns, APressOnAShownButtonPushesTheButtonOfItsRealColumn) {
+  Shown->SetOptions(Shown->GetOptions() + goEditing);
+  Shown->AddButton(3, 2, 10, 10, u"Full", haFull, vaFull);
+  std::vector<TPoint> clicked;
+  Shown->OnButtonClick = [&](TObject*, Integer ACol, Integer ARow) { clicked.push_back(TPoint{ACol, ARow}); };
+  TRect cell = Shown->CellRect(2, 2);
+  TPoint p = Shown->ClientToScreen(TPoint{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+  Headless::MouseMove(p.x, p.y);
+  Headless::ButtonDown(1, p.x, p.y);
+  Pump();
+  EXPECT_TRUE(Shown->GetCellGraphic(3, 2)->GetCellBoolean());
+  Headless::ButtonUp(1, p.x, p.y);
+  Pump();
+  EXPECT_FALSE(Shown->GetCellGraphic(3, 2)->GetCellBoolean());
+  EXPECT_EQ(clicked, (std::vector<TPoint>{TPoint{2, 2}}));
+}
+
 }  // namespace cell_buttons_test

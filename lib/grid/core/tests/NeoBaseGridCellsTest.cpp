@@ -58,10 +58,11 @@ TEST_F(BaseGridCells, PropertiesAreMadeOnFirstAskWithTheGridsDefaults) {
   EXPECT_EQ(p->GetOwnerCol(), 2);
   EXPECT_EQ(p->GetOwnerRow(), 2);
 
-  // The graphic object's path takes the font height unscaled, and leaves the text empty.
+  // The graphic object's path scales the font height as well (a stored height is in screen
+  // pixels), and leaves the text empty.
   TGraphicProbe probe;
   Grid.SetGraphicObjectEx(3, 3, new TProbeCellGraphic(&probe));
-  EXPECT_EQ(Grid.GetCellProperties(3, 3)->GetFontSize(), -11);
+  EXPECT_EQ(Grid.GetCellProperties(3, 3)->GetFontSize(), -16);
   EXPECT_EQ(Grid.GetGridCell(3, 3), u"");
   EXPECT_NE(Grid.GetGraphicObjectEx(3, 3), nullptr);
   EXPECT_EQ(Grid.GetGraphicObjectEx(4, 4), nullptr);

@@ -81,16 +81,21 @@ const COLORREF Window = GetSysColor(COLOR_WINDOW);
 
 // Pixels in a 3-pixel band around a column boundary, over the height of a row, that are neither
 // the cell's fill nor the text (any grid line shows here).
-int BoundaryPixels(const DemoShot& S, int X, int Row, COLORREF Fill) {
-  return S.Count(X - 2, Row * RowH + 3, X + 1, Row * RowH + RowH - 3, [&](COLORREF c) { return c != Fill; });
+int BoundaryPixels(const DemoShot& S, int X, int Row, const std::function<bool(COLORREF)>& Fill) {
+  return S.Count(X - 2, Row * RowH + 3, X + 1, Row * RowH + RowH - 3, [&](COLORREF c) { return !Fill(c); });
+}
+bool WindowFill(COLORREF C) { return C == Window; }
+// The fixed cells' fill in the XP look: a gradient from white down to the button face.
+bool FixedFill(COLORREF C) {
+  return GetRValue(C) >= GetRValue(Face) && GetGValue(C) >= GetGValue(Face) && GetBValue(C) >= GetBValue(Face);
 }
 
 void ExpectStartPicture(const DemoShot& s) {
   // The header merged across "Person": one text, no line where its columns meet, unlike the
   // boundary before it.
-  EXPECT_EQ(BoundaryPixels(s, ColX[3], 0, Face), 0);
-  EXPECT_EQ(BoundaryPixels(s, ColX[4], 0, Face), 0);
-  EXPECT_GT(BoundaryPixels(s, ColX[2], 0, Face), 10);
+  EXPECT_EQ(BoundaryPixels(s, ColX[3], 0, FixedFill), 0);
+  EXPECT_EQ(BoundaryPixels(s, ColX[4], 0, FixedFill), 0);
+  EXPECT_GT(BoundaryPixels(s, ColX[2], 0, FixedFill), 10);
   EXPECT_GT(s.Count(ColX[2] + 100, 3, ColX[2] + 190, 19, DemoShot::Dark), 15);   // "Person" in the middle
   EXPECT_EQ(s.Count(ColX[2] + 5, 3, ColX[2] + 60, 19, DemoShot::Dark), 0);        // and nowhere else
   // The 2 x 2 block of rows 3 and 4, columns 5 and 6: neither line inside it.
@@ -98,7 +103,7 @@ void ExpectStartPicture(const DemoShot& s) {
   EXPECT_EQ(s.Count(ColX[6] - 2, 3 * RowH + 2, ColX[6] + 1, 3 * RowH + 14, notWindow), 0);   // above the text
   EXPECT_EQ(s.Count(ColX[6] - 2, 4 * RowH + 5, ColX[6] + 1, 5 * RowH - 3, notWindow), 0);    // below it
   EXPECT_EQ(s.Count(ColX[5] + 4, 4 * RowH - 2, ColX[5] + 25, 4 * RowH + 1, notWindow), 0);
-  EXPECT_GT(BoundaryPixels(s, ColX[6], 5, Window), 10);   // below the block the line is back
+  EXPECT_GT(BoundaryPixels(s, ColX[6], 5, WindowFill), 10);   // below the block the line is back
   // Row 1 holds "Y": a checked box; row 2 "N": an empty one.
   EXPECT_GT(s.CheckMarkPixels(1), 5);
   EXPECT_EQ(s.CheckMarkPixels(2), 0);
@@ -163,7 +168,7 @@ TEST(NeoGridDemo, WheelKeysHeaderDragAndZoom) {
   EXPECT_EQ(end.Count(notizLeft + 140 - 2, 28 + 4, notizLeft + 140 + 1, 28 + 24, notWindow), 0);
   // The fixed column "Nr": a row line at 28 + 28 k, none at the unzoomed 22 + 22 k between them.
   // (Read right of the centred row numbers.)
-  auto lineAt = [&](int Y) { return end.Count(44, Y, 53, Y + 1, [](COLORREF c) { return c != Face; }); };
+  auto lineAt = [&](int Y) { return end.Count(44, Y, 53, Y + 1, [](COLORREF c) { return !FixedFill(c); }); };
   EXPECT_GT(lineAt(2 * 28 - 1), 6);
   EXPECT_EQ(lineAt(2 * 22 - 1), 0);
 }

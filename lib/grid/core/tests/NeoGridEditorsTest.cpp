@@ -547,7 +547,11 @@ TEST_F(GridEditorsTest, HeaderDragButtonShowsTheHeaderLookAndItsCaption) {
   for (Integer x = 0; x < r.right; ++x)
     for (Integer y = 0; y < r.bottom; ++y) ink += Headless::ClientPixel(h, x, y) != back && x > 10 && x < r.right - 10;
   EXPECT_GT(ink, 20);
-  // A markup caption draws through the markup engine: bold is wider than plain.
+  // A markup caption draws through the markup engine: bold is wider than plain (the header font
+  // made regular, as the plain caption takes the header cell's font).
+  G->GetFixedFont()->SetStyle(TFontStyles{});
+  button->Invalidate();
+  Pump();
   auto inkWidth = [&] {
     Integer left = r.right, right = 0;
     for (Integer x = 4; x < r.right - 4; ++x)

@@ -7,6 +7,7 @@
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 
 namespace {
@@ -82,7 +83,9 @@ TEST_F(NeoStringGridSelect, RowsSelectedApartArePaintedSelected) {
     EXPECT_EQ(shade(3, 2), shade(3, 5));
     EXPECT_EQ(shade(0, 2), shade(0, 3));   // the fixed column stays as it is
     if (style == ssDefault) {
-      EXPECT_EQ(shade(3, 2), ColorToRGB(G->GetSelectionColor()));
+      // The current row in the selection colour, the other selected rows 10 % darker.
+      EXPECT_EQ(shade(3, 8), ColorToRGB(G->GetSelectionColor()));
+      EXPECT_EQ(shade(3, 2), ColorToRGB(ShiftColorPercent(G->GetSelectionColor(), -10)));
     }
 
     // A Ctrl+click on the current row takes it out again: its current cell no longer shows selected.

@@ -1,0 +1,218 @@
+// TNeoStringGrid: how a cell's text looks without drawing it: its alignment, its text as displayed
+// (number formats applied) and its size in pixels. Painting, autosizing, the editors, export and
+// printing share these, so that what they compute matches what the cell painter draws.
+#include <algorithm>
+#include <cmath>
+
+#include "lib/grid/cells/NeoCellNumberInternal.h"
+#include "lib/grid/core/NeoGridEditors.h"
+#include "lib/grid/core/NeoStringGrid.h"
+#include "lib/gridutil/NeoGridUtilExcel.h"
+#include "lib/gridutil/NeoGridUtilNumbers.h"
+#include "lib/gridutil/NeoGridUtilText.h"
+#include "lib/render/NeoHTMLEngine.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
+#include "platform/win/WinGdi.h"
+
+namespace {
+
+bool IsNumberKind(Integer Kind) { return Kind == ntInteger || Kind == ntDecimal || Kind == ntExponent; }
+
+// "|\" then "=" as the fourth character: a formula in the pair-encoded form.
+bool IsPairEncodedFormula(const String& Text) {
+  return Text.size() > 3 && Text[0] == u'|' && Text[1] == u'\\' && Text[3] == u'=';
+}
+
+// Editor kinds that show a drop-down or ellipsis button before they are edited.
+bool HasDropDownButton(TEditorType Kind) {
+  return Kind == edComboEdit || Kind == edComboList || Kind == edEditBtn ||
+         (Kind >= edTrackbarDropDown && Kind <= edNeoGridDropDown);
+}
+
+bool HasSpinButtons(TEditorType Kind) { return Kind == edSpinEdit || Kind == edFloatSpinEdit; }
+
+// The pixel size of one text measured by DrawTextEx within Bounds.
+TPoint CalcTextRect(TCanvas* Canvas, String Text, const TRect& Bounds, UINT Flags) {
+  RECT r = Bounds;
+  Integer height = DrawTextEx(Canvas->GetHandle(), Text.data(), static_cast<int>(Text.size()), &r,
+                              Flags | DT_CALCRECT, nullptr);
+  return TPoint{r.right - r.left, height};
+}
+
+// The box a text of Size turned by Angle degrees takes, with 12 pixels of room each way: the
+// projections of its two sides added on each axis, as printing lays turned text out.
+TPoint TurnedTextSize(TPoint Size, Integer Angle) {
+  const Double a = Angle * M_PI / 180;
+  auto part = [](Double V) { return std::abs(static_cast<Integer>(std::trunc(V))); };
+  return TPoint{part(Size.x * std::cos(a)) + part(Size.y * std::sin(a)) + 12,
+                part(Size.x * std::sin(a)) + part(Size.y * std::cos(a)) + 12};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Alignment
+// ---------------------------------------------------------------------------------------------
+TNeoStringGrid::TCellAlignment TNeoStringGrid::ResolveCellAlignment(Integer ACol, Integer ARow) {
+  TCellAlignment a{FDefaultAlignment, FVAlignment};
+  if (FAutoNumAlign) {
+    String text = GetCellEx(ACol, ARow);
+    if (!text.empty()) {
+      if (text[0] == u'=' || IsPairEncodedFormula(text)) GetDisplayCellText(RealToDisplCol(ACol), ARow, text);
+      if (IsNumberKind(ClassifyNumberText(Trim(text)))) a.HAlign = taRightJustify;
+    }
+  } else if (HasCellProperties(ACol, ARow)) {
+    a.HAlign = GetCellProperties(ACol, ARow)->GetAlignment();
+  }
+  DoGetAlignment(ACol, ARow, a.HAlign, a.VAlign);
+  return a;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The text as displayed
+// ---------------------------------------------------------------------------------------------
+String TNeoStringGrid::ExportCell(Integer ACol, Integer ARow) { return GetCellEx(ACol, ARow); }
+
+String TNeoStringGrid::GetFormattedCell(Integer ACol, Integer ARow) {
+  const String plain = ExportCell(ACol, ARow);
+  if (!OnGetFloatFormat || !IsNumberKind(ClassifyNumberText(plain))) return plain;
+  bool isFloat = true;
+  String fmt = FFloatFormat;
+  OnGetFloatFormat(this, ACol, ARow, isFloat, fmt);
+  if (!isFloat || fmt.empty()) return plain;
+  try {
+    if (FFormatType == ftExcel) {
+      Double value = 0;
+      if (!TryCellFloat(*this, ACol, ARow, value)) return plain;
+      return ExcelFormatValue(Variant(value), fmt);
+    }
+    if (fmt.find(u'd') == String::npos && fmt.find(u'x') == String::npos) {
+      Double value = 0;
+      if (!TryCellFloat(*this, ACol, ARow, value)) return plain;
+      return Format(fmt, {value});
+    }
+    Integer value = 0;
+    if (!TryCellInt(*this, ACol, ARow, value)) return plain;
+    return Format(fmt, {value});
+  } catch (const Exception&) {
+    return plain;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Measuring
+// ---------------------------------------------------------------------------------------------
+TSize TNeoStringGrid::GetCellTextSize(Integer ACol, Integer ARow, bool VS, bool SB) {
+  TPoint size{0, 0};
+  MeasureCellText(RealToDisplCol(ACol), ACol, ARow, false, VS, SB, size);
+  return TSize{size.x, size.y};
+}
+
+void TNeoStringGrid::MeasureCellText(Integer ACol, Integer RCol, Integer ARow, bool Unbounded, bool VS, bool SB,
+                                     TPoint& Size) {
+  Size = TPoint{0, 0};
+  TCanvas* canvas = GetCanvas();
+  // 1, 2. The grid's inplace editors hold the cell's formatted text while they edit.
+  const bool editing = EditorOpen() && ACol == GetCol() && ARow == GetRow();
+  String text = GetFormattedCell(RCol, ARow);
+  const Integer kind = DetectCellTextKind(text, FEnableHTML);
+
+  // 3. Font.
+  TGridDrawState state;
+  TFont* font = canvas->GetFont();
+  GetFontProperties(ACol, RCol, ARow, state, font, canvas->GetBrush(), true);
+  if ((ARow < GetFixedRows() || ACol < GetFixedCols()) && FActiveCellShow &&
+      FActiveCellFont->GetStyle().Contains(fsBold))
+    font->SetStyle(font->GetStyle() + fsBold);
+  // Zoom never takes a font below size 1.
+  if (FZoomFactor != 0) font->SetSize(std::max(1, font->GetSize() + FZoomFactor));
+
+  // 4.
+  if (!text.empty() && text[0] == u'=') GetDisplayCellText(ACol, ARow, text);
+
+  // 5 - 7. The rectangle the text has.
+  TRect r = CellRect(ACol, ARow);
+  r.left += FXYOffset.x + 1;
+  r.top += FXYOffset.y + 1;
+  r.right -= FXYOffset.x + 1;
+  r.bottom -= FXYOffset.y;
+  if (SB) r.right -= 17;
+  const bool dropDowns = DropDownAlwaysVisible(), spins = SpinButtonsAlwaysVisible();
+  if (dropDowns || spins) {
+    TEditorType editor = FDefaultEditor;
+    DoGetEditorType(ACol, ARow, editor);
+    if ((dropDowns && HasDropDownButton(editor)) || (spins && HasSpinButtons(editor)))
+      r.right -= static_cast<Integer>(Round(FDPIScale * 17));
+  }
+
+  // 8. Markup.
+  if (kind == ctkHtml) {
+    if (Unbounded) r.right = 65535;
+    r.bottom = 65535;
+    THtmlDrawParams p;
+    p.ACanvas = canvas;
+    p.AText = text;
+    p.ARect = r;
+    p.AImages = FGridImages;
+    p.ACheckHeight = true;
+    p.AURLColor = FURLColor;
+    p.APictureContainer = FPictureContainer;
+    p.AWinHandle = HandleAllocated() ? GetHandle() : nullptr;
+    p.ARightToLeft = GetBiDiMode();
+    DrawHtmlText(p);
+    Size = TPoint{p.AXSize + 2, p.AYSize + 2};
+    return;
+  }
+
+  // 9. Rich text: measured through the hidden rich edit.
+  TNeoRichEdit* rich = nullptr;
+  if (kind == ctkRichText && !FDesignTime) {
+    rich = GetRichEdit();
+    rich->Clear();
+    rich->SetBounds(0, 0, 0, 0);
+    rich->SetWordWrap(false);
+    rich->SetBounds(0, 0, r.right - r.left, r.bottom - r.top);
+    rich->SetRtf(UTF8Encode(text));
+    TTextAttributes* sel = rich->GetSelAttributes();
+    font->SetName(sel->GetName());
+    font->SetSize(sel->GetSize());
+    font->SetStyle(sel->GetStyle());
+    text = rich->GetPlainTextContent();
+  }
+
+  // 10 - 13. A turned text is measured unturned on one line, then turned.
+  Integer angle = 0;
+  const bool rotated = IsRotated(RCol, ARow, angle);
+  if (VS) {
+    if (editing && !text.empty() && text.back() == u'\n') text += u'w';
+    if (Unbounded) r.right = 65535;
+    if (FURLShow && !FURLFull) StripUrlScheme(text);
+    if (!text.empty())
+      Size = CalcTextRect(canvas, text, r,
+                          (rotated ? DT_SINGLELINE : DT_WORDBREAK) | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS);
+  } else {
+    const Integer lineHeight = canvas->TextHeight(u"gh");
+    Integer lines = 0, widest = 0;
+    while (!text.empty()) {
+      String line;
+      TakeFirstLine(text, FMultilineCells, line);
+      if (!rich && FURLShow && !FURLFull) StripUrlScheme(line);
+      widest = std::max(widest, canvas->TextWidth(line));
+      ++lines;
+    }
+    Size = TPoint{widest, lines * lineHeight};
+  }
+  if (rotated) Size = TurnedTextSize(Size, angle);
+
+  // 14. The rich edit's own layout at the measuring width.
+  if (rich) {
+    rich->SetBounds(0, 0, Unbounded ? r.right - r.left : 1024, r.bottom - r.top);
+    rich->SetWordWrap(true);
+    rich->SetWordWrap(false);
+    rich->SetWordWrap(FWordWrapEx);
+    Size.x = std::max(Size.x, rich->GetReqWidth());
+    Size.y = std::max(Size.y, rich->GetReqHeight() + 4);
+  }
+}

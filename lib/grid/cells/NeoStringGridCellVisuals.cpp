@@ -1,0 +1,231 @@
+// TNeoStringGrid: the visual properties of a cell (font, background, gradient colours, word wrap,
+// alignment and draw state) and the font its text is measured with.
+//
+// GetVisualProperties runs twice for every painted cell: the base cell routine asks with
+// WithSelection on (it paints the background, so the selection colouring is decided there), and
+// DrawGridCell asks again with it off (for the font and the text). Printing asks once with
+// Printing on. The steps run in one fixed order; later steps see what earlier ones left.
+#include "lib/grid/cells/NeoCellColorSettings.h"
+#include "lib/grid/cells/NeoCellNumberInternal.h"
+#include "lib/grid/core/NeoStringGrid.h"
+#include "lib/gridutil/NeoGridUtilNumbers.h"
+#include "lib/gridutil/NeoGridUtilPaint.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace {
+
+// Kinds whose cells paint a control: they keep their own brush through banding and fixed colouring.
+bool IsControlKind(TCellType Kind) {
+  switch (Kind) {
+    case ctCheckBox: case ctDataCheckBox: case ctRadio: case ctButton: case ctBitButton: case ctRadioButton:
+    case ctVirtButton:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool TNeoStringGrid::IsSelectionShown() { return FShowSelection && FSelectionColor != clNone; }
+
+void TNeoStringGrid::AssignPrintFont(TFont* AFont, bool Fixed) {
+  (void)Fixed;
+  TFont platformDefault;
+  AFont->Assign(&platformDefault);
+}
+
+void TNeoStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawState& AState, bool Printing,
+                                         bool WithSelection, bool DisplayIndex, TBrush* ABrush, TColor& ColorTo,
+                                         TColor& ColorMirror, TColor& ColorMirrorTo, TFont* AFont, TAlignment& HAlign,
+                                         TVAlignment& VAlign, bool& WordWrap,
+                                         TCellGradientDirection& GradientDirection) {
+  const Integer realCol = DisplayIndex ? DisplToRealCol(ACol) : ACol;
+  const Integer displCol = DisplayIndex ? ACol : RealToDisplCol(ACol);
+  const bool rowPersistent = FMouseActions->GetDisjunctRowSelect() && FMouseActions->GetRowSelectPersistent();
+  const Integer selectionRow = rowPersistent || FUseEnabledRows ? DisplToRealRow(ARow) : ARow;
+  const bool fixedByPos = ACol < GetFixedCols() || ARow < GetFixedRows();
+  const bool displayFont = !Printing || PrintUseDisplayFont();
+  auto setSelectionColors = [&](bool Mix) {
+    const TColor own = ABrush->GetColor();
+    ABrush->SetColor(!Mix || own == GetColor()
+                         ? FSelectionColor
+                         : MixSelectionColor(FSelectionColor, own, FSelectionColorMixer, FSelectionColorMixerFactor));
+    ColorTo = FSelectionColorTo;
+    ColorMirror = FSelectionMirrorColor;
+    ColorMirrorTo = FSelectionMirrorColorTo;
+    if (FSelectionTextColor != clNone) AFont->SetColor(FSelectionTextColor);
+  };
+
+  // 1. Base font.
+  if (displayFont)
+    GetCellBaseFont(AFont, fixedByPos, true);
+  else
+    AssignPrintFont(AFont, fixedByPos && FUseFixedFont);
+
+  // 2, 3. The cell's own properties.
+  ABrush->SetColor(clNone);
+  ColorTo = ColorMirror = ColorMirrorTo = clNone;
+  bool ownBrush = false, keepBrush = false;
+  if (TCellProperties* p = HasCellProperties(realCol, ARow) ? GetCellProperties(realCol, ARow) : nullptr) {
+    const TCellType kind = GetCellType(realCol, ARow);
+    if (kind == ctNone || kind == ctRotated || kind == ctEmpty) {
+      ownBrush = p->GetBrushColor() != clNone;
+      if (ownBrush) ABrush->SetColor(p->GetBrushColor());
+    } else {
+      ABrush->SetColor(p->GetBrushColor());
+      keepBrush = IsControlKind(kind) && p->GetBrushColor() != clNone;
+    }
+    if (p->GetFontColor() != clNone) AFont->SetColor(p->GetFontColor());
+    if (!p->GetFontStyle().Empty()) AFont->SetStyle(p->GetFontStyle());
+    if (displayFont) {
+      if (p->GetFontSize() != 0) AFont->SetHeight(p->GetFontSize());
+      if (!p->GetFontName().empty()) AFont->SetName(p->GetFontName());
+    }
+    WordWrap = p->GetWordWrap();
+    ColorTo = p->GetBrushColorTo();
+    GradientDirection = p->GetGradientDirection();
+  }
+
+  // 4.
+  if (AState.Contains(gdSelected)) GradientDirection = GradientVertical;
+
+  // 5. Default background: the grid's colour, the bands, the fixed colour of fixed places.
+  if (ABrush->GetColor() == clNone) {
+    ABrush->SetColor(GetColor());
+    const bool bandsShown = FBands->GetActive() && (!Printing || FBands->GetPrint());
+    const bool bandCell = ACol >= GetFixedCols() && ACol < TotalColCount() - FFixedRightCols &&
+                          ARow >= GetFixedRows() && ARow < GetRowCount() - FFixedFooters;
+    if (bandsShown && bandCell && FBands->GetTotalLength() > 0) {
+      if ((ARow - GetFixedRows()) % FBands->GetTotalLength() < FBands->GetPrimaryLength())
+        ABrush->SetColor(FBands->GetPrimaryColor());
+      else if (!FStyleBackground)
+        ABrush->SetColor(FBands->GetSecondaryColor());
+    }
+    if (fixedByPos || displCol >= GetColCount() - FFixedRightCols || ARow >= GetRowCount() - FFixedFooters)
+      ABrush->SetColor(GetFixedColor());
+  }
+
+  // 6. Fixed cells.
+  const bool isFixedCell = IsFixed(ACol, ARow) || fixedByPos;
+  if (isFixedCell) {
+    const bool ownColour = ownBrush || keepBrush;
+    if (!ownColour) ABrush->SetColor(GetFixedColor());
+    if (FUseFixedFont) {
+      if (displayFont)
+        AFont->Assign(FFixedFont.get());
+      else
+        AssignPrintFont(AFont, true);
+    }
+    AState.Include(gdFixed);
+    if (!ownColour && FLook > glClassic && FLook != glListView) {
+      ABrush->SetColor(FNeoGradFrom);
+      ColorTo = FNeoGradTo;
+      ColorMirror = FNeoGradMirrorFrom;
+      ColorMirrorTo = FNeoGradMirrorTo;
+    }
+  }
+
+  // 7. The filter edit row.
+  if (ARow == FilterEditRow() && DoHasFilterEdit(realCol, ARow)) {
+    ABrush->SetColor(FilterEditColor());
+    ColorTo = ColorMirror = ColorMirrorTo = FilterEditColor();
+  }
+
+  // 8. Automatic colours of negative and positive numbers (integers and decimals only).
+  if (GetAutoColor()->IsActive()) {
+    const Integer kind = ClassifyNumberText(GetCellEx(realCol, ARow));
+    Double value = 0;
+    if ((kind == ntInteger || kind == ntDecimal) && TryCellFloat(*this, realCol, ARow, value)) {
+      TColorSetting* s = value < 0 ? FAutoColor->GetNegativeNumber() : FAutoColor->GetPositiveNumber();
+      if (s->GetTextColor() != clNone) AFont->SetColor(s->GetTextColor());
+      if (s->GetBkgColor() != clNone) ABrush->SetColor(s->GetBkgColor());
+    }
+  }
+
+  // 9, 10. The colour relay and the gradient event.
+  if (Printing)
+    DoGetCellPrintColor(realCol, ARow, AState, ABrush, AFont);
+  else
+    DoGetCellColor(realCol, ARow, AState, ABrush, AFont);
+  if (OnGetCellGradient) {
+    TColor color = ABrush->GetColor();
+    OnGetCellGradient(this, ARow, realCol, color, ColorTo, ColorMirror, ColorMirrorTo, GradientDirection);
+    ABrush->SetColor(color);
+  }
+
+  // 11.
+  const TColor savedBrush = ABrush->GetColor();
+  const TColor savedFont = AFont->GetColor();
+
+  // 12 - 15. Selection.
+  const bool selectable = WithSelection && !Printing && IsSelectionShown() && !isFixedCell &&
+                          ACol >= GetFixedCols() && ARow >= GetFixedRows();
+  const bool rowSelect = FMouseActions->GetDisjunctRowSelect();
+  const bool colSelect = FMouseActions->GetDisjunctColSelect();
+  if (selectable && rowSelect) {
+    const bool flagged = GetRowSelect(selectionRow);
+    const bool inRange = AState.Contains(gdSelected);
+    const bool selected = !FMouseDownMove ? flagged : ARow == GetRow() ? !flagged && inRange : flagged || inRange;
+    if (selected) {
+      AState = TGridDrawState{gdSelected};
+      setSelectionColors(true);
+    } else {
+      AState.Exclude(gdSelected);
+    }
+  }
+  if (selectable && colSelect) {
+    const bool flagged = GetColSelect(realCol);
+    const bool selected = !FMouseDownMove || ACol != GetCol() ? flagged : !flagged && AState.Contains(gdSelected);
+    if (selected) {
+      AState = TGridDrawState{gdSelected};
+      setSelectionColors(false);
+    }
+  }
+  const bool normalSelected = selectable && !rowSelect && !colSelect && IsSelected(ACol, ARow);
+  const bool heldSelected = AState.Contains(gdSelected) && FMouseDownMove && IsSelectionShown();
+  if (normalSelected || heldSelected) {
+    setSelectionColors(true);
+    AState.Include(gdSelected);
+  }
+  if (FMouseActions->GetDisjunctCellSelect() && IsSelectionShown()) {
+    if (FSelectedCells.Has(ACol, ARow)) {
+      setSelectionColors(false);
+      AState.Include(gdSelected);
+    } else if (ACol == GetCol() && ARow == GetRow()) {
+      AState.Exclude(gdSelected);
+      ABrush->SetColor(savedBrush);
+      AFont->SetColor(savedFont);
+    }
+  }
+
+  // 16. Disabled rows and a disabled grid.
+  if (FUseDisabledFont && ((FUseEnabledRows && !GetRowEnabled(selectionRow)) || !GetEnabled()))
+    AFont->SetColor(FDisabledFontColor);
+
+  // 17. Selected rows other than the current one are dimmed (fixed cells take no selection colour,
+  // so they keep theirs).
+  if (!Printing && !isFixedCell && rowSelect && ARow != GetRow() && FSelectionColorTo == clNone && FShowFocusedSelectionColor &&
+      IsSelectionShown() && IsSelected(ACol, ARow))
+    ABrush->SetColor(ShiftColorPercent(ABrush->GetColor(), -10));
+
+  // 18, 19.
+  DoGetWordWrap(realCol, ARow, WordWrap);
+  const TCellAlignment alignment = ResolveCellAlignment(realCol, ARow);
+  HAlign = alignment.HAlign;
+  VAlign = alignment.VAlign;
+}
+
+void TNeoStringGrid::GetFontProperties(Integer ACol, Integer RCol, Integer ARow, TGridDrawState& AState,
+                                       TFont* AFont, TBrush* ABrush, bool Remap) {
+  (void)Remap;
+  GetCellBaseFont(AFont, IsFixed(ACol, ARow) || ACol < GetFixedCols() || ARow < GetFixedRows(), true);
+  if (HasCellProperties(RCol, ARow)) {
+    TCellProperties* p = GetCellProperties(RCol, ARow);
+    if (p->GetFontColor() != clNone) AFont->SetColor(p->GetFontColor());
+    if (!p->GetFontStyle().Empty()) AFont->SetStyle(p->GetFontStyle());
+    if (p->GetFontSize() != 0) AFont->SetHeight(p->GetFontSize());
+    if (!p->GetFontName().empty()) AFont->SetName(p->GetFontName());
+  }
+  DoGetCellColor(RCol, ARow, AState, ABrush, AFont);
+}

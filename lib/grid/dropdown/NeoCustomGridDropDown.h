@@ -1,0 +1,510 @@
+#pragma once
+// The grid dropdown: a dropdown edit whose popup holds a whole grid (TNeoStringGrid). Its rows
+// come from the dropdown's items under a header row built from the column descriptions
+// (UseItems), or from whatever the application puts into the popup grid itself. The edit shows
+// the lookup column's text of the chosen row. The popup grid keeps the grid's own features, and
+// the events of it that the dropdown republishes reach the application as OnGrid... events, each
+// through one virtual dispatch method.
+//
+// Every data row carries, as the object of its first cell, the index of the item that filled it
+// (-1 in the header): rows and items are mapped through ItemIndexOfRow and RowOfItemIndex, so a
+// reordering of the rows (a sort) keeps the chosen item.
+//
+// The unit's column, item and grid classes live in the namespace NeoCustomGridDropDown: the
+// multi-column dropdown declares classes of the same names.
+#include <functional>
+#include <memory>
+
+#include "lib/dropdown/NeoDropDown.h"
+#include "lib/dropdown/NeoDropDownColumn.h"
+#include "lib/grid/core/NeoStringGrid.h"
+
+class TCustomNeoGridDropDown;
+class TSearchFooter;
+class TBands;
+class TNavigation;
+class TMouseActions;
+
+namespace NeoCustomGridDropDown {
+
+enum TDropDownStyle { dsDropDown, dsDropDownList };
+enum TLookupMethod { lmLookup, lmNarrowDown, lmNone };
+enum TGridSorting { gsNone, gsSingleColumn, gsMultiColumn };
+using TColumnType = NeoDropDownColumn::TColumnType;
+using NeoDropDownColumn::ctImage;
+using NeoDropDownColumn::ctText;
+
+using TDrawCellEvent = std::function<void(TObject* Sender, Integer Column, Integer Row, TCanvas* ACanvas, TRect ARect)>;
+using TGetCellPropEvent =
+    std::function<void(TObject* Sender, Integer Column, Integer Row, TFont* Font, TColor& AColor, TColor& AColorTo)>;
+using TGetCellTextEvent = std::function<void(TObject* Sender, Integer Column, Integer Row, String& Text)>;
+
+class TDropDownColumn : public TDropDownColumnBase {
+  ZELK_CLASS(TDropDownColumn, TDropDownColumnBase)
+public:
+  using TDropDownColumnBase::TDropDownColumnBase;
+};
+
+class TDropDownColumns : public TDropDownCollection<TDropDownColumn> {
+  ZELK_CLASS(TDropDownColumns, TOwnedCollection)
+public:
+  explicit TDropDownColumns(TPersistent* AOwner) : TDropDownCollection(AOwner, TDropDownColumn::StaticClass()) {}
+};
+
+class TDropDownItem : public TCollectionItem {
+  ZELK_CLASS(TDropDownItem, TCollectionItem)
+public:
+  explicit TDropDownItem(TCollection* ACollection);
+  ~TDropDownItem() override;
+
+  Integer GetImageIndex() const { return FImageIndex; }
+  void SetImageIndex(Integer Value) { FImageIndex = Value; }
+  // One string per column.
+  TStringList* GetText() const { return FText.get(); }
+  void SetText(TStringList* Value) { FText->Assign(Value); }
+  // The string of Column; empty when the item has fewer strings.
+  String ColumnText(Integer Column) const;
+
+  void Assign(TPersistent* Source) override;
+
+private:
+  Integer FImageIndex = -1;
+  std::unique_ptr<TStringList> FText;
+};
+
+class TDropDownItems : public TDropDownCollection<TDropDownItem> {
+  ZELK_CLASS(TDropDownItems, TOwnedCollection)
+public:
+  // The collection holds items of the class GetItemClass names.
+  explicit TDropDownItems(TPersistent* AOwner) : TDropDownItems(AOwner, GetItemClass()) {}
+  // The class of this collection's items; a descendant collection names its own.
+  static TClass GetItemClass() { return TDropDownItem::StaticClass(); }
+
+protected:
+  TDropDownItems(TPersistent* AOwner, TClass ItemClass) : TDropDownCollection(AOwner, ItemClass) {}
+};
+
+// The popup's grid: the whole grid, filled from the dropdown. Its header and line colours, header
+// font and cell events are kept for the application; the grid paints as every grid does.
+class TNeoColGrid : public TNeoStringGrid {
+  ZELK_CLASS(TNeoColGrid, TNeoStringGrid)
+public:
+  explicit TNeoColGrid(TComponent* AOwner);
+  ~TNeoColGrid() override;
+
+  TCustomNeoGridDropDown* GetNeoDropDown() const { return FNeoDropDown; }
+  void SetNeoDropDown(TCustomNeoGridDropDown* Value) { FNeoDropDown = Value; }
+  // Columns, widths, colours, heights and the sizing options from the dropdown.
+  void LoadFromDropDown();
+  // The dropdown's items as rows: headers in row 0 (object -1), item i in row i + 1 with i as the
+  // object of its first cell.
+  void LoadItems();
+  // Measures column Index from its rows (a column with AutoSize, on the popup form).
+  void AutoSizeColumn(Integer Index);
+  // Rows as high as their wrapped columns need (when a column wraps, on the popup form).
+  void AutoSizeRows();
+  // Twice the border width plus every column width, plus a vertical scroll bar when not all rows
+  // show.
+  Integer GetGridWidth();
+
+  TDropDownColumns* GetColumns() const { return FColumns.get(); }
+  void SetColumns(TDropDownColumns* Value) { FColumns->Assign(Value); }
+  TColor GetLineColor() const { return FLineColor; }
+  void SetLineColor(TColor Value) { FLineColor = Value; }
+  TColor GetFixedLineColor() const { return FFixedLineColor; }
+  void SetFixedLineColor(TColor Value) { FFixedLineColor = Value; }
+  TColor GetHeaderColor() const { return FHeaderColor; }
+  void SetHeaderColor(TColor Value) { FHeaderColor = Value; }
+  TColor GetHeaderColorTo() const { return FHeaderColorTo; }
+  void SetHeaderColorTo(TColor Value) { FHeaderColorTo = Value; }
+  Integer GetHeaderHeight() const { return FHeaderHeight; }
+  void SetHeaderHeight(Integer Value) { FHeaderHeight = Value; }
+  TFont* GetHeaderFont() const { return FHeaderFont.get(); }
+  void SetHeaderFont(TFont* Value) { FHeaderFont->Assign(Value); }
+  Integer GetOwnGridLineWidth() const { return FGridLineWidth; }
+  // Stores the width, sets the grid's own line width to 0 and repaints.
+  void SetOwnGridLineWidth(Integer Value);
+  TCustomImageList* GetImages() const { return FImages; }
+  void SetImages(TCustomImageList* Value) { FImages = Value; }
+  // Set by a key or a mouse press in the grid, cleared around a wheel turn: whether the current
+  // row was chosen by the user.
+  bool GetConfirmSelection() const { return FConfirmSelection; }
+  void SetConfirmSelection(bool Value) { FConfirmSelection = Value; }
+  bool GetMouseWheelSelection() const { return FMouseWheelSelection; }
+  // The current row was last reached by a wheel turn (no key or press since).
+  bool GetWheelRow() const { return FWheelRow; }
+
+  TGetCellTextEvent OnGetCellText;
+  TDrawCellEvent OnDrawCell;
+  TGetCellPropEvent OnGetCellProp;
+  TNotifyEvent OnSelect;
+
+  void Dispatch(TMessage& Message) override;
+  void WndProc(TMessage& Message) override;
+
+protected:
+  virtual void DoSelect();
+  // The cell editor hands Enter to the dropdown's edit, which ends the edit (and may close).
+  TInplaceEdit* CreateEditor() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+
+private:
+  bool OnPopupForm() const;
+  // Runs a wheel turn with FMouseWheelSelection set and the row no longer confirmed.
+  template <class F> auto AsWheelTurn(F Turn);
+
+  TCustomNeoGridDropDown* FNeoDropDown = nullptr;
+  std::unique_ptr<TDropDownColumns> FColumns;
+  TColor FHeaderColor = static_cast<TColor>(0xFFFFFF);
+  TColor FHeaderColorTo = static_cast<TColor>(0x808080);
+  TColor FLineColor = static_cast<TColor>(0x808080);
+  TCustomImageList* FImages = nullptr;
+  Integer FHeaderHeight = 25;
+  std::unique_ptr<TFont> FHeaderFont;
+  TColor FFixedLineColor = 0;
+  Integer FGridLineWidth = 1;
+  Integer FOldRow = 0;
+  bool FMouseWheelSelection = false;
+  bool FConfirmSelection = false;
+  bool FWheelRow = false;
+};
+
+}  // namespace NeoCustomGridDropDown
+
+class TCustomNeoGridDropDown : public TNeoCustomDropDown {
+  ZELK_CLASS(TCustomNeoGridDropDown, TNeoCustomDropDown)
+public:
+  using TDropDownColumns = NeoCustomGridDropDown::TDropDownColumns;
+  using TDropDownItems = NeoCustomGridDropDown::TDropDownItems;
+  using TNeoColGrid = NeoCustomGridDropDown::TNeoColGrid;
+  using TDropDownStyle = NeoCustomGridDropDown::TDropDownStyle;
+  using TLookupMethod = NeoCustomGridDropDown::TLookupMethod;
+  using TGridSorting = NeoCustomGridDropDown::TGridSorting;
+
+  explicit TCustomNeoGridDropDown(TComponent* AOwner);
+  ~TCustomNeoGridDropDown() override;
+  // Makes the popup grid (owner: the dropdown).
+  using TGridFactory = std::function<TNeoColGrid*(TCustomNeoGridDropDown* Owner)>;
+
+  TNeoColGrid* GetGrid() const { return FNeoColGrid; }
+  Integer GetVersionNr() override;
+  // Does nothing: the lookup list is built at EndUpdate.
+  void BeginUpdate() {}
+  void EndUpdate() { BuildLookupList(); }
+
+  Integer GetItemIndex() const { return FItemIndex; }
+  // With UseItems: ignored when not below the item count; the text becomes the item's lookup
+  // string, or empty. Without: the popup grid's row Value (under the fixed rows) gives the text.
+  void SetItemIndex(Integer Value);
+  // The item that filled grid row ARow (Row itself without a grid or beyond its rows).
+  Integer ItemIndexOfRow(Integer ARow);
+  // The first row from the fixed rows that holds item Index; the current ItemIndex when none.
+  Integer RowOfItemIndex(Integer Index);
+  Integer GetRowCount() const { return FItems->GetCount(); }
+
+  bool GetAutoShowDropDown() const { return FAutoShowDropDown; }
+  void SetAutoShowDropDown(bool Value) { FAutoShowDropDown = Value; }
+  bool GetAutoSizeColumns() const { return FAutoSizeColumns; }
+  void SetAutoSizeColumns(bool Value) { FAutoSizeColumns = Value; }
+  bool GetCaseSensitive() const { return FCaseSensitive; }
+  void SetCaseSensitive(bool Value) { FCaseSensitive = Value; }
+  bool GetDropDownAutoWidth() const { return FDropDownAutoWidth; }
+  void SetDropDownAutoWidth(bool Value) { FDropDownAutoWidth = Value; }
+  Integer GetDropDownRowHeight() const { return FDropDownRowHeight; }
+  void SetDropDownRowHeight(Integer Value) { FDropDownRowHeight = Value; }
+  TColor GetLineColor() const { return FLineColor; }
+  void SetLineColor(TColor Value) { FLineColor = Value; }
+  TColor GetFixedLineColor() const { return FFixedLineColor; }
+  void SetFixedLineColor(TColor Value) { FFixedLineColor = Value; }
+  TBands* GetBands() const { return FBands.get(); }
+  void SetBands(TBands* Value);
+  bool GetColumnSizing() const { return FColumnSizing; }
+  void SetColumnSizing(bool Value) { FColumnSizing = Value; }
+  bool GetColumnMoving() const { return FColumnMoving; }
+  void SetColumnMoving(bool Value) { FColumnMoving = Value; }
+  bool GetRowSizing() const { return FRowSizing; }
+  void SetRowSizing(bool Value) { FRowSizing = Value; }
+  bool GetRowMoving() const { return FRowMoving; }
+  void SetRowMoving(bool Value) { FRowMoving = Value; }
+  bool GetColumnSizeWithDropDown() const { return FColumnSizeWithDropDown; }
+  void SetColumnSizeWithDropDown(bool Value) { FColumnSizeWithDropDown = Value; }
+  TDropDownColumns* GetColumns() const { return FColumns.get(); }
+  void SetColumns(TDropDownColumns* Value) { FColumns->Assign(Value); }
+  bool GetGridEditable() const { return FGridEditable; }
+  void SetGridEditable(bool Value) { FGridEditable = Value; }
+  TCustomImageList* GetGridImages() const { return FGridImages; }
+  // Stores the list and hands it to the popup grid.
+  void SetGridImages(TCustomImageList* Value);
+  TColor GetHeaderColor() const { return FHeaderColor; }
+  void SetHeaderColor(TColor Value) { FHeaderColor = Value; }
+  TColor GetHeaderColorTo() const { return FHeaderColorTo; }
+  void SetHeaderColorTo(TColor Value) { FHeaderColorTo = Value; }
+  Integer GetHeaderHeight() const { return FHeaderHeight; }
+  void SetHeaderHeight(Integer Value) { FHeaderHeight = Value; }
+  TFont* GetHeaderFont() const { return FHeaderFont.get(); }
+  void SetHeaderFont(TFont* Value) { FHeaderFont->Assign(Value); }
+  bool GetHoverRow() const { return FHoverRow; }
+  void SetHoverRow(bool Value) { FHoverRow = Value; }
+  TColor GetHoverRowColor() const { return FHoverRowColor; }
+  void SetHoverRowColor(TColor Value) { FHoverRowColor = Value; }
+  TColor GetHoverRowColorTo() const { return FHoverRowColorTo; }
+  void SetHoverRowColorTo(TColor Value) { FHoverRowColorTo = Value; }
+  TDropDownItems* GetItems() const { return FItems.get(); }
+  void SetItems(TDropDownItems* Value) { FItems->Assign(Value); }
+  Integer GetLookupColumn() const { return FLookupColumn; }
+  void SetLookupColumn(Integer Value) { FLookupColumn = Value; }
+  TLookupMethod GetLookupMethod() const { return FLookupMethod; }
+  void SetLookupMethod(TLookupMethod Value) { FLookupMethod = Value; }
+  TMouseActions* GetMouseActions() const { return FMouseActions.get(); }
+  void SetMouseActions(TMouseActions* Value);
+  TNavigation* GetNavigation() const { return FNavigation.get(); }
+  void SetNavigation(TNavigation* Value);
+  TSearchFooter* GetSearchFooter() const { return FSearchFooter.get(); }
+  void SetSearchFooter(TSearchFooter* Value);
+  TColor GetSelectionTextColor() const { return FSelectionTextColor; }
+  void SetSelectionTextColor(TColor Value) { FSelectionTextColor = Value; }
+  bool GetRowSelect() const { return FRowSelect; }
+  void SetRowSelect(bool Value) { FRowSelect = Value; }
+  TGridSorting GetSorting() const { return FSorting; }
+  void SetSorting(TGridSorting Value) { FSorting = Value; }
+  TDropDownStyle GetStyle() const { return FStyle; }
+  // dsDropDownList makes the edit pick-only.
+  void SetStyle(TDropDownStyle Value);
+  bool GetUseItems() const { return FUseItems; }
+  void SetUseItems(bool Value) { FUseItems = Value; }
+  bool GetMatchCase() const { return FMatchCase; }
+  void SetMatchCase(bool Value) { FMatchCase = Value; }
+  bool GetMatchStart() const { return FMatchStart; }
+  void SetMatchStart(bool Value) { FMatchStart = Value; }
+  // The lookup column's strings by item index.
+  TStringList* GetLookupList() const { return FLookupItems.get(); }
+
+  // The keyboard selectors of the closed edit: each needs an item (a data row without UseItems)
+  // and moves the item index and the popup grid's row together, without OnSelect.
+  void SelectNext();
+  void SelectPrevious();
+  void SelectNextPage();
+  void SelectPreviousPage();
+  void SelectFirst();
+  void SelectLast();
+  // Fits the grid's described columns to the popup's width in proportion to their widths.
+  void FitColumnWidths();
+
+  void SetComponentStyle(TNeoStyle AStyle) override;
+  void Dispatch(TMessage& Message) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(Char& Key) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
+
+  TNotifyEvent OnSelect;
+  TSelectCellEvent OnGridSelectCell;
+  // The popup grid's events, republished (types as the grid's).
+  decltype(TNeoStringGrid::OnAnchorClick) OnGridAnchorClick;
+  decltype(TNeoStringGrid::OnAnchorEnter) OnGridAnchorEnter;
+  decltype(TNeoStringGrid::OnAnchorExit) OnGridAnchorExit;
+  TRowColTextEvent OnGridAnchorHint;
+  TColBoolEvent OnGridCanSort;
+  TColEvent OnGridClickSort;
+  TGridAlignEvent OnGridGetAlignment;
+  TGridColorEvent OnGridGetCellColor;
+  TGetDisplTextEvent OnGridGetDiplText;
+  TRowColTextEvent OnGridHint;
+  TRowColEvent OnGridRightClickCell;
+  TScrollHintEvent OnGridScrollHint;
+  TMouseMoveEvent OnGridMouseMove;
+  TMouseEvent OnGridMouseDown;
+  TMouseEvent OnGridMouseUp;
+  TKeyEvent OnGridKeyDown;
+  TKeyEvent OnGridKeyUp;
+  TKeyPressEvent OnGridKeyPress;
+  TColRowEvent OnGridButtonClick;
+  decltype(TNeoStringGrid::OnCheckBoxClick) OnGridCheckBoxClick;
+  TColBoolEvent OnGridColumnSize;
+  decltype(TNeoStringGrid::OnColumnSizing) OnGridColumnSizing;
+  TColEvent OnGridEndColumnSize;
+  decltype(TNeoStringGrid::OnRowSizing) OnGridRowSizing;
+  TRowEvent OnGridEndRowSize;
+  TColRowEditorEvent OnGridGetEditorType;
+  TRowColBoolEvent OnGridCanEditCell;
+  TColRowTextEvent OnGridEllipsClick;
+  TColEvent OnGridInsertCol;
+  TRowEvent OnGridInsertRow;
+  TRowEvent OnGridDeleteRow;
+  TRowEvent OnGridAutoAddRow;
+  TBoolEvent OnGridCanAddRow;
+  decltype(TNeoStringGrid::OnCanDeleteRow) OnGridCanDeleteRow;
+  decltype(TNeoStringGrid::OnCanInsertRow) OnGridCanInsertRow;
+  TColBoolEvent OnGridColumnMove;
+  TMovedEvent OnGridColumnMoved;
+  TColBoolEvent OnGridColumnMoving;
+  TColBoolEvent OnGridRowMove;
+  TColBoolEvent OnGridRowMoving;
+  TMovedEvent OnGridRowMoved;
+  TNotifyEvent OnGridTopLeftChanged;
+  TOfficeHintEvent OnGridOfficeHint;
+
+protected:
+  // A dropdown whose popup grid MakeGrid makes (a grid class of a descendant), once, by the first
+  // popup creation.
+  TCustomNeoGridDropDown(TComponent* AOwner, TGridFactory MakeGrid);
+  // The item collection (owner: AOwner); the constructor calls it once.
+  virtual TDropDownItems* CreateItems(TPersistent* AOwner);
+  virtual void DoSelect();
+  // The dispatchers: each fires its OnGrid... event with the grid's arguments.
+  virtual void DoGridAnchorClick(TObject* Sender, Integer ARow, Integer ACol, const String& Anchor, bool& AutoHandle);
+  virtual void DoGridAnchorEnter(TObject* Sender, Integer ARow, Integer ACol, const String& Anchor);
+  virtual void DoGridAnchorExit(TObject* Sender, Integer ARow, Integer ACol, const String& Anchor);
+  virtual void DoGridAnchorHint(TObject* Sender, Integer ARow, Integer ACol, String& Value);
+  virtual void DoGridButtonClick(TObject* Sender, Integer ACol, Integer ARow);
+  virtual void DoGridCanSort(TObject* Sender, Integer ACol, bool& DoSort);
+  virtual void DoGridClickSort(TObject* Sender, Integer ACol);
+  virtual void DoGridColumnSize(TObject* Sender, Integer ACol, bool& Allow);
+  virtual void DoGridColumnSizing(TObject* Sender, Integer ACol, Integer ColumnSize);
+  virtual void DoGridEndColumnSize(TObject* Sender, Integer ACol);
+  virtual void DoGridRowSizing(TObject* Sender, Integer ARow, Integer RowSize);
+  virtual void DoGridEndRowSize(TObject* Sender, Integer ARow);
+  virtual void DoGridRowMove(TObject* Sender, Integer ARow, bool& Allow);
+  virtual void DoGridRowMoving(TObject* Sender, Integer ARow, bool& Allow);
+  virtual void DoGridRowMoved(TObject* Sender, Integer FromIndex, Integer ToIndex);
+  virtual void DoGridColumnMove(TObject* Sender, Integer ACol, bool& Allow);
+  virtual void DoGridColumnMoving(TObject* Sender, Integer ACol, bool& Allow);
+  virtual void DoGridColumnMoved(TObject* Sender, Integer FromIndex, Integer ToIndex);
+  virtual void DoGridGetAlignment(TObject* Sender, Integer ARow, Integer ACol, TAlignment& HAlign, TVAlignment& VAlign);
+  virtual void DoGridGetCellColor(TObject* Sender, Integer ARow, Integer ACol, TGridDrawState AState, TBrush* ABrush,
+                                  TFont* AFont);
+  virtual void DoGridGetEditorType(TObject* Sender, Integer ACol, Integer ARow, TEditorType& AEditor);
+  virtual void DoGridCanEditCell(TObject* Sender, Integer ARow, Integer ACol, bool& CanEdit);
+  virtual void DoGridEllipsClick(TObject* Sender, Integer ACol, Integer ARow, String& S);
+  virtual void DoGridGetDisplText(TObject* Sender, Integer ACol, Integer ARow, String& Value);
+  virtual void DoGridHint(TObject* Sender, Integer ARow, Integer ACol, String& HintStr);
+  virtual void DoGridOfficeHint(TObject* Sender, Integer ACol, Integer ARow, TNeoHintInfo* OfficeHint);
+  virtual void DoGridMouseMove(TObject* Sender, TShiftState Shift, Integer X, Integer Y);
+  virtual void DoGridMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  virtual void DoGridMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  virtual void DoGridKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+  virtual void DoGridKeyUp(TObject* Sender, Word& Key, TShiftState Shift);
+  virtual void DoGridKeyPress(TObject* Sender, Char& Key);
+  virtual void DoGridRightClickCell(TObject* Sender, Integer ARow, Integer ACol);
+  virtual void DoGridScrollHint(TObject* Sender, Integer ARow, String& HintStr);
+  virtual void DoGridTopLeftChanged(TObject* Sender);
+  virtual void DoGridAutoAddRow(TObject* Sender, Integer ARow);
+  virtual void DoGridInsertRow(TObject* Sender, Integer ARow);
+  virtual void DoGridInsertCol(TObject* Sender, Integer ACol);
+  virtual void DoGridDeleteRow(TObject* Sender, Integer ARow);
+  virtual void DoGridCanAddRow(TObject* Sender, bool& CanAdd);
+  virtual void DoGridCanInsertRow(TObject* Sender, Integer ARow, bool& CanInsert);
+  virtual void DoGridCanDeleteRow(TObject* Sender, Integer ARow, bool& CanDelete);
+
+  void CreateDropDownForm() override;
+  void DoBeforeDropDown() override;
+  void ConstrainDropDownHeight(Integer& AHeight) override;
+  void DoShowDropDown() override;
+  void PlaceDropDownControl() override;
+  void UpdateDropDownSize() override;
+  void DoHideDropDown(bool Cancel) override;
+  void ControlKeyDown(Word& Key, TShiftState Shift) override;
+  void ControlKeyUp(Word& Key, TShiftState Shift) override;
+  void ControlKeyPress(Char& Key) override;
+  void DropDownFormResize() override;
+  void DoDropDownWheelDown() override;
+  void DoDropDownWheelUp() override;
+  void SetSelectionColorStyle(TSelectionColorStyle Value) override;
+  void DoEnter() override;
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  // The lookup column's string of every item (empty for an item with fewer strings).
+  void BuildLookupList();
+  void GridSelectCell(TObject* Sender, Integer ACol, Integer ARow, bool& CanSelect);
+  void GridSelect(TObject* Sender);
+  void GridCanSort(TObject* Sender, Integer ACol, bool& DoSort);
+  void GridClickSort(TObject* Sender, Integer ACol);
+
+private:
+  friend class NeoCustomGridDropDown::TNeoColGrid;
+  // Binds the popup grid's events to the dispatchers and the dropdown's own handlers.
+  void BindGridEvents();
+  // Copies the option objects, looks, options, images and colours into the popup grid.
+  void ConfigureGrid();
+  // Makes item Item and grid row ARow current together (the keyboard selectors).
+  void SelectItemAndRow(Integer Item, Integer ARow);
+  // The number of items the keyboard selectors move over.
+  Integer SelectableCount();
+  // The grid's row; the popup grid's fixed rows when it does not exist yet.
+  Integer GridRow();
+  Integer GridFixedRows();
+  // Enter in an edited cell: the editor goes, the edit takes the row's lookup text and item.
+  void EndGridCellEdit();
+  // The popup grid allows editing and a cell is being edited.
+  bool GridEditing();
+  // The item grid row ARow shows: its mapped item with UseItems, else its place under the
+  // fixed rows.
+  Integer ItemOfRow(Integer ARow);
+  // The text of the lookup column in grid row ARow (empty without one).
+  String LookupCellText(Integer ARow);
+
+  TGridFactory FMakeGrid;
+  // Set while the inherited show sizes and places the popup.
+  bool FShowing = false;
+  bool FBalloonInit = false;
+  bool FCaseSensitive = false;
+  bool FColumnSizing = false;
+  bool FColumnMoving = false;
+  Integer FLookupColumn = 0;
+  Integer FLookupIndex = -1;
+  TLookupMethod FLookupMethod = NeoCustomGridDropDown::lmLookup;
+  TColor FHeaderColorTo = static_cast<TColor>(0x808080);
+  TColor FHeaderColor = static_cast<TColor>(0xFFFFFF);
+  TColor FLineColor = static_cast<TColor>(0xC0C0C0);
+  bool FUseItems = true;
+  std::unique_ptr<TDropDownItems> FItems;
+  std::unique_ptr<TDropDownColumns> FColumns;
+  Integer FItemIndex = -1;
+  Integer FHeaderHeight = 25;
+  std::unique_ptr<TFont> FHeaderFont;
+  TNeoColGrid* FNeoColGrid = nullptr;
+  TColor FFixedLineColor = 0;
+  Integer FSelRow = 0;
+  bool workmode = true;
+  String FLookupStr;
+  bool FRowSelect = true;
+  std::unique_ptr<TStringList> FLookupItems;
+  bool FMatchCase = false;
+  bool FMatchStart = true;
+  bool FItemChange = false;
+  Integer FItemIdx = -1;
+  std::unique_ptr<TSearchFooter> FSearchFooter;
+  std::unique_ptr<TBands> FBands;
+  std::unique_ptr<TNavigation> FNavigation;
+  std::unique_ptr<TMouseActions> FMouseActions;
+  Integer FOldItemIndex = -1;
+  bool FDropDownAutoWidth = true;
+  bool FColumnSizeWithDropDown = true;
+  TColor FSelectionTextColor = 0;
+  Integer FDropDownRowHeight = 22;
+  Integer FTempItemIndex = -1;
+  TDropDownStyle FStyle = NeoCustomGridDropDown::dsDropDown;
+  String FLookupEntry;
+  bool FHoverRow = false;
+  TColor FHoverRowColor = clInfoBk;
+  TColor FHoverRowColorTo = clNone;
+  TGridSorting FSorting = NeoCustomGridDropDown::gsNone;
+  bool FGridEditable = false;
+  TCustomImageList* FGridImages = nullptr;
+  bool FRowMoving = false;
+  bool FRowSizing = false;
+  bool FAutoShowDropDown = false;
+  bool FAutoSizeColumns = true;
+  bool FNodeCell = false;
+  // The column whose cell edit the last Enter ended (-1: none); its release closes the popup for
+  // the lookup column.
+  Integer FEditEndedCol = -1;
+};
+
+// Publishes the grid dropdown's and its column and item classes' properties (once).
+void RegisterNeoGridDropDownRtti();
