@@ -995,7 +995,6 @@ public:
   std::function<void(TObject* Sender, Integer ARow, Integer ACol, TColor& Color, TColor& ColorTo,
                      TColor& ColorMirror, TColor& ColorMirrorTo, TCellGradientDirection& GD)>
       OnGetCellGradient;
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool& IsFloat, String& FloatFormat)> OnGetFloatFormat;
 
   // ===== used cells, the save range, cell helpers =====
   // The bounding box of the cells with display text, fixed cells included; (0, 0, 0, 0) when none.
