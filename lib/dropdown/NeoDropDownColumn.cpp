@@ -23,3 +23,22 @@ void TDropDownColumnBase::Assign(TPersistent* Source) {
   FFont->Assign(s->FFont.get());
   FEllipsis = s->FEllipsis;
 }
+
+TDropDownItemBase::TDropDownItemBase(TCollection* ACollection)
+    : TCollectionItem(ACollection), FText(std::make_unique<TStringList>()) {}
+
+TDropDownItemBase::~TDropDownItemBase() = default;
+
+String TDropDownItemBase::ColumnText(Integer Column) const {
+  return Column >= 0 && Column < FText->GetCount() ? FText->GetStrings(Column) : String();
+}
+
+void TDropDownItemBase::Assign(TPersistent* Source) {
+  auto* s = dynamic_cast<TDropDownItemBase*>(Source);
+  if (!s) {
+    TCollectionItem::Assign(Source);
+    return;
+  }
+  FImageIndex = s->FImageIndex;
+  FText->Assign(s->FText.get());
+}

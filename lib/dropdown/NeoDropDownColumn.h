@@ -1,8 +1,8 @@
 #pragma once
 // The column description of the column dropdowns (the multi-column list and the grid dropdown):
-// header, width, alignment, colour, font and how the text and pictures show. Each dropdown's unit
-// declares its own column class on this base, and its column and item collections on the typed
-// collection below.
+// header, width, alignment, colour, font and how the text and pictures show; and their item, an
+// image index with one string per column. Each dropdown's unit declares its own column and item
+// classes on these bases, and its column and item collections on the typed collection below.
 #include <memory>
 
 #include "platform/rtl/Classes.h"
@@ -57,6 +57,29 @@ private:
   TColumnType FColumnType = NeoDropDownColumn::ctText;
   std::unique_ptr<TFont> FFont;
   bool FEllipsis = false;
+};
+
+class TDropDownItemBase : public TCollectionItem {
+  ZELK_CLASS(TDropDownItemBase, TCollectionItem)
+public:
+  explicit TDropDownItemBase(TCollection* ACollection);
+  ~TDropDownItemBase() override;
+
+  Integer GetImageIndex() const { return FImageIndex; }
+  void SetImageIndex(Integer Value) { FImageIndex = Value; }
+  // One string per column.
+  TStringList* GetText() const { return FText.get(); }
+  void SetText(TStringList* Value) { FText->Assign(Value); }
+  // The string of Column; empty when the item has fewer strings.
+  String ColumnText(Integer Column) const;
+
+  // Copies the image index and the strings from another item; other sources go to the inherited
+  // Assign.
+  void Assign(TPersistent* Source) override;
+
+private:
+  Integer FImageIndex = -1;
+  std::unique_ptr<TStringList> FText;
 };
 
 // The typed collection of a column dropdown's columns or items (TItem), owned by the dropdown.

@@ -16,26 +16,15 @@ using namespace NeoMultiColumnDropDown;
 // ---------------------------------------------------------------------------------------------
 // Columns and items
 
-TDropDownItem::TDropDownItem(TCollection* ACollection)
-    : TCollectionItem(ACollection), FText(std::make_unique<TStringList>()) {
-  FText->OnChange = [this](TObject*) { Changed(false); };
+TDropDownItem::TDropDownItem(TCollection* ACollection) : TDropDownItemBase(ACollection) {
+  GetText()->OnChange = [this](TObject*) { Changed(false); };
 }
 
-TDropDownItem::~TDropDownItem() { FText->OnChange = nullptr; }
-
-String TDropDownItem::ColumnText(Integer Column) const {
-  return Column >= 0 && Column < FText->GetCount() ? FText->GetStrings(Column) : String();
-}
+TDropDownItem::~TDropDownItem() { GetText()->OnChange = nullptr; }
 
 void TDropDownItem::Assign(TPersistent* Source) {
-  auto* s = dynamic_cast<TDropDownItem*>(Source);
-  if (!s) {
-    TCollectionItem::Assign(Source);
-    return;
-  }
-  FImageIndex = s->FImageIndex;
-  FText->Assign(s->FText.get());
-  FTag = s->FTag;
+  inherited::Assign(Source);
+  if (auto* s = dynamic_cast<TDropDownItem*>(Source)) FTag = s->FTag;
 }
 
 Integer TDropDownItems::IndexInColumn(Integer Column, const String& Value) const {

@@ -44,27 +44,19 @@ public:
   explicit TDropDownColumns(TPersistent* AOwner) : TDropDownCollection(AOwner, TDropDownColumn::StaticClass()) {}
 };
 
-class TDropDownItem : public TCollectionItem {
-  ZELK_CLASS(TDropDownItem, TCollectionItem)
+class TDropDownItem : public TDropDownItemBase {
+  ZELK_CLASS(TDropDownItem, TDropDownItemBase)
 public:
+  // Every change of the strings is a change of the item.
   explicit TDropDownItem(TCollection* ACollection);
   ~TDropDownItem() override;
 
-  Integer GetImageIndex() const { return FImageIndex; }
-  void SetImageIndex(Integer Value) { FImageIndex = Value; }
-  // One string per column; every change of it is a change of the item.
-  TStringList* GetText() const { return FText.get(); }
-  void SetText(TStringList* Value) { FText->Assign(Value); }
   Integer GetTag() const { return FTag; }
   void SetTag(Integer Value) { FTag = Value; }
-  // The string of Column; empty when the item has fewer strings.
-  String ColumnText(Integer Column) const;
 
   void Assign(TPersistent* Source) override;
 
 private:
-  Integer FImageIndex = -1;
-  std::unique_ptr<TStringList> FText;
   Integer FTag = 0;
 };
 

@@ -57,11 +57,12 @@ public:
   virtual SIZE ScreenSize() = 0;
   virtual RECT WorkArea() = 0;
 
-  // Clipboard: the window manager owns the clipboard's text now (or no longer), or asks for the
-  // text another program owns. Back ends without a shared clipboard keep everything in process.
+  // Clipboard: our clipboard data is offered to other programs now (or no longer), or what another
+  // program owns is read by type. Back ends without a shared clipboard keep everything in process.
   virtual void ClipboardOwned(bool owned) = 0;
-  virtual bool ForeignClipboard() = 0;                   // another program owns the clipboard
-  virtual std::optional<String> ForeignClipboardText() = 0;
+  virtual bool ForeignClipboard() = 0;                               // another program owns the clipboard
+  virtual std::vector<std::string> ForeignClipboardTypes() = 0;      // the types its owner offers
+  virtual std::optional<std::string> ForeignClipboardBytes(const std::string& type) = 0;
 
   // OLE drag and drop: the transport that carries a drag of `data` to its targets (in process
   // where the back end has no other programs' windows), and what the drag's loop does when it has

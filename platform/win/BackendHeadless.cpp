@@ -81,7 +81,8 @@ public:
   RECT WorkArea() override { return HeadlessWorkArea(); }
   void ClipboardOwned(bool) override {}
   bool ForeignClipboard() override { return false; }
-  std::optional<String> ForeignClipboardText() override { return std::nullopt; }
+  std::vector<std::string> ForeignClipboardTypes() override { return {}; }
+  std::optional<std::string> ForeignClipboardBytes(const std::string&) override { return std::nullopt; }
   bool Screenshot(TSurface& out) override {
     ComposeScreen(out);
     return true;

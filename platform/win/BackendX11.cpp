@@ -1,10 +1,11 @@
 // The X11 back end: one X window per top-level window showing its backing store, X input turned
-// into device input with Windows key codes, the CLIPBOARD selection for text, XShape for window
+// into device input with Windows key codes, the CLIPBOARD selection in every format, XShape for window
 // regions. Xlib's headers stay in this file: their macros collide with the system's names.
 #include "platform/win/Backend.h"
 #include "platform/win/WinCore.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinIcon.h"
+#include "platform/win/X11Selection.h"
 #include "platform/win/X11Xdnd.h"
 
 #include "platform/rtl/SysInfo.h"
@@ -63,7 +64,6 @@ public:
     FUtf8 = XInternAtom(d, "UTF8_STRING", 0);
     FClipboard = XInternAtom(d, "CLIPBOARD", 0);
     FTargets = XInternAtom(d, "TARGETS", 0);
-    FTransfer = XInternAtom(d, "ZELK_SELECTION", 0);
     FWorkArea = XInternAtom(d, "_NET_WORKAREA", 0);
     FNetActive = XInternAtom(d, "_NET_ACTIVE_WINDOW", 0);
     FWindowType = XInternAtom(d, "_NET_WM_WINDOW_TYPE", 0);
@@ -78,12 +78,14 @@ public:
       fcntl(FWakePipe[0], F_SETFL, O_NONBLOCK);
       fcntl(FWakePipe[1], F_SETFL, O_NONBLOCK);
     }
-    FXdnd = TXdnd::Create(d, FRoot, FHelper, *this);
+    FSelections = std::make_unique<TSelectionTransfer>(d, FHelper, [this](unsigned long xid) { return Find(xid) != nullptr; });
+    FXdnd = TXdnd::Create(d, FRoot, FHelper, *this, *FSelections);
     XFlush(d);
   }
 
   ~TX11Backend() override {
     FXdnd.reset();
+    FSelections.reset();
     for (auto& [shape, c] : FCursors) XFreeCursor(FDisplay, c);
     for (auto& [icon, c] : FIconCursors) XFreeCursor(FDisplay, c);
     XDestroyWindow(FDisplay, FHelper);
@@ -525,7 +527,7 @@ public:
 
   void ClipboardOwned(bool owned) override {
     if (owned) {
-      XSetSelectionOwner(FDisplay, FClipboard, FHelper, CurrentTime);
+      XSetSelectionOwner(FDisplay, FClipboard, FHelper, FSelections->ServerTime());
     } else if (XGetSelectionOwner(FDisplay, FClipboard) == FHelper) {
       XSetSelectionOwner(FDisplay, FClipboard, 0, CurrentTime);
     }
@@ -537,45 +539,22 @@ public:
     return owner != 0 && owner != FHelper;
   }
 
-  std::optional<String> ForeignClipboardText() override {
+  std::vector<std::string> ForeignClipboardTypes() override {
+    std::vector<std::string> types;
+    if (!ForeignClipboard()) return types;
+    std::optional<std::string> list = FSelections->Receive(FClipboard, FTargets, CurrentTime);
+    if (!list) return types;
+    // Format 32 data comes as longs.
+    std::vector<Atom> atoms(list->size() / sizeof(long));
+    std::memcpy(atoms.data(), list->data(), atoms.size() * sizeof(long));
+    for (Atom a : atoms)
+      if (a != FTargets) types.push_back(FSelections->AtomName(a));
+    return types;
+  }
+
+  std::optional<std::string> ForeignClipboardBytes(const std::string& type) override {
     if (!ForeignClipboard()) return std::nullopt;
-    for (Atom target : {FUtf8, static_cast<Atom>(XA_STRING)}) {
-      XDeleteProperty(FDisplay, FHelper, FTransfer);
-      XConvertSelection(FDisplay, FClipboard, target, FTransfer, FHelper, CurrentTime);
-      XFlush(FDisplay);
-      XEvent e;
-      bool answered = false;
-      auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-      while (std::chrono::steady_clock::now() < until) {
-        if (XCheckTypedWindowEvent(FDisplay, FHelper, SelectionNotify, &e)) {
-          answered = true;
-          break;
-        }
-        pollfd fd{ConnectionNumber(FDisplay), POLLIN, 0};
-        poll(&fd, 1, 20);
-      }
-      if (!answered || e.xselection.property == 0) continue;
-      Atom type;
-      int format;
-      unsigned long count, after;
-      unsigned char* data = nullptr;
-      std::optional<String> text;
-      if (XGetWindowProperty(FDisplay, FHelper, FTransfer, 0, 1 << 24, 1, AnyPropertyType, &type, &format, &count,
-                             &after, &data) == Success &&
-          data && format == 8) {
-        std::string bytes(reinterpret_cast<char*>(data), count);
-        if (target == FUtf8) {
-          text = UTF8ToString(bytes);
-        } else {
-          String s;
-          for (unsigned char c : bytes) s += static_cast<Char>(c);
-          text = s;
-        }
-      }
-      if (data) XFree(data);
-      if (text) return text;
-    }
-    return std::nullopt;
+    return FSelections->Receive(FClipboard, FSelections->Intern(type), CurrentTime);
   }
 
   bool Screenshot(TSurface& out) override {
@@ -678,7 +657,7 @@ private:
   }
 
   void Handle(XEvent& e, bool& focusLost) {
-    if (FXdnd->HandleEvent(&e)) return;
+    if (FSelections->HandleEvent(&e) || FXdnd->HandleEvent(&e)) return;
     switch (e.type) {
       case Expose: {
         TWindow* w = Find(e.xexpose.window);
@@ -780,39 +759,41 @@ private:
     }
   }
 
-  void ServeSelection(XSelectionRequestEvent& r) {
-    XEvent reply;
-    std::memset(&reply, 0, sizeof reply);
-    reply.xselection.type = SelectionNotify;
-    reply.xselection.display = r.display;
-    reply.xselection.requestor = r.requestor;
-    reply.xselection.selection = r.selection;
-    reply.xselection.target = r.target;
-    reply.xselection.time = r.time;
-    reply.xselection.property = 0;
-    Atom property = r.property ? r.property : r.target;
-    std::optional<String> text = ClipboardText();
-    if (r.selection == FClipboard && text) {
-      if (r.target == FTargets) {
-        Atom targets[] = {FTargets, FUtf8, XA_STRING};
-        XChangeProperty(FDisplay, r.requestor, property, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(targets), 3);
-        reply.xselection.property = property;
-      } else if (r.target == FUtf8) {
-        std::string utf8 = UTF8Encode(*text);
-        XChangeProperty(FDisplay, r.requestor, property, FUtf8, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
-        reply.xselection.property = property;
-      } else if (r.target == XA_STRING) {
-        std::string latin1;
-        for (Char c : *text) latin1 += c < 0x100 ? static_cast<char>(c) : '?';
-        XChangeProperty(FDisplay, r.requestor, property, XA_STRING, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(latin1.data()), static_cast<int>(latin1.size()));
-        reply.xselection.property = property;
-      }
+  void ServeSelection(const XSelectionRequestEvent& r) {
+    FSelections->Serve(&r, [&](unsigned long requestor, unsigned long property, unsigned long target) {
+      return r.selection == FClipboard && AnswerClipboard(requestor, property, target);
+    });
+  }
+
+  // Our clipboard data as the requested target: the list of targets, a MIME type of one of its
+  // formats, or Latin-1 text for older programs.
+  bool AnswerClipboard(::Window requestor, Atom property, Atom target) {
+    std::vector<std::string> mimes = ClipboardMimeTypes();
+    if (mimes.empty()) return false;
+    bool text = std::find(mimes.begin(), mimes.end(), "UTF8_STRING") != mimes.end();
+    if (target == FTargets) {
+      std::vector<unsigned long> targets{FTargets};
+      for (const std::string& m : mimes) targets.push_back(FSelections->Intern(m));
+      if (text) targets.push_back(XA_STRING);
+      FSelections->SendAtoms(requestor, property, targets);
+      return true;
     }
-    XSendEvent(FDisplay, r.requestor, 0, 0, &reply);
-    XFlush(FDisplay);
+    std::optional<std::string> bytes;
+    if (target == XA_STRING && text) {
+      bytes = ClipboardBytes("UTF8_STRING");
+      if (bytes) bytes = Latin1(UTF8ToString(*bytes));
+    } else {
+      bytes = ClipboardBytes(FSelections->AtomName(target));
+    }
+    if (!bytes) return false;
+    FSelections->SendBytes(requestor, property, target, std::move(*bytes));
+    return true;
+  }
+
+  static std::string Latin1(const String& text) {
+    std::string latin1;
+    for (Char c : text) latin1 += c < 0x100 ? static_cast<char>(c) : '?';
+    return latin1;
   }
 
   Display* FDisplay;
@@ -826,13 +807,14 @@ private:
   GC FGc = nullptr;
   int FWakePipe[2] = {-1, -1};
   std::map<::Window, HWND> FByXid;
+  std::unique_ptr<TSelectionTransfer> FSelections;   // the clipboard's and drag and drop's transfers
   std::unique_ptr<TXdnd> FXdnd;
   bool FCaptureGrab = false;   // a captured popup holds the pointer (PointerCaptured)
   ::Window FPopupGrab = 0;     // the active popup holds it (ActiveChanged)
   std::map<unsigned, ::Cursor> FCursors;
   std::map<HCURSOR, ::Cursor> FIconCursors;
   Atom FWmDelete = 0, FWmProtocols = 0, FMotifHints = 0, FNetWmName = 0, FUtf8 = 0, FClipboard = 0, FTargets = 0,
-       FTransfer = 0, FWorkArea = 0, FNetActive = 0, FWindowType = 0, FTypeUtility = 0, FNetSupported = 0,
+       FWorkArea = 0, FNetActive = 0, FWindowType = 0, FTypeUtility = 0, FNetSupported = 0,
        FNetMoveResize = 0;
 };
 

@@ -1,6 +1,8 @@
 // The clipboard: data handles owned by the clipboard once set, text formats synthesised from one
-// another, registered formats, and text shared with other programs where the back end can.
+// another, registered formats, and every format shared with other programs by MIME type where the
+// back end can.
 #include "platform/win/Backend.h"
+#include "platform/win/MimeFormats.h"
 #include "platform/win/WinCore.h"
 #include "platform/win/WinGdi.h"
 
@@ -95,8 +97,81 @@ bool HasOwnText() {
   return d.count(CF_UNICODETEXT) || d.count(CF_TEXT) || d.count(CF_OEMTEXT);
 }
 
-// Another program holds the clipboard (x11 only): its text is what we offer.
+// Another program holds the clipboard (x11 only): what it offers is what we offer.
 bool Foreign() { return BackendStarted() && Backend().ForeignClipboard(); }
+
+template <class TList, class TValue>
+bool Listed(const TList& list, const TValue& v) {
+  return std::find(list.begin(), list.end(), v) != list.end();
+}
+
+String FormatName(UINT format) {
+  auto it = C().FormatNames.find(format);
+  return it == C().FormatNames.end() ? String() : it->second;
+}
+
+// A MIME type ("type/subtype"), as opposed to the selection protocol's own targets (TARGETS, STRING ...).
+bool IsMimeType(const std::string& t) { return t.find('/') != std::string::npos; }
+
+// The formats another program's types give: those of the shared table and, for a MIME type outside
+// it, a format registered under the type's name that holds its bytes as they are.
+std::vector<UINT> ForeignFormats(const std::vector<std::string>& types) {
+  std::vector<UINT> formats = FormatsOfMimeTypes(types);
+  for (const std::string& t : types)
+    if (IsMimeType(t) && FormatsOfMimeTypes({t}).empty())
+      if (UINT f = RegisterClipboardFormat(UTF8ToString(t).c_str()); f && !Listed(formats, f)) formats.push_back(f);
+  // A program that offers Latin-1 text only.
+  if (Listed(types, std::string("STRING")))
+    for (UINT f : {CF_UNICODETEXT, CF_TEXT})
+      if (!Listed(formats, f)) formats.push_back(f);
+  return formats;
+}
+
+std::vector<UINT> ForeignFormats() { return Foreign() ? ForeignFormats(Backend().ForeignClipboardTypes()) : std::vector<UINT>(); }
+
+String Latin1ToString(std::string_view bytes) {
+  String s;
+  for (unsigned char ch : bytes) s += static_cast<Char>(ch);
+  return s;
+}
+
+// A new block of `format` from another program's clipboard: from the first of the format's MIME
+// types it offers, else from the type the format is named after, else (text) from Latin-1.
+HANDLE ForeignData(UINT format) {
+  TBackend& b = Backend();
+  std::vector<std::string> types = b.ForeignClipboardTypes();
+  for (const std::string& mime : MimeTypesOfFormat(format))
+    if (Listed(types, mime))
+      if (std::optional<std::string> bytes = b.ForeignClipboardBytes(mime))
+        if (HGLOBAL h = DecodeFromMime(format, mime, *bytes)) return h;
+  std::string named = UTF8Encode(FormatName(format));
+  if (IsMimeType(named) && Listed(types, named))
+    if (std::optional<std::string> bytes = b.ForeignClipboardBytes(named)) return MakeGlobal(bytes->data(), bytes->size());
+  if ((format == CF_UNICODETEXT || format == CF_TEXT) && Listed(types, std::string("STRING")))
+    if (std::optional<std::string> bytes = b.ForeignClipboardBytes("STRING")) {
+      String text = Latin1ToString(*bytes);
+      return format == CF_UNICODETEXT ? UnicodeGlobal(text) : AnsiGlobal(text);
+    }
+  return nullptr;
+}
+
+// The formats of our own data that can travel to other programs, in the order they were set.
+std::vector<UINT> SharedFormats() {
+  std::vector<UINT> formats;
+  for (UINT f : C().Order)
+    if (f != CF_BITMAP && f != CF_PALETTE && C().Data[f]) formats.push_back(f);
+  return formats;
+}
+
+// The text of our own data.
+std::optional<String> ClipboardText() {
+  TClipboard& c = C();
+  for (UINT f : {CF_UNICODETEXT, CF_TEXT, CF_OEMTEXT}) {
+    auto it = c.Data.find(f);
+    if (it != c.Data.end() && it->second) return TextOf(f == CF_UNICODETEXT ? CF_UNICODETEXT : CF_TEXT, it->second);
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -121,13 +196,12 @@ void OnClipboardForeignChange() {
   if (old) SendMessage(old, WM_DESTROYCLIPBOARD, 0, 0);
 }
 
-// The text the clipboard holds for other programs.
-std::optional<String> ClipboardText() {
-  TClipboard& c = C();
-  for (UINT f : {CF_UNICODETEXT, CF_TEXT, CF_OEMTEXT}) {
-    auto it = c.Data.find(f);
-    if (it != c.Data.end() && it->second) return TextOf(f == CF_UNICODETEXT ? CF_UNICODETEXT : CF_TEXT, it->second);
-  }
+std::vector<std::string> ClipboardMimeTypes() { return MimeTypesOfFormats(SharedFormats()); }
+
+std::optional<std::string> ClipboardBytes(const std::string& mime) {
+  for (UINT f : SharedFormats())
+    if (Listed(MimeTypesOfFormat(f), mime))
+      if (std::optional<std::string> bytes = EncodeForMime(f, C().Data[f], mime)) return bytes;
   return std::nullopt;
 }
 
@@ -140,6 +214,8 @@ BOOL OpenClipboard(HWND h) {
   c.OpenThread = GetCurrentThreadId();
   c.OpenWindow = h;
   c.Changed = false;
+  // What another program's clipboard gave before may have changed since.
+  if (c.Data.empty()) FreeAll();
   return TRUE;
 }
 
@@ -148,7 +224,7 @@ BOOL CloseClipboard() {
   if (!c.Open || c.OpenThread != GetCurrentThreadId()) return FALSE;
   c.Open = false;
   c.OpenWindow = nullptr;
-  if (c.Changed && BackendStarted()) Backend().ClipboardOwned(HasOwnText());
+  if (c.Changed && BackendStarted()) Backend().ClipboardOwned(!SharedFormats().empty());
   c.Changed = false;
   return TRUE;
 }
@@ -192,14 +268,13 @@ HANDLE GetClipboardData(UINT format) {
   if (it != c.Data.end()) return it->second;
   auto s = c.Synthesised.find(format);
   if (s != c.Synthesised.end()) return s->second;
-  if (!IsText(format)) return nullptr;
-  std::optional<String> text;
-  if (c.Data.empty() && Foreign())
-    text = Backend().ForeignClipboardText();
-  else
-    text = ClipboardText();
-  if (!text) return nullptr;
-  HANDLE h = format == CF_UNICODETEXT ? UnicodeGlobal(*text) : AnsiGlobal(*text);
+  HANDLE h = nullptr;
+  if (c.Data.empty() && Foreign()) {
+    h = ForeignData(format == CF_OEMTEXT ? CF_TEXT : format);
+  } else if (IsText(format)) {
+    if (std::optional<String> text = ClipboardText()) h = format == CF_UNICODETEXT ? UnicodeGlobal(*text) : AnsiGlobal(*text);
+  }
+  if (!h) return nullptr;
   c.Synthesised[format] = h;
   return h;
 }
@@ -207,9 +282,10 @@ HANDLE GetClipboardData(UINT format) {
 BOOL IsClipboardFormatAvailable(UINT format) {
   TClipboard& c = C();
   if (c.Data.count(format)) return TRUE;
-  if (IsText(format)) {
-    if (HasOwnText()) return TRUE;
-    if (c.Data.empty() && Foreign()) return TRUE;
+  if (IsText(format) && HasOwnText()) return TRUE;
+  if (c.Data.empty()) {
+    std::vector<UINT> foreign = ForeignFormats();
+    return Listed(foreign, format == CF_OEMTEXT ? CF_TEXT : format) ? TRUE : FALSE;
   }
   return FALSE;
 }
@@ -238,7 +314,7 @@ int GetClipboardFormatName(UINT format, LPWSTR buf, int max) {
 
 int CountClipboardFormats() {
   TClipboard& c = C();
-  if (c.Data.empty() && Foreign()) return 2;
+  if (c.Data.empty()) return static_cast<int>(ForeignFormats().size());
   return static_cast<int>(c.Order.size());
 }
 
@@ -246,7 +322,7 @@ UINT EnumClipboardFormats(UINT format) {
   TClipboard& c = C();
   if (!c.Open) return 0;
   std::vector<UINT> order = c.Order;
-  if (order.empty() && Foreign()) order = {CF_UNICODETEXT, CF_TEXT};
+  if (order.empty()) order = ForeignFormats();
   if (format == 0) return order.empty() ? 0 : order.front();
   auto it = std::find(order.begin(), order.end(), format);
   if (it == order.end() || ++it == order.end()) return 0;

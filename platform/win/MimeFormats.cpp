@@ -52,13 +52,12 @@ std::string WithZero(std::string_view b) { return std::string(b) + '\0'; }
 // ---------------------------------------------------------------------------------------------
 // Web addresses and file names
 
-bool Unreserved(unsigned char c) { return std::isalnum(c) || std::strchr("-._~/", c); }
-
-std::string PercentEncode(std::string_view utf8) {
+// `keep`: the characters besides letters and digits that stay as they are.
+std::string PercentEncode(std::string_view utf8, const char* keep = "-._~/") {
   static const char* hex = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : utf8) {
-    if (Unreserved(c)) {
+    if (std::isalnum(c) || (c && std::strchr(keep, c))) {
       out += static_cast<char>(c);
     } else {
       out += '%';
@@ -324,17 +323,18 @@ bool InTable(UINT format) {
   return false;
 }
 
-// A registered format outside the table travels under the prefix and its name.
+// A registered format outside the table travels under the prefix and its name, percent-encoded
+// (a MIME type holds no spaces or slashes).
 std::optional<std::string> PrivateMime(UINT format) {
   if (format < 0xC000 || InTable(format)) return std::nullopt;
   String name = FormatName(format);
   if (name.empty()) return std::nullopt;
-  return std::string(ClipFormatMimePrefix) + UTF8Encode(name);
+  return std::string(ClipFormatMimePrefix) + PercentEncode(UTF8Encode(name), "-._~");
 }
 
 UINT PrivateFormat(std::string_view mime) {
   if (mime.substr(0, ClipFormatMimePrefix.size()) != ClipFormatMimePrefix) return 0;
-  String name = UTF8ToString(mime.substr(ClipFormatMimePrefix.size()));
+  String name = UTF8ToString(PercentDecode(mime.substr(ClipFormatMimePrefix.size())));
   return name.empty() ? 0 : RegisterClipboardFormat(name.c_str());
 }
 

@@ -302,7 +302,8 @@ int DpiValue();
 
 // Clipboard
 void ClipboardReset();
-std::optional<String> ClipboardText();   // the text we offer other programs
+std::vector<std::string> ClipboardMimeTypes();                     // the types our data travels as
+std::optional<std::string> ClipboardBytes(const std::string& mime);   // our data as one of them
 void OnClipboardForeignChange();
 
 // Rectangle helpers

@@ -3,13 +3,15 @@
 // under the pointer (ours as well as other programs') and waits for each XdndStatus and for
 // XdndFinished, answering the target's selection requests from the data object meanwhile. As a
 // target: the messages reach the registered IDropTarget of the window under the point, with a data
-// object that converts XdndSelection when read. Data larger than one chunk travels with INCR.
+// object that converts XdndSelection when read. The transfers themselves (INCR for large data)
+// belong to the selection unit the clipboard shares.
 #include "platform/win/X11Xdnd.h"
 
 #include "platform/win/ComObject.h"
 #include "platform/win/MimeFormats.h"
 #include "platform/win/Ole2.h"
 #include "platform/win/WinCore.h"
+#include "platform/win/X11Selection.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -19,8 +21,6 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
-#include <list>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,24 +30,12 @@ using namespace wincore;
 namespace {
 
 constexpr long kVersion = 5;
-constexpr std::size_t kChunk = 256 * 1024;   // larger data goes incrementally (INCR)
 constexpr int kStatusWaitMs = 3000;          // for the target's XdndStatus
 constexpr int kFinishWaitMs = 30000;         // for XdndFinished: the target reads the data first
-constexpr int kTransferWaitMs = 10000;       // for each step of a selection transfer
 
 using TClock = std::chrono::steady_clock;
 
 POINTL ToPointL(POINT p) { return POINTL{p.x, p.y}; }
-
-// Data being handed to a requestor in chunks (INCR).
-struct TOutgoing {
-  ::Window Requestor = 0;
-  Atom Property = 0;
-  Atom Type = 0;
-  std::string Bytes;
-  std::size_t Offset = 0;
-  bool Foreign = true;   // we selected PropertyChangeMask on another client's window
-};
 
 class TXdndImpl;
 
@@ -104,33 +92,14 @@ struct TIncoming {
 
 class TXdndImpl final : public TXdnd {
 public:
-  TXdndImpl(Display* d, ::Window root, ::Window helper, THost& host) : D(d), Root(root), Helper(helper), Host(host) {
-    for (const char* name : {"XdndAware", "XdndSelection", "XdndEnter", "XdndPosition", "XdndStatus", "XdndLeave",
-                             "XdndDrop", "XdndFinished", "XdndTypeList", "XdndActionList", "XdndActionCopy",
-                             "XdndActionMove", "XdndActionLink", "XdndActionPrivate", "XdndActionAsk", "TARGETS",
-                             "INCR", "ZELK_XDND"})
-      A(name);
-  }
+  TXdndImpl(Display* d, ::Window root, ::Window helper, THost& host, TSelectionTransfer& selections)
+      : D(d), Root(root), Helper(helper), Host(host), Sel(selections) {}
 
   // ---------------------------------------------------------------------------------------------
   // Atoms and messages
 
-  ::Atom A(const std::string& name) {
-    auto it = FAtoms.find(name);
-    if (it != FAtoms.end()) return it->second;
-    ::Atom a = XInternAtom(D, name.c_str(), 0);
-    FAtoms.emplace(name, a);
-    return a;
-  }
-
-  std::string AtomName(::Atom a) {
-    if (!a) return {};
-    char* n = XGetAtomName(D, a);
-    if (!n) return {};
-    std::string s(n);
-    XFree(n);
-    return s;
-  }
+  ::Atom A(const std::string& name) { return Sel.Intern(name); }
+  std::string AtomName(::Atom a) { return Sel.AtomName(a); }
 
   void Send(::Window to, const char* type, long l0, long l1, long l2 = 0, long l3 = 0, long l4 = 0) {
     XEvent e;
@@ -195,37 +164,6 @@ public:
     }
   }
 
-  // Takes the next event that `match` accepts from the queue, waiting for it without handling
-  // others (they stay queued in order).
-  bool TakeEvent(XEvent& e, const std::function<bool(const XEvent&)>& match, int ms) {
-    auto until = TClock::now() + std::chrono::milliseconds(ms);
-    struct TMatch {
-      const std::function<bool(const XEvent&)>* Match;
-    } m{&match};
-    auto pred = [](Display*, XEvent* ev, XPointer arg) -> int {
-      return (*reinterpret_cast<TMatch*>(arg)->Match)(*ev) ? 1 : 0;
-    };
-    for (;;) {
-      if (XCheckIfEvent(D, &e, pred, reinterpret_cast<XPointer>(&m))) return true;
-      if (TClock::now() >= until) return false;
-      XFlush(D);
-      pollfd fd{ConnectionNumber(D), POLLIN, 0};
-      poll(&fd, 1, 10);
-    }
-  }
-
-  // A server time stamp: the time of a property change on the helper window.
-  Time ServerTime() {
-    ::Atom p = A("ZELK_XDND");
-    unsigned char none = 0;
-    XChangeProperty(D, Helper, p, XA_STRING, 8, PropModeAppend, &none, 0);
-    XEvent e;
-    bool got = TakeEvent(e, [&](const XEvent& ev) {
-      return ev.type == PropertyNotify && ev.xproperty.window == Helper && ev.xproperty.atom == p;
-    }, 1000);
-    return got ? e.xproperty.time : CurrentTime;
-  }
-
   // The MK_* state from the pointer's modifier mask.
   DWORD PointerKeys() {
     ::Window r, c;
@@ -256,9 +194,10 @@ public:
       case ClientMessage: return OnClientMessage(e.xclient);
       case SelectionRequest:
         if (e.xselectionrequest.selection != A("XdndSelection")) return false;
-        Serve(e.xselectionrequest);
+        Sel.Serve(&e.xselectionrequest, [this](unsigned long requestor, unsigned long property, unsigned long target) {
+          return FSource && Answer(requestor, property, target);
+        });
         return true;
-      case PropertyNotify: return OnPropertyNotify(e.xproperty);
       default: return false;
     }
   }
@@ -380,111 +319,19 @@ public:
 
   // The bytes the source offers as `mime`: XdndSelection converted onto the helper window.
   std::optional<std::string> Convert(const std::string& mime) {
-    ::Atom property = A("ZELK_XDND");
-    XDeleteProperty(D, Helper, property);
-    XConvertSelection(D, A("XdndSelection"), A(mime), property, Helper, FConvertTime);
-    XEvent e;
-    if (!TakeEvent(e, [&](const XEvent& ev) { return ev.type == SelectionNotify && ev.xselection.requestor == Helper; },
-                   kTransferWaitMs) ||
-        e.xselection.property == 0)
-      return std::nullopt;
-    auto newValue = [&](const XEvent& ev) {
-      return ev.type == PropertyNotify && ev.xproperty.window == Helper && ev.xproperty.atom == property &&
-             ev.xproperty.state == PropertyNewValue;
-    };
-    // The owner wrote the property before it answered: what was queued for it is no news.
-    while (XCheckIfEvent(D, &e, [](Display*, XEvent* ev, XPointer p) -> int {
-      auto* self = reinterpret_cast<TXdndImpl*>(p);
-      return ev->type == PropertyNotify && ev->xproperty.window == self->Helper &&
-             ev->xproperty.atom == self->A("ZELK_XDND");
-    }, reinterpret_cast<XPointer>(this))) {
-    }
-    ::Atom type = 0;
-    std::string bytes;
-    if (!ReadProperty(property, type, bytes)) return std::nullopt;
-    if (type != A("INCR")) return bytes;
-    // Incremental: each chunk arrives as a new value, read and deleted; an empty one ends it.
-    std::string all;
-    for (;;) {
-      if (!TakeEvent(e, newValue, kTransferWaitMs)) return std::nullopt;
-      std::string chunk;
-      if (!ReadProperty(property, type, chunk)) return std::nullopt;
-      if (chunk.empty()) return all;
-      all += chunk;
-    }
-  }
-
-  // Reads and deletes a property of the helper window.
-  bool ReadProperty(::Atom property, ::Atom& type, std::string& bytes) {
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(D, Helper, property, 0, 0x1FFFFFFF, 1, AnyPropertyType, &type, &format, &count, &after,
-                           &data) != Success)
-      return false;
-    std::size_t unit = format == 32 ? sizeof(long) : format == 16 ? sizeof(short) : 1;
-    if (data) bytes.assign(reinterpret_cast<const char*>(data), count * unit);
-    if (data) XFree(data);
-    return true;
-  }
-
-  void Serve(const XSelectionRequestEvent& r) {
-    XEvent reply;
-    std::memset(&reply, 0, sizeof reply);
-    reply.xselection.type = SelectionNotify;
-    reply.xselection.display = r.display;
-    reply.xselection.requestor = r.requestor;
-    reply.xselection.selection = r.selection;
-    reply.xselection.target = r.target;
-    reply.xselection.time = r.time;
-    ::Atom property = r.property ? r.property : r.target;
-    if (FSource && Answer(r.requestor, property, r.target)) reply.xselection.property = property;
-    XSendEvent(D, r.requestor, 0, NoEventMask, &reply);
-    XFlush(D);
+    return Sel.Receive(A("XdndSelection"), A(mime), FConvertTime);
   }
 
   bool Answer(::Window requestor, ::Atom property, ::Atom target) {
     if (target == A("TARGETS")) {
-      std::vector<::Atom> targets = FSource->Types();
+      std::vector<unsigned long> targets(FSource->Types().begin(), FSource->Types().end());
       targets.push_back(A("TARGETS"));
-      SetAtomList(requestor, property, targets);
+      Sel.SendAtoms(requestor, property, targets);
       return true;
     }
     std::optional<std::string> bytes = DataObjectBytes(FSource->Data(), FSource->Formats(), AtomName(target));
     if (!bytes) return false;
-    if (bytes->size() <= kChunk) {
-      XChangeProperty(D, requestor, property, target, 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(bytes->data()), static_cast<int>(bytes->size()));
-      return true;
-    }
-    TOutgoing out;
-    out.Requestor = requestor;
-    out.Property = property;
-    out.Type = target;
-    out.Bytes = std::move(*bytes);
-    out.Foreign = requestor != Helper && !Host.OwnWindow(requestor);
-    if (out.Foreign) XSelectInput(D, requestor, PropertyChangeMask);
-    long size = static_cast<long>(out.Bytes.size());
-    XChangeProperty(D, requestor, property, A("INCR"), 32, PropModeReplace, reinterpret_cast<unsigned char*>(&size), 1);
-    FOutgoing.push_back(std::move(out));
-    return true;
-  }
-
-  // The requestor deleted what we wrote: the next chunk, or the empty one that ends the transfer.
-  bool OnPropertyNotify(const XPropertyEvent& p) {
-    if (p.state != PropertyDelete) return false;
-    auto it = std::find_if(FOutgoing.begin(), FOutgoing.end(),
-                           [&](const TOutgoing& o) { return o.Requestor == p.window && o.Property == p.atom; });
-    if (it == FOutgoing.end()) return false;
-    std::size_t n = std::min(kChunk, it->Bytes.size() - it->Offset);
-    XChangeProperty(D, it->Requestor, it->Property, it->Type, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(it->Bytes.data() + it->Offset), static_cast<int>(n));
-    it->Offset += n;
-    if (n == 0) {
-      if (it->Foreign) XSelectInput(D, it->Requestor, NoEventMask);
-      FOutgoing.erase(it);
-    }
-    XFlush(D);
+    Sel.SendBytes(requestor, property, target, std::move(*bytes));
     return true;
   }
 
@@ -492,11 +339,10 @@ public:
   ::Window Root;
   ::Window Helper;
   THost& Host;
+  TSelectionTransfer& Sel;
   TXdndSource* FSource = nullptr;        // our drag while it runs
   std::shared_ptr<TIncoming> FIn;        // a drag over one of our windows
   Time FConvertTime = CurrentTime;
-  std::list<TOutgoing> FOutgoing;
-  std::map<std::string, ::Atom> FAtoms;
 
   friend class TXdndSource;
 };
@@ -513,7 +359,7 @@ TXdndSource::TXdndSource(TXdndImpl& x, IDataObject* data, DWORD okEffects) : X(x
     if (okEffects & e) actions.push_back(X.ActionOf(e));
   X.SetAtomList(X.Helper, X.A("XdndTypeList"), FTypes);
   X.SetAtomList(X.Helper, X.A("XdndActionList"), actions);
-  FStamp = X.ServerTime();
+  FStamp = X.Sel.ServerTime();
   XSetSelectionOwner(X.D, X.A("XdndSelection"), X.Helper, FStamp);
   X.FSource = this;
   X.Host.DragGrab(true);
@@ -653,8 +499,9 @@ std::unique_ptr<TDragTransport> TXdndImpl::BeginDrag(IDataObject* data, DWORD ok
 
 namespace wincore {
 
-std::unique_ptr<TXdnd> TXdnd::Create(void* display, unsigned long root, unsigned long helper, THost& host) {
-  return std::make_unique<TXdndImpl>(static_cast<Display*>(display), root, helper, host);
+std::unique_ptr<TXdnd> TXdnd::Create(void* display, unsigned long root, unsigned long helper, THost& host,
+                                     TSelectionTransfer& selections) {
+  return std::make_unique<TXdndImpl>(static_cast<Display*>(display), root, helper, host, selections);
 }
 
 }  // namespace wincore

@@ -14,6 +14,7 @@ TCellGraphic* TNeoStringGrid::StartProgress(Integer ACol, Integer ARow, TColor F
   g->SetCellErrFrom(Min);
   g->SetCellErrLen(Max);
   g->SetCellText(String());
+  if (FAutoNumAlign) SetAlignments(ACol, ARow, taRightJustify);
   ShowCellGraphic(ACol, ARow);
   return g;
 }

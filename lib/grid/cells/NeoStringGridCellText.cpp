@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "lib/grid/cells/NeoCellNumberInternal.h"
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/gridutil/NeoGridUtilExcel.h"
@@ -82,20 +81,11 @@ String TNeoStringGrid::GetFormattedCell(Integer ACol, Integer ARow) {
   String fmt = FFloatFormat;
   OnGetFloatFormat(this, ACol, ARow, isFloat, fmt);
   if (!isFloat || fmt.empty()) return plain;
+  // Reading the value can fail like formatting it: either way the plain text stays.
   try {
-    if (FFormatType == ftExcel) {
-      Double value = 0;
-      if (!TryCellFloat(*this, ACol, ARow, value)) return plain;
-      return ExcelFormatValue(Variant(value), fmt);
-    }
-    if (fmt.find(u'd') == String::npos && fmt.find(u'x') == String::npos) {
-      Double value = 0;
-      if (!TryCellFloat(*this, ACol, ARow, value)) return plain;
-      return Format(fmt, {value});
-    }
-    Integer value = 0;
-    if (!TryCellInt(*this, ACol, ARow, value)) return plain;
-    return Format(fmt, {value});
+    if (FFormatType == ftExcel) return ExcelFormatValue(Variant(GetFloats(ACol, ARow)), fmt);
+    if (fmt.find(u'd') == String::npos && fmt.find(u'x') == String::npos) return Format(fmt, {GetFloats(ACol, ARow)});
+    return Format(fmt, {GetInts(ACol, ARow)});
   } catch (const Exception&) {
     return plain;
   }
@@ -136,8 +126,10 @@ void TNeoStringGrid::MeasureCellText(Integer ACol, Integer RCol, Integer ARow, b
   TRect r = CellRect(ACol, ARow);
   r.left += FXYOffset.x + 1;
   r.top += FXYOffset.y + 1;
-  r.right -= FXYOffset.x + 1;
-  r.bottom -= FXYOffset.y;
+  if (!FXYOffsetTopLeftOnly) {
+    r.right -= FXYOffset.x + 1;
+    r.bottom -= FXYOffset.y;
+  }
   if (SB) r.right -= 17;
   const bool dropDowns = DropDownAlwaysVisible(), spins = SpinButtonsAlwaysVisible();
   if (dropDowns || spins) {

@@ -6,13 +6,22 @@
 // DrawGridCell asks again with it off (for the font and the text). Printing asks once with
 // Printing on. The steps run in one fixed order; later steps see what earlier ones left.
 #include "lib/grid/cells/NeoCellColorSettings.h"
-#include "lib/grid/cells/NeoCellNumberInternal.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
+
+// The cell's number, false when its text holds none.
+bool TryReadFloat(TNeoStringGrid& Grid, Integer ACol, Integer ARow, Double& Value) {
+  try {
+    Value = Grid.GetFloats(ACol, ARow);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
 
 // Kinds whose cells paint a control: they keep their own brush through banding and fixed colouring.
 bool IsControlKind(TCellType Kind) {
@@ -136,7 +145,7 @@ void TNeoStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
   if (GetAutoColor()->IsActive()) {
     const Integer kind = ClassifyNumberText(GetCellEx(realCol, ARow));
     Double value = 0;
-    if ((kind == ntInteger || kind == ntDecimal) && TryCellFloat(*this, realCol, ARow, value)) {
+    if ((kind == ntInteger || kind == ntDecimal) && TryReadFloat(*this, realCol, ARow, value)) {
       TColorSetting* s = value < 0 ? FAutoColor->GetNegativeNumber() : FAutoColor->GetPositiveNumber();
       if (s->GetTextColor() != clNone) AFont->SetColor(s->GetTextColor());
       if (s->GetBkgColor() != clNone) ABrush->SetColor(s->GetBkgColor());

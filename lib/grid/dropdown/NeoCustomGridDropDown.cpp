@@ -8,29 +8,6 @@
 #include "lib/dropdown/NeoDropDownForm.h"
 #include "lib/grid/core/NeoGridOptions.h"
 
-namespace NeoCustomGridDropDown {
-
-TDropDownItem::TDropDownItem(TCollection* ACollection)
-    : TCollectionItem(ACollection), FText(std::make_unique<TStringList>()) {}
-
-TDropDownItem::~TDropDownItem() = default;
-
-String TDropDownItem::ColumnText(Integer Column) const {
-  return Column >= 0 && Column < FText->GetCount() ? FText->GetStrings(Column) : String();
-}
-
-void TDropDownItem::Assign(TPersistent* Source) {
-  auto* s = dynamic_cast<TDropDownItem*>(Source);
-  if (!s) {
-    TCollectionItem::Assign(Source);
-    return;
-  }
-  FImageIndex = s->FImageIndex;
-  FText->Assign(s->FText.get());
-}
-
-}  // namespace NeoCustomGridDropDown
-
 using namespace NeoCustomGridDropDown;
 
 // ---------------------------------------------------------------------------------------------

@@ -51,25 +51,10 @@ public:
   explicit TDropDownColumns(TPersistent* AOwner) : TDropDownCollection(AOwner, TDropDownColumn::StaticClass()) {}
 };
 
-class TDropDownItem : public TCollectionItem {
-  ZELK_CLASS(TDropDownItem, TCollectionItem)
+class TDropDownItem : public TDropDownItemBase {
+  ZELK_CLASS(TDropDownItem, TDropDownItemBase)
 public:
-  explicit TDropDownItem(TCollection* ACollection);
-  ~TDropDownItem() override;
-
-  Integer GetImageIndex() const { return FImageIndex; }
-  void SetImageIndex(Integer Value) { FImageIndex = Value; }
-  // One string per column.
-  TStringList* GetText() const { return FText.get(); }
-  void SetText(TStringList* Value) { FText->Assign(Value); }
-  // The string of Column; empty when the item has fewer strings.
-  String ColumnText(Integer Column) const;
-
-  void Assign(TPersistent* Source) override;
-
-private:
-  Integer FImageIndex = -1;
-  std::unique_ptr<TStringList> FText;
+  using TDropDownItemBase::TDropDownItemBase;
 };
 
 class TDropDownItems : public TDropDownCollection<TDropDownItem> {

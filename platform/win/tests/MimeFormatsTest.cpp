@@ -60,6 +60,7 @@ TEST(MimeFormats, FormatsAndTypesConvertBothWays) {
   UINT url = RegisterClipboardFormat(u"UniformResourceLocator");
   UINT rtf = RegisterClipboardFormat(u"Rich Text Format");
   UINT own = RegisterClipboardFormat(u"Zelk Test Cells");
+  UINT ownOdd = RegisterClipboardFormat(u"Zelk/Cells_\u00E9");
   const std::string moz = std::string("h\0t\0t\0p\0:\0/\0/\0e\0.\0o\0r\0g\0\n\0h\0t\0t\0p\0:\0/\0/\0e\0.\0o\0r\0g\0", 50);
   const std::vector<TMimeCase> cases = {
       {"text as UTF-8", CF_UNICODETEXT, "UTF8_STRING", Utf16Z(u"Gr\u00FC\u00DFe"), "Gr\xC3\xBC\xC3\x9F" "e"},
@@ -72,8 +73,10 @@ TEST(MimeFormats, FormatsAndTypesConvertBothWays) {
       {"a web address as a URI list", urlW, "text/uri-list", Utf16Z(u"http://e.org/a?b"), "http://e.org/a?b\r\n"},
       {"an ANSI web address as a URI list", url, "text/uri-list", std::string("http://e.org", 13), "http://e.org\r\n"},
       {"rich text", rtf, "text/rtf", std::string("{\\rtf1 x}", 10), "{\\rtf1 x}"},
-      {"a registered format of our own", own, "application/x-clipformat-Zelk Test Cells",
+      {"a registered format of our own", own, "application/x-clipformat-Zelk%20Test%20Cells",
        std::string("\x03\0\0\0\0\0\0\0abc", 11), std::string("\x03\0\0\0\0\0\0\0abc", 11)},
+      {"a format named with a slash and a non-ASCII letter", ownOdd, "application/x-clipformat-Zelk%2FCells_%C3%A9",
+       std::string("x", 1), std::string("x", 1)},
   };
   for (const TMimeCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -5,6 +5,7 @@
 #include "platform/win/Ole2.h"
 #include "platform/win/WinSystem.h"
 #include "platform/win/Windows.h"
+#include "platform/win/testsupport/BackgroundPrograms.h"
 #include "platform/win/testsupport/OleTestObjects.h"
 
 #include <gtest/gtest.h>
@@ -21,28 +22,6 @@
 
 namespace {
 
-void XdndPumpFor(int ms) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < until) {
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessage(&m);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
-
-// Pumps messages until ADone answers true, for at most ATimeoutMs.
-bool XdndPumpUntil(const std::function<bool()>& ADone, int ATimeoutMs = 30000) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeoutMs);
-  while (!ADone()) {
-    if (std::chrono::steady_clock::now() >= until) return false;
-    XdndPumpFor(10);
-  }
-  return true;
-}
-
 std::string TempFile(const std::string& AName) {
   return std::string(ZELK_TEST_OUTPUT) + "/xdnd-" + AName + "-" + std::to_string(getpid());
 }
@@ -56,14 +35,6 @@ int LinesStartingWith(const std::vector<std::string>& ALines, const std::string&
   return static_cast<int>(std::count_if(ALines.begin(), ALines.end(), [&](const std::string& l) { return l.rfind(APrefix, 0) == 0; }));
 }
 
-// Starts a program in the background; AEndMark is written when it has ended. Each program is
-// bounded by timeout, so nothing outlives the test for long.
-void StartInBackground(const std::string& ACommand, const std::string& AEndMark) {
-  std::remove(AEndMark.c_str());
-  std::string cmd = "(timeout 40 " + ACommand + " >/dev/null 2>&1; echo done > '" + AEndMark + "') &";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-}
-
 // xdotool presses at AFrom, moves in 20 steps to ATo and lets go there.
 void XdoDrag(POINT AFrom, POINT ATo, const std::string& AEndMark) {
   std::string cmd = "xdotool mousemove " + std::to_string(AFrom.x) + " " + std::to_string(AFrom.y) +
@@ -71,10 +42,8 @@ void XdoDrag(POINT AFrom, POINT ATo, const std::string& AEndMark) {
   for (int i = 1; i <= 20; ++i)
     cmd += " mousemove " + std::to_string(AFrom.x + (ATo.x - AFrom.x) * i / 20) + " " +
            std::to_string(AFrom.y + (ATo.y - AFrom.y) * i / 20) + " sleep 0.05";
-  StartInBackground(cmd + " sleep 0.3 mouseup 1", AEndMark);
+  x11test::StartInBackground(cmd + " sleep 0.3 mouseup 1", AEndMark);
 }
-
-bool FileExists(const std::string& AFile) { return access(AFile.c_str(), F_OK) == 0; }
 
 // What a press in a window of this program does (start a drag).
 std::function<void(HWND)>& OnPress() {
@@ -160,10 +129,10 @@ TEST_F(OleXdndChild, BetweenTwoWindowsOfThisProgram) {
   ASSERT_EQ(RegisterDragDrop(b, target), S_OK);
   TSourceRun run;
   DragOnPress(run, TextAndCells);
-  XdndPumpFor(200);
+  x11test::PumpFor(200);
   std::string end = TempFile("self.end");
   XdoDrag(POINT{120, 100}, POINT{420, 110}, end);
-  ASSERT_TRUE(XdndPumpUntil([&] { return run.Done; })) << "the drag never ended";
+  ASSERT_TRUE(x11test::PumpUntil([&] { return run.Done; })) << "the drag never ended";
   EXPECT_EQ(run.Result, DRAGDROP_S_DROP);
   EXPECT_EQ(run.Effect, DROPEFFECT_MOVE);
   std::vector<std::string> targetCalls;
@@ -177,7 +146,7 @@ TEST_F(OleXdndChild, BetweenTwoWindowsOfThisProgram) {
   EXPECT_EQ(target->Dropped[CF_UNICODETEXT], Utf16Z(u"dragged text \u00FC"));
   EXPECT_EQ(target->Dropped[static_cast<CLIPFORMAT>(CellsFormat())], oletest::Pattern(300));
   EXPECT_EQ(target->LastPoint.x, 420);
-  XdndPumpUntil([&] { return FileExists(end); }, 10000);
+  x11test::PumpUntil([&] { return x11test::FileExists(end); }, 10000);
   DestroyWindow(a);
   DestroyWindow(b);
   target->Release();
@@ -186,16 +155,16 @@ TEST_F(OleXdndChild, BetweenTwoWindowsOfThisProgram) {
 TEST_F(OleXdndChild, ToAnotherProgramOfOurs) {
   HWND a = XdndWindow(20, 30);
   std::string log = TempFile("peer-target.log"), peerEnd = TempFile("peer-target.end");
-  StartInBackground(std::string("'") + ZELK_XDND_PEER + "' target 320 30 '" + log + "'", peerEnd);
-  ASSERT_TRUE(XdndPumpUntil([&] { return HasLine(log, "ready"); }, 15000)) << "the peer did not start";
+  x11test::StartInBackground(std::string("'") + ZELK_XDND_PEER + "' target 320 30 '" + log + "'", peerEnd);
+  ASSERT_TRUE(x11test::PumpUntil([&] { return HasLine(log, "ready"); }, 15000)) << "the peer did not start";
   TSourceRun run;
   DragOnPress(run, TextAndCells);
   std::string end = TempFile("peer-target-drag.end");
   XdoDrag(POINT{120, 100}, POINT{420, 110}, end);
-  ASSERT_TRUE(XdndPumpUntil([&] { return run.Done; })) << "the drag never ended";
+  ASSERT_TRUE(x11test::PumpUntil([&] { return run.Done; })) << "the drag never ended";
   EXPECT_EQ(run.Result, DRAGDROP_S_DROP);
   EXPECT_EQ(run.Effect, DROPEFFECT_MOVE);
-  ASSERT_TRUE(XdndPumpUntil([&] { return FileExists(peerEnd); }, 15000)) << "the peer did not end";
+  ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::FileExists(peerEnd); }, 15000)) << "the peer did not end";
   std::vector<std::string> lines = FileLines(log);
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[1], "Enter 2");
@@ -203,7 +172,7 @@ TEST_F(OleXdndChild, ToAnotherProgramOfOurs) {
   EXPECT_TRUE(HasLine(log, "Drop 2"));
   EXPECT_TRUE(HasLine(log, "text dragged text \xC3\xBC"));
   EXPECT_TRUE(HasLine(log, "cells 300 intact"));
-  XdndPumpUntil([&] { return FileExists(end); }, 10000);
+  x11test::PumpUntil([&] { return x11test::FileExists(end); }, 10000);
   DestroyWindow(a);
 }
 
@@ -213,24 +182,24 @@ TEST_F(OleXdndChild, TenMegabytesFromAnotherProgramOfOursArriveIncrementally) {
   target->Wanted = {CF_UNICODETEXT, static_cast<CLIPFORMAT>(CellsFormat())};
   ASSERT_EQ(RegisterDragDrop(b, target), S_OK);
   std::string log = TempFile("peer-source.log"), peerEnd = TempFile("peer-source.end");
-  StartInBackground(std::string("'") + ZELK_XDND_PEER + "' source 20 200 '" + log + "' big", peerEnd);
-  ASSERT_TRUE(XdndPumpUntil([&] { return HasLine(log, "ready"); }, 15000)) << "the peer did not start";
-  XdndPumpFor(100);
+  x11test::StartInBackground(std::string("'") + ZELK_XDND_PEER + "' source 20 200 '" + log + "' big", peerEnd);
+  ASSERT_TRUE(x11test::PumpUntil([&] { return HasLine(log, "ready"); }, 15000)) << "the peer did not start";
+  x11test::PumpFor(100);
   std::string end = TempFile("peer-source-drag.end");
   XdoDrag(POINT{120, 270}, POINT{420, 280}, end);
   auto dropped = [] {
     return std::any_of(oletest::Calls().begin(), oletest::Calls().end(), [](const std::string& c) { return c.rfind("Drop", 0) == 0; });
   };
-  ASSERT_TRUE(XdndPumpUntil(dropped)) << "nothing was dropped";
+  ASSERT_TRUE(x11test::PumpUntil(dropped)) << "nothing was dropped";
   EXPECT_EQ(oletest::Calls().front(), "Enter 2");
   EXPECT_EQ(oletest::Calls().back(), "Drop 2");
   EXPECT_EQ(target->Dropped[CF_UNICODETEXT], Utf16Z(u"peer text \u00E9"));
   const std::string& cells = target->Dropped[static_cast<CLIPFORMAT>(CellsFormat())];
   EXPECT_EQ(cells.size(), 10u << 20);
   EXPECT_TRUE(cells == oletest::Pattern(10u << 20));
-  ASSERT_TRUE(XdndPumpUntil([&] { return FileExists(peerEnd); }, 15000)) << "the peer did not end";
+  ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::FileExists(peerEnd); }, 15000)) << "the peer did not end";
   EXPECT_TRUE(HasLine(log, "result drop 2"));
-  XdndPumpUntil([&] { return FileExists(end); }, 10000);
+  x11test::PumpUntil([&] { return x11test::FileExists(end); }, 10000);
   DestroyWindow(b);
   target->Release();
 }
@@ -242,8 +211,8 @@ std::string QtPeer() { return std::string("env ASAN_OPTIONS=detect_leaks=0 QT_QP
 TEST_F(OleXdndChild, AQtProgramTakesOurTextAndFiles) {
   HWND a = XdndWindow(20, 30);
   std::string log = TempFile("qt-target.log"), peerEnd = TempFile("qt-target.end");
-  StartInBackground(QtPeer() + "' target 320 30 '" + log + "'", peerEnd);
-  ASSERT_TRUE(XdndPumpUntil([&] { return HasLine(log, "ready"); }, 15000)) << "the Qt peer did not start";
+  x11test::StartInBackground(QtPeer() + "' target 320 30 '" + log + "'", peerEnd);
+  ASSERT_TRUE(x11test::PumpUntil([&] { return HasLine(log, "ready"); }, 15000)) << "the Qt peer did not start";
   TSourceRun run;
   DragOnPress(run, [](oletest::TBytesData* d) {
     d->AddText(u"to Qt \u00E4");
@@ -255,16 +224,16 @@ TEST_F(OleXdndChild, AQtProgramTakesOurTextAndFiles) {
   });
   std::string end = TempFile("qt-target-drag.end");
   XdoDrag(POINT{120, 100}, POINT{420, 110}, end);
-  ASSERT_TRUE(XdndPumpUntil([&] { return run.Done; })) << "the drag never ended";
+  ASSERT_TRUE(x11test::PumpUntil([&] { return run.Done; })) << "the drag never ended";
   EXPECT_EQ(run.Result, DRAGDROP_S_DROP);
   EXPECT_EQ(run.Effect, DROPEFFECT_COPY);
-  ASSERT_TRUE(XdndPumpUntil([&] { return FileExists(peerEnd); }, 15000)) << "the Qt peer did not end";
+  ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::FileExists(peerEnd); }, 15000)) << "the Qt peer did not end";
   EXPECT_TRUE(HasLine(log, "enter"));
   EXPECT_TRUE(HasLine(log, "text to Qt \xC3\xA4"));
   EXPECT_TRUE(HasLine(log, "url file:///tmp/zelk%20a.txt"));
   EXPECT_TRUE(HasLine(log, "url file:///tmp/b.txt"));
   EXPECT_TRUE(HasLine(log, "drop"));
-  XdndPumpUntil([&] { return FileExists(end); }, 10000);
+  x11test::PumpUntil([&] { return x11test::FileExists(end); }, 10000);
   DestroyWindow(a);
 }
 
@@ -276,14 +245,14 @@ TEST_F(OleXdndChild, AQtDragArrivesAsTextFilesAndAddress) {
   target->Wanted = {CF_UNICODETEXT, CF_HDROP, static_cast<CLIPFORMAT>(urlW), static_cast<CLIPFORMAT>(url)};
   ASSERT_EQ(RegisterDragDrop(b, target), S_OK);
   std::string log = TempFile("qt-source.log"), peerEnd = TempFile("qt-source.end");
-  StartInBackground(QtPeer() + "' source 20 200 '" + log + "'", peerEnd);
-  ASSERT_TRUE(XdndPumpUntil([&] { return HasLine(log, "ready"); }, 15000)) << "the Qt peer did not start";
+  x11test::StartInBackground(QtPeer() + "' source 20 200 '" + log + "'", peerEnd);
+  ASSERT_TRUE(x11test::PumpUntil([&] { return HasLine(log, "ready"); }, 15000)) << "the Qt peer did not start";
   std::string end = TempFile("qt-source-drag.end");
   XdoDrag(POINT{120, 270}, POINT{420, 280}, end);
   auto dropped = [] {
     return std::any_of(oletest::Calls().begin(), oletest::Calls().end(), [](const std::string& c) { return c.rfind("Drop", 0) == 0; });
   };
-  ASSERT_TRUE(XdndPumpUntil(dropped)) << "nothing was dropped";
+  ASSERT_TRUE(x11test::PumpUntil(dropped)) << "nothing was dropped";
   EXPECT_EQ(target->Dropped[CF_UNICODETEXT], Utf16Z(u"qt text \u00E9"));
   DROPFILES h;
   h.fWide = TRUE;
@@ -292,9 +261,9 @@ TEST_F(OleXdndChild, AQtDragArrivesAsTextFilesAndAddress) {
   EXPECT_EQ(target->Dropped[CF_HDROP], files);
   EXPECT_EQ(target->Dropped[static_cast<CLIPFORMAT>(urlW)], Utf16Z(u"https://example.org/x"));
   EXPECT_EQ(target->Dropped[static_cast<CLIPFORMAT>(url)], std::string("https://example.org/x", 22));
-  ASSERT_TRUE(XdndPumpUntil([&] { return FileExists(peerEnd); }, 15000)) << "the Qt peer did not end";
+  ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::FileExists(peerEnd); }, 15000)) << "the Qt peer did not end";
   EXPECT_TRUE(HasLine(log, "result move") || HasLine(log, "result copy"));
-  XdndPumpUntil([&] { return FileExists(end); }, 10000);
+  x11test::PumpUntil([&] { return x11test::FileExists(end); }, 10000);
   DestroyWindow(b);
   target->Release();
 }

@@ -229,23 +229,41 @@ TEST(WinX11Child, KeysAndButtons) {
   EXPECT_TRUE(PumpUntil([&] { return TopWindowAt(d, client.x + 7, client.y + 9) != focus; }));
 }
 
+namespace {
+
+// A probe window holding the keyboard focus, and a connection of the test's own to the server that
+// sends it key events.
+struct TFocusedProbe {
+  HWND Window = nullptr;
+  std::unique_ptr<Display, int (*)(Display*)> Conn{nullptr, XCloseDisplay};
+  ::Window Focus = 0;   // the X window that holds the focus
+};
+
+bool OpenFocusedProbe(const char16_t* ACaption, TFocusedProbe& AProbe) {
+  InitWindowSystem();
+  RegisterProbeClass();
+  AProbe.Window = CreateWindowEx(0, u"X11Probe", ACaption, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 20, 30, 200, 120,
+                                 nullptr, nullptr, nullptr, nullptr);
+  if (!AProbe.Window) return false;
+  SetFocus(AProbe.Window);
+  PumpFor(100);
+  AProbe.Conn.reset(XOpenDisplay(nullptr));
+  if (!AProbe.Conn) return false;
+  int revert = 0;
+  XGetInputFocus(AProbe.Conn.get(), &AProbe.Focus, &revert);
+  return AProbe.Focus > 1;
+}
+
+}  // namespace
+
 // F1 .. F12 from real X key events: each a WM_KEYDOWN (F10 the system key) with its virtual key.
 TEST(WinX11Child, FunctionKeysArriveWithTheirVirtualKeys) {
   if (!std::getenv("ZELK_X11_CHILD")) GTEST_SKIP() << "runs inside WinX11.KeyAndButtonEventsBecomeWindowsMessages";
-  InitWindowSystem();
-  RegisterProbeClass();
-  HWND h = CreateWindowEx(0, u"X11Probe", u"keys", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 20, 30, 200, 120,
-                          nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(h, nullptr);
-  SetFocus(h);
-  PumpFor(100);
-  std::unique_ptr<Display, int (*)(Display*)> conn(XOpenDisplay(nullptr), XCloseDisplay);
-  Display* d = conn.get();
-  ASSERT_NE(d, nullptr);
-  ::Window focus = 0;
-  int revert;
-  XGetInputFocus(d, &focus, &revert);
-  ASSERT_GT(focus, 1u);
+  TFocusedProbe probe;
+  ASSERT_TRUE(OpenFocusedProbe(u"keys", probe));
+  HWND h = probe.Window;
+  Display* d = probe.Conn.get();
+  const ::Window focus = probe.Focus;
   Seen().clear();
   for (KeySym k = XK_F1; k <= XK_F12; ++k) SendKey(d, focus, k, 0);
   XFlush(d);
@@ -286,20 +304,11 @@ void BindKeycode(Display* d, KeyCode code, KeySym sym) {
 // key press, unbound again afterwards. The whole character arrives, as its two UTF-16 halves.
 TEST(WinX11Child, ACharacterBoundToASpareKeyForAMomentArrivesWhole) {
   if (!std::getenv("ZELK_X11_CHILD")) GTEST_SKIP() << "runs inside WinX11.KeyAndButtonEventsBecomeWindowsMessages";
-  InitWindowSystem();
-  RegisterProbeClass();
-  HWND h = CreateWindowEx(0, u"X11Probe", u"typed", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 20, 30, 200, 120,
-                          nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(h, nullptr);
-  SetFocus(h);
-  PumpFor(100);
-  std::unique_ptr<Display, int (*)(Display*)> conn(XOpenDisplay(nullptr), XCloseDisplay);
-  Display* d = conn.get();
-  ASSERT_NE(d, nullptr);
-  ::Window focus = 0;
-  int revert;
-  XGetInputFocus(d, &focus, &revert);
-  ASSERT_GT(focus, 1u);
+  TFocusedProbe probe;
+  ASSERT_TRUE(OpenFocusedProbe(u"typed", probe));
+  HWND h = probe.Window;
+  Display* d = probe.Conn.get();
+  const ::Window focus = probe.Focus;
   KeyCode spare = SpareKeycode(d);
   ASSERT_NE(spare, 0);
   const struct {

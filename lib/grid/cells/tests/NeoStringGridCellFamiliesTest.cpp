@@ -318,6 +318,15 @@ TEST_F(CellFamilies, ProgressKindsAndTheirFields) {
   EXPECT_EQ(G->GetCellGraphic(3, 5)->GetCellHAlign(), haBeforeText);
   G->SetProgressPie(3, 1, 75);   // not a pie: unchanged
   EXPECT_EQ(G->GetCellGraphic(3, 1)->GetCellAngle(), 0);
+
+  // With AutoNumAlign the three progress kinds right-justify their cell; without it the cell keeps
+  // its alignment.
+  EXPECT_EQ(G->GetAlignments(3, 1), taLeftJustify);
+  G->SetAutoNumAlign(true);
+  G->AddProgress(4, 1, clRed, clWhite);
+  G->AddProgressEx(4, 2, clRed, clBlack, clWhite, clNavy);
+  G->AddProgressFormatted(4, 3, clRed, clBlack, clWhite, clNavy, u"%d%%", 10, 20, 2.5);
+  for (Integer row = 1; row <= 3; ++row) EXPECT_EQ(G->GetAlignments(4, row), taRightJustify) << row;
 }
 
 TEST_F(CellFamilies, ShapeColourAndScrollBarValuesWithoutTheKindAnswerTheirNoValue) {
