@@ -74,6 +74,7 @@
 //   free its properties object (cut rows keep their cells in the store).
 #include <functional>
 #include <memory>
+#include <vector>
 #include <unordered_map>
 
 #include "lib/base/NeoStyleIF.h"
@@ -2884,6 +2885,9 @@ private:
   TCustomListBox* FOleDragList = nullptr;
   // ---- balloon tooltip window (NeoStringGridBalloon.cpp)
   std::unique_ptr<TBalloonSettings> FBalloon = MakeBalloonSettings();
+  // Bitmaps, icons, pictures and string lists read from binary cell streams: the cells refer to them
+  // as to a caller's objects; they live as long as the grid.
+  std::vector<std::unique_ptr<TObject>> FLoadedPayloads;
   HWND FHToolTip = nullptr;
   // ---- markup pictures
   TPictureContainer* FPictureContainer = nullptr;

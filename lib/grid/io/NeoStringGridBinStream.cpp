@@ -5,6 +5,7 @@
 #include <mutex>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "lib/grid/io/NeoGridBinStream.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
@@ -323,16 +324,17 @@ std::unique_ptr<TObject> ReadPayload(TStream* Stream, TCarriers& C, TCellType Ki
   }
 }
 
-// Hands a loaded object to the graphic, which owns it from now on.
-void GivePayload(TCellGraphic* Graphic, std::unique_ptr<TObject> Payload) {
+// Hands a loaded object to the graphic. An image index list belongs to its graphic; the other
+// objects stay the grid's (Kept) as a caller's objects stay the caller's, so the cell is saved again
+// with its payload as it was read.
+void GivePayload(TCellGraphic* Graphic, std::unique_ptr<TObject> Payload, std::vector<std::unique_ptr<TObject>>& Kept) {
   if (!Payload) return;
-  Graphic->SetCellCreated(true);
-  if (auto* icon = dynamic_cast<TIcon*>(Payload.get())) {
-    Graphic->SetCellIcon(icon);
-    Payload.release();
-    return;
-  }
-  Graphic->SetCellBitmap(Payload.release());
+  Graphic->SetCellCreated(false);
+  TObject* object = Payload.get();
+  if (dynamic_cast<TIntList*>(object)) Payload.release();
+  else Kept.push_back(std::move(Payload));
+  if (auto* icon = dynamic_cast<TIcon*>(object)) Graphic->SetCellIcon(icon);
+  else Graphic->SetCellBitmap(object);
 }
 
 // Parses item Index of a comma list of sizes.
@@ -402,7 +404,7 @@ void TNeoStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream) {
     graphic->SetCommentColor(commentColor);
     if (auto* list = dynamic_cast<TIntList*>(payload.get()))
       list->OnChange = [this](TObject*, Integer C, Integer R) { ShowCellGraphic(C, R); };
-    GivePayload(graphic, std::move(payload));
+    GivePayload(graphic, std::move(payload), FLoadedPayloads);
     if (graphic->GetCellType() == ctScrollbar && graphic->GetCellBoolean()) CellTextChanged(col, row);
   }
 }

@@ -274,6 +274,21 @@ TEST_F(BinStream, WholeGridRoundTripsEveryCarriedKind) {
   EXPECT_EQ(H->GetCellProperties(1, 4)->GetFontSize(), -16);
   EXPECT_EQ(H->GetColors(3, 4), static_cast<TColor>(0x00123456));
   EXPECT_EQ(H->GetFontStyles(3, 4), (TFontStyles{fsItalic, fsUnderline}));
+
+  // The loaded grid saves its payloads again: a second round trip, into a grid of its own, keeps them.
+  TBytesStream again;
+  H->SaveToBinStream(&again);
+  again.SetPosition(0);
+  TNotedGrid* K = AddGrid({.Bounds = {220, 260, 420, 300}, .ColCount = 3, .RowCount = 3});
+  K->LoadFromBinStream(&again);
+  ExpectSamePixels(&bmp, K->GetBitmap(5, 1));
+  ASSERT_NE(K->GetCellGraphic(1, 3), nullptr);
+  ASSERT_NE(K->GetCellGraphic(1, 3)->GetCellIcon(), nullptr);
+  EXPECT_EQ(SavedBytes(K->GetCellGraphic(1, 3)->GetCellIcon()), SavedBytes(&icon));
+  ASSERT_NE(K->GetPicture(2, 3), nullptr);
+  ExpectSamePixels(&bmp, dynamic_cast<TBitmap*>(K->GetPicture(2, 3)->GetGraphic()));
+  ASSERT_NE(K->GetFilePicture(3, 3), nullptr);
+  EXPECT_EQ(K->GetFilePicture(3, 3)->GetFilename(), bmpFile);
 }
 
 
