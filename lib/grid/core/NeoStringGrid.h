@@ -155,6 +155,8 @@ enum TCellType {
 using TCellTypes = TSet<TCellType>;
 // The grouping of single radio buttons.
 enum TRadioButtonGroup { rgNone, rgCol, rgRow };
+// cbChecked for true, cbUnchecked for false.
+inline TCheckBoxState BoolToCheckBoxState(bool B) { return B ? cbChecked : cbUnchecked; }
 // Placement of a cell graphic against the cell and its text. Note the order: vaBottom is 1, vaCenter 2.
 enum TCellHAlign { haLeft, haRight, haCenter, haBeforeText, haAfterText, haFull };
 enum TCellVAlign { vaTop, vaBottom, vaCenter, vaUnderText, vaAboveText, vaFull };
@@ -1221,6 +1223,105 @@ public:
                      TColor& TextColorFG, TColor& TextColorBK)>
       OnProgressColor;
 
+  // ===== check boxes and radio buttons in cells (cells/NeoStringGridCheckBoxes.cpp,
+  // cells/NeoStringGridCheckStates.cpp, cells/NeoStringGridRadioButtons.cpp) =====
+  // A check box keeps its state by kind: ctCheckBox in CellBoolean, ctDataCheckBox and
+  // ctVirtCheckBox in the cell text (checked when it is the check-true text), ctRowCheckBox in the
+  // row selection (column 0 under HotmailRowSelect), ctTriStateCheckBox in CellCheckBoxState.
+  // Added boxes and radio buttons sit before the text, flat, placed vertically by VAlignment.
+  // A data box keeps a text that is the CheckTrue or CheckFalse property already.
+  void AddCheckBox(Integer ACol, Integer ARow, bool State, bool Data);
+  // The tri-state box and the radio buttons raise Exception "Invalid cell" for a negative index or
+  // one beyond the stored cells (hidden ones included), the grid unchanged.
+  void AddCheckBox(Integer ACol, Integer ARow, TCheckBoxState State);
+  // The column operations of check boxes start at the last fixed row with CheckAllCheck (the
+  // check-all box), else at the first normal row. AddCheckBoxColumn ends above the fixed footers,
+  // skips summary rows, gives node rows a tri-state box, and adds nothing to column 0 under
+  // HotmailRowSelect.
+  void AddCheckBoxColumn(Integer ACol, bool DefaultState, bool DataCheckBox);
+  void AddTriStateCheckBoxColumn(Integer ACol, TCheckBoxState State);
+  void RemoveCheckBoxColumn(Integer ACol);
+  // ctCheckBox, ctDataCheckBox and ctTriStateCheckBox only, with a balloon they carry.
+  void RemoveCheckBox(Integer ACol, Integer ARow);
+  bool HasCheckBox(Integer ACol, Integer ARow);
+  bool HasDataCheckBox(Integer ACol, Integer ARow);
+  // The first two normal rows hold data check boxes.
+  bool HasDataCheckBoxColumn(Integer ACol);
+  // AddRadioButton is of group rgCol; the column operations span the normal rows.
+  void AddRadioButton(Integer ACol, Integer ARow, bool State);
+  void AddRadioButtonGroup(Integer ACol, Integer ARow, TRadioButtonGroup Group, bool State);
+  void AddRadioButtonColumn(Integer ACol);
+  void AddRadioButtonGroupColumn(Integer ACol);
+  void RemoveRadioButton(Integer ACol, Integer ARow);
+  void RemoveRadioButtonColumn(Integer ACol);
+  bool HasRadioButton(Integer ACol, Integer ARow);
+  virtual bool HasRadioButtonGroup(Integer ACol, Integer ARow, TRadioButtonGroup Group);
+  bool IsRadioButtonChecked(Integer ACol, Integer ARow);
+  // Radio groups (ctRadio): the items in a string list, the selected item in CellIndex, the
+  // layout in CellBoolean (DirRadio <> 0: side by side). AddRadio keeps the caller's list (not
+  // owned); CreateRadio makes an owned empty one.
+  void AddRadio(Integer ACol, Integer ARow, Integer DirRadio, Integer IdxRadio, TStrings* sl);
+  TStrings* CreateRadio(Integer ACol, Integer ARow, Integer DirRadio, Integer IdxRadio);
+  void RemoveRadio(Integer ACol, Integer ARow);
+  virtual bool IsRadio(Integer ACol, Integer ARow);
+  // CellIndex of the base cell's graphic of any kind; true when it is a radio group.
+  bool GetRadioIdx(Integer ACol, Integer ARow, Integer& IdxRadio);
+  // Writes CellIndex of the cell's graphic of any kind (-1 also empties the cell text) and
+  // repaints; true when it is a radio group.
+  virtual bool SetRadioIdx(Integer ACol, Integer ARow, Integer IdxRadio);
+  TStrings* GetRadioStrings(Integer ACol, Integer ARow);
+  // The items, layout and selected index of the base cell's radio group; false without one.
+  virtual bool GetRadioGroup(Integer ACol, Integer ARow, TStrings*& Items, bool& Horizontal, Integer& Index);
+
+  // States. While rows are hidden ARow is a real row and the graphic is that of the real cell's
+  // properties object, else that of the displayed cell (ACol, ARow). The getters answer whether
+  // the cell holds a box they understand (State unchanged when not); the Boolean getter passes a
+  // tri-state box over unless it is read by real row.
+  virtual bool GetCheckBoxState(Integer ACol, Integer ARow, bool& State);
+  virtual bool GetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState& State);
+  bool IsChecked(Integer ACol, Integer ARow);
+  // Without events. The TCheckBoxState setter changes tri-state boxes only.
+  virtual bool SetCheckBoxState(Integer ACol, Integer ARow, bool State);
+  virtual bool SetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState State);
+  // ARow a display row; OnCheckBoxChange only for a box whose state really changes (a tri-state
+  // box is set without event and answers false).
+  bool SetCheckBoxStateNotify(Integer ACol, Integer ARow, bool Value);
+  // SetCheckBoxStateNotify for every normal row.
+  void CheckAll(Integer ACol);
+  void UnCheckAll(Integer ACol);
+  // Toggles a check box as a click or key does (FromUser asks CanEditCell unless
+  // CheckAlwaysActive): OnCheckBoxCanToggle may veto; a row check box toggles its cell text; with
+  // Grouping.AutoCheckGroup a node's box sets its rows' and a child's box its node's; then
+  // OnCheckBoxChange, GridModified and the undo record of the check texts. False when nothing
+  // toggled.
+  virtual bool ToggleCellCheck(Integer ACol, Integer ARow, bool FromUser);
+  // Checks a radio button and clears the checked ones of its run (rgCol up and down the column,
+  // rgRow along the row, each walk ending at the first cell without one). True and GridModified
+  // also for a button that was checked already.
+  virtual bool ToggleRadioButton(Integer ACol, Integer ARow, bool FromUser);
+  // The base cell's radio button takes State alone; false for another kind.
+  bool SetRadioButtonState(Integer ACol, Integer ARow, bool State);
+  // Checks the radio button at column (row) Index of a row (column) and clears the others.
+  virtual void SetRadioButtonRowIndex(Integer ARow, Integer Index);
+  virtual void SetRadioButtonColumnIndex(Integer ACol, Integer Index);
+  // The first normal row with a checked radio button; -1 when none.
+  Integer GetRadioButtonColumnIndex(Integer ACol);
+  // Moves a radio group's selection to the next item (after the last: the first) and writes the
+  // item as the cell text. Always false.
+  virtual bool CycleRadioGroup(Integer ACol, Integer ARow, bool FromUser);
+  // Whether (X, Y) hits the check box or radio button of the cell (real column): the whole cell
+  // unless MouseActions.PreciseCheckBoxCheck, else the box where the painter places it.
+  virtual bool IsInCheckBox(Integer ACol, Integer ARow, Integer X, Integer Y);
+  virtual void DoCheckBoxChange(Integer ACol, Integer ARow, bool State);
+  // Set while the grid holds changes of the user's (the editors, row keys, check boxes).
+  bool GetGridModified() const { return FModified; }
+  void SetGridModified(bool Value) { FModified = Value; }
+  // The column the rows are grouped on, -1 when not grouped (the data folder's grouping sets it).
+  virtual Integer GetGroupColumn() { return FGroupColumn; }
+  // True while a narrow-down filter is applied (the data folder's filtering sets it).
+  virtual bool IsNarrowedDown() { return false; }
+  std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool State, bool& Allow)> OnCheckBoxCanToggle;
+
 protected:
   // Attaches a new empty graphic (ctNone) to the cell, freeing the cell's own old one; nil for an
   // index outside the stored cells.
@@ -1248,6 +1349,31 @@ private:
   // Repaints the cell of a real column where it shows.
   void ShowCellGraphic(Integer ACol, Integer ARow);
   TCellGraphic* StartProgress(Integer ACol, Integer ARow, TColor FGColor, TColor BKColor, Integer Min, Integer Max);
+  // Check boxes and radio buttons (cells/NeoStringGridCheckBoxes.cpp and its siblings).
+  // The graphic a state operation works on and whether its text goes by real row.
+  struct TStateCell {
+    TCellGraphic* Graphic = nullptr;
+    bool ByRealRow = false;
+  };
+  TStateCell FindStateCell(Integer ACol, Integer ARow);
+  // The state of the cell's box; false for a kind the reader does not understand. AsBoolean
+  // passes a tri-state box over unless it was found by real row.
+  bool ReadCheckState(Integer ACol, Integer ARow, TCheckBoxState& State, bool AsBoolean);
+  String StateCellText(Integer ACol, Integer ARow, const TStateCell& Cell);
+  void SetStateCellText(Integer ACol, Integer ARow, const TStateCell& Cell, bool Checked);
+  // The check-true or check-false text of a cell (the relays).
+  String CheckText(Integer ACol, Integer ARow, bool Checked);
+  bool SetNarrowedCheck(Integer ACol, Integer ARow, bool State);
+  void RepaintStateCell(Integer ACol, Integer ARow);
+  bool UserMayToggle(Integer ACol, Integer ARow, bool FromUser, bool AlwaysActive);
+  void PropagateGroupCheck(Integer ACol, Integer ARow, bool NewState);
+  Integer CheckColumnStartRow();
+  // Raises Exception "Invalid cell" unless (ACol, ARow) is a stored cell.
+  void RequireCellAddress(Integer ACol, Integer ARow);
+  // The vertical placement of added boxes: VAlignment's.
+  TCellVAlign ControlVAlign();
+  void ClearRadioRun(Integer ACol, Integer ARow, Integer DCol, Integer DRow, Integer Limit);
+  TCellGraphic* BaseRadioButton(Integer ACol, Integer ARow);
 
 public:
   // ===== typed values, cell properties, headers and fills (cells/NeoStringGridCellValues.cpp,
@@ -1667,11 +1793,6 @@ public:
   // Moves Count rows from FromIndex so that they start at ToIndex, counted after their removal
   // (display rows; the data folder's work: the platform grid's row moves meanwhile).
   virtual void MoveRows(Integer FromIndex, Integer ToIndex, Integer Count);
-  // Radio cells of the cells folder: no cell holds radio buttons yet.
-  virtual bool CycleRadioGroup(Integer ACol, Integer ARow, bool FromUser);
-  virtual bool HasRadioButtonGroup(Integer ACol, Integer ARow, TRadioButtonGroup Group);
-  virtual void SetRadioButtonRowIndex(Integer ARow, Integer Index);
-  virtual void SetRadioButtonColumnIndex(Integer ACol, Integer Index);
   // Called by Ctrl+A with the rectangle it is about to select.
   virtual void SelectAllKeyHook(TGridRect& R) { (void)R; }
   std::function<void(TObject* Sender, Integer ARow, bool& CanInsert)> OnCanInsertRow;
@@ -1750,10 +1871,7 @@ public:
   virtual void DoRatingChange(Integer ACol, Integer ARow, Double& NewRate, bool& Allow);
   virtual bool DoCanShowFixedDropDown(Integer ACol);
   // Cell graphics the press hit-tests (real column where named ACol; the button rectangle takes a
-  // display column). Until the check-box and node folders exist no cell carries a radio group or
-  // a node; the check-box glyph test answers the whole cell without PreciseCheckBoxCheck.
-  virtual bool IsInCheckBox(Integer ACol, Integer ARow, Integer X, Integer Y);
-  virtual bool IsRadio(Integer ACol, Integer ARow);
+  // display column). Until the node folder exists no cell carries a node.
   virtual TRect GetCellButtonRect(Integer ACol, Integer ARow);
   virtual TRect GetExpandGlyphRect(Integer ACol, Integer ARow);
   // True when X lies on the node glyph of the node column; always without PreciseNodeClick.
@@ -1765,17 +1883,8 @@ public:
   virtual void SetHeaderNodeState(Integer ARow, bool Contracted);
   // The real column of the node glyphs.
   virtual Integer GetNodeColumn() { return 0; }
-  // The check state of a check-box cell; False when the cell has none.
-  virtual bool GetCheckBoxState(Integer ACol, Integer ARow, bool& State);
-  virtual void SetCheckBoxState(Integer ACol, Integer ARow, bool State);
-  // The value and the texts of a radio group (the item texts; Horizontal the layout; an index of
-  // -1 keeps the selection as text). False when the cell has none.
-  virtual bool GetRadioGroup(Integer ACol, Integer ARow, TStrings*& Items, bool& Horizontal, Integer*& Index);
   // Actions of the cell-graphics, node and data folders: nothing happens while no cell carries
-  // the graphic. ToggleCellCheck answers whether the check box changed.
-  virtual bool ToggleCellCheck(Integer ACol, Integer ARow, bool FromEdit);
-  virtual void ToggleRadioButton(Integer ACol, Integer ARow);
-  virtual void SetRadioIdx(Integer ACol, Integer ARow, Integer Idx);
+  // the graphic.
   virtual void PushButton(Integer ACol, Integer ARow, bool Down);
   virtual void ExpandNode(Integer ARow);
   virtual void ContractNode(Integer ARow);

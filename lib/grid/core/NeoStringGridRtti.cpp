@@ -18,6 +18,7 @@
 ZELK_ENUM_INFO(TSearchHighLight, hMatchingText, hFullCell)
 ZELK_ENUM_INFO(TSearchDirection, sdTopBottom, sdLeftRight)
 ZELK_ENUM_INFO(TSearchType, stSearch, stNarrowDown)
+ZELK_ENUM_INFO(TToggleTriStateCheck, tsAllStates, tsCheckUnCheck)
 ZELK_ENUM_INFO(TAdvanceDirection, adLeftRight, adTopBottom, adLeftRightInRow, adTopBottomInCol)
 ZELK_ENUM_INFO(TInsertPosition, pInsertBefore, pInsertAfter)
 ZELK_ENUM_INFO(TClipboardPasteAction, paReplace, paInsert)
@@ -163,7 +164,7 @@ void PublishLookGroups() {
         .NEO_COLOR(HeaderColor).NEO_COLOR(HeaderColorTo).NEO_COLOR(HeaderTextColor).NEO_PROP(HeaderUnderline)
         .NEO_COLOR(HeaderLineColor).NEO_PROP(HeaderLineWidth).NEO_COLOR(SummaryColor).NEO_COLOR(SummaryColorTo)
         .NEO_COLOR(SummaryTextColor).NEO_PROP(SummaryLine).NEO_COLOR(SummaryLineColor).NEO_PROP(SummaryLineWidth)
-        .NEO_PROP(ShowGroupCount).NEO_PROP(GroupCountFormat);
+        .NEO_PROP(ShowGroupCount).NEO_PROP(GroupCountFormat).NEO_PROP(AutoCheckGroup);
   }
   {
     using C = TBackGround;
