@@ -1,5 +1,7 @@
 // TNeoStringGrid: check boxes in cells: adding and removing them (one cell or a column), the kind
 // tests, and the hit test of a box.
+#include <algorithm>
+
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
@@ -7,7 +9,8 @@
 
 namespace {
 
-constexpr TCellTypes CheckBoxKinds{ctCheckBox, ctDataCheckBox, ctVirtCheckBox, ctRowCheckBox, ctTriStateCheckBox};
+constexpr TCellTypes CheckBoxKinds{ctCheckBox, ctDataCheckBox, ctVirtCheckBox, ctRowCheckBox,
+                                   ctTriStateCheckBox};
 
 }  // namespace
 
@@ -34,7 +37,8 @@ void TNeoStringGrid::AddCheckBox(Integer ACol, Integer ARow, bool State, bool Da
   g->SetCheckBox(State, Data, true, haBeforeText, ControlVAlign());
   if (Data) {
     const String text = GetCellEx(ACol, ARow);
-    if (text != FCheckTrue && text != FCheckFalse) SetCellEx(ACol, ARow, State ? FCheckTrue : FCheckFalse);
+    if (text != FCheckTrue && text != FCheckFalse)
+      SetCellEx(ACol, ARow, State ? FCheckTrue : FCheckFalse);
   }
   ShowCellGraphic(ACol, ARow);
 }
@@ -72,7 +76,9 @@ void TNeoStringGrid::RemoveCheckBox(Integer ACol, Integer ARow) {
     RemoveCellGraphic(ACol, ARow);
 }
 
-bool TNeoStringGrid::HasCheckBox(Integer ACol, Integer ARow) { return HasCellTypeIn(ACol, ARow, CheckBoxKinds); }
+bool TNeoStringGrid::HasCheckBox(Integer ACol, Integer ARow) {
+  return HasCellTypeIn(ACol, ARow, CheckBoxKinds);
+}
 
 bool TNeoStringGrid::CellHasCheckBox(Integer ACol, Integer ARow) { return HasCheckBox(ACol, ARow); }
 
@@ -82,30 +88,39 @@ bool TNeoStringGrid::HasDataCheckBox(Integer ACol, Integer ARow) {
 
 bool TNeoStringGrid::HasDataCheckBoxColumn(Integer ACol) {
   const Integer first = GetFixedRows();
-  return HasDataCheckBox(ACol, first) && first + 1 < GetRowCount() && HasDataCheckBox(ACol, first + 1);
+  return HasDataCheckBox(ACol, first) && first + 1 < GetRowCount() &&
+         HasDataCheckBox(ACol, first + 1);
 }
 
 // The box is where the content painter puts it: M pixels in from the cell's edges (or centred),
 // before the text by the text's alignment, of the painted size K (a radio button: RadioSize + 4).
 bool TNeoStringGrid::IsInCheckBox(Integer ACol, Integer ARow, Integer X, Integer Y) {
   TCellGraphic* g = GetCellGraphic(ACol, ARow);
-  if (!g || !(CheckBoxKinds.Contains(g->GetCellType()) || g->GetCellType() == ctRadioButton)) return false;
+  if (!g || !(CheckBoxKinds.Contains(g->GetCellType()) || g->GetCellType() == ctRadioButton))
+    return false;
   if (!FMouseActions->GetPreciseCheckBoxCheck()) return true;
   const Double scale = GetDPIScale();
   const TRect r = CellRect(RealToDisplCol(ACol), ARow);
   const Integer m = static_cast<Integer>(Round(2 * scale));
-  const Integer k = g->GetCellType() == ctRadioButton ? GetControlLook()->GetRadioSize() + 4
-                                                      : static_cast<Integer>(Round(ControlCheckSize() * scale));
-  TVAlignment valign = g->GetCellVAlign() == vaTop ? vtaTop : g->GetCellVAlign() == vaBottom ? vtaBottom : vtaCenter;
-  TCellAlignment text = ResolveCellAlignment(ACol, ARow);
+  const Integer k = g->GetCellType() == ctRadioButton
+                        ? GetControlLook()->GetRadioSize() + 4
+                        : static_cast<Integer>(Round(ControlCheckSize() * scale));
+  // The box's own vertical placement, which the alignment event may change; the horizontal one
+  // follows the text's alignment (the event asked already).
+  TVAlignment valign = g->GetCellVAlign() == vaTop      ? vtaTop
+                       : g->GetCellVAlign() == vaBottom ? vtaBottom
+                                                        : vtaCenter;
+  const TCellAlignment text = ResolveCellAlignment(ACol, ARow);
   TAlignment halign = text.HAlign;
   if (OnGetAlignment) OnGetAlignment(this, ARow, ACol, halign, valign);
-  Integer top = valign == vtaTop      ? r.top + m
-                : valign == vtaBottom ? r.bottom - m - k
-                                      : r.top + (r.bottom - r.top - k) / 2;
-  const Integer textWidth = GetCellEx(ACol, ARow).empty() ? 0 : GetCellTextSize(ACol, ARow, false, false).cx;
-  Integer left = text.HAlign == taLeftJustify    ? r.left + m
-                 : text.HAlign == taRightJustify ? r.right - m - k - textWidth
-                                                 : r.left + (r.right - r.left - textWidth - k) / 2;
+  const Integer top = valign == vtaTop      ? r.top + m
+                      : valign == vtaBottom ? r.bottom - m - k
+                                            : r.top + (r.bottom - r.top - k) / 2;
+  const Integer textWidth =
+      GetCellEx(ACol, ARow).empty() ? 0 : GetCellTextSize(ACol, ARow, false, false).cx;
+  const Integer left = text.HAlign == taLeftJustify ? r.left + m
+                       : text.HAlign == taRightJustify
+                           ? r.right - m - k - textWidth
+                           : r.left + (r.right - r.left - textWidth - k) / 2;
   return X >= left && X < left + k && Y >= top && Y < top + k;
 }

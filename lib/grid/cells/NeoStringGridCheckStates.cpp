@@ -25,7 +25,8 @@ String TNeoStringGrid::StateCellText(Integer ACol, Integer ARow, const TStateCel
 }
 
 // Written where it was read: a box found by real row takes its text by real row.
-void TNeoStringGrid::SetStateCellText(Integer ACol, Integer ARow, const TStateCell& Cell, bool Checked) {
+void TNeoStringGrid::SetStateCellText(Integer ACol, Integer ARow, const TStateCell& Cell,
+                                      bool Checked) {
   const String text = CheckText(ACol, ARow, Checked);
   if (Cell.ByRealRow)
     SetCellsEx(ACol, ARow, text);
@@ -46,7 +47,8 @@ void TNeoStringGrid::RepaintStateCell(Integer ACol, Integer ARow) {
   RepaintCell(RealToDisplCol(ACol), RealToDisplRow(ARow));
 }
 
-bool TNeoStringGrid::ReadCheckState(Integer ACol, Integer ARow, TCheckBoxState& State, bool AsBoolean) {
+bool TNeoStringGrid::ReadCheckState(Integer ACol, Integer ARow, TCheckBoxState& State,
+                                    bool AsBoolean) {
   const TStateCell cell = FindStateCell(ACol, ARow);
   if (!cell.Graphic) return false;
   switch (cell.Graphic->GetCellType()) {

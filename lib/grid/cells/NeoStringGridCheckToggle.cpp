@@ -32,9 +32,9 @@ bool TNeoStringGrid::ToggleCellCheck(Integer ACol, Integer ARow, bool FromUser) 
   const TCellType kind = g->GetCellType();
   // Data and row boxes toggle their text, so the text is their state before the toggle.
   const bool textBox = kind == ctDataCheckBox || kind == ctVirtCheckBox || kind == ctRowCheckBox;
-  const bool old = textBox                       ? GetCellEx(ACol, ARow) == CheckText(ACol, ARow, true)
+  const bool old = textBox ? GetCellEx(ACol, ARow) == CheckText(ACol, ARow, true)
                    : kind == ctTriStateCheckBox ? g->GetCellCheckBoxState() == cbChecked
-                                                 : g->GetCellBoolean();
+                                                : g->GetCellBoolean();
   if (OnCheckBoxCanToggle) {
     bool allow = true;
     OnCheckBoxCanToggle(this, ACol, ARow, old, allow);
@@ -47,8 +47,8 @@ bool TNeoStringGrid::ToggleCellCheck(Integer ACol, Integer ARow, bool FromUser) 
   if (kind == ctCheckBox) {
     g->SetCellBoolean(now);
   } else if (kind == ctTriStateCheckBox) {
-    const TCheckBoxState next =
-        NextTriState(g->GetCellCheckBoxState(), IsNode(ARow), FNavigation->GetToggleTriStateCheck());
+    const TCheckBoxState next = NextTriState(g->GetCellCheckBoxState(), IsNode(ARow),
+                                             FNavigation->GetToggleTriStateCheck());
     g->SetCellCheckBoxState(next);
     now = next == cbChecked;
   } else {
@@ -59,7 +59,8 @@ bool TNeoStringGrid::ToggleCellCheck(Integer ACol, Integer ARow, bool FromUser) 
   DoCheckBoxChange(ACol, ARow, now);
   FModified = true;
   if (TNeoGridUndoRedo* undo = GetUndoRedo())
-    undo->RegisterChange(ACol, DisplToRealRow(ARow), CheckText(ACol, ARow, old), CheckText(ACol, ARow, now));
+    undo->RegisterChange(ACol, DisplToRealRow(ARow), CheckText(ACol, ARow, old),
+                         CheckText(ACol, ARow, now));
   return true;
 }
 
@@ -67,12 +68,14 @@ bool TNeoStringGrid::ToggleCellCheck(Integer ACol, Integer ARow, bool FromUser) 
 // real row while it is contracted, else the displayed rows below it); a child's box makes its
 // node's tri-state box checked, unchecked or grayed by the children's states.
 void TNeoStringGrid::PropagateGroupCheck(Integer ACol, Integer ARow, bool NewState) {
-  if (!GetGrouping()->GetAutoCheckGroup() || GetGroupColumn() == -1 || ARow < GetFixedRows()) return;
+  if (!GetGrouping()->GetAutoCheckGroup() || GetGroupColumn() == -1 || ARow < GetFixedRows())
+    return;
   if (IsNode(ARow)) {
     const Integer span = GetNodeSpan(ARow);
     const bool contracted = GetNodeState(ARow);
     const Integer real = DisplToRealRow(ARow);
-    for (Integer i = 1; i < span; ++i) SetCheckBoxState(ACol, contracted ? real + i : DisplToRealRow(ARow + i), NewState);
+    for (Integer i = 1; i < span; ++i)
+      SetCheckBoxState(ACol, contracted ? real + i : DisplToRealRow(ARow + i), NewState);
     return;
   }
   const Integer parent = GetParentRow(ARow);

@@ -11,21 +11,26 @@ void TNeoStringGrid::AddRadioButton(Integer ACol, Integer ARow, bool State) {
   AddRadioButtonGroup(ACol, ARow, rgCol, State);
 }
 
-void TNeoStringGrid::AddRadioButtonGroup(Integer ACol, Integer ARow, TRadioButtonGroup Group, bool State) {
+void TNeoStringGrid::AddRadioButtonGroup(Integer ACol, Integer ARow, TRadioButtonGroup Group,
+                                         bool State) {
   RequireCellAddress(ACol, ARow);
   CreateCellGraphic(ACol, ARow)->SetRadioButton(State, true, haBeforeText, ControlVAlign(), Group);
   ShowCellGraphic(ACol, ARow);
 }
 
 void TNeoStringGrid::AddRadioButtonColumn(Integer ACol) {
-  for (Integer r = GetFixedRows(); r < GetRowCount(); ++r) AddRadioButtonGroup(ACol, r, rgCol, false);
+  for (Integer r = GetFixedRows(); r < GetRowCount(); ++r)
+    AddRadioButtonGroup(ACol, r, rgCol, false);
 }
 
 void TNeoStringGrid::AddRadioButtonGroupColumn(Integer ACol) {
-  for (Integer r = GetFixedRows(); r < GetRowCount(); ++r) AddRadioButtonGroup(ACol, r, rgRow, false);
+  for (Integer r = GetFixedRows(); r < GetRowCount(); ++r)
+    AddRadioButtonGroup(ACol, r, rgRow, false);
 }
 
-void TNeoStringGrid::RemoveRadioButton(Integer ACol, Integer ARow) { RemoveCellGraphicOfType(ACol, ARow, ctRadioButton); }
+void TNeoStringGrid::RemoveRadioButton(Integer ACol, Integer ARow) {
+  RemoveCellGraphicOfType(ACol, ARow, ctRadioButton);
+}
 
 void TNeoStringGrid::RemoveRadioButtonColumn(Integer ACol) {
   for (Integer r = GetFixedRows(); r < GetRowCount(); ++r)
@@ -37,7 +42,9 @@ TCellGraphic* TNeoStringGrid::BaseRadioButton(Integer ACol, Integer ARow) {
   return g && g->GetCellType() == ctRadioButton ? g : nullptr;
 }
 
-bool TNeoStringGrid::HasRadioButton(Integer ACol, Integer ARow) { return BaseRadioButton(ACol, ARow) != nullptr; }
+bool TNeoStringGrid::HasRadioButton(Integer ACol, Integer ARow) {
+  return BaseRadioButton(ACol, ARow) != nullptr;
+}
 
 bool TNeoStringGrid::HasRadioButtonGroup(Integer ACol, Integer ARow, TRadioButtonGroup Group) {
   TCellGraphic* g = BaseRadioButton(ACol, ARow);
@@ -75,8 +82,10 @@ Integer TNeoStringGrid::GetRadioButtonColumnIndex(Integer ACol) {
 
 // Clears the checked buttons from (ACol + DCol, ARow + DRow) on in steps of (DCol, DRow), up to the
 // first cell without a radio button or the index Limit of the walk's direction (exclusive).
-void TNeoStringGrid::ClearRadioRun(Integer ACol, Integer ARow, Integer DCol, Integer DRow, Integer Limit) {
-  for (Integer c = ACol + DCol, r = ARow + DRow; c >= 0 && r >= 0 && (DCol ? c : r) < Limit; c += DCol, r += DRow) {
+void TNeoStringGrid::ClearRadioRun(Integer ACol, Integer ARow, Integer DCol, Integer DRow,
+                                   Integer Limit) {
+  for (Integer c = ACol + DCol, r = ARow + DRow; c >= 0 && r >= 0 && (DCol ? c : r) < Limit;
+       c += DCol, r += DRow) {
     TCellGraphic* g = CellGraphicOfType(c, r, ctRadioButton);
     if (!g) return;
     if (!g->GetCellBoolean()) continue;
@@ -106,7 +115,8 @@ bool TNeoStringGrid::ToggleRadioButton(Integer ACol, Integer ARow, bool FromUser
 // ---------------------------------------------------------------------------------------------
 // Radio groups
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::AddRadio(Integer ACol, Integer ARow, Integer DirRadio, Integer IdxRadio, TStrings* sl) {
+void TNeoStringGrid::AddRadio(Integer ACol, Integer ARow, Integer DirRadio, Integer IdxRadio,
+                              TStrings* sl) {
   TCellGraphic* g = CreateCellGraphic(ACol, ARow);
   if (!g) return;
   g->SetCellType(ctRadio);
@@ -117,7 +127,8 @@ void TNeoStringGrid::AddRadio(Integer ACol, Integer ARow, Integer DirRadio, Inte
   ShowCellGraphic(ACol, ARow);
 }
 
-TStrings* TNeoStringGrid::CreateRadio(Integer ACol, Integer ARow, Integer DirRadio, Integer IdxRadio) {
+TStrings* TNeoStringGrid::CreateRadio(Integer ACol, Integer ARow, Integer DirRadio,
+                                      Integer IdxRadio) {
   if (!IsCellAddress(ACol, ARow)) return nullptr;
   auto* items = new TStringList();
   AddRadio(ACol, ARow, DirRadio, IdxRadio, items);
@@ -126,9 +137,13 @@ TStrings* TNeoStringGrid::CreateRadio(Integer ACol, Integer ARow, Integer DirRad
   return items;
 }
 
-void TNeoStringGrid::RemoveRadio(Integer ACol, Integer ARow) { RemoveCellGraphicOfType(ACol, ARow, ctRadio); }
+void TNeoStringGrid::RemoveRadio(Integer ACol, Integer ARow) {
+  RemoveCellGraphicOfType(ACol, ARow, ctRadio);
+}
 
-bool TNeoStringGrid::IsRadio(Integer ACol, Integer ARow) { return HasCellTypeIn(ACol, ARow, {ctRadio}); }
+bool TNeoStringGrid::IsRadio(Integer ACol, Integer ARow) {
+  return HasCellTypeIn(ACol, ARow, {ctRadio});
+}
 
 bool TNeoStringGrid::GetRadioIdx(Integer ACol, Integer ARow, Integer& IdxRadio) {
   TCellGraphic* g = BaseCellGraphic(ACol, ARow);
@@ -151,7 +166,8 @@ TStrings* TNeoStringGrid::GetRadioStrings(Integer ACol, Integer ARow) {
   return g && g->GetCellType() == ctRadio ? dynamic_cast<TStrings*>(g->GetCellBitmap()) : nullptr;
 }
 
-bool TNeoStringGrid::GetRadioGroup(Integer ACol, Integer ARow, TStrings*& Items, bool& Horizontal, Integer& Index) {
+bool TNeoStringGrid::GetRadioGroup(Integer ACol, Integer ARow, TStrings*& Items, bool& Horizontal,
+                                   Integer& Index) {
   TCellGraphic* g = BaseCellGraphic(ACol, ARow);
   if (!g || g->GetCellType() != ctRadio) return false;
   Items = dynamic_cast<TStrings*>(g->GetCellBitmap());
@@ -167,7 +183,8 @@ bool TNeoStringGrid::CycleRadioGroup(Integer ACol, Integer ARow, bool FromUser) 
   if (!g || !UserMayToggle(ACol, ARow, FromUser, RadioAlwaysActive())) return false;
   auto* items = dynamic_cast<TStrings*>(g->GetCellBitmap());
   if (!items || items->GetCount() == 0) return false;
-  Integer next = g->GetCellIndex() < 0 ? items->IndexOf(GetCellEx(ACol, ARow)) + 1 : g->GetCellIndex() + 1;
+  Integer next =
+      g->GetCellIndex() < 0 ? items->IndexOf(GetCellEx(ACol, ARow)) + 1 : g->GetCellIndex() + 1;
   if (next >= items->GetCount()) next = 0;
   if (g->GetCellIndex() >= -1) g->SetCellIndex(next);
   g->SetCellVar(Variant(next));

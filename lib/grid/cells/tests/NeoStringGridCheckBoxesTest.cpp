@@ -14,11 +14,15 @@ namespace check_boxes_test {
 
 // Every event of the check boxes, in order.
 struct TCheckEvents {
-  std::vector<bool> Asked;     // OnCheckBoxCanToggle's state
-  std::vector<bool> Changed;   // OnCheckBoxChange's state
+  std::vector<bool> Asked;    // OnCheckBoxCanToggle's state
+  std::vector<bool> Changed;  // OnCheckBoxChange's state
   void Wire(TNeoStringGrid* G) {
-    G->OnCheckBoxCanToggle = [this](TObject*, Integer, Integer, bool State, bool&) { Asked.push_back(State); };
-    G->OnCheckBoxChange = [this](TObject*, Integer, Integer, bool State) { Changed.push_back(State); };
+    G->OnCheckBoxCanToggle = [this](TObject*, Integer, Integer, bool State, bool&) {
+      Asked.push_back(State);
+    };
+    G->OnCheckBoxChange = [this](TObject*, Integer, Integer, bool State) {
+      Changed.push_back(State);
+    };
   }
 };
 
@@ -34,7 +38,11 @@ protected:
   // column 2 (column 0 for row check boxes) at display row 3: real row 4 under scHiddenRow, where
   // row 2 is hidden; row 6 is hidden under scNarrowed.
   TCheckProbe* MakeCase(TCellType Kind, TScenario Scenario, Integer& Col, Integer& RealRow) {
-    G = AddGrid({.Bounds = {0, 0, 480, 200}, .ColCount = 6, .RowCount = 8, .ColWidth = 60, .RowHeight = 20});
+    G = AddGrid({.Bounds = {0, 0, 480, 200},
+                 .ColCount = 6,
+                 .RowCount = 8,
+                 .ColWidth = 60,
+                 .RowHeight = 20});
     G->SetFixedRows(1);
     G->SetFixedCols(1);
     Col = Kind == ctRowCheckBox ? 0 : 2;
@@ -76,30 +84,47 @@ struct TKindCase {
 TEST_F(CheckBoxes, EveryStateOperationOnEveryKindPlainWithAHiddenRowAndNarrowedDown) {
   const TKindCase cases[] = {
       {ctCheckBox, scPlain, true, false, true, cbUnchecked, true, true, true, 1, true, true, true},
-      {ctDataCheckBox, scPlain, true, false, true, cbUnchecked, true, true, true, 1, true, true, true},
-      {ctVirtCheckBox, scPlain, true, false, true, cbUnchecked, true, true, true, 1, true, true, true},
+      {ctDataCheckBox, scPlain, true, false, true, cbUnchecked, true, true, true, 1, true, true,
+       true},
+      {ctVirtCheckBox, scPlain, true, false, true, cbUnchecked, true, true, true, 1, true, true,
+       true},
       // The row box reads and sets the row selection but toggles its text.
-      {ctRowCheckBox, scPlain, true, false, true, cbUnchecked, true, true, true, 1, true, true, false},
+      {ctRowCheckBox, scPlain, true, false, true, cbUnchecked, true, true, true, 1, true, true,
+       false},
       // The Boolean reader passes a tri-state box over; a toggle grays it.
-      {ctTriStateCheckBox, scPlain, false, true, true, cbUnchecked, true, false, false, 0, true, false, false},
-      {ctRadioButton, scPlain, false, true, false, cbGrayed, false, false, false, 0, false, false, false},
+      {ctTriStateCheckBox, scPlain, false, true, true, cbUnchecked, true, false, false, 0, true,
+       false, false},
+      {ctRadioButton, scPlain, false, true, false, cbGrayed, false, false, false, 0, false, false,
+       false},
 
-      {ctCheckBox, scHiddenRow, true, false, true, cbUnchecked, true, true, true, 1, true, true, true},
-      {ctDataCheckBox, scHiddenRow, true, false, true, cbUnchecked, true, true, true, 1, true, true, true},
-      {ctVirtCheckBox, scHiddenRow, true, false, true, cbUnchecked, true, true, true, 1, true, true, true},
-      {ctRowCheckBox, scHiddenRow, true, false, true, cbUnchecked, true, true, true, 1, true, true, false},
+      {ctCheckBox, scHiddenRow, true, false, true, cbUnchecked, true, true, true, 1, true, true,
+       true},
+      {ctDataCheckBox, scHiddenRow, true, false, true, cbUnchecked, true, true, true, 1, true, true,
+       true},
+      {ctVirtCheckBox, scHiddenRow, true, false, true, cbUnchecked, true, true, true, 1, true, true,
+       true},
+      {ctRowCheckBox, scHiddenRow, true, false, true, cbUnchecked, true, true, true, 1, true, true,
+       false},
       // By real row the Boolean reader compares a tri-state box's text with the check-true text.
-      {ctTriStateCheckBox, scHiddenRow, true, false, true, cbUnchecked, true, false, false, 0, true, false, false},
-      {ctRadioButton, scHiddenRow, false, true, false, cbGrayed, false, false, false, 0, false, false, false},
+      {ctTriStateCheckBox, scHiddenRow, true, false, true, cbUnchecked, true, false, false, 0, true,
+       false, false},
+      {ctRadioButton, scHiddenRow, false, true, false, cbGrayed, false, false, false, 0, false,
+       false, false},
 
       // Narrowed down the plain, data and virtual boxes keep their state in CellBoolean, the
       // Boolean reader answers false, and the setters fire nothing; a toggle still goes by kind.
-      {ctCheckBox, scNarrowed, false, false, true, cbUnchecked, true, true, true, 0, true, true, true},
-      {ctDataCheckBox, scNarrowed, false, false, true, cbUnchecked, true, true, true, 0, true, true, false},
-      {ctVirtCheckBox, scNarrowed, false, false, true, cbUnchecked, true, true, true, 0, true, true, false},
-      {ctRowCheckBox, scNarrowed, true, false, true, cbUnchecked, false, false, false, 0, true, true, false},
-      {ctTriStateCheckBox, scNarrowed, false, true, true, cbUnchecked, false, false, false, 0, true, false, false},
-      {ctRadioButton, scNarrowed, false, true, false, cbGrayed, false, false, false, 0, false, false, false},
+      {ctCheckBox, scNarrowed, false, false, true, cbUnchecked, true, true, true, 0, true, true,
+       true},
+      {ctDataCheckBox, scNarrowed, false, false, true, cbUnchecked, true, true, true, 0, true, true,
+       false},
+      {ctVirtCheckBox, scNarrowed, false, false, true, cbUnchecked, true, true, true, 0, true, true,
+       false},
+      {ctRowCheckBox, scNarrowed, true, false, true, cbUnchecked, false, false, false, 0, true,
+       true, false},
+      {ctTriStateCheckBox, scNarrowed, false, true, true, cbUnchecked, false, false, false, 0, true,
+       false, false},
+      {ctRadioButton, scNarrowed, false, true, false, cbGrayed, false, false, false, 0, false,
+       false, false},
   };
   for (const TKindCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.Kind << " scenario " << c.Scenario);
@@ -223,7 +248,7 @@ TEST_F(CheckBoxes, CheckAllCheckPutsTheColumnsFirstBoxInTheLastFixedRowAndNodesG
   EXPECT_EQ(g->GetCellType(4, 0), ctDataCheckBox);
   EXPECT_EQ(g->GetCellType(4, 5), ctTriStateCheckBox);
   EXPECT_EQ(g->GetCellType(4, 6), ctDataCheckBox);
-  EXPECT_EQ(g->GetCellType(4, 7), ctEmpty);   // the footer row
+  EXPECT_EQ(g->GetCellType(4, 7), ctEmpty);  // the footer row
   TCheckBoxState s = cbUnchecked;
   EXPECT_TRUE(g->GetCheckBoxState(4, 5, s));
   EXPECT_EQ(s, cbChecked);
@@ -267,7 +292,7 @@ TEST_F(NodeCheckBoxes, TogglingTheNodeChecksItsRowsContractedOrExpanded) {
     EXPECT_EQ(Children(g), (std::vector<bool>{false, false, false}));
     EXPECT_TRUE(g->ToggleCellCheck(2, 2, false));
     EXPECT_EQ(Children(g), (std::vector<bool>{true, true, true}));
-    EXPECT_FALSE(g->IsChecked(2, 6));   // the row after the node stays
+    EXPECT_FALSE(g->IsChecked(2, 6));  // the row after the node stays
   }
 }
 
@@ -344,7 +369,7 @@ TEST_F(CheckBoxes, UndoAndRedoOfAToggleRestoreTheCheckTextsAndStates) {
   EXPECT_EQ(g->GetCells(2, 3), u"N");
   EXPECT_FALSE(g->IsChecked(2, 3));
   EXPECT_FALSE(g->IsChecked(3, 3));
-  EXPECT_EQ(g->GetCells(3, 3), u"");   // a plain box keeps its state out of the text
+  EXPECT_EQ(g->GetCells(3, 3), u"");  // a plain box keeps its state out of the text
   undo.Redo();
   undo.Redo();
   EXPECT_EQ(g->GetCells(2, 3), u"Y");

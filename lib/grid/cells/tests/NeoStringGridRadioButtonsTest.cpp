@@ -18,13 +18,18 @@ protected:
   // A grid of 7 columns and 9 rows, one fixed row and column, 60 x 30 pixel cells.
   void MakeRadioGrid() {
     if (!Form) Form = NewForm(560, 360);
-    G = AddGrid({.Bounds = {0, 0, 540, 320}, .ColCount = 7, .RowCount = 9, .ColWidth = 60, .RowHeight = 30});
+    G = AddGrid({.Bounds = {0, 0, 540, 320},
+                 .ColCount = 7,
+                 .RowCount = 9,
+                 .ColWidth = 60,
+                 .RowHeight = 30});
     G->SetFixedRows(1);
     G->SetFixedCols(1);
   }
   std::vector<bool> CheckedInColumn(Integer ACol) {
     std::vector<bool> checked;
-    for (Integer r = 1; r < G->GetRowCount(); ++r) checked.push_back(G->IsRadioButtonChecked(ACol, r));
+    for (Integer r = 1; r < G->GetRowCount(); ++r)
+      checked.push_back(G->IsRadioButtonChecked(ACol, r));
     return checked;
   }
 };
@@ -32,18 +37,20 @@ protected:
 TEST_F(RadioButtons, AColumnRunIsExclusiveUpToTheFirstCellWithoutARadioButton) {
   MakeRadioGrid();
   G->AddRadioButtonColumn(2);
-  G->RemoveRadioButton(2, 5);   // splits the column into rows 1 .. 4 and 6 .. 8
+  G->RemoveRadioButton(2, 5);  // splits the column into rows 1 .. 4 and 6 .. 8
   for (Integer r : {2, 7}) G->SetRadioButtonState(2, r, true);
   EXPECT_TRUE(G->ToggleRadioButton(2, 4, false));
-  EXPECT_EQ(CheckedInColumn(2), (std::vector<bool>{false, false, false, true, false, false, true, false}));
+  EXPECT_EQ(CheckedInColumn(2),
+            (std::vector<bool>{false, false, false, true, false, false, true, false}));
   // Checking a checked button changes nothing but still counts as a change.
   G->SetGridModified(false);
   EXPECT_TRUE(G->ToggleRadioButton(2, 4, false));
   EXPECT_TRUE(G->GetGridModified());
   EXPECT_EQ(G->GetRadioButtonColumnIndex(2), 4);
   G->SetRadioButtonColumnIndex(2, 8);
-  EXPECT_EQ(CheckedInColumn(2), (std::vector<bool>{false, false, false, false, false, false, false, true}));
-  EXPECT_FALSE(G->ToggleRadioButton(3, 3, false));   // no radio button there
+  EXPECT_EQ(CheckedInColumn(2),
+            (std::vector<bool>{false, false, false, false, false, false, false, true}));
+  EXPECT_FALSE(G->ToggleRadioButton(3, 3, false));  // no radio button there
   G->RemoveRadioButtonColumn(2);
   EXPECT_FALSE(G->HasRadioButton(2, 8));
 
@@ -93,7 +100,7 @@ TEST_F(RadioButtons, ARadioGroupKeepsItsItemsIndexAndLayout) {
   EXPECT_EQ(G->GetRadioStrings(4, 4), nullptr);
   G->RemoveRadio(3, 3);
   EXPECT_FALSE(G->IsRadio(3, 3));
-  EXPECT_EQ(items.GetCount(), 2);   // the caller's list stays
+  EXPECT_EQ(items.GetCount(), 2);  // the caller's list stays
 }
 
 TEST_F(RadioButtons, AClickOnAGroupBehindAHiddenColumnSelectsInItsOwnCell) {
@@ -105,13 +112,14 @@ TEST_F(RadioButtons, AClickOnAGroupBehindAHiddenColumnSelectsInItsOwnCell) {
   G->AddRadio(4, 3, 0, 1, &items);
   G->AddCheckBox(3, 3, false, false);
   G->GetCellGraphic(3, 3)->SetCellIndex(7);
-  G->HideColumn(1);   // real column 4 shows as column 3, real 3 as 2
+  G->HideColumn(1);  // real column 4 shows as column 3, real 3 as 2
   G->RadioClick(4, 3, 5, 1);
   Integer index = -1;
   EXPECT_TRUE(G->GetRadioIdx(4, 3, index));
   EXPECT_EQ(index, 0);
   EXPECT_EQ(G->GetCellEx(4, 3), u"one");
-  EXPECT_EQ(G->GetCellGraphic(3, 3)->GetCellIndex(), 7);   // the display column's real cell is not touched
+  EXPECT_EQ(G->GetCellGraphic(3, 3)->GetCellIndex(),
+            7);  // the display column's real cell is not touched
 }
 
 // The same operations at real (column, row) addresses; with Hide, column 1 and real row 2 are
@@ -139,7 +147,8 @@ std::vector<Integer> RunIndexSuite(TCheckProbe* G, bool Hide) {
   G->GetCheckBoxState(3, Hide ? 6 : shown(6), tri);
   results.push_back(tri);
   const TRect box = G->CellRect(G->RealToDisplCol(3), shown(5));
-  results.push_back(G->IsInCheckBox(3, shown(5), box.left + 3, box.top + (box.bottom - box.top) / 2));
+  results.push_back(
+      G->IsInCheckBox(3, shown(5), box.left + 3, box.top + (box.bottom - box.top) / 2));
   results.push_back(G->IsInCheckBox(3, shown(5), box.right - 2, box.top + 3));
   return results;
 }
@@ -164,9 +173,12 @@ TEST_F(RadioButtons, BadIndexesRaiseInvalidCellAndLeaveTheGridAlone) {
   };
   for (const Case& c : {Case{-1, 3}, Case{3, -1}, Case{cols, 3}, Case{3, rows}}) {
     SCOPED_TRACE(testing::Message() << c.Col << "," << c.Row);
-    for (auto add : {+[](TCheckProbe* Grid, Integer C, Integer R) { Grid->AddCheckBox(C, R, cbChecked); },
-                     +[](TCheckProbe* Grid, Integer C, Integer R) { Grid->AddRadioButton(C, R, true); },
-                     +[](TCheckProbe* Grid, Integer C, Integer R) { Grid->AddRadioButtonGroup(C, R, rgRow, true); }}) {
+    for (auto add :
+         {+[](TCheckProbe*Grid, Integer C, Integer R) { Grid->AddCheckBox(C, R, cbChecked); },
+          +[](TCheckProbe*Grid, Integer C, Integer R) { Grid->AddRadioButton(C, R, true); },
+          +[](TCheckProbe*Grid, Integer C, Integer R) {
+            Grid->AddRadioButtonGroup(C, R, rgRow, true);
+          }}) {
       try {
         add(G, c.Col, c.Row);
         ADD_FAILURE() << "no exception";
@@ -195,7 +207,7 @@ struct THitCase {
   TAlignment H;
   bool Text;
   bool Radio;
-  Integer Left, Top;   // the box's offset in the cell, without the text's width
+  Integer Left, Top;  // the box's offset in the cell, without the text's width
 };
 
 TEST_F(RadioButtons, ThePreciseHitTestFindsTheBoxWhereThePainterPutsItAt96And144Dpi) {
@@ -206,14 +218,20 @@ TEST_F(RadioButtons, ThePreciseHitTestFindsTheBoxWhereThePainterPutsItAt96And144
     std::vector<THitCase> Cases;
   };
   const Scale scales[] = {
-      {96, 60, 30, 15,
+      {96,
+       60,
+       30,
+       15,
        {{vtaTop, taLeftJustify, false, false, 2, 2},
         {vtaCenter, taCenter, false, false, 22, 7},
         {vtaBottom, taRightJustify, false, false, 43, 13},
         {vtaCenter, taRightJustify, true, false, 43, 7},
         {vtaTop, taCenter, true, false, 22, 2},
         {vtaTop, taLeftJustify, true, true, 2, 2}}},
-      {144, 90, 45, 22,
+      {144,
+       90,
+       45,
+       22,
        {{vtaTop, taLeftJustify, false, false, 3, 3},
         {vtaCenter, taCenter, false, false, 34, 11},
         {vtaBottom, taRightJustify, false, false, 65, 20},
@@ -231,9 +249,9 @@ TEST_F(RadioButtons, ThePreciseHitTestFindsTheBoxWhereThePainterPutsItAt96And144
     ASSERT_DOUBLE_EQ(G->GetDPIScale(), s.Dpi / 96.0);
     Integer row = 0;
     for (const THitCase& c : s.Cases) {
-      ++row;   // a cell of its own: its properties object keeps the alignment it was made with
-      SCOPED_TRACE(testing::Message() << s.Dpi << " dpi, v " << c.V << " h " << c.H << " text " << c.Text << " radio "
-                                      << c.Radio);
+      ++row;  // a cell of its own: its properties object keeps the alignment it was made with
+      SCOPED_TRACE(testing::Message() << s.Dpi << " dpi, v " << c.V << " h " << c.H << " text "
+                                      << c.Text << " radio " << c.Radio);
       G->SetVAlignment(c.V);
       G->SetDefaultAlignment(c.H);
       const TRect cell = G->CellRect(2, row);
@@ -248,13 +266,15 @@ TEST_F(RadioButtons, ThePreciseHitTestFindsTheBoxWhereThePainterPutsItAt96And144
       const Integer text = c.Text ? G->GetCellTextSize(2, row, false, false).cx : 0;
       ASSERT_TRUE(!c.Text || text > 0);
       // Centred before a text, the box and the text share the middle.
-      const Integer offset = c.H == taCenter && c.Text ? (s.Width - text - size) / 2
-                                                       : c.Left - (c.H == taRightJustify ? text : 0);
+      const Integer offset = c.H == taCenter && c.Text
+                                 ? (s.Width - text - size) / 2
+                                 : c.Left - (c.H == taRightJustify ? text : 0);
       const Integer left = cell.left + offset, top = cell.top + c.Top;
       const Integer right = left + size - 1, bottom = top + size - 1;
       for (auto [x, y] : {std::pair{left, top}, {right, top}, {left, bottom}, {right, bottom}})
         EXPECT_TRUE(G->IsInCheckBox(2, row, x, y)) << x << "," << y;
-      for (auto [x, y] : {std::pair{left - 1, top}, {left, top - 1}, {right + 1, bottom}, {right, bottom + 1}})
+      for (auto [x, y] :
+           {std::pair{left - 1, top}, {left, top - 1}, {right + 1, bottom}, {right, bottom + 1}})
         EXPECT_FALSE(G->IsInCheckBox(2, row, x, y)) << x << "," << y;
     }
   }
@@ -266,7 +286,9 @@ TEST_F(RadioButtons, WithoutThePreciseTestTheWholeCellOfABoxHitsAndNoPointOfABut
   G->AddCheckBox(2, 2, false, false);
   G->AddButton(3, 2, 20, 10, u"b", haLeft, vaTop);
   const TRect box = G->CellRect(2, 2), button = G->CellRect(3, 2);
-  for (auto [x, y] : {std::pair{box.left, box.top}, {box.right - 1, box.bottom - 1}, {box.left + 30, box.top + 15}})
+  for (auto [x, y] : {std::pair{box.left, box.top},
+                      {box.right - 1, box.bottom - 1},
+                      {box.left + 30, box.top + 15}})
     EXPECT_TRUE(G->IsInCheckBox(2, 2, x, y));
   for (auto [x, y] : {std::pair{button.left, button.top}, {button.left + 5, button.top + 5}})
     EXPECT_FALSE(G->IsInCheckBox(3, 2, x, y));

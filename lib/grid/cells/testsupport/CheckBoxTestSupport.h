@@ -10,7 +10,9 @@
 
 class TCheckProbe : public TCellObjectGrid {
 public:
-  explicit TCheckProbe(TComponent* AOwner) : TCellObjectGrid(AOwner) { FVirtual.SetCellType(ctVirtCheckBox); }
+  explicit TCheckProbe(TComponent* AOwner) : TCellObjectGrid(AOwner) {
+    FVirtual.SetCellType(ctVirtCheckBox);
+  }
   ~TCheckProbe() override {
     for (auto& [row, cells] : FStore)
       for (THiddenCell& cell : cells) FreeStored(cell.Object);
@@ -93,7 +95,8 @@ private:
   };
   THiddenCell* Stored(Integer ACol, Integer ARow) {
     auto it = FStore.find(ARow);
-    if (it == FStore.end() || ACol < 0 || ACol >= static_cast<Integer>(it->second.size())) return nullptr;
+    if (it == FStore.end() || ACol < 0 || ACol >= static_cast<Integer>(it->second.size()))
+      return nullptr;
     return &it->second[ACol];
   }
   // As the grid frees a cell's properties: with the graphic when it is the grid's own.
