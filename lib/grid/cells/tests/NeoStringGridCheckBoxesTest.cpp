@@ -201,6 +201,17 @@ TEST_F(CheckBoxes, TheEdgeCasesOfAddingTogglingAndCheckingAll) {
   EXPECT_EQ(events.Changed.size(), 13u);
   g->RemoveCheckBoxColumn(5);
   EXPECT_FALSE(g->HasCheckBox(5, 3));
+  // RemoveCheckBox takes a box with the balloon it carries, and leaves a radio button alone.
+  g->AddCheckBox(5, 3, true, false);
+  g->AddBalloon(5, 3, u"title", u"text", biInfo);
+  g->RemoveCheckBox(5, 3);
+  String title, text;
+  TBalloonIcon icon = biNone;
+  EXPECT_FALSE(g->IsBalloon(5, 3, title, text, icon));
+  EXPECT_EQ(g->GetCellType(5, 3), ctEmpty);
+  g->AddRadioButton(5, 4, true);
+  g->RemoveCheckBox(5, 4);
+  EXPECT_TRUE(g->HasRadioButton(5, 4));
 
   // CycleRadioGroup: from the text's item on, wrapping after the last item to the first.
   TStrings* items = g->CreateRadio(1, 5, 1, -1);
