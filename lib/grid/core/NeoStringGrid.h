@@ -1224,7 +1224,8 @@ public:
       OnProgressColor;
 
   // ===== check boxes and radio buttons in cells (cells/NeoStringGridCheckBoxes.cpp,
-  // cells/NeoStringGridCheckStates.cpp, cells/NeoStringGridRadioButtons.cpp) =====
+  // cells/NeoStringGridCheckStates.cpp, cells/NeoStringGridCheckToggle.cpp,
+  // cells/NeoStringGridRadioButtons.cpp) =====
   // A check box keeps its state by kind: ctCheckBox in CellBoolean, ctDataCheckBox and
   // ctVirtCheckBox in the cell text (checked when it is the check-true text), ctRowCheckBox in the
   // row selection (column 0 under HotmailRowSelect), ctTriStateCheckBox in CellCheckBoxState.
@@ -1274,7 +1275,8 @@ public:
   virtual bool GetRadioGroup(Integer ACol, Integer ARow, TStrings*& Items, bool& Horizontal, Integer& Index);
 
   // States. While rows are hidden ARow is a real row and the graphic is that of the real cell's
-  // properties object, else that of the displayed cell (ACol, ARow). The getters answer whether
+  // properties object, else the one the grid shows for that row (its text read and written by
+  // real row); without hidden rows it is the cell's. The getters answer whether
   // the cell holds a box they understand (State unchanged when not); the Boolean getter passes a
   // tri-state box over unless it is read by real row.
   virtual bool GetCheckBoxState(Integer ACol, Integer ARow, bool& State);
