@@ -221,5 +221,15 @@ private:
   TNeoJSONState FPeeked;
   Int64 FPeekedInt64;
   std::string_view FPeekedNumber;   // the pending number's text, in the character source's copy
+  // The pending number's digits read as one integer, value = +-Mantissa x 10^Exponent; taken only
+  // when it has at most 19 digits (Fits), so that no digit is lost.
+  struct TNumberDigits {
+    UInt64 Mantissa = 0;
+    Integer Exponent = 0;
+    bool Negative = false;
+    bool Fits = false;
+  } FPeekedDigits;
+  // The correctly rounded value of digits that fit, when one floating-point operation finds it.
+  static bool ExactValue(const TNumberDigits& ADigits, Double& AValue) noexcept;
   String FPeekedString;
 };
