@@ -165,10 +165,11 @@ Integer ExponentValue(const char* P, std::size_t N) noexcept {
   return e;
 }
 
-String Unescaped(std::string_view ARaw, bool AEscaped) {
+String Unescaped(const TNeoJSONStreamReader::TQuoted& AText) {
   // One named result, built in place (a short text moved would be copied).
-  String text = TNeoJSONStreamReader::DecodeText(ARaw);
-  if (AEscaped) text = TNeoUtils::UnescapeString(text);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(AText.Raw.data());
+  String text = AText.Ascii ? String(bytes, bytes + AText.Raw.size()) : TNeoJSONStreamReader::DecodeText(AText.Raw);
+  if (AText.Escaped) text = TNeoUtils::UnescapeString(text);
   return text;
 }
 
@@ -224,12 +225,14 @@ TNeoJSONStreamReader::~TNeoJSONStreamReader() = default;
 
 void TNeoJSONStreamReader::RaiseEndOfInput() { throw EEndOfInputReached(); }
 
-std::string_view TNeoJSONStreamReader::PeekQuoted(bool& AEscaped) const noexcept {
-  // Quote and backslash bytes never occur inside a UTF-8 sequence: the raw bytes are scanned.
+TNeoJSONStreamReader::TQuoted TNeoJSONStreamReader::PeekQuoted() const noexcept {
+  // Quote and backslash bytes never occur inside a UTF-8 sequence: the raw bytes are scanned,
+  // their high bits gathered on the way.
   const std::size_t n = FSize;
   const unsigned char* data = FText.get();
   std::size_t p = FPosition;
-  AEscaped = false;
+  TQuoted result;
+  unsigned high = 0;
   while (p < n) {
 #ifdef __SSE2__
     // Sixteen bytes at a time up to the first quote or backslash.
@@ -237,10 +240,14 @@ std::string_view TNeoJSONStreamReader::PeekQuoted(bool& AEscaped) const noexcept
     while (p + 16 <= n) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p));
       const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+      const auto highs = static_cast<unsigned>(_mm_movemask_epi8(bytes));
       if (hits != 0) {
-        p += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+        const auto k = static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(hits)));
+        high |= highs & ((1u << k) - 1);
+        p += k;
         break;
       }
+      high |= highs;
       p += 16;
     }
     if (p >= n) break;
@@ -248,21 +255,25 @@ std::string_view TNeoJSONStreamReader::PeekQuoted(bool& AEscaped) const noexcept
     const unsigned char c = data[p];
     if (c == '"') break;
     if (c == '\\') {
-      AEscaped = true;
+      result.Escaped = true;
+      if (p + 1 < n) high |= data[p + 1] & 0x80u;
       p += 2;
     } else {
+      high |= c & 0x80u;
       ++p;
     }
   }
   if (p > n) p = n;   // a backslash as the last character
-  return std::string_view(reinterpret_cast<const char*>(data) + FPosition, p - FPosition);
+  result.Raw = std::string_view(reinterpret_cast<const char*>(data) + FPosition, p - FPosition);
+  result.Ascii = high == 0;
+  return result;
 }
 
-std::string_view TNeoJSONStreamReader::ReadQuoted(bool& AEscaped) noexcept {
-  const std::string_view raw = PeekQuoted(AEscaped);
-  FPosition += raw.size();
+TNeoJSONStreamReader::TQuoted TNeoJSONStreamReader::ReadQuoted() noexcept {
+  const TQuoted text = PeekQuoted();
+  FPosition += text.Raw.size();
   if (FPosition < FSize) ++FPosition;   // the closing quote
-  return raw;
+  return text;
 }
 
 String TNeoJSONStreamReader::DecodeText(std::string_view ABytes) {
@@ -534,9 +545,7 @@ bool TNeoJSONReader::ExactValue(const TNumberDigits& ADigits, Double& AValue) no
 }
 
 String TNeoJSONReader::ReadQuotedText() {
-  bool escaped;
-  const std::string_view raw = FReader->ReadQuoted(escaped);
-  String result = Unescaped(raw, escaped);
+  String result = Unescaped(FReader->ReadQuoted());
   FReader->SkipWhitespace();
   return result;
 }
@@ -590,9 +599,7 @@ String TNeoJSONReader::ReadName() {
 
 String TNeoJSONReader::PeekName() {
   Expect(jstDoubleQuotedName);
-  bool escaped;
-  const std::string_view raw = FReader->PeekQuoted(escaped);
-  return Unescaped(raw, escaped);
+  return Unescaped(FReader->PeekQuoted());
 }
 
 String TNeoJSONReader::PendingText() {
@@ -735,8 +742,7 @@ void TNeoJSONReader::SkipValue() {
         break;
       case jstDoubleQuoted:
       case jstDoubleQuotedName: {
-        bool escaped;
-        FReader->ReadQuoted(escaped);
+        FReader->ReadQuoted();
         FReader->SkipWhitespace();
         break;
       }

@@ -47,13 +47,18 @@ public:
   void SkipWhitespace() noexcept {
     while (FPosition < FSize && IsWhitespace(FText[FPosition])) ++FPosition;
   }
+  // The raw text between the quotes of a string or name, for DecodeText.
+  struct TQuoted {
+    std::string_view Raw;
+    bool Escaped = false;   // it holds a backslash
+    bool Ascii = true;      // all its bytes are ASCII: it needs no decoding
+  };
   // Takes the bytes of a string or name whose opening quote was taken, up to the closing quote (a
-  // backslash protects the character after it), and takes that quote too. The result is the raw
-  // text between the quotes, for DecodeText; AEscaped tells whether it holds a backslash. An
-  // unterminated text ends at the end of the input.
-  std::string_view ReadQuoted(bool& AEscaped) noexcept;
+  // backslash protects the character after it), and takes that quote too. An unterminated text
+  // ends at the end of the input.
+  TQuoted ReadQuoted() noexcept;
   // The same without moving.
-  std::string_view PeekQuoted(bool& AEscaped) const noexcept;
+  TQuoted PeekQuoted() const noexcept;
   // The bytes from the position to the end, for a caller that scans them itself (and then moves
   // by MoveNext).
   std::string_view Rest() const noexcept {

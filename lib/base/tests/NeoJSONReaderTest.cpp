@@ -446,12 +446,15 @@ TEST(NeoJSONReader, DecodesUtf8AndFallsBackToWindows1252) {
     {"abcdefg\xE9", u"abcdefg\u00E9"},                    // the last byte of the first eight
     {"ab\xE9" "cdefghijkl", u"ab\u00E9cdefghijkl"},        // inside the first eight
   };
-  for (const auto& c : cases) {
-    auto r = ReaderOf("{\"" + c.Bytes + "\":[\"" + c.Bytes + "\"]}");
-    r->ReadBeginObject();
-    EXPECT_EQ(r->ReadName(), c.Text);
-    r->ReadBeginArray();
-    EXPECT_EQ(r->ReadString(), c.Text);
+  // Short documents are scanned a byte at a time, long ones sixteen bytes at a time.
+  for (const std::string& padding : {std::string(), std::string(40, ' ')}) {
+    for (const auto& c : cases) {
+      auto r = ReaderOf("{\"" + c.Bytes + "\":[\"" + c.Bytes + "\"]" + padding + "}");
+      r->ReadBeginObject();
+      EXPECT_EQ(r->ReadName(), c.Text);
+      r->ReadBeginArray();
+      EXPECT_EQ(r->ReadString(), c.Text);
+    }
   }
   auto bom = ReaderOf("\xEF\xBB\xBF[\"x\"]");
   bom->ReadBeginArray();
