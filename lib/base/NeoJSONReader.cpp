@@ -329,6 +329,14 @@ void TNeoJSONReader::Pop() noexcept {
 TNeoJSONReader::TNeoJSONState TNeoJSONReader::DoPeek() {
   FReader->SkipWhitespace();
   Byte& top = FStack[FStackSize - 1];
+  // A member's value, every other token of an object, is tested first: a conditional branch
+  // follows the alternation of names and values better than the jump of the switch.
+  if (top == scDanglingName) {
+    top = scNonEmptyObject;
+    if (FReader->PeekChar() != u':') throw EColonExpected();
+    Consume();
+    return PeekValue(scDanglingName);
+  }
   switch (top) {
     case scEmptyDocument:
       top = scNonEmptyDocument;
@@ -351,11 +359,6 @@ TNeoJSONReader::TNeoJSONState TNeoJSONReader::DoPeek() {
       }
       throw EUnterminatedArray();
     }
-    case scDanglingName:
-      top = scNonEmptyObject;
-      if (FReader->PeekChar() != u':') throw EColonExpected();
-      Consume();
-      return PeekValue(scDanglingName);
     default: {   // an object, empty or not
       const bool wasEmpty = top == scEmptyObject;
       top = scDanglingName;
