@@ -42,6 +42,8 @@
 //   Editing
 //     companion controls: fixed-cell and form-control editors, rich edits
 //     the edited cell and the editor limits
+//     editor kinds, the editors and the editing state          (editing/NeoStringGridEditState.cpp)
+//     the cell text of editing                                 (editing/NeoStringGridEditText.cpp)
 //   Rows and data
 //     rows and nodes
 //     the floating footer and column aggregates
@@ -55,6 +57,7 @@
 //     queries on groups of later folders (as for a default group meanwhile)
 //   Events
 //     event relays: the grid's default first, then the handler
+//     editing relays and simple answers                        (editing/NeoStringGridEditRelays.cpp)
 //   Fields
 //     data members
 // Members whose features are still to come have their bodies in the folder that completes them,

@@ -191,6 +191,29 @@ TEST_F(NeoStringGridEditRelays, SelectionShowsByItsSettingsAndWithAutoHideOnlyWh
   }
 }
 
+// What a person sees: a selected cell loses its selection colour when another control takes the
+// focus, and shows it again when the grid takes it back.
+TEST_F(NeoStringGridEditRelays, AutoHiddenSelectionIsPaintedOnlyWhileTheGridHasTheFocus) {
+  MakeGrid({.Bounds = {0, 0, 300, 200}, .ColCount = 5, .RowCount = 5});
+  auto* other = Add<TEdit>(Form, 310, 0, 80, 24);
+  SetGridOptions({goRangeSelect});
+  G->SetAutoHideSelection(true);
+  ShowGrid(true);
+  G->SetSelection(TGridRect{1, 1, 3, 3});
+  auto shade = [&] {
+    UpdateWindow(G->GetHandle());
+    const TRect c = G->CellRect(2, 2);
+    return Headless::ClientPixel(G->GetHandle(), c.right - 3, c.bottom - 3);
+  };
+  EXPECT_EQ(shade(), ColorToRGB(G->GetSelectionColor()));
+  other->SetFocus();
+  Pump();
+  EXPECT_EQ(shade(), ColorToRGB(G->GetColor()));
+  G->SetFocus();
+  Pump();
+  EXPECT_EQ(shade(), ColorToRGB(G->GetSelectionColor()));
+}
+
 TEST_F(NeoStringGridEditRelays, HooksForDescendantsDoWhatTheirNamesSay) {
   MakeGrid({});
   ShowGrid();
