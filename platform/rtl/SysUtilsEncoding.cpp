@@ -46,25 +46,39 @@ private:
   bool FBigEndian;
 };
 
-class TASCIIEncoding final : public TEncoding {
+// A code page of one byte per character whose lower half is ASCII; the upper half is the code
+// page's own ('?' for a character it lacks).
+class TSingleByteEncoding : public TEncoding {
 public:
   TBytes GetBytes(StringView S) const override {
     TBytes B;
     B.reserve(S.size());
     for (std::size_t I = 0; I < S.size();) {
       const char32_t C = NextCodePoint(S, I);
-      B.push_back(C < 0x80 ? static_cast<Byte>(C) : Byte('?'));
+      B.push_back(C < 0x80 ? static_cast<Byte>(C) : UpperByte(C));
     }
     return B;
   }
   String GetString(const Byte* Bytes, std::size_t Count) const override {
     String S;
     S.reserve(Count);
-    for (std::size_t I = 0; I < Count; ++I) S += Bytes[I] < 0x80 ? static_cast<Char>(Bytes[I]) : u'?';
+    for (std::size_t I = 0; I < Count; ++I) S += Bytes[I] < 0x80 ? static_cast<Char>(Bytes[I]) : UpperChar(Bytes[I]);
     return S;
   }
   TBytes GetPreamble() const override { return {}; }
+
+protected:
+  virtual Byte UpperByte(char32_t C) const = 0;
+  virtual Char UpperChar(Byte B) const = 0;
+};
+
+class TASCIIEncoding final : public TSingleByteEncoding {
+public:
   Cardinal GetCodePage() const override { return 20127; }
+
+protected:
+  Byte UpperByte(char32_t) const override { return Byte('?'); }
+  Char UpperChar(Byte) const override { return u'?'; }
 };
 
 class TANSIEncoding final : public TEncoding {
@@ -81,32 +95,19 @@ public:
 };
 
 // Code page 437: ASCII below 0x80, then the table of the original PC character set.
-class TOEMEncoding final : public TEncoding {
+class TOEMEncoding final : public TSingleByteEncoding {
 public:
-  TBytes GetBytes(StringView S) const override {
-    TBytes B;
-    B.reserve(S.size());
-    for (std::size_t I = 0; I < S.size();) {
-      const char32_t C = NextCodePoint(S, I);
-      B.push_back(C < 0x80 ? static_cast<Byte>(C) : ByteOf(C));
-    }
-    return B;
-  }
-  String GetString(const Byte* Bytes, std::size_t Count) const override {
-    String S;
-    S.reserve(Count);
-    for (std::size_t I = 0; I < Count; ++I) S += Bytes[I] < 0x80 ? static_cast<Char>(Bytes[I]) : High[Bytes[I] - 0x80];
-    return S;
-  }
-  TBytes GetPreamble() const override { return {}; }
   Cardinal GetCodePage() const override { return 437; }
 
-private:
-  static Byte ByteOf(char32_t C) {
+protected:
+  Byte UpperByte(char32_t C) const override {
     for (std::size_t I = 0; I < 0x80; ++I)
       if (High[I] == C) return static_cast<Byte>(0x80 + I);
     return Byte('?');
   }
+  Char UpperChar(Byte B) const override { return High[B - 0x80]; }
+
+private:
   static constexpr Char High[0x80] = {
       0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
       0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,

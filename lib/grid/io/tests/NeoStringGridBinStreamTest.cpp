@@ -8,6 +8,7 @@
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/io/NeoGridBinStream.h"
+#include "lib/grid/io/testsupport/GridFileTestSupport.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/BinaryFiler.h"
 #include "platform/win/Headless.h"
@@ -34,14 +35,7 @@ std::vector<Byte> StreamBytes(TBytesStream& Stream) {
   return std::vector<Byte>(b.begin(), b.end());
 }
 
-// A grid that records its export notifications.
-class TNotedGrid : public TNeoStringGrid {
-  ZELK_CLASS(TNotedGrid, TNeoStringGrid)
-public:
-  using TNeoStringGrid::TNeoStringGrid;
-  void ExportNotification(TGridExportState State, Integer ARow) override { Notes.push_back({State, ARow}); }
-  std::vector<std::pair<TGridExportState, Integer>> Notes;
-};
+using TNotedGrid = TRecordingGrid;
 
 class BinStream : public TGridTest<TNotedGrid> {
 protected:

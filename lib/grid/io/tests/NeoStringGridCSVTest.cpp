@@ -222,7 +222,7 @@ TEST_F(GridCSV, ProgressAndNotifications) {
   g->OnFileProgress = [&](TObject*, SmallInt P) { progress.push_back(P); };
   g->SaveToCSV(Path("rows.csv"), true);
   using N = TNeoStringGrid;
-  EXPECT_EQ(g->Exports, (std::vector<std::pair<N::TGridExportState, Integer>>{
+  EXPECT_EQ(g->Notes, (std::vector<std::pair<N::TGridExportState, Integer>>{
                             {N::esExportStart, 0}, {N::esExportNextRow, 0}, {N::esExportNextRow, 2}, {N::esExportDone, -1}}));
   EXPECT_EQ(progress, (std::vector<SmallInt>{0, 100}));
   EXPECT_EQ(Utf8Text(Bytes("rows.csv")), u"\"\",\"\"\r\n\"\",\"\"\r\n");

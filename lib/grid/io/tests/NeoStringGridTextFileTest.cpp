@@ -174,7 +174,7 @@ TEST_F(GridTextFile, NotificationsAndProgress) {
   g->OnFileProgress = [&](TObject*, SmallInt P) { progress.push_back(P); };
   g->SaveToFile(Path("grid.txt"), true);
   using N = TNeoStringGrid;
-  EXPECT_EQ(g->Exports, (std::vector<std::pair<N::TGridExportState, Integer>>{
+  EXPECT_EQ(g->Notes, (std::vector<std::pair<N::TGridExportState, Integer>>{
                             {N::esExportStart, 0}, {N::esExportNextRow, 0}, {N::esExportNextRow, 2}, {N::esExportDone, -1}}));
   EXPECT_EQ(progress, (std::vector<SmallInt>{0, 50, 100}));
 

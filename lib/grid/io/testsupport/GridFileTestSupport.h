@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "platform/rtl/StringLists.h"
 
@@ -17,8 +19,8 @@ class TRecordingGrid : public TNeoStringGrid {
   ZELK_CLASS(TRecordingGrid, TNeoStringGrid)
 public:
   using TNeoStringGrid::TNeoStringGrid;
-  void ExportNotification(TGridExportState State, Integer ARow) override { Exports.push_back({State, ARow}); }
-  std::vector<std::pair<TGridExportState, Integer>> Exports;
+  void ExportNotification(TGridExportState State, Integer ARow) override { Notes.push_back({State, ARow}); }
+  std::vector<std::pair<TGridExportState, Integer>> Notes;
 };
 
 class GridFileTest : public TGridTest<TRecordingGrid> {
