@@ -238,7 +238,8 @@ String WidestLine(TCanvas* Canvas, StringView Text) {
 }
 
 String PackLineBreaks(StringView Text) {
-  if (Text.find(CR) == StringView::npos) return String(Text);
+  // A lone LF would end the line of a file too: it is packed like a CR.
+  if (Text.find_first_of(u"\r\n") == StringView::npos) return String(Text);
   return MapChars(Text, [](Char c, String& out) { out += c == CR ? Char(9) : c == LF ? Char(8) : c == 0 ? Char(1) : c; });
 }
 

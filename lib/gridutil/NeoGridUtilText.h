@@ -56,7 +56,7 @@ void TakeFirstLine(String& Text, bool Keep, String& Line);
 Integer TextLineCount(StringView Text, bool MultiLine);
 // The line with the largest text width on the canvas (the first of equal ones).
 String WidestLine(TCanvas* Canvas, StringView Text);
-// A text holding a CR: CR -> 9, LF -> 8, 0 -> 1, so that it fits one line of a file.
+// A text holding a CR or an LF: CR -> 9, LF -> 8, 0 -> 1, so that it fits one line of a file.
 String PackLineBreaks(StringView Text);
 // A text holding 8: 9 -> CR, 8 -> LF, 1 -> 0; without KeepAll only its first line.
 String UnpackLineBreaks(StringView Text, bool KeepAll);

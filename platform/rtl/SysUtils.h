@@ -482,7 +482,10 @@ public:
   static TEncoding* BigEndianUnicode();   // UTF-16BE, preamble FE FF
   static TEncoding* ASCII();              // '?' for what it cannot represent
   static TEncoding* ANSI();               // Windows-1252
+  static TEncoding* OEM();                // code page 437, '?' for what it cannot represent
   static TEncoding* Default();            // ANSI
+  // The encoding of a code page among those above; nullptr for any other.
+  static TEncoding* GetEncoding(Cardinal CodePage);
   static bool IsStandardEncoding(const TEncoding* AEncoding);
 
   // With AEncoding null: detects a BOM (UTF-8, UTF-16LE, UTF-16BE), sets AEncoding (Default when

@@ -1042,8 +1042,10 @@ public:
   // Each distinct text of a column once (sorted; the first form met when case is ignored), from the
   // saved texts of the normal rows and the rows held aside by filtering.
   std::unique_ptr<TStringList> DistinctValues(Integer ACol, bool CaseSensitive);
-  // The text a cell is saved with (the import and export folder's work: the cell's text).
-  virtual String SaveCell(Integer ACol, Integer ARow) { return GetCells(ACol, ARow); }
+  // The text every export writes for a cell (real column): the displayed or stored text, empty
+  // for a covered merged cell, a check box's check text, markup and rich text made plain, then
+  // OnSaveCell.
+  virtual String SaveCell(Integer ACol, Integer ARow);
   // ===== the binary cell stream (lib/grid/io) =====
   // Writes the cells of Rect (display columns, rows; inclusive) with their properties and graphics
   // at the stream's position. ENeoGridError, before any byte, when a cell beyond index 65,535 holds
@@ -1058,6 +1060,65 @@ public:
   void LoadFromBinFile(const String& FileName);
   // Percent done while a binary stream is written or read; fires when the percentage changes.
   std::function<void(TObject* Sender, SmallInt Progress)> OnFileProgress;
+  // ===== the cell text file and stream, CSV (lib/grid/io) =====
+  enum TGridImportState { isImportStart, isImportNewRow, isImportDone, isImportSelRow };
+  // The cell text file: UTF-8 with its byte-order mark (Unicode) or ANSI, absolute indexes, the
+  // file replaced only when all of it was written.
+  void SaveToFile(const String& FileName, bool Unicode);
+  void LoadFromFile(const String& FileName);
+  // CSV of the save range or of a rectangle (display columns, rows; inclusive): Unicode is UTF-8
+  // with its byte-order mark, else US-ASCII ("?" for every other character).
+  void SaveToCSV(const String& FileName, bool Unicode);
+  void SaveToCSV(const String& FileName, TEncoding* AEncoding);
+  void SaveToCSV(const String& FileName, const TGridRect& ARect, bool Unicode);
+  void SaveToCSV(const String& FileName, const TGridRect& ARect, TEncoding* AEncoding);
+  void AppendToCSV(const String& FileName, bool Unicode);
+  void AppendToCSV(const String& FileName, TEncoding* AEncoding);
+  // MaxRows <= 0 reads every row; IgnoreRows leading lines are dropped when fewer than the lines.
+  void LoadFromCSV(const String& FileName, Integer MaxRows = 0, Integer IgnoreRows = 0);
+  void LoadFromCSV(const String& FileName, TEncoding* AEncoding, Integer MaxRows = 0, Integer IgnoreRows = 0);
+  void LoadFromCSVStream(TStream* AStream, Integer MaxRows = 0, Integer IgnoreRows = 0);
+  void LoadFromCSVStream(TStream* AStream, TEncoding* AEncoding, Integer MaxRows = 0, Integer IgnoreRows = 0);
+  void InsertFromCSV(const String& FileName, Integer MaxRows = 0, Integer IgnoreRows = 0);
+  virtual void ImportNotification(TGridImportState State, Integer ARow);
+  Char GetDelimiter() const { return FDelimiter; }
+  void SetDelimiter(Char Value) { FDelimiter = Value; }
+  bool GetJavaCSV() const { return FJavaCSV; }
+  void SetJavaCSV(bool Value) { FJavaCSV = Value; }
+  bool GetQuoteEmptyCells() const { return FQuoteEmptyCells; }
+  void SetQuoteEmptyCells(bool Value) { FQuoteEmptyCells = Value; }
+  bool GetQuoteQuoteCells() const { return FQuoteQuoteCells; }
+  void SetQuoteQuoteCells(bool Value) { FQuoteQuoteCells = Value; }
+  bool GetAlwaysQuotes() const { return FAlwaysQuotes; }
+  void SetAlwaysQuotes(bool Value) { FAlwaysQuotes = Value; }
+  bool GetCSVMultilineCellImport() const { return FCSVMultilineCellImport; }
+  void SetCSVMultilineCellImport(bool Value) { FCSVMultilineCellImport = Value; }
+  bool GetCSVTrimSpaces() const { return FCSVTrimSpaces; }
+  void SetCSVTrimSpaces(bool Value) { FCSVTrimSpaces = Value; }
+  bool GetLoadFirstRow() const { return FLoadFirstRow; }
+  void SetLoadFirstRow(bool Value) { FLoadFirstRow = Value; }
+  bool GetOemConvert() const { return FOemConvert; }
+  void SetOemConvert(bool Value) { FOemConvert = Value; }
+  bool GetSaveVirtCells() const { return FSaveVirtCells; }
+  void SetSaveVirtCells(bool Value) { FSaveVirtCells = Value; }
+  bool GetSaveMergedCells() const { return FSaveMergedCells; }
+  void SetSaveMergedCells(bool Value) { FSaveMergedCells = Value; }
+  bool GetSaveWithHTML() const { return FSaveWithHTML; }
+  void SetSaveWithHTML(bool Value) { FSaveWithHTML = Value; }
+  bool GetSaveWithRTF() const { return FSaveWithRTF; }
+  void SetSaveWithRTF(bool Value) { FSaveWithRTF = Value; }
+  TColRowTextEvent OnSaveCell;
+
+private:
+  void WriteCSV(const String& FileName, const TGridRect& ARect, TEncoding* AEncoding, bool Append);
+  String CSVCell(Integer ACol, Integer ARow, Char Delimiter);
+  void ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRows, bool Inserting);
+  void ReadCSVLine(String Line, Integer ARow, Integer StartCol);
+  bool FOemConvert = false;
+  bool FSaveWithRTF = false;
+  bool FFileLoading = false;
+
+public:
   // A column dragged to a list box.
   void OleColumnDragStart(Integer ACol, Integer AIndex, TCustomListBox* AList);
   Integer GetOleDragCol() const { return FOleDragCol; }

@@ -26,6 +26,11 @@
 // button's middle on the screen), "open" and "row R X Y" for each data row the popup shows, and
 // "select ITEM TEXT" when a row is taken; --capture FILE saves the screen each time the popup
 // opened.
+//
+// --load-csv FILE [--delimiter C], --save-csv FILE and --dump-cells work without a window: a grid
+// reads the CSV file (the delimiter guessed unless given; "tab" names TAB), prints its cells
+// (--dump-cells: a line per row, cells apart by TAB, with TAB, CR, LF and backslash as \t, \r, \n,
+// \\) and writes them as CSV (UTF-8 with its byte-order mark).
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -552,6 +557,58 @@ int RunGridDropDownPage(const std::string& Screenshot, const std::string& Action
   return 0;
 }
 
+// A cell's text on one line of the dump: TAB, CR, LF and backslash escaped.
+std::string DumpText(const String& Text) {
+  String out;
+  for (Char c : Text) {
+    switch (c) {
+      case u'\t': out += u"\\t"; break;
+      case u'\r': out += u"\\r"; break;
+      case u'\n': out += u"\\n"; break;
+      case u'\\': out += u"\\\\"; break;
+      default: out += c;
+    }
+  }
+  return UTF8Encode(out);
+}
+
+// The CSV page: a grid without a window loads, prints and saves; 1 with the error when one fails.
+int RunCsvPage(const std::string& Load, const std::string& Delimiter, const std::string& Save, bool Dump) {
+  if (Delimiter.size() > 1 && Delimiter != "tab") {
+    std::fprintf(stderr, "neogrid_demo: --delimiter takes one character or \"tab\", not \"%s\"\n", Delimiter.c_str());
+    return 2;
+  }
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  const auto freeForm = ScopeExit([&] { delete form; });
+  auto* grid = new TNeoStringGrid(form);
+  grid->SetParent(form);
+  // One cell and none fixed: the file decides the counts.
+  grid->SetFixedRows(0);
+  grid->SetFixedCols(0);
+  grid->SetColCount(1);
+  grid->SetRowCount(1);
+  try {
+    if (!Load.empty()) {
+      if (!Delimiter.empty()) grid->SetDelimiter(Delimiter == "tab" ? u'\t' : static_cast<Char>(Delimiter[0]));
+      grid->LoadFromCSV(UTF8ToString(Load));
+    }
+    if (Dump) {
+      for (Integer r = 0; r < grid->GetRowCount(); ++r) {
+        std::string line;
+        for (Integer c = 0; c < grid->GetColCount(); ++c) line += (c ? "\t" : "") + DumpText(grid->GetCells(c, r));
+        std::printf("%s\n", line.c_str());
+      }
+      std::fflush(stdout);
+    }
+    if (!Save.empty()) grid->SaveToCSV(UTF8ToString(Save), true);
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "neogrid_demo: %s\n", UTF8Encode(e.Message).c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -568,10 +625,15 @@ int main(int argc, char** argv) {
        {"--report", nullptr, "prints the grid's state after the actions (TopRow, Row, Col, Zoom, ...)"},
        {"--griddropdown", nullptr, "a grid dropdown of 1,000 rows instead of the grid; actions: open, click:C:R, key:NAME"},
        {"--log", nullptr, "with --griddropdown: prints where its button and rows are and what is chosen"},
-       {"--capture", "FILE", "with --griddropdown: saves the screen as PNG each time the popup opened"}});
+       {"--capture", "FILE", "with --griddropdown: saves the screen as PNG each time the popup opened"},
+       {"--load-csv", "FILE", "without a window: loads a CSV file into a grid"},
+       {"--delimiter", "C", "with --load-csv: the field delimiter (one character, or \"tab\"); guessed without it"},
+       {"--save-csv", "FILE", "without a window: saves the grid's cells as CSV"},
+       {"--dump-cells", nullptr, "without a window: prints the cells, a line per row, TAB between cells,\n"
+        "TAB, CR, LF and backslash as \\t, \\r, \\n, \\\\"}});
   if (refused >= 0) return refused;
-  std::string screenshot, actions, capture;
-  bool report = false, gridDropDown = false, log = false;
+  std::string screenshot, actions, capture, loadCsv, saveCsv, delimiter;
+  bool report = false, gridDropDown = false, log = false, dumpCells = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[++i];
     else if (std::strcmp(argv[i], "--actions") == 0 && i + 1 < argc) actions = argv[++i];
@@ -580,7 +642,14 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--griddropdown") == 0) gridDropDown = true;
     else if (std::strcmp(argv[i], "--log") == 0) log = true;
     else if (std::strcmp(argv[i], "--capture") == 0 && i + 1 < argc) capture = argv[++i];
+    else if (std::strcmp(argv[i], "--load-csv") == 0 && i + 1 < argc) loadCsv = argv[++i];
+    else if (std::strcmp(argv[i], "--save-csv") == 0 && i + 1 < argc) saveCsv = argv[++i];
+    else if (std::strcmp(argv[i], "--delimiter") == 0 && i + 1 < argc) delimiter = argv[++i];
+    else if (std::strcmp(argv[i], "--dump-cells") == 0) dumpCells = true;
   }
+  const bool csvPage = !loadCsv.empty() || !saveCsv.empty() || dumpCells;
+  // The CSV page needs no display.
+  if (csvPage) setenv("ZELK_BACKEND", "headless", 1);
   try {
     InitWindowSystem();
   } catch (const EWindowSystem& e) {
@@ -591,6 +660,7 @@ int main(int argc, char** argv) {
   TUnitsScope units;
   Application->SetTitle(u"NeoGrid");
   Application->Initialize();
+  if (csvPage) return RunCsvPage(loadCsv, delimiter, saveCsv, dumpCells);
   if (gridDropDown) return RunGridDropDownPage(screenshot, actions, capture, report, log);
   TDemoForm* form = nullptr;
   Application->CreateForm(form);

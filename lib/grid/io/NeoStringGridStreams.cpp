@@ -1,8 +1,291 @@
-// TNeoStringGrid: the grid saved to and loaded from a stream.
-#include "lib/grid/core/NeoStringGrid.h"
+// TNeoStringGrid: the grid's own cell text format, as a file and embedded in a stream.
+//
+// A header "cols,rows", one "cw index,width" line per column and one "col,row,text" line per
+// non-empty cell, its text line-break packed. The file variant is a string-list text file with
+// absolute indexes; the stream variant is UTF-16LE with indexes relative to the save range.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
 
-// Writes the cells to Stream: nothing until the stream format exists.
-void TNeoStringGrid::SaveToStream(TStream* Stream) { (void)Stream; }
+#include "lib/grid/core/NeoGridLists.h"
+#include "lib/grid/io/NeoGridTextFilesInternal.h"
+#include "lib/gridutil/NeoGridUtilText.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/SysInfo.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Grids.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinUser.h"
 
-// Reads the cells from Stream: nothing until the stream format exists.
-void TNeoStringGrid::LoadFromStream(TStream* Stream) { (void)Stream; }
+// ---------------------------------------------------------------------------------------------
+// Shared by the line-oriented files
+
+void TFileProgress::Step(Integer Position, Integer Last) {
+  if (!FGrid->OnFileProgress) return;
+  const Int64 percent = Round(static_cast<Double>(Position) / std::max(1, Last) * 100);
+  const auto p = static_cast<Integer>(std::clamp<Int64>(percent, -32768, 32767));
+  if (p == FLast) return;
+  FLast = p;
+  FGrid->OnFileProgress(FGrid, static_cast<SmallInt>(p));
+}
+
+void SaveLinesToFile(TStrings& Lines, const String& FileName, TEncoding* Encoding) {
+  TMemoryStream stream;
+  Lines.SetWriteBOM(true);
+  Lines.SaveToStream(&stream, Encoding);
+  const std::string_view bytes(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.GetSize()));
+  if (!WriteFileAtomically(FileName, bytes))
+    throw EFCreateError(u"Cannot create file \"" + FileName + u"\". " + UTF8ToString(std::strerror(errno)));
+}
+
+namespace {
+
+// The largest counts a header may ask for: those of the largest sheet a spreadsheet holds. A
+// larger header is a damaged file, not a grid to allocate.
+constexpr Integer MaxLoadedCols = 16384;
+constexpr Integer MaxLoadedRows = 1048576;
+
+bool CountsFit(Integer Cols, Integer Rows) { return Cols > 0 && Rows > 0 && Cols <= MaxLoadedCols && Rows <= MaxLoadedRows; }
+
+// The runtime's integer Val: the digits read before the first bad character (0 for none).
+Integer ValPrefix(StringView Text) {
+  Integer value = 0, code = 0;
+  Val(Text, value, code);
+  return value;
+}
+
+// The text before the first comma and the text after it ("" and the whole text without a comma).
+std::pair<String, String> SplitAtComma(const String& Line) {
+  const auto comma = Line.find(u',');
+  if (comma == String::npos) return {String(), Line};
+  return {Line.substr(0, comma), Line.substr(comma + 1)};
+}
+
+bool IsWidthLine(const String& Line) { return Line.starts_with(u"cw"); }
+
+// The cell lines of one row: the non-empty SaveCell texts of the columns SaveStartCol .. LastCol,
+// their indexes less the offsets. A column is a real one with SaveHiddenCells, else a display one.
+void AddCellLines(TNeoStringGrid& Grid, TStrings& Lines, Integer ARow, Integer LastCol, TPoint Offset) {
+  for (Integer c = Grid.SaveStartCol(); c <= LastCol; ++c) {
+    const String text = Grid.SaveCell(Grid.GetSaveHiddenCells() ? c : Grid.DisplToRealCol(c), ARow);
+    if (!text.empty())
+      Lines.Add(IntToStr(c - Offset.x) + u"," + IntToStr(ARow - Offset.y) + u"," + PackLineBreaks(text));
+  }
+}
+
+// Keeps a file load's pending messages from changing the grid under it: while it lives, keyboard
+// and mouse input for the grid (or a control in it) is dropped, and a form's release is held back
+// and posted again at the end, so the form is freed after the load.
+class TFileLoadGuard {
+public:
+  TFileLoadGuard(TNeoStringGrid* Grid, bool& Loading) : FGrid(Grid), FLoading(Loading) {
+    FLoading = true;
+    if (!Application) return;
+    FPrevious = Application->OnMessage;
+    Application->OnMessage = [this](TMsg& Msg, bool& Handled) { Filter(Msg, Handled); };
+  }
+  ~TFileLoadGuard() {
+    FLoading = false;
+    if (!Application) return;
+    Application->OnMessage = FPrevious;
+    for (const TMsg& m : FHeld) PostMessage(m.hwnd, m.message, m.wParam, m.lParam);
+  }
+  TFileLoadGuard(const TFileLoadGuard&) = delete;
+  TFileLoadGuard& operator=(const TFileLoadGuard&) = delete;
+
+  static void Pump() {
+    if (Application) Application->ProcessMessages();
+  }
+
+private:
+  static bool IsInput(UINT Msg) {
+    return (Msg >= WM_KEYFIRST && Msg <= WM_KEYLAST) || (Msg >= WM_MOUSEFIRST && Msg <= WM_MOUSELAST);
+  }
+  void Filter(TMsg& Msg, bool& Handled) {
+    const HWND grid = FGrid->HandleAllocated() ? FGrid->GetHandle() : nullptr;
+    if (Msg.message == CM_RELEASE) {
+      FHeld.push_back(Msg);
+      Handled = true;
+    } else if (grid && IsInput(Msg.message) && (Msg.hwnd == grid || IsChild(grid, Msg.hwnd))) {
+      Handled = true;
+    } else if (FPrevious) {
+      FPrevious(Msg, Handled);
+    }
+  }
+
+  TNeoStringGrid* FGrid;
+  bool& FLoading;
+  TMessageEvent FPrevious;
+  std::vector<TMsg> FHeld;
+};
+
+// The lines of a stream of UTF-16LE units, each ended by a CR (not kept) and the unit after it;
+// the stream is left where the last line read (or put back) ends.
+class TUnitLineReader {
+public:
+  explicit TUnitLineReader(TStream* Stream) : FStream(Stream), FStart(Stream->GetPosition()) {
+    const Int64 size = std::max<Int64>(Stream->GetSize() - FStart, 0);
+    FBytes.resize(static_cast<std::size_t>(size));
+    if (size > 0) Stream->ReadBuffer(FBytes.data(), size);
+  }
+  ~TUnitLineReader() { FStream->SetPosition(FStart + static_cast<Int64>(FPos)); }
+  TUnitLineReader(const TUnitLineReader&) = delete;
+  TUnitLineReader& operator=(const TUnitLineReader&) = delete;
+
+  bool AtEnd() const { return FPos + 1 >= FBytes.size(); }
+  std::size_t Mark() const { return FPos; }
+  void PutBack(std::size_t Mark) { FPos = Mark; }
+  String ReadLine() {
+    String line;
+    while (!AtEnd()) {
+      const Char unit = Unit();
+      if (unit == u'\r') {
+        if (!AtEnd()) Unit();
+        break;
+      }
+      line += unit;
+    }
+    return line;
+  }
+
+private:
+  Char Unit() {
+    const Char unit = static_cast<Char>(FBytes[FPos] | (FBytes[FPos + 1] << 8));
+    FPos += 2;
+    return unit;
+  }
+
+  TStream* FStream;
+  Int64 FStart;
+  TBytes FBytes;
+  std::size_t FPos = 0;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The file
+
+void TNeoStringGrid::SaveToFile(const String& FileName, bool Unicode) {
+  const Integer hidden = FSaveHiddenCells ? NumHiddenColumns() : 0;
+  const Integer lastCol = SaveEndCol() + hidden;
+  TStringList lines;
+  lines.Add(IntToStr(SaveColCount() + hidden) + u"," + IntToStr(SaveRowCount()));
+  for (Integer c = SaveStartCol(); c <= lastCol; ++c)
+    lines.Add(u"cw " + IntToStr(c) + u"," + IntToStr(FSaveHiddenCells ? GetAllColWidths(c) : GetColWidths(c)));
+  ExportNotification(esExportStart, SaveStartRow());
+  TFileProgress progress(this);
+  for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
+    if (!IsSuppressedRow(r)) {
+      ExportNotification(esExportNextRow, r);
+      AddCellLines(*this, lines, r, lastCol, TPoint{0, 0});
+    }
+    progress.Step(r, SaveRowCount() - 1);
+  }
+  ExportNotification(esExportDone, -1);
+  SaveLinesToFile(lines, FileName, Unicode ? TEncoding::UTF8() : TEncoding::ANSI());
+}
+
+void TNeoStringGrid::LoadFromFile(const String& FileName) {
+  // A load started by a message the running load let through would refill the grid under it.
+  if (FFileLoading) return;
+  TFileStringList lines;
+  lines.LoadFromFile(FileName);
+  const Integer colOffset = FSaveFixedCells || FSaveFixedCols ? 0 : GetFixedCols();
+  const Integer rowOffset = FSaveFixedCells || FSaveFixedRows ? 0 : GetFixedRows();
+  lines.Reset();
+  const String header = lines.Eof() ? String() : lines.ReadLn();
+  if (!header.empty()) {
+    const auto [cols, rows] = SplitAtComma(header);
+    const Integer colCount = colOffset + ValPrefix(cols), rowCount = rowOffset + ValPrefix(rows);
+    if (!CountsFit(colCount, rowCount)) throw ENeoGridError(u"File contains no data or corrupt file " + FileName);
+    SetColCount(colCount);
+    SetRowCount(rowCount);
+  }
+  {
+    TFileLoadGuard guard(this, FFileLoading);
+    BeginUpdate();
+    const auto endUpdate = ScopeExit([this] { EndUpdate(); });
+    TFileProgress progress(this);
+    Integer row = 0;
+    while (!lines.Eof()) {
+      const String line = lines.ReadLn();
+      if (IsWidthLine(line)) {
+        const auto comma = line.find(u',');
+        const Integer index = comma == String::npos || comma < 3 ? 0 : ValPrefix(StringView(line).substr(3, comma - 3));
+        const String width = comma == String::npos ? line : line.substr(comma + 1, 255);
+        if (index >= 0 && index < GetColCount()) SetColWidths(index, ValPrefix(width));
+      } else {
+        String rest = line;
+        const Integer col = ValPrefix(CutToken(rest, u","));
+        row = ValPrefix(CutToken(rest, u","));
+        if (col >= 0 && col < GetColCount() && row >= 0 && row < GetRowCount())
+          DoLoadCell(col, row, UnpackLineBreaks(rest, FMultilineCells));
+      }
+      progress.Step(row, GetRowCount() - 1);
+      TFileLoadGuard::Pump();
+    }
+  }
+  DoCellsChanged(TRect{0, 0, GetColCount(), GetRowCount()});
+  UpdateFooterAll();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The stream
+
+void TNeoStringGrid::SaveToStream(TStream* Stream) {
+  TStringList lines;
+  lines.Add(IntToStr(SaveColCount()) + u"," + IntToStr(SaveRowCount()));
+  for (Integer c = 0; c < GetColCount(); ++c) lines.Add(u"cw " + IntToStr(c) + u"," + IntToStr(GetColWidths(c)));
+  ExportNotification(esExportStart, SaveStartRow());
+  for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
+    ExportNotification(esExportNextRow, r);
+    AddCellLines(*this, lines, r, SaveEndCol(), TPoint{SaveStartCol(), SaveStartRow()});
+  }
+  ExportNotification(esExportDone, -1);
+  lines.SetWriteBOM(false);
+  lines.SaveToStream(Stream, TEncoding::Unicode());
+}
+
+void TNeoStringGrid::LoadFromStream(TStream* Stream) {
+  {
+    TUnitLineReader reader(Stream);
+    if (!reader.AtEnd()) {
+      const String header = reader.ReadLine();
+      if (!header.empty()) {
+        const auto [cols, rows] = SplitAtComma(header);
+        const Integer colCount = SaveStartCol() + StrToInt(cols), rowCount = SaveStartRow() + StrToInt(rows);
+        if (colCount > MaxLoadedCols || rowCount > MaxLoadedRows)
+          throw ENeoGridError(u"Stream contains a grid of " + header + u" cells, more than a grid holds");
+        SetColCount(colCount);
+        SetRowCount(rowCount);
+      }
+    }
+    while (!reader.AtEnd()) {
+      const std::size_t start = reader.Mark();
+      const String line = reader.ReadLine();
+      if (IsWidthLine(line)) {
+        const auto [index, width] = SplitAtComma(line.substr(std::min<std::size_t>(3, line.size())));
+        const Integer col = StrToInt(index);
+        if (col < 0 || col >= GetColCount()) throw EInvalidGridOperation(u"Grid index out of range");
+        SetColWidths(col, StrToInt(width));
+        continue;
+      }
+      if (CharOccurrences(u',', line) < 2) {
+        reader.PutBack(start);   // the rest of the stream is someone else's
+        break;
+      }
+      String rest = line;
+      const Integer col = SaveStartCol() + StrToInt(CutToken(rest, u","));
+      const Integer row = SaveStartRow() + StrToInt(CutToken(rest, u","));
+      // Only cells inside the counts just read: an index past them is damage, not a cell.
+      if (col >= 0 && row >= 0 && col < GetColCount() && row < GetRowCount())
+        DoLoadCell(col, row, UnpackLineBreaks(rest, FMultilineCells));
+    }
+  }
+  DoCellsChanged(TRect{0, 0, GetColCount(), GetRowCount()});
+  UpdateFooterAll();
+}

@@ -110,7 +110,9 @@ TEST(GridTextLines, LineBreakConversions) {
   const String raw(u"a\r\nb\0c\td", 8);
   const String packed = PackLineBreaks(raw);
   EXPECT_EQ(packed, String(u"a\x09\x08" u"b\x01" u"c\x09" u"d", 8));   // a tab of the text would come back as CR
-  EXPECT_EQ(PackLineBreaks(u"no\nCR"), u"no\nCR");
+  EXPECT_EQ(PackLineBreaks(u"no CR"), u"no CR");
+  EXPECT_EQ(PackLineBreaks(String(u"lone\nLF\0", 8)), u"lone\x08LF\x01");
+  EXPECT_EQ(UnpackLineBreaks(PackLineBreaks(u"lone\nLF"), false), u"lone\nLF");
   EXPECT_EQ(UnpackLineBreaks(PackLineBreaks(String(u"a\r\nb\0c", 6)), true), String(u"a\r\nb\0c", 6));
   EXPECT_EQ(UnpackLineBreaks(PackLineBreaks(u"a\r\nb"), false), u"a");
   EXPECT_EQ(UnpackLineBreaks(u"x\x09y", true), u"x\x09y");   // no character 8: nothing to unpack

@@ -3,6 +3,16 @@
 #include "platform/rtl/NetEncoding.h"
 #include "platform/rtl/SysUtils.h"
 
+TEST(Encoding, CodePagesNameTheirEncodings) {
+  for (TEncoding* E : {TEncoding::UTF8(), TEncoding::Unicode(), TEncoding::BigEndianUnicode(), TEncoding::ASCII(),
+                       TEncoding::ANSI(), TEncoding::OEM()}) {
+    EXPECT_EQ(TEncoding::GetEncoding(E->GetCodePage()), E) << E->GetCodePage();
+    EXPECT_TRUE(TEncoding::IsStandardEncoding(E)) << E->GetCodePage();
+  }
+  EXPECT_EQ(TEncoding::OEM()->GetCodePage(), 437u);
+  EXPECT_EQ(TEncoding::GetEncoding(850), nullptr);
+}
+
 TEST(Encoding, StandardEncodingsConvertBothWays) {
   const String Text = u"Grüße € \U0001F600";
   struct Case { TEncoding* Encoding; TBytes Bytes; String Back; };
@@ -10,6 +20,7 @@ TEST(Encoding, StandardEncodingsConvertBothWays) {
       {TEncoding::UTF8(), {'G', 'r', 0xC3, 0xBC, 0xC3, 0x9F, 'e', ' ', 0xE2, 0x82, 0xAC, ' ', 0xF0, 0x9F, 0x98, 0x80}, Text},
       {TEncoding::ANSI(), {'G', 'r', 0xFC, 0xDF, 'e', ' ', 0x80, ' ', '?'}, u"Grüße € ?"},
       {TEncoding::ASCII(), {'G', 'r', '?', '?', 'e', ' ', '?', ' ', '?'}, u"Gr??e ? ?"},
+      {TEncoding::OEM(), {'G', 'r', 0x81, 0xE1, 'e', ' ', '?', ' ', '?'}, u"Grüße ? ?"},
   };
   for (const auto& C : Cases) {
     EXPECT_EQ(C.Encoding->GetBytes(Text), C.Bytes) << C.Encoding->GetCodePage();
@@ -22,6 +33,9 @@ TEST(Encoding, StandardEncodingsConvertBothWays) {
   EXPECT_EQ(TEncoding::Unicode()->GetString(TBytes{0x41, 0x00, 0x42}), u"A\uFFFD");
   EXPECT_EQ(TEncoding::ASCII()->GetString(TBytes{'a', 0xE4}), u"a?");
   EXPECT_EQ(TEncoding::Default(), TEncoding::ANSI());
+  // The OEM table's ends and its box drawing both ways.
+  EXPECT_EQ(TEncoding::OEM()->GetString(TBytes{0x80, 0x82, 0xC9, 0xFF}), u"\u00C7\u00E9\u2554\u00A0");
+  EXPECT_EQ(TEncoding::OEM()->GetBytes(u"\u00C7\u00E9\u2554\u00A0\u00E8"), (TBytes{0x80, 0x82, 0xC9, 0xFF, 0x8A}));
   EXPECT_EQ(TEncoding::UTF8()->GetString(TBytes{'a', 'b', 'c', 'd'}, 1, 2), u"bc");
   EXPECT_THROW(TEncoding::UTF8()->GetString(TBytes{'a', 'b'}, 1, 2), EArgumentOutOfRangeException);
 }

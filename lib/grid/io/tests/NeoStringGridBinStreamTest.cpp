@@ -8,6 +8,7 @@
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/io/NeoGridBinStream.h"
+#include "lib/grid/io/testsupport/GridFileTestSupport.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/BinaryFiler.h"
 #include "platform/win/Headless.h"
@@ -34,14 +35,7 @@ std::vector<Byte> StreamBytes(TBytesStream& Stream) {
   return std::vector<Byte>(b.begin(), b.end());
 }
 
-// A grid that records its export notifications.
-class TNotedGrid : public TNeoStringGrid {
-  ZELK_CLASS(TNotedGrid, TNeoStringGrid)
-public:
-  using TNeoStringGrid::TNeoStringGrid;
-  void ExportNotification(TGridExportState State, Integer ARow) override { Notes.push_back({State, ARow}); }
-  std::vector<std::pair<TGridExportState, Integer>> Notes;
-};
+using TNotedGrid = TRecordingGrid;
 
 class BinStream : public TGridTest<TNotedGrid> {
 protected:
@@ -224,9 +218,11 @@ TEST_F(BinStream, WholeGridRoundTripsEveryCarriedKind) {
   ASSERT_EQ(H->GetRowCount(), 6);
   EXPECT_EQ(H->GetColWidths(2), 77);
   EXPECT_EQ(H->GetRowHeights(3), 31);
+  // SaveCell writes a merge's text into every cell it covers (SaveMergedCells).
+  const auto covered = [](Integer c, Integer r) { return c >= 1 && c <= 2 && r >= 1 && r <= 2; };
   for (Integer r = 0; r < 6; ++r)
     for (Integer c = 0; c < 6; ++c) {
-      const String want = c == 2 && r == 4 ? String(u"1234.5") : Format(u"r%dc%d", {r, c});
+      const String want = c == 2 && r == 4 ? String(u"1234.5") : covered(c, r) ? String(u"r1c1") : Format(u"r%dc%d", {r, c});
       EXPECT_EQ(H->GetCells(c, r), want) << c << "," << r;
     }
   EXPECT_EQ(H->GetCellProperties(1, 1)->GetCellSpanX(), 1);

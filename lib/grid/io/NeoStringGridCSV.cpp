@@ -1,0 +1,299 @@
+// TNeoStringGrid: delimiter-separated text files and streams, written and read with the grid's
+// own quoting switches, and the delimiter guessed from the first two lines.
+#include <vector>
+
+#include "lib/grid/io/NeoGridTextFilesInternal.h"
+#include "lib/gridutil/NeoGridUtilText.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/SysInfo.h"
+
+namespace {
+
+constexpr Char Quote = u'"';
+
+String Enclosed(StringView Text) { return String(1, Quote) + String(Text) + Quote; }
+
+// US-ASCII, or the OEM code page where that is missing: every other character becomes "?".
+TEncoding* PlainTextEncoding() {
+  if (TEncoding* ascii = TEncoding::GetEncoding(20127)) return ascii;
+  return TEncoding::GetEncoding(437);
+}
+
+TEncoding* FileEncoding(bool Unicode) { return Unicode ? TEncoding::UTF8() : PlainTextEncoding(); }
+
+// The delimiter of two lines: the candidate found most often and as often in both, counted
+// outside quotes, then counted plainly; else the one found most often in either line. The earlier
+// candidate wins a tie; 0 when no candidate occurs.
+Char DetectDelimiter(StringView First, StringView Second) {
+  static constexpr Char Candidates[] = {u',', u';', u'#', u'\t', u'|', u'@', u'*', u'-', u'+', u'&'};
+  const auto sameInBoth = [&](auto Count) {
+    Char found = 0;
+    Integer best = 0;
+    for (Char c : Candidates) {
+      const Integer n = Count(c, First);
+      if (n == Count(c, Second) && n > best) {
+        found = c;
+        best = n;
+      }
+    }
+    return found;
+  };
+  if (Char d = sameInBoth(CountCharOutsideQuotes)) return d;
+  if (Char d = sameInBoth(CharOccurrences)) return d;
+  Char found = 0;
+  Integer best = 0;
+  for (Char c : Candidates) {
+    const Integer a = CharOccurrences(c, First), b = CharOccurrences(c, Second);
+    if (a > best || b > best) {
+      found = c;
+      best = std::max(a, b);
+    }
+  }
+  return found;
+}
+
+// Joins each line with the lines after it while its count of double quotes is odd.
+void JoinQuotedLines(TStrings& Lines) {
+  std::vector<String> joined;
+  joined.reserve(static_cast<std::size_t>(Lines.GetCount()));
+  for (Integer i = 0; i < Lines.GetCount(); ++i) {
+    String line = Lines[i];
+    Integer quotes = CharOccurrences(Quote, line);
+    while (quotes % 2 != 0 && i + 1 < Lines.GetCount()) {
+      const String next = Lines[++i];
+      line += u"\r\n" + next;
+      quotes += CharOccurrences(Quote, next);
+    }
+    joined.push_back(std::move(line));
+  }
+  Lines.BeginUpdate();
+  Lines.Clear();
+  for (String& line : joined) Lines.Add(line);
+  Lines.EndUpdate();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+void TNeoStringGrid::SaveToCSV(const String& FileName, bool Unicode) { SaveToCSV(FileName, FileEncoding(Unicode)); }
+
+void TNeoStringGrid::SaveToCSV(const String& FileName, TEncoding* AEncoding) {
+  WriteCSV(FileName, TGridRect{SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()}, AEncoding, false);
+}
+
+void TNeoStringGrid::SaveToCSV(const String& FileName, const TGridRect& ARect, bool Unicode) {
+  WriteCSV(FileName, ARect, FileEncoding(Unicode), false);
+}
+
+void TNeoStringGrid::SaveToCSV(const String& FileName, const TGridRect& ARect, TEncoding* AEncoding) {
+  WriteCSV(FileName, ARect, AEncoding, false);
+}
+
+void TNeoStringGrid::AppendToCSV(const String& FileName, bool Unicode) { AppendToCSV(FileName, FileEncoding(Unicode)); }
+
+void TNeoStringGrid::AppendToCSV(const String& FileName, TEncoding* AEncoding) {
+  WriteCSV(FileName, TGridRect{SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()}, AEncoding, true);
+}
+
+void TNeoStringGrid::WriteCSV(const String& FileName, const TGridRect& ARect, TEncoding* AEncoding, bool Append) {
+  BeginUpdate();
+  // Hidden rows of contracted nodes are written too: their nodes open for the save and close again.
+  std::vector<Integer> contracted;
+  if (FSaveHiddenCells) {
+    for (Integer r = 0; r < GetRowCount(); ++r)
+      if (IsNode(r) && GetNodeState(r)) contracted.push_back(DisplToRealRow(r));
+    ExpandAll();
+  }
+  const auto restore = ScopeExit([&] {
+    for (Integer real : contracted) ContractNode(real);
+    EndUpdate();
+  });
+  const Integer hidden = FSaveHiddenCells ? NumHiddenColumns() : 0;
+  const Char delimiter = FDelimiter ? FDelimiter : u',';
+  TStringList lines;
+  if (Append && FileExists(FileName)) lines.LoadFromFile(FileName, AEncoding);
+  ExportNotification(esExportStart, SaveStartRow());
+  TFileProgress progress(this);
+  for (Integer r = ARect.Top; r <= ARect.Bottom; ++r) {
+    if (IsSuppressedRow(r)) continue;
+    ExportNotification(esExportNextRow, r);
+    String line;
+    for (Integer c = ARect.Left; c <= ARect.Right + hidden; ++c) {
+      if (c > ARect.Left) line += delimiter;
+      line += CSVCell(FSaveHiddenCells ? c : DisplToRealCol(c), r, delimiter);
+    }
+    lines.Add(line);
+    progress.Step(r, GetRowCount() - 1);
+  }
+  ExportNotification(esExportDone, -1);
+  SaveLinesToFile(lines, FileName, AEncoding);
+}
+
+// The field of one cell (real column). The quoting switches apply in their order; a value the
+// writer encloses in double quotes always has its inner quotes doubled, so that it reads back.
+String TNeoStringGrid::CSVCell(Integer ACol, Integer ARow, Char Delimiter) {
+  String v = SaveCell(ACol, ARow);
+  if (FOemConvert) AnsiToOemText(v);
+  if (FQuoteQuoteCells) v = DoubleQuoteChars(v);
+  bool quoted = false;
+  if (FQuoteQuoteCells && (FAlwaysQuotes || (v.find(Delimiter) == String::npos && v.find(Quote) != String::npos))) {
+    v = Enclosed(v);
+    quoted = true;
+  }
+  if (v.empty()) {
+    if (FJavaCSV)
+      v = u"^";
+    else if (FQuoteEmptyCells)
+      v = u"\"\"";
+  }
+  if (v.find(Delimiter) == String::npos && TextLineCount(v, true) <= 1) return v;
+  if (FJavaCSV) {
+    CRToTilde(v);
+  } else if (quoted) {
+    // Already enclosed: kept as it is with Multilinecells, else its line breaks become LF.
+    if (!FMultilineCells) v = CRLFToLF(v);
+  } else {
+    if (!FQuoteQuoteCells) v = DoubleQuoteChars(v);
+    if (FMultilineCells)
+      v = Enclosed(v);
+    else
+      QuoteMultiLineText(v);
+  }
+  return v;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+void TNeoStringGrid::LoadFromCSV(const String& FileName, Integer MaxRows, Integer IgnoreRows) {
+  TFileStream stream(FileName, fmOpenRead | fmShareDenyNone);
+  if (stream.GetSize() == 0) return;
+  LoadFromCSVStream(&stream, MaxRows, IgnoreRows);
+}
+
+void TNeoStringGrid::LoadFromCSV(const String& FileName, TEncoding* AEncoding, Integer MaxRows, Integer IgnoreRows) {
+  TFileStream stream(FileName, fmOpenRead | fmShareDenyNone);
+  TStringList lines;
+  lines.LoadFromStream(&stream, AEncoding);
+  ReadCSV(&lines, MaxRows, IgnoreRows, false);
+}
+
+void TNeoStringGrid::LoadFromCSVStream(TStream* AStream, Integer MaxRows, Integer IgnoreRows) {
+  TStringList lines;
+  lines.LoadFromStream(AStream);
+  ReadCSV(&lines, MaxRows, IgnoreRows, false);
+}
+
+// The encoding is the caller's wish only: the stream's byte-order mark decides, else ANSI.
+void TNeoStringGrid::LoadFromCSVStream(TStream* AStream, TEncoding* AEncoding, Integer MaxRows, Integer IgnoreRows) {
+  (void)AEncoding;
+  LoadFromCSVStream(AStream, MaxRows, IgnoreRows);
+}
+
+void TNeoStringGrid::InsertFromCSV(const String& FileName, Integer MaxRows, Integer IgnoreRows) {
+  TFileStream stream(FileName, fmOpenRead | fmShareDenyNone);
+  if (stream.GetSize() == 0) return;
+  TStringList lines;
+  lines.LoadFromStream(&stream);
+  ReadCSV(&lines, MaxRows, IgnoreRows, true);
+}
+
+void TNeoStringGrid::ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRows, bool Inserting) {
+  if (IgnoreRows > 0 && IgnoreRows < Lines->GetCount())
+    for (Integer i = 0; i < IgnoreRows; ++i) Lines->Delete(0);
+  if (Lines->GetCount() == 0) throw Exception(u"File is empty");
+  {
+    BeginUpdate();
+    const Char oldDelimiter = FDelimiter;
+    const auto restore = ScopeExit([&] {
+      FDelimiter = oldDelimiter;
+      EndUpdate();
+    });
+    if (FCSVMultilineCellImport) JoinQuotedLines(*Lines);
+    // A visible floating footer keeps the last row: its texts are held while the rows are read.
+    std::vector<String> footer;
+    Integer row = Inserting ? GetRowCount() : SaveStartRow();
+    if (FloatingFooterVisible()) {
+      const Integer last = GetRowCount() - 1;
+      for (Integer c = 0; c < GetColCount(); ++c) {
+        if (Inserting) footer.push_back(GetCells(c, last));
+        SetCells(c, last, String());
+      }
+      if (Inserting) --row;
+    }
+    const Integer startCol = SaveStartCol();
+    if (!FDelimiter) FDelimiter = DetectDelimiter((*Lines)[0], Lines->GetCount() > 1 ? (*Lines)[1] : String());
+    const Integer first = FLoadFirstRow ? 0 : 1;
+    const Integer total = Lines->GetCount() - first;
+    if (OnFileProgress)
+      SetRowCount(Inserting ? GetRowCount() + Lines->GetCount() : row + Lines->GetCount() + FFixedFooters);
+    TFileProgress progress(this);
+    Integer read = 0;
+    for (Integer i = first; i < Lines->GetCount() && (MaxRows <= 0 || read < MaxRows); ++i) {
+      if (row >= GetRowCount() - FFixedFooters) SetRowCount(row + 1000);
+      ReadCSVLine((*Lines)[i], row, startCol);
+      ++row;
+      ++read;
+      if (total >= 1) progress.Step(read, total);
+    }
+    SetRowCount(row + FFixedFooters);
+    FMaxRowCount = GetRowCount();
+    if (FloatingFooterVisible()) {
+      const Integer last = GetRowCount() - 1;
+      for (Integer c = 0; c < GetColCount(); ++c)
+        SetCells(c, last, c < static_cast<Integer>(footer.size()) ? footer[static_cast<std::size_t>(c)] : String());
+    }
+  }
+  DoCellsChanged(TRect{0, 0, GetColCount(), GetRowCount()});
+  UpdateFooterAll();
+}
+
+// The fields of one line into the cells of a row from StartCol on; the columns grow to hold them.
+void TNeoStringGrid::ReadCSVLine(String Line, Integer ARow, Integer StartCol) {
+  const Integer hidden = FSaveHiddenCells ? NumHiddenColumns() : 0;
+  if (FOemConvert) OemToAnsiText(Line);
+  StringView rest(Line);
+  Integer col = StartCol;
+  const auto store = [&](String Field) {
+    if (FJavaCSV)
+      TildeToCRLF(Field);
+    else
+      VTToCRLF(Field);
+    DoLoadCell(col, ARow, Field);
+    if (col + 1 - hidden > GetColCount()) SetColCount(col + 1 - hidden);
+    ++col;
+  };
+  std::size_t p = 0;
+  while (FDelimiter && (p = rest.find(FDelimiter)) != StringView::npos) {
+    if (FCSVTrimSpaces) {
+      while (rest.size() >= 2 && rest.front() == u' ') rest.remove_prefix(1);
+      p = rest.find(FDelimiter);
+      if (p == StringView::npos) break;
+    }
+    if (rest.front() == Quote) {
+      // The closing quote ends the first run of quotes of odd length; an unterminated field runs
+      // to the end of the (joined) line.
+      rest.remove_prefix(1);
+      Integer close = 0;
+      FindClosingQuote(Quote, rest, close);
+      const std::size_t end = close > 0 ? static_cast<std::size_t>(close - 1) : rest.size();
+      String field = UndoubleChar(Quote, rest.substr(0, end));
+      rest.remove_prefix(std::min(rest.size(), end + 1));
+      p = rest.find(FDelimiter);
+      rest.remove_prefix(p == StringView::npos ? rest.size() : p + 1);
+      store(std::move(field));
+    } else {
+      String field(rest.substr(0, p));
+      rest.remove_prefix(p + 1);
+      store(std::move(field));
+    }
+  }
+  if (rest.empty()) return;
+  while (rest.size() > 1 && rest.front() == u' ') rest.remove_prefix(1);
+  if (rest.front() == Quote) rest.remove_prefix(1);
+  if (!rest.empty() && rest.back() == Quote) rest.remove_suffix(1);
+  store(UndoubleChar(Quote, rest));
+}

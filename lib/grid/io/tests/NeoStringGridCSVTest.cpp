@@ -1,0 +1,268 @@
+// CSV: the quoting switches on a row of awkward cells, written and read back; delimiter detection;
+// the reader's rules for blanks, skipped lines, unterminated quotes and growing rows; appending,
+// inserting, encodings and the export notifications.
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "lib/grid/io/testsupport/GridFileTestSupport.h"
+#include "platform/rtl/Streams.h"
+
+namespace csv_test {
+
+// One row of the cells CSV finds hard: plain, a comma, quotes, both, a leading blank, empty and
+// two lines.
+const std::vector<String> Awkward = {u"a", u"x,y", u"say \"hi\"", u"\"q\",r", u" b", u"", u"l1\r\nl2"};
+
+struct TSwitches {
+  bool QuoteQuote = true;
+  bool Always = false;
+  bool QuoteEmpty = true;
+  bool Java = false;
+  bool Multiline = false;
+};
+
+void Apply(TNeoStringGrid* Grid, const TSwitches& S) {
+  Grid->SetQuoteQuoteCells(S.QuoteQuote);
+  Grid->SetAlwaysQuotes(S.Always);
+  Grid->SetQuoteEmptyCells(S.QuoteEmpty);
+  Grid->SetJavaCSV(S.Java);
+  Grid->SetMultilineCells(S.Multiline);
+}
+
+std::vector<String> RowCells(TNeoStringGrid* Grid, Integer ARow) {
+  std::vector<String> cells;
+  for (Integer c = 0; c < Grid->GetColCount(); ++c) cells.push_back(Grid->GetCells(c, ARow));
+  return cells;
+}
+
+// The text of a file written with Unicode: UTF-8 after its byte-order mark.
+String Utf8Text(const std::string& Bytes) {
+  EXPECT_EQ(Bytes.substr(0, 3), "\xEF\xBB\xBF");
+  return UTF8ToString(Bytes.size() >= 3 ? Bytes.substr(3) : std::string());
+}
+
+void LoadText(TNeoStringGrid* Grid, const String& Text, Integer MaxRows = 0, Integer IgnoreRows = 0) {
+  TBytesStream stream(TEncoding::UTF8()->GetPreamble());
+  stream.Seek(0, soEnd);
+  const TBytes bytes = TEncoding::UTF8()->GetBytes(Text);
+  stream.WriteBuffer(bytes.data(), static_cast<Int64>(bytes.size()));
+  stream.SetPosition(0);
+  Grid->LoadFromCSVStream(&stream, MaxRows, IgnoreRows);
+}
+
+class GridCSV : public GridFileTest {
+protected:
+  TRecordingGrid* AwkwardGrid() {
+    TRecordingGrid* g = MakeFileGrid(static_cast<Integer>(Awkward.size()), 1);
+    for (std::size_t c = 0; c < Awkward.size(); ++c) g->SetCells(static_cast<Integer>(c), 0, Awkward[c]);
+    return g;
+  }
+};
+
+TEST_F(GridCSV, SwitchesQuoteTheCellsAndReadBack) {
+  struct Case {
+    const char* Name;
+    TSwitches Switches;
+    String File;
+    bool RoundTrip;
+  };
+  const Case cases[] = {
+      {"defaults", {}, u"a,\"x,y\",\"say \"\"hi\"\"\",\"\"\"q\"\",r\", b,\"\",\"l1\vl2\"\r\n", true},
+      {"without QuoteQuoteCells an enclosed value still doubles its quotes", {.QuoteQuote = false},
+       u"a,\"x,y\",say \"hi\",\"\"\"q\"\",r\", b,\"\",\"l1\vl2\"\r\n", true},
+      {"AlwaysQuotes with QuoteQuoteCells", {.Always = true},
+       u"\"a\",\"x,y\",\"say \"\"hi\"\"\",\"\"\"q\"\",r\",\" b\",\"\",\"l1\nl2\"\r\n", true},
+      {"AlwaysQuotes alone quotes nothing", {.QuoteQuote = false, .Always = true},
+       u"a,\"x,y\",say \"hi\",\"\"\"q\"\",r\", b,\"\",\"l1\vl2\"\r\n", true},
+      {"empty cells unquoted", {.QuoteEmpty = false}, u"a,\"x,y\",\"say \"\"hi\"\"\",\"\"\"q\"\",r\", b,,\"l1\vl2\"\r\n",
+       true},
+      {"JavaCSV", {.Java = true}, u"a,x,y,\"say \"\"hi\"\"\",\"\"q\"\",r, b,^,l1~l2\r\n", false},
+      {"Multilinecells keeps the line break inside quotes", {.Multiline = true},
+       u"a,\"x,y\",\"say \"\"hi\"\"\",\"\"\"q\"\",r\", b,\"\",\"l1\r\nl2\"\r\n", true},
+      {"Multilinecells and AlwaysQuotes enclose once", {.Always = true, .Multiline = true},
+       u"\"a\",\"x,y\",\"say \"\"hi\"\"\",\"\"\"q\"\",r\",\" b\",\"\",\"l1\r\nl2\"\r\n", true},
+  };
+  for (const Case& c : cases) {
+    TRecordingGrid* source = AwkwardGrid();
+    Apply(source, c.Switches);
+    source->SaveToCSV(Path("awkward.csv"), true);
+    EXPECT_EQ(Utf8Text(Bytes("awkward.csv")), c.File) << c.Name;
+    if (c.RoundTrip) {
+      TRecordingGrid* target = MakeFileGrid(1, 1);
+      Apply(target, c.Switches);
+      target->SetCSVTrimSpaces(false);
+      target->LoadFromCSV(Path("awkward.csv"));
+      EXPECT_EQ(RowCells(target, 0), Awkward) << c.Name;
+      EXPECT_EQ(target->GetRowCount(), 1) << c.Name;
+      delete target;
+    }
+    delete source;
+    G = nullptr;
+  }
+}
+
+TEST_F(GridCSV, JavaCSVRestoresEmptyAndMultiLineCells) {
+  TRecordingGrid* source = MakeFileGrid(3, 1);
+  source->SetJavaCSV(true);
+  source->SetCells(0, 0, u"one");
+  source->SetCells(2, 0, u"l1\r\nl2");
+  source->SaveToCSV(Path("java.csv"), true);
+  EXPECT_EQ(Utf8Text(Bytes("java.csv")), u"one,^,l1~l2\r\n");
+  TRecordingGrid* target = MakeFileGrid(1, 1);
+  target->SetJavaCSV(true);
+  target->SetCells(1, 0, u"stale");
+  target->LoadFromCSV(Path("java.csv"));
+  EXPECT_EQ(RowCells(target, 0), (std::vector<String>{u"one", u"", u"l1\r\nl2"}));
+}
+
+TEST_F(GridCSV, DelimiterIsDetectedFromTheFirstTwoLines) {
+  struct Case {
+    String Text;
+    std::vector<String> FirstRow;
+  };
+  const Case cases[] = {
+      {u"a;b;c\r\n1;2;3\r\n", {u"a", u"b", u"c"}},
+      {u"a,b;c\r\n1;2,3\r\n", {u"a", u"b;c"}},
+      {u"a|b\r\nx\r\n", {u"a", u"b"}},
+      {u"a\tb\tc\r\n1\t2\t3\r\n", {u"a", u"b", u"c"}},
+      {u"x|y|z\r\n1|2|3\r\n", {u"x", u"y", u"z"}},
+      {u"\"a,b\";c\r\n\"d,e\";f\r\n", {u"a,b", u"c"}},
+      {u"one field\r\nanother\r\n", {u"one field"}},
+  };
+  for (const Case& c : cases) {
+    TRecordingGrid* g = MakeFileGrid(1, 1);
+    LoadText(g, c.Text);
+    EXPECT_EQ(RowCells(g, 0), c.FirstRow) << UTF8Encode(c.Text);
+    EXPECT_EQ(g->GetDelimiter(), 0) << UTF8Encode(c.Text);
+    delete g;
+    G = nullptr;
+  }
+  TRecordingGrid* g = MakeFileGrid(1, 1);
+  g->SetDelimiter(u';');
+  LoadText(g, u"a,b;c\r\n");
+  EXPECT_EQ(RowCells(g, 0), (std::vector<String>{u"a,b", u"c"}));
+  EXPECT_EQ(g->GetDelimiter(), u';');
+}
+
+TEST_F(GridCSV, ReaderRules) {
+  struct Case {
+    const char* Name;
+    String Text;
+    std::function<void(TRecordingGrid*)> Setup;
+    Integer IgnoreRows;
+    std::vector<std::vector<String>> Rows;
+  };
+  const auto none = [](TRecordingGrid*) {};
+  const auto noTrim = [](TRecordingGrid* g) { g->SetCSVTrimSpaces(false); };
+  const Case cases[] = {
+      {"the last field loses its leading blanks", u"a, b\r\n", noTrim, 0, {{u"a", u"b"}}},
+      {"a single blank stays", u"a, \r\n", noTrim, 0, {{u"a", u" "}}},
+      {"other fields keep theirs without CSVTrimSpaces", u" a, b,c\r\n", noTrim, 0, {{u" a", u" b", u"c"}}},
+      {"and lose them with it", u" a,  b,c\r\n", none, 0, {{u"a", u"b", u"c"}}},
+      {"IgnoreRows drops leading lines", u"h1\r\nh2\r\nd1\r\n", none, 2, {{u"d1"}}},
+      {"IgnoreRows as large as the lines drops nothing", u"h1\r\nh2\r\n", none, 2, {{u"h1"}, {u"h2"}}},
+      {"IgnoreRows larger drops nothing", u"h1\r\nh2\r\n", none, 5, {{u"h1"}, {u"h2"}}},
+      {"without LoadFirstRow the first line left is skipped", u"h1\r\nh2\r\nd1\r\n",
+       [](TRecordingGrid* g) { g->SetLoadFirstRow(false); }, 1, {{u"d1"}}},
+      {"an unterminated quote keeps its text", u"a,\"b,c\r\n", none, 0, {{u"a", u"b,c"}}},
+      {"and runs to the end of the joined lines", u"a,\"b,c\r\nd,e\r\n", none, 0, {{u"a", u"b,c\r\nd,e"}}},
+      {"quoted line breaks join lines", u"a,\"l1\r\nl2\",z\r\nb\r\n", none, 0, {{u"a", u"l1\r\nl2", u"z"}, {u"b", u"", u""}}},
+      {"without the multi-line import lines stay apart", u"a,\"l1\r\nl2\"\r\n",
+       [](TRecordingGrid* g) { g->SetCSVMultilineCellImport(false); }, 0, {{u"a", u"l1"}, {u"l2", u""}}},
+      {"character 11 becomes CR LF", u"\"l1\vl2\",x\r\n", none, 0, {{u"l1\r\nl2", u"x"}}},
+  };
+  for (const Case& c : cases) {
+    TRecordingGrid* g = MakeFileGrid(1, 1);
+    c.Setup(g);
+    LoadText(g, c.Text, 0, c.IgnoreRows);
+    std::vector<std::vector<String>> rows;
+    for (Integer r = 0; r < g->GetRowCount(); ++r) rows.push_back(RowCells(g, r));
+    EXPECT_EQ(rows, c.Rows) << c.Name;
+    delete g;
+    G = nullptr;
+  }
+}
+
+TEST_F(GridCSV, EmptyInputAndMissingFiles) {
+  TRecordingGrid* g = MakeFileGrid(2, 2);
+  g->SetCells(1, 1, u"kept");
+  Write("empty.csv", "");
+  EXPECT_NO_THROW(g->LoadFromCSV(Path("empty.csv")));
+  EXPECT_THROW(g->LoadFromCSV(Path("empty.csv"), TEncoding::UTF8()), Exception);
+  TMemoryStream empty;
+  EXPECT_THROW(g->LoadFromCSVStream(&empty), Exception);
+  EXPECT_THROW(g->LoadFromCSV(Path("missing.csv")), EFOpenError);
+  EXPECT_THROW(g->InsertFromCSV(Path("missing.csv")), EFOpenError);
+  EXPECT_EQ(g->GetCells(1, 1), u"kept");
+  EXPECT_EQ(g->GetRowCount(), 2);
+}
+
+TEST_F(GridCSV, RowsGrowByAThousandAndAreTrimmed) {
+  TRecordingGrid* g = MakeFileGrid(2, 5);
+  std::vector<Integer> counts;
+  g->OnRowCountChange = [&](TObject*, Integer, Integer NewCount) { counts.push_back(NewCount); };
+  String text;
+  for (Integer r = 0; r < 1500; ++r) text += IntToStr(r) + u",v\r\n";
+  LoadText(g, text);
+  EXPECT_EQ(counts, (std::vector<Integer>{1005, 2005, 1500}));
+  EXPECT_EQ(g->GetMaxRowCount(), 1500);
+  EXPECT_EQ(g->GetCells(0, 1499), u"1499");
+
+  counts.clear();
+  LoadText(g, u"a\r\nb\r\nc\r\n", 2);
+  EXPECT_EQ(g->GetRowCount(), 2);
+  EXPECT_EQ(g->GetCells(0, 1), u"b");
+}
+
+TEST_F(GridCSV, ProgressAndNotifications) {
+  TRecordingGrid* g = MakeFileGrid(2, 3);
+  g->SetRowHeights(1, 0);
+  std::vector<SmallInt> progress;
+  g->OnFileProgress = [&](TObject*, SmallInt P) { progress.push_back(P); };
+  g->SaveToCSV(Path("rows.csv"), true);
+  using N = TNeoStringGrid;
+  EXPECT_EQ(g->Notes, (std::vector<std::pair<N::TGridExportState, Integer>>{
+                            {N::esExportStart, 0}, {N::esExportNextRow, 0}, {N::esExportNextRow, 2}, {N::esExportDone, -1}}));
+  EXPECT_EQ(progress, (std::vector<SmallInt>{0, 100}));
+  EXPECT_EQ(Utf8Text(Bytes("rows.csv")), u"\"\",\"\"\r\n\"\",\"\"\r\n");
+
+  progress.clear();
+  LoadText(g, u"a\r\nb\r\nc\r\nd\r\n");
+  EXPECT_EQ(progress, (std::vector<SmallInt>{25, 50, 75, 100}));
+  EXPECT_EQ(g->GetRowCount(), 4);
+}
+
+TEST_F(GridCSV, AppendInsertRectangleAndPlainText) {
+  TRecordingGrid* g = MakeFileGrid(2, 2);
+  g->SetCells(0, 0, u"\u00E9t\u00E9");
+  g->SetCells(1, 0, u"\u4E2D");
+  g->SetCells(0, 1, u"x");
+  g->SaveToCSV(Path("plain.csv"), false);
+  EXPECT_EQ(Bytes("plain.csv"), "?t?,?\r\nx,\"\"\r\n");
+  g->SaveToCSV(Path("rect.csv"), TGridRect{1, 0, 1, 0}, true);
+  EXPECT_EQ(Utf8Text(Bytes("rect.csv")), u"\u4E2D\r\n");
+  g->AppendToCSV(Path("rect.csv"), true);
+  EXPECT_EQ(Utf8Text(Bytes("rect.csv")), u"\u4E2D\r\n\u00E9t\u00E9,\u4E2D\r\nx,\"\"\r\n");
+
+  g->InsertFromCSV(Path("rect.csv"));
+  EXPECT_EQ(g->GetRowCount(), 5);
+  EXPECT_EQ(RowCells(g, 1), (std::vector<String>{u"x", u""}));
+  EXPECT_EQ(RowCells(g, 2), (std::vector<String>{u"\u4E2D", u""}));
+  EXPECT_EQ(RowCells(g, 4), (std::vector<String>{u"x", u""}));
+}
+
+TEST_F(GridCSV, AFailedSaveLeavesTheOldFile) {
+  TRecordingGrid* g = MakeFileGrid(1, 1);
+  g->SetCells(0, 0, u"new");
+  Write("old.csv", "old\r\n");
+  g->OnSaveCell = [](TObject*, Integer, Integer, String&) { throw Exception(u"refused"); };
+  EXPECT_THROW(g->SaveToCSV(Path("old.csv"), true), Exception);
+  EXPECT_EQ(Bytes("old.csv"), "old\r\n");
+  g->OnSaveCell = [](TObject*, Integer, Integer, String& Value) { Value += u"!"; };
+  g->SaveToCSV(Path("old.csv"), true);
+  EXPECT_EQ(Utf8Text(Bytes("old.csv")), u"new!\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder), std::filesystem::directory_iterator()), 1);
+}
+
+}  // namespace csv_test

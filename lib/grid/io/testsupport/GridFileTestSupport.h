@@ -1,0 +1,63 @@
+#pragma once
+// The fixture of the grid's file tests: a grid that records its export notifications, a folder of
+// its own for the files a test writes, and the bytes and lines of those files.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "platform/rtl/StringLists.h"
+
+// A grid that records the export notifications it is sent, in order.
+class TRecordingGrid : public TNeoStringGrid {
+  ZELK_CLASS(TRecordingGrid, TNeoStringGrid)
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  void ExportNotification(TGridExportState State, Integer ARow) override { Notes.push_back({State, ARow}); }
+  std::vector<std::pair<TGridExportState, Integer>> Notes;
+};
+
+class GridFileTest : public TGridTest<TRecordingGrid> {
+protected:
+  void SetUp() override {
+    TGridTest<TRecordingGrid>::SetUp();
+    Folder = std::filesystem::temp_directory_path() /
+             ("neogrid_files_" + std::to_string(::getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(Folder);
+  }
+  void TearDown() override {
+    TGridTest<TRecordingGrid>::TearDown();
+    std::filesystem::remove_all(Folder);
+  }
+  // A grid of Cols x Rows cells, no fixed ones unless asked, columns 64 pixels wide.
+  TRecordingGrid* MakeFileGrid(Integer Cols, Integer Rows, Integer FixedCols = 0, Integer FixedRows = 0) {
+    TRecordingGrid* g = AddGrid(TGridTestLayout{.ColCount = Cols, .RowCount = Rows, .ColWidth = 64});
+    g->SetFixedCols(FixedCols);
+    g->SetFixedRows(FixedRows);
+    if (!G) G = g;
+    return g;
+  }
+  String Path(const std::string& Name) const { return UTF8ToString((Folder / Name).string()); }
+  std::string Bytes(const std::string& Name) const {
+    std::ifstream in(Folder / Name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  void Write(const std::string& Name, const std::string& Content) const {
+    std::ofstream(Folder / Name, std::ios::binary) << Content;
+  }
+  // The lines of a file in the encoding its byte-order mark names (else ANSI).
+  std::vector<String> Lines(const std::string& Name) const {
+    TStringList list;
+    list.LoadFromFile(Path(Name));
+    return list.ToStringArray();
+  }
+
+  std::filesystem::path Folder;
+};
