@@ -94,7 +94,7 @@ bool TNeoStringGrid::PressCheckBox(TPress& P) {
   bool toggled = true;
   if (onGlyph) {
     if (radio) {
-      ToggleRadioButton(P.RealCol, P.ARow);
+      ToggleRadioButton(P.RealCol, P.ARow, false);
       if (OnRadioButtonClick) OnRadioButtonClick(this, P.ACol, P.ARow);
     } else {
       toggled = ToggleCellCheck(P.RealCol, P.ARow, false) || (fixedRow && m->GetCheckAllCheck());

@@ -1,48 +1,126 @@
-// TNeoStringGrid: check boxes in cells.
-#include "lib/grid/core/NeoStringGrid.h"
+// TNeoStringGrid: check boxes in cells: adding and removing them (one cell or a column), the kind
+// tests, and the hit test of a box.
+#include <algorithm>
 
-// Whether the cell shows a check box: none until check-box cells exist.
-bool TNeoStringGrid::CellHasCheckBox(Integer ACol, Integer ARow) {
-  (void)ACol;
-  (void)ARow;
-  return false;
+#include "lib/grid/cells/NeoCellGraphic.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoGridOptions.h"
+#include "platform/rtl/Math.h"
+
+namespace {
+
+constexpr TCellTypes CheckBoxKinds{ctCheckBox, ctDataCheckBox, ctVirtCheckBox, ctRowCheckBox,
+                                   ctTriStateCheckBox};
+
+}  // namespace
+
+void TNeoStringGrid::RequireCellAddress(Integer ACol, Integer ARow) {
+  if (!IsCellAddress(ACol, ARow)) throw Exception(u"Invalid cell");
 }
 
-// Sets the cell's check box from a text (import, paste): nothing until check-box cells exist.
-void TNeoStringGrid::SetCheckBoxFromText(Integer ACol, Integer ARow, const String& Value) {
-  (void)ACol;
-  (void)ARow;
-  (void)Value;
+TCellVAlign TNeoStringGrid::ControlVAlign() {
+  switch (FVAlignment) {
+    case vtaTop: return vaTop;
+    case vtaBottom: return vaBottom;
+    default: return vaCenter;
+  }
 }
 
-// Whether (X, Y) is on the cell's check box: anywhere unless the precise check asks for the box.
+Integer TNeoStringGrid::CheckColumnStartRow() {
+  if (!FMouseActions->GetCheckAllCheck()) return GetFixedRows();
+  return std::max(0, GetFixedRows() - 1);
+}
+
+void TNeoStringGrid::AddCheckBox(Integer ACol, Integer ARow, bool State, bool Data) {
+  TCellGraphic* g = CreateCellGraphic(ACol, ARow);
+  if (!g) return;
+  g->SetCheckBox(State, Data, true, haBeforeText, ControlVAlign());
+  if (Data) {
+    const String text = GetCellEx(ACol, ARow);
+    if (text != FCheckTrue && text != FCheckFalse)
+      SetCellEx(ACol, ARow, State ? FCheckTrue : FCheckFalse);
+  }
+  ShowCellGraphic(ACol, ARow);
+}
+
+void TNeoStringGrid::AddCheckBox(Integer ACol, Integer ARow, TCheckBoxState State) {
+  RequireCellAddress(ACol, ARow);
+  CreateCellGraphic(ACol, ARow)->SetCheckBox(State, true, haBeforeText, ControlVAlign());
+  ShowCellGraphic(ACol, ARow);
+}
+
+void TNeoStringGrid::AddCheckBoxColumn(Integer ACol, bool DefaultState, bool DataCheckBox) {
+  if (ACol == 0 && FMouseActions->GetHotmailRowSelect()) return;
+  for (Integer r = CheckColumnStartRow(); r < GetRowCount() - FFixedFooters; ++r) {
+    if (IsSummary(r)) continue;
+    if (IsNode(r))
+      AddCheckBox(ACol, r, BoolToCheckBoxState(DefaultState));
+    else
+      AddCheckBox(ACol, r, DefaultState, DataCheckBox);
+  }
+}
+
+void TNeoStringGrid::AddTriStateCheckBoxColumn(Integer ACol, TCheckBoxState State) {
+  for (Integer r = CheckColumnStartRow(); r < GetRowCount(); ++r) AddCheckBox(ACol, r, State);
+}
+
+void TNeoStringGrid::RemoveCheckBoxColumn(Integer ACol) {
+  for (Integer r = CheckColumnStartRow(); r < GetRowCount(); ++r)
+    if (HasCheckBox(ACol, r)) RemoveCheckBox(ACol, r);
+}
+
+// The graphic frees a balloon its box carries.
+void TNeoStringGrid::RemoveCheckBox(Integer ACol, Integer ARow) {
+  TCellGraphic* g = OwnCellGraphic(ACol, ARow);
+  if (g && TCellTypes{ctCheckBox, ctDataCheckBox, ctTriStateCheckBox}.Contains(g->GetCellType()))
+    RemoveCellGraphic(ACol, ARow);
+}
+
+bool TNeoStringGrid::HasCheckBox(Integer ACol, Integer ARow) {
+  return HasCellTypeIn(ACol, ARow, CheckBoxKinds);
+}
+
+bool TNeoStringGrid::CellHasCheckBox(Integer ACol, Integer ARow) { return HasCheckBox(ACol, ARow); }
+
+bool TNeoStringGrid::HasDataCheckBox(Integer ACol, Integer ARow) {
+  return HasCellTypeIn(ACol, ARow, {ctDataCheckBox, ctVirtCheckBox, ctRowCheckBox});
+}
+
+bool TNeoStringGrid::HasDataCheckBoxColumn(Integer ACol) {
+  const Integer first = GetFixedRows();
+  return HasDataCheckBox(ACol, first) && first + 1 < GetRowCount() &&
+         HasDataCheckBox(ACol, first + 1);
+}
+
+// The box is where the content painter puts it: M pixels in from the cell's edges (or centred),
+// before the text by the text's alignment, of the painted size K (a radio button: RadioSize + 4).
 bool TNeoStringGrid::IsInCheckBox(Integer ACol, Integer ARow, Integer X, Integer Y) {
-  (void)ACol;
-  (void)ARow;
-  (void)X;
-  (void)Y;
-  return !FMouseActions->GetPreciseCheckBoxCheck();
-}
-
-// No check box: False, unchecked.
-bool TNeoStringGrid::GetCheckBoxState(Integer ACol, Integer ARow, bool& State) {
-  (void)ACol;
-  (void)ARow;
-  State = false;
-  return false;
-}
-
-// Nothing to set without a check box.
-void TNeoStringGrid::SetCheckBoxState(Integer ACol, Integer ARow, bool State) {
-  (void)ACol;
-  (void)ARow;
-  (void)State;
-}
-
-// No check box changes: False.
-bool TNeoStringGrid::ToggleCellCheck(Integer ACol, Integer ARow, bool FromEdit) {
-  (void)ACol;
-  (void)ARow;
-  (void)FromEdit;
-  return false;
+  TCellGraphic* g = GetCellGraphic(ACol, ARow);
+  if (!g || !(CheckBoxKinds.Contains(g->GetCellType()) || g->GetCellType() == ctRadioButton))
+    return false;
+  if (!FMouseActions->GetPreciseCheckBoxCheck()) return true;
+  const Double scale = GetDPIScale();
+  const TRect r = CellRect(RealToDisplCol(ACol), ARow);
+  const Integer m = static_cast<Integer>(Round(2 * scale));
+  const Integer k = g->GetCellType() == ctRadioButton
+                        ? GetControlLook()->GetRadioSize() + 4
+                        : static_cast<Integer>(Round(ControlCheckSize() * scale));
+  // The box's own vertical placement, which the alignment event may change; the horizontal one
+  // follows the text's alignment (the event asked already).
+  TVAlignment valign = g->GetCellVAlign() == vaTop      ? vtaTop
+                       : g->GetCellVAlign() == vaBottom ? vtaBottom
+                                                        : vtaCenter;
+  const TCellAlignment text = ResolveCellAlignment(ACol, ARow);
+  TAlignment halign = text.HAlign;
+  if (OnGetAlignment) OnGetAlignment(this, ARow, ACol, halign, valign);
+  const Integer top = valign == vtaTop      ? r.top + m
+                      : valign == vtaBottom ? r.bottom - m - k
+                                            : r.top + (r.bottom - r.top - k) / 2;
+  const Integer textWidth =
+      GetCellEx(ACol, ARow).empty() ? 0 : GetCellTextSize(ACol, ARow, false, false).cx;
+  const Integer left = text.HAlign == taLeftJustify ? r.left + m
+                       : text.HAlign == taRightJustify
+                           ? r.right - m - k - textWidth
+                           : r.left + (r.right - r.left - textWidth - k) / 2;
+  return X >= left && X < left + k && Y >= top && Y < top + k;
 }

@@ -162,6 +162,8 @@ public:
   // GroupCountFormat when one is given, else " (n)".
   NEO_PLAIN_PROPERTY(bool, ShowGroupCount, false)
   NEO_PLAIN_PROPERTY(String, GroupCountFormat, String())
+  // Ticking a node row's check box ticks its rows; a child's box grays or ticks its node's.
+  NEO_PLAIN_PROPERTY(bool, AutoCheckGroup, false)
 };
 
 // ---------------------------------------------------------------------------------------------

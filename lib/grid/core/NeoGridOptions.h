@@ -119,6 +119,7 @@ private:
 // ---------------------------------------------------------------------------------------------
 // TNavigation
 // ---------------------------------------------------------------------------------------------
+enum TToggleTriStateCheck { tsAllStates, tsCheckUnCheck };
 enum TAdvanceDirection { adLeftRight, adTopBottom, adLeftRightInRow, adTopBottomInCol };
 enum TInsertPosition { pInsertBefore, pInsertAfter };
 enum TClipboardPasteAction { paReplace, paInsert };
@@ -180,7 +181,8 @@ public:
   NEO_PLAIN_PROPERTY(bool, AdvanceSkipReadOnlyCells, true)
   NEO_PLAIN_PROPERTY(bool, AutoComboSelect, true)
   NEO_PLAIN_PROPERTY(bool, AllowEditButtonCells, false)
-  NEO_PLAIN_PROPERTY(bool, ToggleTriStateCheck, false)
+  // How a tri-state box outside node rows leaves cbUnchecked: to cbGrayed or straight to cbChecked.
+  NEO_PLAIN_PROPERTY(TToggleTriStateCheck, ToggleTriStateCheck, tsAllStates)
 
   bool GetAdvanceAuto() const { return FAdvanceAuto; }
   // True also switches AdvanceOnEnter on.

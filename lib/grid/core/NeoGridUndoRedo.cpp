@@ -110,7 +110,8 @@ void TNeoGridUndoRedo::Redo() {
     return;
   }
   if (item->GetCol() < 0) return;
-  Apply(OnRedo, item, item->GetValue(), false);
+  // A check box takes its state back from the text as in Undo (a plain box keeps no text).
+  Apply(OnRedo, item, item->GetValue(), true);
   FGrid->RepaintCell(FGrid->GetCol(), FGrid->GetRow());
 }
 

@@ -42,6 +42,8 @@
 //   Editing
 //     companion controls: fixed-cell and form-control editors, rich edits
 //     the edited cell and the editor limits
+//     editor kinds, the editors and the editing state          (editing/NeoStringGridEditState.cpp)
+//     the cell text of editing                                 (editing/NeoStringGridEditText.cpp)
 //   Rows and data
 //     rows and nodes
 //     the floating footer and column aggregates
@@ -55,6 +57,7 @@
 //     queries on groups of later folders (as for a default group meanwhile)
 //   Events
 //     event relays: the grid's default first, then the handler
+//     editing relays and simple answers                        (editing/NeoStringGridEditRelays.cpp)
 //   Fields
 //     data members
 // Members whose features are still to come have their bodies in the folder that completes them,
@@ -155,6 +158,8 @@ enum TCellType {
 using TCellTypes = TSet<TCellType>;
 // The grouping of single radio buttons.
 enum TRadioButtonGroup { rgNone, rgCol, rgRow };
+// cbChecked for true, cbUnchecked for false.
+inline TCheckBoxState BoolToCheckBoxState(bool B) { return B ? cbChecked : cbUnchecked; }
 // Placement of a cell graphic against the cell and its text. Note the order: vaBottom is 1, vaCenter 2.
 enum TCellHAlign { haLeft, haRight, haCenter, haBeforeText, haAfterText, haFull };
 enum TCellVAlign { vaTop, vaBottom, vaCenter, vaUnderText, vaAboveText, vaFull };
@@ -224,6 +229,13 @@ using TDragScrollEvent = std::function<void(TObject* Sender, Integer TopRow, Int
                                             TDragScrollDirections& DragScrollDir, bool& CanScroll)>;
 using TScrollCellEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer ScrollPosition,
                                             Integer ScrollMin, Integer ScrollMax)>;
+// Editing: the 8-bit characters of ValidCharSet, the custom editor link, the editing relays' events.
+enum TByteChar : Byte {};
+using TValidCharSet = TSet<TByteChar>;
+class TEditLink;
+using TClipboardPasteDoneEvent = std::function<void(TObject* Sender, TRect CellRect)>;
+using TPrintGetPageNumEvent =
+    std::function<void(TObject* Sender, Integer PageNum, Integer PageColNum, String& PageNumString)>;
 
 // The one selection listener of a grid: told of every cell the grid's cell-selection query lets
 // the current cell move to. Held by a counted reference.
@@ -960,8 +972,9 @@ public:
   // properties' font and the colour relay.
   void GetFontProperties(Integer ACol, Integer RCol, Integer ARow, TGridDrawState& AState, TFont* AFont,
                          TBrush* ABrush, bool Remap);
-  // The selection is painted at all: ShowSelection on and SelectionColor not clNone (no
-  // AutoHideSelection yet: as when it is off).
+  // The selection is painted at all: ShowSelection on and SelectionColor not clNone, and with
+  // AutoHideSelection only while the grid's window has the keyboard focus
+  // (editing/NeoStringGridEditRelays.cpp).
   virtual bool IsSelectionShown();
   struct TCellAlignment {
     TAlignment HAlign;
@@ -1221,6 +1234,107 @@ public:
                      TColor& TextColorFG, TColor& TextColorBK)>
       OnProgressColor;
 
+  // ===== check boxes and radio buttons in cells (cells/NeoStringGridCheckBoxes.cpp,
+  // cells/NeoStringGridCheckStates.cpp, cells/NeoStringGridCheckToggle.cpp,
+  // cells/NeoStringGridRadioButtons.cpp) =====
+  // A check box keeps its state by kind: ctCheckBox in CellBoolean, ctDataCheckBox and
+  // ctVirtCheckBox in the cell text (checked when it is the check-true text), ctRowCheckBox in the
+  // row selection (column 0 under HotmailRowSelect), ctTriStateCheckBox in CellCheckBoxState.
+  // Added boxes and radio buttons sit before the text, flat, placed vertically by VAlignment.
+  // A data box keeps a text that is the CheckTrue or CheckFalse property already.
+  void AddCheckBox(Integer ACol, Integer ARow, bool State, bool Data);
+  // The tri-state box and the radio buttons raise Exception "Invalid cell" for a negative index or
+  // one beyond the stored cells (hidden ones included), the grid unchanged.
+  void AddCheckBox(Integer ACol, Integer ARow, TCheckBoxState State);
+  // The column operations of check boxes start at the last fixed row with CheckAllCheck (the
+  // check-all box), else at the first normal row. AddCheckBoxColumn ends above the fixed footers,
+  // skips summary rows, gives node rows a tri-state box, and adds nothing to column 0 under
+  // HotmailRowSelect.
+  void AddCheckBoxColumn(Integer ACol, bool DefaultState, bool DataCheckBox);
+  void AddTriStateCheckBoxColumn(Integer ACol, TCheckBoxState State);
+  void RemoveCheckBoxColumn(Integer ACol);
+  // ctCheckBox, ctDataCheckBox and ctTriStateCheckBox only, with a balloon they carry.
+  void RemoveCheckBox(Integer ACol, Integer ARow);
+  bool HasCheckBox(Integer ACol, Integer ARow);
+  bool HasDataCheckBox(Integer ACol, Integer ARow);
+  // The first two normal rows hold data check boxes.
+  bool HasDataCheckBoxColumn(Integer ACol);
+  // AddRadioButton is of group rgCol; the column operations span the normal rows.
+  void AddRadioButton(Integer ACol, Integer ARow, bool State);
+  void AddRadioButtonGroup(Integer ACol, Integer ARow, TRadioButtonGroup Group, bool State);
+  void AddRadioButtonColumn(Integer ACol);
+  void AddRadioButtonGroupColumn(Integer ACol);
+  void RemoveRadioButton(Integer ACol, Integer ARow);
+  void RemoveRadioButtonColumn(Integer ACol);
+  bool HasRadioButton(Integer ACol, Integer ARow);
+  virtual bool HasRadioButtonGroup(Integer ACol, Integer ARow, TRadioButtonGroup Group);
+  bool IsRadioButtonChecked(Integer ACol, Integer ARow);
+  // Radio groups (ctRadio): the items in a string list, the selected item in CellIndex, the
+  // layout in CellBoolean (DirRadio <> 0: side by side). AddRadio keeps the caller's list (not
+  // owned); CreateRadio makes an owned empty one.
+  void AddRadio(Integer ACol, Integer ARow, Integer DirRadio, Integer IdxRadio, TStrings* sl);
+  TStrings* CreateRadio(Integer ACol, Integer ARow, Integer DirRadio, Integer IdxRadio);
+  void RemoveRadio(Integer ACol, Integer ARow);
+  virtual bool IsRadio(Integer ACol, Integer ARow);
+  // CellIndex of the base cell's graphic of any kind; true when it is a radio group.
+  bool GetRadioIdx(Integer ACol, Integer ARow, Integer& IdxRadio);
+  // Writes CellIndex of the cell's graphic of any kind (-1 also empties the cell text) and
+  // repaints; true when it is a radio group.
+  virtual bool SetRadioIdx(Integer ACol, Integer ARow, Integer IdxRadio);
+  TStrings* GetRadioStrings(Integer ACol, Integer ARow);
+  // The items, layout and selected index of the base cell's radio group; false without one.
+  virtual bool GetRadioGroup(Integer ACol, Integer ARow, TStrings*& Items, bool& Horizontal, Integer& Index);
+
+  // States. While rows are hidden ARow is a real row and the graphic is that of the real cell's
+  // properties object, else the one the grid shows for that row (its text read and written by
+  // real row); without hidden rows it is the cell's. The getters answer whether
+  // the cell holds a box they understand (State unchanged when not); the Boolean getter passes a
+  // tri-state box over unless it is read by real row.
+  virtual bool GetCheckBoxState(Integer ACol, Integer ARow, bool& State);
+  virtual bool GetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState& State);
+  bool IsChecked(Integer ACol, Integer ARow);
+  // Without events. The TCheckBoxState setter changes tri-state boxes only.
+  virtual bool SetCheckBoxState(Integer ACol, Integer ARow, bool State);
+  virtual bool SetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState State);
+  // ARow a display row; OnCheckBoxChange only for a box whose state really changes (a tri-state
+  // box is set without event and answers false).
+  bool SetCheckBoxStateNotify(Integer ACol, Integer ARow, bool Value);
+  // SetCheckBoxStateNotify for every normal row.
+  void CheckAll(Integer ACol);
+  void UnCheckAll(Integer ACol);
+  // Toggles a check box as a click or key does (FromUser asks CanEditCell unless
+  // CheckAlwaysActive): OnCheckBoxCanToggle may veto; a row check box toggles its cell text; with
+  // Grouping.AutoCheckGroup a node's box sets its rows' and a child's box its node's; then
+  // OnCheckBoxChange, GridModified and the undo record of the check texts. False when nothing
+  // toggled.
+  virtual bool ToggleCellCheck(Integer ACol, Integer ARow, bool FromUser);
+  // Checks a radio button and clears the checked ones of its run (rgCol up and down the column,
+  // rgRow along the row, each walk ending at the first cell without one). True and GridModified
+  // also for a button that was checked already.
+  virtual bool ToggleRadioButton(Integer ACol, Integer ARow, bool FromUser);
+  // The base cell's radio button takes State alone; false for another kind.
+  bool SetRadioButtonState(Integer ACol, Integer ARow, bool State);
+  // Checks the radio button at column (row) Index of a row (column) and clears the others.
+  virtual void SetRadioButtonRowIndex(Integer ARow, Integer Index);
+  virtual void SetRadioButtonColumnIndex(Integer ACol, Integer Index);
+  // The first normal row with a checked radio button; -1 when none.
+  Integer GetRadioButtonColumnIndex(Integer ACol);
+  // Moves a radio group's selection to the next item (after the last: the first) and writes the
+  // item as the cell text. Always false.
+  virtual bool CycleRadioGroup(Integer ACol, Integer ARow, bool FromUser);
+  // Whether (X, Y) hits the check box or radio button of the cell (real column): the whole cell
+  // unless MouseActions.PreciseCheckBoxCheck, else the box where the painter places it.
+  virtual bool IsInCheckBox(Integer ACol, Integer ARow, Integer X, Integer Y);
+  virtual void DoCheckBoxChange(Integer ACol, Integer ARow, bool State);
+  // Set while the grid holds changes of the user's (the editors, row keys, check boxes).
+  bool GetGridModified() const { return FModified; }
+  void SetGridModified(bool Value) { FModified = Value; }
+  // The column the rows are grouped on, -1 when not grouped (the data folder's grouping sets it).
+  virtual Integer GetGroupColumn() { return FGroupColumn; }
+  // True while a narrow-down filter is applied (the data folder's filtering sets it).
+  virtual bool IsNarrowedDown() { return false; }
+  std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool State, bool& Allow)> OnCheckBoxCanToggle;
+
 protected:
   // Attaches a new empty graphic (ctNone) to the cell, freeing the cell's own old one; nil for an
   // index outside the stored cells.
@@ -1248,6 +1362,31 @@ private:
   // Repaints the cell of a real column where it shows.
   void ShowCellGraphic(Integer ACol, Integer ARow);
   TCellGraphic* StartProgress(Integer ACol, Integer ARow, TColor FGColor, TColor BKColor, Integer Min, Integer Max);
+  // Check boxes and radio buttons (cells/NeoStringGridCheckBoxes.cpp and its siblings).
+  // The graphic a state operation works on and whether its text goes by real row.
+  struct TStateCell {
+    TCellGraphic* Graphic = nullptr;
+    bool ByRealRow = false;
+  };
+  TStateCell FindStateCell(Integer ACol, Integer ARow);
+  // The state of the cell's box; false for a kind the reader does not understand. AsBoolean
+  // passes a tri-state box over unless it was found by real row.
+  bool ReadCheckState(Integer ACol, Integer ARow, TCheckBoxState& State, bool AsBoolean);
+  String StateCellText(Integer ACol, Integer ARow, const TStateCell& Cell);
+  void SetStateCellText(Integer ACol, Integer ARow, const TStateCell& Cell, bool Checked);
+  // The check-true or check-false text of a cell (the relays).
+  String CheckText(Integer ACol, Integer ARow, bool Checked);
+  bool SetNarrowedCheck(Integer ACol, Integer ARow, bool State);
+  void RepaintStateCell(Integer ACol, Integer ARow);
+  bool UserMayToggle(Integer ACol, Integer ARow, bool FromUser, bool AlwaysActive);
+  void PropagateGroupCheck(Integer ACol, Integer ARow, bool NewState);
+  Integer CheckColumnStartRow();
+  // Raises Exception "Invalid cell" unless (ACol, ARow) is a stored cell.
+  void RequireCellAddress(Integer ACol, Integer ARow);
+  // The vertical placement of added boxes: VAlignment's.
+  TCellVAlign ControlVAlign();
+  void ClearRadioRun(Integer ACol, Integer ARow, Integer DCol, Integer DRow, Integer Limit);
+  TCellGraphic* BaseRadioButton(Integer ACol, Integer ARow);
 
 public:
   // ===== typed values, cell properties, headers and fills (cells/NeoStringGridCellValues.cpp,
@@ -1667,11 +1806,6 @@ public:
   // Moves Count rows from FromIndex so that they start at ToIndex, counted after their removal
   // (display rows; the data folder's work: the platform grid's row moves meanwhile).
   virtual void MoveRows(Integer FromIndex, Integer ToIndex, Integer Count);
-  // Radio cells of the cells folder: no cell holds radio buttons yet.
-  virtual bool CycleRadioGroup(Integer ACol, Integer ARow, bool FromUser);
-  virtual bool HasRadioButtonGroup(Integer ACol, Integer ARow, TRadioButtonGroup Group);
-  virtual void SetRadioButtonRowIndex(Integer ARow, Integer Index);
-  virtual void SetRadioButtonColumnIndex(Integer ACol, Integer Index);
   // Called by Ctrl+A with the rectangle it is about to select.
   virtual void SelectAllKeyHook(TGridRect& R) { (void)R; }
   std::function<void(TObject* Sender, Integer ARow, bool& CanInsert)> OnCanInsertRow;
@@ -1750,10 +1884,7 @@ public:
   virtual void DoRatingChange(Integer ACol, Integer ARow, Double& NewRate, bool& Allow);
   virtual bool DoCanShowFixedDropDown(Integer ACol);
   // Cell graphics the press hit-tests (real column where named ACol; the button rectangle takes a
-  // display column). Until the check-box and node folders exist no cell carries a radio group or
-  // a node; the check-box glyph test answers the whole cell without PreciseCheckBoxCheck.
-  virtual bool IsInCheckBox(Integer ACol, Integer ARow, Integer X, Integer Y);
-  virtual bool IsRadio(Integer ACol, Integer ARow);
+  // display column). Until the node folder exists no cell carries a node.
   virtual TRect GetCellButtonRect(Integer ACol, Integer ARow);
   virtual TRect GetExpandGlyphRect(Integer ACol, Integer ARow);
   // True when X lies on the node glyph of the node column; always without PreciseNodeClick.
@@ -1765,17 +1896,8 @@ public:
   virtual void SetHeaderNodeState(Integer ARow, bool Contracted);
   // The real column of the node glyphs.
   virtual Integer GetNodeColumn() { return 0; }
-  // The check state of a check-box cell; False when the cell has none.
-  virtual bool GetCheckBoxState(Integer ACol, Integer ARow, bool& State);
-  virtual void SetCheckBoxState(Integer ACol, Integer ARow, bool State);
-  // The value and the texts of a radio group (the item texts; Horizontal the layout; an index of
-  // -1 keeps the selection as text). False when the cell has none.
-  virtual bool GetRadioGroup(Integer ACol, Integer ARow, TStrings*& Items, bool& Horizontal, Integer*& Index);
   // Actions of the cell-graphics, node and data folders: nothing happens while no cell carries
-  // the graphic. ToggleCellCheck answers whether the check box changed.
-  virtual bool ToggleCellCheck(Integer ACol, Integer ARow, bool FromEdit);
-  virtual void ToggleRadioButton(Integer ACol, Integer ARow);
-  virtual void SetRadioIdx(Integer ACol, Integer ARow, Integer Idx);
+  // the graphic.
   virtual void PushButton(Integer ACol, Integer ARow, bool Down);
   virtual void ExpandNode(Integer ARow);
   virtual void ContractNode(Integer ARow);
@@ -2245,9 +2367,97 @@ public:
   void DoUnitChanged(TObject* Button, const String& NewUnit);
   std::function<void(TObject* Sender, Integer ACol, Integer ARow, const String& NewUnit)> OnUnitChanged;
 
+  // ===== editor kinds, the editors and the editing state (editing/NeoStringGridEditState.cpp) =====
+  // The kind new edits start from, unless OnGetEditorType changes it for the cell.
+  TEditorType GetDefaultEditor() const { return FDefaultEditor; }
+  void SetDefaultEditor(TEditorType Value) { FDefaultEditor = Value; }
+  // The kind of the edit in progress.
+  TEditorType GetCurrentEditor() const { return FEditControl; }
+  // The default edit mask; OnGetEditMask may replace it per cell.
+  const String& GetEditMask() const { return FEditMask; }
+  void SetEditMask(const String& Value) { FEditMask = Value; }
+  // The combo editor's length limit (0: none).
+  Integer GetMaxComboLength() const { return FMaxComboLength; }
+  void SetMaxComboLength(Integer Value) { FMaxComboLength = Value; }
+  // The characters edValidChars accepts, kept as given; ValidCharSet serves while ValidChars is
+  // empty, and no character above 255 is in it (IsValidSetChar).
+  const String& GetValidChars() const { return FValidChars; }
+  void SetValidChars(const String& Value) { FValidChars = Value; }
+  const TValidCharSet& GetValidCharSet() const { return FValidCharSet; }
+  void SetValidCharSet(const TValidCharSet& Value) { FValidCharSet = Value; }
+  bool IsValidSetChar(Char C) const { return C <= 0xFF && FValidCharSet.Contains(static_cast<TByteChar>(C)); }
+  // The typed editor shown now: nullptr for the text kinds, between edits, and once it is freed.
+  TWinControl* GetEditCtrl() const { return FEditCtrl; }
+  void SetEditCtrl(TWinControl* Value) { FEditCtrl = Value; }
+  // The edit in progress uses a typed editor; it is active (its end fires the editing-done step).
+  bool GetSpecialEditor() const { return FSpecialEditor; }
+  bool GetEditActive() const { return FEditActive; }
+  // The application's link of edCustom cells; the grid does not own it.
+  TEditLink* GetEditLink() const { return FEditLink; }
+  void SetEditLink(TEditLink* Value) { FEditLink = Value; }
+  // The default inplace editor: the platform grid's editor object, nullptr until it first shows.
+  TInplaceEdit* GetNormalEdit() const { return GetInplaceEditor(); }
+  // The editor of the current cell: nullptr unless EditMode, and while the grid is destroyed;
+  // else EditCtrl, or NormalEdit when EditCtrl is nil.
+  TWinControl* GetCellEditor();
+  // The nearest form up the control's parent chain (the control itself when it is a form),
+  // nullptr when there is none.
+  static TCustomForm* ParentFormOf(TControl* AControl);
+  // The grid reads the edit text itself (for a typed editor): the default editor's alignment stays.
+  bool GetGetEditTextAlign() const { return FGetEditTextAlign; }
+  void SetGetEditTextAlign(bool Value) { FGetEditTextAlign = Value; }
+  // Set by the edit-text query: OnEditChange stays quiet while the grid fills an editor.
+  bool GetNoEditChange() const { return FNoEditChange; }
+  void SetNoEditChange(bool Value) { FNoEditChange = Value; }
+  // The selection shows only while the grid has the focus.
+  bool GetAutoHideSelection() const { return FAutoHideSelection; }
+  void SetAutoHideSelection(bool Value) { SetAndRepaint(FAutoHideSelection, Value); }
+  // CurrentCell reads the current cell's text as shown (GetCurrentCellText), not as stored.
+  bool GetVirtualEdit() const { return FVirtualEdit; }
+  void SetVirtualEdit(bool Value) { FVirtualEdit = Value; }
+  // The edit text keeps its markup tags.
+  bool GetEditWithTags() const { return FEditWithTags; }
+  void SetEditWithTags(bool Value) { FEditWithTags = Value; }
+
+  // ===== the cell text of editing (editing/NeoStringGridEditText.cpp) =====
+  // The current cell (RealCol, Row; a merged cell's base cell): as shown with VirtualEdit, else
+  // as stored. The setter stores through SetCellEx.
+  virtual String GetCurrentCell();
+  virtual void SetCurrentCell(const String& Value);
+  virtual String GetCurrentCellText();
+  // The stored text of a cell (real column).
+  virtual String GetRealCellText(Integer ACol, Integer ARow);
+  // Through the edit-text setter at (Col, Row), which writes a merged cell's base cell.
+  virtual void SetCurrentCellText(const String& Value);
+  // The rich edit's content as RTF text without NUL characters; empty while the grid is destroyed.
+  String RichToString(TRichEdit* RichEditor);
+  void RichToCell(Integer ACol, Integer ARow, TRichEdit* RichEditor);
+  // The cell's markup holds a form control (real column).
+  bool HasHTMLForm(Integer ACol, Integer ARow);
+
 protected:
   // The inplace editor's length limit: MaxEditLength (0: none).
   Integer GetEditLimit() override { return FMaxEditLength; }
+  // EditMask, then OnGetEditMask(Sender, ACol, ARow, var Value).
+  String GetEditMask(Integer ACol, Integer ARow) override;
+  // Display column ACol: mapped to its real column, then a merged cell to its base cell. The text
+  // read loses its markup tags unless EditWithTags.
+  String GetEditText(Integer ACol, Integer ARow) override;
+  void SetEditText(Integer ACol, Integer ARow, const String& Value) override;
+  // The grid is being destroyed (its own flag or its component state).
+  bool BeingDestroyed() const { return FGridDestroying || GetComponentState().Contains(csDestroying); }
+  // The editor in Field, made on first use: owned by the grid, hidden, its parent the grid; Setup
+  // then runs once on it.
+  template <class T, class S>
+  T* EditorOnFirstUse(T*& Field, S Setup) {
+    if (!Field) {
+      Field = new T(this);
+      Field->SetVisible(false);
+      Field->SetParent(this);
+      Setup(Field);
+    }
+    return Field;
+  }
 
   // ---------------------------------------------------------------------------------------------
   // Rows and data
@@ -2487,6 +2697,23 @@ public:
   virtual void StoreOldCellValue(Integer ACol, Integer ARow);
   virtual void InplaceEditKeyDownHook() {}
   virtual void InplaceEditWMKeyDownHook() {}
+  // ===== editing relays and simple answers (editing/NeoStringGridEditRelays.cpp) =====
+  // OnIsPasswordCell's answer, from False.
+  virtual bool IsPasswordCell(Integer ACol, Integer ARow);
+  virtual void DoClipboardPasteDone(TRect CellRect);
+  virtual void DoPrintGetPageNum(Integer PageNum, Integer PageColNum, String& PageNumString);
+  // Asked by the Tab step before it forces the selection.
+  virtual bool CanSelectOnTab() { return true; }
+  // Called when the floating footer is shown or hidden.
+  virtual void FloatingFooterHook() {}
+  // Operations for descendants that the grid itself never calls.
+  virtual void EmptyEditHook() {}
+  virtual void EmptyCellHook() {}
+  virtual void RepaintGridHook() { Invalidate(); }
+  virtual void NoEditingHook();
+  virtual bool DesigningHook() { return GetComponentState().Contains(csDesigning); }
+  TClipboardPasteDoneEvent OnClipboardPasteDone;
+  TPrintGetPageNumEvent OnPrintGetPageNum;
   void EmptyHook() {}
   void DoCurrentButtonClick();
   void DoDropDownHeaderButtonClick(Integer ButtonIndex);
@@ -2839,6 +3066,21 @@ private:
   bool FEditing = false;
   bool FEditMode = false;
   TEditorType FEditControl = edNormal;
+  // ---- editors and editing state (editing/NeoStringGridEditState.cpp)
+  TWinControl* FEditCtrl = nullptr;
+  TEditLink* FEditLink = nullptr;
+  String FEditMask;
+  Integer FMaxComboLength = 0;
+  bool FForceComboSel = false;
+  String FValidChars;
+  TValidCharSet FValidCharSet;
+  bool FSpecialEditor = false;
+  bool FEditActive = false;
+  bool FGetEditTextAlign = false;
+  bool FNoEditChange = false;
+  bool FAutoHideSelection = false;
+  bool FVirtualEdit = false;
+  bool FEditWithTags = false;
   bool FIsDBVersion = false;
   Char FStartEditChar = 0;
   String FCellCache;

@@ -508,8 +508,8 @@ void TNeoStringGrid::ControlCellKey(TKeyDownState& K) {
     CycleRadioGroup(rc, row, true);
     TStrings* items = nullptr;
     bool horizontal = false;
-    Integer* index = nullptr;
-    Integer idx = GetRadioGroup(rc, row, items, horizontal, index) && index ? *index : -1;
+    Integer idx = -1;
+    GetRadioGroup(rc, row, items, horizontal, idx);
     if (OnRadioClick) OnRadioClick(this, rc, row, idx);
   } else if (space && GetCellType(rc, row) == ctRadioButton && (can || RadioAlwaysActive())) {
     if (HasRadioButtonGroup(rc, row, rgRow))

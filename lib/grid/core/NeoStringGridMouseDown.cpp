@@ -800,7 +800,7 @@ void TNeoStringGrid::RadioClick(Integer ACol, Integer ARow, Integer DX, Integer 
   ARow = base.y;
   TStrings* items = nullptr;
   bool horizontal = false;
-  Integer* index = nullptr;
+  Integer index = -1;
   if (!GetRadioGroup(ACol, ARow, items, horizontal, index) || !items) return;
   TCanvas* canvas = GetCanvas();
   canvas->GetFont()->Assign(GetCellFont(ACol, ARow));
@@ -819,9 +819,9 @@ void TNeoStringGrid::RadioClick(Integer ACol, Integer ARow, Integer DX, Integer 
     start += span;
   }
   if (pick >= 0) {
-    if (index && *index != -1) *index = pick;
     SetCells(ACol, ARow, items->GetStrings(pick));
-    SetRadioIdx(dcol, ARow, pick);
+    // The group's index lives in its graphic, which the real column addresses.
+    SetRadioIdx(ACol, ARow, pick);
     if (OnRadioClick) OnRadioClick(this, dcol, ARow, pick);
   }
   RepaintCell(dcol, ARow);

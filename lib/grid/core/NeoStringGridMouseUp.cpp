@@ -400,9 +400,9 @@ void TNeoStringGrid::ReleaseCellEvents(TRelease& R) {
   } else if (kind == ctRadio) {
     TStrings* items = nullptr;
     bool horizontal = false;
-    Integer* index = nullptr;
+    Integer index = -1;
     if (GetRadioGroup(rcol, R.ARow, items, horizontal, index) && OnRadioMouseUp)
-      OnRadioMouseUp(this, rcol, R.ARow, index ? *index : -1);
+      OnRadioMouseUp(this, rcol, R.ARow, index);
   }
   if (R.ACol < GetFixedCols() && R.ARow < GetFixedRows() && !GetSortSettings()->GetFixedCols()) return;
   ReleaseSort(R);

@@ -18,6 +18,7 @@
 ZELK_ENUM_INFO(TSearchHighLight, hMatchingText, hFullCell)
 ZELK_ENUM_INFO(TSearchDirection, sdTopBottom, sdLeftRight)
 ZELK_ENUM_INFO(TSearchType, stSearch, stNarrowDown)
+ZELK_ENUM_INFO(TToggleTriStateCheck, tsAllStates, tsCheckUnCheck)
 ZELK_ENUM_INFO(TAdvanceDirection, adLeftRight, adTopBottom, adLeftRightInRow, adTopBottomInCol)
 ZELK_ENUM_INFO(TInsertPosition, pInsertBefore, pInsertAfter)
 ZELK_ENUM_INFO(TClipboardPasteAction, paReplace, paInsert)
@@ -39,6 +40,7 @@ ZELK_ENUM_INFO(TFooterStyle, fsFixedLastRow, fsColumnPreview, fsCustomPreview, f
 ZELK_ENUM_INFO(THoverButtonPosition, hbLeftFromColumnLeft, hbRightFromColumnLeft, hbLeftFromColumnRight,
                hbRightFromColumnRight)
 ZELK_ENUM_INFO(THoverRows, hrAll, hrNormal)
+ZELK_ENUM_INFO(TInvalidEntryIcon, ieNone, ieInfo, ieWarning, ieError)
 
 // A property read by Get<Name> and written by Set<Name> of the class C in scope; a colour
 // property carries the colour type name, which the persistence layer writes as a colour text.
@@ -163,7 +165,7 @@ void PublishLookGroups() {
         .NEO_COLOR(HeaderColor).NEO_COLOR(HeaderColorTo).NEO_COLOR(HeaderTextColor).NEO_PROP(HeaderUnderline)
         .NEO_COLOR(HeaderLineColor).NEO_PROP(HeaderLineWidth).NEO_COLOR(SummaryColor).NEO_COLOR(SummaryColorTo)
         .NEO_COLOR(SummaryTextColor).NEO_PROP(SummaryLine).NEO_COLOR(SummaryLineColor).NEO_PROP(SummaryLineWidth)
-        .NEO_PROP(ShowGroupCount).NEO_PROP(GroupCountFormat);
+        .NEO_PROP(ShowGroupCount).NEO_PROP(GroupCountFormat).NEO_PROP(AutoCheckGroup);
   }
   {
     using C = TBackGround;
@@ -214,6 +216,15 @@ void PublishGridGroups() {
       .NEO_PROP(SizeWhileTyping).NEO_PROP(DragScrollOptions).NEO_PROP(HoverButtons).NEO_PROP(OfficeHint);
 }
 
+// The grid's own editing properties.
+void PublishGridEditing() {
+  using C = TNeoStringGrid;
+  Publish<C>()
+      .NEO_PROP(DefaultEditor).Default(edNormal).NEO_PROP(InvalidEntryIcon).Default(ieWarning)
+      .NEO_PROP(InvalidEntryText).NEO_PROP(InvalidEntryTitle).NEO_PROP(MaxComboLength).Default(0)
+      .NEO_PROP(MaxEditLength).Default(0).NEO_PROP(ValidChars);
+}
+
 }  // namespace
 
 #undef NEO_GROUP
@@ -232,5 +243,6 @@ void RegisterNeoStringGridRtti() {
     PublishLookGroups();
     PublishDragAndHoverGroups();
     PublishGridGroups();
+    PublishGridEditing();
   });
 }

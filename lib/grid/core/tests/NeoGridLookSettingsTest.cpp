@@ -320,6 +320,7 @@ TEST_F(LookSettings, QueriesReadTheControlLook) {
 TEST_F(LookSettings, AReadOnlyCheckBoxTogglesOnClickOnlyWhenCheckAlwaysActive) {
   SetGridOptions({}, {goEditing});
   G->Boxes[{2, 3}] = true;
+  G->AddCheckBox(2, 3, false, false);   // the graphic the hit test looks for
   TRect cell = G->CellRect(2, 3);
   ClickAt(G, cell.left + 6, cell.top + 6);
   EXPECT_TRUE(G->Toggles.empty());

@@ -104,8 +104,9 @@ TEST(Navigation, DefaultsSideEffectsAndAssign) {
                  n.GetSkipFixedCells(), n.GetSkipDisabledRows()})
     EXPECT_TRUE(v);
   for (bool v : {n.GetAllowInsertRow(), n.GetAlwaysEdit(), n.GetAdvanceOnEnter(), n.GetAdvanceAuto(),
-                 n.GetKeepScrollOnSort(), n.GetTabToNextAtEnd(), n.GetToggleTriStateCheck()})
+                 n.GetKeepScrollOnSort(), n.GetTabToNextAtEnd()})
     EXPECT_FALSE(v);
+  EXPECT_EQ(n.GetToggleTriStateCheck(), tsAllStates);
   EXPECT_EQ(n.GetClipboardPasteAction(), paReplace);
   EXPECT_EQ(n.GetClipboardCutAction(), caClear);
   EXPECT_EQ(n.GetCursorAdvance(), caDefault);

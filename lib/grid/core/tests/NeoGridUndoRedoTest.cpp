@@ -53,11 +53,13 @@ TEST_F(UndoRedo, ASingleChangeGoesBackAndForth) {
   EXPECT_EQ(Undo.GetLevel(), 1);
 }
 
-TEST_F(UndoRedo, CheckBoxCellsUndoThroughTheirText) {
+TEST_F(UndoRedo, CheckBoxCellsUndoAndRedoThroughTheirText) {
   Grid.CheckBoxes = {{1, 1}};
   Change(1, 1, u"1");
   Undo.Undo();
   EXPECT_EQ(Grid.GetCellEx(1, 1), u"check:");
+  Undo.Redo();
+  EXPECT_EQ(Grid.GetCellEx(1, 1), u"check:1");
 }
 
 TEST_F(UndoRedo, ASequenceUndoesInReverseAndRedoesInOrder) {

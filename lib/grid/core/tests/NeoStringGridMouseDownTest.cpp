@@ -29,6 +29,7 @@ public:
     Checked[{ACol, ARow}] = !Checked[{ACol, ARow}];
     return true;
   }
+  using TNeoStringGrid::GetCheckBoxState;
   bool GetCheckBoxState(Integer ACol, Integer ARow, bool& State) override {
     State = Checked[{ACol, ARow}];
     return true;
@@ -250,6 +251,7 @@ TEST_F(NeoStringGridMouseDown, PartialLastRowKeepsTheTopRowWithDeltaZero) {
 TEST_F(NeoStringGridMouseDown, PreciseCheckBoxBesideTheGlyphMarksTheRowWithoutToggling) {
   SetGridOptions({goEditing});
   G->Types[{2, 3}] = ctCheckBox;
+  G->AddCheckBox(2, 3, false, false);   // the graphic the hit test looks for
   G->ShowModified = true;
   G->GetMouseActions()->SetPreciseCheckBoxCheck(true);
   std::vector<bool> clicks;
@@ -287,6 +289,7 @@ TEST_F(NeoStringGridMouseDown, EventOrderForCheckBoxAnchorAndHeaderPresses) {
   G->OnSelectCell = [&](TObject*, Integer ACol, Integer ARow, bool&) { add("SelectCell " + n(ACol) + "," + n(ARow)); };
   SetGridOptions({goEditing});
   G->Types[{2, 3}] = ctCheckBox;
+  G->AddCheckBox(2, 3, false, false);   // the graphic the hit test looks for
   G->SetCells(1, 5, u"<a href=\"http://example.com/\">site</a>");
   // Taking the focus asks the cell-selection query about the current cell (1, 1) first.
   TPoint c = CellPoint(2, 3);

@@ -44,6 +44,7 @@ public:
     Checked[{ACol, ARow}] = !Checked[{ACol, ARow}];
     return true;
   }
+  using TNeoStringGrid::GetCheckBoxState;
   bool GetCheckBoxState(Integer ACol, Integer ARow, bool& State) override {
     if (GetCellType(ACol, ARow) != ctCheckBox) return false;
     State = Checked[{ACol, ARow}];
@@ -575,6 +576,7 @@ protected:
 TEST_F(NeoStringGridMouseUpOrder, CheckBoxCell) {
   SetGridOptions({goEditing});
   G->Types[{2, 4}] = ctCheckBox;
+  G->AddCheckBox(2, 4, false, false);   // the graphic the hit test looks for
   ClickCell(2, 4);
   // The press toggles and reports the box and ends with the control's click; the release reports
   // the mouse up and the box's state.

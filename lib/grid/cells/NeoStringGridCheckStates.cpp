@@ -1,0 +1,191 @@
+// TNeoStringGrid: the states of check boxes. A state lives in one of four places by the box's kind
+// (its graphic's flag, the cell text, the row selection, the graphic's TCheckBoxState); these
+// routines find the box, read and write its state, with and without the change event.
+#include "lib/grid/cells/NeoCellGraphic.h"
+#include "lib/grid/core/NeoGridOptions.h"
+
+namespace {
+
+// The kinds the narrowed-down grid keeps in CellBoolean.
+constexpr TCellTypes NarrowedKinds{ctCheckBox, ctDataCheckBox, ctVirtCheckBox};
+
+}  // namespace
+
+// While rows are hidden ARow is real: the graphic of the real cell's properties object, else the
+// one the grid shows for the real row (a virtual or row check box), its text read by real row.
+TNeoStringGrid::TStateCell TNeoStringGrid::FindStateCell(Integer ACol, Integer ARow) {
+  if (!HasHiddenRows()) return {GetCellGraphic(ACol, ARow), false};
+  if (auto* props = dynamic_cast<TCellProperties*>(GetRealRowObject(ACol, ARow)))
+    return {dynamic_cast<TCellGraphic*>(props->GetGraphicObject()), true};
+  return {GetCellGraphic(ACol, RealToDisplRow(ARow)), true};
+}
+
+String TNeoStringGrid::StateCellText(Integer ACol, Integer ARow, const TStateCell& Cell) {
+  return Cell.ByRealRow ? GetCellsEx(ACol, ARow) : GetCellEx(ACol, ARow);
+}
+
+// Written where it was read: a box found by real row takes its text by real row.
+void TNeoStringGrid::SetStateCellText(Integer ACol, Integer ARow, const TStateCell& Cell,
+                                      bool Checked) {
+  const String text = CheckText(ACol, ARow, Checked);
+  if (Cell.ByRealRow)
+    SetCellsEx(ACol, ARow, text);
+  else
+    SetCellEx(ACol, ARow, text);
+}
+
+String TNeoStringGrid::CheckText(Integer ACol, Integer ARow, bool Checked) {
+  String text;
+  if (Checked)
+    DoGetCheckTrue(ACol, ARow, text);
+  else
+    DoGetCheckFalse(ACol, ARow, text);
+  return text;
+}
+
+void TNeoStringGrid::RepaintStateCell(Integer ACol, Integer ARow) {
+  RepaintCell(RealToDisplCol(ACol), RealToDisplRow(ARow));
+}
+
+bool TNeoStringGrid::ReadCheckState(Integer ACol, Integer ARow, TCheckBoxState& State,
+                                    bool AsBoolean) {
+  const TStateCell cell = FindStateCell(ACol, ARow);
+  if (!cell.Graphic) return false;
+  switch (cell.Graphic->GetCellType()) {
+    case ctCheckBox: State = BoolToCheckBoxState(cell.Graphic->GetCellBoolean()); return true;
+    case ctDataCheckBox:
+    case ctVirtCheckBox:
+      State = BoolToCheckBoxState(StateCellText(ACol, ARow, cell) == CheckText(ACol, ARow, true));
+      return true;
+    case ctRowCheckBox:
+      if (ACol != 0) return false;
+      State = BoolToCheckBoxState(GetRowSelect(ARow));
+      return true;
+    case ctTriStateCheckBox:
+      if (!AsBoolean) {
+        State = cell.Graphic->GetCellCheckBoxState();
+        return true;
+      }
+      if (!cell.ByRealRow) return false;
+      State = BoolToCheckBoxState(StateCellText(ACol, ARow, cell) == CheckText(ACol, ARow, true));
+      return true;
+    default: return false;
+  }
+}
+
+bool TNeoStringGrid::GetCheckBoxState(Integer ACol, Integer ARow, bool& State) {
+  if (HasHiddenRows()) {
+    if (ACol == 0 && FMouseActions->GetHotmailRowSelect()) {
+      State = GetRowSelect(ARow);
+      return true;
+    }
+    if (IsNarrowedDown()) {
+      TCellGraphic* g = GetCellGraphic(ACol, ARow);
+      if (g && NarrowedKinds.Contains(g->GetCellType())) State = g->GetCellBoolean();
+      return false;
+    }
+  }
+  TCheckBoxState state = cbUnchecked;
+  if (!ReadCheckState(ACol, ARow, state, true)) return false;
+  State = state == cbChecked;
+  return true;
+}
+
+bool TNeoStringGrid::GetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState& State) {
+  return ReadCheckState(ACol, ARow, State, false);
+}
+
+bool TNeoStringGrid::IsChecked(Integer ACol, Integer ARow) {
+  bool state = false;
+  GetCheckBoxState(ACol, ARow, state);
+  return state;
+}
+
+bool TNeoStringGrid::SetNarrowedCheck(Integer ACol, Integer ARow, bool State) {
+  TCellGraphic* g = GetCellGraphic(ACol, ARow);
+  if (!g || !NarrowedKinds.Contains(g->GetCellType())) return false;
+  g->SetCellBoolean(State);
+  RepaintCell(RealToDisplCol(ACol), ARow);
+  return true;
+}
+
+bool TNeoStringGrid::SetCheckBoxState(Integer ACol, Integer ARow, bool State) {
+  if (IsNarrowedDown()) return SetNarrowedCheck(ACol, ARow, State);
+  const TStateCell cell = FindStateCell(ACol, ARow);
+  if (!cell.Graphic) return false;
+  switch (cell.Graphic->GetCellType()) {
+    case ctCheckBox: cell.Graphic->SetCellBoolean(State); break;
+    case ctTriStateCheckBox: cell.Graphic->SetCellCheckBoxState(BoolToCheckBoxState(State)); break;
+    case ctDataCheckBox:
+    case ctVirtCheckBox: SetStateCellText(ACol, ARow, cell, State); return true;
+    case ctRowCheckBox:
+      if (ACol != 0) return false;
+      SetRowSelect(ARow, State);
+      return true;
+    default: return false;
+  }
+  RepaintStateCell(ACol, ARow);
+  return true;
+}
+
+bool TNeoStringGrid::SetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState State) {
+  if (IsNarrowedDown()) return SetNarrowedCheck(ACol, ARow, State == cbChecked);
+  const TStateCell cell = FindStateCell(ACol, ARow);
+  if (!cell.Graphic || cell.Graphic->GetCellType() != ctTriStateCheckBox) return false;
+  cell.Graphic->SetCellCheckBoxState(State);
+  RepaintStateCell(ACol, ARow);
+  return true;
+}
+
+// The event reports the display row the caller gave.
+bool TNeoStringGrid::SetCheckBoxStateNotify(Integer ACol, Integer ARow, bool Value) {
+  if (IsNarrowedDown()) return SetNarrowedCheck(ACol, ARow, Value);
+  const Integer row = HasHiddenRows() ? DisplToRealRow(ARow) : ARow;
+  const TStateCell cell = FindStateCell(ACol, row);
+  if (!cell.Graphic) return false;
+  const TCellType kind = cell.Graphic->GetCellType();
+  bool old = false;
+  switch (kind) {
+    case ctCheckBox:
+      old = cell.Graphic->GetCellBoolean();
+      if (Value == old) return true;
+      cell.Graphic->SetCellBoolean(Value);
+      RepaintStateCell(ACol, row);
+      break;
+    case ctTriStateCheckBox:
+      cell.Graphic->SetCellCheckBoxState(BoolToCheckBoxState(Value));
+      RepaintStateCell(ACol, row);
+      return false;
+    case ctDataCheckBox:
+    case ctVirtCheckBox:
+      old = StateCellText(ACol, row, cell) == CheckText(ACol, row, true);
+      SetStateCellText(ACol, row, cell, Value);
+      if (Value == old) return true;
+      break;
+    case ctRowCheckBox:
+      if (ACol != 0) return false;
+      if (Value == GetRowSelect(row)) return true;
+      SetRowSelect(row, Value);
+      break;
+    default: return false;
+  }
+  DoCheckBoxChange(ACol, ARow, Value);
+  return true;
+}
+
+void TNeoStringGrid::SetCheckBoxFromText(Integer ACol, Integer ARow, const String& Value) {
+  SetCheckBoxState(ACol, ARow, Value == FCheckTrue);
+}
+
+void TNeoStringGrid::CheckAll(Integer ACol) {
+  for (Integer r = GetFixedRows(); r < GetRowCount(); ++r) SetCheckBoxStateNotify(ACol, r, true);
+  if (NumHiddenColumns() > 0) RepaintCol(RealToDisplCol(ACol));
+}
+
+void TNeoStringGrid::UnCheckAll(Integer ACol) {
+  for (Integer r = GetFixedRows(); r < GetRowCount(); ++r) SetCheckBoxStateNotify(ACol, r, false);
+}
+
+void TNeoStringGrid::DoCheckBoxChange(Integer ACol, Integer ARow, bool State) {
+  if (OnCheckBoxChange) OnCheckBoxChange(this, ACol, ARow, State);
+}
