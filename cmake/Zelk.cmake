@@ -215,6 +215,12 @@ endfunction()
 # own, with the test target's flags, for what a batch hides: an include it lacks, or a helper it
 # takes from a neighbour. A syntax check, not a compile: those faults are all found before code is
 # generated, at a fraction of a compile's time. A source is checked again when it changes.
+#
+# GoogleTest's header, the largest part of most checks, is precompiled once per test target with
+# its flags into a folder searched first. gcc reads the precompiled header only where the header is
+# the first thing a source includes, directly or as the first include of its first header, which is
+# the same as reading the header there; everywhere else it reads the folder's gtest/gtest.h, which
+# leads on to the installed header. Each source is still checked with exactly the includes it names.
 function(zelk_test_sources_alone target)
   if(NOT TARGET tests-alone)
     add_custom_target(tests-alone)
@@ -224,18 +230,29 @@ function(zelk_test_sources_alone target)
   separate_arguments(base_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${${flags_var}}")
   set(defs "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
   set(includes "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
+  set(check_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_alone)
+  set(compiler ${CMAKE_CXX_COMPILER} ${base_flags} -std=c++${CMAKE_CXX_STANDARD})
+  set(target_flags "$<$<BOOL:${defs}>:-D$<JOIN:${defs},$<SEMICOLON>-D>>"
+                   "$<$<BOOL:${includes}>:-I$<JOIN:${includes},$<SEMICOLON>-I>>"
+                   "$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>")
+  # Precompiled from a file that includes it, so that the header stays a system header whose
+  # templates bring no warnings, as where a source includes it.
+  set(pch ${check_dir}/pch/gtest/gtest.h.gch)
+  file(CONFIGURE OUTPUT ${check_dir}/pch/gtest/gtest.h CONTENT "#include_next <gtest/gtest.h>\n")
+  file(CONFIGURE OUTPUT ${check_dir}/gtest-pch.h CONTENT "#include <gtest/gtest.h>\n")
+  add_custom_command(OUTPUT ${pch}
+    COMMAND ${compiler} ${target_flags} -x c++-header ${check_dir}/gtest-pch.h -o ${pch} -MD -MF ${pch}.d -MT ${pch}
+    DEPFILE ${pch}.d
+    COMMENT "Precompiling GoogleTest's header for the checks of ${target}'s sources" COMMAND_EXPAND_LISTS VERBATIM)
   set(stamps "")
   foreach(src IN LISTS ARGN)
     get_filename_component(dir ${src} DIRECTORY)
     get_filename_component(name ${src} NAME_WE)
-    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_alone/${name}.checked)
+    set(stamp ${check_dir}/${name}.checked)
     add_custom_command(OUTPUT ${stamp}
-      COMMAND ${CMAKE_CXX_COMPILER} ${base_flags} -std=c++${CMAKE_CXX_STANDARD}
-              "$<$<BOOL:${defs}>:-D$<JOIN:${defs},;-D>>" "$<$<BOOL:${includes}>:-I$<JOIN:${includes},;-I>>"
-              "$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>" -DZELK_TEST_DATA="${dir}/data" -fsyntax-only ${src}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/${target}_alone
+      COMMAND ${compiler} -I${check_dir}/pch ${target_flags} -DZELK_TEST_DATA="${dir}/data" -fsyntax-only ${src}
       COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-      DEPENDS ${src} IMPLICIT_DEPENDS CXX ${src}
+      DEPENDS ${src} ${pch} IMPLICIT_DEPENDS CXX ${src}
       COMMENT "Checking ${name} alone" COMMAND_EXPAND_LISTS VERBATIM)
     list(APPEND stamps ${stamp})
   endforeach()
