@@ -8,6 +8,7 @@
 
 #include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/cells/NeoGridCellPainter.h"
+#include "lib/grid/core/NeoGridGlyphs.h"
 #include "lib/grid/core/NeoGridLists.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoSortSettings.h"
@@ -17,12 +18,15 @@
 
 namespace {
 
-// A grid whose node rows the test names (nodes themselves come with grouping).
+// A grid whose node rows and filtered columns the test names (nodes and filter lists come with
+// grouping and filtering).
 class TPaintProbeGrid : public TNeoStringGrid {
 public:
   explicit TPaintProbeGrid(TComponent* AOwner) : TNeoStringGrid(AOwner) {}
   bool IsNode(Integer ARow) override { return NodeRows.count(ARow) > 0; }
+  bool BuildFilterList(Integer ACol, bool, bool) override { return FilterColumns.count(ACol) > 0; }
   std::set<Integer> NodeRows;
+  std::set<Integer> FilterColumns;
 };
 
 // Fills the rectangle it is given and remembers it, per cell.
@@ -204,6 +208,36 @@ TEST_F(NeoStringGridPaint, RowIndicatorByVAlignmentAndTheGraphicBesideIt) {
     ASSERT_FALSE(painter->Rects.empty());
     EXPECT_EQ(painter->Rects.back().Rect.left, in.left - 1);
   }
+}
+
+// Zoom never takes the text below size 1: a zoom of -20 on an 8-point font leaves a speck, not a
+// text of 12 pixels (a negative size).
+TEST_F(NeoStringGridPaint, ZoomKeepsTheFontAtLeastOnePoint) {
+  Make();
+  G->SetCells(2, 2, u"WWWW");
+  ShowGrid();
+  auto inkHeight = [&] {
+    const TRect ink = Ink(Inner(2, 2));
+    return ink.bottom - ink.top;
+  };
+  EXPECT_GT(inkHeight(), 6);
+  G->SetZoomFactor(-20);
+  Pump();
+  EXPECT_GT(inkHeight(), 0);
+  EXPECT_LT(inkHeight(), 4);
+}
+
+// A column with a filter list shows the grid's funnel at the right of its filter drop-down row.
+TEST_F(NeoStringGridPaint, FilterRowShowsTheFunnelOfFilteredColumns) {
+  Make();
+  G->FilterColumns = {2};
+  ShowGrid();
+  auto spout = [&](Integer ACol) {
+    const TRect in = Inner(ACol, 0);
+    return IsColor(in.right - 16 + 7, in.top + 1 + 10, NeoGridFilterGlyphColor);
+  };
+  EXPECT_TRUE(spout(2));
+  EXPECT_FALSE(spout(3));
 }
 
 // Always-visible editor buttons take their room from the text: the spin buttons Round(16 x
