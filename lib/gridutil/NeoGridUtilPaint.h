@@ -151,6 +151,10 @@ struct TButtonLook {
 // theme on ThemeOwner's window; without an active theme the classic look is drawn.
 enum TButtonPaintMode { bpmThemed, bpmClassic, bpmFlat, bpmCustom };
 
+// Part and state of the visual-style class ThemeClass drawn over R, the theme opened on Owner's
+// window; false when no theme could be opened (the caller draws the classic look).
+bool PaintThemePart(TCanvas* Canvas, TWinControl* Owner, const Char* ThemeClass, Integer Part, Integer PartState,
+                    const TRect& R);
 // The drop-down button at the right edge of Rect, N(Scale x 16) wide.
 void PaintComboButtonPart(TCanvas* Canvas, TWinControl* ThemeOwner, TRect Rect, Single Scale, const TButtonLook& Look,
                           Integer State, Integer Mode);

@@ -75,17 +75,7 @@ UINT ClassicFlags(Integer State, Integer Mode) {
   return flags;
 }
 
-// Draws the themed part; false when no theme could be opened (the caller draws the classic look).
-bool ThemedPart(TCanvas* Canvas, TWinControl* Owner, const Char* ThemeClass, Integer Part, Integer PartState,
-                const TRect& R) {
-  if (!NeoXPVS::OpenThemeData || !NeoXPVS::DrawThemeBackground || !NeoXPVS::CloseThemeData) return false;
-  HTHEME theme = NeoXPVS::OpenThemeData(Owner && Owner->HandleAllocated() ? Owner->GetHandle() : nullptr, ThemeClass);
-  if (!theme) return false;
-  RECT r = R;
-  NeoXPVS::DrawThemeBackground(theme, Canvas->GetHandle(), Part, PartState, &r, nullptr);
-  NeoXPVS::CloseThemeData(theme);
-  return true;
-}
+
 
 const TButtonLookColors& LookOf(const TButtonLook& Look, Integer State) {
   return Look.States[std::clamp(State, 0, 3)];
@@ -133,7 +123,7 @@ void PaintComboButtonPart(TCanvas* Canvas, TWinControl* ThemeOwner, TRect Rect, 
   TRect r = RightStrip(Rect, Scale, 16);
   if (IsEmpty(r)) return;
   GridUtilInternal::TClipTo clip(Canvas, r);
-  if (Mode == bpmThemed && ThemedPart(Canvas, ThemeOwner, u"combobox", CP_DROPDOWNBUTTON, CBXS_NORMAL + State, r))
+  if (Mode == bpmThemed && PaintThemePart(Canvas, ThemeOwner, u"combobox", CP_DROPDOWNBUTTON, CBXS_NORMAL + State, r))
     return;
   if (Mode == bpmCustom) {
     const TButtonLookColors& c = LookOf(Look, State);
@@ -152,7 +142,7 @@ void PaintThemedButton(TCanvas* Canvas, TWinControl* ThemeOwner, TRect Rect, con
   TColor text = State == 3 ? clGrayText : Canvas->GetFont()->GetColor();
   if (Mode == bpmCustom) {
     CustomFace(Canvas, Rect, LookOf(Look, State));
-  } else if (Mode != bpmThemed || !ThemedPart(Canvas, ThemeOwner, u"button", BP_PUSHBUTTON, PBS_NORMAL + State, Rect)) {
+  } else if (Mode != bpmThemed || !PaintThemePart(Canvas, ThemeOwner, u"button", BP_PUSHBUTTON, PBS_NORMAL + State, Rect)) {
     RECT fr = Rect;
     DrawFrameControl(Canvas->GetHandle(), &fr, DFC_BUTTON, DFCS_BUTTONPUSH | ClassicFlags(State, Mode));
   }
@@ -177,8 +167,8 @@ void PaintSpinButtonPart(TCanvas* Canvas, TWinControl* ThemeOwner, TRect Rect, S
   Integer left = strip.left, mid = GridUtilInternal::Middle(Rect.top, Rect.bottom);
   TRect up{left, Rect.top, Rect.right, mid}, down{left, mid, Rect.right, Rect.bottom};
   Integer themeState = State == 3 ? UPS_DISABLED : UPS_NORMAL;
-  if (Mode == bpmThemed && ThemedPart(Canvas, ThemeOwner, u"spin", SPNP_UP, themeState, up) &&
-      ThemedPart(Canvas, ThemeOwner, u"spin", SPNP_DOWN, themeState, down))
+  if (Mode == bpmThemed && PaintThemePart(Canvas, ThemeOwner, u"spin", SPNP_UP, themeState, up) &&
+      PaintThemePart(Canvas, ThemeOwner, u"spin", SPNP_DOWN, themeState, down))
     return;
   if (Mode == bpmCustom) {
     const TButtonLookColors& c = LookOf(Look, State);
@@ -194,4 +184,15 @@ void PaintSpinButtonPart(TCanvas* Canvas, TWinControl* ThemeOwner, TRect Rect, S
   RECT ur = up, dr = down;
   DrawFrameControl(Canvas->GetHandle(), &ur, DFC_SCROLL, DFCS_SCROLLUP | flags);
   DrawFrameControl(Canvas->GetHandle(), &dr, DFC_SCROLL, DFCS_SCROLLDOWN | flags);
+}
+
+bool PaintThemePart(TCanvas* Canvas, TWinControl* Owner, const Char* ThemeClass, Integer Part, Integer PartState,
+                    const TRect& R) {
+  if (!NeoXPVS::OpenThemeData || !NeoXPVS::DrawThemeBackground || !NeoXPVS::CloseThemeData) return false;
+  HTHEME theme = NeoXPVS::OpenThemeData(Owner && Owner->HandleAllocated() ? Owner->GetHandle() : nullptr, ThemeClass);
+  if (!theme) return false;
+  RECT r = R;
+  NeoXPVS::DrawThemeBackground(theme, Canvas->GetHandle(), Part, PartState, &r, nullptr);
+  NeoXPVS::CloseThemeData(theme);
+  return true;
 }

@@ -272,10 +272,13 @@ BOOL DrawFocusRect(HDC ADC, const RECT* ARect) {
   if (!p.Open(ADC)) return FALSE;
   RECT r = p.ToSurf(*ARect);
   if (r.right <= r.left || r.bottom <= r.top) return TRUE;
-  // every other pixel of the one-pixel border, inverted: drawing it again restores the pixels
+  // every other pixel of the one-pixel border, inverted: drawing it again restores the pixels; the
+  // dots keep their places in logical coordinates, so a paint into an offset buffer matches one on
+  // the window
+  const int phase = (r.left - ARect->left) + (r.top - ARect->top);
   std::vector<std::pair<int, std::pair<int, int>>> spans;
   auto dot = [&](int X, int Y) {
-    if (((X + Y) & 1) == 0) spans.push_back({Y, {X, X + 1}});
+    if (((X + Y - phase) & 1) == 0) spans.push_back({Y, {X, X + 1}});
   };
   for (int x = r.left; x < r.right; ++x) {
     dot(x, r.top);

@@ -1,4 +1,5 @@
-// The cell-painter registry and the grid's paint and hit-test paths through it.
+// The cell-painter registry and the grid's hit-test path through it (the paint path is
+// PaintCellContent).
 #include "lib/grid/cells/NeoGridCellPainter.h"
 
 #include <array>
@@ -42,13 +43,6 @@ bool Any() { return Registry().Count > 0; }
 TNeoGridCellPainter* TNeoStringGrid::CellPainterAt(Integer ACol, Integer ARow) {
   if (!NeoGridCellPainters::Any()) return nullptr;
   return NeoGridCellPainters::Find(GetCellType(DisplToRealCol(ACol), ARow));
-}
-
-void TNeoStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState) {
-  if (TNeoGridCellPainter* painter = CellPainterAt(ACol, ARow))
-    painter->Paint(this, Canvas, ACol, ARow, ARect, AState);
-  else
-    TBaseGrid::DrawGridCell(Canvas, ACol, ARow, ARect, AState);
 }
 
 bool TNeoStringGrid::HitCellGraphic(Integer ACol, Integer ARow, TPoint P) {

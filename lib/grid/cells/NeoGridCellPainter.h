@@ -1,8 +1,7 @@
 #pragma once
 // The cell-painter registry: one painter per family of cell kinds (TCellType), registered by kind.
-// The grid's paint path asks the registry for the kind of each cell it paints and falls back to
-// painting the cell's text when no painter is registered for it; a press asks the painter whether
-// it hit the cell's graphic.
+// The grid's paint path draws a cell's graphic with the painter registered for the cell's kind
+// (nothing when none is); a press asks the painter whether it hit the cell's graphic.
 //
 // A painter is registered for the program's life by the unit that builds its kinds, or for a
 // scope through TNeoGridCellPainterRegistration, which restores what was registered before.

@@ -11,24 +11,41 @@ namespace {
 // What each glyph shows: a short sign in dark blue on white.
 constexpr std::array<const Char*, 9> GlyphTexts = {u"a*", u"*a", u"*a*", u"!a", u"=", u"\u2260", u">", u"<", u"\u00D7"};
 
-std::vector<Byte> DrawGlyph(const Char* Text) {
+// A 16 x 16 glyph on white (its corners stay white: the transparent colour) as bitmap bytes.
+template <class TPaint> std::vector<Byte> GlyphBytes(TPaint Paint) {
   TBitmap bmp;
   bmp.SetPixelFormat(pf24bit);
   bmp.SetSize(16, 16);
   TCanvas* c = bmp.GetCanvas();
   c->GetBrush()->SetColor(clWhite);
   c->FillRect(TRect{0, 0, 16, 16});
-  c->GetFont()->SetName(u"DejaVu Sans");
-  c->GetFont()->SetHeight(-10);
-  c->GetFont()->SetStyle(TFontStyles{fsBold});
-  c->GetFont()->SetColor(0x8B3A1E);
-  c->GetBrush()->SetStyle(bsClear);
-  TSize size = c->TextExtent(Text);
-  c->TextOut((16 - size.cx) / 2, (16 - size.cy) / 2, Text);
+  Paint(c);
   TMemoryStream stream;
   bmp.SaveToStream(&stream);
   const auto* data = static_cast<const Byte*>(stream.GetMemory());
   return std::vector<Byte>(data, data + stream.GetSize());
+}
+
+std::vector<Byte> DrawGlyph(const Char* Text) {
+  return GlyphBytes([Text](TCanvas* c) {
+    c->GetFont()->SetName(u"DejaVu Sans");
+    c->GetFont()->SetHeight(-10);
+    c->GetFont()->SetStyle(TFontStyles{fsBold});
+    c->GetFont()->SetColor(0x8B3A1E);
+    c->GetBrush()->SetStyle(bsClear);
+    TSize size = c->TextExtent(Text);
+    c->TextOut((16 - size.cx) / 2, (16 - size.cy) / 2, Text);
+  });
+}
+
+// The filter drop-down's funnel: a dark grey funnel with its spout.
+std::vector<Byte> DrawFilterGlyph() {
+  return GlyphBytes([](TCanvas* c) {
+    c->GetPen()->SetColor(NeoGridFilterGlyphColor);
+    c->GetBrush()->SetColor(NeoGridFilterGlyphColor);
+    c->Polygon({{2, 3}, {13, 3}, {9, 8}, {6, 8}});
+    c->FillRect(TRect{7, 8, 9, 14});
+  });
 }
 
 }  // namespace
@@ -41,5 +58,7 @@ void RegisterNeoGridGlyphResources() {
       bytes[i] = DrawGlyph(GlyphTexts[i]);
       RegisterResource(NeoGridFilterGlyphs[i], RT_BITMAP, bytes[i]);
     }
+    static const std::vector<Byte> funnel = DrawFilterGlyph();
+    RegisterResource(u"NSGFILT", RT_BITMAP, funnel);
   });
 }

@@ -142,6 +142,7 @@ class TShowModified;
 class TFilterDropDown;
 class TFilterEdit;
 class TNeoGridCellPainter;
+struct TCellPaintContext;
 class THoverButtons;
 class TNeoHintInfo;
 class TScrollControl;
@@ -174,6 +175,10 @@ class TCellGraphic;
 enum TCellBorder { cbTop, cbLeft, cbRight, cbBottom };
 using TCellBorders = TSet<TCellBorder>;
 
+using TCustomCellDrawEvent = std::function<void(TObject* Sender, TCanvas* Canvas, Integer ACol, Integer ARow,
+                                                TGridDrawState AState, TRect ARect, bool Printing)>;
+using TCellBorderPropEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol, TPen* LeftPen,
+                                                TPen* TopPen, TPen* RightPen, TPen* BottomPen)>;
 using TCellsChangedEvent = std::function<void(TObject* Sender, TRect R)>;
 // Events in their own parameter order: many take (ARow, ACol), the relays (ACol, ARow).
 using TGridColorEvent =
@@ -944,8 +949,58 @@ public:
   // Whether P (client coordinates) falls on the graphic of cell (ACol display, ARow) as the painter
   // of its kind sees it; false without a painter.
   bool HitCellGraphic(Integer ACol, Integer ARow, TPoint P);
-  // The content through the painter of the cell's kind, else the text as the base grid paints it.
+  // ===== the cell paint pipeline (cells/NeoStringGridPaint.cpp, cells/NeoStringGridTextPaint.cpp) =====
+  // The whole control: the base grid's cells, the editor's frame, the empty area, OnPainted.
+  void Paint() override;
+  // Everything inside the grid lines of one cell (ACol display), in a fixed order, on one context.
   void DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState) override;
+  // The graphic of cell (ACol real, ARow), nullptr for none, with its size, placement and whether
+  // the text shows beside it.
+  TCellGraphic* GetCellGraphicLayout(Integer ACol, Integer ARow, Integer& Width, Integer& Height, bool& DrawText,
+                                     TCellHAlign& HAlign, TCellVAlign& VAlign);
+  // The graphic into Rect: through the painter registered for its kind (nothing without one).
+  virtual void PaintCellContent(TCellPaintContext& C, TRect Rect, TCellGraphic* Graphic, TVAlignment TextVAlign);
+  // The text of the cell and its decorations (selection colours, filter glyph, selection frame,
+  // sort indicator); leaves TextWidth and TextHeight in C.
+  void PaintCellText(TCellPaintContext& C);
+  // The sides OnGetCellBorder asks for, in the pens OnGetCellBorderProp gives.
+  void PaintCellBorders(TCellPaintContext& C, TRect Rect);
+  // The sort triangle, glyph or numbered index of column ACol (real) around (X, Y).
+  void DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X, Integer Y);
+  // The steps of DrawGridCell that draw around the text: the faced fixed cells, the row indicator
+  // (answering how far the cell's left edge moved), the list-view header, the always-visible
+  // editor buttons, the fixed cells' edges, the right fixed columns' lines, the focus rectangle
+  // and the design-time column number.
+  void PaintFixedCellFace(TCellPaintContext& C);
+  Integer PaintRowIndicator(TCellPaintContext& C);
+  void PaintListViewHeader(TCellPaintContext& C, bool Ctl3D);
+  void PaintAlwaysVisibleButtons(TCellPaintContext& C);
+  void PaintFixedCellEdges(TCellPaintContext& C, bool Ctl3D);
+  void PaintRightFixedLines(TCellPaintContext& C, bool Ctl3D);
+  void PaintCellFocusRect(TCellPaintContext& C);
+  void PaintDesignColumnNumber(TCellPaintContext& C);
+  // The parts of PaintCellText: the selection rectangle and resizer, the plain text and the sort
+  // indicator beside it.
+  void PaintSelectionFrame(TCellPaintContext& C);
+  void PaintPlainText(TCellPaintContext& C, String Text, TRect TR, const TRect& SR, Integer ImageOffset,
+                      TColor URLColour, Integer ErrPos, Integer ErrLen);
+  bool HasSortIndicator(Integer ACol, Integer ARow);
+  bool GetNoDefaultDraw() const { return FNoDefaultDraw; }
+  void SetNoDefaultDraw(bool Value) { SetAndRepaint(FNoDefaultDraw, Value); }
+  bool GetNoImageAndText() const { return FNoImageAndText; }
+  void SetNoImageAndText(bool Value) { SetAndRepaint(FNoImageAndText, Value); }
+  bool GetEnhTextSize() const { return FEnhTextSize; }
+  void SetEnhTextSize(bool Value) { SetAndRepaint(FEnhTextSize, Value); }
+  bool GetHideFocusRect() const { return FHideFocusRect; }
+  void SetHideFocusRect(bool Value) { SetAndRepaint(FHideFocusRect, Value); }
+  TColor GetSelectionRectangleColor() const { return FSelectionRectangleColor; }
+  void SetSelectionRectangleColor(TColor Value) { SetAndRepaint(FSelectionRectangleColor, Value); }
+  bool GetUseSelectionTextColor() const { return FUseSelectionTextColor; }
+  void SetUseSelectionTextColor(bool Value) { SetAndRepaint(FUseSelectionTextColor, Value); }
+  TCustomCellDrawEvent OnCustomCellBkgDraw;
+  TCustomCellDrawEvent OnCustomCellDraw;
+  TNotifyEvent OnPainted;
+  TCellBorderPropEvent OnGetCellBorderProp;
   bool UsesPlatformStyles() override { return FUsePlatformStyles; }
   bool GetUsePlatformStyles() const { return FUsePlatformStyles; }
   void SetUsePlatformStyles(bool Value) { SetAndRepaint(FUsePlatformStyles, Value); }
@@ -3022,6 +3077,10 @@ private:
   TVAlignment FVAlignment = vtaTop;
   bool FShowSelection = true;
   bool FHideFocusRect = false;
+  // The cell paint pipeline's switches.
+  bool FNoDefaultDraw = false;
+  bool FNoImageAndText = false;
+  bool FEnhTextSize = false;
   bool FFixedAsButtons = false;
   bool FEnableWheel = true;
   bool FWordWrapEx = true;

@@ -1,17 +1,17 @@
-// The cell-painter registry: a painter registered for one kind paints and hit-tests the cells of
-// that kind only; the others keep the grid's text painting, and its registration ends with its
-// scope.
+// The cell-painter registry: a painter registered for one kind paints and hit-tests the graphics of
+// that kind only; the others keep the grid's painting, and its registration ends with its scope.
 #include <map>
 #include <utility>
 #include <vector>
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/cells/NeoGridCellPainter.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 
 namespace {
 
-// A grid whose cells report the kinds the test gives them.
+// A grid whose cells report the kinds the test gives them, with a graphic of that kind.
 class TPainterProbeGrid : public TNeoStringGrid {
 public:
   explicit TPainterProbeGrid(TComponent* AOwner) : TNeoStringGrid(AOwner) {}
@@ -19,7 +19,15 @@ public:
     auto it = Kinds.find({ACol, ARow});
     return it == Kinds.end() ? ctEmpty : it->second;
   }
+  TCellGraphic* GetCellGraphic(Integer ACol, Integer ARow) override {
+    auto it = Kinds.find({ACol, ARow});
+    if (it == Kinds.end()) return nullptr;
+    TCellGraphic& g = Graphics[it->first];
+    g.SetCellType(it->second);
+    return &g;
+  }
   std::map<std::pair<Integer, Integer>, TCellType> Kinds;
+  std::map<std::pair<Integer, Integer>, TCellGraphic> Graphics;
 };
 
 // Fills the content rectangle in one colour and answers hits on its left half.

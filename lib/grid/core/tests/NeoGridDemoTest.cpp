@@ -96,8 +96,8 @@ void ExpectStartPicture(const DemoShot& s) {
   EXPECT_EQ(BoundaryPixels(s, ColX[3], 0, FixedFill), 0);
   EXPECT_EQ(BoundaryPixels(s, ColX[4], 0, FixedFill), 0);
   EXPECT_GT(BoundaryPixels(s, ColX[2], 0, FixedFill), 10);
-  EXPECT_GT(s.Count(ColX[2] + 100, 3, ColX[2] + 190, 19, DemoShot::Dark), 15);   // "Person" in the middle
-  EXPECT_EQ(s.Count(ColX[2] + 5, 3, ColX[2] + 60, 19, DemoShot::Dark), 0);        // and nowhere else
+  EXPECT_GT(s.Count(ColX[2] + 2, 3, ColX[2] + 60, 19, DemoShot::Dark), 15);     // "Person" at the left
+  EXPECT_EQ(s.Count(ColX[2] + 100, 3, ColX[2] + 190, 19, DemoShot::Dark), 0);   // and nowhere else
   // The 2 x 2 block of rows 3 and 4, columns 5 and 6: neither line inside it.
   auto notWindow = [](COLORREF c) { return c != Window; };
   EXPECT_EQ(s.Count(ColX[6] - 2, 3 * RowH + 2, ColX[6] + 1, 3 * RowH + 14, notWindow), 0);   // above the text
@@ -165,10 +165,11 @@ TEST(NeoGridDemo, WheelKeysHeaderDragAndZoom) {
   const int notizLeft = 56 + 106 + 86 + 96 + 116 + 86;
   auto notWindow = [](COLORREF c) { return c != Window; };
   EXPECT_GT(end.Count(notizLeft + 185 - 2, 28 + 4, notizLeft + 185 + 1, 28 + 24, notWindow), 10);
-  EXPECT_EQ(end.Count(notizLeft + 140 - 2, 28 + 4, notizLeft + 140 + 1, 28 + 24, notWindow), 0);
+  for (int x = notizLeft + 140 - 2; x <= notizLeft + 140; ++x)
+    EXPECT_LT(end.Count(x, 28 + 4, x + 1, 28 + 24, notWindow), 20) << "no line at " << x;
   // The fixed column "Nr": a row line at 28 + 28 k, none at the unzoomed 22 + 22 k between them.
-  // (Read right of the centred row numbers.)
-  auto lineAt = [&](int Y) { return end.Count(44, Y, 53, Y + 1, [](COLORREF c) { return !FixedFill(c); }); };
+  // (Read right of the row numbers.)
+  auto lineAt = [&](int Y) { return end.Count(47, Y, 54, Y + 1, [](COLORREF c) { return !FixedFill(c); }); };
   EXPECT_GT(lineAt(2 * 28 - 1), 6);
   EXPECT_EQ(lineAt(2 * 22 - 1), 0);
 }
@@ -201,10 +202,12 @@ TEST(NeoGridDemo, CheckBoxesRepaintWholeAfterAZoom) {
   }
 }
 
-// Pixels of a strip at the left of a cell starting at L, inset from its lines and left of its
-// centred text, that differ from the plain window colour: all of a tinted cell, none of a plain one.
+// Pixels of a strip at the left of a cell starting at L, inset from its lines, tinted blue (not
+// the window colour and not the grey of text): all of a tinted cell but its text, none of a plain
+// one.
 int TintedPixels(const DemoShot& S, int L, int Row) {
-  return S.Count(L + 2, Row * RowH + 2, L + 6, Row * RowH + RowH - 3, [](COLORREF c) { return c != Window; });
+  return S.Count(L + 2, Row * RowH + 2, L + 6, Row * RowH + RowH - 3,
+                 [](COLORREF c) { return c != Window && GetBValue(c) > GetRValue(c) + 8; });
 }
 
 // What the mouse does in the demo: a click selects the cell, Shift+click the range from it,

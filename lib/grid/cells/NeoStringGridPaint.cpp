@@ -1,0 +1,488 @@
+// TNeoStringGrid: the control's paint and the inside of one cell, step by step on one paint
+// context that the text, content and border painters read and update (the order is load-bearing:
+// the content painter places graphics by the width the text painter measured).
+#include <algorithm>
+
+#include "lib/base/NeoStyleIF.h"
+#include "lib/grid/cells/NeoCellColorSettings.h"
+#include "lib/grid/cells/NeoCellGraphic.h"
+#include "lib/grid/cells/NeoCellPaintContext.h"
+#include "lib/grid/cells/NeoGridCellPainter.h"
+#include "lib/grid/core/NeoGridEditors.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/gridutil/NeoGridUtilPaint.h"
+#include "platform/rtl/Math.h"
+#include "platform/ui/Themes.h"
+#include "platform/win/UxTheme.h"
+#include "platform/win/WinGdi.h"
+
+namespace {
+
+// The five colours of a faced gradient of the fixed cells.
+struct TFaceColors {
+  TColor From, To, MirrorFrom, MirrorTo, Border;
+};
+
+void PaintFace(TCanvas* Canvas, const TRect& R, const TFaceColors& F) {
+  PaintFacedRect(Canvas, R, F.From, true, false, F.Border, false, F.MirrorFrom, F.MirrorTo, F.To);
+}
+
+void PenLine(TCanvas* Canvas, TColor Color, TPoint From, std::initializer_list<TPoint> To) {
+  Canvas->GetPen()->SetColor(Color);
+  Canvas->MoveTo(From.x, From.y);
+  for (TPoint p : To) Canvas->LineTo(p.x, p.y);
+}
+
+// Thin black (or Color) lines just outside R: above and below with Horz, left and right with Vert.
+void PaintOutsideLines(TCanvas* Canvas, const TRect& R, TColor Color, bool Horz, bool Vert) {
+  Canvas->GetPen()->SetWidth(1);
+  if (Horz) {
+    PenLine(Canvas, Color, {R.left - 1, R.top - 1}, {{R.right + 1, R.top - 1}});
+    PenLine(Canvas, Color, {R.left - 1, R.bottom}, {{R.right + 1, R.bottom}});
+  }
+  if (Vert) {
+    PenLine(Canvas, Color, {R.left - 1, R.top - 1}, {{R.left - 1, R.bottom + 1}});
+    PenLine(Canvas, Color, {R.right, R.top - 1}, {{R.right, R.bottom + 1}});
+  }
+}
+
+bool IsFacedLook(TGridLook Look) {
+  return Look == glNeo || Look == glXP || Look == glVista || Look == glWin7 || Look == glOffice2007;
+}
+
+// The drawing object of a ctInterface graphic; nullptr for other kinds or objects.
+IInterfacedCell* InterfaceOf(const TCellGraphic* Graphic) {
+  return Graphic->GetCellType() == ctInterface ? dynamic_cast<IInterfacedCell*>(Graphic->GetCellBitmap()) : nullptr;
+}
+
+// An interface-drawn graphic that is painted before the text.
+bool IsBackgroundGraphic(const TCellGraphic* Graphic) {
+  IInterfacedCell* cell = InterfaceOf(Graphic);
+  return cell && cell->IsBackground();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The control
+// ---------------------------------------------------------------------------------------------
+void TNeoStringGrid::Paint() {
+  FStyleBackground = FUseStyleServices && IsCustomVclStyleActive(StyleServices(), false);
+  TCanvas* canvas = GetCanvas();
+  canvas->GetPen()->SetStyle(psSolid);
+  canvas->GetBrush()->SetStyle(bsSolid);
+  TBaseGrid::Paint();
+  if (EditorOpen()) {
+    const TGridOptions o = GetOptions();
+    const bool lines = GetGridLineWidth() > 0 && (o.Contains(goHorzLine) || o.Contains(goVertLine));
+    canvas->GetPen()->SetColor(lines ? GetGridLineColor() : GetColor());
+    canvas->Rectangle(CellRect(GetCol(), GetRow()));
+  }
+  canvas->GetPen()->SetColor(clBlack);
+  if (OnPainted) OnPainted(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// One cell
+// ---------------------------------------------------------------------------------------------
+void TNeoStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState) {
+  TCellPaintContext c;
+  c.Canvas = Canvas;
+  c.DisplayCol = ACol;
+  c.Row = ARow;
+  c.State = AState;
+  c.CellRect = ARect;
+  TBrush* brush = Canvas->GetBrush();
+  TFont* font = Canvas->GetFont();
+
+  const bool ctl3D = !GetFlat();
+  c.RealCol = DisplToRealCol(ACol);
+  c.SelectionRow = FMouseActions->GetDisjunctRowSelect() && FMouseActions->GetRowSelectPersistent()
+                       ? DisplToRealRow(ARow)
+                       : ARow;
+  if (ARow == FFilterDropDownRow) c.HasFilterGlyph = BuildFilterList(c.RealCol, true, false);
+
+  c.WordWrap = TBaseGrid::GetWordWrap();
+  GetVisualProperties(ACol, ARow, c.State, false, false, true, brush, c.ColorTo, c.MirrorColor, c.MirrorColorTo, font,
+                      c.HAlign, c.VAlign, c.WordWrap, c.GradientDirection);
+  c.Graphic = GetCellGraphicLayout(c.RealCol, ARow, c.GraphicWidth, c.GraphicHeight, c.DrawTextToo, c.GraphicHAlign,
+                                   c.GraphicVAlign);
+  if (c.RealCol == 0 && IsNode(ARow)) c.GraphicWidth = GetCellProperties(0, ARow)->GetNodeLevel() * 12 + 4;
+
+  if (c.State.Contains(gdSelected) && !c.State.Contains(gdFocused) && FSelectionColor == clNone)
+    brush->SetColor(clHighlight);
+  // Zoom never takes a font below size 1.
+  if (FZoomFactor != 0) font->SetSize(std::max(1, font->GetSize() + FZoomFactor));
+  c.SavedBrushColor = brush->GetColor();
+  c.SavedFontColor = font->GetColor();
+
+  c.IsFixedCell = (IsFixed(ACol, ARow) || ACol < GetFixedCols() || ARow < GetFixedRows()) &&
+                  !(ARow == FHoverRowIdx && GetHoverRowCells().Contains(hcFixed));
+
+  PaintFixedCellFace(c);
+  const Integer indicatorShift = PaintRowIndicator(c);
+  PaintListViewHeader(c, ctl3D);
+
+  if (ACol == 0 && ShowModifiedEnabled() && GetRowModified(DisplToRealRow(ARow)))
+    FillRectColor(Canvas, TRect{c.CellRect.right - 4, c.CellRect.top, c.CellRect.right, c.CellRect.bottom},
+                  GetShowModified()->GetColor());
+
+  if (OnCustomCellBkgDraw) OnCustomCellBkgDraw(this, Canvas, c.RealCol, ARow, c.State, c.CellRect, false);
+
+  const Integer rightBeforeButtons = c.CellRect.right;
+  PaintAlwaysVisibleButtons(c);
+
+  if (c.Graphic && IsBackgroundGraphic(c.Graphic)) {
+    InflateRect(&c.CellRect, 1, 1);
+    PaintCellContent(c, c.CellRect, c.Graphic, c.VAlign);
+    InflateRect(&c.CellRect, -1, -1);
+  }
+
+  const bool ownerDraws = OnDrawCell || OnCustomCellDraw;
+  if ((!ownerDraws || !FNoDefaultDraw) && (!c.Graphic || !FNoImageAndText)) PaintCellText(c);
+
+  c.CellRect.right = rightBeforeButtons;
+  brush->SetColor(c.SavedBrushColor);
+  font->SetColor(c.SavedFontColor);
+
+  InflateRect(&c.CellRect, 1, 1);
+  PaintCellBorders(c, c.CellRect);
+  // Undo exactly the room the row indicator took.
+  c.CellRect.left -= indicatorShift;
+
+  PaintFixedCellEdges(c, ctl3D);
+  PaintRightFixedLines(c, ctl3D);
+
+  if (c.Graphic && !IsBackgroundGraphic(c.Graphic)) {
+    if (c.IsFixedCell) c.CellRect.top += 1;
+    PaintCellContent(c, c.CellRect, c.Graphic, c.VAlign);
+  }
+
+  if (OnDrawCell) {
+    TRect r = c.CellRect;
+    r.right -= GetGridLineWidth();
+    r.bottom -= GetGridLineWidth();
+    OnDrawCell(this, c.RealCol, ARow, r, c.State);
+  }
+  if (OnCustomCellDraw) OnCustomCellDraw(this, Canvas, c.RealCol, ARow, c.State, c.CellRect, false);
+
+  PaintCellFocusRect(c);
+  PaintDesignColumnNumber(c);
+}
+
+// Step 13: the faced gradient of fixed cells in the Neo, XP, Vista, Win7 and Office 2007 looks,
+// hovered, pressed, split for the fixed drop-down button, or highlighted as the active header.
+void TNeoStringGrid::PaintFixedCellFace(TCellPaintContext& C) {
+  if (!C.IsFixedCell || C.StyledBackground || !IsFacedLook(FLook)) return;
+  TCanvas* canvas = C.Canvas;
+  TRect& r = C.CellRect;
+  const Integer col = C.DisplayCol, row = C.Row;
+  const bool moving = GetGridState() == gsColMoving;
+  const bool hovered = IsFixedHoverCell(col, row) &&
+                       ((FHoverFixedX == col && FHoverFixedY == row && !moving) || (moving && FMoveColInd == col)) &&
+                       !FDesignTime;
+  if (hovered) {
+    const TFaceColors down{FNeoGradDownFrom, FNeoGradDownTo, FNeoGradDownMirrorFrom, FNeoGradDownMirrorTo,
+                           FNeoGradDownBorder};
+    const TFaceColors hover{FNeoGradHoverFrom, FNeoGradHoverTo, FNeoGradHoverMirrorFrom, FNeoGradHoverMirrorTo,
+                            FNeoGradHoverBorder};
+    r.bottom += 1;
+    const bool pressed = FMouseDownMove || (moving && FMoveColInd >= 0);
+    const bool dropDown = GetControlLook()->GetFixedDropDownButton() && DoCanShowFixedDropDown(col);
+    if (pressed && dropDown) {
+      const TRect part{r.right - 16, r.top, r.right, r.bottom}, rest{r.left, r.top, r.right - 16, r.bottom};
+      PaintFace(canvas, part, FDropDownDown ? down : hover);
+      PaintFace(canvas, rest, FDropDownDown ? hover : down);
+    } else {
+      PaintFace(canvas, r, pressed ? down : hover);
+    }
+    if (dropDown) {
+      canvas->GetPen()->SetWidth(1);
+      PenLine(canvas, FMouseDownMove ? FNeoGradDownBorder : FNeoGradHoverBorder, {r.right - 16, r.top},
+              {{r.right - 16, r.bottom}});
+      PaintDropTriangle(canvas, r.right - 8, r.top + 8, clBlack);
+      r.right -= 16;
+    }
+    return;
+  }
+  if (FActiveCellShow && ((row == GetRow() && col >= 0 && col < GetFixedCols()) ||
+                          (col == GetCol() && row >= 0 && row < GetFixedRows()))) {
+    PaintGradientRect(canvas, FActiveCellColor, FActiveCellColorTo, false, r, 64);
+    return;
+  }
+  const TColor border = FLook == glVista ? TColor(0xFFFFFF) : clNone;
+  if (FLook != glXP) {
+    r.right -= 1;
+    r.bottom -= 1;
+  }
+  if (!GetFlat())
+    PaintFacedRect(canvas, r, canvas->GetBrush()->GetColor(), true, false, border, false, C.MirrorColor,
+                   C.MirrorColorTo, C.ColorTo);
+}
+
+// Step 14: the row indicator left in the fixed cell of the current row. Answers how far the cell's
+// left edge moved.
+Integer TNeoStringGrid::PaintRowIndicator(TCellPaintContext& C) {
+  TBitmap* indicator = FRowIndicator.get();
+  if (C.RealCol != 0 || C.Row != GetRow() || GetFixedCols() <= 0 || !indicator || indicator->GetEmpty() ||
+      (GetRowCount() == GetFixedRows() && FFixedRowAlways))
+    return 0;
+  TRect& r = C.CellRect;
+  const Integer h = indicator->GetHeight();
+  const Integer y = FVAlignment == vtaCenter ? r.top + (r.bottom - r.top - h) / 2
+                    : FVAlignment == vtaBottom ? r.bottom - h
+                                               : r.top;
+  indicator->SetTransparent(true);
+  indicator->SetTransparentMode(tmAuto);
+  C.Canvas->Draw(r.left + 2, y, indicator);
+  const Integer shift = indicator->GetWidth() + 2;
+  r.left += shift;
+  return shift;
+}
+
+// Step 15: fixed cells of the list-view look, as a themed header item or a plain button face.
+void TNeoStringGrid::PaintListViewHeader(TCellPaintContext& C, bool Ctl3D) {
+  if (!C.IsFixedCell || C.StyledBackground || FLook != glListView || !Ctl3D) return;
+  TCanvas* canvas = C.Canvas;
+  TRect& r = C.CellRect;
+  if (ThemeActive()) {
+    const TRect item{r.left, r.top, r.right, r.bottom + 1};
+    POINT mouse{};
+    GetCursorPos(&mouse);
+    const TPoint client = ScreenToClient(TPoint{mouse.x, mouse.y});
+    const bool inside = PtInRect(&item, POINT{client.x, client.y});
+    const Integer part = inside ? HP_HEADERITEM : HP_HEADERITEMRIGHT;
+    const Integer state = inside ? (FMouseDownMove ? HIS_PRESSED : HIS_HOT) : HIS_NORMAL;
+    if (PaintThemePart(canvas, this, u"header", part, state, item)) {
+      r = item;
+      canvas->GetPen()->SetWidth(1);
+      PenLine(canvas, clWhite, {r.left, r.top}, {{r.right, r.top}});
+      return;
+    }
+  }
+  canvas->GetBrush()->SetColor(clBtnFace);
+  canvas->GetPen()->SetColor(clWhite);
+  canvas->Rectangle(r);
+}
+
+// Step 18: the combo, ellipsis and spin buttons of cells whose editor shows them always.
+void TNeoStringGrid::PaintAlwaysVisibleButtons(TCellPaintContext& C) {
+  TControlLook* look = GetControlLook();
+  const bool dropDowns = look->GetDropDownAlwaysVisible(), spins = look->GetSpinButtonsAlwaysVisible();
+  if (C.IsFixedCell || (!dropDowns && !spins)) return;
+  const Integer mode = look->GetFlatButton() ? bpmFlat : ThemeActive() ? bpmThemed : bpmClassic;
+  const Integer column = RealColIndex(C.DisplayCol);
+  bool canEdit = true;
+  CanEditCell(column, C.Row, canEdit);
+  const Integer state = canEdit ? 0 : 3;
+  TEditorType kind = FDefaultEditor;
+  DoGetEditorType(column, C.Row, kind);
+  const TButtonLook colors;
+  TRect& r = C.CellRect;
+  const Integer width = look->GetDropDownButtonWidth();
+  if (dropDowns && DoHasComboBox(column, C.Row, kind)) {
+    PaintComboButtonPart(C.Canvas, this, TRect{r.left - 2, r.top - 1, r.right + 1, r.bottom}, FDPIScale, colors, state,
+                         mode);
+    r.right -= static_cast<Integer>(Round(width * FDPIScale));
+  }
+  if (dropDowns && DoHasEditBtn(column, C.Row, kind)) {
+    PaintThemedButton(C.Canvas, this, TRect{r.right - width - 3, r.top - 1, r.right - 1, r.bottom - 1}, u"...",
+                      look->GetButtonPrefix(), colors, state, mode);
+    r.right -= width;
+  }
+  if (spins && DoHasSpinEdit(column, C.Row, kind)) {
+    PaintSpinButtonPart(C.Canvas, this, r, FDPIScale, colors, state, mode);
+    r.right -= static_cast<Integer>(Round(16 * FDPIScale));
+  }
+}
+
+// Step 23: the raised edges of fixed cells by look.
+void TNeoStringGrid::PaintFixedCellEdges(TCellPaintContext& C, bool Ctl3D) {
+  if (!C.IsFixedCell || DoHasFilterEdit(C.RealCol, C.Row) || GetFlat()) return;
+  TCanvas* canvas = C.Canvas;
+  TRect& r = C.CellRect;
+  const TGridOptions o = GetOptions();
+  const bool horz = o.Contains(goFixedHorzLine), vert = o.Contains(goFixedVertLine);
+  const TColor shade = HalveColor(GetFixedColor());
+  canvas->GetPen()->SetWidth(1);
+  switch (FLook) {
+    case glClassic: {
+      r.top += 1;
+      r.bottom += 1;
+      r.left += 1;
+      RECT e = r;
+      DrawEdge(canvas->GetHandle(), &e, BDR_RAISEDINNER, BF_LEFT);
+      DrawEdge(canvas->GetHandle(), &e, BDR_RAISEDINNER, BF_TOP);
+      DrawEdge(canvas->GetHandle(), &e, EDGE_RAISED, BF_RIGHT | BF_BOTTOM);
+      PenLine(canvas, clBlack, {r.right - 1, r.top}, {{r.right - 1, r.bottom - 1}, {r.left - 1, r.bottom - 1}});
+      break;
+    }
+    case glNeo:
+    case glXP:
+      r.bottom += 1;
+      if (horz) {
+        PenLine(canvas, shade, {r.left, r.bottom - 1}, {{r.right - 1, r.bottom - 1}});
+        PenLine(canvas, clWhite, {r.right - 2, r.top + 1}, {{r.left + 1, r.top + 1}, {r.left + 1, r.bottom - 1}});
+      }
+      break;
+    case glSoft:
+      if (!Ctl3D) {
+        PaintOutsideLines(canvas, r, clBlack, horz, vert);
+        break;
+      }
+      r.right += 1;
+      r.bottom += 1;
+      if (horz) {
+        PenLine(canvas, shade, {r.left, r.bottom - 1}, {{r.right - 1, r.bottom - 1}});
+        PenLine(canvas, clWhite, {r.right, r.top + 1}, {{r.left + 1, r.top + 1}, {r.left + 1, r.bottom - 1}});
+      }
+      if (vert) {
+        PenLine(canvas, shade, {r.right - 2, r.top}, {{r.right - 2, r.bottom - 1}});
+        PenLine(canvas, clWhite, {r.right - 1, r.top}, {{r.right - 1, r.bottom - 1}});
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// Step 24: the outside lines of right fixed columns without 3D edges.
+void TNeoStringGrid::PaintRightFixedLines(TCellPaintContext& C, bool Ctl3D) {
+  if (FFixedRightCols <= 0 || FFixedRightCols < GetColCount() + NumHiddenColumns() - C.RealCol || FLook == glClassic ||
+      Ctl3D)
+    return;
+  const TGridOptions o = GetOptions();
+  PaintOutsideLines(C.Canvas, C.CellRect, GetFlat() ? TColor(0x808080) : clBlack, o.Contains(goFixedHorzLine),
+                    o.Contains(goFixedVertLine));
+}
+
+// Step 28: the dotted focus rectangle of the current cell while the grid has the focus.
+void TNeoStringGrid::PaintCellFocusRect(TCellPaintContext& C) {
+  if (FHideFocusRect || GetRow() < GetFixedRows() || GetCol() < GetFixedCols() || !Focused()) return;
+  if (BaseCell(C.DisplayCol, C.Row) != TPoint{GetCol(), GetRow()}) return;
+  TRect r = C.CellRect;
+  InflateRect(&r, GetGridLineWidth() - 1, GetGridLineWidth() - 1);
+  r.right -= 1;
+  r.bottom -= 1;
+  TCanvas* canvas = C.Canvas;
+  canvas->GetFont()->SetColor(clBlack);
+  canvas->GetBrush()->SetColor(0xFFFFFF);
+  canvas->TextOut(r.left, r.top, String());
+  canvas->DrawFocusRect(r);
+}
+
+// Step 29: at design time the column numbers in row 0, bottom-right.
+void TNeoStringGrid::PaintDesignColumnNumber(TCellPaintContext& C) {
+  if (!FDesignTime || !FShowColNrs || C.Row != 0) return;
+  TCanvas* canvas = C.Canvas;
+  canvas->GetBrush()->SetStyle(bsClear);
+  canvas->GetFont()->SetSize(8);
+  canvas->GetFont()->SetStyle(TFontStyles{});
+  canvas->GetFont()->SetColor(0x808080);
+  TRect r = C.CellRect;
+  r.right -= 2;
+  canvas->TextRect(r, IntToStr(C.RealCol), TTextFormat{tfSingleLine, tfBottom, tfRight});
+}
+
+// ---------------------------------------------------------------------------------------------
+// The graphic
+// ---------------------------------------------------------------------------------------------
+TCellGraphic* TNeoStringGrid::GetCellGraphicLayout(Integer ACol, Integer ARow, Integer& Width, Integer& Height,
+                                                   bool& DrawText, TCellHAlign& HAlign, TCellVAlign& VAlign) {
+  Width = Height = 0;
+  DrawText = true;
+  HAlign = haLeft;
+  VAlign = vaTop;
+  TCellGraphic* g = GetCellGraphic(ACol, ARow);
+  if (!g) return nullptr;
+  auto square = [&](Integer Side, bool WithText) {
+    Width = Height = Side;
+    DrawText = WithText;
+  };
+  const Integer checkSide = static_cast<Integer>(Round(GetControlLook()->GetCheckSize() * FDPIScale));
+  switch (g->GetCellType()) {
+    case ctBitmap:
+      if (auto* b = dynamic_cast<TBitmap*>(g->GetCellBitmap())) {
+        Width = b->GetWidth();
+        Height = b->GetHeight();
+      }
+      break;
+    case ctIcon:
+      if (TIcon* icon = g->GetCellIcon()) {
+        Width = icon->GetWidth();
+        Height = icon->GetHeight();
+      }
+      break;
+    case ctImageList:
+    case ctDataImage:
+      if (TCustomImageList* list = GetCellImageList()) {
+        Width = list->GetWidth();
+        Height = list->GetHeight();
+      }
+      DrawText = g->GetCellType() != ctDataImage;
+      break;
+    case ctCheckBox:
+    case ctTriStateCheckBox:
+      square(checkSide, true);
+      break;
+    case ctDataCheckBox:
+    case ctVirtCheckBox:
+    case ctRowCheckBox:
+      square(checkSide, false);
+      break;
+    case ctRotated:
+    case ctRadio:
+    case ctProgress:
+    case ctRangeIndicator:
+    case ctXPProgress:
+      DrawText = false;
+      break;
+    case ctButton:
+    case ctBitButton:
+    case ctVirtButton:
+      Width = static_cast<Integer>(Round((g->GetCellIndex() & 0xFFFF) * FDPIScale));
+      Height = static_cast<Integer>(Round(((g->GetCellIndex() >> 16) & 0xFFFF) * FDPIScale));
+      break;
+    case ctProgressPie:
+      square(20, true);
+      break;
+    case ctRadioButton:
+      square(GetControlLook()->GetRadioSize() + 4, true);
+      break;
+    case ctPicture:
+    case ctFilePicture: {
+      const Integer col = RealToDisplCol(ACol);
+      const TPoint size = g->GetPictureSize(GetColWidths(col) - GetTotalXOffset(),
+                                            GetRowHeights(ARow) - GetTotalYOffset(), nullptr, true);
+      Width = size.x;
+      Height = size.y;
+      break;
+    }
+    case ctInterface:
+      if (IInterfacedCell* cell = InterfaceOf(g)) {
+        Width = cell->GetWidth();
+        Height = cell->GetHeight();
+      }
+      break;
+    case ctShape:
+      square(std::min(GetColWidths(RealToDisplCol(ACol)), GetRowHeights(ARow)) - 2 * FXYOffset.y, true);
+      break;
+    case ctRating:
+      Width = g->GetCellAngle() * 18;
+      Height = 16;
+      DrawText = false;
+      break;
+    default:
+      break;
+  }
+  HAlign = g->GetCellHAlign();
+  VAlign = g->GetCellVAlign();
+  return g;
+}
+
+void TNeoStringGrid::PaintCellContent(TCellPaintContext& C, TRect Rect, TCellGraphic* Graphic, TVAlignment TextVAlign) {
+  (void)Graphic;
+  (void)TextVAlign;
+  if (TNeoGridCellPainter* painter = CellPainterAt(C.DisplayCol, C.Row))
+    painter->Paint(this, C.Canvas, C.DisplayCol, C.Row, Rect, C.State);
+}

@@ -1,0 +1,345 @@
+// TNeoStringGrid: the text of a cell and what is drawn with it (selection and URL colours, the
+// filter glyph, the selection rectangle, the sort indicator), and the per-side cell borders.
+#include <algorithm>
+#include <optional>
+
+#include "lib/grid/cells/NeoCellGraphic.h"
+#include "lib/grid/cells/NeoCellPaintContext.h"
+#include "lib/grid/core/NeoGridLists.h"
+#include "lib/grid/core/NeoSortSettings.h"
+#include "lib/gridutil/NeoGridUtilPaint.h"
+#include "lib/gridutil/NeoGridUtilText.h"
+#include "lib/render/NeoHTMLEngine.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/win/GdiScope.h"
+#include "platform/win/WinGdi.h"
+
+namespace {
+
+// Single-line texts are drawn up to this many characters.
+constexpr std::size_t MaxSingleLineChars = 4096;
+
+void DrawTextIn(TCanvas* Canvas, String& Text, TRect& R, UINT Format) {
+  RECT r = R;
+  DrawTextEx(Canvas->GetHandle(), Text.data(), static_cast<int>(Text.size()), &r, Format, nullptr);
+  R = r;
+}
+
+// The text's part up to its first line break.
+String FirstLine(const String& Text) {
+  const std::size_t end = Text.find_first_of(u"\r\n");
+  return end == String::npos ? Text : Text.substr(0, end);
+}
+
+void StrokeLine(TCanvas* Canvas, Integer X1, Integer Y1, Integer X2, Integer Y2) {
+  Canvas->MoveTo(X1, Y1);
+  Canvas->LineTo(X2, Y2);
+}
+
+}  // namespace
+
+void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
+  TCanvas* canvas = C.Canvas;
+  TBrush* brush = canvas->GetBrush();
+  TFont* font = canvas->GetFont();
+
+  // 1, 2: selection and URL colours.
+  TColor urlColour = FURLColor;
+  const bool rowSelected = GetRowSelect(C.SelectionRow) && GetOptions().Contains(goRowSelect) &&
+                           C.RealCol >= GetFixedCols() && C.RealCol < GetColCount() - FFixedRightCols;
+  if ((C.State.Contains(gdSelected) || rowSelected) && !IsFixed(C.DisplayCol, C.SelectionRow)) {
+    const bool shown = IsSelectionShown();
+    if (shown) {
+      if (FSelectionColor != clNone) brush->SetColor(FSelectionColor);
+      if (FSelectionTextColor != clNone && GetEnabled() && FUseSelectionTextColor) font->SetColor(FSelectionTextColor);
+      urlColour = FSelectionTextColor;
+    }
+    if ((!Focused() || CellHasCheckBox(C.DisplayCol, C.Row)) && !shown) {
+      brush->SetColor(C.SavedBrushColor);
+      font->SetColor(C.SavedFontColor);
+      urlColour = FURLColor;
+    }
+  }
+
+  // 3, 5 - 7: the text as displayed, its kind, its error mark, password characters.
+  String text = GetFormattedCell(C.RealCol, C.Row);
+  Integer kind = DetectCellTextKind(text, FEnableHTML);
+  if (kind == ctkFormula) {
+    GetDisplayCellText(C.DisplayCol, C.Row, text);
+    kind = DetectCellTextKind(text, FEnableHTML);
+  }
+  Integer errPos = 0, errLen = 0;
+  GetMarker(C.RealCol, C.Row, errPos, errLen);
+  bool password = false;
+  DoIsPasswordCell(C.RealCol, C.Row, password);
+  if (password) OverwriteChars(text, FPasswordChar);
+
+  // 8, 9: the text rectangle, shifted up and clipped for a scrolled cell.
+  TRect tr = C.CellRect;
+  if (C.IsFixedCell) {
+    tr.left += GetGridLineWidth();
+    tr.top += GetGridLineWidth();
+  }
+  const TRect saved = tr;
+  std::optional<TDCStateScope> clip;
+  if (C.ScrollPosition > 0) {
+    clip.emplace(canvas->GetHandle(), C.CellRect);
+    tr.top -= C.ScrollPosition;
+  }
+
+  // 10: the filter drop-down glyph (the grid's own until a glyph is set).
+  if (C.HasFilterGlyph)
+    DrawResourceBitmap(canvas, GetFixedColor(), TRect{tr.right - 16, tr.top, tr.right, tr.top + 16}, 1, u"NSGFILT");
+
+  // 11: room for the sort indicator in a merged header over the sort row.
+  TSortSettings* sort = GetSortSettings();
+  if (sort->GetShow() && sort->GetColumn() == C.RealCol && IsMergedCell(C.DisplayCol, C.Row) &&
+      IsSortIndicatorCell(C.DisplayCol, C.Row))
+    tr.right -= 12;
+
+  // 12: unselected rows and columns of a disjunct selection take the cell's own colours.
+  if (C.RealCol >= GetFixedCols() && C.Row >= GetFixedRows() && !FMouseDownMove &&
+      ((FMouseActions->GetDisjunctRowSelect() && !GetRowSelect(C.Row)) ||
+       (FMouseActions->GetDisjunctColSelect() && !GetColSelect(C.RealCol)))) {
+    urlColour = FURLColor;
+    brush->SetColor(GetColor());
+    font->SetColor(GetFont()->GetColor());
+    font->SetHeight(static_cast<Integer>(Round(font->GetHeight() / FDPIScale)));
+    DoGetCellColor(C.RealCol, C.Row, C.State, brush, font);
+    if (FZoomFactor != 0) font->SetSize(std::max(1, font->GetSize() + FZoomFactor));
+  }
+
+  // 15
+  PaintSelectionFrame(C);
+
+  // 16
+  if (!C.DrawTextToo) return;
+
+  // 17 - 19: the text's own rectangle, less the room of the graphic and of a node's indent.
+  tr.left += FXYOffset.x;
+  tr.top += FXYOffset.y;
+  if (!FXYOffsetTopLeftOnly) tr.right -= FXYOffset.x;
+  Integer imageOffset = 0;
+  if (C.GraphicHAlign == haBeforeText) tr.left += C.GraphicWidth;
+  if (C.GraphicHAlign == haAfterText) tr.right -= C.GraphicWidth;
+  if (C.GraphicHAlign == haLeft || (C.GraphicHAlign == haBeforeText && C.HAlign == taLeftJustify))
+    imageOffset = C.GraphicWidth;
+  if (C.GraphicVAlign == vaAboveText) tr.top += C.GraphicHeight;
+  if (C.GraphicVAlign == vaUnderText) tr.bottom -= C.GraphicHeight;
+  if (C.RealCol == 0 && HasNodes() && !IsNode(C.Row)) tr.left += GetNodeIndent(C.Row);
+
+  if (kind == ctkHtml) {
+    // Markup through the markup engine as it stands.
+    tr.left -= 1;
+    THtmlDrawParams p;
+    p.ACanvas = canvas;
+    p.AText = text;
+    p.ARect = tr;
+    p.AImages = GetCellImageList();
+    p.AURLColor = urlColour;
+    p.APictureContainer = FPictureContainer;
+    p.AWinHandle = HandleAllocated() ? GetHandle() : nullptr;
+    p.ARightToLeft = GetBiDiMode();
+    DrawHtmlText(p);
+    C.TextWidth = p.AXSize + 2;
+  } else if (kind != ctkRichText) {
+    PaintPlainText(C, std::move(text), tr, saved, imageOffset, urlColour, errPos, errLen);
+  }
+}
+
+// Plain text in TR (SR: the cell's text rectangle before the insets): URL display, single or
+// multi-line layout, error wave, sort indicator.
+void TNeoStringGrid::PaintPlainText(TCellPaintContext& C, String Text, TRect TR, const TRect& SR, Integer ImageOffset,
+                                    TColor URLColour, Integer ErrPos, Integer ErrLen) {
+  TCanvas* canvas = C.Canvas;
+  TFont* font = canvas->GetFont();
+  const Integer lineHeight = canvas->TextHeight(u"hg");
+  const bool sortHere = HasSortIndicator(C.RealCol, C.Row);
+  if (C.HAlign == taCenter && sortHere) TR.left += 10;
+
+  const bool url = FURLShow && HasUrlScheme(GetCellEx(C.RealCol, C.Row));
+  if (url) {
+    if (!FURLFull) StripUrlScheme(Text);
+    font->SetStyle(font->GetStyle() + fsUnderline);
+    font->SetColor(URLColour);
+  }
+
+  const Integer lines = TextLineCount(Text, FMultilineCells);
+  UINT format = DT_EDITCONTROL;
+  if (lines <= 1 && !C.WordWrap) {
+    Text = FirstLine(Text);
+    format = DT_SINGLELINE | (FEnhTextSize ? DT_END_ELLIPSIS : 0);
+  }
+  if (C.WordWrap && FEnhTextSize && !FMultilineCells) format |= DT_END_ELLIPSIS;
+  format |= DT_EXPANDTABS | DT_NOPREFIX;
+  format |= C.HAlign == taRightJustify ? DT_RIGHT : C.HAlign == taCenter ? DT_CENTER : 0;
+  const UINT vertical = C.VAlign == vtaCenter ? DT_VCENTER : C.VAlign == vtaBottom ? DT_BOTTOM : 0;
+  format |= vertical;
+  format |= C.WordWrap ? DT_WORDBREAK | DT_EDITCONTROL : DT_SINGLELINE;
+  if (GetBiDiMode() == bdRightToLeft || GetBiDiMode() == bdRightToLeftReadingOnly) format |= DT_RTLREADING;
+  SetBkMode(canvas->GetHandle(), TRANSPARENT);
+  if (C.HasFilterGlyph) TR.right -= 16;
+
+  if (C.Graphic && !Text.empty()) {
+    TRect measured = TR;
+    DrawTextIn(canvas, Text, measured, format | DT_CALCRECT);
+    C.TextWidth = measured.right - TR.left + 2;
+  }
+
+  if (FMultilineCells && lines > 1) {
+    const Integer height = canvas->TextHeight(u"gh");
+    if (C.VAlign == vtaCenter) TR.top += (TR.bottom - TR.top - height * lines) / 2;
+    if (C.VAlign == vtaBottom) TR.top = TR.bottom - height * lines;
+    format &= ~(DT_VCENTER | DT_BOTTOM);
+    String rest = Text;
+    while (!rest.empty()) {
+      String line;
+      TakeFirstLine(rest, true, line);
+      TRect r = TR;
+      DrawTextIn(canvas, line, r, format);
+      TR.top += std::max<Integer>(r.bottom - r.top, canvas->TextHeight(line.empty() ? u"gh" : line));
+    }
+  } else {
+    if (format & DT_SINGLELINE && Text.size() > MaxSingleLineChars) Text.resize(MaxSingleLineChars);
+    if (font->GetStyle().Contains(fsItalic) && (format & DT_RIGHT)) Text += u' ';
+    if ((format & DT_END_ELLIPSIS) && C.HAlign == taLeftJustify && !Trim(Text).empty() &&
+        canvas->TextWidth(Text) > TR.right - TR.left)
+      Text += u"     ";
+    TRect r = TR;
+    DrawTextIn(canvas, Text, r, format);
+  }
+
+  const TCellType graphicKind = C.Graphic ? C.Graphic->GetCellType() : ctEmpty;
+  if (ErrLen > 0 && (graphicKind == ctEmpty || graphicKind == ctValue))
+    PaintSpellErrorWave(this, canvas, Text, ErrLen, ErrPos, lineHeight, TR);
+
+  C.TextHeight = lineHeight;
+  TR = SR;
+  if (C.HasFilterGlyph) TR.right -= 16;
+
+  const Integer place = GetSortIndexes()->FindIndex(C.RealCol);
+  if (sortHere && (place < 1 || GetSortSettings()->GetIndexShow())) {
+    const Integer room = std::max(0, std::min(TR.right - TR.left - ImageOffset - 16, canvas->TextWidth(Text)));
+    const Integer x = C.HAlign == taLeftJustify    ? TR.left + room + ImageOffset + 10
+                      : C.HAlign == taRightJustify ? TR.right - room - 10
+                                                   : TR.left + 8;
+    const Integer y = C.VAlign == vtaTop      ? TR.top + 8
+                      : C.VAlign == vtaCenter ? TR.top + (TR.bottom - TR.top) / 2
+                                              : TR.bottom - 8;
+    DrawSortIndicator(canvas, C.RealCol, x, y);
+  }
+  if (url) font->SetStyle(font->GetStyle() - fsUnderline);
+}
+
+bool TNeoStringGrid::HasSortIndicator(Integer ACol, Integer ARow) {
+  TSortSettings* sort = GetSortSettings();
+  const bool sortedColumn = sort->GetColumn() == ACol || GetSortIndexes()->FindIndex(ACol) >= 0;
+  return sortedColumn && IsSortIndicatorCell(RealToDisplCol(ACol), ARow) && GetFixedRows() > 0 &&
+         (ACol >= GetFixedCols() || sort->GetFixedCols());
+}
+
+// The frame around the selection (two pixels with grid lines) and its resizer square.
+void TNeoStringGrid::PaintSelectionFrame(TCellPaintContext& C) {
+  if (!FSelectionRectangle || C.IsFixedCell) return;
+  TGridRect s = GetSelection();
+  const Integer col = C.DisplayCol, row = C.Row;
+  if (col < s.Left || col > s.Right || row < s.Top || row > s.Bottom) return;
+  const TPoint base = BaseCell(s.Left, s.Top);
+  s.Left = base.x;
+  s.Top = base.y;
+  TCanvas* canvas = C.Canvas;
+  TPen* pen = canvas->GetPen();
+  const TGridOptions o = GetOptions();
+  const Integer f = o.Contains(goHorzLine) || o.Contains(goVertLine) ? 1 : 0;
+  pen->SetColor(FSelectionRectangleColor);
+  pen->SetWidth(f ? 2 : 1);
+  const TRect& r = C.CellRect;
+  const Integer w = GetGridLineWidth();
+  if (s.Left == col) StrokeLine(canvas, r.left + f - w, r.bottom, r.left + f - w, r.top - w);
+  if (s.Right == col) StrokeLine(canvas, r.right - 1, r.bottom, r.right - 1, r.top - w);
+  const Integer x1 = s.Left == col ? r.left - w : r.left - w - 1, x2 = s.Right == col ? r.right - 1 : r.right;
+  if (s.Top == row) StrokeLine(canvas, x1, r.top + f - w, x2, r.top + f - w);
+  if (s.Bottom == row) StrokeLine(canvas, x1, r.bottom + f - 1, x2, r.bottom + f - 1);
+  if (FSelectionResizer && s.Right == col && s.Bottom == row) {
+    const Integer d = static_cast<Integer>(Round(4 * FDPIScale));
+    FillRectColor(canvas, TRect{r.right - d, r.bottom - d, r.right, r.bottom}, FSelectionRectangleColor);
+  }
+  pen->SetWidth(1);
+}
+
+void TNeoStringGrid::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X, Integer Y) {
+  TSortSettings* sort = GetSortSettings();
+  if (UseRightToLeftAlignment()) X = GetClientWidth() - X - 4 - 7;
+  TPen* pen = Canvas->GetPen();
+  pen->SetWidth(1);
+  const Integer place = GetSortIndexes()->FindIndex(ACol);
+  if (sort->GetIndexShow() && place >= 0) {
+    const bool descending = !GetSortIndexes()->GetSortDirections(place);
+    Canvas->GetBrush()->SetStyle(bsSolid);
+    Canvas->GetBrush()->SetColor(sort->GetIndexColor());
+    pen->SetColor(clBlack);
+    if (descending)
+      Canvas->Polygon({{X - 7, Y - 5}, {X + 7, Y - 5}, {X, Y + 8}});
+    else
+      Canvas->Polygon({{X - 6, Y + 8}, {X + 6, Y + 8}, {X, Y - 4}});
+    TFont* font = Canvas->GetFont();
+    font->SetColor(clBlack);
+    font->SetSize(6);
+    font->SetStyle(TFontStyles{});
+    SetBkMode(Canvas->GetHandle(), TRANSPARENT);
+    Canvas->GetBrush()->SetStyle(bsClear);
+    Canvas->TextOut(X - 2, descending ? Y - 4 : Y - 2, IntToStr(place + 1));
+    Canvas->GetBrush()->SetStyle(bsSolid);
+  } else if (sort->GetDirection() == sdDescending) {
+    pen->SetColor(clWhite);
+    StrokeLine(Canvas, X + 4, Y - 4, X, Y + 4);
+    pen->SetColor(0x808080);
+    Canvas->LineTo(X - 4, Y - 4);
+    Canvas->LineTo(X + 4, Y - 4);
+  } else {
+    pen->SetColor(clWhite);
+    Canvas->MoveTo(X - 4, Y + 4);
+    Canvas->LineTo(X + 4, Y + 4);
+    Canvas->LineTo(X, Y - 4);
+    pen->SetColor(0x808080);
+    Canvas->LineTo(X - 4, Y + 4);
+  }
+  pen->SetColor(clBlack);
+}
+
+void TNeoStringGrid::PaintCellBorders(TCellPaintContext& C, TRect Rect) {
+  TCanvas* canvas = C.Canvas;
+  TPen* canvasPen = canvas->GetPen();
+  TPen pen;
+  pen.Assign(canvasPen);
+  TCellBorders borders;
+  DoGetCellBorder(C.RealCol, C.Row, &pen, borders);
+  if (borders.Empty() && !OnGetCellBorderProp) return;
+  TPen left, top, right, bottom;
+  for (TPen* p : {&left, &top, &right, &bottom}) p->Assign(&pen);
+  if (OnGetCellBorderProp) OnGetCellBorderProp(this, C.Row, C.RealCol, &left, &top, &right, &bottom);
+  if (borders.Empty()) return;
+
+  TPen restore;
+  restore.Assign(canvasPen);
+  const TGridOptions o = GetOptions();
+  const Integer half = (pen.GetWidth() + 1) / 2;
+  const Integer hx = o.Contains(goVertLine) ? half : 0, hy = o.Contains(goHorzLine) ? half : 0;
+  const Integer n = C.IsFixedCell ? 0 : -1;
+  Rect.left += n + hx;
+  Rect.bottom += n - hy;
+  const Integer x = Rect.right - hx - 1;
+  auto side = [&](TCellBorder Border, TPen* Pen, Integer X1, Integer Y1, Integer X2, Integer Y2) {
+    if (!borders.Contains(Border)) return;
+    canvasPen->Assign(Pen);
+    StrokeLine(canvas, X1, Y1, X2, Y2);
+  };
+  side(cbLeft, &left, std::max(0, Rect.left), Rect.top + n, std::max(0, Rect.left), Rect.bottom);
+  side(cbRight, &right, x, Rect.top + n, x, Rect.bottom);
+  const Integer y = Rect.top + hy + (C.IsFixedCell ? 1 : 0);
+  const Integer topY = GetGridLineWidth() > 0 ? std::max(0, y - GetGridLineWidth()) : y + 1;
+  side(cbTop, &top, Rect.left - 1, topY, x, topY);
+  side(cbBottom, &bottom, Rect.left, Rect.bottom, Rect.right - hx, Rect.bottom);
+  canvasPen->Assign(&restore);
+}
