@@ -1601,8 +1601,8 @@ public:
   virtual void DoCanAddCol(bool& CanAdd);
   // OnColChanging, OnRowChanging and OnCellChanging for a move of the current cell, on one flag.
   virtual void DoCellChanging(Integer ACol, Integer ARow, bool& Allow);
-  // Appends a row at the end (the data folder's AddRow).
-  virtual void AddRow() { SetRowCount(GetRowCount() + 1); }
+  // Appends an empty row at the end, or before a visible floating footer.
+  virtual void AddRow();
   // Opens the inplace editor on the current cell (the editing folder's work: the platform
   // editor meanwhile).
   virtual void ShowInplaceEdit() { ShowEditor(); }
@@ -2289,10 +2289,44 @@ protected:
   // ---------------------------------------------------------------------------------------------
 public:
   // ===== rows and nodes =====
-  // Row removals and clearing of the data folder (nothing is removed until it exists).
+  // ----- inserting, removing and clearing rows and columns (data/NeoStringGridRows.cpp,
+  // data/NeoStringGridClear.cpp). Rows are display rows, columns real ones. Cells move with their
+  // texts and properties references over every stored column; vacated cells drop their references.
+  // Removals with nothing to remove and non-positive counts do nothing.
   virtual void DeleteRowRange(Integer RowIndex, Integer RCount);
-  virtual void ClearRows(Integer RowIndex, Integer RCount);
+  // RCount empty rows of the default height before RowIndex (a visible floating footer stays last);
+  // the side lists and the cell controls below move with their rows; the hidden rows keep their
+  // indexes.
   virtual void InsertRows(Integer RowIndex, Integer RCount);
+  void InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateCellControls);
+  // Takes the rows out without freeing their objects or moving heights; the hidden rows after them
+  // move up.
+  virtual void RemoveRowsEx(Integer RowIndex, Integer RCount);
+  // CCount empty shown columns before the real column ColIndex, and the same empty strings in every
+  // hidden row.
+  virtual void InsertCols(Integer ColIndex, Integer CCount);
+  // The real columns from ColIndex (the count cut to the stored columns), their objects freed, and
+  // the same strings of every hidden row.
+  virtual void RemoveCols(Integer ColIndex, Integer CCount);
+  void AddColumn();
+  // The clearing family: a rectangle each for ClearRect; nothing on an empty grid or for a
+  // non-positive count. Rows and columns over every stored column where the whole width is meant.
+  virtual void ClearRows(Integer RowIndex, Integer RCount);
+  void ClearCols(Integer ColIndex, Integer CCount);
+  void ClearNormalRows(Integer RowIndex, Integer RCount);
+  void ClearNormalCols(Integer ColIndex, Integer CCount);
+  void ClearNormalCells();
+  // Every cell of the columns and rows, nodes taken away first.
+  void Clear();
+  // Every hidden column and row shown again, then every cell the store ever had.
+  void ClearAll();
+  // The modified-row marks.
+  void ClearModifiedRows();
+  // Hidden-row entries (the hidden rows' work: none until rows can be hidden): every row shown
+  // again; the strings of the Index-th entry; every entry whose index is above After moves by Delta.
+  virtual void UnHideRowsAll();
+  virtual TStrings* HiddenRowCellsAt(Integer Index);
+  virtual void ShiftHiddenRows(Integer After, Integer Delta);
   // The node row holding display row ARow; -1 while the grid has no nodes.
   virtual Integer GetParentRow(Integer ARow);
   // Row insertion and removal beside nodes (real rows; the data folder's work: nothing meanwhile).
@@ -2348,8 +2382,6 @@ public:
   Integer BindGetRowCount() override;
   void BindSetCell(Integer ACol, Integer ARow, const String& Value) override;
   void BindSetHeader(Integer ACol, const String& Value) override;
-  // Every cell of the columns and rows (hidden columns included) emptied of text and properties.
-  void Clear();
   // Takes every node away (the nodes' work: nothing until nodes exist).
   virtual void RemoveAllNodes();
 
@@ -2383,6 +2415,12 @@ protected:
                        Integer& SizingOfs) override;
 
 private:
+  // Texts and references: moved cell to cell, or dropped (not freed); rows over every stored column.
+  void MoveCell(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow);
+  void DropCell(Integer ACol, Integer ARow);
+  void MoveRowCells(Integer From, Integer To);
+  void DropRowCells(Integer ARow);
+  bool CanClear(Integer Count) const;
   void ApplyRowColor(Integer ARow, TColor AColor, void (TCellProperties::*Set)(TColor));
   bool CellHoldsNothingButColours(Integer ACol, Integer ARow);
   bool FUseHTMLHints = false;

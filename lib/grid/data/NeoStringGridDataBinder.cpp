@@ -1,5 +1,5 @@
 // TNeoStringGrid: the data-binder interface, the cells-changed notification and the footer
-// recalculations it ends with, and clearing the whole grid.
+// recalculations it ends with.
 #include "lib/grid/core/NeoStringGrid.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -49,15 +49,3 @@ void TNeoStringGrid::BindSetCell(Integer ACol, Integer ARow, const String& Value
 }
 
 void TNeoStringGrid::BindSetHeader(Integer ACol, const String& Value) { SetCellEx(ACol + GetFixedCols(), 0, Value); }
-
-// ---------------------------------------------------------------------------------------------
-// Clearing the whole grid
-// ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::Clear() {
-  if (HasNodes()) ExpandAll();
-  StopFixedCellEdit();
-  if (!IsBeingDestroyed()) RemoveAllNodes();
-  if (GetRowCount() > 0 && GetColCount() > 0) ClearRect(0, 0, TotalColCount() - 1, GetRowCount() - 1);
-  SetSearchInc(String());
-  if (NumHiddenColumns() > 0) Invalidate();
-}

@@ -3,7 +3,8 @@
 // and writes hidden rows before the hiding operations exist: a hidden row's texts, cell objects
 // and height leave the grid for an entry of one string per real column (the string's object is
 // the cell's stored object) and the display rows close up; ShowRow puts the row back at its place.
-// The row maps, IsHiddenRow, NumHiddenRows and GetHiddenRowCells answer for these entries.
+// The row maps, IsHiddenRow, NumHiddenRows, the entry accessors and UnHideRowsAll answer for these
+// entries.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -62,6 +63,16 @@ public:
   }
   bool IsHiddenRow(Integer RowIndex) override { return GetHiddenRowCells(RowIndex) != nullptr; }
   Integer NumHiddenRows() override { return static_cast<Integer>(FHidden.size()); }
+  void UnHideRowsAll() override {
+    while (!FHidden.empty()) ShowRow(FHidden.front().Idx);
+  }
+  TStrings* HiddenRowCellsAt(Integer Index) override {
+    return Index >= 0 && Index < NumHiddenRows() ? FHidden[static_cast<std::size_t>(Index)].Cells.get() : nullptr;
+  }
+  void ShiftHiddenRows(Integer After, Integer Delta) override {
+    for (THidden& h : FHidden)
+      if (h.Idx > After) h.Idx += Delta;
+  }
   TStrings* GetHiddenRowCells(Integer Idx) override {
     for (const THidden& h : FHidden)
       if (h.Idx == Idx) return h.Cells.get();
