@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -138,46 +139,37 @@ std::size_t AsciiPrefix(const unsigned char* P, std::size_t N) noexcept {
   return i;
 }
 
-// A short checked decimal number text (an optional minus, digits, an optional fraction and
-// exponent) whose digits make an integer M of at most 2^53 and whose power of ten E is within 22:
-// M and 10^|E| are exact doubles, so one multiplication or division gives the correctly rounded
-// value, the one a full conversion finds. False for other texts, at once for long ones.
-bool ExactDecimal(std::string_view AText, Double& AValue) noexcept {
-  static constexpr Double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (AText.size() > 17) return false;   // mostly more digits than 2^53 has
-  const char* p = AText.data();
-  const char* const end = p + AText.size();
-  const bool negative = p != end && *p == '-';
-  if (negative) ++p;
-  std::uint64_t mantissa = 0;   // 17 digits at most: no wrap
-  int exponent = 0;
-  for (; p != end && IsDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-  if (p != end && *p == '.') {
-    for (++p; p != end && IsDigit(*p); ++p, --exponent) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-  }
-  if (p != end) {   // the exponent: a few digits at most
-    ++p;
-    const bool down = p != end && *p == '-';
-    if (p != end && (*p == '-' || *p == '+')) ++p;
-    int e = 0;
-    for (int n = 0; p != end; ++p, ++n) {
-      if (n == 3 || !IsDigit(*p)) return false;
-      e = e * 10 + (*p - '0');
+// M x 10^N plus the N decimal digits at P, read eight at a time; the caller keeps the result
+// below 2^64 (at most 19 digits in all).
+std::uint64_t AppendDigits(std::uint64_t M, const char* P, std::size_t N) noexcept {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; N >= 8; P += 8, N -= 8) {
+      // The eight digits as bytes, combined pairwise into 2-, 4- and 8-digit values.
+      std::uint64_t v;
+      std::memcpy(&v, P, sizeof v);
+      v -= 0x3030303030303030;
+      v = v * 10 + (v >> 8);
+      v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+           (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+      M = M * 100000000 + (v & 0xFFFFFFFF);
     }
-    exponent += down ? -e : e;
   }
-  if (mantissa > (std::uint64_t(1) << 53) || exponent < -22 || exponent > 22) return false;
-  Double value = static_cast<Double>(mantissa);
-  value = exponent < 0 ? value / Powers[-exponent] : value * Powers[exponent];
-  AValue = negative ? -value : value;
-  return true;
+  for (; N > 0; ++P, --N) M = M * 10 + static_cast<unsigned>(*P - '0');
+  return M;
 }
 
-String Unescaped(std::string_view ARaw, bool AEscaped) {
+// The exponent's digits, held at a bound far beyond every finite double.
+Integer ExponentValue(const char* P, std::size_t N) noexcept {
+  Integer e = 0;
+  for (; N > 0; ++P, --N) e = std::min(e * 10 + (*P - '0'), 100000);
+  return e;
+}
+
+String Unescaped(const TNeoJSONStreamReader::TQuoted& AText) {
   // One named result, built in place (a short text moved would be copied).
-  String text = TNeoJSONStreamReader::DecodeText(ARaw);
-  if (AEscaped) text = TNeoUtils::UnescapeString(text);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(AText.Raw.data());
+  String text = AText.Ascii ? String(bytes, bytes + AText.Raw.size()) : TNeoJSONStreamReader::DecodeText(AText.Raw);
+  if (AText.Escaped) text = TNeoUtils::UnescapeString(text);
   return text;
 }
 
@@ -233,12 +225,14 @@ TNeoJSONStreamReader::~TNeoJSONStreamReader() = default;
 
 void TNeoJSONStreamReader::RaiseEndOfInput() { throw EEndOfInputReached(); }
 
-std::string_view TNeoJSONStreamReader::PeekQuoted(bool& AEscaped) const noexcept {
-  // Quote and backslash bytes never occur inside a UTF-8 sequence: the raw bytes are scanned.
+TNeoJSONStreamReader::TQuoted TNeoJSONStreamReader::PeekQuoted() const noexcept {
+  // Quote and backslash bytes never occur inside a UTF-8 sequence: the raw bytes are scanned,
+  // their high bits gathered on the way.
   const std::size_t n = FSize;
   const unsigned char* data = FText.get();
   std::size_t p = FPosition;
-  AEscaped = false;
+  TQuoted result;
+  unsigned high = 0;
   while (p < n) {
 #ifdef __SSE2__
     // Sixteen bytes at a time up to the first quote or backslash.
@@ -246,10 +240,14 @@ std::string_view TNeoJSONStreamReader::PeekQuoted(bool& AEscaped) const noexcept
     while (p + 16 <= n) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p));
       const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+      const auto highs = static_cast<unsigned>(_mm_movemask_epi8(bytes));
       if (hits != 0) {
-        p += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+        const auto k = static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(hits)));
+        high |= highs & ((1u << k) - 1);
+        p += k;
         break;
       }
+      high |= highs;
       p += 16;
     }
     if (p >= n) break;
@@ -257,21 +255,25 @@ std::string_view TNeoJSONStreamReader::PeekQuoted(bool& AEscaped) const noexcept
     const unsigned char c = data[p];
     if (c == '"') break;
     if (c == '\\') {
-      AEscaped = true;
+      result.Escaped = true;
+      if (p + 1 < n) high |= data[p + 1] & 0x80u;
       p += 2;
     } else {
+      high |= c & 0x80u;
       ++p;
     }
   }
   if (p > n) p = n;   // a backslash as the last character
-  return std::string_view(reinterpret_cast<const char*>(data) + FPosition, p - FPosition);
+  result.Raw = std::string_view(reinterpret_cast<const char*>(data) + FPosition, p - FPosition);
+  result.Ascii = high == 0;
+  return result;
 }
 
-std::string_view TNeoJSONStreamReader::ReadQuoted(bool& AEscaped) noexcept {
-  const std::string_view raw = PeekQuoted(AEscaped);
-  FPosition += raw.size();
+TNeoJSONStreamReader::TQuoted TNeoJSONStreamReader::ReadQuoted() noexcept {
+  const TQuoted text = PeekQuoted();
+  FPosition += text.Raw.size();
   if (FPosition < FSize) ++FPosition;   // the closing quote
-  return raw;
+  return text;
 }
 
 String TNeoJSONStreamReader::DecodeText(std::string_view ABytes) {
@@ -327,6 +329,14 @@ void TNeoJSONReader::Pop() noexcept {
 TNeoJSONReader::TNeoJSONState TNeoJSONReader::DoPeek() {
   FReader->SkipWhitespace();
   Byte& top = FStack[FStackSize - 1];
+  // A member's value, every other token of an object, is tested first: a conditional branch
+  // follows the alternation of names and values better than the jump of the switch.
+  if (top == scDanglingName) {
+    top = scNonEmptyObject;
+    if (FReader->PeekChar() != u':') throw EColonExpected();
+    Consume();
+    return PeekValue(scDanglingName);
+  }
   switch (top) {
     case scEmptyDocument:
       top = scNonEmptyDocument;
@@ -349,11 +359,6 @@ TNeoJSONReader::TNeoJSONState TNeoJSONReader::DoPeek() {
       }
       throw EUnterminatedArray();
     }
-    case scDanglingName:
-      top = scNonEmptyObject;
-      if (FReader->PeekChar() != u':') throw EColonExpected();
-      Consume();
-      return PeekValue(scDanglingName);
     default: {   // an object, empty or not
       const bool wasEmpty = top == scEmptyObject;
       top = scDanglingName;
@@ -462,35 +467,48 @@ TNeoJSONReader::TNeoJSONState TNeoJSONReader::PeekNumber() {
   if (p[first] == '0' && integerEnd > first + 1) throw EExpectedValue();
   std::size_t i = integerEnd;
   char c = at(i);
+  std::size_t fractionStart = i, fractionEnd = i;
   if (c == '.') {   // a fraction: at least one digit
     if (!IsDigit(at(i + 1))) throw EExpectedValue();
-    i = pastDigits(i + 2);
+    fractionStart = i + 1;
+    i = fractionEnd = pastDigits(i + 2);
     c = at(i);
   }
+  Integer exponent = 0;
   if (c == 'e' || c == 'E') {   // an exponent: an optional sign, at least one digit
     c = at(++i);
+    const bool down = c == '-';
     if (c == '-' || c == '+') c = at(++i);
     if (!IsDigit(c)) throw EExpectedValue();
+    const std::size_t digits = i;
     i = pastDigits(i + 1);
+    exponent = ExponentValue(p + digits, i - digits);
+    if (down) exponent = -exponent;
     c = at(i);
   }
   if (!IsSeparator(c)) throw EExpectedValue();
   // The separator stays in the input.
   FPeekedNumber = rest.substr(0, i);
   FReader->MoveNext(i);
+  const std::size_t integerDigits = integerEnd - first, fractionDigits = fractionEnd - fractionStart;
+  TNumberDigits& digits = FPeekedDigits;
+  digits.Negative = negative;
+  digits.Fits = integerDigits + fractionDigits <= 19;
+  if (!digits.Fits) return jstNumber;
+  digits.Mantissa = AppendDigits(AppendDigits(0, p + first, integerDigits), p + fractionStart, fractionDigits);
+  digits.Exponent = exponent - static_cast<Integer>(fractionDigits);
   // Plain integer text within Int64 ("-0" is 0).
-  if (i == integerEnd) {
-    const auto result = std::from_chars(p, p + i, FPeekedInt64);
-    if (result.ec == std::errc()) return jstInt64;
-  }
-  return jstNumber;
+  const UInt64 largest = static_cast<UInt64>(std::numeric_limits<Int64>::max()) + (negative ? 1 : 0);
+  if (i != integerEnd || digits.Mantissa > largest) return jstNumber;
+  FPeekedInt64 = static_cast<Int64>(negative ? UInt64(0) - digits.Mantissa : digits.Mantissa);
+  return jstInt64;
 }
 
 bool TNeoJSONReader::NumberValue(Double& AValue) const {
   // With "." as the decimal separator a checked number text converts straight, as TryStrToFloat
   // would convert it; otherwise (and for values beyond the float range) through TryStrToFloat.
   if (FormatSettings.DecimalSeparator == u'.') {
-    if (ExactDecimal(FPeekedNumber, AValue)) return true;
+    if (FPeekedDigits.Fits && ExactValue(FPeekedDigits, AValue)) return true;
     const char* end = FPeekedNumber.data() + FPeekedNumber.size();
     const auto result = std::from_chars(FPeekedNumber.data(), end, AValue, std::chars_format::general);
     if (result.ec == std::errc() && result.ptr == end) return true;
@@ -498,10 +516,39 @@ bool TNeoJSONReader::NumberValue(Double& AValue) const {
   return TryStrToFloat(NumberText(), AValue);
 }
 
+bool TNeoJSONReader::ExactValue(const TNumberDigits& ADigits, Double& AValue) noexcept {
+  const UInt64 m = ADigits.Mantissa;
+  const Integer e = ADigits.Exponent;
+  Double value;
+  if (m <= (UInt64(1) << 53) && e >= -22 && e <= 22) {
+    // The mantissa and the power of ten are exact doubles: one multiplication or division gives
+    // the correctly rounded value.
+    static constexpr Double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    value = e < 0 ? static_cast<Double>(m) / Powers[-e] : static_cast<Double>(m) * Powers[e];
+  } else if constexpr (std::numeric_limits<long double>::digits == 64 && std::endian::native == std::endian::little) {
+    // Up to 19 digits and 10^27 are exact in the 64-bit significand of the extended format, so
+    // one operation there rounds once, to 64 bits. Rounding that again to 53 bits gives the
+    // correctly rounded double unless the 64-bit result lies on a midpoint between two doubles
+    // (its 11 lowest bits 100 0000 0000), where the exact value may lie on either side.
+    static constexpr long double Powers[] = {
+        1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+        1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+    if (e < -27 || e > 27) return false;
+    const long double wide = e < 0 ? static_cast<long double>(m) / Powers[-e] : static_cast<long double>(m) * Powers[e];
+    UInt64 significand;   // the format's explicit significand: its first eight bytes
+    std::memcpy(&significand, &wide, sizeof significand);
+    if ((significand & 0x7FF) == 0x400) return false;
+    value = static_cast<Double>(wide);
+  } else {
+    return false;
+  }
+  AValue = ADigits.Negative ? -value : value;
+  return true;
+}
+
 String TNeoJSONReader::ReadQuotedText() {
-  bool escaped;
-  const std::string_view raw = FReader->ReadQuoted(escaped);
-  String result = Unescaped(raw, escaped);
+  String result = Unescaped(FReader->ReadQuoted());
   FReader->SkipWhitespace();
   return result;
 }
@@ -555,9 +602,7 @@ String TNeoJSONReader::ReadName() {
 
 String TNeoJSONReader::PeekName() {
   Expect(jstDoubleQuotedName);
-  bool escaped;
-  const std::string_view raw = FReader->PeekQuoted(escaped);
-  return Unescaped(raw, escaped);
+  return Unescaped(FReader->PeekQuoted());
 }
 
 String TNeoJSONReader::PendingText() {
@@ -700,8 +745,7 @@ void TNeoJSONReader::SkipValue() {
         break;
       case jstDoubleQuoted:
       case jstDoubleQuotedName: {
-        bool escaped;
-        FReader->ReadQuoted(escaped);
+        FReader->ReadQuoted();
         FReader->SkipWhitespace();
         break;
       }

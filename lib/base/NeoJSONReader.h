@@ -47,13 +47,18 @@ public:
   void SkipWhitespace() noexcept {
     while (FPosition < FSize && IsWhitespace(FText[FPosition])) ++FPosition;
   }
+  // The raw text between the quotes of a string or name, for DecodeText.
+  struct TQuoted {
+    std::string_view Raw;
+    bool Escaped = false;   // it holds a backslash
+    bool Ascii = true;      // all its bytes are ASCII: it needs no decoding
+  };
   // Takes the bytes of a string or name whose opening quote was taken, up to the closing quote (a
-  // backslash protects the character after it), and takes that quote too. The result is the raw
-  // text between the quotes, for DecodeText; AEscaped tells whether it holds a backslash. An
-  // unterminated text ends at the end of the input.
-  std::string_view ReadQuoted(bool& AEscaped) noexcept;
+  // backslash protects the character after it), and takes that quote too. An unterminated text
+  // ends at the end of the input.
+  TQuoted ReadQuoted() noexcept;
   // The same without moving.
-  std::string_view PeekQuoted(bool& AEscaped) const noexcept;
+  TQuoted PeekQuoted() const noexcept;
   // The bytes from the position to the end, for a caller that scans them itself (and then moves
   // by MoveNext).
   std::string_view Rest() const noexcept {
@@ -221,5 +226,15 @@ private:
   TNeoJSONState FPeeked;
   Int64 FPeekedInt64;
   std::string_view FPeekedNumber;   // the pending number's text, in the character source's copy
+  // The pending number's digits read as one integer, value = +-Mantissa x 10^Exponent; taken only
+  // when it has at most 19 digits (Fits), so that no digit is lost.
+  struct TNumberDigits {
+    UInt64 Mantissa = 0;
+    Integer Exponent = 0;
+    bool Negative = false;
+    bool Fits = false;
+  } FPeekedDigits;
+  // The correctly rounded value of digits that fit, when one floating-point operation finds it.
+  static bool ExactValue(const TNumberDigits& ADigits, Double& AValue) noexcept;
   String FPeekedString;
 };

@@ -24,10 +24,6 @@ public:
   void clear() { FCount = 0; }
   void resize(std::size_t N) { FCount = static_cast<int>(N); }
   void push_back(char C) { FText[FCount++] = C; }
-  void assign(const char* Text, std::size_t N) {
-    std::memcpy(FText, Text, N);
-    FCount = static_cast<int>(N);
-  }
   void push_front(char C) {
     for (int I = FCount; I > 0; --I) FText[I] = FText[I - 1];
     FText[0] = C;
@@ -104,7 +100,9 @@ constexpr int MaxIntegerPowerOfTen = 19;
 bool ScaleToInteger(double A, int Significant, std::uint64_t& N, int& K) {
   // A in [2^(Exp2-1), 2^Exp2): log10 A is this estimate or one more.
   const int Exp2 = static_cast<int>((std::bit_cast<std::uint64_t>(A) >> 52) & 0x7FF) - 1022;
-  const int Exp10 = static_cast<int>(std::floor((Exp2 - 1) * 0.30102999566398120));
+  // floor((Exp2 - 1) log10 2) in integers: 78913 / 2^18 is log10 2 closely enough for every
+  // binary exponent of a double (the shift of a negative product rounds down).
+  const int Exp10 = ((Exp2 - 1) * 78913) >> 18;
   K = Significant - 1 - Exp10;
   if (K < 0 || K > MaxExactPowerOfTen) return false;
   double P = A * ExactPowersOfTen[K];
@@ -119,7 +117,8 @@ bool ScaleToInteger(double A, int Significant, std::uint64_t& N, int& K) {
   // unit in the last place, which Err (at most half that unit) cannot cross.
   N = static_cast<std::uint64_t>(P);
   const double Half = (P - static_cast<double>(N)) - 0.5;
-  if (Half > 0 || (Half == 0 && (Err > 0 || (Err == 0 && (N & 1) != 0)))) ++N;
+  // Without branches: which way a value rounds is as good as random.
+  N += static_cast<unsigned>((Half > 0) | ((Half == 0) & ((Err > 0) | ((Err == 0) & ((N & 1) != 0)))));
   return true;
 }
 
@@ -133,8 +132,12 @@ void DecimalFromInteger(std::uint64_t N, int K, TDecimal& D) {
   D.Exponent = 0;
   if (N == 0) return;
   for (; N % 10 == 0; N /= 10) --K;
-  char Text[20];
-  char* P = Text + sizeof Text;
+  // The digit count from the bit width (1233 / 4096 is about log10 2), one more where N reaches
+  // the next power of ten; the digits are then written in place from the last.
+  int Length = ((64 - std::countl_zero(N)) * 1233) >> 12;
+  Length += N >= IntegerPowersOfTen[Length] ? 1 : 0;
+  D.Digits.resize(static_cast<std::size_t>(Length));
+  char* P = &D.Digits[0] + Length;
   for (; N >= 100; N /= 100) {
     P -= 2;
     std::memcpy(P, Pairs + 2 * (N % 100), 2);
@@ -145,8 +148,6 @@ void DecimalFromInteger(std::uint64_t N, int K, TDecimal& D) {
   } else {
     *--P = static_cast<char>('0' + N);
   }
-  const auto Length = static_cast<int>(Text + sizeof Text - P);
-  D.Digits.assign(P, static_cast<std::size_t>(Length));
   D.Exponent = Length - K;
 }
 
@@ -466,6 +467,26 @@ bool IsExponentAt(StringView S, std::size_t I) {
   return (S[I] == u'E' || S[I] == u'e') && I + 1 < S.size() && (S[I + 1] == u'+' || S[I + 1] == u'-');
 }
 
+bool IsBodyChar(Char C) { return C == u'0' || C == u'#' || C == u',' || C == u'.'; }
+
+// Whether the placeholders, separators and points of S (outside quotes) stand together, and where.
+bool PlainBody(StringView S, std::size_t& Start, std::size_t& End) {
+  bool Seen = false, Ended = false;
+  for (std::size_t I = 0; I < S.size();) {
+    const Char C = S[I];
+    if (IsBodyChar(C)) {
+      if (Ended) return false;
+      if (!Seen) Start = I;
+      Seen = true;
+      End = ++I;
+    } else {
+      Ended = Seen;
+      I = C == u'\'' || C == u'"' ? SkipQuoted(S, I) : I + 1;
+    }
+  }
+  return Seen;
+}
+
 TFloatSection AnalyseSection(StringView Format, std::size_t Start, std::size_t Length) {
   TFloatSection R;
   R.Start = Start;
@@ -553,9 +574,46 @@ TSectionDigits SectionDigits(const TFloatSection& Sec, double Value, bool Negati
   return R;
 }
 
+// Literal text of a section as written, quoted text without its quotes.
+void AppendLiteralText(String& Out, StringView S) {
+  if (S.empty()) return;
+  for (std::size_t I = 0; I < S.size();) {
+    if (S[I] == u'\'' || S[I] == u'"') I = AppendQuoted(Out, S, I);
+    else Out += S[I++];
+  }
+}
+
+// Writes a section whose placeholders, separators and points stand together with literal text
+// only before and after them, and no exponent: every integer digit, then the fraction. False
+// for other sections and when the digits are too many for the buffer they are laid out in.
+bool RenderPlain(String& Out, const TFloatSection& Sec, StringView S, const TSectionDigits& R,
+                 const TFormatSettings& FS) {
+  std::size_t BodyStart = 0, BodyEnd = 0;
+  if (!Sec.UsesDigits || Sec.Scientific || !PlainBody(S, BodyStart, BodyEnd)) return false;
+  Char Body[64];
+  const int Separators = Sec.Thousands && R.IntLen > 0 ? (R.IntLen - 1) / 3 : 0;
+  if (R.IntLen + Separators + 1 + R.FracLen > static_cast<int>(std::size(Body))) return false;
+  Char* P = Body;
+  for (int I = 0; I < R.IntLen; ++I) {
+    *P++ = static_cast<Char>(R.IntDigit(I));
+    const int Remaining = R.IntLen - 1 - I;
+    if (Separators > 0 && Remaining > 0 && Remaining % 3 == 0) *P++ = FS.ThousandSeparator;
+  }
+  if (R.FracLen > 0) {
+    *P++ = FS.DecimalSeparator;
+    for (int J = 0; J < R.FracLen; ++J) *P++ = static_cast<Char>(R.FracDigit(J));
+  }
+  if (R.Negative) Out += u'-';
+  AppendLiteralText(Out, S.substr(0, BodyStart));
+  Out.append(Body, static_cast<std::size_t>(P - Body));
+  AppendLiteralText(Out, S.substr(BodyEnd));
+  return true;
+}
+
 // Writes the section S with the digits laid out.
 void RenderSection(String& Out, const TFloatSection& Sec, StringView S, const TSectionDigits& R,
                    const TFormatSettings& FS) {
+  if (RenderPlain(Out, Sec, S, R, FS)) return;
   if (R.Negative) Out += u'-';
   const int IntLen = R.IntLen;
   int IntSlot = 0, DecSlot = 0;

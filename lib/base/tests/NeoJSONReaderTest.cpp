@@ -281,7 +281,11 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, ReaderNumbers, testing::Values(
 TEST(NeoJSONReader, DecimalsReadAsTheirCorrectlyRoundedValue) {
   std::mt19937_64 rng(42);
   std::vector<std::string> texts{"0.1", "-0.0", "9007199254740993", "9007199254740992.5e-3", "123456.78",
-                                 "0.30000000000000004", "1e22", "1e23", "4.35e-22", "17976931348623157e292"};
+                                 "0.30000000000000004", "1e22", "1e23", "4.35e-22", "17976931348623157e292",
+                                 // 19 digits whose value rounded to 64 bits is a midpoint between two
+                                 // doubles: rounding that once more would give the wrong neighbour.
+                                 "79519377037.21311188", "8403.482801745473807", "8684455.894196375273",
+                                 "9163454.554631802253", "960.1271400903994504", "53922392964.73417282"};
   for (int i = 0; i < 3000; ++i) {
     std::string t = rng() % 3 == 0 ? "-" : "";
     const int whole = 1 + static_cast<int>(rng() % 12), fraction = static_cast<int>(rng() % 9);
@@ -442,12 +446,15 @@ TEST(NeoJSONReader, DecodesUtf8AndFallsBackToWindows1252) {
     {"abcdefg\xE9", u"abcdefg\u00E9"},                    // the last byte of the first eight
     {"ab\xE9" "cdefghijkl", u"ab\u00E9cdefghijkl"},        // inside the first eight
   };
-  for (const auto& c : cases) {
-    auto r = ReaderOf("{\"" + c.Bytes + "\":[\"" + c.Bytes + "\"]}");
-    r->ReadBeginObject();
-    EXPECT_EQ(r->ReadName(), c.Text);
-    r->ReadBeginArray();
-    EXPECT_EQ(r->ReadString(), c.Text);
+  // Short documents are scanned a byte at a time, long ones sixteen bytes at a time.
+  for (const std::string& padding : {std::string(), std::string(40, ' ')}) {
+    for (const auto& c : cases) {
+      auto r = ReaderOf("{\"" + c.Bytes + "\":[\"" + c.Bytes + "\"]" + padding + "}");
+      r->ReadBeginObject();
+      EXPECT_EQ(r->ReadName(), c.Text);
+      r->ReadBeginArray();
+      EXPECT_EQ(r->ReadString(), c.Text);
+    }
   }
   auto bom = ReaderOf("\xEF\xBB\xBF[\"x\"]");
   bom->ReadBeginArray();

@@ -36,8 +36,6 @@ bool IsControlKind(TCellType Kind) {
 
 }  // namespace
 
-bool TNeoStringGrid::IsSelectionShown() { return FShowSelection && FSelectionColor != clNone; }
-
 void TNeoStringGrid::AssignPrintFont(TFont* AFont, bool Fixed) {
   (void)Fixed;
   TFont platformDefault;

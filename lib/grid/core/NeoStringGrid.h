@@ -42,6 +42,8 @@
 //   Editing
 //     companion controls: fixed-cell and form-control editors, rich edits
 //     the edited cell and the editor limits
+//     editor kinds, the editors and the editing state          (editing/NeoStringGridEditState.cpp)
+//     the cell text of editing                                 (editing/NeoStringGridEditText.cpp)
 //   Rows and data
 //     rows and nodes
 //     the floating footer and column aggregates
@@ -55,6 +57,7 @@
 //     queries on groups of later folders (as for a default group meanwhile)
 //   Events
 //     event relays: the grid's default first, then the handler
+//     editing relays and simple answers                        (editing/NeoStringGridEditRelays.cpp)
 //   Fields
 //     data members
 // Members whose features are still to come have their bodies in the folder that completes them,
@@ -225,6 +228,13 @@ using TDragScrollEvent = std::function<void(TObject* Sender, Integer TopRow, Int
                                             TDragScrollDirections& DragScrollDir, bool& CanScroll)>;
 using TScrollCellEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer ScrollPosition,
                                             Integer ScrollMin, Integer ScrollMax)>;
+// Editing: the 8-bit characters of ValidCharSet, the custom editor link, the editing relays' events.
+enum TByteChar : Byte {};
+using TValidCharSet = TSet<TByteChar>;
+class TEditLink;
+using TClipboardPasteDoneEvent = std::function<void(TObject* Sender, TRect CellRect)>;
+using TPrintGetPageNumEvent =
+    std::function<void(TObject* Sender, Integer PageNum, Integer PageColNum, String& PageNumString)>;
 
 // The one selection listener of a grid: told of every cell the grid's cell-selection query lets
 // the current cell move to. Held by a counted reference.
@@ -963,8 +973,9 @@ public:
   // properties' font and the colour relay.
   void GetFontProperties(Integer ACol, Integer RCol, Integer ARow, TGridDrawState& AState, TFont* AFont,
                          TBrush* ABrush, bool Remap);
-  // The selection is painted at all: ShowSelection on and SelectionColor not clNone (no
-  // AutoHideSelection yet: as when it is off).
+  // The selection is painted at all: ShowSelection on and SelectionColor not clNone, and with
+  // AutoHideSelection only while the grid's window has the keyboard focus
+  // (editing/NeoStringGridEditRelays.cpp).
   virtual bool IsSelectionShown();
   struct TCellAlignment {
     TAlignment HAlign;
@@ -2280,9 +2291,97 @@ public:
   void DoUnitChanged(TObject* Button, const String& NewUnit);
   std::function<void(TObject* Sender, Integer ACol, Integer ARow, const String& NewUnit)> OnUnitChanged;
 
+  // ===== editor kinds, the editors and the editing state (editing/NeoStringGridEditState.cpp) =====
+  // The kind new edits start from, unless OnGetEditorType changes it for the cell.
+  TEditorType GetDefaultEditor() const { return FDefaultEditor; }
+  void SetDefaultEditor(TEditorType Value) { FDefaultEditor = Value; }
+  // The kind of the edit in progress.
+  TEditorType GetCurrentEditor() const { return FEditControl; }
+  // The default edit mask; OnGetEditMask may replace it per cell.
+  const String& GetEditMask() const { return FEditMask; }
+  void SetEditMask(const String& Value) { FEditMask = Value; }
+  // The combo editor's length limit (0: none).
+  Integer GetMaxComboLength() const { return FMaxComboLength; }
+  void SetMaxComboLength(Integer Value) { FMaxComboLength = Value; }
+  // The characters edValidChars accepts, kept as given; ValidCharSet serves while ValidChars is
+  // empty, and no character above 255 is in it (IsValidSetChar).
+  const String& GetValidChars() const { return FValidChars; }
+  void SetValidChars(const String& Value) { FValidChars = Value; }
+  const TValidCharSet& GetValidCharSet() const { return FValidCharSet; }
+  void SetValidCharSet(const TValidCharSet& Value) { FValidCharSet = Value; }
+  bool IsValidSetChar(Char C) const { return C <= 0xFF && FValidCharSet.Contains(static_cast<TByteChar>(C)); }
+  // The typed editor shown now: nullptr for the text kinds, between edits, and once it is freed.
+  TWinControl* GetEditCtrl() const { return FEditCtrl; }
+  void SetEditCtrl(TWinControl* Value) { FEditCtrl = Value; }
+  // The edit in progress uses a typed editor; it is active (its end fires the editing-done step).
+  bool GetSpecialEditor() const { return FSpecialEditor; }
+  bool GetEditActive() const { return FEditActive; }
+  // The application's link of edCustom cells; the grid does not own it.
+  TEditLink* GetEditLink() const { return FEditLink; }
+  void SetEditLink(TEditLink* Value) { FEditLink = Value; }
+  // The default inplace editor: the platform grid's editor object, nullptr until it first shows.
+  TInplaceEdit* GetNormalEdit() const { return GetInplaceEditor(); }
+  // The editor of the current cell: nullptr unless EditMode, and while the grid is destroyed;
+  // else EditCtrl, or NormalEdit when EditCtrl is nil.
+  TWinControl* GetCellEditor();
+  // The nearest form up the control's parent chain (the control itself when it is a form),
+  // nullptr when there is none.
+  static TCustomForm* ParentFormOf(TControl* AControl);
+  // The grid reads the edit text itself (for a typed editor): the default editor's alignment stays.
+  bool GetGetEditTextAlign() const { return FGetEditTextAlign; }
+  void SetGetEditTextAlign(bool Value) { FGetEditTextAlign = Value; }
+  // Set by the edit-text query: OnEditChange stays quiet while the grid fills an editor.
+  bool GetNoEditChange() const { return FNoEditChange; }
+  void SetNoEditChange(bool Value) { FNoEditChange = Value; }
+  // The selection shows only while the grid has the focus.
+  bool GetAutoHideSelection() const { return FAutoHideSelection; }
+  void SetAutoHideSelection(bool Value) { SetAndRepaint(FAutoHideSelection, Value); }
+  // CurrentCell reads the current cell's text as shown (GetCurrentCellText), not as stored.
+  bool GetVirtualEdit() const { return FVirtualEdit; }
+  void SetVirtualEdit(bool Value) { FVirtualEdit = Value; }
+  // The edit text keeps its markup tags.
+  bool GetEditWithTags() const { return FEditWithTags; }
+  void SetEditWithTags(bool Value) { FEditWithTags = Value; }
+
+  // ===== the cell text of editing (editing/NeoStringGridEditText.cpp) =====
+  // The current cell (RealCol, Row; a merged cell's base cell): as shown with VirtualEdit, else
+  // as stored. The setter stores through SetCellEx.
+  virtual String GetCurrentCell();
+  virtual void SetCurrentCell(const String& Value);
+  virtual String GetCurrentCellText();
+  // The stored text of a cell (real column).
+  virtual String GetRealCellText(Integer ACol, Integer ARow);
+  // Through the edit-text setter at (Col, Row), which writes a merged cell's base cell.
+  virtual void SetCurrentCellText(const String& Value);
+  // The rich edit's content as RTF text without NUL characters; empty while the grid is destroyed.
+  String RichToString(TRichEdit* RichEditor);
+  void RichToCell(Integer ACol, Integer ARow, TRichEdit* RichEditor);
+  // The cell's markup holds a form control (real column).
+  bool HasHTMLForm(Integer ACol, Integer ARow);
+
 protected:
   // The inplace editor's length limit: MaxEditLength (0: none).
   Integer GetEditLimit() override { return FMaxEditLength; }
+  // EditMask, then OnGetEditMask(Sender, ACol, ARow, var Value).
+  String GetEditMask(Integer ACol, Integer ARow) override;
+  // Display column ACol: mapped to its real column, then a merged cell to its base cell. The text
+  // read loses its markup tags unless EditWithTags.
+  String GetEditText(Integer ACol, Integer ARow) override;
+  void SetEditText(Integer ACol, Integer ARow, const String& Value) override;
+  // The grid is being destroyed (its own flag or its component state).
+  bool BeingDestroyed() const { return FGridDestroying || GetComponentState().Contains(csDestroying); }
+  // The editor in Field, made on first use: owned by the grid, hidden, its parent the grid; Setup
+  // then runs once on it.
+  template <class T, class S>
+  T* EditorOnFirstUse(T*& Field, S Setup) {
+    if (!Field) {
+      Field = new T(this);
+      Field->SetVisible(false);
+      Field->SetParent(this);
+      Setup(Field);
+    }
+    return Field;
+  }
 
   // ---------------------------------------------------------------------------------------------
   // Rows and data
@@ -2621,6 +2720,23 @@ public:
   virtual void StoreOldCellValue(Integer ACol, Integer ARow);
   virtual void InplaceEditKeyDownHook() {}
   virtual void InplaceEditWMKeyDownHook() {}
+  // ===== editing relays and simple answers (editing/NeoStringGridEditRelays.cpp) =====
+  // OnIsPasswordCell's answer, from False.
+  virtual bool IsPasswordCell(Integer ACol, Integer ARow);
+  virtual void DoClipboardPasteDone(TRect CellRect);
+  virtual void DoPrintGetPageNum(Integer PageNum, Integer PageColNum, String& PageNumString);
+  // Asked by the Tab step before it forces the selection.
+  virtual bool CanSelectOnTab() { return true; }
+  // Called when the floating footer is shown or hidden.
+  virtual void FloatingFooterHook() {}
+  // Operations for descendants that the grid itself never calls.
+  virtual void EmptyEditHook() {}
+  virtual void EmptyCellHook() {}
+  virtual void RepaintGridHook() { Invalidate(); }
+  virtual void NoEditingHook();
+  virtual bool DesigningHook() { return GetComponentState().Contains(csDesigning); }
+  TClipboardPasteDoneEvent OnClipboardPasteDone;
+  TPrintGetPageNumEvent OnPrintGetPageNum;
   void EmptyHook() {}
   void DoCurrentButtonClick();
   void DoDropDownHeaderButtonClick(Integer ButtonIndex);
@@ -2973,6 +3089,21 @@ private:
   bool FEditing = false;
   bool FEditMode = false;
   TEditorType FEditControl = edNormal;
+  // ---- editors and editing state (editing/NeoStringGridEditState.cpp)
+  TWinControl* FEditCtrl = nullptr;
+  TEditLink* FEditLink = nullptr;
+  String FEditMask;
+  Integer FMaxComboLength = 0;
+  bool FForceComboSel = false;
+  String FValidChars;
+  TValidCharSet FValidCharSet;
+  bool FSpecialEditor = false;
+  bool FEditActive = false;
+  bool FGetEditTextAlign = false;
+  bool FNoEditChange = false;
+  bool FAutoHideSelection = false;
+  bool FVirtualEdit = false;
+  bool FEditWithTags = false;
   bool FIsDBVersion = false;
   Char FStartEditChar = 0;
   String FCellCache;

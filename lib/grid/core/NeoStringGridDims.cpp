@@ -251,6 +251,7 @@ void TNeoStringGrid::Notification(TComponent* AComponent, TOperation Operation) 
     if (AComponent == FCellChecker) FCellChecker = nullptr;
     if (AComponent == FFixedDropDownMenu) FFixedDropDownMenu = nullptr;
     if (AComponent == FPictureContainer) FPictureContainer = nullptr;
+    if (AComponent == FEditCtrl) FEditCtrl = nullptr;
     ForgetToolBarPopup(AComponent);
     // The drag timer belongs to the parent, which may free it first.
     if (AComponent == FDragTmr) FDragTmr = nullptr;

@@ -84,38 +84,28 @@ TGridTransCombo* TNeoStringGrid::GetComboTrans() {
 }
 
 TControlEdit* TNeoStringGrid::GetControlEdit() {
-  if (!FControlEdit) {
-    FControlEdit = new TControlEdit(this);
-    FControlEdit->SetVisible(false);
-    FControlEdit->SetParent(this);
-  }
-  return FControlEdit;
+  return EditorOnFirstUse(FControlEdit, [](TControlEdit*) {});
 }
 
 TControlCombo* TNeoStringGrid::GetControlCombo() {
-  if (!FControlCombo) {
-    FControlCombo = new TControlCombo(this);
-    FControlCombo->SetVisible(false);
-    FControlCombo->SetParent(this);
-  }
-  return FControlCombo;
+  return EditorOnFirstUse(FControlCombo, [](TControlCombo*) {});
 }
 
+// The hidden converter of rich-text cells, not an editor: no size, no border, and a window that
+// lets the mouse through.
 TNeoRichEdit* TNeoStringGrid::GetRichEdit() {
-  if (!FRichEdit) {
-    FRichEdit = new TNeoRichEdit(this);
-    FRichEdit->SetBorderStyle(bsNone);
-    FRichEdit->SetBounds(0, 0, 0, 0);
-    FRichEdit->SetParent(this);
-    FRichEdit->OnSelectionChange = [this](TObject* Sender) { RichEditSelectionChange(Sender); };
-    if (HandleAllocated()) SetWindowTransparentStyle(FRichEdit->GetHandle());
-  }
-  return FRichEdit;
+  return EditorOnFirstUse(FRichEdit, [this](TNeoRichEdit* Rich) {
+    Rich->SetBorderStyle(bsNone);
+    Rich->SetBounds(0, 0, 0, 0);
+    Rich->OnSelectionChange = [this](TObject* Sender) { RichEditSelectionChange(Sender); };
+    if (HandleAllocated()) SetWindowTransparentStyle(Rich->GetHandle());
+  });
 }
 
 TNeoRichEdit* TNeoStringGrid::GetInplaceRichEdit() {
-  if (!FInplaceRichEdit) FInplaceRichEdit = new TNeoRichEdit(this);
-  return FInplaceRichEdit;
+  return EditorOnFirstUse(FInplaceRichEdit, [this](TNeoRichEdit* Rich) {
+    Rich->OnSelectionChange = [this](TObject* Sender) { RichEditSelectionChange(Sender); };
+  });
 }
 
 TSizeWhileTyping* TNeoStringGrid::GetSizeWhileTyping() {

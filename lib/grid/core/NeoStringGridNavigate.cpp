@@ -6,22 +6,9 @@
 
 #include "lib/grid/core/NeoFlagScopeInternal.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/editing/NeoEditorKinds.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/WinUser.h"
-
-namespace {
-
-bool IsPlainTextEditor(TEditorType Kind) {
-  switch (Kind) {
-    case edNormal: case edNumeric: case edPositiveNumeric: case edFloat: case edCapital: case edMixedCase:
-    case edPassword: case edLowerCase: case edUpperCase: case edValidChars: case edPositiveFloat:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The cell-selection query
@@ -586,7 +573,7 @@ void TNeoStringGrid::AdvanceOnEnterKey(Integer ACol, Integer ARow, bool Force, b
       if (OnCellChanging) OnCellChanging(this, origin.y, origin.x, GetRow(), GetCol(), allow);
       TEditorType kind = FDefaultEditor;
       DoGetEditorType(DisplToRealCol(origin.x), origin.y, kind);
-      if (!IsPlainTextEditor(kind)) SetEditorMode(false);
+      if (!IsTextKind(kind)) SetEditorMode(false);
     }
   }
   if (FMouseActions->GetDisjunctRowSelect()) {

@@ -39,6 +39,7 @@ ZELK_ENUM_INFO(TFooterStyle, fsFixedLastRow, fsColumnPreview, fsCustomPreview, f
 ZELK_ENUM_INFO(THoverButtonPosition, hbLeftFromColumnLeft, hbRightFromColumnLeft, hbLeftFromColumnRight,
                hbRightFromColumnRight)
 ZELK_ENUM_INFO(THoverRows, hrAll, hrNormal)
+ZELK_ENUM_INFO(TInvalidEntryIcon, ieNone, ieInfo, ieWarning, ieError)
 
 // A property read by Get<Name> and written by Set<Name> of the class C in scope; a colour
 // property carries the colour type name, which the persistence layer writes as a colour text.
@@ -214,6 +215,15 @@ void PublishGridGroups() {
       .NEO_PROP(SizeWhileTyping).NEO_PROP(DragScrollOptions).NEO_PROP(HoverButtons).NEO_PROP(OfficeHint);
 }
 
+// The grid's own editing properties.
+void PublishGridEditing() {
+  using C = TNeoStringGrid;
+  Publish<C>()
+      .NEO_PROP(DefaultEditor).Default(edNormal).NEO_PROP(InvalidEntryIcon).Default(ieWarning)
+      .NEO_PROP(InvalidEntryText).NEO_PROP(InvalidEntryTitle).NEO_PROP(MaxComboLength).Default(0)
+      .NEO_PROP(MaxEditLength).Default(0).NEO_PROP(ValidChars);
+}
+
 }  // namespace
 
 #undef NEO_GROUP
@@ -232,5 +242,6 @@ void RegisterNeoStringGridRtti() {
     PublishLookGroups();
     PublishDragAndHoverGroups();
     PublishGridGroups();
+    PublishGridEditing();
   });
 }

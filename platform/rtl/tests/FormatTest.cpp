@@ -111,6 +111,14 @@ TEST_F(FloatText, FormatFloatSectionsPlaceholdersAndLiterals) {
       {u"0.0 'a;b'", 1, u"1.0 a;b", u"1,0 a;b"},
       {u"", 1.5, u"1.5", u"1,5"},
       {u"0", 1e20, u"100000000000000000000", u"100000000000000000000"},
+      // Digits laid out at once between literal text, and too many digits for that.
+      {u"0,000", 12, u"0,012", u"0.012"},
+      {u".00", 12.5, u"12.50", u"12,50"},
+      {u"'$'#,##0.00", -1234.5, u"-$1,234.50", u"-$1.234,50"},
+      {u"0 'pcs'", 3, u"3 pcs", u"3 pcs"},
+      {u"#,##0", 1e60,
+       u"1,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000",
+       u"1.000.000.000.000.000.000.000.000.000.000.000.000.000.000.000.000.000.000.000.000"},
       // Placeholders after the exponent are not digits of the number; the literals stay.
       {u"0E+ 00000", 1234.5, u"1E+3 ", u"1E+3 "},
       {u"0E+ 0000000000000000", 0, u"0E+0 ", u"0E+0 "},

@@ -1,0 +1,30 @@
+// TNeoStringGrid: the small relays and answers the editing, selection, clipboard and printing code
+// asks. Each relay fires its event only when a handler is assigned.
+#include "lib/grid/core/NeoStringGrid.h"
+#include "platform/win/WinUser.h"
+
+bool TNeoStringGrid::IsPasswordCell(Integer ACol, Integer ARow) {
+  bool isPassword = false;
+  DoIsPasswordCell(ACol, ARow, isPassword);
+  return isPassword;
+}
+
+void TNeoStringGrid::DoClipboardPasteDone(TRect CellRect) {
+  if (OnClipboardPasteDone) OnClipboardPasteDone(this, CellRect);
+}
+
+void TNeoStringGrid::DoPrintGetPageNum(Integer PageNum, Integer PageColNum, String& PageNumString) {
+  if (OnPrintGetPageNum) OnPrintGetPageNum(this, PageNum, PageColNum, PageNumString);
+}
+
+bool TNeoStringGrid::IsSelectionShown() {
+  if (!FShowSelection || FSelectionColor == clNone) return false;
+  if (!FAutoHideSelection) return true;
+  return HandleAllocated() && GetFocus() == GetHandle();
+}
+
+void TNeoStringGrid::NoEditingHook() {
+  TGridOptions options = GetOptions();
+  options.Exclude(goEditing);
+  SetOptions(options);
+}
