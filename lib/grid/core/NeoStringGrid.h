@@ -2476,8 +2476,6 @@ public:
   void BindSetRowCount(Integer ACount) override;
   // Clear, unless the grid is being destroyed.
   void BindClear() override;
-  // While the grid's owner or destructor frees it.
-  bool IsBeingDestroyed() const { return FGridDestroying || GetComponentState().Contains(csDestroying); }
   Integer BindGetRowCount() override;
   void BindSetCell(Integer ACol, Integer ARow, const String& Value) override;
   void BindSetHeader(Integer ACol, const String& Value) override;

@@ -31,14 +31,14 @@ void TNeoStringGrid::ClearNormalCells() {
 void TNeoStringGrid::Clear() {
   if (HasNodes()) ExpandAll();
   StopFixedCellEdit();
-  if (!IsBeingDestroyed()) RemoveAllNodes();
+  if (!BeingDestroyed()) RemoveAllNodes();
   if (CanClear(1)) ClearRect(0, 0, TotalColCount() - 1, GetRowCount() - 1);
   SetSearchInc(String());
   if (NumHiddenColumns() > 0) Invalidate();
 }
 
 void TNeoStringGrid::ClearAll() {
-  if (IsBeingDestroyed()) return;
+  if (BeingDestroyed()) return;
   if (HasNodes()) {
     ExpandAll();
     RemoveAllNodes();

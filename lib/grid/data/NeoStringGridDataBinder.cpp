@@ -39,7 +39,7 @@ void TNeoStringGrid::BindSetColCount(Integer ACount) { SetColCount(ACount + GetF
 void TNeoStringGrid::BindSetRowCount(Integer ACount) { SetRowCount(ACount + GetFixedRows() + GetFixedFooters()); }
 
 void TNeoStringGrid::BindClear() {
-  if (!IsBeingDestroyed()) Clear();
+  if (!BeingDestroyed()) Clear();
 }
 
 Integer TNeoStringGrid::BindGetRowCount() { return GetRowCount() - GetFixedRows() - GetFixedFooters(); }

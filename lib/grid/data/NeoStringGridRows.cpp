@@ -73,7 +73,7 @@ void TNeoStringGrid::InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateC
     }
     CellControlsUpdate();
   }
-  if (!IsBeingDestroyed()) DoCellsChanged(TRect{0, RowIndex, GetColCount() - 1, RowIndex + RCount});
+  if (!BeingDestroyed()) DoCellsChanged(TRect{0, RowIndex, GetColCount() - 1, RowIndex + RCount});
 }
 
 void TNeoStringGrid::RemoveRowsEx(Integer RowIndex, Integer RCount) {
