@@ -5,6 +5,7 @@
 
 #include "lib/grid/cells/NeoStringGridCellsInternal.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/Math.h"
 #include "platform/win/WinGdi.h"
 
@@ -111,6 +112,13 @@ void TNeoStringGrid::SetWordWraps(Integer ACol, Integer ARow, bool Value) {
   GetCellProperties(ACol, ARow)->SetWordWrap(Value);
   RepaintCellProps(ACol, ARow, false);
 }
+
+void TNeoStringGrid::SetReadOnly(Integer ACol, Integer ARow, bool Value) {
+  GetCellProperties(ACol, ARow)->SetReadOnly(Value);
+  RepaintCellProps(ACol, ARow, false);
+}
+
+Integer TNeoStringGrid::GetLinesInCell(Integer ACol, Integer ARow) { return TextLineCount(GetCellEx(ACol, ARow), true); }
 
 void TNeoStringGrid::SetCellFont(Integer ACol, Integer ARow, TFont* Value) {
   TCellProperties* props = GetCellProperties(ACol, ARow);

@@ -130,26 +130,6 @@ void TNeoStringGrid::SetCtrlVal(Integer ACol, Integer ARow, const String& ID, co
 }
 
 // ---------------------------------------------------------------------------------------------
-// Cell text by real row. No row is hidden until the data folder hides rows: a real row is then
-// the displayed row of the same index.
-// ---------------------------------------------------------------------------------------------
-String TNeoStringGrid::GetCellsEx(Integer ACol, Integer ARow) {
-  if (ACol < 0 || ARow < 0) return String();
-  return GetCellEx(ACol, RealToDisplRow(ARow));
-}
-
-void TNeoStringGrid::SetCellsEx(Integer ACol, Integer ARow, const String& Value) {
-  const Integer row = RealToDisplRow(ARow);
-  SetCellEx(ACol, row, Value);
-  if (DisplColIndex(ACol) != ACol) RepaintCell(DisplColIndex(ACol), row);
-}
-
-TObject* TNeoStringGrid::GetRealRowObject(Integer ACol, Integer ARow) {
-  if (ACol < 0 || ARow < 0) return nullptr;
-  return GetGridObject(ACol, RealToDisplRow(ARow));
-}
-
-// ---------------------------------------------------------------------------------------------
 // Rich text
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::CellToRich(Integer ACol, Integer ARow, TRichEdit* RichEditor) {

@@ -168,8 +168,16 @@ Integer TBaseGrid::ScaledFontHeight(TFont* DefaultsFont) {
   return static_cast<Integer>(Round(DefaultsFont->GetHeight() * GetDPIScale()));
 }
 
-void TBaseGrid::CreateCellProperties(Integer ACol, Integer ARow) {
-  TCellProperties* p = NewCellProperties(ACol, ARow);
+void TBaseGrid::CreateCellProperties(Integer ACol, Integer ARow) { ApplyNewCellDefaults(NewCellProperties(ACol, ARow), ACol, ARow); }
+
+std::unique_ptr<TCellProperties> TBaseGrid::NewDetachedCellProperties(Integer ACol, Integer ARow) {
+  auto props = std::make_unique<TCellProperties>(this, ACol, ARow);
+  props->SetAlignment(GetDefaultAlignment());
+  ApplyNewCellDefaults(props.get(), ACol, ARow);
+  return props;
+}
+
+void TBaseGrid::ApplyNewCellDefaults(TCellProperties* p, Integer ACol, Integer ARow) {
   TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
   TAlignment hAlign = GetDefaultAlignment();
   TVAlignment vAlign = vtaTop;

@@ -22,6 +22,7 @@
 //   FreeCellPropertiesRect (and so in its destructor), and a graphic object only when its class is
 //   exactly TCellGraphic (the others are shared).
 #include <functional>
+#include <memory>
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Types.h"
@@ -211,6 +212,9 @@ public:
   TCellProperties* GetCellProperties(Integer ACol, Integer ARow);
   bool HasCellProperties(Integer ACol, Integer ARow);
   void CreateCellProperties(Integer ACol, Integer ARow);
+  // A properties object filled as CreateCellProperties fills a new cell's, in no slot (for a cell
+  // kept outside the store).
+  std::unique_ptr<TCellProperties> NewDetachedCellProperties(Integer ACol, Integer ARow);
   // The font height a new properties object stores: the defaults' height (at 96 dpi) times the
   // display scale, halves to even. A stored height is in screen pixels.
   Integer ScaledFontHeight(TFont* DefaultsFont);
@@ -344,6 +348,8 @@ private:
   }
   TCellProperties* PropsOrNull(Integer ACol, Integer ARow);
   TCellProperties* NewCellProperties(Integer ACol, Integer ARow);
+  // The defaults of a new cell (GetCellPropertyDefaults), set without repainting.
+  void ApplyNewCellDefaults(TCellProperties* p, Integer ACol, Integer ARow);
   void RepaintMergedCells(Integer FromCol, Integer ToCol, Integer FromRow, Integer ToRow);
   void PaintSelectionShape(TCanvas* Canvas, Integer ACol, TRect R);
   void PaintLinesOf(TCanvas* Canvas, const TRect& R, bool Fixed);

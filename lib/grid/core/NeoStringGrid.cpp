@@ -220,13 +220,6 @@ bool TNeoStringGrid::IsFixed(Integer ACol, Integer ARow) {
 
 Integer TNeoStringGrid::GetSearchFooterHeight() { return 0; }
 
-void TNeoStringGrid::DoCellsChanged(TRect R) {
-  // A copy: a notifier may unregister itself while it is told.
-  std::vector<TGridChangeNotifier*> notifiers = FNotifierList;
-  for (TGridChangeNotifier* n : notifiers) n->CellsChanged(R);
-  if (OnCellsChanged) OnCellsChanged(this, R);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Cells
 // ---------------------------------------------------------------------------------------------

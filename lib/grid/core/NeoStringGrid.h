@@ -86,6 +86,7 @@
 #include "lib/grid/core/NeoGridIndexMap.h"
 #include "lib/grid/core/NeoGridLists.h"
 #include "lib/grid/core/NeoBalloonSettings.h"
+#include "lib/grid/data/NeoDataBinder.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoHintInfo.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
@@ -288,7 +289,8 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // TNeoStringGrid
 // ---------------------------------------------------------------------------------------------
-class TNeoStringGrid : public TBaseGrid {
+// A data binder fills the grid through INeoDataBinderGrid (lib/grid/data/NeoDataBinder.h).
+class TNeoStringGrid : public TBaseGrid, public INeoDataBinderGrid {
   ZELK_CLASS(TNeoStringGrid, TBaseGrid)
 public:
   // ---------------------------------------------------------------------------------------------
@@ -308,6 +310,7 @@ public:
   virtual Integer GetSearchFooterHeight();
   virtual TPanel* CreateFooterPanel();
   virtual void InitWheelScrollLines(bool UseOldMouse);
+  // The notifiers in registration order, then OnCellsChanged, then the floating footer recalculated.
   virtual void DoCellsChanged(TRect R);
   // Places the controls embedded in cells over their cells (and the in-cell scroll bar at the
   // current cell's right edge); RebuildList first collects them again from every cell.
@@ -438,10 +441,10 @@ public:
   // ===== the update bracket and repainting (display indexes) =====
   // One update level: the base grid stops painting and laying out at the first, the window's
   // redraw is switched off at every level. Counted whether the grid is visible or not.
-  void BeginUpdate();
+  void BeginUpdate() override;
   // Closes one level (never below 0); at 0 the redraw comes back on and the grid, its border and
   // its cell controls are repainted. While destroying only the count is lowered.
-  void EndUpdate();
+  void EndUpdate() override;
   // The count alone, for the grid's own short operations.
   void StartUpdate() { ++FUpdateCount; }
   void ResetUpdate() { FUpdateCount = 0; }
@@ -1530,11 +1533,44 @@ public:
   // The VALUE of the markup form control ID in the cell; empty (and nothing written) without one.
   String GetCtrlVal(Integer ACol, Integer ARow, const String& ID);
   void SetCtrlVal(Integer ACol, Integer ARow, const String& ID, const String& Value);
-  // Cell text by real row (no row is hidden yet: the displayed row); empty for a negative index.
+  // ----- cell access by real row and by other index spaces (data/NeoStringGridCellAccess.cpp)
+  // (real column, real row): a hidden row is served from its hidden-row strings (index = real
+  // column), a shown row from display row RealToDisplRow. Readers answer "" / nullptr for a negative
+  // index; the raw readers do not grow a hidden row and answer "" / nullptr past its strings,
+  // writers grow it. GetCellsEx grows it and runs the display-text hook. SetObjectsEx ignores a
+  // hidden row's column outside the grid's columns.
   virtual String GetCellsEx(Integer ACol, Integer ARow);
   virtual void SetCellsEx(Integer ACol, Integer ARow, const String& Value);
+  String GetGridCellsEx(Integer ACol, Integer ARow);
+  void SetGridCellsEx(Integer ACol, Integer ARow, const String& Value);
+  String GetWideCellsEx(Integer ACol, Integer ARow);
+  void SetWideCellsEx(Integer ACol, Integer ARow, const String& Value);
+  // The cell's user object (of its properties object); a hidden cell without properties gets a
+  // properties object of its own with a new cell's defaults.
+  TObject* GetObjectsEx(Integer ACol, Integer ARow);
+  void SetObjectsEx(Integer ACol, Integer ARow, TObject* AObject);
   // The stored object of a cell (its properties object) by real row; nullptr when none.
   virtual TObject* GetRealRowObject(Integer ACol, Integer ARow);
+  // The strings of the hidden row whose index is Idx; nullptr when that row is shown.
+  virtual TStrings* GetHiddenRowCells(Integer Idx);
+  // (display column, row).
+  String GetRealCell(Integer ACol, Integer ARow);
+  void SetRealCell(Integer ACol, Integer ARow, const String& Value);
+  // (column index before any column move, row).
+  String GetOriginalCells(Integer ACol, Integer ARow);
+  void SetOriginalCells(Integer ACol, Integer ARow, const String& Value);
+  // The display position of the column whose recorded index is ACol (ACol without a recorded
+  // order or when none has it), one less while grouped past the group column.
+  Integer ColumnPosition(Integer ACol);
+  // (column, unsorted row), through the sort cross-reference.
+  String GetUnSortedCell(Integer ACol, Integer ARow);
+  void SetUnSortedCell(Integer ACol, Integer ARow, const String& Value);
+  // The sorted row of an unsorted one and back; UnSortedRowIndex answers the list's count for a
+  // row it does not hold.
+  Integer SortedRowIndex(Integer ARow);
+  Integer UnSortedRowIndex(Integer ARow);
+  // The cell's display text (GetCellEx) as a wide string, and back.
+  void SetWideCells(Integer ACol, Integer ARow, const String& Value);
   // The cell's text loaded into a rich edit (rich text stays rich); an empty cell clears it.
   void CellToRich(Integer ACol, Integer ARow, TRichEdit* RichEditor);
   // Per-cell properties (real column, display row). Readers answer the defaults for a cell without
@@ -1584,8 +1620,6 @@ public:
   void RandomFill(bool DoFixed, Integer Rnd);
   // "column:row".
   void LinearFill(bool DoFixed);
-  // The floating footer recalculated for every column.
-  void UpdateFooterAll() { CalcFooter(-1); }
   // GetVersionNr as "major.minor.release.build"; writing is ignored.
   String GetVersion();
   void SetVersion(const String& Value) { (void)Value; }
@@ -1693,7 +1727,8 @@ public:
   // On a change, repaints the non-client border (when the parent's window exists).
   void SetBorderColor(TColor Value);
   bool GetIntegralHeight() const { return FIntegralHeight; }
-  void SetIntegralHeight(bool Value) { FIntegralHeight = Value; }
+  // Applies the integral height to the current bounds at once.
+  void SetIntegralHeight(bool Value);
   Integer GetWheelScrollLines() const { return FWheelScrollLines; }
   UINT GetWheelMsg() const { return FWheelMsg; }
   bool IsUpdating() const { return FUpdateCount > 0; }
@@ -1821,8 +1856,8 @@ public:
   virtual void DoCanAddCol(bool& CanAdd);
   // OnColChanging, OnRowChanging and OnCellChanging for a move of the current cell, on one flag.
   virtual void DoCellChanging(Integer ACol, Integer ARow, bool& Allow);
-  // Appends a row at the end (the data folder's AddRow).
-  virtual void AddRow() { SetRowCount(GetRowCount() + 1); }
+  // Appends an empty row at the end, or before a visible floating footer.
+  virtual void AddRow();
   // Opens the inplace editor on the current cell (the editing folder's work: the platform
   // editor meanwhile).
   virtual void ShowInplaceEdit() { ShowEditor(); }
@@ -2580,10 +2615,44 @@ protected:
   // ---------------------------------------------------------------------------------------------
 public:
   // ===== rows and nodes =====
-  // Row removals and clearing of the data folder (nothing is removed until it exists).
+  // ----- inserting, removing and clearing rows and columns (data/NeoStringGridRows.cpp,
+  // data/NeoStringGridClear.cpp). Rows are display rows, columns real ones. Cells move with their
+  // texts and properties references over every stored column; vacated cells drop their references.
+  // Removals with nothing to remove and non-positive counts do nothing.
   virtual void DeleteRowRange(Integer RowIndex, Integer RCount);
-  virtual void ClearRows(Integer RowIndex, Integer RCount);
+  // RCount empty rows of the default height before RowIndex (a visible floating footer stays last);
+  // the side lists and the cell controls below move with their rows; the hidden rows keep their
+  // indexes.
   virtual void InsertRows(Integer RowIndex, Integer RCount);
+  void InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateCellControls);
+  // Takes the rows out without freeing their objects or moving heights; the hidden rows after them
+  // move up.
+  virtual void RemoveRowsEx(Integer RowIndex, Integer RCount);
+  // CCount empty shown columns before the real column ColIndex, and the same empty strings in every
+  // hidden row.
+  virtual void InsertCols(Integer ColIndex, Integer CCount);
+  // The real columns from ColIndex (the count cut to the stored columns), their objects freed, and
+  // the same strings of every hidden row.
+  virtual void RemoveCols(Integer ColIndex, Integer CCount);
+  void AddColumn();
+  // The clearing family: a rectangle each for ClearRect; nothing on an empty grid or for a
+  // non-positive count. Rows and columns over every stored column where the whole width is meant.
+  virtual void ClearRows(Integer RowIndex, Integer RCount);
+  void ClearCols(Integer ColIndex, Integer CCount);
+  void ClearNormalRows(Integer RowIndex, Integer RCount);
+  void ClearNormalCols(Integer ColIndex, Integer CCount);
+  void ClearNormalCells();
+  // Every cell of the columns and rows, nodes taken away first.
+  void Clear();
+  // Every hidden column and row shown again, then every cell the store ever had.
+  void ClearAll();
+  // The modified-row marks.
+  void ClearModifiedRows();
+  // Hidden-row entries (the hidden rows' work: none until rows can be hidden): every row shown
+  // again; the strings of the Index-th entry; every entry whose index is above After moves by Delta.
+  virtual void UnHideRowsAll();
+  virtual TStrings* HiddenRowCellsAt(Integer Index);
+  virtual void ShiftHiddenRows(Integer After, Integer Delta);
   // The node row holding display row ARow; -1 while the grid has no nodes.
   virtual Integer GetParentRow(Integer ARow);
   // Row insertion and removal beside nodes (real rows; the data folder's work: nothing meanwhile).
@@ -2618,6 +2687,69 @@ public:
 
 protected:
   virtual void DoCalcFooter(Integer ACol);
+
+public:
+  // ===== the data-binder interface and the cells-changed notification (data/NeoStringGridDataBinder.cpp) =====
+  // The floating footer recalculated for every column, or for one.
+  virtual void UpdateFooterAll();
+  virtual void UpdateFooterColumn(Integer ACol);
+  // Answers IUnknown and the two binder interfaces; the grid is not reference counted (AddRef and
+  // Release answer -1), its owner frees it.
+  HRESULT QueryInterface(const IID& Iid, void** Object) override;
+  ULONG AddRef() override;
+  ULONG Release() override;
+  // Data indexes are 0-based over the normal cells; the header goes into row 0 whatever FixedRows.
+  void BindSetColCount(Integer ACount) override;
+  void BindSetRowCount(Integer ACount) override;
+  // Clear, unless the grid is being destroyed.
+  void BindClear() override;
+  Integer BindGetRowCount() override;
+  void BindSetCell(Integer ACol, Integer ARow, const String& Value) override;
+  void BindSetHeader(Integer ACol, const String& Value) override;
+  // Takes every node away (the nodes' work: nothing until nodes exist).
+  virtual void RemoveAllNodes();
+
+  // ===== cell texts, colours by row, links and small setters of the cell access (data/) =====
+  // Every cell of a display row from FixedCols over every stored column (NeoStringGridRowColors.cpp):
+  // a colour is set on each cell; clNone resets it and frees the properties of the cells left with
+  // nothing (brush clNone, empty, no user object, not merged).
+  void SetRowColor(Integer ARow, TColor AColor);
+  void SetRowColorTo(Integer ARow, TColor AColor);
+  void SetRowFontColor(Integer ARow, TColor AColor);
+  // The cell's read-only flag (GetReadOnly above); repaints unless updating.
+  void SetReadOnly(Integer ACol, Integer ARow, bool Value);
+  // The number of text lines of the cell's text.
+  Integer GetLinesInCell(Integer ACol, Integer ARow);
+  // Links (NeoStringGridHyperlinks.cpp): the first of the schemes file, http, https, ftp, ftps,
+  // nntp, mailto found, up to a double quote or else an apostrophe; GetHyperlink lowers the link,
+  // GetHyperlinkDetails keeps its case and gives a markup anchor's text.
+  bool HasHyperlink(Integer ACol, Integer ARow);
+  String GetHyperlink(Integer ACol, Integer ARow);
+  void GetHyperlinkDetails(Integer ACol, Integer ARow, String& URL, String& Text);
+  // The application's hint window class: THTMLHintWindow or the platform's THintWindow.
+  bool GetUseHTMLHints() const { return FUseHTMLHints; }
+  void SetUseHTMLHints(bool Value);
+  bool GetUseStyleServices() const { return FUseStyleServices; }
+  void SetUseStyleServices(bool Value);
+  // Asked while a fixed-row (fixed-column) border would be sized: false keeps it from sizing.
+  TColBoolEvent OnRowSize;
+
+protected:
+  void CalcSizingState(Integer X, Integer Y, TGridState& State, Integer& Index, Integer& SizingPos,
+                       Integer& SizingOfs) override;
+
+private:
+  // Texts and references: moved cell to cell, or dropped (not freed); rows over every stored column.
+  void MoveCell(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow);
+  void DropCell(Integer ACol, Integer ARow);
+  void MoveRowCells(Integer From, Integer To);
+  void DropRowCells(Integer ARow);
+  bool CanClear(Integer Count) const;
+  void ApplyRowColor(Integer ARow, TColor AColor, void (TCellProperties::*Set)(TColor));
+  bool CellHoldsNothingButColours(Integer ACol, Integer ARow);
+  bool FUseHTMLHints = false;
+
+public:
 
   // ---------------------------------------------------------------------------------------------
   // Import and export

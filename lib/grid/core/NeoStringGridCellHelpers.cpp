@@ -117,8 +117,6 @@ void TNeoStringGrid::LastRowChanged() {
   UpdateFooter();
 }
 
-String TNeoStringGrid::GetWideCells(Integer ACol, Integer ARow) { return DecodePairEncodedText(GetCells(ACol, ARow)); }
-
 // ---------------------------------------------------------------------------------------------
 // The floating footer's calculation
 // ---------------------------------------------------------------------------------------------

@@ -13,11 +13,6 @@ bool TNeoStringGrid::GetReadOnly(Integer ACol, Integer ARow) {
   return p && p->GetReadOnly();
 }
 
-void TNeoStringGrid::ClearRows(Integer RowIndex, Integer RCount) {
-  if (RCount <= 0 || GetRowCount() == 0 || GetColCount() == 0) return;
-  ClearRect(0, RowIndex, GetColCount() - 1, RowIndex + RCount - 1);
-}
-
 bool TNeoStringGrid::FloatingFooterVisible() { return FFloatingFooter && FFloatingFooter->GetVisible(); }
 
 TFooterStyle TNeoStringGrid::FloatingFooterStyle() {

@@ -94,3 +94,6 @@ bool TNeoStringGrid::PressNode(TPress& P) {
   if (FMouseActions->GetMoveRowOnNodeClick()) SetRowEx(P.ARow);
   return true;
 }
+
+// Nothing to take away without nodes.
+void TNeoStringGrid::RemoveAllNodes() {}
