@@ -143,7 +143,12 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
     p.ARightToLeft = GetBiDiMode();
     DrawHtmlText(p);
     C.TextWidth = p.AXSize + 2;
-  } else if (kind != ctkRichText) {
+  } else {
+    // Rich text shows its plain content until its runs are painted with their own fonts.
+    if (kind == ctkRichText) {
+      text = GetStrippedCell(C.RealCol, C.Row);
+      if (password) OverwriteChars(text, FPasswordChar);
+    }
     PaintPlainText(C, std::move(text), tr, saved, imageOffset, urlColour, errPos, errLen);
   }
 }
