@@ -2671,7 +2671,14 @@ protected:
   // refusal (the cell, the editor reopened on it, the balloon).
   bool ValidateEditedValue(const String& NewValue);
   void StoreValidatedValue(Integer ACol, Integer ARow, const String& Value);
-  void RejectEditedValue(Integer ACol, const String& NewValue, const String& Value);
+  // The edited cell (display column, row), its text and the grid's modified flag when it began.
+  struct TEditSnapshot {
+    Integer Col = -1;
+    Integer Row = -1;
+    String Text;
+    bool Modified = false;
+  };
+  void RejectEditedValue(const TEditSnapshot& Edit, const String& NewValue, const String& Value);
   // The grid and, with fixed columns, the current row marked modified.
   void MarkEditModified();
   // The invalid-entry balloon on the editor that shows the refused value.

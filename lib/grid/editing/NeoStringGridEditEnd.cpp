@@ -78,9 +78,12 @@ bool TNeoStringGrid::ValidateCell(const String& NewValue) {
 }
 
 bool TNeoStringGrid::ValidateEditedValue(const String& NewValue) {
-  const Integer rc = DisplToRealCol(FOldCol);
+  // The edit's snapshot as the validation found it: hiding the default editor hands the focus to
+  // the grid, whose entering takes a new snapshot of the current cell.
+  const TEditSnapshot edit{FOldCol, FOldRow, FOldCellText, FOldModifiedValue};
+  const Integer rc = DisplToRealCol(edit.Col);
   FNewCellText = NewValue;
-  const bool changed = NewValue != FOldCellText;
+  const bool changed = NewValue != edit.Text;
   if (!changed && !FAlwaysValidate) {
     if (FValidateDblClickParked) FMouseActions->SetEditOnDblClickOnly(FValidateDblClick);
     FValidateDblClickParked = false;
@@ -94,26 +97,26 @@ bool TNeoStringGrid::ValidateEditedValue(const String& NewValue) {
     FNavigation->SetAdvanceOnEnter(false);
     const auto restoreAdvance = ScopeExit([&] { FNavigation->SetAdvanceOnEnter(advance); });
     auto* checker = dynamic_cast<TNeoStringGridCheck*>(FCellChecker);
-    if (checker && checker->GetAutoCorrect()) value = checker->Correct(rc, FOldRow, value);
-    if (OnCellValidate) OnCellValidate(this, rc, FOldRow, value, valid);
-    if (FICellValidate) FICellValidate->ValidateCell(rc, FOldRow, value, valid);
+    if (checker && checker->GetAutoCorrect()) value = checker->Correct(rc, edit.Row, value);
+    if (OnCellValidate) OnCellValidate(this, rc, edit.Row, value, valid);
+    if (FICellValidate) FICellValidate->ValidateCell(rc, edit.Row, value, valid);
     const bool markErrors = checker && checker->GetAutoMarkError();
-    if (markErrors) value = checker->MarkError(rc, FOldRow, value);
+    if (markErrors) value = checker->MarkError(rc, edit.Row, value);
     // Marked as modified only when a different text is stored: a valid one, or a handler's
     // replacement of a refused one.
-    if (value != FOldCellText && (valid || value != NewValue)) MarkEditModified();
-    if (markErrors) value = checker->MarkError(rc, FOldRow, value);
+    if (value != edit.Text && (valid || value != NewValue)) MarkEditModified();
+    if (markErrors) value = checker->MarkError(rc, edit.Row, value);
     if (valid) {
       // Stored before anything is told, so that the footer and the notifiers read the new text.
-      StoreValidatedValue(rc, FOldRow, value);
+      StoreValidatedValue(rc, edit.Row, value);
       UpdateFooterColumn(rc);
-      if (TNeoGridUndoRedo* undo = GetUndoRedo()) undo->RegisterChange(rc, FOldRow, FOldCellText, value);
-      if (changed) DoCellsChanged(TRect{rc, FOldRow, rc, FOldRow});
+      if (TNeoGridUndoRedo* undo = GetUndoRedo()) undo->RegisterChange(rc, edit.Row, edit.Text, value);
+      if (changed) DoCellsChanged(TRect{rc, edit.Row, rc, edit.Row});
     }
   }
   FNewCellText = value;
-  if (!valid) RejectEditedValue(rc, NewValue, value);
-  FOldCellText = GetCellEx(rc, FOldRow);
+  if (!valid) RejectEditedValue(edit, NewValue, value);
+  FOldCellText = GetCellEx(rc, edit.Row);
   return valid;
 }
 
@@ -132,22 +135,22 @@ void TNeoStringGrid::StoreValidatedValue(Integer ACol, Integer ARow, const Strin
 
 // The refused value never stays: the cell gets the handler's replacement or its old text back,
 // and the user is sent back to it with the editor open.
-void TNeoStringGrid::RejectEditedValue(Integer ACol, const String& NewValue, const String& Value) {
+void TNeoStringGrid::RejectEditedValue(const TEditSnapshot& Edit, const String& NewValue, const String& Value) {
   FLastValidation = false;
   if (!FValidateDblClickParked) FValidateDblClick = FMouseActions->GetEditOnDblClickOnly();
   FValidateDblClickParked = true;
   FMouseActions->SetEditOnDblClickOnly(false);
   const bool replaced = Value != NewValue;
   HideEditor();
-  SetCellEx(ACol, FOldRow, replaced ? Value : FOldCellText);
-  FocusCell(FOldCol, FOldRow);
+  SetCellEx(DisplToRealCol(Edit.Col), Edit.Row, replaced ? Value : Edit.Text);
+  FocusCell(Edit.Col, Edit.Row);
   // The gate refuses every editor while a validation runs: it is opened for the way back.
   FValidating = false;
   FEditing = true;
   ShowInplaceEdit();
   FValidating = true;
-  if (!replaced && GetCol() != FOldCol) UpdateEdit();
-  FModified = FOldModifiedValue;
+  if (!replaced && GetCol() != Edit.Col) UpdateEdit();
+  FModified = Edit.Modified;
   if (!FInvalidEntryText.empty() || !FInvalidEntryTitle.empty()) ShowInvalidEntryBalloon();
 }
 

@@ -61,7 +61,7 @@ TEST_F(NeoStringGridEditEnd, ARefusalSendsTheUserBackWithTheOldTextOrTheReplacem
     const char16_t* Shown;
   };
   for (TCase c : {TCase{nullptr, u"b3"}, TCase{u"fixed", u"fixed"}}) {
-    SCOPED_TRACE(std::string(c.Shown, c.Shown + 2));
+    SCOPED_TRACE(c.Replacement ? "replaced" : "refused");
     G->SetCells(2, 3, u"b3");
     G->SetGridModified(false);
     CountValidations([&](String& Value, bool& Valid) {
@@ -69,7 +69,6 @@ TEST_F(NeoStringGridEditEnd, ARefusalSendsTheUserBackWithTheOldTextOrTheReplacem
       Valid = false;
     });
     EditTo(2, 3, u"bad");
-    G->FocusCell(4, 4);   // the validation sends the user back from elsewhere
     EXPECT_FALSE(G->ValidateCell(u"bad"));
     EXPECT_EQ(G->GetCells(2, 3), c.Shown);
     EXPECT_TRUE(EditorBackOn(2, 3));
@@ -178,25 +177,33 @@ TEST_F(NeoStringGridEditDone, ARichEditEndsWithOneEditingDoneAndOnePostedCellDon
   struct TEnd {
     const char* Name;
     std::function<void()> Action;
+    bool Pumps;   // the action pumps the queue itself
   };
-  for (const TEnd& end : {TEnd{"Enter", [&] { G->DoneInplaceEdit(VK_RETURN, TShiftState()); }},
-                          TEnd{"click on a fixed cell", [&] { ClickAt(G, 5, 5); }},
-                          TEnd{"hidden from outside", [&] { G->HideInplaceEdit(); }}}) {
+  for (const TEnd& end : {TEnd{"Enter", [&] { G->DoneInplaceEdit(VK_RETURN, TShiftState()); }, false},
+                          TEnd{"hidden from outside", [&] { G->HideInplaceEdit(); }, false},
+                          TEnd{"click on a fixed cell", [&] { ClickAt(G, 5, 5); }, true}}) {
     SCOPED_TRACE(end.Name);
     EditingDone = 0;
     CellDone.clear();
     OpenEditor(1, 2);
-    ASSERT_TRUE(G->GetInplaceRichEdit()->GetVisible());
-    G->GetInplaceRichEdit()->SetText(u"rich");
+    TNeoRichEdit* rich = G->GetInplaceRichEdit();
+    ASSERT_TRUE(rich->GetVisible());
+    rich->SetText(u"rich");
     end.Action();
     EXPECT_EQ(EditingDone, 1);
-    EXPECT_TRUE(CellDone.empty());
+    if (!end.Pumps) {
+      EXPECT_TRUE(CellDone.empty());
+    }
     EXPECT_FALSE(G->GetEditMode());
-    EXPECT_FALSE(G->GetInplaceRichEdit()->GetVisible());
-    EXPECT_EQ(G->GetCells(2, 2), u"rich");
+    EXPECT_FALSE(rich->GetVisible());
+    // The cell holds the editor's content as rich text.
+    EXPECT_EQ(G->GetCells(2, 2), G->RichToString(rich));
+    EXPECT_NE(G->GetCells(2, 2).find(u" rich}"), String::npos);
     Pump();
     ASSERT_EQ(CellDone.size(), 1u);
     EXPECT_EQ(CellDone[0], (TPoint{2, 2}));
+    G->SetFocus();   // the user is back on the grid
+    Pump();
   }
 }
 

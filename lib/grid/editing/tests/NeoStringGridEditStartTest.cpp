@@ -126,7 +126,7 @@ TEST_F(NeoStringGridEditStart, ARichEditCellOpensItsEditorOverTheCell) {
   EXPECT_TRUE(rich->GetVisible());
   EXPECT_FALSE(rich->GetLocked());
   EXPECT_EQ(rich->GetBoundsRect(), (TRect{cell.left, cell.top, cell.right - 1, cell.bottom - 1}));
-  EXPECT_EQ(G->RichToString(rich), u"b3");
+  EXPECT_EQ(rich->GetText(), u"b3");
   EXPECT_EQ(rich->GetSelLength(), 2);   // EditSelectAll
   RECT format{};
   SendMessage(rich->GetHandle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
@@ -139,7 +139,7 @@ TEST_F(NeoStringGridEditStart, TheCharacterThatStartsATypedEditIsTypedIntoItsEdi
   Type(u"x");
   TNeoRichEdit* rich = G->GetInplaceRichEdit();
   ASSERT_TRUE(rich->GetVisible());
-  EXPECT_EQ(G->RichToString(rich), u"x");
+  EXPECT_EQ(rich->GetText(), u"x");
 }
 
 }  // namespace
