@@ -5,6 +5,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/PopupPlacementInternal.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/win/ComboBoxInfo.h"
 
 // The edit part of a csDropDown combo box: its keys reach the combo box first.
 class TComboEdit : public TCustomEdit {
@@ -470,6 +471,20 @@ void TCustomComboBox::Paint() {
   if (focused) DrawFocusRect(dc, &text);
 }
 
+namespace {
+
+// CB_GETCOMBOBOXINFO: the combo box and its edit field (csDropDown only).
+LRESULT FillComboBoxInfo(TCustomComboBox* Combo, COMBOBOXINFO* Info) {
+  if (!Info || !IsComboBoxInfoSize(Info->cbSize)) return FALSE;
+  Info->hwndCombo = Combo->GetHandle();
+  TCustomEdit* edit = Combo->GetEditControl();
+  Info->hwndItem = edit ? edit->GetHandle() : nullptr;
+  if (edit) Info->rcItem = edit->GetBoundsRect();
+  return TRUE;
+}
+
+}  // namespace
+
 void TCustomComboBox::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case CN_COMMAND: CNCommand(Message); return;
@@ -493,6 +508,7 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
       inherited::Dispatch(Message);
       PlaceEdit();
       return;
+    case CB_GETCOMBOBOXINFO: Message.Result = FillComboBoxInfo(this, reinterpret_cast<COMBOBOXINFO*>(Message.LParam)); return;
     default: inherited::Dispatch(Message); return;
   }
 }

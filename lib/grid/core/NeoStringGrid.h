@@ -44,6 +44,8 @@
 //     the edited cell and the editor limits
 //     editor kinds, the editors and the editing state          (editing/NeoStringGridEditState.cpp)
 //     the cell text of editing                                 (editing/NeoStringGridEditText.cpp)
+//     starting an edit                                         (editing/NeoStringGridEditStart.cpp)
+//     ending an edit and writing back                          (editing/NeoStringGridEditEnd.cpp)
 //   Rows and data
 //     rows and nodes
 //     the floating footer and column aggregates
@@ -242,6 +244,14 @@ class TEditLink;
 using TClipboardPasteDoneEvent = std::function<void(TObject* Sender, TRect CellRect)>;
 using TPrintGetPageNumEvent =
     std::function<void(TObject* Sender, Integer PageNum, Integer PageColNum, String& PageNumString)>;
+
+// The grid's validator of edited values (besides OnCellValidate): it may change Value and refuse it
+// with Valid false. Held by a counted reference.
+class INeoCellValidate {
+public:
+  virtual ~INeoCellValidate() = default;
+  virtual void ValidateCell(Integer ACol, Integer ARow, String& Value, bool& Valid) = 0;
+};
 
 // The one selection listener of a grid: told of every cell the grid's cell-selection query lets
 // the current cell move to. Held by a counted reference.
@@ -533,7 +543,7 @@ public:
   Integer GetTopRowEx() const { return GetTopRow(); }
   // Only FixedRows .. RowCount - 1 are taken.
   void SetTopRowEx(Integer Value);
-  // Takes the inplace editor away (the editing folder's work: the platform grid's HideEditor).
+  // Ends the edit in progress, typed editor or default editor (editing/NeoStringGridEditEnd.cpp).
   virtual void HideInplaceEdit();
 
   // ===== column and row sizing =====
@@ -1858,14 +1868,11 @@ public:
   virtual void DoCellChanging(Integer ACol, Integer ARow, bool& Allow);
   // Appends an empty row at the end, or before a visible floating footer.
   virtual void AddRow();
-  // Opens the inplace editor on the current cell (the editing folder's work: the platform
-  // editor meanwhile).
-  virtual void ShowInplaceEdit() { ShowEditor(); }
-  // Validates a cell's new text before the cell is left (True while no edit is in progress).
-  virtual bool ValidateCell(const String& NewValue) {
-    (void)NewValue;
-    return true;
-  }
+  // Opens the editor on the current cell (editing/NeoStringGridEditStart.cpp).
+  virtual void ShowInplaceEdit();
+  // Validates and stores the edited cell's new text (editing/NeoStringGridEditEnd.cpp); True at
+  // once while no edit is in progress or another validation runs.
+  virtual bool ValidateCell(const String& NewValue);
   // The editors' state: an editor is shown, an edit is in progress.
   bool GetEditMode() const { return FEditMode; }
   // The kind of the editor in use.
@@ -2070,9 +2077,9 @@ public:
   virtual TColor FixedGradientDownTo();
   // DragDropSettings.OleDropSource (off until the drag-and-drop folder exists).
   virtual bool OleDropSource() { return false; }
-  // Hides the active typed editor and writes its value back (the editing folder's work: the
-  // platform editor's text is already in the cell).
-  virtual void HideSpecialEditor(Integer ACol, Integer ARow) { (void)ACol; (void)ARow; }
+  // Hides the active typed editor and writes its value back (ACol a display column;
+  // editing/NeoStringGridEditEnd.cpp).
+  virtual void HideSpecialEditor(Integer ACol, Integer ARow);
   // Anchors the grid opens itself: http, https and mailto only.
   static bool IsOpenableAnchor(const String& Anchor);
 
@@ -2570,6 +2577,47 @@ public:
   bool GetEditWithTags() const { return FEditWithTags; }
   void SetEditWithTags(bool Value) { FEditWithTags = Value; }
 
+  // ===== starting an edit (editing/NeoStringGridEditStart.cpp) =====
+  // F2 sent to the grid (goEditing added first with RangeSelectAndEdit).
+  void ShowCellEdit();
+  // Focuses the cell and posts "GridEditShow": the editor opens once the queue is pumped.
+  void LaunchEdit(Integer ACol, Integer ARow);
+  // OnGetEditorProp, then OnGetEditorPropInt (ACol a real column; AEditLink nil outside edCustom).
+  virtual void DoGetEditorProp(Integer ACol, Integer ARow, TEditLink* AEditLink);
+  // The edit has been entered (read by the focus handling); a typed editor passed its last
+  // validation.
+  bool GetEntered() const { return FEntered; }
+  bool GetLastValidation() const { return FLastValidation; }
+  const String& GetEditStartText() const { return FEditText; }
+  std::function<void(TObject* Sender, Integer ACol, Integer ARow, TEditLink* AEditLink)> OnGetEditorProp;
+  TColRowEvent OnGetEditorPropInt;
+
+  // ===== ending an edit and writing back (editing/NeoStringGridEditEnd.cpp) =====
+  // The twin of ValidateCell for wide-string cells.
+  virtual bool ValidateCellWide(const String& NewValue);
+  // goTabs, or a validation handler: the editors then claim the Tab key.
+  bool EditorWantsTab();
+  // HideSpecialEditor for the current cell.
+  void HideCellEdit();
+  // Ends an edit after a navigation key of an editor: the grid moves (Tab and arrows), appends
+  // (Down in the last data row) or advances (Enter) as the grid itself would.
+  void DoneInplaceEdit(Word Key, TShiftState Shift);
+  // Validate even when the text did not change.
+  bool GetAlwaysValidate() const { return FAlwaysValidate; }
+  void SetAlwaysValidate(bool Value) { FAlwaysValidate = Value; }
+  void SetCellValidator(std::shared_ptr<INeoCellValidate> AValidator) { FICellValidate = std::move(AValidator); }
+  bool GetValidating() const { return FValidating; }
+  const String& GetNewCellText() const { return FNewCellText; }
+  bool GetDoneEditing() const { return FDoneEditing; }
+  void SetDoneEditing(bool Value) { FDoneEditing = Value; }
+  bool GetIsEditHiding() const { return FIsEditHiding; }
+  // The single write path of all editors (ACol a real column): the edit-text update, then SetCellEx.
+  virtual void SetEditCellText(Integer ACol, Integer ARow, const String& Value);
+  // The editing-done step of an editor whose edit ended: OnEditingDone, the editor hidden, and
+  // "GridEditDone" (ACol a real column, ARow) posted to the grid.
+  void PostEditDone(Integer ACol, Integer ARow);
+  std::function<void(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid)> OnCellValidateWide;
+
   // ===== the cell text of editing (editing/NeoStringGridEditText.cpp) =====
   // The current cell (RealCol, Row; a merged cell's base cell): as shown with VirtualEdit, else
   // as stored. The setter stores through SetCellEx.
@@ -2595,6 +2643,49 @@ protected:
   // read loses its markup tags unless EditWithTags.
   String GetEditText(Integer ACol, Integer ARow) override;
   void SetEditText(Integer ACol, Integer ARow, const String& Value) override;
+  // The gate of every edit (editing/NeoStringGridEditStart.cpp): refuses control and form cells,
+  // caches the text, decides the kind, asks OnBeforeEdit; a text kind lets the platform grid show
+  // its editor, any other kind is shown here (ShowSpecialEditor) and the answer is False.
+  bool CanEditShow() override;
+  // Shows the typed editor of EditControl over the cell (ACol a display column).
+  virtual void ShowSpecialEditor(Integer ACol, Integer ARow);
+  // What the frame of ShowSpecialEditor hands each kind's row: the cell rectangle (its left edge
+  // one in for right-to-left), the real column and row, the editor's width and height (one less
+  // than the cell's), the cell colour, font colour and horizontal alignment.
+  struct TSpecialEditorFrame {
+    TRect R{0, 0, 0, 0};
+    Integer RealCol = 0;
+    Integer Row = 0;
+    Integer W = 0;
+    Integer H = 0;
+    TColor Color = clWindow;
+    TColor FontColor = clWindowText;
+    TAlignment HAlign = taLeftJustify;
+  };
+  // Top, left, width and height of the frame.
+  void PlaceSpecialEditor(TControl* AEditor, const TSpecialEditorFrame& Frame);
+  // The character that started the edit, posted as WM_CHAR to the editor (nothing when none).
+  void PostStartEditChar(TWinControl* AEditor);
+  void ShowRichEditor(const TSpecialEditorFrame& Frame);
+  // The steps of ValidateCell between its guards: validation, storing, and the way back after a
+  // refusal (the cell, the editor reopened on it, the balloon).
+  bool ValidateEditedValue(const String& NewValue);
+  void StoreValidatedValue(Integer ACol, Integer ARow, const String& Value);
+  // The edited cell (display column, row), its text and the grid's modified flag when it began.
+  struct TEditSnapshot {
+    Integer Col = -1;
+    Integer Row = -1;
+    String Text;
+    bool Modified = false;
+  };
+  void RejectEditedValue(const TEditSnapshot& Edit, const String& NewValue, const String& Value);
+  // The grid and, with fixed columns, the current row marked modified.
+  void MarkEditModified();
+  // The invalid-entry balloon on the editor that shows the refused value.
+  void ShowInvalidEntryBalloon();
+  // A typed editor hidden and disabled.
+  void PutAwaySpecialEditor(TWinControl* AEditor);
+  void HideRichEditor(Integer ACol, Integer ARow);
   // The grid is being destroyed (its own flag or its component state).
   bool BeingDestroyed() const { return FGridDestroying || GetComponentState().Contains(csDestroying); }
   // The editor in Field, made on first use: owned by the grid, hidden, its parent the grid; Setup
@@ -3338,6 +3429,18 @@ private:
   String FCellCache;
   String FEditText;
   String FInvalidCache;
+  // ---- starting and ending an edit (editing/NeoStringGridEditStart.cpp, NeoStringGridEditEnd.cpp)
+  bool FValidating = false;
+  bool FLastValidation = true;
+  bool FValidateDblClick = false;
+  // A refusal parked EditOnDblClickOnly in FValidateDblClick.
+  bool FValidateDblClickParked = false;
+  bool FDoneEditing = false;
+  bool FIsEditHiding = false;
+  bool FAlwaysValidate = false;
+  String FNewCellText;
+  String FOldCellTextWide;
+  std::shared_ptr<INeoCellValidate> FICellValidate;
   std::vector<Integer> FInitialColSizes;
   // ---- scrolling (NeoStringGridScroll.cpp)
   TScrollStyle FScrollBarsCopy = ssBoth;

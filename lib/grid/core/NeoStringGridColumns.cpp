@@ -43,8 +43,6 @@ void TNeoStringGrid::SetAllColWidths(Integer Index, Integer Value) {
 // ---------------------------------------------------------------------------------------------
 // Hiding and showing columns
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::HideInplaceEdit() { HideEditor(); }
-
 void TNeoStringGrid::HideColumns(Integer FromCol, Integer ToCol) {
   HideInplaceEdit();
   for (Integer c = FromCol; c <= ToCol; ++c) {

@@ -393,6 +393,7 @@ void TNeoStringGrid::StoreOldCellValue(Integer ACol, Integer ARow) {
   FOldCol = ACol;
   FOldRow = ARow;
   FOldCellText = GetCells(DisplToRealCol(ACol), ARow);
+  FOldCellTextWide = GetWideCells(DisplToRealCol(ACol), ARow);
   FOldModifiedValue = FModified;
 }
 

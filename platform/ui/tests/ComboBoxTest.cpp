@@ -1,6 +1,7 @@
 // The combo box: the list drops down in a popup that never takes the focus; items are chosen by
 // mouse and keys; Enter and Esc belong to the open list.
 #include "platform/ui/testsupport/UiTestSupport.h"
+#include "platform/win/ComboBoxInfo.h"
 
 #include <utility>
 #include <vector>
@@ -120,4 +121,21 @@ TEST_F(ComboBoxTest, SelectionFieldHeightSizesTheBox) {
   EXPECT_EQ(SendMessage(h, CB_SETITEMHEIGHT, 0, 24), 0);
   EXPECT_EQ(Combo->GetItemHeight(), 24);
   EXPECT_EQ(Combo->GetHeight(), 36);
+}
+
+TEST_F(ComboBoxTest, ComboBoxInfoNamesTheEditFieldOfADropDownComboOnly) {
+  ShowList(csDropDown);
+  COMBOBOXINFO info;
+  info.cbSize = 40;   // a record of another size is refused
+  EXPECT_FALSE(GetComboBoxInfo(Combo->GetHandle(), &info));
+  info.cbSize = COMBOBOXINFO_LEGACY_SIZE;
+  ASSERT_TRUE(GetComboBoxInfo(Combo->GetHandle(), &info));
+  EXPECT_EQ(info.hwndCombo, Combo->GetHandle());
+  ASSERT_NE(Combo->GetEditControl(), nullptr);
+  EXPECT_EQ(info.hwndItem, Combo->GetEditControl()->GetHandle());
+  Combo->SetStyle(csDropDownList);
+  COMBOBOXINFO list;
+  list.cbSize = sizeof(COMBOBOXINFO);
+  ASSERT_TRUE(GetComboBoxInfo(Combo->GetHandle(), &list));
+  EXPECT_EQ(list.hwndItem, nullptr);
 }

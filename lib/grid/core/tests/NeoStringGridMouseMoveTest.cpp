@@ -547,7 +547,7 @@ TEST_F(NeoStringGridMouseMove, PopupToolBarStaysOnLeaveOverItselfOrWhileEditingA
   G->SetEditorMode(true);
   G->Perform(CM_MOUSELEAVE, 0, 0);
   EXPECT_TRUE(bar->GetVisible());
-  G->SetEditorMode(false);
+  G->HideInplaceEdit();   // the edit ends the grid's way: its editor mode goes too
   G->Perform(CM_MOUSELEAVE, 0, 0);
   EXPECT_FALSE(bar->GetVisible());
 

@@ -49,6 +49,7 @@ TEST_F(NeoStringGridEditState, CellEditorIsNilUnlessAnEditorShowsForTheCell) {
   // An editor shows but the grid is not in edit mode: still nil.
   ShowPlatformEditor();
   ASSERT_NE(G->GetNormalEdit(), nullptr);
+  G->SetEditMode(false);
   EXPECT_EQ(G->GetCellEditor(), nullptr);
   // A text kind edits in the default inplace editor.
   G->SetEditMode(true);

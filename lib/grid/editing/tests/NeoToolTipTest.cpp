@@ -14,7 +14,7 @@
 #include "platform/rtl/Units.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 
-namespace {
+namespace neo_tooltip_test {
 
 // A control with a published border colour, as the editors have.
 class TBorderedBox : public TCustomControl {
@@ -275,4 +275,4 @@ TEST_F(NeoToolTipTest, AllPositionsOfBothShapesMatchTheGoldens) {
   }
 }
 
-}  // namespace
+}  // namespace neo_tooltip_test

@@ -1,0 +1,316 @@
+// TNeoStringGrid: ending an edit. Validation of the typed value (refused values send the user back
+// to the cell), hiding the editor and writing its value back per kind, the editing-done step with
+// its posted message, and the end of an edit by a navigation key of an editor.
+#include "lib/grid/cells/NeoCellColorSettings.h"
+#include "lib/grid/core/NeoGridEditors.h"
+#include "lib/grid/core/NeoGridUndoRedo.h"
+#include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridCheck.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/DateTimePicker.h"
+#include "platform/win/ComboBoxInfo.h"
+#include "platform/win/DateTimeCtrl.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+// The balloon record's size as the message defines it.
+constexpr DWORD EditBalloonTipSize = 16;
+
+int BalloonIcon(TInvalidEntryIcon Icon) {
+  switch (Icon) {
+    case ieInfo: return TTI_INFO;
+    case ieWarning: return TTI_WARNING;
+    case ieError: return TTI_ERROR;
+    default: return TTI_NONE;
+  }
+}
+
+// The window that takes the typing of a typed editor: a combo with an edit field its field, a date
+// picker its edit part, any other editor its own window.
+HWND TypedEditorBalloonWindow(TWinControl* Editor) {
+  if (auto* combo = dynamic_cast<TCustomComboBox*>(Editor); combo && combo->GetStyle() != csDropDownList) {
+    COMBOBOXINFO info;
+    info.cbSize = COMBOBOXINFO_LEGACY_SIZE;
+    return GetComboBoxInfo(combo->GetHandle(), &info) ? info.hwndItem : nullptr;
+  }
+  if (dynamic_cast<TDateTimePicker*>(Editor)) {
+    DATETIMEPICKERINFO info;
+    info.cbSize = DATETIMEPICKERINFO_LEGACY_SIZE;
+    SendMessage(Editor->GetHandle(), DTM_GETDATETIMEPICKERINFO, 0, reinterpret_cast<LPARAM>(&info));
+    return info.hwndEdit;
+  }
+  return Editor->GetHandle();
+}
+
+// The form that counts for activity: the grid's form, or the form that form is parented in.
+TCustomForm* OutermostForm(TControl* Control) {
+  TCustomForm* form = TNeoStringGrid::ParentFormOf(Control);
+  while (form && form->GetParent()) {
+    TCustomForm* outer = TNeoStringGrid::ParentFormOf(form->GetParent());
+    if (!outer) break;
+    form = outer;
+  }
+  return form;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Validation
+// ---------------------------------------------------------------------------------------------
+bool TNeoStringGrid::ValidateCell(const String& NewValue) {
+  if (!FEditing || FValidating) return true;
+  FEditing = false;
+  FValidating = true;
+  bool valid = true;
+  try {
+    valid = ValidateEditedValue(NewValue);
+  } catch (...) {
+    StoreOldCellValue(GetCol(), GetRow());
+    FValidating = false;
+    throw;
+  }
+  StoreOldCellValue(GetCol(), GetRow());
+  FValidating = false;
+  if (valid) HideFocusWindow();
+  return valid;
+}
+
+bool TNeoStringGrid::ValidateEditedValue(const String& NewValue) {
+  // The edit's snapshot as the validation found it: hiding the default editor hands the focus to
+  // the grid, whose entering takes a new snapshot of the current cell.
+  const TEditSnapshot edit{FOldCol, FOldRow, FOldCellText, FOldModifiedValue};
+  const Integer rc = DisplToRealCol(edit.Col);
+  FNewCellText = NewValue;
+  const bool changed = NewValue != edit.Text;
+  if (!changed && !FAlwaysValidate) {
+    if (FValidateDblClickParked) FMouseActions->SetEditOnDblClickOnly(FValidateDblClick);
+    FValidateDblClickParked = false;
+    return true;
+  }
+  bool valid = true;
+  String value = NewValue;
+  {
+    // Enter must not advance while the handlers run (a handler may move the focus).
+    const bool advance = FNavigation->GetAdvanceOnEnter();
+    FNavigation->SetAdvanceOnEnter(false);
+    const auto restoreAdvance = ScopeExit([&] { FNavigation->SetAdvanceOnEnter(advance); });
+    auto* checker = dynamic_cast<TNeoStringGridCheck*>(FCellChecker);
+    if (checker && checker->GetAutoCorrect()) value = checker->Correct(rc, edit.Row, value);
+    if (OnCellValidate) OnCellValidate(this, rc, edit.Row, value, valid);
+    if (FICellValidate) FICellValidate->ValidateCell(rc, edit.Row, value, valid);
+    const bool markErrors = checker && checker->GetAutoMarkError();
+    if (markErrors) value = checker->MarkError(rc, edit.Row, value);
+    // Marked as modified only when a different text is stored: a valid one, or a handler's
+    // replacement of a refused one.
+    if (value != edit.Text && (valid || value != NewValue)) MarkEditModified();
+    if (markErrors) value = checker->MarkError(rc, edit.Row, value);
+    if (valid) {
+      // Stored before anything is told, so that the footer and the notifiers read the new text.
+      StoreValidatedValue(rc, edit.Row, value);
+      UpdateFooterColumn(rc);
+      if (TNeoGridUndoRedo* undo = GetUndoRedo()) undo->RegisterChange(rc, edit.Row, edit.Text, value);
+      if (changed) DoCellsChanged(TRect{rc, edit.Row, rc, edit.Row});
+    }
+  }
+  FNewCellText = value;
+  if (!valid) RejectEditedValue(edit, NewValue, value);
+  FOldCellText = GetCellEx(rc, edit.Row);
+  return valid;
+}
+
+void TNeoStringGrid::MarkEditModified() {
+  FModified = true;
+  if (GetFixedCols() <= 0) return;
+  SetRowModified(DisplToRealRow(GetRow()), true);
+  if (GetShowModified()->GetEnabled()) RepaintCell(0, GetRow());
+}
+
+void TNeoStringGrid::StoreValidatedValue(Integer ACol, Integer ARow, const String& Value) {
+  SetCellEx(ACol, ARow, Value);
+  const TPoint base = BaseCell(ACol, ARow);
+  if (base.x != ACol || base.y != ARow) SetCellEx(base.x, base.y, Value);
+}
+
+// The refused value never stays: the cell gets the handler's replacement or its old text back,
+// and the user is sent back to it with the editor open.
+void TNeoStringGrid::RejectEditedValue(const TEditSnapshot& Edit, const String& NewValue, const String& Value) {
+  FLastValidation = false;
+  if (!FValidateDblClickParked) FValidateDblClick = FMouseActions->GetEditOnDblClickOnly();
+  FValidateDblClickParked = true;
+  FMouseActions->SetEditOnDblClickOnly(false);
+  const bool replaced = Value != NewValue;
+  HideEditor();
+  SetCellEx(DisplToRealCol(Edit.Col), Edit.Row, replaced ? Value : Edit.Text);
+  FocusCell(Edit.Col, Edit.Row);
+  // The gate refuses every editor while a validation runs: it is opened for the way back.
+  FValidating = false;
+  FEditing = true;
+  ShowInplaceEdit();
+  FValidating = true;
+  if (!replaced && GetCol() != Edit.Col) UpdateEdit();
+  FModified = Edit.Modified;
+  if (!FInvalidEntryText.empty() || !FInvalidEntryTitle.empty()) ShowInvalidEntryBalloon();
+}
+
+void TNeoStringGrid::ShowInvalidEntryBalloon() {
+  HWND target = nullptr;
+  TCustomForm* form = OutermostForm(this);
+  TInplaceEdit* normal = GetNormalEdit();
+  if (!FSpecialEditor && FEditMode && (!form || form->GetActive())) {
+    if (normal) target = normal->GetHandle();
+  } else if (FEditCtrl) {
+    target = TypedEditorBalloonWindow(FEditCtrl);
+  }
+  if (!target) return;
+  EDITBALLOONTIP tip;
+  tip.cbStruct = EditBalloonTipSize;
+  tip.pszTitle = FInvalidEntryTitle.c_str();
+  tip.pszText = FInvalidEntryText.c_str();
+  tip.ttiIcon = BalloonIcon(FInvalidEntryIcon);
+  SendMessage(target, EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip));
+}
+
+bool TNeoStringGrid::ValidateCellWide(const String& NewValue) {
+  if (!FEditing || FValidating) return true;
+  FEditing = false;
+  FValidating = true;
+  const auto done = ScopeExit([this] {
+    StoreOldCellValue(GetCol(), GetRow());
+    FValidating = false;
+  });
+  const Integer rc = DisplToRealCol(FOldCol);
+  FNewCellText = NewValue;
+  bool valid = true;
+  if (NewValue == FOldCellTextWide && !FAlwaysValidate) return true;
+  String value = NewValue;
+  {
+    const bool advance = FNavigation->GetAdvanceOnEnter();
+    FNavigation->SetAdvanceOnEnter(false);
+    const auto restoreAdvance = ScopeExit([&] { FNavigation->SetAdvanceOnEnter(advance); });
+    UpdateFooterColumn(rc);
+    if (OnCellValidateWide) OnCellValidateWide(this, rc, FOldRow, value, valid);
+    if (value != FOldCellTextWide && (valid || value != NewValue)) {
+      FModified = true;
+      if (GetFixedCols() > 0 && GetShowModified()->GetEnabled()) {
+        SetRowModified(FOldRow, true);
+        RepaintCell(0, GetRow());
+      }
+    }
+    if (valid) {
+      SetWideCells(rc, FOldRow, value);
+      if (NewValue != FOldCellTextWide) DoCellsChanged(TRect{rc, FOldRow, rc, FOldRow});
+    }
+  }
+  FNewCellText = value;
+  if (!valid) {
+    HideEditor();
+    SetWideCells(rc, FOldRow, value != NewValue ? value : FOldCellTextWide);
+    FocusCell(FOldCol, FOldRow);
+    FValidating = false;
+    FEditing = true;
+    ShowInplaceEdit();
+    FValidating = true;
+    FModified = FOldModifiedValue;
+  }
+  FOldCellTextWide = GetWideCells(rc, FOldRow);
+  return valid;
+}
+
+bool TNeoStringGrid::EditorWantsTab() {
+  return GetOptions().Contains(goTabs) || OnCellValidate || OnCellValidateWide;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hiding the editor and writing back
+// ---------------------------------------------------------------------------------------------
+void TNeoStringGrid::HideInplaceEdit() {
+  if (!FEditMode) return;
+  FIsEditHiding = true;
+  const auto done = ScopeExit([this] { FIsEditHiding = false; });
+  HideEditor();
+  HideSpecialEditor(GetCol(), GetRow());
+  FEditMode = false;
+  if (!FDoneEditing) SelectCell(GetCol(), GetRow());
+}
+
+void TNeoStringGrid::HideCellEdit() { HideSpecialEditor(GetCol(), GetRow()); }
+
+void TNeoStringGrid::HideSpecialEditor(Integer ACol, Integer ARow) {
+  if (BeingDestroyed()) return;
+  FSpecialEditor = false;
+  FBlockKill = true;
+  const auto unblock = ScopeExit([this] {
+    FBlockKill = false;
+    FEditActive = false;
+  });
+  FEditCtrl = nullptr;
+  if (FFocusHelper->GetEnabled()) HideFocusWindow();
+  const Integer rc = DisplToRealCol(ACol);
+  FStartEditChar = 0;
+  switch (FEditControl) {
+    case edPassword:
+      FEditControl = edNormal;
+      if (TInplaceEdit* normal = GetNormalEdit(); normal && normal->HandleAllocated())
+        SendMessage(normal->GetHandle(), EM_SETPASSWORDCHAR, 0, 0);
+      break;
+    case edRichEdit: HideRichEditor(rc, ARow); break;
+    default: break;   // edDataCheckBox keeps its cell: no editor was loaded for it
+  }
+  const bool posts = FEditControl != edNormal && FEditControl != edCapital && FEditControl != edValidChars;
+  if (posts && FEditActive) {
+    // Off before the editing-done step, which hides the editor again.
+    FEditMode = false;
+    PostEditDone(rc, ARow);
+  }
+}
+
+void TNeoStringGrid::HideRichEditor(Integer ACol, Integer ARow) {
+  TNeoRichEdit* editor = GetInplaceRichEdit();
+  SetEditCellText(ACol, ARow, RichToString(editor));
+  PutAwaySpecialEditor(editor);
+  FEditMode = false;
+}
+
+void TNeoStringGrid::PutAwaySpecialEditor(TWinControl* AEditor) {
+  AEditor->SetVisible(false);
+  AEditor->SetEnabled(false);
+}
+
+void TNeoStringGrid::SetEditCellText(Integer ACol, Integer ARow, const String& Value) {
+  SetEditText(RealToDisplCol(ACol), ARow, Value);
+  SetCellEx(ACol, ARow, Value);
+}
+
+void TNeoStringGrid::PostEditDone(Integer ACol, Integer ARow) {
+  const bool helper = FFocusHelper->GetEnabled();
+  if (helper) HideFocusWindow();
+  if (OnEditingDone) OnEditingDone(this);
+  if (helper) ShowFocusWindow(CellRect(GetCol(), GetRow()));
+  HideInplaceEdit();
+  PostMessage(GetHandle(), NeoGridShared().EditDone, static_cast<WPARAM>(ACol), static_cast<LPARAM>(ARow));
+}
+
+// ---------------------------------------------------------------------------------------------
+// A navigation key ends the edit
+// ---------------------------------------------------------------------------------------------
+void TNeoStringGrid::DoneInplaceEdit(Word Key, TShiftState Shift) {
+  FBlockFocus = true;
+  const auto unblock = ScopeExit([this] { FBlockFocus = false; });
+  FEditing = false;
+  HideInplaceEdit();
+  if (FNavigation->GetAppendOnArrowDown() && Key == VK_DOWN && IsLastDataRow()) AutoAppendRow();
+  if (Key == VK_TAB || (Key >= VK_LEFT && Key <= VK_DOWN)) {
+    Word key = Key;
+    KeyDown(key, Shift);
+  }
+  const bool alwaysEdit = FNavigation->GetAlwaysEdit();
+  FNavigation->SetAlwaysEdit(false);
+  const auto restore = ScopeExit([&] { FNavigation->SetAlwaysEdit(alwaysEdit); });
+  if (CanFocus()) SetFocus();
+  if (OnEnter) OnEnter(this);
+  if (Key == VK_RETURN)
+    AdvanceOnEnterKey(GetCol(), GetRow(), false, true, !Shift.Contains(ssShift), false,
+                      FNavigation->GetAdvanceAutoEdit());
+}

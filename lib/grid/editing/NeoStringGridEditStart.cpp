@@ -1,0 +1,142 @@
+// TNeoStringGrid: starting an edit. The gate every edit passes (CanEditShow), the public starters,
+// and the frame that shows a typed editor over its cell with the rows of the kinds served here.
+#include "lib/grid/core/NeoGridEditors.h"
+#include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/editing/NeoEditorKinds.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/win/WinUser.h"
+
+// ---------------------------------------------------------------------------------------------
+// The gate
+// ---------------------------------------------------------------------------------------------
+bool TNeoStringGrid::CanEditShow() {
+  if (FValidating) return false;
+  bool result = TBaseGrid::CanEditShow();
+  if (FDesignTime) return result;
+  const TPoint base = BaseCell(RealColIndex(GetCol()), GetRow());
+  if (result && !FEditMode && (IsControlCell(base.x, base.y) || HasHTMLForm(base.x, base.y))) result = false;
+  if (result && !FEditMode) {
+    FNoEditChange = true;
+    FCellCache = GetCurrentCell();
+    FEditControl = FDefaultEditor;
+    DoGetEditorType(base.x, base.y, FEditControl);
+    if (FEditControl == edNone || !DoBeforeEdit(base.x, base.y)) return false;
+    FEditMode = true;
+    if (IsTextKind(FEditControl)) {
+      FShowEditProcess = true;
+    } else {
+      ShowSpecialEditor(RealToDisplCol(base.x), base.y);
+      FEntered = true;
+      if (FFocusHelper->GetEnabled()) ShowFocusWindow(CellRect(GetCol(), GetRow()));
+      return false;
+    }
+  }
+  if (result) {
+    FEntered = true;
+    if (GetOptions().Contains(goAlwaysShowEditor)) {
+      FOldCol = GetCol();
+      FOldRow = GetRow();
+    }
+    FEditing = true;
+    if (FFocusHelper->GetEnabled()) ShowFocusWindow(CellRect(GetCol(), GetRow()));
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The public starters
+// ---------------------------------------------------------------------------------------------
+void TNeoStringGrid::ShowInplaceEdit() {
+  const Integer col = GetCol(), row = GetRow(), realCol = DisplToRealCol(col);
+  if (IsControlCell(realCol, row)) return;
+  if (row < GetTopRow()) SetTopRow(row);
+  if (col < GetLeftCol()) SetLeftCol(col);
+  if (!GetOptions().Contains(goEditing) && FMouseActions->GetRangeSelectAndEdit()) SetOptions(GetOptions() + goEditing);
+  FEditText = GetCellEx(realCol, row);
+  ShowEditor();
+}
+
+void TNeoStringGrid::ShowCellEdit() {
+  if (!GetOptions().Contains(goEditing) && FMouseActions->GetRangeSelectAndEdit()) SetOptions(GetOptions() + goEditing);
+  SendMessage(GetHandle(), WM_KEYDOWN, VK_F2, 0);
+}
+
+void TNeoStringGrid::LaunchEdit(Integer ACol, Integer ARow) {
+  FocusCell(ACol, ARow);
+  PostMessage(GetHandle(), NeoGridShared().EditShow, 0, 0);
+}
+
+void TNeoStringGrid::DoGetEditorProp(Integer ACol, Integer ARow, TEditLink* AEditLink) {
+  if (OnGetEditorProp) OnGetEditorProp(this, ACol, ARow, AEditLink);
+  if (OnGetEditorPropInt) OnGetEditorPropInt(this, ACol, ARow);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Typed editors: the common frame
+// ---------------------------------------------------------------------------------------------
+void TNeoStringGrid::ShowSpecialEditor(Integer ACol, Integer ARow) {
+  FEditing = FSpecialEditor = FEditActive = true;
+  TSpecialEditorFrame frame;
+  frame.R = CellRect(ACol, ARow);
+  if (UseRightToLeftAlignment()) frame.R.left += 1;
+  frame.RealCol = DisplToRealCol(ACol);
+  frame.Row = ARow;
+  frame.W = frame.R.right - frame.R.left - 1;
+  frame.H = frame.R.bottom - frame.R.top - 1;
+
+  TGridDrawState state;
+  TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
+  TAlignment hAlign = GetDefaultAlignment();
+  TVAlignment vAlign = vtaTop;
+  bool wordWrap = GetWordWrap();
+  TCellGradientDirection direction = GradientVertical;
+  TCanvas* canvas = GetCanvas();
+  canvas->GetFont()->Assign(GetFont());
+  GetVisualProperties(ACol, ARow, state, false, true, true, canvas->GetBrush(), colorTo, mirror, mirrorTo,
+                      canvas->GetFont(), hAlign, vAlign, wordWrap, direction);
+  frame.Color = canvas->GetBrush()->GetColor();
+  frame.FontColor = canvas->GetFont()->GetColor();
+  frame.HAlign = hAlign;
+
+  SetGridState(gsNormal);
+  FEditCtrl = nullptr;
+  if (FEditControl != edCustom) FLastValidation = true;
+  switch (FEditControl) {
+    case edRichEdit: ShowRichEditor(frame); break;
+    default: break;   // text kinds, edDataCheckBox and edNone have no steps
+  }
+  FStartEditChar = 0;
+}
+
+void TNeoStringGrid::PostStartEditChar(TWinControl* AEditor) {
+  if (FStartEditChar != 0 && AEditor) PostMessage(AEditor->GetHandle(), WM_CHAR, FStartEditChar, 0);
+}
+
+void TNeoStringGrid::PlaceSpecialEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
+  AEditor->SetBounds(Frame.R.left, Frame.R.top, Frame.W, Frame.H);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Typed editors: the rows of this folder
+// ---------------------------------------------------------------------------------------------
+void TNeoStringGrid::ShowRichEditor(const TSpecialEditorFrame& Frame) {
+  TNeoRichEdit* editor = GetInplaceRichEdit();
+  editor->ReCreate();
+  editor->SetParent(this);
+  editor->SetBorderStyle(bsNone);
+  editor->SetHideSelection(false);
+  PlaceSpecialEditor(editor, Frame);
+  editor->SetColor(Frame.Color);
+  DoGetEditorProp(Frame.RealCol, Frame.Row, FEditLink);
+  editor->Lock();
+  const auto unlock = ScopeExit([editor] { editor->Unlock(); });
+  CellToRich(Frame.RealCol, Frame.Row, editor);
+  if (FNavigation->GetEditSelectAll()) editor->SelectAll();
+  editor->SetVisible(true);
+  editor->SetEnabled(true);
+  RECT format{2, 2, Frame.R.right - Frame.R.left - 2, Frame.R.bottom - Frame.R.top - 2};
+  SendMessage(editor->GetHandle(), EM_SETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  editor->SetFocus();
+  PostStartEditChar(editor);
+  FEditCtrl = editor;
+}
