@@ -121,6 +121,12 @@ void DrawMorvaneRadio(TCanvas* Canvas, Integer X, Integer Y, bool On, TColor Mar
   Canvas->Polygon({{X + 6, Y + 8}, {X + 8, Y + 6}, {X + 10, Y + 8}, {X + 8, Y + 10}});
 }
 
+// A caption over what lies beneath: the buttons' drawing leaves the brush solid.
+void CaptionOut(TCanvas* Canvas, Integer X, Integer Y, const String& Caption) {
+  Canvas->GetBrush()->SetStyle(bsClear);
+  Canvas->TextOut(X, Y, Caption);
+}
+
 bool IsBitmapLook(TGridControlStyle Look) { return Look == csWinXP || Look == csNeo || Look == csGlyph; }
 
 }  // namespace
@@ -208,7 +214,6 @@ void TNeoStringGrid::DrawRadioGroup(TCanvas* Canvas, TRect Rect, Integer Count, 
   if (drawn == csTheme) captionGap = c;
   const Integer captionLift = IsBitmapLook(drawn) ? 1 : -2;
   const String cellText = Captions ? GetCellEx(Col, Row) : String();
-  SetBkMode(Canvas->GetHandle(), TRANSPARENT);
 
   Integer offset = 0;
   for (Integer r = 1; r <= Count; ++r) {
@@ -231,7 +236,7 @@ void TNeoStringGrid::DrawRadioGroup(TCanvas* Canvas, TRect Rect, Integer Count, 
       y = Rect.top + (height - c) / 2;
       const bool captionFirst = look->GetRadioRange() && r == 1;
       if (captionFirst) x -= captionGap;
-      Canvas->TextOut(x + captionGap, y + captionLift, caption);
+      CaptionOut(Canvas, x + captionGap, y + captionLift, caption);
       offset += Canvas->TextWidth(caption);
       if (captionFirst) x += offset + (IsBitmapLook(drawn) ? 16 : captionGap + 2);
     } else {
@@ -242,7 +247,7 @@ void TNeoStringGrid::DrawRadioGroup(TCanvas* Canvas, TRect Rect, Integer Count, 
         if (drawn == csClassic || drawn == csFlat) captionX = x + static_cast<Integer>(Round(Scale * (radioSize + 4)));
         if (drawn == csMorvane) captionX = Rect.left + 20;
         if (drawn == csTheme) captionX = Rect.left + c + 4;
-        Canvas->TextOut(captionX, y + captionLift, caption);
+        CaptionOut(Canvas, captionX, y + captionLift, caption);
       } else {
         x = Rect.left + (width - c) / 2;
       }

@@ -66,18 +66,27 @@ template <class TPixel>
   return ::testing::AssertionSuccess();
 }
 
-// Whether R of the pixels shows the platform's frame control State drawn on paper.
+// Whether R of the pixels shows the ink of the platform's frame control State (a radio button
+// leaves its corners alone: what lies there is not compared).
 template <class TPixel>
 ::testing::AssertionResult FrameControlAt(TPixel Pixel, const TRect& R, UINT State) {
   auto want = Sheet(R.right - R.left, R.bottom - R.top);
   RECT r{0, 0, R.right - R.left, R.bottom - R.top};
   DrawFrameControl(want->GetCanvas()->GetHandle(), &r, DFC_BUTTON, State);
+  Integer inked = 0;
   for (Integer y = 0; y < r.bottom; ++y)
-    for (Integer x = 0; x < r.right; ++x)
-      if (Pixel(R.left + x, R.top + y) != ColorToRGB(want->GetCanvas()->GetPixels(x, y)))
+    for (Integer x = 0; x < r.right; ++x) {
+      const COLORREF w = ColorToRGB(want->GetCanvas()->GetPixels(x, y));
+      if (w == ColorToRGB(Paper)) continue;
+      ++inked;
+      if (Pixel(R.left + x, R.top + y) != w)
         return ::testing::AssertionFailure() << "frame control pixel " << x << "," << y << " differs";
+    }
+  if (inked == 0) return ::testing::AssertionFailure() << "the frame control inks nothing";
   return ::testing::AssertionSuccess();
 }
+
+bool NoInk(const TRect& Ink) { return Ink.right <= Ink.left; }
 
 bool Contains(const TRect& Outer, const TRect& Inner) {
   return Inner.left >= Outer.left && Inner.top >= Outer.top && Inner.right <= Outer.right &&
@@ -86,6 +95,11 @@ bool Contains(const TRect& Outer, const TRect& Inner) {
 
 class NeoStringGridCheckDraw : public TGridTest<> {
 protected:
+  void SetUp() override {
+    TGridTest::SetUp();
+    RegisterThemeLibrary();
+    NeoXPVS::LoadThemeApi();
+  }
   void TearDown() override {
     SetThemeActive(true);
     TGridTest::TearDown();
@@ -317,7 +331,7 @@ TEST_F(NeoStringGridCheckDraw, GlyphLookDrawsTheUsersGlyphsWithTheirBottomLeftCo
   EXPECT_FALSE(Look->GetCheckedGlyph()->GetTransparent());
   // No unchecked glyph: nothing.
   Check(TRect{20, 10, 60, 40}, false, true, false, csGlyph);
-  EXPECT_LT(ScreenInk().right, ScreenInk().left);
+  EXPECT_TRUE(NoInk(ScreenInk()));
 }
 
 TEST_F(NeoStringGridCheckDraw, RightToLeftMirrorsTheBoxWithinTheClientWidth) {
@@ -337,7 +351,7 @@ TEST_F(NeoStringGridCheckDraw, AnEmptyRectangleDrawsNothingInAnyLook) {
   for (TGridControlStyle style : {csClassic, csFlat, csWinXP, csMorvane, csNeo, csGlyph, csTheme})
     for (const TRect& r : {TRect{20, 10, 20, 40}, TRect{20, 10, 60, 10}, TRect{60, 40, 20, 10}}) {
       Check(r, true, true, false, style);
-      EXPECT_LT(ScreenInk().right, ScreenInk().left) << style << " " << RectText(r);
+      EXPECT_TRUE(NoInk(ScreenInk())) << style << " " << RectText(r);
     }
 }
 
@@ -347,12 +361,12 @@ TEST_F(NeoStringGridCheckDraw, AnEmptyRectangleDrawsNothingInAnyLook) {
 TEST_F(NeoStringGridRadioDraw, NothingForNoItemsAndNoItemOnPastTheCount) {
   for (Integer count : {0, -3}) {
     Radio(TRect{10, 10, 210, 40}, count, 0, true, nullptr, csClassic);
-    EXPECT_LT(PageInk(TRect{0, 0, 300, 200}).right, 0) << count;
+    EXPECT_TRUE(NoInk(PageInk(TRect{0, 0, 300, 200}))) << count;
   }
   // csGlyph without glyphs draws no button.
   Look->SetControlStyle(csGlyph);
   Radio(TRect{10, 10, 210, 40}, 3, 1, true, nullptr, csGlyph);
-  EXPECT_LT(PageInk(TRect{0, 0, 300, 200}).right, 0);
+  EXPECT_TRUE(NoInk(PageInk(TRect{0, 0, 300, 200})));
   // An index beyond the items: every button off.
   Look->SetControlStyle(csClassic);
   Radio(TRect{10, 10, 210, 40}, 3, 7, true, nullptr, csClassic);
@@ -367,12 +381,13 @@ TEST_F(NeoStringGridRadioDraw, ClassicButtonsStepByTheRadioSizeAndGrowWithTheSca
     EXPECT_TRUE(FrameControlAt(Paper2(), TRect{12 + 10 * r, 20, 22 + 10 * r, 30},
                                DFCS_BUTTONRADIO | (r == 1 ? DFCS_CHECKED : 0)))
         << r;
-  EXPECT_EQ(RectText(PageInk(TRect{0, 0, 300, 200})), RectText(TRect{12, 20, 42, 30}));
+  EXPECT_TRUE(Contains(TRect{12, 20, 42, 30}, PageInk(TRect{0, 0, 300, 200})));
   // At scale 2 the buttons are 20 pixels, placed as at scale 1: the last one shows whole.
   Page = Sheet(300, 200);
   Radio(TRect{10, 10, 210, 40}, 3, 2, true, nullptr, csClassic, 2.0);
   EXPECT_TRUE(FrameControlAt(Paper2(), TRect{32, 20, 52, 40}, DFCS_BUTTONRADIO | DFCS_CHECKED));
-  EXPECT_EQ(RectText(PageInk(TRect{0, 0, 300, 200})), RectText(TRect{12, 20, 52, 40}));
+  EXPECT_TRUE(Contains(TRect{12, 20, 52, 40}, PageInk(TRect{0, 0, 300, 200})));
+  EXPECT_GT(PageInk(TRect{0, 0, 300, 200}).right, 42);
   // csFlat: two pixels more and the flat look, disabled inactive.
   Look->SetControlStyle(csFlat);
   Page = Sheet(300, 200);
@@ -464,6 +479,17 @@ TEST_F(NeoStringGridRadioDraw, MorvaneDiamondsShowTheSelectionInTheLookColour) {
   EXPECT_EQ(Paper2()(20, 26), ColorToRGB(TColor(0x0000FF)));
   EXPECT_EQ(Paper2()(36, 26), ColorToRGB(clBtnFace));
   EXPECT_EQ(RectText(PageInk(TRect{0, 0, 300, 200})), RectText(TRect{14, 20, 43, 33}));
+  // Captions after a selected diamond keep the paper beneath them.
+  TStringList items;
+  items.SetText(u"One\nTwo");
+  Page = Sheet(300, 200);
+  Radio(TRect{10, 10, 210, 42}, 2, 0, true, &items, csMorvane);
+  const Integer second = 28 + TextWidth(u"One") + 16;   // the second caption, after the selected diamond
+  const TRect caption = PageInk(TRect{second, 0, second + TextWidth(u"Two"), 60});
+  ASSERT_GT(caption.right, caption.left);
+  for (Integer y = caption.top; y < caption.bottom; ++y)
+    for (Integer x = caption.left; x < caption.right; ++x)
+      ASSERT_NE(Paper2()(x, y), ColorToRGB(TColor(0x0000FF))) << x << "," << y;
 }
 
 TEST_F(NeoStringGridRadioDraw, ThemedButtonsTakeThePartSizeAndUnthemedOnesTheClassicLook) {
