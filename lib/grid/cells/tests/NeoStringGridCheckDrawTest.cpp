@@ -1,6 +1,7 @@
 // Check boxes and radio groups drawn in the seven control looks: the grid's own glyphs compared
 // pixel by pixel, frame controls compared with the platform's, positions of buttons and captions
 // found by their ink, and the inputs that draw nothing.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "lib/grid/cells/NeoGridCheckGlyphs.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "platform/win/Surface.h"
 #include "platform/win/UxTheme.h"
 
 namespace check_draw_test {
@@ -508,6 +510,123 @@ TEST_F(NeoStringGridRadioDraw, ThemedButtonsTakeThePartSizeAndUnthemedOnesTheCla
   Page = Sheet(300, 200);
   Radio(TRect{10, 10, 210, 40}, 2, 1, true, nullptr, csTheme);
   EXPECT_TRUE(FrameControlAt(Paper2(), TRect{22, 20, 32, 30}, DFCS_BUTTONRADIO | DFCS_CHECKED));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every look at once, against its golden picture
+// ---------------------------------------------------------------------------------------------
+class NeoStringGridCheckLooks : public NeoStringGridCheckDraw {
+protected:
+  // The grid's window as drawn (a pump would paint the cells over the drawing) against the golden
+  // picture Name, within 2 per channel (anti-aliased captions).
+  void ExpectMatchesGolden(const char* Name) {
+    const std::string out = OutputPath(Name), golden = std::string(ZELK_TEST_DATA) + "/" + Name;
+    ASSERT_TRUE(Headless::SaveWindowPng(G->GetHandle(), out));
+    TSurface got(1, 1), want(1, 1);
+    ASSERT_TRUE(got.LoadFromPng(out));
+    ASSERT_TRUE(want.LoadFromPng(golden)) << "no golden picture " << golden << "; this run's is " << out;
+    ASSERT_EQ(got.Width(), want.Width());
+    ASSERT_EQ(got.Height(), want.Height());
+    Integer off = 0;
+    for (Integer y = 0; y < got.Height(); ++y)
+      for (Integer x = 0; x < got.Width(); ++x)
+        for (Integer shift : {0, 8, 16}) {
+          const auto a = static_cast<Integer>((got.Pixel(x, y) >> shift) & 0xFF);
+          const auto b = static_cast<Integer>((want.Pixel(x, y) >> shift) & 0xFF);
+          if (std::abs(a - b) > 2) {
+            ++off;
+            break;
+          }
+        }
+    EXPECT_EQ(off, 0) << Name << " differs from " << golden << "; see " << out;
+  }
+  // A 14 x 14 glyph on a transparent magenta: a square or a round mark of Colour.
+  static void UserGlyph(TBitmap& B, TColor Colour, bool Round) {
+    B.SetPixelFormat(pf24bit);
+    B.SetSize(14, 14);
+    TCanvas* c = B.GetCanvas();
+    c->GetBrush()->SetColor(TColor(0xFF00FF));
+    c->FillRect(TRect{0, 0, 14, 14});
+    c->GetBrush()->SetColor(Colour);
+    c->GetPen()->SetColor(Colour);
+    if (Round)
+      c->Ellipse(TRect{2, 2, 12, 12});
+    else
+      c->Rectangle(TRect{2, 2, 12, 12});
+  }
+  // Check boxes unchecked, checked and grayed, enabled, disabled and disabled with
+  // CheckAlwaysActive; radio groups horizontal, disabled, vertical, upward, with RadioRange, at
+  // scale 2 and with captions of a selected cell.
+  void DrawSheet(TGridControlStyle Style) {
+    MakeGrid({.FormWidth = 500, .FormHeight = 260, .Bounds = {0, 0, 480, 240}, .ColCount = 1, .RowCount = 1,
+              .ColWidth = 470, .RowHeight = 230});
+    ShowGrid();
+    Look = G->GetControlLook();
+    Look->SetControlStyle(Style);
+    Look->SetColor(TColor(0x0000FF));
+    G->SetSelectionTextColor(TColor(0x008000));
+    if (Style == csGlyph) {
+      TBitmap on, off, dot, ring;
+      UserGlyph(on, TColor(0x00A000), false);
+      UserGlyph(off, TColor(0x0000C0), false);
+      UserGlyph(dot, TColor(0x00A000), true);
+      UserGlyph(ring, TColor(0x0000C0), true);
+      Look->SetCheckedGlyph(&on);
+      Look->SetUnCheckedGlyph(&off);
+      Look->SetRadioOnGlyph(&dot);
+      Look->SetRadioOffGlyph(&ring);
+    }
+    TCanvas* c = G->GetCanvas();
+    c->GetBrush()->SetStyle(bsSolid);
+    c->GetBrush()->SetColor(Paper);
+    c->FillRect(TRect{0, 0, 480, 240});
+    Integer x = 10;
+    for (Integer mode = 0; mode < 3; ++mode) {
+      Look->SetCheckAlwaysActive(mode == 2);
+      for (Integer state = 0; state < 3; ++state, x += 24)
+        G->DrawCheckBox(TRect{x, 8, x + 20, 28}, state == 1, mode == 0, state == 2, Style, false, cbUnchecked);
+    }
+    Look->SetCheckAlwaysActive(false);
+    TStringList items;
+    items.SetText(u"One\nTwo\nThree");
+    c->GetFont()->SetName(u"Arial");
+    c->GetFont()->SetHeight(-12);
+    auto group = [&](TRect R, Integer Index, bool Horizontal, bool Disabled, TStrings* Captions, bool Selected,
+                     Double Scale, bool Upward) {
+      c->GetFont()->SetColor(0);
+      G->DrawRadioGroup(c, R, 3, Index, Horizontal, Disabled, Captions, Selected, 0, 0, Style, Scale, Upward);
+    };
+    group(TRect{10, 36, 230, 60}, 1, true, false, &items, false, 1.0, false);
+    group(TRect{240, 36, 470, 60}, 2, true, true, &items, false, 1.0, false);
+    group(TRect{10, 70, 110, 130}, 0, false, false, &items, false, 1.0, false);
+    group(TRect{120, 170, 220, 230}, 1, false, false, &items, false, 1.0, true);
+    group(TRect{240, 70, 470, 110}, -1, true, false, nullptr, false, 2.0, false);
+    Look->SetRadioRange(true);
+    group(TRect{240, 120, 470, 144}, 0, true, false, &items, false, 1.0, false);
+    Look->SetRadioRange(false);
+    group(TRect{240, 150, 470, 174}, 2, true, false, &items, true, 1.0, false);
+  }
+};
+
+TEST_F(NeoStringGridCheckLooks, EveryLookMatchesItsGoldenPicture) {
+  struct Case {
+    TGridControlStyle Style;
+    bool Themed;
+    const char* Name;
+  };
+  const Case cases[] = {
+      {csClassic, true, "checks-classic.png"}, {csFlat, true, "checks-flat.png"},
+      {csWinXP, true, "checks-winxp.png"},     {csMorvane, true, "checks-morvane.png"},
+      {csNeo, true, "checks-neo.png"},         {csGlyph, true, "checks-glyph.png"},
+      {csTheme, true, "checks-theme.png"},     {csTheme, false, "checks-theme-unthemed.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetThemeActive(c.Themed);
+    Form = nullptr;
+    DrawSheet(c.Style);
+    ExpectMatchesGolden(c.Name);
+  }
 }
 
 }  // namespace check_draw_test
