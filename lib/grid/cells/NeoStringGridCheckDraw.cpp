@@ -195,7 +195,7 @@ void TNeoStringGrid::DrawCheckBox(TRect Rect, bool Checked, bool Enabled, bool G
 void TNeoStringGrid::DrawRadioGroup(TCanvas* Canvas, TRect Rect, Integer Count, Integer ItemIndex, bool Horizontal,
                                     bool Disabled, TStrings* Captions, bool Selected, Integer Col, Integer Row,
                                     TGridControlStyle Style, Double Scale, bool Upward) {
-  if (!Canvas || Count <= 0) return;
+  if (!Canvas || Count <= 0 || Rect.right <= Rect.left || Rect.bottom <= Rect.top) return;
   TControlLook* look = GetControlLook();
   if (look->GetNoDisabledCheckRadioLook() || look->GetRadioAlwaysActive()) Disabled = false;
   const Integer step = Upward ? -1 : 1;
@@ -214,6 +214,7 @@ void TNeoStringGrid::DrawRadioGroup(TCanvas* Canvas, TRect Rect, Integer Count, 
   if (drawn == csTheme) captionGap = c;
   const Integer captionLift = IsBitmapLook(drawn) ? 1 : -2;
   const String cellText = Captions ? GetCellEx(Col, Row) : String();
+  const Integer lineHeight = std::max(size, Canvas->TextHeight(u"gh"));
 
   Integer offset = 0;
   for (Integer r = 1; r <= Count; ++r) {
@@ -225,7 +226,6 @@ void TNeoStringGrid::DrawRadioGroup(TCanvas* Canvas, TRect Rect, Integer Count, 
       if (ItemIndex == -1) on = caption == cellText;
     }
     if (r == ItemIndex + 1) on = true;
-    const Integer lineHeight = std::max(size, Canvas->TextHeight(u"gh"));
 
     Integer x = 0, y = 0;
     if (Horizontal) {

@@ -365,6 +365,11 @@ TEST_F(NeoStringGridRadioDraw, NothingForNoItemsAndNoItemOnPastTheCount) {
     Radio(TRect{10, 10, 210, 40}, count, 0, true, nullptr, csClassic);
     EXPECT_TRUE(NoInk(PageInk(TRect{0, 0, 300, 200}))) << count;
   }
+  // An empty rectangle: nothing.
+  for (const TRect& r : {TRect{10, 10, 10, 40}, TRect{10, 10, 210, 10}}) {
+    Radio(r, 3, 0, true, nullptr, csClassic);
+    EXPECT_TRUE(NoInk(PageInk(TRect{0, 0, 300, 200}))) << RectText(r);
+  }
   // csGlyph without glyphs draws no button.
   Look->SetControlStyle(csGlyph);
   Radio(TRect{10, 10, 210, 40}, 3, 1, true, nullptr, csGlyph);
