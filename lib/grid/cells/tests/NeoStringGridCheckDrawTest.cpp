@@ -1,7 +1,9 @@
 // Check boxes and radio groups drawn in the seven control looks: the grid's own glyphs compared
 // pixel by pixel, frame controls compared with the platform's, positions of buttons and captions
 // found by their ink, and the inputs that draw nothing.
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "lib/grid/cells/NeoGridCheckGlyphs.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "platform/rtl/Math.h"
 #include "platform/win/Surface.h"
 #include "platform/win/UxTheme.h"
 

@@ -1,10 +1,13 @@
 // The size of cell graphics: beside, over and under the text, filling the cell, at screen and
 // printer scales, for printing, and the names the printing code calls them by.
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "platform/rtl/Math.h"
 
 namespace graphic_size_test {
 
