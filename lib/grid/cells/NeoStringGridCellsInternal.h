@@ -1,5 +1,7 @@
 #pragma once
-// Walks over rectangles of cells shared by the cell operations of this folder.
+// Walks over rectangles of cells and reads of cell graphics shared by the cell operations of this
+// folder.
+#include "lib/grid/cells/NeoCellGraphic.h"
 #include "platform/ui/Grids.h"
 
 // Action(column, row) for every cell of R: rows outer, columns inner; nothing when Right < Left.
@@ -16,4 +18,9 @@ bool AllCells(const TGridRect& R, F Test) {
     for (Integer c = R.Left; c <= R.Right; ++c)
       if (!Test(c, r)) return false;
   return true;
+}
+
+// The drawing object of a ctInterface graphic; nullptr for other kinds or objects.
+inline IInterfacedCell* InterfaceOf(const TCellGraphic* Graphic) {
+  return Graphic->GetCellType() == ctInterface ? dynamic_cast<IInterfacedCell*>(Graphic->GetCellBitmap()) : nullptr;
 }

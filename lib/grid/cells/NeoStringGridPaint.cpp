@@ -8,6 +8,7 @@
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/cells/NeoCellPaintContext.h"
 #include "lib/grid/cells/NeoGridCellPainter.h"
+#include "lib/grid/cells/NeoStringGridCellsInternal.h"
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
@@ -48,11 +49,6 @@ void PaintOutsideLines(TCanvas* Canvas, const TRect& R, TColor Color, bool Horz,
 
 bool IsFacedLook(TGridLook Look) {
   return Look == glNeo || Look == glXP || Look == glVista || Look == glWin7 || Look == glOffice2007;
-}
-
-// The drawing object of a ctInterface graphic; nullptr for other kinds or objects.
-IInterfacedCell* InterfaceOf(const TCellGraphic* Graphic) {
-  return Graphic->GetCellType() == ctInterface ? dynamic_cast<IInterfacedCell*>(Graphic->GetCellBitmap()) : nullptr;
 }
 
 // An interface-drawn graphic that is painted before the text.

@@ -10,8 +10,6 @@
 #include "lib/dropdown/NeoPopupAppearance.h"
 #include "lib/grid/core/NeoStringGrid.h"
 
-// The look of in-cell controls (the class library's TControlStyle names the control flags).
-enum TGridControlStyle { csClassic, csFlat, csWinXP, csMorvane, csNeo, csGlyph, csTheme };
 enum TBackGroundDisplay { bdTile, bdFixed, bdGradientHorz, bdGradientVert };
 enum TBackGroundCells { bcNormal, bcFixed, bcAll };
 

@@ -5,6 +5,7 @@
 
 #include "lib/base/NeoStyleIF.h"
 #include "lib/grid/core/NeoGridAlphaMask.h"
+#include "lib/grid/cells/NeoGridCheckGlyphs.h"
 #include "lib/grid/core/NeoGridGlyphs.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -125,6 +126,7 @@ void TNeoStringGrid::CreateLists() {
   FColumnOrder = intList(0, 0);
   FRowIndicator = std::make_unique<TBitmap>();
   RegisterNeoGridGlyphResources();
+  RegisterNeoGridCheckGlyphResources();
   FFltrList = std::make_unique<TImageList>(nullptr);
   for (const Char* name : NeoGridFilterGlyphs) {
     TBitmap glyph;

@@ -25,6 +25,8 @@
 //     fonts, headers, lists
 //     look and behaviour properties
 //     cell fonts, kinds and painters
+//     check boxes and radio groups in the control looks         (cells/NeoStringGridCheckDraw.cpp)
+//     cell graphic measuring                                    (cells/NeoStringGridGraphicSize.cpp)
 //     used cells, the save range, cell helpers                  (NeoStringGridCellHelpers.cpp)
 //     cell controls                                             (NeoStringGridCellControls.cpp)
 //     cell objects: attach, query and remove cell graphics      (cells/NeoStringGridCell*.cpp)
@@ -167,6 +169,9 @@ inline TCheckBoxState BoolToCheckBoxState(bool B) { return B ? cbChecked : cbUnc
 // Placement of a cell graphic against the cell and its text. Note the order: vaBottom is 1, vaCenter 2.
 enum TCellHAlign { haLeft, haRight, haCenter, haBeforeText, haAfterText, haFull };
 enum TCellVAlign { vaTop, vaBottom, vaCenter, vaUnderText, vaAboveText, vaFull };
+// The look of in-cell check boxes and radio buttons, in this order: later looks compare above
+// csWinXP (the class library's TControlStyle names the control flags).
+enum TGridControlStyle { csClassic, csFlat, csWinXP, csMorvane, csNeo, csGlyph, csTheme };
 enum TStretchMode { noStretch, Stretch, StretchWithAspectRatio, Shrink, ShrinkWithAspectRatio };
 enum TBalloonIcon { biNone, biInfo, biWarning, biError };
 // The page size and range of a cell's scroll bar.
@@ -1033,6 +1038,39 @@ public:
   // The pictures markup text names (not owned; forgotten when the container goes).
   class TPictureContainer* GetPictureContainer() const { return FPictureContainer; }
   void SetPictureContainer(TPictureContainer* Value);
+
+  // ===== check boxes and radio groups in the control looks (cells/NeoStringGridCheckDraw.cpp) =====
+  // One check box on the grid's canvas in Style (csTheme drawn as csClassic on an unthemed
+  // system). With IsTriState, TriState decides the checked and grayed states; in right-to-left
+  // mode Rect is mirrored within the client width.
+  virtual void DrawCheckBox(TRect Rect, bool Checked, bool Enabled, bool Grayed, TGridControlStyle Style,
+                            bool IsTriState, TCheckBoxState TriState);
+  // Count radio buttons in a row (Horizontal) or a column (upwards with Upward) with the captions
+  // of Captions (nullptr: none), the item ItemIndex on (-1: the item whose caption is the text of
+  // cell (Col, Row)); Scale multiplies the classic button size (1 on screen). Nothing for Count <= 0.
+  virtual void DrawRadioGroup(TCanvas* Canvas, TRect Rect, Integer Count, Integer ItemIndex, bool Horizontal,
+                              bool Disabled, TStrings* Captions, bool Selected, Integer Col, Integer Row,
+                              TGridControlStyle Style, Double Scale, bool Upward);
+
+  // ===== cell graphic measuring (cells/NeoStringGridGraphicSize.cpp) =====
+  // The size of a cell's graphic (real column) as laid out beside its text, (0, 0) without one:
+  // on the grid's canvas at scale 1, ExtraHeight pixels kept free below a picture.
+  virtual TPoint GetCellGraphicSize(Integer ACol, Integer ARow);
+  virtual TPoint MeasureCellGraphic(Integer ACol, Integer ARow, Integer ExtraHeight);
+  // On Canvas, text-based widths divided by Scale (a printer's factor when printing).
+  virtual TPoint CalcCellGraphicSize(TCanvas* Canvas, Integer ACol, Integer ARow, Integer ExtraHeight, Double Scale);
+  // The natural size for printing, pictures fitted into Width x Height; Scale is not used.
+  virtual TPoint CalcPrintGraphicSize(Integer ACol, Integer ARow, Integer Width, Integer Height, Double Scale);
+  // The names the printing code uses; each passes to the virtual operation above.
+  void MeasureCellGraphic(Integer ACol, Integer ARow, TPoint& Size, Integer Extra) {
+    Size = MeasureCellGraphic(ACol, ARow, Extra);
+  }
+  TPoint MeasureCellPrintGraphic(TCanvas* Canvas, Integer ACol, Integer ARow, Integer ExtraHeight, Double Scale) {
+    return CalcCellGraphicSize(Canvas, ACol, ARow, ExtraHeight, Scale);
+  }
+  TPoint GetCellGraphicPrintSize(Integer ACol, Integer ARow, Integer Width, Integer Height, Double Scale) {
+    return CalcPrintGraphicSize(ACol, ARow, Width, Height, Scale);
+  }
 
   // ===== visual properties, alignment, formatted text and measuring =====
   // (cells/NeoStringGridCellVisuals.cpp, cells/NeoStringGridCellText.cpp)

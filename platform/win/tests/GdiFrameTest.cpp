@@ -40,6 +40,57 @@ TEST(GdiFrame, DrawEdgeColoursAndAdjust) {
   EXPECT_EQ(c.At(10, 10), Sys(COLOR_3DFACE));
 }
 
+// The check boxes a grid draws at its sizes (13, 15 at 96 dpi, 22 at 144 dpi, 24): a box of the
+// rectangle's size, its mark growing with it, flat with one edge, greyed when inactive or grayed.
+TEST(GdiFrame, CheckBoxesAtTheGridSizes) {
+  auto count = [](const TGdiCanvas& C, int Side, COLORREF Colour) {
+    int n = 0;
+    for (int y = 5; y < 5 + Side; ++y)
+      for (int x = 5; x < 5 + Side; ++x) n += C.At(x, y) == Colour;
+    return n;
+  };
+  int lastMark = 0;
+  for (int side : {13, 15, 22, 24}) {
+    SCOPED_TRACE(side);
+    auto draw = [side](TGdiCanvas& C, UINT State) {
+      RECT box{5, 5, 5 + side, 5 + side};
+      DrawFrameControl(C.DC, &box, DFC_BUTTON, DFCS_BUTTONCHECK | State);
+    };
+    TGdiCanvas plain(40, 40), checked(40, 40), flat(40, 40), inactive(40, 40), grayed(40, 40);
+    draw(plain, 0);
+    draw(checked, DFCS_CHECKED);
+    draw(flat, DFCS_CHECKED | DFCS_FLAT);
+    draw(inactive, DFCS_CHECKED | DFCS_INACTIVE);
+    draw(grayed, DFCS_BUTTON3STATE | DFCS_CHECKED);
+    // The box fills the rectangle (its lower-right highlight is as white as the paper).
+    for (const TGdiCanvas* c : {&plain, &checked, &flat, &inactive, &grayed}) {
+      const RECT ink = c->Ink();
+      EXPECT_EQ(ink.left, 5);
+      EXPECT_EQ(ink.top, 5);
+      EXPECT_GE(ink.right, 4 + side);
+      EXPECT_LE(ink.right, 5 + side);
+      EXPECT_EQ(ink.bottom, ink.right);
+    }
+    EXPECT_EQ(plain.At(5, 5), Sys(COLOR_3DSHADOW));
+    EXPECT_EQ(plain.At(6, 6), Sys(COLOR_3DDKSHADOW));
+    EXPECT_EQ(count(plain, side, Sys(COLOR_WINDOWTEXT)), 0);
+    EXPECT_EQ(checked.At(7, 7), Sys(COLOR_WINDOW));
+    const int mark = count(checked, side, Sys(COLOR_WINDOWTEXT));
+    EXPECT_GT(mark, lastMark);
+    lastMark = mark;
+    // Flat: one shadow line, the window colour right inside it, the same mark.
+    EXPECT_EQ(flat.At(5, 5), Sys(COLOR_3DSHADOW));
+    EXPECT_EQ(flat.At(6, 6), Sys(COLOR_WINDOW));
+    EXPECT_EQ(count(flat, side, Sys(COLOR_WINDOWTEXT)), mark);
+    // Inactive and three-state: the mark in the shadow colour on the face colour.
+    for (const TGdiCanvas* c : {&inactive, &grayed}) {
+      EXPECT_EQ(count(*c, side, Sys(COLOR_WINDOWTEXT)), 0);
+      EXPECT_GE(count(*c, side, Sys(COLOR_3DSHADOW)), mark);
+      EXPECT_EQ(c->At(7, 7), Sys(COLOR_3DFACE));
+    }
+  }
+}
+
 TEST(GdiFrame, FrameControls) {
   TGdiCanvas c(100, 40);
   RECT box{0, 0, 13, 13};
