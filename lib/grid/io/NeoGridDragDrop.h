@@ -176,7 +176,7 @@ protected:
   virtual void DragMouseLeave() = 0;
 
   bool FOk = false;      // the data object offers something acceptable (decided on entry)
-  bool FIsURI = false;   // the drag carries a URL: the effect is link
+  bool FIsURI = false;   // the drag carries a URL: the effect is link (where the source allows it)
   TDropFormats DropFormats;
 
 private:

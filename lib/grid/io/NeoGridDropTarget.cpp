@@ -18,7 +18,9 @@ void TNSGDropTarget::DragMouseMove(TPoint Pt, bool& Allow, TDropFormats ADropFor
 
 DWORD TNSGDropTarget::HoverEffect(DWORD KeyState, DWORD AAllowed) const {
   if (!FOk) return DROPEFFECT_NONE;
-  return FIsURI ? DROPEFFECT_LINK : DropEffectFromKeys(KeyState, AAllowed);
+  // A URL links; a source that allows no link (copy and move only) still gets the URL dropped.
+  if (FIsURI && (AAllowed & DROPEFFECT_LINK)) return DROPEFFECT_LINK;
+  return DropEffectFromKeys(KeyState, AAllowed);
 }
 
 HRESULT TNSGDropTarget::DragEnter(IDataObject* DataObj, DWORD KeyState, POINTL Pt, DWORD* Effect) {

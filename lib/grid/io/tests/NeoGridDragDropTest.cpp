@@ -429,6 +429,8 @@ TEST_F(GridDragDrop, TheTargetTakesTheEffectAndDeliversTheRichestContent) {
       {"files not accepted", {"files"}, true, false, true, false, false, none, both, 0, 0, 0, {}},
       {"a URL links even with Ctrl", {"text", "url"}, true, true, true, false, false, ctrl, all, 4, 4, 1,
        {"url hello \xC3\xA9"}},
+      {"a URL from a source that allows no link", {"text", "url"}, true, true, true, false, false, none, both, 2, 2, 2,
+       {"url hello \xC3\xA9"}},
       {"a URL while URLs are not accepted", {"text", "url"}, true, true, false, false, false, none, both, 2, 2, 2,
        {"text hello \xC3\xA9", "url hello \xC3\xA9"}},
       {"a URL without text hands the address", {"url"}, true, true, true, false, false, none, all, 4, 4, 2,
