@@ -158,7 +158,7 @@ TEST_F(GridDragDrop, GlobalBlocksHoldTheLayoutsAndTheReaderGetsBackWhatWasPut) {
   EXPECT_EQ(BlockOf(column.Get(), ids.GridCol), Int32LE(7));
   EXPECT_EQ(TEnumFormats(column.Get()).Col(), 7);
   EXPECT_EQ(TEnumFormats(column.Get()).Text(), u"");
-  EXPECT_EQ(data->Refs(), 1u);
+  EXPECT_EQ(data->Refs(), 2u);   // ours and the reader's
   EXPECT_EQ(column->Refs(), 1u);
 }
 

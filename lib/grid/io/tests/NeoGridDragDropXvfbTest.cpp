@@ -1,7 +1,9 @@
 // The grid's drag and drop on a real X server: the test runs itself again on Xvfb with the x11 back
 // end, and xdotool drags between two windows of this program (text, then cells, over XDND) and from
 // a Qt program (an address) into a window of this program.
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
