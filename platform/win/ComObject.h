@@ -1,7 +1,7 @@
 #pragma once
-// Helpers for the platform's own COM-style objects: a reference held for a scope, and the
-// reference count and QueryInterface of an object implementing one interface. Internal to
-// platform/win.
+// Helpers for COM-style objects: a reference held for a scope, and the reference count and
+// QueryInterface of an object implementing one interface (the platform's reference-counted base,
+// for the platform's own objects and for the interfaces programs implement).
 #include "platform/win/ObjIdl.h"
 
 namespace wincore {

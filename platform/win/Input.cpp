@@ -691,4 +691,3 @@ BOOL SetDoubleClickTime(UINT ms) {
   return TRUE;
 }
 
-BOOL SwapMouseButton(BOOL) { return FALSE; }

@@ -61,6 +61,7 @@ struct TSystemValues {
   std::vector<Headless::TMonitorArea> Monitors;
   std::vector<UINT> Beeps;
   UINT WheelScrollLines = 3;
+  bool SwapButtons = false;   // SwapMouseButton: the right button is the primary one
 };
 
 TSystemValues& V() {
@@ -149,6 +150,7 @@ int BaseMetric(int index, bool* scales) {
     case SM_CYMAXIMIZED: case SM_CYMAXTRACK: { RECT w = WorkArea(); return w.bottom - w.top + 2 * GetSystemMetrics(SM_CYFRAME); }
     case SM_MOUSEPRESENT: case SM_MOUSEWHEELPRESENT: case SM_SAMEDISPLAYFORMAT: return 1;
     case SM_CMOUSEBUTTONS: return 5;
+    case SM_SWAPBUTTON: return V().SwapButtons ? 1 : 0;
     default: return 0;
   }
 }
@@ -176,6 +178,7 @@ void ResetSystemValues() {
   GdiSetScreenSize(1920, 1080);
   v.Beeps.clear();
   v.WheelScrollLines = 3;
+  v.SwapButtons = false;
 }
 
 SIZE HeadlessScreenSize() { return V().Screen; }
@@ -188,6 +191,12 @@ int GetSystemMetricsForDpi(int index, UINT dpi) {
   bool scales;
   int v = BaseMetric(index, &scales);
   return scales && dpi != 96 ? MulDiv(v, static_cast<Integer>(dpi), 96) : v;
+}
+
+BOOL SwapMouseButton(BOOL fSwap) {
+  BOOL was = V().SwapButtons ? TRUE : FALSE;
+  V().SwapButtons = fSwap != FALSE;
+  return was;
 }
 
 int GetSystemMetrics(int index) { return GetSystemMetricsForDpi(index, static_cast<UINT>(V().Dpi)); }

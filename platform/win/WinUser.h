@@ -949,6 +949,9 @@ BOOL GetCaretPos(POINT* lpPoint);
 UINT GetCaretBlinkTime();
 BOOL SetCaretBlinkTime(UINT uMSeconds);
 BOOL SetDoubleClickTime(UINT uInterval);
+// Makes the right button the primary one (GetSystemMetrics(SM_SWAPBUTTON) answers 1) or the left
+// one again; whether it was swapped before. The buttons' messages and key states stay those of the
+// physical buttons.
 BOOL SwapMouseButton(BOOL fSwap);
 
 // ---------------------------------------------------------------------------------------------

@@ -2300,15 +2300,17 @@ public:
   // The control look's hint width (0: no limit) and the style colours (the looks folder's work).
   virtual Integer ControlLookHintMaxWidth();
   virtual void AdaptStyleServicesColors(bool Force) { (void)Force; }
-  // The drag-and-drop group's settings, and the drags of the drag-and-drop folder: until it
-  // exists a drag ends cancelled at once.
+  // The drag-and-drop group's settings (a default group until it exists), and the drags
+  // (io/NeoStringGridDragDrop.cpp): DragCellText drags the text, the rich text and the cells of
+  // Cells (may be nullptr), DragGridColumn the real column Column; the result of the drag,
+  // DRAGDROP_S_CANCEL when it ended over nothing that takes it.
   virtual TMoveDragSettings MoveDragSettings() {
     TMoveDragSettings s;
     s.OleDropSource = OleDropSource();
     return s;
   }
-  virtual Integer DragCellText(const String& Text, const String& RichText, TStream* Cells, DWORD Effects);
-  virtual Integer DragGridColumn(DWORD Effects);
+  virtual Integer DragCellText(const String& Text, const String& RichText, TMemoryStream* Cells, DWORD Effects);
+  virtual Integer DragGridColumn(Integer Column, DWORD Effects);
   // The effect of the last drag that did not end cancelled (DROPEFFECT_NONE when none).
   virtual Integer DragLastEffect() { return 0; }
   // Removing or clearing the source cells after a move drag (the data folder's work).

@@ -465,7 +465,7 @@ bool TNeoStringGrid::MoveOleDragStart(Integer ACol, Integer ARow, Integer X, Int
       PlaceAt(MoveButton, p.x, p.y);
       ShowTopmostNoActivate(MoveButton);
     }
-    result = DragGridColumn(DROPEFFECT_COPY | DROPEFFECT_MOVE);
+    result = DragGridColumn(realCol, DROPEFFECT_COPY | DROPEFFECT_MOVE);
     if (result != DRAGDROP_S_CANCEL && OnOleDragStop) OnOleDragStop(this, DragLastEffect());
     if (MoveButton) MoveButton->SetVisible(false);
     for (Integer i : {ArwU, ArwD})

@@ -1,17 +1,28 @@
-// TNeoStringGrid: dragging cell text and columns out of the grid to other applications.
+// TNeoStringGrid: dragging cell text, cells and columns out of the grid.
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/io/NeoGridDragDrop.h"
 
-// Drags the text (and the cells) out of the grid: cancelled until drag and drop exists.
-Integer TNeoStringGrid::DragCellText(const String& Text, const String& RichText, TStream* Cells, DWORD Effects) {
-  (void)Text;
-  (void)RichText;
-  (void)Cells;
-  (void)Effects;
-  return DRAGDROP_S_CANCEL;
+namespace {
+
+// Runs one drag with a drop source of its own, released when the drag is over.
+template <class TStart>
+Integer DragWithSource(TStart Start) {
+  wincore::TComRef<TNSGDropSource> source;
+  source.Reset(new TNSGDropSource(), true);
+  DWORD effect = DROPEFFECT_NONE;
+  return Start(source.Get(), effect);
 }
 
-// Drags a column out of the grid: cancelled until drag and drop exists.
-Integer TNeoStringGrid::DragGridColumn(DWORD Effects) {
-  (void)Effects;
-  return DRAGDROP_S_CANCEL;
+}  // namespace
+
+Integer TNeoStringGrid::DragCellText(const String& Text, const String& RichText, TMemoryStream* Cells, DWORD Effects) {
+  return DragWithSource([&](TNSGDropSource* Source, DWORD& Effect) {
+    return ::DragCellText(Source, Text, RichText, Effect, Effects, Cells);
+  });
+}
+
+Integer TNeoStringGrid::DragGridColumn(Integer Column, DWORD Effects) {
+  return DragWithSource([&](TNSGDropSource* Source, DWORD& Effect) {
+    return ::DragGridColumn(Source, Column, Effects, Effect);
+  });
 }

@@ -30,13 +30,13 @@ public:
     s.OleDropSource = DropSource;
     return s;
   }
-  Integer DragCellText(const String& Text, const String& RichText, TStream*, DWORD Effects) override {
+  Integer DragCellText(const String& Text, const String& RichText, TMemoryStream*, DWORD Effects) override {
     DraggedTexts.push_back(Text);
     DraggedRich.push_back(RichText);
     (void)Effects;
     return DragResult;
   }
-  Integer DragGridColumn(DWORD) override {
+  Integer DragGridColumn(Integer, DWORD) override {
     ++ColumnDrags;
     return DragResult;
   }
