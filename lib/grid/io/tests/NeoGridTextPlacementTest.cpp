@@ -3,6 +3,10 @@
 // the text join and the printer's landscape rotation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/io/NeoGridTextPlacement.h"
 #include "lib/gridutil/testsupport/GridUtilGolden.h"
@@ -65,12 +69,13 @@ TEST(TextPlacement, RotatedTextIsAlignedInItsRectangleInEveryQuadrant) {
         EXPECT_EQ(r.bottom, cell.bottom);
         const TRect box = TurnedBox(r.left, r.top, e, angle);
         const std::string where = "angle " + std::to_string(angle) + " h " + std::to_string(h) + " v " + std::to_string(v);
-        if (h == 0) EXPECT_EQ(box.left, cell.left) << where;
-        if (h == 1) EXPECT_EQ(box.right, cell.right) << where;
-        if (h == 2) EXPECT_NEAR(box.left + box.right, cell.left + cell.right, 1) << where;
-        if (v == 0) EXPECT_EQ(box.top, cell.top) << where;
-        if (v == 2) EXPECT_EQ(box.bottom, cell.bottom) << where;
-        if (v == 1) EXPECT_NEAR(box.top + box.bottom, cell.top + cell.bottom, 1) << where;
+        // The edge the alignment names is met exactly; a centred box within one pixel.
+        const Integer xs[] = {box.left - cell.left, box.right - cell.right,
+                              (box.left + box.right) - (cell.left + cell.right)};
+        const Integer ys[] = {box.top - cell.top, (box.top + box.bottom) - (cell.top + cell.bottom),
+                              box.bottom - cell.bottom};
+        EXPECT_LE(std::abs(xs[h]), h == 2 ? 1 : 0) << where;
+        EXPECT_LE(std::abs(ys[v]), v == 1 ? 1 : 0) << where;
       }
   TRect r = cell;
   RotatedTextOrigin(r, 0, 0, 16, 0, 0, 80, 0);
@@ -115,7 +120,7 @@ TEST(TextPlacement, BitmapsStretchWithCopyAndInvert) {
   EXPECT_EQ(ColorToRGB(target.GetCanvas()->GetPixels(29, 5)), static_cast<TColor>(0x00808000 ^ 0x000000FF));
   EXPECT_EQ(ColorToRGB(target.GetCanvas()->GetPixels(42, 18)), static_cast<TColor>(0x00808000 ^ 0x00FFFFFF));
   EXPECT_EQ(ColorToRGB(target.GetCanvas()->GetPixels(1, 1)), static_cast<TColor>(0x00808000));
-  gridutil_test::ExpectGolden(target, "placement/stretched.png", 0);
+  gridutil_test::ExpectGolden(target, "stretched-bitmaps.png", 0);
 }
 
 TEST(TextPlacement, JoinWithSpaceAndPrinterRotation) {

@@ -89,7 +89,8 @@ TEST_F(GridFixedText, AppendWritesAfterTheLinesOfTheFileInTheGridEncoding) {
 TEST_F(GridFixedText, HourglassIsRestoredAfterAFailedSave) {
   TRecordingGrid* g = TableGrid({{u"a", u"b"}});
   Screen->SetCursor(crDefault);
-  EXPECT_ANY_THROW(g->SaveToASCII(Path("missing/t.txt"), false));
+  std::filesystem::create_directories(Folder / "taken");   // a folder cannot be replaced by the file
+  EXPECT_ANY_THROW(g->SaveToASCII(Path("taken"), false));
   EXPECT_EQ(Screen->GetCursor(), crDefault);
 }
 
@@ -195,7 +196,7 @@ TEST_F(GridFixedText, CellToRealReadsTheLocaleNumberStrictly) {
   for (const Case& c : cases) {
     FormatSettings = c.Settings;
     g->SetCells(1, 1, c.Text);
-    EXPECT_DOUBLE_EQ(g->CellToReal(1, 1), c.Value) << StringToUTF8(c.Text);
+    EXPECT_DOUBLE_EQ(g->CellToReal(1, 1), c.Value) << UTF8Encode(c.Text);
   }
   FormatSettings = TFormatSettings::USEnglish();
   g->SetCells(1, 1, u"-");

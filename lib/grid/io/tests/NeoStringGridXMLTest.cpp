@@ -1,8 +1,10 @@
 // XML and JSON files of the grid: the exact bytes written, what xmllint and Python's JSON reader
 // say of them, round trips of awkward texts, records read from hand-written documents (nested
 // levels to rows), the three import errors with the grid unchanged, and hostile documents.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -12,7 +14,7 @@
 namespace xml_json_test {
 
 // The exit status of a shell command.
-int Run(const std::string& Command) { return WEXITSTATUS(std::system(Command.c_str())); }
+int ShellStatus(const std::string& Command) { return WEXITSTATUS(std::system(Command.c_str())); }
 
 class GridXML : public GridFileTest {
 protected:
@@ -37,13 +39,13 @@ protected:
     return rows;
   }
   bool XmllintAccepts(const std::string& Name) {
-    return Run("xmllint --noout --nonet '" + (Folder / Name).string() + "' 2>/dev/null") == 0;
+    return ShellStatus("xmllint --noout --nonet '" + (Folder / Name).string() + "' 2>/dev/null") == 0;
   }
   std::string LoadError(TNeoStringGrid* Grid, const std::string& Name) {
     try {
       Grid->LoadFromXML(Path(Name), false, false);
     } catch (Exception& E) {
-      return StringToUTF8(E.Message);
+      return UTF8Encode(E.Message);
     }
     return "(loaded)";
   }
@@ -140,16 +142,23 @@ TEST_F(GridXML, RecordsWithAttributesAndNestedLevels) {
 
 TEST_F(GridXML, ImportErrorsLeaveTheGridUnchanged) {
   Write("broken.xml", "<?xml version=\"1.0\"?>\r\n<list>\r\n<rec>\r\n</list>\r\n");
-  Write("laughs.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE l [\n <!ENTITY a \"aaaaaaaaaa\">\n"
-                      " <!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n <!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">\n"
-                      " <!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">\n]>\n<l><r><f>&d;&d;&d;&d;</f></r></l>\n");
+  // Ten levels of ten references: a billion characters if they were expanded.
+  std::string laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE l [\n <!ENTITY e0 \"lol\">\n";
+  for (int i = 1; i <= 9; ++i) {
+    laughs += " <!ENTITY e" + std::to_string(i) + " \"";
+    for (int k = 0; k < 10; ++k) laughs += "&e" + std::to_string(i - 1) + ";";
+    laughs += "\">\n";
+  }
+  Write("laughs.xml", laughs + "]>\n<l><r><f>&e9;</f></r></l>\n");
   Write("external.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE l [ <!ENTITY x SYSTEM \"file:///etc/passwd\"> ]>\n"
                         "<l><r><f>&x;</f></r></l>\n");
   TRecordingGrid* g = Filled({{u"a", u"b"}, {u"c", u"d"}});
   const auto before = Cells(g);
   EXPECT_EQ(LoadError(g, "none.xml"), "XML file not found");
-  EXPECT_EQ(LoadError(g, "broken.xml"), "XMLDOM Parsing error 3 on line 4");
+  EXPECT_EQ(LoadError(g, "broken.xml"), "XMLDOM Parsing error 3 on line 5");
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(LoadError(g, "laughs.xml").substr(0, 21), "XMLDOM Parsing error ");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(LoadError(g, "external.xml").substr(0, 21), "XMLDOM Parsing error ");
   UnregisterXMLDOMClass();
   EXPECT_EQ(LoadError(g, "broken.xml"), "XMLDOM server component not found");
@@ -173,7 +182,7 @@ std::vector<std::string> DecodedStrings(const std::string& File, const std::stri
       "walk(json.loads(raw))\n";
   std::ofstream(Output + ".py") << script;
   std::vector<std::string> lines;
-  if (Run("python3 '" + Output + ".py' '" + File + "' > '" + Output + "'") != 0) return lines;
+  if (ShellStatus("python3 '" + Output + ".py' '" + File + "' > '" + Output + "'") != 0) return lines;
   std::ifstream in(Output);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
@@ -182,7 +191,7 @@ std::vector<std::string> DecodedStrings(const std::string& File, const std::stri
 std::string Hex(const String& Text) {
   std::string hex;
   char buffer[3];
-  for (unsigned char b : StringToUTF8(Text)) {
+  for (unsigned char b : UTF8Encode(Text)) {
     std::snprintf(buffer, sizeof buffer, "%02x", b);
     hex += buffer;
   }
@@ -199,7 +208,7 @@ TEST_F(GridXML, JsonEscapesEverythingOutsidePrintableAscii) {
   EXPECT_EQ(bytes,
             "{\"grid\":[{\"row\":[\"say \\\"hi\\\"\",\"C:\\\\dir\\\\\",\"tab\\u0009here\\r\\nnext\\u0001\"]}\r\n"
             ",{\"row\":[\"caf\\u00E9 \\u20AC\",\"\\uD83D\\uDE00\",\"plain ~\x7F\"]}\r\n]}\r\n");
-  EXPECT_EQ(Run("python3 -m json.tool '" + (Folder / "out.json").string() + "' > /dev/null"), 0);
+  EXPECT_EQ(ShellStatus("python3 -m json.tool '" + (Folder / "out.json").string() + "' > /dev/null"), 0);
   std::vector<std::string> want = {Hex(u"grid")};
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (i % 3 == 0) want.push_back(Hex(u"row"));
@@ -220,10 +229,11 @@ TEST_F(GridXML, JsonNamesFieldsOnlyWhenEveryColumnHasOne) {
   g->SaveToJSON(Path("named.json"), u"", &names);
   EXPECT_EQ(Bytes("named.json"), "{\"grid\":[[{\"x\":\"a\"},{\"y\":\"b\"},{\"z \\\"q\\\"\":\"c\"}]\r\n"
                                  ",[{\"x\":\"d\"},{\"y\":\"e\"},{\"z \\\"q\\\"\":\"f\"}]\r\n]}\r\n");
-  EXPECT_EQ(Run("python3 -m json.tool '" + (Folder / "named.json").string() + "' > /dev/null"), 0);
+  EXPECT_EQ(ShellStatus("python3 -m json.tool '" + (Folder / "named.json").string() + "' > /dev/null"), 0);
   EXPECT_TRUE(g->Notes.empty());
   TRecordingGrid* fixedOnly = MakeFileGrid(2, 2, 0, 1);
-  fixedOnly->SetRowHeights(1, 0);
+  fixedOnly->SetSaveFixedCells(false);
+  fixedOnly->SetFixedFooters(1);
   fixedOnly->SaveToJSON(Path("none.json"), u"r", nullptr);
   EXPECT_EQ(Bytes("none.json"), "{\"grid\":[\r\n]}\r\n");
 }
