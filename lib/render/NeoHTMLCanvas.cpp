@@ -331,7 +331,7 @@ bool DrawShellIcon(TCanvas* ACanvas, Integer X, Integer Y, Integer& ASize, Doubl
   return true;
 }
 
-void StretchBitmapToCanvas(TCanvas* ACanvas, const TRect& ARect, TBitmap* ABitmap) {
+void StretchBitmapToCanvas(TCanvas* ACanvas, const TRect& ARect, TBitmap* ABitmap, DWORD ARasterOp) {
   if (!ABitmap || ABitmap->GetEmpty()) return;
   const Integer w = ABitmap->GetWidth(), h = ABitmap->GetHeight();
   BITMAPINFO info{};
@@ -346,7 +346,7 @@ void StretchBitmapToCanvas(TCanvas* ACanvas, const TRect& ARect, TBitmap* ABitma
   if (GetDIBits(dc, ABitmap->GetHandle(), 0, static_cast<UINT>(h), bits.data(), &info, DIB_RGB_COLORS) == 0) return;
   const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
   StretchDIBits(dc, ARect.left, ARect.top, ARect.right - ARect.left, ARect.bottom - ARect.top, 0, 0, w, h, bits.data(),
-                &info, DIB_RGB_COLORS, SRCCOPY);
+                &info, DIB_RGB_COLORS, ARasterOp);
   SetStretchBltMode(dc, oldMode);
 }
 

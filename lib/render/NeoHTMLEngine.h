@@ -96,8 +96,9 @@ Integer DrawEmojiText(TCanvas* ACanvas, Integer AX, Integer AY, bool AMeasureOnl
 bool DrawShellIcon(TCanvas* ACanvas, Integer X, Integer Y, Integer& ASize, Double AScale, bool APrint, bool ADraw,
                    bool ALarge, const String& AName);
 
-// Copies the bitmap's pixels stretched into the rectangle (the print path of pictures).
-void StretchBitmapToCanvas(TCanvas* ACanvas, const TRect& ARect, TBitmap* ABitmap);
+// Puts the bitmap's pixels stretched into the rectangle with the raster operation (the print path
+// of pictures copies them).
+void StretchBitmapToCanvas(TCanvas* ACanvas, const TRect& ARect, TBitmap* ABitmap, DWORD ARasterOp = SRCCOPY);
 
 // True when the platform version is above 5.0 (decided once).
 bool IsWindowsXPOrLater();

@@ -9,6 +9,8 @@
 #include "lib/render/NeoHTMLGraphics.h"
 #include "lib/render/NeoSVGBitmap.h"
 #include "lib/render/PictureContainer.h"
+#include "platform/rtl/Units.h"
+#include "platform/rtl/XMLDOM.h"
 
 void RegisterNeoGridUnits() {
   RegisterGridUtilUnits();        // visual styles, natural-order comparison, then the library base
@@ -18,6 +20,7 @@ void RegisterNeoGridUnits() {
   RegisterNeoSVGUnit();           // the "SVG" picture format
   RegisterPictureContainerUnit(); // markup pictures and the facade's container lookup
   RegisterNeoHTMLGraphicsUnit();  // markup text drawn through the graphics facade
+  RegisterUnit(u"XMLDOM", &RegisterXMLDOMClass, &UnregisterXMLDOMClass);   // the records of LoadFromXML
   RegisterNeoGridListsUnit();
   RegisterNeoStringGridUnit();   // the window hook of the grids' focus windows
 }

@@ -1214,8 +1214,45 @@ public:
   bool GetSaveWithRTF() const { return FSaveWithRTF; }
   void SetSaveWithRTF(bool Value) { FSaveWithRTF = Value; }
   TColRowTextEvent OnSaveCell;
+  // ===== aligned text, fixed-width files, XML and JSON (lib/grid/io) =====
+  // The rows from the save start on as an aligned table: each column padded to its longest line
+  // (MaxColumnLineLength) by the cell's alignment, one blank between columns, the further lines of
+  // multi-line cells on continuation lines. Unicode saves in Encoding, else in ANSI; CR LF.
+  void SaveToASCII(const String& FileName, bool Unicode);
+  // The same after the lines the file already holds.
+  void AppendToASCII(const String& FileName, bool Unicode);
+  // Fixed-width records of the save range, ANSI: Positions holds one width per saved column and is
+  // completed in place with the column text width + 1 of each saved column it lacks. ENeoGridError
+  // "Cannot Create file <name>"; an I/O error while writing propagates (EInOutError).
+  void SaveToFixed(const String& FileName, TIntList* Positions);
+  // Positions (1-based start columns) are sorted in place; n positions give n - 1 fields per line,
+  // stored from SaveStartCol on. MaxRows -1 reads every line, else at least one; DoTrim trims each
+  // field. ENeoGridError "File <name> not found".
+  void LoadFromFixed(const String& FileName, TIntList* Positions, bool DoTrim, Integer MaxRows);
+  // The displayed text as a number (0 when empty); ENeoGridError "Error at position: <p> in Cell
+  // [<col>, <row>]." when it is none.
+  Double CellToReal(Integer ACol, Integer ARow);
+  // The save range as records of fields in ANSI with the XMLEncoding declared; FieldDescr (may be
+  // nullptr) names the fields, "FIELD<i>" beyond it; empty cells only with ExportEmptyCells.
+  // ENeoGridError "Cannot Create file <name>"; an I/O error while writing propagates.
+  void SaveToXML(const String& FileName, const String& ListDescr, const String& RecordDescr, TStrings* FieldDescr,
+                 bool ExportEmptyCells);
+  // The children of the document element as rows of cells ("Microsoft.XMLDOM"); with LevelToRow
+  // each nested level starts a row. Exception "XML file not found", "XMLDOM server component not
+  // found" or "XMLDOM Parsing error <code> on line <line>", the grid unchanged.
+  void LoadFromXML(const String& FileName, bool LevelToRow, bool LoadFieldDescr);
+  // The shown rows of the save range as {"grid":[...]} in pure ASCII (other characters escaped).
+  void SaveToJSON(const String& FileName, const String& RecordDescr, TStrings* FieldDescr);
+  const String& GetXMLEncoding() const { return FXMLEncoding; }
+  void SetXMLEncoding(const String& Value) { FXMLEncoding = Value; }
+  TGridEncoding GetEncoding() const { return FEncoding; }
+  void SetEncoding(TGridEncoding Value) { FEncoding = Value; }
 
 private:
+  void WriteASCII(const String& FileName, bool Unicode, bool Append);
+  // The aligned lines of one row (row line and continuation lines) for the columns' text widths.
+  void AddASCIIRow(TStrings& Lines, Integer ARow, const std::vector<Integer>& RealCols,
+                   const std::vector<Integer>& Widths);
   void WriteCSV(const String& FileName, const TGridRect& ARect, TEncoding* AEncoding, bool Append);
   String CSVCell(Integer ACol, Integer ARow, Char Delimiter);
   void ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRows, bool Inserting);
@@ -1678,6 +1715,15 @@ public:
   // The text inset of a cell: XYOffset once with XYOffsetTopLeftOnly, twice otherwise.
   Integer GetTotalXOffset();
   Integer GetTotalYOffset();
+  // The most text lines of a cell of the row's visible columns (as shown); 1 without
+  // Multilinecells.
+  Integer MaxLinesInRow(Integer ARow);
+  // The longest line (characters) of a column's export texts over all rows (ACol real); only the
+  // first line of each text without Multilinecells.
+  Integer MaxColumnLineLength(Integer ACol);
+  // Measures Text in the canvas font into Size, shrinks Rect by 2 on every side and moves its
+  // top-left to where Text turned by Angle degrees starts (RotatedTextOrigin).
+  void PlaceRotatedText(TRect& Rect, TSize& Size, Integer VAlign, Integer HAlign, const String& Text, Integer Angle);
   bool GetXYOffsetTopLeftOnly() const { return FXYOffsetTopLeftOnly; }
   void SetXYOffsetTopLeftOnly(bool Value) { SetAndRepaint(FXYOffsetTopLeftOnly, Value); }
   // After the base grid's event: the first URL linked (URLShowInText) and a node row's group count

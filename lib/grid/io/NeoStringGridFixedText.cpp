@@ -1,0 +1,193 @@
+// TNeoStringGrid: plain-text tables for people (aligned columns) and for record-oriented systems
+// (fixed-width fields), and the strict numeric reading of a cell.
+#include <algorithm>
+#include <vector>
+
+#include "lib/grid/io/NeoGridTextFilesInternal.h"
+#include "lib/gridutil/NeoGridUtilNumbers.h"
+#include "lib/gridutil/NeoGridUtilText.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/SysInfo.h"
+#include "platform/rtl/TextFile.h"
+
+namespace {
+
+TEncoding* GridFileEncoding(TGridEncoding Encoding) {
+  switch (Encoding) {
+    case geAnsi: return TEncoding::ANSI();
+    case geUnicode: return TEncoding::Unicode();
+    default: return TEncoding::UTF8();
+  }
+}
+
+// Text aligned within Width: right-aligned text is preceded by blanks up to Width; centred text
+// gains one blank on each side at a time until it is Width long or one longer.
+String AlignedText(String Text, Integer Width, TAlignment Alignment) {
+  const auto length = [&] { return static_cast<Integer>(Text.size()); };
+  if (Alignment == taRightJustify && length() < Width) Text.insert(0, static_cast<std::size_t>(Width - length()), u' ');
+  if (Alignment == taCenter)
+    while (length() < Width) Text = u" " + Text + u" ";
+  return Text;
+}
+
+void PadTo(String& Text, Integer Length) {
+  if (static_cast<Integer>(Text.size()) < Length) Text.resize(static_cast<std::size_t>(Length), u' ');
+}
+
+// The runtime's text file of FileName opened for writing; ENeoGridError when it cannot be created.
+void CreateTextFile(TTextFile& File, const String& FileName) {
+  AssignFile(File, FileName);
+  try {
+    Rewrite(File);
+  } catch (EInOutError&) {
+    throw ENeoGridError(u"Cannot Create file " + FileName);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Aligned text
+
+void TNeoStringGrid::SaveToASCII(const String& FileName, bool Unicode) { WriteASCII(FileName, Unicode, false); }
+
+void TNeoStringGrid::AppendToASCII(const String& FileName, bool Unicode) { WriteASCII(FileName, Unicode, true); }
+
+void TNeoStringGrid::WriteASCII(const String& FileName, bool Unicode, bool Append) {
+  const TCursor oldCursor = Screen->GetCursor();
+  Screen->SetCursor(crHourGlass);
+  const auto restore = ScopeExit([&] { Screen->SetCursor(oldCursor); });
+  TEncoding* encoding = Unicode ? GridFileEncoding(FEncoding) : TEncoding::ANSI();
+  const Integer hidden = FSaveHiddenCells ? NumHiddenColumns() : 0;
+  std::vector<Integer> realCols, widths;
+  for (Integer c = SaveStartCol(); c < GetColCount() + hidden; ++c) {
+    realCols.push_back(FSaveHiddenCells ? c : DisplToRealCol(c));
+    widths.push_back(MaxColumnLineLength(realCols.back()));
+  }
+  TStringList lines;
+  if (Append && FileExists(FileName)) lines.LoadFromFile(FileName, encoding);
+  ExportNotification(esExportStart, SaveStartRow());
+  for (Integer r = SaveStartRow(); r < GetRowCount(); ++r) {
+    if (IsSuppressedRow(r)) continue;
+    ExportNotification(esExportNextRow, r);
+    AddASCIIRow(lines, r, realCols, widths);
+  }
+  ExportNotification(esExportDone, -1);
+  SaveLinesToFile(lines, FileName, encoding);
+}
+
+void TNeoStringGrid::AddASCIIRow(TStrings& Lines, Integer ARow, const std::vector<Integer>& RealCols,
+                                 const std::vector<Integer>& Widths) {
+  struct TCellLines {
+    std::vector<String> Lines;
+    TAlignment Alignment;
+  };
+  std::vector<TCellLines> cells;
+  std::size_t extra = 0;
+  String rowLine;
+  Integer position = 0;
+  for (std::size_t i = 0; i < RealCols.size(); ++i) {
+    TCellLines cell{{}, ResolveCellAlignment(RealCols[i], ARow).HAlign};
+    String text = SaveCell(RealCols[i], ARow), line;
+    do {
+      TakeFirstLine(text, FMultilineCells, line);
+      cell.Lines.push_back(line);
+    } while (!text.empty());
+    rowLine += AlignedText(cell.Lines.front(), Widths[i], cell.Alignment);
+    position += Widths[i] + 1;
+    PadTo(rowLine, position);
+    extra = std::max(extra, cell.Lines.size() - 1);
+    cells.push_back(std::move(cell));
+  }
+  Lines.Add(rowLine);
+  for (std::size_t k = 1; k <= extra; ++k) {
+    String line;
+    position = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (k < cells[i].Lines.size()) {
+        PadTo(line, position);
+        line += AlignedText(cells[i].Lines[k], Widths[i], cells[i].Alignment);
+      }
+      position += Widths[i] + 1;
+    }
+    Lines.Add(line);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fixed-width records
+
+void TNeoStringGrid::SaveToFixed(const String& FileName, TIntList* Positions) {
+  TTextFile file;
+  CreateTextFile(file, FileName);
+  const Integer hidden = FSaveHiddenCells ? NumHiddenColumns() : 0;
+  const Integer first = SaveStartCol(), last = SaveEndCol() + hidden;
+  const auto realCol = [&](Integer c) { return FSaveHiddenCells ? c : DisplToRealCol(c); };
+  for (Integer c = first + Positions->GetCount(); c <= last; ++c) Positions->Add(MaxColumnLineLength(realCol(c)) + 1);
+  ExportNotification(esExportStart, SaveStartRow());
+  for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
+    ExportNotification(esExportNextRow, r);
+    String line;
+    for (Integer c = first; c <= last; ++c) {
+      String text = SaveCell(realCol(c), r);
+      const Integer width = std::max(0, Positions->GetInteger(c - first));
+      text.resize(static_cast<std::size_t>(width), u' ');
+      line += text;
+    }
+    WriteLn(file, line);
+  }
+  ExportNotification(esExportDone, -1);
+  CloseFile(file);
+}
+
+void TNeoStringGrid::LoadFromFixed(const String& FileName, TIntList* Positions, bool DoTrim, Integer MaxRows) {
+  TTextFile file;
+  AssignFile(file, FileName);
+  try {
+    Reset(file);
+  } catch (EInOutError&) {
+    throw ENeoGridError(u"File " + FileName + u" not found");
+  }
+  std::vector<Integer> starts;
+  for (Integer i = 0; i < Positions->GetCount(); ++i) starts.push_back(Positions->GetInteger(i));
+  std::sort(starts.begin(), starts.end());
+  for (std::size_t i = 0; i < starts.size(); ++i) Positions->SetInteger(static_cast<Integer>(i), starts[i]);
+  const Integer fields = std::max(0, static_cast<Integer>(starts.size()) - 1);
+  {
+    BeginUpdate();
+    const auto endUpdate = ScopeExit([&] { EndUpdate(); });
+    if (fields > 0) SetColCount(GetFixedCols() + fields);
+    Integer row = SaveStartRow(), read = 0;
+    const Integer startCol = SaveStartCol();
+    while (!Eof(file)) {
+      String line;
+      ReadLn(file, line);
+      ++read;
+      for (Integer i = 0; i < fields; ++i) {
+        const String field = Copy(line, starts[static_cast<std::size_t>(i)],
+                                  starts[static_cast<std::size_t>(i) + 1] - starts[static_cast<std::size_t>(i)]);
+        DoLoadCell(startCol + i, row, DoTrim ? Trim(field) : field);
+      }
+      if (MaxRows != -1 && read >= MaxRows) break;
+      if (!Eof(file) && row + 1 >= GetRowCount()) SetRowCount(row + 2);
+      ++row;
+    }
+  }
+  DoCellsChanged(TRect{0, 0, GetColCount(), GetRowCount()});
+  UpdateFooterAll();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Numbers
+
+Double TNeoStringGrid::CellToReal(Integer ACol, Integer ARow) {
+  const String text = GetCellEx(ACol, ARow);
+  if (text.empty()) return 0;
+  Double value = 0;
+  Integer code = 0;
+  Val(NormalizeNumberText(text), value, code);
+  if (code != 0)
+    throw ENeoGridError(u"Error at position: " + IntToStr(code) + u" in Cell [" + IntToStr(ACol) + u", " +
+                        IntToStr(ARow) + u"].");
+  return value;
+}

@@ -1,0 +1,84 @@
+// The text insets' neighbours of the printing code: line counts and lengths, rotated text
+// placement, stretched bitmaps, the printer's landscape rotation.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "lib/grid/io/NeoGridTextPlacement.h"
+#include "lib/grid/core/NeoStringGrid.h"
+#include "lib/gridutil/NeoGridUtilText.h"
+#include "lib/render/NeoHTMLEngine.h"
+#include "platform/ui/Printers.h"
+#include "platform/win/WinUser.h"
+
+TRotatedExtents RotatedTextExtents(Integer Width, Integer Height, Integer Angle) {
+  const double a = Angle * std::numbers::pi / 180.0;
+  const auto part = [](double Value) { return static_cast<Integer>(std::abs(std::trunc(Value))); };
+  return {part(std::cos(a) * Height), part(std::sin(a) * Width), part(std::sin(a) * Height),
+          part(std::cos(a) * Width)};
+}
+
+void RotatedTextOrigin(TRect& Rect, Integer HAlign, Integer VAlign, Integer A, Integer B, Integer C, Integer D,
+                       Integer Angle) {
+  const Integer quadrant = Angle <= 90 ? 1 : Angle <= 180 ? 2 : Angle > 270 ? 4 : 3;
+  const Integer W = Rect.right - Rect.left, H = Rect.bottom - Rect.top;
+  const Integer L = Rect.left, R = Rect.right, T = Rect.top, Bm = Rect.bottom;
+  // Columns: left, right, centre; top, centre, bottom.
+  struct TPlace {
+    Integer X[3];
+    Integer Y[3];
+  };
+  const TPlace places[4] = {
+      {{L, R - D - C, L + (W - C - D) / 2}, {T + B, T + B - (A + B - H) / 2, Bm - A}},
+      {{L + D, R - C, R - (C + W - D) / 2}, {T + A + B, T + A + B - (A + B - H) / 2, Bm}},
+      {{L + C + D, R, R - (W - C - D) / 2}, {T + A, T + A - (A + B - H) / 2, Bm - B}},
+      {{L + C, R - D, L + (C + W - D) / 2}, {T, T - (A + B - H) / 2, Bm - A - B}},
+  };
+  const TPlace& place = places[quadrant - 1];
+  if (HAlign >= 0 && HAlign <= 2) Rect.left = place.X[HAlign];
+  if (VAlign >= 0 && VAlign <= 2) Rect.top = place.Y[VAlign];
+}
+
+void DrawBitmapStretched(TCanvas* Canvas, const TRect& Rect, TBitmap* Bitmap, DWORD RasterOp) {
+  StretchBitmapToCanvas(Canvas, Rect, Bitmap, RasterOp);
+}
+
+String JoinWithSpace(const String& A, const String& B) {
+  if (A.empty()) return B;
+  if (B.empty()) return A;
+  return A + u" " + B;
+}
+
+Integer PrinterOrientationAngle() {
+  String device;
+  Printer()->GetPrinter(device);
+  return std::max(0, DeviceCapabilities(device, String(), DC_ORIENTATION));
+}
+
+Integer TNeoStringGrid::MaxLinesInRow(Integer ARow) {
+  if (GetColCount() <= 0 || !FMultilineCells) return 1;
+  Integer most = 1;
+  for (Integer c = 0; c < GetColCount(); ++c)
+    most = std::max(most, TextLineCount(GetCellEx(DisplToRealCol(c), ARow), true));
+  return most;
+}
+
+Integer TNeoStringGrid::MaxColumnLineLength(Integer ACol) {
+  Integer longest = 0;
+  for (Integer r = 0; r < GetRowCount(); ++r) {
+    String text = SaveCell(ACol, r), line;
+    do {
+      TakeFirstLine(text, FMultilineCells, line);
+      longest = std::max(longest, static_cast<Integer>(line.size()));
+    } while (!text.empty());
+  }
+  return longest;
+}
+
+void TNeoStringGrid::PlaceRotatedText(TRect& Rect, TSize& Size, Integer VAlign, Integer HAlign, const String& Text,
+                                      Integer Angle) {
+  Size = Text.empty() ? TSize{0, 0} : GetCanvas()->TextExtent(Text);
+  InflateRect(&Rect, -2, -2);
+  const TRotatedExtents e = RotatedTextExtents(Size.cx, Size.cy, Angle);
+  RotatedTextOrigin(Rect, HAlign, VAlign, e.A, e.B, e.C, e.D, Angle);
+}

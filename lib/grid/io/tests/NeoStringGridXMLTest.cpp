@@ -1,0 +1,241 @@
+// XML and JSON files of the grid: the exact bytes written, what xmllint and Python's JSON reader
+// say of them, round trips of awkward texts, records read from hand-written documents (nested
+// levels to rows), the three import errors with the grid unchanged, and hostile documents.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "lib/grid/io/testsupport/GridFileTestSupport.h"
+#include "platform/rtl/XMLDOM.h"
+
+namespace xml_json_test {
+
+// The exit status of a shell command.
+int ShellStatus(const std::string& Command) { return WEXITSTATUS(std::system(Command.c_str())); }
+
+class GridXML : public GridFileTest {
+protected:
+  void SetUp() override {
+    GridFileTest::SetUp();
+    RegisterXMLDOMClass();
+  }
+  TRecordingGrid* Filled(const std::vector<std::vector<String>>& Rows, Integer FixedRows = 0) {
+    TRecordingGrid* g = MakeFileGrid(static_cast<Integer>(Rows.front().size()), static_cast<Integer>(Rows.size()), 0,
+                                     FixedRows);
+    for (std::size_t r = 0; r < Rows.size(); ++r)
+      for (std::size_t c = 0; c < Rows[r].size(); ++c)
+        g->SetCells(static_cast<Integer>(c), static_cast<Integer>(r), Rows[r][c]);
+    return g;
+  }
+  static std::vector<std::vector<String>> Cells(TNeoStringGrid* Grid) {
+    std::vector<std::vector<String>> rows;
+    for (Integer r = 0; r < Grid->GetRowCount(); ++r) {
+      rows.emplace_back();
+      for (Integer c = 0; c < Grid->GetColCount(); ++c) rows.back().push_back(Grid->GetCells(c, r));
+    }
+    return rows;
+  }
+  bool XmllintAccepts(const std::string& Name) {
+    return ShellStatus("xmllint --noout --nonet '" + (Folder / Name).string() + "' 2>/dev/null") == 0;
+  }
+  std::string LoadError(TNeoStringGrid* Grid, const std::string& Name) {
+    try {
+      Grid->LoadFromXML(Path(Name), false, false);
+    } catch (Exception& E) {
+      return UTF8Encode(E.Message);
+    }
+    return "(loaded)";
+  }
+};
+
+TEST_F(GridXML, ExportWritesTheTemplatesInAnsiWithEntities) {
+  TRecordingGrid* g = Filled({{u"A&B", u"<b> \"q\"", u"caf\u00E9 \u20AC"}, {u"x", u"", u"\U0001F600"}});
+  TStringList names;
+  names.Add(u"first");
+  names.Add(u"second");
+  g->SaveToXML(Path("out.xml"), u"list", u"rec", &names, true);
+  EXPECT_EQ(Bytes("out.xml"),
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<list>\r\n"
+            "<rec>\r\n<first>A&amp;B</first>\r\n<second>&lt;b&gt; &quot;q&quot;</second>\r\n"
+            "<FIELD2>caf\xE9 &#8364;</FIELD2>\r\n</rec>\r\n"
+            "<rec>\r\n<first>x</first>\r\n<second>&quot;&quot;</second>\r\n<FIELD2>&#128512;</FIELD2>\r\n</rec>\r\n"
+            "</list>\r\n");
+  EXPECT_TRUE(XmllintAccepts("out.xml"));
+  EXPECT_EQ(g->Notes.front(), std::make_pair(TNeoStringGrid::esExportStart, 0));
+  EXPECT_EQ(g->Notes.back(), std::make_pair(TNeoStringGrid::esExportDone, -1));
+
+  g->SetQuoteEmptyCells(false);
+  g->SetXMLEncoding(u"windows-1252");
+  g->SaveToXML(Path("bare.xml"), u"l", u"r", nullptr, false);
+  EXPECT_EQ(Bytes("bare.xml").rfind("<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\r\n<l>\r\n", 0), 0u);
+  EXPECT_NE(Bytes("bare.xml").find("<r>\r\n<FIELD0>x</FIELD0>\r\n<FIELD2>&#128512;</FIELD2>\r\n</r>"), std::string::npos);
+  EXPECT_TRUE(XmllintAccepts("bare.xml"));
+}
+
+TEST_F(GridXML, AwkwardTextsReadBackExactly) {
+  const std::vector<std::vector<String>> rows = {
+      {u"A&B", u"&lt;b&gt;", u"a < b > c"},
+      {u"\"quoted\"", u"&amp;", u"\u00C4rger \u00FF"},
+      {u"\u4E2D\u6587", u"x&y;z", u"\U0001F600 ok"},
+  };
+  TRecordingGrid* source = Filled(rows);
+  source->SaveToXML(Path("round.xml"), u"list", u"rec", nullptr, true);
+  EXPECT_TRUE(XmllintAccepts("round.xml"));
+  TRecordingGrid* target = MakeFileGrid(1, 1);
+  target->LoadFromXML(Path("round.xml"), false, false);
+  EXPECT_EQ(Cells(target), rows);
+}
+
+TEST_F(GridXML, EmptyCellsBothWays) {
+  const std::vector<std::vector<String>> rows = {{u"a", u"", u"c"}, {u"", u"e", u"f"}};
+  TRecordingGrid* source = Filled(rows);
+  source->SaveToXML(Path("all.xml"), u"list", u"rec", nullptr, true);
+  TRecordingGrid* kept = MakeFileGrid(1, 1);
+  kept->LoadFromXML(Path("all.xml"), false, false);
+  EXPECT_EQ(Cells(kept), rows);
+  // Without the empty elements the later values move left.
+  source->SaveToXML(Path("some.xml"), u"list", u"rec", nullptr, false);
+  EXPECT_TRUE(XmllintAccepts("some.xml"));
+  TRecordingGrid* shifted = MakeFileGrid(1, 1);
+  shifted->LoadFromXML(Path("some.xml"), false, false);
+  EXPECT_EQ(Cells(shifted), (std::vector<std::vector<String>>{{u"a", u"c"}, {u"e", u"f"}}));
+}
+
+TEST_F(GridXML, OldFilesWithDollarAmpLoadAsAmpersand) {
+  Write("old.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<list>\r\n<rec>\r\n<FIELD0>A$amp;B</FIELD0>\r\n"
+                   "<FIELD1>$amp;lt; \xE9</FIELD1>\r\n</rec>\r\n</list>\r\n");
+  TRecordingGrid* g = MakeFileGrid(1, 1);
+  g->LoadFromXML(Path("old.xml"), false, false);
+  EXPECT_EQ(Cells(g), (std::vector<std::vector<String>>{{u"A&B", u"&lt; \u00E9"}}));
+}
+
+TEST_F(GridXML, RecordsWithAttributesAndNestedLevels) {
+  Write("orders.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<orders>\n"
+                      "  <order no=\"7\" by=\"Ann\">\n    <item>pen</item>\n    <qty>2</qty>\n  </order>\n"
+                      "  <order no=\"8\" by=\"Bob\">\n    <item>ink</item>\n    <qty>5</qty>\n  </order>\n</orders>\n");
+  TRecordingGrid* flat = MakeFileGrid(1, 1);
+  flat->LoadFromXML(Path("orders.xml"), false, false);
+  EXPECT_EQ(Cells(flat), (std::vector<std::vector<String>>{{u"7", u"Ann", u"pen", u"2"}, {u"8", u"Bob", u"ink", u"5"}}));
+
+  // Field names into the header row, the records below it.
+  TRecordingGrid* named = MakeFileGrid(1, 2, 0, 1);
+  named->SetSaveFixedRows(true);
+  named->LoadFromXML(Path("orders.xml"), false, true);
+  EXPECT_EQ(Cells(named), (std::vector<std::vector<String>>{{u"no", u"by", u"item", u"qty"},
+                                                            {u"7", u"Ann", u"pen", u"2"},
+                                                            {u"8", u"Bob", u"ink", u"5"}}));
+
+  Write("nested.xml", "<orders>\n  <order>\n    <id>1</id>\n    <lines>\n"
+                      "      <line><item>pen</item><qty>2</qty></line>\n"
+                      "      <line><item>ink</item><qty>5</qty></line>\n    </lines>\n  </order>\n</orders>\n");
+  TRecordingGrid* levels = MakeFileGrid(1, 1);
+  levels->LoadFromXML(Path("nested.xml"), true, false);
+  EXPECT_EQ(Cells(levels),
+            (std::vector<std::vector<String>>{{u"1", u""}, {u"", u""}, {u"pen", u"2"}, {u"ink", u"5"}}));
+  TRecordingGrid* oneRow = MakeFileGrid(1, 1);
+  oneRow->LoadFromXML(Path("nested.xml"), false, false);
+  EXPECT_EQ(Cells(oneRow), (std::vector<std::vector<String>>{{u"1", u"pen", u"2", u"ink", u"5"}}));
+}
+
+TEST_F(GridXML, ImportErrorsLeaveTheGridUnchanged) {
+  Write("broken.xml", "<?xml version=\"1.0\"?>\r\n<list>\r\n<rec>\r\n</list>\r\n");
+  // Ten levels of ten references: a billion characters if they were expanded.
+  std::string laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE l [\n <!ENTITY e0 \"lol\">\n";
+  for (int i = 1; i <= 9; ++i) {
+    laughs += " <!ENTITY e" + std::to_string(i) + " \"";
+    for (int k = 0; k < 10; ++k) laughs += "&e" + std::to_string(i - 1) + ";";
+    laughs += "\">\n";
+  }
+  Write("laughs.xml", laughs + "]>\n<l><r><f>&e9;</f></r></l>\n");
+  Write("external.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE l [ <!ENTITY x SYSTEM \"file:///etc/passwd\"> ]>\n"
+                        "<l><r><f>&x;</f></r></l>\n");
+  TRecordingGrid* g = Filled({{u"a", u"b"}, {u"c", u"d"}});
+  const auto before = Cells(g);
+  EXPECT_EQ(LoadError(g, "none.xml"), "XML file not found");
+  EXPECT_EQ(LoadError(g, "broken.xml"), "XMLDOM Parsing error 3 on line 5");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(LoadError(g, "laughs.xml").substr(0, 21), "XMLDOM Parsing error ");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(LoadError(g, "external.xml").substr(0, 21), "XMLDOM Parsing error ");
+  UnregisterXMLDOMClass();
+  EXPECT_EQ(LoadError(g, "broken.xml"), "XMLDOM server component not found");
+  RegisterXMLDOMClass();
+  EXPECT_EQ(Cells(g), before);
+}
+
+// ---------------------------------------------------------------------------------------------
+// JSON
+
+// Each string of the JSON file, in document order, as hexadecimal UTF-8, one per line: Python's
+// strict reader decodes the file, which must be pure ASCII.
+std::vector<std::string> DecodedStrings(const std::string& File, const std::string& Output) {
+  const std::string script =
+      "import json,sys\n"
+      "raw=open(sys.argv[1],'rb').read(); raw.decode('ascii')\n"
+      "def walk(v):\n"
+      "  if isinstance(v,str): print(v.encode('utf-8','surrogatepass').hex())\n"
+      "  elif isinstance(v,list): [walk(x) for x in v]\n"
+      "  elif isinstance(v,dict): [walk(k) or walk(x) for k,x in v.items()]\n"
+      "walk(json.loads(raw))\n";
+  std::ofstream(Output + ".py") << script;
+  std::vector<std::string> lines;
+  if (ShellStatus("python3 '" + Output + ".py' '" + File + "' > '" + Output + "'") != 0) return lines;
+  std::ifstream in(Output);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string Hex(const String& Text) {
+  std::string hex;
+  char buffer[3];
+  for (unsigned char b : UTF8Encode(Text)) {
+    std::snprintf(buffer, sizeof buffer, "%02x", b);
+    hex += buffer;
+  }
+  return hex;
+}
+
+TEST_F(GridXML, JsonEscapesEverythingOutsidePrintableAscii) {
+  const std::vector<String> texts = {u"say \"hi\"", u"C:\\dir\\", u"tab\there\r\nnext\x01", u"caf\u00E9 \u20AC",
+                                     u"\U0001F600", u"plain ~\x7F"};
+  TRecordingGrid* g = Filled({{texts[0], u"hidden", texts[1], texts[2]}, {texts[3], u"", texts[4], texts[5]}});
+  g->HideColumn(1);
+  g->SaveToJSON(Path("out.json"), u"row", nullptr);
+  const std::string bytes = Bytes("out.json");
+  EXPECT_EQ(bytes,
+            "{\"grid\":[{\"row\":[\"say \\\"hi\\\"\",\"C:\\\\dir\\\\\",\"tab\\u0009here\\r\\nnext\\u0001\"]}\r\n"
+            ",{\"row\":[\"caf\\u00E9 \\u20AC\",\"\\uD83D\\uDE00\",\"plain ~\x7F\"]}\r\n]}\r\n");
+  EXPECT_EQ(ShellStatus("python3 -m json.tool '" + (Folder / "out.json").string() + "' > /dev/null"), 0);
+  std::vector<std::string> want = {Hex(u"grid")};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i % 3 == 0) want.push_back(Hex(u"row"));
+    want.push_back(Hex(texts[i]));
+  }
+  EXPECT_EQ(DecodedStrings((Folder / "out.json").string(), (Folder / "decoded.txt").string()), want);
+}
+
+TEST_F(GridXML, JsonNamesFieldsOnlyWhenEveryColumnHasOne) {
+  TRecordingGrid* g = Filled({{u"a", u"b", u"c"}, {u"skipped", u"", u""}, {u"d", u"e", u"f"}});
+  g->SetRowHeights(1, 0);
+  TStringList names;
+  names.Add(u"x");
+  names.Add(u"y");
+  g->SaveToJSON(Path("short.json"), u"", &names);
+  EXPECT_EQ(Bytes("short.json"), "{\"grid\":[[\"a\",\"b\",\"c\"]\r\n,[\"d\",\"e\",\"f\"]\r\n]}\r\n");
+  names.Add(u"z \"q\"");
+  g->SaveToJSON(Path("named.json"), u"", &names);
+  EXPECT_EQ(Bytes("named.json"), "{\"grid\":[[{\"x\":\"a\"},{\"y\":\"b\"},{\"z \\\"q\\\"\":\"c\"}]\r\n"
+                                 ",[{\"x\":\"d\"},{\"y\":\"e\"},{\"z \\\"q\\\"\":\"f\"}]\r\n]}\r\n");
+  EXPECT_EQ(ShellStatus("python3 -m json.tool '" + (Folder / "named.json").string() + "' > /dev/null"), 0);
+  EXPECT_TRUE(g->Notes.empty());
+  TRecordingGrid* fixedOnly = MakeFileGrid(2, 2, 0, 1);
+  fixedOnly->SetSaveFixedCells(false);
+  fixedOnly->SetFixedFooters(1);
+  fixedOnly->SaveToJSON(Path("none.json"), u"r", nullptr);
+  EXPECT_EQ(Bytes("none.json"), "{\"grid\":[\r\n]}\r\n");
+}
+
+}  // namespace xml_json_test
