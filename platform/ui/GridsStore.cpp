@@ -233,6 +233,50 @@ void TCellStore::MoveRow(Integer From, Integer To) {
   while (!FPages.empty() && !FPages.back()) FPages.pop_back();
 }
 
+void TCellStore::RotateRows(Integer First, Integer Middle, Integer Last) {
+  if (First < 0 || Middle < First || Last < Middle) throw EInvalidGridOperation(u"Grid index out of range");
+  if (First == Middle || Middle == Last) return;
+  // The shorter part waits aside while the longer one slides over by its length.
+  const Integer front = Middle - First, back = Last - Middle;
+  std::vector<std::unique_ptr<TRow>> aside;
+  if (front <= back) {
+    aside.reserve(static_cast<std::size_t>(front));
+    for (Integer r = First; r < Middle; ++r) aside.push_back(TakeRow(r));
+    for (Integer r = Middle; r < Last; ++r) PutRow(r - front, TakeRow(r));
+    for (Integer i = 0; i < front; ++i) PutRow(Last - front + i, std::move(aside[static_cast<std::size_t>(i)]));
+  } else {
+    aside.reserve(static_cast<std::size_t>(back));
+    for (Integer r = Middle; r < Last; ++r) aside.push_back(TakeRow(r));
+    for (Integer r = Middle - 1; r >= First; --r) PutRow(r + back, TakeRow(r));
+    for (Integer i = 0; i < back; ++i) PutRow(First + i, std::move(aside[static_cast<std::size_t>(i)]));
+  }
+  while (!FPages.empty() && !FPages.back()) FPages.pop_back();
+}
+
+void TCellStore::ExchangeRows(Integer A, Integer B) {
+  if (A < 0 || B < 0) throw EInvalidGridOperation(u"Grid index out of range");
+  if (A == B) return;
+  std::unique_ptr<TRow> a = TakeRow(A);
+  PutRow(A, TakeRow(B));
+  PutRow(B, std::move(a));
+  while (!FPages.empty() && !FPages.back()) FPages.pop_back();
+}
+
+void TCellStore::ResetRows(Integer First, Integer Count) {
+  if (First < 0) throw EInvalidGridOperation(u"Grid index out of range");
+  for (Integer r = First; r < First + Count; ++r) {
+    // Whole empty pages are passed over at once.
+    auto page = static_cast<std::size_t>(r >> PageBits);
+    if (page >= FPages.size()) break;
+    if (!FPages[page]) {
+      r |= PageRows - 1;
+      continue;
+    }
+    if (TakeRow(r)) --FFilledRows;
+  }
+  while (!FPages.empty() && !FPages.back()) FPages.pop_back();
+}
+
 void TCellStore::MoveColumn(Integer From, Integer To) {
   if (From < 0 || To < 0) throw EInvalidGridOperation(u"Grid index out of range");
   if (From == To) return;
