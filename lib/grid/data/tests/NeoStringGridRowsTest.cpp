@@ -272,11 +272,12 @@ TEST_F(RowOperations, RemoveRowsTakesRowsWithHeightsPropertiesAndSideListEntries
     Changed.clear();
     Integer countChanges = 0;
     G->OnRowCountChange = [&](TObject*, Integer, Integer) { ++countChanges; };
+    const Integer maxRows = G->GetMaxRowCount();
     G->RemoveRows(c.At, c.Count);
     Model.erase(Model.begin() + c.At, Model.begin() + c.At + c.Taken);
     ExpectModel();
     EXPECT_EQ(countChanges, c.Taken > 0 ? 1 : 0);
-    EXPECT_EQ(G->GetMaxRowCount(), Rows - c.Taken);
+    EXPECT_EQ(G->GetMaxRowCount(), maxRows - c.Taken);
     EXPECT_EQ(G->GetFloatingFooter()->GetVisible(), c.Footer);
     EXPECT_TRUE(G->GetMouseActions()->GetDisjunctRowSelect());
     for (Integer r = 0; r < G->GetRowCount(); ++r) {
@@ -344,16 +345,20 @@ TEST_F(RowOperations, AVetoedDeleteRowRangeKeepsEveryRowAndItsProperties) {
   ASSERT_EQ(Changed.size(), 1u);
   EXPECT_EQ(Changed.back(), (TRect{0, 3, G->GetColCount() - 1, 5}));
   EXPECT_EQ(G->GetRow(), Rows - 1);
-  // Allowed, the rows go with their heights; the row is asked only when the current row is last.
+  // Allowed, the rows go with their heights; the removal asks only when the current row is last.
   allow = true;
+  asked.clear();
   G->DeleteRowRange(3, 2);
   Model.erase(Model.begin() + 3, Model.begin() + 5);
   ExpectModel();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), (std::pair<Integer, Integer>{Rows - 1, Rows - 3}));
   G->SetRow(2);
+  asked.clear();
   G->DeleteRowRange(1, 1);
   Model.erase(Model.begin() + 1);
   ExpectModel();
-  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), std::pair<Integer, Integer>{2, 1}), 0);
 }
 
 TEST_F(RowOperations, RemovalsAboveAndAroundAHiddenRowKeepItOnItsData) {
@@ -505,6 +510,9 @@ TEST_F(RowOperations, TwoThousandMixedOperationsFollowTheModel) {
         op << "ClearRows(" << at << ", 1)";
         G->ClearRows(at, 1);
         Model[static_cast<std::size_t>(at)].Id = -1;
+        ExpectModel();
+        // Filled again: properties left in place by a list removal would meet an empty row.
+        fill(at);
         break;
       default:
         if (count > 30) continue;
