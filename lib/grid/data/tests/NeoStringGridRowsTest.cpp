@@ -373,6 +373,7 @@ TEST_F(RowOperations, RemovalsAboveAndAroundAHiddenRowKeepItOnItsData) {
     G->HideRow(6);
     TakeRowObjects(2, 2);
     (G->*remove)(2, 2);
+    ASSERT_NE(G->GetHiddenRowCells(4), nullptr);
     EXPECT_EQ(G->GetHiddenRowCells(4)->GetStrings(1), u"1:6");
     G->ShowRow(4);
     EXPECT_EQ(G->GetCells(1, 4), u"1:6");
@@ -382,6 +383,7 @@ TEST_F(RowOperations, RemovalsAboveAndAroundAHiddenRowKeepItOnItsData) {
     G->HideRow(3);
     TakeRowObjects(2, 2);
     (G->*remove)(2, 2);
+    ASSERT_NE(G->GetHiddenRowCells(2), nullptr);
     EXPECT_EQ(G->GetHiddenRowCells(2)->GetStrings(1), u"1:3");
     G->ShowRow(2);
     for (Integer r = 0; r < G->GetRowCount(); ++r) EXPECT_EQ(G->GetCells(1, r), CellId(1, std::vector<Integer>{0, 1, 3, 5, 6, 7}[r]));
