@@ -444,6 +444,24 @@ TEST_F(RowOperations, SaveHiddenCellsClearsByDisplayColumn) {
   EXPECT_EQ(G->GetCells(HiddenCol, 2), u"");
 }
 
+// What a removal switches off for its work comes back when a handler throws in the middle.
+TEST_F(RowOperations, RemovalsPutTheirFlagsBackWhenAHandlerThrows) {
+  G->GetFloatingFooter()->SetVisible(true);
+  G->GetMouseActions()->SetDisjunctRowSelect(true);
+  G->SetFixedFooters(1);
+  G->SetHideLastRow(true);
+  G->OnRowCountChange = [](TObject*, Integer, Integer) { throw Exception(u"count"); };
+  for (auto remove : {&TNeoStringGrid::RemoveRows, &TNeoStringGrid::DeleteRowRange}) {
+    EXPECT_THROW((G->*remove)(2, 1), Exception);
+    EXPECT_TRUE(G->GetFloatingFooter()->GetVisible());
+    EXPECT_TRUE(G->GetMouseActions()->GetDisjunctRowSelect());
+    EXPECT_EQ(G->GetFixedFooters(), 1);
+    EXPECT_TRUE(G->GetHideLastRow());
+    EXPECT_TRUE(G->GetCellControlsActive());
+  }
+  G->OnRowCountChange = nullptr;
+}
+
 // A seeded run of mixed insertions, removals and clearings against the model; new rows get fresh
 // ids as soon as they exist, so that later moves have something to carry.
 TEST_F(RowOperations, TwoThousandMixedOperationsFollowTheModel) {
