@@ -256,24 +256,31 @@ auto* PageOf(TPages& Pages, Integer ARow, bool Make) {
   return Pages[page].get();
 }
 
-// Count row pointers copied from the slots at From to those at To, within one page each.
+// Count row pointers copied from the slots at From to those at To, within one page each; a row
+// landing on another page is counted out of its page and into the other.
 template <class TPages>
 void CopySlots(TPages& Pages, Integer From, Integer To, Integer Count) {
   auto* source = PageOf(Pages, From, false);
   auto** src = source ? source->Rows + (From & (PageRows - 1)) : nullptr;
-  const bool any = src && std::any_of(src, src + Count, [](const auto* r) { return r != nullptr; });
-  auto* target = PageOf(Pages, To, any);
+  if ((From >> PageBits) == (To >> PageBits)) {
+    if (src) std::memmove(source->Rows + (To & (PageRows - 1)), src, sizeof(*src) * static_cast<std::size_t>(Count));
+    return;
+  }
+  const auto moved = src ? static_cast<Integer>(Count - std::count(src, src + Count, nullptr)) : 0;
+  auto* target = PageOf(Pages, To, moved > 0);
   if (!target) return;   // nothing to write over, nothing written
   auto** dst = target->Rows + (To & (PageRows - 1));
   if (src)
     std::memmove(dst, src, sizeof(*dst) * static_cast<std::size_t>(Count));
   else
     std::fill(dst, dst + Count, nullptr);
+  target->Used += moved;
+  if (source) source->Used -= moved;
 }
 
-// Rows From .. To-1 move by Shift slots (either way), page-sized pieces in the order memmove
-// would take with the pointers copied as they are; the slots they leave are emptied and every
-// page touched counts its rows again (an empty one goes).
+// Rows From .. To-1 move by Shift slots (either way) onto slots that are empty outside the run:
+// page-sized pieces in the order memmove would take, the pointers copied as they are; the slots
+// left behind are emptied and a page left without rows goes.
 template <class TPages>
 void SlideRows(TPages& Pages, Integer From, Integer To, Integer Shift) {
   if (From >= To || Shift == 0) return;
@@ -300,12 +307,8 @@ void SlideRows(TPages& Pages, Integer From, Integer To, Integer Shift) {
     }
   const auto first = static_cast<std::size_t>(std::min(From, From + Shift) >> PageBits);
   const auto last = static_cast<std::size_t>((std::max(To, To + Shift) - 1) >> PageBits);
-  for (std::size_t page = first; page <= last && page < Pages.size(); ++page) {
-    if (!Pages[page]) continue;
-    const auto& rows = Pages[page]->Rows;
-    Pages[page]->Used = static_cast<Integer>(PageRows - std::count(std::begin(rows), std::end(rows), nullptr));
-    if (Pages[page]->Used == 0) Pages[page].reset();
-  }
+  for (std::size_t page = first; page <= last && page < Pages.size(); ++page)
+    if (Pages[page] && Pages[page]->Used == 0) Pages[page].reset();
 }
 
 }  // namespace
