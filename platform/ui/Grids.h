@@ -124,6 +124,13 @@ public:
   // (or down); every stored row or column takes part, within the counts or not.
   void MoveRow(Integer From, Integer To);
   void MoveColumn(Integer From, Integer To);
+  // The rows First .. Last-1 turn so that row Middle comes first (as std::rotate); rows are moved
+  // as a whole, so the cost is the rows turned, not their cells.
+  void RotateRows(Integer First, Integer Middle, Integer Last);
+  // The two rows change places.
+  void ExchangeRows(Integer A, Integer B);
+  // The Count rows from First lose their texts and their objects (not freed).
+  void ResetRows(Integer First, Integer Count);
 
 private:
   struct TRow;
@@ -154,6 +161,8 @@ public:
   void Grow(Integer Delta);
   // The size at From taken out and put back at To.
   void Move(Integer From, Integer To);
+  // The sizes of cells First .. Last-1 turn so that the one at Middle comes first (as std::rotate).
+  void Rotate(Integer First, Integer Middle, Integer Last);
   // The grid line after each fixed and each scrolling cell.
   void SetLines(Integer Fixed, Integer FixedLine, Integer Line);
   // Pixels from the start of cell 0 to the start of cell N (sizes and lines of cells 0 .. N-1).
@@ -284,6 +293,9 @@ public:
   // Moves the column (row) to the end and lowers the count: its cells stay past the count.
   void DeleteColumn(Integer ACol);
   void DeleteRow(Integer ARow);
+  // The heights of rows First .. Last-1 turn so that the one at Middle comes first; the cells and
+  // the current cell stay where they are.
+  void RotateRowHeights(Integer First, Integer Middle, Integer Last);
 
 
 protected:
@@ -538,6 +550,12 @@ public:
   void SetCols(Integer Index, TStrings* Value) { GetCols(Index)->Assign(Value); }
 
 protected:
+  // Whole stored rows, within the counts or not, as the store's RotateRows / ExchangeRows /
+  // ResetRows: the heights, the current cell and the row lists stay; nothing is repainted.
+  void RotateStoredRows(Integer First, Integer Middle, Integer Last) { FStore.RotateRows(First, Middle, Last); }
+  void ExchangeStoredRows(Integer A, Integer B) { FStore.ExchangeRows(A, B); }
+  void ResetStoredRows(Integer First, Integer Count) { FStore.ResetRows(First, Count); }
+
   void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;
   void SizeChanged(Integer OldColCount, Integer OldRowCount) override;
   void ColumnMoved(Integer FromIndex, Integer ToIndex) override;

@@ -190,4 +190,10 @@ void TGridAxis::Move(Integer From, Integer To) {
   Rebuild();
 }
 
+void TGridAxis::Rotate(Integer First, Integer Middle, Integer Last) {
+  if (FSizes.empty() || First < 0 || Middle <= First || Last <= Middle || Last > FCount) return;
+  std::rotate(FSizes.begin() + First, FSizes.begin() + Middle, FSizes.begin() + Last);
+  Rebuild();
+}
+
 }  // namespace grids

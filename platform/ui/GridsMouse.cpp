@@ -51,6 +51,12 @@ void TCustomGrid::DeleteRow(Integer ARow) {
   SetRowCount(GetRowCount() - 1);
 }
 
+void TCustomGrid::RotateRowHeights(Integer First, Integer Middle, Integer Last) {
+  if (First < 0 || Middle <= First || Last <= Middle || Last > GetRowCount() || !FRows.HasCustomSizes()) return;
+  FRows.Rotate(First, Middle, Last);
+  RowHeightsChanged();
+}
+
 void TCustomGrid::ColumnMoved(Integer, Integer) {}
 void TCustomGrid::RowMoved(Integer, Integer) {}
 void TCustomGrid::FixedCellClick(Integer, Integer) {}

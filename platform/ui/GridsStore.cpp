@@ -6,6 +6,8 @@
 // since most grids have none. A row whose cells are all empty is freed, and so is an empty page.
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/Grids.h"
 #include "platform/ui/GridIndexMove.h"
@@ -105,8 +107,15 @@ struct TCellStore::TRow {
   }
 };
 
+// Plain pointers, owned by the page, so that whole runs of rows move as one block of memory.
 struct TCellStore::TPage {
-  std::unique_ptr<TRow> Rows[PageRows];
+  TPage() = default;
+  TPage(const TPage&) = delete;
+  TPage& operator=(const TPage&) = delete;
+  ~TPage() {
+    for (TRow* row : Rows) delete row;
+  }
+  TRow* Rows[PageRows] = {};
   Integer Used = 0;
 };
 
@@ -117,7 +126,7 @@ TCellStore::TRow* TCellStore::FindRow(Integer ARow) const {
   if (ARow < 0) return nullptr;
   auto page = static_cast<std::size_t>(ARow >> PageBits);
   if (page >= FPages.size() || !FPages[page]) return nullptr;
-  return FPages[page]->Rows[ARow & (PageRows - 1)].get();
+  return FPages[page]->Rows[ARow & (PageRows - 1)];
 }
 
 TCellStore::TRow& TCellStore::RowForWrite(Integer ARow) {
@@ -125,9 +134,9 @@ TCellStore::TRow& TCellStore::RowForWrite(Integer ARow) {
   if (page >= FPages.size()) FPages.resize(page + 1);
   if (!FPages[page]) FPages[page] = std::make_unique<TPage>();
   TPage& p = *FPages[page];
-  std::unique_ptr<TRow>& row = p.Rows[ARow & (PageRows - 1)];
+  TRow*& row = p.Rows[ARow & (PageRows - 1)];
   if (!row) {
-    row = std::make_unique<TRow>();
+    row = new TRow();
     ++p.Used;
     ++FFilledRows;
   }
@@ -138,7 +147,7 @@ void TCellStore::ReleaseIfEmpty(Integer ARow, TRow& Row) {
   if (!Row.Empty()) return;
   auto page = static_cast<std::size_t>(ARow >> PageBits);
   TPage& p = *FPages[page];
-  p.Rows[ARow & (PageRows - 1)].reset();
+  delete std::exchange(p.Rows[ARow & (PageRows - 1)], nullptr);
   --FFilledRows;
   if (--p.Used == 0) FPages[page].reset();
   while (!FPages.empty() && !FPages.back()) FPages.pop_back();
@@ -209,7 +218,7 @@ std::unique_ptr<TCellStore::TRow> TCellStore::TakeRow(Integer ARow) {
   auto page = static_cast<std::size_t>(ARow >> PageBits);
   if (page >= FPages.size() || !FPages[page]) return nullptr;
   TPage& p = *FPages[page];
-  std::unique_ptr<TRow> row = std::move(p.Rows[ARow & (PageRows - 1)]);
+  std::unique_ptr<TRow> row(std::exchange(p.Rows[ARow & (PageRows - 1)], nullptr));
   if (row && --p.Used == 0) FPages[page].reset();
   return row;
 }
@@ -219,7 +228,7 @@ void TCellStore::PutRow(Integer ARow, std::unique_ptr<TRow> Row) {
   auto page = static_cast<std::size_t>(ARow >> PageBits);
   if (page >= FPages.size()) FPages.resize(page + 1);
   if (!FPages[page]) FPages[page] = std::make_unique<TPage>();
-  FPages[page]->Rows[ARow & (PageRows - 1)] = std::move(Row);
+  FPages[page]->Rows[ARow & (PageRows - 1)] = Row.release();
   ++FPages[page]->Used;
 }
 
@@ -233,6 +242,120 @@ void TCellStore::MoveRow(Integer From, Integer To) {
   while (!FPages.empty() && !FPages.back()) FPages.pop_back();
 }
 
+namespace {
+
+// The page holding the row; with Make a missing one is made. (Pages: the store's page list.)
+template <class TPages>
+auto* PageOf(TPages& Pages, Integer ARow, bool Make) {
+  auto page = static_cast<std::size_t>(ARow >> PageBits);
+  if (page >= Pages.size()) {
+    if (!Make) return static_cast<decltype(Pages[0].get())>(nullptr);
+    Pages.resize(page + 1);
+  }
+  if (!Pages[page] && Make) Pages[page] = std::make_unique<typename TPages::value_type::element_type>();
+  return Pages[page].get();
+}
+
+// Count row pointers copied from the slots at From to those at To, within one page each; a row
+// landing on another page is counted out of its page and into the other.
+template <class TPages>
+void CopySlots(TPages& Pages, Integer From, Integer To, Integer Count) {
+  auto* source = PageOf(Pages, From, false);
+  auto** src = source ? source->Rows + (From & (PageRows - 1)) : nullptr;
+  if ((From >> PageBits) == (To >> PageBits)) {
+    if (src) std::memmove(source->Rows + (To & (PageRows - 1)), src, sizeof(*src) * static_cast<std::size_t>(Count));
+    return;
+  }
+  const auto moved = src ? static_cast<Integer>(Count - std::count(src, src + Count, nullptr)) : 0;
+  auto* target = PageOf(Pages, To, moved > 0);
+  if (!target) return;   // nothing to write over, nothing written
+  auto** dst = target->Rows + (To & (PageRows - 1));
+  if (src)
+    std::memmove(dst, src, sizeof(*dst) * static_cast<std::size_t>(Count));
+  else
+    std::fill(dst, dst + Count, nullptr);
+  target->Used += moved;
+  if (source) source->Used -= moved;
+}
+
+// Rows From .. To-1 move by Shift slots (either way) onto slots that are empty outside the run:
+// page-sized pieces in the order memmove would take, the pointers copied as they are; the slots
+// left behind are emptied and a page left without rows goes.
+template <class TPages>
+void SlideRows(TPages& Pages, Integer From, Integer To, Integer Shift) {
+  if (From >= To || Shift == 0) return;
+  for (Integer done = 0; done < To - From;) {
+    const Integer left = To - From - done;
+    if (Shift < 0) {
+      const Integer s = From + done, d = s + Shift;
+      const Integer n = std::min({left, PageRows - (s & (PageRows - 1)), PageRows - (d & (PageRows - 1))});
+      CopySlots(Pages, s, d, n);
+      done += n;
+    } else {
+      const Integer end = To - done;
+      const Integer n = std::min({left, ((end - 1) & (PageRows - 1)) + 1, ((end + Shift - 1) & (PageRows - 1)) + 1});
+      CopySlots(Pages, end - n, end - n + Shift, n);
+      done += n;
+    }
+  }
+  const Integer leftFrom = Shift < 0 ? std::max(From, To + Shift) : From;
+  const Integer leftTo = Shift < 0 ? To : std::min(To, From + Shift);
+  for (Integer r = leftFrom; r < leftTo; r = (r | (PageRows - 1)) + 1)
+    if (auto* p = PageOf(Pages, r, false)) {
+      const Integer at = r & (PageRows - 1), n = std::min(leftTo - r, PageRows - at);
+      std::fill(p->Rows + at, p->Rows + at + n, nullptr);
+    }
+  const auto first = static_cast<std::size_t>(std::min(From, From + Shift) >> PageBits);
+  const auto last = static_cast<std::size_t>((std::max(To, To + Shift) - 1) >> PageBits);
+  for (std::size_t page = first; page <= last && page < Pages.size(); ++page)
+    if (Pages[page] && Pages[page]->Used == 0) Pages[page].reset();
+}
+
+}  // namespace
+
+void TCellStore::RotateRows(Integer First, Integer Middle, Integer Last) {
+  if (First < 0 || Middle < First || Last < Middle) throw EInvalidGridOperation(u"Grid index out of range");
+  if (First == Middle || Middle == Last) return;
+  // The shorter part waits aside while the longer one slides over by its length.
+  const Integer front = Middle - First, back = Last - Middle;
+  const bool frontAside = front <= back;
+  const Integer asideFrom = frontAside ? First : Middle, asideCount = frontAside ? front : back;
+  std::vector<std::unique_ptr<TRow>> aside;
+  aside.reserve(static_cast<std::size_t>(asideCount));
+  for (Integer i = 0; i < asideCount; ++i) aside.push_back(TakeRow(asideFrom + i));
+  if (frontAside)
+    SlideRows(FPages, Middle, Last, -front);
+  else
+    SlideRows(FPages, First, Middle, back);
+  const Integer putFrom = frontAside ? Last - front : First;
+  for (Integer i = 0; i < asideCount; ++i) PutRow(putFrom + i, std::move(aside[static_cast<std::size_t>(i)]));
+  while (!FPages.empty() && !FPages.back()) FPages.pop_back();
+}
+
+void TCellStore::ExchangeRows(Integer A, Integer B) {
+  if (A < 0 || B < 0) throw EInvalidGridOperation(u"Grid index out of range");
+  if (A == B) return;
+  std::unique_ptr<TRow> a = TakeRow(A);
+  PutRow(A, TakeRow(B));
+  PutRow(B, std::move(a));
+  while (!FPages.empty() && !FPages.back()) FPages.pop_back();
+}
+
+void TCellStore::ResetRows(Integer First, Integer Count) {
+  if (First < 0) throw EInvalidGridOperation(u"Grid index out of range");
+  for (Integer r = First; r < First + Count; ++r) {
+    // Whole empty pages are passed over at once.
+    auto page = static_cast<std::size_t>(r >> PageBits);
+    if (page >= FPages.size()) break;
+    if (!FPages[page]) {
+      r |= PageRows - 1;
+      continue;
+    }
+    if (TakeRow(r)) --FFilledRows;
+  }
+  while (!FPages.empty() && !FPages.back()) FPages.pop_back();
+}
+
 void TCellStore::MoveColumn(Integer From, Integer To) {
   if (From < 0 || To < 0) throw EInvalidGridOperation(u"Grid index out of range");
   if (From == To) return;
@@ -240,7 +363,7 @@ void TCellStore::MoveColumn(Integer From, Integer To) {
   for (std::size_t page = 0; page < FPages.size(); ++page) {
     if (!FPages[page]) continue;
     for (Integer i = 0; i < PageRows; ++i) {
-      TRow* row = FPages[page]->Rows[i].get();
+      TRow* row = FPages[page]->Rows[i];
       if (!row) continue;
       // Texts: the cells in lo .. hi taken out and written back at their new columns.
       std::vector<std::pair<Integer, TCellText>> texts;

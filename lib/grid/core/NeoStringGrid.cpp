@@ -223,33 +223,6 @@ bool TNeoStringGrid::IsFixed(Integer ACol, Integer ARow) {
 Integer TNeoStringGrid::GetSearchFooterHeight() { return 0; }
 
 // ---------------------------------------------------------------------------------------------
-// Cells
-// ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2) {
-  for (Integer r = ARow1; r <= ARow2; ++r) {
-    for (Integer c = ACol1; c <= ACol2; ++c) {
-      Integer rc = FSaveHiddenCells ? DisplToRealCol(c) : c;
-      if (FNilObjects) {
-        SetGridObject(rc, r, nullptr);   // moved elsewhere, not freed
-      } else {
-        if (FOwnsObjects && GetObjectEx(rc, r) != 0) {
-          delete reinterpret_cast<TObject*>(GetObjectEx(rc, r));
-          SetObjectEx(rc, r, 0);
-        }
-        if (!FClearTextOnly && GetGridObject(rc, r)) FreeCellProperties(rc, r);
-      }
-      if (!FGridDestroying && !CellView(rc, r).empty()) {
-        SetCells(rc, r, String());
-        if (rc != c) RepaintCell(c, r);
-      }
-    }
-  }
-  if (!FSaveHiddenCells && NumHiddenColumns() > 0) Invalidate();
-  if (ACol1 == 0 && ARow1 == 0 && ACol2 >= GetColCount() - 1 && ARow2 >= GetRowCount() - 1) FHasCellProps = false;
-  if (!FGridDestroying) DoCellsChanged(TRect{DisplToRealCol(ACol1), ARow1, DisplToRealCol(ACol2), ARow2});
-}
-
-// ---------------------------------------------------------------------------------------------
 // The focus frame
 // ---------------------------------------------------------------------------------------------
 namespace {

@@ -2805,6 +2805,13 @@ public:
   // Takes the rows out without freeing their objects or moving heights; the hidden rows after them
   // move up.
   virtual void RemoveRowsEx(Integer RowIndex, Integer RCount);
+  // Takes the rows out (the count cut to the rows there are) with their properties over every stored
+  // column, their heights and side-list entries; the hidden rows after them, the cell controls
+  // below and the current row follow.
+  virtual void RemoveRows(Integer RowIndex, Integer RCount);
+  // Takes out the rows of an ascending list of distinct display rows in one pass: texts and the
+  // cells' own objects close up, properties objects (colours, merges, graphics) stay in place.
+  void RemoveRowList(TIntList* RowList);
   // CCount empty shown columns before the real column ColIndex, and the same empty strings in every
   // hidden row.
   virtual void InsertCols(Integer ColIndex, Integer CCount);
@@ -2919,8 +2926,27 @@ private:
   // Texts and references: moved cell to cell, or dropped (not freed); rows over every stored column.
   void MoveCell(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow);
   void DropCell(Integer ACol, Integer ARow);
-  void MoveRowCells(Integer From, Integer To);
-  void DropRowCells(Integer ARow);
+  // Rows RowIndex .. RowIndex+RCount-1 of the store emptied (references dropped) and the rows
+  // below up to the row count moved up over them; the heights with them when asked.
+  void CloseStoredRows(Integer RowIndex, Integer RCount, bool MoveHeights);
+  // The cell's own object when the grid owns objects, and unless KeepProperties its properties
+  // object with its graphic; FreeRowObjects does it over every stored column of the rows.
+  void FreeCellObjects(Integer ACol, Integer ARow, bool KeepProperties);
+  void FreeRowObjects(Integer RowIndex, Integer RCount);
+  // The hidden rows after each of the RCount display rows from RowIndex move up by one per row,
+  // before those rows go.
+  void CloseHiddenRowGaps(Integer RowIndex, Integer RCount);
+  // Cell controls on real rows from FromReal on move by Delta rows.
+  void ShiftCellControlRows(Integer FromReal, Integer Delta);
+  // The cell controls on the RCount display rows from RowIndex hidden and taken out of the list.
+  void DropCellControlsOfRows(Integer RowIndex, Integer RCount);
+  // Runs Removal with the entered flag cleared, the floating footer hidden, DisjunctRowSelect off
+  // and an update bracket open; with NoFooters also FixedFooters 0 and the cell-control update off.
+  // Everything comes back afterwards, also when an exception leaves.
+  void RunRowRemoval(bool NoFooters, const std::function<void()>& Removal);
+  // After a removal: the remembered row again while it is a normal row (with its top row), else
+  // the last normal row; with no normal row left the selection is hidden.
+  void PlaceRowAfterRemoval(Integer OldRow, Integer OldTop);
   bool CanClear(Integer Count) const;
   void ApplyRowColor(Integer ARow, TColor AColor, void (TCellProperties::*Set)(TColor));
   bool CellHoldsNothingButColours(Integer ACol, Integer ARow);

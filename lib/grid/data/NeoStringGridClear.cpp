@@ -1,6 +1,52 @@
 // TNeoStringGrid: the clearing family: rows, columns, the normal cells, the whole grid and every
 // cell the store ever had, each a rectangle for ClearRect; and the modified-rows marks.
+#include <algorithm>
+
 #include "lib/grid/core/NeoStringGrid.h"
+
+void TNeoStringGrid::FreeCellObjects(Integer ACol, Integer ARow, bool KeepProperties) {
+  if (FOwnsObjects) {
+    if (const NativeUInt object = GetObjectEx(ACol, ARow)) {
+      SetObjectEx(ACol, ARow, 0);
+      delete reinterpret_cast<TObject*>(object);
+    }
+  }
+  if (KeepProperties || !GetGridObject(ACol, ARow)) return;
+  if (!BeingDestroyed()) RemoveCellGraphic(ACol, ARow);
+  FreeCellProperties(ACol, ARow);
+}
+
+void TNeoStringGrid::FreeRowObjects(Integer RowIndex, Integer RCount) {
+  if (!FHasCellProps) return;
+  for (Integer r = RowIndex; r < RowIndex + RCount; ++r)
+    for (Integer c = 0; c < TotalColCount(); ++c) FreeCellObjects(c, r, false);
+}
+
+void TNeoStringGrid::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2) {
+  for (Integer r = ARow1; r <= ARow2; ++r) {
+    for (Integer c = ACol1; c <= ACol2; ++c) {
+      const Integer rc = FSaveHiddenCells ? DisplToRealCol(c) : c;
+      // Cells moved elsewhere (the row and column swaps, the footer row) only let go of what the
+      // other cell now holds.
+      if (FNilObjects)
+        SetGridObject(rc, r, nullptr);
+      else
+        FreeCellObjects(rc, r, FClearTextOnly);
+      if (!FGridDestroying && !CellView(rc, r).empty()) {
+        SetCells(rc, r, String());
+        if (rc != c) RepaintCell(c, r);
+      }
+    }
+  }
+  if (!FSaveHiddenCells && NumHiddenColumns() > 0) Invalidate();
+  // The record that some cell has properties ends only when none can be left: every stored column
+  // and row was freed, not just emptied or let go.
+  const bool everyColumn = FSaveHiddenCells ? NumHiddenColumns() == 0 && ACol2 >= GetColCount() - 1 : ACol2 >= TotalColCount() - 1;
+  if (!FClearTextOnly && !FNilObjects && ACol1 <= 0 && ARow1 <= 0 && everyColumn &&
+      ARow2 >= std::max(GetRowCount(), FMaxRowCount) - 1)
+    FHasCellProps = false;
+  if (!FGridDestroying) DoCellsChanged(TRect{DisplToRealCol(ACol1), ARow1, DisplToRealCol(ACol2), ARow2});
+}
 
 bool TNeoStringGrid::CanClear(Integer Count) const { return Count > 0 && GetRowCount() > 0 && GetColCount() > 0; }
 

@@ -7,7 +7,9 @@
 // and references over all of them; a vacated cell drops its reference without freeing it (the
 // object lives on where it was moved to).
 #include <algorithm>
+#include <vector>
 
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -17,6 +19,11 @@ namespace {
 void InsertZeros(TIntList& List, Integer Index, Integer Count) {
   if (Index < 0 || Index >= List.GetCount()) return;
   for (Integer i = 0; i < Count; ++i) List.Insert(Index, 0);
+}
+
+// The Count entries from Index of a per-row list, as far as the list reaches.
+void DeleteEntries(TIntList& List, Integer Index, Integer Count) {
+  for (Integer i = 0; i < Count && Index >= 0 && Index < List.GetCount(); ++i) List.Delete(Index);
 }
 
 }  // namespace
@@ -34,16 +41,39 @@ void TNeoStringGrid::DropCell(Integer ACol, Integer ARow) {
   SetObjects(ACol, ARow, nullptr);
 }
 
-void TNeoStringGrid::MoveRowCells(Integer From, Integer To) {
-  for (Integer c = 0; c < TotalColCount(); ++c) MoveCell(c, From, c, To);
+void TNeoStringGrid::CloseStoredRows(Integer RowIndex, Integer RCount, bool MoveHeights) {
+  const Integer count = GetRowCount();
+  ResetStoredRows(RowIndex, RCount);
+  RotateStoredRows(RowIndex, RowIndex + RCount, count);
+  if (MoveHeights) RotateRowHeights(RowIndex, RowIndex + RCount, count);
 }
 
-void TNeoStringGrid::DropRowCells(Integer ARow) {
-  for (Integer c = 0; c < TotalColCount(); ++c) DropCell(c, ARow);
+void TNeoStringGrid::CloseHiddenRowGaps(Integer RowIndex, Integer RCount) {
+  if (!HasHiddenRows()) return;
+  // From the bottom, so that the real index of each row above is still the one it had.
+  for (Integer r = RowIndex + RCount - 1; r >= RowIndex; --r) ShiftHiddenRows(DisplToRealRow(r), -1);
+}
+
+void TNeoStringGrid::ShiftCellControlRows(Integer FromReal, Integer Delta) {
+  for (Integer i = 0; i < FControlList->GetCount(); ++i) {
+    TControlItem* item = FControlList->GetControl(i);
+    if (item->GetY() >= FromReal) item->SetY(item->GetY() + Delta);
+  }
+}
+
+void TNeoStringGrid::DropCellControlsOfRows(Integer RowIndex, Integer RCount) {
+  if (FNumCellControls <= 0) return;
+  for (Integer i = FControlList->GetCount() - 1; i >= 0; --i) {
+    TControlItem* item = FControlList->GetControl(i);
+    const Integer displ = RealToDisplRow(item->GetY());
+    if (displ < RowIndex || displ >= RowIndex + RCount || IsHiddenRow(item->GetY())) continue;
+    item->GetControl()->SetVisible(false);
+    FControlList->RemoveControl(i);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
-// Rows
+// Inserting rows
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::InsertRows(Integer RowIndex, Integer RCount) { InsertRowsAt(RowIndex, RCount, true); }
 
@@ -51,58 +81,29 @@ void TNeoStringGrid::InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateC
   if (RowIndex < 0 || RCount <= 0) return;
   const Integer leftCol = GetLeftCol();
   if (IsSelectionHidden() || GetCol() >= GetColCount() || GetRow() >= GetRowCount()) UnHideSelection();
+  // What the store still keeps past the count belongs to no row: it is freed before the rows it
+  // sits in come back as new ones (or as the floating footer's).
+  FreeRowObjects(GetRowCount(), RCount);
   SetRowCount(GetRowCount() + RCount);
   if (FNavigation->GetKeepHorizScroll()) SetLeftCol(leftCol);
-  // A visible floating footer keeps the last row.
-  const Integer last = GetRowCount() - (FloatingFooterVisible() ? 2 : 1);
-  for (Integer r = last; r >= RowIndex + RCount; --r) {
-    MoveRowCells(r - RCount, r);
-    SetRowHeights(r, GetRowHeights(r - RCount));
+  // A visible floating footer keeps the last row; the rows opened at the end (past the old count,
+  // or the footer's old row) are emptied and turned round to RowIndex.
+  const Integer last = GetRowCount() - (FloatingFooterVisible() ? 1 : 0);
+  if (RowIndex <= last - RCount) {
+    ResetStoredRows(last - RCount, RCount);
+    RotateStoredRows(RowIndex, last - RCount, last);
+    RotateRowHeights(RowIndex, last - RCount, last);
+  } else {
+    ResetStoredRows(RowIndex, RCount);
   }
-  for (Integer r = RowIndex; r < RowIndex + RCount; ++r) {
-    DropRowCells(r);
-    SetRowHeights(r, GetDefaultRowHeight());
-  }
+  for (Integer r = RowIndex; r < RowIndex + RCount; ++r) SetRowHeights(r, GetDefaultRowHeight());
   if (ShowModifiedEnabled()) InsertZeros(*FModifiedRows, RowIndex, RCount);
   InsertZeros(*FEnabledRows, RowIndex, RCount);
   if (UpdateCellControls && FNumCellControls > 0) {
-    const Integer real = DisplToRealRow(RowIndex);
-    for (Integer i = 0; i < FControlList->GetCount(); ++i) {
-      TControlItem* item = FControlList->GetControl(i);
-      if (item->GetY() >= real) item->SetY(item->GetY() + RCount);
-    }
+    ShiftCellControlRows(DisplToRealRow(RowIndex), RCount);
     CellControlsUpdate();
   }
   if (!BeingDestroyed()) DoCellsChanged(TRect{0, RowIndex, GetColCount() - 1, RowIndex + RCount});
-}
-
-void TNeoStringGrid::RemoveRowsEx(Integer RowIndex, Integer RCount) {
-  if (RowIndex < 0 || RowIndex >= GetRowCount() || RCount <= 0) return;
-  RCount = std::min(RCount, GetRowCount() - RowIndex);
-  const Integer row = GetRow(), top = GetTopRow();
-  BeginUpdate();
-  {
-    const auto endUpdate = ScopeExit([&] { EndUpdate(); });
-    const Integer count = GetRowCount();
-    for (Integer r = RowIndex; r + RCount < count; ++r) MoveRowCells(r + RCount, r);
-    // The rows past the new count keep no second reference to what moved up.
-    for (Integer r = count - RCount; r < count; ++r) DropRowCells(r);
-    if (FMouseActions->GetDisjunctRowSelect() && RowIndex < static_cast<Integer>(FRowSelect.size())) {
-      const auto from = FRowSelect.begin() + RowIndex;
-      FRowSelect.erase(from, from + std::min<std::ptrdiff_t>(RCount, FRowSelect.end() - from));
-    }
-    SetRowCount(count - RCount);
-    FMaxRowCount = std::max(FMaxRowCount - RCount, GetRowCount());
-    if (row < GetRowCount()) {
-      SetRow(row);
-      SetTopRow(top);
-    } else if (GetRowCount() > GetFixedRows()) {
-      SetRow(GetFixedRows());
-      SetTopRow(GetFixedRows());
-    }
-  }
-  ShiftHiddenRows(RowIndex + RCount - 1, -RCount);
-  DoCellsChanged(TRect{0, RowIndex, GetColCount() - 1, RowIndex + RCount});
 }
 
 void TNeoStringGrid::AddRow() {
@@ -115,10 +116,166 @@ void TNeoStringGrid::AddRow() {
   }
 }
 
-// Removes RCount rows from RowIndex on: nothing is removed until rows can be.
+// ---------------------------------------------------------------------------------------------
+// Removing rows
+// ---------------------------------------------------------------------------------------------
+void TNeoStringGrid::RunRowRemoval(bool NoFooters, const std::function<void()>& Removal) {
+  const bool entered = FEntered, cellControls = FCcuCall, hideLastRow = GetHideLastRow();
+  const bool disjunct = FMouseActions->GetDisjunctRowSelect(), footer = FloatingFooterVisible();
+  const Integer fixedFooters = FFixedFooters;
+  const auto restore = ScopeExit([&] {
+    EndUpdate();
+    SetHideLastRow(hideLastRow);
+    FMouseActions->SetDisjunctRowSelect(disjunct);
+    if (footer) GetFloatingFooter()->SetVisible(true);
+    FFixedFooters = fixedFooters;
+    FCcuCall = cellControls;
+    FEntered = entered;
+  });
+  FEntered = false;
+  if (footer) GetFloatingFooter()->SetVisible(false);
+  FMouseActions->SetDisjunctRowSelect(false);
+  if (NoFooters) {
+    FFixedFooters = 0;
+    FCcuCall = false;
+  }
+  BeginUpdate();
+  Removal();
+}
+
+void TNeoStringGrid::PlaceRowAfterRemoval(Integer OldRow, Integer OldTop) {
+  const Integer lastNormal = GetRowCount() - GetFixedFooters() - 1;
+  if (OldRow >= GetFixedRows() && OldRow <= lastNormal) {
+    SetRow(OldRow);
+    SetTopRow(OldTop);
+  } else if (lastNormal >= GetFixedRows()) {
+    SetRow(lastNormal);
+  } else {
+    HideSelection();
+  }
+}
+
+void TNeoStringGrid::RemoveRows(Integer RowIndex, Integer RCount) {
+  // Only rows that exist are taken out: the count does not reach past the last row.
+  RCount = std::min(RCount, GetRowCount() - RowIndex);
+  if (RowIndex < 0 || RCount <= 0) return;
+  if (FNumCellControls > 0) ShiftCellControlRows(DisplToRealRow(RowIndex + RCount), -RCount);
+  FreeRowObjects(RowIndex, RCount);
+  if (GetRowCount() > GetFixedRows() && GetColCount() > GetFixedCols())
+    SelectCell(std::clamp(GetCol(), GetFixedCols(), GetColCount() - 1),
+               std::clamp(GetRow(), GetFixedRows(), GetRowCount() - 1));
+  const bool disjunct = FMouseActions->GetDisjunctRowSelect();
+  RunRowRemoval(false, [&] {
+    const Integer top = GetTopRow(), row = GetRow();
+    CloseHiddenRowGaps(RowIndex, RCount);
+    if (ShowModifiedEnabled()) DeleteEntries(*FModifiedRows, RowIndex, RCount);
+    DeleteEntries(*FEnabledRows, RowIndex, RCount);
+    if (disjunct && RowIndex < static_cast<Integer>(FRowSelect.size())) {
+      const auto from = FRowSelect.begin() + RowIndex;
+      FRowSelect.erase(from, from + std::min<std::ptrdiff_t>(RCount, FRowSelect.end() - from));
+    }
+    CloseStoredRows(RowIndex, RCount, true);
+    SetRowCount(GetRowCount() - RCount);
+    FMaxRowCount = std::max(FMaxRowCount - RCount, GetRowCount());
+    PlaceRowAfterRemoval(row, top);
+  });
+  DoCellsChanged(TRect{0, RowIndex, GetColCount() - 1, RowIndex + RCount});
+  const Integer lastTop = GetRowCount() + GetFixedRows() - GetVisibleRowCount() - 2;
+  if (GetTopRow() >= lastTop && GetRowCount() - GetVisibleRowCount() - 1 > 0) SetTopRow(lastTop);
+  if (FNumCellControls > 0) CellControlsUpdate();
+  UpdateSearchPanel();
+}
+
+void TNeoStringGrid::RemoveRowsEx(Integer RowIndex, Integer RCount) {
+  RCount = std::min(RCount, GetRowCount() - RowIndex);
+  if (RowIndex < 0 || RCount <= 0) return;
+  const Integer row = GetRow(), top = GetTopRow();
+  CloseHiddenRowGaps(RowIndex, RCount);
+  BeginUpdate();
+  {
+    const auto endUpdate = ScopeExit([&] { EndUpdate(); });
+    CloseStoredRows(RowIndex, RCount, false);
+    if (FMouseActions->GetDisjunctRowSelect() && RowIndex < static_cast<Integer>(FRowSelect.size())) {
+      const auto from = FRowSelect.begin() + RowIndex;
+      FRowSelect.erase(from, from + std::min<std::ptrdiff_t>(RCount, FRowSelect.end() - from));
+    }
+    SetRowCount(GetRowCount() - RCount);
+    FMaxRowCount = std::max(FMaxRowCount - RCount, GetRowCount());
+    if (row < GetRowCount()) {
+      SetRow(row);
+      SetTopRow(top);
+    } else if (GetRowCount() > GetFixedRows()) {
+      SetRow(GetFixedRows());
+      SetTopRow(GetFixedRows());
+    }
+  }
+  DoCellsChanged(TRect{0, RowIndex, GetColCount() - 1, RowIndex + RCount});
+}
+
+// OnRowChanging is asked before anything is freed: a veto leaves every row as it was.
 void TNeoStringGrid::DeleteRowRange(Integer RowIndex, Integer RCount) {
-  (void)RowIndex;
-  (void)RCount;
+  RCount = std::min(RCount, GetRowCount() - RowIndex);
+  if (RowIndex < 0 || RCount <= 0) return;
+  const bool rowSelect = GetOptions().Contains(goRowSelect);
+  bool removed = false;
+  RunRowRemoval(true, [&] {
+    const Integer top = GetTopRow(), row = GetRow();
+    bool allow = true;
+    if (row == GetRowCount() - 1 && OnRowChanging) OnRowChanging(this, row, row - RCount, allow);
+    if (!allow) return;
+    removed = true;
+    DropCellControlsOfRows(RowIndex, RCount);
+    FreeRowObjects(RowIndex, RCount);
+    if (rowSelect && GetFixedRows() < GetRowCount() - 1) SetOptions(GetOptions() - goRowSelect);
+    if (HasNodes() && GetRow() < GetRowCount()) SetCol(GetFixedCols());
+    CloseHiddenRowGaps(RowIndex, RCount);
+    // The class library's row deletion, with the count going through the grid's writer.
+    for (Integer i = 0; i < RCount; ++i) {
+      TCustomGrid::MoveRow(RowIndex, GetRowCount() - 1);
+      SetRowCount(GetRowCount() - 1);
+    }
+    FMaxRowCount = std::max(FMaxRowCount - RCount, GetRowCount());
+    PlaceRowAfterRemoval(row, top);
+  });
+  DoCellsChanged(TRect{0, RowIndex, GetColCount() - 1, RowIndex + RCount});
+  if (GetTopRow() >= GetRowCount() - 1) SetTopRow(GetRowCount() - 1);
+  if (removed && GetRow() >= GetRowCount() && GetRowCount() > GetFixedRows()) {
+    FocusCell(GetFixedCols(), GetFixedRows());
+    HideSelection();
+  }
+  if (rowSelect && !GetOptions().Contains(goRowSelect) && GetRowCount() > GetFixedRows())
+    SetOptions(GetOptions() + goRowSelect);
+  if (FNumCellControls > 0) CellControlsUpdate();
+}
+
+void TNeoStringGrid::RemoveRowList(TIntList* RowList) {
+  if (!RowList || RowList->GetCount() == 0) return;
+  const Integer count = GetRowCount(), cols = TotalColCount();
+  std::vector<Integer> heights(static_cast<std::size_t>(count));
+  for (Integer r = 0; r < count; ++r) heights[static_cast<std::size_t>(r)] = GetRowHeights(r);
+  Integer w = 0, next = 0;
+  for (Integer r = 0; r < count; ++r) {
+    if (next < RowList->GetCount() && RowList->GetInteger(next) == r) {
+      ++next;
+      continue;
+    }
+    if (r != w) {
+      for (Integer c = 0; c < cols; ++c) {
+        SetCellEx(c, w, GetCellEx(c, r));
+        const NativeUInt kept = GetObjectEx(c, w), moved = GetObjectEx(c, r);
+        if (kept == moved) continue;
+        SetObjectEx(c, w, moved);
+        SetObjectEx(c, r, kept);
+      }
+      SetRowHeights(w, heights[static_cast<std::size_t>(r)]);
+    }
+    ++w;
+  }
+  // The rows left past the new count hold copies of texts and the removed rows' objects: they go.
+  FreeRowObjects(w, count - w);
+  ResetStoredRows(w, count - w);
+  SetRowCount(w);
+  if (FNumCellControls > 0) CellControlsUpdate();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // only when filled, and reject negative indexes on writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -138,6 +139,51 @@ TEST_F(GridStoreTest, MemoryFollowsFilledCellsNotCounts) {
   store.SetObject(8, 1, nullptr);
   EXPECT_EQ(store.FilledRows(), 0);   // every cell empty: the row is given back
   EXPECT_EQ(store.Text(7, 1), u"");
+}
+
+// Whole rows turn, change places and are emptied as a vector of rows would, across pages and
+// over rows never written.
+TEST_F(GridStoreTest, WholeRowsTurnExchangeAndResetAsAVectorDoes) {
+  grids::TCellStore store;
+  constexpr Integer Count = 9000;   // a little over two pages
+  std::vector<Integer> model(Count, -1);
+  for (Integer r = 0; r < Count; r += 3) {
+    store.SetText(r % 7, r, IntToStr(r));
+    store.SetObject(1, r, reinterpret_cast<TObject*>(&model[static_cast<std::size_t>(r)]));
+    model[static_cast<std::size_t>(r)] = r;
+  }
+  auto expect = [&](const char* Step) {
+    SCOPED_TRACE(Step);
+    Integer filled = 0;
+    for (Integer r = 0; r < Count; ++r) {
+      const Integer id = model[static_cast<std::size_t>(r)];
+      filled += id >= 0;
+      ASSERT_EQ(store.Text(id >= 0 ? id % 7 : 0, r), id >= 0 ? IntToStr(id) : String()) << r;
+      ASSERT_EQ(store.Object(1, r), id >= 0 ? reinterpret_cast<TObject*>(&model[static_cast<std::size_t>(id)]) : nullptr) << r;
+    }
+    EXPECT_EQ(store.FilledRows(), filled);
+  };
+  struct TTurn {
+    Integer First, Middle, Last;
+  };
+  // Shorter front, shorter back, a whole page, nothing to turn.
+  for (const TTurn& t : {TTurn{10, 13, 8500}, TTurn{100, 8990, 9000}, TTurn{0, 4096, 8192}, TTurn{5, 5, 50}}) {
+    store.RotateRows(t.First, t.Middle, t.Last);
+    std::rotate(model.begin() + t.First, model.begin() + t.Middle, model.begin() + t.Last);
+  }
+  expect("turned");
+  store.ExchangeRows(3, 8997);
+  std::swap(model[3], model[8997]);
+  store.ExchangeRows(1, 2);   // two empty rows
+  std::swap(model[1], model[2]);
+  expect("exchanged");
+  // The ids keep naming the objects' places: reset rows lose them.
+  store.ResetRows(4000, 4500);
+  std::fill(model.begin() + 4000, model.begin() + 8500, -1);
+  store.ResetRows(20000, 5);   // past every stored row
+  expect("reset");
+  EXPECT_THROW(store.RotateRows(5, 4, 6), EInvalidGridOperation);
+  EXPECT_THROW(store.ExchangeRows(-1, 2), EInvalidGridOperation);
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 // clearing family's rectangles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 #include <memory>
+#include <random>
+#include <sstream>
 #include <vector>
 
 #include "lib/grid/cells/NeoCellColorSettings.h"
@@ -241,6 +245,306 @@ TEST_F(RowOperations, ClearingOwnedObjectsAndTextOnly) {
   G->SetRowModified(3, true);
   G->ClearModifiedRows();
   EXPECT_FALSE(G->GetRowModified(3));
+}
+
+// Side lists as the model expects them: row 5 modified, row 6 disabled, row 4 selected (ids).
+void MarkSideLists(THiddenRowsProbe* G) {
+  G->GetShowModified()->SetEnabled(true);
+  G->GetMouseActions()->SetDisjunctRowSelect(true);
+  G->SetRowModified(5, true);
+  G->SetRowEnabled(6, false);
+  G->SetRowSelect(4, true);
+}
+
+TEST_F(RowOperations, RemoveRowsTakesRowsWithHeightsPropertiesAndSideListEntries) {
+  struct TCase {
+    Integer At, Count, Taken;
+    bool Footer;
+  };
+  const TCase cases[] = {{1, 2, 2, false}, {4, 1, 1, false}, {6, 2, 2, false}, {6, 5, 2, false},
+                         {3, 2, 2, true},  {8, 1, 0, false}, {2, 0, 0, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "at " << c.At << " count " << c.Count << (c.Footer ? " footer" : ""));
+    Rebuild();
+    G->GetFloatingFooter()->SetVisible(c.Footer);
+    if (c.Footer) Model.back().Height = -1;
+    MarkSideLists(G);
+    Changed.clear();
+    Integer countChanges = 0;
+    G->OnRowCountChange = [&](TObject*, Integer, Integer) { ++countChanges; };
+    const Integer maxRows = G->GetMaxRowCount();
+    G->RemoveRows(c.At, c.Count);
+    Model.erase(Model.begin() + c.At, Model.begin() + c.At + c.Taken);
+    ExpectModel();
+    EXPECT_EQ(countChanges, c.Taken > 0 ? 1 : 0);
+    EXPECT_EQ(G->GetMaxRowCount(), maxRows - c.Taken);
+    EXPECT_EQ(G->GetFloatingFooter()->GetVisible(), c.Footer);
+    EXPECT_TRUE(G->GetMouseActions()->GetDisjunctRowSelect());
+    for (Integer r = 0; r < G->GetRowCount(); ++r) {
+      EXPECT_EQ(G->GetRowModified(r), Model[r].Id == 5) << r;
+      EXPECT_EQ(G->GetRowEnabled(r), Model[r].Id != 6) << r;
+      EXPECT_EQ(G->GetRowSelect(r), Model[r].Id == 4) << r;
+    }
+    if (c.Taken > 0) {
+      ASSERT_FALSE(Changed.empty());
+      EXPECT_EQ(Changed.back(), (TRect{0, c.At, G->GetColCount() - 1, c.At + c.Taken}));
+      // Growing again shows empty rows: nothing of the removed rows is left behind the count.
+      G->SetRowCount(Rows);
+      for (Integer r = Rows - c.Taken; r < Rows; ++r) Model.push_back({-1, G->GetRowHeights(r)});
+      if (!c.Footer) ExpectModel();
+    } else {
+      EXPECT_TRUE(Changed.empty());
+    }
+  }
+}
+
+// Where the current row goes: the same display row while it is a normal row, else the last one;
+// no normal row left hides the selection. DeleteRowRange counts the footer rows as normal ones.
+TEST_F(RowOperations, RemovalsPlaceTheCurrentRow) {
+  struct TCase {
+    Integer Row, At, Count, Footers;
+    Integer Expected[2];   // after RemoveRows, after DeleteRowRange; -1: the selection hidden
+  };
+  const TCase cases[] = {{4, 4, 1, 0, {4, 4}}, {4, 1, 2, 0, {4, 4}}, {4, 5, 2, 0, {4, 4}},
+                         {7, 6, 2, 0, {5, 5}}, {6, 5, 3, 0, {4, 4}}, {4, 1, 6, 1, {-1, 1}}};
+  const std::pair<const char*, void (TNeoStringGrid::*)(Integer, Integer)> removals[] = {
+      {"RemoveRows", &TNeoStringGrid::RemoveRows}, {"DeleteRowRange", &TNeoStringGrid::DeleteRowRange}};
+  for (std::size_t k = 0; k < 2; ++k)
+    for (const TCase& c : cases) {
+      const auto& [name, remove] = removals[k];
+      SCOPED_TRACE(testing::Message() << name << ": row " << c.Row << ", at " << c.At << " count " << c.Count);
+      Rebuild();
+      G->SetFixedFooters(c.Footers);
+      G->SetRow(c.Row);
+      (G->*remove)(c.At, c.Count);
+      Model.erase(Model.begin() + c.At, Model.begin() + c.At + c.Count);
+      ExpectModel();
+      EXPECT_EQ(G->GetFixedFooters(), c.Footers);
+      if (c.Expected[k] < 0) {
+        EXPECT_TRUE(G->IsSelectionHidden());
+      } else {
+        EXPECT_FALSE(G->IsSelectionHidden());
+        EXPECT_EQ(G->GetRow(), c.Expected[k]);
+      }
+    }
+}
+
+TEST_F(RowOperations, AVetoedDeleteRowRangeKeepsEveryRowAndItsProperties) {
+  G->SetRow(Rows - 1);
+  std::vector<std::pair<Integer, Integer>> asked;
+  bool allow = false;
+  G->OnRowChanging = [&](TObject*, Integer OldRow, Integer NewRow, bool& Allow) {
+    asked.emplace_back(OldRow, NewRow);
+    Allow = allow;
+  };
+  TCellProperties* kept = G->GetCellProperties(HiddenCol, 3);
+  G->DeleteRowRange(3, 2);
+  ExpectModel();
+  EXPECT_EQ(G->GetCellProperties(HiddenCol, 3), kept);
+  EXPECT_EQ(asked, (std::vector<std::pair<Integer, Integer>>{{Rows - 1, Rows - 3}}));
+  ASSERT_EQ(Changed.size(), 1u);
+  EXPECT_EQ(Changed.back(), (TRect{0, 3, G->GetColCount() - 1, 5}));
+  EXPECT_EQ(G->GetRow(), Rows - 1);
+  // Allowed, the rows go with their heights; the removal asks only when the current row is last.
+  allow = true;
+  asked.clear();
+  G->DeleteRowRange(3, 2);
+  Model.erase(Model.begin() + 3, Model.begin() + 5);
+  ExpectModel();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), (std::pair<Integer, Integer>{Rows - 1, Rows - 3}));
+  G->SetRow(2);
+  asked.clear();
+  G->DeleteRowRange(1, 1);
+  Model.erase(Model.begin() + 1);
+  ExpectModel();
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), std::pair<Integer, Integer>{2, 1}), 0);
+}
+
+TEST_F(RowOperations, RemovalsAboveAndAroundAHiddenRowKeepItOnItsData) {
+  const std::pair<const char*, void (TNeoStringGrid::*)(Integer, Integer)> removals[] = {
+      {"RemoveRows", &TNeoStringGrid::RemoveRows},
+      {"DeleteRowRange", &TNeoStringGrid::DeleteRowRange},
+      {"RemoveRowsEx", &TNeoStringGrid::RemoveRowsEx}};
+  for (const auto& [name, remove] : removals) {
+    SCOPED_TRACE(name);
+    // Above: display rows 2 and 3 go, the hidden real row 6 becomes real row 4.
+    Rebuild();
+    G->HideRow(6);
+    TakeRowObjects(2, 2);
+    (G->*remove)(2, 2);
+    ASSERT_NE(G->GetHiddenRowCells(4), nullptr);
+    EXPECT_EQ(G->GetHiddenRowCells(4)->GetStrings(1), u"1:6");
+    G->ShowRow(4);
+    EXPECT_EQ(G->GetCells(1, 4), u"1:6");
+    EXPECT_EQ(G->GetCells(1, 5), u"1:7");
+    // Around: hidden real row 3 lies between display rows 2 and 3 (real 2 and 4), which go.
+    Rebuild();
+    G->HideRow(3);
+    TakeRowObjects(2, 2);
+    (G->*remove)(2, 2);
+    ASSERT_NE(G->GetHiddenRowCells(2), nullptr);
+    EXPECT_EQ(G->GetHiddenRowCells(2)->GetStrings(1), u"1:3");
+    G->ShowRow(2);
+    for (Integer r = 0; r < G->GetRowCount(); ++r) EXPECT_EQ(G->GetCells(1, r), CellId(1, std::vector<Integer>{0, 1, 3, 5, 6, 7}[r]));
+  }
+}
+
+TEST_F(RowOperations, RemoveRowListClosesUpTextsAndObjectsWhilePropertiesStay) {
+  TObject* propsAt3 = G->GetGridObject(1, 3);
+  TIntList list(0, 0);
+  for (Integer r : {2, 5, 7}) list.Add(r);
+  G->RemoveRowList(&list);
+  for (Integer r : {7, 5, 2}) Model.erase(Model.begin() + r);
+  ExpectModel();
+  // Row 3's properties object stays in row 3 and now carries row 4's object.
+  EXPECT_EQ(G->GetGridObject(1, 3), propsAt3);
+  // Nothing is left past the count.
+  G->SetRowCount(Rows);
+  for (Integer r = Rows - 3; r < Rows; ++r) Model.push_back({-1, G->GetRowHeights(r)});
+  ExpectModel();
+}
+
+TEST_F(RowOperations, OwnedObjectsOfRemovedRowsAreFreedOnce) {
+  Integer deleted = 0;
+  for (Integer r = 0; r < Rows; ++r)
+    for (Integer c = 0; c < Cols; ++c) G->SetObjectEx(c, r, 0);
+  G->SetOwnsObjects(true);
+  for (Integer r = 1; r < Rows; ++r) G->SetObjectEx(2, r, reinterpret_cast<NativeUInt>(new TCountedObject(deleted)));
+  G->RemoveRows(1, 2);
+  EXPECT_EQ(deleted, 2);
+  G->DeleteRowRange(1, 1);
+  EXPECT_EQ(deleted, 3);
+  // Emptied, not freed: the whole-grid record stays while properties are left, so a later removal
+  // still frees what they hold.
+  G->SetOwnsObjects(false);
+  G->SetClearTextOnly(true);
+  G->Clear();
+  EXPECT_TRUE(G->HasCellProperties(2, 1));
+  G->SetClearTextOnly(false);
+  G->SetOwnsObjects(true);
+  G->RemoveRows(1, 1);
+  EXPECT_EQ(deleted, 4);
+  G->ClearRows(1, G->GetRowCount() - 1);
+  EXPECT_EQ(deleted, Rows - 1);
+  G->ClearRows(1, G->GetRowCount() - 1);
+  EXPECT_EQ(deleted, Rows - 1);
+}
+
+TEST_F(RowOperations, SaveHiddenCellsClearsByDisplayColumn) {
+  // Display column 3 is real column 4 while real column 3 is hidden.
+  G->SetSaveHiddenCells(true);
+  G->ClearCols(HiddenCol, 1);
+  EXPECT_EQ(G->GetCells(HiddenCol, 2), CellId(HiddenCol, 2));
+  EXPECT_EQ(G->GetCells(HiddenCol + 1, 2), u"");
+  EXPECT_FALSE(G->HasCellProperties(HiddenCol + 1, 2));
+  EXPECT_EQ(Changed.back(), (TRect{HiddenCol + 1, 0, HiddenCol + 1, Rows - 1}));
+  G->SetSaveHiddenCells(false);
+  G->ClearCols(HiddenCol, 1);
+  EXPECT_EQ(G->GetCells(HiddenCol, 2), u"");
+}
+
+// What a removal switches off for its work comes back when a handler throws in the middle.
+TEST_F(RowOperations, RemovalsPutTheirFlagsBackWhenAHandlerThrows) {
+  G->GetFloatingFooter()->SetVisible(true);
+  G->GetMouseActions()->SetDisjunctRowSelect(true);
+  G->SetFixedFooters(1);
+  G->SetHideLastRow(true);
+  G->OnRowCountChange = [](TObject*, Integer, Integer) { throw Exception(u"count"); };
+  for (auto remove : {&TNeoStringGrid::RemoveRows, &TNeoStringGrid::DeleteRowRange}) {
+    EXPECT_THROW((G->*remove)(2, 1), Exception);
+    EXPECT_TRUE(G->GetFloatingFooter()->GetVisible());
+    EXPECT_TRUE(G->GetMouseActions()->GetDisjunctRowSelect());
+    EXPECT_EQ(G->GetFixedFooters(), 1);
+    EXPECT_TRUE(G->GetHideLastRow());
+    EXPECT_TRUE(G->GetCellControlsActive());
+  }
+  G->OnRowCountChange = nullptr;
+}
+
+// A seeded run of mixed insertions, removals and clearings against the model; new rows get fresh
+// ids as soon as they exist, so that later moves have something to carry.
+TEST_F(RowOperations, TwoThousandMixedOperationsFollowTheModel) {
+  constexpr unsigned Seed = 20261212;
+  std::mt19937 random(Seed);
+  auto below = [&](Integer N) { return static_cast<Integer>(random() % static_cast<unsigned>(N)); };
+  Integer nextId = Rows;
+  auto fill = [&](Integer r) {
+    const Integer id = nextId++;
+    for (Integer c = 0; c < Cols; ++c) {
+      G->SetCells(c, r, CellId(c, id));
+      G->GetCellProperties(c, r)->SetCellObject(static_cast<NativeUInt>(1000 * id + c + 1));
+    }
+    G->SetRowHeights(r, 20 + id % 15);
+    Model[static_cast<std::size_t>(r)] = {id, 20 + id % 15};
+  };
+  for (Integer step = 0; step < 2000 && !HasFailure(); ++step) {
+    const Integer count = G->GetRowCount();
+    const Integer at = below(count + 1), wanted = below(4);
+    // Removals keep two rows: the fixed row and a normal one.
+    const Integer removable = std::clamp(std::min(wanted, count - at), 0, count - 2);
+    std::ostringstream op;
+    switch (below(7)) {
+      case 0:
+        if (count > 30) continue;
+        op << "InsertRows(" << at << ", " << wanted + 1 << ")";
+        G->InsertRows(at, wanted + 1);
+        Model.insert(Model.begin() + at, static_cast<std::size_t>(wanted + 1), TModelRow{-1, G->GetDefaultRowHeight()});
+        for (Integer r = at; r <= at + wanted; ++r) fill(r);
+        break;
+      case 1:
+        op << "RemoveRows(" << at << ", " << removable << ")";
+        G->RemoveRows(at, removable);
+        Model.erase(Model.begin() + std::min(at, count), Model.begin() + std::min(at, count) + removable);
+        break;
+      case 2:
+        if (at >= count) continue;
+        op << "DeleteRowRange(" << at << ", " << removable << ")";
+        G->DeleteRowRange(at, removable);
+        Model.erase(Model.begin() + at, Model.begin() + at + removable);
+        break;
+      case 3: {
+        if (at >= count) continue;
+        op << "RemoveRowsEx(" << at << ", " << removable << ")";
+        TakeRowObjects(at, removable);
+        G->RemoveRowsEx(at, removable);
+        std::vector<Integer> heights;
+        for (const TModelRow& m : Model) heights.push_back(m.Height);
+        Model.erase(Model.begin() + at, Model.begin() + at + removable);
+        for (std::size_t r = 0; r < Model.size(); ++r) Model[r].Height = heights[r];
+        break;
+      }
+      case 4: {
+        TIntList list(0, 0);
+        for (Integer r = 0; r < count && list.GetCount() < count - 2; ++r)
+          if (below(4) == 0) list.Add(r);
+        op << "RemoveRowList(";
+        for (Integer i = 0; i < list.GetCount(); ++i) op << (i ? "," : "") << list.GetInteger(i);
+        op << ")";
+        G->RemoveRowList(&list);
+        for (Integer i = list.GetCount() - 1; i >= 0; --i) Model.erase(Model.begin() + list.GetInteger(i));
+        break;
+      }
+      case 5:
+        if (at >= count) continue;
+        op << "ClearRows(" << at << ", 1)";
+        G->ClearRows(at, 1);
+        Model[static_cast<std::size_t>(at)].Id = -1;
+        ExpectModel();
+        // Filled again: properties left in place by a list removal would meet an empty row.
+        fill(at);
+        break;
+      default:
+        if (count > 30) continue;
+        op << "AddRow()";
+        G->AddRow();
+        Model.push_back({-1, G->GetDefaultRowHeight()});
+        fill(count);
+        break;
+    }
+    SCOPED_TRACE(testing::Message() << "seed " << Seed << ", step " << step << ": " << op.str());
+    ExpectModel();
+  }
 }
 
 }  // namespace rows_test
