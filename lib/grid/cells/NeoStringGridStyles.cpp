@@ -2,6 +2,7 @@
 // the flat look of colour tones. The presets are data: one row of each table per preset, applied
 // by one routine in a fixed order.
 #include <array>
+#include <memory>
 
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridGlyphs.h"
@@ -349,11 +350,10 @@ void TNeoStringGrid::SetStyleAndAppColor(TNeoGridStyle AStyle, TColor AppColor) 
     if (p.Border != Kept) SetBorderColor(p.Border);
     if (p.FixedColor != Kept) SetFixedColor(p.FixedColor);
 
-    void (TNeoStringGrid::*gradientSetters[])(TColor) = {
-        &TNeoStringGrid::SetNeoGradientFrom, &TNeoStringGrid::SetNeoGradientTo,
-        &TNeoStringGrid::SetNeoGradientMirrorFrom, &TNeoStringGrid::SetNeoGradientMirrorTo};
-    for (std::size_t i = 0; i < p.Gradient.size(); ++i)
-      if (p.Gradient[i] != Kept) (this->*gradientSetters[i])(p.Gradient[i]);
+    if (p.Gradient[0] != Kept) SetNeoGradientFrom(p.Gradient[0]);
+    if (p.Gradient[1] != Kept) SetNeoGradientTo(p.Gradient[1]);
+    if (p.Gradient[2] != Kept) SetNeoGradientMirrorFrom(p.Gradient[2]);
+    if (p.Gradient[3] != Kept) SetNeoGradientMirrorTo(p.Gradient[3]);
 
     if (p.LookGradient == lgFromTo || p.LookGradient == lgAll || p.LookGradient == lgAllThenClear) {
       look->SetFixedGradientFrom(FNeoGradFrom);
@@ -515,20 +515,16 @@ void TNeoStringGrid::SetColorTones(TColorTones ATones) {
   SetBorderStyle(bsNone);
   TControlLook* look = GetControlLook();
   look->SetControlStyle(csGlyph);
-  struct TGlyphResource {
-    void (TControlLook::*Set)(TBitmap*);
-    const Char* Name;
-  };
-  static constexpr TGlyphResource glyphs[] = {{&TControlLook::SetCheckedGlyph, u"metrocheckon"},
-                                              {&TControlLook::SetUnCheckedGlyph, u"metrocheckoff"},
-                                              {&TControlLook::SetRadioOffGlyph, u"metroradiooff"},
-                                              {&TControlLook::SetRadioOnGlyph, u"metroradioon"}};
   RegisterNeoGridMetroGlyphResources();
-  for (const TGlyphResource& g : glyphs) {
-    TBitmap bitmap;
-    bitmap.LoadFromResourceName(nullptr, g.Name);
-    (look->*g.Set)(&bitmap);
-  }
+  auto glyph = [](const Char* Name) {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->LoadFromResourceName(nullptr, Name);
+    return bitmap;
+  };
+  look->SetCheckedGlyph(glyph(u"metrocheckon").get());
+  look->SetUnCheckedGlyph(glyph(u"metrocheckoff").get());
+  look->SetRadioOffGlyph(glyph(u"metroradiooff").get());
+  look->SetRadioOnGlyph(glyph(u"metroradioon").get());
   look->SetFlatButton(true);
   GetFloatingFooter()->SetColor(ATones.Foreground.BrushColor);
   FSearchFooter->SetColor(ATones.Foreground.BrushColor);

@@ -26,23 +26,23 @@ enum TWhen { RunTime, DesignTime, Loading };
 struct TLookRow {
   TGridLook Look;
   TColor FixedColor, From, To, MirrorTo, Active, Selection, SelectionText, GridLine, Footer, FooterTo, HoverFrom;
-  TColor UIStyle, SelectionStyle;
+  TColor UIStyle, SelectionStyle, SortHeader;
 };
 
 // At run time and design time. K: the hand colour stays.
 const TLookRow Rows[] = {
-    {glStandard, BF, BF, N, N, 0x808080, clHighlight, clHighlightText, 0xC0C0C0, BF, BF, K, K, ssDefault},
-    {glSoft, BF, BF, N, N, 0x808080, clHighlight, clHighlightText, 0xC0C0C0, BF, BF, K, K, ssDefault},
-    {glClassic, BF, BF, N, N, 0x808080, clHighlight, clHighlightText, 0xC0C0C0, BF, BF, K, K, ssDefault},
-    {glNeo, K, 0xFFFFFF, 0xC0C0C0, N, 0xEACAB6, 0xEACAB6, clBlack, 0xC0C0C0, 0xFFFFFF, BF, 0xCFD0D1, K, ssDefault},
-    {glXP, K, 0xFFFFFF, BF, N, 0xEACAB6, 0xEACAB6, clBlack, 0xC0C0C0, 0xFFFFFF, BF, 0xCFD0D1, K, ssDefault},
-    {glListView, K, 0xFFFFFF, BF, N, 0x808080, clHighlight, clHighlightText, 0xC0C0C0, BF, BF, K, K, ssDefault},
+    {glStandard, BF, BF, N, N, 0x808080, clHighlight, clHighlightText, 0xC0C0C0, BF, BF, K, K, ssDefault, N},
+    {glSoft, BF, BF, N, N, 0x808080, clHighlight, clHighlightText, 0xC0C0C0, BF, BF, K, K, ssDefault, N},
+    {glClassic, BF, BF, N, N, 0x808080, clHighlight, clHighlightText, 0xC0C0C0, BF, BF, K, K, ssDefault, N},
+    {glNeo, K, 0xFFFFFF, 0xC0C0C0, N, 0xEACAB6, 0xEACAB6, clBlack, 0xC0C0C0, 0xFFFFFF, BF, 0xCFD0D1, K, ssDefault, N},
+    {glXP, K, 0xFFFFFF, BF, N, 0xEACAB6, 0xEACAB6, clBlack, 0xC0C0C0, 0xFFFFFF, BF, 0xCFD0D1, K, ssDefault, N},
+    {glListView, K, 0xFFFFFF, BF, N, 0x808080, clHighlight, clHighlightText, 0xC0C0C0, BF, BF, K, K, ssDefault, N},
     {glVista, K, 0xFFFFFF, 0xFFFFFF, 0xF4F2F1, 0xFDF8F1, 0xEACAB6, clBlack, 0xECECF0, 0xFFFFFF, 0xF4F2F1, 0xFFF7E3,
-     tsWindowsVista, ssVista},
+     tsWindowsVista, ssVista, 0xFCF9F2},
     {glWin7, K, 0xFDFCFA, 0xFAF0E6, 0xF7E9DD, 0xFCEBDC, 0xEACAB6, clBlack, 0xECECF0, 0xFDFCFA, 0xF7E9DD, 0xFEFBF8,
-     tsWindows7, ssWin7},
+     tsWindows7, ssWin7, 0xFCF9F2},
     {glOffice2007, K, 0xFBF9F6, 0xE8DBD2, N, 0x9DD8F9, 0x5EC1F1, clBlack, 0xF1EDEB, 0xFBF9F6, N, 0xE4E2DF,
-     tsOffice2007Luna, ssOffice2007},
+     tsOffice2007Luna, ssOffice2007, N},
 };
 
 class GridLook : public TGridTest<TLookProbe> {
@@ -95,7 +95,7 @@ protected:
     EXPECT_EQ(G->GetControlLook()->GetFixedGradientHoverFrom(), want(R.HoverFrom, 0x050505));
     EXPECT_EQ(G->GetUIStyle(), R.UIStyle == K ? tsCustom : R.UIStyle);
     EXPECT_EQ(G->GetSelectionStyle(), R.SelectionStyle);
-    EXPECT_EQ(G->GetSortSettings()->GetHeaderColor(), N);
+    EXPECT_EQ(G->GetSortSettings()->GetHeaderColor(), R.SortHeader);
     EXPECT_EQ(G->GetScrollType(), ssNormal);
     EXPECT_EQ(G->GetBorderColor(), 0xB99D7F);
   }
@@ -109,9 +109,9 @@ TEST_F(GridLook, EveryLookAtRunTimeDesignTimeAndWhileLoading) {
 TEST_F(GridLook, CustomLookKeepsEveryColour) {
   G->SetScrollType(ssFlat);
   G->SetBorderColor(0x102030);
+  G->GetControlLook()->SetFixedGradientFrom(0x060606);
   G->SetNeoGradientFrom(0x010101);
   G->SetNeoGradientHoverFrom(0x050505);
-  G->GetControlLook()->SetFixedGradientFrom(0x060606);
   G->SetLook(glCustom);
   EXPECT_EQ(G->GetNeoGradientFrom(), 0x010101);
   EXPECT_EQ(G->GetNeoGradientHoverFrom(), 0x050505);

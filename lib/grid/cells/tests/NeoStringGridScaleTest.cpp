@@ -20,18 +20,18 @@ protected:
     SetActiveStyleName(u"Windows");
     TGridTest<>::TearDown();
   }
-  // The middle of cell (1, 1) as painted.
+  // A pixel of cell (2, 2) (not the current cell) as painted.
   COLORREF CellPixel() {
     G->Repaint();
     Pump();
-    TRect r = G->CellRect(1, 1);
+    TRect r = G->CellRect(2, 2);
     return Headless::ClientPixel(G->GetHandle(), r.left + 3, r.top + 3);
   }
 };
 
 TEST_F(GridStyleColours, CustomStyleOnAndOffWithReset) {
-  G->GetCellProperties(1, 1)->SetBrushColor(0x00FF00);
-  G->GetCellProperties(1, 1)->SetFontColor(0x0000FF);
+  G->GetCellProperties(2, 2)->SetBrushColor(0x00FF00);
+  G->GetCellProperties(2, 2)->SetFontColor(0x0000FF);
   ShowGrid();
   EXPECT_EQ(CellPixel(), 0x00FF00u);
 
@@ -50,8 +50,8 @@ TEST_F(GridStyleColours, CustomStyleOnAndOffWithReset) {
   EXPECT_EQ(G->GetSearchFooter()->GetColor(), 0x3C3C3C);
   EXPECT_EQ(G->GetSearchFooter()->GetColorTo(), 0x3C3C3C);
   // The application's cell colours give way to the grid's, not baked into the cell.
-  EXPECT_EQ(G->GetCellProperties(1, 1)->GetBrushColor(), clNone);
-  EXPECT_EQ(G->GetCellProperties(1, 1)->GetFontColor(), clNone);
+  EXPECT_EQ(G->GetCellProperties(2, 2)->GetBrushColor(), clNone);
+  EXPECT_EQ(G->GetCellProperties(2, 2)->GetFontColor(), clNone);
   EXPECT_EQ(CellPixel(), 0x2B2B2Bu);
 
   G->SetUseStyleServices(false);
@@ -69,13 +69,13 @@ TEST_F(GridStyleColours, CustomStyleOnAndOffWithReset) {
 
 TEST_F(GridStyleColours, WithoutACustomStyleOnlyResetRestores) {
   G->SetColor(0x123456);
-  G->GetCellProperties(1, 1)->SetBrushColor(0x00FF00);
+  G->GetCellProperties(2, 2)->SetBrushColor(0x00FF00);
   G->AdaptStyleServicesColors(false);
   EXPECT_EQ(G->GetColor(), 0x123456);
   EXPECT_FALSE(G->GetUsePlatformStyles());
   G->AdaptStyleServicesColors(true);
   EXPECT_EQ(G->GetColor(), clWindow);
-  EXPECT_EQ(G->GetCellProperties(1, 1)->GetBrushColor(), 0x00FF00);
+  EXPECT_EQ(G->GetCellProperties(2, 2)->GetBrushColor(), 0x00FF00);
 }
 
 TEST_F(GridStyleColours, ParentFontKeepsItsColour) {

@@ -126,6 +126,9 @@ struct TRow {
 };
 
 constexpr TColor XPBorder = -1;
+// The selection the preset leaves as the common part set it, unless its glXP look is new and set
+// the look's own selection ($EACAB6, black text).
+constexpr TColor XPSelection = -2;
 constexpr TColor Hl = clHighlight, HlT = clHighlightText, WT = clWindowText, BF = clBtnFace, B = clBlack,
                  W = clWhite;
 constexpr TColor Luna_ = tsOffice2007Luna;
@@ -138,14 +141,14 @@ const TRow Rows[] = {
      0x94E6FB, 0x1595EE, B, {0xC0C0C0, 0x808080}, {0xECE2E1, N}, {N, N, N}, {WT, B, WT}, K, ssDefault},
     {2, glXP, XPBorder, K, {0xCFF0EA, 0x8CC0B1, N, N}, FromTo, nullptr, false, 0, {0x94E6FB, 0x1595EE},
      0x94E6FB, 0x1595EE, B, {0xC0C0C0, 0x808080}, {0xCFF0EA, N}, {N, N, N}, {WT, B, WT}, K, ssDefault},
-    {3, glXP, XPBorder, K, {0xFFFFFF, 0xCCD4D8, N, N}, Cleared, nullptr, false, 0, {0xD8D5D4, 0xD8D5D4}, Hl, N,
-     HlT, {0xC0C0C0, 0x808080}, {0xFFFFFF, N}, {N, N, N}, {WT, B, WT}, K, ssDefault},
+    {3, glXP, XPBorder, K, {0xFFFFFF, 0xCCD4D8, N, N}, Cleared, nullptr, false, 0, {0xD8D5D4, 0xD8D5D4},
+     XPSelection, N, XPSelection, {0xC0C0C0, 0x808080}, {0xFFFFFF, N}, {N, N, N}, {WT, B, WT}, K, ssDefault},
     {4, glOffice2007, 0xB99D7F, K, {0xFBF9F6, 0xE8DBD2, N, N}, FromTo, &Luna, false, 0, {0x9DD8F9, 0x5EC1F1},
      0x5EC1F1, N, B, {0xF1EDEB, 0xD1BBA4}, {0xFBF9F6, N}, {N, N, N}, {WT, B, WT}, Luna_, ssOffice2007},
     // The look's change applies preset 4 first: its hover colours and selection style stay.
     {5, glOffice2007, 0xB99D7F, K, {0xF7F7F7, 0xDEDEDE, N, N}, FromTo, &Luna, false, 0, {0x9DD8F9, 0x5EC1F1},
      0x5EC1F1, N, B, {0xE5D7D0, 0x808080}, {0xF7F7F7, N}, {N, N, N}, {WT, B, WT}, Luna_, ssOffice2007},
-    {6, glXP, XPBorder, K, {BF, BF, N, N}, Cleared, nullptr, false, 0, {BF, BF}, Hl, N, HlT,
+    {6, glXP, XPBorder, K, {BF, BF, N, N}, Cleared, nullptr, false, 0, {BF, BF}, XPSelection, N, XPSelection,
      {0xC0C0C0, 0x808080}, {BF, N}, {N, N, N}, {WT, B, WT}, K, ssDefault},
     {7, K, K, K, {0xFFFFFF, BF, N, N}, Cleared, nullptr, false, 0, {0x94E6FB, 0x1595EE}, Hl, N, HlT,
      {0xC0C0C0, 0x808080}, {0xFFFFFF, N}, {N, N, N}, {WT, B, WT}, K, ssDefault},
@@ -241,11 +244,11 @@ TSnapshot Expected(const TRow& R, const TSnapshot& Start) {
   if (R.GridHoverBorderOwn) put("GridHoverBorder", R.GridHoverBorder);
   put("ActiveFrom", R.Active[0]);
   put("ActiveTo", R.Active[1]);
-  put("Selection", R.Selection);
+  put("Selection", R.Selection == XPSelection ? (lookIsNew ? 0xEACAB6 : Hl) : R.Selection);
   put("SelectionTo", R.SelectionTo);
   put("SelectionMirror", N);
   put("SelectionMirrorTo", N);
-  put("SelectionText", R.SelectionText);
+  put("SelectionText", R.SelectionText == XPSelection ? (lookIsNew ? B : HlT) : R.SelectionText);
   put("GridLine", R.Lines[0]);
   put("FixedLine", R.Lines[1]);
   put("FooterColor", R.Footer[0]);
@@ -345,6 +348,27 @@ TEST_F(GridStyles, Office2019WhiteFollowsTheApplicationColour) {
   EXPECT_EQ(G->GetNeoGradientHoverFrom(), 0x66809A);   // times 1.6
   G->SetStyleAndAppColor(gsOffice2016white, 0x405060);
   EXPECT_EQ(G->GetActiveCellFont()->GetColor(), 0x405060);
+}
+
+// Without App the active header's text keeps the common part's clWindowText: dark letters on the
+// white header.
+TEST_F(GridStyles, Office2016WhiteWithoutAppDrawsTheActiveHeaderTextDark) {
+  G->SetActiveCellShow(true);
+  G->SetDefaultColWidth(90);
+  G->SetCells(1, 0, u"HEADER");
+  G->SetStyle(gsOffice2016white);
+  ShowGrid();
+  G->Repaint();
+  Pump();
+  TRect r = G->CellRect(1, 0);
+  ASSERT_EQ(G->GetCol(), 1);
+  Integer dark = 0;
+  for (Integer y = r.top + 2; y < r.bottom - 2; ++y)
+    for (Integer x = r.left + 2; x < r.right - 2; ++x) {
+      COLORREF c = Headless::ClientPixel(G->GetHandle(), x, y);
+      if (GetRValue(c) < 90 && GetGValue(c) < 90 && GetBValue(c) < 90) ++dark;
+    }
+  EXPECT_GT(dark, 10);
 }
 
 TEST_F(GridStyles, Office2007SilverKeepsTheMirrorColoursOfItsLook) {
