@@ -67,6 +67,14 @@ TEST_F(GridStyleColours, CustomStyleOnAndOffWithReset) {
   EXPECT_EQ(CellPixel(), ColorToRGB(clWindow));
 }
 
+TEST_F(GridStyleColours, WindowMadeUnderACustomStyleTakesItsColours) {
+  ASSERT_TRUE(SetActiveStyleName(u"Carbon"));
+  EXPECT_EQ(G->GetColor(), clWindow);
+  ShowGrid();
+  EXPECT_EQ(G->GetColor(), 0x2B2B2B);
+  EXPECT_EQ(G->GetFixedFont()->GetColor(), 0xF0F0F0);
+}
+
 TEST_F(GridStyleColours, WithoutACustomStyleOnlyResetRestores) {
   G->SetColor(0x123456);
   G->GetCellProperties(2, 2)->SetBrushColor(0x00FF00);
