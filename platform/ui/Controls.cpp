@@ -723,6 +723,18 @@ void TControl::AdjustSize() {
 
 void TControl::ScaleBy(Integer M, Integer D) { ChangeScale(M, D); }
 
+namespace {
+Integer DpiChangeDepth = 0;   // forms scaling for WM_DPICHANGED, nested
+}  // namespace
+
+bool TControl::IsDpiChange() { return DpiChangeDepth > 0; }
+
+void TControl::ScaleForDpiChange(Integer M, Integer D) {
+  ++DpiChangeDepth;
+  const auto leave = ScopeExit([] { --DpiChangeDepth; });
+  ChangeScale(M, D);
+}
+
 void TControl::ChangeScale(Integer M, Integer D) {
   if (M == D) return;
   Integer l = MulDiv(FLeft, M, D), t = MulDiv(FTop, M, D);

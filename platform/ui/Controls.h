@@ -225,6 +225,11 @@ public:
   // Scaling: positions, sizes and the font multiplied by M / D.
   void ScaleBy(Integer M, Integer D);
   virtual void ChangeScale(Integer M, Integer D);
+  // True inside ChangeScale while a form follows a change of its monitor's resolution
+  // (WM_DPICHANGED); false for ScaleBy and a scaled form's first window.
+  static bool IsDpiChange();
+  // ChangeScale(M, D) with IsDpiChange true.
+  void ScaleForDpiChange(Integer M, Integer D);
 
   bool GetAutoSize() const { return FAutoSize; }
   virtual void SetAutoSize(bool Value);

@@ -424,6 +424,7 @@ Integer TCustomForm::ShowModal() {
 void TCustomForm::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_ACTIVATE: WMActivate(Message); return;
+    case WM_DPICHANGED: WMDpiChanged(Message); return;
     case WM_CLOSE: WMClose(Message); return;
     case WM_SYSCOMMAND: WMSysCommand(Message); return;
     case CM_DIALOGKEY: CMDialogKey(Message); return;
@@ -434,6 +435,14 @@ void TCustomForm::Dispatch(TMessage& Message) {
       return;
     default: inherited::Dispatch(Message); return;
   }
+}
+
+void TCustomForm::WMDpiChanged(TMessage& Message) {
+  Integer dpi = LOWORD(Message.WParam);
+  Message.Result = 0;
+  if (!FScaled || FParent || dpi <= 0 || dpi == FPixelsPerInch) return;
+  ScaleForDpiChange(dpi, FPixelsPerInch);
+  FPixelsPerInch = dpi;
 }
 
 void TCustomForm::WMActivate(TMessage& Message) {

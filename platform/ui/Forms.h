@@ -116,6 +116,9 @@ protected:
   void Resize() override;
 
   void WMActivate(TMessage& Message);
+  // A scaled top-level form scales itself and its controls from its PixelsPerInch to the new
+  // resolution (LOWORD of WParam).
+  void WMDpiChanged(TMessage& Message);
   void WMClose(TMessage& Message);
   void WMSysCommand(TMessage& Message);
   void CMDialogKey(TMessage& Message);

@@ -17,6 +17,10 @@ TThemedElementDetails TCustomStyleServices::GetElementDetails(TThemedButton Deta
   return d;
 }
 
+TThemedElementDetails TCustomStyleServices::GetElementDetails(TThemedGrid Detail) const {
+  return TThemedElementDetails{teGrid, Detail + 1, 1};
+}
+
 TThemedElementDetails TCustomStyleServices::GetElementDetails(TThemedTrackBar Detail) const {
   TThemedElementDetails d;
   d.Element = teTrackBar;
@@ -126,6 +130,7 @@ public:
     return true;
   }
   bool GetElementColor(const TThemedElementDetails& Details, TElementColor ElementColor, TColor& Color) override {
+    if (Details.Element == teGrid) return GridColor(Details.Part - 1, ElementColor, Color);
     if (Details.Part == 0 || Details.Element != teButton) return false;
     bool disabled = Details.Part == BP_PUSHBUTTON ? Details.State == PBS_DISABLED : (Details.State - 1) % 4 == 3;
     switch (ElementColor) {
@@ -137,6 +142,14 @@ public:
   }
 
 private:
+  // Fill, border and text of the normal, selected and fixed cells, by TThemedGrid value.
+  static bool GridColor(Integer Cell, TElementColor ElementColor, TColor& Color) {
+    static constexpr TColor colors[][3] = {
+        {0x9A9A9A, 0x2B2B2B, 0xE0E0E0}, {0x9A9A9A, 0x7A5A3C, 0xFFFFFF}, {0x707070, 0x3C3C3C, 0xF0F0F0}};
+    if (Cell < tgCellNormal || Cell > tgFixedCellNormal) return false;
+    Color = colors[Cell][ElementColor];
+    return true;
+  }
   static void Face(TCanvas& C, const TRect& R, TColor Fill, TColor Border) {
     C.GetBrush()->SetStyle(bsSolid);
     C.GetBrush()->SetColor(Fill);

@@ -2,11 +2,12 @@
 // Style services of the class library: the active visual style draws the elements of standard
 // controls and names their colours. The platform style "Windows" draws through the visual-styles
 // library (the classic frame controls while themes are off) and names no colours; the built-in
-// custom style "Carbon" draws dark faces of its own with light text. A program (or a test) picks
+// custom style "Carbon" draws dark faces of its own with light text and names the colours of its
+// buttons and grid cells. A program (or a test) picks
 // the active style by name.
 #include "platform/ui/Graphics.h"
 
-enum TThemedElement { teButton, teTrackBar };
+enum TThemedElement { teButton, teTrackBar, teGrid };
 
 enum TThemedButton {
   tbButtonDontCare, tbButtonRoot,
@@ -28,6 +29,9 @@ enum TThemedTrackBar {
   ttbThumbTics, ttbThumbTicsVert
 };
 
+// The cells of a grid: the part is the cell kind, the state its only state (1).
+enum TThemedGrid { tgCellNormal, tgCellSelected, tgFixedCellNormal };
+
 // An element: its class, its part and its state (the visual-styles library's numbers).
 struct TThemedElementDetails {
   TThemedElement Element = teButton;
@@ -47,6 +51,7 @@ public:
   bool IsSystemStyle() const { return FName == u"Windows"; }
   TThemedElementDetails GetElementDetails(TThemedButton Detail) const;
   TThemedElementDetails GetElementDetails(TThemedTrackBar Detail) const;
+  TThemedElementDetails GetElementDetails(TThemedGrid Detail) const;
   // Draws the element into R (limited to ClipRect when given); false when the style cannot.
   virtual bool DrawElement(HDC DC, const TThemedElementDetails& Details, const TRect& R,
                            const TRect* ClipRect = nullptr) = 0;

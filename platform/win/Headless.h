@@ -90,6 +90,9 @@ struct TMonitorArea {
 };
 void SetMonitors(const std::vector<TMonitorArea>& AMonitors);
 void SetDpi(int ADpi);
+// SetDpi, then WM_DPICHANGED (both words of WParam the new DPI, LParam the window's rectangle) sent
+// to every top-level window, as a change of the monitor's scale delivers it.
+void ChangeDpi(int ADpi);
 void SetHighContrast(bool AOn);   // what SPI_GETHIGHCONTRAST reports
 
 }  // namespace Headless

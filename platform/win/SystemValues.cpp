@@ -344,6 +344,19 @@ void SetDpi(int dpi) {
   GdiSetScreenDpi(V().Dpi);
 }
 
+void ChangeDpi(int ADpi) {
+  SetDpi(ADpi);
+  WPARAM dpi = MAKEWPARAM(V().Dpi, V().Dpi);
+  EnumWindows(
+      [](HWND Wnd, LPARAM Param) -> BOOL {
+        RECT r{};
+        GetWindowRect(Wnd, &r);
+        SendMessage(Wnd, WM_DPICHANGED, static_cast<WPARAM>(Param), reinterpret_cast<LPARAM>(&r));
+        return TRUE;
+      },
+      static_cast<LPARAM>(dpi));
+}
+
 void SetHighContrast(bool on) { V().HighContrast = on; }
 
 }  // namespace Headless

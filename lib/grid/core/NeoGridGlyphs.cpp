@@ -48,6 +48,31 @@ std::vector<Byte> DrawFilterGlyph() {
   });
 }
 
+// The flat check box: a dark frame on white, a tick when checked.
+std::vector<Byte> DrawMetroCheck(bool Checked) {
+  return GlyphBytes([Checked](TCanvas* c) {
+    c->GetPen()->SetColor(0x505050);
+    c->GetBrush()->SetStyle(bsClear);
+    c->Rectangle(TRect{1, 1, 15, 15});
+    if (!Checked) return;
+    c->GetPen()->SetWidth(2);
+    c->Polyline({{4, 8}, {7, 11}, {12, 5}});
+  });
+}
+
+// The flat radio button: a dark ring on white, a filled dot when on.
+std::vector<Byte> DrawMetroRadio(bool On) {
+  return GlyphBytes([On](TCanvas* c) {
+    c->GetPen()->SetColor(0x505050);
+    c->GetBrush()->SetStyle(bsClear);
+    c->Ellipse(TRect{1, 1, 15, 15});
+    if (!On) return;
+    c->GetBrush()->SetStyle(bsSolid);
+    c->GetBrush()->SetColor(0x505050);
+    c->Ellipse(TRect{5, 5, 11, 11});
+  });
+}
+
 }  // namespace
 
 void RegisterNeoGridGlyphResources() {
@@ -60,5 +85,17 @@ void RegisterNeoGridGlyphResources() {
     }
     static const std::vector<Byte> funnel = DrawFilterGlyph();
     RegisterResource(u"NSGFILT", RT_BITMAP, funnel);
+  });
+}
+
+void RegisterNeoGridMetroGlyphResources() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    static const std::vector<Byte> checkOn = DrawMetroCheck(true), checkOff = DrawMetroCheck(false),
+                                   radioOn = DrawMetroRadio(true), radioOff = DrawMetroRadio(false);
+    RegisterResource(u"metrocheckon", RT_BITMAP, checkOn);
+    RegisterResource(u"metrocheckoff", RT_BITMAP, checkOff);
+    RegisterResource(u"metroradioon", RT_BITMAP, radioOn);
+    RegisterResource(u"metroradiooff", RT_BITMAP, radioOff);
   });
 }

@@ -18,3 +18,7 @@ inline constexpr TColor NeoGridFilterGlyphColor = TColor(0x404040);
 
 // Registers the glyphs and "NSGFILT" as RT_BITMAP resources (once; later calls do nothing).
 void RegisterNeoGridGlyphResources();
+
+// The flat check box and radio button glyphs of the colour tones' look, 16 x 16: "metrocheckon",
+// "metrocheckoff", "metroradioon" and "metroradiooff" (once; later calls do nothing).
+void RegisterNeoGridMetroGlyphResources();

@@ -17,6 +17,10 @@ void TSortSettings::Assign(TPersistent* Source) {
   FFixedCols = other->FFixedCols;
   FRow = other->FRow;
   FUndoSort = other->FUndoSort;
+  FHeaderColor = other->FHeaderColor;
+  FHeaderColorTo = other->FHeaderColorTo;
+  FHeaderMirrorColor = other->FHeaderMirrorColor;
+  FHeaderMirrorColorTo = other->FHeaderMirrorColorTo;
 }
 
 void TSortSettings::SetColumn(Integer Value) {

@@ -1,8 +1,8 @@
 #pragma once
 // TSortSettings: the sort options of one grid that a click on the sort row reads (which column is
 // sorted and in which direction, whether clicks sort at all, the multi-column list, undoing a sort
-// on the third click). The comparison styles, glyphs and header colours come with the sorting
-// routines themselves.
+// on the third click) and the sorted header's colours. The comparison styles and glyphs come with
+// the sorting routines themselves.
 #include "lib/grid/core/NeoGridOptions.h"
 
 enum TSortDirection { sdAscending, sdDescending };
@@ -39,6 +39,12 @@ public:
   NEO_PLAIN_PROPERTY(TSortDirection, InitSortDirection, sdAscending)
   NEO_PLAIN_PROPERTY(bool, FixedCols, false)
   NEO_PLAIN_PROPERTY(bool, UndoSort, false)
+  // The background of the sorted column's header cell (gradient start and end) and its mirror
+  // part; clNone: the fixed-cell face. Setting them repaints nothing.
+  NEO_PLAIN_PROPERTY(TColor, HeaderColor, clNone)
+  NEO_PLAIN_PROPERTY(TColor, HeaderColorTo, clNone)
+  NEO_PLAIN_PROPERTY(TColor, HeaderMirrorColor, clNone)
+  NEO_PLAIN_PROPERTY(TColor, HeaderMirrorColorTo, clNone)
 
 private:
   TNeoStringGrid* FGrid;   // not owned

@@ -107,6 +107,16 @@
 // ---------------------------------------------------------------------------------------------
 enum TGridLook { glStandard, glSoft, glClassic, glNeo, glXP, glListView, glVista, glWin7, glOffice2007, glCustom };
 enum TScrollType { ssNormal, ssFlat, ssEncarta, ssMetro };
+// The grid's style presets, with the ordinals of TNeoStyle (gsCustom = 8 applies no preset).
+enum TNeoGridStyle : Byte {
+  gsOffice2003Blue, gsOffice2003Silver, gsOffice2003Olive, gsOffice2003Classic, gsOffice2007Luna,
+  gsOffice2007Obsidian, gsWindowsXP, gsWhidbey, gsCustom, gsOffice2007Silver, gsWindowsVista, gsWindows7,
+  gsTerminal, gsOffice2010Blue, gsOffice2010Silver, gsOffice2010Black, gsWindows8, gsOffice2013white,
+  gsOffice2013LightGray, gsOffice2013Gray, gsWindows10, gsOffice2016white, gsOffice2016Gray, gsOffice2016Black,
+  gsOffice2019white, gsOffice2019Gray, gsOffice2019Black
+};
+// The colour schemes of SetTheme.
+enum TXPColorScheme { xpNone, xpBlue, xpGreen, xpGray, vistaAero };
 enum TScrollHintType { shNone, shVertical, shHorizontal, shBoth };
 enum TScrollBarAlways { saNone, saVert, saHorz, saBoth };
 enum TScrollPosition { spMiddle, spTrailing, spLeading };
@@ -305,7 +315,7 @@ protected:
 // TNeoStringGrid
 // ---------------------------------------------------------------------------------------------
 // A data binder fills the grid through INeoDataBinderGrid (lib/grid/data/NeoDataBinder.h).
-class TNeoStringGrid : public TBaseGrid, public INeoDataBinderGrid {
+class TNeoStringGrid : public TBaseGrid, public INeoDataBinderGrid, public INeoStyleEx, public INeoTones {
   ZELK_CLASS(TNeoStringGrid, TBaseGrid)
 public:
   // ---------------------------------------------------------------------------------------------
@@ -942,8 +952,9 @@ public:
   void SetNeoGradientDownMirrorTo(TColor Value) { FNeoGradDownMirrorTo = Value; }
   TColor GetNeoGradientDownBorder() const { return FNeoGradDownBorder; }
   void SetNeoGradientDownBorder(TColor Value) { FNeoGradDownBorder = Value; }
-  // Stores the look and repaints (applying a look's colours comes with the looks).
-  void SetLook(TGridLook Value) { SetAndRepaint(FLook, Value); }
+  // Applies the look's gradient, line, selection and active-cell colours; glVista, glWin7 and
+  // glOffice2007 apply a style preset (cells/NeoStringGridLook.cpp). Nothing for the current look.
+  void SetLook(TGridLook Value);
   // URL display: a changed URLColor repaints only while URLShow is on; URLFull repaints whenever it
   // is set while URLShow is on (NeoGridLookSettings.cpp).
   TColor GetURLColor() const { return FURLColor; }
@@ -1781,6 +1792,38 @@ private:
   void RowHeadersChanged(TObject* Sender);
 
 public:
+  // ===== looks, style presets, themes and scaling (cells/NeoStringGridStyles.cpp,
+  //       cells/NeoStringGridScale.cpp) =====
+  // A style preset: the common part, then the preset's colours; AppColor (clNone for none) gives
+  // the hover, pressed and active-cell colours of the newest presets.
+  virtual void SetStyleAndAppColor(TNeoGridStyle AStyle, TColor AppColor);
+  virtual void SetStyle(TNeoGridStyle AStyle) { SetStyleAndAppColor(AStyle, clNone); }
+  // The styler's entry points: UIStyle, then the preset (none for tsCustom).
+  void SetComponentStyleAndAppColor(TNeoStyle AStyle, TColor AppColor) override;
+  void SetComponentStyle(TNeoStyle AStyle) override { SetComponentStyleAndAppColor(AStyle, clNone); }
+  TNeoStyle GetUIStyle() const { return FUIStyle; }
+  void SetUIStyle(TNeoStyle Value) { SetComponentStyle(Value); }
+  // The flat look of the tones: classic look, metro scroll bars, glyph check boxes.
+  void SetColorTones(TColorTones ATones) override;
+  const TColorTones& GetColorTones() const { return FColorTones; }
+  // One of the XP colour schemes, written straight into the gradient and active-cell fields.
+  void SetTheme(TXPColorScheme Scheme);
+  // At run time: the style of the desktop's Office theme, once per change of theme.
+  virtual void ApplyOfficeTheme();
+  // Takes the active custom visual style's colours into the grid, or (Reset) gives the grid its
+  // own colours back.
+  virtual void AdaptStyleServicesColors(bool Reset);
+  // The grid's own colours: window colour, grey lines, fixed lines on, dark texts.
+  void RestoreOwnColors();
+
+  // Scales the column widths, row heights and the row-height limits with the control.
+  void ChangeScale(Integer M, Integer D) override;
+
+protected:
+  // Called after a styler's style was applied while the window exists.
+  virtual void StyleChangedHook() {}
+
+public:
   // ===== hooks and small helpers (cells/NeoStringGridHooks.cpp) =====
   // A header cell that shows the sort indicator: on SortSettings.Row (or a merged block over it)
   // with SortSettings.Show, in a grid with more than one row below the fixed rows.
@@ -2343,9 +2386,8 @@ public:
   // and the decoded text of a pair-encoded cell.
   virtual String GetStrippedCell(Integer ACol, Integer ARow);
   virtual String GetWideCells(Integer ACol, Integer ARow);
-  // The control look's hint width (0: no limit) and the style colours (the looks folder's work).
+  // The control look's hint width (0: no limit).
   virtual Integer ControlLookHintMaxWidth();
-  virtual void AdaptStyleServicesColors(bool Force) { (void)Force; }
   // The drag-and-drop group's settings (a default group until it exists), and the drags
   // (io/NeoStringGridDragDrop.cpp): DragCellText drags the text, the rich text and the cells of
   // Cells (may be nullptr), DragGridColumn the real column Column; the result of the drag,
@@ -2879,7 +2921,7 @@ public:
   virtual void UpdateFooterColumn(Integer ACol);
   // Answers IUnknown and the two binder interfaces; the grid is not reference counted (AddRef and
   // Release answer -1), its owner frees it.
-  HRESULT QueryInterface(const IID& Iid, void** Object) override;
+  HRESULT QueryInterface(const ::IID& Iid, void** Object) override;
   ULONG AddRef() override;
   ULONG Release() override;
   // Data indexes are 0-based over the normal cells; the header goes into row 0 whatever FixedRows.
@@ -3067,8 +3109,6 @@ protected:
   virtual void UpdateFooter() {}
   // Sizes every normal column to its content with Padding pixels (the data folder's work).
   virtual void AutoSizeColumns(bool DoFixedCols, Integer Padding) { (void)DoFixedCols; (void)Padding; }
-  // Applies the current Office theme's look (the looks folder's work).
-  virtual void ApplyOfficeTheme() {}
   // Draws the grid's own border over the non-client area (the looks folder's work).
   virtual void PaintBorder() {}
 
@@ -3427,6 +3467,8 @@ private:
   bool FUseInternalHintClass = true;
   Integer FGroupColumn = -1;
   TOfficeTheme FOldOfficeTheme = otUnknown;
+  TNeoStyle FUIStyle = tsCustom;
+  TColorTones FColorTones;
   Integer FLastScrollCode = 255;
   Integer FComboIdx = -1;
   Integer FPrintPageFrom = 1;

@@ -33,6 +33,7 @@ void TNeoStringGrid::CreateWnd() {
   TBaseGrid::CreateWnd();
 
   if (GetParent() && !GetComponentState().Contains(csDesigning)) {
+    if (!loading) AdaptStyleServicesColors(false);
     if (FScrollHints != shNone && !FScrollHintWnd) FScrollHintWnd = new THTMLHintWindow(this);
     if (FScrollType == ssMetro) CreateScrollControls();
     for (TScrollBar* bar : {FScrollBar, FPaintScrollBar}) {
@@ -97,6 +98,7 @@ void TNeoStringGrid::Loaded() {
   FMaxColCount = GetColCount();
   FMaxRowCount = GetRowCount();
   FLoaded = true;
+  AdaptStyleServicesColors(false);
 
   if (GetOptions().Contains(goAlwaysShowEditor)) {
     FNavigation->SetAlwaysEdit(true);

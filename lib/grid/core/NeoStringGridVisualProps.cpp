@@ -360,7 +360,12 @@ void TNeoStringGrid::LoadVisualProps(const String& FileName) {
     if (i >= GradientBlock && !gradient) break;
     values[i] = ReadValue(table[i], present(i), textOf(i));
   }
-  for (std::size_t i = 0; i < GradientBlock; ++i) Apply(*this, table[i], values[i]);
+  // The look first: its setter applies the look's own colours, which the file's values follow.
+  auto isLook = [&](std::size_t i) { return table[i].Kind == vkLook; };
+  for (std::size_t i = 0; i < GradientBlock; ++i)
+    if (isLook(i)) Apply(*this, table[i], values[i]);
+  for (std::size_t i = 0; i < GradientBlock; ++i)
+    if (!isLook(i)) Apply(*this, table[i], values[i]);
   if (gradient) {
     for (std::size_t i = GradientBlock; i < table.size(); ++i) Apply(*this, table[i], values[i]);
     TControlLook* look = GetControlLook();

@@ -20,7 +20,7 @@ void TNeoStringGrid::UpdateFooterColumn(Integer ACol) { CalcFooter(ACol); }
 // ---------------------------------------------------------------------------------------------
 // Data binder
 // ---------------------------------------------------------------------------------------------
-HRESULT TNeoStringGrid::QueryInterface(const IID& Iid, void** Object) {
+HRESULT TNeoStringGrid::QueryInterface(const ::IID& Iid, void** Object) {
   if (!Object) return E_POINTER;
   *Object = nullptr;
   if (Iid == IID_IUnknown || Iid == IID_INeoDataBinderBase || Iid == IID_INeoDataBinderGrid) {

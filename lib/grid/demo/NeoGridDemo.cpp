@@ -4,8 +4,10 @@
 // hover and active row, the focus glow around a cell being edited, a check box in column 1 and a
 // button in column 7 of every visible row, and undo / redo on Ctrl+Z / Ctrl+Y. Ctrl+click selects
 // rows apart, a header click selects its column, header borders size and headers drag columns. The
-// wheel scrolls, Ctrl+wheel zooms, the middle button pans.
+// wheel scrolls, Ctrl+wheel zooms, the middle button pans. The grid's context menu applies one of
+// the 27 style presets, with or without an application colour.
 //
+// --style N applies preset N (0 .. 26) at start, --app-color BBGGRR (hex) gives it that colour.
 // --screenshot FILE saves what the screen shows as PNG and exits; --actions a,b,... runs before it
 // (arguments after colons, points in the grid's client pixels, cells as column:row):
 //   wheel:N, ctrl-wheel:N      N notches (negative: towards the user, down / zoom out)
@@ -50,6 +52,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysInfo.h"
 #include "platform/rtl/Units.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/win/Headless.h"
@@ -171,7 +174,15 @@ public:
       PlaceCellControls();
     };
     SetActiveControl(Grid);
+    MakeStyleMenu();
   }
+
+  // Applies preset AStyle the way a form styler does, with the menu's application colour.
+  void ApplyStyle(TNeoStyle AStyle) {
+    Grid->SetComponentStyleAndAppColor(AStyle, AppColor);
+    for (std::size_t i = 0; i < StyleItems.size(); ++i) StyleItems[i]->SetChecked(static_cast<Integer>(i) == AStyle);
+  }
+  TColor AppColor = clNone;
 
   // The check column's text of a row: what was stored, else the computed one.
   String CheckText(Integer ARow) {
@@ -233,6 +244,30 @@ public:
   bool Placing = false;
 
 private:
+  // The context menu: the presets by name, then the application colours.
+  void MakeStyleMenu() {
+    auto* menu = new TPopupMenu(this);
+    for (Integer s = tsOffice2003Blue; s <= tsOffice2019Black; ++s) {
+      auto* item = new TMenuItem(menu);
+      const String& name = EnumTypeInfo<TNeoStyle>()->Names.at(static_cast<std::size_t>(s));
+      item->SetCaption(u"Style " + name.substr(2));
+      item->OnClick = [this, s](TObject*) { ApplyStyle(static_cast<TNeoStyle>(s)); };
+      menu->GetItems()->Add(item);
+      StyleItems.push_back(item);
+    }
+    static const std::pair<const Char*, TColor> colors[] = {
+        {u"App colour: none", clNone}, {u"App colour: blue", 0xD77800}, {u"App colour: green", 0x3C8C00},
+        {u"App colour: red", 0x2020C8}};
+    for (const auto& [caption, color] : colors) {
+      auto* item = new TMenuItem(menu);
+      item->SetCaption(caption);
+      item->OnClick = [this, color](TObject*) { AppColor = color; };
+      menu->GetItems()->Add(item);
+    }
+    Grid->SetPopupMenu(menu);
+  }
+  std::vector<TMenuItem*> StyleItems;
+
   void Fill() {
     for (Integer c = 0; c < Cols; ++c)
       if (Headers[c][0]) Grid->SetCells(c, 0, Headers[c]);
@@ -623,6 +658,8 @@ int main(int argc, char** argv) {
         "shift-click:C:R, ctrl-click:C:R, click-at:X:Y, drag:X1:Y1:X2:Y2,\n"
         "header-drag:C:DX, middle-drag:X1:Y1:X2:Y2:T, pagedown, resize, check"},
        {"--report", nullptr, "prints the grid's state after the actions (TopRow, Row, Col, Zoom, ...)"},
+       {"--style", "N", "applies style preset N (0 .. 26) at start"},
+       {"--app-color", "BBGGRR", "with --style: the application colour (hex) of the newest presets"},
        {"--griddropdown", nullptr, "a grid dropdown of 1,000 rows instead of the grid; actions: open, click:C:R, key:NAME"},
        {"--log", nullptr, "with --griddropdown: prints where its button and rows are and what is chosen"},
        {"--capture", "FILE", "with --griddropdown: saves the screen as PNG each time the popup opened"},
@@ -634,6 +671,8 @@ int main(int argc, char** argv) {
   if (refused >= 0) return refused;
   std::string screenshot, actions, capture, loadCsv, saveCsv, delimiter;
   bool report = false, gridDropDown = false, log = false, dumpCells = false;
+  Integer style = -1;
+  TColor appColor = clNone;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[++i];
     else if (std::strcmp(argv[i], "--actions") == 0 && i + 1 < argc) actions = argv[++i];
@@ -646,6 +685,9 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--save-csv") == 0 && i + 1 < argc) saveCsv = argv[++i];
     else if (std::strcmp(argv[i], "--delimiter") == 0 && i + 1 < argc) delimiter = argv[++i];
     else if (std::strcmp(argv[i], "--dump-cells") == 0) dumpCells = true;
+    else if (std::strcmp(argv[i], "--style") == 0 && i + 1 < argc) style = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--app-color") == 0 && i + 1 < argc)
+      appColor = static_cast<TColor>(std::strtol(argv[++i], nullptr, 16));
   }
   const bool csvPage = !loadCsv.empty() || !saveCsv.empty() || dumpCells;
   // The CSV page needs no display.
@@ -669,6 +711,10 @@ int main(int argc, char** argv) {
   form->Show();
   Application->ProcessMessages();
   form->PlaceCellControls();
+  if (style >= tsOffice2003Blue && style <= tsOffice2019Black) {
+    form->AppColor = appColor;
+    form->ApplyStyle(static_cast<TNeoStyle>(style));
+  }
   Application->ProcessMessages();
   if (screenshot.empty() && actions.empty()) {
     Application->Run();

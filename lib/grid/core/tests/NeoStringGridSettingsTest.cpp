@@ -340,6 +340,15 @@ std::string Golden(const char* Name) { return FileBytes(UTF8ToString(std::string
 
 // A grid with every kind of value set away from its default.
 void SetEveryKind(TNeoStringGrid* g) {
+  // The look first: it applies its preset's colours, which the settings below override.
+  g->SetLook(glOffice2007);
+  g->SetActiveCellColor(clGray);
+  g->SetActiveCellColorTo(clNone);
+  g->GetFixedFont()->SetColor(clWindowText);
+  g->GetSearchFooter()->SetColor(clWhite);
+  g->GetSearchFooter()->SetColorTo(clBtnFace);
+  g->SetGridLineColor(clSilver);
+  g->SetGridFixedLineColor(clGray);
   g->SetColor(clCream);                    // a named colour
   g->SetHintColor(static_cast<TColor>(0x00123456));   // no name: "$" form
   g->SetSelectionColor(clHighlight);       // a system colour
@@ -355,7 +364,6 @@ void SetEveryKind(TNeoStringGrid* g) {
   g->GetControlLook()->SetControlStyle(csFlat);
   g->GetControlLook()->SetCheckSize(13);
   g->GetControlLook()->SetProgressXP(true);
-  g->SetLook(glOffice2007);
   g->GetGrouping()->SetHeaderLineWidth(3);
   g->GetBackGround()->SetDisplay(bdGradientVert);
   g->GetBackGround()->SetCells(bcAll);
@@ -379,15 +387,16 @@ TEST_F(NeoStringGridSettings, VisualPropsGoldenFiles) {
   const std::string every = FileBytes(path);
   EXPECT_EQ(every, Golden("visualprops-every-kind.txt"));
   // Loaded into a default grid and saved again, the file comes back byte for byte, but the look
-  // is a custom one now.
+  // is a custom one now (which the file names with an empty text).
   auto* fresh = AddGrid({});
   fresh->LoadVisualProps(path);
   EXPECT_EQ(fresh->GetLook(), glCustom);
   EXPECT_EQ(fresh->GetControlLook()->GetFixedGradientFrom(), static_cast<TColor>(0x00FFEEDD));
   EXPECT_EQ(fresh->GetSelectionStyle(), ssWin7);
-  fresh->SetLook(glOffice2007);
   fresh->SaveVisualProps(path);
-  EXPECT_EQ(FileBytes(path), every);
+  std::string custom = every;
+  custom.replace(custom.find("Look=glOffice2007"), 17, "Look=");
+  EXPECT_EQ(FileBytes(path), custom);
 }
 
 // The file's own table of 52 colour names: the class library's first 52 names in the same order,
