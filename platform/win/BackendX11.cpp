@@ -2,6 +2,7 @@
 // into device input with Windows key codes, the CLIPBOARD selection in every format, XShape for window
 // regions. Xlib's headers stay in this file: their macros collide with the system's names.
 #include "platform/win/Backend.h"
+#include "platform/win/Headless.h"
 #include "platform/win/WinCore.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinIcon.h"
@@ -24,10 +25,13 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 using namespace wincore;
@@ -70,6 +74,11 @@ public:
     FTypeUtility = XInternAtom(d, "_NET_WM_WINDOW_TYPE_UTILITY", 0);
     FNetSupported = XInternAtom(d, "_NET_SUPPORTED", 0);
     FNetMoveResize = XInternAtom(d, "_NET_WM_MOVERESIZE", 0);
+    // The desktop's font resolution: a change of "Xft.dpi" in the root window's resources is a
+    // DPI change of every window.
+    FResourceManager = XInternAtom(d, "RESOURCE_MANAGER", 0);
+    XSelectInput(d, FRoot, PropertyChangeMask);
+    FXftDpi = ReadXftDpi();
     // A hidden window owns the selection and receives its replies.
     XSetWindowAttributes a;
     a.event_mask = PropertyChangeMask;
@@ -746,6 +755,9 @@ private:
         if (e.xfocus.detail != NotifyPointer && e.xfocus.detail != NotifyInferior && e.xfocus.mode == NotifyNormal)
           focusLost = true;
         break;
+      case PropertyNotify:
+        if (e.xproperty.window == FRoot && e.xproperty.atom == FResourceManager) ResourcesChanged();
+        break;
       case ClientMessage:
         if (e.xclient.message_type == FWmProtocols && static_cast<Atom>(e.xclient.data.l[0]) == FWmDelete) {
           if (TWindow* w = Find(e.xclient.window)) SendMessage(w->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -796,6 +808,44 @@ private:
     return latin1;
   }
 
+  // "Xft.dpi" of the root window's resources, 0 where it is absent or not a resolution.
+  int ReadXftDpi() {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(FDisplay, FRoot, FResourceManager, 0, 1L << 20, 0, XA_STRING, &type, &format, &count,
+                           &after, &data) != Success || !data)
+      return 0;
+    std::unique_ptr<unsigned char, int (*)(void*)> owned(data, XFree);
+    return XftDpiOf(std::string_view(reinterpret_cast<const char*>(data), count));
+  }
+
+  static int XftDpiOf(std::string_view AResources) {
+    constexpr std::string_view key = "Xft.dpi:";
+    for (std::size_t at = 0; at < AResources.size();) {
+      std::size_t end = std::min(AResources.find('\n', at), AResources.size());
+      std::string_view line = AResources.substr(at, end - at);
+      at = end + 1;
+      if (!line.starts_with(key)) continue;
+      std::string value(line.substr(key.size()));
+      char* rest = nullptr;
+      double dpi = std::strtod(value.c_str(), &rest);
+      while (rest && (*rest == ' ' || *rest == '\t')) ++rest;
+      if (rest == value.c_str() || (rest && *rest) || !(dpi >= 24 && dpi <= 960)) return 0;
+      return static_cast<int>(std::lround(dpi));
+    }
+    return 0;
+  }
+
+  // The resources changed: a new "Xft.dpi" (its removal is a return to 96) reaches every window.
+  void ResourcesChanged() {
+    int dpi = ReadXftDpi();
+    if (dpi == FXftDpi) return;
+    FXftDpi = dpi;
+    Headless::ChangeDpi(dpi > 0 ? dpi : 96);
+  }
+
   Display* FDisplay;
   int FScreen = 0;
   ::Window FRoot = 0;
@@ -815,7 +865,8 @@ private:
   std::map<HCURSOR, ::Cursor> FIconCursors;
   Atom FWmDelete = 0, FWmProtocols = 0, FMotifHints = 0, FNetWmName = 0, FUtf8 = 0, FClipboard = 0, FTargets = 0,
        FWorkArea = 0, FNetActive = 0, FWindowType = 0, FTypeUtility = 0, FNetSupported = 0,
-       FNetMoveResize = 0;
+       FNetMoveResize = 0, FResourceManager = 0;
+  int FXftDpi = 0;   // the resolution the resources last gave, 0 for none
 };
 
 }  // namespace

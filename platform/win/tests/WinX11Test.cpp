@@ -14,6 +14,7 @@ const char* WindowSystemBackendName();
 // Xlib's Time type under another name: compiled together with tests that see the runtime's Time().
 #define Time XlibTime
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/shape.h>
@@ -44,7 +45,7 @@ std::vector<MSG>& Seen() {
 
 LRESULT Record(HWND h, UINT msg, WPARAM w, LPARAM l) {
   if (msg == WM_KEYDOWN || msg == WM_CHAR || msg == WM_LBUTTONDOWN || msg == WM_MOUSEWHEEL || msg == WM_ENTERSIZEMOVE ||
-      msg == WM_EXITSIZEMOVE) {
+      msg == WM_EXITSIZEMOVE || msg == WM_DPICHANGED) {
     MSG m;
     m.hwnd = h;
     m.message = msg;
@@ -693,6 +694,54 @@ TEST(WinX11Child, APictureCursorIsAnArgbXCursor) {
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
   DestroyIcon(cursor);
   DestroyWindow(window);
+}
+
+// Another client (as xrdb does) rewrites the root window's resources: each new "Xft.dpi" reaches the
+// window as a DPI change and becomes the system's resolution; a value that is no resolution changes
+// nothing, and removing the resources returns to 96.
+TEST(WinX11Child, AnXftDpiResourceChangeIsADpiChange) {
+  if (!std::getenv("ZELK_X11_CHILD")) GTEST_SKIP() << "runs inside WinX11.KeyAndButtonEventsBecomeWindowsMessages";
+  InitWindowSystem();
+  RegisterProbeClass();
+  HWND h = CreateWindowEx(0, u"X11Probe", u"dpi", WS_OVERLAPPED | WS_VISIBLE, 10, 10, 100, 60, nullptr, nullptr,
+                          nullptr, nullptr);
+  ASSERT_NE(h, nullptr);
+  std::unique_ptr<Display, int (*)(Display*)> conn(XOpenDisplay(nullptr), XCloseDisplay);
+  Display* d = conn.get();
+  ASSERT_NE(d, nullptr);
+  Atom resources = XInternAtom(d, "RESOURCE_MANAGER", 0);
+  auto setResources = [&](const std::string& AText) {
+    XChangeProperty(d, DefaultRootWindow(d), resources, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(AText.data()), static_cast<int>(AText.size()));
+    XFlush(d);
+  };
+  // The resolutions the window was told of, in order.
+  auto told = [] {
+    std::vector<int> dpis;
+    for (const MSG& m : Seen())
+      if (m.message == WM_DPICHANGED) dpis.push_back(LOWORD(m.wParam));
+    return dpis;
+  };
+  Seen().clear();
+  setResources("Xcursor.size:\t24\nXft.dpi:\t144\n");
+  ASSERT_TRUE(PumpUntil([&] { return told().size() == 1; }));
+  EXPECT_EQ(told()[0], 144);
+  EXPECT_EQ(GetDpiForSystem(), 144u);
+
+  setResources("Xft.dpi: lots\n");   // no resolution: as if absent, so back to 96
+  ASSERT_TRUE(PumpUntil([&] { return told().size() == 2; }));
+  EXPECT_EQ(told()[1], 96);
+  setResources("Xft.dpi:\t120.4\n");
+  ASSERT_TRUE(PumpUntil([&] { return told().size() == 3; }));
+  EXPECT_EQ(told()[2], 120);
+
+  setResources("Xft.dpi:\t120\nXft.antialias:\t1\n");   // the same resolution: no change
+  XDeleteProperty(d, DefaultRootWindow(d), resources);
+  XFlush(d);
+  ASSERT_TRUE(PumpUntil([&] { return told().size() == 4; }));
+  EXPECT_EQ(told()[3], 96);
+  EXPECT_EQ(GetDpiForSystem(), 96u);
+  DestroyWindow(h);
 }
 
 TEST(WinX11, KeyAndButtonEventsBecomeWindowsMessages) {
