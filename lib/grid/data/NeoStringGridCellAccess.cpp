@@ -20,6 +20,21 @@ TObject* HiddenObject(TStrings* Cells, Integer ACol) {
   return ACol < Cells->GetCount() ? Cells->GetObjects(ACol) : nullptr;
 }
 
+// The writers' one path: a hidden row keeps the text in its own strings; a shown row takes it
+// through AWrite at its display row, and the cell repaints where its column is shown elsewhere.
+template <class TWrite>
+void WriteByRealRow(TNeoStringGrid& AGrid, Integer ACol, Integer ARow, const String& Value, TWrite AWrite) {
+  if (TStrings* hidden = AGrid.GetHiddenRowCells(ARow)) {
+    if (ACol < 0) return;
+    GrowHiddenRow(hidden, ACol);
+    hidden->SetStrings(ACol, Value);
+    return;
+  }
+  const Integer row = AGrid.RealToDisplRow(ARow);
+  AWrite(row);
+  if (AGrid.DisplColIndex(ACol) != ACol) AGrid.RepaintCell(AGrid.DisplColIndex(ACol), row);
+}
+
 TObject* UserObjectOf(NativeUInt Value) { return reinterpret_cast<TObject*>(Value); }
 
 // The first index among the list's first Count entries that holds Value; -1 when none does.
@@ -46,15 +61,7 @@ String TNeoStringGrid::GetCellsEx(Integer ACol, Integer ARow) {
 }
 
 void TNeoStringGrid::SetCellsEx(Integer ACol, Integer ARow, const String& Value) {
-  if (TStrings* hidden = GetHiddenRowCells(ARow)) {
-    if (ACol < 0) return;
-    GrowHiddenRow(hidden, ACol);
-    hidden->SetStrings(ACol, Value);
-    return;
-  }
-  const Integer row = RealToDisplRow(ARow);
-  SetCellEx(ACol, row, Value);
-  if (DisplColIndex(ACol) != ACol) RepaintCell(DisplColIndex(ACol), row);
+  WriteByRealRow(*this, ACol, ARow, Value, [&](Integer ARowShown) { SetCellEx(ACol, ARowShown, Value); });
 }
 
 String TNeoStringGrid::GetGridCellsEx(Integer ACol, Integer ARow) {
@@ -64,15 +71,7 @@ String TNeoStringGrid::GetGridCellsEx(Integer ACol, Integer ARow) {
 }
 
 void TNeoStringGrid::SetGridCellsEx(Integer ACol, Integer ARow, const String& Value) {
-  if (TStrings* hidden = GetHiddenRowCells(ARow)) {
-    if (ACol < 0) return;
-    GrowHiddenRow(hidden, ACol);
-    hidden->SetStrings(ACol, Value);
-    return;
-  }
-  const Integer row = RealToDisplRow(ARow);
-  SetGridCell(ACol, row, Value);
-  if (DisplColIndex(ACol) != ACol) RepaintCell(DisplColIndex(ACol), row);
+  WriteByRealRow(*this, ACol, ARow, Value, [&](Integer ARowShown) { SetGridCell(ACol, ARowShown, Value); });
 }
 
 String TNeoStringGrid::GetWideCellsEx(Integer ACol, Integer ARow) { return DecodePairEncodedText(GetCellsEx(ACol, ARow)); }
