@@ -133,7 +133,7 @@ constexpr TColor Hl = clHighlight, HlT = clHighlightText, WT = clWindowText, BF 
                  W = clWhite;
 constexpr TColor Luna_ = tsOffice2007Luna;
 
-// The Part's Tables 1 and 2, each row as seen from the starting states of the test.
+// The presets' colour and switch tables, each row as seen from the starting states of the test.
 const TRow Rows[] = {
     {0, glXP, XPBorder, K, {0xFCE1CB, 0xE0A57D, N, N}, FromTo, nullptr, false, 0, {0x94E6FB, 0x1595EE},
      0x94E6FB, 0x1595EE, B, {0xC0C0C0, 0x808080}, {0xFCE1CB, N}, {N, N, N}, {WT, B, WT}, K, ssDefault},
