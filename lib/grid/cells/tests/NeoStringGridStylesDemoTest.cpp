@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "lib/grid/core/testsupport/GridDemoShot.h"
 #include "platform/rtl/testsupport/Command.h"
 #include "platform/win/Surface.h"
 #include "platform/win/WinUser.h"
@@ -16,7 +17,7 @@ namespace grid_styles_demo_test {
 // The demo's column starts and row height (columns 50, 50, 120, ...; rows of 22 pixels).
 constexpr int Col3 = 220, Col4 = 300, RowH = 22;
 
-class TStyleShot {
+class TStyleShot : public TGridDemoShot {
 public:
   bool Run(const std::string& Name, const std::string& Options) {
     std::filesystem::path out = std::filesystem::path(ZELK_TEST_OUTPUT) / Name;
@@ -26,20 +27,6 @@ public:
     if (!RunCommand(Command).Succeeded()) return false;
     return Shot.LoadFromPng(out.string());
   }
-  // A pixel of the grid's client area.
-  COLORREF At(int X, int Y) const {
-    static const int x0 = 20 + GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXEDGE);
-    static const int y0 = 20 + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYEDGE);
-    return PixelToColorRef(Shot.Pixel(x0 + X, y0 + Y));
-  }
-  int Count(int L, int T, int R, int B, const std::function<bool(COLORREF)>& Pred) const {
-    int n = 0;
-    for (int y = T; y < B; ++y)
-      for (int x = L; x < R; ++x) n += Pred(At(x, y)) ? 1 : 0;
-    return n;
-  }
-  TSurface Shot{1, 1};
-  std::string Command;
 };
 
 // Exactly the colour (a BGR TColor value).

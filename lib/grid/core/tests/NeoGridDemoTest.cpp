@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lib/grid/core/NeoGridAlphaMask.h"
+#include "lib/grid/core/testsupport/GridDemoShot.h"
 #include "platform/rtl/testsupport/Command.h"
 #include "platform/win/Surface.h"
 #include "platform/win/WinUser.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr int ColX[] = {0, 50, 100, 220, 300, 390, 480, 580, 660, 750, 860, 940, 1080};
 constexpr int RowH = 22;
 
-class DemoShot {
+class DemoShot : public TGridDemoShot {
 public:
   // Runs the demo with the actions and loads its screenshot; false when it failed. The state the
   // demo reports (--report) is kept by name.
@@ -54,25 +55,11 @@ public:
     for (int i = 0; i <= I; ++i) std::getline(list, v, ',');
     return std::stoi(v);
   }
-  // A pixel of the grid's client area.
-  COLORREF At(int X, int Y) const {
-    static const int x0 = 20 + GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXEDGE);
-    static const int y0 = 20 + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYEDGE);
-    return PixelToColorRef(Shot.Pixel(x0 + X, y0 + Y));
-  }
-  int Count(int L, int T, int R, int B, const std::function<bool(COLORREF)>& Pred) const {
-    int n = 0;
-    for (int y = T; y < B; ++y)
-      for (int x = L; x < R; ++x) n += Pred(At(x, y)) ? 1 : 0;
-    return n;
-  }
   // Dark pixels inside the frame of the check box in a visible row (Row 1 = the first data row):
   // the box's frame spans 67..79 of the column and 7..18 of the row.
   int CheckMarkPixels(int Row) const { return Count(ColX[1] + 19, Row * RowH + 9, ColX[1] + 28, Row * RowH + 17, Dark); }
   static bool Dark(COLORREF C) { return GetRValue(C) < 90 && GetGValue(C) < 90 && GetBValue(C) < 90; }
 
-  TSurface Shot{1, 1};
-  std::string Command;
   std::map<std::string, std::string> State;
 };
 
