@@ -7,6 +7,7 @@
 #include "platform/win/Windows.h"
 #include "platform/win/testsupport/BackgroundPrograms.h"
 #include "platform/win/testsupport/OleTestObjects.h"
+#include "platform/win/testsupport/XdndProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -35,47 +36,6 @@ int LinesStartingWith(const std::vector<std::string>& ALines, const std::string&
   return static_cast<int>(std::count_if(ALines.begin(), ALines.end(), [&](const std::string& l) { return l.rfind(APrefix, 0) == 0; }));
 }
 
-// xdotool presses at AFrom, moves in 20 steps to ATo and lets go there.
-void XdoDrag(POINT AFrom, POINT ATo, const std::string& AEndMark) {
-  std::string cmd = "xdotool mousemove " + std::to_string(AFrom.x) + " " + std::to_string(AFrom.y) +
-                    " sleep 0.2 mousedown 1 sleep 0.3";
-  for (int i = 1; i <= 20; ++i)
-    cmd += " mousemove " + std::to_string(AFrom.x + (ATo.x - AFrom.x) * i / 20) + " " +
-           std::to_string(AFrom.y + (ATo.y - AFrom.y) * i / 20) + " sleep 0.05";
-  x11test::StartInBackground(cmd + " sleep 0.3 mouseup 1", AEndMark);
-}
-
-// What a press in a window of this program does (start a drag).
-std::function<void(HWND)>& OnPress() {
-  static std::function<void(HWND)> f;
-  return f;
-}
-
-LRESULT XdndProbeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  if (msg == WM_LBUTTONDOWN && OnPress()) {
-    OnPress()(h);
-    return 0;
-  }
-  return DefWindowProc(h, msg, w, l);
-}
-
-HWND XdndWindow(int x, int y) {
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    WNDCLASSEX wc;
-    wc.lpfnWndProc = XdndProbeProc;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1));
-    wc.lpszClassName = u"XdndProbe";
-    RegisterClassEx(&wc);
-  }
-  // Shown without activation: the drags need no focus.
-  HWND h = CreateWindowEx(0, u"XdndProbe", u"xdnd", WS_OVERLAPPED | WS_CAPTION, x, y, 200, 150, nullptr, nullptr,
-                          nullptr, nullptr);
-  ShowWindow(h, SW_SHOWNOACTIVATE);
-  return h;
-}
-
 UINT CellsFormat() { return RegisterClipboardFormat(u"Zelk Test Cells"); }
 
 std::string Utf16Z(const String& s) {
@@ -90,7 +50,7 @@ struct TSourceRun {
 };
 
 void DragOnPress(TSourceRun& ARun, std::function<void(oletest::TBytesData*)> AFill) {
-  OnPress() = [&ARun, AFill](HWND) {
+  x11test::OnProbePress() = [&ARun, AFill](HWND) {
     auto* data = new oletest::TBytesData();
     AFill(data);
     auto* source = new oletest::TButtonSource();
@@ -116,14 +76,14 @@ public:
     oletest::Calls().clear();
   }
   void TearDown() override {
-    OnPress() = nullptr;
+    x11test::OnProbePress() = nullptr;
     OleUninitialize();
   }
 };
 
 TEST_F(OleXdndChild, BetweenTwoWindowsOfThisProgram) {
-  HWND a = XdndWindow(20, 30);
-  HWND b = XdndWindow(320, 30);
+  HWND a = x11test::XdndProbeWindow(20, 30);
+  HWND b = x11test::XdndProbeWindow(320, 30);
   auto* target = new oletest::TRecordingTarget();
   target->Wanted = {CF_UNICODETEXT, static_cast<CLIPFORMAT>(CellsFormat())};
   ASSERT_EQ(RegisterDragDrop(b, target), S_OK);
@@ -131,7 +91,7 @@ TEST_F(OleXdndChild, BetweenTwoWindowsOfThisProgram) {
   DragOnPress(run, TextAndCells);
   x11test::PumpFor(200);
   std::string end = TempFile("self.end");
-  XdoDrag(POINT{120, 100}, POINT{420, 110}, end);
+  x11test::XdoDrag(POINT{120, 100}, POINT{420, 110}, end);
   ASSERT_TRUE(x11test::PumpUntil([&] { return run.Done; })) << "the drag never ended";
   EXPECT_EQ(run.Result, DRAGDROP_S_DROP);
   EXPECT_EQ(run.Effect, DROPEFFECT_MOVE);
@@ -153,14 +113,14 @@ TEST_F(OleXdndChild, BetweenTwoWindowsOfThisProgram) {
 }
 
 TEST_F(OleXdndChild, ToAnotherProgramOfOurs) {
-  HWND a = XdndWindow(20, 30);
+  HWND a = x11test::XdndProbeWindow(20, 30);
   std::string log = TempFile("peer-target.log"), peerEnd = TempFile("peer-target.end");
   x11test::StartInBackground(std::string("'") + ZELK_XDND_PEER + "' target 320 30 '" + log + "'", peerEnd);
   ASSERT_TRUE(x11test::PumpUntil([&] { return HasLine(log, "ready"); }, 15000)) << "the peer did not start";
   TSourceRun run;
   DragOnPress(run, TextAndCells);
   std::string end = TempFile("peer-target-drag.end");
-  XdoDrag(POINT{120, 100}, POINT{420, 110}, end);
+  x11test::XdoDrag(POINT{120, 100}, POINT{420, 110}, end);
   ASSERT_TRUE(x11test::PumpUntil([&] { return run.Done; })) << "the drag never ended";
   EXPECT_EQ(run.Result, DRAGDROP_S_DROP);
   EXPECT_EQ(run.Effect, DROPEFFECT_MOVE);
@@ -177,7 +137,7 @@ TEST_F(OleXdndChild, ToAnotherProgramOfOurs) {
 }
 
 TEST_F(OleXdndChild, TenMegabytesFromAnotherProgramOfOursArriveIncrementally) {
-  HWND b = XdndWindow(320, 200);
+  HWND b = x11test::XdndProbeWindow(320, 200);
   auto* target = new oletest::TRecordingTarget();
   target->Wanted = {CF_UNICODETEXT, static_cast<CLIPFORMAT>(CellsFormat())};
   ASSERT_EQ(RegisterDragDrop(b, target), S_OK);
@@ -186,7 +146,7 @@ TEST_F(OleXdndChild, TenMegabytesFromAnotherProgramOfOursArriveIncrementally) {
   ASSERT_TRUE(x11test::PumpUntil([&] { return HasLine(log, "ready"); }, 15000)) << "the peer did not start";
   x11test::PumpFor(100);
   std::string end = TempFile("peer-source-drag.end");
-  XdoDrag(POINT{120, 270}, POINT{420, 280}, end);
+  x11test::XdoDrag(POINT{120, 270}, POINT{420, 280}, end);
   auto dropped = [] {
     return std::any_of(oletest::Calls().begin(), oletest::Calls().end(), [](const std::string& c) { return c.rfind("Drop", 0) == 0; });
   };
@@ -209,7 +169,7 @@ TEST_F(OleXdndChild, TenMegabytesFromAnotherProgramOfOursArriveIncrementally) {
 std::string QtPeer() { return std::string("env ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb '") + ZELK_QT_XDND_PEER; }
 
 TEST_F(OleXdndChild, AQtProgramTakesOurTextAndFiles) {
-  HWND a = XdndWindow(20, 30);
+  HWND a = x11test::XdndProbeWindow(20, 30);
   std::string log = TempFile("qt-target.log"), peerEnd = TempFile("qt-target.end");
   x11test::StartInBackground(QtPeer() + "' target 320 30 '" + log + "'", peerEnd);
   ASSERT_TRUE(x11test::PumpUntil([&] { return HasLine(log, "ready"); }, 15000)) << "the Qt peer did not start";
@@ -223,7 +183,7 @@ TEST_F(OleXdndChild, AQtProgramTakesOurTextAndFiles) {
     d->Add(CF_HDROP, files);
   });
   std::string end = TempFile("qt-target-drag.end");
-  XdoDrag(POINT{120, 100}, POINT{420, 110}, end);
+  x11test::XdoDrag(POINT{120, 100}, POINT{420, 110}, end);
   ASSERT_TRUE(x11test::PumpUntil([&] { return run.Done; })) << "the drag never ended";
   EXPECT_EQ(run.Result, DRAGDROP_S_DROP);
   EXPECT_EQ(run.Effect, DROPEFFECT_COPY);
@@ -238,7 +198,7 @@ TEST_F(OleXdndChild, AQtProgramTakesOurTextAndFiles) {
 }
 
 TEST_F(OleXdndChild, AQtDragArrivesAsTextFilesAndAddress) {
-  HWND b = XdndWindow(320, 200);
+  HWND b = x11test::XdndProbeWindow(320, 200);
   UINT urlW = RegisterClipboardFormat(u"UniformResourceLocatorW");
   UINT url = RegisterClipboardFormat(u"UniformResourceLocator");
   auto* target = new oletest::TRecordingTarget();
@@ -248,7 +208,7 @@ TEST_F(OleXdndChild, AQtDragArrivesAsTextFilesAndAddress) {
   x11test::StartInBackground(QtPeer() + "' source 20 200 '" + log + "'", peerEnd);
   ASSERT_TRUE(x11test::PumpUntil([&] { return HasLine(log, "ready"); }, 15000)) << "the Qt peer did not start";
   std::string end = TempFile("qt-source-drag.end");
-  XdoDrag(POINT{120, 270}, POINT{420, 280}, end);
+  x11test::XdoDrag(POINT{120, 270}, POINT{420, 280}, end);
   auto dropped = [] {
     return std::any_of(oletest::Calls().begin(), oletest::Calls().end(), [](const std::string& c) { return c.rfind("Drop", 0) == 0; });
   };

@@ -18,51 +18,12 @@
 #include "platform/win/WinSystem.h"
 #include "platform/win/Windows.h"
 #include "platform/win/testsupport/BackgroundPrograms.h"
+#include "platform/win/testsupport/XdndProbe.h"
 
 namespace grid_dragdrop_xvfb_test {
 
 std::string TempFile(const std::string& AName) {
   return std::string(ZELK_TEST_OUTPUT) + "/grid-xdnd-" + AName + "-" + std::to_string(getpid());
-}
-
-// xdotool presses at AFrom, moves in 20 steps to ATo and lets go there.
-void XdoDrag(POINT AFrom, POINT ATo, const std::string& AEndMark) {
-  std::string cmd = "xdotool mousemove " + std::to_string(AFrom.x) + " " + std::to_string(AFrom.y) +
-                    " sleep 0.2 mousedown 1 sleep 0.3";
-  for (int i = 1; i <= 20; ++i)
-    cmd += " mousemove " + std::to_string(AFrom.x + (ATo.x - AFrom.x) * i / 20) + " " +
-           std::to_string(AFrom.y + (ATo.y - AFrom.y) * i / 20) + " sleep 0.05";
-  x11test::StartInBackground(cmd + " sleep 0.3 mouseup 1", AEndMark);
-}
-
-// What a press in the source window does.
-std::function<void()>& OnPress() {
-  static std::function<void()> f;
-  return f;
-}
-
-LRESULT GridXdndProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  if (msg == WM_LBUTTONDOWN && OnPress()) {
-    OnPress()();
-    return 0;
-  }
-  return DefWindowProc(h, msg, w, l);
-}
-
-HWND ShownWindow(int x, int y) {
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    WNDCLASSEX wc;
-    wc.lpfnWndProc = GridXdndProc;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1));
-    wc.lpszClassName = u"GridXdndProbe";
-    RegisterClassEx(&wc);
-  }
-  HWND h = CreateWindowEx(0, u"GridXdndProbe", u"grid xdnd", WS_OVERLAPPED | WS_CAPTION, x, y, 200, 150, nullptr,
-                          nullptr, nullptr, nullptr);
-  ShowWindow(h, SW_SHOWNOACTIVATE);
-  return h;
 }
 
 class GridDragDropXvfbChild : public ::testing::Test {
@@ -75,14 +36,14 @@ public:
     Target.Reset(new griddndtest::TRecTarget(), true);
   }
   void TearDown() override {
-    OnPress() = nullptr;
+    x11test::OnProbePress() = nullptr;
     Target.Reset();
     OleUninitialize();
   }
   // Drags with xdotool from (120, 100) into the target window at (420, 110) and waits for the drop.
   void DragIntoTarget(const std::string& AName) {
     std::string end = TempFile(AName + ".end");
-    XdoDrag(POINT{120, 100}, POINT{420, 110}, end);
+    x11test::XdoDrag(POINT{120, 100}, POINT{420, 110}, end);
     ASSERT_TRUE(x11test::PumpUntil([&] { return !Target->Got.empty(); })) << "nothing was dropped";
     x11test::PumpUntil([&] { return x11test::FileExists(end); }, 10000);
   }
@@ -90,8 +51,8 @@ public:
 };
 
 TEST_F(GridDragDropXvfbChild, TextAndCellsTravelBetweenTwoWindows) {
-  HWND a = ShownWindow(20, 30);
-  HWND b = ShownWindow(320, 30);
+  HWND a = x11test::XdndProbeWindow(20, 30);
+  HWND b = x11test::XdndProbeWindow(320, 30);
   ASSERT_EQ(RegisterDragDrop(b, Target.Get()), S_OK);
   TMemoryStream cells;
   const std::string bytes("grid cells \x01\x02\x00\xFF", 15);
@@ -101,7 +62,7 @@ TEST_F(GridDragDropXvfbChild, TextAndCellsTravelBetweenTwoWindows) {
   HRESULT result = E_FAIL;
   DWORD effect = 0;
   TMemoryStream* offered = nullptr;
-  OnPress() = [&] {
+  x11test::OnProbePress() = [&](HWND) {
     result = DragCellText(source.Get(), u"a\tb \u00FC", u"", effect, DROPEFFECT_COPY | DROPEFFECT_MOVE, offered);
   };
   x11test::PumpFor(200);
@@ -123,7 +84,7 @@ TEST_F(GridDragDropXvfbChild, TextAndCellsTravelBetweenTwoWindows) {
 
 #ifdef ZELK_QT_XDND_PEER
 TEST_F(GridDragDropXvfbChild, AnAddressFromAQtProgramArrives) {
-  HWND b = ShownWindow(320, 200);
+  HWND b = x11test::XdndProbeWindow(320, 200);
   ASSERT_EQ(RegisterDragDrop(b, Target.Get()), S_OK);
   std::string log = TempFile("qt-source.log"), peerEnd = TempFile("qt-source.end");
   x11test::StartInBackground(std::string("env ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb '") + ZELK_QT_XDND_PEER +
@@ -137,7 +98,7 @@ TEST_F(GridDragDropXvfbChild, AnAddressFromAQtProgramArrives) {
   ASSERT_TRUE(x11test::PumpUntil(ready, 15000)) << "the Qt peer did not start";
   x11test::PumpFor(100);
   std::string end = TempFile("qt-drag.end");
-  XdoDrag(POINT{120, 270}, POINT{420, 280}, end);
+  x11test::XdoDrag(POINT{120, 270}, POINT{420, 280}, end);
   ASSERT_TRUE(x11test::PumpUntil([&] { return !Target->Got.empty(); })) << "nothing was dropped";
   // The drop hands the object's plain text over; the address reads as the 8-bit format holds it.
   EXPECT_EQ(Target->Got, (std::vector<std::string>{"url qt text \xC3\xA9"}));
