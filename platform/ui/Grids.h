@@ -317,6 +317,9 @@ protected:
                                Integer& SizingOfs);
   // A click on a fixed cell, with goFixedColClick (fixed rows) or goFixedRowClick (fixed columns).
   virtual void FixedCellClick(Integer ACol, Integer ARow);
+  // The line shown while a column (Vertical) or row is sized, at client position Pos: a dotted
+  // XOR line across the client area, so that drawing it again erases it.
+  virtual void DrawSizingLine(Integer Pos, bool Vertical) { XorLine(Pos, Vertical); }
   // The inplace editor. CreateEditor makes the editor (the grid owns it); CanEditShow decides
   // whether it may show now; the text comes from GetEditText when it shows and goes back through
   // SetEditText on every change; GetEditMask and GetEditLimit shape it for the cell.

@@ -134,7 +134,7 @@ void TCustomGrid::XorLine(Integer Pos, bool Vertical) {
 void TCustomGrid::ShowSizingLine(bool Show) {
   if (FLineShown == Show) return;
   FLineShown = Show;
-  XorLine(FSizingPos, FGridState == gsColSizing);
+  DrawSizingLine(FSizingPos, FGridState == gsColSizing);
 }
 
 // The move target: the border before the column (row) the moved one would land on.

@@ -478,6 +478,16 @@ LRESULT TToolTip::Handle(UINT Msg, WPARAM W, LPARAM L) {
       FIcon = W <= static_cast<WPARAM>(TTI_ERROR) ? W : static_cast<WPARAM>(TTI_INFO);
       FTitle = L ? String(reinterpret_cast<const Char*>(L)) : String();
       return TRUE;
+    case TTM_GETTITLE:
+      if (auto* t = reinterpret_cast<TTGETTITLE*>(L)) {
+        t->uTitleBitmap = static_cast<UINT>(FIcon);
+        if (t->pszTitle && t->cch > 0) {
+          const std::size_t n = std::min<std::size_t>(FTitle.size(), t->cch - 1);
+          std::copy_n(FTitle.begin(), n, t->pszTitle);
+          t->pszTitle[n] = 0;
+        }
+      }
+      return 0;
     case TTM_POP:
       Pop();
       return 0;

@@ -37,6 +37,7 @@ constexpr UINT TTM_SETMAXTIPWIDTH = WM_USER + 24;    // lParam pixels (-1: none)
 constexpr UINT TTM_GETMAXTIPWIDTH = WM_USER + 25;
 constexpr UINT TTM_POP = WM_USER + 28;
 constexpr UINT TTM_SETTITLEW = WM_USER + 33;         // wParam icon TTI_* , lParam const Char*
+constexpr UINT TTM_GETTITLE = WM_USER + 35;          // lParam TTGETTITLE*
 constexpr UINT TTM_ADDTOOLW = WM_USER + 50;          // lParam TOOLINFOW*
 constexpr UINT TTM_DELTOOLW = WM_USER + 51;          // lParam TOOLINFOW* (hwnd and uId)
 
@@ -69,6 +70,15 @@ struct TOOLINFOW {
   LPARAM lParam = 0;
 };
 using TTOOLINFOW = TOOLINFOW;
+
+// TTM_GETTITLE: the icon, and the title copied into pszTitle (cch characters at most, the
+// terminator included).
+struct TTGETTITLE {
+  DWORD dwSize = sizeof(TTGETTITLE);
+  UINT uTitleBitmap = 0;
+  UINT cch = 0;
+  Char* pszTitle = nullptr;
+};
 
 // TTN_NEEDTEXTW: the receiver points lpszText at the text (valid until it returns to its message
 // loop) or copies up to 79 characters into szText.

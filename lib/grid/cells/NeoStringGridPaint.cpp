@@ -75,6 +75,7 @@ void TNeoStringGrid::Paint() {
     canvas->Rectangle(CellRect(GetCol(), GetRow()));
   }
   canvas->GetPen()->SetColor(clBlack);
+  PaintDesignHelper();
   if (OnPainted) OnPainted(this);
 }
 

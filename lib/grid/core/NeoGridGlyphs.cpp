@@ -48,6 +48,18 @@ std::vector<Byte> DrawFilterGlyph() {
   });
 }
 
+// The close glyph of the design-time panel: a dark cross.
+std::vector<Byte> DrawCloseGlyph() {
+  return GlyphBytes([](TCanvas* c) {
+    c->GetPen()->SetColor(0x404040);
+    c->GetPen()->SetWidth(2);
+    c->MoveTo(4, 4);
+    c->LineTo(12, 12);
+    c->MoveTo(11, 4);
+    c->LineTo(3, 12);
+  });
+}
+
 // The flat check box: a dark frame on white, a tick when checked.
 std::vector<Byte> DrawMetroCheck(bool Checked) {
   return GlyphBytes([Checked](TCanvas* c) {
@@ -85,6 +97,8 @@ void RegisterNeoGridGlyphResources() {
     }
     static const std::vector<Byte> funnel = DrawFilterGlyph();
     RegisterResource(u"NSGFILT", RT_BITMAP, funnel);
+    static const std::vector<Byte> close = DrawCloseGlyph();
+    RegisterResource(u"NSGCLOSE", RT_BITMAP, close);
   });
 }
 

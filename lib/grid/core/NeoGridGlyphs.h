@@ -16,7 +16,8 @@ inline constexpr std::array<const Char*, 9> NeoGridFilterGlyphs = {
 // and transparent).
 inline constexpr TColor NeoGridFilterGlyphColor = TColor(0x404040);
 
-// Registers the glyphs and "NSGFILT" as RT_BITMAP resources (once; later calls do nothing).
+// Registers the glyphs, "NSGFILT" and the design-time panel's close glyph "NSGCLOSE" as RT_BITMAP
+// resources (once; later calls do nothing).
 void RegisterNeoGridGlyphResources();
 
 // The flat check box and radio button glyphs of the colour tones' look, 16 x 16: "metrocheckon",

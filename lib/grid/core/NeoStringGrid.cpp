@@ -283,15 +283,16 @@ void TNeoStringGrid::HideFocusWindow() {
   if (GFocusGrid == this) GFocusGrid = nullptr;
 }
 
-void TNeoStringGrid::PlaceFocusWindow() {
+void TNeoStringGrid::MoveFocusWindow() {
   if (!FFocusShown || !FFocusWindow || !HandleAllocated()) return;
-  TRect view = TCustomGrid::CellRect(GetCol(), GetRow());   // empty while out of view
-  TRect r = CellRect(GetCol(), GetRow());
-  if (view.right <= view.left || view.bottom <= view.top) {
-    ShowWindow(FFocusWindow->GetHandle(), SW_HIDE);
+  const Integer col = GetCol(), row = GetRow();
+  const bool inView = col >= GetLeftCol() && col < GetLeftCol() + GetVisibleColCount() && row >= GetTopRow() &&
+                      row < GetTopRow() + GetVisibleRowCount();
+  if (!inView) {
+    HideFocusWindow();
     return;
   }
-  TRect f = FocusFrameRect(r);
+  TRect f = FocusFrameRect(CellRect(col, row));
   SetWindowPos(FFocusWindow->GetHandle(), nullptr, f.left, f.top, f.right - f.left, f.bottom - f.top,
                SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW);
 }
@@ -319,7 +320,7 @@ LRESULT NeoGridCallWndProc(int Code, WPARAM WParam, LPARAM LParam) {
       // Placing the focus window moves a window too: no second placement from inside the first.
       GPlacing = true;
       TScopeGuard reset([] { GPlacing = false; });
-      GFocusGrid->PlaceFocusWindow();
+      GFocusGrid->MoveFocusWindow();
     }
   }
   return CallNextHookEx(GHook, Code, WParam, LParam);

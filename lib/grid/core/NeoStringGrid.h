@@ -259,6 +259,11 @@ class TEditLink;
 using TClipboardPasteDoneEvent = std::function<void(TObject* Sender, TRect CellRect)>;
 using TPrintGetPageNumEvent =
     std::function<void(TObject* Sender, Integer PageNum, Integer PageColNum, String& PageNumString)>;
+// Overlays: a date picker's change for the current cell; the title, text and icon of a cell's balloon.
+using TDateTimeChangeEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, TDateTime ADateTime)>;
+using TCellBalloonEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, String& ATitle,
+                                             String& AText, TBalloonIcon& AIcon)>;
+struct NMTTDISPINFOW;
 
 // The grid's validator of edited values (besides OnCellValidate): it may change Value and refuse it
 // with Valid false. Held by a counted reference.
@@ -1122,6 +1127,8 @@ public:
   virtual void AssignPrintFont(TFont* AFont, bool Fixed);
   // FilterEdit.Row and FilterEdit.Color (as for a default group until the filter row exists).
   virtual Integer FilterEditRow() { return 0; }
+  // FilterEdit.Enabled (off until the filter row exists).
+  virtual bool FilterEditEnabled() { return false; }
   virtual TColor FilterEditColor() { return 0xFFFFFF; }
   std::function<void(TObject* Sender, Integer ARow, Integer ACol, TColor& Color, TColor& ColorTo,
                      TColor& ColorMirror, TColor& ColorMirrorTo, TCellGradientDirection& GD)>
@@ -2040,11 +2047,39 @@ public:
   // frame-shaped region (4 pixels left and top, 5 right and bottom), without activation; this grid
   // becomes the one the unit's window hook re-places.
   void ShowFocusWindow(TRect R);
+  // Hides the focus window; the unit's window hook no longer moves it.
   void HideFocusWindow();
-  // Places the focus window over the current cell again (nothing while it is hidden).
-  void PlaceFocusWindow();
+  // Places the focus window over the current cell again while that cell lies in the visible
+  // columns and rows; otherwise hides it (nothing while it is hidden).
+  void MoveFocusWindow();
   // The grid whose focus window is shown (nullptr when none).
   static TNeoStringGrid* FocusWindowGrid();
+
+  // ===== overlays: border, sizing lines, balloons, fixed-cell editor (cells/NeoStringGridOverlays.cpp) =====
+  // The dotted XOR lines shown while a column (at X) or a row (at Y) is sized: across the whole
+  // client area or the cells, whichever reaches further. Drawing a line twice leaves no trace.
+  void DrawColSizingLine(Integer X);
+  void DrawRowSizingLine(Integer Y);
+  // The text a balloon shows for the cell (real column): markup and rich text as plain text, pair
+  // encoded text decoded, tabs as blanks, leading line breaks and tabs dropped, at most 2048
+  // characters (a longer text ends in "...").
+  String BalloonCellText(Integer ACol, Integer ARow);
+  // Starts the fixed-cell editor on a fixed cell (in filter mode in row 0 with FilterEdit on);
+  // raises for a cell that is not fixed.
+  virtual void ShowFixedInplaceEdit(Integer ACol, Integer ARow);
+  // Ends the fixed-cell editor by taking the focus back.
+  virtual void HideFixedInplaceEdit();
+  // The design-time quick configuration panel in the bottom-right corner: painting, the line under
+  // a client point (1 "Allow edit", 2 "Column numbers", 3 "Set look", 4 close, -1 none).
+  virtual void PaintDesignHelper();
+  Integer DesignHelperHitTest(Integer X, Integer Y);
+  // Called after the panel toggled goEditing.
+  virtual void DesignHelperEditingChanged(bool Editing) { (void)Editing; }
+  Integer GetLastDesignChoice() const { return FLastDesignChoice; }
+  // The look menu the panel drops down (nullptr until it was first shown).
+  TPopupMenu* GetDesignLookMenu() const { return FDesignLookMenu; }
+  TDateTimeChangeEvent OnDateTimeChange;
+  TCellBalloonEvent OnCellBalloon;
 
   // ===== focus, cursor and hover =====
   bool GetBlockKill() const { return FBlockKill; }
@@ -2569,8 +2604,8 @@ protected:
   // The grown selection filled from the cells of Source, as a smart paste from memory (the
   // clipboard folder's work: nothing is written until it exists). The clipboard is not touched.
   virtual void SmartFillSelection(const TGridRect& Source, const TGridRect& Target) { (void)Source; (void)Target; }
-  // The design-time quick configuration (the designer's work).
-  virtual void DesignHelperClick(Integer X, Integer Y) { (void)X; (void)Y; }
+  // A click on the design-time quick configuration panel at the client point (X, Y).
+  virtual void DesignHelperClick(Integer X, Integer Y);
   // ControlLook.NoDisabledButtonLook.
   virtual bool NoDisabledButtonLook();
   // Grouping.AutoSelectGroup (off while the group does not exist) and the rows a node spans.
@@ -3109,8 +3144,14 @@ protected:
   virtual void UpdateFooter() {}
   // Sizes every normal column to its content with Padding pixels (the data folder's work).
   virtual void AutoSizeColumns(bool DoFixedCols, Integer Padding) { (void)DoFixedCols; (void)Padding; }
-  // Draws the grid's own border over the non-client area (the looks folder's work).
-  virtual void PaintBorder() {}
+  // Draws the grid's own border line into the non-client frame, in the looks that have one.
+  virtual void PaintBorder();
+  // The sizing line of the base grid: the grid's own dotted XOR line.
+  void DrawSizingLine(Integer Pos, bool Vertical) override;
+  void WMNotify(TMessage& Message);
+  void CMDesignHitTest(TMessage& Message);
+  // The balloon's answer to the tooltip's text request for the cell under the mouse.
+  void BalloonNeedText(NMTTDISPINFOW& Info);
 
   // ---------------------------------------------------------------------------------------------
   // Events
@@ -3722,6 +3763,9 @@ private:
   TGridRect FSizeSelection{-1, -1, -1, -1};
   TPoint FLastHintPos{-1, -1};
   TPoint FLastBalloonPos{-1, -1};
+  String FBalloonTipText;   // the text handed to the tooltip for the shown balloon
+  Integer FLastDesignChoice = -1;
+  TPopupMenu* FDesignLookMenu = nullptr;   // owned as a component
   // The row drag selection scrolled up at its last step.
   bool FSelectScrolledUp = false;
   // Moving feedback: drag picture, header drag button and the up, down, left and right arrows.

@@ -268,7 +268,9 @@ void TNeoStringGrid::PlaceHoverButtons(Integer ARow) {
   ShowTopmostNoActivate(FButtonForm);
 }
 
-void TNeoStringGrid::HideHoverButtons() { HideHoverButtonForm(); }
+void TNeoStringGrid::HideHoverButtons() {
+  if (FHoverButtons->GetEnabled()) HideHoverButtonForm();
+}
 
 void TNeoStringGrid::DoHoverButtonClick(TObject* Sender) {
   auto* button = dynamic_cast<TSpeedButton*>(Sender);

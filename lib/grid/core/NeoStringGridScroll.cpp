@@ -510,7 +510,7 @@ void TNeoStringGrid::TopLeftChanged() {
   if (FFocusHelper->GetEnabled() && CurrentCellInView() && GetEditorMode())
     ShowFocusWindow(CellRect(GetCol(), GetRow()));
   else
-    PlaceFocusWindow();
+    MoveFocusWindow();
   for (TScrollControl* overlay : {vscrlctrl, hscrlctrl})
     if (overlay) overlay->Invalidate();
   if (FNavigation->GetMoveRowOnScroll()) {

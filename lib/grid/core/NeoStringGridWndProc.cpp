@@ -86,6 +86,8 @@ void TNeoStringGrid::WndProc(TMessage& Message) {
       if (HandleEditChange(Message)) return;
       break;
     case WM_GETDLGCODE: WMGetDlgCode(Message); return;
+    case WM_NOTIFY: WMNotify(Message); return;
+    case CM_DESIGNHITTEST: CMDesignHitTest(Message); return;
     case WM_CHAR: WMChar(Message); return;
     case WM_KEYDOWN: WMKeyDown(Message); return;
     case WM_KEYUP: WMKeyUp(Message); return;
