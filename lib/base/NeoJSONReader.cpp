@@ -139,19 +139,32 @@ std::size_t AsciiPrefix(const unsigned char* P, std::size_t N) noexcept {
   return i;
 }
 
+// The value of eight decimal digits as bytes 0..9, the first in the lowest byte: combined
+// pairwise into 2-, 4- and 8-digit values.
+std::uint64_t EightDigitsValue(std::uint64_t V) noexcept {
+  V = V * 10 + (V >> 8);
+  V = (((V & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+       (((V >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+  return V & 0xFFFFFFFF;
+}
+
 // M x 10^N plus the N decimal digits at P, read eight at a time; the caller keeps the result
-// below 2^64 (at most 19 digits in all).
-std::uint64_t AppendDigits(std::uint64_t M, const char* P, std::size_t N) noexcept {
+// below 2^64 (at most 19 digits in all). AEnd is the end of the readable bytes: fewer than eight
+// digits are read as eight bytes when those are readable, the bytes past the digits shifted out.
+std::uint64_t AppendDigits(std::uint64_t M, const char* P, std::size_t N, const char* AEnd) noexcept {
   if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t Zeros = 0x3030303030303030;
     for (; N >= 8; P += 8, N -= 8) {
-      // The eight digits as bytes, combined pairwise into 2-, 4- and 8-digit values.
       std::uint64_t v;
       std::memcpy(&v, P, sizeof v);
-      v -= 0x3030303030303030;
-      v = v * 10 + (v >> 8);
-      v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-           (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
-      M = M * 100000000 + (v & 0xFFFFFFFF);
+      M = M * 100000000 + EightDigitsValue(v - Zeros);
+    }
+    if (N > 0 && AEnd - P >= 8) {
+      static constexpr std::uint64_t Powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+      std::uint64_t v;
+      std::memcpy(&v, P, sizeof v);
+      // A byte below '0' past the digits borrows only from the bytes above it, which go too.
+      return M * Powers[N] + EightDigitsValue((v - Zeros) << (8 * (8 - N)));
     }
   }
   for (; N > 0; ++P, --N) M = M * 10 + static_cast<unsigned>(*P - '0');
@@ -404,12 +417,15 @@ TNeoJSONReader::TNeoJSONState TNeoJSONReader::PeekValue(Byte AScope) {
       if (AScope != scEmptyArray) throw EExpectedValue();
       Consume();
       return jstEndArray;
+    case u'-': case u'0': case u'1': case u'2': case u'3': case u'4':
+    case u'5': case u'6': case u'7': case u'8': case u'9':
+      if (topLevel) throw EObjectOrArrayExpected();
+      return PeekNumber();
     default:
       break;
   }
   if (topLevel) throw EObjectOrArrayExpected();
-  TNeoJSONState state = PeekKeyword();
-  if (state == jstNone) state = PeekNumber();
+  const TNeoJSONState state = PeekKeyword();
   if (state == jstNone) throw EExpectedValue();
   return state;
 }
@@ -495,7 +511,9 @@ TNeoJSONReader::TNeoJSONState TNeoJSONReader::PeekNumber() {
   digits.Negative = negative;
   digits.Fits = integerDigits + fractionDigits <= 19;
   if (!digits.Fits) return jstNumber;
-  digits.Mantissa = AppendDigits(AppendDigits(0, p + first, integerDigits), p + fractionStart, fractionDigits);
+  const char* end = rest.data() + rest.size();
+  digits.Mantissa =
+      AppendDigits(AppendDigits(0, p + first, integerDigits, end), p + fractionStart, fractionDigits, end);
   digits.Exponent = exponent - static_cast<Integer>(fractionDigits);
   // Plain integer text within Int64 ("-0" is 0).
   const UInt64 largest = static_cast<UInt64>(std::numeric_limits<Int64>::max()) + (negative ? 1 : 0);
