@@ -234,7 +234,9 @@ private:
     bool Negative = false;
     bool Fits = false;
   } FPeekedDigits;
-  // The correctly rounded value of digits that fit, when one floating-point operation finds it.
+  // The correctly rounded value of digits that fit, for exponents of ten up to 27 either way: one
+  // floating-point operation when both operands are exact doubles, else from the 128-bit product
+  // of the digits and the power of five.
   static bool ExactValue(const TNumberDigits& ADigits, Double& AValue) noexcept;
   String FPeekedString;
 };
