@@ -636,15 +636,6 @@ String TNeoJSONReader::ReadQuotedText() {
   return result;
 }
 
-TNeoJSONToken TNeoJSONReader::Peek() {
-  static constexpr TNeoJSONToken Tokens[] = {
-      jstoEOF,        // jstNone (never pending after a look-ahead)
-      jstoBeginObject, jstoEndObject, jstoBeginArray, jstoEndArray, jstoBoolean, jstoBoolean,
-      jstoNull,       jstoText,      jstoText,        jstoName,     jstoNumber,  jstoNumber,
-      jstoEOF};
-  return Tokens[NeedState()];
-}
-
 void TNeoJSONReader::RaiseState(TNeoJSONState AExpected) { throw EInvalidStateException(AExpected); }
 
 bool TNeoJSONReader::HasNext() {
