@@ -139,19 +139,32 @@ std::size_t AsciiPrefix(const unsigned char* P, std::size_t N) noexcept {
   return i;
 }
 
+// The value of eight decimal digits as bytes 0..9, the first in the lowest byte: combined
+// pairwise into 2-, 4- and 8-digit values.
+std::uint64_t EightDigitsValue(std::uint64_t V) noexcept {
+  V = V * 10 + (V >> 8);
+  V = (((V & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+       (((V >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+  return V & 0xFFFFFFFF;
+}
+
 // M x 10^N plus the N decimal digits at P, read eight at a time; the caller keeps the result
-// below 2^64 (at most 19 digits in all).
-std::uint64_t AppendDigits(std::uint64_t M, const char* P, std::size_t N) noexcept {
+// below 2^64 (at most 19 digits in all). AEnd is the end of the readable bytes: fewer than eight
+// digits are read as eight bytes when those are readable, the bytes past the digits shifted out.
+std::uint64_t AppendDigits(std::uint64_t M, const char* P, std::size_t N, const char* AEnd) noexcept {
   if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t Zeros = 0x3030303030303030;
     for (; N >= 8; P += 8, N -= 8) {
-      // The eight digits as bytes, combined pairwise into 2-, 4- and 8-digit values.
       std::uint64_t v;
       std::memcpy(&v, P, sizeof v);
-      v -= 0x3030303030303030;
-      v = v * 10 + (v >> 8);
-      v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-           (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
-      M = M * 100000000 + (v & 0xFFFFFFFF);
+      M = M * 100000000 + EightDigitsValue(v - Zeros);
+    }
+    if (N > 0 && AEnd - P >= 8) {
+      static constexpr std::uint64_t Powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+      std::uint64_t v;
+      std::memcpy(&v, P, sizeof v);
+      // A byte below '0' past the digits borrows only from the bytes above it, which go too.
+      return M * Powers[N] + EightDigitsValue((v - Zeros) << (8 * (8 - N)));
     }
   }
   for (; N > 0; ++P, --N) M = M * 10 + static_cast<unsigned>(*P - '0');
@@ -163,6 +176,83 @@ Integer ExponentValue(const char* P, std::size_t N) noexcept {
   Integer e = 0;
   for (; N > 0; ++P, --N) e = std::min(e * 10 + (*P - '0'), 100000);
   return e;
+}
+
+// 5^Q for Q in -MaxPowerExponent .. MaxPowerExponent as 128 bits with the highest bit set: exact
+// for Q >= 0 (shifted up), and for Q < 0 the quotient 2^(127 + Z) / 5^-Q (Z the bits of 5^-Q)
+// rounded down, plus one. Index (Q + MaxPowerExponent).
+constexpr int MaxPowerExponent = 27;
+struct TPower128 {
+  std::uint64_t High, Low;
+};
+constexpr std::array<TPower128, 2 * MaxPowerExponent + 1> PowersOfFive = [] {
+  using U128 = unsigned __int128;
+  std::array<TPower128, 2 * MaxPowerExponent + 1> table{};
+  for (int q = -MaxPowerExponent; q <= MaxPowerExponent; ++q) {
+    U128 five = 1;
+    for (int k = 0; k < (q < 0 ? -q : q); ++k) five *= 5;
+    U128 value;
+    if (q >= 0) {
+      value = five;
+      while (!(value >> 127)) value <<= 1;
+    } else {
+      int z = 0;
+      while ((U128(1) << z) < five) ++z;
+      // 2^(127 + z) / five, long division one bit at a time (the remainder stays below five).
+      U128 quotient = 0, remainder = 0;
+      for (int bit = 127 + z; bit >= 0; --bit) {
+        remainder = (remainder << 1) | (bit == 127 + z ? 1 : 0);
+        quotient <<= 1;
+        if (remainder >= five) {
+          remainder -= five;
+          quotient |= 1;
+        }
+      }
+      value = quotient + 1;
+    }
+    table[static_cast<std::size_t>(q + MaxPowerExponent)] = {static_cast<std::uint64_t>(value >> 64),
+                                                             static_cast<std::uint64_t>(value)};
+  }
+  return table;
+}();
+
+// The double nearest to M x 10^E (M > 0, |E| <= MaxPowerExponent), ties to even, from the
+// 128-bit product of M and 5^E: the product's highest 54 bits give the significand and a rounding
+// bit, and the second word of the power is taken only when the lower bits of the first product
+// leave the rounding open (with it, the two words decide every case of the range). False outside
+// the exponent range.
+bool ScaledByPowerOfTen(std::uint64_t M, int E, double& AValue) noexcept {
+  if (E < -MaxPowerExponent || E > MaxPowerExponent) return false;
+  using U128 = unsigned __int128;
+  const int zeros = std::countl_zero(M);
+  const std::uint64_t w = M << zeros;
+  const TPower128& power = PowersOfFive[static_cast<std::size_t>(E + MaxPowerExponent)];
+  U128 product = U128(w) * power.High;
+  std::uint64_t high = static_cast<std::uint64_t>(product >> 64), low = static_cast<std::uint64_t>(product);
+  constexpr std::uint64_t PrecisionMask = 0x1FF;   // the bits below the significand and rounding bit
+  if ((high & PrecisionMask) == PrecisionMask) {
+    const std::uint64_t second = static_cast<std::uint64_t>((U128(w) * power.Low) >> 64);
+    low += second;
+    if (second > low) ++high;
+  }
+  const int upper = static_cast<int>(high >> 63);
+  const int shift = upper + 9;
+  std::uint64_t significand = high >> shift;
+  // floor(E x log2(10)) + 63, the binary exponent of the product's top bit, plus the bias.
+  int exponent = (((152170 + 65536) * E) >> 16) + 63 + upper - zeros + 1023;
+  // A product exactly halfway between two doubles rounds to the even one (the exact case, which
+  // only small powers give).
+  if (low <= 1 && E >= -4 && E <= 23 && (significand & 3) == 1 && (significand << shift) == high)
+    significand &= ~std::uint64_t(1);
+  significand += significand & 1;
+  significand >>= 1;
+  if (significand >= (std::uint64_t(2) << 52)) {
+    significand = std::uint64_t(1) << 52;
+    ++exponent;
+  }
+  significand &= ~(std::uint64_t(1) << 52);
+  AValue = std::bit_cast<double>(significand | (static_cast<std::uint64_t>(exponent) << 52));
+  return true;
 }
 
 String Unescaped(const TNeoJSONStreamReader::TQuoted& AText) {
@@ -404,12 +494,15 @@ TNeoJSONReader::TNeoJSONState TNeoJSONReader::PeekValue(Byte AScope) {
       if (AScope != scEmptyArray) throw EExpectedValue();
       Consume();
       return jstEndArray;
+    case u'-': case u'0': case u'1': case u'2': case u'3': case u'4':
+    case u'5': case u'6': case u'7': case u'8': case u'9':
+      if (topLevel) throw EObjectOrArrayExpected();
+      return PeekNumber();
     default:
       break;
   }
   if (topLevel) throw EObjectOrArrayExpected();
-  TNeoJSONState state = PeekKeyword();
-  if (state == jstNone) state = PeekNumber();
+  const TNeoJSONState state = PeekKeyword();
   if (state == jstNone) throw EExpectedValue();
   return state;
 }
@@ -495,7 +588,9 @@ TNeoJSONReader::TNeoJSONState TNeoJSONReader::PeekNumber() {
   digits.Negative = negative;
   digits.Fits = integerDigits + fractionDigits <= 19;
   if (!digits.Fits) return jstNumber;
-  digits.Mantissa = AppendDigits(AppendDigits(0, p + first, integerDigits), p + fractionStart, fractionDigits);
+  const char* end = rest.data() + rest.size();
+  digits.Mantissa =
+      AppendDigits(AppendDigits(0, p + first, integerDigits, end), p + fractionStart, fractionDigits, end);
   digits.Exponent = exponent - static_cast<Integer>(fractionDigits);
   // Plain integer text within Int64 ("-0" is 0).
   const UInt64 largest = static_cast<UInt64>(std::numeric_limits<Int64>::max()) + (negative ? 1 : 0);
@@ -526,21 +621,9 @@ bool TNeoJSONReader::ExactValue(const TNumberDigits& ADigits, Double& AValue) no
     static constexpr Double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     value = e < 0 ? static_cast<Double>(m) / Powers[-e] : static_cast<Double>(m) * Powers[e];
-  } else if constexpr (std::numeric_limits<long double>::digits == 64 && std::endian::native == std::endian::little) {
-    // Up to 19 digits and 10^27 are exact in the 64-bit significand of the extended format, so
-    // one operation there rounds once, to 64 bits. Rounding that again to 53 bits gives the
-    // correctly rounded double unless the 64-bit result lies on a midpoint between two doubles
-    // (its 11 lowest bits 100 0000 0000), where the exact value may lie on either side.
-    static constexpr long double Powers[] = {
-        1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-        1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-    if (e < -27 || e > 27) return false;
-    const long double wide = e < 0 ? static_cast<long double>(m) / Powers[-e] : static_cast<long double>(m) * Powers[e];
-    UInt64 significand;   // the format's explicit significand: its first eight bytes
-    std::memcpy(&significand, &wide, sizeof significand);
-    if ((significand & 0x7FF) == 0x400) return false;
-    value = static_cast<Double>(wide);
-  } else {
+  } else if (m == 0) {
+    value = 0;
+  } else if (!ScaledByPowerOfTen(m, e, value)) {
     return false;
   }
   AValue = ADigits.Negative ? -value : value;
@@ -551,15 +634,6 @@ String TNeoJSONReader::ReadQuotedText() {
   String result = Unescaped(FReader->ReadQuoted());
   FReader->SkipWhitespace();
   return result;
-}
-
-TNeoJSONToken TNeoJSONReader::Peek() {
-  static constexpr TNeoJSONToken Tokens[] = {
-      jstoEOF,        // jstNone (never pending after a look-ahead)
-      jstoBeginObject, jstoEndObject, jstoBeginArray, jstoEndArray, jstoBoolean, jstoBoolean,
-      jstoNull,       jstoText,      jstoText,        jstoName,     jstoNumber,  jstoNumber,
-      jstoEOF};
-  return Tokens[NeedState()];
 }
 
 void TNeoJSONReader::RaiseState(TNeoJSONState AExpected) { throw EInvalidStateException(AExpected); }

@@ -162,7 +162,7 @@ public:
   explicit TNeoJSONReader(TStream* AStream);
   ~TNeoJSONReader() override;
 
-  TNeoJSONToken Peek();
+  TNeoJSONToken Peek() { return Tokens[NeedState()]; }
   // True unless the next token closes an array or object (also true at the end of the input).
   bool HasNext();
   bool IsNull();
@@ -187,6 +187,12 @@ public:
   void SkipValue();
 
 private:
+  // The public token of each state.
+  static constexpr TNeoJSONToken Tokens[] = {
+      jstoEOF,        // jstNone (never pending after a look-ahead)
+      jstoBeginObject, jstoEndObject, jstoBeginArray, jstoEndArray, jstoBoolean, jstoBoolean,
+      jstoNull,       jstoText,      jstoText,        jstoName,     jstoNumber,  jstoNumber,
+      jstoEOF};
   TNeoJSONState NeedState() {
     if (FPeeked == jstNone) FPeeked = DoPeek();
     return FPeeked;
@@ -234,7 +240,9 @@ private:
     bool Negative = false;
     bool Fits = false;
   } FPeekedDigits;
-  // The correctly rounded value of digits that fit, when one floating-point operation finds it.
+  // The correctly rounded value of digits that fit, for exponents of ten up to 27 either way: one
+  // floating-point operation when both operands are exact doubles, else from the 128-bit product
+  // of the digits and the power of five.
   static bool ExactValue(const TNumberDigits& ADigits, Double& AValue) noexcept;
   String FPeekedString;
 };
