@@ -5,6 +5,8 @@
 // which the goldens hold as "{DIR}".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -17,6 +19,12 @@
 #include "platform/ui/Jpeg.h"
 
 namespace html_export_test {
+
+void PaintBlue(TBitmap& Bitmap) {
+  Bitmap.SetSize(10, 7);
+  Bitmap.GetCanvas()->GetBrush()->SetColor(0xFF0000);
+  Bitmap.GetCanvas()->FillRect(TRect{0, 0, 10, 7});
+}
 
 class THTMLGrid : public TRecordingGrid {
 public:
@@ -187,6 +195,33 @@ TEST_F(GridHTML, ImageListCellsAndTheirMissingImages) {
   TJPEGImage jpeg;
   jpeg.LoadFromFile(Path("images/img1.jpg"));
   EXPECT_EQ(jpeg.GetWidth(), 6);
+  G->SetGridImages(nullptr);
+}
+
+// A JPEG picture is saved unchanged; an image set writes each image before the text.
+TEST_F(GridHTML, PictureAndImageSetCells) {
+  TBitmap blue;
+  PaintBlue(blue);
+  TJPEGImage source;
+  source.Assign(&blue);
+  source.SaveToFile(Path("source.jpg"));
+  TPicture* picture = G->CreatePicture(1, 1, false, noStretch, 0, haLeft, vaTop);
+  picture->LoadFromFile(Path("source.jpg"));
+  TImageList images(nullptr);
+  images.SetWidth(4);
+  images.SetHeight(4);
+  TBitmap two;
+  two.SetSize(8, 4);
+  images.Add(&two, nullptr);
+  G->SetGridImages(&images);
+  G->AddMultiImage(3, 3, 0, haLeft, vaTop);
+  G->GetCellImages(3, 3)->Add(1);
+  G->GetCellImages(3, 3)->Add(0);
+  const String html = G->SaveRectToHTMLString(TGridRect{1, 1, 3, 3}, UTF8ToString(Dir()));
+  EXPECT_NE(html.find(u">Anna<img src= \"file://" + UTF8ToString(Dir()) + u"images/img1.jpg\"></td>"), String::npos);
+  EXPECT_EQ(Bytes("images/img1.jpg"), Bytes("source.jpg"));
+  const String set = u"images/img2.jpg\"><img src= \"file://" + UTF8ToString(Dir()) + u"images/img3.jpg\">line one";
+  EXPECT_NE(html.find(set), String::npos);
   G->SetGridImages(nullptr);
 }
 
