@@ -55,7 +55,7 @@
 //     settings: column widths and positions, the column-state string
 //     the visual-settings file                                  (NeoStringGridVisualProps.cpp)
 //   Printing
-//     print colours and borders
+//     print colours and borders; print settings and their file   (io/NeoPrintSettings.h)
 //   Option groups
 //     the owned groups and the groups of looks
 //     queries on groups of later folders (as for a default group meanwhile)
