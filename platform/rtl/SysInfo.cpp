@@ -247,6 +247,13 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 bool CreateFolders(const String& Path) { return MakeFolders(Narrow(Path)); }
 
+bool DirectoryExists(const String& Directory) {
+  struct stat st {};
+  return !Directory.empty() && stat(Narrow(Directory).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ForceDirectories(const String& Dir) { return !Dir.empty() && CreateFolders(Dir) && DirectoryExists(Dir); }
+
 bool WriteFileAtomically(const String& FileName, std::string_view Bytes) {
   const std::string path = Narrow(FileName);
   const auto slash = path.find_last_of('/');

@@ -91,6 +91,11 @@ bool ReadFileBytes(const String& FileName, std::string& Bytes);
 
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool CreateFolders(const String& Path);
+// True when a folder of that name exists.
+bool DirectoryExists(const String& Directory);
+// Creates the folder and its missing parents; true when the folder exists afterwards (false for
+// an empty name, or when a file stands where a folder is needed).
+bool ForceDirectories(const String& Dir);
 
 // Replaces the file's contents as one step: the bytes go to a temporary file in the same folder,
 // which is flushed and renamed over FileName, so readers see the old or the new file, never a

@@ -36,12 +36,6 @@ bool IsControlKind(TCellType Kind) {
 
 }  // namespace
 
-void TNeoStringGrid::AssignPrintFont(TFont* AFont, bool Fixed) {
-  (void)Fixed;
-  TFont platformDefault;
-  AFont->Assign(&platformDefault);
-}
-
 void TNeoStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawState& AState, bool Printing,
                                          bool WithSelection, bool DisplayIndex, TBrush* ABrush, TColor& ColorTo,
                                          TColor& ColorMirror, TColor& ColorMirrorTo, TFont* AFont, TAlignment& HAlign,

@@ -55,7 +55,7 @@
 //     settings: column widths and positions, the column-state string
 //     the visual-settings file                                  (NeoStringGridVisualProps.cpp)
 //   Printing
-//     print colours and borders
+//     print colours and borders; print settings and their file   (io/NeoPrintSettings.h)
 //   Option groups
 //     the owned groups and the groups of looks
 //     queries on groups of later folders (as for a default group meanwhile)
@@ -1122,8 +1122,9 @@ public:
   // band rows then keep Color.
   bool GetStyleBackground() const { return FStyleBackground; }
   void SetStyleBackground(bool Value) { FStyleBackground = Value; }
-  // PrintSettings.UseDisplayFont and its fonts (as for a default group until printing exists).
-  virtual bool PrintUseDisplayFont() { return true; }
+  // PrintSettings.UseDisplayFont, and PrintSettings.FixedFont (Fixed) or PrintSettings.Font
+  // (io/NeoPrintSettings.cpp).
+  virtual bool PrintUseDisplayFont();
   virtual void AssignPrintFont(TFont* AFont, bool Fixed);
   // FilterEdit.Row and FilterEdit.Color (as for a default group until the filter row exists).
   virtual Integer FilterEditRow() { return 0; }
@@ -1265,8 +1266,26 @@ public:
   void SetXMLEncoding(const String& Value) { FXMLEncoding = Value; }
   TGridEncoding GetEncoding() const { return FEncoding; }
   void SetEncoding(TGridEncoding Value) { FEncoding = Value; }
+  // ===== HTML and XHTML (lib/grid/io) =====
+  // One table of the cells of ARect (display columns, rows; inclusive) after a style sheet of one
+  // class per distinct font, colours and alignment, with the options of HTMLSettings. With
+  // ExportImages the pictures of image cells are saved as JPEG files in Dir + ImageFolder (Dir
+  // empty: the current folder); Exception "Cannot create <Dir>images" when that folder cannot be
+  // made. Lines end in CR LF.
+  String SaveRectToHTMLString(const TGridRect& ARect, const String& Dir);
+  // The save range's rectangle: the fixed columns with SaveFixedCells or SaveFixedCols, the fixed
+  // rows with SaveFixedCells or SaveFixedRows.
+  String SaveToHTMLString(const String& Dir);
+  // The document between the lines of HTMLSettings.HeaderFile and FooterFile, images beside the
+  // file; Unicode saves in Encoding, else in US-ASCII ("?" for every other character). Show or
+  // AutoPreview opens the file with the desktop's viewer. The file is replaced only when all of
+  // it was written.
+  void SaveToHTML(const String& FileName, bool Show, bool Unicode);
+  // The same after the lines the file already holds (a file that cannot be read is ignored).
+  void AppendToHTML(const String& FileName, bool Show, bool Unicode);
 
 private:
+  void WriteHTML(const String& FileName, bool Show, bool Unicode, bool Append);
   void WriteASCII(const String& FileName, bool Unicode, bool Append);
   // The aligned lines of one row (row line and continuation lines) for the columns' text widths.
   void AddASCIIRow(TStrings& Lines, Integer ARow, const std::vector<Integer>& RealCols,
@@ -3075,6 +3094,18 @@ public:
   TGridColorEvent OnGetCellPrintColor;
   TGridBorderEvent OnGetCellPrintBorder;
 
+  // ===== print settings and their settings file (io/NeoPrintSettings.h) =====
+  // The owned groups; the setters copy the given group.
+  TPrintSettings* GetPrintSettings();
+  void SetPrintSettings(TPrintSettings* Value);
+  THTMLSettings* GetHTMLSettings();
+  void SetHTMLSettings(THTMLSettings* Value);
+  // The print settings in section Section of the INI file Key: 50 keys, Booleans "Y" / "N",
+  // enumerations by ordinal, colours as signed decimals. Loading reads every key (a missing one
+  // gives its load default, not the constructor's) and both write the file back.
+  void SavePrintSettings(const String& Key, const String& Section);
+  void LoadPrintSettings(const String& Key, const String& Section);
+
   // ---------------------------------------------------------------------------------------------
   // Option groups
   // ---------------------------------------------------------------------------------------------
@@ -3782,6 +3813,9 @@ private:
   TPopupToolBarMode FPopupToolBarMode = tbNone;
   // None until the tool bar first pops up, so that hovering any cell can show it.
   TGridCoord FToolBarPopupCell{-1, -1};
+  // ---- print and HTML settings (io/NeoPrintSettings.cpp), made on first use
+  std::shared_ptr<TPrintSettings> FPrintSettings;
+  std::shared_ptr<THTMLSettings> FHTMLSettings;
   // ---- mouse button up, sorting, double and right clicks (NeoStringGridMouseUp.cpp)
   std::shared_ptr<TSortSettings> FSortSettings;
   Cardinal FSortTime = 0;

@@ -6,6 +6,7 @@
 #include "lib/base/NeoXPVS.h"
 #include "lib/grid/core/NeoHTMLHintWindow.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/io/NeoPrintSettings.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Units.h"
@@ -134,6 +135,8 @@ void TNeoStringGrid::Assign(TPersistent* Source) {
   FSyncGrid->Assign(s->FSyncGrid.get());
   FFocusHelper->Assign(s->FFocusHelper.get());
   FOfficeHint->Assign(s->FOfficeHint.get());
+  GetPrintSettings()->Assign(s->GetPrintSettings());
+  GetHTMLSettings()->Assign(s->GetHTMLSettings());
   FFixedRowAlways = s->FFixedRowAlways;
   AssignSettings(s);
   AssignCells(s);

@@ -12,6 +12,7 @@
 #include "lib/grid/core/NeoHoverButtons.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/io/NeoPrintSettings.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/ui/GraphicsRtti.h"
 
@@ -213,7 +214,8 @@ void PublishGridGroups() {
       .NEO_PROP(SearchFooter).NEO_PROP(Navigation).NEO_PROP(MouseActions).NEO_PROP(Bands).NEO_PROP(SyncGrid)
       .NEO_PROP(FocusHelper).NEO_PROP(ColumnSize).NEO_PROP(SortSettings).NEO_PROP(Balloon)
       .NEO_GROUP(ControlLook).NEO_GROUP(Grouping).NEO_GROUP(BackGround).NEO_GROUP(FloatingFooter)
-      .NEO_PROP(SizeWhileTyping).NEO_PROP(DragScrollOptions).NEO_PROP(HoverButtons).NEO_PROP(OfficeHint);
+      .NEO_PROP(SizeWhileTyping).NEO_PROP(DragScrollOptions).NEO_PROP(HoverButtons).NEO_PROP(OfficeHint)
+      .NEO_PROP(PrintSettings).NEO_PROP(HTMLSettings);
 }
 
 // The grid's own editing properties.
@@ -242,6 +244,7 @@ void RegisterNeoStringGridRtti() {
     PublishSmallGroups();
     PublishLookGroups();
     PublishDragAndHoverGroups();
+    RegisterPrintSettingsRtti();
     PublishGridGroups();
     PublishGridEditing();
   });

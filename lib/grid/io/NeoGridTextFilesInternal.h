@@ -19,3 +19,12 @@ private:
 // renamed over FileName, so a failure leaves the old file as it was. EFCreateError when the file
 // cannot be written.
 void SaveLinesToFile(TStrings& Lines, const String& FileName, TEncoding* Encoding);
+
+// The encoding the grid's Encoding names, for a save in Unicode.
+inline TEncoding* GridFileEncoding(TGridEncoding Encoding) {
+  switch (Encoding) {
+    case geAnsi: return TEncoding::ANSI();
+    case geUnicode: return TEncoding::Unicode();
+    default: return TEncoding::UTF8();
+  }
+}

@@ -12,14 +12,6 @@
 
 namespace {
 
-TEncoding* GridFileEncoding(TGridEncoding Encoding) {
-  switch (Encoding) {
-    case geAnsi: return TEncoding::ANSI();
-    case geUnicode: return TEncoding::Unicode();
-    default: return TEncoding::UTF8();
-  }
-}
-
 // Text aligned within Width: right-aligned text is preceded by blanks up to Width; centred text
 // gains one blank on each side at a time until it is Width long or one longer.
 String AlignedText(String Text, Integer Width, TAlignment Alignment) {

@@ -207,3 +207,20 @@ TEST(SysInfo, FileExistsOnlyForFiles) {
   EXPECT_FALSE(FileExists(UTF8ToString(dir + "/absent.txt")));
   EXPECT_FALSE(FileExists(u""));
 }
+
+TEST(SysInfo, ForceDirectoriesMakesTheMissingFoldersOnly) {
+  const std::string dir = TestScratchFolder();
+  const String nested = UTF8ToString(dir + "/a/b/c");
+  EXPECT_FALSE(DirectoryExists(nested));
+  EXPECT_TRUE(ForceDirectories(nested));
+  EXPECT_TRUE(DirectoryExists(nested));
+  EXPECT_TRUE(ForceDirectories(nested)) << "a folder that exists is fine";
+
+  const String file = UTF8ToString(dir + "/plain");
+  ASSERT_TRUE(WriteFileAtomically(file, "x"));
+  EXPECT_FALSE(DirectoryExists(file)) << "a file is no folder";
+  EXPECT_FALSE(ForceDirectories(file));
+  EXPECT_FALSE(ForceDirectories(file + u"/below"));
+  EXPECT_FALSE(ForceDirectories(u""));
+  EXPECT_FALSE(DirectoryExists(u""));
+}

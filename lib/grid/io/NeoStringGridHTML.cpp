@@ -1,0 +1,369 @@
+// TNeoStringGrid: a cell rectangle as one HTML table with a generated style sheet (one class per
+// distinct look of a cell), merged blocks as spans, links for web and mail addresses, and the
+// pictures of image cells as JPEG files beside the document.
+//
+// The XHTML variant (HTMLSettings.XHTML) is a well-formed XML document: lower-case tags, every
+// attribute value quoted, empty elements closed ("<br />", "<img ... />"), and numeric character
+// references where HTML has named entities ("&#160;" for "&nbsp;"), which an XML reader does not
+// know. The HTML variant keeps the classic forms. Links quote and escape their address in both.
+#include <memory>
+#include <vector>
+
+#include "lib/grid/cells/NeoCellGraphic.h"
+#include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/io/NeoGridTextFilesInternal.h"
+#include "lib/grid/io/NeoPrintSettings.h"
+#include "lib/gridutil/NeoGridUtilNumbers.h"
+#include "lib/gridutil/NeoGridUtilText.h"
+#include "lib/render/NeoHTMLMarkup.h"
+#include "lib/render/NeoHTMLText.h"
+#include "platform/rtl/FileSearch.h"
+#include "platform/rtl/Shell.h"
+#include "platform/rtl/SysInfo.h"
+#include "platform/ui/ImgList.h"
+#include "platform/ui/Jpeg.h"
+
+namespace {
+
+const String CRLF = u"\r\n";
+
+String Quoted(const String& Value) { return u"\"" + Value + u"\""; }
+
+// Bitmap becomes a white picture of Width x Height (a JPEG has no transparency).
+void PaintWhite(TBitmap& Bitmap, Integer Width, Integer Height) {
+  Bitmap.SetSize(Width, Height);
+  Bitmap.GetCanvas()->GetBrush()->SetColor(0xFFFFFF);
+  Bitmap.GetCanvas()->FillRect(TRect{0, 0, Width, Height});
+}
+
+// Writes one export: the classes met so far, the images saved so far and the folder they go to.
+class THTMLWriter {
+public:
+  THTMLWriter(TNeoStringGrid& Grid, const String& Dir)
+      : FGrid(Grid), FSettings(*Grid.GetHTMLSettings()), FXHTML(FSettings.GetXHTML()), FDir(Dir) {}
+
+  String Document(const TGridRect& R);
+
+private:
+  String Prolog() const;
+  String TableTag() const;
+  String StyleSheet() const;
+  // The cell's saved text as it is written: escaped, blanks and line breaks converted, links made.
+  String CellText(const String& Cell) const;
+  String Link(const String& Address, const String& Visible) const;
+  // The markup characters and the characters outside ASCII as references.
+  String Escaped(const String& Text) const;
+  String Nbsp() const { return FXHTML ? u"&#160;" : u"&nbsp;"; }
+  // The class index of a cell of display column ACol, with Background for its own when set.
+  Integer CellClass(Integer ACol, Integer ARow, TColor Background, bool& WordWrap);
+  Integer ClassOf(const String& Declarations);
+  // The <td> element; Content is written as it stands.
+  String CellElement(Integer RealCol, Integer ARow, Integer Class, bool WordWrap, Integer Width,
+                     const String& Content, bool UpperClose) const;
+  // The content of a data cell by its graphic kind; UpperClose asks for the classic "</TD>".
+  String DataContent(Integer RealCol, Integer ARow, const String& Cell, const String& Text, bool& UpperClose);
+  String ImageRef(TGraphic* Graphic);
+  String ImageListRef(TCustomImageList* List, Integer Index);
+  String ImageTag(const String& Path) const;
+  void EnsureImageFolder();
+
+  TNeoStringGrid& FGrid;
+  THTMLSettings& FSettings;
+  const bool FXHTML;
+  const String FDir;
+  std::vector<String> FClasses;
+  Integer FImageCount = 0;
+  bool FFolderReady = false;
+};
+
+String THTMLWriter::Prolog() const {
+  if (!FXHTML) return String();
+  return u"<?xml version=\"1.0\" encoding=\"utf-8\"?>" + CRLF +
+         u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\"" + CRLF +
+         u"\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">" + CRLF +
+         u"<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">" + CRLF;
+}
+
+String THTMLWriter::TableTag() const {
+  String tag = u"<table border=" + Quoted(IntToStr(FSettings.GetBorderSize())) +
+               u" cellspacing=" + Quoted(IntToStr(FSettings.GetCellSpacing())) +
+               u" cellpadding=" + Quoted(IntToStr(FSettings.GetCellPadding())) + u" ";
+  if (!FSettings.GetSummary().empty()) tag += u"summary=" + Quoted(FSettings.GetSummary()) + u" ";
+  if (!FSettings.GetTableStyle().empty()) tag += u" " + FSettings.GetTableStyle() + u" ";
+  return tag + u"width=" + Quoted(IntToStr(FSettings.GetWidth()) + u"%") + u">";
+}
+
+String THTMLWriter::StyleSheet() const {
+  String sheet = u"<style>" + CRLF;
+  for (std::size_t i = 0; i < FClasses.size(); ++i)
+    sheet += u".c" + IntToStr(static_cast<Integer>(i)) + u" {" + FClasses[i] + u"}" + CRLF;
+  return sheet + u"</style>" + CRLF;
+}
+
+String THTMLWriter::Link(const String& Address, const String& Visible) const {
+  return u"<a href=" + Quoted(EncodeHtmlEntities(Address, false)) + u">" + Visible + u"</a>";
+}
+
+String THTMLWriter::Escaped(const String& Text) const {
+  if (!FXHTML) return EncodeHtmlEntities(Text, true);
+  String latin;
+  for (Char c : EncodeHtmlEntities(Text, false))
+    latin += c >= 0x80 && c < 0x100 ? u"&#" + IntToStr(c) + u";" : String(1, c);
+  return WideCharsToEntities(latin);
+}
+
+String THTMLWriter::CellText(const String& Cell) const {
+  String text = Cell;
+  if (FSettings.GetConvertSpecialChars()) text = Escaped(text);
+  if (FSettings.GetNonBreakingText()) text = FXHTML ? StringReplace(text, u" ", Nbsp(), {rfReplaceAll}) : SpacesToNbsp(text);
+  text = FXHTML ? StringReplace(text, u"\r", u"<br />", {rfReplaceAll}) : LineBreaksToHtml(text);
+  if (!FGrid.GetURLShow()) return text;
+  const String before = text;
+  const bool noEndTag = Pos(u"</", before) == 0;
+  if (noEndTag && Pos(u"://", before) > 0) {
+    const String visible = FGrid.GetURLFull() ? before : Copy(before, Pos(u"://", before) + 3, 255);
+    text = Link(Cell, visible);
+  }
+  if (noEndTag && Pos(u"mailto:", before) > 0)
+    text = Link(Cell, Copy(before, Pos(u"mailto:", before) + 7));
+  return text;
+}
+
+Integer THTMLWriter::ClassOf(const String& Declarations) {
+  for (std::size_t i = 0; i < FClasses.size(); ++i)
+    if (FClasses[i] == Declarations) return static_cast<Integer>(i);
+  FClasses.push_back(Declarations);
+  return static_cast<Integer>(FClasses.size()) - 1;
+}
+
+Integer THTMLWriter::CellClass(Integer ACol, Integer ARow, TColor Background, bool& WordWrap) {
+  TGridDrawState state;
+  TBrush brush;
+  TFont font;
+  TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
+  TAlignment hAlign = taLeftJustify;
+  TVAlignment vAlign = vtaTop;
+  TCellGradientDirection direction = GradientHorizontal;
+  WordWrap = FGrid.TBaseGrid::GetWordWrap();
+  FGrid.GetVisualProperties(ACol, ARow, state, false, false, true, &brush, colorTo, mirror, mirrorTo, &font, hAlign,
+                            vAlign, WordWrap, direction);
+  if (Background != clNone) brush.SetColor(Background);
+  if (state.Contains(gdFixed)) brush.SetColor(FGrid.GetFixedColor());
+
+  std::vector<String> parts;
+  if (FSettings.GetSaveColor() && brush.GetColor() != clNone)
+    parts.push_back(u"background-color: #" + ColorToHexTriplet(ColorToRGB(brush.GetColor())));
+  if (FSettings.GetSaveColor() && font.GetColor() != clNone)
+    parts.push_back(u"color: #" + ColorToHexTriplet(ColorToRGB(font.GetColor())));
+  parts.push_back(u"font-size:" + IntToStr(font.GetSize()) + u"pt");
+  if (font.GetStyle().Contains(fsItalic)) parts.push_back(u"font-style: italic");
+  if (font.GetStyle().Contains(fsBold)) parts.push_back(u"font-weight: bold");
+  parts.push_back(u"font-family: " + font.GetName());
+  if (hAlign == taRightJustify) parts.push_back(u"text-align: right");
+  if (hAlign == taCenter) parts.push_back(u"text-align: center");
+  static const Char* const vertical[] = {u"vertical-align: top", u"vertical-align: middle", u"vertical-align: bottom"};
+  parts.push_back(vertical[vAlign]);
+  String declarations;
+  for (const String& part : parts) declarations += (declarations.empty() ? u"" : u";") + part;
+  return ClassOf(declarations);
+}
+
+String THTMLWriter::CellElement(Integer RealCol, Integer ARow, Integer Class, bool WordWrap, Integer Width,
+                                const String& Content, bool UpperClose) const {
+  String element = u"<td class=" + Quoted(u"c" + IntToStr(Class));
+  const TPoint span = FGrid.CellSpan(RealCol, ARow);
+  if (FGrid.IsBaseCell(RealCol, ARow) && span.x > 0) element += u" colspan=" + Quoted(IntToStr(span.x + 1));
+  if (FGrid.IsBaseCell(RealCol, ARow) && span.y > 0) element += u" rowspan=" + Quoted(IntToStr(span.y + 1));
+  if (!WordWrap) element += u" nowrap=\"nowrap\"";
+  if (Width >= 0) {
+    const String pixels = IntToStr(Width) + u"px";
+    element += u" width=" + (FXHTML ? Quoted(pixels) : pixels);
+  }
+  return element + u">" + Content + (UpperClose && !FXHTML ? u"</TD>" : u"</td>");
+}
+
+void THTMLWriter::EnsureImageFolder() {
+  if (FFolderReady) return;
+  const String folder = FDir + FSettings.GetImageFolder();
+  if (!DirectoryExists(folder) && !ForceDirectories(folder)) throw Exception(u"Cannot create " + FDir + u"images");
+  FFolderReady = true;
+}
+
+String THTMLWriter::ImageTag(const String& Path) const {
+  return u"<img src= " + Quoted(u"file://" + Path) + (FXHTML ? u" />" : u">");
+}
+
+// JPEG pictures are saved as they are; any other graphic is drawn on a white bitmap of its size.
+String THTMLWriter::ImageRef(TGraphic* Graphic) {
+  if (!Graphic || Graphic->GetEmpty()) return String();
+  EnsureImageFolder();
+  const String path =
+      FDir + FSettings.GetImageFolder() + u"/" + FSettings.GetImageBaseName() + IntToStr(++FImageCount) + u".jpg";
+  if (auto* jpeg = dynamic_cast<TJPEGImage*>(Graphic)) {
+    jpeg->SaveToFile(path);
+  } else {
+    TBitmap bitmap;
+    PaintWhite(bitmap, Graphic->GetWidth(), Graphic->GetHeight());
+    bitmap.GetCanvas()->Draw(0, 0, Graphic);
+    TJPEGImage image;
+    image.Assign(&bitmap);
+    image.SaveToFile(path);
+  }
+  return ImageTag(path);
+}
+
+String THTMLWriter::ImageListRef(TCustomImageList* List, Integer Index) {
+  TBitmap bitmap;
+  PaintWhite(bitmap, List->GetWidth(), List->GetHeight());
+  List->Draw(bitmap.GetCanvas(), 0, 0, Index);
+  return ImageRef(&bitmap);
+}
+
+String THTMLWriter::DataContent(Integer RealCol, Integer ARow, const String& Cell, const String& Text,
+                                bool& UpperClose) {
+  UpperClose = false;
+  TCellGraphic* g = FSettings.GetExportImages() ? FGrid.GetCellGraphic(RealCol, ARow) : nullptr;
+  if (!g) return Text;
+  TCustomImageList* list = FGrid.GetCellImageList();
+  const auto validIndex = [list](Integer Index) { return list && Index >= 0 && Index < list->GetCount(); };
+  switch (g->GetCellType()) {
+    case ctBitmap:
+      return Text + ImageRef(dynamic_cast<TBitmap*>(g->GetCellBitmap()));
+    case ctPicture: {
+      auto* picture = dynamic_cast<TPicture*>(g->GetCellBitmap());
+      return Text + ImageRef(picture ? picture->GetGraphic() : nullptr);
+    }
+    case ctInterface: {
+      auto* cell = dynamic_cast<IInterfacedCell*>(g->GetCellBitmap());
+      if (!cell) return Text;
+      const TPoint size = FGrid.CellSize(FGrid.RealToDisplCol(RealCol), ARow);
+      TBitmap bitmap;
+      const Integer w = cell->GetWidth() ? cell->GetWidth() : size.x;
+      const Integer h = cell->GetHeight() ? cell->GetHeight() : size.y;
+      PaintWhite(bitmap, w, h);
+      cell->Draw(bitmap.GetCanvas(), TRect{0, 0, w, h}, RealCol, ARow, false, &FGrid);
+      return Text + ImageRef(&bitmap);
+    }
+    case ctDataImage: {
+      Integer index = -1;
+      if (!TryStrToInt(Trim(Cell), index) || !validIndex(index)) return Text;
+      return ImageListRef(list, index);
+    }
+    case ctImageList:
+      if (!validIndex(g->GetCellIndex())) {
+        UpperClose = true;
+        return Text;
+      }
+      return ImageListRef(list, g->GetCellIndex()) + Text;
+    case ctImages: {
+      auto* indexes = dynamic_cast<TIntList*>(g->GetCellBitmap());
+      String images;
+      for (Integer i = 0; indexes && i < indexes->GetCount(); ++i)
+        if (validIndex(indexes->GetInteger(i))) images += ImageListRef(list, indexes->GetInteger(i));
+      return images + Text;
+    }
+    case ctNode:
+      return u"+" + Text;
+    default:
+      return Text;
+  }
+}
+
+String THTMLWriter::Document(const TGridRect& R) {
+  String table = TableTag() + CRLF;
+  Integer row = R.Top;
+  const bool header = FGrid.GetFixedRows() > 0 && R.Top < FGrid.GetFixedRows() &&
+                      (FGrid.GetSaveFixedCells() || FGrid.GetSaveFixedRows());
+  TIntList* widths = FSettings.GetColWidths();
+  const auto widthAt = [widths](Integer Index) { return Index >= 0 && Index < widths->GetCount() ? widths->GetInteger(Index) : -1; };
+  if (header) {
+    table += u"<tr>" + CRLF;
+    for (Integer c = R.Left; c <= R.Right; ++c) {
+      const Integer real = FGrid.DisplToRealCol(c);
+      if (FGrid.IsMergedNonBaseCell(real, 0)) continue;
+      String text = CellText(FGrid.SaveCell(real, 0));
+      if (text.empty()) text = Nbsp();
+      bool wordWrap = false;
+      const Integer cls = CellClass(c, 0, FGrid.GetFixedColor(), wordWrap);
+      table += CellElement(real, 0, cls, wordWrap, widthAt(c), text, false) + CRLF;
+    }
+    table += u"</tr>" + CRLF;
+    row = 1;
+  }
+  FGrid.ExportNotification(TNeoStringGrid::esExportStart, row);
+  for (; row <= R.Bottom; ++row) {
+    FGrid.ExportNotification(TNeoStringGrid::esExportNextRow, row);
+    table += u"<tr>" + CRLF;
+    for (Integer c = R.Left; c <= R.Right; ++c) {
+      const Integer real = FGrid.DisplToRealCol(c);
+      if (FGrid.IsMergedNonBaseCell(real, row)) continue;
+      const String cell = FGrid.SaveCell(real, row);
+      const String text = Trim(cell).empty() ? Nbsp() : CellText(cell);
+      bool wordWrap = false;
+      const Integer cls = CellClass(c, row, clNone, wordWrap);
+      bool upperClose = false;
+      const String content = DataContent(real, row, cell, text, upperClose);
+      table += CellElement(real, row, cls, wordWrap, header ? -1 : widthAt(c - R.Left), content, upperClose) + CRLF;
+    }
+    table += u"</tr>" + CRLF;
+  }
+  FGrid.ExportNotification(TNeoStringGrid::esExportDone, -1);
+  table += u"</table>" + CRLF;
+  if (!FSettings.GetSuffixTag().empty()) table += FSettings.GetSuffixTag() + CRLF;
+  if (!FSettings.GetFooterText().empty()) table += FSettings.GetFooterText() + CRLF;
+  if (FXHTML) table += u"</html>" + CRLF;
+  return Prolog() + FSettings.GetHeaderText() + FSettings.GetPrefixTag() + StyleSheet() + table;
+}
+
+}  // namespace
+
+String TNeoStringGrid::SaveRectToHTMLString(const TGridRect& ARect, const String& Dir) {
+  return THTMLWriter(*this, Dir).Document(ARect);
+}
+
+String TNeoStringGrid::SaveToHTMLString(const String& Dir) {
+  TGridRect r{GetFixedCols(), GetFixedRows(), GetColCount() - FFixedRightCols - 1, GetRowCount() - FFixedFooters - 1};
+  if (FSaveFixedCells || FSaveFixedCols) {
+    r.Left = 0;
+    r.Right = GetColCount() - 1;
+  }
+  if (FSaveFixedCells || FSaveFixedRows) {
+    r.Top = 0;
+    r.Bottom = GetRowCount() - 1;
+  }
+  return SaveRectToHTMLString(r, Dir);
+}
+
+void TNeoStringGrid::SaveToHTML(const String& FileName, bool Show, bool Unicode) {
+  WriteHTML(FileName, Show, Unicode, false);
+}
+
+void TNeoStringGrid::AppendToHTML(const String& FileName, bool Show, bool Unicode) {
+  WriteHTML(FileName, Show, Unicode, true);
+}
+
+void TNeoStringGrid::WriteHTML(const String& FileName, bool Show, bool Unicode, bool Append) {
+  THTMLSettings* settings = GetHTMLSettings();
+  TEncoding* encoding = Unicode ? GridFileEncoding(FEncoding) : TEncoding::GetEncoding(20127);
+  TStringList lines;
+  if (Append && FileExists(FileName)) {
+    try {
+      lines.LoadFromFile(FileName, encoding);
+    } catch (const Exception&) {
+      lines.Clear();
+    }
+  }
+  const auto addFile = [&lines](const String& Name) {
+    if (Name.empty()) return;
+    TStringList file;
+    file.LoadFromFile(Name);
+    lines.AddStrings(&file);
+  };
+  addFile(settings->GetHeaderFile());
+  TStringList document;
+  document.SetText(SaveToHTMLString(ExtractFilePath(StringReplace(FileName, u"\\", u"/", {rfReplaceAll}))));
+  lines.AddStrings(&document);
+  addFile(settings->GetFooterFile());
+  SaveLinesToFile(lines, FileName, encoding);
+  if (Show || settings->GetAutoPreview()) ShellOpen(FileName);
+}
