@@ -236,14 +236,15 @@ TRect TNeoStringGrid::FocusFrameRect(TRect R) {
   return TRect{p.x - 4, p.y - 4, p.x - 4 + (R.right - R.left) + 9, p.y - 4 + (R.bottom - R.top) + 9};
 }
 
-void ApplyAlphaMaskToWindow(HWND Window, TGridAlphaMask* Mask) {
-  if (!Mask || Mask->GetEmpty()) return;
+bool ApplyAlphaMaskToWindow(HWND Window, TGridAlphaMask* Mask) {
+  if (!Mask || Mask->GetEmpty()) return false;
   SetWindowLong(Window, GWL_EXSTYLE, GetWindowLong(Window, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_LAYERED));
   SetWindowPos(Window, nullptr, 0, 0, Mask->GetWidth(), Mask->GetHeight(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   SIZE size{Mask->GetWidth(), Mask->GetHeight()};
   POINT from{0, 0};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, Mask->GetOpacity(), AC_SRC_ALPHA};
-  DynUpdateLayeredWindow(Window, nullptr, nullptr, &size, Mask->GetCanvas()->GetHandle(), &from, 0, &blend, ULW_ALPHA);
+  return DynUpdateLayeredWindow(Window, nullptr, nullptr, &size, Mask->GetCanvas()->GetHandle(), &from, 0, &blend,
+                                ULW_ALPHA);
 }
 
 // The glow: a blurred white rounded rectangle as the alpha of the glow colour, shown through the
@@ -265,7 +266,8 @@ void TNeoStringGrid::ShowFocusWindow(TRect R) {
   TGridAlphaMask mask;
   mask.MergeMask(&shape, &colour, GlowColor);
   mask.SetOpacity(230);
-  ApplyAlphaMaskToWindow(window, &mask);
+  // Without layered windows the glow has no picture: nothing is shown.
+  if (!ApplyAlphaMaskToWindow(window, &mask)) return;
   HRGN frame = CreateRectRgn(0, 0, w, h);
   HRGN cell = CreateRectRgn(4, 4, 4 + cw, 4 + ch);
   CombineRgn(frame, frame, cell, RGN_DIFF);

@@ -3890,8 +3890,9 @@ Integer GetFileVersionNumber(const String& FileName);
 // "USER32.DLL" at the call; nothing when missing) and updates it at Rect's place and size.
 void SetLayeredAlpha(HWND Window, TColor ColorKey, Byte Alpha, TRect Rect);
 // Shows the premultiplied mask as the window's layered picture at the mask's size (the window made
-// layered, not moved or activated), faded by the mask's Opacity; nothing for an empty mask.
-void ApplyAlphaMaskToWindow(HWND Window, TGridAlphaMask* Mask);
+// layered, not moved or activated), faded by the mask's Opacity; nothing for an empty mask. False
+// when the window got no picture (an empty mask, or no layered windows on the system).
+bool ApplyAlphaMaskToWindow(HWND Window, TGridAlphaMask* Mask);
 // Adds the unit "NeoGrid" to the program's units.
 void RegisterNeoStringGridUnit();
 // Publishes the grid's option groups and their properties (once) for the persistence layer.

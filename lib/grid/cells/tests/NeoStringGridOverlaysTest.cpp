@@ -6,6 +6,7 @@
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "platform/rtl/Modules.h"
 #include "platform/win/DateTimeCtrl.h"
 #include "platform/win/Headless.h"
 #include "platform/win/ToolTips.h"
@@ -90,6 +91,13 @@ TEST_F(GridOverlays, FocusWindowFramesTheCellAndFollowsOrLeavesIt) {
   G->SetTopRow(1);
   G->MoveFocusWindow();
   EXPECT_FALSE(IsWindowVisible(focus));
+
+  // Without layered windows there is no glow to show, and nothing is raised.
+  SetExportMissing(u"user32.dll", "UpdateLayeredWindow", true);
+  G->ShowFocusWindow(G->CellRect(2, 3));
+  SetExportMissing(u"user32.dll", "UpdateLayeredWindow", false);
+  EXPECT_FALSE(IsWindowVisible(focus));
+  EXPECT_EQ(TNeoStringGrid::FocusWindowGrid(), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
