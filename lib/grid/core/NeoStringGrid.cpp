@@ -204,7 +204,7 @@ TNeoStringGrid::~TNeoStringGrid() {
   // cut rows, so the counts grow back to the largest the grid ever had first.
   FClearTextOnly = false;
   FSaveHiddenCells = false;
-  if (!HasHiddenRows() && !HasNodes()) {
+  if (!HasHiddenRows()) {
     if (FMaxRowCount > GetRowCount()) TCustomGrid::SetRowCount(FMaxRowCount);
     if (FMaxColCount > GetColCount()) TCustomGrid::SetColCount(FMaxColCount);
   }

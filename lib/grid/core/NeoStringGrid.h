@@ -1763,8 +1763,8 @@ public:
   Integer GetNodeIndent(Integer ARow) override;
   // Sub-nodes of a node row (0 without nodes) and CellNode.NodeIndent (as by a default CellNode
   // while that group does not exist).
-  virtual Integer GetSubNodeCount(Integer ARow) { (void)ARow; return 0; }
-  virtual Integer CellNodeIndent() { return 12; }
+  virtual Integer GetSubNodeCount(Integer ARow);
+  virtual Integer CellNodeIndent();
   std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool& IsFloat, String& FloatFormat)> OnGetFloatFormat;
 
   // ===== highlighting, marking and checking (cells/NeoStringGridHighlight.cpp) =====
@@ -2197,14 +2197,18 @@ public:
   virtual bool GetHeaderNodeState(Integer ARow);
   virtual void SetHeaderNodeState(Integer ARow, bool Contracted);
   // The real column of the node glyphs.
-  virtual Integer GetNodeColumn() { return 0; }
+  virtual Integer GetNodeColumn();
   // Actions of the cell-graphics, node and data folders: nothing happens while no cell carries
   // the graphic.
   virtual void PushButton(Integer ACol, Integer ARow, bool Down);
   virtual void ExpandNode(Integer ARow);
   virtual void ContractNode(Integer ARow);
-  virtual void ExpandAll() {}
-  virtual void ContractAll() {}
+  // ftHide: every hidden row back in one pass, every node marked expanded. ftSuppress: each node
+  // expanded.
+  virtual void ExpandAll();
+  // ftHide: the rows nodes hid come back (filtered rows stay hidden), then every node is contracted
+  // from the bottom up. ftSuppress: each node contracted.
+  virtual void ContractAll();
   // Stores a rating cell's value as its text in FloatFormat (SetFloats).
   virtual void SetRating(Integer ACol, Integer ARow, Double Value);
   // ShowModified.Enabled (cells/NeoCellColorSettings.cpp); ControlLook's CheckAlwaysActive,
@@ -2592,7 +2596,6 @@ protected:
   virtual bool NoDisabledButtonLook();
   // Grouping.AutoSelectGroup (off while the group does not exist) and the rows a node spans.
   virtual bool AutoSelectGroup() { return false; }
-  virtual Integer GetNodeSpan(Integer ARow);
 
 private:
   struct TRelease;
@@ -2891,6 +2894,28 @@ public:
   void ClearAll();
   // The modified-row marks.
   void ClearModifiedRows();
+  // ----- nodes (data/NeoStringGridNodes.cpp). Rows are real where named ARowReal, display rows
+  // where named ARow. A node lives in the ctNode graphic of its node-column cell (contracted
+  // state, span, sub-node count); the levels in the node-column cells' properties.
+  TCellNode* GetCellNode();
+  void SetCellNode(TCellNode* Value);
+  // Nothing for a span below 1; a new node replaces any graphic of its cell and raises the level of
+  // every row of its span.
+  void AddNode(Integer ARowReal, Integer Span);
+  void RemoveNode(Integer ARowReal);
+  void SetNodeState(Integer ARow, bool Value);
+  // -1 for a row that is not a node.
+  Integer GetNodeLevel(Integer ARow);
+  virtual Integer GetNodeSpan(Integer ARow);
+  void SetNodeSpan(Integer ARow, Integer Span);
+  void UpdateNodeSpan(Integer ARow, Integer Delta);
+  void UpdateSubNodeCount(Integer ARow, Integer Delta);
+  void MarkSummaryRow(Integer ARowReal);
+  // The expansion itself, without ExpandOne.
+  void ExpandNodeRows(Integer ARowReal);
+  void ToggleNode(Integer ARowReal);
+  // 0 for a node row, 2 while the next row's level is at least this row's, else 1 (tree lines).
+  Integer GetNodeSpanType(Integer ARow);
   // ----- hiding and showing rows, filter levels (data/NeoStringGridHiddenRows.cpp,
   // data/NeoStringGridFilterLevels.cpp). Out-of-range and already-done requests are ignored.
   // Real rows, inclusive: the shown rows of the range leave the grid for the hidden-row store with
@@ -3053,6 +3078,20 @@ private:
   void KeepOneRowShown(std::vector<std::unique_ptr<TGridItem>>& Items);
   // Set while rows leave for the store: the removal renumbers no hidden row.
   bool FKeepHiddenIdx = false;
+  // ---- nodes (data/NeoStringGridNodes.cpp)
+  // The ctNode graphic of display row ARow's node-column cell; nullptr when the row is no node.
+  TCellGraphic* NodeGraphic(Integer ARow);
+  // The node's state and the merge collapse of its row's cells.
+  void SetNodeCollapsed(Integer ARow, bool Collapsed);
+  // The first node row after display row ARow; RowCount when none.
+  Integer NextNodeRow(Integer ARow);
+  // The last real row of the block of the node at display row ARow.
+  Integer NodeBlockLast(Integer ARow);
+  // Span and sub-node count of the node at display row ARow move by Delta.
+  void ChangeNodeCounts(Integer ARow, Integer Delta);
+  // Every node row's level and graphic gone (the node expanded first), the count lowered.
+  void DropNode(Integer ARow);
+  std::shared_ptr<TCellNode> FCellNode;
   // The modified-rows, enabled-rows and (with Disjunct) row-selection entries of the RCount display
   // rows from RowIndex taken out.
   void DropRowSideEntries(Integer RowIndex, Integer RCount, bool Disjunct);

@@ -1,4 +1,4 @@
-// TNeoStringGrid: inserting and removing rows and columns, normal and child rows of nodes.
+// TNeoStringGrid: inserting and removing rows and columns.
 //
 // A row carries its cells' texts with their properties references (which hold the user objects,
 // graphics, colours and merges), its height, its entries in the modified-rows, enabled-rows and
@@ -378,18 +378,3 @@ void TNeoStringGrid::RemoveCols(Integer ColIndex, Integer CCount) {
   SetColCount(GetColCount());
   DoCellsChanged(TRect{ColIndex, 0, ColIndex + CCount, rows - 1});
 }
-
-// Inserts a row outside any node before ARow: nothing until rows can be inserted.
-void TNeoStringGrid::InsertNormalRow(Integer ARow) { (void)ARow; }
-
-// Inserts a child row of the node at ARow at position InsertAt: nothing until nodes exist.
-void TNeoStringGrid::InsertChildRow(Integer ARow, Integer InsertAt) {
-  (void)ARow;
-  (void)InsertAt;
-}
-
-// Removes the row ARow outside any node: nothing until rows can be removed.
-void TNeoStringGrid::RemoveNormalRow(Integer ARow) { (void)ARow; }
-
-// Removes the child row ARow of its node: nothing until nodes exist.
-void TNeoStringGrid::RemoveChildRow(Integer ARow) { (void)ARow; }
