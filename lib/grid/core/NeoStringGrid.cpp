@@ -194,6 +194,8 @@ TNeoStringGrid::~TNeoStringGrid() {
   // Hidden columns come back first, so that the cell rectangle cleared below reaches them.
   if (FColumnSize->GetSave()) SaveColSizes();
   UnHideColumnsAll();
+  // Every hidden row back in one pass, so that what its cells hold is freed with the others.
+  RestoreAllHiddenRows();
   StopDragTimer();
   BalloonDone();
   FGridDestroying = true;
@@ -202,7 +204,7 @@ TNeoStringGrid::~TNeoStringGrid() {
   // cut rows, so the counts grow back to the largest the grid ever had first.
   FClearTextOnly = false;
   FSaveHiddenCells = false;
-  if (!HasHiddenRows() && !HasNodes()) {
+  if (!HasHiddenRows()) {
     if (FMaxRowCount > GetRowCount()) TCustomGrid::SetRowCount(FMaxRowCount);
     if (FMaxColCount > GetColCount()) TCustomGrid::SetColCount(FMaxColCount);
   }

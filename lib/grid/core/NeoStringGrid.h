@@ -91,6 +91,7 @@
 #include "lib/grid/core/NeoGridLists.h"
 #include "lib/grid/core/NeoBalloonSettings.h"
 #include "lib/grid/data/NeoDataBinder.h"
+#include "lib/grid/data/NeoGridItems.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoHintInfo.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
@@ -240,6 +241,7 @@ using TAutoAdvanceEvent = std::function<void(TObject* Sender, Integer OldRow, In
 using TCellChangingEvent =
     std::function<void(TObject* Sender, Integer OldRow, Integer OldCol, Integer NewRow, Integer NewCol, bool& Allow)>;
 using TIndexChangingEvent = std::function<void(TObject* Sender, Integer OldIndex, Integer NewIndex, bool& Allow)>;
+enum TGridFilterType { ftHide, ftSuppress };
 enum TFooterStyle { fsFixedLastRow, fsColumnPreview, fsCustomPreview, fsCustomPaint };
 using TCalcFooterEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, String& Value)>;
 using TComboChangeEvent =
@@ -532,12 +534,27 @@ public:
   Integer RealColIndex(Integer ACol) override { return DisplToRealCol(ACol); }
   Integer DisplColIndex(Integer ACol) override { return RealToDisplCol(ACol); }
   Integer TotalColCount() override { return GetColCount() + FColMap.HiddenCount(); }
-  // Rows are hidden by the data folder: until then no row is hidden and the row maps are the
-  // identity.
-  virtual Integer DisplToRealRow(Integer ARow) { return ARow; }
-  virtual Integer RealToDisplRow(Integer ARow) { return ARow; }
+  // Row maps over the hidden-row store (data/NeoStringGridHiddenRows.cpp), O(log h) for h hidden
+  // rows. DisplToRealRow: -1 for a negative row while rows are hidden; past the last shown row it
+  // keeps counting past the hidden indexes. RealToDisplRow: a hidden row maps to the display row
+  // it would come back at; no bounds.
+  virtual Integer DisplToRealRow(Integer ARow);
+  virtual Integer RealToDisplRow(Integer ARow);
+  Integer RealRowIndex(Integer ARow) { return DisplToRealRow(ARow); }
+  Integer DisplRowIndex(Integer ARow) { return RealToDisplRow(ARow); }
   virtual bool IsHiddenRow(Integer RowIndex);
-  virtual Integer NumHiddenRows() { return 0; }
+  // With ListHidden nullptr it is made and filled with every hidden real row, ascending; the
+  // answer is a binary search of ListHidden (the caller frees it).
+  bool IsHiddenRow(Integer RowIndex, TIntList*& ListHidden);
+  virtual Integer NumHiddenRows();
+  Integer TotalRowCount() { return GetAllRowCount(); }
+  Integer GetLastRow() const { return GetRowCount() - 1; }
+  Integer GetLastCol() const { return GetColCount() - 1; }
+  // ftSuppress: node contraction and row filtering give rows height 0; ftHide: they hide them.
+  TGridFilterType GetFilterType() const { return FFilterType; }
+  void SetFilterType(TGridFilterType Value) { FFilterType = Value; }
+  // ACol is in IgnoreColumns.
+  bool IsIgnoredColumn(Integer ACol) const;
   Integer NumHiddenColumns() const { return FColMap.HiddenCount(); }
   Integer GetAllColCount() { return TotalColCount(); }
   Integer GetAllRowCount() { return GetRowCount() + NumHiddenRows(); }
@@ -1772,8 +1789,8 @@ public:
   Integer GetNodeIndent(Integer ARow) override;
   // Sub-nodes of a node row (0 without nodes) and CellNode.NodeIndent (as by a default CellNode
   // while that group does not exist).
-  virtual Integer GetSubNodeCount(Integer ARow) { (void)ARow; return 0; }
-  virtual Integer CellNodeIndent() { return 12; }
+  virtual Integer GetSubNodeCount(Integer ARow);
+  virtual Integer CellNodeIndent();
   std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool& IsFloat, String& FloatFormat)> OnGetFloatFormat;
 
   // ===== highlighting, marking and checking (cells/NeoStringGridHighlight.cpp) =====
@@ -2234,14 +2251,18 @@ public:
   virtual bool GetHeaderNodeState(Integer ARow);
   virtual void SetHeaderNodeState(Integer ARow, bool Contracted);
   // The real column of the node glyphs.
-  virtual Integer GetNodeColumn() { return 0; }
+  virtual Integer GetNodeColumn();
   // Actions of the cell-graphics, node and data folders: nothing happens while no cell carries
   // the graphic.
   virtual void PushButton(Integer ACol, Integer ARow, bool Down);
   virtual void ExpandNode(Integer ARow);
   virtual void ContractNode(Integer ARow);
-  virtual void ExpandAll() {}
-  virtual void ContractAll() {}
+  // ftHide: every hidden row back in one pass, every node marked expanded. ftSuppress: each node
+  // expanded.
+  virtual void ExpandAll();
+  // ftHide: the rows nodes hid come back (filtered rows stay hidden), then every node is contracted
+  // from the bottom up. ftSuppress: each node contracted.
+  virtual void ContractAll();
   // Stores a rating cell's value as its text in FloatFormat (SetFloats).
   virtual void SetRating(Integer ACol, Integer ARow, Double Value);
   // ShowModified.Enabled (cells/NeoCellColorSettings.cpp); ControlLook's CheckAlwaysActive,
@@ -2629,7 +2650,6 @@ protected:
   virtual bool NoDisabledButtonLook();
   // Grouping.AutoSelectGroup (off while the group does not exist) and the rows a node spans.
   virtual bool AutoSelectGroup() { return false; }
-  virtual Integer GetNodeSpan(Integer ARow);
 
 private:
   struct TRelease;
@@ -2928,11 +2948,66 @@ public:
   void ClearAll();
   // The modified-row marks.
   void ClearModifiedRows();
-  // Hidden-row entries (the hidden rows' work: none until rows can be hidden): every row shown
-  // again; the strings of the Index-th entry; every entry whose index is above After moves by Delta.
+  // ----- nodes (data/NeoStringGridNodes.cpp). Rows are real where named ARowReal, display rows
+  // where named ARow. A node lives in the ctNode graphic of its node-column cell (contracted
+  // state, span, sub-node count); the levels in the node-column cells' properties.
+  TCellNode* GetCellNode();
+  void SetCellNode(TCellNode* Value);
+  // Nothing for a span below 1; a new node replaces any graphic of its cell and raises the level of
+  // every row of its span.
+  void AddNode(Integer ARowReal, Integer Span);
+  void RemoveNode(Integer ARowReal);
+  void SetNodeState(Integer ARow, bool Value);
+  // -1 for a row that is not a node.
+  Integer GetNodeLevel(Integer ARow);
+  virtual Integer GetNodeSpan(Integer ARow);
+  void SetNodeSpan(Integer ARow, Integer Span);
+  void UpdateNodeSpan(Integer ARow, Integer Delta);
+  void UpdateSubNodeCount(Integer ARow, Integer Delta);
+  void MarkSummaryRow(Integer ARowReal);
+  // The expansion itself, without ExpandOne.
+  void ExpandNodeRows(Integer ARowReal);
+  void ToggleNode(Integer ARowReal);
+  // 0 for a node row, 2 while the next row's level is at least this row's, else 1 (tree lines).
+  Integer GetNodeSpanType(Integer ARow);
+  // ----- hiding and showing rows, filter levels (data/NeoStringGridHiddenRows.cpp,
+  // data/NeoStringGridFilterLevels.cpp). Out-of-range and already-done requests are ignored.
+  // Real rows, inclusive: the shown rows of the range leave the grid for the hidden-row store with
+  // their texts, objects and heights; no hidden row is renumbered.
+  void HideRow(Integer RowIndex) { HideRows(RowIndex, RowIndex); }
+  void HideRows(Integer FromRow, Integer ToRow);
+  // As HideRows, the rows taken out through RemoveRowsEx; nothing when FromRow is hidden.
+  void HideRowsEx(Integer FromRow, Integer ToRow);
+  // One filter level: the listed display rows (ascending, distinct). ftSuppress suppresses them;
+  // ftHide hides them in one compacting pass (a list of every row keeps its first row shown, taken
+  // out of the caller's list) and counts the level. The caller lowers the level after undoing it.
+  void HideRowList(TIntList* RowList);
+  // Real rows: the hidden rows of the range come back at their display places.
+  void UnHideRow(Integer RowIndex);
+  void UnHideRows(Integer FromRow, Integer ToRow);
+  // Every hidden row back, in runs of consecutive real rows.
   virtual void UnHideRowsAll();
+  // Merges back, in one bottom-up pass, exactly the rows the last filter level took away; rows
+  // hidden otherwise or by lower levels stay hidden.
+  void UnHideRowList();
+  // Merges back every hidden row in one pass.
+  void RestoreAllHiddenRows();
+  // The strings of the Index-th entry; every entry whose index is above After moves by Delta.
   virtual TStrings* HiddenRowCellsAt(Integer Index);
   virtual void ShiftHiddenRows(Integer After, Integer Delta);
+  // ----- suppression: size 0, the old size kept (data/NeoStringGridSuppress.cpp), display indexes
+  void SuppressRow(Integer Index);
+  void SuppressRows(Integer FromRow, Integer ToRow);
+  void UnSuppressRow(Integer Index);
+  void UnSuppressRows(Integer Index, Integer ToRow);
+  // The rows under a contracted node stay suppressed.
+  void UnSuppressAllOpenRows();
+  // Every suppressed row back, then the recorded heights are those of every row.
+  void UnSuppressAllRows();
+  // Width 0 with a recorded width that is not 0.
+  bool IsSuppressedColumn(Integer Index);
+  void UnSuppressColumn(Integer Index);
+  void UnSuppressAllColumns();
   // The node row holding display row ARow; -1 while the grid has no nodes.
   virtual Integer GetParentRow(Integer ARow);
   // Row insertion and removal beside nodes (real rows; the data folder's work: nothing meanwhile).
@@ -2940,8 +3015,7 @@ public:
   virtual void InsertChildRow(Integer ARow, Integer InsertAt = 0);
   virtual void RemoveNormalRow(Integer ARow);
   virtual void RemoveChildRow(Integer ARow);
-  // RowCount without the suppressed rows (height 0) when a filter type is set; rows are not
-  // filtered until the data folder exists.
+  // RowCount with ftHide; with ftSuppress less the normal rows of height 0.
   Integer FilteredRows();
 
   // ===== the floating footer and column aggregates =====
@@ -3032,6 +3106,49 @@ private:
   // The hidden rows after each of the RCount display rows from RowIndex move up by one per row,
   // before those rows go.
   void CloseHiddenRowGaps(Integer RowIndex, Integer RCount);
+  // ---- moves between the grid and the hidden-row store (data/NeoStringGridHiddenRows.cpp)
+  // A new entry for display row ARow (real RealRow): its texts and stored objects over every stored
+  // column, and its height. The row keeps them until it is reset.
+  std::unique_ptr<TGridItem> RowToItem(Integer ARow, Integer RealRow);
+  // Display row ARow (emptied before) takes the entry's texts, objects and height.
+  void ItemToRow(const TGridItem& Item, Integer ARow);
+  // Entries for the shown rows among real FromRow .. ToRow (cut to the real rows); D is the display
+  // row of the first, the others follow it.
+  std::vector<std::unique_ptr<TGridItem>> ShownRowsToItems(Integer FromRow, Integer ToRow, Integer& D);
+  // Takes display rows RowIndex .. RowIndex+RCount-1 out of the grid, their objects kept for the
+  // entries that now hold them, with the side lists and the current row as a row removal keeps
+  // them; no hidden row is renumbered.
+  void CutDisplayRows(Integer RowIndex, Integer RCount);
+  // The entries Returns picks leave the store and come back, in one bottom-up pass, each at its real
+  // index less the entries that stay hidden below it; a visible floating footer stays last.
+  void MergeBackHidden(const std::function<bool(const TGridItem&)>& Returns);
+  // RowCount through its writer with the floating footer's row move off: the caller places rows.
+  void SetRowCountAsPlaced(Integer Value);
+  // The hidden rows among real FromRow .. ToRow back through InsertRows, a run of consecutive
+  // real rows at a time, with ShowModified off and the cell-control update held meanwhile; false
+  // when FromRow is not hidden (nothing comes back then).
+  bool ShowHiddenRange(Integer FromRow, Integer ToRow);
+  // Cuts a batch of new entries so that at least one display row stays.
+  void KeepOneRowShown(std::vector<std::unique_ptr<TGridItem>>& Items);
+  // Set while rows leave for the store: the removal renumbers no hidden row.
+  bool FKeepHiddenIdx = false;
+  // ---- nodes (data/NeoStringGridNodes.cpp)
+  // The ctNode graphic of display row ARow's node-column cell; nullptr when the row is no node.
+  TCellGraphic* NodeGraphic(Integer ARow);
+  // The node's state and the merge collapse of its row's cells.
+  void SetNodeCollapsed(Integer ARow, bool Collapsed);
+  // The first node row after display row ARow; RowCount when none.
+  Integer NextNodeRow(Integer ARow);
+  // The last real row of the block of the node at display row ARow.
+  Integer NodeBlockLast(Integer ARow);
+  // Span and sub-node count of the node at display row ARow move by Delta.
+  void ChangeNodeCounts(Integer ARow, Integer Delta);
+  // Every node row's level and graphic gone (the node expanded first), the count lowered.
+  void DropNode(Integer ARow);
+  std::shared_ptr<TCellNode> FCellNode;
+  // The modified-rows, enabled-rows and (with Disjunct) row-selection entries of the RCount display
+  // rows from RowIndex taken out.
+  void DropRowSideEntries(Integer RowIndex, Integer RCount, bool Disjunct);
   // Cell controls on real rows from FromReal on move by Delta rows.
   void ShiftCellControlRows(Integer FromReal, Integer Delta);
   // The cell controls on the RCount display rows from RowIndex hidden and taken out of the list.
@@ -3360,6 +3477,11 @@ protected:
   Integer FScrollRow = -1;
   // The nodes the node folder has made and not removed.
   Integer FNumNodes = 0;
+  // Filter levels applied with HideRowList and not yet undone (the filter lowers it).
+  Integer FFilterLevel = 0;
+  // The hidden-row store: one entry per hidden row, ascending real index.
+  TGridItems FGridItems;
+  TGridFilterType FFilterType = ftHide;
   // Per column, hidden ones included: the print width and offset the print layout last computed
   // (empty until a layout is made).
   std::vector<Integer> FPrintColWidths;
@@ -3516,7 +3638,6 @@ private:
   bool FFilterDropDownMultiCol = true;
   bool FFilterIncremental = false;
   Integer FFilterCol = -1;
-  Integer FFilterLevel = 0;
   bool FShowDesignHelper = true;
   bool FEnhRowColMove = true;
   TEditorType FDefaultEditor = edNormal;

@@ -397,7 +397,12 @@ void TNeoStringGrid::StoreOldCellValue(Integer ACol, Integer ARow) {
   FOldModifiedValue = FModified;
 }
 
-Integer TNeoStringGrid::FilteredRows() { return GetRowCount(); }
+Integer TNeoStringGrid::FilteredRows() {
+  Integer rows = GetRowCount();
+  if (FFilterType == ftHide) return rows;
+  for (Integer r = GetFixedRows(); r < GetRowCount(); ++r) rows -= IsSuppressedRow(r);
+  return rows;
+}
 
 void TNeoStringGrid::GetCellPropertyDefaults(Integer ACol, Integer ARow, TFont* AFont, TBrush* ABrush,
                                              TColor& ColorTo, TColor& ColorMirror, TColor& ColorMirrorTo,

@@ -1,29 +1,218 @@
-// TNeoStringGrid: hidden rows.
+// TNeoStringGrid: hidden rows: the real/display row maps over the hidden-row store, hiding rows by
+// real range and showing them again.
+//
+// Every entry of the store holds a real row index and the store is ascending, so the sorted index
+// list answers every mapping question by binary search: display row d is real row d + j, with j the
+// first position where lookup[j] - j > d (the entries below it are exactly the hidden rows that
+// come before it).
+#include <algorithm>
+
+#include "lib/grid/cells/NeoCellColorSettings.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "platform/rtl/ScopeGuard.h"
 
-// No row is hidden until rows can be.
-bool TNeoStringGrid::IsHiddenRow(Integer RowIndex) {
-  (void)RowIndex;
-  return false;
+// ---------------------------------------------------------------------------------------------
+// Mapping and queries
+// ---------------------------------------------------------------------------------------------
+Integer TNeoStringGrid::DisplToRealRow(Integer ARow) {
+  if (FGridItems.Empty()) return ARow;
+  if (ARow < 0) return -1;
+  const std::vector<Integer>& lookup = FGridItems.Lookup();
+  std::size_t lo = 0, hi = lookup.size();
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (lookup[mid] - static_cast<Integer>(mid) > ARow)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return ARow + static_cast<Integer>(lo);
 }
 
-// No row is hidden until rows can be.
+Integer TNeoStringGrid::RealToDisplRow(Integer ARow) {
+  if (FGridItems.Empty()) return ARow;
+  const std::vector<Integer>& lookup = FGridItems.Lookup();
+  return ARow - static_cast<Integer>(std::lower_bound(lookup.begin(), lookup.end(), ARow) - lookup.begin());
+}
+
+bool TNeoStringGrid::IsHiddenRow(Integer RowIndex) { return FGridItems.Find(RowIndex) != nullptr; }
+
+bool TNeoStringGrid::IsHiddenRow(Integer RowIndex, TIntList*& ListHidden) {
+  if (!ListHidden) {
+    ListHidden = new TIntList(0, 0);
+    for (Integer i = 0; i < FGridItems.Count(); ++i) ListHidden->Add(FGridItems.At(i)->GetIdx());
+  }
+  return ListHidden->SortedIndexOf(RowIndex) >= 0;
+}
+
+Integer TNeoStringGrid::NumHiddenRows() { return FGridItems.Count(); }
+
+bool TNeoStringGrid::IsIgnoredColumn(Integer ACol) const { return FIgnoreColumns->HasValue(ACol); }
+
 TStrings* TNeoStringGrid::GetHiddenRowCells(Integer Idx) {
-  (void)Idx;
-  return nullptr;
+  const TGridItem* item = FGridItems.Find(Idx);
+  return item ? item->GetItems() : nullptr;
 }
 
-// Nothing to show until rows can be hidden.
-void TNeoStringGrid::UnHideRowsAll() {}
-
-// No entry until rows can be hidden.
 TStrings* TNeoStringGrid::HiddenRowCellsAt(Integer Index) {
-  (void)Index;
-  return nullptr;
+  return Index >= 0 && Index < FGridItems.Count() ? FGridItems.At(Index)->GetItems() : nullptr;
 }
 
-// No entry to move until rows can be hidden.
-void TNeoStringGrid::ShiftHiddenRows(Integer After, Integer Delta) {
-  (void)After;
-  (void)Delta;
+void TNeoStringGrid::ShiftHiddenRows(Integer After, Integer Delta) { FGridItems.Shift(After, Delta); }
+
+// ---------------------------------------------------------------------------------------------
+// Moves between the grid and the store
+// ---------------------------------------------------------------------------------------------
+std::unique_ptr<TGridItem> TNeoStringGrid::RowToItem(Integer ARow, Integer RealRow) {
+  auto item = std::make_unique<TGridItem>();
+  TStrings* cells = item->GetItems();
+  for (Integer c = 0; c < TotalColCount(); ++c) cells->AddObject(String(CellView(c, ARow)), GetGridObject(c, ARow));
+  item->SetIdx(RealRow);
+  item->SetHeight(GetRowHeights(ARow));
+  return item;
+}
+
+void TNeoStringGrid::ItemToRow(const TGridItem& Item, Integer ARow) {
+  const TStrings* cells = Item.GetItems();
+  const Integer cols = std::min(cells->GetCount(), TotalColCount());
+  for (Integer c = 0; c < cols; ++c) {
+    const String text = cells->GetStrings(c);
+    if (!text.empty()) SetGridCell(c, ARow, text);
+    if (TObject* object = cells->GetObjects(c)) SetGridObject(c, ARow, object);
+  }
+  SetRowHeights(ARow, Item.GetHeight());
+}
+
+std::vector<std::unique_ptr<TGridItem>> TNeoStringGrid::ShownRowsToItems(Integer FromRow, Integer ToRow, Integer& D) {
+  std::vector<std::unique_ptr<TGridItem>> items;
+  FromRow = std::max(FromRow, 0);
+  ToRow = std::min(ToRow, GetAllRowCount() - 1);
+  Integer next = FGridItems.LowerBound(FromRow);
+  // The shown rows of the range are consecutive display rows from here.
+  D = FromRow - next;
+  Integer displ = D;
+  for (Integer r = FromRow; r <= ToRow && displ < GetRowCount(); ++r) {
+    if (next < FGridItems.Count() && FGridItems.At(next)->GetIdx() == r) {
+      ++next;
+      continue;
+    }
+    items.push_back(RowToItem(displ++, r));
+  }
+  return items;
+}
+
+void TNeoStringGrid::KeepOneRowShown(std::vector<std::unique_ptr<TGridItem>>& Items) {
+  // An entry only refers to the row's objects: dropping it leaves them where they are.
+  if (static_cast<Integer>(Items.size()) >= GetRowCount()) Items.resize(static_cast<std::size_t>(std::max(GetRowCount() - 1, 0)));
+}
+
+void TNeoStringGrid::SetRowCountAsPlaced(Integer Value) {
+  const bool footer = FloatingFooterVisible();
+  const auto restore = ScopeExit([&] {
+    if (footer) GetFloatingFooter()->SetVisible(true);
+  });
+  if (footer) GetFloatingFooter()->SetVisible(false);
+  SetRowCount(Value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hiding by real range
+// ---------------------------------------------------------------------------------------------
+void TNeoStringGrid::HideRows(Integer FromRow, Integer ToRow) {
+  Integer first = 0;
+  auto items = ShownRowsToItems(FromRow, ToRow, first);
+  KeepOneRowShown(items);
+  if (items.empty()) return;
+  const auto count = static_cast<Integer>(items.size());
+  const bool blocked = FBlockCellChanging;
+  const auto unblock = ScopeExit([&] { FBlockCellChanging = blocked; });
+  FBlockCellChanging = true;
+  if (TControl* control = GetCellControls(1, first)) control->SetVisible(false);
+  FGridItems.Merge(std::move(items));
+  CutDisplayRows(first, count);
+  CellControlsUpdate(false);
+}
+
+void TNeoStringGrid::HideRowsEx(Integer FromRow, Integer ToRow) {
+  if (IsHiddenRow(FromRow)) return;
+  Integer first = 0;
+  auto items = ShownRowsToItems(FromRow, ToRow, first);
+  KeepOneRowShown(items);
+  if (items.empty()) return;
+  const auto count = static_cast<Integer>(items.size());
+  FGridItems.Merge(std::move(items));
+  {
+    const auto renumber = ScopeExit([&] { FKeepHiddenIdx = false; });
+    FKeepHiddenIdx = true;
+    RemoveRowsEx(first, count);
+  }
+  CellControlsUpdate(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Showing by real range
+// ---------------------------------------------------------------------------------------------
+bool TNeoStringGrid::ShowHiddenRange(Integer FromRow, Integer ToRow) {
+  if (!IsHiddenRow(FromRow)) return false;
+  const bool cellControls = FCcuCall;
+  const bool showModified = FShowModified && FShowModified->GetEnabled();
+  const auto restore = ScopeExit([&] {
+    if (showModified) FShowModified->SetEnabled(true);
+    FCcuCall = cellControls;
+  });
+  FCcuCall = false;
+  if (showModified) FShowModified->SetEnabled(false);
+  for (Integer pos = FGridItems.LowerBound(FromRow); pos < FGridItems.Count() && FGridItems.At(pos)->GetIdx() <= ToRow;
+       pos = FGridItems.LowerBound(FromRow)) {
+    // One run of consecutive real rows: its display rows follow one another from D.
+    Integer last = pos;
+    while (last + 1 < FGridItems.Count() && FGridItems.At(last + 1)->GetIdx() == FGridItems.At(last)->GetIdx() + 1 &&
+           FGridItems.At(last + 1)->GetIdx() <= ToRow)
+      ++last;
+    const Integer display = FGridItems.At(pos)->GetIdx() - pos, count = last - pos + 1;
+    const auto run = FGridItems.Extract(pos, count);
+    InsertRowsAt(display, count, false);
+    for (Integer i = 0; i < count; ++i) ItemToRow(*run[static_cast<std::size_t>(i)], display + i);
+  }
+  return true;
+}
+
+void TNeoStringGrid::UnHideRow(Integer RowIndex) {
+  if (ShowHiddenRange(RowIndex, RowIndex)) {
+    for (Integer i = 0; i < FControlList->GetCount(); ++i) {
+      TControlItem* item = FControlList->GetControl(i);
+      if (item->GetY() == RowIndex) item->GetControl()->SetVisible(true);
+    }
+  }
+  CellControlsUpdate(false);
+}
+
+void TNeoStringGrid::UnHideRows(Integer FromRow, Integer ToRow) {
+  if (ShowHiddenRange(FromRow, ToRow)) {
+    const Integer row = RealToDisplRow(FromRow);
+    if (TControl* control = GetCellControls(1, row)) {
+      const TRect r = CellRect(1, row);
+      control->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top - 1);
+      control->SetVisible(true);
+    }
+  }
+  CellControlsUpdate(false);
+}
+
+void TNeoStringGrid::UnHideRowsAll() {
+  // Each run costs a shift of the rows below it: past a few runs one merging pass does the same.
+  constexpr Integer ManyRuns = 64;
+  Integer runs = 0;
+  for (Integer i = 0; i < FGridItems.Count() && runs <= ManyRuns; ++i)
+    if (i == 0 || FGridItems.At(i)->GetIdx() != FGridItems.At(i - 1)->GetIdx() + 1) ++runs;
+  if (runs > ManyRuns) {
+    RestoreAllHiddenRows();
+    return;
+  }
+  while (!FGridItems.Empty()) {
+    Integer last = 0;
+    while (last + 1 < FGridItems.Count() && FGridItems.At(last + 1)->GetIdx() == FGridItems.At(last)->GetIdx() + 1) ++last;
+    UnHideRows(FGridItems.At(0)->GetIdx(), FGridItems.At(last)->GetIdx());
+  }
 }

@@ -1,63 +1,426 @@
-// TNeoStringGrid: nodes: node and summary rows, their parents and glyphs.
+// TNeoStringGrid: nodes: rows heading a block of rows that contracts out of view and expands back,
+// nested by level, with their child rows, the parent query and the glyph hit test.
+//
+// A node's block is the real rows from its own row over its span, so a block holds the same rows
+// whatever else is hidden: contracting hides the shown rows of the block, expanding brings back the
+// rows that nodes hid there (rows a filter level took away stay hidden).
+#include <algorithm>
+
+#include "lib/grid/cells/NeoCellGraphic.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGridPressInternal.h"
+#include "lib/grid/data/NeoCellNode.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/win/WinUser.h"
 
-// Whether ARow is a node row: none until nodes exist.
-bool TNeoStringGrid::IsNode(Integer ARow) {
-  (void)ARow;
-  return false;
+// ---------------------------------------------------------------------------------------------
+// Settings and queries
+// ---------------------------------------------------------------------------------------------
+TCellNode* TNeoStringGrid::GetCellNode() {
+  if (!FCellNode) FCellNode = std::make_shared<TCellNode>(this);
+  return FCellNode.get();
 }
 
-// Whether ARow is a summary row of a group: none until grouping exists.
+void TNeoStringGrid::SetCellNode(TCellNode* Value) { GetCellNode()->Assign(Value); }
+
+Integer TNeoStringGrid::GetNodeColumn() { return FCellNode ? FCellNode->GetNodeColumn() : 0; }
+
+Integer TNeoStringGrid::CellNodeIndent() { return FCellNode ? FCellNode->GetNodeIndent() : 12; }
+
+TCellGraphic* TNeoStringGrid::NodeGraphic(Integer ARow) {
+  if (ARow < 0 || ARow >= GetRowCount() || !HasCellProperties(GetNodeColumn(), ARow)) return nullptr;
+  TCellGraphic* graphic = GetCellGraphic(GetNodeColumn(), ARow);
+  return graphic && graphic->GetCellType() == ctNode ? graphic : nullptr;
+}
+
+bool TNeoStringGrid::IsNode(Integer ARow) { return NodeGraphic(ARow) != nullptr; }
+
 bool TNeoStringGrid::IsSummary(Integer ARow) {
-  (void)ARow;
-  return false;
+  if (ARow < 0 || ARow >= GetRowCount() || !HasCellProperties(0, ARow)) return false;
+  TCellGraphic* graphic = GetCellGraphic(0, ARow);
+  return graphic && graphic->GetCellType() == ctSummary;
 }
 
-// The node row ARow belongs to: -1 (none) until nodes exist.
-Integer TNeoStringGrid::GetParentRow(Integer ARow) {
-  (void)ARow;
-  return -1;
+void TNeoStringGrid::MarkSummaryRow(Integer ARowReal) {
+  if (TCellGraphic* graphic = CreateCellGraphic(0, RealToDisplRow(ARowReal))) graphic->SetCellType(ctSummary);
 }
 
-// Whether X is on the node glyph of row ARow: anywhere unless the precise node click asks for the glyph.
-bool TNeoStringGrid::IsInNodeGlyph(Integer ARow, Integer X) {
-  (void)ARow;
-  (void)X;
-  return !FMouseActions->GetPreciseNodeClick();
-}
-
-// No node is contracted.
 bool TNeoStringGrid::GetNodeState(Integer ARow) {
-  (void)ARow;
-  return false;
+  const TCellGraphic* graphic = NodeGraphic(ARow);
+  return graphic && graphic->GetCellBoolean();
 }
 
-// No header node is contracted.
-bool TNeoStringGrid::GetHeaderNodeState(Integer ARow) {
-  (void)ARow;
-  return false;
+void TNeoStringGrid::SetNodeState(Integer ARow, bool Value) {
+  if (!IsNode(ARow) || GetNodeState(ARow) == Value) return;
+  if (Value)
+    ContractNode(DisplToRealRow(ARow));
+  else
+    ExpandNode(DisplToRealRow(ARow));
 }
 
-// Nothing to store without header nodes.
-void TNeoStringGrid::SetHeaderNodeState(Integer ARow, bool Contracted) {
-  (void)ARow;
-  (void)Contracted;
+Integer TNeoStringGrid::GetNodeLevel(Integer ARow) {
+  return IsNode(ARow) ? GetCellProperties(GetNodeColumn(), ARow)->GetNodeLevel() : -1;
 }
 
-// Nothing expands without nodes.
-void TNeoStringGrid::ExpandNode(Integer ARow) {
-  (void)ARow;
-}
-
-// Nothing contracts without nodes.
-void TNeoStringGrid::ContractNode(Integer ARow) {
-  (void)ARow;
-}
-
-// Every row spans one row without nodes.
 Integer TNeoStringGrid::GetNodeSpan(Integer ARow) {
-  (void)ARow;
+  const TCellGraphic* graphic = NodeGraphic(ARow);
+  return graphic ? graphic->GetCellIndex() : -1;
+}
+
+void TNeoStringGrid::SetNodeSpan(Integer ARow, Integer Span) {
+  TCellGraphic* graphic = NodeGraphic(ARow);
+  if (!graphic) return;
+  graphic->SetCellIndex(Span);
+  const Integer level = GetNodeLevel(ARow);
+  for (Integer r = ARow; r < ARow + Span && r < GetRowCount(); ++r) GetCellProperties(GetNodeColumn(), r)->SetNodeLevel(level);
+  InvalidateCol(RealToDisplCol(GetNodeColumn()));
+}
+
+void TNeoStringGrid::UpdateNodeSpan(Integer ARow, Integer Delta) {
+  if (TCellGraphic* graphic = NodeGraphic(ARow)) graphic->SetCellIndex(graphic->GetCellIndex() + Delta);
+}
+
+Integer TNeoStringGrid::GetSubNodeCount(Integer ARow) {
+  const TCellGraphic* graphic = NodeGraphic(ARow);
+  return graphic ? graphic->GetCellErrFrom() : 0;
+}
+
+void TNeoStringGrid::UpdateSubNodeCount(Integer ARow, Integer Delta) {
+  if (TCellGraphic* graphic = NodeGraphic(ARow)) graphic->SetCellErrFrom(graphic->GetCellErrFrom() + Delta);
+}
+
+void TNeoStringGrid::ChangeNodeCounts(Integer ARow, Integer Delta) {
+  UpdateNodeSpan(ARow, Delta);
+  UpdateSubNodeCount(ARow, Delta);
+}
+
+Integer TNeoStringGrid::GetNodeSpanType(Integer ARow) {
+  if (IsNode(ARow)) return 0;
+  const Integer col = GetNodeColumn();
+  const Integer level = GetCellProperties(col, ARow)->GetNodeLevel();
+  if (ARow < GetRowCount() - GetFixedFooters() - 1 && HasCellProperties(col, ARow + 1) &&
+      GetCellProperties(col, ARow + 1)->GetNodeLevel() >= level)
+    return 2;
   return 1;
+}
+
+Integer TNeoStringGrid::NextNodeRow(Integer ARow) {
+  for (Integer r = ARow + 1; r < GetRowCount(); ++r)
+    if (IsNode(r)) return r;
+  return GetRowCount();
+}
+
+Integer TNeoStringGrid::NodeBlockLast(Integer ARow) {
+  const Integer span = GetNodeSpan(ARow);
+  if (span < 1) return DisplToRealRow(NextNodeRow(ARow)) - 1;
+  return DisplToRealRow(ARow) + span - 1;
+}
+
+void TNeoStringGrid::SetNodeCollapsed(Integer ARow, bool Collapsed) {
+  TCellGraphic* graphic = NodeGraphic(ARow);
+  if (!graphic) return;
+  graphic->SetCellBoolean(Collapsed);
+  for (Integer c = 0; c < GetColCount(); ++c)
+    if (HasCellProperties(c, ARow)) GetCellProperties(c, ARow)->SetMergeCollaps(Collapsed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Making and removing nodes
+// ---------------------------------------------------------------------------------------------
+void TNeoStringGrid::AddNode(Integer ARowReal, Integer Span) {
+  if (Span <= 0) return;
+  const Integer row = RealToDisplRow(ARowReal), col = GetNodeColumn();
+  if (row < 0 || row >= GetRowCount()) return;
+  TCellGraphic* graphic = CreateCellGraphic(col, row);
+  if (!graphic) return;
+  graphic->SetCellType(ctNode);
+  graphic->SetCellAngle(row);
+  graphic->SetCellBoolean(false);
+  graphic->SetCellIndex(Span);
+  graphic->SetCellHAlign(haBeforeText);
+  graphic->SetCellVAlign(vaCenter);
+  graphic->SetCellErrFrom(0);
+  graphic->SetCellVar(Variant(-1));
+  for (Integer r = row; r < row + Span && r < GetRowCount(); ++r) {
+    TCellProperties* props = GetCellProperties(col, r);
+    props->SetNodeLevel(props->GetNodeLevel() + 1);
+  }
+  if (FNumNodes == 0) InvalidateCol(RealToDisplCol(col));
+  ++FNumNodes;
+  if (GetCol() == 0 && GetColCount() > 1) SetCol(1);
+}
+
+void TNeoStringGrid::DropNode(Integer ARow) {
+  const Integer span = GetNodeSpan(ARow), col = GetNodeColumn();
+  for (Integer r = ARow; r < ARow + span && r < GetRowCount(); ++r) {
+    TCellProperties* props = GetCellProperties(col, r);
+    props->SetNodeLevel(std::max(props->GetNodeLevel() - 1, 0));
+  }
+  RemoveCellGraphicOfType(col, ARow, ctNode);
+  if (FNumNodes > 0) --FNumNodes;
+}
+
+void TNeoStringGrid::RemoveNode(Integer ARowReal) {
+  ExpandNodeRows(ARowReal);
+  const Integer row = RealToDisplRow(ARowReal);
+  if (!IsNode(row)) return;
+  DropNode(row);
+  Invalidate();
+}
+
+void TNeoStringGrid::RemoveAllNodes() {
+  for (Integer r = 0; r < GetRowCount(); ++r) {
+    if (!IsNode(r)) continue;
+    ExpandNode(DisplToRealRow(r));
+    DropNode(r);
+  }
+  Invalidate();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Expanding and contracting
+// ---------------------------------------------------------------------------------------------
+void TNeoStringGrid::ExpandNode(Integer ARowReal) {
+  if (FCellNode && FCellNode->GetExpandOne()) {
+    const Integer count = GetRowCount();
+    for (Integer r = GetFixedRows(); r < count; ++r)
+      if (IsNode(r) && !GetNodeState(r)) ContractNode(DisplToRealRow(r));
+  }
+  ExpandNodeRows(ARowReal);
+}
+
+void TNeoStringGrid::ExpandNodeRows(Integer ARowReal) {
+  const Integer row = RealToDisplRow(ARowReal);
+  if (!GetNodeState(row)) return;
+  SetNodeCollapsed(row, false);
+  const Integer first = ARowReal + 1, last = NodeBlockLast(row), span = GetNodeSpan(row);
+  const Integer top = GetTopRow(), current = GetRow();
+  const bool disjunct = FMouseActions->GetDisjunctRowSelect(), rowSelect = GetOptions().Contains(goRowSelect);
+  const bool bracket = FNumCellControls == 0;
+  {
+    const auto restore = ScopeExit([&] {
+      FMouseActions->SetDisjunctRowSelect(disjunct);
+      if (bracket) EndUpdate();
+    });
+    FMouseActions->SetDisjunctRowSelect(false);
+    if (rowSelect) SetOptions(GetOptions() - goRowSelect);
+    if (bracket) BeginUpdate();
+    if (FFilterType == ftSuppress) {
+      UnSuppressRows(row + 1, row + span - 1);
+      for (Integer r = row + 1; r < row + span && r < GetRowCount(); ++r)
+        if (GetNodeState(r)) SetNodeCollapsed(r, false);
+    } else {
+      MergeBackHidden([&](const TGridItem& Item) {
+        return !Item.GetFiltered() && Item.GetIdx() >= first && Item.GetIdx() <= last;
+      });
+    }
+    if (rowSelect) {
+      SetOptions(GetOptions() + goRowSelect);
+      SetRowEx(current);
+      SetTopRow(top);
+    }
+  }
+  CalcFooter(-1);
+}
+
+void TNeoStringGrid::ContractNode(Integer ARowReal) {
+  HideInplaceEdit();
+  const auto unforce = ScopeExit([&] { FForceSel = false; });
+  FForceSel = true;
+  const Integer row = RealToDisplRow(ARowReal);
+  if (!IsNode(row) || GetNodeState(row)) return;
+  const Integer last = NodeBlockLast(row);
+  SetNodeCollapsed(row, true);
+  if (FFilterType == ftSuppress) {
+    SuppressRows(row + 1, RealToDisplRow(last + 1) - 1);
+  } else {
+    // A contracted node inside the block keeps its rows hidden and reads as expanded: expanding this
+    // node later shows every row of the block.
+    const Integer end = std::min(RealToDisplRow(last + 1), GetRowCount());
+    for (Integer b = row + 1; b < end; ++b) {
+      if (!GetNodeState(b)) continue;
+      SetNodeCollapsed(b, false);
+      if (TControl* control = GetCellControls(1, b + 1)) control->SetVisible(false);
+    }
+    HideRows(ARowReal + 1, last);
+  }
+  CalcFooter(-1);
+}
+
+void TNeoStringGrid::ToggleNode(Integer ARowReal) {
+  const Integer row = RealToDisplRow(ARowReal);
+  if (!IsNode(row)) return;
+  if (GetNodeState(row))
+    ExpandNode(ARowReal);
+  else
+    ContractNode(ARowReal);
+}
+
+void TNeoStringGrid::ExpandAll() {
+  if (FFilterType == ftSuppress) {
+    for (Integer r = GetFixedRows(); r < GetAllRowCount(); ++r)
+      if (IsNode(r)) ExpandNode(DisplToRealRow(r));
+    return;
+  }
+  RestoreAllHiddenRows();
+  BeginUpdate();
+  {
+    const auto endUpdate = ScopeExit([&] { EndUpdate(); });
+    for (Integer r = GetFixedRows(); r < GetRowCount(); ++r)
+      if (IsNode(r)) SetNodeCollapsed(r, false);
+  }
+  if (GetSearchFooter()->GetVisible()) {
+    SetWidth(GetWidth() + 1);
+    SetWidth(GetWidth() - 1);
+  }
+  if (FloatingFooterVisible()) CalcFooter(-1);
+}
+
+void TNeoStringGrid::ContractAll() {
+  if (FFilterType == ftSuppress) {
+    for (Integer r = GetFixedRows(); r < GetAllRowCount(); ++r)
+      if (IsNode(r)) ContractNode(DisplToRealRow(r));
+    return;
+  }
+  bool expanded = false;
+  for (Integer r = GetFixedRows(); r < GetRowCount() && !expanded; ++r) expanded = IsNode(r) && !GetNodeState(r);
+  if (!expanded) return;
+  BeginUpdate();
+  {
+    const auto endUpdate = ScopeExit([&] { EndUpdate(); });
+    // Only what nodes hid comes back: rows a filter level took away stay hidden.
+    MergeBackHidden([](const TGridItem& Item) { return !Item.GetFiltered(); });
+    for (Integer r = GetFixedRows(); r < GetRowCount(); ++r)
+      if (IsNode(r)) SetNodeCollapsed(r, false);
+    for (Integer r = GetRowCount() - 1; r >= GetFixedRows(); --r)
+      if (IsNode(r)) ContractNode(DisplToRealRow(r));
+  }
+  CellControlsUpdate(false);
+  if (GetSearchFooter()->GetVisible()) {
+    SetWidth(GetWidth() + 1);
+    SetWidth(GetWidth() - 1);
+  }
+  CalcFooter(-1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parents and child rows
+// ---------------------------------------------------------------------------------------------
+Integer TNeoStringGrid::GetParentRow(Integer ARow) {
+  if (!HasNodes()) return -1;
+  Integer limit = 65535, fallback = -1;
+  if (IsNode(ARow)) {
+    limit = GetNodeLevel(ARow);
+    fallback = ARow;
+  }
+  // Contracted nodes met on the way count their hidden rows out of the shown distance.
+  Integer hidden = 0;
+  for (Integer r = std::min(ARow, GetRowCount() - 1); r >= GetFixedRows(); --r) {
+    if (!IsNode(r) || GetNodeLevel(r) >= limit) continue;
+    const Integer span = GetNodeSpan(r);
+    if (GetNodeState(r)) hidden += span - 1;
+    if (ARow < r + span - hidden) return r;
+  }
+  return fallback;
+}
+
+void TNeoStringGrid::InsertNormalRow(Integer ARowReal) {
+  InsertRows(RealToDisplRow(ARowReal), 1);
+  ShiftHiddenRows(ARowReal, 1);
+}
+
+void TNeoStringGrid::RemoveNormalRow(Integer ARow) {
+  RemoveRows(ARow, 1);
+  FMaxRowCount = std::max(FMaxRowCount - 1, GetRowCount());
+}
+
+void TNeoStringGrid::InsertChildRow(Integer ARowReal, Integer InsertAt) {
+  const Integer row = RealToDisplRow(ARowReal);
+  const Integer parent = IsNode(row) ? row : GetParentRow(row);
+  const Integer parentReal = parent < 0 ? -1 : DisplToRealRow(parent);
+  Integer level = 1;
+  if (parent != -1) {
+    ChangeNodeCounts(parent, 1);
+    ExpandNode(parentReal);
+    level = GetNodeLevel(parent);
+  }
+  // Every enclosing node of a lower level grows by the row too.
+  for (Integer a = parent, l = level; l > 1 && a != -1 && a >= GetFixedRows();) {
+    a = GetParentRow(a - 1);
+    if (a != -1 && GetNodeLevel(a) >= l) continue;
+    l = 0;
+    if (a == -1) break;
+    ChangeNodeCounts(a, 1);
+    ExpandNode(DisplToRealRow(a));
+    l = GetNodeLevel(a);
+  }
+  const bool atNode = IsNode(row) && InsertAt == 0;
+  const Integer at = atNode ? row + 1 : row + InsertAt;
+  InsertRows(at, 1);
+  if (atNode) {
+    // The node row's content moves into its first child; column 0 keeps its object.
+    for (Integer c = 0; c < GetColCount(); ++c) {
+      const Integer rc = DisplToRealCol(c);
+      SetGridCell(rc, row + 1, GetGridCell(rc, row));
+      SetGridCell(rc, row, String());
+      if (rc == 0) continue;
+      SetObjectEx(rc, row + 1, GetObjectEx(rc, row));
+      SetObjectEx(rc, row, 0);
+    }
+  }
+  if (parent != -1) GetCellProperties(GetNodeColumn(), at)->SetNodeLevel(level);
+  ShiftHiddenRows(parentReal, 1);
+}
+
+void TNeoStringGrid::RemoveChildRow(Integer ARowReal) {
+  const Integer row = RealToDisplRow(ARowReal);
+  ShiftCellControlRows(DisplToRealRow(row), -1);
+  Integer parent = GetParentRow(row);
+  if (parent != -1) {
+    const Integer level = GetNodeLevel(parent);
+    if (GetNodeSpan(parent) > 1) ChangeNodeCounts(parent, -1);
+    for (;;) {
+      ExpandNode(DisplToRealRow(parent));
+      if (GetNodeLevel(parent) <= 1) break;
+      parent = GetParentRow(parent);
+      if (parent == -1 || GetNodeLevel(parent) >= level) break;
+      if (GetNodeSpan(parent) > 1) ChangeNodeCounts(parent, -1);
+    }
+  }
+  DeleteRowRange(row, 1);
+  FMaxRowCount = std::max(FMaxRowCount - 1, GetRowCount());
+  FGridItems.DropLookup();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The glyph and the click on it
+// ---------------------------------------------------------------------------------------------
+bool TNeoStringGrid::IsInNodeGlyph(Integer ARow, Integer X) {
+  if (!FMouseActions->GetPreciseNodeClick()) return true;
+  const Integer left = CellRect(RealToDisplCol(GetNodeColumn()), 0).left;
+  const Integer level = GetNodeLevel(ARow), indent = CellNodeIndent();
+  Integer extent = 4, offset = 4;
+  switch (GetCellNode()->GetNodeType()) {
+    case cn3D: extent = 6; offset = 0; break;
+    case cnGlyph: {
+      TBitmap* glyph = GetCellNode()->GetExpandGlyph();
+      const bool empty = glyph->GetEmpty();
+      extent = empty ? 0 : glyph->GetWidth() / 2;
+      offset = empty ? 0 : 2;
+      break;
+    }
+    case cnLeaf: extent = 8; offset = 2; break;
+    default: break;
+  }
+  Integer d = X - left;
+  if (GetBiDiMode() == bdRightToLeft) {
+    if (GetRowCount() - GetFixedRows() > GetVisibleRowCount())
+      d += static_cast<Integer>(Round(GetSystemMetrics(SM_CXVSCROLL) * GetDPIScale()));
+    const Integer width = GetWidth();
+    return width - 2 - level * indent - extent <= d && d < width - (level - 1) * indent;
+  }
+  return offset + (level - 1) * indent < d && d < extent + level * indent;
 }
 
 // Step: node glyphs expand and contract (all of them from a header node cell).
@@ -81,13 +444,13 @@ bool TNeoStringGrid::PressNode(TPress& P) {
   if (GetNodeState(P.ARow)) {
     if (OnBeforeExpandNode) OnBeforeExpandNode(this, P.ARow, real, allow);
     if (allow) {
-      ExpandNode(P.ARow);
+      ExpandNode(real);
       if (OnExpandNode) OnExpandNode(this, P.ARow, real);
     }
   } else {
     if (OnBeforeContractNode) OnBeforeContractNode(this, P.ARow, real, allow);
     if (allow) {
-      ContractNode(P.ARow);
+      ContractNode(real);
       if (OnContractNode) OnContractNode(this, P.ARow, real);
     }
   }
@@ -95,5 +458,14 @@ bool TNeoStringGrid::PressNode(TPress& P) {
   return true;
 }
 
-// Nothing to take away without nodes.
-void TNeoStringGrid::RemoveAllNodes() {}
+// No header node is contracted.
+bool TNeoStringGrid::GetHeaderNodeState(Integer ARow) {
+  (void)ARow;
+  return false;
+}
+
+// Nothing to store without header nodes.
+void TNeoStringGrid::SetHeaderNodeState(Integer ARow, bool Contracted) {
+  (void)ARow;
+  (void)Contracted;
+}

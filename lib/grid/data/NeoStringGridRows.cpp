@@ -1,4 +1,4 @@
-// TNeoStringGrid: inserting and removing rows and columns, normal and child rows of nodes.
+// TNeoStringGrid: inserting and removing rows and columns.
 //
 // A row carries its cells' texts with their properties references (which hold the user objects,
 // graphics, colours and merges), its height, its entries in the modified-rows, enabled-rows and
@@ -49,7 +49,7 @@ void TNeoStringGrid::CloseStoredRows(Integer RowIndex, Integer RCount, bool Move
 }
 
 void TNeoStringGrid::CloseHiddenRowGaps(Integer RowIndex, Integer RCount) {
-  if (!HasHiddenRows()) return;
+  if (!HasHiddenRows() || FKeepHiddenIdx) return;
   // From the bottom, so that the real index of each row above is still the one it had.
   for (Integer r = RowIndex + RCount - 1; r >= RowIndex; --r) ShiftHiddenRows(DisplToRealRow(r), -1);
 }
@@ -168,12 +168,7 @@ void TNeoStringGrid::RemoveRows(Integer RowIndex, Integer RCount) {
   RunRowRemoval(false, [&] {
     const Integer top = GetTopRow(), row = GetRow();
     CloseHiddenRowGaps(RowIndex, RCount);
-    if (ShowModifiedEnabled()) DeleteEntries(*FModifiedRows, RowIndex, RCount);
-    DeleteEntries(*FEnabledRows, RowIndex, RCount);
-    if (disjunct && RowIndex < static_cast<Integer>(FRowSelect.size())) {
-      const auto from = FRowSelect.begin() + RowIndex;
-      FRowSelect.erase(from, from + std::min<std::ptrdiff_t>(RCount, FRowSelect.end() - from));
-    }
+    DropRowSideEntries(RowIndex, RCount, disjunct);
     CloseStoredRows(RowIndex, RCount, true);
     SetRowCount(GetRowCount() - RCount);
     FMaxRowCount = std::max(FMaxRowCount - RCount, GetRowCount());
@@ -184,6 +179,30 @@ void TNeoStringGrid::RemoveRows(Integer RowIndex, Integer RCount) {
   if (GetTopRow() >= lastTop && GetRowCount() - GetVisibleRowCount() - 1 > 0) SetTopRow(lastTop);
   if (FNumCellControls > 0) CellControlsUpdate();
   UpdateSearchPanel();
+}
+
+void TNeoStringGrid::DropRowSideEntries(Integer RowIndex, Integer RCount, bool Disjunct) {
+  if (ShowModifiedEnabled()) DeleteEntries(*FModifiedRows, RowIndex, RCount);
+  DeleteEntries(*FEnabledRows, RowIndex, RCount);
+  if (Disjunct && RowIndex < static_cast<Integer>(FRowSelect.size())) {
+    const auto from = FRowSelect.begin() + RowIndex;
+    FRowSelect.erase(from, from + std::min<std::ptrdiff_t>(RCount, FRowSelect.end() - from));
+  }
+}
+
+// The rows' cells stay with the hidden-row entries that took them: the store only lets go of them,
+// and the cell controls stay recorded on their real rows.
+void TNeoStringGrid::CutDisplayRows(Integer RowIndex, Integer RCount) {
+  const bool disjunct = FMouseActions->GetDisjunctRowSelect();
+  RunRowRemoval(true, [&] {
+    const Integer top = GetTopRow(), row = GetRow();
+    DropRowSideEntries(RowIndex, RCount, disjunct);
+    CloseStoredRows(RowIndex, RCount, true);
+    SetRowCount(GetRowCount() - RCount);
+    FMaxRowCount = std::max(FMaxRowCount - RCount, GetRowCount());
+    PlaceRowAfterRemoval(row, top);
+  });
+  DoCellsChanged(TRect{0, RowIndex, GetColCount() - 1, RowIndex + RCount});
 }
 
 void TNeoStringGrid::RemoveRowsEx(Integer RowIndex, Integer RCount) {
@@ -341,26 +360,21 @@ void TNeoStringGrid::RemoveCols(Integer ColIndex, Integer CCount) {
     FColMap.Remove(ColIndex);
     FAllColWidths.erase(FAllColWidths.begin() + ColIndex);
   }
+  // The hidden rows' cells of the removed columns are freed too, each by the routine that frees a
+  // shown cell, through a store row past every row the grid ever had.
+  const Integer spare = std::max(GetRowCount(), FMaxRowCount);
   for (Integer h = 0; h < NumHiddenRows(); ++h) {
     TStrings* cells = HiddenRowCellsAt(h);
-    for (Integer i = 0; i < CCount && ColIndex < cells->GetCount(); ++i) cells->Delete(ColIndex);
+    for (Integer i = 0; i < CCount && ColIndex < cells->GetCount(); ++i) {
+      if (TObject* object = cells->GetObjects(ColIndex)) {
+        SetGridObject(ColIndex, spare, object);
+        FreeCellObjects(ColIndex, spare, false);
+        SetGridObject(ColIndex, spare, nullptr);
+      }
+      cells->Delete(ColIndex);
+    }
   }
   TCustomGrid::SetColCount(GetColCount() - shownRemoved);
   SetColCount(GetColCount());
   DoCellsChanged(TRect{ColIndex, 0, ColIndex + CCount, rows - 1});
 }
-
-// Inserts a row outside any node before ARow: nothing until rows can be inserted.
-void TNeoStringGrid::InsertNormalRow(Integer ARow) { (void)ARow; }
-
-// Inserts a child row of the node at ARow at position InsertAt: nothing until nodes exist.
-void TNeoStringGrid::InsertChildRow(Integer ARow, Integer InsertAt) {
-  (void)ARow;
-  (void)InsertAt;
-}
-
-// Removes the row ARow outside any node: nothing until rows can be removed.
-void TNeoStringGrid::RemoveNormalRow(Integer ARow) { (void)ARow; }
-
-// Removes the child row ARow of its node: nothing until nodes exist.
-void TNeoStringGrid::RemoveChildRow(Integer ARow) { (void)ARow; }
