@@ -4,7 +4,7 @@
 //   Tab: 1,000 Tab presses, each from the one editable cell of a row (column 1) to the same cell of
 //        the next row, in rounds of eight rows from row Arg: the grid steps over the read-only
 //        columns with editing on (goEditing, goTabs); QTableView over a QStandardItemModel whose
-//        items in columns 2 to 9 are disabled gets the same key. Arg 10 against 999,990 shows what
+//        items in columns 0 and 2 to 9 are disabled gets the same key. Arg 10 against 999,990 shows what
 //        the row's place costs.
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/bench_neogrid_tab_bench
@@ -72,7 +72,8 @@ void BM_Tab_QTableView(benchmark::State& State) {
   for (int r = start; r <= start + Cycle + 1; ++r)
     for (int c = 0; c < Cols; ++c) {
       auto* item = new QStandardItem(QString::number(r));
-      if (ReadOnlyCol(c)) item->setFlags(Qt::NoItemFlags);
+      // Column 0 is the grid's fixed column: no stop for the peer either.
+      if (c != EditCol) item->setFlags(Qt::NoItemFlags);
       model.setItem(r, c, item);
     }
   QTableView view;
@@ -96,7 +97,7 @@ void BM_Tab_QTableView(benchmark::State& State) {
     ++row;
   }
   const QModelIndex at = view.currentIndex();
-  if (at.row() != row || at.column() == 0) State.SkipWithError("QTableView's Tab went elsewhere");
+  if (at.row() != row || at.column() != EditCol) State.SkipWithError("QTableView's Tab went elsewhere");
 }
 
 }  // namespace

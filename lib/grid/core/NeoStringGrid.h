@@ -2814,6 +2814,8 @@ protected:
   // caches the text, decides the kind, asks OnBeforeEdit; a text kind lets the platform grid show
   // its editor, any other kind is shown here (ShowSpecialEditor) and the answer is False.
   bool CanEditShow() override;
+  // The default inplace editor, TNeoInplaceEdit (editing/NeoInplaceEdit.cpp).
+  TInplaceEdit* CreateEditor() override;
   // Shows the typed editor of EditControl over the cell (ACol a display column).
   virtual void ShowSpecialEditor(Integer ACol, Integer ARow);
   // What the frame of ShowSpecialEditor hands each kind's row: the cell rectangle (its left edge
