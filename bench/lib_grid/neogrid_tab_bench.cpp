@@ -15,6 +15,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "lib/grid/core/NeoStringGrid.h"
@@ -46,14 +47,17 @@ void BM_Tab_TNeoStringGrid(benchmark::State& State) {
   grid->OnCanEditCell = [](TObject*, Integer, Integer ACol, bool& Can) { Can = !ReadOnlyCol(ACol); };
   form->Show();
   grid->SetFocus();
+  // Each round starts with its first row at the top of the view, so that no Tab scrolls.
   int row = start;
   grid->GotoCell(EditCol, row);
+  grid->SetTopRow(std::min(row, grid->GetRowCount() - grid->GetVisibleRowCount()));
   Headless::RunUntilIdle();
   for (auto _ : State) {
     State.PauseTiming();
     if (row >= start + Cycle) {
       row = start;
       grid->GotoCell(EditCol, row);
+      grid->SetTopRow(std::min(row, grid->GetRowCount() - grid->GetVisibleRowCount()));
       Headless::RunUntilIdle();
     }
     State.ResumeTiming();
