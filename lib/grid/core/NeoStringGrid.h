@@ -2018,9 +2018,18 @@ public:
   Integer NextVisibleRow(Integer ARow);
   Integer NextVisibleCol(Integer ACol);
   Integer SkipHiddenCol(Integer ACol, bool Forward);
+  Integer NextVisibleColumn(Integer ACol) { return NextVisibleCol(ACol); }
+  Integer SkipHiddenColumns(Integer ACol, bool Forward) { return SkipHiddenCol(ACol, Forward); }
+  Integer LastVisibleColumn() { return GotoLastVisibleCol(); }
   // The next cell after (ACol, ARow) in AdvanceDirection order where navigation may stop; (-1, -1)
   // when none is found before the end.
   void FindNextStopCell(Integer ACol, Integer ARow, TPoint& Cell);
+  void NextEditableCell(Integer ACol, Integer ARow, Integer& NewCol, Integer& NewRow) {
+    TPoint cell;
+    FindNextStopCell(ACol, ARow, cell);
+    NewCol = cell.x;
+    NewRow = cell.y;
+  }
   // Moves to the next (previous) cell after Enter per Navigation.AdvanceDirection.
   void AdvanceOnEnterKey(Integer ACol, Integer ARow, bool Force, bool FromEditor, bool Forward, bool Continue,
                          bool ShowEditor);
@@ -2156,9 +2165,14 @@ public:
   // The first row whose text in the sorted column starts with the upper-cased S (the search
   // folder's work: -1, nothing found, until it exists).
   virtual Integer Search(const String& S);
-  // The Tab step after an edit (the editing folder's work: the platform grid's Tab meanwhile).
-  // False when the Tab went on to the parent.
+  // The Tab step (editing/NeoStringGridTabStep.cpp): moves to the next (previous) cell where
+  // navigation may stop along Navigation.TabAdvanceDirection, wrapping rows, appending a row with
+  // AdvanceInsert; False when the Tab went on to the parent window (TabToNextAtEnd). Read-only cells
+  // are stepped over while editing is on; the cell reached opens its editor with AdvanceAutoEdit.
   virtual bool AdvanceAfterEdit(bool Backward);
+  // Moves an edit on from (ACol, ARow): along the filter row's editors, else the Enter advance,
+  // forced and without opening the editor.
+  virtual void NextEdit(Integer ACol, Integer ARow, bool AForward);
   // Moves Count rows from FromIndex so that they start at ToIndex, counted after their removal
   // (display rows; the data folder's work: the platform grid's row moves meanwhile).
   virtual void MoveRows(Integer FromIndex, Integer ToIndex, Integer Count);
@@ -2204,6 +2218,24 @@ private:
   bool NodeRowKey(TKeyDownState& K);
   bool RowSelectScrollKey(TKeyDownState& K);
   void TabOrSkipKey(TKeyDownState& K);
+  // The Tab step: one run from the current cell, and whether it must run again from the cell it
+  // reached (and in which direction).
+  enum class TTabRerun { None, Forward, Backward };
+  TTabRerun RunTabStep(bool Backward, bool& Passed);
+  void TabBackAlongColumn();
+  void TabBackAlongRow();
+  void TabForwardAlongColumn(bool& Passed);
+  TTabRerun TabForwardAlongRow(bool& Passed);
+  TTabRerun TabFromRowEnd(bool& Passed);
+  // The column after the last one the Tab step stops in: fixed right columns shown are left out.
+  Integer TabRightLimit();
+  Integer LastDataRow();
+  // OnRowChanging, OnCellChanging and OnColChanging for a Tab move to the next row; the answer.
+  bool FireTabChanging(Integer NewCol, Integer NewRow);
+  // A move every cell-selection query agrees to.
+  void ForcedGotoCell(Integer ACol, Integer ARow);
+  // With TabToNextAtEnd, a parent and a form of more than one control: posts Tab to the parent.
+  void PassTabOnAtEnd(bool& Passed);
   bool PassKeyDownOn(TKeyDownState& K);
   void KeyCommands(TKeyDownState& K);
   Integer KeyRowIndex();
@@ -2797,6 +2829,12 @@ public:
   // ===== ending an edit and writing back (editing/NeoStringGridEditEnd.cpp) =====
   // The twin of ValidateCell for wide-string cells.
   virtual bool ValidateCellWide(const String& NewValue);
+  // Whether the cell (real column) keeps wide text of its own (none until wide cells exist).
+  virtual bool IsWideCell(Integer ACol, Integer ARow) {
+    (void)ACol;
+    (void)ARow;
+    return false;
+  }
   // goTabs, or a validation handler: the editors then claim the Tab key.
   bool EditorWantsTab();
   // HideSpecialEditor for the current cell.
@@ -2849,6 +2887,8 @@ protected:
   // caches the text, decides the kind, asks OnBeforeEdit; a text kind lets the platform grid show
   // its editor, any other kind is shown here (ShowSpecialEditor) and the answer is False.
   bool CanEditShow() override;
+  // The default inplace editor, TNeoInplaceEdit (editing/NeoInplaceEdit.cpp).
+  TInplaceEdit* CreateEditor() override;
   // Shows the typed editor of EditControl over the cell (ACol a display column).
   virtual void ShowSpecialEditor(Integer ACol, Integer ARow);
   // What the frame of ShowSpecialEditor hands each kind's row: the cell rectangle (its left edge
@@ -3712,7 +3752,9 @@ private:
   bool FGridDestroying = false;
   Integer FHoverCol = -1;
   Integer FHoverRowPos = -1;
+  // The cell a Tab step works on; -1 while none runs.
   Integer FLastTabCol = -1;
+  Integer FLastTabRow = -1;
   Integer FMouseSelectCol = -1;
   Integer FMouseSelectRow = -1;
   Integer FOldSize = -1;
@@ -3775,6 +3817,8 @@ private:
   Char FStartEditChar = 0;
   String FCellCache;
   String FEditText;
+  // The wide text of the edit in progress in a wide-text cell.
+  String FEditWideText;
   String FInvalidCache;
   // ---- starting and ending an edit (editing/NeoStringGridEditStart.cpp, NeoStringGridEditEnd.cpp)
   bool FValidating = false;

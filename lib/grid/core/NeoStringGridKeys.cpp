@@ -59,14 +59,6 @@ void TNeoStringGrid::RestoreCellFromCache() {
   SetCellEx(rc, row, GetCells(GetCol(), row));
 }
 
-bool TNeoStringGrid::AdvanceAfterEdit(bool Backward) {
-  Word key = VK_TAB;
-  TShiftState shift;
-  if (Backward) shift.Include(ssShift);
-  TBaseGrid::KeyDown(key, shift);
-  return true;
-}
-
 void TNeoStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count) {
   if (Count <= 0 || FromIndex == ToIndex) return;
   for (Integer k = 0; k < Count; ++k) {

@@ -80,8 +80,16 @@ bool TNeoStringGrid::SelectCell(Integer ACol, Integer ARow) {
   Integer oldCol = GetCol(), oldRow = GetRow();
   String newText = GetCells(rc, ARow);
 
-  // goEditing follows the cell being entered.
+  // goEditing follows the cell being entered. Ending the edit in progress asks this query for the
+  // current cell, which validates the value: a refused value reopens its editor there (or waits for
+  // "GridEditInvalid" to do so), and the current cell stays.
   TGridOptions opts = GetOptions();
+  auto endEdit = [&] {
+    const bool shown = FEditMode;
+    HideInplaceEdit();
+    newText = GetCells(rc, ARow);
+    return !shown || (!FInvalidSel && !FEditMode);
+  };
   if (IsControlCell(rc, ARow)) {
     bool can = true;
     CanEditCell(rc, ARow, can);
@@ -109,15 +117,9 @@ bool TNeoStringGrid::SelectCell(Integer ACol, Integer ARow) {
         opts.Include(goEditing);
         SetOptions(opts);
       }
-      if (FEditing) {
-        HideInplaceEdit();
-        newText = GetCells(rc, ARow);
-      }
+      if (FEditing && !endEdit()) return false;
     } else {
-      if (FEditing) {
-        HideInplaceEdit();
-        newText = GetCells(rc, ARow);
-      }
+      if (FEditing && !endEdit()) return false;
       if (opts.Contains(goEditing)) {
         FEditMode = false;
         FEditDisable = true;
@@ -143,15 +145,16 @@ bool TNeoStringGrid::SelectCell(Integer ACol, Integer ARow) {
     else
       answer = TBaseGrid::SelectCell(ACol, ARow);
   } else {
-    String current = GetCells(DisplToRealCol(GetCol()), GetRow());
-    bool valid = ValidateCell(current);
+    String current = GetCurrentCell();
+    bool valid = IsWideCell(DisplToRealCol(GetCol()), GetRow()) ? ValidateCellWide(FEditWideText) : ValidateCell(current);
     allow = valid;
     DoCellChanging(ACol, ARow, allow);
     answer = valid && allow;
     if (answer) {
       answer = TBaseGrid::SelectCell(ACol, ARow);
     } else {
-      if (!FInvalidEntryTitle.empty()) {
+      // Only a refused value is handed back to its editor; a move vetoed by OnCellChanging is not.
+      if (!valid && !FInvalidEntryTitle.empty()) {
         // The refused text goes back into the cell it was typed in, not into the cell asked for.
         FInvalidCache = current;
         FInvalidSel = true;
