@@ -326,23 +326,24 @@ void StripUrlScheme(String& Text) {
 }
 
 Integer DetectCellTextKind(StringView Text, bool HtmlAware) {
-  const String s = String(Text) + u' ';
-  const std::size_t n = s.size();
-  if (n < 2) return ctkPlain;
-  if (s[0] == u'=' && !Holds(s, u"</")) return ctkFormula;
-  if (s.starts_with(u"|\\")) return n >= 5 && s[3] == u'=' && s[4] == 0 ? ctkFormula : ctkPairEncoded;
-  if (s.starts_with(u"{\\")) return ctkRichText;
+  const std::size_t n = Text.size();
+  if (n == 0) return ctkPlain;
+  if (Text[0] == u'=' && !Holds(Text, u"</")) return ctkFormula;
+  if (Text.starts_with(u"|\\")) return n >= 5 && Text[3] == u'=' && Text[4] == 0 ? ctkFormula : ctkPairEncoded;
+  if (Text.starts_with(u"{\\")) return ctkRichText;
   if (HtmlAware) {
+    // "</" anywhere, or "<" before one of the tag starts (a tag start cut by the end is none).
     static constexpr StringView Tags[] = {u"IM", u"IN", u"BR", u"HR", u"CO"};
-    for (std::size_t i = 0; i + 2 < n; ++i) {
-      if (s[i] != u'<') continue;
-      if (s[i + 1] == u'/') return ctkHtml;
-      const Char pair[2] = {AsciiUpper(s[i + 1]), AsciiUpper(s[i + 2])};
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+      if (Text[i] != u'<') continue;
+      if (Text[i + 1] == u'/') return ctkHtml;
+      if (i + 2 >= n) break;
+      const Char pair[2] = {AsciiUpper(Text[i + 1]), AsciiUpper(Text[i + 2])};
       for (StringView tag : Tags)
         if (StringView(pair, 2) == tag) return ctkHtml;
     }
   }
-  return HasUrlScheme(s) ? ctkLink : ctkPlain;
+  return HasUrlScheme(Text) ? ctkLink : ctkPlain;
 }
 
 String WideCharsToEntities(StringView Text) {

@@ -1,4 +1,5 @@
 #include "platform/rtl/SysInfo.h"
+#include "platform/rtl/AtomicFile.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -255,32 +256,69 @@ bool DirectoryExists(const String& Directory) {
 bool ForceDirectories(const String& Dir) { return !Dir.empty() && CreateFolders(Dir) && DirectoryExists(Dir); }
 
 bool WriteFileAtomically(const String& FileName, std::string_view Bytes) {
-  const std::string path = Narrow(FileName);
-  const auto slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (slash != std::string::npos && slash > 0 && !MakeFolders(dir)) return false;
+  TAtomicFileWriter file(FileName);
+  return file.Write(Bytes) && file.Commit();
+}
+
+TAtomicFileWriter::TAtomicFileWriter(const String& FileName) : FPath(Narrow(FileName)) {
+  const auto slash = FPath.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? std::string(".") : FPath.substr(0, slash);
+  const std::string base = slash == std::string::npos ? FPath : FPath.substr(slash + 1);
+  if (slash != std::string::npos && slash > 0 && !MakeFolders(dir)) return;
   std::string temp = dir + "/." + base + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return;
+  FFd = fd;
+  FTemp = std::move(temp);
   // Keep the mode of the file being replaced; a new file gets the usual 0666 less the umask.
   struct stat st {};
   mode_t mode;
-  if (stat(path.c_str(), &st) == 0) {
+  if (stat(FPath.c_str(), &st) == 0) {
     mode = st.st_mode & 07777;
   } else {
-    mode_t mask = umask(0);
+    const mode_t mask = umask(0);
     umask(mask);
     mode = 0666 & ~mask;
   }
-  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, Bytes) && fsync(fd) == 0;
-  int saved = errno;
-  ok = close(fd) == 0 && ok;
-  if (ok && rename(temp.c_str(), path.c_str()) == 0) return true;
-  saved = ok ? errno : saved;
-  unlink(temp.c_str());
+  if (fchmod(FFd, mode) != 0) Discard();
+}
+
+TAtomicFileWriter::~TAtomicFileWriter() {
+  const int saved = errno;
+  Discard();
   errno = saved;
+}
+
+bool TAtomicFileWriter::Write(std::string_view Bytes) {
+  if (FFd < 0) return false;
+  if (WriteAll(FFd, Bytes)) return true;
+  Discard();
   return false;
+}
+
+bool TAtomicFileWriter::Commit() {
+  if (FFd < 0) return false;
+  const bool flushed = fsync(FFd) == 0;
+  const int flushError = errno;
+  const bool closed = close(FFd) == 0;
+  FFd = -1;
+  if (flushed && closed && rename(FTemp.c_str(), FPath.c_str()) == 0) {
+    FTemp.clear();
+    return true;
+  }
+  if (!flushed) errno = flushError;
+  Discard();
+  return false;
+}
+
+// Closes and removes the temporary, keeping the errno of the failure that led here.
+void TAtomicFileWriter::Discard() {
+  const int saved = errno;
+  if (FFd >= 0) close(FFd);
+  FFd = -1;
+  if (!FTemp.empty()) unlink(FTemp.c_str());
+  FTemp.clear();
+  errno = saved;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,10 +1,23 @@
 #include "platform/rtl/System.h"
 
+#include <algorithm>
+
 UTF8String UTF8Encode(StringView s) {
   UTF8String out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size(); ++i) {
     char32_t c = s[i];
+    if (c < 0x80) {
+      // A run of ASCII is copied as one block.
+      std::size_t end = i + 1;
+      while (end < s.size() && s[end] < 0x80) ++end;
+      const std::size_t at = out.size();
+      out.resize(at + (end - i));
+      std::transform(s.begin() + static_cast<std::ptrdiff_t>(i), s.begin() + static_cast<std::ptrdiff_t>(end),
+                     out.begin() + static_cast<std::ptrdiff_t>(at), [](Char a) { return static_cast<char>(a); });
+      i = end - 1;
+      continue;
+    }
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
       ++i;
@@ -38,10 +51,19 @@ String UTF8ToString(std::string_view s) {
   std::size_t i = 0;
   while (i < n) {
     unsigned char b = p[i];
+    if (b < 0x80) {
+      // A run of ASCII is copied as one block.
+      std::size_t end = i + 1;
+      while (end < n && p[end] < 0x80) ++end;
+      const std::size_t at = out.size();
+      out.resize(at + (end - i));
+      std::copy(p + i, p + end, out.begin() + static_cast<std::ptrdiff_t>(at));
+      i = end;
+      continue;
+    }
     char32_t c;
     std::size_t len;
-    if (b < 0x80) { c = b; len = 1; }
-    else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; len = 2; }
+    if ((b & 0xE0) == 0xC0) { c = b & 0x1F; len = 2; }
     else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; len = 3; }
     else if ((b & 0xF8) == 0xF0) { c = b & 0x07; len = 4; }
     else { out += u'\uFFFD'; ++i; continue; }

@@ -170,8 +170,12 @@ void TNeoStringGrid::DoAutoDeleteRow(Integer ARow) {
 }
 
 void TNeoStringGrid::DoLoadCell(Integer ACol, Integer ARow, const String& Value) {
+  if (!OnLoadCell) {
+    SetGridCell(ACol, ARow, Value);
+    return;
+  }
   String copy = Value;
-  if (OnLoadCell) OnLoadCell(this, ACol, ARow, copy);
+  OnLoadCell(this, ACol, ARow, copy);
   SetGridCell(ACol, ARow, copy);
 }
 

@@ -5,7 +5,8 @@
 // with EConvertError, ENeoGridError or EInvalidGridOperation; after a load the stream's position
 // lies within it, and the grid, saved to a stream, loads into a second grid with the same counts
 // and texts. An odd first byte makes the rest a CSV stream for LoadFromCSVStream: it may refuse
-// only an input without lines ("File is empty"), and then leaves the grid as it was.
+// only an input without lines ("File is empty"), and then leaves the grid as it was; cells it
+// read, saved with SaveToCSV, load into a second grid as the same texts.
 #include <cstdint>
 #include <memory>
 
@@ -60,6 +61,16 @@ void CellStream(const std::uint8_t* Data, std::size_t Size) {
   CompareGrids(*grid, *second);
 }
 
+// Texts the CSV format does not carry as they are: line breaks and character 11 (the writer's
+// and reader's line-break forms), the JavaCSV marks, leading blanks (the reader trims them) and
+// lone surrogates (UTF-8 has no form for them).
+bool CarriedByCSV(StringView Text) {
+  if (!Text.empty() && Text.front() == u' ') return false;
+  for (Char ch : Text)
+    if (ch == u'\r' || ch == u'\n' || ch == 11 || ch == u'^' || ch == u'~' || (ch >= 0xD800 && ch <= 0xDFFF)) return false;
+  return true;
+}
+
 void CsvStream(const std::uint8_t* Data, std::size_t Size) {
   TBytesStream stream(TBytes(Data, Data + Size));
   auto grid = NewGrid();
@@ -72,6 +83,21 @@ void CsvStream(const std::uint8_t* Data, std::size_t Size) {
     return;
   }
   if (grid->GetColCount() < 1 || grid->GetRowCount() < 1) fuzz::Finding("a CSV stream left no cells");
+  if (Int64(grid->GetColCount()) * grid->GetRowCount() > 100000) return;
+  for (Integer r = 0; r < grid->GetRowCount(); ++r)
+    for (Integer c = 0; c < grid->GetColCount(); ++c)
+      if (!CarriedByCSV(grid->GetCells(c, r))) return;
+  // What was read, written with the default switches, reads back as the same cells.
+  static const String file = fuzz::ScratchFile("textfiles.csv");
+  grid->SaveToCSV(file, true);
+  auto second = NewGrid();
+  second->SetDelimiter(u',');
+  second->LoadFromCSV(file);
+  if (second->GetRowCount() != grid->GetRowCount()) fuzz::Finding("a saved CSV file loads with another row count");
+  for (Integer r = grid->SaveStartRow(); r < grid->GetRowCount(); ++r)
+    for (Integer c = grid->SaveStartCol(); c < grid->GetColCount(); ++c)
+      if (grid->GetCells(c, r) != second->GetCells(c, r))
+        fuzz::Finding("a saved CSV file loads with other texts", grid->GetCells(c, r), second->GetCells(c, r));
 }
 
 }  // namespace

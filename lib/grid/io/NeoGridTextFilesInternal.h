@@ -1,7 +1,8 @@
 #pragma once
 // What the grid's line-oriented files share: the percentage sent through OnFileProgress and the
-// saving of a list of lines as a file that is replaced only when all of it was written.
+// writing of lines to a file that is replaced only when all of it was written.
 #include "lib/grid/core/NeoStringGrid.h"
+#include "platform/rtl/AtomicFile.h"
 
 // Sends Round(Position / Max(1, Last) x 100) through the grid's OnFileProgress whenever the
 // percentage differs from the one sent before (none before the first).
@@ -15,9 +16,32 @@ private:
   Integer FLast = -1;
 };
 
-// Lines ended by CR LF in the encoding, its byte-order mark first; through a temporary file
-// renamed over FileName, so a failure leaves the old file as it was. EFCreateError when the file
-// cannot be written.
+// Lines ended by CR LF, in the encoding with its byte-order mark first, written in chunks to a
+// temporary file that replaces FileName at Commit; a writer dropped before Commit (an exception
+// on the way) leaves the old file as it was. EFCreateError when the file cannot be written.
+class TLineFileWriter {
+public:
+  TLineFileWriter(const String& FileName, TEncoding* Encoding);
+  // The line being written: append to it, then EndLine.
+  String& Line() { return FPending; }
+  void EndLine();
+  void AddLine(StringView Text) {
+    FPending += Text;
+    EndLine();
+  }
+  void Commit();
+
+private:
+  void WriteOut();
+  [[noreturn]] void Fail() const;
+
+  TAtomicFileWriter FFile;
+  String FFileName;
+  TEncoding* FEncoding;
+  String FPending;   // whole lines not yet encoded, then the line being written
+};
+
+// The lines of a list through TLineFileWriter.
 void SaveLinesToFile(TStrings& Lines, const String& FileName, TEncoding* Encoding);
 
 // The encoding the grid's Encoding names, for a save in Unicode.

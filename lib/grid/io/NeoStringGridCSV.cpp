@@ -1,5 +1,6 @@
 // TNeoStringGrid: delimiter-separated text files and streams, written and read with the grid's
 // own quoting switches, and the delimiter guessed from the first two lines.
+#include <algorithm>
 #include <vector>
 
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
@@ -53,14 +54,20 @@ Char DetectDelimiter(StringView First, StringView Second) {
   return found;
 }
 
-// Joins each line with the lines after it while its count of double quotes is odd.
+// Joins each line with the lines after it while its count of double quotes is odd. The list is
+// rebuilt only when a line is joined.
 void JoinQuotedLines(TStrings& Lines) {
+  const Integer count = Lines.GetCount();
+  Integer i = 0;
+  while (i + 1 < count && CharOccurrences(Quote, Lines[i]) % 2 == 0) ++i;
+  if (i + 1 >= count) return;
   std::vector<String> joined;
-  joined.reserve(static_cast<std::size_t>(Lines.GetCount()));
-  for (Integer i = 0; i < Lines.GetCount(); ++i) {
+  joined.reserve(static_cast<std::size_t>(count));
+  for (Integer k = 0; k < i; ++k) joined.push_back(Lines[k]);
+  for (; i < count; ++i) {
     String line = Lines[i];
     Integer quotes = CharOccurrences(Quote, line);
-    while (quotes % 2 != 0 && i + 1 < Lines.GetCount()) {
+    while (quotes % 2 != 0 && i + 1 < count) {
       const String next = Lines[++i];
       line += u"\r\n" + next;
       quotes += CharOccurrences(Quote, next);
@@ -113,23 +120,28 @@ void TNeoStringGrid::WriteCSV(const String& FileName, const TGridRect& ARect, TE
   });
   const Integer hidden = FSaveHiddenCells ? NumHiddenColumns() : 0;
   const Char delimiter = FDelimiter ? FDelimiter : u',';
-  TStringList lines;
-  if (Append && FileExists(FileName)) lines.LoadFromFile(FileName, AEncoding);
+  // Rows go to the file as they are made; the file replaces the old one only when all are written.
+  TLineFileWriter file(FileName, AEncoding);
+  if (Append && FileExists(FileName)) {
+    TStringList existing;
+    existing.LoadFromFile(FileName, AEncoding);
+    for (Integer i = 0; i < existing.GetCount(); ++i) file.AddLine(existing[i]);
+  }
   ExportNotification(esExportStart, SaveStartRow());
   TFileProgress progress(this);
   for (Integer r = ARect.Top; r <= ARect.Bottom; ++r) {
     if (IsSuppressedRow(r)) continue;
     ExportNotification(esExportNextRow, r);
-    String line;
+    String& line = file.Line();
     for (Integer c = ARect.Left; c <= ARect.Right + hidden; ++c) {
       if (c > ARect.Left) line += delimiter;
       line += CSVCell(FSaveHiddenCells ? c : DisplToRealCol(c), r, delimiter);
     }
-    lines.Add(line);
+    file.EndLine();
     progress.Step(r, GetRowCount() - 1);
   }
   ExportNotification(esExportDone, -1);
-  SaveLinesToFile(lines, FileName, AEncoding);
+  file.Commit();
 }
 
 // The field of one cell (real column). The quoting switches apply in their order; a value the
@@ -137,6 +149,10 @@ void TNeoStringGrid::WriteCSV(const String& FileName, const TGridRect& ARect, TE
 String TNeoStringGrid::CSVCell(Integer ACol, Integer ARow, Char Delimiter) {
   String v = SaveCell(ACol, ARow);
   if (FOemConvert) AnsiToOemText(v);
+  // The common case, a value no switch changes, goes to the line as it is.
+  const bool plain = !v.empty() && !(FQuoteQuoteCells && FAlwaysQuotes) &&
+                     std::none_of(v.begin(), v.end(), [Delimiter](Char C) { return C == Delimiter || C == Quote || C == u'\r'; });
+  if (plain) return v;
   if (FQuoteQuoteCells) v = DoubleQuoteChars(v);
   bool quoted = false;
   if (FQuoteQuoteCells && (FAlwaysQuotes || (v.find(Delimiter) == String::npos && v.find(Quote) != String::npos))) {
@@ -257,12 +273,13 @@ void TNeoStringGrid::ReadCSVLine(String Line, Integer ARow, Integer StartCol) {
   if (FOemConvert) OemToAnsiText(Line);
   StringView rest(Line);
   Integer col = StartCol;
-  const auto store = [&](String Field) {
+  String field;   // one buffer for the fields of the line
+  const auto store = [&] {
     if (FJavaCSV)
-      TildeToCRLF(Field);
+      TildeToCRLF(field);
     else
-      VTToCRLF(Field);
-    DoLoadCell(col, ARow, Field);
+      VTToCRLF(field);
+    DoLoadCell(col, ARow, field);
     if (col + 1 - hidden > GetColCount()) SetColCount(col + 1 - hidden);
     ++col;
   };
@@ -280,20 +297,20 @@ void TNeoStringGrid::ReadCSVLine(String Line, Integer ARow, Integer StartCol) {
       Integer close = 0;
       FindClosingQuote(Quote, rest, close);
       const std::size_t end = close > 0 ? static_cast<std::size_t>(close - 1) : rest.size();
-      String field = UndoubleChar(Quote, rest.substr(0, end));
+      field = UndoubleChar(Quote, rest.substr(0, end));
       rest.remove_prefix(std::min(rest.size(), end + 1));
       p = rest.find(FDelimiter);
       rest.remove_prefix(p == StringView::npos ? rest.size() : p + 1);
-      store(std::move(field));
     } else {
-      String field(rest.substr(0, p));
+      field.assign(rest.substr(0, p));
       rest.remove_prefix(p + 1);
-      store(std::move(field));
     }
+    store();
   }
   if (rest.empty()) return;
   while (rest.size() > 1 && rest.front() == u' ') rest.remove_prefix(1);
   if (rest.front() == Quote) rest.remove_prefix(1);
   if (!rest.empty() && rest.back() == Quote) rest.remove_suffix(1);
-  store(UndoubleChar(Quote, rest));
+  field = UndoubleChar(Quote, rest);
+  store();
 }

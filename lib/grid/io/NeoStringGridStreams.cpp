@@ -32,13 +32,47 @@ void TFileProgress::Step(Integer Position, Integer Last) {
   FGrid->OnFileProgress(FGrid, static_cast<SmallInt>(p));
 }
 
+namespace {
+
+// Lines are encoded and written in chunks of about this many UTF-16 units; a chunk ends with a
+// line, so no character is split between two of them.
+constexpr std::size_t LineChunkUnits = 64 * 1024;
+
+}  // namespace
+
+TLineFileWriter::TLineFileWriter(const String& FileName, TEncoding* Encoding)
+    : FFile(FileName), FFileName(FileName), FEncoding(Encoding) {
+  if (!FFile.IsOpen()) Fail();
+  FPending.reserve(LineChunkUnits + LineChunkUnits / 4);
+  const TBytes preamble = FEncoding->GetPreamble();
+  if (!FFile.Write(std::string_view(reinterpret_cast<const char*>(preamble.data()), preamble.size()))) Fail();
+}
+
+void TLineFileWriter::EndLine() {
+  FPending += u"\r\n";
+  if (FPending.size() >= LineChunkUnits) WriteOut();
+}
+
+void TLineFileWriter::Commit() {
+  WriteOut();
+  if (!FFile.Commit()) Fail();
+}
+
+void TLineFileWriter::WriteOut() {
+  if (FPending.empty()) return;
+  const TBytes bytes = FEncoding->GetBytes(FPending);
+  FPending.clear();
+  if (!FFile.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) Fail();
+}
+
+void TLineFileWriter::Fail() const {
+  throw EFCreateError(u"Cannot create file \"" + FFileName + u"\". " + UTF8ToString(std::strerror(errno)));
+}
+
 void SaveLinesToFile(TStrings& Lines, const String& FileName, TEncoding* Encoding) {
-  TMemoryStream stream;
-  Lines.SetWriteBOM(true);
-  Lines.SaveToStream(&stream, Encoding);
-  const std::string_view bytes(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.GetSize()));
-  if (!WriteFileAtomically(FileName, bytes))
-    throw EFCreateError(u"Cannot create file \"" + FileName + u"\". " + UTF8ToString(std::strerror(errno)));
+  TLineFileWriter file(FileName, Encoding);
+  for (Integer i = 0; i < Lines.GetCount(); ++i) file.AddLine(Lines[i]);
+  file.Commit();
 }
 
 namespace {

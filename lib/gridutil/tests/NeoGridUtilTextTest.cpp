@@ -34,6 +34,9 @@ TEST(GridTextKinds, DetectCellTextKind) {
       {u"a<b", true, ctkPlain},              // '<' with no listed tag after it
       {u"<p>", true, ctkPlain},
       {u"x<", true, ctkPlain},
+      {u"x</", true, ctkHtml},               // a closing tag's start at the very end
+      {u"<B", true, ctkPlain},                // a tag start cut by the end is none
+      {u"|\\x=", true, ctkPairEncoded},     // too short for an encoded formula
       {u"<b>http://x.org</b>", false, ctkLink},
       {EncodePairEncodedText(u"\u03A9"), true, ctkPairEncoded},
       {EncodePairEncodedText(u"="), true, ctkPairEncoded},

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/testsupport/ScopedEnv.h"
 
@@ -196,6 +197,40 @@ TEST(SysInfo, WriteFileAtomicallyReplacesTheWholeFile) {
 
   EXPECT_FALSE(WriteFileAtomically(u"/proc/zelk-no-such-folder/x", "x"));
   EXPECT_FALSE(GetFileStamp(u"/proc/zelk-no-such-folder/x").Exists);
+}
+
+TEST(SysInfo, AnAtomicWriterReplacesTheFileOnlyWhenCommitted) {
+  const std::string dir = TestScratchFolder();
+  const String file = UTF8ToString(dir + "/pieces.txt");
+  ASSERT_TRUE(WriteFileAtomically(file, "old"));
+  const auto contents = [&] {
+    std::string bytes;
+    EXPECT_TRUE(ReadFileBytes(file, bytes));
+    return bytes;
+  };
+  const auto entries = [&] { return std::distance(fs::directory_iterator(dir), fs::directory_iterator()); };
+  {
+    TAtomicFileWriter writer(file);
+    ASSERT_TRUE(writer.IsOpen());
+    EXPECT_TRUE(writer.Write("first ") && writer.Write("piece"));
+    EXPECT_EQ(contents(), "old") << "readers see the old file while it is written";
+  }
+  EXPECT_EQ(contents(), "old") << "dropped without Commit";
+  EXPECT_EQ(entries(), 1) << "its temporary is gone";
+  {
+    TAtomicFileWriter writer(file);
+    EXPECT_TRUE(writer.Write("first ") && writer.Write("") && writer.Write("piece"));
+    EXPECT_TRUE(writer.Commit());
+    EXPECT_FALSE(writer.Commit()) << "a writer commits once";
+    EXPECT_FALSE(writer.Write("more"));
+  }
+  EXPECT_EQ(contents(), "first piece");
+  EXPECT_EQ(entries(), 1);
+
+  TAtomicFileWriter nowhere(u"/proc/zelk-no-such-folder/x");
+  EXPECT_FALSE(nowhere.IsOpen());
+  EXPECT_FALSE(nowhere.Write("x"));
+  EXPECT_FALSE(nowhere.Commit());
 }
 
 TEST(SysInfo, FileExistsOnlyForFiles) {

@@ -263,6 +263,25 @@ TEST_F(GridCSV, AFailedSaveLeavesTheOldFile) {
   g->SaveToCSV(Path("old.csv"), true);
   EXPECT_EQ(Utf8Text(Bytes("old.csv")), u"new!\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder), std::filesystem::directory_iterator()), 1);
+
+  // Rows go out while they are made: a refusal at the last row of a large save, after most of the
+  // new file was written, still leaves the old file and no temporary beside it.
+  TRecordingGrid* big = MakeFileGrid(4, 20000);
+  for (Integer r = 0; r < big->GetRowCount(); ++r)
+    for (Integer c = 0; c < 4; ++c) big->SetCells(c, r, u"row " + IntToStr(r) + u" col " + IntToStr(c));
+  big->OnSaveCell = [](TObject*, Integer, Integer ARow, String&) {
+    if (ARow == 19999) throw Exception(u"refused");
+  };
+  EXPECT_THROW(big->AppendToCSV(Path("old.csv"), true), Exception);
+  EXPECT_THROW(big->SaveToCSV(Path("old.csv"), true), Exception);
+  EXPECT_EQ(Utf8Text(Bytes("old.csv")), u"new!\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder), std::filesystem::directory_iterator()), 1);
+  big->OnSaveCell = nullptr;
+  big->AppendToCSV(Path("old.csv"), true);
+  const std::vector<String> lines = Lines("old.csv");
+  ASSERT_EQ(lines.size(), 20001u);
+  EXPECT_EQ(lines[0], u"new!");
+  EXPECT_EQ(lines[20000], u"row 19999 col 0,row 19999 col 1,row 19999 col 2,row 19999 col 3");
 }
 
 }  // namespace csv_test
