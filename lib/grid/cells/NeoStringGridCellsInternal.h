@@ -24,3 +24,14 @@ bool AllCells(const TGridRect& R, F Test) {
 inline IInterfacedCell* InterfaceOf(const TCellGraphic* Graphic) {
   return Graphic->GetCellType() == ctInterface ? dynamic_cast<IInterfacedCell*>(Graphic->GetCellBitmap()) : nullptr;
 }
+
+// An expand cell's CellVar read as "expanded": false while unassigned or not a truth value.
+inline bool CellExpanded(const TCellGraphic* Graphic) {
+  const Variant& v = Graphic->GetCellVar();
+  if (VarIsEmpty(v)) return false;
+  try {
+    return v.AsBoolean();
+  } catch (const Exception&) {
+    return false;
+  }
+}
