@@ -3,6 +3,7 @@
 // folder.
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "platform/ui/Grids.h"
+#include "platform/ui/ImgList.h"
 
 // Action(column, row) for every cell of R: rows outer, columns inner; nothing when Right < Left.
 template <class F>
@@ -34,4 +35,14 @@ inline bool CellExpanded(const TCellGraphic* Graphic) {
   } catch (const Exception&) {
     return false;
   }
+}
+
+// The images of a ctImages graphic side by side (CellBoolean) or one above the other; (0, 0)
+// without an image list or index list.
+inline TPoint MultiImageSize(const TCellGraphic* Graphic, TCustomImageList* List) {
+  auto* indexes = dynamic_cast<TIntList*>(Graphic->GetCellBitmap());
+  if (!indexes || !List) return TPoint{0, 0};
+  const Integer n = indexes->GetCount();
+  return Graphic->GetCellBoolean() ? TPoint{n * List->GetWidth(), List->GetHeight()}
+                                   : TPoint{List->GetWidth(), n * List->GetHeight()};
 }

@@ -8,6 +8,7 @@
 #include "lib/grid/cells/NeoStringGridCellsInternal.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
+#include "lib/grid/core/NeoSortSettings.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/Math.h"
@@ -131,7 +132,8 @@ void TNeoStringGrid::PaintContentRotated(TCellPaintContext& C, TCellGraphic* G, 
   const Integer angle = G->GetCellAngle();
   const Integer turned = ((angle % 360) + 360) % 360;
   String text = GetFormattedCell(C.RealCol, C.Row);
-  const bool multi = std::abs(angle) == 90 && TextLineCount(text, FMultilineCells || C.WordWrap) > 1;
+  // Upright lines stand side by side at 90 degrees either way (-90 is kept as 270).
+  const bool multi = (turned == 90 || turned == 270) && TextLineCount(text, FMultilineCells || C.WordWrap) > 1;
   std::vector<String> lines;
   if (multi) {
     String rest = text, line;

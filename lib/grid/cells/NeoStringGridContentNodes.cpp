@@ -11,7 +11,7 @@
 
 namespace {
 
-void Line(TCanvas* Canvas, Integer X1, Integer Y1, Integer X2, Integer Y2) {
+void PenLine(TCanvas* Canvas, Integer X1, Integer Y1, Integer X2, Integer Y2) {
   Canvas->MoveTo(X1, Y1);
   Canvas->LineTo(X2, Y2);
 }
@@ -40,9 +40,9 @@ void TNeoStringGrid::PaintContentNode(TCellPaintContext& C, TCellGraphic* G, TRe
     canvas->GetPen()->SetWidth(1);
     if (row + 1 < GetRowCount()) {
       const Integer next = GetNodeIndent(row + 1);
-      if (next > 0 && !(GetNodeState(row) && next < indent)) Line(canvas, x, middle, x, R.bottom);
+      if (next > 0 && !(GetNodeState(row) && next < indent)) PenLine(canvas, x, middle, x, R.bottom);
     }
-    if (row > 0 && GetNodeIndent(row - 1) >= indent) Line(canvas, x, R.top, x, middle);
+    if (row > 0 && GetNodeIndent(row - 1) >= indent) PenLine(canvas, x, R.top, x, middle);
   }
 
   R.left = left + indent - nodeIndent / 2 - 4;
@@ -88,8 +88,8 @@ void TNeoStringGrid::PaintContentNode(TCellPaintContext& C, TCellGraphic* G, TRe
   if (look.NodeType == cnFlat) {
     canvas->GetPen()->SetColor(look.NodeColor);
     canvas->Rectangle(TRect{box.left, box.top, box.right + 1, box.bottom + 1});
-    Line(canvas, box.left + 2, box.top + 4, box.left + 7, box.top + 4);
-    if (contracted) Line(canvas, box.left + 4, box.top + 2, box.left + 4, box.top + 7);
+    PenLine(canvas, box.left + 2, box.top + 4, box.left + 7, box.top + 4);
+    if (contracted) PenLine(canvas, box.left + 4, box.top + 2, box.left + 4, box.top + 7);
     return;
   }
   FillRectColor(canvas, box, look.Color);

@@ -74,20 +74,20 @@ TCellVAlign CheckVAlignOf(TVAlignment Align) {
 }
 
 // Every paint leaves the grid's canvas settings as it found them.
-class TCanvasState {
+class TContentCanvasState {
 public:
-  explicit TCanvasState(TCanvas* Canvas)
+  explicit TContentCanvasState(TCanvas* Canvas)
       : FCanvas(Canvas), FPen(Canvas->GetPen()->GetColor()), FBrush(Canvas->GetBrush()->GetColor()),
         FBrushStyle(Canvas->GetBrush()->GetStyle()), FFont(Canvas->GetFont()->GetColor()) {}
-  ~TCanvasState() {
+  ~TContentCanvasState() {
     FCanvas->GetPen()->SetColor(FPen);
     FCanvas->GetPen()->SetWidth(1);
     FCanvas->GetBrush()->SetColor(FBrush);
     FCanvas->GetBrush()->SetStyle(FBrushStyle);
     FCanvas->GetFont()->SetColor(FFont);
   }
-  TCanvasState(const TCanvasState&) = delete;
-  TCanvasState& operator=(const TCanvasState&) = delete;
+  TContentCanvasState(const TContentCanvasState&) = delete;
+  TContentCanvasState& operator=(const TContentCanvasState&) = delete;
 
 private:
   TCanvas* FCanvas;
@@ -123,7 +123,7 @@ void TNeoStringGrid::PaintCellContent(TCellPaintContext& C, TRect Rect, TCellGra
     return;
   }
   if (!Graphic) return;
-  TCanvasState keep(C.Canvas);
+  TContentCanvasState keep(C.Canvas);
   const TCellType kind = Graphic->GetCellType();
   TRect R = Rect;
   if (!UninsetKinds.Contains(kind)) InflateRect(&R, 1 - FXYOffset.x, 1 - FXYOffset.y);

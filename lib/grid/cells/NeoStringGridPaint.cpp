@@ -439,6 +439,12 @@ TCellGraphic* TNeoStringGrid::GetCellGraphicLayout(Integer ACol, Integer ARow, I
       Width = static_cast<Integer>(Round((g->GetCellIndex() & 0xFFFF) * FDPIScale));
       Height = static_cast<Integer>(Round(((g->GetCellIndex() >> 16) & 0xFFFF) * FDPIScale));
       break;
+    case ctImages: {
+      const TPoint size = MultiImageSize(g, GetCellImageList());
+      Width = size.x;
+      Height = size.y;
+      break;
+    }
     case ctProgressPie:
       square(20, true);
       break;

@@ -15,6 +15,8 @@
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/StringLists.h"
+#include "platform/ui/ImgList.h"
 
 namespace content_paint_test {
 
@@ -212,6 +214,7 @@ TEST_F(NeoStringGridContentPaint, CheckBoxesWhereTheHitTestFindsThem) {
     SCOPED_TRACE(c.Name);
     Form = nullptr;
     Make(100, 40);
+    G->SetColor(TColor(0xA0E0E0));   // the box's white edges show against it
     G->SetVAlignment(vtaTop);
     G->GetMouseActions()->SetPreciseCheckBoxCheck(true);
     G->AddCheckBox(2, 2, true, false);
@@ -223,10 +226,18 @@ TEST_F(NeoStringGridContentPaint, CheckBoxesWhereTheHitTestFindsThem) {
     ShowGrid();
     const TRect cell = G->CellRect(2, 2), R = Content(2, 2);
     const Integer side = G->GetControlLook()->GetCheckSize();
-    const TRect ink = Ink(TRect{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1});
-    if (c.Asked == vtaBottom) EXPECT_EQ(ink.bottom, R.bottom - 1);
-    if (c.Asked == vtaTop) EXPECT_EQ(ink.top, R.top + 1);
-    if (c.Text == taLeftJustify) EXPECT_EQ(ink.left, R.left + 1);
+    // The box alone: the text stands right of it.
+    const Integer room = c.Caption[0] ? R.left + side + 2 : cell.right - 1;
+    const TRect ink = Ink(TRect{cell.left + 1, cell.top + 1, room, cell.bottom - 1});
+    if (c.Asked == vtaBottom) {
+      EXPECT_EQ(ink.bottom, R.bottom - 1);
+    }
+    if (c.Asked == vtaTop) {
+      EXPECT_EQ(ink.top, R.top + 1);
+    }
+    if (c.Text == taLeftJustify) {
+      EXPECT_EQ(ink.left, R.left + 1);
+    }
     EXPECT_EQ(ink.right - ink.left, side);
     EXPECT_EQ(ink.bottom - ink.top, side);
     TRect hits{cell.right, cell.bottom, cell.left, cell.top};
@@ -250,13 +261,15 @@ TEST_F(NeoStringGridContentPaint, RatingShowsWholeAndHalfStars) {
   G->SetCells(2, 2, u"3.7");
   ShowGrid();
   const TRect R = Content(2, 2);
-  const Integer top = R.top + 1, cy = top + 9;
+  // Per star: whether its left and its right half show the fill colour.
   for (Integer i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
-    const Integer cx = R.left + 1 + 18 * i + 8;
-    const TColor left = i < 4 ? Red : Blue, right = i < 3 ? Red : Blue;
-    EXPECT_TRUE(IsColor(cx - 3, cy, left)) << std::hex << Px(cx - 3, cy);
-    EXPECT_TRUE(IsColor(cx + 3, cy, right)) << std::hex << Px(cx + 3, cy);
+    const Integer x = R.left + 1 + 18 * i, y = R.top + 1;
+    const bool left = InkOf(TRect{x, y, x + 7, y + 16}, Red).right > x;
+    const bool right = InkOf(TRect{x + 9, y, x + 16, y + 16}, Red).right > x + 9;
+    EXPECT_EQ(left, i < 4);
+    EXPECT_EQ(right, i < 3);
+    EXPECT_EQ(InkOf(TRect{x, y, x + 16, y + 16}, Blue).right > x, i >= 3);
   }
 }
 
@@ -315,8 +328,14 @@ TEST_F(NeoStringGridContentPaint, ProgressBarColoursAndTheColourEvent) {
   const Integer midY = (full.top + full.bottom) / 2;
   EXPECT_TRUE(IsColor(full.left + 6, midY, Red));
   EXPECT_TRUE(IsColor(changed.left + 6, midY, Green));
-  // The percentage text over the filled part in the inverted colour of red: cyan.
-  EXPECT_NE(InkOf(full, TColor(0xFFFF00)).right, full.left);
+  // The percentage text over the filled part in the inverted colour of red: cyan, anti-aliased.
+  Integer cyan = 0;
+  for (Integer y = full.top; y < full.bottom; ++y)
+    for (Integer x = full.left; x < full.right; ++x) {
+      const COLORREF p = Px(x, y);
+      if (GetRValue(p) < 100 && GetGValue(p) > 180 && GetBValue(p) > 180) ++cyan;
+    }
+  EXPECT_GT(cyan, 5);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -332,12 +351,14 @@ TEST_F(NeoStringGridContentPaint, XPNodeGlyphMovesLeftWhenScaled) {
     Form = nullptr;
     Headless::SetDpi(dpis[i]);
     Make(120, 40);
-    Headless::SetDpi(96);
+    ShowGrid();
+    ASSERT_DOUBLE_EQ(G->GetDPIScale(), dpis[i] / 96.0);
     G->SetFixedCols(0);
     G->SetColWidths(0, 120);
     G->SetRowHeights(2, 40);
     G->AddScriptedNode(2, 1, 3, false);
-    ShowGrid();
+    Repaint();
+    Headless::SetDpi(96);
     const TRect cell = G->CellRect(0, 2);
     const TRect ink = InkOf(cell, NeoGridNodeGlyphFrame);
     ASSERT_LT(ink.left, ink.right) << "no glyph frame in the cell";
@@ -398,13 +419,15 @@ TEST_F(NeoStringGridContentPaint, ButtonIsHitWhereItIsPainted) {
       Form = nullptr;
       Headless::SetDpi(dpi);
       Make(160, 40);
-      Headless::SetDpi(96);
+      ShowGrid();
+      ASSERT_DOUBLE_EQ(G->GetDPIScale(), dpi / 96.0);
       G->SetColWidths(2, 160);
       G->SetRowHeights(2, 40);
+      SetGridOptions({goEditing});
       G->AddButton(2, 2, 40, 20, u"Go", align, vaCenter);
       Integer clicks = 0;
       G->OnButtonClick = [&](TObject*, Integer, Integer) { ++clicks; };
-      ShowGrid();
+      Repaint();
       const TRect button = G->GetCellButtonRect(2, 2);
       const Integer w = static_cast<Integer>(Round(40 * G->GetDPIScale()));
       const Integer h = static_cast<Integer>(Round(20 * G->GetDPIScale()));
@@ -416,6 +439,7 @@ TEST_F(NeoStringGridContentPaint, ButtonIsHitWhereItIsPainted) {
       ControlMouse::Down(G, (button.left + button.right) / 2, (button.top + button.bottom) / 2);
       ControlMouse::Up(G, (button.left + button.right) / 2, (button.top + button.bottom) / 2);
       EXPECT_EQ(clicks, 1);
+      Headless::SetDpi(96);
     }
   }
 }
@@ -424,14 +448,14 @@ TEST_F(NeoStringGridContentPaint, ButtonIsHitWhereItIsPainted) {
 // Comments and hostile values
 // ---------------------------------------------------------------------------------------------
 
-// The comment triangle sits 7 to 2 pixels left of the cell's right edge over its top 5 pixels, in
-// the comment's colour.
+// The comment triangle has its corners 7 and 2 pixels left of the cell's right edge and 5 pixels
+// below its top (outline included), in the comment's colour.
 TEST_F(NeoStringGridContentPaint, CommentMarkInTheTopRightCorner) {
   Make(120, 30);
   G->AddColorComment(2, 2, u"note", Green);
   ShowGrid();
   const TRect cell = G->CellRect(2, 2);
-  EXPECT_EQ(Show(InkOf(cell, Green)), Show(TRect{cell.right - 7, cell.top, cell.right - 2, cell.top + 5}));
+  EXPECT_EQ(Show(InkOf(cell, Green)), Show(TRect{cell.right - 7, cell.top, cell.right - 1, cell.top + 6}));
   EXPECT_TRUE(IsColor(cell.right - 3, cell.top + 4, Green));
   EXPECT_FALSE(IsColor(cell.right - 7, cell.top + 4, Green));
 }
@@ -467,6 +491,98 @@ TEST_F(NeoStringGridContentPaint, HostileValuesPaintQuietly) {
     EXPECT_NO_THROW(Repaint());
     G->SetGridImages(nullptr);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every kind at once
+// ---------------------------------------------------------------------------------------------
+
+// One cell per kind against its golden picture (within 2 per channel for anti-aliased text).
+TEST_F(NeoStringGridContentPaint, EveryKindMatchesItsGoldenPicture) {
+  MakeGrid({.FormWidth = 700, .FormHeight = 300, .Bounds = {0, 0, 680, 280}, .ColCount = 6, .RowCount = 6,
+            .ColWidth = 110, .RowHeight = 36});
+  G->GetControlLook()->SetControlStyle(csClassic);
+  G->SetFixedCols(0);
+  G->SetFixedRows(0);
+  TImageList images(nullptr);
+  images.SetWidth(16);
+  images.SetHeight(16);
+  auto red = Solid(16, 16, Red), blue = Solid(16, 16, Blue), bmp = Solid(20, 12, Green);
+  auto glyph = Solid(12, 12, clWhite);   // a red square on white, the transparent colour
+  glyph->GetCanvas()->GetBrush()->SetColor(Red);
+  glyph->GetCanvas()->FillRect(TRect{2, 2, 10, 10});
+  images.Add(red.get(), nullptr);
+  images.Add(blue.get(), nullptr);
+  G->SetGridImages(&images);
+  SetGridOptions({goEditing});
+  // Row 0: pictures.
+  G->AddBitmap(0, 0, bmp.get(), false, haLeft, vaCenter);
+  G->SetCells(0, 0, u"bitmap");
+  G->AddImageIdx(1, 0, 1, haRight, vaTop);
+  G->SetCells(1, 0, u"image");
+  G->AddMultiImage(2, 0, 0, haLeft, vaBottom);
+  G->GetCellImages(2, 0)->Add(0);
+  G->GetCellImages(2, 0)->Add(1);
+  G->GetCellImages(2, 0)->Add(0);
+  G->AddDataImage(3, 0, 0, haCenter, vaCenter);
+  G->SetCells(3, 0, u"1");
+  G->AddProgressPie(4, 0, Red, 40);
+  G->SetCells(4, 0, u"pie");
+  G->AddShape(5, 0, csDiamond, Blue, clBlack, haCenter, vaCenter);
+  // Row 1: check boxes and radio buttons.
+  G->AddCheckBox(0, 1, true, false);
+  G->SetCells(0, 1, u"checked");
+  G->AddCheckBox(1, 1, cbGrayed);
+  G->SetCells(1, 1, u"grayed");
+  G->AddRadioButton(2, 1, true);
+  TStringList items;
+  items.Add(u"one");
+  items.Add(u"two");
+  G->AddRadio(3, 1, 1, 1, &items);
+  G->AddCheckBox(4, 1, false, true);
+  G->AddRating(5, 1, 5, Red, TColor(0xC0C0C0));
+  G->SetCells(5, 1, u"3.7");
+  // Row 2: bars.
+  G->AddProgress(0, 2, TColor(0x2E8B57), clWhite);
+  G->SetCells(0, 2, u"40");
+  G->AddProgressEx(1, 2, Blue, clYellow, clWhite, clBlack);
+  G->SetCells(1, 2, u"75");
+  G->AddNeoProgress(2, 2, 0, 200);
+  G->SetCells(2, 2, u"50");
+  G->AddNeoProgress(3, 2, 0, 100);
+  G->SetCells(3, 2, u"95");
+  G->AddRangeIndicator(4, 2, 100, Red, Green, true);
+  G->SetCells(4, 2, u"-40");
+  G->AddRangeIndicator(5, 2, 100, Red, Green, false);
+  G->SetCells(5, 2, u"60");
+  // Row 3: buttons.
+  G->AddButton(0, 3, 60, 22, u"Push", haLeft, vaCenter);
+  G->AddButton(1, 3, 60, 22, u"Down", haCenter, vaCenter);
+  G->PushButton(1, 3, true);
+  G->AddBitButton(2, 3, 80, 24, u"Glyph", glyph.get(), haRight, vaCenter);
+  G->AddExpand(3, 3, 80);
+  G->AddExpand(4, 3, 80);
+  G->ToggleExpand(4, 3);
+  G->AddButton(5, 3, 100, 22, u"A caption far too long", haFull, vaCenter);
+  // Row 4: turned text and comments.
+  G->AddRotated(0, 4, 0, u"flat");
+  G->AddRotated(1, 4, 45, u"half up");
+  G->AddRotated(2, 4, 90, u"up");
+  G->AddRotated(3, 4, -30, u"down");
+  G->SetCells(4, 4, u"note");
+  G->AddComment(4, 4, u"a comment");
+  G->SetCells(5, 4, u"green note");
+  G->AddColorComment(5, 4, u"another", Green);
+  // Row 5: lines side by side at 90 degrees, up and down.
+  G->SetRowHeights(5, 60);
+  G->SetMultilineCells(true);
+  G->AddRotated(0, 5, 90, u"one\r\ntwo");
+  G->AddRotated(1, 5, -90, u"one\r\ntwo");
+  G->AddRotated(2, 5, 90, u"left\r\nright");
+  G->SetAlignments(2, 5, taCenter);
+  ShowGrid();
+  ExpectWindowMatchesGolden(G->GetHandle(), std::string(ZELK_TEST_DATA) + "/content-kinds.png", "content-kinds.png");
+  G->SetGridImages(nullptr);
 }
 
 }  // namespace content_paint_test
