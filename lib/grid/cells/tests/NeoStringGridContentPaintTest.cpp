@@ -17,6 +17,7 @@
 #include "platform/rtl/Math.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/ui/ImgList.h"
+#include "platform/win/UxTheme.h"
 
 namespace content_paint_test {
 
@@ -499,6 +500,10 @@ TEST_F(NeoStringGridContentPaint, HostileValuesPaintQuietly) {
 
 // One cell per kind against its golden picture (within 2 per channel for anti-aliased text).
 TEST_F(NeoStringGridContentPaint, EveryKindMatchesItsGoldenPicture) {
+  // The classic faces: whether visual styles are on is the process's, and tests before may have
+  // switched them.
+  const bool themed = ThemeActive();
+  SetThemeActive(false);
   MakeGrid({.FormWidth = 700, .FormHeight = 300, .Bounds = {0, 0, 680, 280}, .ColCount = 6, .RowCount = 6,
             .ColWidth = 110, .RowHeight = 36});
   G->GetControlLook()->SetControlStyle(csClassic);
@@ -583,6 +588,7 @@ TEST_F(NeoStringGridContentPaint, EveryKindMatchesItsGoldenPicture) {
   ShowGrid();
   ExpectWindowMatchesGolden(G->GetHandle(), std::string(ZELK_TEST_DATA) + "/content-kinds.png", "content-kinds.png");
   G->SetGridImages(nullptr);
+  SetThemeActive(themed);
 }
 
 }  // namespace content_paint_test
