@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImgList.h"

@@ -3500,7 +3500,9 @@ private:
   Integer FGroupColumn = -1;
   TOfficeTheme FOldOfficeTheme = otUnknown;
   TNeoStyle FUIStyle = tsCustom;
-  TColorTones FColorTones;
+  // No tones until a styler gives some: the buttons of a flat grid keep their own look.
+  TColorTones FColorTones{{clNone, clNone, clNone}, {clNone, clNone, clNone}, {clNone, clNone, clNone},
+                          {clNone, clNone, clNone}, {clNone, clNone, clNone}};
   Integer FLastScrollCode = 255;
   Integer FComboIdx = -1;
   Integer FPrintPageFrom = 1;

@@ -18,6 +18,8 @@
 #include "platform/rtl/StringLists.h"
 #include "platform/ui/ImgList.h"
 #include "platform/win/UxTheme.h"
+#include "platform/win/WinGdi.h"
+#include "platform/win/WinUser.h"
 
 namespace content_paint_test {
 
@@ -445,6 +447,41 @@ TEST_F(NeoStringGridContentPaint, ButtonIsHitWhereItIsPainted) {
   }
 }
 
+// Buttons normal, hot (the mouse over it), down and disabled, in each button look: themed,
+// classic, flat and in the colours of the tones, each against its golden picture.
+TEST_F(NeoStringGridContentPaint, ButtonStatesInEveryLook) {
+  const bool themed = ThemeActive();
+  for (Integer look = 0; look < 4; ++look) {
+    SCOPED_TRACE(look);
+    Form = nullptr;
+    SetThemeActive(look == 0);
+    MakeGrid({.FormWidth = 420, .FormHeight = 100, .Bounds = {0, 0, 400, 80}, .ColCount = 5, .RowCount = 2,
+              .ColWidth = 78, .RowHeight = 32});
+    SetGridOptions({goEditing});
+    if (look == 2) G->GetControlLook()->SetFlatButton(true);
+    if (look == 3) {
+      TColorTones tones;
+      tones.Background = {TColor(0xF5E8DC), TColor(0xA0785A), TColor(0x402010)};
+      tones.Foreground = {TColor(0xE0C8B0), TColor(0xA0785A), TColor(0x000000)};
+      tones.Selected = {TColor(0xB0784A), TColor(0x804010), clWhite};
+      tones.Hover = {TColor(0xE8C8A8), TColor(0xA0785A), TColor(0x200000)};
+      tones.Disabled = {TColor(0xE0E0E0), TColor(0xB0B0B0), TColor(0x909090)};
+      G->SetColorTones(tones);
+    }
+    const Char* captions[] = {u"Normal", u"Hot", u"Down", u"Off"};
+    for (Integer c = 1; c <= 4; ++c) G->AddButton(c, 1, 64, 22, captions[c - 1], haCenter, vaCenter);
+    G->PushButton(3, 1, true);
+    G->OnCanEditCell = [](TObject*, Integer, Integer ACol, bool& CanEdit) { CanEdit = ACol != 4; };
+    ShowGrid();
+    const TRect hot = G->GetCellButtonRect(2, 1);
+    ControlMouse::MoveTo(G, (hot.left + hot.right) / 2, (hot.top + hot.bottom) / 2);
+    ASSERT_EQ(G->GetHoverButton(), (TPoint{2, 1}));
+    const std::string name = "content-buttons-" + std::to_string(look) + ".png";
+    ExpectWindowMatchesGolden(G->GetHandle(), std::string(ZELK_TEST_DATA) + "/" + name, name.c_str());
+  }
+  SetThemeActive(themed);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Comments and hostile values
 // ---------------------------------------------------------------------------------------------
@@ -491,6 +528,61 @@ TEST_F(NeoStringGridContentPaint, HostileValuesPaintQuietly) {
     EXPECT_NO_THROW(ShowGrid());
     EXPECT_NO_THROW(Repaint());
     G->SetGridImages(nullptr);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Turned text on the platform
+// ---------------------------------------------------------------------------------------------
+
+// Text turned by the font's orientation starts at its reference point with TA_TOP | TA_LEFT: at 90
+// degrees it runs upwards with its lines to the right, at 45 degrees up and to the right; a clip
+// rectangle keeps every pixel inside it.
+TEST_F(NeoStringGridContentPaint, TurnedTextStartsAtItsReferencePoint) {
+  const String text = u"HHHHHH";
+  for (Integer angle : {90, 45}) {
+    SCOPED_TRACE(angle);
+    TBitmap sheet;
+    sheet.SetPixelFormat(pf24bit);
+    sheet.SetSize(200, 200);
+    TCanvas* c = sheet.GetCanvas();
+    c->GetBrush()->SetColor(clWhite);
+    c->FillRect(TRect{0, 0, 200, 200});
+    c->GetFont()->SetName(u"Arial");
+    c->GetFont()->SetHeight(-16);
+    c->GetFont()->SetColor(clBlack);
+    const Integer w = c->TextWidth(text), h = c->TextHeight(text);
+    c->GetFont()->SetOrientation(angle * 10);
+    SetTextAlign(c->GetHandle(), TA_TOP | TA_LEFT);
+    c->GetBrush()->SetStyle(bsClear);
+    c->TextOut(100, 100, text);
+    TRect ink{200, 200, 0, 0};
+    for (Integer y = 0; y < 200; ++y)
+      for (Integer x = 0; x < 200; ++x)
+        if (c->GetPixels(x, y) != clWhite)
+          ink = TRect{std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), std::max(ink.bottom, y + 1)};
+    const double a = angle * 3.14159265358979 / 180, cs = std::cos(a), sn = std::sin(a);
+    // The turned box of the text: from the reference point along (cos, -sin), down along (sin, cos).
+    const Integer left = 100, right = 100 + static_cast<Integer>(std::ceil(w * cs + h * sn));
+    const Integer top = 100 - static_cast<Integer>(std::ceil(w * sn)), bottom = 100 + static_cast<Integer>(std::ceil(h * cs));
+    EXPECT_GE(ink.left, left - 1) << Show(ink);
+    EXPECT_LE(ink.right, right + 1) << Show(ink);
+    EXPECT_GE(ink.top, top - 1) << Show(ink);
+    EXPECT_LE(ink.bottom, bottom + 1) << Show(ink);
+    // The text really runs along the angle: its ink spans most of its length upwards.
+    EXPECT_GT(100 - ink.top, static_cast<Integer>(w * sn * 0.8)) << Show(ink);
+    // Clipped: nothing outside the clip rectangle.
+    c->GetBrush()->SetStyle(bsSolid);
+    c->FillRect(TRect{0, 0, 200, 200});
+    c->GetBrush()->SetStyle(bsClear);
+    const TRect clip{100, 70, 112, 101};
+    c->TextRect(clip, 100, 100, text);
+    Integer outside = 0, inside = 0;
+    for (Integer y = 0; y < 200; ++y)
+      for (Integer x = 0; x < 200; ++x)
+        if (c->GetPixels(x, y) != clWhite) ++(PtInRect(&clip, POINT{x, y}) ? inside : outside);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(inside, 0);
   }
 }
 
