@@ -2,6 +2,7 @@
 // in cells, and text turned by the cell's angle.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/cells/NeoCellPaintContext.h"

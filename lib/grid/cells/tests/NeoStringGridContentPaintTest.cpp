@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <set>
 #include <string>
 
+#include "lib/base/NeoXPVS.h"
+#include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/cells/NeoGridNodeGlyphs.h"
 #include "lib/grid/cells/NeoGridProgressAppearance.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
@@ -450,6 +453,9 @@ TEST_F(NeoStringGridContentPaint, ButtonIsHitWhereItIsPainted) {
 // Buttons normal, hot (the mouse over it), down and disabled, in each button look: themed,
 // classic, flat and in the colours of the tones, each against its golden picture.
 TEST_F(NeoStringGridContentPaint, ButtonStatesInEveryLook) {
+  // The visual-styles library the themed look draws through.
+  RegisterThemeLibrary();
+  NeoXPVS::LoadThemeApi();
   const bool themed = ThemeActive();
   for (Integer look = 0; look < 4; ++look) {
     SCOPED_TRACE(look);
