@@ -1,23 +1,9 @@
 // TNeoStringGrid: buttons and expand glyphs in cells. The button operations that take a display
 // column act on the graphic of its real column.
 #include "lib/grid/cells/NeoCellGraphic.h"
+#include "lib/grid/cells/NeoStringGridCellsInternal.h"
 
 #include "platform/rtl/Math.h"
-
-namespace {
-
-// CellVar as a Boolean: false while unassigned or not a truth value.
-bool ExpandedOf(const TCellGraphic* G) {
-  const Variant& v = G->GetCellVar();
-  if (VarIsEmpty(v)) return false;
-  try {
-    return v.AsBoolean();
-  } catch (const Exception&) {
-    return false;
-  }
-}
-
-}  // namespace
 
 void TNeoStringGrid::AddButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const String& Caption,
                                TCellHAlign hal, TCellVAlign val) {
@@ -118,14 +104,14 @@ bool TNeoStringGrid::HasExpand(Integer ACol, Integer ARow) { return HasCellTypeI
 bool TNeoStringGrid::ToggleExpand(Integer ACol, Integer ARow) {
   TCellGraphic* g = BaseCellGraphic(ACol, ARow);
   if (!g) return false;
-  bool expanded = !ExpandedOf(g);
+  bool expanded = !CellExpanded(g);
   g->SetCellVar(Variant(expanded));
   return expanded;
 }
 
 bool TNeoStringGrid::GetExpandState(Integer ACol, Integer ARow) {
   TCellGraphic* g = BaseCellGraphic(ACol, ARow);
-  return g && ExpandedOf(g);
+  return g && CellExpanded(g);
 }
 
 Integer TNeoStringGrid::GetExpandHeight(Integer ACol, Integer ARow, bool Expanded) {

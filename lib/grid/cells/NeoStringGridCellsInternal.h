@@ -3,6 +3,7 @@
 // folder.
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "platform/ui/Grids.h"
+#include "platform/ui/ImgList.h"
 
 // Action(column, row) for every cell of R: rows outer, columns inner; nothing when Right < Left.
 template <class F>
@@ -23,4 +24,25 @@ bool AllCells(const TGridRect& R, F Test) {
 // The drawing object of a ctInterface graphic; nullptr for other kinds or objects.
 inline IInterfacedCell* InterfaceOf(const TCellGraphic* Graphic) {
   return Graphic->GetCellType() == ctInterface ? dynamic_cast<IInterfacedCell*>(Graphic->GetCellBitmap()) : nullptr;
+}
+
+// An expand cell's CellVar read as "expanded": false while unassigned or not a truth value.
+inline bool CellExpanded(const TCellGraphic* Graphic) {
+  const Variant& v = Graphic->GetCellVar();
+  if (VarIsEmpty(v)) return false;
+  try {
+    return v.AsBoolean();
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+// The images of a ctImages graphic side by side (CellBoolean) or one above the other; (0, 0)
+// without an image list or index list.
+inline TPoint MultiImageSize(const TCellGraphic* Graphic, TCustomImageList* List) {
+  auto* indexes = dynamic_cast<TIntList*>(Graphic->GetCellBitmap());
+  if (!indexes || !List) return TPoint{0, 0};
+  const Integer n = indexes->GetCount();
+  return Graphic->GetCellBoolean() ? TPoint{n * List->GetWidth(), List->GetHeight()}
+                                   : TPoint{List->GetWidth(), n * List->GetHeight()};
 }

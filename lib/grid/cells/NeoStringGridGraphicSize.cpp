@@ -39,14 +39,6 @@ TPoint RadioGroupSize(const TCellGraphic* Graphic, TCanvas* Canvas, THeight Stac
 }
 
 // The images of a ctImages cell: side by side or stacked.
-TPoint MultiImageSize(const TCellGraphic* Graphic, TCustomImageList* List) {
-  auto* indexes = dynamic_cast<TIntList*>(Graphic->GetCellBitmap());
-  if (!indexes || !List) return TPoint{0, 0};
-  const Integer n = indexes->GetCount();
-  return Graphic->GetCellBoolean() ? TPoint{n * List->GetWidth(), List->GetHeight()}
-                                   : TPoint{List->GetWidth(), n * List->GetHeight()};
-}
-
 TPoint InterfaceSize(const TCellGraphic* Graphic) {
   IInterfacedCell* cell = InterfaceOf(Graphic);
   return cell ? TPoint{cell->GetWidth(), cell->GetHeight()} : TPoint{0, 0};

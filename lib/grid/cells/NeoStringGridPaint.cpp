@@ -7,11 +7,11 @@
 #include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/cells/NeoCellPaintContext.h"
-#include "lib/grid/cells/NeoGridCellPainter.h"
 #include "lib/grid/cells/NeoStringGridCellsInternal.h"
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
+#include "lib/render/PictureContainer.h"
 #include "platform/rtl/Math.h"
 #include "platform/ui/Themes.h"
 #include "platform/win/UxTheme.h"
@@ -440,6 +440,12 @@ TCellGraphic* TNeoStringGrid::GetCellGraphicLayout(Integer ACol, Integer ARow, I
       Width = static_cast<Integer>(Round((g->GetCellIndex() & 0xFFFF) * FDPIScale));
       Height = static_cast<Integer>(Round(((g->GetCellIndex() >> 16) & 0xFFFF) * FDPIScale));
       break;
+    case ctImages: {
+      const TPoint size = MultiImageSize(g, GetCellImageList());
+      Width = size.x;
+      Height = size.y;
+      break;
+    }
     case ctProgressPie:
       square(20, true);
       break;
@@ -469,17 +475,18 @@ TCellGraphic* TNeoStringGrid::GetCellGraphicLayout(Integer ACol, Integer ARow, I
       Height = 16;
       DrawText = false;
       break;
+    case ctDataPicture:
+      if (FPictureContainer)
+        if (TGraphic* picture = FPictureContainer->FindPicture(GetCellEx(ACol, ARow)); picture && !picture->GetEmpty()) {
+          Width = picture->GetWidth();
+          Height = picture->GetHeight();
+          DrawText = false;
+        }
+      break;
     default:
       break;
   }
   HAlign = g->GetCellHAlign();
   VAlign = g->GetCellVAlign();
   return g;
-}
-
-void TNeoStringGrid::PaintCellContent(TCellPaintContext& C, TRect Rect, TCellGraphic* Graphic, TVAlignment TextVAlign) {
-  (void)Graphic;
-  (void)TextVAlign;
-  if (TNeoGridCellPainter* painter = CellPainterAt(C.DisplayCol, C.Row))
-    painter->Paint(this, C.Canvas, C.DisplayCol, C.Row, Rect, C.State);
 }

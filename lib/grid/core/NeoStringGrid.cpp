@@ -6,6 +6,7 @@
 #include "lib/base/NeoStyleIF.h"
 #include "lib/grid/core/NeoGridAlphaMask.h"
 #include "lib/grid/cells/NeoGridCheckGlyphs.h"
+#include "lib/grid/cells/NeoGridNodeGlyphs.h"
 #include "lib/grid/core/NeoGridGlyphs.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -127,6 +128,7 @@ void TNeoStringGrid::CreateLists() {
   FRowIndicator = std::make_unique<TBitmap>();
   RegisterNeoGridGlyphResources();
   RegisterNeoGridCheckGlyphResources();
+  RegisterNeoGridNodeGlyphResources();
   FFltrList = std::make_unique<TImageList>(nullptr);
   for (const Char* name : NeoGridFilterGlyphs) {
     TBitmap glyph;

@@ -184,6 +184,19 @@ enum TCellVAlign { vaTop, vaBottom, vaCenter, vaUnderText, vaAboveText, vaFull }
 // csWinXP (the class library's TControlStyle names the control flags).
 enum TGridControlStyle { csClassic, csFlat, csWinXP, csMorvane, csNeo, csGlyph, csTheme };
 enum TStretchMode { noStretch, Stretch, StretchWithAspectRatio, Shrink, ShrinkWithAspectRatio };
+// The look of node glyphs.
+enum TNodeType { cnFlat, cn3D, cnGlyph, cnLeaf, cnXP };
+// What the node glyphs of the content painter are drawn with (CellNode's settings; its defaults
+// while that group does not exist). The glyphs are not owned.
+struct TCellNodeLook {
+  TNodeType NodeType = cnXP;
+  TColor Color = TColor(0xC0C0C0);
+  TColor NodeColor = TColor(0);
+  bool ShowTree = true;
+  TColor TreeColor = TColor(0x808080);
+  TBitmap* ExpandGlyph = nullptr;
+  TBitmap* ContractGlyph = nullptr;
+};
 enum TBalloonIcon { biNone, biInfo, biWarning, biError };
 // The page size and range of a cell's scroll bar.
 struct TScrollProp {
@@ -1009,8 +1022,27 @@ public:
   // the text shows beside it.
   TCellGraphic* GetCellGraphicLayout(Integer ACol, Integer ARow, Integer& Width, Integer& Height, bool& DrawText,
                                      TCellHAlign& HAlign, TCellVAlign& VAlign);
-  // The graphic into Rect: through the painter registered for its kind (nothing without one).
+  // The graphic into Rect (cells/NeoStringGridContentPaint.cpp and its neighbours
+  // NeoStringGridContent*.cpp): placed by its alignment against the cell and the measured text, drawn
+  // by kind, then the comment mark. A painter registered for the kind draws in its place. Never
+  // raises: unreadable cell values draw as 0.
   virtual void PaintCellContent(TCellPaintContext& C, TRect Rect, TCellGraphic* Graphic, TVAlignment TextVAlign);
+  // The parts of PaintCellContent. R is the content rectangle, IR the graphic's own rectangle.
+  void PaintContentPicture(TCellPaintContext& C, TCellGraphic* G, const TRect& IR);
+  void PaintContentCheck(TCellPaintContext& C, TCellGraphic* G, const TRect& R, TRect IR);
+  void PaintContentFigure(TCellPaintContext& C, TCellGraphic* G, const TRect& R, const TRect& IR);
+  void PaintContentNode(TCellPaintContext& C, TCellGraphic* G, TRect R);
+  void PaintContentProgress(TCellPaintContext& C, TCellGraphic* G, TRect R);
+  void PaintContentLevelBar(TCellPaintContext& C, TCellGraphic* G, TRect R);
+  void PaintContentButton(TCellPaintContext& C, TCellGraphic* G, const TRect& R, TRect IR);
+  void PaintContentRotated(TCellPaintContext& C, TCellGraphic* G, TRect R, const TRect& IR, TVAlignment TextVAlign);
+  void PaintContentComment(TCellPaintContext& C, TCellGraphic* G, const TRect& R);
+  // A cell's number as the painters read it: GetInts / GetFloats, but 0 (Fallback) for a text
+  // that is no number or a value that is not finite.
+  Integer PaintInt(Integer ACol, Integer ARow, Integer Fallback = 0);
+  Double PaintFloat(Integer ACol, Integer ARow);
+  // The node glyph look the content painter uses.
+  virtual TCellNodeLook GetCellNodeLook() { return TCellNodeLook(); }
   // The text of the cell and its decorations (selection colours, filter glyph, selection frame,
   // sort indicator); leaves TextWidth and TextHeight in C.
   void PaintCellText(TCellPaintContext& C);
@@ -3701,7 +3733,9 @@ private:
   Integer FGroupColumn = -1;
   TOfficeTheme FOldOfficeTheme = otUnknown;
   TNeoStyle FUIStyle = tsCustom;
-  TColorTones FColorTones;
+  // No tones until a styler gives some: the buttons of a flat grid keep their own look.
+  TColorTones FColorTones{{clNone, clNone, clNone}, {clNone, clNone, clNone}, {clNone, clNone, clNone},
+                          {clNone, clNone, clNone}, {clNone, clNone, clNone}};
   Integer FLastScrollCode = 255;
   Integer FComboIdx = -1;
   Integer FPrintPageFrom = 1;

@@ -48,6 +48,10 @@
 #include "lib/grid/core/NeoGridUnits.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/dropdown/NeoCustomGridDropDown.h"
+#include "lib/grid/core/NeoGridOptions.h"
+#include "lib/gridutil/NeoGridUtilPaint.h"
+#include "platform/rtl/StringLists.h"
+#include "platform/ui/ImgList.h"
 #include "platform/rtl/ProgramOptions.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysInfo.h"
@@ -417,6 +421,7 @@ class TActionRunner {
 public:
   explicit TActionRunner(TDemoForm* AForm) : Form(AForm), G(AForm->Grid) {}
   explicit TActionRunner(TCustomNeoGridDropDown* ADropDown) : DropDown(ADropDown), G(ADropDown->GetGrid()) {}
+  explicit TActionRunner(TNeoStringGrid* AGrid) : G(AGrid) {}
 
   void Run(const std::string& Action) {
     std::vector<std::string> a = Split(Action, ':');
@@ -592,6 +597,106 @@ int RunGridDropDownPage(const std::string& Screenshot, const std::string& Action
   return 0;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The cells page: a column per kind of cell graphic, the rows alike but for their values.
+// ---------------------------------------------------------------------------------------------
+class TCellsDemoForm : public TForm {
+  ZELK_CLASS(TCellsDemoForm, TForm)
+public:
+  explicit TCellsDemoForm(TComponent* AOwner) : TForm(AOwner) {
+    SetCaption(u"NeoGrid - Cells");
+    SetBounds(20, 20, 10, 10);
+    SetClientWidth(1000);
+    SetClientHeight(520);
+    Images = new TImageList(this);
+    Images->SetWidth(16);
+    Images->SetHeight(16);
+    for (TColor colour : {TColor(0x2060C0), TColor(0x20A040), TColor(0x0000D0)}) {
+      TBitmap glyph;
+      glyph.SetPixelFormat(pf24bit);
+      glyph.SetSize(16, 16);
+      glyph.GetCanvas()->GetBrush()->SetColor(colour);
+      glyph.GetCanvas()->FillRect(TRect{0, 0, 16, 16});
+      Images->Add(&glyph, nullptr);
+    }
+    Grid = new TNeoStringGrid(this);
+    Grid->SetParent(this);
+    Grid->SetAlign(alClient);
+    Grid->SetGridImages(Images);
+    Grid->SetOptions(Grid->GetOptions() + goEditing);
+    Grid->SetDefaultRowHeight(30);
+    Grid->SetColCount(static_cast<Integer>(std::size(Titles)));
+    Grid->SetRowCount(21);
+    Grid->SetMultilineCells(true);
+    for (Integer c = 0; c < Grid->GetColCount(); ++c) {
+      Grid->SetCells(c, 0, Titles[c]);
+      Grid->SetColWidths(c, c == 0 ? 40 : 96);
+    }
+    Radio.Add(u"A");
+    Radio.Add(u"B");
+    Radio.Add(u"C");
+    for (Integer r = 1; r < Grid->GetRowCount(); ++r) FillRow(r);
+  }
+  ~TCellsDemoForm() override { Grid->SetGridImages(nullptr); }
+
+  TNeoStringGrid* Grid;
+  TImageList* Images;
+
+private:
+  static constexpr const Char* Titles[] = {u"#",      u"Check",  u"Radio",  u"Group",  u"Progress", u"Level",
+                                           u"Rating", u"Button", u"Images", u"Turned", u"Shape"};
+  void FillRow(Integer R) {
+    TNeoStringGrid* g = Grid;
+    g->SetCells(0, R, IntToStr(R));
+    g->AddCheckBox(1, R, R % 3 == 0, false);
+    g->SetCells(1, R, u"row " + IntToStr(R));
+    g->AddRadioButtonGroup(2, R, rgCol, R == 1);
+    g->AddRadio(3, R, 1, R % 3, &Radio);
+    g->AddProgress(4, R, TColor(0x2E8B57), clWhite);
+    g->SetCells(4, R, IntToStr(R * 5 % 101));
+    g->AddNeoProgress(5, R, 0, 200);
+    g->SetCells(5, R, IntToStr(R * 10 % 201));
+    g->AddRating(6, R, 5, TColor(0x00A5FF), TColor(0xC0C0C0));
+    g->SetCells(6, R, FloatToStr((R % 11) / 2.0));
+    g->AddButton(7, R, 70, 22, R % 4 == 0 ? u"Disabled" : u"Press", haCenter, vaCenter);
+    g->AddMultiImage(8, R, 0, haLeft, vaCenter);
+    for (Integer i = 0; i <= R % 3; ++i) g->GetCellImages(8, R)->Add(i);
+    g->AddRotated(9, R, R % 2 ? 20 : -20, u"turned");
+    g->AddShape(10, R, static_cast<TCellShape>(R % 12), TColor(0xD08040), clBlack, haCenter, vaCenter);
+    if (R % 5 == 0) g->AddComment(1, R, u"every fifth row");
+  }
+  TStringList Radio;
+};
+
+int RunCellsPage(const std::string& Screenshot, const std::string& Actions, bool DoReport) {
+  TCellsDemoForm* form = nullptr;
+  Application->CreateForm(form);
+  form->Grid->OnCanEditCell = [](TObject*, Integer ARow, Integer ACol, bool& CanEdit) {
+    if (ACol == 7 && ARow % 4 == 0) CanEdit = false;
+  };
+  form->Grid->OnButtonClick = [](TObject*, Integer ACol, Integer ARow) {
+    std::printf("button %d %d\n", ACol, ARow);
+    std::fflush(stdout);
+  };
+  form->Show();
+  Application->ProcessMessages();
+  if (Screenshot.empty() && Actions.empty()) {
+    Application->Run();
+    return 0;
+  }
+  TActionRunner runner(form->Grid);
+  if (!Actions.empty())
+    for (const std::string& action : Split(Actions, ',')) runner.Run(action);
+  if (DoReport) Report(form->Grid);
+  const bool ok = Screenshot.empty() || SaveScreenshot(Screenshot);
+  delete form;
+  if (!ok) {
+    std::fprintf(stderr, "neogrid_demo: cannot save the screenshot to %s\n", Screenshot.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 // A cell's text on one line of the dump: TAB, CR, LF and backslash escaped.
 std::string DumpText(const String& Text) {
   String out;
@@ -660,6 +765,7 @@ int main(int argc, char** argv) {
        {"--report", nullptr, "prints the grid's state after the actions (TopRow, Row, Col, Zoom, ...)"},
        {"--style", "N", "applies style preset N (0 .. 26) at start"},
        {"--app-color", "BBGGRR", "with --style: the application colour (hex) of the newest presets"},
+       {"--cells", nullptr, "a grid of a column per kind of cell graphic instead: check boxes, radio groups, bars, buttons ..."},
        {"--griddropdown", nullptr, "a grid dropdown of 1,000 rows instead of the grid; actions: open, click:C:R, key:NAME"},
        {"--log", nullptr, "with --griddropdown: prints where its button and rows are and what is chosen"},
        {"--capture", "FILE", "with --griddropdown: saves the screen as PNG each time the popup opened"},
@@ -670,7 +776,7 @@ int main(int argc, char** argv) {
         "TAB, CR, LF and backslash as \\t, \\r, \\n, \\\\"}});
   if (refused >= 0) return refused;
   std::string screenshot, actions, capture, loadCsv, saveCsv, delimiter;
-  bool report = false, gridDropDown = false, log = false, dumpCells = false;
+  bool report = false, gridDropDown = false, log = false, dumpCells = false, cellsPage = false;
   Integer style = -1;
   TColor appColor = clNone;
   for (int i = 1; i < argc; ++i) {
@@ -679,6 +785,7 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--rows") == 0 && i + 1 < argc) Rows = std::max(1, std::atoi(argv[++i]));
     else if (std::strcmp(argv[i], "--report") == 0) report = true;
     else if (std::strcmp(argv[i], "--griddropdown") == 0) gridDropDown = true;
+    else if (std::strcmp(argv[i], "--cells") == 0) cellsPage = true;
     else if (std::strcmp(argv[i], "--log") == 0) log = true;
     else if (std::strcmp(argv[i], "--capture") == 0 && i + 1 < argc) capture = argv[++i];
     else if (std::strcmp(argv[i], "--load-csv") == 0 && i + 1 < argc) loadCsv = argv[++i];
@@ -704,6 +811,7 @@ int main(int argc, char** argv) {
   Application->Initialize();
   if (csvPage) return RunCsvPage(loadCsv, delimiter, saveCsv, dumpCells);
   if (gridDropDown) return RunGridDropDownPage(screenshot, actions, capture, report, log);
+  if (cellsPage) return RunCellsPage(screenshot, actions, report);
   TDemoForm* form = nullptr;
   Application->CreateForm(form);
   // The cell controls are placed once the grid shows its rows, whether a person or the actions

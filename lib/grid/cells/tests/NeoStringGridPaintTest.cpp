@@ -385,7 +385,8 @@ TEST_F(NeoStringGridPaint, NodeRowsGiveTheGraphicTheNodeIndent) {
   G->SetFixedCols(0);
   for (Integer row : {2, 3}) {
     G->SetCells(0, row, u"Node");
-    G->AddButton(0, row, 16, 16, String(), haBeforeText, vaTop);
+    // A button of no size: the graphic that takes the node indent, with nothing of its own drawn.
+    G->AddButton(0, row, 0, 0, String(), haBeforeText, vaTop);
     G->NodeRows.insert(row);
   }
   G->SetCells(0, 4, u"Node");
