@@ -186,8 +186,8 @@ enum TGridControlStyle { csClassic, csFlat, csWinXP, csMorvane, csNeo, csGlyph, 
 enum TStretchMode { noStretch, Stretch, StretchWithAspectRatio, Shrink, ShrinkWithAspectRatio };
 // The look of node glyphs.
 enum TNodeType { cnFlat, cn3D, cnGlyph, cnLeaf, cnXP };
-// What the node glyphs of the content painter are drawn with (CellNode's settings; its defaults
-// while that group does not exist). The glyphs are not owned.
+// What the node glyphs of the content painter are drawn with (CellNode's settings). The glyphs are
+// not owned.
 struct TCellNodeLook {
   TNodeType NodeType = cnXP;
   TColor Color = TColor(0xC0C0C0);
@@ -1041,8 +1041,8 @@ public:
   // that is no number or a value that is not finite.
   Integer PaintInt(Integer ACol, Integer ARow, Integer Fallback = 0);
   Double PaintFloat(Integer ACol, Integer ARow);
-  // The node glyph look the content painter uses.
-  virtual TCellNodeLook GetCellNodeLook() { return TCellNodeLook(); }
+  // The node glyph look the content painter uses: CellNode's settings.
+  virtual TCellNodeLook GetCellNodeLook();
   // The text of the cell and its decorations (selection colours, filter glyph, selection frame,
   // sort indicator); leaves TextWidth and TextHeight in C.
   void PaintCellText(TCellPaintContext& C);

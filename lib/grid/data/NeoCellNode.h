@@ -4,10 +4,7 @@
 // the grid has nodes.
 #include <memory>
 
-#include "lib/grid/core/NeoGridOptions.h"
-#include "platform/ui/Graphics.h"
-
-enum TNodeType { cnFlat, cn3D, cnGlyph, cnLeaf, cnXP };
+#include "lib/grid/core/NeoStringGrid.h"
 
 class TCellNode : public TPersistent {
   ZELK_CLASS(TCellNode, TPersistent)

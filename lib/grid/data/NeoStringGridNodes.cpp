@@ -469,3 +469,16 @@ void TNeoStringGrid::SetHeaderNodeState(Integer ARow, bool Contracted) {
   (void)ARow;
   (void)Contracted;
 }
+
+TCellNodeLook TNeoStringGrid::GetCellNodeLook() {
+  TCellNode* node = GetCellNode();
+  TCellNodeLook look;
+  look.NodeType = node->GetNodeType();
+  look.Color = node->GetColor();
+  look.NodeColor = node->GetNodeColor();
+  look.ShowTree = node->GetShowTree();
+  look.TreeColor = node->GetTreeColor();
+  look.ExpandGlyph = node->GetExpandGlyph();
+  look.ContractGlyph = node->GetContractGlyph();
+  return look;
+}
