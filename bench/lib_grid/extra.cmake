@@ -1,7 +1,7 @@
-# The grid benchmarks paint against QTableView; the scroll benchmark runs without its peer when Qt
+# The grid benchmarks (and the viewport paint benchmark) paint against QTableView; the scroll benchmark runs without its peer when Qt
 # is missing; the edit benchmark edits against QTableView; the CSV
 # benchmark writes and reads against QTextStream; the rows benchmark inserts and removes against QStandardItemModel.
-if(name STREQUAL "basegrid_bench" OR name STREQUAL "neogrid_bench")
+if(name STREQUAL "basegrid_bench" OR name STREQUAL "neogrid_bench" OR name STREQUAL "neogrid_paint_bench")
   zelk_bench_qt_peer(${name} Widgets)
 elseif(name STREQUAL "neogrid_scroll_bench")
   zelk_bench_qt_peer(${name} Widgets OPTIONAL)

@@ -126,21 +126,24 @@ void TNeoStringGrid::PaintEmptyArea() {
   const bool colShown = colRect.right > colRect.left, rowShown = rowRect.bottom > rowRect.top;
   if (!colShown && !rowShown) return;
 
-  TRect area{};
-  if (colShown && colRect.right + line < client.right) area = TRect{colRect.right + line, 0, client.right, client.bottom};
-  if (rowShown && rowRect.bottom + line < client.bottom) {
-    const TRect below{0, rowRect.bottom + line, client.right, client.bottom};
-    if (IsRectEmpty(&area))
-      area = below;
-    else
-      UnionRect(&area, &area, &below);
+  // The strip right of the last column and the one below the last row, each painted on its own
+  // (their union is no rectangle).
+  TRect strips[2]{};
+  if (colShown && colRect.right + line < client.right) strips[0] = TRect{colRect.right, 0, client.right, client.bottom};
+  if (rowShown && rowRect.bottom + line < client.bottom) strips[1] = TRect{0, rowRect.bottom, client.right, client.bottom};
+  const Integer footer = FloatingFooterVisible() ? GetSearchFooterHeight() : 0;
+  for (TRect& strip : strips) {
+    strip.bottom -= footer;
+    if (strip.right > strip.left && strip.bottom > strip.top) PaintEmptyStrip(strip);
   }
-  if (IsRectEmpty(&area)) return;
-  if (FloatingFooterVisible()) area.bottom -= GetSearchFooterHeight();
-  if (area.bottom <= area.top) return;
+}
 
+void TNeoStringGrid::PaintEmptyStrip(const TRect& Strip) {
+  TBackGround* back = GetBackGround();
+  TBitmap* picture = back->GetBitmap();
+  const TRect client = GetClientRect();
   TCanvas* canvas = GetCanvas();
-  TDCStateScope clip(canvas->GetHandle(), area);
+  TDCStateScope clip(canvas->GetHandle(), Strip);
   if (!PictureShown(picture)) {
     PaintDropDownGradient(canvas, back->GetColor(), back->GetColorTo(), back->GetDisplay() == bdGradientHorz, client,
                           GradientSteps);
@@ -166,6 +169,9 @@ void TNeoStringGrid::PaintBackgroundFixed(TRect R) {
   PlacePicture(GetCanvas(), back->GetBitmap(), R, TPoint{back->GetLeft(), back->GetTop()});
 }
 
+// The first copy lies whole at (R.Left - 1, R.Top - 1); the last ones are cut at R's right and
+// bottom.
 void TNeoStringGrid::PaintBackgroundTiled(TRect R) {
-  TilePicture(GetCanvas(), GetBackGround()->GetBitmap(), R, TPoint{R.left - 1, R.top - 1});
+  TilePicture(GetCanvas(), GetBackGround()->GetBitmap(), TRect{R.left - 1, R.top - 1, R.right, R.bottom},
+              TPoint{R.left - 1, R.top - 1});
 }

@@ -1037,6 +1037,7 @@ public:
   // BackGround right of the last column and below the last row; the picture placed at
   // (BackGround.Left, BackGround.Top) over R, or tiled over R from (R.Left - 1, R.Top - 1).
   void PaintEmptyArea();
+  void PaintEmptyStrip(const TRect& Strip);
   void PaintBackgroundFixed(TRect R);
   void PaintBackgroundTiled(TRect R);
   bool GetNoDefaultDraw() const { return FNoDefaultDraw; }
