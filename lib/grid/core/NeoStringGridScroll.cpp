@@ -487,7 +487,9 @@ void TNeoStringGrid::ScrollInView(Integer ACol, Integer ARow, TScrollPosition Po
 // The top-left cell changed
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::TopLeftChanged() {
+  // The cells under a fixed picture before the scroll: the range now, moved back by the scroll.
   TRect before = BackGroundRange();
+  if (before.left >= 0) OffsetRect(&before, FOldLeftCol - GetLeftCol(), FOldTopRow - GetTopRow());
   TBaseGrid::TopLeftChanged();
   TGridRect sel = GetSelection();
   if (FSelectionRectangle && sel.Bottom > sel.Top) Invalidate();

@@ -170,6 +170,17 @@ TEST_F(NeoStringGridBackground, FixedPictureLandsAtItsClientPoint) {
   EXPECT_EQ(Px(300, 100), ColorToRGB(PatternAt(0, 0)));
   EXPECT_EQ(Px(300 + PicW - 1, 100 + PicH - 1), ColorToRGB(PatternAt(PicW - 1, PicH - 1)));
   EXPECT_FALSE(ShowsPattern(TRect{300 + PicW, 100, 320 + PicW, 110}));
+  // Scrolling moves the cells, not the picture: the cells now under it paint it again.
+  Back()->SetLeft(60);
+  Back()->SetTop(35);
+  G->SetColCount(12);
+  G->SetRowCount(12);
+  Pump();
+  G->SetLeftCol(3);
+  G->SetTopRow(2);
+  Pump();
+  EXPECT_EQ(Px(60, 35), ColorToRGB(PatternAt(0, 0)));
+  EXPECT_EQ(Px(80, 50), ColorToRGB(PatternAt(20, 15)));
 }
 
 // A vertical gradient from white to blue runs as one ramp through the normal cells (lines off)
