@@ -1,9 +1,10 @@
-# The grid benchmarks (plain and mixed cells) paint against QTableView; the scroll benchmark runs
-# without its peer when Qt is missing; the edit and Tab benchmarks edit and move against QTableView;
-# the CSV benchmark writes and reads against QTextStream; the rows benchmark inserts and removes
-# against QStandardItemModel; the filter benchmark scrolls a filtered grid against QTableView over
-# QSortFilterProxyModel.
-if(name STREQUAL "basegrid_bench" OR name STREQUAL "neogrid_bench" OR name STREQUAL "neogrid_cells_bench")
+# The grid benchmarks (plain and mixed cells, and the full viewport) paint against QTableView; the
+# scroll benchmark runs without its peer when Qt is missing; the edit and Tab benchmarks edit and
+# move against QTableView; the CSV benchmark writes and reads against QTextStream; the rows benchmark
+# inserts and removes against QStandardItemModel; the filter benchmark scrolls a filtered grid
+# against QTableView over QSortFilterProxyModel.
+if(name STREQUAL "basegrid_bench" OR name STREQUAL "neogrid_bench" OR name STREQUAL "neogrid_cells_bench" OR
+   name STREQUAL "neogrid_paint_bench")
   zelk_bench_qt_peer(${name} Widgets)
 elseif(name STREQUAL "neogrid_scroll_bench")
   zelk_bench_qt_peer(${name} Widgets OPTIONAL)

@@ -75,6 +75,8 @@ void TNeoStringGrid::Paint() {
     canvas->Rectangle(CellRect(GetCol(), GetRow()));
   }
   canvas->GetPen()->SetColor(clBlack);
+  TBackGround* back = GetBackGround();
+  if ((back->GetBitmap() && !back->GetBitmap()->GetEmpty()) || back->GetColorTo() != clNone) PaintEmptyArea();
   PaintDesignHelper();
   if (OnPainted) OnPainted(this);
 }

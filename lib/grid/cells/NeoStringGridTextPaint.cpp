@@ -5,14 +5,18 @@
 
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/cells/NeoCellPaintContext.h"
+#include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoGridLists.h"
+#include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLEngine.h"
+#include "lib/render/NeoHTMLText.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/GdiScope.h"
+#include "platform/win/RichEdit.h"
 #include "platform/win/WinGdi.h"
 
 namespace {
@@ -62,8 +66,12 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
     }
   }
 
-  // 3, 5 - 7: the text as displayed, its kind, its error mark, password characters.
+  // 3 - 7: the text as displayed with the search's matches marked, its kind, its error mark,
+  // password characters.
   String text = GetFormattedCell(C.RealCol, C.Row);
+  if (SearchHighlightsCell(C.RealCol, C.Row))
+    text = HighlightHtmlText(text, SearchPanelText(), u"hi", SearchPanelMatchCase(),
+                             FSearchFooter->GetHighLight() == hFullCell);
   Integer kind = DetectCellTextKind(text, FEnableHTML);
   if (kind == ctkFormula) {
     GetDisplayCellText(C.DisplayCol, C.Row, text);
@@ -110,6 +118,9 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
     if (FZoomFactor != 0) font->SetSize(std::max(1, font->GetSize() + FZoomFactor));
   }
 
+  // 13, 14: the cell's share of the background picture or gradient.
+  PaintCellBackground(C, tr);
+
   // 15
   PaintSelectionFrame(C);
 
@@ -129,34 +140,73 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
   if (C.GraphicVAlign == vaUnderText) tr.bottom -= C.GraphicHeight;
   if (C.RealCol == 0 && HasNodes() && !IsNode(C.Row)) tr.left += GetNodeIndent(C.Row);
 
-  if (kind == ctkHtml) {
-    // Markup through the markup engine as it stands.
-    tr.left -= 1;
-    THtmlDrawParams p;
-    p.ACanvas = canvas;
-    p.AText = text;
-    p.ARect = tr;
-    p.AImages = GetCellImageList();
-    p.AURLColor = urlColour;
-    p.APictureContainer = FPictureContainer;
-    p.AWinHandle = HandleAllocated() ? GetHandle() : nullptr;
-    p.ARightToLeft = GetBiDiMode();
-    DrawHtmlText(p);
-    C.TextWidth = p.AXSize + 2;
-  } else {
-    // Rich text shows its plain content until its runs are painted with their own fonts.
-    if (kind == ctkRichText) {
-      text = GetStrippedCell(C.RealCol, C.Row);
-      if (password) OverwriteChars(text, FPasswordChar);
-    }
-    PaintPlainText(C, std::move(text), tr, saved, imageOffset, urlColour, errPos, errLen);
+  // 20: the filter edit row: the column's filter type as an image and as a hint.
+  String hint;
+  if (DoHasFilterEdit(C.RealCol, C.Row)) {
+    const Integer type = FilterTypeOf(C.RealCol);
+    GetFilterImages()->Draw(canvas, tr.left, tr.top, type);
+    const Integer room = static_cast<Integer>(Round(18 * FDPIScale));
+    tr.left += room;
+    imageOffset += room;
+    TStrings* names = FilterTypeNames();
+    if (names && type >= 0 && type < names->GetCount()) hint = (*names)[type];
   }
+
+  if (kind == ctkHtml) {
+    PaintMarkupText(C, text, tr, urlColour);
+  } else if (kind == ctkRichText) {
+    // 22: rich text over its own fill, unless the unfocused selection shows the cell's colour.
+    canvas->GetPen()->SetColor(brush->GetColor());
+    if (!(C.State.Contains(gdSelected) && !C.State.Contains(gdFocused) && FSelectionColor == clNone))
+      canvas->FillRect(tr);
+    brush->SetStyle(bsClear);
+    DrawRichTextCell(C.RealCol, C.Row, canvas, tr);
+    brush->SetStyle(bsSolid);
+  } else {
+    PaintPlainText(C, std::move(text), tr, saved, imageOffset, urlColour, errPos, errLen, hint);
+  }
+}
+
+// 21: markup through the markup engine, with the sort indicator after the drawn text.
+void TNeoStringGrid::PaintMarkupText(TCellPaintContext& C, const String& Text, TRect TR, TColor URLColour) {
+  const bool sortHere = HasSortIndicator(C.RealCol, C.Row) &&
+                        (GetSortIndexes()->FindIndex(C.RealCol) < 1 || GetSortSettings()->GetIndexShow());
+  if (C.HasFilterGlyph) TR.right -= 18;
+  TR.left -= 1;
+  if (sortHere) TR.right -= 10;
+  THtmlDrawParams p;
+  p.ACanvas = C.Canvas;
+  p.AText = Text;
+  p.ARect = TR;
+  p.AImages = GetCellImageList();
+  p.AShadowColor = TColor(0x808080);
+  p.AURLColor = URLColour;
+  p.AHoverLink = FHoverCell == TPoint{C.DisplayCol, C.Row} ? FHoverlink : -1;
+  p.AHoverOnly = FURLUnderlineOnHover;
+  p.ABlink = !FEnableBlink || FGridBlink;
+  p.APictureContainer = FPictureContainer;
+  p.AWinHandle = HandleAllocated() ? GetHandle() : nullptr;
+  p.ARightToLeft = GetBiDiMode();
+  DrawHtmlText(p);
+  C.TextWidth = p.AXSize + 2;
+  if (sortHere) DrawSortIndicator(C.Canvas, C.RealCol, TR.right + 2, SortIndicatorY(C.VAlign, TR));
+}
+
+bool TNeoStringGrid::SearchHighlightsCell(Integer ACol, Integer ARow) {
+  TSearchFooter* search = FSearchFooter.get();
+  if (!search->GetVisible() || !(SearchPanelHighlightDown() || search->GetAlwaysHighLight()) ||
+      SearchPanelText().empty())
+    return false;
+  if (ARow < GetFixedRows() || ARow >= GetRowCount() - FFixedFooters) return false;
+  const Integer column = search->GetSearchColumn();
+  if (column >= 0) return column == ACol;
+  return column == -1 && ACol >= GetFixedCols() && ACol < GetColCount() + NumHiddenColumns() - FFixedRightCols;
 }
 
 // Plain text in TR (SR: the cell's text rectangle before the insets): URL display, single or
 // multi-line layout, error wave, sort indicator.
 void TNeoStringGrid::PaintPlainText(TCellPaintContext& C, String Text, TRect TR, const TRect& SR, Integer ImageOffset,
-                                    TColor URLColour, Integer ErrPos, Integer ErrLen) {
+                                    TColor URLColour, Integer ErrPos, Integer ErrLen, const String& HintText) {
   TCanvas* canvas = C.Canvas;
   TFont* font = canvas->GetFont();
   const Integer lineHeight = canvas->TextHeight(u"hg");
@@ -206,6 +256,13 @@ void TNeoStringGrid::PaintPlainText(TCellPaintContext& C, String Text, TRect TR,
       TR.top += std::max<Integer>(r.bottom - r.top, canvas->TextHeight(line.empty() ? u"gh" : line));
     }
   } else {
+    // A filter edit cell shows its type name as a grey italic hint until a value is typed.
+    const bool showHint = !HintText.empty() && Text.empty();
+    if (!HintText.empty()) {
+      font->SetStyle(showHint ? font->GetStyle() + fsItalic : font->GetStyle() - fsItalic);
+      font->SetColor(showHint ? TColor(0x808080) : clBlack);
+    }
+    if (showHint) Text = HintText;
     if (format & DT_SINGLELINE && Text.size() > MaxSingleLineChars) Text.resize(MaxSingleLineChars);
     if (font->GetStyle().Contains(fsItalic) && (format & DT_RIGHT)) Text += u' ';
     if ((format & DT_END_ELLIPSIS) && C.HAlign == taLeftJustify && !Trim(Text).empty() &&
@@ -229,12 +286,13 @@ void TNeoStringGrid::PaintPlainText(TCellPaintContext& C, String Text, TRect TR,
     const Integer x = C.HAlign == taLeftJustify    ? TR.left + room + ImageOffset + 10
                       : C.HAlign == taRightJustify ? TR.right - room - 10
                                                    : TR.left + 8;
-    const Integer y = C.VAlign == vtaTop      ? TR.top + 8
-                      : C.VAlign == vtaCenter ? TR.top + (TR.bottom - TR.top) / 2
-                                              : TR.bottom - 8;
-    DrawSortIndicator(canvas, C.RealCol, x, y);
+    DrawSortIndicator(canvas, C.RealCol, x, SortIndicatorY(C.VAlign, TR));
   }
   if (url) font->SetStyle(font->GetStyle() - fsUnderline);
+}
+
+Integer TNeoStringGrid::SortIndicatorY(TVAlignment VAlign, const TRect& R) {
+  return VAlign == vtaTop ? R.top + 8 : VAlign == vtaCenter ? R.top + (R.bottom - R.top) / 2 : R.bottom - 8;
 }
 
 bool TNeoStringGrid::HasSortIndicator(Integer ACol, Integer ARow) {
@@ -347,4 +405,43 @@ void TNeoStringGrid::PaintCellBorders(TCellPaintContext& C, TRect Rect) {
   side(cbTop, &top, Rect.left - 1, topY, x, topY);
   side(cbBottom, &bottom, Rect.left, Rect.bottom, Rect.right - hx, Rect.bottom);
   canvasPen->Assign(&restore);
+}
+
+// A rich-text cell rendered by the hidden rich edit onto any canvas (the screen's, a bitmap's, a
+// printer's): the rectangle goes to device pixels and then to twips at the canvas's resolution.
+void TNeoStringGrid::DrawRichTextCell(Integer ACol, Integer ARow, TCanvas* Canvas, TRect Rect) {
+  if (FDesignTime) return;
+  TNeoRichEdit* rich = GetRichEdit();
+  rich->GetBrush()->SetStyle(bsClear);
+  CellToRich(ACol, ARow, rich);
+  HDC dc = Canvas->GetHandle();
+  const TGridRect sel = GetSelection();
+  const Integer col = RealToDisplCol(ACol);
+  const bool inSelection = col >= sel.Left && col <= sel.Right && ARow >= sel.Top && ARow <= sel.Bottom &&
+                           !(col == GetCol() && ARow == GetRow() && Focused());
+  const bool disjunct = (FMouseActions->GetDisjunctRowSelect() && GetRowSelect(ARow)) ||
+                        (FMouseActions->GetDisjunctColSelect() && GetColSelect(ACol));
+  if ((inSelection || disjunct) && !FSelectionRTFKeep && GetMapMode(dc) == MM_TEXT) {
+    rich->SelectAll();
+    if (FSelectionTextColor != clNone) rich->GetSelAttributes()->SetColor(FSelectionTextColor);
+  }
+  // Device pixels of the rectangle, then the same pixels in the text mapping mode's units.
+  POINT corners[2] = {{Rect.left, Rect.top}, {Rect.right, Rect.bottom}};
+  LPtoDP(dc, corners, 2);
+  const int oldMode = SetMapMode(dc, MM_TEXT);
+  DPtoLP(dc, corners, 2);
+  Integer ppi = GetDeviceCaps(dc, LOGPIXELSX);
+  if (ppi <= 0) ppi = 96;
+  const Integer offset = static_cast<Integer>(Round(FXYRTFOffset.x * ppi / 96.0));
+  auto twips = [ppi](Integer Pixels) { return static_cast<LONG>(Round(Pixels * 1440.0 / ppi)); };
+  FORMATRANGE range;
+  range.hdc = dc;
+  range.hdcTarget = dc;
+  range.rc = RECT{twips(corners[0].x + offset), twips(corners[0].y + offset), twips(corners[1].x - offset),
+                  twips(corners[1].y - offset)};
+  range.rcPage = range.rc;
+  range.chrg = CHARRANGE{0, -1};
+  rich->Perform(EM_FORMATRANGE, 1, reinterpret_cast<LPARAM>(&range));
+  rich->Perform(EM_FORMATRANGE, 0, 0);
+  SetMapMode(dc, oldMode);
 }

@@ -711,7 +711,8 @@ private:
   bool InCellScroll(TMessage& Message);
   void ShowScrollHint(const String& Prefix, Integer N);
   void HideScrollHint();
-  // Cells under a fixed background picture (none until the picture exists).
+  // The cells (left, top, right, bottom) under the points BackGround.(Left, Top) and that plus the
+  // picture's size, for a picture shown fixed; (-1, -1, -1, -1) otherwise.
   TRect BackGroundRange();
   // Places the in-cell scroll bar at the current cell's right edge (height 0 out of view).
   void PlaceCellScrollBar();
@@ -1062,12 +1063,37 @@ public:
   void PaintRightFixedLines(TCellPaintContext& C, bool Ctl3D);
   void PaintCellFocusRect(TCellPaintContext& C);
   void PaintDesignColumnNumber(TCellPaintContext& C);
-  // The parts of PaintCellText: the selection rectangle and resizer, the plain text and the sort
-  // indicator beside it.
+  // The parts of PaintCellText: the selection rectangle and resizer, the plain text (HintText: the
+  // filter edit row's type name, shown while the text is empty) and markup with the sort
+  // indicator beside them, and the cell's share of the background (TR: the text rectangle).
   void PaintSelectionFrame(TCellPaintContext& C);
   void PaintPlainText(TCellPaintContext& C, String Text, TRect TR, const TRect& SR, Integer ImageOffset,
-                      TColor URLColour, Integer ErrPos, Integer ErrLen);
+                      TColor URLColour, Integer ErrPos, Integer ErrLen, const String& HintText);
+  void PaintMarkupText(TCellPaintContext& C, const String& Text, TRect TR, TColor URLColour);
   bool HasSortIndicator(Integer ACol, Integer ARow);
+  // The sort indicator's centre line in R by the vertical alignment.
+  static Integer SortIndicatorY(TVAlignment VAlign, const TRect& R);
+  // Whether the search's matches are marked in cell (ACol real, ARow).
+  bool SearchHighlightsCell(Integer ACol, Integer ARow);
+  // A rich-text cell (ACol real) rendered into Rect of any canvas at that canvas's resolution.
+  void DrawRichTextCell(Integer ACol, Integer ARow, TCanvas* Canvas, TRect Rect);
+  // With SelectionRTFKeep a selected rich-text cell keeps its own text colours.
+  bool GetSelectionRTFKeep() const { return FSelectionRTFKeep; }
+  void SetSelectionRTFKeep(bool Value) { SetAndRepaint(FSelectionRTFKeep, Value); }
+  // BackGround in the cells: whether BackGround.Cells takes in the cell; its picture or gradient
+  // share (TR: the text rectangle); the picture placed, tiled seamlessly from the cell's place in
+  // the grid, or the gradient's stretch over R.
+  bool BackGroundMatchesCell(const TCellPaintContext& C);
+  void PaintCellBackground(TCellPaintContext& C, const TRect& TR);
+  void PaintCellBackgroundFixed(TCellPaintContext& C, TRect R);
+  void PaintCellBackgroundTiled(TCellPaintContext& C, TRect R);
+  void PaintCellBackgroundGradient(TCellPaintContext& C, TRect R);
+  // BackGround right of the last column and below the last row; the picture placed at
+  // (BackGround.Left, BackGround.Top) over R, or tiled over R from (R.Left - 1, R.Top - 1).
+  void PaintEmptyArea();
+  void PaintEmptyStrip(const TRect& Strip);
+  void PaintBackgroundFixed(TRect R);
+  void PaintBackgroundTiled(TRect R);
   bool GetNoDefaultDraw() const { return FNoDefaultDraw; }
   void SetNoDefaultDraw(bool Value) { SetAndRepaint(FNoDefaultDraw, Value); }
   bool GetNoImageAndText() const { return FNoImageAndText; }
@@ -1948,6 +1974,11 @@ public:
   TScrollBar* GetPaintScrollBar() const { return FPaintScrollBar; }
   TPanel* GetFooterPanel() const { return FFooterPanel; }
   TPanel* GetSearchPanel() const { return FSearchPanel; }
+  // The search panel's state that cells read: its highlight button down, its match-case box
+  // checked, its edit's text (up, unchecked and empty while the panel has no controls).
+  virtual bool SearchPanelHighlightDown() { return false; }
+  virtual bool SearchPanelMatchCase() { return false; }
+  virtual String SearchPanelText() { return String(); }
   TForm* GetButtonForm() const { return FButtonForm; }
 
   // ===== selection models (display rows unless said otherwise) =====
@@ -2705,6 +2736,12 @@ protected:
   virtual bool HideFilterList() { return false; }
   // FilterEdit.TypeNames (nullptr while the filter edit group does not exist).
   virtual TStrings* FilterTypeNames() { return nullptr; }
+  // The filter type of column ACol (real) as an index into the filter images and the type names:
+  // 2, "contains", for a column without a filter (and for every column until filters exist).
+  virtual Integer FilterTypeOf(Integer ACol) {
+    (void)ACol;
+    return 2;
+  }
   // The grown selection filled from the cells of Source, as a smart paste from memory (the
   // clipboard folder's work: nothing is written until it exists). The clipboard is not touched.
   virtual void SmartFillSelection(const TGridRect& Source, const TGridRect& Target) { (void)Source; (void)Target; }
@@ -3619,6 +3656,7 @@ private:
   Integer FScrollWidth = 0;
   TPoint FXYOffset{2, 2};
   TPoint FXYRTFOffset{0, 0};
+  bool FSelectionRTFKeep = false;
   Integer FZoomFactor = 0;
   Integer FMinRowHeight = 0;
   Integer FMaxRowHeight = 0;

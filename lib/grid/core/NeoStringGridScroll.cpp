@@ -12,6 +12,7 @@
 #include "lib/base/NeoStyleIF.h"
 #include "lib/grid/core/NeoGridCompanions.h"
 #include "lib/grid/core/NeoGridEditors.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoHTMLHintWindow.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/rtl/Math.h"
@@ -335,9 +336,14 @@ void TNeoStringGrid::HideScrollHint() {
   FScrollHintShow = false;
 }
 
-// The cells under a fixed background picture; the background picture comes with its option
-// group, so no cell lies under one yet.
-TRect TNeoStringGrid::BackGroundRange() { return TRect{-1, -1, -1, -1}; }
+TRect TNeoStringGrid::BackGroundRange() {
+  TBackGround* back = GetBackGround();
+  TBitmap* picture = back->GetBitmap();
+  if (back->GetDisplay() != bdFixed || !picture || picture->GetEmpty()) return TRect{-1, -1, -1, -1};
+  const TGridCoord from = MouseCoord(back->GetLeft(), back->GetTop());
+  const TGridCoord to = MouseCoord(back->GetLeft() + picture->GetWidth(), back->GetTop() + picture->GetHeight());
+  return TRect{from.X, from.Y, to.X, to.Y};
+}
 
 void TNeoStringGrid::WMHScroll(TMessage& Message) {
   WORD code = LOWORD(Message.WParam);
@@ -481,7 +487,9 @@ void TNeoStringGrid::ScrollInView(Integer ACol, Integer ARow, TScrollPosition Po
 // The top-left cell changed
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::TopLeftChanged() {
+  // The cells under a fixed picture before the scroll: the range now, moved back by the scroll.
   TRect before = BackGroundRange();
+  if (before.left >= 0) OffsetRect(&before, FOldLeftCol - GetLeftCol(), FOldTopRow - GetTopRow());
   TBaseGrid::TopLeftChanged();
   TGridRect sel = GetSelection();
   if (FSelectionRectangle && sel.Bottom > sel.Top) Invalidate();
@@ -490,6 +498,12 @@ void TNeoStringGrid::TopLeftChanged() {
     RepaintRect(before);
     RepaintRect(after);
   }
+  // A tiled picture and a gradient lie over the whole grid: moved cells take new shares of them.
+  TBackGround* back = GetBackGround();
+  const bool tiled = back->GetDisplay() == bdTile && back->GetBitmap() && !back->GetBitmap()->GetEmpty();
+  const bool gradient = (back->GetDisplay() == bdGradientHorz || back->GetDisplay() == bdGradientVert) &&
+                        back->GetColorTo() != clNone;
+  if (tiled || gradient) Invalidate();
   if (EditorOpen()) {
     switch (FEditControl) {
       case edNormal: case edCapital: case edLowerCase: case edUpperCase: case edValidChars: break;
