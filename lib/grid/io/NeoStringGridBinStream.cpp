@@ -337,8 +337,18 @@ void GivePayload(TCellGraphic* Graphic, std::unique_ptr<TObject> Payload, std::v
   else Graphic->SetCellBitmap(object);
 }
 
-// Parses item Index of a comma list of sizes.
-Integer SizeAt(TStringList& Sizes, Integer Index) { return StrToInt(Sizes.GetStrings(Index)); }
+// The first Count items of a comma list of sizes, parsed as decimal integers. A list of fewer
+// items raises the string list's index error and an item that is no number EConvertError, both
+// before the grid is touched: a whole-grid stream asking for a billion rows with a short list
+// must not size the grid first.
+std::vector<Integer> ParseSizes(const String& List, Integer Count) {
+  TStringList sizes;
+  sizes.SetCommaText(List);
+  std::vector<Integer> parsed;
+  parsed.reserve(static_cast<std::size_t>(Min(Max(Count, 0), sizes.GetCount())));
+  for (Integer i = 0; i < Count; ++i) parsed.push_back(StrToInt(sizes.GetStrings(i)));
+  return parsed;
+}
 
 }  // namespace
 
@@ -347,14 +357,13 @@ void TNeoStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream) {
   ReadImage(Stream, &carriers.Props);
   const TGridPropIO& props = carriers.Props;
   if (props.FFullGrid) {
+    const std::vector<Integer> widths = ParseSizes(props.FColWidths, props.FColCount);
+    const std::vector<Integer> heights = ParseSizes(props.FRowHeights, props.FRowCount);
     ClearRect(0, 0, GetColCount() - 1, GetRowCount() - 1);
     SetRowCount(props.FRowCount);
     SetColCount(props.FColCount);
-    TStringList widths, heights;
-    widths.SetCommaText(props.FColWidths);
-    heights.SetCommaText(props.FRowHeights);
-    for (Integer i = 0; i < props.FColCount; ++i) SetColWidths(i, SizeAt(widths, i));
-    for (Integer i = 0; i < props.FRowCount; ++i) SetRowHeights(i, SizeAt(heights, i));
+    for (std::size_t i = 0; i < widths.size(); ++i) SetColWidths(static_cast<Integer>(i), widths[i]);
+    for (std::size_t i = 0; i < heights.size(); ++i) SetRowHeights(static_cast<Integer>(i), heights[i]);
   }
 
   const Integer dpi = PixelsPerInch(this);

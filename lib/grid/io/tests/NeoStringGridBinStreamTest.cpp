@@ -470,6 +470,41 @@ TEST_F(BinStream, LoadAtPointTrailingByteAndCutStream) {
   EXPECT_EQ(G->GetCells(2, 1), u"b");
 }
 
+// A whole-grid stream whose size lists do not hold its counts is refused before the grid is
+// cleared or sized: a stream asking for two billion rows with one height must not size the grid.
+TEST_F(BinStream, AWholeGridStreamWithBadSizeListsLeavesTheGridAsItWas) {
+  MakeGrid({.ColCount = 4, .RowCount = 5});
+  ShowGrid();
+  G->SetCells(2, 2, u"kept");
+  const struct {
+    Integer ColCount, RowCount;
+    const char16_t* Widths;
+    const char16_t* Heights;
+    bool ListError;   // else a conversion error
+  } cases[] = {
+      {2, 2000000000, u"50,50", u"20", true},
+      {3, 2, u"50,50", u"20,20", true},
+      {2, 2, u"50,x", u"20,20", false},
+      {2, 2, u"50,50", u"20,", false},
+  };
+  for (const auto& c : cases) {
+    TGridPropIO props(nullptr);
+    props.FColCount = c.ColCount;
+    props.FRowCount = c.RowCount;
+    props.FColWidths = c.Widths;
+    props.FRowHeights = c.Heights;
+    props.FFullGrid = true;
+    TBytesStream stream;
+    WriteComponent(&stream, &props);
+    stream.SetPosition(0);
+    if (c.ListError) EXPECT_THROW(G->LoadFromBinStream(&stream), EStringListError) << UTF8Encode(c.Heights);
+    else EXPECT_THROW(G->LoadFromBinStream(&stream), EConvertError) << UTF8Encode(c.Widths);
+    EXPECT_EQ(G->GetRowCount(), 5);
+    EXPECT_EQ(G->GetColCount(), 4);
+    EXPECT_EQ(G->GetCells(2, 2), u"kept");
+  }
+}
+
 
 // A comment on a cell with a payload keeps the payload's kind and image; the cells after it load
 // as they were saved.
