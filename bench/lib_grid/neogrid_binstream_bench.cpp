@@ -21,6 +21,7 @@
 
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/rtl/Streams.h"
+#include "platform/ui/Forms.h"
 #include "platform/win/Headless.h"
 
 namespace {
@@ -37,8 +38,16 @@ bool Bold(int Row, int Col) { return (Row + Col) % 3 == 0; }
 QString ToQt(const String& S) { return QString::fromUtf16(S.data(), static_cast<int>(S.size())); }
 QColor ToQt(TColor C) { return QColor(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF); }
 
+// The form the grids sit on: a stream stores the writing grid's window and reads the resolution
+// of its canvas.
+TForm* Host() {
+  static TForm* form = new TForm(Application);
+  return form;
+}
+
 std::unique_ptr<TNeoStringGrid> NewGrid() {
   auto grid = std::make_unique<TNeoStringGrid>(nullptr);
+  grid->SetParent(Host());
   grid->SetFixedCols(0);
   grid->SetFixedRows(0);
   grid->SetColCount(Cols);

@@ -15,6 +15,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/fuzz/FuzzSupport.h"
 #include "platform/ui/BinaryFiler.h"
+#include "platform/ui/Forms.h"
 #include "platform/win/Headless.h"
 
 namespace {
@@ -22,8 +23,19 @@ namespace {
 // Grids of more cells are not saved again: walking them is no test of the reader.
 constexpr Int64 MaxRoundTripCells = 20000;
 
+// The form the grids sit on: a stream stores the writing grid's window and reads the resolution
+// of its canvas.
+TForm* Host() {
+  static TForm* form = [] {
+    Headless::Use();
+    return new TForm(Application);
+  }();
+  return form;
+}
+
 std::unique_ptr<TNeoStringGrid> NewGrid() {
   auto grid = std::make_unique<TNeoStringGrid>(nullptr);
+  grid->SetParent(Host());
   grid->SetColCount(6);
   grid->SetRowCount(6);
   return grid;
@@ -74,11 +86,6 @@ bool Load(TNeoStringGrid& Grid, std::uint8_t Pick, TStream& Stream) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-  static bool started = [] {
-    Headless::Use();
-    return true;
-  }();
-  (void)started;
   if (Size == 0) return 0;
   TBytesStream stream(TBytes(Data + 1, Data + Size));
   auto grid = NewGrid();

@@ -359,7 +359,7 @@ void TNeoStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream) {
   if (props.FFullGrid) {
     const std::vector<Integer> widths = ParseSizes(props.FColWidths, props.FColCount);
     const std::vector<Integer> heights = ParseSizes(props.FRowHeights, props.FRowCount);
-    ClearRect(0, 0, GetColCount() - 1, GetRowCount() - 1);
+    Clear();
     SetRowCount(props.FRowCount);
     SetColCount(props.FColCount);
     for (std::size_t i = 0; i < widths.size(); ++i) SetColWidths(static_cast<Integer>(i), widths[i]);
