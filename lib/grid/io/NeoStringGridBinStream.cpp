@@ -1,6 +1,7 @@
 // TNeoStringGrid: the binary cell stream. A stream is a row of component images, one per carrier:
 // the grid's counts and sizes, then per cell its text, its properties, its graphic and the graphic's
 // payload, each image written and read on its own by the binary component codec.
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <type_traits>
@@ -115,6 +116,13 @@ void ReadImage(TStream* Stream, TComponent* Carrier) {
   Carrier->SetName(u"");
 }
 
+// A font height in pixels as points and back: -MulDiv(Value, Numerator, Denominator). A result
+// beyond Integer is MulDiv's overflow answer (-1), negated, also when only the negation overflows.
+Integer ConvertFontSize(Integer Value, Integer Numerator, Integer Denominator) {
+  const Integer scaled = MulDiv(Value, Numerator, Denominator);
+  return scaled == std::numeric_limits<Integer>::min() ? 1 : -scaled;
+}
+
 Integer PixelsPerInch(TNeoStringGrid* Grid) { return GetDeviceCaps(Grid->GetCanvas()->GetHandle(), LOGPIXELSY); }
 
 }  // namespace
@@ -227,7 +235,7 @@ void TNeoStringGrid::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
       const TCellType kind = graphic ? graphic->GetCellType() : ctEmpty;
       TGridCellPropIO& cellProp = carriers.CellProp;
       cellProp.GetCellProperties()->Assign(source);
-      cellProp.GetCellProperties()->SetFontSize(-MulDiv(source->GetFontSize(), 72, dpi));
+      cellProp.GetCellProperties()->SetFontSize(ConvertFontSize(source->GetFontSize(), 72, dpi));
       cellProp.FHasGraphic = graphic && kind != ctEmpty &&
                              (FInWorkbook || !IsCreatedPicture(kind) || !graphic->GetCellCreated());
       WriteComponent(Stream, &cellProp);
@@ -397,7 +405,7 @@ void TNeoStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream) {
     ReadImage(Stream, &cellProp);
     carried->SetOwnerCol(col);
     carried->SetOwnerRow(row);
-    carried->SetFontSize(-MulDiv(carried->GetFontSize(), dpi, 72));
+    carried->SetFontSize(ConvertFontSize(carried->GetFontSize(), dpi, 72));
     target->Assign(carried);
     if (!cellProp.FHasGraphic) continue;
 

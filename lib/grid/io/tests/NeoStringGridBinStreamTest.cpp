@@ -401,7 +401,8 @@ TEST_F(BinStream, NumberTextsAcrossLocales) {
 }
 
 // Font heights travel as points at the writer's resolution and come back at the reader's; each
-// grid takes the resolution of the screen when its window is made.
+// grid takes the resolution of the screen when its window is made. Extreme heights convert without
+// overflow.
 TEST_F(BinStream, FontSizesAcrossResolutions) {
   MakeGrid({.ColCount = 3, .RowCount = 3});
   ShowGrid();
@@ -419,6 +420,10 @@ TEST_F(BinStream, FontSizesAcrossResolutions) {
       {-11, 96, 8, 120, -13},
       {-16, 96, 12, 120, -20},
       {-20, 120, 12, 96, -16},
+      // Beyond Integer: MulDiv's overflow answer, -1, negated, also where only the negation of
+      // Integer's lowest value would overflow.
+      {1610612736, 72, -1610612736, 96, 1},
+      {-2147483647 - 1, 72, 1, 96, -1},
   };
   for (const auto& c : cases) {
     TNotedGrid* writer = gridAt(c.WriteDpi);
