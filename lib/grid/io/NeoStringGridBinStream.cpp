@@ -436,6 +436,7 @@ void TNeoStringGrid::LoadFromBinStream(TStream* Stream) {
   }
   FNumNodes = nodes;
   if (nodes > 0) RepaintCol(0);
+  DoCellsChanged(TRect{0, 0, GetColCount() - 1, GetRowCount() - 1});
 }
 
 void TNeoStringGrid::LoadFromBinFile(const String& FileName) {

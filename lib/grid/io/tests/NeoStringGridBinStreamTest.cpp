@@ -553,8 +553,8 @@ TEST_F(BinStream, CommentsOnPayloadCellsKeepTheStreamReadable) {
   }
 }
 
-// A file holds the stream; loading it counts the node rows it brings; a missing file raises the
-// file stream's open error.
+// A file holds the stream; loading it counts the node rows it brings and reports the grid's cells
+// changed; a missing file raises the file stream's open error.
 TEST_F(BinStream, FilesRoundTripAndCountNodeRows) {
   MakeGrid({.ColCount = 3, .RowCount = 5});
   TNotedGrid* H = AddGrid({.Bounds = {0, 260, 200, 300}, .ColCount = 3, .RowCount = 5});
@@ -567,7 +567,11 @@ TEST_F(BinStream, FilesRoundTripAndCountNodeRows) {
   const String file = UTF8ToString(std::string(ZELK_TEST_OUTPUT) + "/binstream-nodes.bin");
   G->SaveToBinFile(file);
   EXPECT_FALSE(H->HasNodes());
+  std::vector<std::vector<Integer>> changed;
+  H->OnCellsChanged = [&](TObject*, TRect R) { changed.push_back({R.left, R.top, R.right, R.bottom}); };
   H->LoadFromBinFile(file);
+  // The whole-grid stream clears the grid first, which reports its cells; then the load does.
+  EXPECT_EQ(changed, (std::vector<std::vector<Integer>>{{0, 0, 2, 4}, {0, 0, 2, 4}}));
   EXPECT_EQ(H->GetCells(1, 2), u"inside");
   ASSERT_NE(H->GetCellGraphic(0, 3), nullptr);
   EXPECT_EQ(H->GetCellGraphic(0, 3)->GetCellType(), ctNode);
