@@ -3,7 +3,9 @@
 //
 // The first byte picks the call: even, LoadFromBinStream; odd, LoadAtPointFromBinStream at column
 // (byte >> 1) & 7, row (byte >> 4) & 7. The rest is the stream. A refusal may only be the
-// component reader's EReadError, the size list's EStringListError or EConvertError. A grid that
+// component reader's EReadError, the size list's EStringListError or EConvertError, a payload
+// graphic's EInvalidGraphic for data it cannot decode, or EComponentError for an image naming its
+// component with no valid name. A grid that
 // loaded is saved, loaded into a second grid, saved again and loaded into a third: the second and
 // third grids' streams must hold the same cell images (the first save settles number texts and
 // font sizes into the stream's own form, the later ones must keep it).
@@ -76,6 +78,10 @@ bool Load(TNeoStringGrid& Grid, std::uint8_t Pick, TStream& Stream) {
   } catch (const EStringListError&) {
     return false;
   } catch (const EConvertError&) {
+    return false;
+  } catch (const EInvalidGraphic&) {
+    return false;
+  } catch (const EComponentError&) {
     return false;
   } catch (const Exception& e) {
     fuzz::Finding("a stream was refused with an unexpected error", e.Message);
