@@ -388,7 +388,11 @@ void TNeoStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream) {
     first = false;
     const Integer col = Point.x + cell.FCol - originCol;
     const Integer row = Point.y + cell.FRow - originRow;
-    DoLoadCell(col, row, FInWorkbook ? cell.FCell : ToLocaleNumberText(cell.FCell));
+    // A cell that lands left of or above the grid has no place: its images are read and passed
+    // over. One beyond the counts keeps its text, as the grid's cells do, but no properties or
+    // graphic, which the grid keeps and frees only within its cells.
+    const bool placed = col >= 0 && row >= 0;
+    if (placed) DoLoadCell(col, row, FInWorkbook ? cell.FCell : ToLocaleNumberText(cell.FCell));
     if (row != lastRow && OnFileProgress) {
       const SmallInt p = Percent(row, GetRowCount());
       if (p != lastProgress) OnFileProgress(this, p);
@@ -398,15 +402,17 @@ void TNeoStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream) {
     if (!cell.FHasProp) continue;
 
     TGridCellPropIO& cellProp = carriers.CellProp;
-    TCellProperties* target = GetCellProperties(col, row);
+    TCellProperties* target = placed && IsCellAddress(col, row) ? GetCellProperties(col, row) : nullptr;
     TCellProperties* carried = cellProp.GetCellProperties();
-    carried->Assign(target);
+    if (target) carried->Assign(target);
     cellProp.FHasGraphic = false;
     ReadImage(Stream, &cellProp);
-    carried->SetOwnerCol(col);
-    carried->SetOwnerRow(row);
-    carried->SetFontSize(ConvertFontSize(carried->GetFontSize(), dpi, 72));
-    target->Assign(carried);
+    if (target) {
+      carried->SetOwnerCol(col);
+      carried->SetOwnerRow(row);
+      carried->SetFontSize(ConvertFontSize(carried->GetFontSize(), dpi, 72));
+      target->Assign(carried);
+    }
     if (!cellProp.FHasGraphic) continue;
 
     carriers.Graphic.Reset();

@@ -475,6 +475,43 @@ TEST_F(BinStream, LoadAtPointTrailingByteAndCutStream) {
   EXPECT_EQ(G->GetCells(2, 1), u"b");
 }
 
+// Cells that land left of or above the grid are passed over; one beyond its counts keeps its text
+// but takes no properties (the grid would never free them); the cells after them still load.
+TEST_F(BinStream, CellsLandingOutsideTheGridArePassedOver) {
+  MakeGrid({.ColCount = 6, .RowCount = 6});
+  ShowGrid();
+  G->SetCells(3, 3, u"first");
+  G->SetCells(1, 4, u"left");
+  G->SetColors(1, 4, clLime);
+  G->SetCells(5, 5, u"far");
+  G->SetColors(5, 5, clAqua);
+  G->SetCells(3, 5, u"last");
+  G->SetColors(3, 5, clYellow);
+  TBytesStream stream;
+  G->SaveRectToBinStream(TRect{1, 3, 5, 5}, &stream, false);
+
+  TNotedGrid* H = AddGrid({.Bounds = {0, 260, 200, 300}, .ColCount = 3, .RowCount = 3});
+  stream.SetPosition(0);
+  H->LoadAtPointFromBinStream(TPoint{0, 0}, &stream);   // the first cell, (1, 3), lands at (0, 0)
+  EXPECT_EQ(H->GetCells(2, 0), u"first");
+  EXPECT_EQ(H->GetCells(0, 1), u"left");
+  EXPECT_EQ(H->GetColors(0, 1), clLime);
+  EXPECT_EQ(H->GetCells(4, 2), u"far");
+  EXPECT_FALSE(H->HasCellProperties(4, 2));
+  EXPECT_EQ(H->GetCells(2, 2), u"last");
+  EXPECT_EQ(H->GetColors(2, 2), clYellow);
+
+  // At (-1, -2) only the last row lands inside: "last" at (1, 0) and "far" at (3, 0).
+  H->ClearRect(0, 0, 2, 2);
+  stream.SetPosition(0);
+  EXPECT_NO_THROW(H->LoadAtPointFromBinStream(TPoint{-1, -2}, &stream));
+  EXPECT_EQ(H->GetCells(1, 0), u"last");
+  EXPECT_EQ(H->GetColors(1, 0), clYellow);
+  EXPECT_EQ(H->GetCells(3, 0), u"far");
+  for (Integer r = 1; r <= 2; ++r)
+    for (Integer c = 0; c <= 2; ++c) EXPECT_EQ(H->GetCells(c, r), u"") << c << "," << r;
+}
+
 // A whole-grid stream whose size lists do not hold its counts is refused before the grid is
 // cleared or sized: a stream asking for two billion rows with one height must not size the grid.
 TEST_F(BinStream, AWholeGridStreamWithBadSizeListsLeavesTheGridAsItWas) {
