@@ -1,6 +1,7 @@
 // TNeoStringGrid: the binary cell stream. A stream is a row of component images, one per carrier:
 // the grid's counts and sizes, then per cell its text, its properties, its graphic and the graphic's
 // payload, each image written and read on its own by the binary component codec.
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <type_traits>
@@ -115,6 +116,13 @@ void ReadImage(TStream* Stream, TComponent* Carrier) {
   Carrier->SetName(u"");
 }
 
+// A font height in pixels as points and back: -MulDiv(Value, Numerator, Denominator). A result
+// beyond Integer is MulDiv's overflow answer (-1), negated, also when only the negation overflows.
+Integer ConvertFontSize(Integer Value, Integer Numerator, Integer Denominator) {
+  const Integer scaled = MulDiv(Value, Numerator, Denominator);
+  return scaled == std::numeric_limits<Integer>::min() ? 1 : -scaled;
+}
+
 Integer PixelsPerInch(TNeoStringGrid* Grid) { return GetDeviceCaps(Grid->GetCanvas()->GetHandle(), LOGPIXELSY); }
 
 }  // namespace
@@ -227,7 +235,7 @@ void TNeoStringGrid::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
       const TCellType kind = graphic ? graphic->GetCellType() : ctEmpty;
       TGridCellPropIO& cellProp = carriers.CellProp;
       cellProp.GetCellProperties()->Assign(source);
-      cellProp.GetCellProperties()->SetFontSize(-MulDiv(source->GetFontSize(), 72, dpi));
+      cellProp.GetCellProperties()->SetFontSize(ConvertFontSize(source->GetFontSize(), 72, dpi));
       cellProp.FHasGraphic = graphic && kind != ctEmpty &&
                              (FInWorkbook || !IsCreatedPicture(kind) || !graphic->GetCellCreated());
       WriteComponent(Stream, &cellProp);
@@ -337,8 +345,18 @@ void GivePayload(TCellGraphic* Graphic, std::unique_ptr<TObject> Payload, std::v
   else Graphic->SetCellBitmap(object);
 }
 
-// Parses item Index of a comma list of sizes.
-Integer SizeAt(TStringList& Sizes, Integer Index) { return StrToInt(Sizes.GetStrings(Index)); }
+// The first Count items of a comma list of sizes, parsed as decimal integers. A list of fewer
+// items raises the string list's index error and an item that is no number EConvertError, both
+// before the grid is touched: a whole-grid stream asking for a billion rows with a short list
+// must not size the grid first.
+std::vector<Integer> ParseSizes(const String& List, Integer Count) {
+  TStringList sizes;
+  sizes.SetCommaText(List);
+  std::vector<Integer> parsed;
+  parsed.reserve(static_cast<std::size_t>(Min(Max(Count, 0), sizes.GetCount())));
+  for (Integer i = 0; i < Count; ++i) parsed.push_back(StrToInt(sizes.GetStrings(i)));
+  return parsed;
+}
 
 }  // namespace
 
@@ -347,14 +365,13 @@ void TNeoStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream) {
   ReadImage(Stream, &carriers.Props);
   const TGridPropIO& props = carriers.Props;
   if (props.FFullGrid) {
-    ClearRect(0, 0, GetColCount() - 1, GetRowCount() - 1);
+    const std::vector<Integer> widths = ParseSizes(props.FColWidths, props.FColCount);
+    const std::vector<Integer> heights = ParseSizes(props.FRowHeights, props.FRowCount);
+    Clear();
     SetRowCount(props.FRowCount);
     SetColCount(props.FColCount);
-    TStringList widths, heights;
-    widths.SetCommaText(props.FColWidths);
-    heights.SetCommaText(props.FRowHeights);
-    for (Integer i = 0; i < props.FColCount; ++i) SetColWidths(i, SizeAt(widths, i));
-    for (Integer i = 0; i < props.FRowCount; ++i) SetRowHeights(i, SizeAt(heights, i));
+    for (std::size_t i = 0; i < widths.size(); ++i) SetColWidths(static_cast<Integer>(i), widths[i]);
+    for (std::size_t i = 0; i < heights.size(); ++i) SetRowHeights(static_cast<Integer>(i), heights[i]);
   }
 
   const Integer dpi = PixelsPerInch(this);
@@ -371,7 +388,11 @@ void TNeoStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream) {
     first = false;
     const Integer col = Point.x + cell.FCol - originCol;
     const Integer row = Point.y + cell.FRow - originRow;
-    DoLoadCell(col, row, FInWorkbook ? cell.FCell : ToLocaleNumberText(cell.FCell));
+    // A cell that lands left of or above the grid has no place: its images are read and passed
+    // over. One beyond the counts keeps its text, as the grid's cells do, but no properties or
+    // graphic, which the grid keeps and frees only within its cells.
+    const bool placed = col >= 0 && row >= 0;
+    if (placed) DoLoadCell(col, row, FInWorkbook ? cell.FCell : ToLocaleNumberText(cell.FCell));
     if (row != lastRow && OnFileProgress) {
       const SmallInt p = Percent(row, GetRowCount());
       if (p != lastProgress) OnFileProgress(this, p);
@@ -381,15 +402,17 @@ void TNeoStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream) {
     if (!cell.FHasProp) continue;
 
     TGridCellPropIO& cellProp = carriers.CellProp;
-    TCellProperties* target = GetCellProperties(col, row);
+    TCellProperties* target = placed && IsCellAddress(col, row) ? GetCellProperties(col, row) : nullptr;
     TCellProperties* carried = cellProp.GetCellProperties();
-    carried->Assign(target);
+    if (target) carried->Assign(target);
     cellProp.FHasGraphic = false;
     ReadImage(Stream, &cellProp);
-    carried->SetOwnerCol(col);
-    carried->SetOwnerRow(row);
-    carried->SetFontSize(-MulDiv(carried->GetFontSize(), dpi, 72));
-    target->Assign(carried);
+    if (target) {
+      carried->SetOwnerCol(col);
+      carried->SetOwnerRow(row);
+      carried->SetFontSize(ConvertFontSize(carried->GetFontSize(), dpi, 72));
+      target->Assign(carried);
+    }
     if (!cellProp.FHasGraphic) continue;
 
     carriers.Graphic.Reset();
@@ -419,6 +442,7 @@ void TNeoStringGrid::LoadFromBinStream(TStream* Stream) {
   }
   FNumNodes = nodes;
   if (nodes > 0) RepaintCol(0);
+  DoCellsChanged(TRect{0, 0, GetColCount() - 1, GetRowCount() - 1});
 }
 
 void TNeoStringGrid::LoadFromBinFile(const String& FileName) {

@@ -401,7 +401,8 @@ TEST_F(BinStream, NumberTextsAcrossLocales) {
 }
 
 // Font heights travel as points at the writer's resolution and come back at the reader's; each
-// grid takes the resolution of the screen when its window is made.
+// grid takes the resolution of the screen when its window is made. Extreme heights convert without
+// overflow.
 TEST_F(BinStream, FontSizesAcrossResolutions) {
   MakeGrid({.ColCount = 3, .RowCount = 3});
   ShowGrid();
@@ -419,6 +420,10 @@ TEST_F(BinStream, FontSizesAcrossResolutions) {
       {-11, 96, 8, 120, -13},
       {-16, 96, 12, 120, -20},
       {-20, 120, 12, 96, -16},
+      // Beyond Integer: MulDiv's overflow answer, -1, negated, also where only the negation of
+      // Integer's lowest value would overflow.
+      {1610612736, 72, -1610612736, 96, 1},
+      {-2147483647 - 1, 72, 1, 96, -1},
   };
   for (const auto& c : cases) {
     TNotedGrid* writer = gridAt(c.WriteDpi);
@@ -470,6 +475,78 @@ TEST_F(BinStream, LoadAtPointTrailingByteAndCutStream) {
   EXPECT_EQ(G->GetCells(2, 1), u"b");
 }
 
+// Cells that land left of or above the grid are passed over; one beyond its counts keeps its text
+// but takes no properties (the grid would never free them); the cells after them still load.
+TEST_F(BinStream, CellsLandingOutsideTheGridArePassedOver) {
+  MakeGrid({.ColCount = 6, .RowCount = 6});
+  ShowGrid();
+  G->SetCells(3, 3, u"first");
+  G->SetCells(1, 4, u"left");
+  G->SetColors(1, 4, clLime);
+  G->SetCells(5, 5, u"far");
+  G->SetColors(5, 5, clAqua);
+  G->SetCells(3, 5, u"last");
+  G->SetColors(3, 5, clYellow);
+  TBytesStream stream;
+  G->SaveRectToBinStream(TRect{1, 3, 5, 5}, &stream, false);
+
+  TNotedGrid* H = AddGrid({.Bounds = {0, 260, 200, 300}, .ColCount = 3, .RowCount = 3});
+  stream.SetPosition(0);
+  H->LoadAtPointFromBinStream(TPoint{0, 0}, &stream);   // the first cell, (1, 3), lands at (0, 0)
+  EXPECT_EQ(H->GetCells(2, 0), u"first");
+  EXPECT_EQ(H->GetCells(0, 1), u"left");
+  EXPECT_EQ(H->GetColors(0, 1), clLime);
+  EXPECT_EQ(H->GetCells(4, 2), u"far");
+  EXPECT_FALSE(H->HasCellProperties(4, 2));
+  EXPECT_EQ(H->GetCells(2, 2), u"last");
+  EXPECT_EQ(H->GetColors(2, 2), clYellow);
+
+  // At (-1, -2) only the last row lands inside: "last" at (1, 0) and "far" at (3, 0).
+  H->ClearRect(0, 0, 2, 2);
+  stream.SetPosition(0);
+  EXPECT_NO_THROW(H->LoadAtPointFromBinStream(TPoint{-1, -2}, &stream));
+  EXPECT_EQ(H->GetCells(1, 0), u"last");
+  EXPECT_EQ(H->GetColors(1, 0), clYellow);
+  EXPECT_EQ(H->GetCells(3, 0), u"far");
+  for (Integer r = 1; r <= 2; ++r)
+    for (Integer c = 0; c <= 2; ++c) EXPECT_EQ(H->GetCells(c, r), u"") << c << "," << r;
+}
+
+// A whole-grid stream whose size lists do not hold its counts is refused before the grid is
+// cleared or sized: a stream asking for two billion rows with one height must not size the grid.
+TEST_F(BinStream, AWholeGridStreamWithBadSizeListsLeavesTheGridAsItWas) {
+  MakeGrid({.ColCount = 4, .RowCount = 5});
+  ShowGrid();
+  G->SetCells(2, 2, u"kept");
+  const struct {
+    Integer ColCount, RowCount;
+    const char16_t* Widths;
+    const char16_t* Heights;
+    bool ListError;   // else a conversion error
+  } cases[] = {
+      {2, 2000000000, u"50,50", u"20", true},
+      {3, 2, u"50,50", u"20,20", true},
+      {2, 2, u"50,x", u"20,20", false},
+      {2, 2, u"50,50", u"20,", false},
+  };
+  for (const auto& c : cases) {
+    TGridPropIO props(nullptr);
+    props.FColCount = c.ColCount;
+    props.FRowCount = c.RowCount;
+    props.FColWidths = c.Widths;
+    props.FRowHeights = c.Heights;
+    props.FFullGrid = true;
+    TBytesStream stream;
+    WriteComponent(&stream, &props);
+    stream.SetPosition(0);
+    if (c.ListError) EXPECT_THROW(G->LoadFromBinStream(&stream), EStringListError) << UTF8Encode(c.Heights);
+    else EXPECT_THROW(G->LoadFromBinStream(&stream), EConvertError) << UTF8Encode(c.Widths);
+    EXPECT_EQ(G->GetRowCount(), 5);
+    EXPECT_EQ(G->GetColCount(), 4);
+    EXPECT_EQ(G->GetCells(2, 2), u"kept");
+  }
+}
+
 
 // A comment on a cell with a payload keeps the payload's kind and image; the cells after it load
 // as they were saved.
@@ -513,8 +590,8 @@ TEST_F(BinStream, CommentsOnPayloadCellsKeepTheStreamReadable) {
   }
 }
 
-// A file holds the stream; loading it counts the node rows it brings; a missing file raises the
-// file stream's open error.
+// A file holds the stream; loading it counts the node rows it brings and reports the grid's cells
+// changed; a missing file raises the file stream's open error.
 TEST_F(BinStream, FilesRoundTripAndCountNodeRows) {
   MakeGrid({.ColCount = 3, .RowCount = 5});
   TNotedGrid* H = AddGrid({.Bounds = {0, 260, 200, 300}, .ColCount = 3, .RowCount = 5});
@@ -527,7 +604,11 @@ TEST_F(BinStream, FilesRoundTripAndCountNodeRows) {
   const String file = UTF8ToString(std::string(ZELK_TEST_OUTPUT) + "/binstream-nodes.bin");
   G->SaveToBinFile(file);
   EXPECT_FALSE(H->HasNodes());
+  std::vector<std::vector<Integer>> changed;
+  H->OnCellsChanged = [&](TObject*, TRect R) { changed.push_back({R.left, R.top, R.right, R.bottom}); };
   H->LoadFromBinFile(file);
+  // The whole-grid stream clears the grid first, which reports its cells; then the load does.
+  EXPECT_EQ(changed, (std::vector<std::vector<Integer>>{{0, 0, 2, 4}, {0, 0, 2, 4}}));
   EXPECT_EQ(H->GetCells(1, 2), u"inside");
   ASSERT_NE(H->GetCellGraphic(0, 3), nullptr);
   EXPECT_EQ(H->GetCellGraphic(0, 3)->GetCellType(), ctNode);
