@@ -11,7 +11,7 @@
 //           reference to the stored QString) and as a Qt view reads them (data()).
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/bench_neogrid_bench
-#include <benchmark/benchmark.h>
+#include "bench/lib_grid/GridBenchView.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -33,23 +33,10 @@ namespace {
 constexpr int Rows = 1000000, Cols = 8, ReadCols = 10;
 constexpr int ViewWidth = 1000, ViewHeight = 700, RowHeight = 22, ColWidth = 110;
 
-void CellText(int Row, int Col, char16_t* Out, int Columns = Cols) {
-  unsigned v = static_cast<unsigned>(Row) * Columns + static_cast<unsigned>(Col);
-  Out[0] = u'C';
-  for (int i = 8; i >= 1; --i) {
-    Out[i] = static_cast<char16_t>(u'0' + v % 10);
-    v /= 10;
-  }
-}
 
 void BM_Page_TNeoStringGrid(benchmark::State& State) {
-  auto* form = new TForm(Application);
-  form->SetBorderStyle(bsNone);
-  form->SetBounds(0, 0, ViewWidth, ViewHeight);
-  auto* grid = new TNeoStringGrid(form);
-  grid->SetParent(form);
-  grid->SetBorderStyle(bsNone);
-  grid->SetBounds(0, 0, ViewWidth, ViewHeight);
+  TNeoStringGrid* grid = gridbench::NewViewGrid(ViewWidth, ViewHeight);
+  TForm* form = static_cast<TForm*>(grid->GetOwner());
   grid->SetColCount(Cols);
   grid->SetRowCount(Rows);
   grid->SetFixedCols(0);
@@ -59,7 +46,7 @@ void BM_Page_TNeoStringGrid(benchmark::State& State) {
   char16_t buf[9];
   for (int r = 0; r < Rows; ++r)
     for (int c = 0; c < Cols; ++c) {
-      CellText(r, c, buf);
+      gridbench::CellText(r, c, Cols, buf);
       grid->SetCells(c, r, String(buf, 9));
     }
   form->Show();
@@ -91,7 +78,7 @@ public:
     char16_t buf[9];
     for (int r = 0; r < FRows; ++r)
       for (int c = 0; c < FCols; ++c) {
-        CellText(r, c, buf, FCols);
+        gridbench::CellText(r, c, FCols, buf);
         Set(r, c, QString(reinterpret_cast<const QChar*>(buf), 9));
       }
   }
@@ -133,7 +120,7 @@ std::unique_ptr<TNeoStringGrid> FilledGrid(int ARows) {
   char16_t buf[9];
   for (int r = 0; r < ARows; ++r)
     for (int c = 0; c < ReadCols; ++c) {
-      CellText(r, c, buf, ReadCols);
+      gridbench::CellText(r, c, ReadCols, buf);
       grid->SetCells(c, r, String(buf, 9));
     }
   return grid;
@@ -203,12 +190,4 @@ BENCHMARK(BM_Read_TNeoStringGrid_GetCells)->Arg(100000)->Arg(1000000)->Unit(benc
 BENCHMARK(BM_Read_QtLeanModel_Get)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_QtLeanModel_Data)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  Headless::Use();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return gridbench::RunWithQt(argc, argv); }

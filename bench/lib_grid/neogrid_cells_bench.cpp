@@ -6,7 +6,7 @@
 // through QTextDocument and turned text through QPainter::rotate, on Qt's offscreen platform.
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/bench_neogrid_cells_bench
-#include <benchmark/benchmark.h>
+#include "bench/lib_grid/GridBenchView.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -61,13 +61,8 @@ void PaintGlyph(TCanvas* C) {
 }
 
 void BM_Page_TNeoStringGrid(benchmark::State& State) {
-  auto* form = new TForm(Application);
-  form->SetBorderStyle(bsNone);
-  form->SetBounds(0, 0, ViewWidth, ViewHeight);
-  auto* grid = new TNeoStringGrid(form);
-  grid->SetParent(form);
-  grid->SetBorderStyle(bsNone);
-  grid->SetBounds(0, 0, ViewWidth, ViewHeight);
+  TNeoStringGrid* grid = gridbench::NewViewGrid(ViewWidth, ViewHeight);
+  TForm* form = static_cast<TForm*>(grid->GetOwner());
   grid->SetColCount(Cols);
   grid->SetRowCount(Rows);
   grid->SetFixedCols(0);
@@ -212,12 +207,4 @@ void BM_Page_QTableView(benchmark::State& State) {
 BENCHMARK(BM_Page_TNeoStringGrid)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Page_QTableView)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  Headless::Use();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return gridbench::RunWithQt(argc, argv); }

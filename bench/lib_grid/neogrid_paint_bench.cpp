@@ -12,7 +12,7 @@
 // The ratio is grid / Qt.
 //
 //   taskset -c 2,3 build/release/bench/bench_neogrid_paint_bench
-#include <benchmark/benchmark.h>
+#include "bench/lib_grid/GridBenchView.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -35,24 +35,10 @@ namespace {
 constexpr int Rows = 10000, Cols = 9;
 constexpr int ViewWidth = 1000, ViewHeight = 700, RowHeight = 22, ColWidth = 110, SortColumn = 2;
 
-// Nine characters, distinct per cell.
-void CellText(int Row, int Col, char16_t* Out) {
-  unsigned v = static_cast<unsigned>(Row) * Cols + static_cast<unsigned>(Col);
-  Out[0] = u'C';
-  for (int i = 8; i >= 1; --i) {
-    Out[i] = static_cast<char16_t>(u'0' + v % 10);
-    v /= 10;
-  }
-}
 
 void BM_Viewport_TNeoStringGrid(benchmark::State& State) {
-  auto* form = new TForm(Application);
-  form->SetBorderStyle(bsNone);
-  form->SetBounds(0, 0, ViewWidth, ViewHeight);
-  auto* grid = new TNeoStringGrid(form);
-  grid->SetParent(form);
-  grid->SetBorderStyle(bsNone);
-  grid->SetBounds(0, 0, ViewWidth, ViewHeight);
+  TNeoStringGrid* grid = gridbench::NewViewGrid(ViewWidth, ViewHeight);
+  TForm* form = static_cast<TForm*>(grid->GetOwner());
   grid->SetLook(glXP);
   grid->SetColCount(Cols);
   grid->SetRowCount(Rows);
@@ -61,7 +47,7 @@ void BM_Viewport_TNeoStringGrid(benchmark::State& State) {
   char16_t buf[9];
   for (int r = 0; r < Rows; ++r)
     for (int c = 0; c < Cols; ++c) {
-      CellText(r, c, buf);
+      gridbench::CellText(r, c, Cols, buf);
       grid->SetCells(c, r, String(buf, 9));
     }
   TBands* bands = grid->GetBands();
@@ -96,7 +82,7 @@ public:
     char16_t buf[9];
     for (int r = 0; r < Rows; ++r)
       for (int c = 0; c < Cols; ++c) {
-        CellText(r, c, buf);
+        gridbench::CellText(r, c, Cols, buf);
         FTexts[r * Cols + c] = QString(reinterpret_cast<const QChar*>(buf), 9);
       }
   }
@@ -142,12 +128,4 @@ void BM_Viewport_QTableView(benchmark::State& State) {
 BENCHMARK(BM_Viewport_TNeoStringGrid)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Viewport_QTableView)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  Headless::Use();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return gridbench::RunWithQt(argc, argv); }

@@ -1,0 +1,50 @@
+#pragma once
+// What the grid benchmarks against a Qt view share: the grid filling a borderless form of the
+// view's size, the cell texts, and the program's start on Qt's offscreen platform beside the
+// headless window system.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+
+#include "lib/grid/core/NeoStringGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/win/Headless.h"
+
+namespace gridbench {
+
+// A borderless grid over the whole of a borderless form of Width x Height; neither is shown yet.
+inline TNeoStringGrid* NewViewGrid(int Width, int Height) {
+  auto* form = new TForm(Application);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(0, 0, Width, Height);
+  auto* grid = new TNeoStringGrid(form);
+  grid->SetParent(form);
+  grid->SetBorderStyle(bsNone);
+  grid->SetBounds(0, 0, Width, Height);
+  return grid;
+}
+
+// The nine characters of a cell's text: "C" and the eight digits of Row x Columns + Col.
+inline void CellText(int Row, int Col, int Columns, char16_t* Out) {
+  unsigned v = static_cast<unsigned>(Row) * static_cast<unsigned>(Columns) + static_cast<unsigned>(Col);
+  Out[0] = u'C';
+  for (int i = 8; i >= 1; --i) {
+    Out[i] = static_cast<char16_t>(u'0' + v % 10);
+    v /= 10;
+  }
+}
+
+// Runs the registered benchmarks with a Qt application on the offscreen platform.
+inline int RunWithQt(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  Headless::Use();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace gridbench
