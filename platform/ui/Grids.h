@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/StringLists.h"
@@ -110,7 +111,12 @@ public:
   TCellStore(const TCellStore&) = delete;
   TCellStore& operator=(const TCellStore&) = delete;
 
-  // "" / nullptr for a cell never written or out of range.
+  // Rows live in pages of PageRows row slots.
+  static constexpr Integer PageBits = 12;
+  static constexpr Integer PageRows = Integer(1) << PageBits;
+
+  // "" / nullptr for a cell never written or out of range. Text is inline: the engines that read
+  // every cell (sort, filter, search, export) call it once per cell.
   StringView Text(Integer ACol, Integer ARow) const;
   TObject* Object(Integer ACol, Integer ARow) const;
   // EInvalidGridOperation for a negative index (nothing changes).
@@ -133,9 +139,40 @@ public:
   void ResetRows(Integer First, Integer Count);
 
 private:
-  struct TRow;
-  struct TPage;
-  TRow* FindRow(Integer ARow) const;
+  // A row: its low columns dense, any far column in a sorted list, its objects in a sorted list.
+  struct TRow {
+    std::vector<TCellText> Dense;                        // columns 0 .. Dense.size()-1
+    std::vector<std::pair<Integer, TCellText>> Far;      // by column
+    std::vector<std::pair<Integer, TObject*>> Objects;   // by column, never nullptr
+    Integer Texts = 0;                                   // non-empty texts
+
+    bool Empty() const { return Texts == 0 && Objects.empty(); }
+    const TCellText* Find(Integer ACol) const {
+      if (ACol < static_cast<Integer>(Dense.size())) return &Dense[static_cast<std::size_t>(ACol)];
+      return FindFar(ACol);
+    }
+    const TCellText* FindFar(Integer ACol) const;
+    // The cell to write, made when missing.
+    TCellText& Slot(Integer ACol, Integer WidthHint);
+    void DropEmptyFar(Integer ACol);
+  };
+  // Plain pointers, owned by the page, so that whole runs of rows move as one block of memory.
+  struct TPage {
+    TPage() = default;
+    TPage(const TPage&) = delete;
+    TPage& operator=(const TPage&) = delete;
+    ~TPage() {
+      for (TRow* row : Rows) delete row;
+    }
+    TRow* Rows[PageRows] = {};
+    Integer Used = 0;
+  };
+  TRow* FindRow(Integer ARow) const {
+    if (ARow < 0) return nullptr;
+    auto page = static_cast<std::size_t>(ARow >> PageBits);
+    if (page >= FPages.size() || !FPages[page]) return nullptr;
+    return FPages[page]->Rows[ARow & (PageRows - 1)];
+  }
   TRow& RowForWrite(Integer ARow);
   std::unique_ptr<TRow> TakeRow(Integer ARow);
   void PutRow(Integer ARow, std::unique_ptr<TRow> Row);
@@ -144,6 +181,14 @@ private:
   Integer FWidthHint = 5;
   Integer FFilledRows = 0;
 };
+
+inline StringView TCellStore::Text(Integer ACol, Integer ARow) const {
+  if (ACol < 0) return StringView();
+  const TRow* row = FindRow(ARow);
+  if (!row) return StringView();
+  const TCellText* cell = row->Find(ACol);
+  return cell ? cell->View() : StringView();
+}
 
 // The sizes of the columns or the rows of a grid, with their offsets.
 class TGridAxis {

@@ -61,73 +61,43 @@ void TCellText::Assign(StringView Text) {
 // Rows and pages
 
 namespace {
-constexpr Integer PageBits = 12;
-constexpr Integer PageRows = 1 << PageBits;
+constexpr Integer PageBits = TCellStore::PageBits;
+constexpr Integer PageRows = TCellStore::PageRows;
 // A write this far beyond the dense columns goes to the far list instead of growing them.
 constexpr Integer DenseReach = 64;
 }  // namespace
 
-struct TCellStore::TRow {
-  std::vector<TCellText> Dense;                        // columns 0 .. Dense.size()-1
-  std::vector<std::pair<Integer, TCellText>> Far;      // by column
-  std::vector<std::pair<Integer, TObject*>> Objects;   // by column, never nullptr
-  Integer Texts = 0;                                   // non-empty texts
+const TCellText* TCellStore::TRow::FindFar(Integer ACol) const {
+  auto it = std::lower_bound(Far.begin(), Far.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
+  return it != Far.end() && it->first == ACol ? &it->second : nullptr;
+}
 
-  bool Empty() const { return Texts == 0 && Objects.empty(); }
-
-  const TCellText* Find(Integer ACol) const {
-    if (ACol < static_cast<Integer>(Dense.size())) return &Dense[static_cast<std::size_t>(ACol)];
-    auto it = std::lower_bound(Far.begin(), Far.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
-    return it != Far.end() && it->first == ACol ? &it->second : nullptr;
-  }
-
-  // The cell to write, made when missing.
-  TCellText& Slot(Integer ACol, Integer WidthHint) {
-    auto dense = static_cast<Integer>(Dense.size());
-    if (ACol < dense) return Dense[static_cast<std::size_t>(ACol)];
-    if (ACol < dense + DenseReach) {
-      Integer want = std::max(ACol + 1, ACol < WidthHint ? WidthHint : std::max(ACol + 1, dense * 2));
-      if (Dense.capacity() < static_cast<std::size_t>(want)) Dense.reserve(static_cast<std::size_t>(want));
-      Dense.resize(static_cast<std::size_t>(ACol + 1));
-      // Far cells now within the dense part move over.
-      while (!Far.empty() && Far.front().first < static_cast<Integer>(Dense.size())) {
-        Dense[static_cast<std::size_t>(Far.front().first)] = std::move(Far.front().second);
-        Far.erase(Far.begin());
-      }
-      return Dense[static_cast<std::size_t>(ACol)];
+TCellText& TCellStore::TRow::Slot(Integer ACol, Integer WidthHint) {
+  auto dense = static_cast<Integer>(Dense.size());
+  if (ACol < dense) return Dense[static_cast<std::size_t>(ACol)];
+  if (ACol < dense + DenseReach) {
+    Integer want = std::max(ACol + 1, ACol < WidthHint ? WidthHint : std::max(ACol + 1, dense * 2));
+    if (Dense.capacity() < static_cast<std::size_t>(want)) Dense.reserve(static_cast<std::size_t>(want));
+    Dense.resize(static_cast<std::size_t>(ACol + 1));
+    // Far cells now within the dense part move over.
+    while (!Far.empty() && Far.front().first < static_cast<Integer>(Dense.size())) {
+      Dense[static_cast<std::size_t>(Far.front().first)] = std::move(Far.front().second);
+      Far.erase(Far.begin());
     }
-    auto it = std::lower_bound(Far.begin(), Far.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
-    if (it == Far.end() || it->first != ACol) it = Far.emplace(it, ACol, TCellText());
-    return it->second;
+    return Dense[static_cast<std::size_t>(ACol)];
   }
+  auto it = std::lower_bound(Far.begin(), Far.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
+  if (it == Far.end() || it->first != ACol) it = Far.emplace(it, ACol, TCellText());
+  return it->second;
+}
 
-  void DropEmptyFar(Integer ACol) {
-    auto it = std::lower_bound(Far.begin(), Far.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
-    if (it != Far.end() && it->first == ACol && it->second.Empty()) Far.erase(it);
-  }
-};
-
-// Plain pointers, owned by the page, so that whole runs of rows move as one block of memory.
-struct TCellStore::TPage {
-  TPage() = default;
-  TPage(const TPage&) = delete;
-  TPage& operator=(const TPage&) = delete;
-  ~TPage() {
-    for (TRow* row : Rows) delete row;
-  }
-  TRow* Rows[PageRows] = {};
-  Integer Used = 0;
-};
+void TCellStore::TRow::DropEmptyFar(Integer ACol) {
+  auto it = std::lower_bound(Far.begin(), Far.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
+  if (it != Far.end() && it->first == ACol && it->second.Empty()) Far.erase(it);
+}
 
 TCellStore::TCellStore() = default;
 TCellStore::~TCellStore() = default;
-
-TCellStore::TRow* TCellStore::FindRow(Integer ARow) const {
-  if (ARow < 0) return nullptr;
-  auto page = static_cast<std::size_t>(ARow >> PageBits);
-  if (page >= FPages.size() || !FPages[page]) return nullptr;
-  return FPages[page]->Rows[ARow & (PageRows - 1)];
-}
 
 TCellStore::TRow& TCellStore::RowForWrite(Integer ARow) {
   auto page = static_cast<std::size_t>(ARow >> PageBits);
@@ -151,14 +121,6 @@ void TCellStore::ReleaseIfEmpty(Integer ARow, TRow& Row) {
   --FFilledRows;
   if (--p.Used == 0) FPages[page].reset();
   while (!FPages.empty() && !FPages.back()) FPages.pop_back();
-}
-
-StringView TCellStore::Text(Integer ACol, Integer ARow) const {
-  if (ACol < 0) return StringView();
-  const TRow* row = FindRow(ARow);
-  if (!row) return StringView();
-  const TCellText* cell = row->Find(ACol);
-  return cell ? cell->View() : StringView();
 }
 
 TObject* TCellStore::Object(Integer ACol, Integer ARow) const {
