@@ -571,6 +571,30 @@ void ReportDropDown(TCustomNeoGridDropDown* D) {
   std::fflush(stdout);
 }
 
+// What every page does once its form is shown: without a screenshot or actions it runs for a
+// person; otherwise the actions are played on Target, the report printed with DoReport, the
+// screenshot saved and the form freed. 1 when the screenshot could not be saved.
+template <class TTarget, class TReport>
+int FinishPage(TForm* Form, TTarget* Target, TReport ReportPage, const std::string& Screenshot,
+               const std::string& Actions, bool DoReport) {
+  if (Screenshot.empty() && Actions.empty()) {
+    Application->Run();
+    return 0;
+  }
+  TActionRunner runner(Target);
+  if (!Actions.empty())
+    for (const std::string& action : Split(Actions, ',')) runner.Run(action);
+  if (DoReport) ReportPage();
+  const bool ok = Screenshot.empty() || SaveScreenshot(Screenshot);
+  delete Form;
+  if (!ok) {
+    std::fprintf(stderr, "neogrid_demo: cannot save the screenshot to %s\n", Screenshot.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+
 int RunGridDropDownPage(const std::string& Screenshot, const std::string& Actions, const std::string& Capture,
                         bool DoReport, bool DoLog) {
   TDropDownDemoForm* form = nullptr;
@@ -580,21 +604,7 @@ int RunGridDropDownPage(const std::string& Screenshot, const std::string& Action
   form->Show();
   Application->ProcessMessages();
   form->Ready();
-  if (Screenshot.empty() && Actions.empty()) {
-    Application->Run();
-    return 0;
-  }
-  TActionRunner runner(form->DropDown);
-  if (!Actions.empty())
-    for (const std::string& action : Split(Actions, ',')) runner.Run(action);
-  if (DoReport) ReportDropDown(form->DropDown);
-  const bool ok = Screenshot.empty() || SaveScreenshot(Screenshot);
-  delete form;
-  if (!ok) {
-    std::fprintf(stderr, "neogrid_demo: cannot save the screenshot to %s\n", Screenshot.c_str());
-    return 1;
-  }
-  return 0;
+  return FinishPage(form, form->DropDown, [&] { ReportDropDown(form->DropDown); }, Screenshot, Actions, DoReport);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -680,21 +690,7 @@ int RunCellsPage(const std::string& Screenshot, const std::string& Actions, bool
   };
   form->Show();
   Application->ProcessMessages();
-  if (Screenshot.empty() && Actions.empty()) {
-    Application->Run();
-    return 0;
-  }
-  TActionRunner runner(form->Grid);
-  if (!Actions.empty())
-    for (const std::string& action : Split(Actions, ',')) runner.Run(action);
-  if (DoReport) Report(form->Grid);
-  const bool ok = Screenshot.empty() || SaveScreenshot(Screenshot);
-  delete form;
-  if (!ok) {
-    std::fprintf(stderr, "neogrid_demo: cannot save the screenshot to %s\n", Screenshot.c_str());
-    return 1;
-  }
-  return 0;
+  return FinishPage(form, form->Grid, [&] { Report(form->Grid); }, Screenshot, Actions, DoReport);
 }
 
 // A cell's text on one line of the dump: TAB, CR, LF and backslash escaped.
@@ -824,19 +820,5 @@ int main(int argc, char** argv) {
     form->ApplyStyle(static_cast<TNeoStyle>(style));
   }
   Application->ProcessMessages();
-  if (screenshot.empty() && actions.empty()) {
-    Application->Run();
-    return 0;
-  }
-  TActionRunner runner(form);
-  if (!actions.empty())
-    for (const std::string& action : Split(actions, ',')) runner.Run(action);
-  if (report) Report(form->Grid);
-  bool ok = screenshot.empty() || SaveScreenshot(screenshot);
-  delete form;
-  if (!ok) {
-    std::fprintf(stderr, "neogrid_demo: cannot save the screenshot to %s\n", screenshot.c_str());
-    return 1;
-  }
-  return 0;
+  return FinishPage(form, form, [&] { Report(form->Grid); }, screenshot, actions, report);
 }
