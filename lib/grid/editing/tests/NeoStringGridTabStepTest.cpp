@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 
 namespace tabstep {
