@@ -5,6 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 
 #include <cstdlib>
 
@@ -33,6 +36,27 @@ inline void CellText(int Row, int Col, int Columns, char16_t* Out) {
   for (int i = 8; i >= 1; --i) {
     Out[i] = static_cast<char16_t>(u'0' + v % 10);
     v /= 10;
+  }
+}
+
+// Pages View (its model and delegate set) from top to bottom, wrapping round, one viewport repaint
+// per page: headers hidden, rows of RowHeight, columns of ColWidth, Width x Height on screen.
+inline void PageQtView(benchmark::State& State, QTableView& View, int Rows, int RowHeight, int ColWidth, int Width,
+                       int Height) {
+  View.horizontalHeader()->hide();
+  View.verticalHeader()->hide();
+  View.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  View.verticalHeader()->setDefaultSectionSize(RowHeight);
+  View.horizontalHeader()->setDefaultSectionSize(ColWidth);
+  View.resize(Width, Height);
+  View.show();
+  QApplication::processEvents();
+  QScrollBar* bar = View.verticalScrollBar();
+  int page = Height / RowHeight, top = 0;
+  for (auto _ : State) {
+    top = top + page >= Rows - page ? 0 : top + page;
+    bar->setValue(top);
+    View.viewport()->repaint();
   }
 }
 

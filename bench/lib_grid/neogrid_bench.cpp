@@ -93,21 +93,7 @@ void BM_Page_QTableView(benchmark::State& State) {
   model.Fill();
   QTableView view;
   view.setModel(&model);
-  view.horizontalHeader()->hide();
-  view.verticalHeader()->hide();
-  view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  view.verticalHeader()->setDefaultSectionSize(RowHeight);
-  view.horizontalHeader()->setDefaultSectionSize(ColWidth);
-  view.resize(ViewWidth, ViewHeight);
-  view.show();
-  QApplication::processEvents();
-  QScrollBar* bar = view.verticalScrollBar();
-  int page = ViewHeight / RowHeight, top = 0;
-  for (auto _ : State) {
-    top = top + page >= Rows - page ? 0 : top + page;
-    bar->setValue(top);
-    view.viewport()->repaint();
-  }
+  gridbench::PageQtView(State, view, Rows, RowHeight, ColWidth, ViewWidth, ViewHeight);
 }
 
 // A grid of ARows x ReadCols distinct texts of 9 characters, no fixed cells.

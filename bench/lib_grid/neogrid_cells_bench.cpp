@@ -185,21 +185,7 @@ void BM_Page_QTableView(benchmark::State& State) {
   QTableView view;
   view.setModel(&model);
   view.setItemDelegate(&delegate);
-  view.horizontalHeader()->hide();
-  view.verticalHeader()->hide();
-  view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  view.verticalHeader()->setDefaultSectionSize(RowHeight);
-  view.horizontalHeader()->setDefaultSectionSize(ColWidth);
-  view.resize(ViewWidth, ViewHeight);
-  view.show();
-  QApplication::processEvents();
-  QScrollBar* bar = view.verticalScrollBar();
-  int page = ViewHeight / RowHeight, top = 0;
-  for (auto _ : State) {
-    top = top + page >= Rows - page ? 0 : top + page;
-    bar->setValue(top);
-    view.viewport()->repaint();
-  }
+  gridbench::PageQtView(State, view, Rows, RowHeight, ColWidth, ViewWidth, ViewHeight);
 }
 
 }  // namespace
