@@ -5,6 +5,7 @@
 // for conversions that check what the servers wrote.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -24,14 +25,24 @@ inline std::string TestPipeName(const std::string& Purpose) {
   return "zelk_office_test_" + Purpose + "_" + std::to_string(::getpid());
 }
 
+// The command line of the process behind ProcEntry; empty when it has ended meanwhile (a process
+// that dies while its command line is read fails the read with ESRCH).
+inline std::string ProcessCommandLine(const std::filesystem::path& ProcEntry) {
+  std::string CommandLine;
+  const int Fd = ::open((ProcEntry / "cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+  if (Fd < 0) return CommandLine;
+  char Buffer[4096];
+  for (ssize_t Got; (Got = ::read(Fd, Buffer, sizeof Buffer)) > 0;) CommandLine.append(Buffer, static_cast<size_t>(Got));
+  ::close(Fd);
+  return CommandLine;
+}
+
 // The processes whose command line mentions Text (an office's pipe name).
 inline int ProcessesMentioning(const std::string& Text) {
   int Count = 0;
-  for (const auto& Entry : std::filesystem::directory_iterator("/proc")) {
-    std::ifstream In(Entry.path() / "cmdline", std::ios::binary);
-    const std::string CommandLine((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-    if (CommandLine.find(Text) != std::string::npos) ++Count;
-  }
+  std::error_code Ignored;
+  for (const auto& Entry : std::filesystem::directory_iterator("/proc", Ignored))
+    if (ProcessCommandLine(Entry.path()).find(Text) != std::string::npos) ++Count;
   return Count;
 }
 
