@@ -313,7 +313,11 @@ void OemToAnsiText(String& Text) { (void)Text; }
 // ---------------------------------------------------------------------------------------------
 // Cell text kinds
 
-bool HasUrlScheme(StringView Text) { return Holds(Text, u"://") || Holds(Text, u"mailto:"); }
+bool HasUrlScheme(StringView Text) {
+  // Both schemes end in a colon: a text without one, as most are, is answered in one pass.
+  const std::size_t colon = Text.find(u':');
+  return colon != StringView::npos && (Holds(Text.substr(colon), u"://") || Holds(Text, u"mailto:"));
+}
 
 void StripUrlScheme(String& Text) {
   for (StringView scheme : {StringView(u"://"), StringView(u"mailto:")}) {

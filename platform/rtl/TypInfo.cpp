@@ -117,8 +117,12 @@ String GetEnumName(const TEnumInfo* TypeInfo, Integer Value) {
 
 Integer GetEnumValue(const TEnumInfo* TypeInfo, StringView Name) {
   if (!TypeInfo) return -1;
-  for (std::size_t i = 0; i < TypeInfo->Names.size(); ++i)
-    if (SameText(TypeInfo->Names[i], Name)) return static_cast<Integer>(i);
+  // Names are read back as they were written nearly always: an exact match first, then any case.
+  const auto& names = TypeInfo->Names;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == Name) return static_cast<Integer>(i);
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (SameText(names[i], Name)) return static_cast<Integer>(i);
   return -1;
 }
 
@@ -228,7 +232,12 @@ PPropInfo GetPropInfo(TClass AClass, StringView APropName) {
   if (!AClass) return nullptr;
   EnsureLibrary();
   std::lock_guard guard(Registry().Lock);
-  for (PPropInfo p : AllProperties(AClass))
+  // Names are asked for as they are published nearly always: an exact match first, then any case
+  // (names that differ in case only are one property).
+  const TPropList& all = AllProperties(AClass);
+  for (PPropInfo p : all)
+    if (p->Name == APropName) return p;
+  for (PPropInfo p : all)
     if (SameText(p->Name, APropName)) return p;
   return nullptr;
 }

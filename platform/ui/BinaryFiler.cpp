@@ -1,10 +1,13 @@
 #include "platform/ui/BinaryFiler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Graphics.h"
 
 namespace {
@@ -89,19 +92,38 @@ bool IsAscii(const String& Text) {
 void WriteComponent(TStream* Stream, TComponent* Instance) { TBinaryWriter(Stream).WriteComponent(Instance); }
 
 void TBinaryWriter::WriteComponent(TComponent* Instance) {
-  FStream->WriteBuffer(Signature, sizeof Signature);
+  // The image is made in memory and goes to the stream in one write.
+  std::string image;
+  FImage = &image;
+  const auto done = ScopeExit([this] { FImage = nullptr; });
+  Put(Signature, sizeof Signature);
   WriteShortString(Instance->ClassName());
   WriteShortString(Instance->GetName());
   WriteObject(Instance, String());
   WriteByte(0);   // end of the properties
   WriteByte(0);   // end of the child components
+  FStream->WriteBuffer(image.data(), static_cast<Int64>(image.size()));
+}
+
+void TBinaryWriter::Put(const void* Bytes, Int64 Count) {
+  if (FImage) FImage->append(static_cast<const char*>(Bytes), static_cast<std::size_t>(Count));
+  else FStream->WriteBuffer(Bytes, Count);
 }
 
 void TBinaryWriter::WriteShortString(const String& Text) {
+  // Names are ASCII nearly always: their bytes are their characters, written with the length in
+  // one call.
+  if (Text.size() <= 255 && IsAscii(Text)) {
+    Byte out[256];
+    out[0] = static_cast<Byte>(Text.size());
+    std::copy(Text.begin(), Text.end(), out + 1);
+    Put(out, static_cast<Int64>(Text.size() + 1));
+    return;
+  }
   const UTF8String bytes = UTF8Encode(Text);
   if (bytes.size() > 255) throw EWriteError(u"Name too long for a component stream: " + Text);
   WriteByte(static_cast<Byte>(bytes.size()));
-  FStream->WriteBuffer(bytes.data(), static_cast<Int64>(bytes.size()));
+  Put(bytes.data(), static_cast<Int64>(bytes.size()));
 }
 
 void TBinaryWriter::WriteLength(std::size_t Length) {
@@ -109,7 +131,7 @@ void TBinaryWriter::WriteLength(std::size_t Length) {
     throw EWriteError(u"Value too long for a component stream");
   Byte out[4];
   PutLittleEndian(out, static_cast<Integer>(Length));
-  FStream->WriteBuffer(out, 4);
+  Put(out, 4);
 }
 
 void TBinaryWriter::WriteInteger(Int64 Value) {
@@ -132,7 +154,7 @@ void TBinaryWriter::WriteInteger(Int64 Value) {
     PutLittleEndian(out + 1, Value);
     size = 8;
   }
-  FStream->WriteBuffer(out, static_cast<Int64>(size + 1));
+  Put(out, static_cast<Int64>(size + 1));
 }
 
 void TBinaryWriter::WriteOrdinal(PPropInfo Prop, Int64 Value) {
@@ -153,15 +175,20 @@ void TBinaryWriter::WriteString(const String& Value) {
       WriteByte(vaLString);
       WriteLength(Value.size());
     }
-    const std::string bytes(Value.begin(), Value.end());
-    FStream->WriteBuffer(bytes.data(), static_cast<Int64>(bytes.size()));
+    Byte chunk[256];
+    for (std::size_t done = 0; done < Value.size();) {
+      const std::size_t n = std::min(Value.size() - done, sizeof chunk);
+      std::copy_n(Value.begin() + static_cast<std::ptrdiff_t>(done), n, chunk);
+      Put(chunk, static_cast<Int64>(n));
+      done += n;
+    }
     return;
   }
   const UTF8String utf8 = UTF8Encode(Value);
   if (utf8.size() < 2 * Value.size()) {
     WriteByte(vaUTF8String);
     WriteLength(utf8.size());
-    FStream->WriteBuffer(utf8.data(), static_cast<Int64>(utf8.size()));
+    Put(utf8.data(), static_cast<Int64>(utf8.size()));
     return;
   }
   WriteByte(vaWString);
@@ -169,7 +196,7 @@ void TBinaryWriter::WriteString(const String& Value) {
   std::string units(Value.size() * 2, '\0');
   for (std::size_t i = 0; i < Value.size(); ++i)
     PutLittleEndian(reinterpret_cast<Byte*>(units.data()) + 2 * i, static_cast<std::uint16_t>(Value[i]));
-  FStream->WriteBuffer(units.data(), static_cast<Int64>(units.size()));
+  Put(units.data(), static_cast<Int64>(units.size()));
 }
 
 void TBinaryWriter::WriteBoolean(bool Value) { WriteByte(Value ? vaTrue : vaFalse); }
@@ -190,13 +217,13 @@ void TBinaryWriter::WriteFloat(Double Value) {
   Byte out[11];
   out[0] = vaExtended;
   DoubleToExtended(Value, out + 1);
-  FStream->WriteBuffer(out, sizeof out);
+  Put(out, sizeof out);
 }
 
 void TBinaryWriter::WriteBinary(const TBytes& Data) {
   WriteByte(vaBinary);
   WriteLength(Data.size());
-  if (!Data.empty()) FStream->WriteBuffer(Data.data(), static_cast<Int64>(Data.size()));
+  if (!Data.empty()) Put(Data.data(), static_cast<Int64>(Data.size()));
 }
 
 void TBinaryWriter::WriteReference(const String& Path, TComponent* Component) {
@@ -231,16 +258,35 @@ struct TBinaryReader::TTarget {
   const TDefined* Defined = nullptr;    // or one the object defines
   TStrings* Strings = nullptr;          // or the items of a string list
   TComponent* Reference = nullptr;      // the component a reference names
+  Int64 Number = 0;                     // a number property's value, colour names resolved
 };
 
 namespace {
 
-// The bytes of one image, read from a stream with every length checked against what is left.
+// The bytes of one image, read from a stream with every length checked against what is left. A
+// memory stream's bytes are read in place and its position set once, when the parser is done.
 class TImageParser {
 public:
-  explicit TImageParser(TStream* Stream) : FStream(Stream) {}
+  explicit TImageParser(TStream* Stream) : FStream(Stream), FMemory(dynamic_cast<TCustomMemoryStream*>(Stream)) {
+    if (FMemory) {
+      FBase = static_cast<const Byte*>(FMemory->GetMemory());
+      FSize = FMemory->GetSize();
+      FPosition = std::clamp<Int64>(FMemory->GetPosition(), 0, FSize);
+    }
+  }
+  ~TImageParser() {
+    if (FMemory) FMemory->SetPosition(FPosition);
+  }
+  TImageParser(const TImageParser&) = delete;
+  TImageParser& operator=(const TImageParser&) = delete;
+
+  void ReadBuffer(void* Buffer, Int64 Count) {
+    if (!FMemory) return FStream->ReadBuffer(Buffer, Count);
+    std::memcpy(Buffer, Take(Count), static_cast<std::size_t>(Count));
+  }
 
   Byte ReadByte() {
+    if (FMemory) return *Take(1);
     Byte b;
     FStream->ReadBuffer(&b, 1);
     return b;
@@ -248,22 +294,24 @@ public:
 
   template <class T> T ReadLittleEndian() {
     Byte in[sizeof(T)];
-    FStream->ReadBuffer(in, sizeof in);
+    ReadBuffer(in, sizeof in);
     return GetLittleEndian<T>(in);
   }
 
-  std::string ReadBytes(Int64 Count) {
-    if (Count < 0 || Count > FStream->GetSize() - FStream->GetPosition()) throw EReadError(u"Stream read error");
-    std::string bytes(static_cast<std::size_t>(Count), '\0');
-    if (Count > 0) FStream->ReadBuffer(bytes.data(), Count);
-    return bytes;
+  // Count bytes as a view, valid until the next read.
+  std::string_view ReadBytes(Int64 Count) {
+    if (Count < 0 || Count > Remaining()) throw EReadError(u"Stream read error");
+    if (FMemory) return {reinterpret_cast<const char*>(Take(Count)), static_cast<std::size_t>(Count)};
+    FScratch.resize(static_cast<std::size_t>(Count));
+    if (Count > 0) FStream->ReadBuffer(FScratch.data(), Count);
+    return FScratch;
   }
 
   Int64 ReadLength() { return ReadLittleEndian<std::int32_t>(); }
-  String ReadShortString(Byte Length) { return UTF8ToString(ReadBytes(Length)); }
-  String ReadShortString() { return ReadShortString(ReadByte()); }
+  String ReadShortString(Byte Length) { return ShortText(ReadBytes(Length)); }
+  String ReadShortString() { return ShortText(ReadBytes(ReadByte())); }
 
-  static String Latin1(const std::string& Bytes) {
+  static String Latin1(std::string_view Bytes) {
     String text(Bytes.size(), u'\0');
     for (std::size_t i = 0; i < Bytes.size(); ++i) text[i] = static_cast<unsigned char>(Bytes[i]);
     return text;
@@ -276,18 +324,14 @@ public:
       case vaInt16: V.Int = ReadLittleEndian<std::int16_t>(); break;
       case vaInt32: V.Int = ReadLittleEndian<std::int32_t>(); break;
       case vaInt64: V.Int = ReadLittleEndian<std::int64_t>(); break;
-      case vaExtended: {
-        const std::string bytes = ReadBytes(10);
-        V.Float = ExtendedToDouble(reinterpret_cast<const Byte*>(bytes.data()));
-        break;
-      }
+      case vaExtended: V.Float = ExtendedToDouble(reinterpret_cast<const Byte*>(ReadBytes(10).data())); break;
       case vaString: V.Text = Latin1(ReadBytes(ReadByte())); break;
       case vaLString: V.Text = Latin1(ReadBytes(ReadLength())); break;
       case vaUTF8String: V.Text = UTF8ToString(ReadBytes(ReadLength())); break;
       case vaWString: {
         const Int64 count = ReadLength();
         if (count < 0) InvalidValue();
-        const std::string bytes = ReadBytes(count * 2);
+        const std::string_view bytes = ReadBytes(count * 2);
         V.Text.resize(static_cast<std::size_t>(count));
         for (std::size_t i = 0; i < V.Text.size(); ++i)
           V.Text[i] = GetLittleEndian<std::uint16_t>(reinterpret_cast<const Byte*>(bytes.data()) + 2 * i);
@@ -298,7 +342,7 @@ public:
       case vaTrue:
       case vaNil: break;
       case vaBinary: {
-        const std::string bytes = ReadBytes(ReadLength());
+        const std::string_view bytes = ReadBytes(ReadLength());
         V.Data.assign(bytes.begin(), bytes.end());
         break;
       }
@@ -315,13 +359,41 @@ public:
   }
 
   Byte PeekByte() {
+    if (FMemory) {
+      if (FPosition >= FSize) throw EReadError(u"Stream read error");
+      return FBase[FPosition];
+    }
     const Byte b = ReadByte();
     FStream->Seek(-1, soCurrent);
     return b;
   }
 
 private:
+  Int64 Remaining() { return FMemory ? FSize - FPosition : FStream->GetSize() - FStream->GetPosition(); }
+
+  // Count bytes of the memory stream; a read past its end leaves the position at the end.
+  const Byte* Take(Int64 Count) {
+    if (Count > FSize - FPosition) {
+      FPosition = FSize;
+      throw EReadError(u"Stream read error");
+    }
+    const Byte* at = FBase + FPosition;
+    FPosition += Count;
+    return at;
+  }
+
+  // A name's bytes: ASCII as they are, anything else decoded from UTF-8.
+  static String ShortText(std::string_view Bytes) {
+    if (std::all_of(Bytes.begin(), Bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      return String(Bytes.begin(), Bytes.end());
+    return UTF8ToString(Bytes);
+  }
+
   TStream* FStream;
+  TCustomMemoryStream* FMemory;
+  const Byte* FBase = nullptr;
+  Int64 FSize = 0, FPosition = 0;
+  std::string FScratch;
 };
 
 }  // namespace
@@ -334,7 +406,7 @@ void ReadComponent(TStream* Stream, TComponent* Instance) { TBinaryReader(Stream
 void TBinaryReader::ReadComponent(TComponent* Instance) {
   TImageParser parser(FStream);
   Byte signature[sizeof Signature];
-  FStream->ReadBuffer(signature, sizeof signature);
+  parser.ReadBuffer(signature, sizeof signature);
   if (!std::equal(signature, signature + sizeof signature, Signature)) InvalidFormat();
   parser.ReadShortString();   // the class name: the caller chose the component to read into
   const String name = parser.ReadShortString();
@@ -346,6 +418,7 @@ void TBinaryReader::ReadComponent(TComponent* Instance) {
   if (parser.ReadByte() != 0) InvalidFormat();   // child components are not read
 
   FDefined.clear();
+  FPrefixRoot = nullptr;
   std::vector<TTarget> targets;
   targets.reserve(properties.size());
   for (const auto& [path, value] : properties) targets.push_back(Resolve(Instance, path, value));
@@ -389,23 +462,35 @@ TBinaryReader::TTarget TBinaryReader::Resolve(TComponent* Root, const String& Pa
   auto missing = [&]() -> EReadError { return EReadError(u"Property " + Path + u" does not exist"); };
   TTarget t;
   t.Object = Root;
+  // The properties of one inner object follow each other: its path is walked once for all.
+  const std::size_t lastDot = Path.rfind(u'.');
+  const StringView prefix = StringView(Path).substr(0, lastDot == String::npos ? 0 : lastDot);
   std::size_t start = 0;
-  for (std::size_t dot = Path.find(u'.'); dot != String::npos; dot = Path.find(u'.', start)) {
+  if (lastDot != String::npos && Root == FPrefixRoot && prefix == FPrefix) {
+    t.Object = FPrefixObject;
+    start = lastDot + 1;
+  }
+  for (std::size_t dot = Path.find(u'.', start); dot != String::npos; dot = Path.find(u'.', start)) {
     PPropInfo p = GetPropInfo(t.Object, StringView(Path).substr(start, dot - start));
     TObject* inner = p && p->Kind == tkClass && p->HasGetter ? GetObjectProp(t.Object, p) : nullptr;
-    if (!inner || dynamic_cast<TComponent*>(inner)) throw missing();
+    if (!inner || inner->InheritsFrom(TComponent::StaticClass())) throw missing();
     t.Object = inner;
     start = dot + 1;
+    if (dot == lastDot) {
+      FPrefixRoot = Root;
+      FPrefix.assign(prefix);
+      FPrefixObject = inner;
+    }
   }
-  const String name = Path.substr(start);
+  const StringView name = StringView(Path).substr(start);
 
   const auto& defined = DefinedOf(t.Object);
-  if (auto it = defined.find(UpperCase(name)); it != defined.end()) {
+  if (auto it = defined.empty() ? defined.end() : defined.find(UpperCase(name)); it != defined.end()) {
     if (it->second.Binary && Value.Tag != vaBinary) InvalidValue();
     t.Defined = &it->second;
     return t;
   }
-  if (auto* strings = dynamic_cast<TStrings*>(t.Object); strings && SameText(name, u"Strings")) {
+  if (auto* strings = SameText(name, u"Strings") ? dynamic_cast<TStrings*>(t.Object) : nullptr) {
     if (Value.Tag != vaList) InvalidValue();
     for (const TValue& item : Value.Items)
       if (!IsStringTag(item.Tag)) InvalidValue();
@@ -430,6 +515,7 @@ TBinaryReader::TTarget TBinaryReader::Resolve(TComponent* Root, const String& Pa
     const bool named = Value.Tag == vaIdent && p->TypeName == u"TColor" && IdentToColor(Value.Text, color);
     const Int64 v = named ? color : Value.Int;
     if ((!named && !IsIntegerTag(Value.Tag)) || v < p->MinValue || v > p->MaxValue) InvalidValue();
+    t.Number = v;
   } else if (IsString(p->Kind)) {
     if (!IsStringTag(Value.Tag)) InvalidValue();
   } else if (p->Kind == tkFloat) {
@@ -472,8 +558,7 @@ void TBinaryReader::Apply(const TTarget& T, const TValue& Value) {
     for (const String& member : Value.Names) members |= UInt64{1} << GetEnumValue(p->EnumType, member);
     SetOrdProp(T.Object, p, static_cast<Int64>(members));
   } else if (IsNumber(p->Kind)) {
-    Integer color = 0;
-    SetOrdProp(T.Object, p, Value.Tag == vaIdent && IdentToColor(Value.Text, color) ? color : Value.Int);
+    SetOrdProp(T.Object, p, T.Number);
   } else if (IsString(p->Kind)) SetStrProp(T.Object, p, Value.Text);
   else if (p->Kind == tkFloat) SetFloatProp(T.Object, p, Value.Tag == vaExtended ? Value.Float : static_cast<Double>(Value.Int));
   else if (p->Kind == tkClass) SetObjectProp(T.Object, p, T.Reference);

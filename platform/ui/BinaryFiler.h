@@ -13,6 +13,7 @@
 // 10 binary data with a 4-byte length; 11 a set as its element names ended by an empty name;
 // 1 a list of values ended by 0; 13 nil.
 #include <map>
+#include <string>
 
 #include "platform/ui/Filer.h"
 
@@ -38,9 +39,12 @@ protected:
 
 private:
   void WriteShortString(const String& Text);
-  void WriteByte(Byte Value) { FStream->WriteBuffer(&Value, 1); }
+  void WriteByte(Byte Value) { Put(&Value, 1); }
   void WriteLength(std::size_t Length);
+  // Bytes to the image being made, or straight to the stream outside WriteComponent.
+  void Put(const void* Bytes, Int64 Count);
   TStream* FStream;
+  std::string* FImage = nullptr;
 };
 
 class TBinaryReader : public TReader {
@@ -77,6 +81,10 @@ private:
   const TValue* FCurrent = nullptr;
   std::map<const TObject*, std::map<String, TDefined>> FDefined;
   std::map<String, TDefined>* FCollecting = nullptr;
+  // The inner object the last dotted path named, by its root and path ("Font" for "Font.Size").
+  TComponent* FPrefixRoot = nullptr;
+  String FPrefix;
+  TObject* FPrefixObject = nullptr;
 };
 
 // Writes Instance as one image at the stream's position.

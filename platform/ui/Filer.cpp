@@ -56,11 +56,18 @@ Integer HexValue(Char c) {
 // TWriter
 
 void TWriter::WriteObject(TObject* Instance, const String& Prefix) {
+  // One path buffer for the object's properties: the prefix stays, each name replaces the last.
+  String path = Prefix;
   for (PPropInfo p : GetPropList(Instance))
-    if (p->HasGetter && IsStoredProp(Instance, p)) WriteProperty(Instance, p, Prefix + p->Name);
-  if (auto* strings = dynamic_cast<TStrings*>(Instance); strings && strings->GetCount() > 0)
-    WriteStrings(Prefix + u"Strings", strings);
-  if (auto* persistent = dynamic_cast<TPersistent*>(Instance)) {
+    if (p->HasGetter && IsStoredProp(Instance, p)) {
+      path.resize(Prefix.size());
+      path += p->Name;
+      WriteProperty(Instance, p, path);
+    }
+  if (Instance->InheritsFrom(TStrings::StaticClass()))
+    if (auto* strings = static_cast<TStrings*>(Instance); strings->GetCount() > 0) WriteStrings(Prefix + u"Strings", strings);
+  if (Instance->InheritsFrom(TPersistent::StaticClass())) {
+    auto* persistent = static_cast<TPersistent*>(Instance);
     const String saved = FPrefix;
     FPrefix = Prefix;
     CallDefineProperties(persistent, this);
@@ -91,7 +98,7 @@ void TWriter::WriteProperty(TObject* Instance, PPropInfo p, const String& Path) 
     TObject* object = GetObjectProp(Instance, p);
     if (!object) return;
     // Components are references; owned persistent objects are written inside.
-    if (auto* component = dynamic_cast<TComponent*>(object)) WriteReference(Path, component);
+    if (object->InheritsFrom(TComponent::StaticClass())) WriteReference(Path, static_cast<TComponent*>(object));
     else if (object->InheritsFrom(TPersistent::StaticClass())) WriteObject(object, Path + u".");
   }
 }

@@ -20,7 +20,7 @@ namespace {
 
 struct TColorName {
   TColor Color;
-  const Char* Name;
+  StringView Name;
 };
 
 // Names in the order identifiers are looked up; clLtGray and clDkGray follow their twins.
@@ -93,12 +93,15 @@ bool ColorToIdent(Integer Color, String& Ident) {
 }
 
 bool IdentToColor(const String& Ident, Integer& Color) {
-  for (const auto& c : ColorNames)
-    if (SameText(Ident, c.Name)) {
-      Color = c.Color;
-      return true;
-    }
-  return false;
+  // Identifiers are written as the table spells them: an exact match first, then any case.
+  const auto found = [&](auto Same) {
+    const auto it = std::find_if(std::begin(ColorNames), std::end(ColorNames), [&](const TColorName& c) { return Same(c.Name); });
+    if (it == std::end(ColorNames)) return false;
+    Color = it->Color;
+    return true;
+  };
+  return found([&](StringView Name) { return Name == Ident; }) ||
+         found([&](StringView Name) { return SameText(Ident, Name); });
 }
 
 String ColorToString(TColor Color) {

@@ -480,9 +480,13 @@ TRect TCustomGrid::Mirror(TRect R) {
 }
 
 TRect TCustomGrid::CellRect(Integer ACol, Integer ARow) {
-  TAxisView h = HorzView(), v = VertView();
+  // The row first: most cells asked for lie above or below the view, and then the columns'
+  // view is never worked out.
+  const TAxisView v = VertView();
   Int64 x0, x1, y0, y1;
-  if (!CellSpan(FCols, h, FFixedCols, ACol, x0, x1) || !CellSpan(FRows, v, FFixedRows, ARow, y0, y1)) return TRect{};
+  if (!CellSpan(FRows, v, FFixedRows, ARow, y0, y1)) return TRect{};
+  const TAxisView h = HorzView();
+  if (!CellSpan(FCols, h, FFixedCols, ACol, x0, x1)) return TRect{};
   return Mirror(TRect{static_cast<Integer>(x0), static_cast<Integer>(y0), static_cast<Integer>(x1), static_cast<Integer>(y1)});
 }
 

@@ -540,7 +540,8 @@ TPoint TBaseGrid::CellSize(Integer ACol, Integer ARow) {
 }
 
 void TBaseGrid::RepaintCell(Integer ACol, Integer ARow) {
-  if (!HandleAllocated()) return;
+  // A hidden window is painted whole when it shows, and an update ends by repainting everything.
+  if (!HandleAllocated() || GetUpdating() || !IsWindowVisible(GetHandle())) return;
   TRect r = CellRect(ACol, ARow);
   InvalidateRect(GetHandle(), &r, TRUE);
 }

@@ -11,6 +11,7 @@
 #include "lib/grid/io/NeoGridBinStream.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/BinaryFiler.h"
 #include "platform/ui/GraphicsRtti.h"
@@ -361,6 +362,9 @@ std::vector<Integer> ParseSizes(const String& List, Integer Count) {
 }  // namespace
 
 void TNeoStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream) {
+  // The cells change one by one: the grid repaints once, when all are read.
+  BeginUpdate();
+  const auto endUpdate = ScopeExit([this] { EndUpdate(); });
   TCarriers carriers(this);
   ReadImage(Stream, &carriers.Props);
   const TGridPropIO& props = carriers.Props;

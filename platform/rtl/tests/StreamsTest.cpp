@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "platform/rtl/Classes.h"
 
@@ -73,6 +74,39 @@ TEST(MemoryStream, ReadBufferAndWriteBufferRaise) {
   }
   TBytes bytes(2);
   EXPECT_THROW(m.ReadBuffer(bytes, 1, 2), EArgumentOutOfRangeException);
+}
+
+// Contents of megabytes live in pages of their own: every byte survives growing into them, growing
+// within them, shrinking out of them and back.
+TEST(MemoryStream, LargeContentsKeepEveryByteAcrossGrowthAndShrinking) {
+  const auto pattern = [](Int64 I) { return static_cast<Byte>((I * 7 + I / 4096) & 0xFF); };
+  TMemoryStream stream;
+  std::vector<Byte> chunk(100000);
+  for (Int64 written = 0; written < 5'000'000; written += static_cast<Int64>(chunk.size())) {
+    for (std::size_t i = 0; i < chunk.size(); ++i) chunk[i] = pattern(written + static_cast<Int64>(i));
+    stream.WriteBuffer(chunk.data(), static_cast<Int64>(chunk.size()));
+  }
+  const auto holds = [&](Int64 Count) {
+    const auto* bytes = static_cast<const Byte*>(stream.GetMemory());
+    for (Int64 i = 0; i < Count; ++i)
+      if (bytes[i] != pattern(i)) return false;
+    return true;
+  };
+  EXPECT_EQ(stream.GetSize(), 5'000'000);
+  EXPECT_TRUE(holds(5'000'000));
+
+  stream.SetCapacity(8'000'000);   // within pages
+  EXPECT_TRUE(holds(5'000'000));
+  stream.SetSize(3000);            // the size falls, the pages stay
+  stream.SetCapacity(3000);        // out of the pages
+  EXPECT_EQ(stream.GetCapacity(), 3000);
+  EXPECT_TRUE(holds(3000));
+  stream.SetSize(2'000'000);       // back into them: the new bytes read as zero
+  EXPECT_TRUE(holds(3000));
+  EXPECT_EQ(static_cast<const Byte*>(stream.GetMemory())[1'999'999], 0);
+  stream.Clear();
+  EXPECT_EQ(stream.GetSize(), 0);
+  EXPECT_EQ(stream.GetCapacity(), 0);
 }
 
 TEST(MemoryStream, CopyFromZeroCopiesEverythingFromTheStart) {
