@@ -53,8 +53,9 @@ void TGridButton::KeyDown(Word& Key, TShiftState Shift) {
       return;
     }
     case VK_ESCAPE:
-      HideButton();
+      // Restored before the grid takes the focus back: its entering caches the cell's text anew.
       grid->RestoreCellFromCache();
+      HideButton();
       SendMessage(grid->GetHandle(), WM_KEYDOWN, VK_ESCAPE, 0);
       return;
     default: inherited::KeyDown(Key, Shift); return;

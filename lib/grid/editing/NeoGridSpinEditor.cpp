@@ -120,10 +120,12 @@ void TGridSpin::KeyDown(Word& Key, TShiftState Shift) {
     return;
   }
   const Word key = Key;
-  grid->DoneInplaceEdit(key, Shift);
   // The write-back stores the value the spin shows; Esc keeps the cell's text exactly as it was,
-  // also when it is not the number the spin made of it ("", "abc", "007").
-  if (key == VK_ESCAPE) grid->RestoreCellFromCache();
+  // also when it is not the number the spin made of it ("", "abc", "007"). The cache is taken
+  // first: the grid caches the written text again when it takes the cell back.
+  const String cached = grid->GetCellCache();
+  grid->DoneInplaceEdit(key, Shift);
+  if (key == VK_ESCAPE) grid->SetCurrentCell(cached);
   FProtocol.ReopenOnAdvance();
   Key = 0;
   inherited::KeyDown(Key, Shift);

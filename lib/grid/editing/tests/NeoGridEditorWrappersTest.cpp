@@ -131,7 +131,9 @@ TEST_F(Wrappers, EnterInTheCheckBoxWritesAndAdvancesAndEscIsLeftToTheCheckBox) {
   Press(VK_RETURN);
   EXPECT_EQ(G->GetCells(3, 1), u"N");
   EXPECT_EQ(G->GetRow(), 2);
-  EXPECT_FALSE(G->GetEditCheck()->GetVisible());
+  // AdvanceAutoEdit (on by default) opens the editor on the cell reached.
+  EXPECT_TRUE(G->GetEditCheck()->GetVisible());
+  EXPECT_EQ(G->GetEditCheck()->GetTop(), G->CellRect(3, 2).top);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -299,6 +301,7 @@ TEST_F(Wrappers, ARefusedEnterKeepsTheSpinOpenOnTheCellText) {
   EXPECT_EQ(Spin()->GetSelStart(), 1);
   EXPECT_EQ(G->GetCells(2, 2), u"7");
   EXPECT_TRUE(G->GetNoAutoAdvance());
+  EXPECT_FALSE(DefaultEditorVisible());
   EXPECT_EQ(G->GetRow(), 2);
   EXPECT_EQ(G->GetCol(), 2);
 }
@@ -340,7 +343,9 @@ TEST_F(Wrappers, TabWithGoTabsValidatesAndMovesToTheNextCell) {
   EXPECT_EQ(G->GetCells(2, 2), u"42");
   EXPECT_EQ(G->GetCol(), 3);
   EXPECT_EQ(G->GetRow(), 2);
-  EXPECT_FALSE(Spin()->GetVisible());
+  // AdvanceAutoEdit (on by default) opens the editor on the cell reached.
+  EXPECT_TRUE(Spin()->GetVisible());
+  EXPECT_EQ(Spin()->GetLeft(), G->CellRect(3, 2).left);
 }
 
 TEST_F(Wrappers, TheSpinRelaysKeyPressAndChangeWithTheGridAsSender) {
