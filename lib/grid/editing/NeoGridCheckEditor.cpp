@@ -30,6 +30,12 @@ void TGridCheckBox::KeyDown(Word& Key, TShiftState Shift) {
 
 void TGridCheckBox::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
+    case CM_WANTSPECIALKEY:
+      // The arrows end the edit here (KeyDown); unclaimed, the form would take them as moves
+      // between the grid's child controls and the edit could not be left by them.
+      inherited::Dispatch(Message);
+      if (GetGrid() && Message.WParam >= VK_LEFT && Message.WParam <= VK_DOWN) Message.Result = 1;
+      return;
     case CN_COMMAND:
       // The key-down toggled already: the click of the release would take the toggle back.
       if (HIWORD(Message.WParam) == BN_CLICKED && FSpaceToggled) {

@@ -49,7 +49,8 @@ private:
 // ---------------------------------------------------------------------------------------------
 // TGridCheckBox: the editor of edCheckBox cells (and the state edDataCheckBox cells write).
 // Space toggles and the edit goes on; Enter, PgUp, PgDn, End and the arrows end it, Enter and
-// Up / Down moving the grid on; Esc and Tab are the check box's own.
+// Up / Down moving the grid on; Esc and Tab are the check box's own. It claims the arrows from
+// the form's dialog navigation, so that they reach KeyDown.
 // ---------------------------------------------------------------------------------------------
 class TGridCheckBox : public TCheckBox {
   ZELK_CLASS(TGridCheckBox, TCheckBox)

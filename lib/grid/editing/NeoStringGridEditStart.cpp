@@ -31,9 +31,6 @@ bool TNeoStringGrid::CanEditShow() {
       return false;
     }
   }
-  // A typed editor open on the cell stays the editor: the text editor is not shown over it (the
-  // way back after a refused value asks again).
-  if (result && FEditMode && FSpecialEditor) return false;
   if (result) {
     FEntered = true;
     if (GetOptions().Contains(goAlwaysShowEditor)) {

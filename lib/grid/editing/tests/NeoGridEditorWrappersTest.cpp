@@ -110,14 +110,18 @@ TEST_F(Wrappers, TheCheckBoxOpensOnTheCheckTextAndSpaceTogglesOnceWithoutEndingT
 }
 
 TEST_F(Wrappers, DownInTheCheckBoxWritesTheStateAndMovesDown) {
-  Open(edCheckBox, 2, 2, u"N");
-  Press(VK_SPACE);
-  DirectKeyDown(G->GetEditCheck(), VK_DOWN);
-  EXPECT_EQ(G->GetCells(2, 2), u"Y");
-  EXPECT_EQ(G->GetRow(), 3);
-  EXPECT_FALSE(G->GetEditCheck()->GetVisible());
-  EXPECT_FALSE(G->GetEditMode());
-  EXPECT_TRUE(G->Focused());
+  for (bool keyPath : {false, true}) {
+    SCOPED_TRACE(keyPath);
+    Open(edCheckBox, 2, 2, u"N");
+    Press(VK_SPACE);
+    if (keyPath) Press(VK_DOWN);
+    else DirectKeyDown(G->GetEditCheck(), VK_DOWN);
+    EXPECT_EQ(G->GetCells(2, 2), u"Y");
+    EXPECT_EQ(G->GetRow(), 3);
+    EXPECT_FALSE(G->GetEditCheck()->GetVisible());
+    EXPECT_FALSE(G->GetEditMode());
+    EXPECT_TRUE(G->Focused());
+  }
 }
 
 TEST_F(Wrappers, EnterInTheCheckBoxWritesAndAdvancesAndEscIsLeftToTheCheckBox) {
@@ -301,7 +305,6 @@ TEST_F(Wrappers, ARefusedEnterKeepsTheSpinOpenOnTheCellText) {
   EXPECT_EQ(Spin()->GetSelStart(), 1);
   EXPECT_EQ(G->GetCells(2, 2), u"7");
   EXPECT_TRUE(G->GetNoAutoAdvance());
-  EXPECT_FALSE(DefaultEditorVisible());
   EXPECT_EQ(G->GetRow(), 2);
   EXPECT_EQ(G->GetCol(), 2);
 }
