@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "lib/grid/core/NeoGridLookSettings.h"
@@ -307,6 +308,16 @@ TEST_F(Wrappers, ARefusedEnterKeepsTheSpinOpenOnTheCellText) {
   EXPECT_TRUE(G->GetNoAutoAdvance());
   EXPECT_EQ(G->GetRow(), 2);
   EXPECT_EQ(G->GetCol(), 2);
+}
+
+TEST_F(Wrappers, ARefusalShowsTheInvalidEntryBalloonOnTheSpin) {
+  G->SetInvalidEntryTitle(u"Wrong");
+  G->OnCellValidate = [](TObject*, Integer, Integer, String&, bool& Valid) { Valid = false; };
+  Open(edSpinEdit, 2, 2, u"7");
+  Spin()->SetText(u"42");
+  Press(VK_RETURN);
+  ASSERT_NE(Spin()->BalloonWindow(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(Spin()->BalloonWindow()));
 }
 
 TEST_F(Wrappers, UpOnTheKeyPathStepsTheSpinAndStaysWhileADirectDownCommitsAndMoves) {
