@@ -167,6 +167,15 @@ TEST_F(Wrappers, TheSpinOpensOverTheCellWithTheValueOfItsKind) {
   Open(edDateSpinEdit, 2, 3, DateToStr(EncodeDate(2020, 2, 29)));
   EXPECT_EQ(spin->GetSpinType(), sptDate);
   EXPECT_DOUBLE_EQ(spin->GetDateValue(), EncodeDate(2020, 2, 29));
+  G->HideInplaceEdit();
+  EXPECT_EQ(G->GetCells(2, 3), DateToStr(EncodeDate(2020, 2, 29)));
+
+  const String time = FormatDateTime(FormatSettings.LongTimeFormat, EncodeTime(10, 30, 0, 0));
+  Open(edTimeSpinEdit, 2, 3, time);
+  EXPECT_EQ(spin->GetSpinType(), sptTime);
+  EXPECT_EQ(spin->GetText(), time);
+  G->HideInplaceEdit();
+  EXPECT_EQ(G->GetCells(2, 3), time);
 }
 
 TEST_F(Wrappers, ANegativeCellSurvivesOpeningAndLeaving) {
