@@ -185,6 +185,7 @@ void TNeoStringGrid::CreateRunTimeControls() {
     p->SetBevelOuter(bvNone);
     p->SetVisible(false);
   }
+  CreateTypedEditors();
 }
 
 TPanel* TNeoStringGrid::CreateFooterPanel() { return new TPanel(this); }

@@ -2858,6 +2858,24 @@ public:
   void SetEditLink(TEditLink* Value) { FEditLink = Value; }
   // The default inplace editor: the platform grid's editor object, nullptr until it first shows.
   TInplaceEdit* GetNormalEdit() const { return GetInplaceEditor(); }
+  // The check box, push-button and spin editors (editing/NeoStringGridTypedEditors.cpp).
+  // EditCheck and GridButton (Btn) are made with the grid at run time, hidden and disabled (nil at
+  // design time); SpinEdit on first use: hidden, disabled, without border, the grid's XP look.
+  class TGridCheckBox* GetEditCheck() const { return FEditCheck; }
+  class TGridButton* GetBtn() const { return FGridButton; }
+  class TGridSpin* GetSpinEdit();
+  // Set when an editor's Enter, Up or Down was refused by validation: the grid does not move on.
+  bool GetNoAutoAdvance() const { return FNoAutoAdvance; }
+  void SetNoAutoAdvance(bool Value) { FNoAutoAdvance = Value; }
+  // The grid's own key handling for a key an editor hands back: the grid moves as if the key had
+  // been pressed on it.
+  void EditorKeyDown(Word& Key, TShiftState Shift) { KeyDown(Key, Shift); }
+  // The spin editor's steps: Sender, the current column and row, the value of the spin type,
+  // UpDown (True for a step up).
+  std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer Value, bool UpDown)> OnSpinClick;
+  std::function<void(TObject* Sender, Integer ACol, Integer ARow, Double Value, bool UpDown)> OnFloatSpinClick;
+  std::function<void(TObject* Sender, Integer ACol, Integer ARow, TDateTime Value, bool UpDown)> OnDateSpinClick;
+  std::function<void(TObject* Sender, Integer ACol, Integer ARow, TDateTime Value, bool UpDown)> OnTimeSpinClick;
   // The editor of the current cell: nullptr unless EditMode, and while the grid is destroyed;
   // else EditCtrl, or NormalEdit when EditCtrl is nil.
   TWinControl* GetCellEditor();
@@ -2973,11 +2991,24 @@ protected:
     TColor FontColor = clWindowText;
     TAlignment HAlign = taLeftJustify;
   };
+  // The cell's edit text as the typed editors load it: the edit-text query of the frame's cell
+  // read with GetEditTextAlign set.
+  String SpecialEditText(const TSpecialEditorFrame& Frame);
   // Top, left, width and height of the frame.
   void PlaceSpecialEditor(TControl* AEditor, const TSpecialEditorFrame& Frame);
   // The character that started the edit, posted as WM_CHAR to the editor (nothing when none).
   void PostStartEditChar(TWinControl* AEditor);
   void ShowRichEditor(const TSpecialEditorFrame& Frame);
+  // The rows of the spin, check box and push-button kinds, and the write-back of each
+  // (editing/NeoStringGridTypedEditors.cpp; ACol a real column).
+  void ShowSpinEditor(const TSpecialEditorFrame& Frame);
+  void ShowCheckEditor(const TSpecialEditorFrame& Frame);
+  void ShowButtonEditor(const TSpecialEditorFrame& Frame);
+  void HideSpinEditor(Integer ACol, Integer ARow);
+  void HideCheckEditor(Integer ACol, Integer ARow);
+  void HideButtonEditor();
+  // Makes EditCheck and GridButton (run time only).
+  void CreateTypedEditors();
   // The steps of ValidateCell between its guards: validation, storing, and the way back after a
   // refusal (the cell, the editor reopened on it, the balloon).
   bool ValidateEditedValue(const String& NewValue);
@@ -3565,6 +3596,11 @@ private:
   TControlCombo* FControlCombo = nullptr;
   TNeoRichEdit* FRichEdit = nullptr;
   TNeoRichEdit* FInplaceRichEdit = nullptr;
+  // ---- typed editors (owned by the grid as components)
+  TGridCheckBox* FEditCheck = nullptr;
+  TGridButton* FGridButton = nullptr;
+  TGridSpin* FEditSpin = nullptr;
+  bool FNoAutoAdvance = false;
   // ---- cell objects: the shared row check box (a shared owner, incomplete here) and the ids
   // GetCellImageIdx gives bitmaps and icons
   std::shared_ptr<TCellGraphic> FRowCheckGraphic;

@@ -256,6 +256,9 @@ void TNeoStringGrid::HideSpecialEditor(Integer ACol, Integer ARow) {
         SendMessage(normal->GetHandle(), EM_SETPASSWORDCHAR, 0, 0);
       break;
     case edRichEdit: HideRichEditor(rc, ARow); break;
+    case edSpinEdit: case edFloatSpinEdit: case edTimeSpinEdit: case edDateSpinEdit: HideSpinEditor(rc, ARow); break;
+    case edCheckBox: HideCheckEditor(rc, ARow); break;
+    case edButton: HideButtonEditor(); break;
     default: break;   // edDataCheckBox keeps its cell: no editor was loaded for it
   }
   const bool posts = FEditControl != edNormal && FEditControl != edCapital && FEditControl != edValidChars;

@@ -103,6 +103,9 @@ void TNeoStringGrid::ShowSpecialEditor(Integer ACol, Integer ARow) {
   if (FEditControl != edCustom) FLastValidation = true;
   switch (FEditControl) {
     case edRichEdit: ShowRichEditor(frame); break;
+    case edSpinEdit: case edFloatSpinEdit: case edTimeSpinEdit: case edDateSpinEdit: ShowSpinEditor(frame); break;
+    case edCheckBox: ShowCheckEditor(frame); break;
+    case edButton: ShowButtonEditor(frame); break;
     default: break;   // text kinds, edDataCheckBox and edNone have no steps
   }
   FStartEditChar = 0;
