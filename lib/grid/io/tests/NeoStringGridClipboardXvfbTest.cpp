@@ -101,7 +101,7 @@ TEST_F(GridClipboardXvfbChild, AnotherProgramReadsAndOffersCells) {
   EXPECT_NE(html->find(">12<"), std::string::npos) << *html;
   if (HaveCommands("soffice")) {
     const std::string dir = TempFile("lo");
-    const std::string convert = "soffice -env:UserInstallation=file://" + dir + "/profile --headless " +
+    const std::string convert = "timeout 180 soffice -env:UserInstallation=file://" + dir + "/profile --headless " +
                                 "--infilter=calc_HTML_WebQuery --convert-to csv --outdir '" + dir + "' '" + htmlFile +
                                 "' >/dev/null 2>&1";
     ASSERT_EQ(Shell(convert), 0) << convert;
@@ -116,7 +116,10 @@ TEST_F(GridClipboardXvfbChild, AnotherProgramReadsAndOffersCells) {
   const std::string in = TempFile("in"), end = TempFile("in.end");
   std::ofstream(in, std::ios::binary) << "p\tq\nr\ts\n";
   x11test::StartInBackground("xclip -quiet -selection clipboard -t UTF8_STRING -i '" + in + "'", end);
-  ASSERT_TRUE(x11test::PumpUntil([&] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE; }, 20000));
+  // Our data goes when xclip takes the clipboard.
+  ASSERT_TRUE(x11test::PumpUntil(
+      [&] { return GetClipboardOwner() == nullptr && IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE; }, 20000))
+      << "xclip's offer was not seen";
   Grid->SetSelection(GridRectOf(1, 2, 1, 2));
   Grid->PasteSelectionFromClipboard();
   EXPECT_EQ(Grid->GetCells(1, 2), u"p");
