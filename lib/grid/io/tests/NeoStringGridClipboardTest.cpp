@@ -79,7 +79,7 @@ void EmptyTheClipboard() {
   CloseClipboard();
 }
 
-class Clipboard : public TGridTest<TPasteProbeGrid> {
+class NeoStringGridClipboard : public TGridTest<TPasteProbeGrid> {
 protected:
   void SetUp() override {
     TGridTest<TPasteProbeGrid>::SetUp();
@@ -116,7 +116,7 @@ struct TTextCase {
   String Expected;
 };
 
-TEST_F(Clipboard, CopiedTextFollowsCellsSelectionsAndConventions) {
+TEST_F(NeoStringGridClipboard, CopiedTextFollowsCellsSelectionsAndConventions) {
   const std::vector<TTextCase> cases = {
       {"single cell, no line end", [](TNeoStringGrid*) {}, GridRectOf(1, 0, 1, 0), u"b"},
       {"one row: TAB between cells, no line end", [](TNeoStringGrid*) {}, GridRectOf(0, 0, 2, 0), u"a\tb\tc"},
@@ -160,7 +160,7 @@ TEST_F(Clipboard, CopiedTextFollowsCellsSelectionsAndConventions) {
   }
 }
 
-TEST_F(Clipboard, DisjunctRowsCopyTheSelectedRowsOnly) {
+TEST_F(NeoStringGridClipboard, DisjunctRowsCopyTheSelectedRowsOnly) {
   for (bool persistent : {false, true}) {
     SCOPED_TRACE(persistent ? "RowSelectPersistent" : "display rows");
     Row(G, 0, {u"a", u"b"});
@@ -178,7 +178,7 @@ TEST_F(Clipboard, DisjunctRowsCopyTheSelectedRowsOnly) {
   }
 }
 
-TEST_F(Clipboard, DisjunctColumnsCopyTheSelectedColumnsOnly) {
+TEST_F(NeoStringGridClipboard, DisjunctColumnsCopyTheSelectedColumnsOnly) {
   Row(G, 0, {u"a", u"b", u"c", u"d"});
   G->SetRowCount(1);
   G->GetMouseActions()->SetDisjunctColSelect(true);
@@ -188,7 +188,7 @@ TEST_F(Clipboard, DisjunctColumnsCopyTheSelectedColumnsOnly) {
   EXPECT_EQ(UTF8Encode(ClipText()), "b\td");
 }
 
-TEST_F(Clipboard, CopyPutsTextRichTextAndTheCellStream) {
+TEST_F(NeoStringGridClipboard, CopyPutsTextRichTextAndTheCellStream) {
   Nav()->SetAllowRTFClipboard(true);
   Nav()->SetAllowFmtClipboard(true);
   G->SetCells(0, 0, u"{\\rtf1\\ansi caf\u00E9}");
@@ -201,7 +201,7 @@ TEST_F(Clipboard, CopyPutsTextRichTextAndTheCellStream) {
   EXPECT_EQ(G->GetClipLastOp(), TNeoStringGrid::coCopy);
 }
 
-TEST_F(Clipboard, HtmlCopyPutsTheWrappedDocumentAsHtmlAndText) {
+TEST_F(NeoStringGridClipboard, HtmlCopyPutsTheWrappedDocumentAsHtmlAndText) {
   Row(G, 0, {u"a", u"b"});
   G->CopyRectToClipboardAsHTML(GridRectOf(0, 0, 1, 0));
   std::string html = ClipBytes(Registered(u"HTML Format"));
@@ -214,7 +214,7 @@ TEST_F(Clipboard, HtmlCopyPutsTheWrappedDocumentAsHtmlAndText) {
 // ---------------------------------------------------------------------------------------------
 // Paste
 
-TEST_F(Clipboard, TextPasteGrowsRowsOnlyWhenAllowed) {
+TEST_F(NeoStringGridClipboard, TextPasteGrowsRowsOnlyWhenAllowed) {
   for (bool grow : {true, false}) {
     SCOPED_TRACE(grow ? "growing" : "not growing");
     G->SetRowCount(6);
@@ -231,7 +231,7 @@ TEST_F(Clipboard, TextPasteGrowsRowsOnlyWhenAllowed) {
   }
 }
 
-TEST_F(Clipboard, TextPasteGrowsColumnsOnlyWhenAllowed) {
+TEST_F(NeoStringGridClipboard, TextPasteGrowsColumnsOnlyWhenAllowed) {
   for (bool grow : {true, false}) {
     SCOPED_TRACE(grow ? "growing" : "not growing");
     G->SetColCount(4);
@@ -247,7 +247,7 @@ TEST_F(Clipboard, TextPasteGrowsColumnsOnlyWhenAllowed) {
   }
 }
 
-TEST_F(Clipboard, TextPasteLeavesReadOnlyCellsUnlessAlways) {
+TEST_F(NeoStringGridClipboard, TextPasteLeavesReadOnlyCellsUnlessAlways) {
   for (bool always : {false, true}) {
     SCOPED_TRACE(always ? "AllowClipboardAlways" : "editable cells only");
     Row(G, 0, {u"", u"keep"});
@@ -261,7 +261,7 @@ TEST_F(Clipboard, TextPasteLeavesReadOnlyCellsUnlessAlways) {
   }
 }
 
-TEST_F(Clipboard, TextPasteWithoutEditingPastesNothing) {
+TEST_F(NeoStringGridClipboard, TextPasteWithoutEditingPastesNothing) {
   SetGridOptions({}, {goEditing});
   SetClipText(u"x");
   Select(0, 0, 0, 0);
@@ -269,7 +269,7 @@ TEST_F(Clipboard, TextPasteWithoutEditingPastesNothing) {
   EXPECT_EQ(G->GetCells(0, 0), u"");
 }
 
-TEST_F(Clipboard, QuotedMultilineFieldsPasteBackIntoOneCell) {
+TEST_F(NeoStringGridClipboard, QuotedMultilineFieldsPasteBackIntoOneCell) {
   // Both conventions, with a quote inside; and a copy of this grid pastes back what it copied.
   SetClipText(u"\"a\x0B" u"b\"\t\"say \"\"hi\"\"\nok\"\r\nnext\t\"plain\"\r\n");
   Select(0, 0, 0, 0);
@@ -287,7 +287,7 @@ TEST_F(Clipboard, QuotedMultilineFieldsPasteBackIntoOneCell) {
     for (Integer c = 0; c < 2; ++c) EXPECT_EQ(G->GetCells(c + 2, r + 2), G->GetCells(c, r)) << c << "," << r;
 }
 
-TEST_F(Clipboard, LineFeedTextFromOtherProgramsPastesAsRows) {
+TEST_F(NeoStringGridClipboard, LineFeedTextFromOtherProgramsPastesAsRows) {
   SetClipText(u"1\t2\n3\t4\n");
   Select(0, 0, 0, 0);
   G->PasteSelectionFromClipboard();
@@ -295,7 +295,7 @@ TEST_F(Clipboard, LineFeedTextFromOtherProgramsPastesAsRows) {
   EXPECT_EQ(G->GetCells(0, 1), u"3");
 }
 
-TEST_F(Clipboard, PasteEventsCanChangeAndRefuseValues) {
+TEST_F(NeoStringGridClipboard, PasteEventsCanChangeAndRefuseValues) {
   G->OnClipboardBeforePasteCell = [](TObject*, Integer ACol, Integer, String& Value, bool& Allow) {
     Allow = ACol != 1;
     Value += u"!";
@@ -310,7 +310,7 @@ TEST_F(Clipboard, PasteEventsCanChangeAndRefuseValues) {
   EXPECT_EQ(after, (std::vector<String>{u"a!", u"c!"}));
 }
 
-TEST_F(Clipboard, PasteInsertsRowsWithPaInsert) {
+TEST_F(NeoStringGridClipboard, PasteInsertsRowsWithPaInsert) {
   Row(G, 0, {u"top"});
   Row(G, 1, {u"below"});
   Nav()->SetClipboardPasteAction(paInsert);
@@ -322,7 +322,7 @@ TEST_F(Clipboard, PasteInsertsRowsWithPaInsert) {
   EXPECT_EQ(G->GetCells(0, 3), u"below");
 }
 
-TEST_F(Clipboard, RichTextPastesFromEightAndSixteenBitData) {
+TEST_F(NeoStringGridClipboard, RichTextPastesFromEightAndSixteenBitData) {
   Nav()->SetAllowRTFClipboard(true);
   const std::string rtf8 = std::string("{\\rtf1 eight}") + '\0';
   const String wide = u"{\\rtf1 sixteen}";
@@ -348,7 +348,7 @@ struct TSmartCase {
   std::vector<std::pair<TPoint, String>> Expected;
 };
 
-TEST_F(Clipboard, SmartPasteFillsAndContinuesSeries) {
+TEST_F(NeoStringGridClipboard, SmartPasteFillsAndContinuesSeries) {
   const std::vector<TSmartCase> cases = {
       {"one value fills a 3 x 3 selection", false, u"v", GridRectOf(0, 0, 2, 2),
        {{{0, 0}, u"v"}, {{2, 0}, u"v"}, {{1, 1}, u"v"}, {{2, 2}, u"v"}}},
@@ -390,7 +390,7 @@ TEST_F(Clipboard, SmartPasteFillsAndContinuesSeries) {
   }
 }
 
-TEST_F(Clipboard, SmartFillFromTheGrabbedCells) {
+TEST_F(NeoStringGridClipboard, SmartFillFromTheGrabbedCells) {
   Nav()->SetAllowSmartClipboard(true);
   Row(G, 0, {u"7"});
   Row(G, 1, {u"9"});
@@ -405,7 +405,7 @@ TEST_F(Clipboard, SmartFillFromTheGrabbedCells) {
 // ---------------------------------------------------------------------------------------------
 // Two grids, the cell stream, cut and undo
 
-TEST_F(Clipboard, CellStreamKeepsColoursAndMergesInAnotherGrid) {
+TEST_F(NeoStringGridClipboard, CellStreamKeepsColoursAndMergesInAnotherGrid) {
   Nav()->SetAllowFmtClipboard(true);
   Row(G, 0, {u"red", u"m"});
   G->SetColors(0, 0, clRed);
@@ -438,7 +438,7 @@ TEST_F(Clipboard, CellStreamKeepsColoursAndMergesInAnotherGrid) {
   EXPECT_EQ(G->GetCells(0, 3), u"red");
 }
 
-TEST_F(Clipboard, CellStreamPasteLeavesReadOnlyCells) {
+TEST_F(NeoStringGridClipboard, CellStreamPasteLeavesReadOnlyCells) {
   Nav()->SetAllowFmtClipboard(true);
   Row(G, 0, {u"a", u"b"});
   Select(0, 0, 1, 0);
@@ -451,7 +451,7 @@ TEST_F(Clipboard, CellStreamPasteLeavesReadOnlyCells) {
   EXPECT_EQ(G->GetCells(1, 2), u"b");
 }
 
-TEST_F(Clipboard, CutClearsEditableCellsAndUndoBringsThemBack) {
+TEST_F(NeoStringGridClipboard, CutClearsEditableCellsAndUndoBringsThemBack) {
   TNeoGridUndoRedo undo(nullptr);
   G->SetUndoRedo(&undo);
   Row(G, 0, {u"a", u"b"});
@@ -474,7 +474,7 @@ TEST_F(Clipboard, CutClearsEditableCellsAndUndoBringsThemBack) {
   G->SetUndoRedo(nullptr);
 }
 
-TEST_F(Clipboard, CutWithRemoveTakesOutTheSelectedRows) {
+TEST_F(NeoStringGridClipboard, CutWithRemoveTakesOutTheSelectedRows) {
   SetGridOptions({goRowSelect});
   Nav()->SetClipboardCutAction(caRemove);
   for (Integer r = 0; r < 6; ++r) Row(G, r, {IntToStr(r)});
@@ -485,13 +485,13 @@ TEST_F(Clipboard, CutWithRemoveTakesOutTheSelectedRows) {
   EXPECT_EQ(UTF8Encode(ClipText()), "1\t\t\t\r\n2\t\t\t\r\n");
 }
 
-TEST_F(Clipboard, MeasuredTextCountsFieldsAndLines) {
+TEST_F(NeoStringGridClipboard, MeasuredTextCountsFieldsAndLines) {
   EXPECT_EQ(G->MeasureClipboardText(u"a\tb\tc\r\nd\r\n"), (TPoint{3, 1}));
   EXPECT_EQ(G->MeasureClipboardText(u"a\r\nb\r\nc"), (TPoint{1, 2}));
   EXPECT_EQ(G->MeasureClipboardText(u"single"), (TPoint{1, 0}));
 }
 
-TEST_F(Clipboard, SetSelectionAsTextWritesWithoutChecks) {
+TEST_F(NeoStringGridClipboard, SetSelectionAsTextWritesWithoutChecks) {
   G->SetReadOnly(1, 1, true);
   Select(1, 1, 1, 1);
   G->SetSelectionAsText(u"p\tq\tr\tz\r\ns\tt\r\n");
