@@ -438,6 +438,21 @@ TEST_F(NeoStringGridClipboard, CellStreamKeepsColoursAndMergesInAnotherGrid) {
   EXPECT_EQ(G->GetCells(0, 3), u"red");
 }
 
+TEST_F(NeoStringGridClipboard, CopyOfTheSelectionTakesWholeMergedBlocks) {
+  Row(G, 0, {u"a", u"m", u"", u"z"});
+  Row(G, 1, {u"b"});
+  G->MergeCells(1, 0, 2, 2);
+  Select(2, 1, 2, 1);
+  G->CopySelectionToClipboard();
+  EXPECT_EQ(G->GetSelection().Left, 1);
+  EXPECT_EQ(G->GetSelection().Top, 0);
+  EXPECT_EQ(G->GetSelection().Right, 2);
+  EXPECT_EQ(G->GetSelection().Bottom, 1);
+  EXPECT_EQ(G->GetClipTopLeft(), (TPoint{1, 0}));
+  // With SaveMergedCells every cell of the block copies the block's text.
+  EXPECT_EQ(UTF8Encode(ClipText()), "m\tm\r\nm\tm\r\n");
+}
+
 TEST_F(NeoStringGridClipboard, CellStreamPasteLeavesReadOnlyCells) {
   Nav()->SetAllowFmtClipboard(true);
   Row(G, 0, {u"a", u"b"});
