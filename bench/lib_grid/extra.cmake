@@ -1,6 +1,7 @@
 # The grid benchmarks (plain and mixed cells, and the full viewport) paint against QTableView; the
 # scroll benchmark runs without its peer when Qt is missing; the edit and Tab benchmarks edit and
-# move against QTableView; the CSV benchmark writes and reads against QTextStream; the rows benchmark
+# move against QTableView; the CSV benchmark writes and reads against QTextStream, the clipboard
+# benchmark copies and pastes text against QString; the rows benchmark
 # inserts and removes against QStandardItemModel; the binary stream benchmark saves and loads against
 # QDataStream; the filter benchmark scrolls a filtered grid against QTableView over
 # QSortFilterProxyModel.
@@ -11,7 +12,7 @@ elseif(name STREQUAL "neogrid_scroll_bench")
   zelk_bench_qt_peer(${name} Widgets OPTIONAL)
 elseif(name STREQUAL "neogrid_edit_bench" OR name STREQUAL "neogrid_tab_bench")
   zelk_bench_qt_peer(${name} Widgets)
-elseif(name STREQUAL "neogrid_csv_bench")
+elseif(name STREQUAL "neogrid_csv_bench" OR name STREQUAL "neogrid_clipboard_bench")
   zelk_bench_qt_peer(${name} Core)
 elseif(name STREQUAL "neogrid_rows_bench" OR name STREQUAL "neogrid_binstream_bench")
   zelk_bench_qt_peer(${name} Gui)

@@ -272,6 +272,10 @@ enum TByteChar : Byte {};
 using TValidCharSet = TSet<TByteChar>;
 class TEditLink;
 using TClipboardPasteDoneEvent = std::function<void(TObject* Sender, TRect CellRect)>;
+// The clipboard's per-cell paste events: the value may be changed and the paste refused.
+using TClipboardBeforePasteEvent =
+    std::function<void(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Allow)>;
+using TClipboardAfterPasteEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, const String& Value)>;
 using TPrintGetPageNumEvent =
     std::function<void(TObject* Sender, Integer PageNum, Integer PageColNum, String& PageNumString)>;
 // Overlays: a date picker's change for the current cell; the title, text and icon of a cell's balloon.
@@ -930,6 +934,10 @@ public:
   void SetClearTextOnly(bool Value) { FClearTextOnly = Value; }
   bool GetSaveHiddenCells() const { return FSaveHiddenCells; }
   void SetSaveHiddenCells(bool Value) { FSaveHiddenCells = Value; }
+  // With Multilinecells, multi-line cells are copied as spreadsheets do: line breaks as character
+  // 11, the cell in double quotes.
+  bool GetExcelClipboardFormat() const { return FExcelClipboardFormat; }
+  void SetExcelClipboardFormat(bool Value) { FExcelClipboardFormat = Value; }
   bool GetFixedColAlways() const { return FFixedColAlways; }
   void SetFixedColAlways(bool Value) { FFixedColAlways = Value; }
   bool GetActiveCellShow() const { return FActiveCellShow; }
@@ -1358,6 +1366,57 @@ public:
   void SaveToHTML(const String& FileName, bool Show, bool Unicode);
   // The same after the lines the file already holds (a file that cannot be read is ignored).
   void AppendToHTML(const String& FileName, bool Show, bool Unicode);
+  // ===== the clipboard (lib/grid/io/NeoStringGridClipboard.cpp) =====
+  enum TClipOperation { coCut, coCopy };
+  // Copies the save range: Unicode text, the top-left cell's rich text with AllowRTFClipboard, the
+  // cell stream "TNeoStringGrid Cells" with AllowFmtClipboard.
+  void CopyToClipBoard();
+  // The copy, then the range's editable cells (all with AllowClipboardAlways) emptied; with
+  // caRemove and goRowSelect its rows removed.
+  void CutToClipboard();
+  // "HTML Format" of the whole grid, and the same text as Unicode text.
+  void CopyToClipBoardAsHTML();
+  void CopyRectToClipboardAsHTML(const TGridRect& ARect);
+  // Pastes at (SaveStartCol, SaveStartRow) the richest format the grid accepts.
+  void PasteFromClipboard();
+  // The text a copy of the selection puts: cells separated by TAB, rows ended by CR LF when more
+  // than one.
+  String GetSelectionAsText();
+  // Tab and line text written from the selection's top-left without editability checks or events.
+  void SetSelectionAsText(const String& Value);
+  // The most TAB-separated fields of a line (x) and the line count the drop target uses (y: n - 1
+  // for n non-empty lines).
+  TPoint MeasureClipboardText(const String& Text);
+  // The top-left of the last copied rectangle and the last operation (cut or copy).
+  TPoint GetClipTopLeft() const { return FClipTopLeft; }
+  TClipOperation GetClipLastOp() const { return FClipLastOp; }
+  // The text paste of a clipboard text at (ACol, ARow): the number of fields read, the pasted
+  // column and row counts in Cols and Rows. The drop target pastes text through it too.
+  Integer PasteText(Integer ACol, Integer ARow, const String& Text, Integer& Cols, Integer& Rows);
+  TClipboardBeforePasteEvent OnClipboardBeforePasteCell;
+  TClipboardBeforePasteEvent OnClipboardBeforePasteWideCell;
+  TClipboardAfterPasteEvent OnClipboardAfterPasteCell;
+  TClipboardAfterPasteEvent OnClipboardAfterPasteWideCell;
+
+protected:
+  // Stores one pasted value (undo registered, check boxes checked by CheckTrue).
+  virtual void PasteCellValue(Integer ACol, Integer ARow, const String& Value);
+  // Marks the target rectangle's rows modified when ShowModified is enabled.
+  virtual void MarkPastedRows(TPoint SourceTopLeft, const TGridRect& Target, TClipOperation LastOp);
+  // The selection grown to whole merged blocks at its corners.
+  virtual void ExtendSelectionToMerges();
+  virtual bool CanPasteCellFormat();
+  virtual void BeforeCellFormatPaste() {}
+  virtual void AfterCellFormatPaste() {}
+
+private:
+  // The clipboard's routines that need the grid's own members (defined beside the public ones).
+  struct TClipboardWork;
+  // LoadAtPointFromBinStream placing only the cells Accept agrees to (all with an empty Accept).
+  void LoadBinStreamAt(TPoint Point, TStream* Stream, const std::function<bool(Integer, Integer)>& Accept);
+  TPoint FClipTopLeft{-1, -1};
+  TClipOperation FClipLastOp = coCopy;
+  bool FPasteAll = false;
 
 private:
   void WriteHTML(const String& FileName, bool Show, bool Unicode, bool Append);
@@ -2221,10 +2280,11 @@ public:
   virtual void DoCanInsertRow(Integer ARow, bool& CanInsert);
   // Puts the text cached when editing began back into the current cell.
   virtual void RestoreCellFromCache();
-  // The clipboard folder's work on the selection (nothing is copied until it exists).
-  virtual void CopySelectionToClipboard() {}
-  virtual void CutSelectionToClipboard() {}
-  virtual void PasteSelectionFromClipboard() {}
+  // The selection copied, cut (cleared or its rows removed) or pasted into with smart paste
+  // (io/NeoStringGridClipboard.cpp).
+  virtual void CopySelectionToClipboard();
+  virtual void CutSelectionToClipboard();
+  virtual void PasteSelectionFromClipboard();
   // The first row whose text in the sorted column starts with the upper-cased S (the search
   // folder's work: -1, nothing found, until it exists).
   virtual Integer Search(const String& S);
@@ -2742,9 +2802,9 @@ protected:
     (void)ACol;
     return 2;
   }
-  // The grown selection filled from the cells of Source, as a smart paste from memory (the
-  // clipboard folder's work: nothing is written until it exists). The clipboard is not touched.
-  virtual void SmartFillSelection(const TGridRect& Source, const TGridRect& Target) { (void)Source; (void)Target; }
+  // The grown selection filled from the cells of Source, as a smart paste from memory
+  // (io/NeoStringGridClipboard.cpp). The clipboard is not touched.
+  virtual void SmartFillSelection(const TGridRect& Source, const TGridRect& Target);
   // A click on the design-time quick configuration panel at the client point (X, Y).
   virtual void DesignHelperClick(Integer X, Integer Y);
   // ControlLook.NoDisabledButtonLook.

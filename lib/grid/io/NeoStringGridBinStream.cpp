@@ -361,7 +361,9 @@ std::vector<Integer> ParseSizes(const String& List, Integer Count) {
 
 }  // namespace
 
-void TNeoStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream) {
+void TNeoStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream) { LoadBinStreamAt(Point, Stream, {}); }
+
+void TNeoStringGrid::LoadBinStreamAt(TPoint Point, TStream* Stream, const std::function<bool(Integer, Integer)>& Accept) {
   // The cells change one by one: the grid repaints once, when all are read.
   BeginUpdate();
   const auto endUpdate = ScopeExit([this] { EndUpdate(); });
@@ -392,10 +394,10 @@ void TNeoStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream) {
     first = false;
     const Integer col = Point.x + cell.FCol - originCol;
     const Integer row = Point.y + cell.FRow - originRow;
-    // A cell that lands left of or above the grid has no place: its images are read and passed
-    // over. One beyond the counts keeps its text, as the grid's cells do, but no properties or
+    // A cell that lands left of or above the grid, or one Accept refuses, has no place: its images
+    // are read and passed over. One beyond the counts keeps its text, as the grid's cells do, but no properties or
     // graphic, which the grid keeps and frees only within its cells.
-    const bool placed = col >= 0 && row >= 0;
+    const bool placed = col >= 0 && row >= 0 && (!Accept || Accept(col, row));
     if (placed) DoLoadCell(col, row, FInWorkbook ? cell.FCell : ToLocaleNumberText(cell.FCell));
     if (row != lastRow && OnFileProgress) {
       const SmallInt p = Percent(row, GetRowCount());
@@ -424,7 +426,7 @@ void TNeoStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream) {
     TBaseCellGraphic* read = carriers.Graphic.GetObject();
     const auto [comment, commentColor] = UnfoldComment(read);
     std::unique_ptr<TObject> payload = ReadPayload(Stream, carriers, read->GetCellType(), col, row);
-    TCellGraphic* graphic = CreateCellGraphic(col, row);
+    TCellGraphic* graphic = placed ? CreateCellGraphic(col, row) : nullptr;
     if (!graphic) continue;
     graphic->Assign(read);
     graphic->SetCellComment(comment);

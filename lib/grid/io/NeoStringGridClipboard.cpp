@@ -1,0 +1,828 @@
+// TNeoStringGrid: copy, cut and paste of cell rectangles through the system clipboard. A copy puts
+// Unicode text (cells separated by TAB, rows ended by CR LF), optionally the top-left cell's rich
+// text and the grid's cell stream ("TNeoStringGrid Cells"); HTML goes by its own command. A paste
+// takes the richest format the grid accepts, grows the grid where allowed, leaves cells that are
+// not editable alone and can fill or continue a series over a larger selection (smart paste).
+//
+// Multi-line cells travel in the spreadsheet convention: the cell in double quotes with inner
+// quotes doubled, its line breaks as one LF (or as character 11 with ExcelClipboardFormat); the
+// paste reads quoted fields back the same way, so a line break inside quotes never ends a row.
+// Rich text travels as 8-bit RTF, as other programs exchange it; 16-bit RTF is still read.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lib/grid/core/NeoGridOptions.h"
+#include "lib/grid/core/NeoGridUndoRedo.h"
+#include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/io/NeoGridBinStream.h"
+#include "lib/gridutil/NeoGridUtilDates.h"
+#include "lib/gridutil/NeoGridUtilText.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Streams.h"
+#include "platform/ui/BinaryFiler.h"
+#include "platform/win/WinBase.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+const String CRLF = u"\r\n";
+constexpr Char ExcelLineBreak = 11;
+
+// The clipboard held open by a window for the scope.
+class TClipboardScope {
+public:
+  explicit TClipboardScope(HWND Owner) : FOpen(OpenClipboard(Owner) != FALSE) {}
+  ~TClipboardScope() {
+    if (FOpen) CloseClipboard();
+  }
+  TClipboardScope(const TClipboardScope&) = delete;
+  TClipboardScope& operator=(const TClipboardScope&) = delete;
+  bool IsOpen() const { return FOpen; }
+
+private:
+  bool FOpen;
+};
+
+// A moveable global block holding the bytes; nullptr when it cannot be had.
+HGLOBAL GlobalOf(const void* Bytes, std::size_t Count) {
+  HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, Count);
+  if (!g) return nullptr;
+  void* p = GlobalLock(g);
+  if (!p) {
+    GlobalFree(g);
+    return nullptr;
+  }
+  if (Count) std::memcpy(p, Bytes, Count);
+  GlobalUnlock(g);
+  return g;
+}
+
+// Puts the block on the open clipboard; the block is freed when the clipboard refuses it.
+void PutBlock(UINT Format, HGLOBAL Block) {
+  if (Block && !SetClipboardData(Format, Block)) GlobalFree(Block);
+}
+
+void PutBytes(UINT Format, const void* Bytes, std::size_t Count) { PutBlock(Format, GlobalOf(Bytes, Count)); }
+
+void PutUnicodeText(const String& Text) { PutBytes(CF_UNICODETEXT, Text.c_str(), (Text.size() + 1) * sizeof(Char)); }
+
+// The bytes of a clipboard block (an empty string for none).
+std::string BytesOf(HANDLE Block) {
+  if (!Block) return {};
+  std::string bytes(GlobalSize(Block), '\0');
+  const void* p = bytes.empty() ? nullptr : GlobalLock(Block);
+  if (!p) return {};
+  std::memcpy(bytes.data(), p, bytes.size());
+  GlobalUnlock(Block);
+  return bytes;
+}
+
+UINT RTFFormat() { return RegisterClipboardFormat(u"Rich Text Format"); }
+UINT HTMLFormat() { return RegisterClipboardFormat(u"HTML Format"); }
+UINT CellsFormat() {
+  UINT f = NeoGridShared().ClipboardFormat;
+  return f ? f : RegisterClipboardFormat(u"TNeoStringGrid Cells");
+}
+
+// RTF is 7-bit text: a character beyond ASCII goes as its \uN? escape (N a signed 16-bit value).
+std::string RTFBytes(const String& Rich) {
+  std::string out;
+  out.reserve(Rich.size() + 1);
+  for (Char c : Rich) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\u" + std::to_string(static_cast<int16_t>(c)) + "?";
+    }
+  }
+  return out;
+}
+
+// Rich text as read from the clipboard: UTF-16 where the second byte is NUL ("{" 0 "\" 0), else
+// 8-bit; up to the first NUL either way.
+String RTFText(const std::string& Bytes) {
+  String text;
+  if (Bytes.size() >= 2 && Bytes[1] == '\0') {
+    for (std::size_t i = 0; i + 1 < Bytes.size(); i += 2) {
+      Char c = static_cast<Char>(static_cast<unsigned char>(Bytes[i]) | (static_cast<unsigned char>(Bytes[i + 1]) << 8));
+      if (!c) break;
+      text += c;
+    }
+  } else {
+    for (unsigned char b : Bytes) {
+      if (!b) break;
+      text += static_cast<Char>(b);
+    }
+  }
+  return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cell text on the clipboard
+
+bool HasLineBreak(const String& S) { return S.find_first_of(u"\r\n") != String::npos; }
+
+// Every line break (CR LF, a lone CR or a lone LF) as Break.
+String ReplaceLineBreaks(const String& S, const String& Break) {
+  String out;
+  out.reserve(S.size());
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    if (S[i] == u'\r') {
+      if (i + 1 < S.size() && S[i + 1] == u'\n') ++i;
+      out += Break;
+    } else if (S[i] == u'\n') {
+      out += Break;
+    } else {
+      out += S[i];
+    }
+  }
+  return out;
+}
+
+// The text in double quotes, each quote inside doubled.
+String Quote(const String& S) {
+  String out = u"\"";
+  for (Char c : S) {
+    if (c == u'"') out += u'"';
+    out += c;
+  }
+  return out + u"\"";
+}
+
+// A multi-line cell text as the clipboard carries it: quoted, its line breaks as one LF (or as
+// character 11 in the spreadsheet convention).
+String MultilineField(const String& S, bool Excel) {
+  return Quote(ReplaceLineBreaks(S, Excel ? String(1, ExcelLineBreak) : String(u"\n")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading clipboard text: rows of fields
+
+struct TClipRow {
+  std::vector<String> Fields;
+  bool Empty() const { return Fields.size() == 1 && Fields[0].empty(); }
+};
+
+bool IsRowEnd(Char C) { return C == u'\r' || C == u'\n'; }
+
+// The end of a quoted field starting at From (a double quote): the index after its closing quote
+// when that quote is followed by TAB, a line end or the end of the text and the field holds a line
+// break (LF, CR or character 11); else npos (the field is read as it stands).
+std::size_t QuotedFieldEnd(const String& Text, std::size_t From) {
+  bool multiline = false;
+  for (std::size_t i = From + 1; i < Text.size(); ++i) {
+    Char c = Text[i];
+    if (c == u'"') {
+      if (i + 1 < Text.size() && Text[i + 1] == u'"') {
+        ++i;
+        continue;
+      }
+      bool ends = i + 1 == Text.size() || Text[i + 1] == u'\t' || IsRowEnd(Text[i + 1]);
+      return ends && multiline ? i + 1 : String::npos;
+    }
+    if (IsRowEnd(c) || c == ExcelLineBreak) multiline = true;
+  }
+  return String::npos;
+}
+
+// A quoted multi-line field's cell text: quotes taken off and undoubled, every line break
+// (character 11, a lone LF or CR) as CR LF.
+String UnquoteField(const String& Quoted) {
+  String inner;
+  for (std::size_t i = 1; i + 1 < Quoted.size(); ++i) {
+    inner += Quoted[i];
+    if (Quoted[i] == u'"' && i + 2 < Quoted.size() && Quoted[i + 1] == u'"') ++i;
+  }
+  std::replace(inner.begin(), inner.end(), ExcelLineBreak, u'\n');
+  return ReplaceLineBreaks(inner, CRLF);
+}
+
+// The rows of a clipboard text: rows end at CR LF, CR or LF outside quoted fields, fields at TAB.
+// A final line end adds no row.
+std::vector<TClipRow> SplitClipboardText(const String& Text) {
+  std::vector<TClipRow> rows;
+  TClipRow row;
+  std::size_t i = 0;
+  const std::size_t n = Text.size();
+  while (i < n) {
+    String field;
+    std::size_t end = Text[i] == u'"' ? QuotedFieldEnd(Text, i) : String::npos;
+    if (end != String::npos) {
+      field = UnquoteField(Text.substr(i, end - i));
+      i = end;
+    } else {
+      std::size_t stop = i;
+      while (stop < n && Text[stop] != u'\t' && !IsRowEnd(Text[stop])) ++stop;
+      field = Text.substr(i, stop - i);
+      i = stop;
+    }
+    row.Fields.push_back(std::move(field));
+    if (i < n && Text[i] == u'\t') {
+      ++i;
+      if (i == n) row.Fields.emplace_back();
+      continue;
+    }
+    if (i < n) {
+      if (Text[i] == u'\r' && i + 1 < n && Text[i + 1] == u'\n') ++i;
+      ++i;
+    }
+    rows.push_back(std::move(row));
+    row = TClipRow();
+  }
+  return rows;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The routines of the clipboard that need the grid's own members
+
+struct TNeoStringGrid::TClipboardWork {
+  TNeoStringGrid& G;
+
+  TNavigation& Nav() const { return *G.FNavigation; }
+  TMouseActions& Mouse() const { return *G.FMouseActions; }
+  bool Always() const { return Nav().GetAllowClipboardAlways(); }
+  bool RowSelectMode() const { return G.GetOptions().Contains(goRowSelect); }
+  Integer RealCol(Integer ACol) const { return G.FSaveHiddenCells ? ACol : G.DisplToRealCol(ACol); }
+  // Pasting and cutting may write the cell (display column).
+  bool MayWrite(Integer ACol, Integer ARow) const { return Always() || G.IsEditable(RealCol(ACol), ARow); }
+
+  // ----- text of a rectangle
+
+  // The rectangle's row is copied: with disjunct rows (and columns not disjunct) only a selected one.
+  bool RowCopied(Integer ARow, bool SelectedOnly) const {
+    if (!SelectedOnly || !Mouse().GetDisjunctRowSelect() || Mouse().GetDisjunctColSelect()) return true;
+    return G.GetRowSelect(Mouse().GetRowSelectPersistent() ? G.DisplToRealRow(ARow) : ARow);
+  }
+  bool ColCopied(Integer ACol, bool SelectedOnly) const {
+    if (!SelectedOnly || !Mouse().GetDisjunctColSelect()) return true;
+    return G.GetColSelect(ACol);
+  }
+
+  String CellText(Integer ACol, Integer ARow) const {
+    const Integer rc = G.DisplToRealCol(ACol);
+    String text = G.SaveCell(rc, ARow);
+    if (text.starts_with(u"|\\")) text = DecodePairEncodedText(text);
+    if (!Nav().GetCopyHTMLTagsToClipboard() && text.find(u"</") != String::npos) text = G.GetStrippedCell(rc, ARow);
+    if (HasLineBreak(text)) text = MultilineField(text, G.FExcelClipboardFormat && G.FMultilineCells);
+    return text;
+  }
+
+  String RectText(const TGridRect& R, bool SelectedRows, bool SelectedCols) const {
+    const bool notify = R.Bottom > R.Top;
+    if (notify) G.ExportNotification(esExportStart, -1);
+    const bool whole = R.Top <= G.GetFixedRows() && R.Bottom >= G.GetRowCount() - G.GetFixedFooters() - 1;
+    String text;
+    for (Integer r = R.Top; r <= R.Bottom; ++r) {
+      if (!RowCopied(r, SelectedRows)) continue;
+      if (notify) G.ExportNotification(whole ? esExportNewRow : esExportSelRow, r);
+      for (Integer c = R.Left; c <= R.Right; ++c) {
+        if (!ColCopied(c, SelectedCols)) continue;
+        text += CellText(c, r);
+        if (c != R.Right) text += u'\t';
+      }
+      if (notify) text += CRLF;
+    }
+    if (notify) G.ExportNotification(esExportDone, -1);
+    return text;
+  }
+
+  // ----- copy and cut
+
+  void CopyRect(const TGridRect& R, bool SelectedRows, bool SelectedCols) {
+    const String text = RectText(R, SelectedRows, SelectedCols);
+    G.FClipTopLeft = TPoint{R.Left, R.Top};
+    TClipboardScope clipboard(G.GetHandle());
+    if (!clipboard.IsOpen()) return;
+    EmptyClipboard();
+    PutUnicodeText(text);
+    if (Nav().GetAllowRTFClipboard()) {
+      const String rich = G.GetCellEx(G.DisplToRealCol(R.Left), R.Top);
+      if (rich.find(u"{\\") != String::npos) {
+        const std::string bytes = RTFBytes(rich);
+        PutBytes(RTFFormat(), bytes.c_str(), bytes.size() + 1);
+      }
+    }
+    if (Nav().GetAllowFmtClipboard()) {
+      TMemoryStream stream;
+      G.SaveRectToBinStream(TRect{R.Left, R.Top, R.Right, R.Bottom}, &stream, false);
+      PutBytes(CellsFormat(), stream.GetMemory(), static_cast<std::size_t>(stream.GetSize()));
+    }
+  }
+
+  // Empties every cell of R that may be written, registering each old text for undo.
+  void ClearWritable(const TGridRect& R) {
+    TNeoGridUndoRedo* undo = G.GetUndoRedo();
+    if (undo) undo->StartSequence();
+    auto stop = ScopeExit([&] {
+      if (undo) undo->StopSequence();
+    });
+    for (Integer r = R.Top; r <= R.Bottom; ++r)
+      for (Integer c = R.Left; c <= R.Right; ++c) {
+        if (!Always() && !G.IsEditable(G.DisplToRealCol(c), r)) continue;
+        const Integer rc = G.DisplToRealCol(c);
+        if (undo) undo->RegisterChange(rc, r, G.GetCellEx(rc, r), String());
+        G.SetCellEx(rc, r, String());
+      }
+  }
+
+  void MarkModified(Integer Top, Integer Bottom) {
+    if (!G.ShowModifiedEnabled()) return;
+    for (Integer r = Top; r <= Bottom; ++r) G.SetRowModified(G.DisplToRealRow(r), true);
+  }
+
+  // The rows removed after a cut with caRemove and row selection.
+  bool RemovesRows() const { return Nav().GetClipboardCutAction() == caRemove && RowSelectMode(); }
+
+  // ----- the paste core
+
+  // The grid's cell stream at (ACol, ARow): the stored counts in Cols and Rows, their product.
+  Integer PasteCells(Integer ACol, Integer ARow, HANDLE Block, Integer& Cols, Integer& Rows) {
+    G.BeforeCellFormatPaste();
+    const std::string bytes = BytesOf(Block);
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), static_cast<Int64>(bytes.size()));
+    TGridPropIO props(&G);
+    auto readProps = [&] {
+      stream.SetPosition(0);
+      ReadComponent(&stream, &props);
+      props.SetName(u"");
+      stream.SetPosition(0);
+    };
+    const bool insert = Nav().GetClipboardPasteAction() == paInsert;
+    if (Nav().GetAllowClipboardRowGrow() || Nav().GetAllowClipboardColGrow() || insert) {
+      readProps();
+      if (ACol + props.FColCount >= G.GetColCount() && Nav().GetAllowClipboardColGrow())
+        G.SetColCount(ACol + props.FColCount);
+      if (ARow + props.FRowCount >= G.GetRowCount() && Nav().GetAllowClipboardRowGrow())
+        G.SetRowCount(ARow + props.FRowCount);
+      if (insert && props.FRowCount > 0) G.InsertRows(ARow, props.FRowCount);
+    }
+    G.LoadBinStreamAt(TPoint{ACol, ARow}, &stream, [this](Integer C, Integer R) { return MayWrite(C, R); });
+    readProps();
+    Cols = props.FColCount;
+    Rows = props.FRowCount;
+    const bool own = props.FID == static_cast<Integer>(reinterpret_cast<NativeInt>(G.GetHandle()));
+    G.MarkPastedRows(own ? G.FClipTopLeft : TPoint{-1, -1},
+                     GridRectOf(ACol, ARow, ACol + Cols - 1, ARow + Rows - 1), G.FClipLastOp);
+    G.AfterCellFormatPaste();
+    return Cols * Rows;
+  }
+
+  void PasteRich(Integer ACol, Integer ARow, HANDLE Block, Integer& Cols, Integer& Rows) {
+    if (MayWrite(ACol, ARow)) G.PasteCellValue(ACol, ARow, RTFText(BytesOf(Block)));
+    Cols = Rows = 1;
+  }
+
+  // The richest format the grid accepts at (ACol, ARow); the number of pasted items.
+  Integer PasteCore(Integer ACol, Integer ARow, Integer& Cols, Integer& Rows) {
+    Cols = Rows = 0;
+    String text;
+    {
+      TClipboardScope clipboard(G.GetHandle());
+      if (!clipboard.IsOpen()) return 0;
+      if (G.CanPasteCellFormat() && IsClipboardFormatAvailable(CellsFormat()))
+        return PasteCells(ACol, ARow, GetClipboardData(CellsFormat()), Cols, Rows);
+      if (Nav().GetAllowRTFClipboard() && IsClipboardFormatAvailable(RTFFormat())) {
+        PasteRich(ACol, ARow, GetClipboardData(RTFFormat()), Cols, Rows);
+        return 0;
+      }
+      if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return 0;
+      const std::string bytes = BytesOf(GetClipboardData(CF_UNICODETEXT));
+      text.assign(reinterpret_cast<const Char*>(bytes.data()), bytes.size() / sizeof(Char));
+      text.resize(std::min(text.find(Char(0)), text.size()));
+    }
+    // The clipboard is closed again before cells are written: handlers may use it.
+    return G.PasteText(ACol, ARow, text, Cols, Rows);
+  }
+
+  // One field of a text paste offered to the events and stored; true when stored.
+  bool PasteField(Integer ACol, Integer ARow, String Field) {
+    bool allow = true;
+    const bool wide = Field.starts_with(u"|\\");
+    if (wide) {
+      String value = DecodePairEncodedText(Field);
+      if (G.OnClipboardBeforePasteWideCell) G.OnClipboardBeforePasteWideCell(&G, ACol, ARow, value, allow);
+      Field = EncodePairEncodedText(value);
+    } else if (G.OnClipboardBeforePasteCell) {
+      G.OnClipboardBeforePasteCell(&G, ACol, ARow, Field, allow);
+    }
+    if (!allow) return false;
+    G.PasteCellValue(ACol, ARow, Field);
+    const TClipboardAfterPasteEvent& after = wide ? G.OnClipboardAfterPasteWideCell : G.OnClipboardAfterPasteCell;
+    if (after) after(&G, ACol, ARow, Field);
+    return true;
+  }
+
+  // The last row a text may write to before it must add one.
+  Integer RowLimit() const {
+    return G.FloatingFooterVisible() && G.FloatingFooterStyle() == fsFixedLastRow ? G.GetRowCount() - 1
+                                                                                : G.GetRowCount();
+  }
+
+  // ----- smart paste
+
+  bool OneColumn(const TGridRect& S) const { return S.Left == S.Right && S.Bottom > S.Top; }
+  bool OneRow(const TGridRect& S) const { return S.Top == S.Bottom && S.Right > S.Left; }
+  String Raw(Integer ACol, Integer ARow) const { return G.GetCellEx(G.DisplToRealCol(ACol), ARow); }
+
+  // The cells of a one-column or one-row selection in order.
+  std::vector<TPoint> LineCells(const TGridRect& S) const {
+    std::vector<TPoint> cells;
+    for (Integer r = S.Top; r <= S.Bottom; ++r)
+      for (Integer c = S.Left; c <= S.Right; ++c) cells.push_back(TPoint{c, r});
+    return cells;
+  }
+
+  // Writes Next() into every writable cell of the line; Next may throw to end the series.
+  template <class TNext>
+  void WriteSeries(const TGridRect& S, TNext Next) {
+    try {
+      for (TPoint p : LineCells(S))
+        if (MayWrite(p.x, p.y)) G.PasteCellValue(p.x, p.y, Next());
+    } catch (const Exception&) {
+      // A value beyond what the type holds ends the series where it is.
+    }
+    G.DoCellsChanged(TRect{RealCol(S.Left), S.Top, RealCol(S.Right), S.Bottom});
+  }
+
+  bool DateLike(const String& S) const {
+    return LooksLikeDate(S) || S.find(FormatSettings.TimeSeparator) != String::npos;
+  }
+
+  bool DateSeries(const TGridRect& S, const String& A, const String& B) {
+    TDateTime da = 0, db = 0;
+    if (!TryStrToDateTime(A, da) || !TryStrToDateTime(B, db)) return true;   // ends silently
+    Word y1, m1, d1, y2, m2, d2;
+    DecodeDate(da, y1, m1, d1);
+    DecodeDate(db, y2, m2, d2);
+    const bool asDate = A.find(FormatSettings.DateSeparator) != String::npos;
+    TDateTime value = da;
+    WriteSeries(S, [&] {
+      String text = asDate ? DateToStr(value) : TimeToStr(value);
+      value = AddDatePart(y2 - y1, m2 - m1, d2 - d1, db - da, value);
+      return text;
+    });
+    return true;
+  }
+
+  // A series continued from the first two cells of a one-column or one-row selection; false for
+  // texts, which the block repeats instead.
+  bool Series(const TGridRect& S) {
+    const String a = Raw(S.Left, S.Top);
+    const String b = OneColumn(S) ? Raw(S.Left, S.Top + 1) : Raw(S.Left + 1, S.Top);
+    if (DateLike(a) && DateLike(b)) return DateSeries(S, a, b);
+    if (a.find(FormatSettings.DecimalSeparator) != String::npos ||
+        b.find(FormatSettings.DecimalSeparator) != String::npos) {
+      Double fa = 0, fb = 0;
+      if (!TryStrToFloat(a, fa) || !TryStrToFloat(b, fb)) return true;
+      Double value = fa;
+      const String& format = G.GetFloatFormat();
+      WriteSeries(S, [&] {
+        String text = Format(format, {value});
+        value += fb - fa;
+        return text;
+      });
+      return true;
+    }
+    Int64 ia = 0, ib = 0;
+    if (!TryStrToInt64(a, ia) || !TryStrToInt64(b, ib)) return false;
+    Int64 value = ia;
+    WriteSeries(S, [&] {
+      String text = IntToStr(value);
+      value += ib - ia;
+      return text;
+    });
+    return true;
+  }
+
+  // The first Count cells of the line repeated over the rest of it.
+  void RepeatBlock(const TGridRect& S, Integer Count) {
+    const std::vector<TPoint> cells = LineCells(S);
+    if (Count <= 0 || static_cast<std::size_t>(Count) >= cells.size()) return;
+    for (std::size_t i = static_cast<std::size_t>(Count); i < cells.size(); ++i) {
+      const TPoint from = cells[i % static_cast<std::size_t>(Count)], to = cells[i];
+      if (MayWrite(to.x, to.y)) G.PasteCellValue(to.x, to.y, Raw(from.x, from.y));
+    }
+    const TPoint first = cells[static_cast<std::size_t>(Count)];
+    G.MarkPastedRows(G.FClipTopLeft, GridRectOf(first.x, first.y, S.Right, S.Bottom), G.FClipLastOp);
+  }
+
+  // Every writable cell of the selection, column by column, gets the top-left cell's text.
+  void Fill(const TGridRect& S) {
+    const Integer rc = G.DisplToRealCol(S.Left);
+    String value = G.GetCellEx(rc, S.Top);
+    if (G.HasCheckBox(rc, S.Top) && !G.HasDataCheckBox(rc, S.Top)) {
+      bool checked = false;
+      G.GetCheckBoxState(rc, S.Top, checked);
+      value = checked ? G.GetCheckTrue() : G.GetCheckFalse();
+    }
+    for (Integer c = S.Left; c <= S.Right; ++c)
+      for (Integer r = S.Top; r <= S.Bottom; ++r) {
+        if (!MayWrite(c, r)) continue;
+        if (c == S.Left && r == S.Top) {
+          G.PasteCellValue(c, r, value);
+        } else {
+          PasteField(c, r, value);
+        }
+        G.MarkPastedRows(G.FClipTopLeft, GridRectOf(c, r, c, r), G.FClipLastOp);
+      }
+  }
+
+  // The smart paste over the selection S after a block of N items (Cols x Rows) landed at its
+  // top-left; PasteAgain puts the same block at another cell. False where a series was written
+  // (that path ends without the paste-done event).
+  template <class TPasteAgain>
+  bool Smart(const TGridRect& S, Integer N, Integer Cols, Integer Rows, TPasteAgain PasteAgain) {
+    const Integer cells = (S.Right - S.Left + 1) * (S.Bottom - S.Top + 1);
+    if (N >= cells) return false;
+    G.BeforeCellFormatPaste();
+    if (N == 1) {
+      Fill(S);
+      G.AfterCellFormatPaste();
+    } else if (N > 1 && (OneColumn(S) || OneRow(S))) {
+      if (Series(S)) return false;
+      RepeatBlock(S, OneColumn(S) ? Rows : Cols);
+    }
+    if (N > 1 && S.Bottom > S.Top && S.Right > S.Left) {
+      if (Rows == 1)
+        for (Integer r = S.Top + 1; r <= S.Bottom; ++r) {
+          G.SetRow(r);
+          PasteAgain(S.Left, r);
+        }
+      else if (Cols == 1)
+        for (Integer c = S.Left + 1; c <= S.Right; ++c) {
+          G.SetCol(c);
+          PasteAgain(c, S.Top);
+        }
+      G.SetSelection(S);
+    }
+    G.DoCellsChanged(TRect{RealCol(S.Left), S.Top, RealCol(S.Right), S.Bottom});
+    G.DoClipboardPasteDone(TRect{S.Left, S.Top, S.Right, S.Bottom});
+    G.UpdateFooterAll();
+    return true;
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Copy and cut
+
+String TNeoStringGrid::GetSelectionAsText() {
+  return TClipboardWork{*this}.RectText(GetSelection(), false, false);
+}
+
+void TNeoStringGrid::CopyToClipBoard() {
+  TClipboardWork{*this}.CopyRect(GridRectOf(SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()), false, false);
+  FClipLastOp = coCopy;
+}
+
+void TNeoStringGrid::CopySelectionToClipboard() {
+  ExtendSelectionToMerges();
+  TClipboardWork w{*this};
+  const bool fmt = FNavigation->GetAllowFmtClipboard();
+  if (FMouseActions->GetDisjunctRowSelect()) {
+    if (fmt)
+      w.CopyRect(GetSelection(), false, false);
+    else
+      w.CopyRect(GridRectOf(GetFixedCols(), SaveStartRow(), GetColCount() - FFixedRightCols - 1, SaveEndRow()), true,
+                 false);
+  } else if (FMouseActions->GetDisjunctColSelect() && !fmt) {
+    w.CopyRect(GridRectOf(SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()), false, true);
+  } else {
+    w.CopyRect(GetSelection(), false, false);
+  }
+  FClipLastOp = coCopy;
+}
+
+void TNeoStringGrid::CutToClipboard() {
+  TClipboardWork w{*this};
+  const TGridRect r = GridRectOf(SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow());
+  w.CopyRect(r, false, false);
+  w.ClearWritable(r);
+  w.MarkModified(r.Top, r.Bottom);
+  if (w.RemovesRows()) RemoveRows(r.Top, r.Bottom - r.Top + 1);
+  FClipLastOp = coCut;
+}
+
+void TNeoStringGrid::CutSelectionToClipboard() {
+  CopySelectionToClipboard();
+  TClipboardWork w{*this};
+  const TGridRect sel = GetSelection();
+  const bool persistent = FMouseActions->GetRowSelectPersistent();
+  std::vector<Integer> removed;
+  if (FMouseActions->GetDisjunctRowSelect()) {
+    for (Integer r = GetFixedRows(); r < GetRowCount(); ++r) {
+      if (!GetRowSelect(persistent ? DisplToRealRow(r) : r)) continue;
+      ClearRows(r, 1);
+      w.MarkModified(r, r);
+      removed.push_back(r);
+    }
+  } else if (FMouseActions->GetDisjunctColSelect()) {
+    for (Integer c = 0; c < GetColCount(); ++c)
+      if (GetColSelect(c)) ClearCols(c, 1);
+  } else {
+    w.ClearWritable(sel);
+    w.MarkModified(sel.Top, sel.Bottom);
+    if (FNavigation->GetAllowFmtClipboard())
+      FreeCellPropertiesRect(DisplToRealCol(sel.Left), sel.Top, DisplToRealCol(sel.Right), sel.Bottom);
+  }
+  FClipLastOp = coCut;
+  DoCellsChanged(TRect{DisplToRealCol(sel.Left), sel.Top, DisplToRealCol(sel.Right), sel.Bottom});
+  if (w.RemovesRows()) {
+    if (FMouseActions->GetDisjunctRowSelect()) {
+      ResetRowSelect();
+      for (auto it = removed.rbegin(); it != removed.rend(); ++it) RemoveRows(*it, 1);
+    } else {
+      RemoveRows(sel.Top, sel.Bottom - sel.Top + 1);
+    }
+  }
+  if (NumHiddenColumns() > 0) Invalidate();
+}
+
+void TNeoStringGrid::CopyToClipBoardAsHTML() {
+  CopyRectToClipboardAsHTML(GridRectOf(0, 0, GetColCount() - 1, GetRowCount() - 1));
+}
+
+void TNeoStringGrid::CopyRectToClipboardAsHTML(const TGridRect& ARect) {
+  String html = SaveRectToHTMLString(ARect, String());
+  PutHtmlOnClipboard(html);
+  const std::string utf8 = UTF8Encode(html);
+  TClipboardScope clipboard(GetHandle());
+  if (!clipboard.IsOpen()) return;
+  EmptyClipboard();
+  PutBytes(HTMLFormat(), utf8.data(), utf8.size());
+  PutUnicodeText(html);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paste
+
+Integer TNeoStringGrid::PasteText(Integer ACol, Integer ARow, const String& Text, Integer& Cols, Integer& Rows) {
+  Cols = Rows = 0;
+  if (ACol < 0 || ARow < 0) return 0;
+  if (!GetOptions().Contains(goEditing) && !FNavigation->GetAllowClipboardAlways() &&
+      !FMouseActions->GetRangeSelectAndEdit())
+    return 0;
+  TClipboardWork w{*this};
+  const Integer hidden = FSaveHiddenCells ? NumHiddenColumns() : 0;
+  const bool insert = FNavigation->GetClipboardPasteAction() == paInsert;
+  const std::vector<TClipRow> lines = SplitClipboardText(Text);
+  TNeoGridUndoRedo* undo = GetUndoRedo();
+  if (undo) undo->StartSequence();
+  auto stop = ScopeExit([&] {
+    if (undo) undo->StopSequence();
+  });
+  Integer items = 0, row = ARow;
+  bool stored = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const TClipRow& line = lines[i];
+    ImportNotification(FPasteAll ? isImportNewRow : isImportSelRow, row);
+    if (insert && !line.Empty()) InsertRows(row, 1);
+    Integer col = ACol;
+    for (std::size_t f = 0; f < line.Fields.size(); ++f, ++col) {
+      ++items;
+      const bool lastField = i + 1 == lines.size() && f + 1 == line.Fields.size();
+      if (lastField && line.Fields[f].empty()) continue;
+      if (col >= GetColCount() + hidden && FNavigation->GetAllowClipboardColGrow()) SetColCount(col + 1 - hidden);
+      if (col < GetColCount() + hidden && row < GetRowCount() && w.MayWrite(col, row))
+        stored = w.PasteField(col, row, line.Fields[f]) || stored;
+    }
+    Cols = std::max(Cols, static_cast<Integer>(line.Fields.size()));
+    if (i + 1 == lines.size()) break;
+    ++row;
+    if (row >= w.RowLimit() && FNavigation->GetAllowClipboardRowGrow()) SetRowCount(GetRowCount() + 1);
+  }
+  Rows = static_cast<Integer>(lines.size());
+  if (Rows == 0) return items;
+  const TGridRect pasted = GridRectOf(ACol, ARow, ACol + Cols - 1, ARow + Rows - 1);
+  MarkPastedRows(FClipTopLeft, pasted, FClipLastOp);
+  if (stored)
+    DoCellsChanged(TRect{w.RealCol(pasted.Left), pasted.Top, w.RealCol(std::min(pasted.Right, GetColCount() + hidden - 1)),
+                         pasted.Bottom});
+  return items;
+}
+
+void TNeoStringGrid::PasteFromClipboard() {
+  ImportNotification(isImportStart, -1);
+  FPasteAll = true;
+  auto off = ScopeExit([&] { FPasteAll = false; });
+  const Integer col = SaveStartCol(), row = SaveStartRow();
+  Integer cols = 0, rows = 0;
+  TClipboardWork{*this}.PasteCore(col, row, cols, rows);
+  ImportNotification(isImportDone, -1);
+  DoClipboardPasteDone(TRect{col, row, col + cols - 1, row + rows - 1});
+  UpdateFooterAll();
+}
+
+void TNeoStringGrid::PasteSelectionFromClipboard() {
+  ImportNotification(isImportStart, -1);
+  auto done = ScopeExit([&] { ImportNotification(isImportDone, -1); });
+  FPasteAll = false;
+  ExtendSelectionToMerges();
+  TClipboardWork w{*this};
+  const TGridRect sel = GetSelection();
+  const Integer col = w.RowSelectMode() ? GetFixedCols() : sel.Left;
+  Integer cols = 0, rows = 0;
+  const Integer n = w.PasteCore(col, sel.Top, cols, rows);
+  if (!FNavigation->GetAllowSmartClipboard()) {
+    if (cols > 0 && rows > 0) {
+      DoClipboardPasteDone(TRect{sel.Left, sel.Top, sel.Left + cols - 1, sel.Top + rows - 1});
+      UpdateFooterAll();
+    }
+    return;
+  }
+  w.Smart(sel, n, cols, rows, [&](Integer C, Integer R) {
+    Integer c2 = 0, r2 = 0;
+    w.PasteCore(C, R, c2, r2);
+  });
+}
+
+void TNeoStringGrid::SmartFillSelection(const TGridRect& Source, const TGridRect& Target) {
+  if (Source.Left != Target.Left || Source.Top != Target.Top) return;
+  TClipboardWork w{*this};
+  const Integer cols = Source.Right - Source.Left + 1, rows = Source.Bottom - Source.Top + 1;
+  w.Smart(Target, cols * rows, cols, rows, [&](Integer C, Integer R) {
+    for (Integer dr = 0; dr < rows; ++dr)
+      for (Integer dc = 0; dc < cols; ++dc)
+        if (C + dc <= Target.Right && R + dr <= Target.Bottom && w.MayWrite(C + dc, R + dr))
+          PasteCellValue(C + dc, R + dr, w.Raw(Source.Left + dc, Source.Top + dr));
+  });
+}
+
+void TNeoStringGrid::SetSelectionAsText(const String& Value) {
+  TClipboardWork w{*this};
+  const TGridRect sel = GetSelection();
+  const std::vector<TClipRow> lines = SplitClipboardText(Value);
+  Integer row = sel.Top, right = sel.Left;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Integer col = sel.Left;
+    for (const String& field : lines[i].Fields) {
+      if (col >= GetColCount()) SetColCount(col + 1);
+      SetGridCell(DisplToRealCol(col), row, field);
+      right = std::max(right, col++);
+    }
+    if (i + 1 == lines.size()) break;
+    if (++row >= w.RowLimit()) SetRowCount(GetRowCount() + 1);
+  }
+  DoCellsChanged(TRect{DisplToRealCol(sel.Left), sel.Top, DisplToRealCol(right), row});
+}
+
+TPoint TNeoStringGrid::MeasureClipboardText(const String& Text) {
+  Integer fields = 0, lines = 0;
+  std::size_t start = 0;
+  while (start <= Text.size()) {
+    std::size_t end = Text.find(u'\r', start);
+    const bool ended = end != String::npos;
+    if (!ended) end = Text.size();
+    const String line = Text.substr(start, end - start);
+    fields = std::max(fields, static_cast<Integer>(std::count(line.begin(), line.end(), u'\t')) + 1);
+    if (ended) ++lines;
+    if (line.empty() && lines > 0) --lines;
+    if (!ended) break;
+    start = end + 1;
+    if (start < Text.size() && Text[start] == u'\n') ++start;
+  }
+  return TPoint{fields, lines};
+}
+
+// ---------------------------------------------------------------------------------------------
+// The operations descendants override
+
+void TNeoStringGrid::PasteCellValue(Integer ACol, Integer ARow, const String& Value) {
+  const Integer rc = FSaveHiddenCells ? ACol : DisplToRealCol(ACol);
+  if (TNeoGridUndoRedo* undo = GetUndoRedo()) undo->RegisterChange(rc, ARow, GetCellEx(rc, ARow), Value);
+  if (!HasCheckBox(rc, ARow) || HasDataCheckBox(rc, ARow))
+    SetCellEx(rc, ARow, Value);
+  else
+    SetCheckBoxStateNotify(rc, ARow, Value == GetCheckTrue());
+  if (rc != ACol) RepaintCell(ACol, ARow);
+}
+
+void TNeoStringGrid::MarkPastedRows(TPoint SourceTopLeft, const TGridRect& Target, TClipOperation LastOp) {
+  (void)SourceTopLeft;
+  (void)LastOp;
+  TClipboardWork{*this}.MarkModified(Target.Top, Target.Bottom);
+}
+
+void TNeoStringGrid::ExtendSelectionToMerges() {
+  const TGridRect sel = GetSelection();
+  TGridRect grown = sel;
+  if (IsMergedCell(DisplToRealCol(sel.Left), sel.Top)) {
+    const TPoint base = BaseCellOf(sel.Left, sel.Top);
+    grown.Left = base.x;
+    grown.Top = base.y;
+  }
+  if (IsMergedCell(DisplToRealCol(sel.Right), sel.Bottom)) {
+    const TPoint base = BaseCellOf(sel.Right, sel.Bottom);
+    const TPoint span = CellSpan(DisplToRealCol(sel.Right), sel.Bottom);
+    grown.Right = std::max(grown.Right, base.x + span.x);
+    grown.Bottom = std::max(grown.Bottom, base.y + span.y);
+  }
+  if (grown.Left != sel.Left || grown.Top != sel.Top || grown.Right != sel.Right || grown.Bottom != sel.Bottom)
+    SetSelection(grown);
+}
+
+bool TNeoStringGrid::CanPasteCellFormat() { return FNavigation->GetAllowFmtClipboard(); }

@@ -1,0 +1,519 @@
+// The clipboard: the text a copy puts (a table of cell texts and selections), pastes of text,
+// rich text and the cell stream (growth, read-only cells, quoted multi-line fields, smart fill and
+// series in two locales), copies between two grids, cut and its undo.
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "lib/grid/core/NeoGridOptions.h"
+#include "lib/grid/core/NeoGridUndoRedo.h"
+#include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/gridutil/NeoGridUtilText.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/win/WinBase.h"
+#include "platform/win/WinUser.h"
+
+namespace clipboard_test {
+
+// A grid that notes what the pasted-cells hook receives.
+class TPasteProbeGrid : public TNeoStringGrid {
+  ZELK_CLASS(TPasteProbeGrid, TNeoStringGrid)
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  using TNeoStringGrid::SmartFillSelection;
+  void MarkPastedRows(TPoint SourceTopLeft, const TGridRect& Target, TClipOperation LastOp) override {
+    Sources.push_back(SourceTopLeft);
+    Targets.push_back(Target);
+    (void)LastOp;
+    TNeoStringGrid::MarkPastedRows(SourceTopLeft, Target, LastOp);
+  }
+  std::vector<TPoint> Sources;
+  std::vector<TGridRect> Targets;
+};
+
+UINT Registered(const char16_t* Name) { return RegisterClipboardFormat(Name); }
+
+void PutBlock(UINT Format, const void* Bytes, std::size_t Count) {
+  HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, Count);
+  std::memcpy(GlobalLock(g), Bytes, Count);
+  GlobalUnlock(g);
+  SetClipboardData(Format, g);
+}
+
+// Replaces the clipboard's content by one block of Format.
+void SetClip(UINT Format, const std::string& Bytes) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  PutBlock(Format, Bytes.data(), Bytes.size());
+  CloseClipboard();
+}
+
+void SetClipText(const String& Text) {
+  SetClip(CF_UNICODETEXT, std::string(reinterpret_cast<const char*>(Text.c_str()), (Text.size() + 1) * sizeof(Char)));
+}
+
+// The bytes of Format on the clipboard; empty when it holds none.
+std::string ClipBytes(UINT Format) {
+  if (!OpenClipboard(nullptr)) return {};
+  std::string bytes;
+  if (HANDLE h = GetClipboardData(Format)) {
+    bytes.assign(static_cast<const char*>(GlobalLock(h)), GlobalSize(h));
+    GlobalUnlock(h);
+  }
+  CloseClipboard();
+  return bytes;
+}
+
+String ClipText() {
+  std::string b = ClipBytes(CF_UNICODETEXT);
+  String s(reinterpret_cast<const Char*>(b.data()), b.size() / sizeof(Char));
+  return s.substr(0, s.find(Char(0)));
+}
+
+void EmptyTheClipboard() {
+  if (!OpenClipboard(nullptr)) return;
+  EmptyClipboard();
+  CloseClipboard();
+}
+
+class NeoStringGridClipboard : public TGridTest<TPasteProbeGrid> {
+protected:
+  void SetUp() override {
+    TGridTest<TPasteProbeGrid>::SetUp();
+    Saved = FormatSettings;
+    EmptyTheClipboard();
+    MakeGrid(TGridTestLayout{.ColCount = 4, .RowCount = 6, .ColWidth = 60});
+    G->SetFixedCols(0);
+    G->SetFixedRows(0);
+    SetGridOptions({goEditing});
+    ShowGrid();
+  }
+  void TearDown() override {
+    EmptyTheClipboard();
+    FormatSettings = Saved;
+    TGridTest<TPasteProbeGrid>::TearDown();
+  }
+  // Fills row R from column 0 on.
+  void Row(TNeoStringGrid* Grid, Integer R, std::initializer_list<String> Texts) {
+    Integer c = 0;
+    for (const String& t : Texts) Grid->SetCells(c++, R, t);
+  }
+  void Select(Integer L, Integer T, Integer R, Integer B) { G->SetSelection(GridRectOf(L, T, R, B)); }
+  TNavigation* Nav() { return G->GetNavigation(); }
+  TFormatSettings Saved;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The text of a copy
+
+struct TTextCase {
+  const char* Name;
+  std::function<void(TNeoStringGrid*)> Prepare;
+  TGridRect Selection;
+  String Expected;
+};
+
+TEST_F(NeoStringGridClipboard, CopiedTextFollowsCellsSelectionsAndConventions) {
+  const std::vector<TTextCase> cases = {
+      {"single cell, no line end", [](TNeoStringGrid*) {}, GridRectOf(1, 0, 1, 0), u"b"},
+      {"one row: TAB between cells, no line end", [](TNeoStringGrid*) {}, GridRectOf(0, 0, 2, 0), u"a\tb\tc"},
+      {"two rows: every row ends in CR LF", [](TNeoStringGrid*) {}, GridRectOf(0, 0, 1, 1), u"a\tb\r\nd\te\r\n"},
+      {"multi-line cell: one LF per break, quoted, inner quotes doubled",
+       [](TNeoStringGrid* g) { g->SetCells(1, 0, u"say \"hi\"\r\nnow\rend"); }, GridRectOf(0, 0, 1, 0),
+       u"a\t\"say \"\"hi\"\"\nnow\nend\""},
+      {"multi-line cell in the spreadsheet convention",
+       [](TNeoStringGrid* g) {
+         g->SetMultilineCells(true);
+         g->SetExcelClipboardFormat(true);
+         g->SetCells(0, 0, u"x\r\ny");
+       },
+       GridRectOf(0, 0, 0, 0), u"\"x\x0By\""},
+      {"markup kept", [](TNeoStringGrid* g) { g->SetCells(0, 0, u"<b>bold</b>"); }, GridRectOf(0, 0, 0, 0),
+       u"<b>bold</b>"},
+      {"markup stripped",
+       [](TNeoStringGrid* g) {
+         g->SetCells(0, 0, u"<b>bold</b>");
+         g->GetNavigation()->SetCopyHTMLTagsToClipboard(false);
+       },
+       GridRectOf(0, 0, 0, 0), u"bold"},
+      {"rich text as plain text", [](TNeoStringGrid* g) { g->SetCells(0, 0, u"{\\rtf1\\ansi Hello}"); },
+       GridRectOf(0, 0, 0, 0), u"Hello"},
+      {"pair-encoded text decoded", [](TNeoStringGrid* g) { g->SetCells(0, 0, EncodePairEncodedText(u"\u03A9m")); },
+       GridRectOf(0, 0, 0, 0), u"\u03A9m"},
+      {"hidden column left out", [](TNeoStringGrid* g) { g->HideColumn(1); }, GridRectOf(0, 0, 1, 0), u"a\tc"},
+  };
+  for (const TTextCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPasteProbeGrid* g = AddGrid(TGridTestLayout{.ColCount = 4, .RowCount = 4});
+    g->SetFixedCols(0);
+    g->SetFixedRows(0);
+    Row(g, 0, {u"a", u"b", u"c", u"x"});
+    Row(g, 1, {u"d", u"e", u"f", u"y"});
+    c.Prepare(g);
+    g->SetSelection(c.Selection);
+    EXPECT_EQ(UTF8Encode(g->GetSelectionAsText()), UTF8Encode(c.Expected));
+    g->CopySelectionToClipboard();
+    EXPECT_EQ(UTF8Encode(ClipText()), UTF8Encode(c.Expected));
+  }
+}
+
+TEST_F(NeoStringGridClipboard, DisjunctRowsCopyTheSelectedRowsOnly) {
+  for (bool persistent : {false, true}) {
+    SCOPED_TRACE(persistent ? "RowSelectPersistent" : "display rows");
+    Row(G, 0, {u"a", u"b"});
+    Row(G, 1, {u"c", u"d"});
+    Row(G, 2, {u"e", u"f"});
+    G->SetColCount(2);
+    G->GetMouseActions()->SetRowSelectPersistent(persistent);
+    G->GetMouseActions()->SetDisjunctRowSelect(true);
+    G->ResetRowSelect();
+    G->SetRowSelect(0, true);
+    G->SetRowSelect(2, true);
+    G->CopySelectionToClipboard();
+    EXPECT_EQ(UTF8Encode(ClipText()), "a\tb\r\ne\tf\r\n");
+    G->GetMouseActions()->SetDisjunctRowSelect(false);
+  }
+}
+
+TEST_F(NeoStringGridClipboard, DisjunctColumnsCopyTheSelectedColumnsOnly) {
+  Row(G, 0, {u"a", u"b", u"c", u"d"});
+  G->SetRowCount(1);
+  G->GetMouseActions()->SetDisjunctColSelect(true);
+  G->SetColSelect(1, true);
+  G->SetColSelect(3, true);
+  G->CopySelectionToClipboard();
+  EXPECT_EQ(UTF8Encode(ClipText()), "b\td");
+}
+
+TEST_F(NeoStringGridClipboard, CopyPutsTextRichTextAndTheCellStream) {
+  Nav()->SetAllowRTFClipboard(true);
+  Nav()->SetAllowFmtClipboard(true);
+  G->SetCells(0, 0, u"{\\rtf1\\ansi caf\u00E9}");
+  Select(0, 0, 1, 0);
+  G->CopySelectionToClipboard();
+  // Rich text as other programs exchange it: 8-bit, a character beyond ASCII as its escape.
+  EXPECT_EQ(ClipBytes(Registered(u"Rich Text Format")), std::string("{\\rtf1\\ansi caf\\u233?}") + '\0');
+  EXPECT_FALSE(ClipBytes(Registered(u"TNeoStringGrid Cells")).empty());
+  EXPECT_EQ(G->GetClipTopLeft(), (TPoint{0, 0}));
+  EXPECT_EQ(G->GetClipLastOp(), TNeoStringGrid::coCopy);
+}
+
+TEST_F(NeoStringGridClipboard, HtmlCopyPutsTheWrappedDocumentAsHtmlAndText) {
+  Row(G, 0, {u"a", u"b"});
+  G->CopyRectToClipboardAsHTML(GridRectOf(0, 0, 1, 0));
+  std::string html = ClipBytes(Registered(u"HTML Format"));
+  EXPECT_EQ(html.find('\0'), std::string::npos) << "no terminating NUL";
+  EXPECT_EQ(html.rfind("Version:", 0), 0u);
+  EXPECT_NE(html.find(">a<"), std::string::npos);
+  EXPECT_EQ(UTF8Encode(ClipText()), html);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paste
+
+TEST_F(NeoStringGridClipboard, TextPasteGrowsRowsOnlyWhenAllowed) {
+  for (bool grow : {true, false}) {
+    SCOPED_TRACE(grow ? "growing" : "not growing");
+    G->SetRowCount(6);
+    Nav()->SetAllowClipboardRowGrow(grow);
+    Select(0, 4, 0, 4);
+    SetClipText(u"1\tx\r\n2\ty\r\n3\tz\r\n");
+    G->PasteSelectionFromClipboard();
+    EXPECT_EQ(G->GetRowCount(), grow ? 7 : 6);
+    EXPECT_EQ(G->GetCells(0, 4), u"1");
+    EXPECT_EQ(G->GetCells(1, 5), u"y");
+    if (grow) {
+      EXPECT_EQ(G->GetCells(1, 6), u"z");
+    }
+  }
+}
+
+TEST_F(NeoStringGridClipboard, TextPasteGrowsColumnsOnlyWhenAllowed) {
+  for (bool grow : {true, false}) {
+    SCOPED_TRACE(grow ? "growing" : "not growing");
+    G->SetColCount(4);
+    Nav()->SetAllowClipboardColGrow(grow);
+    Select(2, 0, 2, 0);
+    SetClipText(u"a\tb\tc\td");
+    G->PasteSelectionFromClipboard();
+    EXPECT_EQ(G->GetColCount(), grow ? 6 : 4);
+    EXPECT_EQ(G->GetCells(3, 0), u"b");
+    if (grow) {
+      EXPECT_EQ(G->GetCells(5, 0), u"d");
+    }
+  }
+}
+
+TEST_F(NeoStringGridClipboard, TextPasteLeavesReadOnlyCellsUnlessAlways) {
+  for (bool always : {false, true}) {
+    SCOPED_TRACE(always ? "AllowClipboardAlways" : "editable cells only");
+    Row(G, 0, {u"", u"keep"});
+    G->SetReadOnly(1, 0, true);
+    Nav()->SetAllowClipboardAlways(always);
+    Select(0, 0, 0, 0);
+    SetClipText(u"n\tm");
+    G->PasteSelectionFromClipboard();
+    EXPECT_EQ(G->GetCells(0, 0), u"n");
+    EXPECT_EQ(G->GetCells(1, 0), always ? u"m" : u"keep");
+  }
+}
+
+TEST_F(NeoStringGridClipboard, TextPasteWithoutEditingPastesNothing) {
+  SetGridOptions({}, {goEditing});
+  SetClipText(u"x");
+  Select(0, 0, 0, 0);
+  G->PasteSelectionFromClipboard();
+  EXPECT_EQ(G->GetCells(0, 0), u"");
+}
+
+TEST_F(NeoStringGridClipboard, QuotedMultilineFieldsPasteBackIntoOneCell) {
+  // Both conventions, with a quote inside; and a copy of this grid pastes back what it copied.
+  SetClipText(u"\"a\x0B" u"b\"\t\"say \"\"hi\"\"\nok\"\r\nnext\t\"plain\"\r\n");
+  Select(0, 0, 0, 0);
+  G->PasteSelectionFromClipboard();
+  EXPECT_EQ(G->GetCells(0, 0), u"a\r\nb");
+  EXPECT_EQ(G->GetCells(1, 0), u"say \"hi\"\r\nok");
+  EXPECT_EQ(G->GetCells(0, 1), u"next");
+  EXPECT_EQ(G->GetCells(1, 1), u"\"plain\"") << "a quoted field without a line break is taken as it stands";
+
+  Select(0, 0, 1, 1);
+  G->CopySelectionToClipboard();
+  Select(2, 2, 2, 2);
+  G->PasteSelectionFromClipboard();
+  for (Integer r = 0; r < 2; ++r)
+    for (Integer c = 0; c < 2; ++c) EXPECT_EQ(G->GetCells(c + 2, r + 2), G->GetCells(c, r)) << c << "," << r;
+}
+
+TEST_F(NeoStringGridClipboard, LineFeedTextFromOtherProgramsPastesAsRows) {
+  SetClipText(u"1\t2\n3\t4\n");
+  Select(0, 0, 0, 0);
+  G->PasteSelectionFromClipboard();
+  EXPECT_EQ(G->GetCells(1, 0), u"2");
+  EXPECT_EQ(G->GetCells(0, 1), u"3");
+}
+
+TEST_F(NeoStringGridClipboard, PasteEventsCanChangeAndRefuseValues) {
+  G->OnClipboardBeforePasteCell = [](TObject*, Integer ACol, Integer, String& Value, bool& Allow) {
+    Allow = ACol != 1;
+    Value += u"!";
+  };
+  std::vector<String> after;
+  G->OnClipboardAfterPasteCell = [&](TObject*, Integer, Integer, const String& Value) { after.push_back(Value); };
+  SetClipText(u"a\tb\tc");
+  Select(0, 0, 0, 0);
+  G->PasteSelectionFromClipboard();
+  EXPECT_EQ(G->GetCells(0, 0), u"a!");
+  EXPECT_EQ(G->GetCells(1, 0), u"");
+  EXPECT_EQ(after, (std::vector<String>{u"a!", u"c!"}));
+}
+
+TEST_F(NeoStringGridClipboard, PasteInsertsRowsWithPaInsert) {
+  Row(G, 0, {u"top"});
+  Row(G, 1, {u"below"});
+  Nav()->SetClipboardPasteAction(paInsert);
+  SetClipText(u"n1\r\nn2\r\n");
+  Select(0, 1, 0, 1);
+  G->PasteSelectionFromClipboard();
+  EXPECT_EQ(G->GetCells(0, 1), u"n1");
+  EXPECT_EQ(G->GetCells(0, 2), u"n2");
+  EXPECT_EQ(G->GetCells(0, 3), u"below");
+}
+
+TEST_F(NeoStringGridClipboard, RichTextPastesFromEightAndSixteenBitData) {
+  Nav()->SetAllowRTFClipboard(true);
+  const std::string rtf8 = std::string("{\\rtf1 eight}") + '\0';
+  const String wide = u"{\\rtf1 sixteen}";
+  const std::string rtf16(reinterpret_cast<const char*>(wide.c_str()), (wide.size() + 1) * sizeof(Char));
+  SetClip(Registered(u"Rich Text Format"), rtf8);
+  Select(0, 0, 0, 0);
+  G->PasteSelectionFromClipboard();
+  EXPECT_EQ(G->GetCells(0, 0), u"{\\rtf1 eight}");
+  SetClip(Registered(u"Rich Text Format"), rtf16);
+  Select(1, 0, 1, 0);
+  G->PasteSelectionFromClipboard();
+  EXPECT_EQ(G->GetCells(1, 0), u"{\\rtf1 sixteen}");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Smart paste
+
+struct TSmartCase {
+  const char* Name;
+  bool German;
+  String Clip;
+  TGridRect Selection;
+  std::vector<std::pair<TPoint, String>> Expected;
+};
+
+TEST_F(NeoStringGridClipboard, SmartPasteFillsAndContinuesSeries) {
+  const std::vector<TSmartCase> cases = {
+      {"one value fills a 3 x 3 selection", false, u"v", GridRectOf(0, 0, 2, 2),
+       {{{0, 0}, u"v"}, {{2, 0}, u"v"}, {{1, 1}, u"v"}, {{2, 2}, u"v"}}},
+      {"integers continue", false, u"1\r\n2\r\n", GridRectOf(1, 0, 1, 4),
+       {{{1, 0}, u"1"}, {{1, 2}, u"3"}, {{1, 4}, u"5"}}},
+      {"integers along a row", false, u"10\t20", GridRectOf(0, 1, 3, 1), {{{2, 1}, u"30"}, {{3, 1}, u"40"}}},
+      {"decimals with a comma", true, u"1,5\r\n2\r\n", GridRectOf(0, 0, 0, 3),
+       {{{0, 2}, u"2,5"}, {{0, 3}, u"3"}}},
+      {"decimals with a point", false, u"0.5\r\n1\r\n", GridRectOf(0, 0, 0, 2), {{{0, 2}, u"1.5"}}},
+      {"the clipboard covering the selection pastes only", false, u"1/31/2024\r\n2/29/2024\r\n", GridRectOf(0, 0, 0, 1),
+       {{{0, 0}, u"1/31/2024"}, {{0, 1}, u"2/29/2024"}, {{0, 2}, u""}}},
+      {"dates a month apart continue monthly", false, u"1/15/2024\r\n2/15/2024\r\n", GridRectOf(0, 0, 0, 3),
+       {{{0, 2}, u"3/15/2024"}, {{0, 3}, u"4/15/2024"}}},
+      {"days apart continue by the difference", false, u"1/31/2024\r\n2/2/2024\r\n", GridRectOf(0, 0, 0, 2),
+       {{{0, 2}, u"2/4/2024"}}},
+      {"dates in German settings", true, u"15.01.2024\r\n15.02.2024\r\n", GridRectOf(0, 0, 0, 2),
+       {{{0, 2}, u"15.03.2024"}}},
+      {"texts repeat", false, u"x\r\ny\r\n", GridRectOf(0, 0, 0, 4),
+       {{{0, 2}, u"x"}, {{0, 3}, u"y"}, {{0, 4}, u"x"}}},
+      {"one row over several rows repeats the row", false, u"p\tq", GridRectOf(0, 0, 1, 2),
+       {{{0, 1}, u"p"}, {{1, 2}, u"q"}}},
+  };
+  for (const TSmartCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FormatSettings = c.German ? TFormatSettings::German() : TFormatSettings::USEnglish();
+    TPasteProbeGrid* g = AddGrid(TGridTestLayout{.ColCount = 4, .RowCount = 6});
+    g->SetFixedCols(0);
+    g->SetFixedRows(0);
+    TGridOptions o = g->GetOptions();
+    o.Include(goEditing);
+    g->SetOptions(o);
+    g->SetFloatFormat(u"%g");
+    g->GetNavigation()->SetAllowSmartClipboard(true);
+    g->SetSelection(c.Selection);
+    SetClipText(c.Clip);
+    g->PasteSelectionFromClipboard();
+    for (const auto& [at, text] : c.Expected)
+      EXPECT_EQ(UTF8Encode(g->GetCells(at.x, at.y)), UTF8Encode(text)) << at.x << "," << at.y;
+  }
+}
+
+TEST_F(NeoStringGridClipboard, SmartFillFromTheGrabbedCells) {
+  Nav()->SetAllowSmartClipboard(true);
+  Row(G, 0, {u"7"});
+  Row(G, 1, {u"9"});
+  Row(G, 5, {u"clipboard untouched"});
+  SetClipText(u"other");
+  G->SmartFillSelection(GridRectOf(0, 0, 0, 1), GridRectOf(0, 0, 0, 3));
+  EXPECT_EQ(G->GetCells(0, 2), u"11");
+  EXPECT_EQ(G->GetCells(0, 3), u"13");
+  EXPECT_EQ(ClipText(), u"other");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Two grids, the cell stream, cut and undo
+
+TEST_F(NeoStringGridClipboard, CellStreamKeepsColoursAndMergesInAnotherGrid) {
+  Nav()->SetAllowFmtClipboard(true);
+  Row(G, 0, {u"red", u"m"});
+  G->SetColors(0, 0, clRed);
+  G->MergeCells(1, 0, 2, 2);
+  Select(0, 0, 2, 1);
+  G->CopySelectionToClipboard();
+
+  TPasteProbeGrid* h = AddGrid(TGridTestLayout{.Bounds = {0, 0, 200, 100}, .ColCount = 3, .RowCount = 3});
+  h->SetFixedCols(0);
+  h->SetFixedRows(0);
+  TGridOptions o = h->GetOptions();
+  o.Include(goEditing);
+  h->SetOptions(o);
+  h->GetNavigation()->SetAllowFmtClipboard(true);
+  h->SetSelection(GridRectOf(1, 1, 1, 1));
+  h->PasteSelectionFromClipboard();
+  EXPECT_EQ(h->GetCells(1, 1), u"red");
+  EXPECT_EQ(h->GetColors(1, 1), clRed);
+  EXPECT_TRUE(h->IsMergedCell(2, 1));
+  EXPECT_EQ(h->CellSpan(2, 1), G->CellSpan(1, 0));
+  EXPECT_EQ(h->GetColCount(), 4) << "grown to hold the three stored columns";
+  ASSERT_EQ(h->Sources.size(), 1u);
+  EXPECT_EQ(h->Sources[0], (TPoint{-1, -1})) << "another grid's stream has no origin here";
+
+  // Into the same grid: its own copy origin.
+  Select(0, 3, 0, 3);
+  G->PasteSelectionFromClipboard();
+  ASSERT_FALSE(G->Sources.empty());
+  EXPECT_EQ(G->Sources.back(), (TPoint{0, 0}));
+  EXPECT_EQ(G->GetCells(0, 3), u"red");
+}
+
+TEST_F(NeoStringGridClipboard, CopyOfTheSelectionTakesWholeMergedBlocks) {
+  Row(G, 0, {u"a", u"m", u"", u"z"});
+  Row(G, 1, {u"b"});
+  G->MergeCells(1, 0, 2, 2);
+  Select(2, 1, 2, 1);
+  G->CopySelectionToClipboard();
+  EXPECT_EQ(G->GetSelection().Left, 1);
+  EXPECT_EQ(G->GetSelection().Top, 0);
+  EXPECT_EQ(G->GetSelection().Right, 2);
+  EXPECT_EQ(G->GetSelection().Bottom, 1);
+  EXPECT_EQ(G->GetClipTopLeft(), (TPoint{1, 0}));
+  // With SaveMergedCells every cell of the block copies the block's text.
+  EXPECT_EQ(UTF8Encode(ClipText()), "m\tm\r\nm\tm\r\n");
+}
+
+TEST_F(NeoStringGridClipboard, CellStreamPasteLeavesReadOnlyCells) {
+  Nav()->SetAllowFmtClipboard(true);
+  Row(G, 0, {u"a", u"b"});
+  Select(0, 0, 1, 0);
+  G->CopySelectionToClipboard();
+  Row(G, 2, {u"keep", u"x"});
+  G->SetReadOnly(0, 2, true);
+  Select(0, 2, 0, 2);
+  G->PasteSelectionFromClipboard();
+  EXPECT_EQ(G->GetCells(0, 2), u"keep");
+  EXPECT_EQ(G->GetCells(1, 2), u"b");
+}
+
+TEST_F(NeoStringGridClipboard, CutClearsEditableCellsAndUndoBringsThemBack) {
+  TNeoGridUndoRedo undo(nullptr);
+  G->SetUndoRedo(&undo);
+  Row(G, 0, {u"a", u"b"});
+  Row(G, 1, {u"c", u"d"});
+  G->SetReadOnly(1, 1, true);
+  Integer changed = 0;
+  G->OnCellsChanged = [&](TObject*, TRect) { ++changed; };
+  Select(0, 0, 1, 1);
+  G->CutSelectionToClipboard();
+  EXPECT_EQ(UTF8Encode(ClipText()), "a\tb\r\nc\td\r\n");
+  EXPECT_EQ(G->GetCells(0, 0), u"");
+  EXPECT_EQ(G->GetCells(1, 0), u"");
+  EXPECT_EQ(G->GetCells(1, 1), u"d") << "read-only";
+  EXPECT_EQ(G->GetClipLastOp(), TNeoStringGrid::coCut);
+  EXPECT_GE(changed, 1);
+  undo.Undo();
+  EXPECT_EQ(G->GetCells(0, 0), u"a");
+  EXPECT_EQ(G->GetCells(1, 0), u"b");
+  EXPECT_EQ(G->GetCells(0, 1), u"c");
+  G->SetUndoRedo(nullptr);
+}
+
+TEST_F(NeoStringGridClipboard, CutWithRemoveTakesOutTheSelectedRows) {
+  SetGridOptions({goRowSelect});
+  Nav()->SetClipboardCutAction(caRemove);
+  for (Integer r = 0; r < 6; ++r) Row(G, r, {IntToStr(r)});
+  Select(0, 1, 3, 2);
+  G->CutSelectionToClipboard();
+  EXPECT_EQ(G->GetRowCount(), 4);
+  EXPECT_EQ(G->GetCells(0, 1), u"3");
+  EXPECT_EQ(UTF8Encode(ClipText()), "1\t\t\t\r\n2\t\t\t\r\n");
+}
+
+TEST_F(NeoStringGridClipboard, MeasuredTextCountsFieldsAndLines) {
+  EXPECT_EQ(G->MeasureClipboardText(u"a\tb\tc\r\nd\r\n"), (TPoint{3, 1}));
+  EXPECT_EQ(G->MeasureClipboardText(u"a\r\nb\r\nc"), (TPoint{1, 2}));
+  EXPECT_EQ(G->MeasureClipboardText(u"single"), (TPoint{1, 0}));
+}
+
+TEST_F(NeoStringGridClipboard, SetSelectionAsTextWritesWithoutChecks) {
+  G->SetReadOnly(1, 1, true);
+  Select(1, 1, 1, 1);
+  G->SetSelectionAsText(u"p\tq\tr\tz\r\ns\tt\r\n");
+  EXPECT_EQ(G->GetCells(1, 1), u"p");
+  EXPECT_EQ(G->GetCells(4, 1), u"z");
+  EXPECT_EQ(G->GetColCount(), 5);
+  EXPECT_EQ(G->GetCells(2, 2), u"t");
+}
+
+}  // namespace clipboard_test
