@@ -3,11 +3,13 @@
 // rectangles, and the cell font row at 1.5 (golden pictures with pixel probes).
 #include <string>
 
+#include "lib/base/NeoXPVS.h"
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoCellNode.h"
 #include "platform/ui/Themes.h"
+#include "platform/win/UxTheme.h"
 
 namespace paint_steps_test {
 
@@ -208,6 +210,10 @@ TEST_F(NeoStringGridPaintSteps, MeasuredTextsFitTheirMeasuredCells) {
 // empty cell, a font height of 0, and a font size of its own (14). The first four paint their text
 // equally high, the last larger.
 TEST_F(NeoStringGridPaintSteps, CellFontRowAtOnePointFive) {
+  // The check box is drawn themed, whatever tests before this one left.
+  RegisterThemeLibrary();
+  NeoXPVS::LoadThemeApi();
+  SetThemeActive(true);
   Headless::SetDpi(144);
   MakeGrid({.Bounds = {0, 0, 400, 60}, .ColCount = 6, .RowCount = 2, .ColWidth = 60, .RowHeight = 26});
   G->SetBorderStyle(bsNone);
