@@ -1,6 +1,7 @@
 // More of the cell paint on screen: the node tree's lines, a custom style's cell elements, the
 // sort indicator and text of a right-to-left grid, the measured texts painted into their measured
 // rectangles, and the cell font row at 1.5 (golden pictures with pixel probes).
+#include <algorithm>
 #include <string>
 
 #include "lib/base/NeoXPVS.h"
@@ -8,6 +9,7 @@
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoCellNode.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Themes.h"
 #include "platform/win/UxTheme.h"
 
