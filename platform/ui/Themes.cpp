@@ -118,12 +118,16 @@ public:
   TCarbonStyle() : TCustomStyleServices(u"Carbon") {}
   bool GetEnabled() const override { return true; }
   bool DrawElement(HDC DC, const TThemedElementDetails& Details, const TRect& R, const TRect* ClipRect) override {
-    if (Details.Element != teButton || (Details.Part != BP_PUSHBUTTON && Details.Part != BP_CHECKBOX)) return false;
+    const bool grid =
+        Details.Element == teGrid && Details.Part >= tgCellNormal + 1 && Details.Part <= tgFixedCellNormal + 1;
+    if (!grid && (Details.Element != teButton || (Details.Part != BP_PUSHBUTTON && Details.Part != BP_CHECKBOX)))
+      return false;
     TCanvas canvas;
     canvas.SetHandle(DC);
     int saved = SaveDC(DC);
     if (ClipRect) IntersectClipRect(DC, ClipRect->left, ClipRect->top, ClipRect->right, ClipRect->bottom);
-    if (Details.Part == BP_PUSHBUTTON) DrawPushButton(canvas, Details.State, R);
+    if (grid) DrawGridCell(canvas, Details.Part - 1, R);
+    else if (Details.Part == BP_PUSHBUTTON) DrawPushButton(canvas, Details.State, R);
     else DrawCheckBox(canvas, Details.State, R);
     canvas.SetHandle(nullptr);
     RestoreDC(DC, saved);
@@ -157,6 +161,13 @@ private:
     C.GetPen()->SetWidth(1);
     C.GetPen()->SetColor(Border);
     C.Rectangle(R);
+  }
+  // A grid cell: its fill framed in its border colour.
+  static void DrawGridCell(TCanvas& C, Integer Cell, const TRect& R) {
+    TColor fill = clNone, border = clNone;
+    GridColor(Cell, ecFillColor, fill);
+    GridColor(Cell, ecBorderColor, border);
+    Face(C, R, fill, border);
   }
   static void DrawPushButton(TCanvas& C, Integer State, const TRect& R) {
     static const TColor fills[] = {0x3C3C3C, 0x505050, 0x282828, 0x333333, 0x3C3C3C};

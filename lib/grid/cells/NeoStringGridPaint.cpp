@@ -10,10 +10,12 @@
 #include "lib/grid/cells/NeoStringGridCellsInternal.h"
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/data/NeoCellNode.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "lib/render/PictureContainer.h"
 #include "platform/rtl/Math.h"
 #include "platform/ui/Themes.h"
+#include "platform/win/GdiScope.h"
 #include "platform/win/UxTheme.h"
 #include "platform/win/WinGdi.h"
 
@@ -118,6 +120,7 @@ void TNeoStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, T
   c.IsFixedCell = (IsFixed(ACol, ARow) || ACol < GetFixedCols() || ARow < GetFixedRows()) &&
                   !(ARow == FHoverRowIdx && GetHoverRowCells().Contains(hcFixed));
 
+  PaintStyledBackground(c);
   PaintFixedCellFace(c);
   const Integer indicatorShift = PaintRowIndicator(c);
   PaintListViewHeader(c, ctl3D);
@@ -151,6 +154,7 @@ void TNeoStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, T
 
   PaintFixedCellEdges(c, ctl3D);
   PaintRightFixedLines(c, ctl3D);
+  PaintTreeLines(c);
 
   if (c.Graphic && !IsBackgroundGraphic(c.Graphic)) {
     if (c.IsFixedCell) c.CellRect.top += 1;
@@ -167,6 +171,42 @@ void TNeoStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, T
 
   PaintCellFocusRect(c);
   PaintDesignColumnNumber(c);
+}
+
+// Steps 11, 12: under a custom style, fixed cells and shown selections take the style's grid
+// element (unless the cell has its own colour), and a hidden selection is filled flat in the
+// brush colour. The control has no style-element set: the client is always styled.
+void TNeoStringGrid::PaintStyledBackground(TCellPaintContext& C) {
+  if (!IsCustomVclStyleActive(StyleServices(), false)) return;
+  TCanvas* canvas = C.Canvas;
+  TRect& r = C.CellRect;
+  const bool selected = C.State.Contains(gdSelected);
+  const bool shown = selected && IsSelectionShown();
+  const bool ownColor = !selected && HasCellProperties(C.RealCol, C.Row) &&
+                        GetCellProperties(C.RealCol, C.Row)->GetBrushColor() != clNone;
+  if (FUseStyleServices && !ownColor && (C.IsFixedCell || shown)) {
+    const TRect element = C.IsFixedCell ? TRect{r.left, r.top, r.right + 1, r.bottom + 2}
+                                        : TRect{r.left - 1, r.top - 1, r.right, r.bottom};
+    {
+      TDCStateScope saved(canvas->GetHandle());
+      TCustomStyleServices* style = StyleServices();
+      style->DrawElement(canvas->GetHandle(),
+                         style->GetElementDetails(C.IsFixedCell ? tgFixedCellNormal : tgCellSelected), element);
+    }
+    canvas->GetBrush()->SetStyle(bsClear);
+    C.StyledBackground = true;
+  }
+  if (selected && !shown) {
+    const TGridOptions o = GetOptions();
+    const TRect fill{r.left - 1, r.top - 1, r.right + (o.Contains(goVertLine) ? 0 : 1),
+                     r.bottom + (o.Contains(goHorzLine) ? 0 : 1)};
+    TBrush* brush = canvas->GetBrush();
+    canvas->GetPen()->SetColor(brush->GetColor());
+    canvas->GetPen()->SetStyle(psSolid);
+    brush->SetStyle(bsSolid);
+    canvas->FillRect(fill);
+    brush->SetStyle(bsClear);
+  }
 }
 
 // Step 13: the faced gradient of fixed cells in the Neo, XP, Vista, Win7 and Office 2007 looks,
@@ -353,6 +393,50 @@ void TNeoStringGrid::PaintRightFixedLines(TCellPaintContext& C, bool Ctl3D) {
   const TGridOptions o = GetOptions();
   PaintOutsideLines(C.Canvas, C.CellRect, GetFlat() ? TColor(0x808080) : clBlack, o.Contains(goFixedHorzLine),
                     o.Contains(goFixedVertLine));
+}
+
+// Step 25: the node tree's lines in the node column: a branch to the row's text, the stem of the
+// row's own level and the stems of the outer levels that run on below the row.
+void TNeoStringGrid::PaintTreeLines(TCellPaintContext& C) {
+  if (!HasNodes() || !FCellNode || FCellNode->GetNodeColumn() != C.RealCol || C.Row < GetFixedRows() ||
+      !FCellNode->GetShowTree())
+    return;
+  const Integer column = FCellNode->GetNodeColumn();
+  auto levelOf = [&](Integer Row) {
+    return HasCellProperties(column, Row) ? GetCellProperties(column, Row)->GetNodeLevel() : 0;
+  };
+  TCanvas* canvas = C.Canvas;
+  TPen* pen = canvas->GetPen();
+  pen->SetColor(FCellNode->GetTreeColor());
+  pen->SetWidth(1);
+  const TRect& r = C.CellRect;
+  const Integer level = levelOf(C.Row), indent = GetNodeIndent(C.Row), step = FCellNode->GetNodeIndent();
+  const Integer mid = r.top + (r.bottom - r.top) / 2;
+  const Integer treeX = r.left + indent + step / 2 - step + 2;
+  if (level > 0)
+    PenLine(canvas, FCellNode->GetTreeColor(), {treeX, mid},
+            {{FCellNode->GetShowTreeFull() ? r.right : r.left + indent + 4, mid}});
+  if (indent > 0) {
+    const Integer span = GetNodeSpanType(C.Row);
+    if (span == 1) PenLine(canvas, FCellNode->GetTreeColor(), {treeX, r.top}, {{treeX, mid}});
+    if (span == 2) PenLine(canvas, FCellNode->GetTreeColor(), {treeX, r.top}, {{treeX, r.bottom + 4}});
+  }
+  if (HasCellProperties(column, C.Row)) {
+    const bool last = C.Row >= GetRowCount() - 1;
+    const Integer next = last ? 0 : levelOf(C.Row + 1);
+    for (Integer i = 1; i <= level; ++i) {
+      const Integer x = treeX - step * i;
+      if (r.left >= x) continue;
+      canvas->MoveTo(x, r.top);
+      canvas->LineTo(x, mid);
+      if (!last && next >= level - i)
+        canvas->LineTo(x, r.bottom + 4);
+      else if (i < level)
+        canvas->LineTo(x + step, mid);
+    }
+  }
+  pen->SetColor(clBlack);
+  pen->SetStyle(psSolid);
 }
 
 // Step 28: the dotted focus rectangle of the current cell while the grid has the focus.

@@ -41,6 +41,12 @@ void StrokeLine(TCanvas* Canvas, Integer X1, Integer Y1, Integer X2, Integer Y2)
   Canvas->LineTo(X2, Y2);
 }
 
+// R turned about the middle of the cell: what lies at the cell's left lies at its right.
+TRect MirroredInCell(const TCellPaintContext& C, const TRect& R) {
+  const Integer axis = C.CellRect.left + C.CellRect.right;
+  return TRect{axis - R.right, R.top, axis - R.left, R.bottom};
+}
+
 }  // namespace
 
 void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
@@ -96,7 +102,8 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
     tr.top -= C.ScrollPosition;
   }
 
-  // 10: the filter drop-down glyph (the grid's own until a glyph is set).
+  // 10: the filter drop-down glyph: the grid's own funnel, as for an empty glyph (the filter
+  // drop-down has no glyphs of its own to choose from yet).
   if (C.HasFilterGlyph)
     DrawResourceBitmap(canvas, GetFixedColor(), TRect{tr.right - 16, tr.top, tr.right, tr.top + 16}, 1, u"NSGFILT");
 
@@ -160,7 +167,7 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
     if (!(C.State.Contains(gdSelected) && !C.State.Contains(gdFocused) && FSelectionColor == clNone))
       canvas->FillRect(tr);
     brush->SetStyle(bsClear);
-    DrawRichTextCell(C.RealCol, C.Row, canvas, tr);
+    DrawRichTextCell(C.RealCol, C.Row, canvas, UseRightToLeftAlignment() ? MirroredInCell(C, tr) : tr);
     brush->SetStyle(bsSolid);
   } else {
     PaintPlainText(C, std::move(text), tr, saved, imageOffset, urlColour, errPos, errLen, hint);
@@ -177,7 +184,7 @@ void TNeoStringGrid::PaintMarkupText(TCellPaintContext& C, const String& Text, T
   THtmlDrawParams p;
   p.ACanvas = C.Canvas;
   p.AText = Text;
-  p.ARect = TR;
+  p.ARect = UseRightToLeftAlignment() ? MirroredInCell(C, TR) : TR;
   p.AImages = GetCellImageList();
   p.AShadowColor = TColor(0x808080);
   p.AURLColor = URLColour;
@@ -189,7 +196,15 @@ void TNeoStringGrid::PaintMarkupText(TCellPaintContext& C, const String& Text, T
   p.ARightToLeft = GetBiDiMode();
   DrawHtmlText(p);
   C.TextWidth = p.AXSize + 2;
-  if (sortHere) DrawSortIndicator(C.Canvas, C.RealCol, TR.right + 2, SortIndicatorY(C.VAlign, TR));
+  if (sortHere) DrawSortIndicator(C.Canvas, C.RealCol, SortIndicatorX(C, TR.right + 2), SortIndicatorY(C.VAlign, TR));
+}
+
+// The cell paint lays a cell out left to right in the rectangle the grid gives it, which right to
+// left is already the mirrored one; DrawSortIndicator takes X as a left-to-right grid would have
+// it (it mirrors X over the client width), so X is turned about the cell and then the client.
+Integer TNeoStringGrid::SortIndicatorX(const TCellPaintContext& C, Integer X) {
+  if (!UseRightToLeftAlignment()) return X;
+  return GetClientWidth() - (C.CellRect.left + C.CellRect.right - X);
 }
 
 bool TNeoStringGrid::SearchHighlightsCell(Integer ACol, Integer ARow) {
@@ -235,6 +250,7 @@ void TNeoStringGrid::PaintPlainText(TCellPaintContext& C, String Text, TRect TR,
   if (GetBiDiMode() == bdRightToLeft || GetBiDiMode() == bdRightToLeftReadingOnly) format |= DT_RTLREADING;
   SetBkMode(canvas->GetHandle(), TRANSPARENT);
   if (C.HasFilterGlyph) TR.right -= 16;
+  if (UseRightToLeftAlignment()) TR = MirroredInCell(C, TR);
 
   if (C.Graphic && !Text.empty()) {
     TRect measured = TR;
@@ -286,7 +302,7 @@ void TNeoStringGrid::PaintPlainText(TCellPaintContext& C, String Text, TRect TR,
     const Integer x = C.HAlign == taLeftJustify    ? TR.left + room + ImageOffset + 10
                       : C.HAlign == taRightJustify ? TR.right - room - 10
                                                    : TR.left + 8;
-    DrawSortIndicator(canvas, C.RealCol, x, SortIndicatorY(C.VAlign, TR));
+    DrawSortIndicator(canvas, C.RealCol, SortIndicatorX(C, x), SortIndicatorY(C.VAlign, TR));
   }
   if (url) font->SetStyle(font->GetStyle() - fsUnderline);
 }

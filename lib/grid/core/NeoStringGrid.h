@@ -1059,16 +1059,18 @@ public:
   void PaintCellBorders(TCellPaintContext& C, TRect Rect);
   // The sort triangle, glyph or numbered index of column ACol (real) around (X, Y).
   void DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X, Integer Y);
-  // The steps of DrawGridCell that draw around the text: the faced fixed cells, the row indicator
-  // (answering how far the cell's left edge moved), the list-view header, the always-visible
-  // editor buttons, the fixed cells' edges, the right fixed columns' lines, the focus rectangle
-  // and the design-time column number.
+  // The steps of DrawGridCell that draw around the text: the custom style's cell elements, the
+  // faced fixed cells, the row indicator (answering how far the cell's left edge moved), the
+  // list-view header, the always-visible editor buttons, the fixed cells' edges, the right fixed
+  // columns' lines, the node tree's lines, the focus rectangle and the design-time column number.
+  void PaintStyledBackground(TCellPaintContext& C);
   void PaintFixedCellFace(TCellPaintContext& C);
   Integer PaintRowIndicator(TCellPaintContext& C);
   void PaintListViewHeader(TCellPaintContext& C, bool Ctl3D);
   void PaintAlwaysVisibleButtons(TCellPaintContext& C);
   void PaintFixedCellEdges(TCellPaintContext& C, bool Ctl3D);
   void PaintRightFixedLines(TCellPaintContext& C, bool Ctl3D);
+  void PaintTreeLines(TCellPaintContext& C);
   void PaintCellFocusRect(TCellPaintContext& C);
   void PaintDesignColumnNumber(TCellPaintContext& C);
   // The parts of PaintCellText: the selection rectangle and resizer, the plain text (HintText: the
@@ -1079,8 +1081,10 @@ public:
                       TColor URLColour, Integer ErrPos, Integer ErrLen, const String& HintText);
   void PaintMarkupText(TCellPaintContext& C, const String& Text, TRect TR, TColor URLColour);
   bool HasSortIndicator(Integer ACol, Integer ARow);
-  // The sort indicator's centre line in R by the vertical alignment.
+  // The sort indicator's centre line in R by the vertical alignment; its X in the cell as
+  // DrawSortIndicator takes it (right to left: as a left-to-right grid would place it).
   static Integer SortIndicatorY(TVAlignment VAlign, const TRect& R);
+  Integer SortIndicatorX(const TCellPaintContext& C, Integer X);
   // Whether the search's matches are marked in cell (ACol real, ARow).
   bool SearchHighlightsCell(Integer ACol, Integer ARow);
   // A rich-text cell (ACol real) rendered into Rect of any canvas at that canvas's resolution.

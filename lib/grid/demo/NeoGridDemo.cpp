@@ -7,7 +7,9 @@
 // wheel scrolls, Ctrl+wheel zooms, the middle button pans. The grid's context menu applies one of
 // the 27 style presets, with or without an application colour.
 //
-// --style N applies preset N (0 .. 26) at start, --app-color BBGGRR (hex) gives it that colour.
+// --style N applies preset N (0 .. 26) at start, --app-color BBGGRR (hex) gives it that colour;
+// --look NAME gives the grid a look (standard, soft, classic, neo, xp, listview, vista, win7,
+// office2007), as the context menu's looks do.
 // --screenshot FILE saves what the screen shows as PNG and exits; --actions a,b,... runs before it
 // (arguments after colons, points in the grid's client pixels, cells as column:row):
 //   wheel:N, ctrl-wheel:N      N notches (negative: towards the user, down / zoom out)
@@ -29,6 +31,10 @@
 // "select ITEM TEXT" when a row is taken; --capture FILE saves the screen each time the popup
 // opened.
 //
+// --texts shows instead a grid of the text kinds over a tiled background picture: markup with
+// bold, colour and a link, rich text with a red bold word, web addresses shown without their
+// scheme, plain text; the empty cells show the picture.
+//
 // --load-csv FILE [--delimiter C], --save-csv FILE and --dump-cells work without a window: a grid
 // reads the CSV file (the delimiter guessed unless given; "tab" names TAB), prints its cells
 // (--dump-cells: a line per row, cells apart by TAB, with TAB, CR, LF and backslash as \t, \r, \n,
@@ -48,6 +54,7 @@
 #include "lib/grid/core/NeoGridUnits.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/dropdown/NeoCustomGridDropDown.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/StringLists.h"
@@ -186,6 +193,10 @@ public:
     Grid->SetComponentStyleAndAppColor(AStyle, AppColor);
     for (std::size_t i = 0; i < StyleItems.size(); ++i) StyleItems[i]->SetChecked(static_cast<Integer>(i) == AStyle);
   }
+  void ApplyLook(TGridLook ALook) {
+    Grid->SetLook(ALook);
+    for (std::size_t i = 0; i < LookItems.size(); ++i) LookItems[i]->SetChecked(static_cast<Integer>(i) == ALook);
+  }
   TColor AppColor = clNone;
 
   // The check column's text of a row: what was stored, else the computed one.
@@ -248,9 +259,17 @@ public:
   bool Placing = false;
 
 private:
-  // The context menu: the presets by name, then the application colours.
+  // The context menu: the looks, the presets by name, then the application colours.
   void MakeStyleMenu() {
     auto* menu = new TPopupMenu(this);
+    for (Integer l = glStandard; l <= glOffice2007; ++l) {
+      auto* item = new TMenuItem(menu);
+      item->SetCaption(u"Look " + LookToCaption(static_cast<TGridLook>(l)));
+      item->SetChecked(l == Grid->GetLook());
+      item->OnClick = [this, l](TObject*) { ApplyLook(static_cast<TGridLook>(l)); };
+      menu->GetItems()->Add(item);
+      LookItems.push_back(item);
+    }
     for (Integer s = tsOffice2003Blue; s <= tsOffice2019Black; ++s) {
       auto* item = new TMenuItem(menu);
       const String& name = EnumTypeInfo<TNeoStyle>()->Names.at(static_cast<std::size_t>(s));
@@ -271,6 +290,7 @@ private:
     Grid->SetPopupMenu(menu);
   }
   std::vector<TMenuItem*> StyleItems;
+  std::vector<TMenuItem*> LookItems;
 
   void Fill() {
     for (Integer c = 0; c < Cols; ++c)
@@ -384,6 +404,20 @@ private:
 [[noreturn]] void BadAction(const std::string& Action) {
   std::fprintf(stderr, "neogrid_demo: unknown or malformed action %s\n", Action.c_str());
   std::exit(1);
+}
+
+// The look of a name as --look takes it: the look's own name without "gl", in any case.
+bool LookByName(const std::string& Name, TGridLook& Look) {
+  for (Integer l = glStandard; l <= glOffice2007; ++l) {
+    const std::string own = UTF8Encode(LookToString(static_cast<TGridLook>(l))).substr(2);
+    if (own.size() == Name.size() && std::equal(own.begin(), own.end(), Name.begin(), [](char A, char B) {
+          return std::tolower(static_cast<unsigned char>(A)) == std::tolower(static_cast<unsigned char>(B));
+        })) {
+      Look = static_cast<TGridLook>(l);
+      return true;
+    }
+  }
+  return false;
 }
 
 std::vector<std::string> Split(const std::string& Text, char Sep) {
@@ -693,6 +727,76 @@ int RunCellsPage(const std::string& Screenshot, const std::string& Actions, bool
   return FinishPage(form, form->Grid, [&] { Report(form->Grid); }, Screenshot, Actions, DoReport);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The texts page: markup, rich text, web addresses and plain text over a tiled picture.
+// ---------------------------------------------------------------------------------------------
+class TTextsDemoForm : public TForm {
+  ZELK_CLASS(TTextsDemoForm, TForm)
+public:
+  explicit TTextsDemoForm(TComponent* AOwner) : TForm(AOwner) {
+    SetCaption(u"NeoGrid - Texts");
+    SetBounds(20, 20, 10, 10);
+    SetClientWidth(760);
+    SetClientHeight(420);
+    Grid = new TNeoStringGrid(this);
+    Grid->SetParent(this);
+    Grid->SetAlign(alClient);
+    Grid->SetDefaultRowHeight(30);
+    Grid->SetColCount(static_cast<Integer>(std::size(Titles)));
+    Grid->SetRowCount(9);
+    Grid->SetURLShow(true);
+    for (Integer c = 0; c < Grid->GetColCount(); ++c) {
+      Grid->SetCells(c, 0, Titles[c]);
+      Grid->SetColWidths(c, c == 0 ? 40 : 170);
+    }
+    for (Integer r = 1; r < Grid->GetRowCount(); ++r) FillRow(r);
+    TBitmap tile;
+    Tile(tile);
+    TBackGround* back = Grid->GetBackGround();
+    back->SetBitmap(&tile);
+    back->SetDisplay(bdTile);
+    back->SetCells(bcNormal);
+  }
+
+  TNeoStringGrid* Grid;
+
+private:
+  static constexpr const Char* Titles[] = {u"#", u"Markup", u"Rich text", u"Address", u"Plain"};
+  // Rows 1 .. 6 hold texts; the last rows stay empty and show the picture.
+  void FillRow(Integer R) {
+    TNeoStringGrid* g = Grid;
+    g->SetCells(0, R, IntToStr(R));
+    if (R > 6) return;
+    g->SetCells(1, R, u"<b>Bold</b> <font color=\"clRed\">red</font> <a href=\"row" + IntToStr(R) + u"\">link " +
+                          IntToStr(R) + u"</a>");
+    g->SetCells(2, R, u"{\\rtf1\\ansi{\\colortbl;\\red200\\green0\\blue0;}\\fs16 plain \\b\\cf1 RED\\b0\\cf0  " +
+                          IntToStr(R) + u"}");
+    g->SetCells(3, R, u"https://example.org/page" + IntToStr(R));
+    g->SetCells(4, R, u"Zeile " + IntToStr(R));
+  }
+  // A 37 x 23 picture of soft diagonal bands: its tiles meet without a seam only when they are
+  // laid on from cell to cell.
+  static void Tile(TBitmap& B) {
+    B.SetPixelFormat(pf24bit);
+    B.SetSize(37, 23);
+    for (Integer y = 0; y < 23; ++y)
+      for (Integer x = 0; x < 37; ++x)
+        B.GetCanvas()->SetPixels(x, y, (x + y) % 12 < 6 ? TColor(0xF0E8D8) : TColor(0xD8E8F0));
+  }
+};
+
+int RunTextsPage(const std::string& Screenshot, const std::string& Actions, bool DoReport) {
+  TTextsDemoForm* form = nullptr;
+  Application->CreateForm(form);
+  form->Grid->OnAnchorClick = [](TObject*, Integer ARow, Integer ACol, const String& Anchor, bool&) {
+    std::printf("anchor %d %d %s\n", ACol, ARow, UTF8Encode(Anchor).c_str());
+    std::fflush(stdout);
+  };
+  form->Show();
+  Application->ProcessMessages();
+  return FinishPage(form, form->Grid, [&] { Report(form->Grid); }, Screenshot, Actions, DoReport);
+}
+
 // A cell's text on one line of the dump: TAB, CR, LF and backslash escaped.
 std::string DumpText(const String& Text) {
   String out;
@@ -761,6 +865,8 @@ int main(int argc, char** argv) {
        {"--report", nullptr, "prints the grid's state after the actions (TopRow, Row, Col, Zoom, ...)"},
        {"--style", "N", "applies style preset N (0 .. 26) at start"},
        {"--app-color", "BBGGRR", "with --style: the application colour (hex) of the newest presets"},
+       {"--look", "NAME", "the grid's look: standard, soft, classic, neo, xp, listview, vista, win7, office2007"},
+       {"--texts", nullptr, "a grid of markup, rich text and web addresses over a tiled picture instead"},
        {"--cells", nullptr, "a grid of a column per kind of cell graphic instead: check boxes, radio groups, bars, buttons ..."},
        {"--griddropdown", nullptr, "a grid dropdown of 1,000 rows instead of the grid; actions: open, click:C:R, key:NAME"},
        {"--log", nullptr, "with --griddropdown: prints where its button and rows are and what is chosen"},
@@ -772,7 +878,8 @@ int main(int argc, char** argv) {
         "TAB, CR, LF and backslash as \\t, \\r, \\n, \\\\"}});
   if (refused >= 0) return refused;
   std::string screenshot, actions, capture, loadCsv, saveCsv, delimiter;
-  bool report = false, gridDropDown = false, log = false, dumpCells = false, cellsPage = false;
+  bool report = false, gridDropDown = false, log = false, dumpCells = false, cellsPage = false, textsPage = false;
+  std::string lookName;
   Integer style = -1;
   TColor appColor = clNone;
   for (int i = 1; i < argc; ++i) {
@@ -782,6 +889,8 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--report") == 0) report = true;
     else if (std::strcmp(argv[i], "--griddropdown") == 0) gridDropDown = true;
     else if (std::strcmp(argv[i], "--cells") == 0) cellsPage = true;
+    else if (std::strcmp(argv[i], "--texts") == 0) textsPage = true;
+    else if (std::strcmp(argv[i], "--look") == 0 && i + 1 < argc) lookName = argv[++i];
     else if (std::strcmp(argv[i], "--log") == 0) log = true;
     else if (std::strcmp(argv[i], "--capture") == 0 && i + 1 < argc) capture = argv[++i];
     else if (std::strcmp(argv[i], "--load-csv") == 0 && i + 1 < argc) loadCsv = argv[++i];
@@ -791,6 +900,11 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--style") == 0 && i + 1 < argc) style = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "--app-color") == 0 && i + 1 < argc)
       appColor = static_cast<TColor>(std::strtol(argv[++i], nullptr, 16));
+  }
+  TGridLook look = glStandard;
+  if (!lookName.empty() && !LookByName(lookName, look)) {
+    std::fprintf(stderr, "neogrid_demo: no look \"%s\"\n", lookName.c_str());
+    return 2;
   }
   const bool csvPage = !loadCsv.empty() || !saveCsv.empty() || dumpCells;
   // The CSV page needs no display.
@@ -808,6 +922,7 @@ int main(int argc, char** argv) {
   if (csvPage) return RunCsvPage(loadCsv, delimiter, saveCsv, dumpCells);
   if (gridDropDown) return RunGridDropDownPage(screenshot, actions, capture, report, log);
   if (cellsPage) return RunCellsPage(screenshot, actions, report);
+  if (textsPage) return RunTextsPage(screenshot, actions, report);
   TDemoForm* form = nullptr;
   Application->CreateForm(form);
   // The cell controls are placed once the grid shows its rows, whether a person or the actions
@@ -815,6 +930,7 @@ int main(int argc, char** argv) {
   form->Show();
   Application->ProcessMessages();
   form->PlaceCellControls();
+  if (!lookName.empty()) form->ApplyLook(look);
   if (style >= tsOffice2003Blue && style <= tsOffice2019Black) {
     form->AppColor = appColor;
     form->ApplyStyle(static_cast<TNeoStyle>(style));

@@ -1,10 +1,14 @@
 // The grid demo's cells page as a person uses it, headless and on a real X server (Xvfb): a click
 // checks the first row's box, a click on a button reports it, and a disabled button reports
-// nothing. The PNGs stay under the build folder for a person to look at.
+// nothing. Its texts page shows markup, rich text and web addresses over a tiled picture, and
+// --look gives the main page's grid a look. The PNGs stay under the build folder for a person to
+// look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "lib/grid/core/testsupport/GridDemoShot.h"
 #include "platform/rtl/testsupport/Command.h"
@@ -16,11 +20,11 @@ constexpr int NumberWidth = 40, RowH = 30;
 
 class CellsShot : public TGridDemoShot {
 public:
-  bool Run(const std::string& Name, const std::string& Actions, bool Xvfb) {
+  bool Run(const std::string& Name, const std::string& Actions, bool Xvfb, const std::string& Page = "--cells") {
     const std::filesystem::path out = std::filesystem::path(ZELK_TEST_OUTPUT) / Name;
     std::filesystem::remove(out);
-    const std::string run = "'" + std::string(ZELK_NEOGRID_DEMO) + "' --cells --screenshot '" + out.string() + "'" +
-                            (Actions.empty() ? "" : " --actions " + Actions);
+    const std::string run = "'" + std::string(ZELK_NEOGRID_DEMO) + "' " + Page + " --screenshot '" + out.string() +
+                            "'" + (Actions.empty() ? "" : " --actions " + Actions);
     Command = Xvfb ? LeakSuppressions() + OnXvfb("-screen 0 1280x800x24") + run
                    : LeakSuppressions() + "ZELK_BACKEND=headless " + run;
     const TCommandRun demo = RunCommand(Command);
@@ -54,6 +58,59 @@ TEST(NeoGridCellsDemo, HeadlessClicksOnACheckBoxAndButtons) { ClickScenario(fals
 TEST(NeoGridCellsDemo, XvfbClicksOnACheckBoxAndButtons) {
   if (!HaveCommands("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   ClickScenario(true);
+}
+
+// The texts page: columns of 170 pixels after the number column, rows of 30; rows 7 and 8 are
+// empty and show the tiled picture (its two colours), the markup cells show red, the rich-text
+// cells their dark red word, the address cells the link colour (row 2: row 1 holds the current
+// cell).
+void TextsScenario(bool Xvfb) {
+  CellsShot shot;
+  ASSERT_TRUE(shot.Run(Xvfb ? "TextsDemoXvfb.png" : "TextsDemo.png", "", Xvfb, "--texts")) << shot.Command;
+  constexpr int Width = 170;
+  auto column = [&](int Col, int Row, const std::function<bool(COLORREF)>& Pred) {
+    const int left = NumberWidth + (Col - 1) * Width;
+    return shot.Count(left + 2, Row * RowH + 2, left + Width - 2, Row * RowH + RowH - 2, Pred);
+  };
+  auto is = [](COLORREF Want) { return [Want](COLORREF C) { return C == Want; }; };
+  const COLORREF bandA = RGB(0xD8, 0xE8, 0xF0), bandB = RGB(0xF0, 0xE8, 0xD8);
+  EXPECT_GT(column(2, 7, is(bandA)), 500);
+  EXPECT_GT(column(2, 7, is(bandB)), 500);
+  EXPECT_GT(column(1, 2, is(bandA)), 100) << "the picture behind the texts";
+  auto reddish = [](COLORREF C) { return GetRValue(C) > 150 && GetGValue(C) < 80 && GetBValue(C) < 80; };
+  auto bluish = [](COLORREF C) { return GetBValue(C) > 150 && GetRValue(C) < 80 && GetGValue(C) < 80; };
+  EXPECT_GT(column(1, 2, reddish), 10) << "markup colour";
+  EXPECT_GT(column(1, 2, bluish), 10) << "markup link";
+  EXPECT_GT(column(2, 2, reddish), 10) << "rich text's red word";
+  EXPECT_GT(column(3, 2, bluish), 30) << "the address in the link colour";
+  EXPECT_EQ(column(3, 7, bluish), 0);
+}
+
+TEST(NeoGridTextsDemo, HeadlessShowsTheTextKindsOverThePicture) { TextsScenario(false); }
+
+TEST(NeoGridTextsDemo, XvfbShowsTheTextKindsOverThePicture) {
+  if (!HaveCommands("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  TextsScenario(true);
+}
+
+// --look NAME: every look's main page under Xvfb (headless without it); the Classic and XP
+// headers differ; an unknown name is refused.
+TEST(NeoGridLooksDemo, EveryLookOnTheMainPage) {
+  const bool xvfb = HaveCommands("Xvfb");
+  std::vector<COLORREF> header;
+  for (const char* look : {"standard", "soft", "classic", "neo", "xp", "listview", "vista", "win7", "office2007"}) {
+    SCOPED_TRACE(look);
+    CellsShot shot;
+    ASSERT_TRUE(shot.Run(std::string("LookDemo-") + look + ".png", "", xvfb,
+                         std::string("--rows 40 --look ") + look))
+        << shot.Command;
+    header.push_back(shot.At(200, 6));
+  }
+  EXPECT_NE(header[2], header[4]) << "classic and xp headers";
+  const TCommandRun refused =
+      RunCommand(LeakSuppressions() + "ZELK_BACKEND=headless '" + std::string(ZELK_NEOGRID_DEMO) + "' --look nolook 2>&1");
+  EXPECT_TRUE(refused.Failed());
+  EXPECT_NE(refused.Output.find("no look"), std::string::npos) << refused.Output;
 }
 
 }  // namespace cells_demo_test
