@@ -404,6 +404,20 @@ TEST_F(Filtering, SwitchingTheFilterOffRestoresTheRowsButKeepsTheLevel) {
   EXPECT_EQ(Shown(), (Texts{u"a", u"b", u"c", u"ab"}));
 }
 
+TEST_F(Filtering, AFilterThatRejectsEveryRowLeavesTheFixedRowAndComesBackWhole) {
+  Fill({u"a", u"b"});
+  G->SetFixedRowAlways(true);
+  Item(1, u"none");
+  G->SetFilterActive(true);
+  EXPECT_EQ(G->GetRowCount(), 1);
+  EXPECT_EQ(G->GetFixedRows(), 1);
+  EXPECT_EQ(G->NumHiddenRows(), 2);
+  G->SetFilterActive(false);
+  EXPECT_EQ(Shown(), (Texts{u"a", u"b"}));
+  EXPECT_EQ(G->GetFixedRows(), 1);
+  EXPECT_EQ(G->GetTopRow(), 1);
+}
+
 TEST_F(Filtering, TheFilterCannotBeSwitchedWhileTheGridLoads) {
   Fill({u"a", u"b"});
   Item(1, u"a");
