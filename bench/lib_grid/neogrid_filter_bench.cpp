@@ -12,7 +12,7 @@
 //     on column 2, and both as a two-item AND.
 //   QtApplyFilter/<case>: the same texts in a table model under a QSortFilterProxyModel: the
 //     predicate set (setFilterRegularExpression, or a filterAcceptsRow override), the view rendered
-//     once, the predicate cleared.
+//     once, the predicate cleared; the view is detached from the proxy while the predicate changes.
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/bench_neogrid_filter_bench
 #include <benchmark/benchmark.h>
@@ -257,17 +257,28 @@ void BM_QtApplyFilter(benchmark::State& State) {
   QApplication::processEvents();
   QImage image(ViewWidth, ViewHeight, QImage::Format_ARGB32_Premultiplied);
   int shown = 0;
+  // The view lets go of the proxy while the filter changes: otherwise it hears of every removed
+  // range of rows one by one, which takes Qt minutes for a million rows.
+  auto change = [&](auto Change) {
+    view.setModel(nullptr);
+    Change();
+    view.setModel(&proxy);
+  };
   for (auto _ : State) {
-    if (which == acContains)
-      proxy.setFilterRegularExpression(QRegularExpression(QStringLiteral("abc")));
-    else
-      proxy.SetNumberTest(true, which == acBoth);
+    change([&] {
+      if (which == acContains)
+        proxy.setFilterRegularExpression(QRegularExpression(QStringLiteral("abc")));
+      else
+        proxy.SetNumberTest(true, which == acBoth);
+    });
     view.render(&image);
     shown = proxy.rowCount();
-    if (which == acContains)
-      proxy.setFilterRegularExpression(QRegularExpression());
-    else
-      proxy.SetNumberTest(false, false);
+    change([&] {
+      if (which == acContains)
+        proxy.setFilterRegularExpression(QRegularExpression());
+      else
+        proxy.SetNumberTest(false, false);
+    });
   }
   State.counters["shown"] = shown;
 }
