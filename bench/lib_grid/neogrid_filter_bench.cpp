@@ -12,7 +12,7 @@
 //     on column 2, and both as a two-item AND.
 //   QtApplyFilter/<case>: the same texts in a table model under a QSortFilterProxyModel: the
 //     predicate set (setFilterRegularExpression, or a filterAcceptsRow override), the view rendered
-//     once, the predicate cleared; the view is detached from the proxy while the predicate changes.
+//     once, the predicate cleared; the proxy is detached from its source while the predicate changes.
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/bench_neogrid_filter_bench
 #include <benchmark/benchmark.h>
@@ -257,11 +257,14 @@ void BM_QtApplyFilter(benchmark::State& State) {
   QApplication::processEvents();
   QImage image(ViewWidth, ViewHeight, QImage::Format_ARGB32_Premultiplied);
   int shown = 0;
-  // The view lets go of the proxy while the filter changes: otherwise it hears of every removed
-  // range of rows one by one, which takes Qt minutes for a million rows.
+  // The proxy lets go of its source while the filter changes, so that it maps the rows again in one
+  // pass: a filter change on a mapped proxy removes every range of rows on its own, which takes Qt
+  // minutes for a million rows.
   auto change = [&](auto Change) {
     view.setModel(nullptr);
+    proxy.setSourceModel(nullptr);
     Change();
+    proxy.setSourceModel(&model);
     view.setModel(&proxy);
   };
   for (auto _ : State) {

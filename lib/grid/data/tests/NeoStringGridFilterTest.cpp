@@ -365,6 +365,20 @@ TEST_F(Filtering, ApplyingHidesOneLevelAndReportsProgressSkippingNodeRows) {
   EXPECT_EQ(Shown(), (Texts{u"a1", u"a2", u"a3", u"a4"}));
 }
 
+TEST_F(Filtering, ApplyingAndRemovingAgainAndAgainKeepsEveryRow) {
+  Texts texts;
+  for (Integer i = 0; i < 50; ++i) texts.push_back(IntToStr(i));
+  Fill(texts);
+  for (Integer round = 0; round < 3; ++round) {
+    G->GetFilter()->Add(1, u"*3*", foNONE);
+    G->ApplyFilter();
+    EXPECT_EQ(Shown(), (Texts{u"3", u"13", u"23", u"30", u"31", u"32", u"33", u"34", u"35", u"36", u"37", u"38",
+                              u"39", u"43"}));
+    G->RemoveAllFilters();
+    EXPECT_EQ(Shown(), texts);
+  }
+}
+
 TEST_F(Filtering, FilterRowTakesOneRowAwayAtOnce) {
   Fill({u"a", u"b", u"c"});
   Item(1, u"!b");
