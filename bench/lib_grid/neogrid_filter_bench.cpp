@@ -7,6 +7,12 @@
 //   QtFilteredScroll: the same steps on a QTableView over a QSortFilterProxyModel that accepts
 //     every other row of a model of the same texts, rendered into a QImage after each step.
 //   DisplToRealRow: the real row of every one of the 500,000 display rows (must stay below 0.2 s).
+//   ApplyFilter/<case>: 1,000,000 x 5 stored cells; per iteration the filter is applied (one hide
+//     level), the viewport painted once and the filter removed. Cases: "*abc*" on column 1, "> 500"
+//     on column 2, and both as a two-item AND.
+//   QtApplyFilter/<case>: the same texts in a table model under a QSortFilterProxyModel: the
+//     predicate set (setFilterRegularExpression, or a filterAcceptsRow override), the view rendered
+//     once, the predicate cleared; the proxy is detached from its source while the predicate changes.
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/bench_neogrid_filter_bench
 #include <benchmark/benchmark.h>
@@ -14,12 +20,15 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/lib_grid/GridBenchView.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/data/NeoFilter.h"
 #include "platform/ui/Forms.h"
 #include "platform/win/Headless.h"
 #include "platform/win/WinUser.h"
 
 #include <QAbstractTableModel>
+#include <QRegularExpression>
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -141,11 +150,149 @@ void BM_QtFilteredScroll(benchmark::State& State) {
   State.counters["top"] = bar->value();
 }
 
+// ---------------------------------------------------------------------------------------------
+// Applying and removing a filter
+// ---------------------------------------------------------------------------------------------
+constexpr int ApplyRows = 1000000, ApplyCols = 5;
+enum TApplyCase { acContains, acNumber, acBoth };
+
+// Column 1 holds "abc" inside every seventh row's text; column 2 counts 0 .. 999.
+String ApplyText(int Row, int Col) {
+  switch (Col) {
+    case 1: return Row % 7 == 0 ? u"xy" + IntToStr(Row) + u"abcz" : u"xy" + IntToStr(Row) + u"abz";
+    case 2: return IntToStr(Row % 1000);
+    default: return u"R" + IntToStr(Row) + u"C" + IntToStr(Col);
+  }
+}
+
+void BM_ApplyFilter(benchmark::State& State) {
+  const auto which = static_cast<TApplyCase>(State.range(0));
+  TNeoStringGrid* grid = gridbench::NewViewGrid(ViewWidth, ViewHeight);
+  grid->SetColCount(ApplyCols);
+  grid->SetRowCount(ApplyRows + 1);
+  grid->SetFixedCols(0);
+  grid->SetDefaultRowHeight(RowHeight);
+  grid->SetDefaultColWidth(ColWidth);
+  for (int r = 1; r <= ApplyRows; ++r)
+    for (int c = 0; c < ApplyCols; ++c) grid->SetCells(c, r, ApplyText(r - 1, c));
+  auto* form = static_cast<TForm*>(grid->GetParent());
+  form->Show();
+  Headless::RunUntilIdle();
+  const HWND h = grid->GetHandle();
+  Integer shown = 0;
+  for (auto _ : State) {
+    TFilter* filter = grid->GetFilter();
+    if (which != acNumber) filter->Add(1, u"*abc*", foNONE);
+    if (which != acContains) filter->Add(2, u"> 500", filter->GetCount() == 0 ? foNONE : foAND);
+    grid->ApplyFilter();
+    InvalidateRect(h, nullptr, FALSE);
+    UpdateWindow(h);
+    shown = grid->GetRowCount();
+    grid->RemoveAllFilters();
+  }
+  State.counters["shown"] = shown - 1;
+  delete form;
+}
+
+class TApplyModel : public QAbstractTableModel {
+public:
+  TApplyModel() {
+    FTexts.reserve(static_cast<std::size_t>(ApplyRows) * ApplyCols);
+    for (int r = 0; r < ApplyRows; ++r)
+      for (int c = 0; c < ApplyCols; ++c) {
+        const String t = ApplyText(r, c);
+        FTexts.push_back(QString(reinterpret_cast<const QChar*>(t.data()), static_cast<int>(t.size())));
+      }
+  }
+  int rowCount(const QModelIndex& = QModelIndex()) const override { return ApplyRows; }
+  int columnCount(const QModelIndex& = QModelIndex()) const override { return ApplyCols; }
+  QVariant data(const QModelIndex& Index, int Role = Qt::DisplayRole) const override {
+    if (Role != Qt::DisplayRole) return QVariant();
+    return FTexts[static_cast<std::size_t>(Index.row()) * ApplyCols + static_cast<std::size_t>(Index.column())];
+  }
+  const QString& Text(int Row, int Col) const {
+    return FTexts[static_cast<std::size_t>(Row) * ApplyCols + static_cast<std::size_t>(Col)];
+  }
+
+private:
+  std::vector<QString> FTexts;
+};
+
+// The number test "> 500" on column 2 (and with Both the text test on column 1 too), on or off.
+class TApplyProxy : public QSortFilterProxyModel {
+public:
+  void SetNumberTest(bool On, bool Both) {
+    FNumber = On;
+    FBoth = Both;
+    invalidateFilter();
+  }
+
+protected:
+  bool filterAcceptsRow(int SourceRow, const QModelIndex&) const override {
+    if (!FNumber) return QSortFilterProxyModel::filterAcceptsRow(SourceRow, QModelIndex());
+    const auto* m = static_cast<const TApplyModel*>(sourceModel());
+    bool ok = false;
+    const bool number = m->Text(SourceRow, 2).toDouble(&ok) > 500 && ok;
+    return FBoth ? number && m->Text(SourceRow, 1).contains(QLatin1String("abc"), Qt::CaseSensitive) : number;
+  }
+
+private:
+  bool FNumber = false, FBoth = false;
+};
+
+void BM_QtApplyFilter(benchmark::State& State) {
+  const auto which = static_cast<TApplyCase>(State.range(0));
+  TApplyModel model;
+  TApplyProxy proxy;
+  proxy.setSourceModel(&model);
+  proxy.setFilterKeyColumn(1);
+  proxy.setFilterCaseSensitivity(Qt::CaseSensitive);
+  QTableView view;
+  view.setModel(&proxy);
+  view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  view.verticalHeader()->setDefaultSectionSize(RowHeight);
+  view.horizontalHeader()->setDefaultSectionSize(ColWidth);
+  view.resize(ViewWidth, ViewHeight);
+  view.show();
+  QApplication::processEvents();
+  QImage image(ViewWidth, ViewHeight, QImage::Format_ARGB32_Premultiplied);
+  int shown = 0;
+  // The proxy lets go of its source while the filter changes, so that it maps the rows again in one
+  // pass: a filter change on a mapped proxy removes every range of rows on its own, which takes Qt
+  // minutes for a million rows.
+  auto change = [&](auto Change) {
+    view.setModel(nullptr);
+    proxy.setSourceModel(nullptr);
+    Change();
+    proxy.setSourceModel(&model);
+    view.setModel(&proxy);
+  };
+  for (auto _ : State) {
+    change([&] {
+      if (which == acContains)
+        proxy.setFilterRegularExpression(QRegularExpression(QStringLiteral("abc")));
+      else
+        proxy.SetNumberTest(true, which == acBoth);
+    });
+    view.render(&image);
+    shown = proxy.rowCount();
+    change([&] {
+      if (which == acContains)
+        proxy.setFilterRegularExpression(QRegularExpression());
+      else
+        proxy.SetNumberTest(false, false);
+    });
+  }
+  State.counters["shown"] = shown;
+}
+
 }  // namespace
 
 BENCHMARK(BM_FilteredScroll)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_QtFilteredScroll)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DisplToRealRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyFilter)->Arg(acContains)->Arg(acNumber)->Arg(acBoth)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QtApplyFilter)->Arg(acContains)->Arg(acNumber)->Arg(acBoth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

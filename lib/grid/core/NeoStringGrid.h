@@ -153,6 +153,7 @@ class TGrouping;
 class TBackGround;
 class TGridProgressAppearance;
 class TFilter;
+class TFilterData;
 class TBalloonSettings;
 class TShowModified;
 class TFilterDropDown;
@@ -255,6 +256,10 @@ using TCellChangingEvent =
     std::function<void(TObject* Sender, Integer OldRow, Integer OldCol, Integer NewRow, Integer NewCol, bool& Allow)>;
 using TIndexChangingEvent = std::function<void(TObject* Sender, Integer OldIndex, Integer NewIndex, bool& Allow)>;
 enum TGridFilterType { ftHide, ftSuppress };
+enum TNarrowDownOption { ndCaseSensitive, ndRemoveAccented };
+using TNarrowDownOptions = TSet<TNarrowDownOption>;
+using TCustomFilterEvent = std::function<void(TObject* Sender, Integer ARow, bool& AcceptRow)>;
+using TGridProgressEvent = std::function<void(TObject* Sender, SmallInt Progress)>;
 enum TFooterStyle { fsFixedLastRow, fsColumnPreview, fsCustomPreview, fsCustomPaint };
 using TCalcFooterEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, String& Value)>;
 using TComboChangeEvent =
@@ -1711,7 +1716,7 @@ public:
   // The column the rows are grouped on, -1 when not grouped (the data folder's grouping sets it).
   virtual Integer GetGroupColumn() { return FGroupColumn; }
   // True while a narrow-down filter is applied (the data folder's filtering sets it).
-  virtual bool IsNarrowedDown() { return false; }
+  virtual bool IsNarrowedDown() { return FIsNarrowDown; }
   std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool State, bool& Allow)> OnCheckBoxCanToggle;
 
 protected:
@@ -2801,11 +2806,8 @@ protected:
   // FilterEdit.TypeNames (nullptr while the filter edit group does not exist).
   virtual TStrings* FilterTypeNames() { return nullptr; }
   // The filter type of column ACol (real) as an index into the filter images and the type names:
-  // 2, "contains", for a column without a filter (and for every column until filters exist).
-  virtual Integer FilterTypeOf(Integer ACol) {
-    (void)ACol;
-    return 2;
-  }
+  // Filter.HasFilterType, so 2, "contains", for a column without a filter.
+  virtual Integer FilterTypeOf(Integer ACol);
   // The grown selection filled from the cells of Source, as a smart paste from memory
   // (io/NeoStringGridClipboard.cpp). The clipboard is not touched.
   virtual void SmartFillSelection(const TGridRect& Source, const TGridRect& Target);
@@ -3221,6 +3223,54 @@ public:
   virtual void RemoveChildRow(Integer ARow);
   // RowCount with ftHide; with ftSuppress less the normal rows of height 0.
   Integer FilteredRows();
+  // ----- filtering (data/NeoStringGridFilter*.cpp). Filter items name display columns; the row
+  // test reads display rows.
+  // The conditions; made with the grid's first use of them. SetFilter assigns.
+  TFilter* GetFilter();
+  void SetFilter(TFilter* Value);
+  bool GetFilterActive() const { return FFilterActive; }
+  // Ignored while the grid is loaded. On: ApplyFilter; off: the last level's rows (ftHide) or every
+  // suppressed row (ftSuppress) come back, the level count stays.
+  void SetFilterActive(bool Value);
+  bool GetFilterNormalCellsOnly() const { return FFilterNormalCellsOnly; }
+  void SetFilterNormalCellsOnly(bool Value) { FFilterNormalCellsOnly = Value; }
+  bool GetNarrowDownFromStart() const { return FNarrowDownFromStart; }
+  void SetNarrowDownFromStart(bool Value) { FNarrowDownFromStart = Value; }
+  // Display row ARow taken away at once (suppressed or hidden) when it fails the row test.
+  bool FilterRow(Integer ARow);
+  // Tests every normal row and takes the failing ones away as one level.
+  void ApplyFilter();
+  // Undoes the last level and deletes the last filter item; True while more than one level remains.
+  bool RemoveLastFilter();
+  // Undoes every level; the filter is empty afterwards.
+  void RemoveAllFilters();
+  // Incremental filter: one level per typed character, one undone per deleted one. AColumn -1
+  // tests the whole row. An empty condition ends the narrow-down (rows hidden otherwise stay).
+  void NarrowDown(const String& ACondition, Integer AColumn);
+  void NarrowDown(const String& ACondition, bool DoRemoveAccented, Integer AColumn);
+  void NarrowDown(const String& ACondition, TNarrowDownOptions AOptions, Integer AColumn);
+  // The filter INI file. SaveFilter raises the file's error; LoadFilter replaces the filter only
+  // when every item read (EConvertError for a bad value, the filter unchanged); a missing file or
+  // COUNT below 1 leaves the filter as it is. Loading does not apply.
+  void SaveFilter(const String& FileName);
+  void LoadFilter(const String& FileName);
+  TCustomFilterEvent OnCustomFilter;
+  TGridProgressEvent OnFilterProgress;
+
+protected:
+  // The row test of display row ARow over the enabled items, then OnCustomFilter.
+  virtual bool MatchFilter(Integer ARow);
+  virtual void DoFilterProgress(SmallInt Progress);
+
+private:
+  // The cell text an item tests in display row ARow (before trimming and folding).
+  String FilterCellText(const TFilterData& Item, Integer ARow);
+  // Puts back the rows the last level took away (every suppressed row with ftSuppress).
+  void RestoreLastFilterLevel();
+  // Narrow-down: the one item for ACondition on AColumn, applied.
+  void ApplyNarrowDownItem(const String& ACondition, TNarrowDownOptions AOptions, Integer AColumn);
+
+public:
 
   // ===== the floating footer and column aggregates =====
   // The canvas of the floating footer's panel.
@@ -3691,6 +3741,15 @@ protected:
   // The hidden-row store: one entry per hidden row, ascending real index.
   TGridItems FGridItems;
   TGridFilterType FFilterType = ftHide;
+  // ---- filtering
+  std::shared_ptr<TFilter> FFilter;
+  bool FFilterActive = false;
+  // Fixed rows to restore when a filter is removed.
+  Integer FFilterFixedRows = 0;
+  // The previous narrow-down condition, and whether a narrow-down is in force.
+  String FLastFilter;
+  bool FIsNarrowDown = false;
+  bool FNarrowDownFromStart = false;
   // Per column, hidden ones included: the print width and offset the print layout last computed
   // (empty until a layout is made).
   std::vector<Integer> FPrintColWidths;

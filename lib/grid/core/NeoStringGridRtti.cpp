@@ -12,6 +12,7 @@
 #include "lib/grid/core/NeoHoverButtons.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/data/NeoFilter.h"
 #include "lib/grid/io/NeoPrintSettings.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/ui/GraphicsRtti.h"
@@ -247,5 +248,6 @@ void RegisterNeoStringGridRtti() {
     RegisterPrintSettingsRtti();
     PublishGridGroups();
     PublishGridEditing();
+    RegisterFilterRtti();
   });
 }

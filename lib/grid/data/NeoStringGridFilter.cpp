@@ -1,7 +1,174 @@
-// TNeoStringGrid: filtering: the lists of values a column filters on.
+// TNeoStringGrid: filtering: the row test, taking failing rows away, and the lists of values a
+// column filters on.
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/data/NeoFilter.h"
+#include "lib/gridutil/NeoGridUtilFilter.h"
+#include "lib/gridutil/NeoGridUtilText.h"
+#include "lib/render/NeoHTMLText.h"
+#include "platform/rtl/Math.h"
 
-// Builds the list of distinct values of column ACol to filter on: empty (False) until filtering exists.
+namespace {
+
+// fmLiteral: without '|' the text equals the condition (a lone pair of double quotes: the text is
+// empty); with '|' it equals one of the parts, case-sensitively.
+bool MatchLiteral(StringView Condition, StringView Text) {
+  if (Condition.find(u'|') == StringView::npos) return Condition == u"\"\"" ? Text.empty() : Text == Condition;
+  for (std::size_t start = 0;;) {
+    const std::size_t bar = Condition.find(u'|', start);
+    if (Condition.substr(start, bar - start) == Text) return true;
+    if (bar == StringView::npos) return false;
+    start = bar + 1;
+  }
+}
+
+// The whole-row test: ASCII-upper-cased substring, or with FromStart at the start or after Sep.
+bool MatchRowText(const String& Text, const String& Condition, StringView Sep, bool FromStart) {
+  const String t = UpperCase(Text), c = UpperCase(Condition);
+  if (!FromStart) return t.find(c) != String::npos;
+  return t.starts_with(c) || t.find(String(Sep) + c) != String::npos;
+}
+
+// Prefix and suffix off the text: the prefix when the text starts with it, the suffix when its
+// first occurrence ends the text.
+void StripAffixes(String& Text, const String& Prefix, const String& Suffix) {
+  if (!Prefix.empty() && Text.starts_with(Prefix)) Text.erase(0, Prefix.size());
+  if (Suffix.empty()) return;
+  const std::size_t at = Text.find(Suffix);
+  if (at != String::npos && at + Suffix.size() == Text.size()) Text.erase(at);
+}
+
+bool JoinResult(TFilterOperation Operation, bool Result, bool Match) {
+  switch (Operation) {
+    case foSHORT:
+    case foNONE: return Match;
+    case foAND: return Result && Match;
+    case foXOR: return Result != Match;
+    case foOR: return Result || Match;
+  }
+  return Match;
+}
+
+}  // namespace
+
+TFilter* TNeoStringGrid::GetFilter() {
+  if (!FFilter) FFilter = std::make_shared<TFilter>(this);
+  return FFilter.get();
+}
+
+void TNeoStringGrid::SetFilter(TFilter* Value) {
+  GetFilter()->Assign(Value);
+}
+
+Integer TNeoStringGrid::FilterTypeOf(Integer ACol) {
+  return FFilter ? FFilter->HasFilterType(ACol) : ftContains;
+}
+
+String TNeoStringGrid::FilterCellText(const TFilterData& Item, Integer ARow) {
+  const Integer col = Item.GetColumn();
+  switch (Item.GetData()) {
+    case fcVirtual: {
+      String t = GetCellEx(col, ARow);
+      if (t.find(u"</") != String::npos) t = HtmlToPlainText(t);
+      return t;
+    }
+    case fcNormal: return GetCells(col, ARow);
+    case fcStripHTML: return GetStrippedCell(col, ARow);
+    case fcCalculated: {
+      String t;
+      GetDisplayCellText(col, ARow, t);
+      return t;
+    }
+    case fcRow: {
+      String t;
+      const bool lines = FIgnoreColumns->GetCount() == 0;
+      for (Integer c = 0; c < GetColCount(); ++c) {
+        if (lines) {
+          t += GetCells(c, ARow);
+          t += u"\r\n";
+        } else if (!IsIgnoredColumn(c)) {
+          t += u',';
+          t += GetCells(c, ARow);
+        }
+      }
+      return t;
+    }
+  }
+  return String();
+}
+
+bool TNeoStringGrid::MatchFilter(Integer ARow) {
+  bool result = true;
+  const Integer count = FFilter ? FFilter->GetCount() : 0;
+  for (Integer i = 0; i < count; ++i) {
+    const TFilterData& item = *FFilter->GetItems(i);
+    if (!item.GetEnabled()) continue;
+    bool match = false;
+    try {
+      String t = FilterCellText(item, ARow);
+      String c = item.GetCondition();
+      if (item.GetRemoveAccented()) {
+        t = FoldToLatin1(Trim(t));
+        c = FoldToLatin1(c);
+      } else {
+        t = Trim(t);
+      }
+      if (t.find(u"|\\") != String::npos) t = DecodePairEncodedText(t);
+      if (item.GetData() == fcRow) {
+        match = MatchRowText(t, c, FIgnoreColumns->GetCount() == 0 ? u"\n" : u",", FNarrowDownFromStart);
+      } else {
+        StripAffixes(t, item.GetPrefix(), item.GetSuffix());
+        if (c.empty())
+          match = true;
+        else if (item.GetMethod() == fmLiteral)
+          match = MatchLiteral(c, t);
+        else
+          match = EvalFilterExpression(c, t, item.GetCaseSensitive());
+      }
+    } catch (const Exception&) {
+      match = false;
+    }
+    result = JoinResult(item.GetOperation(), result, match);
+    if (item.GetOperation() == foSHORT && !match) break;
+  }
+  if (OnCustomFilter) OnCustomFilter(this, ARow, result);
+  return result;
+}
+
+bool TNeoStringGrid::FilterRow(Integer ARow) {
+  if (MatchFilter(ARow)) return false;
+  if (FFilterType == ftSuppress)
+    SuppressRow(ARow);
+  else
+    HideRow(DisplToRealRow(ARow));
+  return true;
+}
+
+void TNeoStringGrid::DoFilterProgress(SmallInt Progress) {
+  if (OnFilterProgress) OnFilterProgress(this, Progress);
+}
+
+void TNeoStringGrid::ApplyFilter() {
+  FFilterFixedRows = FFixedRowsMin;
+  const Integer n = GetRowCount() - FFixedFooters - FFixedRowsMin;
+  if (n <= 0) return;
+  TIntList failing(0, 0);
+  Integer counted = 0;
+  SmallInt progress = 0;
+  for (Integer r = GetFixedRows(); r < GetRowCount() - FFixedFooters; ++r) {
+    if (FFilterNormalCellsOnly && (IsNode(r) || IsSummary(r))) continue;
+    if (!MatchFilter(r)) failing.Add(r);
+    ++counted;
+    if (OnFilterProgress) {
+      progress = static_cast<SmallInt>(Round(static_cast<Double>(counted) / n * 100));
+      DoFilterProgress(progress);
+    }
+  }
+  HideRowList(&failing);
+  DoFilterProgress(progress);
+}
+
+// Builds the list of distinct values of column ACol to filter on: empty (False) until the filter
+// drop-down exists.
 bool TNeoStringGrid::BuildFilterList(Integer ACol, bool StopAtFirst, bool IncludeHidden) {
   (void)ACol;
   (void)StopAtFirst;
@@ -9,18 +176,18 @@ bool TNeoStringGrid::BuildFilterList(Integer ACol, bool StopAtFirst, bool Includ
   return false;
 }
 
-// Nothing is filtered until filtering exists.
+// Nothing is filtered until the filter edit row exists.
 void TNeoStringGrid::ApplyFilterEdit(Integer ACol) {
   (void)ACol;
 }
 
-// The filter drop-down stays empty until filtering exists.
+// The filter drop-down stays empty until it exists.
 void TNeoStringGrid::FillFilterDropDown(Integer ACol, Integer ARow) {
   (void)ACol;
   (void)ARow;
 }
 
-// Nothing is filtered until filtering exists.
+// Nothing is filtered until the filter edit row's operator menu exists.
 void TNeoStringGrid::FilterPopupClick(TObject* Sender) {
   (void)Sender;
 }

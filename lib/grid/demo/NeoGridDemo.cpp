@@ -34,6 +34,11 @@
 // --texts shows instead a grid of the text kinds over a tiled background picture: markup with
 // bold, colour and a link, rich text with a red bold word, web addresses shown without their
 // scheme, plain text; the empty cells show the picture.
+// --filter shows instead a search box over a grid of --rows N rows (Nr, Word, Amount): each change
+// of the box narrows the rows down to those whose Word holds the typed text, one filter level per
+// typed character and one undone per deleted one; --actions then takes key:NAME (typed into the
+// box, key:backspace deletes) and --report prints, after each change of the box and at the end,
+// Shown (the rows left), Hidden (the rows taken away) and Filter (the condition in force).
 //
 // --load-csv FILE [--delimiter C], --save-csv FILE and --dump-cells work without a window: a grid
 // reads the CSV file (the delimiter guessed unless given; "tab" names TAB), prints its cells
@@ -53,6 +58,7 @@
 #include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/core/NeoGridUnits.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/data/NeoFilter.h"
 #include "lib/grid/dropdown/NeoCustomGridDropDown.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
@@ -441,7 +447,8 @@ UINT KeyCode(const std::string& Name, const std::string& Action) {
   static const std::pair<const char*, UINT> keys[] = {
       {"pagedown", VK_NEXT}, {"pageup", VK_PRIOR}, {"home", VK_HOME}, {"end", VK_END},     {"up", VK_UP},
       {"down", VK_DOWN},     {"left", VK_LEFT},    {"right", VK_RIGHT}, {"tab", VK_TAB},   {"enter", VK_RETURN},
-      {"escape", VK_ESCAPE}, {"space", VK_SPACE},  {"f2", VK_F2},       {"delete", VK_DELETE}};
+      {"escape", VK_ESCAPE}, {"space", VK_SPACE},  {"f2", VK_F2},       {"delete", VK_DELETE},
+      {"backspace", VK_BACK}};
   for (auto [name, vk] : keys)
     if (Name == name) return vk;
   if (Name.size() == 1 && std::isalnum(static_cast<unsigned char>(Name[0])))
@@ -797,6 +804,76 @@ int RunTextsPage(const std::string& Screenshot, const std::string& Actions, bool
   return FinishPage(form, form->Grid, [&] { Report(form->Grid); }, Screenshot, Actions, DoReport);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The filter page: a search box narrowing a large grid down as the user types.
+// ---------------------------------------------------------------------------------------------
+class TFilterDemoForm : public TForm {
+  ZELK_CLASS(TFilterDemoForm, TForm)
+public:
+  explicit TFilterDemoForm(TComponent* AOwner) : TForm(AOwner) {
+    SetCaption(u"NeoGrid - Filter");
+    SetBounds(20, 20, 10, 10);
+    SetClientWidth(640);
+    SetClientHeight(480);
+    Search = new TEdit(this);
+    Search->SetParent(this);
+    Search->SetAlign(alTop);
+    Grid = new TNeoStringGrid(this);
+    Grid->SetParent(this);
+    Grid->SetAlign(alClient);
+    Grid->SetColCount(3);
+    Grid->SetRowCount(Rows + 1);
+    Grid->SetColWidths(0, 80);
+    Grid->SetColWidths(1, 240);
+    Grid->SetColWidths(2, 120);
+    Grid->SetCells(0, 0, u"Nr");
+    Grid->SetCells(1, 0, u"Word");
+    Grid->SetCells(2, 0, u"Amount");
+    for (Integer r = 1; r <= Rows; ++r) {
+      Grid->SetCells(0, r, IntToStr(r));
+      Grid->SetCells(1, r, Word(r));
+      Grid->SetCells(2, r, IntToStr(r * 37 % 10000));
+    }
+    Search->OnChange = [this](TObject*) {
+      Grid->NarrowDown(Search->GetText(), 1);
+      if (Reporting) Report();
+    };
+  }
+
+  // One line: Shown (the rows left), Hidden (the rows taken away), Filter (the condition).
+  void Report() {
+    const TFilter* filter = Grid->GetFilter();
+    std::printf("Shown=%d Hidden=%d Filter=%s\n", Grid->GetRowCount() - Grid->GetFixedRows(), Grid->NumHiddenRows(),
+                filter->GetCount() ? UTF8Encode(filter->GetItems(0)->GetCondition()).c_str() : "");
+    std::fflush(stdout);
+  }
+
+  TEdit* Search;
+  TNeoStringGrid* Grid;
+  bool Reporting = false;
+
+private:
+  // Two to four syllables picked from the row number.
+  static String Word(Integer R) {
+    static constexpr const Char* Syllables[] = {u"ab", u"ka", u"lo", u"mi", u"ne", u"ru", u"ta", u"zo"};
+    String w;
+    for (unsigned v = static_cast<unsigned>(R) * 2654435761u, n = 2 + v % 3; n > 0; --n, v /= 8)
+      w += Syllables[(v >> 3) % 8];
+    return w;
+  }
+};
+
+int RunFilterPage(const std::string& Screenshot, const std::string& Actions, bool DoReport) {
+  TFilterDemoForm* form = nullptr;
+  Application->CreateForm(form);
+  form->Reporting = DoReport;
+  form->Show();
+  Application->ProcessMessages();
+  form->Search->SetFocus();
+  Application->ProcessMessages();
+  return FinishPage(form, form->Grid, [&] { form->Report(); }, Screenshot, Actions, DoReport);
+}
+
 // A cell's text on one line of the dump: TAB, CR, LF and backslash escaped.
 std::string DumpText(const String& Text) {
   String out;
@@ -868,6 +945,7 @@ int main(int argc, char** argv) {
        {"--look", "NAME", "the grid's look: standard, soft, classic, neo, xp, listview, vista, win7, office2007"},
        {"--texts", nullptr, "a grid of markup, rich text and web addresses over a tiled picture instead"},
        {"--cells", nullptr, "a grid of a column per kind of cell graphic instead: check boxes, radio groups, bars, buttons ..."},
+       {"--filter", nullptr, "a search box narrowing a grid of --rows N rows down as you type; actions: key:NAME"},
        {"--griddropdown", nullptr, "a grid dropdown of 1,000 rows instead of the grid; actions: open, click:C:R, key:NAME"},
        {"--log", nullptr, "with --griddropdown: prints where its button and rows are and what is chosen"},
        {"--capture", "FILE", "with --griddropdown: saves the screen as PNG each time the popup opened"},
@@ -878,7 +956,8 @@ int main(int argc, char** argv) {
         "TAB, CR, LF and backslash as \\t, \\r, \\n, \\\\"}});
   if (refused >= 0) return refused;
   std::string screenshot, actions, capture, loadCsv, saveCsv, delimiter;
-  bool report = false, gridDropDown = false, log = false, dumpCells = false, cellsPage = false, textsPage = false;
+  bool report = false, gridDropDown = false, log = false, dumpCells = false, cellsPage = false, textsPage = false,
+       filterPage = false;
   std::string lookName;
   Integer style = -1;
   TColor appColor = clNone;
@@ -891,6 +970,7 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--cells") == 0) cellsPage = true;
     else if (std::strcmp(argv[i], "--texts") == 0) textsPage = true;
     else if (std::strcmp(argv[i], "--look") == 0 && i + 1 < argc) lookName = argv[++i];
+    else if (std::strcmp(argv[i], "--filter") == 0) filterPage = true;
     else if (std::strcmp(argv[i], "--log") == 0) log = true;
     else if (std::strcmp(argv[i], "--capture") == 0 && i + 1 < argc) capture = argv[++i];
     else if (std::strcmp(argv[i], "--load-csv") == 0 && i + 1 < argc) loadCsv = argv[++i];
@@ -923,6 +1003,7 @@ int main(int argc, char** argv) {
   if (gridDropDown) return RunGridDropDownPage(screenshot, actions, capture, report, log);
   if (cellsPage) return RunCellsPage(screenshot, actions, report);
   if (textsPage) return RunTextsPage(screenshot, actions, report);
+  if (filterPage) return RunFilterPage(screenshot, actions, report);
   TDemoForm* form = nullptr;
   Application->CreateForm(form);
   // The cell controls are placed once the grid shows its rows, whether a person or the actions

@@ -1,0 +1,66 @@
+// TNeoStringGrid: narrow-down, the filter of search-as-you-type: each typed character pushes one
+// level over the rows still shown, each deleted one pops it (ftHide) or rebuilds the filter.
+#include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/data/NeoFilter.h"
+
+void TNeoStringGrid::NarrowDown(const String& ACondition, Integer AColumn) {
+  NarrowDown(ACondition, TNarrowDownOptions{}, AColumn);
+}
+
+void TNeoStringGrid::NarrowDown(const String& ACondition, bool DoRemoveAccented, Integer AColumn) {
+  NarrowDown(ACondition, DoRemoveAccented ? TNarrowDownOptions{ndRemoveAccented} : TNarrowDownOptions{}, AColumn);
+}
+
+// A value with a blank is quoted, so that the blank takes part in matching and the wildcards
+// around it stay wildcards.
+void TNeoStringGrid::ApplyNarrowDownItem(const String& ACondition, TNarrowDownOptions AOptions, Integer AColumn) {
+  TFilter* filter = GetFilter();
+  filter->Clear();
+  TFilterData* item = filter->Add();
+  if (AColumn == -1) {
+    item->SetData(fcRow);
+    item->SetCondition(ACondition);
+  } else {
+    const String value = ACondition.find(u' ') != String::npos ? u"\"" + ACondition + u"\"" : ACondition;
+    item->SetData(fcNormal);
+    item->SetCondition(FNarrowDownFromStart ? u"=" + value + u"*" : u"*" + value + u"*");
+  }
+  item->SetRemoveAccented(AOptions.Contains(ndRemoveAccented));
+  item->SetCaseSensitive(AOptions.Contains(ndCaseSensitive));
+  item->SetColumn(static_cast<SmallInt>(AColumn));
+  ApplyFilter();
+}
+
+// An empty condition ends the narrow-down by undoing the filter levels; rows hidden otherwise
+// (contracted nodes, HideRows) stay hidden with their texts and objects.
+void TNeoStringGrid::NarrowDown(const String& ACondition, TNarrowDownOptions AOptions, Integer AColumn) {
+  const String& a = ACondition;
+  FIsNarrowDown = !a.empty();
+  if (GetFixedRows() > 0) FFixedRowAlways = true;
+  if (a.empty()) {
+    if (FFilterType == ftSuppress)
+      UnSuppressAllOpenRows();
+    else
+      RemoveLastFilter();
+  }
+  const auto last = FLastFilter.size();
+  bool done = false;
+  if (!FLastFilter.empty() && a.size() == last + 1 && a.starts_with(FLastFilter)) {
+    ApplyNarrowDownItem(a, AOptions, AColumn);
+    done = true;
+  } else if (!a.empty() && a.size() + 1 == last && FFilterLevel > 1 && FLastFilter.starts_with(a)) {
+    if (FFilterType == ftHide) {
+      RemoveLastFilter();
+      done = true;
+    } else {
+      UnSuppressAllOpenRows();
+    }
+  }
+  if (!done) {
+    UnSuppressAllOpenRows();
+    RemoveAllFilters();
+    if (!a.empty()) ApplyNarrowDownItem(a, AOptions, AColumn);
+  }
+  FLastFilter = a;
+  FIsNarrowDown = !a.empty();
+}

@@ -1,0 +1,684 @@
+// Filtering: the row test over every kind of cell text and method, the joins, applying and removing
+// filter levels, narrow-down, and the filter file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/data/NeoFilter.h"
+#include "lib/gridutil/NeoGridUtilText.h"
+#include "platform/rtl/TypInfo.h"
+
+namespace filter_test {
+
+// A grid whose row test, level count and loading state the tests reach.
+class TFilterGrid : public TNeoStringGrid {
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  bool Match(Integer ARow) { return MatchFilter(ARow); }
+  using TNeoStringGrid::FilterTypeOf;
+  Integer Level() const { return FFilterLevel; }
+  void BeginLoading() { FComponentState.Include(csLoading); }
+  void EndLoading() { FComponentState.Exclude(csLoading); }
+};
+
+class Filtering : public TGridTest<TFilterGrid> {
+protected:
+  void SetUp() override {
+    TGridTest::SetUp();
+    MakeGrid({.FormWidth = 500, .FormHeight = 400, .Bounds = {0, 0, 480, 380}, .ColCount = 3, .RowCount = 2});
+  }
+  void TearDown() override {
+    TGridTest::TearDown();
+    if (!Folder.empty()) std::filesystem::remove_all(Folder);
+  }
+  // Fixed row 0, then one normal row per text of column 1; column 0 numbers the rows, column 2
+  // holds "x" + the text. Row heights are 20 + the row.
+  void Fill(const std::vector<String>& Texts) {
+    G->SetRowCount(static_cast<Integer>(Texts.size()) + 1);
+    G->SetFixedRows(1);
+    for (Integer r = 0; r < G->GetRowCount(); ++r) G->SetRowHeights(r, 20 + r);
+    for (std::size_t i = 0; i < Texts.size(); ++i) {
+      const auto r = static_cast<Integer>(i + 1);
+      G->SetCells(0, r, IntToStr(r));
+      G->SetCells(1, r, Texts[i]);
+      G->SetCells(2, r, u"x" + Texts[i]);
+    }
+  }
+  // Column 1 of every shown normal row.
+  std::vector<String> Shown() {
+    std::vector<String> s;
+    for (Integer r = G->GetFixedRows(); r < G->GetRowCount(); ++r)
+      if (G->GetRowHeights(r) > 0) s.push_back(G->GetCells(1, r));
+    return s;
+  }
+  TFilterData* Item(Integer Col, const String& Condition) {
+    TFilterData* item = G->GetFilter()->Add();
+    item->SetColumn(static_cast<SmallInt>(Col));
+    item->SetCondition(Condition);
+    return item;
+  }
+  String Path(const std::string& Name) {
+    if (Folder.empty()) {
+      Folder = std::filesystem::temp_directory_path() /
+               ("neogrid_filter_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+      std::filesystem::create_directories(Folder);
+    }
+    return UTF8ToString((Folder / Name).string());
+  }
+  std::string Bytes(const std::string& Name) {
+    std::ifstream in(Folder / Name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  void Write(const std::string& Name, const std::string& Content) {
+    Path(Name);
+    std::ofstream(Folder / Name, std::ios::binary) << Content;
+  }
+
+  std::filesystem::path Folder;
+};
+
+using Texts = std::vector<String>;
+
+// ---- the filter items
+
+TEST_F(Filtering, ItemsJoinByTheirPositionAndColumnQueriesFindTheFirstItem) {
+  TFilter* f = G->GetFilter();
+  EXPECT_EQ(f->Add()->GetOperation(), foNONE);
+  EXPECT_EQ(f->Add()->GetOperation(), foAND);
+  TFilterData* third = f->Add(2, u"a*", foOR);
+  EXPECT_EQ(third->GetColumn(), 2);
+  EXPECT_EQ(third->GetOperation(), foOR);
+  EXPECT_EQ(f->Insert(0)->GetIndex(), 3) << "Insert appends";
+  EXPECT_EQ(f->GetItems(3)->GetOperation(), foSHORT);
+  third->SetFilterType(ftLargerThan);
+  EXPECT_TRUE(f->HasFilter(2));
+  EXPECT_FALSE(f->HasFilter(1));
+  EXPECT_EQ(f->HasFilterType(2), ftLargerThan);
+  EXPECT_EQ(f->HasFilterType(1), ftContains);
+  EXPECT_EQ(G->FilterTypeOf(2), ftLargerThan);
+  EXPECT_EQ(G->FilterTypeOf(1), 2);
+  EXPECT_EQ(f->GetColFilter(2), third);
+  TFilterData* made = f->GetColFilter(1);
+  EXPECT_EQ(made->GetColumn(), 1);
+  EXPECT_EQ(f->GetCount(), 5);
+  EXPECT_TRUE(f->HasOtherFilter(0));
+  f->RemoveColumnFilter(0);
+  EXPECT_EQ(f->GetCount(), 2);
+  EXPECT_TRUE(f->HasOtherFilter(2));
+  f->RemoveColumnFilter(2);
+  f->RemoveColumnFilter(1);
+  EXPECT_FALSE(f->HasOtherFilter(5));
+}
+
+TEST_F(Filtering, AssignCopiesTheConditionButNotItsStateAndBuildConditionFollowsTheType) {
+  TFilterData* a = Item(2, u"x");
+  a->SetCaseSensitive(false);
+  a->SetData(fcNormal);
+  a->SetPrefix(u"p");
+  a->SetSuffix(u"s");
+  a->SetOperation(foXOR);
+  a->SetRemoveAccented(true);
+  a->SetEnabled(false);
+  a->SetMethod(fmLiteral);
+  a->SetFriendlyName(u"f");
+  a->SetFilterType(ftEqual);
+  TFilterData* b = G->GetFilter()->Add();
+  b->Assign(a);
+  EXPECT_EQ(b->GetColumn(), 2);
+  EXPECT_EQ(b->GetCondition(), u"x");
+  EXPECT_FALSE(b->GetCaseSensitive());
+  EXPECT_EQ(b->GetData(), fcNormal);
+  EXPECT_EQ(b->GetPrefix(), u"p");
+  EXPECT_EQ(b->GetSuffix(), u"s");
+  EXPECT_EQ(b->GetOperation(), foXOR);
+  EXPECT_TRUE(b->GetRemoveAccented());
+  EXPECT_TRUE(b->GetEnabled());
+  EXPECT_EQ(b->GetMethod(), fmExpression);
+  EXPECT_EQ(b->GetFriendlyName(), u"");
+  EXPECT_EQ(b->GetFilterType(), ftStartsWith);
+
+  const struct {
+    TFilterType Type;
+    const char16_t* Value;
+    const char16_t* Condition;
+  } cases[] = {
+      {ftStartsWith, u"ab", u"ab*"},        {ftEndsWith, u"ab", u"*ab"},       {ftContains, u"ab", u"*ab*"},
+      {ftNotContains, u"ab", u"!*ab*"},     {ftEqual, u"ab", u"ab"},           {ftNotEqual, u"ab", u"!ab"},
+      {ftLargerThan, u"5", u">5"},          {ftSmallerThan, u"5", u"<5"},      {ftClear, u"ab", u"old"},
+      {ftNone, u"ab", u"old"},              {ftContains, u"a b", u"*\"a b\"*"}, {ftEqual, u"a b", u"\"a b\""},
+  };
+  for (const auto& c : cases) {
+    b->SetCondition(u"old");
+    b->SetFilterType(c.Type);
+    b->BuildCondition(c.Value);
+    EXPECT_EQ(b->GetCondition(), c.Condition) << c.Type;
+  }
+}
+
+TEST_F(Filtering, FilterItemsArePublishedInTheirOrder) {
+  RegisterNeoStringGridRtti();
+  std::vector<String> names;
+  for (PPropInfo p : GetPropList(TFilterData::StaticClass())) names.push_back(p->Name);
+  const std::vector<String> expected{u"Column", u"Condition", u"CaseSensitive", u"Data",   u"Enabled",
+                                     u"Prefix", u"Suffix",    u"Operation",     u"Method", u"RemoveAccented"};
+  EXPECT_EQ(names, expected);
+}
+
+// ---- the row test
+
+// One cell, one item: Data x Method x prefix/suffix x RemoveAccented x CaseSensitive.
+TEST_F(Filtering, TheRowTestReadsTheTextItsDataNamesAndMatchesItByMethod) {
+  Fill({u""});
+  G->OnGetDisplText = [](TObject*, Integer ACol, Integer ARow, String& Value) {
+    if (ACol == 1 && ARow == 1 && Value == u"stored") Value = u"shown";
+  };
+  const struct {
+    const char16_t* Cell;
+    TFilterCells Data;
+    TFilterMethod Method;
+    const char16_t* Condition;
+    const char16_t* Prefix;
+    const char16_t* Suffix;
+    bool Accents;
+    bool Case;
+    bool Expected;
+  } cases[] = {
+      {u"stored", fcVirtual, fmExpression, u"shown", u"", u"", false, true, true},
+      {u"stored", fcVirtual, fmExpression, u"stored", u"", u"", false, true, false},
+      {u"stored", fcNormal, fmExpression, u"stored", u"", u"", false, true, true},
+      {u"stored", fcCalculated, fmExpression, u"shown", u"", u"", false, true, true},
+      {u"<b>bold</b>", fcVirtual, fmExpression, u"bold", u"", u"", false, true, true},
+      {u"<b>bold</b>", fcNormal, fmExpression, u"bold", u"", u"", false, true, false},
+      {u"<b>bold</b>", fcStripHTML, fmExpression, u"bold", u"", u"", false, true, true},
+      {u"Apple", fcNormal, fmExpression, u"apple", u"", u"", false, true, false},
+      {u"Apple", fcNormal, fmExpression, u"apple", u"", u"", false, false, true},
+      {u"Apple", fcNormal, fmLiteral, u"apple", u"", u"", false, false, false},
+      {u"Apple", fcNormal, fmLiteral, u"Apple", u"", u"", false, false, true},
+      {u"Crème", fcNormal, fmExpression, u"Creme", u"", u"", false, true, false},
+      {u"Crème", fcNormal, fmExpression, u"Creme", u"", u"", true, true, true},
+      {u"Creme", fcNormal, fmLiteral, u"Crème", u"", u"", true, true, true},
+      {u"EUR 12", fcNormal, fmExpression, u"12", u"EUR", u"", false, true, false},
+      {u"  EUR12", fcNormal, fmExpression, u"12", u"EUR", u"", false, true, true},
+      {u"EUR12", fcNormal, fmExpression, u"12", u"EUR", u"", false, true, true},
+      {u"12 kg", fcNormal, fmExpression, u">10", u"", u" kg", false, true, true},
+      {u"12 kg", fcNormal, fmExpression, u"12", u"", u"kg", false, true, false},
+      {u"12kgkg", fcNormal, fmExpression, u"12kgkg", u"", u"kg", false, true, true},
+      {u"kg12kg", fcNormal, fmExpression, u"kg12kg", u"", u"kg", false, true, true},
+      {u"12kg", fcNormal, fmExpression, u"12", u"", u"kg", false, true, true},
+      {u"  padded  ", fcNormal, fmLiteral, u"padded", u"", u"", false, true, true},
+      {u"anything", fcNormal, fmLiteral, u"", u"", u"", false, true, true},
+      {u"", fcNormal, fmExpression, u"\"\"", u"", u"", false, true, true},
+  };
+  TFilterData* item = Item(1, u"");
+  for (const auto& c : cases) {
+    G->SetCells(1, 1, c.Cell);
+    item->SetData(c.Data);
+    item->SetMethod(c.Method);
+    item->SetCondition(c.Condition);
+    item->SetPrefix(c.Prefix);
+    item->SetSuffix(c.Suffix);
+    item->SetRemoveAccented(c.Accents);
+    item->SetCaseSensitive(c.Case);
+    EXPECT_EQ(G->Match(1), c.Expected) << UTF8Encode(String(c.Cell)) << " / " << UTF8Encode(String(c.Condition));
+  }
+}
+
+TEST_F(Filtering, PairEncodedCellsAreDecodedBeforeMatching) {
+  Fill({u""});
+  G->SetCells(1, 1, EncodePairEncodedText(u"aéb"));
+  Item(1, u"aéb")->SetData(fcNormal);
+  EXPECT_TRUE(G->Match(1));
+}
+
+// The Part's edge cases of the row test.
+TEST_F(Filtering, LiteralListsEmptyCellPairsAndTheTrimBeforeThePrefix) {
+  Fill({u"a", u"b", u"A", u"ab", u"", u"ABC 12", u"ABC12"});
+  TFilterData* item = Item(1, u"a|b");
+  item->SetMethod(fmLiteral);
+  item->SetData(fcNormal);
+  G->ApplyFilter();
+  EXPECT_EQ(Shown(), (Texts{u"a", u"b"}));
+  G->RemoveLastFilter();
+  item = Item(1, u"\"\"");
+  item->SetMethod(fmLiteral);
+  G->ApplyFilter();
+  EXPECT_EQ(Shown(), (Texts{u""}));
+  G->RemoveAllFilters();
+  // "ABC 12" trimmed, then "ABC" off: " 12" is matched.
+  item = Item(1, u"\" 12\"");
+  item->SetPrefix(u"ABC");
+  G->ApplyFilter();
+  EXPECT_EQ(Shown(), (Texts{u"ABC 12"}));
+}
+
+TEST_F(Filtering, TheWholeRowIsMatchedCaseInsensitivelyWithOrWithoutIgnoredColumns) {
+  Fill({u"Alpha", u"beta", u"gamma"});
+  TFilterData* item = Item(-1, u"ETA");
+  item->SetData(fcRow);
+  item->SetMethod(fmLiteral);
+  item->SetCaseSensitive(true);
+  item->SetPrefix(u"x");
+  EXPECT_EQ((std::vector<bool>{G->Match(1), G->Match(2), G->Match(3)}), (std::vector<bool>{false, true, false}));
+  // From the start: the row text starts with the condition or holds it after a line break.
+  G->SetNarrowDownFromStart(true);
+  item->SetCondition(u"xbe");
+  EXPECT_TRUE(G->Match(2));
+  item->SetCondition(u"eta");
+  EXPECT_FALSE(G->Match(2));
+  // Ignored columns: "," before every other cell, the separator ",".
+  G->GetIgnoreColumns()->Add(0);
+  item->SetCondition(u",BETA,");
+  G->SetNarrowDownFromStart(false);
+  EXPECT_TRUE(G->Match(2));
+  item->SetCondition(u"2,");
+  EXPECT_FALSE(G->Match(2)) << "column 0 is left out";
+  G->SetNarrowDownFromStart(true);
+  item->SetCondition(u"xbeta");
+  EXPECT_TRUE(G->Match(2));
+}
+
+// Items [A foNONE, B foAND, C foOR] give (A and B) or C; a failing foSHORT item ends the test.
+TEST_F(Filtering, ItemsJoinByTheirOperations) {
+  Fill({u""});
+  TFilterData* a = G->GetFilter()->Add(0, u"", foNONE);
+  TFilterData* b = G->GetFilter()->Add(1, u"", foAND);
+  TFilterData* c = G->GetFilter()->Add(2, u"", foOR);
+  for (Integer bits = 0; bits < 8; ++bits) {
+    const bool va = bits & 1, vb = bits & 2, vc = bits & 4;
+    a->SetCondition(va ? u"" : u"none");
+    b->SetCondition(vb ? u"" : u"none");
+    c->SetCondition(vc ? u"" : u"none");
+    EXPECT_EQ(G->Match(1), (va && vb) || vc) << bits;
+  }
+  a->SetCondition(u"none");
+  a->SetOperation(foSHORT);
+  c->SetCondition(u"");
+  EXPECT_FALSE(G->Match(1)) << "foSHORT stops at the first failure";
+  a->SetEnabled(false);
+  EXPECT_TRUE(G->Match(1)) << "a disabled item is skipped";
+  a->SetEnabled(true);
+  a->SetOperation(foNONE);
+  a->SetCondition(u"");
+  b->SetOperation(foXOR);
+  c->SetCondition(u"none");
+  c->SetOperation(foAND);
+  EXPECT_FALSE(G->Match(1)) << "true xor true";
+  b->SetCondition(u"none");
+  EXPECT_FALSE(G->Match(1)) << "(true xor false) and false";
+  c->SetCondition(u"");
+  EXPECT_TRUE(G->Match(1)) << "(true xor false) and true";
+}
+
+TEST_F(Filtering, TheCustomHandlerHasTheLastWordAlsoWithoutItems) {
+  Fill({u"a", u"b", u"c"});
+  std::vector<Integer> asked;
+  G->OnCustomFilter = [&](TObject*, Integer ARow, bool& Accept) {
+    asked.push_back(ARow);
+    Accept = ARow != 2;
+  };
+  G->ApplyFilter();
+  EXPECT_EQ(asked, (std::vector<Integer>{1, 2, 3}));
+  EXPECT_EQ(Shown(), (Texts{u"a", u"c"}));
+  G->RemoveAllFilters();
+  G->OnCustomFilter = [&](TObject*, Integer, bool& Accept) { EXPECT_FALSE(Accept); Accept = true; };
+  Item(1, u"none");
+  EXPECT_TRUE(G->Match(1));
+}
+
+TEST_F(Filtering, AConditionThatRaisesFailsTheItem) {
+  Fill({u"a"});
+  G->OnGetDisplText = [](TObject*, Integer, Integer, String&) { throw EConvertError(u"no text"); };
+  Item(1, u"*");
+  EXPECT_FALSE(G->Match(1));
+  G->GetFilter()->GetItems(0)->SetData(fcNormal);
+  EXPECT_TRUE(G->Match(1));
+}
+
+// ---- applying and removing
+
+TEST_F(Filtering, ApplyingHidesOneLevelAndReportsProgressSkippingNodeRows) {
+  Fill({u"a1", u"b1", u"a2", u"b2", u"a3", u"b3", u"a4"});
+  G->AddNode(6, 2);
+  std::vector<SmallInt> progress;
+  G->OnFilterProgress = [&](TObject*, SmallInt P) { progress.push_back(P); };
+  Item(1, u"a*");
+  G->ApplyFilter();
+  EXPECT_EQ(G->Level(), 1);
+  EXPECT_EQ(Shown(), (Texts{u"a1", u"a2", u"a3", u"b3", u"a4"})) << "the node row stays";
+  // Six counted rows of n = 7: round(1/7*100) = 14 ... round(6/7*100) = 86, then once more.
+  EXPECT_EQ(progress, (std::vector<SmallInt>{14, 29, 43, 57, 71, 86, 86}));
+  EXPECT_FALSE(G->RemoveLastFilter());
+  EXPECT_EQ(G->Level(), 0);
+  EXPECT_EQ(G->GetFilter()->GetCount(), 0) << "the last item goes with its level";
+  EXPECT_EQ(Shown(), (Texts{u"a1", u"b1", u"a2", u"b2", u"a3", u"b3", u"a4"}));
+  EXPECT_EQ(G->GetRowHeights(2), 22);
+  G->SetFilterNormalCellsOnly(false);
+  Item(1, u"a*");
+  G->ApplyFilter();
+  EXPECT_EQ(Shown(), (Texts{u"a1", u"a2", u"a3", u"a4"}));
+}
+
+TEST_F(Filtering, ApplyingAndRemovingAgainAndAgainKeepsEveryRow) {
+  Texts texts;
+  for (Integer i = 0; i < 50; ++i) texts.push_back(IntToStr(i));
+  Fill(texts);
+  for (Integer round = 0; round < 3; ++round) {
+    G->GetFilter()->Add(1, u"*3*", foNONE);
+    G->ApplyFilter();
+    EXPECT_EQ(Shown(), (Texts{u"3", u"13", u"23", u"30", u"31", u"32", u"33", u"34", u"35", u"36", u"37", u"38",
+                              u"39", u"43"}));
+    G->RemoveAllFilters();
+    EXPECT_EQ(Shown(), texts);
+  }
+}
+
+TEST_F(Filtering, FilterRowTakesOneRowAwayAtOnce) {
+  Fill({u"a", u"b", u"c"});
+  Item(1, u"!b");
+  EXPECT_FALSE(G->FilterRow(1));
+  EXPECT_TRUE(G->FilterRow(2));
+  EXPECT_EQ(Shown(), (Texts{u"a", u"c"}));
+  EXPECT_TRUE(G->IsHiddenRow(2));
+  G->SetFilterType(ftSuppress);
+  Item(1, u"!c")->SetOperation(foAND);
+  EXPECT_TRUE(G->FilterRow(2));
+  EXPECT_EQ(G->GetRowHeights(2), 0);
+}
+
+TEST_F(Filtering, SwitchingTheFilterOffRestoresTheRowsButKeepsTheLevel) {
+  Fill({u"a", u"b", u"c", u"ab"});
+  G->SetRow(4);
+  Item(1, u"a*");
+  G->SetFilterActive(true);
+  EXPECT_TRUE(G->GetFilterActive());
+  EXPECT_EQ(Shown(), (Texts{u"a", u"ab"}));
+  EXPECT_LT(G->GetRow(), G->GetRowCount());
+  G->SetFilterActive(false);
+  EXPECT_EQ(Shown(), (Texts{u"a", u"b", u"c", u"ab"}));
+  EXPECT_EQ(G->Level(), 1);
+  EXPECT_EQ(G->GetFixedRows(), 1);
+  G->RemoveAllFilters();
+  EXPECT_EQ(G->Level(), 0);
+  EXPECT_EQ(Shown(), (Texts{u"a", u"b", u"c", u"ab"}));
+  // Suppressing: the rows keep their places at height 0 and come back with their heights.
+  G->SetFilterType(ftSuppress);
+  Item(1, u"a*");
+  G->SetFilterActive(true);
+  EXPECT_EQ(Shown(), (Texts{u"a", u"ab"}));
+  EXPECT_EQ(G->GetRowCount(), 5);
+  G->SetFilterActive(false);
+  EXPECT_EQ(G->GetRowHeights(2), 22);
+  EXPECT_EQ(Shown(), (Texts{u"a", u"b", u"c", u"ab"}));
+}
+
+TEST_F(Filtering, AFilterThatRejectsEveryRowLeavesTheFixedRowAndComesBackWhole) {
+  Fill({u"a", u"b"});
+  G->SetFixedRowAlways(true);
+  Item(1, u"none");
+  G->SetFilterActive(true);
+  EXPECT_EQ(G->GetRowCount(), 1);
+  EXPECT_EQ(G->GetFixedRows(), 1);
+  EXPECT_EQ(G->NumHiddenRows(), 2);
+  G->SetFilterActive(false);
+  EXPECT_EQ(Shown(), (Texts{u"a", u"b"}));
+  EXPECT_EQ(G->GetFixedRows(), 1);
+  EXPECT_EQ(G->GetTopRow(), 1);
+}
+
+TEST_F(Filtering, TheFilterCannotBeSwitchedWhileTheGridLoads) {
+  Fill({u"a", u"b"});
+  Item(1, u"a");
+  G->BeginLoading();
+  G->SetFilterActive(true);
+  G->EndLoading();
+  EXPECT_FALSE(G->GetFilterActive());
+  EXPECT_EQ(Shown(), (Texts{u"a", u"b"}));
+}
+
+// Mend: a level of three conditions leaves no condition behind.
+TEST_F(Filtering, RemovingAllFiltersEmptiesTheFilterWhateverTheLevelsHeld) {
+  Fill({u"a", u"b", u"c"});
+  Item(1, u"!a");
+  Item(1, u"!b");
+  Item(0, u"<9");
+  G->SetFilterActive(true);
+  EXPECT_EQ(Shown(), (Texts{u"c"}));
+  G->RemoveAllFilters();
+  EXPECT_EQ(G->GetFilter()->GetCount(), 0);
+  EXPECT_EQ(G->Level(), 0);
+  G->SetFilterActive(false);
+  G->SetFilterActive(true);
+  EXPECT_EQ(Shown(), (Texts{u"a", u"b", u"c"}));
+}
+
+TEST_F(Filtering, RemoveLastFilterAnswersWhetherMoreThanOneLevelRemains) {
+  Fill({u"abc", u"abd", u"acd", u"bcd"});
+  Item(1, u"a*");
+  G->ApplyFilter();
+  Item(1, u"ab*");
+  G->ApplyFilter();
+  Item(1, u"abc");
+  G->ApplyFilter();
+  EXPECT_EQ(Shown(), (Texts{u"abc"}));
+  EXPECT_TRUE(G->RemoveLastFilter());
+  EXPECT_EQ(Shown(), (Texts{u"abc", u"abd"}));
+  EXPECT_FALSE(G->RemoveLastFilter());
+  EXPECT_EQ(Shown(), (Texts{u"abc", u"abd", u"acd"}));
+  EXPECT_FALSE(G->RemoveLastFilter());
+  EXPECT_FALSE(G->RemoveLastFilter());
+  EXPECT_EQ(G->Level(), 0);
+}
+
+// ---- narrow-down
+
+TEST_F(Filtering, NarrowingDownPushesALevelPerCharacterAndPopsItPerDeletedOne) {
+  Fill({u"xa", u"ab", u"abc", u"abd", u"b", u"ABC"});
+  G->NarrowDown(u"a", 1);
+  EXPECT_TRUE(G->IsNarrowedDown());
+  EXPECT_EQ(Shown(), (Texts{u"xa", u"ab", u"abc", u"abd", u"ABC"}));
+  G->NarrowDown(u"ab", 1);
+  G->NarrowDown(u"abc", 1);
+  EXPECT_EQ(G->Level(), 3);
+  EXPECT_EQ(Shown(), (Texts{u"abc", u"ABC"}));
+  G->NarrowDown(u"ab", 1);
+  EXPECT_EQ(G->Level(), 2) << "the c step alone is undone";
+  EXPECT_EQ(Shown(), (Texts{u"ab", u"abc", u"abd", u"ABC"}));
+  EXPECT_EQ(G->GetRowHeights(3), 24) << "abd keeps its height";
+  G->NarrowDown(u"", 1);
+  EXPECT_FALSE(G->IsNarrowedDown());
+  EXPECT_EQ(G->Level(), 0);
+  EXPECT_EQ(Shown(), (Texts{u"xa", u"ab", u"abc", u"abd", u"b", u"ABC"}));
+  EXPECT_EQ(G->NumHiddenRows(), 0);
+  // Case-sensitive and from the start.
+  G->SetNarrowDownFromStart(true);
+  G->NarrowDown(u"a", TNarrowDownOptions{ndCaseSensitive}, 1);
+  EXPECT_EQ(Shown(), (Texts{u"ab", u"abc", u"abd"}));
+  G->NarrowDown(u"", 1);
+}
+
+TEST_F(Filtering, NarrowingDownWithSuppressedRowsRebuildsWhenACharacterIsDeleted) {
+  Fill({u"ab", u"abc", u"b"});
+  G->SetFilterType(ftSuppress);
+  G->NarrowDown(u"a", 1);
+  G->NarrowDown(u"ab", 1);
+  G->NarrowDown(u"abc", 1);
+  EXPECT_EQ(Shown(), (Texts{u"abc"}));
+  G->NarrowDown(u"ab", 1);
+  EXPECT_EQ(Shown(), (Texts{u"ab", u"abc"}));
+  EXPECT_EQ(G->GetFilter()->GetCount(), 1);
+  EXPECT_EQ(G->GetFilter()->GetItems(0)->GetCondition(), u"*ab*");
+  G->NarrowDown(u"", 1);
+  EXPECT_EQ(Shown(), (Texts{u"ab", u"abc", u"b"}));
+}
+
+TEST_F(Filtering, ABlankInANarrowDownTakesPartInMatchingOnEveryPath) {
+  Fill({u"a b", u"ab", u"a bc", u"xa b"});
+  G->NarrowDown(u"a ", 1);
+  EXPECT_EQ(G->GetFilter()->GetItems(0)->GetCondition(), u"*\"a \"*");
+  EXPECT_EQ(Shown(), (Texts{u"a b", u"a bc", u"xa b"}));
+  G->NarrowDown(u"a b", 1);
+  EXPECT_EQ(Shown(), (Texts{u"a b", u"a bc", u"xa b"}));
+  G->NarrowDown(u"a bc", 1);
+  EXPECT_EQ(Shown(), (Texts{u"a bc"}));
+  G->NarrowDown(u"", 1);
+  G->SetNarrowDownFromStart(true);
+  G->NarrowDown(u"a b", 1);
+  EXPECT_EQ(G->GetFilter()->GetItems(0)->GetCondition(), u"=\"a b\"*");
+  EXPECT_EQ(Shown(), (Texts{u"a b", u"a bc"}));
+  G->NarrowDown(u"", 1);
+  // The whole row, accents folded away.
+  G->SetNarrowDownFromStart(false);
+  G->SetCells(2, 2, u"Zoë");
+  G->NarrowDown(u"zoe", true, -1);
+  EXPECT_EQ(G->GetFilter()->GetItems(0)->GetData(), fcRow);
+  EXPECT_EQ(Shown(), (Texts{u"ab"}));
+}
+
+// Mend: ending a narrow-down keeps the rows a contracted node hides, with their texts.
+TEST_F(Filtering, EndingANarrowDownKeepsTheRowsOfAContractedNode) {
+  Fill({u"n", u"c1", u"c2", u"x", u"y"});
+  G->AddNode(1, 3);
+  G->ContractNode(1);
+  ASSERT_EQ(G->NumHiddenRows(), 2);
+  G->NarrowDown(u"x", 1);
+  EXPECT_EQ(Shown(), (Texts{u"n", u"x"}));
+  G->NarrowDown(u"", 1);
+  EXPECT_EQ(G->NumHiddenRows(), 2);
+  EXPECT_EQ(Shown(), (Texts{u"n", u"x", u"y"}));
+  G->ExpandNode(1);
+  EXPECT_EQ(Shown(), (Texts{u"n", u"c1", u"c2", u"x", u"y"}));
+  EXPECT_EQ(G->GetCells(2, 3), u"xc2");
+}
+
+// ---- the filter file
+
+TEST_F(Filtering, TheFilterFileHoldsEveryItemInItsKeyOrder) {
+  TFilterData* a = G->GetFilter()->Add(1, u"a*", foNONE);
+  a->SetFriendlyName(u"starts with a");
+  TFilterData* b = G->GetFilter()->Add(2, u"> 5", foAND);
+  b->SetCaseSensitive(false);
+  b->SetRemoveAccented(true);
+  b->SetPrefix(u"EUR");
+  b->SetSuffix(u"-");
+  b->SetFilterType(ftLargerThan);
+  TFilterData* c = G->GetFilter()->Add(0, u"x|y", foOR);
+  c->SetMethod(fmLiteral);
+  c->SetEnabled(false);
+  G->SaveFilter(Path("f.ini"));
+  const std::string golden =
+      "[FILTER]\r\nCOUNT=3\r\n\r\n"
+      "[ITEM0]\r\nCONDITION=a*\r\nCOLUMN=1\r\nOPERATION=1\r\nMETHOD=0\r\nCASE=1\r\nENABLED=1\r\nREMOVEACCENTED=0\r\n"
+      "PREFIX=\r\nSUFFIX=\r\nFRIENDLYNAME=starts with a\r\nTYPE=0\r\n\r\n"
+      "[ITEM1]\r\nCONDITION=> 5\r\nCOLUMN=2\r\nOPERATION=2\r\nMETHOD=0\r\nCASE=0\r\nENABLED=1\r\nREMOVEACCENTED=1\r\n"
+      "PREFIX=EUR\r\nSUFFIX=-\r\nFRIENDLYNAME=\r\nTYPE=6\r\n\r\n"
+      "[ITEM2]\r\nCONDITION=x|y\r\nCOLUMN=0\r\nOPERATION=4\r\nMETHOD=1\r\nCASE=1\r\nENABLED=0\r\nREMOVEACCENTED=0\r\n"
+      "PREFIX=\r\nSUFFIX=\r\nFRIENDLYNAME=\r\nTYPE=0\r\n\r\n";
+  EXPECT_EQ(Bytes("f.ini"), golden);
+
+  // Back in another grid: every key but Data.
+  auto* other = AddGrid({});
+  other->GetFilter()->Add(0, u"old", foNONE)->SetData(fcRow);
+  other->LoadFilter(Path("f.ini"));
+  TFilter* f = other->GetFilter();
+  ASSERT_EQ(f->GetCount(), 3);
+  for (Integer i = 0; i < 3; ++i) {
+    const TFilterData* s = G->GetFilter()->GetItems(i);
+    const TFilterData* l = f->GetItems(i);
+    EXPECT_EQ(l->GetCondition(), s->GetCondition());
+    EXPECT_EQ(l->GetColumn(), s->GetColumn());
+    EXPECT_EQ(l->GetOperation(), s->GetOperation());
+    EXPECT_EQ(l->GetMethod(), s->GetMethod());
+    EXPECT_EQ(l->GetCaseSensitive(), s->GetCaseSensitive());
+    EXPECT_EQ(l->GetEnabled(), s->GetEnabled());
+    EXPECT_EQ(l->GetRemoveAccented(), s->GetRemoveAccented());
+    EXPECT_EQ(l->GetPrefix(), s->GetPrefix());
+    EXPECT_EQ(l->GetSuffix(), s->GetSuffix());
+    EXPECT_EQ(l->GetFriendlyName(), s->GetFriendlyName());
+    EXPECT_EQ(l->GetFilterType(), s->GetFilterType());
+    EXPECT_EQ(l->GetData(), fcVirtual);
+  }
+  EXPECT_FALSE(other->GetFilterActive()) << "loading does not apply";
+
+  // A shorter filter saved over it leaves the longer one's sections; COUNT decides.
+  G->GetFilter()->Delete(2);
+  G->SaveFilter(Path("f.ini"));
+  EXPECT_NE(Bytes("f.ini").find("[ITEM2]"), std::string::npos);
+  other->LoadFilter(Path("f.ini"));
+  EXPECT_EQ(other->GetFilter()->GetCount(), 2);
+}
+
+TEST_F(Filtering, LoadingKeepsTheFilterWhenTheFileHasNoneOrABadValue) {
+  TFilterData* kept = G->GetFilter()->Add(2, u"keep", foNONE);
+  const struct {
+    const char* Content;
+    bool Raises;
+  } cases[] = {
+      {"[OTHER]\r\nCOUNT=2\r\n", false},
+      {"[FILTER]\r\nCOUNT=0\r\n", false},
+      {"[FILTER]\r\nCOUNT=-4\r\n", false},
+      {"[FILTER]\r\nCOUNT=two\r\n", true},
+      {"[FILTER]\r\nCOUNT=99999999\r\n", true},
+      {"[FILTER]\r\nCOUNT=2\r\n[ITEM0]\r\nCOLUMN=1\r\n[ITEM1]\r\nCOLUMN=x\r\n", true},
+      {"[FILTER]\r\nCOUNT=1\r\n[ITEM0]\r\nOPERATION=7\r\n", true},
+      {"[FILTER]\r\nCOUNT=1\r\n[ITEM0]\r\nMETHOD=-1\r\n", true},
+      {"[FILTER]\r\nCOUNT=1\r\n[ITEM0]\r\nTYPE=10\r\n", true},
+      {"[FILTER]\r\nCOUNT=1\r\n[ITEM0]\r\nCOLUMN=40000\r\n", true},
+      {"[FILTER]\r\nCOUNT=1\r\n[ITEM0]\r\nCASE=yes\r\n", true},
+  };
+  for (const auto& c : cases) {
+    Write("bad.ini", c.Content);
+    if (c.Raises) {
+      EXPECT_THROW(G->LoadFilter(Path("bad.ini")), EConvertError) << c.Content;
+    } else {
+      EXPECT_NO_THROW(G->LoadFilter(Path("bad.ini"))) << c.Content;
+    }
+    ASSERT_EQ(G->GetFilter()->GetCount(), 1) << c.Content;
+    EXPECT_EQ(G->GetFilter()->GetItems(0), kept);
+    EXPECT_EQ(kept->GetCondition(), u"keep");
+  }
+  G->LoadFilter(Path("missing.ini"));
+  EXPECT_EQ(G->GetFilter()->GetCount(), 1);
+  // The message names section, key and value.
+  Write("bad.ini", "[FILTER]\r\nCOUNT=1\r\n[ITEM0]\r\nCOLUMN=x7\r\n");
+  try {
+    G->LoadFilter(Path("bad.ini"));
+    FAIL();
+  } catch (const EConvertError& e) {
+    const String m = e.GetMessage();
+    EXPECT_NE(m.find(u"ITEM0"), String::npos);
+    EXPECT_NE(m.find(u"COLUMN"), String::npos);
+    EXPECT_NE(m.find(u"x7"), String::npos);
+  }
+  // Defaults: CASE false, ENABLED true.
+  Write("min.ini", "[FILTER]\r\nCOUNT=1\r\n");
+  G->LoadFilter(Path("min.ini"));
+  ASSERT_EQ(G->GetFilter()->GetCount(), 1);
+  EXPECT_FALSE(G->GetFilter()->GetItems(0)->GetCaseSensitive());
+  EXPECT_TRUE(G->GetFilter()->GetItems(0)->GetEnabled());
+  EXPECT_EQ(G->GetFilter()->GetItems(0)->GetCondition(), u"");
+}
+
+// Mend: a filter that cannot be written is reported, not taken as saved.
+TEST_F(Filtering, SavingWhereNoFileCanBeMadeRaisesTheFileError) {
+  G->GetFilter()->Add(1, u"a", foNONE);
+  Write("plain", "a file");
+  // Below a plain file no folder can be made.
+  const String where = Path("plain/f.ini");
+  try {
+    G->SaveFilter(where);
+    ADD_FAILURE() << UTF8Encode(where);
+  } catch (const EFCreateError& e) {
+    EXPECT_NE(e.GetMessage().find(where), String::npos);
+  }
+  EXPECT_EQ(G->GetFilter()->GetCount(), 1);
+  EXPECT_EQ(Bytes("plain"), "a file");
+}
+
+}  // namespace filter_test
