@@ -26,6 +26,13 @@ bool IsControlGraphic(TCellType Type) {
   }
 }
 
+// Unbounded, a text without line breaks or tabs lays out on one line: its single-line width is the
+// wrapped measure's width, at a fraction of the cost.
+bool NeedsWrapMeasure(StringView Text) {
+  if (!Text.empty() && Text[0] == u'=') return true;
+  return Text.find_first_of(u"\r\n\t") != StringView::npos;
+}
+
 }  // namespace
 
 Integer TNeoStringGrid::LimitColWidth(Integer Value) const { return ApplyLimits(Value, FMinColWidth, FMaxColWidth); }
@@ -94,7 +101,7 @@ void TNeoStringGrid::AutoSizeColumnToContent(Integer ACol, bool GrowOnly) {
       need = graphic.x - 2 * line - FXYOffset.x - 2;
     } else {
       TPoint text{0, 0};
-      MeasureCellText(ACol, rcol, r, true, GetWordWrap(), false, text);
+      MeasureCellText(ACol, rcol, r, true, GetWordWrap() && NeedsWrapMeasure(GetFormattedCell(rcol, r)), false, text);
       need = graphic.x + text.x + ColumnContentExtra(ACol, r);
     }
     widest = std::max(widest, need);
