@@ -1,4 +1,5 @@
-// Contracting and expanding a tree of 1,000,000 rows in 10,000 nodes of 100 rows (the node row and
+// Contracting and expanding a tree of 1,000,000 rows in 10,000 nodes of 100 rows (and of 100 and
+// 1,000 nodes) (the node row and
 // 99 child rows, 2 columns of texts), the contracted rows hidden (ftHide), against QTreeView over a
 // QStandardItemModel of the same tree, offscreen, in the same run.
 //
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr int Nodes = 10000, Span = 100, Rows = Nodes * Span, Cols = 2;
+constexpr int Span = 100, Cols = 2;
 constexpr int ViewWidth = 600, ViewHeight = 500, RowHeight = 22;
 
 String CellText(int Row, int Col) { return u"R" + IntToStr(Row) + u"C" + IntToStr(Col); }
@@ -33,6 +34,7 @@ QString QText(int Row, int Col) {
 }
 
 void BM_ContractExpandAll(benchmark::State& State) {
+  const int Nodes = static_cast<int>(State.range(0)), Rows = Nodes * Span;
   TForm* form = new TForm(Application);
   form->SetBorderStyle(bsNone);
   form->SetBounds(0, 0, ViewWidth, ViewHeight);
@@ -66,6 +68,7 @@ void BM_ContractExpandAll(benchmark::State& State) {
 }
 
 void BM_QtContractExpandAll(benchmark::State& State) {
+  const int Nodes = static_cast<int>(State.range(0)), Rows = Nodes * Span;
   QStandardItemModel model(0, Cols);
   for (int n = 0; n < Nodes; ++n) {
     const int top = n * Span;
@@ -93,8 +96,9 @@ void BM_QtContractExpandAll(benchmark::State& State) {
 
 }  // namespace
 
-BENCHMARK(BM_ContractExpandAll)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_QtContractExpandAll)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The tree of the target (10,000 nodes, 1,000,000 rows) and two smaller ones that show the growth.
+BENCHMARK(BM_ContractExpandAll)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_QtContractExpandAll)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(100)->Arg(1000)->Arg(10000);
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
