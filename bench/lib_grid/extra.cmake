@@ -4,7 +4,8 @@
 # benchmark copies and pastes text against QString; the rows benchmark
 # inserts and removes against QStandardItemModel; the binary stream benchmark saves and loads against
 # QDataStream; the filter benchmark scrolls a filtered grid against QTableView over
-# QSortFilterProxyModel.
+# QSortFilterProxyModel; the nodes benchmark contracts and expands a tree against QTreeView; the
+# auto-size benchmark sizes columns to their contents against QHeaderView.
 if(name STREQUAL "basegrid_bench" OR name STREQUAL "neogrid_bench" OR name STREQUAL "neogrid_cells_bench" OR
    name STREQUAL "neogrid_paint_bench")
   zelk_bench_qt_peer(${name} Widgets)
@@ -16,6 +17,7 @@ elseif(name STREQUAL "neogrid_csv_bench" OR name STREQUAL "neogrid_clipboard_ben
   zelk_bench_qt_peer(${name} Core)
 elseif(name STREQUAL "neogrid_rows_bench" OR name STREQUAL "neogrid_binstream_bench")
   zelk_bench_qt_peer(${name} Gui)
-elseif(name STREQUAL "neogrid_filter_bench")
+elseif(name STREQUAL "neogrid_filter_bench" OR name STREQUAL "neogrid_nodes_bench" OR
+       name STREQUAL "neogrid_autosize_bench")
   zelk_bench_qt_peer(${name} Widgets)
 endif()

@@ -19,6 +19,9 @@ using TImageChangeEvent = std::function<void(TObject* Sender, Integer ACol, Inte
 // TIntList: integers kept as the items of a pointer list. Every list takes its Tag from a counter
 // of the unit, which its start-up sets to 0.
 // ---------------------------------------------------------------------------------------------
+// The direction of a sort and of auto-numbering.
+enum TSortDirection { sdAscending, sdDescending };
+
 class TIntList : public TList {
   ZELK_CLASS(TIntList, TList)
 public:

@@ -9,6 +9,7 @@
 #include "lib/grid/cells/NeoGridNodeGlyphs.h"
 #include "lib/grid/core/NeoGridGlyphs.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Threads.h"
 #include "platform/win/ComCtl32.h"
@@ -225,7 +226,8 @@ bool TNeoStringGrid::IsFixed(Integer ACol, Integer ARow) {
   return fixed;
 }
 
-Integer TNeoStringGrid::GetSearchFooterHeight() { return 0; }
+// 34 pixels at 100 %, never less.
+Integer TNeoStringGrid::GetSearchFooterHeight() { return static_cast<Integer>(Round(34 * std::max(1.0, FDPIScale))); }
 
 // ---------------------------------------------------------------------------------------------
 // The focus frame

@@ -961,8 +961,25 @@ public:
   void SetAutoThemeAdapt(bool Value);
   Integer GetFixedRowsMin() const { return FFixedRowsMin; }
   Integer GetFixedColsMin() const { return FFixedColsMin; }
+  // The limits of auto-sizing: 0 or less is no limit, equal minimum and maximum neither.
   Integer GetMinRowHeight() const { return FMinRowHeight; }
+  void SetMinRowHeight(Integer Value) { FMinRowHeight = Value; }
+  Integer GetMaxRowHeight() const { return FMaxRowHeight; }
+  void SetMaxRowHeight(Integer Value) { FMaxRowHeight = Value; }
   Integer GetMinColWidth() const { return FMinColWidth; }
+  void SetMinColWidth(Integer Value) { FMinColWidth = Value; }
+  Integer GetMaxColWidth() const { return FMaxColWidth; }
+  void SetMaxColWidth(Integer Value) { FMaxColWidth = Value; }
+  // Auto-sizing only ever widens columns and heightens rows.
+  bool GetSizeGrowOnly() const { return FSizeGrowOnly; }
+  void SetSizeGrowOnly(bool Value) { FSizeGrowOnly = Value; }
+  // AutoNumberCol and AutoNumberRow: the first index numbered, the number added, the order.
+  Integer GetAutoNumberStart() const { return FAutoNumberStart; }
+  void SetAutoNumberStart(Integer Value) { FAutoNumberStart = Value; }
+  Integer GetAutoNumberOffset() const { return FAutoNumberOffset; }
+  void SetAutoNumberOffset(Integer Value) { FAutoNumberOffset = Value; }
+  TSortDirection GetAutoNumberDirection() const { return FAutoNumberDirection; }
+  void SetAutoNumberDirection(TSortDirection Value) { FAutoNumberDirection = Value; }
   bool GetIsLoaded() const { return FLoaded; }
   bool GetDesignTime() const { return FDesignTime; }
   bool GetIsComCtl6() const { return FIsComCtl6; }
@@ -2771,8 +2788,8 @@ public:
   virtual void MergeColumnCells(Integer ColIndex, bool MainMerge) { (void)ColIndex; (void)MainMerge; }
   // The columns whose equal cells are merged; a change splits and merges again.
   TIntList* GetMergedColumns() const { return FMergedColumns.get(); }
-  // Sizes a column to its content plus Padding (the data folder's work: the width stays).
-  virtual void AutoSizeCol(Integer ACol, Integer Padding) { (void)ACol; (void)Padding; }
+  // Sizes a column to its content plus Padding (data/NeoStringGridAutoSize.cpp).
+  virtual void AutoSizeCol(Integer ACol, Integer Padding);
   // The check box of a cell toggled from the user (the cell-graphics folder's ToggleCellCheck).
   virtual bool ToggleCheckBox(Integer ACol, Integer ARow) { return ToggleCellCheck(ACol, ARow, false); }
   // Inverts an expandable cell's state and answers the new one (no cell is expandable yet).
@@ -3271,6 +3288,69 @@ private:
   void ApplyNarrowDownItem(const String& ACondition, TNarrowDownOptions AOptions, Integer AColumn);
 
 public:
+  // ----- auto-sizing (data/NeoStringGridAutoSize.cpp, data/NeoStringGridAutoFit.cpp). Display
+  // indexes; widths and heights within MinColWidth/MaxColWidth and MinRowHeight/MaxRowHeight.
+  // The Grow variants size with SizeGrowOnly on for the call.
+  void AutoGrowColumns(bool DoFixedCols, Integer Padding);
+  void AutoGrowCol(Integer ACol, Integer Padding);
+  // Cell by cell: columns and rows only ever grow; PaddingX/Y added to each cell's need.
+  void AutoSizeCells(bool DoFixedCells, Integer PaddingX, Integer PaddingY);
+  // Rows of height 0 (suppressed) keep it.
+  void AutoSizeRows(bool DoFixedRows, Integer Padding);
+  void AutoSizeRow(Integer ARow, Integer Padding);
+  // Spreads the grid's width over the columns in proportion to their widths.
+  void AutoFitColumns(bool DoFixedCells);
+  // The client area made as wide as the columns, as high as the rows, or both.
+  void SizeToCols();
+  void SizeToRows();
+  void SizeToCells();
+  // The width a column's content needs (ColumnSize.Rows names the rows measured), set when it
+  // differs (GrowOnly: when wider).
+  void AutoSizeColumnToContent(Integer ACol, bool GrowOnly);
+  void AutoSizeRowToContent(Integer ARow, bool GrowOnly, Integer Padding);
+  // Row height for Lines lines of the grid font plus Extra, plus XYOffset.Y.
+  void SizeRowToLines(Integer ARow, Integer Lines, Integer Extra);
+  // ----- auto-numbering and swapping (data/NeoStringGridSwap.cpp). Display indexes.
+  void AutoNumberCol(Integer ACol);
+  void AutoNumberRow(Integer ARow);
+  // Texts, properties references, widths/heights and cell controls change places; the swapped
+  // objects are never freed.
+  void SwapColumns(Integer ACol1, Integer ACol2);
+  void SwapRows(Integer ARow1, Integer ARow2);
+  // The exchange of sorting: counted in Swaps, the cross-reference, enabled, selection and
+  // modified flags and SortRow follow; SortSettings.SingleColumn swaps the sort column only.
+  virtual void SortSwapRows(Integer ARow1, Integer ARow2);
+  // The sort statistics: comparisons and row swaps so far (never reset by the grid).
+  Integer GetCompares() const { return FCompares; }
+  void SetCompares(Integer Value) { FCompares = Value; }
+  Integer GetSwaps() const { return FSwaps; }
+  void SetSwaps(Integer Value) { FSwaps = Value; }
+  // The row a sort makes current again; SortSwapRows moves it with its row (-1: none).
+  Integer GetSortRow() const { return FSortRow; }
+  void SetSortRow(Integer Value) { FSortRow = Value; }
+
+private:
+  // The column's allowance for a node, a drop-down button, a filter button and a sort glyph.
+  Integer ColumnContentExtra(Integer ACol, Integer ARow);
+  // The rows AutoSizeColumnToContent measures, by ColumnSize.Rows (inclusive).
+  void ColumnSizeRowRange(Integer& FromRow, Integer& ToRow);
+  // The canvas font made the cell's base font, adjusted by DoGetCellColor and ZoomFactor.
+  void SetMeasureFont(Integer ACol, Integer ARow);
+  // The widest node indent of column 0 over all rows.
+  Integer NodeIndentWidth();
+  Integer LimitColWidth(Integer Value) const;
+  Integer LimitRowHeight(Integer Value) const;
+  // Moves every cell control of column (row) From to To and To to From.
+  void SwapCellControls(Integer From, Integer To, bool Columns);
+  Integer FCompares = 0;
+  Integer FSwaps = 0;
+  Integer FSortRow = -1;
+  bool FSizeGrowOnly = false;
+  Integer FAutoNumberStart = 0;
+  Integer FAutoNumberOffset = 0;
+  TSortDirection FAutoNumberDirection = sdAscending;
+
+public:
 
   // ===== the floating footer and column aggregates =====
   // The canvas of the floating footer's panel.
@@ -3544,8 +3624,9 @@ protected:
   bool HasHiddenRows() { return NumHiddenRows() > 0; }
   // Repaints the floating footer's panel (the footer folder's work).
   virtual void UpdateFooter() {}
-  // Sizes every normal column to its content with Padding pixels (the data folder's work).
-  virtual void AutoSizeColumns(bool DoFixedCols, Integer Padding) { (void)DoFixedCols; (void)Padding; }
+  // Sizes every normal column (every column with DoFixedCols) to its content with Padding pixels
+  // (data/NeoStringGridAutoSize.cpp).
+  virtual void AutoSizeColumns(bool DoFixedCols, Integer Padding);
   // Draws the grid's own border line into the non-client frame, in the looks that have one.
   virtual void PaintBorder();
   // The sizing line of the base grid: the grid's own dotted XOR line.

@@ -12,6 +12,7 @@
 #include "lib/grid/core/NeoHoverButtons.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/data/NeoCellNode.h"
 #include "lib/grid/data/NeoFilter.h"
 #include "lib/grid/io/NeoPrintSettings.h"
 #include "platform/rtl/TypInfo.h"
@@ -35,6 +36,11 @@ ZELK_ENUM_INFO(TColumnSizeLocation, clRegistry, clIniFile)
 ZELK_ENUM_INFO(TAutoSizeRows, arAll, arNormal, arFixed, arVisible)
 ZELK_ENUM_INFO(TSortDirection, sdAscending, sdDescending)
 ZELK_ENUM_INFO(TIndexSortKey, ikShift, ikCtrl)
+ZELK_ENUM_INFO(TSortStyle, ssAutomatic, ssAlphabetic, ssNumeric, ssDate, ssAlphaNoCase, ssAlphaCase, ssShortDateEU,
+               ssShortDateUS, ssCustom, ssFinancial, ssAnsiAlphaCase, ssAnsiAlphaNoCase, ssRaw, ssHTML, ssImages,
+               ssCheckBox, ssDateTime, ssTime, ssAlphaNumeric, ssAlphaNumericNoCase, ssNatural, ssVarDate)
+ZELK_ENUM_INFO(TSortBlankPosition, blFirst, blLast)
+ZELK_ENUM_INFO(TNodeType, cnFlat, cn3D, cnGlyph, cnLeaf, cnXP)
 ZELK_ENUM_INFO(TGridControlStyle, csClassic, csFlat, csWinXP, csMorvane, csNeo, csGlyph, csTheme)
 ZELK_ENUM_INFO(TBackGroundDisplay, bdTile, bdFixed, bdGradientHorz, bdGradientVert)
 ZELK_ENUM_INFO(TBackGroundCells, bcNormal, bcFixed, bcAll)
@@ -133,9 +139,20 @@ void PublishSmallGroups() {
   {
     using C = TSortSettings;
     Publish<C>()
-        .NEO_PROP(AutoColumnMerge).NEO_PROP(Column).NEO_PROP(Direction).NEO_PROP(FixedCols)
-        .NEO_COLOR(IndexColor).NEO_PROP(IndexShow).NEO_PROP(IndexSortKey).NEO_PROP(InitSortDirection)
-        .NEO_PROP(Row).NEO_PROP(Show).NEO_PROP(UndoSort);
+        .NEO_PROP(AutoSortForGrouping).NEO_PROP(AutoColumnMerge).NEO_PROP(DefaultFormat).NEO_PROP(Column)
+        .NEO_PROP(Show).NEO_PROP(IndexShow).NEO_COLOR(IndexColor).NEO_PROP(IndexSortKey).NEO_PROP(Full)
+        .NEO_PROP(SingleColumn).NEO_PROP(IgnoreBlanks).NEO_PROP(BlankPos).NEO_PROP(AutoFormat).NEO_PROP(Direction)
+        .NEO_PROP(UpGlyph).NEO_PROP(DownGlyph).NEO_PROP(IgnoreCase).NEO_PROP(IndexUpGlyph).NEO_PROP(IndexDownGlyph)
+        .NEO_PROP(InitSortDirection).NEO_PROP(FixedCols).NEO_PROP(NormalCellsOnly).NEO_PROP(Row).NEO_PROP(UndoSort)
+        .NEO_PROP(SortOnVirtualCells).NEO_COLOR(HeaderColor).NEO_COLOR(HeaderColorTo).NEO_COLOR(HeaderMirrorColor)
+        .NEO_COLOR(HeaderMirrorColorTo);
+  }
+  {
+    using C = TCellNode;
+    Publish<C>()
+        .NEO_COLOR(Color).NEO_PROP(ExpandOne).NEO_COLOR(NodeColor).NEO_PROP(NodeType).NEO_PROP(NodeColumn)
+        .NEO_PROP(NodeIndent).NEO_PROP(ExpandGlyph).NEO_PROP(ContractGlyph).NEO_PROP(ShowTree)
+        .NEO_PROP(ShowTreeFull).NEO_COLOR(TreeColor);
   }
   {
     using C = TBalloonSettings;
@@ -214,7 +231,7 @@ void PublishGridGroups() {
   Publish<C>()
       .NEO_PROP(SearchFooter).NEO_PROP(Navigation).NEO_PROP(MouseActions).NEO_PROP(Bands).NEO_PROP(SyncGrid)
       .NEO_PROP(FocusHelper).NEO_PROP(ColumnSize).NEO_PROP(SortSettings).NEO_PROP(Balloon)
-      .NEO_GROUP(ControlLook).NEO_GROUP(Grouping).NEO_GROUP(BackGround).NEO_GROUP(FloatingFooter)
+      .NEO_PROP(CellNode)      .NEO_GROUP(ControlLook).NEO_GROUP(Grouping).NEO_GROUP(BackGround).NEO_GROUP(FloatingFooter)
       .NEO_PROP(SizeWhileTyping).NEO_PROP(DragScrollOptions).NEO_PROP(HoverButtons).NEO_PROP(OfficeHint)
       .NEO_PROP(PrintSettings).NEO_PROP(HTMLSettings);
 }

@@ -39,6 +39,9 @@
 // typed character and one undone per deleted one; --actions then takes key:NAME (typed into the
 // box, key:backspace deletes) and --report prints, after each change of the box and at the end,
 // Shown (the rows left), Hidden (the rows taken away) and Filter (the condition in force).
+// --nodes shows instead 200 rows in a tree of three levels (10 groups of three subgroups), the
+// groups contracted: a click on a node's glyph or Right / Left on a node row expands or contracts
+// it; --report then prints RowCount and the display rows of the contracted nodes.
 //
 // --load-csv FILE [--delimiter C], --save-csv FILE and --dump-cells work without a window: a grid
 // reads the CSV file (the delimiter guessed unless given; "tab" names TAB), prints its cells
@@ -59,6 +62,7 @@
 #include "lib/grid/core/NeoGridUnits.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilter.h"
+#include "lib/grid/data/NeoCellNode.h"
 #include "lib/grid/dropdown/NeoCustomGridDropDown.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
@@ -874,6 +878,78 @@ int RunFilterPage(const std::string& Screenshot, const std::string& Actions, boo
   return FinishPage(form, form->Grid, [&] { form->Report(); }, Screenshot, Actions, DoReport);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The nodes page: 200 rows in 10 groups of 20 (the group's row and three subgroups of 6, 6 and 7
+// rows), each group contracted. A node row's caption spans the normal columns, so that Right and
+// Left expand and contract it.
+// ---------------------------------------------------------------------------------------------
+class TNodesDemoForm : public TForm {
+  ZELK_CLASS(TNodesDemoForm, TForm)
+public:
+  explicit TNodesDemoForm(TComponent* AOwner) : TForm(AOwner) {
+    SetCaption(u"NeoGrid - Nodes");
+    SetBounds(20, 20, 10, 10);
+    SetClientWidth(520);
+    SetClientHeight(480);
+    Grid = new TNeoStringGrid(this);
+    Grid->SetParent(this);
+    Grid->SetAlign(alClient);
+    Grid->SetDefaultRowHeight(22);
+    Grid->SetColCount(4);
+    Grid->SetRowCount(201);
+    const Char* titles[] = {u"", u"Item", u"Amount", u"Place"};
+    for (Integer c = 0; c < 4; ++c) {
+      Grid->SetCells(c, 0, titles[c]);
+      Grid->SetColWidths(c, c == 0 ? 60 : 140);
+    }
+    for (Integer r = 1; r <= 200; ++r) {
+      Grid->SetCells(1, r, u"Item " + IntToStr(r));
+      Grid->SetCells(2, r, IntToStr(r * 37 % 1000));
+      Grid->SetCells(3, r, Cities[r % std::size(Cities)]);
+    }
+    for (Integer group = 0; group < 10; ++group) {
+      const Integer top = 1 + group * 20;
+      AddNodeRow(top, 20, u"Group " + IntToStr(group + 1));
+      const Integer spans[] = {6, 6, 7};
+      Integer at = top + 1;
+      for (Integer sub = 0; sub < 3; ++sub) {
+        AddNodeRow(at, spans[sub], u"Subgroup " + IntToStr(group + 1) + u"." + IntToStr(sub + 1));
+        at += spans[sub];
+      }
+    }
+    for (Integer group = 9; group >= 0; --group) Grid->ContractNode(1 + group * 20);
+  }
+
+  TNeoStringGrid* Grid;
+
+private:
+  void AddNodeRow(Integer ARow, Integer Span, const String& Caption) {
+    Grid->AddNode(ARow, Span);
+    Grid->SetCells(1, ARow, Caption);
+    Grid->MergeCells(1, ARow, 3, 1);
+  }
+};
+
+void ReportNodes(TNeoStringGrid* G) {
+  std::printf("RowCount=%d Row=%d Contracted=", G->GetRowCount(), G->GetRow());
+  bool first = true;
+  for (Integer r = G->GetFixedRows(); r < G->GetRowCount(); ++r) {
+    if (!G->IsNode(r) || !G->GetNodeState(r)) continue;
+    std::printf(first ? "%d" : ",%d", r);
+    first = false;
+  }
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+int RunNodesPage(const std::string& Screenshot, const std::string& Actions, bool DoReport) {
+  TNodesDemoForm* form = nullptr;
+  Application->CreateForm(form);
+  form->Show();
+  Application->ProcessMessages();
+  return FinishPage(form, form->Grid, [&] { ReportNodes(form->Grid); }, Screenshot, Actions, DoReport);
+}
+
 // A cell's text on one line of the dump: TAB, CR, LF and backslash escaped.
 std::string DumpText(const String& Text) {
   String out;
@@ -946,6 +1022,8 @@ int main(int argc, char** argv) {
        {"--texts", nullptr, "a grid of markup, rich text and web addresses over a tiled picture instead"},
        {"--cells", nullptr, "a grid of a column per kind of cell graphic instead: check boxes, radio groups, bars, buttons ..."},
        {"--filter", nullptr, "a search box narrowing a grid of --rows N rows down as you type; actions: key:NAME"},
+       {"--nodes", nullptr, "a tree of 200 rows in three levels instead: click a glyph or press Right / Left to\n"
+        "expand or contract a node"},
        {"--griddropdown", nullptr, "a grid dropdown of 1,000 rows instead of the grid; actions: open, click:C:R, key:NAME"},
        {"--log", nullptr, "with --griddropdown: prints where its button and rows are and what is chosen"},
        {"--capture", "FILE", "with --griddropdown: saves the screen as PNG each time the popup opened"},
@@ -957,7 +1035,7 @@ int main(int argc, char** argv) {
   if (refused >= 0) return refused;
   std::string screenshot, actions, capture, loadCsv, saveCsv, delimiter;
   bool report = false, gridDropDown = false, log = false, dumpCells = false, cellsPage = false, textsPage = false,
-       filterPage = false;
+       filterPage = false, nodesPage = false;
   std::string lookName;
   Integer style = -1;
   TColor appColor = clNone;
@@ -971,6 +1049,7 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--texts") == 0) textsPage = true;
     else if (std::strcmp(argv[i], "--look") == 0 && i + 1 < argc) lookName = argv[++i];
     else if (std::strcmp(argv[i], "--filter") == 0) filterPage = true;
+    else if (std::strcmp(argv[i], "--nodes") == 0) nodesPage = true;
     else if (std::strcmp(argv[i], "--log") == 0) log = true;
     else if (std::strcmp(argv[i], "--capture") == 0 && i + 1 < argc) capture = argv[++i];
     else if (std::strcmp(argv[i], "--load-csv") == 0 && i + 1 < argc) loadCsv = argv[++i];
@@ -1004,6 +1083,7 @@ int main(int argc, char** argv) {
   if (cellsPage) return RunCellsPage(screenshot, actions, report);
   if (textsPage) return RunTextsPage(screenshot, actions, report);
   if (filterPage) return RunFilterPage(screenshot, actions, report);
+  if (nodesPage) return RunNodesPage(screenshot, actions, report);
   TDemoForm* form = nullptr;
   Application->CreateForm(form);
   // The cell controls are placed once the grid shows its rows, whether a person or the actions

@@ -1,0 +1,127 @@
+// TNeoStringGrid: running numbers written into a column or a row, and two columns or rows
+// changing places. The swaps move whole cells (texts with their properties objects), so nothing
+// is copied, freed or left shared.
+#include <algorithm>
+#include <utility>
+
+#include "lib/grid/core/NeoGridOptions.h"
+#include "lib/grid/core/NeoSortSettings.h"
+#include "lib/grid/core/NeoStringGrid.h"
+#include "platform/rtl/ScopeGuard.h"
+
+namespace {
+
+// Swaps two entries of a per-row flag list; an entry past its end counts as Fill.
+void SwapListEntries(TIntList& List, Integer A, Integer B, Integer Fill) {
+  const Integer size = std::max(A, B) + 1;
+  if (A < 0 || B < 0 || (A >= List.GetCount() && B >= List.GetCount())) return;
+  while (List.GetCount() < size) List.Add(Fill);
+  const Integer a = List.GetInteger(A);
+  List.SetInteger(A, List.GetInteger(B));
+  List.SetInteger(B, a);
+}
+
+void SwapFlags(std::vector<Byte>& Flags, Integer A, Integer B) {
+  if (A < 0 || B < 0) return;
+  const auto need = static_cast<std::size_t>(std::max(A, B) + 1);
+  if (Flags.size() < need) Flags.resize(need, 0);
+  std::swap(Flags[static_cast<std::size_t>(A)], Flags[static_cast<std::size_t>(B)]);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Numbering
+// ---------------------------------------------------------------------------------------------
+void TNeoStringGrid::AutoNumberCol(Integer ACol) {
+  if (GetRowCount() <= 0) return;
+  const Integer n = GetRowCount() - GetFixedRows() - GetFixedFooters();
+  for (Integer k = std::max(0, FAutoNumberStart); k < n; ++k) {
+    const Integer row = FAutoNumberDirection == sdAscending ? GetFixedRows() + k : GetFixedRows() + n - 1 - k;
+    SetInts(ACol, row, k + 1 + FAutoNumberOffset);
+  }
+}
+
+void TNeoStringGrid::AutoNumberRow(Integer ARow) {
+  if (GetRowCount() <= 0) return;
+  const Integer n = GetColCount() - GetFixedCols() - GetFixedRightCols();
+  for (Integer k = std::max(0, FAutoNumberStart); k < n; ++k) {
+    const Integer col = FAutoNumberDirection == sdAscending ? GetFixedCols() + k : GetFixedCols() + n - 1 - k;
+    SetInts(col, ARow, k + 1 + FAutoNumberOffset);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Swapping
+// ---------------------------------------------------------------------------------------------
+void TNeoStringGrid::SwapCellControls(Integer From, Integer To, bool Columns) {
+  if (FNumCellControls <= 0) return;
+  for (Integer i = 0; i < FControlList->GetCount(); ++i) {
+    TControlItem* item = FControlList->GetControl(i);
+    const Integer at = Columns ? item->GetX() : item->GetY();
+    const Integer moved = at == From ? To : at == To ? From : at;
+    if (moved == at) continue;
+    if (Columns)
+      item->SetX(moved);
+    else
+      item->SetY(moved);
+  }
+  CellControlsUpdate();
+}
+
+void TNeoStringGrid::SwapColumns(Integer ACol1, Integer ACol2) {
+  if (ACol1 == ACol2 || ACol1 < 0 || ACol2 < 0 || ACol1 >= GetColCount() || ACol2 >= GetColCount()) return;
+  const Integer real1 = DisplToRealCol(ACol1), real2 = DisplToRealCol(ACol2);
+  for (Integer r = 0; r < GetRowCount(); ++r) SwapCells(TGridCoord{real1, r}, TGridCoord{real2, r});
+  const Integer width = GetColWidths(ACol1);
+  SetColWidths(ACol1, GetColWidths(ACol2));
+  SetColWidths(ACol2, width);
+  TSortSettings* sort = GetSortSettings();
+  if (sort->GetColumn() == ACol1)
+    sort->SetColumn(ACol2);
+  else if (sort->GetColumn() == ACol2)
+    sort->SetColumn(ACol1);
+  SwapCellControls(real1, real2, true);
+  Invalidate();
+}
+
+void TNeoStringGrid::SwapRows(Integer ARow1, Integer ARow2) {
+  if (ARow1 == ARow2 || ARow1 < 0 || ARow2 < 0 || ARow1 >= GetRowCount() || ARow2 >= GetRowCount()) return;
+  BeginUpdate();
+  const auto bracket = ScopeExit([this] { EndUpdate(); });
+  ExchangeStoredRows(ARow1, ARow2);
+  const Integer height = GetRowHeights(ARow1);
+  SetRowHeights(ARow1, GetRowHeights(ARow2));
+  SetRowHeights(ARow2, height);
+  SwapCellControls(RealRowIndex(ARow1), RealRowIndex(ARow2), false);
+  RepaintRow(ARow1);
+  RepaintRow(ARow2);
+}
+
+void TNeoStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
+  ++FSwaps;
+  if (ARow1 == ARow2) return;
+  if (ARow1 < FSortRowXRef->GetCount() && ARow2 < FSortRowXRef->GetCount()) SwapListEntries(*FSortRowXRef, ARow1, ARow2, 0);
+  if (FEnabledRows->GetCount() > 0) SwapListEntries(*FEnabledRows, ARow1, ARow2, 0);
+  TSortSettings* sort = GetSortSettings();
+  if (sort->GetSingleColumn()) {
+    Integer column = sort->GetColumn();
+    if (column < 0 && sort->GetIndexShow() && FSortIndexes->GetCount() > 0)
+      column = static_cast<Integer>(static_cast<Cardinal>(FSortIndexes->GetInteger(0)) & 0xFFFF);
+    if (column >= 0) SwapCells(TGridCoord{column, ARow1}, TGridCoord{column, ARow2});
+    return;
+  }
+  const Integer height1 = GetRowHeights(ARow1), height2 = GetRowHeights(ARow2);
+  if (height1 != height2) {
+    SetRowHeights(ARow1, height2);
+    SetRowHeights(ARow2, height1);
+  }
+  ExchangeStoredRows(ARow1, ARow2);
+  if (GetMouseActions()->GetDisjunctRowSelect() && FNavigation->GetMoveRowOnSort())
+    SwapFlags(FRowSelect, RealRowIndex(ARow1), RealRowIndex(ARow2));
+  if (ShowModifiedEnabled()) SwapListEntries(*FModifiedRows, ARow1, ARow2, 0);
+  if (FSortRow == ARow1)
+    FSortRow = ARow2;
+  else if (FSortRow == ARow2)
+    FSortRow = ARow1;
+}
