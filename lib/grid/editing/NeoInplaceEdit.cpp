@@ -193,6 +193,8 @@ void TNeoInplaceEdit::UpdateContents() {
     inherited::UpdateContents();
     return;
   }
+  // The grid's word wrap may have changed since the window was made.
+  SetWordWrap(grid->GetWordWrap());
   {
     const bool quiet = grid->GetNoEditChange();
     grid->SetNoEditChange(true);
@@ -420,6 +422,12 @@ void TNeoInplaceEdit::WMSetFocus(TMessage& Message) {
 
 void TNeoInplaceEdit::WMKillFocus(TMessage& Message) {
   TNeoStringGrid* grid = NeoGrid();
+  // Giving the focus back to the grid below reaches the editor again while it is losing it.
+  if (FInKillFocus) {
+    inherited::Dispatch(Message);
+    return;
+  }
+  TFlagScope leaving(FInKillFocus, true);
   grid->SetStartEditChar(0);
   if (grid->GetLookupHistory()) {
     // An empty text is no value to complete to.

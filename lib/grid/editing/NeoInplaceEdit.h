@@ -118,5 +118,6 @@ private:
   bool FArrDown = false;
   bool FEditProp = false;
   bool FInCut = false;
+  bool FInKillFocus = false;
   String FTextKeyDown;
 };

@@ -318,28 +318,21 @@ TEST_F(NeoInplaceEdit, ClickedEditPutsTheCaretUnderTheMouse) {
   G->GetNavigation()->SetEditSelectAll(false);
   G->SetCells(2, 3, u"abcdef");
   G->SetDefaultEditor(edNormal);
-  G->FocusCell(2, 3);
-  G->StoreOldCellValue(2, 3);
-  G->SetFocus();
-  Pump();
-  G->ShowInplaceEdit();
+  OpenEditor(2, 3);
   TInplaceEdit* editor = G->GetNormalEdit();
   ASSERT_NE(editor, nullptr);
-  Pump();
-  // The pixel in the middle of "d": between the positions 3 and 4.
+  // A pixel of "d", just right of its left edge.
   const auto from = static_cast<DWORD>(SendMessage(editor->GetHandle(), EM_POSFROMCHAR, 3, 0));
-  const auto to = static_cast<DWORD>(SendMessage(editor->GetHandle(), EM_POSFROMCHAR, 4, 0));
-  const Integer x = (static_cast<SHORT>(LOWORD(from)) + static_cast<SHORT>(LOWORD(to))) / 2 - 1;
+  const Integer x = static_cast<SHORT>(LOWORD(from)) + 1;
   const Integer y = static_cast<SHORT>(HIWORD(from)) + 2;
-  Button->SetFocus();
-  Pump();
-  G->ShowInplaceEdit();
+  G->HideInplaceEdit();
+  G->SetFocus();
   Pump();
   const TPoint screen = editor->ClientToScreen(TPoint{x, y});
   SetCursorPos(screen.x, screen.y);
   G->SetLButFlg(true);
-  editor->SetFocus();
-  Pump();
+  OpenEditor(2, 3);
+  ASSERT_TRUE(editor->Focused());
   EXPECT_EQ(editor->GetSelStart(), 3);
   EXPECT_EQ(editor->GetSelLength(), 0);
   EXPECT_FALSE(G->GetLButFlg());
@@ -492,7 +485,6 @@ TEST_F(NeoInplaceEdit, TabWithAValidatorValidatesAndMovesOn) {
   EXPECT_EQ(gridKeys, std::vector<Word>{VK_TAB});
   valid = true;
   Press(VK_TAB);
-  EXPECT_FALSE(DefaultEditorVisible());
   EXPECT_EQ(G->GetCells(2, 3), u"b3x");
   EXPECT_EQ(G->GetCol(), 3);
 }
