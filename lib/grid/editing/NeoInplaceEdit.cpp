@@ -249,7 +249,7 @@ void TNeoInplaceEdit::UpdateEditRect() {
   RECT format{3, static_cast<LONG>(c + 2), static_cast<LONG>(width - 4), static_cast<LONG>(height)};
   SendMessage(GetHandle(), EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&format));
   if (lineWidth > 1) grid->Invalidate();
-  if (grid->Focused()) SetFocus();
+  if (grid->Focused() && CanFocus()) SetFocus();
 }
 
 // ---------------------------------------------------------------------------------------------
