@@ -29,6 +29,10 @@
 // "select ITEM TEXT" when a row is taken; --capture FILE saves the screen each time the popup
 // opened.
 //
+// --editors shows instead a grid of a row per editor kind (its name, a sample value); the text
+// kinds edit in the grid's default editor, the other rows are read-only for now. --actions then
+// also takes type:TEXT (the characters typed), and --report prints a line "KIND=VALUE" per row.
+//
 // --load-csv FILE [--delimiter C], --save-csv FILE and --dump-cells work without a window: a grid
 // reads the CSV file (the delimiter guessed unless given; "tab" names TAB), prints its cells
 // (--dump-cells: a line per row, cells apart by TAB, with TAB, CR, LF and backslash as \t, \r, \n,
@@ -48,6 +52,7 @@
 #include "lib/grid/core/NeoGridUnits.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/dropdown/NeoCustomGridDropDown.h"
+#include "lib/grid/editing/NeoEditorKinds.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/StringLists.h"
@@ -433,6 +438,9 @@ public:
     if (verb == "wheel" || verb == "ctrl-wheel") {
       need(1);
       WithModifier(verb == "ctrl-wheel" ? VK_CONTROL : 0, [&] { Wheel(arg(1)); });
+    } else if (verb == "type") {
+      // The text after "type:", colons and all.
+      Headless::TypeText(UTF8ToString(Action.substr(5)));
     } else if (verb == "key") {
       need(1);
       Key(a[1], Action);
@@ -693,6 +701,85 @@ int RunCellsPage(const std::string& Screenshot, const std::string& Actions, bool
   return FinishPage(form, form->Grid, [&] { Report(form->Grid); }, Screenshot, Actions, DoReport);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The editors page: a row per editor kind, its name and a sample value.
+// ---------------------------------------------------------------------------------------------
+struct TEditorSample {
+  const char16_t* Name;
+  const char16_t* Value;
+};
+
+// In the order of TEditorType.
+constexpr TEditorSample EditorSamples[] = {
+    {u"edNormal", u"Some text"},     {u"edSpinEdit", u"12"},          {u"edComboEdit", u"Berlin"},
+    {u"edComboList", u"Paris"},      {u"edEditBtn", u"C:\\data"},   {u"edCheckBox", u"1"},
+    {u"edDateEdit", u"2024-05-01"},  {u"edDateEditUpDown", u"2024-05-02"}, {u"edTimeEdit", u"12:30"},
+    {u"edButton", u"Press"},         {u"edDataCheckBox", u"True"},    {u"edNumeric", u"-42"},
+    {u"edPositiveNumeric", u"42"},   {u"edFloat", u"-3.25"},          {u"edCapital", u"ABC"},
+    {u"edMixedCase", u"John Smith"}, {u"edPassword", u"secret"},      {u"edUnitEditBtn", u"12 cm"},
+    {u"edLowerCase", u"lower"},      {u"edUpperCase", u"UPPER"},      {u"edFloatSpinEdit", u"1.5"},
+    {u"edTimeSpinEdit", u"08:15"},   {u"edDateSpinEdit", u"2024-06-01"}, {u"edNumericEditBtn", u"7"},
+    {u"edFloatEditBtn", u"7.5"},     {u"edCustom", u""},              {u"edRichEdit", u"Rich"},
+    {u"edNone", u"not edited"},      {u"edDateTimeEdit", u"2024-05-01 12:30"}, {u"edValidChars", u"0123"},
+    {u"edTrackbarDropDown", u"50"},  {u"edMemoDropDown", u"Memo"},    {u"edCalculatorDropDown", u"1+1"},
+    {u"edTimePickerDropDown", u"09:00"}, {u"edDetailDropDown", u"Detail"}, {u"edGridDropDown", u"Row"},
+    {u"edColorPickerDropDown", u"clRed"}, {u"edImagePickerDropDown", u"0"}, {u"edNeoGridDropDown", u"Row"},
+    {u"edControlDropDown", u"Control"}, {u"edPositiveFloat", u"2.5"}, {u"edNumericUnitEditBtn", u"3 kg"},
+    {u"edFloatUnitEditBtn", u"3.5 kg"}, {u"edMaskEditBtn", u"12-34"},
+};
+static_assert(std::size(EditorSamples) == edMaskEditBtn + 1, "a sample per editor kind");
+
+class TEditorsDemoForm : public TForm {
+  ZELK_CLASS(TEditorsDemoForm, TForm)
+public:
+  explicit TEditorsDemoForm(TComponent* AOwner) : TForm(AOwner) {
+    SetCaption(u"NeoGrid - Editors");
+    SetBounds(20, 20, 10, 10);
+    SetClientWidth(520);
+    SetClientHeight(640);
+    Grid = new TNeoStringGrid(this);
+    Grid->SetParent(this);
+    Grid->SetAlign(alClient);
+    Grid->SetOptions(Grid->GetOptions() + goEditing + goTabs);
+    Grid->SetColCount(2);
+    Grid->SetRowCount(static_cast<Integer>(std::size(EditorSamples)) + 1);
+    Grid->SetColWidths(0, 190);
+    Grid->SetColWidths(1, 300);
+    Grid->SetCells(0, 0, u"Editor");
+    Grid->SetCells(1, 0, u"Value");
+    Grid->SetValidChars(u"0123456789");
+    for (Integer r = 1; r < Grid->GetRowCount(); ++r) {
+      Grid->SetCells(0, r, EditorSamples[r - 1].Name);
+      Grid->SetCells(1, r, EditorSamples[r - 1].Value);
+    }
+    Grid->OnGetEditorType = [](TObject*, Integer, Integer ARow, TEditorType& AEditor) {
+      if (ARow >= 1) AEditor = static_cast<TEditorType>(ARow - 1);
+    };
+    // The text kinds edit now; the rows of the other kinds wait for their editors.
+    Grid->OnCanEditCell = [](TObject*, Integer ARow, Integer, bool& CanEdit) {
+      CanEdit = ARow >= 1 && IsTextKind(static_cast<TEditorType>(ARow - 1));
+    };
+  }
+  TNeoStringGrid* Grid;
+};
+
+void ReportEditors(TNeoStringGrid* G) {
+  for (Integer r = 1; r < G->GetRowCount(); ++r)
+    std::printf("%s=%s\n", UTF8Encode(G->GetCells(0, r)).c_str(), UTF8Encode(G->GetCells(1, r)).c_str());
+  std::fflush(stdout);
+}
+
+int RunEditorsPage(const std::string& Screenshot, const std::string& Actions, bool DoReport) {
+  TEditorsDemoForm* form = nullptr;
+  Application->CreateForm(form);
+  form->Show();
+  Application->ProcessMessages();
+  form->Grid->SetFocus();
+  form->Grid->FocusCell(1, 1);
+  Application->ProcessMessages();
+  return FinishPage(form, form->Grid, [&] { ReportEditors(form->Grid); }, Screenshot, Actions, DoReport);
+}
+
 // A cell's text on one line of the dump: TAB, CR, LF and backslash escaped.
 std::string DumpText(const String& Text) {
   String out;
@@ -762,6 +849,7 @@ int main(int argc, char** argv) {
        {"--style", "N", "applies style preset N (0 .. 26) at start"},
        {"--app-color", "BBGGRR", "with --style: the application colour (hex) of the newest presets"},
        {"--cells", nullptr, "a grid of a column per kind of cell graphic instead: check boxes, radio groups, bars, buttons ..."},
+       {"--editors", nullptr, "a grid of a row per editor kind instead (the text kinds editable); actions add type:TEXT"},
        {"--griddropdown", nullptr, "a grid dropdown of 1,000 rows instead of the grid; actions: open, click:C:R, key:NAME"},
        {"--log", nullptr, "with --griddropdown: prints where its button and rows are and what is chosen"},
        {"--capture", "FILE", "with --griddropdown: saves the screen as PNG each time the popup opened"},
@@ -772,7 +860,7 @@ int main(int argc, char** argv) {
         "TAB, CR, LF and backslash as \\t, \\r, \\n, \\\\"}});
   if (refused >= 0) return refused;
   std::string screenshot, actions, capture, loadCsv, saveCsv, delimiter;
-  bool report = false, gridDropDown = false, log = false, dumpCells = false, cellsPage = false;
+  bool report = false, gridDropDown = false, log = false, dumpCells = false, cellsPage = false, editorsPage = false;
   Integer style = -1;
   TColor appColor = clNone;
   for (int i = 1; i < argc; ++i) {
@@ -782,6 +870,7 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--report") == 0) report = true;
     else if (std::strcmp(argv[i], "--griddropdown") == 0) gridDropDown = true;
     else if (std::strcmp(argv[i], "--cells") == 0) cellsPage = true;
+    else if (std::strcmp(argv[i], "--editors") == 0) editorsPage = true;
     else if (std::strcmp(argv[i], "--log") == 0) log = true;
     else if (std::strcmp(argv[i], "--capture") == 0 && i + 1 < argc) capture = argv[++i];
     else if (std::strcmp(argv[i], "--load-csv") == 0 && i + 1 < argc) loadCsv = argv[++i];
@@ -808,6 +897,7 @@ int main(int argc, char** argv) {
   if (csvPage) return RunCsvPage(loadCsv, delimiter, saveCsv, dumpCells);
   if (gridDropDown) return RunGridDropDownPage(screenshot, actions, capture, report, log);
   if (cellsPage) return RunCellsPage(screenshot, actions, report);
+  if (editorsPage) return RunEditorsPage(screenshot, actions, report);
   TDemoForm* form = nullptr;
   Application->CreateForm(form);
   // The cell controls are placed once the grid shows its rows, whether a person or the actions

@@ -436,14 +436,15 @@ void TNeoInplaceEdit::WMKillFocus(TMessage& Message) {
   }
   grid->InplaceEditExitHook(false);
   inherited::Dispatch(Message);
-  if (FAltBack) return;
+  TCustomForm* form = TNeoStringGrid::ParentFormOf(grid);
+  // Nothing is left to end while the grid or its form is being destroyed.
+  if (FAltBack || grid->BeingDestroyed() || (form && form->GetComponentState().Contains(csDestroying))) return;
   grid->PostEditDone(FColR, FRowE);
   if (reinterpret_cast<HWND>(Message.WParam) != grid->GetHandle()) {
     if (!grid->OnGetEditText) SetText(grid->GetCurrentCell());
     grid->HideInplaceEdit();
     grid->SetEditing(false);
     grid->SetEditMode(false);
-    TCustomForm* form = TNeoStringGrid::ParentFormOf(grid);
     if (grid->CanFocus() && (!form || form->CanFocus())) grid->SetFocus();
     grid->SelectCell(FColE, FRowE);
   }
