@@ -437,8 +437,11 @@ void TNeoInplaceEdit::WMKillFocus(TMessage& Message) {
   grid->InplaceEditExitHook(false);
   inherited::Dispatch(Message);
   TCustomForm* form = TNeoStringGrid::ParentFormOf(grid);
-  // Nothing is left to end while the grid or its form is being destroyed.
-  if (FAltBack || grid->BeingDestroyed() || (form && form->GetComponentState().Contains(csDestroying))) return;
+  // Nothing is left to end while the grid or its form is being destroyed, nor while the grid
+  // hides the editor itself (its hiding ends the edit).
+  if (FAltBack || grid->GetIsEditHiding() || grid->BeingDestroyed() ||
+      (form && form->GetComponentState().Contains(csDestroying)))
+    return;
   grid->PostEditDone(FColR, FRowE);
   if (reinterpret_cast<HWND>(Message.WParam) != grid->GetHandle()) {
     if (!grid->OnGetEditText) SetText(grid->GetCurrentCell());
