@@ -293,8 +293,12 @@ TEST_F(NeoInplaceEdit, LeavingByFocusEndsTheEditOnce) {
   G->OnEditingDone = [&](TObject*) { ++editingDone; };
   G->OnEditCellDone = [&](TObject*, Integer ACol, Integer ARow) { cellDone.emplace_back(ACol, ARow); };
   G->SetDefaultEditor(edNormal);
-  for (Integer row : {2, 3}) {
-    SCOPED_TRACE(row);
+  // The editor as it opens, placed once it has the focus; and the editor told of its focus again
+  // after it was placed (it then still holds that focus as it loses it: the case that ended the
+  // edit twice).
+  for (const bool focusAgain : {false, true}) {
+    const Integer row = focusAgain ? 3 : 2;
+    SCOPED_TRACE(focusAgain ? "focus again" : "focused as it opens");
     editingDone = 0;
     cellDone.clear();
     G->SetFocus();
@@ -303,6 +307,7 @@ TEST_F(NeoInplaceEdit, LeavingByFocusEndsTheEditOnce) {
     TInplaceEdit* editor = G->GetNormalEdit();
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->Focused());
+    if (focusAgain) editor->Perform(WM_SETFOCUS, 0, 0);
     editor->SetSelStart(2);
     Type(u"x");
     Button->SetFocus();
