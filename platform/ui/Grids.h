@@ -504,6 +504,11 @@ protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(Char& Key) override;
   void Change() override;
+  // Loads the current cell's edit mask, length limit and text, quietly (no change reaches the
+  // grid); the grid calls it as the editor moves to a cell.
+  virtual void UpdateContents();
+  // The editor's window has been placed over its cell (Move calls it).
+  virtual void BoundsChanged() {}
 
 private:
   TCustomGrid* FGrid = nullptr;

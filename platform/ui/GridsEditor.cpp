@@ -25,6 +25,18 @@ void TInplaceEdit::Move(const TRect& Loc) {
   SetVisible(true);
   HandleNeeded();
   ShowWindow(GetHandle(), SW_SHOWNOACTIVATE);
+  BoundsChanged();
+}
+
+void TInplaceEdit::UpdateContents() {
+  if (!FGrid) return;
+  const TGridCoord cell = FGrid->FCurrent;
+  const bool mode = FGrid->FEditorMode;
+  FGrid->FEditorMode = false;
+  SetEditMask(FGrid->GetEditMask(cell.X, cell.Y));
+  SetMaxLength(FGrid->GetEditLimit());
+  SetText(FGrid->FEditText);
+  FGrid->FEditorMode = mode;
 }
 
 void TInplaceEdit::HideEdit() {
@@ -128,18 +140,11 @@ void TCustomGrid::ShowEditor() {
   bool editorFocused = FInplaceEdit->Focused();
   FEditorMode = true;
   FEditText = GetEditText(FCurrent.X, FCurrent.Y);
-  // Loaded quietly: the text it starts with is no change.
-  bool mode = FEditorMode;
-  FEditorMode = false;
-  FInplaceEdit->SetEditMask(GetEditMask(FCurrent.X, FCurrent.Y));
-  FInplaceEdit->SetMaxLength(GetEditLimit());
-  FInplaceEdit->SetText(FEditText);
-  FEditorMode = mode;
+  FInplaceEdit->UpdateContents();
+  // All selected before the focus arrives: the editor's focus handling may place the caret.
+  FInplaceEdit->SelectAll();
   UpdateEdit();
-  if (FInplaceEdit->GetVisible() && (Focused() || editorFocused)) {
-    FInplaceEdit->SetFocus();
-    FInplaceEdit->SelectAll();
-  }
+  if (FInplaceEdit->GetVisible() && (Focused() || editorFocused)) FInplaceEdit->SetFocus();
 }
 
 void TCustomGrid::HideEditor() {

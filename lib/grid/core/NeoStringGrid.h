@@ -346,6 +346,8 @@ protected:
 // A data binder fills the grid through INeoDataBinderGrid (lib/grid/data/NeoDataBinder.h).
 class TNeoStringGrid : public TBaseGrid, public INeoDataBinderGrid, public INeoStyleEx, public INeoTones {
   ZELK_CLASS(TNeoStringGrid, TBaseGrid)
+  // The default editor uses the grid's key press, cell selection and edit limit as the grid's own.
+  friend class TNeoInplaceEdit;
 public:
   // ---------------------------------------------------------------------------------------------
   // Life cycle
@@ -841,6 +843,14 @@ public:
   TStringList* GetLookupItems() const { return FLookupItems.get(); }
   // nullptr is ignored.
   void SetLookupItems(TStrings* Value);
+  // The text editors complete typed text from LookupItems; LookupHistory adds each edited text
+  // that is not there yet.
+  bool GetLookup() const { return FLookup; }
+  void SetLookup(bool Value) { FLookup = Value; }
+  bool GetLookupCaseSensitive() const { return FLookupCaseSensitive; }
+  void SetLookupCaseSensitive(bool Value) { FLookupCaseSensitive = Value; }
+  bool GetLookupHistory() const { return FLookupHistory; }
+  void SetLookupHistory(bool Value) { FLookupHistory = Value; }
   TNeoControlList* GetControlList() const { return FControlList.get(); }
   TIntList* GetCacheRowHeights() const { return FCacheRowHeights.get(); }
   // The nine filter-condition glyphs, in the order of NeoGridFilterGlyphs.
@@ -2293,6 +2303,12 @@ public:
   // The numeric keypad's decimal key types the locale's decimal separator.
   bool GetExcelStyleDecimalSeparator() const { return FExcelStyleDecimalSeparator; }
   void SetExcelStyleDecimalSeparator(bool Value) { FExcelStyleDecimalSeparator = Value; }
+  // Every "." typed into the default editor becomes the locale's decimal separator.
+  bool GetForceDecimalSeparator() const { return FForceDecimalSeparator; }
+  void SetForceDecimalSeparator(bool Value) { FForceDecimalSeparator = Value; }
+  // The character that started the edit (0: none).
+  Char GetStartEditChar() const { return FStartEditChar; }
+  void SetStartEditChar(Char Value) { FStartEditChar = Value; }
   // Appends a row at the end (before a visible floating footer) unless OnCanAddRow refuses; the
   // inplace editors call it too.
   void AutoAppendRow();
@@ -2333,6 +2349,10 @@ public:
   std::function<void(TObject* Sender, const String& Value, bool& Allow)> OnClipboardCut;
   std::function<void(TObject* Sender, const String& Value, bool& Allow)> OnClipboardCopy;
   std::function<void(TObject* Sender, const String& Value, bool& Allow)> OnClipboardPaste;
+  // A value pasted into the cell (ACol a display column), before and after it is stored.
+  std::function<void(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Allow)>
+      OnClipboardBeforePasteCell;
+  std::function<void(TObject* Sender, Integer ACol, Integer ARow, const String& Value)> OnClipboardAfterPasteCell;
   std::function<void(TObject* Sender, TGridRect CellRect)> OnClipboardCutDone;
   std::function<void(TObject* Sender, TGridRect CellRect)> OnClipboardCopyDone;
 
@@ -2905,6 +2925,7 @@ public:
 
   // ===== the edited cell and the editor limits =====
   const String& GetOldCellText() const { return FOldCellText; }
+  void SetOldCellText(const String& Value) { FOldCellText = Value; }
   Integer GetOldCol() const { return FOldCol; }
   Integer GetOldRow() const { return FOldRow; }
   // The unit edit-button editor's unit change, reported with the current cell.
@@ -2930,6 +2951,9 @@ public:
   const TValidCharSet& GetValidCharSet() const { return FValidCharSet; }
   void SetValidCharSet(const TValidCharSet& Value) { FValidCharSet = Value; }
   bool IsValidSetChar(Char C) const { return C <= 0xFF && FValidCharSet.Contains(static_cast<TByteChar>(C)); }
+  // The character the default editor shows for each character of an edPassword cell.
+  Char GetPasswordChar() const { return FPasswordChar; }
+  void SetPasswordChar(Char Value) { FPasswordChar = Value; }
   // The typed editor shown now: nullptr for the text kinds, between edits, and once it is freed.
   TWinControl* GetEditCtrl() const { return FEditCtrl; }
   void SetEditCtrl(TWinControl* Value) { FEditCtrl = Value; }
@@ -2993,6 +3017,9 @@ public:
   bool GetEntered() const { return FEntered; }
   bool GetLastValidation() const { return FLastValidation; }
   const String& GetEditStartText() const { return FEditText; }
+  // The edit was started by a left click: the editor puts its caret under the mouse and clears it.
+  bool GetLButFlg() const { return LButFlg; }
+  void SetLButFlg(bool Value) { LButFlg = Value; }
   std::function<void(TObject* Sender, Integer ACol, Integer ARow, TEditLink* AEditLink)> OnGetEditorProp;
   TColRowEvent OnGetEditorPropInt;
 
@@ -3017,6 +3044,7 @@ public:
   void SetAlwaysValidate(bool Value) { FAlwaysValidate = Value; }
   void SetCellValidator(std::shared_ptr<INeoCellValidate> AValidator) { FICellValidate = std::move(AValidator); }
   bool GetValidating() const { return FValidating; }
+  void SetValidating(bool Value) { FValidating = Value; }
   const String& GetNewCellText() const { return FNewCellText; }
   bool GetDoneEditing() const { return FDoneEditing; }
   void SetDoneEditing(bool Value) { FDoneEditing = Value; }
@@ -3077,6 +3105,9 @@ protected:
   // The cell's edit text as the typed editors load it: the edit-text query of the frame's cell
   // read with GetEditTextAlign set.
   String SpecialEditText(const TSpecialEditorFrame& Frame);
+  // The cell's colour, font colour and horizontal alignment as its editor shows them (ACol a
+  // display column); the cell's font is left on the grid canvas.
+  void CellEditorLook(Integer ACol, Integer ARow, TSpecialEditorFrame& Frame);
   // Top, left, width and height of the frame.
   void PlaceSpecialEditor(TControl* AEditor, const TSpecialEditorFrame& Frame);
   // The character that started the edit, posted as WM_CHAR to the editor (nothing when none).
@@ -3677,7 +3708,15 @@ public:
   // Empty hooks for descendants.
   virtual void EmptyFooterHook() {}
   virtual Integer ZeroHook() { return 0; }
-  virtual void InplaceEditValueHook() {}
+  // The default editor's text after a key (CaretPoint the position of the character before the
+  // caret) and when it closes ((-1, -1), -1).
+  virtual void InplaceEditValueHook(const String& Text, TPoint CaretPoint, Integer CaretPos) {
+    (void)Text;
+    (void)CaretPoint;
+    (void)CaretPos;
+  }
+  // The default editor after a key and as it loses the focus: whether its text begins with "=".
+  virtual void InplaceEditExitHook(bool StartsWithEquals) { (void)StartsWithEquals; }
   virtual void ColumnHeadersChangedHook() {}
   virtual void DoFilterDone();
   virtual void DoFilterShow(Integer ACol, bool& Allow);
@@ -3710,8 +3749,12 @@ public:
   virtual void DoComboDropDown(Integer ARow, Integer ACol);
   // Snapshot of a cell before it is edited.
   virtual void StoreOldCellValue(Integer ACol, Integer ARow);
-  virtual void InplaceEditKeyDownHook() {}
-  virtual void InplaceEditWMKeyDownHook() {}
+  // The default editor's key event and its WM_KEYDOWN, before it handles them.
+  virtual void InplaceEditKeyDownHook(Word& Key, TShiftState Shift) {
+    (void)Key;
+    (void)Shift;
+  }
+  virtual void InplaceEditWMKeyDownHook(TMessage& Message) { (void)Message; }
   // ===== editing relays and simple answers (editing/NeoStringGridEditRelays.cpp) =====
   // OnIsPasswordCell's answer, from False.
   virtual bool IsPasswordCell(Integer ACol, Integer ARow);
@@ -3854,6 +3897,9 @@ private:
   std::unique_ptr<TStringList> FRowHeaders;
   std::unique_ptr<TStringList> FSortlist;
   std::unique_ptr<TStringList> FLookupItems;
+  bool FLookup = false;
+  bool FLookupCaseSensitive = false;
+  bool FLookupHistory = false;
   std::unique_ptr<TStringList> FFilterList;
   // Disjunct row and column flags (1 selected): they only grow.
   std::vector<Byte> FRowSelect;
@@ -4193,6 +4239,7 @@ private:
   TPictureContainer* FPictureContainer = nullptr;
   // ---- keyboard and character input (NeoStringGridKeys.cpp)
   bool FExcelStyleDecimalSeparator = false;
+  bool FForceDecimalSeparator = false;
   // The selection when the key went down, and the current cell before the platform's navigation.
   TGridRect FMoveSelection{-1, -1, -1, -1};
   TGridCoord FLastKeyCell{-1, -1};

@@ -144,8 +144,9 @@ bool TNeoStringGrid::EditorOpen() const { return FEditMode || GetEditorMode(); }
 // shows in the cell at once and the message ends here.
 bool TNeoStringGrid::HandleEditChange(TMessage& Message) {
   if (HIWORD(Message.WParam) != EN_CHANGE || Message.LParam == 0) return false;
-  SendMessage(reinterpret_cast<HWND>(Message.LParam), WM_COMMAND, Message.WParam, Message.LParam);
+  // Without ShowEditProcess the reflection of the base window procedure tells the edit.
   if (!FShowEditProcess) return false;
+  SendMessage(reinterpret_cast<HWND>(Message.LParam), CN_COMMAND, Message.WParam, Message.LParam);
   TInplaceEdit* editor = GetInplaceEditor();
   if (editor && editor->HandleAllocated()) SendMessage(editor->GetHandle(), WM_SETREDRAW, 0, 0);
   if (!FEditStart && EditorOpen() && editor) SetEditText(GetCol(), GetRow(), editor->GetText());

@@ -42,6 +42,9 @@
 // --nodes shows instead 200 rows in a tree of three levels (10 groups of three subgroups), the
 // groups contracted: a click on a node's glyph or Right / Left on a node row expands or contracts
 // it; --report then prints RowCount and the display rows of the contracted nodes.
+// --editors shows instead a grid of a row per editor kind (its name, a sample value); the text
+// kinds edit in the grid's default editor, the other rows are read-only for now. --actions then
+// also takes type:TEXT (the characters typed), and --report prints a line "KIND=VALUE" per row.
 //
 // --load-csv FILE [--delimiter C], --save-csv FILE and --dump-cells work without a window: a grid
 // reads the CSV file (the delimiter guessed unless given; "tab" names TAB), prints its cells
@@ -65,6 +68,7 @@
 #include "lib/grid/data/NeoCellNode.h"
 #include "lib/grid/dropdown/NeoCustomGridDropDown.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/editing/NeoEditorKinds.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/StringLists.h"
@@ -478,6 +482,9 @@ public:
     if (verb == "wheel" || verb == "ctrl-wheel") {
       need(1);
       WithModifier(verb == "ctrl-wheel" ? VK_CONTROL : 0, [&] { Wheel(arg(1)); });
+    } else if (verb == "type") {
+      // The text after "type:", colons and all.
+      Headless::TypeText(UTF8ToString(Action.substr(5)));
     } else if (verb == "key") {
       need(1);
       Key(a[1], Action);
@@ -950,6 +957,85 @@ int RunNodesPage(const std::string& Screenshot, const std::string& Actions, bool
   return FinishPage(form, form->Grid, [&] { ReportNodes(form->Grid); }, Screenshot, Actions, DoReport);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The editors page: a row per editor kind, its name and a sample value.
+// ---------------------------------------------------------------------------------------------
+struct TEditorSample {
+  const char16_t* Name;
+  const char16_t* Value;
+};
+
+// In the order of TEditorType.
+constexpr TEditorSample EditorSamples[] = {
+    {u"edNormal", u"Some text"},     {u"edSpinEdit", u"12"},          {u"edComboEdit", u"Berlin"},
+    {u"edComboList", u"Paris"},      {u"edEditBtn", u"C:\\data"},   {u"edCheckBox", u"1"},
+    {u"edDateEdit", u"2024-05-01"},  {u"edDateEditUpDown", u"2024-05-02"}, {u"edTimeEdit", u"12:30"},
+    {u"edButton", u"Press"},         {u"edDataCheckBox", u"True"},    {u"edNumeric", u"-42"},
+    {u"edPositiveNumeric", u"42"},   {u"edFloat", u"-3.25"},          {u"edCapital", u"ABC"},
+    {u"edMixedCase", u"John Smith"}, {u"edPassword", u"secret"},      {u"edUnitEditBtn", u"12 cm"},
+    {u"edLowerCase", u"lower"},      {u"edUpperCase", u"UPPER"},      {u"edFloatSpinEdit", u"1.5"},
+    {u"edTimeSpinEdit", u"08:15"},   {u"edDateSpinEdit", u"2024-06-01"}, {u"edNumericEditBtn", u"7"},
+    {u"edFloatEditBtn", u"7.5"},     {u"edCustom", u""},              {u"edRichEdit", u"Rich"},
+    {u"edNone", u"not edited"},      {u"edDateTimeEdit", u"2024-05-01 12:30"}, {u"edValidChars", u"0123"},
+    {u"edTrackbarDropDown", u"50"},  {u"edMemoDropDown", u"Memo"},    {u"edCalculatorDropDown", u"1+1"},
+    {u"edTimePickerDropDown", u"09:00"}, {u"edDetailDropDown", u"Detail"}, {u"edGridDropDown", u"Row"},
+    {u"edColorPickerDropDown", u"clRed"}, {u"edImagePickerDropDown", u"0"}, {u"edNeoGridDropDown", u"Row"},
+    {u"edControlDropDown", u"Control"}, {u"edPositiveFloat", u"2.5"}, {u"edNumericUnitEditBtn", u"3 kg"},
+    {u"edFloatUnitEditBtn", u"3.5 kg"}, {u"edMaskEditBtn", u"12-34"},
+};
+static_assert(std::size(EditorSamples) == edMaskEditBtn + 1, "a sample per editor kind");
+
+class TEditorsDemoForm : public TForm {
+  ZELK_CLASS(TEditorsDemoForm, TForm)
+public:
+  explicit TEditorsDemoForm(TComponent* AOwner) : TForm(AOwner) {
+    SetCaption(u"NeoGrid - Editors");
+    SetBounds(20, 20, 10, 10);
+    SetClientWidth(520);
+    SetClientHeight(640);
+    Grid = new TNeoStringGrid(this);
+    Grid->SetParent(this);
+    Grid->SetAlign(alClient);
+    Grid->SetOptions(Grid->GetOptions() + goEditing + goTabs);
+    Grid->SetColCount(2);
+    Grid->SetRowCount(static_cast<Integer>(std::size(EditorSamples)) + 1);
+    Grid->SetColWidths(0, 190);
+    Grid->SetColWidths(1, 300);
+    Grid->SetCells(0, 0, u"Editor");
+    Grid->SetCells(1, 0, u"Value");
+    Grid->SetValidChars(u"0123456789");
+    for (Integer r = 1; r < Grid->GetRowCount(); ++r) {
+      Grid->SetCells(0, r, EditorSamples[r - 1].Name);
+      Grid->SetCells(1, r, EditorSamples[r - 1].Value);
+    }
+    Grid->OnGetEditorType = [](TObject*, Integer, Integer ARow, TEditorType& AEditor) {
+      if (ARow >= 1) AEditor = static_cast<TEditorType>(ARow - 1);
+    };
+    // The text kinds edit now; the rows of the other kinds wait for their editors.
+    Grid->OnCanEditCell = [](TObject*, Integer ARow, Integer, bool& CanEdit) {
+      CanEdit = ARow >= 1 && IsTextKind(static_cast<TEditorType>(ARow - 1));
+    };
+  }
+  TNeoStringGrid* Grid;
+};
+
+void ReportEditors(TNeoStringGrid* G) {
+  for (Integer r = 1; r < G->GetRowCount(); ++r)
+    std::printf("%s=%s\n", UTF8Encode(G->GetCells(0, r)).c_str(), UTF8Encode(G->GetCells(1, r)).c_str());
+  std::fflush(stdout);
+}
+
+int RunEditorsPage(const std::string& Screenshot, const std::string& Actions, bool DoReport) {
+  TEditorsDemoForm* form = nullptr;
+  Application->CreateForm(form);
+  form->Show();
+  Application->ProcessMessages();
+  form->Grid->SetFocus();
+  form->Grid->FocusCell(1, 1);
+  Application->ProcessMessages();
+  return FinishPage(form, form->Grid, [&] { ReportEditors(form->Grid); }, Screenshot, Actions, DoReport);
+}
+
 // A cell's text on one line of the dump: TAB, CR, LF and backslash escaped.
 std::string DumpText(const String& Text) {
   String out;
@@ -1024,6 +1110,7 @@ int main(int argc, char** argv) {
        {"--filter", nullptr, "a search box narrowing a grid of --rows N rows down as you type; actions: key:NAME"},
        {"--nodes", nullptr, "a tree of 200 rows in three levels instead: click a glyph or press Right / Left to\n"
         "expand or contract a node"},
+       {"--editors", nullptr, "a grid of a row per editor kind instead (the text kinds editable); actions add type:TEXT"},
        {"--griddropdown", nullptr, "a grid dropdown of 1,000 rows instead of the grid; actions: open, click:C:R, key:NAME"},
        {"--log", nullptr, "with --griddropdown: prints where its button and rows are and what is chosen"},
        {"--capture", "FILE", "with --griddropdown: saves the screen as PNG each time the popup opened"},
@@ -1035,7 +1122,7 @@ int main(int argc, char** argv) {
   if (refused >= 0) return refused;
   std::string screenshot, actions, capture, loadCsv, saveCsv, delimiter;
   bool report = false, gridDropDown = false, log = false, dumpCells = false, cellsPage = false, textsPage = false,
-       filterPage = false, nodesPage = false;
+       filterPage = false, nodesPage = false, editorsPage = false;
   std::string lookName;
   Integer style = -1;
   TColor appColor = clNone;
@@ -1050,6 +1137,7 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--look") == 0 && i + 1 < argc) lookName = argv[++i];
     else if (std::strcmp(argv[i], "--filter") == 0) filterPage = true;
     else if (std::strcmp(argv[i], "--nodes") == 0) nodesPage = true;
+    else if (std::strcmp(argv[i], "--editors") == 0) editorsPage = true;
     else if (std::strcmp(argv[i], "--log") == 0) log = true;
     else if (std::strcmp(argv[i], "--capture") == 0 && i + 1 < argc) capture = argv[++i];
     else if (std::strcmp(argv[i], "--load-csv") == 0 && i + 1 < argc) loadCsv = argv[++i];
@@ -1084,6 +1172,7 @@ int main(int argc, char** argv) {
   if (textsPage) return RunTextsPage(screenshot, actions, report);
   if (filterPage) return RunFilterPage(screenshot, actions, report);
   if (nodesPage) return RunNodesPage(screenshot, actions, report);
+  if (editorsPage) return RunEditorsPage(screenshot, actions, report);
   TDemoForm* form = nullptr;
   Application->CreateForm(form);
   // The cell controls are placed once the grid shows its rows, whether a person or the actions

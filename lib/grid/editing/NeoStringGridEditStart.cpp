@@ -83,20 +83,7 @@ void TNeoStringGrid::ShowSpecialEditor(Integer ACol, Integer ARow) {
   frame.Row = ARow;
   frame.W = frame.R.right - frame.R.left - 1;
   frame.H = frame.R.bottom - frame.R.top - 1;
-
-  TGridDrawState state;
-  TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
-  TAlignment hAlign = GetDefaultAlignment();
-  TVAlignment vAlign = vtaTop;
-  bool wordWrap = GetWordWrap();
-  TCellGradientDirection direction = GradientVertical;
-  TCanvas* canvas = GetCanvas();
-  canvas->GetFont()->Assign(GetFont());
-  GetVisualProperties(ACol, ARow, state, false, true, true, canvas->GetBrush(), colorTo, mirror, mirrorTo,
-                      canvas->GetFont(), hAlign, vAlign, wordWrap, direction);
-  frame.Color = canvas->GetBrush()->GetColor();
-  frame.FontColor = canvas->GetFont()->GetColor();
-  frame.HAlign = hAlign;
+  CellEditorLook(ACol, ARow, frame);
 
   SetGridState(gsNormal);
   FEditCtrl = nullptr;
@@ -113,6 +100,22 @@ void TNeoStringGrid::ShowSpecialEditor(Integer ACol, Integer ARow) {
 
 void TNeoStringGrid::PostStartEditChar(TWinControl* AEditor) {
   if (FStartEditChar != 0 && AEditor) PostMessage(AEditor->GetHandle(), WM_CHAR, FStartEditChar, 0);
+}
+
+void TNeoStringGrid::CellEditorLook(Integer ACol, Integer ARow, TSpecialEditorFrame& Frame) {
+  TGridDrawState state;
+  TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
+  TAlignment hAlign = GetDefaultAlignment();
+  TVAlignment vAlign = vtaTop;
+  bool wordWrap = GetWordWrap();
+  TCellGradientDirection direction = GradientVertical;
+  TCanvas* canvas = GetCanvas();
+  canvas->GetFont()->Assign(GetFont());
+  GetVisualProperties(ACol, ARow, state, false, true, true, canvas->GetBrush(), colorTo, mirror, mirrorTo,
+                      canvas->GetFont(), hAlign, vAlign, wordWrap, direction);
+  Frame.Color = canvas->GetBrush()->GetColor();
+  Frame.FontColor = canvas->GetFont()->GetColor();
+  Frame.HAlign = hAlign;
 }
 
 void TNeoStringGrid::PlaceSpecialEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {

@@ -519,6 +519,10 @@ TEST_F(GridEditorsTest, RichEditHandsTabAndArrowsToTheGridAndLeavesTheEditorOnIt
   Press(VK_DOWN);
   EXPECT_EQ(GetFocus(), re->GetHandle());
 
+  // The default editor ended its edit as the rich editor took the focus from it: it opens again
+  // here without the focus.
+  G->SetEditorMode(true);
+  ASSERT_EQ(GetFocus(), re->GetHandle());
   // Losing the focus to another window while the grid changes focus itself is ignored entirely.
   G->SetInvokedFocusChange(true);
   re->Perform(WM_KILLFOCUS, reinterpret_cast<WPARAM>(G->GetHandle()), 0);

@@ -1,13 +1,16 @@
 // The grid's default inplace editor: characters typed into each text kind (what stays, what is
-// dropped, what beeps) in a US and a German locale, pasted text per kind, Esc, Ctrl+Enter and the
-// clipboard events.
+// dropped, what beeps) in a US and a German locale, pasted text per kind, Esc, Ctrl+Enter, the
+// clipboard events, completion, placement over the cell, the focus and its editing-done events,
+// the navigation keys and the hooks.
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/editing/NeoInplaceEdit.h"
 #include "lib/grid/editing/testsupport/GridEditFixture.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/win/WinUser.h"
 
 namespace inplaceedit {
 
@@ -217,6 +220,310 @@ TEST_F(NeoInplaceEdit, ClipboardEventsCanRefuseCopyAndCut) {
   EXPECT_EQ(editor->GetText(), u"");
   EXPECT_EQ(copied, std::vector<String>{u"b3"});
   EXPECT_EQ(cut, (std::vector<String>{u"b3", u"b3"}));
+}
+
+TEST_F(NeoInplaceEdit, ForceDecimalSeparatorTurnsEveryFullStop) {
+  TSeparators locale(u',', u'.');
+  G->SetForceDecimalSeparator(true);
+  TInplaceEdit* editor = OpenEmpty(edNormal);
+  ASSERT_NE(editor, nullptr);
+  Type(u"1.5");
+  EXPECT_EQ(editor->GetText(), u"1,5");
+  G->HideInplaceEdit();
+  G->SetForceDecimalSeparator(false);
+  G->SetExcelStyleDecimalSeparator(true);
+  editor = OpenEmpty(edNormal);
+  // Only the keypad's decimal key (bit 22 of the key data) types the separator.
+  SendMessage(editor->GetHandle(), WM_CHAR, u'.', 0);
+  SendMessage(editor->GetHandle(), WM_CHAR, u'.', LPARAM{1} << 22);
+  EXPECT_EQ(editor->GetText(), u".,");
+}
+
+TEST_F(NeoInplaceEdit, LookupCompletesKeepingTheTypedCase) {
+  G->SetLookup(true);
+  G->GetLookupItems()->Add(u"Black");
+  G->GetLookupItems()->Add(u"Brown");
+  TInplaceEdit* editor = OpenEmpty(edNormal);
+  ASSERT_NE(editor, nullptr);
+  Type(u"br");
+  EXPECT_EQ(editor->GetText(), u"brown");
+  EXPECT_EQ(editor->GetSelStart(), 2);
+  EXPECT_EQ(editor->GetSelLength(), 3);
+  // Backspace takes the completion back and completes nothing.
+  Press(VK_BACK);
+  EXPECT_EQ(editor->GetText(), u"br");
+  // With case sensitivity "br" matches no item; the caret inside the text completes nothing.
+  G->SetLookupCaseSensitive(true);
+  Type(u"o");
+  EXPECT_EQ(editor->GetText(), u"bro");
+  G->SetLookupCaseSensitive(false);
+  editor->SetSelStart(1);
+  Press(VK_RIGHT);
+  EXPECT_EQ(editor->GetText(), u"bro");
+}
+
+TEST_F(NeoInplaceEdit, LookupHistoryRemembersEditedTexts) {
+  G->SetLookupHistory(true);
+  TInplaceEdit* editor = OpenEmpty(edNormal);
+  ASSERT_NE(editor, nullptr);
+  Type(u"Green");
+  Button->SetFocus();
+  Pump();
+  EXPECT_EQ(G->GetLookupItems()->IndexOf(u"Green"), 0);
+}
+
+TEST_F(NeoInplaceEdit, AltBackspaceHeldKeepsTheEditOpen) {
+  G->SetDefaultEditor(edNormal);
+  OpenEditor(2, 3);
+  TInplaceEdit* editor = G->GetNormalEdit();
+  ASSERT_NE(editor, nullptr);
+  SendMessage(editor->GetHandle(), WM_SYSKEYDOWN, VK_BACK, 0);
+  ASSERT_TRUE(dynamic_cast<TNeoInplaceEdit*>(editor)->GetAltBack());
+  Button->SetFocus();
+  Pump();
+  EXPECT_TRUE(DefaultEditorVisible());
+  EXPECT_TRUE(G->GetEditMode());
+  SendMessage(editor->GetHandle(), WM_SYSKEYUP, VK_BACK, 0);
+  EXPECT_FALSE(dynamic_cast<TNeoInplaceEdit*>(editor)->GetAltBack());
+}
+
+TEST_F(NeoInplaceEdit, LeavingByFocusEndsTheEditOnce) {
+  Integer editingDone = 0;
+  std::vector<std::pair<Integer, Integer>> cellDone;
+  G->OnEditingDone = [&](TObject*) { ++editingDone; };
+  G->OnEditCellDone = [&](TObject*, Integer ACol, Integer ARow) { cellDone.emplace_back(ACol, ARow); };
+  G->SetDefaultEditor(edNormal);
+  // The editor as it opens, placed once it has the focus; and the editor told of its focus again
+  // after it was placed (it then still holds that focus as it loses it: the case that ended the
+  // edit twice).
+  for (const bool focusAgain : {false, true}) {
+    const Integer row = focusAgain ? 3 : 2;
+    SCOPED_TRACE(focusAgain ? "focus again" : "focused as it opens");
+    editingDone = 0;
+    cellDone.clear();
+    G->SetFocus();
+    Pump();
+    OpenEditor(2, row);
+    TInplaceEdit* editor = G->GetNormalEdit();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->Focused());
+    if (focusAgain) editor->Perform(WM_SETFOCUS, 0, 0);
+    editor->SetSelStart(2);
+    Type(u"x");
+    Button->SetFocus();
+    Pump();
+    EXPECT_EQ(editingDone, 1);
+    EXPECT_EQ(cellDone, (std::vector<std::pair<Integer, Integer>>{{2, row}}));
+    EXPECT_FALSE(DefaultEditorVisible());
+    EXPECT_EQ(G->GetCells(2, row), String(1, u'b') + static_cast<Char>(u'0' + row) + u"x");
+  }
+}
+
+TEST_F(NeoInplaceEdit, ClickedEditPutsTheCaretUnderTheMouse) {
+  G->GetNavigation()->SetEditSelectAll(false);
+  G->SetCells(2, 3, u"abcdef");
+  G->SetDefaultEditor(edNormal);
+  OpenEditor(2, 3);
+  TInplaceEdit* editor = G->GetNormalEdit();
+  ASSERT_NE(editor, nullptr);
+  // A pixel of "d", just right of its left edge.
+  const auto from = static_cast<DWORD>(SendMessage(editor->GetHandle(), EM_POSFROMCHAR, 3, 0));
+  const Integer x = static_cast<SHORT>(LOWORD(from)) + 1;
+  const Integer y = static_cast<SHORT>(HIWORD(from)) + 2;
+  G->HideInplaceEdit();
+  G->SetFocus();
+  Pump();
+  const TPoint screen = editor->ClientToScreen(TPoint{x, y});
+  SetCursorPos(screen.x, screen.y);
+  G->SetLButFlg(true);
+  OpenEditor(2, 3);
+  ASSERT_TRUE(editor->Focused());
+  EXPECT_EQ(editor->GetSelStart(), 3);
+  EXPECT_EQ(editor->GetSelLength(), 0);
+  EXPECT_FALSE(G->GetLButFlg());
+}
+
+TEST_F(NeoInplaceEdit, TheFocusSetsTheLimitAndTheCaret) {
+  G->SetMaxEditLength(5);
+  G->SetDefaultEditor(edNormal);
+  G->GetNavigation()->SetEditSelectAll(false);
+  G->SetFocus();
+  Pump();
+  OpenEditor(2, 3);
+  auto* editor = dynamic_cast<TNeoInplaceEdit*>(G->GetNormalEdit());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->GetLengthLimit(), 5);
+  EXPECT_EQ(editor->GetSelStart(), 2);
+  EXPECT_EQ(editor->GetSelLength(), 0);
+  G->HideInplaceEdit();
+  G->GetNavigation()->SetEditSelectAll(true);
+  G->SetFocus();
+  Pump();
+  OpenEditor(2, 3);
+  EXPECT_EQ(editor->GetSelLength(), 2);
+}
+
+TEST_F(NeoInplaceEdit, PlacementOverTheCell) {
+  struct Case {
+    const char* Name;
+    Integer LineWidth;
+    TVAlignment VAlign;
+    bool WordWrap;
+    Integer Border;   // what the window leaves of the cell at its right and bottom
+  };
+  const std::vector<Case> cases = {
+      {"line width 1, top", 1, vtaTop, false, 1},
+      {"line width 2, centre", 2, vtaCenter, false, 2},
+      {"line width 3, bottom", 3, vtaBottom, false, 2},
+      {"word wrap ignores the alignment", 1, vtaBottom, true, 1},
+  };
+  G->SetDefaultEditor(edNormal);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    G->SetGridLineWidth(c.LineWidth);
+    G->SetVAlignment(c.VAlign);
+    G->SetWordWrap(c.WordWrap);
+    G->SetDefaultRowHeight(40);
+    OpenEditor(2, 3);
+    auto* editor = dynamic_cast<TNeoInplaceEdit*>(G->GetNormalEdit());
+    ASSERT_NE(editor, nullptr);
+    const TRect cell = G->CellRect(2, 3);
+    EXPECT_EQ(editor->GetLeft(), cell.left);
+    EXPECT_EQ(editor->GetTop(), cell.top);
+    EXPECT_EQ(editor->GetWidth(), cell.right - cell.left - c.Border);
+    EXPECT_EQ(editor->GetHeight(), cell.bottom - cell.top - c.Border);
+    G->GetCanvas()->GetFont()->Assign(editor->GetFont());
+    const Integer textHeight = G->GetCanvas()->TextHeight(u"gh"), cellHeight = cell.bottom - cell.top;
+    Integer top = 1;
+    if (!c.WordWrap && c.VAlign == vtaCenter) top = (cellHeight - (textHeight + 2)) / 2;
+    if (!c.WordWrap && c.VAlign == vtaBottom) top = cellHeight - textHeight - 4;
+    RECT format{};
+    SendMessage(editor->GetHandle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    EXPECT_EQ(format.left, 3);
+    EXPECT_EQ(format.top, top + 2);
+    EXPECT_EQ(format.right, editor->GetWidth() - 4);
+    EXPECT_EQ(format.bottom, editor->GetHeight());
+    G->HideInplaceEdit();
+  }
+}
+
+TEST_F(NeoInplaceEdit, PlacementOfARightToLeftMergedCell) {
+  G->SetBiDiMode(bdRightToLeft);
+  G->MergeCells(2, 3, 2, 1);
+  G->SetDefaultEditor(edNormal);
+  OpenEditor(2, 3);
+  auto* editor = dynamic_cast<TNeoInplaceEdit*>(G->GetNormalEdit());
+  ASSERT_NE(editor, nullptr);
+  TRect r = G->CellRect(2, 3);
+  const TRect visible = G->CellRect(G->GetLeftCol(), 3);
+  const Integer width = r.right - r.left - 1;
+  const Integer left = visible.left + visible.right - r.right + 1;
+  EXPECT_EQ(editor->GetLeft(), left);
+  EXPECT_EQ(editor->GetWidth(), width - 1);
+}
+
+TEST_F(NeoInplaceEdit, EditChangeAndTheHooksFollowTheKeys) {
+  std::vector<String> changes;
+  G->OnEditChange = [&](TObject*, Integer ACol, Integer ARow, String& Value) {
+    changes.push_back(IntToStr(ACol) + u"," + IntToStr(ARow) + u" " + Value);
+  };
+  TInplaceEdit* editor = OpenEmpty(edNormal);
+  ASSERT_NE(editor, nullptr);
+  changes.clear();
+  G->Calls.clear();
+  Type(u"=");
+  EXPECT_EQ(changes, std::vector<String>{u"2,3 ="});
+  EXPECT_EQ(G->CallsOf(u"Value"), std::vector<String>{u"Value = 1 at"});
+  EXPECT_EQ(G->CallsOf(u"Exit"), std::vector<String>{u"Exit ="});
+  G->Calls.clear();
+  Press(VK_LEFT);
+  EXPECT_EQ(G->CallsOf(u"WMKeyDown"), std::vector<String>{u"WMKeyDown 37"});
+  EXPECT_EQ(G->CallsOf(u"KeyDown"), std::vector<String>{u"KeyDown 37"});
+  EXPECT_EQ(G->CallsOf(u"Exit"), std::vector<String>{u"Exit ="});
+  G->Calls.clear();
+  Button->SetFocus();
+  Pump();
+  EXPECT_EQ(G->CallsOf(u"Exit"), std::vector<String>{u"Exit"});
+  EXPECT_EQ(G->CallsOf(u"Value"), std::vector<String>{u"Value = -1 none"});
+}
+
+TEST_F(NeoInplaceEdit, SizeWhileTypingAsksTheGridToSize) {
+  G->GetSizeWhileTyping()->SetWidth(true);
+  G->GetSizeWhileTyping()->SetHeight(true);
+  G->SetWordWrap(true);
+  Integer endRowSize = 0;
+  G->OnEndRowSize = [&](TObject*, Integer) { ++endRowSize; };
+  TInplaceEdit* editor = OpenEmpty(edNormal);
+  ASSERT_NE(editor, nullptr);
+  G->Calls.clear();
+  Type(u"a");
+  EXPECT_EQ(G->CallsOf(u"AutoSizeColumnToContent"), std::vector<String>{u"AutoSizeColumnToContent 2"});
+  EXPECT_EQ(G->CallsOf(u"AutoSizeRow"), std::vector<String>{u"AutoSizeRow 3 0"});
+  EXPECT_EQ(endRowSize, 1);
+  // Ctrl+Enter in multi-line cells makes room for one more line.
+  G->SetWordWrap(false);
+  G->SetMultilineCells(true);
+  G->Calls.clear();
+  Chord(VK_SHIFT, VK_RETURN);
+  EXPECT_EQ(G->CallsOf(u"SizeRowToLines"), std::vector<String>{u"SizeRowToLines 3 2 0"});
+}
+
+TEST_F(NeoInplaceEdit, TabWithAValidatorValidatesAndMovesOn) {
+  bool valid = false;
+  G->OnCellValidate = [&](TObject*, Integer, Integer, String&, bool& Valid) { Valid = valid; };
+  SetGridOptions({goTabs});
+  std::vector<Word> gridKeys;
+  G->OnKeyDown = [&](TObject*, Word& Key, TShiftState) { gridKeys.push_back(Key); };
+  G->SetDefaultEditor(edNormal);
+  G->SetFocus();
+  Pump();
+  OpenEditor(2, 3);
+  TInplaceEdit* editor = G->GetNormalEdit();
+  ASSERT_NE(editor, nullptr);
+  editor->SetSelStart(2);
+  Type(u"x");
+  gridKeys.clear();
+  Press(VK_TAB);
+  // Refused: the editor stays with its text, and the grid's OnKeyDown hears the Tab.
+  EXPECT_TRUE(DefaultEditorVisible());
+  EXPECT_EQ(editor->GetText(), u"b3x");
+  EXPECT_EQ(gridKeys, std::vector<Word>{VK_TAB});
+  valid = true;
+  Press(VK_TAB);
+  EXPECT_EQ(G->GetCells(2, 3), u"b3x");
+  EXPECT_EQ(G->GetCol(), 3);
+}
+
+TEST_F(NeoInplaceEdit, CursorWalkLeavesTheCellAtTheEdgeOfTheText) {
+  G->GetNavigation()->SetCursorWalkEditor(true);
+  G->GetNavigation()->SetCursorWalkAlwaysEdit(false);
+  G->GetNavigation()->SetAdvanceDirection(adTopBottom);
+  G->SetDefaultEditor(edNormal);
+  G->SetFocus();
+  Pump();
+  OpenEditor(2, 3);
+  TInplaceEdit* editor = G->GetNormalEdit();
+  ASSERT_NE(editor, nullptr);
+  editor->SetSelStart(1);
+  Press(VK_RIGHT);   // to the end of "b3": still in the cell
+  EXPECT_TRUE(DefaultEditorVisible());
+  EXPECT_EQ(G->GetCol(), 2);
+  Press(VK_RIGHT);   // past the end: the next column, whatever the advance direction
+  EXPECT_EQ(G->GetCol(), 3);
+  EXPECT_EQ(G->GetRow(), 3);
+  EXPECT_EQ(G->GetNavigation()->GetAdvanceDirection(), adTopBottom);
+}
+
+TEST_F(NeoInplaceEdit, DownInTheLastRowAppendsARow) {
+  G->GetNavigation()->SetAppendOnArrowDown(true);
+  G->SetDefaultEditor(edNormal);
+  G->SetFocus();
+  Pump();
+  OpenEditor(2, 4);
+  ASSERT_NE(G->GetNormalEdit(), nullptr);
+  Press(VK_DOWN);
+  EXPECT_EQ(G->GetRowCount(), 6);
+  EXPECT_EQ(G->GetRow(), 5);
 }
 
 }  // namespace inplaceedit

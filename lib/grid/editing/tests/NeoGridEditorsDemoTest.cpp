@@ -1,0 +1,61 @@
+// The grid demo's editors page as a person uses it, by keys: F2 and typing into the text kinds,
+// Enter and Tab to keep the text, Esc to bring the old one back, a character the kind refuses
+// left out. Headless, and on a real X server (Xvfb) with the editor left open in the screenshot,
+// which stays under the build folder for a person to look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "lib/grid/core/testsupport/GridDemoShot.h"
+#include "platform/rtl/testsupport/Command.h"
+
+namespace editors_demo_test {
+
+// Rows of the page: one per editor kind in the order of TEditorType, after the header row.
+constexpr const char* Keys =
+    "key:f2,type:xyz,key:enter,"            // edNormal (row 1)
+    "click:1:12,key:f2,type:7a,key:tab,"    // edNumeric: the letter is refused
+    "click:1:19,key:f2,type:ABC,key:enter,"  // edLowerCase
+    "click:1:16,key:f2,type:zzz,key:escape";  // edMixedCase: Esc keeps the old text
+
+class EditorsRun : public TGridDemoShot {
+public:
+  bool Run(const std::string& Name, const std::string& Actions, bool Xvfb) {
+    const std::filesystem::path out = std::filesystem::path(ZELK_TEST_OUTPUT) / Name;
+    std::filesystem::remove(out);
+    const std::string run = "'" + std::string(ZELK_NEOGRID_DEMO) + "' --editors --report --screenshot '" +
+                            out.string() + "' --actions " + Actions;
+    Command = Xvfb ? LeakSuppressions() + OnXvfb("-screen 0 1280x800x24") + run
+                   : LeakSuppressions() + "ZELK_BACKEND=headless " + run;
+    const TCommandRun demo = RunCommand(Command);
+    Output = demo.Output;
+    return demo.Succeeded() && Shot.LoadFromPng(out.string());
+  }
+  bool Says(const std::string& Line) const { return Output.find(Line + "\n") != std::string::npos; }
+  std::string Output;
+};
+
+void KeysScenario(bool Xvfb) {
+  EditorsRun run;
+  ASSERT_TRUE(run.Run(Xvfb ? "EditorsDemoXvfb.png" : "EditorsDemo.png",
+                      std::string(Keys) + ",click:1:15,key:f2,type:open", Xvfb))
+      << run.Command;
+  EXPECT_TRUE(run.Says("edNormal=xyz")) << run.Output;
+  EXPECT_TRUE(run.Says("edNumeric=7")) << run.Output;
+  EXPECT_TRUE(run.Says("edLowerCase=abc")) << run.Output;
+  EXPECT_TRUE(run.Says("edMixedCase=John Smith")) << run.Output;
+  // The open editor of edCapital shows what was typed, the cell is written as it is typed.
+  EXPECT_TRUE(run.Says("edCapital=OPEN")) << run.Output;
+  // Kinds without their editor yet keep their samples.
+  EXPECT_TRUE(run.Says("edSpinEdit=12")) << run.Output;
+}
+
+TEST(NeoGridEditorsDemo, HeadlessKeysEditTheTextKinds) { KeysScenario(false); }
+
+TEST(NeoGridEditorsDemo, XvfbKeysEditTheTextKinds) {
+  if (!HaveCommands("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  KeysScenario(true);
+}
+
+}  // namespace editors_demo_test
