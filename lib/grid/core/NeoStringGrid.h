@@ -2349,10 +2349,6 @@ public:
   std::function<void(TObject* Sender, const String& Value, bool& Allow)> OnClipboardCut;
   std::function<void(TObject* Sender, const String& Value, bool& Allow)> OnClipboardCopy;
   std::function<void(TObject* Sender, const String& Value, bool& Allow)> OnClipboardPaste;
-  // A value pasted into the cell (ACol a display column), before and after it is stored.
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Allow)>
-      OnClipboardBeforePasteCell;
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, const String& Value)> OnClipboardAfterPasteCell;
   std::function<void(TObject* Sender, TGridRect CellRect)> OnClipboardCutDone;
   std::function<void(TObject* Sender, TGridRect CellRect)> OnClipboardCopyDone;
 
