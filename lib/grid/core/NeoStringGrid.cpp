@@ -187,8 +187,6 @@ void TNeoStringGrid::CreateRunTimeControls() {
   }
 }
 
-TPanel* TNeoStringGrid::CreateFooterPanel() { return new TPanel(this); }
-
 // ---------------------------------------------------------------------------------------------
 // Destruction
 // ---------------------------------------------------------------------------------------------
