@@ -45,6 +45,7 @@
 
 #include "lib/grid/core/NeoCheckBox.h"
 #include "lib/grid/core/NeoGridUndoRedo.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridUnits.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/dropdown/NeoCustomGridDropDown.h"
@@ -646,6 +647,7 @@ public:
     Radio.Add(u"B");
     Radio.Add(u"C");
     for (Integer r = 1; r < Grid->GetRowCount(); ++r) FillRow(r);
+    ShowSums();
   }
   ~TCellsDemoForm() override { Grid->SetGridImages(nullptr); }
 
@@ -674,6 +676,16 @@ private:
     g->AddRotated(9, R, R % 2 ? 20 : -20, u"turned");
     g->AddShape(10, R, static_cast<TCellShape>(R % 12), TColor(0xD08040), clBlack, haCenter, vaCenter);
     if (R % 5 == 0) g->AddComment(1, R, u"every fifth row");
+  }
+  // A floating footer below the rows: its last row sums the progress and level columns and
+  // follows every edit.
+  void ShowSums() {
+    TNeoStringGrid* g = Grid;
+    g->SetRowCount(g->GetRowCount() + 1);
+    g->SetCells(0, g->GetRowCount() - 1, u"Sum");
+    TFloatingFooter* footer = g->GetFloatingFooter();
+    footer->SetVisible(true);
+    for (Integer c : {4, 5}) footer->SetColumnCalc(c, acSUM);
   }
   TStringList Radio;
 };
@@ -761,7 +773,8 @@ int main(int argc, char** argv) {
        {"--report", nullptr, "prints the grid's state after the actions (TopRow, Row, Col, Zoom, ...)"},
        {"--style", "N", "applies style preset N (0 .. 26) at start"},
        {"--app-color", "BBGGRR", "with --style: the application colour (hex) of the newest presets"},
-       {"--cells", nullptr, "a grid of a column per kind of cell graphic instead: check boxes, radio groups, bars, buttons ..."},
+       {"--cells", nullptr, "a grid of a column per kind of cell graphic instead: check boxes, radio groups, bars, buttons ...;\n"
+        "a floating footer sums the bars"},
        {"--griddropdown", nullptr, "a grid dropdown of 1,000 rows instead of the grid; actions: open, click:C:R, key:NAME"},
        {"--log", nullptr, "with --griddropdown: prints where its button and rows are and what is chosen"},
        {"--capture", "FILE", "with --griddropdown: saves the screen as PNG each time the popup opened"},
