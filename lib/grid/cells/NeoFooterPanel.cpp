@@ -18,23 +18,9 @@ TFooterPanel::~TFooterPanel() {
 // ---------------------------------------------------------------------------------------------
 // Geometry
 // ---------------------------------------------------------------------------------------------
-namespace {
-
-// Calls Visit(column) for the fixed columns and then for the columns from LeftCol, in display
-// order, until it answers false.
-template <class F> void ForFooterColumns(TNeoStringGrid* Grid, F Visit) {
-  const Integer fixed = Grid->GetFixedCols(), count = Grid->GetColCount();
-  for (Integer c = 0; c < fixed && c < count; ++c)
-    if (!Visit(c)) return;
-  for (Integer c = std::max(Grid->GetLeftCol(), fixed); c < count; ++c)
-    if (!Visit(c)) return;
-}
-
-}  // namespace
-
 Integer TFooterPanel::GetColumnsWidth() {
   Integer width = 0;
-  ForFooterColumns(FGrid, [&](Integer c) {
+  ForFooterColumns([&](Integer c) {
     width += FGrid->GetColWidths(c);
     return true;
   });
@@ -45,7 +31,7 @@ void TFooterPanel::MouseToCell(Integer X, Integer, Integer& C, Integer& R) {
   R = FGrid->GetRowCount() - 1;
   Integer sum = 0;
   C = -1;
-  ForFooterColumns(FGrid, [&](Integer c) {
+  ForFooterColumns([&](Integer c) {
     // The column under X = 0 (or left of the panel) is the first one.
     if (C >= 0 && sum >= X) return false;
     sum += FGrid->GetColWidths(c);

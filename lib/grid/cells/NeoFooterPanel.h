@@ -3,6 +3,8 @@
 // paints in the style of the grid's FloatingFooter (the last row, a preview of one column or of a
 // template for the current row, or the application's painting), and answers clicks, hints and
 // balloon tooltips for the footer cell under the mouse.
+#include <algorithm>
+
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/ui/ExtCtrls.h"
 
@@ -50,6 +52,15 @@ protected:
   Integer PaintCustom();
 
 private:
+  // Calls Visit(column) for the fixed columns and then for the columns from LeftCol, in display
+  // order, until it answers false.
+  template <class F> void ForFooterColumns(F Visit) {
+    const Integer fixed = FGrid->GetFixedCols(), count = FGrid->GetColCount();
+    for (Integer c = 0; c < fixed && c < count; ++c)
+      if (!Visit(c)) return;
+    for (Integer c = std::max(FGrid->GetLeftCol(), fixed); c < count; ++c)
+      if (!Visit(c)) return;
+  }
   // The strip of the columns (0 .. W, mirrored) in Color, the rest of the client area in Rest.
   void FillStrip(Integer W, TColor Rest);
   // The strip with a three-dimensional edge, the rest in the footer's Color; answers the strip.

@@ -66,9 +66,9 @@ Integer TFooterPanel::PaintFixedLastRow() {
   if (options.Contains(goFixedHorzLine)) r.top += 1;
   FGrid->SetNoRTLOrientation(true);
   TScopeGuard unmirrored([this] { FGrid->SetNoRTLOrientation(false); });
-  auto walk = [&](Integer c) {
+  ForFooterColumns([&](Integer c) {
     const bool fixed = c < fixedCols;
-    if (!fixed && FGrid->GetColWidths(c) == 0) return;
+    if (!fixed && FGrid->GetColWidths(c) == 0) return true;
     r.right = FGrid->IsMergedCell(FGrid->RealColIndex(c), row) ? FGrid->CellRect(c, row).right - 1
                                                                  : r.left + FGrid->GetColWidths(c) - 1;
     if (widen)
@@ -77,9 +77,8 @@ Integer TFooterPanel::PaintFixedLastRow() {
       r.right += 1;
     PaintLastRowCell(c, r, fixed);
     r.left = r.right + (widen ? 1 : 0);
-  };
-  for (Integer c = 0; c < fixedCols && c < FGrid->GetColCount(); ++c) walk(c);
-  for (Integer c = std::max(FGrid->GetLeftCol(), fixedCols); c < FGrid->GetColCount(); ++c) walk(c);
+    return true;
+  });
   return r.left;
 }
 
@@ -123,9 +122,9 @@ void TFooterPanel::PaintSeparators() {
   const Integer width = GetClientWidth();
   auto x = [&](Integer X) { return rtl ? width - 1 - X : X; };
   Integer x0 = 0;
-  auto walk = [&](Integer c) {
+  ForFooterColumns([&](Integer c) {
     const Integer w = FGrid->GetColWidths(c);
-    if (w == 0) return;
+    if (w == 0) return true;
     const Integer x1 = x0 + w;
     if (highlight) {
       pen->SetColor(FooterEdgeLight);
@@ -136,9 +135,8 @@ void TFooterPanel::PaintSeparators() {
     if (c >= fixedCols && FGrid->GetLook() != glVista) pen->SetColor(FooterEdgeDark);
     if (vert) Line(canvas, TPoint{x(x1 - 1), top}, TPoint{x(x1 - 1), bottom});
     x0 = x1;
-  };
-  for (Integer c = 0; c < fixedCols && c < FGrid->GetColCount(); ++c) walk(c);
-  for (Integer c = std::max(FGrid->GetLeftCol(), fixedCols); c < FGrid->GetColCount(); ++c) walk(c);
+    return true;
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
