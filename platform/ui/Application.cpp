@@ -249,11 +249,12 @@ void TApplication::DoMouseIdle() {
   if (c && FMouseControl == c) c->Perform(CM_MOUSEENTER, 0, 0);
   if (FMouseControl != c) return;
   SetHint(GetLongHint(ControlHint(c)));
-  // The hint of the control now under the pointer, after a pause (shorter when one shows).
+  // The hint of the control now under the pointer, after a pause (shorter when one shows). A
+  // control without a hint text of its own may still give one to CM_HINTSHOW.
   bool wasShown = FHintShown;
   CancelHint();
   FHintControl = nullptr;
-  if (c && FShowHint && c->GetShowHint() && !ControlHint(c).empty()) {
+  if (c && FShowHint && c->GetShowHint()) {
     FHintControl = c;
     StartHintTimer(wasShown ? 50 : static_cast<UINT>(FHintPause));
   }

@@ -144,7 +144,7 @@ void TNeoStringGrid::DrawCheckBox(TRect Rect, bool Checked, bool Enabled, bool G
     Checked = TriState == cbChecked;
     Grayed = Grayed || TriState == cbGrayed;
   }
-  if (UseRightToLeftAlignment()) {
+  if (MirrorsCells()) {
     const Integer width = GetClientWidth();
     Rect = TRect{width - Rect.right, Rect.top, width - Rect.left, Rect.bottom};
   }

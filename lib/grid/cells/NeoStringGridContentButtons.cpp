@@ -115,7 +115,7 @@ void TNeoStringGrid::PaintContentButton(TCellPaintContext& C, TCellGraphic* G, c
   if (caption.empty()) return;
   IR.left += 1;
   TRect text = IR;
-  if (UseRightToLeftAlignment()) text = TRect{GetClientWidth() - IR.right, IR.top, GetClientWidth() - IR.left, IR.bottom};
+  if (MirrorsCells()) text = TRect{GetClientWidth() - IR.right, IR.top, GetClientWidth() - IR.left, IR.bottom};
   UINT format = DT_CENTER | DT_END_ELLIPSIS;
   format |= caption.find(u'\r') != String::npos ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
   if (!look->GetButtonPrefix()) format |= DT_NOPREFIX;

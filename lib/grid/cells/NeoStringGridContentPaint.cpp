@@ -183,7 +183,7 @@ void TNeoStringGrid::PaintCellContent(TCellPaintContext& C, TRect Rect, TCellGra
 // Pictures, icons and image-list images at IR's top-left.
 void TNeoStringGrid::PaintContentPicture(TCellPaintContext& C, TCellGraphic* G, const TRect& IR) {
   TCanvas* canvas = C.Canvas;
-  const bool rtl = UseRightToLeftAlignment();
+  const bool rtl = MirrorsCells();
   switch (G->GetCellType()) {
     case ctBitmap: {
       auto* bitmap = dynamic_cast<TBitmap*>(G->GetCellBitmap());

@@ -175,27 +175,30 @@ void TNeoStringGrid::BalloonNeedText(NMTTDISPINFOW& Info) {
   if (col < 0 || row < 0 || col >= GetColCount() || row >= GetRowCount()) return;
   if (FloatingFooterVisible() && row == GetRowCount() - 1) return;
   const TPoint base = BaseCellOf(col, row);
-  const Integer realCol = RealColIndex(base.x);
-  String text = BalloonCellText(realCol, base.y);
+  FLastBalloonPos = base;
+  BalloonAnswer(RealColIndex(base.x), base.y, FHToolTip, FBalloonTipText, Info);
+}
+
+void TNeoStringGrid::BalloonAnswer(Integer RealCol, Integer ARow, HWND HToolTip, String& Buffer, NMTTDISPINFOW& Info) {
+  String text = BalloonCellText(RealCol, ARow);
   String title = u" ";
   TBalloonIcon icon = biInfo;
   if (!FBalloon->GetShowCell()) {
     title.clear();
     text.clear();
   }
-  IsBalloon(realCol, base.y, title, text, icon);
-  if (OnCellBalloon) OnCellBalloon(this, realCol, base.y, title, text, icon);
-  FLastBalloonPos = base;
-  FBalloonTipText = std::move(text);
-  Info.lpszText = FBalloonTipText.data();
-  if (!FHToolTip) return;
+  IsBalloon(RealCol, ARow, title, text, icon);
+  if (OnCellBalloon) OnCellBalloon(this, RealCol, ARow, title, text, icon);
+  Buffer = std::move(text);
+  Info.lpszText = Buffer.data();
+  if (!HToolTip) return;
   title = CutWithEllipsis(std::move(title), BalloonTitleLimit);
-  SendMessage(FHToolTip, TTM_SETMAXTIPWIDTH, 0, 300);
+  SendMessage(HToolTip, TTM_SETMAXTIPWIDTH, 0, 300);
   if (FBalloon->GetTextColor() != clNone)
-    SendMessage(FHToolTip, TTM_SETTIPTEXTCOLOR, ColorToRGB(FBalloon->GetTextColor()), 0);
+    SendMessage(HToolTip, TTM_SETTIPTEXTCOLOR, ColorToRGB(FBalloon->GetTextColor()), 0);
   if (FBalloon->GetBackgroundColor() != clNone)
-    SendMessage(FHToolTip, TTM_SETTIPBKCOLOR, ColorToRGB(FBalloon->GetBackgroundColor()), 0);
-  SendMessage(FHToolTip, TTM_SETTITLEW, static_cast<WPARAM>(icon), reinterpret_cast<LPARAM>(title.c_str()));
+    SendMessage(HToolTip, TTM_SETTIPBKCOLOR, ColorToRGB(FBalloon->GetBackgroundColor()), 0);
+  SendMessage(HToolTip, TTM_SETTITLEW, static_cast<WPARAM>(icon), reinterpret_cast<LPARAM>(title.c_str()));
 }
 
 // ---------------------------------------------------------------------------------------------

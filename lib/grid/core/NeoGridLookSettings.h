@@ -193,17 +193,58 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
-// TFloatingFooter: the settings of the floating footer that the footer calculation reads
+// TFloatingFooter: the floating footer's settings: the strip docked at the grid's bottom in one of
+// four styles, and the rows it takes (cells/NeoFloatingFooter.cpp)
 // ---------------------------------------------------------------------------------------------
 class TFloatingFooter : public TGridLookGroup {
   ZELK_CLASS(TFloatingFooter, TGridLookGroup)
 public:
   using TGridLookGroup::TGridLookGroup;
+  // From another floating footer: CalculateHiddenRows, Color, Column, CustomTemplate, FooterStyle
+  // and ShowHint, then Visible through its setter.
+  void Assign(TPersistent* Source) override;
+  // The calculation type of a footer column: the CalcType of the last row's cell (acNONE without
+  // cell properties); the setter stores it there and recalculates that column.
+  TColumnCalcType GetColumnCalc(Integer ACol);
+  void SetColumnCalc(Integer ACol, TColumnCalcType Value);
+  // Repaints the footer panel.
+  void Invalidate();
+  // The panel's height in pixels for a Height: Round((Height - 1) x the grid's DPI scale).
+  Integer PanelHeight(Integer AHeight) const;
 
-  NEO_CHANGE_PROPERTY(TColor, Color, clBtnFace, Changed)
-  NEO_CHANGE_PROPERTY(bool, Visible, false, Changed)
-  NEO_CHANGE_PROPERTY(TFooterStyle, FooterStyle, fsFixedLastRow, Changed)
+  NEO_NOTIFY_PROPERTY(TColor, Color, clBtnFace, Invalidate)
+  // On a change: the panel shown or hidden, FixedFooters, the raised row of the preview styles
+  // (at run time), FixedRowAlways, HideLastRow, FloatingFooterHook, and the grid repainted.
+  bool GetVisible() const { return FVisible; }
+  void SetVisible(bool Value);
+  // The same raised row at run time, HideLastRow := Visible; FixedFooters stays.
+  TFooterStyle GetFooterStyle() const { return FFooterStyle; }
+  void SetFooterStyle(TFooterStyle Value);
+  // The column fsColumnPreview shows, and the markup template of fsCustomPreview ("<#N>" stands
+  // for the text of column N of the current row).
+  NEO_NOTIFY_PROPERTY(Integer, Column, 0, Invalidate)
+  NEO_NOTIFY_PROPERTY(String, CustomTemplate, String(), Invalidate)
   NEO_PLAIN_PROPERTY(bool, CalculateHiddenRows, true)
   NEO_PLAIN_PROPERTY(bool, EnableCalculation, true)
+  // Also the panel's ShowHint.
+  bool GetShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value);
+  // The line along the panel's top; clNone: none.
+  NEO_CHANGE_PROPERTY(TColor, BorderColor, clNone, Invalidate)
+  // The panel's height in 96-dpi pixels plus 1; the grid's DefaultRowHeight writes it.
+  Integer GetHeight() const { return FHeight; }
+  void SetHeight(Integer Value);
+  // The grid's RowCount was raised by one for a preview style.
+  bool GetDidInc() const { return FDidInc; }
   TCalcFooterEvent OnCalcFooter;
+
+private:
+  // At run time: the raised row taken back for fsFixedLastRow or a hidden footer, else raised once.
+  void AdjustRowCount();
+
+  bool FVisible = false;
+  TFooterStyle FFooterStyle = fsFixedLastRow;
+  bool FShowHint = false;
+  Integer FHeight = 22;
+  bool FDidInc = false;
 };

@@ -189,8 +189,6 @@ void TNeoStringGrid::CreateRunTimeControls() {
   CreateTypedEditors();
 }
 
-TPanel* TNeoStringGrid::CreateFooterPanel() { return new TPanel(this); }
-
 // ---------------------------------------------------------------------------------------------
 // Destruction
 // ---------------------------------------------------------------------------------------------

@@ -262,6 +262,8 @@ using TCustomFilterEvent = std::function<void(TObject* Sender, Integer ARow, boo
 using TGridProgressEvent = std::function<void(TObject* Sender, SmallInt Progress)>;
 enum TFooterStyle { fsFixedLastRow, fsColumnPreview, fsCustomPreview, fsCustomPaint };
 using TCalcFooterEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, String& Value)>;
+// Paints a footer cell (or the whole footer) into ARect of the footer panel's Canvas; Sender is the panel.
+using TFooterPaintEvent = std::function<void(TObject* Sender, Integer AColumn, TCanvas* Canvas, TRect ARect)>;
 using TComboChangeEvent =
     std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex, const String& ASelection)>;
 using TComboObjectChangeEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex,
@@ -348,6 +350,10 @@ class TNeoStringGrid : public TBaseGrid, public INeoDataBinderGrid, public INeoS
   ZELK_CLASS(TNeoStringGrid, TBaseGrid)
   // The default editor uses the grid's key press, cell selection and edit limit as the grid's own.
   friend class TNeoInplaceEdit;
+  // The footer panel lends the grid's SelectionTextColor for its paint without repainting the grid
+  // (which would repaint the panel again).
+  friend class TFooterPanel;
+
 public:
   // ---------------------------------------------------------------------------------------------
   // Life cycle
@@ -364,6 +370,7 @@ public:
   // ===== new virtual operations (slot order) =====
   virtual void SetDefaultRowHeight(Integer Value);
   virtual Integer GetSearchFooterHeight();
+  // The floating footer's panel, owned by the grid (a TFooterPanel, cells/NeoFooterPanel.h).
   virtual TPanel* CreateFooterPanel();
   virtual void InitWheelScrollLines(bool UseOldMouse);
   // The notifiers in registration order, then OnCellsChanged, then the floating footer recalculated.
@@ -3382,6 +3389,12 @@ public:
   // ===== the floating footer and column aggregates =====
   // The canvas of the floating footer's panel.
   TCanvas* GetFooterCanvas() const;
+  // Set while the footer panel paints cells whose rectangles it has mirrored already: the cell
+  // painters then mirror nothing for right-to-left.
+  bool GetNoRTLOrientation() const { return FNoRTLOrientation; }
+  void SetNoRTLOrientation(bool Value) { FNoRTLOrientation = Value; }
+  // Cell rectangles are mirrored for right-to-left (and the footer panel has not done it).
+  bool MirrorsCells() const { return UseRightToLeftAlignment() && !FNoRTLOrientation; }
   // The floating footer's values of a column (-1: every real column), by the calculation type of
   // each last-row cell, while the footer shows the last row and calculation is enabled.
   virtual void CalcFooter(Integer ACol);
@@ -3649,8 +3662,8 @@ protected:
   bool BackGroundIsGradient() const;
   bool BalloonEnabled() const { return FBalloon->GetEnable(); }
   bool HasHiddenRows() { return NumHiddenRows() > 0; }
-  // Repaints the floating footer's panel (the footer folder's work).
-  virtual void UpdateFooter() {}
+  // Repaints the floating footer's panel (cells/NeoFloatingFooter.cpp).
+  virtual void UpdateFooter();
   // Sizes every normal column (every column with DoFixedCols) to its content with Padding pixels
   // (data/NeoStringGridAutoSize.cpp).
   virtual void AutoSizeColumns(bool DoFixedCols, Integer Padding);
@@ -3662,6 +3675,11 @@ protected:
   void CMDesignHitTest(TMessage& Message);
   // The balloon's answer to the tooltip's text request for the cell under the mouse.
   void BalloonNeedText(NMTTDISPINFOW& Info);
+  // The answer for cell (RealCol, ARow) (a base cell, RealCol a real column): its text by the
+  // balloon rules (or a balloon cell's, or what OnCellBalloon makes of it) kept in Buffer and
+  // handed to Info, the title, icon, width and colours set on HToolTip when there is one. The
+  // grid's and the footer panel's balloons both answer through it.
+  void BalloonAnswer(Integer RealCol, Integer ARow, HWND HToolTip, String& Buffer, NMTTDISPINFOW& Info);
 
   // ---------------------------------------------------------------------------------------------
   // Events
@@ -3782,6 +3800,10 @@ public:
   TXYBoolEvent OnHoverButtonsShow;
   TNotifyEvent OnIntelliZoom;
   TRowColTextEvent OnGridHint;
+  // The floating footer's cells painted by the application (Sender: the footer panel), and the
+  // footer panel's window made.
+  TFooterPaintEvent OnFooterPaint;
+  TNotifyEvent OnCreatedFloatingFooter;
   TRowColTextEvent OnGridWideHint;
   TOfficeHintEvent OnOfficeHint;
   TCellCursorEvent OnGetCellCursor;
@@ -3921,6 +3943,7 @@ private:
   std::unique_ptr<TImageList> FFltrList;
   // ---- child controls (owned by the grid as components)
   TPanel* FFooterPanel = nullptr;
+  bool FNoRTLOrientation = false;
   TPanel* FSearchPanel = nullptr;
   TGridFocusWindow* FFocusWindow = nullptr;
   TScrollBar* FScrollBar = nullptr;

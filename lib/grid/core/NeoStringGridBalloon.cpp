@@ -1,8 +1,6 @@
 // TNeoStringGrid: the balloon tooltip window. One tool covers the grid's client area and asks the
 // grid for each balloon's text; the settings give its delays and transparency.
-#include <algorithm>
-#include <array>
-
+#include "lib/grid/core/NeoBalloonTool.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/win/ToolTips.h"
 
@@ -36,12 +34,7 @@ void TNeoStringGrid::BalloonDone() {
   FBalloon->FInit = false;
 }
 
-void TNeoStringGrid::BalloonCreateWindow() {
-  FHToolTip = CreateWindowEx(0, TOOLTIPS_CLASSW, nullptr, TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_BALLOON, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, HandleAllocated() ? GetHandle() : nullptr,
-                             nullptr, nullptr, nullptr);
-  if (FHToolTip) SetWindowPos(FHToolTip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
+void TNeoStringGrid::BalloonCreateWindow() { FHToolTip = CreateBalloonWindow(HandleAllocated() ? GetHandle() : nullptr); }
 
 void TNeoStringGrid::BalloonDestroyWindow() {
   // Destroying the grid's window has already ended the owned tooltip.
@@ -50,19 +43,7 @@ void TNeoStringGrid::BalloonDestroyWindow() {
 }
 
 void TNeoStringGrid::BalloonAddTool(Integer Icon, const String& Title) {
-  if (!FHToolTip || !HandleAllocated()) return;
-  TOOLINFOW info;
-  info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  info.hwnd = GetHandle();
-  info.uId = reinterpret_cast<UINT_PTR>(GetHandle());
-  if (!::GetClientRect(GetHandle(), &info.rect)) return;
-  info.lpszText = LPSTR_TEXTCALLBACKW;
-  SendMessage(FHToolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-  // The title travels in a zeroed buffer of 256 characters, the last one always the terminator.
-  std::array<Char, 256> buffer{};
-  std::copy_n(Title.begin(), std::min<std::size_t>(Title.size(), buffer.size() - 1), buffer.begin());
-  if (Icon < 0 || Icon > 3) Icon = 0;
-  SendMessage(FHToolTip, TTM_SETTITLEW, static_cast<WPARAM>(Icon), reinterpret_cast<LPARAM>(buffer.data()));
+  if (FHToolTip && HandleAllocated()) AddBalloonTool(FHToolTip, GetHandle(), Icon, Title);
 }
 
 void TNeoStringGrid::BalloonInitSettings(HWND HToolTip) {

@@ -6,6 +6,7 @@
 
 #include "lib/base/NeoThemeNotifier.h"
 #include "lib/grid/core/NeoArrowWindow.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/render/NeoHTMLMarkup.h"
 #include "lib/render/PictureContainer.h"
@@ -107,6 +108,7 @@ void TNeoStringGrid::SetFixedCols(Integer Value) {
 void TNeoStringGrid::SetDefaultRowHeight(Integer Value) {
   TCustomGrid::SetDefaultRowHeight(Value);
   if (GetComponentState().Contains(csDesigning) && !Loading(this)) FFixedRowHeight = Value;
+  GetFloatingFooter()->SetHeight(Value);
 }
 
 void TNeoStringGrid::SetFixedRowHeight(Integer Value) {

@@ -194,7 +194,8 @@ void PublishLookGroups() {
   {
     using C = TFloatingFooter;
     Publish<C>()
-        .NEO_COLOR(Color).NEO_PROP(Visible).NEO_PROP(FooterStyle).NEO_PROP(CalculateHiddenRows)
+        .NEO_COLOR(BorderColor).NEO_PROP(CalculateHiddenRows).NEO_COLOR(Color).NEO_PROP(Column)
+        .NEO_PROP(CustomTemplate).NEO_PROP(FooterStyle).NEO_PROP(ShowHint).NEO_PROP(Visible).NEO_PROP(Height)
         .NEO_PROP(EnableCalculation);
   }
 }

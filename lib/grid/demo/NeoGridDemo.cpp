@@ -62,6 +62,7 @@
 
 #include "lib/grid/core/NeoCheckBox.h"
 #include "lib/grid/core/NeoGridUndoRedo.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridUnits.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilter.h"
@@ -698,6 +699,7 @@ public:
     Radio.Add(u"B");
     Radio.Add(u"C");
     for (Integer r = 1; r < Grid->GetRowCount(); ++r) FillRow(r);
+    ShowSums();
   }
   ~TCellsDemoForm() override { Grid->SetGridImages(nullptr); }
 
@@ -726,6 +728,16 @@ private:
     g->AddRotated(9, R, R % 2 ? 20 : -20, u"turned");
     g->AddShape(10, R, static_cast<TCellShape>(R % 12), TColor(0xD08040), clBlack, haCenter, vaCenter);
     if (R % 5 == 0) g->AddComment(1, R, u"every fifth row");
+  }
+  // A floating footer below the rows: its last row sums the progress and level columns and
+  // follows every edit.
+  void ShowSums() {
+    TNeoStringGrid* g = Grid;
+    g->SetRowCount(g->GetRowCount() + 1);
+    g->SetCells(0, g->GetRowCount() - 1, u"Sum");
+    TFloatingFooter* footer = g->GetFloatingFooter();
+    footer->SetVisible(true);
+    for (Integer c : {4, 5}) footer->SetColumnCalc(c, acSUM);
   }
   TStringList Radio;
 };
@@ -1106,7 +1118,8 @@ int main(int argc, char** argv) {
        {"--app-color", "BBGGRR", "with --style: the application colour (hex) of the newest presets"},
        {"--look", "NAME", "the grid's look: standard, soft, classic, neo, xp, listview, vista, win7, office2007"},
        {"--texts", nullptr, "a grid of markup, rich text and web addresses over a tiled picture instead"},
-       {"--cells", nullptr, "a grid of a column per kind of cell graphic instead: check boxes, radio groups, bars, buttons ..."},
+       {"--cells", nullptr, "a grid of a column per kind of cell graphic instead: check boxes, radio groups, bars, buttons ...;\n"
+        "a floating footer sums the bars"},
        {"--filter", nullptr, "a search box narrowing a grid of --rows N rows down as you type; actions: key:NAME"},
        {"--nodes", nullptr, "a tree of 200 rows in three levels instead: click a glyph or press Right / Left to\n"
         "expand or contract a node"},

@@ -211,6 +211,36 @@ TEST_F(ControlsTest, TimerPeriodRestartsWhenEnabledOrIntervalIsSet) {
   EXPECT_EQ(ticks, 1);
 }
 
+// A control that shows hints but has no hint text of its own is asked all the same: its
+// CM_HINTSHOW may give the text (a panel giving the hint of the column under the mouse).
+TEST_F(ControlsTest, CM_HINTSHOWGivesTheHintOfAControlWithoutOne) {
+  TForm* f = NewForm();
+  auto* p = Add<TPanel>(f, 10, 10, 120, 30);
+  p->SetShowHint(true);
+  TPoint asked{-1, -1};
+  p->WindowProc = [p, &asked](TMessage& Message) {
+    if (Message.Msg == CM_HINTSHOW) {
+      auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
+      asked = info->CursorPos;
+      info->HintStr = u"Column " + IntToStr(info->CursorPos.x / 40);
+      return;
+    }
+    p->WndProc(Message);
+  };
+  f->Show();
+  Pump();
+  TPoint at = ScreenPoint(p, 85, 5);
+  Headless::MouseMove(at.x, at.y);
+  Pump();
+  Headless::AdvanceClock(600);
+  Pump();
+  EXPECT_EQ(asked, (TPoint{85, 5}));
+  THintWindow* hint = Application->GetHintWindow();
+  ASSERT_NE(hint, nullptr);
+  EXPECT_TRUE(hint->IsHintShown());
+  EXPECT_EQ(hint->GetCaption(), u"Column 2");
+}
+
 TEST_F(ControlsTest, HintsShowAfterThePauseAndCM_HINTSHOWCanChangeThem) {
   TForm* f = NewForm();
   auto* b = Add<TButton>(f, 10, 10, 75, 25);

@@ -214,8 +214,10 @@ TEST_F(NeoStringGridCellHelpers, FooterCalculationTable) {
   g->CalcFooter(3);
   g->GetFloatingFooter()->SetEnableCalculation(true);
   g->GetFloatingFooter()->SetFooterStyle(fsColumnPreview);
+  // The preview style took one row more; the footer row moved down with the count.
+  ASSERT_EQ(g->GetRowCount(), 11);
   g->CalcFooter(3);
-  EXPECT_EQ(g->GetCells(3, 9), u"kept");
+  EXPECT_EQ(g->GetCells(3, 10), u"kept");
 }
 
 TEST_F(NeoStringGridCellHelpers, IntsAndFloatsAsText) {
