@@ -3331,7 +3331,7 @@ public:
   void AutoSizeCells(bool DoFixedCells, Integer PaddingX, Integer PaddingY);
   // Rows of height 0 (suppressed) keep it.
   void AutoSizeRows(bool DoFixedRows, Integer Padding);
-  void AutoSizeRow(Integer ARow, Integer Padding);
+  virtual void AutoSizeRow(Integer ARow, Integer Padding);
   // Spreads the grid's width over the columns in proportion to their widths.
   void AutoFitColumns(bool DoFixedCells);
   // The client area made as wide as the columns, as high as the rows, or both.
@@ -3340,10 +3340,10 @@ public:
   void SizeToCells();
   // The width a column's content needs (ColumnSize.Rows names the rows measured), set when it
   // differs (GrowOnly: when wider).
-  void AutoSizeColumnToContent(Integer ACol, bool GrowOnly);
+  virtual void AutoSizeColumnToContent(Integer ACol, bool GrowOnly);
   void AutoSizeRowToContent(Integer ARow, bool GrowOnly, Integer Padding);
   // Row height for Lines lines of the grid font plus Extra, plus XYOffset.Y.
-  void SizeRowToLines(Integer ARow, Integer Lines, Integer Extra);
+  virtual void SizeRowToLines(Integer ARow, Integer Lines, Integer Extra);
   // ----- auto-numbering and swapping (data/NeoStringGridSwap.cpp). Display indexes.
   void AutoNumberCol(Integer ACol);
   void AutoNumberRow(Integer ARow);
