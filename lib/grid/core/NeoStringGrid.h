@@ -142,6 +142,7 @@ class TGridAlphaMask;
 class TAutoColor;
 class TFloatingFooter;
 class TPrintSettings;
+struct TPrintRun;
 class THTMLSettings;
 class TSortSettings;
 class TDragDropSettings;
@@ -209,6 +210,8 @@ using TCellBorders = TSet<TCellBorder>;
 
 using TCustomCellDrawEvent = std::function<void(TObject* Sender, TCanvas* Canvas, Integer ACol, Integer ARow,
                                                 TGridDrawState AState, TRect ARect, bool Printing)>;
+using TCustomCellSizeEvent = std::function<void(TObject* Sender, TCanvas* Canvas, Integer ACol, Integer ARow,
+                                                TPoint& ASize, bool Printing)>;
 using TCellBorderPropEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol, TPen* LeftPen,
                                                 TPen* TopPen, TPen* RightPen, TPen* BottomPen)>;
 using TCellsChangedEvent = std::function<void(TObject* Sender, TRect R)>;
@@ -3320,6 +3323,33 @@ public:
   TGridColorEvent OnGetCellPrintColor;
   TGridBorderEvent OnGetCellPrintBorder;
 
+  // ===== printed cells, header and footer (io/NeoStringGridPrintCell.cpp, io/NeoStringGridPrintPage.cpp) =====
+  // The values of the print run under way that the cell and page drawing read (io/NeoGridPrintRun.h);
+  // the print layout fills them in.
+  TPrintRun& GetPrintRun();
+  // A font height in 0.1 mm for a point size: -trunc(PointSize x 254 / 72 x the run's font scale).
+  Integer MapFontHeight(Integer PointSize);
+  // The point size of a height in 0.1 mm: trunc(Height x 72 / 254).
+  Integer MapFontSize(Integer Height);
+  // The print size (width, height) of a cell in 0.1 mm on the run's canvas; ACol is a real column.
+  TPoint MeasurePrintCell(Integer ACol, Integer ARow);
+  // Prints the cells FromCol .. ToCol (display columns) of ARow with their top at Y and answers the
+  // row advance; counting runs and pages outside the page range draw nothing.
+  Integer PrintCell(Integer Y, Integer FromCol, Integer ToCol, Integer ARow);
+  // Draws the current page's header and footer and answers the height of the title lines after
+  // the first (0 when nothing is drawn).
+  Integer PrintPageHeaderFooter();
+  // The page number text of the current page.
+  String PrintPageNumberText();
+  // The print height of a row in 0.1 mm, through the run's row-height cache while it is on.
+  Integer PrintRowHeight(Integer ARow);
+  // Rotated text on the printer asks the printer driver for its landscape rotation.
+  bool GetPrinterDriverFix() const { return FPrinterDriverFix; }
+  void SetPrinterDriverFix(bool Value) { FPrinterDriverFix = Value; }
+  virtual void DoCustomCellSize(TCanvas* Canvas, Integer ACol, Integer ARow, TPoint& ASize, bool Printing);
+  TCustomCellSizeEvent OnCustomCellSize;
+  TColWidthEvent OnPrintSetRowHeight;
+
   // ===== print settings and their settings file (io/NeoPrintSettings.h) =====
   // The owned groups; the setters copy the given group.
   TPrintSettings* GetPrintSettings();
@@ -4052,6 +4082,9 @@ private:
   TGridCoord FToolBarPopupCell{-1, -1};
   // ---- print and HTML settings (io/NeoPrintSettings.cpp), made on first use
   std::shared_ptr<TPrintSettings> FPrintSettings;
+  // ---- the print run under way (io/NeoGridPrintRun.h), made on first use
+  std::shared_ptr<TPrintRun> FPrintRun;
+  bool FPrinterDriverFix = false;
   std::shared_ptr<THTMLSettings> FHTMLSettings;
   // ---- mouse button up, sorting, double and right clicks (NeoStringGridMouseUp.cpp)
   std::shared_ptr<TSortSettings> FSortSettings;
