@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/ui/CanvasScope.h"
+#include "platform/win/GdiScope.h"
 #include "platform/win/WinGdi.h"
 
 namespace neoprint {
@@ -35,9 +36,14 @@ void DrawInDevicePixels(TCanvas* ACanvas, const TRect& ABox, const std::function
   HDC dc = ACanvas->GetHandle();
   const TRect device = LogicalToDevice(dc, ABox);
   TCanvasStateScope state(ACanvas, TCanvasStateScope::PenBrushAndFont);
-  TMapModeScope mode(dc, MM_TEXT);
-  ACanvas->Refresh();
-  ADraw(device);
+  {
+    // The drawing stays inside its box.
+    TDCStateScope saved(dc);
+    SetMapMode(dc, MM_TEXT);
+    IntersectClipRect(dc, device.left, device.top, device.right, device.bottom);
+    ACanvas->Refresh();
+    ADraw(device);
+  }
   ACanvas->Refresh();
 }
 

@@ -47,6 +47,14 @@ std::vector<String> CellLines(String Text, bool MultiLine) {
   return lines;
 }
 
+// The escapement of text turned by Angle degrees on the print canvas. MM_LOMETRIC keeps glyphs
+// upright and turns them as the screen does, so printed text turns the way the grid shows it;
+// with PrinterDriverFix a driver that turns landscape pages by 90 degrees gets it the other way.
+Integer PrintedEscapement(Integer Angle, bool DriverFix) {
+  if (DriverFix && PrinterOrientationAngle() != 270) return -10 * Angle;
+  return 10 * Angle;
+}
+
 bool IsCheckGraphic(TCellType Type) {
   return Type == ctCheckBox || Type == ctDataCheckBox || Type == ctVirtCheckBox || Type == ctRowCheckBox;
 }
@@ -166,7 +174,7 @@ TPoint TNeoStringGrid::MeasurePrintCell(Integer ACol, Integer ARow) {
     ReadPrintedLook(this, canvas, ACol, ARow, look);
     Integer angle = 0;
     const bool rotated = IsRotated(ACol, ARow, angle);
-    if (rotated) canvas->GetFont()->SetOrientation(-10 * angle);
+    if (rotated) canvas->GetFont()->SetOrientation(PrintedEscapement(angle, false));
     TPoint graphic{0, 0};
     if (settings->GetPrintGraphics()) {
       const TPoint pixels = GetCellGraphicSize(ACol, ARow);
@@ -353,12 +361,9 @@ void TPrintedRow::DrawCell(Integer C, const TRect& Box, const TPoint& Span, TCel
   const TAlignment hAlign = Grid->ResolveCellAlignment(C, Row).HAlign;
   Integer angle = 0;
   const bool rotated = Grid->IsRotated(C, Row, angle);
-  if (rotated) {
-    Integer tenths = -10 * angle;
-    if (Run.Mode == TPrintRun::pmPrintDraw && Grid->GetPrinterDriverFix())
-      tenths = PrinterOrientationAngle() == 270 ? -10 * angle : 10 * angle;
-    canvas->GetFont()->SetOrientation(tenths);
-  }
+  if (rotated)
+    canvas->GetFont()->SetOrientation(
+        PrintedEscapement(angle, Run.Mode == TPrintRun::pmPrintDraw && Grid->GetPrinterDriverFix()));
 
   TRect textBox = Box;
   TCellGraphic* graphic = Settings->GetPrintGraphics() ? Grid->GetCellGraphic(C, Row) : nullptr;
@@ -392,11 +397,14 @@ void TPrintedRow::DrawText(Integer C, TRect TextBox, const TRect& Box, const TPo
   HDC dc = canvas->GetHandle();
   const Integer inset = Run.TextInset, spacing = Settings->GetRowSpacing();
   if (Kind == ctkHtml) {
+    // The inset and the gap are lengths on the page: in device pixels in the box.
+    const Integer insetPixels = neoprint::LogicalToDeviceX(dc, inset + RoundInt(2 * Run.PixelFactor));
+    const Integer gapPixels = neoprint::LogicalToDeviceX(dc, RoundInt(Run.Gap * Run.PixelFactor));
     DrawInDevicePixels(canvas, TextBox, [&](const TRect& Device) {
       canvas->GetFont()->SetSize(static_cast<Integer>(std::trunc(FontSize * Run.FitScale)));
       TRect r = Device;
-      r.right -= inset + RoundInt(2 * Run.PixelFactor);
-      r.bottom += RoundInt(Run.Gap * Run.PixelFactor);
+      r.right -= insetPixels;
+      r.bottom += gapPixels;
       THtmlDrawParams p;
       p.ACanvas = canvas;
       p.AText = Text;
@@ -496,6 +504,8 @@ TRect TPrintedRow::PlaceGraphic(Integer C, TCellGraphic* G, const TRect& Box, TR
                          G->GetCellAngle() != 0;
   if (!keepsSize) size = TPoint{RoundInt(size.x * Run.PixelFactor), RoundInt(size.y * Run.PixelFactor)};
   const Integer width = Box.right - Box.left, height = Box.top - Box.bottom;
+  // A graphic without a size of its own (a progress bar) fills the cell.
+  if (size.x <= 0 || size.y <= 0) return Box;
   TCellHAlign hAlign = G->GetCellHAlign();
   const bool control = IsCheckGraphic(type) || type == ctRadioButton;
   if (control && !HasText) {
@@ -656,8 +666,17 @@ void TPrintedRow::DrawGraphic(Integer C, TCellGraphic* G, const TRect& GraphicBo
       });
       return;
     case ctProgressPie:
+      // The pie is flood-filled: it is painted on a bitmap of the box's pixels, which a printer
+      // cannot read back from its page.
       DrawInDevicePixels(canvas, GraphicBox, [&](const TRect& Device) {
-        PaintPieChart(canvas, Device, static_cast<TColor>(G->GetCellErrFrom()), false, G->GetCellAngle());
+        TBitmap bitmap;
+        bitmap.SetSize(Device.right - Device.left, Device.bottom - Device.top);
+        TCanvas* pie = bitmap.GetCanvas();
+        pie->GetBrush()->SetColor(clWhite);
+        pie->FillRect(TRect{0, 0, bitmap.GetWidth(), bitmap.GetHeight()});
+        PaintPieChart(pie, TRect{0, 0, bitmap.GetWidth(), bitmap.GetHeight()},
+                      static_cast<TColor>(G->GetCellErrFrom()), false, G->GetCellAngle());
+        DrawBitmapStretched(canvas, Device, &bitmap);
       });
       return;
     case ctShape:
