@@ -163,12 +163,19 @@ TPoint TNeoStringGrid::MeasurePrintCell(Integer ACol, Integer ARow) {
     size.y = -(extent[1].y - extent[0].y) - RoundInt(run.Gap * run.PixelFactor);
   } else if (kind == ctkRichText) {
     TNeoRichEdit* rich = GetRichEdit();
-    rich->SetWidth(RoundInt((GetColWidths(col) + 4) * run.PixelFactor));
+    rich->Clear();
+    rich->SetBounds(0, 0, 0, 0);
+    rich->SetWordWrap(false);
     CellToRich(ACol, ARow, rich);
+    rich->SetBounds(0, 0, RoundInt((GetColWidths(col) + 4) * run.PixelFactor), 1024);
+    // Turning word wrap over makes the control ask for its size again.
+    rich->SetWordWrap(true);
+    rich->SetWordWrap(false);
     rich->SetWordWrap(GetWordWrap());
+    // The rich edit answers screen pixels: both sides become 0.1 mm.
     size.x = std::max(size.x, rich->GetReqWidth());
     size.y = std::max(size.y, rich->GetReqHeight() + 4);
-    size.y = RoundInt(size.y * run.PixelFactor);
+    size = TPoint{RoundInt(size.x * run.PixelFactor), RoundInt(size.y * run.PixelFactor)};
   } else {
     TPrintedLook look;
     ReadPrintedLook(this, canvas, ACol, ARow, look);

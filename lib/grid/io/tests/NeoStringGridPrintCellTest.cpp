@@ -163,6 +163,8 @@ protected:
       G->FPrintColOffsets[c + 1] = G->FPrintColOffsets[c] + G->FPrintColWidths[c] + run.Spacing;
     return run;
   }
+  // Pictures the grid's cells show (the grid does not own them); freed after the grid.
+  std::vector<std::unique_ptr<TBitmap>> Pictures;
   // Prints every row from the top of the page down; the y of the next row.
   Integer PrintRows(Integer Top) {
     Integer y = Top;
@@ -500,6 +502,37 @@ TEST_F(TPrintCellTest, PrintedRowsMatchTheirGoldenPicturesInThePreviewAndOnThePr
   TBitmap raster;
   pdf.Rasterise(raster, 200);
   gridutil_test::ExpectGolden(raster, "printed-cells-pdf.png", 48);
+}
+
+TEST_F(TPrintCellTest, BitmapsButtonsNodesAndRichTextMatchTheirGoldenPictures) {
+  MakePrintGrid(4, 2);
+  auto& bitmap = Pictures.emplace_back(std::make_unique<TBitmap>());
+  bitmap->SetSize(16, 16);
+  bitmap->GetCanvas()->GetBrush()->SetColor(clRed);
+  bitmap->GetCanvas()->FillRect(TRect{0, 0, 16, 16});
+  bitmap->GetCanvas()->GetBrush()->SetColor(clBlue);
+  bitmap->GetCanvas()->FillRect(TRect{4, 4, 12, 12});
+  G->AddNode(0, 2);
+  G->SetCells(0, 0, u"Node");
+  G->AddBitmap(1, 0, bitmap.get(), false, haLeft, vaTop);
+  G->SetCells(1, 0, u"Pic");
+  G->AddButton(2, 0, 40, 20, u"Go", haLeft, vaTop);
+  G->SetCells(3, 0, u"{\\rtf1\\ansi {\\b Rich} text}");
+  G->SetCells(0, 1, u"below");
+  G->SetCells(3, 1, u"room for the rich text");
+  G->GetPrintSettings()->SetPrintGraphics(true);
+  TImagePage image(400, 100);
+  StartRun(image.Canvas(), TPrintRun::pmPreviewDraw, 1050, 260);
+  PrintRows(-20);
+  gridutil_test::ExpectGolden(image.Done(), "printed-graphics-preview.png", 48);
+
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+  TPdfPage pdf;
+  StartRun(pdf.Canvas(), TPrintRun::pmPrintDraw, pdf.Width(), pdf.Height());
+  PrintRows(-20);
+  TBitmap raster;
+  pdf.Rasterise(raster, 150);
+  gridutil_test::ExpectGolden(raster, "printed-graphics-pdf.png", 48);
 }
 
 // ---------------------------------------------------------------------------------------------
