@@ -28,6 +28,9 @@ struct TPrintRun {
   // One eighth of the height of "gh", and half the width of "g" in the print font (the text inset).
   Integer Gap = 0;
   Integer TextInset = 0;
+  // The gap the print driver measured once on the printer for both of its runs; -1: the layout
+  // measures it on its own canvas.
+  Integer PresetGap = -1;
   // The height of "gh" in the header font and in the footer font at their mapped heights.
   Integer HeaderTextHeight = 0;
   Integer FooterTextHeight = 0;
