@@ -16,6 +16,8 @@
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/io/NeoGridPrintRun.h"
 #include "lib/grid/io/NeoPrintSettings.h"
+#include "lib/gridutil/testsupport/GridUtilGolden.h"
+#include "platform/ui/PngImage.h"
 #include "platform/ui/Printers.h"
 #include "platform/win/WinGdi.h"
 
@@ -79,8 +81,39 @@ public:
       pages.push_back(all.substr(from, at - from));
     return pages;
   }
+  // Page N (from 1) rasterised at Dpi.
+  void Rasterise(Integer Page, Integer Dpi, TBitmap& Out) const {
+    const std::string base = Dir + "/page" + std::to_string(Page) + "-" + std::to_string(Dpi);
+    const std::string n = std::to_string(Page);
+    ASSERT_EQ(std::system(("pdftoppm -r " + std::to_string(Dpi) + " -f " + n + " -l " + n + " -png -singlefile " +
+                           Path + " " + base).c_str()),
+              0);
+    TPngImage png;
+    png.LoadFromFile(UTF8ToString(base + ".png"));
+    Out.Assign(&png);
+  }
   std::string Dir, Path;
 };
+
+// The share of 8 x 8 blocks whose mean darkness differs by more than Tolerance between two pictures
+// of one size: the same layout, whatever the glyphs' anti-aliasing.
+Double DifferingShare(TBitmap& A, TBitmap& B, Integer Tolerance) {
+  constexpr Integer Block = 8;
+  auto mean = [](TBitmap& P, Integer X0, Integer Y0) {
+    Integer sum = 0;
+    for (Integer y = Y0; y < Y0 + Block; ++y)
+      for (Integer x = X0; x < X0 + Block; ++x) {
+        const COLORREF c = ColorToRGB(P.GetCanvas()->GetPixels(x, y));
+        sum += static_cast<Integer>((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF)) / 3;
+      }
+    return sum / (Block * Block);
+  };
+  Integer off = 0, all = 0;
+  for (Integer y = 0; y + Block <= A.GetHeight(); y += Block)
+    for (Integer x = 0; x + Block <= A.GetWidth(); x += Block, ++all)
+      if (std::abs(mean(A, x, y) - mean(B, x, y)) > Tolerance) ++off;
+  return static_cast<Double>(off) / all;
+}
 
 class TPrintEngineTest : public TGridTest<> {
 protected:
@@ -332,6 +365,49 @@ TEST_F(TPrintEngineTest, FastPrintPrintsEveryPageWithTheUnknownTotal) {
   const auto texts = pdf.PageTexts();
   ASSERT_EQ(static_cast<Integer>(texts.size()), counted);
   EXPECT_NE(texts.back().find(std::to_string(counted) + "/2147483647"), std::string::npos);
+}
+
+TEST_F(TPrintEngineTest, PagesMatchTheirGoldenPicturesAndThePreview) {
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  MakeLayoutGrid();
+  S()->SetUseFixedWidth(true);
+  S()->SetFixedWidth(400);
+  S()->SetRepeatFixedRows(true);
+  S()->SetRepeatFixedCols(true);
+  S()->SetBorders(pbAround);
+  S()->SetTitle(ppTopCenter);
+  S()->SetTitleText(u"Golden pages");
+  S()->SetPageNr(ppBottomCenter);
+  Record();
+  TPdfPrinter pdf;
+  G->Print();
+  const auto cols = PageColumns();
+  ASSERT_GT(cols.size(), 1u);
+  // The first page of the second page column.
+  Integer second = 1;
+  while (Rec.Pages[second - 1].ColStart == cols[0].first) ++second;
+  for (Integer page : {Integer(1), second}) {
+    TBitmap raster;
+    pdf.Rasterise(page, 50, raster);
+    gridutil_test::ExpectGolden(raster, page == 1 ? "printed-engine-page1.png" : "printed-engine-column2.png", 48);
+  }
+  // The preview of page 1 into a 96-dpi image is the printed page at 96 dpi.
+  TBitmap preview;
+  preview.SetSize(794, 1123);
+  preview.GetCanvas()->GetBrush()->SetColor(clWhite);
+  preview.GetCanvas()->FillRect(TRect{0, 0, 794, 1123});
+  G->SetPreviewPage(1);
+  G->PrintPreview(preview.GetCanvas(), TRect{0, 0, 794, 1123});
+  TBitmap printed;
+  pdf.Rasterise(1, 96, printed);
+  ASSERT_EQ(printed.GetWidth(), 794);
+  ASSERT_EQ(printed.GetHeight(), 1123);
+  for (auto [picture, name] : {std::pair{&preview, "printed-engine-preview.png"}, std::pair{&printed, "printed-engine-96.png"}}) {
+    TPngImage png;
+    png.Assign(picture);
+    png.SaveToFile(UTF8ToString(std::string(ZELK_TEST_OUTPUT) + "/" + name));
+  }
+  EXPECT_LT(DifferingShare(preview, printed, 64), 0.01);
 }
 
 // ---------------------------------------------------------------------------------------------
