@@ -73,7 +73,7 @@ private:
   void PageSize();
   void ColumnWidths();
   void FitToPage();
-  Integer FillPageColumn();
+  void FillPageColumn();
   void PlaceColumns(Integer X, Integer FixedWidth);
   Integer HeaderSpace(bool WithTitleHeight);
   Integer FooterSpace() const;
@@ -221,7 +221,7 @@ void TGridPrintLayout::FitToPage() {
   R.FitScale = scale;
 }
 
-Integer TGridPrintLayout::FillPageColumn() {
+void TGridPrintLayout::FillPageColumn() {
   const Integer first = C1;
   const Integer fixedCols = G->GetFixedCols();
   RepeatCols = fixedCols > 0 && S->GetRepeatFixedCols() && (Range.Left < first || fixedCols < Range.Left);
@@ -244,7 +244,6 @@ Integer TGridPrintLayout::FillPageColumn() {
   if (C1 < Range.Right) R.SeveralPageColumns = true;
   G->FPrintPageWidth = x;
   PlaceColumns(x, fw);
-  return fw;
 }
 
 void TGridPrintLayout::PlaceColumns(Integer X, Integer FixedWidth) {
