@@ -142,6 +142,7 @@ class TGridAlphaMask;
 class TAutoColor;
 class TFloatingFooter;
 class TPrintSettings;
+struct TPrintRun;
 class THTMLSettings;
 class TSortSettings;
 class TDragDropSettings;
@@ -210,6 +211,8 @@ using TCellBorders = TSet<TCellBorder>;
 
 using TCustomCellDrawEvent = std::function<void(TObject* Sender, TCanvas* Canvas, Integer ACol, Integer ARow,
                                                 TGridDrawState AState, TRect ARect, bool Printing)>;
+using TCustomCellSizeEvent = std::function<void(TObject* Sender, TCanvas* Canvas, Integer ACol, Integer ARow,
+                                                TPoint& ASize, bool Printing)>;
 using TCellBorderPropEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol, TPen* LeftPen,
                                                 TPen* TopPen, TPen* RightPen, TPen* BottomPen)>;
 using TCellsChangedEvent = std::function<void(TObject* Sender, TRect R)>;
@@ -283,6 +286,16 @@ using TClipboardPasteDoneEvent = std::function<void(TObject* Sender, TRect CellR
 using TClipboardBeforePasteEvent =
     std::function<void(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Allow)>;
 using TClipboardAfterPasteEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, const String& Value)>;
+using TPrintStartEvent = std::function<void(TObject* Sender, Integer NrOfPages, Integer& FromPage, Integer& ToPage)>;
+using TPrintPageEvent =
+    std::function<void(TObject* Sender, TCanvas* Canvas, Integer PageNr, Integer PageXSize, Integer PageYSize)>;
+using TPrintPageTopBottomSizeEvent =
+    std::function<void(TObject* Sender, TCanvas* Canvas, Integer PageNr, Integer& HeaderSize, Integer& FooterSize)>;
+using TPrintNewPageEvent = std::function<void(TObject* Sender, Integer ARow, bool& NewPage)>;
+using TPrintPageDoneEvent = std::function<void(TObject* Sender, TCanvas* Canvas, Integer LastRow, Integer LastRowOffset,
+                                               Integer LastPage, Integer PageXSize, Integer PageYSize)>;
+using TPrintCancelEvent = std::function<void(TObject* Sender, Integer PageNr, bool& Cancel)>;
+using TFitToPageEvent = std::function<void(TObject* Sender, Double& ScaleFactor, bool& Allow)>;
 using TPrintGetPageNumEvent =
     std::function<void(TObject* Sender, Integer PageNum, Integer PageColNum, String& PageNumString)>;
 // Overlays: a date picker's change for the current cell; the title, text and icon of a cell's balloon.
@@ -3585,6 +3598,80 @@ public:
   TGridColorEvent OnGetCellPrintColor;
   TGridBorderEvent OnGetCellPrintBorder;
 
+  // ===== printed cells, header and footer (io/NeoStringGridPrintCell.cpp, io/NeoStringGridPrintPage.cpp) =====
+  // The values of the print run under way that the cell and page drawing read (io/NeoGridPrintRun.h);
+  // the print layout fills them in.
+  TPrintRun& GetPrintRun();
+  // A font height in 0.1 mm for a point size: -trunc(PointSize x 254 / 72 x the run's font scale).
+  Integer MapFontHeight(Integer PointSize);
+  // The point size of a height in 0.1 mm: trunc(Height x 72 / 254).
+  Integer MapFontSize(Integer Height);
+  // The print size (width, height) of a cell in 0.1 mm on the run's canvas; ACol is a real column.
+  TPoint MeasurePrintCell(Integer ACol, Integer ARow);
+  // Prints the cells FromCol .. ToCol (display columns) of ARow with their top at Y and answers the
+  // row advance; counting runs and pages outside the page range draw nothing.
+  Integer PrintCell(Integer Y, Integer FromCol, Integer ToCol, Integer ARow);
+  // Draws the current page's header and footer and answers the height of the title lines after
+  // the first (0 when nothing is drawn).
+  Integer PrintPageHeaderFooter();
+  // The page number text of the current page.
+  String PrintPageNumberText();
+  // The print height of a row in 0.1 mm, through the run's row-height cache while it is on.
+  Integer PrintRowHeight(Integer ARow);
+  // Rotated text on the printer asks the printer driver for its landscape rotation.
+  bool GetPrinterDriverFix() const { return FPrinterDriverFix; }
+  void SetPrinterDriverFix(bool Value) { FPrinterDriverFix = Value; }
+  virtual void DoCustomCellSize(TCanvas* Canvas, Integer ACol, Integer ARow, TPoint& ASize, bool Printing);
+  TCustomCellSizeEvent OnCustomCellSize;
+  TColWidthEvent OnPrintSetRowHeight;
+
+  // ===== the print engine and the print preview (io/NeoStringGridPrint.cpp) =====
+  // Print the whole grid, a range of display cells, the selection, or the whole grid with the
+  // selected-only filter, on the application's printer.
+  void Print();
+  void PrintRect(const TGridRect& Gridrect);
+  void PrintSelection();
+  void PrintSelectedRows();
+  void PrintSelectedCols();
+  // The first page of the whole grid or of a range, drawn on a canvas; the page's size comes from
+  // the canvas's clipping box.
+  void PrintDraw(TCanvas* Canvas, TRect DrawRect);
+  void PrintDrawRect(TCanvas* Canvas, TRect DrawRect, const TGridRect& Gridrect);
+  // The page PreviewPage of the printout, drawn scaled into Displayrect (device units of Canvas).
+  void PrintPreview(TCanvas* Canvas, TRect Displayrect);
+  void PrintPreviewRect(TCanvas* Canvas, TRect Displayrect, const TGridRect& Gridrect);
+  void PrintPreviewSelection(TCanvas* Canvas, TRect Displayrect);
+  void PrintPreviewSelectedRows(TCanvas* Canvas, TRect Displayrect);
+  void PrintPreviewSelectedCols(TCanvas* Canvas, TRect Displayrect);
+  // Lays the print range out on pages of Canvas (modes of TPrintRun::TMode) and answers the number
+  // of pages; TotalPages is the total of the page number text, -1 while counting.
+  Integer PrintGrid(TCanvas* Canvas, Integer Mode, bool SelectedOnly, Integer TotalPages);
+  // The page of the last run in 0.1 mm: (0, 0, width, negative height).
+  TRect GetPrintPageRect() const { return FPrintPageRect; }
+  // The width the current page column's columns take, fixed columns included; its first and last column.
+  Integer GetPrintPageWidth() const { return FPrintPageWidth; }
+  Integer GetPrintColStart() const { return FPrintColStart; }
+  Integer GetPrintColEnd() const { return FPrintColEnd; }
+  // The pages of the last counting run (printing: the last page to print).
+  Integer GetPrintNrOfPages() const { return FPrintPageNum; }
+  // Printing skips the counting run.
+  bool GetFastPrint() const { return FFastPrint; }
+  void SetFastPrint(bool Value) { FFastPrint = Value; }
+  // Reads the first page of the page range; writing sets both ends.
+  Integer GetPreviewPage() const { return FPrintPageFrom; }
+  void SetPreviewPage(Integer Value) { FPrintPageFrom = FPrintPageTo = Value; }
+  // True while a preview runs.
+  bool GetPrintPreviewing() const { return FPrintPreviewing; }
+  TPrintStartEvent OnPrintStart;
+  TPrintPageEvent OnPrintPage;
+  TPrintPageTopBottomSizeEvent OnPrintPageTopBottomSize;
+  TPrintNewPageEvent OnPrintNewPage;
+  TPrintPageDoneEvent OnPrintPageDone;
+  TPrintCancelEvent OnPrintCancel;
+  TColWidthEvent OnPrintSetColumnWidth;
+  TFitToPageEvent OnFitToPage;
+  TNotifyEvent OnPrintDone;
+
   // ===== print settings and their settings file (io/NeoPrintSettings.h) =====
   // The owned groups; the setters copy the given group.
   TPrintSettings* GetPrintSettings();
@@ -4084,6 +4171,17 @@ private:
   Integer FPrintPageFrom = 1;
   Integer FPrintPageTo = 1;
   Integer FPrintPageNum = 0;
+  // The print range (display cells), the page rectangle the driver hands to the layout, and the
+  // layout's results (io/NeoStringGridPrint.cpp).
+  TGridRect FPrintRange{};
+  TRect FPrintPageRectangle{};
+  TRect FPrintPageRect{};
+  Integer FPrintPageWidth = 0;
+  Integer FPrintColStart = 0;
+  Integer FPrintColEnd = 0;
+  bool FFastPrint = false;
+  bool FPrintPreviewing = false;
+  friend class TGridPrintLayout;
   TNeoGridIndexMap FColMap;  // which real columns are shown
   std::vector<Integer> FAllColWidths;
   Integer FFixedRightCols = 0;
@@ -4358,6 +4456,9 @@ private:
   TGridCoord FToolBarPopupCell{-1, -1};
   // ---- print and HTML settings (io/NeoPrintSettings.cpp), made on first use
   std::shared_ptr<TPrintSettings> FPrintSettings;
+  // ---- the print run under way (io/NeoGridPrintRun.h), made on first use
+  std::shared_ptr<TPrintRun> FPrintRun;
+  bool FPrinterDriverFix = false;
   std::shared_ptr<THTMLSettings> FHTMLSettings;
   // ---- mouse button up, sorting, double and right clicks (NeoStringGridMouseUp.cpp)
   std::shared_ptr<TSortSettings> FSortSettings;

@@ -1,0 +1,61 @@
+#pragma once
+// The values of one print run that the print layout decides and the cell, header and footer
+// drawing read. All lengths are in 0.1 mm on a canvas in MM_LOMETRIC: x grows to the right from
+// the page's left edge, y grows upward, so positions down the page are negative.
+#include <functional>
+#include <vector>
+
+#include "platform/rtl/SysUtils.h"
+
+class TCanvas;
+
+struct TPrintRun {
+  // The modes of a run: drawing a preview, drawing on the printer (or PrintDraw), counting the
+  // printer's pages, counting the preview's pages.
+  enum TMode { pmPreviewDraw = 0, pmPrintDraw = 1, pmPrintCount = 2, pmPreviewCount = 3 };
+
+  TCanvas* Canvas = nullptr;   // the target, not owned
+  Integer Mode = pmPrintCount;
+  // The print range's first and last display column.
+  Integer RangeLeft = 0;
+  Integer RangeRight = -1;
+  Integer PageWidth = 0;       // positive
+  Integer PageHeight = 0;      // negative
+  Integer Spacing = 0;         // added to every column's print width
+  Double FitScale = 1.0;
+  // Scales MapFontHeight; 1.0 outside a run and after every printed row.
+  Double FontScale = 1.0;
+  // One eighth of the height of "gh", and half the width of "g" in the print font (the text inset).
+  Integer Gap = 0;
+  Integer TextInset = 0;
+  // The gap the print driver measured once on the printer for both of its runs; -1: the layout
+  // measures it on its own canvas.
+  Integer PresetGap = -1;
+  // The height of "gh" in the header font and in the footer font at their mapped heights.
+  Integer HeaderTextHeight = 0;
+  Integer FooterTextHeight = 0;
+  // 254 / the screen's pixels per inch: screen pixels to 0.1 mm.
+  Double PixelFactor = 254.0 / 96.0;
+  // The target's pixels per inch over the screen's, for the markup renderer.
+  Double ResolutionRatio = 1.0;
+  // The header and footer sizes after the fit scale, and the header space of the page.
+  Integer HeaderSize = 0;
+  Integer FooterSize = 0;
+  Integer HeaderSpace = 0;
+  // Pages completed so far, the page column (from 1) and the page row within it (from 0).
+  Integer Page = 0;
+  Integer PageColumn = 1;
+  Integer PageRow = 0;
+  // The total for the page number with its total; -1 while counting.
+  Integer TotalPages = -1;
+  // Some page column ends before the print range's last column: pages are numbered "row-column".
+  bool SeveralPageColumns = false;
+  // Which display columns are printed (the selected-only filter); empty: every column.
+  std::function<bool(Integer ACol)> ColumnFilter;
+  // The row heights measured so far, and whether they may be used.
+  bool UseRowCache = false;
+  std::vector<Integer> RowHeights;
+
+  bool Drawing() const { return Mode == pmPreviewDraw || Mode == pmPrintDraw; }
+  bool ColumnPrinted(Integer ACol) const { return !ColumnFilter || ColumnFilter(ACol); }
+};

@@ -1,0 +1,642 @@
+// The print engine: lays the print range out on pages in 0.1 mm (MM_LOMETRIC, y upward), counts or
+// draws them, and the drivers that print on the application's printer or draw the first page on a
+// canvas.
+#include <algorithm>
+#include <climits>
+
+#include "lib/grid/core/NeoGridOptions.h"
+#include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/io/NeoGridPrintDraw.h"
+#include "lib/grid/io/NeoGridPrintRun.h"
+#include "lib/grid/io/NeoPrintSettings.h"
+#include "platform/rtl/Math.h"
+#include "platform/ui/CanvasScope.h"
+#include "platform/ui/Printers.h"
+#include "platform/win/WinGdi.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+Integer RoundInt(Double Value) { return static_cast<Integer>(Round(Value)); }
+
+bool IsTopPosition(TPrintPosition Position) {
+  return Position == ppTopLeft || Position == ppTopRight || Position == ppTopCenter;
+}
+bool IsBottomPosition(TPrintPosition Position) {
+  return Position == ppBottomLeft || Position == ppBottomRight || Position == ppBottomCenter;
+}
+
+// The horizontal pixels per inch of the screen; 0 when they cannot be read.
+Integer ScreenPixelsPerInch() {
+  HDC screen = GetDC(nullptr);
+  if (!screen) return 0;
+  const Integer ppi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  return ppi;
+}
+
+}  // namespace
+
+// One run of the layout: the set-up, the column widths and the fit, the page columns and their
+// rows. Reads and writes the grid's print state.
+class TGridPrintLayout {
+public:
+  TGridPrintLayout(TNeoStringGrid* AGrid, TCanvas* ACanvas, Integer AMode, bool ASelectedOnly, Integer ATotalPages);
+  ~TGridPrintLayout();
+  TGridPrintLayout(const TGridPrintLayout&) = delete;
+  TGridPrintLayout& operator=(const TGridPrintLayout&) = delete;
+
+  Integer Run();
+
+  // The drivers: printing on the application's printer, and the preview into a rectangle of a canvas.
+  static void PrintOnPrinter(TNeoStringGrid* AGrid, const TGridRect& ARange, bool ASelectedOnly);
+  static void Preview(TNeoStringGrid* AGrid, TCanvas* ACanvas, const TRect& ADisplay, const TGridRect& ARange,
+                      bool ASelectedOnly);
+  static void DrawFirstPage(TNeoStringGrid* AGrid, TCanvas* ACanvas, const TRect& ADraw, const TGridRect& ARange);
+
+private:
+  TNeoStringGrid* G;
+  TPrintRun& R;
+  TPrintSettings* S;
+  TCanvas* Canvas;
+  bool SelectedOnly;
+  TGridRect Range;
+  std::vector<Integer>& Width;
+  std::vector<Integer>& Indent;
+  TCanvasStateScope Saved;
+  bool RepeatCols = false;
+  Integer C0 = 0, C1 = 0;
+  Integer H = 0, F = 0;
+  bool Stop = false;
+
+  void SetUp();
+  void PageSize();
+  void ColumnWidths();
+  void FitToPage();
+  void FillPageColumn();
+  void PlaceColumns(Integer X, Integer FixedWidth);
+  Integer HeaderSpace(bool WithTitleHeight);
+  Integer FooterSpace() const;
+  void PrintRows();
+  Integer PrintRow(Integer Y, Integer ARow);
+  void EndPage(Integer Y);
+  void BeginNextPage();
+  bool InPageRange(Integer Page) const { return Page >= G->FPrintPageFrom && Page <= G->FPrintPageTo; }
+  bool RowPrinted(Integer ARow);
+  bool ColumnPrinted(Integer ACol);
+  Integer At(const std::vector<Integer>& List, Integer Index) const {
+    return Index >= 0 && Index < static_cast<Integer>(List.size()) ? List[Index] : 0;
+  }
+};
+
+TGridPrintLayout::TGridPrintLayout(TNeoStringGrid* AGrid, TCanvas* ACanvas, Integer AMode, bool ASelectedOnly,
+                                   Integer ATotalPages)
+    : G(AGrid), R(AGrid->GetPrintRun()), S(AGrid->GetPrintSettings()), Canvas(ACanvas), SelectedOnly(ASelectedOnly),
+      Range(AGrid->FPrintRange), Width(AGrid->FPrintColWidths), Indent(AGrid->FPrintColOffsets),
+      Saved(ACanvas, TCanvasStateScope::PenBrushAndFont) {
+  R.Canvas = ACanvas;
+  R.Mode = AMode;
+  R.TotalPages = ATotalPages;
+  R.RangeLeft = Range.Left;
+  R.RangeRight = Range.Right;
+  R.FitScale = 1.0;
+  R.FontScale = 1.0;
+  R.Page = 0;
+  R.PageColumn = 0;
+  R.PageRow = 0;
+  R.SeveralPageColumns = false;
+  R.ColumnFilter = nullptr;
+  if (SelectedOnly) R.ColumnFilter = [this](Integer ACol) { return ColumnPrinted(ACol); };
+}
+
+TGridPrintLayout::~TGridPrintLayout() {
+  R.FontScale = 1.0;
+  R.ColumnFilter = nullptr;
+}
+
+void TGridPrintLayout::SetUp() {
+  const Integer all = G->GetAllColCount() + 1;
+  Width.assign(all, 0);
+  Indent.assign(all, 0);
+  HDC dc = Canvas->GetHandle();
+  const Integer screen = ScreenPixelsPerInch();
+  R.PixelFactor = 254.0 / (screen > 0 ? screen : 96);
+  const Integer target = GetDeviceCaps(dc, LOGPIXELSX);
+  R.ResolutionRatio = screen > 0 && target > 0 ? static_cast<Double>(target) / screen : 1.0;
+  SetMapMode(dc, MM_LOMETRIC);
+  R.FontScale = 1.0;
+
+  TPen* pen = Canvas->GetPen();
+  pen->SetColor(clBlack);
+  pen->SetStyle(S->GetBorderStyle());
+  pen->SetWidth(S->GetBorders() == pbDouble ? 10 : 2);
+
+  TFont* font = Canvas->GetFont();
+  auto measureIn = [&](TFont* AFont) {
+    font->Assign(AFont);
+    font->SetHeight(G->MapFontHeight(AFont->GetSize()));
+    return Canvas->TextHeight(u"gh");
+  };
+  R.HeaderTextHeight = measureIn(S->GetHeaderFont());
+  R.FooterTextHeight = measureIn(S->GetFooterFont());
+  const Integer gh = measureIn(S->GetFont());
+  R.Gap = R.PresetGap >= 0 ? R.PresetGap : gh / 8;
+  R.TextInset = Canvas->TextWidth(u"g") / 2;
+}
+
+void TGridPrintLayout::PageSize() {
+  TRect page = G->FPrintPageRectangle;
+  Integer width = 0, height = 0;
+  if (R.Mode == TPrintRun::pmPreviewDraw || R.Mode == TPrintRun::pmPreviewCount) {
+    POINT corners[2] = {{page.left, page.top}, {page.right, page.bottom}};
+    DPtoLP(Canvas->GetHandle(), corners, 2);
+    width = corners[1].x - corners[0].x;
+    height = corners[1].y - corners[0].y;
+  } else if (R.Mode == TPrintRun::pmPrintDraw) {
+    // The target's own clipping box: its left edge, not the grid canvas's, is the page's.
+    RECT clip{};
+    GetClipBox(Canvas->GetHandle(), &clip);
+    width = clip.right - clip.left;
+    height = clip.bottom;
+  } else {
+    width = page.right - page.left;
+    height = -page.bottom - page.top;
+  }
+  R.PageWidth = width;
+  R.PageHeight = height;
+  G->FPrintPageRect = TRect{0, 0, width, height};
+}
+
+void TGridPrintLayout::ColumnWidths() {
+  R.Spacing = S->GetUseFixedWidth() || S->GetNoAutoSize() ? 0 : S->GetColumnSpacing() + 20;
+  const Integer fixedCols = G->GetFixedCols();
+  // The columns measured: the range, and the fixed columns that repeat on every page column.
+  const Integer first = S->GetRepeatFixedCols() ? std::min(Range.Left, fixedCols) : Range.Left;
+  auto measured = [&](Integer ACol) {
+    return ColumnPrinted(ACol) && (ACol >= Range.Left || (S->GetRepeatFixedCols() && ACol < fixedCols));
+  };
+  if (S->GetNoAutoSize()) {
+    for (Integer j = first; j <= Range.Right; ++j)
+      if (measured(j)) {
+        const Integer w = G->GetColWidths(j);
+        Width[j] = w >= 1 ? RoundInt((w + 4) * R.PixelFactor) : 0;
+      }
+    return;
+  }
+  const Integer fixedRows = S->GetRepeatFixedRows() ? std::min(Range.Top, G->GetFixedRows()) : 0;
+  auto visit = [&](Integer ARow) {
+    for (Integer j = first; j <= Range.Right; ++j) {
+      if (!measured(j)) continue;
+      const Integer c = G->DisplToRealCol(j);
+      if (G->IsXMergedCell(c, ARow)) continue;
+      const Integer w = S->GetUseFixedWidth() ? S->GetFixedWidth() : G->MeasurePrintCell(c, ARow).x;
+      Width[j] = std::max(Width[j], w);
+    }
+  };
+  for (Integer r = 0; r < fixedRows; ++r) visit(r);
+  for (Integer r = Range.Top; r <= Range.Bottom; ++r) visit(r);
+}
+
+void TGridPrintLayout::FitToPage() {
+  const TFitToPage fit = S->GetFitToPage();
+  if (fit == fpNever) return;
+  Integer total = 0;
+  for (Integer j = Range.Left; j <= Range.Right; ++j)
+    if (ColumnPrinted(j)) total += Width[j] + R.Spacing;
+  const Integer spacingTotal = (Range.Right - Range.Left + 1) * R.Spacing;
+  Double scale = 1.0;
+  if (total != spacingTotal)
+    scale = static_cast<Double>(R.PageWidth - S->GetRightSize() - S->GetLeftSize() - spacingTotal) /
+            (total - spacingTotal);
+  if (fit == fpShrink && scale > 1) scale = 1;
+  if (fit == fpGrow && scale < 1) scale = 1;
+  if (fit == fpCustom && scale != 1 && G->OnFitToPage) {
+    bool allow = true;
+    G->OnFitToPage(G, scale, allow);
+    if (!allow) scale = 1;
+  }
+  if (scale == 1) return;
+  for (Integer& w : Width) w = static_cast<Integer>(w * scale);
+  R.HeaderTextHeight = RoundInt(R.HeaderTextHeight * scale);
+  R.FitScale = scale;
+}
+
+void TGridPrintLayout::FillPageColumn() {
+  const Integer first = C1;
+  const Integer fixedCols = G->GetFixedCols();
+  RepeatCols = fixedCols > 0 && S->GetRepeatFixedCols() && (Range.Left < first || fixedCols < Range.Left);
+  Integer fw = 0;
+  if (RepeatCols)
+    for (Integer c = 0; c < fixedCols; ++c) fw += Width[c] + R.Spacing;
+  const Integer limit = R.PageWidth - S->GetRightSize();
+  Integer x = fw;
+  while (x <= limit && C1 <= Range.Right) {
+    x += Width[C1] + R.Spacing;
+    if (x <= limit) ++C1;
+  }
+  if (x > limit) {
+    x -= Width[C1] + R.Spacing;
+    --C1;
+  }
+  // A page column always takes its first column and the next one.
+  if (C1 <= first) C1 = first + 1;
+  C1 = std::min(C1, Range.Right);
+  if (C1 < Range.Right) R.SeveralPageColumns = true;
+  G->FPrintPageWidth = x;
+  PlaceColumns(x, fw);
+}
+
+void TGridPrintLayout::PlaceColumns(Integer X, Integer FixedWidth) {
+  const Integer fixedCols = G->GetFixedCols();
+  const Integer start = S->GetCentered() ? 0 : S->GetLeftSize();
+  Indent[C0] = start;
+  if (RepeatCols) Indent[0] = start;
+  for (Integer j = C0; j <= C1; ++j)
+    Indent[j + 1] = Indent[j] + (ColumnPrinted(j) ? Width[j] + R.Spacing : 0);
+  G->FPrintColStart = C0;
+  G->FPrintColEnd = C1;
+  if (RepeatCols)
+    for (Integer c = 1; c < fixedCols; ++c) Indent[c] = Indent[c - 1] + Width[c - 1] + R.Spacing;
+  // Every indent moves once: the page column's and the repeated fixed columns' (those left of it).
+  const Integer offset = S->GetCentered() && X < R.PageWidth ? (R.PageWidth - X) / 2 : 0;
+  for (Integer j = C0; j <= C1 + 1; ++j) Indent[j] += offset + FixedWidth;
+  if (RepeatCols)
+    for (Integer c = 0; c < std::min(fixedCols, C0); ++c) Indent[c] += offset;
+}
+
+Integer TGridPrintLayout::HeaderSpace(bool WithTitleHeight) {
+  R.HeaderSize = S->GetScaleHeader() ? RoundInt(S->GetHeaderSize() * R.FitScale) : S->GetHeaderSize();
+  R.FooterSize = S->GetScaleFooter() ? RoundInt(S->GetFooterSize() * R.FitScale) : S->GetFooterSize();
+  const TPrintPosition title = S->GetTitle();
+  if (!IsTopPosition(S->GetTime()) && !IsTopPosition(S->GetDate()) && !IsTopPosition(S->GetPageNr()) &&
+      !IsTopPosition(title))
+    return R.HeaderSize;
+  Integer h = R.Gap + R.HeaderTextHeight + R.HeaderSize;
+  const Integer lines = S->GetTitleLines()->GetCount();
+  if (lines == 0 || !IsTopPosition(title)) return h;
+  const Integer t = WithTitleHeight ? G->PrintPageHeaderFooter() : 0;
+  if (t != 0 && (R.Mode == TPrintRun::pmPrintDraw || R.Mode == TPrintRun::pmPrintCount))
+    return h + t + R.HeaderSize;
+  return h + (lines - 1) * R.HeaderTextHeight;
+}
+
+Integer TGridPrintLayout::FooterSpace() const {
+  const TPrintPosition title = S->GetTitle();
+  if (!IsBottomPosition(S->GetTime()) && !IsBottomPosition(S->GetDate()) && !IsBottomPosition(S->GetPageNr()) &&
+      !IsBottomPosition(title))
+    return R.Gap + R.FooterTextHeight + R.FooterSize;
+  Integer f = 2 * (R.Gap + R.FooterTextHeight) + R.FooterSize;
+  const Integer lines = S->GetTitleLines()->GetCount();
+  if (lines > 0 && IsBottomPosition(title)) f += (lines - 1) * R.FooterTextHeight;
+  return f;
+}
+
+bool TGridPrintLayout::RowPrinted(Integer ARow) {
+  if (!SelectedOnly) return true;
+  if (ARow < G->GetFixedRows() && S->GetFixedCellsAlways()) return true;
+  TMouseActions* mouse = G->GetMouseActions();
+  if (mouse->GetDisjunctRowSelect())
+    return G->GetRowSelect(mouse->GetRowSelectPersistent() ? G->DisplToRealRow(ARow) : ARow);
+  const TGridRect sel = G->GetSelection();
+  return ARow >= std::min(sel.Top, sel.Bottom) && ARow <= std::max(sel.Top, sel.Bottom);
+}
+
+bool TGridPrintLayout::ColumnPrinted(Integer ACol) {
+  if (!SelectedOnly) return true;
+  TMouseActions* mouse = G->GetMouseActions();
+  if (mouse->GetDisjunctRowSelect()) return true;
+  if (ACol < G->GetFixedCols() && S->GetFixedCellsAlways()) return true;
+  if (mouse->GetDisjunctColSelect()) return G->GetColSelect(G->DisplToRealCol(ACol));
+  const TGridRect sel = G->GetSelection();
+  return ACol >= std::min(sel.Left, sel.Right) && ACol <= std::max(sel.Left, sel.Right);
+}
+
+Integer TGridPrintLayout::PrintRow(Integer Y, Integer ARow) {
+  if (RepeatCols) G->PrintCell(Y, 0, G->GetFixedCols() - 1, ARow);
+  return G->PrintCell(Y, C0, C1, ARow);
+}
+
+void TGridPrintLayout::EndPage(Integer Y) {
+  if (R.Drawing() && InPageRange(R.Page + 1)) {
+    const TPrintBorders borders = S->GetBorders();
+    const Integer top = -H - RoundInt(S->GetTitleSpacing() * R.FitScale);
+    const Integer bottom = Y + R.Gap / 2;
+    const Integer left = RepeatCols ? Indent[0] : Indent[C0];
+    const Integer right = Indent[C1 + 1];
+    auto line = [this](Integer X1, Integer Y1, Integer X2, Integer Y2) {
+      Canvas->MoveTo(X1, Y1);
+      Canvas->LineTo(X2, Y2);
+    };
+    if (borders == pbAround || borders == pbAroundVertical || borders == pbAroundHorizontal) {
+      Canvas->MoveTo(left, top);
+      Canvas->LineTo(right, top);
+      Canvas->LineTo(right, bottom);
+      Canvas->LineTo(left, bottom);
+      Canvas->LineTo(left, top);
+    }
+    if (borders == pbDouble || borders == pbHorizontal || borders == pbAroundHorizontal) line(left, bottom, right, bottom);
+    if ((borders == pbDouble || borders == pbVertical || borders == pbAroundVertical) && RepeatCols)
+      for (Integer c = 0; c < G->GetFixedCols(); ++c) line(Indent[c], top, Indent[c], bottom);
+  }
+  ++R.Page;
+}
+
+void TGridPrintLayout::BeginNextPage() {
+  const Integer page = R.Page + 1;
+  if (!InPageRange(page)) return;
+  // The first page of the range is the one the document began with.
+  if (R.Mode == TPrintRun::pmPrintDraw && R.Page >= G->FPrintPageFrom) Printer()->NewPage();
+  SetMapMode(Canvas->GetHandle(), MM_LOMETRIC);
+  if (R.Drawing() && G->OnPrintPage) G->OnPrintPage(G, Canvas, page, R.PageWidth, R.PageHeight);
+}
+
+void TGridPrintLayout::PrintRows() {
+  const Integer fixedRows = G->GetFixedRows();
+  const auto state = Range.Top <= fixedRows && Range.Bottom >= G->GetRowCount() - 1 - G->GetFixedFooters()
+                         ? TNeoStringGrid::esExportNewRow
+                         : TNeoStringGrid::esExportSelRow;
+  Integer row = Range.Top, y = 0;
+  bool pageStart = true;
+  while (row <= Range.Bottom && !Stop) {
+    G->ExportNotification(state, row);
+    if (pageStart) {
+      if (G->OnPrintPageTopBottomSize) G->OnPrintPageTopBottomSize(G, Canvas, R.Page + 1, H, F);
+      y = -H;
+      G->PrintPageHeaderFooter();
+      y -= RoundInt(S->GetTitleSpacing() * R.FitScale);
+      // The fixed rows head every page whose first row is not one of them.
+      if (S->GetRepeatFixedRows() && fixedRows > 0 && row >= fixedRows)
+        for (Integer r = 0; r < fixedRows; ++r) y -= PrintRow(y, r);
+      pageStart = false;
+    }
+    if (RowPrinted(row)) y -= PrintRow(y, row);
+    ++row;
+    const Integer h = row < G->GetRowCount() ? G->PrintRowHeight(row) : 0;
+    bool newPage = false;
+    if (G->OnPrintNewPage) G->OnPrintNewPage(G, row, newPage);
+    const bool full = y - h < R.PageHeight + F;
+    if ((row > Range.Bottom || full || newPage) && R.Drawing()) {
+      if (G->OnPrintPageDone) G->OnPrintPageDone(G, Canvas, row, y, R.Page + 1, R.PageWidth, R.PageHeight);
+      bool cancel = false;
+      if (G->OnPrintCancel) G->OnPrintCancel(G, R.Page + 1, cancel);
+      if (cancel) Stop = true;
+    }
+    // A break after the range's last row would only leave an empty page.
+    if (row <= Range.Bottom && (full || newPage)) {
+      EndPage(y);
+      ++R.PageRow;
+      H = HeaderSpace(false);
+      F = FooterSpace();
+      pageStart = true;
+      // Without a page count, the layout ends with the last page to draw.
+      if (G->FFastPrint && R.Page >= G->FPrintPageTo) {
+        row = Range.Bottom + 1;
+        Stop = true;
+      }
+      if (!Stop) BeginNextPage();
+    }
+  }
+  if (pageStart) return;
+  EndPage(y);
+  if (C1 + 1 <= Range.Right && !Stop) BeginNextPage();
+}
+
+Integer TGridPrintLayout::Run() {
+  SetUp();
+  PageSize();
+  ColumnWidths();
+  FitToPage();
+  if (G->OnPrintSetColumnWidth)
+    for (Integer j = Range.Left; j <= Range.Right; ++j) G->OnPrintSetColumnWidth(G, j, Width[j]);
+  C0 = C1 = Range.Left;
+  while (C1 <= Range.Right && !Stop) {
+    ++R.PageColumn;
+    R.PageRow = 0;
+    FillPageColumn();
+    H = HeaderSpace(true);
+    F = FooterSpace();
+    if (R.Drawing() && G->OnPrintPage && R.PageColumn == 1 && InPageRange(R.Page + 1))
+      G->OnPrintPage(G, Canvas, R.Page + 1, R.PageWidth, R.PageHeight);
+    PrintRows();
+    C0 = C1 = C1 + 1;
+  }
+  R.FontScale = 1.0;
+  if (G->OnPrintDone) G->OnPrintDone(G);
+  return R.Page;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The grid's members
+// ---------------------------------------------------------------------------------------------
+Integer TNeoStringGrid::PrintGrid(TCanvas* Canvas, Integer Mode, bool SelectedOnly, Integer TotalPages) {
+  TGridPrintLayout layout(this, Canvas, Mode, SelectedOnly, TotalPages);
+  return layout.Run();
+}
+
+namespace {
+
+// esExportStart now and esExportDone on every exit.
+class TExportScope {
+public:
+  explicit TExportScope(TNeoStringGrid* AGrid) : FGrid(AGrid) {
+    FGrid->ExportNotification(TNeoStringGrid::esExportStart, -1);
+  }
+  ~TExportScope() { FGrid->ExportNotification(TNeoStringGrid::esExportDone, -1); }
+  TExportScope(const TExportScope&) = delete;
+  TExportScope& operator=(const TExportScope&) = delete;
+
+private:
+  TNeoStringGrid* FGrid;
+};
+
+// The document the print driver began: ended on every exit, also after a failure (the failure
+// then goes on), or discarded when the print ends before it draws.
+class TOwnDocument {
+public:
+  explicit TOwnDocument(TPrinter* APrinter) : FPrinter(APrinter->GetPrinting() ? nullptr : APrinter) {
+    if (FPrinter) FPrinter->BeginDoc();
+  }
+  ~TOwnDocument() {
+    if (!FPrinter || !FPrinter->GetPrinting()) return;
+    try {
+      FPrinter->EndDoc();
+    } catch (const Exception&) {
+      // The failure that left the run early is the one the caller hears of.
+    }
+  }
+  TOwnDocument(const TOwnDocument&) = delete;
+  TOwnDocument& operator=(const TOwnDocument&) = delete;
+  void Finish() {
+    if (FPrinter) FPrinter->EndDoc();
+  }
+  void Discard() {
+    if (FPrinter) FPrinter->Abort();
+  }
+
+private:
+  TPrinter* FPrinter;
+};
+
+// The gap of the print font at its mapped height on a canvas in 0.1 mm.
+Integer MeasureGap(TNeoStringGrid* AGrid, TCanvas* ACanvas) {
+  neoprint::TMapModeScope mode(ACanvas->GetHandle(), MM_LOMETRIC);
+  TCanvasStateScope saved(ACanvas, TCanvasStateScope::PenBrushAndFont);
+  TFont* font = AGrid->GetPrintSettings()->GetFont();
+  ACanvas->GetFont()->Assign(font);
+  ACanvas->GetFont()->SetHeight(AGrid->MapFontHeight(font->GetSize()));
+  return ACanvas->TextHeight(u"gh") / 8;
+}
+
+// A device context for the counting run when the grid's canvas has none.
+class TCountingCanvas {
+public:
+  explicit TCountingCanvas(TCanvas* AGridCanvas) {
+    if (AGridCanvas->HandleAllocated()) {
+      FCanvas = AGridCanvas;
+      return;
+    }
+    FBitmap.SetSize(1, 1);
+    FCanvas = FBitmap.GetCanvas();
+  }
+  TCanvas* Canvas() const { return FCanvas; }
+
+private:
+  TBitmap FBitmap;
+  TCanvas* FCanvas = nullptr;
+};
+
+}  // namespace
+
+void TNeoStringGrid::Print() { PrintRect(TGridRect{0, 0, GetColCount() - 1, GetRowCount() - 1}); }
+
+void TNeoStringGrid::PrintSelection() { PrintRect(GetSelection()); }
+
+void TNeoStringGrid::PrintSelectedRows() {
+  TGridPrintLayout::PrintOnPrinter(this, TGridRect{0, 0, GetColCount() - 1, GetRowCount() - 1}, true);
+}
+
+void TNeoStringGrid::PrintSelectedCols() { PrintSelectedRows(); }
+
+void TNeoStringGrid::PrintRect(const TGridRect& Gridrect) { TGridPrintLayout::PrintOnPrinter(this, Gridrect, false); }
+
+void TNeoStringGrid::PrintDraw(TCanvas* Canvas, TRect DrawRect) {
+  PrintDrawRect(Canvas, DrawRect, TGridRect{0, 0, GetColCount() - 1, GetRowCount() - 1});
+}
+
+void TNeoStringGrid::PrintDrawRect(TCanvas* Canvas, TRect DrawRect, const TGridRect& Gridrect) {
+  TGridPrintLayout::DrawFirstPage(this, Canvas, DrawRect, Gridrect);
+}
+
+void TGridPrintLayout::PrintOnPrinter(TNeoStringGrid* AGrid, const TGridRect& ARange, bool ASelectedOnly) {
+  TExportScope exporting(AGrid);
+  AGrid->FPrintRange = ARange;
+  TPrintSettings* settings = AGrid->GetPrintSettings();
+  TPrinter* printer = Printer();
+  if (!printer->GetPrinting() && !settings->GetUseDefaultOrientation())
+    printer->SetOrientation(settings->GetOrientation());
+  printer->SetTitle(settings->GetJobName());
+  TOwnDocument document(printer);
+  HDC dc = printer->GetHandle();
+  const Integer ppiX = GetDeviceCaps(dc, LOGPIXELSX), ppiY = GetDeviceCaps(dc, LOGPIXELSY);
+  AGrid->FPrintPageRectangle = TRect{0, 0, RoundInt(254.0 / ppiX * GetDeviceCaps(dc, HORZRES)),
+                                     RoundInt(254.0 / ppiY * GetDeviceCaps(dc, VERTRES))};
+  TPrintRun& run = AGrid->GetPrintRun();
+  run.UseRowCache = false;
+  run.RowHeights.clear();
+  // Both runs lay rows out with the gap of the printer's page.
+  run.PresetGap = MeasureGap(AGrid, printer->GetCanvas());
+  struct TGapReset {
+    TPrintRun& Run;
+    ~TGapReset() { Run.PresetGap = -1; }
+  } gapReset{run};
+
+  Integer count = INT_MAX;
+  if (!AGrid->FFastPrint) {
+    TCountingCanvas counting(AGrid->GetCanvas());
+    neoprint::TMapModeScope mode(counting.Canvas()->GetHandle(), MM_LOMETRIC);
+    count = AGrid->PrintGrid(counting.Canvas(), TPrintRun::pmPrintCount, ASelectedOnly, -1);
+    run.UseRowCache = true;
+  }
+  AGrid->FPrintPageFrom = 1;
+  AGrid->FPrintPageTo = count;
+  AGrid->FPrintPageNum = count;
+  if (AGrid->OnPrintStart) {
+    AGrid->OnPrintStart(AGrid, count, AGrid->FPrintPageFrom, AGrid->FPrintPageTo);
+    if (AGrid->FPrintPageFrom == 0 || AGrid->FPrintPageTo == 0 || AGrid->FPrintPageTo < AGrid->FPrintPageFrom) {
+      document.Discard();
+      return;
+    }
+  }
+  TCanvas* canvas = printer->GetCanvas();
+  {
+    neoprint::TMapModeScope mode(dc, MM_LOMETRIC);
+    canvas->GetBrush()->SetColor(clWhite);
+    canvas->GetPen()->SetColor(clWhite);
+    AGrid->FPrintPageNum = AGrid->FPrintPageTo;
+    AGrid->PrintGrid(canvas, TPrintRun::pmPrintDraw, ASelectedOnly, count);
+  }
+  document.Finish();
+}
+
+void TGridPrintLayout::DrawFirstPage(TNeoStringGrid* AGrid, TCanvas* ACanvas, const TRect& ADraw,
+                                     const TGridRect& ARange) {
+  AGrid->FPrintRange = ARange;
+  AGrid->FPrintPageRectangle = ADraw;
+  AGrid->FPrintPageFrom = AGrid->FPrintPageTo = AGrid->FPrintPageNum = 1;
+  TPrintRun& run = AGrid->GetPrintRun();
+  run.UseRowCache = false;
+  run.RowHeights.clear();
+  neoprint::TMapModeScope mode(ACanvas->GetHandle(), MM_LOMETRIC);
+  AGrid->PrintGrid(ACanvas, TPrintRun::pmPrintDraw, false, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The preview
+// ---------------------------------------------------------------------------------------------
+void TGridPrintLayout::Preview(TNeoStringGrid* AGrid, TCanvas* ACanvas, const TRect& ADisplay,
+                               const TGridRect& ARange, bool ASelectedOnly) {
+  TExportScope exporting(AGrid);
+  struct TPreviewFlag {
+    bool& Flag;
+    ~TPreviewFlag() { Flag = false; }
+  } previewing{AGrid->FPrintPreviewing};
+  AGrid->FPrintRange = ARange;
+  neoprint::TMapModeScope mode(ACanvas->GetHandle(), MM_LOMETRIC);
+  AGrid->FPrintPageRectangle = ADisplay;
+  TPrintRun& run = AGrid->GetPrintRun();
+  run.UseRowCache = false;
+  run.RowHeights.clear();
+  Integer count = 1;
+  if (!AGrid->FFastPrint) {
+    count = AGrid->PrintGrid(ACanvas, TPrintRun::pmPreviewCount, ASelectedOnly, -1);
+    AGrid->FPrintPageNum = count;
+    run.UseRowCache = true;
+  }
+  AGrid->FPrintPreviewing = true;
+  // The event decides whether the preview is drawn; the page range decides which page.
+  Integer from = 1, to = count;
+  if (AGrid->OnPrintStart) AGrid->OnPrintStart(AGrid, count, from, to);
+  if (from <= 0 || to <= 0 || to < from) return;
+  AGrid->FPrintPageRectangle = ADisplay;
+  AGrid->PrintGrid(ACanvas, TPrintRun::pmPreviewDraw, ASelectedOnly, count);
+}
+
+void TNeoStringGrid::PrintPreview(TCanvas* Canvas, TRect Displayrect) {
+  PrintPreviewRect(Canvas, Displayrect, TGridRect{0, 0, GetColCount() - 1, GetRowCount() - 1});
+}
+
+void TNeoStringGrid::PrintPreviewRect(TCanvas* Canvas, TRect Displayrect, const TGridRect& Gridrect) {
+  TGridPrintLayout::Preview(this, Canvas, Displayrect, Gridrect, false);
+}
+
+void TNeoStringGrid::PrintPreviewSelection(TCanvas* Canvas, TRect Displayrect) {
+  PrintPreviewRect(Canvas, Displayrect, GetSelection());
+}
+
+void TNeoStringGrid::PrintPreviewSelectedRows(TCanvas* Canvas, TRect Displayrect) {
+  TGridPrintLayout::Preview(this, Canvas, Displayrect, TGridRect{0, 0, GetColCount() - 1, GetRowCount() - 1}, true);
+}
+
+void TNeoStringGrid::PrintPreviewSelectedCols(TCanvas* Canvas, TRect Displayrect) {
+  PrintPreviewSelectedRows(Canvas, Displayrect);
+}

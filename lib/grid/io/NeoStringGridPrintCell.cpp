@@ -1,0 +1,735 @@
+// Printed cells: the print size of a cell, the print height of a row and one printed row of a page
+// column, on the run's canvas in 0.1 mm (MM_LOMETRIC, y upward).
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "lib/grid/cells/NeoCellGraphic.h"
+#include "lib/grid/core/NeoGridEditors.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/io/NeoGridPrintDraw.h"
+#include "lib/grid/io/NeoGridPrintRun.h"
+#include "lib/grid/io/NeoGridTextPlacement.h"
+#include "lib/grid/io/NeoPrintSettings.h"
+#include "lib/gridutil/NeoGridUtilPaint.h"
+#include "lib/gridutil/NeoGridUtilText.h"
+#include "lib/render/NeoHTMLEngine.h"
+#include "platform/rtl/Math.h"
+#include "platform/ui/CanvasScope.h"
+#include "platform/win/WinGdi.h"
+
+namespace {
+
+using neoprint::DrawInDevicePixels;
+using neoprint::TMapModeScope;
+
+Integer RoundInt(Double Value) { return static_cast<Integer>(Round(Value)); }
+
+// The DrawText flags of the printed cells.
+constexpr UINT MeasureWrapFlags = 0x0C10;    // word break, calculate, no prefix
+constexpr UINT WrapFlags = 0x2850;           // word break, expand tabs, no prefix, edit control
+constexpr UINT EllipsisFlags = 0xA820;       // single line, no prefix, edit control, end ellipsis
+constexpr UINT SingleLineFlags = 0x2820;     // single line, no prefix, edit control
+
+UINT HorizontalFlag(TAlignment HAlign) { return HAlign == taCenter ? 1u : HAlign == taRightJustify ? 2u : 0u; }
+UINT VerticalFlag(TVAlignment VAlign) { return VAlign == vtaCenter ? 4u : VAlign == vtaBottom ? 8u : 0u; }
+
+// The text's lines as the cell shows them.
+std::vector<String> CellLines(String Text, bool MultiLine) {
+  std::vector<String> lines;
+  if (Text.empty()) lines.push_back(String());
+  while (!Text.empty()) {
+    String line;
+    TakeFirstLine(Text, MultiLine, line);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The escapement of text turned by Angle degrees on the print canvas. MM_LOMETRIC keeps glyphs
+// upright and turns them as the screen does, so printed text turns the way the grid shows it;
+// with PrinterDriverFix a driver that turns landscape pages by 90 degrees gets it the other way.
+Integer PrintedEscapement(Integer Angle, bool DriverFix) {
+  if (DriverFix && PrinterOrientationAngle() != 270) return -10 * Angle;
+  return 10 * Angle;
+}
+
+bool IsCheckGraphic(TCellType Type) {
+  return Type == ctCheckBox || Type == ctDataCheckBox || Type == ctVirtCheckBox || Type == ctRowCheckBox;
+}
+
+}  // namespace
+
+TPrintRun& TNeoStringGrid::GetPrintRun() {
+  if (!FPrintRun) FPrintRun = std::make_shared<TPrintRun>();
+  return *FPrintRun;
+}
+
+Integer TNeoStringGrid::MapFontHeight(Integer PointSize) {
+  const Integer product = PointSize * 254;
+  return -static_cast<Integer>(std::trunc(product / 72.0 * GetPrintRun().FontScale));
+}
+
+Integer TNeoStringGrid::MapFontSize(Integer Height) { return static_cast<Integer>(std::trunc(Height * 72.0 / 254)); }
+
+void TNeoStringGrid::DoCustomCellSize(TCanvas* Canvas, Integer ACol, Integer ARow, TPoint& ASize, bool Printing) {
+  if (OnCustomCellSize) OnCustomCellSize(this, Canvas, ACol, ARow, ASize, Printing);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The cell's font, brush and text as printed
+// ---------------------------------------------------------------------------------------------
+namespace {
+
+struct TPrintedLook {
+  TFont Font;
+  TBrush Brush;
+  TColor ColorTo = clNone;
+  TVAlignment VAlign = vtaTop;
+  bool WordWrap = false;
+};
+
+}  // namespace
+
+// The visual properties of cell (ACol real, ARow) for printing, the font starting from the canvas
+// font at the size of the grid's own font; the canvas takes the font at its mapped height.
+static void ReadPrintedLook(TNeoStringGrid* Grid, TCanvas* Canvas, Integer ACol, Integer ARow, TPrintedLook& Look) {
+  Look.Font.Assign(Canvas->GetFont());
+  Look.Font.SetSize(Grid->GetFont()->GetSize());
+  Look.Brush.SetStyle(bsSolid);
+  TGridDrawState state;
+  TColor mirror = clNone, mirrorTo = clNone;
+  TAlignment hAlign = taLeftJustify;
+  bool wrap = false;
+  TCellGradientDirection direction{};
+  Grid->GetVisualProperties(Grid->RealToDisplCol(ACol), ARow, state, true, false, true, &Look.Brush, Look.ColorTo,
+                            mirror, mirrorTo, &Look.Font, hAlign, Look.VAlign, wrap, direction);
+  Look.WordWrap = Grid->GetWordWrap();
+  Grid->DoGetWordWrap(ACol, ARow, Look.WordWrap);
+  const Integer size = Look.Font.GetSize();
+  Canvas->GetFont()->Assign(&Look.Font);
+  Canvas->GetFont()->SetHeight(Grid->MapFontHeight(size));
+}
+
+// The text a cell prints (ACol real): none for a data graphic, else the formatted text; a formula
+// its displayed value.
+static String PrintedCellText(TNeoStringGrid* Grid, Integer ACol, Integer ARow, bool EnableHTML, Integer& Kind) {
+  String text = Grid->HasDataGraphic(ACol, ARow) ? String() : Grid->GetFormattedCell(ACol, ARow);
+  Kind = DetectCellTextKind(text, EnableHTML);
+  if (Kind == ctkFormula) Grid->GetDisplayCellText(Grid->RealToDisplCol(ACol), ARow, text);
+  return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// MeasurePrintCell
+// ---------------------------------------------------------------------------------------------
+TPoint TNeoStringGrid::MeasurePrintCell(Integer ACol, Integer ARow) {
+  TPrintRun& run = GetPrintRun();
+  TCanvas* canvas = run.Canvas;
+  TPrintSettings* settings = GetPrintSettings();
+  TCanvasStateScope saved(canvas, TCanvasStateScope::PenBrushAndFont);
+  Integer kind = ctkPlain;
+  String text = PrintedCellText(this, ACol, ARow, FEnableHTML, kind);
+  const Integer col = RealToDisplCol(ACol);
+  TPoint size{0, 0};
+
+  if (kind == ctkHtml) {
+    HDC dc = canvas->GetHandle();
+    // The box's width in device pixels: unbounded, or the column's width on the page.
+    Integer boxWidth = 65535;
+    if (settings->GetNoAutoSize())
+      boxWidth = neoprint::LogicalToDeviceX(dc, RoundInt((GetColWidths(col) + 4) * run.PixelFactor));
+    THtmlDrawParams p;
+    {
+      TMapModeScope pixels(dc, MM_TEXT);
+      canvas->GetFont()->SetSize(settings->GetFont()->GetSize());
+      canvas->Refresh();
+      p.ACanvas = canvas;
+      p.AText = text;
+      p.ARect = TRect{0, 0, boxWidth, 65535};
+      p.AImages = GetGridImages();
+      p.ACheckHeight = true;
+      p.APrint = true;
+      p.AResFactor = run.ResolutionRatio;
+      p.AURLColor = GetURLColor();
+      p.APictureContainer = GetPictureContainer();
+      DrawHtmlText(p);
+    }
+    canvas->Refresh();
+    POINT extent[2] = {{0, 0}, {p.AXSize, p.AYSize}};
+    DPtoLP(dc, extent, 2);
+    size.x = extent[1].x - extent[0].x;
+    size.y = -(extent[1].y - extent[0].y) - RoundInt(run.Gap * run.PixelFactor);
+  } else if (kind == ctkRichText) {
+    TNeoRichEdit* rich = GetRichEdit();
+    rich->Clear();
+    rich->SetBounds(0, 0, 0, 0);
+    rich->SetWordWrap(false);
+    CellToRich(ACol, ARow, rich);
+    rich->SetBounds(0, 0, RoundInt((GetColWidths(col) + 4) * run.PixelFactor), 1024);
+    // Turning word wrap over makes the control ask for its size again.
+    rich->SetWordWrap(true);
+    rich->SetWordWrap(false);
+    rich->SetWordWrap(GetWordWrap());
+    // The rich edit answers screen pixels: both sides become 0.1 mm.
+    size.x = std::max(size.x, rich->GetReqWidth());
+    size.y = std::max(size.y, rich->GetReqHeight() + 4);
+    size = TPoint{RoundInt(size.x * run.PixelFactor), RoundInt(size.y * run.PixelFactor)};
+  } else {
+    TPrintedLook look;
+    ReadPrintedLook(this, canvas, ACol, ARow, look);
+    Integer angle = 0;
+    const bool rotated = IsRotated(ACol, ARow, angle);
+    if (rotated) canvas->GetFont()->SetOrientation(PrintedEscapement(angle, false));
+    TPoint graphic{0, 0};
+    if (settings->GetPrintGraphics()) {
+      const TPoint pixels = GetCellGraphicSize(ACol, ARow);
+      graphic = TPoint{RoundInt(pixels.x * run.PixelFactor), RoundInt(pixels.y * run.PixelFactor)};
+    }
+    if (text.empty()) text = u"gh";
+    if (!look.WordWrap || !settings->GetNoAutoSize() || rotated) {
+      Integer widest = 0;
+      const std::vector<String> lines = CellLines(text, GetMultilineCells());
+      for (String line : lines) {
+        if (GetURLShow() && !GetURLFull()) StripUrlScheme(line);
+        widest = std::max(widest, canvas->TextWidth(line));
+      }
+      size = TPoint{widest + graphic.x, canvas->TextHeight(u"gh") * static_cast<Integer>(lines.size())};
+      if (rotated) {
+        const Double a = angle * M_PI / 180.0;
+        const TPoint flat = size;
+        size.x = std::abs(RoundInt(std::cos(a) * flat.x)) + std::abs(RoundInt(std::sin(a) * flat.y));
+        size.y = std::abs(RoundInt(std::sin(a) * widest)) + std::abs(RoundInt(std::cos(a) * flat.y));
+      }
+    } else {
+      const Integer width = IsXMergedCell(ACol, ARow) ? 65535 : GetPrintColWidth(col);
+      RECT box{0, 0, width, 0};
+      const UINT flags = AdjustDrawTextBiDi(MeasureWrapFlags, GetBiDiMode());
+      const Integer height = DrawText(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &box, flags);
+      size = TPoint{width, height};
+    }
+    size.y = std::max(size.y, graphic.y);
+    size.x = std::max(size.x, graphic.x);
+  }
+  DoCustomCellSize(canvas, ACol, ARow, size, true);
+  return size;
+}
+
+// ---------------------------------------------------------------------------------------------
+// PrintRowHeight
+// ---------------------------------------------------------------------------------------------
+Integer TNeoStringGrid::PrintRowHeight(Integer ARow) {
+  TPrintRun& run = GetPrintRun();
+  TPrintSettings* settings = GetPrintSettings();
+  if (run.UseRowCache && ARow >= 0 && ARow < static_cast<Integer>(run.RowHeights.size()) && run.RowHeights[ARow] > 0)
+    return run.RowHeights[ARow];
+  if (settings->GetNoAutoSizeRow()) return RoundInt(GetRowHeights(ARow) * run.PixelFactor) + 4;
+  Integer height = 0;
+  if (settings->GetUseFixedHeight()) {
+    height = settings->GetFixedHeight();
+  } else {
+    run.FontScale = run.FitScale;
+    Integer largest = 0, last = 0;
+    for (Integer j = run.RangeLeft; j <= run.RangeRight; ++j) {
+      const Integer c = DisplToRealCol(j);
+      if (IsYMergedCell(c, ARow)) continue;
+      last = MeasurePrintCell(c, ARow).y;
+      largest = std::max(largest, last);
+    }
+    height = largest > 0 ? largest : last;
+    height += height / 8;
+    if (OnPrintSetRowHeight) OnPrintSetRowHeight(this, ARow, height);
+  }
+  if (ARow >= 0) {
+    if (static_cast<Integer>(run.RowHeights.size()) <= ARow) run.RowHeights.resize(ARow + 1, 0);
+    run.RowHeights[ARow] = height;
+  }
+  return height;
+}
+
+// ---------------------------------------------------------------------------------------------
+// One printed row
+// ---------------------------------------------------------------------------------------------
+namespace {
+
+// The cells of one row of a page column, printed with their top at Y; ACol arguments are display
+// columns, C their real columns.
+struct TPrintedRow {
+  TNeoStringGrid* Grid;
+  TPrintRun& Run;
+  TPrintSettings* Settings;
+  const std::vector<Integer>& Widths;
+  const std::vector<Integer>& Indents;
+  bool EnableHTML;
+  Char PasswordChar;
+  Integer Y;
+  Integer Advance;
+  Integer Row;
+  Integer FirstCol;
+  Integer LastCol;
+
+  void PrintColumn(Integer ACol);
+
+private:
+  static Integer At(const std::vector<Integer>& List, Integer Index) {
+    return Index >= 0 && Index < static_cast<Integer>(List.size()) ? List[Index] : 0;
+  }
+  Integer Width(Integer ACol) const { return At(Widths, ACol); }
+  Integer Indent(Integer ACol) const { return At(Indents, ACol); }
+  // A right edge beyond the page ends at the page column's last column.
+  Integer LimitRight(Integer Right) const { return Right > Run.PageWidth ? Indent(LastCol + 1) : Right; }
+  TCellBorders BordersOf(Integer C);
+  void DrawCell(Integer C, const TRect& Box, const TPoint& Span, TCellBorders Borders, Integer PenWidth);
+  void DrawText(Integer C, TRect TextBox, const TRect& Box, const TPoint& Span, const String& Text, Integer Kind,
+                TAlignment HAlign, TVAlignment VAlign, bool WordWrap, Integer Angle, Integer FontSize);
+  void DrawRotatedText(TRect TextBox, const String& Text, TAlignment HAlign, TVAlignment VAlign, Integer Angle);
+  TRect PlaceGraphic(Integer C, TCellGraphic* G, const TRect& Box, TRect& TextBox, TAlignment HAlign,
+                     bool HasText);
+  void DrawGraphic(Integer C, TCellGraphic* G, const TRect& GraphicBox, const TRect& Box);
+  void DrawBorders(Integer ACol, TRect Box, TCellBorders Borders, Integer PenWidth);
+};
+
+void TPrintedRow::PrintColumn(Integer ACol) {
+  const Integer c = Grid->DisplToRealCol(ACol);
+  // Cells under a merged block draw nothing: its base cell draws the whole block.
+  if (!Grid->IsBaseCell(c, Row)) return;
+  const TPoint rawSpan = Grid->CellSpan(c, Row);
+  const TPoint span{std::max(0, rawSpan.x), std::max(0, rawSpan.y)};
+  Integer width = 0;
+  for (Integer k = ACol; k <= ACol + span.x; ++k)
+    if (Width(k) > 0) width += Width(k) + Run.Spacing;
+  Integer height = Advance;
+  if (span.y > 0) {
+    height = Settings->GetNoAutoSizeRow()
+                 ? (span.y + 1) * (RoundInt(Grid->GetRowHeights(Row) * Run.PixelFactor) + 2 * Run.Gap +
+                                   Settings->GetRowSpacing() - 4)
+                 : (span.y + 1) * Advance;
+  }
+  TRect box{Indent(ACol), Y, Indent(ACol) + width, Y - height};
+  TCanvas* canvas = Run.Canvas;
+  const TCellBorders borders = BordersOf(c);
+  TPen borderPen;
+  borderPen.Assign(canvas->GetPen());
+  DrawCell(c, box, span, borders, borderPen.GetWidth());
+  canvas->GetPen()->Assign(&borderPen);
+  // A block reaching below the bottom margin is cut at one row and loses its bottom line.
+  TCellBorders lines = borders;
+  if (Y - height < Run.PageHeight + Run.FooterSize) {
+    box.bottom = Y - Advance;
+    lines.Exclude(cbBottom);
+  }
+  DrawBorders(ACol, box, lines, borderPen.GetWidth());
+}
+
+TCellBorders TPrintedRow::BordersOf(Integer C) {
+  TCellBorders borders;
+  switch (Settings->GetBorders()) {
+    case pbSingle:
+    case pbDouble:
+      borders = TCellBorders{cbTop, cbLeft, cbRight, cbBottom};
+      break;
+    case pbHorizontal:
+    case pbAroundHorizontal:
+      borders = TCellBorders{cbTop, cbBottom};
+      break;
+    case pbVertical:
+    case pbAroundVertical:
+      borders = TCellBorders{cbLeft, cbRight};
+      break;
+    default:
+      break;
+  }
+  TPen* pen = Run.Canvas->GetPen();
+  pen->SetWidth(1);
+  pen->SetColor(Settings->GetBorderColor());
+  Grid->DoGetCellPrintBorder(C, Row, pen, borders);
+  return borders;
+}
+
+void TPrintedRow::DrawCell(Integer C, const TRect& Box, const TPoint& Span, TCellBorders Borders, Integer PenWidth) {
+  TCanvas* canvas = Run.Canvas;
+  TCanvasStateScope saved(canvas, TCanvasStateScope::PenBrushAndFont);
+  TPrintedLook look;
+  ReadPrintedLook(Grid, canvas, C, Row, look);
+  canvas->GetBrush()->Assign(&look.Brush);
+  Integer kind = ctkPlain;
+  String text = PrintedCellText(Grid, C, Row, EnableHTML, kind);
+  if (Grid->IsPasswordCell(C, Row)) OverwriteChars(text, PasswordChar);
+
+  // Background: moved in by two pen widths on the sides without a line.
+  TRect background = Box;
+  if (!Borders.Contains(cbLeft)) background.left += 2 * PenWidth;
+  if (!Borders.Contains(cbTop)) background.top -= 2 * PenWidth;
+  const TColor from = look.Brush.GetColor(), to = look.ColorTo;
+  DrawInDevicePixels(canvas, background,
+                     [&](const TRect& Device) { PaintGradientRect(canvas, from, to, false, Device, 64); });
+
+  const TAlignment hAlign = Grid->ResolveCellAlignment(C, Row).HAlign;
+  Integer angle = 0;
+  const bool rotated = Grid->IsRotated(C, Row, angle);
+  if (rotated)
+    canvas->GetFont()->SetOrientation(
+        PrintedEscapement(angle, Run.Mode == TPrintRun::pmPrintDraw && Grid->GetPrinterDriverFix()));
+
+  TRect textBox = Box;
+  TCellGraphic* graphic = Settings->GetPrintGraphics() ? Grid->GetCellGraphic(C, Row) : nullptr;
+  TRect graphicBox{};
+  if (graphic) {
+    graphicBox = PlaceGraphic(C, graphic, Box, textBox, hAlign, !text.empty());
+    if (graphic->GetCellType() == ctRadio) text.clear();
+  }
+
+  canvas->GetBrush()->SetStyle(bsClear);
+  SetBkMode(canvas->GetHandle(), TRANSPARENT);
+  if (!text.empty())
+    DrawText(C, textBox, Box, Span, text, kind, hAlign, look.VAlign, look.WordWrap, rotated ? angle : 0,
+             look.Font.GetSize());
+  canvas->GetFont()->SetOrientation(0);
+  canvas->GetBrush()->SetStyle(bsSolid);
+  if (graphic) DrawGraphic(C, graphic, graphicBox, Box);
+
+  if (Grid->OnCustomCellDraw) {
+    DrawInDevicePixels(canvas, TRect{Box.left, Y, Box.right, Y - Advance}, [&](const TRect& Device) {
+      canvas->GetFont()->SetSize(Settings->GetFont()->GetSize());
+      Grid->OnCustomCellDraw(Grid, canvas, C, Row, TGridDrawState(), Device, true);
+    });
+  }
+}
+
+void TPrintedRow::DrawText(Integer C, TRect TextBox, const TRect& Box, const TPoint& Span, const String& Text,
+                           Integer Kind, TAlignment HAlign, TVAlignment VAlign, bool WordWrap, Integer Angle,
+                           Integer FontSize) {
+  TCanvas* canvas = Run.Canvas;
+  HDC dc = canvas->GetHandle();
+  const Integer inset = Run.TextInset, spacing = Settings->GetRowSpacing();
+  if (Kind == ctkHtml) {
+    // The inset and the gap are lengths on the page: in device pixels in the box.
+    const Integer insetPixels = neoprint::LogicalToDeviceX(dc, inset + RoundInt(2 * Run.PixelFactor));
+    const Integer gapPixels = neoprint::LogicalToDeviceX(dc, RoundInt(Run.Gap * Run.PixelFactor));
+    DrawInDevicePixels(canvas, TextBox, [&](const TRect& Device) {
+      canvas->GetFont()->SetSize(static_cast<Integer>(std::trunc(FontSize * Run.FitScale)));
+      TRect r = Device;
+      r.right -= insetPixels;
+      r.bottom += gapPixels;
+      THtmlDrawParams p;
+      p.ACanvas = canvas;
+      p.AText = Text;
+      p.ARect = r;
+      p.AImages = Grid->GetGridImages();
+      p.APrint = true;
+      p.AResFactor = Run.ResolutionRatio;
+      p.AURLColor = Grid->GetURLColor();
+      p.APictureContainer = Grid->GetPictureContainer();
+      DrawHtmlText(p);
+    });
+    return;
+  }
+  if (Kind == ctkRichText) {
+    Grid->DrawRichTextCell(C, Row, canvas, TRect{TextBox.left + 4, TextBox.top, TextBox.right, TextBox.bottom - 40});
+    SetMapMode(dc, MM_LOMETRIC);
+    return;
+  }
+  const UINT hFlag = HorizontalFlag(HAlign);
+  auto insetAligned = [&](TRect& R) {
+    if (HAlign != taRightJustify) R.left += inset;
+    if (HAlign != taLeftJustify) R.right -= inset;
+  };
+  if (WordWrap && Settings->GetNoAutoSize() && Angle == 0) {
+    TRect r = TextBox;
+    r.right = LimitRight(r.right);
+    r.left += 2;
+    insetAligned(r);
+    ::DrawText(dc, Text.c_str(), static_cast<int>(Text.size()), &r, WrapFlags | hFlag);
+    return;
+  }
+  const bool multiLine = Grid->GetMultilineCells();
+  if (Angle != 0 || TextLineCount(Text, multiLine) <= 1) {
+    TRect r{TextBox.left, TextBox.top, LimitRight(TextBox.right), TextBox.top - Advance - spacing};
+    r.bottom -= Span.y * (spacing + Advance);
+    String shown = Text;
+    if (Grid->GetURLShow() && !Grid->GetURLFull()) StripUrlScheme(shown);
+    if (Angle != 0) {
+      DrawRotatedText(r, shown, HAlign, VAlign, Angle);
+      return;
+    }
+    if (Grid->GetEnhTextSize() && Settings->GetNoAutoSize()) {
+      const TPoint offset = Grid->GetXYOffset();
+      OffsetRect(&r, offset.x, -offset.y);
+      ::DrawText(dc, shown.c_str(), static_cast<int>(shown.size()), &r, EllipsisFlags | hFlag);
+      return;
+    }
+    insetAligned(r);
+    r.top -= Run.Gap;
+    ::DrawText(dc, shown.c_str(), static_cast<int>(shown.size()), &r, SingleLineFlags | hFlag | VerticalFlag(VAlign));
+    return;
+  }
+  // Several lines, one line height apart, placed as a block by the vertical alignment.
+  const std::vector<String> lines = CellLines(Text, multiLine);
+  const Integer count = static_cast<Integer>(lines.size());
+  Integer lineHeight = canvas->TextHeight(u"gh") + spacing;
+  lineHeight += lineHeight / 8;
+  const Integer step = lineHeight - spacing;
+  Integer offset = 0;
+  const bool merged = Span.x > 0 || Span.y > 0;
+  if (!merged && VAlign == vtaCenter) offset = (Advance - step * count) / 2;
+  if (!merged && VAlign == vtaBottom) offset = Advance - step * count;
+  const Integer right = LimitRight(Box.right);
+  for (Integer i = 0; i < count; ++i) {
+    const Integer width = canvas->TextWidth(lines[i]);
+    Integer x = TextBox.left + inset;
+    if (HAlign == taRightJustify) x = right - inset - width;
+    if (HAlign == taCenter) x = TextBox.left + (right - TextBox.left - width) / 2;
+    canvas->TextOut(x + Grid->GetXYOffset().x, Y - offset - Run.Gap - i * step, lines[i]);
+  }
+}
+
+void TPrintedRow::DrawRotatedText(TRect TextBox, const String& Text, TAlignment HAlign, TVAlignment VAlign,
+                                  Integer Angle) {
+  TCanvas* canvas = Run.Canvas;
+  TextBox.top += Run.TextInset;
+  TextBox.bottom -= Run.TextInset;
+  const std::vector<String> lines = CellLines(Text, Grid->GetMultilineCells());
+  Integer widest = 0;
+  for (const String& line : lines) widest = std::max(widest, canvas->TextWidth(line));
+  const Integer lineHeight = canvas->TextHeight(u"gh");
+  const TRotatedExtents e = RotatedTextExtents(widest, lineHeight, Angle);
+  // The origin rules count y downward: mirror the box, place, mirror back.
+  TRect down{TextBox.left, -TextBox.top, TextBox.right, -TextBox.bottom};
+  const Integer hIndex = HAlign == taRightJustify ? 1 : HAlign == taCenter ? 2 : 0;
+  const Integer vIndex = VAlign == vtaCenter ? 1 : VAlign == vtaBottom ? 2 : 0;
+  RotatedTextOrigin(down, hIndex, vIndex, e.A, e.B, e.C, e.D, Angle);
+  const Integer count = Angle == 90 ? static_cast<Integer>(lines.size()) : 1;
+  for (Integer i = 0; i < count; ++i) canvas->TextOut(down.left + i * lineHeight, -down.top, lines[i]);
+}
+
+TRect TPrintedRow::PlaceGraphic(Integer C, TCellGraphic* G, const TRect& Box, TRect& TextBox, TAlignment HAlign,
+                                bool HasText) {
+  const TCellType type = G->GetCellType();
+  TPoint size = Grid->GetCellGraphicSize(C, Row);
+  const bool keepsSize = (type == ctBitmap || type == ctPicture || type == ctFilePicture || type == ctInterface) &&
+                         G->GetCellAngle() != 0;
+  if (!keepsSize) size = TPoint{RoundInt(size.x * Run.PixelFactor), RoundInt(size.y * Run.PixelFactor)};
+  const Integer width = Box.right - Box.left, height = Box.top - Box.bottom;
+  // A graphic without a size of its own (a progress bar) fills the cell.
+  if (size.x <= 0 || size.y <= 0) return Box;
+  TCellHAlign hAlign = G->GetCellHAlign();
+  const bool control = IsCheckGraphic(type) || type == ctRadioButton;
+  if (control && !HasText) {
+    if (HAlign == taRightJustify) hAlign = haRight;
+    if (HAlign == taCenter) hAlign = haCenter;
+  }
+  Integer left = Box.left;
+  switch (hAlign) {
+    case haLeft:
+    case haBeforeText:
+      left = Box.left + RoundInt(Run.PixelFactor);
+      TextBox.left = left + size.x;
+      break;
+    case haRight:
+    case haAfterText:
+      left = Box.right - size.x;
+      TextBox.right = left;
+      break;
+    case haCenter:
+      left = Box.left + (width - size.x) / 2;
+      break;
+    case haFull:
+      size.x = width;
+      break;
+  }
+  Integer top = Box.top;
+  switch (G->GetCellVAlign()) {
+    case vaTop:
+      break;
+    case vaBottom:
+      top = Box.bottom + size.y;
+      break;
+    case vaCenter:
+      top = Box.top - (height - size.y) / 2;
+      break;
+    case vaUnderText:
+      top = Box.bottom + size.y;
+      TextBox.bottom = top;
+      break;
+    case vaAboveText:
+      TextBox.top = Box.top - size.y;
+      break;
+    case vaFull:
+      size.y = height;
+      break;
+  }
+  return TRect{left, top, left + size.x, top - size.y};
+}
+
+void TPrintedRow::DrawGraphic(Integer C, TCellGraphic* G, const TRect& GraphicBox, const TRect& Box) {
+  TCanvas* canvas = Run.Canvas;
+  HDC dc = canvas->GetHandle();
+  const TCellType type = G->GetCellType();
+  auto frameControl = [&](TRect Where, UINT State) {
+    DrawInDevicePixels(canvas, Where, [&](const TRect& Device) {
+      RECT r = Device;
+      DrawFrameControl(dc, &r, DFC_BUTTON, State);
+    });
+  };
+  TControlLook* look = Grid->GetControlLook();
+  switch (type) {
+    case ctBitmap:
+      if (auto* bitmap = dynamic_cast<TBitmap*>(G->GetCellBitmap()))
+        DrawInDevicePixels(canvas, GraphicBox, [&](const TRect& Device) { DrawBitmapStretched(canvas, Device, bitmap); });
+      return;
+    case ctIcon:
+      if (TIcon* icon = G->GetCellIcon())
+        DrawInDevicePixels(canvas, GraphicBox, [&](const TRect& Device) { canvas->StretchDraw(Device, icon); });
+      return;
+    case ctNone:
+    case ctComment: {
+      String comment;
+      if (!Settings->GetPrintComments() || !Grid->IsComment(C, Row, comment)) return;
+      const Integer side = RoundInt(8 * Run.PixelFactor);
+      const Integer right = LimitRight(Box.right);
+      canvas->GetPen()->SetColor(0x0000FF);
+      canvas->GetBrush()->SetColor(0x0000FF);
+      canvas->GetBrush()->SetStyle(bsSolid);
+      canvas->Polygon({TPoint{right - side, Box.top}, TPoint{right, Box.top}, TPoint{right, Box.top - side}});
+      return;
+    }
+    case ctImageList:
+    case ctDataImage: {
+      TCustomImageList* images = Grid->GetGridImages();
+      if (!images) return;
+      const Integer index = type == ctDataImage ? Grid->GetInts(Grid->RealToDisplCol(C), Row) : G->GetCellIndex();
+      TBitmap bitmap;
+      bitmap.SetSize(images->GetWidth(), images->GetHeight());
+      bitmap.GetCanvas()->GetBrush()->SetColor(Grid->GetColor());
+      bitmap.GetCanvas()->FillRect(TRect{0, 0, images->GetWidth(), images->GetHeight()});
+      images->Draw(bitmap.GetCanvas(), 0, 0, index);
+      DrawInDevicePixels(canvas, GraphicBox, [&](const TRect& Device) { DrawBitmapStretched(canvas, Device, &bitmap); });
+      return;
+    }
+    case ctCheckBox:
+    case ctDataCheckBox:
+    case ctVirtCheckBox:
+    case ctRowCheckBox: {
+      bool checked = false;
+      Grid->GetCheckBoxState(C, Row, checked);
+      TRect where = GraphicBox;
+      const Integer shift = RoundInt(Grid->GetXYOffset().y * Run.PixelFactor);
+      where.top += shift;
+      where.bottom += shift;
+      frameControl(where, DFCS_BUTTONCHECK | (checked ? DFCS_CHECKED : 0u) |
+                              (look->GetControlStyle() == csFlat ? DFCS_FLAT : 0u));
+      return;
+    }
+    case ctRadioButton:
+      frameControl(GraphicBox, DFCS_BUTTONRADIO | (G->GetCellBoolean() ? DFCS_CHECKED : 0u));
+      return;
+    case ctButton:
+    case ctBitButton:
+    case ctVirtButton:
+      frameControl(GraphicBox, DFCS_BUTTONPUSH);
+      return;
+    case ctNode: {
+      const bool open = Grid->GetNodeState(Row);
+      const TRect square{GraphicBox.left, GraphicBox.top, GraphicBox.left + 20, GraphicBox.top - 20};
+      canvas->GetBrush()->SetColor(G->GetCellBitmapColor());
+      canvas->GetPen()->SetColor(clBlack);
+      canvas->Rectangle(square);
+      canvas->MoveTo(square.left + 4, square.top - 10);
+      canvas->LineTo(square.right - 4, square.top - 10);
+      if (!open) {
+        canvas->MoveTo(square.left + 10, square.top - 4);
+        canvas->LineTo(square.left + 10, square.bottom + 4);
+      }
+      return;
+    }
+    case ctRadio: {
+      TStrings* captions = Grid->GetRadioStrings(C, Row);
+      const Integer count = captions ? captions->GetCount() : 0;
+      DrawInDevicePixels(canvas, GraphicBox, [&](const TRect& Device) {
+        Grid->DrawRadioGroup(canvas, Device, count, G->GetCellIndex(), G->GetCellBoolean(), false, captions, false, C,
+                             Row, csClassic, Run.ResolutionRatio, false);
+      });
+      return;
+    }
+    case ctPicture:
+      if (auto* picture = dynamic_cast<TPicture*>(G->GetCellBitmap()))
+        if (picture->GetGraphic())
+          DrawInDevicePixels(canvas, GraphicBox,
+                             [&](const TRect& Device) { canvas->StretchDraw(Device, picture->GetGraphic()); });
+      return;
+    case ctFilePicture:
+      if (auto* picture = dynamic_cast<TFilePicture*>(G->GetCellBitmap()))
+        DrawInDevicePixels(canvas, GraphicBox, [&](const TRect& Device) { picture->DrawPicture(canvas, Device); });
+      return;
+    case ctProgress:
+      DrawInDevicePixels(canvas, GraphicBox, [&](const TRect& Device) {
+        TColor colorFG = G->GetCellBitmapColor(), colorBK = G->GetCellIconColor();
+        TColor textFG = static_cast<TColor>(colorFG ^ 0xFFFFFF), textBK = static_cast<TColor>(colorBK ^ 0xFFFFFF);
+        Grid->DoProgressColor(C, Row, colorFG, colorBK, textFG, textBK);
+        PaintProgressCell(canvas, Device, colorFG, false, look->GetProgressBorderColor(), G->GetCellText(),
+                          G->GetCellValue(), G->GetCellErrFrom(), G->GetCellErrLen(), Grid->PaintFloat(C, Row),
+                          look->GetProgressMarginX(), look->GetProgressMarginY(), textFG, textBK, colorBK);
+      });
+      return;
+    case ctProgressPie:
+      // The pie is flood-filled: it is painted on a bitmap of the box's pixels, which a printer
+      // cannot read back from its page.
+      DrawInDevicePixels(canvas, GraphicBox, [&](const TRect& Device) {
+        TBitmap bitmap;
+        bitmap.SetSize(Device.right - Device.left, Device.bottom - Device.top);
+        TCanvas* pie = bitmap.GetCanvas();
+        pie->GetBrush()->SetColor(clWhite);
+        pie->FillRect(TRect{0, 0, bitmap.GetWidth(), bitmap.GetHeight()});
+        PaintPieChart(pie, TRect{0, 0, bitmap.GetWidth(), bitmap.GetHeight()},
+                      static_cast<TColor>(G->GetCellErrFrom()), false, G->GetCellAngle());
+        DrawBitmapStretched(canvas, Device, &bitmap);
+      });
+      return;
+    case ctShape:
+      DrawInDevicePixels(canvas, GraphicBox, [&](const TRect& Device) {
+        PaintCellShape(canvas, Device, G->GetCellBitmapColor(), static_cast<TColor>(G->GetCellIndex()),
+                       static_cast<TCellShape>(G->GetCellAngle() & 0xFF), Device.right - Device.left,
+                       Device.bottom - Device.top);
+      });
+      return;
+    default:
+      return;
+  }
+}
+
+void TPrintedRow::DrawBorders(Integer ACol, TRect Box, TCellBorders Borders, Integer PenWidth) {
+  TCanvas* canvas = Run.Canvas;
+  Box.right = LimitRight(Box.right);
+  const Integer left = ACol != FirstCol ? Box.left - PenWidth : Box.left;
+  auto line = [canvas](Integer X1, Integer Y1, Integer X2, Integer Y2) {
+    canvas->MoveTo(X1, Y1);
+    canvas->LineTo(X2, Y2);
+  };
+  if (Borders.Contains(cbLeft)) line(left, Box.top, left, Box.bottom);
+  if (Borders.Contains(cbRight)) line(Box.right, Box.top, Box.right, Box.bottom);
+  if (Borders.Contains(cbTop)) line(Box.left, Box.top, Box.right, Box.top);
+  if (Borders.Contains(cbBottom)) line(Box.left, Box.bottom, Box.right, Box.bottom);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// PrintCell
+// ---------------------------------------------------------------------------------------------
+Integer TNeoStringGrid::PrintCell(Integer Y, Integer FromCol, Integer ToCol, Integer ARow) {
+  TPrintRun& run = GetPrintRun();
+  TPrintSettings* settings = GetPrintSettings();
+  run.FontScale = settings->GetNoAutoSizeRow() ? 1.0 : run.FitScale;
+  const Integer advance = 2 * run.Gap + PrintRowHeight(ARow) + settings->GetRowSpacing();
+  const Integer page = run.Page + 1;
+  if (run.Drawing() && page >= FPrintPageFrom && page <= FPrintPageTo) {
+    TCanvasStateScope engine(run.Canvas, TCanvasStateScope::PenBrushAndFont);
+    TPrintedRow row{this, run, settings, FPrintColWidths, FPrintColOffsets, FEnableHTML, FPasswordChar,
+                    Y, advance, ARow, FromCol, ToCol};
+    for (Integer j = FromCol; j <= ToCol; ++j)
+      if (run.ColumnPrinted(j)) row.PrintColumn(j);
+  }
+  run.FontScale = 1.0;
+  return advance;
+}

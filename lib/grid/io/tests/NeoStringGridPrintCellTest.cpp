@@ -1,0 +1,657 @@
+// Printed cells, header and footer: cell print sizes against their formulas at 96 and 600 dpi,
+// printed rows drawn into a 96-dpi image and into the PDF printer (rasterised and compared with
+// golden pictures), border sets, blocks cut at the bottom margin, header and footer texts read
+// back with pdftotext, and password cells printing their mask.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/io/NeoGridPrintRun.h"
+#include "lib/grid/io/NeoPrintSettings.h"
+#include "lib/gridutil/NeoGridUtilPaint.h"
+#include "lib/gridutil/testsupport/GridUtilGolden.h"
+#include "platform/rtl/Math.h"
+#include "platform/ui/PngImage.h"
+#include "platform/ui/Printers.h"
+#include "platform/win/WinGdi.h"
+
+namespace print_cell_test {
+
+namespace fs = std::filesystem;
+
+// The grid with its print layout's column widths and indents in reach.
+class TPrintProbe : public TNeoStringGrid {
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  using TNeoStringGrid::FPrintColOffsets;
+  using TNeoStringGrid::FPrintColWidths;
+};
+
+std::string CommandOutput(const std::string& ACommand) {
+  std::string out;
+  if (FILE* p = popen(ACommand.c_str(), "r")) {
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
+    pclose(p);
+  }
+  return out;
+}
+
+#define PRINTCELL_EXPECT_MATCH(Text, Pattern) \
+  EXPECT_TRUE(std::regex_match(Text, std::regex(Pattern))) << "\"" << (Text) << "\" does not match " << (Pattern)
+
+bool HavePoppler() { return !CommandOutput("command -v pdftotext && command -v pdftoppm").empty(); }
+
+Integer Rnd(Double Value) { return static_cast<Integer>(Round(Value)); }
+
+// A white 96-dpi image in MM_LOMETRIC: the preview's canvas.
+struct TImagePage {
+  TBitmap Bitmap;
+  TImagePage(Integer Width, Integer Height) {
+    Bitmap.SetSize(Width, Height);
+    Bitmap.GetCanvas()->GetBrush()->SetColor(clWhite);
+    Bitmap.GetCanvas()->FillRect(TRect{0, 0, Width, Height});
+    SetMapMode(Bitmap.GetCanvas()->GetHandle(), MM_LOMETRIC);
+  }
+  TCanvas* Canvas() { return Bitmap.GetCanvas(); }
+  // A device pixel; the canvas reads pixels in its mapping mode's units.
+  TColor Pixel(Integer X, Integer Y) {
+    HDC dc = Bitmap.GetCanvas()->GetHandle();
+    const int mode = SetMapMode(dc, MM_TEXT);
+    const TColor c = ColorToRGB(Bitmap.GetCanvas()->GetPixels(X, Y)) & 0xFFFFFF;
+    SetMapMode(dc, mode);
+    return c;
+  }
+  // Back to device pixels, for saving and comparing.
+  TBitmap& Done() {
+    SetMapMode(Bitmap.GetCanvas()->GetHandle(), MM_TEXT);
+    return Bitmap;
+  }
+};
+
+// A one-page document of the built-in PDF printer in MM_LOMETRIC.
+struct TPdfPage {
+  std::string Dir, Path;
+  std::unique_ptr<TPrinter> Printer;
+  TPdfPage() {
+    char pattern[] = "/tmp/zelk-printcell-XXXXXX";
+    Dir = mkdtemp(pattern);
+    Path = Dir + "/out.pdf";
+    setenv("CUPS_SERVER", (Dir + "/no-cups.sock").c_str(), 1);   // only the built-in printer
+    Printer = std::make_unique<TPrinter>();
+    Printer->SetPrinter(PdfFilePrinterName);
+    Printer->SetFileName(UTF8ToString(Path));
+    Printer->BeginDoc();
+    SetMapMode(Printer->GetHandle(), MM_LOMETRIC);
+  }
+  ~TPdfPage() { fs::remove_all(Dir); }
+  TCanvas* Canvas() { return Printer->GetCanvas(); }
+  Integer Width() { return Rnd(254.0 / TPrinter::Resolution * Printer->GetPageWidth()); }
+  Integer Height() { return Rnd(254.0 / TPrinter::Resolution * Printer->GetPageHeight()); }
+  std::string Text() {
+    Printer->EndDoc();
+    return CommandOutput("pdftotext -layout " + Path + " -");
+  }
+  // The page rasterised at 150 dpi, cut to its top Height pixels.
+  void Rasterise(TBitmap& Out, Integer Height) {
+    Printer->EndDoc();
+    ASSERT_EQ(std::system(("pdftoppm -r 150 -png -singlefile " + Path + " " + Dir + "/page").c_str()), 0);
+    TPngImage png;
+    png.LoadFromFile(UTF8ToString(Dir + "/page.png"));
+    TBitmap full;
+    full.Assign(&png);
+    Out.SetSize(full.GetWidth(), Height);
+    Out.GetCanvas()->CopyRect(TRect{0, 0, full.GetWidth(), Height}, full.GetCanvas(),
+                              TRect{0, 0, full.GetWidth(), Height});
+  }
+};
+
+class TPrintCellTest : public TGridTest<TPrintProbe> {
+protected:
+  void MakePrintGrid(Integer Cols, Integer Rows) {
+    MakeGrid(TGridTestLayout{.ColCount = Cols, .RowCount = Rows});
+    G->SetFixedCols(0);
+    G->SetFixedRows(0);
+    // The cells print in the grid's font, the print font gives the gap and the text inset.
+    for (TFont* f : {G->GetFont(), G->GetPrintSettings()->GetFont()}) {
+      f->SetName(u"DejaVu Sans");
+      f->SetSize(10);
+    }
+  }
+  // Starts a run on Canvas as the print layout does for one page column of the whole grid: the
+  // print font's gap and text inset, and every column as wide as its widest cell.
+  TPrintRun& StartRun(TCanvas* Canvas, Integer Mode, Integer PageWidth, Integer PageHeight) {
+    TPrintRun& run = G->GetPrintRun();
+    run = TPrintRun{};
+    run.Canvas = Canvas;
+    run.Mode = Mode;
+    run.PageWidth = PageWidth;
+    run.PageHeight = -PageHeight;
+    run.RangeLeft = 0;
+    run.RangeRight = G->GetColCount() - 1;
+    TPrintSettings* s = G->GetPrintSettings();
+    run.Spacing = s->GetColumnSpacing() + 20;
+    run.HeaderSize = s->GetHeaderSize();
+    run.FooterSize = s->GetFooterSize();
+    run.TotalPages = 1;
+    TFont* font = Canvas->GetFont();
+    for (TFont* f : {s->GetHeaderFont(), s->GetFooterFont(), s->GetFont()}) {
+      font->Assign(f);
+      font->SetHeight(G->MapFontHeight(f->GetSize()));
+      const Integer gh = Canvas->TextHeight(u"gh");
+      if (f == s->GetHeaderFont()) run.HeaderTextHeight = gh;
+      if (f == s->GetFooterFont()) run.FooterTextHeight = gh;
+    }
+    run.Gap = Canvas->TextHeight(u"gh") / 8;
+    run.TextInset = Canvas->TextWidth(u"g") / 2;
+    const Integer all = G->GetAllColCount() + 1;
+    G->FPrintColWidths.assign(all, 0);
+    G->FPrintColOffsets.assign(all + 1, 0);
+    for (Integer c = 0; c < G->GetColCount(); ++c)
+      for (Integer r = 0; r < G->GetRowCount(); ++r)
+        if (!G->IsXMergedCell(G->DisplToRealCol(c), r))
+          G->FPrintColWidths[c] = std::max(G->FPrintColWidths[c], G->MeasurePrintCell(G->DisplToRealCol(c), r).x);
+    G->FPrintColOffsets[0] = s->GetLeftSize();
+    for (Integer c = 0; c < G->GetColCount(); ++c)
+      G->FPrintColOffsets[c + 1] = G->FPrintColOffsets[c] + G->FPrintColWidths[c] + run.Spacing;
+    return run;
+  }
+  // Pictures the grid's cells show (the grid does not own them); freed after the grid.
+  std::vector<std::unique_ptr<TBitmap>> Pictures;
+  // Prints every row from the top of the page down; the y of the next row.
+  Integer PrintRows(Integer Top) {
+    Integer y = Top;
+    for (Integer r = 0; r < G->GetRowCount(); ++r) y -= G->PrintCell(y, 0, G->GetColCount() - 1, r);
+    return y;
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Fonts and sizes
+// ---------------------------------------------------------------------------------------------
+TEST_F(TPrintCellTest, MapFontHeightTruncatesTheScaledTenthsOfMillimetres) {
+  MakePrintGrid(1, 1);
+  EXPECT_EQ(G->MapFontHeight(10), -35);   // 2540 / 72 = 35.3
+  EXPECT_EQ(G->MapFontHeight(12), -42);   // 42.3
+  G->GetPrintRun().FontScale = 0.5;
+  EXPECT_EQ(G->MapFontHeight(10), -17);
+  G->GetPrintRun().FontScale = 1.0;
+  EXPECT_EQ(G->MapFontSize(35), 9);
+  EXPECT_EQ(G->MapFontSize(42), 11);
+}
+
+// One measuring case: the cell's set-up and the size the formulas give from the canvas's font.
+struct TMeasureCase {
+  const char* Name;
+  std::function<void(TPrintProbe*)> Setup;
+  // Width and height from the widths of texts and the height of "gh" in the mapped print font.
+  std::function<TPoint(TCanvas*, Integer Gh)> Expected;
+};
+
+TEST_F(TPrintCellTest, MeasuredSizesFollowTheFormulasAt96And600Dpi) {
+  const String longText = u"a long text that wraps over several lines in its narrow column";
+  auto turned = [](TCanvas* C, Integer Gh, const String& Text, Integer Angle) {
+    const Double a = Angle * M_PI / 180.0;
+    const Integer w = C->TextWidth(Text);
+    return TPoint{std::abs(Rnd(std::cos(a) * w)) + std::abs(Rnd(std::sin(a) * Gh)),
+                  std::abs(Rnd(std::sin(a) * w)) + std::abs(Rnd(std::cos(a) * Gh))};
+  };
+  const std::vector<TMeasureCase> cases = {
+      {"plain", [](TPrintProbe* G) { G->SetCells(0, 0, u"Hello"); },
+       [](TCanvas* C, Integer Gh) { return TPoint{C->TextWidth(u"Hello"), Gh}; }},
+      {"empty counts as gh", [](TPrintProbe*) {}, [](TCanvas* C, Integer Gh) { return TPoint{C->TextWidth(u"gh"), Gh}; }},
+      {"three lines", [](TPrintProbe* G) {
+         G->SetMultilineCells(true);
+         G->SetCells(0, 0, u"one\r\ntwo\r\nthree");
+       },
+       [](TCanvas* C, Integer Gh) { return TPoint{C->TextWidth(u"three"), 3 * Gh}; }},
+      {"url shown short", [](TPrintProbe* G) {
+         G->SetURLShow(true);
+         G->SetURLFull(false);
+         G->SetCells(0, 0, u"http://example.com");
+       },
+       [](TCanvas* C, Integer Gh) { return TPoint{C->TextWidth(u"example.com"), Gh}; }},
+      {"url shown full", [](TPrintProbe* G) {
+         G->SetURLShow(true);
+         G->SetURLFull(true);
+         G->SetCells(0, 0, u"http://example.com");
+       },
+       [](TCanvas* C, Integer Gh) { return TPoint{C->TextWidth(u"http://example.com"), Gh}; }},
+      {"word wrap without NoAutoSize stays on one line", [longText](TPrintProbe* G) {
+         G->SetWordWrap(true);
+         G->SetCells(0, 0, longText);
+       },
+       [longText](TCanvas* C, Integer Gh) { return TPoint{C->TextWidth(longText), Gh}; }},
+      {"word wrap with NoAutoSize lays out in the print width", [longText](TPrintProbe* G) {
+         G->SetWordWrap(true);
+         G->GetPrintSettings()->SetNoAutoSize(true);
+         G->FPrintColWidths.assign(4, 400);
+         G->SetCells(0, 0, longText);
+       },
+       [longText](TCanvas* C, Integer) {
+         RECT r{0, 0, 400, 0};
+         const Integer h = DrawText(C->GetHandle(), longText.c_str(), static_cast<int>(longText.size()), &r, 0x0C10);
+         return TPoint{400, h};
+       }},
+      {"rotated 0", [](TPrintProbe* G) { G->AddRotated(0, 0, 0, u"Turned"); },
+       [turned](TCanvas* C, Integer Gh) { return turned(C, Gh, u"Turned", 0); }},
+      {"rotated 45", [](TPrintProbe* G) { G->AddRotated(0, 0, 45, u"Turned"); },
+       [turned](TCanvas* C, Integer Gh) { return turned(C, Gh, u"Turned", 45); }},
+      {"rotated 90", [](TPrintProbe* G) { G->AddRotated(0, 0, 90, u"Turned"); },
+       [turned](TCanvas* C, Integer Gh) { return turned(C, Gh, u"Turned", 90); }},
+      {"rotated 180", [](TPrintProbe* G) { G->AddRotated(0, 0, 180, u"Turned"); },
+       [turned](TCanvas* C, Integer Gh) { return turned(C, Gh, u"Turned", 180); }},
+      {"rotated 270", [](TPrintProbe* G) { G->AddRotated(0, 0, 270, u"Turned"); },
+       [turned](TCanvas* C, Integer Gh) { return turned(C, Gh, u"Turned", 270); }},
+      {"graphics off: a check box does not widen", [](TPrintProbe* G) {
+         G->SetCells(0, 0, u"Hello");
+         G->AddCheckBox(0, 0, true, false);
+       },
+       [](TCanvas* C, Integer Gh) { return TPoint{C->TextWidth(u"Hello"), Gh}; }},
+      {"graphics on: the check box's pixels widen", [](TPrintProbe* G) {
+         G->SetCells(0, 0, u"Hello");
+         G->AddCheckBox(0, 0, true, false);
+         G->GetPrintSettings()->SetPrintGraphics(true);
+       },
+       [](TCanvas*, Integer) { return TPoint{-1, -1}; }},
+      {"custom size has the last word", [](TPrintProbe* G) {
+         G->SetCells(0, 0, u"Hello");
+         G->OnCustomCellSize = [](TObject*, TCanvas*, Integer, Integer, TPoint& Size, bool Printing) {
+           if (Printing) Size = TPoint{Size.x + 1000, 777};
+         };
+       },
+       [](TCanvas* C, Integer) { return TPoint{C->TextWidth(u"Hello") + 1000, 777}; }},
+  };
+  for (const bool printer : {false, true}) {
+    for (const TMeasureCase& test : cases) {
+      SCOPED_TRACE(std::string(printer ? "600 dpi: " : "96 dpi: ") + test.Name);
+      MakePrintGrid(2, 2);
+      test.Setup(G);
+      std::unique_ptr<TPdfPage> pdf;
+      std::unique_ptr<TImagePage> image;
+      TCanvas* canvas;
+      if (printer) {
+        pdf = std::make_unique<TPdfPage>();
+        canvas = pdf->Canvas();
+      } else {
+        image = std::make_unique<TImagePage>(100, 100);
+        canvas = image->Canvas();
+      }
+      TPrintRun& run = G->GetPrintRun();
+      run.Canvas = canvas;
+      const TPoint got = G->MeasurePrintCell(0, 0);
+      canvas->GetFont()->Assign(G->GetFont());
+      canvas->GetFont()->SetHeight(G->MapFontHeight(G->GetFont()->GetSize()));
+      Integer angle = 0;
+      if (G->IsRotated(0, 0, angle)) canvas->GetFont()->SetOrientation(10 * angle);
+      const Integer gh = canvas->TextHeight(u"gh");
+      TPoint want = test.Expected(canvas, gh);
+      if (want.x < 0) {
+        const TPoint pixels = G->GetCellGraphicSize(0, 0);
+        ASSERT_GT(pixels.x, 0);
+        want = TPoint{canvas->TextWidth(u"Hello") + Rnd(pixels.x * run.PixelFactor),
+                      std::max(gh, Rnd(pixels.y * run.PixelFactor))};
+      }
+      EXPECT_EQ(got.x, want.x);
+      EXPECT_EQ(got.y, want.y);
+      if (pdf) pdf->Printer->Abort();
+    }
+  }
+}
+
+TEST_F(TPrintCellTest, MarkupIsMeasuredInDevicePixelsAndComesBackInTenthsOfMillimetres) {
+  MakePrintGrid(2, 1);
+  G->SetCells(0, 0, u"<b>Bold words</b>");
+  G->SetCells(1, 0, u"Bold words");
+  TImagePage image(100, 100);
+  TPrintRun& run = StartRun(image.Canvas(), TPrintRun::pmPreviewDraw, 2100, 2970);
+  const TPoint markup = G->MeasurePrintCell(0, 0), plain = G->MeasurePrintCell(1, 0);
+  // The bold markup is at least as wide as the plain text, and one line high less the gap.
+  EXPECT_GE(markup.x, plain.x);
+  EXPECT_LT(markup.x, 2 * plain.x);
+  EXPECT_GT(markup.y, plain.y / 2);
+  EXPECT_LT(markup.y, 2 * plain.y);
+  EXPECT_EQ(run.FontScale, 1.0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Row advance, counting and page range
+// ---------------------------------------------------------------------------------------------
+TEST_F(TPrintCellTest, RowAdvanceIsTwoGapsTheHeightAndTheSpacingAndCountingDrawsNothing) {
+  MakePrintGrid(2, 2);
+  G->SetCells(0, 0, u"Hello");
+  G->SetCells(1, 1, u"World");
+  G->GetPrintSettings()->SetRowSpacing(15);
+  TImagePage image(300, 120);
+  TPrintRun& run = StartRun(image.Canvas(), TPrintRun::pmPreviewCount, 2100, 2970);
+  const Integer h = G->PrintRowHeight(0);
+  const Integer gh = G->MeasurePrintCell(0, 0).y;
+  EXPECT_EQ(h, gh + gh / 8);
+  EXPECT_EQ(G->PrintCell(-10, 0, 1, 0), 2 * run.Gap + h + 15);
+  // Counting and pages outside the range paint nothing at all.
+  Integer ink = 0;
+  for (Integer y = 0; y < 120; ++y)
+    for (Integer x = 0; x < 300; ++x) ink += image.Pixel(x, y) != 0xFFFFFF;
+  EXPECT_EQ(ink, 0);
+  run.Mode = TPrintRun::pmPreviewDraw;
+  run.Page = 3;   // page 4, outside the range 1 .. 1
+  EXPECT_EQ(G->PrintCell(-10, 0, 1, 0), 2 * run.Gap + h + 15);
+  for (Integer y = 0; y < 120; ++y)
+    for (Integer x = 0; x < 300; ++x) ink += image.Pixel(x, y) != 0xFFFFFF;
+  EXPECT_EQ(ink, 0);
+  // The row-height cache answers once it is on; OnPrintSetRowHeight has the last word otherwise.
+  run.UseRowCache = true;
+  G->OnPrintSetRowHeight = [](TObject*, Integer, Integer& Height) { Height = 999; };
+  EXPECT_EQ(G->PrintRowHeight(0), h);
+  run.UseRowCache = false;
+  EXPECT_EQ(G->PrintRowHeight(1), 999);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Borders
+// ---------------------------------------------------------------------------------------------
+// Which sides of the cell box (Left, Top) - (Right, Bottom) in device pixels carry dark ink (or the
+// colour Ink, 0x00BBGGRR).
+struct TSides {
+  bool Left, Top, Right, Bottom;
+  bool operator==(const TSides&) const = default;
+};
+
+TSides InkedSides(TImagePage& Page, const TRect& Box, TColor Ink = 0) {
+  auto dark = [&](Integer X, Integer Y) {
+    for (Integer dx = -1; dx <= 1; ++dx)
+      for (Integer dy = -1; dy <= 1; ++dy) {
+        const TColor c = Page.Pixel(X + dx, Y + dy);
+        if (Ink == 0 ? (c & 0xFF) < 0x80 && ((c >> 8) & 0xFF) < 0x80 && ((c >> 16) & 0xFF) < 0x80 : c == Ink)
+          return true;
+      }
+    return false;
+  };
+  const Integer mx = (Box.left + Box.right) / 2, my = (Box.top + Box.bottom) / 2;
+  return TSides{dark(Box.left, my), dark(mx, Box.top), dark(Box.right, my), dark(mx, Box.bottom)};
+}
+
+// The device box of display column Col of a printed row at Y, Height high.
+TRect DeviceBox(TPrintProbe* G, TImagePage& Page, Integer Col, Integer Span, Integer Y, Integer Height) {
+  const Integer left = G->FPrintColOffsets[Col];
+  const Integer right = G->FPrintColOffsets[Col + Span];
+  POINT p[2] = {{left, Y}, {right, Y - Height}};
+  LPtoDP(Page.Canvas()->GetHandle(), p, 2);
+  return TRect{p[0].x, p[0].y, p[1].x, p[1].y};
+}
+
+TEST_F(TPrintCellTest, BorderSetsFollowTheBordersValueAndTheHandler) {
+  struct TBorderCase {
+    TPrintBorders Borders;
+    TSides Want;
+  };
+  const TBorderCase cases[] = {
+      {pbNoborder, {false, false, false, false}},       {pbSingle, {true, true, true, true}},
+      {pbDouble, {true, true, true, true}},             {pbVertical, {true, false, true, false}},
+      {pbHorizontal, {false, true, false, true}},       {pbAround, {false, false, false, false}},
+      {pbAroundVertical, {true, false, true, false}},   {pbAroundHorizontal, {false, true, false, true}},
+      {pbCustom, {false, false, false, false}},
+  };
+  for (const TBorderCase& test : cases) {
+    SCOPED_TRACE(static_cast<int>(test.Borders));
+    MakePrintGrid(3, 1);
+    G->SetCells(1, 0, u"Cell");
+    G->GetPrintSettings()->SetBorders(test.Borders);
+    TImagePage image(300, 80);
+    StartRun(image.Canvas(), TPrintRun::pmPreviewDraw, 2100, 2970);
+    const Integer advance = G->PrintCell(-50, 1, 1, 0);
+    const TRect box = DeviceBox(G, image, 1, 1, -50, advance);
+    EXPECT_TRUE(InkedSides(image, box) == test.Want);
+  }
+  // The handler chooses the sides and the pen.
+  MakePrintGrid(3, 1);
+  G->SetCells(1, 0, u"Cell");
+  G->OnGetCellPrintBorder = [](TObject*, Integer, Integer ACol, TPen* APen, TCellBorders& Borders) {
+    if (ACol != 1) return;
+    Borders = TCellBorders{cbLeft, cbBottom};
+    APen->SetColor(0x0000FF);
+    APen->SetWidth(5);
+  };
+  TImagePage image(300, 80);
+  StartRun(image.Canvas(), TPrintRun::pmPreviewDraw, 2100, 2970);
+  const Integer advance = G->PrintCell(-50, 1, 1, 0);
+  const TSides red = InkedSides(image, DeviceBox(G, image, 1, 1, -50, advance), 0x0000FF);
+  EXPECT_TRUE(red == (TSides{true, false, false, true}));
+}
+
+TEST_F(TPrintCellTest, MergedBlocksSpanTheirColumnsAndACutBlockLosesItsBottomLine) {
+  MakePrintGrid(3, 3);
+  G->SetCells(0, 0, u"B");
+  G->MergeCells(0, 0, 2, 2);
+  G->SetCells(2, 0, u"x");
+  TImagePage page(400, 200);
+  TPrintRun& run = StartRun(page.Canvas(), TPrintRun::pmPreviewDraw, 2100, 2970);
+  const Integer a = G->PrintCell(-20, 0, 2, 0);
+  G->PrintCell(-20 - a, 0, 2, 1);
+  // One box around the 2 x 2 block: no line between its columns or its rows.
+  const TRect block = DeviceBox(G, page, 0, 2, -20, 2 * a);
+  EXPECT_TRUE(InkedSides(page, block) == (TSides{true, true, true, true}));
+  const TRect inner = DeviceBox(G, page, 0, 1, -20, a);
+  EXPECT_TRUE(InkedSides(page, TRect{inner.left, inner.top, inner.right, inner.bottom}).Right == false);
+  EXPECT_TRUE(InkedSides(page, TRect{block.left, block.top, block.right, inner.bottom}).Bottom == false);
+
+  // The same block reaching below the bottom margin ends after one row, without its bottom line.
+  MakePrintGrid(3, 3);
+  G->SetCells(0, 0, u"B");
+  G->MergeCells(0, 0, 2, 2);
+  TImagePage cut(400, 200);
+  TPrintRun& second = StartRun(cut.Canvas(), TPrintRun::pmPreviewDraw, 2100, 0);
+  second.PageHeight = -20 - a - a / 2;   // the block's second row would cross it
+  (void)run;
+  G->PrintCell(-20, 0, 2, 0);
+  const TRect one = DeviceBox(G, cut, 0, 2, -20, a);
+  const TSides sides = InkedSides(cut, one);
+  EXPECT_TRUE(sides.Left && sides.Top && sides.Right);
+  EXPECT_FALSE(sides.Bottom);
+  const TRect two = DeviceBox(G, cut, 0, 2, -20, 2 * a);
+  EXPECT_FALSE(InkedSides(cut, two).Bottom);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printed rows as pictures
+// ---------------------------------------------------------------------------------------------
+// A row of each kind of text and a row of each graphic type.
+void FillKinds(TPrintProbe* G) {
+  G->SetMultilineCells(true);
+  G->SetCells(0, 0, u"Plain");
+  G->SetCells(1, 0, u"12.50");
+  G->SetAlignments(1, 0, taRightJustify);
+  G->SetCells(2, 0, u"one\r\ntwo");
+  G->SetCells(3, 0, u"<b>Bold</b> <i>it</i>");
+  G->AddRotated(4, 0, 90, u"Up");
+  G->SetCells(5, 0, u"Shaded");
+  G->SetColors(5, 0, 0xFFE0C0);
+  G->SetColorsTo(5, 0, 0x80C0FF);
+  G->AddCheckBox(0, 1, true, false);
+  G->SetCells(0, 1, u"On");
+  G->AddRadioButton(1, 1, true);
+  G->AddProgress(2, 1, clNavy, clWhite);
+  G->SetInts(2, 1, 60);
+  G->AddProgressPie(3, 1, clRed, 30);
+  G->AddShape(4, 1, csCircle, clLime, clGreen, haLeft, vaTop);
+  G->AddComment(5, 1, u"note");
+  G->SetCells(5, 1, u"Note");
+  G->GetPrintSettings()->SetPrintGraphics(true);
+}
+
+TEST_F(TPrintCellTest, PrintedRowsMatchTheirGoldenPicturesInThePreviewAndOnThePrinter) {
+  MakePrintGrid(6, 2);
+  FillKinds(G);
+  TImagePage image(600, 120);
+  TPrintRun& run = StartRun(image.Canvas(), TPrintRun::pmPreviewDraw, 1580, 300);
+  run.PixelFactor = 254.0 / 96;
+  PrintRows(-20);
+  gridutil_test::ExpectGolden(image.Done(), "printed-cells-preview.png", 48);
+
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+  TPdfPage pdf;
+  StartRun(pdf.Canvas(), TPrintRun::pmPrintDraw, pdf.Width(), pdf.Height());
+  PrintRows(-20);
+  TBitmap raster;
+  pdf.Rasterise(raster, 200);
+  gridutil_test::ExpectGolden(raster, "printed-cells-pdf.png", 48);
+}
+
+TEST_F(TPrintCellTest, BitmapsButtonsNodesAndRichTextMatchTheirGoldenPictures) {
+  MakePrintGrid(4, 2);
+  auto& bitmap = Pictures.emplace_back(std::make_unique<TBitmap>());
+  bitmap->SetSize(16, 16);
+  bitmap->GetCanvas()->GetBrush()->SetColor(clRed);
+  bitmap->GetCanvas()->FillRect(TRect{0, 0, 16, 16});
+  bitmap->GetCanvas()->GetBrush()->SetColor(clBlue);
+  bitmap->GetCanvas()->FillRect(TRect{4, 4, 12, 12});
+  G->AddNode(0, 2);
+  G->SetCells(0, 0, u"Node");
+  G->AddBitmap(1, 0, bitmap.get(), false, haLeft, vaTop);
+  G->SetCells(1, 0, u"Pic");
+  G->AddButton(2, 0, 40, 20, u"Go", haLeft, vaTop);
+  G->SetCells(3, 0, u"{\\rtf1\\ansi {\\b Rich} text}");
+  G->SetCells(0, 1, u"below");
+  G->SetCells(3, 1, u"room for the rich text");
+  G->GetPrintSettings()->SetPrintGraphics(true);
+  TImagePage image(400, 100);
+  StartRun(image.Canvas(), TPrintRun::pmPreviewDraw, 1050, 260);
+  PrintRows(-20);
+  gridutil_test::ExpectGolden(image.Done(), "printed-graphics-preview.png", 48);
+
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+  TPdfPage pdf;
+  StartRun(pdf.Canvas(), TPrintRun::pmPrintDraw, pdf.Width(), pdf.Height());
+  PrintRows(-20);
+  TBitmap raster;
+  pdf.Rasterise(raster, 150);
+  gridutil_test::ExpectGolden(raster, "printed-graphics-pdf.png", 48);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header and footer
+// ---------------------------------------------------------------------------------------------
+TEST_F(TPrintCellTest, PageNumberTextsWithTotalAloneAndByPageColumn) {
+  MakePrintGrid(1, 1);
+  TImagePage image(10, 10);
+  TPrintRun& run = StartRun(image.Canvas(), TPrintRun::pmPreviewDraw, 2100, 2970);
+  struct TCase {
+    Integer Page, Total, PageRow, PageColumn;
+    bool Several;
+    const char16_t* Want;
+  };
+  const TCase cases[] = {
+      {1, 5, 0, 1, false, u"2/5"}, {0, 1, 0, 1, false, u"1"},   {0, -1, 0, 1, false, u"1"},
+      {0, 6, 0, 1, true, u"1-1"},  {1, 6, 1, 1, true, u"2-1"}, {2, 6, 0, 2, true, u"1-2"},
+  };
+  for (const TCase& c : cases) {
+    run.Page = c.Page;
+    run.TotalPages = c.Total;
+    run.PageRow = c.PageRow;
+    run.PageColumn = c.PageColumn;
+    run.SeveralPageColumns = c.Several;
+    EXPECT_EQ(G->PrintPageNumberText(), String(c.Want));
+  }
+  // Offsets and the event.
+  run.SeveralPageColumns = false;
+  run.PageColumn = 1;
+  run.Page = 1;
+  run.TotalPages = 5;
+  G->GetPrintSettings()->SetPageNumberOffset(10);
+  G->GetPrintSettings()->SetMaxPagesOffset(20);
+  EXPECT_EQ(G->PrintPageNumberText(), u"12/25");
+  G->OnPrintGetPageNum = [](TObject*, Integer PageNum, Integer PageColNum, String& Text) {
+    Text += u" (" + IntToStr(PageNum) + u"," + IntToStr(PageColNum) + u")";
+  };
+  EXPECT_EQ(G->PrintPageNumberText(), u"12/25 (2,1)");
+}
+
+// The non-empty lines of pdftotext's layout.
+std::vector<std::string> Lines(const std::string& Text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char ch : Text + "\n") {
+    if (ch != '\n' && ch != '\f') {
+      line += ch;
+      continue;
+    }
+    if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line);
+    line.clear();
+  }
+  return lines;
+}
+
+TEST_F(TPrintCellTest, HeaderAndFooterOrderTheirItemsByPositionAndTitleLinesPushTheRows) {
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+  MakePrintGrid(1, 1);
+  TPrintSettings* s = G->GetPrintSettings();
+  s->SetDateFormat(u"yyyy");
+  s->SetHeaderSize(100);
+  s->SetFooterSize(100);
+  s->SetLeftSize(100);
+  s->SetRightSize(100);
+  s->SetTime(ppTopLeft);
+  s->SetDate(ppTopLeft);
+  s->SetPageNr(ppTopLeft);
+  s->SetPagePrefix(u"Page");
+  s->SetTitle(ppBottomRight);
+  s->SetTitleText(u"Report");
+  {
+    TPdfPage pdf;
+    TPrintRun& run = StartRun(pdf.Canvas(), TPrintRun::pmPrintDraw, pdf.Width(), pdf.Height());
+    run.Page = 1;
+    run.TotalPages = 5;
+    EXPECT_EQ(G->PrintPageHeaderFooter(), 0);   // page 2 is outside the page range 1 .. 1
+    run.Page = 0;
+    EXPECT_EQ(G->PrintPageHeaderFooter(), 0);
+    const std::vector<std::string> lines = Lines(pdf.Text());
+    ASSERT_EQ(lines.size(), 2u);
+    // Left: title, page, date, time; the footer's right text at the right.
+    PRINTCELL_EXPECT_MATCH(lines[0], "^ *Page 1/5 +[0-9]{4} [0-9]{2}:[0-9]{2} *$");
+    PRINTCELL_EXPECT_MATCH(lines[1], "^ {10,}Report *$");
+  }
+  s->SetTime(ppTopRight);
+  s->SetDate(ppTopRight);
+  s->SetPageNr(ppTopRight);
+  s->SetTitle(ppTopCenter);
+  s->SetTitleText(u"");
+  s->GetTitleLines()->SetText(u"First title line\r\nSecond title line");
+  {
+    TPdfPage pdf;
+    TPrintRun& run = StartRun(pdf.Canvas(), TPrintRun::pmPrintDraw, pdf.Width(), pdf.Height());
+    run.TotalPages = 1;
+    pdf.Canvas()->GetFont()->Assign(s->GetHeaderFont());
+    pdf.Canvas()->GetFont()->SetHeight(G->MapFontHeight(s->GetHeaderFont()->GetSize()));
+    const Integer gh = pdf.Canvas()->TextHeight(u"gh");
+    EXPECT_EQ(G->PrintPageHeaderFooter(), gh);   // one extra title line
+    const std::vector<std::string> lines = Lines(pdf.Text());
+    ASSERT_EQ(lines.size(), 2u);
+    // Right: time, date, page (one page: no total); the title centred, its second line below.
+    PRINTCELL_EXPECT_MATCH(lines[0], "^ +First title line +[0-9]{2}:[0-9]{2} [0-9]{4} Page 1 *$");
+    PRINTCELL_EXPECT_MATCH(lines[1], "^ *Second title line *$");
+  }
+}
+
+TEST_F(TPrintCellTest, PasswordCellsPrintTheirMask) {
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+  MakePrintGrid(2, 1);
+  G->SetCells(0, 0, u"visible");
+  G->SetCells(1, 0, u"secret");
+  G->OnIsPasswordCell = [](TObject*, Integer, Integer ACol, bool& Value) { Value = ACol == 1; };
+  TPdfPage pdf;
+  StartRun(pdf.Canvas(), TPrintRun::pmPrintDraw, pdf.Width(), pdf.Height());
+  PrintRows(-200);
+  const std::string text = pdf.Text();
+  EXPECT_NE(text.find("visible"), std::string::npos);
+  EXPECT_NE(text.find("******"), std::string::npos);
+  EXPECT_EQ(text.find("secret"), std::string::npos);
+}
+
+}  // namespace print_cell_test

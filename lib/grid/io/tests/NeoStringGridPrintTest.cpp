@@ -1,0 +1,465 @@
+// The print engine: the layout of a 200 x 15 grid on the built-in PDF printer under each fit,
+// centring, repeated fixed rows and columns, forced breaks, the selected-only filter and FastPrint,
+// checked against the events' record and the PDF itself (pdfinfo, pdftotext); and the preview's
+// page choice, its event and its page size.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lib/grid/core/NeoGridOptions.h"
+#include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/io/NeoGridPrintRun.h"
+#include "lib/grid/io/NeoPrintSettings.h"
+#include "lib/gridutil/testsupport/GridUtilGolden.h"
+#include "platform/ui/PngImage.h"
+#include "platform/ui/Printers.h"
+#include "platform/win/WinGdi.h"
+
+namespace print_engine_test {
+
+namespace fs = std::filesystem;
+
+std::string Run(const std::string& ACommand) {
+  std::string out;
+  if (FILE* p = popen(ACommand.c_str(), "r")) {
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
+    pclose(p);
+  }
+  return out;
+}
+
+bool HavePoppler() { return !Run("command -v pdftotext && command -v pdfinfo").empty(); }
+
+// What the events told of one print: per page its page column's first and last column and the
+// row that follows its last row.
+struct TPrintRecord {
+  struct TPage {
+    Integer ColStart, ColEnd, NextRow;
+  };
+  std::vector<TPage> Pages;
+  Integer Started = 0;   // OnPrintPage calls
+};
+
+// The application's printer as the built-in PDF printer writing into a scratch folder.
+class TPdfPrinter {
+public:
+  TPdfPrinter() {
+    char pattern[] = "/tmp/zelk-printengine-XXXXXX";
+    Dir = mkdtemp(pattern);
+    Path = Dir + "/out.pdf";
+    setenv("CUPS_SERVER", (Dir + "/no-cups.sock").c_str(), 1);   // only the built-in printer
+    auto* printer = new TPrinter;
+    printer->SetPrinter(PdfFilePrinterName);
+    printer->SetFileName(UTF8ToString(Path));
+    delete SetPrinter(printer);
+  }
+  ~TPdfPrinter() {
+    delete SetPrinter(nullptr);
+    fs::remove_all(Dir);
+  }
+  TPdfPrinter(const TPdfPrinter&) = delete;
+  TPdfPrinter& operator=(const TPdfPrinter&) = delete;
+  bool Written() const { return fs::exists(Path); }
+  Integer PageCount() const {
+    const std::string info = Run("pdfinfo " + Path);
+    const auto at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
+  }
+  // The text of each page.
+  std::vector<std::string> PageTexts() const {
+    std::vector<std::string> pages;
+    const std::string all = Run("pdftotext -layout " + Path + " -");
+    std::size_t from = 0;
+    for (std::size_t at; (at = all.find('\f', from)) != std::string::npos; from = at + 1)
+      pages.push_back(all.substr(from, at - from));
+    return pages;
+  }
+  // Page N (from 1) rasterised at Dpi.
+  void Rasterise(Integer Page, Integer Dpi, TBitmap& Out) const {
+    const std::string base = Dir + "/page" + std::to_string(Page) + "-" + std::to_string(Dpi);
+    const std::string n = std::to_string(Page);
+    ASSERT_EQ(std::system(("pdftoppm -r " + std::to_string(Dpi) + " -f " + n + " -l " + n + " -png -singlefile " +
+                           Path + " " + base).c_str()),
+              0);
+    TPngImage png;
+    png.LoadFromFile(UTF8ToString(base + ".png"));
+    Out.Assign(&png);
+  }
+  std::string Dir, Path;
+};
+
+// The share of 8 x 8 blocks whose mean darkness differs by more than Tolerance between two pictures
+// of one size: the same layout, whatever the glyphs' anti-aliasing.
+Double DifferingShare(TBitmap& A, TBitmap& B, Integer Tolerance) {
+  constexpr Integer Block = 8;
+  auto mean = [](TBitmap& P, Integer X0, Integer Y0) {
+    Integer sum = 0;
+    for (Integer y = Y0; y < Y0 + Block; ++y)
+      for (Integer x = X0; x < X0 + Block; ++x) {
+        const COLORREF c = ColorToRGB(P.GetCanvas()->GetPixels(x, y));
+        sum += static_cast<Integer>((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF)) / 3;
+      }
+    return sum / (Block * Block);
+  };
+  Integer off = 0, all = 0;
+  for (Integer y = 0; y + Block <= A.GetHeight(); y += Block)
+    for (Integer x = 0; x + Block <= A.GetWidth(); x += Block, ++all)
+      if (std::abs(mean(A, x, y) - mean(B, x, y)) > Tolerance) ++off;
+  return static_cast<Double>(off) / all;
+}
+
+class TPrintEngineTest : public TGridTest<> {
+protected:
+  // 200 rows x 15 columns: a fixed row and column, texts of varied width, column 7 hidden, a
+  // merged block at (2, 3).
+  void MakeLayoutGrid() {
+    MakeGrid(TGridTestLayout{.ColCount = 15, .RowCount = 200});
+    G->SetFixedCols(1);
+    G->SetFixedRows(1);
+    for (TFont* f : {G->GetFont(), G->GetPrintSettings()->GetFont()}) {
+      f->SetName(u"DejaVu Sans");
+      f->SetSize(8);
+    }
+    for (Integer c = 0; c < 15; ++c) G->SetCells(c, 0, u"Head" + IntToStr(c));
+    for (Integer r = 1; r < 200; ++r) {
+      G->SetCells(0, r, u"R" + IntToStr(r));
+      for (Integer c = 1; c < 15; ++c) G->SetCells(c, r, String(c % 3 + 1, u'w') + IntToStr(r));
+    }
+    G->MergeCells(2, 3, 2, 2);
+    G->HideColumn(7);
+  }
+  // Records the page columns and the rows per page of the prints that follow.
+  void Record() {
+    G->OnPrintPage = [this](TObject*, TCanvas*, Integer, Integer, Integer) { ++Rec.Started; };
+    G->OnPrintPageDone = [this](TObject*, TCanvas*, Integer LastRow, Integer, Integer, Integer, Integer) {
+      Rec.Pages.push_back({G->GetPrintColStart(), G->GetPrintColEnd(), LastRow});
+    };
+  }
+  // The page columns the record shows, in order.
+  std::vector<std::pair<Integer, Integer>> PageColumns() const {
+    std::vector<std::pair<Integer, Integer>> cols;
+    for (const auto& p : Rec.Pages)
+      if (cols.empty() || cols.back() != std::make_pair(p.ColStart, p.ColEnd)) cols.push_back({p.ColStart, p.ColEnd});
+    return cols;
+  }
+  // The rows of each page in the record (the rows between one page's end and the next).
+  std::vector<Integer> RowsPerPage(Integer FirstRow) const {
+    std::vector<Integer> rows;
+    Integer from = FirstRow;
+    for (const auto& p : Rec.Pages) {
+      if (p.NextRow < from) from = FirstRow;   // a new page column starts at the top again
+      rows.push_back(p.NextRow - from);
+      from = p.NextRow;
+    }
+    return rows;
+  }
+  // The page columns cover the shown columns once, left to right, each within the page or two
+  // columns wide.
+  void ExpectPageColumnsCover(Integer First, Integer Last) {
+    auto cols = PageColumns();
+    ASSERT_FALSE(cols.empty());
+    EXPECT_EQ(cols.front().first, First);
+    EXPECT_EQ(cols.back().second, Last);
+    for (std::size_t i = 1; i < cols.size(); ++i) EXPECT_EQ(cols[i].first, cols[i - 1].second + 1);
+  }
+  TPrintSettings* S() { return G->GetPrintSettings(); }
+  TPrintRecord Rec;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Layout on the PDF printer
+// ---------------------------------------------------------------------------------------------
+struct TLayoutCase {
+  const char* Name;
+  std::function<void(TNeoStringGrid*, TPrintSettings*)> Setup;
+  Integer PageColumns;   // -1: more than one
+};
+
+TEST_F(TPrintEngineTest, LayoutOfEachSettingMatchesThePdfAndTheEvents) {
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  const std::vector<TLayoutCase> cases = {
+      {"natural widths", [](TNeoStringGrid*, TPrintSettings*) {}, 1},
+      {"fit always", [](TNeoStringGrid*, TPrintSettings* s) { s->SetFitToPage(fpAlways); }, 1},
+      {"wide columns in page columns",
+       [](TNeoStringGrid*, TPrintSettings* s) {
+         s->SetUseFixedWidth(true);
+         s->SetFixedWidth(500);
+       },
+       -1},
+      {"wide columns shrunk to one page column",
+       [](TNeoStringGrid*, TPrintSettings* s) {
+         s->SetUseFixedWidth(true);
+         s->SetFixedWidth(500);
+         s->SetFitToPage(fpShrink);
+       },
+       1},
+      {"repeated fixed rows and columns",
+       [](TNeoStringGrid*, TPrintSettings* s) {
+         s->SetUseFixedWidth(true);
+         s->SetFixedWidth(500);
+         s->SetRepeatFixedRows(true);
+         s->SetRepeatFixedCols(true);
+       },
+       -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TearDown();
+    Form = nullptr;
+    SetUp();
+    Rec = {};
+    MakeLayoutGrid();
+    S()->SetPageNr(ppBottomCenter);
+    S()->SetTitle(ppTopCenter);
+    S()->SetTitleText(u"Layout table");
+    c.Setup(G, S());
+    Record();
+    TPdfPrinter pdf;
+    G->Print();
+    const Integer pages = G->GetPrintNrOfPages();
+    EXPECT_GT(pages, 1);
+    EXPECT_EQ(pdf.PageCount(), pages);
+    EXPECT_EQ(static_cast<Integer>(Rec.Pages.size()), pages);
+    EXPECT_EQ(Rec.Started, pages);
+    ExpectPageColumnsCover(0, G->GetColCount() - 1);
+    const auto cols = PageColumns();
+    if (c.PageColumns > 0) EXPECT_EQ(static_cast<Integer>(cols.size()), c.PageColumns);
+    else EXPECT_GT(cols.size(), 1u);
+    // Each page column lays all 200 rows out.
+    Integer rows = 0;
+    for (Integer n : RowsPerPage(0)) rows += n;
+    EXPECT_EQ(rows, 200 * static_cast<Integer>(cols.size()));
+    const auto texts = pdf.PageTexts();
+    ASSERT_EQ(static_cast<Integer>(texts.size()), pages);
+    for (Integer p = 0; p < pages; ++p) {
+      EXPECT_NE(texts[p].find("Layout table"), std::string::npos) << "page " << p + 1;
+      if (cols.size() == 1) {
+        const std::string number = std::to_string(p + 1) + "/" + std::to_string(pages);
+        EXPECT_NE(texts[p].find(number), std::string::npos) << "page " << p + 1;
+      }
+      if (S()->GetRepeatFixedRows()) {
+        EXPECT_NE(texts[p].find("Head"), std::string::npos) << "page " << p + 1;
+      }
+    }
+    // The hidden column prints nowhere.
+    for (const auto& t : texts) EXPECT_EQ(t.find("Head7"), std::string::npos);
+  }
+}
+
+TEST_F(TPrintEngineTest, FitToPageGrowsShrinksOrKeepsTheNaturalWidths) {
+  MakeLayoutGrid();
+  TBitmap page;
+  page.SetSize(794, 1123);   // A4 at 96 dpi
+  auto widthOfColumn1 = [&](TFitToPage Fit) {
+    S()->SetFitToPage(Fit);
+    G->PrintDraw(page.GetCanvas(), TRect{0, 0, 794, 1123});
+    return G->GetPrintColWidth(1);
+  };
+  const Integer natural = widthOfColumn1(fpNever);
+  // Narrow natural columns: shrinking keeps them, growing and always widen them.
+  EXPECT_EQ(widthOfColumn1(fpShrink), natural);
+  EXPECT_GT(widthOfColumn1(fpGrow), natural);
+  EXPECT_GT(widthOfColumn1(fpAlways), natural);
+  bool asked = false;
+  G->OnFitToPage = [&](TObject*, Double& Scale, bool& Allow) {
+    asked = true;
+    EXPECT_GT(Scale, 1.0);
+    Allow = false;
+  };
+  EXPECT_EQ(widthOfColumn1(fpCustom), natural);
+  EXPECT_TRUE(asked);
+  // Wide columns: growing keeps them, shrinking narrows them.
+  S()->SetUseFixedWidth(true);
+  S()->SetFixedWidth(500);
+  EXPECT_EQ(widthOfColumn1(fpGrow), 500);
+  EXPECT_LT(widthOfColumn1(fpShrink), 500);
+  // fpAlways fills the page between the margins.
+  S()->SetFitToPage(fpAlways);
+  G->PrintDraw(page.GetCanvas(), TRect{0, 0, 794, 1123});
+  EXPECT_EQ(G->GetPrintColStart(), 0);
+  EXPECT_EQ(G->GetPrintColEnd(), G->GetColCount() - 1);
+  EXPECT_NEAR(G->GetPrintPageWidth(), G->GetPrintPageRect().right, G->GetColCount());
+}
+
+TEST_F(TPrintEngineTest, CentredBlockIgnoresTheLeftMarginAndEveryPageColumnTakesTwoColumns) {
+  MakeLayoutGrid();
+  TBitmap page;
+  page.SetSize(794, 1123);
+  S()->SetLeftSize(300);
+  S()->SetCentered(true);
+  G->PrintDraw(page.GetCanvas(), TRect{0, 0, 794, 1123});
+  const Integer width = G->GetPrintPageRect().right;
+  EXPECT_NEAR(width, 2100, 2);
+  EXPECT_EQ(G->GetPrintColOffset(0), (width - G->GetPrintPageWidth()) / 2);
+  S()->SetCentered(false);
+  G->PrintDraw(page.GetCanvas(), TRect{0, 0, 794, 1123});
+  EXPECT_EQ(G->GetPrintColOffset(0), 300);
+  // Columns wider than the page: two to a page column all the same.
+  S()->SetUseFixedWidth(true);
+  S()->SetFixedWidth(3000);
+  Record();
+  G->PrintDraw(page.GetCanvas(), TRect{0, 0, 794, 1123});
+  ExpectPageColumnsCover(0, G->GetColCount() - 1);
+  for (const auto& [first, last] : PageColumns()) EXPECT_EQ(last, first + 1);
+}
+
+TEST_F(TPrintEngineTest, ForcedBreaksSelectedRowsAndStartEventShapeThePrint) {
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  MakeLayoutGrid();
+  Record();
+  {
+    TPdfPrinter pdf;
+    G->OnPrintNewPage = [](TObject*, Integer ARow, bool& NewPage) { NewPage = ARow % 10 == 0; };
+    G->Print();
+    EXPECT_EQ(G->GetPrintNrOfPages(), 20);
+    EXPECT_EQ(pdf.PageCount(), 20);
+    for (Integer n : RowsPerPage(0)) EXPECT_EQ(n, 10);
+  }
+  G->OnPrintNewPage = nullptr;
+  Rec = {};
+  // Rows 120 .. 129 selected: one page of ten rows; both selected-only prints filter alike.
+  G->SetSelection(TGridRect{1, 120, 14, 129});
+  for (bool rows : {true, false}) {
+    TPdfPrinter pdf;
+    if (rows) G->PrintSelectedRows();
+    else G->PrintSelectedCols();
+    EXPECT_EQ(pdf.PageCount(), 1);
+    const auto texts = pdf.PageTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("w120"), std::string::npos);
+    EXPECT_NE(texts[0].find("w129"), std::string::npos);
+    EXPECT_EQ(texts[0].find("w130"), std::string::npos);
+    EXPECT_EQ(texts[0].find("w119"), std::string::npos);
+  }
+  // An event that leaves no valid page range prints nothing.
+  G->OnPrintStart = [](TObject*, Integer, Integer&, Integer& ToPage) { ToPage = 0; };
+  TPdfPrinter none;
+  G->Print();
+  EXPECT_FALSE(none.Written());
+}
+
+TEST_F(TPrintEngineTest, FastPrintPrintsEveryPageWithTheUnknownTotal) {
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  MakeLayoutGrid();
+  S()->SetPageNr(ppBottomRight);
+  Integer counted = 0;
+  {
+    TPdfPrinter pdf;
+    G->Print();
+    counted = G->GetPrintNrOfPages();
+    ASSERT_GT(counted, 3);
+    EXPECT_EQ(pdf.PageCount(), counted);
+  }
+  TPdfPrinter pdf;
+  G->SetFastPrint(true);
+  G->Print();
+  EXPECT_EQ(G->GetPrintNrOfPages(), INT_MAX);
+  EXPECT_EQ(pdf.PageCount(), counted);
+  const auto texts = pdf.PageTexts();
+  ASSERT_EQ(static_cast<Integer>(texts.size()), counted);
+  EXPECT_NE(texts.back().find(std::to_string(counted) + "/2147483647"), std::string::npos);
+}
+
+TEST_F(TPrintEngineTest, PagesMatchTheirGoldenPicturesAndThePreview) {
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  MakeLayoutGrid();
+  S()->SetUseFixedWidth(true);
+  S()->SetFixedWidth(400);
+  S()->SetRepeatFixedRows(true);
+  S()->SetRepeatFixedCols(true);
+  S()->SetBorders(pbAround);
+  S()->SetTitle(ppTopCenter);
+  S()->SetTitleText(u"Golden pages");
+  S()->SetPageNr(ppBottomCenter);
+  Record();
+  TPdfPrinter pdf;
+  G->Print();
+  const auto cols = PageColumns();
+  ASSERT_GT(cols.size(), 1u);
+  // The first page of the second page column.
+  Integer second = 1;
+  while (Rec.Pages[second - 1].ColStart == cols[0].first) ++second;
+  for (Integer page : {Integer(1), second}) {
+    TBitmap raster;
+    pdf.Rasterise(page, 50, raster);
+    gridutil_test::ExpectGolden(raster, page == 1 ? "printed-engine-page1.png" : "printed-engine-column2.png", 48);
+  }
+  // The preview of page 1 into a 96-dpi image is the printed page at 96 dpi.
+  TBitmap preview;
+  preview.SetSize(794, 1123);
+  preview.GetCanvas()->GetBrush()->SetColor(clWhite);
+  preview.GetCanvas()->FillRect(TRect{0, 0, 794, 1123});
+  G->SetPreviewPage(1);
+  G->PrintPreview(preview.GetCanvas(), TRect{0, 0, 794, 1123});
+  TBitmap printed;
+  pdf.Rasterise(1, 96, printed);
+  ASSERT_EQ(printed.GetWidth(), 794);
+  ASSERT_EQ(printed.GetHeight(), 1123);
+  for (auto [picture, name] : {std::pair{&preview, "printed-engine-preview.png"}, std::pair{&printed, "printed-engine-96.png"}}) {
+    TPngImage png;
+    png.Assign(picture);
+    png.SaveToFile(UTF8ToString(std::string(ZELK_TEST_OUTPUT) + "/" + name));
+  }
+  EXPECT_LT(DifferingShare(preview, printed, 64), 0.01);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Preview
+// ---------------------------------------------------------------------------------------------
+TEST_F(TPrintEngineTest, PreviewDrawsTheChosenPageOnly) {
+  MakeLayoutGrid();
+  S()->SetPageNr(ppBottomCenter);
+  std::vector<Integer> drawnPages;
+  std::vector<Integer> notified;
+  G->OnPrintGetPageNum = [&](TObject*, Integer PageNum, Integer, String&) { drawnPages.push_back(PageNum); };
+  TBitmap page;
+  page.SetSize(794, 1123);
+  HDC dc = page.GetCanvas()->GetHandle();
+  G->SetPreviewPage(2);
+  G->PrintPreview(page.GetCanvas(), TRect{0, 0, 794, 1123});
+  EXPECT_GE(G->GetPrintNrOfPages(), 3);
+  EXPECT_EQ(drawnPages, std::vector<Integer>{2});
+  EXPECT_NEAR(G->GetPrintPageRect().right, 2100, 2);
+  EXPECT_FALSE(G->GetPrintPreviewing());
+  EXPECT_EQ(GetMapMode(dc), MM_TEXT);
+  // ToPage 0: nothing drawn, the mapping mode as it was.
+  drawnPages.clear();
+  bool previewing = false;
+  G->OnPrintStart = [&](TObject*, Integer, Integer&, Integer& ToPage) {
+    previewing = G->GetPrintPreviewing();
+    ToPage = 0;
+  };
+  G->PrintPreview(page.GetCanvas(), TRect{0, 0, 794, 1123});
+  EXPECT_TRUE(previewing);
+  EXPECT_TRUE(drawnPages.empty());
+  EXPECT_EQ(GetMapMode(dc), MM_TEXT);
+}
+
+TEST_F(TPrintEngineTest, PreviewOfSelectedRowsWithoutSelectionPrintsTheCurrentRow) {
+  MakeLayoutGrid();
+  SetGridOptions({goRowSelect});
+  G->SetRow(42);
+  std::vector<Integer> rows;
+  TBitmap page;
+  page.SetSize(794, 1123);
+  // The rows drawn, through the custom cell draw of column 1.
+  G->OnCustomCellDraw = [&](TObject*, TCanvas*, Integer ACol, Integer ARow, TGridDrawState, TRect, bool Printing) {
+    if (Printing && ACol == 1) rows.push_back(ARow);
+  };
+  for (bool fixedAlways : {false, true}) {
+    rows.clear();
+    S()->SetFixedCellsAlways(fixedAlways);
+    G->PrintPreviewSelectedRows(page.GetCanvas(), TRect{0, 0, 794, 1123});
+    const std::vector<Integer> expected = fixedAlways ? std::vector<Integer>{0, 42} : std::vector<Integer>{42};
+    EXPECT_EQ(rows, expected);
+  }
+}
+
+}  // namespace print_engine_test
