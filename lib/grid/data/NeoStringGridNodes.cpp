@@ -5,6 +5,8 @@
 // whatever else is hidden: contracting hides the shown rows of the block, expanding brings back the
 // rows that nodes hid there (rows a filter level took away stay hidden).
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
@@ -181,6 +183,59 @@ void TNeoStringGrid::RemoveAllNodes() {
 // ---------------------------------------------------------------------------------------------
 // Expanding and contracting
 // ---------------------------------------------------------------------------------------------
+namespace {
+
+// The display rows that contracting every node takes, each row taken once: Next skips the rows
+// already taken (a find with path halving), so gathering nested blocks stays one pass.
+class TRowCover {
+public:
+  explicit TRowCover(Integer Count) : FNext(static_cast<std::size_t>(Count) + 1) {
+    for (std::size_t i = 0; i < FNext.size(); ++i) FNext[i] = static_cast<Integer>(i);
+  }
+  // The first row from Row on not taken yet (the count when none is).
+  Integer Next(Integer Row) {
+    auto at = [this](Integer R) -> Integer& { return FNext[static_cast<std::size_t>(R)]; };
+    while (at(Row) != Row) {
+      at(Row) = at(at(Row));
+      Row = at(Row);
+    }
+    return Row;
+  }
+  void Take(Integer Row) { FNext[static_cast<std::size_t>(Row)] = Row + 1; }
+  bool Taken(Integer Row) const { return FNext[static_cast<std::size_t>(Row)] != Row; }
+
+private:
+  std::vector<Integer> FNext;
+};
+
+// A node met bottom up and the rows of its block it took.
+struct TNodeBlock {
+  Integer Row;
+  Integer Taken;
+};
+
+// The entries of a per-row list at the listed rows (ascending), as far as the list reaches.
+void DeleteListedEntries(TIntList& List, const std::vector<Integer>& Rows) {
+  for (auto r = Rows.rbegin(); r != Rows.rend(); ++r)
+    if (*r < List.GetCount()) List.Delete(*r);
+}
+
+// The listed rows (ascending) out of a per-row vector, in one pass.
+template <typename T>
+void EraseListed(std::vector<T>& Values, const std::vector<Integer>& Rows) {
+  std::size_t w = 0, p = 0;
+  for (std::size_t i = 0; i < Values.size(); ++i) {
+    if (p < Rows.size() && static_cast<std::size_t>(Rows[p]) == i) {
+      ++p;
+      continue;
+    }
+    Values[w++] = Values[i];
+  }
+  Values.resize(w);
+}
+
+}  // namespace
+
 void TNeoStringGrid::ExpandNode(Integer ARowReal) {
   if (FCellNode && FCellNode->GetExpandOne()) {
     const Integer count = GetRowCount();
@@ -278,6 +333,32 @@ void TNeoStringGrid::ExpandAll() {
 }
 
 void TNeoStringGrid::ContractAll() {
+  // Takes the listed display rows (ascending) out as contracting takes a node's rows, in one pass:
+  // the filter levels' compacting hide moves them, then their entries read as a node's again.
+  const auto hideNodeRows = [this](const std::vector<Integer>& Rows) {
+    if (Rows.empty()) return;
+    const bool disjunct = FMouseActions->GetDisjunctRowSelect(), blocked = FBlockCellChanging;
+    const auto unblock = ScopeExit([&] { FBlockCellChanging = blocked; });
+    FBlockCellChanging = true;
+    RunRowRemoval(true, [&] {
+      const Integer top = GetTopRow(), current = GetRow();
+      if (ShowModifiedEnabled()) DeleteListedEntries(*FModifiedRows, Rows);
+      DeleteListedEntries(*FEnabledRows, Rows);
+      if (disjunct) EraseListed(FRowSelect, Rows);
+      std::unique_ptr<TIntList> list(new TIntList(0, 0));
+      for (const Integer r : Rows) list->Add(r);
+      HideRowList(list.get());
+      const Integer level = --FFilterLevel;
+      for (Integer i = 0; i < FGridItems.Count(); ++i) {
+        TGridItem* item = FGridItems.At(i);
+        if (!item->GetFiltered() || item->GetLevel() != level) continue;
+        item->SetFiltered(false);
+        item->SetLevel(0);
+      }
+      FMaxRowCount = std::max(FMaxRowCount - static_cast<Integer>(Rows.size()), GetRowCount());
+      PlaceRowAfterRemoval(current, top);
+    });
+  };
   if (FFilterType == ftSuppress) {
     for (Integer r = GetFixedRows(); r < GetAllRowCount(); ++r)
       if (IsNode(r)) ContractNode(DisplToRealRow(r));
@@ -293,8 +374,38 @@ void TNeoStringGrid::ContractAll() {
     MergeBackHidden([](const TGridItem& Item) { return !Item.GetFiltered(); });
     for (Integer r = GetFixedRows(); r < GetRowCount(); ++r)
       if (IsNode(r)) SetNodeCollapsed(r, false);
-    for (Integer r = GetRowCount() - 1; r >= GetFixedRows(); --r)
-      if (IsNode(r)) ContractNode(DisplToRealRow(r));
+    // Cell controls follow each node's own contraction; without them every block goes in one pass.
+    if (FNumCellControls > 0) {
+      for (Integer r = GetRowCount() - 1; r >= GetFixedRows(); --r)
+        if (IsNode(r)) ContractNode(DisplToRealRow(r));
+    } else {
+      // Bottom up, as node by node: each node takes the rows of its block no node below it took.
+      const Integer count = GetRowCount();
+      TRowCover cover(count);
+      std::vector<TNodeBlock> blocks;
+      for (Integer r = count - 1; r >= GetFixedRows(); --r) {
+        if (!IsNode(r)) continue;
+        const Integer end = std::min(RealToDisplRow(NodeBlockLast(r) + 1), count);
+        Integer taken = 0;
+        for (Integer x = cover.Next(r + 1); x < end; x = cover.Next(x)) {
+          cover.Take(x);
+          ++taken;
+        }
+        blocks.push_back({r, taken});
+      }
+      // A node inside another's block keeps its rows hidden and reads as expanded.
+      for (const TNodeBlock& b : blocks) SetNodeCollapsed(b.Row, !cover.Taken(b.Row));
+      std::vector<Integer> rows;
+      for (Integer x = GetFixedRows(); x < count; ++x)
+        if (cover.Taken(x)) rows.push_back(x);
+      HideInplaceEdit();
+      const auto unforce = ScopeExit([&] { FForceSel = false; });
+      FForceSel = true;
+      hideNodeRows(rows);
+      // Each node tells of its rows as it would alone: from the row below it, bottom up.
+      for (const TNodeBlock& b : blocks)
+        if (b.Taken > 0) DoCellsChanged(TRect{0, b.Row + 1, GetColCount() - 1, b.Row + 1 + b.Taken});
+    }
   }
   CellControlsUpdate(false);
   if (GetSearchFooter()->GetVisible()) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoCellNode.h"
@@ -21,6 +22,23 @@ public:
   void RemoveLastFilter() {
     UnHideRowList();
     if (FFilterLevel > 0) --FFilterLevel;
+  }
+  // What a person and the row maps see: each display row's real row, text, height, node state and
+  // merge collapse; each hidden entry's real row, filter mark and level; the filter level.
+  std::vector<String> Shot() {
+    std::vector<String> shot;
+    const Integer col = GetNodeColumn();
+    for (Integer d = 0; d < GetRowCount(); ++d) {
+      const bool merge = HasCellProperties(col, d) && GetCellProperties(col, d)->GetMergeCollaps();
+      shot.push_back(IntToStr(DisplToRealRow(d)) + u" " + GetCells(2, d) + u" " + IntToStr(GetRowHeights(d)) + u" " +
+                     IntToStr(IsNode(d) ? (GetNodeState(d) ? 2 : 1) : 0) + (merge ? u" m" : u""));
+    }
+    for (Integer i = 0; i < FGridItems.Count(); ++i) {
+      const TGridItem* item = FGridItems.At(i);
+      shot.push_back(u"h" + IntToStr(item->GetIdx()) + (item->GetFiltered() ? u" f" : u" n") + IntToStr(item->GetLevel()));
+    }
+    shot.push_back(u"level " + IntToStr(FFilterLevel) + u" row " + IntToStr(GetRow()));
+    return shot;
   }
 };
 
@@ -233,6 +251,37 @@ TEST_F(Nodes, ContractAllLeavesFilteredRowsHidden) {
   G->RemoveLastFilter();
   EXPECT_EQ(G->NumHiddenRows(), 0);
   for (Integer r = 0; r < Rows; ++r) ExpectShown(r);
+}
+
+// Contracting every node at once ends as contracting them one by one from the bottom does: the
+// same rows shown and hidden, the same states, entries and cell change reports, on a nested tree
+// with filtered rows inside its blocks.
+TEST_F(Nodes, ContractAllEndsAsContractingNodeByNode) {
+  for (const auto& [row, span] : {std::pair{1, 10}, {2, 5}, {3, 2}, {8, 3}, {12, 6}, {14, 2}, {18, 1}}) G->AddNode(row, span);
+  std::unique_ptr<TIntList> filter(new TIntList(0, 0));
+  for (Integer r : {5, 15}) filter->Add(r);
+  G->HideRowList(filter.get());
+  G->SetRow(16);
+  std::vector<String> changes;
+  G->OnCellsChanged = [&](TObject*, TRect R) {
+    changes.push_back(IntToStr(R.top) + u"-" + IntToStr(R.bottom));
+  };
+  G->ContractAll();
+  const std::vector<String> batched = G->Shot(), batchedChanges = changes;
+  // Top-level nodes 1, 12 and 18 show (the rows below 18 too); the filtered rows stay filtered.
+  EXPECT_EQ(G->GetRowCount(), 6);
+  EXPECT_TRUE(G->GetNodeState(G->RealToDisplRow(12)));
+  for (Integer r = G->GetFixedRows(); r < G->GetRowCount(); ++r)
+    if (G->IsNode(r) && G->GetNodeState(r)) G->ExpandNode(G->DisplToRealRow(r));
+  ASSERT_EQ(G->NumHiddenRows(), 2);
+  for (Integer r : {2, 3, 8, 12, 14}) EXPECT_FALSE(G->GetNodeState(G->RealToDisplRow(r))) << r;
+  G->SetRow(16);
+  changes.clear();
+  for (Integer r = G->GetRowCount() - 1; r >= G->GetFixedRows(); --r)
+    if (G->IsNode(r)) G->ContractNode(G->DisplToRealRow(r));
+  EXPECT_EQ(batched, G->Shot());
+  EXPECT_EQ(batchedChanges, changes);
+  G->OnCellsChanged = nullptr;
 }
 
 }  // namespace nodes_test
