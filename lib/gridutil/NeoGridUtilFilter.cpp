@@ -360,7 +360,16 @@ TCompiledFilter CompileFilterExpression(StringView Expression, bool CaseSensitiv
 bool MatchCompiled(const TCompiledFilter& Filter, StringView Text) {
   const TCompiledFilter::TParsed& p = Filter.Parsed();
   if (p.CaseSensitive) return p.Match(0, Text);
-  return p.Match(0, AnsiUpperCase(Text));
+  // ASCII text is upper-cased into a buffer kept for the thread (the simple case mapping of ASCII
+  // is A-Z for a-z); any other text through AnsiUpperCase.
+  thread_local String upper;
+  upper.resize(Text.size());
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    const Char c = Text[i];
+    if (c >= 0x80) return p.Match(0, AnsiUpperCase(Text));
+    upper[i] = c >= u'a' && c <= u'z' ? static_cast<Char>(c - (u'a' - u'A')) : c;
+  }
+  return p.Match(0, upper);
 }
 
 String StripBlanksOutsideQuotes(StringView Text) {

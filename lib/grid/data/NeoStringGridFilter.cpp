@@ -80,6 +80,11 @@ private:
 
 thread_local TFilterPass* TFilterPass::Active = nullptr;
 
+// Trim without a copy when there is nothing to trim (the common case for every row of a pass).
+void TrimInPlace(String& Text) {
+  if (!Text.empty() && (Text.front() <= u' ' || Text.back() <= u' ')) Text = Trim(Text);
+}
+
 bool JoinResult(TFilterOperation Operation, bool Result, bool Match) {
   switch (Operation) {
     case foSHORT:
@@ -148,13 +153,13 @@ bool TNeoStringGrid::MatchFilter(Integer ARow) {
     bool match = false;
     try {
       String t = FilterCellText(item, ARow);
-      String c = item.GetCondition();
+      TrimInPlace(t);
+      String folded;
       if (item.GetRemoveAccented()) {
-        t = FoldToLatin1(Trim(t));
-        c = FoldToLatin1(c);
-      } else {
-        t = Trim(t);
+        t = FoldToLatin1(t);
+        folded = FoldToLatin1(item.GetCondition());
       }
+      const String& c = item.GetRemoveAccented() ? folded : item.GetCondition();
       if (t.find(u"|\\") != String::npos) t = DecodePairEncodedText(t);
       if (item.GetData() == fcRow) {
         match = MatchRowText(t, c, FIgnoreColumns->GetCount() == 0 ? u"\n" : u",", FNarrowDownFromStart);
