@@ -320,7 +320,8 @@ BENCHMARK(BM_QtApplyFilter)->Arg(acContains)->Arg(acNumber)->Arg(acBoth)->Unit(b
 
 namespace {
 
-// The console report, then per case the median time of ours over the peer's.
+// The console report, then per case the median CPU time of ours over the peer's (CPU time: the
+// machine's other load stretches wall time of either side at random).
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& Reports) override {
@@ -329,16 +330,17 @@ public:
       const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
       if (!median && r.repetitions > 1) continue;
       const std::string& f = r.run_name.function_name;
-      if (f == "BM_ApplyFilter" || f == "BM_FilteredScroll") FOurs[f + r.run_name.args] = r.GetAdjustedRealTime();
-      if (f == "BM_QtApplyFilter") FPeer["BM_ApplyFilter" + r.run_name.args] = r.GetAdjustedRealTime();
-      if (f == "BM_QtFilteredScroll") FPeer["BM_FilteredScroll" + r.run_name.args] = r.GetAdjustedRealTime();
+      const std::string args = r.run_name.args.empty() ? "" : "/" + r.run_name.args;
+      if (f == "BM_ApplyFilter" || f == "BM_FilteredScroll") FOurs[f + args] = r.GetAdjustedCPUTime();
+      if (f == "BM_QtApplyFilter") FPeer["BM_ApplyFilter" + args] = r.GetAdjustedCPUTime();
+      if (f == "BM_QtFilteredScroll") FPeer["BM_FilteredScroll" + args] = r.GetAdjustedCPUTime();
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     for (const auto& [name, ours] : FOurs)
       if (const auto peer = FPeer.find(name); peer != FPeer.end() && peer->second > 0)
-        GetOutputStream() << name << ": ours / Qt = " << ours / peer->second << "\n";
+        GetOutputStream() << name << ": ours / Qt (median CPU time) = " << ours / peer->second << "\n";
   }
 
 private:
