@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "bench/lib_grid/GridBenchView.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilter.h"
@@ -324,6 +326,8 @@ namespace {
 // machine's other load stretches wall time of either side at random).
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
+  // Coloured only on a terminal, so that a saved report reads as text.
+  TRatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& Reports) override {
     ConsoleReporter::ReportRuns(Reports);
     for (const Run& r : Reports) {
