@@ -14,11 +14,25 @@
 //     predicate set (setFilterRegularExpression, or a filterAcceptsRow override), the view rendered
 //     once, the predicate cleared; the proxy is detached from its source while the predicate changes.
 //
+// Every case runs 5 times, ours and the peer's interleaved in the one process; the report ends
+// with the ratio of the medians. Instructions per iteration under callgrind:
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*ApplyOnce*'
+//     build/release/bench/bench_neogrid_filter_bench --benchmark_filter='ApplyFilter/0'
+//     --benchmark_repetitions=1      (one command line)
+//   (ApplyOnce and QtApplyOnce appear as separate functions in callgrind_annotate's inclusive view)
+//
 //   QT_QPA_PLATFORM=offscreen build/release/bench/bench_neogrid_filter_bench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "bench/lib_grid/GridBenchView.h"
 #include "lib/grid/core/NeoStringGrid.h"
@@ -165,6 +179,21 @@ String ApplyText(int Row, int Col) {
   }
 }
 
+// One iteration: the filter applied, the viewport painted, the filter removed; the rows shown while
+// it was applied. Not inlined, so that callgrind can count its instructions alone
+// (--toggle-collect=*ApplyOnce*).
+[[gnu::noinline]] Integer ApplyOnce(TNeoStringGrid* Grid, HWND H, TApplyCase Which) {
+  TFilter* filter = Grid->GetFilter();
+  if (Which != acNumber) filter->Add(1, u"*abc*", foNONE);
+  if (Which != acContains) filter->Add(2, u"> 500", filter->GetCount() == 0 ? foNONE : foAND);
+  Grid->ApplyFilter();
+  InvalidateRect(H, nullptr, FALSE);
+  UpdateWindow(H);
+  const Integer shown = Grid->GetRowCount();
+  Grid->RemoveAllFilters();
+  return shown;
+}
+
 void BM_ApplyFilter(benchmark::State& State) {
   const auto which = static_cast<TApplyCase>(State.range(0));
   TNeoStringGrid* grid = gridbench::NewViewGrid(ViewWidth, ViewHeight);
@@ -180,16 +209,7 @@ void BM_ApplyFilter(benchmark::State& State) {
   Headless::RunUntilIdle();
   const HWND h = grid->GetHandle();
   Integer shown = 0;
-  for (auto _ : State) {
-    TFilter* filter = grid->GetFilter();
-    if (which != acNumber) filter->Add(1, u"*abc*", foNONE);
-    if (which != acContains) filter->Add(2, u"> 500", filter->GetCount() == 0 ? foNONE : foAND);
-    grid->ApplyFilter();
-    InvalidateRect(h, nullptr, FALSE);
-    UpdateWindow(h);
-    shown = grid->GetRowCount();
-    grid->RemoveAllFilters();
-  }
+  for (auto _ : State) shown = ApplyOnce(grid, h, which);
   State.counters["shown"] = shown - 1;
   delete form;
 }
@@ -240,6 +260,27 @@ private:
   bool FNumber = false, FBoth = false;
 };
 
+// One iteration of the peer: the predicate set, the view rendered, the predicate cleared; the rows
+// shown meanwhile (callgrind: --toggle-collect=*QtApplyOnce*).
+template <typename TChange>
+[[gnu::noinline]] int QtApplyOnce(TApplyProxy& Proxy, QTableView& View, QImage& Image, TChange& Change, TApplyCase Which) {
+  Change([&] {
+    if (Which == acContains)
+      Proxy.setFilterRegularExpression(QRegularExpression(QStringLiteral("abc")));
+    else
+      Proxy.SetNumberTest(true, Which == acBoth);
+  });
+  View.render(&Image);
+  const int shown = Proxy.rowCount();
+  Change([&] {
+    if (Which == acContains)
+      Proxy.setFilterRegularExpression(QRegularExpression());
+    else
+      Proxy.SetNumberTest(false, false);
+  });
+  return shown;
+}
+
 void BM_QtApplyFilter(benchmark::State& State) {
   const auto which = static_cast<TApplyCase>(State.range(0));
   TApplyModel model;
@@ -267,22 +308,7 @@ void BM_QtApplyFilter(benchmark::State& State) {
     proxy.setSourceModel(&model);
     view.setModel(&proxy);
   };
-  for (auto _ : State) {
-    change([&] {
-      if (which == acContains)
-        proxy.setFilterRegularExpression(QRegularExpression(QStringLiteral("abc")));
-      else
-        proxy.SetNumberTest(true, which == acBoth);
-    });
-    view.render(&image);
-    shown = proxy.rowCount();
-    change([&] {
-      if (which == acContains)
-        proxy.setFilterRegularExpression(QRegularExpression());
-      else
-        proxy.SetNumberTest(false, false);
-    });
-  }
+  for (auto _ : State) shown = QtApplyOnce(proxy, view, image, change, which);
   State.counters["shown"] = shown;
 }
 
@@ -294,12 +320,57 @@ BENCHMARK(BM_DisplToRealRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyFilter)->Arg(acContains)->Arg(acNumber)->Arg(acBoth)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_QtApplyFilter)->Arg(acContains)->Arg(acNumber)->Arg(acBoth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+namespace {
+
+// The console report, then per case the median CPU time of ours over the peer's (CPU time: the
+// machine's other load stretches wall time of either side at random).
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+  // Coloured only on a terminal, so that a saved report reads as text.
+  TRatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& Reports) override {
+    ConsoleReporter::ReportRuns(Reports);
+    for (const Run& r : Reports) {
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (!median && r.repetitions > 1) continue;
+      const std::string& f = r.run_name.function_name;
+      const std::string args = r.run_name.args.empty() ? "" : "/" + r.run_name.args;
+      if (f == "BM_ApplyFilter" || f == "BM_FilteredScroll") FOurs[f + args] = r.GetAdjustedCPUTime();
+      if (f == "BM_QtApplyFilter") FPeer["BM_ApplyFilter" + args] = r.GetAdjustedCPUTime();
+      if (f == "BM_QtFilteredScroll") FPeer["BM_FilteredScroll" + args] = r.GetAdjustedCPUTime();
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const auto& [name, ours] : FOurs)
+      if (const auto peer = FPeer.find(name); peer != FPeer.end() && peer->second > 0)
+        GetOutputStream() << name << ": ours / Qt (median CPU time) = " << ours / peer->second << "\n";
+  }
+
+private:
+  std::map<std::string, double> FOurs, FPeer;
+};
+
+}  // namespace
+
+// Both sides run in the one process, their repetitions interleaved at random, unless the command
+// line says otherwise: --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true.
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   Headless::Use();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  std::vector<char*> args(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=5", interleave = "--benchmark_enable_random_interleaving=true";
+  auto given = [&](const char* Flag) {
+    return std::any_of(args.begin(), args.end(), [&](const char* a) { return std::strncmp(a, Flag, std::strlen(Flag)) == 0; });
+  };
+  if (!given("--benchmark_repetitions")) args.push_back(repetitions.data());
+  if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleave.data());
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
 }

@@ -191,7 +191,186 @@ bool EvalPrepared(StringView S, StringView Subject, bool CaseSensitive, int Dept
   return Combine(previous, result, value);
 }
 
+// ---- the compiled form: the same parse, done once
+
+// The value side of a comparison read once: as a date-time, a number and a text.
+struct TCompiledComparison {
+  bool Given = false;
+  Char Operator = 0;
+  bool OrEqual = false;
+  String Value;
+  bool ValueIsDate = false, ValueIsNumber = false;
+  TDateTime ValueDate = 0;
+  Double ValueNumber = 0;
+};
+
+// CompareFilterValues with the value side read beforehand.
+int CompareToCompiled(StringView Text, const TCompiledComparison& C) {
+  TDateTime textDate = 0;
+  if (C.ValueIsDate && ParseDateTimeText(Text, textDate))
+    return textDate < C.ValueDate ? -1 : (textDate > C.ValueDate ? 1 : 0);
+  Double a = 0;
+  if (!C.ValueIsDate && C.ValueIsNumber && TryFilterNumber(Text, a) && !ParseDateTimeText(Text, textDate))
+    return a < C.ValueNumber ? -1 : (a > C.ValueNumber ? 1 : 0);
+  const Integer order = CompareStr(Text.substr(0, 255), StringView(C.Value).substr(0, 255));
+  return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+bool CompiledComparisonHolds(StringView Text, const TCompiledComparison& C) {
+  if (!C.Given) return false;
+  const int order = CompareToCompiled(Text, C);
+  return C.Operator == u'>' ? (C.OrEqual ? order >= 0 : order > 0) : (C.OrEqual ? order <= 0 : order < 0);
+}
+
+// FindComparison's parse of Pattern without a text to compare.
+TCompiledComparison CompileComparison(StringView Pattern, Char Operator) {
+  TCompiledComparison result;
+  result.Operator = Operator;
+  const Integer at = FindCharOutsideQuotes(Pattern, Operator);
+  if (at == 0) return result;
+  result.Given = true;
+  std::size_t k = static_cast<std::size_t>(at);
+  result.OrEqual = k < Pattern.size() && Pattern[k] == u'=';
+  if (result.OrEqual) ++k;
+  while (k < Pattern.size() && Pattern[k] == u' ') ++k;
+  const std::size_t start = k;
+  bool quoted = false;
+  for (; k < Pattern.size(); ++k) {
+    const Char c = Pattern[k];
+    if (c == u'"') {
+      quoted = !quoted;
+    } else if (!quoted && (c == u' ' || c == u'&' || c == u'|' || c == u')')) {
+      break;
+    }
+  }
+  StringView value = Pattern.substr(start, k - start);
+  if (value.starts_with(u'"')) value.remove_prefix(1);
+  if (value.ends_with(u'"')) value.remove_suffix(1);
+  result.Value = String(value);
+  result.ValueIsDate = ParseDateTimeText(value, result.ValueDate);
+  result.ValueIsNumber = TryFilterNumber(value, result.ValueNumber);
+  return result;
+}
+
+// MatchOperand's operand, parsed: either the empty-text test or MatchFilterPattern's pattern.
+struct TCompiledOperand {
+  bool EmptyOnly = false;
+  TCompiledComparison Greater, Less;
+  bool BangGiven = false, HasCaret = false, HasAmpersand = false, Negate = false;
+  std::vector<TWildToken> Tokens;
+};
+
+TCompiledOperand CompileOperand(StringView Operand, bool CaseSensitive) {
+  TCompiledOperand result;
+  if (Operand == u"\"\"") {
+    result.EmptyOnly = true;
+    return result;
+  }
+  const String pattern = CaseSensitive ? String(Operand) : AnsiUpperCase(Operand);
+  result.Greater = CompileComparison(pattern, u'>');
+  result.Less = CompileComparison(pattern, u'<');
+  const Integer bang = FindCharOutsideQuotes(pattern, u'!');
+  result.BangGiven = bang > 0 && static_cast<std::size_t>(bang) < pattern.size();
+  result.HasCaret = FindCharOutsideQuotes(pattern, u'^') > 0;
+  result.HasAmpersand = FindCharOutsideQuotes(pattern, u'&') > 0;
+  result.Tokens = Tokenize(pattern, result.Negate);
+  return result;
+}
+
+bool MatchCompiledOperand(const TCompiledOperand& O, StringView Subject) {
+  if (O.EmptyOnly) return Subject.empty();
+  const bool greaterGiven = O.Greater.Given || O.BangGiven, lessGiven = O.Less.Given || O.BangGiven;
+  if (greaterGiven || lessGiven) {
+    const bool greater = CompiledComparisonHolds(Subject, O.Greater);
+    const bool less = CompiledComparisonHolds(Subject, O.Less);
+    if (O.HasCaret) return greater || less;
+    if (O.HasAmpersand && greaterGiven && lessGiven) return greater && less;
+    if (greater || less) return true;
+  }
+  return MatchTokens(O.Tokens, Subject) != O.Negate;
+}
+
 }  // namespace
+
+// An expression as EvalPrepared walks it: groups of terms, each an operand or a nested group,
+// joined to the result so far by the operator before it (none for the first).
+struct TCompiledFilter::TParsed {
+  struct TTerm {
+    Char Operator;
+    bool IsGroup;
+    std::size_t Index;
+  };
+  bool CaseSensitive = false;
+  std::vector<std::vector<TTerm>> Groups;
+  std::vector<TCompiledOperand> Operands;
+
+  std::size_t AddOperand(StringView Operand) {
+    Operands.push_back(CompileOperand(Operand, CaseSensitive));
+    return Operands.size() - 1;
+  }
+
+  // EvalPrepared's walk over S, recording what it would evaluate.
+  std::size_t AddGroup(StringView S, int Depth) {
+    const std::size_t index = Groups.size();
+    Groups.emplace_back();
+    auto add = [&](Char Operator, bool IsGroup, std::size_t Index) { Groups[index].push_back({Operator, IsGroup, Index}); };
+    Char previous = 0;
+    for (;;) {
+      Integer at = 0;
+      Char op = FindFilterOperator(u"(;^&|", S, at);
+      if (op == 0) break;
+      if (const std::size_t group = LeadingGroup(S, Depth)) {
+        add(previous, true, AddGroup(S.substr(1, group - 2), Depth + 1));
+        if (group == S.size()) return index;
+        op = S[group];
+        S.remove_prefix(group + 1);
+      } else {
+        add(previous, false, AddOperand(S.substr(0, static_cast<std::size_t>(at - 1))));
+        S.remove_prefix(static_cast<std::size_t>(at));
+      }
+      previous = op;
+    }
+    const std::size_t group = LeadingGroup(S, Depth);
+    if (group != 0 && group == S.size())
+      add(previous, true, AddGroup(S.substr(1, group - 2), Depth + 1));
+    else
+      add(previous, false, AddOperand(S));
+    return index;
+  }
+
+  bool Match(std::size_t Group, StringView Subject) const {
+    bool result = false;
+    for (const TTerm& t : Groups[Group]) {
+      const bool value = t.IsGroup ? Match(t.Index, Subject) : MatchCompiledOperand(Operands[t.Index], Subject);
+      result = Combine(t.Operator, result, value);
+    }
+    return result;
+  }
+};
+
+TCompiledFilter CompileFilterExpression(StringView Expression, bool CaseSensitive) {
+  auto parsed = std::make_shared<TCompiledFilter::TParsed>();
+  parsed->CaseSensitive = CaseSensitive;
+  String s = StripBlanksOutsideQuotes(Trim(Expression));
+  if (s.starts_with(u'=')) s.erase(0, 1);
+  parsed->AddGroup(s, 0);
+  return TCompiledFilter(std::move(parsed));
+}
+
+bool MatchCompiled(const TCompiledFilter& Filter, StringView Text) {
+  const TCompiledFilter::TParsed& p = Filter.Parsed();
+  if (p.CaseSensitive) return p.Match(0, Text);
+  // ASCII text is upper-cased into a buffer kept for the thread (the simple case mapping of ASCII
+  // is A-Z for a-z); any other text through AnsiUpperCase.
+  thread_local String upper;
+  upper.resize(Text.size());
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    const Char c = Text[i];
+    if (c >= 0x80) return p.Match(0, AnsiUpperCase(Text));
+    upper[i] = c >= u'a' && c <= u'z' ? static_cast<Char>(c - (u'a' - u'A')) : c;
+  }
+  return p.Match(0, upper);
+}
 
 String StripBlanksOutsideQuotes(StringView Text) {
   String result;

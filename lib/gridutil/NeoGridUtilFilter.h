@@ -3,11 +3,28 @@
 // (or) with groups in parentheses; operands with the wildcards '*' and '?', the comparisons
 // '>', '>=', '<', '<=' (numeric, date-time or text, whichever both sides are), '!' negation and
 // double-quoted literals.
+#include <memory>
+
 #include "platform/rtl/SysUtils.h"
 
 // Whether Text matches the filter Expression (blanks outside double quotes and a leading '='
 // are ignored).
 bool EvalFilterExpression(StringView Expression, StringView Text, bool CaseSensitive);
+// A filter expression parsed once, to be matched against many texts with MatchCompiled exactly as
+// EvalFilterExpression matches them. Dates and numbers in comparisons are read with the format
+// settings in force when it is compiled. Copies share the parsed form.
+class TCompiledFilter {
+public:
+  struct TParsed;
+  explicit TCompiledFilter(std::shared_ptr<const TParsed> Parsed) : FParsed(std::move(Parsed)) {}
+  const TParsed& Parsed() const { return *FParsed; }
+
+private:
+  std::shared_ptr<const TParsed> FParsed;
+};
+TCompiledFilter CompileFilterExpression(StringView Expression, bool CaseSensitive);
+bool MatchCompiled(const TCompiledFilter& Filter, StringView Text);
+
 // One operand: two double quotes match only the empty text; otherwise MatchFilterPattern, on the
 // upper-cased texts unless CaseSensitive.
 bool EvalFilterOperand(StringView Operand, StringView Text, bool CaseSensitive);

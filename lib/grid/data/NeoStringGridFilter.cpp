@@ -1,5 +1,8 @@
 // TNeoStringGrid: filtering: the row test, taking failing rows away, and the lists of values a
 // column filters on.
+#include <optional>
+#include <vector>
+
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilter.h"
 #include "lib/gridutil/NeoGridUtilFilter.h"
@@ -35,6 +38,51 @@ void StripAffixes(String& Text, const String& Prefix, const String& Suffix) {
   if (Suffix.empty()) return;
   const std::size_t at = Text.find(Suffix);
   if (at != String::npos && at + Suffix.size() == Text.size()) Text.erase(at);
+}
+
+// The conditions of a grid's filter items compiled once for a pass over its rows. Each entry keeps
+// what it was compiled from, so that an item changed during the pass is compiled afresh.
+class TFilterPass {
+public:
+  explicit TFilterPass(const TNeoStringGrid* Grid) : FGrid(Grid), FOuter(Active) { Active = this; }
+  ~TFilterPass() { Active = FOuter; }
+  TFilterPass(const TFilterPass&) = delete;
+  TFilterPass& operator=(const TFilterPass&) = delete;
+
+  // Whether Text matches Condition (accents already folded when RemoveAccented): through the
+  // compiled condition of item Index of the pass over Grid, outside a pass compiled for this call.
+  static bool Match(const TNeoStringGrid* Grid, Integer Index, const TFilterData& Item, const String& Condition,
+                    StringView Text) {
+    if (!Active || Active->FGrid != Grid) return EvalFilterExpression(Condition, Text, Item.GetCaseSensitive());
+    return MatchCompiled(Active->Compiled(static_cast<std::size_t>(Index), Item, Condition), Text);
+  }
+
+private:
+  struct TEntry {
+    String Condition;
+    bool CaseSensitive;
+    TCompiledFilter Filter;
+  };
+
+  const TCompiledFilter& Compiled(std::size_t Index, const TFilterData& Item, const String& Condition) {
+    if (FEntries.size() <= Index) FEntries.resize(Index + 1);
+    std::optional<TEntry>& e = FEntries[Index];
+    if (!e || e->Condition != Condition || e->CaseSensitive != Item.GetCaseSensitive())
+      e.emplace(TEntry{Condition, Item.GetCaseSensitive(), CompileFilterExpression(Condition, Item.GetCaseSensitive())});
+    return e->Filter;
+  }
+
+  static thread_local TFilterPass* Active;
+  const TNeoStringGrid* FGrid;
+  TFilterPass* FOuter;
+  std::vector<std::optional<TEntry>> FEntries;
+};
+
+thread_local TFilterPass* TFilterPass::Active = nullptr;
+
+// Trim without a copy when there is nothing to trim (the common case for every row of a pass).
+void TrimInPlace(String& Text) {
+  if (!Text.empty() && (Text.front() <= u' ' || Text.back() <= u' ')) Text = Trim(Text);
 }
 
 bool JoinResult(TFilterOperation Operation, bool Result, bool Match) {
@@ -105,13 +153,13 @@ bool TNeoStringGrid::MatchFilter(Integer ARow) {
     bool match = false;
     try {
       String t = FilterCellText(item, ARow);
-      String c = item.GetCondition();
+      TrimInPlace(t);
+      String folded;
       if (item.GetRemoveAccented()) {
-        t = FoldToLatin1(Trim(t));
-        c = FoldToLatin1(c);
-      } else {
-        t = Trim(t);
+        t = FoldToLatin1(t);
+        folded = FoldToLatin1(item.GetCondition());
       }
+      const String& c = item.GetRemoveAccented() ? folded : item.GetCondition();
       if (t.find(u"|\\") != String::npos) t = DecodePairEncodedText(t);
       if (item.GetData() == fcRow) {
         match = MatchRowText(t, c, FIgnoreColumns->GetCount() == 0 ? u"\n" : u",", FNarrowDownFromStart);
@@ -122,7 +170,7 @@ bool TNeoStringGrid::MatchFilter(Integer ARow) {
         else if (item.GetMethod() == fmLiteral)
           match = MatchLiteral(c, t);
         else
-          match = EvalFilterExpression(c, t, item.GetCaseSensitive());
+          match = TFilterPass::Match(this, i, item, c, t);
       }
     } catch (const Exception&) {
       match = false;
@@ -152,6 +200,7 @@ void TNeoStringGrid::ApplyFilter() {
   const Integer n = GetRowCount() - FFixedFooters - FFixedRowsMin;
   if (n <= 0) return;
   TIntList failing(0, 0);
+  const TFilterPass pass(this);
   Integer counted = 0;
   SmallInt progress = 0;
   for (Integer r = GetFixedRows(); r < GetRowCount() - FFixedFooters; ++r) {

@@ -66,7 +66,9 @@ void TNeoStringGrid::ShiftHiddenRows(Integer After, Integer Delta) { FGridItems.
 // ---------------------------------------------------------------------------------------------
 std::unique_ptr<TGridItem> TNeoStringGrid::RowToItem(Integer ARow, Integer RealRow) {
   auto item = std::make_unique<TGridItem>();
-  TStrings* cells = item->GetItems();
+  // An entry's cells are the TStringList it makes; sized once for the row.
+  auto* cells = static_cast<TStringList*>(item->GetItems());
+  cells->SetCapacity(TotalColCount());
   for (Integer c = 0; c < TotalColCount(); ++c) cells->AddObject(String(CellView(c, ARow)), GetGridObject(c, ARow));
   item->SetIdx(RealRow);
   item->SetHeight(GetRowHeights(ARow));

@@ -96,6 +96,47 @@ TEST_F(GridFilter, ComparisonsAreNumericDateOrTextual) {
   ExpectFilter({u">=1/1/2020 & <=12/31/2020", u"1/1/2021", false});
 }
 
+// The compiled form agrees with the reference evaluation on every condition and text of the
+// table, in both locales and both case modes; the table mixes operators, groups, wildcards,
+// quotes, case, accents, numbers, dates, empty texts and malformed conditions.
+TEST_F(GridFilter, CompiledExpressionsMatchAsTheReference) {
+  const Char* const conditions[] = {
+      u"",          u"=",          u"\"\"",        u"a*",          u"A*",           u"*abc*",
+      u"*b?c",      u"?",          u"**",          u"*",           u"!A*",          u"!",
+      u"!\"\"",     u"\"!x\"",     u"\"a*b\"",     u"\"a b\"",     u"x\"\"y",       u"\"",
+      u"\"a",       u"a\"b\"c",    u"A*|B*",       u"A*;B*",       u"A*^B*",        u"A*&*2",
+      u"(A*|B*)&*2", u"*2&(A*|B*)", u"((A*))",     u"(A*|(B*&*9))", u"(A*)|C*",     u"C*|(A*)",
+      u"(",         u")",          u"((",          u"())",         u"(a*)x",        u"a(b)",
+      u"|",         u"&&",         u"a||b",        u"^",           u"&",            u";;a",
+      u">10",       u">=10",       u"<10",         u"<=10",        u"> 500",        u">10&<20",
+      u">=10&<=20", u">1,000",     u">1.5",        u"<1,5",        u">abc",         u"<\"b c\"",
+      u">",         u"<",          u">=",          u"><",          u">10^<5",       u"!>10",
+      u"!10&>5",    u">10 | <2",   u"=>5",         u">1/1/2020",   u"<=12/31/2020", u">01.01.2020",
+      u">=1/1/2020 & <=12/31/2020", u">2020-01-01", u"\u00E4*",     u"*\u00C9T\u00C9*", u"*\u00DF*",
+      u"  a*  ",    u"a b",        u"\"(a)\"",     u"(\"a|b\")",   u"*)*",          u"\"a\"\"b\"",
+  };
+  const Char* const texts[] = {
+      u"",        u" ",          u"a",          u"A",          u"abc",       u"xabcz",       u"ABC",
+      u"Apple",   u"apple",      u"B2",         u"b2",         u"B9",        u"B8",          u"C2",
+      u"Ax",      u"x\"y",       u"a*b",        u"a b",        u"!x",        u"x",           u"(a)",
+      u"a|b",     u"5",          u"10",         u"15",         u"20",        u"25",          u"500",
+      u"501",     u"999.5",      u"1,000",      u"1.000",      u"1,5",       u"1.5",         u"-3",
+      u"1e3",     u"abc1",       u"b c",        u"1/1/2020",   u"12/31/2020", u"1/1/2021",   u"01.01.2020",
+      u"2.2.2020", u"2020-01-01", u"\u00C4pfel", u"\u00E4pfel", u"caf\u00E9t\u00E9", u"STRA\u00DFE", u"\u00E9",
+  };
+  for (const TTestLocale locale : {tlEnglish, tlGerman}) {
+    Use(locale);
+    for (const bool caseSensitive : {false, true})
+      for (const Char* condition : conditions) {
+        const TCompiledFilter compiled = CompileFilterExpression(condition, caseSensitive);
+        for (const Char* text : texts)
+          EXPECT_EQ(MatchCompiled(compiled, text), EvalFilterExpression(condition, text, caseSensitive))
+              << U8(condition) << " on \"" << U8(text) << "\", " << LocaleName(locale)
+              << (caseSensitive ? ", case-sensitive" : "");
+      }
+  }
+}
+
 TEST(GridFilterParts, OperatorsParenthesesAndQuotes) {
   Integer pos = 0;
   EXPECT_EQ(FindFilterOperator(u"&|", u"a&b", pos), u'&');

@@ -379,6 +379,20 @@ TEST_F(Filtering, ApplyingAndRemovingAgainAndAgainKeepsEveryRow) {
   }
 }
 
+// The conditions are read once per pass; an item changed during the pass counts from the next row
+// on, its condition as much as its case mode.
+TEST_F(Filtering, AnItemChangedDuringAPassCountsFromTheNextRow) {
+  Fill({u"a1", u"A2", u"A3", u"a4", u"A5", u"a6"});
+  TFilterData* item = Item(1, u"a*");
+  item->SetCaseSensitive(false);
+  G->OnCustomFilter = [&](TObject*, Integer ARow, bool&) {
+    if (ARow == 2) item->SetCaseSensitive(true);
+    if (ARow == 4) item->SetCondition(u"A*");
+  };
+  G->ApplyFilter();
+  EXPECT_EQ(Shown(), (Texts{u"a1", u"A2", u"a4", u"A5"}));
+}
+
 TEST_F(Filtering, FilterRowTakesOneRowAwayAtOnce) {
   Fill({u"a", u"b", u"c"});
   Item(1, u"!b");
