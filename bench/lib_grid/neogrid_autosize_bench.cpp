@@ -31,18 +31,12 @@ String CellText(int Row, int Col) {
   return t;
 }
 
-// AutoSizeColumns sits with the grid's protected members.
-class TAutoSizeGrid : public TNeoStringGrid {
-public:
-  using TNeoStringGrid::TNeoStringGrid;
-  using TNeoStringGrid::AutoSizeColumns;
-};
 
 void BM_AutoSizeColumns(benchmark::State& State) {
   TForm* form = new TForm(Application);
   form->SetBorderStyle(bsNone);
   form->SetBounds(0, 0, ViewWidth, ViewHeight);
-  auto* grid = new TAutoSizeGrid(form);
+  auto* grid = new TNeoStringGrid(form);
   grid->SetParent(form);
   grid->SetBounds(0, 0, ViewWidth, ViewHeight);
   grid->SetColCount(Cols);

@@ -3339,6 +3339,8 @@ public:
   // indexes; widths and heights within MinColWidth/MaxColWidth and MinRowHeight/MaxRowHeight.
   // The Grow variants size with SizeGrowOnly on for the call.
   void AutoGrowColumns(bool DoFixedCols, Integer Padding);
+  // Sizes every normal column (every column with DoFixedCols) to its content with Padding pixels.
+  virtual void AutoSizeColumns(bool DoFixedCols, Integer Padding);
   void AutoGrowCol(Integer ACol, Integer Padding);
   // Cell by cell: columns and rows only ever grow; PaddingX/Y added to each cell's need.
   void AutoSizeCells(bool DoFixedCells, Integer PaddingX, Integer PaddingY);
@@ -3751,9 +3753,6 @@ protected:
   bool HasHiddenRows() { return NumHiddenRows() > 0; }
   // Repaints the floating footer's panel (cells/NeoFloatingFooter.cpp).
   virtual void UpdateFooter();
-  // Sizes every normal column (every column with DoFixedCols) to its content with Padding pixels
-  // (data/NeoStringGridAutoSize.cpp).
-  virtual void AutoSizeColumns(bool DoFixedCols, Integer Padding);
   // Draws the grid's own border line into the non-client frame, in the looks that have one.
   virtual void PaintBorder();
   // The sizing line of the base grid: the grid's own dotted XOR line.

@@ -18,14 +18,8 @@
 
 namespace autosize_test {
 
-// AutoSizeColumns sits with the grid's protected members.
-class TAutoSizeGrid : public TNeoStringGrid {
-public:
-  using TNeoStringGrid::TNeoStringGrid;
-  using TNeoStringGrid::AutoSizeColumns;
-};
 
-class AutoSize : public TGridTest<TAutoSizeGrid> {
+class AutoSize : public TGridTest<TNeoStringGrid> {
 protected:
   void SetUp() override {
     TGridTest::SetUp();
