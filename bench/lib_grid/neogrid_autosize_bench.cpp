@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 
+#include "bench/lib_grid/GridBenchView.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/win/Headless.h"
@@ -82,12 +83,4 @@ void BM_QtResizeToContents(benchmark::State& State) {
 BENCHMARK(BM_AutoSizeColumns)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_QtResizeToContents)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  Headless::Use();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return gridbench::RunWithQt(argc, argv); }

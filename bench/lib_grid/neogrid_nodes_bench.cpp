@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 
+#include "bench/lib_grid/GridBenchView.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/win/Headless.h"
@@ -100,12 +101,4 @@ void BM_QtContractExpandAll(benchmark::State& State) {
 BENCHMARK(BM_ContractExpandAll)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_QtContractExpandAll)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(100)->Arg(1000)->Arg(10000);
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  Headless::Use();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return gridbench::RunWithQt(argc, argv); }
