@@ -23,7 +23,8 @@ constexpr const char* Keys =
     "key:up,key:enter,"                           // edTimeSpinEdit: an hour on
     "click:1:23,key:f2,key:up,key:enter,"         // edDateSpinEdit: a month on
     "click:1:6,key:f2,key:space,key:enter,"       // edCheckBox: N toggled to Y
-    "click:1:10,key:f2,key:space";                // edButton: its click answers "Pressed"
+    "click:1:10,key:f2,key:space,"                // edButton: its click answers "Pressed"
+    "click:1:3,key:f2,type:zz,key:enter";         // edComboEdit: no editor yet, read-only
 
 class EditorsRun : public TGridDemoShot {
 public:
