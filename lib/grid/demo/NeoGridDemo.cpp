@@ -43,7 +43,9 @@
 // groups contracted: a click on a node's glyph or Right / Left on a node row expands or contracts
 // it; --report then prints RowCount and the display rows of the contracted nodes.
 // --editors shows instead a grid of a row per editor kind (its name, a sample value); the text
-// kinds edit in the grid's default editor, the other rows are read-only for now. --actions then
+// kinds edit in the grid's default editor, the spin kinds in the spin editor, the check box row
+// in the check box (Y / N) and the button row in a push button whose click writes "Pressed"; the
+// other rows are read-only for now. --actions then
 // also takes type:TEXT (the characters typed), and --report prints a line "KIND=VALUE" per row.
 //
 // --load-csv FILE [--delimiter C], --save-csv FILE and --dump-cells work without a window: a grid
@@ -980,13 +982,13 @@ struct TEditorSample {
 // In the order of TEditorType.
 constexpr TEditorSample EditorSamples[] = {
     {u"edNormal", u"Some text"},     {u"edSpinEdit", u"12"},          {u"edComboEdit", u"Berlin"},
-    {u"edComboList", u"Paris"},      {u"edEditBtn", u"C:\\data"},   {u"edCheckBox", u"1"},
+    {u"edComboList", u"Paris"},      {u"edEditBtn", u"C:\\data"},   {u"edCheckBox", u"N"},
     {u"edDateEdit", u"2024-05-01"},  {u"edDateEditUpDown", u"2024-05-02"}, {u"edTimeEdit", u"12:30"},
     {u"edButton", u"Press"},         {u"edDataCheckBox", u"True"},    {u"edNumeric", u"-42"},
     {u"edPositiveNumeric", u"42"},   {u"edFloat", u"-3.25"},          {u"edCapital", u"ABC"},
     {u"edMixedCase", u"John Smith"}, {u"edPassword", u"secret"},      {u"edUnitEditBtn", u"12 cm"},
     {u"edLowerCase", u"lower"},      {u"edUpperCase", u"UPPER"},      {u"edFloatSpinEdit", u"1.5"},
-    {u"edTimeSpinEdit", u"08:15"},   {u"edDateSpinEdit", u"2024-06-01"}, {u"edNumericEditBtn", u"7"},
+    {u"edTimeSpinEdit", u"08:15"},   {u"edDateSpinEdit", u"6/1/2024"}, {u"edNumericEditBtn", u"7"},
     {u"edFloatEditBtn", u"7.5"},     {u"edCustom", u""},              {u"edRichEdit", u"Rich"},
     {u"edNone", u"not edited"},      {u"edDateTimeEdit", u"2024-05-01 12:30"}, {u"edValidChars", u"0123"},
     {u"edTrackbarDropDown", u"50"},  {u"edMemoDropDown", u"Memo"},    {u"edCalculatorDropDown", u"1+1"},
@@ -996,6 +998,19 @@ constexpr TEditorSample EditorSamples[] = {
     {u"edFloatUnitEditBtn", u"3.5 kg"}, {u"edMaskEditBtn", u"12-34"},
 };
 static_assert(std::size(EditorSamples) == edMaskEditBtn + 1, "a sample per editor kind");
+
+// The kinds whose editors the page opens.
+constexpr bool IsEditableKind(TEditorType Kind) {
+  switch (Kind) {
+    case edSpinEdit:
+    case edFloatSpinEdit:
+    case edTimeSpinEdit:
+    case edDateSpinEdit:
+    case edCheckBox:
+    case edButton: return true;
+    default: return IsTextKind(Kind);
+  }
+}
 
 class TEditorsDemoForm : public TForm {
   ZELK_CLASS(TEditorsDemoForm, TForm)
@@ -1023,10 +1038,13 @@ public:
     Grid->OnGetEditorType = [](TObject*, Integer, Integer ARow, TEditorType& AEditor) {
       if (ARow >= 1) AEditor = static_cast<TEditorType>(ARow - 1);
     };
-    // The text kinds edit now; the rows of the other kinds wait for their editors.
+    // The text, spin, check box and button kinds edit; the rows of the other kinds wait for
+    // their editors.
     Grid->OnCanEditCell = [](TObject*, Integer ARow, Integer, bool& CanEdit) {
-      CanEdit = ARow >= 1 && IsTextKind(static_cast<TEditorType>(ARow - 1));
+      CanEdit = ARow >= 1 && IsEditableKind(static_cast<TEditorType>(ARow - 1));
     };
+    // The button's click answers with the text it writes to its cell.
+    Grid->OnEllipsClick = [](TObject*, Integer, Integer, String& Value) { Value = u"Pressed"; };
   }
   TNeoStringGrid* Grid;
 };
@@ -1123,7 +1141,7 @@ int main(int argc, char** argv) {
        {"--filter", nullptr, "a search box narrowing a grid of --rows N rows down as you type; actions: key:NAME"},
        {"--nodes", nullptr, "a tree of 200 rows in three levels instead: click a glyph or press Right / Left to\n"
         "expand or contract a node"},
-       {"--editors", nullptr, "a grid of a row per editor kind instead (the text kinds editable); actions add type:TEXT"},
+       {"--editors", nullptr, "a grid of a row per editor kind instead (the text, spin, check box and button kinds editable); actions add type:TEXT"},
        {"--griddropdown", nullptr, "a grid dropdown of 1,000 rows instead of the grid; actions: open, click:C:R, key:NAME"},
        {"--log", nullptr, "with --griddropdown: prints where its button and rows are and what is chosen"},
        {"--capture", "FILE", "with --griddropdown: saves the screen as PNG each time the popup opened"},

@@ -1,6 +1,6 @@
 // The grid demo's editors page as a person uses it, by keys: F2 and typing into the text kinds,
 // Enter and Tab to keep the text, Esc to bring the old one back, a character the kind refuses
-// left out. Headless, and on a real X server (Xvfb) with the editor left open in the screenshot,
+// left out; typing and Up / Down in the spin kinds, Space in the check box and on the button. Headless, and on a real X server (Xvfb) with the editor left open in the screenshot,
 // which stays under the build folder for a person to look at.
 #include <gtest/gtest.h>
 
@@ -14,10 +14,17 @@ namespace editors_demo_test {
 
 // Rows of the page: one per editor kind in the order of TEditorType, after the header row.
 constexpr const char* Keys =
-    "key:f2,type:xyz,key:enter,"            // edNormal (row 1)
-    "click:1:12,key:f2,type:7a,key:tab,"    // edNumeric: the letter is refused
-    "click:1:19,key:f2,type:ABC,key:enter,"  // edLowerCase
-    "click:1:16,key:f2,type:zzz,key:escape";  // edMixedCase: Esc keeps the old text
+    "key:f2,type:xyz,key:enter,"                  // edNormal (row 1)
+    "click:1:12,key:f2,type:7a,key:tab,"          // edNumeric: the letter is refused
+    "click:1:19,key:f2,type:ABC,key:enter,"       // edLowerCase
+    "click:1:16,key:f2,type:zzz,key:escape,"      // edMixedCase: Esc keeps the old text
+    "click:1:2,key:f2,type:40,key:up,key:enter,"  // edSpinEdit: typed, then stepped up
+    "click:1:21,key:f2,key:down,key:tab,"         // edFloatSpinEdit: Tab opens the next row's spin
+    "key:up,key:enter,"                           // edTimeSpinEdit: an hour on
+    "click:1:23,key:f2,key:up,key:enter,"         // edDateSpinEdit: a month on
+    "click:1:6,key:f2,key:space,key:enter,"       // edCheckBox: N toggled to Y
+    "click:1:10,key:f2,key:space,"                // edButton: its click answers "Pressed"
+    "click:1:3,key:f2,type:zz,key:enter";         // edComboEdit: no editor yet, read-only
 
 class EditorsRun : public TGridDemoShot {
 public:
@@ -47,13 +54,19 @@ void KeysScenario(bool Xvfb) {
   EXPECT_TRUE(run.Says("edMixedCase=John Smith")) << run.Output;
   // The open editor of edCapital shows what was typed, the cell is written as it is typed.
   EXPECT_TRUE(run.Says("edCapital=OPEN")) << run.Output;
+  EXPECT_TRUE(run.Says("edSpinEdit=41")) << run.Output;
+  EXPECT_TRUE(run.Says("edFloatSpinEdit=1.40")) << run.Output;
+  EXPECT_TRUE(run.Says("edTimeSpinEdit=9:15:00 AM")) << run.Output;
+  EXPECT_TRUE(run.Says("edDateSpinEdit=7/1/2024")) << run.Output;
+  EXPECT_TRUE(run.Says("edCheckBox=Y")) << run.Output;
+  EXPECT_TRUE(run.Says("edButton=Pressed")) << run.Output;
   // Kinds without their editor yet keep their samples.
-  EXPECT_TRUE(run.Says("edSpinEdit=12")) << run.Output;
+  EXPECT_TRUE(run.Says("edComboEdit=Berlin")) << run.Output;
 }
 
-TEST(NeoGridEditorsDemo, HeadlessKeysEditTheTextKinds) { KeysScenario(false); }
+TEST(NeoGridEditorsDemo, HeadlessKeysEditTheKinds) { KeysScenario(false); }
 
-TEST(NeoGridEditorsDemo, XvfbKeysEditTheTextKinds) {
+TEST(NeoGridEditorsDemo, XvfbKeysEditTheKinds) {
   if (!HaveCommands("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   KeysScenario(true);
 }
