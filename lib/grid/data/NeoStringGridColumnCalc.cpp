@@ -17,8 +17,9 @@ namespace {
 //
 // A range of -1 at either end means every normal row. A range reaching past the grid's shown rows
 // (past the row above a visible footer, past the last row otherwise) while rows are hidden, as the
-// footer asks when it counts hidden rows, is in real-row mode: rows are real rows, hidden ones included, read through
-// the hidden-aware accessors, and the node and summary tests look at the row's display index.
+// footer asks when it counts hidden rows, is in real-row mode: rows are real rows, hidden ones
+// included, read through the hidden-aware accessors, and the node and summary tests look at the
+// row's display index.
 // The range is clipped to the rows that exist, so a too-large ToRow reads no row twice or past the
 // end; a column outside the grid or FromRow > ToRow leaves the range empty.
 class TColumnCalcRange {
