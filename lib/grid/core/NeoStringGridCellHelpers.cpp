@@ -154,10 +154,3 @@ void TNeoStringGrid::DoCalcFooter(Integer ACol) {
     }
   }
 }
-
-Double TNeoStringGrid::ColumnSum(Integer, Integer, Integer) { return 0; }
-Double TNeoStringGrid::ColumnAvg(Integer, Integer, Integer) { return 0; }
-Double TNeoStringGrid::ColumnMin(Integer, Integer, Integer) { return 0; }
-Double TNeoStringGrid::ColumnMax(Integer, Integer, Integer) { return 0; }
-Integer TNeoStringGrid::ColumnDistinct(Integer, Integer, Integer) { return 0; }
-Double TNeoStringGrid::ColumnStdDev(Integer, Integer, Integer) { return 0; }

@@ -22,7 +22,8 @@
 //   pagedown, resize, check    a page down; column 2's border 40 pixels on; the first row's box
 // --report prints the grid's state after the actions: TopRow, Row, Col, LeftCol, Zoom, RowHeight,
 // ColWidths, Headers, CellRect (the current cell's, client pixels), ClientSize, Selection,
-// RowSelected. Without a display it says so and exits with 2.
+// RowSelected (the cells page then a line "Sums=PROGRESS,LEVEL", its footer's sums). Without a
+// display it says so and exits with 2.
 //
 // --griddropdown shows instead a grid dropdown of 1,000 people (Nr, Person, Ort) whose popup is a
 // grid; --actions then takes open, click:C:R (a cell of the popup's grid), key:NAME, and --report
@@ -756,7 +757,14 @@ int RunCellsPage(const std::string& Screenshot, const std::string& Actions, bool
   };
   form->Show();
   Application->ProcessMessages();
-  return FinishPage(form, form->Grid, [&] { Report(form->Grid); }, Screenshot, Actions, DoReport);
+  auto report = [&] {
+    TNeoStringGrid* g = form->Grid;
+    Report(g);
+    const Integer footer = g->GetRowCount() - 1;
+    std::printf("Sums=%s,%s\n", UTF8Encode(g->GetCells(4, footer)).c_str(), UTF8Encode(g->GetCells(5, footer)).c_str());
+    std::fflush(stdout);
+  };
+  return FinishPage(form, form->Grid, report, Screenshot, Actions, DoReport);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 // The grid demo's cells page as a person uses it, headless and on a real X server (Xvfb): a click
-// checks the first row's box, a click on a button reports it, and a disabled button reports
-// nothing. Its texts page shows markup, rich text and web addresses over a tiled picture, and
-// --look gives the main page's grid a look. The PNGs stay under the build folder for a person to
-// look at.
+// checks the first row's box, a click on a button reports it, a disabled button reports
+// nothing, and the footer's sums follow an edit. Its texts page shows markup, rich text and web
+// addresses over a tiled picture, and --look gives the main page's grid a look. The PNGs stay
+// under the build folder for a person to look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,6 +58,17 @@ TEST(NeoGridCellsDemo, HeadlessClicksOnACheckBoxAndButtons) { ClickScenario(fals
 TEST(NeoGridCellsDemo, XvfbClicksOnACheckBoxAndButtons) {
   if (!HaveCommands("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   ClickScenario(true);
+}
+
+// The footer sums the progress (5, 10 .. 100) and level (10, 20 .. 200) columns, and follows an
+// edit: row 2's progress typed from 10 to 90 adds 80.
+TEST(NeoGridCellsDemo, HeadlessFooterSumsFollowAnEdit) {
+  CellsShot before, after;
+  ASSERT_TRUE(before.Run("CellsDemoSums.png", "click:4:2", false, "--cells --report")) << before.Command;
+  EXPECT_NE(before.Output.find("Sums=1050.00,2100.00"), std::string::npos) << before.Output;
+  ASSERT_TRUE(after.Run("CellsDemoSumsEdited.png", "click:4:2,type:90,key:enter", false, "--cells --report"))
+      << after.Command;
+  EXPECT_NE(after.Output.find("Sums=1130.00,2100.00"), std::string::npos) << after.Output;
 }
 
 // The texts page: columns of 170 pixels after the number column, rows of 30; rows 7 and 8 are
