@@ -3419,8 +3419,8 @@ public:
   void SetFloats(Integer ACol, Integer ARow, Double Value);
   // The grid's own footer handler: asked before FloatingFooter.OnCalcFooter for acCUSTOM cells.
   TCalcFooterEvent FOnCalcFooter;
-  // Column aggregates over rows FromRow .. ToRow (the data folder's column calculations; until
-  // they exist nothing is aggregated: 0).
+  // Column aggregates over rows FromRow .. ToRow, -1 for every normal row
+  // (data/NeoStringGridColumnCalc.cpp).
   virtual Double ColumnSum(Integer ACol, Integer FromRow, Integer ToRow);
   virtual Double ColumnAvg(Integer ACol, Integer FromRow, Integer ToRow);
   virtual Double ColumnMin(Integer ACol, Integer FromRow, Integer ToRow);
