@@ -36,12 +36,8 @@ QString QText(int Row, int Col) {
 
 void BM_ContractExpandAll(benchmark::State& State) {
   const int Nodes = static_cast<int>(State.range(0)), Rows = Nodes * Span;
-  TForm* form = new TForm(Application);
-  form->SetBorderStyle(bsNone);
-  form->SetBounds(0, 0, ViewWidth, ViewHeight);
-  auto* grid = new TNeoStringGrid(form);
-  grid->SetParent(form);
-  grid->SetBounds(0, 0, ViewWidth, ViewHeight);
+  TNeoStringGrid* grid = gridbench::NewViewGrid(ViewWidth, ViewHeight);
+  TForm* form = static_cast<TForm*>(grid->GetOwner());
   grid->SetColCount(Cols);
   grid->SetRowCount(Rows);
   grid->SetFixedRows(0);

@@ -51,17 +51,15 @@ struct TComparison {
   bool Holds = false;
 };
 
-// The test "Text Operator Value" that Pattern states with Operator ('>' or '<', either followed by
-// '=') outside double quotes. The value follows after blanks and runs to a blank, '&', '|' or ')'
-// outside quotes, or the end; a leading and a trailing quote are left out.
-TComparison FindComparison(StringView Pattern, StringView Text, Char Operator) {
-  TComparison result;
+// The comparison that Pattern states with Operator ('>' or '<', either followed by '=') outside
+// double quotes: false when there is none. The value follows after blanks and runs to a blank,
+// '&', '|' or ')' outside quotes, or the end; a leading and a trailing quote are left out.
+bool ParseComparison(StringView Pattern, Char Operator, bool& OrEqual, StringView& Value) {
   const Integer at = FindCharOutsideQuotes(Pattern, Operator);
-  if (at == 0) return result;
-  result.Given = true;
+  if (at == 0) return false;
   std::size_t k = static_cast<std::size_t>(at);
-  const bool orEqual = k < Pattern.size() && Pattern[k] == u'=';
-  if (orEqual) ++k;
+  OrEqual = k < Pattern.size() && Pattern[k] == u'=';
+  if (OrEqual) ++k;
   while (k < Pattern.size() && Pattern[k] == u' ') ++k;
   const std::size_t start = k;
   bool quoted = false;
@@ -73,9 +71,19 @@ TComparison FindComparison(StringView Pattern, StringView Text, Char Operator) {
       break;
     }
   }
-  StringView value = Pattern.substr(start, k - start);
-  if (value.starts_with(u'"')) value.remove_prefix(1);
-  if (value.ends_with(u'"')) value.remove_suffix(1);
+  Value = Pattern.substr(start, k - start);
+  if (Value.starts_with(u'"')) Value.remove_prefix(1);
+  if (Value.ends_with(u'"')) Value.remove_suffix(1);
+  return true;
+}
+
+// The test "Text Operator Value" that Pattern states with Operator (see ParseComparison).
+TComparison FindComparison(StringView Pattern, StringView Text, Char Operator) {
+  TComparison result;
+  bool orEqual = false;
+  StringView value;
+  if (!ParseComparison(Pattern, Operator, orEqual, value)) return result;
+  result.Given = true;
   const int order = CompareFilterValues(Text, value);
   result.Holds = Operator == u'>' ? (orEqual ? order >= 0 : order > 0) : (orEqual ? order <= 0 : order < 0);
   return result;
@@ -226,26 +234,9 @@ bool CompiledComparisonHolds(StringView Text, const TCompiledComparison& C) {
 TCompiledComparison CompileComparison(StringView Pattern, Char Operator) {
   TCompiledComparison result;
   result.Operator = Operator;
-  const Integer at = FindCharOutsideQuotes(Pattern, Operator);
-  if (at == 0) return result;
+  StringView value;
+  if (!ParseComparison(Pattern, Operator, result.OrEqual, value)) return result;
   result.Given = true;
-  std::size_t k = static_cast<std::size_t>(at);
-  result.OrEqual = k < Pattern.size() && Pattern[k] == u'=';
-  if (result.OrEqual) ++k;
-  while (k < Pattern.size() && Pattern[k] == u' ') ++k;
-  const std::size_t start = k;
-  bool quoted = false;
-  for (; k < Pattern.size(); ++k) {
-    const Char c = Pattern[k];
-    if (c == u'"') {
-      quoted = !quoted;
-    } else if (!quoted && (c == u' ' || c == u'&' || c == u'|' || c == u')')) {
-      break;
-    }
-  }
-  StringView value = Pattern.substr(start, k - start);
-  if (value.starts_with(u'"')) value.remove_prefix(1);
-  if (value.ends_with(u'"')) value.remove_suffix(1);
   result.Value = String(value);
   result.ValueIsDate = ParseDateTimeText(value, result.ValueDate);
   result.ValueIsNumber = TryFilterNumber(value, result.ValueNumber);
