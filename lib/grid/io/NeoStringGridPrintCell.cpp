@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/core/NeoGridEditors.h"
+#include "lib/grid/core/NeoGridLists.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/io/NeoGridPrintDraw.h"
@@ -595,15 +597,30 @@ void TPrintedRow::DrawGraphic(Integer C, TCellGraphic* G, const TRect& GraphicBo
       return;
     }
     case ctImageList:
-    case ctDataImage: {
+    case ctDataImage:
+    case ctImages: {
       TCustomImageList* images = Grid->GetGridImages();
       if (!images) return;
-      const Integer index = type == ctDataImage ? Grid->GetInts(Grid->RealToDisplCol(C), Row) : G->GetCellIndex();
+      // The images on a bitmap in the grid's colour, one after the other (across, or one under the
+      // other as the cell shows a list of them), stretched into the box.
+      std::vector<Integer> indexes;
+      bool across = true;
+      if (type == ctImages) {
+        auto* list = dynamic_cast<TIntList*>(G->GetCellBitmap());
+        if (!list || list->GetCount() == 0) return;
+        for (Integer i = 0; i < list->GetCount(); ++i) indexes.push_back(list->GetInteger(i));
+        across = G->GetCellBoolean();
+      } else {
+        indexes.push_back(type == ctDataImage ? Grid->GetInts(Grid->RealToDisplCol(C), Row) : G->GetCellIndex());
+      }
+      const Integer w = images->GetWidth(), h = images->GetHeight(), n = static_cast<Integer>(indexes.size());
       TBitmap bitmap;
-      bitmap.SetSize(images->GetWidth(), images->GetHeight());
+      bitmap.SetSize(across ? w * n : w, across ? h : h * n);
       bitmap.GetCanvas()->GetBrush()->SetColor(Grid->GetColor());
-      bitmap.GetCanvas()->FillRect(TRect{0, 0, images->GetWidth(), images->GetHeight()});
-      images->Draw(bitmap.GetCanvas(), 0, 0, index);
+      bitmap.GetCanvas()->FillRect(TRect{0, 0, bitmap.GetWidth(), bitmap.GetHeight()});
+      for (Integer i = 0; i < n; ++i)
+        if (indexes[i] >= 0 && indexes[i] < images->GetCount())
+          images->Draw(bitmap.GetCanvas(), across ? i * w : 0, across ? 0 : i * h, indexes[i]);
       DrawInDevicePixels(canvas, GraphicBox, [&](const TRect& Device) { DrawBitmapStretched(canvas, Device, &bitmap); });
       return;
     }

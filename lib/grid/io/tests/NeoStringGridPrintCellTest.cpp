@@ -535,6 +535,55 @@ TEST_F(TPrintCellTest, BitmapsButtonsNodesAndRichTextMatchTheirGoldenPictures) {
   gridutil_test::ExpectGolden(raster, "printed-graphics-pdf.png", 48);
 }
 
+// A cell's list of image-list images prints them one after the other, as the cell shows them:
+// across, or one under the other.
+TEST_F(TPrintCellTest, ImageListsOfACellPrintTheirImagesInTheirOrder) {
+  MakePrintGrid(2, 1);
+  TImageList images(nullptr);
+  images.SetWidth(16);
+  images.SetHeight(16);
+  for (TColor colour : {TColor(clRed), TColor(clBlue)}) {
+    auto& b = Pictures.emplace_back(std::make_unique<TBitmap>());
+    b->SetSize(16, 16);
+    b->GetCanvas()->GetBrush()->SetColor(colour);
+    b->GetCanvas()->FillRect(TRect{0, 0, 16, 16});
+    images.Add(b.get(), nullptr);
+  }
+  G->SetGridImages(&images);
+  G->AddMultiImage(0, 0, 0, haLeft, vaTop);   // across
+  G->AddMultiImage(1, 0, 1, haLeft, vaTop);   // one under the other
+  for (Integer c : {0, 1}) {
+    G->GetCellImages(c, 0)->Add(1);
+    G->GetCellImages(c, 0)->Add(0);
+  }
+  G->GetPrintSettings()->SetPrintGraphics(true);
+  TImagePage image(300, 120);
+  StartRun(image.Canvas(), TPrintRun::pmPreviewDraw, 780, 300);
+  PrintRows(-20);
+  // The device pixels of each colour in a column's part of the page: their boxes' centres.
+  const auto centre = [&](TColor Colour, Integer FromX, Integer ToX) {
+    Integer n = 0;
+    Double x = 0, y = 0;
+    for (Integer py = 0; py < 120; ++py)
+      for (Integer px = FromX; px < ToX; ++px)
+        if (image.Pixel(px, py) == Colour) {
+          ++n;
+          x += px;
+          y += py;
+        }
+    EXPECT_GT(n, 100) << "colour " << Colour << " in x " << FromX << " .. " << ToX;
+    return TPoint{n ? Rnd(x / n) : -1, n ? Rnd(y / n) : -1};
+  };
+  const Integer split = Rnd((G->FPrintColOffsets[1] - G->GetPrintRun().Spacing / 2) * 96 / 254.0);
+  const TPoint blueA = centre(clBlue, 0, split), redA = centre(clRed, 0, split);
+  EXPECT_LT(blueA.x, redA.x) << "across: the first index comes first";
+  EXPECT_NEAR(blueA.y, redA.y, 1);
+  const TPoint blueD = centre(clBlue, split, 300), redD = centre(clRed, split, 300);
+  EXPECT_LT(blueD.y, redD.y) << "down: the first index on top";
+  EXPECT_NEAR(blueD.x, redD.x, 1);
+  image.Done();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Header and footer
 // ---------------------------------------------------------------------------------------------
