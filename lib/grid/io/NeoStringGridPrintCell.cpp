@@ -624,6 +624,23 @@ void TPrintedRow::DrawGraphic(Integer C, TCellGraphic* G, const TRect& GraphicBo
       DrawInDevicePixels(canvas, GraphicBox, [&](const TRect& Device) { DrawBitmapStretched(canvas, Device, &bitmap); });
       return;
     }
+    case ctInterface: {
+      auto* cell = dynamic_cast<IInterfacedCell*>(G->GetCellBitmap());
+      if (!cell) return;
+      // The object draws on a bitmap of its own size (of the box's when it names none), stretched.
+      DrawInDevicePixels(canvas, GraphicBox, [&](const TRect& Device) {
+        const Integer w = cell->GetWidth() > 0 ? cell->GetWidth() : Device.right - Device.left;
+        const Integer h = cell->GetHeight() > 0 ? cell->GetHeight() : Device.bottom - Device.top;
+        if (w <= 0 || h <= 0) return;
+        TBitmap bitmap;
+        bitmap.SetSize(w, h);
+        bitmap.GetCanvas()->GetBrush()->SetColor(Grid->GetColor());
+        bitmap.GetCanvas()->FillRect(TRect{0, 0, w, h});
+        cell->Draw(bitmap.GetCanvas(), TRect{0, 0, w, h}, C, Row, false, Grid);
+        DrawBitmapStretched(canvas, Device, &bitmap);
+      });
+      return;
+    }
     case ctCheckBox:
     case ctDataCheckBox:
     case ctVirtCheckBox:

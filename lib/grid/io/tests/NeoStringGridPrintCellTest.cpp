@@ -535,6 +535,46 @@ TEST_F(TPrintCellTest, BitmapsButtonsNodesAndRichTextMatchTheirGoldenPictures) {
   gridutil_test::ExpectGolden(raster, "printed-graphics-pdf.png", 48);
 }
 
+// The object of an interfaced cell: a green square with a red left half.
+class TPrintedCellObject : public TInterfacedPersistent, public IInterfacedCell {
+public:
+  void Draw(TCanvas* Canvas, const TRect& R, Integer, Integer, bool, TNeoStringGrid*) override {
+    Canvas->GetBrush()->SetColor(clLime);
+    Canvas->FillRect(R);
+    Canvas->GetBrush()->SetColor(clRed);
+    Canvas->FillRect(TRect{R.left, R.top, (R.left + R.right) / 2, R.bottom});
+  }
+  Integer GetWidth() override { return 20; }
+  Integer GetHeight() override { return 20; }
+  bool IsBackground() override { return false; }
+};
+
+TEST_F(TPrintCellTest, AnInterfacedCellsObjectDrawsItsPicture) {
+  MakePrintGrid(1, 1);
+  static TPrintedCellObject object;   // the caller's, and so outliving the grid
+  G->AddInterfacedCell(0, 0, &object);
+  G->GetPrintSettings()->SetPrintGraphics(true);
+  TImagePage image(200, 100);
+  StartRun(image.Canvas(), TPrintRun::pmPreviewDraw, 500, 250);
+  PrintRows(-20);
+  Integer red = 0, green = 0, redRight = 0, greenLeft = 200;
+  for (Integer y = 0; y < 100; ++y)
+    for (Integer x = 0; x < 200; ++x) {
+      const TColor c = image.Pixel(x, y);
+      if (c == clRed) {
+        ++red;
+        redRight = std::max(redRight, x);
+      } else if (c == clLime) {
+        ++green;
+        greenLeft = std::min(greenLeft, x);
+      }
+    }
+  EXPECT_GT(red, 50);
+  EXPECT_GT(green, 50);
+  EXPECT_LE(redRight, greenLeft) << "the object's left half is red";
+  image.Done();
+}
+
 // A cell's list of image-list images prints them one after the other, as the cell shows them:
 // across, or one under the other.
 TEST_F(TPrintCellTest, ImageListsOfACellPrintTheirImagesInTheirOrder) {
