@@ -4,6 +4,7 @@
 // back with pdftotext, and password cells printing their mask.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -12,12 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "lib/grid/cells/NeoCellGraphic.h"
+#include "lib/grid/core/NeoGridLists.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/io/NeoGridPrintRun.h"
 #include "lib/grid/io/NeoPrintSettings.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "lib/gridutil/testsupport/GridUtilGolden.h"
 #include "platform/rtl/Math.h"
+#include "platform/ui/ImgList.h"
 #include "platform/ui/PngImage.h"
 #include "platform/ui/Printers.h"
 #include "platform/win/WinGdi.h"
