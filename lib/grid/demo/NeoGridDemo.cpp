@@ -49,6 +49,12 @@
 // other rows are read-only for now. --actions then
 // also takes type:TEXT (the characters typed), and --report prints a line "KIND=VALUE" per row.
 //
+// --print-preview shows instead the print preview of a grid of --rows N people (1,000 unless given):
+// a page at a time, Previous / Next, a zoom box (50, 75, 100, 150 %), the printers and Print, which
+// prints on the chosen printer (the built-in "PDF file" printer writes the file $ZELK_PRINTER_FILE
+// names). --actions then takes next, prev, zoom:PERCENT and print (each clicks or chooses as a person
+// would), and --report prints Page, Pages, Zoom, Image (the page's size in pixels) and Status.
+//
 // --load-csv FILE [--delimiter C], --save-csv FILE and --dump-cells work without a window: a grid
 // reads the CSV file (the delimiter guessed unless given; "tab" names TAB), prints its cells
 // (--dump-cells: a line per row, cells apart by TAB, with TAB, CR, LF and backslash as \t, \r, \n,
@@ -72,6 +78,7 @@
 #include "lib/grid/data/NeoCellNode.h"
 #include "lib/grid/dropdown/NeoCustomGridDropDown.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/demo/PrintPreviewForm.h"
 #include "lib/grid/editing/NeoEditorKinds.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
@@ -475,6 +482,7 @@ public:
   explicit TActionRunner(TDemoForm* AForm) : Form(AForm), G(AForm->Grid) {}
   explicit TActionRunner(TCustomNeoGridDropDown* ADropDown) : DropDown(ADropDown), G(ADropDown->GetGrid()) {}
   explicit TActionRunner(TNeoStringGrid* AGrid) : G(AGrid) {}
+  explicit TActionRunner(TPrintPreviewForm* APreview) : Preview(APreview), G(APreview->Grid) {}
 
   void Run(const std::string& Action) {
     std::vector<std::string> a = Split(Action, ':');
@@ -515,6 +523,12 @@ public:
     } else if (verb == "open" && DropDown) {
       need(0);
       DropDown->ShowDropDown();
+    } else if ((verb == "next" || verb == "prev" || verb == "print") && Preview) {
+      need(0);
+      ClickControl(verb == "next" ? Preview->NextButton : verb == "prev" ? Preview->PrevButton : Preview->PrintButton);
+    } else if (verb == "zoom" && Preview) {
+      need(1);
+      ChooseZoom(arg(1), Action);
     } else if (verb == "pagedown") {
       Key("pagedown", Action);
     } else if (verb == "resize" && Form) {
@@ -561,6 +575,22 @@ private:
     for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) Headless::KeyUp(*it);
     Pump();
   }
+  void ClickControl(TControl* Control) {
+    TPoint p = Control->ClientToScreen(TPoint{Control->GetWidth() / 2, Control->GetHeight() / 2});
+    Headless::Click(p.x, p.y, 1);
+    Pump();
+  }
+  // Opens the zoom box and picks the percentage with the keys, as a person would.
+  void ChooseZoom(Integer Percent, const std::string& Action) {
+    const auto* zooms = std::begin(TPrintPreviewForm::Zooms);
+    const auto* at = std::find(zooms, std::end(TPrintPreviewForm::Zooms), Percent);
+    if (at == std::end(TPrintPreviewForm::Zooms)) BadAction(Action + " (zooms: 50, 75, 100, 150)");
+    TComboBox* box = Preview->ZoomBox;
+    ClickControl(box);
+    const Integer steps = static_cast<Integer>(at - zooms) - box->GetItemIndex();
+    for (Integer i = 0; i < std::abs(steps); ++i) Key(steps < 0 ? "up" : "down", Action);
+    Key("enter", Action);
+  }
   void Click(int Button, Integer X, Integer Y) {
     TPoint p = Screen(TPoint{X, Y});
     Headless::Click(p.x, p.y, Button);
@@ -595,6 +625,7 @@ private:
 
   TDemoForm* Form = nullptr;
   TCustomNeoGridDropDown* DropDown = nullptr;
+  TPrintPreviewForm* Preview = nullptr;
   TNeoStringGrid* G;
 };
 
@@ -1089,6 +1120,24 @@ std::string DumpText(const String& Text) {
   return UTF8Encode(out);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The print preview page: a grid of --rows N people (1,000 unless given) on printed pages.
+// ---------------------------------------------------------------------------------------------
+void ReportPreview(TPrintPreviewForm* F) {
+  std::printf("Page=%d Pages=%d Zoom=%d Image=%d,%d Status=%s\n", F->GetPage(), F->GetPages(), F->GetZoom(),
+              F->PageImage->GetWidth(), F->PageImage->GetHeight(), UTF8Encode(F->GetStatus()).c_str());
+  std::fflush(stdout);
+}
+
+int RunPrintPreviewPage(Integer ARows, const std::string& Screenshot, const std::string& Actions, bool DoReport) {
+  TPrintPreviewForm* form = new TPrintPreviewForm(Application, ARows);
+  form->Show();
+  Application->ProcessMessages();
+  form->ShowPage(1);
+  Application->ProcessMessages();
+  return FinishPage(form, form, [&] { ReportPreview(form); }, Screenshot, Actions, DoReport);
+}
+
 // The CSV page: a grid without a window loads, prints and saves; 1 with the error when one fails.
 int RunCsvPage(const std::string& Load, const std::string& Delimiter, const std::string& Save, bool Dump) {
   if (Delimiter.size() > 1 && Delimiter != "tab") {
@@ -1150,6 +1199,9 @@ int main(int argc, char** argv) {
        {"--nodes", nullptr, "a tree of 200 rows in three levels instead: click a glyph or press Right / Left to\n"
         "expand or contract a node"},
        {"--editors", nullptr, "a grid of a row per editor kind instead (the text, spin, check box and button kinds editable); actions add type:TEXT"},
+       {"--print-preview", nullptr, "a print preview of --rows N people (1,000 unless given) instead: Previous, Next,\n"
+        "zoom and Print (to the chosen printer; the \"PDF file\" printer writes $ZELK_PRINTER_FILE);\n"
+        "actions: next, prev, zoom:PERCENT, print"},
        {"--griddropdown", nullptr, "a grid dropdown of 1,000 rows instead of the grid; actions: open, click:C:R, key:NAME"},
        {"--log", nullptr, "with --griddropdown: prints where its button and rows are and what is chosen"},
        {"--capture", "FILE", "with --griddropdown: saves the screen as PNG each time the popup opened"},
@@ -1161,14 +1213,18 @@ int main(int argc, char** argv) {
   if (refused >= 0) return refused;
   std::string screenshot, actions, capture, loadCsv, saveCsv, delimiter;
   bool report = false, gridDropDown = false, log = false, dumpCells = false, cellsPage = false, textsPage = false,
-       filterPage = false, nodesPage = false, editorsPage = false;
+       filterPage = false, nodesPage = false, editorsPage = false, previewPage = false;
+  bool rowsGiven = false;
   std::string lookName;
   Integer style = -1;
   TColor appColor = clNone;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[++i];
     else if (std::strcmp(argv[i], "--actions") == 0 && i + 1 < argc) actions = argv[++i];
-    else if (std::strcmp(argv[i], "--rows") == 0 && i + 1 < argc) Rows = std::max(1, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--rows") == 0 && i + 1 < argc) {
+      Rows = std::max(1, std::atoi(argv[++i]));
+      rowsGiven = true;
+    }
     else if (std::strcmp(argv[i], "--report") == 0) report = true;
     else if (std::strcmp(argv[i], "--griddropdown") == 0) gridDropDown = true;
     else if (std::strcmp(argv[i], "--cells") == 0) cellsPage = true;
@@ -1177,6 +1233,7 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--filter") == 0) filterPage = true;
     else if (std::strcmp(argv[i], "--nodes") == 0) nodesPage = true;
     else if (std::strcmp(argv[i], "--editors") == 0) editorsPage = true;
+    else if (std::strcmp(argv[i], "--print-preview") == 0) previewPage = true;
     else if (std::strcmp(argv[i], "--log") == 0) log = true;
     else if (std::strcmp(argv[i], "--capture") == 0 && i + 1 < argc) capture = argv[++i];
     else if (std::strcmp(argv[i], "--load-csv") == 0 && i + 1 < argc) loadCsv = argv[++i];
@@ -1212,6 +1269,7 @@ int main(int argc, char** argv) {
   if (filterPage) return RunFilterPage(screenshot, actions, report);
   if (nodesPage) return RunNodesPage(screenshot, actions, report);
   if (editorsPage) return RunEditorsPage(screenshot, actions, report);
+  if (previewPage) return RunPrintPreviewPage(rowsGiven ? Rows : 1000, screenshot, actions, report);
   TDemoForm* form = nullptr;
   Application->CreateForm(form);
   // The cell controls are placed once the grid shows its rows, whether a person or the actions
