@@ -680,10 +680,23 @@ void TPrintedRow::DrawGraphic(Integer C, TCellGraphic* G, const TRect& GraphicBo
     case ctRadio: {
       TStrings* captions = Grid->GetRadioStrings(C, Row);
       const Integer count = captions ? captions->GetCount() : 0;
-      DrawInDevicePixels(canvas, GraphicBox, [&](const TRect& Device) {
-        Grid->DrawRadioGroup(canvas, Device, count, G->GetCellIndex(), G->GetCellBoolean(), false, captions, false, C,
-                             Row, csClassic, Run.ResolutionRatio, false);
-      });
+      // The group as the screen shows it, on a bitmap of its screen size in the grid's font, then
+      // stretched into the box: drawn straight onto the page its buttons keep their size in device
+      // pixels (a speck at 600 dpi) while its captions take the page's font.
+      const Integer w = RoundInt(std::abs(GraphicBox.right - GraphicBox.left) / Run.PixelFactor);
+      const Integer h = RoundInt(std::abs(GraphicBox.bottom - GraphicBox.top) / Run.PixelFactor);
+      if (count <= 0 || w <= 0 || h <= 0) return;
+      TBitmap bitmap;
+      bitmap.SetSize(w, h);
+      TCanvas* group = bitmap.GetCanvas();
+      group->GetBrush()->SetColor(Grid->GetColor());
+      group->FillRect(TRect{0, 0, w, h});
+      group->GetFont()->Assign(Grid->GetFont());
+      group->GetFont()->SetColor(canvas->GetFont()->GetColor());
+      group->GetBrush()->SetStyle(bsClear);
+      Grid->DrawRadioGroup(group, TRect{0, 0, w, h}, count, G->GetCellIndex(), G->GetCellBoolean(), false, captions,
+                           false, C, Row, csClassic, 1.0, false);
+      DrawInDevicePixels(canvas, GraphicBox, [&](const TRect& Device) { DrawBitmapStretched(canvas, Device, &bitmap); });
       return;
     }
     case ctPicture:

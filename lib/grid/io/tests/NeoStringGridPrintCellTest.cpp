@@ -539,6 +539,47 @@ TEST_F(TPrintCellTest, BitmapsButtonsNodesAndRichTextMatchTheirGoldenPictures) {
   gridutil_test::ExpectGolden(raster, "printed-graphics-pdf.png", 48);
 }
 
+// A picture, a picture read from its file, an icon with alpha and a radio group across, printed as
+// the cells show them.
+TEST_F(TPrintCellTest, PicturesIconsAndRadioGroupsMatchTheirGoldenPictures) {
+  MakePrintGrid(4, 1);
+  auto& bitmap = Pictures.emplace_back(std::make_unique<TBitmap>());
+  bitmap->SetSize(24, 16);
+  bitmap->GetCanvas()->GetBrush()->SetColor(clGreen);
+  bitmap->GetCanvas()->FillRect(TRect{0, 0, 24, 16});
+  bitmap->GetCanvas()->GetBrush()->SetColor(clYellow);
+  bitmap->GetCanvas()->FillRect(TRect{6, 4, 18, 12});
+  TPicture picture;
+  picture.Assign(bitmap.get());
+  G->AddPicture(0, 0, &picture, false, noStretch, 2, haLeft, vaTop);
+  const String file = UTF8ToString(std::string(ZELK_TEST_OUTPUT) + "/printed-filepicture.bmp");
+  bitmap->SaveToFile(file);
+  TFilePicture filePicture;
+  filePicture.SetFilename(file);
+  G->AddFilePicture(1, 0, &filePicture, false, noStretch, 0, haLeft, vaTop);
+  const std::string data = ZELK_TEST_DATA;
+  TIcon icon;
+  icon.LoadFromFile(UTF8ToString(data.substr(0, data.rfind("/lib/grid/")) + "/platform/ui/tests/data/alpha-icon.ico"));
+  G->AddIcon(2, 0, &icon, haLeft, vaTop);
+  TStringList items;
+  items.Add(u"One");
+  items.Add(u"Two");
+  G->AddRadio(3, 0, 1, 1, &items);
+  G->GetPrintSettings()->SetPrintGraphics(true);
+  TImagePage image(400, 80);
+  StartRun(image.Canvas(), TPrintRun::pmPreviewDraw, 1050, 210);
+  PrintRows(-20);
+  gridutil_test::ExpectGolden(image.Done(), "printed-pictures-preview.png", 48);
+
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+  TPdfPage pdf;
+  StartRun(pdf.Canvas(), TPrintRun::pmPrintDraw, pdf.Width(), pdf.Height());
+  PrintRows(-20);
+  TBitmap raster;
+  pdf.Rasterise(raster, 150);
+  gridutil_test::ExpectGolden(raster, "printed-pictures-pdf.png", 48);
+}
+
 // The object of an interfaced cell: a green square with a red left half.
 class TPrintedCellObject : public TInterfacedPersistent, public IInterfacedCell {
 public:
