@@ -49,6 +49,12 @@
 // other rows are read-only for now. --actions then
 // also takes type:TEXT (the characters typed), and --report prints a line "KIND=VALUE" per row.
 //
+// --clipboard shows instead two windows side by side: "NeoGrid - Copy from", a grid of 1,000 x 10
+// cells, and "NeoGrid - Paste into", an empty grid; Ctrl+A selects all, Ctrl+C copies the
+// selection, Ctrl+V pastes at the current cell, growing the grid. --actions then also takes source and target (the window the
+// next actions go to, brought forward by a click on its caption), and --report prints the second
+// grid's Rows, Cols, First (its first cell below the header) and Last (its last cell).
+//
 // --print-preview shows instead the print preview of a grid of --rows N people (1,000 unless given):
 // a page at a time, Previous / Next, a zoom box (50, 75, 100, 150 %), the printers and Print, which
 // prints on the chosen printer (the built-in "PDF file" printer writes the file $ZELK_PRINTER_FILE
@@ -475,6 +481,8 @@ UINT KeyCode(const std::string& Name, const std::string& Action) {
   BadAction(Action);
 }
 
+struct TClipboardDemo;
+
 // Runs the actions on grid G: the demo's grid, or the popup grid of the grid dropdown page, whose
 // dropdown "open" opens.
 class TActionRunner {
@@ -483,6 +491,7 @@ public:
   explicit TActionRunner(TCustomNeoGridDropDown* ADropDown) : DropDown(ADropDown), G(ADropDown->GetGrid()) {}
   explicit TActionRunner(TNeoStringGrid* AGrid) : G(AGrid) {}
   explicit TActionRunner(TPrintPreviewForm* APreview) : Preview(APreview), G(APreview->Grid) {}
+  explicit TActionRunner(TClipboardDemo* AClipboard);
 
   void Run(const std::string& Action) {
     std::vector<std::string> a = Split(Action, ':');
@@ -526,6 +535,9 @@ public:
     } else if ((verb == "next" || verb == "prev" || verb == "print") && Preview) {
       need(0);
       ClickControl(verb == "next" ? Preview->NextButton : verb == "prev" ? Preview->PrevButton : Preview->PrintButton);
+    } else if ((verb == "source" || verb == "target") && Clipboard) {
+      need(0);
+      UseClipboardGrid(verb == "source");
     } else if (verb == "zoom" && Preview) {
       need(1);
       ChooseZoom(arg(1), Action);
@@ -575,6 +587,7 @@ private:
     for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) Headless::KeyUp(*it);
     Pump();
   }
+  void UseClipboardGrid(bool Source);
   void ClickControl(TControl* Control) {
     TPoint p = Control->ClientToScreen(TPoint{Control->GetWidth() / 2, Control->GetHeight() / 2});
     Headless::Click(p.x, p.y, 1);
@@ -626,6 +639,7 @@ private:
   TDemoForm* Form = nullptr;
   TCustomNeoGridDropDown* DropDown = nullptr;
   TPrintPreviewForm* Preview = nullptr;
+  TClipboardDemo* Clipboard = nullptr;
   TNeoStringGrid* G;
 };
 
@@ -1121,6 +1135,70 @@ std::string DumpText(const String& Text) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The clipboard page: two windows, a grid of 1,000 x 10 cells to copy from and an empty one to
+// paste into, side by side.
+// ---------------------------------------------------------------------------------------------
+class TClipboardDemoForm : public TForm {
+  ZELK_CLASS(TClipboardDemoForm, TForm)
+public:
+  TClipboardDemoForm(TComponent* AOwner, const String& ACaption, Integer ALeft, Integer ARows) : TForm(AOwner) {
+    SetCaption(ACaption);
+    SetBounds(ALeft, 20, 10, 10);
+    SetClientWidth(560);
+    SetClientHeight(440);
+    Grid = new TNeoStringGrid(this);
+    Grid->SetParent(this);
+    Grid->SetAlign(alClient);
+    Grid->SetFixedCols(0);
+    Grid->SetColCount(10);
+    Grid->SetRowCount(ARows + 1);
+    Grid->SetDefaultColWidth(64);
+    // Ctrl+A selects every cell; pasting writes cells the grid does not edit itself.
+    Grid->SetOptions(Grid->GetOptions() + goRangeSelect);
+    Grid->GetNavigation()->SetAllowClipboardShortCuts(true);
+    Grid->GetNavigation()->SetAllowClipboardAlways(true);
+    for (Integer c = 0; c < 10; ++c) Grid->SetCells(c, 0, u"Col " + IntToStr(c + 1));
+  }
+  TNeoStringGrid* Grid;
+};
+
+struct TClipboardDemo {
+  TClipboardDemoForm* Source = nullptr;
+  TClipboardDemoForm* Target = nullptr;
+};
+
+TActionRunner::TActionRunner(TClipboardDemo* AClipboard) : Clipboard(AClipboard), G(AClipboard->Source->Grid) {}
+
+void TActionRunner::UseClipboardGrid(bool Source) {
+  G = (Source ? Clipboard->Source : Clipboard->Target)->Grid;
+  // Bring the window forward with a click on its caption, as a person would.
+  TForm* form = Source ? static_cast<TForm*>(Clipboard->Source) : Clipboard->Target;
+  Headless::Click(form->GetLeft() + 60, form->GetTop() + 8, 1);
+  Pump();
+}
+
+void ReportClipboard(TNeoStringGrid* G) {
+  const Integer last = G->GetRowCount() - 1;
+  std::printf("Rows=%d Cols=%d First=%s Last=%s\n", G->GetRowCount(), G->GetColCount(),
+              UTF8Encode(G->GetCells(0, 1)).c_str(), UTF8Encode(G->GetCells(G->GetColCount() - 1, last)).c_str());
+  std::fflush(stdout);
+}
+
+int RunClipboardPage(const std::string& Screenshot, const std::string& Actions, bool DoReport) {
+  TClipboardDemo demo;
+  demo.Source = new TClipboardDemoForm(Application, u"NeoGrid - Copy from", 20, 1000);
+  demo.Target = new TClipboardDemoForm(Application, u"NeoGrid - Paste into", 600, 1);
+  TNeoStringGrid* source = demo.Source->Grid;
+  for (Integer r = 1; r <= 1000; ++r)
+    for (Integer c = 0; c < 10; ++c) source->SetCells(c, r, u"R" + IntToStr(r) + u"C" + IntToStr(c + 1));
+  demo.Target->Show();
+  demo.Source->Show();
+  Application->ProcessMessages();
+  const auto freeTarget = ScopeExit([&] { delete demo.Target; });
+  return FinishPage(demo.Source, &demo, [&] { ReportClipboard(demo.Target->Grid); }, Screenshot, Actions, DoReport);
+}
+
+// ---------------------------------------------------------------------------------------------
 // The print preview page: a grid of --rows N people (1,000 unless given) on printed pages.
 // ---------------------------------------------------------------------------------------------
 void ReportPreview(TPrintPreviewForm* F) {
@@ -1199,6 +1277,8 @@ int main(int argc, char** argv) {
        {"--nodes", nullptr, "a tree of 200 rows in three levels instead: click a glyph or press Right / Left to\n"
         "expand or contract a node"},
        {"--editors", nullptr, "a grid of a row per editor kind instead (the text, spin, check box and button kinds editable); actions add type:TEXT"},
+       {"--clipboard", nullptr, "two windows instead: a grid of 1,000 x 10 cells to copy from (Ctrl+C) and an empty one to\n"
+        "paste into (Ctrl+V); actions add source and target (the window the next actions go to)"},
        {"--print-preview", nullptr, "a print preview of --rows N people (1,000 unless given) instead: Previous, Next,\n"
         "zoom and Print (to the chosen printer; the \"PDF file\" printer writes $ZELK_PRINTER_FILE);\n"
         "actions: next, prev, zoom:PERCENT, print"},
@@ -1213,7 +1293,7 @@ int main(int argc, char** argv) {
   if (refused >= 0) return refused;
   std::string screenshot, actions, capture, loadCsv, saveCsv, delimiter;
   bool report = false, gridDropDown = false, log = false, dumpCells = false, cellsPage = false, textsPage = false,
-       filterPage = false, nodesPage = false, editorsPage = false, previewPage = false;
+       filterPage = false, nodesPage = false, editorsPage = false, previewPage = false, clipboardPage = false;
   bool rowsGiven = false;
   std::string lookName;
   Integer style = -1;
@@ -1234,6 +1314,7 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--nodes") == 0) nodesPage = true;
     else if (std::strcmp(argv[i], "--editors") == 0) editorsPage = true;
     else if (std::strcmp(argv[i], "--print-preview") == 0) previewPage = true;
+    else if (std::strcmp(argv[i], "--clipboard") == 0) clipboardPage = true;
     else if (std::strcmp(argv[i], "--log") == 0) log = true;
     else if (std::strcmp(argv[i], "--capture") == 0 && i + 1 < argc) capture = argv[++i];
     else if (std::strcmp(argv[i], "--load-csv") == 0 && i + 1 < argc) loadCsv = argv[++i];
@@ -1269,6 +1350,7 @@ int main(int argc, char** argv) {
   if (filterPage) return RunFilterPage(screenshot, actions, report);
   if (nodesPage) return RunNodesPage(screenshot, actions, report);
   if (editorsPage) return RunEditorsPage(screenshot, actions, report);
+  if (clipboardPage) return RunClipboardPage(screenshot, actions, report);
   if (previewPage) return RunPrintPreviewPage(rowsGiven ? Rows : 1000, screenshot, actions, report);
   TDemoForm* form = nullptr;
   Application->CreateForm(form);
