@@ -1464,6 +1464,8 @@ protected:
   virtual bool CanPasteCellFormat();
   virtual void BeforeCellFormatPaste() {}
   virtual void AfterCellFormatPaste() {}
+  // Called on every press of the left button before the grid handles it, with the client point.
+  virtual void MouseDownHook(Integer /*X*/, Integer /*Y*/) {}
 
 private:
   // The clipboard's routines that need the grid's own members (defined beside the public ones).

@@ -686,6 +686,7 @@ void TNeoStringGrid::PressFinal(TPress& P) {
 // MouseDown: every button, from inside the base grid's press handling
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  if (Button == mbLeft) MouseDownHook(X, Y);
   FFltrPopPressCol = -1;
   Integer col = -1, row = -1;
   MouseToCell(X, Y, col, row);

@@ -41,7 +41,9 @@ public:
     TNeoStringGrid::ColWidthsChanged();
   }
   TGridState GridState() const { return FGridState; }
+  void MouseDownHook(Integer X, Integer Y) override { Hooked.push_back({X, Y}); }
 
+  std::vector<std::pair<Integer, Integer>> Hooked;
   std::map<std::pair<Integer, Integer>, TCellType> Types;
   std::map<std::pair<Integer, Integer>, bool> Checked;
   std::map<std::pair<Integer, Integer>, Double> Ratings;
@@ -103,6 +105,15 @@ TEST_F(NeoStringGridMouseDown, RefusedClickLeavesSelectionEditorAndFocus) {
   EXPECT_FALSE(G->GetEditorMode());
   EXPECT_TRUE(Other->Focused());
   EXPECT_FALSE(clicked);
+}
+
+TEST_F(NeoStringGridMouseDown, TheHookSeesEveryLeftPressAndNoOtherButton) {
+  PressAt(30, 40);
+  PressAt(90, 5);   // a header cell
+  const TPoint p = ScreenPoint(G, 100, 100);
+  Headless::Click(p.x, p.y, 3);
+  Pump();
+  EXPECT_EQ(G->Hooked, (std::vector<std::pair<Integer, Integer>>{{30, 40}, {90, 5}}));
 }
 
 TEST_F(NeoStringGridMouseDown, DisjunctRowsCtrlMarksAndCtrlShiftActsAsShift) {
