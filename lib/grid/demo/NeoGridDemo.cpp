@@ -47,10 +47,10 @@
 // kinds edit in the grid's default editor, the spin kinds in the spin editor, the check box row
 // in the check box (Y / N), the button row in a push button whose click writes "Pressed", and the
 // ten drop-down rows in their drop-down editors (track bar, memo, calculator, clock, details,
-// multi-column list, colour, image, grid, a list box); the other rows are read-only for now.
-// --actions then
-// also takes type:TEXT (the characters typed), and --report prints a line "KIND=VALUE" per row
-// and, while an editor is open, "Editor=L,T,R,B Cell=L,T,R,B" (its bounds and its cell's).
+// multi-column list, colour, image, grid, a list box); edNone and edDataCheckBox open nothing; the
+// other rows are read-only for now. --actions then also takes type:TEXT (the characters typed),
+// and --report prints a line "KIND=VALUE" per row and, while an editor is shown,
+// "Editor=L,T,R,B Cell=L,T,R,B" (its bounds and its cell's).
 //
 // --load-csv FILE [--delimiter C], --save-csv FILE and --dump-cells work without a window: a grid
 // reads the CSV file (the delimiter guessed unless given; "tab" names TAB), prints its cells
@@ -1019,7 +1019,10 @@ constexpr bool IsEditableKind(TEditorType Kind) {
     case edTimeSpinEdit:
     case edDateSpinEdit:
     case edCheckBox:
-    case edButton: return true;
+    case edButton:
+    // The grid itself shows nothing for these two.
+    case edNone:
+    case edDataCheckBox: return true;
     default: return IsTextKind(Kind) || (Kind >= edTrackbarDropDown && Kind <= edControlDropDown);
   }
 }
@@ -1050,8 +1053,7 @@ public:
     Grid->OnGetEditorType = [](TObject*, Integer, Integer ARow, TEditorType& AEditor) {
       if (ARow >= 1) AEditor = static_cast<TEditorType>(ARow - 1);
     };
-    // The text, spin, check box and button kinds edit; the rows of the other kinds wait for
-    // their editors.
+    // The kinds whose editors exist edit; the rows of the other kinds wait for their editors.
     Grid->OnCanEditCell = [](TObject*, Integer ARow, Integer, bool& CanEdit) {
       CanEdit = ARow >= 1 && IsEditableKind(static_cast<TEditorType>(ARow - 1));
     };
@@ -1105,7 +1107,7 @@ void ReportEditors(TNeoStringGrid* G) {
   for (Integer r = 1; r < G->GetRowCount(); ++r)
     std::printf("%s=%s\n", UTF8Encode(G->GetCells(0, r)).c_str(), UTF8Encode(G->GetCells(1, r)).c_str());
   // The open editor's bounds and its cell's rectangle, in the grid's client pixels.
-  if (TWinControl* editor = G->GetCellEditor()) {
+  if (TWinControl* editor = G->GetCellEditor(); editor && editor->GetVisible()) {
     const TRect cell = G->CellRect(G->GetCol(), G->GetRow());
     std::printf("Editor=%d,%d,%d,%d Cell=%d,%d,%d,%d\n", editor->GetLeft(), editor->GetTop(),
                 editor->GetLeft() + editor->GetWidth(), editor->GetTop() + editor->GetHeight(), cell.left, cell.top,
