@@ -148,7 +148,7 @@ void OpenEditorPictures(bool Xvfb) {
     EXPECT_EQ(e[3], c[3] - 1);
     int changed = 0;
     for (int y = c[1]; y < c[3] - 1; ++y)
-      for (int x = c[0]; x < c[2] - 1; ++x) changed += run.Shot.At(x, y) != base.Shot.At(x, y) ? 1 : 0;
+      for (int x = c[0]; x < c[2] - 1; ++x) changed += run.At(x, y) != base.At(x, y) ? 1 : 0;
     EXPECT_GT(changed, 20) << "the editor does not show over its cell";
   }
 }
