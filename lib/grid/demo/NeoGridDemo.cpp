@@ -1004,7 +1004,7 @@ constexpr TEditorSample EditorSamples[] = {
     {u"edFloatEditBtn", u"7.5"},     {u"edCustom", u""},              {u"edRichEdit", u"Rich"},
     {u"edNone", u"not edited"},      {u"edDateTimeEdit", u"2024-05-01 12:30"}, {u"edValidChars", u"0123"},
     {u"edTrackbarDropDown", u"5"},   {u"edMemoDropDown", u"Memo"},    {u"edCalculatorDropDown", u"12"},
-    {u"edTimePickerDropDown", u"09:00"}, {u"edDetailDropDown", u"Detail"}, {u"edGridDropDown", u"Banana"},
+    {u"edTimePickerDropDown", u"09:00:00"}, {u"edDetailDropDown", u"Detail"}, {u"edGridDropDown", u"Banana"},
     {u"edColorPickerDropDown", u"Red"}, {u"edImagePickerDropDown", u"0"}, {u"edNeoGridDropDown", u"Banana"},
     {u"edControlDropDown", u"Control"}, {u"edPositiveFloat", u"2.5"}, {u"edNumericUnitEditBtn", u"3 kg"},
     {u"edFloatUnitEditBtn", u"3.5 kg"}, {u"edMaskEditBtn", u"12-34"},

@@ -70,7 +70,7 @@ String TGridDropDownEditor<TBase, Traits>::CommittedText() {
 
 template <class TBase, TDropDownEditorTraits Traits>
 bool TGridDropDownEditor<TBase, Traits>::IsNavigationKey(Word Key, TShiftState Shift) {
-  const bool altDown = Key == VK_DOWN && Shift.Contains(ssAlt);
+  const bool altDown = Key == VK_DOWN && (Shift.Contains(ssAlt) || GetKeyState(VK_MENU) < 0);
   if (Traits.ColorKeys && this->GetDroppedDown()) return Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE;
   switch (Key) {
     case VK_HOME: return Traits.ColorKeys;
@@ -197,6 +197,17 @@ void TGridDropDownEditor<TBase, Traits>::Dispatch(TMessage& Message) {
       if (Message.WParam == VK_TAB && FProtocol.WantsTab(false)) Message.Result = 1;
       if (Traits.ClaimsEnterEsc && GetOwnerGrid() && (Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE))
         Message.Result = 1;
+      return;
+    case WM_KEYDOWN:
+      // The colour picker moves through its colours with the keys that end a closed colour edit:
+      // those go the dropdown edit's own way, to KeyDown.
+      if constexpr (Traits.ColorKeys) {
+        if (GetOwnerGrid() && !this->GetDroppedDown() && IsNavigationKey(static_cast<Word>(Message.WParam), {})) {
+          this->TNeoCustomDropDown::Dispatch(Message);
+          return;
+        }
+      }
+      TBase::Dispatch(Message);
       return;
     case WM_SETFOCUS:
       TBase::Dispatch(Message);

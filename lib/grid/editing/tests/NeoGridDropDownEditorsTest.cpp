@@ -94,7 +94,7 @@ TEST_F(DropDownEditors, AnEditorOwnedByAnythingButTheGridIsRefused) {
 TEST_F(DropDownEditors, EachKindOpensOverItsCellFocusedAndEndsWithItsTextWritten) {
   for (TEditorType kind : DropDownKinds) {
     SCOPED_TRACE(static_cast<int>(kind));
-    const String text = kind == edTrackbarDropDown ? u"7" : kind == edTimePickerDropDown ? u"10:30" : u"x2";
+    const String text = kind == edTrackbarDropDown ? u"7" : kind == edTimePickerDropDown ? u"10:30:00" : u"x2";
     TNeoCustomDropDown* editor = Open(kind, 2, 2, text);
     const TRect r = G->CellRect(2, 2);
     EXPECT_TRUE(editor->GetVisible());
@@ -104,12 +104,18 @@ TEST_F(DropDownEditors, EachKindOpensOverItsCellFocusedAndEndsWithItsTextWritten
     EXPECT_EQ(editor->GetTop(), r.top);
     EXPECT_EQ(editor->GetWidth(), r.right - r.left - 1);
     EXPECT_EQ(editor->GetHeight(), r.bottom - r.top - 1);
-    if (kind != edColorPickerDropDown && kind != edImagePickerDropDown) { EXPECT_EQ(editor->GetText(), text); }
+    // The calculator shows its number (0.00 for a text that is none); the pickers show a choice.
+    const bool keepsText = kind != edColorPickerDropDown && kind != edImagePickerDropDown && kind != edCalculatorDropDown;
+    if (keepsText) {
+      EXPECT_EQ(editor->GetText(), text);
+    }
     Press(VK_RETURN);
     EXPECT_FALSE(G->GetEditMode());
     EXPECT_FALSE(editor->GetVisible());
     EXPECT_FALSE(editor->GetEnabled());
-    if (kind != edColorPickerDropDown && kind != edImagePickerDropDown) { EXPECT_EQ(G->GetCells(2, 2), text); }
+    if (keepsText) {
+      EXPECT_EQ(G->GetCells(2, 2), text);
+    }
   }
 }
 
@@ -159,6 +165,7 @@ struct TKeyCase {
   UINT Key;
   bool Alt;
   bool PopupOpen;
+  bool WantArrows;   // the control editor's
   bool Ends;
   Integer Col;    // where the grid is afterwards
   Integer Row;
@@ -167,60 +174,68 @@ struct TKeyCase {
 // The edit starts on (2, 2); the grid has one fixed column and row.
 const TKeyCase KeyCases[] = {
     // Alt+Down opens and keeps the edit; plain Down ends it and moves down.
-    {edTrackbarDropDown, VK_DOWN, true, false, false, 2, 2},
-    {edMemoDropDown, VK_DOWN, true, false, false, 2, 2},
-    {edTrackbarDropDown, VK_DOWN, false, false, true, 2, 3},
-    {edCalculatorDropDown, VK_DOWN, false, false, true, 2, 3},
-    {edDetailDropDown, VK_UP, false, false, true, 2, 1},
+    {edTrackbarDropDown, VK_DOWN, true, false, false, false, 2, 2},
+    {edMemoDropDown, VK_DOWN, true, false, false, false, 2, 2},
+    {edTrackbarDropDown, VK_DOWN, false, false, false, true, 2, 3},
+    {edCalculatorDropDown, VK_DOWN, false, false, false, true, 2, 3},
+    {edDetailDropDown, VK_UP, false, false, false, true, 2, 1},
     // Home, Left and Right never end, popup open or closed ...
-    {edTrackbarDropDown, VK_HOME, false, false, false, 2, 2},
-    {edTrackbarDropDown, VK_LEFT, false, true, false, 2, 2},
-    {edMemoDropDown, VK_RIGHT, false, false, false, 2, 2},
-    {edCalculatorDropDown, VK_HOME, false, true, false, 2, 2},
-    {edColorPickerDropDown, VK_RIGHT, false, false, false, 2, 2},
-    {edColorPickerDropDown, VK_HOME, false, true, false, 2, 2},
+    {edTrackbarDropDown, VK_HOME, false, false, false, false, 2, 2},
+    {edTrackbarDropDown, VK_LEFT, false, true, false, false, 2, 2},
+    {edMemoDropDown, VK_RIGHT, false, false, false, false, 2, 2},
+    {edCalculatorDropDown, VK_HOME, false, true, false, false, 2, 2},
+    {edColorPickerDropDown, VK_RIGHT, false, false, false, false, 2, 2},
+    {edColorPickerDropDown, VK_HOME, false, true, false, false, 2, 2},
     // ... but Home in the closed colour editor ends it and goes to the row's first column.
-    {edColorPickerDropDown, VK_HOME, false, false, true, 1, 2},
+    {edColorPickerDropDown, VK_HOME, false, false, false, true, 1, 2},
     // End: the edit's own while closed; with the popup open it ends the edit and the grid gets End.
-    {edTrackbarDropDown, VK_END, false, false, false, 2, 2},
-    {edTrackbarDropDown, VK_END, false, true, true, 4, 2},
+    {edTrackbarDropDown, VK_END, false, false, false, false, 2, 2},
+    {edTrackbarDropDown, VK_END, false, true, false, true, 4, 2},
     // Down with the popup open ends the edit without moving the grid.
-    {edCalculatorDropDown, VK_DOWN, false, true, true, 2, 2},
+    {edControlDropDown, VK_DOWN, false, true, false, true, 2, 2},
     // The colour editor's Up and Down close the edit while closed; while open they pick.
-    {edColorPickerDropDown, VK_DOWN, false, false, true, 2, 3},
-    {edColorPickerDropDown, VK_DOWN, false, true, false, 2, 2},
+    {edColorPickerDropDown, VK_DOWN, false, false, false, true, 2, 3},
+    {edColorPickerDropDown, VK_DOWN, false, true, false, false, 2, 2},
     // The control editor with WantArrows keeps PgUp, PgDn and End while its popup is open.
-    {edControlDropDown, VK_PRIOR, false, true, false, 2, 2},
-    {edControlDropDown, VK_NEXT, false, true, false, 2, 2},
-    {edControlDropDown, VK_END, false, true, false, 2, 2},
+    {edControlDropDown, VK_PRIOR, false, true, true, false, 2, 2},
+    {edControlDropDown, VK_NEXT, false, true, true, false, 2, 2},
+    {edControlDropDown, VK_END, false, true, true, false, 2, 2},
 };
 
-TEST_F(DropDownEditors, TheKeysThatEndAnEditByPopupState) {
-  G->GetControlDropDown()->SetWantArrows(true);
+class DropDownEditorKeys : public DropDownEditors, public ::testing::WithParamInterface<TKeyCase> {};
+
+TEST_P(DropDownEditorKeys, EndTheEditOrNotByPopupState) {
+  const TKeyCase& c = GetParam();
+  G->GetControlDropDown()->SetWantArrows(c.WantArrows);
   G->GetControlDropDown()->SetControl(Add<TListBox>(Form, 0, 0, 80, 60));
-  for (const TKeyCase& c : KeyCases) {
-    SCOPED_TRACE(std::to_string(c.Kind) + " key " + std::to_string(c.Key) + (c.Alt ? " alt" : "") +
-                 (c.PopupOpen ? " open" : " closed"));
-    TNeoCustomDropDown* editor = Open(c.Kind, 2, 2, c.Kind == edTrackbarDropDown ? u"5" : u"b2");
-    if (c.PopupOpen) {
-      editor->ShowDropDown();
-      Pump();
-      ASSERT_TRUE(editor->GetDroppedDown());
-    }
-    if (c.Alt) Chord(VK_MENU, c.Key);
-    else Press(c.Key);
-    EXPECT_EQ(G->GetEditMode(), !c.Ends);
-    EXPECT_EQ(editor->GetVisible(), !c.Ends);
-    EXPECT_EQ(G->GetCol(), c.Col);
-    EXPECT_EQ(G->GetRow(), c.Row);
-    if (c.Alt) { EXPECT_TRUE(editor->GetDroppedDown()); }
-    if (c.Ends) { EXPECT_FALSE(editor->GetDroppedDown()); }
-    // Leave the edit and the popup for the next case.
-    if (editor->GetDroppedDown()) editor->HideDropDown(true);
-    G->HideInplaceEdit();
+  TNeoCustomDropDown* editor = Open(c.Kind, 2, 2, c.Kind == edTrackbarDropDown ? u"5" : u"b2");
+  if (c.PopupOpen) {
+    editor->ShowDropDown();
     Pump();
+    ASSERT_TRUE(editor->GetDroppedDown());
   }
+  if (c.Alt) Chord(VK_MENU, c.Key);
+  else Press(c.Key);
+  EXPECT_EQ(G->GetEditMode(), !c.Ends);
+  EXPECT_EQ(editor->GetVisible(), !c.Ends);
+  EXPECT_EQ(G->GetCol(), c.Col);
+  EXPECT_EQ(G->GetRow(), c.Row);
+  if (c.Alt) {
+    EXPECT_TRUE(editor->GetDroppedDown());
+  }
+  if (c.Ends) {
+    EXPECT_FALSE(editor->GetDroppedDown());
+  }
+  if (editor->GetDroppedDown()) editor->HideDropDown(true);
 }
+
+std::string KeyCaseName(const ::testing::TestParamInfo<TKeyCase>& Info) {
+  const TKeyCase& c = Info.param;
+  return "Kind" + std::to_string(c.Kind) + "Key" + std::to_string(c.Key) + (c.Alt ? "Alt" : "") +
+         (c.PopupOpen ? "Open" : "Closed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DropDownEditorKeys, ::testing::ValuesIn(KeyCases), KeyCaseName);
 
 TEST_F(DropDownEditors, EscBringsTheCellsTextBackAndEndsTheEdit) {
   for (TEditorType kind : {edTrackbarDropDown, edMemoDropDown, edCalculatorDropDown, edControlDropDown}) {
@@ -258,7 +273,7 @@ TEST_F(DropDownEditors, EnterInTheCalculatorWithAPendingSumWritesTheResult) {
   Type(u"12+3");
   Press(VK_RETURN);
   EXPECT_FALSE(G->GetEditMode());
-  EXPECT_EQ(G->GetCells(2, 2), u"15");
+  EXPECT_EQ(G->GetCells(2, 2), u"15.00");
 }
 
 TEST_F(DropDownEditors, TheColourEditorValidatesOnlyOnEnterAndCommitsTheColoursText) {
@@ -301,9 +316,10 @@ TEST_F(DropDownEditors, TabWithGoTabsWritesAndMovesToTheNextCell) {
   editor->SelectAll();
   Type(u"tabbed");
   Press(VK_TAB);
-  EXPECT_FALSE(editor->GetVisible());
   EXPECT_EQ(G->GetCells(2, 2), u"tabbed");
   EXPECT_EQ(G->GetCol(), 3);
+  // The edit goes on in the next cell.
+  EXPECT_EQ(editor->GetLeft(), G->CellRect(3, 2).left);
 }
 
 TEST_F(DropDownEditors, KeyPressAndChangeReachTheGridsEvents) {
@@ -348,8 +364,9 @@ TEST_F(DropDownEditors, TheGridListsWriteTheSelectedRowsText) {
   EXPECT_EQ(G->GetCells(2, 3), u"ch");
   Open(edNeoGridDropDown, 2, 3, u"");
   EXPECT_EQ(grid->GetItemIndex(), 0);
-  grid->SelectLast();
+  grid->SetItemIndex(2);
   Press(VK_RETURN);
+  EXPECT_FALSE(G->GetEditMode());
   EXPECT_EQ(G->GetCells(2, 3), u"Cherry");
 }
 

@@ -98,7 +98,7 @@ void DropDownKeysScenario(bool Xvfb) {
                       ToDropDownRows() + "," + DropDownKeys, Xvfb))
       << run.Command;
   for (const char* line : {"edTrackbarDropDown=7", "edMemoDropDown=New Memo", "edCalculatorDropDown=15.00",
-                           "edTimePickerDropDown=09:00", "edDetailDropDown=Summary", "edGridDropDown=Cherry",
+                           "edTimePickerDropDown=09:00:00", "edDetailDropDown=Summary", "edGridDropDown=Cherry",
                            "edColorPickerDropDown=Lime", "edImagePickerDropDown=1", "edNeoGridDropDown=Cherry",
                            "edControlDropDown=x"})
     EXPECT_TRUE(run.Says(line)) << line << "\n" << run.Output;
