@@ -82,7 +82,7 @@ std::string ToDropDownRows() {
 
 constexpr const char* DropDownKeys =
     "key:f2,type:7,key:down,"                               // track bar: typed position
-    "key:f2,type:New ,key:down,"                            // memo: typed before the first line
+    "key:f2,type:New,key:down,"                             // memo: typed before the first line
     "key:f2,key:end,type:+3,key:enter,key:down,"            // calculator: Enter finishes 12+3
     "key:f2,type:1,key:escape,key:down,"                    // clock: Esc keeps the old time
     "key:f2,key:alt+down,key:down,key:enter,key:down,"      // details: the next item picked
@@ -97,7 +97,7 @@ void DropDownKeysScenario(bool Xvfb) {
   ASSERT_TRUE(run.Run(Xvfb ? "EditorsDemoDropDownsXvfb.png" : "EditorsDemoDropDowns.png",
                       ToDropDownRows() + "," + DropDownKeys, Xvfb))
       << run.Command;
-  for (const char* line : {"edTrackbarDropDown=7", "edMemoDropDown=New Memo", "edCalculatorDropDown=15.00",
+  for (const char* line : {"edTrackbarDropDown=7", "edMemoDropDown=NewMemo", "edCalculatorDropDown=15.00",
                            "edTimePickerDropDown=09:00:00", "edDetailDropDown=Summary", "edGridDropDown=Cherry",
                            "edColorPickerDropDown=Lime", "edImagePickerDropDown=1", "edNeoGridDropDown=Cherry",
                            "edControlDropDown=x"})
