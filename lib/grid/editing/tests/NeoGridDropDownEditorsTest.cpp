@@ -83,6 +83,15 @@ TEST_F(DropDownEditors, EachIsMadeOnceHiddenButEnabledWithTheGridsLook) {
   EXPECT_TRUE(G->GetTrackbarDropDown()->GetWorkMode());
 }
 
+TEST_F(DropDownEditors, AChangeOfTheGridsStyleReachesTheEditorsThatExist) {
+  G->SetComponentStyle(tsOffice2007Luna);
+  TNeoCustomDropDown* made = G->GetMemoDropDown();
+  EXPECT_EQ(made->GetComponentStyle(), tsOffice2007Luna);
+  G->SetComponentStyle(tsWindows10);
+  EXPECT_EQ(made->GetComponentStyle(), tsWindows10);
+  EXPECT_EQ(G->GetColorPickerDropDown()->GetComponentStyle(), tsWindows10);
+}
+
 TEST_F(DropDownEditors, AnEditorOwnedByAnythingButTheGridIsRefused) {
   EXPECT_THROW(TGridTrackbarDropDown editor(Form), EInvalidCast);
   EXPECT_THROW(TGridColorDropDown editor(Form), EInvalidCast);
