@@ -129,10 +129,7 @@ void TGridDropDownEditor<TBase, Traits>::KeyDown(Word& Key, TShiftState Shift) {
   if (validates) {
     if constexpr (Traits.CalcOnEnter)
       if (Key == VK_RETURN) this->CalcResult();
-    if (!CommitOrRefuse(Key, true)) {
-      grid->SetNoAutoAdvance(true);
-      return;
-    }
+    if (!CommitOrRefuse(Key, true)) return;
     WriteEditorText(grid->GetCurrentCell());
   }
   if (Key == VK_TAB && FProtocol.WantsTab(false)) {
