@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "lib/dropdown/NeoDropDown.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridGlyphs.h"
 #include "lib/grid/core/NeoSortSettings.h"
@@ -434,7 +435,19 @@ void TNeoStringGrid::SetStyleAndAppColor(TNeoGridStyle AStyle, TColor AppColor) 
 // ---------------------------------------------------------------------------------------------
 // The styler interfaces and the Office theme
 // ---------------------------------------------------------------------------------------------
+namespace {
+
+// Body on each drop-down editor the grid has made (the grid owns them; it owns no other dropdown).
+template <class F>
+void ForEachDropDownEditor(TComponent* Grid, F Body) {
+  for (Integer i = 0; i < Grid->GetComponentCount(); ++i)
+    if (auto* editor = dynamic_cast<TNeoCustomDropDown*>(Grid->GetComponents(i))) Body(editor);
+}
+
+}  // namespace
+
 void TNeoStringGrid::SetComponentStyleAndAppColor(TNeoStyle AStyle, TColor AppColor) {
+  ForEachDropDownEditor(this, [AStyle](TNeoCustomDropDown* Editor) { Editor->SetComponentStyle(AStyle); });
   FUIStyle = AStyle;
   if (AStyle == tsCustom) return;
   SetStyleAndAppColor(static_cast<TNeoGridStyle>(AStyle), AppColor);
@@ -498,6 +511,7 @@ void TNeoStringGrid::SetTheme(TXPColorScheme Scheme) {
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::SetColorTones(TColorTones ATones) {
   FColorTones = ATones;
+  ForEachDropDownEditor(this, [&ATones](TNeoCustomDropDown* Editor) { Editor->SetColorTones(ATones); });
   SetLook(glClassic);
   SetFlat(true);
   SetScrollType(ssMetro);

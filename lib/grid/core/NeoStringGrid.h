@@ -2989,6 +2989,34 @@ public:
   class TGridCheckBox* GetEditCheck() const { return FEditCheck; }
   class TGridButton* GetBtn() const { return FGridButton; }
   class TGridSpin* GetSpinEdit();
+  // The ten drop-down editors (editing/NeoGridDropDownEditors.cpp), each made on first use:
+  // hidden but enabled, with the grid's style and colour tones; the track bar and calculator with
+  // EditorEnabled, the memo's OnMemoChange bound to MemoDropDownToCell, the colour picker with its
+  // default colours and OnSelect bound to DoColorSelect, the image picker's OnSelect to
+  // DoImageSelect.
+  class TGridTrackbarDropDown* GetTrackbarDropDown();
+  class TGridMemoDropDown* GetMemoDropDown();
+  class TGridCalculatorDropDown* GetCalculatorDropDown();
+  class TGridTimepickerDropDown* GetTimePickerDropDown();
+  class TGridDetailPickerDropDown* GetDetailPickerDropDown();
+  class TGridGridDropDown* GetGridDropDown();
+  class TGridColorDropDown* GetColorPickerDropDown();
+  class TGridImageDropDown* GetImagePickerDropDown();
+  class TGridNeoGridDropDown* GetNeoGridDropDown();
+  class TGridControlDropDown* GetControlDropDown();
+  // The memo editor's change relay: all its lines become the current cell's edit text.
+  void MemoDropDownToCell(TObject* Sender);
+  // The pickers' selection relays: OnColorSelect with the current column, the current real row,
+  // the colour picker editor's selected colour and its text; OnImageSelect with the image picker
+  // editor's item index.
+  virtual void DoColorSelect(TObject* Sender);
+  virtual void DoImageSelect(TObject* Sender);
+  std::function<void(TObject* Sender, Integer ACol, Integer ARow, TColor Color, const String& Value)> OnColorSelect;
+  std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer Index)> OnImageSelect;
+  // Fired when a colour or image edit writes back (ACol a real column): the colour and its text,
+  // or the image index, may be changed before they reach the cell.
+  std::function<void(TObject* Sender, Integer ACol, Integer ARow, TColor& Color, String& Value)> OnColorSelected;
+  std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer& Index)> OnImageSelected;
   // Set when an editor's Enter, Up or Down was refused by validation: the grid does not move on.
   bool GetNoAutoAdvance() const { return FNoAutoAdvance; }
   void SetNoAutoAdvance(bool Value) { FNoAutoAdvance = Value; }
@@ -3139,6 +3167,10 @@ protected:
   void HideSpinEditor(Integer ACol, Integer ARow);
   void HideCheckEditor(Integer ACol, Integer ARow);
   void HideButtonEditor();
+  // The rows of the ten drop-down kinds and the write-back of each
+  // (editing/NeoGridDropDownEditors.cpp; ACol a real column).
+  void ShowDropDownEditor(const TSpecialEditorFrame& Frame);
+  void HideDropDownEditor(Integer ACol, Integer ARow);
   // Makes EditCheck and GridButton (run time only).
   void CreateTypedEditors();
   // The steps of ValidateCell between its guards: validation, storing, and the way back after a
@@ -3944,6 +3976,16 @@ private:
   TGridCheckBox* FEditCheck = nullptr;
   TGridButton* FGridButton = nullptr;
   TGridSpin* FEditSpin = nullptr;
+  TGridTrackbarDropDown* FEditTrackBar = nullptr;
+  TGridMemoDropDown* FEditMemo = nullptr;
+  TGridCalculatorDropDown* FEditCalculator = nullptr;
+  TGridTimepickerDropDown* FEditTimePicker = nullptr;
+  TGridDetailPickerDropDown* FEditDetailPicker = nullptr;
+  TGridGridDropDown* FEditGridPicker = nullptr;
+  TGridColorDropDown* FEditColorPicker = nullptr;
+  TGridImageDropDown* FEditImagePicker = nullptr;
+  TGridNeoGridDropDown* FEditNeoGridPicker = nullptr;
+  TGridControlDropDown* FEditControlPicker = nullptr;
   bool FNoAutoAdvance = false;
   // ---- cell objects: the shared row check box (a shared owner, incomplete here) and the ids
   // GetCellImageIdx gives bitmaps and icons

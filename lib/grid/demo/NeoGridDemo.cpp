@@ -45,9 +45,12 @@
 // it; --report then prints RowCount and the display rows of the contracted nodes.
 // --editors shows instead a grid of a row per editor kind (its name, a sample value); the text
 // kinds edit in the grid's default editor, the spin kinds in the spin editor, the check box row
-// in the check box (Y / N) and the button row in a push button whose click writes "Pressed"; the
-// other rows are read-only for now. --actions then
-// also takes type:TEXT (the characters typed), and --report prints a line "KIND=VALUE" per row.
+// in the check box (Y / N), the button row in a push button whose click writes "Pressed", and the
+// ten drop-down rows in their drop-down editors (track bar, memo, calculator, clock, details,
+// multi-column list, colour, image, grid, a list box); edNone and edDataCheckBox open nothing; the
+// other rows are read-only for now. --actions then also takes type:TEXT (the characters typed),
+// and --report prints a line "KIND=VALUE" per row and, while an editor is shown,
+// "Editor=L,T,R,B Cell=L,T,R,B" (its bounds and its cell's).
 //
 // --clipboard shows instead two windows side by side: "NeoGrid - Copy from", a grid of 1,000 x 10
 // cells, and "NeoGrid - Paste into", an empty grid; Ctrl+A selects all, Ctrl+C copies the
@@ -86,6 +89,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/demo/PrintPreviewForm.h"
 #include "lib/grid/editing/NeoEditorKinds.h"
+#include "lib/grid/editing/NeoGridDropDownEditors.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/StringLists.h"
@@ -1044,9 +1048,9 @@ constexpr TEditorSample EditorSamples[] = {
     {u"edTimeSpinEdit", u"08:15"},   {u"edDateSpinEdit", u"6/1/2024"}, {u"edNumericEditBtn", u"7"},
     {u"edFloatEditBtn", u"7.5"},     {u"edCustom", u""},              {u"edRichEdit", u"Rich"},
     {u"edNone", u"not edited"},      {u"edDateTimeEdit", u"2024-05-01 12:30"}, {u"edValidChars", u"0123"},
-    {u"edTrackbarDropDown", u"50"},  {u"edMemoDropDown", u"Memo"},    {u"edCalculatorDropDown", u"1+1"},
-    {u"edTimePickerDropDown", u"09:00"}, {u"edDetailDropDown", u"Detail"}, {u"edGridDropDown", u"Row"},
-    {u"edColorPickerDropDown", u"clRed"}, {u"edImagePickerDropDown", u"0"}, {u"edNeoGridDropDown", u"Row"},
+    {u"edTrackbarDropDown", u"5"},   {u"edMemoDropDown", u"Memo"},    {u"edCalculatorDropDown", u"12"},
+    {u"edTimePickerDropDown", u"09:00:00"}, {u"edDetailDropDown", u"Detail"}, {u"edGridDropDown", u"Banana"},
+    {u"edColorPickerDropDown", u"Red"}, {u"edImagePickerDropDown", u"0"}, {u"edNeoGridDropDown", u"Banana"},
     {u"edControlDropDown", u"Control"}, {u"edPositiveFloat", u"2.5"}, {u"edNumericUnitEditBtn", u"3 kg"},
     {u"edFloatUnitEditBtn", u"3.5 kg"}, {u"edMaskEditBtn", u"12-34"},
 };
@@ -1060,8 +1064,11 @@ constexpr bool IsEditableKind(TEditorType Kind) {
     case edTimeSpinEdit:
     case edDateSpinEdit:
     case edCheckBox:
-    case edButton: return true;
-    default: return IsTextKind(Kind);
+    case edButton:
+    // The grid itself shows nothing for these two.
+    case edNone:
+    case edDataCheckBox: return true;
+    default: return IsTextKind(Kind) || (Kind >= edTrackbarDropDown && Kind <= edControlDropDown);
   }
 }
 
@@ -1091,20 +1098,66 @@ public:
     Grid->OnGetEditorType = [](TObject*, Integer, Integer ARow, TEditorType& AEditor) {
       if (ARow >= 1) AEditor = static_cast<TEditorType>(ARow - 1);
     };
-    // The text, spin, check box and button kinds edit; the rows of the other kinds wait for
-    // their editors.
+    // The kinds whose editors exist edit; the rows of the other kinds wait for their editors.
     Grid->OnCanEditCell = [](TObject*, Integer ARow, Integer, bool& CanEdit) {
       CanEdit = ARow >= 1 && IsEditableKind(static_cast<TEditorType>(ARow - 1));
     };
     // The button's click answers with the text it writes to its cell.
     Grid->OnEllipsClick = [](TObject*, Integer, Integer, String& Value) { Value = u"Pressed"; };
+    FillDropDownEditors();
   }
   TNeoStringGrid* Grid;
+
+private:
+  // The lists the drop-down editors pick from, and the cells of the colour and image rows.
+  void FillDropDownEditors() {
+    Grid->SetColors(1, RowOf(edColorPickerDropDown), clRed);
+    Images = new TImageList(this);
+    Images->SetWidth(16);
+    Images->SetHeight(16);
+    for (TColor color : {clRed, clGreen, clBlue}) {
+      TBitmap bitmap;
+      bitmap.SetSize(16, 16);
+      bitmap.GetCanvas()->GetBrush()->SetColor(color);
+      bitmap.GetCanvas()->FillRect(TRect{0, 0, 16, 16});
+      Images->Add(&bitmap, nullptr);
+    }
+    Grid->SetGridImages(Images);
+    Grid->AddDataImage(1, RowOf(edImagePickerDropDown), 0, haLeft, vaCenter);
+    const char16_t* fruits[] = {u"Apple", u"Banana", u"Cherry"};
+    TGridGridDropDown* list = Grid->GetGridDropDown();
+    list->BeginUpdate();
+    list->GetColumns()->Add()->SetHeader(u"Fruit");
+    for (const char16_t* fruit : fruits) list->GetItems()->Add()->GetText()->Add(fruit);
+    list->EndUpdate();
+    TGridNeoGridDropDown* grid = Grid->GetNeoGridDropDown();
+    grid->SetUseItems(true);
+    grid->GetColumns()->Add()->SetHeader(u"Fruit");
+    for (const char16_t* fruit : fruits) grid->GetItems()->Add()->GetText()->Add(fruit);
+    grid->EndUpdate();
+    for (const char16_t* caption : {u"Detail", u"Summary"}) {
+      TDetailItem* item = Grid->GetDetailPickerDropDown()->GetItems()->Add();
+      item->SetCaption(caption);
+      item->SetNotes(String(u"The ") + caption + u" item");
+    }
+    auto* choices = new TListBox(this);
+    for (const char16_t* choice : {u"Control", u"Other"}) choices->GetItems()->Add(choice);
+    Grid->GetControlDropDown()->SetControl(choices);
+  }
+  static Integer RowOf(TEditorType Kind) { return static_cast<Integer>(Kind) + 1; }
+  TImageList* Images = nullptr;
 };
 
 void ReportEditors(TNeoStringGrid* G) {
   for (Integer r = 1; r < G->GetRowCount(); ++r)
     std::printf("%s=%s\n", UTF8Encode(G->GetCells(0, r)).c_str(), UTF8Encode(G->GetCells(1, r)).c_str());
+  // The open editor's bounds and its cell's rectangle, in the grid's client pixels.
+  if (TWinControl* editor = G->GetCellEditor(); editor && editor->GetVisible()) {
+    const TRect cell = G->CellRect(G->GetCol(), G->GetRow());
+    std::printf("Editor=%d,%d,%d,%d Cell=%d,%d,%d,%d\n", editor->GetLeft(), editor->GetTop(),
+                editor->GetLeft() + editor->GetWidth(), editor->GetTop() + editor->GetHeight(), cell.left, cell.top,
+                cell.right, cell.bottom);
+  }
   std::fflush(stdout);
 }
 
@@ -1276,7 +1329,7 @@ int main(int argc, char** argv) {
        {"--filter", nullptr, "a search box narrowing a grid of --rows N rows down as you type; actions: key:NAME"},
        {"--nodes", nullptr, "a tree of 200 rows in three levels instead: click a glyph or press Right / Left to\n"
         "expand or contract a node"},
-       {"--editors", nullptr, "a grid of a row per editor kind instead (the text, spin, check box and button kinds editable); actions add type:TEXT"},
+       {"--editors", nullptr, "a grid of a row per editor kind instead (the text, spin, check box, button and drop-down kinds editable); actions add type:TEXT"},
        {"--clipboard", nullptr, "two windows instead: a grid of 1,000 x 10 cells to copy from (Ctrl+C) and an empty one to\n"
         "paste into (Ctrl+V); actions add source and target (the window the next actions go to)"},
        {"--print-preview", nullptr, "a print preview of --rows N people (1,000 unless given) instead: Previous, Next,\n"

@@ -259,6 +259,9 @@ void TNeoStringGrid::HideSpecialEditor(Integer ACol, Integer ARow) {
     case edSpinEdit: case edFloatSpinEdit: case edTimeSpinEdit: case edDateSpinEdit: HideSpinEditor(rc, ARow); break;
     case edCheckBox: HideCheckEditor(rc, ARow); break;
     case edButton: HideButtonEditor(); break;
+    case edTrackbarDropDown: case edMemoDropDown: case edCalculatorDropDown: case edTimePickerDropDown:
+    case edDetailDropDown: case edGridDropDown: case edColorPickerDropDown: case edImagePickerDropDown:
+    case edNeoGridDropDown: case edControlDropDown: HideDropDownEditor(rc, ARow); break;
     default: break;   // edDataCheckBox keeps its cell: no editor was loaded for it
   }
   const bool posts = FEditControl != edNormal && FEditControl != edCapital && FEditControl != edValidChars;

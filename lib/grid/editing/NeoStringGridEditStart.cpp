@@ -93,6 +93,9 @@ void TNeoStringGrid::ShowSpecialEditor(Integer ACol, Integer ARow) {
     case edSpinEdit: case edFloatSpinEdit: case edTimeSpinEdit: case edDateSpinEdit: ShowSpinEditor(frame); break;
     case edCheckBox: ShowCheckEditor(frame); break;
     case edButton: ShowButtonEditor(frame); break;
+    case edTrackbarDropDown: case edMemoDropDown: case edCalculatorDropDown: case edTimePickerDropDown:
+    case edDetailDropDown: case edGridDropDown: case edColorPickerDropDown: case edImagePickerDropDown:
+    case edNeoGridDropDown: case edControlDropDown: ShowDropDownEditor(frame); break;
     default: break;   // text kinds, edDataCheckBox and edNone have no steps
   }
   FStartEditChar = 0;

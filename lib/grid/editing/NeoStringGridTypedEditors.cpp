@@ -3,24 +3,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "lib/grid/editing/NeoEditNumbers.h"
 #include "lib/grid/editing/NeoGridEditorWrappers.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
 #include "platform/rtl/ScopeGuard.h"
 
 namespace {
-
-// The integer a text starts with: an optional sign and the digits after it, 0 when there are
-// none; beyond the Integer range the nearest bound. "-5" gives -5, "12abc" 12, "abc" 0.
-Integer LeadingInteger(const String& Text) {
-  std::size_t i = 0;
-  const bool negative = i < Text.size() && Text[i] == u'-';
-  if (i < Text.size() && (Text[i] == u'-' || Text[i] == u'+')) ++i;
-  long long v = 0;
-  constexpr long long Limit = static_cast<long long>(std::numeric_limits<Integer>::max()) + 1;
-  for (; i < Text.size() && Text[i] >= u'0' && Text[i] <= u'9'; ++i) v = std::min(Limit, v * 10 + (Text[i] - u'0'));
-  if (negative) return static_cast<Integer>(-v);
-  return static_cast<Integer>(std::min(v, Limit - 1));
-}
 
 // A normalised number text ('.' decimals), 0 when it does not convert.
 Double NormalizedFloat(const String& Text) {
@@ -31,6 +19,17 @@ Double NormalizedFloat(const String& Text) {
 }
 
 }  // namespace
+
+Integer LeadingInteger(const String& Text) {
+  std::size_t i = 0;
+  const bool negative = i < Text.size() && Text[i] == u'-';
+  if (i < Text.size() && (Text[i] == u'-' || Text[i] == u'+')) ++i;
+  long long v = 0;
+  constexpr long long Limit = static_cast<long long>(std::numeric_limits<Integer>::max()) + 1;
+  for (; i < Text.size() && Text[i] >= u'0' && Text[i] <= u'9'; ++i) v = std::min(Limit, v * 10 + (Text[i] - u'0'));
+  if (negative) return static_cast<Integer>(-v);
+  return static_cast<Integer>(std::min(v, Limit - 1));
+}
 
 // ---------------------------------------------------------------------------------------------
 // The editors

@@ -4,6 +4,7 @@
 // which stays under the build folder for a person to look at.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -69,6 +70,94 @@ TEST(NeoGridEditorsDemo, HeadlessKeysEditTheKinds) { KeysScenario(false); }
 TEST(NeoGridEditorsDemo, XvfbKeysEditTheKinds) {
   if (!HaveCommands("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   KeysScenario(true);
+}
+
+// The drop-down rows, 31 to 40: the grid is brought there by keys, each row's editor opened with
+// F2, driven by its own keys and left with Down, which writes its value and moves on.
+std::string ToDropDownRows() {
+  std::string nav = "click:1:20";
+  for (int i = 0; i < 11; ++i) nav += ",key:down";
+  return nav;
+}
+
+constexpr const char* DropDownKeys =
+    "key:f2,type:7,key:down,"                               // track bar: typed position
+    "key:f2,type:New,key:down,"                             // memo: typed before the first line
+    "key:f2,key:end,type:+3,key:enter,key:down,"            // calculator: Enter finishes 12+3
+    "key:f2,type:1,key:escape,key:down,"                    // clock: Esc keeps the old time
+    "key:f2,key:alt+down,key:down,key:enter,key:down,"      // details: the next item picked
+    "key:f2,key:alt+down,key:down,key:enter,key:down,"      // multi-column list: the next row
+    "key:f2,key:alt+down,key:down,key:enter,key:down,"      // colour: the next colour of the list
+    "key:f2,key:alt+down,key:right,key:enter,key:down,"     // image: the next image
+    "key:f2,key:alt+down,key:down,key:enter,key:down,"      // drop-down grid: the next row
+    "key:f2,type:x,key:enter";                              // control: typed text
+
+void DropDownKeysScenario(bool Xvfb) {
+  EditorsRun run;
+  ASSERT_TRUE(run.Run(Xvfb ? "EditorsDemoDropDownsXvfb.png" : "EditorsDemoDropDowns.png",
+                      ToDropDownRows() + "," + DropDownKeys, Xvfb))
+      << run.Command;
+  for (const char* line : {"edTrackbarDropDown=7", "edMemoDropDown=NewMemo", "edCalculatorDropDown=15.00",
+                           "edTimePickerDropDown=09:00:00", "edDetailDropDown=Summary", "edGridDropDown=Cherry",
+                           "edColorPickerDropDown=Lime", "edImagePickerDropDown=1", "edNeoGridDropDown=Cherry",
+                           "edControlDropDown=x"})
+    EXPECT_TRUE(run.Says(line)) << line << "\n" << run.Output;
+}
+
+// F2 on the rows of edNone and edDataCheckBox shows no editor.
+TEST(NeoGridEditorsDemo, NoEditorOpensForNoneAndDataCheckBox) {
+  for (const char* row : {"click:1:28,key:f2", "click:1:11,key:f2"}) {
+    EditorsRun run;
+    ASSERT_TRUE(run.Run("EditorsDemoNoEditor.png", row, false)) << run.Command;
+    EXPECT_EQ(run.Output.find("Editor="), std::string::npos) << row << "\n" << run.Output;
+    EXPECT_TRUE(run.Says("edNone=not edited")) << run.Output;
+  }
+}
+
+TEST(NeoGridEditorsDemo, HeadlessDropDownKeysEditTheirKinds) { DropDownKeysScenario(false); }
+
+TEST(NeoGridEditorsDemo, XvfbDropDownKeysEditTheirKinds) {
+  if (!HaveCommands("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  DropDownKeysScenario(true);
+}
+
+// Each drop-down kind left open in a screenshot of its own (under the build folder, for a person
+// to look at): the editor covers its cell less the grid line on the right and at the bottom, and
+// the picture differs from the page without the editor inside that cell.
+void OpenEditorPictures(bool Xvfb) {
+  const std::string suffix = Xvfb ? "Xvfb.png" : ".png";
+  EditorsRun base;
+  ASSERT_TRUE(base.Run("EditorsDemoDropDownBase" + suffix, ToDropDownRows(), Xvfb)) << base.Command;
+  std::string downs;
+  for (int kind = 0; kind < 10; ++kind) {
+    SCOPED_TRACE(kind);
+    EditorsRun run;
+    ASSERT_TRUE(run.Run("EditorsDemoDropDown" + std::to_string(30 + kind) + suffix, ToDropDownRows() + downs + ",key:f2",
+                        Xvfb))
+        << run.Command;
+    downs += ",key:down";
+    const std::size_t at = run.Output.find("Editor=");
+    ASSERT_NE(at, std::string::npos) << run.Output;
+    int e[4], c[4];
+    ASSERT_EQ(std::sscanf(run.Output.c_str() + at, "Editor=%d,%d,%d,%d Cell=%d,%d,%d,%d", &e[0], &e[1], &e[2], &e[3],
+                          &c[0], &c[1], &c[2], &c[3]),
+              8);
+    EXPECT_EQ(e[0], c[0]);
+    EXPECT_EQ(e[1], c[1]);
+    EXPECT_EQ(e[2], c[2] - 1);
+    EXPECT_EQ(e[3], c[3] - 1);
+    int changed = 0;
+    for (int y = c[1]; y < c[3] - 1; ++y)
+      for (int x = c[0]; x < c[2] - 1; ++x) changed += run.At(x, y) != base.At(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 20) << "the editor does not show over its cell";
+  }
+}
+
+TEST(NeoGridEditorsDemo, HeadlessEachDropDownEditorOpensOverItsCell) { OpenEditorPictures(false); }
+
+TEST(NeoGridEditorsDemo, XvfbEachDropDownEditorOpensOverItsCell) {
+  if (!HaveCommands("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  OpenEditorPictures(true);
 }
 
 }  // namespace editors_demo_test
