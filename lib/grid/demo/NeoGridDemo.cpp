@@ -73,6 +73,7 @@
 #include "lib/grid/dropdown/NeoCustomGridDropDown.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/editing/NeoEditorKinds.h"
+#include "lib/grid/editing/NeoGridEditBtnEditor.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/StringLists.h"
@@ -1015,7 +1016,16 @@ constexpr bool IsEditableKind(TEditorType Kind) {
     case edTimeSpinEdit:
     case edDateSpinEdit:
     case edCheckBox:
-    case edButton: return true;
+    case edButton:
+    case edComboEdit:
+    case edComboList:
+    case edEditBtn:
+    case edNumericEditBtn:
+    case edFloatEditBtn:
+    case edMaskEditBtn:
+    case edUnitEditBtn:
+    case edNumericUnitEditBtn:
+    case edFloatUnitEditBtn: return true;
     default: return IsTextKind(Kind);
   }
 }
@@ -1053,6 +1063,15 @@ public:
     };
     // The button's click answers with the text it writes to its cell.
     Grid->OnEllipsClick = [](TObject*, Integer, Integer, String& Value) { Value = u"Pressed"; };
+    // The combo rows pick cities; the unit rows their units.
+    Grid->OnGetEditorProp = [this](TObject*, Integer, Integer ARow, TEditLink*) {
+      const auto kind = static_cast<TEditorType>(ARow - 1);
+      if (kind != edComboEdit && kind != edComboList) return;
+      Grid->ClearComboString();
+      for (const char16_t* city : {u"Amsterdam", u"Berlin", u"London", u"Madrid", u"Paris", u"Rome"})
+        Grid->AddComboString(city);
+    };
+    for (const char16_t* unit : {u"cm", u"m", u"kg", u"g"}) Grid->GetBtnUnitEdit()->GetUnits()->Add(unit);
   }
   TNeoStringGrid* Grid;
 };

@@ -259,6 +259,9 @@ void TNeoStringGrid::HideSpecialEditor(Integer ACol, Integer ARow) {
     case edSpinEdit: case edFloatSpinEdit: case edTimeSpinEdit: case edDateSpinEdit: HideSpinEditor(rc, ARow); break;
     case edCheckBox: HideCheckEditor(rc, ARow); break;
     case edButton: HideButtonEditor(); break;
+    case edComboEdit: case edComboList: HideComboEditor(rc, ARow); break;
+    case edEditBtn: case edNumericEditBtn: case edFloatEditBtn: case edMaskEditBtn: HideEditBtnEditor(rc, ARow); break;
+    case edUnitEditBtn: case edNumericUnitEditBtn: case edFloatUnitEditBtn: HideUnitEditBtnEditor(rc, ARow); break;
     default: break;   // edDataCheckBox keeps its cell: no editor was loaded for it
   }
   const bool posts = FEditControl != edNormal && FEditControl != edCapital && FEditControl != edValidChars;

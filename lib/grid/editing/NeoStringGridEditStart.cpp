@@ -93,6 +93,9 @@ void TNeoStringGrid::ShowSpecialEditor(Integer ACol, Integer ARow) {
     case edSpinEdit: case edFloatSpinEdit: case edTimeSpinEdit: case edDateSpinEdit: ShowSpinEditor(frame); break;
     case edCheckBox: ShowCheckEditor(frame); break;
     case edButton: ShowButtonEditor(frame); break;
+    case edComboEdit: case edComboList: ShowComboEditor(frame); break;
+    case edEditBtn: case edNumericEditBtn: case edFloatEditBtn: case edMaskEditBtn: ShowEditBtnEditor(frame); break;
+    case edUnitEditBtn: case edNumericUnitEditBtn: case edFloatUnitEditBtn: ShowUnitEditBtnEditor(frame); break;
     default: break;   // text kinds, edDataCheckBox and edNone have no steps
   }
   FStartEditChar = 0;
