@@ -67,9 +67,29 @@ void TGridCombo::EditWindowProc(TMessage& Message) {
       FEditWndProc(Message);
       FocusCaret();
       return;
+    case WM_KILLFOCUS:
+      FEditWndProc(Message);
+      FocusLeft(reinterpret_cast<HWND>(Message.WParam));
+      return;
     default: break;
   }
   FEditWndProc(Message);
+}
+
+// The focus went to Window: when that is outside the combo, the typed text is remembered (the
+// window of a hidden combo loses the focus without the combo being exited).
+void TGridCombo::FocusLeft(HWND Window) {
+  TCustomEdit* edit = GetEditControl();
+  const bool inside = Window && ((HandleAllocated() && Window == GetHandle()) ||
+                                 (edit && edit->HandleAllocated() && Window == edit->GetHandle()));
+  if (!inside) RememberText();
+}
+
+void TGridCombo::RememberText() {
+  TNeoStringGrid* grid = GetGrid();
+  if (!grid || !grid->GetLookupHistory()) return;
+  const String text = GetText();
+  if (!text.empty() && GetItems()->IndexOf(text) < 0) GetItems()->Add(text);
 }
 
 void TGridCombo::Dispatch(TMessage& Message) {
@@ -96,6 +116,10 @@ void TGridCombo::Dispatch(TMessage& Message) {
     case WM_SETFOCUS:
       inherited::Dispatch(Message);
       FocusCaret();
+      return;
+    case WM_KILLFOCUS:
+      inherited::Dispatch(Message);
+      FocusLeft(reinterpret_cast<HWND>(Message.WParam));
       return;
     default: inherited::Dispatch(Message); return;
   }
@@ -360,11 +384,7 @@ void TGridCombo::WheelStep(TMessage& Message) {
 }
 
 void TGridCombo::DoExit() {
-  TNeoStringGrid* grid = GetGrid();
-  if (grid && grid->GetLookupHistory()) {
-    const String text = GetText();
-    if (!text.empty() && GetItems()->IndexOf(text) < 0) GetItems()->Add(text);
-  }
+  RememberText();
   FProtocol.ExitHides();
   inherited::DoExit();
 }

@@ -71,6 +71,9 @@ private:
   // edit.
   void FocusCaret();
   void EditWindowProc(TMessage& Message);
+  // Leaving the combo: with the grid's LookupHistory a typed text not among the items is added.
+  void FocusLeft(HWND Window);
+  void RememberText();
 
   TGridEditorProtocol FProtocol;
   bool Forced = false;

@@ -143,7 +143,8 @@ void TGridEditBtn::Paste() {
   const auto length = std::min(static_cast<std::size_t>(std::max(0, GetSelLength())), now.size() - start);
   now.replace(start, length, text);
   SetText(now);
-  grid->SetCurrentCellText(GetText());
+  // The cell takes the pasted text whole, also the lines a single-line edit does not show.
+  grid->SetCurrentCellText(now);
   SetSelStart(static_cast<Integer>(start + (length > 0 ? 0 : text.size())));
   SetSelLength(length > 0 ? static_cast<Integer>(text.size()) : 0);
 }

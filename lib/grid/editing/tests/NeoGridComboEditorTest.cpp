@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/base/NeoStyleIF.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/editing/NeoGridComboEditor.h"
@@ -62,7 +63,7 @@ protected:
     return found;
   }
   void RecordComboChanges() {
-    G->OnComboChange = [this](TObject* Sender, Integer ACol, Integer ARow, Integer AIndex, String& ASelection) {
+    G->OnComboChange = [this](TObject* Sender, Integer ACol, Integer ARow, Integer AIndex, const String& ASelection) {
       EXPECT_EQ(Sender, G);
       Changes.push_back({ACol, ARow, AIndex, ASelection});
     };
@@ -86,7 +87,8 @@ TEST_F(ComboEditor, TheGridMakesItsComboHiddenAndDisabledWithItsLookFlags) {
   EXPECT_FALSE(combo->GetEnabled());
   EXPECT_EQ(combo->GetOwner(), G);
   EXPECT_EQ(combo->GetParent(), G);
-  EXPECT_EQ(combo->GetIsWinXP(), G->GetIsWinXP());
+  // The look flags as the grid's constructor found them (the window's theme check comes later).
+  EXPECT_EQ(combo->GetIsWinXP(), IsWindowsXPOrNewer());
   EXPECT_EQ(combo->GetIsVista(), G->GetIsWinVista());
   EXPECT_EQ(combo->GetButtonWidth(), 16);
   EXPECT_TRUE(combo->GetWorkMode());

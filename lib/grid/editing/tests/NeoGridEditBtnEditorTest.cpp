@@ -188,8 +188,8 @@ TEST_F(EditBtnEditor, PasteDropsTheOnlyTrailingBreakAndWritesTheCellAtOnce) {
     PutOnClipboard(Edit()->GetHandle(), c.Clip);
     Edit()->SetSelStart(2);
     SendMessage(Edit()->GetHandle(), WM_PASTE, 0, 0);
-    EXPECT_EQ(Edit()->GetText(), c.Result);
-    EXPECT_EQ(G->GetCells(2, 3), c.Result);   // before the editor is left
+    EXPECT_EQ(G->GetCells(2, 3), c.Result);   // whole, before the editor is left
+    EXPECT_EQ(Edit()->GetText(), String(c.Result).substr(0, String(c.Result).find(u'\r')));
     EXPECT_TRUE(Edit()->GetVisible());
     Press(VK_ESCAPE);
   }
@@ -354,6 +354,8 @@ TEST_F(EditBtnEditor, TabWithGoTabsLeavesTheUnitEditorForTheNextCell) {
   SetGridOptions({goTabs});
   Unit()->GetUnits()->Add(u"kg");
   Open(edNumericUnitEditBtn, 2, 3, u"3kg");
+  Unit()->SetSelStart(1);
+  Unit()->SetSelLength(0);
   Type(u"1");
   Press(VK_TAB);
   EXPECT_EQ(G->GetCells(2, 3), u"31kg");
