@@ -460,7 +460,7 @@ UINT KeyCode(const std::string& Name, const std::string& Action) {
   static const std::pair<const char*, UINT> keys[] = {
       {"pagedown", VK_NEXT}, {"pageup", VK_PRIOR}, {"home", VK_HOME}, {"end", VK_END},     {"up", VK_UP},
       {"down", VK_DOWN},     {"left", VK_LEFT},    {"right", VK_RIGHT}, {"tab", VK_TAB},   {"enter", VK_RETURN},
-      {"escape", VK_ESCAPE}, {"space", VK_SPACE},  {"f2", VK_F2},       {"delete", VK_DELETE},
+      {"escape", VK_ESCAPE}, {"space", VK_SPACE},  {"f2", VK_F2},       {"f4", VK_F4},         {"delete", VK_DELETE},
       {"backspace", VK_BACK}};
   for (auto [name, vk] : keys)
     if (Name == name) return vk;

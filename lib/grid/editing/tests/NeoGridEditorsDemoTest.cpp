@@ -33,9 +33,10 @@ constexpr const char* Keys =
     "click:1:18,key:f2,key:home,type:1,key:enter,"   // edUnitEditBtn: the value typed, the unit kept
     "click:1:25,key:down,key:down,key:down,key:down,key:down,key:down,key:down,key:down,key:down,"
     "key:down,key:down,key:down,key:down,key:down,key:down,key:down,key:down,"   // on to row 42
-    "key:f2,key:home,type:x4,key:enter,"          // edNumericUnitEditBtn
+    "key:f2,key:home,type:x4,key:enter,"          // edNumericUnitEditBtn: the letter is refused
     "key:down,key:f2,key:home,type:-,key:enter,"  // edFloatUnitEditBtn
-    "key:down,key:f2,key:end,type:5,key:enter";   // edMaskEditBtn (no mask given)
+    "key:down,key:f2,key:end,type:5,key:enter,"   // edMaskEditBtn (no mask given)
+    "key:ctrl+home";                              // back to the top
 
 class EditorsRun : public TGridDemoShot {
 public:
