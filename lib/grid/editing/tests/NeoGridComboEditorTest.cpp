@@ -288,6 +288,44 @@ TEST_F(ComboEditor, AHundredThousandItemsOpenAndComplete) {
   EXPECT_EQ(G->GetCells(2, 3), u"item 9999");
 }
 
+TEST_F(ComboEditor, TheCaretGoesToTheEndOrUnderTheClickThatStartedTheEdit) {
+  G->GetNavigation()->SetEditSelectAll(false);
+  Open(edComboEdit, 2, 3, u"abcdef");
+  TGridCombo* combo = Combo();
+  EXPECT_EQ(combo->GetSelStart(), 6);
+  EXPECT_EQ(combo->GetSelLength(), 0);
+  // The focus arriving in the field after a click: the caret under the mouse, the click consumed.
+  TCustomEdit* edit = combo->GetEditControl();
+  const LRESULT at = SendMessage(edit->GetHandle(), EM_POSFROMCHAR, 2, 0);
+  const TPoint p = edit->ClientToScreen(TPoint{static_cast<SHORT>(LOWORD(at)) + 1, edit->GetHeight() / 2});
+  Headless::MouseMove(p.x, p.y);
+  Pump();
+  G->SetLButFlg(true);
+  SendMessage(edit->GetHandle(), WM_SETFOCUS, 0, 0);
+  EXPECT_EQ(combo->GetSelStart(), 2);
+  EXPECT_FALSE(G->GetLButFlg());
+}
+
+TEST_F(ComboEditor, EnterFiresOnReturnKeyAndTheGridsKeyEventsHearTheOtherKeys) {
+  Integer returns = 0;
+  Combo()->OnReturnKey = [&](TObject* Sender) {
+    EXPECT_EQ(Sender, Combo());
+    ++returns;
+  };
+  std::vector<Word> downs;
+  G->OnKeyDown = [&](TObject* Sender, Word& Key, TShiftState) {
+    EXPECT_EQ(Sender, G);
+    downs.push_back(Key);
+  };
+  Open(edComboEdit, 2, 3, u"abd");
+  Type(u"q");
+  Press(VK_RETURN);
+  EXPECT_EQ(returns, 1);
+  ASSERT_FALSE(downs.empty());
+  EXPECT_EQ(downs.front(), static_cast<Word>('Q'));
+  EXPECT_EQ(G->GetCells(2, 3), u"q");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Keys that end the edit
 // ---------------------------------------------------------------------------------------------

@@ -317,6 +317,23 @@ TEST_F(EditBtnEditor, TheLookupListCompletesTypedText) {
   EXPECT_EQ(Edit()->GetText(), u"ha");
 }
 
+TEST_F(EditBtnEditor, ChangesDoubleClicksAndTheFocusFrameReachTheGrid) {
+  std::vector<String> changes;
+  G->OnEditChange = [&](TObject*, Integer, Integer, String& Value) { changes.push_back(Value); };
+  TPoint dbl{-1, -1};
+  G->OnDblClickCell = [&](TObject*, Integer ARow, Integer ACol) { dbl = TPoint{ACol, ARow}; };
+  G->GetFocusHelper()->SetEnabled(true);
+  Open(edEditBtn, 2, 3, u"ab");
+  EXPECT_TRUE(IsWindowVisible(G->GetFocusWindow()->GetHandle()));
+  Type(u"c");
+  ASSERT_FALSE(changes.empty());
+  EXPECT_EQ(changes.back(), u"c");
+  DoubleClickAt(Edit(), 3, 3);
+  EXPECT_EQ(dbl, (TPoint{2, 3}));
+  SendMessage(Edit()->GetHandle(), WM_KILLFOCUS, 0, 0);
+  EXPECT_FALSE(IsWindowVisible(G->GetFocusWindow()->GetHandle()));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The unit editor
 // ---------------------------------------------------------------------------------------------
