@@ -127,19 +127,22 @@ Integer TGridTransCombo::GetDropWidth() { return static_cast<Integer>(Perform(CB
 
 void TGridTransCombo::SetDropWidth(Integer Value) { Perform(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(Value), 0); }
 
-void TGridTransCombo::SizeDropDownWidth() {
-  if (!FGrid) return;
-  Integer width = GetWidth();
-  const bool scrolls = GetItems()->GetCount() > GetDropDownCount();
-  HDC dc = FGrid->GetCanvas()->GetHandle();
-  for (Integer i = 0; i < GetItems()->GetCount(); ++i) {
-    const String& s = GetItems()->GetStrings(i);
+void SizeComboDropDownWidth(TCustomComboBox* Combo, TCanvas* Canvas) {
+  Integer width = Combo->GetWidth();
+  const bool scrolls = Combo->GetItems()->GetCount() > Combo->GetDropDownCount();
+  HDC dc = Canvas->GetHandle();
+  for (Integer i = 0; i < Combo->GetItems()->GetCount(); ++i) {
+    const String& s = Combo->GetItems()->GetStrings(i);
     SIZE size{0, 0};
     GetTextExtentPoint32(dc, s.c_str(), static_cast<int>(s.size()), &size);
     if (scrolls && size.cx > width - 25) width = size.cx + 25;
     else if (!scrolls && size.cx > width - 5) width = size.cx + 8;
   }
-  SetDropWidth(width);
+  Combo->Perform(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width), 0);
+}
+
+void TGridTransCombo::SizeDropDownWidth() {
+  if (FGrid) SizeComboDropDownWidth(this, FGrid->GetCanvas());
 }
 
 void TGridTransCombo::DoExit() {

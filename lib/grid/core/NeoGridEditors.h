@@ -42,6 +42,11 @@ private:
   TNeoStringGrid* FGrid;
 };
 
+// Widens a combo box's drop-down list (CB_SETDROPPEDWIDTH) to its items' texts measured with
+// Canvas (the grid's font, not the combo's): + 25 pixels when the list scrolls (more items than
+// DropDownCount), else + 8 for a text that leaves less than 5; never narrower than the combo.
+void SizeComboDropDownWidth(TCustomComboBox* Combo, TCanvas* Canvas);
+
 // ---------------------------------------------------------------------------------------------
 // TGridTransCombo: the combo box over a fixed cell.
 // ---------------------------------------------------------------------------------------------
@@ -54,8 +59,7 @@ public:
   // balloon shows in the edit part, only with an invalid-entry text, or with a title when the
   // style is not csDropDownList.
   bool StopEdit();
-  // Widens the drop-down list to its items' texts on the grid's canvas: + 25 pixels when the list
-  // scrolls (more items than DropDownCount), else + 8.
+  // SizeComboDropDownWidth with the grid's canvas.
   void SizeDropDownWidth();
   Integer GetDropWidth();
   void SetDropWidth(Integer Value);

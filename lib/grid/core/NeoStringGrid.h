@@ -366,6 +366,12 @@ class TNeoStringGrid : public TBaseGrid, public INeoDataBinderGrid, public INeoS
   // The footer panel lends the grid's SelectionTextColor for its paint without repainting the grid
   // (which would repaint the panel again).
   friend class TFooterPanel;
+  // The combo and edit-button editors take part in the grid's key handling, its edit state and its
+  // write-back the way the default editor does.
+  friend class TGridCombo;
+  friend class TGridEditBtn;
+  friend class TGridUnitEditBtn;
+  friend class TGridEditorWalk;
 
 public:
   // ---------------------------------------------------------------------------------------------
@@ -452,8 +458,8 @@ public:
   // A refused entry with a title posts "GridEditInvalid" so that the user returns to it.
   const String& GetInvalidEntryTitle() const { return FInvalidEntryTitle; }
   void SetInvalidEntryTitle(const String& Value) { FInvalidEntryTitle = Value; }
-  // The combo editor (the editing folder creates it; none meanwhile).
-  virtual TCustomComboBox* GetEditCombo() { return nullptr; }
+  // The combo editor EditCombo (nullptr at design time).
+  virtual TCustomComboBox* GetEditCombo();
   TColRowEvent OnEditCellDone;
   TComboChangeEvent OnComboChange;
   TComboObjectChangeEvent OnComboObjectChange;
@@ -2988,6 +2994,29 @@ public:
   // design time); SpinEdit on first use: hidden, disabled, without border, the grid's XP look.
   class TGridCheckBox* GetEditCheck() const { return FEditCheck; }
   class TGridButton* GetBtn() const { return FGridButton; }
+  // The combo editor of edComboEdit and edComboList (editing/NeoGridComboEditor.cpp) and the
+  // edit-with-button editors (editing/NeoGridEditBtnEditor.cpp), made with the grid at run time,
+  // hidden and disabled (nil at design time).
+  class TGridCombo* GetCombobox() const { return FEditCombo; }
+  class TGridCombo* GetUniCombo() const { return FEditCombo; }
+  class TGridEditBtn* GetBtnEdit() const { return FEditBtn; }
+  class TGridUnitEditBtn* GetBtnUnitEdit() const { return FUnitEditBtn; }
+  // The combo editor's items, shared by every combo cell (usually filled from OnGetEditorProp).
+  void ClearComboString();
+  void AddComboString(const String& S);
+  void AddComboStringObject(const String& S, TObject* AObject);
+  // Removes the item equal to S (case-insensitive); False when there is none.
+  bool RemoveComboString(const String& S);
+  // The preferred item becomes the item S; False (nothing changed) when there is none.
+  bool SetComboSelectionString(const String& S);
+  // The preferred item, forced over a matching cell text when called from OnGetEditorProp.
+  void SetComboSelection(Integer Idx);
+  Integer GetComboCount();
+  // OnGetEditorProp for the cell (real column) first; then the cell's text := item Value, an
+  // index outside the items raising EStringListError (the cell unchanged).
+  void SetComboIndex(Integer ACol, Integer ARow, Integer Value);
+  // OnGetEditorProp for the cell (real column), then the index of its text among the items; -1.
+  Integer GetComboIndex(Integer ACol, Integer ARow);
   class TGridSpin* GetSpinEdit();
   // The ten drop-down editors (editing/NeoGridDropDownEditors.cpp), each made on first use:
   // hidden but enabled, with the grid's style and colour tones; the track bar and calculator with
@@ -3171,8 +3200,19 @@ protected:
   // (editing/NeoGridDropDownEditors.cpp; ACol a real column).
   void ShowDropDownEditor(const TSpecialEditorFrame& Frame);
   void HideDropDownEditor(Integer ACol, Integer ARow);
+  // The rows of the combo kinds and of the edit-with-button kinds, and their write-back (ACol a
+  // real column).
+  void ShowComboEditor(const TSpecialEditorFrame& Frame);
+  void HideComboEditor(Integer ACol, Integer ARow);
+  void ShowEditBtnEditor(const TSpecialEditorFrame& Frame);
+  void ShowUnitEditBtnEditor(const TSpecialEditorFrame& Frame);
+  void HideEditBtnEditor(Integer ACol, Integer ARow);
+  void HideUnitEditBtnEditor(Integer ACol, Integer ARow);
   // Makes EditCheck and GridButton (run time only).
   void CreateTypedEditors();
+  // Make EditCombo, and EditBtn with UnitEditBtn (run time only).
+  void CreateComboEditor();
+  void CreateEditBtnEditors();
   // The steps of ValidateCell between its guards: validation, storing, and the way back after a
   // refusal (the cell, the editor reopened on it, the balloon).
   bool ValidateEditedValue(const String& NewValue);
@@ -3975,6 +4015,9 @@ private:
   // ---- typed editors (owned by the grid as components)
   TGridCheckBox* FEditCheck = nullptr;
   TGridButton* FGridButton = nullptr;
+  TGridCombo* FEditCombo = nullptr;
+  TGridEditBtn* FEditBtn = nullptr;
+  TGridUnitEditBtn* FUnitEditBtn = nullptr;
   TGridSpin* FEditSpin = nullptr;
   TGridTrackbarDropDown* FEditTrackBar = nullptr;
   TGridMemoDropDown* FEditMemo = nullptr;

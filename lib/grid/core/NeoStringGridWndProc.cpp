@@ -7,6 +7,8 @@
 
 #include "lib/base/NeoThemeNotifier.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/editing/NeoEditorKinds.h"
+#include "lib/grid/editing/NeoGridEditBtnEditor.h"
 #include "lib/grid/core/NeoStringGridMoveInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysInfo.h"
@@ -138,6 +140,23 @@ bool TNeoStringGrid::HandleRegisteredMessage(TMessage& Message) {
   return true;
 }
 
+namespace {
+
+// The editor whose text the cell shows while typing: the default editor for the text kinds, the
+// spin editor for the spin kinds, the edit-button editor for its four kinds; none for the others.
+TWinControl* EditedTextSource(TNeoStringGrid* Grid) {
+  const TEditorType kind = Grid->GetCurrentEditor();
+  if (IsTextKind(kind)) return Grid->GetNormalEdit();
+  switch (kind) {
+    case edSpinEdit: case edFloatSpinEdit: case edTimeSpinEdit: case edDateSpinEdit: return Grid->GetSpinEdit();
+    case edEditBtn: case edNumericEditBtn: case edFloatEditBtn: case edMaskEditBtn:
+      return Grid->GetBtnEdit();
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
 bool TNeoStringGrid::EditorOpen() const { return FEditMode || GetEditorMode(); }
 
 // EN_CHANGE of a child edit: the edit hears of it again; with ShowEditProcess the edited text
@@ -149,7 +168,8 @@ bool TNeoStringGrid::HandleEditChange(TMessage& Message) {
   SendMessage(reinterpret_cast<HWND>(Message.LParam), CN_COMMAND, Message.WParam, Message.LParam);
   TInplaceEdit* editor = GetInplaceEditor();
   if (editor && editor->HandleAllocated()) SendMessage(editor->GetHandle(), WM_SETREDRAW, 0, 0);
-  if (!FEditStart && EditorOpen() && editor) SetEditText(GetCol(), GetRow(), editor->GetText());
+  if (!FEditStart && EditorOpen())
+    if (TWinControl* source = EditedTextSource(this)) SetEditText(GetCol(), GetRow(), source->GetText());
   if (editor && editor->HandleAllocated()) SendMessage(editor->GetHandle(), WM_SETREDRAW, 1, 0);
   return true;
 }

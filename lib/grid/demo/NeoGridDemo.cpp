@@ -47,8 +47,9 @@
 // kinds edit in the grid's default editor, the spin kinds in the spin editor, the check box row
 // in the check box (Y / N), the button row in a push button whose click writes "Pressed", and the
 // ten drop-down rows in their drop-down editors (track bar, memo, calculator, clock, details,
-// multi-column list, colour, image, grid, a list box); edNone and edDataCheckBox open nothing; the
-// other rows are read-only for now. --actions then also takes type:TEXT (the characters typed),
+// multi-column list, colour, image, grid, a list box), the combo rows in a combo box of cities and
+// the edit-with-button and unit rows in an edit with a "..." button (F4 clicks it); edNone and
+// edDataCheckBox open nothing; the other rows are read-only for now. --actions then also takes type:TEXT (the characters typed),
 // and --report prints a line "KIND=VALUE" per row and, while an editor is shown,
 // "Editor=L,T,R,B Cell=L,T,R,B" (its bounds and its cell's).
 //
@@ -90,6 +91,7 @@
 #include "lib/grid/demo/PrintPreviewForm.h"
 #include "lib/grid/editing/NeoEditorKinds.h"
 #include "lib/grid/editing/NeoGridDropDownEditors.h"
+#include "lib/grid/editing/NeoGridEditBtnEditor.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/StringLists.h"
@@ -476,7 +478,7 @@ UINT KeyCode(const std::string& Name, const std::string& Action) {
   static const std::pair<const char*, UINT> keys[] = {
       {"pagedown", VK_NEXT}, {"pageup", VK_PRIOR}, {"home", VK_HOME}, {"end", VK_END},     {"up", VK_UP},
       {"down", VK_DOWN},     {"left", VK_LEFT},    {"right", VK_RIGHT}, {"tab", VK_TAB},   {"enter", VK_RETURN},
-      {"escape", VK_ESCAPE}, {"space", VK_SPACE},  {"f2", VK_F2},       {"delete", VK_DELETE},
+      {"escape", VK_ESCAPE}, {"space", VK_SPACE},  {"f2", VK_F2},       {"f4", VK_F4},         {"delete", VK_DELETE},
       {"backspace", VK_BACK}};
   for (auto [name, vk] : keys)
     if (Name == name) return vk;
@@ -1065,6 +1067,15 @@ constexpr bool IsEditableKind(TEditorType Kind) {
     case edDateSpinEdit:
     case edCheckBox:
     case edButton:
+    case edComboEdit:
+    case edComboList:
+    case edEditBtn:
+    case edNumericEditBtn:
+    case edFloatEditBtn:
+    case edMaskEditBtn:
+    case edUnitEditBtn:
+    case edNumericUnitEditBtn:
+    case edFloatUnitEditBtn:
     // The grid itself shows nothing for these two.
     case edNone:
     case edDataCheckBox: return true;
@@ -1105,6 +1116,15 @@ public:
     // The button's click answers with the text it writes to its cell.
     Grid->OnEllipsClick = [](TObject*, Integer, Integer, String& Value) { Value = u"Pressed"; };
     FillDropDownEditors();
+    // The combo rows pick cities; the unit rows their units.
+    Grid->OnGetEditorProp = [this](TObject*, Integer, Integer ARow, TEditLink*) {
+      const auto kind = static_cast<TEditorType>(ARow - 1);
+      if (kind != edComboEdit && kind != edComboList) return;
+      Grid->ClearComboString();
+      for (const char16_t* city : {u"Amsterdam", u"Berlin", u"London", u"Madrid", u"Paris", u"Rome"})
+        Grid->AddComboString(city);
+    };
+    for (const char16_t* unit : {u"cm", u"m", u"kg", u"g"}) Grid->GetBtnUnitEdit()->GetUnits()->Add(unit);
   }
   TNeoStringGrid* Grid;
 
@@ -1329,7 +1349,8 @@ int main(int argc, char** argv) {
        {"--filter", nullptr, "a search box narrowing a grid of --rows N rows down as you type; actions: key:NAME"},
        {"--nodes", nullptr, "a tree of 200 rows in three levels instead: click a glyph or press Right / Left to\n"
         "expand or contract a node"},
-       {"--editors", nullptr, "a grid of a row per editor kind instead (the text, spin, check box, button and drop-down kinds editable); actions add type:TEXT"},
+       {"--editors", nullptr, "a grid of a row per editor kind instead (the text, spin, check box, button, combo, edit-button\n"
+        "and drop-down kinds editable); actions add type:TEXT"},
        {"--clipboard", nullptr, "two windows instead: a grid of 1,000 x 10 cells to copy from (Ctrl+C) and an empty one to\n"
         "paste into (Ctrl+V); actions add source and target (the window the next actions go to)"},
        {"--print-preview", nullptr, "a print preview of --rows N people (1,000 unless given) instead: Previous, Next,\n"

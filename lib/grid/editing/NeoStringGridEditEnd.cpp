@@ -262,6 +262,9 @@ void TNeoStringGrid::HideSpecialEditor(Integer ACol, Integer ARow) {
     case edTrackbarDropDown: case edMemoDropDown: case edCalculatorDropDown: case edTimePickerDropDown:
     case edDetailDropDown: case edGridDropDown: case edColorPickerDropDown: case edImagePickerDropDown:
     case edNeoGridDropDown: case edControlDropDown: HideDropDownEditor(rc, ARow); break;
+    case edComboEdit: case edComboList: HideComboEditor(rc, ARow); break;
+    case edEditBtn: case edNumericEditBtn: case edFloatEditBtn: case edMaskEditBtn: HideEditBtnEditor(rc, ARow); break;
+    case edUnitEditBtn: case edNumericUnitEditBtn: case edFloatUnitEditBtn: HideUnitEditBtnEditor(rc, ARow); break;
     default: break;   // edDataCheckBox keeps its cell: no editor was loaded for it
   }
   const bool posts = FEditControl != edNormal && FEditControl != edCapital && FEditControl != edValidChars;

@@ -96,6 +96,9 @@ void TNeoStringGrid::ShowSpecialEditor(Integer ACol, Integer ARow) {
     case edTrackbarDropDown: case edMemoDropDown: case edCalculatorDropDown: case edTimePickerDropDown:
     case edDetailDropDown: case edGridDropDown: case edColorPickerDropDown: case edImagePickerDropDown:
     case edNeoGridDropDown: case edControlDropDown: ShowDropDownEditor(frame); break;
+    case edComboEdit: case edComboList: ShowComboEditor(frame); break;
+    case edEditBtn: case edNumericEditBtn: case edFloatEditBtn: case edMaskEditBtn: ShowEditBtnEditor(frame); break;
+    case edUnitEditBtn: case edNumericUnitEditBtn: case edFloatUnitEditBtn: ShowUnitEditBtnEditor(frame); break;
     default: break;   // text kinds, edDataCheckBox and edNone have no steps
   }
   FStartEditChar = 0;

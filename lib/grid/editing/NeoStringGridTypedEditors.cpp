@@ -43,6 +43,8 @@ void TNeoStringGrid::CreateTypedEditors() {
     editor->SetEnabled(false);
     editor->SetParent(this);
   }
+  CreateComboEditor();
+  CreateEditBtnEditors();
 }
 
 TGridSpin* TNeoStringGrid::GetSpinEdit() {

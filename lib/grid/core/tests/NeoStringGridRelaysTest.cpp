@@ -374,15 +374,7 @@ TEST_F(NeoStringGridRelays, CellFontIsOneScratchFont) {
 // ---------------------------------------------------------------------------------------------
 // Relays that reach the grid's editors
 // ---------------------------------------------------------------------------------------------
-// The combo editor the editing folder makes, here a plain combo box on the form.
-class TComboProbe : public TNeoStringGrid {
-public:
-  explicit TComboProbe(TComponent* AOwner) : TNeoStringGrid(AOwner) {}
-  TCustomComboBox* GetEditCombo() override { return Combo; }
-  TCustomComboBox* Combo = nullptr;
-};
-
-class NeoStringGridEditorRelays : public TGridTest<TComboProbe> {
+class NeoStringGridEditorRelays : public TGridTest<> {
 protected:
   void SetUp() override {
     TGridTest::SetUp();
@@ -392,24 +384,23 @@ protected:
 };
 
 TEST_F(NeoStringGridEditorRelays, ComboDropDownFitsTheSelectionFieldToTheCell) {
+  TCustomComboBox* combo = G->GetEditCombo();
+  ASSERT_NE(combo, nullptr);
+  combo->HandleNeeded();
   std::vector<std::pair<Integer, Integer>> at;
   std::vector<Integer> heights;   // the combo's height when the event fires
   G->OnComboDropDown = [&](TObject*, Integer ARow, Integer ACol) {
     at.push_back({ARow, ACol});
-    heights.push_back(G->Combo ? G->Combo->GetHeight() : 0);
+    heights.push_back(combo->GetHeight());
   };
-  G->DoComboDropDown(2, 1);   // no combo editor yet: only the event
-  auto* combo = Add<TComboBox>(Form, 10, 260, 100, 21);
-  combo->HandleNeeded();
-  G->Combo = combo;
   G->SetRowHeights(2, 40);
   G->DoComboDropDown(2, 3);
   EXPECT_EQ(SendMessage(combo->GetHandle(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), 34);
   // A merged cell gives the height of its whole block.
   G->MergeCells(1, 3, 1, 2);
   G->DoComboDropDown(3, 1);
-  EXPECT_EQ(at, (std::vector<std::pair<Integer, Integer>>{{2, 1}, {2, 3}, {3, 1}}));
-  EXPECT_EQ(heights, (std::vector<Integer>{0, 40, G->GetRowHeights(3) + G->GetRowHeights(4)}));
+  EXPECT_EQ(at, (std::vector<std::pair<Integer, Integer>>{{2, 3}, {3, 1}}));
+  EXPECT_EQ(heights, (std::vector<Integer>{40, G->GetRowHeights(3) + G->GetRowHeights(4)}));
 }
 
 TEST_F(NeoStringGridEditorRelays, MaxEditLengthLimitsTheInplaceEditor) {

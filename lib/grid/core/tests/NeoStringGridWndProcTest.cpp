@@ -22,7 +22,6 @@ public:
     Validated.push_back(NewValue);
     return Valid;
   }
-  TCustomComboBox* GetEditCombo() override { return Combo; }
   void SetGridState(TGridState Value) { FGridState = Value; }
   TGridState GridState() const { return FGridState; }
   void WndProc(TMessage& Message) override {
@@ -30,7 +29,6 @@ public:
     TNeoStringGrid::WndProc(Message);
   }
   bool Valid = true;
-  TComboBox* Combo = nullptr;
   std::vector<String> Validated;
   std::vector<UINT_PTR> Timers;
 };
@@ -120,9 +118,10 @@ TEST_F(NeoStringGridWndProc, EditDoneWithDoubleClickEditingSwitchesEditingOff) {
 }
 
 TEST_F(NeoStringGridWndProc, ComboChangeFiresOncePerNotification) {
-  G->Combo = Add<TComboBox>(G, 10, 10, 80, 22);
-  G->Combo->GetItems()->Add(u"one");
-  G->Combo->GetItems()->Add(u"two");
+  TCustomComboBox* editor = G->GetEditCombo();
+  ASSERT_NE(editor, nullptr);
+  editor->GetItems()->Add(u"one");
+  editor->GetItems()->Add(u"two");
   Pump();
   G->SetEditMode(true);
   G->SetCol(2);
@@ -131,16 +130,16 @@ TEST_F(NeoStringGridWndProc, ComboChangeFiresOncePerNotification) {
     EXPECT_EQ(ACol, 2);
     changes.emplace_back(AIndex, AText);
   };
-  HWND combo = G->Combo->GetHandle();
+  HWND combo = editor->GetHandle();
   auto notify = [&](WORD Code) {
     SendMessage(G->GetHandle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), Code), reinterpret_cast<LPARAM>(combo));
   };
-  G->Combo->SetItemIndex(1);
+  editor->SetItemIndex(1);
   notify(CBN_SELCHANGE);
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_EQ(changes[0], (std::pair<Integer, String>{1, u"two"}));
-  G->Combo->SetItemIndex(-1);
-  G->Combo->SetText(u"typed");
+  editor->SetItemIndex(-1);
+  editor->SetText(u"typed");
   notify(CBN_EDITCHANGE);
   ASSERT_EQ(changes.size(), 2u);
   EXPECT_EQ(changes[1], (std::pair<Integer, String>{-1, u"typed"}));

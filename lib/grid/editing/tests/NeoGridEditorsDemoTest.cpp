@@ -1,6 +1,7 @@
 // The grid demo's editors page as a person uses it, by keys: F2 and typing into the text kinds,
 // Enter and Tab to keep the text, Esc to bring the old one back, a character the kind refuses
-// left out; typing and Up / Down in the spin kinds, Space in the check box and on the button. Headless, and on a real X server (Xvfb) with the editor left open in the screenshot,
+// left out; typing and Up / Down in the spin kinds, Space in the check box and on the button; the
+// combo's list opened and an item picked; F4 and typing in the edit-button and unit kinds. Headless, and on a real X server (Xvfb) with the editor left open in the screenshot,
 // which stays under the build folder for a person to look at.
 #include <gtest/gtest.h>
 
@@ -25,7 +26,18 @@ constexpr const char* Keys =
     "click:1:23,key:f2,key:up,key:enter,"         // edDateSpinEdit: a month on
     "click:1:6,key:f2,key:space,key:enter,"       // edCheckBox: N toggled to Y
     "click:1:10,key:f2,key:space,"                // edButton: its click answers "Pressed"
-    "click:1:3,key:f2,type:zz,key:enter";         // edComboEdit: no editor yet, read-only
+    "click:1:3,key:f2,key:alt+down,key:down,key:enter,"  // edComboEdit: the list opened, the next city
+    "click:1:4,key:f2,key:down,key:enter,"        // edComboList: Down picks the next city
+    "click:1:5,key:f2,key:f4,key:enter,"          // edEditBtn: the button's answer
+    "click:1:24,key:f2,key:end,type:3x,key:enter,"   // edNumericEditBtn: the letter is refused
+    "click:1:25,key:f2,key:end,type:.1,key:enter,"   // edFloatEditBtn: a second separator is dropped
+    "click:1:18,key:f2,key:home,type:1,key:enter,"   // edUnitEditBtn: the value typed, the unit kept
+    "click:1:25,key:down,key:down,key:down,key:down,key:down,key:down,key:down,key:down,key:down,"
+    "key:down,key:down,key:down,key:down,key:down,key:down,key:down,key:down,"   // on to row 42
+    "key:f2,key:home,type:x4,key:enter,"          // edNumericUnitEditBtn: the letter is refused
+    "key:down,key:f2,key:home,type:-,key:enter,"  // edFloatUnitEditBtn
+    "key:down,key:f2,key:end,type:5,key:enter,"   // edMaskEditBtn (no mask given)
+    "key:ctrl+home";                              // back to the top
 
 class EditorsRun : public TGridDemoShot {
 public:
@@ -61,11 +73,36 @@ void KeysScenario(bool Xvfb) {
   EXPECT_TRUE(run.Says("edDateSpinEdit=7/1/2024")) << run.Output;
   EXPECT_TRUE(run.Says("edCheckBox=Y")) << run.Output;
   EXPECT_TRUE(run.Says("edButton=Pressed")) << run.Output;
+  EXPECT_TRUE(run.Says("edComboEdit=London")) << run.Output;
+  EXPECT_TRUE(run.Says("edComboList=Rome")) << run.Output;
+  EXPECT_TRUE(run.Says("edEditBtn=Pressed")) << run.Output;
+  EXPECT_TRUE(run.Says("edNumericEditBtn=73")) << run.Output;
+  EXPECT_TRUE(run.Says("edFloatEditBtn=7.51")) << run.Output;
+  EXPECT_TRUE(run.Says("edUnitEditBtn=112 cm")) << run.Output;
+  EXPECT_TRUE(run.Says("edNumericUnitEditBtn=43 kg")) << run.Output;
+  EXPECT_TRUE(run.Says("edFloatUnitEditBtn=-3.5 kg")) << run.Output;
+  EXPECT_TRUE(run.Says("edMaskEditBtn=12-345")) << run.Output;
   // Kinds without their editor yet keep their samples.
-  EXPECT_TRUE(run.Says("edComboEdit=Berlin")) << run.Output;
+  EXPECT_TRUE(run.Says("edTrackbarDropDown=50")) << run.Output;
 }
 
 TEST(NeoGridEditorsDemo, HeadlessKeysEditTheKinds) { KeysScenario(false); }
+
+// The list combo opened with the mouse on its cell and its list dropped by the keys: the screen
+// shows the list of cities over the grid, the current one highlighted.
+TEST(NeoGridEditorsDemo, TheOpenComboListMatchesItsPicture) {
+  EditorsRun run;
+  ASSERT_TRUE(run.Run("EditorsComboOpen.png", "click:1:4,key:f2,key:alt+down", false)) << run.Command;
+  TSurface want(1, 1);
+  const std::string golden = std::string(ZELK_TEST_DATA) + "/editors-combo-open.png";
+  ASSERT_TRUE(want.LoadFromPng(golden)) << "no golden picture " << golden;
+  ASSERT_EQ(run.Shot.Width(), want.Width());
+  ASSERT_EQ(run.Shot.Height(), want.Height());
+  int off = 0;
+  for (int y = 0; y < want.Height(); ++y)
+    for (int x = 0; x < want.Width(); ++x) off += run.Shot.Pixel(x, y) != want.Pixel(x, y);
+  EXPECT_EQ(off, 0) << "see " << ZELK_TEST_OUTPUT << "/EditorsComboOpen.png";
+}
 
 TEST(NeoGridEditorsDemo, XvfbKeysEditTheKinds) {
   if (!HaveCommands("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
