@@ -259,6 +259,10 @@ void TNeoStringGrid::HideSpecialEditor(Integer ACol, Integer ARow) {
     case edSpinEdit: case edFloatSpinEdit: case edTimeSpinEdit: case edDateSpinEdit: HideSpinEditor(rc, ARow); break;
     case edCheckBox: HideCheckEditor(rc, ARow); break;
     case edButton: HideButtonEditor(); break;
+    case edDateEdit: case edDateEditUpDown: HideDateEditor(rc, ARow); break;
+    case edTimeEdit: HideTimeEditor(rc, ARow); break;
+    case edDateTimeEdit: HideDateTimeEditor(rc, ARow); break;
+    case edCustom: HideCustomEditor(rc, ARow); break;
     default: break;   // edDataCheckBox keeps its cell: no editor was loaded for it
   }
   const bool posts = FEditControl != edNormal && FEditControl != edCapital && FEditControl != edValidChars;

@@ -93,6 +93,10 @@ void TNeoStringGrid::ShowSpecialEditor(Integer ACol, Integer ARow) {
     case edSpinEdit: case edFloatSpinEdit: case edTimeSpinEdit: case edDateSpinEdit: ShowSpinEditor(frame); break;
     case edCheckBox: ShowCheckEditor(frame); break;
     case edButton: ShowButtonEditor(frame); break;
+    case edDateEdit: case edDateEditUpDown: ShowDateEditor(frame); break;
+    case edTimeEdit: ShowTimeEditor(frame); break;
+    case edDateTimeEdit: ShowDateTimeEditor(frame); break;
+    case edCustom: ShowCustomEditor(frame); break;
     default: break;   // text kinds, edDataCheckBox and edNone have no steps
   }
   FStartEditChar = 0;
