@@ -3013,7 +3013,7 @@ public:
   TRowColEvent OnDatePickerCloseUp;
   TRowColEvent OnDatePickerDropDown;
   // The window procedure the grid gives an esInplace edit link's control (editing/NeoEditLink.cpp):
-  // WM_GETDLGCODE with goTabs answers DLGC_WANTARROWS, DLGC_WANTTAB and DLGC_WANTALLKEYS added,
+  // WM_GETDLGCODE with goTabs answers DLGC_WANTARROWS, DLGC_WANTTAB and DLGC_WANTCHARS added,
   // without the control; every other message goes to the control's own procedure, which the grid
   // keeps meanwhile.
   void EditControlWndProc(TMessage& Message);

@@ -46,12 +46,11 @@ TEditLink::~TEditLink() {
     FSubClassedControl->RemoveFreeNotification(this);
     FSubClassedControl = nullptr;
   }
-  if (FOwner) FOwner->RemoveFreeNotification(this);
 }
 
 void TEditLink::SetGrid(TNeoStringGrid* Value) {
-  if (FOwner == Value) return;
-  if (FOwner) FOwner->RemoveFreeNotification(this);
+  // The notifications stay both ways with every grid the link edited in: a grid may still refer
+  // to it as its EditLink.
   FOwner = Value;
   if (FOwner) FOwner->FreeNotification(this);
 }
@@ -61,10 +60,8 @@ void TEditLink::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation != opRemove) return;
   if (AComponent == FPopupForm) FPopupForm = nullptr;
   if (FSubClassedControl && AComponent == FSubClassedControl) {
-    if (FOwner) {
-      FOwner->FGridControlWndProc = nullptr;
-      if (FOwner->GetEditCtrl() == FSubClassedControl) FOwner->SetEditCtrl(nullptr);
-    }
+    // The grid may be the one freeing it (as its parent): the grid is not touched here; it
+    // forgets the control through its own notification.
     FSubClassedControl = nullptr;
     FControlWndProc = nullptr;
     FSubClassed = false;
@@ -93,7 +90,7 @@ void TEditLink::HideEditor() {
   SetCellValue(GetEditorValue());
   if (FOwner) FOwner->HideInplaceEdit();
   RestoreWinProc();
-  if (FEditStyle == esPopup && FOwner && FOwner->CanFocus()) FOwner->SetFocus();
+  if (FEditStyle == esPopup && FOwner) FocusGridForced();
 }
 
 void TEditLink::SetFocus(bool Value) {
@@ -113,8 +110,8 @@ void TEditLink::SetFocus(bool Value) {
   }
   if (Value) {
     if (control->CanFocus()) control->SetFocus();
-  } else if (FOwner && FOwner->CanFocus()) {
-    FOwner->SetFocus();
+  } else if (FOwner) {
+    FocusGridForced();
   }
 }
 
@@ -163,8 +160,9 @@ void TEditLink::RestoreWinProc() {
 }
 
 void TEditLink::FocusGridForced() {
+  const bool forced = FForcedExit;
   FForcedExit = true;
-  const auto done = ScopeExit([this] { FForcedExit = false; });
+  const auto done = ScopeExit([this, forced] { FForcedExit = forced; });
   if (FOwner->CanFocus()) FOwner->SetFocus();
 }
 
@@ -175,7 +173,7 @@ void TEditLink::EditExit(TObject*) {
   }
   if (FOwner) FOwner->HideInplaceEdit();
   HideEditor();
-  if (FOwner && FOwner->CanFocus()) FOwner->SetFocus();
+  if (FOwner) FocusGridForced();
   DestroyEditor();
   if (FPopupForm) FPopupForm->Hide();
 }
@@ -315,7 +313,7 @@ void TNeoStringGrid::SetEditLink(TEditLink* Value) { SetReference(FEditLink, Val
 
 void TNeoStringGrid::EditControlWndProc(TMessage& Message) {
   if (Message.Msg == WM_GETDLGCODE && GetOptions().Contains(goTabs)) {
-    Message.Result |= DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS;
+    Message.Result |= DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
     return;
   }
   // A copy: the message may end the edit, which gives the control its procedure back.
@@ -359,6 +357,8 @@ void TNeoStringGrid::ShowCustomEditor(const TSpecialEditorFrame& Frame) {
     TWinControl* control = link->GetEditControl();
     PostStartEditChar(control);
     FEditCtrl = control;
+    // The link's control may be freed while it edits.
+    if (control) control->FreeNotification(this);
   } catch (...) {
     // The edit does not start: nothing was written, and the control keeps no grid procedure.
     FEditMode = FEditing = FSpecialEditor = FEditActive = false;
