@@ -45,8 +45,9 @@
 // it; --report then prints RowCount and the display rows of the contracted nodes.
 // --editors shows instead a grid of a row per editor kind (its name, a sample value); the text
 // kinds edit in the grid's default editor, the spin kinds in the spin editor, the check box row
-// in the check box (Y / N) and the button row in a push button whose click writes "Pressed"; the
-// other rows are read-only for now. --actions then
+// in the check box (Y / N), the button row in a push button whose click writes "Pressed", the date
+// rows in the date pickers and the edCustom row in a popup list of colour names; the other rows
+// are read-only for now. --actions then
 // also takes type:TEXT (the characters typed), and --report prints a line "KIND=VALUE" per row.
 //
 // --load-csv FILE [--delimiter C], --save-csv FILE and --dump-cells work without a window: a grid
@@ -72,6 +73,7 @@
 #include "lib/grid/data/NeoCellNode.h"
 #include "lib/grid/dropdown/NeoCustomGridDropDown.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/editing/NeoEditLink.h"
 #include "lib/grid/editing/NeoEditorKinds.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
@@ -459,7 +461,7 @@ UINT KeyCode(const std::string& Name, const std::string& Action) {
   static const std::pair<const char*, UINT> keys[] = {
       {"pagedown", VK_NEXT}, {"pageup", VK_PRIOR}, {"home", VK_HOME}, {"end", VK_END},     {"up", VK_UP},
       {"down", VK_DOWN},     {"left", VK_LEFT},    {"right", VK_RIGHT}, {"tab", VK_TAB},   {"enter", VK_RETURN},
-      {"escape", VK_ESCAPE}, {"space", VK_SPACE},  {"f2", VK_F2},       {"delete", VK_DELETE},
+      {"escape", VK_ESCAPE}, {"space", VK_SPACE},  {"f2", VK_F2},       {"f4", VK_F4},         {"delete", VK_DELETE},
       {"backspace", VK_BACK}};
   for (auto [name, vk] : keys)
     if (Name == name) return vk;
@@ -991,14 +993,14 @@ struct TEditorSample {
 constexpr TEditorSample EditorSamples[] = {
     {u"edNormal", u"Some text"},     {u"edSpinEdit", u"12"},          {u"edComboEdit", u"Berlin"},
     {u"edComboList", u"Paris"},      {u"edEditBtn", u"C:\\data"},   {u"edCheckBox", u"N"},
-    {u"edDateEdit", u"2024-05-01"},  {u"edDateEditUpDown", u"2024-05-02"}, {u"edTimeEdit", u"12:30"},
+    {u"edDateEdit", u"5/1/2024"},    {u"edDateEditUpDown", u"5/2/2024"}, {u"edTimeEdit", u"12:30"},
     {u"edButton", u"Press"},         {u"edDataCheckBox", u"True"},    {u"edNumeric", u"-42"},
     {u"edPositiveNumeric", u"42"},   {u"edFloat", u"-3.25"},          {u"edCapital", u"ABC"},
     {u"edMixedCase", u"John Smith"}, {u"edPassword", u"secret"},      {u"edUnitEditBtn", u"12 cm"},
     {u"edLowerCase", u"lower"},      {u"edUpperCase", u"UPPER"},      {u"edFloatSpinEdit", u"1.5"},
     {u"edTimeSpinEdit", u"08:15"},   {u"edDateSpinEdit", u"6/1/2024"}, {u"edNumericEditBtn", u"7"},
-    {u"edFloatEditBtn", u"7.5"},     {u"edCustom", u""},              {u"edRichEdit", u"Rich"},
-    {u"edNone", u"not edited"},      {u"edDateTimeEdit", u"2024-05-01 12:30"}, {u"edValidChars", u"0123"},
+    {u"edFloatEditBtn", u"7.5"},     {u"edCustom", u"Green"},              {u"edRichEdit", u"Rich"},
+    {u"edNone", u"not edited"},      {u"edDateTimeEdit", u"5/1/2024 12:30"}, {u"edValidChars", u"0123"},
     {u"edTrackbarDropDown", u"50"},  {u"edMemoDropDown", u"Memo"},    {u"edCalculatorDropDown", u"1+1"},
     {u"edTimePickerDropDown", u"09:00"}, {u"edDetailDropDown", u"Detail"}, {u"edGridDropDown", u"Row"},
     {u"edColorPickerDropDown", u"clRed"}, {u"edImagePickerDropDown", u"0"}, {u"edNeoGridDropDown", u"Row"},
@@ -1015,10 +1017,46 @@ constexpr bool IsEditableKind(TEditorType Kind) {
     case edTimeSpinEdit:
     case edDateSpinEdit:
     case edCheckBox:
-    case edButton: return true;
+    case edButton:
+    case edDateEdit:
+    case edDateEditUpDown:
+    case edTimeEdit:
+    case edDateTimeEdit:
+    case edCustom: return true;
     default: return IsTextKind(Kind);
   }
 }
+
+// The edCustom row's editor: a list of colour names in a popup below the cell; Enter takes the
+// selected name, Esc keeps the cell's.
+class TColorNameLink : public TEditLink {
+public:
+  explicit TColorNameLink(TComponent* AOwner) : TEditLink(AOwner) {
+    SetEditStyle(esPopup);
+    SetWantKeyUpDown(true);
+    SetPopupWidth(120);
+    SetPopupHeight(76);
+  }
+  TWinControl* GetEditControl() override { return FList; }
+  void CreateEditor(TWinControl* AParent) override {
+    if (!FList) {
+      FList = new TListBox(this);
+      for (const Char* name : {u"Red", u"Green", u"Blue", u"Yellow"}) FList->GetItems()->Add(name);
+      FList->OnKeyDown = [this](TObject* Sender, Word& Key, TShiftState Shift) { EditKeyDown(Sender, Key, Shift); };
+    }
+    FList->SetParent(AParent);
+  }
+  String GetEditorValue() override {
+    const Integer i = FList ? FList->GetItemIndex() : -1;
+    return i >= 0 ? FList->GetItems()->GetStrings(i) : String();
+  }
+  void SetEditorValue(const String& S) override {
+    if (FList) FList->SetItemIndex(FList->GetItems()->IndexOf(S));
+  }
+
+private:
+  TListBox* FList = nullptr;
+};
 
 class TEditorsDemoForm : public TForm {
   ZELK_CLASS(TEditorsDemoForm, TForm)
@@ -1046,13 +1084,14 @@ public:
     Grid->OnGetEditorType = [](TObject*, Integer, Integer ARow, TEditorType& AEditor) {
       if (ARow >= 1) AEditor = static_cast<TEditorType>(ARow - 1);
     };
-    // The text, spin, check box and button kinds edit; the rows of the other kinds wait for
-    // their editors.
+    // The text, spin, check box, button, date and custom kinds edit; the rows of the other kinds
+    // wait for their editors.
     Grid->OnCanEditCell = [](TObject*, Integer ARow, Integer, bool& CanEdit) {
       CanEdit = ARow >= 1 && IsEditableKind(static_cast<TEditorType>(ARow - 1));
     };
     // The button's click answers with the text it writes to its cell.
     Grid->OnEllipsClick = [](TObject*, Integer, Integer, String& Value) { Value = u"Pressed"; };
+    Grid->SetEditLink(new TColorNameLink(this));
   }
   TNeoStringGrid* Grid;
 };
@@ -1149,7 +1188,7 @@ int main(int argc, char** argv) {
        {"--filter", nullptr, "a search box narrowing a grid of --rows N rows down as you type; actions: key:NAME"},
        {"--nodes", nullptr, "a tree of 200 rows in three levels instead: click a glyph or press Right / Left to\n"
         "expand or contract a node"},
-       {"--editors", nullptr, "a grid of a row per editor kind instead (the text, spin, check box and button kinds editable); actions add type:TEXT"},
+       {"--editors", nullptr, "a grid of a row per editor kind instead (the text, spin, check box, button, date and custom kinds editable); actions add type:TEXT"},
        {"--griddropdown", nullptr, "a grid dropdown of 1,000 rows instead of the grid; actions: open, click:C:R, key:NAME"},
        {"--log", nullptr, "with --griddropdown: prints where its button and rows are and what is chosen"},
        {"--capture", "FILE", "with --griddropdown: saves the screen as PNG each time the popup opened"},
