@@ -6,6 +6,7 @@
 
 #include "lib/grid/editing/NeoGridDateEditors.h"
 #include "lib/grid/editing/testsupport/GridEditFixture.h"
+#include "platform/rtl/Math.h"
 #include "platform/ui/MonthCalendar.h"
 #include "platform/win/WinUser.h"
 

@@ -82,7 +82,8 @@ constexpr const char* DateKeys =
     "click:1:8,key:f2,key:up,key:enter,"                // edDateEditUpDown: the day up
     "click:1:9,key:f2,key:up,key:enter,"                // edTimeEdit: the hour up
     "click:1:26,key:f2,key:down,key:enter,"             // edCustom: Green to Blue in the popup
-    "click:1:28,key:down,key:f2,key:up,key:enter";      // edDateTimeEdit: the month up
+    "click:1:28,key:down,key:f2,key:up,key:enter,"      // edDateTimeEdit: the month up
+    "click:1:7,key:f2,key:f4";                          // left open with its calendar dropped
 
 void DateScenario(bool Xvfb) {
   EditorsRun run;
