@@ -92,7 +92,6 @@ TEST_F(GridDateEditors, UsMonthFirstMovesAfterTheFirstChangingDigit) {
 TEST_F(GridDateEditors, ACustomFormatEndingInTheYearNeverMovesPastIt) {
   G->OnGetEditorProp = [&](TObject*, Integer, Integer, TEditLink*) { Picker()->SetFormat(u"MM/dd/yyyy"); };
   Open(edDateEdit, u"01.05.2024");
-  Picker()->Fields();
   // Into the year field, then its four digits.
   Press(VK_RIGHT);
   Press(VK_RIGHT);
