@@ -372,6 +372,9 @@ class TNeoStringGrid : public TBaseGrid, public INeoDataBinderGrid, public INeoS
   friend class TGridEditBtn;
   friend class TGridUnitEditBtn;
   friend class TGridEditorWalk;
+  // A custom editor link drives the edit as the grid's own editors do: it reopens, selects and
+  // clears the last validation through the grid's protected steps.
+  friend class TEditLink;
 
 public:
   // ---------------------------------------------------------------------------------------------
@@ -2984,9 +2987,10 @@ public:
   // The edit in progress uses a typed editor; it is active (its end fires the editing-done step).
   bool GetSpecialEditor() const { return FSpecialEditor; }
   bool GetEditActive() const { return FEditActive; }
-  // The application's link of edCustom cells; the grid does not own it.
+  // The application's link of edCustom cells; the grid does not own it and forgets it when it is
+  // freed (editing/NeoEditLink.cpp).
   TEditLink* GetEditLink() const { return FEditLink; }
-  void SetEditLink(TEditLink* Value) { FEditLink = Value; }
+  void SetEditLink(TEditLink* Value);
   // The default inplace editor: the platform grid's editor object, nullptr until it first shows.
   TInplaceEdit* GetNormalEdit() const { return GetInplaceEditor(); }
   // The check box, push-button and spin editors (editing/NeoStringGridTypedEditors.cpp).
@@ -3046,6 +3050,32 @@ public:
   // or the image index, may be changed before they reach the cell.
   std::function<void(TObject* Sender, Integer ACol, Integer ARow, TColor& Color, String& Value)> OnColorSelected;
   std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer& Index)> OnImageSelected;
+  // The date editors (editing/NeoStringGridDateEditors.cpp), made on first use, hidden and disabled:
+  // DateTimePicker (edDateEdit, edDateEditUpDown, edTimeEdit) with the close-up, drop-down and
+  // change relays bound; DateAndTimePicker (edDateTimeEdit) with AutoTab on and the close-up and
+  // time-change relays bound.
+  class TGridDatePicker* EnsureDatePicker();
+  class TGridDatePicker* GetDateTimePicker() { return EnsureDatePicker(); }
+  class TGridDateTimePicker* GetDateAndTimePicker();
+  // The value the date-and-time editor was loaded with when its edit began (Esc brings its date
+  // back).
+  TDateTime GetOriginalDateTime() const { return FOriginalDateTime; }
+  // The date-picker relays: OnEditChange with the picker's value as text; the close-up event,
+  // then with DirectDateClose the edit ended and the grid advanced; the drop-down's calendar
+  // styles and size, then its event; OnDateTimeChange with the date-and-time picker's value.
+  void DatePickerChange(TObject* Sender);
+  void DatePickerCloseUp(TObject* Sender);
+  void DatePickerDropDown(TObject* Sender);
+  void DateTimePickerTimeChange(TObject* Sender);
+  // Converts a date cell's text (Value) into ADate, which starts as now.
+  std::function<void(TObject* Sender, const String& Value, TDateTime& ADate)> OnCustomStrToDate;
+  TRowColEvent OnDatePickerCloseUp;
+  TRowColEvent OnDatePickerDropDown;
+  // The window procedure the grid gives an esInplace edit link's control (editing/NeoEditLink.cpp):
+  // WM_GETDLGCODE with goTabs answers DLGC_WANTARROWS, DLGC_WANTTAB and DLGC_WANTCHARS added,
+  // without the control; every other message goes to the control's own procedure, which the grid
+  // keeps meanwhile.
+  void EditControlWndProc(TMessage& Message);
   // Set when an editor's Enter, Up or Down was refused by validation: the grid does not move on.
   bool GetNoAutoAdvance() const { return FNoAutoAdvance; }
   void SetNoAutoAdvance(bool Value) { FNoAutoAdvance = Value; }
@@ -3208,6 +3238,17 @@ protected:
   void ShowUnitEditBtnEditor(const TSpecialEditorFrame& Frame);
   void HideEditBtnEditor(Integer ACol, Integer ARow);
   void HideUnitEditBtnEditor(Integer ACol, Integer ARow);
+  // The rows of the date kinds and their write-back (editing/NeoStringGridDateEditors.cpp; ACol a real
+  // column).
+  void ShowDateEditor(const TSpecialEditorFrame& Frame);
+  void ShowTimeEditor(const TSpecialEditorFrame& Frame);
+  void ShowDateTimeEditor(const TSpecialEditorFrame& Frame);
+  void HideDateEditor(Integer ACol, Integer ARow);
+  void HideTimeEditor(Integer ACol, Integer ARow);
+  void HideDateTimeEditor(Integer ACol, Integer ARow);
+  // The edCustom row and its write-back through the edit link (editing/NeoEditLink.cpp).
+  void ShowCustomEditor(const TSpecialEditorFrame& Frame);
+  void HideCustomEditor(Integer ACol, Integer ARow);
   // Makes EditCheck and GridButton (run time only).
   void CreateTypedEditors();
   // Make EditCombo, and EditBtn with UnitEditBtn (run time only).
@@ -4029,6 +4070,11 @@ private:
   TGridImageDropDown* FEditImagePicker = nullptr;
   TGridNeoGridDropDown* FEditNeoGridPicker = nullptr;
   TGridControlDropDown* FEditControlPicker = nullptr;
+  TGridDatePicker* FEditDate = nullptr;
+  TGridDateTimePicker* FEditDateTime = nullptr;
+  TDateTime FOriginalDateTime = 0;
+  // The edit link control's own window procedure while EditControlWndProc replaces it.
+  std::function<void(TMessage&)> FGridControlWndProc;
   bool FNoAutoAdvance = false;
   // ---- cell objects: the shared row check box (a shared owner, incomplete here) and the ids
   // GetCellImageIdx gives bitmaps and icons

@@ -8,6 +8,7 @@
 #include "lib/grid/core/NeoArrowWindow.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/editing/NeoEditLink.h"
 #include "lib/render/NeoHTMLMarkup.h"
 #include "lib/render/PictureContainer.h"
 #include "platform/rtl/SysInfo.h"
@@ -254,6 +255,7 @@ void TNeoStringGrid::Notification(TComponent* AComponent, TOperation Operation) 
     if (AComponent == FFixedDropDownMenu) FFixedDropDownMenu = nullptr;
     if (AComponent == FPictureContainer) FPictureContainer = nullptr;
     if (AComponent == FEditCtrl) FEditCtrl = nullptr;
+    if (AComponent == FEditLink) FEditLink = nullptr;
     ForgetToolBarPopup(AComponent);
     // The drag timer belongs to the parent, which may free it first.
     if (AComponent == FDragTmr) FDragTmr = nullptr;

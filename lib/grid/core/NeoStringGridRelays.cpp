@@ -2,6 +2,7 @@
 // event as the initial value of its var parameter, so a handler that does nothing keeps it.
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/editing/NeoEditLink.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -350,8 +351,11 @@ bool TNeoStringGrid::DoHasComboBox(Integer ACol, Integer ARow, TEditorType AEdit
     OnHasComboBox(this, ACol, ARow, result);
     return result;
   }
-  // edCustom answers through its edit link, which comes with the editing folder.
-  return DropDownAlwaysVisible() && IsComboKind(EditorKindFor(ACol, ARow, AEditor, false));
+  if (!DropDownAlwaysVisible()) return false;
+  const TEditorType kind = EditorKindFor(ACol, ARow, AEditor, false);
+  // edCustom answers through its edit link.
+  if (kind == edCustom) return FEditLink && FEditLink->GetDropDown();
+  return IsComboKind(kind);
 }
 
 bool TNeoStringGrid::DoHasEditBtn(Integer ACol, Integer ARow, TEditorType AEditor) {

@@ -45,7 +45,8 @@
 // it; --report then prints RowCount and the display rows of the contracted nodes.
 // --editors shows instead a grid of a row per editor kind (its name, a sample value); the text
 // kinds edit in the grid's default editor, the spin kinds in the spin editor, the check box row
-// in the check box (Y / N), the button row in a push button whose click writes "Pressed", and the
+// in the check box (Y / N), the button row in a push button whose click writes "Pressed", the date
+// rows in the date pickers, the edCustom row in a popup list of colour names, the
 // ten drop-down rows in their drop-down editors (track bar, memo, calculator, clock, details,
 // multi-column list, colour, image, grid, a list box), the combo rows in a combo box of cities and
 // the edit-with-button and unit rows in an edit with a "..." button (F4 clicks it); edNone and
@@ -89,6 +90,7 @@
 #include "lib/grid/dropdown/NeoCustomGridDropDown.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/demo/PrintPreviewForm.h"
+#include "lib/grid/editing/NeoEditLink.h"
 #include "lib/grid/editing/NeoEditorKinds.h"
 #include "lib/grid/editing/NeoGridDropDownEditors.h"
 #include "lib/grid/editing/NeoGridEditBtnEditor.h"
@@ -1042,14 +1044,14 @@ struct TEditorSample {
 constexpr TEditorSample EditorSamples[] = {
     {u"edNormal", u"Some text"},     {u"edSpinEdit", u"12"},          {u"edComboEdit", u"Berlin"},
     {u"edComboList", u"Paris"},      {u"edEditBtn", u"C:\\data"},   {u"edCheckBox", u"N"},
-    {u"edDateEdit", u"2024-05-01"},  {u"edDateEditUpDown", u"2024-05-02"}, {u"edTimeEdit", u"12:30"},
+    {u"edDateEdit", u"5/1/2024"},    {u"edDateEditUpDown", u"5/2/2024"}, {u"edTimeEdit", u"12:30"},
     {u"edButton", u"Press"},         {u"edDataCheckBox", u"True"},    {u"edNumeric", u"-42"},
     {u"edPositiveNumeric", u"42"},   {u"edFloat", u"-3.25"},          {u"edCapital", u"ABC"},
     {u"edMixedCase", u"John Smith"}, {u"edPassword", u"secret"},      {u"edUnitEditBtn", u"12 cm"},
     {u"edLowerCase", u"lower"},      {u"edUpperCase", u"UPPER"},      {u"edFloatSpinEdit", u"1.5"},
     {u"edTimeSpinEdit", u"08:15"},   {u"edDateSpinEdit", u"6/1/2024"}, {u"edNumericEditBtn", u"7"},
-    {u"edFloatEditBtn", u"7.5"},     {u"edCustom", u""},              {u"edRichEdit", u"Rich"},
-    {u"edNone", u"not edited"},      {u"edDateTimeEdit", u"2024-05-01 12:30"}, {u"edValidChars", u"0123"},
+    {u"edFloatEditBtn", u"7.5"},     {u"edCustom", u"Green"},         {u"edRichEdit", u"Rich"},
+    {u"edNone", u"not edited"},      {u"edDateTimeEdit", u"5/1/2024 12:30"}, {u"edValidChars", u"0123"},
     {u"edTrackbarDropDown", u"5"},   {u"edMemoDropDown", u"Memo"},    {u"edCalculatorDropDown", u"12"},
     {u"edTimePickerDropDown", u"09:00:00"}, {u"edDetailDropDown", u"Detail"}, {u"edGridDropDown", u"Banana"},
     {u"edColorPickerDropDown", u"Red"}, {u"edImagePickerDropDown", u"0"}, {u"edNeoGridDropDown", u"Banana"},
@@ -1067,6 +1069,11 @@ constexpr bool IsEditableKind(TEditorType Kind) {
     case edDateSpinEdit:
     case edCheckBox:
     case edButton:
+    case edDateEdit:
+    case edDateEditUpDown:
+    case edTimeEdit:
+    case edDateTimeEdit:
+    case edCustom:
     case edComboEdit:
     case edComboList:
     case edEditBtn:
@@ -1082,6 +1089,37 @@ constexpr bool IsEditableKind(TEditorType Kind) {
     default: return IsTextKind(Kind) || (Kind >= edTrackbarDropDown && Kind <= edControlDropDown);
   }
 }
+
+// The edCustom row's editor: a list of colour names in a popup below the cell; Enter takes the
+// selected name, Esc keeps the cell's.
+class TColorNameLink : public TEditLink {
+public:
+  explicit TColorNameLink(TComponent* AOwner) : TEditLink(AOwner) {
+    SetEditStyle(esPopup);
+    SetWantKeyUpDown(true);
+    SetPopupWidth(120);
+    SetPopupHeight(76);
+  }
+  TWinControl* GetEditControl() override { return FList; }
+  void CreateEditor(TWinControl* AParent) override {
+    if (!FList) {
+      FList = new TListBox(this);
+      for (const Char* name : {u"Red", u"Green", u"Blue", u"Yellow"}) FList->GetItems()->Add(name);
+      FList->OnKeyDown = [this](TObject* Sender, Word& Key, TShiftState Shift) { EditKeyDown(Sender, Key, Shift); };
+    }
+    FList->SetParent(AParent);
+  }
+  String GetEditorValue() override {
+    const Integer i = FList ? FList->GetItemIndex() : -1;
+    return i >= 0 ? FList->GetItems()->GetStrings(i) : String();
+  }
+  void SetEditorValue(const String& S) override {
+    if (FList) FList->SetItemIndex(FList->GetItems()->IndexOf(S));
+  }
+
+private:
+  TListBox* FList = nullptr;
+};
 
 class TEditorsDemoForm : public TForm {
   ZELK_CLASS(TEditorsDemoForm, TForm)
@@ -1125,6 +1163,7 @@ public:
         Grid->AddComboString(city);
     };
     for (const char16_t* unit : {u"cm", u"m", u"kg", u"g"}) Grid->GetBtnUnitEdit()->GetUnits()->Add(unit);
+    Grid->SetEditLink(new TColorNameLink(this));
   }
   TNeoStringGrid* Grid;
 
@@ -1349,8 +1388,8 @@ int main(int argc, char** argv) {
        {"--filter", nullptr, "a search box narrowing a grid of --rows N rows down as you type; actions: key:NAME"},
        {"--nodes", nullptr, "a tree of 200 rows in three levels instead: click a glyph or press Right / Left to\n"
         "expand or contract a node"},
-       {"--editors", nullptr, "a grid of a row per editor kind instead (the text, spin, check box, button, combo, edit-button\n"
-        "and drop-down kinds editable); actions add type:TEXT"},
+       {"--editors", nullptr, "a grid of a row per editor kind instead (the text, spin, check box, button, combo, edit-button,\n"
+        "date, custom and drop-down kinds editable); actions add type:TEXT"},
        {"--clipboard", nullptr, "two windows instead: a grid of 1,000 x 10 cells to copy from (Ctrl+C) and an empty one to\n"
         "paste into (Ctrl+V); actions add source and target (the window the next actions go to)"},
        {"--print-preview", nullptr, "a print preview of --rows N people (1,000 unless given) instead: Previous, Next,\n"

@@ -265,6 +265,10 @@ void TNeoStringGrid::HideSpecialEditor(Integer ACol, Integer ARow) {
     case edComboEdit: case edComboList: HideComboEditor(rc, ARow); break;
     case edEditBtn: case edNumericEditBtn: case edFloatEditBtn: case edMaskEditBtn: HideEditBtnEditor(rc, ARow); break;
     case edUnitEditBtn: case edNumericUnitEditBtn: case edFloatUnitEditBtn: HideUnitEditBtnEditor(rc, ARow); break;
+    case edDateEdit: case edDateEditUpDown: HideDateEditor(rc, ARow); break;
+    case edTimeEdit: HideTimeEditor(rc, ARow); break;
+    case edDateTimeEdit: HideDateTimeEditor(rc, ARow); break;
+    case edCustom: HideCustomEditor(rc, ARow); break;
     default: break;   // edDataCheckBox keeps its cell: no editor was loaded for it
   }
   const bool posts = FEditControl != edNormal && FEditControl != edCapital && FEditControl != edValidChars;

@@ -99,6 +99,10 @@ void TNeoStringGrid::ShowSpecialEditor(Integer ACol, Integer ARow) {
     case edComboEdit: case edComboList: ShowComboEditor(frame); break;
     case edEditBtn: case edNumericEditBtn: case edFloatEditBtn: case edMaskEditBtn: ShowEditBtnEditor(frame); break;
     case edUnitEditBtn: case edNumericUnitEditBtn: case edFloatUnitEditBtn: ShowUnitEditBtnEditor(frame); break;
+    case edDateEdit: case edDateEditUpDown: ShowDateEditor(frame); break;
+    case edTimeEdit: ShowTimeEditor(frame); break;
+    case edDateTimeEdit: ShowDateTimeEditor(frame); break;
+    case edCustom: ShowCustomEditor(frame); break;
     default: break;   // text kinds, edDataCheckBox and edNone have no steps
   }
   FStartEditChar = 0;

@@ -1,11 +1,14 @@
 // The grid demo's editors page as a person uses it, by keys: F2 and typing into the text kinds,
 // Enter and Tab to keep the text, Esc to bring the old one back, a character the kind refuses
 // left out; typing and Up / Down in the spin kinds, Space in the check box and on the button; the
-// combo's list opened and an item picked; F4 and typing in the edit-button and unit kinds. Headless, and on a real X server (Xvfb) with the editor left open in the screenshot,
-// which stays under the build folder for a person to look at.
+// combo's list opened and an item picked; F4 and typing in the edit-button and unit kinds; Up in
+// the date pickers, Down and Enter in the custom row's popup list. Headless, and on a real X
+// server (Xvfb) with the editor left open in the screenshot, which stays under the build folder
+// for a person to look at; an open date editor with its calendar is compared with its golden.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -195,6 +198,55 @@ TEST(NeoGridEditorsDemo, HeadlessEachDropDownEditorOpensOverItsCell) { OpenEdito
 TEST(NeoGridEditorsDemo, XvfbEachDropDownEditorOpensOverItsCell) {
   if (!HaveCommands("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   OpenEditorPictures(true);
+}
+
+// The date rows and the edCustom row, each picked with the mouse and edited by keys: the date
+// pickers step their focused field, the date-and-time row is reached with Down, and the custom
+// row's popup list of colour names takes Down and Enter.
+constexpr const char* DateKeys =
+    "click:1:7,key:f2,key:up,key:enter,"                // edDateEdit: the month up
+    "click:1:8,key:f2,key:up,key:enter,"                // edDateEditUpDown: the day up
+    "click:1:9,key:f2,key:up,key:enter,"                // edTimeEdit: the hour up
+    "click:1:26,key:f2,key:down,key:enter,"             // edCustom: Green to Blue in the popup
+    "click:1:28,key:down,key:f2,key:up,key:enter,"      // edDateTimeEdit: the month up
+    "click:1:7,key:f2,key:f4";                          // left open with its calendar dropped
+
+void DateScenario(bool Xvfb) {
+  EditorsRun run;
+  ASSERT_TRUE(run.Run(Xvfb ? "EditorsDemoDatesXvfb.png" : "EditorsDemoDates.png", DateKeys, Xvfb)) << run.Command;
+  EXPECT_TRUE(run.Says("edDateEdit=6/1/2024")) << run.Output;
+  EXPECT_TRUE(run.Says("edDateEditUpDown=5/3/2024")) << run.Output;
+  EXPECT_TRUE(run.Says("edTimeEdit=1:30:00 PM")) << run.Output;
+  EXPECT_TRUE(run.Says("edCustom=Blue")) << run.Output;
+  EXPECT_TRUE(run.Says("edDateTimeEdit=6/1/2024 12:30:00 PM")) << run.Output;
+}
+
+TEST(NeoGridEditorsDemo, HeadlessKeysEditTheDateAndCustomRows) { DateScenario(false); }
+
+TEST(NeoGridEditorsDemo, XvfbKeysEditTheDateAndCustomRows) {
+  if (!HaveCommands("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  DateScenario(true);
+}
+
+// The date editor open on its cell with the calendar dropped below it (headless: the clock, and
+// so today's mark, is the back end's own).
+TEST(NeoGridEditorsDemo, AnOpenDateEditorWithItsCalendarMatchesItsGolden) {
+  EditorsRun run;
+  ASSERT_TRUE(run.Run("EditorsDemoDateDropped.png", "click:1:7,key:f2,key:f4", false)) << run.Command;
+  TSurface golden(1, 1);
+  ASSERT_TRUE(golden.LoadFromPng(std::string(ZELK_TEST_DATA) + "/editors-date-dropped.png"));
+  ASSERT_EQ(run.Shot.Width(), golden.Width());
+  ASSERT_EQ(run.Shot.Height(), golden.Height());
+  int off = 0;
+  for (int y = 0; y < golden.Height(); ++y)
+    for (int x = 0; x < golden.Width(); ++x)
+      for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((run.Shot.Pixel(x, y) >> shift) & 0xFF) -
+                     static_cast<int>((golden.Pixel(x, y) >> shift) & 0xFF)) > 2) {
+          ++off;
+          break;
+        }
+  EXPECT_EQ(off, 0) << "see " << ZELK_TEST_OUTPUT << "/EditorsDemoDateDropped.png";
 }
 
 }  // namespace editors_demo_test
