@@ -35,6 +35,7 @@ void TNeoStringGrid::WndProc(TMessage& Message) {
     return;
   }
   Integer oldRow = GetRow();
+  if (FilterListKey(Message)) return;
   if (HandleRegisteredMessage(Message)) return;
   // Before the switch: a press or key that stops panning goes on to its own case.
   if (WheelWndProc(Message)) {
@@ -131,7 +132,7 @@ bool TNeoStringGrid::HandleRegisteredMessage(TMessage& Message) {
     }
     FInvalidSel = false;
   } else if (Message.Msg == shared.FilterEditUpdate) {
-    // The filter row applies its pending filter here once filtering exists.
+    FilterEditUpdateMessage();
   } else {
     return false;
   }
