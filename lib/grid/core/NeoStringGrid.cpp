@@ -147,6 +147,8 @@ void TNeoStringGrid::SetDefaults() {
   SetHeight(250);
   SetDefaultRowHeight(22);
   FFixedRowHeight = GetDefaultRowHeight();
+  // A grid made in code is never loaded: the fixed rows it starts with are the least it keeps.
+  FFixedRowsMin = GetFixedRows();
   FScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
   TCustomControl::SetAutoSize(false);
   // look

@@ -29,6 +29,7 @@ protected:
   void Fill(const std::vector<String>& Texts) {
     G->SetRowCount(static_cast<Integer>(Texts.size()) + 1);
     G->SetFixedRows(1);
+    G->SetCells(1, 0, u"H1");
     for (std::size_t i = 0; i < Texts.size(); ++i) {
       const auto r = static_cast<Integer>(i + 1);
       G->SetCells(1, r, Texts[i]);
@@ -168,6 +169,10 @@ TEST_F(FilterDropDown, ChoosingValuesFiltersAndAllRemoves) {
   EXPECT_EQ(Events, (std::vector<std::string>{"select 2 1 ya [ya]", "before", "done"}));
   EXPECT_EQ(G->GetFilterCol(), -1);
   EXPECT_EQ(G->GetRow(), 1);
+  // The header stays.
+  EXPECT_EQ(G->GetFixedRows(), 1);
+  EXPECT_EQ(G->GetCells(1, 0), u"H1");
+  EXPECT_EQ(G->GetTopRow(), 1);
   // A value with a blank filters as a quoted condition; "(All)" takes the column's filter away.
   Events.clear();
   ClickFilterButton(1);
@@ -182,6 +187,19 @@ TEST_F(FilterDropDown, ChoosingValuesFiltersAndAllRemoves) {
   ClickFilterButton(1);
   ClickItem(G->GetFilterDropList(), 0);
   EXPECT_EQ(Shown(), (Strings{u"a", u"b", u"a", u"c d"}));
+}
+
+// A grid made in code keeps its header row when the drop-down's filter takes rows away.
+TEST_F(FilterDropDown, HeaderStaysOnGridWithDefaultFixedRows) {
+  G->SetRowCount(4);
+  G->SetCells(1, 0, u"H1");
+  for (Integer r = 1; r < 4; ++r) G->SetCells(1, r, r == 2 ? u"b" : u"a");
+  ShowGrid(true);
+  G->ShowFilterDropDown(1);
+  ClickItem(G->GetFilterDropList(), 2);
+  EXPECT_EQ(G->GetFixedRows(), 1);
+  EXPECT_EQ(G->GetCells(1, 0), u"H1");
+  EXPECT_EQ(Shown(), (Strings{u"b"}));
 }
 
 TEST_F(FilterDropDown, KeysChooseAndEscapeAndPressOutsideClose) {
