@@ -99,7 +99,10 @@ bool TNeoStringGrid::BuildFilterList(Integer ACol, bool StopAtFirst, bool Includ
       for (Integer r = GetFixedRows(); r < GetRowCount() - FFixedFooters; ++r) {
         if (StopAtFirst && list->GetCount() > 0) break;
         if (IsNode(r)) continue;
-        const String v = FilterListEntry(Trim(dd->GetIgnoreHTML() ? GetStrippedCell(ACol, r) : GetCellEx(ACol, r)), method);
+        String t = GetCellEx(ACol, r);
+        // Only text with a tag or rich text has markup to strip.
+        if (dd->GetIgnoreHTML() && t.find_first_of(u"<{") != String::npos) t = GetStrippedCell(ACol, r);
+        const String v = FilterListEntry(Trim(t), method);
         if (seen.Insert(v)) list->Add(v);
       }
       // A probe for the filter button (StopAtFirst) that found an entry needs no more.
