@@ -18,8 +18,8 @@ TColor TNeoStringGrid::FilterEditColor() { return GetFilterEdit()->GetColor(); }
 TStrings* TNeoStringGrid::FilterTypeNames() { return GetFilterEdit()->GetTypeNames(); }
 
 bool TNeoStringGrid::DoHasFilterEdit(Integer ACol, Integer ARow) {
-  if (!FilterEditEnabled() || ARow != FFilterEdit->GetRow()) return false;
-  bool result = FFilterEdit->GetColumns() != fdNormal ||
+  if (!FilterEditEnabled() || ARow != FilterEditRow()) return false;
+  bool result = GetFilterEdit()->GetColumns() != fdNormal ||
                 (ACol >= GetFixedCols() && ACol < GetAllColCount() - FFixedRightCols);
   if (result && OnHasFilterEdit) OnHasFilterEdit(this, ACol, result);
   return result;
