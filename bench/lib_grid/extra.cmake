@@ -5,8 +5,9 @@
 # inserts and removes against QStandardItemModel; the binary stream benchmark saves and loads against
 # QDataStream; the filter benchmark scrolls a filtered grid against QTableView over
 # QSortFilterProxyModel; the nodes benchmark contracts and expands a tree against QTreeView; the
-# auto-size benchmark sizes columns to their contents against QHeaderView; the print benchmark prints
-# to PDF against QTextDocument on a QPrinter.
+# auto-size benchmark sizes columns to their contents against QHeaderView; the filter list
+# benchmark builds a column's sorted distinct values against a QSet and QCollator; the print
+# benchmark prints to PDF against QTextDocument on a QPrinter.
 if(name STREQUAL "basegrid_bench" OR name STREQUAL "neogrid_bench" OR name STREQUAL "neogrid_cells_bench" OR
    name STREQUAL "neogrid_paint_bench")
   zelk_bench_qt_peer(${name} Widgets)
@@ -14,7 +15,8 @@ elseif(name STREQUAL "neogrid_scroll_bench")
   zelk_bench_qt_peer(${name} Widgets OPTIONAL)
 elseif(name STREQUAL "neogrid_edit_bench" OR name STREQUAL "neogrid_tab_bench")
   zelk_bench_qt_peer(${name} Widgets)
-elseif(name STREQUAL "neogrid_csv_bench" OR name STREQUAL "neogrid_clipboard_bench")
+elseif(name STREQUAL "neogrid_csv_bench" OR name STREQUAL "neogrid_clipboard_bench" OR
+       name STREQUAL "neogrid_filterlist_bench")
   zelk_bench_qt_peer(${name} Core)
 elseif(name STREQUAL "neogrid_rows_bench" OR name STREQUAL "neogrid_binstream_bench")
   zelk_bench_qt_peer(${name} Gui)

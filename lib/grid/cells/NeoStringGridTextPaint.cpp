@@ -9,6 +9,7 @@
 #include "lib/grid/core/NeoGridLists.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoSortSettings.h"
+#include "lib/grid/data/NeoFilterDropDown.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLEngine.h"
@@ -102,10 +103,22 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
     tr.top -= C.ScrollPosition;
   }
 
-  // 10: the filter drop-down glyph: the grid's own funnel, as for an empty glyph (the filter
-  // drop-down has no glyphs of its own to choose from yet).
-  if (C.HasFilterGlyph)
-    DrawResourceBitmap(canvas, GetFixedColor(), TRect{tr.right - 16, tr.top, tr.right, tr.top + 16}, 1, u"NSGFILT");
+  // 10: the filter drop-down glyph: GlyphActive over a filtered column, else Glyph, drawn with its
+  // bottom-left colour transparent (24 bits); the grid's own funnel for an empty glyph.
+  if (C.HasFilterGlyph) {
+    TFilterDropDown* dd = GetFilterDropDown();
+    TBitmap* own = GetFilter()->HasFilter(C.RealCol) ? dd->GetGlyphActive() : dd->GetGlyph();
+    if (own->GetEmpty()) {
+      DrawResourceBitmap(canvas, GetFixedColor(), TRect{tr.right - 16, tr.top, tr.right, tr.top + 16}, 1, u"NSGFILT");
+    } else {
+      TBitmap glyph;
+      glyph.Assign(own);
+      if (glyph.GetPixelFormat() == pf32bit) glyph.SetPixelFormat(pf24bit);
+      glyph.SetTransparentMode(tmAuto);
+      glyph.SetTransparent(true);
+      canvas->Draw(tr.right - glyph.GetWidth(), tr.top, &glyph);
+    }
+  }
 
   // 11: room for the sort indicator in a merged header over the sort row.
   TSortSettings* sort = GetSortSettings();

@@ -1,5 +1,6 @@
 // The grid's fixed-cell, form-control and rich-text editors and the option objects beside them.
 #include "lib/grid/core/NeoGridEditors.h"
+#include "lib/grid/data/NeoFilter.h"
 
 #include <algorithm>
 
@@ -81,7 +82,7 @@ bool TGridTransEdit::StopEdit() {
   WriteFixedCell(FGrid, FCol, FRow, value);
   if (FFilterEdit) {
     SetVisible(false);
-    FGrid->ApplyFilterEdit(FCol);
+    FGrid->ApplyFilterEdit(FGrid->DisplToRealCol(FCol), ftNone);
   } else if (FGrid->OnEditCellDone) {
     FGrid->OnEditCellDone(this, FCol, FRow);
   }

@@ -8,6 +8,7 @@
 #include "lib/grid/cells/NeoGridCheckGlyphs.h"
 #include "lib/grid/cells/NeoGridNodeGlyphs.h"
 #include "lib/grid/core/NeoGridGlyphs.h"
+#include "lib/grid/data/NeoFilterDropDown.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -146,6 +147,8 @@ void TNeoStringGrid::SetDefaults() {
   SetHeight(250);
   SetDefaultRowHeight(22);
   FFixedRowHeight = GetDefaultRowHeight();
+  // A grid made in code is never loaded: the fixed rows it starts with are the least it keeps.
+  FFixedRowsMin = GetFixedRows();
   FScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
   TCustomControl::SetAutoSize(false);
   // look
@@ -153,8 +156,8 @@ void TNeoStringGrid::SetDefaults() {
   FBorderColor = IsWindowsXPOrNewer() ? TColor(0xB99D7F) : TColor(0x808080);
   // text: the filter drop-down's check texts only at design time
   if (FDesignTime) {
-    FFilterDropDownCheckTrue = u"Checked";
-    FFilterDropDownCheckFalse = u"Unchecked";
+    GetFilterDropDown()->SetTextChecked(u"Checked");
+    GetFilterDropDown()->SetTextUnChecked(u"Unchecked");
   }
   FColMap.SetCount(GetColCount());
   FAllColWidths.assign(static_cast<std::size_t>(GetColCount()), GetDefaultColWidth());

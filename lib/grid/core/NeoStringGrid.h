@@ -159,6 +159,11 @@ class TBalloonSettings;
 class TShowModified;
 class TFilterDropDown;
 class TFilterEdit;
+class TDropList;
+class TDropCheckList;
+class TCheckListBox;
+// The operator of a filter edit cell (data/NeoFilter.h).
+enum TFilterType : int;
 class TNeoGridCellPainter;
 struct TCellPaintContext;
 class THoverButtons;
@@ -263,6 +268,15 @@ enum TNarrowDownOption { ndCaseSensitive, ndRemoveAccented };
 using TNarrowDownOptions = TSet<TNarrowDownOption>;
 using TCustomFilterEvent = std::function<void(TObject* Sender, Integer ARow, bool& AcceptRow)>;
 using TGridProgressEvent = std::function<void(TObject* Sender, SmallInt Progress)>;
+using TGetColumnFilterEvent = std::function<void(TObject* Sender, Integer Column, TStrings* Filter)>;
+using TFilterSelectEvent = std::function<void(TObject* Sender, Integer Column, Integer ItemIndex,
+                                              const String& FriendlyName, String& FilterCondition)>;
+using TFilterCheckEvent = std::function<void(TObject* Sender, Integer Column, Integer ItemIndex,
+                                             const String& FriendlyName, String& FilterCondition, TCheckListBox* CheckList)>;
+using TFilterCheckClickEvent =
+    std::function<void(TObject* Sender, Integer Column, Integer ItemIndex, bool State, TCheckListBox* CheckList)>;
+using TFilterEditUpdateEvent =
+    std::function<void(TObject* Sender, Integer ACol, const String& Condition, TFilterType FilterType)>;
 enum TFooterStyle { fsFixedLastRow, fsColumnPreview, fsCustomPreview, fsCustomPaint };
 using TCalcFooterEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, String& Value)>;
 // Paints a footer cell (or the whole footer) into ARect of the footer panel's Canvas; Sender is the panel.
@@ -1275,10 +1289,10 @@ public:
   virtual bool PrintUseDisplayFont();
   virtual void AssignPrintFont(TFont* AFont, bool Fixed);
   // FilterEdit.Row and FilterEdit.Color (as for a default group until the filter row exists).
-  virtual Integer FilterEditRow() { return 0; }
-  // FilterEdit.Enabled (off until the filter row exists).
-  virtual bool FilterEditEnabled() { return false; }
-  virtual TColor FilterEditColor() { return 0xFFFFFF; }
+  virtual Integer FilterEditRow();
+  // FilterEdit.Enabled.
+  virtual bool FilterEditEnabled();
+  virtual TColor FilterEditColor();
   std::function<void(TObject* Sender, Integer ARow, Integer ACol, TColor& Color, TColor& ColorTo,
                      TColor& ColorMirror, TColor& ColorMirrorTo, TCellGradientDirection& GD)>
       OnGetCellGradient;
@@ -2860,15 +2874,15 @@ protected:
   void WMRButtonUp(TMessage& Message);
   virtual void DoClickSort(Integer ACol);
   virtual void DoEndBlockFocus();
-  // Fills FilterList for a real column; True when it has entries (no column has a filter list
-  // until the filter folder exists). The drop-down under a header cell, the filter type picked
-  // from the glyph menu, and hiding a shown list (True when one was shown) are its work too.
+  // Fills FilterList for a real column; True when it has entries (data/NeoStringGridFilterList.cpp).
+  // The drop-down under a header cell, the filter type picked from the glyph menu, and hiding a
+  // shown list (True when one was shown) are the filter drop-down's work.
   virtual bool BuildFilterList(Integer ACol, bool StopAtFirst, bool IncludeHidden);
   virtual void FillFilterDropDown(Integer ACol, Integer ARow);
   virtual void FilterPopupClick(TObject* Sender);
-  virtual bool HideFilterList() { return false; }
-  // FilterEdit.TypeNames (nullptr while the filter edit group does not exist).
-  virtual TStrings* FilterTypeNames() { return nullptr; }
+  virtual bool HideFilterList();
+  // FilterEdit.TypeNames.
+  virtual TStrings* FilterTypeNames();
   // The filter type of column ACol (real) as an index into the filter images and the type names:
   // Filter.HasFilterType, so 2, "contains", for a column without a filter.
   virtual Integer FilterTypeOf(Integer ACol);
@@ -2933,8 +2947,9 @@ public:
   void SetInvalidEntryText(const String& Value) { FInvalidEntryText = Value; }
   TInvalidEntryIcon GetInvalidEntryIcon() const { return FInvalidEntryIcon; }
   void SetInvalidEntryIcon(TInvalidEntryIcon Value) { FInvalidEntryIcon = Value; }
-  // Applies the filter-edit row's text of a column as its filter (the data folder's work).
-  virtual void ApplyFilterEdit(Integer ACol);
+  // Applies the filter edit row's value of real column ACol with operator AFilterType (ftNone: the
+  // column's operator stays) as its filter (data/NeoStringGridFilterEdit.cpp).
+  virtual void ApplyFilterEdit(Integer ACol, TFilterType AFilterType);
   // Opens the editor of the first editable form control after CurrentID (the first one when
   // empty) in the markup of a cell (real column); focuses the grid when there is none.
   void FocusNextFormControl(Integer ACol, Integer ARow, const String& CurrentID);
@@ -3448,6 +3463,62 @@ private:
   void RestoreLastFilterLevel();
   // Narrow-down: the one item for ACondition on AColumn, applied.
   void ApplyNarrowDownItem(const String& ACondition, TNarrowDownOptions AOptions, Integer AColumn);
+
+public:
+  // ----- filter drop-down and filter edit row (data/NeoStringGridFilterList.cpp,
+  // data/NeoStringGridFilterDropDown.cpp, data/NeoStringGridFilterEdit.cpp). The option objects
+  // are made on first use; their setters assign.
+  TFilterDropDown* GetFilterDropDown();
+  void SetFilterDropDown(TFilterDropDown* Value);
+  TFilterEdit* GetFilterEdit();
+  void SetFilterEdit(TFilterEdit* Value);
+  // On: value lists are built from the column (FFixedRowAlways set); off: FilterList is cleared.
+  bool GetFilterDropDownAuto() const { return FFilterDropDownAuto; }
+  void SetFilterDropDownAuto(bool Value);
+  bool GetFilterDropDownMultiCol() const { return FFilterDropDownMultiCol; }
+  void SetFilterDropDownMultiCol(bool Value) { FFilterDropDownMultiCol = Value; }
+  const String& GetFilterDropDownClear() const { return FFilterDropDownClear; }
+  void SetFilterDropDownClear(const String& Value) { FFilterDropDownClear = Value; }
+  bool GetFilterDropDownCheck() const { return FFilterDropDownCheck; }
+  void SetFilterDropDownCheck(bool Value) { FFilterDropDownCheck = Value; }
+  const String& GetFilterDropDownCheckUnCheckAll() const { return FFilterDropDownCheckUnCheckAll; }
+  void SetFilterDropDownCheckUnCheckAll(const String& Value) { FFilterDropDownCheckUnCheckAll = Value; }
+  TFilterDropDownColumns GetFilterDropDownColumns() const { return FFilterDropDownColumns; }
+  void SetFilterDropDownColumns(TFilterDropDownColumns Value) { FFilterDropDownColumns = Value; }
+  bool GetFilterIncremental() const { return FFilterIncremental; }
+  void SetFilterIncremental(bool Value) { FFilterIncremental = Value; }
+  bool GetAutoFilterUpdate() const { return FAutoFilterUpdate; }
+  void SetAutoFilterUpdate(bool Value) { FAutoFilterUpdate = Value; }
+  // The value list last built (duplicates ignored).
+  TStringList* GetFilterList() const { return FFilterList.get(); }
+  bool GetDoAutoEditFilter() const { return FDoAutoEditFilter; }
+  void SetDoAutoEditFilter(bool Value) { FDoAutoEditFilter = Value; }
+  // Opens the value list of display column ACol under its cell of FilterDropDownRow.
+  void ShowFilterDropDown(Integer ACol);
+  // The two list controls (made on first use, hidden while no list is open).
+  TDropList* GetFilterDropList();
+  TDropCheckList* GetFilterCheckList();
+  TGetColumnFilterEvent OnGetColumnFilter;
+  TFilterSelectEvent OnFilterSelect;
+  TFilterCheckEvent OnFilterCheck;
+  TFilterCheckClickEvent OnFilterCheckClick;
+  TFilterCheckClickEvent OnFilterCheckMouseDown;
+  TFilterEditUpdateEvent OnFilterEditUpdate;
+  TFilterEditUpdateEvent OnFilterEditDone;
+
+protected:
+  virtual void FilterListSelect(TObject* Sender, Integer ItemIndex);
+  virtual void FilterListClose(TObject* Sender);
+  virtual void FilterCheckListSelect(TObject* Sender, Integer ItemIndex);
+  virtual void DoFilterEditUpdate(Integer ACol, const String& Condition, TFilterType AFilterType);
+  // The posted "FilterEditUpdate": OnFilterEditDone with the deferred filter edit result.
+  void FilterEditUpdateMessage();
+  // A key for the open value list (the grid keeps the focus while it is open): True when taken.
+  bool FilterListKey(TMessage& Message);
+
+private:
+  // The open list control, nullptr when none is shown.
+  TWinControl* ShownFilterList() const;
 
 public:
   // ----- auto-sizing (data/NeoStringGridAutoSize.cpp, data/NeoStringGridAutoFit.cpp). Display
@@ -4138,6 +4209,20 @@ private:
   bool FLookupCaseSensitive = false;
   bool FLookupHistory = false;
   std::unique_ptr<TStringList> FFilterList;
+  std::shared_ptr<TFilterDropDown> FFilterDropDown;
+  std::shared_ptr<TFilterEdit> FFilterEdit;
+  TDropList* FFilterDropList = nullptr;
+  TDropCheckList* FFilterCheckList = nullptr;
+  bool FFilterDropDownAuto = false;
+  bool FFilterDropDownCheck = false;
+  String FFilterDropDownCheckUnCheckAll;
+  // While set the value list is not rebuilt.
+  bool FBlockFilterUpdate = false;
+  bool FDoAutoEditFilter = true;
+  // The filter edit result OnFilterEditDone reports after the posted message.
+  String FEditFilterCondition;
+  TFilterType FEditFilterType{};
+  Integer FEditFilterColumn = -1;
   // Disjunct row and column flags (1 selected): they only grow.
   std::vector<Byte> FRowSelect;
   std::vector<Byte> FColSelect;
@@ -4236,8 +4321,6 @@ private:
   String FCheckFalse = u"N";
   String FXMLEncoding = u"ISO-8859-1";
   String FFilterDropDownClear = u"(All)";
-  String FFilterDropDownCheckTrue;
-  String FFilterDropDownCheckFalse;
   Char FPasswordChar = u'*';
   TGridEncoding FEncoding = geUTF8;
   Char FDelimiter = 0;

@@ -63,6 +63,11 @@ void TNeoStringGrid::WMKillFocus(TMessage& Message) {
     return;
   }
   TBaseGrid::Dispatch(Message);
+  // An open value list closes with the focus.
+  if (HideFilterList()) {
+    DoFilterClose(FFilterCol);
+    FFilterCol = -1;
+  }
   if (IsMergedCell(RealColIndex(GetCol()), GetRow())) RepaintCell(GetCol(), GetRow());
 }
 

@@ -6,6 +6,7 @@
 #include "lib/base/NeoXPVS.h"
 #include "lib/grid/core/NeoHTMLHintWindow.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/data/NeoFilterDropDown.h"
 #include "lib/grid/io/NeoPrintSettings.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -177,8 +178,8 @@ void TNeoStringGrid::AssignSettings(TNeoStringGrid* s) {
   FDisabledFontColor = s->FDisabledFontColor;
   FEnableHTML = s->FEnableHTML;
   FEnhRowColMove = s->FEnhRowColMove;
-  FFilterDropDownCheckTrue = s->FFilterDropDownCheckTrue;
-  FFilterDropDownCheckFalse = s->FFilterDropDownCheckFalse;
+  GetFilterDropDown()->SetTextChecked(s->GetFilterDropDown()->GetTextChecked());
+  GetFilterDropDown()->SetTextUnChecked(s->GetFilterDropDown()->GetTextUnChecked());
   FFilterDropDownClear = s->FFilterDropDownClear;
   FFilterDropDownColumns = s->FFilterDropDownColumns;
   FFilterDropDownMultiCol = s->FFilterDropDownMultiCol;

@@ -377,12 +377,6 @@ bool TNeoStringGrid::DoHasSpinEdit(Integer ACol, Integer ARow, TEditorType AEdit
   return SpinButtonsAlwaysVisible() && IsSpinKind(EditorKindFor(ACol, ARow, AEditor, true));
 }
 
-bool TNeoStringGrid::DoHasFilterEdit(Integer ACol, Integer ARow) {
-  (void)ACol;
-  (void)ARow;
-  return false;   // no filter edit row until its option group exists
-}
-
 void TNeoStringGrid::DoExpandClick(Integer ACol, Integer ARow, bool Expanded) {
   if (OnExpandClick) OnExpandClick(this, ACol, ARow, Expanded);
   SetRowHeights(ARow, GetExpandHeight(ACol, ARow, Expanded));

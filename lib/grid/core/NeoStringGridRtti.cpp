@@ -14,6 +14,7 @@
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoCellNode.h"
 #include "lib/grid/data/NeoFilter.h"
+#include "lib/grid/data/NeoFilterDropDown.h"
 #include "lib/grid/io/NeoPrintSettings.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/ui/GraphicsRtti.h"
@@ -267,5 +268,6 @@ void RegisterNeoStringGridRtti() {
     PublishGridGroups();
     PublishGridEditing();
     RegisterFilterRtti();
+    RegisterFilterDropDownRtti();
   });
 }

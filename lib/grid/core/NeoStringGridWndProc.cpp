@@ -37,6 +37,7 @@ void TNeoStringGrid::WndProc(TMessage& Message) {
     return;
   }
   Integer oldRow = GetRow();
+  if (FilterListKey(Message)) return;
   if (HandleRegisteredMessage(Message)) return;
   // Before the switch: a press or key that stops panning goes on to its own case.
   if (WheelWndProc(Message)) {
@@ -133,7 +134,7 @@ bool TNeoStringGrid::HandleRegisteredMessage(TMessage& Message) {
     }
     FInvalidSel = false;
   } else if (Message.Msg == shared.FilterEditUpdate) {
-    // The filter row applies its pending filter here once filtering exists.
+    FilterEditUpdateMessage();
   } else {
     return false;
   }

@@ -11,7 +11,7 @@ enum TFilterCells { fcVirtual, fcNormal, fcStripHTML, fcCalculated, fcRow };
 enum TFilterOperation { foSHORT, foNONE, foAND, foXOR, foOR };
 enum TFilterMethod { fmExpression, fmLiteral };
 // The operator chosen in the filter edit row; also the index of the column's filter glyph.
-enum TFilterType {
+enum TFilterType : int {
   ftStartsWith,
   ftEndsWith,
   ftContains,

@@ -215,28 +215,3 @@ void TNeoStringGrid::ApplyFilter() {
   HideRowList(&failing);
   DoFilterProgress(progress);
 }
-
-// Builds the list of distinct values of column ACol to filter on: empty (False) until the filter
-// drop-down exists.
-bool TNeoStringGrid::BuildFilterList(Integer ACol, bool StopAtFirst, bool IncludeHidden) {
-  (void)ACol;
-  (void)StopAtFirst;
-  (void)IncludeHidden;
-  return false;
-}
-
-// Nothing is filtered until the filter edit row exists.
-void TNeoStringGrid::ApplyFilterEdit(Integer ACol) {
-  (void)ACol;
-}
-
-// The filter drop-down stays empty until it exists.
-void TNeoStringGrid::FillFilterDropDown(Integer ACol, Integer ARow) {
-  (void)ACol;
-  (void)ARow;
-}
-
-// Nothing is filtered until the filter edit row's operator menu exists.
-void TNeoStringGrid::FilterPopupClick(TObject* Sender) {
-  (void)Sender;
-}

@@ -39,7 +39,10 @@
 // of the box narrows the rows down to those whose Word holds the typed text, one filter level per
 // typed character and one undone per deleted one; --actions then takes key:NAME (typed into the
 // box, key:backspace deletes) and --report prints, after each change of the box and at the end,
-// Shown (the rows left), Hidden (the rows taken away) and Filter (the condition in force).
+// Shown (the rows left), Hidden (the rows taken away) and Filter (the condition in force). The
+// header's filter buttons open the column's value list (or, after the action checklist, a check
+// list): filter-button:C clicks column C's button, and the report adds List (1 while a list is
+// open) and Items (its entries).
 // --nodes shows instead 200 rows in a tree of three levels (10 groups of three subgroups), the
 // groups contracted: a click on a node's glyph or Right / Left on a node row expands or contracts
 // it; --report then prints RowCount and the display rows of the contracted nodes.
@@ -86,6 +89,7 @@
 #include "lib/grid/core/NeoGridUnits.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilter.h"
+#include "lib/grid/data/NeoFilterDropDown.h"
 #include "lib/grid/data/NeoCellNode.h"
 #include "lib/grid/dropdown/NeoCustomGridDropDown.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
@@ -553,6 +557,14 @@ public:
       Key("pagedown", Action);
     } else if (verb == "resize" && Form) {
       Run("header-drag:2:40");
+    } else if (verb == "filter-button") {
+      need(1);
+      const TRect r = G->CellRect(arg(1), G->GetFilterDropDownRow());
+      if (r.right <= r.left) BadAction(Action + " (column out of view)");
+      Click(1, r.right - 8, r.top + 8);
+    } else if (verb == "checklist") {
+      need(0);
+      G->SetFilterDropDownCheck(true);
     } else if (verb == "check" && Form) {
       TNeoCheckBox* box = Form->Checks.front();
       box->SetChecked(!box->GetChecked());
@@ -920,6 +932,7 @@ public:
       Grid->SetCells(1, r, Word(r));
       Grid->SetCells(2, r, IntToStr(r * 37 % 10000));
     }
+    Grid->SetFilterDropDownAuto(true);
     Search->OnChange = [this](TObject*) {
       Grid->NarrowDown(Search->GetText(), 1);
       if (Reporting) Report();
@@ -929,8 +942,12 @@ public:
   // One line: Shown (the rows left), Hidden (the rows taken away), Filter (the condition).
   void Report() {
     const TFilter* filter = Grid->GetFilter();
-    std::printf("Shown=%d Hidden=%d Filter=%s\n", Grid->GetRowCount() - Grid->GetFixedRows(), Grid->NumHiddenRows(),
-                filter->GetCount() ? UTF8Encode(filter->GetItems(0)->GetCondition()).c_str() : "");
+    const bool check = Grid->GetFilterDropDownCheck();
+    TCustomListBox* list = check ? static_cast<TCustomListBox*>(Grid->GetFilterCheckList()) : Grid->GetFilterDropList();
+    const bool open = check ? Grid->GetFilterCheckList()->Dropped() : Grid->GetFilterDropList()->Dropped();
+    std::printf("Shown=%d Hidden=%d Filter=%s List=%d Items=%d\n", Grid->GetRowCount() - Grid->GetFixedRows(),
+                Grid->NumHiddenRows(), filter->GetCount() ? UTF8Encode(filter->GetItems(0)->GetCondition()).c_str() : "",
+                open ? 1 : 0, list->GetCount());
     std::fflush(stdout);
   }
 
@@ -1385,7 +1402,8 @@ int main(int argc, char** argv) {
        {"--texts", nullptr, "a grid of markup, rich text and web addresses over a tiled picture instead"},
        {"--cells", nullptr, "a grid of a column per kind of cell graphic instead: check boxes, radio groups, bars, buttons ...;\n"
         "a floating footer sums the bars"},
-       {"--filter", nullptr, "a search box narrowing a grid of --rows N rows down as you type; actions: key:NAME"},
+       {"--filter", nullptr, "a search box narrowing a grid of --rows N rows down as you type, filter buttons in the header;\n"
+        "actions: key:NAME, filter-button:C, checklist"},
        {"--nodes", nullptr, "a tree of 200 rows in three levels instead: click a glyph or press Right / Left to\n"
         "expand or contract a node"},
        {"--editors", nullptr, "a grid of a row per editor kind instead (the text, spin, check box, button, combo, edit-button,\n"

@@ -11,6 +11,7 @@
 #include "lib/grid/core/NeoHTMLHintWindow.h"
 #include "lib/grid/core/NeoHoverButtons.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/data/NeoFilter.h"
 #include "platform/win/RichEdit.h"
 #include "platform/win/WinUser.h"
 
@@ -130,7 +131,8 @@ TEST(DragScrollOptions, DefaultsAndAssign) {
 class TEditorGrid : public TNeoStringGrid {
 public:
   using TNeoStringGrid::TNeoStringGrid;
-  void ApplyFilterEdit(Integer ACol) override {
+  void ApplyFilterEdit(Integer ACol, TFilterType AFilterType) override {
+    EXPECT_EQ(AFilterType, ftNone);
     Filtered.push_back({ACol, GetCells(ACol, GetFixedRowEdit())});
   }
   std::vector<std::pair<Integer, String>> Filtered;

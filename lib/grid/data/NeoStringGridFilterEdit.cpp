@@ -1,0 +1,74 @@
+// TNeoStringGrid: the filter edit row: typed values and the operator popup turned into column
+// filters.
+#include "lib/grid/data/NeoFilterDropDown.h"
+
+TFilterEdit* TNeoStringGrid::GetFilterEdit() {
+  if (!FFilterEdit) FFilterEdit = std::make_shared<TFilterEdit>(this);
+  return FFilterEdit.get();
+}
+
+void TNeoStringGrid::SetFilterEdit(TFilterEdit* Value) { GetFilterEdit()->Assign(Value); }
+
+Integer TNeoStringGrid::FilterEditRow() { return GetFilterEdit()->GetRow(); }
+
+bool TNeoStringGrid::FilterEditEnabled() { return FFilterEdit && FFilterEdit->GetEnabled(); }
+
+TColor TNeoStringGrid::FilterEditColor() { return GetFilterEdit()->GetColor(); }
+
+TStrings* TNeoStringGrid::FilterTypeNames() { return GetFilterEdit()->GetTypeNames(); }
+
+bool TNeoStringGrid::DoHasFilterEdit(Integer ACol, Integer ARow) {
+  if (!FilterEditEnabled() || ARow != FilterEditRow()) return false;
+  bool result = GetFilterEdit()->GetColumns() != fdNormal ||
+                (ACol >= GetFixedCols() && ACol < GetAllColCount() - FFixedRightCols);
+  if (result && OnHasFilterEdit) OnHasFilterEdit(this, ACol, result);
+  return result;
+}
+
+void TNeoStringGrid::ApplyFilterEdit(Integer ACol, TFilterType AFilterType) {
+  TFilterEdit* edit = GetFilterEdit();
+  SetFilterActive(false);
+  const Integer row = edit->GetRow();
+  const bool rowExists = row >= 0 && row < GetRowCount();
+  if (AFilterType == ftClear) {
+    if (rowExists) SetCells(ACol, row, String());
+    AFilterType = ftContains;
+  }
+  TFilter* filter = GetFilter();
+  const bool existed = filter->HasFilter(ACol);
+  TFilterData* item = filter->GetColFilter(ACol);
+  if (!existed) item->SetFilterType(ftContains);
+  item->SetCaseSensitive(edit->GetCaseSensitive());
+  item->SetColumn(static_cast<SmallInt>(ACol));
+  if (AFilterType != ftNone) item->SetFilterType(AFilterType);
+  const String v = rowExists ? GetCells(ACol, row) : String();
+  item->BuildCondition(v);
+  item->SetEnabled(!v.empty());
+  FDoAutoEditFilter = true;
+  DoFilterEditUpdate(ACol, v, item->GetFilterType());
+  if (FDoAutoEditFilter) {
+    DoBeforeFilter();
+    SetFilterActive(true);
+    RepaintRow(0);
+    DoFilterDone();
+    return;
+  }
+  FEditFilterCondition = v;
+  FEditFilterType = item->GetFilterType();
+  FEditFilterColumn = ACol;
+  if (HandleAllocated()) PostMessage(GetHandle(), NeoGridShared().FilterEditUpdate, 0, 0);
+}
+
+void TNeoStringGrid::FilterPopupClick(TObject* Sender) {
+  auto* item = dynamic_cast<TMenuItem*>(Sender);
+  if (!item || !FFltrPopup) return;
+  ApplyFilterEdit(static_cast<Integer>(FFltrPopup->GetTag()), static_cast<TFilterType>(item->GetTag()));
+}
+
+void TNeoStringGrid::DoFilterEditUpdate(Integer ACol, const String& Condition, TFilterType AFilterType) {
+  if (OnFilterEditUpdate) OnFilterEditUpdate(this, ACol, Condition, AFilterType);
+}
+
+void TNeoStringGrid::FilterEditUpdateMessage() {
+  if (OnFilterEditDone) OnFilterEditDone(this, FEditFilterColumn, FEditFilterCondition, FEditFilterType);
+}
