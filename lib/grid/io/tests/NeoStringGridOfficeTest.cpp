@@ -106,6 +106,14 @@ TEST_F(GridOfficeMissing, EveryCallSaysWhichServerIsMissingAndRestoresTheCursor)
 // ---------------------------------------------------------------------------------------------
 // Against LibreOffice
 
+// The user profile of the soffice runs that convert files for the checks: one for the program, so
+// that only the first conversion pays for making it.
+std::string ConversionProfile() {
+  return (std::filesystem::temp_directory_path() /
+          ("zelk-grid-convert-" + std::to_string(::getpid())))
+      .string();
+}
+
 // The suite's office: started by its first server and kept running by an application object of
 // the suite's own until the last test; the grid's exports find it running.
 class GridOffice : public GridFileTest {
@@ -120,6 +128,7 @@ protected:
     if (!Shared()) return;
     Shared().reset();
     UnregisterOfficeServers();
+    std::filesystem::remove_all(ConversionProfile());
   }
   static std::unique_ptr<Variant>& Shared() {
     static std::unique_ptr<Variant> Excel;
@@ -144,7 +153,7 @@ protected:
   // A workbook written through the server: Values (rows of texts) from (Col, Row) of its first
   // sheet on, columns and rows from 1.
   String WriteBook(const std::string& Name, Integer Col, Integer Row,
-                   const std::vector<std::vector<String>>& Values) {
+                   const std::vector<std::vector<Variant>>& Values) {
     const Variant excel = CreateOleObject(u"excel.application");
     const Variant book = OleCall(OleCall(excel, u"WorkBooks"), u"Add");
     const Variant sheet = OleCall(book, u"Sheets", {Variant(1)});
@@ -152,7 +161,7 @@ protected:
                   cols = static_cast<Integer>(Values[0].size());
     Variant array = VarArrayCreate({1, rows, 1, cols}, varVariant);
     for (Integer r = 0; r < rows; ++r)
-      for (Integer c = 0; c < cols; ++c) array.Item({r + 1, c + 1}) = Variant(Values[r][c]);
+      for (Integer c = 0; c < cols; ++c) array.Item({r + 1, c + 1}) = Values[r][c];
     const String address = A1ColumnLetters(Col) + IntToStr(Row) + u":" +
                            A1ColumnLetters(Col + cols - 1) + IntToStr(Row + rows - 1);
     OlePut(OleCall(sheet, u"Range", {Variant(address)}), u"Value", array);
@@ -206,6 +215,7 @@ TEST_F(GridOffice, ImportPlacesTheUsedRangeAfterTheFixedCells) {
   const String b2 =
       WriteBook("b2.xlsx", 2, 2, {{u"a", u"b", u"c"}, {u"d", u"", u"f"}, {u"g", u"h", u"i"}});
   TRecordingGrid* g = MakeFileGrid(9, 9, 1, 1);
+  g->SetSaveFixedCells(false);
   g->SetCells(2, 2, u"old");
   g->LoadFromXLS(b2);
   EXPECT_EQ(g->GetColCount(), 4);
@@ -226,16 +236,24 @@ TEST_F(GridOffice, ImportPlacesTheUsedRangeAfterTheFixedCells) {
   EXPECT_EQ(fixedData->GetCells(2, 2), u"i");
 
   // A used range of 28 columns: the end column is read from two letters (AB).
-  std::vector<String> wide;
-  for (Integer c = 1; c <= 28; ++c) wide.push_back(u"c" + IntToStr(c));
+  std::vector<Variant> wide;
+  for (Integer c = 1; c <= 28; ++c) wide.push_back(Variant(u"c" + IntToStr(c)));
   TRecordingGrid* w = MakeFileGrid(1, 1);
   w->LoadFromXLS(WriteBook("wide.ods", 1, 1, {wide}));
   EXPECT_EQ(w->GetColCount(), 28);
   EXPECT_EQ(w->GetRowCount(), 1);
   EXPECT_EQ(w->GetCells(27, 0), u"c28");
 
+  // Values that are no texts arrive as their texts: a date as the date, a number as the number.
+  TRecordingGrid* typed = MakeFileGrid(1, 1);
+  typed->LoadFromXLS(
+      WriteBook("typed.xls", 1, 1, {{Variant::FromDate(EncodeDate(2024, 3, 15)), Variant(2.5)}}));
+  EXPECT_EQ(Cells(typed),
+            (std::vector<std::vector<String>>{{DateToStr(EncodeDate(2024, 3, 15)), u"2.5"}}));
+
   // A single used cell ($C$3) goes to the data start.
   TRecordingGrid* single = MakeFileGrid(5, 5, 1, 1);
+  single->SetSaveFixedCells(false);
   single->LoadFromXLS(WriteBook("single.xlsx", 3, 3, {{u"only"}}));
   EXPECT_EQ(single->GetColCount(), 2);
   EXPECT_EQ(single->GetRowCount(), 2);
@@ -272,10 +290,9 @@ TEST_F(GridOffice, SheetsListAndLoadByNameAfterExportsIntoNamedSheets) {
 }
 
 TEST_F(GridOffice, RoundTripsThroughEveryWorkbookFormat) {
-  const String date = DateToStr(EncodeDate(2024, 3, 15));
   const std::vector<std::vector<String>> rows = {
-      {u"Name", u"Weight", u"", u"Since"},
-      {u"Bolt \u00e4\u4E2D", u"2.5", u"", date},
+      {u"Name", u"Weight", u"", u"Note"},
+      {u"Bolt \u00e4\u4E2D", u"2.5", u"", u"two\nlines"},
       {u"", u"-12", u"x", u""},
   };
   for (const char* extension : {".xlsx", ".xls", ".ods"}) {
@@ -297,6 +314,7 @@ TEST_F(GridOffice, RoundTripsThroughEveryWorkbookFormat) {
 TEST_F(GridOffice, ExportWritesTheSaveRangeAsOneRangeFromColumnA) {
   // 30 columns from the save start: the range A1:AD3, and CR LF arrives as LF.
   TRecordingGrid* g = MakeFileGrid(31, 4, 1, 1);
+  g->SetSaveFixedCells(false);
   for (Integer c = 1; c <= 30; ++c)
     for (Integer r = 1; r <= 3; ++r) g->SetCells(c, r, IntToStr(c) + u"/" + IntToStr(r) + u"x");
   g->SetCells(1, 1, u"line 1\r\nline 2");
@@ -326,14 +344,16 @@ TEST_F(GridOffice, ExportWithoutNewSheetWritesIntoTheOpenWorkbook) {
 }
 
 TEST_F(GridOffice, ASaveErrorReachesTheCaller) {
-  // A folder that does not exist (the tests run as root, for whom a read-only folder is writable).
+  // A folder that cannot be made, as a file stands in its place (the tests run as root, for whom a
+  // read-only folder is writable).
+  Write("plain", "a file");
   TRecordingGrid* g = MakeFileGrid(2, 2);
   Fill(g, {{u"a", u"b"}, {u"c", u"d"}});
   Screen->SetCursor(crCross);
-  EXPECT_THROW(g->SaveToXLS(Path("missing/book.xlsx"), true), EOleException);
+  EXPECT_THROW(g->SaveToXLS(Path("plain/book.xlsx"), true), EOleException);
   EXPECT_EQ(Screen->GetCursor(), crCross);
   Screen->SetCursor(crDefault);
-  EXPECT_FALSE(std::filesystem::exists(Folder / "missing"));
+  EXPECT_EQ(Bytes("plain"), "a file");
 }
 
 TEST_F(GridOffice, ThousandRowsGoOutAndComeBackTimed) {
@@ -359,13 +379,13 @@ TEST_F(GridOffice, ThousandRowsGoOutAndComeBackTimed) {
 // Word-processor export, read back as a person would: the document converted to PDF
 
 // The non-empty lines of a document as pdftotext lays them out (a table row stays on one line),
-// after soffice converts it to PDF with a profile of its own; the first page is also saved as PNG
+// after soffice converts it to PDF; the first page is also saved as PNG
 // under the test output for a person to look at.
 std::vector<std::string> DocumentLines(const std::filesystem::path& File,
                                        const std::string& PngName) {
   const std::filesystem::path dir = File.parent_path() / ("pdf-" + File.stem().string());
   std::filesystem::create_directories(dir);
-  const std::string convert = "soffice -env:UserInstallation=file://" + (dir / "profile").string() +
+  const std::string convert = "soffice -env:UserInstallation=file://" + ConversionProfile() +
                               " --headless --norestore --convert-to pdf --outdir '" + dir.string() +
                               "' '" + File.string() + "' >/dev/null 2>&1";
   EXPECT_EQ(Shell(convert), 0) << convert;
@@ -441,8 +461,8 @@ TEST_F(GridOffice, TheWordTableStandsDirectlyBelowItsCaptionWhereverItGoes) {
     const std::string name = "append" + std::to_string(++n);
     WriteBookmarkedDocument(Folder / (name + ".fodt"));
     ASSERT_EQ(Shell("cd '" + Folder.string() + "' && soffice -env:UserInstallation=file://" +
-                    (Folder / "profile").string() + " --headless --norestore --convert-to docx '" +
-                    name + ".fodt' >/dev/null 2>&1"),
+                    ConversionProfile() + " --headless --norestore --convert-to docx '" + name +
+                    ".fodt' >/dev/null 2>&1"),
               0);
     g->AppendToDoc(Path(name + ".docx"), c.Bookmark);
     EXPECT_EQ(DocumentLines(Folder / (name + ".docx"), "grid-office-word-" + name), c.Lines);
