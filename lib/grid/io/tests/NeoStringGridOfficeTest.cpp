@@ -378,21 +378,21 @@ TEST_F(GridOffice, ThousandRowsGoOutAndComeBackTimed) {
 // ---------------------------------------------------------------------------------------------
 // Word-processor export, read back as a person would: the document converted to PDF
 
-// The non-empty lines of a document as pdftotext lays them out (a table row stays on one line),
-// after soffice converts it to PDF; the first page is also saved as PNG
-// under the test output for a person to look at.
-std::vector<std::string> DocumentLines(const std::filesystem::path& File,
-                                       const std::string& PngName) {
-  const std::filesystem::path dir = File.parent_path() / ("pdf-" + File.stem().string());
-  std::filesystem::create_directories(dir);
-  const std::string convert = "soffice -env:UserInstallation=file://" + ConversionProfile() +
-                              " --headless --norestore --convert-to pdf --outdir '" + dir.string() +
-                              "' '" + File.string() + "' >/dev/null 2>&1";
-  EXPECT_EQ(Shell(convert), 0) << convert;
-  const std::filesystem::path pdf = dir / (File.stem().string() + ".pdf");
-  Shell("pdftoppm -png -r 60 -singlefile '" + pdf.string() + "' '" + std::string(ZELK_TEST_OUTPUT) +
+// soffice --convert-to Format of Files (named in Folder) into Folder, in one run.
+void ConvertInFolder(const std::filesystem::path& Folder, const std::string& Format,
+                     const std::vector<std::string>& Files) {
+  std::string command = "cd '" + Folder.string() + "' && soffice -env:UserInstallation=file://" +
+                        ConversionProfile() + " --headless --norestore --convert-to " + Format;
+  for (const std::string& f : Files) command += " '" + f + "'";
+  EXPECT_EQ(Shell(command + " >/dev/null 2>&1"), 0) << command;
+}
+
+// The non-empty lines of a PDF as pdftotext lays them out (a table row stays on one line); the
+// first page is also saved as PNG under the test output for a person to look at.
+std::vector<std::string> PdfLines(const std::filesystem::path& Pdf, const std::string& PngName) {
+  Shell("pdftoppm -png -r 60 -singlefile '" + Pdf.string() + "' '" + std::string(ZELK_TEST_OUTPUT) +
         "/" + PngName + "'");
-  const TCommandRun text = RunCommand("pdftotext -layout '" + pdf.string() + "' -");
+  const TCommandRun text = RunCommand("pdftotext -layout '" + Pdf.string() + "' -");
   std::vector<std::string> lines;
   std::istringstream in(text.Output);
   for (std::string line; std::getline(in, line);) {
@@ -435,38 +435,33 @@ TEST_F(GridOffice, TheWordTableStandsDirectlyBelowItsCaptionWhereverItGoes) {
   const std::vector<std::string> table = {"Parts list", "Part Qty Note", "Bolt 12 zinc",
                                           "Nut 7 brass"};
 
+  // Documents with a bookmark: one the table goes to, one it is appended to, one whose bookmark
+  // is asked for by another name.
+  const std::vector<std::string> names = {"append1", "append2", "append3"};
+  for (const std::string& name : names) WriteBookmarkedDocument(Folder / (name + ".fodt"));
+  ConvertInFolder(Folder, "docx", {"append1.fodt", "append2.fodt", "append3.fodt"});
+
   g->SaveToDOC(Path("new.docx"), true);
-  const std::vector<std::string> fresh = DocumentLines(Folder / "new.docx", "grid-office-word-new");
-  EXPECT_EQ(fresh, table);
   EXPECT_EQ(g->Notes, (std::vector<std::pair<TNeoStringGrid::TGridExportState, Integer>>{
                           {TNeoStringGrid::esExportStart, 0},
                           {TNeoStringGrid::esExportNextRow, 0},
                           {TNeoStringGrid::esExportNextRow, 1},
                           {TNeoStringGrid::esExportNextRow, 2},
                           {TNeoStringGrid::esExportDone, -1}}));
+  const Char* const bookmarks[] = {u"Here", u"", u"Nowhere"};
+  for (std::size_t i = 0; i < names.size(); ++i)
+    g->AppendToDoc(Path(names[i] + ".docx"), bookmarks[i]);
+  ConvertInFolder(Folder, "pdf", {"new.docx", "append1.docx", "append2.docx", "append3.docx"});
 
-  struct TAppendCase {
-    const Char* Bookmark;
-    std::vector<std::string> Lines;
-  };
   std::vector<std::string> atEnd = {"Intro text", "Closing text"};
   atEnd.insert(atEnd.end(), table.begin(), table.end());
   std::vector<std::string> atMark = {"Intro text"};
   atMark.insert(atMark.end(), table.begin(), table.end());
   atMark.push_back("Closing text");
-  const TAppendCase cases[] = {{u"Here", atMark}, {u"", atEnd}, {u"Nowhere", atEnd}};
-  int n = 0;
-  for (const TAppendCase& c : cases) {
-    SCOPED_TRACE(UTF8Encode(c.Bookmark));
-    const std::string name = "append" + std::to_string(++n);
-    WriteBookmarkedDocument(Folder / (name + ".fodt"));
-    ASSERT_EQ(Shell("cd '" + Folder.string() + "' && soffice -env:UserInstallation=file://" +
-                    ConversionProfile() + " --headless --norestore --convert-to docx '" + name +
-                    ".fodt' >/dev/null 2>&1"),
-              0);
-    g->AppendToDoc(Path(name + ".docx"), c.Bookmark);
-    EXPECT_EQ(DocumentLines(Folder / (name + ".docx"), "grid-office-word-" + name), c.Lines);
-  }
+  EXPECT_EQ(PdfLines(Folder / "new.pdf", "grid-office-word-new"), table);
+  EXPECT_EQ(PdfLines(Folder / "append1.pdf", "grid-office-word-bookmark"), atMark);
+  EXPECT_EQ(PdfLines(Folder / "append2.pdf", "grid-office-word-end"), atEnd);
+  EXPECT_EQ(PdfLines(Folder / "append3.pdf", "grid-office-word-missing-bookmark"), atEnd);
 }
 
 // ---------------------------------------------------------------------------------------------
