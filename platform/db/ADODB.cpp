@@ -11,6 +11,7 @@
 #undef BOOL
 
 #include <mutex>
+#include <optional>
 
 #include "platform/db/ADODB.h"
 #include "platform/rtl/Modules.h"
@@ -162,12 +163,20 @@ struct TADOValue {
   Integer ActualSize = 0;
 };
 
+// A field of the current record; at the end of the record set (no record) it has its name, and
+// reading its value raises the error of a missing record.
 class TADOField : public TDispatchObject {
 public:
-  TADOField(const String& Name, const TADOValue& Value) {
+  TADOField(const String& Name, const std::optional<TADOValue>& Value) {
     Member(u"Name", [Name](const TVarArgs&) { return Variant(Name); });
-    Member(u"Value", [Value](const TVarArgs&) { return Value.Value; });
-    Member(u"ActualSize", [Value](const TVarArgs&) { return Variant(Value.ActualSize); });
+    Member(u"Value", [Value](const TVarArgs&) { return Current(Value).Value; });
+    Member(u"ActualSize", [Value](const TVarArgs&) { return Variant(Current(Value).ActualSize); });
+  }
+
+private:
+  static const TADOValue& Current(const std::optional<TADOValue>& Value) {
+    if (!Value) throw EOleException(u"Either BOF or EOF is True, or the current record has been deleted.");
+    return *Value;
   }
 };
 
@@ -290,9 +299,9 @@ private:
     const Int64 I = Index.AsInt64();
     if (I < 0 || I >= static_cast<Int64>(C.Columns.size()))
       throw EOleException(u"Item cannot be found in the collection corresponding to the requested name or ordinal.");
-    if (C.Eof) throw EOleException(u"Either BOF or EOF is True, or the current record has been deleted.");
-    return Variant(TDispatchPtr(std::make_shared<TADOField>(C.Columns[static_cast<std::size_t>(I)].Name,
-                                                            C.Row[static_cast<std::size_t>(I)])));
+    const auto At = static_cast<std::size_t>(I);
+    const std::optional<TADOValue> Value = C.Eof ? std::nullopt : std::optional<TADOValue>(C.Row[At]);
+    return Variant(TDispatchPtr(std::make_shared<TADOField>(C.Columns[At].Name, Value)));
   }
 
   Variant FieldsObject();

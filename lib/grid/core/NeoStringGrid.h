@@ -1445,6 +1445,33 @@ public:
   void SaveToHTML(const String& FileName, bool Show, bool Unicode);
   // The same after the lines the file already holds (a file that cannot be read is ignored).
   void AppendToHTML(const String& FileName, bool Show, bool Unicode);
+  // ===== spreadsheet, word-processor and database exchange by automation (lib/grid/io/NeoStringGridOffice.cpp) =====
+  // The spreadsheet and word-processor calls show the hourglass cursor and restore the previous one
+  // on every exit. ENeoGridError "Excel OLE server not found" / "Word OLE server not found" when the
+  // application cannot be created; errors of the servers themselves propagate unchanged.
+  // The names of the workbook's sheets in order; the caller owns the list.
+  std::unique_ptr<TStringList> GetXLSSheets(const String& FileName);
+  // The used range of the active sheet (or of the first sheet named SheetName: ENeoGridError
+  // "Excel worksheet <name> not found") replaces the cells, placed after the fixed ones unless the
+  // save-fixed switches are set; Exception "Incorrect Excel file" when its values cannot be read.
+  // The grid is notified of changed cells also after a failure.
+  void LoadFromXLS(const String& FileName);
+  void LoadFromXLSSheet(const String& FileName, const String& SheetName);
+  // The save range's rows and columns (CR removed from every text) into a new workbook, the active
+  // sheet from the active cell's row (an open workbook without CreateNewSheet), or the last sheet
+  // named SheetName of the file (added when missing). ENeoGridError "Excel workbook could not be
+  // opened or created"; a save error propagates.
+  void SaveToXLS(const String& FileName, bool CreateNewSheet);
+  void SaveToXLSSheet(const String& FileName, const String& SheetName);
+  // The caption, a paragraph break and a table of every cell (fixed ones included) into a new,
+  // the active or (appending) the file's document: at its start, at Bookmark when it exists, else
+  // after a new paragraph at its end; the document saved as FileName.
+  void SaveToDOC(const String& FileName, bool CreateNewDocument);
+  void AppendToDoc(const String& FileName, const String& Bookmark);
+  // A table (its name quoted as an identifier) or a query of an Access database file through ADO:
+  // field names into the last fixed row, one record a row after the fixed rows, NULL as empty.
+  void LoadFromMDBTable(const String& FileName, const String& Table);
+  void LoadFromMDBSQL(const String& FileName, const String& SQL);
   // ===== the clipboard (lib/grid/io/NeoStringGridClipboard.cpp) =====
   enum TClipOperation { coCut, coCopy };
   // Copies the save range: Unicode text, the top-left cell's rich text with AllowRTFClipboard, the
@@ -1500,6 +1527,8 @@ private:
   bool FPasteAll = false;
 
 private:
+  // The automation exchange's routines that need the grid's own members (NeoStringGridOffice.cpp).
+  struct TOfficeWork;
   void WriteHTML(const String& FileName, bool Show, bool Unicode, bool Append);
   void WriteASCII(const String& FileName, bool Unicode, bool Append);
   // The aligned lines of one row (row line and continuation lines) for the columns' text widths.

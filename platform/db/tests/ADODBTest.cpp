@@ -80,7 +80,11 @@ TEST_F(ADODB, ARecordSetReadsTextsNumbersAndNullsUntilEof) {
     OleCall(rs, u"MoveNext");
   }
   EXPECT_EQ(OleCall(rs, u"Eof"), Variant(true));
-  EXPECT_THROW(OleCall(rs, u"Fields", {Variant(0)}), EOleException);   // no current record
+  // No current record: a field still has its name, its value is missing.
+  const Variant atEnd = OleCall(rs, u"Fields", {Variant(0)});
+  EXPECT_EQ(OleCall(atEnd, u"Name"), Variant(u"Name"));
+  EXPECT_THROW(OleCall(atEnd, u"Value"), EOleException);
+  EXPECT_THROW(OleCall(atEnd, u"ActualSize"), EOleException);
   Variant fieldsAlone = OleCall(Run(connection, u"SELECT Name FROM Parts"), u"Fields");   // outlives its record set
   EXPECT_EQ(OleCall(OleCall(fieldsAlone, u"Item", {Variant(0)}), u"Name"), Variant(u"Name"));
   OleCall(rs, u"Close");

@@ -1,0 +1,564 @@
+// The automation exchange: A1 addresses, the spreadsheet and word-processor servers over a real
+// headless LibreOffice (one office for the program, skipped with the reason when soffice is
+// missing), the "server not found" paths with the office module made missing, and the Access
+// import through SQLite's ODBC driver under the Access driver's name.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "lib/grid/io/NeoGridA1Address.h"
+#include "lib/grid/io/testsupport/GridFileTestSupport.h"
+#include "platform/db/ADODB.h"
+#include "platform/rtl/ComObj.h"
+#include "platform/rtl/Modules.h"
+#include "platform/rtl/testsupport/Command.h"
+
+namespace office_exchange_test {
+
+// ---------------------------------------------------------------------------------------------
+// A1 addresses
+
+struct TAddressCase {
+  const Char* Address;
+  bool Parsed;
+  TA1Range Range;
+};
+
+TEST(GridA1Address, UsedRangeAddressesGiveTheirFirstAndLastCell) {
+  const TAddressCase cases[] = {
+      {u"$B$2:$D$4", true, {2, 2, 4, 4}},
+      {u"$A$1:$AB$5", true, {1, 1, 28, 5}},
+      {u"$ZZ$1:$ZZ$2", true, {702, 1, 702, 2}},
+      {u"$C$3", true, {3, 3, 3, 3}},
+      {u"A1", true, {1, 1, 1, 1}},
+      {u"D7", true, {1, 1, 1, 1}},     // a single reference without "$" stands for (1, 1)
+      {u"1:3", true, {1, 1, 256, 3}},  // whole rows
+      {u"$A$-1:$B$2", false, {}},      // a sign: the used range's counts are taken
+      {u"$A$1:$B$x", false, {}},
+      {u"$$:$$", false, {}},
+      {u"$7$1", false, {}},                 // digits where letters belong
+      {u"$A$1:$B$99999999999", false, {}},  // beyond a row number
+      {u"$D$4:$B$2", false, {}},            // ends before it starts
+  };
+  for (const TAddressCase& c : cases) {
+    TA1Range range{9, 9, 9, 9};
+    EXPECT_EQ(ParseA1Range(c.Address, range), c.Parsed) << UTF8Encode(c.Address);
+    if (c.Parsed) {
+      EXPECT_EQ(range, c.Range) << UTF8Encode(c.Address);
+    }
+  }
+}
+
+TEST(GridA1Address, ColumnLettersRunFromAToZZAndOn) {
+  const std::pair<Integer, const Char*> cases[] = {
+      {1, u"A"},   {26, u"Z"},   {27, u"AA"},  {28, u"AB"},   {30, u"AD"},
+      {52, u"AZ"}, {256, u"IV"}, {702, u"ZZ"}, {703, u"AAA"}, {0, u""}};
+  for (const auto& [column, letters] : cases) EXPECT_EQ(A1ColumnLetters(column), letters) << column;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Servers that cannot be created
+
+class GridOfficeMissing : public GridFileTest {
+protected:
+  void SetUp() override {
+    GridFileTest::SetUp();
+    RegisterOfficeServers();
+    SetModuleMissing(u"zelkoffice.dll", true);
+  }
+  void TearDown() override {
+    SetModuleMissing(u"zelkoffice.dll", false);
+    UnregisterOfficeServers();
+    GridFileTest::TearDown();
+  }
+};
+
+TEST_F(GridOfficeMissing, EveryCallSaysWhichServerIsMissingAndRestoresTheCursor) {
+  TRecordingGrid* g = MakeFileGrid(3, 3);
+  const String file = Path("book.xlsx");
+  Screen->SetCursor(crCross);
+  const std::pair<const Char*, std::function<void()>> calls[] = {
+      {u"Excel OLE server not found", [&] { g->GetXLSSheets(file); }},
+      {u"Excel OLE server not found", [&] { g->LoadFromXLS(file); }},
+      {u"Excel OLE server not found", [&] { g->LoadFromXLSSheet(file, u"One"); }},
+      {u"Excel OLE server not found", [&] { g->SaveToXLS(file, true); }},
+      {u"Excel OLE server not found", [&] { g->SaveToXLSSheet(file, u"One"); }},
+      {u"Word OLE server not found", [&] { g->SaveToDOC(Path("doc.docx"), true); }},
+      {u"Word OLE server not found", [&] { g->AppendToDoc(Path("doc.docx"), u"Mark"); }},
+  };
+  for (const auto& [message, call] : calls) {
+    try {
+      call();
+      ADD_FAILURE() << "no error for " << UTF8Encode(message);
+    } catch (const ENeoGridError& e) {
+      EXPECT_EQ(e.Message, message);
+    }
+    EXPECT_EQ(Screen->GetCursor(), crCross);
+  }
+  Screen->SetCursor(crDefault);
+  EXPECT_FALSE(std::filesystem::exists(Folder / "book.xlsx"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Against LibreOffice
+
+// The user profile of the soffice runs that convert files for the checks: one for the program, so
+// that only the first conversion pays for making it.
+std::string ConversionProfile() {
+  return (std::filesystem::temp_directory_path() /
+          ("zelk-grid-convert-" + std::to_string(::getpid())))
+      .string();
+}
+
+// The suite's office: started by its first server and kept running by an application object of
+// the suite's own until the last test; the grid's exports find it running.
+class GridOffice : public GridFileTest {
+protected:
+  static void SetUpTestSuite() {
+    if (!HaveCommands("soffice")) return;
+    setenv("ZELK_OFFICE_PIPE", ("zelk_office_test_grid_" + std::to_string(::getpid())).c_str(), 1);
+    RegisterOfficeServers();
+    Shared() = std::make_unique<Variant>(CreateOleObject(u"excel.application"));
+  }
+  static void TearDownTestSuite() {
+    if (!Shared()) return;
+    Shared().reset();
+    UnregisterOfficeServers();
+    std::filesystem::remove_all(ConversionProfile());
+  }
+  static std::unique_ptr<Variant>& Shared() {
+    static std::unique_ptr<Variant> Excel;
+    return Excel;
+  }
+
+  void SetUp() override {
+    GridFileTest::SetUp();
+    if (!Shared())
+      GTEST_SKIP()
+          << "soffice (LibreOffice) is not installed: the automation exchange is not tested";
+  }
+  // The workbooks an export left open in the running office are closed, so that each test starts
+  // with none.
+  void TearDown() override {
+    if (Shared())
+      while (OleCall(OleCall(*Shared(), u"WorkBooks"), u"Count").AsInt64() > 0)
+        OleCall(OleCall(*Shared(), u"ActiveWorkBook"), u"Close", {Variant(false)});
+    GridFileTest::TearDown();
+  }
+
+  // A workbook written through the server: Values (rows of texts) from (Col, Row) of its first
+  // sheet on, columns and rows from 1.
+  String WriteBook(const std::string& Name, Integer Col, Integer Row,
+                   const std::vector<std::vector<Variant>>& Values) {
+    const Variant excel = CreateOleObject(u"excel.application");
+    const Variant book = OleCall(OleCall(excel, u"WorkBooks"), u"Add");
+    const Variant sheet = OleCall(book, u"Sheets", {Variant(1)});
+    const Integer rows = static_cast<Integer>(Values.size()),
+                  cols = static_cast<Integer>(Values[0].size());
+    Variant array = VarArrayCreate({1, rows, 1, cols}, varVariant);
+    for (Integer r = 0; r < rows; ++r)
+      for (Integer c = 0; c < cols; ++c) array.Item({r + 1, c + 1}) = Values[r][c];
+    const String address = A1ColumnLetters(Col) + IntToStr(Row) + u":" +
+                           A1ColumnLetters(Col + cols - 1) + IntToStr(Row + rows - 1);
+    OlePut(OleCall(sheet, u"Range", {Variant(address)}), u"Value", array);
+    const String file = Path(Name);
+    OleCall(book, u"SaveAs", {Variant(file)});
+    OleCall(excel, u"Quit");
+    return file;
+  }
+
+  // The used range's address and values of a sheet of a file, read through the server.
+  struct TSheetContent {
+    String Address;
+    std::vector<std::vector<String>> Values;
+  };
+  static TSheetContent ReadBook(const String& File, Integer Sheet = 1) {
+    const Variant excel = CreateOleObject(u"excel.application");
+    const Variant book = OleCall(OleCall(excel, u"WorkBooks"), u"Open", {Variant(File)});
+    const Variant used = OleCall(OleCall(book, u"Sheets", {Variant(Sheet)}), u"UsedRange");
+    TSheetContent content{OleCall(used, u"Address").AsString(), {}};
+    const Variant values = OleCall(used, u"Value");
+    if (VarIsArray(values)) {
+      for (Integer r = 1; r <= VarArrayHighBound(values, 1); ++r) {
+        content.Values.emplace_back();
+        for (Integer c = 1; c <= VarArrayHighBound(values, 2); ++c)
+          content.Values.back().push_back(VarToStr(values.Item({r, c})));
+      }
+    } else {
+      content.Values = {{VarToStr(values)}};
+    }
+    OleCall(excel, u"Quit");
+    return content;
+  }
+
+  static std::vector<std::vector<String>> Cells(TNeoStringGrid* Grid) {
+    std::vector<std::vector<String>> rows;
+    for (Integer r = 0; r < Grid->GetRowCount(); ++r) {
+      rows.emplace_back();
+      for (Integer c = 0; c < Grid->GetColCount(); ++c) rows.back().push_back(Grid->GetCells(c, r));
+    }
+    return rows;
+  }
+  static void Fill(TNeoStringGrid* Grid, const std::vector<std::vector<String>>& Rows) {
+    for (std::size_t r = 0; r < Rows.size(); ++r)
+      for (std::size_t c = 0; c < Rows[r].size(); ++c)
+        Grid->SetCells(static_cast<Integer>(c), static_cast<Integer>(r), Rows[r][c]);
+  }
+};
+
+TEST_F(GridOffice, ImportPlacesTheUsedRangeAfterTheFixedCells) {
+  // B2:D4 into a grid with one fixed row and column: 3 x 3 data cells, grid 4 x 4.
+  const String b2 =
+      WriteBook("b2.xlsx", 2, 2, {{u"a", u"b", u"c"}, {u"d", u"", u"f"}, {u"g", u"h", u"i"}});
+  TRecordingGrid* g = MakeFileGrid(9, 9, 1, 1);
+  g->SetSaveFixedCells(false);
+  g->SetCells(2, 2, u"old");
+  g->LoadFromXLS(b2);
+  EXPECT_EQ(g->GetColCount(), 4);
+  EXPECT_EQ(g->GetRowCount(), 4);
+  EXPECT_EQ(g->GetFixedCols(), 1);
+  EXPECT_EQ(g->GetFixedRows(), 1);
+  EXPECT_EQ(Cells(g), (std::vector<std::vector<String>>{{u"", u"", u"", u""},
+                                                        {u"", u"a", u"b", u"c"},
+                                                        {u"", u"d", u"", u"f"},
+                                                        {u"", u"g", u"h", u"i"}}));
+
+  // With SaveFixedCells the data starts in the fixed cells.
+  TRecordingGrid* fixedData = MakeFileGrid(2, 2, 1, 1);
+  fixedData->SetSaveFixedCells(true);
+  fixedData->LoadFromXLS(b2);
+  EXPECT_EQ(fixedData->GetColCount(), 3);
+  EXPECT_EQ(fixedData->GetCells(0, 0), u"a");
+  EXPECT_EQ(fixedData->GetCells(2, 2), u"i");
+
+  // A used range of 28 columns: the end column is read from two letters (AB).
+  std::vector<Variant> wide;
+  for (Integer c = 1; c <= 28; ++c) wide.push_back(Variant(u"c" + IntToStr(c)));
+  TRecordingGrid* w = MakeFileGrid(1, 1);
+  w->LoadFromXLS(WriteBook("wide.ods", 1, 1, {wide}));
+  EXPECT_EQ(w->GetColCount(), 28);
+  EXPECT_EQ(w->GetRowCount(), 1);
+  EXPECT_EQ(w->GetCells(27, 0), u"c28");
+
+  // Values that are no texts arrive as their texts: a date as the date, a number as the number.
+  TRecordingGrid* typed = MakeFileGrid(1, 1);
+  typed->LoadFromXLS(
+      WriteBook("typed.xls", 1, 1, {{Variant::FromDate(EncodeDate(2024, 3, 15)), Variant(2.5)}}));
+  EXPECT_EQ(Cells(typed),
+            (std::vector<std::vector<String>>{{DateToStr(EncodeDate(2024, 3, 15)), u"2.5"}}));
+
+  // A single used cell ($C$3) goes to the data start.
+  TRecordingGrid* single = MakeFileGrid(5, 5, 1, 1);
+  single->SetSaveFixedCells(false);
+  single->LoadFromXLS(WriteBook("single.xlsx", 3, 3, {{u"only"}}));
+  EXPECT_EQ(single->GetColCount(), 2);
+  EXPECT_EQ(single->GetRowCount(), 2);
+  EXPECT_EQ(single->GetCells(1, 1), u"only");
+}
+
+TEST_F(GridOffice, SheetsListAndLoadByNameAfterExportsIntoNamedSheets) {
+  const String file = Path("three.xlsx");
+  TRecordingGrid* g = MakeFileGrid(2, 2);
+  const Char* const names[] = {u"One", u"Two", u"Three"};
+  for (const Char* name : names) {
+    Fill(g, {{name, u"1"}, {u"x", String(name) + u"!"}});
+    g->SaveToXLSSheet(file, name);
+  }
+  // The last sheet of a name is written again, and the file saved in place.
+  Fill(g, {{u"Two again", u"2"}, {u"y", u"z"}});
+  g->SaveToXLSSheet(file, u"Two");
+
+  const std::unique_ptr<TStringList> sheets = g->GetXLSSheets(file);
+  EXPECT_EQ(sheets->ToStringArray(), (std::vector<String>{u"Sheet1", u"One", u"Two", u"Three"}));
+
+  TRecordingGrid* back = MakeFileGrid(1, 1);
+  back->LoadFromXLSSheet(file, u"Two");
+  EXPECT_EQ(Cells(back), (std::vector<std::vector<String>>{{u"Two again", u"2"}, {u"y", u"z"}}));
+  back->LoadFromXLSSheet(file, u"Three");
+  EXPECT_EQ(back->GetCells(1, 1), u"Three!");
+
+  try {
+    back->LoadFromXLSSheet(file, u"Four");
+    ADD_FAILURE() << "a missing sheet loaded";
+  } catch (const ENeoGridError& e) {
+    EXPECT_EQ(e.Message, u"Excel worksheet Four not found");
+  }
+}
+
+TEST_F(GridOffice, RoundTripsThroughEveryWorkbookFormat) {
+  const std::vector<std::vector<String>> rows = {
+      {u"Name", u"Weight", u"", u"Note"},
+      {u"Bolt \u00e4\u4E2D", u"2.5", u"", u"two\nlines"},
+      {u"", u"-12", u"x", u""},
+  };
+  for (const char* extension : {".xlsx", ".xls", ".ods"}) {
+    SCOPED_TRACE(extension);
+    TRecordingGrid* g = MakeFileGrid(4, 3);
+    Fill(g, rows);
+    const String file = Path(std::string("trip") + extension);
+    g->SaveToXLS(file, true);
+    ASSERT_TRUE(std::filesystem::exists(Folder / (std::string("trip") + extension)));
+    EXPECT_EQ(g->Notes.front(), std::make_pair(TNeoStringGrid::esExportStart, 0));
+    EXPECT_EQ(g->Notes.back(), std::make_pair(TNeoStringGrid::esExportDone, -1));
+    EXPECT_EQ(g->Notes.size(), 5u);
+    TRecordingGrid* back = MakeFileGrid(1, 1);
+    back->LoadFromXLS(file);
+    EXPECT_EQ(Cells(back), rows);
+  }
+}
+
+TEST_F(GridOffice, ExportWritesTheSaveRangeAsOneRangeFromColumnA) {
+  // 30 columns from the save start: the range A1:AD3, and CR LF arrives as LF.
+  TRecordingGrid* g = MakeFileGrid(31, 4, 1, 1);
+  g->SetSaveFixedCells(false);
+  for (Integer c = 1; c <= 30; ++c)
+    for (Integer r = 1; r <= 3; ++r) g->SetCells(c, r, IntToStr(c) + u"/" + IntToStr(r) + u"x");
+  g->SetCells(1, 1, u"line 1\r\nline 2");
+  const String file = Path("wide.xlsx");
+  g->SaveToXLS(file, true);
+  const TSheetContent sheet = ReadBook(file);
+  EXPECT_EQ(sheet.Address, u"$A$1:$AD$3");
+  EXPECT_EQ(sheet.Values[0][0], u"line 1\nline 2");
+  EXPECT_EQ(sheet.Values[2][29], u"30/3x");
+}
+
+TEST_F(GridOffice, ExportWithoutNewSheetWritesIntoTheOpenWorkbook) {
+  // An open workbook of the running office whose sheet holds a value far below: the export writes
+  // into its active sheet from the active cell's row (A1 in a workbook just opened), and SaveAs
+  // stores that workbook, its own value included.
+  const String source = WriteBook("open.ods", 6, 10, {{u"kept"}});
+  const Variant book = OleCall(OleCall(*Shared(), u"WorkBooks"), u"Open", {Variant(source)});
+  TRecordingGrid* g = MakeFileGrid(2, 2);
+  Fill(g, {{u"a", u"b"}, {u"c", u"d"}});
+  const String target = Path("into-open.xlsx");
+  g->SaveToXLS(target, false);
+  const TSheetContent sheet = ReadBook(target);
+  EXPECT_EQ(sheet.Address, u"$A$1:$F$10");
+  EXPECT_EQ(sheet.Values[0][0], u"a");
+  EXPECT_EQ(sheet.Values[1][1], u"d");
+  EXPECT_EQ(sheet.Values[9][5], u"kept");
+}
+
+TEST_F(GridOffice, ASaveErrorReachesTheCaller) {
+  // A folder that cannot be made, as a file stands in its place (the tests run as root, for whom a
+  // read-only folder is writable).
+  Write("plain", "a file");
+  TRecordingGrid* g = MakeFileGrid(2, 2);
+  Fill(g, {{u"a", u"b"}, {u"c", u"d"}});
+  Screen->SetCursor(crCross);
+  EXPECT_THROW(g->SaveToXLS(Path("plain/book.xlsx"), true), EOleException);
+  EXPECT_EQ(Screen->GetCursor(), crCross);
+  Screen->SetCursor(crDefault);
+  EXPECT_EQ(Bytes("plain"), "a file");
+}
+
+TEST_F(GridOffice, ThousandRowsGoOutAndComeBackTimed) {
+  TRecordingGrid* g = MakeFileGrid(10, 1000);
+  for (Integer r = 0; r < 1000; ++r)
+    for (Integer c = 0; c < 10; ++c) g->SetCells(c, r, u"r" + IntToStr(r) + u"c" + IntToStr(c));
+  const String file = Path("large.xlsx");
+  const auto t0 = std::chrono::steady_clock::now();
+  g->SaveToXLS(file, true);
+  const auto t1 = std::chrono::steady_clock::now();
+  TRecordingGrid* back = MakeFileGrid(1, 1);
+  back->LoadFromXLS(file);
+  const auto t2 = std::chrono::steady_clock::now();
+  EXPECT_EQ(back->GetRowCount(), 1000);
+  EXPECT_EQ(back->GetCells(9, 999), u"r999c9");
+  using ms = std::chrono::milliseconds;
+  std::cout << "[ timing ] 1,000 x 10 cells: SaveToXLS "
+            << std::chrono::duration_cast<ms>(t1 - t0).count() << " ms, LoadFromXLS "
+            << std::chrono::duration_cast<ms>(t2 - t1).count() << " ms\n";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Word-processor export, read back as a person would: the document converted to PDF
+
+// soffice --convert-to Format of Files (named in Folder) into Folder, in one run.
+void ConvertInFolder(const std::filesystem::path& Folder, const std::string& Format,
+                     const std::vector<std::string>& Files) {
+  std::string command = "cd '" + Folder.string() + "' && soffice -env:UserInstallation=file://" +
+                        ConversionProfile() + " --headless --norestore --convert-to " + Format;
+  for (const std::string& f : Files) command += " '" + f + "'";
+  EXPECT_EQ(Shell(command + " >/dev/null 2>&1"), 0) << command;
+}
+
+// The non-empty lines of a PDF as pdftotext lays them out (a table row stays on one line); the
+// first page is also saved as PNG under the test output for a person to look at.
+std::vector<std::string> PdfLines(const std::filesystem::path& Pdf, const std::string& PngName) {
+  Shell("pdftoppm -png -r 60 -singlefile '" + Pdf.string() + "' '" + std::string(ZELK_TEST_OUTPUT) +
+        "/" + PngName + "'");
+  const TCommandRun text = RunCommand("pdftotext -layout '" + Pdf.string() + "' -");
+  std::vector<std::string> lines;
+  std::istringstream in(text.Output);
+  for (std::string line; std::getline(in, line);) {
+    std::string words;  // blanks between words made one
+    std::istringstream w(line);
+    for (std::string word; w >> word;) words += (words.empty() ? "" : " ") + word;
+    if (!words.empty()) lines.push_back(words);
+  }
+  return lines;
+}
+
+// The index of the first line that is Text, -1 when none is.
+int LineOf(const std::vector<std::string>& Lines, const std::string& Text) {
+  for (std::size_t i = 0; i < Lines.size(); ++i)
+    if (Lines[i] == Text) return static_cast<int>(i);
+  return -1;
+}
+
+// A text document with a paragraph, an empty one holding the bookmark "Here", and a closing one.
+void WriteBookmarkedDocument(const std::filesystem::path& File) {
+  std::ofstream(File) << R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+    xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2"
+    office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:body><office:text>
+  <text:p>Intro text</text:p>
+  <text:p><text:bookmark text:name="Here"/></text:p>
+  <text:p>Closing text</text:p>
+ </office:text></office:body>
+</office:document>
+)";
+}
+
+TEST_F(GridOffice, TheWordTableStandsDirectlyBelowItsCaptionWhereverItGoes) {
+  if (!HaveCommands("pdftotext pdftoppm"))
+    GTEST_SKIP() << "poppler-utils are not installed: the document is not read back";
+  TRecordingGrid* g = MakeFileGrid(3, 3, 0, 1);
+  Fill(g, {{u"Part", u"Qty", u"Note"}, {u"Bolt", u"12", u"zinc"}, {u"Nut", u"7", u"brass"}});
+  g->SetText(u"Parts list");
+  const std::vector<std::string> table = {"Parts list", "Part Qty Note", "Bolt 12 zinc",
+                                          "Nut 7 brass"};
+
+  // Documents with a bookmark: one the table goes to, one it is appended to, one whose bookmark
+  // is asked for by another name.
+  const std::vector<std::string> names = {"append1", "append2", "append3"};
+  for (const std::string& name : names) WriteBookmarkedDocument(Folder / (name + ".fodt"));
+  ConvertInFolder(Folder, "docx", {"append1.fodt", "append2.fodt", "append3.fodt"});
+
+  g->SaveToDOC(Path("new.docx"), true);
+  EXPECT_EQ(g->Notes, (std::vector<std::pair<TNeoStringGrid::TGridExportState, Integer>>{
+                          {TNeoStringGrid::esExportStart, 0},
+                          {TNeoStringGrid::esExportNextRow, 0},
+                          {TNeoStringGrid::esExportNextRow, 1},
+                          {TNeoStringGrid::esExportNextRow, 2},
+                          {TNeoStringGrid::esExportDone, -1}}));
+  const Char* const bookmarks[] = {u"Here", u"", u"Nowhere"};
+  for (std::size_t i = 0; i < names.size(); ++i)
+    g->AppendToDoc(Path(names[i] + ".docx"), bookmarks[i]);
+  ConvertInFolder(Folder, "pdf", {"new.docx", "append1.docx", "append2.docx", "append3.docx"});
+
+  std::vector<std::string> atEnd = {"Intro text", "Closing text"};
+  atEnd.insert(atEnd.end(), table.begin(), table.end());
+  std::vector<std::string> atMark = {"Intro text"};
+  atMark.insert(atMark.end(), table.begin(), table.end());
+  atMark.push_back("Closing text");
+  EXPECT_EQ(PdfLines(Folder / "new.pdf", "grid-office-word-new"), table);
+  EXPECT_EQ(PdfLines(Folder / "append1.pdf", "grid-office-word-bookmark"), atMark);
+  EXPECT_EQ(PdfLines(Folder / "append2.pdf", "grid-office-word-end"), atEnd);
+  EXPECT_EQ(PdfLines(Folder / "append3.pdf", "grid-office-word-missing-bookmark"), atEnd);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Access import: SQLite files through SQLite's ODBC driver, registered under the Access driver's
+// name in a driver list of the suite's own
+
+class GridAccessImport : public GridFileTest {
+protected:
+  static std::filesystem::path& DriverFolder() {
+    static std::filesystem::path Folder;
+    return Folder;
+  }
+  static void SetUpTestSuite() {
+#ifdef ZELK_ACCESS_SQLITE_ODBC
+    // The driver manager reads its driver list from ODBCSYSINI, once per process.
+    DriverFolder() =
+        std::filesystem::temp_directory_path() / ("zelk-access-odbc-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(DriverFolder());
+    std::ofstream(DriverFolder() / "odbcinst.ini")
+        << "[Microsoft Access Driver (*.mdb)]\nDriver=" ZELK_ACCESS_SQLITE_ODBC "\n";
+    setenv("ODBCSYSINI", DriverFolder().c_str(), 1);
+    RegisterADOClasses();
+#endif
+  }
+  static void TearDownTestSuite() {
+    if (DriverFolder().empty()) return;
+    UnregisterADOClasses();
+    std::filesystem::remove_all(DriverFolder());
+  }
+  void SetUp() override {
+    GridFileTest::SetUp();
+    if (DriverFolder().empty())
+      GTEST_SKIP() << "SQLite's ODBC driver or the ODBC headers are missing: the Access import is "
+                      "not tested";
+    File = Path("parts.db");
+    Connection = CreateOleObject(u"ADODB.Connection");
+    OleCall(Connection, u"Open",
+            {Variant(u"Driver={Microsoft Access Driver (*.mdb)};DBQ=" + File)});
+  }
+  void TearDown() override {
+    if (VarType(Connection) == varDispatch) OleCall(Connection, u"Close");
+    GridFileTest::TearDown();
+  }
+  void Run(const String& SQL) {
+    const Variant records = CreateOleObject(u"ADODB.RecordSet");
+    OlePut(records, u"ActiveConnection", Connection);
+    OleCall(records, u"Open", {Variant(SQL)});
+  }
+
+  String File;
+  Variant Connection;
+};
+
+TEST_F(GridAccessImport, ATableLoadsWithItsFieldNamesAndNullsAsEmptyCells) {
+  Run(u"CREATE TABLE [Order Details] (Part VARCHAR(20), Qty INTEGER, Note VARCHAR(20))");
+  Run(u"INSERT INTO [Order Details] VALUES ('Bolt', 12, 'zinc')");
+  Run(u"INSERT INTO [Order Details] VALUES ('Nut', NULL, NULL)");
+  Run(u"INSERT INTO [Order Details] VALUES (NULL, 3, '')");
+  // A grid holding more rows than records: the record count is unknown (-1), and the rows beyond
+  // the records go.
+  TRecordingGrid* g = MakeFileGrid(2, 9, 1, 1);
+  for (Integer r = 1; r < 9; ++r) g->SetCells(1, r, u"old " + IntToStr(r));
+  g->SetCells(0, 1, u"#1");
+  g->LoadFromMDBTable(File, u"Order Details");
+  EXPECT_EQ(g->GetColCount(), 4);
+  EXPECT_EQ(g->GetRowCount(), 4);
+  const std::vector<std::vector<String>> expected = {
+      {u"Part", u"Qty", u"Note"}, {u"Bolt", u"12", u"zinc"}, {u"Nut", u"", u""}, {u"", u"3", u""}};
+  for (Integer r = 0; r < 4; ++r)
+    for (Integer c = 1; c < 4; ++c)
+      EXPECT_EQ(g->GetCells(c, r), expected[r][c - 1]) << c << "," << r;
+  EXPECT_EQ(g->GetCells(0, 1), u"#1");  // the fixed column keeps its cells
+
+  // No records: one empty row after the fixed one.
+  Run(u"CREATE TABLE Empty (A VARCHAR(5))");
+  g->LoadFromMDBTable(File, u"Empty");
+  EXPECT_EQ(g->GetRowCount(), 2);
+  EXPECT_EQ(g->GetCells(1, 0), u"A");
+  EXPECT_EQ(g->GetCells(1, 1), u"");
+}
+
+TEST_F(GridAccessImport, ATableNameIsQuotedAndAQueryRunsAsGiven) {
+  Run(u"CREATE TABLE Parts (Part VARCHAR(20), Qty INTEGER)");
+  Run(u"INSERT INTO Parts VALUES ('Bolt', 12)");
+  Run(u"INSERT INTO Parts VALUES ('Nut', 3)");
+  Run(u"CREATE TABLE [It's \"odd\"] (X VARCHAR(5))");
+  Run(u"INSERT INTO [It's \"odd\"] VALUES ('yes')");
+  TRecordingGrid* g = MakeFileGrid(1, 1);
+  g->LoadFromMDBTable(File, u"It's \"odd\"");
+  EXPECT_EQ(g->GetCells(0, 0), u"yes");
+
+  // A name that holds SQL names no table: nothing else runs.
+  EXPECT_THROW(g->LoadFromMDBTable(File, u"Parts; DROP TABLE Parts"), EOleException);
+  g->LoadFromMDBSQL(File, u"SELECT Part FROM Parts WHERE Qty > 5");
+  EXPECT_EQ(g->GetColCount(), 1);
+  EXPECT_EQ(g->GetRowCount(), 1);
+  EXPECT_EQ(g->GetCells(0, 0), u"Bolt");
+}
+
+}  // namespace office_exchange_test
