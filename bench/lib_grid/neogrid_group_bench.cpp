@@ -6,6 +6,8 @@
 //   QtGroup: QSortFilterProxyModel::sort on the region column of a QStandardItemModel of the same
 //            texts, then one pass building a two-level QStandardItemModel (a parent per run, a
 //            child per row).
+//   ProcessMessages: 1,000,000 pumps of an empty queue (Group pumps once per scanned row) against
+//            QCoreApplication::processEvents.
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/bench_neogrid_group_bench
 #include <benchmark/benchmark.h>
@@ -109,10 +111,26 @@ void BM_QtGroup(benchmark::State& State) {
   if (parents != Runs) State.SkipWithError("the tree went wrong");
 }
 
+void BM_ProcessMessages(benchmark::State& State) {
+  TNeoStringGrid* grid = gridbench::NewViewGrid(600, 500);
+  static_cast<TForm*>(grid->GetOwner())->Show();
+  Headless::RunUntilIdle();
+  for (auto _ : State)
+    for (int i = 0; i < Rows; ++i) Application->ProcessMessages();
+  delete grid->GetOwner();
+}
+
+void BM_QtProcessEvents(benchmark::State& State) {
+  for (auto _ : State)
+    for (int i = 0; i < Rows; ++i) QCoreApplication::processEvents();
+}
+
 }  // namespace
 
 BENCHMARK(BM_Group)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UnGroup)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_QtGroup)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProcessMessages)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QtProcessEvents)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) { return gridbench::RunWithQt(argc, argv); }

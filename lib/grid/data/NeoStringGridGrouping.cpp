@@ -7,7 +7,9 @@
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoCellNode.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
+#include "platform/win/Messages.h"
 
 namespace {
 
@@ -66,6 +68,38 @@ void CloseGroup(TNeoStringGrid& Grid, Integer& Hdr, Integer& B) {
   Grid.AddNode(Grid.DisplToRealRow(Hdr), B - Hdr);
 }
 
+// While it lives, a request to free the grid's form (the release message a Close or Release posts)
+// waits: it is posted again once the grid's operation is over, so the messages pumped meanwhile
+// cannot free the grid under it.
+class TFormReleaseDeferral {
+public:
+  explicit TFormReleaseDeferral(TNeoStringGrid& Grid) : FPrevious(Application->OnMessage) {
+    TCustomForm* form = GetParentForm(&Grid);
+    if (!form || !form->HandleAllocated()) return;
+    FForm = form->GetHandle();
+    Application->OnMessage = [this](TMsg& Msg, bool& Handled) {
+      if (Msg.message == CM_RELEASE && Msg.hwnd == FForm) {
+        FDeferred = true;
+        Handled = true;
+        return;
+      }
+      if (FPrevious) FPrevious(Msg, Handled);
+    };
+  }
+  ~TFormReleaseDeferral() {
+    if (!FForm) return;
+    Application->OnMessage = FPrevious;
+    if (FDeferred) PostMessage(FForm, CM_RELEASE, 0, 0);
+  }
+  TFormReleaseDeferral(const TFormReleaseDeferral&) = delete;
+  TFormReleaseDeferral& operator=(const TFormReleaseDeferral&) = delete;
+
+private:
+  TMessageEvent FPrevious;
+  HWND FForm = nullptr;
+  bool FDeferred = false;
+};
+
 // Splits every merge that starts in row ARow.
 void SplitRowMerges(TNeoStringGrid& Grid, Integer ARow) {
   for (Integer c = 0; c < Grid.GetColCount(); ++c)
@@ -92,7 +126,7 @@ bool IsSubHeaderOf(TNeoStringGrid& Grid, Integer ARow, Integer S) {
 // Group
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::Group(Integer Colindex) {
-  if (FIsGrouping || Colindex < GetFixedCols()) return;
+  if (FIsGrouping || Colindex < GetFixedCols() || Colindex >= GetColCount()) return;
   if (FGroupColumn != -1) UnGroup();
   if (GetRowCount() - GetFixedRows() <= 0) return;
   TColumnSize* columnSize = GetColumnSize();
@@ -123,6 +157,7 @@ void TNeoStringGrid::Group(Integer Colindex) {
 
   // The header text column: it ends in column 1 once the group column is removed.
   const Integer textCol = Colindex == 1 ? 2 : 1;
+  const TFormReleaseDeferral deferral(*this);
   const TGroupLook header = HeaderLook(grouping);
   String prev = GroupSentinel;
   Integer hdr = -1, b = GetFixedRows();

@@ -125,6 +125,8 @@ TEST_F(Grouping, GroupColumnWriter) {
   const TGridState before = StateOf(G);
   G->SetGroupColumn(0);
   EXPECT_EQ(StateOf(G), before);
+  G->SetGroupColumn(4);
+  EXPECT_EQ(StateOf(G), before);
   EXPECT_EQ(G->GetGroupColumn(), -1);
   G->SetGroupColumn(2);
   EXPECT_EQ(G->GetGroupColumn(), 2);
@@ -300,12 +302,18 @@ TEST_F(Grouping, OptionsAssignAndAutoSelect) {
   EXPECT_EQ(G->GetSelection().Bottom, 6);
 }
 
-// A timer that fires while Group pumps messages regroups, ungroups and types into the grid: all of
-// it is ignored, and the grid ends grouped as without the timer.
+// A timer that fires while Group pumps messages regroups, ungroups, types into the grid and releases
+// its form: the calls and keys are ignored, the grid ends grouped as without the timer, and the
+// form is freed only once Group is over.
 TEST_F(Grouping, ReentrantCallsDuringGroupDoNothing) {
   FillABC();
   G->GetGrouping()->SetSummary(true);
   ShowGrid(true);
+  const auto formAlive = [this] {
+    for (Integer i = 0; i < Screen->GetFormCount(); ++i)
+      if (Screen->GetForms(i) == Form) return true;
+    return false;
+  };
   SetGridOptions({goEditing});
   G->OnRowChanging = [](TObject*, Integer, Integer, bool& Allow) { Allow = false; };
   bool fired = false, whileGrouping = false;
@@ -320,13 +328,14 @@ TEST_F(Grouping, ReentrantCallsDuringGroupDoNothing) {
     G->UnGroup();
     G->QSort();
     Headless::KeyPress('X');
+    Form->Release();
   });
   timer->SetEnabled(true);
   Headless::AdvanceClock(20);
   G->Group(2);
   timer->SetEnabled(false);
-  Pump();
   EXPECT_TRUE(fired);
+  EXPECT_TRUE(formAlive());
   EXPECT_TRUE(whileGrouping);
   EXPECT_EQ(G->GetGroupColumn(), 2);
   EXPECT_EQ(Shape(G), (std::vector<std::string>{"H3:A|", "a1|1", "a2|2", "S:|", "H3:B|", "b1|3", "b2|4", "S:|",
@@ -335,6 +344,10 @@ TEST_F(Grouping, ReentrantCallsDuringGroupDoNothing) {
   G->SetRow(G->GetRowCount() - 1);
   G->UnGroup();
   EXPECT_EQ(G->GetRowCount(), 7);
+  Pump();
+  EXPECT_FALSE(formAlive());
+  Form = nullptr;
+  G = nullptr;
 }
 
 // What a person sees of a grouped grid: merged headers in the button face colour with highlight
