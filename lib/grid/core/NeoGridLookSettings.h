@@ -143,7 +143,15 @@ class TGrouping : public TGridLookGroup {
   ZELK_CLASS(TGrouping, TGridLookGroup)
 public:
   using TGridLookGroup::TGridLookGroup;
+  // From another grouping: everything but Summary and the four line colours and widths; any other
+  // source is ignored.
+  void Assign(TPersistent* Source) override;
 
+  // Header rows (summary rows) merged from column 1 to the last column into one cell.
+  NEO_PLAIN_PROPERTY(bool, MergeHeader, false)
+  NEO_PLAIN_PROPERTY(bool, MergeSummary, false)
+  // Grouping adds a summary row after each group.
+  NEO_PLAIN_PROPERTY(bool, Summary, false)
   NEO_CHANGE_PROPERTY(TColor, HeaderColor, clNone, Changed)
   NEO_CHANGE_PROPERTY(TColor, HeaderColorTo, clNone, Changed)
   NEO_CHANGE_PROPERTY(TColor, HeaderTextColor, clNone, Changed)
@@ -162,6 +170,8 @@ public:
   NEO_PLAIN_PROPERTY(String, GroupCountFormat, String())
   // Ticking a node row's check box ticks its rows; a child's box grays or ticks its node's.
   NEO_PLAIN_PROPERTY(bool, AutoCheckGroup, false)
+  // Selecting a node row selects its group's rows.
+  NEO_PLAIN_PROPERTY(bool, AutoSelectGroup, false)
 };
 
 // ---------------------------------------------------------------------------------------------

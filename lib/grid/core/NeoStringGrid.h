@@ -279,6 +279,11 @@ using TFilterEditUpdateEvent =
     std::function<void(TObject* Sender, Integer ACol, const String& Condition, TFilterType FilterType)>;
 enum TFooterStyle { fsFixedLastRow, fsColumnPreview, fsCustomPreview, fsCustomPaint };
 using TCalcFooterEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, String& Value)>;
+// The calculation of a cell rectangle.
+enum TCalcType { ctSum, ctAvg, ctMin, ctMax };
+// A custom aggregate of column ACol over rows FromRow .. ToRow; Res starts at 0.
+using TGroupCalcEvent =
+    std::function<void(TObject* Sender, Integer ACol, Integer FromRow, Integer ToRow, Double& Res)>;
 // Paints a footer cell (or the whole footer) into ARect of the footer panel's Canvas; Sender is the panel.
 using TFooterPaintEvent = std::function<void(TObject* Sender, Integer AColumn, TCanvas* Canvas, TRect ARect)>;
 using TComboChangeEvent =
@@ -2922,8 +2927,8 @@ protected:
   virtual void DesignHelperClick(Integer X, Integer Y);
   // ControlLook.NoDisabledButtonLook.
   virtual bool NoDisabledButtonLook();
-  // Grouping.AutoSelectGroup (off while the group does not exist) and the rows a node spans.
-  virtual bool AutoSelectGroup() { return false; }
+  // Grouping.AutoSelectGroup (data/NeoStringGridGrouping.cpp).
+  virtual bool AutoSelectGroup();
 
 private:
   struct TRelease;
@@ -3446,6 +3451,45 @@ public:
   virtual void RemoveChildRow(Integer ARow);
   // RowCount with ftHide; with ftSuppress less the normal rows of height 0.
   Integer FilteredRows();
+  // ----- grouping, one and two levels (data/NeoStringGridGrouping.cpp), group calculations
+  // (data/NeoStringGridGroupCalc.cpp). Display rows; the node glyphs stand in column 0 and the
+  // header texts in column 1. While one of the four operations runs (GetIsGrouping) a nested call
+  // of any of them does nothing.
+  // A node row above each run of equal texts of column Colindex (compared exactly), spanning the
+  // run, and with Grouping.Summary a summary row after it; the column is removed, its width,
+  // caption and footer text kept for UnGroup. A grouped grid is ungrouped first.
+  virtual void Group(Integer Colindex);
+  // The group column back at its index with its width, caption, footer and the headers' values;
+  // every header and summary row removed (a second level goes first).
+  virtual void UnGroup();
+  // Inside each group a node row (level 2, its graphic's CellVar = Colindex) above each run of
+  // equal texts of column Colindex, the text moved into column Colindex + 1 of that row.
+  virtual void SubGroup(Integer Colindex);
+  // Removes the sub-headers made on Colindex, their texts written back into the column.
+  virtual void SubUnGroup(Integer Colindex);
+  // -1 ungroups, a value above 0 groups on that column; any other value does nothing.
+  void SetGroupColumn(Integer Value);
+  bool GetIsGrouping() const { return FIsGrouping; }
+  // Writes an aggregate of column ACol over each expanded group's rows into its summary row (its
+  // header row without Grouping.Summary); a contracted group gets nothing. Method: 1 sum,
+  // 2 average, 3 minimum, 4 maximum, 5 count (the group's rows), 6 OnGroupCalc, 7 distinct,
+  // 8 standard deviation; any other value writes nothing.
+  void GroupCalc(Integer ACol, Integer Method);
+  // GroupCalc with a fixed method; sum, average, minimum, maximum and count also set the visible
+  // floating footer's calculation of the column.
+  void GroupSum(Integer Colindex);
+  void GroupAvg(Integer Colindex);
+  void GroupMin(Integer Colindex);
+  void GroupMax(Integer Colindex);
+  void GroupCount(Integer ColIndex);
+  void GroupCustomCalc(Integer Colindex);
+  void GroupDistinct(Integer ColIndex);
+  void GroupStdDev(Integer ColIndex);
+  // The merges of the node rows (Grouping.MergeHeader) and summary rows (Grouping.MergeSummary)
+  // split; merged again from column FixedCols across the normal columns.
+  void SplitGroupRows();
+  void MergeGroupRows();
+  TGroupCalcEvent OnGroupCalc;
   // ----- filtering (data/NeoStringGridFilter*.cpp). Filter items name display columns; the row
   // test reads display rows.
   // The conditions; made with the grid's first use of them. SetFilter assigns.
@@ -3642,9 +3686,33 @@ public:
   virtual Double ColumnMax(Integer ACol, Integer FromRow, Integer ToRow);
   virtual Integer ColumnDistinct(Integer ACol, Integer FromRow, Integer ToRow);
   virtual Double ColumnStdDev(Integer ACol, Integer FromRow, Integer ToRow);
+  // ToRow - FromRow + 1; with -1 at either end the number of normal rows.
+  virtual Integer ColumnCount(Integer ACol, Integer FromRow, Integer ToRow);
+  // OnColumnCalc's result, 0 without a handler.
+  virtual Double ColumnCustomCalc(Integer ACol, Integer FromRow, Integer ToRow);
+  // Over the base cells of columns FromCol .. ToCol of one row; a text that is no number is skipped.
+  // RowAvg divides by every column of the range; RowMin and RowMax start from cell (FromCol, ARow).
+  virtual Double RowSum(Integer ARow, Integer FromCol, Integer ToCol);
+  virtual Double RowAvg(Integer ARow, Integer FromCol, Integer ToCol);
+  virtual Double RowMin(Integer ARow, Integer FromCol, Integer ToCol);
+  virtual Double RowMax(Integer ARow, Integer FromCol, Integer ToCol);
+  // Every cell of the rectangle (normalised; merged cells each), read through the hidden-aware
+  // accessor: a text that is no number raises ENeoGridError.
+  Double RectCalc(TGridRect GR, TCalcType CalcType);
+  Double RectSum(const TGridRect& GR) { return RectCalc(GR, ctSum); }
+  Double RectAvg(const TGridRect& GR) { return RectCalc(GR, ctAvg); }
+  Double RectMin(const TGridRect& GR) { return RectCalc(GR, ctMin); }
+  Double RectMax(const TGridRect& GR) { return RectCalc(GR, ctMax); }
+  Double SelectionSum() { return RectSum(GetSelection()); }
+  Double SelectionAvg() { return RectAvg(GetSelection()); }
+  Double SelectionMin() { return RectMin(GetSelection()); }
+  Double SelectionMax() { return RectMax(GetSelection()); }
+  TGroupCalcEvent OnColumnCalc;
 
 protected:
   virtual void DoCalcFooter(Integer ACol);
+  // OnGroupCalc's result for rows FromRow .. ToRow of column ACol, 0 without a handler.
+  virtual Double DoGroupCalc(Integer ACol, Integer FromRow, Integer ToRow);
 
 public:
   // ===== the data-binder interface and the cells-changed notification (data/NeoStringGridDataBinder.cpp) =====
@@ -4405,6 +4473,14 @@ private:
   THintLargeTextPos FHintShowLargeTextPos = hpCell;
   bool FUseInternalHintClass = true;
   Integer FGroupColumn = -1;
+  // What Group (and SubGroup for the second level) took away and UnGroup (SubUnGroup) puts back.
+  struct TGroupRecord {
+    Integer Column = -1;
+    Integer Width = 0;
+    String Caption, Footer;
+  };
+  TGroupRecord FGroupRecord, FSubGroupRecord;
+  bool FIsGrouping = false;
   TOfficeTheme FOldOfficeTheme = otUnknown;
   TNeoStyle FUIStyle = tsCustom;
   // No tones until a styler gives some: the buttons of a flat grid keep their own look.

@@ -185,7 +185,8 @@ void PublishLookGroups() {
         .NEO_COLOR(HeaderColor).NEO_COLOR(HeaderColorTo).NEO_COLOR(HeaderTextColor).NEO_PROP(HeaderUnderline)
         .NEO_COLOR(HeaderLineColor).NEO_PROP(HeaderLineWidth).NEO_COLOR(SummaryColor).NEO_COLOR(SummaryColorTo)
         .NEO_COLOR(SummaryTextColor).NEO_PROP(SummaryLine).NEO_COLOR(SummaryLineColor).NEO_PROP(SummaryLineWidth)
-        .NEO_PROP(ShowGroupCount).NEO_PROP(GroupCountFormat).NEO_PROP(AutoCheckGroup);
+        .NEO_PROP(ShowGroupCount).NEO_PROP(GroupCountFormat).NEO_PROP(AutoCheckGroup).NEO_PROP(MergeHeader)
+        .NEO_PROP(MergeSummary).NEO_PROP(Summary).NEO_PROP(AutoSelectGroup);
   }
   {
     using C = TBackGround;

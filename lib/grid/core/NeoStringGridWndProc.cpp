@@ -18,6 +18,16 @@ using NeoGridMove::BaseMoveTimerId;
 
 namespace {
 
+bool IsRowChangingInput(UINT Msg) {
+  switch (Msg) {
+    case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR: case WM_SYSKEYDOWN: case WM_LBUTTONDOWN: case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_MBUTTONDOWN: case WM_MOUSEWHEEL:
+      return true;
+    default:
+      return false;
+  }
+}
+
 constexpr UINT_PTR GridTimerId = 111;
 constexpr UINT OfficeThemeMessage = 2993;
 
@@ -36,6 +46,9 @@ void TNeoStringGrid::WndProc(TMessage& Message) {
     TBaseGrid::WndProc(Message);
     return;
   }
+  // While rows are being grouped, the user's keys, clicks and wheel turns (which could edit, move,
+  // sort or regroup rows in the middle of the scan) are dropped.
+  if (FIsGrouping && IsRowChangingInput(Message.Msg)) return;
   Integer oldRow = GetRow();
   if (FilterListKey(Message)) return;
   if (HandleRegisteredMessage(Message)) return;

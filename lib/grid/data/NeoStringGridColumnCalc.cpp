@@ -1,9 +1,12 @@
 // TNeoStringGrid: numeric aggregates over one column and a row range (sum, average, minimum,
-// maximum, population standard deviation, distinct texts). The floating footer's calculated row
-// goes through them.
+// maximum, population standard deviation, distinct texts, count, custom), over one row and a column
+// range, and over a cell rectangle or the selection. The floating footer's calculated row and the
+// group calculations go through them.
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <unordered_set>
 
 #include "lib/grid/core/NeoGridLists.h"
@@ -80,6 +83,20 @@ class TColumnCalcRange {
   return ScopeExit([G = &Grid] { G->ExportNotification(TNeoStringGrid::esExportDone, -1); });
 }
 
+// A value that is no comparable number (NaN) on either side replaces the minimum.
+bool LessOrNaN(Double Value, Double Current) { return Value < Current || std::isnan(Value) || std::isnan(Current); }
+bool Greater(Double Value, Double Current) { return Value > Current; }
+
+// The number of Read() or nothing when its text is no number.
+template <class F>
+std::optional<Double> TryRead(F Read) {
+  try {
+    return Read();
+  } catch (const ENeoGridError&) {
+    return std::nullopt;
+  }
+}
+
 // Visits each row that takes part, after its next-row notification.
 template <class F>
 void ForEachTakingPart(TNeoStringGrid& Grid, TColumnCalcRange& Range, F Visit) {
@@ -102,10 +119,7 @@ TColumnTotal Total(TNeoStringGrid& Grid, Integer ACol, Integer FromRow, Integer 
   TColumnTotal total;
   ForEachTakingPart(Grid, range, [&](Integer ARow) {
     ++total.Count;
-    try {
-      total.Sum += range.Read(ARow);
-    } catch (const ENeoGridError&) {
-    }
+    total.Sum += TryRead([&] { return range.Read(ARow); }).value_or(0);
   });
   return total;
 }
@@ -124,11 +138,29 @@ Double Extreme(TNeoStringGrid& Grid, Integer ACol, Integer FromRow, Integer ToRo
       started = true;
       return;
     }
-    try {
-      const Double value = range.Read(ARow);
-      if (Better(value, result)) result = value;
-    } catch (const ENeoGridError&) {
-    }
+    const std::optional<Double> value = TryRead([&] { return range.Read(ARow); });
+    if (value && Better(*value, result)) result = *value;
+  });
+  return result;
+}
+
+// The numbers of the base cells of columns FromCol .. ToCol of row ARow, each handed to Visit; a
+// text that is no number is skipped.
+template <class F>
+void ForEachRowNumber(TNeoStringGrid& Grid, Integer ARow, Integer FromCol, Integer ToCol, F Visit) {
+  for (Integer col = FromCol; col <= ToCol; ++col) {
+    if (!Grid.IsBaseCell(col, ARow)) continue;
+    if (const std::optional<Double> value = TryRead([&] { return Grid.GetFloats(col, ARow); })) Visit(*value);
+  }
+}
+
+// The row extreme: cell (FromCol, ARow) starts it (a text that is no number there raises), and is
+// the result of an empty range.
+template <class F>
+Double RowExtreme(TNeoStringGrid& Grid, Integer ARow, Integer FromCol, Integer ToCol, F Better) {
+  Double result = Grid.GetFloats(FromCol, ARow);
+  ForEachRowNumber(Grid, ARow, FromCol, ToCol, [&](Double Value) {
+    if (Better(Value, result)) result = Value;
   });
   return result;
 }
@@ -145,14 +177,12 @@ Double TNeoStringGrid::ColumnAvg(Integer ACol, Integer FromRow, Integer ToRow) {
   return total.Count > 0 ? total.Sum / total.Count : 0;
 }
 
-// A value that is no comparable number (NaN) on either side replaces the minimum.
 Double TNeoStringGrid::ColumnMin(Integer ACol, Integer FromRow, Integer ToRow) {
-  return Extreme(*this, ACol, FromRow, ToRow,
-                 [](Double Value, Double Current) { return Value < Current || std::isnan(Value) || std::isnan(Current); });
+  return Extreme(*this, ACol, FromRow, ToRow, LessOrNaN);
 }
 
 Double TNeoStringGrid::ColumnMax(Integer ACol, Integer FromRow, Integer ToRow) {
-  return Extreme(*this, ACol, FromRow, ToRow, [](Double Value, Double Current) { return Value > Current; });
+  return Extreme(*this, ACol, FromRow, ToRow, Greater);
 }
 
 // The population standard deviation over the rows taking part; every one of them must hold a
@@ -181,4 +211,64 @@ Integer TNeoStringGrid::ColumnDistinct(Integer ACol, Integer FromRow, Integer To
     texts.insert(AnsiUpperCase(range.Text(row)));
   }
   return static_cast<Integer>(texts.size());
+}
+
+Integer TNeoStringGrid::ColumnCount(Integer ACol, Integer FromRow, Integer ToRow) {
+  (void)ACol;
+  if (FromRow == -1 || ToRow == -1) return GetRowCount() - GetFixedRows() - GetFixedFooters();
+  return ToRow - FromRow + 1;
+}
+
+Double TNeoStringGrid::ColumnCustomCalc(Integer ACol, Integer FromRow, Integer ToRow) {
+  Double result = 0;
+  if (OnColumnCalc) OnColumnCalc(this, ACol, FromRow, ToRow, result);
+  return result;
+}
+
+Double TNeoStringGrid::DoGroupCalc(Integer ACol, Integer FromRow, Integer ToRow) {
+  Double result = 0;
+  if (OnGroupCalc) OnGroupCalc(this, ACol, FromRow, ToRow, result);
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// One row over a column range
+// ---------------------------------------------------------------------------------------------
+Double TNeoStringGrid::RowSum(Integer ARow, Integer FromCol, Integer ToCol) {
+  Double sum = 0;
+  ForEachRowNumber(*this, ARow, FromCol, ToCol, [&](Double Value) { sum += Value; });
+  return sum;
+}
+
+// Every column of the range counts, also merged and unreadable ones; 0 for an empty range.
+Double TNeoStringGrid::RowAvg(Integer ARow, Integer FromCol, Integer ToCol) {
+  const Integer count = ToCol - FromCol + 1;
+  return count > 0 ? RowSum(ARow, FromCol, ToCol) / count : 0;
+}
+
+Double TNeoStringGrid::RowMin(Integer ARow, Integer FromCol, Integer ToCol) {
+  return RowExtreme(*this, ARow, FromCol, ToCol, LessOrNaN);
+}
+
+Double TNeoStringGrid::RowMax(Integer ARow, Integer FromCol, Integer ToCol) {
+  return RowExtreme(*this, ARow, FromCol, ToCol, Greater);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A cell rectangle
+// ---------------------------------------------------------------------------------------------
+Double TNeoStringGrid::RectCalc(TGridRect GR, TCalcType CalcType) {
+  if (GR.Left > GR.Right) std::swap(GR.Left, GR.Right);
+  if (GR.Top > GR.Bottom) std::swap(GR.Top, GR.Bottom);
+  const bool extreme = CalcType == ctMin || CalcType == ctMax;
+  Double result = extreme ? GetAllFloats(GR.Left, GR.Top) : 0;
+  Integer count = 0;
+  for (Integer col = GR.Left; col <= GR.Right; ++col)
+    for (Integer row = GR.Top; row <= GR.Bottom; ++row) {
+      const Double value = GetAllFloats(col, row);
+      ++count;
+      if (!extreme) result += value;
+      else if (CalcType == ctMin ? LessOrNaN(value, result) : Greater(value, result)) result = value;
+    }
+  return CalcType == ctAvg && count > 0 ? result / count : result;
 }

@@ -231,7 +231,8 @@ void TNeoStringGrid::RemoveRowsEx(Integer RowIndex, Integer RCount) {
   DoCellsChanged(TRect{0, RowIndex, GetColCount() - 1, RowIndex + RCount});
 }
 
-// OnRowChanging is asked before anything is freed: a veto leaves every row as it was.
+// OnRowChanging is asked before anything is freed (not while grouping): a veto leaves every row as
+// it was.
 void TNeoStringGrid::DeleteRowRange(Integer RowIndex, Integer RCount) {
   RCount = std::min(RCount, GetRowCount() - RowIndex);
   if (RowIndex < 0 || RCount <= 0) return;
@@ -240,7 +241,7 @@ void TNeoStringGrid::DeleteRowRange(Integer RowIndex, Integer RCount) {
   RunRowRemoval(true, [&] {
     const Integer top = GetTopRow(), row = GetRow();
     bool allow = true;
-    if (row == GetRowCount() - 1 && OnRowChanging) OnRowChanging(this, row, row - RCount, allow);
+    if (row == GetRowCount() - 1 && OnRowChanging && !FIsGrouping) OnRowChanging(this, row, row - RCount, allow);
     if (!allow) return;
     removed = true;
     DropCellControlsOfRows(RowIndex, RCount);

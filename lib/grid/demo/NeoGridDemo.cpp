@@ -46,6 +46,10 @@
 // --nodes shows instead 200 rows in a tree of three levels (10 groups of three subgroups), the
 // groups contracted: a click on a node's glyph or Right / Left on a node row expands or contracts
 // it; --report then prints RowCount and the display rows of the contracted nodes.
+// --group shows instead --rows N rows (Item, Region, Amount; 100 rows a region) grouped on Region:
+// merged, coloured header rows, a summary row with the group's sum after each group, every group
+// contracted; --report then prints RowCount, GroupColumn, the contracted nodes' count
+// and the first group's sum.
 // --editors shows instead a grid of a row per editor kind (its name, a sample value); the text
 // kinds edit in the grid's default editor, the spin kinds in the spin editor, the check box row
 // in the check box (Y / N), the button row in a push button whose click writes "Pressed", the date
@@ -1050,6 +1054,66 @@ int RunNodesPage(const std::string& Screenshot, const std::string& Actions, bool
 }
 
 // ---------------------------------------------------------------------------------------------
+// The grouping page: Rows rows in regions of 100, grouped on the region with summaries.
+// ---------------------------------------------------------------------------------------------
+class TGroupDemoForm : public TForm {
+  ZELK_CLASS(TGroupDemoForm, TForm)
+public:
+  explicit TGroupDemoForm(TComponent* AOwner) : TForm(AOwner) {
+    SetCaption(u"NeoGrid - Grouping");
+    SetBounds(20, 20, 10, 10);
+    SetClientWidth(520);
+    SetClientHeight(480);
+    Grid = new TNeoStringGrid(this);
+    Grid->SetParent(this);
+    Grid->SetAlign(alClient);
+    Grid->SetDefaultRowHeight(22);
+    Grid->SetColCount(4);
+    Grid->SetRowCount(Rows + 1);
+    const Char* titles[] = {u"", u"Item", u"Region", u"Amount"};
+    for (Integer c = 0; c < 4; ++c) {
+      Grid->SetCells(c, 0, titles[c]);
+      Grid->SetColWidths(c, c == 0 ? 40 : 150);
+    }
+    for (Integer r = 1; r <= Rows; ++r) {
+      Grid->SetCells(1, r, u"Item " + IntToStr(r));
+      const String region = IntToStr((r - 1) / 100 + 1);
+      Grid->SetCells(2, r, u"Region " + String(region.size() < 4 ? 4 - region.size() : 0, u'0') + region);
+      Grid->SetCells(3, r, IntToStr(r * 37 % 1000));
+    }
+    TGrouping* grouping = Grid->GetGrouping();
+    grouping->SetSummary(true);
+    grouping->SetMergeHeader(true);
+    grouping->SetHeaderColor(clBtnFace);
+    grouping->SetHeaderTextColor(clHighlight);
+    grouping->SetSummaryColor(clInfoBk);
+    Grid->Group(2);
+    Grid->GroupSum(2);
+    for (Integer r = Grid->GetRowCount() - 1; r >= Grid->GetFixedRows(); --r)
+      if (Grid->IsNode(r)) Grid->ContractNode(r);
+  }
+
+  TNeoStringGrid* Grid;
+};
+
+void ReportGroups(TNeoStringGrid* G) {
+  Integer contracted = 0;
+  for (Integer r = G->GetFixedRows(); r < G->GetRowCount(); ++r) contracted += G->IsNode(r) && G->GetNodeState(r);
+  const Integer firstSummary = G->GetFixedRows() + G->GetNodeSpan(G->GetFixedRows());
+  std::printf("RowCount=%d GroupColumn=%d Contracted=%d FirstSum=%s\n", G->GetRowCount(), G->GetGroupColumn(),
+              contracted, UTF8Encode(G->GetCells(2, firstSummary)).c_str());
+  std::fflush(stdout);
+}
+
+int RunGroupPage(const std::string& Screenshot, const std::string& Actions, bool DoReport) {
+  TGroupDemoForm* form = nullptr;
+  Application->CreateForm(form);
+  form->Show();
+  Application->ProcessMessages();
+  return FinishPage(form, form->Grid, [&] { ReportGroups(form->Grid); }, Screenshot, Actions, DoReport);
+}
+
+// ---------------------------------------------------------------------------------------------
 // The editors page: a row per editor kind, its name and a sample value.
 // ---------------------------------------------------------------------------------------------
 struct TEditorSample {
@@ -1406,6 +1470,7 @@ int main(int argc, char** argv) {
         "actions: key:NAME, filter-button:C, checklist"},
        {"--nodes", nullptr, "a tree of 200 rows in three levels instead: click a glyph or press Right / Left to\n"
         "expand or contract a node"},
+       {"--group", nullptr, "--rows N rows grouped on their region instead, with merged coloured headers and sums"},
        {"--editors", nullptr, "a grid of a row per editor kind instead (the text, spin, check box, button, combo, edit-button,\n"
         "date, custom and drop-down kinds editable); actions add type:TEXT"},
        {"--clipboard", nullptr, "two windows instead: a grid of 1,000 x 10 cells to copy from (Ctrl+C) and an empty one to\n"
@@ -1424,7 +1489,8 @@ int main(int argc, char** argv) {
   if (refused >= 0) return refused;
   std::string screenshot, actions, capture, loadCsv, saveCsv, delimiter;
   bool report = false, gridDropDown = false, log = false, dumpCells = false, cellsPage = false, textsPage = false,
-       filterPage = false, nodesPage = false, editorsPage = false, previewPage = false, clipboardPage = false;
+       filterPage = false, nodesPage = false, editorsPage = false, previewPage = false, clipboardPage = false,
+       groupPage = false;
   bool rowsGiven = false;
   std::string lookName;
   Integer style = -1;
@@ -1443,6 +1509,7 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--look") == 0 && i + 1 < argc) lookName = argv[++i];
     else if (std::strcmp(argv[i], "--filter") == 0) filterPage = true;
     else if (std::strcmp(argv[i], "--nodes") == 0) nodesPage = true;
+    else if (std::strcmp(argv[i], "--group") == 0) groupPage = true;
     else if (std::strcmp(argv[i], "--editors") == 0) editorsPage = true;
     else if (std::strcmp(argv[i], "--print-preview") == 0) previewPage = true;
     else if (std::strcmp(argv[i], "--clipboard") == 0) clipboardPage = true;
@@ -1480,6 +1547,7 @@ int main(int argc, char** argv) {
   if (textsPage) return RunTextsPage(screenshot, actions, report);
   if (filterPage) return RunFilterPage(screenshot, actions, report);
   if (nodesPage) return RunNodesPage(screenshot, actions, report);
+  if (groupPage) return RunGroupPage(screenshot, actions, report);
   if (editorsPage) return RunEditorsPage(screenshot, actions, report);
   if (clipboardPage) return RunClipboardPage(screenshot, actions, report);
   if (previewPage) return RunPrintPreviewPage(rowsGiven ? Rows : 1000, screenshot, actions, report);

@@ -180,4 +180,69 @@ TEST_F(ColumnCalc, ProgressNotifications) {
   EXPECT_EQ(G->Events.back(), std::make_pair(E::esExportDone, -1));
 }
 
+// Row functions over the base cells of a column range: unreadable texts skipped, a merged block
+// once, the average over every column of the range; Min and Max start from the first column.
+TEST_F(ColumnCalc, RowFunctions) {
+  G->SetColCount(6);
+  G->SetRowCount(3);
+  const std::vector<String> row = {u"", u"4", u"", u"1.2.3", u"-2", u"8"};
+  for (Integer c = 0; c < 6; ++c) G->SetCells(c, 1, row[static_cast<std::size_t>(c)]);
+  EXPECT_DOUBLE_EQ(G->RowSum(1, 1, 5), 10.0);
+  EXPECT_DOUBLE_EQ(G->RowAvg(1, 1, 5), 2.0);
+  EXPECT_DOUBLE_EQ(G->RowMin(1, 1, 5), -2.0);
+  EXPECT_DOUBLE_EQ(G->RowMax(1, 1, 5), 8.0);
+  // An empty range: sum and average 0, Min and Max the first cell's value.
+  EXPECT_DOUBLE_EQ(G->RowSum(1, 5, 1), 0.0);
+  EXPECT_DOUBLE_EQ(G->RowAvg(1, 5, 1), 0.0);
+  EXPECT_DOUBLE_EQ(G->RowMin(1, 5, 1), 8.0);
+  // An unreadable first cell stops Min and Max.
+  EXPECT_THROW(G->RowMin(1, 3, 5), ENeoGridError);
+  EXPECT_THROW(G->RowMax(1, 3, 5), ENeoGridError);
+  // The block over columns 4 and 5 counts once, by its base cell.
+  G->MergeCells(4, 1, 2, 1);
+  EXPECT_DOUBLE_EQ(G->RowSum(1, 1, 5), 2.0);
+  EXPECT_DOUBLE_EQ(G->RowMax(1, 1, 5), 4.0);
+}
+
+// The rectangle takes every cell (each cell of a merged block too), normalises an inverted
+// rectangle and raises for a text that is no number; the selection variants read Selection.
+TEST_F(ColumnCalc, RectangleAndSelection) {
+  G->SetColCount(4);
+  G->SetRowCount(4);
+  const String cells[3][3] = {{u"1", u"2", u"3"}, {u"4", u"", u"-6"}, {u"7", u"8", u"9"}};
+  for (Integer r = 0; r < 3; ++r)
+    for (Integer c = 0; c < 3; ++c) G->SetCells(c + 1, r + 1, cells[r][c]);
+  const TGridRect all{1, 1, 3, 3}, inverted{3, 3, 1, 1};
+  for (const TGridRect& rect : {all, inverted}) {
+    EXPECT_DOUBLE_EQ(G->RectSum(rect), 28.0);
+    EXPECT_DOUBLE_EQ(G->RectAvg(rect), 28.0 / 9);
+    EXPECT_DOUBLE_EQ(G->RectMin(rect), -6.0);
+    EXPECT_DOUBLE_EQ(G->RectMax(rect), 9.0);
+  }
+  // Both cells of the block take part, each with the block's value.
+  G->MergeCells(1, 1, 2, 1);
+  EXPECT_DOUBLE_EQ(G->RectSum(all), 27.0);
+  G->SetSelection(TGridRect{2, 2, 3, 3});
+  EXPECT_DOUBLE_EQ(G->SelectionSum(), 11.0);
+  EXPECT_DOUBLE_EQ(G->SelectionAvg(), 11.0 / 4);
+  EXPECT_DOUBLE_EQ(G->SelectionMin(), -6.0);
+  EXPECT_DOUBLE_EQ(G->SelectionMax(), 9.0);
+  G->SetCells(3, 3, u"1.2.3");
+  EXPECT_THROW(G->RectSum(inverted), ENeoGridError);
+  EXPECT_THROW(G->SelectionMax(), ENeoGridError);
+}
+
+// The count of a range or of every normal row, and the custom calculation through OnColumnCalc.
+TEST_F(ColumnCalc, CountAndCustom) {
+  Fill({u"1", u"2", u"3", u"4"});
+  G->SetFixedFooters(1);
+  EXPECT_EQ(G->ColumnCount(1, 2, 4), 3);
+  EXPECT_EQ(G->ColumnCount(1, -1, 4), 3);
+  EXPECT_DOUBLE_EQ(G->ColumnCustomCalc(1, 1, 3), 0.0);
+  G->OnColumnCalc = [](TObject*, Integer ACol, Integer FromRow, Integer ToRow, Double& Res) {
+    Res += ACol * 100 + FromRow * 10 + ToRow;
+  };
+  EXPECT_DOUBLE_EQ(G->ColumnCustomCalc(1, 2, 3), 123.0);
+}
+
 }  // namespace column_calc_test

@@ -1,0 +1,386 @@
+// TNeoStringGrid: grouping on one column (a header node over each run of equal texts, summary rows,
+// merged and coloured headers), the second level inside the groups, their undoing, the group-row
+// merges and the grouping options.
+#include "lib/grid/cells/NeoCellGraphic.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoSortSettings.h"
+#include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/data/NeoCellNode.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
+#include "platform/win/Messages.h"
+
+namespace {
+
+// The text no cell is taken to hold before the first group: a first row holding it opens no group.
+const String GroupSentinel = u"\u00FF\u00FE";
+
+// The colours of a header or summary row, each set when it is not clNone; system colours resolved.
+struct TGroupLook {
+  TColor Color, ColorTo, TextColor;
+};
+
+TGroupLook HeaderLook(TGrouping* Grouping) {
+  return {Grouping->GetHeaderColor(), Grouping->GetHeaderColorTo(), Grouping->GetHeaderTextColor()};
+}
+
+TGroupLook SummaryLook(TGrouping* Grouping) {
+  return {Grouping->GetSummaryColor(), Grouping->GetSummaryColorTo(), Grouping->GetSummaryTextColor()};
+}
+
+void ApplyRowLook(TNeoStringGrid& Grid, Integer ARow, const TGroupLook& Look) {
+  if (Look.Color != clNone) Grid.SetRowColor(ARow, static_cast<TColor>(ColorToRGB(Look.Color)));
+  if (Look.ColorTo != clNone) Grid.SetRowColorTo(ARow, static_cast<TColor>(ColorToRGB(Look.ColorTo)));
+  if (Look.TextColor != clNone) Grid.SetRowFontColor(ARow, static_cast<TColor>(ColorToRGB(Look.TextColor)));
+}
+
+void ApplyCellLook(TNeoStringGrid& Grid, Integer ACol, Integer ARow, const TGroupLook& Look) {
+  if (Look.Color != clNone) Grid.SetColors(ACol, ARow, static_cast<TColor>(ColorToRGB(Look.Color)));
+  if (Look.ColorTo != clNone) Grid.SetColorsTo(ACol, ARow, static_cast<TColor>(ColorToRGB(Look.ColorTo)));
+  if (Look.TextColor != clNone) Grid.SetFontColors(ACol, ARow, static_cast<TColor>(ColorToRGB(Look.TextColor)));
+}
+
+// Takes back a row look: the background colours that the look set are cleared.
+void ResetRowLook(TNeoStringGrid& Grid, Integer ARow, const TGroupLook& Look) {
+  if (Look.Color != clNone) Grid.SetRowColor(ARow, clNone);
+  if (Look.ColorTo != clNone) Grid.SetRowColorTo(ARow, clNone);
+}
+
+// A summary row inserted at ARow, with the summary look unless it is merged (the merge takes the
+// look on its cell).
+void InsertSummaryRow(TNeoStringGrid& Grid, Integer ARow) {
+  TGrouping* grouping = Grid.GetGrouping();
+  Grid.InsertRows(ARow, 1);
+  Grid.MarkSummaryRow(Grid.DisplToRealRow(ARow));
+  if (!grouping->GetMergeSummary()) ApplyRowLook(Grid, ARow, SummaryLook(grouping));
+}
+
+// Closes the group whose header is at Hdr before row B: with Summary, the summary of the group
+// before it is inserted at Hdr (the header and B move down by one); then the header becomes a node
+// over itself and its rows.
+void CloseGroup(TNeoStringGrid& Grid, Integer& Hdr, Integer& B) {
+  if (Hdr > Grid.GetFixedRows() && Grid.GetGrouping()->GetSummary()) {
+    InsertSummaryRow(Grid, Hdr);
+    ++Hdr;
+    ++B;
+  }
+  Grid.AddNode(Grid.DisplToRealRow(Hdr), B - Hdr);
+}
+
+// While it lives, a request to free the grid's form (the release message a Close or Release posts)
+// waits: it is posted again once the grid's operation is over, so the messages pumped meanwhile
+// cannot free the grid under it.
+class TFormReleaseDeferral {
+public:
+  explicit TFormReleaseDeferral(TNeoStringGrid& Grid) : FPrevious(Application->OnMessage) {
+    TCustomForm* form = GetParentForm(&Grid);
+    if (!form || !form->HandleAllocated()) return;
+    FForm = form->GetHandle();
+    Application->OnMessage = [this](TMsg& Msg, bool& Handled) {
+      if (Msg.message == CM_RELEASE && Msg.hwnd == FForm) {
+        FDeferred = true;
+        Handled = true;
+        return;
+      }
+      if (FPrevious) FPrevious(Msg, Handled);
+    };
+  }
+  ~TFormReleaseDeferral() {
+    if (!FForm) return;
+    Application->OnMessage = FPrevious;
+    if (FDeferred) PostMessage(FForm, CM_RELEASE, 0, 0);
+  }
+  TFormReleaseDeferral(const TFormReleaseDeferral&) = delete;
+  TFormReleaseDeferral& operator=(const TFormReleaseDeferral&) = delete;
+
+private:
+  TMessageEvent FPrevious;
+  HWND FForm = nullptr;
+  bool FDeferred = false;
+};
+
+// Splits every merge that starts in row ARow.
+void SplitRowMerges(TNeoStringGrid& Grid, Integer ARow) {
+  for (Integer c = 0; c < Grid.GetColCount(); ++c)
+    if (Grid.IsMergedCell(c, ARow) && Grid.IsBaseCell(c, ARow)) Grid.SplitCells(c, ARow);
+}
+
+bool IsGroupRow(TNeoStringGrid& Grid, Integer ARow) { return Grid.IsNode(ARow) || Grid.IsSummary(ARow); }
+
+// The sub-header's node over itself and its rows, its graphic naming the sub-group column.
+void CloseSubGroup(TNeoStringGrid& Grid, Integer Sub, Integer End, Integer S) {
+  Grid.AddNode(Grid.DisplToRealRow(Sub), End - Sub);
+  if (TCellGraphic* graphic = Grid.GetCellGraphic(0, Sub)) graphic->SetCellVar(Variant(S));
+}
+
+bool IsSubHeaderOf(TNeoStringGrid& Grid, Integer ARow, Integer S) {
+  if (!Grid.IsNode(ARow)) return false;
+  const TCellGraphic* graphic = Grid.GetCellGraphic(0, ARow);
+  return graphic && graphic->GetCellVar() == Variant(S);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Group
+// ---------------------------------------------------------------------------------------------
+void TNeoStringGrid::Group(Integer Colindex) {
+  if (FIsGrouping || Colindex < GetFixedCols() || Colindex >= GetColCount()) return;
+  if (FGroupColumn != -1) UnGroup();
+  if (GetRowCount() - GetFixedRows() <= 0) return;
+  TColumnSize* columnSize = GetColumnSize();
+  if (Colindex < columnSize->GetStretchColumn()) columnSize->SetStretchColumn(columnSize->GetStretchColumn() - 1);
+  TGrouping* grouping = GetGrouping();
+
+  BeginUpdate();
+  FIsGrouping = true;
+  FGroupColumn = Colindex;
+  const auto done = ScopeExit([this] {
+    FIsGrouping = false;
+    EndUpdate();
+    if (GetSearchFooter()->GetVisible() && GetSearchPanel()) {
+      GetSearchPanel()->SetWidth(GetSearchPanel()->GetWidth() + 1);
+      GetSearchPanel()->SetWidth(GetSearchPanel()->GetWidth() - 1);
+    }
+  });
+  FGroupRecord.Column = Colindex;
+  FGroupRecord.Width = GetColWidths(RealToDisplCol(Colindex));
+  FGroupRecord.Caption = GetFixedRows() > 0 ? GetGridCell(Colindex, 0) : String();
+  FGroupRecord.Footer = GetFixedFooters() > 0 ? GetGridCell(Colindex, GetRowCount() - 1) : String();
+  FSubGroupRecord = TGroupRecord{};
+
+  if (GetSortSettings()->GetAutoSortForGrouping()) {
+    GetSortSettings()->SetColumn(Colindex);
+    QSort();
+  }
+
+  // The header text column: it ends in column 1 once the group column is removed.
+  const Integer textCol = Colindex == 1 ? 2 : 1;
+  const TFormReleaseDeferral deferral(*this);
+  const TGroupLook header = HeaderLook(grouping);
+  String prev = GroupSentinel;
+  Integer hdr = -1, b = GetFixedRows();
+  while (b <= GetRowCount() - GetFixedFooters() - 1) {
+    Application->ProcessMessages();
+    const String text = GetGridCell(Colindex, b);
+    if (text != prev) {
+      if (hdr != -1) CloseGroup(*this, hdr, b);
+      InsertRows(b, 1);
+      SetCellEx(textCol, b, text);
+      if (!grouping->GetMergeHeader()) ApplyRowLook(*this, b, header);
+      hdr = b;
+      ++b;
+      prev = text;
+    }
+    ++b;
+  }
+  if (hdr == -1) {
+    AddNode(DisplToRealRow(GetFixedRows()), b - 1);
+  } else {
+    CloseGroup(*this, hdr, b);
+  }
+  if (grouping->GetSummary()) InsertSummaryRow(*this, b);
+
+  RemoveCols(Colindex, 1);
+
+  if (grouping->GetMergeHeader() || (grouping->GetMergeSummary() && grouping->GetSummary())) {
+    for (Integer c = GetFixedRows(); c < GetRowCount(); ++c) {
+      const bool node = IsNode(c);
+      if (node ? !grouping->GetMergeHeader() : !(IsSummary(c) && grouping->GetMergeSummary())) continue;
+      MergeCells(1, c, GetColCount() - 1, 1);
+      ApplyCellLook(*this, 1, c, node ? header : SummaryLook(grouping));
+    }
+  }
+
+  if (GetCellNode()->GetExpandOne()) {
+    for (Integer r = GetFixedRows(); r < GetAllRowCount(); ++r)
+      if (IsNode(RealToDisplRow(r))) {
+        ExpandNode(r);
+        break;
+      }
+  }
+  if (GetCol() >= GetColCount() || GetRow() >= GetRowCount() || GetCol() < 0 || GetRow() < 0)
+    MoveToCell(GetFixedCols(), GetFixedRows());
+  SetRowEx(GetFixedRows());
+}
+
+// ---------------------------------------------------------------------------------------------
+// UnGroup
+// ---------------------------------------------------------------------------------------------
+void TNeoStringGrid::UnGroup() {
+  if (FIsGrouping || FGroupColumn <= 0 || FGroupRecord.Column <= 0) return;
+  // A second level goes first, so that its sub-headers are not taken for group headers.
+  if (FSubGroupRecord.Column != -1) SubUnGroup(FSubGroupRecord.Column);
+  TCellNode* cellNode = GetCellNode();
+  const bool expandOne = cellNode->GetExpandOne();
+  cellNode->SetExpandOne(false);
+  ExpandAll();
+
+  const Integer g = FGroupRecord.Column;
+  InsertCols(g, 1);
+  SetColWidths(RealToDisplCol(g), FGroupRecord.Width);
+  TColumnSize* columnSize = GetColumnSize();
+  if (g < columnSize->GetStretchColumn()) columnSize->SetStretchColumn(columnSize->GetStretchColumn() + 1);
+  if (GetFixedRows() > 0) SetGridCell(g, 0, FGroupRecord.Caption);
+  if (GetFixedFooters() > 0) SetGridCell(g, GetRowCount() - 1, FGroupRecord.Footer);
+
+  FIsGrouping = true;
+  const auto done = ScopeExit([&] {
+    FIsGrouping = false;
+    FGroupColumn = -1;
+    FGroupRecord = TGroupRecord{};
+    cellNode->SetExpandOne(expandOne);
+    Invalidate();
+  });
+  TGrouping* grouping = GetGrouping();
+  // Empties and removes a header or summary row, its merge split or its look taken back.
+  const auto dropRow = [&](Integer ARow, bool Merged, const TGroupLook& Look) {
+    if (Merged) SplitRowMerges(*this, ARow);
+    else ResetRowLook(*this, ARow, Look);
+    ClearRect(0, ARow, GetColCount() - 1, ARow);
+    DeleteRowRange(ARow, 1);
+  };
+  const Integer textCol = g == 1 ? 2 : 1;
+  String text;
+  Integer r = GetFixedRows();
+  while (r <= GetRowCount() - GetFixedFooters() - 1) {
+    if (!IsNode(r)) {
+      SetGridCell(g, r, text);
+      ++r;
+      continue;
+    }
+    if (grouping->GetSummary()) {
+      const Integer s = r + GetNodeSpan(r);
+      if (s < GetRowCount() && IsSummary(s)) dropRow(s, grouping->GetMergeSummary(), SummaryLook(grouping));
+    }
+    text = GetGridCell(textCol, r);
+    RemoveNode(DisplToRealRow(r));
+    dropRow(r, grouping->GetMergeHeader(), HeaderLook(grouping));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The second level
+// ---------------------------------------------------------------------------------------------
+// Each run of equal texts of column S inside a group gets a sub-header row above it (a child row
+// of the group), the text moved from the run's cells into column S + 1 of the sub-header. Group
+// headers and summary rows close a run; the walk never empties their cells.
+void TNeoStringGrid::SubGroup(Integer Colindex) {
+  const Integer s = Colindex, textCol = Colindex + 1;
+  if (FIsGrouping || s < GetFixedCols() || textCol >= GetColCount()) return;
+  BeginUpdate();
+  FIsGrouping = true;
+  const auto done = ScopeExit([this] {
+    FIsGrouping = false;
+    EndUpdate();
+  });
+  FGroupColumn = s;
+  FSubGroupRecord.Column = s;
+  FSubGroupRecord.Width = GetColWidths(RealToDisplCol(s));
+  FSubGroupRecord.Caption = GetFixedRows() > 0 ? GetCellEx(s, 0) : String();
+  FSubGroupRecord.Footer = GetFixedFooters() > 0 ? GetCellEx(s, GetRowCount() - 1) : String();
+  TGrouping* grouping = GetGrouping();
+
+  String prev = GroupSentinel;
+  Integer sub = -1, r = GetFixedRows() + 1;
+  while (r < GetRowCount() - GetFixedFooters()) {
+    if (GetCellEx(s, r) != prev || IsGroupRow(*this, r)) {
+      if (sub != -1 && !IsGroupRow(*this, sub)) CloseSubGroup(*this, sub, r, s);
+      if (!IsGroupRow(*this, r)) {
+        InsertChildRow(DisplToRealRow(r), 0);
+        SetCellEx(textCol, r, GetCellEx(s, r + 1));
+        if (grouping->GetMergeHeader()) {
+          MergeCells(textCol, r, GetColCount() - textCol, 1);
+          ApplyCellLook(*this, textCol, r, HeaderLook(grouping));
+        } else {
+          ApplyRowLook(*this, r, HeaderLook(grouping));
+        }
+        sub = r;
+        ++r;
+      }
+    }
+    if (r >= GetRowCount() || IsGroupRow(*this, r - 1) || IsGroupRow(*this, r)) {
+      prev = GroupSentinel;
+    } else {
+      prev = GetCellEx(s, r);
+      SetCellEx(s, r, String());
+    }
+    ++r;
+  }
+  if (sub != -1 && !IsGroupRow(*this, sub)) CloseSubGroup(*this, sub, r, s);
+  SetRow(GetFixedRows());
+}
+
+void TNeoStringGrid::SubUnGroup(Integer Colindex) {
+  if (FIsGrouping || FSubGroupRecord.Column != Colindex) return;
+  ExpandAll();
+  FIsGrouping = true;
+  const auto done = ScopeExit([this] {
+    FIsGrouping = false;
+    FGroupColumn = FGroupRecord.Column;
+    FSubGroupRecord = TGroupRecord{};
+  });
+  TGrouping* grouping = GetGrouping();
+  String text;
+  Integer r = GetFixedRows();
+  while (r <= GetRowCount() - GetFixedFooters() - 1) {
+    if (IsSubHeaderOf(*this, r, Colindex)) {
+      text = GetCellEx(Colindex + 1, r);
+      RemoveNode(DisplToRealRow(r));
+      if (grouping->GetMergeHeader()) SplitRowMerges(*this, r);
+      else ResetRowLook(*this, r, HeaderLook(grouping));
+      RemoveChildRow(DisplToRealRow(r));
+      continue;
+    }
+    if (!IsNode(r) && !IsSummary(r)) SetCellEx(Colindex, r, text);
+    ++r;
+  }
+}
+
+void TNeoStringGrid::SetGroupColumn(Integer Value) {
+  if (Value == -1) UnGroup();
+  else if (Value > 0) Group(Value);
+}
+
+bool TNeoStringGrid::AutoSelectGroup() { return GetGrouping()->GetAutoSelectGroup(); }
+
+// ---------------------------------------------------------------------------------------------
+// The merges of header and summary rows
+// ---------------------------------------------------------------------------------------------
+void TNeoStringGrid::SplitGroupRows() {
+  TGrouping* grouping = GetGrouping();
+  for (Integer r = GetFixedRows(); r < GetRowCount(); ++r)
+    if ((grouping->GetMergeHeader() && IsNode(r)) || (grouping->GetMergeSummary() && IsSummary(r))) SplitRowMerges(*this, r);
+}
+
+void TNeoStringGrid::MergeGroupRows() {
+  TGrouping* grouping = GetGrouping();
+  const Integer span = GetColCount() - GetFixedCols();
+  for (Integer r = GetFixedRows(); r < GetRowCount(); ++r) {
+    if (grouping->GetMergeHeader() ? IsNode(r) : grouping->GetMergeSummary() && IsSummary(r))
+      MergeCells(GetFixedCols(), r, span, 1);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// TGrouping
+// ---------------------------------------------------------------------------------------------
+void TGrouping::Assign(TPersistent* Source) {
+  auto* source = dynamic_cast<TGrouping*>(Source);
+  if (!source) return;
+  FGroupCountFormat = source->FGroupCountFormat;
+  FHeaderColor = source->FHeaderColor;
+  FHeaderColorTo = source->FHeaderColorTo;
+  FHeaderTextColor = source->FHeaderTextColor;
+  FHeaderUnderline = source->FHeaderUnderline;
+  FMergeHeader = source->FMergeHeader;
+  FMergeSummary = source->FMergeSummary;
+  FShowGroupCount = source->FShowGroupCount;
+  FSummaryColor = source->FSummaryColor;
+  FSummaryColorTo = source->FSummaryColorTo;
+  FSummaryTextColor = source->FSummaryTextColor;
+  FSummaryLine = source->FSummaryLine;
+  FAutoCheckGroup = source->FAutoCheckGroup;
+  FAutoSelectGroup = source->FAutoSelectGroup;
+}

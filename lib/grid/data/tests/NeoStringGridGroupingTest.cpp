@@ -1,0 +1,377 @@
+// Grouping: the layout Group makes (with and without summary rows, on column 1, the first-row
+// sentinel), the GroupColumn writer, the group calculations into summary or header rows, exact
+// restoration through UnGroup after one and two levels, the merged and coloured looks, and
+// re-entrant calls from messages pumped during the scan.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lib/grid/cells/NeoCellGraphic.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoSortSettings.h"
+#include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/data/NeoCellNode.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/win/Headless.h"
+
+namespace grouping_test {
+
+// One row as the tests read it: its cells from column 1 joined by '|', after "H<span>:" for a node
+// row and "S:" for a summary row.
+std::string RowShape(TNeoStringGrid* G, Integer ARow) {
+  std::string cells;
+  for (Integer c = 1; c < G->GetColCount(); ++c) {
+    if (c > 1) cells += '|';
+    cells += std::string(UTF8Encode(G->GetCells(c, ARow)));
+  }
+  if (G->IsNode(ARow)) return "H" + std::to_string(G->GetNodeSpan(ARow)) + ":" + cells;
+  if (G->IsSummary(ARow)) return "S:" + cells;
+  return cells;
+}
+
+std::vector<std::string> Shape(TNeoStringGrid* G) {
+  std::vector<std::string> rows;
+  for (Integer r = G->GetFixedRows(); r < G->GetRowCount() - G->GetFixedFooters(); ++r) rows.push_back(RowShape(G, r));
+  return rows;
+}
+
+// Everything UnGroup must put back: counts, widths, every cell's text, and no node or summary row.
+struct TGridState {
+  Integer ColCount, RowCount;
+  std::vector<Integer> Widths;
+  std::vector<std::vector<String>> Cells;
+  bool HasGroupRows;
+  bool operator==(const TGridState&) const = default;
+};
+
+TGridState StateOf(TNeoStringGrid* G) {
+  TGridState s{G->GetColCount(), G->GetRowCount(), {}, {}, false};
+  for (Integer c = 0; c < G->GetColCount(); ++c) s.Widths.push_back(G->GetColWidths(c));
+  for (Integer r = 0; r < G->GetRowCount(); ++r) {
+    s.Cells.emplace_back();
+    for (Integer c = 0; c < G->GetColCount(); ++c) s.Cells.back().push_back(G->GetCells(c, r));
+    s.HasGroupRows = s.HasGroupRows || G->IsNode(r) || G->IsSummary(r);
+  }
+  return s;
+}
+
+class Grouping : public TGridTest<> {
+protected:
+  void SetUp() override {
+    TGridTest<>::SetUp();
+    MakeGrid({.ColCount = 4, .RowCount = 2});
+    G->SetFixedRows(1);
+    G->GetSortSettings()->SetAutoSortForGrouping(false);
+  }
+  // Rows of (name, key, value) under the header "Name", "Key", "Value"; column 0 stays empty.
+  void Fill(const std::vector<std::vector<String>>& Rows) {
+    G->SetRowCount(1 + static_cast<Integer>(Rows.size()));
+    G->SetCells(1, 0, u"Name");
+    G->SetCells(2, 0, u"Key");
+    G->SetCells(3, 0, u"Value");
+    for (std::size_t r = 0; r < Rows.size(); ++r)
+      for (std::size_t c = 0; c < Rows[r].size(); ++c)
+        G->SetCells(static_cast<Integer>(c) + 1, static_cast<Integer>(r) + 1, Rows[r][c]);
+  }
+  void FillABC() {
+    Fill({{u"a1", u"A", u"1"}, {u"a2", u"A", u"2"}, {u"b1", u"B", u"3"}, {u"b2", u"B", u"4"}, {u"c1", u"C", u"5"},
+          {u"c2", u"C", u"6"}});
+  }
+};
+
+TEST_F(Grouping, LayoutTable) {
+  struct TCase {
+    const char* Name;
+    Integer Col;
+    bool Summary;
+    std::vector<std::string> Want;
+  };
+  const std::vector<TCase> cases = {
+      {"summary rows", 2, true,
+       {"H3:A|", "a1|1", "a2|2", "S:|", "H3:B|", "b1|3", "b2|4", "S:|", "H3:C|", "c1|5", "c2|6", "S:|"}},
+      {"headers and runs only", 2, false,
+       {"H3:A|", "a1|1", "a2|2", "H3:B|", "b1|3", "b2|4", "H3:C|", "c1|5", "c2|6"}},
+      // The header text goes into column 2 first, and ends in column 1 when column 1 goes.
+      {"on column 1", 1, false,
+       {"H2:a1|", "A|1", "H2:a2|", "A|2", "H2:b1|", "B|3", "H2:b2|", "B|4", "H2:c1|", "C|5", "H2:c2|", "C|6"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FillABC();
+    G->GetGrouping()->SetSummary(c.Summary);
+    G->Group(c.Col);
+    EXPECT_EQ(G->GetColCount(), 3);
+    EXPECT_EQ(G->GetGroupColumn(), c.Col);
+    EXPECT_EQ(Shape(G), c.Want);
+    EXPECT_EQ(G->GetCells(1, 0), c.Col == 1 ? u"Key" : u"Name");
+    EXPECT_EQ(G->GetRow(), 1);
+    G->UnGroup();
+    EXPECT_EQ(G->GetGroupColumn(), -1);
+    EXPECT_EQ(G->GetColCount(), 4);
+  }
+}
+
+// A first row holding the sentinel text opens no group; the next different text does.
+TEST_F(Grouping, SentinelTextInFirstRowOpensNoGroup) {
+  Fill({{u"x", u"\u00FF\u00FE", u"1"}, {u"a1", u"A", u"2"}, {u"a2", u"A", u"3"}});
+  G->Group(2);
+  EXPECT_EQ(Shape(G), (std::vector<std::string>{"x|1", "H3:A|", "a1|2", "a2|3"}));
+}
+
+TEST_F(Grouping, GroupColumnWriter) {
+  FillABC();
+  const TGridState before = StateOf(G);
+  G->SetGroupColumn(0);
+  EXPECT_EQ(StateOf(G), before);
+  G->SetGroupColumn(4);
+  EXPECT_EQ(StateOf(G), before);
+  EXPECT_EQ(G->GetGroupColumn(), -1);
+  G->SetGroupColumn(2);
+  EXPECT_EQ(G->GetGroupColumn(), 2);
+  EXPECT_EQ(G->GetColCount(), 3);
+  G->SetGroupColumn(-2);
+  EXPECT_EQ(G->GetGroupColumn(), 2);
+  G->SetGroupColumn(-1);
+  EXPECT_EQ(G->GetGroupColumn(), -1);
+  EXPECT_EQ(StateOf(G), before);
+  // Grouping a grouped grid ungroups first.
+  G->Group(2);
+  G->Group(1);
+  EXPECT_EQ(G->GetGroupColumn(), 1);
+  G->UnGroup();
+  EXPECT_EQ(StateOf(G), before);
+}
+
+// Sum into the summary row with Summary on, into the header row without; a contracted group gets
+// nothing; the count is the group's rows; header and summary rows never count in the column
+// functions of the grouped grid.
+TEST_F(Grouping, GroupCalculations) {
+  for (bool summary : {true, false}) {
+    SCOPED_TRACE(summary ? "summary" : "header");
+    FillABC();
+    G->GetGrouping()->SetSummary(summary);
+    G->Group(2);
+    const Integer hdrB = summary ? 5 : 4;
+    G->ContractNode(hdrB);
+    G->GroupSum(2);
+    G->ExpandNode(hdrB);
+    const Integer step = summary ? 4 : 3;
+    EXPECT_DOUBLE_EQ(G->GetFloats(2, summary ? 4 : 1), 3.0);
+    EXPECT_EQ(G->GetCells(2, hdrB + (summary ? 3 : 0)), u"");
+    EXPECT_DOUBLE_EQ(G->GetFloats(2, 1 + 2 * step + (summary ? 3 : 0)), 11.0);
+    G->GroupCount(1);
+    EXPECT_EQ(G->GetInts(1, summary ? 4 : 1), 2);
+    G->GroupAvg(2);
+    EXPECT_DOUBLE_EQ(G->GetFloats(2, summary ? 4 : 1), 1.5);
+    G->GroupMax(2);
+    EXPECT_DOUBLE_EQ(G->GetFloats(2, summary ? 4 : 1), 2.0);
+    G->OnGroupCalc = [](TObject*, Integer ACol, Integer FromRow, Integer ToRow, Double& Res) {
+      Res = ACol * 100 + FromRow * 10 + ToRow;
+    };
+    G->GroupCustomCalc(2);
+    EXPECT_DOUBLE_EQ(G->GetFloats(2, summary ? 4 : 1), 223.0);
+    G->GroupCalc(2, 9);
+    EXPECT_DOUBLE_EQ(G->GetFloats(2, summary ? 4 : 1), 223.0);
+    G->OnGroupCalc = nullptr;
+    // The column functions see the six data rows only: headers hold texts, summaries numbers.
+    G->GroupSum(2);
+    EXPECT_DOUBLE_EQ(G->ColumnSum(2, -1, -1), 21.0);
+    EXPECT_DOUBLE_EQ(G->ColumnAvg(2, -1, -1), 3.5);
+    EXPECT_DOUBLE_EQ(G->ColumnMin(2, -1, -1), 1.0);
+    EXPECT_DOUBLE_EQ(G->ColumnMax(2, -1, -1), 6.0);
+    G->UnGroup();
+  }
+}
+
+// Group, SubGroup, SubUnGroup and UnGroup give back the grid cell by cell: texts, widths, caption,
+// footer, column count, no node and no summary row; so does UnGroup straight after SubGroup.
+TEST_F(Grouping, TwoLevelsRestoreTheGridExactly) {
+  G->SetColCount(5);
+  G->SetFixedFooters(1);
+  const std::vector<std::vector<String>> rows = {
+      {u"North", u"x", u"1", u"n1"}, {u"North", u"x", u"2", u"n2"}, {u"North", u"y", u"3", u"n3"},
+      {u"South", u"y", u"4", u"s1"}, {u"South", u"z", u"5", u"s2"}, {u"West", u"z", u"6", u"w1"}};
+  G->SetRowCount(2 + static_cast<Integer>(rows.size()));
+  for (Integer c = 0; c < 5; ++c) {
+    G->SetCells(c, 0, u"cap" + IntToStr(c));
+    G->SetCells(c, G->GetRowCount() - 1, u"foot" + IntToStr(c));
+    G->SetColWidths(c, 50 + 7 * c);
+  }
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < rows[r].size(); ++c)
+      G->SetCells(static_cast<Integer>(c) + 1, static_cast<Integer>(r) + 1, rows[r][c]);
+  const TGridState before = StateOf(G);
+  for (bool summary : {false, true})
+    for (bool subUnGroupFirst : {true, false}) {
+      SCOPED_TRACE(std::string(summary ? "summary" : "plain") + (subUnGroupFirst ? ", SubUnGroup" : ", UnGroup"));
+      G->GetGrouping()->SetSummary(summary);
+      G->Group(1);
+      G->SubGroup(1);
+      EXPECT_EQ(G->GetGroupColumn(), 1);
+      const std::vector<std::string> plain = {"H6:North||", "H3:|x|", "|1|n1", "|2|n2", "H2:|y|", "|3|n3",
+                                              "H5:South||", "H2:|y|", "|4|s1", "H2:|z|", "|5|s2",
+                                              "H3:West||", "H2:|z|", "|6|w1"};
+      std::vector<std::string> want = plain;
+      if (summary) {
+        want.insert(want.begin() + 6, "S:||");
+        want.insert(want.begin() + 12, "S:||");
+        want.push_back("S:||");
+      }
+      const std::vector<std::string> shape = Shape(G);
+      EXPECT_EQ(shape, want);
+      // The sub-headers' texts stand in column 2, their graphics name the sub-group column.
+      EXPECT_EQ(G->GetCells(2, 5), u"y");
+      ASSERT_NE(G->GetCellGraphic(0, 2), nullptr);
+      EXPECT_EQ(G->GetCellGraphic(0, 2)->GetCellVar(), Variant(1));
+      if (subUnGroupFirst) G->SubUnGroup(1);
+      G->UnGroup();
+      EXPECT_EQ(StateOf(G), before);
+      EXPECT_EQ(G->GetGroupColumn(), -1);
+    }
+}
+
+// Merged headers and summaries span columns 1 .. last, coloured on the merged cell with system
+// colours resolved; unmerged header rows take the row colours, the last group's too.
+TEST_F(Grouping, MergedAndColouredRows) {
+  FillABC();
+  TGrouping* grouping = G->GetGrouping();
+  grouping->SetSummary(true);
+  grouping->SetHeaderColor(clBtnFace);
+  grouping->SetHeaderTextColor(clHighlight);
+  grouping->SetSummaryColor(clInfoBk);
+  G->Group(2);
+  for (Integer hdr : {1, 5, 9}) {
+    SCOPED_TRACE(hdr);
+    EXPECT_EQ(G->GetCellProperties(1, hdr)->GetBrushColor(), static_cast<TColor>(ColorToRGB(clBtnFace)));
+    EXPECT_EQ(G->GetCellProperties(2, hdr)->GetFontColor(), static_cast<TColor>(ColorToRGB(clHighlight)));
+    EXPECT_EQ(G->GetCellProperties(2, hdr + 3)->GetBrushColor(), static_cast<TColor>(ColorToRGB(clInfoBk)));
+    EXPECT_FALSE(G->IsMergedCell(1, hdr));
+  }
+  G->UnGroup();
+  EXPECT_EQ(G->GetCellProperties(1, 1)->GetBrushColor(), clNone);
+  grouping->SetMergeHeader(true);
+  grouping->SetMergeSummary(true);
+  G->Group(2);
+  for (Integer hdr : {1, 5, 9}) {
+    SCOPED_TRACE(hdr);
+    EXPECT_TRUE(G->IsMergedCell(1, hdr));
+    EXPECT_TRUE(G->IsMergedCell(1, hdr + 3));
+    EXPECT_EQ(G->GetCellProperties(1, hdr)->GetBrushColor(), static_cast<TColor>(ColorToRGB(clBtnFace)));
+    EXPECT_EQ(G->GetCellProperties(1, hdr + 3)->GetBrushColor(), static_cast<TColor>(ColorToRGB(clInfoBk)));
+  }
+  G->SplitGroupRows();
+  EXPECT_FALSE(G->IsMergedCell(1, 1));
+  EXPECT_FALSE(G->IsMergedCell(1, 4));
+  G->MergeGroupRows();
+  EXPECT_TRUE(G->IsMergedCell(1, 1));
+  EXPECT_FALSE(G->IsMergedCell(1, 4));
+  G->UnGroup();
+  EXPECT_FALSE(G->IsMergedCell(1, 1));
+  EXPECT_EQ(Shape(G), (std::vector<std::string>{"a1|A|1", "a2|A|2", "b1|B|3", "b2|B|4", "c1|C|5", "c2|C|6"}));
+}
+
+// Assign copies all but Summary and the line settings; with AutoSelectGroup a click on an
+// expanded header selects its group.
+TEST_F(Grouping, OptionsAssignAndAutoSelect) {
+  TGrouping source(nullptr), target(nullptr);
+  source.SetMergeHeader(true);
+  source.SetSummary(true);
+  source.SetAutoSelectGroup(true);
+  source.SetSummaryLineWidth(5);
+  target.Assign(&source);
+  EXPECT_TRUE(target.GetMergeHeader());
+  EXPECT_TRUE(target.GetAutoSelectGroup());
+  EXPECT_FALSE(target.GetSummary());
+  EXPECT_EQ(target.GetSummaryLineWidth(), 2);
+
+  FillABC();
+  G->Group(2);
+  ShowGrid(true);
+  const auto clickRow = [&](Integer ARow) {
+    const TRect r = G->CellRect(1, ARow);
+    ClickAt(G, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    Pump();
+  };
+  clickRow(4);
+  EXPECT_EQ(G->GetSelection().Bottom, 4);
+  G->GetGrouping()->SetAutoSelectGroup(true);
+  clickRow(4);
+  EXPECT_EQ(G->GetSelection().Top, 4);
+  EXPECT_EQ(G->GetSelection().Bottom, 6);
+}
+
+// A timer that fires while Group pumps messages regroups, ungroups, types into the grid and releases
+// its form: the calls and keys are ignored, the grid ends grouped as without the timer, and the
+// form is freed only once Group is over.
+TEST_F(Grouping, ReentrantCallsDuringGroupDoNothing) {
+  FillABC();
+  G->GetGrouping()->SetSummary(true);
+  ShowGrid(true);
+  const auto formAlive = [this] {
+    for (Integer i = 0; i < Screen->GetFormCount(); ++i)
+      if (Screen->GetForms(i) == Form) return true;
+    return false;
+  };
+  SetGridOptions({goEditing});
+  G->OnRowChanging = [](TObject*, Integer, Integer, bool& Allow) { Allow = false; };
+  bool fired = false, whileGrouping = false;
+  auto* timer = new TTimer(Form);
+  timer->SetInterval(10);
+  timer->SetOnTimer([&](TObject*) {
+    if (fired) return;
+    fired = true;
+    whileGrouping = G->GetIsGrouping();
+    G->Group(1);
+    G->SubGroup(1);
+    G->UnGroup();
+    G->QSort();
+    Headless::KeyPress('X');
+    Form->Release();
+  });
+  timer->SetEnabled(true);
+  Headless::AdvanceClock(20);
+  G->Group(2);
+  timer->SetEnabled(false);
+  EXPECT_TRUE(fired);
+  EXPECT_TRUE(formAlive());
+  EXPECT_TRUE(whileGrouping);
+  EXPECT_EQ(G->GetGroupColumn(), 2);
+  EXPECT_EQ(Shape(G), (std::vector<std::string>{"H3:A|", "a1|1", "a2|2", "S:|", "H3:B|", "b1|3", "b2|4", "S:|",
+                                                "H3:C|", "c1|5", "c2|6", "S:|"}));
+  // Ungrouping removes rows with OnRowChanging silent: its veto does not keep them.
+  G->SetRow(G->GetRowCount() - 1);
+  G->UnGroup();
+  EXPECT_EQ(G->GetRowCount(), 7);
+  Pump();
+  EXPECT_FALSE(formAlive());
+  Form = nullptr;
+  G = nullptr;
+}
+
+// What a person sees of a grouped grid: merged headers in the button face colour with highlight
+// text, summary rows in the tooltip colour holding the groups' sums, the middle group contracted.
+TEST_F(Grouping, GroupedGridMatchesTheGolden) {
+  Form = nullptr;
+  MakeGrid({.FormWidth = 340, .FormHeight = 300, .Bounds = {0, 0, 320, 280}, .ColCount = 4, .RowCount = 2});
+  G->SetFixedRows(1);
+  G->GetSortSettings()->SetAutoSortForGrouping(false);
+  ShowGrid();
+  G->SetColWidths(0, 40);
+  for (Integer c = 1; c < 4; ++c) G->SetColWidths(c, 90);
+  FillABC();
+  TGrouping* grouping = G->GetGrouping();
+  grouping->SetSummary(true);
+  grouping->SetMergeHeader(true);
+  grouping->SetHeaderColor(clBtnFace);
+  grouping->SetHeaderTextColor(clHighlight);
+  grouping->SetSummaryColor(clInfoBk);
+  G->Group(2);
+  G->GroupSum(2);
+  G->ContractNode(5);
+  ExpectWindowMatchesGolden(Form->GetHandle(), std::string(ZELK_TEST_DATA) + "/grouping-summary.png",
+                            "grouping-summary.png");
+}
+
+}  // namespace grouping_test
