@@ -5,7 +5,8 @@
 # inserts and removes against QStandardItemModel; the binary stream benchmark saves and loads against
 # QDataStream; the filter benchmark scrolls a filtered grid against QTableView over
 # QSortFilterProxyModel; the nodes benchmark contracts and expands a tree against QTreeView; the
-# auto-size benchmark sizes columns to their contents against QHeaderView.
+# auto-size benchmark sizes columns to their contents against QHeaderView; the selection benchmark
+# queries disjunct cells against QItemSelectionModel and removes duplicates against QSet.
 if(name STREQUAL "basegrid_bench" OR name STREQUAL "neogrid_bench" OR name STREQUAL "neogrid_cells_bench" OR
    name STREQUAL "neogrid_paint_bench")
   zelk_bench_qt_peer(${name} Widgets)
@@ -13,7 +14,8 @@ elseif(name STREQUAL "neogrid_scroll_bench")
   zelk_bench_qt_peer(${name} Widgets OPTIONAL)
 elseif(name STREQUAL "neogrid_edit_bench" OR name STREQUAL "neogrid_tab_bench")
   zelk_bench_qt_peer(${name} Widgets)
-elseif(name STREQUAL "neogrid_csv_bench" OR name STREQUAL "neogrid_clipboard_bench")
+elseif(name STREQUAL "neogrid_csv_bench" OR name STREQUAL "neogrid_clipboard_bench" OR
+       name STREQUAL "neogrid_selection_bench")
   zelk_bench_qt_peer(${name} Core)
 elseif(name STREQUAL "neogrid_rows_bench" OR name STREQUAL "neogrid_binstream_bench")
   zelk_bench_qt_peer(${name} Gui)

@@ -18,11 +18,18 @@ struct TSavedRow {
 }  // namespace
 
 // The rows leave with RemoveRowsEx, which drops their properties references without freeing them,
-// and come back as fresh rows of the default height that take the saved references again.
+// and come back as fresh rows of the default height that take the saved references again. The
+// removal leaves heights where they were and the insertion shifts them, so every other row gets
+// its own height back afterwards.
 void TNeoStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count) {
   if (FromIndex == ToIndex || Count <= 0 || FromIndex < 0 || ToIndex < 0 || FromIndex >= GetRowCount()) return;
   Count = std::min(Count, GetRowCount() - FromIndex);
   const Integer cols = TotalColCount();
+  // Each row's height by the row it will show: -1 where the moved rows land.
+  std::vector<Integer> heights;
+  heights.reserve(static_cast<std::size_t>(GetRowCount()));
+  for (Integer r = 0; r < GetRowCount(); ++r)
+    if (r < FromIndex || r >= FromIndex + Count) heights.push_back(GetRowHeights(r));
   std::vector<TSavedRow> saved(static_cast<std::size_t>(Count));
   for (Integer k = 0; k < Count; ++k) {
     TSavedRow& row = saved[static_cast<std::size_t>(k)];
@@ -43,6 +50,11 @@ void TNeoStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
       SetGridObject(c, ToIndex + k, row.Objects[static_cast<std::size_t>(c)]);
     }
   }
+  heights.insert(heights.begin() + ToIndex, static_cast<std::size_t>(Count), -1);
+  for (Integer r = 0; r < GetRowCount() && r < static_cast<Integer>(heights.size()); ++r) {
+    const Integer h = heights[static_cast<std::size_t>(r)];
+    if (h >= 0 && GetRowHeights(r) != h) SetRowHeights(r, h);
+  }
   Invalidate();
 }
 
@@ -50,7 +62,7 @@ Integer TNeoStringGrid::ColumnAtPosition(Integer Pos) {
   if (FColumnOrder->GetCount() == 0) SetColumnOrder();
   if (Pos < 0 || Pos >= FColumnOrder->GetCount()) return Pos;
   Integer result = FColumnOrder->GetInteger(Pos);
-  if (FGroupColumn != -1 && result >= FGroupColumn) ++result;
+  if (GetGroupColumn() != -1 && result >= GetGroupColumn()) ++result;
   return result;
 }
 

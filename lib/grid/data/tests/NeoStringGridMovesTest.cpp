@@ -137,6 +137,8 @@ TEST_F(GridMoves, MoveRowsCountsTheTargetAfterTheRemoval) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "MoveRows(" << c.From << ", " << c.To << ", " << c.Count << ")");
     TearDown();
+    Form = nullptr;
+    G = nullptr;
     ColModel.clear();
     RowModel.clear();
     SetUp();
@@ -148,16 +150,17 @@ TEST_F(GridMoves, MoveRowsCountsTheTargetAfterTheRemoval) {
                                             static_cast<Integer>(expected.size()));
       expected.insert(expected.begin() + to, block.begin(), block.end());
     }
-    if (c.From == 1 && c.Count == 2) EXPECT_EQ(expected, (std::vector<Integer>{0, 3, 4, 1, 2, 5, 6, 7}));
+    if (c.From == 1 && c.Count == 2) {
+      EXPECT_EQ(expected, (std::vector<Integer>{0, 3, 4, 1, 2, 5, 6, 7}));
+    }
     G->MoveRows(c.From, c.To, c.Count);
     RowModel = expected;
     ExpectModel();
+    // The moved rows get the default height; every other row keeps its own.
+    const Integer movedTo = std::min<Integer>(c.From + c.Count < c.To ? c.To - c.Count : c.To, Rows - c.Count);
     for (Integer r = 0; r < Rows; ++r) {
-      const bool moved = RowModel[r] != r;
-      if (moved)
-        EXPECT_EQ(G->GetRowHeights(r), G->GetDefaultRowHeight()) << r;
-      else
-        EXPECT_EQ(G->GetRowHeights(r), 20 + r) << r;
+      const bool moved = c.From != c.To && r >= movedTo && r < movedTo + c.Count;
+      EXPECT_EQ(G->GetRowHeights(r), moved ? G->GetDefaultRowHeight() : 20 + RowModel[r]) << r;
     }
   }
 }

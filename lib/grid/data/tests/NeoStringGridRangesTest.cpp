@@ -94,7 +94,12 @@ TEST_F(RangeOperations, PersistentRowFlagsBelongToRealRowsPastHiddenRows) {
   G->UnHideRowsAll();
   EXPECT_EQ(RowIds(), (std::vector<Integer>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
 
+  Rebuild();
+  Mouse()->SetDisjunctRowSelect(true);
+  Mouse()->SetRowSelectPersistent(true);
   G->HideRow(2);
+  G->SetRowSelect(4, true);
+  G->SetRowSelect(5, true);
   G->RemoveSelectedRows();
   G->UnHideRowsAll();
   EXPECT_EQ(RowIds(), (std::vector<Integer>{0, 1, 2, 3, 6, 7, 8}));
@@ -179,8 +184,9 @@ TEST_F(RangeOperations, RemoveCheckedRowsTakesTheRowsInTheAskedState) {
   for (Integer r = 1; r < Rows; ++r) G->AddCheckBox(5, r, r % 3 == 0, false);
   G->RemoveCheckedRows(5, true);
   EXPECT_EQ(RowIds(), (std::vector<Integer>{0, 1, 2, 4, 5, 7, 8}));
+  G->SetCheckBoxState(5, 3, true);
   G->RemoveCheckedRows(5, false);
-  EXPECT_EQ(RowIds(), (std::vector<Integer>{0}));
+  EXPECT_EQ(RowIds(), (std::vector<Integer>{0, 4}));
 }
 
 TEST_F(RangeOperations, RemoveDuplicatesKeepsTheFirstOfEqualTexts) {
