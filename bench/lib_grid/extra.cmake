@@ -8,7 +8,8 @@
 # auto-size benchmark sizes columns to their contents against QHeaderView; the filter list
 # benchmark builds a column's sorted distinct values against a QSet and QCollator; the print
 # benchmark prints to PDF against QTextDocument on a QPrinter; the group benchmark groups rows
-# against QSortFilterProxyModel and a two-level QStandardItemModel.
+# against QSortFilterProxyModel and a two-level QStandardItemModel; the selection benchmark
+# queries disjunct cells against QItemSelectionModel and removes duplicates against QSet.
 if(name STREQUAL "basegrid_bench" OR name STREQUAL "neogrid_bench" OR name STREQUAL "neogrid_cells_bench" OR
    name STREQUAL "neogrid_paint_bench")
   zelk_bench_qt_peer(${name} Widgets)
@@ -17,7 +18,7 @@ elseif(name STREQUAL "neogrid_scroll_bench")
 elseif(name STREQUAL "neogrid_edit_bench" OR name STREQUAL "neogrid_tab_bench")
   zelk_bench_qt_peer(${name} Widgets)
 elseif(name STREQUAL "neogrid_csv_bench" OR name STREQUAL "neogrid_clipboard_bench" OR
-       name STREQUAL "neogrid_filterlist_bench")
+       name STREQUAL "neogrid_filterlist_bench" OR name STREQUAL "neogrid_selection_bench")
   zelk_bench_qt_peer(${name} Core)
 elseif(name STREQUAL "neogrid_rows_bench" OR name STREQUAL "neogrid_binstream_bench")
   zelk_bench_qt_peer(${name} Gui)

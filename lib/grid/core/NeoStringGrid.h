@@ -831,13 +831,19 @@ public:
   // record, visibility, saved width, order entry, sort column and sort list, current column and
   // cell controls. Records the column order first when none is recorded.
   void MoveColumn(Integer FromIndex, Integer ToIndex);
-  // Moves a row (display indexes) with its height and cell controls; nothing onto the row of a
-  // visible floating footer.
+  // Moves a row (display indexes) with its height, cell controls and modified flag; nothing onto
+  // the row of a visible floating footer.
   void MoveRow(Integer FromIndex, Integer ToIndex);
   // The order list becomes 0 .. ColCount - 1; the suppression records take every current width.
   void SetColumnOrder();
   // Shows every hidden column and moves the columns back into the recorded order.
   void ResetColumnOrder();
+  // The recorded index of the column at display position Pos (the order recorded first when none
+  // is; Pos itself when none can be), one more while grouped at or past the group column.
+  Integer ColumnAtPosition(Integer Pos);
+  // The first real column, hidden ones included, whose header text (row 0) is exactly AValue; -1
+  // when none is.
+  Integer ColumnByHeader(const String& AValue);
   // At each display position, the index the column there had when the order was recorded.
   TIntList* GetColumnOrder() const { return FColumnOrder.get(); }
   // Width 0 for a column (display index) whose width is above 0, the width kept to come back.
@@ -871,6 +877,13 @@ private:
   void MoveSortState(Integer RFrom, Integer RTo);
   // Cell controls re-indexed for a column (row) move.
   void MoveCellControls(bool Columns, Integer FromIndex, Integer ToIndex);
+  // The steps of MoveColumn beside the hook (data/NeoStringGridMoves.cpp): the group header texts
+  // of node rows stay with their column when a column moves to the first normal position; filter
+  // items follow the real column moved from RFrom to RTo.
+  void KeepGroupHeaderTexts(Integer FromIndex, Integer ToIndex);
+  void MoveFilterColumns(Integer RFrom, Integer RTo);
+  // The modified flag of display row FromIndex moves to ToIndex with its row.
+  void MoveModifiedFlag(Integer FromIndex, Integer ToIndex);
 
   // ---------------------------------------------------------------------------------------------
   // Cells
@@ -2209,6 +2222,26 @@ public:
   Integer GetSelectedCellsCount();
   // The selection collapses to (FixedCols, FixedRows) and the cell list empties.
   void ClearSelectedCells();
+  // ----- selection queries (data/NeoStringGridSelection.cpp)
+  // Disjunct cells: the cells of the range, column by column, replace the list (an inverted range
+  // leaves it empty). Otherwise a one-cell range moves the current cell there while the current
+  // cell lies before the last column and row; any other range becomes the selection.
+  void SelectCells(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow);
+  // The disjunct row flag of display row ARow: of its real row with RowSelectPersistent.
+  bool IsDisplRowSelected(Integer ARow);
+  // Disjunct rows: the rows in the selected-rows list. Otherwise the selection's rows (0 while it
+  // is hidden), cut at the footer rows, a merged first or last cell counting its span.
+  Integer GetSelectedRowCount();
+  // Disjunct columns: the set flags. Otherwise the selection's columns, a merged first or last
+  // cell counting its span.
+  Integer GetSelectedColCount();
+  // The Index-th selected row (in selection order for disjunct rows); -1 past the last.
+  Integer GetSelectedRow(Integer Index);
+  // Invalidates, without erasing, the cells from Rect's top-left to its bottom-right cell.
+  void InvalidateCellRange(const TGridRect& Rect);
+  // The selection as text: cells joined by a tab, rows by CR LF (after every row for disjunct
+  // rows, between rows otherwise); rich text as its plain text.
+  String GetSelectedText();
   // Relay of every change of the range selection.
   virtual void SelectionChanged(Integer ALeft, Integer ATop, Integer ARight, Integer ABottom);
   void RegisterSelListener(std::shared_ptr<ITNeoStringGridSelect> AListener) { FISelect = std::move(AListener); }
@@ -2417,8 +2450,9 @@ public:
   // Moves an edit on from (ACol, ARow): along the filter row's editors, else the Enter advance,
   // forced and without opening the editor.
   virtual void NextEdit(Integer ACol, Integer ARow, bool AForward);
-  // Moves Count rows from FromIndex so that they start at ToIndex, counted after their removal
-  // (display rows; the data folder's work: the platform grid's row moves meanwhile).
+  // Moves Count rows from FromIndex (display rows) to ToIndex, which is counted after their removal
+  // when it lies past them; the rows keep texts and objects and get the default height
+  // (data/NeoStringGridMoves.cpp).
   virtual void MoveRows(Integer FromIndex, Integer ToIndex, Integer Count);
   // Called by Ctrl+A with the rectangle it is about to select.
   virtual void SelectAllKeyHook(TGridRect& R) { (void)R; }
@@ -2752,9 +2786,10 @@ public:
   virtual Integer DragGridColumn(Integer Column, DWORD Effects);
   // The effect of the last drag that did not end cancelled (DROPEFFECT_NONE when none).
   virtual Integer DragLastEffect() { return 0; }
-  // Removing or clearing the source cells after a move drag (the data folder's work).
-  virtual void RemoveSelectedRows() {}
-  virtual void ClearSelection() {}
+  // Removing or clearing the selected cells (data/NeoStringGridRanges.cpp): the selected rows
+  // (disjunct runs from the bottom up, one removal per run), or the selected cells' contents.
+  virtual void RemoveSelectedRows();
+  virtual void ClearSelection();
   // The markup engine's hit test of the cell at the client point: anchor, its hint text and the
   // link index (-1 when the point is on no link). False when the point is on no anchor.
   bool HitTestCellAnchor(Integer ACol, Integer ARow, Integer X, Integer Y, String& Anchor, String& AnchorHint,
@@ -2878,9 +2913,11 @@ public:
   // again in list order, the first as the main merge (cells/NeoStringGridHooks.cpp).
   virtual void SplitAllColumnCells();
   virtual void ApplyMergedColumns();
-  // Splitting and merging the equal cells of one column (the data folder's work: nothing yet).
-  virtual void SplitColumnCells(Integer ColIndex) { (void)ColIndex; }
-  virtual void MergeColumnCells(Integer ColIndex, bool MainMerge) { (void)ColIndex; (void)MainMerge; }
+  // Splitting and merging the equal cells of one column (data/NeoStringGridRanges.cpp): runs of
+  // two rows or more become vertical merges, with MainMerge off only where the column before has
+  // the same spans.
+  virtual void SplitColumnCells(Integer ColIndex);
+  virtual void MergeColumnCells(Integer ColIndex, bool MainMerge);
   // The columns whose equal cells are merged; a change splits and merges again.
   TIntList* GetMergedColumns() const { return FMergedColumns.get(); }
   // Sizes a column to its content plus Padding (data/NeoStringGridAutoSize.cpp).
@@ -3180,12 +3217,8 @@ public:
   // ===== ending an edit and writing back (editing/NeoStringGridEditEnd.cpp) =====
   // The twin of ValidateCell for wide-string cells.
   virtual bool ValidateCellWide(const String& NewValue);
-  // Whether the cell (real column) keeps wide text of its own (none until wide cells exist).
-  virtual bool IsWideCell(Integer ACol, Integer ARow) {
-    (void)ACol;
-    (void)ARow;
-    return false;
-  }
+  // Whether the cell's merge-aware text is pair-encoded wide text (starts with "|\").
+  virtual bool IsWideCell(Integer ACol, Integer ARow);
   // goTabs, or a validation handler: the editors then claim the Tab key.
   bool EditorWantsTab();
   // HideSpecialEditor for the current cell.
@@ -3444,6 +3477,47 @@ public:
   void UnSuppressAllColumns();
   // The node row holding display row ARow; -1 while the grid has no nodes.
   virtual Integer GetParentRow(Integer ARow);
+  // ----- removing by selection, trimming, colouring and merging ranges
+  // (data/NeoStringGridRanges.cpp). Display indexes; the selection's rows are the normal rows.
+  // Everything outside the selection below it up to the footer rows, and above it; the remaining
+  // rows then are all selected with RowSelectPersistent, none otherwise.
+  void RemoveUnSelectedRows();
+  // The selected (unselected) normal columns; hidden columns stay.
+  void RemoveSelectedCols();
+  void RemoveUnSelectedCols();
+  // The selected (unselected) normal rows hidden as one filter level.
+  void HideSelectedRows();
+  void HideUnSelectedRows();
+  // The rows whose check box in CheckBoxColumn is (not) ticked, as RemoveChecked says.
+  void RemoveCheckedRows(Integer CheckBoxColumn, bool RemoveChecked);
+  // Every normal row whose text in ACol equals one above it (case-sensitively with DoCase) goes.
+  void RemoveDuplicates(Integer ACol, bool DoCase);
+  // Texts without leading and trailing blanks and control characters, inclusive corners.
+  virtual void TrimRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);
+  void TrimColumn(Integer ACol);
+  void TrimRow(Integer ARow);
+  void TrimAll();
+  // The background colour of every cell of the inclusive range.
+  void ColorRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2, TColor AColor);
+  // The merges of one row, of every cell; runs of equal texts in one row merged across (every run
+  // but the last, which needs two cells, even one cell wide).
+  void SplitRowCells(Integer RowIndex);
+  void SplitAllCells();
+  void MergeRowCells(Integer RowIndex, bool MainMerge);
+  // Every row from FixedRows: ColIndex1 := trimmed text1 + Separator + text2; ColIndex2 goes.
+  void MergeCols(Integer ColIndex1, Integer ColIndex2, const String& Separator);
+  // The first cell in row-major order whose stored text is exactly SubStr; ACol and ARow unchanged
+  // when none is.
+  bool IsCell(const String& SubStr, Integer& ACol, Integer& ARow);
+
+private:
+  // The selection flag of every normal row, read before rows go (IsDisplRowSelected).
+  std::vector<bool> NormalRowFlags();
+  // The normal rows (columns) whose selection state is Selected are hidden (removed).
+  void HideRowsBySelection(bool Selected);
+  void RemoveColsBySelection(bool Selected);
+
+public:
   // Row insertion and removal beside nodes (real rows; the data folder's work: nothing meanwhile).
   virtual void InsertNormalRow(Integer ARow);
   virtual void InsertChildRow(Integer ARow, Integer InsertAt = 0);

@@ -255,11 +255,13 @@ void TNeoStringGrid::MoveColumn(Integer FromIndex, Integer ToIndex) {
   TFlagSet enhanced(FEnhRowColMove, true);
   if (FColumnOrder->GetCount() == 0) SetColumnOrder();
   if (FromIndex == ToIndex) return;
-  // Grouped rows and filters on moved columns come with grouping and filtering: none exist yet.
+  KeepGroupHeaderTexts(FromIndex, ToIndex);
+  const Integer rFrom = DisplToRealCol(FromIndex), rTo = DisplToRealCol(ToIndex);
   {
     TFlagSet own(FOwnMove, true);
     ColumnMoved(FromIndex, ToIndex);
   }
+  MoveFilterColumns(rFrom, rTo);
   MoveCellControls(true, FromIndex, ToIndex);
 }
 
@@ -273,6 +275,7 @@ void TNeoStringGrid::MoveRow(Integer FromIndex, Integer ToIndex) {
     RowMoved(FromIndex, ToIndex);
   }
   MoveCellControls(false, FromIndex, ToIndex);
+  MoveModifiedFlag(FromIndex, ToIndex);
 }
 
 void TNeoStringGrid::MoveCellControls(bool Columns, Integer FromIndex, Integer ToIndex) {

@@ -59,16 +59,6 @@ void TNeoStringGrid::RestoreCellFromCache() {
   SetCellEx(rc, row, GetCells(GetCol(), row));
 }
 
-void TNeoStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count) {
-  if (Count <= 0 || FromIndex == ToIndex) return;
-  for (Integer k = 0; k < Count; ++k) {
-    if (ToIndex > FromIndex)
-      MoveRow(FromIndex, ToIndex + Count - 1);
-    else
-      MoveRow(FromIndex + k, ToIndex + k);
-  }
-}
-
 bool TNeoStringGrid::MustSkip(Integer ACol, Integer ARow) {
   if (FNavigation->GetSkipFixedCells() && IsFixed(ACol, ARow)) return true;
   if (!FNavigation->GetSkipReadOnly()) return false;

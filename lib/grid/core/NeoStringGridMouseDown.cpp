@@ -68,14 +68,6 @@ bool TNeoStringGrid::DoCanShowFixedDropDown(Integer ACol) {
 
 void TNeoStringGrid::SetRating(Integer ACol, Integer ARow, Double Value) { SetFloats(ACol, ARow, Value); }
 
-bool TNeoStringGrid::IsSelected(Integer ACol, Integer ARow) {
-  if (ACol < 0 || ARow < 0 || ACol >= GetColCount() || ARow >= GetRowCount()) return false;
-  if (FMouseActions->GetDisjunctCellSelect()) return FSelectedCells.Has(ACol, ARow);
-  if (FMouseActions->GetDisjunctRowSelect()) return GetRowSelect(ARow);
-  if (FMouseActions->GetDisjunctColSelect()) return GetColSelect(DisplToRealCol(ACol));
-  return GetSelection().Contains(ACol, ARow);
-}
-
 bool TNeoStringGrid::IsOpenableAnchor(const String& Anchor) {
   return StartsWithNoCase(Anchor, u"http://") || StartsWithNoCase(Anchor, u"https://") ||
          StartsWithNoCase(Anchor, u"mailto:");

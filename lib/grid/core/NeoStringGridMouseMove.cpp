@@ -474,15 +474,7 @@ bool TNeoStringGrid::MoveOleDragStart(Integer ACol, Integer ARow, Integer X, Int
       if (Arrows[i]) Arrows[i]->SetVisible(false);
   } else {
     FDropSelection = sel;
-    String text;
-    for (Integer r = sel.Top; r <= sel.Bottom; ++r) {
-      if (r > sel.Top) text += u"\r\n";
-      for (Integer c = sel.Left; c <= sel.Right; ++c) {
-        if (c > sel.Left) text += u'\t';
-        text += GetCells(DisplToRealCol(c), r);
-      }
-    }
-    result = DragCellText(text, GetCells(realCol, ARow), nullptr, DROPEFFECT_COPY | DROPEFFECT_MOVE);
+    result = DragCellText(GetSelectedText(), GetCells(realCol, ARow), nullptr, DROPEFFECT_COPY | DROPEFFECT_MOVE);
     if (result != DRAGDROP_S_CANCEL) {
       Integer effect = DragLastEffect();
       if (!drag.OleCopyAlways && effect == static_cast<Integer>(DROPEFFECT_MOVE)) {

@@ -130,7 +130,7 @@ Integer TNeoStringGrid::ColumnPosition(Integer ACol) {
   const Integer positions = std::min(order->GetCount(), GetColCount() + NumHiddenColumns());
   const Integer found = FirstIndexOf(order, ACol, positions);
   Integer result = found >= 0 ? found : ACol;
-  if (FGroupColumn != -1 && ACol >= FGroupColumn) --result;
+  if (GetGroupColumn() != -1 && ACol >= GetGroupColumn()) --result;
   return result;
 }
 

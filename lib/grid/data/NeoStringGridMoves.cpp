@@ -1,0 +1,100 @@
+// TNeoStringGrid: moving blocks of rows, the column-order queries and the steps of a column or row
+// move that follow the grid's data: group header texts, filter items and modified flags.
+#include <algorithm>
+#include <vector>
+
+#include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/data/NeoFilter.h"
+#include "platform/ui/GridIndexMove.h"
+
+namespace {
+
+// The texts and properties references of one row over every stored column.
+struct TSavedRow {
+  std::vector<String> Texts;
+  std::vector<TObject*> Objects;
+};
+
+}  // namespace
+
+// The rows leave with RemoveRowsEx, which drops their properties references without freeing them,
+// and come back as fresh rows of the default height that take the saved references again. The
+// removal leaves heights where they were and the insertion shifts them, so every other row gets
+// its own height back afterwards.
+void TNeoStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count) {
+  if (FromIndex == ToIndex || Count <= 0 || FromIndex < 0 || ToIndex < 0 || FromIndex >= GetRowCount()) return;
+  Count = std::min(Count, GetRowCount() - FromIndex);
+  const Integer cols = TotalColCount();
+  // Each row's height by the row it will show: -1 where the moved rows land.
+  std::vector<Integer> heights;
+  heights.reserve(static_cast<std::size_t>(GetRowCount()));
+  for (Integer r = 0; r < GetRowCount(); ++r)
+    if (r < FromIndex || r >= FromIndex + Count) heights.push_back(GetRowHeights(r));
+  std::vector<TSavedRow> saved(static_cast<std::size_t>(Count));
+  for (Integer k = 0; k < Count; ++k) {
+    TSavedRow& row = saved[static_cast<std::size_t>(k)];
+    for (Integer c = 0; c < cols; ++c) {
+      row.Texts.push_back(GetGridCell(c, FromIndex + k));
+      row.Objects.push_back(GetGridObject(c, FromIndex + k));
+    }
+  }
+  if (FromIndex + Count < ToIndex) ToIndex -= Count;
+  RemoveRowsEx(FromIndex, Count);
+  // A target past the rows left puts the block at their end.
+  ToIndex = std::min(ToIndex, GetRowCount());
+  InsertRowsAt(ToIndex, Count, true);
+  for (Integer k = 0; k < Count; ++k) {
+    const TSavedRow& row = saved[static_cast<std::size_t>(k)];
+    for (Integer c = 0; c < cols; ++c) {
+      SetGridCell(c, ToIndex + k, row.Texts[static_cast<std::size_t>(c)]);
+      SetGridObject(c, ToIndex + k, row.Objects[static_cast<std::size_t>(c)]);
+    }
+  }
+  heights.insert(heights.begin() + ToIndex, static_cast<std::size_t>(Count), -1);
+  for (Integer r = 0; r < GetRowCount() && r < static_cast<Integer>(heights.size()); ++r) {
+    const Integer h = heights[static_cast<std::size_t>(r)];
+    if (h >= 0 && GetRowHeights(r) != h) SetRowHeights(r, h);
+  }
+  Invalidate();
+}
+
+Integer TNeoStringGrid::ColumnAtPosition(Integer Pos) {
+  if (FColumnOrder->GetCount() == 0) SetColumnOrder();
+  if (Pos < 0 || Pos >= FColumnOrder->GetCount()) return Pos;
+  Integer result = FColumnOrder->GetInteger(Pos);
+  if (GetGroupColumn() != -1 && result >= GetGroupColumn()) ++result;
+  return result;
+}
+
+Integer TNeoStringGrid::ColumnByHeader(const String& AValue) {
+  if (GetRowCount() == 0) return -1;
+  for (Integer c = 0; c < TotalColCount(); ++c)
+    if (GetCellsEx(c, 0) == AValue) return c;
+  return -1;
+}
+
+// While grouped, the node rows hold the group texts in the first normal column: when another
+// column moves there, the texts stay at the column's new place.
+void TNeoStringGrid::KeepGroupHeaderTexts(Integer FromIndex, Integer ToIndex) {
+  if (ToIndex != GetFixedCols() || GetGroupColumn() < GetFixedCols()) return;
+  const Integer from = DisplToRealCol(FromIndex), to = DisplToRealCol(ToIndex);
+  for (Integer r = GetFixedRows(); r < GetRowCount() - FFixedFooters; ++r) {
+    if (!IsNode(r)) continue;
+    SetGridCell(from, r, GetGridCell(to, r));
+    SetGridCell(to, r, String());
+  }
+}
+
+void TNeoStringGrid::MoveFilterColumns(Integer RFrom, Integer RTo) {
+  if (!FFilter) return;
+  for (Integer i = 0; i < FFilter->GetCount(); ++i) {
+    TFilterData* item = FFilter->GetItems(i);
+    item->SetColumn(static_cast<SmallInt>(IndexAfterMove(item->GetColumn(), RFrom, RTo)));
+  }
+}
+
+void TNeoStringGrid::MoveModifiedFlag(Integer FromIndex, Integer ToIndex) {
+  if (!ShowModifiedEnabled()) return;
+  while (FModifiedRows->GetCount() <= GetRowCount()) FModifiedRows->Add(0);
+  FModifiedRows->Move(FromIndex, ToIndex);
+}
