@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "lib/grid/core/NeoArrowWindow.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridMoveInternal.h"
@@ -255,6 +256,10 @@ void TNeoStringGrid::MoveColumn(Integer FromIndex, Integer ToIndex) {
   TFlagSet enhanced(FEnhRowColMove, true);
   if (FColumnOrder->GetCount() == 0) SetColumnOrder();
   if (FromIndex == ToIndex) return;
+  // Merged group rows are split for the move and merged again over the new order.
+  const bool mergedGroups =
+      GetGroupColumn() >= 0 && (GetGrouping()->GetMergeHeader() || GetGrouping()->GetMergeSummary());
+  if (mergedGroups) SplitGroupRows();
   KeepGroupHeaderTexts(FromIndex, ToIndex);
   const Integer rFrom = DisplToRealCol(FromIndex), rTo = DisplToRealCol(ToIndex);
   {
@@ -263,6 +268,7 @@ void TNeoStringGrid::MoveColumn(Integer FromIndex, Integer ToIndex) {
   }
   MoveFilterColumns(rFrom, rTo);
   MoveCellControls(true, FromIndex, ToIndex);
+  if (mergedGroups) MergeGroupRows();
 }
 
 void TNeoStringGrid::MoveRow(Integer FromIndex, Integer ToIndex) {

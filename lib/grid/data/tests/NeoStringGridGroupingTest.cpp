@@ -272,6 +272,22 @@ TEST_F(Grouping, MergedAndColouredRows) {
   EXPECT_EQ(Shape(G), (std::vector<std::string>{"a1|A|1", "a2|A|2", "b1|B|3", "b2|B|4", "c1|C|5", "c2|C|6"}));
 }
 
+// A column moved to the first normal position on a grid grouped with merged headers: the headers
+// are merged again over the new order and keep their texts in the first normal column.
+TEST_F(Grouping, MovingAColumnKeepsMergedHeadersWhole) {
+  FillABC();
+  G->GetGrouping()->SetMergeHeader(true);
+  G->Group(2);
+  ASSERT_EQ(G->GetFixedCols(), 1);
+  G->MoveColumn(2, 1);
+  for (Integer hdr : {1, 4, 7}) {
+    SCOPED_TRACE(hdr);
+    EXPECT_TRUE(G->IsMergedCell(1, hdr));
+    EXPECT_TRUE(G->IsMergedCell(2, hdr));
+  }
+  EXPECT_EQ(Shape(G), (std::vector<std::string>{"H3:A|", "1|a1", "2|a2", "H3:B|", "3|b1", "4|b2", "H3:C|", "5|c1", "6|c2"}));
+}
+
 // Assign copies all but Summary and the line settings; with AutoSelectGroup a click on an
 // expanded header selects its group.
 TEST_F(Grouping, OptionsAssignAndAutoSelect) {

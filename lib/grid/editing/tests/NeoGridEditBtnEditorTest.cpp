@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/editing/NeoGridEditBtnEditor.h"
 #include "lib/grid/editing/testsupport/GridEditFixture.h"
