@@ -5,7 +5,8 @@
 # inserts and removes against QStandardItemModel; the binary stream benchmark saves and loads against
 # QDataStream; the filter benchmark scrolls a filtered grid against QTableView over
 # QSortFilterProxyModel; the nodes benchmark contracts and expands a tree against QTreeView; the
-# auto-size benchmark sizes columns to their contents against QHeaderView.
+# auto-size benchmark sizes columns to their contents against QHeaderView; the sort benchmark sorts
+# a million rows against QSortFilterProxyModel.
 if(name STREQUAL "basegrid_bench" OR name STREQUAL "neogrid_bench" OR name STREQUAL "neogrid_cells_bench" OR
    name STREQUAL "neogrid_paint_bench")
   zelk_bench_qt_peer(${name} Widgets)
@@ -18,6 +19,6 @@ elseif(name STREQUAL "neogrid_csv_bench" OR name STREQUAL "neogrid_clipboard_ben
 elseif(name STREQUAL "neogrid_rows_bench" OR name STREQUAL "neogrid_binstream_bench")
   zelk_bench_qt_peer(${name} Gui)
 elseif(name STREQUAL "neogrid_filter_bench" OR name STREQUAL "neogrid_nodes_bench" OR
-       name STREQUAL "neogrid_autosize_bench")
+       name STREQUAL "neogrid_autosize_bench" OR name STREQUAL "neogrid_sort_bench")
   zelk_bench_qt_peer(${name} Widgets)
 endif()
