@@ -11,6 +11,7 @@
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/gridutil/NeoGridUtilDates.h"
+#include "platform/rtl/Collation.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/ImgList.h"
 #include "platform/rtl/StrUtils.h"
@@ -144,6 +145,16 @@ TEST_F(Sort, EveryStyleComparesTwoTextsAsItsRuleSays) {
     EXPECT_EQ(Compare(c.Style, c.A, c.B, c.Prefix, c.Suffix), c.Expected)
         << "style " << c.Style << " locale " << c.Locale << ": " << UTF8Encode(c.A) << " / " << UTF8Encode(c.B);
   }
+}
+
+TEST_F(Sort, TheLocaleStylesFollowTheLocaleCollation) {
+  const auto off = ScopeExit([] { SetLocaleCollation(false); });
+  SetLocaleCollation(true, "sv_SE");
+  EXPECT_EQ(Compare(ssAnsiAlphaCase, u"\u00e4", u"z"), 1);   // Swedish: after z
+  EXPECT_EQ(Compare(ssAnsiAlphaNoCase, u"\u00c4", u"\u00e4"), 0);
+  SetLocaleCollation(true, "de_DE");
+  EXPECT_EQ(Compare(ssAnsiAlphaCase, u"\u00e4", u"z"), -1);  // German: with a
+  EXPECT_EQ(Compare(ssAlphabetic, u"\u00e4", u"z"), 1);      // the ordinal styles keep code units
 }
 
 TEST_F(Sort, CheckBoxesImagesAndTheHandlersCompareTheirCells) {
