@@ -9,7 +9,8 @@
 # benchmark builds a column's sorted distinct values against a QSet and QCollator; the print
 # benchmark prints to PDF against QTextDocument on a QPrinter; the group benchmark groups rows
 # against QSortFilterProxyModel and a two-level QStandardItemModel; the selection benchmark
-# queries disjunct cells against QItemSelectionModel and removes duplicates against QSet.
+# queries disjunct cells against QItemSelectionModel and removes duplicates against QSet; the sort
+# benchmark sorts a million rows against QSortFilterProxyModel.
 if(name STREQUAL "basegrid_bench" OR name STREQUAL "neogrid_bench" OR name STREQUAL "neogrid_cells_bench" OR
    name STREQUAL "neogrid_paint_bench")
   zelk_bench_qt_peer(${name} Widgets)
@@ -23,7 +24,8 @@ elseif(name STREQUAL "neogrid_csv_bench" OR name STREQUAL "neogrid_clipboard_ben
 elseif(name STREQUAL "neogrid_rows_bench" OR name STREQUAL "neogrid_binstream_bench")
   zelk_bench_qt_peer(${name} Gui)
 elseif(name STREQUAL "neogrid_filter_bench" OR name STREQUAL "neogrid_nodes_bench" OR
-       name STREQUAL "neogrid_autosize_bench" OR name STREQUAL "neogrid_group_bench")
+       name STREQUAL "neogrid_autosize_bench" OR name STREQUAL "neogrid_group_bench" OR
+       name STREQUAL "neogrid_sort_bench")
   zelk_bench_qt_peer(${name} Widgets)
 elseif(name STREQUAL "neogrid_print_bench")
   zelk_bench_qt_peer(${name} PrintSupport)

@@ -5,6 +5,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "platform/rtl/Collation.h"
 #include "platform/rtl/UnicodeCase.h"
 
 // ---------------------------------------------------------------------------------------------------
@@ -255,8 +256,15 @@ bool SameText(StringView S1, StringView S2) {
   return S1.size() == S2.size() && CompareText(S1, S2) == 0;
 }
 
-Integer AnsiCompareStr(StringView S1, StringView S2) { return Collate(S1, S2, true); }
-Integer AnsiCompareText(StringView S1, StringView S2) { return Collate(S1, S2, false); }
+// The locale's rules while SetLocaleCollation is on (Collation.h), else the runtime's own.
+Integer AnsiCompareStr(StringView S1, StringView S2) {
+  Integer r = 0;
+  return LocaleCollate(S1, S2, true, r) ? r : Collate(S1, S2, true);
+}
+Integer AnsiCompareText(StringView S1, StringView S2) {
+  Integer r = 0;
+  return LocaleCollate(S1, S2, false, r) ? r : Collate(S1, S2, false);
+}
 bool AnsiSameStr(StringView S1, StringView S2) { return S1 == S2; }
 
 bool AnsiSameText(StringView S1, StringView S2) {

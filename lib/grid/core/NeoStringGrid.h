@@ -93,6 +93,7 @@
 #include "lib/grid/data/NeoDataBinder.h"
 #include "lib/grid/data/NeoGridItems.h"
 #include "lib/grid/core/NeoGridOptions.h"
+#include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoHintInfo.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/Streams.h"
@@ -264,6 +265,13 @@ using TCellChangingEvent =
     std::function<void(TObject* Sender, Integer OldRow, Integer OldCol, Integer NewRow, Integer NewCol, bool& Allow)>;
 using TIndexChangingEvent = std::function<void(TObject* Sender, Integer OldIndex, Integer NewIndex, bool& Allow)>;
 enum TGridFilterType { ftHide, ftSuppress };
+// Sorting: the style, prefix and suffix of one comparison; a comparison of two texts or of two
+// rows of a column (Res < 0, 0, > 0); the kind ColumnType reads from a column's first rows.
+using TGridFormatEvent =
+    std::function<void(TObject* Sender, Integer ACol, TSortStyle& AStyle, String& aPrefix, String& aSuffix)>;
+using TCustomCompareEvent = std::function<void(TObject* Sender, const String& Str1, const String& Str2, Integer& Res)>;
+using TRawCompareEvent = std::function<void(TObject* Sender, Integer ACol, Integer Row1, Integer Row2, Integer& Res)>;
+enum TColumnType { ctNumeric, ctFloat, ctAlpha, ctDate, ctTime, ctBoolean };
 enum TNarrowDownOption { ndCaseSensitive, ndRemoveAccented };
 using TNarrowDownOptions = TSet<TNarrowDownOption>;
 using TCustomFilterEvent = std::function<void(TObject* Sender, Integer ARow, bool& AcceptRow)>;
@@ -394,6 +402,8 @@ class TNeoStringGrid : public TBaseGrid, public INeoDataBinderGrid, public INeoS
   // A custom editor link drives the edit as the grid's own editors do: it reopens, selects and
   // clears the last validation through the grid's protected steps.
   friend class TEditLink;
+  // The sort routines' frame and comparison keys (data/NeoStringGridSort*.cpp).
+  friend class TNeoGridSorter;
 
 public:
   // ---------------------------------------------------------------------------------------------
@@ -2899,16 +2909,32 @@ public:
   void SetURLEdit(bool Value) { FURLEdit = Value; }
   // The menu of filter types a filter glyph opens (nullptr until first shown).
   TPopupMenu* GetFilterPopup() const { return FFltrPopup; }
-  // Sorting (the data folder's work: rows keep their order until it exists). QSort sorts by
-  // SortSettings.Column and Direction, QSortIndexed by the sort list, the group variants within
-  // the child rows of nodes, QUnSort restores the order from before the first sort.
-  virtual void QSort() {}
-  virtual void QSortIndexed() {}
-  virtual void QSortGroup() {}
-  virtual void QSortGroupIndexed() {}
-  virtual void QUnSort() {}
+  // Sorting (data/NeoStringGridSort.cpp). QSort sorts the normal rows by SortSettings.Column
+  // (a real column) and Direction, QSortIndexed by the sort list (ENeoGridError when it is
+  // empty), the group variants the children of the deepest expanded nodes, QUnSort restores the
+  // order InitSortXRef recorded. Fixed rows and fixed footers never move.
+  virtual void QSort();
+  virtual void QSortIndexed();
+  virtual void QSortGroup();
+  virtual void QSortGroupIndexed();
+  virtual void QUnSort();
   // Records the current row order as the unsorted one.
   virtual void InitSortXRef();
+  // SortSettings.Column and Direction set, QSort, the cell controls updated.
+  void Sort(Integer ACol, TSortDirection Direction);
+  // With more than one row: SortSettings.Column := ACol and QSort.
+  void SortByColumn(Integer ACol);
+  // Rows Left .. Right only, by ACol and the columns to its right (or by the sort list): no update
+  // bracket, no cross-reference check, no caret handling.
+  void QuickSort(Integer ACol, Integer Left, Integer Right);
+  void QuickSortIndexed(Integer Left, Integer Right);
+  // Swaps the two rows when they are out of order by ACol (ties decided by the next columns);
+  // True when it swapped.
+  bool SortLine(Integer ACol, Integer ARow1, Integer ARow2);
+  // The kind of the texts of rows FixedRows and FixedRows + 1 of a column.
+  TColumnType ColumnType(Integer ACol);
+  // +1 during an ascending pass, -1 during a descending one.
+  Integer GetSortDir() const { return FSortDir; }
   // Merged cells of every column split (before a click sort), and the MergedColumns merged
   // again in list order, the first as the main merge (cells/NeoStringGridHooks.cpp).
   virtual void SplitAllColumnCells();
@@ -2922,6 +2948,23 @@ public:
   TIntList* GetMergedColumns() const { return FMergedColumns.get(); }
   // Sizes a column to its content plus Padding (data/NeoStringGridAutoSize.cpp).
   virtual void AutoSizeCol(Integer ACol, Integer Padding);
+
+protected:
+  // One comparison of column ACol (a real column) of two rows: +1 when Row1 sorts after Row2 in
+  // ascending order, 0 equal, -1 before; Direction only places blank cells. Counted in Compares.
+  Integer CompareRows(Integer ACol, Integer Row1, Integer Row2, TSortDirection Direction);
+  // CompareRows in SortSettings.Direction, ties passed to the next column with Full; ignored
+  // columns compare equal.
+  Integer CompareLine(Integer ACol, Integer Row1, Integer Row2);
+  // By the sort list from entry Index on, each entry's direction applied.
+  Integer CompareLineIndexed(Integer Index, Integer Row1, Integer Row2);
+  // The quicksorts inside the sort frame (three spare rows at the end, the pivot in the middle one).
+  void QuickSortRange(Integer ACol, Integer Left, Integer Right);
+  void QuickSortRangeIndexed(Integer Left, Integer Right);
+  void QuickUnSortRange(Integer Left, Integer Right);
+  void QSortGroupRows(bool Indexed);
+
+public:
   // The check box of a cell toggled from the user (the cell-graphics folder's ToggleCellCheck).
   virtual bool ToggleCheckBox(Integer ACol, Integer ARow) { return ToggleCellCheck(ACol, ARow, false); }
   // Inverts an expandable cell's state and answers the new one (no cell is expandable yet).
@@ -2983,7 +3026,7 @@ private:
   void ReleaseSort(TRelease& R);
   bool SortAllowed(TRelease& R);
   void SortByIndex(Integer ACol, TShiftState Shift);
-  void SortByColumn(Integer ACol);
+  void SortByClick(Integer ACol);
   bool FilterGlyphUp(Integer ACol, Integer ARow, Integer X, Integer Y);
   void ShowFilterPopup(Integer ACol, const TRect& CellR);
   bool FilterDropDownUp(Integer ACol, Integer ARow, Integer X, Integer Y, bool SizingCols);
@@ -3727,6 +3770,7 @@ private:
   Integer FCompares = 0;
   Integer FSwaps = 0;
   Integer FSortRow = -1;
+  Integer FSortDir = 1;
   bool FSizeGrowOnly = false;
   Integer FAutoNumberStart = 0;
   Integer FAutoNumberOffset = 0;
@@ -4149,6 +4193,8 @@ public:
   virtual void DoGetCellColor(Integer ACol, Integer ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont);
   virtual void DoGetCellBorder(Integer ACol, Integer ARow, TPen* APen, TCellBorders& Borders);
   virtual void DoGetAlignment(Integer ACol, Integer ARow, TAlignment& HAlign, TVAlignment& VAlign);
+  // Once per sort comparison: the handler may change the style, the prefix and the suffix.
+  virtual void DoGetFormat(Integer ACol, TSortStyle& AStyle, String& APrefix, String& ASuffix);
   virtual void DoGetEditorTypeEx(Integer ACol, Integer ARow, TEditorType& AEditor);
   virtual void DoGetEditorType(Integer ACol, Integer ARow, TEditorType& AEditor);
   // False without a handler (AEditor unchanged); with one, whether it answered edNone.
@@ -4276,6 +4322,9 @@ public:
   TRowColBoolEvent OnBeforeEdit;
   TTextEvent OnSearchFooterSearch;
   TColBoolEvent OnCanSort;
+  TGridFormatEvent OnGetFormat;
+  TCustomCompareEvent OnCustomCompare;
+  TRawCompareEvent OnRawCompare;
   TColWidthEvent OnUpdateColumnSize;
 
   TNotifyEvent OnGridResize;

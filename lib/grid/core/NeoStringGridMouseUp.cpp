@@ -75,11 +75,6 @@ void TNeoStringGrid::SetFilterDropDownRow(Integer Value) {
   Invalidate();
 }
 
-void TNeoStringGrid::InitSortXRef() {
-  FUnSortRowXRef->Clear();
-  for (Integer r = 0; r < GetRowCount(); ++r) FUnSortRowXRef->Add(r);
-}
-
 void TNeoStringGrid::DoClickSort(Integer ACol) {
   if (OnClickSort) OnClickSort(this, ACol);
 }
@@ -429,14 +424,14 @@ void TNeoStringGrid::ReleaseSort(TRelease& R) {
     return;
   }
   HideInplaceEdit();
-  if (FUnSortRowXRef->GetCount() != GetRowCount()) InitSortXRef();
+  if (FSortRowXRef->GetCount() != GetRowCount()) InitSortXRef();
   if (settings->GetAutoColumnMerge()) SplitAllColumnCells();
   KeepingLeftCol([&] {
     Cardinal start = GetTickCount();
     if (settings->GetIndexShow())
       SortByIndex(rcol, R.Shift);
     else
-      SortByColumn(rcol);
+      SortByClick(rcol);
     FSortTime = GetTickCount() - start;
   });
   if (settings->GetAutoColumnMerge()) ApplyMergedColumns();
@@ -491,7 +486,7 @@ void TNeoStringGrid::SortByIndex(Integer ACol, TShiftState Shift) {
 
 // One column: a new column sorts in the initial direction, the sorted one flips; with UndoSort
 // the click that would return to the initial direction restores the unsorted order instead.
-void TNeoStringGrid::SortByColumn(Integer ACol) {
+void TNeoStringGrid::SortByClick(Integer ACol) {
   TSortSettings* settings = GetSortSettings();
   bool undo = false;
   if (ACol == settings->GetColumn()) {

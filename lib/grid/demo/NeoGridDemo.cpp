@@ -43,6 +43,11 @@
 // header's filter buttons open the column's value list (or, after the action checklist, a check
 // list): filter-button:C clicks column C's button, and the report adds List (1 while a list is
 // open) and Items (its entries).
+// --sort shows instead a grid of --rows N rows (Nr, Word, Amount, Date) whose header sorts: a
+// click on a header sorts by that column, again the other way; the line under the grid tells the
+// column, the direction and the milliseconds the sort took. --report prints after the actions
+// SortColumn, Direction, the first five texts of the sorted column (of Nr when none) and the
+// line under the grid.
 // --nodes shows instead 200 rows in a tree of three levels (10 groups of three subgroups), the
 // groups contracted: a click on a node's glyph or Right / Left on a node row expands or contracts
 // it; --report then prints RowCount and the display rows of the contracted nodes.
@@ -970,6 +975,72 @@ private:
   }
 };
 
+// ---------------------------------------------------------------------------------------------
+// The sort page: a grid of stored texts sorted by header clicks, the time of each sort shown.
+// ---------------------------------------------------------------------------------------------
+class TSortDemoForm : public TForm {
+  ZELK_CLASS(TSortDemoForm, TForm)
+public:
+  explicit TSortDemoForm(TComponent* AOwner) : TForm(AOwner) {
+    SetCaption(u"NeoGrid - Sort");
+    SetBounds(20, 20, 10, 10);
+    SetClientWidth(560);
+    SetClientHeight(420);
+    Status = new TPanel(this);
+    Status->SetParent(this);
+    Status->SetAlign(alBottom);
+    Status->SetHeight(24);
+    Status->SetCaption(u"Click a header to sort");
+    Grid = new TNeoStringGrid(this);
+    Grid->SetParent(this);
+    Grid->SetAlign(alClient);
+    Grid->SetDefaultRowHeight(22);
+    Grid->SetColCount(4);
+    Grid->SetRowCount(Rows + 1);
+    const Char* titles[] = {u"Nr", u"Word", u"Amount", u"Date"};
+    for (Integer c = 0; c < 4; ++c) {
+      Grid->SetCells(c, 0, titles[c]);
+      Grid->SetColWidths(c, c == 0 ? 80 : 150);
+    }
+    for (Integer r = 1; r <= Rows; ++r) {
+      const unsigned v = static_cast<unsigned>(r) * 2654435761u;
+      Grid->SetCells(0, r, IntToStr(r));
+      Grid->SetCells(1, r, FirstNames[v % 8] + String(u" ") + LastNames[(v >> 3) % 8]);
+      Grid->SetCells(2, r, IntToStr(static_cast<Integer>((v >> 6) % 100000)) + u"." + IntToStr(static_cast<Integer>(v % 90) + 10));
+      Grid->SetCells(3, r, IntToStr(static_cast<Integer>(1 + (v >> 9) % 12)) + u"/" + IntToStr(static_cast<Integer>(1 + (v >> 13) % 28)) +
+                               u"/" + IntToStr(static_cast<Integer>(1990 + (v >> 18) % 30)));
+    }
+    TSortSettings* sort = Grid->GetSortSettings();
+    sort->SetShow(true);
+    Grid->OnClickSort = [this](TObject*, Integer ACol) {
+      TSortSettings* s = Grid->GetSortSettings();
+      Status->SetCaption(u"Sorted by " + Grid->GetCells(ACol, 0) +
+                         (s->GetDirection() == sdAscending ? u" ascending" : u" descending") + u" in " +
+                         IntToStr(static_cast<Integer>(Grid->GetSortTime())) + u" ms");
+    };
+  }
+
+  void Report() {
+    TSortSettings* s = Grid->GetSortSettings();
+    std::printf("SortColumn=%d Direction=%s First=", s->GetColumn(), s->GetDirection() == sdAscending ? "up" : "down");
+    for (Integer r = 1; r <= 5 && r < Grid->GetRowCount(); ++r)
+      std::printf(r == 1 ? "%s" : "|%s", UTF8Encode(Grid->GetCells(std::max(s->GetColumn(), 0), r)).c_str());
+    std::printf(" Status=%s\n", UTF8Encode(Status->GetCaption()).c_str());
+    std::fflush(stdout);
+  }
+
+  TPanel* Status;
+  TNeoStringGrid* Grid;
+};
+
+int RunSortPage(const std::string& Screenshot, const std::string& Actions, bool DoReport) {
+  TSortDemoForm* form = nullptr;
+  Application->CreateForm(form);
+  form->Show();
+  Application->ProcessMessages();
+  return FinishPage(form, form->Grid, [&] { form->Report(); }, Screenshot, Actions, DoReport);
+}
+
 int RunFilterPage(const std::string& Screenshot, const std::string& Actions, bool DoReport) {
   TFilterDemoForm* form = nullptr;
   Application->CreateForm(form);
@@ -1470,6 +1541,7 @@ int main(int argc, char** argv) {
         "actions: key:NAME, filter-button:C, checklist"},
        {"--nodes", nullptr, "a tree of 200 rows in three levels instead: click a glyph or press Right / Left to\n"
         "expand or contract a node"},
+       {"--sort", nullptr, "a grid of --rows N rows sorted by a click on a header instead; the line below shows the time"},
        {"--group", nullptr, "--rows N rows grouped on their region instead, with merged coloured headers and sums"},
        {"--editors", nullptr, "a grid of a row per editor kind instead (the text, spin, check box, button, combo, edit-button,\n"
         "date, custom and drop-down kinds editable); actions add type:TEXT"},
@@ -1490,7 +1562,7 @@ int main(int argc, char** argv) {
   std::string screenshot, actions, capture, loadCsv, saveCsv, delimiter;
   bool report = false, gridDropDown = false, log = false, dumpCells = false, cellsPage = false, textsPage = false,
        filterPage = false, nodesPage = false, editorsPage = false, previewPage = false, clipboardPage = false,
-       groupPage = false;
+       groupPage = false, sortPage = false;
   bool rowsGiven = false;
   std::string lookName;
   Integer style = -1;
@@ -1510,6 +1582,7 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--filter") == 0) filterPage = true;
     else if (std::strcmp(argv[i], "--nodes") == 0) nodesPage = true;
     else if (std::strcmp(argv[i], "--group") == 0) groupPage = true;
+    else if (std::strcmp(argv[i], "--sort") == 0) sortPage = true;
     else if (std::strcmp(argv[i], "--editors") == 0) editorsPage = true;
     else if (std::strcmp(argv[i], "--print-preview") == 0) previewPage = true;
     else if (std::strcmp(argv[i], "--clipboard") == 0) clipboardPage = true;
@@ -1548,6 +1621,7 @@ int main(int argc, char** argv) {
   if (filterPage) return RunFilterPage(screenshot, actions, report);
   if (nodesPage) return RunNodesPage(screenshot, actions, report);
   if (groupPage) return RunGroupPage(screenshot, actions, report);
+  if (sortPage) return RunSortPage(screenshot, actions, report);
   if (editorsPage) return RunEditorsPage(screenshot, actions, report);
   if (clipboardPage) return RunClipboardPage(screenshot, actions, report);
   if (previewPage) return RunPrintPreviewPage(rowsGiven ? Rows : 1000, screenshot, actions, report);

@@ -1,0 +1,128 @@
+#pragma once
+// The sort routines' helpers: the operands of one comparison, the comparison of two operands by
+// style, and the range quicksort over either the grid's rows or keys read once per row.
+//
+// One comparison routine (TNeoGridSorter::CompareOperands) serves both ways of sorting: a
+// comparison through CompareRows builds two fresh operands from the grid (the style, prefix and
+// suffix from DoGetFormat); the key sort reads one operand per row and column before sorting and
+// compares those, which gives the same results as long as no handler can change a text, a style
+// or a comparison between two calls (KeysAllowed).
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "lib/grid/core/NeoStringGrid.h"
+
+// A cell's text and what the styles derive from it, computed on first use. The cell queries
+// (check box, image, stripped text, shown text) read the grid at Row: an operand kept across row
+// swaps has them primed while its row was still Row (Prime).
+class TSortOperand {
+public:
+  TSortOperand() = default;
+  TSortOperand(TNeoStringGrid* Grid, Integer ACol, Integer ARow, String AText)
+      : FGrid(Grid), FCol(ACol), FRow(ARow), Text(std::move(AText)) {}
+
+  // The derived values whose source is the value kind or the derived text.
+  enum TValueKind : uint8_t { vkNone, vkNumber, vkFinancial, vkDate, vkDateTime, vkTime, vkDateEU, vkDateUS, vkVarDate };
+  enum TDerivedKind : uint8_t { dkNone, dkUpper, dkStripped };
+
+  Integer Row() const { return FRow; }
+  // ClassifyNumberText of the text.
+  Integer NumberClass();
+  // A check-box cell kind (automatic style), its state, the image index shown.
+  bool IsCheckBoxKind();
+  bool Checked();
+  Integer ImageIndex();
+  // The text upper-cased (a-z only), or the stripped text of the cell.
+  const String& Derived(TDerivedKind Kind);
+  // The number or date value of a kind; Prefix and Suffix are removed where the style does. Ok is
+  // false for a text that failed to convert; PreparedEmpty tells whether the text was empty once
+  // prepared.
+  double Value(TValueKind Kind, const String& Prefix, const String& Suffix, bool& Ok, bool& PreparedEmpty);
+  // Reads now what the style may ask of the cell later.
+  void Prime(TSortStyle Style);
+
+  TNeoStringGrid* FGrid = nullptr;
+  Integer FCol = 0;
+  Integer FRow = 0;
+  String Text;
+
+private:
+  bool ShownEmpty();
+  enum TKnown : uint16_t {
+    knClass = 1, knCheckKind = 2, knChecked = 4, knImage = 8, knShownEmpty = 16
+  };
+  uint16_t FKnown = 0;
+  TValueKind FValueKind = vkNone;
+  TDerivedKind FDerivedKind = dkNone;
+  bool FCheckKind = false;
+  bool FChecked = false;
+  bool FShownEmpty = false;
+  bool FValueOk = false;
+  bool FPreparedEmpty = false;
+  int8_t FClass = 0;
+  Integer FImage = -1;
+  double FValue = 0;
+  String FDerived;
+};
+
+class TNeoGridSorter {
+public:
+  // The style a comparison starts from: automatic with AutoFormat, else ssAlphaNoCase with
+  // IgnoreCase, else DefaultFormat.
+  static TSortStyle StartStyle(TNeoStringGrid* Grid);
+  // The text a comparison reads: the shown one with SortOnVirtualCells, else the stored one.
+  static String SortText(TNeoStringGrid* Grid, Integer ACol, Integer ARow);
+  // Steps 3 to 9 of a comparison: the guessed style, the comparison by style, blanks placed.
+  static Integer CompareOperands(TNeoStringGrid* Grid, Integer ACol, TSortStyle Style, const String& Prefix,
+                                 const String& Suffix, TSortOperand& A, TSortOperand& B, TSortDirection Direction);
+  // No handler can change a text, a style or a comparison between two calls, and whole rows
+  // move: keys read once per row give what CompareRows gives.
+  static bool KeysAllowed(TNeoStringGrid* Grid);
+
+  // The quicksort of rows Left .. Right by ACol (or by the sort list with Indexed), inside the
+  // spare rows' frame: keys when allowed, else the grid's CompareLine.
+  static void SortRange(TNeoStringGrid* Grid, bool Indexed, Integer ACol, Integer Left, Integer Right);
+  // The pivot row copied into the spare row RowCount - 2 (objects shared, not duplicated).
+  static void CopyPivotRow(TNeoStringGrid* Grid, Integer ARow);
+  // Rows From .. RowCount - 1 emptied without freeing their objects.
+  static void EmptyRows(TNeoStringGrid* Grid, Integer From);
+
+  // The two ways of the range quicksort, and the frame of a whole sort (NeoStringGridSort.cpp).
+  class TGridRowsWay;
+  class TKeysWay;
+  class TSortFrame;
+
+  // Three spare rows at the end of the grid for the life of the object: the pivot goes into the
+  // middle one. FNormalRowCount excludes them; on every way out they are emptied without freeing
+  // their objects (they share them with real rows) and RowCount and FMaxRowCount are restored.
+  class TSpareRows {
+  public:
+    explicit TSpareRows(TNeoStringGrid* Grid);
+    ~TSpareRows();
+    TSpareRows(const TSpareRows&) = delete;
+    TSpareRows& operator=(const TSpareRows&) = delete;
+    // Empties the spare rows (again on destruction).
+    void Empty();
+
+  private:
+    TNeoStringGrid* FGrid;
+    Integer FOldRowCount;
+    Integer FOldMaxRowCount;
+  };
+
+  // Column 0's texts and objects kept from construction and put back on destruction
+  // (SortSettings.NormalCellsOnly with fixed columns): the row numbers stay where they are.
+  class TColumnZeroKeeper {
+  public:
+    explicit TColumnZeroKeeper(TNeoStringGrid* Grid);
+    ~TColumnZeroKeeper();
+    TColumnZeroKeeper(const TColumnZeroKeeper&) = delete;
+    TColumnZeroKeeper& operator=(const TColumnZeroKeeper&) = delete;
+
+  private:
+    TNeoStringGrid* FGrid;
+    std::vector<std::pair<String, TObject*>> FCells;
+  };
+};
+

@@ -1,0 +1,415 @@
+// TNeoStringGrid: comparing two cells for sorting: the style (the settings, OnGetFormat, or a
+// guess from the texts), the comparison by style, the place of blank cells, and the tie-breaks
+// over the columns to the right or down the sort list.
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "lib/grid/data/NeoGridSorter.h"
+#include "lib/gridutil/NeoGridUtilDates.h"
+#include "lib/gridutil/NeoGridUtilNumbers.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace {
+
+Integer Sign(double A, double B) { return A > B ? 1 : A < B ? -1 : 0; }
+
+Integer Ordinal(const String& A, const String& B) {
+  const int r = A.compare(B);
+  return r > 0 ? 1 : r < 0 ? -1 : 0;
+}
+
+Integer Clamp(Integer R) { return R > 0 ? 1 : R < 0 ? -1 : 0; }
+
+bool IsNumberClass(Integer Class) { return Class == ntInteger || Class == ntDecimal || Class == ntExponent; }
+
+// Removes the first occurrence of Part (when not empty).
+void RemoveFirst(String& S, const String& Part) {
+  if (Part.empty()) return;
+  const auto at = S.find(Part);
+  if (at != String::npos) S.erase(at, Part.size());
+}
+
+// The standard decimal conversion: blanks before, an optional sign, digits with '.' as decimal
+// point, an optional exponent; nothing may follow.
+bool StandardToFloat(const String& S, double& Value) {
+  std::size_t i = 0;
+  while (i < S.size() && S[i] == u' ') ++i;
+  std::string ascii;
+  ascii.reserve(S.size() - i);
+  for (; i < S.size(); ++i) {
+    const Char c = S[i];
+    if (c > 0x7F) return false;
+    ascii.push_back(static_cast<char>(c));
+  }
+  const char* first = ascii.data();
+  const char* last = first + ascii.size();
+  if (first != last && *first == '+') ++first;
+  if (first == last || *first == '+') return false;
+  const auto [end, ec] = std::from_chars(first, last, Value, std::chars_format::general);
+  return ec == std::errc() && end == last;
+}
+
+// Number text prepared as step 6 says; the currency string goes whole at each occurrence.
+String PreparedNumberText(const String& Text, const String& Prefix, const String& Suffix, bool Financial) {
+  String s = Text;
+  RemoveFirst(s, Prefix);
+  RemoveFirst(s, Suffix);
+  if (Financial) {
+    const String currency = LocaleCurrencyString();
+    if (!currency.empty()) {
+      for (auto at = s.find(currency); at != String::npos; at = s.find(currency)) {
+        s.erase(at, currency.size());
+        s = Trim(s);
+      }
+    }
+  }
+  return s;
+}
+
+double ConvertNumber(String S, bool Financial, bool& Ok) {
+  if (Financial) {
+    const Char thousand = LocaleThousandSeparator();
+    S.erase(std::remove(S.begin(), S.end(), thousand), S.end());
+  }
+  const Char decimal = LocaleDecimalSeparator();
+  if (decimal != u'.') {
+    const auto at = S.find(decimal);
+    if (at != String::npos) S[at] = u'.';
+  }
+  double v = 0;
+  Ok = StandardToFloat(S, v);
+  return Ok ? v : 0;
+}
+
+// US English date and time text (month names, AM/PM), the order month, day, year.
+bool VarDateFromStr(const String& S, TDateTime& Value) {
+  static const TFormatSettings us = TFormatSettings::USEnglish();
+  if (TryStrToDateTime(S, Value, us)) return true;
+  // A month name: "January 5, 2021", "5 Jan 2021" and the like become numeric first.
+  String t = S;
+  for (Integer m = 0; m < 12; ++m) {
+    for (const String& name : {us.LongMonthNames[m], us.ShortMonthNames[m]}) {
+      const String upper = UpperCase(t), key = UpperCase(name);
+      const auto at = upper.find(key);
+      if (key.empty() || at == String::npos) continue;
+      String rest = t.substr(0, at) + u" " + t.substr(at + key.size());
+      for (Char& c : rest)
+        if (c == u',') c = u' ';
+      std::vector<String> parts;
+      String cur;
+      for (Char c : rest + u" ") {
+        if (c == u' ') {
+          if (!cur.empty()) parts.push_back(cur);
+          cur.clear();
+        } else {
+          cur.push_back(c);
+        }
+      }
+      if (parts.size() < 2) return false;
+      String numeric = IntToStr(m + 1) + u"/" + parts[0] + u"/" + parts[1];
+      for (std::size_t k = 2; k < parts.size(); ++k) numeric += u" " + parts[k];
+      return TryStrToDateTime(numeric, Value, us);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Operands
+// ---------------------------------------------------------------------------------------------
+Integer TSortOperand::NumberClass() {
+  if (!(FKnown & knClass)) {
+    FClass = static_cast<int8_t>(ClassifyNumberText(Text));
+    FKnown |= knClass;
+  }
+  return FClass;
+}
+
+bool TSortOperand::IsCheckBoxKind() {
+  if (!(FKnown & knCheckKind)) {
+    const TCellType kind = FGrid->GetCellType(FCol, FRow);
+    FCheckKind = kind == ctCheckBox || kind == ctDataCheckBox || kind == ctVirtCheckBox || kind == ctRowCheckBox;
+    FKnown |= knCheckKind;
+  }
+  return FCheckKind;
+}
+
+bool TSortOperand::Checked() {
+  if (!(FKnown & knChecked)) {
+    bool state = false;
+    FGrid->GetCheckBoxState(FCol, FRow, state);
+    FChecked = state;
+    FKnown |= knChecked;
+  }
+  return FChecked;
+}
+
+Integer TSortOperand::ImageIndex() {
+  if (!(FKnown & knImage)) {
+    FImage = FGrid->GetCellImageIdx(FCol, FRow);
+    FKnown |= knImage;
+  }
+  return FImage;
+}
+
+bool TSortOperand::ShownEmpty() {
+  if (!(FKnown & knShownEmpty)) {
+    FShownEmpty = FGrid->GetSortSettings()->GetSortOnVirtualCells() ? Text.empty() : FGrid->GetCellEx(FCol, FRow).empty();
+    FKnown |= knShownEmpty;
+  }
+  return FShownEmpty;
+}
+
+const String& TSortOperand::Derived(TDerivedKind Kind) {
+  if (FDerivedKind != Kind) {
+    if (Kind == dkUpper) {
+      FDerived = Text;
+      for (Char& c : FDerived)
+        if (c >= u'a' && c <= u'z') c = static_cast<Char>(c - 32);
+    } else {
+      FDerived = FGrid->GetStrippedCell(FCol, FRow);
+    }
+    FDerivedKind = Kind;
+  }
+  return FDerived;
+}
+
+double TSortOperand::Value(TValueKind Kind, const String& Prefix, const String& Suffix, bool& Ok, bool& PreparedEmpty) {
+  if (FValueKind != Kind) {
+    FValueOk = true;
+    FPreparedEmpty = Text.empty();
+    TDateTime v = 0;
+    switch (Kind) {
+      case vkNumber:
+      case vkFinancial: {
+        const String s = PreparedNumberText(Text, Prefix, Suffix, Kind == vkFinancial);
+        FPreparedEmpty = s.empty();
+        FValue = ConvertNumber(s, Kind == vkFinancial, FValueOk);
+        // A cell that shows nothing counts as 0.
+        if (!FValueOk && ShownEmpty()) {
+          FValue = 0;
+          FValueOk = true;
+        }
+        break;
+      }
+      case vkDate: {
+        String s = Text;
+        RemoveFirst(s, Prefix);
+        RemoveFirst(s, Suffix);
+        FPreparedEmpty = s.empty();
+        FValue = s.empty() || !TryStrToDateTime(s, v) ? 0 : v;
+        break;
+      }
+      case vkDateTime: FValue = Text.empty() || !TryStrToDateTime(Text, v) ? 0 : v; break;
+      case vkTime: FValue = TryStrToTime(Text, v) ? v : 0; break;
+      case vkDateEU: FValue = ParseDMYDate(Text); break;
+      case vkDateUS: FValue = ParseMDYDate(Text); break;
+      case vkVarDate: FValue = VarDateFromStr(Text, v) ? v : 0; break;
+      case vkNone: FValue = 0; break;
+    }
+    FValueKind = Kind;
+  }
+  Ok = FValueOk;
+  PreparedEmpty = FPreparedEmpty;
+  return FValue;
+}
+
+void TSortOperand::Prime(TSortStyle Style) {
+  switch (Style) {
+    case ssAutomatic:
+      if (IsCheckBoxKind()) Checked();
+      ShownEmpty();
+      break;
+    case ssNumeric:
+    case ssFinancial:
+    case ssAlphaNumeric:
+    case ssAlphaNumericNoCase: ShownEmpty(); break;
+    case ssHTML: Derived(dkStripped); break;
+    case ssImages: ImageIndex(); break;
+    case ssCheckBox: Checked(); break;
+    default: break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The comparison by style
+// ---------------------------------------------------------------------------------------------
+TSortStyle TNeoGridSorter::StartStyle(TNeoStringGrid* Grid) {
+  TSortSettings* s = Grid->GetSortSettings();
+  if (s->GetAutoFormat()) return ssAutomatic;
+  return s->GetIgnoreCase() ? ssAlphaNoCase : s->GetDefaultFormat();
+}
+
+String TNeoGridSorter::SortText(TNeoStringGrid* Grid, Integer ACol, Integer ARow) {
+  return Grid->GetSortSettings()->GetSortOnVirtualCells() ? Grid->GetCellEx(ACol, ARow) : Grid->GetGridCell(ACol, ARow);
+}
+
+namespace {
+
+// The style guessed from the first text (and partly the second): check box, number, date, time,
+// else alphabetic.
+TSortStyle GuessStyle(TSortOperand& A, TSortOperand& B, bool IgnoreCase) {
+  if (A.IsCheckBoxKind()) return ssCheckBox;
+  if (IsNumberClass(A.NumberClass())) return ssNumeric;
+  const String& t1 = A.Text;
+  const Integer len = static_cast<Integer>(t1.size());
+  const Char dateSep = LocaleDateSeparator(), timeSep = LocaleTimeSeparator();
+  auto digitsAround = [&](std::size_t At) {
+    return At > 0 && At + 1 < t1.size() && IsNumberChar(t1[At - 1]) && IsNumberChar(t1[At + 1]);
+  };
+  const auto d = t1.find(dateSep);
+  const bool dateShape = d == 1 && (len == 8 || len == 10);
+  if (dateShape) {
+    if (digitsAround(d) && B.Text.find(dateSep) != String::npos)
+      return t1.find(timeSep) != String::npos ? ssDateTime : ssDate;
+  } else {
+    const auto t = t1.find(timeSep);
+    const Integer p = t == String::npos ? 0 : static_cast<Integer>(t) + 1;
+    if (p > 1 && p < 4 && p < len && digitsAround(t) && B.Text.find(timeSep) != String::npos) return ssTime;
+  }
+  return IgnoreCase ? ssAlphaNoCase : ssAlphabetic;
+}
+
+}  // namespace
+
+Integer TNeoGridSorter::CompareOperands(TNeoStringGrid* Grid, Integer ACol, TSortStyle Style, const String& Prefix,
+                                        const String& Suffix, TSortOperand& A, TSortOperand& B,
+                                        TSortDirection Direction) {
+  TSortSettings* settings = Grid->GetSortSettings();
+  if (Style == ssAutomatic) Style = GuessStyle(A, B, settings->GetIgnoreCase());
+  if (Style == ssAlphaNumeric || Style == ssAlphaNumericNoCase) {
+    const bool numbers = IsNumberClass(A.NumberClass()) && IsNumberClass(B.NumberClass());
+    Style = numbers ? ssNumeric : Style == ssAlphaNumeric ? ssAlphabetic : ssAlphaNoCase;
+  }
+  Integer r = 0;
+  bool empty1 = A.Text.empty(), empty2 = B.Text.empty();
+  auto byValue = [&](TSortOperand::TValueKind Kind, bool Numbers) {
+    bool ok1 = false, ok2 = false;
+    const double v1 = A.Value(Kind, Prefix, Suffix, ok1, empty1);
+    const double v2 = B.Value(Kind, Prefix, Suffix, ok2, empty2);
+    // Two texts that did not convert compare equal.
+    if (Numbers && !ok1 && !ok2) return 0;
+    return Sign(v1, v2);
+  };
+  switch (Style) {
+    case ssAlphabetic:
+    case ssAlphaCase: r = Ordinal(A.Text, B.Text); break;
+    case ssAlphaNoCase:
+    case ssAlphaNumericNoCase:
+      r = Ordinal(A.Derived(TSortOperand::dkUpper), B.Derived(TSortOperand::dkUpper));
+      break;
+    case ssAnsiAlphaCase: r = Clamp(AnsiCompareStr(A.Text, B.Text)); break;
+    case ssAnsiAlphaNoCase: r = Clamp(AnsiCompareText(A.Text, B.Text)); break;
+    case ssNatural: r = StrCmpLogicalW(A.Text, B.Text); break;
+    case ssHTML: {
+      const String& s1 = A.Derived(TSortOperand::dkStripped);
+      const String& s2 = B.Derived(TSortOperand::dkStripped);
+      empty1 = s1.empty();
+      empty2 = s2.empty();
+      r = Ordinal(s1, s2);
+      break;
+    }
+    case ssNumeric:
+    case ssAutomatic:
+    case ssAlphaNumeric: r = byValue(TSortOperand::vkNumber, true); break;
+    case ssFinancial: r = byValue(TSortOperand::vkFinancial, true); break;
+    case ssDate: r = byValue(TSortOperand::vkDate, false); break;
+    case ssDateTime: r = byValue(TSortOperand::vkDateTime, false); break;
+    case ssTime: r = byValue(TSortOperand::vkTime, false); break;
+    case ssShortDateEU: r = byValue(TSortOperand::vkDateEU, false); break;
+    case ssShortDateUS: r = byValue(TSortOperand::vkDateUS, false); break;
+    case ssVarDate: r = byValue(TSortOperand::vkVarDate, false); break;
+    case ssImages: r = Sign(A.ImageIndex(), B.ImageIndex()); break;
+    case ssCheckBox: r = Sign(A.Checked() ? 1 : 0, B.Checked() ? 1 : 0); break;
+    case ssCustom:
+      if (Grid->OnCustomCompare) Grid->OnCustomCompare(Grid, A.Text, B.Text, r);
+      break;
+    case ssRaw:
+      if (Grid->OnRawCompare) Grid->OnRawCompare(Grid, ACol, A.Row(), B.Row(), r);
+      break;
+  }
+  if (settings->GetIgnoreBlanks() && empty1 != empty2) {
+    // Empty cells go first (blFirst) or last (blLast) whatever the direction: the sorts negate
+    // the result of a descending pass.
+    const bool first = settings->GetBlankPos() == blFirst;
+    const bool ascending = Direction == sdAscending;
+    const Integer emptyFirst = (first == ascending) ? -1 : 1;
+    r = empty1 ? emptyFirst : -emptyFirst;
+  }
+  return r;
+}
+
+bool TNeoGridSorter::KeysAllowed(TNeoStringGrid* Grid) {
+  return !Grid->OnGetFormat && !Grid->OnGetDisplText && !Grid->OnGetDisplWideText && !Grid->OnCustomCompare &&
+         !Grid->OnRawCompare && !Grid->GetSortSettings()->GetSingleColumn();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The grid's comparisons
+// ---------------------------------------------------------------------------------------------
+void TNeoStringGrid::DoGetFormat(Integer ACol, TSortStyle& AStyle, String& APrefix, String& ASuffix) {
+  if (OnGetFormat) OnGetFormat(this, ACol, AStyle, APrefix, ASuffix);
+}
+
+Integer TNeoStringGrid::CompareRows(Integer ACol, Integer Row1, Integer Row2, TSortDirection Direction) {
+  ++FCompares;
+  TSortStyle style = TNeoGridSorter::StartStyle(this);
+  String prefix, suffix;
+  DoGetFormat(ACol, style, prefix, suffix);
+  TSortOperand a(this, ACol, Row1, TNeoGridSorter::SortText(this, ACol, Row1));
+  TSortOperand b(this, ACol, Row2, TNeoGridSorter::SortText(this, ACol, Row2));
+  return TNeoGridSorter::CompareOperands(this, ACol, style, prefix, suffix, a, b, Direction);
+}
+
+Integer TNeoStringGrid::CompareLine(Integer ACol, Integer Row1, Integer Row2) {
+  TSortSettings* settings = GetSortSettings();
+  const Integer last = TotalColCount() - 2;
+  for (Integer c = ACol;; ++c) {
+    const Integer r = IsIgnoredColumn(c) ? 0 : CompareRows(c, Row1, Row2, settings->GetDirection());
+    if (r != 0 || !settings->GetFull() || c > last) return r;
+  }
+}
+
+Integer TNeoStringGrid::CompareLineIndexed(Integer Index, Integer Row1, Integer Row2) {
+  const bool full = GetSortSettings()->GetFull();
+  for (Integer i = Index; i < FSortIndexes->GetCount(); ++i) {
+    const Cardinal entry = static_cast<Cardinal>(FSortIndexes->GetInteger(i));
+    const Integer c = static_cast<Integer>(entry & 0x7FFFFFFFu);
+    const bool descending = (entry & 0x80000000u) != 0;
+    const Integer r = IsIgnoredColumn(c) ? 0 : CompareRows(c, Row1, Row2, descending ? sdDescending : sdAscending);
+    if (r != 0) return descending ? -r : r;
+    if (!full) return 0;
+  }
+  return 0;
+}
+
+bool TNeoStringGrid::SortLine(Integer ACol, Integer ARow1, Integer ARow2) {
+  const Integer last = TotalColCount() - 1;
+  for (Integer c = ACol;; ++c) {
+    const Integer r = CompareRows(c, ARow1, ARow2, GetSortSettings()->GetDirection());
+    if (r != 0 && r == FSortDir) {
+      SortSwapRows(ARow1, ARow2);
+      return true;
+    }
+    if (r != 0 || c >= last) return false;
+  }
+}
+
+TColumnType TNeoStringGrid::ColumnType(Integer ACol) {
+  const Integer r1 = GetFixedRows(), r2 = GetFixedRows() + 1;
+  if (HasCheckBox(ACol, r1) && HasCheckBox(ACol, r2)) return ctBoolean;
+  const Integer k1 = ClassifyNumberText(GetCellEx(ACol, r1));
+  const Integer k2 = ClassifyNumberText(GetCellEx(ACol, r2));
+  if (k1 != k2) return ctAlpha;
+  switch (k1) {
+    case ntInteger: return ctNumeric;
+    case ntDecimal: return ctFloat;
+    case ntDate: return ctDate;
+    case ntTime: return ctTime;
+    default: return ctAlpha;
+  }
+}

@@ -1,0 +1,506 @@
+// Sorting: the comparison of every style, blanks, the frame of a sort (spare rows, caret, column
+// 0, fixed rows), the indexed, group and unsort operations, and random grids against an
+// independent order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+#include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/gridutil/NeoGridUtilDates.h"
+#include "platform/rtl/Collation.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/ImgList.h"
+#include "platform/rtl/StrUtils.h"
+
+namespace sort_test {
+
+// The grid with its comparison reachable.
+class TProbeGrid : public TNeoStringGrid {
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  using TNeoStringGrid::CompareRows;
+};
+
+// FormatSettings for the life of the object, then back.
+class TFormatScope {
+public:
+  explicit TFormatScope(const TFormatSettings& S) : FSaved(FormatSettings) { FormatSettings = S; }
+  ~TFormatScope() { FormatSettings = FSaved; }
+
+private:
+  TFormatSettings FSaved;
+};
+
+enum TLocale { US, DE, DE_EUR };
+
+TFormatSettings SettingsOf(TLocale L) {
+  if (L == US) return TFormatSettings::USEnglish();
+  TFormatSettings s = TFormatSettings::German();
+  if (L == DE_EUR) s.CurrencyString = u"EUR";
+  return s;
+}
+
+class Sort : public TGridTest<TProbeGrid> {
+protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    MakeGrid({.ColCount = 4, .RowCount = 3});
+    G->SetFixedRows(1);
+    G->SetFixedCols(0);
+  }
+  TSortSettings* S() { return G->GetSortSettings(); }
+  // Column Col of the normal rows, top to bottom.
+  std::vector<String> Column(Integer Col) {
+    std::vector<String> v;
+    for (Integer r = G->GetFixedRows(); r < G->GetRowCount() - G->GetFixedFooters(); ++r) v.push_back(G->GetCells(Col, r));
+    return v;
+  }
+  // Rows of texts from row 1 down, column by column as given.
+  void Fill(const std::vector<std::vector<String>>& Rows) {
+    G->SetRowCount(static_cast<Integer>(Rows.size()) + 1);
+    for (std::size_t r = 0; r < Rows.size(); ++r)
+      for (std::size_t c = 0; c < Rows[r].size(); ++c)
+        G->SetCells(static_cast<Integer>(c), static_cast<Integer>(r) + 1, Rows[r][c]);
+  }
+  Integer Compare(TSortStyle Style, const String& A, const String& B, const String& Prefix = String(),
+                  const String& Suffix = String()) {
+    G->SetCells(0, 1, A);
+    G->SetCells(0, 2, B);
+    G->OnGetFormat = [&](TObject*, Integer, TSortStyle& AStyle, String& P, String& X) {
+      AStyle = Style;
+      P = Prefix;
+      X = Suffix;
+    };
+    return G->CompareRows(0, 1, 2, sdAscending);
+  }
+};
+
+struct TStyleCase {
+  TSortStyle Style;
+  TLocale Locale;
+  const char16_t* A;
+  const char16_t* B;
+  Integer Expected;
+  const char16_t* Prefix = u"";
+  const char16_t* Suffix = u"";
+};
+
+TEST_F(Sort, EveryStyleComparesTwoTextsAsItsRuleSays) {
+  const TStyleCase cases[] = {
+      {ssAlphabetic, US, u"a", u"B", 1},
+      {ssAlphaCase, US, u"B", u"a", -1},
+      {ssAlphaNoCase, US, u"a", u"B", -1},
+      {ssAlphaNoCase, US, u"abc", u"ABC", 0},
+      {ssAlphaNoCase, US, u"\u00e4", u"\u00c4", 1},   // only a-z are folded
+      {ssNumeric, US, u"10", u"9", 1},
+      {ssNumeric, US, u"1.25", u"1.5", -1},
+      {ssNumeric, DE, u"$1,5 kg", u"$1,4 kg", 1, u"$", u" kg"},
+      {ssNumeric, DE, u"$1,5 kg", u"1,5", 0, u"$", u" kg"},
+      {ssNumeric, US, u"kg2$", u"1", 1, u"$", u"kg"},   // removed wherever they stand
+      {ssNumeric, US, u"abc", u"xyz", 0},                 // neither converts
+      {ssNumeric, US, u"", u"-1", 1},                     // empty counts 0
+      {ssNumeric, US, u"1e3", u"999", 1},
+      {ssFinancial, DE, u"1.234,50 \u20ac", u"999,99 \u20ac", 1},
+      {ssFinancial, DE, u"1.234,50 \u20ac", u"1234,5", 0},
+      {ssFinancial, DE_EUR, u"1.234,50 EUR", u"999,99 EUR", 1},   // the whole currency string goes
+      {ssFinancial, DE_EUR, u"EUR 5", u"5", 0},
+      {ssDate, US, u"1/2/2021", u"12/1/2020", 1},
+      {ssDate, DE, u"02.01.2021", u"01.02.2021", -1},
+      {ssDate, US, u"", u"1/1/1900", -1},
+      {ssDate, US, u"on 1/2/2021", u"1/1/2021", 1, u"on "},
+      {ssShortDateEU, US, u"02/01/21", u"01/02/21", -1},
+      {ssShortDateUS, US, u"02/01/21", u"01/02/21", 1},
+      {ssDateTime, US, u"1/2/2021 10:00", u"1/2/2021 9:00", 1},
+      {ssTime, US, u"10:15", u"9:05", 1},
+      {ssTime, DE, u"08:00", u"08:00:00", 0},
+      {ssAlphaNumeric, US, u"10", u"9", 1},
+      {ssAlphaNumeric, US, u"10", u"9a", -1},
+      {ssAlphaNumericNoCase, US, u"a10", u"A9", -1},
+      {ssAlphaNumericNoCase, US, u"b", u"A", 1},
+      {ssNatural, US, u"a10", u"a9", 1},
+      {ssNatural, US, u"a2", u"a2", 0},
+      {ssAnsiAlphaCase, US, u"a", u"b", -1},
+      {ssAnsiAlphaNoCase, US, u"a", u"B", -1},
+      {ssAnsiAlphaNoCase, US, u"abc", u"ABC", 0},
+      {ssHTML, US, u"<b>b</b>", u"a", 1},
+      {ssHTML, US, u"<i>a</i>", u"a", 0},
+      {ssVarDate, US, u"January 5, 2021", u"1/4/2021", 1},
+      {ssVarDate, US, u"12/31/2020 11:00 PM", u"12/31/2020 10:00 AM", 1},
+      {ssVarDate, DE, u"2/1/2021", u"1/2/2021", 1},   // US order whatever the locale
+      {ssCustom, US, u"b", u"a", 0},                  // no handler: equal
+      {ssRaw, US, u"b", u"a", 0},
+      {ssAutomatic, US, u"10", u"9", 1},               // numbers
+      {ssAutomatic, US, u"1/2/2021", u"3/4/2020", 1},  // date: p = 2, length 8
+      {ssAutomatic, US, u"12/01/2021", u"3/04/2020", -1},   // p = 3: alphabetic
+      {ssAutomatic, US, u"10:15", u"9:05", 1},         // time
+      {ssAutomatic, US, u"1/2/2021", u"x", -1},         // the second text lacks the separator
+      {ssAutomatic, US, u"b", u"A", 1},
+  };
+  for (const TStyleCase& c : cases) {
+    TFormatScope locale(SettingsOf(c.Locale));
+    EXPECT_EQ(Compare(c.Style, c.A, c.B, c.Prefix, c.Suffix), c.Expected)
+        << "style " << c.Style << " locale " << c.Locale << ": " << UTF8Encode(c.A) << " / " << UTF8Encode(c.B);
+  }
+}
+
+TEST_F(Sort, TheLocaleStylesFollowTheLocaleCollation) {
+  const auto off = ScopeExit([] { SetLocaleCollation(false); });
+  SetLocaleCollation(true, "sv_SE");
+  EXPECT_EQ(Compare(ssAnsiAlphaCase, u"\u00e4", u"z"), 1);   // Swedish: after z
+  EXPECT_EQ(Compare(ssAnsiAlphaNoCase, u"\u00c4", u"\u00e4"), 0);
+  SetLocaleCollation(true, "de_DE");
+  EXPECT_EQ(Compare(ssAnsiAlphaCase, u"\u00e4", u"z"), -1);  // German: with a
+  EXPECT_EQ(Compare(ssAlphabetic, u"\u00e4", u"z"), 1);      // the ordinal styles keep code units
+}
+
+TEST_F(Sort, CheckBoxesImagesAndTheHandlersCompareTheirCells) {
+  G->AddCheckBox(0, 1, true, false);
+  G->AddCheckBox(0, 2, false, false);
+  G->OnGetFormat = nullptr;
+  EXPECT_EQ(G->CompareRows(0, 1, 2, sdAscending), 1);   // guessed from the cell kind
+  EXPECT_EQ(G->CompareRows(0, 2, 1, sdAscending), -1);
+  TImageList images(nullptr);
+  G->SetGridImages(&images);
+  const auto detach = ScopeExit([&] { G->SetGridImages(nullptr); });
+  G->AddImageIdx(1, 1, 3, haLeft, vaTop);
+  G->AddImageIdx(1, 2, 7, haLeft, vaTop);
+  G->OnGetFormat = [](TObject*, Integer, TSortStyle& AStyle, String&, String&) { AStyle = ssImages; };
+  EXPECT_EQ(G->CompareRows(1, 1, 2, sdAscending), -1);
+
+  std::vector<Integer> seen;
+  G->OnGetFormat = [](TObject*, Integer, TSortStyle& AStyle, String&, String&) { AStyle = ssRaw; };
+  G->OnRawCompare = [&](TObject*, Integer ACol, Integer R1, Integer R2, Integer& Res) {
+    seen = {ACol, R1, R2};
+    Res = 5;
+  };
+  EXPECT_EQ(G->CompareRows(2, 2, 1, sdAscending), 5);
+  EXPECT_EQ(seen, (std::vector<Integer>{2, 2, 1}));
+  G->OnGetFormat = [](TObject*, Integer, TSortStyle& AStyle, String&, String&) { AStyle = ssCustom; };
+  G->OnCustomCompare = [](TObject*, const String& A, const String& B, Integer& Res) {
+    Res = static_cast<Integer>(A.size()) - static_cast<Integer>(B.size());
+  };
+  G->SetCells(3, 1, u"long");
+  G->SetCells(3, 2, u"l");
+  EXPECT_EQ(G->CompareRows(3, 1, 2, sdAscending), 3);
+  const Integer compares = G->GetCompares();
+  G->CompareRows(3, 1, 2, sdAscending);
+  EXPECT_EQ(G->GetCompares(), compares + 1);
+}
+
+TEST_F(Sort, BlanksGoFirstOrLastInBothDirections) {
+  S()->SetIgnoreBlanks(true);
+  struct TCase {
+    TSortDirection Dir;
+    TSortBlankPosition Pos;
+    Integer EmptyFirst;   // t1 empty, t2 not
+  } cases[] = {{sdAscending, blFirst, -1}, {sdAscending, blLast, 1}, {sdDescending, blFirst, 1}, {sdDescending, blLast, -1}};
+  G->OnGetFormat = [](TObject*, Integer, TSortStyle& AStyle, String& P, String&) {
+    AStyle = ssNumeric;
+    P = u"$";
+  };
+  for (const TCase& c : cases) {
+    S()->SetBlankPos(c.Pos);
+    G->SetCells(0, 1, u"$");   // empty once the prefix is removed
+    G->SetCells(0, 2, u"5");
+    EXPECT_EQ(G->CompareRows(0, 1, 2, c.Dir), c.EmptyFirst) << c.Dir << c.Pos;
+    EXPECT_EQ(G->CompareRows(0, 2, 1, c.Dir), -c.EmptyFirst) << c.Dir << c.Pos;
+  }
+  // Whole sorts: the empty cells end where BlankPos says, ascending and descending.
+  G->OnGetFormat = nullptr;
+  for (const TCase& c : cases) {
+    Fill({{u"b"}, {u""}, {u"c"}, {u""}, {u"a"}});
+    S()->SetBlankPos(c.Pos);
+    G->Sort(0, c.Dir);
+    const std::vector<String> col = Column(0);
+    const bool blanksFirst = col[0].empty() && col[1].empty();
+    const bool blanksLast = col[3].empty() && col[4].empty();
+    EXPECT_TRUE(c.Pos == blFirst ? blanksFirst : blanksLast) << c.Dir << c.Pos;
+  }
+}
+
+TEST_F(Sort, TheEdgeCasesOfTheSortFrame) {
+  // Only fixed rows and a footer: nothing moves; column -1 does nothing at all.
+  Fill({{u"b"}});
+  G->SetFixedFooters(1);
+  G->Sort(0, sdAscending);
+  EXPECT_EQ(G->GetCells(0, 1), u"b");
+  G->SetFixedFooters(0);
+  Fill({{u"b"}, {u"a"}});
+  const Integer compares = G->GetCompares();
+  S()->SetColumn(-1);
+  G->QSort();
+  EXPECT_EQ(G->GetCompares(), compares);
+  EXPECT_EQ(Column(0), (std::vector<String>{u"b", u"a"}));
+
+  // Full: ties go right, an ignored column passes the decision on, hidden columns take part.
+  Fill({{u"1", u"z", u"b", u"2"}, {u"1", u"a", u"b", u"1"}, {u"0", u"m", u"c", u"3"}});
+  G->GetIgnoreColumns()->Add(1);
+  G->HideColumn(3);
+  G->Sort(0, sdAscending);
+  EXPECT_EQ(Column(1), (std::vector<String>{u"m", u"a", u"z"}));
+  G->UnHideColumn(3);
+  G->GetIgnoreColumns()->Clear();
+  EXPECT_EQ(G->GetRowCount(), 4);
+  EXPECT_TRUE(G->GetCells(0, 4).empty() && G->GetCells(0, 5).empty());
+
+  // Indexed: column 2 descending, ties by column 0 ascending.
+  Fill({{u"3", u"", u"x"}, {u"1", u"", u"y"}, {u"2", u"", u"x"}, {u"0", u"", u"y"}});
+  G->GetSortIndexes()->AddIndex(2, false);
+  G->GetSortIndexes()->AddIndex(0, true);
+  G->QSortIndexed();
+  EXPECT_EQ(Column(0), (std::vector<String>{u"0", u"1", u"2", u"3"}));
+  EXPECT_EQ(Column(2), (std::vector<String>{u"y", u"y", u"x", u"x"}));
+  G->GetSortIndexes()->Clear();
+  try {
+    G->QSortIndexed();
+    ADD_FAILURE() << "no error for an empty sort list";
+  } catch (const ENeoGridError& E) {
+    EXPECT_EQ(E.Message, u"No indexes specified for indexed sort");
+  }
+}
+
+TEST_F(Sort, IndexedTiesStayUnorderedWithoutFullAndAreOrderedWithIt) {
+  Fill({{u"b", u"1"}, {u"a", u"1"}, {u"c", u"0"}});
+  S()->SetFull(false);
+  G->GetSortIndexes()->AddIndex(1, true);
+  G->GetSortIndexes()->AddIndex(0, true);
+  G->QSortIndexed();
+  EXPECT_EQ(Column(1), (std::vector<String>{u"0", u"1", u"1"}));
+  S()->SetFull(true);
+  G->QSortIndexed();
+  EXPECT_EQ(Column(0), (std::vector<String>{u"c", u"a", u"b"}));
+}
+
+TEST_F(Sort, TheCaretFollowsItsDataOnlyWithMoveRowOnSort) {
+  ShowGrid();
+  for (bool move : {false, true}) {
+    Fill({{u"c"}, {u"a"}, {u"b"}});
+    G->GetNavigation()->SetMoveRowOnSort(move);
+    G->SetRowEx(1);
+    std::vector<Integer> changing, update;
+    G->OnRowChanging = [&](TObject*, Integer From, Integer To, bool&) { changing = {From, To}; };
+    G->OnRowUpdate = [&](TObject*, Integer From, Integer To) { update = {From, To}; };
+    G->Sort(0, sdAscending);
+    if (move) {
+      EXPECT_EQ(G->GetRowEx(), 3);
+      EXPECT_EQ(G->GetCells(0, G->GetRowEx()), u"c");
+      EXPECT_EQ(changing, (std::vector<Integer>{1, 3}));
+    } else {
+      EXPECT_EQ(G->GetRowEx(), 1);
+      EXPECT_EQ(G->GetCells(0, 1), u"a");
+      EXPECT_TRUE(changing.empty());
+      EXPECT_EQ(update, (std::vector<Integer>{1, 1}));
+    }
+    G->OnRowChanging = nullptr;
+    G->OnRowUpdate = nullptr;
+  }
+}
+
+TEST_F(Sort, NormalCellsOnlyKeepsTheRowNumbersOfColumnZero) {
+  G->SetFixedCols(1);
+  Fill({{u"1", u"c"}, {u"2", u"a"}, {u"3", u"b"}});
+  S()->SetNormalCellsOnly(true);
+  G->Sort(1, sdDescending);
+  EXPECT_EQ(Column(1), (std::vector<String>{u"c", u"b", u"a"}));
+  EXPECT_EQ(Column(0), (std::vector<String>{u"1", u"2", u"3"}));
+  S()->SetNormalCellsOnly(false);
+  G->Sort(1, sdAscending);
+  EXPECT_EQ(Column(0), (std::vector<String>{u"3", u"2", u"1"}));
+}
+
+TEST_F(Sort, SortLineSwapsOnlyRowsOutOfOrderAndColumnTypeReadsTheFirstTwoRows) {
+  Fill({{u"b", u"1"}, {u"b", u"0"}});
+  EXPECT_TRUE(G->SortLine(0, 1, 2));   // tie in column 0, column 1 decides
+  EXPECT_EQ(Column(1), (std::vector<String>{u"0", u"1"}));
+  EXPECT_FALSE(G->SortLine(0, 1, 2));
+  Fill({{u"1", u"1.5", u"1/2/2021", u"10:15"}, {u"2", u"2.5", u"3/4/2021", u"x"}});
+  EXPECT_EQ(G->ColumnType(0), ctNumeric);
+  EXPECT_EQ(G->ColumnType(1), ctFloat);
+  EXPECT_EQ(G->ColumnType(2), ctDate);
+  EXPECT_EQ(G->ColumnType(3), ctAlpha);
+  G->AddCheckBox(3, 1, true, false);
+  G->AddCheckBox(3, 2, false, false);
+  EXPECT_EQ(G->ColumnType(3), ctBoolean);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Random grids against an independent order
+// ---------------------------------------------------------------------------------------------
+struct TRandomGrid {
+  std::vector<std::vector<String>> Rows;   // id, text, number, date, natural
+};
+
+TRandomGrid MakeRandom(Integer Count, unsigned Seed) {
+  std::mt19937 rng(Seed);
+  TRandomGrid g;
+  for (Integer i = 0; i < Count; ++i) {
+    String text;
+    for (int k = 0, n = 1 + static_cast<int>(rng() % 6); k < n; ++k) text.push_back(static_cast<Char>(u'a' + rng() % 5));
+    const String number = IntToStr(static_cast<Integer>(rng() % 200) - 100) + u"." + IntToStr(static_cast<Integer>(rng() % 10));
+    const String date = IntToStr(static_cast<Integer>(1 + rng() % 12)) + u"/" + IntToStr(static_cast<Integer>(1 + rng() % 28)) +
+                        u"/" + IntToStr(static_cast<Integer>(1990 + rng() % 40));
+    const String natural = u"x" + IntToStr(static_cast<Integer>(rng() % 50));
+    g.Rows.push_back({IntToStr(i), text, number, date, natural});
+  }
+  return g;
+}
+
+// The independent order of column Col's texts: -1, 0, +1.
+Integer Reference(Integer Col, const String& A, const String& B) {
+  auto sign = [](double X, double Y) { return X < Y ? -1 : X > Y ? 1 : 0; };
+  switch (Col) {
+    case 1: return A < B ? -1 : A > B ? 1 : 0;
+    case 2: return sign(std::stod(UTF8Encode(A)), std::stod(UTF8Encode(B)));
+    case 3: return sign(ParseMDYDate(A), ParseMDYDate(B));
+    default: {
+      const Integer a = StrToInt(A.substr(1)), b = StrToInt(B.substr(1));
+      return a < b ? -1 : a > b ? 1 : 0;
+    }
+  }
+}
+
+TEST_F(Sort, RandomGridsSortInOrderAsPermutationsAndUnsortExactly) {
+  TFormatScope locale(SettingsOf(US));
+  const TRandomGrid data = MakeRandom(300, 20261212);
+  G->SetColCount(5);
+  Fill(data.Rows);
+  G->SetCells(0, 0, u"header");
+  const TSortStyle styles[] = {ssAutomatic, ssAlphabetic, ssNumeric, ssDate, ssNatural};
+  struct TRun {
+    Integer Col;
+    TSortDirection Dir;
+  } runs[] = {{1, sdAscending}, {2, sdDescending}, {3, sdAscending}, {4, sdDescending}, {2, sdAscending}};
+  for (const TRun& run : runs) {
+    G->OnGetFormat = [&](TObject*, Integer ACol, TSortStyle& AStyle, String&, String&) { AStyle = styles[ACol]; };
+    G->Sort(run.Col, run.Dir);
+    const std::vector<String> col = Column(run.Col);
+    const std::vector<String> ids = Column(0);
+    for (std::size_t k = 1; k < col.size(); ++k) {
+      const Integer r = Reference(run.Col, col[k - 1], col[k]);
+      EXPECT_LE(run.Dir == sdAscending ? r : -r, 0) << "column " << run.Col << " at " << k;
+    }
+    // Every row is still whole: its id names its texts.
+    for (std::size_t k = 0; k < ids.size(); ++k)
+      EXPECT_EQ(data.Rows[static_cast<std::size_t>(StrToInt(ids[k]))][static_cast<std::size_t>(run.Col)], col[k]);
+  }
+  G->QUnSort();
+  EXPECT_EQ(S()->GetColumn(), -1);
+  EXPECT_EQ(G->GetCells(0, 0), u"header");
+  for (std::size_t k = 0; k < data.Rows.size(); ++k)
+    ASSERT_EQ(G->GetCells(0, static_cast<Integer>(k) + 1), data.Rows[k][0]);
+}
+
+TEST_F(Sort, KeysAndHandlerComparisonsGiveTheSameRowsAndCounts) {
+  TFormatScope locale(SettingsOf(US));
+  const TRandomGrid data = MakeRandom(400, 7);
+  G->SetColCount(5);
+  for (Integer col : {1, 2, 3, 4}) {
+    for (bool handler : {false, true}) {
+      Fill(data.Rows);
+      S()->SetIgnoreBlanks(col == 2);
+      if (handler)
+        G->OnGetFormat = [](TObject*, Integer, TSortStyle&, String&, String&) {};
+      else
+        G->OnGetFormat = nullptr;
+      G->SetCompares(0);
+      G->SetSwaps(0);
+      G->Sort(col, sdDescending);
+      static std::vector<String> ids;
+      static Integer compares = 0, swaps = 0;
+      if (!handler) {
+        ids = Column(0);
+        compares = G->GetCompares();
+        swaps = G->GetSwaps();
+      } else {
+        EXPECT_EQ(Column(0), ids) << "column " << col;
+        EXPECT_EQ(G->GetCompares(), compares) << "column " << col;
+        EXPECT_EQ(G->GetSwaps(), swaps) << "column " << col;
+      }
+    }
+  }
+}
+
+TEST_F(Sort, AThrowingCompareHandlerLeavesTheGridWhole) {
+  G->SetColCount(2);
+  G->SetRowCount(61);
+  for (Integer i = 0; i < 60; ++i) {
+    G->SetCells(0, i + 1, IntToStr((i * 37) % 60));
+    G->SetColors(1, i + 1, clRed);   // a properties object in every row
+  }
+  const Integer rows = G->GetRowCount();
+  Integer calls = 0;
+  G->OnGetFormat = [](TObject*, Integer, TSortStyle& AStyle, String&, String&) { AStyle = ssCustom; };
+  G->OnCustomCompare = [&](TObject*, const String& A, const String& B, Integer& Res) {
+    if (++calls == 100) throw std::runtime_error("compare failed");
+    Res = StrToIntDef(A, 0) - StrToIntDef(B, 0);
+    Res = Res > 0 ? 1 : Res < 0 ? -1 : 0;
+  };
+  EXPECT_THROW(G->Sort(0, sdAscending), std::runtime_error);
+  EXPECT_EQ(G->GetRowCount(), rows);
+  for (Integer r = rows; r < rows + 3; ++r)
+    for (Integer c = 0; c < 2; ++c) {
+      EXPECT_TRUE(G->GetCells(c, r).empty());
+      EXPECT_EQ(G->GetObjects(c, r), nullptr);
+    }
+  for (Integer r = 1; r < rows; ++r) EXPECT_EQ(G->GetColors(1, r), clRed);
+  // The grid frees every properties object once when it goes (ASan watches).
+}
+
+TEST_F(Sort, GroupSortsSortTheChildrenOfExpandedNodesOnly) {
+  // Row 1 a node over 2..4, row 5 a contracted node over 6..7, rows 8 and 9 outside nodes.
+  Fill({{u"n1"}, {u"c"}, {u"a"}, {u"b"}, {u"n2"}, {u"z"}, {u"y"}, {u"q"}, {u"p"}});
+  G->AddNode(1, 4);
+  G->AddNode(5, 3);
+  G->ContractNode(5);
+  S()->SetColumn(0);
+  G->QSortGroup();
+  EXPECT_EQ(Column(0), (std::vector<String>{u"n1", u"a", u"b", u"c", u"n2", u"q", u"p"}));
+  G->ExpandNode(5);
+  EXPECT_EQ(G->GetCells(0, 6), u"z");
+  EXPECT_EQ(G->GetCells(0, 7), u"y");
+  G->QUnSort();   // nothing with nodes
+  EXPECT_EQ(G->GetCells(0, 2), u"a");
+}
+
+TEST_F(Sort, UnsortAfterRowsWereAddedRestoresTheOrderSinceThen) {
+  Fill({{u"b"}, {u"a"}});
+  G->Sort(0, sdAscending);
+  G->SetRowCount(4);
+  G->SetCells(0, 3, u"0");
+  G->Sort(0, sdDescending);
+  G->QUnSort();
+  EXPECT_EQ(Column(0), (std::vector<String>{u"a", u"b", u"0"}));
+}
+
+TEST_F(Sort, AHeaderClickThroughTheMessageQueueSortsAndShowsTheSortedGrid) {
+  G->SetBounds(0, 0, 400, 250);
+  G->SetDefaultColWidth(90);
+  G->SetDefaultRowHeight(22);
+  Fill({{u"3", u"Chur", u"12.5"}, {u"1", u"Bern", u"7"}, {u"4", u"Zug", u"100"}, {u"2", u"Aarau", u"0.5"},
+        {u"5", u"Genf", u"33"}});
+  G->SetCells(0, 0, u"Nr");
+  G->SetCells(1, 0, u"Ort");
+  G->SetCells(2, 0, u"Betrag");
+  S()->SetShow(true);
+  Integer clicked = -1;
+  G->OnClickSort = [&](TObject*, Integer ACol) { clicked = ACol; };
+  ShowGrid();
+  // The middle of the "Betrag" header, away from its borders.
+  const TRect header = G->CellRect(2, 0);
+  ClickAt(G, (header.left + header.right) / 2, (header.top + header.bottom) / 2);
+  EXPECT_EQ(clicked, 2);
+  EXPECT_EQ(S()->GetColumn(), 2);
+  EXPECT_EQ(Column(2), (std::vector<String>{u"0.5", u"7", u"12.5", u"33", u"100"}));
+  EXPECT_EQ(Column(1), (std::vector<String>{u"Aarau", u"Bern", u"Chur", u"Genf", u"Zug"}));
+  ExpectWindowMatchesGolden(Form->GetHandle(), std::string(ZELK_TEST_DATA) + "/sort/sorted-by-amount.png",
+                            "sort-sorted-by-amount.png");
+  // The second click sorts the other way.
+  ClickAt(G, (header.left + header.right) / 2, (header.top + header.bottom) / 2);
+  EXPECT_EQ(Column(2), (std::vector<String>{u"100", u"33", u"12.5", u"7", u"0.5"}));
+}
+
+}  // namespace sort_test
