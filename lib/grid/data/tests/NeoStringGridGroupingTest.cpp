@@ -272,6 +272,19 @@ TEST_F(Grouping, MergedAndColouredRows) {
   EXPECT_EQ(Shape(G), (std::vector<std::string>{"a1|A|1", "a2|A|2", "b1|B|3", "b2|B|4", "c1|C|5", "c2|C|6"}));
 }
 
+// With AutoSortForGrouping the rows are sorted on the group column first, so each value gets one
+// group however the rows came.
+TEST_F(Grouping, AutoSortForGroupingGathersEachValueIntoOneGroup) {
+  Fill({{u"b1", u"B", u"3"}, {u"a1", u"A", u"1"}, {u"b2", u"B", u"4"}, {u"a2", u"A", u"2"}});
+  G->GetSortSettings()->SetAutoSortForGrouping(true);
+  G->Group(2);
+  const std::vector<std::string> shape = Shape(G);
+  ASSERT_EQ(shape.size(), 6u);
+  EXPECT_EQ(shape[0], "H3:A|");
+  EXPECT_EQ(shape[3], "H3:B|");
+  EXPECT_EQ(G->GetSortSettings()->GetColumn(), 2);
+}
+
 // A column moved to the first normal position on a grid grouped with merged headers: the headers
 // are merged again over the new order and keep their texts in the first normal column.
 TEST_F(Grouping, MovingAColumnKeepsMergedHeadersWhole) {

@@ -85,8 +85,8 @@ void KeysScenario(bool Xvfb) {
   EXPECT_TRUE(run.Says("edNumericUnitEditBtn=43 kg")) << run.Output;
   EXPECT_TRUE(run.Says("edFloatUnitEditBtn=-3.5 kg")) << run.Output;
   EXPECT_TRUE(run.Says("edMaskEditBtn=12-345")) << run.Output;
-  // Kinds without their editor yet keep their samples.
-  EXPECT_TRUE(run.Says("edTrackbarDropDown=50")) << run.Output;
+  // Rows the keys never reached keep their samples.
+  EXPECT_TRUE(run.Says("edTrackbarDropDown=5")) << run.Output;
 }
 
 TEST(NeoGridEditorsDemo, HeadlessKeysEditTheKinds) { KeysScenario(false); }
