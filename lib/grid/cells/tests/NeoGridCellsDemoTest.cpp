@@ -21,15 +21,7 @@ constexpr int NumberWidth = 40, RowH = 30;
 class CellsShot : public TGridDemoShot {
 public:
   bool Run(const std::string& Name, const std::string& Actions, bool Xvfb, const std::string& Page = "--cells") {
-    const std::filesystem::path out = std::filesystem::path(ZELK_TEST_OUTPUT) / Name;
-    std::filesystem::remove(out);
-    const std::string run = "'" + std::string(ZELK_NEOGRID_DEMO) + "' " + Page + " --screenshot '" + out.string() +
-                            "'" + (Actions.empty() ? "" : " --actions " + Actions);
-    Command = Xvfb ? LeakSuppressions() + OnXvfb("-screen 0 1280x800x24") + run
-                   : LeakSuppressions() + "ZELK_BACKEND=headless " + run;
-    const TCommandRun demo = RunCommand(Command);
-    Output = demo.Output;
-    return demo.Succeeded() && Shot.LoadFromPng(out.string());
+    return RunDemo(Page, Name, Actions, Xvfb);
   }
   // Dark pixels in the check box column's cell of a row, left of its caption.
   int CheckInk(int Row) const {
@@ -37,7 +29,6 @@ public:
       return GetRValue(C) < 90 && GetGValue(C) < 90 && GetBValue(C) < 90;
     });
   }
-  std::string Output;
 };
 
 void ClickScenario(bool Xvfb) {

@@ -12,18 +12,11 @@
 namespace group_demo_test {
 
 void GroupScenario(bool Xvfb) {
-  const std::filesystem::path out = std::filesystem::path(ZELK_TEST_OUTPUT) / (Xvfb ? "GroupDemoXvfb.png" : "GroupDemo.png");
-  std::filesystem::remove(out);
   TGridDemoShot shot;
-  const std::string run = "'" + std::string(ZELK_NEOGRID_DEMO) + "' --group --rows 100000 --report --screenshot '" +
-                          out.string() + "'";
-  shot.Command = Xvfb ? LeakSuppressions() + OnXvfb("-screen 0 1280x800x24") + run
-                      : LeakSuppressions() + "ZELK_BACKEND=headless " + run;
-  const TCommandRun demo = RunCommand(shot.Command);
-  ASSERT_TRUE(demo.Succeeded()) << shot.Command << "\n" << demo.Output;
-  ASSERT_TRUE(shot.Shot.LoadFromPng(out.string()));
+  ASSERT_TRUE(shot.RunDemo("--group --rows 100000 --report", Xvfb ? "GroupDemoXvfb.png" : "GroupDemo.png", "", Xvfb))
+      << shot.Command << "\n" << shot.Output;
   // 1,000 regions of 100 rows; the first group's sum of (r * 37) mod 1000 over rows 1 .. 100.
-  EXPECT_NE(demo.Output.find("GroupColumn=2 Contracted=1000 FirstSum=48850.00"), std::string::npos) << demo.Output;
+  EXPECT_NE(shot.Output.find("GroupColumn=2 Contracted=1000 FirstSum=48850.00"), std::string::npos) << shot.Output;
   // Below the current row (the first header) the rows alternate: a merged header painted in the
   // button face colour across the grid, then its group's summary in the tooltip colour.
   const COLORREF face = ColorToRGB(clBtnFace), info = ColorToRGB(clInfoBk);

@@ -14,17 +14,8 @@ namespace nodes_demo_test {
 class NodesShot : public TGridDemoShot {
 public:
   bool Run(const std::string& Name, const std::string& Actions, bool Xvfb) {
-    const std::filesystem::path out = std::filesystem::path(ZELK_TEST_OUTPUT) / Name;
-    std::filesystem::remove(out);
-    const std::string run = "'" + std::string(ZELK_NEOGRID_DEMO) + "' --nodes --report --screenshot '" + out.string() +
-                            "'" + (Actions.empty() ? "" : " --actions " + Actions);
-    Command = Xvfb ? LeakSuppressions() + OnXvfb("-screen 0 1280x800x24") + run
-                   : LeakSuppressions() + "ZELK_BACKEND=headless " + run;
-    const TCommandRun demo = RunCommand(Command);
-    Output = demo.Output;
-    return demo.Succeeded() && Shot.LoadFromPng(out.string());
+    return RunDemo("--nodes --report", Name, Actions, Xvfb);
   }
-  std::string Output;
 };
 
 // Rows of 22 pixels under a header row of 22; the group glyph of level 1 lies 5 .. 15 pixels into

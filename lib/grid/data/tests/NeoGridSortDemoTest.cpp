@@ -16,15 +16,7 @@ namespace sort_demo_test {
 class SortShot : public TGridDemoShot {
 public:
   bool Run(const std::string& Name, const std::string& Actions, bool Xvfb) {
-    const std::filesystem::path out = std::filesystem::path(ZELK_TEST_OUTPUT) / Name;
-    std::filesystem::remove(out);
-    const std::string run = "'" + std::string(ZELK_NEOGRID_DEMO) + "' --sort --rows 5000 --report --screenshot '" +
-                            out.string() + "' --actions " + Actions;
-    Command = Xvfb ? LeakSuppressions() + OnXvfb("-screen 0 1280x800x24") + run
-                   : LeakSuppressions() + "ZELK_BACKEND=headless " + run;
-    const TCommandRun demo = RunCommand(Command);
-    Output = demo.Output;
-    return demo.Succeeded() && Shot.LoadFromPng(out.string());
+    return RunDemo("--sort --rows 5000 --report", Name, Actions, Xvfb);
   }
   // The texts of the report's First=, split at '|'.
   std::vector<std::string> First() const {
@@ -36,7 +28,6 @@ public:
     v.push_back(rest);
     return v;
   }
-  std::string Output;
 };
 
 void ClickSortScenario(bool Xvfb) {

@@ -45,18 +45,9 @@ constexpr const char* Keys =
 class EditorsRun : public TGridDemoShot {
 public:
   bool Run(const std::string& Name, const std::string& Actions, bool Xvfb) {
-    const std::filesystem::path out = std::filesystem::path(ZELK_TEST_OUTPUT) / Name;
-    std::filesystem::remove(out);
-    const std::string run = "'" + std::string(ZELK_NEOGRID_DEMO) + "' --editors --report --screenshot '" +
-                            out.string() + "' --actions " + Actions;
-    Command = Xvfb ? LeakSuppressions() + OnXvfb("-screen 0 1280x800x24") + run
-                   : LeakSuppressions() + "ZELK_BACKEND=headless " + run;
-    const TCommandRun demo = RunCommand(Command);
-    Output = demo.Output;
-    return demo.Succeeded() && Shot.LoadFromPng(out.string());
+    return RunDemo("--editors --report", Name, Actions, Xvfb);
   }
   bool Says(const std::string& Line) const { return Output.find(Line + "\n") != std::string::npos; }
-  std::string Output;
 };
 
 void KeysScenario(bool Xvfb) {

@@ -14,15 +14,7 @@ namespace clipboard_demo_test {
 class ClipboardShot : public TGridDemoShot {
 public:
   bool Run(const std::string& Name, const std::string& Actions, bool Xvfb) {
-    const std::filesystem::path out = std::filesystem::path(ZELK_TEST_OUTPUT) / Name;
-    std::filesystem::remove(out);
-    const std::string run = "'" + std::string(ZELK_NEOGRID_DEMO) + "' --clipboard --report --screenshot '" +
-                            out.string() + "' --actions " + Actions;
-    Command = Xvfb ? LeakSuppressions() + OnXvfb("-screen 0 1280x800x24") + run
-                   : LeakSuppressions() + "ZELK_BACKEND=headless " + run;
-    const TCommandRun demo = RunCommand(Command);
-    Output = demo.Output;
-    return demo.Succeeded() && Shot.LoadFromPng(out.string());
+    return RunDemo("--clipboard --report", Name, Actions, Xvfb);
   }
   // Dark (text) pixels in the screen rectangle [L, R) x [T, B).
   int Ink(int L, int T, int R, int B) const {
@@ -34,7 +26,6 @@ public:
       }
     return n;
   }
-  std::string Output;
 };
 
 void CopyPasteScenario(bool Xvfb) {

@@ -19,15 +19,8 @@ namespace fs = std::filesystem;
 class PreviewShot : public TGridDemoShot {
 public:
   bool Run(const std::string& Name, const std::string& Actions, bool Xvfb, const std::string& Pdf = {}) {
-    const fs::path out = fs::path(ZELK_TEST_OUTPUT) / Name;
-    fs::remove(out);
-    const std::string run = "'" + std::string(ZELK_NEOGRID_DEMO) + "' --print-preview --report --screenshot '" +
-                            out.string() + "'" + (Actions.empty() ? "" : " --actions " + Actions);
-    const std::string env = LeakSuppressions() + (Pdf.empty() ? "" : "ZELK_PRINTER_FILE='" + Pdf + "' ");
-    Command = Xvfb ? env + OnXvfb("-screen 0 1280x800x24") + run : env + "ZELK_BACKEND=headless " + run;
-    const TCommandRun demo = RunCommand(Command);
-    Output = demo.Output;
-    return demo.Succeeded() && Shot.LoadFromPng(out.string());
+    return RunDemo("--print-preview --report", Name, Actions, Xvfb,
+                   Pdf.empty() ? "" : "ZELK_PRINTER_FILE='" + Pdf + "' ");
   }
   // The report's KEY=VALUE fields.
   std::string Field(const std::string& Key) const {
@@ -43,7 +36,6 @@ public:
     const int white = Count(left, top, left + Width, top + Height, [](COLORREF C) { return C == RGB(255, 255, 255); });
     return static_cast<double>(white) / (Width * Height);
   }
-  std::string Output;
 };
 
 void WalkPagesScenario(bool Xvfb) {
