@@ -167,6 +167,22 @@ protected:
       G->FPrintColOffsets[c + 1] = G->FPrintColOffsets[c] + G->FPrintColWidths[c] + run.Spacing;
     return run;
   }
+  // Prints every row into a white 96-dpi image of Pixels (the preview of a page of Tenths, in 0.1
+  // mm) and onto the PDF printer rasterised at 150 dpi, each compared with its golden picture
+  // Name-preview.png and Name-pdf.png.
+  void ExpectPrintedGoldens(const std::string& Name, TPoint Pixels, TPoint Tenths) {
+    TImagePage image(Pixels.x, Pixels.y);
+    StartRun(image.Canvas(), TPrintRun::pmPreviewDraw, Tenths.x, Tenths.y);
+    PrintRows(-20);
+    gridutil_test::ExpectGolden(image.Done(), Name + "-preview.png", 48);
+    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+    TPdfPage pdf;
+    StartRun(pdf.Canvas(), TPrintRun::pmPrintDraw, pdf.Width(), pdf.Height());
+    PrintRows(-20);
+    TBitmap raster;
+    pdf.Rasterise(raster, 150);
+    gridutil_test::ExpectGolden(raster, Name + "-pdf.png", 48);
+  }
   // Pictures the grid's cells show (the grid does not own them); freed after the grid.
   std::vector<std::unique_ptr<TBitmap>> Pictures;
   // Prints every row from the top of the page down; the y of the next row.
@@ -525,18 +541,7 @@ TEST_F(TPrintCellTest, BitmapsButtonsNodesAndRichTextMatchTheirGoldenPictures) {
   G->SetCells(0, 1, u"below");
   G->SetCells(3, 1, u"room for the rich text");
   G->GetPrintSettings()->SetPrintGraphics(true);
-  TImagePage image(400, 100);
-  StartRun(image.Canvas(), TPrintRun::pmPreviewDraw, 1050, 260);
-  PrintRows(-20);
-  gridutil_test::ExpectGolden(image.Done(), "printed-graphics-preview.png", 48);
-
-  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
-  TPdfPage pdf;
-  StartRun(pdf.Canvas(), TPrintRun::pmPrintDraw, pdf.Width(), pdf.Height());
-  PrintRows(-20);
-  TBitmap raster;
-  pdf.Rasterise(raster, 150);
-  gridutil_test::ExpectGolden(raster, "printed-graphics-pdf.png", 48);
+  ExpectPrintedGoldens("printed-graphics", TPoint{400, 100}, TPoint{1050, 260});
 }
 
 // A picture, a picture read from its file, an icon with alpha and a radio group across, printed as
@@ -566,18 +571,7 @@ TEST_F(TPrintCellTest, PicturesIconsAndRadioGroupsMatchTheirGoldenPictures) {
   items.Add(u"Two");
   G->AddRadio(3, 0, 1, 1, &items);
   G->GetPrintSettings()->SetPrintGraphics(true);
-  TImagePage image(400, 80);
-  StartRun(image.Canvas(), TPrintRun::pmPreviewDraw, 1050, 210);
-  PrintRows(-20);
-  gridutil_test::ExpectGolden(image.Done(), "printed-pictures-preview.png", 48);
-
-  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
-  TPdfPage pdf;
-  StartRun(pdf.Canvas(), TPrintRun::pmPrintDraw, pdf.Width(), pdf.Height());
-  PrintRows(-20);
-  TBitmap raster;
-  pdf.Rasterise(raster, 150);
-  gridutil_test::ExpectGolden(raster, "printed-pictures-pdf.png", 48);
+  ExpectPrintedGoldens("printed-pictures", TPoint{400, 80}, TPoint{1050, 210});
 }
 
 // The object of an interfaced cell: a green square with a red left half.
