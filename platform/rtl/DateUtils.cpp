@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -740,4 +741,40 @@ void DateTimeToSystemTime(TDateTime DateTime, SYSTEMTIME& SystemTime) {
 TDateTime SystemTimeToDateTime(const SYSTEMTIME& SystemTime) {
   return EncodeDateTime(SystemTime.wYear, SystemTime.wMonth, SystemTime.wDay, SystemTime.wHour,
                         SystemTime.wMinute, SystemTime.wSecond, SystemTime.wMilliseconds);
+}
+
+bool VarDateFromStr(StringView S, Cardinal Locale, Cardinal Flags, TDateTime& Value) {
+  if (Flags != 0) return false;
+  static const TFormatSettings us = TFormatSettings::USEnglish();
+  const TFormatSettings& fs = Locale == LocaleUSEnglish ? us : FormatSettings;
+  if (TryStrToDateTime(S, Value, fs)) return true;
+  // A month name: the text becomes numeric first, the month's number, then the two numbers around
+  // the name as day and year.
+  const String t(S);
+  const String upper = UpperCase(t);
+  for (Integer m = 0; m < 12; ++m) {
+    for (const String& name : {fs.LongMonthNames[m], fs.ShortMonthNames[m]}) {
+      const String key = UpperCase(name);
+      const auto at = upper.find(key);
+      if (key.empty() || at == String::npos) continue;
+      String rest = t.substr(0, at) + u" " + t.substr(at + key.size());
+      for (Char& c : rest)
+        if (c == u',') c = u' ';
+      std::vector<String> parts;
+      String cur;
+      for (Char c : rest + u" ") {
+        if (c == u' ') {
+          if (!cur.empty()) parts.push_back(cur);
+          cur.clear();
+        } else {
+          cur.push_back(c);
+        }
+      }
+      if (parts.size() < 2) return false;
+      String numeric = IntToStr(m + 1) + u"/" + parts[0] + u"/" + parts[1];
+      for (std::size_t k = 2; k < parts.size(); ++k) numeric += u" " + parts[k];
+      return TryStrToDateTime(numeric, Value, us);
+    }
+  }
+  return false;
 }

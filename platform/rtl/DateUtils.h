@@ -57,3 +57,12 @@ using TSystemTime = SYSTEMTIME;
 
 void DateTimeToSystemTime(TDateTime DateTime, SYSTEMTIME& SystemTime);
 TDateTime SystemTimeToDateTime(const SYSTEMTIME& SystemTime);   // EConvertError if invalid
+
+// The locale number of US English.
+constexpr Cardinal LocaleUSEnglish = 0x0409;
+
+// Date and time text of a locale to a date, as the variant conversions read it: numeric dates in
+// the locale's order and month names ("January 5, 2021", "5 Jan 2021"), with AM/PM times. US
+// English reads month, day, year; any other locale reads as the current format settings say.
+// Flags is kept for the callers' signature and must be 0. False when the text is no date.
+bool VarDateFromStr(StringView S, Cardinal Locale, Cardinal Flags, TDateTime& Value);

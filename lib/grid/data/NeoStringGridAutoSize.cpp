@@ -76,6 +76,8 @@ Integer TNeoStringGrid::ColumnContentExtra(Integer ACol, Integer ARow) {
   if (ACol == 0 && IsNode(ARow)) extra += 16;
   if (DropDownAlwaysVisible() && DoHasComboBox(ACol, ARow, edNone))
     extra += static_cast<Integer>(Round(DropDownButtonWidth() * FDPIScale));
+  if (FFilterDropDownAuto && ARow == FFilterDropDownRow && BuildFilterList(DisplToRealCol(ACol), true, false))
+    extra += 16;
   if (IsSortIndicatorCell(ACol, ARow)) {
     const Integer rcol = DisplToRealCol(ACol);
     if (rcol == GetSortSettings()->GetColumn() || FSortIndexes->FindIndex(rcol) >= 0) extra += 10;

@@ -8,6 +8,7 @@
 #include "lib/grid/data/NeoGridSorter.h"
 #include "lib/gridutil/NeoGridUtilDates.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -81,39 +82,6 @@ double ConvertNumber(String S, bool Financial, bool& Ok) {
   double v = 0;
   Ok = StandardToFloat(S, v);
   return Ok ? v : 0;
-}
-
-// US English date and time text (month names, AM/PM), the order month, day, year.
-bool VarDateFromStr(const String& S, TDateTime& Value) {
-  static const TFormatSettings us = TFormatSettings::USEnglish();
-  if (TryStrToDateTime(S, Value, us)) return true;
-  // A month name: "January 5, 2021", "5 Jan 2021" and the like become numeric first.
-  String t = S;
-  for (Integer m = 0; m < 12; ++m) {
-    for (const String& name : {us.LongMonthNames[m], us.ShortMonthNames[m]}) {
-      const String upper = UpperCase(t), key = UpperCase(name);
-      const auto at = upper.find(key);
-      if (key.empty() || at == String::npos) continue;
-      String rest = t.substr(0, at) + u" " + t.substr(at + key.size());
-      for (Char& c : rest)
-        if (c == u',') c = u' ';
-      std::vector<String> parts;
-      String cur;
-      for (Char c : rest + u" ") {
-        if (c == u' ') {
-          if (!cur.empty()) parts.push_back(cur);
-          cur.clear();
-        } else {
-          cur.push_back(c);
-        }
-      }
-      if (parts.size() < 2) return false;
-      String numeric = IntToStr(m + 1) + u"/" + parts[0] + u"/" + parts[1];
-      for (std::size_t k = 2; k < parts.size(); ++k) numeric += u" " + parts[k];
-      return TryStrToDateTime(numeric, Value, us);
-    }
-  }
-  return false;
 }
 
 }  // namespace
@@ -208,7 +176,7 @@ double TSortOperand::Value(TValueKind Kind, const String& Prefix, const String& 
       case vkTime: FValue = TryStrToTime(Text, v) ? v : 0; break;
       case vkDateEU: FValue = ParseDMYDate(Text); break;
       case vkDateUS: FValue = ParseMDYDate(Text); break;
-      case vkVarDate: FValue = VarDateFromStr(Text, v) ? v : 0; break;
+      case vkVarDate: FValue = VarDateFromStr(Text, LocaleUSEnglish, 0, v) ? v : 0; break;
       case vkNone: FValue = 0; break;
     }
     FValueKind = Kind;

@@ -245,3 +245,29 @@ TEST_F(Dates, StrToTimeAndStrToDateTime) {
     EXPECT_EQ(E.Message, u"'x' is not a valid time");
   }
 }
+
+TEST_F(FormatSettingsTest, VarDateFromStrReadsUSEnglishWhateverTheSettings) {
+  UseGerman();
+  struct Case {
+    const char16_t* Text;
+    bool Ok;
+    TDateTime Expected;
+  };
+  const TDateTime jan5 = EncodeDate(2021, 1, 5);
+  for (const Case& c : {Case{u"1/5/2021", true, jan5}, Case{u"January 5, 2021", true, jan5},
+                        Case{u"5 Jan 2021", true, jan5}, Case{u"jan 5 2021", true, jan5},
+                        Case{u"1/5/2021 1:30 PM", true, jan5 + EncodeTime(13, 30, 0, 0)},
+                        Case{u"13/5/2021", false, 0}, Case{u"January", false, 0}, Case{u"", false, 0},
+                        Case{u"n/a", false, 0}}) {
+    TDateTime v = -1;
+    EXPECT_EQ(VarDateFromStr(c.Text, LocaleUSEnglish, 0, v), c.Ok) << UTF8Encode(c.Text);
+    if (c.Ok) {
+      EXPECT_DOUBLE_EQ(v, c.Expected);
+    }
+  }
+  // Another locale reads as the current settings: day first here.
+  TDateTime v = 0;
+  EXPECT_TRUE(VarDateFromStr(u"05.01.2021", 0x0407, 0, v));
+  EXPECT_DOUBLE_EQ(v, jan5);
+  EXPECT_FALSE(VarDateFromStr(u"1/5/2021", LocaleUSEnglish, 1, v));
+}

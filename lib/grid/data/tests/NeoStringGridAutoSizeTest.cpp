@@ -85,6 +85,25 @@ TEST_F(AutoSize, ColumnWidthsFollowTheFormulaWithEachAllowance) {
   EXPECT_EQ(G->GetColWidths(4), Formula(header.x + 10));
 }
 
+TEST_F(AutoSize, TheFilterButtonRowWidensOnlyColumnsWithAValueList) {
+  G->GetColumnSize()->SetRows(arAll);
+  for (Integer c = 1; c <= 2; ++c) G->SetCells(c, 0, u"Head");
+  G->SetCells(1, 3, u"x");
+  G->SetFilterDropDownAuto(true);
+  // The application takes column 2's values away, so it has no filter button.
+  G->OnGetColumnFilter = [](TObject*, Integer ACol, TStrings* List) {
+    if (ACol == 2) List->Clear();
+  };
+  TPoint header{0, 0};
+  G->MeasureCellText(1, 1, 0, true, G->GetWordWrap(), false, header);
+  G->AutoSizeColumns(false, 0);
+  EXPECT_EQ(G->GetColWidths(1), Formula(header.x + 16));
+  EXPECT_EQ(G->GetColWidths(2), Formula(header.x));
+  G->SetFilterDropDownAuto(false);
+  G->AutoSizeColumns(false, 0);
+  EXPECT_EQ(G->GetColWidths(1), Formula(header.x));
+}
+
 TEST_F(AutoSize, NodeRowsWidenColumnZeroByTheirIndentAndSixteen) {
   G->SetCells(0, 2, u"node");
   G->AddNode(2, 3);
