@@ -54,30 +54,78 @@ Char DetectDelimiter(StringView First, StringView Second) {
   return found;
 }
 
-// Joins each line with the lines after it while its count of double quotes is odd. The list is
-// rebuilt only when a line is joined.
-void JoinQuotedLines(TStrings& Lines) {
-  const Integer count = Lines.GetCount();
-  Integer i = 0;
-  while (i + 1 < count && CharOccurrences(Quote, Lines[i]) % 2 == 0) ++i;
-  if (i + 1 >= count) return;
-  std::vector<String> joined;
-  joined.reserve(static_cast<std::size_t>(count));
-  for (Integer k = 0; k < i; ++k) joined.push_back(Lines[k]);
-  for (; i < count; ++i) {
-    String line = Lines[i];
-    Integer quotes = CharOccurrences(Quote, line);
-    while (quotes % 2 != 0 && i + 1 < count) {
-      const String next = Lines[++i];
-      line += u"\r\n" + next;
-      quotes += CharOccurrences(Quote, next);
+// The lines of a text, each ended by CR, LF or CR LF (the last one may lack it). With Join, a line
+// whose count of double quotes is odd takes the lines after it, joined by CR LF, until the count is
+// even or the text ends. Copies walk on independently.
+class TCSVLines {
+public:
+  TCSVLines(StringView Text, bool Join) : FText(Text), FJoin(Join) {}
+
+  bool AtEnd() const { return FPos >= FText.size(); }
+  // The next line, valid until the next call; false at the end.
+  bool Next(StringView& Line) {
+    if (AtEnd()) return false;
+    Line = NextPhysical();
+    if (!FJoin) return true;
+    std::size_t quotes = Quotes(Line);
+    if (quotes % 2 == 0 || AtEnd()) return true;
+    FJoined.assign(Line);
+    while (quotes % 2 != 0 && !AtEnd()) {
+      const StringView next = NextPhysical();
+      FJoined += u"\r\n";
+      FJoined += next;
+      quotes += Quotes(next);
     }
-    joined.push_back(std::move(line));
+    Line = FJoined;
+    return true;
   }
-  Lines.BeginUpdate();
-  Lines.Clear();
-  for (String& line : joined) Lines.Add(line);
-  Lines.EndUpdate();
+  // Passes over Count lines as they stand in the text, without joining.
+  void SkipPhysical(Integer Count) {
+    for (Integer i = 0; i < Count && !AtEnd(); ++i) NextPhysical();
+  }
+  // The lines still to come.
+  Integer Remaining() const {
+    TCSVLines rest = *this;
+    Integer count = 0;
+    StringView line;
+    while (rest.Next(line)) ++count;
+    return count;
+  }
+
+private:
+  static std::size_t Quotes(StringView Text) { return static_cast<std::size_t>(std::count(Text.begin(), Text.end(), Quote)); }
+  StringView NextPhysical() {
+    const std::size_t n = FText.size(), start = FPos;
+    std::size_t p = start;
+    while (p < n && FText[p] != u'\r' && FText[p] != u'\n') ++p;
+    FPos = p;
+    if (FPos < n && FText[FPos] == u'\r') ++FPos;
+    if (FPos < n && FText[FPos] == u'\n' && (FPos == p || FText[p] == u'\r')) ++FPos;
+    return FText.substr(start, p - start);
+  }
+
+  StringView FText;
+  std::size_t FPos = 0;
+  bool FJoin;
+  String FJoined;   // the current line when it was joined
+};
+
+// The rest of a stream as text: its byte-order mark names the encoding, else Encoding, else ANSI.
+String StreamText(TStream* Stream, TEncoding* Encoding) {
+  const Int64 size = std::max<Int64>(Stream->GetSize() - Stream->GetPosition(), 0);
+  TBytes buffer(static_cast<std::size_t>(size));
+  if (!buffer.empty()) Stream->ReadBuffer(buffer.data(), size);
+  const Integer bom = TEncoding::GetBufferEncoding(buffer, Encoding, TEncoding::Default());
+  return Encoding->GetString(buffer.data() + bom, buffer.size() - static_cast<std::size_t>(bom));
+}
+
+// Out becomes Text with each pair of double quotes made one.
+void AssignUndoubled(String& Out, StringView Text) {
+  Out.clear();
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    Out += Text[i];
+    if (Text[i] == Quote && i + 1 < Text.size() && Text[i + 1] == Quote) ++i;
+  }
 }
 
 }  // namespace
@@ -129,13 +177,14 @@ void TNeoStringGrid::WriteCSV(const String& FileName, const TGridRect& ARect, TE
   }
   ExportNotification(esExportStart, SaveStartRow());
   TFileProgress progress(this);
+  String scratch;   // cell texts made by SaveCell, one buffer for the whole file
   for (Integer r = ARect.Top; r <= ARect.Bottom; ++r) {
     if (IsSuppressedRow(r)) continue;
     ExportNotification(esExportNextRow, r);
     String& line = file.Line();
     for (Integer c = ARect.Left; c <= ARect.Right + hidden; ++c) {
       if (c > ARect.Left) line += delimiter;
-      line += CSVCell(FSaveHiddenCells ? c : DisplToRealCol(c), r, delimiter);
+      AppendCSVCell(line, FSaveHiddenCells ? c : DisplToRealCol(c), r, delimiter, scratch);
     }
     file.EndLine();
     progress.Step(r, GetRowCount() - 1);
@@ -144,15 +193,27 @@ void TNeoStringGrid::WriteCSV(const String& FileName, const TGridRect& ARect, TE
   file.Commit();
 }
 
-// The field of one cell (real column). The quoting switches apply in their order; a value the
-// writer encloses in double quotes always has its inner quotes doubled, so that it reads back.
-String TNeoStringGrid::CSVCell(Integer ACol, Integer ARow, Char Delimiter) {
-  String v = SaveCell(ACol, ARow);
-  if (FOemConvert) AnsiToOemText(v);
-  // The common case, a value no switch changes, goes to the line as it is.
+// The field of one cell (real column). The common case, a value no switch changes, goes to the
+// line as it is; the others through QuotedCSVText.
+void TNeoStringGrid::AppendCSVCell(String& Line, Integer ACol, Integer ARow, Char Delimiter, String& Scratch) {
+  StringView v = SaveCellView(ACol, ARow, Scratch);
+  if (FOemConvert) {
+    String converted(v);
+    AnsiToOemText(converted);
+    Scratch = std::move(converted);
+    v = Scratch;
+  }
   const bool plain = !v.empty() && !(FQuoteQuoteCells && FAlwaysQuotes) &&
                      std::none_of(v.begin(), v.end(), [Delimiter](Char C) { return C == Delimiter || C == Quote || C == u'\r'; });
-  if (plain) return v;
+  if (plain)
+    Line += v;
+  else
+    Line += QuotedCSVText(String(v), Delimiter);
+}
+
+// A value as its field: the quoting switches apply in their order; a value the writer encloses in
+// double quotes always has its inner quotes doubled, so that it reads back.
+String TNeoStringGrid::QuotedCSVText(String v, Char Delimiter) const {
   if (FQuoteQuoteCells) v = DoubleQuoteChars(v);
   bool quoted = false;
   if (FQuoteQuoteCells && (FAlwaysQuotes || (v.find(Delimiter) == String::npos && v.find(Quote) != String::npos))) {
@@ -192,15 +253,11 @@ void TNeoStringGrid::LoadFromCSV(const String& FileName, Integer MaxRows, Intege
 
 void TNeoStringGrid::LoadFromCSV(const String& FileName, TEncoding* AEncoding, Integer MaxRows, Integer IgnoreRows) {
   TFileStream stream(FileName, fmOpenRead | fmShareDenyNone);
-  TStringList lines;
-  lines.LoadFromStream(&stream, AEncoding);
-  ReadCSV(&lines, MaxRows, IgnoreRows, false);
+  ReadCSV(StreamText(&stream, AEncoding), MaxRows, IgnoreRows, false);
 }
 
 void TNeoStringGrid::LoadFromCSVStream(TStream* AStream, Integer MaxRows, Integer IgnoreRows) {
-  TStringList lines;
-  lines.LoadFromStream(AStream);
-  ReadCSV(&lines, MaxRows, IgnoreRows, false);
+  ReadCSV(StreamText(AStream, nullptr), MaxRows, IgnoreRows, false);
 }
 
 // The encoding is the caller's wish only: the stream's byte-order mark decides, else ANSI.
@@ -212,15 +269,20 @@ void TNeoStringGrid::LoadFromCSVStream(TStream* AStream, TEncoding* AEncoding, I
 void TNeoStringGrid::InsertFromCSV(const String& FileName, Integer MaxRows, Integer IgnoreRows) {
   TFileStream stream(FileName, fmOpenRead | fmShareDenyNone);
   if (stream.GetSize() == 0) return;
-  TStringList lines;
-  lines.LoadFromStream(&stream);
-  ReadCSV(&lines, MaxRows, IgnoreRows, true);
+  ReadCSV(StreamText(&stream, nullptr), MaxRows, IgnoreRows, true);
 }
 
-void TNeoStringGrid::ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRows, bool Inserting) {
-  if (IgnoreRows > 0 && IgnoreRows < Lines->GetCount())
-    for (Integer i = 0; i < IgnoreRows; ++i) Lines->Delete(0);
-  if (Lines->GetCount() == 0) throw Exception(u"File is empty");
+// The lines are read from the text as the rows are filled; only a progress handler makes the
+// reader count them first.
+void TNeoStringGrid::ReadCSV(StringView Text, Integer MaxRows, Integer IgnoreRows, bool Inserting) {
+  TCSVLines lines(Text, FCSVMultilineCellImport);
+  if (IgnoreRows > 0) {
+    // Lines are ignored only when more of them follow.
+    TCSVLines rest = lines;
+    rest.SkipPhysical(IgnoreRows);
+    if (!rest.AtEnd()) lines = rest;
+  }
+  if (lines.AtEnd()) throw Exception(u"File is empty");
   {
     BeginUpdate();
     const Char oldDelimiter = FDelimiter;
@@ -228,7 +290,6 @@ void TNeoStringGrid::ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRow
       FDelimiter = oldDelimiter;
       EndUpdate();
     });
-    if (FCSVMultilineCellImport) JoinQuotedLines(*Lines);
     // A visible floating footer keeps the last row: its texts are held while the rows are read.
     std::vector<String> footer;
     Integer row = Inserting ? GetRowCount() : SaveStartRow();
@@ -241,16 +302,26 @@ void TNeoStringGrid::ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRow
       if (Inserting) --row;
     }
     const Integer startCol = SaveStartCol();
-    if (!FDelimiter) FDelimiter = DetectDelimiter((*Lines)[0], Lines->GetCount() > 1 ? (*Lines)[1] : String());
-    const Integer first = FLoadFirstRow ? 0 : 1;
-    const Integer total = Lines->GetCount() - first;
-    if (OnFileProgress)
-      SetRowCount(Inserting ? GetRowCount() + Lines->GetCount() : row + Lines->GetCount() + FFixedFooters);
+    StringView line;
+    if (!FDelimiter) {
+      TCSVLines firstTwo = lines;
+      firstTwo.Next(line);
+      const String first(line);
+      FDelimiter = DetectDelimiter(first, firstTwo.Next(line) ? line : StringView());
+    }
+    Integer total = 0;
+    if (OnFileProgress) {
+      const Integer count = lines.Remaining();
+      total = count - (FLoadFirstRow ? 0 : 1);
+      SetRowCount(Inserting ? GetRowCount() + count : row + count + FFixedFooters);
+    }
+    if (!FLoadFirstRow) lines.Next(line);
     TFileProgress progress(this);
     Integer read = 0;
-    for (Integer i = first; i < Lines->GetCount() && (MaxRows <= 0 || read < MaxRows); ++i) {
+    String field;   // one buffer for every field of the file
+    while ((MaxRows <= 0 || read < MaxRows) && lines.Next(line)) {
       if (row >= GetRowCount() - FFixedFooters) SetRowCount(row + 1000);
-      ReadCSVLine((*Lines)[i], row, startCol);
+      ReadCSVLine(line, row, startCol, field);
       ++row;
       ++read;
       if (total >= 1) progress.Step(read, total);
@@ -268,12 +339,17 @@ void TNeoStringGrid::ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRow
 }
 
 // The fields of one line into the cells of a row from StartCol on; the columns grow to hold them.
-void TNeoStringGrid::ReadCSVLine(String Line, Integer ARow, Integer StartCol) {
+void TNeoStringGrid::ReadCSVLine(StringView Line, Integer ARow, Integer StartCol, String& Field) {
   const Integer hidden = FSaveHiddenCells ? NumHiddenColumns() : 0;
-  if (FOemConvert) OemToAnsiText(Line);
+  String converted;
+  if (FOemConvert) {
+    converted.assign(Line);
+    OemToAnsiText(converted);
+    Line = converted;
+  }
   StringView rest(Line);
   Integer col = StartCol;
-  String field;   // one buffer for the fields of the line
+  String& field = Field;
   const auto store = [&] {
     if (FJavaCSV)
       TildeToCRLF(field);
@@ -297,7 +373,7 @@ void TNeoStringGrid::ReadCSVLine(String Line, Integer ARow, Integer StartCol) {
       Integer close = 0;
       FindClosingQuote(Quote, rest, close);
       const std::size_t end = close > 0 ? static_cast<std::size_t>(close - 1) : rest.size();
-      field = UndoubleChar(Quote, rest.substr(0, end));
+      AssignUndoubled(field, rest.substr(0, end));
       rest.remove_prefix(std::min(rest.size(), end + 1));
       p = rest.find(FDelimiter);
       rest.remove_prefix(p == StringView::npos ? rest.size() : p + 1);
@@ -311,6 +387,6 @@ void TNeoStringGrid::ReadCSVLine(String Line, Integer ARow, Integer StartCol) {
   while (rest.size() > 1 && rest.front() == u' ') rest.remove_prefix(1);
   if (rest.front() == Quote) rest.remove_prefix(1);
   if (!rest.empty() && rest.back() == Quote) rest.remove_suffix(1);
-  field = UndoubleChar(Quote, rest);
+  AssignUndoubled(field, rest);
   store();
 }
