@@ -1361,9 +1361,6 @@ public:
   // for a covered merged cell, a check box's check text, markup and rich text made plain, then
   // OnSaveCell.
   virtual String SaveCell(Integer ACol, Integer ARow);
-  // SaveCell's text without a copy where nothing changes it: the stored text itself, valid until
-  // the cell changes; else SaveCell's text, kept in Scratch.
-  StringView SaveCellView(Integer ACol, Integer ARow, String& Scratch);
   // ===== the binary cell stream (lib/grid/io) =====
   // Writes the cells of Rect (display columns, rows; inclusive) with their properties and graphics
   // at the stream's position. ENeoGridError, before any byte, when a cell beyond index 65,535 holds
@@ -1566,11 +1563,9 @@ private:
   void AddASCIIRow(TStrings& Lines, Integer ARow, const std::vector<Integer>& RealCols,
                    const std::vector<Integer>& Widths);
   void WriteCSV(const String& FileName, const TGridRect& ARect, TEncoding* AEncoding, bool Append);
-  // Appends the field of one cell (real column) to Line; Scratch holds texts made on the way.
-  void AppendCSVCell(String& Line, Integer ACol, Integer ARow, Char Delimiter, String& Scratch);
-  String QuotedCSVText(String Text, Char Delimiter) const;
-  void ReadCSV(StringView Text, Integer MaxRows, Integer IgnoreRows, bool Inserting);
-  void ReadCSVLine(StringView Line, Integer ARow, Integer StartCol, String& Field);
+  String CSVCell(Integer ACol, Integer ARow, Char Delimiter);
+  void ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRows, bool Inserting);
+  void ReadCSVLine(String Line, Integer ARow, Integer StartCol);
   bool FOemConvert = false;
   bool FSaveWithRTF = false;
   bool FFileLoading = false;

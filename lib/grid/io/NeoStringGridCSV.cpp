@@ -1,6 +1,7 @@
 // TNeoStringGrid: delimiter-separated text files and streams, written and read with the grid's
 // own quoting switches, and the delimiter guessed from the first two lines.
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
@@ -14,6 +15,22 @@ namespace {
 constexpr Char Quote = u'"';
 
 String Enclosed(StringView Text) { return String(1, Quote) + String(Text) + Quote; }
+
+// A value the quoting switches write as it is (unless AlwaysQuotes encloses every value): not
+// empty, and no delimiter, double quote or CR in it.
+bool IsPlainCSVValue(StringView Value, Char Delimiter) {
+  return !Value.empty() &&
+         std::none_of(Value.begin(), Value.end(), [Delimiter](Char C) { return C == Delimiter || C == Quote || C == u'\r'; });
+}
+
+// Out becomes Text with each pair of double quotes made one.
+void AssignUndoubled(String& Out, StringView Text) {
+  Out.clear();
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    Out += Text[i];
+    if (Text[i] == Quote && i + 1 < Text.size() && Text[i + 1] == Quote) ++i;
+  }
+}
 
 // US-ASCII, or the OEM code page where that is missing: every other character becomes "?".
 TEncoding* PlainTextEncoding() {
@@ -54,78 +71,30 @@ Char DetectDelimiter(StringView First, StringView Second) {
   return found;
 }
 
-// The lines of a text, each ended by CR, LF or CR LF (the last one may lack it). With Join, a line
-// whose count of double quotes is odd takes the lines after it, joined by CR LF, until the count is
-// even or the text ends. Copies walk on independently.
-class TCSVLines {
-public:
-  TCSVLines(StringView Text, bool Join) : FText(Text), FJoin(Join) {}
-
-  bool AtEnd() const { return FPos >= FText.size(); }
-  // The next line, valid until the next call; false at the end.
-  bool Next(StringView& Line) {
-    if (AtEnd()) return false;
-    Line = NextPhysical();
-    if (!FJoin) return true;
-    std::size_t quotes = Quotes(Line);
-    if (quotes % 2 == 0 || AtEnd()) return true;
-    FJoined.assign(Line);
-    while (quotes % 2 != 0 && !AtEnd()) {
-      const StringView next = NextPhysical();
-      FJoined += u"\r\n";
-      FJoined += next;
-      quotes += Quotes(next);
+// Joins each line with the lines after it while its count of double quotes is odd. The list is
+// rebuilt only when a line is joined.
+void JoinQuotedLines(TStrings& Lines) {
+  const Integer count = Lines.GetCount();
+  Integer i = 0;
+  while (i + 1 < count && CharOccurrences(Quote, Lines[i]) % 2 == 0) ++i;
+  if (i + 1 >= count) return;
+  std::vector<String> joined;
+  joined.reserve(static_cast<std::size_t>(count));
+  for (Integer k = 0; k < i; ++k) joined.push_back(Lines[k]);
+  for (; i < count; ++i) {
+    String line = Lines[i];
+    Integer quotes = CharOccurrences(Quote, line);
+    while (quotes % 2 != 0 && i + 1 < count) {
+      const String next = Lines[++i];
+      line += u"\r\n" + next;
+      quotes += CharOccurrences(Quote, next);
     }
-    Line = FJoined;
-    return true;
+    joined.push_back(std::move(line));
   }
-  // Passes over Count lines as they stand in the text, without joining.
-  void SkipPhysical(Integer Count) {
-    for (Integer i = 0; i < Count && !AtEnd(); ++i) NextPhysical();
-  }
-  // The lines still to come.
-  Integer Remaining() const {
-    TCSVLines rest = *this;
-    Integer count = 0;
-    StringView line;
-    while (rest.Next(line)) ++count;
-    return count;
-  }
-
-private:
-  static std::size_t Quotes(StringView Text) { return static_cast<std::size_t>(std::count(Text.begin(), Text.end(), Quote)); }
-  StringView NextPhysical() {
-    const std::size_t n = FText.size(), start = FPos;
-    std::size_t p = start;
-    while (p < n && FText[p] != u'\r' && FText[p] != u'\n') ++p;
-    FPos = p;
-    if (FPos < n && FText[FPos] == u'\r') ++FPos;
-    if (FPos < n && FText[FPos] == u'\n' && (FPos == p || FText[p] == u'\r')) ++FPos;
-    return FText.substr(start, p - start);
-  }
-
-  StringView FText;
-  std::size_t FPos = 0;
-  bool FJoin;
-  String FJoined;   // the current line when it was joined
-};
-
-// The rest of a stream as text: its byte-order mark names the encoding, else Encoding, else ANSI.
-String StreamText(TStream* Stream, TEncoding* Encoding) {
-  const Int64 size = std::max<Int64>(Stream->GetSize() - Stream->GetPosition(), 0);
-  TBytes buffer(static_cast<std::size_t>(size));
-  if (!buffer.empty()) Stream->ReadBuffer(buffer.data(), size);
-  const Integer bom = TEncoding::GetBufferEncoding(buffer, Encoding, TEncoding::Default());
-  return Encoding->GetString(buffer.data() + bom, buffer.size() - static_cast<std::size_t>(bom));
-}
-
-// Out becomes Text with each pair of double quotes made one.
-void AssignUndoubled(String& Out, StringView Text) {
-  Out.clear();
-  for (std::size_t i = 0; i < Text.size(); ++i) {
-    Out += Text[i];
-    if (Text[i] == Quote && i + 1 < Text.size() && Text[i + 1] == Quote) ++i;
-  }
+  Lines.BeginUpdate();
+  Lines.Clear();
+  for (String& line : joined) Lines.Add(line);
+  Lines.EndUpdate();
 }
 
 }  // namespace
@@ -175,16 +144,31 @@ void TNeoStringGrid::WriteCSV(const String& FileName, const TGridRect& ARect, TE
     existing.LoadFromFile(FileName, AEncoding);
     for (Integer i = 0; i < existing.GetCount(); ++i) file.AddLine(existing[i]);
   }
+  // Where SaveCell would return the stored text unchanged (the grid's own SaveCell, which a
+  // descendant may override, and no hook or switch that rewrites texts), a plain value goes to the
+  // line straight from the cell store, without a copy; every other cell goes through CSVCell.
+  const bool storedTextsServe = typeid(*this) == typeid(TNeoStringGrid) && !FSaveVirtCells && !OnSaveCell &&
+                                !FOemConvert && !(FQuoteQuoteCells && FAlwaysQuotes);
+  const auto storedValue = [&](Integer ACol, Integer ARow) {
+    if (!storedTextsServe) return StringView();
+    const StringView text = CellView(ACol, ARow);
+    if (!IsPlainCSVValue(text, delimiter) || (!FSaveMergedCells && IsMergedNonBaseCell(ACol, ARow))) return StringView();
+    const Integer kind = DetectCellTextKind(text, FEnableHTML);
+    return kind == ctkHtml || kind == ctkRichText ? StringView() : text;
+  };
   ExportNotification(esExportStart, SaveStartRow());
   TFileProgress progress(this);
-  String scratch;   // cell texts made by SaveCell, one buffer for the whole file
   for (Integer r = ARect.Top; r <= ARect.Bottom; ++r) {
     if (IsSuppressedRow(r)) continue;
     ExportNotification(esExportNextRow, r);
     String& line = file.Line();
     for (Integer c = ARect.Left; c <= ARect.Right + hidden; ++c) {
       if (c > ARect.Left) line += delimiter;
-      AppendCSVCell(line, FSaveHiddenCells ? c : DisplToRealCol(c), r, delimiter, scratch);
+      const Integer real = FSaveHiddenCells ? c : DisplToRealCol(c);
+      if (const StringView stored = storedValue(real, r); !stored.empty())
+        line += stored;
+      else
+        line += CSVCell(real, r, delimiter);
     }
     file.EndLine();
     progress.Step(r, GetRowCount() - 1);
@@ -193,27 +177,13 @@ void TNeoStringGrid::WriteCSV(const String& FileName, const TGridRect& ARect, TE
   file.Commit();
 }
 
-// The field of one cell (real column). The common case, a value no switch changes, goes to the
-// line as it is; the others through QuotedCSVText.
-void TNeoStringGrid::AppendCSVCell(String& Line, Integer ACol, Integer ARow, Char Delimiter, String& Scratch) {
-  StringView v = SaveCellView(ACol, ARow, Scratch);
-  if (FOemConvert) {
-    String converted(v);
-    AnsiToOemText(converted);
-    Scratch = std::move(converted);
-    v = Scratch;
-  }
-  const bool plain = !v.empty() && !(FQuoteQuoteCells && FAlwaysQuotes) &&
-                     std::none_of(v.begin(), v.end(), [Delimiter](Char C) { return C == Delimiter || C == Quote || C == u'\r'; });
-  if (plain)
-    Line += v;
-  else
-    Line += QuotedCSVText(String(v), Delimiter);
-}
-
-// A value as its field: the quoting switches apply in their order; a value the writer encloses in
-// double quotes always has its inner quotes doubled, so that it reads back.
-String TNeoStringGrid::QuotedCSVText(String v, Char Delimiter) const {
+// The field of one cell (real column). The quoting switches apply in their order; a value the
+// writer encloses in double quotes always has its inner quotes doubled, so that it reads back.
+String TNeoStringGrid::CSVCell(Integer ACol, Integer ARow, Char Delimiter) {
+  String v = SaveCell(ACol, ARow);
+  if (FOemConvert) AnsiToOemText(v);
+  // The common case, a value no switch changes, goes to the line as it is.
+  if (!(FQuoteQuoteCells && FAlwaysQuotes) && IsPlainCSVValue(v, Delimiter)) return v;
   if (FQuoteQuoteCells) v = DoubleQuoteChars(v);
   bool quoted = false;
   if (FQuoteQuoteCells && (FAlwaysQuotes || (v.find(Delimiter) == String::npos && v.find(Quote) != String::npos))) {
@@ -253,11 +223,15 @@ void TNeoStringGrid::LoadFromCSV(const String& FileName, Integer MaxRows, Intege
 
 void TNeoStringGrid::LoadFromCSV(const String& FileName, TEncoding* AEncoding, Integer MaxRows, Integer IgnoreRows) {
   TFileStream stream(FileName, fmOpenRead | fmShareDenyNone);
-  ReadCSV(StreamText(&stream, AEncoding), MaxRows, IgnoreRows, false);
+  TStringList lines;
+  lines.LoadFromStream(&stream, AEncoding);
+  ReadCSV(&lines, MaxRows, IgnoreRows, false);
 }
 
 void TNeoStringGrid::LoadFromCSVStream(TStream* AStream, Integer MaxRows, Integer IgnoreRows) {
-  ReadCSV(StreamText(AStream, nullptr), MaxRows, IgnoreRows, false);
+  TStringList lines;
+  lines.LoadFromStream(AStream);
+  ReadCSV(&lines, MaxRows, IgnoreRows, false);
 }
 
 // The encoding is the caller's wish only: the stream's byte-order mark decides, else ANSI.
@@ -269,20 +243,15 @@ void TNeoStringGrid::LoadFromCSVStream(TStream* AStream, TEncoding* AEncoding, I
 void TNeoStringGrid::InsertFromCSV(const String& FileName, Integer MaxRows, Integer IgnoreRows) {
   TFileStream stream(FileName, fmOpenRead | fmShareDenyNone);
   if (stream.GetSize() == 0) return;
-  ReadCSV(StreamText(&stream, nullptr), MaxRows, IgnoreRows, true);
+  TStringList lines;
+  lines.LoadFromStream(&stream);
+  ReadCSV(&lines, MaxRows, IgnoreRows, true);
 }
 
-// The lines are read from the text as the rows are filled; only a progress handler makes the
-// reader count them first.
-void TNeoStringGrid::ReadCSV(StringView Text, Integer MaxRows, Integer IgnoreRows, bool Inserting) {
-  TCSVLines lines(Text, FCSVMultilineCellImport);
-  if (IgnoreRows > 0) {
-    // Lines are ignored only when more of them follow.
-    TCSVLines rest = lines;
-    rest.SkipPhysical(IgnoreRows);
-    if (!rest.AtEnd()) lines = rest;
-  }
-  if (lines.AtEnd()) throw Exception(u"File is empty");
+void TNeoStringGrid::ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRows, bool Inserting) {
+  if (IgnoreRows > 0 && IgnoreRows < Lines->GetCount())
+    for (Integer i = 0; i < IgnoreRows; ++i) Lines->Delete(0);
+  if (Lines->GetCount() == 0) throw Exception(u"File is empty");
   {
     BeginUpdate();
     const Char oldDelimiter = FDelimiter;
@@ -290,6 +259,7 @@ void TNeoStringGrid::ReadCSV(StringView Text, Integer MaxRows, Integer IgnoreRow
       FDelimiter = oldDelimiter;
       EndUpdate();
     });
+    if (FCSVMultilineCellImport) JoinQuotedLines(*Lines);
     // A visible floating footer keeps the last row: its texts are held while the rows are read.
     std::vector<String> footer;
     Integer row = Inserting ? GetRowCount() : SaveStartRow();
@@ -302,26 +272,16 @@ void TNeoStringGrid::ReadCSV(StringView Text, Integer MaxRows, Integer IgnoreRow
       if (Inserting) --row;
     }
     const Integer startCol = SaveStartCol();
-    StringView line;
-    if (!FDelimiter) {
-      TCSVLines firstTwo = lines;
-      firstTwo.Next(line);
-      const String first(line);
-      FDelimiter = DetectDelimiter(first, firstTwo.Next(line) ? line : StringView());
-    }
-    Integer total = 0;
-    if (OnFileProgress) {
-      const Integer count = lines.Remaining();
-      total = count - (FLoadFirstRow ? 0 : 1);
-      SetRowCount(Inserting ? GetRowCount() + count : row + count + FFixedFooters);
-    }
-    if (!FLoadFirstRow) lines.Next(line);
+    if (!FDelimiter) FDelimiter = DetectDelimiter((*Lines)[0], Lines->GetCount() > 1 ? (*Lines)[1] : String());
+    const Integer first = FLoadFirstRow ? 0 : 1;
+    const Integer total = Lines->GetCount() - first;
+    if (OnFileProgress)
+      SetRowCount(Inserting ? GetRowCount() + Lines->GetCount() : row + Lines->GetCount() + FFixedFooters);
     TFileProgress progress(this);
     Integer read = 0;
-    String field;   // one buffer for every field of the file
-    while ((MaxRows <= 0 || read < MaxRows) && lines.Next(line)) {
+    for (Integer i = first; i < Lines->GetCount() && (MaxRows <= 0 || read < MaxRows); ++i) {
       if (row >= GetRowCount() - FFixedFooters) SetRowCount(row + 1000);
-      ReadCSVLine(line, row, startCol, field);
+      ReadCSVLine((*Lines)[i], row, startCol);
       ++row;
       ++read;
       if (total >= 1) progress.Step(read, total);
@@ -339,17 +299,13 @@ void TNeoStringGrid::ReadCSV(StringView Text, Integer MaxRows, Integer IgnoreRow
 }
 
 // The fields of one line into the cells of a row from StartCol on; the columns grow to hold them.
-void TNeoStringGrid::ReadCSVLine(StringView Line, Integer ARow, Integer StartCol, String& Field) {
+void TNeoStringGrid::ReadCSVLine(String Line, Integer ARow, Integer StartCol) {
   const Integer hidden = FSaveHiddenCells ? NumHiddenColumns() : 0;
-  String converted;
-  if (FOemConvert) {
-    converted.assign(Line);
-    OemToAnsiText(converted);
-    Line = converted;
-  }
+  if (FOemConvert) OemToAnsiText(Line);
   StringView rest(Line);
   Integer col = StartCol;
-  String& field = Field;
+  String field;   // one buffer for the fields of the line, none longer than it
+  field.reserve(Line.size());
   const auto store = [&] {
     if (FJavaCSV)
       TildeToCRLF(field);

@@ -1,6 +1,4 @@
 // TNeoStringGrid: the per-cell hooks every export and import goes through.
-#include <typeinfo>
-
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/gridutil/NeoGridUtilText.h"
@@ -47,19 +45,4 @@ String TNeoStringGrid::SaveCell(Integer ACol, Integer ARow) {
   }
   if (OnSaveCell) OnSaveCell(this, ACol, ARow, text);
   return text;
-}
-
-// The stored text serves as it is when SaveCell would return it unchanged: SaveCell is the grid's
-// own (a descendant may override it), no hook or switch rewrites the text, and the text is no
-// markup or rich text. Everything else, empty cells included (check boxes), goes through SaveCell.
-StringView TNeoStringGrid::SaveCellView(Integer ACol, Integer ARow, String& Scratch) {
-  if (typeid(*this) == typeid(TNeoStringGrid) && !FSaveVirtCells && !OnSaveCell) {
-    const StringView text = CellView(ACol, ARow);
-    if (!text.empty() && (FSaveMergedCells || !IsMergedNonBaseCell(ACol, ARow))) {
-      const Integer kind = DetectCellTextKind(text, FEnableHTML);
-      if (kind != ctkHtml && kind != ctkRichText) return text;
-    }
-  }
-  Scratch = SaveCell(ACol, ARow);
-  return Scratch;
 }

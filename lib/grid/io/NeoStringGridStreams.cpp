@@ -103,9 +103,8 @@ bool IsWidthLine(const String& Line) { return Line.starts_with(u"cw"); }
 // The cell lines of one row: the non-empty SaveCell texts of the columns SaveStartCol .. LastCol,
 // their indexes less the offsets. A column is a real one with SaveHiddenCells, else a display one.
 void AddCellLines(TNeoStringGrid& Grid, TStrings& Lines, Integer ARow, Integer LastCol, TPoint Offset) {
-  String scratch;
   for (Integer c = Grid.SaveStartCol(); c <= LastCol; ++c) {
-    const StringView text = Grid.SaveCellView(Grid.GetSaveHiddenCells() ? c : Grid.DisplToRealCol(c), ARow, scratch);
+    const String text = Grid.SaveCell(Grid.GetSaveHiddenCells() ? c : Grid.DisplToRealCol(c), ARow);
     if (!text.empty())
       Lines.Add(IntToStr(c - Offset.x) + u"," + IntToStr(ARow - Offset.y) + u"," + PackLineBreaks(text));
   }
