@@ -293,16 +293,18 @@ TEST_F(GridCSV, StoredTextsAndSaveCellWriteTheSameBytes) {
     TSwitches Switches;
     Char Delimiter;
     bool Oem;
+    bool SaveMerged;
   };
   const Case cases[] = {
-      {"defaults", {}, u',', false},
-      {"semicolon", {}, u';', false},
-      {"no QuoteQuoteCells", {.QuoteQuote = false}, u',', false},
-      {"AlwaysQuotes", {.Always = true}, u',', false},
-      {"empty cells unquoted", {.QuoteEmpty = false}, u',', false},
-      {"JavaCSV", {.Java = true}, u',', false},
-      {"Multilinecells", {.Multiline = true}, u',', false},
-      {"OEM", {}, u',', true},
+      {"defaults", {}, u',', false, true},
+      {"covered merged cells left out", {}, u',', false, false},
+      {"semicolon", {}, u';', false, true},
+      {"no QuoteQuoteCells", {.QuoteQuote = false}, u',', false, true},
+      {"AlwaysQuotes", {.Always = true}, u',', false, true},
+      {"empty cells unquoted", {.QuoteEmpty = false}, u',', false, true},
+      {"JavaCSV", {.Java = true}, u',', false, true},
+      {"Multilinecells", {.Multiline = true}, u',', false, true},
+      {"OEM", {}, u',', true, true},
   };
   // Cells that pass as they are, cells the switches rewrite, and cells SaveCell itself changes
   // (markup, a covered merged cell, a check box).
@@ -314,6 +316,7 @@ TEST_F(GridCSV, StoredTextsAndSaveCellWriteTheSameBytes) {
       Apply(g, c.Switches);
       g->SetDelimiter(c.Delimiter);
       g->SetOemConvert(c.Oem);
+      g->SetSaveMergedCells(c.SaveMerged);
       for (std::size_t i = 0; i < texts.size(); ++i) g->SetCells(static_cast<Integer>(i), 0, texts[i]);
       g->SetCells(0, 1, u"base");
       g->SetCells(1, 1, u"covered");
@@ -333,6 +336,7 @@ TEST_F(GridCSV, StoredTextsAndSaveCellWriteTheSameBytes) {
     hooked->SaveToCSV(Path("hooked.csv"), true);
     EXPECT_EQ(Bytes("plain.csv"), Bytes("hooked.csv")) << c.Name;
     EXPECT_NE(Bytes("plain.csv").find("plain"), std::string::npos) << c.Name;
+    EXPECT_EQ(Bytes("plain.csv").find("covered") != std::string::npos, c.SaveMerged) << c.Name;
 
     if (c.Switches.Multiline && !c.Oem) {
       auto* back = AddGrid<TNeoStringGrid>(layout);
