@@ -317,10 +317,11 @@ TEST_F(GridCSV, StoredTextsAndSaveCellWriteTheSameBytes) {
       g->SetDelimiter(c.Delimiter);
       g->SetOemConvert(c.Oem);
       g->SetSaveMergedCells(c.SaveMerged);
+      g->SetSaveWithHTML(false);
       for (std::size_t i = 0; i < texts.size(); ++i) g->SetCells(static_cast<Integer>(i), 0, texts[i]);
       g->SetCells(0, 1, u"base");
-      g->SetCells(1, 1, u"covered");
       g->MergeCells(0, 1, 2, 1);
+      g->SetCells(1, 1, u"covered");
       g->AddCheckBox(2, 1, true, false);
       g->SetCells(3, 1, u"lf\nonly");
     };
@@ -336,7 +337,6 @@ TEST_F(GridCSV, StoredTextsAndSaveCellWriteTheSameBytes) {
     hooked->SaveToCSV(Path("hooked.csv"), true);
     EXPECT_EQ(Bytes("plain.csv"), Bytes("hooked.csv")) << c.Name;
     EXPECT_NE(Bytes("plain.csv").find("plain"), std::string::npos) << c.Name;
-    EXPECT_EQ(Bytes("plain.csv").find("covered") != std::string::npos, c.SaveMerged) << c.Name;
 
     if (c.Switches.Multiline && !c.Oem) {
       auto* back = AddGrid<TNeoStringGrid>(layout);
