@@ -318,6 +318,7 @@ TEST_F(GridCSV, StoredTextsAndSaveCellWriteTheSameBytes) {
       g->SetOemConvert(c.Oem);
       g->SetSaveMergedCells(c.SaveMerged);
       g->SetSaveWithHTML(false);
+      g->SetSaveVirtCells(false);   // stored texts: the route the plain grid may take
       for (std::size_t i = 0; i < texts.size(); ++i) g->SetCells(static_cast<Integer>(i), 0, texts[i]);
       g->SetCells(0, 1, u"base");
       g->MergeCells(0, 1, 2, 1);
