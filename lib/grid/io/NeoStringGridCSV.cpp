@@ -1,6 +1,7 @@
 // TNeoStringGrid: delimiter-separated text files and streams, written and read with the grid's
 // own quoting switches, and the delimiter guessed from the first two lines.
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
@@ -14,6 +15,22 @@ namespace {
 constexpr Char Quote = u'"';
 
 String Enclosed(StringView Text) { return String(1, Quote) + String(Text) + Quote; }
+
+// A value the quoting switches write as it is (unless AlwaysQuotes encloses every value): not
+// empty, and no delimiter, double quote or CR in it.
+bool IsPlainCSVValue(StringView Value, Char Delimiter) {
+  return !Value.empty() &&
+         std::none_of(Value.begin(), Value.end(), [Delimiter](Char C) { return C == Delimiter || C == Quote || C == u'\r'; });
+}
+
+// Out becomes Text with each pair of double quotes made one.
+void AssignUndoubled(String& Out, StringView Text) {
+  Out.clear();
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    Out += Text[i];
+    if (Text[i] == Quote && i + 1 < Text.size() && Text[i + 1] == Quote) ++i;
+  }
+}
 
 // US-ASCII, or the OEM code page where that is missing: every other character becomes "?".
 TEncoding* PlainTextEncoding() {
@@ -127,6 +144,18 @@ void TNeoStringGrid::WriteCSV(const String& FileName, const TGridRect& ARect, TE
     existing.LoadFromFile(FileName, AEncoding);
     for (Integer i = 0; i < existing.GetCount(); ++i) file.AddLine(existing[i]);
   }
+  // Where SaveCell would return the stored text unchanged (the grid's own SaveCell, which a
+  // descendant may override, and no hook or switch that rewrites texts), a plain value goes to the
+  // line straight from the cell store, without a copy; every other cell goes through CSVCell.
+  const bool storedTextsServe = typeid(*this) == typeid(TNeoStringGrid) && !FSaveVirtCells && !OnSaveCell &&
+                                !FOemConvert && !(FQuoteQuoteCells && FAlwaysQuotes);
+  const auto storedValue = [&](Integer ACol, Integer ARow) {
+    if (!storedTextsServe) return StringView();
+    const StringView text = CellView(ACol, ARow);
+    if (!IsPlainCSVValue(text, delimiter) || (!FSaveMergedCells && IsMergedNonBaseCell(ACol, ARow))) return StringView();
+    const Integer kind = DetectCellTextKind(text, FEnableHTML);
+    return kind == ctkHtml || kind == ctkRichText ? StringView() : text;
+  };
   ExportNotification(esExportStart, SaveStartRow());
   TFileProgress progress(this);
   for (Integer r = ARect.Top; r <= ARect.Bottom; ++r) {
@@ -135,7 +164,11 @@ void TNeoStringGrid::WriteCSV(const String& FileName, const TGridRect& ARect, TE
     String& line = file.Line();
     for (Integer c = ARect.Left; c <= ARect.Right + hidden; ++c) {
       if (c > ARect.Left) line += delimiter;
-      line += CSVCell(FSaveHiddenCells ? c : DisplToRealCol(c), r, delimiter);
+      const Integer real = FSaveHiddenCells ? c : DisplToRealCol(c);
+      if (const StringView stored = storedValue(real, r); !stored.empty())
+        line += stored;
+      else
+        line += CSVCell(real, r, delimiter);
     }
     file.EndLine();
     progress.Step(r, GetRowCount() - 1);
@@ -150,9 +183,7 @@ String TNeoStringGrid::CSVCell(Integer ACol, Integer ARow, Char Delimiter) {
   String v = SaveCell(ACol, ARow);
   if (FOemConvert) AnsiToOemText(v);
   // The common case, a value no switch changes, goes to the line as it is.
-  const bool plain = !v.empty() && !(FQuoteQuoteCells && FAlwaysQuotes) &&
-                     std::none_of(v.begin(), v.end(), [Delimiter](Char C) { return C == Delimiter || C == Quote || C == u'\r'; });
-  if (plain) return v;
+  if (!(FQuoteQuoteCells && FAlwaysQuotes) && IsPlainCSVValue(v, Delimiter)) return v;
   if (FQuoteQuoteCells) v = DoubleQuoteChars(v);
   bool quoted = false;
   if (FQuoteQuoteCells && (FAlwaysQuotes || (v.find(Delimiter) == String::npos && v.find(Quote) != String::npos))) {
@@ -273,7 +304,8 @@ void TNeoStringGrid::ReadCSVLine(String Line, Integer ARow, Integer StartCol) {
   if (FOemConvert) OemToAnsiText(Line);
   StringView rest(Line);
   Integer col = StartCol;
-  String field;   // one buffer for the fields of the line
+  String field;   // one buffer for the fields of the line, none longer than it
+  field.reserve(Line.size());
   const auto store = [&] {
     if (FJavaCSV)
       TildeToCRLF(field);
@@ -297,7 +329,7 @@ void TNeoStringGrid::ReadCSVLine(String Line, Integer ARow, Integer StartCol) {
       Integer close = 0;
       FindClosingQuote(Quote, rest, close);
       const std::size_t end = close > 0 ? static_cast<std::size_t>(close - 1) : rest.size();
-      field = UndoubleChar(Quote, rest.substr(0, end));
+      AssignUndoubled(field, rest.substr(0, end));
       rest.remove_prefix(std::min(rest.size(), end + 1));
       p = rest.find(FDelimiter);
       rest.remove_prefix(p == StringView::npos ? rest.size() : p + 1);
@@ -311,6 +343,6 @@ void TNeoStringGrid::ReadCSVLine(String Line, Integer ARow, Integer StartCol) {
   while (rest.size() > 1 && rest.front() == u' ') rest.remove_prefix(1);
   if (rest.front() == Quote) rest.remove_prefix(1);
   if (!rest.empty() && rest.back() == Quote) rest.remove_suffix(1);
-  field = UndoubleChar(Quote, rest);
+  AssignUndoubled(field, rest);
   store();
 }

@@ -284,4 +284,115 @@ TEST_F(GridCSV, AFailedSaveLeavesTheOldFile) {
   EXPECT_EQ(lines[20000], u"row 19999 col 0,row 19999 col 1,row 19999 col 2,row 19999 col 3");
 }
 
+// A plain grid writes unchanged cell texts straight from its store; a descendant (which may
+// override SaveCell) writes every text through SaveCell. Both must give the same bytes, for every
+// kind of cell and switch, and the plain grid's file must read back as its cells.
+TEST_F(GridCSV, StoredTextsAndSaveCellWriteTheSameBytes) {
+  struct Case {
+    const char* Name;
+    TSwitches Switches;
+    Char Delimiter;
+    bool Oem;
+    bool SaveMerged;
+  };
+  const Case cases[] = {
+      {"defaults", {}, u',', false, true},
+      {"covered merged cells left out", {}, u',', false, false},
+      {"semicolon", {}, u';', false, true},
+      {"no QuoteQuoteCells", {.QuoteQuote = false}, u',', false, true},
+      {"AlwaysQuotes", {.Always = true}, u',', false, true},
+      {"empty cells unquoted", {.QuoteEmpty = false}, u',', false, true},
+      {"JavaCSV", {.Java = true}, u',', false, true},
+      {"Multilinecells", {.Multiline = true}, u',', false, true},
+      {"OEM", {}, u',', true, true},
+  };
+  // Cells that pass as they are, cells the switches rewrite, and cells SaveCell itself changes
+  // (markup, a covered merged cell, a check box).
+  const std::vector<String> texts = {u"plain", u"x,y", u"x;y", u"say \"hi\"", u"l1\r\nl2", u" lead",
+                                     u"\u00E9\u20AC\u4E2D", u"<b>bold</b>", u"=1+2", u"http://example.com/a,b",
+                                     u"a long text of more than ten characters", u""};
+  for (const Case& c : cases) {
+    auto fill = [&](TNeoStringGrid* g) {
+      Apply(g, c.Switches);
+      g->SetDelimiter(c.Delimiter);
+      g->SetOemConvert(c.Oem);
+      g->SetSaveMergedCells(c.SaveMerged);
+      g->SetSaveWithHTML(false);
+      g->SetSaveVirtCells(false);   // stored texts: the route the plain grid may take
+      for (std::size_t i = 0; i < texts.size(); ++i) g->SetCells(static_cast<Integer>(i), 0, texts[i]);
+      g->SetCells(0, 1, u"base");
+      g->MergeCells(0, 1, 2, 1);
+      g->SetCells(1, 1, u"covered");
+      g->AddCheckBox(2, 1, true, false);
+      g->SetCells(3, 1, u"lf\nonly");
+    };
+    const TGridTestLayout layout{.ColCount = static_cast<Integer>(texts.size()), .RowCount = 2, .ColWidth = 64};
+    auto* plain = AddGrid<TNeoStringGrid>(layout);
+    auto* hooked = AddGrid<TRecordingGrid>(layout);
+    for (TNeoStringGrid* g : {plain, static_cast<TNeoStringGrid*>(hooked)}) {
+      g->SetFixedCols(0);
+      g->SetFixedRows(0);
+      fill(g);
+    }
+    plain->SaveToCSV(Path("plain.csv"), true);
+    hooked->SaveToCSV(Path("hooked.csv"), true);
+    EXPECT_EQ(Bytes("plain.csv"), Bytes("hooked.csv")) << c.Name;
+    EXPECT_NE(Bytes("plain.csv").find("plain"), std::string::npos) << c.Name;
+
+    if (c.Switches.Multiline && !c.Oem) {
+      auto* back = AddGrid<TNeoStringGrid>(layout);
+      Apply(back, c.Switches);
+      back->SetDelimiter(c.Delimiter);
+      back->SetFixedCols(0);
+      back->SetFixedRows(0);
+      back->LoadFromCSV(Path("plain.csv"));
+      // Markup is saved plain; a leading blank is trimmed on reading, as the format has it.
+      for (Integer col = 0; col < static_cast<Integer>(texts.size()); ++col) {
+        const String& text = texts[static_cast<std::size_t>(col)];
+        if (text == u" lead") continue;
+        EXPECT_EQ(back->GetCells(col, 0), text == u"<b>bold</b>" ? String(u"bold") : text) << c.Name << " column " << col;
+      }
+      delete back;
+    }
+    delete plain;
+    delete hooked;
+  }
+}
+
+// How the reader splits the bytes of a file into lines: every kind of line end, quoted line breaks
+// joined by CR LF whatever ended them, the byte-order marks and the ANSI default.
+TEST_F(GridCSV, LineEndsAndEncodingsOfTheReader) {
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    Integer IgnoreRows;
+    std::vector<std::vector<String>> Rows;
+  };
+  const Case cases[] = {
+      {"CR LF", "a,b\r\nc,d\r\n", 0, {{u"a", u"b"}, {u"c", u"d"}}},
+      {"LF", "a,b\nc,d\n", 0, {{u"a", u"b"}, {u"c", u"d"}}},
+      {"CR", "a,b\rc,d\r", 0, {{u"a", u"b"}, {u"c", u"d"}}},
+      {"LF CR is two line ends", "a,b\n\rc,d", 0, {{u"a", u"b"}, {u"", u""}, {u"c", u"d"}}},
+      {"the last line without its end", "a,b\r\nc,d", 0, {{u"a", u"b"}, {u"c", u"d"}}},
+      {"one empty line", "\r\n", 0, {{u""}}},
+      {"a quoted LF joins with CR LF", "a,\"l1\nl2\",z\n", 0, {{u"a", u"l1\r\nl2", u"z"}}},
+      {"a quoted CR joins with CR LF", "a,\"l1\rl2\",z\r", 0, {{u"a", u"l1\r\nl2", u"z"}}},
+      {"three lines joined", "\"1\r\n2\r\n3\",x\r\n", 0, {{u"1\r\n2\r\n3", u"x"}}},
+      {"ignored lines are counted before joining", "\"h\r\nh\"\r\na,b\r\n", 1, {{u"h\"\r\na", u"b"}}},
+      {"UTF-8 byte-order mark", "\xEF\xBB\xBF\xC3\xA9,\xE2\x82\xAC\r\n", 0, {{u"\u00E9", u"\u20AC"}}},
+      {"UTF-16 byte-order mark", std::string("\xFF\xFE\xE9\x00,\x00\xAC\x20\r\x00\n\x00", 12), 0, {{u"\u00E9", u"\u20AC"}}},
+      {"no mark reads ANSI", "\xE9,\x80\r\n", 0, {{u"\u00E9", u"\u20AC"}}},
+  };
+  for (const Case& c : cases) {
+    TRecordingGrid* g = MakeFileGrid(1, 1);
+    Write("in.csv", c.Bytes);
+    g->LoadFromCSV(Path("in.csv"), 0, c.IgnoreRows);
+    std::vector<std::vector<String>> rows;
+    for (Integer r = 0; r < g->GetRowCount(); ++r) rows.push_back(RowCells(g, r));
+    EXPECT_EQ(rows, c.Rows) << c.Name;
+    delete g;
+    G = nullptr;
+  }
+}
+
 }  // namespace csv_test
