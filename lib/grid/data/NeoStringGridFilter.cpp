@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilter.h"
 #include "lib/grid/data/NeoGridSorter.h"
@@ -126,8 +125,9 @@ String TNeoStringGrid::FilterCellText(const TFilterData& Item, Integer ARow,
       auto& [prefix, suffix] = Affixes.emplace(Item.GetPrefix(), Item.GetSuffix());
       DoGetFormat(col, style, prefix, suffix);
       if (style != ssImages) return t;
-      const TCellGraphic* graphic = GetCellGraphic(col, ARow);
-      return IntToStr(graphic && graphic->GetCellType() == ctImageList ? graphic->GetCellIndex() : -1);
+      Integer index = -1;
+      GetImageIdx(col, ARow, index);
+      return IntToStr(index);
     }
     case fcNormal: return GetCells(col, ARow);
     case fcStripHTML: return GetStrippedCell(col, ARow);

@@ -12,7 +12,9 @@
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoFilter.h"
 #include "lib/gridutil/NeoGridUtilText.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/TypInfo.h"
+#include "platform/ui/ImgList.h"
 
 namespace filter_test {
 
@@ -234,6 +236,9 @@ TEST_F(Filtering, TheRowTestReadsTheTextItsDataNamesAndMatchesItByMethod) {
 // without one), and the prefix and suffix the handler gives replace the item's.
 TEST_F(Filtering, AnEmptyShownCellIsMatchedByTheFormatTheColumnAsksFor) {
   Fill({u"", u"", u"x", u""});
+  TImageList images(nullptr);
+  G->SetGridImages(&images);
+  const auto detach = ScopeExit([&] { G->SetGridImages(nullptr); });
   G->AddImageIdx(1, 1, 13, haLeft, vaTop);
   G->AddImageIdx(1, 4, 7, haLeft, vaTop);
   G->AddImageIdx(2, 4, 5, haLeft, vaTop);
