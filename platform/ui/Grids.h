@@ -105,7 +105,27 @@ private:
 };
 
 class TCellStore {
+  struct TRow;
+
 public:
+  // A whole row taken out of the store: its texts and objects (not owned) travel with it, and it
+  // goes back in as it is, whatever its width.
+  class TDetachedRow {
+  public:
+    TDetachedRow();
+    TDetachedRow(TDetachedRow&&) noexcept;
+    TDetachedRow& operator=(TDetachedRow&&) noexcept;
+    ~TDetachedRow();
+    // False for a row that held nothing (or went back into a store).
+    explicit operator bool() const { return FRow != nullptr; }
+    StringView Text(Integer ACol) const;
+    TObject* Object(Integer ACol) const;
+
+  private:
+    friend class TCellStore;
+    std::unique_ptr<TRow> FRow;
+  };
+
   TCellStore();
   ~TCellStore();
   TCellStore(const TCellStore&) = delete;
@@ -137,6 +157,10 @@ public:
   void ExchangeRows(Integer A, Integer B);
   // The Count rows from First lose their texts and their objects (not freed).
   void ResetRows(Integer First, Integer Count);
+  // Row ARow leaves the store whole; the slot stays empty.
+  TDetachedRow DetachRow(Integer ARow);
+  // Row ARow becomes Row (which is left empty); false, Row kept, when ARow holds cells already.
+  bool AttachRow(Integer ARow, TDetachedRow& Row);
 
 private:
   // A row: its low columns dense, any far column in a sorted list, its objects in a sorted list.
@@ -152,6 +176,7 @@ private:
       return FindFar(ACol);
     }
     const TCellText* FindFar(Integer ACol) const;
+    TObject* FindObject(Integer ACol) const;
     // The cell to write, made when missing.
     TCellText& Slot(Integer ACol, Integer WidthHint);
     void DropEmptyFar(Integer ACol);
@@ -608,6 +633,8 @@ protected:
   void RotateStoredRows(Integer First, Integer Middle, Integer Last) { FStore.RotateRows(First, Middle, Last); }
   void ExchangeStoredRows(Integer A, Integer B) { FStore.ExchangeRows(A, B); }
   void ResetStoredRows(Integer First, Integer Count) { FStore.ResetRows(First, Count); }
+  grids::TCellStore::TDetachedRow DetachStoredRow(Integer ARow) { return FStore.DetachRow(ARow); }
+  bool AttachStoredRow(Integer ARow, grids::TCellStore::TDetachedRow& Row) { return FStore.AttachRow(ARow, Row); }
 
   void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;
   void SizeChanged(Integer OldColCount, Integer OldRowCount) override;

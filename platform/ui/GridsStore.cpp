@@ -91,6 +91,12 @@ TCellText& TCellStore::TRow::Slot(Integer ACol, Integer WidthHint) {
   return it->second;
 }
 
+TObject* TCellStore::TRow::FindObject(Integer ACol) const {
+  if (Objects.empty()) return nullptr;
+  auto it = std::lower_bound(Objects.begin(), Objects.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
+  return it != Objects.end() && it->first == ACol ? it->second : nullptr;
+}
+
 void TCellStore::TRow::DropEmptyFar(Integer ACol) {
   auto it = std::lower_bound(Far.begin(), Far.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
   if (it != Far.end() && it->first == ACol && it->second.Empty()) Far.erase(it);
@@ -126,10 +132,7 @@ void TCellStore::ReleaseIfEmpty(Integer ARow, TRow& Row) {
 TObject* TCellStore::Object(Integer ACol, Integer ARow) const {
   if (ACol < 0) return nullptr;
   const TRow* row = FindRow(ARow);
-  if (!row || row->Objects.empty()) return nullptr;
-  auto it = std::lower_bound(row->Objects.begin(), row->Objects.end(), ACol,
-                             [](const auto& e, Integer c) { return e.first < c; });
-  return it != row->Objects.end() && it->first == ACol ? it->second : nullptr;
+  return row ? row->FindObject(ACol) : nullptr;
 }
 
 void TCellStore::SetText(Integer ACol, Integer ARow, StringView Value) {
@@ -316,6 +319,37 @@ void TCellStore::ResetRows(Integer First, Integer Count) {
     if (TakeRow(r)) --FFilledRows;
   }
   while (!FPages.empty() && !FPages.back()) FPages.pop_back();
+}
+
+TCellStore::TDetachedRow::TDetachedRow() = default;
+TCellStore::TDetachedRow::TDetachedRow(TDetachedRow&&) noexcept = default;
+TCellStore::TDetachedRow& TCellStore::TDetachedRow::operator=(TDetachedRow&&) noexcept = default;
+TCellStore::TDetachedRow::~TDetachedRow() = default;
+
+StringView TCellStore::TDetachedRow::Text(Integer ACol) const {
+  const TCellText* cell = FRow && ACol >= 0 ? FRow->Find(ACol) : nullptr;
+  return cell ? cell->View() : StringView();
+}
+
+TObject* TCellStore::TDetachedRow::Object(Integer ACol) const { return FRow ? FRow->FindObject(ACol) : nullptr; }
+
+TCellStore::TDetachedRow TCellStore::DetachRow(Integer ARow) {
+  if (ARow < 0) throw EInvalidGridOperation(u"Grid index out of range");
+  TDetachedRow detached;
+  detached.FRow = TakeRow(ARow);
+  if (detached.FRow) --FFilledRows;
+  while (!FPages.empty() && !FPages.back()) FPages.pop_back();
+  return detached;
+}
+
+bool TCellStore::AttachRow(Integer ARow, TDetachedRow& Row) {
+  if (ARow < 0) throw EInvalidGridOperation(u"Grid index out of range");
+  if (FindRow(ARow)) return false;
+  if (Row.FRow) {
+    PutRow(ARow, std::move(Row.FRow));
+    ++FFilledRows;
+  }
+  return true;
 }
 
 void TCellStore::MoveColumn(Integer From, Integer To) {

@@ -81,8 +81,10 @@
 //   free its properties object (cut rows keep their cells in the store).
 #include <functional>
 #include <memory>
-#include <vector>
+#include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "lib/base/NeoStyleIF.h"
 #include "lib/grid/core/NeoBaseGrid.h"
@@ -3647,8 +3649,10 @@ protected:
   virtual void DoFilterProgress(SmallInt Progress);
 
 private:
-  // The cell text an item tests in display row ARow (before trimming and folding).
-  String FilterCellText(const TFilterData& Item, Integer ARow);
+  // The cell text an item tests in display row ARow (before trimming and folding). An empty shown
+  // text asks DoGetFormat for the column's style, which gives the prefix and suffix to strip in
+  // place of the item's (Affixes); an image style tests the image-list index instead.
+  String FilterCellText(const TFilterData& Item, Integer ARow, std::optional<std::pair<String, String>>& Affixes);
   // Puts back the rows the last level took away (every suppressed row with ftSuppress).
   void RestoreLastFilterLevel();
   // Narrow-down: the one item for ACondition on AColumn, applied.
@@ -3897,13 +3901,13 @@ private:
   // before those rows go.
   void CloseHiddenRowGaps(Integer RowIndex, Integer RCount);
   // ---- moves between the grid and the hidden-row store (data/NeoStringGridHiddenRows.cpp)
-  // A new entry for display row ARow (real RealRow): its texts and stored objects over every stored
-  // column, and its height. The row keeps them until it is reset.
+  // A new entry for display row ARow (real RealRow): the stored row itself, taken out whole (the
+  // slot is left empty), and its height.
   std::unique_ptr<TGridItem> RowToItem(Integer ARow, Integer RealRow);
   // Display row ARow (emptied before) takes the entry's texts, objects and height.
-  void ItemToRow(const TGridItem& Item, Integer ARow);
-  // Entries for the shown rows among real FromRow .. ToRow (cut to the real rows); D is the display
-  // row of the first, the others follow it.
+  void ItemToRow(TGridItem& Item, Integer ARow);
+  // Entries for the shown rows among real FromRow .. ToRow (cut to the real rows), at most all but
+  // one of the display rows; D is the display row of the first, the others follow it.
   std::vector<std::unique_ptr<TGridItem>> ShownRowsToItems(Integer FromRow, Integer ToRow, Integer& D);
   // Takes display rows RowIndex .. RowIndex+RCount-1 out of the grid, their objects kept for the
   // entries that now hold them, with the side lists and the current row as a row removal keeps
@@ -3918,8 +3922,6 @@ private:
   // real rows at a time, with ShowModified off and the cell-control update held meanwhile; false
   // when FromRow is not hidden (nothing comes back then).
   bool ShowHiddenRange(Integer FromRow, Integer ToRow);
-  // Cuts a batch of new entries so that at least one display row stays.
-  void KeepOneRowShown(std::vector<std::unique_ptr<TGridItem>>& Items);
   // Set while rows leave for the store: the removal renumbers no hidden row.
   bool FKeepHiddenIdx = false;
   // ---- nodes (data/NeoStringGridNodes.cpp)

@@ -4,6 +4,16 @@
 #include <algorithm>
 #include <iterator>
 
+TStrings* TGridItem::GetItems() const {
+  if (!FItems) {
+    FItems = std::make_unique<TStringList>();
+    FItems->SetCapacity(FColumns);
+    for (Integer c = 0; c < FColumns; ++c) FItems->AddObject(String(FRow.Text(c)), FRow.Object(c));
+    FRow = TDetachedRow();
+  }
+  return FItems.get();
+}
+
 namespace {
 bool IdxBelow(const TGridItems::TItemPtr& Item, Integer Idx) { return Item->GetIdx() < Idx; }
 }  // namespace

@@ -1,7 +1,11 @@
 #pragma once
 // The hidden-row store of the grid: one TGridItem per row taken out of the grid, holding the row's
-// cells (one string per real column, the string's object the cell's stored object), its height,
-// its real row index and, for rows a filter level took away, that level.
+// cells, its height, its real row index and, for rows a filter level took away, that level.
+//
+// A row leaves the grid whole (the grid's own stored row, texts and objects together) and goes
+// back whole, so hiding and showing rows copies no text. Only a caller that asks for the cells as
+// strings (GetItems) turns the entry into one string per real column, the string's object the
+// cell's stored object; such an entry goes back cell by cell.
 //
 // Every entry's Idx is a real row index, and the store keeps its entries in ascending Idx with no
 // index twice, whichever way the rows left (by range, by node contraction or by a filter level).
@@ -13,18 +17,26 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/StringLists.h"
+#include "platform/ui/Grids.h"
 
 class TGridItem : public TCollectionItem {
   ZELK_CLASS(TGridItem, TCollectionItem)
 public:
-  TGridItem() : TCollectionItem(nullptr), FItems(std::make_unique<TStringList>()) {}
+  using TDetachedRow = grids::TCellStore::TDetachedRow;
+
+  TGridItem() : TCollectionItem(nullptr) {}
+  // An entry holding a whole row of the grid, Columns real columns wide.
+  TGridItem(TDetachedRow Row, Integer Columns) : TCollectionItem(nullptr), FRow(std::move(Row)), FColumns(Columns) {}
 
   Integer GetIdx() const { return FIdx; }
   void SetIdx(Integer Value) { FIdx = Value; }
   Integer GetHeight() const { return FHeight; }
   void SetHeight(Integer Value) { FHeight = Value; }
-  // The row's cells; the objects are not owned: they go back into the grid with the row.
-  TStrings* GetItems() const { return FItems.get(); }
+  // The row's cells, one string per real column; the objects are not owned: they go back into the
+  // grid with the row. The first call turns the held row into these strings for good.
+  TStrings* GetItems() const;
+  // The whole row to put back as it is; nullptr once the cells were asked for as strings.
+  TDetachedRow* WholeRow() { return FItems ? nullptr : &FRow; }
   Integer GetLevel() const { return FLevel; }
   void SetLevel(Integer Value) { FLevel = Value; }
   // Taken away by a filter level (HideRowList) rather than by range or node contraction.
@@ -32,7 +44,9 @@ public:
   void SetFiltered(bool Value) { FFiltered = Value; }
 
 private:
-  std::unique_ptr<TStringList> FItems;
+  mutable TDetachedRow FRow;
+  mutable std::unique_ptr<TStringList> FItems;
+  Integer FColumns = 0;
   Integer FIdx = 0;
   Integer FHeight = 0;
   Integer FLevel = 0;

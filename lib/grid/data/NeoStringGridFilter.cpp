@@ -1,10 +1,12 @@
 // TNeoStringGrid: filtering: the row test, taking failing rows away, and the lists of values a
 // column filters on.
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilter.h"
+#include "lib/grid/data/NeoGridSorter.h"
 #include "lib/gridutil/NeoGridUtilFilter.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLText.h"
@@ -111,13 +113,21 @@ Integer TNeoStringGrid::FilterTypeOf(Integer ACol) {
   return FFilter ? FFilter->HasFilterType(ACol) : ftContains;
 }
 
-String TNeoStringGrid::FilterCellText(const TFilterData& Item, Integer ARow) {
+String TNeoStringGrid::FilterCellText(const TFilterData& Item, Integer ARow,
+                                      std::optional<std::pair<String, String>>& Affixes) {
   const Integer col = Item.GetColumn();
   switch (Item.GetData()) {
     case fcVirtual: {
       String t = GetCellEx(col, ARow);
       if (t.find(u"</") != String::npos) t = HtmlToPlainText(t);
-      return t;
+      if (!t.empty()) return t;
+      TSortStyle style = TNeoGridSorter::StartStyle(this);
+      auto& [prefix, suffix] = Affixes.emplace(Item.GetPrefix(), Item.GetSuffix());
+      DoGetFormat(col, style, prefix, suffix);
+      if (style != ssImages) return t;
+      Integer index = -1;
+      GetImageIdx(col, ARow, index);
+      return IntToStr(index);
     }
     case fcNormal: return GetCells(col, ARow);
     case fcStripHTML: return GetStrippedCell(col, ARow);
@@ -152,7 +162,8 @@ bool TNeoStringGrid::MatchFilter(Integer ARow) {
     if (!item.GetEnabled()) continue;
     bool match = false;
     try {
-      String t = FilterCellText(item, ARow);
+      std::optional<std::pair<String, String>> affixes;
+      String t = FilterCellText(item, ARow, affixes);
       TrimInPlace(t);
       String folded;
       if (item.GetRemoveAccented()) {
@@ -164,7 +175,7 @@ bool TNeoStringGrid::MatchFilter(Integer ARow) {
       if (item.GetData() == fcRow) {
         match = MatchRowText(t, c, FIgnoreColumns->GetCount() == 0 ? u"\n" : u",", FNarrowDownFromStart);
       } else {
-        StripAffixes(t, item.GetPrefix(), item.GetSuffix());
+        StripAffixes(t, affixes ? affixes->first : item.GetPrefix(), affixes ? affixes->second : item.GetSuffix());
         if (c.empty())
           match = true;
         else if (item.GetMethod() == fmLiteral)

@@ -66,7 +66,7 @@ void TNeoStringGrid::RestoreAllHiddenRows() {
 
 void TNeoStringGrid::MergeBackHidden(const std::function<bool(const TGridItem&)>& Returns) {
   if (FGridItems.Empty()) return;
-  const auto back = FGridItems.ExtractIf(Returns);
+  auto back = FGridItems.ExtractIf(Returns);
   const auto m = static_cast<Integer>(back.size());
   if (m == 0) {
     CellControlsUpdate(false);

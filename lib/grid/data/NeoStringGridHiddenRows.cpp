@@ -65,17 +65,19 @@ void TNeoStringGrid::ShiftHiddenRows(Integer After, Integer Delta) { FGridItems.
 // Moves between the grid and the store
 // ---------------------------------------------------------------------------------------------
 std::unique_ptr<TGridItem> TNeoStringGrid::RowToItem(Integer ARow, Integer RealRow) {
-  auto item = std::make_unique<TGridItem>();
-  // An entry's cells are the TStringList it makes; sized once for the row.
-  auto* cells = static_cast<TStringList*>(item->GetItems());
-  cells->SetCapacity(TotalColCount());
-  for (Integer c = 0; c < TotalColCount(); ++c) cells->AddObject(String(CellView(c, ARow)), GetGridObject(c, ARow));
+  auto item = std::make_unique<TGridItem>(DetachStoredRow(ARow), TotalColCount());
   item->SetIdx(RealRow);
   item->SetHeight(GetRowHeights(ARow));
   return item;
 }
 
-void TNeoStringGrid::ItemToRow(const TGridItem& Item, Integer ARow) {
+void TNeoStringGrid::ItemToRow(TGridItem& Item, Integer ARow) {
+  SetRowHeights(ARow, Item.GetHeight());
+  if (TGridItem::TDetachedRow* whole = Item.WholeRow(); whole && AttachStoredRow(ARow, *whole)) {
+    InvalidateRow(ARow);
+    return;
+  }
+  // Cell by cell over what the row holds already.
   const TStrings* cells = Item.GetItems();
   const Integer cols = std::min(cells->GetCount(), TotalColCount());
   for (Integer c = 0; c < cols; ++c) {
@@ -83,30 +85,27 @@ void TNeoStringGrid::ItemToRow(const TGridItem& Item, Integer ARow) {
     if (!text.empty()) SetGridCell(c, ARow, text);
     if (TObject* object = cells->GetObjects(c)) SetGridObject(c, ARow, object);
   }
-  SetRowHeights(ARow, Item.GetHeight());
 }
 
 std::vector<std::unique_ptr<TGridItem>> TNeoStringGrid::ShownRowsToItems(Integer FromRow, Integer ToRow, Integer& D) {
-  std::vector<std::unique_ptr<TGridItem>> items;
   FromRow = std::max(FromRow, 0);
   ToRow = std::min(ToRow, GetAllRowCount() - 1);
   Integer next = FGridItems.LowerBound(FromRow);
-  // The shown rows of the range are consecutive display rows from here.
+  // The shown rows of the range are consecutive display rows from here; one display row stays.
   D = FromRow - next;
-  Integer displ = D;
-  for (Integer r = FromRow; r <= ToRow && displ < GetRowCount(); ++r) {
+  std::vector<Integer> reals;
+  const auto most = static_cast<std::size_t>(std::max(std::min(GetRowCount() - D, GetRowCount() - 1), 0));
+  for (Integer r = FromRow; r <= ToRow && reals.size() < most; ++r) {
     if (next < FGridItems.Count() && FGridItems.At(next)->GetIdx() == r) {
       ++next;
       continue;
     }
-    items.push_back(RowToItem(displ++, r));
+    reals.push_back(r);
   }
+  std::vector<std::unique_ptr<TGridItem>> items;
+  items.reserve(reals.size());
+  for (std::size_t i = 0; i < reals.size(); ++i) items.push_back(RowToItem(D + static_cast<Integer>(i), reals[i]));
   return items;
-}
-
-void TNeoStringGrid::KeepOneRowShown(std::vector<std::unique_ptr<TGridItem>>& Items) {
-  // An entry only refers to the row's objects: dropping it leaves them where they are.
-  if (static_cast<Integer>(Items.size()) >= GetRowCount()) Items.resize(static_cast<std::size_t>(std::max(GetRowCount() - 1, 0)));
 }
 
 void TNeoStringGrid::SetRowCountAsPlaced(Integer Value) {
@@ -124,7 +123,6 @@ void TNeoStringGrid::SetRowCountAsPlaced(Integer Value) {
 void TNeoStringGrid::HideRows(Integer FromRow, Integer ToRow) {
   Integer first = 0;
   auto items = ShownRowsToItems(FromRow, ToRow, first);
-  KeepOneRowShown(items);
   if (items.empty()) return;
   const auto count = static_cast<Integer>(items.size());
   const bool blocked = FBlockCellChanging;
@@ -140,7 +138,6 @@ void TNeoStringGrid::HideRowsEx(Integer FromRow, Integer ToRow) {
   if (IsHiddenRow(FromRow)) return;
   Integer first = 0;
   auto items = ShownRowsToItems(FromRow, ToRow, first);
-  KeepOneRowShown(items);
   if (items.empty()) return;
   const auto count = static_cast<Integer>(items.size());
   FGridItems.Merge(std::move(items));
@@ -173,7 +170,7 @@ bool TNeoStringGrid::ShowHiddenRange(Integer FromRow, Integer ToRow) {
            FGridItems.At(last + 1)->GetIdx() <= ToRow)
       ++last;
     const Integer display = FGridItems.At(pos)->GetIdx() - pos, count = last - pos + 1;
-    const auto run = FGridItems.Extract(pos, count);
+    auto run = FGridItems.Extract(pos, count);
     InsertRowsAt(display, count, false);
     for (Integer i = 0; i < count; ++i) ItemToRow(*run[static_cast<std::size_t>(i)], display + i);
   }

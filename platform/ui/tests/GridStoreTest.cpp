@@ -186,4 +186,51 @@ TEST_F(GridStoreTest, WholeRowsTurnExchangeAndResetAsAVectorDoes) {
   EXPECT_THROW(store.ExchangeRows(-1, 2), EInvalidGridOperation);
 }
 
+TEST_F(GridStoreTest, ADetachedRowTakesItsCellsAlongAndGoesBackOnlyIntoAnEmptySlot) {
+  grids::TCellStore store;
+  TObject* object = NewObject();
+  store.SetText(0, 5000, u"a short one");
+  store.SetText(3, 5000, u"a text longer than the inline part");
+  store.SetText(100000, 5000, u"far");   // a far column
+  store.SetObject(2, 5000, object);
+  store.SetText(0, 7, u"other");
+  ASSERT_EQ(store.FilledRows(), 2);
+
+  grids::TCellStore::TDetachedRow row = store.DetachRow(5000);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(store.FilledRows(), 1);
+  EXPECT_EQ(store.Text(3, 5000), String());
+  EXPECT_EQ(store.Object(2, 5000), nullptr);
+  EXPECT_EQ(row.Text(3), u"a text longer than the inline part");
+  EXPECT_EQ(row.Text(100000), u"far");
+  EXPECT_EQ(row.Text(1), String());
+  EXPECT_EQ(row.Text(-1), String());
+  EXPECT_EQ(row.Object(2), object);
+  EXPECT_EQ(row.Object(0), nullptr);
+
+  // An occupied slot refuses it and the row stays whole; an empty one takes it as it was.
+  EXPECT_FALSE(store.AttachRow(7, row));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(store.Text(0, 7), u"other");
+  EXPECT_TRUE(store.AttachRow(12345, row));
+  EXPECT_FALSE(row);
+  EXPECT_EQ(store.FilledRows(), 2);
+  EXPECT_EQ(store.Text(0, 12345), u"a short one");
+  EXPECT_EQ(store.Text(3, 12345), u"a text longer than the inline part");
+  EXPECT_EQ(store.Text(100000, 12345), u"far");
+  EXPECT_EQ(store.Object(2, 12345), object);
+  // The attached row is the store's own again: emptied cell by cell, it is given back.
+  for (Integer c : {0, 3, 100000}) store.SetText(c, 12345, String());
+  store.SetObject(2, 12345, nullptr);
+  EXPECT_EQ(store.FilledRows(), 1);
+
+  // An empty row detaches as nothing and attaches as nothing.
+  grids::TCellStore::TDetachedRow none = store.DetachRow(3);
+  EXPECT_FALSE(none);
+  EXPECT_TRUE(store.AttachRow(3, none));
+  EXPECT_EQ(store.FilledRows(), 1);
+  EXPECT_THROW(store.DetachRow(-1), EInvalidGridOperation);
+  EXPECT_THROW(store.AttachRow(-1, none), EInvalidGridOperation);
+}
+
 }  // namespace

@@ -12,7 +12,9 @@
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoFilter.h"
 #include "lib/gridutil/NeoGridUtilText.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/TypInfo.h"
+#include "platform/ui/ImgList.h"
 
 namespace filter_test {
 
@@ -228,6 +230,82 @@ TEST_F(Filtering, TheRowTestReadsTheTextItsDataNamesAndMatchesItByMethod) {
     item->SetCaseSensitive(c.Case);
     EXPECT_EQ(G->Match(1), c.Expected) << UTF8Encode(String(c.Cell)) << " / " << UTF8Encode(String(c.Condition));
   }
+}
+
+// An empty shown text asks the column's format: an image style tests the image-list index ("-1"
+// without one), and the prefix and suffix the handler gives replace the item's.
+TEST_F(Filtering, AnEmptyShownCellIsMatchedByTheFormatTheColumnAsksFor) {
+  Fill({u"", u"", u"x", u""});
+  TImageList images(nullptr);
+  G->SetGridImages(&images);
+  const auto detach = ScopeExit([&] { G->SetGridImages(nullptr); });
+  G->AddImageIdx(1, 1, 13, haLeft, vaTop);
+  G->AddImageIdx(1, 4, 7, haLeft, vaTop);
+  G->AddImageIdx(2, 4, 5, haLeft, vaTop);
+  G->SetCells(2, 4, String());
+  struct TAsked {
+    Integer Col;
+    String Prefix, Suffix;
+    bool operator==(const TAsked&) const = default;
+  };
+  std::vector<TAsked> asked;
+  TSortStyle style = ssAutomatic;
+  String prefix, suffix;
+  G->OnGetFormat = [&](TObject*, Integer ACol, TSortStyle& AStyle, String& APrefix, String& ASuffix) {
+    asked.push_back({ACol, APrefix, ASuffix});
+    AStyle = style;
+    if (!prefix.empty()) APrefix = prefix;
+    if (!suffix.empty()) ASuffix = suffix;
+  };
+  const struct {
+    Integer Row, Col;
+    TFilterCells Data;
+    TSortStyle Style;
+    const char16_t* Prefix;   // the handler's; empty keeps the item's ("p")
+    const char16_t* Suffix;
+    const char16_t* Condition;
+    bool Expected, Asked;
+  } cases[] = {
+      {1, 1, fcVirtual, ssImages, u"", u"", u"13", true, true},
+      {1, 1, fcVirtual, ssImages, u"", u"", u"\"\"", false, true},
+      {2, 1, fcVirtual, ssImages, u"", u"", u"-1", true, true},        // no image
+      {2, 1, fcVirtual, ssImages, u"", u"", u"\"\"", false, true},
+      {1, 1, fcVirtual, ssAlphabetic, u"", u"", u"\"\"", true, true}, // another style: still empty
+      {1, 1, fcVirtual, ssAlphabetic, u"", u"", u"13", false, true},
+      {1, 1, fcVirtual, ssImages, u"1", u"", u"3", true, true},       // the handler's prefix goes
+      {1, 1, fcVirtual, ssImages, u"", u"3", u"1", true, true},       // and its suffix
+      {4, 1, fcVirtual, ssImages, u"", u"", u"7", true, true},
+      {4, 2, fcVirtual, ssImages, u"", u"", u"5", true, true},
+      {3, 1, fcVirtual, ssImages, u"", u"", u"x", true, false},       // a shown text asks nothing
+      {1, 1, fcNormal, ssImages, u"", u"", u"\"\"", true, false},     // nor does the stored text
+  };
+  TFilterData* item = Item(1, u"");
+  item->SetPrefix(u"p");
+  item->SetSuffix(u"s");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.Row << " col " << c.Col << " " << UTF8Encode(String(c.Condition)));
+    asked.clear();
+    style = c.Style;
+    prefix = c.Prefix;
+    suffix = c.Suffix;
+    item->SetColumn(static_cast<SmallInt>(c.Col));
+    item->SetData(c.Data);
+    item->SetCondition(c.Condition);
+    EXPECT_EQ(G->Match(c.Row), c.Expected);
+    if (c.Asked)
+      EXPECT_EQ(asked, (std::vector<TAsked>{{c.Col, u"p", u"s"}}));
+    else
+      EXPECT_TRUE(asked.empty());
+  }
+  // Applied over the rows: only the row whose image index is 13 stays.
+  style = ssImages;
+  prefix = suffix = String();
+  item->SetColumn(1);
+  item->SetData(fcVirtual);
+  item->SetCondition(u"13");
+  G->ApplyFilter();
+  EXPECT_EQ(G->GetRowCount(), 2);
+  EXPECT_EQ(G->GetCellImageIdx(1, 1), 13);
 }
 
 TEST_F(Filtering, PairEncodedCellsAreDecodedBeforeMatching) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -151,11 +152,153 @@ protected:
     for (const auto& [real, hidden] : M.Hidden) {
       SCOPED_TRACE(testing::Message() << "hidden real row " << real);
       ASSERT_TRUE(G->IsHiddenRow(real));
-      ExpectCells(hidden.Row, G->GetHiddenRowCells(real), -1);
+      if (ReadHiddenCells) ExpectCells(hidden.Row, G->GetHiddenRowCells(real), -1);
+    }
+  }
+
+  // Random sequences of row and column operations, each followed by the check against the model;
+  // the hidden rows' cells are read (as strings) after the steps ReadHiddenAt picks.
+  void RandomSequences(const std::function<bool(Integer Step)>& ReadHiddenAt) {
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed);
+      TearDown();
+      Form = nullptr;
+      TGridTest::SetUp();
+      Build(Cols, Rows);
+      std::mt19937 random(seed);
+      auto pick = [&](Integer From, Integer To) { return From + static_cast<Integer>(random() % static_cast<unsigned>(To - From + 1)); };
+      for (Integer step = 0; step < 60; ++step) {
+        const Integer shown = G->GetRowCount(), all = G->GetAllRowCount();
+        const Integer op = pick(0, 11);
+        SCOPED_TRACE(testing::Message() << "step " << step << " op " << op);
+        switch (op) {
+          case 0: {   // hide a real range
+            const Integer from = pick(0, all - 1), to = std::min(from + pick(0, 3), all - 1);
+            std::vector<Integer> reals;
+            for (Integer r = from; r <= to; ++r)
+              if (!M.Hidden.count(r)) reals.push_back(r);
+            if (static_cast<Integer>(reals.size()) >= shown) reals.resize(static_cast<std::size_t>(shown - 1));
+            G->HideRows(from, to);
+            for (auto it = reals.rbegin(); it != reals.rend(); ++it) {
+              const Integer d = *it - M.HiddenBelow(*it);
+              M.Hide(*it, d, false);
+              M.Shown.erase(M.Shown.begin() + d);
+            }
+            break;
+          }
+          case 1: {   // a filter level
+            std::vector<Integer> rows;
+            for (Integer d = 0; d < shown; ++d)
+              if (random() % 3 == 0) rows.push_back(d);
+            if (static_cast<Integer>(rows.size()) == shown) rows.erase(rows.begin());
+            std::unique_ptr<TIntList> list(new TIntList(0, 0));
+            for (Integer d : rows) list->Add(d);
+            std::vector<Integer> reals;
+            for (Integer d : rows) reals.push_back(M.DisplToReal(d));
+            G->HideRowList(list.get());
+            for (std::size_t i = rows.size(); i-- > 0;) {
+              M.Hide(reals[i], rows[i], true);
+              M.Shown.erase(M.Shown.begin() + rows[i]);
+            }
+            ++M.Level;
+            break;
+          }
+          case 2: {   // undo the last level
+            G->RemoveLastLevel();
+            if (M.Level > 0) {
+              const Integer level = M.Level - 1;
+              M.Return([&](Integer, const THiddenModel& H) { return H.Filtered && H.Level == level; });
+              --M.Level;
+            }
+            break;
+          }
+          case 3: {   // show a real range
+            const Integer from = pick(0, all - 1), to = from + pick(0, 4);
+            const bool one = random() % 2 == 0;
+            if (one)
+              G->UnHideRow(from);
+            else
+              G->UnHideRows(from, to);
+            if (M.Hidden.count(from)) M.Return([&](Integer R, const THiddenModel&) { return R >= from && R <= (one ? from : to); });
+            break;
+          }
+          case 4: {
+            const Integer at = pick(0, shown), n = pick(1, 3);
+            G->InsertRows(at, n);
+            M.Shown.insert(M.Shown.begin() + at, static_cast<std::size_t>(n), TRowModel{-1, G->GetDefaultRowHeight()});
+            break;
+          }
+          case 5: {
+            if (shown < 3) break;
+            const Integer at = pick(0, shown - 2), n = std::min(pick(1, 2), shown - 1 - at);
+            // The hidden rows below each removed row close up, from the bottom.
+            for (Integer d = at + n - 1; d >= at; --d) {
+              const Integer real = M.DisplToReal(d);
+              std::map<Integer, THiddenModel> moved;
+              for (auto& [r, h] : M.Hidden) moved[r > real ? r - 1 : r] = h;
+              M.Hidden = std::move(moved);
+            }
+            G->RemoveRows(at, n);
+            M.Shown.erase(M.Shown.begin() + at, M.Shown.begin() + at + n);
+            break;
+          }
+          case 6: {
+            const Integer at = pick(0, static_cast<Integer>(M.ColIds.size())), n = pick(1, 2);
+            G->InsertCols(at, n);
+            M.ColIds.insert(M.ColIds.begin() + at, static_cast<std::size_t>(n), -1);
+            M.ColHidden.insert(M.ColHidden.begin() + at, static_cast<std::size_t>(n), false);
+            break;
+          }
+          case 7: {
+            if (M.ColIds.size() < 3) break;
+            const Integer at = pick(0, static_cast<Integer>(M.ColIds.size()) - 1);
+            Integer shownCols = 0;
+            for (std::size_t c = 0; c < M.ColIds.size(); ++c) shownCols += !M.ColHidden[c] && c != static_cast<std::size_t>(at);
+            if (shownCols < 2) break;
+            G->RemoveCols(at, 1);
+            M.ColIds.erase(M.ColIds.begin() + at);
+            M.ColHidden.erase(M.ColHidden.begin() + at);
+            break;
+          }
+          case 8: {
+            const Integer at = pick(0, static_cast<Integer>(M.ColIds.size()) - 1);
+            const auto shownCols = std::count(M.ColHidden.begin(), M.ColHidden.end(), false);
+            G->HideColumn(at);
+            if (!M.ColHidden[static_cast<std::size_t>(at)] && shownCols > 1) M.ColHidden[static_cast<std::size_t>(at)] = true;
+            break;
+          }
+          case 9:
+            G->RestoreAllHiddenRows();
+            M.Return([](Integer, const THiddenModel&) { return true; });
+            break;
+          case 10:
+            G->UnHideRowsAll();
+            M.Return([](Integer, const THiddenModel&) { return true; });
+            break;
+          default: {   // hide one real row
+            const Integer r = pick(0, all - 1);
+            if (!M.Hidden.count(r) && shown > 1) {
+              const Integer d = r - M.HiddenBelow(r);
+              M.Hide(r, d, false);
+              M.Shown.erase(M.Shown.begin() + d);
+            }
+            G->HideRow(r);
+            break;
+          }
+        }
+        ReadHiddenCells = ReadHiddenAt(step);
+        ExpectModel();
+        if (HasFatalFailure() || HasFailure()) return;
+      }
+      G->RestoreAllHiddenRows();
+      M.Return([](Integer, const THiddenModel&) { return true; });
+      ReadHiddenCells = true;
+      ExpectModel();
     }
   }
 
   TGridModel M;
+  bool ReadHiddenCells = true;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -391,140 +534,12 @@ TEST_F(HiddenRows, WithFtSuppressAFilterLevelOnlySuppresses) {
 // Random sequences against the model
 // ---------------------------------------------------------------------------------------------
 TEST_F(HiddenRows, RandomSequencesKeepEveryCellWithItsRow) {
-  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
-    TearDown();
-    Form = nullptr;
-    TGridTest::SetUp();
-    Build(Cols, Rows);
-    std::mt19937 random(seed);
-    auto pick = [&](Integer From, Integer To) { return From + static_cast<Integer>(random() % static_cast<unsigned>(To - From + 1)); };
-    for (Integer step = 0; step < 60; ++step) {
-      const Integer shown = G->GetRowCount(), all = G->GetAllRowCount();
-      const Integer op = pick(0, 11);
-      SCOPED_TRACE(testing::Message() << "step " << step << " op " << op);
-      switch (op) {
-        case 0: {   // hide a real range
-          const Integer from = pick(0, all - 1), to = std::min(from + pick(0, 3), all - 1);
-          std::vector<Integer> reals;
-          for (Integer r = from; r <= to; ++r)
-            if (!M.Hidden.count(r)) reals.push_back(r);
-          if (static_cast<Integer>(reals.size()) >= shown) reals.resize(static_cast<std::size_t>(shown - 1));
-          G->HideRows(from, to);
-          for (auto it = reals.rbegin(); it != reals.rend(); ++it) {
-            const Integer d = *it - M.HiddenBelow(*it);
-            M.Hide(*it, d, false);
-            M.Shown.erase(M.Shown.begin() + d);
-          }
-          break;
-        }
-        case 1: {   // a filter level
-          std::vector<Integer> rows;
-          for (Integer d = 0; d < shown; ++d)
-            if (random() % 3 == 0) rows.push_back(d);
-          if (static_cast<Integer>(rows.size()) == shown) rows.erase(rows.begin());
-          std::unique_ptr<TIntList> list(new TIntList(0, 0));
-          for (Integer d : rows) list->Add(d);
-          std::vector<Integer> reals;
-          for (Integer d : rows) reals.push_back(M.DisplToReal(d));
-          G->HideRowList(list.get());
-          for (std::size_t i = rows.size(); i-- > 0;) {
-            M.Hide(reals[i], rows[i], true);
-            M.Shown.erase(M.Shown.begin() + rows[i]);
-          }
-          ++M.Level;
-          break;
-        }
-        case 2: {   // undo the last level
-          G->RemoveLastLevel();
-          if (M.Level > 0) {
-            const Integer level = M.Level - 1;
-            M.Return([&](Integer, const THiddenModel& H) { return H.Filtered && H.Level == level; });
-            --M.Level;
-          }
-          break;
-        }
-        case 3: {   // show a real range
-          const Integer from = pick(0, all - 1), to = from + pick(0, 4);
-          const bool one = random() % 2 == 0;
-          if (one)
-            G->UnHideRow(from);
-          else
-            G->UnHideRows(from, to);
-          if (M.Hidden.count(from)) M.Return([&](Integer R, const THiddenModel&) { return R >= from && R <= (one ? from : to); });
-          break;
-        }
-        case 4: {
-          const Integer at = pick(0, shown), n = pick(1, 3);
-          G->InsertRows(at, n);
-          M.Shown.insert(M.Shown.begin() + at, static_cast<std::size_t>(n), TRowModel{-1, G->GetDefaultRowHeight()});
-          break;
-        }
-        case 5: {
-          if (shown < 3) break;
-          const Integer at = pick(0, shown - 2), n = std::min(pick(1, 2), shown - 1 - at);
-          // The hidden rows below each removed row close up, from the bottom.
-          for (Integer d = at + n - 1; d >= at; --d) {
-            const Integer real = M.DisplToReal(d);
-            std::map<Integer, THiddenModel> moved;
-            for (auto& [r, h] : M.Hidden) moved[r > real ? r - 1 : r] = h;
-            M.Hidden = std::move(moved);
-          }
-          G->RemoveRows(at, n);
-          M.Shown.erase(M.Shown.begin() + at, M.Shown.begin() + at + n);
-          break;
-        }
-        case 6: {
-          const Integer at = pick(0, static_cast<Integer>(M.ColIds.size())), n = pick(1, 2);
-          G->InsertCols(at, n);
-          M.ColIds.insert(M.ColIds.begin() + at, static_cast<std::size_t>(n), -1);
-          M.ColHidden.insert(M.ColHidden.begin() + at, static_cast<std::size_t>(n), false);
-          break;
-        }
-        case 7: {
-          if (M.ColIds.size() < 3) break;
-          const Integer at = pick(0, static_cast<Integer>(M.ColIds.size()) - 1);
-          Integer shownCols = 0;
-          for (std::size_t c = 0; c < M.ColIds.size(); ++c) shownCols += !M.ColHidden[c] && c != static_cast<std::size_t>(at);
-          if (shownCols < 2) break;
-          G->RemoveCols(at, 1);
-          M.ColIds.erase(M.ColIds.begin() + at);
-          M.ColHidden.erase(M.ColHidden.begin() + at);
-          break;
-        }
-        case 8: {
-          const Integer at = pick(0, static_cast<Integer>(M.ColIds.size()) - 1);
-          const auto shownCols = std::count(M.ColHidden.begin(), M.ColHidden.end(), false);
-          G->HideColumn(at);
-          if (!M.ColHidden[static_cast<std::size_t>(at)] && shownCols > 1) M.ColHidden[static_cast<std::size_t>(at)] = true;
-          break;
-        }
-        case 9:
-          G->RestoreAllHiddenRows();
-          M.Return([](Integer, const THiddenModel&) { return true; });
-          break;
-        case 10:
-          G->UnHideRowsAll();
-          M.Return([](Integer, const THiddenModel&) { return true; });
-          break;
-        default: {   // hide one real row
-          const Integer r = pick(0, all - 1);
-          if (!M.Hidden.count(r) && shown > 1) {
-            const Integer d = r - M.HiddenBelow(r);
-            M.Hide(r, d, false);
-            M.Shown.erase(M.Shown.begin() + d);
-          }
-          G->HideRow(r);
-          break;
-        }
-      }
-      ExpectModel();
-      if (HasFatalFailure() || HasFailure()) return;
-    }
-    G->RestoreAllHiddenRows();
-    M.Return([](Integer, const THiddenModel&) { return true; });
-    ExpectModel();
-  }
+  RandomSequences([](Integer) { return true; });
+}
+
+// Rows whose cells nobody reads while they are hidden leave and come back as whole stored rows.
+TEST_F(HiddenRows, RowsMovedWholeKeepEveryCellWithItsRow) {
+  RandomSequences([](Integer Step) { return Step % 4 == 3; });
 }
 
 // ---------------------------------------------------------------------------------------------
