@@ -163,9 +163,19 @@ public:
     Member(u"Columns", [this](const TVarArgs&) { return NewObject<TRangeLines>(FOffice, FBook, FAddress, false); });
     Member(u"Value", [this](const TVarArgs&) { return GetValue(); },
            [this](const TVarArgs&, const Variant& V) { SetValue(V); });
+    Member(u"Select", [this](const TVarArgs&) {
+      Select();
+      return Variant();
+    });
   }
 
 private:
+  // The range becomes the selection of its workbook's view; its top-left cell the active cell.
+  void Select() const {
+    const Ref<css::view::XSelectionSupplier> View(Ref<css::frame::XModel>(FBook, UNO_QUERY_THROW)->getCurrentController(),
+                                                  UNO_QUERY);
+    if (!View.is() || !View->select(css::uno::Any(Cells()))) throw EOleException(u"The range cannot be selected");
+  }
   Ref<css::table::XCellRange> Cells() const {
     return SheetAt(FBook, FAddress.Sheet)->getCellRangeByPosition(FAddress.StartColumn, FAddress.StartRow, FAddress.EndColumn, FAddress.EndRow);
   }

@@ -62,7 +62,7 @@
 // ten drop-down rows in their drop-down editors (track bar, memo, calculator, clock, details,
 // multi-column list, colour, image, grid, a list box), the combo rows in a combo box of cities and
 // the edit-with-button and unit rows in an edit with a "..." button (F4 clicks it); edNone and
-// edDataCheckBox open nothing; the other rows are read-only for now. --actions then also takes type:TEXT (the characters typed),
+// edDataCheckBox open nothing; the edRichEdit row edits in the rich edit. --actions then also takes type:TEXT (the characters typed),
 // and --report prints a line "KIND=VALUE" per row and, while an editor is shown,
 // "Editor=L,T,R,B Cell=L,T,R,B" (its bounds and its cell's).
 //
@@ -105,8 +105,10 @@
 #include "lib/grid/demo/PrintPreviewForm.h"
 #include "lib/grid/editing/NeoEditLink.h"
 #include "lib/grid/editing/NeoEditorKinds.h"
+#include "lib/grid/editing/NeoGridDateEditors.h"
 #include "lib/grid/editing/NeoGridDropDownEditors.h"
 #include "lib/grid/editing/NeoGridEditBtnEditor.h"
+#include "lib/grid/editing/NeoGridEditorWrappers.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/StringLists.h"
@@ -1235,6 +1237,7 @@ constexpr bool IsEditableKind(TEditorType Kind) {
     case edUnitEditBtn:
     case edNumericUnitEditBtn:
     case edFloatUnitEditBtn:
+    case edRichEdit:
     // The grid itself shows nothing for these two.
     case edNone:
     case edDataCheckBox: return true;
@@ -1359,11 +1362,25 @@ private:
   TImageList* Images = nullptr;
 };
 
+// The editor shown over the current cell: the grid's edit control or, for the two kinds the grid
+// shows without making them its edit control, the check box and the date-and-time picker.
+TWinControl* ShownEditor(TNeoStringGrid* G) {
+  TWinControl* editor = G->GetCellEditor();
+  if (editor && editor->GetVisible()) return editor;
+  if (!G->GetEditMode()) return nullptr;
+  switch (G->GetCurrentEditor()) {
+    case edCheckBox: editor = G->GetEditCheck(); break;
+    case edDateTimeEdit: editor = G->GetDateAndTimePicker(); break;
+    default: return nullptr;
+  }
+  return editor && editor->GetVisible() ? editor : nullptr;
+}
+
 void ReportEditors(TNeoStringGrid* G) {
   for (Integer r = 1; r < G->GetRowCount(); ++r)
     std::printf("%s=%s\n", UTF8Encode(G->GetCells(0, r)).c_str(), UTF8Encode(G->GetCells(1, r)).c_str());
   // The open editor's bounds and its cell's rectangle, in the grid's client pixels.
-  if (TWinControl* editor = G->GetCellEditor(); editor && editor->GetVisible()) {
+  if (TWinControl* editor = ShownEditor(G)) {
     const TRect cell = G->CellRect(G->GetCol(), G->GetRow());
     std::printf("Editor=%d,%d,%d,%d Cell=%d,%d,%d,%d\n", editor->GetLeft(), editor->GetTop(),
                 editor->GetLeft() + editor->GetWidth(), editor->GetTop() + editor->GetHeight(), cell.left, cell.top,
@@ -1544,7 +1561,7 @@ int main(int argc, char** argv) {
        {"--sort", nullptr, "a grid of --rows N rows sorted by a click on a header instead; the line below shows the time"},
        {"--group", nullptr, "--rows N rows grouped on their region instead, with merged coloured headers and sums"},
        {"--editors", nullptr, "a grid of a row per editor kind instead (the text, spin, check box, button, combo, edit-button,\n"
-        "date, custom and drop-down kinds editable); actions add type:TEXT"},
+        "date, custom, rich-text and drop-down kinds editable); actions add type:TEXT"},
        {"--clipboard", nullptr, "two windows instead: a grid of 1,000 x 10 cells to copy from (Ctrl+C) and an empty one to\n"
         "paste into (Ctrl+V); actions add source and target (the window the next actions go to)"},
        {"--print-preview", nullptr, "a print preview of --rows N people (1,000 unless given) instead: Previous, Next,\n"

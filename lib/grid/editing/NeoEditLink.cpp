@@ -46,6 +46,9 @@ TEditLink::~TEditLink() {
     FSubClassedControl->RemoveFreeNotification(this);
     FSubClassedControl = nullptr;
   }
+  // The popup form goes with the link's components; hiding it then deactivates it, and that
+  // must not reach this link, which is no longer whole.
+  if (FPopupForm) FPopupForm->OnDeactivate = nullptr;
 }
 
 void TEditLink::SetGrid(TNeoStringGrid* Value) {

@@ -740,16 +740,23 @@ void TNeoStringGrid::PasteSelectionFromClipboard() {
   });
 }
 
+// The grown selection is filled as a paste of the grabbed cells into it would fill it: the block
+// stands at its top-left (moved there first when the selection grew up or to the left), and the
+// rest continues it. The block is read before any cell is written, as it may be overwritten.
 void TNeoStringGrid::SmartFillSelection(const TGridRect& Source, const TGridRect& Target) {
-  if (Source.Left != Target.Left || Source.Top != Target.Top) return;
   TClipboardWork w{*this};
   const Integer cols = Source.Right - Source.Left + 1, rows = Source.Bottom - Source.Top + 1;
-  w.Smart(Target, cols * rows, cols, rows, [&](Integer C, Integer R) {
+  std::vector<String> block;
+  for (Integer dr = 0; dr < rows; ++dr)
+    for (Integer dc = 0; dc < cols; ++dc) block.push_back(w.Raw(Source.Left + dc, Source.Top + dr));
+  const auto put = [&](Integer C, Integer R) {
     for (Integer dr = 0; dr < rows; ++dr)
       for (Integer dc = 0; dc < cols; ++dc)
         if (C + dc <= Target.Right && R + dr <= Target.Bottom && w.MayWrite(C + dc, R + dr))
-          PasteCellValue(C + dc, R + dr, w.Raw(Source.Left + dc, Source.Top + dr));
-  });
+          PasteCellValue(C + dc, R + dr, block[static_cast<std::size_t>(dr * cols + dc)]);
+  };
+  if (Source.Left != Target.Left || Source.Top != Target.Top) put(Target.Left, Target.Top);
+  w.Smart(Target, cols * rows, cols, rows, put);
 }
 
 void TNeoStringGrid::SetSelectionAsText(const String& Value) {

@@ -259,6 +259,10 @@ TEST_F(Office, GetActiveOleObjectFindsTheRunningOfficeAndItsWorkbook) {
   EXPECT_EQ(OleCall(OleCall(excel, u"Workbooks"), u"Count"), Variant(1));
   EXPECT_EQ(OleCall(OleCall(OleCall(excel, u"ActiveWorkBook"), u"ActiveSheet"), u"Name"), Variant(u"Orders"));
   EXPECT_EQ(OleCall(OleCall(excel, u"ActiveCell"), u"Row"), Variant(1));
+  // A selected range's top-left cell becomes the active cell.
+  OleCall(OleCall(OleCall(OleCall(excel, u"ActiveWorkBook"), u"ActiveSheet"), u"Range", {Variant(u"C4:D5")}), u"Select");
+  EXPECT_EQ(OleCall(OleCall(excel, u"ActiveCell"), u"Row"), Variant(4));
+  EXPECT_EQ(OleCall(OleCall(excel, u"ActiveCell"), u"Address"), Variant(u"$C$4"));
   OleCall(excel, u"Quit");
   excel = Variant();
   EXPECT_GT(ProcessesMentioning(pipe), 0) << "Quit ended an office this program did not start";

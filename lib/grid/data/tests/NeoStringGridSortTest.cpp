@@ -133,6 +133,7 @@ TEST_F(Sort, EveryStyleComparesTwoTextsAsItsRuleSays) {
       {ssVarDate, DE, u"2/1/2021", u"1/2/2021", 1},   // US order whatever the locale
       {ssCustom, US, u"b", u"a", 0},                  // no handler: equal
       {ssRaw, US, u"b", u"a", 0},
+      {ssCheckBox, US, u"b", u"a", 0},                // no check boxes: both unchecked, texts unread
       {ssAutomatic, US, u"10", u"9", 1},               // numbers
       {ssAutomatic, US, u"1/2/2021", u"3/4/2020", 1},  // date: p = 2, length 8
       {ssAutomatic, US, u"12/01/2021", u"3/04/2020", -1},   // p = 3: alphabetic
@@ -163,6 +164,14 @@ TEST_F(Sort, CheckBoxesImagesAndTheHandlersCompareTheirCells) {
   G->OnGetFormat = nullptr;
   EXPECT_EQ(G->CompareRows(0, 1, 2, sdAscending), 1);   // guessed from the cell kind
   EXPECT_EQ(G->CompareRows(0, 2, 1, sdAscending), -1);
+  // Asked for by name, the check box state decides over the cells' texts.
+  G->SetCells(0, 1, u"a");
+  G->SetCells(0, 2, u"z");
+  G->OnGetFormat = [](TObject*, Integer, TSortStyle& AStyle, String&, String&) { AStyle = ssCheckBox; };
+  EXPECT_EQ(G->CompareRows(0, 1, 2, sdAscending), 1);
+  G->SetCheckBoxState(0, 2, true);
+  EXPECT_EQ(G->CompareRows(0, 1, 2, sdAscending), 0);
+  G->OnGetFormat = nullptr;
   TImageList images(nullptr);
   G->SetGridImages(&images);
   const auto detach = ScopeExit([&] { G->SetGridImages(nullptr); });

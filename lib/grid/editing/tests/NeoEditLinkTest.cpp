@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/editing/NeoEditLink.h"
 #include "lib/grid/editing/testsupport/GridEditFixture.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/win/WinUser.h"
 
@@ -130,6 +132,8 @@ TEST_F(EditLinkTest, KeyTableOfNavigationKeysAndWantFlags) {
       {"Home never ends", VK_HOME, nullptr, false, 2, 2},
       {"End", VK_END, nullptr, true, 2, 2},
       {"End wanted", VK_END, &TEditLink::SetWantKeyHomeEnd, false, 2, 2},
+      {"PgUp", VK_PRIOR, nullptr, true, 2, 2},
+      {"PgUp wanted", VK_PRIOR, &TEditLink::SetWantKeyPriorNext, false, 2, 2},
       {"PgDn", VK_NEXT, nullptr, true, 2, 2},
       {"PgDn wanted", VK_NEXT, &TEditLink::SetWantKeyPriorNext, false, 2, 2},
       {"Enter", VK_RETURN, nullptr, true, 2, 2},
@@ -137,9 +141,10 @@ TEST_F(EditLinkTest, KeyTableOfNavigationKeysAndWantFlags) {
       {"Esc", VK_ESCAPE, nullptr, true, 2, 2},
       {"Esc wanted", VK_ESCAPE, &TEditLink::SetWantKeyEscape, false, 2, 2},
   };
+  for (const TEditStyle style : {esInplace, esPopup})
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    TEditBoxLink* link = NewLink();
+    SCOPED_TRACE(std::string(c.Name) + (style == esPopup ? " (popup)" : " (inplace)"));
+    TEditBoxLink* link = NewLink(style);
     if (c.Want) (link->*c.Want)(true);
     Done = 0;
     Open();
@@ -252,6 +257,86 @@ TEST_F(EditLinkTest, DeactivatingThePopupWritesTheValueAndHidesIt) {
   EXPECT_FALSE(G->GetEditMode());
   EXPECT_EQ(G->GetCells(2, 2), u"popped");
   EXPECT_TRUE(G->GetInvokedFocusChange());
+}
+
+// The popup at a fixed place on the screen once both PopupLeft and PopupTop are given; one of
+// them alone leaves it at the cell.
+TEST_F(EditLinkTest, PopupLeftAndTopPlaceThePopupWhenBothAreGiven) {
+  struct TCase {
+    Integer Left, Top;
+    bool Fixed;
+  };
+  for (const TCase& c : {TCase{300, 200, true}, TCase{300, -1, false}, TCase{-1, 200, false}}) {
+    SCOPED_TRACE(c.Left * 1000 + c.Top);
+    TEditBoxLink* link = NewLink(esPopup);
+    link->SetPopupLeft(c.Left);
+    link->SetPopupTop(c.Top);
+    Open();
+    ASSERT_TRUE(G->GetEditMode());
+    const TPoint cell = G->ClientToScreen(TPoint{G->CellRect(2, 2).left, G->CellRect(2, 2).top});
+    const TPoint want = c.Fixed ? TPoint{c.Left, c.Top} : cell;
+    EXPECT_EQ(link->GetPopupForm()->GetLeft(), want.x);
+    EXPECT_EQ(link->GetPopupForm()->GetTop(), want.y);
+    Press(VK_ESCAPE);
+    G->SetEditLink(nullptr);
+    delete link;
+    Pump();
+  }
+}
+
+// At 144 dpi the popup's size grows by half, rounded half to even: 27 x 1.5 = 40.5 gives 40,
+// 25 x 1.5 = 37.5 gives 38.
+TEST_F(EditLinkTest, ThePopupSizeFollowsTheScaleRoundedHalfToEven) {
+  Headless::SetDpi(144);
+  const auto back = ScopeExit([] { Headless::SetDpi(96); });
+  G->ChangeScale(3, 2);
+  ASSERT_EQ(G->GetDPIScale(), 1.5);
+  TEditBoxLink* link = NewLink(esPopup);
+  link->SetPopupWidth(27);
+  link->SetPopupHeight(25);
+  Open();
+  ASSERT_TRUE(G->GetEditMode());
+  EXPECT_EQ(link->GetPopupForm()->GetWidth(), 40);
+  EXPECT_EQ(link->GetPopupForm()->GetHeight(), 38);
+  // The link's own sizes stay as set.
+  EXPECT_EQ(link->GetPopupWidth(), 27);
+  EXPECT_EQ(link->GetPopupHeight(), 25);
+}
+
+// Tab with TabToNextAtEnd writes the cell, leaves the control and opens the editor again on the
+// next cell once the grid's posted message is handled.
+TEST_F(EditLinkTest, TabWithTabToNextAtEndWritesAndReopensOnTheNextCell) {
+  SetGridOptions({goTabs});
+  G->GetNavigation()->SetTabToNextAtEnd(true);
+  TEditBoxLink* link = NewLink();
+  Open();
+  link->Edit->SetText(u"tabbed");
+  Press(VK_TAB);
+  EXPECT_EQ(G->GetCells(2, 2), u"tabbed");
+  EXPECT_EQ(G->GetCol(), 3);
+  EXPECT_EQ(G->GetRow(), 2);
+  Pump();
+  ASSERT_TRUE(G->GetEditMode());
+  EXPECT_EQ(link->GetEditCell(), (TPoint{3, 2}));
+  EXPECT_EQ(link->Edit->GetText(), u"c2");
+}
+
+// The cell's markup reaches the control only for a link that wants HTML.
+TEST_F(EditLinkTest, WantHTMLHandsTheMarkupToTheControl) {
+  for (const bool html : {false, true}) {
+    SCOPED_TRACE(html);
+    TEditBoxLink* link = NewLink();
+    link->SetWantHTML(html);
+    G->SetCells(2, 2, u"<b>bold</b> text");
+    Open();
+    ASSERT_TRUE(G->GetEditMode());
+    EXPECT_EQ(link->Edit->GetText(), html ? u"<b>bold</b> text" : u"bold text");
+    EXPECT_FALSE(G->GetEditWithTags());
+    Press(VK_ESCAPE);
+    G->SetEditLink(nullptr);
+    delete link;
+    Pump();
+  }
 }
 
 TEST_F(EditLinkTest, EnterInAPopupWritesAndEndsTheEdit) {

@@ -9,6 +9,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/editing/NeoGridDropDownEditors.h"
 #include "lib/grid/editing/testsupport/GridEditFixture.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/ImgList.h"
 #include "platform/win/WinUser.h"
 
@@ -485,6 +486,103 @@ TEST_F(DropDownEditors, CellsTheEditorCannotReadOpenEmptyAndEscKeepsTheirText) {
   EXPECT_TRUE(G->GetImageIdx(3, 3, idx));
   EXPECT_EQ(idx, 0);
   G->SetGridImages(nullptr);
+}
+
+// The multi-column list takes the cell's text only as a whole row's text; the drop-down grid
+// looks for the first row that starts with it (case aside).
+TEST_F(DropDownEditors, TheDropDownGridFindsTheRowStartingWithTheTextTheListOnlyTheSameText) {
+  FillGridList();
+  FillNeoGridList();
+  struct TCase {
+    TEditorType Kind;
+    const char16_t* Text;
+    Integer Item;
+  };
+  const TCase cases[] = {
+      {edNeoGridDropDown, u"Ban", 1}, {edNeoGridDropDown, u"cher", 2}, {edNeoGridDropDown, u"Cherry", 2},
+      {edGridDropDown, u"Ban", -1},   {edGridDropDown, u"Banana", 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Kind) + " " + UTF8Encode(c.Text));
+    Open(c.Kind, 2, 2, c.Text);
+    const Integer item = c.Kind == edNeoGridDropDown ? G->GetNeoGridDropDown()->GetItemIndex()
+                                                     : G->GetGridDropDown()->GetItemIndex();
+    EXPECT_EQ(item, c.Item);
+    Press(VK_ESCAPE);
+  }
+}
+
+// At twice the screen's density the colour list's font and its width are given in unscaled
+// pixels, rounded half to even: a 45-pixel column gives 22, a height of 25 gives 12.
+TEST_F(DropDownEditors, TheColourListsFontAndWidthAreDividedByTheScale) {
+  Headless::SetDpi(192);
+  const auto back = ScopeExit([] { Headless::SetDpi(96); });
+  G->ChangeScale(2, 1);
+  ASSERT_EQ(G->GetDPIScale(), 2.0);
+  G->SetColWidths(2, 45);
+  G->GetFont()->SetHeight(-25);
+  Open(edColorPickerDropDown, 2, 2, u"");
+  TGridColorDropDown* picker = G->GetColorPickerDropDown();
+  EXPECT_EQ(picker->GetDropDownWidth(), 22);
+  EXPECT_EQ(picker->GetItemAppearance()->GetFont()->GetHeight(), -12);
+  Press(VK_ESCAPE);
+}
+
+// A time typed into the clock's edit is read when the edit is left for the grid.
+TEST_F(DropDownEditors, TheClockReadsATypedTimeWhenTheEditIsLeft) {
+  TNeoCustomDropDown* clock = Open(edTimePickerDropDown, 2, 2, u"09:00:00");
+  clock->SelectAll();
+  Type(u"10:45:00");
+  G->SetFocus();
+  Pump();
+  EXPECT_FALSE(G->GetEditMode());
+  EXPECT_EQ(G->GetCells(2, 2), u"10:45:00");
+}
+
+// The colour popup closed: with DirectComboClose the grid takes the focus back, without it the
+// editor keeps it.
+TEST_F(DropDownEditors, TheColourPopupClosedGivesTheFocusToTheGridWithDirectComboClose) {
+  TNeoCustomDropDown* picker = Open(edColorPickerDropDown, 2, 2, u"");
+  for (const bool direct : {false, true}) {
+    SCOPED_TRACE(direct);
+    G->GetMouseActions()->SetDirectComboClose(direct);
+    Chord(VK_MENU, VK_DOWN);
+    ASSERT_TRUE(picker->GetDroppedDown());
+    picker->HideDropDown(true);
+    Pump();
+    EXPECT_FALSE(picker->GetDroppedDown());
+    EXPECT_EQ(G->Focused(), direct);
+    EXPECT_EQ(picker->Focused(), !direct);
+  }
+}
+
+// A click that opens the calculator's editor puts the caret at the character under the pointer;
+// a focus without the click keeps the editor's own selection.
+TEST_F(DropDownEditors, AClickThatOpensTheEditorPlacesTheCaretUnderThePointer) {
+  G->SetColWidths(2, 200);
+  for (const bool clicked : {false, true}) {
+    SCOPED_TRACE(clicked);
+    G->SetDefaultEditor(edCalculatorDropDown);
+    G->SetCells(2, 2, u"123456789012");
+    G->FocusCell(2, 2);
+    Pump();
+    const TRect cell = G->CellRect(2, 2);
+    const TPoint at = G->ClientToScreen(TPoint{cell.left + 40, cell.top + (cell.bottom - cell.top) / 2});
+    SetCursorPos(at.x, at.y);
+    G->SetLButFlg(clicked);
+    G->StoreOldCellValue(2, 2);
+    G->ShowInplaceEdit();
+    Pump();
+    TGridCalculatorDropDown* calc = G->GetCalculatorDropDown();
+    ASSERT_TRUE(calc->Focused());
+    const Integer under =
+        LOWORD(static_cast<DWORD>(calc->Perform(EM_CHARFROMPOS, 0, MAKELPARAM(40, (cell.bottom - cell.top) / 2))));
+    ASSERT_GT(under, 0);
+    const bool caretUnder = calc->GetSelStart() == under && calc->GetSelLength() == 0;
+    EXPECT_EQ(caretUnder, clicked);
+    EXPECT_FALSE(G->GetLButFlg());
+    Press(VK_ESCAPE);
+  }
 }
 
 }  // namespace dropdowneditortest

@@ -281,6 +281,69 @@ TEST_F(EditBtnEditor, EnterWritesEscRestoresAndARefusalKeepsTheEditor) {
   EXPECT_EQ(G->GetCurrentEditor(), edNumericEditBtn);
 }
 
+// PgUp and PgDn leave the editor without its validation step: a validator that refuses every
+// value is not asked by the editor, which closes on the key, where Down keeps it open.
+TEST_F(EditBtnEditor, PageKeysEndTheEditWithoutTheEditorsValidation) {
+  for (const UINT key : {VK_PRIOR, VK_NEXT}) {
+    SCOPED_TRACE(key);
+    Integer asked = 0;
+    G->OnCellValidate = [&](TObject*, Integer, Integer, String&, bool& Valid) {
+      ++asked;
+      Valid = false;
+    };
+    Open(edEditBtn, 2, 3, u"old");
+    Edit()->SelectAll();
+    Type(u"typed");
+    Press(key);
+    EXPECT_FALSE(Edit()->GetVisible());
+    EXPECT_FALSE(G->GetEditMode());
+    EXPECT_EQ(asked, 0);
+    G->OnCellValidate = nullptr;
+    G->FocusCell(2, 3);
+    Pump();
+  }
+}
+
+// The keys that are no navigation keys reach the grid's OnKeyDown, with the grid as the sender.
+TEST_F(EditBtnEditor, TheGridHearsTheEditorsOtherKeys) {
+  std::vector<Word> heard;
+  G->OnKeyDown = [&](TObject* Sender, Word& Key, TShiftState) {
+    EXPECT_EQ(Sender, G);
+    heard.push_back(Key);
+  };
+  Open(edEditBtn, 2, 3, u"x");
+  Press('A');
+  Press(VK_HOME);
+  Press(VK_DELETE);
+  EXPECT_EQ(heard, (std::vector<Word>{'A', VK_HOME, VK_DELETE}));
+  EXPECT_TRUE(Edit()->GetVisible());
+}
+
+// What WM_CHAR answers for Enter and Tab: the edit-button editor swallows both with 1, the unit
+// editor Enter with 0; neither reaches the text.
+TEST_F(EditBtnEditor, EnterAndTabCharactersAreSwallowedWithTheirResults) {
+  struct TCase {
+    TEditorType Kind;
+    Char C;
+    LRESULT Result;
+  };
+  const TCase cases[] = {
+      {edEditBtn, u'\r', 1}, {edEditBtn, u'\t', 1}, {edNumericEditBtn, u'\r', 1}, {edFloatEditBtn, u'\t', 1},
+      {edUnitEditBtn, u'\r', 0}, {edFloatUnitEditBtn, u'\r', 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Kind) * 100 + c.C);
+    Unit()->GetUnits()->Clear();
+    Open(c.Kind, 2, 3, u"12");
+    TWinControl* editor = G->GetEditCtrl();
+    ASSERT_NE(editor, nullptr);
+    const String before = editor->GetText();
+    EXPECT_EQ(SendMessage(editor->GetHandle(), WM_CHAR, c.C, 0), c.Result);
+    EXPECT_EQ(editor->GetText(), before);
+    Press(VK_ESCAPE);
+  }
+}
+
 TEST_F(EditBtnEditor, RightAtTheEndOfTheLastColumnGoesToTheNextRowsFirstCell) {
   G->GetNavigation()->SetCursorWalkEditor(true);
   Open(edEditBtn, 4, 2, u"d2");
@@ -349,6 +412,40 @@ TEST_F(EditBtnEditor, AUnitCellOpensSplitAndStoresThePickedUnit) {
   Press(VK_RETURN);
   EXPECT_EQ(G->GetCells(2, 3), u"12,50 USD");
   EXPECT_FALSE(Unit()->GetVisible());
+}
+
+// The unit picked the way a person picks it: a click on the unit button, the menu walked by keys.
+TEST_F(EditBtnEditor, AUnitPickedFromTheMenuByMouseAndKeysIsStoredOnEnter) {
+  Unit()->GetUnits()->Add(u"EUR");
+  Unit()->GetUnits()->Add(u"USD");
+  Open(edUnitEditBtn, 2, 3, u"12,50 EUR");
+  ASSERT_EQ(Unit()->GetUnitID(), u"EUR");
+  // The keys wait in the queue behind the click and reach the open menu.
+  const TPoint button = ScreenPoint(Unit()->GetButton()->GetButton(), 4, 4);
+  Headless::Click(button.x, button.y);
+  Headless::KeyPress(VK_DOWN);
+  Headless::KeyPress(VK_DOWN);
+  Headless::KeyPress(VK_RETURN);
+  Pump();
+  EXPECT_EQ(Unit()->GetUnitID(), u"USD");
+  ASSERT_TRUE(Unit()->GetVisible());
+  Unit()->SetFocus();
+  Press(VK_RETURN);
+  EXPECT_EQ(G->GetCells(2, 3), u"12,50 USD");
+  EXPECT_FALSE(Unit()->GetVisible());
+}
+
+TEST_F(EditBtnEditor, EnterInTheUnitEditorAdvancesWithAdvanceOnEnter) {
+  G->GetNavigation()->SetAdvanceOnEnter(true);
+  Unit()->GetUnits()->Add(u"kg");
+  Open(edUnitEditBtn, 2, 2, u"3 kg");
+  Unit()->SelectAll();
+  Type(u"8 ");
+  Press(VK_RETURN);
+  EXPECT_EQ(G->GetCells(2, 2), u"8 kg");
+  // The default advance direction is left to right.
+  EXPECT_EQ(G->GetCol(), 3);
+  EXPECT_EQ(G->GetRow(), 2);
 }
 
 TEST_F(EditBtnEditor, EscInTheUnitEditorClearsTheUnitAndShowsTheCellsText) {

@@ -2,9 +2,11 @@
 // Enter and Tab to keep the text, Esc to bring the old one back, a character the kind refuses
 // left out; typing and Up / Down in the spin kinds, Space in the check box and on the button; the
 // combo's list opened and an item picked; F4 and typing in the edit-button and unit kinds; Up in
-// the date pickers, Down and Enter in the custom row's popup list. Headless, and on a real X
-// server (Xvfb) with the editor left open in the screenshot, which stays under the build folder
-// for a person to look at; an open date editor with its calendar is compared with its golden.
+// the date pickers, Down and Enter in the custom row's popup list; the remaining text kinds and
+// the rich-text row typed into, and the same keys on a fresh page left with Esc. Headless, and on
+// a real X server (Xvfb) with the editor left open in the screenshot, which stays under the build
+// folder for a person to look at; each open editor lies over its cell; an open date editor with
+// its calendar is compared with its golden.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -48,6 +50,7 @@ public:
     return RunDemo("--editors --report", Name, Actions, Xvfb);
   }
   bool Says(const std::string& Line) const { return Output.find(Line + "\n") != std::string::npos; }
+  bool SaysALineStarting(const std::string& Start) const { return Output.find("\n" + Start) != std::string::npos; }
 };
 
 void KeysScenario(bool Xvfb) {
@@ -103,6 +106,72 @@ TEST(NeoGridEditorsDemo, XvfbKeysEditTheKinds) {
   KeysScenario(true);
 }
 
+// The row R brought into view and made current: a click on the rows the page shows from the
+// start, Down from row 20 for the ones below.
+std::string ToRow(int R) {
+  if (R <= 20) return "click:1:" + std::to_string(R);
+  std::string nav = "click:1:20";
+  for (int r = 20; r < R; ++r) nav += ",key:down";
+  return nav;
+}
+
+// The text kinds the first walk leaves out, and the rich-text row: each row's keys after F2
+// (which selects the cell's text), the key that keeps the text, and the line the report gives.
+// The rich-text editor keeps Enter, the arrows (the grid wraps words) and Esc for itself: Tab
+// ends it, and its cell then holds the rich text, whose lines follow the first one.
+struct TTextRow {
+  const char* Kind;
+  int Row;
+  const char* Keys;
+  const char* Keep;
+  const char* Expected;
+  const char* Sample;
+};
+constexpr TTextRow TextRows[] = {
+    {"edPositiveNumeric", 13, "type:-7x2", "enter", "72", "42"},     // no minus, no letter
+    {"edFloat", 14, "type:-1.5.2x", "enter", "-1.52", "-3.25"},       // one separator, no letter
+    {"edPassword", 17, "type:pw", "tab", "pw", "secret"},
+    {"edUpperCase", 20, "type:abc", "enter", "ABC", "UPPER"},
+    {"edRichEdit", 27, "type:Bold", "tab", "{\\rtf1\\ansi", "Rich"},     // the first line's start
+    {"edValidChars", 30, "type:4x5", "enter", "45", "0123"},          // only the grid's ValidChars
+    {"edPositiveFloat", 41, "type:-1.5", "enter", "1.5", "2.5"},      // no minus
+};
+
+bool IsRichRow(const TTextRow& Row) { return std::string(Row.Kind) == "edRichEdit"; }
+
+// The rows walked one after the other, each edit ended by its key or, with Escape, by Esc (the
+// rich-text row, which does not take Esc, is left out then).
+std::string TextRowKeys(bool Escape) {
+  std::string keys;
+  for (const TTextRow& row : TextRows) {
+    if (Escape && IsRichRow(row)) continue;
+    keys += (keys.empty() ? "" : ",") + ToRow(row.Row) + ",key:f2," + row.Keys + ",key:" + (Escape ? "escape" : row.Keep);
+  }
+  return keys;
+}
+
+TEST(NeoGridEditorsDemo, HeadlessKeysEditTheOtherTextKinds) {
+  EditorsRun run;
+  ASSERT_TRUE(run.Run("EditorsDemoTextKinds.png", TextRowKeys(false), false)) << run.Command;
+  for (const TTextRow& row : TextRows) {
+    const std::string line = std::string(row.Kind) + "=" + row.Expected;
+    EXPECT_TRUE(IsRichRow(row) ? run.SaysALineStarting(line) : run.Says(line)) << row.Kind << "\n" << run.Output;
+  }
+  // The rich text's paragraph holds the typed word.
+  EXPECT_TRUE(run.SaysALineStarting("\\pard\\f0\\fs16 Bold}")) << run.Output;
+}
+
+// The same keys on a fresh copy of the page, each edit left with Esc: every cell keeps its sample.
+TEST(NeoGridEditorsDemo, HeadlessEscOnACopyKeepsEveryText) {
+  EditorsRun run;
+  ASSERT_TRUE(run.Run("EditorsDemoTextKindsEsc.png", TextRowKeys(true), false)) << run.Command;
+  for (const TTextRow& row : TextRows) {
+    if (IsRichRow(row)) continue;
+    EXPECT_TRUE(run.Says(std::string(row.Kind) + "=" + row.Sample)) << row.Kind << "\n" << run.Output;
+  }
+  EXPECT_EQ(run.Output.find("Editor="), std::string::npos) << "an editor stayed open\n" << run.Output;
+}
+
 // The drop-down rows, 31 to 40: the grid is brought there by keys, each row's editor opened with
 // F2, driven by its own keys and left with Down, which writes its value and moves on.
 std::string ToDropDownRows() {
@@ -152,6 +221,30 @@ TEST(NeoGridEditorsDemo, XvfbDropDownKeysEditTheirKinds) {
   DropDownKeysScenario(true);
 }
 
+// How far an open editor's left, top, right and bottom edges lie from its cell's.
+struct TEdges {
+  int Left, Top, Right, Bottom;
+};
+
+// The editor the run's report names lies over its cell as Want says, and the run's picture differs
+// from Base's inside that cell.
+void ExpectEditorOverItsCell(const EditorsRun& Run, const EditorsRun& Base, TEdges Want) {
+  const std::size_t at = Run.Output.find("Editor=");
+  ASSERT_NE(at, std::string::npos) << Run.Output;
+  int e[4], c[4];
+  ASSERT_EQ(std::sscanf(Run.Output.c_str() + at, "Editor=%d,%d,%d,%d Cell=%d,%d,%d,%d", &e[0], &e[1], &e[2], &e[3],
+                        &c[0], &c[1], &c[2], &c[3]),
+            8);
+  EXPECT_EQ(e[0], c[0] + Want.Left);
+  EXPECT_EQ(e[1], c[1] + Want.Top);
+  EXPECT_EQ(e[2], c[2] + Want.Right);
+  EXPECT_EQ(e[3], c[3] + Want.Bottom);
+  int changed = 0;
+  for (int y = c[1]; y < c[3] - 1; ++y)
+    for (int x = c[0]; x < c[2] - 1; ++x) changed += Run.At(x, y) != Base.At(x, y) ? 1 : 0;
+  EXPECT_GT(changed, 20) << "the editor does not show over its cell";
+}
+
 // Each drop-down kind left open in a screenshot of its own (under the build folder, for a person
 // to look at): the editor covers its cell less the grid line on the right and at the bottom, and
 // the picture differs from the page without the editor inside that cell.
@@ -167,24 +260,44 @@ void OpenEditorPictures(bool Xvfb) {
                         Xvfb))
         << run.Command;
     downs += ",key:down";
-    const std::size_t at = run.Output.find("Editor=");
-    ASSERT_NE(at, std::string::npos) << run.Output;
-    int e[4], c[4];
-    ASSERT_EQ(std::sscanf(run.Output.c_str() + at, "Editor=%d,%d,%d,%d Cell=%d,%d,%d,%d", &e[0], &e[1], &e[2], &e[3],
-                          &c[0], &c[1], &c[2], &c[3]),
-              8);
-    EXPECT_EQ(e[0], c[0]);
-    EXPECT_EQ(e[1], c[1]);
-    EXPECT_EQ(e[2], c[2] - 1);
-    EXPECT_EQ(e[3], c[3] - 1);
-    int changed = 0;
-    for (int y = c[1]; y < c[3] - 1; ++y)
-      for (int x = c[0]; x < c[2] - 1; ++x) changed += run.At(x, y) != base.At(x, y) ? 1 : 0;
-    EXPECT_GT(changed, 20) << "the editor does not show over its cell";
+    ExpectEditorOverItsCell(run, base, TEdges{0, 0, -1, -1});
   }
 }
 
 TEST(NeoGridEditorsDemo, HeadlessEachDropDownEditorOpensOverItsCell) { OpenEditorPictures(false); }
+
+// The rows of the kinds that open an editor of their own over the cell, other than the drop-downs
+// (edCustom's list opens in a popup form below the cell, edNone and edDataCheckBox open nothing),
+// with the editor's edges against the cell's: the cell less the grid line on the right and at the
+// bottom, but the push button one pixel out on every side of that.
+constexpr int OverCellRows[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 12, 13, 14, 15, 16, 17,
+                                18, 19, 20, 21, 22, 23, 24, 25, 27, 29, 30, 41, 42, 43, 44};
+constexpr int ButtonRow = 10;
+
+constexpr TEdges EdgesOf(int Row) { return Row == ButtonRow ? TEdges{-1, -1, 0, 0} : TEdges{0, 0, -1, -1}; }
+
+// Each of those kinds left open in a screenshot of its own, beside one of the same row without
+// the editor: the editor's bounds are as above, and the pixels inside the cell differ.
+void OpenOtherEditorPictures(bool Xvfb) {
+  const std::string suffix = Xvfb ? "Xvfb.png" : ".png";
+  for (const int row : OverCellRows) {
+    SCOPED_TRACE(row);
+    EditorsRun base, run;
+    const std::string name = "EditorsDemoOpen" + std::to_string(row);
+    // The page opens on row 1; a click on the current cell would open its editor.
+    const std::string nav = row == 1 ? "" : ToRow(row);
+    ASSERT_TRUE(base.Run(name + "Base" + suffix, nav, Xvfb)) << base.Command;
+    ASSERT_TRUE(run.Run(name + suffix, nav + (nav.empty() ? "" : ",") + "key:f2", Xvfb)) << run.Command;
+    ExpectEditorOverItsCell(run, base, EdgesOf(row));
+  }
+}
+
+TEST(NeoGridEditorsDemo, HeadlessEachOtherEditorOpensOverItsCell) { OpenOtherEditorPictures(false); }
+
+TEST(NeoGridEditorsDemo, XvfbEachOtherEditorOpensOverItsCell) {
+  if (!HaveCommands("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  OpenOtherEditorPictures(true);
+}
 
 TEST(NeoGridEditorsDemo, XvfbEachDropDownEditorOpensOverItsCell) {
   if (!HaveCommands("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";

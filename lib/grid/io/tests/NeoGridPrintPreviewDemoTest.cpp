@@ -3,14 +3,19 @@
 // built-in PDF printer's file. The PNGs stay under the build folder for a person to look at.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "lib/grid/core/testsupport/GridDemoShot.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/testsupport/Command.h"
+#include "platform/ui/testsupport/PrivateCups.h"
 
 namespace print_preview_demo_test {
 
@@ -18,9 +23,10 @@ namespace fs = std::filesystem;
 
 class PreviewShot : public TGridDemoShot {
 public:
-  bool Run(const std::string& Name, const std::string& Actions, bool Xvfb, const std::string& Pdf = {}) {
+  bool Run(const std::string& Name, const std::string& Actions, bool Xvfb, const std::string& Pdf = {},
+           const std::string& Env = {}) {
     return RunDemo("--print-preview --report", Name, Actions, Xvfb,
-                   Pdf.empty() ? "" : "ZELK_PRINTER_FILE='" + Pdf + "' ");
+                   Env + (Pdf.empty() ? "" : "ZELK_PRINTER_FILE='" + Pdf + "' "));
   }
   // The report's KEY=VALUE fields.
   std::string Field(const std::string& Key) const {
@@ -111,6 +117,34 @@ TEST(NeoGridPrintPreviewDemo, PrintButtonWritesEveryPageToThePdfPrinter) {
   EXPECT_NE(last.find("1000"), std::string::npos) << last;
   EXPECT_NE(last.find("NeoGrid - People"), std::string::npos) << last;
   EXPECT_NE(last.find("Person"), std::string::npos) << last;
+}
+
+// A private CUPS daemon whose default queue writes its jobs into a file: that queue comes first
+// in the printers, Print sends every page through it.
+TEST(NeoGridPrintPreviewDemo, PrintButtonPrintsThroughACupsQueue) {
+  if (!fs::exists(TPrivateCups::Daemon()) || !fs::exists(TPrivateCups::RawFilter()) || !HaveCommands("lpadmin"))
+    GTEST_SKIP() << "cupsd is not installed";
+  if (!HaveCommands("pdfinfo")) GTEST_SKIP() << "poppler-utils are not installed";
+  char pattern[] = "/tmp/zelk-previewcups-XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  const auto removeDir = ScopeExit([&] { fs::remove_all(dir); });
+  TPrivateCups cups(dir + "/cups");
+  ASSERT_TRUE(cups.Running()) << cups.ErrorLog();
+  const std::string job = dir + "/cups/out/job.pdf";
+  ASSERT_TRUE(cups.AddFileQueue("zelkqueue", job, "A4", true)) << cups.ErrorLog();
+  PreviewShot shot;
+  ASSERT_TRUE(shot.Run("PrintPreviewCups.png", "print", false, {}, "CUPS_SERVER='" + cups.Socket + "' "))
+      << shot.Command << shot.Output;
+  const int pages = shot.Number("Pages");
+  EXPECT_NE(shot.Output.find("Status=Printed " + std::to_string(pages) + " pages on zelkqueue"), std::string::npos)
+      << shot.Output;
+  // The daemon writes the job when it has taken it in full.
+  std::string info;
+  for (int i = 0; i < 200 && info.find("Pages:") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    info = RunCommand("pdfinfo '" + job + "' 2>/dev/null").Output;
+  }
+  EXPECT_NE(info.find("Pages:           " + std::to_string(pages) + "\n"), std::string::npos) << info << cups.ErrorLog();
 }
 
 }  // namespace print_preview_demo_test

@@ -402,6 +402,36 @@ TEST_F(NeoStringGridClipboard, SmartFillFromTheGrabbedCells) {
   EXPECT_EQ(ClipText(), u"other");
 }
 
+// A selection grown up or to the left is filled as a paste of the grabbed cells into it: the
+// block moves to its top-left and the series goes on from there, over the grabbed cells too.
+TEST_F(NeoStringGridClipboard, SmartFillOfASelectionGrownUpOrLeftStartsAtItsTopLeft) {
+  Nav()->SetAllowSmartClipboard(true);
+  struct TCase {
+    const char* Name;
+    TGridRect Source, Target;
+    std::vector<std::pair<TPoint, String>> Grabbed, Expected;
+  };
+  const TCase cases[] = {
+      {"up", GridRectOf(0, 2, 0, 3), GridRectOf(0, 0, 0, 3),
+       {{{0, 2}, u"7"}, {{0, 3}, u"9"}},
+       {{{0, 0}, u"7"}, {{0, 1}, u"9"}, {{0, 2}, u"11"}, {{0, 3}, u"13"}}},
+      {"left", GridRectOf(2, 0, 3, 0), GridRectOf(0, 0, 3, 0),
+       {{{2, 0}, u"1"}, {{3, 0}, u"2"}},
+       {{{0, 0}, u"1"}, {{1, 0}, u"2"}, {{2, 0}, u"3"}, {{3, 0}, u"4"}}},
+      {"up with one value", GridRectOf(1, 3, 1, 3), GridRectOf(1, 1, 1, 3),
+       {{{1, 3}, u"x"}},
+       {{{1, 1}, u"x"}, {{1, 2}, u"x"}, {{1, 3}, u"x"}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (Integer r = 0; r < 4; ++r) Row(G, r, {u"", u"", u"", u""});
+    for (const auto& [at, text] : c.Grabbed) G->SetCells(at.x, at.y, text);
+    G->SmartFillSelection(c.Source, c.Target);
+    for (const auto& [at, text] : c.Expected)
+      EXPECT_EQ(G->GetCells(at.x, at.y), text) << at.x << "," << at.y;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Two grids, the cell stream, cut and undo
 

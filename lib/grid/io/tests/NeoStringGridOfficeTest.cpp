@@ -297,7 +297,7 @@ TEST_F(GridOffice, RoundTripsThroughEveryWorkbookFormat) {
   };
   for (const char* extension : {".xlsx", ".xls", ".ods"}) {
     SCOPED_TRACE(extension);
-    TRecordingGrid* g = MakeFileGrid(4, 3);
+    TRecordingGrid* g = MakeFileGrid(4, static_cast<Integer>(rows.size()));
     Fill(g, rows);
     const String file = Path(std::string("trip") + extension);
     g->SaveToXLS(file, true);
@@ -341,6 +341,25 @@ TEST_F(GridOffice, ExportWithoutNewSheetWritesIntoTheOpenWorkbook) {
   EXPECT_EQ(sheet.Values[0][0], u"a");
   EXPECT_EQ(sheet.Values[1][1], u"d");
   EXPECT_EQ(sheet.Values[9][5], u"kept");
+}
+
+// The open workbook's cursor stands at C5: the export writes from column A of row 5 on, the
+// rows above as they were.
+TEST_F(GridOffice, ExportWithoutNewSheetStartsAtTheActiveCellsRow) {
+  const String source = WriteBook("cursor.ods", 1, 1, {{u"top"}});
+  const Variant book = OleCall(OleCall(*Shared(), u"WorkBooks"), u"Open", {Variant(source)});
+  OleCall(OleCall(OleCall(book, u"ActiveSheet"), u"Range", {Variant(u"C5")}), u"Select");
+  ASSERT_EQ(OleCall(OleCall(*Shared(), u"ActiveCell"), u"Row").AsInt64(), 5);
+  TRecordingGrid* g = MakeFileGrid(2, 2);
+  Fill(g, {{u"a", u"b"}, {u"c", u"d"}});
+  const String target = Path("from-c5.xlsx");
+  g->SaveToXLS(target, false);
+  const TSheetContent sheet = ReadBook(target);
+  EXPECT_EQ(sheet.Address, u"$A$1:$B$6");
+  EXPECT_EQ(sheet.Values[0][0], u"top");
+  EXPECT_EQ(sheet.Values[4][0], u"a");
+  EXPECT_EQ(sheet.Values[5][1], u"d");
+  for (Integer r = 1; r < 4; ++r) EXPECT_EQ(sheet.Values[r][0], u"") << "row " << r + 1;
 }
 
 TEST_F(GridOffice, ASaveErrorReachesTheCaller) {

@@ -663,6 +663,33 @@ TEST_F(TPrintCellTest, ImageListsOfACellPrintTheirImagesInTheirOrder) {
   image.Done();
 }
 
+// One image of the grid's image list at its own size, and data images whose index is their cell's
+// value (written by the call into an empty cell, read from the cell's text otherwise); the value
+// counts as the cell's text when the graphic is measured, so these fill their cells.
+TEST_F(TPrintCellTest, AnImageIndexAndDataImagesMatchTheirGoldenPictures) {
+  MakePrintGrid(3, 1);
+  TImageList images(nullptr);
+  images.SetWidth(16);
+  images.SetHeight(16);
+  for (auto [outer, inner] : {std::pair{TColor(clRed), TColor(clBlue)}, std::pair{TColor(clGreen), TColor(clYellow)}}) {
+    auto& b = Pictures.emplace_back(std::make_unique<TBitmap>());
+    b->SetSize(16, 16);
+    b->GetCanvas()->GetBrush()->SetColor(outer);
+    b->GetCanvas()->FillRect(TRect{0, 0, 16, 16});
+    b->GetCanvas()->GetBrush()->SetColor(inner);
+    b->GetCanvas()->FillRect(TRect{4, 4, 12, 12});
+    images.Add(b.get(), nullptr);
+  }
+  G->SetGridImages(&images);
+  G->AddImageIdx(0, 0, 1, haLeft, vaTop);
+  G->AddDataImage(1, 0, 0, haLeft, vaTop);
+  G->SetCells(2, 0, u"1");
+  G->AddDataImage(2, 0, 0, haLeft, vaTop);
+  G->GetPrintSettings()->SetPrintGraphics(true);
+  ExpectPrintedGoldens("printed-image-index", TPoint{400, 60}, TPoint{1050, 160});
+  G->SetGridImages(nullptr);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Header and footer
 // ---------------------------------------------------------------------------------------------

@@ -7,8 +7,10 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -391,6 +393,26 @@ TEST_F(TPrintEngineTest, PagesMatchTheirGoldenPicturesAndThePreview) {
     pdf.Rasterise(page, 50, raster);
     gridutil_test::ExpectGolden(raster, page == 1 ? "printed-engine-page1.png" : "printed-engine-column2.png", 48);
   }
+  // Every page at 50 dpi under the build folder, for a person to look at: one picture per page,
+  // none of them blank.
+  const fs::path pages = fs::path(ZELK_TEST_OUTPUT) / "printed-engine-pages";
+  fs::remove_all(pages);
+  fs::create_directories(pages);
+  ASSERT_EQ(std::system(("pdftoppm -r 50 -png " + pdf.Path + " " + (pages / "page").string()).c_str()), 0);
+  std::vector<fs::path> pictures;
+  for (const auto& entry : fs::directory_iterator(pages)) pictures.push_back(entry.path());
+  EXPECT_EQ(static_cast<Integer>(pictures.size()), pdf.PageCount());
+  EXPECT_EQ(static_cast<Integer>(pictures.size()), static_cast<Integer>(Rec.Pages.size()));
+  for (const fs::path& picture : pictures) {
+    TPngImage png;
+    png.LoadFromFile(UTF8ToString(picture.string()));
+    TBitmap page;
+    page.Assign(&png);
+    Integer dark = 0;
+    for (Integer y = 0; y < page.GetHeight(); y += 2)
+      for (Integer x = 0; x < page.GetWidth(); x += 2) dark += (ColorToRGB(page.GetCanvas()->GetPixels(x, y)) & 0xFF) < 128;
+    EXPECT_GT(dark, 100) << picture;
+  }
   // The preview of page 1 into a 96-dpi image is the printed page at 96 dpi.
   TBitmap preview;
   preview.SetSize(794, 1123);
@@ -459,6 +481,54 @@ TEST_F(TPrintEngineTest, PreviewOfSelectedRowsWithoutSelectionPrintsTheCurrentRo
     G->PrintPreviewSelectedRows(page.GetCanvas(), TRect{0, 0, 794, 1123});
     const std::vector<Integer> expected = fixedAlways ? std::vector<Integer>{0, 42} : std::vector<Integer>{42};
     EXPECT_EQ(rows, expected);
+  }
+}
+
+// The previews of a rectangle, of the selection and of the selected columns draw the cells of
+// their range only (without FixedCellsAlways, no fixed cells with them).
+TEST_F(TPrintEngineTest, PreviewsOfARangeDrawTheirCellsOnly) {
+  MakeLayoutGrid();
+  SetGridOptions({goRowSelect});
+  TBitmap page;
+  page.SetSize(794, 1123);
+  std::set<Integer> cols, rows;
+  G->OnCustomCellDraw = [&](TObject*, TCanvas*, Integer ACol, Integer ARow, TGridDrawState, TRect, bool Printing) {
+    if (!Printing) return;
+    cols.insert(ACol);
+    rows.insert(ARow);
+  };
+  const TRect display{0, 0, 794, 1123};
+  struct TCase {
+    const char* Name;
+    std::function<void()> Preview;
+    std::set<Integer> Cols, Rows;
+  };
+  const TCase cases[] = {
+      {"rect", [&] { G->PrintPreviewRect(page.GetCanvas(), display, TGridRect{3, 5, 4, 7}); }, {3, 4}, {5, 6, 7}},
+      {"selection",
+       [&] {
+         SetGridOptions({}, {goRowSelect});
+         G->SetSelection(TGridRect{2, 10, 5, 11});
+         G->PrintPreviewSelection(page.GetCanvas(), display);
+       },
+       {2, 3, 4, 5},
+       {10, 11}},
+      {"selected columns",
+       [&] {
+         SetGridOptions({goRowSelect});
+         G->SetRow(42);
+         G->PrintPreviewSelectedCols(page.GetCanvas(), display);
+       },
+       {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14},
+       {42}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    cols.clear();
+    rows.clear();
+    c.Preview();
+    EXPECT_EQ(cols, c.Cols);
+    EXPECT_EQ(rows, c.Rows);
   }
 }
 
