@@ -276,11 +276,16 @@ constexpr int ButtonRow = 10;
 
 constexpr TEdges EdgesOf(int Row) { return Row == ButtonRow ? TEdges{-1, -1, 0, 0} : TEdges{0, 0, -1, -1}; }
 
+// Under X the placement runs through the same code as headless: the text kind, the spin editor, the
+// push button and the masked edit-button kind stand for the rest there.
+constexpr int XvfbOverCellRows[] = {1, 2, 10, 44};
+
 // Each of those kinds left open in a screenshot of its own, beside one of the same row without
 // the editor: the editor's bounds are as above, and the pixels inside the cell differ.
-void OpenOtherEditorPictures(bool Xvfb) {
+template <std::size_t N>
+void OpenOtherEditorPictures(bool Xvfb, const int (&Rows)[N]) {
   const std::string suffix = Xvfb ? "Xvfb.png" : ".png";
-  for (const int row : OverCellRows) {
+  for (const int row : Rows) {
     SCOPED_TRACE(row);
     EditorsRun base, run;
     const std::string name = "EditorsDemoOpen" + std::to_string(row);
@@ -292,11 +297,11 @@ void OpenOtherEditorPictures(bool Xvfb) {
   }
 }
 
-TEST(NeoGridEditorsDemo, HeadlessEachOtherEditorOpensOverItsCell) { OpenOtherEditorPictures(false); }
+TEST(NeoGridEditorsDemo, HeadlessEachOtherEditorOpensOverItsCell) { OpenOtherEditorPictures(false, OverCellRows); }
 
 TEST(NeoGridEditorsDemo, XvfbEachOtherEditorOpensOverItsCell) {
   if (!HaveCommands("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-  OpenOtherEditorPictures(true);
+  OpenOtherEditorPictures(true, XvfbOverCellRows);
 }
 
 TEST(NeoGridEditorsDemo, XvfbEachDropDownEditorOpensOverItsCell) {
