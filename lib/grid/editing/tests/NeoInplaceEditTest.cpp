@@ -655,4 +655,78 @@ TEST_F(NeoInplaceEdit, CtrlEnterSizesTheRowForTheNewLine) {
   }
 }
 
+// An open editor of a multi-line cell draws each line on a row of its own inside the formatting
+// rectangle; the picture stays under the build folder.
+TEST_F(NeoInplaceEdit, AnOpenMultiLineEditorShowsItsLines) {
+  G->SetMultilineCells(true);
+  G->SetDefaultRowHeight(60);
+  G->GetNavigation()->SetEditSelectAll(false);
+  G->SetDefaultEditor(edNormal);
+  G->SetCells(2, 1, u"eins\r\nzwei\r\ndrei");
+  G->SetFocus();
+  Pump();
+  OpenEditor(2, 1);
+  TInplaceEdit* editor = G->GetNormalEdit();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->Focused());
+  const TRect cell = G->CellRect(2, 1);
+  EXPECT_EQ(editor->GetLeft(), cell.left);
+  EXPECT_EQ(editor->GetTop(), cell.top);
+  ASSERT_TRUE(Headless::SaveWindowPng(Form->GetHandle(), OutputPath("NeoInplaceEditMultiLine.png")));
+  RECT format{};
+  SendMessage(editor->GetHandle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  const COLORREF back = ColorToRGB(editor->GetColor());
+  // Ink per line, within the band of its row; none above the first row.
+  auto inkBetween = [&](Integer Top, Integer Bottom) {
+    int ink = 0;
+    for (Integer y = Top; y < Bottom; ++y)
+      for (Integer x = format.left; x < format.right; ++x) ink += Headless::ClientPixel(editor->GetHandle(), x, y) != back;
+    return ink;
+  };
+  std::vector<Integer> tops;
+  for (WPARAM start : {0u, 6u, 12u}) tops.push_back(static_cast<SHORT>(HIWORD(SendMessage(editor->GetHandle(), EM_POSFROMCHAR, start, 0))));
+  const Integer lineHeight = tops[1] - tops[0];
+  ASSERT_GT(lineHeight, 0);
+  EXPECT_EQ(tops[2] - tops[1], lineHeight);
+  EXPECT_EQ(tops[0], format.top);
+  for (Integer top : tops) EXPECT_GT(inkBetween(top, top + lineHeight), 0) << top;
+  EXPECT_EQ(inkBetween(0, format.top), 0);
+}
+
+// Pastes a limited editor cannot take whole: too long, a NUL (the text ends there) or a lone
+// surrogate. Refused ones beep and leave the editor and the cell as they were.
+TEST_F(NeoInplaceEdit, BadPastesIntoALimitedEditor) {
+  struct Case {
+    const char* Name;
+    String Pasted, Text;
+    bool Refused;
+  };
+  const std::vector<Case> cases = {
+      {"1 MB", String(1 << 20, u'x'), u"b3", true},
+      {"a NUL before 1 MB", String(u"abc\0", 4) + String(1 << 20, u'y'), u"b3abc", false},
+      {"a NUL then too long", String(u"abcd\0e", 6), u"b3", true},
+      {"a lone low surrogate", String(u"a") + Char(0xDC00), u"b3", true},
+      {"a high surrogate at the end", String(u"a") + Char(0xD83D), u"b3", true},
+      {"a whole pair fits", String(u"a") + Char(0xD83D) + Char(0xDE00), String(u"b3a") + Char(0xD83D) + Char(0xDE00), false},
+  };
+  G->SetMaxEditLength(5);
+  G->SetDefaultEditor(edNormal);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    G->SetCells(2, 3, u"b3");
+    OpenEditor(2, 3);
+    TInplaceEdit* editor = G->GetNormalEdit();
+    ASSERT_NE(editor, nullptr);
+    editor->SetSelStart(2);
+    editor->SetSelLength(0);
+    PutClipboardText(c.Pasted);
+    Headless::ClearBeeps();
+    SendMessage(editor->GetHandle(), WM_PASTE, 0, 0);
+    EXPECT_EQ(editor->GetText(), c.Text);
+    EXPECT_EQ(G->GetCells(2, 3), c.Text);
+    EXPECT_EQ(Headless::Beeps().size(), c.Refused ? 1u : 0u);
+    G->HideInplaceEdit();
+  }
+}
+
 }  // namespace inplaceedit
