@@ -16,9 +16,12 @@ bool IsBlank(Char C) { return C == u' ' || C == u'\t'; }
 
 void TCustomEdit::CreateWindowHandle(const TCreateParams& Params) {
   // The style decides the text engine before the window's first message.
-  FMultiLine = (Params.Style & ES_MULTILINE) != 0;
-  FWrapLines = FMultiLine && (Params.Style & ES_AUTOHSCROLL) == 0;
-  FWantReturns = FMultiLine && (Params.Style & ES_WANTRETURN) != 0;
+  const bool multiLine = (Params.Style & ES_MULTILINE) != 0;
+  FWrapLines = multiLine && (Params.Style & ES_AUTOHSCROLL) == 0;
+  FWantReturns = multiLine && (Params.Style & ES_WANTRETURN) != 0;
+  // ES_MULTILINE alone (one line scrolled sideways, Enter not taken, nothing to scroll down to)
+  // keeps one line whose formatting rectangle can be set, as the edits with a button inside use it.
+  FMultiLine = FWrapLines || FWantReturns || (multiLine && (Params.Style & ES_AUTOVSCROLL) != 0);
   FMeasured = false;
   TWinControl::CreateWindowHandle(Params);
 }

@@ -424,6 +424,12 @@ TEST_F(MultiLineEditTest, WrappedRowsAnswerTheLineMessagesAsTheMemosDo) {
   lines->SetText(Text);
   EXPECT_EQ(lines->Perform(EM_GETLINECOUNT, 0, 0), 4);
   EXPECT_EQ(lines->Perform(EM_LINEINDEX, 1, 0), 29);
+
+  // ES_MULTILINE alone keeps one line: the formatting rectangle of an edit with a button inside.
+  TMultiLineEdit* single = AddMultiLine(false, false);
+  single->SetText(Text);
+  EXPECT_EQ(single->GetText(), u"Eine Zeile, die zu lang ist");
+  EXPECT_EQ(single->Perform(EM_GETLINECOUNT, 0, 0), 1);
 }
 
 TEST_F(MultiLineEditTest, KeysMoveBetweenRowsAndEnterTypesALineBreak) {
