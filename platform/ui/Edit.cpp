@@ -1,4 +1,5 @@
-// TCustomEdit: a single-line edit drawn by the class library. Its default handler is the edit's
+// TCustomEdit: an edit drawn by the class library, single-line here (the multi-line engine is in
+// EditRows.cpp). Its default handler is the edit's
 // own behaviour (keys, characters, mouse, clipboard, EM_* messages); the class library's key and
 // mouse events run before it and can swallow or change what reaches it.
 #include <algorithm>
@@ -283,10 +284,12 @@ void TCustomEdit::Measure() {
 
 TRect TCustomEdit::FormatRect() {
   if (FEditRectSet) return FEditRect;
-  Measure();
   TRect r = GetClientRect();
   r.left += kMargin;
   r.right = std::max(r.left, r.right - kMargin);
+  // Many lines start at the top; one line is centred in the height.
+  if (FMultiLine) return r;
+  Measure();
   r.top = std::max<Integer>(0, (r.bottom - FLineHeight) / 2);
   return r;
 }
@@ -323,6 +326,10 @@ Integer TCustomEdit::PosOfX(Integer X) {
 }
 
 void TCustomEdit::ScrollToCaret() {
+  if (FMultiLine) {
+    ScrollRowsToCaret();
+    return;
+  }
   Measure();
   TRect r = TextRect();
   Integer room = std::max<Integer>(1, r.right - r.left);
@@ -336,6 +343,10 @@ void TCustomEdit::ScrollToCaret() {
 // ---- painting
 
 void TCustomEdit::PaintWindow(HDC DC) {
+  if (FMultiLine) {
+    PaintRows(DC);
+    return;
+  }
   Measure();
   TRect client = GetClientRect();
   ControlPaint::FillColor(DC, client, GetColor());
@@ -463,10 +474,15 @@ void TCustomEdit::Dispatch(TMessage& Message) {
     CNCommand(Message);
     return;
   }
+  if (Message.Msg == CM_FONTCHANGED) FMeasured = false;
   inherited::Dispatch(Message);
 }
 
 void TCustomEdit::DefaultHandler(TMessage& Message) {
+  if (FMultiLine) {
+    if (Message.Msg == WM_KEYDOWN) HideEditBalloon(FBalloon);
+    if (RowsMessage(Message)) return;
+  }
   switch (Message.Msg) {
     case WM_GETTEXT: case WM_GETTEXTLENGTH:
       TControl::DefaultHandler(Message);
@@ -485,7 +501,10 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
       Message.Result = TRUE;
       return;
     }
-    case WM_GETDLGCODE: Message.Result = DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL; return;
+    case WM_GETDLGCODE:
+      Message.Result = DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
+      if (FWantReturns) Message.Result |= DLGC_WANTALLKEYS;
+      return;
     case WM_KEYDOWN:
       HideEditBalloon(FBalloon);
       EditKeyDown(static_cast<UINT>(Message.WParam));

@@ -63,7 +63,8 @@ public:
 // ---------------------------------------------------------------------------------------------
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
-// A single-line edit: caret, selection by mouse and keys, clipboard, and the EM_* messages.
+// An edit: caret, selection by mouse and keys, clipboard, and the EM_* messages; one line, or
+// many with ES_MULTILINE.
 // Every change of the text (typing, clipboard, Text := ...) sends EN_CHANGE to the parent at
 // once, which reaches Change and OnChange.
 class TEditBalloon;
@@ -182,7 +183,45 @@ protected:
   Integer FLineHeight = 0;
   TRect FEditRect;           // the formatting rectangle when FEditRectSet
   bool FEditRectSet = false;
-  bool FMultiLine = false;   // the memo's text engine: line breaks are text
+
+  // ---- the multi-line text engine (EditRows.cpp)
+  // With ES_MULTILINE in its window style (or as a memo) the edit holds lines separated by CR LF
+  // and lays them out in rows; without ES_AUTOHSCROLL a line longer than the formatting rectangle
+  // is wrapped, after a blank where there is one. The line messages (EM_GETLINECOUNT,
+  // EM_LINEINDEX, EM_LINEFROMCHAR, EM_LINELENGTH, EM_POSFROMCHAR, EM_CHARFROMPOS) count rows.
+  void CreateWindowHandle(const TCreateParams& Params) override;
+  // A row on the screen: the text from Start to End (a line break or a wrap point).
+  struct TRow {
+    Integer Start, End;
+  };
+  void Layout();
+  Integer RowOf(Integer Pos);
+  Integer RowWidth(const TRow& Row) const { return FX[static_cast<std::size_t>(Row.End)] - FX[static_cast<std::size_t>(Row.Start)]; }
+  Integer RowShift(const TRow& Row);   // alignment within the formatting rectangle
+  Integer VisibleRows();
+  TPoint PointOfPos(Integer Pos);      // client coordinates of the caret place of a position
+  Integer PosOfPoint(TPoint P);
+  Integer PosInRow(Integer Row, Integer X);   // X from the row's left end
+  void DrawRow(HDC DC, const TRow& Row, Integer X, Integer Y);
+  void PaintRows(HDC DC);
+  void ScrollRowsToCaret();
+  // The multi-line edit's messages; False leaves the message to the single-line behaviour.
+  bool RowsMessage(TMessage& Message);
+  bool RowsKeyDown(UINT Key);
+  bool RowsChar(Char Key);
+  void RowsMouse(TMessage& Message);
+  Integer StepLeft(Integer Pos) const;
+  Integer StepRight(Integer Pos) const;
+  void MoveVertically(Integer Rows, bool Extend);
+
+  bool FMultiLine = false;    // line breaks are text, laid out in rows
+  bool FWrapLines = false;    // rows broken at the formatting rectangle's width
+  bool FWantReturns = false;  // Enter types a line break (Ctrl+Enter always does)
+  std::vector<TRow> FRows;
+  std::vector<Integer> FX;    // FX[i]: x of caret position i from the start of its line (tabs expanded)
+  Integer FTopRow = 0;
+  Integer FGoalX = -1;        // the x that Up and Down keep to (-1: the caret's own)
+  Integer FLayoutWidth = 0;
 };
 
 class TEdit : public TCustomEdit {

@@ -133,6 +133,13 @@ SmallInt LimitOf(const TNeoStringGrid& Grid) {
 
 bool MultiLineGrid(const TNeoStringGrid& Grid) { return Grid.GetWordWrap() || Grid.GetMultilineCells(); }
 
+// Word-wrapped and multi-line cells edit their lines in a multi-line edit; a password never has
+// more than one line.
+bool MultiLineEditor(const TNeoStringGrid& Grid) { return MultiLineGrid(Grid) && Grid.GetEditControl() != edPassword; }
+
+// Ctrl+Enter types a line break: the grid allows it in its multi-line cells.
+bool CtrlEnterBreaksLine(TNeoStringGrid& Grid) { return Grid.GetNavigation()->GetAllowCtrlEnter() && MultiLineGrid(Grid); }
+
 }  // namespace
 
 void TNeoInplaceEdit::SetVAlign(bool Value) {
@@ -152,14 +159,10 @@ void TNeoInplaceEdit::CreateParams(TCreateParams& Params) {
   TNeoStringGrid* grid = NeoGrid();
   if (grid) {
     FWordWrap = grid->GetWordWrap();
-    // Word-wrapped and multi-line cells edit their lines in a multi-line edit.
-    if (MultiLineGrid(*grid)) Params.Style |= ES_MULTILINE;
+    if (MultiLineEditor(*grid)) Params.Style |= ES_MULTILINE;
   }
   if (FValign) Params.Style |= ES_RIGHT;
-  if (grid && grid->GetEditControl() == edPassword) {
-    Params.Style |= ES_PASSWORD;
-    Params.Style &= ~ES_MULTILINE;
-  }
+  if (grid && grid->GetEditControl() == edPassword) Params.Style |= ES_PASSWORD;
   if (FWordWrap) Params.Style &= ~ES_AUTOHSCROLL;
   Params.Style |= ES_WANTRETURN;
   GotKey = false;
@@ -193,8 +196,11 @@ void TNeoInplaceEdit::UpdateContents() {
     inherited::UpdateContents();
     return;
   }
-  // The grid's word wrap may have changed since the window was made.
+  // The grid's word wrap, multi-line cells or the kind may have changed since the window was
+  // made; the text is loaded into a window of the cell's line mode.
   SetWordWrap(grid->GetWordWrap());
+  if (HandleAllocated() && FMultiLine != MultiLineEditor(*grid)) RecreateWnd();
+  HandleNeeded();
   {
     const bool quiet = grid->GetNoEditChange();
     grid->SetNoEditChange(true);
@@ -316,7 +322,12 @@ void TNeoInplaceEdit::WMChar(TMessage& Message) {
   if (key == u'.' && (grid->GetForceDecimalSeparator() ||
                       (grid->GetExcelStyleDecimalSeparator() && (Message.LParam & (LPARAM{1} << 22)) != 0)))
     key = FormatSettings.DecimalSeparator;
-  if (key == 1 || (key == 10 && !(nav->GetAllowCtrlEnter() && MultiLineGrid(*grid)))) return;
+  if (key == 1 || (key == 10 && !CtrlEnterBreaksLine(*grid))) return;
+  // The line break of this Ctrl+Enter was typed as the key went down.
+  if (key == 10 && FLineBreakTyped) {
+    FLineBreakTyped = false;
+    return;
+  }
   const String text = GetText();
   const Integer limit = grid->GetMaxEditLength();
   if (limit > 0 && static_cast<Integer>(text.size()) >= limit && GetSelLength() == 0 && key != 8 && key != 27 &&
@@ -480,6 +491,7 @@ void TNeoInplaceEdit::WMKeyDown(TMessage& Message) {
   FOldSelLength = GetSelLength();
   FTextKeyDown = GetText();
   FArrDown = false;
+  FLineBreakTyped = false;
   const auto key = static_cast<Word>(Message.WParam);
   const TShiftState shift = KeyDataToShiftState(Message.LParam);
   if (SpecialKeyDown(Message, key, shift)) return;
@@ -506,7 +518,7 @@ bool TNeoInplaceEdit::SpecialKeyDown(TMessage& Message, Word Key, TShiftState Sh
     SelectAll();
     return true;
   }
-  if (Key == VK_RETURN && ctrl && !(grid->GetNavigation()->GetAllowCtrlEnter() && MultiLineGrid(*grid))) {
+  if (Key == VK_RETURN && ctrl && !CtrlEnterBreaksLine(*grid)) {
     if (grid->OnKeyDown) {
       Word k = VK_RETURN;
       grid->OnKeyDown(grid, k, TShiftState{ssCtrl});
@@ -599,6 +611,7 @@ bool TNeoInplaceEdit::NavigationKeyDown(TMessage& Message, Word Key, TShiftState
   }
   if (Key == VK_RETURN && ctrl && nav->GetLineFeedOnEnter()) {
     SetSelText(u"\r\n");
+    FLineBreakTyped = true;
     return false;
   }
   return true;
@@ -642,6 +655,9 @@ void TNeoInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
     default: Workmode = true; break;
   }
   grid->InplaceEditKeyDownHook(Key, Shift);
+  // An allowed Ctrl+Enter is the editor's line break (its character follows), not the end of the
+  // edit that Enter is to the platform editor.
+  if (Key == VK_RETURN && Shift.Contains(ssCtrl) && CtrlEnterBreaksLine(*grid)) return;
   inherited::KeyDown(Key, Shift);
 }
 

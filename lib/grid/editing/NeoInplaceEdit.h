@@ -119,5 +119,6 @@ private:
   bool FEditProp = false;
   bool FInCut = false;
   bool FInKillFocus = false;
+  bool FLineBreakTyped = false;   // Ctrl+Enter with LineFeedOnEnter typed its line break at key-down
   String FTextKeyDown;
 };

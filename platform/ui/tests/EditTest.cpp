@@ -1,7 +1,10 @@
-// The single-line edit driven by keys, mouse and clipboard through the message queue.
+// The edit driven by keys, mouse and clipboard through the message queue: single-line, and
+// multi-line with ES_MULTILINE.
 #include "platform/ui/testsupport/UiTestSupport.h"
 
 #include <vector>
+
+#include "platform/ui/Memo.h"
 
 class EditTest : public UiTest {
 protected:
@@ -334,4 +337,185 @@ TEST_F(EditTest, BalloonTipShowsBelowWithoutTakingTheFocusUntilAKeyOrLeaving) {
   tip.cbStruct = 12;
   EXPECT_EQ(SendMessage(edit, EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip)), FALSE);
   EXPECT_EQ(SendMessage(edit, EM_SHOWBALLOONTIP, 0, 0), FALSE);
+}
+
+namespace {
+// An edit made with ES_MULTILINE: wrapping without ES_AUTOHSCROLL, Enter typing a line break with
+// ES_WANTRETURN.
+class TMultiLineEdit : public TEdit {
+public:
+  using TEdit::TEdit;
+  bool Wrap = true;
+  bool WantReturn = true;
+
+protected:
+  void CreateParams(TCreateParams& Params) override {
+    TEdit::CreateParams(Params);
+    Params.Style |= ES_MULTILINE;
+    if (Wrap) Params.Style &= ~static_cast<DWORD>(ES_AUTOHSCROLL);
+    if (WantReturn) Params.Style |= ES_WANTRETURN;
+  }
+};
+
+TPoint PointOf(TCustomEdit* Edit, Integer Pos) {
+  auto p = static_cast<DWORD>(Edit->Perform(EM_POSFROMCHAR, static_cast<WPARAM>(Pos), 0));
+  return TPoint{static_cast<SmallInt>(LOWORD(p)), static_cast<SmallInt>(HIWORD(p))};
+}
+
+Integer CharAt(TCustomEdit* Edit, TPoint P) {
+  return LOWORD(static_cast<DWORD>(Edit->Perform(EM_CHARFROMPOS, 0, MAKELPARAM(P.x, P.y))));
+}
+}  // namespace
+
+class MultiLineEditTest : public EditTest {
+protected:
+  void SetUp() override {
+    EditTest::SetUp();
+    Form->SetClientWidth(500);
+  }
+  TMultiLineEdit* AddMultiLine(bool Wrap, bool WantReturn) {
+    auto* e = new TMultiLineEdit(Form);
+    e->Wrap = Wrap;
+    e->WantReturn = WantReturn;
+    e->SetParent(Form);
+    e->SetBounds(220, 10, 120, 80);
+    Pump();
+    return e;
+  }
+  const String Text = u"Eine Zeile, die zu lang ist\r\nkurz\r\n\r\nEnde";
+};
+
+TEST_F(MultiLineEditTest, WrappedRowsAnswerTheLineMessagesAsTheMemosDo) {
+  TMultiLineEdit* edit = AddMultiLine(true, true);
+  auto* memo = Add<TMemo>(Form, 350, 10, 120, 80);
+  memo->SetBorderStyle(edit->GetBorderStyle());
+  edit->SetText(Text);
+  memo->SetText(Text);
+  EXPECT_EQ(edit->GetText(), Text);   // line breaks are text
+  const auto rows = static_cast<Integer>(edit->Perform(EM_GETLINECOUNT, 0, 0));
+  EXPECT_GE(rows, 5);   // the long line wraps
+  EXPECT_EQ(rows, memo->Perform(EM_GETLINECOUNT, 0, 0));
+  const auto length = static_cast<Integer>(Text.size());
+  Integer lineHeight = 0;
+  for (Integer row = 0; row < rows; ++row) {
+    SCOPED_TRACE(row);
+    const auto start = static_cast<Integer>(edit->Perform(EM_LINEINDEX, static_cast<WPARAM>(row), 0));
+    EXPECT_EQ(start, memo->Perform(EM_LINEINDEX, static_cast<WPARAM>(row), 0));
+    EXPECT_EQ(edit->Perform(EM_LINEFROMCHAR, static_cast<WPARAM>(start), 0), row);
+    EXPECT_EQ(edit->Perform(EM_LINELENGTH, static_cast<WPARAM>(start), 0), memo->Perform(EM_LINELENGTH, static_cast<WPARAM>(start), 0));
+    const TPoint p = PointOf(edit, start);
+    if (row == 1) lineHeight = p.y - PointOf(edit, 0).y;
+    ASSERT_TRUE(row == 0 || lineHeight > 0);
+    EXPECT_EQ(p.y, PointOf(edit, 0).y + row * lineHeight);
+    // Every position of the row is found again at its point.
+    const auto end = static_cast<Integer>(start + edit->Perform(EM_LINELENGTH, static_cast<WPARAM>(start), 0));
+    for (Integer pos = start; pos < end; ++pos) EXPECT_EQ(CharAt(edit, PointOf(edit, pos)), pos);
+  }
+  EXPECT_GT(lineHeight, 0);
+  EXPECT_EQ(edit->Perform(EM_LINEINDEX, static_cast<WPARAM>(rows), 0), -1);
+  EXPECT_EQ(edit->Perform(EM_LINEFROMCHAR, static_cast<WPARAM>(length), 0), rows - 1);
+  EXPECT_EQ(edit->Perform(EM_POSFROMCHAR, static_cast<WPARAM>(length + 1), 0), -1);
+  // A point below the last row is on the last row, one left of the text at its start.
+  EXPECT_EQ(CharAt(edit, TPoint{200, 79}), length);
+  EXPECT_EQ(CharAt(edit, TPoint{-5, PointOf(edit, 0).y}), 0);
+
+  // With ES_AUTOHSCROLL the rows are the lines.
+  TMultiLineEdit* lines = AddMultiLine(false, true);
+  lines->SetText(Text);
+  EXPECT_EQ(lines->Perform(EM_GETLINECOUNT, 0, 0), 4);
+  EXPECT_EQ(lines->Perform(EM_LINEINDEX, 1, 0), 29);
+
+  // ES_MULTILINE alone keeps one line: the formatting rectangle of an edit with a button inside.
+  TMultiLineEdit* single = AddMultiLine(false, false);
+  single->SetText(Text);
+  EXPECT_EQ(single->GetText(), u"Eine Zeile, die zu lang ist");
+  EXPECT_EQ(single->Perform(EM_GETLINECOUNT, 0, 0), 1);
+}
+
+TEST_F(MultiLineEditTest, KeysMoveBetweenRowsAndEnterTypesALineBreak) {
+  struct TKey {
+    UINT Modifier, Key;
+  };
+  struct TCase {
+    const char* Name;
+    bool WantReturn;
+    Integer Caret;   // before the keys
+    std::vector<TKey> Keys;
+    String Text;     // after the keys
+    Integer Row;     // of the caret after the keys
+  };
+  const TCase cases[] = {
+      {"Down from the first row", true, 2, {{0, VK_DOWN}}, Text, 1},
+      {"Down to the empty line and on", true, 2, {{0, VK_DOWN}, {0, VK_DOWN}, {0, VK_DOWN}, {0, VK_DOWN}}, Text, 4},
+      {"Up stops at the first row", true, 2, {{0, VK_UP}}, Text, 0},
+      {"Enter types a line break", true, 4, {{0, VK_RETURN}}, u"Eine\r\n Zeile, die zu lang ist\r\nkurz\r\n\r\nEnde", 1},
+      {"Enter without ES_WANTRETURN types nothing", false, 4, {{0, VK_RETURN}}, Text, 0},
+      {"Ctrl+Enter always types one", false, 4, {{VK_CONTROL, VK_RETURN}}, u"Eine\r\n Zeile, die zu lang ist\r\nkurz\r\n\r\nEnde", 1},
+      {"Backspace after a line break takes it whole", true, 29, {{0, VK_BACK}}, u"Eine Zeile, die zu lang istkurz\r\n\r\nEnde", 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMultiLineEdit* edit = AddMultiLine(true, c.WantReturn);
+    edit->SetText(Text);
+    edit->SetFocus();
+    edit->Perform(EM_SETSEL, static_cast<WPARAM>(c.Caret), c.Caret);
+    for (const TKey& k : c.Keys) {
+      if (k.Modifier) Chord(k.Modifier, k.Key);
+      else Press(k.Key);
+    }
+    EXPECT_EQ(edit->GetText(), c.Text);
+    EXPECT_EQ(edit->Perform(EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), c.Row);
+    delete edit;
+  }
+  // Up and Down keep to the column they started from across a shorter row.
+  TMultiLineEdit* edit = AddMultiLine(false, true);
+  edit->SetText(u"abcdefgh\r\nab\r\nabcdefgh");
+  edit->SetFocus();
+  edit->Perform(EM_SETSEL, 6, 6);
+  Press(VK_DOWN);
+  EXPECT_EQ(edit->GetSelStart(), 12);
+  Press(VK_DOWN);
+  EXPECT_EQ(edit->GetSelStart(), 20);
+  Chord(VK_SHIFT, VK_UP);
+  EXPECT_EQ(edit->GetSelStart(), 12);
+  EXPECT_EQ(edit->GetSelLength(), 8);
+}
+
+TEST_F(MultiLineEditTest, TheFormattingRectangleHoldsTheRowsAndTheirHits) {
+  TMultiLineEdit* edit = AddMultiLine(true, true);
+  edit->SetText(Text);
+  const TRect client = edit->GetClientRect();
+  RECT def{};
+  edit->Perform(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&def));
+  EXPECT_EQ(def.top, client.top);   // many lines start at the top
+  EXPECT_EQ(def.bottom, client.bottom);
+  const Integer rowsBefore = static_cast<Integer>(edit->Perform(EM_GETLINECOUNT, 0, 0));
+  RECT rect{20, 12, 80, client.bottom - 4};
+  edit->Perform(EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&rect));
+  // The narrower rectangle wraps to more rows; the first starts at its corner.
+  EXPECT_GT(edit->Perform(EM_GETLINECOUNT, 0, 0), rowsBefore);
+  EXPECT_EQ(PointOf(edit, 0), (TPoint{20, 12}));
+  const TPoint second = PointOf(edit, static_cast<Integer>(edit->Perform(EM_LINEINDEX, 1, 0)));
+  EXPECT_EQ(second.x, 20);
+  EXPECT_GT(second.y, 12);
+  EXPECT_EQ(CharAt(edit, TPoint{21, 13}), 0);
+  EXPECT_EQ(CharAt(edit, TPoint{21, second.y + 1}), edit->Perform(EM_LINEINDEX, 1, 0));
+  // A click puts the caret where the rows are.
+  edit->SetFocus();
+  edit->Perform(EM_SETSEL, 0, 0);
+  ClickAt(edit, 21, second.y + 1);
+  EXPECT_EQ(edit->GetSelStart(), edit->Perform(EM_LINEINDEX, 1, 0));
+  // Text is drawn inside the rectangle only.
+  Edit->SetFocus();   // no caret
+  edit->Invalidate();
+  Pump();
+  const COLORREF back = ColorToRGB(clWindow);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = 0; x < client.right; ++x) {
+      const bool in = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+      if (Headless::ClientPixel(edit->GetHandle(), x, y) != back) ++(in ? inside : outside);
+    }
+  EXPECT_GT(inside, 0);
+  EXPECT_EQ(outside, 0);
 }

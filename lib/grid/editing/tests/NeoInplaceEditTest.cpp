@@ -526,4 +526,207 @@ TEST_F(NeoInplaceEdit, DownInTheLastRowAppendsARow) {
   EXPECT_EQ(G->GetRow(), 5);
 }
 
+// Multi-line cells edit their lines: Up and Down move between them and leave the cell only from
+// the first or the last line; the cell's text keeps its line breaks.
+TEST_F(NeoInplaceEdit, UpAndDownLeaveAMultiLineCellOnlyFromItsFirstAndLastLine) {
+  struct Case {
+    const char* Name;
+    UINT Key;
+    Integer Presses;
+    Integer Row;      // the grid's row after the keys
+    bool Open;        // the editor still open on (2, 3)
+  };
+  const std::vector<Case> cases = {
+      {"Up within the lines", VK_UP, 2, 3, true},
+      {"Up past the first line", VK_UP, 3, 2, false},
+      {"Down on the last line", VK_DOWN, 1, 4, false},
+  };
+  const String text = u"eins\r\nzwei\r\ndrei";
+  G->SetMultilineCells(true);
+  G->SetDefaultRowHeight(60);
+  G->GetNavigation()->SetEditSelectAll(false);
+  G->SetDefaultEditor(edNormal);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    G->SetCells(2, 3, text);
+    G->SetFocus();
+    Pump();
+    OpenEditor(2, 3);
+    TInplaceEdit* editor = G->GetNormalEdit();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->GetText(), text);
+    EXPECT_NE(GetWindowLong(editor->GetHandle(), GWL_STYLE) & ES_MULTILINE, 0);
+    EXPECT_EQ(SendMessage(editor->GetHandle(), EM_GETLINECOUNT, 0, 0), 3);
+    EXPECT_EQ(editor->GetSelStart(), 16);   // the caret at the end, on the last line
+    for (Integer i = 0; i < c.Presses; ++i) Press(c.Key);
+    EXPECT_EQ(G->GetRow(), c.Row);
+    EXPECT_EQ(DefaultEditorVisible(), c.Open);
+    if (c.Open) {
+      EXPECT_EQ(SendMessage(editor->GetHandle(), EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), 0);
+    }
+    EXPECT_EQ(G->GetCells(2, 3), text);
+    G->HideInplaceEdit();
+  }
+}
+
+// Ctrl+Enter types a line break in multi-line cells when the grid allows it, and otherwise goes to
+// the grid's OnKeyDown; with LineFeedOnEnter Ctrl+Enter types one too.
+TEST_F(NeoInplaceEdit, CtrlEnterInMultiLineCells) {
+  struct Case {
+    const char* Name;
+    bool WordWrap, MultilineCells, AllowCtrlEnter, LineFeedOnEnter;
+    String Text;
+    Integer GridKeys;
+  };
+  const std::vector<Case> cases = {
+      {"multi-line cells", false, true, true, false, u"b\r\n3", 0},
+      {"word wrap", true, false, true, false, u"b\r\n3", 0},
+      {"line feed on Enter", false, true, true, true, u"b\r\n3", 0},
+      {"not allowed", false, true, false, false, u"b3", 1},
+  };
+  Integer gridKeys = 0;
+  G->OnKeyDown = [&](TObject*, Word& Key, TShiftState Shift) {
+    if (Key == VK_RETURN && Shift.Contains(ssCtrl)) ++gridKeys;
+  };
+  G->SetDefaultEditor(edNormal);
+  G->SetDefaultRowHeight(40);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    G->SetWordWrap(c.WordWrap);
+    G->SetMultilineCells(c.MultilineCells);
+    G->GetNavigation()->SetAllowCtrlEnter(c.AllowCtrlEnter);
+    G->GetNavigation()->SetLineFeedOnEnter(c.LineFeedOnEnter);
+    G->SetCells(2, 3, u"b3");
+    G->SetFocus();
+    Pump();
+    OpenEditor(2, 3);
+    TInplaceEdit* editor = G->GetNormalEdit();
+    ASSERT_NE(editor, nullptr);
+    editor->SetSelStart(1);
+    editor->SetSelLength(0);
+    gridKeys = 0;
+    Chord(VK_CONTROL, VK_RETURN);
+    EXPECT_TRUE(DefaultEditorVisible());
+    EXPECT_EQ(editor->GetText(), c.Text);
+    EXPECT_EQ(gridKeys, c.GridKeys);
+    EXPECT_EQ(SendMessage(editor->GetHandle(), EM_GETLINECOUNT, 0, 0), c.GridKeys ? 1 : 2);
+    G->HideInplaceEdit();
+    EXPECT_EQ(G->GetCells(2, 3), c.Text);
+  }
+}
+
+// With SizeWhileTyping.Height a line typed by Ctrl+Enter in multi-line cells sizes the row: to its
+// line count when the cell then has the most lines of its row, otherwise to the row's content.
+TEST_F(NeoInplaceEdit, CtrlEnterSizesTheRowForTheNewLine) {
+  struct Case {
+    const char* Name;
+    String Neighbour;   // the text of (3, 3)
+    String Sizing;
+  };
+  const std::vector<Case> cases = {
+      {"the edited cell grows the row", u"c3", u"SizeRowToLines 3 2 0"},
+      {"a neighbour has more lines", u"1\r\n2\r\n3", u"AutoSizeRow 3 0"},
+  };
+  G->SetWordWrap(false);
+  G->SetMultilineCells(true);
+  G->GetSizeWhileTyping()->SetHeight(true);
+  G->GetNavigation()->SetEditSelectAll(false);
+  G->SetDefaultEditor(edNormal);
+  Integer endRowSize = 0;
+  G->OnEndRowSize = [&](TObject*, Integer) { ++endRowSize; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    G->SetCells(2, 3, u"b3");
+    G->SetCells(3, 3, c.Neighbour);
+    G->SetFocus();
+    Pump();
+    OpenEditor(2, 3);
+    TInplaceEdit* editor = G->GetNormalEdit();
+    ASSERT_NE(editor, nullptr);
+    G->Calls.clear();
+    endRowSize = 0;
+    Chord(VK_CONTROL, VK_RETURN);
+    std::vector<String> sizing = G->CallsOf(u"SizeRowToLines");
+    for (const String& call : G->CallsOf(u"AutoSizeRow")) sizing.push_back(call);
+    EXPECT_EQ(sizing, std::vector<String>{c.Sizing});
+    EXPECT_EQ(endRowSize, 1);
+    EXPECT_EQ(editor->GetText(), u"b3\r\n");
+    G->HideInplaceEdit();
+  }
+}
+
+// An open editor of a multi-line cell draws each line on a row of its own inside the formatting
+// rectangle; the picture stays under the build folder.
+TEST_F(NeoInplaceEdit, AnOpenMultiLineEditorShowsItsLines) {
+  G->SetMultilineCells(true);
+  G->SetDefaultRowHeight(60);
+  G->GetNavigation()->SetEditSelectAll(false);
+  G->SetDefaultEditor(edNormal);
+  G->SetCells(2, 1, u"eins\r\nzwei\r\ndrei");
+  G->SetFocus();
+  Pump();
+  OpenEditor(2, 1);
+  TInplaceEdit* editor = G->GetNormalEdit();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->Focused());
+  const TRect cell = G->CellRect(2, 1);
+  EXPECT_EQ(editor->GetLeft(), cell.left);
+  EXPECT_EQ(editor->GetTop(), cell.top);
+  ASSERT_TRUE(Headless::SaveWindowPng(Form->GetHandle(), OutputPath("NeoInplaceEditMultiLine.png")));
+  RECT format{};
+  SendMessage(editor->GetHandle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  const COLORREF back = ColorToRGB(editor->GetColor());
+  // Ink per line, within the band of its row; none above the first row.
+  auto inkBetween = [&](Integer Top, Integer Bottom) {
+    int ink = 0;
+    for (Integer y = Top; y < Bottom; ++y)
+      for (Integer x = format.left; x < format.right; ++x) ink += Headless::ClientPixel(editor->GetHandle(), x, y) != back;
+    return ink;
+  };
+  std::vector<Integer> tops;
+  for (WPARAM start : {0u, 6u, 12u}) tops.push_back(static_cast<SHORT>(HIWORD(SendMessage(editor->GetHandle(), EM_POSFROMCHAR, start, 0))));
+  const Integer lineHeight = tops[1] - tops[0];
+  ASSERT_GT(lineHeight, 0);
+  EXPECT_EQ(tops[2] - tops[1], lineHeight);
+  EXPECT_EQ(tops[0], format.top);
+  for (Integer top : tops) EXPECT_GT(inkBetween(top, top + lineHeight), 0) << top;
+  EXPECT_EQ(inkBetween(0, format.top), 0);
+}
+
+// Pastes a limited editor cannot take whole: too long, a NUL (the text ends there) or a lone
+// surrogate. Refused ones beep and leave the editor and the cell as they were.
+TEST_F(NeoInplaceEdit, BadPastesIntoALimitedEditor) {
+  struct Case {
+    const char* Name;
+    String Pasted, Text;
+    bool Refused;
+  };
+  const std::vector<Case> cases = {
+      {"1 MB", String(1 << 20, u'x'), u"b3", true},
+      {"a NUL before 1 MB", String(u"abc\0", 4) + String(1 << 20, u'y'), u"b3abc", false},
+      {"a NUL then too long", String(u"abcd\0e", 6), u"b3", true},
+      {"a lone low surrogate", String(u"a") + Char(0xDC00), u"b3", true},
+      {"a high surrogate at the end", String(u"a") + Char(0xD83D), u"b3", true},
+      {"a whole pair fits", String(u"a") + Char(0xD83D) + Char(0xDE00), String(u"b3a") + Char(0xD83D) + Char(0xDE00), false},
+  };
+  G->SetMaxEditLength(5);
+  G->SetDefaultEditor(edNormal);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    G->SetCells(2, 3, u"b3");
+    OpenEditor(2, 3);
+    TInplaceEdit* editor = G->GetNormalEdit();
+    ASSERT_NE(editor, nullptr);
+    editor->SetSelStart(2);
+    editor->SetSelLength(0);
+    PutClipboardText(c.Pasted);
+    Headless::ClearBeeps();
+    SendMessage(editor->GetHandle(), WM_PASTE, 0, 0);
+    EXPECT_EQ(editor->GetText(), c.Text);
+    EXPECT_EQ(G->GetCells(2, 3), c.Text);
+    EXPECT_EQ(Headless::Beeps().size(), c.Refused ? 1u : 0u);
+    G->HideInplaceEdit();
+  }
+}
+
 }  // namespace inplaceedit
