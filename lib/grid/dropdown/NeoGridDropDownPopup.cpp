@@ -399,7 +399,14 @@ void TCustomNeoGridDropDown::KeyUp(Word& Key, TShiftState Shift) {
     else FNeoColGrid->HideInplaceEdit();
   }
   if (FItemChange) {
+    // The item the completion found; the completed tail stays selected for the next key.
+    const Integer start = GetSelStart(), length = GetSelLength();
+    const auto size = GetText().size();
     SetItemIndex(FItemIdx);
+    if (GetText().size() == size) {
+      SetSelStart(start);
+      SetSelLength(length);
+    }
     FItemChange = false;
   }
 }

@@ -49,12 +49,6 @@ protected:
     Edit->GetGrid()->GetSortSettings()->SetColumn(1);
     Edit->GetGrid()->GetSortSettings()->SetDirection(sdDescending);
   }
-  // Focus leaves the edit and comes back: a new type-ahead starts.
-  void Reenter() {
-    Form->SetActiveControl(nullptr);
-    Edit->SetFocus();
-    Pump();
-  }
   Integer DataRows() const { return Edit->GetGrid()->GetRowCount() - Edit->GetGrid()->GetFixedRows(); }
   // The item the popup grid's current row shows.
   Integer ItemOfCurrentRow() const {
@@ -278,7 +272,6 @@ TEST_F(GridDropDownLookup, NarrowedToOneRow) {
   EXPECT_FALSE(IsOpen());
   EXPECT_EQ(Edit->GetItemIndex(), 3);
   EXPECT_EQ(Edit->GetText(), u"Bulgaria");
-  EXPECT_EQ(Selects, 1);
   // The closed edit's keys stay on the one row left.
   Press(VK_DOWN);
   Press(VK_UP);

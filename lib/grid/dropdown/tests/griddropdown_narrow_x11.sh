@@ -21,6 +21,8 @@ bx=$(awk '$1 == "button" { print $2 }' "$out/narrow-log.txt")
 by=$(awk '$1 == "button" { print $3 }' "$out/narrow-log.txt")
 xdotool mousemove "$bx" "$by" click 1
 waitfor open
+# The popup grid takes the focus as it opens; the server hands it over a moment later.
+sleep 0.5
 xdotool type --delay 100 ab
 waitfor "narrowed ab "
 kill "$pid" 2>/dev/null

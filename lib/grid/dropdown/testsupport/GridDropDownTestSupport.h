@@ -8,6 +8,7 @@
 
 #include "lib/dropdown/NeoDropDownForm.h"
 #include "lib/grid/dropdown/NeoCustomGridDropDown.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 
 namespace NeoCustomGridDropDown {
@@ -47,6 +48,9 @@ protected:
     Edit->SetBounds(10, 10, 160, 21);
     for (const char16_t* header : {u"Name", u"Code", u"Country"}) Edit->GetColumns()->Add()->SetHeader(header);
     Edit->OnSelect = [this](TObject*) { ++Selects; };
+    Other = new TEdit(Form);
+    Other->SetParent(Form);
+    Other->SetBounds(10, 250, 100, 21);
     Form->Show();
     Pump();
     Edit->SetFocus();
@@ -93,8 +97,17 @@ protected:
     }
   }
 
+  // The focus leaves the dropdown for another control and comes back.
+  void Reenter() {
+    Other->SetFocus();
+    Pump();
+    Edit->SetFocus();
+    Pump();
+  }
+
   TForm* Form = nullptr;
   TProbeGridDropDown* Edit = nullptr;
+  TEdit* Other = nullptr;
   int Selects = 0;
 };
 
