@@ -305,6 +305,9 @@ void TCustomNeoGridDropDown::Dispatch(TMessage& Message) {
       auto typed = ScopeExit([this] { FTyping = false; });
       inherited::Dispatch(Message);
     }
+    // The edit places its caret after the typed character once the change is reported: the
+    // completed tail is selected again.
+    if (FItemChange) SelectBeyond(FItemSel);
     const auto key = static_cast<Char>(Message.WParam);
     // Control characters other than Backspace and Tab type nothing ahead.
     if (key >= 32 || key == 8 || key == 9) LookupChar(key);
