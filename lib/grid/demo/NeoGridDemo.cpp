@@ -31,8 +31,9 @@
 // With --narrow the people have made-up one-word names and typing narrows the popup down to the
 // people whose name begins with the typed text. With --log it prints "ready", "button X Y" (the
 // drop button's middle on the screen), "open" and "row R X Y" for each data row the popup shows,
-// "select ITEM TEXT" when a row is taken and "narrowed TEXT ROWS" after each typed key of a
-// narrowing; --capture FILE saves the screen each time the popup opened or was narrowed.
+// "select ITEM TEXT" when a row is taken, "narrowed TEXT ROWS" after each typed key of a narrowing
+// and "shown TEXT" once its rows are painted (and captured); --capture FILE saves the screen each
+// time the popup opened or was narrowed.
 //
 // --texts shows instead a grid of the text kinds over a tiled background picture: markup with
 // bold, colour and a link, rich text with a red bold word, web addresses shown without their
@@ -463,11 +464,13 @@ private:
     std::printf("%s\n", UTF8Encode(Line).c_str());
     std::fflush(stdout);
   }
+  // Logged before the repaint is waited for: a key typed meanwhile is handled inside the wait.
   void Narrowed() {
-    Application->ProcessMessages();
     TNeoStringGrid* grid = DropDown->GetGrid();
     Log(u"narrowed " + DropDown->GetLookupEntry() + u" " + IntToStr(grid->GetRowCount() - grid->GetFixedRows()));
+    Application->ProcessMessages();
     if (!Capture.empty()) SaveScreenshot(Capture);
+    Log(u"shown " + DropDown->GetLookupEntry());
   }
   // The rows' places once the popup shows them, and the screen as it is then.
   void Opened() {

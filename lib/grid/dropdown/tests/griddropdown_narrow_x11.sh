@@ -24,7 +24,7 @@ waitfor open
 # The popup grid takes the focus as it opens; the server hands it over a moment later.
 sleep 0.5
 xdotool type --delay 100 ab
-waitfor "narrowed ab "
+waitfor "shown ab"
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 exit 0
