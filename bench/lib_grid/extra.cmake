@@ -10,7 +10,8 @@
 # benchmark prints to PDF against QTextDocument on a QPrinter; the group benchmark groups rows
 # against QSortFilterProxyModel and a two-level QStandardItemModel; the selection benchmark
 # queries disjunct cells against QItemSelectionModel and removes duplicates against QSet; the sort
-# benchmark sorts a million rows against QSortFilterProxyModel.
+# benchmark sorts a million rows against QSortFilterProxyModel; the grid dropdown benchmark opens
+# its popup and narrows it down as you type against QComboBox over QSortFilterProxyModel.
 if(name STREQUAL "basegrid_bench" OR name STREQUAL "neogrid_bench" OR name STREQUAL "neogrid_cells_bench" OR
    name STREQUAL "neogrid_paint_bench")
   zelk_bench_qt_peer(${name} Widgets)
@@ -25,7 +26,7 @@ elseif(name STREQUAL "neogrid_rows_bench" OR name STREQUAL "neogrid_binstream_be
   zelk_bench_qt_peer(${name} Gui)
 elseif(name STREQUAL "neogrid_filter_bench" OR name STREQUAL "neogrid_nodes_bench" OR
        name STREQUAL "neogrid_autosize_bench" OR name STREQUAL "neogrid_group_bench" OR
-       name STREQUAL "neogrid_sort_bench")
+       name STREQUAL "neogrid_sort_bench" OR name STREQUAL "griddropdown_bench")
   zelk_bench_qt_peer(${name} Widgets)
 elseif(name STREQUAL "neogrid_print_bench")
   zelk_bench_qt_peer(${name} PrintSupport)

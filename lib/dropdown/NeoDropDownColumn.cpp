@@ -24,10 +24,13 @@ void TDropDownColumnBase::Assign(TPersistent* Source) {
   FEllipsis = s->FEllipsis;
 }
 
+// A change of the strings is a change of the item: the owning dropdown's lookup list follows it.
 TDropDownItemBase::TDropDownItemBase(TCollection* ACollection)
-    : TCollectionItem(ACollection), FText(std::make_unique<TStringList>()) {}
+    : TCollectionItem(ACollection), FText(std::make_unique<TStringList>()) {
+  FText->OnChange = [this](TObject*) { Changed(false); };
+}
 
-TDropDownItemBase::~TDropDownItemBase() = default;
+TDropDownItemBase::~TDropDownItemBase() { FText->OnChange = nullptr; }
 
 String TDropDownItemBase::ColumnText(Integer Column) const {
   return Column >= 0 && Column < FText->GetCount() ? FText->GetStrings(Column) : String();

@@ -62,6 +62,7 @@ private:
 class TDropDownItemBase : public TCollectionItem {
   ZELK_CLASS(TDropDownItemBase, TCollectionItem)
 public:
+  // Every change of the strings is a change of the item.
   explicit TDropDownItemBase(TCollection* ACollection);
   ~TDropDownItemBase() override;
 

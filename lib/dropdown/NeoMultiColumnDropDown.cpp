@@ -16,11 +16,6 @@ using namespace NeoMultiColumnDropDown;
 // ---------------------------------------------------------------------------------------------
 // Columns and items
 
-TDropDownItem::TDropDownItem(TCollection* ACollection) : TDropDownItemBase(ACollection) {
-  GetText()->OnChange = [this](TObject*) { Changed(false); };
-}
-
-TDropDownItem::~TDropDownItem() { GetText()->OnChange = nullptr; }
 
 void TDropDownItem::Assign(TPersistent* Source) {
   inherited::Assign(Source);
@@ -44,8 +39,7 @@ void TDropDownItems::Update(TCollectionItem*) {
 
 TNeoMultiColumnDropDown::TNeoMultiColumnDropDown(TComponent* AOwner)
     : TNeoCustomDropDown(AOwner), FItems(std::make_unique<TDropDownItems>(this)),
-      FColumns(std::make_unique<TDropDownColumns>(this)), FHeaderFont(std::make_unique<TFont>()),
-      FLookupItems(std::make_unique<TStringList>()) {
+      FColumns(std::make_unique<TDropDownColumns>(this)), FHeaderFont(std::make_unique<TFont>()) {
   SetDropDownColor(static_cast<TColor>(0xFFFFFF));
   SetDropDownHeight(200);
   SetAutoSelect(true);
@@ -132,39 +126,12 @@ void TNeoMultiColumnDropDown::BeginUpdate() {
   FItems->BeginUpdate();
 }
 
-void TNeoMultiColumnDropDown::EndUpdate() {
-  FItems->EndUpdate();
-  BuildLookupList();
-}
+// The bracket's end reports the items' change, which builds the lookup list once.
+void TNeoMultiColumnDropDown::EndUpdate() { FItems->EndUpdate(); }
 
-void TNeoMultiColumnDropDown::BuildLookupList() {
-  if (!FItems || !FLookupItems || FItems->GetUpdateCount() > 0) return;
-  FFoldedStale = true;
-  FLookupItems->BeginUpdate();
-  auto end = ScopeExit([this] { FLookupItems->EndUpdate(); });
-  FLookupItems->Clear();
-  // A list of another column, or of no items, would offer entries that are not there.
-  if (FLookupColumn < 0) return;
-  for (Integer i = 0; i < FItems->GetCount(); ++i) FLookupItems->Add(FItems->GetItems(i)->ColumnText(FLookupColumn));
-}
+void TNeoMultiColumnDropDown::BuildLookupList() { FLookup.Build(FItems.get(), FLookupColumn); }
 
-// Each entry is folded once per list and case setting, when a search first reaches it.
-Integer TNeoMultiColumnDropDown::FindEntry(const String& Search) {
-  if (Search.empty()) return -1;
-  if (FFoldedStale || FFoldedCaseSensitive != FCaseSensitive) {
-    FFoldedLookup.clear();
-    FFoldedCaseSensitive = FCaseSensitive;
-    FFoldedStale = false;
-  }
-  const String folded = CaseFold(Search, FCaseSensitive);
-  const auto count = static_cast<std::size_t>(FLookupItems->GetCount());
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i == FFoldedLookup.size())
-      FFoldedLookup.push_back(CaseFold(FLookupItems->GetStrings(static_cast<Integer>(i)), FCaseSensitive));
-    if (StartsStr(folded, FFoldedLookup[i])) return static_cast<Integer>(i);
-  }
-  return -1;
-}
+Integer TNeoMultiColumnDropDown::FindEntry(const String& Search) { return FLookup.Find(Search, FCaseSensitive); }
 
 bool TNeoMultiColumnDropDown::FindLookupItem(const String& Text, String& Found, Integer& Index) {
   Index = -1;
@@ -172,7 +139,7 @@ bool TNeoMultiColumnDropDown::FindLookupItem(const String& Text, String& Found, 
   if (!FNeoColGrid) return false;
   Index = FindEntry(Text);
   if (Index < 0) return false;
-  Found = FLookupItems->GetStrings(Index);
+  Found = FLookup.GetEntry(Index);
   return true;
 }
 
@@ -390,10 +357,7 @@ void TNeoMultiColumnDropDown::ControlKeyPress(Char& Key) {
 Integer TNeoMultiColumnDropDown::LookupKey(Char Key) {
   if (Key == 8) {
     // Backspace takes back the last typed character, and with it a completed tail still selected.
-    const Integer start = GetSelStart();
-    const String text = GetText();
-    if (GetSelLength() > 0) FLookupEntry = text.substr(0, static_cast<std::size_t>(std::max(start - 1, 0)));
-    else if (!FLookupEntry.empty()) FLookupEntry.pop_back();
+    FLookupEntry = TypeAheadAfterBackspace(FLookupEntry, GetText(), GetSelStart(), GetSelLength());
     SetText(FLookupEntry);
     SetSelStart(static_cast<Integer>(GetText().size()));
     SetSelLength(0);
@@ -457,9 +421,9 @@ void TNeoMultiColumnDropDown::KeyDown(Word& Key, TShiftState Shift) {
     workmode = false;
     FLookupStr.clear();
   } else if (Key == VK_RETURN) {
-    const Integer i = GetReadOnly() ? -1 : FLookupItems->IndexOf(GetText());
+    const Integer i = GetReadOnly() ? -1 : FLookup.GetList()->IndexOf(GetText());
     if (i >= 0) {
-      SetText(FLookupItems->GetStrings(i));
+      SetText(FLookup.GetEntry(i));
       SetItemIndex(i);
       Change();
     }
@@ -513,10 +477,10 @@ void TNeoMultiColumnDropDown::CompleteTypedText(Word Key) {
     prefix = GetText().substr(0, static_cast<std::size_t>(std::max(GetSelStart(), 0)));
     search = prefix;
   }
-  const Integer index = FLookupItems->GetCount() > 0 ? FindEntry(search) : -1;
+  const Integer index = FindEntry(search);
   if (index >= 0) {
     const auto length = static_cast<Integer>(search.size());
-    const String entry = FLookupItems->GetStrings(index);
+    const String entry = FLookup.GetEntry(index);
     const String text = GetText();
     SetText(text.substr(0, search.size()) + entry.substr(std::min(search.size(), entry.size()), 255));
     FItemIndex = FItemIdx = index;

@@ -17,6 +17,7 @@
 
 #include "lib/dropdown/NeoDropDown.h"
 #include "lib/dropdown/NeoDropDownColumn.h"
+#include "lib/dropdown/NeoDropDownLookup.h"
 #include "platform/ui/Grids.h"
 
 class TNeoMultiColumnDropDown;
@@ -47,9 +48,7 @@ public:
 class TDropDownItem : public TDropDownItemBase {
   ZELK_CLASS(TDropDownItem, TDropDownItemBase)
 public:
-  // Every change of the strings is a change of the item.
-  explicit TDropDownItem(TCollection* ACollection);
-  ~TDropDownItem() override;
+  using TDropDownItemBase::TDropDownItemBase;
 
   Integer GetTag() const { return FTag; }
   void SetTag(Integer Value) { FTag = Value; }
@@ -220,7 +219,7 @@ public:
   bool GetMatchStart() const { return FMatchStart; }
   void SetMatchStart(bool Value) { FMatchStart = Value; }
   // The lookup column's strings by item index.
-  TStringList* GetLookupList() const { return FLookupItems.get(); }
+  TStringList* GetLookupList() const { return FLookup.GetList(); }
 
   // The keyboard selectors of the closed edit; each needs an item and fires OnSelect.
   void SelectNext();
@@ -299,7 +298,7 @@ private:
   bool workmode = true;
   String FLookupStr;
   String FOldValue;
-  std::unique_ptr<TStringList> FLookupItems;
+  TDropDownLookupList FLookup;
   bool FMatchCase = false;
   bool FMatchStart = true;
   bool FItemChange = false;
@@ -315,10 +314,6 @@ private:
   Integer FOrgIndex = -1;
   bool FHoverSelect = false;
   bool FLookupIncr = false;
-  // The lookup entries as searched (upper case unless CaseSensitive).
-  std::vector<String> FFoldedLookup;
-  bool FFoldedStale = true;
-  bool FFoldedCaseSensitive = false;
 };
 
 // Publishes the dropdown's and its column and item classes' properties (once).

@@ -25,12 +25,15 @@
 // RowSelected (the cells page then a line "Sums=PROGRESS,LEVEL", its footer's sums). Without a
 // display it says so and exits with 2.
 //
-// --griddropdown shows instead a grid dropdown of 1,000 people (Nr, Person, Ort) whose popup is a
-// grid; --actions then takes open, click:C:R (a cell of the popup's grid), key:NAME, and --report
-// prints ItemIndex, Text, Open and TopRow. With --log it prints "ready", "button X Y" (the drop
-// button's middle on the screen), "open" and "row R X Y" for each data row the popup shows, and
-// "select ITEM TEXT" when a row is taken; --capture FILE saves the screen each time the popup
-// opened.
+// --griddropdown shows instead a grid dropdown of 1,000 people (Nr, Person, Ort; --rows N for N)
+// whose popup is a grid; --actions then takes open, click:C:R (a cell of the popup's grid),
+// key:NAME, and --report prints ItemIndex, Text, Open, TopRow and Rows (the popup's data rows).
+// With --narrow the people have made-up one-word names and typing narrows the popup down to the
+// people whose name begins with the typed text. With --log it prints "ready", "button X Y" (the
+// drop button's middle on the screen), "open" and "row R X Y" for each data row the popup shows,
+// "select ITEM TEXT" when a row is taken, "narrowed TEXT ROWS" after each typed key of a narrowing
+// and "shown TEXT" once its rows are painted (and captured); --capture FILE saves the screen each
+// time the popup opened or was narrowed.
 //
 // --texts shows instead a grid of the text kinds over a tiled background picture: markup with
 // bold, colour and a link, rich text with a red bold word, web addresses shown without their
@@ -85,6 +88,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -379,12 +383,32 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
-// The grid dropdown page: an edit whose popup is a grid of 1,000 people.
+// The grid dropdown page: an edit whose popup is a grid of 1,000 (or --rows) people.
 // ---------------------------------------------------------------------------------------------
+// A made-up name of six letters for person R: the same for every run.
+String MadeUpName(Integer R) {
+  std::uint32_t x = static_cast<std::uint32_t>(R) * 2654435761u + 12345u;
+  String s;
+  for (int k = 0; k < 6; ++k) {
+    x = x * 1103515245u + 12345u;
+    s += static_cast<Char>((k == 0 ? u'A' : u'a') + (x >> 16) % 26);
+  }
+  return s;
+}
+
+// What the page shows, from the command line.
+struct TDropDownPageSettings {
+  Integer People = 1000;
+  bool Narrow = false;
+};
+TDropDownPageSettings DropDownPage;
+
 class TDropDownDemoForm : public TForm {
   ZELK_CLASS(TDropDownDemoForm, TForm)
 public:
   explicit TDropDownDemoForm(TComponent* AOwner) : TForm(AOwner) {
+    const Integer People = DropDownPage.People;
+    const bool Narrow = DropDownPage.Narrow;
     SetCaption(u"NeoGrid - Grid dropdown");
     SetBounds(20, 20, 10, 10);
     SetClientWidth(420);
@@ -409,11 +433,16 @@ public:
     DropDown->SetLookupColumn(1);
     DropDown->SetDropDownHeight(310);
     DropDown->BeginUpdate();
-    for (Integer r = 1; r <= 1000; ++r) {
+    for (Integer r = 1; r <= People; ++r) {
       TStringList* text = DropDown->GetItems()->Add()->GetText();
-      for (const auto& c : columns) text->Add(ComputedText(c.Data, r));
+      for (const auto& c : columns) text->Add(Narrow && c.Data == 2 ? MadeUpName(r) : ComputedText(c.Data, r));
     }
     DropDown->EndUpdate();
+    if (Narrow) {
+      DropDown->SetLookupMethod(NeoCustomGridDropDown::lmNarrowDown);
+      DropDown->GetGrid()->SetNarrowDownFromStart(true);
+      DropDown->OnGridKeyPress = [this](TObject*, Char&) { Narrowed(); };
+    }
     DropDown->OnSelect = [this](TObject*) { Log(u"select " + IntToStr(DropDown->GetItemIndex()) + u" " + DropDown->GetText()); };
     DropDown->OnAfterDropDown = [this](TObject*) { Opened(); };
     SetActiveControl(DropDown);
@@ -436,6 +465,14 @@ private:
     if (!Logging) return;
     std::printf("%s\n", UTF8Encode(Line).c_str());
     std::fflush(stdout);
+  }
+  // Logged before the repaint is waited for: a key typed meanwhile is handled inside the wait.
+  void Narrowed() {
+    TNeoStringGrid* grid = DropDown->GetGrid();
+    Log(u"narrowed " + DropDown->GetLookupEntry() + u" " + IntToStr(grid->GetRowCount() - grid->GetFixedRows()));
+    Application->ProcessMessages();
+    if (!Capture.empty()) SaveScreenshot(Capture);
+    Log(u"shown " + DropDown->GetLookupEntry());
   }
   // The rows' places once the popup shows them, and the screen as it is then.
   void Opened() {
@@ -698,8 +735,8 @@ void Report(TNeoStringGrid* G) {
 }
 
 void ReportDropDown(TCustomNeoGridDropDown* D) {
-  std::printf("ItemIndex=%d Text=%s Open=%d TopRow=%d\n", D->GetItemIndex(), UTF8Encode(D->GetText()).c_str(),
-              D->GetDroppedDown() ? 1 : 0, D->GetGrid()->GetTopRow());
+  std::printf("ItemIndex=%d Text=%s Open=%d TopRow=%d Rows=%d\n", D->GetItemIndex(), UTF8Encode(D->GetText()).c_str(),
+              D->GetDroppedDown() ? 1 : 0, D->GetGrid()->GetTopRow(), D->GetGrid()->GetRowCount() - D->GetGrid()->GetFixedRows());
   std::fflush(stdout);
 }
 
@@ -1567,9 +1604,11 @@ int main(int argc, char** argv) {
        {"--print-preview", nullptr, "a print preview of --rows N people (1,000 unless given) instead: Previous, Next,\n"
         "zoom and Print (to the chosen printer; the \"PDF file\" printer writes $ZELK_PRINTER_FILE);\n"
         "actions: next, prev, zoom:PERCENT, print"},
-       {"--griddropdown", nullptr, "a grid dropdown of 1,000 rows instead of the grid; actions: open, click:C:R, key:NAME"},
-       {"--log", nullptr, "with --griddropdown: prints where its button and rows are and what is chosen"},
-       {"--capture", "FILE", "with --griddropdown: saves the screen as PNG each time the popup opened"},
+       {"--griddropdown", nullptr, "a grid dropdown of 1,000 rows (--rows N for N) instead of the grid; actions: open,\n"
+        "click:C:R, key:NAME"},
+       {"--narrow", nullptr, "with --griddropdown: typing narrows the popup down to the names beginning with the typed text"},
+       {"--log", nullptr, "with --griddropdown: prints where its button and rows are, what is chosen and narrowed"},
+       {"--capture", "FILE", "with --griddropdown: saves the screen as PNG each time the popup opened or narrowed"},
        {"--load-csv", "FILE", "without a window: loads a CSV file into a grid"},
        {"--delimiter", "C", "with --load-csv: the field delimiter (one character, or \"tab\"); guessed without it"},
        {"--save-csv", "FILE", "without a window: saves the grid's cells as CSV"},
@@ -1579,7 +1618,7 @@ int main(int argc, char** argv) {
   std::string screenshot, actions, capture, loadCsv, saveCsv, delimiter;
   bool report = false, gridDropDown = false, log = false, dumpCells = false, cellsPage = false, textsPage = false,
        filterPage = false, nodesPage = false, editorsPage = false, previewPage = false, clipboardPage = false,
-       groupPage = false, sortPage = false;
+       groupPage = false, sortPage = false, narrow = false;
   bool rowsGiven = false;
   std::string lookName;
   Integer style = -1;
@@ -1593,6 +1632,7 @@ int main(int argc, char** argv) {
     }
     else if (std::strcmp(argv[i], "--report") == 0) report = true;
     else if (std::strcmp(argv[i], "--griddropdown") == 0) gridDropDown = true;
+    else if (std::strcmp(argv[i], "--narrow") == 0) narrow = true;
     else if (std::strcmp(argv[i], "--cells") == 0) cellsPage = true;
     else if (std::strcmp(argv[i], "--texts") == 0) textsPage = true;
     else if (std::strcmp(argv[i], "--look") == 0 && i + 1 < argc) lookName = argv[++i];
@@ -1632,7 +1672,10 @@ int main(int argc, char** argv) {
   Application->SetTitle(u"NeoGrid");
   Application->Initialize();
   if (csvPage) return RunCsvPage(loadCsv, delimiter, saveCsv, dumpCells);
-  if (gridDropDown) return RunGridDropDownPage(screenshot, actions, capture, report, log);
+  if (gridDropDown) {
+    DropDownPage = TDropDownPageSettings{rowsGiven ? Rows : 1000, narrow};
+    return RunGridDropDownPage(screenshot, actions, capture, report, log);
+  }
   if (cellsPage) return RunCellsPage(screenshot, actions, report);
   if (textsPage) return RunTextsPage(screenshot, actions, report);
   if (filterPage) return RunFilterPage(screenshot, actions, report);

@@ -18,7 +18,7 @@ TCustomNeoGridDropDown::TCustomNeoGridDropDown(TComponent* AOwner)
 
 TCustomNeoGridDropDown::TCustomNeoGridDropDown(TComponent* AOwner, TGridFactory MakeGrid)
     : TNeoCustomDropDown(AOwner), FMakeGrid(std::move(MakeGrid)), FColumns(std::make_unique<TDropDownColumns>(this)),
-      FHeaderFont(std::make_unique<TFont>()), FLookupItems(std::make_unique<TStringList>()) {
+      FHeaderFont(std::make_unique<TFont>()) {
   FItems.reset(CreateItems(this));
   SetDropDownColor(static_cast<TColor>(0xFFFFFF));
   SetDropDownHeight(200);
@@ -35,7 +35,30 @@ TCustomNeoGridDropDown::TCustomNeoGridDropDown(TComponent* AOwner, TGridFactory 
   RegisterNeoGridDropDownRtti();
 }
 
-TCustomNeoGridDropDown::~TCustomNeoGridDropDown() = default;
+TCustomNeoGridDropDown::~TCustomNeoGridDropDown() {
+  // The items go first: their last changes must not reach a half-destroyed dropdown.
+  FItems.reset();
+}
+
+void TDropDownItems::Update(TCollectionItem*) {
+  if (auto* owner = dynamic_cast<TCustomNeoGridDropDown*>(GetOwner())) owner->ItemsChanged();
+}
+
+void TCustomNeoGridDropDown::ItemsChanged() {
+  // The popup grid's rows show the items as they were until the next filling.
+  FRowsLoaded = false;
+  BuildLookupList();
+}
+
+void TCustomNeoGridDropDown::BeginUpdate() { FItems->BeginUpdate(); }
+
+// The bracket's end reports the items' change, which builds the lookup list once.
+void TCustomNeoGridDropDown::EndUpdate() { FItems->EndUpdate(); }
+
+void TCustomNeoGridDropDown::SetLookupColumn(Integer Value) {
+  FLookupColumn = Value;
+  BuildLookupList();
+}
 
 TCustomNeoGridDropDown::TDropDownItems* TCustomNeoGridDropDown::CreateItems(TPersistent* AOwner) {
   return new TDropDownItems(AOwner);
@@ -113,69 +136,71 @@ Integer TCustomNeoGridDropDown::RowOfItemIndex(Integer Index) {
   return FItemIndex;
 }
 
-void TCustomNeoGridDropDown::BuildLookupList() {
-  FLookupItems->Clear();
-  if (FLookupColumn < 0 || FItems->GetCount() == 0) return;
-  for (Integer i = 0; i < FItems->GetCount(); ++i) FLookupItems->Add(FItems->GetItems(i)->ColumnText(FLookupColumn));
-}
+void TCustomNeoGridDropDown::BuildLookupList() { FLookup.Build(FItems.get(), FLookupColumn); }
 
 // ---------------------------------------------------------------------------------------------
 // The keyboard selectors
 
-Integer TCustomNeoGridDropDown::SelectableCount() {
-  if (FUseItems) return FItems->GetCount();
-  return FNeoColGrid ? FNeoColGrid->GetRowCount() - FNeoColGrid->GetFixedRows() : 0;
-}
-
 Integer TCustomNeoGridDropDown::GridRow() { return FNeoColGrid ? FNeoColGrid->GetRow() : 0; }
 Integer TCustomNeoGridDropDown::GridFixedRows() { return FNeoColGrid ? FNeoColGrid->GetFixedRows() : 1; }
 
-void TCustomNeoGridDropDown::SelectItemAndRow(Integer Item, Integer ARow) {
-  SetItemIndex(Item);
-  if (!FNeoColGrid) return;
-  // A grid not yet filled for these items keeps its row; the next opening places it.
-  if (ARow >= FNeoColGrid->GetFixedRows() && ARow < FNeoColGrid->GetRowCount()) FNeoColGrid->SetRow(ARow);
-  FSelRow = ARow;
+bool TCustomNeoGridDropDown::RowsShowItems() const { return FNeoColGrid && (!FUseItems || FRowsLoaded); }
+
+Integer TCustomNeoGridDropDown::LastSelectableRow() {
+  if (RowsShowItems()) return FNeoColGrid->GetRowCount() - 1;
+  return GridFixedRows() + (FUseItems ? FItems->GetCount() : 0) - 1;
 }
 
+Integer TCustomNeoGridDropDown::SelectorRow() {
+  if (FItemIndex < 0) return -1;
+  if (!RowsShowItems() || !FUseItems) return FItemIndex + GridFixedRows();
+  // The chosen item's row, wherever a sort put it; none while a narrowing hides it.
+  for (Integer r = GridFixedRows(); r < FNeoColGrid->GetRowCount(); ++r)
+    if (ItemIndexOfRow(r) == FItemIndex) return r;
+  return -1;
+}
+
+void TCustomNeoGridDropDown::SelectRow(Integer ARow) {
+  SetItemIndex(RowsShowItems() ? ItemOfRow(ARow) : ARow - GridFixedRows());
+  FSelRow = ARow;
+  // A grid not yet filled for these items keeps its row; the next opening places it.
+  if (RowsShowItems() && ARow < FNeoColGrid->GetRowCount()) FNeoColGrid->SetRow(ARow);
+}
+
+// Each selector walks the rows in the order the popup shows them; the item follows its row.
 void TCustomNeoGridDropDown::SelectNext() {
-  const Integer count = SelectableCount();
-  if (count <= 0) return;
-  if (FItemIndex < 0) SelectItemAndRow(0, GridFixedRows());
-  else if (FItemIndex < count - 1) SelectItemAndRow(FItemIndex + 1, GridRow() + 1);
+  const Integer first = GridFixedRows(), last = LastSelectableRow(), row = SelectorRow();
+  if (last < first) return;
+  if (row < 0) SelectRow(first);
+  else if (row < last) SelectRow(row + 1);
 }
 
 void TCustomNeoGridDropDown::SelectPrevious() {
-  if (SelectableCount() <= 0) return;
-  if (FItemIndex < 0) {
-    SelectItemAndRow(0, GridFixedRows());
-  } else if (FItemIndex > 0) {
-    const Integer row = GridRow();
-    SelectItemAndRow(FItemIndex - 1, row > GridFixedRows() ? row - 1 : row);
-  }
+  const Integer first = GridFixedRows(), last = LastSelectableRow(), row = SelectorRow();
+  if (last < first) return;
+  if (row < 0) SelectRow(first);
+  else if (row > first) SelectRow(row - 1);
 }
 
 void TCustomNeoGridDropDown::SelectNextPage() {
-  const Integer count = SelectableCount();
-  if (count <= 0) return;
-  if (FItemIndex < 0) SelectItemAndRow(0, GridFixedRows());
-  else if (FItemIndex + 10 < count) SelectItemAndRow(FItemIndex + 10, GridRow() + 10);
-  else SelectItemAndRow(count - 1, FNeoColGrid ? FNeoColGrid->GetRowCount() - 1 : count);
+  const Integer first = GridFixedRows(), last = LastSelectableRow(), row = SelectorRow();
+  if (last < first) return;
+  SelectRow(row < 0 ? first : std::min(row + 10, last));
 }
 
 void TCustomNeoGridDropDown::SelectPreviousPage() {
-  if (SelectableCount() <= 0) return;
-  if (FItemIndex < 10) SelectItemAndRow(0, GridFixedRows());
-  else SelectItemAndRow(FItemIndex - 10, GridRow() - 10);
+  const Integer first = GridFixedRows(), last = LastSelectableRow(), row = SelectorRow();
+  if (last < first) return;
+  SelectRow(row < first + 10 ? first : row - 10);
 }
 
 void TCustomNeoGridDropDown::SelectFirst() {
-  if (SelectableCount() > 0) SelectItemAndRow(0, GridFixedRows());
+  if (LastSelectableRow() >= GridFixedRows()) SelectRow(GridFixedRows());
 }
 
 void TCustomNeoGridDropDown::SelectLast() {
-  const Integer count = SelectableCount();
-  if (count > 0) SelectItemAndRow(count - 1, FNeoColGrid ? FNeoColGrid->GetRowCount() - 1 : count);
+  const Integer last = LastSelectableRow();
+  if (last >= GridFixedRows()) SelectRow(last);
 }
 
 // ---------------------------------------------------------------------------------------------

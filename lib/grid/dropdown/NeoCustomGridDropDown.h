@@ -10,6 +10,12 @@
 // (-1 in the header): rows and items are mapped through ItemIndexOfRow and RowOfItemIndex, so a
 // reordering of the rows (a sort) keeps the chosen item.
 //
+// Typing looks up the first row whose lookup column begins with the typed text (lmLookup,
+// completing the edit text), or narrows the popup grid down to the matching rows (lmNarrowDown,
+// through the grid's narrow-down filter). The lookup list (the lookup column's string of every
+// item) follows every change of Items and of LookupColumn; inside BeginUpdate/EndUpdate it is
+// built once, at EndUpdate.
+//
 // The unit's column, item and grid classes live in the namespace NeoCustomGridDropDown: the
 // multi-column dropdown declares classes of the same names.
 #include <functional>
@@ -17,6 +23,7 @@
 
 #include "lib/dropdown/NeoDropDown.h"
 #include "lib/dropdown/NeoDropDownColumn.h"
+#include "lib/dropdown/NeoDropDownLookup.h"
 #include "lib/grid/core/NeoStringGrid.h"
 
 class TCustomNeoGridDropDown;
@@ -67,6 +74,8 @@ public:
 
 protected:
   TDropDownItems(TPersistent* AOwner, TClass ItemClass) : TDropDownCollection(AOwner, ItemClass) {}
+  // Tells the owning dropdown that its items changed (once at the end of an update bracket).
+  void Update(TCollectionItem* Item) override;
 };
 
 // The popup's grid: the whole grid, filled from the dropdown. Its header and line colours, header
@@ -178,9 +187,9 @@ public:
 
   TNeoColGrid* GetGrid() const { return FNeoColGrid; }
   Integer GetVersionNr() override;
-  // Does nothing: the lookup list is built at EndUpdate.
-  void BeginUpdate() {}
-  void EndUpdate() { BuildLookupList(); }
+  // Brackets changes of Items: the lookup list is built once, at EndUpdate.
+  void BeginUpdate();
+  void EndUpdate();
 
   Integer GetItemIndex() const { return FItemIndex; }
   // With UseItems: ignored when not below the item count; the text becomes the item's lookup
@@ -242,7 +251,8 @@ public:
   TDropDownItems* GetItems() const { return FItems.get(); }
   void SetItems(TDropDownItems* Value) { FItems->Assign(Value); }
   Integer GetLookupColumn() const { return FLookupColumn; }
-  void SetLookupColumn(Integer Value) { FLookupColumn = Value; }
+  // Stores the column and rebuilds the lookup list.
+  void SetLookupColumn(Integer Value);
   TLookupMethod GetLookupMethod() const { return FLookupMethod; }
   void SetLookupMethod(TLookupMethod Value) { FLookupMethod = Value; }
   TMouseActions* GetMouseActions() const { return FMouseActions.get(); }
@@ -267,10 +277,22 @@ public:
   bool GetMatchStart() const { return FMatchStart; }
   void SetMatchStart(bool Value) { FMatchStart = Value; }
   // The lookup column's strings by item index.
-  TStringList* GetLookupList() const { return FLookupItems.get(); }
+  TStringList* GetLookupList() const { return FLookup.GetList(); }
+  // The typed text the open popup or the edit looks up or narrows by.
+  const String& GetLookupEntry() const { return FLookupEntry; }
+
+  // The first row whose lookup text begins with AText (both upper-cased unless CaseSensitive):
+  // with UseItems the items by their lookup string (Index: the item), else the popup grid's rows
+  // under the fixed rows by their lookup cell (Index: the grid row). An empty text matches
+  // nothing.
+  bool LookupRow(const String& AText, String& Found, Integer& Index);
+  // Type-ahead of key Key, by LookupMethod: lmLookup gives the found item (the grid row without
+  // UseItems) or -1; lmNarrowDown narrows the popup grid and gives its first data row; lmNone -1.
+  Integer LookupChar(Char Key);
 
   // The keyboard selectors of the closed edit: each needs an item (a data row without UseItems)
-  // and moves the item index and the popup grid's row together, without OnSelect.
+  // and moves the popup grid's row, in the order the popup shows the rows, and the item index
+  // with it (through the row's item), without OnSelect.
   void SelectNext();
   void SelectPrevious();
   void SelectNextPage();
@@ -285,6 +307,8 @@ public:
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(Char& Key) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
+  // Completes the typed text from the lookup list (while the user types into the edit).
+  void Change() override;
 
   TNotifyEvent OnSelect;
   TSelectCellEvent OnGridSelectCell;
@@ -412,14 +436,23 @@ protected:
 
 private:
   friend class NeoCustomGridDropDown::TNeoColGrid;
+  friend class NeoCustomGridDropDown::TDropDownItems;
   // Binds the popup grid's events to the dispatchers and the dropdown's own handlers.
   void BindGridEvents();
+  // The popup grid's rows anew from the items, every filter removed first.
+  void FillItemRows();
   // Copies the option objects, looks, options, images and colours into the popup grid.
   void ConfigureGrid();
-  // Makes item Item and grid row ARow current together (the keyboard selectors).
-  void SelectItemAndRow(Integer Item, Integer ARow);
-  // The number of items the keyboard selectors move over.
-  Integer SelectableCount();
+  // The keyboard selectors' rows: the popup grid's rows once they show the items (always without
+  // UseItems), else the items counted from the fixed rows as they will be filled.
+  bool RowsShowItems() const;
+  Integer LastSelectableRow();
+  // The chosen item's row among the selectors' rows; -1 for none or a row a narrowing hides.
+  Integer SelectorRow();
+  // Makes row ARow and its item current (the keyboard selectors).
+  void SelectRow(Integer ARow);
+  // Items changed: the lookup list follows, the popup grid's rows no longer show them.
+  void ItemsChanged();
   // The grid's row; the popup grid's fixed rows when it does not exist yet.
   Integer GridRow();
   Integer GridFixedRows();
@@ -432,6 +465,15 @@ private:
   Integer ItemOfRow(Integer ARow);
   // The text of the lookup column in grid row ARow (empty without one).
   String LookupCellText(Integer ARow);
+  // The popup grid row that LookupChar's result Found stands for (-1: none).
+  Integer RowOfLookup(Integer Found);
+  // The found item or row of a lookup becomes the chosen one, its text the edit's.
+  void TakeLookup(const String& Found, Integer Index);
+  // Narrows the popup grid down to the rows whose lookup cell matches Search (all rows for an
+  // empty one); the first data row, or -1 without a grid or lookup column.
+  Integer NarrowLookup(const String& Search);
+  // Selects the edit text beyond its first Typed characters.
+  void SelectBeyond(Integer Typed);
 
   TGridFactory FMakeGrid;
   // Set while the inherited show sizes and places the popup.
@@ -458,11 +500,18 @@ private:
   bool workmode = true;
   String FLookupStr;
   bool FRowSelect = true;
-  std::unique_ptr<TStringList> FLookupItems;
+  TDropDownLookupList FLookup;
   bool FMatchCase = false;
   bool FMatchStart = true;
   bool FItemChange = false;
   Integer FItemIdx = -1;
+  Integer FItemSel = 0;
+  // OnBeforeDropDown has been fired by a lookup without UseItems.
+  bool FFirstDropDown = false;
+  // Set while a typed character changes the edit text: only typing completes the text.
+  bool FTyping = false;
+  // Set while Change completes the text (the completion's own text change only reports).
+  bool FCompleting = false;
   std::unique_ptr<TSearchFooter> FSearchFooter;
   std::unique_ptr<TBands> FBands;
   std::unique_ptr<TNavigation> FNavigation;
@@ -486,6 +535,8 @@ private:
   bool FAutoShowDropDown = false;
   bool FAutoSizeColumns = true;
   bool FNodeCell = false;
+  // The popup grid's rows were filled from the items and the items did not change since.
+  bool FRowsLoaded = false;
   // The column whose cell edit the last Enter ended (-1: none); its release closes the popup for
   // the lookup column.
   Integer FEditEndedCol = -1;

@@ -211,13 +211,15 @@ void TNeoColGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, I
 }
 
 // A left button released over a data row chooses it, unless the cell holds a check box (the
-// click toggles it).
+// click toggles it) or is a node row's first cell (the click expands or contracts the node).
 void TNeoColGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   inherited::MouseUp(Button, Shift, X, Y);
   if (Button != mbLeft) return;
   Integer col = -1, row = -1;
   MouseToCell(X, Y, col, row);
-  if (row >= GetFixedRows() && row < GetRowCount() && col >= 0 && !CellHasCheckBox(col, row)) DoSelect();
+  if (row < GetFixedRows() || row >= GetRowCount() || col < 0 || CellHasCheckBox(col, row)) return;
+  if (col == 0 && IsNode(row)) return;
+  DoSelect();
 }
 
 template <class F> auto TNeoColGrid::AsWheelTurn(F Turn) {

@@ -9,6 +9,8 @@
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/dropdown/NeoCustomGridDropDown.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/SysUtils.h"
 
 using namespace NeoCustomGridDropDown;
 
@@ -72,9 +74,7 @@ void TCustomNeoGridDropDown::DoBeforeDropDown() {
   grid->SetConfirmSelection(false);
   if (FUseItems) {
     inherited::DoBeforeDropDown();
-    grid->SetRowCount(FItems->GetCount() + 1);
-    grid->SetFixedRows(1);
-    grid->LoadItems();
+    FillItemRows();
     Integer r = RowOfItemIndex(FItemIndex);
     if (r >= grid->GetFixedRows() && r < grid->GetRowCount() && FLookupIndex == -1) {
       grid->SetRowEx(r);
@@ -83,9 +83,14 @@ void TCustomNeoGridDropDown::DoBeforeDropDown() {
       if (r < grid->GetRowCount()) grid->SetRowEx(r);
     }
   } else {
-    // The row whose lookup cell the edit shows is found by the type-ahead lookup; until then the
-    // popup opens on its first data row.
-    grid->SetRow(std::min(grid->GetFixedRows(), grid->GetRowCount() - 1));
+    String found;
+    Integer r = -1;
+    if (LookupRow(GetText(), found, r)) {
+      grid->SetRow(r);
+      FLookupEntry.clear();
+    } else {
+      grid->SetRow(std::min(grid->GetFixedRows(), grid->GetRowCount() - 1));
+    }
   }
   if (sort->GetColumn() >= 0 && sort->GetShow()) {
     grid->QSort();
@@ -93,8 +98,20 @@ void TCustomNeoGridDropDown::DoBeforeDropDown() {
     const Integer r = RowOfItemIndex(FItemIndex);
     if (FUseItems && FItemIndex >= 0 && r >= grid->GetFixedRows() && r < grid->GetRowCount()) grid->SetRowEx(r);
   }
+  if (FUseItems && FLookupMethod == lmNarrowDown && !Trim(FLookupEntry).empty()) NarrowLookup(Trim(FLookupEntry));
   FOldItemIndex = FItemIndex;
   if (!FUseItems) inherited::DoBeforeDropDown();
+}
+
+// The rows a narrowing hid belong to the rows refilled here: they go back first; the opening
+// narrows the new rows again by the typed text.
+void TCustomNeoGridDropDown::FillItemRows() {
+  TNeoColGrid* grid = FNeoColGrid;
+  grid->RemoveAllFilters();
+  grid->SetRowCount(FItems->GetCount() + 1);
+  grid->SetFixedRows(1);
+  grid->LoadItems();
+  FRowsLoaded = true;
 }
 
 void TCustomNeoGridDropDown::ConfigureGrid() {
@@ -273,12 +290,6 @@ void TCustomNeoGridDropDown::ControlKeyUp(Word& Key, TShiftState Shift) {
   if (OnGridKeyUp) OnGridKeyUp(this, Key, Shift);
 }
 
-void TCustomNeoGridDropDown::ControlKeyPress(Char& Key) {
-  const bool reserved = Key == 13 || Key == 27 || (Key >= 33 && Key <= 36) || Key == 38 || Key == 40;
-  if ((reserved && !AltDown()) || (FNeoColGrid && FNeoColGrid->GetOptions().Contains(goEditing))) FLookupEntry.clear();
-  if (OnGridKeyPress) OnGridKeyPress(this, Key);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Keys of the edit
 
@@ -288,7 +299,18 @@ bool TCustomNeoGridDropDown::GridEditing() {
 
 void TCustomNeoGridDropDown::Dispatch(TMessage& Message) {
   if (Message.Msg == WM_CHAR) {
-    inherited::Dispatch(Message);
+    {
+      // The typed character's text change completes the text.
+      FTyping = true;
+      auto typed = ScopeExit([this] { FTyping = false; });
+      inherited::Dispatch(Message);
+    }
+    // The edit places its caret after the typed character once the change is reported: the
+    // completed tail is selected again.
+    if (FItemChange) SelectBeyond(FItemSel);
+    const auto key = static_cast<Char>(Message.WParam);
+    // Control characters other than Backspace and Tab type nothing ahead.
+    if (key >= 32 || key == 8 || key == 9) LookupChar(key);
     if (FAutoShowDropDown && Message.WParam != 0) ShowDropDown();
     return;
   }
@@ -336,9 +358,9 @@ void TCustomNeoGridDropDown::KeyDown(Word& Key, TShiftState Shift) {
   if (Key == VK_BACK || Key == VK_ESCAPE || Key == VK_DELETE) {
     workmode = false;
   } else if (Key == VK_RETURN) {
-    const Integer i = GetReadOnly() ? -1 : FLookupItems->IndexOf(GetText());
+    const Integer i = GetReadOnly() ? -1 : GetLookupList()->IndexOf(GetText());
     if (i >= 0) {
-      SetText(FLookupItems->GetStrings(i));
+      SetText(FLookup.GetEntry(i));
       SetItemIndex(i);
       Change();
     }
@@ -352,7 +374,7 @@ void TCustomNeoGridDropDown::KeyDown(Word& Key, TShiftState Shift) {
   if (Key == VK_ESCAPE || (Key >= 33 && Key <= 40)) FLookupEntry.clear();
   inherited::KeyDown(Key, Shift);
   if (Key != VK_ESCAPE) return;
-  const Integer position = FLookupItems->IndexOf(GetText());
+  const Integer position = GetLookupList()->IndexOf(GetText());
   // A free text typed into an editable edit is no item, but it stays.
   if (position < 0 && FStyle == dsDropDown) FItemIndex = -1;
   else SetItemIndex(position);
@@ -380,12 +402,15 @@ void TCustomNeoGridDropDown::KeyUp(Word& Key, TShiftState Shift) {
     else FNeoColGrid->HideInplaceEdit();
   }
   if (FItemChange) {
+    // The item the completion found; the completed tail stays selected for the next key.
+    const Integer start = GetSelStart(), length = GetSelLength();
+    const auto size = GetText().size();
     SetItemIndex(FItemIdx);
+    if (GetText().size() == size) {
+      SetSelStart(start);
+      SetSelLength(length);
+    }
     FItemChange = false;
   }
 }
 
-void TCustomNeoGridDropDown::DoEnter() {
-  inherited::DoEnter();
-  FLookupEntry.clear();
-}

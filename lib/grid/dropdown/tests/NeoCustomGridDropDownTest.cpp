@@ -15,6 +15,7 @@
 #include "lib/dropdown/NeoDropDownForm.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoSortSettings.h"
+#include "lib/grid/dropdown/testsupport/GridDropDownTestSupport.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/ui/Filer.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
@@ -23,118 +24,18 @@ namespace NeoCustomGridDropDown {
 
 namespace {
 
-// A popup grid that records what the dropdown asks of the grid's parts other features build: it
-// reorders its rows by a scripted order when asked to sort, and calls the rows it is told nodes.
-class TProbeColGrid : public TNeoColGrid {
-public:
-  using TNeoColGrid::TNeoColGrid;
-  using TNeoColGrid::ShowEditor;
-  bool IsNode(Integer ARow) override { return NodeRows.count(ARow) > 0; }
-  // Data row i takes the row that stood at data row SortOrder[i] (objects with their cells).
-  void QSort() override {
-    ++Sorts;
-    const Integer fixed = GetFixedRows();
-    std::vector<std::vector<String>> cells;
-    std::vector<NativeUInt> objects;
-    for (Integer source : SortOrder) {
-      std::vector<String> row;
-      for (Integer c = 0; c < GetColCount(); ++c) row.push_back(GetCells(c, fixed + source));
-      cells.push_back(row);
-      objects.push_back(GetObjectEx(0, fixed + source));
-    }
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      for (Integer c = 0; c < GetColCount(); ++c) SetCells(c, fixed + static_cast<Integer>(i), cells[i][static_cast<std::size_t>(c)]);
-      SetObjectEx(0, fixed + static_cast<Integer>(i), objects[i]);
-    }
-  }
-  void AutoSizeColumns(bool DoFixedCols, Integer Padding) override {
-    AutoSizeCalls.push_back({DoFixedCols, Padding});
-  }
-  Integer GetSearchFooterHeight() override { return 44; }
-  using TNeoColGrid::UpdateSearchPanel;
-  void HideInplaceEdit() override {
-    ++InplaceHides;
-    TNeoColGrid::HideInplaceEdit();
-  }
-  std::set<Integer> NodeRows;
-  std::vector<Integer> SortOrder;
-  int Sorts = 0;
-  std::vector<std::pair<bool, Integer>> AutoSizeCalls;
-  int InplaceHides = 0;
-};
+class GridDropDown : public GridDropDownTest {};
 
-class TProbeGridDropDown : public TCustomNeoGridDropDown {
-public:
-  explicit TProbeGridDropDown(TComponent* AOwner)
-      : TCustomNeoGridDropDown(AOwner, [](TCustomNeoGridDropDown* Owner) { return new TProbeColGrid(Owner); }) {}
-  TProbeColGrid* Probe() const { return static_cast<TProbeColGrid*>(GetGrid()); }
-  using TCustomNeoGridDropDown::ConstrainDropDownHeight;
-};
-
-class GridDropDown : public UiTest {
-protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    Headless::SetDpi(96);
-    Headless::SetScreenSize(1024, 768);
-    Headless::SetWorkArea(RECT{0, 0, 1024, 728});
-    Form = NewForm(400, 300);
-    Edit = new TProbeGridDropDown(Form);
-    Edit->SetParent(Form);
-    Edit->SetBounds(10, 10, 160, 21);
-    for (const char16_t* header : {u"Name", u"Code", u"Country"}) Edit->GetColumns()->Add()->SetHeader(header);
-    Edit->OnSelect = [this](TObject*) { ++Selects; };
-    Form->Show();
-    Pump();
-    Edit->SetFocus();
-    Pump();
-  }
-  // Items of "name;code;country" lines; fewer fields give fewer strings.
-  void SetItems(std::initializer_list<const char16_t*> Lines) {
-    Edit->BeginUpdate();
-    Edit->GetItems()->Clear();
-    for (const char16_t* line : Lines) {
-      TDropDownItem* item = Edit->GetItems()->Add();
-      item->GetText()->SetStrictDelimiter(true);
-      item->GetText()->SetDelimiter(u';');
-      item->GetText()->SetDelimitedText(line);
-    }
-    Edit->EndUpdate();
-  }
-  void Countries() {
-    SetItems({u"Austria;AT;Europe", u"Belgium;BE;Europe", u"Brazil;BR;America", u"Canada;CA;America",
-              u"Chile;CL;America", u"Denmark;DK;Europe"});
-  }
-  bool IsOpen() const { return Edit->GetDroppedDown() && IsWindowVisible(Edit->GetDropDownForm()->GetHandle()); }
-  void Open() {
-    Edit->ShowDropDown();
-    Pump();
-    ASSERT_TRUE(IsOpen());
-  }
-  // Clicks the middle of cell (ACol, ARow) of the popup grid.
-  void ClickCell(Integer ACol, Integer ARow) {
-    TProbeColGrid* grid = Edit->Probe();
-    const TRect r = grid->CellRect(ACol, ARow);
-    ASSERT_FALSE(r.right <= r.left) << "cell " << ACol << "," << ARow << " not in view";
-    ClickAt(grid, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  }
-
-  TForm* Form = nullptr;
-  TProbeGridDropDown* Edit = nullptr;
-  int Selects = 0;
-};
-
-// The rows reversed by a sort keep their items: the mapping, a click, Enter and a cancel all go
-// through the item of the row, not its position.
+// The rows reversed by a descending sort keep their items: the mapping, a click, Enter and a
+// cancel all go through the item of the row, not its position.
 TEST_F(GridDropDown, RowsMapToItemsAcrossASort) {
   Countries();
   Edit->SetSorting(gsSingleColumn);
   Edit->Probe()->GetSortSettings()->SetColumn(0);
-  Edit->Probe()->SortOrder = {5, 4, 3, 2, 1, 0};
+  Edit->Probe()->GetSortSettings()->SetDirection(sdDescending);
   Edit->SetItemIndex(1);
   Open();
   TProbeColGrid* grid = Edit->Probe();
-  EXPECT_EQ(grid->Sorts, 1);
   ASSERT_EQ(grid->GetRowCount(), 7);
   EXPECT_EQ(static_cast<Integer>(grid->GetObjectEx(0, 0)), -1);
   struct {
@@ -202,7 +103,8 @@ TEST_F(GridDropDown, NodeCellClickKeepsThePopupOpen) {
   Edit->SetItemIndex(0);
   Edit->SetRowSelect(false);
   Open();
-  Edit->Probe()->NodeRows = {3};
+  Edit->Probe()->AddNode(3, 2);
+  ASSERT_TRUE(Edit->Probe()->IsNode(3));
   ClickCell(0, 3);
   EXPECT_TRUE(IsOpen());
   EXPECT_EQ(Edit->GetItemIndex(), 0);
@@ -348,6 +250,9 @@ TEST_F(GridDropDown, ApplicationFilledGrid) {
   grid->SetRowCount(4);
   for (Integer r = 1; r < 4; ++r)
     for (Integer c = 0; c < 4; ++c) grid->SetCells(c, r, u"r" + IntToStr(r) + u"c" + IntToStr(c));
+  grid->SetCells(2, 2, u"a much longer text than the others");
+  // The grid's own widths, measured from the cells, stay as measured.
+  Edit->SetColumnSizeWithDropDown(false);
   Edit->SetLookupColumn(1);
   Edit->SetItemIndex(1);
   EXPECT_EQ(Edit->GetText(), u"r2c1");
@@ -355,8 +260,8 @@ TEST_F(GridDropDown, ApplicationFilledGrid) {
   EXPECT_EQ(Edit->GetItemIndex(), 1) << "beyond the grid's rows";
   Open();
   EXPECT_EQ(Edit->GetColumns()->GetCount(), 4);
-  ASSERT_EQ(grid->AutoSizeCalls.size(), 1U);
-  EXPECT_EQ(grid->AutoSizeCalls[0], std::make_pair(true, 4));
+  EXPECT_LT(grid->GetColWidths(1), 64) << "sized to its short texts";
+  EXPECT_GT(grid->GetColWidths(2), 150) << "sized to its long text";
   Press(VK_DOWN);
   Press(VK_DOWN);
   Press(VK_RETURN);

@@ -1,12 +1,15 @@
 // The grid demo's grid dropdown page: headless, the popup opens over its 1,000 rows and a click on
 // row 10 takes that person; on a real X server (Xvfb) xdotool does the same with the pointer and
-// the demo saves the screen with the popup open.
+// the demo saves the screen with the popup open. Over 100,000 made-up names, typing "ab" into the
+// open popup narrows it down to the names beginning with it, headless and under Xvfb.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/testsupport/Command.h"
 #include "platform/win/Surface.h"
@@ -65,6 +68,64 @@ TEST(GridDropDownDemo, XvfbPointerOpensAndTakesRowTen) {
   TSurface capture(1, 1);
   ASSERT_TRUE(capture.LoadFromPng(kGridDropDownOut + "/GridDropDownXvfbOpen.png"));
   // The popup stands below the edit (the form at 20, 20; the edit 34 pixels down its client).
+  EXPECT_GT(NonDesktopPixels(capture, 30, 100, 320, 360), 20000);
+}
+
+// The numbers after "Rows=" and the text after "Text=" of the demo's report.
+struct TNarrowReport {
+  std::string Text;
+  long Rows = -1;
+};
+
+TNarrowReport ParseNarrowReport(const std::string& Output) {
+  TNarrowReport r;
+  const auto text = Output.find("Text=");
+  const auto open = Output.find(" Open=");
+  const auto rows = Output.find("Rows=");
+  if (text != std::string::npos && open != std::string::npos) r.Text = Output.substr(text + 5, open - text - 5);
+  if (rows != std::string::npos) r.Rows = std::strtol(Output.c_str() + rows + 5, nullptr, 10);
+  return r;
+}
+
+TEST(GridDropDownDemo, HeadlessNarrowsAHundredThousandRows) {
+  const std::string demo = "'" + std::string(ZELK_NEOGRID_DEMO) + "' --griddropdown --narrow --rows 100000 --report";
+  const TCommandRun all = RunCommand(LeakSuppressions() + "ZELK_BACKEND=headless " + demo + " --actions open");
+  ASSERT_TRUE(all.Succeeded()) << all.Output;
+  EXPECT_EQ(ParseNarrowReport(all.Output).Rows, 100000) << all.Output;
+  const TCommandRun a = RunCommand(LeakSuppressions() + "ZELK_BACKEND=headless " + demo + " --actions open,key:a");
+  const TCommandRun ab = RunCommand(LeakSuppressions() + "ZELK_BACKEND=headless " + demo + " --actions open,key:a,key:b");
+  const TCommandRun back =
+      RunCommand(LeakSuppressions() + "ZELK_BACKEND=headless " + demo + " --actions open,key:a,key:b,key:backspace,key:backspace");
+  ASSERT_TRUE(a.Succeeded() && ab.Succeeded() && back.Succeeded()) << a.Output << ab.Output << back.Output;
+  const TNarrowReport ra = ParseNarrowReport(a.Output), rab = ParseNarrowReport(ab.Output);
+  // About one name in 26 begins with a, one in 676 with ab.
+  EXPECT_GT(ra.Rows, 2000) << a.Output;
+  EXPECT_LT(ra.Rows, 6000) << a.Output;
+  EXPECT_GT(rab.Rows, 50) << ab.Output;
+  EXPECT_LT(rab.Rows, ra.Rows / 10) << ab.Output;
+  EXPECT_EQ(rab.Text.substr(0, 2), "Ab") << "the first name left completes the text";
+  EXPECT_EQ(ParseNarrowReport(back.Output).Rows, 100000) << back.Output;
+}
+
+TEST(GridDropDownDemo, XvfbTypingNarrowsAHundredThousandRows) {
+  if (!HaveCommands("Xvfb xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  std::filesystem::create_directories(kGridDropDownOut);
+  const std::string script = std::string(ZELK_TEST_DATA) + "/../griddropdown_narrow_x11.sh";
+  ASSERT_EQ(Shell(OnXvfb("-screen 0 1024x768x24 -br") + "sh " + script + " " + ZELK_NEOGRID_DEMO + " " +
+                  kGridDropDownOut),
+            0);
+  std::ostringstream log;
+  long a = -1, ab = -1;
+  for (const std::string& line : FileLines(kGridDropDownOut + "/narrow-log.txt")) {
+    log << line << "\n";
+    if (line.rfind("narrowed a ", 0) == 0) a = std::strtol(line.c_str() + 11, nullptr, 10);
+    if (line.rfind("narrowed ab ", 0) == 0) ab = std::strtol(line.c_str() + 12, nullptr, 10);
+  }
+  EXPECT_GT(a, 2000) << log.str();
+  EXPECT_GT(ab, 50) << log.str();
+  EXPECT_LT(ab, a / 10) << log.str();
+  TSurface capture(1, 1);
+  ASSERT_TRUE(capture.LoadFromPng(kGridDropDownOut + "/GridDropDownXvfbNarrowed.png"));
   EXPECT_GT(NonDesktopPixels(capture, 30, 100, 320, 360), 20000);
 }
 
