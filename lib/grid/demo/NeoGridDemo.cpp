@@ -125,6 +125,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysInfo.h"
 #include "platform/rtl/Units.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
@@ -1476,6 +1477,8 @@ int RunClipboardPage(const std::string& Screenshot, const std::string& Actions, 
 // The drag-and-drop page: two windows whose grids drag rows (with their colours and merged cells)
 // and columns to each other and take a dropped .csv file.
 // ---------------------------------------------------------------------------------------------
+struct TDragDropDemo;
+
 class TDragDropDemoForm : public TForm {
   ZELK_CLASS(TDragDropDemoForm, TForm)
 public:
@@ -1509,14 +1512,21 @@ public:
       Grid->SetCells(3, r, IntToStr(r * 125) + u".00");
       if (r % 3 == 0) Grid->SetColors(1, r, r % 2 ? TColor(0x80C0FF) : TColor(0xC0FFC0));
     }
-    if (ARows >= 4) Grid->MergeCells(2, 4, 2, 1);
+    if (ARows >= 5) Grid->MergeCells(2, 5, 2, 1);
   }
-  // Column 1 below the header, "|" between the rows.
+  // Column 1 below the header, "|" between the rows; a coloured name ends in "*", a row whose
+  // town and amount are merged in "+".
   String Rows() const {
     String s;
-    for (Integer r = 1; r < Grid->GetRowCount(); ++r) s += (r > 1 ? u"|" : u"") + Grid->GetCells(1, r);
+    for (Integer r = 1; r < Grid->GetRowCount(); ++r) {
+      s += (r > 1 ? u"|" : u"") + Grid->GetCells(1, r);
+      if (Grid->GetColors(1, r) != clNone) s += u"*";
+      if (Grid->IsMergedCell(2, r)) s += u"+";
+    }
     return s;
   }
+  // "X ROW SX SY": the screen point of the name in each of the first rows (X the window's letter).
+  void LogCells(const TDragDropDemo& Demo);
   TNeoStringGrid* Grid;
 };
 
@@ -1526,6 +1536,7 @@ struct TDragDropDemo {
   std::string Capture;
   Integer ExitAfter = 0;   // drags ended and drops taken before the program ends (0: never)
   Integer Events = 0;
+  TTimer* Later = nullptr;
 
   void Log(const String& Line) const {
     if (!Logging) return;
@@ -1546,9 +1557,26 @@ struct TDragDropDemo {
   }
 };
 
+void TDragDropDemoForm::LogCells(const TDragDropDemo& Demo) {
+  const String letter = GetCaption().substr(GetCaption().size() - 1);
+  for (Integer r = 0; r < std::min<Integer>(Grid->GetRowCount(), 9); ++r) {
+    const TRect cell = Grid->CellRect(1, r);
+    const TPoint p = Grid->ClientToScreen(TPoint{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+    Demo.Log(letter + u" " + IntToStr(r) + u" " + IntToStr(p.x) + u" " + IntToStr(p.y));
+  }
+}
+
 int RunDragDropPage(const std::string& Only, const std::string& Screenshot, const std::string& Actions,
                     const std::string& Capture, bool DoLog, Integer ExitAfter) {
   TDragDropDemo demo;
+  TTimer later(nullptr);
+  later.SetEnabled(false);
+  later.SetInterval(50);
+  later.SetOnTimer([&](TObject*) {
+    later.SetEnabled(false);
+    demo.Happened(u"dropped");
+  });
+  demo.Later = &later;
   demo.Logging = DoLog;
   demo.Capture = Capture;
   demo.ExitAfter = ExitAfter;
@@ -1558,11 +1586,14 @@ int RunDragDropPage(const std::string& Only, const std::string& Screenshot, cons
   for (TDragDropDemoForm* f : demo.Forms) {
     f->Grid->OnOleDropped = [&demo](TObject*, TGridRect) { demo.Happened(u"dropped"); };
     f->Grid->OnOleDragStop = [&demo](TObject*, Integer Effect) { demo.Happened(u"stopped " + IntToStr(Effect)); };
+    // An address or text dropped over a cell is written after the event: told once it is there.
+    f->Grid->OnOleDropURL = [&demo](TObject*, Integer, Integer, const String&, bool&) { demo.Later->SetEnabled(true); };
     f->Show();
   }
   Application->ProcessMessages();
-  demo.Log(u"ready");
+  for (TDragDropDemoForm* f : demo.Forms) f->LogCells(demo);
   demo.LogRows();
+  demo.Log(u"ready");
   if (!Capture.empty()) SaveScreenshot(Capture + "-ready.png");
   TDragDropDemoForm* first = demo.Forms.front();
   const auto freeOthers = ScopeExit([&] {
