@@ -1496,6 +1496,7 @@ public:
     Grid->SetDefaultColWidth(80);
     Grid->SetOptions(Grid->GetOptions() + goRowSelect);
     Grid->GetNavigation()->SetAllowFmtClipboard(true);
+    Grid->GetNavigation()->SetAllowClipboardAlways(true);
     TDragDropSettings* s = Grid->GetDragDropSettings();
     s->SetOleDropSource(true);
     s->SetOleDropTarget(true);

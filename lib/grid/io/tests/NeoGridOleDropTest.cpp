@@ -99,6 +99,8 @@ protected:
     s->SetOleRemoveRows(RemoveRows);
     s->SetOleCopyAlways(CopyAlways);
     G->GetNavigation()->SetAllowFmtClipboard(Cells);
+    // Dropped text is pasted as the clipboard pastes it: into cells the grid lets it write.
+    G->GetNavigation()->SetAllowClipboardAlways(true);
     G->SetOptions(G->GetOptions() + goRowSelect);
   }
 };
