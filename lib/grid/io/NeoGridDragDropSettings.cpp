@@ -8,7 +8,10 @@
 
 TDragDropSettings::TDragDropSettings(TNeoStringGrid* AGrid) : FGrid(AGrid) { RegisterDragDropSettingsRtti(); }
 
-TDragDropSettings::~TDragDropSettings() { RevokeWindow(); }
+TDragDropSettings::~TDragDropSettings() {
+  RevokeWindow();
+  if (FDropTarget) FDropTarget->Detach();
+}
 
 void TDragDropSettings::Assign(TPersistent* Source) {
   auto* s = dynamic_cast<TDragDropSettings*>(Source);

@@ -55,7 +55,17 @@ TGridDropTarget::TDropCell TGridDropTarget::CellAt(TPoint Pt, bool AColumnDrag) 
 // Hovering
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+HRESULT TakeNothing(DWORD* Effect) {
+  if (Effect) *Effect = DROPEFFECT_NONE;
+  return S_OK;
+}
+
+}  // namespace
+
 HRESULT TGridDropTarget::DragEnter(IDataObject* DataObj, DWORD KeyState, POINTL Pt, DWORD* Effect) {
+  if (!FGrid) return TakeNothing(Effect);
   HRESULT result = TNSGDropTarget::DragEnter(DataObj, KeyState, Pt, Effect);
   FHovering = true;
   FLastPt = TPoint{Pt.x, Pt.y};
@@ -63,8 +73,19 @@ HRESULT TGridDropTarget::DragEnter(IDataObject* DataObj, DWORD KeyState, POINTL 
   return result;
 }
 
+HRESULT TGridDropTarget::DragOver(DWORD KeyState, POINTL Pt, DWORD* Effect) {
+  if (!FGrid) return TakeNothing(Effect);
+  return TNSGDropTarget::DragOver(KeyState, Pt, Effect);
+}
+
+HRESULT TGridDropTarget::DragLeave() {
+  if (!FGrid) return S_OK;
+  return TNSGDropTarget::DragLeave();
+}
+
 HRESULT TGridDropTarget::Drop(IDataObject* DataObj, DWORD KeyState, POINTL Pt, DWORD* Effect) {
   FHovering = false;
+  if (!FGrid) return TakeNothing(Effect);
   return TNSGDropTarget::Drop(DataObj, KeyState, Pt, Effect);
 }
 

@@ -92,9 +92,14 @@ private:
 class TGridDropTarget : public TNSGDropTarget {
 public:
   explicit TGridDropTarget(TNeoStringGrid* AGrid) : FGrid(AGrid) {}
-  // Entering and dropping also start and end the hovering the grid's timer repeats.
+  // Entering and dropping also start and end the hovering the grid's timer repeats. Once the grid
+  // is gone (a drag may still hold the target) nothing is taken.
   HRESULT DragEnter(IDataObject* DataObj, DWORD KeyState, POINTL Pt, DWORD* Effect) override;
+  HRESULT DragOver(DWORD KeyState, POINTL Pt, DWORD* Effect) override;
+  HRESULT DragLeave() override;
   HRESULT Drop(IDataObject* DataObj, DWORD KeyState, POINTL Pt, DWORD* Effect) override;
+  // The grid goes: the target no longer reaches it.
+  void Detach() { FGrid = nullptr; }
   // A hover step at the last point while a drag rests over the grid.
   void HoverTick();
   bool GetHovering() const { return FHovering; }
