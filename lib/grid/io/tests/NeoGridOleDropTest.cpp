@@ -13,6 +13,7 @@
 #include "lib/grid/core/NeoGridCompanions.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/io/NeoGridOleDrop.h"
+#include "platform/rtl/TypInfo.h"
 #include "platform/win/Headless.h"
 #include "platform/win/testsupport/OleTestObjects.h"
 
@@ -140,7 +141,9 @@ TEST_F(GridOleDrop, TheWindowIsRegisteredWhileOleDropTargetIsOnAndAgainWhenRemad
     if (hr == S_OK) RevokeDragDrop(G->GetHandle());
     return hr == DRAGDROP_E_ALREADYREGISTERED;
   };
-  s->SetOleDropTarget(true);
+  // Switched on through the published property, as a form file would.
+  ASSERT_TRUE(IsPublishedProp(G, u"DragDropSettings"));
+  SetOrdProp(s, GetPropInfo(s, u"OleDropTarget"), 1);
   ASSERT_NE(s->GetDropTarget(), nullptr);
   EXPECT_TRUE(s->GetRegistered());
   EXPECT_TRUE(registered());
