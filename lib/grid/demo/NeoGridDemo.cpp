@@ -1504,6 +1504,8 @@ public:
     s->SetOleRemoveRows(true);
     s->SetOleColumnDragDrop(true);
     s->SetOleColumnReorder(true);
+    // Headers start column drags rather than moving columns within the grid.
+    Grid->SetEnhRowColMove(false);
     const Char* const headers[4] = {u"Nr", u"Name", u"Ort", u"Betrag"};
     for (Integer c = 0; c < 4; ++c) Grid->SetCells(c, 0, headers[c]);
     for (Integer r = 1; r <= ARows; ++r) {

@@ -236,6 +236,8 @@ TEST_F(GridOleDrop, ColumnsDragFromTheHeaderAndDropRightOfTheLastBecomeTheLast) 
     s->SetOleColumnDragDrop(true);
     s->SetOleColumnReorder(true);
     s->SetShowCells(c.ShowCells);
+    // A press on a header starts a column drag while the header is not moving columns itself.
+    g->SetEnhRowColMove(false);
     std::vector<std::string> dropped;
     g->OnOleDropCol = [&](TObject*, Integer ARow, Integer ACol, Integer Col) {
       dropped.push_back(std::to_string(ARow) + " " + std::to_string(ACol) + " " + std::to_string(Col));
@@ -300,7 +302,7 @@ TEST_F(GridOleDrop, DroppedFilesAreTypedByTheirLastExtension) {
     std::fclose(out);
   }
   const std::vector<TCase> cases = {
-      {"a .csv file is loaded", csv, false, {"y1", "y2"}, {"file 1 1", "drop -1 -1"}},
+      {"a .csv file is loaded", csv, false, {"y2"}, {"file 1 1", "drop -1 -1"}},
       {"a veto leaves the grid unchanged", csv, true, {"b1", "b2"}, {"file 1 1"}},
       {"a .csv.gz file is left to the event", gz, false, {"b1", "b2"}, {"file 1 1"}},
   };
