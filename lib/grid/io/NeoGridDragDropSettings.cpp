@@ -6,7 +6,16 @@
 #include "lib/grid/io/NeoGridOleDrop.h"
 #include "platform/rtl/TypInfo.h"
 
-TDragDropSettings::TDragDropSettings(TNeoStringGrid* AGrid) : FGrid(AGrid) { RegisterDragDropSettingsRtti(); }
+void InitOle() {
+  // Once for the program, on the thread that makes the first grid (the GUI thread).
+  static const HRESULT initialized = OleInitialize(nullptr);
+  (void)initialized;
+}
+
+TDragDropSettings::TDragDropSettings(TNeoStringGrid* AGrid) : FGrid(AGrid) {
+  InitOle();
+  RegisterDragDropSettingsRtti();
+}
 
 TDragDropSettings::~TDragDropSettings() {
   RevokeWindow();

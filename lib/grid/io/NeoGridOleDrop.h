@@ -147,5 +147,8 @@ private:
 enum TDroppedFileKind { dfkOther, dfkCSV, dfkSpreadsheet };
 TDroppedFileKind DroppedFileKind(const String& FileName);
 
+// OLE drag and drop made ready for the program (once; the first grid's settings call it).
+void InitOle();
+
 // Publishes the settings' properties (once; the grid's registration runs it).
 void RegisterDragDropSettingsRtti();
