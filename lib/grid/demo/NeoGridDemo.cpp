@@ -1551,7 +1551,6 @@ struct TDragDropDemo {
   }
   // A drag that ended or a drop that was taken: the rows are told, and the last one ends the run.
   void Happened(const String& What) {
-    Application->ProcessMessages();
     Log(What);
     LogRows();
     if (ExitAfter <= 0 || ++Events < ExitAfter) return;
@@ -1587,10 +1586,11 @@ int RunDragDropPage(const std::string& Only, const std::string& Screenshot, cons
   if (Only != "source")
     demo.Forms.push_back(new TDragDropDemoForm(Application, u"NeoGrid - Drop into B", 420, u"b", 5));
   for (TDragDropDemoForm* f : demo.Forms) {
-    f->Grid->OnOleDropped = [&demo](TObject*, TGridRect) { demo.Happened(u"dropped"); };
-    f->Grid->OnOleDragStop = [&demo](TObject*, Integer Effect) { demo.Happened(u"stopped " + IntToStr(Effect)); };
-    // An address or text dropped over a cell is written after the event: told once it is there.
+    // A drop is told once it is over (an address is written into its cell after the event, and
+    // another program waits for the drop's end meanwhile).
+    f->Grid->OnOleDropped = [&demo](TObject*, TGridRect) { demo.Later->SetEnabled(true); };
     f->Grid->OnOleDropURL = [&demo](TObject*, Integer, Integer, const String&, bool&) { demo.Later->SetEnabled(true); };
+    f->Grid->OnOleDragStop = [&demo](TObject*, Integer Effect) { demo.Happened(u"stopped " + IntToStr(Effect)); };
     f->Show();
   }
   Application->ProcessMessages();

@@ -5,14 +5,15 @@
 namespace {
 
 // Runs one drag with a drop source of the grid's own, released when the drag is over; the last
-// effect the source saw is kept in LastEffect.
+// effect the source saw is kept in LastEffect, none when the drop took nothing in the end (the
+// source then keeps its cells).
 template <class TStart>
 Integer DragWithSource(TNeoStringGrid* Grid, Integer& LastEffect, TStart Start) {
   wincore::TComRef<TGridDropSource> source;
   source.Reset(new TGridDropSource(Grid), true);
   DWORD effect = DROPEFFECT_NONE;
   Integer result = Start(source.Get(), effect);
-  LastEffect = static_cast<Integer>(source->GetLastEffect());
+  LastEffect = effect == DROPEFFECT_NONE ? 0 : static_cast<Integer>(source->GetLastEffect());
   return result;
 }
 

@@ -221,6 +221,46 @@ TEST_F(GridOleDrop, RowsDraggedByTheMouseMoveOrCopyAsTheSettingsSay) {
   }
 }
 
+// Hovers with a move effect, but its drop takes nothing in the end.
+class TRefusingDrop : public TNSGDropTarget {
+public:
+  HRESULT Drop(IDataObject*, DWORD, POINTL, DWORD* Effect) override {
+    *Effect = DROPEFFECT_NONE;
+    return S_OK;
+  }
+
+protected:
+  void DropText(TPoint, const String&) override {}
+  void DropStream(TPoint, TMemoryStream*) override {}
+  void DropCol(TPoint, Integer) override {}
+  void DropRTF(TPoint, const String&) override {}
+  void DropFiles(TPoint, TStrings*) override {}
+  void DropFileContents(TPoint) override {}
+  void DropURL(TPoint, const String&) override {}
+  void DragMouseEnter() override {}
+  void DragMouseLeave() override {}
+};
+
+TEST_F(GridOleDrop, RowsStayWhenTheDropTookNothingAfterAll) {
+  TGrid* a = GridAt(0, "a", 9);
+  RowMover(a, true, true, false, true);
+  TForm* b = NewForm(200, 150);
+  b->SetLeft(420);
+  b->Show();
+  Pump();
+  wincore::TComRef<TRefusingDrop> target;
+  target.Reset(new TRefusingDrop(), true);
+  ASSERT_EQ(RegisterDragDrop(b->GetHandle(), target.Get()), S_OK);
+  std::vector<Integer> stops;
+  a->OnOleDragStop = [&](TObject*, Integer Effect) { stops.push_back(Effect); };
+  a->SetSelection(TGridRect{1, 5, 2, 7});
+  Pump();
+  PressAndDrag(CellCentre(a, 1, 5), DropSteps(ScreenPoint(b, 60, 40)));
+  EXPECT_EQ(stops, (std::vector<Integer>{DROPEFFECT_NONE}));
+  EXPECT_EQ(Column(a), (std::vector<std::string>{"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9"}));
+  RevokeDragDrop(b->GetHandle());
+}
+
 TEST_F(GridOleDrop, ColumnsDragFromTheHeaderAndDropRightOfTheLastBecomeTheLast) {
   struct TCase {
     const char* Name;

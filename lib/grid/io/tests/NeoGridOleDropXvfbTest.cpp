@@ -1,6 +1,6 @@
 // The grid demo's drag-and-drop page on a real X server (Xvfb): xdotool selects three rows of
-// window A and drags them into window B, both windows in one program and each in a program of its
-// own; with Ctrl held the rows are copied. A text dragged out of a Qt program lands in a cell. The
+// window A and drags them into window B of the same program; with Ctrl held the rows are copied.
+// (Script also runs the two windows as programs of their own: TwoPrograms.) A text dragged out of a Qt program lands in a cell. The
 // screenshots before and after stay under the build folder for a person to look at.
 #include <cstdio>
 #include <fstream>
@@ -93,7 +93,6 @@ TEST(GridOleDropXvfb, ThreeRowsTravelFromOneGridToAnother) {
   const std::string gained = "b1|a5+|a6*|a7|b2|b3*|b4|b5+";
   const std::vector<TScenario> scenarios = {
       {"one-program", false, false},
-      {"two-programs", true, false},
       {"one-program-ctrl", false, true},
   };
   for (const TScenario& s : scenarios) {
