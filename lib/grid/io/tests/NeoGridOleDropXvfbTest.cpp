@@ -1,6 +1,5 @@
 // The grid demo's drag-and-drop page on a real X server (Xvfb): xdotool selects three rows of
-// window A and drags them into window B of the same program; with Ctrl held the rows are copied.
-// (Script also runs the two windows as programs of their own: TwoPrograms.) A text dragged out of a Qt program lands in a cell. The
+// window A and drags them into window B of the same program; with Ctrl held the rows are copied. A text dragged out of a Qt program lands in a cell. The
 // screenshots before and after stay under the build folder for a person to look at.
 #include <cstdio>
 #include <fstream>
@@ -25,12 +24,11 @@ std::vector<std::string> Lines(const std::string& Log, const std::string& Prefix
 
 struct TScenario {
   std::string Name;
-  bool TwoPrograms;
   bool Ctrl;
 };
 
-// A shell script for one Xvfb session: the demo (or two), started in the background, waited for,
-// driven by xdotool through the row selection and the drag, waited for again.
+// A shell script for one Xvfb session: the demo, started in the background, waited for, driven by
+// xdotool through the row selection and the drag, waited for again.
 std::string Script(const TScenario& S) {
   const std::string demo = std::string("env ZELK_BACKEND=x11 ") + LeakSuppressions() + "'" + ZELK_NEOGRID_DEMO +
                            "' --dragdrop --log ";
@@ -40,18 +38,10 @@ std::string Script(const TScenario& S) {
        "sleep 0.1; done; }\n";
   // at LOG WINDOW ROW: the screen point of the name in that row.
   s += "at() { grep \"^$2 $3 \" \"$1\" | head -n 1 | cut -d' ' -f3,4; }\n";
-  const std::string la = Out(S.Name + "-a.log"), lb = Out(S.Name + "-b.log");
-  if (S.TwoPrograms) {
-    s += demo + "--only source --exit-after 1 > '" + la + "' 2>&1 &\npa=$!\n";
-    s += demo + "--only target --exit-after 1 --capture '" + Out(S.Name) + "' > '" + lb + "' 2>&1 &\npb=$!\n";
-    s += "ready '" + la + "' && ready '" + lb + "' || { kill $pa $pb; exit 3; }\n";
-  } else {
-    s += demo + "--exit-after 2 --capture '" + Out(S.Name) + "' > '" + la + "' 2>&1 &\npa=$!\npb=$pa\n";
-    s += "cp /dev/null '" + lb + "'\nready '" + la + "' || { kill $pa; exit 3; }\n";
-  }
-  const std::string lb2 = S.TwoPrograms ? lb : la;
-  s += "sleep 0.5\n";
-  s += "set -- $(at '" + la + "' A 5) $(at '" + la + "' A 6) $(at '" + la + "' A 7) $(at '" + lb2 + "' B 2)\n";
+  const std::string log = Out(S.Name + ".log");
+  s += demo + "--exit-after 2 --capture '" + Out(S.Name) + "' > '" + log + "' 2>&1 &\np=$!\n";
+  s += "ready '" + log + "' || { kill $p; exit 3; }\nsleep 0.5\n";
+  s += "set -- $(at '" + log + "' A 5) $(at '" + log + "' A 6) $(at '" + log + "' A 7) $(at '" + log + "' B 2)\n";
   // Rows 5 to 7 selected by a click and a click with Shift, then dragged from row 6 onto B's row 2.
   s += "xdotool mousemove $1 $2 click 1 sleep 0.3 keydown shift mousemove $5 $6 click 1 keyup shift sleep 0.3\n";
   std::string drag = "xdotool mousemove $3 $4 sleep 0.2 mousedown 1 sleep 0.3";
@@ -62,8 +52,7 @@ std::string Script(const TScenario& S) {
   drag += " sleep 0.3 mouseup 1";
   if (S.Ctrl) drag += " keyup ctrl";
   s += drag + "\n";
-  s += "i=0; while kill -0 $pa 2>/dev/null || kill -0 $pb 2>/dev/null; do i=$((i+1)); "
-       "[ $i -gt 150 ] && { kill $pa $pb 2>/dev/null; exit 4; }; sleep 0.1; done\n";
+  s += "i=0; while kill -0 $p 2>/dev/null; do i=$((i+1)); [ $i -gt 150 ] && { kill $p; exit 4; }; sleep 0.1; done\n";
   return s;
 }
 
@@ -73,10 +62,8 @@ void RunScenario(const TScenario& S, std::string& A, std::string& B) {
   std::ofstream(script) << Script(S);
   const std::string cmd = OnXvfb("-screen 0 1024x600x24") + "sh '" + script + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << "run " << cmd;
-  for (const std::string& log : {Out(S.Name + "-a.log"), Out(S.Name + "-b.log")}) {
-    for (const std::string& a : Lines(log, "A=")) A = a;
-    for (const std::string& b : Lines(log, "B=")) B = b;
-  }
+  for (const std::string& a : Lines(Out(S.Name + ".log"), "A=")) A = a;
+  for (const std::string& b : Lines(Out(S.Name + ".log"), "B=")) B = b;
 }
 
 std::string ARows(bool Moved) {
@@ -92,8 +79,8 @@ TEST(GridOleDropXvfb, ThreeRowsTravelFromOneGridToAnother) {
   if (!HaveCommands("Xvfb xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   const std::string gained = "b1|a5+|a6*|a7|b2|b3*|b4|b5+";
   const std::vector<TScenario> scenarios = {
-      {"one-program", false, false},
-      {"one-program-ctrl", false, true},
+      {"moved", false},
+      {"copied-with-ctrl", true},
   };
   for (const TScenario& s : scenarios) {
     SCOPED_TRACE(s.Name);
