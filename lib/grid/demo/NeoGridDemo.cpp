@@ -1554,7 +1554,11 @@ struct TDragDropDemo {
     Log(What);
     LogRows();
     if (ExitAfter <= 0 || ++Events < ExitAfter) return;
-    if (!Capture.empty()) SaveScreenshot(Capture + "-done.png");
+    if (!Capture.empty()) {
+      // The windows painted as they now are.
+      Application->ProcessMessages();
+      SaveScreenshot(Capture + "-done.png");
+    }
     Application->Terminate();
   }
 };
