@@ -9,6 +9,7 @@
 #include "lib/grid/cells/NeoGridNodeGlyphs.h"
 #include "lib/grid/core/NeoGridGlyphs.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
+#include "lib/grid/io/NeoGridOleDrop.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -72,6 +73,7 @@ TNeoStringGrid::TNeoStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
 void TNeoStringGrid::CreateOptionGroups() {
   auto invalidate = [this](TObject*) { Invalidate(); };
   FFocusHelper = std::make_unique<TFocusHelper>();
+  FDragDropSettings = std::make_shared<TDragDropSettings>(this);
   FSearchFooter = std::make_unique<TSearchFooter>(GetComponentState().Contains(csDesigning));
   FSearchFooter->OnChange = [this](TObject*) {
     if (!FSearchPanel || !HandleAllocated()) return;
@@ -203,6 +205,8 @@ TNeoStringGrid::~TNeoStringGrid() {
   RestoreAllHiddenRows();
   StopDragTimer();
   BalloonDone();
+  // The drop target lets go of the grid before the window goes.
+  FDragDropSettings->RevokeWindow();
   FGridDestroying = true;
   if (FocusWindowGrid() == this) HideFocusWindow();
   // Bring every row and column back and release every cell's object: the store keeps the cells of

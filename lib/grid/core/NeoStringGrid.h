@@ -406,6 +406,10 @@ class TNeoStringGrid : public TBaseGrid, public INeoDataBinderGrid, public INeoS
   friend class TEditLink;
   // The sort routines' frame and comparison keys (data/NeoStringGridSort*.cpp).
   friend class TNeoGridSorter;
+  // The drag-and-drop side reads and moves the drag feedback and the dragged selection.
+  friend class TDragDropSettings;
+  friend class TGridDropSource;
+  friend class TGridDropTarget;
 
 public:
   // ---------------------------------------------------------------------------------------------
@@ -2599,8 +2603,8 @@ public:
   virtual Integer ControlCheckSize();
   virtual Integer RadioGap();
   virtual TColor FixedGradientDownTo();
-  // DragDropSettings.OleDropSource (off until the drag-and-drop folder exists).
-  virtual bool OleDropSource() { return false; }
+  // DragDropSettings.OleDropSource (io/NeoGridDragDropSettings.cpp).
+  virtual bool OleDropSource();
   // Hides the active typed editor and writes its value back (ACol a display column;
   // editing/NeoStringGridEditEnd.cpp).
   virtual void HideSpecialEditor(Integer ACol, Integer ARow);
@@ -2704,8 +2708,8 @@ protected:
 
 public:
   // ===== mouse move, hover and cell hints =====
-  // The drag-and-drop settings the move and the release read, as by a default group while the
-  // drag-and-drop option group does not exist (OleDropSource as OleDropSource() answers).
+  // The drag-and-drop settings the move and the release read (OleDropSource as OleDropSource()
+  // answers).
   struct TMoveDragSettings {
     bool OleDropSource = false;
     bool OleColumnsOnly = false;
@@ -2785,19 +2789,16 @@ public:
   virtual String GetWideCells(Integer ACol, Integer ARow);
   // The control look's hint width (0: no limit).
   virtual Integer ControlLookHintMaxWidth();
-  // The drag-and-drop group's settings (a default group until it exists), and the drags
-  // (io/NeoStringGridDragDrop.cpp): DragCellText drags the text, the rich text and the cells of
-  // Cells (may be nullptr), DragGridColumn the real column Column; the result of the drag,
-  // DRAGDROP_S_CANCEL when it ended over nothing that takes it.
-  virtual TMoveDragSettings MoveDragSettings() {
-    TMoveDragSettings s;
-    s.OleDropSource = OleDropSource();
-    return s;
-  }
+  // The drag-and-drop group's settings, and the drags (io/NeoStringGridDragDrop.cpp): DragCellText
+  // drags the text, the rich text and the cells of Cells (may be nullptr), DragGridColumn the real
+  // column Column, each with the grid's drop source; the result of the drag, DRAGDROP_S_CANCEL
+  // when it ended over nothing that takes it.
+  virtual TMoveDragSettings MoveDragSettings();
   virtual Integer DragCellText(const String& Text, const String& RichText, TMemoryStream* Cells, DWORD Effects);
   virtual Integer DragGridColumn(Integer Column, DWORD Effects);
-  // The effect of the last drag that did not end cancelled (DROPEFFECT_NONE when none).
-  virtual Integer DragLastEffect() { return 0; }
+  // The last copy or move effect the target under the cursor took during the last drag
+  // (DROPEFFECT_NONE when none).
+  virtual Integer DragLastEffect() { return FLastDragEffect; }
   // Removing or clearing the selected cells (data/NeoStringGridRanges.cpp): the selected rows
   // (disjunct runs from the bottom up, one removal per run), or the selected cells' contents.
   virtual void RemoveSelectedRows();
@@ -2813,6 +2814,14 @@ public:
   std::function<void(TObject* Sender, Integer ARow, Integer ACol, const String& Data, bool& Allow)> OnOleDrag;
   TRowColEvent OnOleDragStart;
   std::function<void(TObject* Sender, Integer OLEEffect)> OnOleDragStop;
+  // While a drag hovers over the grid and when it drops (io/NeoGridDropTarget*.cpp).
+  std::function<void(TObject* Sender, Integer ARow, Integer ACol, bool& Allow)> OnOleDragOver;
+  std::function<void(TObject* Sender, Integer ARow, Integer ACol, const String& Data, bool& Allow)> OnOleDrop;
+  std::function<void(TObject* Sender, Integer ARow, Integer ACol, Integer DropCol)> OnOleDropCol;
+  std::function<void(TObject* Sender, Integer ARow, Integer ACol, const String& FileName, bool& Allow)> OnOleDropFile;
+  std::function<void(TObject* Sender, Integer ARow, Integer ACol, TStrings* Files)> OnOleDropFiles;
+  std::function<void(TObject* Sender, Integer ARow, Integer ACol, const String& URL, bool& Allow)> OnOleDropURL;
+  std::function<void(TObject* Sender, TGridRect ARect)> OnOleDropped;
   TNotifyEvent OnStartBlockFocus;
   TColBoolEvent OnColumnMove;
   TColBoolEvent OnColumnMoving;
@@ -4107,8 +4116,9 @@ public:
   void SetFocusHelper(TFocusHelper* Value) { FFocusHelper->Assign(Value); }
   TColumnSize* GetColumnSize() const { return FColumnSize.get(); }
   void SetColumnSize(TColumnSize* Value) { FColumnSize->Assign(Value); }
-  // Groups of later folders: nullptr until their class is built.
-  TDragDropSettings* GetDragDropSettings() const { return nullptr; }
+  // The drag-and-drop options (io/NeoGridOleDrop.h).
+  TDragDropSettings* GetDragDropSettings() const { return FDragDropSettings.get(); }
+  void SetDragDropSettings(TDragDropSettings* Value);
   // The groups of looks (NeoGridLookSettings.h), made on first use.
   TFloatingFooter* GetFloatingFooter();
   TControlLook* GetControlLook();
@@ -4378,6 +4388,8 @@ private:
   std::shared_ptr<TSizeWhileTyping> FSizeWhileTyping;
   std::shared_ptr<THoverButtons> FHoverButtons;
   std::shared_ptr<TDragScrollOptions> FDragScrollOptions;
+  std::shared_ptr<TDragDropSettings> FDragDropSettings;
+  Integer FLastDragEffect = 0;
   Integer FFixedColEdit = -1;
   Integer FFixedRowEdit = -1;
   Integer FCurrentControlID = 0;

@@ -7,6 +7,7 @@
 #include "lib/grid/core/NeoHTMLHintWindow.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
+#include "lib/grid/io/NeoGridOleDrop.h"
 #include "lib/grid/io/NeoPrintSettings.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -26,7 +27,7 @@ constexpr UINT WheelPageScroll = 0xFFFFFFFF;   // SPI_GETWHEELSCROLLLINES: a pag
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::CreateHandle() {
   TBaseGrid::CreateHandle();
-  // The drop-target registration and the balloon hints come with their option groups.
+  FDragDropSettings->RegisterWindow();
 }
 
 void TNeoStringGrid::CreateWnd() {
@@ -88,6 +89,7 @@ void TNeoStringGrid::DestroyWnd() {
 void TNeoStringGrid::Loaded() {
   TBaseGrid::Loaded();
   FOldCursor = GetCursor();
+  FDragDropSettings->CopyAcceptFlags();
   for (Integer i = 0; i < FColumnHeaders->GetCount(); ++i) SetCells(i, 0, FColumnHeaders->GetStrings(i));
   for (Integer i = 0; i < FRowHeaders->GetCount(); ++i) SetCells(0, i, FRowHeaders->GetStrings(i));
   if (FColumnSize->GetSave()) LoadColSizes();
@@ -138,6 +140,7 @@ void TNeoStringGrid::Assign(TPersistent* Source) {
   FOfficeHint->Assign(s->FOfficeHint.get());
   GetPrintSettings()->Assign(s->GetPrintSettings());
   GetHTMLSettings()->Assign(s->GetHTMLSettings());
+  FDragDropSettings->Assign(s->FDragDropSettings.get());
   FFixedRowAlways = s->FFixedRowAlways;
   AssignSettings(s);
   AssignCells(s);

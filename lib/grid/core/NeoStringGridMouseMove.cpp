@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "lib/base/NeoUtils.h"
 #include "lib/grid/core/NeoArrowWindow.h"
@@ -14,6 +15,7 @@
 #include "lib/grid/core/NeoHoverButtons.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridMoveInternal.h"
+#include "lib/grid/io/NeoGridOleDrop.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLEngine.h"
 #include "platform/ui/Buttons.h"
@@ -474,20 +476,32 @@ bool TNeoStringGrid::MoveOleDragStart(Integer ACol, Integer ARow, Integer X, Int
       if (Arrows[i]) Arrows[i]->SetVisible(false);
   } else {
     FDropSelection = sel;
-    result = DragCellText(GetSelectedText(), GetCells(realCol, ARow), nullptr, DROPEFFECT_COPY | DROPEFFECT_MOVE);
+    TDragDropSettings* settings = GetDragDropSettings();
+    settings->SetDeltaY(0);
+    settings->SetSourceY(std::min(sel.Top, sel.Bottom));
+    std::unique_ptr<TMemoryStream> cells;
+    if (FNavigation->GetAllowFmtClipboard()) {
+      cells = std::make_unique<TMemoryStream>();
+      TRect r = drag.OleEntireRows ? TRect{0, sel.Top, GetColCount() - 1, sel.Bottom}
+                                   : TRect{sel.Left, sel.Top, sel.Right, sel.Bottom};
+      SaveRectToBinStream(r, cells.get(), false);
+    }
+    result = DragCellText(GetSelectedText(), GetCells(realCol, ARow), cells.get(), DROPEFFECT_COPY | DROPEFFECT_MOVE);
     if (result != DRAGDROP_S_CANCEL) {
       Integer effect = DragLastEffect();
       if (!drag.OleCopyAlways && effect == static_cast<Integer>(DROPEFFECT_MOVE)) {
+        // A drop into this grid may have inserted rows above the dragged ones.
+        Integer dy = settings->GetDeltaY();
         bool disjunct = FMouseActions->GetDisjunctRowSelect();
         if (drag.OleRemoveRows && GetOptions().Contains(goRowSelect)) {
           if (disjunct)
             RemoveSelectedRows();
           else
-            DeleteRowRange(FDropSelection.Top, FDropSelection.Bottom - FDropSelection.Top + 1);
+            DeleteRowRange(FDropSelection.Top + dy, FDropSelection.Bottom - FDropSelection.Top + 1);
         } else if (disjunct) {
           ClearSelection();
         } else {
-          ClearRect(FDropSelection.Left, FDropSelection.Top, FDropSelection.Right, FDropSelection.Bottom);
+          ClearRect(FDropSelection.Left, FDropSelection.Top + dy, FDropSelection.Right, FDropSelection.Bottom + dy);
         }
       }
       if (OnOleDragStop) OnOleDragStop(this, effect);

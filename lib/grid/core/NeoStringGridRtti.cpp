@@ -15,6 +15,7 @@
 #include "lib/grid/data/NeoCellNode.h"
 #include "lib/grid/data/NeoFilter.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
+#include "lib/grid/io/NeoGridOleDrop.h"
 #include "lib/grid/io/NeoPrintSettings.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/ui/GraphicsRtti.h"
@@ -236,7 +237,7 @@ void PublishGridGroups() {
       .NEO_PROP(FocusHelper).NEO_PROP(ColumnSize).NEO_PROP(SortSettings).NEO_PROP(Balloon)
       .NEO_PROP(CellNode)      .NEO_GROUP(ControlLook).NEO_GROUP(Grouping).NEO_GROUP(BackGround).NEO_GROUP(FloatingFooter)
       .NEO_PROP(SizeWhileTyping).NEO_PROP(DragScrollOptions).NEO_PROP(HoverButtons).NEO_PROP(OfficeHint)
-      .NEO_PROP(PrintSettings).NEO_PROP(HTMLSettings);
+      .NEO_PROP(PrintSettings).NEO_PROP(HTMLSettings).NEO_PROP(DragDropSettings);
 }
 
 // The grid's own editing properties.
@@ -266,6 +267,7 @@ void RegisterNeoStringGridRtti() {
     PublishLookGroups();
     PublishDragAndHoverGroups();
     RegisterPrintSettingsRtti();
+    RegisterDragDropSettingsRtti();
     PublishGridGroups();
     PublishGridEditing();
     RegisterFilterRtti();

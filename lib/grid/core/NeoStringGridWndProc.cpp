@@ -9,6 +9,7 @@
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/editing/NeoEditorKinds.h"
 #include "lib/grid/editing/NeoGridEditBtnEditor.h"
+#include "lib/grid/io/NeoGridOleDrop.h"
 #include "lib/grid/core/NeoStringGridMoveInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysInfo.h"
@@ -39,6 +40,7 @@ constexpr UINT OfficeThemeMessage = 2993;
 void TNeoStringGrid::WndProc(TMessage& Message) {
   if (Message.Msg == WM_DESTROY) {
     if (!IsLibrary && !FDesignTime && FAutoThemeAdapt) ThemeNotifierInstance(this)->UnRegisterWindow(GetHandle());
+    FDragDropSettings->RevokeWindow();
     KillTimer(GetHandle(), GridTimerId);
     if (FFocusHelper->GetEnabled()) HideFocusWindow();
   }
@@ -288,6 +290,7 @@ void TNeoStringGrid::AutoScrollTick(TMessage& Message) {
 
 void TNeoStringGrid::GridTimerTick() {
   ++FTimerTicks;
+  FDragDropSettings->HoverTick();
   if (FNavigation->GetAutoGotoIncremental() && FSearchTics++ == 3) {
     FSearchInc.clear();
     FSearchTics = 0;

@@ -75,6 +75,15 @@
 // next actions go to, brought forward by a click on its caption), and --report prints the second
 // grid's Rows, Cols, First (its first cell below the header) and Last (its last cell).
 //
+// --dragdrop shows instead two windows, "NeoGrid - Drag from A" (30 rows) and "NeoGrid - Drop into B"
+// (5 rows), whose grids drag selected rows, with their colours and merged cells, into each other
+// (inserted at the drop row and removed from the source; Ctrl held copies), reorder columns dragged
+// by their header and load a .csv file dropped from a file manager. --only source or --only target
+// shows one of them (for drags between two programs); with --log the program prints "ready", and
+// after each drag that ended ("stopped EFFECT") or drop taken ("dropped") a line "A=..." or "B=..."
+// of each window's names, "|" between them; --exit-after N ends the program after N of these, with
+// --capture PREFIX saving PREFIX-ready.png at the start and PREFIX-done.png at the end.
+//
 // --print-preview shows instead the print preview of a grid of --rows N people (1,000 unless given):
 // a page at a time, Previous / Next, a zoom box (50, 75, 100, 150 %), the printers and Print, which
 // prints on the chosen printer (the built-in "PDF file" printer writes the file $ZELK_PRINTER_FILE
@@ -113,6 +122,7 @@
 #include "lib/grid/editing/NeoGridDropDownEditors.h"
 #include "lib/grid/editing/NeoGridEditBtnEditor.h"
 #include "lib/grid/editing/NeoGridEditorWrappers.h"
+#include "lib/grid/io/NeoGridOleDrop.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/StringLists.h"
@@ -121,6 +131,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysInfo.h"
 #include "platform/rtl/Units.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
@@ -1517,6 +1528,142 @@ int RunClipboardPage(const std::string& Screenshot, const std::string& Actions, 
 }
 
 // ---------------------------------------------------------------------------------------------
+// The drag-and-drop page: two windows whose grids drag rows (with their colours and merged cells)
+// and columns to each other and take a dropped .csv file.
+// ---------------------------------------------------------------------------------------------
+struct TDragDropDemo;
+
+class TDragDropDemoForm : public TForm {
+  ZELK_CLASS(TDragDropDemoForm, TForm)
+public:
+  TDragDropDemoForm(TComponent* AOwner, const String& ACaption, Integer ALeft, const String& APrefix, Integer ARows)
+      : TForm(AOwner) {
+    SetCaption(ACaption);
+    SetBounds(ALeft, 20, 10, 10);
+    SetClientWidth(360);
+    SetClientHeight(400);
+    Grid = new TNeoStringGrid(this);
+    Grid->SetParent(this);
+    Grid->SetAlign(alClient);
+    Grid->SetColCount(4);
+    Grid->SetRowCount(ARows + 1);
+    Grid->SetDefaultColWidth(80);
+    Grid->SetOptions(Grid->GetOptions() + goRowSelect);
+    Grid->GetNavigation()->SetAllowFmtClipboard(true);
+    Grid->GetNavigation()->SetAllowClipboardAlways(true);
+    TDragDropSettings* s = Grid->GetDragDropSettings();
+    s->SetOleDropSource(true);
+    s->SetOleDropTarget(true);
+    s->SetOleInsertRows(true);
+    s->SetOleRemoveRows(true);
+    s->SetOleColumnDragDrop(true);
+    s->SetOleColumnReorder(true);
+    // Headers start column drags rather than moving columns within the grid.
+    Grid->SetEnhRowColMove(false);
+    const Char* const headers[4] = {u"Nr", u"Name", u"Ort", u"Betrag"};
+    for (Integer c = 0; c < 4; ++c) Grid->SetCells(c, 0, headers[c]);
+    for (Integer r = 1; r <= ARows; ++r) {
+      Grid->SetCells(0, r, IntToStr(r));
+      Grid->SetCells(1, r, APrefix + IntToStr(r));
+      Grid->SetCells(2, r, Cities[r % 8]);
+      Grid->SetCells(3, r, IntToStr(r * 125) + u".00");
+      if (r % 3 == 0) Grid->SetColors(1, r, r % 2 ? TColor(0x80C0FF) : TColor(0xC0FFC0));
+    }
+    if (ARows >= 5) Grid->MergeCells(2, 5, 2, 1);
+  }
+  // Column 1 below the header, "|" between the rows; a coloured name ends in "*", a row whose
+  // town and amount are merged in "+".
+  String Rows() const {
+    String s;
+    for (Integer r = 1; r < Grid->GetRowCount(); ++r) {
+      s += (r > 1 ? u"|" : u"") + Grid->GetCells(1, r);
+      if (Grid->GetColors(1, r) != clNone) s += u"*";
+      if (Grid->IsMergedCell(2, r)) s += u"+";
+    }
+    return s;
+  }
+  // "X ROW SX SY": the screen point of the name in each of the first rows (X the window's letter).
+  void LogCells(const TDragDropDemo& Demo);
+  TNeoStringGrid* Grid;
+};
+
+struct TDragDropDemo {
+  std::vector<TDragDropDemoForm*> Forms;
+  bool Logging = false;
+  std::string Capture;
+  Integer ExitAfter = 0;   // drags ended and drops taken before the program ends (0: never)
+  Integer Events = 0;
+  TTimer* Later = nullptr;
+
+  void Log(const String& Line) const {
+    if (!Logging) return;
+    std::printf("%s\n", UTF8Encode(Line).c_str());
+    std::fflush(stdout);
+  }
+  void LogRows() const {
+    for (TDragDropDemoForm* f : Forms) Log(f->GetCaption().substr(f->GetCaption().size() - 1) + u"=" + f->Rows());
+  }
+  // A drag that ended or a drop that was taken: the rows are told, and the last one ends the run.
+  void Happened(const String& What) {
+    Log(What);
+    LogRows();
+    if (ExitAfter <= 0 || ++Events < ExitAfter) return;
+    if (!Capture.empty()) {
+      // The windows painted as they now are.
+      Application->ProcessMessages();
+      SaveScreenshot(Capture + "-done.png");
+    }
+    Application->Terminate();
+  }
+};
+
+void TDragDropDemoForm::LogCells(const TDragDropDemo& Demo) {
+  const String letter = GetCaption().substr(GetCaption().size() - 1);
+  for (Integer r = 0; r < std::min<Integer>(Grid->GetRowCount(), 9); ++r) {
+    const TRect cell = Grid->CellRect(1, r);
+    const TPoint p = Grid->ClientToScreen(TPoint{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+    Demo.Log(letter + u" " + IntToStr(r) + u" " + IntToStr(p.x) + u" " + IntToStr(p.y));
+  }
+}
+
+int RunDragDropPage(const std::string& Only, const std::string& Screenshot, const std::string& Actions,
+                    const std::string& Capture, bool DoLog, Integer ExitAfter) {
+  TDragDropDemo demo;
+  TTimer later(nullptr);
+  later.SetEnabled(false);
+  later.SetInterval(50);
+  later.SetOnTimer([&](TObject*) {
+    later.SetEnabled(false);
+    demo.Happened(u"dropped");
+  });
+  demo.Later = &later;
+  demo.Logging = DoLog;
+  demo.Capture = Capture;
+  demo.ExitAfter = ExitAfter;
+  if (Only != "target") demo.Forms.push_back(new TDragDropDemoForm(Application, u"NeoGrid - Drag from A", 20, u"a", 30));
+  if (Only != "source")
+    demo.Forms.push_back(new TDragDropDemoForm(Application, u"NeoGrid - Drop into B", 420, u"b", 5));
+  for (TDragDropDemoForm* f : demo.Forms) {
+    // A drop is told once it is over (an address is written into its cell after the event, and
+    // another program waits for the drop's end meanwhile).
+    f->Grid->OnOleDropped = [&demo](TObject*, TGridRect) { demo.Later->SetEnabled(true); };
+    f->Grid->OnOleDropURL = [&demo](TObject*, Integer, Integer, const String&, bool&) { demo.Later->SetEnabled(true); };
+    f->Grid->OnOleDragStop = [&demo](TObject*, Integer Effect) { demo.Happened(u"stopped " + IntToStr(Effect)); };
+    f->Show();
+  }
+  Application->ProcessMessages();
+  for (TDragDropDemoForm* f : demo.Forms) f->LogCells(demo);
+  demo.LogRows();
+  demo.Log(u"ready");
+  if (!Capture.empty()) SaveScreenshot(Capture + "-ready.png");
+  TDragDropDemoForm* first = demo.Forms.front();
+  const auto freeOthers = ScopeExit([&] {
+    for (std::size_t i = 1; i < demo.Forms.size(); ++i) delete demo.Forms[i];
+  });
+  return FinishPage(first, first->Grid, [&] { demo.LogRows(); }, Screenshot, Actions, true);
+}
+
+// ---------------------------------------------------------------------------------------------
 // The print preview page: a grid of --rows N people (1,000 unless given) on printed pages.
 // ---------------------------------------------------------------------------------------------
 void ReportPreview(TPrintPreviewForm* F) {
@@ -1601,14 +1748,20 @@ int main(int argc, char** argv) {
         "date, custom, rich-text and drop-down kinds editable); actions add type:TEXT"},
        {"--clipboard", nullptr, "two windows instead: a grid of 1,000 x 10 cells to copy from (Ctrl+C) and an empty one to\n"
         "paste into (Ctrl+V); actions add source and target (the window the next actions go to)"},
+       {"--dragdrop", nullptr, "two windows instead whose grids drag rows (Ctrl held: copies) and columns to each other and\n"
+        "take a dropped .csv file; with --log the rows after each drag and drop"},
+       {"--only", "WINDOW", "with --dragdrop: only the window source (A) or target (B)"},
+       {"--exit-after", "N", "with --dragdrop: ends after N drags ended or drops taken (with --capture: PREFIX-done.png)"},
        {"--print-preview", nullptr, "a print preview of --rows N people (1,000 unless given) instead: Previous, Next,\n"
         "zoom and Print (to the chosen printer; the \"PDF file\" printer writes $ZELK_PRINTER_FILE);\n"
         "actions: next, prev, zoom:PERCENT, print"},
        {"--griddropdown", nullptr, "a grid dropdown of 1,000 rows (--rows N for N) instead of the grid; actions: open,\n"
         "click:C:R, key:NAME"},
        {"--narrow", nullptr, "with --griddropdown: typing narrows the popup down to the names beginning with the typed text"},
-       {"--log", nullptr, "with --griddropdown: prints where its button and rows are, what is chosen and narrowed"},
-       {"--capture", "FILE", "with --griddropdown: saves the screen as PNG each time the popup opened or narrowed"},
+       {"--log", nullptr, "with --griddropdown: prints where its button and rows are, what is chosen and narrowed;\n"
+        "with --dragdrop: the rows after each drag and drop"},
+       {"--capture", "FILE", "with --griddropdown: saves the screen as PNG each time the popup opened or narrowed;\n"
+        "with --dragdrop: FILE-ready.png at the start, FILE-done.png at the end"},
        {"--load-csv", "FILE", "without a window: loads a CSV file into a grid"},
        {"--delimiter", "C", "with --load-csv: the field delimiter (one character, or \"tab\"); guessed without it"},
        {"--save-csv", "FILE", "without a window: saves the grid's cells as CSV"},
@@ -1618,7 +1771,9 @@ int main(int argc, char** argv) {
   std::string screenshot, actions, capture, loadCsv, saveCsv, delimiter;
   bool report = false, gridDropDown = false, log = false, dumpCells = false, cellsPage = false, textsPage = false,
        filterPage = false, nodesPage = false, editorsPage = false, previewPage = false, clipboardPage = false,
-       groupPage = false, sortPage = false, narrow = false;
+       groupPage = false, sortPage = false, narrow = false, dragDropPage = false;
+  std::string only;
+  Integer exitAfter = 0;
   bool rowsGiven = false;
   std::string lookName;
   Integer style = -1;
@@ -1643,6 +1798,9 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--editors") == 0) editorsPage = true;
     else if (std::strcmp(argv[i], "--print-preview") == 0) previewPage = true;
     else if (std::strcmp(argv[i], "--clipboard") == 0) clipboardPage = true;
+    else if (std::strcmp(argv[i], "--dragdrop") == 0) dragDropPage = true;
+    else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
+    else if (std::strcmp(argv[i], "--exit-after") == 0 && i + 1 < argc) exitAfter = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "--log") == 0) log = true;
     else if (std::strcmp(argv[i], "--capture") == 0 && i + 1 < argc) capture = argv[++i];
     else if (std::strcmp(argv[i], "--load-csv") == 0 && i + 1 < argc) loadCsv = argv[++i];
@@ -1684,6 +1842,7 @@ int main(int argc, char** argv) {
   if (sortPage) return RunSortPage(screenshot, actions, report);
   if (editorsPage) return RunEditorsPage(screenshot, actions, report);
   if (clipboardPage) return RunClipboardPage(screenshot, actions, report);
+  if (dragDropPage) return RunDragDropPage(only, screenshot, actions, capture, log, exitAfter);
   if (previewPage) return RunPrintPreviewPage(rowsGiven ? Rows : 1000, screenshot, actions, report);
   TDemoForm* form = nullptr;
   Application->CreateForm(form);
