@@ -430,6 +430,7 @@ void TCustomForm::Dispatch(TMessage& Message) {
     case CM_DIALOGKEY: CMDialogKey(Message); return;
     case CM_RELEASE: CMRelease(Message); return;
     case WM_NEXTDLGCTL: WMNextDlgCtl(Message); return;
+    case WM_MOVE: WMFormMoved(Message); return;
     case WM_MOUSEACTIVATE:
       DefaultHandler(Message);
       return;
@@ -468,6 +469,28 @@ void TCustomForm::WMActivate(TMessage& Message) {
 }
 
 void TCustomForm::WMClose(TMessage&) { Close(); }
+
+namespace {
+
+// The control whose popup window holds the mouse, when its component owners lead to a control
+// on Form: a dropped list of one of Form's controls.
+TControl* CapturingPopupOf(TCustomForm* Form) {
+  HWND capture = GetCapture();
+  TControl* popup = capture ? FindControl(capture) : nullptr;
+  if (!popup || popup->GetParent() || popup == Form) return nullptr;
+  for (TComponent* o = popup->GetOwner(); o; o = o->GetOwner())
+    if (auto* c = dynamic_cast<TControl*>(o)) return GetParentForm(c) == Form ? popup : nullptr;
+  return nullptr;
+}
+
+}  // namespace
+
+void TCustomForm::WMFormMoved(TMessage& Message) {
+  const Integer left = FLeft, top = FTop;
+  inherited::Dispatch(Message);
+  if (FParent || (FLeft == left && FTop == top)) return;
+  if (TControl* popup = CapturingPopupOf(this)) popup->Perform(WM_CANCELMODE, 0, 0);
+}
 
 void TCustomForm::WMNextDlgCtl(TMessage& Message) {
   Message.Result = 0;
