@@ -127,7 +127,7 @@ protected:
   // WM_NEXTDLGCTL: LOWORD(LParam) set: focus the window WParam; else the next control in tab order
   // (WParam 0) or the previous one.
   void WMNextDlgCtl(TMessage& Message);
-  // A top-level form that moved closes the popup of one of its controls that holds the mouse (a
+  // WM_WINDOWPOSCHANGING: a top-level form that moves closes the shown popups of its controls (a
   // dropped list left behind would hang in the air away from its control).
   void WMFormMoved(TMessage& Message);
 
