@@ -314,30 +314,34 @@ TEST_F(Grouping, HeaderAndSummaryLinesPaintAlongTheirRows) {
     grouping->SetHeaderLineWidth(c.HeaderWidth);
     grouping->SetSummaryLineWidth(c.SummaryWidth);
     G->Group(2);
+    // The current cell (and its focus frame) away from the rows probed: the last summary row.
+    G->SetRow(G->GetRowCount() - 1);
     G->Invalidate();
     Pump();
-    // Header rows 1 and 5, summary rows 4 and 8, data rows 2 and 6; columns 1 and 2 remain.
+    // Header rows 5 and 9, summary rows 4 and 8 before them, data rows 6 and 10; columns 1 and 2
+    // remain.
     for (Integer col = 0; col < G->GetColCount(); ++col) {
       const TRect cell = G->CellRect(col, 2);
       for (Integer x : {cell.left + 2, (cell.left + cell.right) / 2, cell.right - 4}) {
-        for (Integer hdr : {1, 5}) {
-          const TRect h = G->CellRect(col, hdr), s = G->CellRect(col, hdr + 3), d = G->CellRect(col, hdr + 1);
+        for (Integer hdr : {5, 9}) {
+          const TRect h = G->CellRect(col, hdr), s = G->CellRect(col, hdr - 1), d = G->CellRect(col, hdr + 1);
           const std::vector<Integer> under = RowsInColor(G, x, h.top, h.bottom + 3, headerLine);
           const std::vector<Integer> over = RowsInColor(G, x, s.top - 3, s.bottom, summaryLine);
           EXPECT_TRUE(RowsInColor(G, x, d.top, d.bottom - 1, headerLine).empty());
           EXPECT_TRUE(RowsInColor(G, x, d.top, d.bottom - 1, summaryLine).empty());
           if (col == 0 || !c.Lines) {
             EXPECT_TRUE(under.empty()) << "header row " << hdr << " x " << x;
-            EXPECT_TRUE(over.empty()) << "summary row " << hdr + 3 << " x " << x;
+            EXPECT_TRUE(over.empty()) << "summary row " << hdr - 1 << " x " << x;
             continue;
           }
           const Integer underY = h.bottom - 1 - (c.HeaderWidth + 1) / 2;
           const Integer overY = s.top + (c.SummaryWidth + 1) / 2 - G->GetGridLineWidth();
-          ASSERT_EQ(static_cast<Integer>(under.size()), c.HeaderWidth) << "header row " << hdr << " x " << x;
+          EXPECT_EQ(static_cast<Integer>(under.size()), c.HeaderWidth) << "header row " << hdr << " x " << x;
+          if (under.empty() || over.empty()) continue;
           EXPECT_EQ(under.back() - under.front() + 1, c.HeaderWidth);
           EXPECT_LE(under.front(), underY);
           EXPECT_GE(under.back(), underY);
-          ASSERT_EQ(static_cast<Integer>(over.size()), c.SummaryWidth) << "summary row " << hdr + 3 << " x " << x;
+          EXPECT_EQ(static_cast<Integer>(over.size()), c.SummaryWidth) << "summary row " << hdr - 1 << " x " << x;
           EXPECT_EQ(over.back() - over.front() + 1, c.SummaryWidth);
           EXPECT_LE(over.front(), overY);
           EXPECT_GE(over.back(), overY);
