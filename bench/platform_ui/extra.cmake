@@ -24,3 +24,8 @@ endif()
 if(name STREQUAL "printer_bench")
   zelk_bench_qt_peer(${name} Gui)
 endif()
+
+# The message pump benchmark pumps against Qt's event loop with a shown widget.
+if(name STREQUAL "message_pump_bench")
+  zelk_bench_qt_peer(${name} Widgets)
+endif()

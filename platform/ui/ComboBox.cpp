@@ -118,6 +118,9 @@ protected:
         return;
       case WM_CAPTURECHANGED:
         return;
+      case WM_CANCELMODE:
+        FCombo->CloseList(false);
+        return;
       default: break;
     }
     TCustomListBox::DefaultHandler(Message);

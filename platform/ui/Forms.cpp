@@ -2,6 +2,8 @@
 // closing, modal loops; frames.
 #include "platform/ui/Forms.h"
 
+#include "platform/rtl/Threads.h"
+
 #include <algorithm>
 
 namespace {
@@ -430,6 +432,7 @@ void TCustomForm::Dispatch(TMessage& Message) {
     case CM_DIALOGKEY: CMDialogKey(Message); return;
     case CM_RELEASE: CMRelease(Message); return;
     case WM_NEXTDLGCTL: WMNextDlgCtl(Message); return;
+    case WM_WINDOWPOSCHANGING: WMFormMoved(Message); return;
     case WM_MOUSEACTIVATE:
       DefaultHandler(Message);
       return;
@@ -468,6 +471,45 @@ void TCustomForm::WMActivate(TMessage& Message) {
 }
 
 void TCustomForm::WMClose(TMessage&) { Close(); }
+
+namespace {
+
+// The shown popup windows (not forms) whose component owners lead to a control on Form: the
+// dropped lists of Form's controls.
+std::vector<HWND> DroppedPopupsOf(TCustomForm* Form) {
+  std::vector<HWND> windows;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND h, LPARAM out) {
+        if (IsWindowVisible(h)) reinterpret_cast<std::vector<HWND>*>(out)->push_back(h);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&windows));
+  std::vector<HWND> popups;
+  for (HWND h : windows) {
+    TControl* popup = FindControl(h);
+    if (!popup || popup->GetParent() || dynamic_cast<TCustomForm*>(popup)) continue;
+    for (TComponent* o = popup->GetOwner(); o; o = o->GetOwner())
+      if (auto* c = dynamic_cast<TControl*>(o)) {
+        if (GetParentForm(c) == Form) popups.push_back(h);
+        break;
+      }
+  }
+  return popups;
+}
+
+}  // namespace
+
+void TCustomForm::WMFormMoved(TMessage& Message) {
+  inherited::Dispatch(Message);
+  const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+  if (FParent || !FHandle || !pos || (pos->flags & SWP_NOMOVE)) return;
+  RECT now;
+  if (!GetWindowRect(FHandle, &now) || (pos->x == now.left && pos->y == now.top)) return;
+  // One list closing may take another with it: each is looked up again.
+  for (HWND h : DroppedPopupsOf(this))
+    if (TControl* popup = FindControl(h)) popup->Perform(WM_CANCELMODE, 0, 0);
+}
 
 void TCustomForm::WMNextDlgCtl(TMessage& Message) {
   Message.Result = 0;

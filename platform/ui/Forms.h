@@ -127,6 +127,9 @@ protected:
   // WM_NEXTDLGCTL: LOWORD(LParam) set: focus the window WParam; else the next control in tab order
   // (WParam 0) or the previous one.
   void WMNextDlgCtl(TMessage& Message);
+  // WM_WINDOWPOSCHANGING: a top-level form that moves closes the shown popups of its controls (a
+  // dropped list left behind would hang in the air away from its control).
+  void WMFormMoved(TMessage& Message);
 
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};

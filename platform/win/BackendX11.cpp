@@ -131,6 +131,18 @@ public:
   }
 
   void Pump() override {
+    // Asking the connection for news costs a system call: with no event read already, an empty
+    // queue asks it once per slice of time only (Wait asks it before it sleeps).
+    if (XEventsQueued(FDisplay, QueuedAlready) == 0) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now < FNextRead) return;
+    }
+    ReadEvents();
+  }
+
+  // Handles every event the connection holds.
+  void ReadEvents() {
+    FNextRead = std::chrono::steady_clock::now() + kReadSlice;
     bool focusLost = false;
     while (XPending(FDisplay)) {
       XEvent e;
@@ -470,7 +482,7 @@ public:
     TWindow* w = Find(xid);
     return w ? w->Handle : nullptr;
   }
-  void PumpEvents() override { Pump(); }
+  void PumpEvents() override { ReadEvents(); }
   // A drag holds the pointer and the keyboard wherever the pointer goes (Escape must reach it);
   // afterwards the active popup's hold comes back.
   void DragGrab(bool on) override {
@@ -586,6 +598,8 @@ public:
   }
 
 private:
+  // How long an empty queue goes without asking the connection for events.
+  static constexpr std::chrono::microseconds kReadSlice{500};
   static std::uint32_t Channel(unsigned long pixel, unsigned long mask) {
     if (!mask) return 0;
     int shift = 0;
@@ -847,6 +861,7 @@ private:
   }
 
   Display* FDisplay;
+  std::chrono::steady_clock::time_point FNextRead{};
   int FScreen = 0;
   ::Window FRoot = 0;
   ::Window FHelper = 0;

@@ -92,11 +92,16 @@ MSG MakeMsg(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   return m;
 }
 
+bool PeekInputOrQuit(TThreadQueue& q, MSG* out, HWND filter, UINT lo, UINT hi, bool remove);
+
+// The first message in the platform's order: sent ones are served first, then posted, input,
+// quit, paint and timers.
 bool PeekOnce(TThreadQueue& q, MSG* out, HWND filter, UINT lo, UINT hi, UINT flags) {
   bool remove = (flags & PM_REMOVE) != 0;
   ServeIncoming(q);
   CheckHover(q);
   CheckCaretBlink();
+  bool inputOrQuit;
   {
     std::lock_guard<std::mutex> lock(Lock());
     // Posted messages; those for windows destroyed since are dropped.
@@ -112,9 +117,23 @@ bool PeekOnce(TThreadQueue& q, MSG* out, HWND filter, UINT lo, UINT hi, UINT fla
       }
       ++it;
     }
+    inputOrQuit = !q.Cooked.empty() || !q.Input.empty() || q.QuitPosted;
   }
-  // Input: device events become messages one at a time, so that each finds its target with the
-  // focus and capture of the moment.
+  if (inputOrQuit && PeekInputOrQuit(q, out, filter, lo, hi, remove)) return true;
+  if (InRange(WM_PAINT, lo, hi) && filter != reinterpret_cast<HWND>(-1)) {
+    if (TWindow* w = FindPaintWindow(q.ThreadId, filter)) {
+      *out = MakeMsg(w->Handle, WM_PAINT, 0, 0);
+      return true;   // WM_PAINT stays until the update region is validated
+    }
+  }
+  if (TakeTimerMessage(q, filter, lo, hi, remove, out)) return true;
+  return false;
+}
+
+// The input messages, then WM_QUIT.
+bool PeekInputOrQuit(TThreadQueue& q, MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
+  // Device events become messages one at a time, so that each finds its target with the focus and
+  // capture of the moment.
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(Lock());
@@ -143,21 +162,12 @@ bool PeekOnce(TThreadQueue& q, MSG* out, HWND filter, UINT lo, UINT hi, UINT fla
     std::lock_guard<std::mutex> lock(Lock());
     q.Cooked.insert(q.Cooked.end(), produced.begin(), produced.end());
   }
-  {
-    std::lock_guard<std::mutex> lock(Lock());
-    if (q.QuitPosted && (filter == nullptr || filter == reinterpret_cast<HWND>(-1)) && InRange(WM_QUIT, lo, hi)) {
-      *out = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(q.QuitCode), 0);
-      if (remove) q.QuitPosted = false;
-      return true;
-    }
+  std::lock_guard<std::mutex> lock(Lock());
+  if (q.QuitPosted && (filter == nullptr || filter == reinterpret_cast<HWND>(-1)) && InRange(WM_QUIT, lo, hi)) {
+    *out = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(q.QuitCode), 0);
+    if (remove) q.QuitPosted = false;
+    return true;
   }
-  if (InRange(WM_PAINT, lo, hi) && filter != reinterpret_cast<HWND>(-1)) {
-    if (TWindow* w = FindPaintWindow(q.ThreadId, filter)) {
-      *out = MakeMsg(w->Handle, WM_PAINT, 0, 0);
-      return true;   // WM_PAINT stays until the update region is validated
-    }
-  }
-  if (TakeTimerMessage(q, filter, lo, hi, remove, out)) return true;
   return false;
 }
 

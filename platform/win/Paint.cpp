@@ -115,14 +115,13 @@ void ReleaseWindowDC(HDC dc) {
 bool NeedsPaint(const TWindow* w) { return !w->Update.Empty() || w->FramePending || w->InternalPaint; }
 
 // Parents before children, lower siblings before higher ones: what is painted later lies on top.
+// w is a window below the desktop.
 TWindow* FirstToPaint(TWindow* w, DWORD thread, HWND filter, bool inFilter) {
-  if (!(w->Style & WS_VISIBLE) && w != Desktop()) return nullptr;
+  if (!(w->Style & WS_VISIBLE)) return nullptr;
   bool here = inFilter || !filter || w->Handle == filter;
-  if (w != Desktop() && here && w->ThreadId == thread && NeedsPaint(w) && RedrawAllowed(w)) return w;
-  for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it) {
-    if (w == Desktop() && (*it)->Minimized) continue;
-    if (TWindow* found = FirstToPaint(*it, thread, filter, here && w != Desktop())) return found;
-  }
+  if (here && w->ThreadId == thread && NeedsPaint(w) && RedrawAllowed(w)) return w;
+  for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it)
+    if (TWindow* found = FirstToPaint(*it, thread, filter, here)) return found;
   return nullptr;
 }
 
@@ -207,7 +206,13 @@ void OnWindowMovedOrResized(TWindow* w, const RECT& oldOnScreen, bool resized) {
   }
 }
 
-TWindow* FindPaintWindow(DWORD threadId, HWND filter) { return FirstToPaint(Desktop(), threadId, filter, false); }
+TWindow* FindPaintWindow(DWORD threadId, HWND filter) {
+  const std::vector<TWindow*>& tops = Desktop()->Children;
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it)
+    if (!(*it)->Minimized)
+      if (TWindow* found = FirstToPaint(*it, threadId, filter, false)) return found;
+  return nullptr;
+}
 
 void FlushPresent() {
   if (!BackendStarted()) return;

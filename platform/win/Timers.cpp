@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 
 using namespace wincore;
 
@@ -24,22 +25,33 @@ bool TakeTimerMessage(TThreadQueue& q, HWND filter, UINT lo, UINT hi, bool remov
   if (q.Timers.empty()) return false;
   if (!((lo == 0 && hi == 0) || (WM_TIMER >= lo && WM_TIMER <= hi))) return false;
   std::uint64_t now = ClockMs();
+  if (now < q.TimersIdleUntil) return false;
   TTimer* best = nullptr;
+  std::uint64_t earliest = UINT64_MAX;
   for (TTimer& t : q.Timers) {
+    earliest = std::min(earliest, t.Due);
     if (t.Due > now) continue;
     if (filter == reinterpret_cast<HWND>(-1) && t.Hwnd) continue;
     if (filter && filter != reinterpret_cast<HWND>(-1) && t.Hwnd != filter && !IsChild(filter, t.Hwnd)) continue;
     if (t.Hwnd && !IsWindow(t.Hwnd)) continue;
     if (!best || t.Due < best->Due) best = &t;
   }
-  if (!best) return false;
+  if (!best) {
+    // Every due timer was passed over (another window's, one whose window is gone): those are
+    // looked at again next time; otherwise nothing is due before the earliest.
+    q.TimersIdleUntil = earliest;
+    return false;
+  }
   out->hwnd = best->Hwnd;
   out->message = WM_TIMER;
   out->wParam = best->Id;
   out->lParam = reinterpret_cast<LPARAM>(best->Proc);
   out->time = static_cast<DWORD>(now);
   out->pt = CursorPos();
-  if (remove) best->Due = now + best->Interval;
+  if (remove) {
+    best->Due = now + best->Interval;
+    q.TimersIdleUntil = 0;
+  }
   return true;
 }
 
@@ -82,6 +94,7 @@ UINT_PTR SetTimer(HWND h, UINT_PTR id, UINT elapse, TIMERPROC proc) {
   t.Interval = elapse;
   t.Proc = proc;
   t.Due = ClockMs() + elapse;
+  q.TimersIdleUntil = std::min(q.TimersIdleUntil, t.Due);
   if (it != q.Timers.end())
     *it = t;   // setting a timer again restarts it
   else

@@ -156,7 +156,9 @@ std::vector<TThreadQueue*> AllQueues() {
 
 void Wake(TThreadQueue& q) {
   q.Signal.notify_all();
-  if (G().Backend) G().Backend->Wake();
+  // Only the device's thread waits on the back end, and while it posts it is not waiting.
+  thread_local const DWORD self = GetCurrentThreadId();
+  if (G().Backend && self != G().BackendThread) G().Backend->Wake();
 }
 
 String ToLower(StringView s) {

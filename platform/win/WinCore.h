@@ -184,6 +184,8 @@ struct TThreadQueue {
   int SendDepth = 0;   // inside a message sent from another thread
   // Only touched by the queue's own thread:
   std::vector<TTimer> Timers;
+  // No timer is due before this time: a look at the timers before it finds nothing.
+  std::uint64_t TimersIdleUntil = 0;
   TKeyTranslation LastKey;
   DWORD LastTime = 0;
   POINT LastPos{};

@@ -13,10 +13,13 @@ public:
   explicit TSeenValues(bool CaseSensitive) : FCaseSensitive(CaseSensitive) {}
   // True the first time a value is offered.
   bool Insert(const String& V) { return FSeen.insert(FCaseSensitive ? V : AnsiUpperCase(V)).second; }
+  // False for a cell text offered before (as it is): its entry is in the list or a duplicate.
+  bool FirstTime(const String& CellText) { return FTexts.insert(CellText).second; }
 
 private:
   bool FCaseSensitive;
   std::unordered_set<String> FSeen;
+  std::unordered_set<String> FTexts;
 };
 
 // A value as a list entry: an empty cell is TAB + a pair of double quotes; with fmExpression a
@@ -102,7 +105,9 @@ bool TNeoStringGrid::BuildFilterList(Integer ACol, bool StopAtFirst, bool Includ
         String t = GetCellEx(ACol, r);
         // Only text with a tag or rich text has markup to strip.
         if (dd->GetIgnoreHTML() && t.find_first_of(u"<{") != String::npos) t = GetStrippedCell(ACol, r);
-        const String v = FilterListEntry(Trim(t), method);
+        t = Trim(t);
+        if (!seen.FirstTime(t)) continue;
+        const String v = FilterListEntry(t, method);
         if (seen.Insert(v)) list->Add(v);
       }
       // A probe for the filter button (StopAtFirst) that found an entry needs no more.

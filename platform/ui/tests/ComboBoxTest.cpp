@@ -56,6 +56,24 @@ TEST_F(ComboBoxTest, TheMouseDropsTheListAndChoosesAnItem) {
   EXPECT_EQ(Combo->GetItemIndex(), 2);
 }
 
+// The dropped list hangs below the box: a move of the box's form closes it without a choice, a
+// resize that leaves the form in place does not.
+TEST_F(ComboBoxTest, TheListClosesWhenTheFormMoves) {
+  ShowList(csDropDownList);
+  ClickAt(Combo, 140, 10);
+  ASSERT_TRUE(Combo->GetDroppedDown());
+  Form->SetHeight(Form->GetHeight() + 20);
+  Pump();
+  EXPECT_TRUE(Combo->GetDroppedDown());
+  Form->SetBounds(Form->GetLeft() + 40, Form->GetTop() + 10, Form->GetWidth(), Form->GetHeight());
+  Pump();
+  EXPECT_FALSE(Combo->GetDroppedDown());
+  EXPECT_FALSE(IsWindowVisible(Combo->GetListWindow()->GetHandle()));
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(Combo->GetItemIndex(), -1);
+  EXPECT_EQ(Log, (std::vector<String>{u"drop", u"close"}));
+}
+
 TEST_F(ComboBoxTest, KeysChooseAndTheOpenListKeepsEnterAndEsc) {
   ShowList(csDropDownList);
   std::vector<String> selects;

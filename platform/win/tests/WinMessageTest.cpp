@@ -118,6 +118,41 @@ TEST_F(WinTest, TimersRunOnTheVirtualClockWithOneTickPendingAfterALongStep) {
   DestroyWindow(w);
 }
 
+// An empty queue looks at the timers only from the earliest deadline on: a shorter timer set
+// after a long one has been looked at, one set again shorter, and a due timer passed over by a
+// filtered peek all still arrive on time.
+TEST_F(WinTest, TimersSetAfterALookStillArriveOnTime) {
+  HWND a = TopLevel(0, 0, 100, 100), b = TopLevel(120, 0, 100, 100);
+  Headless::RunUntilIdle();
+  SetTimer(a, 1, 1000, nullptr);
+  Headless::AdvanceClock(10);
+  Headless::RunUntilIdle();
+  SetTimer(b, 2, 50, nullptr);
+  Headless::AdvanceClock(50);
+  Headless::RunUntilIdle();
+  ASSERT_EQ(Count(WM_TIMER), 1);
+  EXPECT_EQ(Only({WM_TIMER})[0].Hwnd, b);
+  KillTimer(b, 2);
+  // Set again with a shorter period: the new deadline counts.
+  Log().clear();
+  SetTimer(a, 1, 20, nullptr);
+  Headless::AdvanceClock(19);
+  Headless::RunUntilIdle();
+  EXPECT_EQ(Count(WM_TIMER), 0);
+  Headless::AdvanceClock(1);
+  Headless::RunUntilIdle();
+  EXPECT_EQ(Count(WM_TIMER), 1);
+  // A's timer is due but a peek for b's messages passes it by; the next plain peek takes it.
+  Headless::AdvanceClock(20);
+  MSG m;
+  EXPECT_FALSE(PeekMessage(&m, b, WM_TIMER, WM_TIMER, PM_REMOVE));
+  ASSERT_TRUE(PeekMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+  EXPECT_EQ(m.hwnd, a);
+  KillTimer(a, 1);
+  DestroyWindow(a);
+  DestroyWindow(b);
+}
+
 namespace {
 std::vector<UINT_PTR> gTimerCalls;
 void TimerCallback(HWND, UINT msg, UINT_PTR id, DWORD) {

@@ -228,6 +228,50 @@ TEST_F(FilterDropDown, KeysChooseAndEscapeAndPressOutsideClose) {
   EXPECT_EQ(G->GetFilter()->GetCount(), 1);
 }
 
+// The lists hang below their header cell: when the grid's form moves they close as on a press
+// outside (OnFilterClose, no filter change); a form that only resizes, or another form that
+// moves, leaves them open. The grid losing the focus closes them too.
+TEST_F(FilterDropDown, ListsCloseWhenTheirFormMovesOrTheGridLosesFocus) {
+  Fill({u"a", u"b", u"c"});
+  auto* edit = Add<TEdit>(Form, 10, 385, 100, 14);
+  TForm* other = NewForm(100, 100);
+  other->Show();
+  ShowGrid(true);
+  Record();
+  for (bool check : {false, true}) {
+    SCOPED_TRACE(check);
+    G->SetFilterDropDownCheck(check);
+    TCustomListBox* list = check ? static_cast<TCustomListBox*>(G->GetFilterCheckList()) : G->GetFilterDropList();
+    auto dropped = [&] { return check ? G->GetFilterCheckList()->Dropped() : G->GetFilterDropList()->Dropped(); };
+    Events.clear();
+    ClickFilterButton(2);
+    ASSERT_TRUE(dropped());
+    other->SetLeft(other->GetLeft() + 30);
+    Form->SetWidth(Form->GetWidth() + 10);
+    Pump();
+    EXPECT_TRUE(dropped());
+    EXPECT_TRUE(list->GetVisible());
+    Form->SetLeft(Form->GetLeft() + 25);
+    Pump();
+    EXPECT_FALSE(dropped());
+    EXPECT_FALSE(list->GetVisible());
+    EXPECT_NE(GetCapture(), list->GetHandle());
+    EXPECT_EQ(Events, (std::vector<std::string>{"close 2"}));
+    EXPECT_EQ(G->GetFilterCol(), -1);
+    EXPECT_EQ(G->GetFilter()->GetCount(), 0);
+    EXPECT_EQ(Shown().size(), 3u);
+    Events.clear();
+    G->SetFocus();
+    ClickFilterButton(2);
+    ASSERT_TRUE(dropped());
+    edit->SetFocus();
+    Pump();
+    EXPECT_FALSE(dropped());
+    EXPECT_EQ(Events, (std::vector<std::string>{"close 2"}));
+    EXPECT_EQ(G->GetFilterCol(), -1);
+  }
+}
+
 TEST_F(FilterDropDown, SingleColumnModeDropsOtherFilters) {
   Fill({u"a", u"b", u"a"});
   ShowGrid(true);

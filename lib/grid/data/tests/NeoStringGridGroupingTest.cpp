@@ -272,6 +272,86 @@ TEST_F(Grouping, MergedAndColouredRows) {
   EXPECT_EQ(Shape(G), (std::vector<std::string>{"a1|A|1", "a2|A|2", "b1|B|3", "b2|B|4", "c1|C|5", "c2|C|6"}));
 }
 
+// The rows of client column X between Y0 and Y1 (inclusive) painted in Color.
+std::vector<Integer> RowsInColor(TNeoStringGrid* G, Integer X, Integer Y0, Integer Y1, TColor Color) {
+  std::vector<Integer> rows;
+  for (Integer y = Y0; y <= Y1; ++y)
+    if (Headless::ClientPixel(G->GetHandle(), X, y) == static_cast<COLORREF>(Color)) rows.push_back(y);
+  return rows;
+}
+
+// The group lines as painted: with HeaderUnderline a band of HeaderLineWidth rows in
+// HeaderLineColor along the bottom of each header row beyond column 0 (across a merged header
+// too), with SummaryLine a band of SummaryLineWidth rows in SummaryLineColor along the top of each
+// summary row; data rows and column 0 get neither. The band holds the row where the line runs:
+// half the pen width (rounded up) above the cell's last row for the header, half the width less
+// the grid line above the cell's first row for the summary.
+TEST_F(Grouping, HeaderAndSummaryLinesPaintAlongTheirRows) {
+  Form = nullptr;
+  MakeGrid({.FormWidth = 340, .FormHeight = 300, .Bounds = {0, 0, 320, 280}, .ColCount = 4, .RowCount = 2});
+  G->SetFixedRows(1);
+  G->GetSortSettings()->SetAutoSortForGrouping(false);
+  ShowGrid();
+  G->SetColWidths(0, 40);
+  for (Integer c = 1; c < 4; ++c) G->SetColWidths(c, 90);
+  const TColor headerLine = 0x2040C0, summaryLine = 0xC06020;
+  TGrouping* grouping = G->GetGrouping();
+  grouping->SetSummary(true);
+  grouping->SetHeaderLineColor(headerLine);
+  grouping->SetSummaryLineColor(summaryLine);
+  struct TCase {
+    bool Merge, Lines;
+    Integer HeaderWidth, SummaryWidth;
+  };
+  for (const TCase& c : {TCase{false, true, 2, 2}, TCase{false, true, 1, 3}, TCase{true, true, 4, 1},
+                         TCase{false, false, 2, 2}}) {
+    SCOPED_TRACE(testing::Message() << "merge " << c.Merge << " lines " << c.Lines << " widths " << c.HeaderWidth
+                                    << "/" << c.SummaryWidth);
+    FillABC();
+    grouping->SetMergeHeader(c.Merge);
+    grouping->SetHeaderUnderline(c.Lines);
+    grouping->SetSummaryLine(c.Lines);
+    grouping->SetHeaderLineWidth(c.HeaderWidth);
+    grouping->SetSummaryLineWidth(c.SummaryWidth);
+    G->Group(2);
+    // The current cell (and its focus frame) away from the rows probed: the last summary row.
+    G->SetRow(G->GetRowCount() - 1);
+    G->Invalidate();
+    Pump();
+    // Header rows 5 and 9, summary rows 4 and 8 before them, data rows 6 and 10; columns 1 and 2
+    // remain.
+    for (Integer col = 0; col < G->GetColCount(); ++col) {
+      const TRect cell = G->CellRect(col, 2);
+      for (Integer x : {cell.left + 2, (cell.left + cell.right) / 2, cell.right - 4}) {
+        for (Integer hdr : {5, 9}) {
+          const TRect h = G->CellRect(col, hdr), s = G->CellRect(col, hdr - 1), d = G->CellRect(col, hdr + 1);
+          const std::vector<Integer> under = RowsInColor(G, x, h.top, h.bottom + 3, headerLine);
+          const std::vector<Integer> over = RowsInColor(G, x, s.top - 3, s.bottom, summaryLine);
+          EXPECT_TRUE(RowsInColor(G, x, d.top, d.bottom - 1, headerLine).empty());
+          EXPECT_TRUE(RowsInColor(G, x, d.top, d.bottom - 1, summaryLine).empty());
+          if (col == 0 || !c.Lines) {
+            EXPECT_TRUE(under.empty()) << "header row " << hdr << " x " << x;
+            EXPECT_TRUE(over.empty()) << "summary row " << hdr - 1 << " x " << x;
+            continue;
+          }
+          const Integer underY = h.bottom - 1 - (c.HeaderWidth + 1) / 2;
+          const Integer overY = s.top + (c.SummaryWidth + 1) / 2 - G->GetGridLineWidth();
+          EXPECT_EQ(static_cast<Integer>(under.size()), c.HeaderWidth) << "header row " << hdr << " x " << x;
+          if (under.empty() || over.empty()) continue;
+          EXPECT_EQ(under.back() - under.front() + 1, c.HeaderWidth);
+          EXPECT_LE(under.front(), underY);
+          EXPECT_GE(under.back(), underY);
+          EXPECT_EQ(static_cast<Integer>(over.size()), c.SummaryWidth) << "summary row " << hdr - 1 << " x " << x;
+          EXPECT_EQ(over.back() - over.front() + 1, c.SummaryWidth);
+          EXPECT_LE(over.front(), overY);
+          EXPECT_GE(over.back(), overY);
+        }
+      }
+    }
+    G->UnGroup();
+  }
+}
+
 // With AutoSortForGrouping the rows are sorted on the group column first, so each value gets one
 // group however the rows came.
 TEST_F(Grouping, AutoSortForGroupingGathersEachValueIntoOneGroup) {
