@@ -159,6 +159,14 @@ TEST_F(SearchPanel, FindNextButtonAndMatchCase) {
   Pump();
   EXPECT_EQ(Label(), u"(2 of 6)");
   EXPECT_EQ(G->GetRow(), 5);
+  // The buttons answer their accelerators from the edit.
+  G->GetSearchFooter()->SetFindPrevCaption(u"&Previous");
+  G->GetSearchFooter()->SetFindNextCaption(u"&Next");
+  Panel->GetEdit()->SetFocus();
+  Chord(VK_MENU, 'N');
+  EXPECT_EQ(Label(), u"(3 of 6)");
+  Chord(VK_MENU, 'P');
+  EXPECT_EQ(Label(), u"(2 of 6)");
 }
 
 // Positions at a scale: the children's places and the rounding of halves to even.
