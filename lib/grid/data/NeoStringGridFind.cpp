@@ -140,6 +140,14 @@ void TNeoStringGrid::FindCell(TPoint StartCell, const String& S, TPoint& Result,
   if (GetColCount() <= GetFixedCols() || GetRowCount() + NumHiddenRows() <= GetFixedRows()) return;
 
   TFindArea a = FindAreaOf(P);
+  // A search held to one row or column: the start steps on inside it, so that each next search
+  // moves on from the last hit.
+  auto fixRows = [&a](Integer Row) { a.FirstRow = a.LastRow = Row; };
+  auto fixCols = [&a](Integer Col) { a.FirstCol = a.LastCol = Col; };
+  if (P.Contains(fnFindInCurrentRow)) fixRows(currentRow);
+  if (P.Contains(fnFindInPresetRow)) fixRows(FFindRow);
+  if (P.Contains(fnFindInCurrentCol)) fixCols(currentCol);
+  if (P.Contains(fnFindInPresetCol)) fixCols(FFindCol);
   const bool byRow = P.Contains(fnDirectionLeftRight), backward = a.Step < 0;
   if (IsNoCell(StartCell)) {
     a.StartCol = backward ? a.LastCol : a.FirstCol;
@@ -156,19 +164,17 @@ void TNeoStringGrid::FindCell(TPoint StartCell, const String& S, TPoint& Result,
       inner = innerFrom + a.Step;
       outer = outerFrom;
     } else if (within(outerFrom, outerEdge)) {
-      inner = innerFrom;
+      // Past the end of its line: the next line from its start (none of it is skipped).
+      inner = byRow ? (backward ? a.LastCol : a.FirstCol) : (backward ? a.LastRow : a.FirstRow);
       outer = outerFrom + a.Step;
     } else {
       a.StartCol = backward ? a.LastCol : a.FirstCol;
       a.StartRow = backward ? a.LastRow : a.FirstRow;
     }
+    // A last hit outside the row or column searched now: the search starts in that row or column.
+    if (a.FirstRow == a.LastRow && StartCell.y != a.FirstRow) a.StartRow = a.FirstRow;
+    if (a.FirstCol == a.LastCol && StartCell.x != a.FirstCol) a.StartCol = a.FirstCol;
   }
-  auto fixRows = [&a](Integer Row) { a.StartRow = a.FirstRow = a.LastRow = Row; };
-  auto fixCols = [&a](Integer Col) { a.StartCol = a.FirstCol = a.LastCol = Col; };
-  if (P.Contains(fnFindInCurrentRow)) fixRows(currentRow);
-  if (P.Contains(fnFindInPresetRow)) fixRows(FFindRow);
-  if (P.Contains(fnFindInCurrentCol)) fixCols(currentCol);
-  if (P.Contains(fnFindInPresetCol)) fixCols(FFindCol);
 
   TPoint found{-1, -1};
   if (byRow ? WalkRows(a, Wide, found) : WalkColumns(a, Wide, found)) {

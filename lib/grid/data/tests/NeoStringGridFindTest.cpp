@@ -90,6 +90,7 @@ TEST_F(Find, EachOptionAloneAndInTheNamedCombinations) {
       {"continues backward", u"apple", {fnBackward}, {5, 5}, {2, 1}},
       {"continues along the row", u"e", {fnDirectionLeftRight}, {2, 1}, {3, 1}},
       {"a start past both ends restarts at the first cell", u"apple", {}, {9, 9}, {1, 5}},
+      {"a start below the last row goes on at the top of the next column", u"apple", {}, {1, 9}, {2, 1}},
   };
   for (const TFindCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -114,6 +115,25 @@ TEST_F(Find, RestrictionsToARowAColumnOrTheSelection) {
   const TPoint sel = FindFrom(None, u"i", {fnSelectedCells});
   EXPECT_EQ(sel.x, 3);   // "fifteen": "Pear" and "eleven" hold no i
   EXPECT_EQ(sel.y, 5);
+}
+
+TEST_F(Find, ARestrictedSearchStepsOnFromItsLastHit) {
+  G->FocusCell(3, 5);
+  TPoint r{};
+  Integer n = 0;
+  G->FindAll(u"apple", {fnFindInCurrentRow}, r, n);
+  EXPECT_EQ(n, 2);   // (1, 5) and (5, 5): the count ends
+  G->FindNext(r);
+  EXPECT_EQ(r.x, 5);
+  G->FindNext(r);
+  EXPECT_EQ(r.x, -1);
+  // A last hit in another row: the search starts in the current row.
+  G->FindAll(u"e", {fnFindInCurrentRow, fnDirectionLeftRight}, r, n);
+  EXPECT_EQ(n, 5);   // every cell of row 5 holds an e
+  G->FocusCell(3, 4);
+  G->Find(TPoint{2, 5}, u"e", r, {fnFindInCurrentRow, fnDirectionLeftRight});
+  EXPECT_EQ(r.x, 3);   // "eleven", on from column 3 in row 4
+  EXPECT_EQ(r.y, 4);
 }
 
 TEST_F(Find, IgnoreColumnsSkipOnlyTheRowByRowWalk) {
