@@ -100,7 +100,6 @@ void TSearchPanel::Init() {
   FBackwardButton->SetCaption(FFindPrevCaption);
   FBackwardButton->SetHint(FHintFindPrev);
   FBackwardButton->SetShowHint(!FHintFindPrev.empty());
-  FBackwardButton->GetFont()->SetHeight(Scaled(FBackwardButton->GetFont()->GetHeight()));
   FBackwardButton->SetEnabled(false);
 
   // The close button's top stays 7 at every scale.

@@ -370,7 +370,8 @@ TEST_F(Find, ReplaceWritesTheStoredTextNotTheShownOne) {
 
 TEST_F(Find, ReplaceMarksTheChangedRowsModified) {
   G->GetShowModified()->SetEnabled(true);
-  EXPECT_EQ(G->Replace(u"te", u"TE", {}), 4);   // "thirteen" in row 4; "fourteen", "fifteen", "sixteen" in row 5
+  // "ten" and "thirteen" in row 4; "fourteen", "fifteen", "sixteen" in row 5.
+  EXPECT_EQ(G->Replace(u"te", u"TE", {}), 5);
   for (Integer r = 1; r < 6; ++r) EXPECT_EQ(G->GetRowModified(r), r == 5 || r == 4) << r;
 }
 
