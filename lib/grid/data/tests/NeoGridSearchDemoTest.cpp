@@ -1,6 +1,7 @@
 // The grid demo's search page as a person uses it on a real X server (Xvfb) over a million rows,
-// and headless over a hundred thousand: "ab" typed into the search footer's edit and Enter pressed twice reach the third
-// match and label it "3 of n". The PNGs stay under the build folder for a person to look at.
+// and headless over a hundred thousand: "ab" typed into the search footer's edit and Enter pressed
+// twice reach the third match and label it "3 of n". The PNGs stay under the build folder for a
+// person to look at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
