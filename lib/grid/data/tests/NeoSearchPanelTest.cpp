@@ -225,13 +225,16 @@ struct TShotCase {
   int Dpi;
   TGridControlStyle Style;
   const char* Name;
+  const char16_t* Text = u"ab";   // typed, then Enter
 };
 
 TEST_F(SearchPanel, PicturesOfThePanel) {
   const TShotCase cases[] = {{96, csFlat, "searchpanel-flat-100.png"},
                              {96, csTheme, "searchpanel-themed-100.png"},
                              {144, csFlat, "searchpanel-flat-150.png"},
-                             {144, csTheme, "searchpanel-themed-150.png"}};
+                             {144, csTheme, "searchpanel-themed-150.png"},
+                             // No match: the edit red with white text, set while it shows.
+                             {96, csFlat, "searchpanel-nomatch-100.png", u"zz"}};
   for (const TShotCase& c : cases) {
     SCOPED_TRACE(c.Name);
     Headless::ChangeDpi(c.Dpi);
@@ -239,7 +242,7 @@ TEST_F(SearchPanel, PicturesOfThePanel) {
     MakeFooterGrid();
     G->GetControlLook()->SetControlStyle(c.Style);
     G->GetSearchFooter()->SetColorTo(0xE0C8A0);
-    TypeIntoEdit(u"ab");
+    TypeIntoEdit(c.Text);
     Press(VK_RETURN);
     ExpectWindowMatchesGolden(Panel->GetHandle(), std::string(ZELK_TEST_DATA) + "/" + c.Name, c.Name);
     delete Form;
