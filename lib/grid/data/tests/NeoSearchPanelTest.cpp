@@ -104,6 +104,9 @@ TEST_F(SearchPanel, NoMatchTurnsTheEditRedAndClearingRestoresIt) {
   TypeIntoEdit(u"cab 2");
   EXPECT_EQ(edit->GetColor(), clWindow);
   EXPECT_EQ(Label(), u"(1 of 2)");
+  // Cleared: no count beside the empty edit.
+  ClearEdit();
+  EXPECT_EQ(Label(), u"");
 }
 
 TEST_F(SearchPanel, NarrowDownHidesTheFindButtonsAndCloseShowsAllRows) {
