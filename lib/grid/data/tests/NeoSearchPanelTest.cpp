@@ -52,7 +52,12 @@ protected:
 
 TEST_F(SearchPanel, FiveMatchesCountAndEnterStepsAndWraps) {
   MakeFooterGrid();
-  TypeIntoEdit(u"ab");
+  // Ctrl+F on the grid goes to the search edit.
+  G->SetFocus();
+  Pump();
+  Chord(VK_CONTROL, 'F');
+  ASSERT_TRUE(Panel->GetEdit()->Focused());
+  Type(u"ab");
   EXPECT_EQ(Label(), u"(1 of 5)");
   EXPECT_EQ(G->GetRow(), 3);
   EXPECT_EQ(G->GetCol(), 2);
