@@ -11,7 +11,8 @@
 # against QSortFilterProxyModel and a two-level QStandardItemModel; the selection benchmark
 # queries disjunct cells against QItemSelectionModel and removes duplicates against QSet; the sort
 # benchmark sorts a million rows against QSortFilterProxyModel; the grid dropdown benchmark opens
-# its popup and narrows it down as you type against QComboBox over QSortFilterProxyModel.
+# its popup and narrows it down as you type against QComboBox over QSortFilterProxyModel; the find
+# benchmark searches ten million cells against QAbstractItemModel::match.
 if(name STREQUAL "basegrid_bench" OR name STREQUAL "neogrid_bench" OR name STREQUAL "neogrid_cells_bench" OR
    name STREQUAL "neogrid_paint_bench")
   zelk_bench_qt_peer(${name} Widgets)
@@ -20,7 +21,8 @@ elseif(name STREQUAL "neogrid_scroll_bench")
 elseif(name STREQUAL "neogrid_edit_bench" OR name STREQUAL "neogrid_tab_bench")
   zelk_bench_qt_peer(${name} Widgets)
 elseif(name STREQUAL "neogrid_csv_bench" OR name STREQUAL "neogrid_clipboard_bench" OR
-       name STREQUAL "neogrid_filterlist_bench" OR name STREQUAL "neogrid_selection_bench")
+       name STREQUAL "neogrid_filterlist_bench" OR name STREQUAL "neogrid_selection_bench" OR
+       name STREQUAL "neogrid_find_bench")
   zelk_bench_qt_peer(${name} Core)
 elseif(name STREQUAL "neogrid_rows_bench" OR name STREQUAL "neogrid_binstream_bench")
   zelk_bench_qt_peer(${name} Gui)

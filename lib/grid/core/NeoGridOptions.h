@@ -107,6 +107,9 @@ public:
   void SetFont(TFont* Value) { FFont->Assign(Value); }
   // The text searched last (written by the search logic of the grid).
   String LastSearch;
+  // The position of the current match among the matches and their number (-1 and 0: none).
+  Integer ResultPos = 0;
+  Integer ResultTot = 0;
 
   TNotifyEvent OnChange;
 

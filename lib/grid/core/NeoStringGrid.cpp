@@ -9,6 +9,7 @@
 #include "lib/grid/cells/NeoGridNodeGlyphs.h"
 #include "lib/grid/core/NeoGridGlyphs.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
+#include "lib/grid/data/NeoSearchPanel.h"
 #include "lib/grid/io/NeoGridOleDrop.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/Math.h"
@@ -80,6 +81,7 @@ void TNeoStringGrid::CreateOptionGroups() {
     FSearchPanel->SetVisible(FSearchFooter->GetVisible());
     FSearchPanel->SetHeight(FSearchFooter->GetVisible() ? GetSearchFooterHeight() : 0);
     UpdateSearchPanel();
+    ApplySearchFooterToPanel(GetSearchPanelControl());
   };
   FNavigation = std::make_unique<TNavigation>();
   FColumnSize = std::make_unique<TColumnSize>(this);
@@ -182,8 +184,14 @@ void TNeoStringGrid::CreateRunTimeControls() {
   FButtonForm->OnMouseLeave = [this](TObject*) { HideHoverButtonForm(); };
 
   FFooterPanel = CreateFooterPanel();
-  FSearchPanel = new TPanel(this);
-  FSearchPanel->SetDoubleBuffered(true);
+  auto* search = new TSearchPanel(this, this);
+  search->OnForwardClick = [this](TObject* Sender) { SearchPanelNextClick(Sender); };
+  search->OnBackwardClick = [this](TObject* Sender) { SearchPanelPrevClick(Sender); };
+  search->OnEditChange = [this](TObject* Sender) { SearchPanelEditChange(Sender); };
+  search->OnExitClick = [this](TObject* Sender) { SearchPanelCloseClick(Sender); };
+  search->OnHighlightClick = [this](TObject* Sender) { SearchPanelHighlightClick(Sender); };
+  search->OnMatchCaseClick = [this](TObject* Sender) { SearchPanelMatchCaseClick(Sender); };
+  FSearchPanel = search;
   FFooterPanel->SetAlign(alBottom);
   for (TPanel* p : {FFooterPanel, FSearchPanel}) {
     p->SetHeight(0);

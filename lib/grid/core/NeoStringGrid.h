@@ -173,6 +173,7 @@ class THoverButtons;
 class TNeoHintInfo;
 class TScrollControl;
 class TRichEdit;
+class TSearchPanel;
 
 // The kind of the one graphic a cell may carry (ordinals are stored: never reorder).
 enum TCellType {
@@ -244,6 +245,18 @@ using TTextEvent = std::function<void(TObject* Sender, String& Value)>;
 using TColBoolEvent = std::function<void(TObject* Sender, Integer ACol, bool& Value)>;
 using TColWidthEvent = std::function<void(TObject* Sender, Integer ACol, Integer& AWidth)>;
 enum TSearchAction { saFindFirst, saFindPrevious, saFindNext };
+// The options of a cell search (stored as a 32-bit set; bit n = value n).
+enum TFindParameters {
+  fnMatchCase, fnMatchFull, fnMatchRegular, fnDirectionLeftRight, fnMatchStart, fnFindInCurrentRow,
+  fnFindInCurrentCol, fnIncludeFixed, fnAutoGoto, fnIgnoreHTMLTags, fnBackward, fnIncludeHiddenColumns,
+  fnFindInPresetCol, fnFindInPresetRow, fnSelectedCells, fnIncludeHiddenRows, fnIgnoreAccents
+};
+using TFindParams = TSet<TFindParameters>;
+namespace NeoGrid {
+// How one condition of a row search compares its cell.
+enum TSearchType { stStartsWith, stEndsWith, stContains, stEqual, stNotEqual, stNotContains };
+}  // namespace NeoGrid
+using TSearchEditChangeEvent = std::function<void(TObject* Sender, const String& Value, bool& DefaultSearch)>;
 using TColEvent = std::function<void(TObject* Sender, Integer ACol)>;
 using TBoolEvent = std::function<void(TObject* Sender, bool& Value)>;
 using TXYBoolEvent = std::function<void(TObject* Sender, Integer X, Integer Y, bool& Allow)>;
@@ -2179,9 +2192,11 @@ public:
   TPanel* GetSearchPanel() const { return FSearchPanel; }
   // The search panel's state that cells read: its highlight button down, its match-case box
   // checked, its edit's text (up, unchecked and empty while the panel has no controls).
-  virtual bool SearchPanelHighlightDown() { return false; }
-  virtual bool SearchPanelMatchCase() { return false; }
-  virtual String SearchPanelText() { return String(); }
+  virtual bool SearchPanelHighlightDown();
+  virtual bool SearchPanelMatchCase();
+  virtual String SearchPanelText();
+  // The search panel as its own class (nullptr at design time).
+  TSearchPanel* GetSearchPanelControl() const;
   TForm* GetButtonForm() const { return FButtonForm; }
 
   // ===== selection models (display rows unless said otherwise) =====
@@ -2455,8 +2470,8 @@ public:
   virtual void CopySelectionToClipboard();
   virtual void CutSelectionToClipboard();
   virtual void PasteSelectionFromClipboard();
-  // The first row whose text in the sorted column starts with the upper-cased S (the search
-  // folder's work: -1, nothing found, until it exists).
+  // The incremental search: the first row whose stripped text in the sort column, cut to the
+  // length of S and upper-cased, equals S (which the caller upper-cases); -1 for none.
   virtual Integer Search(const String& S);
   // The Tab step (editing/NeoStringGridTabStep.cpp): moves to the next (previous) cell where
   // navigation may stop along Navigation.TabAdvanceDirection, wrapping rows, appending a row with
@@ -2542,6 +2557,97 @@ private:
   void MoveRowsByKey(Word Key);
   void CursorAdvanceByKey(Word Key);
   void SkipDisabledRow(bool Down);
+
+public:
+  // ===== find and replace (data/NeoStringGridFind.cpp) =====
+  // Cells are walked column by column (row by row with fnDirectionLeftRight) from the cell after
+  // StartCell, or from the first (fnBackward: the last) cell when StartCell is (-1, -1); the walk
+  // never wraps. Result is the first matching cell (a real row with fnIncludeHiddenRows, a real
+  // column with fnIncludeHiddenColumns), (-1, -1) for none. An empty text or a pair of double
+  // quotes finds empty cells.
+  void Find(TPoint StartCell, const String& S, TPoint& Result, TFindParams FindParams);
+  void FindWide(TPoint StartCell, const String& WS, TPoint& Result, TFindParams FindParams);
+  void FindFirst(const String& S, TFindParams FindParams, TPoint& Result);
+  // After SearchCell with the options and text of the last search; SearchCell follows the result.
+  void FindNext(TPoint& Result);
+  // The first match and the number of all matches (the counting never moves the current cell).
+  void FindAll(const String& S, TFindParams FindParams, TPoint& Result, Integer& NumResults);
+  // Replaces OrigStr (in any case) by NewStr in the stored text of every cell the search finds;
+  // the number of cells changed. A cell whose match lies only in its shown text stays as it is.
+  Integer Replace(const String& OrigStr, const String& NewStr, TFindParams FindParams);
+  // The first row (from the first normal row) whose cells pass one condition each (Columns are
+  // real columns); -1 for none. Arrays of different lengths raise "Array size of parameters not
+  // matching" and change nothing.
+  Integer FindMulti(const std::vector<String>& Conditions, const std::vector<Integer>& Columns,
+                    const std::vector<NeoGrid::TSearchType>& SearchTypes, const std::vector<bool>& CaseSensitive,
+                    bool IgnoreHTML, bool AutoGoto);
+  // The next row after SearchCell's row that passes FindMulti's conditions; -1 (SearchCell kept)
+  // for none.
+  Integer FindMultiNext();
+  TPoint GetSearchCell() const { return FSearchCell; }
+  void SetSearchCell(TPoint Value) { FSearchCell = Value; }
+  Integer GetFindCol() const { return FFindCol; }
+  void SetFindCol(Integer Value) { FFindCol = Value; }
+  Integer GetFindRow() const { return FFindRow; }
+  void SetFindRow(Integer Value) { FFindRow = Value; }
+  TFindParams GetFindParams() const { return FFindParams; }
+  const String& GetSearchCache() const { return FSearchCache; }
+  const String& GetSearchCacheWide() const { return FSearchCacheWide; }
+  bool GetFindBusy() const { return FFindBusy; }
+
+  // ===== search footer (data/NeoStringGridSearchFooter.cpp) =====
+  TSearchEditChangeEvent OnSearchEditChange;
+  TNotifyEvent OnSearchFooterClose;
+  TNotifyEvent OnCreatedSearchFooter;
+
+protected:
+  friend class TSearchPanel;
+  // The cell test of the search (ACol a display column unless fnIncludeHiddenColumns).
+  virtual bool MatchCell(Integer ACol, Integer ARow, bool Wide);
+  void FindCell(TPoint StartCell, const String& S, TPoint& Result, TFindParams FindParams, bool Wide,
+                const String& WS);
+  // The search run on every change of the search edit, and the steps of Enter and the buttons.
+  virtual void SearchFooterFind();
+  virtual void SearchFooterFindNext(bool Wrapped);
+  virtual void SearchFooterFindPrevious(bool Wrapped);
+  virtual void SearchPanelNextClick(TObject* Sender);
+  virtual void SearchPanelPrevClick(TObject* Sender);
+  virtual void SearchPanelCloseClick(TObject* Sender);
+  virtual void SearchPanelHighlightClick(TObject* Sender);
+  virtual void SearchPanelMatchCaseClick(TObject* Sender);
+  virtual void SearchPanelEditChange(TObject* Sender);
+  // Copies the search footer's settings into the panel and lays it out.
+  virtual void ApplySearchFooterToPanel(TSearchPanel* Panel);
+
+private:
+  struct TFindArea;
+  TFindArea FindAreaOf(TFindParams FindParams);
+  bool WalkRows(TFindArea& A, bool Wide, TPoint& Found);
+  bool WalkColumns(TFindArea& A, bool Wide, TPoint& Found);
+  // Makes a found cell current (expanding the contracted node that holds a hidden hit).
+  void GotoFoundCell(TPoint Hit, TFindParams FindParams);
+  // The cell selected with DisjunctCellSelect and the grid scrolled on when the current row lies
+  // near the bottom.
+  void AfterFindGoto();
+  bool MultiRowMatches(Integer ARow);
+  // The search footer's options shared by the first search and the steps.
+  TFindParams SearchFooterOptions(bool Step);
+  void ShowSearchResult(bool Found);
+  void SetSearchEditColors(TColor Color, TColor TextColor);
+  void SearchFooterStep(bool Next, bool Wrapped);
+  void RepaintForSearch();
+
+  TFindParams FFindParams;
+  String FSearchCache;
+  String FSearchCacheWide;
+  TPoint FSearchCell{-1, -1};
+  Integer FFindCol = 0;
+  Integer FFindRow = 0;
+  bool FFindBusy = false;
+  std::vector<String> FConditions;
+  std::vector<Integer> FColumns;
+  std::vector<bool> FCase;
+  bool FIgnoreHTMLMulti = false;
 
 public:
   // ===== mouse button down and form controls in cells =====

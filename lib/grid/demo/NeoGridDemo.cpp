@@ -46,6 +46,10 @@
 // header's filter buttons open the column's value list (or, after the action checklist, a check
 // list): filter-button:C clicks column C's button, and the report adds List (1 while a list is
 // open) and Items (its entries).
+// --search shows instead --rows N rows (1,000,000 unless given; Nr, Word, Amount, made as they are
+// read) with the search footer: typing into its edit finds the first match and counts them all
+// ("1 of n"), Enter steps to the next match and Ctrl+Enter to the previous one, wrapping at the
+// ends; --actions then takes type:TEXT and key:NAME, and --report prints Text, Label, Row and Col.
 // --sort shows instead a grid of --rows N rows (Nr, Word, Amount, Date) whose header sorts: a
 // click on a header sorts by that column, again the other way; the line under the grid tells the
 // column, the direction and the milliseconds the sort took. --report prints after the actions
@@ -112,6 +116,7 @@
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilter.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
+#include "lib/grid/data/NeoSearchPanel.h"
 #include "lib/grid/data/NeoCellNode.h"
 #include "lib/grid/dropdown/NeoCustomGridDropDown.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
@@ -964,6 +969,15 @@ int RunTextsPage(const std::string& Screenshot, const std::string& Actions, bool
 // ---------------------------------------------------------------------------------------------
 // The filter page: a search box narrowing a large grid down as the user types.
 // ---------------------------------------------------------------------------------------------
+// Two to four syllables picked from the row number.
+String SyllableWord(Integer R) {
+  static constexpr const Char* Syllables[] = {u"ab", u"ka", u"lo", u"mi", u"ne", u"ru", u"ta", u"zo"};
+  String w;
+  for (unsigned v = static_cast<unsigned>(R) * 2654435761u, n = 2 + v % 3; n > 0; --n, v /= 8)
+    w += Syllables[(v >> 3) % 8];
+  return w;
+}
+
 class TFilterDemoForm : public TForm {
   ZELK_CLASS(TFilterDemoForm, TForm)
 public:
@@ -988,7 +1002,7 @@ public:
     Grid->SetCells(2, 0, u"Amount");
     for (Integer r = 1; r <= Rows; ++r) {
       Grid->SetCells(0, r, IntToStr(r));
-      Grid->SetCells(1, r, Word(r));
+      Grid->SetCells(1, r, SyllableWord(r));
       Grid->SetCells(2, r, IntToStr(r * 37 % 10000));
     }
     Grid->SetFilterDropDownAuto(true);
@@ -1014,15 +1028,6 @@ public:
   TNeoStringGrid* Grid;
   bool Reporting = false;
 
-private:
-  // Two to four syllables picked from the row number.
-  static String Word(Integer R) {
-    static constexpr const Char* Syllables[] = {u"ab", u"ka", u"lo", u"mi", u"ne", u"ru", u"ta", u"zo"};
-    String w;
-    for (unsigned v = static_cast<unsigned>(R) * 2654435761u, n = 2 + v % 3; n > 0; --n, v /= 8)
-      w += Syllables[(v >> 3) % 8];
-    return w;
-  }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -1087,6 +1092,64 @@ int RunSortPage(const std::string& Screenshot, const std::string& Actions, bool 
   TSortDemoForm* form = nullptr;
   Application->CreateForm(form);
   form->Show();
+  Application->ProcessMessages();
+  return FinishPage(form, form->Grid, [&] { form->Report(); }, Screenshot, Actions, DoReport);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The search page: --rows N rows (1,000,000 unless given) whose texts are made as they are read,
+// with the search footer: typing finds and counts the matches, Enter and Ctrl+Enter step on and
+// back.
+// ---------------------------------------------------------------------------------------------
+class TSearchDemoForm : public TForm {
+  ZELK_CLASS(TSearchDemoForm, TForm)
+public:
+  explicit TSearchDemoForm(TComponent* AOwner) : TForm(AOwner) {
+    SetCaption(u"NeoGrid - Search");
+    SetBounds(20, 20, 10, 10);
+    SetClientWidth(640);
+    SetClientHeight(480);
+    Grid = new TNeoStringGrid(this);
+    Grid->SetParent(this);
+    Grid->SetAlign(alClient);
+    Grid->SetColCount(3);
+    Grid->SetRowCount(Rows + 1);
+    Grid->SetColWidths(0, 80);
+    Grid->SetColWidths(1, 240);
+    Grid->SetColWidths(2, 120);
+    Grid->OnGetDisplText = [](TObject*, Integer ACol, Integer ARow, String& Value) {
+      if (ARow == 0) Value = ACol == 0 ? u"Nr" : ACol == 1 ? u"Word" : u"Amount";
+      else Value = ACol == 0 ? IntToStr(ARow) : ACol == 1 ? SyllableWord(ARow) : IntToStr(ARow * 37 % 10000);
+    };
+    TSearchFooter* f = Grid->GetSearchFooter();
+    f->SetFindNextCaption(u"Find &next");
+    f->SetFindPrevCaption(u"Find &previous");
+    f->SetHighLightCaption(u"&Highlight");
+    f->SetMatchCaseCaption(u"Match case");
+    f->SetHintFindNext(u"Find the next match (Enter)");
+    f->SetHintFindPrev(u"Find the previous match (Ctrl+Enter)");
+    f->SetHintClose(u"Close the search");
+    f->SetShowResults(true);
+    f->SetResultFormat(u"%d of %d");
+    f->SetVisible(true);
+  }
+
+  void Report() {
+    std::printf("Text=%s Label=%s Row=%d Col=%d\n", UTF8Encode(Grid->SearchPanelText()).c_str(),
+                UTF8Encode(Grid->GetSearchPanelControl()->GetResultLabel()->GetCaption()).c_str(), Grid->GetRow(),
+                Grid->GetCol());
+    std::fflush(stdout);
+  }
+
+  TNeoStringGrid* Grid;
+};
+
+int RunSearchPage(const std::string& Screenshot, const std::string& Actions, bool DoReport) {
+  TSearchDemoForm* form = nullptr;
+  Application->CreateForm(form);
+  form->Show();
+  Application->ProcessMessages();
+  form->Grid->GetSearchPanelControl()->GetEdit()->SetFocus();
   Application->ProcessMessages();
   return FinishPage(form, form->Grid, [&] { form->Report(); }, Screenshot, Actions, DoReport);
 }
@@ -1742,6 +1805,8 @@ int main(int argc, char** argv) {
         "actions: key:NAME, filter-button:C, checklist"},
        {"--nodes", nullptr, "a tree of 200 rows in three levels instead: click a glyph or press Right / Left to\n"
         "expand or contract a node"},
+       {"--search", nullptr, "--rows N rows (1,000,000 unless given) with the search footer instead: typing finds and counts,\n"
+        "Enter and Ctrl+Enter step; actions add type:TEXT"},
        {"--sort", nullptr, "a grid of --rows N rows sorted by a click on a header instead; the line below shows the time"},
        {"--group", nullptr, "--rows N rows grouped on their region instead, with merged coloured headers and sums"},
        {"--editors", nullptr, "a grid of a row per editor kind instead (the text, spin, check box, button, combo, edit-button,\n"
@@ -1771,7 +1836,7 @@ int main(int argc, char** argv) {
   std::string screenshot, actions, capture, loadCsv, saveCsv, delimiter;
   bool report = false, gridDropDown = false, log = false, dumpCells = false, cellsPage = false, textsPage = false,
        filterPage = false, nodesPage = false, editorsPage = false, previewPage = false, clipboardPage = false,
-       groupPage = false, sortPage = false, narrow = false, dragDropPage = false;
+       groupPage = false, sortPage = false, narrow = false, dragDropPage = false, searchPage = false;
   std::string only;
   Integer exitAfter = 0;
   bool rowsGiven = false;
@@ -1795,6 +1860,7 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--nodes") == 0) nodesPage = true;
     else if (std::strcmp(argv[i], "--group") == 0) groupPage = true;
     else if (std::strcmp(argv[i], "--sort") == 0) sortPage = true;
+    else if (std::strcmp(argv[i], "--search") == 0) searchPage = true;
     else if (std::strcmp(argv[i], "--editors") == 0) editorsPage = true;
     else if (std::strcmp(argv[i], "--print-preview") == 0) previewPage = true;
     else if (std::strcmp(argv[i], "--clipboard") == 0) clipboardPage = true;
@@ -1840,6 +1906,10 @@ int main(int argc, char** argv) {
   if (nodesPage) return RunNodesPage(screenshot, actions, report);
   if (groupPage) return RunGroupPage(screenshot, actions, report);
   if (sortPage) return RunSortPage(screenshot, actions, report);
+  if (searchPage) {
+    if (!rowsGiven) Rows = 1000000;
+    return RunSearchPage(screenshot, actions, report);
+  }
   if (editorsPage) return RunEditorsPage(screenshot, actions, report);
   if (clipboardPage) return RunClipboardPage(screenshot, actions, report);
   if (dragDropPage) return RunDragDropPage(only, screenshot, actions, capture, log, exitAfter);

@@ -1,0 +1,370 @@
+// TNeoStringGrid: finding cells by their text, replacing in them, and the row search with one
+// condition per column.
+#include <algorithm>
+
+#include "lib/grid/core/NeoStringGrid.h"
+#include "lib/gridutil/NeoGridUtilFilter.h"
+#include "lib/gridutil/NeoGridUtilText.h"
+#include "lib/render/NeoHTMLText.h"
+#include "platform/rtl/ScopeGuard.h"
+
+namespace {
+
+const String QuotePair = u"\"\"";
+
+bool IsNoCell(TPoint P) { return P.x == -1 && P.y == -1; }
+
+TGridRect NormalisedRect(const TGridRect& R) {
+  return TGridRect{std::min(R.Left, R.Right), std::min(R.Top, R.Bottom), std::max(R.Left, R.Right),
+                   std::max(R.Top, R.Bottom)};
+}
+
+// Position of Sub in Text from 1; 0 when absent (an empty Sub is never found).
+Integer TextPos(const String& Sub, const String& Text) {
+  if (Sub.empty()) return 0;
+  const auto at = Text.find(Sub);
+  return at == String::npos ? 0 : static_cast<Integer>(at) + 1;
+}
+
+}  // namespace
+
+// The searched rectangle, the start cell and the walk's direction.
+struct TNeoStringGrid::TFindArea {
+  Integer FirstCol = 0, LastCol = -1, FirstRow = 0, LastRow = -1;
+  Integer StartCol = 0, StartRow = 0;
+  Integer Step = 1;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The cell test
+// ---------------------------------------------------------------------------------------------
+bool TNeoStringGrid::MatchCell(Integer ACol, Integer ARow, bool Wide) {
+  const TFindParams& p = FFindParams;
+  const Integer col = p.Contains(fnIncludeHiddenColumns) ? ACol : DisplToRealCol(ACol);
+  const bool matchCase = p.Contains(fnMatchCase);
+  String text;
+  const String* search = &FSearchCache;
+  if (Wide) {
+    text = p.Contains(fnIncludeHiddenRows) ? GetWideCellsEx(col, ARow) : GetWideCells(col, ARow);
+    if (!matchCase) text = AnsiUpperCase(text);
+    if (FSearchCacheWide == QuotePair) return text.empty();
+    search = &FSearchCacheWide;
+  } else {
+    text = p.Contains(fnIncludeHiddenRows) ? GetCellsEx(col, ARow) : GetFormattedCell(col, ARow);
+    // Markup goes before the case: upper-cased tags and entities would no longer read as markup.
+    if (p.Contains(fnIgnoreHTMLTags)) text = HtmlToPlainText(text);
+    if (!matchCase) text = AnsiUpperCase(text);
+    if (p.Contains(fnIgnoreAccents)) text = FoldToLatin1(text);
+    if (FSearchCache.empty() || FSearchCache == QuotePair) return text.empty();
+  }
+  if (p.Contains(fnMatchRegular)) return EvalFilterExpression(*search, text, matchCase);
+  const Integer at = TextPos(*search, text);
+  const bool found = p.Contains(fnMatchStart) ? at == 1 : at > 0;
+  return found && (!p.Contains(fnMatchFull) || text == *search);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The walk
+// ---------------------------------------------------------------------------------------------
+TNeoStringGrid::TFindArea TNeoStringGrid::FindAreaOf(TFindParams P) {
+  TFindArea a;
+  if (P.Contains(fnIncludeFixed)) {
+    a.FirstCol = 0;
+    a.LastCol = GetColCount() - 1;
+    a.FirstRow = 0;
+    a.LastRow = GetRowCount() - 1;
+  } else {
+    a.FirstCol = GetFixedCols();
+    a.LastCol = GetColCount() - FFixedRightCols - 1;
+    a.FirstRow = GetFixedRows();
+    a.LastRow = GetRowCount() - FFixedFooters - 1;
+  }
+  if (P.Contains(fnSelectedCells)) {
+    const TGridRect sel = NormalisedRect(GetSelection());
+    a.FirstCol = sel.Left;
+    a.LastCol = sel.Right;
+    a.FirstRow = sel.Top;
+    a.LastRow = sel.Bottom;
+  }
+  if (P.Contains(fnIncludeHiddenColumns)) a.LastCol += NumHiddenColumns();
+  if (P.Contains(fnIncludeHiddenRows)) a.LastRow += NumHiddenRows();
+  a.Step = P.Contains(fnBackward) ? -1 : 1;
+  return a;
+}
+
+// The first cell for which MatchCell holds, walking each row from the start column.
+bool TNeoStringGrid::WalkRows(TFindArea& A, bool Wide, TPoint& Found) {
+  const bool backward = A.Step < 0;
+  for (Integer r = A.StartRow; r >= A.FirstRow && r <= A.LastRow; r += A.Step) {
+    for (Integer c = A.StartCol; c >= A.FirstCol && c <= A.LastCol; c += A.Step) {
+      ExportNotification(esExportFindRow, r);
+      if (IsIgnoredColumn(c)) continue;
+      if (MatchCell(c, r, Wide)) {
+        Found = TPoint{c, r};
+        return true;
+      }
+    }
+    A.StartCol = backward ? A.LastCol : A.FirstCol;
+  }
+  return false;
+}
+
+// The same walk down each column from the start row; IgnoreColumns plays no part here.
+bool TNeoStringGrid::WalkColumns(TFindArea& A, bool Wide, TPoint& Found) {
+  const bool backward = A.Step < 0;
+  for (Integer c = A.StartCol; c >= A.FirstCol && c <= A.LastCol; c += A.Step) {
+    for (Integer r = A.StartRow; r >= A.FirstRow && r <= A.LastRow; r += A.Step) {
+      ExportNotification(esExportFindRow, r);
+      if (MatchCell(c, r, Wide)) {
+        Found = TPoint{c, r};
+        return true;
+      }
+    }
+    A.StartRow = backward ? A.LastRow : A.FirstRow;
+  }
+  return false;
+}
+
+void TNeoStringGrid::FindCell(TPoint StartCell, const String& S, TPoint& Result, TFindParams P, bool Wide,
+                              const String& WS) {
+  Result = TPoint{-1, -1};
+  const Integer currentCol = GetCol(), currentRow = GetRow();
+  FFindParams = P;
+  const bool matchCase = P.Contains(fnMatchCase);
+  FSearchCache = matchCase ? S : AnsiUpperCase(S);
+  if (P.Contains(fnIgnoreAccents)) FSearchCache = FoldToLatin1(FSearchCache);
+  FSearchCacheWide = matchCase ? WS : AnsiUpperCase(WS);
+  // Busy while the walk runs, whichever way it ends.
+  FFindBusy = true;
+  const auto idle = ScopeExit([this] { FFindBusy = false; });
+  if (GetColCount() <= GetFixedCols() || GetRowCount() + NumHiddenRows() <= GetFixedRows()) return;
+
+  TFindArea a = FindAreaOf(P);
+  // A search held to one row or column: the start steps on inside it, so that each next search
+  // moves on from the last hit.
+  auto fixRows = [&a](Integer Row) { a.FirstRow = a.LastRow = Row; };
+  auto fixCols = [&a](Integer Col) { a.FirstCol = a.LastCol = Col; };
+  if (P.Contains(fnFindInCurrentRow)) fixRows(currentRow);
+  if (P.Contains(fnFindInPresetRow)) fixRows(FFindRow);
+  if (P.Contains(fnFindInCurrentCol)) fixCols(currentCol);
+  if (P.Contains(fnFindInPresetCol)) fixCols(FFindCol);
+  const bool byRow = P.Contains(fnDirectionLeftRight), backward = a.Step < 0;
+  if (IsNoCell(StartCell)) {
+    a.StartCol = backward ? a.LastCol : a.FirstCol;
+    a.StartRow = backward ? a.LastRow : a.FirstRow;
+  } else {
+    // One step on in walk order; a step out of the area ends that line of the walk.
+    Integer& inner = byRow ? a.StartCol : a.StartRow;
+    Integer& outer = byRow ? a.StartRow : a.StartCol;
+    const Integer innerFrom = byRow ? StartCell.x : StartCell.y, outerFrom = byRow ? StartCell.y : StartCell.x;
+    const Integer innerEdge = byRow ? (backward ? a.FirstCol : a.LastCol) : (backward ? a.FirstRow : a.LastRow);
+    const Integer outerEdge = byRow ? (backward ? a.FirstRow : a.LastRow) : (backward ? a.FirstCol : a.LastCol);
+    auto within = [backward](Integer V, Integer Edge) { return backward ? V >= Edge : V <= Edge; };
+    if (within(innerFrom, innerEdge)) {
+      inner = innerFrom + a.Step;
+      outer = outerFrom;
+    } else if (within(outerFrom, outerEdge)) {
+      // Past the end of its line: the next line from its start (none of it is skipped).
+      inner = byRow ? (backward ? a.LastCol : a.FirstCol) : (backward ? a.LastRow : a.FirstRow);
+      outer = outerFrom + a.Step;
+    } else {
+      a.StartCol = backward ? a.LastCol : a.FirstCol;
+      a.StartRow = backward ? a.LastRow : a.FirstRow;
+    }
+    // A last hit outside the row or column searched now: the search starts in that row or column.
+    if (a.FirstRow == a.LastRow && StartCell.y != a.FirstRow) a.StartRow = a.FirstRow;
+    if (a.FirstCol == a.LastCol && StartCell.x != a.FirstCol) a.StartCol = a.FirstCol;
+  }
+
+  TPoint found{-1, -1};
+  if (byRow ? WalkRows(a, Wide, found) : WalkColumns(a, Wide, found)) {
+    FSearchCell = found;
+    Result = found;
+    if (P.Contains(fnAutoGoto)) GotoFoundCell(found, P);
+    return;
+  }
+  ExportNotification(esExportFindRow, currentRow);
+}
+
+void TNeoStringGrid::GotoFoundCell(TPoint Hit, TFindParams P) {
+  Integer row = Hit.y, col = Hit.x;
+  if (P.Contains(fnIncludeHiddenRows)) {
+    // A hidden hit inside contracted nodes: each shown node that holds it is expanded, outer first.
+    for (Integer guard = GetRowCount() + NumHiddenRows(); IsHiddenRow(row) && guard > 0; --guard) {
+      Integer holder = -1;
+      for (Integer r = GetFixedRows(); r < GetRowCount(); ++r) {
+        if (!IsNode(r) || !GetNodeState(r)) continue;
+        const Integer real = DisplToRealRow(r);
+        if (real < row && row < real + GetNodeSpan(r)) holder = real;
+      }
+      if (holder < 0) break;
+      ExpandNode(holder);
+    }
+    // The hit is a real row: the row made current is its display row.
+    row = RealToDisplRow(row);
+  }
+  if (P.Contains(fnIncludeHiddenColumns)) col = RealToDisplCol(col);
+  if (row < 0 || row >= GetRowCount()) return;
+  if (FMouseActions->GetDisjunctRowSelect()) {
+    ClearRowSelect();
+    SetRowSelect(row, true);
+    SetRowEx(row);
+    return;
+  }
+  SetRowEx(row);
+  col = std::min(col, GetColCount() - 1);
+  if (col >= GetFixedCols() && col != GetCol()) SetCol(col);
+}
+
+void TNeoStringGrid::AfterFindGoto() {
+  if (FMouseActions->GetDisjunctCellSelect()) SelectCells(GetCol(), GetRow(), GetCol(), GetRow());
+  const Integer b = FloatingFooterVisible() ? 2 : 0;
+  const Integer visible = GetVisibleRowCount();
+  if (GetRow() > GetTopRowEx() + visible - b - 2 && visible + GetFixedRows() + b < GetRowCount()) {
+    const Integer maxTop = std::max(GetFixedRows(), GetRowCount() - visible);
+    SetTopRow(std::min(maxTop, GetTopRow() + b + 1));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The operations
+// ---------------------------------------------------------------------------------------------
+void TNeoStringGrid::Find(TPoint StartCell, const String& S, TPoint& Result, TFindParams FindParams) {
+  if (IsNoCell(StartCell)) ExportNotification(esExportStart, -1);
+  {
+    BeginUpdate();
+    const auto done = ScopeExit([this] { EndUpdate(); });
+    FindCell(StartCell, S, Result, FindParams, false, String());
+  }
+  if (FindParams.Contains(fnAutoGoto)) AfterFindGoto();
+  ExportNotification(IsNoCell(Result) ? esExportDone : esExportFail, -1);
+}
+
+void TNeoStringGrid::FindWide(TPoint StartCell, const String& WS, TPoint& Result, TFindParams FindParams) {
+  ExportNotification(esExportStart, -1);
+  FindCell(StartCell, String(), Result, FindParams, true, WS);
+  ExportNotification(IsNoCell(Result) ? esExportDone : esExportFail, -1);
+}
+
+void TNeoStringGrid::FindFirst(const String& S, TFindParams FindParams, TPoint& Result) {
+  Find(TPoint{-1, -1}, S, Result, FindParams);
+  FSearchCell = Result;
+}
+
+void TNeoStringGrid::FindNext(TPoint& Result) {
+  const String text = FSearchCache;
+  Find(FSearchCell, text, Result, FFindParams);
+  FSearchCell = Result;
+}
+
+void TNeoStringGrid::FindAll(const String& S, TFindParams FindParams, TPoint& Result, Integer& NumResults) {
+  NumResults = 0;
+  ExportNotification(esExportStart, -1);
+  {
+    BeginUpdate();
+    const auto done = ScopeExit([this] { EndUpdate(); });
+    FindCell(TPoint{-1, -1}, S, Result, FindParams, false, String());
+  }
+  FFindParams.Exclude(fnAutoGoto);
+  const TPoint first = Result;
+  if (!IsNoCell(first)) {
+    BeginUpdate();
+    const auto done = ScopeExit([this] { EndUpdate(); });
+    for (TPoint next = first; !IsNoCell(next); FindNext(next)) ++NumResults;
+    // The counting ran past the last match: the next step goes on after the first.
+    FSearchCell = first;
+  }
+  if (FindParams.Contains(fnAutoGoto) && !IsNoCell(first)) {
+    GotoFoundCell(first, FindParams);
+    AfterFindGoto();
+  }
+  ExportNotification(IsNoCell(first) ? esExportDone : esExportFail, -1);
+}
+
+Integer TNeoStringGrid::Replace(const String& OrigStr, const String& NewStr, TFindParams FindParams) {
+  // An empty text would find the empty cells, which hold nothing to replace.
+  if (OrigStr.empty()) return 0;
+  Integer count = 0;
+  TPoint hit{-1, -1};
+  for (TPoint from{-1, -1};; from = hit) {
+    Find(from, OrigStr, hit, FindParams);
+    if (IsNoCell(hit)) break;
+    // The stored text is changed, never the shown one: a display hook or a number format would
+    // otherwise be written into the cell.
+    const Integer col = FindParams.Contains(fnIncludeHiddenColumns) ? hit.x : DisplToRealCol(hit.x);
+    const bool realRow = FindParams.Contains(fnIncludeHiddenRows);
+    const Integer row = realRow ? RealToDisplRow(hit.y) : hit.y;
+    const bool hidden = realRow && IsHiddenRow(hit.y);
+    const String stored = hidden ? GetGridCellsEx(col, hit.y) : GetGridCell(col, row);
+    const String changed = StringReplace(stored, OrigStr, NewStr, TReplaceFlags{rfReplaceAll, rfIgnoreCase});
+    if (changed == stored) continue;
+    if (hidden)
+      SetGridCellsEx(col, hit.y, changed);
+    else
+      SetCellEx(col, row, changed);
+    if (ShowModifiedEnabled()) SetRowModified(realRow ? hit.y : DisplToRealRow(row), true);
+    ++count;
+  }
+  return count;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The row search
+// ---------------------------------------------------------------------------------------------
+bool TNeoStringGrid::MultiRowMatches(Integer ARow) {
+  for (std::size_t i = 0; i < FConditions.size(); ++i) {
+    const Integer col = FColumns[i];
+    const String text = FIgnoreHTMLMulti ? GetStrippedCell(col, ARow) : GetFormattedCell(col, ARow);
+    if (!EvalFilterOperand(FConditions[i], text, FCase[i])) return false;
+  }
+  return true;
+}
+
+Integer TNeoStringGrid::FindMulti(const std::vector<String>& Conditions, const std::vector<Integer>& Columns,
+                                  const std::vector<NeoGrid::TSearchType>& SearchTypes,
+                                  const std::vector<bool>& CaseSensitive, bool IgnoreHTML, bool AutoGoto) {
+  const std::size_t n = Conditions.size();
+  if (Columns.size() != n || SearchTypes.size() != n || CaseSensitive.size() != n)
+    throw Exception(u"Array size of parameters not matching");
+  const Integer allCols = GetColCount() + NumHiddenColumns();
+  for (Integer c : Columns)
+    if (c < 0 || c >= allCols) throw Exception(u"Invalid column %d", {c});
+  std::vector<String> conditions;
+  conditions.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    String c = Conditions[i];
+    if (c.find(u' ') != String::npos) c = u"\"" + c + u"\"";
+    switch (SearchTypes[i]) {
+      case NeoGrid::stStartsWith: c = c + u"*"; break;
+      case NeoGrid::stEndsWith: c = u"*" + c; break;
+      case NeoGrid::stContains: c = u"*" + c + u"*"; break;
+      case NeoGrid::stEqual: break;
+      case NeoGrid::stNotEqual: c = u"!" + c; break;
+      case NeoGrid::stNotContains: c = u"!*" + c + u"*"; break;
+    }
+    conditions.push_back(std::move(c));
+  }
+  FConditions = std::move(conditions);
+  FColumns = Columns;
+  FCase = CaseSensitive;
+  FIgnoreHTMLMulti = IgnoreHTML;
+  FSearchCell = TPoint{0, -1};
+  const Integer last = GetRowCount() - FFixedFooters - 1;
+  for (Integer r = GetFixedRows(); r <= last; ++r) {
+    if (!MultiRowMatches(r)) continue;
+    FSearchCell = TPoint{0, r};
+    if (AutoGoto) SetRowEx(r);
+    return r;
+  }
+  return -1;
+}
+
+Integer TNeoStringGrid::FindMultiNext() {
+  const Integer last = GetRowCount() - FFixedFooters - 1;
+  for (Integer r = std::max(FSearchCell.y + 1, GetFixedRows()); r <= last; ++r) {
+    if (!MultiRowMatches(r)) continue;
+    FSearchCell = TPoint{0, r};
+    return r;
+  }
+  return -1;
+}

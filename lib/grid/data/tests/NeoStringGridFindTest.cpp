@@ -1,0 +1,378 @@
+// Finding cells on a 6 x 6 grid (one fixed row and column) under every search option, the walk's
+// orders and starts, the steps after the last match, the count of all matches, a hit in a
+// contracted node, the row search with one condition per column, and replacing text in the stored
+// cells (a shown text that a hook or a number format makes stays out of the cell).
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "lib/grid/cells/NeoCellColorSettings.h"
+#include "lib/grid/core/testsupport/GridTestFixture.h"
+
+namespace find_test {
+
+// The normal cells, row by row (columns 1..5, rows 1..5).
+const char16_t* const Texts[5][5] = {
+    {u"alpha", u"apple pie", u"beta", u"gamma", u"delta"},
+    {u"one", u"two", u"three", u"", u"five"},
+    {u"\u00C4pfel", u"six", u"<b>Pear</b>", u"seven", u"eight"},
+    {u"nine", u"ten", u"eleven", u"twelve", u"thirteen"},
+    {u"Apple", u"fourteen", u"fifteen", u"sixteen", u"apple"},
+};
+
+// A grid that records the search's notifications.
+class TNotifyingGrid : public TNeoStringGrid {
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  void ExportNotification(TGridExportState State, Integer ARow) override { Log.push_back({State, ARow}); }
+  struct TNote {
+    TGridExportState State;
+    Integer Row;
+  };
+  std::vector<TNote> Log;
+};
+
+class Find : public TGridTest<TNotifyingGrid> {
+protected:
+  void SetUp() override {
+    TGridTest::SetUp();
+    MakeGrid({.ColCount = 6, .RowCount = 6, .ColWidth = 50, .RowHeight = 20});
+    for (Integer c = 0; c < 6; ++c) G->SetCells(c, 0, u"H" + IntToStr(c));
+    for (Integer r = 1; r < 6; ++r) G->SetCells(0, r, u"R" + IntToStr(r));
+    G->SetCells(3, 0, u"header hdr");
+    for (Integer r = 1; r < 6; ++r)
+      for (Integer c = 1; c < 6; ++c) G->SetCells(c, r, Texts[r - 1][c - 1]);
+    ShowGrid();
+  }
+  TPoint FindFrom(TPoint Start, const String& S, TFindParams P) {
+    TPoint result{-7, -7};
+    G->Find(Start, S, result, P);
+    return result;
+  }
+};
+
+struct TFindCase {
+  const char* Name;
+  const char16_t* Text;
+  TFindParams Params;
+  TPoint Start;
+  TPoint Expected;
+};
+
+const TPoint None{-1, -1};
+
+TEST_F(Find, EachOptionAloneAndInTheNamedCombinations) {
+  const TFindCase cases[] = {
+      {"column by column: col 1 row 5 before col 2 row 1", u"apple", {}, None, {1, 5}},
+      {"row by row: col 2 row 1 first", u"apple", {fnDirectionLeftRight}, None, {2, 1}},
+      {"match case", u"apple", {fnMatchCase}, None, {2, 1}},
+      {"match full ignores case", u"apple", {fnMatchFull}, None, {1, 5}},
+      {"match full with case", u"apple", {fnMatchFull, fnMatchCase}, None, {5, 5}},
+      {"match start", u"pie", {fnMatchStart}, None, None},
+      {"match start row by row", u"apple", {fnMatchStart, fnDirectionLeftRight}, None, {2, 1}},
+      {"match start and full mean equal", u"apple", {fnMatchStart, fnMatchFull, fnDirectionLeftRight}, None, {1, 5}},
+      {"backward starts bottom-right", u"apple", {fnBackward}, None, {5, 5}},
+      {"backward row by row", u"e", {fnBackward, fnDirectionLeftRight}, None, {5, 5}},
+      {"backward column by column walks up the last column", u"gh", {fnBackward}, None, {5, 3}},
+      {"markup is text without the option", u"b>pear", {}, None, {3, 3}},
+      {"markup ignored", u"b>pear", {fnIgnoreHTMLTags}, None, None},
+      {"markup ignored still finds the text", u"pear", {fnIgnoreHTMLTags, fnMatchFull}, None, {3, 3}},
+      {"accents kept", u"apfel", {}, None, None},
+      {"accents folded", u"apfel", {fnIgnoreAccents}, None, {1, 3}},
+      {"empty text finds the empty cell", u"", {}, None, {4, 2}},
+      {"a pair of quotes finds the empty cell", u"\"\"", {}, None, {4, 2}},
+      {"filter expression", u"*pie", {fnMatchRegular}, None, {2, 1}},
+      {"filter expression with case", u"A*", {fnMatchRegular, fnMatchCase}, None, {1, 5}},
+      {"fixed cells left out", u"hdr", {}, None, None},
+      {"fixed cells searched", u"hdr", {fnIncludeFixed}, None, {3, 0}},
+      {"continues after the start cell", u"apple", {}, {1, 5}, {2, 1}},
+      {"continues down the next column", u"apple", {}, {2, 1}, {5, 5}},
+      {"continues backward", u"apple", {fnBackward}, {5, 5}, {2, 1}},
+      {"continues along the row", u"e", {fnDirectionLeftRight}, {2, 1}, {3, 1}},
+      {"a start past both ends restarts at the first cell", u"apple", {}, {9, 9}, {1, 5}},
+      {"a start below the last row goes on at the top of the next column", u"apple", {}, {1, 9}, {2, 1}},
+  };
+  for (const TFindCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TPoint got = FindFrom(c.Start, c.Text, c.Params);
+    EXPECT_EQ(got.x, c.Expected.x);
+    EXPECT_EQ(got.y, c.Expected.y);
+  }
+}
+
+TEST_F(Find, RestrictionsToARowAColumnOrTheSelection) {
+  G->FocusCell(4, 3);
+  EXPECT_EQ(FindFrom(None, u"s", {fnFindInCurrentRow}).x, 2);      // "six" in row 3
+  EXPECT_EQ(FindFrom(None, u"s", {fnFindInCurrentRow}).y, 3);
+  EXPECT_EQ(FindFrom(None, u"e", {fnFindInCurrentCol}).y, 3);      // "seven": "gamma" has none
+  EXPECT_EQ(FindFrom(None, u"e", {fnFindInCurrentCol}).x, 4);
+  G->SetFindCol(3);
+  EXPECT_EQ(FindFrom(None, u"e", {fnFindInPresetCol}).y, 1);       // "beta"
+  EXPECT_EQ(FindFrom(None, u"e", {fnFindInPresetCol}).x, 3);
+  G->SetFindRow(4);
+  EXPECT_EQ(FindFrom(None, u"t", {fnFindInPresetRow}).x, 2);       // "ten"
+  G->SetSelection(TGridRect{3, 3, 5, 5});
+  const TPoint sel = FindFrom(None, u"i", {fnSelectedCells});
+  EXPECT_EQ(sel.x, 3);   // "fifteen": "Pear" and "eleven" hold no i
+  EXPECT_EQ(sel.y, 5);
+}
+
+TEST_F(Find, ARestrictedSearchStepsOnFromItsLastHit) {
+  G->FocusCell(3, 5);
+  TPoint r{};
+  Integer n = 0;
+  G->FindAll(u"apple", {fnFindInCurrentRow}, r, n);
+  EXPECT_EQ(n, 2);   // (1, 5) and (5, 5): the count ends
+  G->FindNext(r);
+  EXPECT_EQ(r.x, 5);
+  G->FindNext(r);
+  EXPECT_EQ(r.x, -1);
+  // A last hit in another row: the search starts in the current row.
+  G->FindAll(u"e", {fnFindInCurrentRow, fnDirectionLeftRight}, r, n);
+  EXPECT_EQ(n, 5);   // every cell of row 5 holds an e
+  G->FocusCell(3, 4);
+  G->Find(TPoint{2, 5}, u"e", r, {fnFindInCurrentRow, fnDirectionLeftRight});
+  EXPECT_EQ(r.x, 3);   // "eleven", on from column 3 in row 4
+  EXPECT_EQ(r.y, 4);
+}
+
+TEST_F(Find, IgnoreColumnsSkipOnlyTheRowByRowWalk) {
+  G->GetIgnoreColumns()->Add(2);
+  EXPECT_EQ(FindFrom(None, u"apple pie", {fnDirectionLeftRight}).x, -1);
+  EXPECT_EQ(FindFrom(None, u"apple pie", {}).x, 2);
+}
+
+TEST_F(Find, HiddenColumnsOnlyWithTheirOption) {
+  G->HideColumn(2);
+  EXPECT_EQ(FindFrom(None, u"apple pie", {}).x, -1);
+  const TPoint hit = FindFrom(None, u"apple pie", {fnIncludeHiddenColumns});
+  EXPECT_EQ(hit.x, 2);   // the real column
+  EXPECT_EQ(hit.y, 1);
+}
+
+TEST_F(Find, NextAfterTheLastMatchGivesNoCellThenStartsAgain) {
+  TPoint r{};
+  G->FindFirst(u"apple", {}, r);
+  const std::vector<std::pair<Integer, Integer>> expected = {{2, 1}, {5, 5}, {-1, -1}, {1, 5}, {2, 1}};
+  EXPECT_EQ(r.x, 1);
+  EXPECT_EQ(r.y, 5);
+  for (const auto& [x, y] : expected) {
+    G->FindNext(r);
+    EXPECT_EQ(r.x, x);
+    EXPECT_EQ(r.y, y);
+    EXPECT_EQ(G->GetSearchCell().x, x);
+  }
+}
+
+TEST_F(Find, AutoGotoMakesTheHitCurrent) {
+  TPoint r{};
+  G->FindFirst(u"twelve", {fnAutoGoto}, r);
+  EXPECT_EQ(G->GetCol(), 4);
+  EXPECT_EQ(G->GetRow(), 4);
+  // The search text is kept as compared: upper-cased without match case.
+  EXPECT_EQ(G->GetSearchCache(), u"TWELVE");
+}
+
+TEST_F(Find, FindAllCountsWithoutMovingAndLeavesTheFirstMatch) {
+  G->FocusCell(3, 2);
+  TPoint r{};
+  Integer n = -1;
+  G->FindAll(u"apple", {}, r, n);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(r.x, 1);
+  EXPECT_EQ(r.y, 5);
+  EXPECT_EQ(G->GetCol(), 3);
+  EXPECT_EQ(G->GetRow(), 2);
+  G->FindAll(u"apple", {fnAutoGoto}, r, n);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(G->GetCol(), 1);   // the first match, not the last one counted
+  EXPECT_EQ(G->GetRow(), 5);
+  EXPECT_FALSE(G->GetFindParams().Contains(fnAutoGoto));
+  G->FindNext(r);   // steps on from the first match
+  EXPECT_EQ(r.x, 2);
+  G->FindAll(u"zzz", {}, r, n);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(r.x, -1);
+  EXPECT_EQ(r.y, -1);
+}
+
+TEST_F(Find, WideSearchOnTheDecodedTexts) {
+  TPoint r{};
+  G->FindWide(None, u"apple", r, {});
+  EXPECT_EQ(r.x, 1);
+  EXPECT_EQ(r.y, 5);
+  G->FindWide(None, u"\"\"", r, {});
+  EXPECT_EQ(r.x, 4);
+  EXPECT_EQ(r.y, 2);
+  G->FindWide(None, u"apple", r, {fnMatchCase, fnDirectionLeftRight});
+  EXPECT_EQ(r.x, 2);
+}
+
+TEST_F(Find, NotificationsOfAHitAndOfAMiss) {
+  G->FocusCell(2, 3);
+  G->Log.clear();
+  FindFrom(None, u"one", {});
+  using N = TNotifyingGrid::TNote;
+  auto same = [](const std::vector<N>& A, const std::vector<N>& B) {
+    if (A.size() != B.size()) return false;
+    for (std::size_t i = 0; i < A.size(); ++i)
+      if (A[i].State != B[i].State || A[i].Row != B[i].Row) return false;
+    return true;
+  };
+  using G_ = TNeoStringGrid;
+  EXPECT_TRUE(same(G->Log, {{G_::esExportStart, -1}, {G_::esExportFindRow, 1}, {G_::esExportFindRow, 2},
+                            {G_::esExportFail, -1}}));
+  G->Log.clear();
+  FindFrom(None, u"zzz", {});
+  ASSERT_EQ(G->Log.size(), 1u + 25u + 1u + 1u);
+  EXPECT_EQ(G->Log.front().State, G_::esExportStart);
+  EXPECT_EQ(G->Log[26].Row, 3);   // the row current when the search began
+  EXPECT_EQ(G->Log.back().State, G_::esExportDone);
+  // A search that continues announces no start.
+  G->Log.clear();
+  FindFrom({1, 1}, u"one", {});
+  EXPECT_NE(G->Log.front().State, G_::esExportStart);
+}
+
+TEST_F(Find, AHiddenHitInAContractedNodeOpensItAndBecomesCurrent) {
+  G->AddNode(2, 3);   // rows 2..4
+  G->ContractNode(2);
+  ASSERT_TRUE(G->IsHiddenRow(4));
+  EXPECT_EQ(FindFrom(None, u"eleven", {fnAutoGoto}).x, -1);
+  const TPoint hit = FindFrom(None, u"eleven", {fnAutoGoto, fnIncludeHiddenRows});
+  EXPECT_EQ(hit.x, 3);
+  EXPECT_EQ(hit.y, 4);   // the real row
+  EXPECT_FALSE(G->IsHiddenRow(4));
+  EXPECT_EQ(G->GetRow(), 4);
+  EXPECT_EQ(G->GetCol(), 3);
+}
+
+TEST_F(Find, AShownHitAfterHiddenRowsIsMadeCurrentByItsDisplayRow) {
+  G->HideRow(2);
+  const TPoint hit = FindFrom(None, u"twelve", {fnAutoGoto, fnIncludeHiddenRows});
+  EXPECT_EQ(hit.y, 4);               // real
+  EXPECT_EQ(G->GetRow(), 3);         // display
+  EXPECT_EQ(G->GetCells(4, G->GetRow()), u"twelve");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The row search
+// ---------------------------------------------------------------------------------------------
+TEST_F(Find, MultiConditionRowsInOrderThenNone) {
+  using namespace NeoGrid;
+  EXPECT_EQ(G->FindMulti({u"a", u"e"}, {1, 5}, {stStartsWith, stContains}, {false, false}, false, false), 1);
+  EXPECT_EQ(G->FindMultiNext(), 5);
+  EXPECT_EQ(G->FindMultiNext(), -1);
+  EXPECT_EQ(G->GetSearchCell().y, 5);   // kept on no match
+  // A condition with a blank is quoted; AutoGoto moves to the row.
+  EXPECT_EQ(G->FindMulti({u"apple pie"}, {2}, {stEqual}, {true}, false, true), 1);
+  EXPECT_EQ(G->GetRow(), 1);
+  const struct {
+    const char16_t* Condition;
+    Integer Col;
+    NeoGrid::TSearchType Type;
+    bool Case;
+    Integer Row;
+  } kinds[] = {
+      {u"ve", 4, stEndsWith, false, 4},   {u"TEN", 2, stEqual, false, 4},  {u"TEN", 2, stEqual, true, -1},
+      {u"alpha", 1, stNotEqual, false, 2}, {u"p", 2, stNotContains, false, 2}, {u"pear", 3, stEqual, false, -1},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(testing::Message() << "column " << k.Col << " type " << k.Type);
+    EXPECT_EQ(G->FindMulti({k.Condition}, {k.Col}, {k.Type}, {k.Case}, false, false), k.Row);
+  }
+  // The markup goes with IgnoreHTML.
+  EXPECT_EQ(G->FindMulti({u"pear"}, {3}, {stEqual}, {false}, true, false), 3);
+}
+
+TEST_F(Find, MultiWithArraysOfDifferentLengthsChangesNothing) {
+  TPoint r{};
+  G->FindFirst(u"two", {}, r);
+  G->FocusCell(3, 4);
+  try {
+    G->FindMulti({u"a", u"b"}, {1}, {NeoGrid::stEqual, NeoGrid::stEqual}, {false, false}, false, true);
+    FAIL() << "no exception";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message, u"Array size of parameters not matching");
+  }
+  EXPECT_EQ(G->GetSearchCell().x, 2);
+  EXPECT_EQ(G->GetSearchCell().y, 2);
+  EXPECT_EQ(G->GetCol(), 3);
+  EXPECT_EQ(G->GetRow(), 4);
+  EXPECT_THROW(G->FindMulti({u"a"}, {40}, {NeoGrid::stEqual}, {false}, false, false), Exception);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Incremental search
+// ---------------------------------------------------------------------------------------------
+TEST_F(Find, IncrementalSearchInTheSortColumn) {
+  G->SetCells(2, 3, u"<i>Abacus</i>");
+  EXPECT_EQ(G->Search(u"AL"), 1);   // first normal column without sorting shown
+  EXPECT_EQ(G->Search(u"AB"), -1);
+  G->GetSortSettings()->SetShow(true);
+  G->GetSortSettings()->SetColumn(2);
+  EXPECT_EQ(G->Search(u"AB"), 3);   // stripped, cut and upper-cased
+  EXPECT_EQ(G->Search(u"ABACUSX"), -1);
+  G->GetSortSettings()->SetColumn(-1);
+  EXPECT_EQ(G->Search(u"AB"), -1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Replace
+// ---------------------------------------------------------------------------------------------
+TEST_F(Find, ReplaceChangesEveryOccurrenceInAnyCaseOfTheCellsFound) {
+  G->SetCells(1, 1, u"ab AB Ab");
+  G->SetCells(2, 2, u"AB only");
+  G->SetCells(3, 4, u"xab");
+  const struct {
+    const char* Name;
+    TFindParams Params;
+    Integer Count;
+    const char16_t* Cell11;
+    const char16_t* Cell22;
+  } cases[] = {
+      {"ignoring case", {}, 3, u"xy xy xy", u"xy only"},
+      {"match case finds only cells with ab, and replaces AB there too", {fnMatchCase}, 2, u"xy xy xy", u"AB only"},
+      {"match full finds none", {fnMatchFull}, 0, u"ab AB Ab", u"AB only"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    G->SetCells(1, 1, u"ab AB Ab");
+    G->SetCells(2, 2, u"AB only");
+    G->SetCells(3, 4, u"xab");
+    EXPECT_EQ(G->Replace(u"ab", u"xy", c.Params), c.Count);
+    EXPECT_EQ(G->GetCells(1, 1), c.Cell11);
+    EXPECT_EQ(G->GetCells(2, 2), c.Cell22);
+  }
+  EXPECT_EQ(G->Replace(u"", u"x", {}), 0);
+}
+
+TEST_F(Find, ReplaceWritesTheStoredTextNotTheShownOne) {
+  G->SetCells(2, 2, u"1234.5");
+  G->SetCells(2, 3, u"12ab");
+  G->SetFloatFormat(u"%.2f EUR");
+  G->OnGetFloatFormat = [](TObject*, Integer ACol, Integer, bool& IsFloat, String&) { IsFloat = ACol == 2; };
+  G->OnGetDisplText = [](TObject*, Integer ACol, Integer ARow, String& Value) {
+    if (ACol == 2 && ARow == 3) Value = u"<" + Value + u"> shown";
+  };
+  ASSERT_EQ(G->GetFormattedCell(2, 2), u"1234.50 EUR");
+  // Matches only in the shown text: found, yet nothing to replace in the cell.
+  EXPECT_EQ(G->Replace(u"EUR", u"$", {}), 0);
+  EXPECT_EQ(G->Replace(u"shown", u"x", {}), 0);
+  EXPECT_EQ(G->GetCells(2, 2), u"1234.5");
+  EXPECT_EQ(G->GetCells(2, 3), u"12ab");
+  // A match in the stored text too: the stored text changes and keeps its form.
+  EXPECT_EQ(G->Replace(u"ab", u"cd", {}), 1);
+  EXPECT_EQ(G->GetCells(2, 3), u"12cd");
+  EXPECT_EQ(G->Replace(u"34", u"99", {}), 1);
+  EXPECT_EQ(G->GetCells(2, 2), u"1299.5");
+}
+
+TEST_F(Find, ReplaceMarksTheChangedRowsModified) {
+  G->GetShowModified()->SetEnabled(true);
+  // "ten" and "thirteen" in row 4; "fourteen", "fifteen", "sixteen" in row 5.
+  EXPECT_EQ(G->Replace(u"te", u"TE", {}), 5);
+  for (Integer r = 1; r < 6; ++r) EXPECT_EQ(G->GetRowModified(r), r == 5 || r == 4) << r;
+}
+
+}  // namespace find_test
