@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/RatioReporter.h"
 #include "lib/dropdown/NeoDropDownForm.h"
 #include "lib/grid/dropdown/NeoCustomGridDropDown.h"
 #include "platform/ui/Forms.h"
@@ -202,37 +203,12 @@ BENCHMARK(BM_PopupOpen_QComboBox)->Unit(benchmark::kMillisecond)->Iterations(10)
 BENCHMARK(BM_Narrow_GridDropDown)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Narrow_QComboBox)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The console report, then ours against the combo per measure (CPU time).
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    ConsoleReporter::ReportRuns(Runs);
-    for (const Run& r : Runs) FTimes[r.benchmark_name()] = r.GetAdjustedCPUTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const char* measure : {"PopupOpen", "Narrow"}) {
-      const double ours = Find(std::string("BM_") + measure + "_GridDropDown");
-      const double qt = Find(std::string("BM_") + measure + "_QComboBox");
-      if (ours > 0 && qt > 0) std::printf("ratio %s ours/QComboBox: %.2fx\n", measure, ours / qt);
-    }
-  }
-
-private:
-  double Find(const std::string& Prefix) const {
-    for (const auto& [name, time] : FTimes)
-      if (name.rfind(Prefix, 0) == 0) return time;
-    return 0;
-  }
-  std::map<std::string, double> FTimes;
-};
-
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   Headless::Use();
   benchmark::Initialize(&argc, argv);
-  TRatioReporter reporter;
+  TRatioReporter reporter({{"BM_PopupOpen_GridDropDown", "BM_PopupOpen_QComboBox", "PopupOpen"}, {"BM_Narrow_GridDropDown", "BM_Narrow_QComboBox", "Narrow"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

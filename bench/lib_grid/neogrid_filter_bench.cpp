@@ -34,6 +34,7 @@
 
 #include <unistd.h>
 
+#include "bench/support/RatioReporter.h"
 #include "bench/lib_grid/GridBenchView.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilter.h"
@@ -320,39 +321,6 @@ BENCHMARK(BM_DisplToRealRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyFilter)->Arg(acContains)->Arg(acNumber)->Arg(acBoth)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_QtApplyFilter)->Arg(acContains)->Arg(acNumber)->Arg(acBoth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-namespace {
-
-// The console report, then per case the median CPU time of ours over the peer's (CPU time: the
-// machine's other load stretches wall time of either side at random).
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-  // Coloured only on a terminal, so that a saved report reads as text.
-  TRatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& Reports) override {
-    ConsoleReporter::ReportRuns(Reports);
-    for (const Run& r : Reports) {
-      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (!median && r.repetitions > 1) continue;
-      const std::string& f = r.run_name.function_name;
-      const std::string args = r.run_name.args.empty() ? "" : "/" + r.run_name.args;
-      if (f == "BM_ApplyFilter" || f == "BM_FilteredScroll") FOurs[f + args] = r.GetAdjustedCPUTime();
-      if (f == "BM_QtApplyFilter") FPeer["BM_ApplyFilter" + args] = r.GetAdjustedCPUTime();
-      if (f == "BM_QtFilteredScroll") FPeer["BM_FilteredScroll" + args] = r.GetAdjustedCPUTime();
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const auto& [name, ours] : FOurs)
-      if (const auto peer = FPeer.find(name); peer != FPeer.end() && peer->second > 0)
-        GetOutputStream() << name << ": ours / Qt (median CPU time) = " << ours / peer->second << "\n";
-  }
-
-private:
-  std::map<std::string, double> FOurs, FPeer;
-};
-
-}  // namespace
-
 // Both sides run in the one process, their repetitions interleaved at random, unless the command
 // line says otherwise: --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true.
 int main(int argc, char** argv) {
@@ -369,7 +337,7 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(args.size());
   args.push_back(nullptr);
   benchmark::Initialize(&count, args.data());
-  TRatioReporter reporter;
+  TRatioReporter reporter({{"BM_ApplyFilter", "BM_QtApplyFilter", "ApplyFilter"}, {"BM_FilteredScroll", "BM_QtFilteredScroll", "FilteredScroll"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -24,6 +24,7 @@
 
 #include <unistd.h>
 
+#include "bench/support/RatioReporter.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/ui/Forms.h"
@@ -157,36 +158,6 @@ void BM_QtSort(benchmark::State& State) {
 BENCHMARK(BM_Sort)->Arg(scText)->Arg(scNumber)->Arg(scDate)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_QtSort)->Arg(scText)->Arg(scNumber)->Arg(scDate)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-namespace {
-
-// The console report, then per case the median CPU time of ours over the peer's.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-  TRatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& Reports) override {
-    ConsoleReporter::ReportRuns(Reports);
-    for (const Run& r : Reports) {
-      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (!median && r.repetitions > 1) continue;
-      const std::string& f = r.run_name.function_name;
-      const std::string args = r.run_name.args.empty() ? "" : "/" + r.run_name.args;
-      if (f == "BM_Sort") FOurs[args] = r.GetAdjustedCPUTime();
-      if (f == "BM_QtSort") FPeer[args] = r.GetAdjustedCPUTime();
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const auto& [name, ours] : FOurs)
-      if (const auto peer = FPeer.find(name); peer != FPeer.end() && peer->second > 0)
-        GetOutputStream() << "Sort" << name << ": ours / Qt (median CPU time) = " << ours / peer->second << "\n";
-  }
-
-private:
-  std::map<std::string, double> FOurs, FPeer;
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
@@ -201,7 +172,7 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(args.size());
   args.push_back(nullptr);
   benchmark::Initialize(&count, args.data());
-  TRatioReporter reporter;
+  TRatioReporter reporter({{"BM_Sort", "BM_QtSort", "Sort"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
