@@ -264,7 +264,7 @@ void OpenEditorPictures(bool Xvfb) {
   }
 }
 
-TEST(NeoGridEditorsDemo, HeadlessEachDropDownEditorOpensOverItsCell) { OpenEditorPictures(false); }
+TEST(NeoGridEditorsOverCells, HeadlessEachDropDownEditorOpensOverItsCell) { OpenEditorPictures(false); }
 
 // The rows of the kinds that open an editor of their own over the cell, other than the drop-downs
 // (edCustom's list opens in a popup form below the cell, edNone and edDataCheckBox open nothing),
@@ -297,14 +297,14 @@ void OpenOtherEditorPictures(bool Xvfb, const int (&Rows)[N]) {
   }
 }
 
-TEST(NeoGridEditorsDemo, HeadlessEachOtherEditorOpensOverItsCell) { OpenOtherEditorPictures(false, OverCellRows); }
+TEST(NeoGridEditorsOverCells, HeadlessEachOtherEditorOpensOverItsCell) { OpenOtherEditorPictures(false, OverCellRows); }
 
-TEST(NeoGridEditorsDemo, XvfbEachOtherEditorOpensOverItsCell) {
+TEST(NeoGridEditorsOverCells, XvfbEachOtherEditorOpensOverItsCell) {
   if (!HaveCommands("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   OpenOtherEditorPictures(true, XvfbOverCellRows);
 }
 
-TEST(NeoGridEditorsDemo, XvfbEachDropDownEditorOpensOverItsCell) {
+TEST(NeoGridEditorsOverCells, XvfbEachDropDownEditorOpensOverItsCell) {
   if (!HaveCommands("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   OpenEditorPictures(true);
 }
