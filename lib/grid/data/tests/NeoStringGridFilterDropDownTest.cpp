@@ -7,6 +7,7 @@
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
+#include "platform/ui/Forms.h"
 
 namespace filter_dropdown_test {
 
@@ -190,6 +191,41 @@ TEST_F(FilterDropDown, ChoosingValuesFiltersAndAllRemoves) {
 }
 
 // A grid made in code keeps its header row when the drop-down's filter takes rows away.
+TEST_F(FilterDropDown, TheListStaysOnTheScreensWorkArea) {
+  Fill({u"a", u"b", u"c"});
+  ShowGrid(true);
+  const TRect area = Screen->GetWorkAreaRect();
+  // The form hangs over the work area's bottom-right corner: below the header, the list would leave it.
+  Form->SetBounds(area.right - 150, area.bottom - 40, Form->GetWidth(), Form->GetHeight());
+  Pump();
+  ClickFilterButton(2);
+  TDropList* list = G->GetFilterDropList();
+  ASSERT_TRUE(list->Dropped());
+  TRect bounds;
+  GetWindowRect(list->GetHandle(), &bounds);
+  // Without the rule the list would start right of the work area and end below it.
+  const TPoint corner = G->ClientToScreen(TPoint{G->CellRect(2, 0).right, G->CellRect(2, 0).top});
+  ASSERT_GT(corner.x - 16 + (bounds.right - bounds.left), area.right)
+      << area.right << " " << corner.x << " " << Form->GetLeft() << " " << bounds.left;
+  ASSERT_GT(corner.y + 16 + (bounds.bottom - bounds.top), area.bottom) << area.bottom << " " << corner.y;
+  EXPECT_GT(bounds.right - bounds.left, 0);
+  EXPECT_GE(bounds.left, area.left);
+  EXPECT_GE(bounds.top, area.top);
+  EXPECT_LE(bounds.right, area.right);
+  EXPECT_LE(bounds.bottom, area.bottom);
+  // Away from the edges it stays below the header cell.
+  Press(VK_ESCAPE);
+  ASSERT_FALSE(list->Dropped());
+  Form->SetBounds(area.left + 10, area.top + 10, Form->GetWidth(), Form->GetHeight());
+  Pump();
+  ClickFilterButton(2);
+  ASSERT_TRUE(list->Dropped());
+  GetWindowRect(list->GetHandle(), &bounds);
+  const TPoint cell = G->ClientToScreen(TPoint{G->CellRect(2, 0).right, G->CellRect(2, 0).top});
+  EXPECT_EQ(bounds.left, cell.x - 16);
+  EXPECT_EQ(bounds.top, cell.y + 16);
+}
+
 TEST_F(FilterDropDown, HeaderStaysOnGridWithDefaultFixedRows) {
   G->SetRowCount(4);
   G->SetCells(1, 0, u"H1");
