@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/DropDownNames.h"
 #include "bench/support/RatioReporter.h"
 #include "lib/dropdown/NeoDropDownForm.h"
 #include "lib/dropdown/NeoMultiColumnDropDown.h"
@@ -36,34 +37,8 @@
 
 namespace {
 
-constexpr int ItemCount = 100000;
-
-// The same names for both: six letters from a fixed linear congruential sequence.
-const std::vector<std::string>& Names() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> v;
-    v.reserve(ItemCount);
-    std::uint32_t x = 12345;
-    for (int i = 0; i < ItemCount; ++i) {
-      std::string s;
-      for (int k = 0; k < 6; ++k) {
-        x = x * 1103515245u + 12345u;
-        s += static_cast<char>('a' + (x >> 16) % 26);
-      }
-      s[0] = static_cast<char>(s[0] - 'a' + 'A');
-      v.push_back(s + " " + std::to_string(i));
-    }
-    return v;
-  }();
-  return names;
-}
-
-// The first three letters of an item near the end, lower case, as typed.
-std::string Prefix() {
-  std::string p = Names()[ItemCount - 100].substr(0, 3);
-  p[0] = static_cast<char>(p[0] - 'A' + 'a');
-  return p;
-}
+using dropdown_bench::ItemCount;
+using dropdown_bench::Names;
 
 struct TOurs {
   TForm* Form = nullptr;
@@ -107,7 +82,7 @@ void BM_PopupOpen_MultiColumnDropDown(benchmark::State& State) {
 
 void BM_Lookup_MultiColumnDropDown(benchmark::State& State) {
   TOurs ours;
-  const String prefix = UTF8ToString(Prefix());
+  const String prefix = UTF8ToString(dropdown_bench::Prefix(3));
   for (auto _ : State) {
     State.PauseTiming();
     ours.Edit->SetText(String());
@@ -156,7 +131,7 @@ void BM_Lookup_QComboBox(benchmark::State& State) {
   qt.Combo->setInsertPolicy(QComboBox::NoInsert);
   qt.Combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
   qt.Combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-  const std::string prefix = Prefix();
+  const std::string prefix = dropdown_bench::Prefix(3);
   for (auto _ : State) {
     State.PauseTiming();
     qt.Combo->lineEdit()->clear();

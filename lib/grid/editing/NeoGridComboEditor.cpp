@@ -101,8 +101,7 @@ void TGridCombo::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case CM_WANTSPECIALKEY:
       inherited::Dispatch(Message);
-      if (Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE ||
-          (Message.WParam == VK_TAB && FProtocol.WantsTab(false)))
+      if (FProtocol.ClaimsSpecialKey(Message.WParam, false))
         Message.Result = 1;
       return;
     case WM_MOUSEWHEEL: WheelStep(Message); return;

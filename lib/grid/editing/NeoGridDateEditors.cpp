@@ -38,8 +38,7 @@ void TGridDatePicker::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case CM_WANTSPECIALKEY:
       inherited::Dispatch(Message);
-      if (GetGrid() && (Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE ||
-                        (Message.WParam == VK_TAB && FProtocol.WantsTab(false))))
+      if (GetGrid() && FProtocol.ClaimsSpecialKey(Message.WParam, false))
         Message.Result = 1;
       return;
     case CN_NOTIFY: {

@@ -92,8 +92,7 @@ void TGridEditBtn::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case CM_WANTSPECIALKEY:
       inherited::Dispatch(Message);
-      if (Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE ||
-          (Message.WParam == VK_TAB && FProtocol.WantsTab(false)))
+      if (FProtocol.ClaimsSpecialKey(Message.WParam, false))
         Message.Result = 1;
       return;
     case WM_SETFOCUS:
@@ -282,8 +281,7 @@ void TGridUnitEditBtn::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case CM_WANTSPECIALKEY:
       inherited::Dispatch(Message);
-      if (Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE ||
-          (Message.WParam == VK_TAB && FProtocol.WantsTab(true)))
+      if (FProtocol.ClaimsSpecialKey(Message.WParam, true))
         Message.Result = 1;
       return;
     case WM_CHAR: {

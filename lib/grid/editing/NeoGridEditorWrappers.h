@@ -19,6 +19,10 @@ public:
 
   // The tab test: the grid lets its editors handle Tab (EditorWantsTab), or goTabs alone.
   bool WantsTab(bool GoTabsOnly) const;
+  // The keys an editor claims for itself on CM_WANTSPECIALKEY: Enter, Esc, and Tab by WantsTab.
+  bool ClaimsSpecialKey(WPARAM Key, bool GoTabsOnly) const {
+    return Key == VK_RETURN || Key == VK_ESCAPE || (Key == VK_TAB && WantsTab(GoTabsOnly));
+  }
   // The validation step: Text written to CurrentCell, then ValidateCell with it; the answer.
   bool Commit(const String& Text) const;
   // The refused key: consumed; for Enter, Up and Down the grid does not move on either.
