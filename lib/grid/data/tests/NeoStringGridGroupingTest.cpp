@@ -288,7 +288,7 @@ std::vector<Integer> RowsInColor(TNeoStringGrid* G, Integer X, Integer Y0, Integ
 // the grid line above the cell's first row for the summary.
 TEST_F(Grouping, HeaderAndSummaryLinesPaintAlongTheirRows) {
   Form = nullptr;
-  MakeGrid({.FormWidth = 340, .FormHeight = 300, .Bounds = {0, 0, 320, 280}, .ColCount = 4, .RowCount = 2});
+  MakeGrid({.FormWidth = 340, .FormHeight = 400, .Bounds = {0, 0, 320, 380}, .ColCount = 4, .RowCount = 2});
   G->SetFixedRows(1);
   G->GetSortSettings()->SetAutoSortForGrouping(false);
   ShowGrid();
@@ -314,34 +314,42 @@ TEST_F(Grouping, HeaderAndSummaryLinesPaintAlongTheirRows) {
     grouping->SetHeaderLineWidth(c.HeaderWidth);
     grouping->SetSummaryLineWidth(c.SummaryWidth);
     G->Group(2);
-    // The current cell (and its focus frame) away from the rows probed: the last summary row.
-    G->SetRow(G->GetRowCount() - 1);
+    // The current cell (and its focus frame) away from the rows probed: the second data row.
+    G->SetRow(3);
     G->Invalidate();
     Pump();
-    // Header rows 5 and 9, summary rows 4 and 8 before them, data rows 6 and 10; columns 1 and 2
-    // remain.
+    // Header rows 1, 5 and 9 (the first right below the fixed row), summary rows 4, 8 and 12 (the
+    // last row of the grid), data rows 2, 6 and 10 below the headers; columns 1 and 2 remain.
+    const auto band = [&](Integer Row, Integer Col, Integer X, bool Header) {
+      const TRect r = G->CellRect(Col, Row);
+      return Header ? RowsInColor(G, X, r.top, r.bottom + 3, headerLine)
+                    : RowsInColor(G, X, r.top - 3, r.bottom, summaryLine);
+    };
     for (Integer col = 0; col < G->GetColCount(); ++col) {
       const TRect cell = G->CellRect(col, 2);
       for (Integer x : {cell.left + 2, (cell.left + cell.right) / 2, cell.right - 4}) {
-        for (Integer hdr : {5, 9}) {
-          const TRect h = G->CellRect(col, hdr), s = G->CellRect(col, hdr - 1), d = G->CellRect(col, hdr + 1);
-          const std::vector<Integer> under = RowsInColor(G, x, h.top, h.bottom + 3, headerLine);
-          const std::vector<Integer> over = RowsInColor(G, x, s.top - 3, s.bottom, summaryLine);
-          EXPECT_TRUE(RowsInColor(G, x, d.top, d.bottom - 1, headerLine).empty());
-          EXPECT_TRUE(RowsInColor(G, x, d.top, d.bottom - 1, summaryLine).empty());
-          if (col == 0 || !c.Lines) {
-            EXPECT_TRUE(under.empty()) << "header row " << hdr << " x " << x;
-            EXPECT_TRUE(over.empty()) << "summary row " << hdr - 1 << " x " << x;
-            continue;
-          }
-          const Integer underY = h.bottom - 1 - (c.HeaderWidth + 1) / 2;
-          const Integer overY = s.top + (c.SummaryWidth + 1) / 2 - G->GetGridLineWidth();
-          EXPECT_EQ(static_cast<Integer>(under.size()), c.HeaderWidth) << "header row " << hdr << " x " << x;
-          if (under.empty() || over.empty()) continue;
+        for (Integer data : {2, 6, 10}) {
+          const TRect d = G->CellRect(col, data);
+          EXPECT_TRUE(RowsInColor(G, x, d.top, d.bottom - 1, headerLine).empty()) << "data row " << data;
+          EXPECT_TRUE(RowsInColor(G, x, d.top, d.bottom - 1, summaryLine).empty()) << "data row " << data;
+        }
+        const bool lines = col > 0 && c.Lines;
+        for (Integer hdr : {1, 5, 9}) {
+          const std::vector<Integer> under = band(hdr, col, x, true);
+          SCOPED_TRACE(testing::Message() << "header row " << hdr << " x " << x);
+          ASSERT_EQ(static_cast<Integer>(under.size()), lines ? c.HeaderWidth : 0);
+          if (!lines) continue;
+          const Integer underY = G->CellRect(col, hdr).bottom - 1 - (c.HeaderWidth + 1) / 2;
           EXPECT_EQ(under.back() - under.front() + 1, c.HeaderWidth);
           EXPECT_LE(under.front(), underY);
           EXPECT_GE(under.back(), underY);
-          EXPECT_EQ(static_cast<Integer>(over.size()), c.SummaryWidth) << "summary row " << hdr - 1 << " x " << x;
+        }
+        for (Integer sum : {4, 8, 12}) {
+          const std::vector<Integer> over = band(sum, col, x, false);
+          SCOPED_TRACE(testing::Message() << "summary row " << sum << " x " << x);
+          ASSERT_EQ(static_cast<Integer>(over.size()), lines ? c.SummaryWidth : 0);
+          if (!lines) continue;
+          const Integer overY = G->CellRect(col, sum).top + (c.SummaryWidth + 1) / 2 - G->GetGridLineWidth();
           EXPECT_EQ(over.back() - over.front() + 1, c.SummaryWidth);
           EXPECT_LE(over.front(), overY);
           EXPECT_GE(over.back(), overY);
