@@ -69,7 +69,9 @@
 // ten drop-down rows in their drop-down editors (track bar, memo, calculator, clock, details,
 // multi-column list, colour, image, grid, a list box), the combo rows in a combo box of cities and
 // the edit-with-button and unit rows in an edit with a "..." button (F4 clicks it); edNone and
-// edDataCheckBox open nothing; the edRichEdit row edits in the rich edit. --actions then also takes type:TEXT (the characters typed),
+// edDataCheckBox open nothing; the edRichEdit row edits in the rich edit; the last row, two lines
+// high, edits a text of two lines in the default editor (Ctrl+Enter types a line break). --actions
+// then also takes type:TEXT (the characters typed),
 // and --report prints a line "KIND=VALUE" per row and, while an editor is shown,
 // "Editor=L,T,R,B Cell=L,T,R,B" (its bounds and its cell's).
 //
@@ -1325,6 +1327,15 @@ constexpr TEditorSample EditorSamples[] = {
 };
 static_assert(std::size(EditorSamples) == edMaskEditBtn + 1, "a sample per editor kind");
 
+// The last row edits a text of two lines in the same text editor, on a row two lines high.
+constexpr TEditorSample MultiLineSample = {u"edNormal (lines)", u"First line\r\nSecond line"};
+constexpr Integer MultiLineRow = static_cast<Integer>(std::size(EditorSamples)) + 1;
+
+// The editor kind of a row of the page.
+constexpr TEditorType EditorOfRow(Integer ARow) {
+  return ARow < MultiLineRow ? static_cast<TEditorType>(ARow - 1) : edNormal;
+}
+
 // The kinds whose editors the page opens.
 constexpr bool IsEditableKind(TEditorType Kind) {
   switch (Kind) {
@@ -1400,29 +1411,32 @@ public:
     Grid->SetAlign(alClient);
     Grid->SetOptions(Grid->GetOptions() + goEditing + goTabs);
     Grid->SetColCount(2);
-    Grid->SetRowCount(static_cast<Integer>(std::size(EditorSamples)) + 1);
+    Grid->SetRowCount(MultiLineRow + 1);
+    Grid->SetMultilineCells(true);
     Grid->SetColWidths(0, 190);
     Grid->SetColWidths(1, 300);
     Grid->SetCells(0, 0, u"Editor");
     Grid->SetCells(1, 0, u"Value");
     Grid->SetValidChars(u"0123456789");
     for (Integer r = 1; r < Grid->GetRowCount(); ++r) {
-      Grid->SetCells(0, r, EditorSamples[r - 1].Name);
-      Grid->SetCells(1, r, EditorSamples[r - 1].Value);
+      const TEditorSample& sample = r < MultiLineRow ? EditorSamples[r - 1] : MultiLineSample;
+      Grid->SetCells(0, r, sample.Name);
+      Grid->SetCells(1, r, sample.Value);
     }
+    Grid->SetRowHeights(MultiLineRow, 2 * Grid->GetDefaultRowHeight());
     Grid->OnGetEditorType = [](TObject*, Integer, Integer ARow, TEditorType& AEditor) {
-      if (ARow >= 1) AEditor = static_cast<TEditorType>(ARow - 1);
+      if (ARow >= 1) AEditor = EditorOfRow(ARow);
     };
     // The kinds whose editors exist edit; the rows of the other kinds wait for their editors.
     Grid->OnCanEditCell = [](TObject*, Integer ARow, Integer, bool& CanEdit) {
-      CanEdit = ARow >= 1 && IsEditableKind(static_cast<TEditorType>(ARow - 1));
+      CanEdit = ARow >= 1 && IsEditableKind(EditorOfRow(ARow));
     };
     // The button's click answers with the text it writes to its cell.
     Grid->OnEllipsClick = [](TObject*, Integer, Integer, String& Value) { Value = u"Pressed"; };
     FillDropDownEditors();
     // The combo rows pick cities; the unit rows their units.
     Grid->OnGetEditorProp = [this](TObject*, Integer, Integer ARow, TEditLink*) {
-      const auto kind = static_cast<TEditorType>(ARow - 1);
+      const TEditorType kind = EditorOfRow(ARow);
       if (kind != edComboEdit && kind != edComboList) return;
       Grid->ClearComboString();
       for (const char16_t* city : {u"Amsterdam", u"Berlin", u"London", u"Madrid", u"Paris", u"Rome"})
@@ -1810,7 +1824,7 @@ int main(int argc, char** argv) {
        {"--sort", nullptr, "a grid of --rows N rows sorted by a click on a header instead; the line below shows the time"},
        {"--group", nullptr, "--rows N rows grouped on their region instead, with merged coloured headers and sums"},
        {"--editors", nullptr, "a grid of a row per editor kind instead (the text, spin, check box, button, combo, edit-button,\n"
-        "date, custom, rich-text and drop-down kinds editable); actions add type:TEXT"},
+        "date, custom, rich-text and drop-down kinds editable) and a last row of two lines; actions add type:TEXT"},
        {"--clipboard", nullptr, "two windows instead: a grid of 1,000 x 10 cells to copy from (Ctrl+C) and an empty one to\n"
         "paste into (Ctrl+V); actions add source and target (the window the next actions go to)"},
        {"--dragdrop", nullptr, "two windows instead whose grids drag rows (Ctrl held: copies) and columns to each other and\n"

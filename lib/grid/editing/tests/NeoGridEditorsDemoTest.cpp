@@ -309,6 +309,40 @@ TEST(NeoGridEditorsOverCells, XvfbEachDropDownEditorOpensOverItsCell) {
   OpenEditorPictures(true);
 }
 
+// The last row holds two lines on a row two lines high. F2 there opens the default editor over the
+// cell with both lines; typed at the end of the second line, the cell follows as it is typed, and
+// the picture left with the open editor (under the build folder for a person to look at) shows ink
+// on both lines. Ctrl+Enter types a third line, which Enter keeps.
+void MultiLineScenario(bool Xvfb) {
+  const std::string suffix = Xvfb ? "Xvfb.png" : ".png";
+  const std::string nav = "key:ctrl+end";
+  EditorsRun base, run, third;
+  ASSERT_TRUE(base.Run("EditorsDemoMultiLineBase" + suffix, nav, Xvfb)) << base.Command;
+  ASSERT_TRUE(run.Run("EditorsDemoMultiLine" + suffix, nav + ",key:f2,key:ctrl+end,key:space,type:typed", Xvfb)) << run.Command;
+  ExpectEditorOverItsCell(run, base, TEdges{0, 0, -1, -1});
+  EXPECT_TRUE(run.Says("edNormal (lines)=First line\r\nSecond line typed")) << run.Output;
+  int c[4];
+  const std::size_t at = run.Output.find("Cell=");
+  ASSERT_NE(at, std::string::npos) << run.Output;
+  ASSERT_EQ(std::sscanf(run.Output.c_str() + at, "Cell=%d,%d,%d,%d", &c[0], &c[1], &c[2], &c[3]), 4);
+  const int middle = (c[1] + c[3]) / 2;
+  const auto dark = [](COLORREF Pixel) { return GetRValue(Pixel) + GetGValue(Pixel) + GetBValue(Pixel) < 3 * 128; };
+  EXPECT_GT(run.Count(c[0], c[1], c[2] - 1, middle, dark), 20) << "no first line in the editor";
+  EXPECT_GT(run.Count(c[0], middle, c[2] - 1, c[3] - 1, dark), 20) << "no second line in the editor";
+  ASSERT_TRUE(third.Run("EditorsDemoMultiLineThird" + suffix,
+                        nav + ",key:f2,key:ctrl+end,key:ctrl+enter,type:Third,key:enter", Xvfb))
+      << third.Command;
+  EXPECT_TRUE(third.Says("edNormal (lines)=First line\r\nSecond line\r\nThird")) << third.Output;
+  EXPECT_EQ(third.Output.find("Editor="), std::string::npos) << "Enter left the editor open\n" << third.Output;
+}
+
+TEST(NeoGridEditorsDemo, HeadlessTheMultiLineRowEditsBothLines) { MultiLineScenario(false); }
+
+TEST(NeoGridEditorsDemo, XvfbTheMultiLineRowEditsBothLines) {
+  if (!HaveCommands("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  MultiLineScenario(true);
+}
+
 // The date rows and the edCustom row, each picked with the mouse and edited by keys: the date
 // pickers step their focused field, the date-and-time row is reached with Down, and the custom
 // row's popup list of colour names takes Down and Enter.
