@@ -356,6 +356,18 @@ public:
   TMovedEvent OnGridRowMoved;
   TNotifyEvent OnGridTopLeftChanged;
   TOfficeHintEvent OnGridOfficeHint;
+  TCustomCompareEvent OnGridCustomCompare;
+  TRawCompareEvent OnGridRawCompare;
+  decltype(TNeoStringGrid::OnRowSize) OnGridRowSize;
+  TCustomCellDrawEvent OnGridCustomCellDraw;
+  TCustomCellDrawEvent OnGridCustomCellBkgDraw;
+  TCellBalloonEvent OnGridCellBalloon;
+  decltype(TNeoStringGrid::OnGetCellGradient) OnGridGetCellGradient;
+  decltype(TNeoStringGrid::OnGetFloatFormat) OnGridGetFloatFormat;
+  decltype(TNeoStringGrid::OnGetEditorPropInt) OnGridGetEditorProp;
+  TGridFormatEvent OnGridGetFormat;
+  TSearchEditChangeEvent OnGridSearchEditChange;
+  decltype(TNeoStringGrid::OnSpinClick) OnGridSpinClick;
 
 protected:
   // A dropdown whose popup grid MakeGrid makes (a grid class of a descendant), once, by the first
@@ -372,9 +384,12 @@ protected:
   virtual void DoGridButtonClick(TObject* Sender, Integer ACol, Integer ARow);
   virtual void DoGridCanSort(TObject* Sender, Integer ACol, bool& DoSort);
   virtual void DoGridClickSort(TObject* Sender, Integer ACol);
+  virtual void DoGridCustomCompare(TObject* Sender, const String& Str1, const String& Str2, Integer& Res);
+  virtual void DoGridRawCompare(TObject* Sender, Integer ACol, Integer Row1, Integer Row2, Integer& Res);
   virtual void DoGridColumnSize(TObject* Sender, Integer ACol, bool& Allow);
   virtual void DoGridColumnSizing(TObject* Sender, Integer ACol, Integer ColumnSize);
   virtual void DoGridEndColumnSize(TObject* Sender, Integer ACol);
+  virtual void DoGridRowSize(TObject* Sender, Integer ARow, bool& Allow);
   virtual void DoGridRowSizing(TObject* Sender, Integer ARow, Integer RowSize);
   virtual void DoGridEndRowSize(TObject* Sender, Integer ARow);
   virtual void DoGridRowMove(TObject* Sender, Integer ARow, bool& Allow);
@@ -383,13 +398,25 @@ protected:
   virtual void DoGridColumnMove(TObject* Sender, Integer ACol, bool& Allow);
   virtual void DoGridColumnMoving(TObject* Sender, Integer ACol, bool& Allow);
   virtual void DoGridColumnMoved(TObject* Sender, Integer FromIndex, Integer ToIndex);
+  virtual void DoGridCustomCellDraw(TObject* Sender, TCanvas* Canvas, Integer ACol, Integer ARow, TGridDrawState AState,
+                                    TRect ARect, bool Printing);
+  virtual void DoGridCustomCellBkgDraw(TObject* Sender, TCanvas* Canvas, Integer ACol, Integer ARow,
+                                       TGridDrawState AState, TRect ARect, bool Printing);
+  virtual void DoGridCellBalloon(TObject* Sender, Integer ACol, Integer ARow, String& ATitle, String& AText,
+                                 TBalloonIcon& AIcon);
   virtual void DoGridGetAlignment(TObject* Sender, Integer ARow, Integer ACol, TAlignment& HAlign, TVAlignment& VAlign);
   virtual void DoGridGetCellColor(TObject* Sender, Integer ARow, Integer ACol, TGridDrawState AState, TBrush* ABrush,
                                   TFont* AFont);
+  virtual void DoGridGetCellGradient(TObject* Sender, Integer ARow, Integer ACol, TColor& Color, TColor& ColorTo,
+                                     TColor& ColorMirror, TColor& ColorMirrorTo, TCellGradientDirection& GD);
+  // FloatFormat starts empty: without a handler it stays so.
+  virtual void DoGridGetFloatFormat(TObject* Sender, Integer ACol, Integer ARow, bool& IsFloat, String& FloatFormat);
   virtual void DoGridGetEditorType(TObject* Sender, Integer ACol, Integer ARow, TEditorType& AEditor);
+  virtual void DoGridGetEditorProp(TObject* Sender, Integer ACol, Integer ARow);
   virtual void DoGridCanEditCell(TObject* Sender, Integer ARow, Integer ACol, bool& CanEdit);
   virtual void DoGridEllipsClick(TObject* Sender, Integer ACol, Integer ARow, String& S);
   virtual void DoGridGetDisplText(TObject* Sender, Integer ACol, Integer ARow, String& Value);
+  virtual void DoGridGetFormat(TObject* Sender, Integer ACol, TSortStyle& AStyle, String& APrefix, String& ASuffix);
   virtual void DoGridHint(TObject* Sender, Integer ARow, Integer ACol, String& HintStr);
   virtual void DoGridOfficeHint(TObject* Sender, Integer ACol, Integer ARow, TNeoHintInfo* OfficeHint);
   virtual void DoGridMouseMove(TObject* Sender, TShiftState Shift, Integer X, Integer Y);
@@ -401,6 +428,8 @@ protected:
   virtual void DoGridRightClickCell(TObject* Sender, Integer ARow, Integer ACol);
   virtual void DoGridScrollHint(TObject* Sender, Integer ARow, String& HintStr);
   virtual void DoGridTopLeftChanged(TObject* Sender);
+  virtual void DoGridSearchEditChange(TObject* Sender, const String& Value, bool& DefaultSearch);
+  virtual void DoGridSpinClick(TObject* Sender, Integer ACol, Integer ARow, Integer Value, bool UpDown);
   virtual void DoGridAutoAddRow(TObject* Sender, Integer ARow);
   virtual void DoGridInsertRow(TObject* Sender, Integer ARow);
   virtual void DoGridInsertCol(TObject* Sender, Integer ACol);

@@ -84,6 +84,29 @@ void TCustomNeoGridDropDown::BindGridEvents() {
   g->OnCanAddRow = [this](TObject* S, bool& A) { DoGridCanAddRow(S, A); };
   g->OnCanInsertRow = [this](TObject* S, Integer R, bool& A) { DoGridCanInsertRow(S, R, A); };
   g->OnCanDeleteRow = [this](TObject* S, Integer R, bool& A) { DoGridCanDeleteRow(S, R, A); };
+  g->OnRowSize = [this](TObject* S, Integer R, bool& A) { DoGridRowSize(S, R, A); };
+  // The custom drawing reaches the popup grid only when the application draws.
+  g->OnCustomCellDraw = nullptr;
+  if (OnGridCustomCellDraw)
+    g->OnCustomCellDraw = [this](TObject* S, TCanvas* Cv, Integer C, Integer R, TGridDrawState St, TRect Rc, bool P) {
+      DoGridCustomCellDraw(S, Cv, C, R, St, Rc, P);
+    };
+  g->OnCustomCellBkgDraw = nullptr;
+  if (OnGridCustomCellBkgDraw)
+    g->OnCustomCellBkgDraw = [this](TObject* S, TCanvas* Cv, Integer C, Integer R, TGridDrawState St, TRect Rc, bool P) {
+      DoGridCustomCellBkgDraw(S, Cv, C, R, St, Rc, P);
+    };
+  g->OnCellBalloon = [this](TObject* S, Integer C, Integer R, String& T, String& X, TBalloonIcon& I) {
+    DoGridCellBalloon(S, C, R, T, X, I);
+  };
+  g->OnGetCellGradient = [this](TObject* S, Integer R, Integer C, TColor& F, TColor& T, TColor& MF, TColor& MT,
+                                TCellGradientDirection& D) { DoGridGetCellGradient(S, R, C, F, T, MF, MT, D); };
+  g->OnGetFloatFormat = [this](TObject* S, Integer C, Integer R, bool& F, String& Fmt) {
+    DoGridGetFloatFormat(S, C, R, F, Fmt);
+  };
+  g->OnGetEditorPropInt = [this](TObject* S, Integer C, Integer R) { DoGridGetEditorProp(S, C, R); };
+  g->OnGetFormat = [this](TObject* S, Integer C, TSortStyle& St, String& P, String& Sf) { DoGridGetFormat(S, C, St, P, Sf); };
+  g->OnSearchEditChange = [this](TObject* S, const String& V, bool& D) { DoGridSearchEditChange(S, V, D); };
   g->OnCheckBoxClick = [this](TObject* S, Integer C, Integer R, bool State) {
     if (OnGridCheckBoxClick) OnGridCheckBoxClick(S, C, R, State);
   };
@@ -278,4 +301,60 @@ void TCustomNeoGridDropDown::DoGridCanInsertRow(TObject* Sender, Integer ARow, b
 
 void TCustomNeoGridDropDown::DoGridCanDeleteRow(TObject* Sender, Integer ARow, bool& CanDelete) {
   if (OnGridCanDeleteRow) OnGridCanDeleteRow(Sender, ARow, CanDelete);
+}
+
+void TCustomNeoGridDropDown::DoGridCustomCompare(TObject* Sender, const String& Str1, const String& Str2, Integer& Res) {
+  if (OnGridCustomCompare) OnGridCustomCompare(Sender, Str1, Str2, Res);
+}
+
+void TCustomNeoGridDropDown::DoGridRawCompare(TObject* Sender, Integer ACol, Integer Row1, Integer Row2, Integer& Res) {
+  if (OnGridRawCompare) OnGridRawCompare(Sender, ACol, Row1, Row2, Res);
+}
+
+void TCustomNeoGridDropDown::DoGridRowSize(TObject* Sender, Integer ARow, bool& Allow) {
+  if (OnGridRowSize) OnGridRowSize(Sender, ARow, Allow);
+}
+
+void TCustomNeoGridDropDown::DoGridCustomCellDraw(TObject* Sender, TCanvas* Canvas, Integer ACol, Integer ARow,
+                                                  TGridDrawState AState, TRect ARect, bool Printing) {
+  if (OnGridCustomCellDraw) OnGridCustomCellDraw(Sender, Canvas, ACol, ARow, AState, ARect, Printing);
+}
+
+void TCustomNeoGridDropDown::DoGridCustomCellBkgDraw(TObject* Sender, TCanvas* Canvas, Integer ACol, Integer ARow,
+                                                     TGridDrawState AState, TRect ARect, bool Printing) {
+  if (OnGridCustomCellBkgDraw) OnGridCustomCellBkgDraw(Sender, Canvas, ACol, ARow, AState, ARect, Printing);
+}
+
+void TCustomNeoGridDropDown::DoGridCellBalloon(TObject* Sender, Integer ACol, Integer ARow, String& ATitle,
+                                               String& AText, TBalloonIcon& AIcon) {
+  if (OnGridCellBalloon) OnGridCellBalloon(Sender, ACol, ARow, ATitle, AText, AIcon);
+}
+
+void TCustomNeoGridDropDown::DoGridGetCellGradient(TObject* Sender, Integer ARow, Integer ACol, TColor& Color,
+                                                   TColor& ColorTo, TColor& ColorMirror, TColor& ColorMirrorTo,
+                                                   TCellGradientDirection& GD) {
+  if (OnGridGetCellGradient) OnGridGetCellGradient(Sender, ARow, ACol, Color, ColorTo, ColorMirror, ColorMirrorTo, GD);
+}
+
+void TCustomNeoGridDropDown::DoGridGetFloatFormat(TObject* Sender, Integer ACol, Integer ARow, bool& IsFloat,
+                                                  String& FloatFormat) {
+  FloatFormat.clear();
+  if (OnGridGetFloatFormat) OnGridGetFloatFormat(Sender, ACol, ARow, IsFloat, FloatFormat);
+}
+
+void TCustomNeoGridDropDown::DoGridGetEditorProp(TObject* Sender, Integer ACol, Integer ARow) {
+  if (OnGridGetEditorProp) OnGridGetEditorProp(Sender, ACol, ARow);
+}
+
+void TCustomNeoGridDropDown::DoGridGetFormat(TObject* Sender, Integer ACol, TSortStyle& AStyle, String& APrefix,
+                                             String& ASuffix) {
+  if (OnGridGetFormat) OnGridGetFormat(Sender, ACol, AStyle, APrefix, ASuffix);
+}
+
+void TCustomNeoGridDropDown::DoGridSearchEditChange(TObject* Sender, const String& Value, bool& DefaultSearch) {
+  if (OnGridSearchEditChange) OnGridSearchEditChange(Sender, Value, DefaultSearch);
+}
+
+void TCustomNeoGridDropDown::DoGridSpinClick(TObject* Sender, Integer ACol, Integer ARow, Integer Value, bool UpDown) {
+  if (OnGridSpinClick) OnGridSpinClick(Sender, ACol, ARow, Value, UpDown);
 }

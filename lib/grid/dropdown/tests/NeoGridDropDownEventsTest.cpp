@@ -422,6 +422,106 @@ const TEventCase kEventCases[] = {
        return std::string(a ? "1" : "0");
      },
      "1", "0"},
+    {"RowSize",
+     [](auto* D, auto& R) {
+       D->OnGridRowSize = [&R](TObject* S, Integer Row, bool& A) {
+         R.Note(S, Ints({Row}));
+         A = false;
+       };
+     },
+     [](TGrid* G) {
+       bool a = true;
+       G->OnRowSize(G, 2, a);
+       return std::string(a ? "1" : "0");
+     },
+     "2", "0"},
+    {"CellBalloon",
+     [](auto* D, auto& R) {
+       D->OnGridCellBalloon = [&R](TObject* S, Integer Col, Integer Row, String& T, String& X, TBalloonIcon& I) {
+         R.Note(S, Ints({Col, Row}) + "," + Text(T) + "," + Text(X));
+         T = u"title";
+         X = u"text";
+         I = biWarning;
+       };
+     },
+     [](TGrid* G) {
+       String t = u"t", x = u"x";
+       TBalloonIcon i = biNone;
+       G->OnCellBalloon(G, 1, 3, t, x, i);
+       return Text(t) + "," + Text(x) + "," + std::to_string(i == biWarning);
+     },
+     "1,3,t,x", "title,text,1"},
+    {"GetCellGradient",
+     [](auto* D, auto& R) {
+       D->OnGridGetCellGradient = [&R](TObject* S, Integer Row, Integer Col, TColor& F, TColor& T, TColor& MF,
+                                       TColor& MT, TCellGradientDirection& GD) {
+         R.Note(S, Ints({Row, Col, F, T, MF, MT}));
+         F = 1;
+         T = 2;
+         MF = 3;
+         MT = 4;
+         GD = GradientHorizontal;
+       };
+     },
+     [](TGrid* G) {
+       TColor f = 10, t = 11, mf = 12, mt = 13;
+       TCellGradientDirection gd = GradientVertical;
+       G->OnGetCellGradient(G, 2, 1, f, t, mf, mt, gd);
+       return Ints({f, t, mf, mt, gd == GradientHorizontal});
+     },
+     "2,1,10,11,12,13", "1,2,3,4,1"},
+    // The format reaches the handler empty, whatever the grid passed.
+    {"GetFloatFormat",
+     [](auto* D, auto& R) {
+       D->OnGridGetFloatFormat = [&R](TObject* S, Integer Col, Integer Row, bool& F, String& Fmt) {
+         R.Note(S, Ints({Col, Row, F}) + "," + Text(Fmt));
+         F = true;
+         Fmt = u"%.1f";
+       };
+     },
+     [](TGrid* G) {
+       bool f = false;
+       String fmt = u"%g";
+       G->OnGetFloatFormat(G, 1, 2, f, fmt);
+       return std::to_string(f) + "," + Text(fmt);
+     },
+     "1,2,0,", "1,%.1f"},
+    {"GetEditorProp",
+     [](auto* D, auto& R) { D->OnGridGetEditorProp = [&R](TObject* S, Integer Col, Integer Row) { R.Note(S, Ints({Col, Row})); }; },
+     [](TGrid* G) {
+       G->OnGetEditorPropInt(G, 1, 3);
+       return std::string();
+     },
+     "1,3", ""},
+    {"GetFormat",
+     [](auto* D, auto& R) {
+       D->OnGridGetFormat = [&R](TObject* S, Integer Col, TSortStyle& St, String& P, String& Sf) {
+         R.Note(S, Ints({Col}) + "," + Text(P) + "," + Text(Sf));
+         St = ssNumeric;
+         P = u"$";
+         Sf = u"%";
+       };
+     },
+     [](TGrid* G) {
+       TSortStyle st = ssAlphabetic;
+       String p = u"a", sf = u"b";
+       G->OnGetFormat(G, 1, st, p, sf);
+       return std::to_string(st == ssNumeric) + "," + Text(p) + "," + Text(sf);
+     },
+     "1,a,b", "1,$,%"},
+    {"SearchEditChange",
+     [](auto* D, auto& R) {
+       D->OnGridSearchEditChange = [&R](TObject* S, const String& V, bool& Def) {
+         R.Note(S, Text(V));
+         Def = false;
+       };
+     },
+     [](TGrid* G) {
+       bool def = true;
+       G->OnSearchEditChange(G, u"bel", def);
+       return std::string(def ? "1" : "0");
+     },
+     "bel", "0"},
     {"CheckBoxClick",
      [](auto* D, auto& R) {
        D->OnGridCheckBoxClick = [&R](TObject* S, Integer Col, Integer Row, bool State) { R.Note(S, Ints({Col, Row, State})); };
@@ -450,6 +550,40 @@ TEST_F(GridDropDownEvents, EachGridEventReachesItsHandler) {
     EXPECT_EQ(records[i].Args, c.Args);
     EXPECT_EQ(back, c.Back);
   }
+}
+
+// The custom drawing events reach the popup grid only when the application's handlers are there
+// when the popup fills; the comparison and spin events are never bound.
+TEST_F(GridDropDownEvents, CustomDrawingIsBoundOnlyWhenHandledAtFilling) {
+  Open();
+  TGrid* grid = Edit->GetGrid();
+  EXPECT_FALSE(grid->OnCustomCellDraw);
+  EXPECT_FALSE(grid->OnCustomCellBkgDraw);
+  Edit->HideDropDown(true);
+  Pump();
+  TEventRecord draw, background;
+  Edit->OnGridCustomCellDraw = [&](TObject* S, TCanvas*, Integer Col, Integer Row, TGridDrawState, TRect, bool) {
+    draw.Note(S, Ints({Col, Row}));
+  };
+  Edit->OnGridCustomCellBkgDraw = [&](TObject* S, TCanvas*, Integer Col, Integer Row, TGridDrawState, TRect, bool) {
+    background.Note(S, Ints({Col, Row}));
+  };
+  Edit->OnGridCustomCompare = [](TObject*, const String&, const String&, Integer&) {};
+  Edit->OnGridRawCompare = [](TObject*, Integer, Integer, Integer, Integer&) {};
+  Edit->OnGridSpinClick = [](TObject*, Integer, Integer, Integer, bool) {};
+  Open();
+  ASSERT_TRUE(grid->OnCustomCellDraw);
+  ASSERT_TRUE(grid->OnCustomCellBkgDraw);
+  grid->Invalidate();
+  Pump();
+  // The popup's cells were drawn through both handlers, with the popup grid as Sender.
+  EXPECT_GT(draw.Calls, 0);
+  EXPECT_EQ(draw.Sender, grid);
+  EXPECT_GT(background.Calls, 0);
+  EXPECT_EQ(background.Sender, grid);
+  EXPECT_FALSE(grid->OnCustomCompare);
+  EXPECT_FALSE(grid->OnRawCompare);
+  EXPECT_FALSE(grid->OnSpinClick);
 }
 
 // The sort start and end go to the dropdown's handlers: OnGridCanSort never fires, OnGridClickSort
