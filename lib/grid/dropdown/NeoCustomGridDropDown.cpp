@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "lib/base/NeoStyleIF.h"
 #include "lib/dropdown/NeoColumnDropDowns.h"
 #include "lib/dropdown/NeoDropDownForm.h"
 #include "lib/grid/core/NeoGridOptions.h"
@@ -24,15 +25,32 @@ TCustomNeoGridDropDown::TCustomNeoGridDropDown(TComponent* AOwner, TGridFactory 
   SetDropDownHeight(200);
   SetAutoSelect(true);
   SetSelectionColorStyle(scOffice2007);
+  // A dropdown placed in a designer takes the look of its form's styler.
+  if (IsDesignTime()) {
+    SetSelectionColorStyle(scWindows7);
+    const TNeoStyle style = FormStylerStyle(GetOwner(), tsOffice2019White);
+    SetComponentStyle(style);
+    if (StyleHasLightFace(style)) SetParentFont(true);
+  }
   SetComponentStyle(tsCustom);
   FSearchFooter = std::make_unique<TSearchFooter>(GetComponentState().Contains(csDesigning));
   FBands = std::make_unique<TBands>();
   FNavigation = std::make_unique<TNavigation>();
   FNavigation->SetHomeEndKey(heFirstLastRow);
   FMouseActions = std::make_unique<TMouseActions>();
+  // A dropdown placed in a designer starts with three columns.
+  if (IsDesignTime()) {
+    FColumns->Clear();
+    for (int i = 0; i < 3; ++i) FColumns->Add();
+  }
   // The base constructor built the popup before this class existed: add the grid now.
   if (!GetComponentState().Contains(csDesigning)) CreateDropDownForm();
   RegisterNeoGridDropDownRtti();
+}
+
+void TCustomNeoGridDropDown::CreateWnd() {
+  inherited::CreateWnd();
+  if (IsDesignTime()) SetComponentStyle(tsCustom);
 }
 
 TCustomNeoGridDropDown::~TCustomNeoGridDropDown() {

@@ -454,6 +454,7 @@ protected:
   void SetSelectionColorStyle(TSelectionColorStyle Value) override;
   void DoEnter() override;
   void Loaded() override;
+  void CreateWnd() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
   // The lookup column's string of every item (empty for an item with fewer strings).

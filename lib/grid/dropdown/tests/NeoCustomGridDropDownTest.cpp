@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "lib/base/NeoAppStyler.h"
 #include "lib/dropdown/NeoDropDownForm.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoSortSettings.h"
@@ -315,6 +317,43 @@ TEST_F(GridDropDown, StylePresets) {
   Countries();
   Open();
   EXPECT_EQ(Edit->Probe()->GetSelectionColor(), static_cast<TColor>(0x444444)) << "the popup grid takes the dropdown's colours";
+}
+
+// Placed in a designer, a dropdown starts with three columns, takes a parent font when its form's
+// styler has a light face, and its window keeps the custom look rather than the styler's.
+class TDesignForm : public TForm {
+public:
+  TDesignForm() : TForm(nullptr) { SetDesigning(true); }
+};
+
+class TDesignDropDown : public TCustomNeoGridDropDown {
+public:
+  using TCustomNeoGridDropDown::TCustomNeoGridDropDown;
+  using TCustomNeoGridDropDown::IsDesignTime;
+};
+
+TEST_F(GridDropDown, DesignTimeDefaults) {
+  struct {
+    TNeoStyle Styler;
+    bool ParentFont;
+  } const cases[] = {{tsOffice2019White, true}, {tsOffice2019Black, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Styler));
+    auto form = std::make_unique<TDesignForm>();
+    TForm* designed = form.get();
+    (new TNeoFormStyler(designed))->SetStyle(c.Styler);
+    auto* d = new TDesignDropDown(designed);
+    ASSERT_TRUE(d->IsDesignTime());
+    EXPECT_EQ(d->GetColumns()->GetCount(), 3);
+    EXPECT_EQ(d->GetParentFont(), c.ParentFont);
+    d->SetParent(designed);
+    d->HandleNeeded();
+    EXPECT_EQ(d->GetComponentStyle(), tsCustom);
+  }
+  TDesignDropDown running(Form);
+  EXPECT_FALSE(running.IsDesignTime());
+  EXPECT_EQ(running.GetColumns()->GetCount(), 0);
+  EXPECT_EQ(running.GetSelectionColorStyle(), scOffice2007);
 }
 
 // The published properties: a round trip through the form description keeps the settings (the
