@@ -2,6 +2,7 @@
 // cell's value remembered, a pending range copied into the disjunct rows), clicks, the hover
 // highlight of fixed cells and layered windows.
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/editing/NeoEditLink.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/win/WinUser.h"
 
@@ -72,7 +73,9 @@ void TNeoStringGrid::WMKillFocus(TMessage& Message) {
 }
 
 void TNeoStringGrid::DoEnter() {
-  if (FBlockFocus) return;
+  // A custom editor that keeps the focus while it edits: the grid's focus is its own business.
+  const bool linkKeepsFocus = GetEditMode() && FEditControl == edCustom && FEditLink && FEditLink->GetKeepFocus();
+  if (linkKeepsFocus || FBlockFocus) return;
   auto inside = [this] {
     return GetCol() >= 0 && GetCol() < GetColCount() && GetRow() >= 0 && GetRow() < GetRowCount();
   };

@@ -111,6 +111,36 @@ TEST_F(EditLinkTest, AnInplaceEditTakesTheCellTextAndWritesWhatWasTyped) {
   EXPECT_EQ(link->Edit->GetText(), u"z");
 }
 
+// The grid taking the focus back from another control while a custom editor is open: entering
+// runs (OnEnter, the cell selected again) unless the link keeps the focus.
+TEST_F(EditLinkTest, ALinkThatKeepsTheFocusSilencesTheGridsEnter) {
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    TEditBoxLink* link = NewLink();
+    link->SetKeepFocus(keep);
+    Open();
+    ASSERT_TRUE(G->GetEditMode());
+    ASSERT_TRUE(link->Edit->Focused());
+    auto* other = new TEdit(Form);
+    other->SetParent(Form);
+    other->SetBounds(0, 0, 40, 20);
+    other->SetFocus();
+    Pump();
+    ASSERT_TRUE(G->GetEditMode());
+    int enters = 0;
+    G->OnEnter = [&enters](TObject*) { ++enters; };
+    G->SetFocus();
+    Pump();
+    EXPECT_EQ(enters, keep ? 0 : 1);
+    // Entering selects the cell again, which ends the edit; a link that keeps the focus stays open.
+    EXPECT_EQ(G->GetEditMode(), keep);
+    G->OnEnter = nullptr;
+    Press(VK_ESCAPE);
+    G->HideInplaceEdit();
+    G->SetEditLink(nullptr);
+  }
+}
+
 // Navigation keys x Want* flags: where the key goes, where the grid is afterwards, and one
 // OnEditingDone per ended edit.
 TEST_F(EditLinkTest, KeyTableOfNavigationKeysAndWantFlags) {
