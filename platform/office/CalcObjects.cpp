@@ -164,9 +164,12 @@ public:
     FGeneral = FTypes->getStandardFormat(css::util::NumberFormat::NUMBER, css::lang::Locale(U(u"en"), U(u"US"), OUString()));
   }
 
-  sal_Int32 ForDate(Double Value) const {
+  sal_Int32 ForDate(Double Value) {
     const bool WholeDay = Value == static_cast<Int64>(Value);
-    return FTypes->getStandardFormat(WholeDay ? css::util::NumberFormat::DATE : css::util::NumberFormat::DATETIME, css::lang::Locale());
+    std::optional<sal_Int32>& Format = WholeDay ? FDate : FDateTime;
+    if (!Format)
+      Format = FTypes->getStandardFormat(WholeDay ? css::util::NumberFormat::DATE : css::util::NumberFormat::DATETIME, css::lang::Locale());
+    return *Format;
   }
   // Nothing for a text in the general notation or none that reads as a number.
   std::optional<sal_Int32> ForText(const OUString& Text) const {
@@ -183,6 +186,7 @@ private:
   Ref<css::util::XNumberFormatTypes> FTypes;
   Ref<css::util::XNumberFormatter2> FFormatter;
   sal_Int32 FGeneral = 0;
+  std::optional<sal_Int32> FDate, FDateTime;   // looked up at their first use
 };
 
 // ---- objects
