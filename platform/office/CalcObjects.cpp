@@ -11,6 +11,7 @@
 #include <com/sun/star/lang/IndexOutOfBoundsException.hpp>
 #include <com/sun/star/sheet/FormulaResult.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
 #include <com/sun/star/sheet/XCellRangeFormula.hpp>
 #include <com/sun/star/sheet/XSheetCellCursor.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
@@ -22,7 +23,9 @@
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
+#include <com/sun/star/util/NotNumericException.hpp>
 #include <com/sun/star/util/NumberFormat.hpp>
+#include <com/sun/star/util/NumberFormatter.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 #include <com/sun/star/util/XNumberFormatTypes.hpp>
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
@@ -132,6 +135,60 @@ OUString TypedInput(const Variant& V) {
   return OUString::createFromAscii(std::string(Buffer, End).c_str());
 }
 
+// Whether a text may be a number in a notation of its own (a date, a time, a percentage, an amount
+// of money, a number with thousands separators or an exponent) when the sheet reads it: it holds a
+// digit, is no formula and is no plain decimal number, whose format stays the general one.
+bool MayBeFormattedNumber(const OUString& Text) {
+  if (Text.isEmpty() || Text[0] == u'=') return false;
+  bool Digit = false, Plain = true;
+  for (sal_Int32 I = 0; I < Text.getLength(); ++I) {
+    const sal_Unicode Ch = Text[I];
+    if (Ch >= u'0' && Ch <= u'9')
+      Digit = true;
+    else if (Ch != u'.' && !(I == 0 && (Ch == u'-' || Ch == u'+')))
+      Plain = false;
+  }
+  return Digit && !Plain;
+}
+
+// The number formats input gets: a date value the locale's date format (with the time when it has
+// one); a text the number formatter's format of the notation it is written in, read as formulas
+// read input, in English (United States).
+class TInputFormats {
+public:
+  TInputFormats(const TOffice& Office, const Ref<TBook>& Book)
+      : FSupplier(Book, UNO_QUERY_THROW),
+        FTypes(FSupplier->getNumberFormats(), UNO_QUERY_THROW),
+        FFormatter(css::util::NumberFormatter::create(Office.Context())) {
+    FFormatter->attachNumberFormatsSupplier(FSupplier);
+    FGeneral = FTypes->getStandardFormat(css::util::NumberFormat::NUMBER, css::lang::Locale(U(u"en"), U(u"US"), OUString()));
+  }
+
+  sal_Int32 ForDate(Double Value) {
+    const bool WholeDay = Value == static_cast<Int64>(Value);
+    std::optional<sal_Int32>& Format = WholeDay ? FDate : FDateTime;
+    if (!Format)
+      Format = FTypes->getStandardFormat(WholeDay ? css::util::NumberFormat::DATE : css::util::NumberFormat::DATETIME, css::lang::Locale());
+    return *Format;
+  }
+  // Nothing for a text in the general notation or none that reads as a number.
+  std::optional<sal_Int32> ForText(const OUString& Text) const {
+    try {
+      const sal_Int32 Format = FFormatter->detectNumberFormat(FGeneral, Text);
+      if (Format != FGeneral) return Format;
+    } catch (const css::util::NotNumericException&) {
+    }
+    return std::nullopt;
+  }
+
+private:
+  Ref<css::util::XNumberFormatsSupplier> FSupplier;
+  Ref<css::util::XNumberFormatTypes> FTypes;
+  Ref<css::util::XNumberFormatter2> FFormatter;
+  sal_Int32 FGeneral = 0;
+  std::optional<sal_Int32> FDate, FDateTime;   // looked up at their first use
+};
+
 // ---- objects
 
 class TRange;
@@ -194,7 +251,8 @@ private:
   }
 
   // An array fills the range from its corner (cells beyond the array get #N/A); one value fills
-  // every cell. Dates get the locale's date format.
+  // every cell. Dates get the locale's date format, and a text the sheet reads as a date, a time,
+  // a percentage or an amount of money the format it is written in, as when a person types it.
   void SetValue(const Variant& V) {
     const bool IsTable = VarIsArray(V) && VarArrayDimCount(V) == 2;
     const bool IsLine = VarIsArray(V) && VarArrayDimCount(V) == 1;
@@ -213,7 +271,7 @@ private:
       return V;
     };
     css::uno::Sequence<css::uno::Sequence<OUString>> Input(RowCount());
-    std::vector<std::pair<sal_Int32, sal_Int32>> DateCells;
+    std::vector<TFormatCell> Formatted;
     auto Rows = Input.getArray();
     for (sal_Int32 R = 0; R < RowCount(); ++R) {
       Rows[R].realloc(ColumnCount());
@@ -221,21 +279,34 @@ private:
       for (sal_Int32 C = 0; C < ColumnCount(); ++C) {
         const std::optional<Variant> E = Element(R, C);
         Columns[C] = E ? TypedInput(*E) : U(u"=NA()");
-        if (E && VarType(*E) == varDate) DateCells.emplace_back(C, R);
+        if (E && VarType(*E) == varDate) Formatted.push_back({C, R, true});
+        else if (E && VarType(*E) == varUString && MayBeFormattedNumber(Columns[C])) Formatted.push_back({C, R, false});
       }
     }
     const Ref<css::table::XCellRange> Range = Cells();
     Ref<css::sheet::XCellRangeFormula>(Range, UNO_QUERY_THROW)->setFormulaArray(Input);
-    if (DateCells.empty()) return;
-    const Ref<css::util::XNumberFormatTypes> Types(
-        Ref<css::util::XNumberFormatsSupplier>(FBook, UNO_QUERY_THROW)->getNumberFormats(), UNO_QUERY_THROW);
-    const sal_Int32 DateFormat = Types->getStandardFormat(css::util::NumberFormat::DATE, css::lang::Locale());
-    const sal_Int32 DateTimeFormat = Types->getStandardFormat(css::util::NumberFormat::DATETIME, css::lang::Locale());
-    for (const auto& [C, R] : DateCells) {
-      const Ref<css::table::XCell> Cell = Range->getCellByPosition(C, R);
-      const Double Value = Cell->getValue();
-      Ref<css::beans::XPropertySet>(Cell, UNO_QUERY_THROW)
-          ->setPropertyValue(U(u"NumberFormat"), css::uno::Any(Value == static_cast<Int64>(Value) ? DateFormat : DateTimeFormat));
+    if (!Formatted.empty()) SetInputFormats(Range, Input, Formatted);
+  }
+
+  // The number formats of the cells the input gave a format of its own: a date value the
+  // locale's date format, a text the sheet took for a number the format it is written in. The
+  // cells' contents are fetched in one call, so that only those cells cost a call of their own.
+  struct TFormatCell {
+    sal_Int32 Column, Row;
+    bool Date;
+  };
+  void SetInputFormats(const Ref<css::table::XCellRange>& Range, const css::uno::Sequence<css::uno::Sequence<OUString>>& Input,
+                       const std::vector<TFormatCell>& Formatted) const {
+    const css::uno::Sequence<css::uno::Sequence<css::uno::Any>> Contents =
+        Ref<css::sheet::XCellRangeData>(Range, UNO_QUERY_THROW)->getDataArray();
+    TInputFormats Formats(*Live(), FBook);
+    for (const TFormatCell& Cell : Formatted) {
+      Double Value = 0;
+      if (!(Contents[Cell.Row][Cell.Column] >>= Value)) continue;  // taken as a text
+      const std::optional<sal_Int32> Format = Cell.Date ? Formats.ForDate(Value) : Formats.ForText(Input[Cell.Row][Cell.Column]);
+      if (Format)
+        Ref<css::beans::XPropertySet>(Range->getCellByPosition(Cell.Column, Cell.Row), UNO_QUERY_THROW)
+            ->setPropertyValue(U(u"NumberFormat"), css::uno::Any(*Format));
     }
   }
 

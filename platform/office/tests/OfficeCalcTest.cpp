@@ -172,6 +172,58 @@ TEST_F(Office, ValuesAreTakenAsTypedAndReadBackWithTheirTypes) {
   OleCall(book, u"Close", {Variant(false)});
 }
 
+// The texts of a sheet's cells in the order a conversion to HTML lists them, as the sheet shows them.
+std::vector<std::string> ShownCells(const std::string& Html) {
+  std::vector<std::string> Cells;
+  for (std::size_t At = Html.find("<td"); At != std::string::npos; At = Html.find("<td", At + 1)) {
+    const std::size_t Start = Html.find('>', At) + 1;
+    Cells.push_back(Html.substr(Start, Html.find('<', Start) - Start));
+  }
+  return Cells;
+}
+
+// A text written in a notation of its own is taken as a person typing it would be: the number it
+// stands for, shown in that notation, and a date or a time reads back as one. Plain numbers keep
+// the general format.
+TEST_F(Office, TypedTextsKeepTheNotationTheyAreWrittenIn) {
+  const std::string Dir = Folder();
+  const Variant book = OleCall(OleCall(*SharedExcel(), u"Workbooks"), u"Add");
+  const struct {
+    const char16_t* Input;
+    Variant Read;
+    const char* Shown;
+  } cells[] = {
+      {u"3/15/2024", Variant::FromDate(EncodeDate(2024, 3, 15)), "03/15/24"},
+      {u"2:30:00 PM", Variant::FromDate(EncodeTime(14, 30, 0, 0)), "02:30:00 PM"},
+      {u"3/15/2024 2:30 PM", Variant::FromDate(EncodeDate(2024, 3, 15) + EncodeTime(14, 30, 0, 0)), "03/15/24 02:30 PM"},
+      {u"12%", Variant(0.12), "12.00%"},
+      {u"$1,234.50", Variant(1234.5), "$1,234.50"},
+      {u"2.5", Variant(2.5), "2.5"},
+      {u"-12", Variant(-12.0), "-12"},
+      {u"r1c1", Variant(u"r1c1"), "r1c1"},
+  };
+  const Integer count = static_cast<Integer>(std::size(cells));
+  Variant values = VarArrayCreate({1, count, 1, 1}, varVariant);
+  for (Integer r = 0; r < count; ++r) values.Item({r + 1, 1}) = Variant(String(cells[r].Input));
+  OlePut(OleCall(Sheet(book, 1), u"Range", {Variant(u"A1:A" + IntToStr(count))}), u"Value", values);
+  const std::string file = Dir + "/formats.xlsx";
+  OleCall(book, u"SaveAs", {Variant(UTF8ToString(file))});
+  OleCall(book, u"Close", {Variant(false)});
+
+  const Variant again = OleCall(OleCall(*SharedExcel(), u"Workbooks"), u"Open", {Variant(UTF8ToString(file))});
+  const Variant read = OleCall(OleCall(Sheet(again, 1), u"UsedRange"), u"Value");
+  OleCall(again, u"Close", {Variant(false)});
+  ASSERT_TRUE(ConvertWithSoffice("html", {file}, Dir));
+  const std::vector<std::string> shown = ShownCells(ReadFile(Dir + "/formats.html"));
+  ASSERT_EQ(shown.size(), std::size(cells));
+  for (Integer r = 0; r < count; ++r) {
+    const Variant& got = read.Item({r + 1, 1});
+    EXPECT_EQ(VarType(got), VarType(cells[r].Read)) << U8(cells[r].Input);
+    EXPECT_EQ(U8(VarToStr(got)), U8(VarToStr(cells[r].Read))) << U8(cells[r].Input);
+    EXPECT_EQ(shown[r], cells[r].Shown) << U8(cells[r].Input);
+  }
+}
+
 TEST_F(Office, ServerFailuresArriveAsOleExceptionsWithTheirMessage) {
   const std::string Dir = Folder();
   std::ofstream(Dir + "/garbage.xlsx") << "this is no workbook";

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/ComObj.h"
 #include "platform/rtl/testsupport/Command.h"
@@ -37,14 +38,19 @@ inline std::string ProcessCommandLine(const std::filesystem::path& ProcEntry) {
   return CommandLine;
 }
 
-// The processes whose command line mentions Text (an office's pipe name).
-inline int ProcessesMentioning(const std::string& Text) {
-  int Count = 0;
+// The ids of the processes whose command line mentions Text (an office's pipe name).
+inline std::vector<pid_t> ProcessIdsMentioning(const std::string& Text) {
+  std::vector<pid_t> Ids;
   std::error_code Ignored;
-  for (const auto& Entry : std::filesystem::directory_iterator("/proc", Ignored))
-    if (ProcessCommandLine(Entry.path()).find(Text) != std::string::npos) ++Count;
-  return Count;
+  for (const auto& Entry : std::filesystem::directory_iterator("/proc", Ignored)) {
+    const std::string Name = Entry.path().filename().string();
+    if (Name.find_first_not_of("0123456789") == std::string::npos &&
+        ProcessCommandLine(Entry.path()).find(Text) != std::string::npos)
+      Ids.push_back(static_cast<pid_t>(std::stol(Name)));
+  }
+  return Ids;
 }
+inline int ProcessesMentioning(const std::string& Text) { return static_cast<int>(ProcessIdsMentioning(Text).size()); }
 
 inline std::string Quoted(const std::string& S) { return "'" + S + "'"; }
 

@@ -4,18 +4,24 @@
 // import through SQLite's ODBC driver under the Access driver's name.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "lib/grid/io/NeoGridA1Address.h"
 #include "lib/grid/io/testsupport/GridFileTestSupport.h"
 #include "platform/db/ADODB.h"
 #include "platform/rtl/ComObj.h"
 #include "platform/rtl/Modules.h"
+#include "platform/office/testsupport/OfficeFixture.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/testsupport/Command.h"
+#include "platform/rtl/testsupport/ScopedEnv.h"
 
 namespace office_exchange_test {
 
@@ -114,6 +120,13 @@ std::string ConversionProfile() {
       .string();
 }
 
+// The grid's cells from (0, 0) on, row by row.
+void Fill(TNeoStringGrid* Grid, const std::vector<std::vector<String>>& Rows) {
+  for (std::size_t r = 0; r < Rows.size(); ++r)
+    for (std::size_t c = 0; c < Rows[r].size(); ++c)
+      Grid->SetCells(static_cast<Integer>(c), static_cast<Integer>(r), Rows[r][c]);
+}
+
 // The suite's office: started by its first server and kept running by an application object of
 // the suite's own until the last test; the grid's exports find it running.
 class GridOffice : public GridFileTest {
@@ -203,11 +216,6 @@ protected:
     }
     return rows;
   }
-  static void Fill(TNeoStringGrid* Grid, const std::vector<std::vector<String>>& Rows) {
-    for (std::size_t r = 0; r < Rows.size(); ++r)
-      for (std::size_t c = 0; c < Rows[r].size(); ++c)
-        Grid->SetCells(static_cast<Integer>(c), static_cast<Integer>(r), Rows[r][c]);
-  }
 };
 
 TEST_F(GridOffice, ImportPlacesTheUsedRangeAfterTheFixedCells) {
@@ -289,11 +297,13 @@ TEST_F(GridOffice, SheetsListAndLoadByNameAfterExportsIntoNamedSheets) {
   }
 }
 
+// Texts, numbers, empty cells, and dates that the sheet takes as dates: each comes back as it went.
 TEST_F(GridOffice, RoundTripsThroughEveryWorkbookFormat) {
   const std::vector<std::vector<String>> rows = {
       {u"Name", u"Weight", u"", u"Note"},
       {u"Bolt \u00e4\u4E2D", u"2.5", u"", u"two\nlines"},
       {u"", u"-12", u"x", u""},
+      {u"3/15/2024", u"12/31/1999 2:30:00 PM", u"", u"2/29/2024"},
   };
   for (const char* extension : {".xlsx", ".xls", ".ods"}) {
     SCOPED_TRACE(extension);
@@ -304,7 +314,7 @@ TEST_F(GridOffice, RoundTripsThroughEveryWorkbookFormat) {
     ASSERT_TRUE(std::filesystem::exists(Folder / (std::string("trip") + extension)));
     EXPECT_EQ(g->Notes.front(), std::make_pair(TNeoStringGrid::esExportStart, 0));
     EXPECT_EQ(g->Notes.back(), std::make_pair(TNeoStringGrid::esExportDone, -1));
-    EXPECT_EQ(g->Notes.size(), 5u);
+    EXPECT_EQ(g->Notes.size(), rows.size() + 2);
     TRecordingGrid* back = MakeFileGrid(1, 1);
     back->LoadFromXLS(file);
     EXPECT_EQ(Cells(back), rows);
@@ -392,6 +402,53 @@ TEST_F(GridOffice, ThousandRowsGoOutAndComeBackTimed) {
   std::cout << "[ timing ] 1,000 x 10 cells: SaveToXLS "
             << std::chrono::duration_cast<ms>(t1 - t0).count() << " ms, LoadFromXLS "
             << std::chrono::duration_cast<ms>(t2 - t1).count() << " ms\n";
+}
+
+// An office that went away while the program held on to it (it crashed or was ended): the
+// export finds it as the running one, but it neither opens the file nor adds a workbook. The
+// user is told, and the file is left as it was.
+class GridOfficeLost : public GridFileTest {};
+
+TEST_F(GridOfficeLost, AnExportIntoANamedSheetSaysTheWorkbookCouldNotBeOpenedOrCreated) {
+  if (!HaveCommands("soffice"))
+    GTEST_SKIP() << "soffice (LibreOffice) is not installed: the automation exchange is not tested";
+  const std::string pipe = OfficeTest::TestPipeName("grid_lost");
+  TScopedEnv env;
+  env.Set("ZELK_OFFICE_PIPE", pipe);
+  RegisterOfficeServers();
+  const auto unregister = ScopeExit([] { UnregisterOfficeServers(); });
+
+  // The program's office, holding a workbook it wrote.
+  Variant excel = CreateOleObject(u"excel.application");
+  const Variant book = OleCall(OleCall(excel, u"WorkBooks"), u"Add");
+  OlePut(OleCall(OleCall(book, u"Sheets", {Variant(1)}), u"Range", {Variant(u"A1")}), u"Value",
+         Variant(u"kept"));
+  const String file = Path("kept.xlsx");
+  OleCall(book, u"SaveAs", {Variant(file)});
+  const std::string before = Bytes("kept.xlsx");
+  ASSERT_FALSE(before.empty());
+
+  // The office's processes end at once, as in a crash.
+  const std::vector<pid_t> office = OfficeTest::ProcessIdsMentioning(pipe);
+  ASSERT_FALSE(office.empty()) << "no office accepts on " << pipe;
+  for (const pid_t id : office) ::kill(id, SIGKILL);
+  for (int wait = 0; wait < 100 && OfficeTest::ProcessesMentioning(pipe) > 0; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+  TRecordingGrid* g = MakeFileGrid(2, 2);
+  Fill(g, {{u"new", u"b"}, {u"c", u"d"}});
+  Screen->SetCursor(crCross);
+  try {
+    g->SaveToXLSSheet(file, u"Data");
+    ADD_FAILURE() << "an export through a lost office succeeded";
+  } catch (const ENeoGridError& e) {
+    EXPECT_EQ(e.Message, u"Excel workbook could not be opened or created");
+  }
+  EXPECT_EQ(Screen->GetCursor(), crCross);
+  Screen->SetCursor(crDefault);
+  EXPECT_EQ(Bytes("kept.xlsx"), before);
+  EXPECT_TRUE(g->Notes.empty());
+  excel = Variant();
 }
 
 // ---------------------------------------------------------------------------------------------
