@@ -60,7 +60,7 @@ bool TNeoStringGrid::MatchCell(Integer ACol, Integer ARow, bool Wide) {
   // The text is read in place where it can be; a changed text is held here.
   String held;
   StringView text;
-  // The text still to be upper-cased for the comparison (on the fly, unit by unit).
+  // Whether the text is still to be upper-cased for the comparison (on the fly, unit by unit).
   bool upper = !p.Contains(fnMatchCase);
   const String* search = &FSearchCache;
   if (Wide) {
@@ -76,6 +76,7 @@ bool TNeoStringGrid::MatchCell(Integer ACol, Integer ARow, bool Wide) {
       text = held;
     }
     // Markup goes before the case: upper-cased tags and entities would no longer read as markup.
+    // A text without '<' holds no tag and is its own plain text.
     if (p.Contains(fnIgnoreHTMLTags) && text.find(u'<') != StringView::npos) {
       held = HtmlToPlainText(text);
       text = held;
