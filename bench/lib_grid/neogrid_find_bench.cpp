@@ -2,13 +2,14 @@
 // for and every cell is compared).
 //
 //   Find/<options>: our grid's Find from (-1, -1) over all cells, per iteration; cases: without
-//     options (the texts upper-cased), with fnMatchCase, and with fnIgnoreHTMLTags.
+//     options (case ignored: each stored text read in place and upper-cased unit by unit as it is
+//     compared), with fnMatchCase, and with fnIgnoreHTMLTags.
 //   QtMatch: the same texts in a QAbstractTableModel over a QVector<QString>: QAbstractItemModel::
 //     match with Qt::MatchContains (case-insensitive) over each of the ten columns.
 //   FindAll: the count of 100,000 matches (every tenth row holds "ab" in column 3).
 //
 // Every case runs 5 times, ours and the peer's interleaved in the one process.
-//   build/release/bench/bench_neogrid_find_bench
+//   QT_QPA_PLATFORM=offscreen taskset -c 0,1 build/release/bench/bench_neogrid_find_bench
 #include <benchmark/benchmark.h>
 
 #include "lib/grid/core/NeoStringGrid.h"

@@ -1,12 +1,15 @@
 // TNeoStringGrid: finding cells by their text, replacing in them, and the row search with one
 // condition per column.
 #include <algorithm>
+#include <typeinfo>
 
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/gridutil/NeoGridUtilFilter.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLText.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/UpperCaseSearch.h"
 
 namespace {
 
@@ -19,11 +22,23 @@ TGridRect NormalisedRect(const TGridRect& R) {
                    std::max(R.Top, R.Bottom)};
 }
 
-// Position of Sub in Text from 1; 0 when absent (an empty Sub is never found).
-Integer TextPos(const String& Sub, const String& Text) {
-  if (Sub.empty()) return 0;
-  const auto at = Text.find(Sub);
-  return at == String::npos ? 0 : static_cast<Integer>(at) + 1;
+// Whether the text a search reads from the cell is the stored text as it is: the grid's own
+// reading of texts (a descendant may override it), no hook or switch that rewrites shown texts,
+// no cell properties (a merged cell reads its base cell) and, by real row, no hidden rows (they
+// have a store of their own); the number format applies only to the shown row.
+bool ReadsStoredText(TNeoStringGrid& G, Integer ACol, Integer ARow, bool RealRows) {
+  return typeid(G) == typeid(TNeoStringGrid) && !G.OnGetDisplText && !G.OnGetDisplWideText &&
+         !G.GetURLShowInText() && !G.GetGrouping()->GetShowGroupCount() &&
+         (RealRows ? G.NumHiddenRows() == 0 : !G.OnGetFloatFormat) && !G.HasCellProperties(ACol, ARow);
+}
+
+// Whether Text holds the non-empty Search: as the whole text with fnMatchFull, at its start with
+// fnMatchStart, anywhere otherwise. With Upper the text is compared as upper-cased.
+bool TextMatches(StringView Text, StringView Search, TFindParams P, bool Upper) {
+  if (Search.empty()) return false;
+  if (P.Contains(fnMatchFull)) return Upper ? UpperCaseEquals(Text, Search) : Text == Search;
+  if (P.Contains(fnMatchStart)) return Upper ? UpperCaseStartsWith(Text, Search) : Text.starts_with(Search);
+  return (Upper ? UpperCasePos(Text, Search) : Text.find(Search)) != StringView::npos;
 }
 
 }  // namespace
@@ -41,26 +56,42 @@ struct TNeoStringGrid::TFindArea {
 bool TNeoStringGrid::MatchCell(Integer ACol, Integer ARow, bool Wide) {
   const TFindParams& p = FFindParams;
   const Integer col = p.Contains(fnIncludeHiddenColumns) ? ACol : DisplToRealCol(ACol);
-  const bool matchCase = p.Contains(fnMatchCase);
-  String text;
+  const bool realRows = p.Contains(fnIncludeHiddenRows);
+  // The text is read in place where it can be; a changed text is held here.
+  String held;
+  StringView text;
+  // Whether the text is still to be upper-cased for the comparison (on the fly, unit by unit).
+  bool upper = !p.Contains(fnMatchCase);
   const String* search = &FSearchCache;
   if (Wide) {
-    text = p.Contains(fnIncludeHiddenRows) ? GetWideCellsEx(col, ARow) : GetWideCells(col, ARow);
-    if (!matchCase) text = AnsiUpperCase(text);
+    held = realRows ? GetWideCellsEx(col, ARow) : GetWideCells(col, ARow);
+    text = held;
     if (FSearchCacheWide == QuotePair) return text.empty();
     search = &FSearchCacheWide;
   } else {
-    text = p.Contains(fnIncludeHiddenRows) ? GetCellsEx(col, ARow) : GetFormattedCell(col, ARow);
+    if (ReadsStoredText(*this, col, ARow, realRows)) {
+      text = CellView(col, ARow);
+    } else {
+      held = realRows ? GetCellsEx(col, ARow) : GetFormattedCell(col, ARow);
+      text = held;
+    }
     // Markup goes before the case: upper-cased tags and entities would no longer read as markup.
-    if (p.Contains(fnIgnoreHTMLTags)) text = HtmlToPlainText(text);
-    if (!matchCase) text = AnsiUpperCase(text);
-    if (p.Contains(fnIgnoreAccents)) text = FoldToLatin1(text);
+    // A text without '<' holds no tag and is its own plain text.
+    if (p.Contains(fnIgnoreHTMLTags) && text.find(u'<') != StringView::npos) {
+      held = HtmlToPlainText(text);
+      text = held;
+    }
+    if (p.Contains(fnIgnoreAccents)) {
+      // Accents fold from the upper-cased text, as they do from the search text.
+      held = FoldToLatin1(upper ? AnsiUpperCase(text) : String(text));
+      text = held;
+      upper = false;
+    }
     if (FSearchCache.empty() || FSearchCache == QuotePair) return text.empty();
   }
-  if (p.Contains(fnMatchRegular)) return EvalFilterExpression(*search, text, matchCase);
-  const Integer at = TextPos(*search, text);
-  const bool found = p.Contains(fnMatchStart) ? at == 1 : at > 0;
-  return found && (!p.Contains(fnMatchFull) || text == *search);
+  if (p.Contains(fnMatchRegular))
+    return EvalFilterExpression(*search, upper ? AnsiUpperCase(text) : String(text), p.Contains(fnMatchCase));
+  return TextMatches(text, *search, p, upper);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // TNeoStringGrid: the incremental search by typing on the grid.
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "platform/rtl/UpperCaseSearch.h"
 
 Integer TNeoStringGrid::Search(const String& S) {
   if (GetRowCount() < 2) return -1;
@@ -17,7 +18,7 @@ Integer TNeoStringGrid::Search(const String& S) {
   const std::size_t length = S.size();
   for (Integer r = GetFixedRows(); r < GetRowCount(); ++r) {
     const String text = GetStrippedCell(col, r);
-    if (AnsiUpperCase(StringView(text).substr(0, length)) == S) return r;
+    if (UpperCaseEquals(StringView(text).substr(0, length), S)) return r;
   }
   return -1;
 }

@@ -1,13 +1,20 @@
 // Finding cells on a 6 x 6 grid (one fixed row and column) under every search option, the walk's
 // orders and starts, the steps after the last match, the count of all matches, a hit in a
 // contracted node, the row search with one condition per column, and replacing text in the stored
-// cells (a shown text that a hook or a number format makes stays out of the cell).
+// cells (a shown text that a hook or a number format makes stays out of the cell). The cell test
+// read in place and upper-cased on the fly answers as the upper-cased copies of the shown texts do.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/gridutil/NeoGridUtilFilter.h"
+#include "lib/gridutil/NeoGridUtilText.h"
+#include "lib/render/NeoHTMLText.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace find_test {
 
@@ -373,6 +380,159 @@ TEST_F(Find, ReplaceMarksTheChangedRowsModified) {
   // "ten" and "thirteen" in row 4; "fourteen", "fifteen", "sixteen" in row 5.
   EXPECT_EQ(G->Replace(u"te", u"TE", {}), 5);
   for (Integer r = 1; r < 6; ++r) EXPECT_EQ(G->GetRowModified(r), r == 5 || r == 4) << r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The cell test against the upper-cased copies of the shown texts
+// ---------------------------------------------------------------------------------------------
+// Cells whose upper-casing is not plain ASCII (sharp s, dotted and dotless i, the sigmas, a
+// combining accent, surrogate pairs), markup, a wildcard, an empty cell and a merged block.
+const char16_t* const CaseTexts[7][4] = {
+    {u"Stra\u00DFe", u"STRASSE", u"stra\u1E9Ee", u"ss"},
+    {u"\u0130stanbul", u"\u0131stanbul", u"istanbul", u"I"},
+    {u"\u03C3\u03BF\u03C6\u03CC\u03C2", u"\u03A3\u039F\u03A6\u039F\u03A3", u"\u03A3\u03BF\u03C6\u03CC\u03C2", u"\u03C2"},
+    {u"caf\u00E9", u"cafe\u0301", u"CAF\u00C9", u"\u00C4rger"},
+    {u"\U00010428x", u"\U00010400X", u"a\U0001F600b", u""},
+    {u"<b>Pear</b> pie", u"pe<i>ar</i>", u"<br>pear", u"a*b"},
+    {u"apple", u"", u"APPLE", u"1234.5"},
+};
+
+const char16_t* const CaseSearches[] = {
+    u"",          u"\"\"",      u"ss",         u"\u00DF",    u"SS",           u"\u0130",  u"\u0131",
+    u"i",         u"I",         u"\u03C3",     u"\u03C2",    u"\u03A3\u039F\u03A6", u"\u00E9", u"e\u0301",
+    u"E",         u"\U00010428", u"\U00010400x", u"\U0001F600", u"pear",     u"b>p",     u"PEAR PIE",
+    u"st*",       u"*R",        u"a*b",        u"apple",     u"\u00E4rger",   u"arger",   u"34",
+};
+
+// Every option that changes how a cell's text is compared.
+const TFindParameters TextOptions[] = {fnMatchCase,      fnMatchFull,     fnMatchStart,       fnMatchRegular,
+                                       fnIgnoreHTMLTags, fnIgnoreAccents, fnIncludeHiddenRows};
+
+// The cell test as copies of the texts give it: the shown text converted from markup, upper-cased
+// and accent-folded, then searched.
+bool MatchesOnCopies(TNeoStringGrid& G, Integer ACol, Integer ARow, const String& S, TFindParams P) {
+  const bool matchCase = P.Contains(fnMatchCase);
+  String search = matchCase ? S : AnsiUpperCase(S);
+  if (P.Contains(fnIgnoreAccents)) search = FoldToLatin1(search);
+  String text = P.Contains(fnIncludeHiddenRows) ? G.GetCellsEx(ACol, ARow) : G.GetFormattedCell(ACol, ARow);
+  if (P.Contains(fnIgnoreHTMLTags)) text = HtmlToPlainText(text);
+  if (!matchCase) text = AnsiUpperCase(text);
+  if (P.Contains(fnIgnoreAccents)) text = FoldToLatin1(text);
+  if (search.empty() || search == u"\"\"") return text.empty();
+  if (P.Contains(fnMatchRegular)) return EvalFilterExpression(search, text, matchCase);
+  const std::size_t at = text.find(search);
+  const bool found = P.Contains(fnMatchStart) ? at == 0 : at != String::npos;
+  return found && (!P.Contains(fnMatchFull) || text == search);
+}
+
+// The same for the wide search (no markup, accents or expressions there).
+bool WideMatchesOnCopies(TNeoStringGrid& G, Integer ACol, Integer ARow, const String& S, TFindParams P) {
+  const bool matchCase = P.Contains(fnMatchCase);
+  const String search = matchCase ? S : AnsiUpperCase(S);
+  const String text = matchCase ? G.GetWideCells(ACol, ARow) : AnsiUpperCase(G.GetWideCells(ACol, ARow));
+  if (search == u"\"\"") return text.empty();
+  const std::size_t at = search.empty() ? String::npos : text.find(search);
+  const bool found = P.Contains(fnMatchStart) ? at == 0 : at != String::npos;
+  return found && (!P.Contains(fnMatchFull) || text == search);
+}
+
+// A descendant that shows its own text in the third column.
+class TShowingGrid : public TNeoStringGrid {
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  String ExportCell(Integer ACol, Integer ARow) override {
+    const String text = TNeoStringGrid::ExportCell(ACol, ARow);
+    return ACol == 3 && ARow > 0 ? u"<i>" + text + u"</i> \u00DF" : text;
+  }
+};
+
+class FindOnCopies : public TGridTest<> {
+protected:
+  void Fill(TNeoStringGrid* Grid) {
+    Grid->SetColCount(5);
+    Grid->SetRowCount(8);
+    for (Integer r = 1; r < 8; ++r)
+      for (Integer c = 1; c < 5; ++c) Grid->SetCells(c, r, CaseTexts[r - 1][c - 1]);
+    Grid->MergeCells(1, 7, 2, 1);
+  }
+  // The grids whose cell tests are compared: the grid reading its stored texts, one with a
+  // display hook and a number format, and a descendant with a text of its own.
+  std::vector<std::pair<const char*, TNeoStringGrid*>> Grids() {
+    MakeGrid({});
+    Fill(G);
+    auto* hooked = AddGrid({});
+    Fill(hooked);
+    hooked->OnGetDisplText = [](TObject*, Integer ACol, Integer, String& Value) {
+      if (ACol == 2) Value += u" Stra\u00DFe";
+    };
+    hooked->OnGetFloatFormat = [](TObject*, Integer, Integer, bool& IsFloat, String& Format) {
+      IsFloat = true;
+      Format = u"%.2f PEAR";
+    };
+    auto* descendant = AddGrid<TShowingGrid>({});
+    Fill(descendant);
+    ShowGrid();
+    return {{"stored texts", G}, {"display hook and number format", hooked}, {"descendant", descendant}};
+  }
+  // The hits of a search in walk order (column by column), each searched on from the last.
+  using THits = std::vector<std::pair<Integer, Integer>>;
+  static THits Hits(TNeoStringGrid* Grid, const String& S, TFindParams P, bool Wide) {
+    THits hits;
+    TPoint at{-1, -1};
+    do {
+      if (Wide)
+        Grid->FindWide(at, S, at, P);
+      else
+        Grid->Find(at, S, at, P);
+      if (at.x != -1) hits.emplace_back(at.x, at.y);
+    } while (at.x != -1 && hits.size() < 40);
+    return hits;
+  }
+  template <class TMatch>
+  static THits ExpectedHits(TNeoStringGrid* Grid, const String& S, TFindParams P, TMatch Matches) {
+    THits hits;
+    for (Integer c = 1; c < 5; ++c)
+      for (Integer r = 1; r < 8; ++r)
+        if (Matches(*Grid, c, r, S, P)) hits.emplace_back(c, r);
+    return hits;
+  }
+};
+
+TEST_F(FindOnCopies, EveryTextOptionFindsTheCellsTheCopiesMatch) {
+  constexpr unsigned combinations = 1u << std::size(TextOptions);
+  for (const auto& [name, grid] : Grids()) {
+    for (unsigned bits = 0; bits < combinations; ++bits) {
+      TFindParams p;
+      for (std::size_t i = 0; i < std::size(TextOptions); ++i)
+        if (bits & (1u << i)) p.Include(TextOptions[i]);
+      for (const char16_t* s : CaseSearches) {
+        SCOPED_TRACE(std::string(name) + ", options " + std::to_string(bits) + ", search " + UTF8Encode(s));
+        EXPECT_EQ(Hits(grid, s, p, false), ExpectedHits(grid, s, p, MatchesOnCopies));
+      }
+    }
+  }
+}
+
+TEST_F(FindOnCopies, TheWideSearchFindsTheCellsTheCopiesMatch) {
+  const TFindParams options[] = {{}, {fnMatchCase}, {fnMatchFull}, {fnMatchStart}, {fnMatchStart, fnMatchCase}};
+  for (const auto& [name, grid] : Grids())
+    for (const TFindParams& p : options)
+      for (const char16_t* s : CaseSearches) {
+        SCOPED_TRACE(std::string(name) + ", search " + UTF8Encode(s));
+        EXPECT_EQ(Hits(grid, s, p, true), ExpectedHits(grid, s, p, WideMatchesOnCopies));
+      }
+}
+
+TEST_F(FindOnCopies, TheIncrementalSearchComparesTheUpperCasedStart) {
+  MakeGrid({});
+  Fill(G);
+  ShowGrid();
+  const struct {
+    const char16_t* Search;
+    Integer Row;
+  } cases[] = {{u"STRASS", -1}, {u"STRA\u00DF", 1}, {u"I", -1}, {u"\u0130", 2}, {u"\u03A3\u039F", 3},
+               {u"CAF\u00C9", 4}, {u"\U00010400X", 5}, {u"PEAR", 6}, {u"\U00010428", -1}, {u"APPLE", 7}};
+  for (const auto& c : cases) EXPECT_EQ(G->Search(c.Search), c.Row) << UTF8Encode(c.Search);
 }
 
 }  // namespace find_test

@@ -1,0 +1,75 @@
+#include "platform/rtl/UpperCaseSearch.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/UnicodeCase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Texts with the characters where upper-casing is not plain ASCII: sharp s and its capital,
+// dotted and dotless i, the three sigmas, the long s, a combining acute, Deseret letters (a
+// surrogate pair that changes case), an emoji (a pair that does not) and lone surrogates.
+const String Texts[] = {
+    u"",
+    u"abc",
+    u"Straße STRASSE stra\u1E9Ee",
+    u"\u0130stanbul \u0131stanbul istanbul",
+    u"\u03C3\u03BF\u03C6\u03CC\u03C2 \u03A3\u039F\u03A6\u039F\u03A3",
+    u"\u017Fo \u017F\u017F ss",
+    u"cafe\u0301 CAFE\u0301 caf\u00E9",
+    u"\U00010428\U00010429x \U00010400\U00010401X",
+    u"a\U0001F600b\U0001F600",
+    String(u"x\xD801") + u"y" + String(u"\xDC28z"),
+    String(u"\xDC28") + u"\U00010428" + String(u"\xD801"),
+    u"\u01C6\u01C5\u01C4 \u00FF\u0178",
+};
+
+// The patterns: pieces that straddle each kind of character above, in any case.
+const String Patterns[] = {
+    u"",         u"A",            u"abc",          u"sse",        u"\u00DF",        u"STRA\u1E9E",
+    u"i",        u"\u0130",       u"\u0131S",      u"\u03C3",     u"\u03C2 ",       u"\u03A3\u039F",
+    u"\u017Fo",  u"S",            u"e\u0301",      u"\u00C9",     u"\U00010428",    u"\U00010400X",
+    u"\U0001F600b", String(u"\xDC28"), String(u"\xD801"), String(u"\xD801\xDC28"), u"\u01C4", u"\u0178",
+};
+
+}  // namespace
+
+TEST(UpperCaseSearch, EachUnitIsTheUnitOfTheUpperCasedText) {
+  for (const String& t : Texts) {
+    const String upper = AnsiUpperCase(t);
+    ASSERT_EQ(upper.size(), t.size()) << UTF8Encode(t);
+    for (std::size_t i = 0; i < t.size(); ++i) EXPECT_EQ(UpperUnitAt(t, i), upper[i]) << UTF8Encode(t) << " at " << i;
+  }
+}
+
+TEST(UpperCaseSearch, FindsAsTheUpperCasedCopyDoes) {
+  for (const String& t : Texts) {
+    const String upper = AnsiUpperCase(t);
+    for (const String& raw : Patterns) {
+      // The pattern as callers pass it (upper-cased) and as given (its small letters never match).
+      for (const String& p : {AnsiUpperCase(raw), raw}) {
+        const std::string where = UTF8Encode(t) + " / " + UTF8Encode(p);
+        for (std::size_t from = 0; from <= t.size() + 1; ++from)
+          EXPECT_EQ(UpperCasePos(t, p, from), upper.find(p, from)) << where << " from " << from;
+        EXPECT_EQ(UpperCaseStartsWith(t, p), upper.compare(0, p.size(), p) == 0 && p.size() <= upper.size()) << where;
+        EXPECT_EQ(UpperCaseEquals(t, p), upper == p) << where;
+        // Each text matched against its own upper-cased prefixes and whole.
+        const String prefix = upper.substr(0, std::min<std::size_t>(upper.size(), p.size()));
+        EXPECT_TRUE(UpperCaseStartsWith(t, prefix)) << where;
+      }
+    }
+    EXPECT_TRUE(UpperCaseEquals(t, upper)) << UTF8Encode(t);
+  }
+}
+
+// The searching reads unit I of the upper-cased text at unit I of the text: no code point may
+// change its number of units when upper-cased.
+TEST(UpperCaseSearch, UpperCasingKeepsEveryCodePointInItsPlane) {
+  for (char32_t c = 0; c < 0x110000; ++c) {
+    const char32_t upper = UnicodeToUpper(c);
+    ASSERT_EQ(upper >= 0x10000, c >= 0x10000) << std::hex << static_cast<unsigned>(c);
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      ASSERT_EQ(upper, c) << std::hex << static_cast<unsigned>(c);
+    }
+  }
+}
