@@ -26,8 +26,24 @@ bool Combine(Char Operator, bool Result, bool Value) {
 
 // ---- comparisons
 
+// A whole number of at most 15 digits, with or without a minus: read directly, as a double holds
+// it exactly.
+bool TryPlainWholeNumber(StringView Text, Double& Value) {
+  const bool minus = Text.starts_with(u'-');
+  const StringView digits = Text.substr(minus ? 1 : 0);
+  if (digits.empty() || digits.size() > 15) return false;
+  Int64 n = 0;
+  for (const Char c : digits) {
+    if (c < u'0' || c > u'9') return false;
+    n = n * 10 + (c - u'0');
+  }
+  Value = minus ? -static_cast<Double>(n) : static_cast<Double>(n);
+  return true;
+}
+
 // Both texts as numbers, with the locale's separators read as '.' decimals.
 bool TryFilterNumber(StringView Text, Double& Value) {
+  if (TryPlainWholeNumber(Text, Value)) return true;
   static const TFormatSettings dotDecimals = TFormatSettings::USEnglish();
   return TryStrToFloat(DotDecimalText(Text), Value, dotDecimals);
 }

@@ -100,6 +100,7 @@ thread_local TFilterPass* TFilterPass::Active = nullptr;
 // with fcNormal; with fcVirtual when nothing changes what the cell shows (a text event, a link, a
 // node's group count, cell properties, which merged cells have) and the text is neither markup
 // nor empty (which asks for the column's format). False: the grid's FilterCellText gives the text.
+// (No cell has properties while the grid's FHasCellProps is off.)
 bool StoredFilterText(TNeoStringGrid& Grid, const TFilterData& Item, Integer ARow, StringView& Text) {
   const Integer col = Item.GetColumn();
   if (Item.GetData() == fcNormal) {
@@ -107,7 +108,8 @@ bool StoredFilterText(TNeoStringGrid& Grid, const TFilterData& Item, Integer ARo
     return true;
   }
   if (Item.GetData() != fcVirtual || Grid.OnGetDisplText || Grid.OnGetDisplWideText || Grid.GetURLShowInText() ||
-      Grid.HasCellProperties(col, ARow) || (col == 1 && Grid.GetGrouping()->GetShowGroupCount() && Grid.IsNode(ARow)))
+      (Grid.FHasCellProps && Grid.HasCellProperties(col, ARow)) ||
+      (col == 1 && Grid.GetGrouping()->GetShowGroupCount() && Grid.IsNode(ARow)))
     return false;
   Text = Grid.CellView(col, ARow);
   return !Text.empty() && Text.find(u"</") == StringView::npos;
@@ -243,7 +245,8 @@ void TNeoStringGrid::ApplyFilter() {
   Integer counted = 0;
   SmallInt progress = 0;
   for (Integer r = GetFixedRows(); r < GetRowCount() - FFixedFooters; ++r) {
-    if (FFilterNormalCellsOnly && (IsNode(r) || IsSummary(r))) continue;
+    // Node and summary rows are marked in their cell properties.
+    if (FFilterNormalCellsOnly && FHasCellProps && (IsNode(r) || IsSummary(r))) continue;
     if (!MatchFilter(r)) failing.Add(r);
     ++counted;
     if (OnFilterProgress) {

@@ -375,7 +375,9 @@ TEST_F(Filtering, TheStoredTextReadInPlaceMatchesAsTheShownTextDoes) {
   G->OnGetDisplText = nullptr;
   G->ApplyFilter();
   const Texts applied = Shown();
-  EXPECT_EQ(applied, (Texts{u"<b>abc</b> 12", u"  abc  ", u"xyabcz", EncodePairEncodedText(u"aéb abc")}));
+  // The merged cell's second row shows its first row's text.
+  EXPECT_EQ(applied, (Texts{u"<b>abc</b> 12", u"  abc  ", u"xyabcz", EncodePairEncodedText(u"aéb abc"), u"abc base",
+                            u"tail"}));
   G->RemoveAllFilters();
   Item(1, u"*abc*");
   G->OnGetDisplText = [](TObject*, Integer, Integer, String&) {};
