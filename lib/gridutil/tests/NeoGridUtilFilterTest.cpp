@@ -125,6 +125,7 @@ TEST_F(GridFilter, CompiledExpressionsMatchAsTheReference) {
       u"!10&>5",    u">10 | <2",   u"=>5",         u">1/1/2020",   u"<=12/31/2020", u">01.01.2020",
       u">=1/1/2020 & <=12/31/2020", u">2020-01-01", u"\u00E4*",     u"*\u00C9T\u00C9*", u"*\u00DF*",
       u"  a*  ",    u"a b",        u"\"(a)\"",     u"(\"a|b\")",   u"*)*",          u"\"a\"\"b\"",
+      u"!*abc*",    u"*bc*",       u"*\"a b\"*",   u"*a?c*",       u"**b**",        u"*a*c*",
   };
   const Char* const texts[] = {
       u"",        u" ",          u"a",          u"A",          u"abc",       u"xabcz",       u"ABC",
