@@ -79,8 +79,10 @@ TDateTime EncodeTarget(Int64 Year, Int64 Month, Word Day) {
 
 bool ParseDateTimeText(StringView Text, TDateTime& Value) {
   Value = 0;
-  StringView rest = Text;
   const Char separator = LocaleDateSeparator();
+  // Without a separator there is no second part: no date (the common case of a number).
+  if (Text.find(separator) == StringView::npos) return false;
+  StringView rest = Text;
   const StringView first = CutAt(rest, separator);
   const StringView second = CutAt(rest, separator);
   const String tail = Trim(rest);

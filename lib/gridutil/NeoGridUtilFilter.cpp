@@ -26,8 +26,24 @@ bool Combine(Char Operator, bool Result, bool Value) {
 
 // ---- comparisons
 
+// A whole number of at most 15 digits, with or without a minus: read directly, as a double holds
+// it exactly.
+bool TryPlainWholeNumber(StringView Text, Double& Value) {
+  const bool minus = Text.starts_with(u'-');
+  const StringView digits = Text.substr(minus ? 1 : 0);
+  if (digits.empty() || digits.size() > 15) return false;
+  Int64 n = 0;
+  for (const Char c : digits) {
+    if (c < u'0' || c > u'9') return false;
+    n = n * 10 + (c - u'0');
+  }
+  Value = minus ? -static_cast<Double>(n) : static_cast<Double>(n);
+  return true;
+}
+
 // Both texts as numbers, with the locale's separators read as '.' decimals.
 bool TryFilterNumber(StringView Text, Double& Value) {
+  if (TryPlainWholeNumber(Text, Value)) return true;
   static const TFormatSettings dotDecimals = TFormatSettings::USEnglish();
   return TryStrToFloat(DotDecimalText(Text), Value, dotDecimals);
 }
@@ -249,7 +265,21 @@ struct TCompiledOperand {
   TCompiledComparison Greater, Less;
   bool BangGiven = false, HasCaret = false, HasAmpersand = false, Negate = false;
   std::vector<TWildToken> Tokens;
+  // The characters between the runs of a pattern "*text*" (no '?'): the tokens match exactly the
+  // texts that hold them. Empty for every other pattern.
+  String Infix;
 };
+
+// Tokens of the form run, characters, run: those characters.
+String InfixOf(const std::vector<TWildToken>& Tokens) {
+  String infix;
+  if (Tokens.size() < 3 || Tokens.front().Kind != wkRun || Tokens.back().Kind != wkRun) return infix;
+  for (std::size_t i = 1; i + 1 < Tokens.size(); ++i) {
+    if (Tokens[i].Kind != wkChar) return String();
+    infix += Tokens[i].C;
+  }
+  return infix;
+}
 
 TCompiledOperand CompileOperand(StringView Operand, bool CaseSensitive) {
   TCompiledOperand result;
@@ -265,6 +295,7 @@ TCompiledOperand CompileOperand(StringView Operand, bool CaseSensitive) {
   result.HasCaret = FindCharOutsideQuotes(pattern, u'^') > 0;
   result.HasAmpersand = FindCharOutsideQuotes(pattern, u'&') > 0;
   result.Tokens = Tokenize(pattern, result.Negate);
+  result.Infix = InfixOf(result.Tokens);
   return result;
 }
 
@@ -278,7 +309,8 @@ bool MatchCompiledOperand(const TCompiledOperand& O, StringView Subject) {
     if (O.HasAmpersand && greaterGiven && lessGiven) return greater && less;
     if (greater || less) return true;
   }
-  return MatchTokens(O.Tokens, Subject) != O.Negate;
+  const bool matched = O.Infix.empty() ? MatchTokens(O.Tokens, Subject) : Subject.find(O.Infix) != StringView::npos;
+  return matched != O.Negate;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilter.h"
 #include "lib/grid/data/NeoGridSorter.h"
@@ -27,7 +28,7 @@ bool MatchLiteral(StringView Condition, StringView Text) {
 }
 
 // The whole-row test: ASCII-upper-cased substring, or with FromStart at the start or after Sep.
-bool MatchRowText(const String& Text, const String& Condition, StringView Sep, bool FromStart) {
+bool MatchRowText(StringView Text, StringView Condition, StringView Sep, bool FromStart) {
   const String t = UpperCase(Text), c = UpperCase(Condition);
   if (!FromStart) return t.find(c) != String::npos;
   return t.starts_with(c) || t.find(String(Sep) + c) != String::npos;
@@ -35,11 +36,24 @@ bool MatchRowText(const String& Text, const String& Condition, StringView Sep, b
 
 // Prefix and suffix off the text: the prefix when the text starts with it, the suffix when its
 // first occurrence ends the text.
-void StripAffixes(String& Text, const String& Prefix, const String& Suffix) {
-  if (!Prefix.empty() && Text.starts_with(Prefix)) Text.erase(0, Prefix.size());
+void StripAffixes(StringView& Text, StringView Prefix, StringView Suffix) {
+  if (!Prefix.empty() && Text.starts_with(Prefix)) Text.remove_prefix(Prefix.size());
   if (Suffix.empty()) return;
   const std::size_t at = Text.find(Suffix);
-  if (at != String::npos && at + Suffix.size() == Text.size()) Text.erase(at);
+  if (at != StringView::npos && at + Suffix.size() == Text.size()) Text.remove_suffix(Suffix.size());
+}
+
+// Text kept in Buffer, and a view of it.
+StringView Hold(String& Buffer, String Text) {
+  Buffer = std::move(Text);
+  return Buffer;
+}
+
+// Text without the characters <= ' ' at either end (as Trim).
+StringView TrimmedView(StringView Text) {
+  while (!Text.empty() && Text.front() <= u' ') Text.remove_prefix(1);
+  while (!Text.empty() && Text.back() <= u' ') Text.remove_suffix(1);
+  return Text;
 }
 
 // The conditions of a grid's filter items compiled once for a pass over its rows. Each entry keeps
@@ -82,9 +96,23 @@ private:
 
 thread_local TFilterPass* TFilterPass::Active = nullptr;
 
-// Trim without a copy when there is nothing to trim (the common case for every row of a pass).
-void TrimInPlace(String& Text) {
-  if (!Text.empty() && (Text.front() <= u' ' || Text.back() <= u' ')) Text = Trim(Text);
+// The text item Item tests in row ARow of Grid when that is the cell's stored text as it is: always
+// with fcNormal; with fcVirtual when nothing changes what the cell shows (a text event, a link, a
+// node's group count, cell properties, which merged cells have) and the text is neither markup
+// nor empty (which asks for the column's format). False: the grid's FilterCellText gives the text.
+// (No cell has properties while the grid's FHasCellProps is off.)
+bool StoredFilterText(TNeoStringGrid& Grid, const TFilterData& Item, Integer ARow, StringView& Text) {
+  const Integer col = Item.GetColumn();
+  if (Item.GetData() == fcNormal) {
+    Text = Grid.CellView(col, ARow);
+    return true;
+  }
+  if (Item.GetData() != fcVirtual || Grid.OnGetDisplText || Grid.OnGetDisplWideText || Grid.GetURLShowInText() ||
+      (Grid.FHasCellProps && Grid.HasCellProperties(col, ARow)) ||
+      (col == 1 && Grid.GetGrouping()->GetShowGroupCount() && Grid.IsNode(ARow)))
+    return false;
+  Text = Grid.CellView(col, ARow);
+  return !Text.empty() && Text.find(u"</") == StringView::npos;
 }
 
 bool JoinResult(TFilterOperation Operation, bool Result, bool Match) {
@@ -157,21 +185,23 @@ String TNeoStringGrid::FilterCellText(const TFilterData& Item, Integer ARow,
 bool TNeoStringGrid::MatchFilter(Integer ARow) {
   bool result = true;
   const Integer count = FFilter ? FFilter->GetCount() : 0;
+  String buffer;
   for (Integer i = 0; i < count; ++i) {
     const TFilterData& item = *FFilter->GetItems(i);
     if (!item.GetEnabled()) continue;
     bool match = false;
     try {
       std::optional<std::pair<String, String>> affixes;
-      String t = FilterCellText(item, ARow, affixes);
-      TrimInPlace(t);
+      StringView t;
+      if (!StoredFilterText(*this, item, ARow, t)) t = Hold(buffer, FilterCellText(item, ARow, affixes));
+      t = TrimmedView(t);
       String folded;
       if (item.GetRemoveAccented()) {
-        t = FoldToLatin1(t);
+        t = Hold(buffer, FoldToLatin1(t));
         folded = FoldToLatin1(item.GetCondition());
       }
       const String& c = item.GetRemoveAccented() ? folded : item.GetCondition();
-      if (t.find(u"|\\") != String::npos) t = DecodePairEncodedText(t);
+      if (t.find(u"|\\") != StringView::npos) t = Hold(buffer, DecodePairEncodedText(t));
       if (item.GetData() == fcRow) {
         match = MatchRowText(t, c, FIgnoreColumns->GetCount() == 0 ? u"\n" : u",", FNarrowDownFromStart);
       } else {
@@ -215,7 +245,8 @@ void TNeoStringGrid::ApplyFilter() {
   Integer counted = 0;
   SmallInt progress = 0;
   for (Integer r = GetFixedRows(); r < GetRowCount() - FFixedFooters; ++r) {
-    if (FFilterNormalCellsOnly && (IsNode(r) || IsSummary(r))) continue;
+    // Node and summary rows are marked in their cell properties.
+    if (FFilterNormalCellsOnly && FHasCellProps && (IsNode(r) || IsSummary(r))) continue;
     if (!MatchFilter(r)) failing.Add(r);
     ++counted;
     if (OnFilterProgress) {

@@ -21,6 +21,8 @@ void TNeoStringGrid::HideRowList(TIntList* RowList) {
   // not exist or break the ascending order are passed over.
   std::vector<Integer> listed;
   std::vector<std::unique_ptr<TGridItem>> items;
+  listed.reserve(static_cast<std::size_t>(RowList->GetCount()));
+  items.reserve(static_cast<std::size_t>(RowList->GetCount()));
   for (Integer i = 0; i < RowList->GetCount(); ++i) {
     const Integer r = RowList->GetInteger(i);
     if (r < 0 || r >= count || (!listed.empty() && r <= listed.back())) continue;

@@ -81,6 +81,17 @@ TEST_F(GridFilter, ComparisonsAreNumericDateOrTextual) {
       {tlEnglish, u">5&<10", u"7", true},    // a range in one pattern
       {tlEnglish, u">5&<10", u"12", false},
       {tlEnglish, u"\">5\"", u">5", true},   // quoted: a literal, not a comparison
+      // Whole numbers, read directly up to 15 digits, and what is not one.
+      {tlEnglish, u">=123456789012345", u"123456789012345", true},
+      {tlEnglish, u"<123456789012346", u"123456789012345", true},
+      {tlEnglish, u">9007199254740992", u"9007199254740993", false},   // both the same double
+      {tlEnglish, u"<0", u"-7", true},
+      {tlEnglish, u"<1&>-1", u"-0", true},
+      {tlEnglish, u">6&<8", u"007", true},
+      {tlEnglish, u">4", u"+5", true},
+      {tlEnglish, u">-1", u"-", false},     // a lone minus is text
+      {tlEnglish, u">-1", u"", false},
+      {tlGerman, u">1199", u"1.200", true},
   };
   for (const Case& c : cases) {
     Use(c.Locale);
@@ -114,6 +125,7 @@ TEST_F(GridFilter, CompiledExpressionsMatchAsTheReference) {
       u"!10&>5",    u">10 | <2",   u"=>5",         u">1/1/2020",   u"<=12/31/2020", u">01.01.2020",
       u">=1/1/2020 & <=12/31/2020", u">2020-01-01", u"\u00E4*",     u"*\u00C9T\u00C9*", u"*\u00DF*",
       u"  a*  ",    u"a b",        u"\"(a)\"",     u"(\"a|b\")",   u"*)*",          u"\"a\"\"b\"",
+      u"!*abc*",    u"*bc*",       u"*\"a b\"*",   u"*a?c*",       u"**b**",        u"*a*c*",
   };
   const Char* const texts[] = {
       u"",        u" ",          u"a",          u"A",          u"abc",       u"xabcz",       u"ABC",

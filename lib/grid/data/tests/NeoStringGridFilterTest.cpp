@@ -315,6 +315,76 @@ TEST_F(Filtering, PairEncodedCellsAreDecodedBeforeMatching) {
   EXPECT_TRUE(G->Match(1));
 }
 
+// The row test reads a stored cell in place when nothing changes its shown text; every item over
+// every kind of cell answers as it does through a text event that leaves the text as it is.
+TEST_F(Filtering, TheStoredTextReadInPlaceMatchesAsTheShownTextDoes) {
+  const Texts cells{u"<b>abc</b> 12",  u"  abc  ", u"1.234,5", u"1,234.5", u"600",  u"499.99", u"-7",
+                    u"12/03/2024",     u"",        u" ",       u"EUR 512", u"512 kg", u"Crème", u"a|b",
+                    u"xyabcz",         u"ABC",     u"",        u"abc base", u"tail"};
+  Fill(cells);
+  G->SetCells(1, 17, EncodePairEncodedText(u"aéb abc"));
+  G->MergeCells(1, 18, 1, 2);   // row 19 shows row 18's text in column 1
+  G->HideRows(4, 5);
+  const struct {
+    TFilterCells Data;
+    TFilterMethod Method;
+    const char16_t* Condition;
+    const char16_t* Prefix;
+    const char16_t* Suffix;
+    bool Accents, Case;
+  } items[] = {
+      {fcVirtual, fmExpression, u"*abc*", u"", u"", false, true},
+      {fcVirtual, fmExpression, u"*ABC*", u"", u"", false, false},
+      {fcVirtual, fmExpression, u"> 500", u"", u"", false, true},
+      {fcVirtual, fmExpression, u"<=1.234,5", u"", u"", false, true},
+      {fcVirtual, fmExpression, u">10/03/2024", u"", u"", false, true},
+      {fcVirtual, fmExpression, u">500", u"EUR ", u" kg", false, true},
+      {fcVirtual, fmExpression, u"\"\"", u"", u"", false, true},
+      {fcVirtual, fmExpression, u"!*a*", u"", u"", false, true},
+      {fcVirtual, fmExpression, u"creme", u"", u"", true, false},
+      {fcVirtual, fmLiteral, u"a|abc|600", u"", u"", false, true},
+      {fcVirtual, fmLiteral, u"\"\"", u"", u"", false, true},
+      {fcNormal, fmExpression, u"*abc*", u"", u"", false, true},
+      {fcNormal, fmExpression, u"<0", u"", u"", false, true},
+      {fcStripHTML, fmExpression, u"abc*", u"", u"", false, true},
+      {fcRow, fmExpression, u"abc", u"", u"", false, true},
+  };
+  TFilterData* item = Item(1, u"");
+  for (const auto& i : items) {
+    item->SetData(i.Data);
+    item->SetMethod(i.Method);
+    item->SetCondition(i.Condition);
+    item->SetPrefix(i.Prefix);
+    item->SetSuffix(i.Suffix);
+    item->SetRemoveAccented(i.Accents);
+    item->SetCaseSensitive(i.Case);
+    std::vector<bool> inPlace, shown;
+    G->OnGetDisplText = nullptr;
+    for (Integer r = 1; r < G->GetRowCount(); ++r) inPlace.push_back(G->Match(r));
+    G->OnGetDisplText = [](TObject*, Integer, Integer, String&) {};
+    for (Integer r = 1; r < G->GetRowCount(); ++r) shown.push_back(G->Match(r));
+    EXPECT_EQ(inPlace, shown) << UTF8Encode(String(i.Condition));
+  }
+  // And over the rows in one pass, the conditions compiled once.
+  item->SetData(fcVirtual);
+  item->SetMethod(fmExpression);
+  item->SetPrefix(u"");
+  item->SetSuffix(u"");
+  item->SetRemoveAccented(false);
+  item->SetCondition(u"*abc*");
+  G->OnGetDisplText = nullptr;
+  G->ApplyFilter();
+  const Texts applied = Shown();
+  // The merged cell's second row shows its first row's text.
+  EXPECT_EQ(applied, (Texts{u"<b>abc</b> 12", u"  abc  ", u"xyabcz", EncodePairEncodedText(u"aéb abc"), u"abc base",
+                            u"tail"}));
+  G->RemoveAllFilters();
+  Item(1, u"*abc*");
+  G->OnGetDisplText = [](TObject*, Integer, Integer, String&) {};
+  G->ApplyFilter();
+  EXPECT_EQ(Shown(), applied);
+}
+
 // The Part's edge cases of the row test.
 TEST_F(Filtering, LiteralListsEmptyCellPairsAndTheTrimBeforeThePrefix) {
   Fill({u"a", u"b", u"A", u"ab", u"", u"ABC 12", u"ABC12"});
