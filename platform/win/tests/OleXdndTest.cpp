@@ -136,6 +136,39 @@ TEST_F(OleXdndChild, ToAnotherProgramOfOurs) {
   DestroyWindow(a);
 }
 
+// The other program lays a pop-up cut to a small square over its window. The drag crosses the
+// pop-up's rectangle outside the square without the target hearing of it, and a drop on the square
+// itself reaches the window below, as the pop-up takes no drops.
+TEST_F(OleXdndChild, ThroughAShapedPopUpOfAnotherProgramOfOurs) {
+  HWND a = x11test::XdndProbeWindow(20, 30);
+  std::string log = TempFile("peer-cover.log"), peerEnd = TempFile("peer-cover.end");
+  x11test::StartInBackground(std::string("'") + ZELK_XDND_PEER + "' target 320 30 '" + log + "' cover", peerEnd);
+  ASSERT_TRUE(x11test::PumpUntil([&] { return HasLine(log, "ready"); }, 15000)) << "the peer did not start";
+  TSourceRun run;
+  DragOnPress(run, TextAndCells);
+  std::string end = TempFile("peer-cover-drag.end");
+  // The last five of the twenty steps lie in the pop-up's rectangle, the very last on its square.
+  x11test::XdoDrag(POINT{120, 100}, POINT{470, 130}, end);
+  ASSERT_TRUE(x11test::PumpUntil([&] { return run.Done; })) << "the drag never ended";
+  EXPECT_EQ(run.Result, DRAGDROP_S_DROP);
+  EXPECT_EQ(run.Effect, DROPEFFECT_MOVE);
+  ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::FileExists(peerEnd); }, 15000)) << "the peer did not end";
+  std::vector<std::string> lines = FileLines(log);
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[1], "Enter 2");
+  // Only the step onto the square is news of another window to the source: one leave, then the
+  // window below takes the drag again and the drop.
+  auto leave = std::find(lines.begin(), lines.end(), "Leave");
+  ASSERT_NE(leave, lines.end());
+  EXPECT_GE(std::count_if(lines.begin(), leave, [](const std::string& l) { return l == "Over 2"; }), 5);
+  const std::vector<std::string> rest(leave + 1, std::find(leave, lines.end(), "text dragged text \xC3\xBC"));
+  EXPECT_EQ(rest, (std::vector<std::string>{"Enter 2", "Over 2", "Drop 2"}));
+  EXPECT_TRUE(HasLine(log, "text dragged text \xC3\xBC"));
+  EXPECT_TRUE(HasLine(log, "cells 300 intact"));
+  x11test::PumpUntil([&] { return x11test::FileExists(end); }, 10000);
+  DestroyWindow(a);
+}
+
 TEST_F(OleXdndChild, TenMegabytesFromAnotherProgramOfOursArriveIncrementally) {
   HWND b = x11test::XdndProbeWindow(320, 200);
   auto* target = new oletest::TRecordingTarget();

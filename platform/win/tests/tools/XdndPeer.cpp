@@ -2,8 +2,9 @@
 // drops (target) or starts a drag when pressed (source), on whatever back end ZELK_BACKEND picks.
 // It writes "ready" to its log when its window shows, then, after one drop or 30 seconds, every
 // call its drop objects took and what arrived, one line each, and exits.
-//   xdnd-peer target X Y LOG
-//   xdnd-peer source X Y LOG [big]   (big: the private format carries 10 MB)
+//   xdnd-peer target X Y LOG [cover]  (cover: a pop-up without a drop target lies over the window's
+//                                      middle, 100 x 80, shaped to its bottom right 20 x 20 pixels)
+//   xdnd-peer source X Y LOG [big]    (big: the private format carries 10 MB)
 #include "platform/win/Ole2.h"
 #include "platform/win/WinSystem.h"
 #include "platform/win/Windows.h"
@@ -20,6 +21,7 @@ namespace {
 
 bool gDone = false;
 bool gBig = false;
+bool gCover = false;
 HRESULT gResult = E_FAIL;
 DWORD gEffect = 0;
 
@@ -52,6 +54,7 @@ int main(int argc, char** argv) {
   }
   bool source = std::strcmp(argv[1], "source") == 0;
   gBig = argc > 5 && std::strcmp(argv[5], "big") == 0;
+  gCover = argc > 5 && std::strcmp(argv[5], "cover") == 0;
   std::ofstream log(argv[4]);
   InitWindowSystem();
   OleInitialize(nullptr);
@@ -62,6 +65,13 @@ int main(int argc, char** argv) {
   RegisterClassEx(&wc);
   HWND h = CreateWindowEx(0, u"XdndPeer", u"peer", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, std::atoi(argv[2]),
                           std::atoi(argv[3]), 200, 150, nullptr, nullptr, nullptr, nullptr);
+  HWND cover = nullptr;
+  if (gCover) {
+    cover = CreateWindowEx(WS_EX_TOPMOST, u"XdndPeer", u"", WS_POPUP, std::atoi(argv[2]) + 60, std::atoi(argv[3]) + 30, 100,
+                           80, h, nullptr, nullptr, nullptr);
+    SetWindowRgn(cover, CreateRectRgn(80, 60, 100, 80), TRUE);
+    ShowWindow(cover, SW_SHOWNOACTIVATE);
+  }
   UINT cells = RegisterClipboardFormat(u"Zelk Test Cells");
   oletest::TRecordingTarget* target = nullptr;
   if (!source) {
@@ -90,6 +100,7 @@ int main(int argc, char** argv) {
     RevokeDragDrop(h);
     target->Release();
   }
+  if (cover) DestroyWindow(cover);
   DestroyWindow(h);
   OleUninitialize();
   return 0;
