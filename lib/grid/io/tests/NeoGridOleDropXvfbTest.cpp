@@ -1,6 +1,7 @@
 // The grid demo's drag-and-drop page on a real X server (Xvfb): xdotool selects three rows of
-// window A and drags them into window B of the same program; with Ctrl held the rows are copied. A text dragged out of a Qt program lands in a cell. The
-// screenshots before and after stay under the build folder for a person to look at.
+// window A and drags them into window B, of the same program or of a second one; with Ctrl held the
+// rows are copied. A text dragged out of a Qt program lands in a cell. The screenshots before and
+// after stay under the build folder for a person to look at.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -25,10 +26,11 @@ std::vector<std::string> Lines(const std::string& Log, const std::string& Prefix
 struct TScenario {
   std::string Name;
   bool Ctrl;
+  bool TwoPrograms;   // A and B in programs of their own
 };
 
-// A shell script for one Xvfb session: the demo, started in the background, waited for, driven by
-// xdotool through the row selection and the drag, waited for again.
+// A shell script for one Xvfb session: the demo (or one demo per window), started in the
+// background, waited for, driven by xdotool through the row selection and the drag, waited for again.
 std::string Script(const TScenario& S) {
   const std::string demo = std::string("env ZELK_BACKEND=x11 ") + LeakSuppressions() + "'" + ZELK_NEOGRID_DEMO +
                            "' --dragdrop --log ";
@@ -36,12 +38,24 @@ std::string Script(const TScenario& S) {
   // ready LOG: waits until the program of LOG is ready (at most 20 s).
   s += "ready() { i=0; until grep -q '^ready' \"$1\" 2>/dev/null; do i=$((i+1)); [ $i -gt 200 ] && return 1; "
        "sleep 0.1; done; }\n";
+  // ended PID...: waits until the programs have ended (at most 15 s).
+  s += "ended() { i=0; while kill -0 \"$@\" 2>/dev/null; do i=$((i+1)); [ $i -gt 150 ] && { kill \"$@\"; return 1; }; "
+       "sleep 0.1; done; }\n";
   // at LOG WINDOW ROW: the screen point of the name in that row.
   s += "at() { grep \"^$2 $3 \" \"$1\" | head -n 1 | cut -d' ' -f3,4; }\n";
-  const std::string log = Out(S.Name + ".log");
-  s += demo + "--exit-after 2 --capture '" + Out(S.Name) + "' > '" + log + "' 2>&1 &\np=$!\n";
-  s += "ready '" + log + "' || { kill $p; exit 3; }\nsleep 0.5\n";
-  s += "set -- $(at '" + log + "' A 5) $(at '" + log + "' A 6) $(at '" + log + "' A 7) $(at '" + log + "' B 2)\n";
+  const std::string logA = Out(S.Name + (S.TwoPrograms ? "-a.log" : ".log"));
+  const std::string logB = S.TwoPrograms ? Out(S.Name + "-b.log") : logA;
+  // The logs emptied before the programs start: a "ready" left from an earlier run must not count.
+  s += ": > '" + logA + "'\n: > '" + logB + "'\n";
+  if (S.TwoPrograms) {
+    // Each program ends after its one event: A's drag ended, B's drop taken.
+    s += demo + "--only source --exit-after 1 --capture '" + Out(S.Name + "-a") + "' > '" + logA + "' 2>&1 &\np=$!\n";
+    s += demo + "--only target --exit-after 1 --capture '" + Out(S.Name + "-b") + "' > '" + logB + "' 2>&1 &\np=\"$p $!\"\n";
+  } else {
+    s += demo + "--exit-after 2 --capture '" + Out(S.Name) + "' > '" + logA + "' 2>&1 &\np=$!\n";
+  }
+  s += "ready '" + logA + "' && ready '" + logB + "' || { kill $p; exit 3; }\nsleep 0.5\n";
+  s += "set -- $(at '" + logA + "' A 5) $(at '" + logA + "' A 6) $(at '" + logA + "' A 7) $(at '" + logB + "' B 2)\n";
   // Rows 5 to 7 selected by a click and a click with Shift, then dragged from row 6 onto B's row 2.
   s += "xdotool mousemove $1 $2 click 1 sleep 0.3 keydown shift mousemove $5 $6 click 1 keyup shift sleep 0.3\n";
   std::string drag = "xdotool mousemove $3 $4 sleep 0.2 mousedown 1 sleep 0.3";
@@ -52,8 +66,14 @@ std::string Script(const TScenario& S) {
   drag += " sleep 0.3 mouseup 1";
   if (S.Ctrl) drag += " keyup ctrl";
   s += drag + "\n";
-  s += "i=0; while kill -0 $p 2>/dev/null; do i=$((i+1)); [ $i -gt 150 ] && { kill $p; exit 4; }; sleep 0.1; done\n";
+  s += "ended $p || exit 4\n";
   return s;
+}
+
+// The last line of the log that starts with Prefix (the prefix taken off).
+std::string LastLine(const std::string& Log, const std::string& Prefix) {
+  std::vector<std::string> v = Lines(Log, Prefix);
+  return v.empty() ? std::string() : v.back();
 }
 
 // Runs the script of S on Xvfb; the last "A=" line and the last "B=" line the programs printed.
@@ -62,8 +82,8 @@ void RunScenario(const TScenario& S, std::string& A, std::string& B) {
   std::ofstream(script) << Script(S);
   const std::string cmd = OnXvfb("-screen 0 1024x600x24") + "sh '" + script + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << "run " << cmd;
-  for (const std::string& a : Lines(Out(S.Name + ".log"), "A=")) A = a;
-  for (const std::string& b : Lines(Out(S.Name + ".log"), "B=")) B = b;
+  A = LastLine(Out(S.Name + (S.TwoPrograms ? "-a.log" : ".log")), "A=");
+  B = LastLine(Out(S.Name + (S.TwoPrograms ? "-b.log" : ".log")), "B=");
 }
 
 std::string ARows(bool Moved) {
@@ -79,8 +99,10 @@ TEST(GridOleDropXvfb, ThreeRowsTravelFromOneGridToAnother) {
   if (!HaveCommands("Xvfb xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   const std::string gained = "b1|a5+|a6*|a7|b2|b3*|b4|b5+";
   const std::vector<TScenario> scenarios = {
-      {"moved", false},
-      {"copied-with-ctrl", true},
+      {"moved", false, false},
+      {"copied-with-ctrl", true, false},
+      {"moved-between-programs", false, true},
+      {"copied-with-ctrl-between-programs", true, true},
   };
   for (const TScenario& s : scenarios) {
     SCOPED_TRACE(s.Name);
@@ -95,7 +117,7 @@ TEST(GridOleDropXvfb, ThreeRowsTravelFromOneGridToAnother) {
 TEST(GridOleDropXvfb, ATextFromAQtProgramLandsInACell) {
   if (!HaveCommands("Xvfb xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   const std::string log = Out("qt-b.log"), peerLog = Out("qt-peer.log"), script = Out("qt.sh");
-  std::string s = "set -u\n";
+  std::string s = "set -u\n: > '" + log + "'\n: > '" + peerLog + "'\n";
   s += std::string("env ZELK_BACKEND=x11 ") + LeakSuppressions() + "'" + ZELK_NEOGRID_DEMO +
        "' --dragdrop --only target --log --exit-after 1 --capture '" + Out("qt") + "' > '" + log + "' 2>&1 &\np=$!\n";
   s += std::string("env ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb '") + ZELK_QT_XDND_PEER +
@@ -113,9 +135,7 @@ TEST(GridOleDropXvfb, ATextFromAQtProgramLandsInACell) {
   std::ofstream(script) << s;
   const std::string cmd = OnXvfb("-screen 0 1024x600x24") + "sh '" + script + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << "run " << cmd;
-  std::string b;
-  for (const std::string& l : Lines(log, "B=")) b = l;
-  EXPECT_EQ(b, "qt text \xC3\xA9|b2|b3*|b4|b5+");
+  EXPECT_EQ(LastLine(log, "B="), "qt text \xC3\xA9|b2|b3*|b4|b5+");
 }
 #endif
 
