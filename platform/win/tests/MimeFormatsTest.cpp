@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,20 +121,20 @@ TEST(MimeFormats, HtmlTravelsWithoutTheClipboardHeader) {
 
 TEST(MimeFormats, TheOfferOfAnotherProgramReadsEachTypeOnceOnDemand) {
   UINT urlW = RegisterClipboardFormat(u"UniformResourceLocatorW");
-  UINT url = RegisterClipboardFormat(u"UniformResourceLocator");
   std::vector<std::string> asked;
   IDataObject* data = wincore::NewMimeDataObject({"text/uri-list", "UTF8_STRING"}, [&](const std::string& mime) {
     asked.push_back(mime);
     return std::optional<std::string>(mime == "UTF8_STRING" ? "t" : "file:///a\r\n");
   });
-  EXPECT_EQ(wincore::FormatsOfDataObject(data), (std::vector<UINT>{CF_HDROP, urlW, url, CF_UNICODETEXT, CF_TEXT}));
+  // The list holds a file and no web address: no address format is listed.
+  EXPECT_EQ(wincore::FormatsOfDataObject(data), (std::vector<UINT>{CF_HDROP, CF_UNICODETEXT, CF_TEXT}));
   FORMATETC f = oletest::HGlobalFormat(CF_HDROP);
   STGMEDIUM m;
   ASSERT_EQ(data->GetData(&f, &m), S_OK);
   EXPECT_EQ(wincore::BlockBytes(m.hGlobal), FileBlock({u"/a"}));
   ReleaseStgMedium(&m);
   f.cfFormat = static_cast<CLIPFORMAT>(urlW);
-  EXPECT_EQ(data->GetData(&f, &m), DV_E_FORMATETC);   // the list holds no web address
+  EXPECT_EQ(data->GetData(&f, &m), DV_E_FORMATETC);
   f.cfFormat = CF_TEXT;
   ASSERT_EQ(data->GetData(&f, &m), S_OK);
   EXPECT_EQ(wincore::BlockBytes(m.hGlobal), std::string("t\0", 2));
@@ -157,6 +159,35 @@ TEST(MimeFormats, TheOfferOfAnotherProgramReadsEachTypeOnceOnDemand) {
   EXPECT_EQ(n, 0u);
   e->Release();
   EXPECT_EQ(data->Release(), 0u);
+}
+
+// A text/uri-list offers what it names: files, web addresses or both (a file manager's drag is
+// no address); an offer that cannot be read gives neither.
+TEST(MimeFormats, AUriListOffersTheFormatsOfWhatItNames) {
+  UINT urlW = RegisterClipboardFormat(u"UniformResourceLocatorW");
+  UINT url = RegisterClipboardFormat(u"UniformResourceLocator");
+  const struct {
+    const char* Name;
+    std::optional<std::string> List;
+    std::vector<UINT> Formats;
+  } cases[] = {
+      {"a file", "file:///tmp/book.xlsx\r\n", {CF_HDROP}},
+      {"a web address", "# a comment\r\nhttps://example.org/x\r\n", {urlW, url}},
+      {"both", "file:///a\r\nhttps://example.org/x\r\n", {CF_HDROP, urlW, url}},
+      {"a file on another host", "file://far/a\r\n", {}},
+      {"nothing read", std::nullopt, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    IDataObject* data = wincore::NewMimeDataObject({"text/uri-list"}, [&](const std::string&) { return c.List; });
+    EXPECT_EQ(wincore::FormatsOfDataObject(data), c.Formats);
+    for (UINT f : {static_cast<UINT>(CF_HDROP), urlW, url}) {
+      FORMATETC fe = oletest::HGlobalFormat(static_cast<CLIPFORMAT>(f));
+      const bool listed = std::find(c.Formats.begin(), c.Formats.end(), f) != c.Formats.end();
+      EXPECT_EQ(data->QueryGetData(&fe), listed ? S_OK : DV_E_FORMATETC) << f;
+    }
+    data->Release();
+  }
 }
 
 TEST(MimeFormats, ADataObjectIsOfferedAsTheTypesOfItsFormats) {

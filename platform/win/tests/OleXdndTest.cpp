@@ -209,11 +209,7 @@ TEST_F(OleXdndChild, AQtProgramTakesOurTextAndFiles) {
   TSourceRun run;
   DragOnPress(run, [](oletest::TBytesData* d) {
     d->AddText(u"to Qt \u00E4");
-    DROPFILES h;
-    h.fWide = TRUE;
-    std::string files(reinterpret_cast<const char*>(&h), sizeof h);
-    files += Utf16Z(u"/tmp/zelk a.txt") + Utf16Z(u"/tmp/b.txt") + std::string(2, '\0');
-    d->Add(CF_HDROP, files);
+    d->Add(CF_HDROP, oletest::FileList({u"/tmp/zelk a.txt", u"/tmp/b.txt"}));
   });
   std::string end = TempFile("qt-target-drag.end");
   x11test::XdoDrag(POINT{120, 100}, POINT{420, 110}, end);
@@ -247,11 +243,7 @@ TEST_F(OleXdndChild, AQtDragArrivesAsTextFilesAndAddress) {
   };
   ASSERT_TRUE(x11test::PumpUntil(dropped)) << "nothing was dropped";
   EXPECT_EQ(target->Dropped[CF_UNICODETEXT], Utf16Z(u"qt text \u00E9"));
-  DROPFILES h;
-  h.fWide = TRUE;
-  std::string files(reinterpret_cast<const char*>(&h), sizeof h);
-  files += Utf16Z(u"/tmp/qt dragged.txt") + std::string(2, '\0');
-  EXPECT_EQ(target->Dropped[CF_HDROP], files);
+  EXPECT_EQ(target->Dropped[CF_HDROP], oletest::FileList({u"/tmp/qt dragged.txt"}));
   EXPECT_EQ(target->Dropped[static_cast<CLIPFORMAT>(urlW)], Utf16Z(u"https://example.org/x"));
   EXPECT_EQ(target->Dropped[static_cast<CLIPFORMAT>(url)], std::string("https://example.org/x", 22));
   ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::FileExists(peerEnd); }, 15000)) << "the Qt peer did not end";

@@ -5,6 +5,7 @@
 //   xdnd-peer target X Y LOG [cover]  (cover: a pop-up without a drop target lies over the window's
 //                                      middle, 100 x 80, shaped to its bottom right 20 x 20 pixels)
 //   xdnd-peer source X Y LOG [big]    (big: the private format carries 10 MB)
+//   xdnd-peer source X Y LOG file PATH (the drag carries the one file PATH, as from a file manager)
 #include "platform/win/Ole2.h"
 #include "platform/win/WinSystem.h"
 #include "platform/win/Windows.h"
@@ -22,14 +23,19 @@ namespace {
 bool gDone = false;
 bool gBig = false;
 bool gCover = false;
+String gFile;   // the file a source drags, in place of its text and cells
 HRESULT gResult = E_FAIL;
 DWORD gEffect = 0;
 
 LRESULT PeerProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
   if (msg == WM_LBUTTONDOWN) {
     auto* data = new oletest::TBytesData();
-    data->AddText(u"peer text \u00E9");
-    data->Add(static_cast<CLIPFORMAT>(RegisterClipboardFormat(u"Zelk Test Cells")), oletest::Pattern(gBig ? 10u << 20 : 300));
+    if (!gFile.empty()) {
+      data->Add(CF_HDROP, oletest::FileList({gFile}));
+    } else {
+      data->AddText(u"peer text \u00E9");
+      data->Add(static_cast<CLIPFORMAT>(RegisterClipboardFormat(u"Zelk Test Cells")), oletest::Pattern(gBig ? 10u << 20 : 300));
+    }
     auto* source = new oletest::TButtonSource();
     gResult = DoDragDrop(data, source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &gEffect);
     data->Release();
@@ -49,12 +55,13 @@ std::string Utf8Of(const std::string& utf16z) {
 
 int main(int argc, char** argv) {
   if (argc < 5) {
-    std::fprintf(stderr, "usage: xdnd-peer target|source X Y LOG [big]\n");
+    std::fprintf(stderr, "usage: xdnd-peer target|source X Y LOG [big | cover | file PATH]\n");
     return 2;
   }
   bool source = std::strcmp(argv[1], "source") == 0;
   gBig = argc > 5 && std::strcmp(argv[5], "big") == 0;
   gCover = argc > 5 && std::strcmp(argv[5], "cover") == 0;
+  if (argc > 6 && std::strcmp(argv[5], "file") == 0) gFile = UTF8ToString(argv[6]);
   std::ofstream log(argv[4]);
   InitWindowSystem();
   OleInitialize(nullptr);
