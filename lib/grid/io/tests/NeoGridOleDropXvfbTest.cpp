@@ -27,14 +27,15 @@ std::vector<std::string> Lines(const std::string& Log, const std::string& Prefix
 
 // The shell functions of the scripts:
 //   ready LOG      waits until the program of LOG is ready (at most 20 s);
-//   ended PID...   waits until the programs have ended (at most 60 s, then ends them);
+//   ended PID...   waits until the programs have ended (at most 60 s, then ends them), and fails
+//                  unless each ended well (the sanitizers' findings end a program badly);
 //   at LOG WINDOW ROW  the screen point of the name in that row.
 const char* const ShellFunctions =
     "set -u\n"
     "ready() { i=0; until grep -q '^ready' \"$1\" 2>/dev/null; do i=$((i+1)); [ $i -gt 200 ] && return 1; "
     "sleep 0.1; done; }\n"
     "ended() { i=0; while kill -0 \"$@\" 2>/dev/null; do i=$((i+1)); [ $i -gt 600 ] && { kill \"$@\"; return 1; }; "
-    "sleep 0.1; done; }\n"
+    "sleep 0.1; done; for e in \"$@\"; do wait $e || return 1; done; }\n"
     "at() { grep \"^$2 $3 \" \"$1\" | head -n 1 | cut -d' ' -f3,4; }\n";
 
 // The command line that starts the demo's drag-and-drop page with the arguments given.
@@ -165,20 +166,20 @@ TEST(GridOleDropXvfb, ATextFromAQtProgramLandsInACell) {
 
 #ifdef ZELK_XDND_PEER
 // A spreadsheet LibreOffice made of a CSV file, dragged as a file out of another program onto window
-// B: the grid reads it through the office, its used range placed after the fixed cells.
+// B: the grid reads it through the office, cell A1 into the grid's first cell, and holds its rows.
 TEST(GridOleDropXvfb, ASpreadsheetFileFromAnotherProgramFillsTheGrid) {
   if (!HaveCommands("Xvfb xdotool soffice")) GTEST_SKIP() << "Xvfb, xdotool or soffice (LibreOffice) is not installed";
   const std::string dir = Out("book");
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  std::ofstream(dir + "/book.csv") << "Name,Ort\nx1,Basel\nx2,Genf\nx3,Bern\n";
+  std::ofstream(dir + "/book.csv") << "Nr,Name,Ort\n1,x1,Basel\n2,x2,Genf\n";
   const std::string convert = "cd '" + dir + "' && soffice --headless -env:UserInstallation=file://" + dir +
                               "/profile --convert-to xlsx book.csv > /dev/null 2>&1";
   ASSERT_EQ(std::system(convert.c_str()), 0) << "run " << convert;
   ASSERT_TRUE(std::filesystem::exists(dir + "/book.xlsx"));
   const std::string peer = std::string("env ZELK_BACKEND=x11 ") + LeakSuppressions() + "'" + ZELK_XDND_PEER + "' source 20 440";
   EXPECT_EQ(PeerDrop("xlsx", peer, 1, " file '" + dir + "/book.xlsx'", "env ZELK_OFFICE_PIPE=zelk_office_griddrop_$$ "),
-            "Name|x1|x2|x3");
+            "x1|x2");
 }
 #endif
 
