@@ -13,6 +13,8 @@
 #include "platform/win/WinCore.h"
 #include "platform/win/X11Selection.h"
 
+#include "platform/rtl/ScopeGuard.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
@@ -333,14 +335,18 @@ public:
     std::shared_ptr<TIncoming> in = std::move(FIn);
     FConvertTime = static_cast<Time>(m.data.l[2]);
     DWORD effect = DROPEFFECT_NONE;
+    // The source hears how the drop ended even when the target's drop throws (the exception goes on
+    // to the program): as nothing taken then.
+    const auto finished = ScopeExit([&] {
+      Send(in->Source, "XdndFinished", static_cast<long>(in->TopXid), effect ? 1 : 0, static_cast<long>(ActionOf(effect)));
+    });
     if (in->Target && in->Effect != DROPEFFECT_NONE) {
-      effect = in->Allowed | in->Effect;
-      if (FAILED(in->Target->Drop(in->Data.Get(), PointerKeys(), ToPointL(in->Pt), &effect))) effect = DROPEFFECT_NONE;
-      effect &= in->Allowed | in->Effect;
+      DWORD taken = in->Allowed | in->Effect;
+      if (FAILED(in->Target->Drop(in->Data.Get(), PointerKeys(), ToPointL(in->Pt), &taken))) taken = DROPEFFECT_NONE;
+      effect = taken & (in->Allowed | in->Effect);
     } else if (in->Target) {
       in->Target->DragLeave();
     }
-    Send(in->Source, "XdndFinished", static_cast<long>(in->TopXid), effect ? 1 : 0, static_cast<long>(ActionOf(effect)));
   }
 
   void LeaveTarget() {

@@ -47,6 +47,7 @@ struct TSourceRun {
   HRESULT Result = E_FAIL;
   DWORD Effect = 0;
   bool Done = false;
+  std::chrono::steady_clock::duration Took{};   // from the press to the drag's end
 };
 
 void DragOnPress(TSourceRun& ARun, std::function<void(oletest::TBytesData*)> AFill) {
@@ -54,7 +55,9 @@ void DragOnPress(TSourceRun& ARun, std::function<void(oletest::TBytesData*)> AFi
     auto* data = new oletest::TBytesData();
     AFill(data);
     auto* source = new oletest::TButtonSource();
+    const auto start = std::chrono::steady_clock::now();
     ARun.Result = DoDragDrop(data, source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &ARun.Effect);
+    ARun.Took = std::chrono::steady_clock::now() - start;
     ARun.Done = true;
     data->Release();
     source->Release();
@@ -132,6 +135,29 @@ TEST_F(OleXdndChild, ToAnotherProgramOfOurs) {
   EXPECT_TRUE(HasLine(log, "Drop 2"));
   EXPECT_TRUE(HasLine(log, "text dragged text \xC3\xBC"));
   EXPECT_TRUE(HasLine(log, "cells 300 intact"));
+  x11test::PumpUntil([&] { return x11test::FileExists(end); }, 10000);
+  DestroyWindow(a);
+}
+
+// The other program's drop throws: the drag here ends at once as nothing taken, and the exception
+// reaches the other program.
+TEST_F(OleXdndChild, ADropThatThrowsInAnotherProgramEndsTheDragAsNothingTaken) {
+  HWND a = x11test::XdndProbeWindow(20, 30);
+  std::string log = TempFile("peer-throw.log"), peerEnd = TempFile("peer-throw.end");
+  x11test::StartInBackground(std::string("'") + ZELK_XDND_PEER + "' target 320 30 '" + log + "' throw", peerEnd);
+  ASSERT_TRUE(x11test::PumpUntil([&] { return HasLine(log, "ready"); }, 15000)) << "the peer did not start";
+  TSourceRun run;
+  DragOnPress(run, TextAndCells);
+  std::string end = TempFile("peer-throw-drag.end");
+  x11test::XdoDrag(POINT{120, 100}, POINT{420, 110}, end);
+  ASSERT_TRUE(x11test::PumpUntil([&] { return run.Done; })) << "the drag never ended";
+  // Not after the half minute a drag waits for the target's answer.
+  EXPECT_LT(run.Took, std::chrono::seconds(15));
+  EXPECT_EQ(run.Result, DRAGDROP_S_DROP);
+  EXPECT_EQ(run.Effect, static_cast<DWORD>(DROPEFFECT_NONE));
+  ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::FileExists(peerEnd); }, 15000)) << "the peer did not end";
+  EXPECT_TRUE(HasLine(log, "Drop 2"));
+  EXPECT_TRUE(HasLine(log, "exception the drop failed"));
   x11test::PumpUntil([&] { return x11test::FileExists(end); }, 10000);
   DestroyWindow(a);
 }

@@ -4,6 +4,8 @@
 // call its drop objects took and what arrived, one line each, and exits.
 //   xdnd-peer target X Y LOG [cover]  (cover: a pop-up without a drop target lies over the window's
 //                                      middle, 100 x 80, shaped to its bottom right 20 x 20 pixels)
+//   xdnd-peer target X Y LOG throw    (the drop throws once it has read the data; the log gets
+//                                      "exception" and what it said)
 //   xdnd-peer source X Y LOG [big]    (big: the private format carries 10 MB)
 //   xdnd-peer source X Y LOG file PATH (the drag carries the one file PATH, as from a file manager)
 #include "platform/win/Ole2.h"
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -26,6 +29,15 @@ bool gCover = false;
 String gFile;   // the file a source drags, in place of its text and cells
 HRESULT gResult = E_FAIL;
 DWORD gEffect = 0;
+
+// A target whose drop fails with an exception after it took the data.
+class TThrowingTarget : public oletest::TRecordingTarget {
+public:
+  HRESULT Drop(IDataObject* Data, DWORD Keys, POINTL Pt, DWORD* Effect) override {
+    TRecordingTarget::Drop(Data, Keys, Pt, Effect);
+    throw std::runtime_error("the drop failed");
+  }
+};
 
 LRESULT PeerProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
   if (msg == WM_LBUTTONDOWN) {
@@ -82,23 +94,29 @@ int main(int argc, char** argv) {
   UINT cells = RegisterClipboardFormat(u"Zelk Test Cells");
   oletest::TRecordingTarget* target = nullptr;
   if (!source) {
-    target = new oletest::TRecordingTarget();
+    target = argc > 5 && std::strcmp(argv[5], "throw") == 0 ? new TThrowingTarget() : new oletest::TRecordingTarget();
     target->Wanted = {CF_UNICODETEXT, static_cast<CLIPFORMAT>(cells)};
     RegisterDragDrop(h, target);
   }
   log << "ready" << std::endl;
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::string failure;
   while (!gDone && std::chrono::steady_clock::now() < until) {
     MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessage(&m);
+    try {
+      while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+      }
+    } catch (const std::exception& e) {
+      failure = e.what();
     }
     if (target && !oletest::Calls().empty() && oletest::Calls().back().rfind("Drop", 0) == 0) gDone = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   for (const std::string& c : oletest::Calls())
     if (c.rfind("Feedback", 0) != 0) log << c << "\n";
+  if (!failure.empty()) log << "exception " << failure << "\n";
   if (source) log << "result " << (gResult == DRAGDROP_S_DROP ? "drop" : "cancel") << " " << gEffect << "\n";
   if (target) {
     log << "text " << Utf8Of(target->Dropped[CF_UNICODETEXT]) << "\n";
