@@ -123,7 +123,7 @@ std::optional<String> FilePath(std::string_view uri) {
 
 std::vector<String> DropFileNames(std::string_view b) {
   std::vector<String> names;
-  DROPFILES h;
+  DROPFILES h{};
   if (b.size() < sizeof h) return names;
   std::memcpy(&h, b.data(), sizeof h);
   std::size_t at = h.pFiles & ~1u;
@@ -144,7 +144,7 @@ std::vector<String> DropFileNames(std::string_view b) {
 }
 
 std::string DropFilesBlock(const std::vector<String>& names) {
-  DROPFILES h;
+  DROPFILES h{};
   h.fWide = TRUE;
   std::string b(reinterpret_cast<const char*>(&h), sizeof h);
   for (const String& n : names) b += Utf16Bytes(n, true);

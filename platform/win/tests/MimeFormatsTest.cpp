@@ -18,14 +18,6 @@ std::string Utf16Z(const String& s) {
   return std::string(reinterpret_cast<const char*>(s.c_str()), (s.size() + 1) * sizeof(Char));
 }
 
-std::string FileBlock(const std::vector<String>& names) {
-  DROPFILES h;
-  h.fWide = TRUE;
-  std::string b(reinterpret_cast<const char*>(&h), sizeof h);
-  for (const String& n : names) b += Utf16Z(n);
-  return b + std::string(2, '\0');
-}
-
 HGLOBAL Block(const std::string& bytes) {
   HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
   std::memcpy(GlobalLock(g), bytes.data(), bytes.size());
@@ -69,7 +61,7 @@ TEST(MimeFormats, FormatsAndTypesConvertBothWays) {
       {"text as text/plain;charset=utf-8", CF_UNICODETEXT, "text/plain;charset=utf-8", Utf16Z(u"\u20AC 1"),
        "\xE2\x82\xAC 1"},
       {"ANSI text as text/plain", CF_TEXT, "text/plain", std::string("caf\xE9", 4) + '\0', "caf\xC3\xA9"},
-      {"files as file URIs", CF_HDROP, "text/uri-list", FileBlock({u"/tmp/a b/\u00FC.txt", u"/x%y"}),
+      {"files as file URIs", CF_HDROP, "text/uri-list", oletest::FileList({u"/tmp/a b/\u00FC.txt", u"/x%y"}),
        "file:///tmp/a%20b/%C3%BC.txt\r\nfile:///x%25y\r\n"},
       {"a web address as text/x-moz-url", urlW, "text/x-moz-url", Utf16Z(u"http://e.org"), moz},
       {"a web address as a URI list", urlW, "text/uri-list", Utf16Z(u"http://e.org/a?b"), "http://e.org/a?b\r\n"},
@@ -98,7 +90,7 @@ TEST(MimeFormats, DataThatDoesNotFitTheFormatDoesNotConvert) {
   EXPECT_EQ(Decoded(CF_HDROP, "text/uri-list", "file://elsewhere/x\r\n"), "<none>");
   EXPECT_EQ(Decoded(urlW, "text/uri-list", "# comment\r\nfile:///x\r\n"), "<none>");
   EXPECT_EQ(Decoded(urlW, "text/uri-list", "# comment\r\nfile:///x\r\nhttp://e.org\r\n"), Utf16Z(u"http://e.org"));
-  EXPECT_EQ(Decoded(CF_HDROP, "text/uri-list", "file:///x\nhttp://e.org\nfile://localhost/y\n"), FileBlock({u"/x", u"/y"}));
+  EXPECT_EQ(Decoded(CF_HDROP, "text/uri-list", "file:///x\nhttp://e.org\nfile://localhost/y\n"), oletest::FileList({u"/x", u"/y"}));
   // A Qt program lists every address on a line of its own, without titles: the first web address.
   String mozList = u"file:///tmp/a%20b.txt\r\nhttps://e.org/x\r\n";
   EXPECT_EQ(Decoded(urlW, "text/x-moz-url", std::string(reinterpret_cast<const char*>(mozList.data()), mozList.size() * 2)),
@@ -131,7 +123,7 @@ TEST(MimeFormats, TheOfferOfAnotherProgramReadsEachTypeOnceOnDemand) {
   FORMATETC f = oletest::HGlobalFormat(CF_HDROP);
   STGMEDIUM m;
   ASSERT_EQ(data->GetData(&f, &m), S_OK);
-  EXPECT_EQ(wincore::BlockBytes(m.hGlobal), FileBlock({u"/a"}));
+  EXPECT_EQ(wincore::BlockBytes(m.hGlobal), oletest::FileList({u"/a"}));
   ReleaseStgMedium(&m);
   f.cfFormat = static_cast<CLIPFORMAT>(urlW);
   EXPECT_EQ(data->GetData(&f, &m), DV_E_FORMATETC);

@@ -54,7 +54,7 @@ inline FORMATETC HGlobalFormat(CLIPFORMAT AFormat) {
 // The CF_HDROP bytes of a list of files: the header, then each name in UTF-16 with its zero, then
 // the closing zero.
 inline std::string FileList(const std::vector<String>& ANames) {
-  DROPFILES h;
+  DROPFILES h{};
   h.fWide = TRUE;
   std::string b(reinterpret_cast<const char*>(&h), sizeof h);
   for (const String& n : ANames) b.append(reinterpret_cast<const char*>(n.c_str()), (n.size() + 1) * sizeof(Char));
