@@ -123,7 +123,7 @@ std::optional<String> FilePath(std::string_view uri) {
 
 std::vector<String> DropFileNames(std::string_view b) {
   std::vector<String> names;
-  DROPFILES h;
+  DROPFILES h{};
   if (b.size() < sizeof h) return names;
   std::memcpy(&h, b.data(), sizeof h);
   std::size_t at = h.pFiles & ~1u;
@@ -144,7 +144,7 @@ std::vector<String> DropFileNames(std::string_view b) {
 }
 
 std::string DropFilesBlock(const std::vector<String>& names) {
-  DROPFILES h;
+  DROPFILES h{};
   h.fWide = TRUE;
   std::string b(reinterpret_cast<const char*>(&h), sizeof h);
   for (const String& n : names) b += Utf16Bytes(n, true);
@@ -288,6 +288,9 @@ struct TPair {
   const char* Mime;
   TEncode Encode;
   TDecode Decode;
+  // The type's content decides whether it gives the format at all (a text/uri-list names files, web
+  // addresses or both).
+  bool ByContent = false;
 };
 
 // In the order of preference: a format's first pair is its preferred MIME type; a MIME type's
@@ -301,11 +304,11 @@ std::vector<TPair> Pairs() {
       {CF_TEXT, "text/plain", EncodeAnsiText, DecodeAnsiText},
       {CF_TEXT, "text/plain;charset=utf-8", EncodeAnsiText, DecodeAnsiText},
       {CF_TEXT, "UTF8_STRING", EncodeAnsiText, DecodeAnsiText},
-      {CF_HDROP, "text/uri-list", EncodeFileList, DecodeFileList},
+      {CF_HDROP, "text/uri-list", EncodeFileList, DecodeFileList, true},
       {urlW, "text/x-moz-url", EncodeMozW, DecodeMozW},
-      {urlW, "text/uri-list", EncodeUriW, DecodeUriW},
+      {urlW, "text/uri-list", EncodeUriW, DecodeUriW, true},
       {url, "text/x-moz-url", EncodeMozA, DecodeMozA},
-      {url, "text/uri-list", EncodeUriA, DecodeUriA},
+      {url, "text/uri-list", EncodeUriA, DecodeUriA, true},
       {Registered(u"Rich Text Format"), "text/rtf", EncodeZeroEnded, DecodeZeroEnded},
       {Registered(u"HTML Format"), "text/html", EncodeHtml, DecodeHtml},
   };
@@ -406,7 +409,8 @@ public:
     if (!f) return E_POINTER;
     if (f->dwAspect != DVASPECT_CONTENT) return DV_E_FORMATETC;
     if (!(f->tymed & TYMED_HGLOBAL)) return DV_E_TYMED;
-    return std::find(FFormats.begin(), FFormats.end(), f->cfFormat) != FFormats.end() ? S_OK : DV_E_FORMATETC;
+    const std::vector<UINT>& formats = Formats();
+    return std::find(formats.begin(), formats.end(), f->cfFormat) != formats.end() ? S_OK : DV_E_FORMATETC;
   }
   HRESULT GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override {
     if (out) out->ptd = nullptr;
@@ -417,7 +421,7 @@ public:
     if (!out) return E_POINTER;
     *out = nullptr;
     if (direction != DATADIR_GET) return E_NOTIMPL;
-    *out = NewFormatEnumerator(FFormats);
+    *out = NewFormatEnumerator(Formats());
     return S_OK;
   }
   HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
@@ -435,8 +439,31 @@ private:
     return it->second;
   }
 
+  // The formats the offer gives. Where only types whose content decides offer a format, those
+  // types are read (once) the first time the list is wanted: a list of files is no web address.
+  const std::vector<UINT>& Formats() {
+    if (!FFormatsChecked) {
+      FFormatsChecked = true;
+      std::vector<TPair> pairs = Pairs();
+      auto given = [&](UINT format) {
+        bool byContentOnly = false;
+        for (const TPair& p : pairs) {
+          if (p.Format != format || std::find(FMimes.begin(), FMimes.end(), p.Mime) == FMimes.end()) continue;
+          if (!p.ByContent) return true;
+          byContentOnly = true;
+          const std::optional<std::string>& bytes = Fetched(p.Mime);
+          if (bytes && p.Decode(*bytes)) return true;
+        }
+        return !byContentOnly;   // a private format, given as it is
+      };
+      FFormats.erase(std::remove_if(FFormats.begin(), FFormats.end(), [&](UINT f) { return !given(f); }), FFormats.end());
+    }
+    return FFormats;
+  }
+
   std::vector<std::string> FMimes;
   std::vector<UINT> FFormats;
+  bool FFormatsChecked = false;
   TMimeFetch FFetch;
   std::map<std::string, std::optional<std::string>> FCache;
 };

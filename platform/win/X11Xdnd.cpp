@@ -13,8 +13,11 @@
 #include "platform/win/WinCore.h"
 #include "platform/win/X11Selection.h"
 
+#include "platform/rtl/ScopeGuard.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -180,6 +183,40 @@ public:
     return keys;
   }
 
+  // Whether a window (its attributes `a`, a child of the root) covers the screen point: inside its
+  // border and, where it is shaped, inside its shape as shown and as taking input. The pop-ups cut to
+  // a small figure (the insertion arrows of a grid) leave the rest of their rectangle to what lies below.
+  bool Covers(::Window w, const XWindowAttributes& a, POINT screen) {
+    if (screen.x < a.x || screen.y < a.y || screen.x >= a.x + a.width + 2 * a.border_width ||
+        screen.y >= a.y + a.height + 2 * a.border_width)
+      return false;
+    if (!ShapeKnown()) return true;
+    // Shape rectangles are relative to the inside corner of the border.
+    const int x = screen.x - a.x - a.border_width, y = screen.y - a.y - a.border_width;
+    for (int kind : {ShapeBounding, ShapeInput}) {
+      if (kind == ShapeInput && !FInputShapes) continue;
+      int count = 0, ordering = 0;
+      XRectangle* rects = XShapeGetRectangles(D, w, kind, &count, &ordering);
+      const bool inside = std::any_of(rects, rects + (rects ? count : 0), [x, y](const XRectangle& r) {
+        return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
+      });
+      if (rects) XFree(rects);
+      if (!inside) return false;
+    }
+    return true;
+  }
+
+  // Whether the server shapes windows (asked once); FInputShapes: whether it has input shapes too.
+  bool ShapeKnown() {
+    if (!FShapeAsked) {
+      FShapeAsked = true;
+      int event = 0, error = 0, major = 0, minor = 0;
+      FShapes = XShapeQueryExtension(D, &event, &error) && XShapeQueryVersion(D, &major, &minor);
+      FInputShapes = FShapes && (major > 1 || (major == 1 && minor >= 1));
+    }
+    return FShapes;
+  }
+
   // ---------------------------------------------------------------------------------------------
   // TXdnd
 
@@ -266,7 +303,9 @@ public:
     DWORD allowed = in.Allowed | EffectOf(static_cast<::Atom>(m.data.l[4]));
     DWORD keys = PointerKeys();
     HWND window = nullptr;
-    IDropTarget* target = DropTargetAt(in.Pt, &window, in.Top);
+    // A pop-up of ours the drag sees through (a drag picture, an insertion arrow) passes the drag on
+    // to our window below it, as it does for a drag of this program.
+    IDropTarget* target = DropTargetAt(in.Pt, &window, LetsDragsThrough(in.Top, in.Pt) ? nullptr : in.Top);
     DWORD effect = allowed;
     if (window != in.Window || target != in.Target.Get()) {
       LeaveTarget();
@@ -296,14 +335,18 @@ public:
     std::shared_ptr<TIncoming> in = std::move(FIn);
     FConvertTime = static_cast<Time>(m.data.l[2]);
     DWORD effect = DROPEFFECT_NONE;
+    // The source hears how the drop ended even when the target's drop throws (the exception goes on
+    // to the program): as nothing taken then.
+    const auto finished = ScopeExit([&] {
+      Send(in->Source, "XdndFinished", static_cast<long>(in->TopXid), effect ? 1 : 0, static_cast<long>(ActionOf(effect)));
+    });
     if (in->Target && in->Effect != DROPEFFECT_NONE) {
-      effect = in->Allowed | in->Effect;
-      if (FAILED(in->Target->Drop(in->Data.Get(), PointerKeys(), ToPointL(in->Pt), &effect))) effect = DROPEFFECT_NONE;
-      effect &= in->Allowed | in->Effect;
+      DWORD taken = in->Allowed | in->Effect;
+      if (FAILED(in->Target->Drop(in->Data.Get(), PointerKeys(), ToPointL(in->Pt), &taken))) taken = DROPEFFECT_NONE;
+      effect = taken & (in->Allowed | in->Effect);
     } else if (in->Target) {
       in->Target->DragLeave();
     }
-    Send(in->Source, "XdndFinished", static_cast<long>(in->TopXid), effect ? 1 : 0, static_cast<long>(ActionOf(effect)));
   }
 
   void LeaveTarget() {
@@ -343,6 +386,9 @@ public:
   TXdndSource* FSource = nullptr;        // our drag while it runs
   std::shared_ptr<TIncoming> FIn;        // a drag over one of our windows
   Time FConvertTime = CurrentTime;
+  bool FShapeAsked = false;
+  bool FShapes = false;
+  bool FInputShapes = false;
 
   friend class TXdndSource;
 };
@@ -383,9 +429,8 @@ TXdndSource::~TXdndSource() {
   // Top-most first.
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     XWindowAttributes a;
-    if (!XGetWindowAttributes(X.D, *it, &a) || a.map_state != IsViewable || a.c_class == InputOnly) continue;
-    if (screen.x < a.x || screen.y < a.y || screen.x >= a.x + a.width + 2 * a.border_width ||
-        screen.y >= a.y + a.height + 2 * a.border_width)
+    if (!XGetWindowAttributes(X.D, *it, &a) || a.map_state != IsViewable || a.c_class == InputOnly ||
+        !X.Covers(*it, a, screen))
       continue;
     if (HWND own = X.Host.OwnWindow(*it)) {
       if (LetsDragsThrough(own, screen)) continue;

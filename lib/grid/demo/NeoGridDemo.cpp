@@ -84,9 +84,10 @@
 // --dragdrop shows instead two windows, "NeoGrid - Drag from A" (30 rows) and "NeoGrid - Drop into B"
 // (5 rows), whose grids drag selected rows, with their colours and merged cells, into each other
 // (inserted at the drop row and removed from the source; Ctrl held copies), reorder columns dragged
-// by their header and load a .csv file dropped from a file manager. --only source or --only target
-// shows one of them (for drags between two programs); with --log the program prints "ready", and
-// after each drag that ended ("stopped EFFECT") or drop taken ("dropped") a line "A=..." or "B=..."
+// by their header and load a .csv file or a spreadsheet (.xls, .xlsx, read through the office) dropped
+// from a file manager. --only source or --only target shows one of them (for drags between two
+// programs); with --log the program prints "ready", and after each drag that ended ("stopped EFFECT")
+// or drop taken ("dropped", a file's too) a line "A=..." or "B=..."
 // of each window's names, "|" between them; --exit-after N ends the program after N of these, with
 // --capture PREFIX saving PREFIX-ready.png at the start and PREFIX-done.png at the end.
 //
@@ -132,6 +133,7 @@
 #include "lib/grid/io/NeoGridOleDrop.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
+#include "platform/rtl/ComObj.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/ui/ImgList.h"
 #include "platform/rtl/ProgramOptions.h"
@@ -1606,7 +1608,7 @@ int RunClipboardPage(const std::string& Screenshot, const std::string& Actions, 
 
 // ---------------------------------------------------------------------------------------------
 // The drag-and-drop page: two windows whose grids drag rows (with their colours and merged cells)
-// and columns to each other and take a dropped .csv file.
+// and columns to each other and take a dropped .csv or spreadsheet file.
 // ---------------------------------------------------------------------------------------------
 struct TDragDropDemo;
 
@@ -1714,6 +1716,8 @@ int RunDragDropPage(const std::string& Only, const std::string& Screenshot, cons
     demo.Happened(u"dropped");
   });
   demo.Later = &later;
+  // A dropped spreadsheet is read through the office.
+  RegisterOfficeServers();
   demo.Logging = DoLog;
   demo.Capture = Capture;
   demo.ExitAfter = ExitAfter;
@@ -1725,6 +1729,7 @@ int RunDragDropPage(const std::string& Only, const std::string& Screenshot, cons
     // another program waits for the drop's end meanwhile).
     f->Grid->OnOleDropped = [&demo](TObject*, TGridRect) { demo.Later->SetEnabled(true); };
     f->Grid->OnOleDropURL = [&demo](TObject*, Integer, Integer, const String&, bool&) { demo.Later->SetEnabled(true); };
+    f->Grid->OnOleDropFile = [&demo](TObject*, Integer, Integer, const String&, bool&) { demo.Later->SetEnabled(true); };
     f->Grid->OnOleDragStop = [&demo](TObject*, Integer Effect) { demo.Happened(u"stopped " + IntToStr(Effect)); };
     f->Show();
   }
@@ -1828,7 +1833,7 @@ int main(int argc, char** argv) {
        {"--clipboard", nullptr, "two windows instead: a grid of 1,000 x 10 cells to copy from (Ctrl+C) and an empty one to\n"
         "paste into (Ctrl+V); actions add source and target (the window the next actions go to)"},
        {"--dragdrop", nullptr, "two windows instead whose grids drag rows (Ctrl held: copies) and columns to each other and\n"
-        "take a dropped .csv file; with --log the rows after each drag and drop"},
+        "take a dropped .csv or spreadsheet file; with --log the rows after each drag and drop"},
        {"--only", "WINDOW", "with --dragdrop: only the window source (A) or target (B)"},
        {"--exit-after", "N", "with --dragdrop: ends after N drags ended or drops taken (with --capture: PREFIX-done.png)"},
        {"--print-preview", nullptr, "a print preview of --rows N people (1,000 unless given) instead: Previous, Next,\n"

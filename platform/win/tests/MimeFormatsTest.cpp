@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,14 +16,6 @@ namespace {
 
 std::string Utf16Z(const String& s) {
   return std::string(reinterpret_cast<const char*>(s.c_str()), (s.size() + 1) * sizeof(Char));
-}
-
-std::string FileBlock(const std::vector<String>& names) {
-  DROPFILES h;
-  h.fWide = TRUE;
-  std::string b(reinterpret_cast<const char*>(&h), sizeof h);
-  for (const String& n : names) b += Utf16Z(n);
-  return b + std::string(2, '\0');
 }
 
 HGLOBAL Block(const std::string& bytes) {
@@ -67,7 +61,7 @@ TEST(MimeFormats, FormatsAndTypesConvertBothWays) {
       {"text as text/plain;charset=utf-8", CF_UNICODETEXT, "text/plain;charset=utf-8", Utf16Z(u"\u20AC 1"),
        "\xE2\x82\xAC 1"},
       {"ANSI text as text/plain", CF_TEXT, "text/plain", std::string("caf\xE9", 4) + '\0', "caf\xC3\xA9"},
-      {"files as file URIs", CF_HDROP, "text/uri-list", FileBlock({u"/tmp/a b/\u00FC.txt", u"/x%y"}),
+      {"files as file URIs", CF_HDROP, "text/uri-list", oletest::FileList({u"/tmp/a b/\u00FC.txt", u"/x%y"}),
        "file:///tmp/a%20b/%C3%BC.txt\r\nfile:///x%25y\r\n"},
       {"a web address as text/x-moz-url", urlW, "text/x-moz-url", Utf16Z(u"http://e.org"), moz},
       {"a web address as a URI list", urlW, "text/uri-list", Utf16Z(u"http://e.org/a?b"), "http://e.org/a?b\r\n"},
@@ -96,7 +90,7 @@ TEST(MimeFormats, DataThatDoesNotFitTheFormatDoesNotConvert) {
   EXPECT_EQ(Decoded(CF_HDROP, "text/uri-list", "file://elsewhere/x\r\n"), "<none>");
   EXPECT_EQ(Decoded(urlW, "text/uri-list", "# comment\r\nfile:///x\r\n"), "<none>");
   EXPECT_EQ(Decoded(urlW, "text/uri-list", "# comment\r\nfile:///x\r\nhttp://e.org\r\n"), Utf16Z(u"http://e.org"));
-  EXPECT_EQ(Decoded(CF_HDROP, "text/uri-list", "file:///x\nhttp://e.org\nfile://localhost/y\n"), FileBlock({u"/x", u"/y"}));
+  EXPECT_EQ(Decoded(CF_HDROP, "text/uri-list", "file:///x\nhttp://e.org\nfile://localhost/y\n"), oletest::FileList({u"/x", u"/y"}));
   // A Qt program lists every address on a line of its own, without titles: the first web address.
   String mozList = u"file:///tmp/a%20b.txt\r\nhttps://e.org/x\r\n";
   EXPECT_EQ(Decoded(urlW, "text/x-moz-url", std::string(reinterpret_cast<const char*>(mozList.data()), mozList.size() * 2)),
@@ -119,20 +113,20 @@ TEST(MimeFormats, HtmlTravelsWithoutTheClipboardHeader) {
 
 TEST(MimeFormats, TheOfferOfAnotherProgramReadsEachTypeOnceOnDemand) {
   UINT urlW = RegisterClipboardFormat(u"UniformResourceLocatorW");
-  UINT url = RegisterClipboardFormat(u"UniformResourceLocator");
   std::vector<std::string> asked;
   IDataObject* data = wincore::NewMimeDataObject({"text/uri-list", "UTF8_STRING"}, [&](const std::string& mime) {
     asked.push_back(mime);
     return std::optional<std::string>(mime == "UTF8_STRING" ? "t" : "file:///a\r\n");
   });
-  EXPECT_EQ(wincore::FormatsOfDataObject(data), (std::vector<UINT>{CF_HDROP, urlW, url, CF_UNICODETEXT, CF_TEXT}));
+  // The list holds a file and no web address: no address format is listed.
+  EXPECT_EQ(wincore::FormatsOfDataObject(data), (std::vector<UINT>{CF_HDROP, CF_UNICODETEXT, CF_TEXT}));
   FORMATETC f = oletest::HGlobalFormat(CF_HDROP);
   STGMEDIUM m;
   ASSERT_EQ(data->GetData(&f, &m), S_OK);
-  EXPECT_EQ(wincore::BlockBytes(m.hGlobal), FileBlock({u"/a"}));
+  EXPECT_EQ(wincore::BlockBytes(m.hGlobal), oletest::FileList({u"/a"}));
   ReleaseStgMedium(&m);
   f.cfFormat = static_cast<CLIPFORMAT>(urlW);
-  EXPECT_EQ(data->GetData(&f, &m), DV_E_FORMATETC);   // the list holds no web address
+  EXPECT_EQ(data->GetData(&f, &m), DV_E_FORMATETC);
   f.cfFormat = CF_TEXT;
   ASSERT_EQ(data->GetData(&f, &m), S_OK);
   EXPECT_EQ(wincore::BlockBytes(m.hGlobal), std::string("t\0", 2));
@@ -157,6 +151,35 @@ TEST(MimeFormats, TheOfferOfAnotherProgramReadsEachTypeOnceOnDemand) {
   EXPECT_EQ(n, 0u);
   e->Release();
   EXPECT_EQ(data->Release(), 0u);
+}
+
+// A text/uri-list offers what it names: files, web addresses or both (a file manager's drag is
+// no address); an offer that cannot be read gives neither.
+TEST(MimeFormats, AUriListOffersTheFormatsOfWhatItNames) {
+  UINT urlW = RegisterClipboardFormat(u"UniformResourceLocatorW");
+  UINT url = RegisterClipboardFormat(u"UniformResourceLocator");
+  const struct {
+    const char* Name;
+    std::optional<std::string> List;
+    std::vector<UINT> Formats;
+  } cases[] = {
+      {"a file", "file:///tmp/book.xlsx\r\n", {CF_HDROP}},
+      {"a web address", "# a comment\r\nhttps://example.org/x\r\n", {urlW, url}},
+      {"both", "file:///a\r\nhttps://example.org/x\r\n", {CF_HDROP, urlW, url}},
+      {"a file on another host", "file://far/a\r\n", {}},
+      {"nothing read", std::nullopt, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    IDataObject* data = wincore::NewMimeDataObject({"text/uri-list"}, [&](const std::string&) { return c.List; });
+    EXPECT_EQ(wincore::FormatsOfDataObject(data), c.Formats);
+    for (UINT f : {static_cast<UINT>(CF_HDROP), urlW, url}) {
+      FORMATETC fe = oletest::HGlobalFormat(static_cast<CLIPFORMAT>(f));
+      const bool listed = std::find(c.Formats.begin(), c.Formats.end(), f) != c.Formats.end();
+      EXPECT_EQ(data->QueryGetData(&fe), listed ? S_OK : DV_E_FORMATETC) << f;
+    }
+    data->Release();
+  }
 }
 
 TEST(MimeFormats, ADataObjectIsOfferedAsTheTypesOfItsFormats) {

@@ -47,6 +47,7 @@ struct TSourceRun {
   HRESULT Result = E_FAIL;
   DWORD Effect = 0;
   bool Done = false;
+  std::chrono::steady_clock::duration Took{};   // from the press to the drag's end
 };
 
 void DragOnPress(TSourceRun& ARun, std::function<void(oletest::TBytesData*)> AFill) {
@@ -54,7 +55,9 @@ void DragOnPress(TSourceRun& ARun, std::function<void(oletest::TBytesData*)> AFi
     auto* data = new oletest::TBytesData();
     AFill(data);
     auto* source = new oletest::TButtonSource();
+    const auto start = std::chrono::steady_clock::now();
     ARun.Result = DoDragDrop(data, source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &ARun.Effect);
+    ARun.Took = std::chrono::steady_clock::now() - start;
     ARun.Done = true;
     data->Release();
     source->Release();
@@ -136,6 +139,62 @@ TEST_F(OleXdndChild, ToAnotherProgramOfOurs) {
   DestroyWindow(a);
 }
 
+// The other program's drop throws: the drag here ends at once as nothing taken, and the exception
+// reaches the other program.
+TEST_F(OleXdndChild, ADropThatThrowsInAnotherProgramEndsTheDragAsNothingTaken) {
+  HWND a = x11test::XdndProbeWindow(20, 30);
+  std::string log = TempFile("peer-throw.log"), peerEnd = TempFile("peer-throw.end");
+  x11test::StartInBackground(std::string("'") + ZELK_XDND_PEER + "' target 320 30 '" + log + "' throw", peerEnd);
+  ASSERT_TRUE(x11test::PumpUntil([&] { return HasLine(log, "ready"); }, 15000)) << "the peer did not start";
+  TSourceRun run;
+  DragOnPress(run, TextAndCells);
+  std::string end = TempFile("peer-throw-drag.end");
+  x11test::XdoDrag(POINT{120, 100}, POINT{420, 110}, end);
+  ASSERT_TRUE(x11test::PumpUntil([&] { return run.Done; })) << "the drag never ended";
+  // Not after the half minute a drag waits for the target's answer.
+  EXPECT_LT(run.Took, std::chrono::seconds(15));
+  EXPECT_EQ(run.Result, DRAGDROP_S_DROP);
+  EXPECT_EQ(run.Effect, static_cast<DWORD>(DROPEFFECT_NONE));
+  ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::FileExists(peerEnd); }, 15000)) << "the peer did not end";
+  EXPECT_TRUE(HasLine(log, "Drop 2"));
+  EXPECT_TRUE(HasLine(log, "exception the drop failed"));
+  x11test::PumpUntil([&] { return x11test::FileExists(end); }, 10000);
+  DestroyWindow(a);
+}
+
+// The other program lays a pop-up cut to a small square over its window. The drag crosses the
+// pop-up's rectangle outside the square without the target hearing of it, and a drop on the square
+// itself reaches the window below, as the pop-up takes no drops.
+TEST_F(OleXdndChild, ThroughAShapedPopUpOfAnotherProgramOfOurs) {
+  HWND a = x11test::XdndProbeWindow(20, 30);
+  std::string log = TempFile("peer-cover.log"), peerEnd = TempFile("peer-cover.end");
+  x11test::StartInBackground(std::string("'") + ZELK_XDND_PEER + "' target 320 30 '" + log + "' cover", peerEnd);
+  ASSERT_TRUE(x11test::PumpUntil([&] { return HasLine(log, "ready"); }, 15000)) << "the peer did not start";
+  TSourceRun run;
+  DragOnPress(run, TextAndCells);
+  std::string end = TempFile("peer-cover-drag.end");
+  // The last five of the twenty steps lie in the pop-up's rectangle, the very last on its square.
+  x11test::XdoDrag(POINT{120, 100}, POINT{470, 130}, end);
+  ASSERT_TRUE(x11test::PumpUntil([&] { return run.Done; })) << "the drag never ended";
+  EXPECT_EQ(run.Result, DRAGDROP_S_DROP);
+  EXPECT_EQ(run.Effect, DROPEFFECT_MOVE);
+  ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::FileExists(peerEnd); }, 15000)) << "the peer did not end";
+  std::vector<std::string> lines = FileLines(log);
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[1], "Enter 2");
+  // Only the step onto the square is news of another window to the source: one leave, then the
+  // window below takes the drag again and the drop.
+  auto leave = std::find(lines.begin(), lines.end(), "Leave");
+  ASSERT_NE(leave, lines.end());
+  EXPECT_GE(std::count_if(lines.begin(), leave, [](const std::string& l) { return l == "Over 2"; }), 5);
+  const std::vector<std::string> rest(leave + 1, std::find(leave, lines.end(), "text dragged text \xC3\xBC"));
+  EXPECT_EQ(rest, (std::vector<std::string>{"Enter 2", "Over 2", "Drop 2"}));
+  EXPECT_TRUE(HasLine(log, "text dragged text \xC3\xBC"));
+  EXPECT_TRUE(HasLine(log, "cells 300 intact"));
+  x11test::PumpUntil([&] { return x11test::FileExists(end); }, 10000);
+  DestroyWindow(a);
+}
+
 TEST_F(OleXdndChild, TenMegabytesFromAnotherProgramOfOursArriveIncrementally) {
   HWND b = x11test::XdndProbeWindow(320, 200);
   auto* target = new oletest::TRecordingTarget();
@@ -176,11 +235,7 @@ TEST_F(OleXdndChild, AQtProgramTakesOurTextAndFiles) {
   TSourceRun run;
   DragOnPress(run, [](oletest::TBytesData* d) {
     d->AddText(u"to Qt \u00E4");
-    DROPFILES h;
-    h.fWide = TRUE;
-    std::string files(reinterpret_cast<const char*>(&h), sizeof h);
-    files += Utf16Z(u"/tmp/zelk a.txt") + Utf16Z(u"/tmp/b.txt") + std::string(2, '\0');
-    d->Add(CF_HDROP, files);
+    d->Add(CF_HDROP, oletest::FileList({u"/tmp/zelk a.txt", u"/tmp/b.txt"}));
   });
   std::string end = TempFile("qt-target-drag.end");
   x11test::XdoDrag(POINT{120, 100}, POINT{420, 110}, end);
@@ -214,11 +269,7 @@ TEST_F(OleXdndChild, AQtDragArrivesAsTextFilesAndAddress) {
   };
   ASSERT_TRUE(x11test::PumpUntil(dropped)) << "nothing was dropped";
   EXPECT_EQ(target->Dropped[CF_UNICODETEXT], Utf16Z(u"qt text \u00E9"));
-  DROPFILES h;
-  h.fWide = TRUE;
-  std::string files(reinterpret_cast<const char*>(&h), sizeof h);
-  files += Utf16Z(u"/tmp/qt dragged.txt") + std::string(2, '\0');
-  EXPECT_EQ(target->Dropped[CF_HDROP], files);
+  EXPECT_EQ(target->Dropped[CF_HDROP], oletest::FileList({u"/tmp/qt dragged.txt"}));
   EXPECT_EQ(target->Dropped[static_cast<CLIPFORMAT>(urlW)], Utf16Z(u"https://example.org/x"));
   EXPECT_EQ(target->Dropped[static_cast<CLIPFORMAT>(url)], std::string("https://example.org/x", 22));
   ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::FileExists(peerEnd); }, 15000)) << "the Qt peer did not end";

@@ -51,6 +51,16 @@ inline FORMATETC HGlobalFormat(CLIPFORMAT AFormat) {
   return f;
 }
 
+// The CF_HDROP bytes of a list of files: the header, then each name in UTF-16 with its zero, then
+// the closing zero.
+inline std::string FileList(const std::vector<String>& ANames) {
+  DROPFILES h{};
+  h.fWide = TRUE;
+  std::string b(reinterpret_cast<const char*>(&h), sizeof h);
+  for (const String& n : ANames) b.append(reinterpret_cast<const char*>(n.c_str()), (n.size() + 1) * sizeof(Char));
+  return b + std::string(sizeof(Char), '\0');
+}
+
 // Bytes per format, handed out as new global blocks.
 class TBytesData : public TCounted<IDataObject> {
 public:

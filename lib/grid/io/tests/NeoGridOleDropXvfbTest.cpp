@@ -1,7 +1,10 @@
 // The grid demo's drag-and-drop page on a real X server (Xvfb): xdotool selects three rows of
-// window A and drags them into window B of the same program; with Ctrl held the rows are copied. A text dragged out of a Qt program lands in a cell. The
-// screenshots before and after stay under the build folder for a person to look at.
+// window A and drags them into window B, of the same program or of a second one; with Ctrl held the
+// rows are copied. A text dragged out of a Qt program lands in a cell, a spreadsheet file dragged out
+// of another program of ours fills the grid. The screenshots before and after stay under the build
+// folder for a person to look at.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -22,48 +25,107 @@ std::vector<std::string> Lines(const std::string& Log, const std::string& Prefix
   return v;
 }
 
+// The shell functions of the scripts:
+//   ready LOG      waits until the program of LOG is ready (at most 20 s);
+//   ended PID...   waits until the programs have ended (at most 60 s, then ends them), and fails
+//                  unless each ended well (the sanitizers' findings end a program badly);
+//   at LOG WINDOW ROW  the screen point of the name in that row.
+const char* const ShellFunctions =
+    "set -u\n"
+    "ready() { i=0; until grep -q '^ready' \"$1\" 2>/dev/null; do i=$((i+1)); [ $i -gt 200 ] && return 1; "
+    "sleep 0.1; done; }\n"
+    "ended() { i=0; while kill -0 \"$@\" 2>/dev/null; do i=$((i+1)); [ $i -gt 600 ] && { kill \"$@\"; return 1; }; "
+    "sleep 0.1; done; for e in \"$@\"; do wait $e || return 1; done; }\n"
+    "at() { grep \"^$2 $3 \" \"$1\" | head -n 1 | cut -d' ' -f3,4; }\n";
+
+// The command line that starts the demo's drag-and-drop page with the arguments given.
+std::string Demo(const std::string& Arguments) {
+  return std::string("env ZELK_BACKEND=x11 ") + LeakSuppressions() + "'" + ZELK_NEOGRID_DEMO + "' --dragdrop --log " +
+         Arguments;
+}
+
+// Empties the logs before the programs start: a "ready" left from an earlier run must not count.
+std::string Emptied(const std::vector<std::string>& Logs) {
+  std::string s;
+  for (const std::string& l : Logs) s += ": > '" + l + "'\n";
+  return s;
+}
+
+// xdotool presses at (FromX, FromY), moves there in 20 steps to (ToX, ToY) (shell expressions) and
+// Then does what follows (a key held for the end); the button is let go last.
+std::string Drag(const std::string& FromX, const std::string& FromY, const std::string& ToX, const std::string& ToY,
+                 const std::string& Then = "", const std::string& After = "") {
+  std::string s = "xdotool mousemove " + FromX + " " + FromY + " sleep 0.2 mousedown 1 sleep 0.3";
+  for (int i = 1; i <= 20; ++i)
+    s += " mousemove $(( " + FromX + " + (" + ToX + " - " + FromX + ") * " + std::to_string(i) + " / 20 )) $(( " + FromY +
+         " + (" + ToY + " - " + FromY + ") * " + std::to_string(i) + " / 20 ))" + " sleep 0.05";
+  return s + Then + " sleep 0.3 mouseup 1" + After + "\n";
+}
+
+// Runs a script on Xvfb (written to Out(Name + ".sh")).
+void RunScript(const std::string& Name, const std::string& Script) {
+  const std::string file = Out(Name + ".sh");
+  std::ofstream(file) << Script;
+  const std::string cmd = OnXvfb("-screen 0 1024x600x24") + "sh '" + file + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << "run " << cmd;
+}
+
+// The last line of the log that starts with Prefix (the prefix taken off).
+std::string LastLine(const std::string& Log, const std::string& Prefix) {
+  std::vector<std::string> v = Lines(Log, Prefix);
+  return v.empty() ? std::string() : v.back();
+}
+
 struct TScenario {
   std::string Name;
   bool Ctrl;
+  bool TwoPrograms;   // A and B in programs of their own
 };
 
-// A shell script for one Xvfb session: the demo, started in the background, waited for, driven by
-// xdotool through the row selection and the drag, waited for again.
-std::string Script(const TScenario& S) {
-  const std::string demo = std::string("env ZELK_BACKEND=x11 ") + LeakSuppressions() + "'" + ZELK_NEOGRID_DEMO +
-                           "' --dragdrop --log ";
-  std::string s = "set -u\n";
-  // ready LOG: waits until the program of LOG is ready (at most 20 s).
-  s += "ready() { i=0; until grep -q '^ready' \"$1\" 2>/dev/null; do i=$((i+1)); [ $i -gt 200 ] && return 1; "
-       "sleep 0.1; done; }\n";
-  // at LOG WINDOW ROW: the screen point of the name in that row.
-  s += "at() { grep \"^$2 $3 \" \"$1\" | head -n 1 | cut -d' ' -f3,4; }\n";
-  const std::string log = Out(S.Name + ".log");
-  s += demo + "--exit-after 2 --capture '" + Out(S.Name) + "' > '" + log + "' 2>&1 &\np=$!\n";
-  s += "ready '" + log + "' || { kill $p; exit 3; }\nsleep 0.5\n";
-  s += "set -- $(at '" + log + "' A 5) $(at '" + log + "' A 6) $(at '" + log + "' A 7) $(at '" + log + "' B 2)\n";
+// A shell script for one Xvfb session: the demo (or one demo per window), started in the
+// background, waited for, driven by xdotool through the row selection and the drag, waited for again.
+std::string Script(const TScenario& S, const std::string& LogA, const std::string& LogB) {
+  std::string s = ShellFunctions + Emptied({LogA, LogB});
+  if (S.TwoPrograms) {
+    // Each program ends after its one event: A's drag ended, B's drop taken.
+    s += Demo("--only source --exit-after 1 --capture '" + Out(S.Name + "-a") + "' > '" + LogA + "' 2>&1 &\np=$!\n");
+    s += Demo("--only target --exit-after 1 --capture '" + Out(S.Name + "-b") + "' > '" + LogB + "' 2>&1 &\np=\"$p $!\"\n");
+  } else {
+    s += Demo("--exit-after 2 --capture '" + Out(S.Name) + "' > '" + LogA + "' 2>&1 &\np=$!\n");
+  }
+  s += "ready '" + LogA + "' && ready '" + LogB + "' || { kill $p; exit 3; }\nsleep 0.5\n";
+  s += "set -- $(at '" + LogA + "' A 5) $(at '" + LogA + "' A 6) $(at '" + LogA + "' A 7) $(at '" + LogB + "' B 2)\n";
   // Rows 5 to 7 selected by a click and a click with Shift, then dragged from row 6 onto B's row 2.
   s += "xdotool mousemove $1 $2 click 1 sleep 0.3 keydown shift mousemove $5 $6 click 1 keyup shift sleep 0.3\n";
-  std::string drag = "xdotool mousemove $3 $4 sleep 0.2 mousedown 1 sleep 0.3";
-  for (int i = 1; i <= 20; ++i)
-    drag += " mousemove $(( $3 + ($7 - $3) * " + std::to_string(i) + " / 20 )) $(( $4 + ($8 - $4) * " +
-            std::to_string(i) + " / 20 )) sleep 0.05";
-  if (S.Ctrl) drag += " keydown ctrl sleep 0.2 mousemove $(( $7 + 2 )) $8 sleep 0.2";
-  drag += " sleep 0.3 mouseup 1";
-  if (S.Ctrl) drag += " keyup ctrl";
-  s += drag + "\n";
-  s += "i=0; while kill -0 $p 2>/dev/null; do i=$((i+1)); [ $i -gt 150 ] && { kill $p; exit 4; }; sleep 0.1; done\n";
-  return s;
+  s += S.Ctrl ? Drag("$3", "$4", "$7", "$8", " keydown ctrl sleep 0.2 mousemove $(( $7 + 2 )) $8 sleep 0.2", " keyup ctrl")
+              : Drag("$3", "$4", "$7", "$8");
+  return s + "ended $p || exit 4\n";
 }
 
 // Runs the script of S on Xvfb; the last "A=" line and the last "B=" line the programs printed.
 void RunScenario(const TScenario& S, std::string& A, std::string& B) {
-  const std::string script = Out(S.Name + ".sh");
-  std::ofstream(script) << Script(S);
-  const std::string cmd = OnXvfb("-screen 0 1024x600x24") + "sh '" + script + "'";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << "run " << cmd;
-  for (const std::string& a : Lines(Out(S.Name + ".log"), "A=")) A = a;
-  for (const std::string& b : Lines(Out(S.Name + ".log"), "B=")) B = b;
+  const std::string logA = Out(S.Name + (S.TwoPrograms ? "-a.log" : ".log"));
+  const std::string logB = S.TwoPrograms ? Out(S.Name + "-b.log") : logA;
+  RunScript(S.Name, Script(S, logA, logB));
+  A = LastLine(logA, "A=");
+  B = LastLine(logB, "B=");
+}
+
+// Window B of the demo alone and another program (PeerCommand, then its log, then PeerTail) whose
+// window at (20, 440) starts a drag when pressed: xdotool drags from there onto B's row Row. DemoEnv
+// goes before the demo's command. B's last rows.
+std::string PeerDrop(const std::string& Name, const std::string& PeerCommand, int Row, const std::string& PeerTail = "",
+                     const std::string& DemoEnv = "") {
+  const std::string log = Out(Name + "-b.log"), peerLog = Out(Name + "-peer.log");
+  std::string s = ShellFunctions + Emptied({log, peerLog});
+  s += DemoEnv + Demo("--only target --exit-after 1 --capture '" + Out(Name) + "' > '" + log + "' 2>&1 &\np=$!\n");
+  s += PeerCommand + " '" + peerLog + "'" + PeerTail + " >/dev/null 2>&1 &\nq=$!\n";
+  s += "ready '" + log + "' && ready '" + peerLog + "' || { kill $p $q; exit 3; }\nsleep 0.5\n";
+  s += "set -- $(at '" + log + "' B " + std::to_string(Row) + ")\n";
+  s += Drag("120", "510", "$1", "$2");
+  s += "ended $p || { kill $q; exit 4; }\nkill $q 2>/dev/null; exit 0\n";
+  RunScript(Name, s);
+  return LastLine(log, "B=");
 }
 
 std::string ARows(bool Moved) {
@@ -79,8 +141,10 @@ TEST(GridOleDropXvfb, ThreeRowsTravelFromOneGridToAnother) {
   if (!HaveCommands("Xvfb xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   const std::string gained = "b1|a5+|a6*|a7|b2|b3*|b4|b5+";
   const std::vector<TScenario> scenarios = {
-      {"moved", false},
-      {"copied-with-ctrl", true},
+      {"moved", false, false},
+      {"copied-with-ctrl", true, false},
+      {"moved-between-programs", false, true},
+      {"copied-with-ctrl-between-programs", true, true},
   };
   for (const TScenario& s : scenarios) {
     SCOPED_TRACE(s.Name);
@@ -94,28 +158,28 @@ TEST(GridOleDropXvfb, ThreeRowsTravelFromOneGridToAnother) {
 #ifdef ZELK_QT_XDND_PEER
 TEST(GridOleDropXvfb, ATextFromAQtProgramLandsInACell) {
   if (!HaveCommands("Xvfb xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-  const std::string log = Out("qt-b.log"), peerLog = Out("qt-peer.log"), script = Out("qt.sh");
-  std::string s = "set -u\n";
-  s += std::string("env ZELK_BACKEND=x11 ") + LeakSuppressions() + "'" + ZELK_NEOGRID_DEMO +
-       "' --dragdrop --only target --log --exit-after 1 --capture '" + Out("qt") + "' > '" + log + "' 2>&1 &\np=$!\n";
-  s += std::string("env ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb '") + ZELK_QT_XDND_PEER +
-       "' source 20 440 '" + peerLog + "' >/dev/null 2>&1 &\nq=$!\n";
-  s += "i=0; until grep -q '^ready' '" + log + "' 2>/dev/null && grep -q '^ready' '" + peerLog +
-       "' 2>/dev/null; do i=$((i+1)); [ $i -gt 200 ] && { kill $p $q; exit 3; }; sleep 0.1; done\nsleep 0.5\n";
-  s += "set -- $(grep '^B 1 ' '" + log + "' | cut -d' ' -f3,4)\n";
-  s += "xdotool mousemove 120 510 sleep 0.2 mousedown 1 sleep 0.3";
-  for (int i = 1; i <= 20; ++i)
-    s += " mousemove $(( 120 + ($1 - 120) * " + std::to_string(i) + " / 20 )) $(( 510 + ($2 - 510) * " +
-         std::to_string(i) + " / 20 )) sleep 0.05";
-  s += " sleep 0.3 mouseup 1\n";
-  s += "i=0; while kill -0 $p 2>/dev/null; do i=$((i+1)); [ $i -gt 150 ] && { kill $p; exit 4; }; sleep 0.1; done\n"
-       "kill $q 2>/dev/null; exit 0\n";
-  std::ofstream(script) << s;
-  const std::string cmd = OnXvfb("-screen 0 1024x600x24") + "sh '" + script + "'";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << "run " << cmd;
-  std::string b;
-  for (const std::string& l : Lines(log, "B=")) b = l;
-  EXPECT_EQ(b, "qt text \xC3\xA9|b2|b3*|b4|b5+");
+  const std::string peer =
+      std::string("env ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb '") + ZELK_QT_XDND_PEER + "' source 20 440";
+  EXPECT_EQ(PeerDrop("qt", peer, 1), "qt text \xC3\xA9|b2|b3*|b4|b5+");
+}
+#endif
+
+#ifdef ZELK_XDND_PEER
+// A spreadsheet LibreOffice made of a CSV file, dragged as a file out of another program onto window
+// B: the grid reads it through the office, cell A1 into the grid's first cell, and holds its rows.
+TEST(GridOleDropXvfb, ASpreadsheetFileFromAnotherProgramFillsTheGrid) {
+  if (!HaveCommands("Xvfb xdotool soffice")) GTEST_SKIP() << "Xvfb, xdotool or soffice (LibreOffice) is not installed";
+  const std::string dir = Out("book");
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/book.csv") << "Nr,Name,Ort\n1,x1,Basel\n2,x2,Genf\n";
+  const std::string convert = "cd '" + dir + "' && soffice --headless -env:UserInstallation=file://" + dir +
+                              "/profile --convert-to xlsx book.csv > /dev/null 2>&1";
+  ASSERT_EQ(std::system(convert.c_str()), 0) << "run " << convert;
+  ASSERT_TRUE(std::filesystem::exists(dir + "/book.xlsx"));
+  const std::string peer = std::string("env ZELK_BACKEND=x11 ") + LeakSuppressions() + "'" + ZELK_XDND_PEER + "' source 20 440";
+  EXPECT_EQ(PeerDrop("xlsx", peer, 1, " file '" + dir + "/book.xlsx'", "env ZELK_OFFICE_PIPE=zelk_office_griddrop_$$ "),
+            "x1|x2");
 }
 #endif
 
