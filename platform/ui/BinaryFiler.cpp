@@ -30,6 +30,8 @@ constexpr int MaxListDepth = 32;
 
 [[noreturn]] void InvalidValue() { throw EReadError(u"Invalid property value"); }
 [[noreturn]] void InvalidFormat() { throw EReadError(u"Invalid stream format"); }
+// Kept out of line: the reads that check for it stay small enough to inline.
+[[noreturn, gnu::noinline, gnu::cold]] void ReadPastTheEnd() { throw EReadError(u"Stream read error"); }
 
 bool IsString(TTypeKind K) { return K == tkString || K == tkUString || K == tkLString || K == tkWString; }
 bool IsNumber(TTypeKind K) { return K == tkInteger || K == tkInt64 || K == tkChar || K == tkWChar; }
@@ -383,7 +385,7 @@ public:
 
   // Count bytes as a view, valid until the next read.
   std::string_view ReadBytes(Int64 Count) {
-    if (Count < 0 || Count > Remaining()) throw EReadError(u"Stream read error");
+    if (Count < 0 || Count > Remaining()) ReadPastTheEnd();
     if (FMemory) return {reinterpret_cast<const char*>(Take(Count)), static_cast<std::size_t>(Count)};
     FScratch.resize(static_cast<std::size_t>(Count));
     if (Count > 0) FStream->ReadBuffer(FScratch.data(), Count);
@@ -451,7 +453,7 @@ public:
 
   Byte PeekByte() {
     if (FMemory) {
-      if (FPosition >= FSize) throw EReadError(u"Stream read error");
+      if (FPosition >= FSize) ReadPastTheEnd();
       return FBase[FPosition];
     }
     const Byte b = ReadByte();
@@ -466,7 +468,7 @@ private:
   const Byte* Take(Int64 Count) {
     if (Count > FSize - FPosition) {
       FPosition = FSize;
-      throw EReadError(u"Stream read error");
+      ReadPastTheEnd();
     }
     const Byte* at = FBase + FPosition;
     FPosition += Count;
@@ -786,6 +788,27 @@ Integer FindIdent(const std::vector<std::string>& Idents, std::string_view Bytes
   return -1;
 }
 
+// The colour a colour name stands for. The few names of a grid's cells recur from image to image:
+// each thread keeps the last ones.
+bool ColorOfIdent(std::string_view Bytes, Int64& Color) {
+  struct TRecent {
+    bool Known = false;
+    std::string Name;
+    Int64 Color = 0;
+  };
+  thread_local std::array<TRecent, 16> recent;
+  TRecent& r = recent[(Bytes.size() * 31 + (Bytes.empty() ? 0 : static_cast<unsigned char>(Bytes.back()))) % 16];
+  if (!r.Known || r.Name != Bytes) {
+    Integer color = 0;
+    if (!IdentToColor(ShortText(Bytes), color)) return false;
+    r.Known = true;
+    r.Name.assign(Bytes);
+    r.Color = color;
+  }
+  Color = r.Color;
+  return true;
+}
+
 // Reads the value of Entry into Slot as the generic reader would accept it; false for any value it
 // would refuse or read otherwise.
 bool ReadPlannedValue(TImageParser& Parser, const TPlan::TEntry& Entry, TSlot& Slot) {
@@ -821,10 +844,7 @@ bool ReadPlannedValue(TImageParser& Parser, const TPlan::TEntry& Entry, TSlot& S
         case vaInt32: Slot.Int = Parser.ReadLittleEndian<std::int32_t>(); break;
         case vaInt64: Slot.Int = Parser.ReadLittleEndian<std::int64_t>(); break;
         case vaIdent: {
-          Integer color = 0;
-          if (Entry.Kind != TKind::Color || !IdentToColor(ShortText(Parser.ReadBytes(Parser.ReadByte())), color))
-            return false;
-          Slot.Int = color;
+          if (Entry.Kind != TKind::Color || !ColorOfIdent(Parser.ReadBytes(Parser.ReadByte()), Slot.Int)) return false;
           break;
         }
         default: return false;
