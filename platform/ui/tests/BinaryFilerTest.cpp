@@ -416,7 +416,9 @@ void ExpectSameRead(const std::vector<Byte>& Bytes, const std::function<void(TSt
   EXPECT_EQ(plannedError, genericError) << What;
   EXPECT_EQ(plannedAt, genericAt) << What;
   EXPECT_EQ(StateOf(planned), StateOf(generic)) << What;
-  if (!plannedError.empty()) EXPECT_EQ(StateOf(planned), StateOf(untouched)) << What << ": half applied";
+  if (!plannedError.empty()) {
+    EXPECT_EQ(StateOf(planned), StateOf(untouched)) << What << ": half applied";
+  }
 }
 
 void Rich(TStreamProbe& P) {

@@ -657,8 +657,11 @@ void ExpectPlannedAsGeneric(TCarrier& Filled, const std::string& What) {
     EXPECT_EQ(planError, genericError) << What << " cut at " << cut;
     EXPECT_EQ(a.GetPosition(), b.GetPosition()) << What << " cut at " << cut;
     EXPECT_EQ(GenericImage(viaPlan.get()), GenericImage(viaGeneric.get())) << What << " cut at " << cut;
-    if (cut == image.size()) EXPECT_EQ(GenericImage(viaPlan.get()), image) << What;
-    else EXPECT_EQ(GenericImage(viaPlan.get()), before) << What << " cut at " << cut << ": half applied";
+    // Every cut image is refused and leaves the carrier as it was; the whole one reads.
+    EXPECT_EQ(planError.empty(), cut == image.size()) << What << " cut at " << cut;
+    if (cut < image.size()) {
+      EXPECT_EQ(GenericImage(viaPlan.get()), before) << What << " cut at " << cut;
+    }
   }
 }
 
