@@ -833,7 +833,7 @@ TEST_F(BinStream, AStreamIsWhatTheGenericCodecWrites) {
   EXPECT_EQ(H->GetComment(0, 2), u"image note");
   EXPECT_EQ(H->GetColors(3, 2), static_cast<TColor>(0x00123456));
   EXPECT_EQ(H->GetFontStyles(3, 2), (TFontStyles{fsItalic}));
-  EXPECT_EQ(H->GetCellProperties(2, 0)->GetCellSpanY(), 1);
+  EXPECT_EQ(H->GetCellProperties(2, 0)->GetCellSpanX(), 1);   // two columns wide
 }
 
 }  // namespace bin_stream_test
