@@ -200,6 +200,10 @@ std::size_t PageRounded(Int64 Capacity) {
 
 [[noreturn]] void OutOfStreamMemory() { throw EOutOfMemory(u"Out of memory while expanding memory stream"); }
 
+// Pages of a large content are asked for in huge pages where the system gives them: a stream
+// written to tens of megabytes then touches a few pages instead of thousands.
+void PreferHugePages(void* Memory, std::size_t Bytes) { ::madvise(Memory, Bytes, MADV_HUGEPAGE); }
+
 }  // namespace
 
 TMemoryStream::~TMemoryStream() { SetCapacity(0); }
@@ -214,6 +218,7 @@ void TMemoryStream::SetCapacity(Int64 NewCapacity) {
       void* p = ::mremap(FMemory, oldBytes, newBytes, MREMAP_MAYMOVE);
       if (p == MAP_FAILED) OutOfStreamMemory();
       FMemory = static_cast<Byte*>(p);
+      PreferHugePages(p, newBytes);
     }
     FCapacity = static_cast<Int64>(newBytes);
     return;
@@ -239,6 +244,7 @@ void TMemoryStream::SetCapacity(Int64 NewCapacity) {
     void* p = ::mmap(nullptr, static_cast<std::size_t>(freshCapacity), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) OutOfStreamMemory();
     fresh = static_cast<Byte*>(p);
+    PreferHugePages(p, static_cast<std::size_t>(freshCapacity));
   } else if (NewCapacity > 0) {
     fresh = static_cast<Byte*>(std::malloc(static_cast<std::size_t>(NewCapacity)));
     if (!fresh) OutOfStreamMemory();

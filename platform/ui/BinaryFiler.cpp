@@ -1,11 +1,17 @@
 #include "platform/ui/BinaryFiler.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Graphics.h"
@@ -24,6 +30,8 @@ constexpr int MaxListDepth = 32;
 
 [[noreturn]] void InvalidValue() { throw EReadError(u"Invalid property value"); }
 [[noreturn]] void InvalidFormat() { throw EReadError(u"Invalid stream format"); }
+// Kept out of line: the reads that check for it stay small enough to inline.
+[[noreturn, gnu::noinline, gnu::cold]] void ReadPastTheEnd() { throw EReadError(u"Stream read error"); }
 
 bool IsString(TTypeKind K) { return K == tkString || K == tkUString || K == tkLString || K == tkWString; }
 bool IsNumber(TTypeKind K) { return K == tkInteger || K == tkInt64 || K == tkChar || K == tkWChar; }
@@ -87,54 +95,39 @@ bool IsAscii(const String& Text) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// TBinaryWriter
+// Encoding: every value appended to the bytes of an image, for the generic writer and the planned
+// one alike.
 
-void WriteComponent(TStream* Stream, TComponent* Instance) { TBinaryWriter(Stream).WriteComponent(Instance); }
+namespace {
 
-void TBinaryWriter::WriteComponent(TComponent* Instance) {
-  // The image is made in memory and goes to the stream in one write.
-  std::string image;
-  FImage = &image;
-  const auto done = ScopeExit([this] { FImage = nullptr; });
-  Put(Signature, sizeof Signature);
-  WriteShortString(Instance->ClassName());
-  WriteShortString(Instance->GetName());
-  WriteObject(Instance, String());
-  WriteByte(0);   // end of the properties
-  WriteByte(0);   // end of the child components
-  FStream->WriteBuffer(image.data(), static_cast<Int64>(image.size()));
+void AppendBytes(std::string& Out, const void* Bytes, std::size_t Count) {
+  Out.append(static_cast<const char*>(Bytes), Count);
 }
 
-void TBinaryWriter::Put(const void* Bytes, Int64 Count) {
-  if (FImage) FImage->append(static_cast<const char*>(Bytes), static_cast<std::size_t>(Count));
-  else FStream->WriteBuffer(Bytes, Count);
-}
-
-void TBinaryWriter::WriteShortString(const String& Text) {
-  // Names are ASCII nearly always: their bytes are their characters, written with the length in
-  // one call.
+void AppendShortString(std::string& Out, const String& Text) {
+  // Names are ASCII nearly always: their bytes are their characters, appended with the length at once.
   if (Text.size() <= 255 && IsAscii(Text)) {
-    Byte out[256];
-    out[0] = static_cast<Byte>(Text.size());
-    std::copy(Text.begin(), Text.end(), out + 1);
-    Put(out, static_cast<Int64>(Text.size() + 1));
+    char bytes[256];
+    bytes[0] = static_cast<char>(Text.size());
+    std::copy(Text.begin(), Text.end(), bytes + 1);
+    Out.append(bytes, Text.size() + 1);
     return;
   }
   const UTF8String bytes = UTF8Encode(Text);
   if (bytes.size() > 255) throw EWriteError(u"Name too long for a component stream: " + Text);
-  WriteByte(static_cast<Byte>(bytes.size()));
-  Put(bytes.data(), static_cast<Int64>(bytes.size()));
+  Out.push_back(static_cast<char>(bytes.size()));
+  AppendBytes(Out, bytes.data(), bytes.size());
 }
 
-void TBinaryWriter::WriteLength(std::size_t Length) {
+void AppendLength(std::string& Out, std::size_t Length) {
   if (Length > static_cast<std::size_t>(std::numeric_limits<Integer>::max()))
     throw EWriteError(u"Value too long for a component stream");
   Byte out[4];
   PutLittleEndian(out, static_cast<Integer>(Length));
-  Put(out, 4);
+  AppendBytes(Out, out, 4);
 }
 
-void TBinaryWriter::WriteInteger(Int64 Value) {
+void AppendInteger(std::string& Out, Int64 Value) {
   Byte out[9];
   std::size_t size;
   if (Value >= -128 && Value <= 127) {
@@ -154,76 +147,159 @@ void TBinaryWriter::WriteInteger(Int64 Value) {
     PutLittleEndian(out + 1, Value);
     size = 8;
   }
-  Put(out, static_cast<Int64>(size + 1));
+  AppendBytes(Out, out, size + 1);
 }
 
-void TBinaryWriter::WriteOrdinal(PPropInfo Prop, Int64 Value) {
-  String ident;
-  if (Prop->TypeName == u"TColor" && Value >= std::numeric_limits<Integer>::min() &&
-      Value <= std::numeric_limits<Integer>::max() && ColorToIdent(static_cast<Integer>(Value), ident))
-    WriteIdent(ident);
-  else
-    WriteInteger(Value);
+void AppendIdent(std::string& Out, const String& Ident) {
+  Out.push_back(static_cast<char>(vaIdent));
+  AppendShortString(Out, Ident);
 }
 
-void TBinaryWriter::WriteString(const String& Value) {
+// A colour by its name when it has one, else as a number. The few colours of a grid's cells recur
+// from image to image: each thread keeps the bytes of the last ones.
+void AppendColor(std::string& Out, Int64 Value) {
+  struct TRecent {
+    bool Known = false;
+    Int64 Value = 0;
+    std::string Bytes;
+  };
+  thread_local std::array<TRecent, 64> recent;
+  TRecent& r = recent[static_cast<std::size_t>((static_cast<UInt64>(Value) * 0x9E3779B97F4A7C15u) >> 58)];
+  if (!r.Known || r.Value != Value) {
+    r.Bytes.clear();
+    String ident;
+    if (Value >= std::numeric_limits<Integer>::min() && Value <= std::numeric_limits<Integer>::max() &&
+        ColorToIdent(static_cast<Integer>(Value), ident))
+      AppendIdent(r.Bytes, ident);
+    else
+      AppendInteger(r.Bytes, Value);
+    r.Known = true;
+    r.Value = Value;
+  }
+  Out += r.Bytes;
+}
+
+void AppendString(std::string& Out, const String& Value) {
   if (IsAscii(Value)) {
     if (Value.size() <= 255) {
-      WriteByte(vaString);
-      WriteByte(static_cast<Byte>(Value.size()));
+      Out.append({static_cast<char>(vaString), static_cast<char>(Value.size())});
     } else {
-      WriteByte(vaLString);
-      WriteLength(Value.size());
+      Out.push_back(static_cast<char>(vaLString));
+      AppendLength(Out, Value.size());
     }
-    Byte chunk[256];
-    for (std::size_t done = 0; done < Value.size();) {
-      const std::size_t n = std::min(Value.size() - done, sizeof chunk);
-      std::copy_n(Value.begin() + static_cast<std::ptrdiff_t>(done), n, chunk);
-      Put(chunk, static_cast<Int64>(n));
-      done += n;
-    }
+    const std::size_t at = Out.size();
+    Out.resize(at + Value.size());
+    std::copy(Value.begin(), Value.end(), Out.begin() + static_cast<std::ptrdiff_t>(at));
     return;
   }
   const UTF8String utf8 = UTF8Encode(Value);
   if (utf8.size() < 2 * Value.size()) {
-    WriteByte(vaUTF8String);
-    WriteLength(utf8.size());
-    Put(utf8.data(), static_cast<Int64>(utf8.size()));
+    Out.push_back(static_cast<char>(vaUTF8String));
+    AppendLength(Out, utf8.size());
+    AppendBytes(Out, utf8.data(), utf8.size());
     return;
   }
-  WriteByte(vaWString);
-  WriteLength(Value.size());
-  std::string units(Value.size() * 2, '\0');
+  Out.push_back(static_cast<char>(vaWString));
+  AppendLength(Out, Value.size());
+  const std::size_t at = Out.size();
+  Out.resize(at + Value.size() * 2);
   for (std::size_t i = 0; i < Value.size(); ++i)
-    PutLittleEndian(reinterpret_cast<Byte*>(units.data()) + 2 * i, static_cast<std::uint16_t>(Value[i]));
-  Put(units.data(), static_cast<Int64>(units.size()));
+    PutLittleEndian(reinterpret_cast<Byte*>(Out.data() + at) + 2 * i, static_cast<std::uint16_t>(Value[i]));
 }
 
-void TBinaryWriter::WriteBoolean(bool Value) { WriteByte(Value ? vaTrue : vaFalse); }
-
-void TBinaryWriter::WriteIdent(const String& Ident) {
-  WriteByte(vaIdent);
-  WriteShortString(Ident);
+// A set's members by name: Names holds each element's name as a short string.
+void AppendSet(std::string& Out, const std::vector<std::string>& Names, UInt64 Members) {
+  Out.push_back(static_cast<char>(vaSet));
+  for (; Members != 0; Members &= Members - 1) {
+    const auto i = static_cast<std::size_t>(std::countr_zero(Members));
+    if (i < Names.size()) Out += Names[i];
+    else Out.push_back(0);
+  }
+  Out.push_back(0);
 }
 
-void TBinaryWriter::WriteSet(const TEnumInfo* Elements, UInt64 Members) {
-  WriteByte(vaSet);
-  for (Integer i = 0; i < 64; ++i)
-    if (Members & (UInt64{1} << i)) WriteShortString(GetEnumName(Elements, i));
-  WriteByte(0);
+// The names of an enumeration's elements as short strings.
+std::vector<std::string> ShortNames(const TEnumInfo* Elements) {
+  std::vector<std::string> names;
+  if (Elements)
+    for (const String& name : Elements->Names) AppendShortString(names.emplace_back(), name);
+  return names;
 }
 
-void TBinaryWriter::WriteFloat(Double Value) {
+void AppendFloat(std::string& Out, Double Value) {
   Byte out[11];
   out[0] = vaExtended;
   DoubleToExtended(Value, out + 1);
-  Put(out, sizeof out);
+  AppendBytes(Out, out, sizeof out);
 }
 
+void AppendBinary(std::string& Out, const TBytes& Data) {
+  Out.push_back(static_cast<char>(vaBinary));
+  AppendLength(Out, Data.size());
+  if (!Data.empty()) AppendBytes(Out, Data.data(), Data.size());
+}
+
+// The start of an image: the signature and the class name.
+std::string ImageHeader(const String& ClassName) {
+  std::string header(reinterpret_cast<const char*>(Signature), sizeof Signature);
+  AppendShortString(header, ClassName);
+  return header;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TBinaryWriter
+
+void WriteComponent(TStream* Stream, TComponent* Instance) { TBinaryWriter(Stream).WriteComponent(Instance); }
+
+void TBinaryWriter::WriteComponent(TComponent* Instance) {
+  // The image is made in memory and goes to the stream in one write.
+  std::string image = ImageHeader(Instance->ClassName());
+  FImage = &image;
+  const auto done = ScopeExit([this] { FImage = nullptr; });
+  AppendShortString(image, Instance->GetName());
+  WriteObject(Instance, String());
+  image.push_back(0);   // end of the properties
+  image.push_back(0);   // end of the child components
+  FStream->WriteBuffer(image.data(), static_cast<Int64>(image.size()));
+}
+
+template <class F>
+void TBinaryWriter::Emit(F Encode) {
+  if (FImage) return Encode(*FImage);
+  // Outside an image (a defined property's value written on its own): straight to the stream.
+  std::string bytes;
+  Encode(bytes);
+  FStream->WriteBuffer(bytes.data(), static_cast<Int64>(bytes.size()));
+}
+
+void TBinaryWriter::WritePropName(const String& Path) {
+  Emit([&](std::string& Out) { AppendShortString(Out, Path); });
+}
+void TBinaryWriter::WriteInteger(Int64 Value) {
+  Emit([&](std::string& Out) { AppendInteger(Out, Value); });
+}
+void TBinaryWriter::WriteOrdinal(PPropInfo Prop, Int64 Value) {
+  Emit([&](std::string& Out) { Prop->TypeName == u"TColor" ? AppendColor(Out, Value) : AppendInteger(Out, Value); });
+}
+void TBinaryWriter::WriteString(const String& Value) {
+  Emit([&](std::string& Out) { AppendString(Out, Value); });
+}
+void TBinaryWriter::WriteBoolean(bool Value) {
+  Emit([&](std::string& Out) { Out.push_back(static_cast<char>(Value ? vaTrue : vaFalse)); });
+}
+void TBinaryWriter::WriteIdent(const String& Ident) {
+  Emit([&](std::string& Out) { AppendIdent(Out, Ident); });
+}
+void TBinaryWriter::WriteSet(const TEnumInfo* Elements, UInt64 Members) {
+  Emit([&](std::string& Out) { AppendSet(Out, ShortNames(Elements), Members); });
+}
+void TBinaryWriter::WriteFloat(Double Value) {
+  Emit([&](std::string& Out) { AppendFloat(Out, Value); });
+}
 void TBinaryWriter::WriteBinary(const TBytes& Data) {
-  WriteByte(vaBinary);
-  WriteLength(Data.size());
-  if (!Data.empty()) Put(Data.data(), static_cast<Int64>(Data.size()));
+  Emit([&](std::string& Out) { AppendBinary(Out, Data); });
 }
 
 void TBinaryWriter::WriteReference(const String& Path, TComponent* Component) {
@@ -233,10 +309,12 @@ void TBinaryWriter::WriteReference(const String& Path, TComponent* Component) {
 }
 
 void TBinaryWriter::WriteStrings(const String& Path, TStrings* Strings) {
-  WritePropName(Path);
-  WriteByte(vaList);
-  for (Integer i = 0; i < Strings->GetCount(); ++i) WriteString(Strings->GetStrings(i));
-  WriteByte(0);
+  Emit([&](std::string& Out) {
+    AppendShortString(Out, Path);
+    Out.push_back(static_cast<char>(vaList));
+    for (Integer i = 0; i < Strings->GetCount(); ++i) AppendString(Out, Strings->GetStrings(i));
+    Out.push_back(0);
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -262,6 +340,13 @@ struct TBinaryReader::TTarget {
 };
 
 namespace {
+
+// A name's bytes: ASCII as they are, anything else decoded from UTF-8.
+String ShortText(std::string_view Bytes) {
+  if (std::all_of(Bytes.begin(), Bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return String(Bytes.begin(), Bytes.end());
+  return UTF8ToString(Bytes);
+}
 
 // The bytes of one image, read from a stream with every length checked against what is left. A
 // memory stream's bytes are read in place and its position set once, when the parser is done.
@@ -300,7 +385,7 @@ public:
 
   // Count bytes as a view, valid until the next read.
   std::string_view ReadBytes(Int64 Count) {
-    if (Count < 0 || Count > Remaining()) throw EReadError(u"Stream read error");
+    if (Count < 0 || Count > Remaining()) ReadPastTheEnd();
     if (FMemory) return {reinterpret_cast<const char*>(Take(Count)), static_cast<std::size_t>(Count)};
     FScratch.resize(static_cast<std::size_t>(Count));
     if (Count > 0) FStream->ReadBuffer(FScratch.data(), Count);
@@ -311,10 +396,9 @@ public:
   String ReadShortString(Byte Length) { return ShortText(ReadBytes(Length)); }
   String ReadShortString() { return ShortText(ReadBytes(ReadByte())); }
 
-  static String Latin1(std::string_view Bytes) {
-    String text(Bytes.size(), u'\0');
-    for (std::size_t i = 0; i < Bytes.size(); ++i) text[i] = static_cast<unsigned char>(Bytes[i]);
-    return text;
+  static void Latin1(std::string_view Bytes, String& Text) {
+    Text.resize(Bytes.size());
+    for (std::size_t i = 0; i < Bytes.size(); ++i) Text[i] = static_cast<unsigned char>(Bytes[i]);
   }
 
   void ReadValue(TBinaryReader::TValue& V, int Depth = 0) {
@@ -325,18 +409,10 @@ public:
       case vaInt32: V.Int = ReadLittleEndian<std::int32_t>(); break;
       case vaInt64: V.Int = ReadLittleEndian<std::int64_t>(); break;
       case vaExtended: V.Float = ExtendedToDouble(reinterpret_cast<const Byte*>(ReadBytes(10).data())); break;
-      case vaString: V.Text = Latin1(ReadBytes(ReadByte())); break;
-      case vaLString: V.Text = Latin1(ReadBytes(ReadLength())); break;
-      case vaUTF8String: V.Text = UTF8ToString(ReadBytes(ReadLength())); break;
-      case vaWString: {
-        const Int64 count = ReadLength();
-        if (count < 0) InvalidValue();
-        const std::string_view bytes = ReadBytes(count * 2);
-        V.Text.resize(static_cast<std::size_t>(count));
-        for (std::size_t i = 0; i < V.Text.size(); ++i)
-          V.Text[i] = GetLittleEndian<std::uint16_t>(reinterpret_cast<const Byte*>(bytes.data()) + 2 * i);
-        break;
-      }
+      case vaString:
+      case vaLString:
+      case vaUTF8String:
+      case vaWString: ReadText(V.Tag, V.Text); break;
       case vaIdent: V.Text = ReadShortString(); break;
       case vaFalse:
       case vaTrue:
@@ -358,9 +434,26 @@ public:
     }
   }
 
+  // The text after a string tag.
+  void ReadText(Byte Tag, String& Text) {
+    switch (Tag) {
+      case vaString: return Latin1(ReadBytes(ReadByte()), Text);
+      case vaLString: return Latin1(ReadBytes(ReadLength()), Text);
+      case vaUTF8String: Text = UTF8ToString(ReadBytes(ReadLength())); return;
+      default: {
+        const Int64 count = ReadLength();
+        if (count < 0) InvalidValue();
+        const std::string_view bytes = ReadBytes(count * 2);
+        Text.resize(static_cast<std::size_t>(count));
+        for (std::size_t i = 0; i < Text.size(); ++i)
+          Text[i] = GetLittleEndian<std::uint16_t>(reinterpret_cast<const Byte*>(bytes.data()) + 2 * i);
+      }
+    }
+  }
+
   Byte PeekByte() {
     if (FMemory) {
-      if (FPosition >= FSize) throw EReadError(u"Stream read error");
+      if (FPosition >= FSize) ReadPastTheEnd();
       return FBase[FPosition];
     }
     const Byte b = ReadByte();
@@ -375,18 +468,11 @@ private:
   const Byte* Take(Int64 Count) {
     if (Count > FSize - FPosition) {
       FPosition = FSize;
-      throw EReadError(u"Stream read error");
+      ReadPastTheEnd();
     }
     const Byte* at = FBase + FPosition;
     FPosition += Count;
     return at;
-  }
-
-  // A name's bytes: ASCII as they are, anything else decoded from UTF-8.
-  static String ShortText(std::string_view Bytes) {
-    if (std::all_of(Bytes.begin(), Bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-      return String(Bytes.begin(), Bytes.end());
-    return UTF8ToString(Bytes);
   }
 
   TStream* FStream;
@@ -572,4 +658,443 @@ Int64 TBinaryReader::ReadInteger() {
 String TBinaryReader::ReadString() {
   if (!FCurrent || !IsStringTag(FCurrent->Tag)) InvalidValue();
   return FCurrent->Text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TBinaryImageCodec
+//
+// The plan lists the image's objects (the component first, then each inner object after its
+// parent) and its properties in the generic writer's order, a nested object's properties at its
+// property's place. Writing fills a buffer from the plan; reading parses the whole image into
+// slots, checks every value as the generic reader would, then sets them. Whatever the plan does not
+// cover is found before anything is written to the stream or set on the component, and the generic
+// codec takes the image from its start.
+
+struct TBinaryImageCodec::TPlan {
+  enum class TKind : Byte { Number, Color, Boolean, Enumeration, Set, Text, Float, Reference };
+
+  // The component (index 0) or an inner object, reached from Parent through Prop.
+  struct TObjectStep {
+    std::size_t Parent = 0;
+    PPropInfo Prop = nullptr;
+    TClass Class = nullptr;
+    bool Persistent = false;   // written inside; the writer leaves other objects out
+    bool Strings = false;      // a string list: its items are the generic codec's
+  };
+
+  struct TEntry {
+    std::string Name;                  // the path as a short string
+    PPropInfo Prop = nullptr;
+    TKind Kind = TKind::Number;
+    std::size_t Object = 0;
+    bool Readable = false;             // a setter the reader may call
+    std::vector<std::string> Idents;   // an enumeration's or a set's element names as short strings
+    std::vector<std::string> Values;   // an enumeration's values as identifiers, tag included
+  };
+
+  TClass Class = nullptr;
+  bool Covered = true;
+  std::string Header;
+  std::vector<TObjectStep> Objects;
+  std::vector<TEntry> Entries;
+
+  explicit TPlan(TClass AClass);
+  void AddObject(std::size_t Index, const String& Prefix, int Depth);
+  // Gettable and Settable: the property has the accessors of its kind.
+  void AddEntry(PPropInfo Prop, const String& Path, TKind Kind, std::size_t Object, bool Gettable, bool Settable);
+};
+
+namespace {
+
+// Inner objects inside inner objects: deeper classes are left to the generic codec.
+constexpr int MaxPlanDepth = 8;
+
+using TPlan = TBinaryImageCodec::TPlan;
+
+// Whether an object's DefineProperties adds a property the writer writes (or the reader reads).
+class TDefinedProbe final : public TFiler {
+public:
+  static bool Defines(TObject* Object, bool Writing) {
+    if (!Object->InheritsFrom(TPersistent::StaticClass())) return false;
+    TDefinedProbe probe(Writing);
+    CallDefineProperties(static_cast<TPersistent*>(Object), &probe);
+    return probe.FAny;
+  }
+  void DefineProperty(const String&, TReaderProc ReadData, TWriterProc WriteData, bool HasData) override {
+    FAny |= FWriting ? HasData && WriteData : static_cast<bool>(ReadData);
+  }
+  void DefineBinaryProperty(const String&, TStreamProc ReadData, TStreamProc WriteData, bool HasData) override {
+    FAny |= FWriting ? HasData && WriteData : static_cast<bool>(ReadData);
+  }
+
+private:
+  explicit TDefinedProbe(bool Writing) : FWriting(Writing) {}
+  bool FWriting;
+  bool FAny = false;
+};
+
+// The loading bracket of the generic reader, for the planned one.
+struct TLoading : TReader {
+  static void Begin(TComponent* Instance) { BeginLoading(Instance); }
+  static void End(TComponent* Instance, bool Succeeded) { EndLoading(Instance, Succeeded); }
+};
+
+// One value of an image being read, for the entry it belongs to.
+struct TSlot {
+  const TPlan::TEntry* Entry = nullptr;
+  Int64 Int = 0;
+  Double Float = 0;
+  String Text;
+};
+
+// The buffers of one write or read, kept by the thread between calls.
+struct TCodecScratch {
+  std::string Image;
+  std::vector<TObject*> Objects;
+  std::vector<TSlot> Slots;
+  std::vector<char> Probed;
+  bool InUse = false;
+};
+
+class TScratchLease {
+public:
+  TScratchLease() {
+    if (Shared().InUse) FOwn = std::make_unique<TCodecScratch>();   // a codec called from a setter
+    else Shared().InUse = true;
+  }
+  ~TScratchLease() {
+    if (!FOwn) Shared().InUse = false;
+  }
+  TScratchLease(const TScratchLease&) = delete;
+  TScratchLease& operator=(const TScratchLease&) = delete;
+  TCodecScratch& operator*() { return FOwn ? *FOwn : Shared(); }
+
+private:
+  static TCodecScratch& Shared() {
+    thread_local TCodecScratch scratch;
+    return scratch;
+  }
+  std::unique_ptr<TCodecScratch> FOwn;
+};
+
+bool SameShortString(const std::string& Name, std::string_view Bytes) {
+  return Name.size() == Bytes.size() + 1 && std::memcmp(Name.data() + 1, Bytes.data(), Bytes.size()) == 0;
+}
+
+// The element of Idents whose name is Bytes, exactly; -1 when none.
+Integer FindIdent(const std::vector<std::string>& Idents, std::string_view Bytes) {
+  for (std::size_t i = 0; i < Idents.size(); ++i)
+    if (SameShortString(Idents[i], Bytes)) return static_cast<Integer>(i);
+  return -1;
+}
+
+// The colour a colour name stands for. The few names of a grid's cells recur from image to image:
+// each thread keeps the last ones.
+bool ColorOfIdent(std::string_view Bytes, Int64& Color) {
+  struct TRecent {
+    bool Known = false;
+    std::string Name;
+    Int64 Color = 0;
+  };
+  thread_local std::array<TRecent, 16> recent;
+  TRecent& r = recent[(Bytes.size() * 31 + (Bytes.empty() ? 0 : static_cast<unsigned char>(Bytes.back()))) % 16];
+  if (!r.Known || r.Name != Bytes) {
+    Integer color = 0;
+    if (!IdentToColor(ShortText(Bytes), color)) return false;
+    r.Known = true;
+    r.Name.assign(Bytes);
+    r.Color = color;
+  }
+  Color = r.Color;
+  return true;
+}
+
+// Reads the value of Entry into Slot as the generic reader would accept it; false for any value it
+// would refuse or read otherwise.
+bool ReadPlannedValue(TImageParser& Parser, const TPlan::TEntry& Entry, TSlot& Slot) {
+  using TKind = TPlan::TKind;
+  if (!Entry.Readable) return false;
+  const Byte tag = Parser.ReadByte();
+  switch (Entry.Kind) {
+    case TKind::Boolean:
+      if (tag != vaFalse && tag != vaTrue) return false;
+      Slot.Int = tag == vaTrue;
+      return true;
+    case TKind::Enumeration: {
+      if (tag != vaIdent) return false;
+      Slot.Int = FindIdent(Entry.Idents, Parser.ReadBytes(Parser.ReadByte()));
+      return Slot.Int >= 0;
+    }
+    case TKind::Set: {
+      if (tag != vaSet) return false;
+      UInt64 members = 0;
+      for (Byte length = Parser.ReadByte(); length != 0; length = Parser.ReadByte()) {
+        const Integer element = FindIdent(Entry.Idents, Parser.ReadBytes(length));
+        if (element < 0 || element >= 64) return false;
+        members |= UInt64{1} << element;
+      }
+      Slot.Int = static_cast<Int64>(members);
+      return true;
+    }
+    case TKind::Number:
+    case TKind::Color:
+      switch (tag) {
+        case vaInt8: Slot.Int = Parser.ReadLittleEndian<std::int8_t>(); break;
+        case vaInt16: Slot.Int = Parser.ReadLittleEndian<std::int16_t>(); break;
+        case vaInt32: Slot.Int = Parser.ReadLittleEndian<std::int32_t>(); break;
+        case vaInt64: Slot.Int = Parser.ReadLittleEndian<std::int64_t>(); break;
+        case vaIdent: {
+          if (Entry.Kind != TKind::Color || !ColorOfIdent(Parser.ReadBytes(Parser.ReadByte()), Slot.Int)) return false;
+          break;
+        }
+        default: return false;
+      }
+      return Slot.Int >= Entry.Prop->MinValue && Slot.Int <= Entry.Prop->MaxValue;
+    case TKind::Text:
+      if (!IsStringTag(tag)) return false;
+      Parser.ReadText(tag, Slot.Text);
+      return true;
+    case TKind::Float:
+      switch (tag) {
+        case vaExtended: Slot.Float = ExtendedToDouble(reinterpret_cast<const Byte*>(Parser.ReadBytes(10).data())); return true;
+        case vaInt8: Slot.Float = Parser.ReadLittleEndian<std::int8_t>(); return true;
+        case vaInt16: Slot.Float = Parser.ReadLittleEndian<std::int16_t>(); return true;
+        case vaInt32: Slot.Float = Parser.ReadLittleEndian<std::int32_t>(); return true;
+        case vaInt64: Slot.Float = static_cast<Double>(Parser.ReadLittleEndian<std::int64_t>()); return true;
+        default: return false;
+      }
+    case TKind::Reference: return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+TPlan::TPlan(TClass AClass) : Class(AClass), Header(ImageHeader(AClass->Name)) {
+  Objects.push_back({0, nullptr, AClass, true, AClass->InheritsFrom(TStrings::StaticClass())});
+  AddObject(0, String(), 0);
+}
+
+void TPlan::AddEntry(PPropInfo Prop, const String& Path, TKind Kind, std::size_t Object, bool Gettable, bool Settable) {
+  if (!Gettable) {   // the generic writer raises its error for such a property
+    Covered = false;
+    return;
+  }
+  TEntry& e = Entries.emplace_back();
+  AppendShortString(e.Name, Path);
+  e.Prop = Prop;
+  e.Kind = Kind;
+  e.Object = Object;
+  e.Readable = Prop->HasSetter && Settable;
+  if (Kind == TKind::Enumeration || Kind == TKind::Set) e.Idents = ShortNames(Prop->EnumType);
+  if (Kind == TKind::Enumeration)
+    for (const std::string& name : e.Idents) e.Values.push_back(static_cast<char>(vaIdent) + name);
+}
+
+void TPlan::AddObject(std::size_t Index, const String& Prefix, int Depth) {
+  const TClass cls = Objects[Index].Class;
+  const bool strings = Objects[Index].Strings;
+  for (PPropInfo p : GetPropList(cls)) {
+    if (strings && SameText(p->Name, u"Strings")) Covered = false;   // the reader takes it for the items
+    if (!p->HasGetter || (!p->StoredFn && !p->StoredConst)) continue;
+    const String path = Prefix + p->Name;
+    const bool ordinal = static_cast<bool>(p->GetOrd), setOrdinal = static_cast<bool>(p->SetOrd);
+    if (p->Kind == tkEnumeration && p->EnumType == BooleanTypeInfo()) {
+      AddEntry(p, path, TKind::Boolean, Index, ordinal, setOrdinal);
+    } else if (p->Kind == tkEnumeration || p->Kind == tkSet) {
+      AddEntry(p, path, p->Kind == tkSet ? TKind::Set : TKind::Enumeration, Index, ordinal, setOrdinal);
+    } else if (IsNumber(p->Kind)) {
+      AddEntry(p, path, p->TypeName == u"TColor" ? TKind::Color : TKind::Number, Index, ordinal, setOrdinal);
+    } else if (IsString(p->Kind)) {
+      AddEntry(p, path, TKind::Text, Index, static_cast<bool>(p->GetStr), static_cast<bool>(p->SetStr));
+    } else if (p->Kind == tkFloat) {
+      AddEntry(p, path, TKind::Float, Index, static_cast<bool>(p->GetFloat), static_cast<bool>(p->SetFloat));
+    } else if (p->Kind == tkClass) {
+      if (!p->PropClass || !p->GetObj) {
+        Covered = false;
+      } else if (p->PropClass->InheritsFrom(TComponent::StaticClass())) {
+        AddEntry(p, path, TKind::Reference, Index, true, false);
+      } else if (Depth >= MaxPlanDepth) {
+        Covered = false;
+      } else {
+        Objects.push_back({Index, p, p->PropClass, p->PropClass->InheritsFrom(TPersistent::StaticClass()),
+                           p->PropClass->InheritsFrom(TStrings::StaticClass())});
+        if (Objects.back().Persistent) AddObject(Objects.size() - 1, path + u".", Depth + 1);
+      }
+    }
+  }
+}
+
+TBinaryImageCodec::TBinaryImageCodec(TClass AClass) : FPlan(std::make_unique<TPlan>(AClass)) {}
+TBinaryImageCodec::~TBinaryImageCodec() = default;
+
+const TBinaryImageCodec& TBinaryImageCodec::Of(TClass AClass) {
+  if (!AClass || !AClass->InheritsFrom(TComponent::StaticClass()))
+    throw EPropertyError(u"A component image codec needs a component class");
+  static std::mutex lock;
+  static std::map<TClass, std::unique_ptr<TBinaryImageCodec>> codecs;
+  std::lock_guard guard(lock);
+  auto& codec = codecs[AClass];
+  if (!codec) codec.reset(new TBinaryImageCodec(AClass));
+  return *codec;
+}
+
+void TBinaryImageCodec::Write(TStream* Stream, TComponent* Instance) const {
+  using TKind = TPlan::TKind;
+  const TPlan& plan = *FPlan;
+  if (!plan.Covered || Instance->ClassType() != plan.Class) return WriteComponent(Stream, Instance);
+  TScratchLease lease;
+  TCodecScratch& scratch = *lease;
+
+  // The objects the writer visits, found before a byte is written.
+  std::vector<TObject*>& objects = scratch.Objects;
+  objects.assign(plan.Objects.size(), nullptr);
+  objects[0] = Instance;
+  for (std::size_t i = 0; i < plan.Objects.size(); ++i) {
+    const TPlan::TObjectStep& step = plan.Objects[i];
+    if (i > 0) {
+      TObject* parent = objects[step.Parent];
+      if (!parent || (step.Prop->StoredFn && !step.Prop->StoredFn(parent))) continue;
+      objects[i] = step.Prop->GetObj(parent);
+    }
+    TObject* object = objects[i];
+    if (!object) continue;
+    if (object->ClassType() != step.Class) return WriteComponent(Stream, Instance);
+    if (!step.Persistent) {
+      objects[i] = nullptr;
+      continue;
+    }
+    if ((step.Strings && static_cast<TStrings*>(object)->GetCount() > 0) || TDefinedProbe::Defines(object, true))
+      return WriteComponent(Stream, Instance);
+  }
+
+  std::string& out = scratch.Image;
+  out = plan.Header;
+  AppendShortString(out, Instance->GetName());
+  for (const TPlan::TEntry& e : plan.Entries) {
+    TObject* object = objects[e.Object];
+    if (!object || (e.Prop->StoredFn && !e.Prop->StoredFn(object))) continue;
+    switch (e.Kind) {
+      case TKind::Text: {
+        const String value = e.Prop->GetStr(object);
+        if (value.empty()) continue;
+        out += e.Name;
+        AppendString(out, value);
+        break;
+      }
+      case TKind::Float: {
+        const Double value = e.Prop->GetFloat(object);
+        if (value == 0) continue;
+        out += e.Name;
+        AppendFloat(out, value);
+        break;
+      }
+      case TKind::Reference: {
+        auto* component = dynamic_cast<TComponent*>(e.Prop->GetObj(object));
+        if (!component || component->GetName().empty()) continue;
+        out += e.Name;
+        AppendIdent(out, component->GetName());
+        break;
+      }
+      default: {
+        const Int64 value = e.Prop->GetOrd(object);
+        if (e.Prop->HasDefault && value == e.Prop->Default) continue;
+        out += e.Name;
+        if (e.Kind == TKind::Boolean) {
+          out.push_back(static_cast<char>(value != 0 ? vaTrue : vaFalse));
+        } else if (e.Kind == TKind::Enumeration) {
+          const auto ordinal = static_cast<Integer>(value);
+          if (ordinal >= 0 && static_cast<std::size_t>(ordinal) < e.Values.size()) out += e.Values[static_cast<std::size_t>(ordinal)];
+          else out.append({static_cast<char>(vaIdent), 0});
+        } else if (e.Kind == TKind::Set) {
+          AppendSet(out, e.Idents, static_cast<UInt64>(value));
+        } else if (e.Kind == TKind::Color) {
+          AppendColor(out, value);
+        } else {
+          AppendInteger(out, value);
+        }
+      }
+    }
+  }
+  out.push_back(0);   // end of the properties
+  out.push_back(0);   // end of the child components
+  Stream->WriteBuffer(out.data(), static_cast<Int64>(out.size()));
+}
+
+void TBinaryImageCodec::Read(TStream* Stream, TComponent* Instance) const {
+  const TPlan& plan = *FPlan;
+  if (!plan.Covered || Instance->ClassType() != plan.Class || !dynamic_cast<TCustomMemoryStream*>(Stream))
+    return ReadComponent(Stream, Instance);
+  TScratchLease lease;
+  TCodecScratch& scratch = *lease;
+  const Int64 start = Stream->GetPosition();
+  auto generic = [&] {
+    Stream->SetPosition(start);
+    ReadComponent(Stream, Instance);
+  };
+
+  // The whole image into slots, in the plan's order.
+  std::size_t count = 0;
+  bool parsed = false;
+  try {
+    TImageParser parser(Stream);
+    parsed = [&] {
+      Byte signature[sizeof Signature];
+      parser.ReadBuffer(signature, sizeof signature);
+      if (!std::equal(signature, signature + sizeof signature, Signature)) return false;
+      parser.ReadBytes(parser.ReadByte());   // the class name: the caller chose the component
+      if (parser.ReadByte() != 0) return false;   // a component name
+      std::size_t next = 0;
+      for (Byte length = parser.ReadByte(); length != 0; length = parser.ReadByte()) {
+        const std::string_view name = parser.ReadBytes(length);
+        while (next < plan.Entries.size() && !SameShortString(plan.Entries[next].Name, name)) ++next;
+        if (next == plan.Entries.size()) return false;
+        if (count == scratch.Slots.size()) scratch.Slots.emplace_back();
+        TSlot& slot = scratch.Slots[count++];
+        slot.Entry = &plan.Entries[next++];
+        if (!ReadPlannedValue(parser, *slot.Entry, slot)) return false;
+      }
+      return parser.ReadByte() == 0;   // no child components
+    }();
+  } catch (...) {
+    parsed = false;   // the generic reader raises it again, with its own position in the stream
+  }
+  if (!parsed) return generic();
+
+  // The objects the values go to: each one that takes a value is there, of its planned class, and
+  // defines nothing of its own.
+  std::vector<TObject*>& objects = scratch.Objects;
+  objects.assign(plan.Objects.size(), nullptr);
+  objects[0] = Instance;
+  for (std::size_t i = 1; i < plan.Objects.size(); ++i) {
+    const TPlan::TObjectStep& step = plan.Objects[i];
+    TObject* parent = objects[step.Parent];
+    TObject* object = parent ? step.Prop->GetObj(parent) : nullptr;
+    objects[i] = object && object->ClassType() == step.Class && step.Persistent ? object : nullptr;
+  }
+  std::vector<char>& probed = scratch.Probed;
+  probed.assign(plan.Objects.size(), false);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t o = scratch.Slots[i].Entry->Object;
+    if (!objects[o]) return generic();
+    if (!probed[o] && TDefinedProbe::Defines(objects[o], false)) return generic();
+    probed[o] = true;
+  }
+
+  using TKind = TPlan::TKind;
+  TLoading::Begin(Instance);
+  try {
+    for (std::size_t i = 0; i < count; ++i) {
+      const TSlot& slot = scratch.Slots[i];
+      const TPlan::TEntry& e = *slot.Entry;
+      TObject* object = objects[e.Object];
+      if (e.Kind == TKind::Text) e.Prop->SetStr(object, slot.Text);
+      else if (e.Kind == TKind::Float) e.Prop->SetFloat(object, slot.Float);
+      else e.Prop->SetOrd(object, slot.Int);
+    }
+  } catch (...) {
+    TLoading::End(Instance, false);
+    throw;
+  }
+  TLoading::End(Instance, true);
 }

@@ -13,6 +13,7 @@
 // 10 binary data with a 4-byte length; 11 a set as its element names ended by an empty name;
 // 1 a list of values ended by 0; 13 nil.
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/ui/Filer.h"
@@ -27,7 +28,7 @@ public:
   void WriteString(const String& Value) override;
 
 protected:
-  void WritePropName(const String& Path) override { WriteShortString(Path); }
+  void WritePropName(const String& Path) override;
   void WriteOrdinal(PPropInfo Prop, Int64 Value) override;
   void WriteBoolean(bool Value) override;
   void WriteIdent(const String& Ident) override;
@@ -38,11 +39,9 @@ protected:
   void WriteStrings(const String& Path, TStrings* Strings) override;
 
 private:
-  void WriteShortString(const String& Text);
-  void WriteByte(Byte Value) { Put(&Value, 1); }
-  void WriteLength(std::size_t Length);
-  // Bytes to the image being made, or straight to the stream outside WriteComponent.
-  void Put(const void* Bytes, Int64 Count);
+  // Encode appends to the image being made, or, outside WriteComponent, to bytes that go to the
+  // stream at once.
+  template <class F> void Emit(F Encode);
   TStream* FStream;
   std::string* FImage = nullptr;
 };
@@ -91,3 +90,33 @@ private:
 void WriteComponent(TStream* Stream, TComponent* Instance);
 // Reads one image from the stream's position into Instance (see TBinaryReader::ReadComponent).
 void ReadComponent(TStream* Stream, TComponent* Instance);
+
+// The images of one component class, written and read by a plan made once from the class's
+// published properties: each property's path as the bytes of its name, its kind and its accessors,
+// in the order the writer visits them. Write gives the bytes WriteComponent gives, and Read the
+// component ReadComponent gives, errors and stream position included: an image or a component the
+// plan does not cover goes to the generic codec whole. Not covered are a component name, a property
+// out of the plan's order or spelled otherwise, a value of another kind or out of range, a
+// reference to read, an object that defines properties of its own or holds strings, an inner object
+// of another class than its property's, and streams other than memory streams when reading.
+// The codecs keep no state of their own between calls: one serves every thread.
+class TBinaryImageCodec {
+public:
+  // The codec of a TComponent class, made on its first use: the class and the classes of its inner
+  // objects publish their properties before that.
+  static const TBinaryImageCodec& Of(TClass AClass);
+  ~TBinaryImageCodec();
+  TBinaryImageCodec(const TBinaryImageCodec&) = delete;
+  TBinaryImageCodec& operator=(const TBinaryImageCodec&) = delete;
+
+  // Writes Instance as one image at the stream's position.
+  void Write(TStream* Stream, TComponent* Instance) const;
+  // Reads one image from the stream's position into Instance.
+  void Read(TStream* Stream, TComponent* Instance) const;
+
+  struct TPlan;
+
+private:
+  explicit TBinaryImageCodec(TClass AClass);
+  std::unique_ptr<const TPlan> FPlan;
+};

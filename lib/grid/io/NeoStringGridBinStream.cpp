@@ -22,6 +22,7 @@ void RegisterBinStreamRtti() {
   static std::once_flag once;
   std::call_once(once, [] {
     RegisterGraphicsRtti();
+    RegisterBaseGridRtti();
     RegisterCellGraphicRtti();
     Publish<TGridPropIO>()
         .Property(u"ColCount", &TGridPropIO::FColCount)
@@ -95,7 +96,9 @@ String JoinSizes(Integer First, Integer Last, F SizeOf) {
   return text;
 }
 
-// The carriers of one save or load, owned by the grid for the call.
+// The carriers of one save or load, owned by the grid for the call. The images of the grid, of
+// the cells and of their properties and graphics, one or more per cell, go through their classes'
+// planned codecs; the payloads, each as large as its picture, through the generic one.
 struct TCarriers {
   explicit TCarriers(TBaseGrid* Grid)
       : Props(Grid), Cell(Grid), CellProp(Grid), Graphic(Grid), Bmp(Grid), Icon(Grid), Pic(Grid), FilePic(Grid),
@@ -109,11 +112,20 @@ struct TCarriers {
   TGridPicIO Pic;
   TGridFilePicIO FilePic;
   TGridSLIO Strings;
+  const TBinaryImageCodec& PropsCodec = TBinaryImageCodec::Of(TGridPropIO::StaticClass());
+  const TBinaryImageCodec& CellCodec = TBinaryImageCodec::Of(TGridCellIO::StaticClass());
+  const TBinaryImageCodec& CellPropCodec = TBinaryImageCodec::Of(TGridCellPropIO::StaticClass());
+  const TBinaryImageCodec& GraphicCodec = TBinaryImageCodec::Of(TGridGraphicIO::StaticClass());
 };
 
 // Reads one image into a carrier and gives it back its empty name.
 void ReadImage(TStream* Stream, TComponent* Carrier) {
   ReadComponent(Stream, Carrier);
+  Carrier->SetName(u"");
+}
+
+void ReadImage(TStream* Stream, TComponent* Carrier, const TBinaryImageCodec& Codec) {
+  Codec.Read(Stream, Carrier);
   Carrier->SetName(u"");
 }
 
@@ -212,7 +224,7 @@ void TNeoStringGrid::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
     props.FFullGrid = props.FRowCount == GetRowCount() - GetFixedRows() &&
                       props.FColCount == GetColCount() - GetFixedCols();
   props.FID = static_cast<Integer>(reinterpret_cast<NativeInt>(GetHandle()));
-  WriteComponent(Stream, &props);
+  carriers.PropsCodec.Write(Stream, &props);
 
   const Integer dpi = PixelsPerInch(this);
   const bool rows = bottom > top;
@@ -228,7 +240,7 @@ void TNeoStringGrid::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
       cell.FRow = static_cast<Word>(r);
       cell.FCell = FInWorkbook ? SaveCell(rc, r) : ToInvariantNumberText(SaveCell(rc, r));
       cell.FHasProp = HasCellProperties(rc, r);
-      WriteComponent(Stream, &cell);
+      carriers.CellCodec.Write(Stream, &cell);
       if (!cell.FHasProp) continue;
 
       TCellProperties* source = GetCellProperties(rc, r);
@@ -239,7 +251,7 @@ void TNeoStringGrid::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
       cellProp.GetCellProperties()->SetFontSize(ConvertFontSize(source->GetFontSize(), 72, dpi));
       cellProp.FHasGraphic = graphic && kind != ctEmpty &&
                              (FInWorkbook || !IsCreatedPicture(kind) || !graphic->GetCellCreated());
-      WriteComponent(Stream, &cellProp);
+      carriers.CellPropCodec.Write(Stream, &cellProp);
       if (!cellProp.FHasGraphic) continue;
 
       TBaseCellGraphic* copy = carriers.Graphic.GetObject();
@@ -255,7 +267,7 @@ void TNeoStringGrid::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
           copy->SetCellIndex(static_cast<Integer>(graphic->GetCommentColor()));
         }
       }
-      WriteComponent(Stream, &carriers.Graphic);
+      carriers.GraphicCodec.Write(Stream, &carriers.Graphic);
       WritePayload(Stream, carriers, graphic);
     }
     if (OnFileProgress) {
@@ -368,7 +380,7 @@ void TNeoStringGrid::LoadBinStreamAt(TPoint Point, TStream* Stream, const std::f
   BeginUpdate();
   const auto endUpdate = ScopeExit([this] { EndUpdate(); });
   TCarriers carriers(this);
-  ReadImage(Stream, &carriers.Props);
+  ReadImage(Stream, &carriers.Props, carriers.PropsCodec);
   const TGridPropIO& props = carriers.Props;
   if (props.FFullGrid) {
     const std::vector<Integer> widths = ParseSizes(props.FColWidths, props.FColCount);
@@ -386,7 +398,7 @@ void TNeoStringGrid::LoadBinStreamAt(TPoint Point, TStream* Stream, const std::f
   while (Stream->GetPosition() < Stream->GetSize() - 1) {
     TGridCellIO& cell = carriers.Cell;
     cell.Reset();
-    ReadImage(Stream, &cell);
+    ReadImage(Stream, &cell, carriers.CellCodec);
     if (first && !props.FFullGrid) {
       originCol = cell.FCol;
       originRow = cell.FRow;
@@ -412,7 +424,7 @@ void TNeoStringGrid::LoadBinStreamAt(TPoint Point, TStream* Stream, const std::f
     TCellProperties* carried = cellProp.GetCellProperties();
     if (target) carried->Assign(target);
     cellProp.FHasGraphic = false;
-    ReadImage(Stream, &cellProp);
+    ReadImage(Stream, &cellProp, carriers.CellPropCodec);
     if (target) {
       carried->SetOwnerCol(col);
       carried->SetOwnerRow(row);
@@ -422,7 +434,7 @@ void TNeoStringGrid::LoadBinStreamAt(TPoint Point, TStream* Stream, const std::f
     if (!cellProp.FHasGraphic) continue;
 
     carriers.Graphic.Reset();
-    ReadImage(Stream, &carriers.Graphic);
+    ReadImage(Stream, &carriers.Graphic, carriers.GraphicCodec);
     TBaseCellGraphic* read = carriers.Graphic.GetObject();
     const auto [comment, commentColor] = UnfoldComment(read);
     std::unique_ptr<TObject> payload = ReadPayload(Stream, carriers, read->GetCellType(), col, row);

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -375,6 +376,177 @@ TEST_F(BinaryFiler, ImagesFollowOneAnotherInAStream) {
     read.push_back(cell.FCol);
   }
   EXPECT_EQ(read, (std::vector<Word>{1, 2, 65535}));
+}
+
+// The planned codec against the generic one: the same bytes for every kind of value, and the same
+// component, error and stream position for every image, damaged ones included.
+
+// A component's state as the generic writer sees it, with what reading leaves beside it.
+std::vector<Byte> StateOf(TStreamProbe& Probe) {
+  std::vector<Byte> state = Image(&Probe);
+  state.push_back(static_cast<Byte>(Probe.FLoadedCalls));
+  state.push_back(Probe.FCountSetWhileLoading);
+  state.push_back(Probe.GetComponentState().Contains(csLoading));
+  return state;
+}
+
+// Reads Bytes into Target by one codec; the error's class and message, or empty when it read.
+String ReadBy(bool Planned, const std::vector<Byte>& Bytes, TComponent* Target, Int64& Position) {
+  TBytesStream stream(TBytes(Bytes.begin(), Bytes.end()));
+  String error;
+  try {
+    if (Planned) TBinaryImageCodec::Of(Target->ClassType()).Read(&stream, Target);
+    else ReadComponent(&stream, Target);
+  } catch (const Exception& e) {
+    error = e.ClassName() + u": " + e.Message;
+  }
+  Position = stream.GetPosition();
+  return error;
+}
+
+// Both codecs read Bytes into probes that start as Start leaves them: the same error or none, the
+// same state, the same position; a refused image leaves the probe as it was.
+void ExpectSameRead(const std::vector<Byte>& Bytes, const std::function<void(TStreamProbe&)>& Start,
+                    const std::string& What) {
+  TStreamProbe generic, planned, untouched;
+  for (TStreamProbe* p : {&generic, &planned, &untouched}) Start(*p);
+  Int64 genericAt = 0, plannedAt = 0;
+  const String genericError = ReadBy(false, Bytes, &generic, genericAt);
+  const String plannedError = ReadBy(true, Bytes, &planned, plannedAt);
+  EXPECT_EQ(plannedError, genericError) << What;
+  EXPECT_EQ(plannedAt, genericAt) << What;
+  EXPECT_EQ(StateOf(planned), StateOf(generic)) << What;
+  if (!plannedError.empty()) {
+    EXPECT_EQ(StateOf(planned), StateOf(untouched)) << What << ": half applied";
+  }
+}
+
+void Rich(TStreamProbe& P) {
+  P.FCount = 40000;
+  P.FCaption = u"Grüße";
+  P.FEnabled = true;
+  P.FShade = psMedium;
+  P.FShades = TProbeShades{psLight, psDark};
+  P.FColor = clRed;
+  P.FValue = -2.5;
+  P.GetFont()->SetName(u"DejaVu Sans");
+  P.GetFont()->SetStyle(TFontStyles{fsBold, fsUnderline});
+  P.GetFont()->SetColor(static_cast<TColor>(0x123456));
+  P.GetFont()->SetSize(13);
+}
+
+TEST_F(BinaryFiler, ThePlannedCodecWritesTheGenericBytes) {
+  TComponent form(nullptr);
+  auto* partner = new TStreamProbe(&form);
+  partner->SetName(u"Partner1");
+  TBitmap bitmap(2, 2);
+  const struct {
+    const char* What;
+    std::function<void(TStreamProbe&)> Fill;
+  } cases[] = {
+      {"defaults: absent texts, float and references", [](TStreamProbe&) {}},
+      {"every plain kind and a nested object", Rich},
+      {"integer boundaries", [](TStreamProbe& P) { P.FCount = -129; }},
+      {"a 64-bit integer", [](TStreamProbe& P) { P.FCount = Int64{1} << 40; }},
+      {"long ASCII text", [](TStreamProbe& P) { P.FCaption = String(300, u'x'); }},
+      {"UTF-16 text", [](TStreamProbe& P) { P.FCaption = u"日本\U0001F600"; }},
+      {"an unnamed colour, an empty set", [](TStreamProbe& P) {
+         P.FColor = static_cast<TColor>(0x00E0F0FF);
+         P.GetFont()->SetStyle(TFontStyles{});
+       }},
+      {"a system colour, a denormal", [](TStreamProbe& P) {
+         P.FColor = clWindow;
+         P.FValue = 5e-324;
+       }},
+      {"a named reference", [&](TStreamProbe& P) { P.FPartner = partner; }},
+      {"an unnamed reference", [&](TStreamProbe& P) { P.FPartner = &form; }},
+      {"a string list (generic)", [](TStreamProbe& P) { P.GetItems()->AddStrings({u"a", u"b"}); }},
+      {"a picture's defined data (generic)", [&](TStreamProbe& P) { P.GetPicture()->SetGraphic(&bitmap); }},
+      {"a component name", [](TStreamProbe& P) { P.SetName(u"Probe7"); }},
+  };
+  for (const auto& c : cases) {
+    TStreamProbe probe;
+    c.Fill(probe);
+    TBytesStream planned;
+    TBinaryImageCodec::Of(TStreamProbe::StaticClass()).Write(&planned, &probe);
+    EXPECT_EQ(Bytes(planned), Image(&probe)) << c.What;
+    ExpectSameRead(Bytes(planned), [](TStreamProbe&) {}, c.What);
+    ExpectSameRead(Bytes(planned), Rich, std::string(c.What) + " over a filled probe");
+  }
+
+  TTinyProbe tiny;
+  tiny.FCol = 65535;
+  tiny.FCell = u"Ab";
+  TBytesStream planned;
+  TBinaryImageCodec::Of(TTinyProbe::StaticClass()).Write(&planned, &tiny);
+  EXPECT_EQ(Bytes(planned), Image(&tiny));
+}
+
+TEST_F(BinaryFiler, ThePlannedCodecReadsEveryImageAsTheGenericOne) {
+  TStreamProbe rich;
+  Rich(rich);
+  const std::vector<Byte> image = Image(&rich);
+  const auto fresh = [](TStreamProbe&) {};
+  const auto filled = [](TStreamProbe& P) {
+    P.FCount = 5;
+    P.FCaption = u"before";
+    P.GetFont()->SetName(u"Before");
+  };
+
+  for (std::size_t cut = 0; cut <= image.size(); ++cut)
+    ExpectSameRead(std::vector<Byte>(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(cut)), filled,
+                   "cut at " + std::to_string(cut));
+  // Every byte changed in turn: tags, lengths, names and values of every kind.
+  for (std::size_t at = 0; at < image.size(); ++at)
+    for (Byte change : {Byte{1}, Byte{0x20}, Byte{0xFF}}) {
+      std::vector<Byte> damaged = image;
+      damaged[at] = static_cast<Byte>(damaged[at] ^ change);
+      ExpectSameRead(damaged, filled, "byte " + std::to_string(at) + " ^ " + std::to_string(change));
+    }
+
+  auto with = [](std::initializer_list<std::vector<Byte>> Properties) {
+    std::vector<Byte> all = Concat({Ascii("TPF0"), {12}, Ascii("TStreamProbe"), {0}});
+    for (const auto& p : Properties) all.insert(all.end(), p.begin(), p.end());
+    all.insert(all.end(), {0, 0});
+    return all;
+  };
+  const std::vector<Byte> count = Concat({{5}, Ascii("Count"), {2, 7}});
+  const std::vector<Byte> caption = Concat({{7}, Ascii("Caption"), {6, 2, 'h', 'i'}});
+  const struct {
+    const char* What;
+    std::vector<Byte> Bytes;
+  } cases[] = {
+      {"properties out of order", with({caption, count})},
+      {"a property twice", with({count, caption, count})},
+      {"a name in other case", with({Concat({{5}, Ascii("count"), {2, 7}})})},
+      {"a nested name in other case", with({Concat({{9}, Ascii("FONT.Size"), {2, 9}})})},
+      {"an identifier in other case", with({Concat({{5}, Ascii("Shade"), {7, 6}, Ascii("PSDARK")})})},
+      {"a colour name in other case", with({Concat({{5}, Ascii("Color"), {7, 5}, Ascii("CLRED")})})},
+      {"a colour by number", with({Concat({{5}, Ascii("Color"), {2, 9}})})},
+      {"an unknown identifier", with({Concat({{5}, Ascii("Shade"), {7, 4}, Ascii("psXX")})})},
+      {"a float as an integer", with({Concat({{5}, Ascii("Value"), {3, 0, 1}})})},
+      {"an integer as a float", with({Concat({{5}, Ascii("Count"), {5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F}})})},
+      {"a text as UTF-16", with({Concat({{7}, Ascii("Caption"), {18, 1, 0, 0, 0, 'A', 0}})})},
+      {"a reference by name", with({Concat({{7}, Ascii("Partner"), {7, 8}, Ascii("Partner1")})})},
+      {"a reference to nil", with({Concat({{7}, Ascii("Partner"), {13}})})},
+      {"strings", with({Concat({{13}, Ascii("Items.Strings"), {1, 6, 1, 'x', 0}})})},
+      {"a set with an unknown member", with({Concat({{6}, Ascii("Shades"), {11, 4}, Ascii("psXX"), {0}})})},
+      {"a Boolean as a number", with({Concat({{7}, Ascii("Enabled"), {2, 1}})})},
+      {"no properties", with({})},
+  };
+  for (const auto& c : cases) {
+    ExpectSameRead(c.Bytes, fresh, c.What);
+    ExpectSameRead(c.Bytes, filled, std::string(c.What) + " over a filled probe");
+  }
+
+  // A value beyond the property's range is refused by both.
+  const std::vector<Byte> wide = Concat({Ascii("TPF0"), {10}, Ascii("TTinyProbe"), {0}, {3}, Ascii("Col"),
+                                         {4, 0x70, 0x11, 0x01, 0}, {0, 0}});
+  TTinyProbe generic, planned;
+  Int64 genericAt = 0, plannedAt = 0;
+  EXPECT_EQ(ReadBy(true, wide, &planned, plannedAt), ReadBy(false, wide, &generic, genericAt));
+  EXPECT_EQ(ReadBy(true, wide, &planned, plannedAt), u"EReadError: Invalid property value");
+  EXPECT_EQ(planned.FCol, 0);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The binary cell stream: one cell's stream byte for byte, a whole grid of every carried kind saved
 // and loaded into another grid, and the edge cases of the format.
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -614,6 +617,223 @@ TEST_F(BinStream, FilesRoundTripAndCountNodeRows) {
   EXPECT_EQ(H->GetCellGraphic(0, 3)->GetCellType(), ctNode);
   EXPECT_TRUE(H->HasNodes());
   EXPECT_THROW(H->LoadFromBinFile(file + u".missing"), EFOpenError);
+}
+
+// The cell carriers go through planned codecs: for every kind of value they hold, the planned
+// image is the generic writer's byte for byte, and both readers make the same carrier of it, of a
+// damaged copy too (the same error, the carrier left as it was).
+std::vector<Byte> GenericImage(TComponent* Carrier) {
+  TBytesStream stream;
+  WriteComponent(&stream, Carrier);
+  return StreamBytes(stream);
+}
+
+template <class TCarrier>
+void ExpectPlannedAsGeneric(TCarrier& Filled, const std::string& What) {
+  TComponent* owner = Filled.GetOwner();
+  auto fresh = [owner] { return std::make_unique<TCarrier>(static_cast<TBaseGrid*>(owner)); };
+  const TBinaryImageCodec& codec = TBinaryImageCodec::Of(TCarrier::StaticClass());
+  TBytesStream planned;
+  codec.Write(&planned, &Filled);
+  const std::vector<Byte> image = StreamBytes(planned);
+  ASSERT_EQ(image, GenericImage(&Filled)) << What;
+
+  const std::vector<Byte> before = GenericImage(fresh().get());
+  for (std::size_t cut = 0; cut <= image.size(); ++cut) {
+    const auto viaPlan = fresh(), viaGeneric = fresh();
+    TBytesStream a(TBytes(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(cut)));
+    TBytesStream b(TBytes(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(cut)));
+    String planError, genericError;
+    try {
+      codec.Read(&a, viaPlan.get());
+    } catch (const EReadError& e) {
+      planError = e.Message;
+    }
+    try {
+      ReadComponent(&b, viaGeneric.get());
+    } catch (const EReadError& e) {
+      genericError = e.Message;
+    }
+    EXPECT_EQ(planError, genericError) << What << " cut at " << cut;
+    EXPECT_EQ(a.GetPosition(), b.GetPosition()) << What << " cut at " << cut;
+    EXPECT_EQ(GenericImage(viaPlan.get()), GenericImage(viaGeneric.get())) << What << " cut at " << cut;
+    // Every cut image is refused and leaves the carrier as it was; the whole one reads.
+    EXPECT_EQ(planError.empty(), cut == image.size()) << What << " cut at " << cut;
+    if (cut < image.size()) {
+      EXPECT_EQ(GenericImage(viaPlan.get()), before) << What << " cut at " << cut;
+    }
+  }
+}
+
+TEST_F(BinStream, PlannedCarrierImagesAreTheGenericCodecs) {
+  MakeGrid({.ColCount = 2, .RowCount = 2});
+
+  const struct {
+    const char* What;
+    std::function<void(TGridCellIO&)> Fill;
+  } cells[] = {
+      {"an empty cell: no text", [](TGridCellIO&) {}},
+      {"a text with properties", [](TGridCellIO& C) {
+         C.FCol = 3;
+         C.FRow = 40000;
+         C.FCell = u"1234.5";
+         C.FHasProp = true;
+       }},
+      {"UTF-8, the largest index", [](TGridCellIO& C) {
+         C.FCol = 65535;
+         C.FCell = u"Grüße";
+       }},
+      {"UTF-16", [](TGridCellIO& C) { C.FCell = u"日本"; }},
+      {"a long text", [](TGridCellIO& C) { C.FCell = String(300, u'z'); }},
+  };
+  for (const auto& c : cells) {
+    TGridCellIO cell(G);
+    c.Fill(cell);
+    ExpectPlannedAsGeneric<TGridCellIO>(cell, c.What);
+  }
+
+  const struct {
+    const char* What;
+    std::function<void(TCellProperties&)> Fill;
+  } props[] = {
+      {"a new cell's properties", [](TCellProperties&) {}},
+      {"every property set", [](TCellProperties& P) {
+         P.SetIsBaseCell(false);
+         P.SetCellSpanX(2);
+         P.SetCellSpanY(40000);
+         P.SetAlignment(taCenter);
+         P.SetBorderColor(static_cast<TColor>(0x00E0F0FF));
+         P.SetBorderWidth(3);
+         P.SetBrushColor(clWindow);
+         P.SetBrushColorTo(clNone);
+         P.SetBrushStyle(bsDiagCross);
+         P.SetCellObject(0xFFFFFFFFu);
+         P.SetFontColor(clRed);
+         P.SetFontName(u"Ärial Ünicode");
+         P.SetFontSize(-300);
+         P.SetFontStyle(TFontStyles{fsBold, fsItalic, fsUnderline, fsStrikeOut});
+         P.SetEditor(edMaskEditBtn);
+         P.SetGradientDirection(GradientHorizontal);
+         P.SetReadOnly(true);
+         P.SetVAlignment(vtaBottom);
+         P.SetWordWrap(true);
+         P.SetNodeLevel(-1);
+       }},
+      {"no font name, no style", [](TCellProperties& P) {
+         P.SetFontName(u"");
+         P.SetFontStyle(TFontStyles{});
+       }},
+  };
+  for (const auto& c : props) {
+    TGridCellPropIO cellProp(G);
+    c.Fill(*cellProp.GetCellProperties());
+    cellProp.FHasGraphic = true;
+    ExpectPlannedAsGeneric<TGridCellPropIO>(cellProp, c.What);
+  }
+
+  const struct {
+    const char* What;
+    std::function<void(TBaseCellGraphic&)> Fill;
+  } graphics[] = {
+      {"a new graphic", [](TBaseCellGraphic&) {}},
+      {"a plain cell's comment", [](TBaseCellGraphic& G) {
+         G.SetCellType(ctComment);
+         G.SetCellText(u"note ä");
+         G.SetCellIndex(static_cast<Integer>(clRed));
+       }},
+      {"a comment on a bitmap cell", [](TBaseCellGraphic& G) {
+         G.SetCellType(ctBitmap);
+         G.SetCellText(u"bitmap note");
+         G.SetCellAngle(static_cast<Integer>(clBlue));
+         G.SetCellHAlign(haCenter);
+         G.SetCellVAlign(vaBottom);
+         G.SetCellTransparent(true);
+       }},
+      {"a value, an error range, flags", [](TBaseCellGraphic& G) {
+         G.SetCellType(ctProgress);
+         G.SetCellValue(-1234.5678);
+         G.SetCellErrFrom(5);
+         G.SetCellErrLen(70000);
+         G.SetCellBoolean(true);
+         G.SetCellCreated(true);
+       }},
+  };
+  for (const auto& c : graphics) {
+    TGridGraphicIO graphic(G);
+    c.Fill(*graphic.GetObject());
+    ExpectPlannedAsGeneric<TGridGraphicIO>(graphic, c.What);
+  }
+
+  TGridPropIO grid(G);
+  grid.FColCount = 70000;
+  grid.FRowCount = 2;
+  grid.FColWidths = u"64,64";
+  grid.FRowHeights = u"22,22";
+  grid.FFullGrid = true;
+  grid.FID = -5;
+  ExpectPlannedAsGeneric<TGridPropIO>(grid, "the grid's image");
+}
+
+// A whole stream of cells of every carried kind, written by the planned codecs, is what the
+// generic codec writes of the carriers it reads back from it.
+TEST_F(BinStream, AStreamIsWhatTheGenericCodecWrites) {
+  MakeGrid({.ColCount = 4, .RowCount = 3});
+  TNotedGrid* H = AddGrid({.Bounds = {0, 260, 200, 300}, .ColCount = 4, .RowCount = 3});
+  ShowGrid();
+  G->SetCells(0, 0, u"1.5");
+  G->SetCells(1, 0, u"Grüße");
+  G->MergeCells(2, 0, 2, 1);
+  G->AddColorComment(0, 1, u"plain note", clRed);
+  TBitmap bmp;
+  PaintPattern(bmp);
+  G->AddBitmap(1, 1, &bmp, false, haLeft, vaTop);
+  G->AddColorComment(1, 1, u"bitmap note", clBlue);
+  G->AddImageIdx(0, 2, 7, haLeft, vaTop);
+  G->AddColorComment(0, 2, u"image note", clGreen);
+  G->SetColors(3, 2, 0x00123456);
+  G->SetFontStyles(3, 2, TFontStyles{fsItalic});
+  TBytesStream stream;
+  G->SaveToBinStream(&stream);
+  const std::vector<Byte> saved = StreamBytes(stream);
+
+  stream.SetPosition(0);
+  TBytesStream regenerated;
+  auto again = [&](TComponent* Carrier) {
+    ReadComponent(&stream, Carrier);
+    WriteComponent(&regenerated, Carrier);
+  };
+  TGridPropIO props(H);
+  again(&props);
+  Integer cells = 0;
+  while (stream.GetPosition() < stream.GetSize()) {
+    TGridCellIO cell(H);
+    again(&cell);
+    ++cells;
+    if (!cell.FHasProp) continue;
+    TGridCellPropIO cellProp(H);
+    again(&cellProp);
+    if (!cellProp.FHasGraphic) continue;
+    TGridGraphicIO graphic(H);
+    again(&graphic);
+    if (graphic.GetObject()->GetCellType() == ctBitmap) {
+      TGridBMPIO payload(H);
+      again(&payload);
+    }
+  }
+  EXPECT_EQ(cells, 12);
+  EXPECT_EQ(StreamBytes(regenerated), saved);
+
+  stream.SetPosition(0);
+  H->LoadFromBinStream(&stream);
+  EXPECT_EQ(H->GetCells(1, 0), u"Grüße");
+  EXPECT_EQ(H->GetComment(0, 1), u"plain note");
+  EXPECT_EQ(H->GetCellGraphic(1, 1)->GetCellType(), ctBitmap);
+  EXPECT_EQ(H->GetComment(1, 1), u"bitmap note");
+  ExpectSamePixels(&bmp, H->GetBitmap(1, 1));
+  EXPECT_EQ(H->GetComment(0, 2), u"image note");
+  EXPECT_EQ(H->GetColors(3, 2), static_cast<TColor>(0x00123456));
+  EXPECT_EQ(H->GetFontStyles(3, 2), (TFontStyles{fsItalic}));
+  EXPECT_EQ(H->GetCellProperties(2, 0)->GetCellSpanX(), 1);   // two columns wide
 }
 
 }  // namespace bin_stream_test
