@@ -1,8 +1,11 @@
 #pragma once
 // What the grid's line-oriented files share: the percentage sent through OnFileProgress and the
 // writing of lines to a file that is replaced only when all of it was written.
+#include <cstddef>
+
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/Streams.h"
 
 // Sends Round(Position / Max(1, Last) x 100) through the grid's OnFileProgress whenever the
 // percentage differs from the one sent before (none before the first).
@@ -52,3 +55,35 @@ inline TEncoding* GridFileEncoding(TGridEncoding Encoding) {
     default: return TEncoding::UTF8();
   }
 }
+
+// The lines of a text read from a stream's position to its end, in chunks: the encoding is the
+// given one, else the one its byte-order mark names, else ANSI. A line ends at CR, LF or CR LF;
+// a break at the very end starts no further line. The lines are those TStrings::LoadFromStream
+// makes of the same bytes, whatever the chunk size; no chunk is cut inside a character.
+class TTextLineReader {
+public:
+  static constexpr std::size_t DefaultChunkBytes = 256 * 1024;
+  TTextLineReader(TStream* Stream, TEncoding* Encoding = nullptr, std::size_t ChunkBytes = DefaultChunkBytes);
+  // The next line without its break; false after the last. The view holds until the next call.
+  bool Next(StringView& Line);
+
+private:
+  void ReadChunk();
+  bool Decode();
+  std::size_t DecodablePrefix() const;
+
+  TStream* FStream;
+  TEncoding* FEncoding = nullptr;
+  std::size_t FChunkBytes;
+  TBytes FBytes;           // bytes read and not yet decoded
+  bool FStreamDone = false;
+  String FText;            // the decoded chunk
+  std::size_t FPos = 0;    // where the next line starts in FText
+  String FPartial;         // a line begun in an earlier chunk
+  bool FPartialOut = false;   // the last line returned was FPartial
+  bool FAfterCR = false;      // the last break was a CR at the end of a chunk: an LF next belongs to it
+};
+
+// The lines of Stream from its position to its end into Lines (cleared first), through
+// TTextLineReader: the lines TStrings::LoadFromStream makes, without the whole text in memory.
+void ReadTextLines(TStream* Stream, TEncoding* Encoding, TStrings& Lines);

@@ -1,6 +1,7 @@
 // TNeoStringGrid: delimiter-separated text files and streams, written and read with the grid's
 // own quoting switches, and the delimiter guessed from the first two lines.
 #include <algorithm>
+#include <optional>
 #include <typeinfo>
 #include <vector>
 
@@ -30,6 +31,56 @@ void AssignUndoubled(String& Out, StringView Text) {
     Out += Text[i];
     if (Text[i] == Quote && i + 1 < Text.size() && Text[i + 1] == Quote) ++i;
   }
+}
+
+// The quoting switches of a CSV save.
+struct TCSVQuoting {
+  Char Delimiter;
+  bool QuoteQuote;
+  bool Always;
+  bool QuoteEmpty;
+  bool Java;
+  bool Multiline;
+};
+
+// The field of one value appended to Line. The quoting switches apply in their order; a value the
+// writer encloses in double quotes always has its inner quotes doubled, so that it reads back.
+void AppendCSVValue(String& Line, StringView Value, const TCSVQuoting& Q) {
+  // The common case, a value no switch changes, goes to the line as it is.
+  if (!(Q.QuoteQuote && Q.Always) && IsPlainCSVValue(Value, Q.Delimiter)) {
+    Line += Value;
+    return;
+  }
+  String v(Value);
+  if (Q.QuoteQuote) v = DoubleQuoteChars(v);
+  bool quoted = false;
+  if (Q.QuoteQuote && (Q.Always || (v.find(Q.Delimiter) == String::npos && v.find(Quote) != String::npos))) {
+    v = Enclosed(v);
+    quoted = true;
+  }
+  if (v.empty()) {
+    if (Q.Java)
+      v = u"^";
+    else if (Q.QuoteEmpty)
+      v = u"\"\"";
+  }
+  if (v.find(Q.Delimiter) == String::npos && TextLineCount(v, true) <= 1) {
+    Line += v;
+    return;
+  }
+  if (Q.Java) {
+    CRToTilde(v);
+  } else if (quoted) {
+    // Already enclosed: kept as it is with Multilinecells, else its line breaks become LF.
+    if (!Q.Multiline) v = CRLFToLF(v);
+  } else {
+    if (!Q.QuoteQuote) v = DoubleQuoteChars(v);
+    if (Q.Multiline)
+      v = Enclosed(v);
+    else
+      QuoteMultiLineText(v);
+  }
+  Line += v;
 }
 
 // US-ASCII, or the OEM code page where that is missing: every other character becomes "?".
@@ -144,17 +195,25 @@ void TNeoStringGrid::WriteCSV(const String& FileName, const TGridRect& ARect, TE
     existing.LoadFromFile(FileName, AEncoding);
     for (Integer i = 0; i < existing.GetCount(); ++i) file.AddLine(existing[i]);
   }
-  // Where SaveCell would return the stored text unchanged (the grid's own SaveCell, which a
-  // descendant may override, and no hook or switch that rewrites texts), a plain value goes to the
-  // line straight from the cell store, without a copy; every other cell goes through CSVCell.
-  const bool storedTextsServe = typeid(*this) == typeid(TNeoStringGrid) && !FSaveVirtCells && !OnSaveCell &&
-                                !FOemConvert && !(FQuoteQuoteCells && FAlwaysQuotes);
-  const auto storedValue = [&](Integer ACol, Integer ARow) {
-    if (!storedTextsServe) return StringView();
+  // Where SaveCell would return the stored text unchanged, the field is made from the cell store's
+  // text: a plain value goes to the line without a copy. That holds for the grid's own SaveCell
+  // and display hooks (a descendant may override them), no event or switch that rewrites texts,
+  // and a cell that is not empty, has no properties (a merged cell shows its base cell's text)
+  // and holds no markup.
+  const bool displayTextIsStored = !FSaveVirtCells || (!OnGetFloatFormat && !OnGetDisplText && !OnGetDisplWideText &&
+                                                       !FURLShowInText && !GetGrouping()->GetShowGroupCount());
+  const bool storedTextsServe = typeid(*this) == typeid(TNeoStringGrid) && displayTextIsStored && !OnSaveCell &&
+                                !FOemConvert;
+  const TCSVQuoting quoting{delimiter, FQuoteQuoteCells, FAlwaysQuotes, FQuoteEmptyCells, FJavaCSV, FMultilineCells};
+  const auto storedText = [&](Integer ACol, Integer ARow) -> std::optional<StringView> {
+    if (!storedTextsServe) return std::nullopt;
     const StringView text = CellView(ACol, ARow);
-    if (!IsPlainCSVValue(text, delimiter) || (!FSaveMergedCells && IsMergedNonBaseCell(ACol, ARow))) return StringView();
+    if (text.empty()) return std::nullopt;
+    if (GetObjects(ACol, ARow) && (FSaveVirtCells || (!FSaveMergedCells && IsMergedNonBaseCell(ACol, ARow))))
+      return std::nullopt;
     const Integer kind = DetectCellTextKind(text, FEnableHTML);
-    return kind == ctkHtml || kind == ctkRichText ? StringView() : text;
+    if (kind == ctkHtml || kind == ctkRichText) return std::nullopt;
+    return text;
   };
   ExportNotification(esExportStart, SaveStartRow());
   TFileProgress progress(this);
@@ -165,8 +224,8 @@ void TNeoStringGrid::WriteCSV(const String& FileName, const TGridRect& ARect, TE
     for (Integer c = ARect.Left; c <= ARect.Right + hidden; ++c) {
       if (c > ARect.Left) line += delimiter;
       const Integer real = FSaveHiddenCells ? c : DisplToRealCol(c);
-      if (const StringView stored = storedValue(real, r); !stored.empty())
-        line += stored;
+      if (const std::optional<StringView> stored = storedText(real, r))
+        AppendCSVValue(line, *stored, quoting);
       else
         line += CSVCell(real, r, delimiter);
     }
@@ -177,39 +236,13 @@ void TNeoStringGrid::WriteCSV(const String& FileName, const TGridRect& ARect, TE
   file.Commit();
 }
 
-// The field of one cell (real column). The quoting switches apply in their order; a value the
-// writer encloses in double quotes always has its inner quotes doubled, so that it reads back.
+// The field of one cell (real column): its SaveCell text, OEM converted with OemConvert, quoted.
 String TNeoStringGrid::CSVCell(Integer ACol, Integer ARow, Char Delimiter) {
   String v = SaveCell(ACol, ARow);
   if (FOemConvert) AnsiToOemText(v);
-  // The common case, a value no switch changes, goes to the line as it is.
-  if (!(FQuoteQuoteCells && FAlwaysQuotes) && IsPlainCSVValue(v, Delimiter)) return v;
-  if (FQuoteQuoteCells) v = DoubleQuoteChars(v);
-  bool quoted = false;
-  if (FQuoteQuoteCells && (FAlwaysQuotes || (v.find(Delimiter) == String::npos && v.find(Quote) != String::npos))) {
-    v = Enclosed(v);
-    quoted = true;
-  }
-  if (v.empty()) {
-    if (FJavaCSV)
-      v = u"^";
-    else if (FQuoteEmptyCells)
-      v = u"\"\"";
-  }
-  if (v.find(Delimiter) == String::npos && TextLineCount(v, true) <= 1) return v;
-  if (FJavaCSV) {
-    CRToTilde(v);
-  } else if (quoted) {
-    // Already enclosed: kept as it is with Multilinecells, else its line breaks become LF.
-    if (!FMultilineCells) v = CRLFToLF(v);
-  } else {
-    if (!FQuoteQuoteCells) v = DoubleQuoteChars(v);
-    if (FMultilineCells)
-      v = Enclosed(v);
-    else
-      QuoteMultiLineText(v);
-  }
-  return v;
+  String field;
+  AppendCSVValue(field, v, TCSVQuoting{Delimiter, FQuoteQuoteCells, FAlwaysQuotes, FQuoteEmptyCells, FJavaCSV, FMultilineCells});
+  return field;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -224,13 +257,13 @@ void TNeoStringGrid::LoadFromCSV(const String& FileName, Integer MaxRows, Intege
 void TNeoStringGrid::LoadFromCSV(const String& FileName, TEncoding* AEncoding, Integer MaxRows, Integer IgnoreRows) {
   TFileStream stream(FileName, fmOpenRead | fmShareDenyNone);
   TStringList lines;
-  lines.LoadFromStream(&stream, AEncoding);
+  ReadTextLines(&stream, AEncoding, lines);
   ReadCSV(&lines, MaxRows, IgnoreRows, false);
 }
 
 void TNeoStringGrid::LoadFromCSVStream(TStream* AStream, Integer MaxRows, Integer IgnoreRows) {
   TStringList lines;
-  lines.LoadFromStream(AStream);
+  ReadTextLines(AStream, nullptr, lines);
   ReadCSV(&lines, MaxRows, IgnoreRows, false);
 }
 
@@ -244,7 +277,7 @@ void TNeoStringGrid::InsertFromCSV(const String& FileName, Integer MaxRows, Inte
   TFileStream stream(FileName, fmOpenRead | fmShareDenyNone);
   if (stream.GetSize() == 0) return;
   TStringList lines;
-  lines.LoadFromStream(&stream);
+  ReadTextLines(&stream, nullptr, lines);
   ReadCSV(&lines, MaxRows, IgnoreRows, true);
 }
 
