@@ -5,6 +5,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -22,6 +23,22 @@ String Enclosed(StringView Text) { return String(1, Quote) + String(Text) + Quot
 bool IsPlainCSVValue(StringView Value, Char Delimiter) {
   return !Value.empty() &&
          std::none_of(Value.begin(), Value.end(), [Delimiter](Char C) { return C == Delimiter || C == Quote || C == u'\r'; });
+}
+
+// Text enclosed in double quotes, each of its double quotes doubled, appended to Line.
+void AppendEnclosed(String& Line, StringView Text) {
+  Line += Quote;
+  for (std::size_t start = 0;;) {
+    const std::size_t quote = Text.find(Quote, start);
+    if (quote == StringView::npos) {
+      Line += Text.substr(start);
+      break;
+    }
+    Line += Text.substr(start, quote + 1 - start);
+    Line += Quote;
+    start = quote + 1;
+  }
+  Line += Quote;
 }
 
 // Out becomes Text with each pair of double quotes made one.
@@ -49,6 +66,13 @@ void AppendCSVValue(String& Line, StringView Value, const TCSVQuoting& Q) {
   // The common case, a value no switch changes, goes to the line as it is.
   if (!(Q.QuoteQuote && Q.Always) && IsPlainCSVValue(Value, Q.Delimiter)) {
     Line += Value;
+    return;
+  }
+  // With the default switches a one-line value holding the delimiter or a double quote is
+  // enclosed, its quotes doubled: made in the line, without the steps below.
+  if (Q.QuoteQuote && !Q.Always && !Q.Java && !Value.empty() &&
+      std::none_of(Value.begin(), Value.end(), [](Char C) { return C == u'\r' || C == u'\n'; })) {
+    AppendEnclosed(Line, Value);
     return;
   }
   String v(Value);
@@ -211,8 +235,11 @@ void TNeoStringGrid::WriteCSV(const String& FileName, const TGridRect& ARect, TE
     if (text.empty()) return std::nullopt;
     if (GetObjects(ACol, ARow) && (FSaveVirtCells || (!FSaveMergedCells && IsMergedNonBaseCell(ACol, ARow))))
       return std::nullopt;
-    const Integer kind = DetectCellTextKind(text, FEnableHTML);
-    if (kind == ctkHtml || kind == ctkRichText) return std::nullopt;
+    // Markup needs a "<" or the rich text start; SaveCell makes such texts plain.
+    if (text.starts_with(u"{\\") || text.find(u'<') != StringView::npos) {
+      const Integer kind = DetectCellTextKind(text, FEnableHTML);
+      if (kind == ctkHtml || kind == ctkRichText) return std::nullopt;
+    }
     return text;
   };
   ExportNotification(esExportStart, SaveStartRow());
