@@ -2,6 +2,8 @@
 // What the grid's line-oriented files share: the percentage sent through OnFileProgress and the
 // writing of lines to a file that is replaced only when all of it was written.
 #include <cstddef>
+#include <memory>
+#include <vector>
 
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/rtl/AtomicFile.h"
@@ -84,6 +86,33 @@ private:
   bool FAfterCR = false;      // the last break was a CR at the end of a chunk: an LF next belongs to it
 };
 
+// A list of lines that keeps their texts in large blocks, not one allocation each: the lines of a
+// file, added, read and dropped together. It holds no objects.
+class TTextLineList final : public TStrings {
+  ZELK_CLASS(TTextLineList, TStrings)
+public:
+  Integer GetCount() const override { return static_cast<Integer>(FLines.size()); }
+  void Clear() override;
+  void Delete(Integer Index) override;
+  void Insert(Integer Index, const String& S) override { InsertView(Index, S); }
+  void AddView(StringView S) { InsertView(GetCount(), S); }
+
+protected:
+  String Get(Integer Index) const override { return String(Line(Index)); }
+  StringView GetView(Integer Index, String& Scratch) const override {
+    (void)Scratch;
+    return Line(Index);
+  }
+
+private:
+  StringView Line(Integer Index) const;
+  void InsertView(Integer Index, StringView S);
+  std::vector<StringView> FLines;
+  std::vector<std::unique_ptr<Char[]>> FBlocks;
+  Char* FFree = nullptr;    // the unused end of the last block
+  std::size_t FRoom = 0;    // its length
+};
+
 // The lines of Stream from its position to its end into Lines (cleared first), through
 // TTextLineReader: the lines TStrings::LoadFromStream makes, without the whole text in memory.
-void ReadTextLines(TStream* Stream, TEncoding* Encoding, TStrings& Lines);
+void ReadTextLines(TStream* Stream, TEncoding* Encoding, TTextLineList& Lines);

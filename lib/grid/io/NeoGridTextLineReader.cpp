@@ -117,11 +117,54 @@ bool TTextLineReader::Next(StringView& Line) {
   }
 }
 
-void ReadTextLines(TStream* Stream, TEncoding* Encoding, TStrings& Lines) {
+// ---------------------------------------------------------------------------------------------
+// TTextLineList
+
+namespace {
+
+// Units of one block of line texts; a longer line gets a block of its own size.
+constexpr std::size_t LineBlockUnits = 32 * 1024;
+
+constexpr const Char* ListIndexError = u"List index out of bounds (%d)";
+
+}  // namespace
+
+StringView TTextLineList::Line(Integer Index) const {
+  if (Index < 0 || Index >= GetCount()) Error(ListIndexError, Index);
+  return FLines[static_cast<std::size_t>(Index)];
+}
+
+void TTextLineList::Clear() {
+  FLines.clear();
+  FBlocks.clear();
+  FFree = nullptr;
+  FRoom = 0;
+}
+
+void TTextLineList::Delete(Integer Index) {
+  Line(Index);
+  FLines.erase(FLines.begin() + Index);
+}
+
+void TTextLineList::InsertView(Integer Index, StringView S) {
+  if (Index < 0 || Index > GetCount()) Error(ListIndexError, Index);
+  if (S.size() > FRoom) {
+    const std::size_t units = std::max(S.size(), LineBlockUnits);
+    FBlocks.push_back(std::make_unique_for_overwrite<Char[]>(units));
+    FFree = FBlocks.back().get();
+    FRoom = units;
+  }
+  std::copy(S.begin(), S.end(), FFree);
+  FLines.insert(FLines.begin() + Index, StringView(FFree, S.size()));
+  FFree += S.size();
+  FRoom -= S.size();
+}
+
+void ReadTextLines(TStream* Stream, TEncoding* Encoding, TTextLineList& Lines) {
   TTextLineReader reader(Stream, Encoding);
   Lines.BeginUpdate();
   const auto done = ScopeExit([&] { Lines.EndUpdate(); });
   Lines.Clear();
   StringView line;
-  while (reader.Next(line)) Lines.Add(String(line));
+  while (reader.Next(line)) Lines.AddView(line);
 }

@@ -283,13 +283,13 @@ void TNeoStringGrid::LoadFromCSV(const String& FileName, Integer MaxRows, Intege
 
 void TNeoStringGrid::LoadFromCSV(const String& FileName, TEncoding* AEncoding, Integer MaxRows, Integer IgnoreRows) {
   TFileStream stream(FileName, fmOpenRead | fmShareDenyNone);
-  TStringList lines;
+  TTextLineList lines;
   ReadTextLines(&stream, AEncoding, lines);
   ReadCSV(&lines, MaxRows, IgnoreRows, false);
 }
 
 void TNeoStringGrid::LoadFromCSVStream(TStream* AStream, Integer MaxRows, Integer IgnoreRows) {
-  TStringList lines;
+  TTextLineList lines;
   ReadTextLines(AStream, nullptr, lines);
   ReadCSV(&lines, MaxRows, IgnoreRows, false);
 }
@@ -303,7 +303,7 @@ void TNeoStringGrid::LoadFromCSVStream(TStream* AStream, TEncoding* AEncoding, I
 void TNeoStringGrid::InsertFromCSV(const String& FileName, Integer MaxRows, Integer IgnoreRows) {
   TFileStream stream(FileName, fmOpenRead | fmShareDenyNone);
   if (stream.GetSize() == 0) return;
-  TStringList lines;
+  TTextLineList lines;
   ReadTextLines(&stream, nullptr, lines);
   ReadCSV(&lines, MaxRows, IgnoreRows, true);
 }

@@ -74,7 +74,7 @@ TEST(TextLineReader, LinesLongerThanAChunk) {
 TEST(TextLineReader, ReadsFromTheStreamPosition) {
   TBytesStream stream(TBytes{'s', 'k', 'i', 'p', 0xEF, 0xBB, 0xBF, 'a', '\r', '\n', 'b'});
   stream.SetPosition(4);
-  TStringList lines;
+  TTextLineList lines;
   ReadTextLines(&stream, nullptr, lines);
   EXPECT_EQ(lines.ToStringArray(), (std::vector<String>{u"a", u"b"}));
   EXPECT_EQ(stream.GetPosition(), stream.GetSize());
