@@ -1,6 +1,7 @@
 // The chunked line reader against a string list loading the same bytes whole: every chunk size
 // from one byte up, so that a chunk ends inside a UTF-8 sequence, inside a UTF-16 unit or pair,
 // inside a byte-order mark and between CR and LF.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,31 @@ TEST(TextLineReader, ReadsFromTheStreamPosition) {
   ReadTextLines(&stream, nullptr, lines);
   EXPECT_EQ(lines.ToStringArray(), (std::vector<String>{u"a", u"b"}));
   EXPECT_EQ(stream.GetPosition(), stream.GetSize());
+}
+
+// The block list edited like a string list: the same lines after every step, lines longer than a
+// block, and the list's index error.
+TEST(TextLineList, EditsLikeAStringList) {
+  TTextLineList blocks;
+  TStringList plain;
+  const String longLine(70000, u'x');
+  const auto both = [&](const std::function<void(TStrings&)>& Edit) {
+    Edit(blocks);
+    Edit(plain);
+    EXPECT_EQ(blocks.ToStringArray(), plain.ToStringArray());
+  };
+  both([](TStrings& L) { L.Add(u"a"); L.Add(u""); L.Add(u"c"); });
+  both([&](TStrings& L) { L.Insert(1, longLine); L.Insert(0, u"first"); });
+  both([](TStrings& L) { L.Delete(2); L.Delete(0); });
+  both([](TStrings& L) { L.SetStrings(1, u"put"); L.Add(u"\u00E9\U0001D11E"); });
+  both([&](TStrings& L) {
+    L.Clear();
+    L.Add(longLine + u"y");
+    L.Add(u"after");
+  });
+  EXPECT_THROW(blocks.Delete(2), EStringListError);
+  EXPECT_THROW(blocks.Insert(3, u"x"), EStringListError);
+  EXPECT_THROW(blocks.GetStrings(-1), EStringListError);
 }
 
 }  // namespace text_line_reader_test
