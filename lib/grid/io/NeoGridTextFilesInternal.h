@@ -64,7 +64,7 @@ inline TEncoding* GridFileEncoding(TGridEncoding Encoding) {
 // makes of the same bytes, whatever the chunk size; no chunk is cut inside a character.
 class TTextLineReader {
 public:
-  static constexpr std::size_t DefaultChunkBytes = 256 * 1024;
+  static constexpr std::size_t DefaultChunkBytes = 32 * 1024;
   TTextLineReader(TStream* Stream, TEncoding* Encoding = nullptr, std::size_t ChunkBytes = DefaultChunkBytes);
   // The next line without its break; false after the last. The view holds until the next call.
   bool Next(StringView& Line);
