@@ -86,8 +86,8 @@ private:
   bool FAfterCR = false;      // the last break was a CR at the end of a chunk: an LF next belongs to it
 };
 
-// A list of lines that keeps their texts in large blocks, not one allocation each: the lines of a
-// file, added, read and dropped together. It holds no objects.
+// A list of lines that keeps their texts in large blocks (96 KiB), not one allocation each: the
+// lines of a file, added, read and dropped together. It holds no objects.
 class TTextLineList final : public TStrings {
   ZELK_CLASS(TTextLineList, TStrings)
 public:

@@ -122,8 +122,10 @@ bool TTextLineReader::Next(StringView& Line) {
 
 namespace {
 
-// Units of one block of line texts; a longer line gets a block of its own size.
-constexpr std::size_t LineBlockUnits = 32 * 1024;
+// Units of one block of line texts; a longer line gets a block of its own size. Blocks stay below
+// the allocator's mapping threshold (their memory is kept for the next load) and above the reader's
+// decoded chunk, so that a freed chunk is taken by the next chunk, not by a block.
+constexpr std::size_t LineBlockUnits = 48 * 1024;
 
 constexpr const Char* ListIndexError = u"List index out of bounds (%d)";
 

@@ -60,6 +60,12 @@ struct TCSVQuoting {
   bool Multiline;
 };
 
+// The quoting switches of Grid.
+TCSVQuoting QuotingOf(const TNeoStringGrid& Grid, Char Delimiter) {
+  return TCSVQuoting{Delimiter, Grid.GetQuoteQuoteCells(), Grid.GetAlwaysQuotes(),
+                     Grid.GetQuoteEmptyCells(), Grid.GetJavaCSV(), Grid.GetMultilineCells()};
+}
+
 // The field of one value appended to Line. The quoting switches apply in their order; a value the
 // writer encloses in double quotes always has its inner quotes doubled, so that it reads back.
 void AppendCSVValue(String& Line, StringView Value, const TCSVQuoting& Q) {
@@ -228,7 +234,7 @@ void TNeoStringGrid::WriteCSV(const String& FileName, const TGridRect& ARect, TE
                                                        !FURLShowInText && !GetGrouping()->GetShowGroupCount());
   const bool storedTextsServe = typeid(*this) == typeid(TNeoStringGrid) && displayTextIsStored && !OnSaveCell &&
                                 !FOemConvert;
-  const TCSVQuoting quoting{delimiter, FQuoteQuoteCells, FAlwaysQuotes, FQuoteEmptyCells, FJavaCSV, FMultilineCells};
+  const TCSVQuoting quoting = QuotingOf(*this, delimiter);
   const auto storedText = [&](Integer ACol, Integer ARow) -> std::optional<StringView> {
     if (!storedTextsServe) return std::nullopt;
     const StringView text = CellView(ACol, ARow);
@@ -268,7 +274,7 @@ String TNeoStringGrid::CSVCell(Integer ACol, Integer ARow, Char Delimiter) {
   String v = SaveCell(ACol, ARow);
   if (FOemConvert) AnsiToOemText(v);
   String field;
-  AppendCSVValue(field, v, TCSVQuoting{Delimiter, FQuoteQuoteCells, FAlwaysQuotes, FQuoteEmptyCells, FJavaCSV, FMultilineCells});
+  AppendCSVValue(field, v, QuotingOf(*this, Delimiter));
   return field;
 }
 
