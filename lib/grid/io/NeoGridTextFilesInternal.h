@@ -1,8 +1,13 @@
 #pragma once
 // What the grid's line-oriented files share: the percentage sent through OnFileProgress and the
 // writing of lines to a file that is replaced only when all of it was written.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/Streams.h"
 
 // Sends Round(Position / Max(1, Last) x 100) through the grid's OnFileProgress whenever the
 // percentage differs from the one sent before (none before the first).
@@ -52,3 +57,62 @@ inline TEncoding* GridFileEncoding(TGridEncoding Encoding) {
     default: return TEncoding::UTF8();
   }
 }
+
+// The lines of a text read from a stream's position to its end, in chunks: the encoding is the
+// given one, else the one its byte-order mark names, else ANSI. A line ends at CR, LF or CR LF;
+// a break at the very end starts no further line. The lines are those TStrings::LoadFromStream
+// makes of the same bytes, whatever the chunk size; no chunk is cut inside a character.
+class TTextLineReader {
+public:
+  static constexpr std::size_t DefaultChunkBytes = 32 * 1024;
+  TTextLineReader(TStream* Stream, TEncoding* Encoding = nullptr, std::size_t ChunkBytes = DefaultChunkBytes);
+  // The next line without its break; false after the last. The view holds until the next call.
+  bool Next(StringView& Line);
+
+private:
+  void ReadChunk();
+  bool Decode();
+  std::size_t DecodablePrefix() const;
+
+  TStream* FStream;
+  TEncoding* FEncoding = nullptr;
+  std::size_t FChunkBytes;
+  TBytes FBytes;           // bytes read and not yet decoded
+  bool FStreamDone = false;
+  String FText;            // the decoded chunk
+  std::size_t FPos = 0;    // where the next line starts in FText
+  String FPartial;         // a line begun in an earlier chunk
+  bool FPartialOut = false;   // the last line returned was FPartial
+  bool FAfterCR = false;      // the last break was a CR at the end of a chunk: an LF next belongs to it
+};
+
+// A list of lines that keeps their texts in large blocks (96 KiB), not one allocation each: the
+// lines of a file, added, read and dropped together. It holds no objects.
+class TTextLineList final : public TStrings {
+  ZELK_CLASS(TTextLineList, TStrings)
+public:
+  Integer GetCount() const override { return static_cast<Integer>(FLines.size()); }
+  void Clear() override;
+  void Delete(Integer Index) override;
+  void Insert(Integer Index, const String& S) override { InsertView(Index, S); }
+  void AddView(StringView S) { InsertView(GetCount(), S); }
+
+protected:
+  String Get(Integer Index) const override { return String(Line(Index)); }
+  StringView GetView(Integer Index, String& Scratch) const override {
+    (void)Scratch;
+    return Line(Index);
+  }
+
+private:
+  StringView Line(Integer Index) const;
+  void InsertView(Integer Index, StringView S);
+  std::vector<StringView> FLines;
+  std::vector<std::unique_ptr<Char[]>> FBlocks;
+  Char* FFree = nullptr;    // the unused end of the last block
+  std::size_t FRoom = 0;    // its length
+};
+
+// The lines of Stream from its position to its end into Lines (cleared first), through
+// TTextLineReader: the lines TStrings::LoadFromStream makes, without the whole text in memory.
+void ReadTextLines(TStream* Stream, TEncoding* Encoding, TTextLineList& Lines);

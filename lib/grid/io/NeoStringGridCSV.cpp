@@ -1,9 +1,11 @@
 // TNeoStringGrid: delimiter-separated text files and streams, written and read with the grid's
 // own quoting switches, and the delimiter guessed from the first two lines.
 #include <algorithm>
+#include <optional>
 #include <typeinfo>
 #include <vector>
 
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -23,6 +25,22 @@ bool IsPlainCSVValue(StringView Value, Char Delimiter) {
          std::none_of(Value.begin(), Value.end(), [Delimiter](Char C) { return C == Delimiter || C == Quote || C == u'\r'; });
 }
 
+// Text enclosed in double quotes, each of its double quotes doubled, appended to Line.
+void AppendEnclosed(String& Line, StringView Text) {
+  Line += Quote;
+  for (std::size_t start = 0;;) {
+    const std::size_t quote = Text.find(Quote, start);
+    if (quote == StringView::npos) {
+      Line += Text.substr(start);
+      break;
+    }
+    Line += Text.substr(start, quote + 1 - start);
+    Line += Quote;
+    start = quote + 1;
+  }
+  Line += Quote;
+}
+
 // Out becomes Text with each pair of double quotes made one.
 void AssignUndoubled(String& Out, StringView Text) {
   Out.clear();
@@ -30,6 +48,69 @@ void AssignUndoubled(String& Out, StringView Text) {
     Out += Text[i];
     if (Text[i] == Quote && i + 1 < Text.size() && Text[i + 1] == Quote) ++i;
   }
+}
+
+// The quoting switches of a CSV save.
+struct TCSVQuoting {
+  Char Delimiter;
+  bool QuoteQuote;
+  bool Always;
+  bool QuoteEmpty;
+  bool Java;
+  bool Multiline;
+};
+
+// The quoting switches of Grid.
+TCSVQuoting QuotingOf(const TNeoStringGrid& Grid, Char Delimiter) {
+  return TCSVQuoting{Delimiter, Grid.GetQuoteQuoteCells(), Grid.GetAlwaysQuotes(),
+                     Grid.GetQuoteEmptyCells(), Grid.GetJavaCSV(), Grid.GetMultilineCells()};
+}
+
+// The field of one value appended to Line. The quoting switches apply in their order; a value the
+// writer encloses in double quotes always has its inner quotes doubled, so that it reads back.
+void AppendCSVValue(String& Line, StringView Value, const TCSVQuoting& Q) {
+  // The common case, a value no switch changes, goes to the line as it is.
+  if (!(Q.QuoteQuote && Q.Always) && IsPlainCSVValue(Value, Q.Delimiter)) {
+    Line += Value;
+    return;
+  }
+  // With the default switches a one-line value holding the delimiter or a double quote is
+  // enclosed, its quotes doubled: made in the line, without the steps below.
+  if (Q.QuoteQuote && !Q.Always && !Q.Java && !Value.empty() &&
+      std::none_of(Value.begin(), Value.end(), [](Char C) { return C == u'\r' || C == u'\n'; })) {
+    AppendEnclosed(Line, Value);
+    return;
+  }
+  String v(Value);
+  if (Q.QuoteQuote) v = DoubleQuoteChars(v);
+  bool quoted = false;
+  if (Q.QuoteQuote && (Q.Always || (v.find(Q.Delimiter) == String::npos && v.find(Quote) != String::npos))) {
+    v = Enclosed(v);
+    quoted = true;
+  }
+  if (v.empty()) {
+    if (Q.Java)
+      v = u"^";
+    else if (Q.QuoteEmpty)
+      v = u"\"\"";
+  }
+  if (v.find(Q.Delimiter) == String::npos && TextLineCount(v, true) <= 1) {
+    Line += v;
+    return;
+  }
+  if (Q.Java) {
+    CRToTilde(v);
+  } else if (quoted) {
+    // Already enclosed: kept as it is with Multilinecells, else its line breaks become LF.
+    if (!Q.Multiline) v = CRLFToLF(v);
+  } else {
+    if (!Q.QuoteQuote) v = DoubleQuoteChars(v);
+    if (Q.Multiline)
+      v = Enclosed(v);
+    else
+      QuoteMultiLineText(v);
+  }
+  Line += v;
 }
 
 // US-ASCII, or the OEM code page where that is missing: every other character becomes "?".
@@ -144,17 +225,28 @@ void TNeoStringGrid::WriteCSV(const String& FileName, const TGridRect& ARect, TE
     existing.LoadFromFile(FileName, AEncoding);
     for (Integer i = 0; i < existing.GetCount(); ++i) file.AddLine(existing[i]);
   }
-  // Where SaveCell would return the stored text unchanged (the grid's own SaveCell, which a
-  // descendant may override, and no hook or switch that rewrites texts), a plain value goes to the
-  // line straight from the cell store, without a copy; every other cell goes through CSVCell.
-  const bool storedTextsServe = typeid(*this) == typeid(TNeoStringGrid) && !FSaveVirtCells && !OnSaveCell &&
-                                !FOemConvert && !(FQuoteQuoteCells && FAlwaysQuotes);
-  const auto storedValue = [&](Integer ACol, Integer ARow) {
-    if (!storedTextsServe) return StringView();
+  // Where SaveCell would return the stored text unchanged, the field is made from the cell store's
+  // text: a plain value goes to the line without a copy. That holds for the grid's own SaveCell
+  // and display hooks (a descendant may override them), no event or switch that rewrites texts,
+  // and a cell that is not empty, has no properties (a merged cell shows its base cell's text)
+  // and holds no markup.
+  const bool displayTextIsStored = !FSaveVirtCells || (!OnGetFloatFormat && !OnGetDisplText && !OnGetDisplWideText &&
+                                                       !FURLShowInText && !GetGrouping()->GetShowGroupCount());
+  const bool storedTextsServe = typeid(*this) == typeid(TNeoStringGrid) && displayTextIsStored && !OnSaveCell &&
+                                !FOemConvert;
+  const TCSVQuoting quoting = QuotingOf(*this, delimiter);
+  const auto storedText = [&](Integer ACol, Integer ARow) -> std::optional<StringView> {
+    if (!storedTextsServe) return std::nullopt;
     const StringView text = CellView(ACol, ARow);
-    if (!IsPlainCSVValue(text, delimiter) || (!FSaveMergedCells && IsMergedNonBaseCell(ACol, ARow))) return StringView();
-    const Integer kind = DetectCellTextKind(text, FEnableHTML);
-    return kind == ctkHtml || kind == ctkRichText ? StringView() : text;
+    if (text.empty()) return std::nullopt;
+    if (GetObjects(ACol, ARow) && (FSaveVirtCells || (!FSaveMergedCells && IsMergedNonBaseCell(ACol, ARow))))
+      return std::nullopt;
+    // Markup needs a "<" or the rich text start; SaveCell makes such texts plain.
+    if (text.starts_with(u"{\\") || text.find(u'<') != StringView::npos) {
+      const Integer kind = DetectCellTextKind(text, FEnableHTML);
+      if (kind == ctkHtml || kind == ctkRichText) return std::nullopt;
+    }
+    return text;
   };
   ExportNotification(esExportStart, SaveStartRow());
   TFileProgress progress(this);
@@ -165,8 +257,8 @@ void TNeoStringGrid::WriteCSV(const String& FileName, const TGridRect& ARect, TE
     for (Integer c = ARect.Left; c <= ARect.Right + hidden; ++c) {
       if (c > ARect.Left) line += delimiter;
       const Integer real = FSaveHiddenCells ? c : DisplToRealCol(c);
-      if (const StringView stored = storedValue(real, r); !stored.empty())
-        line += stored;
+      if (const std::optional<StringView> stored = storedText(real, r))
+        AppendCSVValue(line, *stored, quoting);
       else
         line += CSVCell(real, r, delimiter);
     }
@@ -177,39 +269,13 @@ void TNeoStringGrid::WriteCSV(const String& FileName, const TGridRect& ARect, TE
   file.Commit();
 }
 
-// The field of one cell (real column). The quoting switches apply in their order; a value the
-// writer encloses in double quotes always has its inner quotes doubled, so that it reads back.
+// The field of one cell (real column): its SaveCell text, OEM converted with OemConvert, quoted.
 String TNeoStringGrid::CSVCell(Integer ACol, Integer ARow, Char Delimiter) {
   String v = SaveCell(ACol, ARow);
   if (FOemConvert) AnsiToOemText(v);
-  // The common case, a value no switch changes, goes to the line as it is.
-  if (!(FQuoteQuoteCells && FAlwaysQuotes) && IsPlainCSVValue(v, Delimiter)) return v;
-  if (FQuoteQuoteCells) v = DoubleQuoteChars(v);
-  bool quoted = false;
-  if (FQuoteQuoteCells && (FAlwaysQuotes || (v.find(Delimiter) == String::npos && v.find(Quote) != String::npos))) {
-    v = Enclosed(v);
-    quoted = true;
-  }
-  if (v.empty()) {
-    if (FJavaCSV)
-      v = u"^";
-    else if (FQuoteEmptyCells)
-      v = u"\"\"";
-  }
-  if (v.find(Delimiter) == String::npos && TextLineCount(v, true) <= 1) return v;
-  if (FJavaCSV) {
-    CRToTilde(v);
-  } else if (quoted) {
-    // Already enclosed: kept as it is with Multilinecells, else its line breaks become LF.
-    if (!FMultilineCells) v = CRLFToLF(v);
-  } else {
-    if (!FQuoteQuoteCells) v = DoubleQuoteChars(v);
-    if (FMultilineCells)
-      v = Enclosed(v);
-    else
-      QuoteMultiLineText(v);
-  }
-  return v;
+  String field;
+  AppendCSVValue(field, v, QuotingOf(*this, Delimiter));
+  return field;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -223,14 +289,14 @@ void TNeoStringGrid::LoadFromCSV(const String& FileName, Integer MaxRows, Intege
 
 void TNeoStringGrid::LoadFromCSV(const String& FileName, TEncoding* AEncoding, Integer MaxRows, Integer IgnoreRows) {
   TFileStream stream(FileName, fmOpenRead | fmShareDenyNone);
-  TStringList lines;
-  lines.LoadFromStream(&stream, AEncoding);
+  TTextLineList lines;
+  ReadTextLines(&stream, AEncoding, lines);
   ReadCSV(&lines, MaxRows, IgnoreRows, false);
 }
 
 void TNeoStringGrid::LoadFromCSVStream(TStream* AStream, Integer MaxRows, Integer IgnoreRows) {
-  TStringList lines;
-  lines.LoadFromStream(AStream);
+  TTextLineList lines;
+  ReadTextLines(AStream, nullptr, lines);
   ReadCSV(&lines, MaxRows, IgnoreRows, false);
 }
 
@@ -243,8 +309,8 @@ void TNeoStringGrid::LoadFromCSVStream(TStream* AStream, TEncoding* AEncoding, I
 void TNeoStringGrid::InsertFromCSV(const String& FileName, Integer MaxRows, Integer IgnoreRows) {
   TFileStream stream(FileName, fmOpenRead | fmShareDenyNone);
   if (stream.GetSize() == 0) return;
-  TStringList lines;
-  lines.LoadFromStream(&stream);
+  TTextLineList lines;
+  ReadTextLines(&stream, nullptr, lines);
   ReadCSV(&lines, MaxRows, IgnoreRows, true);
 }
 

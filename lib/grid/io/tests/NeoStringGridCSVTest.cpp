@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/grid/io/NeoGridTextFilesInternal.h"
 #include "lib/grid/io/testsupport/GridFileTestSupport.h"
 #include "platform/rtl/Streams.h"
 
@@ -393,6 +394,97 @@ TEST_F(GridCSV, LineEndsAndEncodingsOfTheReader) {
     delete g;
     G = nullptr;
   }
+}
+
+// With virtual cells (the default) the plain grid still writes unchanged display texts straight
+// from its store; every display hook, a cell with properties and each switch must give the bytes
+// SaveCell gives, which the descendant grid always writes.
+TEST_F(GridCSV, DisplayTextsAndSaveCellWriteTheSameBytes) {
+  struct Case {
+    const char* Name;
+    TSwitches Switches;
+    std::function<void(TNeoStringGrid*)> Hook;
+    const char* Marker;   // what the hook puts into the file
+  };
+  const auto none = [](TNeoStringGrid*) {};
+  const Case cases[] = {
+      {"defaults", {}, none, "plain"},
+      {"AlwaysQuotes", {.Always = true}, none, "\"plain\""},
+      {"no QuoteQuoteCells", {.QuoteQuote = false}, none, "plain"},
+      {"Multilinecells", {.Multiline = true}, none, "\"l1\r\nl2\""},
+      {"JavaCSV", {.Java = true}, none, "l1~l2"},
+      {"OnGetDisplText", {},
+       [](TNeoStringGrid* g) { g->OnGetDisplText = [](TObject*, Integer, Integer, String& Value) { Value += u"!"; }; },
+       "plain!"},
+      {"OnGetDisplWideText", {},
+       [](TNeoStringGrid* g) { g->OnGetDisplWideText = [](TObject*, Integer, Integer, String& Value) { Value += u"?"; }; },
+       "|\\"},   // the display text comes back pair encoded
+      {"OnGetFloatFormat", {},
+       [](TNeoStringGrid* g) {
+         g->OnGetFloatFormat = [](TObject*, Integer, Integer, bool& IsFloat, String& Format) {
+           IsFloat = true;
+           Format = u"%.3f";
+         };
+       },
+       "12.500"},
+      {"URLShowInText", {}, [](TNeoStringGrid* g) { g->SetURLShowInText(true); }, "<a href="},
+  };
+  const std::vector<String> texts = {u"plain", u"x,y", u"say \"hi\"", u"l1\r\nl2", u"12.5", u"http://example.com/a",
+                                     u"\u00E9\u20AC\u4E2D", u"<b>bold</b>", u"a long text of more than ten characters", u""};
+  for (const Case& c : cases) {
+    const TGridTestLayout layout{.ColCount = static_cast<Integer>(texts.size()), .RowCount = 2, .ColWidth = 64};
+    auto* plain = AddGrid<TNeoStringGrid>(layout);
+    auto* hooked = AddGrid<TRecordingGrid>(layout);
+    for (TNeoStringGrid* g : {plain, static_cast<TNeoStringGrid*>(hooked)}) {
+      g->SetFixedCols(0);
+      g->SetFixedRows(0);
+      Apply(g, c.Switches);
+      g->SetSaveWithHTML(true);
+      c.Hook(g);
+      for (std::size_t i = 0; i < texts.size(); ++i) g->SetCells(static_cast<Integer>(i), 0, texts[i]);
+      // Covered cells of a merged range show the base cell's text.
+      g->SetCells(0, 1, u"base");
+      g->MergeCells(0, 1, 2, 1);
+      g->SetCells(1, 1, u"covered");
+      g->SetCells(3, 1, u"own");
+    }
+    plain->SaveToCSV(Path("plain.csv"), true);
+    hooked->SaveToCSV(Path("hooked.csv"), true);
+    const std::string bytes = Bytes("plain.csv");
+    EXPECT_EQ(bytes, Bytes("hooked.csv")) << c.Name;
+    EXPECT_NE(bytes.find(c.Marker), std::string::npos) << c.Name;
+    EXPECT_EQ(bytes.find("covered"), std::string::npos) << c.Name;
+    delete plain;
+    delete hooked;
+  }
+}
+
+// A file of several read chunks: multi-line cells, quotes, delimiters and characters of two to four
+// UTF-8 bytes at every offset, read back as the cells that were written.
+TEST_F(GridCSV, AFileOfManyChunksReadsBackAsItsCells) {
+  const std::vector<String> texts = {u"plain", u"l1\r\nl2 \u20AC", u"say \"hi\", \u00E9", u"\U0001D11E,x", u"\u4E2D\u4E2D\u4E2D",
+                                     u"\"\r\n\"", u"x"};
+  const Integer cols = 4, rows = 12000;
+  TRecordingGrid* g = MakeFileGrid(cols, rows);
+  g->SetMultilineCells(true);
+  const auto text = [&](Integer C, Integer R) {
+    return texts[static_cast<std::size_t>((R * cols + C) % static_cast<Integer>(texts.size()))] + IntToStr(R);
+  };
+  for (Integer r = 0; r < rows; ++r)
+    for (Integer c = 0; c < cols; ++c) g->SetCells(c, r, text(c, r));
+  g->SaveToCSV(Path("big.csv"), true);
+  ASSERT_GT(Bytes("big.csv").size(), 2 * TTextLineReader::DefaultChunkBytes);
+
+  TRecordingGrid* back = MakeFileGrid(1, 1);
+  back->SetDelimiter(u',');
+  back->LoadFromCSV(Path("big.csv"));
+  ASSERT_EQ(back->GetRowCount(), rows);
+  ASSERT_EQ(back->GetColCount(), cols);
+  Integer wrong = 0;
+  for (Integer r = 0; r < rows; ++r)
+    for (Integer c = 0; c < cols; ++c)
+      if (back->GetCells(c, r) != text(c, r) && wrong++ < 5) ADD_FAILURE() << "cell " << c << "," << r;
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace csv_test

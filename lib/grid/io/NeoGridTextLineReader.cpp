@@ -1,0 +1,172 @@
+// The lines of a text stream, decoded and split a chunk at a time.
+#include <algorithm>
+
+#include "lib/grid/io/NeoGridTextFilesInternal.h"
+#include "platform/rtl/ScopeGuard.h"
+
+namespace {
+
+// The bytes a byte-order mark may take.
+constexpr std::size_t LongestMark = 3;
+
+bool IsLineBreak(Char C) { return C == u'\r' || C == u'\n'; }
+
+}  // namespace
+
+TTextLineReader::TTextLineReader(TStream* Stream, TEncoding* Encoding, std::size_t ChunkBytes)
+    : FStream(Stream), FEncoding(Encoding), FChunkBytes(std::max<std::size_t>(ChunkBytes, 1)) {
+  // The mark is looked for in the first bytes; a shorter text is judged whole.
+  while (!FStreamDone && FBytes.size() < LongestMark) ReadChunk();
+  const Integer mark = TEncoding::GetBufferEncoding(FBytes.data(), FBytes.size(), FEncoding, TEncoding::ANSI());
+  FBytes.erase(FBytes.begin(), FBytes.begin() + mark);
+}
+
+void TTextLineReader::ReadChunk() {
+  const std::size_t had = FBytes.size();
+  FBytes.resize(had + FChunkBytes);
+  const Int64 got = FStream->Read(FBytes.data() + had, static_cast<Int64>(FChunkBytes));
+  FBytes.resize(had + static_cast<std::size_t>(std::max<Int64>(got, 0)));
+  if (got <= 0) FStreamDone = true;
+}
+
+// The length of the longest start of the bytes held that decodes as it would within the whole
+// text: up to and with the last ASCII character, which no decoder reads as part of another one.
+// Single-byte code pages decode any start; an unknown encoding decodes only the whole text.
+std::size_t TTextLineReader::DecodablePrefix() const {
+  const std::size_t n = FBytes.size();
+  switch (FEncoding->GetCodePage()) {
+    case 1252:
+    case 20127:
+    case 437: return n;
+    case 65001: {
+      for (std::size_t i = n; i > 0; --i)
+        if (FBytes[i - 1] < 0x80) return i;
+      return 0;
+    }
+    case 1200:
+    case 1201: {
+      const bool bigEndian = FEncoding->GetCodePage() == 1201;
+      for (std::size_t i = n / 2 * 2; i > 0; i -= 2) {
+        const Byte high = bigEndian ? FBytes[i - 2] : FBytes[i - 1], low = bigEndian ? FBytes[i - 1] : FBytes[i - 2];
+        if (high == 0 && low < 0x80) return i;
+      }
+      return 0;
+    }
+    default: return 0;
+  }
+}
+
+bool TTextLineReader::Decode() {
+  for (;;) {
+    if (!FStreamDone) ReadChunk();
+    const std::size_t cut = FStreamDone ? FBytes.size() : DecodablePrefix();
+    if (cut == 0) {
+      if (FStreamDone) return false;
+      continue;
+    }
+    FText = FEncoding->GetString(FBytes.data(), cut);
+    FBytes.erase(FBytes.begin(), FBytes.begin() + static_cast<std::ptrdiff_t>(cut));
+    FPos = 0;
+    return true;
+  }
+}
+
+bool TTextLineReader::Next(StringView& Line) {
+  if (FPartialOut) {
+    FPartial.clear();
+    FPartialOut = false;
+  }
+  for (;;) {
+    if (FPos == FText.size() && !Decode()) {
+      if (FPartial.empty()) return false;
+      Line = FPartial;
+      FPartialOut = true;
+      return true;
+    }
+    if (FAfterCR) {
+      FAfterCR = false;
+      if (FText[FPos] == u'\n') {
+        ++FPos;
+        continue;
+      }
+    }
+    const Char* begin = FText.data() + FPos;
+    const Char* end = FText.data() + FText.size();
+    const Char* brk = std::find_if(begin, end, IsLineBreak);
+    if (brk == end) {
+      FPartial.append(begin, end);
+      FPos = FText.size();
+      continue;
+    }
+    const StringView piece(begin, static_cast<std::size_t>(brk - begin));
+    if (FPartial.empty()) {
+      Line = piece;
+    } else {
+      FPartial += piece;
+      Line = FPartial;
+      FPartialOut = true;
+    }
+    FPos = static_cast<std::size_t>(brk - FText.data()) + 1;
+    if (*brk == u'\r') {
+      if (FPos == FText.size())
+        FAfterCR = true;
+      else if (FText[FPos] == u'\n')
+        ++FPos;
+    }
+    return true;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// TTextLineList
+
+namespace {
+
+// Units of one block of line texts; a longer line gets a block of its own size. Blocks stay below
+// the allocator's mapping threshold (their memory is kept for the next load) and above the reader's
+// decoded chunk, so that a freed chunk is taken by the next chunk, not by a block.
+constexpr std::size_t LineBlockUnits = 48 * 1024;
+
+constexpr const Char* ListIndexError = u"List index out of bounds (%d)";
+
+}  // namespace
+
+StringView TTextLineList::Line(Integer Index) const {
+  if (Index < 0 || Index >= GetCount()) Error(ListIndexError, Index);
+  return FLines[static_cast<std::size_t>(Index)];
+}
+
+void TTextLineList::Clear() {
+  FLines.clear();
+  FBlocks.clear();
+  FFree = nullptr;
+  FRoom = 0;
+}
+
+void TTextLineList::Delete(Integer Index) {
+  Line(Index);
+  FLines.erase(FLines.begin() + Index);
+}
+
+void TTextLineList::InsertView(Integer Index, StringView S) {
+  if (Index < 0 || Index > GetCount()) Error(ListIndexError, Index);
+  if (S.size() > FRoom) {
+    const std::size_t units = std::max(S.size(), LineBlockUnits);
+    FBlocks.push_back(std::make_unique_for_overwrite<Char[]>(units));
+    FFree = FBlocks.back().get();
+    FRoom = units;
+  }
+  std::copy(S.begin(), S.end(), FFree);
+  FLines.insert(FLines.begin() + Index, StringView(FFree, S.size()));
+  FFree += S.size();
+  FRoom -= S.size();
+}
+
+void ReadTextLines(TStream* Stream, TEncoding* Encoding, TTextLineList& Lines) {
+  TTextLineReader reader(Stream, Encoding);
+  Lines.BeginUpdate();
+  const auto done = ScopeExit([&] { Lines.EndUpdate(); });
+  Lines.Clear();
+  StringView line;
+  while (reader.Next(line)) Lines.AddView(line);
+}

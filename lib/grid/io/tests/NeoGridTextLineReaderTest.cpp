@@ -1,0 +1,109 @@
+// The chunked line reader against a string list loading the same bytes whole: every chunk size
+// from one byte up, so that a chunk ends inside a UTF-8 sequence, inside a UTF-16 unit or pair,
+// inside a byte-order mark and between CR and LF.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "lib/grid/io/NeoGridTextFilesInternal.h"
+#include "platform/rtl/StringLists.h"
+
+namespace text_line_reader_test {
+
+std::vector<String> WholeLines(const std::string& Bytes, TEncoding* Encoding) {
+  TBytesStream stream(TBytes(Bytes.begin(), Bytes.end()));
+  TStringList list;
+  list.LoadFromStream(&stream, Encoding);
+  return list.ToStringArray();
+}
+
+std::vector<String> ChunkedLines(const std::string& Bytes, TEncoding* Encoding, std::size_t ChunkBytes) {
+  TBytesStream stream(TBytes(Bytes.begin(), Bytes.end()));
+  TTextLineReader reader(&stream, Encoding, ChunkBytes);
+  std::vector<String> lines;
+  StringView line;
+  while (reader.Next(line)) lines.emplace_back(line);
+  EXPECT_FALSE(reader.Next(line)) << "the end is lasting";
+  return lines;
+}
+
+TEST(TextLineReader, GivesTheLinesOfTheWholeTextForEveryChunkSize) {
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    TEncoding* Encoding;
+  };
+  const std::string utf16le("\xFF\xFE" "a\0,\0\xAC\x20\r\0\n\0\x3D\xD8\x1E\xDD\r\0\r\0\n\0z\0", 24);
+  const Case cases[] = {
+      {"CR LF", "a,b\r\nc,d\r\n", nullptr},
+      {"LF, CR and LF CR", "a\nb\rc\n\rd", nullptr},
+      {"empty lines and a last line without its end", "\r\n\r\n\n\rx", nullptr},
+      {"a lone CR", "\r", nullptr},
+      {"nothing", "", nullptr},
+      {"a quoted line break", "a,\"l1\r\nl2\",z\r\n\"q\"\"\r\n\"\r\n", nullptr},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF\xC3\xA9,\xE2\x82\xAC\r\n\xF0\x9D\x84\x9E\xE4\xB8\xAD\r\n", nullptr},
+      {"UTF-8 runs without ASCII", "\xEF\xBB\xBF\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\r\n", nullptr},
+      {"broken UTF-8", "\xEF\xBB\xBF\x80\xE2\x82" "A\xC3\r\n\xF0\x9D\x84", nullptr},
+      {"only part of a mark", "\xEF\xBB", nullptr},
+      {"UTF-16LE with pairs and CR LF", utf16le, nullptr},
+      {"UTF-16LE with a dangling byte", utf16le + "\x41", nullptr},
+      {"UTF-16BE", std::string("\xFE\xFF\0a\x20\xAC\0\r\0\n\xD8\x3D\xDD\x1E", 14), nullptr},
+      {"ANSI without a mark", "\xE9,\x80\r\n\xFF\r", nullptr},
+      {"UTF-8 given, no mark", "\xC3\xA9\r\n\xE2\x82\xAC", TEncoding::UTF8()},
+      {"UTF-8 given, with its mark", "\xEF\xBB\xBF\xC3\xA9\n", TEncoding::UTF8()},
+      {"ANSI given over a UTF-8 mark", "\xEF\xBB\xBFx\r\n", TEncoding::ANSI()},
+      {"ASCII given", "a\xE9\r\nb", TEncoding::ASCII()},
+  };
+  for (const Case& c : cases) {
+    const std::vector<String> expected = WholeLines(c.Bytes, c.Encoding);
+    for (std::size_t chunk = 1; chunk <= c.Bytes.size() + 1; ++chunk)
+      EXPECT_EQ(ChunkedLines(c.Bytes, c.Encoding, chunk), expected) << c.Name << ", chunks of " << chunk;
+    EXPECT_EQ(ChunkedLines(c.Bytes, c.Encoding, TTextLineReader::DefaultChunkBytes), expected) << c.Name;
+  }
+}
+
+// A long text: lines that run across many chunks, and chunk ends at every offset of a line.
+TEST(TextLineReader, LinesLongerThanAChunk) {
+  std::string bytes = "\xEF\xBB\xBF";
+  for (int i = 0; i < 40; ++i) bytes += std::string(static_cast<std::size_t>(i * 7), 'x') + "\xE2\x82\xAC\r\n";
+  const std::vector<String> expected = WholeLines(bytes, nullptr);
+  for (std::size_t chunk : {5u, 13u, 64u, 333u}) EXPECT_EQ(ChunkedLines(bytes, nullptr, chunk), expected) << chunk;
+}
+
+TEST(TextLineReader, ReadsFromTheStreamPosition) {
+  TBytesStream stream(TBytes{'s', 'k', 'i', 'p', 0xEF, 0xBB, 0xBF, 'a', '\r', '\n', 'b'});
+  stream.SetPosition(4);
+  TTextLineList lines;
+  ReadTextLines(&stream, nullptr, lines);
+  EXPECT_EQ(lines.ToStringArray(), (std::vector<String>{u"a", u"b"}));
+  EXPECT_EQ(stream.GetPosition(), stream.GetSize());
+}
+
+// The block list edited like a string list: the same lines after every step, lines longer than a
+// block, and the list's index error.
+TEST(TextLineList, EditsLikeAStringList) {
+  TTextLineList blocks;
+  TStringList plain;
+  const String longLine(70000, u'x');
+  const auto both = [&](const std::function<void(TStrings&)>& Edit) {
+    Edit(blocks);
+    Edit(plain);
+    EXPECT_EQ(blocks.ToStringArray(), plain.ToStringArray());
+  };
+  both([](TStrings& L) { L.Add(u"a"); L.Add(u""); L.Add(u"c"); });
+  both([&](TStrings& L) { L.Insert(1, longLine); L.Insert(0, u"first"); });
+  both([](TStrings& L) { L.Delete(2); L.Delete(0); });
+  both([](TStrings& L) { L.SetStrings(1, u"put"); L.Add(u"\u00E9\U0001D11E"); });
+  both([&](TStrings& L) {
+    L.Clear();
+    L.Add(longLine + u"y");
+    L.Add(u"after");
+  });
+  EXPECT_THROW(blocks.Delete(2), EStringListError);
+  EXPECT_THROW(blocks.Insert(3, u"x"), EStringListError);
+  EXPECT_THROW(blocks.GetStrings(-1), EStringListError);
+}
+
+}  // namespace text_line_reader_test
