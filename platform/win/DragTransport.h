@@ -39,6 +39,10 @@ DWORD DragKeyState();
 // Device input a running drag takes on this thread (true: taken).
 bool DragLoopInput(const TRawInput& in);
 
+// Whether a running drag on this thread holds input it has not handled yet: a wait for new work
+// must not begin then.
+bool DragLoopHasInput();
+
 // A destroyed window's drop target is revoked.
 void OnDropTargetWindowDestroyed(HWND h);
 

@@ -2,6 +2,7 @@
 // platform's order (sent, posted, input, quit, paint, timers), translation and dispatch, and
 // registered message ids.
 #include "platform/win/Backend.h"
+#include "platform/win/DragTransport.h"
 #include "platform/win/WinCore.h"
 
 #include "platform/rtl/Threads.h"
@@ -309,6 +310,8 @@ void WaitForWork(TThreadQueue& q) {
   bool deviceThread = BackendStarted() && BackendThread() == q.ThreadId;
   std::unique_lock<std::mutex> lock(Lock());
   if (!q.Posted.empty() || !q.Incoming.empty() || !q.Input.empty() || !q.Cooked.empty() || q.QuitPosted) return;
+  // Input read just now may have gone straight into a running drag's own queue.
+  if (DragLoopHasInput()) return;
   if (deviceThread) {
     Backend().Wait(lock, q, due);
     return;

@@ -291,6 +291,8 @@ DWORD DragKeyState() {
   return keys;
 }
 
+bool DragLoopHasInput() { return gDragLoop && !gDragLoop->Input.empty(); }
+
 bool DragLoopInput(const TRawInput& in) {
   if (!gDragLoop) return false;
   switch (in.Kind) {

@@ -266,4 +266,28 @@ TEST_F(OleDragDrop, TheWindowThatHeldTheMouseLosesItToTheDrag) {
   EXPECT_EQ(Count(WM_LBUTTONUP, a), 0);   // the release ended the drag
 }
 
+// The release read while the drag waits for news goes into the drag's own queue: the wait returns
+// at once for it (it would otherwise sleep with the drag's end in hand).
+TEST_F(OleDragDrop, InputTheWaitItselfReadsEndsTheWait) {
+  HWND a = TopLevel(0, 0, 200, 200);
+  HRESULT result = E_FAIL;
+  Handlers()[{a, WM_LBUTTONDOWN}] = [&](HWND, UINT, WPARAM, LPARAM) -> LRESULT {
+    auto* data = new oletest::TBytesData();
+    auto* source = new oletest::TButtonSource();
+    DWORD effect = 0;
+    result = DoDragDrop(data, source, DROPEFFECT_COPY, &effect);
+    data->Release();
+    source->Release();
+    return 0;
+  };
+  Headless::ScriptDrag({[] {
+    Headless::ButtonUp(1, 60, 60);
+    WaitMessage();
+  }});
+  Headless::ButtonDown(1, 50, 50);
+  Headless::RunUntilIdle();
+  EXPECT_EQ(result, DRAGDROP_S_CANCEL);   // released over no target
+  EXPECT_EQ(Count(WM_LBUTTONUP, a), 0);
+}
+
 }  // namespace
