@@ -26,6 +26,20 @@ public:
     OleUninitialize();
     EXPECT_EQ(oletest::Live(), 0) << "a test object was not released";
   }
+  // A press on window A starts a drag of a copy (A holding the mouse first when ACapture); AResult
+  // takes its outcome.
+  static void DragOnPress(HWND A, HRESULT& AResult, bool ACapture) {
+    Handlers()[{A, WM_LBUTTONDOWN}] = [&AResult, ACapture](HWND h, UINT, WPARAM, LPARAM) -> LRESULT {
+      if (ACapture) SetCapture(h);
+      auto* data = new oletest::TBytesData();
+      auto* source = new oletest::TButtonSource();
+      DWORD effect = 0;
+      AResult = DoDragDrop(data, source, DROPEFFECT_COPY, &effect);
+      data->Release();
+      source->Release();
+      return 0;
+    };
+  }
 };
 
 TEST_F(OleDragDrop, RegisterKeepsOneReferenceUntilRevokeOrDestruction) {
@@ -247,16 +261,7 @@ TEST_F(OleDragDrop, APictureFollowingThePointerIsSeenThrough) {
 TEST_F(OleDragDrop, TheWindowThatHeldTheMouseLosesItToTheDrag) {
   HWND a = TopLevel(0, 0, 200, 200);
   HRESULT result = E_FAIL;
-  Handlers()[{a, WM_LBUTTONDOWN}] = [&](HWND h, UINT, WPARAM, LPARAM) -> LRESULT {
-    SetCapture(h);
-    auto* data = new oletest::TBytesData();
-    auto* source = new oletest::TButtonSource();
-    DWORD effect = 0;
-    result = DoDragDrop(data, source, DROPEFFECT_COPY, &effect);
-    data->Release();
-    source->Release();
-    return 0;
-  };
+  DragOnPress(a, result, true);
   Headless::ScriptDrag({ReleaseAt(60, 60)});
   Headless::ButtonDown(1, 50, 50);
   Headless::RunUntilIdle();
@@ -271,15 +276,7 @@ TEST_F(OleDragDrop, TheWindowThatHeldTheMouseLosesItToTheDrag) {
 TEST_F(OleDragDrop, InputTheWaitItselfReadsEndsTheWait) {
   HWND a = TopLevel(0, 0, 200, 200);
   HRESULT result = E_FAIL;
-  Handlers()[{a, WM_LBUTTONDOWN}] = [&](HWND, UINT, WPARAM, LPARAM) -> LRESULT {
-    auto* data = new oletest::TBytesData();
-    auto* source = new oletest::TButtonSource();
-    DWORD effect = 0;
-    result = DoDragDrop(data, source, DROPEFFECT_COPY, &effect);
-    data->Release();
-    source->Release();
-    return 0;
-  };
+  DragOnPress(a, result, false);
   Headless::ScriptDrag({[] {
     Headless::ButtonUp(1, 60, 60);
     WaitMessage();

@@ -69,6 +69,40 @@ void TextAndCells(oletest::TBytesData* AData) {
   AData->Add(static_cast<CLIPFORMAT>(CellsFormat()), oletest::Pattern(300));
 }
 
+bool Contains(const std::vector<std::string>& ALines, const std::string& ALine) {
+  return std::find(ALines.begin(), ALines.end(), ALine) != ALines.end();
+}
+
+// The text and the cells dragged from a probe window at (20, 30) to ATo, where the peer target
+// program (started with AExtra after its arguments) has its window at (320, 30). ARun tells how the
+// drag ended; the peer's log comes back once both programs' drags are over (empty when the peer
+// never started or the drag never ended).
+std::vector<std::string> DragToPeerTarget(const std::string& AName, const std::string& AExtra, POINT ATo,
+                                          TSourceRun& ARun) {
+  HWND a = x11test::XdndProbeWindow(20, 30);
+  std::string log = TempFile(AName + ".log"), peerEnd = TempFile(AName + ".end");
+  x11test::StartInBackground(std::string("'") + ZELK_XDND_PEER + "' target 320 30 '" + log + "'" +
+                                 (AExtra.empty() ? "" : " " + AExtra),
+                             peerEnd);
+  std::vector<std::string> lines;
+  if (!x11test::PumpUntil([&] { return HasLine(log, "ready"); }, 15000)) {
+    ADD_FAILURE() << "the peer did not start";
+  } else {
+    DragOnPress(ARun, TextAndCells);
+    std::string end = TempFile(AName + "-drag.end");
+    x11test::XdoDrag(POINT{120, 100}, ATo, end);
+    if (!x11test::PumpUntil([&] { return ARun.Done; })) {
+      ADD_FAILURE() << "the drag never ended";
+    } else {
+      if (!x11test::PumpUntil([&] { return x11test::FileExists(peerEnd); }, 15000)) ADD_FAILURE() << "the peer did not end";
+      lines = FileLines(log);
+      x11test::PumpUntil([&] { return x11test::FileExists(end); }, 10000);
+    }
+  }
+  DestroyWindow(a);
+  return lines;
+}
+
 class OleXdndChild : public ::testing::Test {
 public:
   void SetUp() override {
@@ -116,70 +150,43 @@ TEST_F(OleXdndChild, BetweenTwoWindowsOfThisProgram) {
 }
 
 TEST_F(OleXdndChild, ToAnotherProgramOfOurs) {
-  HWND a = x11test::XdndProbeWindow(20, 30);
-  std::string log = TempFile("peer-target.log"), peerEnd = TempFile("peer-target.end");
-  x11test::StartInBackground(std::string("'") + ZELK_XDND_PEER + "' target 320 30 '" + log + "'", peerEnd);
-  ASSERT_TRUE(x11test::PumpUntil([&] { return HasLine(log, "ready"); }, 15000)) << "the peer did not start";
   TSourceRun run;
-  DragOnPress(run, TextAndCells);
-  std::string end = TempFile("peer-target-drag.end");
-  x11test::XdoDrag(POINT{120, 100}, POINT{420, 110}, end);
-  ASSERT_TRUE(x11test::PumpUntil([&] { return run.Done; })) << "the drag never ended";
+  const std::vector<std::string> lines = DragToPeerTarget("peer-target", "", POINT{420, 110}, run);
+  ASSERT_TRUE(run.Done);
   EXPECT_EQ(run.Result, DRAGDROP_S_DROP);
   EXPECT_EQ(run.Effect, DROPEFFECT_MOVE);
-  ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::FileExists(peerEnd); }, 15000)) << "the peer did not end";
-  std::vector<std::string> lines = FileLines(log);
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[1], "Enter 2");
   EXPECT_GE(LinesStartingWith(lines, "Over 2"), 3);
-  EXPECT_TRUE(HasLine(log, "Drop 2"));
-  EXPECT_TRUE(HasLine(log, "text dragged text \xC3\xBC"));
-  EXPECT_TRUE(HasLine(log, "cells 300 intact"));
-  x11test::PumpUntil([&] { return x11test::FileExists(end); }, 10000);
-  DestroyWindow(a);
+  EXPECT_TRUE(Contains(lines, "Drop 2"));
+  EXPECT_TRUE(Contains(lines, "text dragged text \xC3\xBC"));
+  EXPECT_TRUE(Contains(lines, "cells 300 intact"));
 }
 
 // The other program's drop throws: the drag here ends at once as nothing taken, and the exception
 // reaches the other program.
 TEST_F(OleXdndChild, ADropThatThrowsInAnotherProgramEndsTheDragAsNothingTaken) {
-  HWND a = x11test::XdndProbeWindow(20, 30);
-  std::string log = TempFile("peer-throw.log"), peerEnd = TempFile("peer-throw.end");
-  x11test::StartInBackground(std::string("'") + ZELK_XDND_PEER + "' target 320 30 '" + log + "' throw", peerEnd);
-  ASSERT_TRUE(x11test::PumpUntil([&] { return HasLine(log, "ready"); }, 15000)) << "the peer did not start";
   TSourceRun run;
-  DragOnPress(run, TextAndCells);
-  std::string end = TempFile("peer-throw-drag.end");
-  x11test::XdoDrag(POINT{120, 100}, POINT{420, 110}, end);
-  ASSERT_TRUE(x11test::PumpUntil([&] { return run.Done; })) << "the drag never ended";
+  const std::vector<std::string> lines = DragToPeerTarget("peer-throw", "throw", POINT{420, 110}, run);
+  ASSERT_TRUE(run.Done);
   // Not after the half minute a drag waits for the target's answer.
   EXPECT_LT(run.Took, std::chrono::seconds(15));
   EXPECT_EQ(run.Result, DRAGDROP_S_DROP);
   EXPECT_EQ(run.Effect, static_cast<DWORD>(DROPEFFECT_NONE));
-  ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::FileExists(peerEnd); }, 15000)) << "the peer did not end";
-  EXPECT_TRUE(HasLine(log, "Drop 2"));
-  EXPECT_TRUE(HasLine(log, "exception the drop failed"));
-  x11test::PumpUntil([&] { return x11test::FileExists(end); }, 10000);
-  DestroyWindow(a);
+  EXPECT_TRUE(Contains(lines, "Drop 2"));
+  EXPECT_TRUE(Contains(lines, "exception the drop failed"));
 }
 
 // The other program lays a pop-up cut to a small square over its window. The drag crosses the
 // pop-up's rectangle outside the square without the target hearing of it, and a drop on the square
 // itself reaches the window below, as the pop-up takes no drops.
 TEST_F(OleXdndChild, ThroughAShapedPopUpOfAnotherProgramOfOurs) {
-  HWND a = x11test::XdndProbeWindow(20, 30);
-  std::string log = TempFile("peer-cover.log"), peerEnd = TempFile("peer-cover.end");
-  x11test::StartInBackground(std::string("'") + ZELK_XDND_PEER + "' target 320 30 '" + log + "' cover", peerEnd);
-  ASSERT_TRUE(x11test::PumpUntil([&] { return HasLine(log, "ready"); }, 15000)) << "the peer did not start";
   TSourceRun run;
-  DragOnPress(run, TextAndCells);
-  std::string end = TempFile("peer-cover-drag.end");
   // The last five of the twenty steps lie in the pop-up's rectangle, the very last on its square.
-  x11test::XdoDrag(POINT{120, 100}, POINT{470, 130}, end);
-  ASSERT_TRUE(x11test::PumpUntil([&] { return run.Done; })) << "the drag never ended";
+  const std::vector<std::string> lines = DragToPeerTarget("peer-cover", "cover", POINT{470, 130}, run);
+  ASSERT_TRUE(run.Done);
   EXPECT_EQ(run.Result, DRAGDROP_S_DROP);
   EXPECT_EQ(run.Effect, DROPEFFECT_MOVE);
-  ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::FileExists(peerEnd); }, 15000)) << "the peer did not end";
-  std::vector<std::string> lines = FileLines(log);
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[1], "Enter 2");
   // Only the step onto the square is news of another window to the source: one leave, then the
@@ -189,10 +196,8 @@ TEST_F(OleXdndChild, ThroughAShapedPopUpOfAnotherProgramOfOurs) {
   EXPECT_GE(std::count_if(lines.begin(), leave, [](const std::string& l) { return l == "Over 2"; }), 5);
   const std::vector<std::string> rest(leave + 1, std::find(leave, lines.end(), "text dragged text \xC3\xBC"));
   EXPECT_EQ(rest, (std::vector<std::string>{"Enter 2", "Over 2", "Drop 2"}));
-  EXPECT_TRUE(HasLine(log, "text dragged text \xC3\xBC"));
-  EXPECT_TRUE(HasLine(log, "cells 300 intact"));
-  x11test::PumpUntil([&] { return x11test::FileExists(end); }, 10000);
-  DestroyWindow(a);
+  EXPECT_TRUE(Contains(lines, "text dragged text \xC3\xBC"));
+  EXPECT_TRUE(Contains(lines, "cells 300 intact"));
 }
 
 TEST_F(OleXdndChild, TenMegabytesFromAnotherProgramOfOursArriveIncrementally) {
