@@ -27,10 +27,11 @@ std::string TempFile(const std::string& AName) {
   return std::string(ZELK_TEST_OUTPUT) + "/xdnd-" + AName + "-" + std::to_string(getpid());
 }
 
-bool HasLine(const std::string& AFile, const std::string& ALine) {
-  std::vector<std::string> lines = FileLines(AFile);
-  return std::find(lines.begin(), lines.end(), ALine) != lines.end();
+bool Contains(const std::vector<std::string>& ALines, const std::string& ALine) {
+  return std::find(ALines.begin(), ALines.end(), ALine) != ALines.end();
 }
+
+bool HasLine(const std::string& AFile, const std::string& ALine) { return Contains(FileLines(AFile), ALine); }
 
 int LinesStartingWith(const std::vector<std::string>& ALines, const std::string& APrefix) {
   return static_cast<int>(std::count_if(ALines.begin(), ALines.end(), [&](const std::string& l) { return l.rfind(APrefix, 0) == 0; }));
@@ -67,10 +68,6 @@ void DragOnPress(TSourceRun& ARun, std::function<void(oletest::TBytesData*)> AFi
 void TextAndCells(oletest::TBytesData* AData) {
   AData->AddText(u"dragged text \u00FC");
   AData->Add(static_cast<CLIPFORMAT>(CellsFormat()), oletest::Pattern(300));
-}
-
-bool Contains(const std::vector<std::string>& ALines, const std::string& ALine) {
-  return std::find(ALines.begin(), ALines.end(), ALine) != ALines.end();
 }
 
 // The text and the cells dragged from a probe window at (20, 30) to ATo, where the peer target
