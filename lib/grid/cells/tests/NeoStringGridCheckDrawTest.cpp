@@ -103,10 +103,13 @@ protected:
   void SetUp() override {
     TGridTest::SetUp();
     RegisterThemeLibrary();
+    ThemeApiWasLoaded = NeoXPVS::ThemeLibraryLoaded;
     NeoXPVS::LoadThemeApi();
   }
+  // The theme API is left as found: later suites draw their controls unthemed when nothing loaded it.
   void TearDown() override {
     SetThemeActive(true);
+    if (!ThemeApiWasLoaded) NeoXPVS::FreeThemeApi();
     TGridTest::TearDown();
   }
   void Make() {
@@ -131,6 +134,7 @@ protected:
 
   const TRect Area{0, 0, 200, 100};
   TControlLook* Look = nullptr;
+  bool ThemeApiWasLoaded = false;
 };
 
 // A radio group drawn on a sheet of paper.
