@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "lib/base/NeoXPVS.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/testsupport/ControlMouse.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
@@ -38,6 +39,12 @@ const String RichRed = u"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red2
 
 class NeoStringGridTextKinds : public TGridTest<TKindsProbeGrid> {
 protected:
+  // The pictures show unthemed panels, as in a program that never loaded the theme API; a test run
+  // earlier in the same process may have loaded it.
+  void SetUp() override {
+    NeoXPVS::FreeThemeApi();
+    TGridTest::SetUp();
+  }
   // Three columns of 130 x 30 and four rows (one fixed) in a 400 x 130 grid.
   void Make() {
     MakeGrid({.Bounds = {0, 0, 400, 130}, .ColCount = 3, .RowCount = 4, .ColWidth = 130, .RowHeight = 30});
