@@ -124,8 +124,11 @@ void TNeoStringGrid::SetSelection(const TGridRect& Value) {
   RepaintSelectionMarks(Value);
 }
 
+// The cell becomes current as by Col and Row, which bring it into view; writing Selection does not
+// scroll, since a range's current corner (the last column of a row selection) is no place to go.
 void TNeoStringGrid::FocusCell(Integer ACol, Integer ARow) {
   SetSelection(TGridRect{ACol, ARow, ACol, ARow});
+  if (ACol >= 0 && ACol < GetColCount() && ARow >= 0 && ARow < GetRowCount()) ClampInView(TGridCoord{ACol, ARow});
   FDisSelection = GetSelection();
   FAECol = -1;
   FAERow = -1;
