@@ -2,29 +2,46 @@
 // vertical scroll bar, single or extended multiple selection, keys, mouse and wheel.
 #include <algorithm>
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/StdCtrls.h"
 
 // ---------------------------------------------------------------------------------------------
 // TControlItems
 
+namespace {
+
+// Runs Change with Flag set, then puts the flag back as it was.
+template <class TChange>
+void WithFlagSet(bool& Flag, TChange Change) {
+  const bool outer = Flag;
+  Flag = true;
+  TScopeGuard restore([&] { Flag = outer; });
+  Change();
+}
+
+}  // namespace
+
+// An insertion, deletion or clearing tells the control what it was once the list holds it; the
+// list's own change notice on the way (FStructural) is not passed on, since the control would take
+// it for a reordering of items that stay where they are and cut its per-item state at the end.
 void TControlItems::InsertItem(Integer Index, const String& S, TObject* AObject) {
-  TStringList::InsertItem(Index, S, AObject);
+  WithFlagSet(FStructural, [&] { TStringList::InsertItem(Index, S, AObject); });
   if (FSink) FSink(icInserted, Index);
 }
 
 void TControlItems::Delete(Integer Index) {
-  TStringList::Delete(Index);
+  WithFlagSet(FStructural, [&] { TStringList::Delete(Index); });
   if (FSink) FSink(icDeleted, Index);
 }
 
 void TControlItems::Clear() {
-  TStringList::Clear();
+  WithFlagSet(FStructural, [&] { TStringList::Clear(); });
   if (FSink) FSink(icCleared, 0);
 }
 
 void TControlItems::Changed() {
   TStringList::Changed();
-  if (FSink) FSink(icChanged, -1);
+  if (FSink && !FStructural) FSink(icChanged, -1);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -124,7 +124,11 @@ void TNeoStringGrid::SetSelection(const TGridRect& Value) {
   RepaintSelectionMarks(Value);
 }
 
+// The cell comes into view as by Col and Row (writing Selection does not scroll, since a range's
+// current corner, the last column of a row selection, is no place to go). The view moves first,
+// so that a view that takes the current row along (MoveRowOnScroll) leaves this cell current.
 void TNeoStringGrid::FocusCell(Integer ACol, Integer ARow) {
+  if (ACol >= 0 && ACol < GetColCount() && ARow >= 0 && ARow < GetRowCount()) ClampInView(TGridCoord{ACol, ARow});
   SetSelection(TGridRect{ACol, ARow, ACol, ARow});
   FDisSelection = GetSelection();
   FAECol = -1;

@@ -123,6 +123,20 @@ static String PrintedCellText(TNeoStringGrid* Grid, Integer ACol, Integer ARow, 
   return text;
 }
 
+// The size the graphic of cell (ACol real, ARow) takes on the page, in 0.1 mm: the size it prints
+// at in screen pixels (a picture fitted into Space, in screen pixels too) converted by the pixel
+// factor; a bitmap or an interfaced object turned by its CellAngle keeps its size as it stands.
+// (0, 0) without a graphic.
+static TPoint PrintedGraphicSize(TNeoStringGrid* Grid, const TPrintRun& Run, Integer ACol, Integer ARow,
+                                 TPoint Space) {
+  TCellGraphic* graphic = Grid->GetCellGraphic(ACol, ARow);
+  if (!graphic) return TPoint{0, 0};
+  const TPoint size = Grid->GetCellGraphicPrintSize(ACol, ARow, Space.x, Space.y, Run.PixelFactor);
+  const TCellType type = graphic->GetCellType();
+  if ((type == ctBitmap || type == ctInterface) && graphic->GetCellAngle() != 0) return size;
+  return TPoint{RoundInt(size.x * Run.PixelFactor), RoundInt(size.y * Run.PixelFactor)};
+}
+
 // ---------------------------------------------------------------------------------------------
 // MeasurePrintCell
 // ---------------------------------------------------------------------------------------------
@@ -186,8 +200,10 @@ TPoint TNeoStringGrid::MeasurePrintCell(Integer ACol, Integer ARow) {
     if (rotated) canvas->GetFont()->SetOrientation(PrintedEscapement(angle, false));
     TPoint graphic{0, 0};
     if (settings->GetPrintGraphics()) {
-      const TPoint pixels = GetCellGraphicSize(ACol, ARow);
-      graphic = TPoint{RoundInt(pixels.x * run.PixelFactor), RoundInt(pixels.y * run.PixelFactor)};
+      // Pictures are fitted into the cell as the screen shows it.
+      const TPoint cell = CellSize(col, ARow);
+      graphic = PrintedGraphicSize(this, run, ACol, ARow,
+                                   TPoint{cell.x - 1 - GetTotalXOffset(), cell.y - 1 - GetTotalYOffset()});
     }
     if (text.empty()) text = u"gh";
     if (!look.WordWrap || !settings->GetNoAutoSize() || rotated) {
@@ -508,13 +524,14 @@ void TPrintedRow::DrawRotatedText(TRect TextBox, const String& Text, TAlignment 
 TRect TPrintedRow::PlaceGraphic(Integer C, TCellGraphic* G, const TRect& Box, TRect& TextBox, TAlignment HAlign,
                                 bool HasText) {
   const TCellType type = G->GetCellType();
-  TPoint size = Grid->GetCellGraphicSize(C, Row);
-  const bool keepsSize = (type == ctBitmap || type == ctPicture || type == ctFilePicture || type == ctInterface) &&
-                         G->GetCellAngle() != 0;
-  if (!keepsSize) size = TPoint{RoundInt(size.x * Run.PixelFactor), RoundInt(size.y * Run.PixelFactor)};
   const Integer width = Box.right - Box.left, height = Box.top - Box.bottom;
-  // A graphic without a size of its own (a progress bar) fills the cell.
+  // A progress bar takes its cell; a graphic without a size of its own has the cell to draw in.
+  if (type == ctProgress || type == ctXPProgress) return Box;
+  // Pictures are fitted into the box; any graphic stays inside it.
+  TPoint size = PrintedGraphicSize(Grid, Run, C, Row,
+                                   TPoint{RoundInt(width / Run.PixelFactor), RoundInt(height / Run.PixelFactor)});
   if (size.x <= 0 || size.y <= 0) return Box;
+  size = TPoint{std::min(size.x, width), std::min(size.y, height)};
   TCellHAlign hAlign = G->GetCellHAlign();
   const bool control = IsCheckGraphic(type) || type == ctRadioButton;
   if (control && !HasText) {

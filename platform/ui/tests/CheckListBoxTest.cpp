@@ -86,6 +86,14 @@ TEST_F(CheckListBoxTest, GrayedOnlyWithAllowGrayedAndStatesFollowItems) {
   EXPECT_FALSE(List->GetChecked(0));
   List->GetItems()->Delete(1);
   EXPECT_TRUE(List->GetChecked(2));
+  // The last item's state, too: a deletion or insertion ahead of it moves it along.
+  List->SetChecked(List->GetCount() - 1, true);
+  List->GetItems()->Delete(0);
+  EXPECT_EQ(List->GetState(List->GetCount() - 1), cbChecked);
+  EXPECT_TRUE(List->GetChecked(1));
+  List->GetItems()->Insert(1, u"Middle");
+  EXPECT_EQ(List->GetState(List->GetCount() - 1), cbChecked);
+  EXPECT_TRUE(List->GetChecked(2));
   EXPECT_FALSE(List->GetChecked(99));
   List->SetChecked(-1, true);
   List->GetItems()->Clear();

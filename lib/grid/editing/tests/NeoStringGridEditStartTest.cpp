@@ -79,6 +79,34 @@ TEST_F(NeoStringGridEditStart, LaunchEditShowsTheEditorOnlyOnceTheQueueIsPumped)
   EXPECT_EQ(G->GetNormalEdit()->GetText(), u"c4");
 }
 
+// A cell launched for editing comes into view, so that the editor opens over it; a cell in view
+// leaves the view where it is.
+TEST_F(NeoStringGridEditStart, LaunchEditBringsTheCellIntoViewAndOpensTheEditorOverIt) {
+  G->SetRowCount(1000);
+  G->SetCells(2, 900, u"far");
+  struct TCase {
+    Integer Row;
+    bool Scrolls;
+  };
+  for (TCase c : {TCase{3, false}, TCase{900, true}}) {
+    SCOPED_TRACE(c.Row);
+    G->HideInplaceEdit();
+    const Integer top = G->GetTopRow();
+    G->LaunchEdit(2, c.Row);
+    Pump();
+    ASSERT_TRUE(DefaultEditorVisible());
+    EXPECT_EQ(G->GetTopRow() != top, c.Scrolls);
+    EXPECT_GE(c.Row, G->GetTopRow());
+    EXPECT_LT(c.Row, G->GetTopRow() + G->GetVisibleRowCount());
+    const TRect cell = G->CellRect(2, c.Row);
+    EXPECT_GT(cell.right, cell.left);
+    EXPECT_GT(cell.bottom, cell.top);
+    // The editor covers the cell up to its grid lines, as in view.
+    EXPECT_EQ(G->GetNormalEdit()->GetBoundsRect(), (TRect{cell.left, cell.top, cell.right - 1, cell.bottom - 1}));
+    EXPECT_EQ(G->GetNormalEdit()->GetText(), G->GetCells(2, c.Row));
+  }
+}
+
 TEST_F(NeoStringGridEditStart, RangeSelectAndEditSwitchesEditingOnForTheStarters) {
   G->GetMouseActions()->SetRangeSelectAndEdit(true);
   SetGridOptions({}, {goEditing});

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
@@ -217,6 +218,8 @@ struct TMeasureCase {
 
 TEST_F(TPrintCellTest, MeasuredSizesFollowTheFormulasAt96And600Dpi) {
   const String longText = u"a long text that wraps over several lines in its narrow column";
+  TBitmap* bitmap = Pictures.emplace_back(std::make_unique<TBitmap>()).get();
+  bitmap->SetSize(16, 12);
   auto turned = [](TCanvas* C, Integer Gh, const String& Text, Integer Angle) {
     const Double a = Angle * M_PI / 180.0;
     const Integer w = C->TextWidth(Text);
@@ -281,6 +284,12 @@ TEST_F(TPrintCellTest, MeasuredSizesFollowTheFormulasAt96And600Dpi) {
          G->GetPrintSettings()->SetPrintGraphics(true);
        },
        [](TCanvas*, Integer) { return TPoint{-1, -1}; }},
+      {"graphics on: a bitmap left of its text widens by its own pixels", [bitmap](TPrintProbe* G) {
+         G->SetCells(0, 0, u"Hello");
+         G->AddBitmap(0, 0, bitmap, false, haLeft, vaTop);
+         G->GetPrintSettings()->SetPrintGraphics(true);
+       },
+       [](TCanvas*, Integer) { return TPoint{-1, -1}; }},
       {"custom size has the last word", [](TPrintProbe* G) {
          G->SetCells(0, 0, u"Hello");
          G->OnCustomCellSize = [](TObject*, TCanvas*, Integer, Integer, TPoint& Size, bool Printing) {
@@ -314,7 +323,7 @@ TEST_F(TPrintCellTest, MeasuredSizesFollowTheFormulasAt96And600Dpi) {
       const Integer gh = canvas->TextHeight(u"gh");
       TPoint want = test.Expected(canvas, gh);
       if (want.x < 0) {
-        const TPoint pixels = G->GetCellGraphicSize(0, 0);
+        const TPoint pixels = G->GetCellGraphicPrintSize(0, 0, 0, 0, 1.0);
         ASSERT_GT(pixels.x, 0);
         want = TPoint{canvas->TextWidth(u"Hello") + Rnd(pixels.x * run.PixelFactor),
                       std::max(gh, Rnd(pixels.y * run.PixelFactor))};
@@ -574,6 +583,77 @@ TEST_F(TPrintCellTest, PicturesIconsAndRadioGroupsMatchTheirGoldenPictures) {
   ExpectPrintedGoldens("printed-pictures", TPoint{400, 80}, TPoint{1050, 210});
 }
 
+// Where the ink of one colour lies in a part of a page, in device pixels (empty: none).
+struct TInk {
+  TRect Bounds{0, 0, 0, 0};
+  Integer Count = 0;
+};
+
+template <class TIsInk>
+TInk InkIn(TImagePage& Page, const TRect& Area, TIsInk IsInk) {
+  TInk ink{TRect{Area.right, Area.bottom, Area.left, Area.top}, 0};
+  for (Integer y = Area.top; y < Area.bottom; ++y)
+    for (Integer x = Area.left; x < Area.right; ++x)
+      if (IsInk(Page.Pixel(x, y))) {
+        ++ink.Count;
+        ink.Bounds = TRect{std::min(ink.Bounds.left, x), std::min(ink.Bounds.top, y), std::max(ink.Bounds.right, x + 1),
+                           std::max(ink.Bounds.bottom, y + 1)};
+      }
+  return ink;
+}
+
+bool IsDark(TColor C) { return (C & 0xFF) < 0x80 && ((C >> 8) & 0xFF) < 0x80 && ((C >> 16) & 0xFF) < 0x80; }
+
+// A picture beside its text prints at its own size, on its side of the cell, and the text beside
+// it; a picture with text over it is no picture stretched over the text.
+TEST_F(TPrintCellTest, APictureBesideItsTextPrintsAtItsSizeAndLeavesTheTextInView) {
+  auto& red = Pictures.emplace_back(std::make_unique<TBitmap>());
+  red->SetSize(16, 16);
+  red->GetCanvas()->GetBrush()->SetColor(clRed);
+  red->GetCanvas()->FillRect(TRect{0, 0, 16, 16});
+  TPicture picture;
+  picture.Assign(red.get());
+  struct TCase {
+    const char* Name;
+    std::function<void(TPrintProbe*)> Add;
+    bool TextLeft;   // the text left of the picture, else right of it
+  };
+  const TCase cases[] = {
+      {"bitmap left", [&](TPrintProbe* G) { G->AddBitmap(0, 0, red.get(), false, haLeft, vaTop); }, false},
+      {"bitmap right", [&](TPrintProbe* G) { G->AddBitmap(0, 0, red.get(), false, haRight, vaTop); }, true},
+      {"picture as it is", [&](TPrintProbe* G) { G->AddPicture(0, 0, &picture, false, noStretch, 0, haLeft, vaTop); },
+       false},
+      {"picture shrunk only when too large",
+       [&](TPrintProbe* G) { G->AddPicture(0, 0, &picture, false, ShrinkWithAspectRatio, 0, haLeft, vaTop); }, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    MakePrintGrid(1, 1);
+    G->SetCells(0, 0, u"Text");
+    c.Add(G);
+    G->GetPrintSettings()->SetPrintGraphics(true);
+    G->GetPrintSettings()->SetBorders(pbNoborder);
+    TImagePage image(200, 60);
+    StartRun(image.Canvas(), TPrintRun::pmPreviewDraw, 520, 150);
+    const Integer advance = G->PrintCell(-20, 0, 0, 0);
+    const TRect box = DeviceBox(G, image, 0, 1, -20, advance);
+    const TInk pic = InkIn(image, box, [](TColor C) { return C == clRed; });
+    const TInk text = InkIn(image, box, IsDark);
+    // 16 screen pixels are 42 tenths of a millimetre, 16 pixels of the 96-dpi page again.
+    EXPECT_NEAR(pic.Bounds.right - pic.Bounds.left, 16, 1);
+    EXPECT_NEAR(pic.Bounds.bottom - pic.Bounds.top, 16, 1);
+    EXPECT_GT(text.Count, 20) << "the text is printed and not covered";
+    if (c.TextLeft) {
+      EXPECT_LE(text.Bounds.right, pic.Bounds.left);
+      EXPECT_NEAR(pic.Bounds.right, box.right, 2) << "the picture at the cell's right edge";
+    } else {
+      EXPECT_GE(text.Bounds.left, pic.Bounds.right);
+      EXPECT_NEAR(pic.Bounds.left, box.left, 2) << "the picture at the cell's left edge";
+    }
+    image.Done();
+  }
+}
+
 // The object of an interfaced cell: a green square with a red left half.
 class TPrintedCellObject : public TInterfacedPersistent, public IInterfacedCell {
 public:
@@ -663,9 +743,8 @@ TEST_F(TPrintCellTest, ImageListsOfACellPrintTheirImagesInTheirOrder) {
   image.Done();
 }
 
-// One image of the grid's image list at its own size, and data images whose index is their cell's
-// value (written by the call into an empty cell, read from the cell's text otherwise); the value
-// counts as the cell's text when the graphic is measured, so these fill their cells.
+// One image of the grid's image list and data images whose index is their cell's value (written
+// by the call into an empty cell, read from the cell's text otherwise), each at its own size.
 TEST_F(TPrintCellTest, AnImageIndexAndDataImagesMatchTheirGoldenPictures) {
   MakePrintGrid(3, 1);
   TImageList images(nullptr);
