@@ -2,6 +2,7 @@
 #include "lib/grid/io/NeoGridPrintDraw.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/ui/CanvasScope.h"
 #include "platform/win/GdiScope.h"
@@ -30,6 +31,13 @@ Integer LogicalToDeviceX(HDC ADC, Integer ALength) {
   POINT p[2] = {{0, 0}, {ALength, 0}};
   LPtoDP(ADC, p, 2);
   return p[1].x - p[0].x;
+}
+
+Integer LogicalToDeviceFontHeight(HDC ADC, Integer AHeight) {
+  POINT p[2] = {{0, 0}, {0, AHeight}};
+  LPtoDP(ADC, p, 2);
+  const Integer pixels = std::abs(p[1].y - p[0].y);
+  return AHeight < 0 ? -pixels : pixels;
 }
 
 void DrawInDevicePixels(TCanvas* ACanvas, const TRect& ABox, const std::function<void(const TRect& ADevice)>& ADraw) {

@@ -25,6 +25,9 @@ TRect LogicalToDevice(HDC ADC, const TRect& ABox);
 // A length along x in device pixels as logical units, and back.
 Integer DeviceToLogicalX(HDC ADC, Integer APixels);
 Integer LogicalToDeviceX(HDC ADC, Integer ALength);
+// A font height in logical units (0.1 mm on the page) as device pixels, its sign kept: negative
+// for a character height, positive for a cell height.
+Integer LogicalToDeviceFontHeight(HDC ADC, Integer AHeight);
 
 // Runs ADraw with the canvas in the pixel mode and the box in device pixels; the mapping mode and
 // the canvas's pen, brush and font come back afterwards.

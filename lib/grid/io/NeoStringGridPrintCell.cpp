@@ -726,8 +726,12 @@ void TPrintedRow::DrawGraphic(Integer C, TCellGraphic* G, const TRect& GraphicBo
       if (auto* picture = dynamic_cast<TFilePicture*>(G->GetCellBitmap()))
         DrawInDevicePixels(canvas, GraphicBox, [&](const TRect& Device) { picture->DrawPicture(canvas, Device); });
       return;
-    case ctProgress:
+    case ctProgress: {
+      // The bar is drawn in device pixels; its text keeps the size the cell's text prints at.
+      const Integer fontHeight =
+          neoprint::LogicalToDeviceFontHeight(canvas->GetHandle(), canvas->GetFont()->GetHeight());
       DrawInDevicePixels(canvas, GraphicBox, [&](const TRect& Device) {
+        canvas->GetFont()->SetHeight(fontHeight);
         TColor colorFG = G->GetCellBitmapColor(), colorBK = G->GetCellIconColor();
         TColor textFG = static_cast<TColor>(colorFG ^ 0xFFFFFF), textBK = static_cast<TColor>(colorBK ^ 0xFFFFFF);
         Grid->DoProgressColor(C, Row, colorFG, colorBK, textFG, textBK);
@@ -736,6 +740,7 @@ void TPrintedRow::DrawGraphic(Integer C, TCellGraphic* G, const TRect& GraphicBo
                           look->GetProgressMarginX(), look->GetProgressMarginY(), textFG, textBK, colorBK);
       });
       return;
+    }
     case ctProgressPie:
       // The pie is flood-filled: it is painted on a bitmap of the box's pixels, which a printer
       // cannot read back from its page.

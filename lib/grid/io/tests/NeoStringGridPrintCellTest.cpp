@@ -25,6 +25,7 @@
 #include "platform/ui/ImgList.h"
 #include "platform/ui/PngImage.h"
 #include "platform/ui/Printers.h"
+#include "platform/win/Surface.h"
 #include "platform/win/WinGdi.h"
 
 namespace print_cell_test {
@@ -56,13 +57,14 @@ bool HavePoppler() { return !CommandOutput("command -v pdftotext && command -v p
 
 Integer Rnd(Double Value) { return static_cast<Integer>(Round(Value)); }
 
-// A white 96-dpi image in MM_LOMETRIC: the preview's canvas.
+// A white image in MM_LOMETRIC: the preview's canvas at 96 dpi, a printer's page at Dpi.
 struct TImagePage {
   TBitmap Bitmap;
-  TImagePage(Integer Width, Integer Height) {
+  TImagePage(Integer Width, Integer Height, Integer Dpi = 96) {
     Bitmap.SetSize(Width, Height);
     Bitmap.GetCanvas()->GetBrush()->SetColor(clWhite);
     Bitmap.GetCanvas()->FillRect(TRect{0, 0, Width, Height});
+    SetDCResolution(Bitmap.GetCanvas()->GetHandle(), Dpi, Dpi);
     SetMapMode(Bitmap.GetCanvas()->GetHandle(), MM_LOMETRIC);
   }
   TCanvas* Canvas() { return Bitmap.GetCanvas(); }
@@ -650,6 +652,39 @@ TEST_F(TPrintCellTest, APictureBesideItsTextPrintsAtItsSizeAndLeavesTheTextInVie
       EXPECT_GE(text.Bounds.left, pic.Bounds.right);
       EXPECT_NEAR(pic.Bounds.left, box.left, 2) << "the picture at the cell's left edge";
     }
+    image.Done();
+  }
+}
+
+// A progress bar's percentage prints in the cell's font as large as the cell's text prints, on
+// the 96-dpi preview and on a 600-dpi page alike, and inside the bar's frame.
+TEST_F(TPrintCellTest, AProgressBarsPercentagePrintsAsLargeAsTheCellsTextInsideTheBar) {
+  const auto width = [](const TRect& R) { return R.right - R.left; };
+  const auto height = [](const TRect& R) { return R.bottom - R.top; };
+  for (const Integer dpi : {96, 600}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    MakePrintGrid(2, 1);
+    G->SetCells(0, 0, u"0%");
+    G->AddProgress(1, 0, clNavy, clWhite);   // at 0 the bar is white and its text "0%" black
+    G->GetPrintSettings()->SetPrintGraphics(true);
+    G->GetPrintSettings()->SetBorders(pbNoborder);
+    const TPoint tenths{600, 150};
+    TImagePage image(Rnd(tenths.x * dpi / 254.0), Rnd(tenths.y * dpi / 254.0), dpi);
+    StartRun(image.Canvas(), TPrintRun::pmPreviewDraw, tenths.x, tenths.y);
+    const Integer advance = G->PrintCell(-20, 0, 1, 0);
+    const TInk plain = InkIn(image, DeviceBox(G, image, 0, 1, -20, advance), IsDark);
+    const TRect cell = DeviceBox(G, image, 1, 1, -20, advance);
+    const TInk frame = InkIn(image, cell, [](TColor C) { return C == 0x808080; });
+    const TInk percent = InkIn(image, cell, IsDark);
+    ASSERT_GT(plain.Count, 0);
+    ASSERT_GT(frame.Count, 0) << "the bar's frame";
+    ASSERT_GT(percent.Count, 0) << "the bar's text";
+    EXPECT_NEAR(height(percent.Bounds), height(plain.Bounds), 2);
+    EXPECT_NEAR(width(percent.Bounds), width(plain.Bounds), 2);
+    EXPECT_GT(percent.Bounds.left, frame.Bounds.left);
+    EXPECT_GT(percent.Bounds.top, frame.Bounds.top);
+    EXPECT_LT(percent.Bounds.right, frame.Bounds.right);
+    EXPECT_LT(percent.Bounds.bottom, frame.Bounds.bottom);
     image.Done();
   }
 }
