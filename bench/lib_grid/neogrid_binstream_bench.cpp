@@ -2,12 +2,18 @@
 // against Qt's QDataStream writing and reading the same texts, colours and fonts, in the same run.
 //
 //   Save: the grid's SaveToBinStream of 10 x 10,000 cells, each with a text, a brush colour, a font
-//         colour, name, height and style, into a memory stream; Qt: the cell's column and row,
-//         text, two QColors and a QFont written through a QDataStream into a QByteArray.
+//         colour, name, height and style, into a new memory stream; Qt: the cell's column and row,
+//         text, two QColors and a QFont written through a QDataStream into a new QByteArray. Each
+//         side makes its buffer afresh in every iteration and frees the last one, as a program
+//         saving to a file or the clipboard does.
 //   Load: the grid's LoadFromBinStream of that stream into an empty grid; Qt: the same records
 //         read back through a QDataStream into a vector of cells.
 //
-//   build/release/bench/bench_neogrid_binstream_bench
+//   QT_QPA_PLATFORM=offscreen build/release/bench/bench_neogrid_binstream_bench
+//
+// WriteQt and ReadQt, like the grid's SaveToBinStream and LoadFromBinStream, are functions of their
+// own, so that an instruction count can be taken of each (valgrind --tool=callgrind
+// --toggle-collect=<function>).
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -94,14 +100,14 @@ QVector<TQtCell> FilledCells() {
   return cells;
 }
 
-QByteArray WriteQt(const QVector<TQtCell>& Cells) {
+[[gnu::noinline]] QByteArray WriteQt(const QVector<TQtCell>& Cells) {
   QByteArray bytes;
   QDataStream out(&bytes, QIODevice::WriteOnly);
   for (const TQtCell& c : Cells) out << c.Col << c.Row << c.Text << c.Brush << c.FontColor << c.Font;
   return bytes;
 }
 
-QVector<TQtCell> ReadQt(const QByteArray& Bytes) {
+[[gnu::noinline]] QVector<TQtCell> ReadQt(const QByteArray& Bytes) {
   QVector<TQtCell> cells;
   cells.reserve(Rows * Cols);
   QDataStream in(Bytes);
@@ -123,12 +129,13 @@ bool LoadedRight(TNeoStringGrid& Grid) {
 
 void BM_SaveBin_TNeoStringGrid(benchmark::State& State) {
   const auto grid = FilledGrid();
-  TMemoryStream stream;
+  Int64 bytes = 0;
   for (auto _ : State) {
-    stream.SetSize(0);
+    TMemoryStream stream;
     grid->SaveToBinStream(&stream);
+    bytes = stream.GetSize();
   }
-  State.counters["bytes"] = static_cast<double>(stream.GetSize());
+  State.counters["bytes"] = static_cast<double>(bytes);
 }
 
 void BM_SaveBin_QDataStream(benchmark::State& State) {
