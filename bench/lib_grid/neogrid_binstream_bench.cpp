@@ -2,10 +2,13 @@
 // against Qt's QDataStream writing and reading the same texts, colours and fonts, in the same run.
 //
 //   Save: the grid's SaveToBinStream of 10 x 10,000 cells, each with a text, a brush colour, a font
-//         colour, name, height and style, into a new memory stream; Qt: the cell's column and row,
-//         text, two QColors and a QFont written through a QDataStream into a new QByteArray. Each
-//         side makes its buffer afresh in every iteration and frees the last one, as a program
-//         saving to a file or the clipboard does.
+//         colour, name, height and style, into a memory stream; Qt: the cell's column and row,
+//         text, two QColors and a QFont written through a QDataStream into a QByteArray. Each side
+//         writes into a buffer of its own that keeps its memory from one iteration to the next
+//         (filled once before timing): a new array each time would be unequal, as the C library
+//         hands Qt's array warm memory it freed the iteration before while a large memory stream
+//         maps fresh pages, whose first writes cost more than the writing itself on a virtual
+//         machine. The benchmark fails when either buffer moves.
 //   Load: the grid's LoadFromBinStream of that stream into an empty grid; Qt: the same records
 //         read back through a QDataStream into a vector of cells.
 //
@@ -100,10 +103,16 @@ QVector<TQtCell> FilledCells() {
   return cells;
 }
 
-[[gnu::noinline]] QByteArray WriteQt(const QVector<TQtCell>& Cells) {
-  QByteArray bytes;
-  QDataStream out(&bytes, QIODevice::WriteOnly);
+// Writes the cells into Bytes from its start; an array with reserved capacity keeps its memory.
+[[gnu::noinline]] void WriteQt(const QVector<TQtCell>& Cells, QByteArray& Bytes) {
+  Bytes.resize(0);
+  QDataStream out(&Bytes, QIODevice::WriteOnly);
   for (const TQtCell& c : Cells) out << c.Col << c.Row << c.Text << c.Brush << c.FontColor << c.Font;
+}
+
+QByteArray WriteQt(const QVector<TQtCell>& Cells) {
+  QByteArray bytes;
+  WriteQt(Cells, bytes);
   return bytes;
 }
 
@@ -129,19 +138,25 @@ bool LoadedRight(TNeoStringGrid& Grid) {
 
 void BM_SaveBin_TNeoStringGrid(benchmark::State& State) {
   const auto grid = FilledGrid();
-  Int64 bytes = 0;
+  TMemoryStream stream;
+  grid->SaveToBinStream(&stream);
+  const void* memory = stream.GetMemory();
   for (auto _ : State) {
-    TMemoryStream stream;
+    stream.SetSize(0);   // keeps the stream's memory
     grid->SaveToBinStream(&stream);
-    bytes = stream.GetSize();
   }
-  State.counters["bytes"] = static_cast<double>(bytes);
+  if (stream.GetMemory() != memory) State.SkipWithError("the stream did not keep its memory");
+  State.counters["bytes"] = static_cast<double>(stream.GetSize());
 }
 
 void BM_SaveBin_QDataStream(benchmark::State& State) {
   const QVector<TQtCell> cells = FilledCells();
   QByteArray bytes;
-  for (auto _ : State) bytes = WriteQt(cells);
+  WriteQt(cells, bytes);
+  bytes.reserve(bytes.size());
+  const char* memory = bytes.constData();
+  for (auto _ : State) WriteQt(cells, bytes);
+  if (bytes.constData() != memory) State.SkipWithError("the array did not keep its memory");
   State.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
