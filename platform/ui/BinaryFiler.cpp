@@ -110,7 +110,7 @@ bool IsAscii(const String& Text) {
 // The bytes of one image being made. Appends go through a pointer into a buffer that grows by
 // doubling: an image of a few hundred bytes is made with one compare per value and no reallocation
 // once the buffer has grown to the largest image met.
-class TImageBytes {
+class TComponentImageBytes {
 public:
   void Clear() { FSize = 0; }
   std::size_t Size() const { return FSize; }
@@ -141,7 +141,7 @@ private:
 
 namespace {
 
-void AppendShortString(TImageBytes& Out, const String& Text) {
+void AppendShortString(TComponentImageBytes& Out, const String& Text) {
   // Names are ASCII nearly always: their bytes are their characters, appended with the length at once.
   if (Text.size() <= 255 && IsAscii(Text)) {
     char* at = Out.Room(Text.size() + 1);
@@ -158,19 +158,19 @@ void AppendShortString(TImageBytes& Out, const String& Text) {
 
 // Text as the bytes of a short string, for what a plan encodes once.
 std::string ShortStringBytes(const String& Text) {
-  TImageBytes bytes;
+  TComponentImageBytes bytes;
   AppendShortString(bytes, Text);
   return bytes.Str();
 }
 
-void AppendLength(TImageBytes& Out, std::size_t Length) {
+void AppendLength(TComponentImageBytes& Out, std::size_t Length) {
   if (Length > static_cast<std::size_t>(std::numeric_limits<Integer>::max()))
     throw EWriteError(u"Value too long for a component stream");
   PutLittleEndian(reinterpret_cast<Byte*>(Out.Room(4)), static_cast<Integer>(Length));
   Out.Commit(4);
 }
 
-void AppendInteger(TImageBytes& Out, Int64 Value) {
+void AppendInteger(TComponentImageBytes& Out, Int64 Value) {
   auto* out = reinterpret_cast<Byte*>(Out.Room(9));
   std::size_t size;
   if (Value >= -128 && Value <= 127) {
@@ -193,14 +193,14 @@ void AppendInteger(TImageBytes& Out, Int64 Value) {
   Out.Commit(size + 1);
 }
 
-void AppendIdent(TImageBytes& Out, const String& Ident) {
+void AppendIdent(TComponentImageBytes& Out, const String& Ident) {
   Out.push_back(static_cast<char>(vaIdent));
   AppendShortString(Out, Ident);
 }
 
 // A colour by its name when it has one, else as a number. The few colours of a grid's cells recur
 // from image to image: each thread keeps the bytes of the last ones.
-void AppendColor(TImageBytes& Out, Int64 Value) {
+void AppendColor(TComponentImageBytes& Out, Int64 Value) {
   struct TRecent {
     bool Known = false;
     Int64 Value = 0;
@@ -209,7 +209,7 @@ void AppendColor(TImageBytes& Out, Int64 Value) {
   thread_local std::array<TRecent, 64> recent;
   TRecent& r = recent[static_cast<std::size_t>((static_cast<UInt64>(Value) * 0x9E3779B97F4A7C15u) >> 58)];
   if (!r.Known || r.Value != Value) {
-    TImageBytes bytes;
+    TComponentImageBytes bytes;
     String ident;
     if (Value >= std::numeric_limits<Integer>::min() && Value <= std::numeric_limits<Integer>::max() &&
         ColorToIdent(static_cast<Integer>(Value), ident))
@@ -223,7 +223,7 @@ void AppendColor(TImageBytes& Out, Int64 Value) {
   Out.Append(r.Bytes);
 }
 
-void AppendString(TImageBytes& Out, const String& Value) {
+void AppendString(TComponentImageBytes& Out, const String& Value) {
   if (IsAscii(Value)) {
     char* at;
     if (Value.size() <= 255) {
@@ -255,7 +255,7 @@ void AppendString(TImageBytes& Out, const String& Value) {
 }
 
 // A set's members by name: Names holds each element's name as a short string.
-void AppendSet(TImageBytes& Out, const std::vector<std::string>& Names, UInt64 Members) {
+void AppendSet(TComponentImageBytes& Out, const std::vector<std::string>& Names, UInt64 Members) {
   Out.push_back(static_cast<char>(vaSet));
   for (; Members != 0; Members &= Members - 1) {
     const auto i = static_cast<std::size_t>(std::countr_zero(Members));
@@ -273,14 +273,14 @@ std::vector<std::string> ShortNames(const TEnumInfo* Elements) {
   return names;
 }
 
-void AppendFloat(TImageBytes& Out, Double Value) {
+void AppendFloat(TComponentImageBytes& Out, Double Value) {
   auto* out = reinterpret_cast<Byte*>(Out.Room(11));
   out[0] = vaExtended;
   DoubleToExtended(Value, out + 1);
   Out.Commit(11);
 }
 
-void AppendBinary(TImageBytes& Out, const TBytes& Data) {
+void AppendBinary(TComponentImageBytes& Out, const TBytes& Data) {
   Out.push_back(static_cast<char>(vaBinary));
   AppendLength(Out, Data.size());
   Out.Append(Data.data(), Data.size());
@@ -300,7 +300,7 @@ void WriteComponent(TStream* Stream, TComponent* Instance) { TBinaryWriter(Strea
 
 void TBinaryWriter::WriteComponent(TComponent* Instance) {
   // The image is made in memory and goes to the stream in one write.
-  TImageBytes image;
+  TComponentImageBytes image;
   image.Append(ImageHeader(Instance->ClassName()));
   FImage = &image;
   const auto done = ScopeExit([this] { FImage = nullptr; });
@@ -315,37 +315,39 @@ template <class F>
 void TBinaryWriter::Emit(F Encode) {
   if (FImage) return Encode(*FImage);
   // Outside an image (a defined property's value written on its own): straight to the stream.
-  TImageBytes bytes;
+  TComponentImageBytes bytes;
   Encode(bytes);
   FStream->WriteBuffer(bytes.Data(), static_cast<Int64>(bytes.Size()));
 }
 
 void TBinaryWriter::WritePropName(const String& Path) {
-  Emit([&](TImageBytes& Out) { AppendShortString(Out, Path); });
+  Emit([&](TComponentImageBytes& Out) { AppendShortString(Out, Path); });
 }
 void TBinaryWriter::WriteInteger(Int64 Value) {
-  Emit([&](TImageBytes& Out) { AppendInteger(Out, Value); });
+  Emit([&](TComponentImageBytes& Out) { AppendInteger(Out, Value); });
 }
 void TBinaryWriter::WriteOrdinal(PPropInfo Prop, Int64 Value) {
-  Emit([&](TImageBytes& Out) { Prop->TypeName == u"TColor" ? AppendColor(Out, Value) : AppendInteger(Out, Value); });
+  Emit([&](TComponentImageBytes& Out) {
+    Prop->TypeName == u"TColor" ? AppendColor(Out, Value) : AppendInteger(Out, Value);
+  });
 }
 void TBinaryWriter::WriteString(const String& Value) {
-  Emit([&](TImageBytes& Out) { AppendString(Out, Value); });
+  Emit([&](TComponentImageBytes& Out) { AppendString(Out, Value); });
 }
 void TBinaryWriter::WriteBoolean(bool Value) {
-  Emit([&](TImageBytes& Out) { Out.push_back(static_cast<char>(Value ? vaTrue : vaFalse)); });
+  Emit([&](TComponentImageBytes& Out) { Out.push_back(static_cast<char>(Value ? vaTrue : vaFalse)); });
 }
 void TBinaryWriter::WriteIdent(const String& Ident) {
-  Emit([&](TImageBytes& Out) { AppendIdent(Out, Ident); });
+  Emit([&](TComponentImageBytes& Out) { AppendIdent(Out, Ident); });
 }
 void TBinaryWriter::WriteSet(const TEnumInfo* Elements, UInt64 Members) {
-  Emit([&](TImageBytes& Out) { AppendSet(Out, ShortNames(Elements), Members); });
+  Emit([&](TComponentImageBytes& Out) { AppendSet(Out, ShortNames(Elements), Members); });
 }
 void TBinaryWriter::WriteFloat(Double Value) {
-  Emit([&](TImageBytes& Out) { AppendFloat(Out, Value); });
+  Emit([&](TComponentImageBytes& Out) { AppendFloat(Out, Value); });
 }
 void TBinaryWriter::WriteBinary(const TBytes& Data) {
-  Emit([&](TImageBytes& Out) { AppendBinary(Out, Data); });
+  Emit([&](TComponentImageBytes& Out) { AppendBinary(Out, Data); });
 }
 
 void TBinaryWriter::WriteReference(const String& Path, TComponent* Component) {
@@ -355,7 +357,7 @@ void TBinaryWriter::WriteReference(const String& Path, TComponent* Component) {
 }
 
 void TBinaryWriter::WriteStrings(const String& Path, TStrings* Strings) {
-  Emit([&](TImageBytes& Out) {
+  Emit([&](TComponentImageBytes& Out) {
     AppendShortString(Out, Path);
     Out.push_back(static_cast<char>(vaList));
     for (Integer i = 0; i < Strings->GetCount(); ++i) AppendString(Out, Strings->GetStrings(i));
@@ -804,7 +806,7 @@ struct TSlot {
 
 // The buffers of one write or read, kept by the thread between calls.
 struct TCodecScratch {
-  TImageBytes Image;
+  TComponentImageBytes Image;
   std::vector<TObject*> Objects;
   std::vector<TSlot> Slots;
   std::vector<char> Probed;
@@ -1070,7 +1072,7 @@ const TBinaryImageCodec& TBinaryImageCodec::Of(TClass AClass) {
 namespace {
 
 // An entry's name, copied a block of four words at a time from its padded form.
-void PutName(TImageBytes& Out, const TPlan::TEntry& Entry) {
+void PutName(TComponentImageBytes& Out, const TPlan::TEntry& Entry) {
   constexpr std::size_t Block = 4 * sizeof(std::uint64_t);
   const std::size_t bytes = Entry.NameWords.size() * sizeof(std::uint64_t);
   char* at = Out.Room(bytes);
@@ -1110,7 +1112,7 @@ void TBinaryImageCodec::Write(TStream* Stream, TComponent* Instance) const {
       return WriteComponent(Stream, Instance);
   }
 
-  TImageBytes& out = scratch.Image;
+  TComponentImageBytes& out = scratch.Image;
   out.Clear();
   out.Append(plan.Header);
   AppendShortString(out, Instance->GetName());
@@ -1147,8 +1149,9 @@ void TBinaryImageCodec::Write(TStream* Stream, TComponent* Instance) const {
           out.push_back(static_cast<char>(value != 0 ? vaTrue : vaFalse));
         } else if (e.Kind == TKind::Enumeration) {
           const auto ordinal = static_cast<Integer>(value);
-          if (ordinal >= 0 && static_cast<std::size_t>(ordinal) < e.Values.size()) out.Append(e.Values[static_cast<std::size_t>(ordinal)]);
-          else {   // an ordinal without a name: an empty identifier
+          if (ordinal >= 0 && static_cast<std::size_t>(ordinal) < e.Values.size()) {
+            out.Append(e.Values[static_cast<std::size_t>(ordinal)]);
+          } else {   // an ordinal without a name: an empty identifier
             out.push_back(static_cast<char>(vaIdent));
             out.push_back(0);
           }

@@ -18,7 +18,7 @@
 
 #include "platform/ui/Filer.h"
 
-class TImageBytes;
+class TComponentImageBytes;
 
 class TBinaryWriter : public TWriter {
   ZELK_CLASS(TBinaryWriter, TWriter)
@@ -45,7 +45,7 @@ private:
   // stream at once.
   template <class F> void Emit(F Encode);
   TStream* FStream;
-  TImageBytes* FImage = nullptr;
+  TComponentImageBytes* FImage = nullptr;
 };
 
 class TBinaryReader : public TReader {

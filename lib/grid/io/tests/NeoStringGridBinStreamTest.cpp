@@ -940,7 +940,8 @@ TEST_F(BinStream, LoadedPropertiesAreTheReadingStepsThroughTheGenericCodec) {
       ASSERT_EQ(loaded->Grid->HasCellProperties(c, r), R->HasCellProperties(c, r)) << c << "," << r;
       EXPECT_EQ(loaded->Grid->GetCells(c, r), R->GetCells(c, r)) << c << "," << r;
       if (R->HasCellProperties(c, r)) {
-        EXPECT_EQ(Describe(loaded->Grid->GetCellProperties(c, r)), Describe(R->GetCellProperties(c, r))) << c << "," << r;
+        EXPECT_EQ(Describe(loaded->Grid->GetCellProperties(c, r)), Describe(R->GetCellProperties(c, r)))
+            << c << "," << r;
       }
     }
   // The cases are there: a default's gradient and font name, a target's own gradient, a collapsed span.
