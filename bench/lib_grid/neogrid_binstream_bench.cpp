@@ -3,11 +3,20 @@
 //
 //   Save: the grid's SaveToBinStream of 10 x 10,000 cells, each with a text, a brush colour, a font
 //         colour, name, height and style, into a memory stream; Qt: the cell's column and row,
-//         text, two QColors and a QFont written through a QDataStream into a QByteArray.
+//         text, two QColors and a QFont written through a QDataStream into a QByteArray. Each side
+//         writes into a buffer of its own that keeps its memory from one iteration to the next
+//         (filled once before timing): a new array each time would be unequal, as the C library
+//         hands Qt's array warm memory it freed the iteration before while a large memory stream
+//         maps fresh pages, whose first writes cost more than the writing itself on a virtual
+//         machine. The benchmark fails when either buffer moves.
 //   Load: the grid's LoadFromBinStream of that stream into an empty grid; Qt: the same records
 //         read back through a QDataStream into a vector of cells.
 //
-//   build/release/bench/bench_neogrid_binstream_bench
+//   QT_QPA_PLATFORM=offscreen build/release/bench/bench_neogrid_binstream_bench
+//
+// WriteQt and ReadQt, like the grid's SaveToBinStream and LoadFromBinStream, are functions of their
+// own, so that an instruction count can be taken of each (valgrind --tool=callgrind
+// --toggle-collect=<function>).
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -94,14 +103,20 @@ QVector<TQtCell> FilledCells() {
   return cells;
 }
 
+// Writes the cells into Bytes from its start; an array with reserved capacity keeps its memory.
+[[gnu::noinline]] void WriteQt(const QVector<TQtCell>& Cells, QByteArray& Bytes) {
+  Bytes.resize(0);
+  QDataStream out(&Bytes, QIODevice::WriteOnly);
+  for (const TQtCell& c : Cells) out << c.Col << c.Row << c.Text << c.Brush << c.FontColor << c.Font;
+}
+
 QByteArray WriteQt(const QVector<TQtCell>& Cells) {
   QByteArray bytes;
-  QDataStream out(&bytes, QIODevice::WriteOnly);
-  for (const TQtCell& c : Cells) out << c.Col << c.Row << c.Text << c.Brush << c.FontColor << c.Font;
+  WriteQt(Cells, bytes);
   return bytes;
 }
 
-QVector<TQtCell> ReadQt(const QByteArray& Bytes) {
+[[gnu::noinline]] QVector<TQtCell> ReadQt(const QByteArray& Bytes) {
   QVector<TQtCell> cells;
   cells.reserve(Rows * Cols);
   QDataStream in(Bytes);
@@ -124,17 +139,24 @@ bool LoadedRight(TNeoStringGrid& Grid) {
 void BM_SaveBin_TNeoStringGrid(benchmark::State& State) {
   const auto grid = FilledGrid();
   TMemoryStream stream;
+  grid->SaveToBinStream(&stream);
+  const void* memory = stream.GetMemory();
   for (auto _ : State) {
-    stream.SetSize(0);
+    stream.SetSize(0);   // keeps the stream's memory
     grid->SaveToBinStream(&stream);
   }
+  if (stream.GetMemory() != memory) State.SkipWithError("the stream did not keep its memory");
   State.counters["bytes"] = static_cast<double>(stream.GetSize());
 }
 
 void BM_SaveBin_QDataStream(benchmark::State& State) {
   const QVector<TQtCell> cells = FilledCells();
   QByteArray bytes;
-  for (auto _ : State) bytes = WriteQt(cells);
+  WriteQt(cells, bytes);
+  bytes.reserve(bytes.size());
+  const char* memory = bytes.constData();
+  for (auto _ : State) WriteQt(cells, bytes);
+  if (bytes.constData() != memory) State.SkipWithError("the array did not keep its memory");
   State.counters["bytes"] = static_cast<double>(bytes.size());
 }
 

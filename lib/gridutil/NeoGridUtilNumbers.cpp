@@ -207,7 +207,20 @@ String DotDecimalText(StringView Text) {
   return result;
 }
 
+namespace {
+
+// Whether every character of Text is one an integer or a decimal text is made of: a digit, '-' or
+// either separator. A text with any other is neither, told without classifying it.
+bool MadeOfDecimalChars(StringView Text, Char Decimal, Char Thousand) {
+  for (Char c : Text)
+    if (!IsNumberChar(c) && c != u'-' && c != Decimal && c != Thousand) return false;
+  return true;
+}
+
+}  // namespace
+
 String ToInvariantNumberText(StringView Text) {
+  if (!MadeOfDecimalChars(Text, LocaleDecimalSeparator(), LocaleThousandSeparator())) return String(Text);
   const Integer kind = ClassifyNumberText(Text);
   if (kind != ntInteger && kind != ntDecimal) return String(Text);
   return DotDecimalText(Text);
@@ -215,6 +228,7 @@ String ToInvariantNumberText(StringView Text) {
 
 String ToLocaleNumberText(StringView Text) {
   String result(Text);
+  if (!MadeOfDecimalChars(Text, u'.', u',')) return result;
   const Integer kind = ClassifyNumberTextEx(Text, u'.', u',');
   if (kind != ntInteger && kind != ntDecimal) return result;
   // Both separators at once: under German settings "1,234.5" becomes "1.234,5".

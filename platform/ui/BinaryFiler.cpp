@@ -38,14 +38,23 @@ bool IsNumber(TTypeKind K) { return K == tkInteger || K == tkInt64 || K == tkCha
 bool IsIntegerTag(Byte Tag) { return Tag == vaInt8 || Tag == vaInt16 || Tag == vaInt32 || Tag == vaInt64; }
 bool IsStringTag(Byte Tag) { return Tag == vaString || Tag == vaLString || Tag == vaWString || Tag == vaUTF8String; }
 
+// On a little-endian machine the bytes are the value's own, copied in one move.
 template <class T> void PutLittleEndian(Byte* Out, T Value) {
   auto v = static_cast<std::make_unsigned_t<T>>(Value);
-  for (std::size_t i = 0; i < sizeof(T); ++i) Out[i] = static_cast<Byte>(v >> (8 * i));
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(Out, &v, sizeof v);
+  } else {
+    for (std::size_t i = 0; i < sizeof(T); ++i) Out[i] = static_cast<Byte>(v >> (8 * i));
+  }
 }
 
 template <class T> T GetLittleEndian(const Byte* In) {
   std::make_unsigned_t<T> v = 0;
-  for (std::size_t i = 0; i < sizeof(T); ++i) v |= static_cast<std::make_unsigned_t<T>>(In[i]) << (8 * i);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, In, sizeof v);
+  } else {
+    for (std::size_t i = 0; i < sizeof(T); ++i) v |= static_cast<std::make_unsigned_t<T>>(In[i]) << (8 * i);
+  }
   return static_cast<T>(v);
 }
 
@@ -98,37 +107,71 @@ bool IsAscii(const String& Text) {
 // Encoding: every value appended to the bytes of an image, for the generic writer and the planned
 // one alike.
 
+// The bytes of one image being made. Appends go through a pointer into a buffer that grows by
+// doubling: an image of a few hundred bytes is made with one compare per value and no reallocation
+// once the buffer has grown to the largest image met.
+class TComponentImageBytes {
+public:
+  void Clear() { FSize = 0; }
+  std::size_t Size() const { return FSize; }
+  const char* Data() const { return FData.data(); }
+  std::string Str() const { return std::string(FData.data(), FSize); }
+  // Room for Count more bytes, written at the place given back and kept by Commit.
+  [[gnu::always_inline]] char* Room(std::size_t Count) {
+    if (FData.size() - FSize < Count) Grow(Count);
+    return FData.data() + FSize;
+  }
+  void Commit(std::size_t Count) { FSize += Count; }
+  [[gnu::always_inline]] void push_back(char C) {
+    *Room(1) = C;
+    ++FSize;
+  }
+  [[gnu::always_inline]] void Append(const void* Bytes, std::size_t Count) {
+    if (Count == 0) return;
+    std::memcpy(Room(Count), Bytes, Count);
+    FSize += Count;
+  }
+  void Append(std::string_view Bytes) { Append(Bytes.data(), Bytes.size()); }
+
+private:
+  [[gnu::noinline]] void Grow(std::size_t Count) { FData.resize(std::max(FData.size() * 2, FSize + Count + 256)); }
+  std::string FData;
+  std::size_t FSize = 0;
+};
+
 namespace {
 
-void AppendBytes(std::string& Out, const void* Bytes, std::size_t Count) {
-  Out.append(static_cast<const char*>(Bytes), Count);
-}
-
-void AppendShortString(std::string& Out, const String& Text) {
+void AppendShortString(TComponentImageBytes& Out, const String& Text) {
   // Names are ASCII nearly always: their bytes are their characters, appended with the length at once.
   if (Text.size() <= 255 && IsAscii(Text)) {
-    char bytes[256];
-    bytes[0] = static_cast<char>(Text.size());
-    std::copy(Text.begin(), Text.end(), bytes + 1);
-    Out.append(bytes, Text.size() + 1);
+    char* at = Out.Room(Text.size() + 1);
+    at[0] = static_cast<char>(Text.size());
+    std::copy(Text.begin(), Text.end(), at + 1);
+    Out.Commit(Text.size() + 1);
     return;
   }
   const UTF8String bytes = UTF8Encode(Text);
   if (bytes.size() > 255) throw EWriteError(u"Name too long for a component stream: " + Text);
   Out.push_back(static_cast<char>(bytes.size()));
-  AppendBytes(Out, bytes.data(), bytes.size());
+  Out.Append(bytes.data(), bytes.size());
 }
 
-void AppendLength(std::string& Out, std::size_t Length) {
+// Text as the bytes of a short string, for what a plan encodes once.
+std::string ShortStringBytes(const String& Text) {
+  TComponentImageBytes bytes;
+  AppendShortString(bytes, Text);
+  return bytes.Str();
+}
+
+void AppendLength(TComponentImageBytes& Out, std::size_t Length) {
   if (Length > static_cast<std::size_t>(std::numeric_limits<Integer>::max()))
     throw EWriteError(u"Value too long for a component stream");
-  Byte out[4];
-  PutLittleEndian(out, static_cast<Integer>(Length));
-  AppendBytes(Out, out, 4);
+  PutLittleEndian(reinterpret_cast<Byte*>(Out.Room(4)), static_cast<Integer>(Length));
+  Out.Commit(4);
 }
 
-void AppendInteger(std::string& Out, Int64 Value) {
-  Byte out[9];
+void AppendInteger(TComponentImageBytes& Out, Int64 Value) {
+  auto* out = reinterpret_cast<Byte*>(Out.Room(9));
   std::size_t size;
   if (Value >= -128 && Value <= 127) {
     out[0] = vaInt8;
@@ -147,17 +190,17 @@ void AppendInteger(std::string& Out, Int64 Value) {
     PutLittleEndian(out + 1, Value);
     size = 8;
   }
-  AppendBytes(Out, out, size + 1);
+  Out.Commit(size + 1);
 }
 
-void AppendIdent(std::string& Out, const String& Ident) {
+void AppendIdent(TComponentImageBytes& Out, const String& Ident) {
   Out.push_back(static_cast<char>(vaIdent));
   AppendShortString(Out, Ident);
 }
 
 // A colour by its name when it has one, else as a number. The few colours of a grid's cells recur
 // from image to image: each thread keeps the bytes of the last ones.
-void AppendColor(std::string& Out, Int64 Value) {
+void AppendColor(TComponentImageBytes& Out, Int64 Value) {
   struct TRecent {
     bool Known = false;
     Int64 Value = 0;
@@ -166,53 +209,57 @@ void AppendColor(std::string& Out, Int64 Value) {
   thread_local std::array<TRecent, 64> recent;
   TRecent& r = recent[static_cast<std::size_t>((static_cast<UInt64>(Value) * 0x9E3779B97F4A7C15u) >> 58)];
   if (!r.Known || r.Value != Value) {
-    r.Bytes.clear();
+    TComponentImageBytes bytes;
     String ident;
     if (Value >= std::numeric_limits<Integer>::min() && Value <= std::numeric_limits<Integer>::max() &&
         ColorToIdent(static_cast<Integer>(Value), ident))
-      AppendIdent(r.Bytes, ident);
+      AppendIdent(bytes, ident);
     else
-      AppendInteger(r.Bytes, Value);
+      AppendInteger(bytes, Value);
+    r.Bytes = bytes.Str();
     r.Known = true;
     r.Value = Value;
   }
-  Out += r.Bytes;
+  Out.Append(r.Bytes);
 }
 
-void AppendString(std::string& Out, const String& Value) {
+void AppendString(TComponentImageBytes& Out, const String& Value) {
   if (IsAscii(Value)) {
+    char* at;
     if (Value.size() <= 255) {
-      Out.append({static_cast<char>(vaString), static_cast<char>(Value.size())});
+      at = Out.Room(Value.size() + 2);
+      at[0] = static_cast<char>(vaString);
+      at[1] = static_cast<char>(Value.size());
+      Out.Commit(2);
     } else {
       Out.push_back(static_cast<char>(vaLString));
       AppendLength(Out, Value.size());
     }
-    const std::size_t at = Out.size();
-    Out.resize(at + Value.size());
-    std::copy(Value.begin(), Value.end(), Out.begin() + static_cast<std::ptrdiff_t>(at));
+    at = Out.Room(Value.size());
+    std::copy(Value.begin(), Value.end(), at);
+    Out.Commit(Value.size());
     return;
   }
   const UTF8String utf8 = UTF8Encode(Value);
   if (utf8.size() < 2 * Value.size()) {
     Out.push_back(static_cast<char>(vaUTF8String));
     AppendLength(Out, utf8.size());
-    AppendBytes(Out, utf8.data(), utf8.size());
+    Out.Append(utf8.data(), utf8.size());
     return;
   }
   Out.push_back(static_cast<char>(vaWString));
   AppendLength(Out, Value.size());
-  const std::size_t at = Out.size();
-  Out.resize(at + Value.size() * 2);
-  for (std::size_t i = 0; i < Value.size(); ++i)
-    PutLittleEndian(reinterpret_cast<Byte*>(Out.data() + at) + 2 * i, static_cast<std::uint16_t>(Value[i]));
+  auto* at = reinterpret_cast<Byte*>(Out.Room(Value.size() * 2));
+  for (std::size_t i = 0; i < Value.size(); ++i) PutLittleEndian(at + 2 * i, static_cast<std::uint16_t>(Value[i]));
+  Out.Commit(Value.size() * 2);
 }
 
 // A set's members by name: Names holds each element's name as a short string.
-void AppendSet(std::string& Out, const std::vector<std::string>& Names, UInt64 Members) {
+void AppendSet(TComponentImageBytes& Out, const std::vector<std::string>& Names, UInt64 Members) {
   Out.push_back(static_cast<char>(vaSet));
   for (; Members != 0; Members &= Members - 1) {
     const auto i = static_cast<std::size_t>(std::countr_zero(Members));
-    if (i < Names.size()) Out += Names[i];
+    if (i < Names.size()) Out.Append(Names[i]);
     else Out.push_back(0);
   }
   Out.push_back(0);
@@ -222,28 +269,26 @@ void AppendSet(std::string& Out, const std::vector<std::string>& Names, UInt64 M
 std::vector<std::string> ShortNames(const TEnumInfo* Elements) {
   std::vector<std::string> names;
   if (Elements)
-    for (const String& name : Elements->Names) AppendShortString(names.emplace_back(), name);
+    for (const String& name : Elements->Names) names.push_back(ShortStringBytes(name));
   return names;
 }
 
-void AppendFloat(std::string& Out, Double Value) {
-  Byte out[11];
+void AppendFloat(TComponentImageBytes& Out, Double Value) {
+  auto* out = reinterpret_cast<Byte*>(Out.Room(11));
   out[0] = vaExtended;
   DoubleToExtended(Value, out + 1);
-  AppendBytes(Out, out, sizeof out);
+  Out.Commit(11);
 }
 
-void AppendBinary(std::string& Out, const TBytes& Data) {
+void AppendBinary(TComponentImageBytes& Out, const TBytes& Data) {
   Out.push_back(static_cast<char>(vaBinary));
   AppendLength(Out, Data.size());
-  if (!Data.empty()) AppendBytes(Out, Data.data(), Data.size());
+  Out.Append(Data.data(), Data.size());
 }
 
 // The start of an image: the signature and the class name.
 std::string ImageHeader(const String& ClassName) {
-  std::string header(reinterpret_cast<const char*>(Signature), sizeof Signature);
-  AppendShortString(header, ClassName);
-  return header;
+  return std::string(reinterpret_cast<const char*>(Signature), sizeof Signature) + ShortStringBytes(ClassName);
 }
 
 }  // namespace
@@ -255,51 +300,54 @@ void WriteComponent(TStream* Stream, TComponent* Instance) { TBinaryWriter(Strea
 
 void TBinaryWriter::WriteComponent(TComponent* Instance) {
   // The image is made in memory and goes to the stream in one write.
-  std::string image = ImageHeader(Instance->ClassName());
+  TComponentImageBytes image;
+  image.Append(ImageHeader(Instance->ClassName()));
   FImage = &image;
   const auto done = ScopeExit([this] { FImage = nullptr; });
   AppendShortString(image, Instance->GetName());
   WriteObject(Instance, String());
   image.push_back(0);   // end of the properties
   image.push_back(0);   // end of the child components
-  FStream->WriteBuffer(image.data(), static_cast<Int64>(image.size()));
+  FStream->WriteBuffer(image.Data(), static_cast<Int64>(image.Size()));
 }
 
 template <class F>
 void TBinaryWriter::Emit(F Encode) {
   if (FImage) return Encode(*FImage);
   // Outside an image (a defined property's value written on its own): straight to the stream.
-  std::string bytes;
+  TComponentImageBytes bytes;
   Encode(bytes);
-  FStream->WriteBuffer(bytes.data(), static_cast<Int64>(bytes.size()));
+  FStream->WriteBuffer(bytes.Data(), static_cast<Int64>(bytes.Size()));
 }
 
 void TBinaryWriter::WritePropName(const String& Path) {
-  Emit([&](std::string& Out) { AppendShortString(Out, Path); });
+  Emit([&](TComponentImageBytes& Out) { AppendShortString(Out, Path); });
 }
 void TBinaryWriter::WriteInteger(Int64 Value) {
-  Emit([&](std::string& Out) { AppendInteger(Out, Value); });
+  Emit([&](TComponentImageBytes& Out) { AppendInteger(Out, Value); });
 }
 void TBinaryWriter::WriteOrdinal(PPropInfo Prop, Int64 Value) {
-  Emit([&](std::string& Out) { Prop->TypeName == u"TColor" ? AppendColor(Out, Value) : AppendInteger(Out, Value); });
+  Emit([&](TComponentImageBytes& Out) {
+    Prop->TypeName == u"TColor" ? AppendColor(Out, Value) : AppendInteger(Out, Value);
+  });
 }
 void TBinaryWriter::WriteString(const String& Value) {
-  Emit([&](std::string& Out) { AppendString(Out, Value); });
+  Emit([&](TComponentImageBytes& Out) { AppendString(Out, Value); });
 }
 void TBinaryWriter::WriteBoolean(bool Value) {
-  Emit([&](std::string& Out) { Out.push_back(static_cast<char>(Value ? vaTrue : vaFalse)); });
+  Emit([&](TComponentImageBytes& Out) { Out.push_back(static_cast<char>(Value ? vaTrue : vaFalse)); });
 }
 void TBinaryWriter::WriteIdent(const String& Ident) {
-  Emit([&](std::string& Out) { AppendIdent(Out, Ident); });
+  Emit([&](TComponentImageBytes& Out) { AppendIdent(Out, Ident); });
 }
 void TBinaryWriter::WriteSet(const TEnumInfo* Elements, UInt64 Members) {
-  Emit([&](std::string& Out) { AppendSet(Out, ShortNames(Elements), Members); });
+  Emit([&](TComponentImageBytes& Out) { AppendSet(Out, ShortNames(Elements), Members); });
 }
 void TBinaryWriter::WriteFloat(Double Value) {
-  Emit([&](std::string& Out) { AppendFloat(Out, Value); });
+  Emit([&](TComponentImageBytes& Out) { AppendFloat(Out, Value); });
 }
 void TBinaryWriter::WriteBinary(const TBytes& Data) {
-  Emit([&](std::string& Out) { AppendBinary(Out, Data); });
+  Emit([&](TComponentImageBytes& Out) { AppendBinary(Out, Data); });
 }
 
 void TBinaryWriter::WriteReference(const String& Path, TComponent* Component) {
@@ -309,7 +357,7 @@ void TBinaryWriter::WriteReference(const String& Path, TComponent* Component) {
 }
 
 void TBinaryWriter::WriteStrings(const String& Path, TStrings* Strings) {
-  Emit([&](std::string& Out) {
+  Emit([&](TComponentImageBytes& Out) {
     AppendShortString(Out, Path);
     Out.push_back(static_cast<char>(vaList));
     for (Integer i = 0; i < Strings->GetCount(); ++i) AppendString(Out, Strings->GetStrings(i));
@@ -346,6 +394,29 @@ String ShortText(std::string_view Bytes) {
   if (std::all_of(Bytes.begin(), Bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
     return String(Bytes.begin(), Bytes.end());
   return UTF8ToString(Bytes);
+}
+
+void Latin1(std::string_view Bytes, String& Text) {
+  Text.resize(Bytes.size());
+  for (std::size_t i = 0; i < Bytes.size(); ++i) Text[i] = static_cast<unsigned char>(Bytes[i]);
+}
+
+// The text after a string tag, read through In (either reader's bytes).
+template <class TIn>
+void ReadTextValue(TIn& In, Byte Tag, String& Text) {
+  switch (Tag) {
+    case vaString: return Latin1(In.ReadBytes(In.ReadByte()), Text);
+    case vaLString: return Latin1(In.ReadBytes(In.ReadLength()), Text);
+    case vaUTF8String: Text = UTF8ToString(In.ReadBytes(In.ReadLength())); return;
+    default: {
+      const Int64 count = In.ReadLength();
+      if (count < 0) InvalidValue();
+      const std::string_view bytes = In.ReadBytes(count * 2);
+      Text.resize(bytes.size() / 2);
+      for (std::size_t i = 0; i < Text.size(); ++i)
+        Text[i] = GetLittleEndian<std::uint16_t>(reinterpret_cast<const Byte*>(bytes.data()) + 2 * i);
+    }
+  }
 }
 
 // The bytes of one image, read from a stream with every length checked against what is left. A
@@ -396,11 +467,6 @@ public:
   String ReadShortString(Byte Length) { return ShortText(ReadBytes(Length)); }
   String ReadShortString() { return ShortText(ReadBytes(ReadByte())); }
 
-  static void Latin1(std::string_view Bytes, String& Text) {
-    Text.resize(Bytes.size());
-    for (std::size_t i = 0; i < Bytes.size(); ++i) Text[i] = static_cast<unsigned char>(Bytes[i]);
-  }
-
   void ReadValue(TBinaryReader::TValue& V, int Depth = 0) {
     V.Tag = ReadByte();
     switch (V.Tag) {
@@ -435,21 +501,7 @@ public:
   }
 
   // The text after a string tag.
-  void ReadText(Byte Tag, String& Text) {
-    switch (Tag) {
-      case vaString: return Latin1(ReadBytes(ReadByte()), Text);
-      case vaLString: return Latin1(ReadBytes(ReadLength()), Text);
-      case vaUTF8String: Text = UTF8ToString(ReadBytes(ReadLength())); return;
-      default: {
-        const Int64 count = ReadLength();
-        if (count < 0) InvalidValue();
-        const std::string_view bytes = ReadBytes(count * 2);
-        Text.resize(static_cast<std::size_t>(count));
-        for (std::size_t i = 0; i < Text.size(); ++i)
-          Text[i] = GetLittleEndian<std::uint16_t>(reinterpret_cast<const Byte*>(bytes.data()) + 2 * i);
-      }
-    }
-  }
+  void ReadText(Byte Tag, String& Text) { ReadTextValue(*this, Tag, Text); }
 
   Byte PeekByte() {
     if (FMemory) {
@@ -684,6 +736,11 @@ struct TBinaryImageCodec::TPlan {
 
   struct TEntry {
     std::string Name;                  // the path as a short string
+    // The same bytes zero-padded to whole blocks of four words: compared a word at a time (Words of
+    // them hold the name, the last one masked) and copied a block at a time.
+    std::vector<std::uint64_t> NameWords;
+    std::size_t Words = 0;
+    std::uint64_t LastWordMask = 0;
     PPropInfo Prop = nullptr;
     TKind Kind = TKind::Number;
     std::size_t Object = 0;
@@ -749,7 +806,7 @@ struct TSlot {
 
 // The buffers of one write or read, kept by the thread between calls.
 struct TCodecScratch {
-  std::string Image;
+  TComponentImageBytes Image;
   std::vector<TObject*> Objects;
   std::vector<TSlot> Slots;
   std::vector<char> Probed;
@@ -777,6 +834,64 @@ private:
   std::unique_ptr<TCodecScratch> FOwn;
 };
 
+// The planned reader's view of a memory stream's bytes, read in place. A read past the end gives
+// zeros and marks the cursor short: the image then goes to the generic reader, which raises the
+// error with its own position.
+class TByteCursor {
+public:
+  TByteCursor(const Byte* At, const Byte* End) : FAt(At), FEnd(End) {}
+  bool Short() const { return FShort; }
+  const Byte* At() const { return FAt; }
+  std::size_t Left() const { return static_cast<std::size_t>(FEnd - FAt); }
+
+  Byte ReadByte() {
+    if (FAt == FEnd) {
+      FShort = true;
+      return 0;
+    }
+    return *FAt++;
+  }
+  std::string_view ReadBytes(Int64 Count) {
+    if (Count < 0 || static_cast<UInt64>(Count) > Left()) {
+      FShort = true;
+      FAt = FEnd;
+      return {};
+    }
+    const std::string_view bytes(reinterpret_cast<const char*>(FAt), static_cast<std::size_t>(Count));
+    FAt += Count;
+    return bytes;
+  }
+  template <class T> T ReadLittleEndian() {
+    const std::string_view bytes = ReadBytes(sizeof(T));
+    return FShort ? T{} : GetLittleEndian<T>(reinterpret_cast<const Byte*>(bytes.data()));
+  }
+  Int64 ReadLength() { return ReadLittleEndian<std::int32_t>(); }
+
+  // Whether the bytes here are Entry's name (its length byte first); when they are, they are passed.
+  bool TakeName(const TPlan::TEntry& Entry) {
+    const std::size_t size = Entry.Name.size();
+    if (Left() < size || *FAt != static_cast<Byte>(Entry.Name[0])) return false;
+    const std::size_t words = Entry.Words;
+    if (Left() >= words * 8) {
+      // Whole words, the bytes past the name's end masked off in the last one.
+      for (std::size_t i = 0; i + 1 < words; ++i)
+        if (LoadWord(FAt + 8 * i) != Entry.NameWords[i]) return false;
+      if ((LoadWord(FAt + 8 * (words - 1)) & Entry.LastWordMask) != Entry.NameWords[words - 1]) return false;
+    } else if (std::memcmp(FAt, Entry.Name.data(), size) != 0) {
+      return false;
+    }
+    FAt += size;
+    return true;
+  }
+
+private:
+  // Eight bytes as the word a zero-padded name holds them in (little-endian first byte lowest).
+  static std::uint64_t LoadWord(const Byte* At) { return GetLittleEndian<std::uint64_t>(At); }
+  const Byte* FAt;
+  const Byte* FEnd;
+  bool FShort = false;
+};
+
 bool SameShortString(const std::string& Name, std::string_view Bytes) {
   return Name.size() == Bytes.size() + 1 && std::memcmp(Name.data() + 1, Bytes.data(), Bytes.size()) == 0;
 }
@@ -796,8 +911,10 @@ bool ColorOfIdent(std::string_view Bytes, Int64& Color) {
     std::string Name;
     Int64 Color = 0;
   };
-  thread_local std::array<TRecent, 16> recent;
-  TRecent& r = recent[(Bytes.size() * 31 + (Bytes.empty() ? 0 : static_cast<unsigned char>(Bytes.back()))) % 16];
+  thread_local std::array<TRecent, 64> recent;
+  std::uint32_t hash = 2166136261u;   // FNV-1a of the name's bytes
+  for (char c : Bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  TRecent& r = recent[hash % recent.size()];
   if (!r.Known || r.Name != Bytes) {
     Integer color = 0;
     if (!IdentToColor(ShortText(Bytes), color)) return false;
@@ -811,7 +928,7 @@ bool ColorOfIdent(std::string_view Bytes, Int64& Color) {
 
 // Reads the value of Entry into Slot as the generic reader would accept it; false for any value it
 // would refuse or read otherwise.
-bool ReadPlannedValue(TImageParser& Parser, const TPlan::TEntry& Entry, TSlot& Slot) {
+bool ReadPlannedValue(TByteCursor& Parser, const TPlan::TEntry& Entry, TSlot& Slot) {
   using TKind = TPlan::TKind;
   if (!Entry.Readable) return false;
   const Byte tag = Parser.ReadByte();
@@ -852,11 +969,16 @@ bool ReadPlannedValue(TImageParser& Parser, const TPlan::TEntry& Entry, TSlot& S
       return Slot.Int >= Entry.Prop->MinValue && Slot.Int <= Entry.Prop->MaxValue;
     case TKind::Text:
       if (!IsStringTag(tag)) return false;
-      Parser.ReadText(tag, Slot.Text);
+      ReadTextValue(Parser, tag, Slot.Text);
       return true;
     case TKind::Float:
       switch (tag) {
-        case vaExtended: Slot.Float = ExtendedToDouble(reinterpret_cast<const Byte*>(Parser.ReadBytes(10).data())); return true;
+        case vaExtended: {
+          const std::string_view bytes = Parser.ReadBytes(10);
+          if (Parser.Short()) return false;
+          Slot.Float = ExtendedToDouble(reinterpret_cast<const Byte*>(bytes.data()));
+          return true;
+        }
         case vaInt8: Slot.Float = Parser.ReadLittleEndian<std::int8_t>(); return true;
         case vaInt16: Slot.Float = Parser.ReadLittleEndian<std::int16_t>(); return true;
         case vaInt32: Slot.Float = Parser.ReadLittleEndian<std::int32_t>(); return true;
@@ -881,7 +1003,15 @@ void TPlan::AddEntry(PPropInfo Prop, const String& Path, TKind Kind, std::size_t
     return;
   }
   TEntry& e = Entries.emplace_back();
-  AppendShortString(e.Name, Path);
+  e.Name = ShortStringBytes(Path);
+  e.Words = (e.Name.size() + 7) / 8;
+  e.NameWords.assign((e.Words + 3) / 4 * 4, 0);
+  std::string padded = e.Name;
+  padded.resize(e.NameWords.size() * 8, '\0');
+  for (std::size_t i = 0; i < e.NameWords.size(); ++i)
+    e.NameWords[i] = GetLittleEndian<std::uint64_t>(reinterpret_cast<const Byte*>(padded.data()) + 8 * i);
+  const std::size_t tail = e.Name.size() - 8 * (e.Words - 1);
+  e.LastWordMask = tail == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * tail)) - 1;
   e.Prop = Prop;
   e.Kind = Kind;
   e.Object = Object;
@@ -939,6 +1069,20 @@ const TBinaryImageCodec& TBinaryImageCodec::Of(TClass AClass) {
   return *codec;
 }
 
+namespace {
+
+// An entry's name, copied a block of four words at a time from its padded form.
+void PutName(TComponentImageBytes& Out, const TPlan::TEntry& Entry) {
+  constexpr std::size_t Block = 4 * sizeof(std::uint64_t);
+  const std::size_t bytes = Entry.NameWords.size() * sizeof(std::uint64_t);
+  char* at = Out.Room(bytes);
+  const auto* from = reinterpret_cast<const char*>(Entry.NameWords.data());
+  for (std::size_t i = 0; i < bytes; i += Block) std::memcpy(at + i, from + i, Block);
+  Out.Commit(Entry.Name.size());
+}
+
+}  // namespace
+
 void TBinaryImageCodec::Write(TStream* Stream, TComponent* Instance) const {
   using TKind = TPlan::TKind;
   const TPlan& plan = *FPlan;
@@ -968,8 +1112,9 @@ void TBinaryImageCodec::Write(TStream* Stream, TComponent* Instance) const {
       return WriteComponent(Stream, Instance);
   }
 
-  std::string& out = scratch.Image;
-  out = plan.Header;
+  TComponentImageBytes& out = scratch.Image;
+  out.Clear();
+  out.Append(plan.Header);
   AppendShortString(out, Instance->GetName());
   for (const TPlan::TEntry& e : plan.Entries) {
     TObject* object = objects[e.Object];
@@ -978,34 +1123,38 @@ void TBinaryImageCodec::Write(TStream* Stream, TComponent* Instance) const {
       case TKind::Text: {
         const String value = e.Prop->GetStr(object);
         if (value.empty()) continue;
-        out += e.Name;
+        PutName(out, e);
         AppendString(out, value);
         break;
       }
       case TKind::Float: {
         const Double value = e.Prop->GetFloat(object);
         if (value == 0) continue;
-        out += e.Name;
+        PutName(out, e);
         AppendFloat(out, value);
         break;
       }
       case TKind::Reference: {
         auto* component = dynamic_cast<TComponent*>(e.Prop->GetObj(object));
         if (!component || component->GetName().empty()) continue;
-        out += e.Name;
+        PutName(out, e);
         AppendIdent(out, component->GetName());
         break;
       }
       default: {
         const Int64 value = e.Prop->GetOrd(object);
         if (e.Prop->HasDefault && value == e.Prop->Default) continue;
-        out += e.Name;
+        PutName(out, e);
         if (e.Kind == TKind::Boolean) {
           out.push_back(static_cast<char>(value != 0 ? vaTrue : vaFalse));
         } else if (e.Kind == TKind::Enumeration) {
           const auto ordinal = static_cast<Integer>(value);
-          if (ordinal >= 0 && static_cast<std::size_t>(ordinal) < e.Values.size()) out += e.Values[static_cast<std::size_t>(ordinal)];
-          else out.append({static_cast<char>(vaIdent), 0});
+          if (ordinal >= 0 && static_cast<std::size_t>(ordinal) < e.Values.size()) {
+            out.Append(e.Values[static_cast<std::size_t>(ordinal)]);
+          } else {   // an ordinal without a name: an empty identifier
+            out.push_back(static_cast<char>(vaIdent));
+            out.push_back(0);
+          }
         } else if (e.Kind == TKind::Set) {
           AppendSet(out, e.Idents, static_cast<UInt64>(value));
         } else if (e.Kind == TKind::Color) {
@@ -1018,48 +1167,53 @@ void TBinaryImageCodec::Write(TStream* Stream, TComponent* Instance) const {
   }
   out.push_back(0);   // end of the properties
   out.push_back(0);   // end of the child components
-  Stream->WriteBuffer(out.data(), static_cast<Int64>(out.size()));
+  Stream->WriteBuffer(out.Data(), static_cast<Int64>(out.Size()));
 }
 
 void TBinaryImageCodec::Read(TStream* Stream, TComponent* Instance) const {
   const TPlan& plan = *FPlan;
-  if (!plan.Covered || Instance->ClassType() != plan.Class || !dynamic_cast<TCustomMemoryStream*>(Stream))
+  if (!plan.Covered || Instance->ClassType() != plan.Class || !Stream->InheritsFrom(TCustomMemoryStream::StaticClass()))
     return ReadComponent(Stream, Instance);
+  auto* memory = static_cast<TCustomMemoryStream*>(Stream);
+  const Int64 start = memory->GetPosition(), size = memory->GetSize();
+  if (start < 0 || start > size) return ReadComponent(Stream, Instance);
   TScratchLease lease;
   TCodecScratch& scratch = *lease;
-  const Int64 start = Stream->GetPosition();
   auto generic = [&] {
     Stream->SetPosition(start);
     ReadComponent(Stream, Instance);
   };
 
-  // The whole image into slots, in the plan's order.
+  // The whole image into slots, in the plan's order: each name is looked for from the entry after
+  // the last one met, the next one first.
+  const auto* base = static_cast<const Byte*>(memory->GetMemory());
+  TByteCursor in(base + start, base + size);
   std::size_t count = 0;
   bool parsed = false;
   try {
-    TImageParser parser(Stream);
     parsed = [&] {
-      Byte signature[sizeof Signature];
-      parser.ReadBuffer(signature, sizeof signature);
-      if (!std::equal(signature, signature + sizeof signature, Signature)) return false;
-      parser.ReadBytes(parser.ReadByte());   // the class name: the caller chose the component
-      if (parser.ReadByte() != 0) return false;   // a component name
-      std::size_t next = 0;
-      for (Byte length = parser.ReadByte(); length != 0; length = parser.ReadByte()) {
-        const std::string_view name = parser.ReadBytes(length);
-        while (next < plan.Entries.size() && !SameShortString(plan.Entries[next].Name, name)) ++next;
-        if (next == plan.Entries.size()) return false;
+      const std::string_view signature = in.ReadBytes(sizeof Signature);
+      if (in.Short() || std::memcmp(signature.data(), Signature, sizeof Signature) != 0) return false;
+      in.ReadBytes(in.ReadByte());          // the class name: the caller chose the component
+      if (in.ReadByte() != 0) return false;   // a component name
+      const TPlan::TEntry* next = plan.Entries.data();
+      const TPlan::TEntry* const last = next + plan.Entries.size();
+      while (in.Left() > 0 && *in.At() != 0) {
+        while (next != last && !in.TakeName(*next)) ++next;
+        if (next == last) return false;
         if (count == scratch.Slots.size()) scratch.Slots.emplace_back();
         TSlot& slot = scratch.Slots[count++];
-        slot.Entry = &plan.Entries[next++];
-        if (!ReadPlannedValue(parser, *slot.Entry, slot)) return false;
+        slot.Entry = next++;
+        if (!ReadPlannedValue(in, *slot.Entry, slot) || in.Short()) return false;
       }
-      return parser.ReadByte() == 0;   // no child components
+      in.ReadByte();                          // the end of the properties
+      return in.ReadByte() == 0 && !in.Short();   // no child components
     }();
   } catch (...) {
     parsed = false;   // the generic reader raises it again, with its own position in the stream
   }
   if (!parsed) return generic();
+  Stream->SetPosition(in.At() - base);
 
   // The objects the values go to: each one that takes a value is there, of its planned class, and
   // defines nothing of its own.

@@ -18,6 +18,8 @@
 
 #include "platform/ui/Filer.h"
 
+class TComponentImageBytes;
+
 class TBinaryWriter : public TWriter {
   ZELK_CLASS(TBinaryWriter, TWriter)
 public:
@@ -43,7 +45,7 @@ private:
   // stream at once.
   template <class F> void Emit(F Encode);
   TStream* FStream;
-  std::string* FImage = nullptr;
+  TComponentImageBytes* FImage = nullptr;
 };
 
 class TBinaryReader : public TReader {

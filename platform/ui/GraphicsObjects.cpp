@@ -1,6 +1,7 @@
 // Colours, fonts, pens and brushes.
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/rtl/Math.h"
 #include "platform/ui/Graphics.h"
@@ -84,12 +85,16 @@ constexpr TColorName ColorNames[] = {
 }  // namespace
 
 bool ColorToIdent(Integer Color, String& Ident) {
-  for (const auto& c : ColorNames)
-    if (c.Color == Color) {
-      Ident = c.Name;
-      return true;
-    }
-  return false;
+  // The table's first name of each colour, by colour: streams look up the colours of every cell.
+  static const std::unordered_map<Integer, StringView> names = [] {
+    std::unordered_map<Integer, StringView> byColor;
+    for (const auto& c : ColorNames) byColor.emplace(c.Color, c.Name);
+    return byColor;
+  }();
+  const auto it = names.find(Color);
+  if (it == names.end()) return false;
+  Ident = it->second;
+  return true;
 }
 
 bool IdentToColor(const String& Ident, Integer& Color) {

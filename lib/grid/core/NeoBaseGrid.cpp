@@ -46,7 +46,9 @@ TPoint TCellProperties::BaseOf(Integer ACol, Integer ARow) const {
 }
 
 void TCellProperties::Assign(TPersistent* Source) {
-  auto* s = dynamic_cast<TCellProperties*>(Source);
+  // The exact class is told by its class pointer; a cast is asked only of others.
+  auto* s = Source && Source->ClassType() == StaticClass() ? static_cast<TCellProperties*>(Source)
+                                                           : dynamic_cast<TCellProperties*>(Source);
   if (!s) return;
   FIsBaseCell = s->FIsBaseCell;
   FCellSpanX = s->FCellSpanX;

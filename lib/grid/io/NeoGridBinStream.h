@@ -40,7 +40,8 @@ public:
 class TGridCellPropIO : public TComponent {
   ZELK_CLASS(TGridCellPropIO, TComponent)
 public:
-  // Properties for AGrid's cell (0, 0).
+  // The carrier of AGrid's cells' properties. Its properties belong to no cell, so that filling
+  // them for each cell streamed repaints none.
   explicit TGridCellPropIO(TBaseGrid* AGrid);
   TCellProperties* GetCellProperties() const { return FCellProperties.get(); }
   bool FHasGraphic = false;

@@ -118,15 +118,20 @@ struct TCarriers {
   const TBinaryImageCodec& GraphicCodec = TBinaryImageCodec::Of(TGridGraphicIO::StaticClass());
 };
 
-// Reads one image into a carrier and gives it back its empty name.
+// Gives a carrier back the empty name an image may have changed.
+void ClearName(TComponent* Carrier) {
+  if (!Carrier->GetName().empty()) Carrier->SetName(String());
+}
+
+// Reads one image into a carrier.
 void ReadImage(TStream* Stream, TComponent* Carrier) {
   ReadComponent(Stream, Carrier);
-  Carrier->SetName(u"");
+  ClearName(Carrier);
 }
 
 void ReadImage(TStream* Stream, TComponent* Carrier, const TBinaryImageCodec& Codec) {
   Codec.Read(Stream, Carrier);
-  Carrier->SetName(u"");
+  ClearName(Carrier);
 }
 
 // A font height in pixels as points and back: -MulDiv(Value, Numerator, Denominator). A result
@@ -143,8 +148,10 @@ Integer PixelsPerInch(TNeoStringGrid* Grid) { return GetDeviceCaps(Grid->GetCanv
 TGridPropIO::TGridPropIO(TComponent* AOwner) : TComponent(AOwner) { RegisterBinStreamRtti(); }
 TGridCellIO::TGridCellIO(TComponent* AOwner) : TComponent(AOwner) { RegisterBinStreamRtti(); }
 TGridCellPropIO::TGridCellPropIO(TBaseGrid* AGrid)
-    : TComponent(AGrid), FCellProperties(std::make_unique<TCellProperties>(AGrid, 0, 0)) {
+    : TComponent(AGrid), FCellProperties(std::make_unique<TCellProperties>(nullptr, 0, 0)) {
   RegisterBinStreamRtti();
+  // Word wrap starts as the grid's new cells' does; the rest as a new cell's.
+  if (AGrid) FCellProperties->SetWordWrap(AGrid->GetWordWrap());
 }
 TGridGraphicIO::TGridGraphicIO(TComponent* AOwner) : TGridObjectIO(AOwner) { RegisterBinStreamRtti(); }
 TGridBMPIO::TGridBMPIO(TComponent* AOwner) : TGridObjectIO(AOwner) { RegisterBinStreamRtti(); }

@@ -1,5 +1,7 @@
 #include "lib/gridutil/NeoGridUtilNumbers.h"
 
+#include <vector>
+
 #include "lib/gridutil/tests/LocaleFixture.h"
 
 namespace {
@@ -135,6 +137,33 @@ TEST_F(GridNumbers, InvariantAndLocaleNumberTexts) {
     EXPECT_EQ(ToInvariantNumberText(c.Text), c.Invariant) << LocaleName(c.Locale) << " " << U8(c.Text);
     EXPECT_EQ(ToLocaleNumberText(c.Text), c.Local) << LocaleName(c.Locale) << " " << U8(c.Text);
     EXPECT_EQ(DotDecimalText(c.Text), c.Dotted) << LocaleName(c.Locale) << " " << U8(c.Text);
+  }
+}
+
+// Every text of up to four characters from digits (an Arabic-Indic one too), signs, separators,
+// letters and a space, under both locales: the invariant and the locale forms are the number's
+// when the classification finds an integer or a decimal, else the text itself, also where a
+// character no number holds lets the text be passed over unclassified.
+TEST_F(GridNumbers, NumberTextFormsFollowTheClassification) {
+  const Char alphabet[] = {u'0', u'7', u'\u0663', u'-', u'+', u'.', u',', u':', u'/', u'e', u'x', u' '};
+  std::vector<String> texts{String()};
+  for (std::size_t from = 0, length = 1; length <= 4; ++length) {
+    const std::size_t to = texts.size();
+    for (std::size_t i = from; i < to; ++i)
+      for (Char c : alphabet) texts.push_back(texts[i] + c);
+    from = to;
+  }
+  for (TTestLocale locale : {tlEnglish, tlGerman}) {
+    Use(locale);
+    for (const String& text : texts) {
+      const auto isNumber = [](Integer Kind) { return Kind == ntInteger || Kind == ntDecimal; };
+      EXPECT_EQ(ToInvariantNumberText(text), isNumber(ClassifyNumberText(text)) ? DotDecimalText(text) : text)
+          << LocaleName(locale) << " " << U8(text);
+      String local = text;
+      if (isNumber(ClassifyNumberTextEx(text, u'.', u',')))
+        for (Char& c : local) c = c == u'.' ? LocaleDecimalSeparator() : c == u',' ? LocaleThousandSeparator() : c;
+      EXPECT_EQ(ToLocaleNumberText(text), local) << LocaleName(locale) << " " << U8(text);
+    }
   }
 }
 

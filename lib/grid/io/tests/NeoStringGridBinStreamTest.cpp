@@ -3,6 +3,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/io/NeoGridBinStream.h"
 #include "lib/grid/io/testsupport/GridFileTestSupport.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/BinaryFiler.h"
 #include "platform/win/Headless.h"
@@ -834,6 +837,120 @@ TEST_F(BinStream, AStreamIsWhatTheGenericCodecWrites) {
   EXPECT_EQ(H->GetColors(3, 2), static_cast<TColor>(0x00123456));
   EXPECT_EQ(H->GetFontStyles(3, 2), (TFontStyles{fsItalic}));
   EXPECT_EQ(H->GetCellProperties(2, 0)->GetCellSpanX(), 1);   // two columns wide
+}
+
+// Every property of a cell, the ones a copy leaves out included.
+std::string Describe(TCellProperties* P) {
+  std::ostringstream out;
+  out << "base " << P->GetIsBaseCell() << " span " << P->GetCellSpanX() << "," << P->GetCellSpanY() << " owner "
+      << P->GetOwnerCol() << "," << P->GetOwnerRow() << " object " << P->GetCellObject() << " align "
+      << P->GetAlignment() << " border " << P->GetBorderColor() << "/" << P->GetBorderWidth() << " brush "
+      << P->GetBrushColor() << " to " << P->GetBrushColorTo() << " style " << P->GetBrushStyle() << " font "
+      << P->GetFontColor() << " '" << UTF8Encode(P->GetFontName()) << "' " << P->GetFontSize() << " style "
+      << P->GetFontStyle().ToBits() << " editor " << P->GetEditor() << " gradient " << P->GetGradientDirection()
+      << " read-only " << P->GetReadOnly() << " valign " << P->GetVAlignment() << " wrap " << P->GetWordWrap()
+      << " level " << P->GetNodeLevel() << " calc " << P->GetCalcType() << " collapsed " << P->GetMergeCollaps();
+  return out.str();
+}
+
+// Loading cells with properties ends each cell as the reading steps done by hand through the
+// generic codec: the target's properties (made with the grid's defaults when missing) copied into
+// one carrier, the image read over them, the owner and the font size set, the result copied back.
+// What a copy leaves out (the gradient colour and direction, the calculation) stays the target's;
+// a font name the image lacks stays the default's; a collapsed merge keeps its span at 0; the
+// defaults' events fire as often.
+TEST_F(BinStream, LoadedPropertiesAreTheReadingStepsThroughTheGenericCodec) {
+  MakeGrid({.ColCount = 5, .RowCount = 5});
+  G->SetCells(1, 1, u"plain");
+  G->SetColors(1, 1, 0x00123456);
+  G->SetFontStyles(1, 1, TFontStyles{fsBold});
+  G->MergeCells(2, 1, 2, 2);
+  G->SetCells(1, 2, u"no font name");
+  G->GetCellProperties(1, 2)->SetFontName(u"");
+  G->GetCellProperties(1, 2)->SetWordWrap(true);
+  G->SetCells(1, 3, u"gradient");
+  G->GetCellProperties(1, 3)->SetBrushColorTo(clYellow);
+  G->GetCellProperties(1, 3)->SetGradientDirection(GradientHorizontal);
+  G->SetCells(3, 3, u"text alone");
+  TBytesStream stream;
+  G->SaveRectToBinStream(TRect{1, 1, 3, 3}, &stream, false);   // not the whole grid: loaded at a point
+
+  // Two targets alike: cells with properties of their own, one of them collapsed, and defaults
+  // that events give a gradient and, in column 1, a font.
+  struct TTarget {
+    TNotedGrid* Grid;
+    Integer Events = 0;
+  };
+  auto target = [&](Integer Top) {
+    auto* t = new TTarget{AddGrid({.Bounds = {0, Top, 200, Top + 60}, .ColCount = 5, .RowCount = 5})};
+    t->Grid->OnGetCellGradient = [t](TObject*, Integer, Integer, TColor&, TColor& ColorTo, TColor&, TColor&,
+                                     TCellGradientDirection& Direction) {
+      ++t->Events;
+      ColorTo = clAqua;
+      Direction = GradientHorizontal;
+    };
+    t->Grid->OnGetCellColor = [](TObject*, Integer, Integer ACol, TGridDrawState, TBrush*, TFont* AFont) {
+      if (ACol == 1) AFont->SetName(u"Courier New");
+    };
+    TCellProperties* own = t->Grid->GetCellProperties(3, 2);
+    own->SetBrushColorTo(clLime);
+    own->SetCalcType(acSUM);
+    own->SetCellSpanY(5);
+    own->SetMergeCollaps(true);
+    t->Grid->GetCellProperties(1, 1)->SetFontName(u"Tahoma");
+    t->Events = 0;
+    return std::unique_ptr<TTarget>(t);
+  };
+  const auto loaded = target(260), byHand = target(330);
+  const TPoint at{1, 1};
+
+  stream.SetPosition(0);
+  loaded->Grid->LoadAtPointFromBinStream(at, &stream);
+
+  stream.SetPosition(0);
+  TNotedGrid* R = byHand->Grid;
+  TGridPropIO props(R);
+  ReadComponent(&stream, &props);
+  ASSERT_FALSE(props.FFullGrid);
+  TGridCellIO cell(R);
+  TGridCellPropIO carrier(R);
+  TCellProperties* carried = carrier.GetCellProperties();
+  std::optional<TPoint> origin;
+  while (stream.GetPosition() < stream.GetSize() - 1) {
+    cell.FCell.clear();
+    ReadComponent(&stream, &cell);
+    if (!origin) origin = TPoint{cell.FCol, cell.FRow};
+    const Integer col = at.x + cell.FCol - origin->x, row = at.y + cell.FRow - origin->y;
+    R->SetCells(col, row, cell.FCell);
+    if (!cell.FHasProp) continue;
+    TCellProperties* into = R->GetCellProperties(col, row);
+    carried->Assign(into);
+    ReadComponent(&stream, &carrier);
+    carried->SetOwnerCol(col);
+    carried->SetOwnerRow(row);
+    carried->SetFontSize(-MulDiv(carried->GetFontSize(), 96, 72));
+    into->Assign(carried);
+    ASSERT_FALSE(carrier.FHasGraphic);
+  }
+
+  EXPECT_GT(byHand->Events, 0);
+  EXPECT_EQ(loaded->Events, byHand->Events);
+  for (Integer r = 0; r < 5; ++r)
+    for (Integer c = 0; c < 5; ++c) {
+      ASSERT_EQ(loaded->Grid->HasCellProperties(c, r), R->HasCellProperties(c, r)) << c << "," << r;
+      EXPECT_EQ(loaded->Grid->GetCells(c, r), R->GetCells(c, r)) << c << "," << r;
+      if (R->HasCellProperties(c, r)) {
+        EXPECT_EQ(Describe(loaded->Grid->GetCellProperties(c, r)), Describe(R->GetCellProperties(c, r)))
+            << c << "," << r;
+      }
+    }
+  // The cases are there: a default's gradient and font name, a target's own gradient, a collapsed span.
+  EXPECT_EQ(R->GetCellProperties(2, 1)->GetBrushColorTo(), clAqua);
+  EXPECT_EQ(R->GetCellProperties(2, 1)->GetGradientDirection(), GradientHorizontal);
+  EXPECT_EQ(R->GetCellProperties(1, 2)->GetFontName(), u"Courier New");
+  EXPECT_EQ(R->GetCellProperties(3, 2)->GetBrushColorTo(), clLime);
+  EXPECT_EQ(R->GetCellProperties(3, 2)->GetCellSpanY(), 0);
+  EXPECT_EQ(R->GetCellProperties(3, 2)->GetCalcType(), acSUM);
 }
 
 }  // namespace bin_stream_test
