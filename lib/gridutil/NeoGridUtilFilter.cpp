@@ -313,26 +313,37 @@ String InfixOf(const std::vector<TWildToken>& Tokens) {
 }
 
 // Whether Infix (not empty) stands in Text. The places that start with its first character are
-// found four at a time (SWAR: a lane of the word is zero where the character stands; a lane above
-// such a lane may show as zero too) and compared with the whole infix.
+// found four at a time (SWAR: a lane of the word is zero where the character stands, and a lane
+// above such a lane may show as zero too; the last word may overlap the one before it), and only
+// they are compared with the whole infix.
 bool HoldsInfix(StringView Text, StringView Infix) {
   constexpr std::uint64_t Ones = 0x0001000100010001, Highs = 0x8000800080008000;
-  if (Text.size() < Infix.size()) return false;
-  const std::size_t places = Text.size() - Infix.size() + 1;
-  const auto at = [&](std::size_t Place) { return std::equal(Infix.begin(), Infix.end(), Text.data() + Place); };
-  std::size_t i = 0;
-  for (; i + 4 <= places; i += 4) {
+  const std::size_t n = Infix.size();
+  if (Text.size() < n) return false;
+  const std::size_t places = Text.size() - n + 1;
+  const Char* const text = Text.data();
+  const auto at = [&](std::size_t Place) {
+    for (std::size_t k = 0; k < n; ++k)
+      if (text[Place + k] != Infix[k]) return false;
+    return true;
+  };
+  if (places < 4) {
+    for (std::size_t i = 0; i < places; ++i)
+      if (text[i] == Infix.front() && at(i)) return true;
+    return false;
+  }
+  const std::uint64_t first = Infix.front() * Ones;
+  for (std::size_t i = 0;; i += 4) {
+    const std::size_t start = std::min(i, places - 4);
     std::uint64_t word;
-    std::memcpy(&word, Text.data() + i, sizeof word);
-    const std::uint64_t x = word ^ (Infix.front() * Ones);
+    std::memcpy(&word, text + start, sizeof word);
+    const std::uint64_t x = word ^ first;
     for (std::uint64_t lanes = (x - Ones) & ~x & Highs; lanes != 0; lanes &= lanes - 1) {
       const auto lane = static_cast<std::size_t>(std::countr_zero(lanes) / 16);
-      if (at(i + (std::endian::native == std::endian::little ? lane : 3 - lane))) return true;
+      if (at(start + (std::endian::native == std::endian::little ? lane : 3 - lane))) return true;
     }
+    if (start == places - 4) return false;
   }
-  for (; i < places; ++i)
-    if (Text[i] == Infix.front() && at(i)) return true;
-  return false;
 }
 
 TCompiledOperand CompileOperand(StringView Operand, bool CaseSensitive) {
@@ -415,6 +426,11 @@ struct TCompiledFilter::TParsed {
     return index;
   }
 
+  // The operand when the expression is that one operand alone.
+  const TCompiledOperand* Single = nullptr;
+
+  bool MatchAll(StringView Subject) const { return Single ? MatchCompiledOperand(*Single, Subject) : Match(0, Subject); }
+
   bool Match(std::size_t Group, StringView Subject) const {
     bool result = false;
     for (const TTerm& t : Groups[Group]) {
@@ -431,22 +447,25 @@ TCompiledFilter CompileFilterExpression(StringView Expression, bool CaseSensitiv
   String s = StripBlanksOutsideQuotes(Trim(Expression));
   if (s.starts_with(u'=')) s.erase(0, 1);
   parsed->AddGroup(s, 0);
+  const auto& terms = parsed->Groups.front();
+  if (parsed->Groups.size() == 1 && terms.size() == 1 && !terms.front().IsGroup)
+    parsed->Single = &parsed->Operands[terms.front().Index];
   return TCompiledFilter(std::move(parsed));
 }
 
 bool MatchCompiled(const TCompiledFilter& Filter, StringView Text) {
   const TCompiledFilter::TParsed& p = Filter.Parsed();
-  if (p.CaseSensitive) return p.Match(0, Text);
+  if (p.CaseSensitive) return p.MatchAll(Text);
   // ASCII text is upper-cased into a buffer kept for the thread (the simple case mapping of ASCII
   // is A-Z for a-z); any other text through AnsiUpperCase.
   thread_local String upper;
   upper.resize(Text.size());
   for (std::size_t i = 0; i < Text.size(); ++i) {
     const Char c = Text[i];
-    if (c >= 0x80) return p.Match(0, AnsiUpperCase(Text));
+    if (c >= 0x80) return p.MatchAll(AnsiUpperCase(Text));
     upper[i] = c >= u'a' && c <= u'z' ? static_cast<Char>(c - (u'a' - u'A')) : c;
   }
-  return p.Match(0, upper);
+  return p.MatchAll(upper);
 }
 
 String StripBlanksOutsideQuotes(StringView Text) {
