@@ -39,31 +39,31 @@ int Order(T A, T B) {
 // most 15 digits among the locale's thousand separators with at most one decimal separator, and
 // no date separator anywhere. The digits make an integer a double holds exactly, divided by an
 // exact power of ten in one correctly rounded step: the value the general reading gives. Such a
-// text is never a date. False: the text needs the general reading.
+// text is never a date. False: the text needs the general reading (so does every text while a
+// separator is a digit).
 bool TryQuickNumber(StringView Text, Double& Value) {
   static constexpr Double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const auto digit = [](Char C) { return static_cast<unsigned>(C - u'0') <= 9; };
   const Char date = FormatSettings.DateSeparator, decimal = FormatSettings.DecimalSeparator,
              thousand = FormatSettings.ThousandSeparator;
+  if (digit(date) || digit(decimal) || digit(thousand)) return false;
   Int64 n = 0;
   std::size_t digits = 0, fraction = 0;
   bool point = false, minus = false;
-  // In the order the general reading sees them: the decimal separator before the thousand one.
   for (const Char c : Text) {
-    if (c == date) return false;
-    if (c == decimal) {
-      if (point) return false;
-      point = true;
-    } else if (c == thousand) {
-      continue;
-    } else if (c >= u'0' && c <= u'9') {
+    if (digit(c)) {
       if (++digits > 15) return false;
       n = n * 10 + (c - u'0');
-      if (point) ++fraction;
-    } else if (c == u'-' && !minus && digits == 0 && !point) {
-      minus = true;
-    } else {
+      fraction += point;
+    } else if (c == date) {
       return false;
+    } else if (c == decimal) {   // before the thousand separator, as the general reading sees them
+      if (point) return false;
+      point = true;
+    } else if (c != thousand) {
+      if (c != u'-' || minus || digits != 0 || point) return false;
+      minus = true;
     }
   }
   if (digits == 0) return false;
@@ -259,16 +259,20 @@ struct TCompiledComparison {
 };
 
 // CompareFilterValues with the value side read beforehand.
-int CompareToCompiled(StringView Text, const TCompiledComparison& C) {
-  Double a = 0;
-  const bool valueIsNumberOnly = C.ValueIsNumber && !C.ValueIsDate;
-  // A text in the quick number form is a number and no date.
-  if (valueIsNumberOnly && TryQuickNumber(Text, a)) return Order(a, C.ValueNumber);
+int CompareToCompiledGenerally(StringView Text, const TCompiledComparison& C) {
   TDateTime textDate = 0;
   if (C.ValueIsDate && ParseDateTimeText(Text, textDate)) return Order(textDate, C.ValueDate);
-  if (valueIsNumberOnly && TryFilterNumber(Text, a) && !ParseDateTimeText(Text, textDate))
+  Double a = 0;
+  if (!C.ValueIsDate && C.ValueIsNumber && TryFilterNumber(Text, a) && !ParseDateTimeText(Text, textDate))
     return Order(a, C.ValueNumber);
   return Order(CompareStr(Text.substr(0, 255), StringView(C.Value).substr(0, 255)), 0);
+}
+
+// The same, first for a number value and a text in the quick number form (a number and no date).
+int CompareToCompiled(StringView Text, const TCompiledComparison& C) {
+  Double a = 0;
+  if (C.ValueIsNumber && !C.ValueIsDate && TryQuickNumber(Text, a)) return Order(a, C.ValueNumber);
+  return CompareToCompiledGenerally(Text, C);
 }
 
 bool CompiledComparisonHolds(StringView Text, const TCompiledComparison& C) {
