@@ -340,7 +340,8 @@ bool TNeoStringGrid::MatchFilter(Integer ARow) {
           const TFilterData* data = item->Item;
           t = Hold(buffer, FilterCellText(*data, ARow, affixes));
           marks = FindMarks(t);
-          // The grid's events may have changed the filter or the grid meanwhile.
+          // The grid's events may have changed the filter or the grid meanwhile; when this item
+          // is no longer at its place the test ends with the result so far.
           test->Refresh(*FFilter);
           row = ReadRowSettings(*this);
           count = test->Items().size();
