@@ -1,5 +1,8 @@
 #include "lib/gridutil/NeoGridUtilFilter.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 #include "lib/gridutil/NeoGridUtilDates.h"
@@ -26,24 +29,52 @@ bool Combine(Char Operator, bool Result, bool Value) {
 
 // ---- comparisons
 
-// A whole number of at most 15 digits, with or without a minus: read directly, as a double holds
-// it exactly.
-bool TryPlainWholeNumber(StringView Text, Double& Value) {
-  const bool minus = Text.starts_with(u'-');
-  const StringView digits = Text.substr(minus ? 1 : 0);
-  if (digits.empty() || digits.size() > 15) return false;
+// -1, 0 or 1 as A is below, equal to or above B.
+template <typename T>
+int Order(T A, T B) {
+  return A < B ? -1 : (A > B ? 1 : 0);
+}
+
+// A number in its common plain form, read without the general scan: an optional minus, then at
+// most 15 digits among the locale's thousand separators with at most one decimal separator, and
+// no date separator anywhere. The digits make an integer a double holds exactly, divided by an
+// exact power of ten in one correctly rounded step: the value the general reading gives. Such a
+// text is never a date. False: the text needs the general reading (so does every text while a
+// separator is a digit).
+bool TryQuickNumber(StringView Text, Double& Value) {
+  static constexpr Double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const auto digit = [](Char C) { return static_cast<unsigned>(C - u'0') <= 9; };
+  const Char date = FormatSettings.DateSeparator, decimal = FormatSettings.DecimalSeparator,
+             thousand = FormatSettings.ThousandSeparator;
+  if (digit(date) || digit(decimal) || digit(thousand)) return false;
   Int64 n = 0;
-  for (const Char c : digits) {
-    if (c < u'0' || c > u'9') return false;
-    n = n * 10 + (c - u'0');
+  std::size_t digits = 0, fraction = 0;
+  bool point = false, minus = false;
+  for (const Char c : Text) {
+    if (digit(c)) {
+      if (++digits > 15) return false;
+      n = n * 10 + (c - u'0');
+      fraction += point;
+    } else if (c == date) {
+      return false;
+    } else if (c == decimal) {   // before the thousand separator, as the general reading sees them
+      if (point) return false;
+      point = true;
+    } else if (c != thousand) {
+      if (c != u'-' || minus || digits != 0 || point) return false;
+      minus = true;
+    }
   }
-  Value = minus ? -static_cast<Double>(n) : static_cast<Double>(n);
+  if (digits == 0) return false;
+  const Double value = static_cast<Double>(n) / PowersOfTen[fraction];
+  Value = minus ? -value : value;
   return true;
 }
 
 // Both texts as numbers, with the locale's separators read as '.' decimals.
 bool TryFilterNumber(StringView Text, Double& Value) {
-  if (TryPlainWholeNumber(Text, Value)) return true;
+  if (TryQuickNumber(Text, Value)) return true;
   static const TFormatSettings dotDecimals = TFormatSettings::USEnglish();
   return TryStrToFloat(DotDecimalText(Text), Value, dotDecimals);
 }
@@ -56,10 +87,9 @@ int CompareFilterValues(StringView Text, StringView Value) {
   const bool valueIsDate = ParseDateTimeText(Value, valueDate);
   Double a = 0, b = 0;
   if (!textIsDate && !valueIsDate && TryFilterNumber(Text, a) && TryFilterNumber(Value, b))
-    return a < b ? -1 : (a > b ? 1 : 0);
-  if (textIsDate && valueIsDate) return textDate < valueDate ? -1 : (textDate > valueDate ? 1 : 0);
-  const Integer order = CompareStr(Text.substr(0, 255), Value.substr(0, 255));
-  return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    return Order(a, b);
+  if (textIsDate && valueIsDate) return Order(textDate, valueDate);
+  return Order(CompareStr(Text.substr(0, 255), Value.substr(0, 255)), 0);
 }
 
 struct TComparison {
@@ -229,15 +259,20 @@ struct TCompiledComparison {
 };
 
 // CompareFilterValues with the value side read beforehand.
-int CompareToCompiled(StringView Text, const TCompiledComparison& C) {
+int CompareToCompiledGenerally(StringView Text, const TCompiledComparison& C) {
   TDateTime textDate = 0;
-  if (C.ValueIsDate && ParseDateTimeText(Text, textDate))
-    return textDate < C.ValueDate ? -1 : (textDate > C.ValueDate ? 1 : 0);
+  if (C.ValueIsDate && ParseDateTimeText(Text, textDate)) return Order(textDate, C.ValueDate);
   Double a = 0;
   if (!C.ValueIsDate && C.ValueIsNumber && TryFilterNumber(Text, a) && !ParseDateTimeText(Text, textDate))
-    return a < C.ValueNumber ? -1 : (a > C.ValueNumber ? 1 : 0);
-  const Integer order = CompareStr(Text.substr(0, 255), StringView(C.Value).substr(0, 255));
-  return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    return Order(a, C.ValueNumber);
+  return Order(CompareStr(Text.substr(0, 255), StringView(C.Value).substr(0, 255)), 0);
+}
+
+// The same, first for a number value and a text in the quick number form (a number and no date).
+int CompareToCompiled(StringView Text, const TCompiledComparison& C) {
+  Double a = 0;
+  if (C.ValueIsNumber && !C.ValueIsDate && TryQuickNumber(Text, a)) return Order(a, C.ValueNumber);
+  return CompareToCompiledGenerally(Text, C);
 }
 
 bool CompiledComparisonHolds(StringView Text, const TCompiledComparison& C) {
@@ -281,6 +316,40 @@ String InfixOf(const std::vector<TWildToken>& Tokens) {
   return infix;
 }
 
+// Whether Infix (not empty) stands in Text. The places that start with its first character are
+// found four at a time (SWAR: a lane of the word is zero where the character stands, and a lane
+// above such a lane may show as zero too; the last word may overlap the one before it), and only
+// they are compared with the whole infix.
+bool HoldsInfix(StringView Text, StringView Infix) {
+  constexpr std::uint64_t Ones = 0x0001000100010001, Highs = 0x8000800080008000;
+  const std::size_t n = Infix.size();
+  if (Text.size() < n) return false;
+  const std::size_t places = Text.size() - n + 1;
+  const Char* const text = Text.data();
+  const auto at = [&](std::size_t Place) {
+    for (std::size_t k = 0; k < n; ++k)
+      if (text[Place + k] != Infix[k]) return false;
+    return true;
+  };
+  if (places < 4) {
+    for (std::size_t i = 0; i < places; ++i)
+      if (text[i] == Infix.front() && at(i)) return true;
+    return false;
+  }
+  const std::uint64_t first = Infix.front() * Ones;
+  for (std::size_t i = 0;; i += 4) {
+    const std::size_t start = std::min(i, places - 4);
+    std::uint64_t word;
+    std::memcpy(&word, text + start, sizeof word);
+    const std::uint64_t x = word ^ first;
+    for (std::uint64_t lanes = (x - Ones) & ~x & Highs; lanes != 0; lanes &= lanes - 1) {
+      const auto lane = static_cast<std::size_t>(std::countr_zero(lanes) / 16);
+      if (at(start + (std::endian::native == std::endian::little ? lane : 3 - lane))) return true;
+    }
+    if (start == places - 4) return false;
+  }
+}
+
 TCompiledOperand CompileOperand(StringView Operand, bool CaseSensitive) {
   TCompiledOperand result;
   if (Operand == u"\"\"") {
@@ -309,7 +378,7 @@ bool MatchCompiledOperand(const TCompiledOperand& O, StringView Subject) {
     if (O.HasAmpersand && greaterGiven && lessGiven) return greater && less;
     if (greater || less) return true;
   }
-  const bool matched = O.Infix.empty() ? MatchTokens(O.Tokens, Subject) : Subject.find(O.Infix) != StringView::npos;
+  const bool matched = O.Infix.empty() ? MatchTokens(O.Tokens, Subject) : HoldsInfix(Subject, O.Infix);
   return matched != O.Negate;
 }
 
@@ -361,6 +430,11 @@ struct TCompiledFilter::TParsed {
     return index;
   }
 
+  // The operand when the expression is that one operand alone.
+  const TCompiledOperand* Single = nullptr;
+
+  bool MatchAll(StringView Subject) const { return Single ? MatchCompiledOperand(*Single, Subject) : Match(0, Subject); }
+
   bool Match(std::size_t Group, StringView Subject) const {
     bool result = false;
     for (const TTerm& t : Groups[Group]) {
@@ -377,22 +451,25 @@ TCompiledFilter CompileFilterExpression(StringView Expression, bool CaseSensitiv
   String s = StripBlanksOutsideQuotes(Trim(Expression));
   if (s.starts_with(u'=')) s.erase(0, 1);
   parsed->AddGroup(s, 0);
+  const auto& terms = parsed->Groups.front();
+  if (parsed->Groups.size() == 1 && terms.size() == 1 && !terms.front().IsGroup)
+    parsed->Single = &parsed->Operands[terms.front().Index];
   return TCompiledFilter(std::move(parsed));
 }
 
 bool MatchCompiled(const TCompiledFilter& Filter, StringView Text) {
   const TCompiledFilter::TParsed& p = Filter.Parsed();
-  if (p.CaseSensitive) return p.Match(0, Text);
+  if (p.CaseSensitive) return p.MatchAll(Text);
   // ASCII text is upper-cased into a buffer kept for the thread (the simple case mapping of ASCII
   // is A-Z for a-z); any other text through AnsiUpperCase.
   thread_local String upper;
   upper.resize(Text.size());
   for (std::size_t i = 0; i < Text.size(); ++i) {
     const Char c = Text[i];
-    if (c >= 0x80) return p.Match(0, AnsiUpperCase(Text));
+    if (c >= 0x80) return p.MatchAll(AnsiUpperCase(Text));
     upper[i] = c >= u'a' && c <= u'z' ? static_cast<Char>(c - (u'a' - u'A')) : c;
   }
-  return p.Match(0, upper);
+  return p.MatchAll(upper);
 }
 
 String StripBlanksOutsideQuotes(StringView Text) {

@@ -2056,7 +2056,7 @@ public:
   void SetXYOffsetTopLeftOnly(bool Value) { SetAndRepaint(FXYOffsetTopLeftOnly, Value); }
   // After the base grid's event: the first URL linked (URLShowInText) and a node row's group count
   // appended in column 1 (Grouping.ShowGroupCount).
-  void DoGetDisplText(Integer ACol, Integer ARow, String& Value) override;
+  void DoGetDisplText(Integer ACol, Integer ARow, String& Value) final;
   // Nodes: HasNodes while the node count is above 0; the indent is the node-column cell's level
   // times CellNode.NodeIndent.
   bool HasNodes() override { return FNumNodes > 0; }

@@ -19,6 +19,7 @@ void TFilterData::Assign(TPersistent* Source) {
   FSuffix = s->FSuffix;
   FOperation = s->FOperation;
   FRemoveAccented = s->FRemoveAccented;
+  Touch();
 }
 
 void TFilterData::BuildCondition(const String& S) {
@@ -33,8 +34,9 @@ void TFilterData::BuildCondition(const String& S) {
     case ftLargerThan: FCondition = u">" + v; break;
     case ftSmallerThan: FCondition = u"<" + v; break;
     case ftClear:
-    case ftNone: break;
+    case ftNone: return;
   }
+  Touch();
 }
 
 TFilter::TFilter(TNeoStringGrid* AOwner) : TCollection(TFilterData::StaticClass()), FOwner(AOwner) {}

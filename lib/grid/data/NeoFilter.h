@@ -1,6 +1,9 @@
 #pragma once
 // The grid's filter: a collection of column conditions (TFilterData) that the grid's row test
 // combines in collection order.
+#include <atomic>
+#include <cstdint>
+
 #include "platform/rtl/Classes.h"
 
 class TNeoStringGrid;
@@ -37,31 +40,37 @@ public:
   void BuildCondition(const String& S);
 
   SmallInt GetColumn() const { return FColumn; }
-  void SetColumn(SmallInt Value) { FColumn = Value; }
+  void SetColumn(SmallInt Value) { FColumn = Value; Touch(); }
   const String& GetCondition() const { return FCondition; }
-  void SetCondition(const String& Value) { FCondition = Value; }
+  void SetCondition(const String& Value) { FCondition = Value; Touch(); }
   bool GetCaseSensitive() const { return FCaseSensitive; }
-  void SetCaseSensitive(bool Value) { FCaseSensitive = Value; }
+  void SetCaseSensitive(bool Value) { FCaseSensitive = Value; Touch(); }
   TFilterCells GetData() const { return FData; }
-  void SetData(TFilterCells Value) { FData = Value; }
+  void SetData(TFilterCells Value) { FData = Value; Touch(); }
   bool GetEnabled() const { return FEnabled; }
-  void SetEnabled(bool Value) { FEnabled = Value; }
+  void SetEnabled(bool Value) { FEnabled = Value; Touch(); }
   const String& GetPrefix() const { return FPrefix; }
-  void SetPrefix(const String& Value) { FPrefix = Value; }
+  void SetPrefix(const String& Value) { FPrefix = Value; Touch(); }
   const String& GetSuffix() const { return FSuffix; }
-  void SetSuffix(const String& Value) { FSuffix = Value; }
+  void SetSuffix(const String& Value) { FSuffix = Value; Touch(); }
   TFilterOperation GetOperation() const { return FOperation; }
-  void SetOperation(TFilterOperation Value) { FOperation = Value; }
+  void SetOperation(TFilterOperation Value) { FOperation = Value; Touch(); }
   TFilterMethod GetMethod() const { return FMethod; }
-  void SetMethod(TFilterMethod Value) { FMethod = Value; }
+  void SetMethod(TFilterMethod Value) { FMethod = Value; Touch(); }
   bool GetRemoveAccented() const { return FRemoveAccented; }
-  void SetRemoveAccented(bool Value) { FRemoveAccented = Value; }
+  void SetRemoveAccented(bool Value) { FRemoveAccented = Value; Touch(); }
   const String& GetFriendlyName() const { return FFriendlyName; }
-  void SetFriendlyName(const String& Value) { FFriendlyName = Value; }
+  void SetFriendlyName(const String& Value) { FFriendlyName = Value; Touch(); }
   TFilterType GetFilterType() const { return FFilterType; }
-  void SetFilterType(TFilterType Value) { FFilterType = Value; }
+  void SetFilterType(TFilterType Value) { FFilterType = Value; Touch(); }
+  // Changes with every change of the item's values and is never the same for two items, so that
+  // work made from an item (the row test's compiled condition) can tell when it is out of date.
+  std::uint64_t GetRevision() const { return FRevision; }
 
 private:
+  void Touch() { FRevision = NextRevision.fetch_add(1, std::memory_order_relaxed) + 1; }
+  static inline std::atomic<std::uint64_t> NextRevision{0};
+  std::uint64_t FRevision = NextRevision.fetch_add(1, std::memory_order_relaxed) + 1;
   SmallInt FColumn = 0;
   String FCondition;
   bool FCaseSensitive = true;

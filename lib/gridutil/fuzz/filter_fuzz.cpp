@@ -4,9 +4,11 @@
 // The first byte picks the variant: bit 0 reads the rest as raw UTF-16 (lone surrogates and
 // U+0000 included) instead of UTF-8, bit 1 the German format settings instead of the English,
 // bit 2 case-sensitive matching. The text up to the first U+0000 is the expression, the rest the
-// cell text. The routines may answer anything but must not crash, hang or misbehave; the pair
-// encoding must give every text back and the classification must stay within its six kinds.
+// cell text. The routines may answer anything but must not crash, hang or misbehave; the compiled
+// expression must answer as the evaluated one, the pair encoding must give every text back and the
+// classification must stay within its six kinds.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -37,6 +39,23 @@ void CheckClassification(StringView Text) {
   (void)ToLocaleNumberText(Text);
 }
 
+// A cell text that the general reading takes for a number and no date compares equal to that
+// number written out in full (every quicker reading must give the same value).
+void CheckNumberReading(StringView Text) {
+  TDateTime date = 0;
+  Double value = 0;
+  if (ParseDateTimeText(Text, date) || !TryStrToFloat(DotDecimalText(Text), value, TFormatSettings::USEnglish()))
+    return;
+  char written[40];
+  std::snprintf(written, sizeof written, "%.17g", value);
+  String number = UTF8ToString(written);
+  for (Char& c : number)
+    if (c == u'.') c = FormatSettings.DecimalSeparator;
+  const String equal = u">=" + number + u"&<=" + number;
+  if (!EvalFilterExpression(equal, Text, true) || !MatchCompiled(CompileFilterExpression(equal, true), Text))
+    std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
@@ -49,12 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const StringView text = split == String::npos ? StringView() : StringView(input).substr(split + 1);
   const bool caseSensitive = (flags & 4) != 0;
 
-  (void)EvalFilterExpression(expression, text, caseSensitive);
+  const bool evaluated = EvalFilterExpression(expression, text, caseSensitive);
+  if (MatchCompiled(CompileFilterExpression(expression, caseSensitive), text) != evaluated) std::abort();
   (void)EvalFilterOperand(expression, text, caseSensitive);
   Integer pos = 0;
   (void)FindFilterOperator(u"(;^&|", expression, pos);
   (void)MatchingParenPos(expression);
 
+  CheckNumberReading(text);
   CheckClassification(expression);
   CheckClassification(text);
   TDateTime value = 0;

@@ -107,6 +107,43 @@ TEST_F(GridFilter, ComparisonsAreNumericDateOrTextual) {
   ExpectFilter({u">=1/1/2020 & <=12/31/2020", u"1/1/2021", false});
 }
 
+// Plain numbers in cells (digits, a minus, the locale's separators) are read by value exactly as
+// the general reading reads the same number written another way (an exponent, more digits than a
+// quick reading takes): each text is equal to its value, neither above nor below it.
+TEST_F(GridFilter, PlainNumbersAreReadAsExactlyAsAnyOtherForm) {
+  struct Case { TTestLocale Locale; const Char* Text; const Char* Value; };
+  const Case cases[] = {
+      {tlEnglish, u"0.1", u"1e-1"},
+      {tlEnglish, u"0.3", u"3e-1"},
+      {tlEnglish, u"0.7", u"0.70000000000000000"},
+      {tlEnglish, u"-2.5", u"-25e-1"},
+      {tlEnglish, u".5", u"5e-1"},
+      {tlEnglish, u"5.", u"5e0"},
+      {tlEnglish, u"-.25", u"-2.5e-1"},
+      {tlEnglish, u"1,234.5", u"1.2345e3"},
+      {tlEnglish, u"1,2,3", u"123e0"},   // thousand separators go wherever they stand
+      {tlEnglish, u",-5", u"-5e0"},
+      {tlEnglish, u"0.123456789012345", u"0.1234567890123450"},
+      {tlEnglish, u"123456.789012345", u"1.23456789012345e5"},
+      {tlEnglish, u"999999999999999", u"9.99999999999999e14"},
+      {tlEnglish, u"0.000000000000001", u"1e-15"},
+      {tlEnglish, u"000000000000009.5", u"9.5e0"},   // more than 15 digits: the general reading
+      {tlEnglish, u"33.333333333333", u"3.3333333333333e1"},
+      {tlGerman, u"0,1", u"1e-1"},
+      {tlGerman, u"-1234,56", u"-1,23456e3"},
+      {tlGerman, u"1.234,5", u"1,2345e3"},   // the date separator: the general reading
+  };
+  for (const Case& c : cases) {
+    Use(c.Locale);
+    for (const Char* op : {u">=", u"<="})
+      EXPECT_TRUE(MatchFilterPattern(String(op) + c.Value, c.Text))
+          << LocaleName(c.Locale) << " " << U8(c.Text) << " " << U8(op) << " " << U8(c.Value);
+    for (const Char* op : {u">", u"<"})
+      EXPECT_FALSE(MatchFilterPattern(String(op) + c.Value, c.Text))
+          << LocaleName(c.Locale) << " " << U8(c.Text) << " " << U8(op) << " " << U8(c.Value);
+  }
+}
+
 // The compiled form agrees with the reference evaluation on every condition and text of the
 // table, in both locales and both case modes; the table mixes operators, groups, wildcards,
 // quotes, case, accents, numbers, dates, empty texts and malformed conditions.
@@ -126,6 +163,8 @@ TEST_F(GridFilter, CompiledExpressionsMatchAsTheReference) {
       u">=1/1/2020 & <=12/31/2020", u">2020-01-01", u"\u00E4*",     u"*\u00C9T\u00C9*", u"*\u00DF*",
       u"  a*  ",    u"a b",        u"\"(a)\"",     u"(\"a|b\")",   u"*)*",          u"\"a\"\"b\"",
       u"!*abc*",    u"*bc*",       u"*\"a b\"*",   u"*a?c*",       u"**b**",        u"*a*c*",
+      u">-2.5",     u"<=1,234.5",  u">=0.1",       u"<1.5e2",      u">+3",          u">1.200",
+      u"<-0",       u">=.5",       u">1,5",        u"<=999999999999999", u">-1&<1", u">12/1",
   };
   const Char* const texts[] = {
       u"",        u" ",          u"a",          u"A",          u"abc",       u"xabcz",       u"ABC",
@@ -135,6 +174,12 @@ TEST_F(GridFilter, CompiledExpressionsMatchAsTheReference) {
       u"501",     u"999.5",      u"1,000",      u"1.000",      u"1,5",       u"1.5",         u"-3",
       u"1e3",     u"abc1",       u"b c",        u"1/1/2020",   u"12/31/2020", u"1/1/2021",   u"01.01.2020",
       u"2.2.2020", u"2020-01-01", u"\u00C4pfel", u"\u00E4pfel", u"caf\u00E9t\u00E9", u"STRA\u00DFE", u"\u00E9",
+      // Numbers in every form a quick reading takes or leaves to the general one.
+      u"-2.5",    u"1,234.5",    u"1.234,5",    u"0.1",        u".5",        u"5.",          u"-.5",
+      u"1,2,3",   u",-5",        u"--5",        u"1.2.3",      u"1,,000",    u"+3",          u" 12",
+      u"12 ",     u"1-2",        u"-",          u".",          u",",         u"-0",          u"007",
+      u"123456789012345", u"1234567890123456", u"999999999999999.5", u"0.000000000000001", u"1.5e2",
+      u"12/1",    u"1.1",        u"1,1",        u"1e",         u"\u0661\u0662",
   };
   for (const TTestLocale locale : {tlEnglish, tlGerman}) {
     Use(locale);

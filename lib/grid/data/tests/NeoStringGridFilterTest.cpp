@@ -464,6 +464,57 @@ TEST_F(Filtering, ItemsJoinByTheirOperations) {
   EXPECT_TRUE(G->Match(1)) << "(true xor false) and true";
 }
 
+// Every mix of three operations, item results and disabled items gives the answer of the joins
+// taken one item after the other, also where the answer is known before the last item (false
+// before items that all join with foAND, true before items that all join with foOR).
+TEST_F(Filtering, EveryMixOfJoinsAnswersAsTheJoinsTakenInTurn) {
+  // Row 1 + m holds "y" in column i when bit i of m is set: item i matches it.
+  G->SetRowCount(9);
+  for (Integer m = 0; m < 8; ++m)
+    for (Integer i = 0; i < 3; ++i) G->SetCells(i, 1 + m, (m >> i) & 1 ? u"y" : u"n");
+  const TFilterOperation operations[] = {foSHORT, foNONE, foAND, foXOR, foOR};
+  TFilterData* items[3];
+  for (Integer i = 0; i < 3; ++i) items[i] = G->GetFilter()->Add(i, u"y", foNONE);
+  for (Integer mix = 0; mix < 125 * 8; ++mix) {
+    const Integer disabled = mix / 125;
+    for (Integer i = 0, code = mix % 125; i < 3; ++i, code /= 5) {
+      items[i]->SetOperation(operations[code % 5]);
+      items[i]->SetEnabled(!((disabled >> i) & 1));
+    }
+    for (Integer m = 0; m < 8; ++m) {
+      bool expected = true;
+      for (Integer i = 0; i < 3; ++i) {
+        if (!items[i]->GetEnabled()) continue;
+        const bool match = (m >> i) & 1;
+        switch (items[i]->GetOperation()) {
+          case foSHORT:
+          case foNONE: expected = match; break;
+          case foAND: expected = expected && match; break;
+          case foXOR: expected = expected != match; break;
+          case foOR: expected = expected || match; break;
+        }
+        if (items[i]->GetOperation() == foSHORT && !match) break;
+      }
+      ASSERT_EQ(G->Match(1 + m), expected) << "mix " << mix << ", row " << 1 + m;
+    }
+  }
+}
+
+// An item whose answer no longer counts still has its shown text asked for, so that a text event
+// hears of every row it would hear of otherwise.
+TEST_F(Filtering, TheShownTextOfAnItemThatNoLongerCountsIsStillAskedFor) {
+  Fill({u"a", u"b", u"c"});
+  std::vector<Integer> asked;
+  G->OnGetDisplText = [&](TObject*, Integer ACol, Integer ARow, String&) {
+    if (ACol == 2) asked.push_back(ARow);
+  };
+  G->GetFilter()->Add(1, u"b", foNONE);
+  G->GetFilter()->Add(2, u"x*", foAND);
+  G->ApplyFilter();
+  EXPECT_EQ(Shown(), (Texts{u"b"}));
+  EXPECT_EQ(asked, (std::vector<Integer>{1, 2, 3}));
+}
+
 TEST_F(Filtering, TheCustomHandlerHasTheLastWordAlsoWithoutItems) {
   Fill({u"a", u"b", u"c"});
   std::vector<Integer> asked;
@@ -539,6 +590,18 @@ TEST_F(Filtering, AnItemChangedDuringAPassCountsFromTheNextRow) {
   };
   G->ApplyFilter();
   EXPECT_EQ(Shown(), (Texts{u"a1", u"A2", u"a4", u"A5"}));
+}
+
+// Items added or deleted during a pass count from the next row on, like changed ones.
+TEST_F(Filtering, AnItemAddedOrDeletedDuringAPassCountsFromTheNextRow) {
+  Fill({u"a1", u"b2", u"a3", u"b4", u"a5", u"b6"});
+  Item(1, u"*");
+  G->OnCustomFilter = [&](TObject*, Integer ARow, bool&) {
+    if (ARow == 2) G->GetFilter()->Add(1, u"a*", foAND);
+    if (ARow == 4) G->GetFilter()->Delete(0);
+  };
+  G->ApplyFilter();
+  EXPECT_EQ(Shown(), (Texts{u"a1", u"b2", u"a3", u"a5"}));
 }
 
 TEST_F(Filtering, FilterRowTakesOneRowAwayAtOnce) {
