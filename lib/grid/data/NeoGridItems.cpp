@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <iterator>
 
+// One entry per hidden row, a million of them for a filter on a large grid.
+static_assert(sizeof(TGridItem) <= 32);
+
 TStrings* TGridItem::GetItems() const {
   if (!FItems) {
     FItems = std::make_unique<TStringList>();
@@ -16,7 +19,6 @@ TStrings* TGridItem::GetItems() const {
 
 namespace {
 bool IdxBelow(const TGridItem& Item, Integer Idx) { return Item.GetIdx() < Idx; }
-bool ByIdx(const TGridItem& A, const TGridItem& B) { return A.GetIdx() < B.GetIdx(); }
 }  // namespace
 
 Integer TGridItems::LowerBound(Integer Idx) const {
@@ -35,23 +37,13 @@ void TGridItems::Insert(TGridItem Item) {
 }
 
 void TGridItems::Merge(std::vector<TGridItem> Items) {
-  if (Items.empty()) return;
-  DropLookup();
-  if (FItems.empty()) {
-    FItems = std::move(Items);
-    return;
-  }
-  if (FItems.back().GetIdx() < Items.front().GetIdx()) {
-    FItems.reserve(FItems.size() + Items.size());
-    std::move(Items.begin(), Items.end(), std::back_inserter(FItems));
-    return;
-  }
-  std::vector<TGridItem> merged;
-  merged.reserve(FItems.size() + Items.size());
-  std::merge(std::make_move_iterator(FItems.begin()), std::make_move_iterator(FItems.end()),
-             std::make_move_iterator(Items.begin()), std::make_move_iterator(Items.end()), std::back_inserter(merged),
-             ByIdx);
-  FItems = std::move(merged);
+  MergeMade(Items.size(), [&](std::size_t K) { return std::move(Items[K]); });
+}
+
+void TGridItems::KeepBuffer(std::vector<TGridItem> Used) {
+  if (!FItems.empty() || Used.capacity() <= FItems.capacity()) return;
+  Used.clear();
+  FItems.swap(Used);
 }
 
 std::vector<TGridItem> TGridItems::Extract(Integer First, Integer Count) {

@@ -26,17 +26,18 @@ void TNeoStringGrid::HideRowList(TIntList* RowList) {
     if (r < 0 || r >= count || (!listed.empty() && r <= listed.back())) continue;
     listed.push_back(r);
   }
-  // The listed rows leave the store whole and the others close up, in one pass; each entry takes
-  // the real index and the height its row had before any row moved.
+  // Each entry takes the real index and the height its row had before any row moved; the listed
+  // rows leave the store whole and the others close up, in one pass.
+  std::vector<Integer> reals(listed.size());
+  for (std::size_t k = 0; k < listed.size(); ++k) reals[k] = DisplToRealRow(listed[k]);
   std::vector<TGridItem::TDetachedRow> rows = ExtractStoredRows(listed, count);
-  std::vector<TGridItem> items;
-  items.reserve(listed.size());
-  const Integer columns = TotalColCount();
-  for (std::size_t k = 0; k < listed.size(); ++k) {
-    TGridItem& item = items.emplace_back(std::move(rows[k]), columns, DisplToRealRow(listed[k]), GetRowHeights(listed[k]));
-    item.SetLevel(FFilterLevel);
+  const Integer columns = TotalColCount(), level = FFilterLevel;
+  FGridItems.MergeMade(listed.size(), [&](std::size_t K) {
+    TGridItem item(std::move(rows[K]), columns, reals[K], GetRowHeights(listed[K]));
+    item.SetLevel(level);
     item.SetFiltered(true);
-  }
+    return item;
+  });
   ++FFilterLevel;
   BeginUpdate();
   {
@@ -51,7 +52,6 @@ void TNeoStringGrid::HideRowList(TIntList* RowList) {
       if (i != w) SetRowHeights(w, GetRowHeights(i));
       ++w;
     }
-    FGridItems.Merge(std::move(items));
     SetRowCountAsPlaced(w);
   }
   CellControlsUpdate(false);
@@ -121,5 +121,6 @@ void TNeoStringGrid::MergeBackHidden(std::vector<TGridItem> Returning) {
     for (std::size_t q = 0; q < Returning.size(); ++q)
       if (!Returning[q].WholeRow()) ItemCellsToRow(Returning[q], target[q]);
   }
+  FGridItems.KeepBuffer(std::move(Returning));
   CellControlsUpdate(false);
 }

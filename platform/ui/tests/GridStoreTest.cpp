@@ -234,8 +234,9 @@ TEST_F(GridStoreTest, ListedRowsLeaveWholeAndMergeBackAsAVectorDoes) {
   for (std::size_t k = 0; k < listed.size(); ++k) {
     const Integer id = before[static_cast<std::size_t>(listed[k])];
     ASSERT_EQ(static_cast<bool>(rows[k]), id >= 0) << listed[k];
-    if (id >= 0) ASSERT_EQ(rows[k].Text(id % 7), IntToStr(id)) << listed[k];
-    if (id >= 0) ASSERT_EQ(rows[k].Object(1), ids.Tag(id)) << listed[k];
+    if (id < 0) continue;
+    ASSERT_EQ(rows[k].Text(id % 7), IntToStr(id)) << listed[k];
+    ASSERT_EQ(rows[k].Object(1), ids.Tag(id)) << listed[k];
   }
 
   // Refused with nothing changed: a slot from the count on holds a row, targets out of order or
