@@ -26,14 +26,18 @@ void TNeoStringGrid::HideRowList(TIntList* RowList) {
     if (r < 0 || r >= count || (!listed.empty() && r <= listed.back())) continue;
     listed.push_back(r);
   }
-  // Each entry takes the real index and the height its row had before any row moved; the listed
-  // rows leave the store whole and the others close up, in one pass.
-  std::vector<Integer> reals(listed.size());
-  for (std::size_t k = 0; k < listed.size(); ++k) reals[k] = DisplToRealRow(listed[k]);
+  // Each entry takes the real index and the height its row had before any row moved (while no row
+  // is hidden the real index is the display row); the listed rows leave the store whole and the
+  // others close up, in one pass.
+  std::vector<Integer> reals;
+  if (!FGridItems.Empty()) {
+    reals.resize(listed.size());
+    for (std::size_t k = 0; k < listed.size(); ++k) reals[k] = DisplToRealRow(listed[k]);
+  }
   std::vector<TGridItem::TDetachedRow> rows = ExtractStoredRows(listed, count);
   const Integer columns = TotalColCount(), level = FFilterLevel;
   FGridItems.MergeMade(listed.size(), [&](std::size_t K) {
-    TGridItem item(std::move(rows[K]), columns, reals[K], GetRowHeights(listed[K]));
+    TGridItem item(std::move(rows[K]), columns, reals.empty() ? listed[K] : reals[K], GetRowHeights(listed[K]));
     item.SetLevel(level);
     item.SetFiltered(true);
     return item;
