@@ -161,6 +161,13 @@ public:
   TDetachedRow DetachRow(Integer ARow);
   // Row ARow becomes Row (which is left empty); false, Row kept, when ARow holds cells already.
   bool AttachRow(Integer ARow, TDetachedRow& Row);
+  // The listed rows (ascending, each below Count) leave the store whole, in their order, and the
+  // other rows below Count close up over them in theirs: one pass from the first listed row.
+  std::vector<TDetachedRow> ExtractRows(const std::vector<Integer>& Rows, Integer Count);
+  // The other way: Rows[k] comes in at slot Targets[k] (ascending, below Count + Rows.size()) and
+  // rows 0 .. Count-1 spread over the other slots below Count + Rows.size() in their order, in one
+  // pass from the bottom. The slots from Count on must be empty; each incoming row is left empty.
+  void MergeRows(Integer Count, const std::vector<Integer>& Targets, std::vector<TDetachedRow>& Rows);
 
 private:
   // A row: its low columns dense, any far column in a sorted list, its objects in a sorted list.
@@ -202,10 +209,19 @@ private:
   std::unique_ptr<TRow> TakeRow(Integer ARow);
   void PutRow(Integer ARow, std::unique_ptr<TRow> Row);
   void ReleaseIfEmpty(Integer ARow, TRow& Row);
+  // Row From into the empty slot To; within one page the page stays.
+  void MoveRowSlot(Integer From, Integer To);
+  void DropTrailingPages();
   std::vector<std::unique_ptr<TPage>> FPages;
   Integer FWidthHint = 5;
   Integer FFilledRows = 0;
 };
+
+// Inline: the hidden-row store holds one per hidden row and moves and drops them by the million.
+inline TCellStore::TDetachedRow::TDetachedRow() = default;
+inline TCellStore::TDetachedRow::TDetachedRow(TDetachedRow&&) noexcept = default;
+inline TCellStore::TDetachedRow& TCellStore::TDetachedRow::operator=(TDetachedRow&&) noexcept = default;
+inline TCellStore::TDetachedRow::~TDetachedRow() = default;
 
 inline StringView TCellStore::Text(Integer ACol, Integer ARow) const {
   if (ACol < 0) return StringView();
@@ -635,6 +651,13 @@ protected:
   void ResetStoredRows(Integer First, Integer Count) { FStore.ResetRows(First, Count); }
   grids::TCellStore::TDetachedRow DetachStoredRow(Integer ARow) { return FStore.DetachRow(ARow); }
   bool AttachStoredRow(Integer ARow, grids::TCellStore::TDetachedRow& Row) { return FStore.AttachRow(ARow, Row); }
+  std::vector<grids::TCellStore::TDetachedRow> ExtractStoredRows(const std::vector<Integer>& Rows, Integer Count) {
+    return FStore.ExtractRows(Rows, Count);
+  }
+  void MergeStoredRows(Integer Count, const std::vector<Integer>& Targets,
+                       std::vector<grids::TCellStore::TDetachedRow>& Rows) {
+    FStore.MergeRows(Count, Targets, Rows);
+  }
 
   void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;
   void SizeChanged(Integer OldColCount, Integer OldRowCount) override;

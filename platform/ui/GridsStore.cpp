@@ -119,6 +119,10 @@ TCellStore::TRow& TCellStore::RowForWrite(Integer ARow) {
   return *row;
 }
 
+void TCellStore::DropTrailingPages() {
+  while (!FPages.empty() && !FPages.back()) FPages.pop_back();
+}
+
 void TCellStore::ReleaseIfEmpty(Integer ARow, TRow& Row) {
   if (!Row.Empty()) return;
   auto page = static_cast<std::size_t>(ARow >> PageBits);
@@ -126,7 +130,7 @@ void TCellStore::ReleaseIfEmpty(Integer ARow, TRow& Row) {
   delete std::exchange(p.Rows[ARow & (PageRows - 1)], nullptr);
   --FFilledRows;
   if (--p.Used == 0) FPages[page].reset();
-  while (!FPages.empty() && !FPages.back()) FPages.pop_back();
+  DropTrailingPages();
 }
 
 TObject* TCellStore::Object(Integer ACol, Integer ARow) const {
@@ -202,9 +206,9 @@ void TCellStore::MoveRow(Integer From, Integer To) {
   if (From == To) return;
   std::unique_ptr<TRow> moving = TakeRow(From);
   Integer step = From < To ? 1 : -1;
-  for (Integer r = From; r != To; r += step) PutRow(r, TakeRow(r + step));
+  for (Integer r = From; r != To; r += step) MoveRowSlot(r + step, r);
   PutRow(To, std::move(moving));
-  while (!FPages.empty() && !FPages.back()) FPages.pop_back();
+  DropTrailingPages();
 }
 
 namespace {
@@ -294,7 +298,7 @@ void TCellStore::RotateRows(Integer First, Integer Middle, Integer Last) {
     SlideRows(FPages, First, Middle, back);
   const Integer putFrom = frontAside ? Last - front : First;
   for (Integer i = 0; i < asideCount; ++i) PutRow(putFrom + i, std::move(aside[static_cast<std::size_t>(i)]));
-  while (!FPages.empty() && !FPages.back()) FPages.pop_back();
+  DropTrailingPages();
 }
 
 void TCellStore::ExchangeRows(Integer A, Integer B) {
@@ -303,7 +307,7 @@ void TCellStore::ExchangeRows(Integer A, Integer B) {
   std::unique_ptr<TRow> a = TakeRow(A);
   PutRow(A, TakeRow(B));
   PutRow(B, std::move(a));
-  while (!FPages.empty() && !FPages.back()) FPages.pop_back();
+  DropTrailingPages();
 }
 
 void TCellStore::ResetRows(Integer First, Integer Count) {
@@ -318,13 +322,8 @@ void TCellStore::ResetRows(Integer First, Integer Count) {
     }
     if (TakeRow(r)) --FFilledRows;
   }
-  while (!FPages.empty() && !FPages.back()) FPages.pop_back();
+  DropTrailingPages();
 }
-
-TCellStore::TDetachedRow::TDetachedRow() = default;
-TCellStore::TDetachedRow::TDetachedRow(TDetachedRow&&) noexcept = default;
-TCellStore::TDetachedRow& TCellStore::TDetachedRow::operator=(TDetachedRow&&) noexcept = default;
-TCellStore::TDetachedRow::~TDetachedRow() = default;
 
 StringView TCellStore::TDetachedRow::Text(Integer ACol) const {
   const TCellText* cell = FRow && ACol >= 0 ? FRow->Find(ACol) : nullptr;
@@ -338,7 +337,7 @@ TCellStore::TDetachedRow TCellStore::DetachRow(Integer ARow) {
   TDetachedRow detached;
   detached.FRow = TakeRow(ARow);
   if (detached.FRow) --FFilledRows;
-  while (!FPages.empty() && !FPages.back()) FPages.pop_back();
+  DropTrailingPages();
   return detached;
 }
 
@@ -350,6 +349,117 @@ bool TCellStore::AttachRow(Integer ARow, TDetachedRow& Row) {
     ++FFilledRows;
   }
   return true;
+}
+
+void TCellStore::MoveRowSlot(Integer From, Integer To) {
+  if ((From >> PageBits) != (To >> PageBits)) {
+    PutRow(To, TakeRow(From));
+    return;
+  }
+  TPage* page = FindRow(From) ? FPages[static_cast<std::size_t>(From >> PageBits)].get() : nullptr;
+  if (page) page->Rows[To & (PageRows - 1)] = std::exchange(page->Rows[From & (PageRows - 1)], nullptr);
+}
+
+namespace {
+
+// The slots a pass over the rows walks through one way: a page is looked up again only when the
+// pass enters another one, and with Make a missing page is made. Nothing frees a page during the
+// pass (DropEmptyPages does afterwards), so a page stays valid while the pass holds it.
+template <class TPages>
+class TSlotCursor {
+public:
+  TSlotCursor(TPages& Pages, bool Make) : FPages(Pages), FMake(Make) {}
+  // The page of the row; nullptr when it is missing (and not made).
+  auto* Page(Integer ARow) {
+    if ((ARow >> PageBits) != FIndex || (!FPage && FMake)) {
+      FIndex = ARow >> PageBits;
+      FPage = PageOf(FPages, ARow, FMake);
+    }
+    return FPage;
+  }
+
+private:
+  TPages& FPages;
+  bool FMake;
+  Integer FIndex = -1;
+  decltype(PageOf(std::declval<TPages&>(), 0, false)) FPage = nullptr;
+};
+
+// The pages of rows From .. To-1 that hold no row go.
+template <class TPages>
+void DropEmptyPages(TPages& Pages, Integer From, Integer To) {
+  const auto first = static_cast<std::size_t>(std::max<Integer>(From, 0) >> PageBits);
+  const auto last = static_cast<std::size_t>((To - 1) >> PageBits);
+  for (std::size_t page = first; page <= last && page < Pages.size(); ++page)
+    if (Pages[page] && Pages[page]->Used == 0) Pages[page].reset();
+}
+
+}  // namespace
+
+std::vector<TCellStore::TDetachedRow> TCellStore::ExtractRows(const std::vector<Integer>& Rows, Integer Count) {
+  for (std::size_t k = 0; k < Rows.size(); ++k)
+    if (Rows[k] < 0 || Rows[k] >= Count || (k > 0 && Rows[k] <= Rows[k - 1]))
+      throw EInvalidGridOperation(u"Grid index out of range");
+  std::vector<TDetachedRow> taken(Rows.size());
+  if (Rows.empty()) return taken;
+  TSlotCursor from(FPages, false), to(FPages, true);
+  Integer w = Rows.front();
+  for (Integer i = w, p = 0; i < Count; ++i) {
+    TPage* source = from.Page(i);
+    TRow* row = source ? std::exchange(source->Rows[i & (PageRows - 1)], nullptr) : nullptr;
+    if (row) --source->Used;
+    if (p < static_cast<Integer>(Rows.size()) && Rows[static_cast<std::size_t>(p)] == i) {
+      taken[static_cast<std::size_t>(p++)].FRow.reset(row);
+      if (row) --FFilledRows;
+      continue;
+    }
+    if (row) {
+      TPage* target = to.Page(w);
+      target->Rows[w & (PageRows - 1)] = row;
+      ++target->Used;
+    }
+    ++w;
+  }
+  DropEmptyPages(FPages, Rows.front(), Count);
+  DropTrailingPages();
+  return taken;
+}
+
+void TCellStore::MergeRows(Integer Count, const std::vector<Integer>& Targets, std::vector<TDetachedRow>& Rows) {
+  const auto m = static_cast<Integer>(Rows.size());
+  bool valid = Count >= 0 && Targets.size() == Rows.size();
+  for (std::size_t k = 0; valid && k < Targets.size(); ++k)
+    valid = Targets[k] >= 0 && Targets[k] < Count + m && (k == 0 || Targets[k] > Targets[k - 1]);
+  TSlotCursor check(FPages, false);
+  for (Integer r = Count; valid && r < Count + m; ++r) {
+    const TPage* page = check.Page(r);
+    valid = !page || !page->Rows[r & (PageRows - 1)];
+  }
+  if (!valid) throw EInvalidGridOperation(u"Grid index out of range");
+  if (m == 0) return;
+  // From the bottom: each slot takes the incoming row aimed at it, or else the lowest row not yet
+  // moved, which lies above it.
+  TSlotCursor from(FPages, false), to(FPages, true);
+  Integer s = Count - 1;
+  for (Integer t = Count + m - 1, q = m - 1; q >= 0; --t) {
+    TRow* row = nullptr;
+    if (Targets[static_cast<std::size_t>(q)] == t) {
+      row = Rows[static_cast<std::size_t>(q--)].FRow.release();
+      if (row) ++FFilledRows;
+    } else {
+      TPage* source = from.Page(s);
+      row = source ? std::exchange(source->Rows[s & (PageRows - 1)], nullptr) : nullptr;
+      if (row) --source->Used;
+      --s;
+    }
+    if (row) {
+      TPage* target = to.Page(t);
+      target->Rows[t & (PageRows - 1)] = row;
+      ++target->Used;
+    }
+  }
+  DropEmptyPages(FPages, s + 1, Count + m);
+  DropTrailingPages();
 }
 
 void TCellStore::MoveColumn(Integer From, Integer To) {

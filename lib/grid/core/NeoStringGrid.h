@@ -4018,19 +4018,23 @@ private:
   // ---- moves between the grid and the hidden-row store (data/NeoStringGridHiddenRows.cpp)
   // A new entry for display row ARow (real RealRow): the stored row itself, taken out whole (the
   // slot is left empty), and its height.
-  std::unique_ptr<TGridItem> RowToItem(Integer ARow, Integer RealRow);
+  TGridItem RowToItem(Integer ARow, Integer RealRow);
   // Display row ARow (emptied before) takes the entry's texts, objects and height.
   void ItemToRow(TGridItem& Item, Integer ARow);
+  // Display row ARow takes the strings of an entry whose cells were asked for as strings, cell by
+  // cell over what the row holds.
+  void ItemCellsToRow(const TGridItem& Item, Integer ARow);
   // Entries for the shown rows among real FromRow .. ToRow (cut to the real rows), at most all but
   // one of the display rows; D is the display row of the first, the others follow it.
-  std::vector<std::unique_ptr<TGridItem>> ShownRowsToItems(Integer FromRow, Integer ToRow, Integer& D);
+  std::vector<TGridItem> ShownRowsToItems(Integer FromRow, Integer ToRow, Integer& D);
   // Takes display rows RowIndex .. RowIndex+RCount-1 out of the grid, their objects kept for the
   // entries that now hold them, with the side lists and the current row as a row removal keeps
   // them; no hidden row is renumbered.
   void CutDisplayRows(Integer RowIndex, Integer RCount);
-  // The entries Returns picks leave the store and come back, in one bottom-up pass, each at its real
-  // index less the entries that stay hidden below it; a visible floating footer stays last.
-  void MergeBackHidden(const std::function<bool(const TGridItem&)>& Returns);
+  // The entries taken out of the store (FGridItems.ExtractIf) come back, in one bottom-up pass, each
+  // at its real index less the entries that stay hidden below it; a visible floating footer stays
+  // last.
+  void MergeBackHidden(std::vector<TGridItem> Returning);
   // RowCount through its writer with the floating footer's row move off: the caller places rows.
   void SetRowCountAsPlaced(Integer Value);
   // The hidden rows among real FromRow .. ToRow back through InsertRows, a run of consecutive

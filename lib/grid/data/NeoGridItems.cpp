@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <iterator>
 
+// One entry per hidden row, a million of them for a filter on a large grid.
+static_assert(sizeof(TGridItem) <= 32);
+
 TStrings* TGridItem::GetItems() const {
   if (!FItems) {
     FItems = std::make_unique<TStringList>();
@@ -15,75 +18,55 @@ TStrings* TGridItem::GetItems() const {
 }
 
 namespace {
-bool IdxBelow(const TGridItems::TItemPtr& Item, Integer Idx) { return Item->GetIdx() < Idx; }
+bool IdxBelow(const TGridItem& Item, Integer Idx) { return Item.GetIdx() < Idx; }
 }  // namespace
 
 Integer TGridItems::LowerBound(Integer Idx) const {
   return static_cast<Integer>(std::lower_bound(FItems.begin(), FItems.end(), Idx, IdxBelow) - FItems.begin());
 }
 
-TGridItem* TGridItems::Find(Integer Idx) const {
+const TGridItem* TGridItems::Find(Integer Idx) const {
   const auto it = std::lower_bound(FItems.begin(), FItems.end(), Idx, IdxBelow);
-  return it != FItems.end() && (*it)->GetIdx() == Idx ? it->get() : nullptr;
+  return it != FItems.end() && it->GetIdx() == Idx ? &*it : nullptr;
 }
 
-void TGridItems::Insert(TItemPtr Item) {
+void TGridItems::Insert(TGridItem Item) {
   DropLookup();
-  const auto at = std::lower_bound(FItems.begin(), FItems.end(), Item->GetIdx(), IdxBelow);
+  const auto at = std::lower_bound(FItems.begin(), FItems.end(), Item.GetIdx(), IdxBelow);
   FItems.insert(at, std::move(Item));
 }
 
-void TGridItems::Merge(std::vector<TItemPtr> Items) {
-  if (Items.empty()) return;
-  DropLookup();
-  const auto byIdx = [](const TItemPtr& A, const TItemPtr& B) { return A->GetIdx() < B->GetIdx(); };
-  if (FItems.empty() || FItems.back()->GetIdx() < Items.front()->GetIdx()) {
-    std::move(Items.begin(), Items.end(), std::back_inserter(FItems));
-    return;
-  }
-  std::vector<TItemPtr> merged;
-  merged.reserve(FItems.size() + Items.size());
-  std::merge(std::make_move_iterator(FItems.begin()), std::make_move_iterator(FItems.end()),
-             std::make_move_iterator(Items.begin()), std::make_move_iterator(Items.end()), std::back_inserter(merged),
-             byIdx);
-  FItems = std::move(merged);
+void TGridItems::Merge(std::vector<TGridItem> Items) {
+  MergeMade(Items.size(), [&](std::size_t K) { return std::move(Items[K]); });
 }
 
-std::vector<TGridItems::TItemPtr> TGridItems::Extract(Integer First, Integer Count) {
+void TGridItems::KeepBuffer(std::vector<TGridItem> Used) {
+  if (!FItems.empty() || Used.capacity() <= FItems.capacity()) return;
+  Used.clear();
+  FItems.swap(Used);
+}
+
+std::vector<TGridItem> TGridItems::Extract(Integer First, Integer Count) {
   DropLookup();
   const auto from = FItems.begin() + First, to = from + Count;
-  std::vector<TItemPtr> taken(std::make_move_iterator(from), std::make_move_iterator(to));
+  std::vector<TGridItem> taken(std::make_move_iterator(from), std::make_move_iterator(to));
   FItems.erase(from, to);
-  return taken;
-}
-
-std::vector<TGridItems::TItemPtr> TGridItems::ExtractIf(const std::function<bool(const TGridItem&)>& Pred) {
-  DropLookup();
-  std::vector<TItemPtr> taken;
-  std::size_t w = 0;
-  for (std::size_t i = 0; i < FItems.size(); ++i) {
-    if (Pred(*FItems[i]))
-      taken.push_back(std::move(FItems[i]));
-    else
-      FItems[w++] = std::move(FItems[i]);
-  }
-  FItems.resize(w);
   return taken;
 }
 
 void TGridItems::Shift(Integer After, Integer Delta) {
   DropLookup();
   for (auto it = std::upper_bound(FItems.begin(), FItems.end(), After,
-                                  [](Integer Idx, const TItemPtr& Item) { return Idx < Item->GetIdx(); });
+                                  [](Integer Idx, const TGridItem& Item) { return Idx < Item.GetIdx(); });
        it != FItems.end(); ++it)
-    (*it)->SetIdx((*it)->GetIdx() + Delta);
+    it->SetIdx(it->GetIdx() + Delta);
 }
 
 const std::vector<Integer>& TGridItems::Lookup() {
   if (!FLookup) {
     FLookup = std::make_unique<std::vector<Integer>>();
     FLookup->reserve(FItems.size());
-    for (const TItemPtr& item : FItems) FLookup->push_back(item->GetIdx());
+    for (const TGridItem& item : FItems) FLookup->push_back(item.GetIdx());
   }
   return *FLookup;
 }

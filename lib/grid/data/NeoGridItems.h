@@ -7,26 +7,37 @@
 // strings (GetItems) turns the entry into one string per real column, the string's object the
 // cell's stored object; such an entry goes back cell by cell.
 //
+// The entries are held by value in one vector: a filter level takes a million rows away and puts
+// them back at once, and one heap block per row would cost more than the moves themselves. Fresh
+// memory costs most of all (every page is faulted in and zeroed), so the vector keeps its capacity
+// when its entries leave, and a level is built in place after the entries already there. A
+// pointer to an entry lasts until the store next changes; the strings of GetItems last as long as
+// their entry.
+//
 // Every entry's Idx is a real row index, and the store keeps its entries in ascending Idx with no
 // index twice, whichever way the rows left (by range, by node contraction or by a filter level).
 // So the sorted Idx values are the whole of the mapping between real and display rows, and a
 // filter level is undone by merging back exactly its own entries.
-#include <functional>
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
-#include "platform/rtl/Classes.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/ui/Grids.h"
 
-class TGridItem : public TCollectionItem {
-  ZELK_CLASS(TGridItem, TCollectionItem)
+class TGridItem {
 public:
   using TDetachedRow = grids::TCellStore::TDetachedRow;
 
-  TGridItem() : TCollectionItem(nullptr) {}
+  TGridItem() = default;
   // An entry holding a whole row of the grid, Columns real columns wide.
-  TGridItem(TDetachedRow Row, Integer Columns) : TCollectionItem(nullptr), FRow(std::move(Row)), FColumns(Columns) {}
+  TGridItem(TDetachedRow Row, Integer Columns, Integer Idx, Integer Height)
+      : FRow(std::move(Row)), FColumns(Columns), FIdx(Idx), FHeight(Height) {}
+  TGridItem(TGridItem&&) noexcept = default;
+  TGridItem& operator=(TGridItem&&) noexcept = default;
 
   Integer GetIdx() const { return FIdx; }
   void SetIdx(Integer Value) { FIdx = Value; }
@@ -49,32 +60,46 @@ private:
   Integer FColumns = 0;
   Integer FIdx = 0;
   Integer FHeight = 0;
-  Integer FLevel = 0;
-  bool FFiltered = false;
+  // Levels count the filters applied one on another: 31 bits are plenty, and the entry stays at 32
+  // bytes.
+  std::int32_t FLevel : 31 = 0;
+  std::uint32_t FFiltered : 1 = 0;
 };
 
 class TGridItems {
 public:
-  using TItemPtr = std::unique_ptr<TGridItem>;
-
   Integer Count() const { return static_cast<Integer>(FItems.size()); }
   bool Empty() const { return FItems.empty(); }
-  TGridItem* At(Integer Index) const { return FItems[static_cast<std::size_t>(Index)].get(); }
+  TGridItem* At(Integer Index) { return &FItems[static_cast<std::size_t>(Index)]; }
+  const TGridItem* At(Integer Index) const { return &FItems[static_cast<std::size_t>(Index)]; }
   // The position of the first entry whose Idx is at least Idx (Count() when none is).
   Integer LowerBound(Integer Idx) const;
   // The entry whose Idx is Idx; nullptr when that row is shown.
-  TGridItem* Find(Integer Idx) const;
+  const TGridItem* Find(Integer Idx) const;
   // Takes Item in at its sorted place; the caller makes sure no entry has its Idx yet.
-  void Insert(TItemPtr Item);
+  void Insert(TGridItem Item);
   // Takes a batch in (ascending Idx, none already present) in one merging pass.
-  void Merge(std::vector<TItemPtr> Items);
+  void Merge(std::vector<TGridItem> Items);
+  // As Merge for Count entries made by Make(0) .. Make(Count - 1): built in place after the
+  // entries there, then merged with them (nothing to merge while the store was empty or the batch
+  // comes after every entry). Make must not read the store.
+  template <class TMake>
+  void MergeMade(std::size_t Count, TMake Make);
   // Takes out the entries from position First, Count of them, in their order.
-  std::vector<TItemPtr> Extract(Integer First, Integer Count);
-  // Takes out every entry Pred holds for, in their order, in one pass.
-  std::vector<TItemPtr> ExtractIf(const std::function<bool(const TGridItem&)>& Pred);
+  std::vector<TGridItem> Extract(Integer First, Integer Count);
+  // Takes out every entry Pred holds for, in their order, in one pass. When every entry goes, the
+  // store's own vector goes with them; KeepBuffer takes it back.
+  template <class TPred>
+  std::vector<TGridItem> ExtractIf(TPred Pred);
+  // The vector of entries handed out, done with: an empty store keeps the larger of the two
+  // buffers for the entries to come.
+  void KeepBuffer(std::vector<TGridItem> Used);
   // Adds Delta to the Idx of every entry whose Idx is above After.
   void Shift(Integer After, Integer Delta);
-  void Clear() { FItems.clear(); }
+  void Clear() {
+    DropLookup();
+    FItems.clear();
+  }
 
   // The ascending Idx values, built on the first mapping call after a change and dropped by
   // every change; nullptr while dropped.
@@ -83,6 +108,42 @@ public:
   bool HasLookup() const { return FLookup != nullptr; }
 
 private:
-  std::vector<TItemPtr> FItems;   // ascending Idx
+  std::vector<TGridItem> FItems;   // ascending Idx
   std::unique_ptr<std::vector<Integer>> FLookup;
 };
+
+template <class TMake>
+void TGridItems::MergeMade(std::size_t Count, TMake Make) {
+  if (Count == 0) return;
+  DropLookup();
+  const std::size_t old = FItems.size();
+  FItems.reserve(old + Count);
+  for (std::size_t k = 0; k < Count; ++k) FItems.push_back(Make(k));
+  const auto mid = FItems.begin() + static_cast<std::ptrdiff_t>(old);
+  if (old > 0 && mid->GetIdx() < std::prev(mid)->GetIdx())
+    std::inplace_merge(FItems.begin(), mid, FItems.end(),
+                       [](const TGridItem& A, const TGridItem& B) { return A.GetIdx() < B.GetIdx(); });
+}
+
+template <class TPred>
+std::vector<TGridItem> TGridItems::ExtractIf(TPred Pred) {
+  DropLookup();
+  std::vector<TGridItem> taken;
+  // Undoing the only filter level takes every entry: the vector changes hands whole.
+  const auto count = static_cast<std::size_t>(
+      std::count_if(FItems.begin(), FItems.end(), [&](const TGridItem& Item) { return Pred(Item); }));
+  if (count == FItems.size()) {
+    taken.swap(FItems);
+    return taken;
+  }
+  taken.reserve(count);
+  std::size_t w = 0;
+  for (std::size_t i = 0; i < FItems.size(); ++i) {
+    if (Pred(std::as_const(FItems[i])))
+      taken.push_back(std::move(FItems[i]));
+    else if (w++ != i)
+      FItems[w - 1] = std::move(FItems[i]);
+  }
+  FItems.resize(w);
+  return taken;
+}

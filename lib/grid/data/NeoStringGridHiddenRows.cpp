@@ -64,11 +64,8 @@ void TNeoStringGrid::ShiftHiddenRows(Integer After, Integer Delta) { FGridItems.
 // ---------------------------------------------------------------------------------------------
 // Moves between the grid and the store
 // ---------------------------------------------------------------------------------------------
-std::unique_ptr<TGridItem> TNeoStringGrid::RowToItem(Integer ARow, Integer RealRow) {
-  auto item = std::make_unique<TGridItem>(DetachStoredRow(ARow), TotalColCount());
-  item->SetIdx(RealRow);
-  item->SetHeight(GetRowHeights(ARow));
-  return item;
+TGridItem TNeoStringGrid::RowToItem(Integer ARow, Integer RealRow) {
+  return TGridItem(DetachStoredRow(ARow), TotalColCount(), RealRow, GetRowHeights(ARow));
 }
 
 void TNeoStringGrid::ItemToRow(TGridItem& Item, Integer ARow) {
@@ -77,7 +74,10 @@ void TNeoStringGrid::ItemToRow(TGridItem& Item, Integer ARow) {
     InvalidateRow(ARow);
     return;
   }
-  // Cell by cell over what the row holds already.
+  ItemCellsToRow(Item, ARow);
+}
+
+void TNeoStringGrid::ItemCellsToRow(const TGridItem& Item, Integer ARow) {
   const TStrings* cells = Item.GetItems();
   const Integer cols = std::min(cells->GetCount(), TotalColCount());
   for (Integer c = 0; c < cols; ++c) {
@@ -87,7 +87,7 @@ void TNeoStringGrid::ItemToRow(TGridItem& Item, Integer ARow) {
   }
 }
 
-std::vector<std::unique_ptr<TGridItem>> TNeoStringGrid::ShownRowsToItems(Integer FromRow, Integer ToRow, Integer& D) {
+std::vector<TGridItem> TNeoStringGrid::ShownRowsToItems(Integer FromRow, Integer ToRow, Integer& D) {
   FromRow = std::max(FromRow, 0);
   ToRow = std::min(ToRow, GetAllRowCount() - 1);
   Integer next = FGridItems.LowerBound(FromRow);
@@ -102,7 +102,7 @@ std::vector<std::unique_ptr<TGridItem>> TNeoStringGrid::ShownRowsToItems(Integer
     }
     reals.push_back(r);
   }
-  std::vector<std::unique_ptr<TGridItem>> items;
+  std::vector<TGridItem> items;
   items.reserve(reals.size());
   for (std::size_t i = 0; i < reals.size(); ++i) items.push_back(RowToItem(D + static_cast<Integer>(i), reals[i]));
   return items;
@@ -172,7 +172,7 @@ bool TNeoStringGrid::ShowHiddenRange(Integer FromRow, Integer ToRow) {
     const Integer display = FGridItems.At(pos)->GetIdx() - pos, count = last - pos + 1;
     auto run = FGridItems.Extract(pos, count);
     InsertRowsAt(display, count, false);
-    for (Integer i = 0; i < count; ++i) ItemToRow(*run[static_cast<std::size_t>(i)], display + i);
+    for (Integer i = 0; i < count; ++i) ItemToRow(run[static_cast<std::size_t>(i)], display + i);
   }
   return true;
 }

@@ -266,9 +266,9 @@ void TNeoStringGrid::ExpandNodeRows(Integer ARowReal) {
       for (Integer r = row + 1; r < row + span && r < GetRowCount(); ++r)
         if (GetNodeState(r)) SetNodeCollapsed(r, false);
     } else {
-      MergeBackHidden([&](const TGridItem& Item) {
+      MergeBackHidden(FGridItems.ExtractIf([&](const TGridItem& Item) {
         return !Item.GetFiltered() && Item.GetIdx() >= first && Item.GetIdx() <= last;
-      });
+      }));
     }
     if (rowSelect) {
       SetOptions(GetOptions() + goRowSelect);
@@ -371,7 +371,7 @@ void TNeoStringGrid::ContractAll() {
   {
     const auto endUpdate = ScopeExit([&] { EndUpdate(); });
     // Only what nodes hid comes back: rows a filter level took away stay hidden.
-    MergeBackHidden([](const TGridItem& Item) { return !Item.GetFiltered(); });
+    MergeBackHidden(FGridItems.ExtractIf([](const TGridItem& Item) { return !Item.GetFiltered(); }));
     for (Integer r = GetFixedRows(); r < GetRowCount(); ++r)
       if (IsNode(r)) SetNodeCollapsed(r, false);
     // Cell controls follow each node's own contraction; without them every block goes in one pass.

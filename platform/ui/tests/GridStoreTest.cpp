@@ -141,28 +141,47 @@ TEST_F(GridStoreTest, MemoryFollowsFilledCellsNotCounts) {
   EXPECT_EQ(store.Text(7, 1), u"");
 }
 
+// A store beside the vector of row ids it should equal (-1: a row never written). Row id r holds
+// IntToStr(r) in column r % 7 and an object naming r in column 1, so that every whole-row move shows.
+class TIdStore {
+public:
+  explicit TIdStore(Integer Count) : Ids(static_cast<std::size_t>(Count), -1), FTags(Ids.size()) {}
+  void Write(Integer Row) {
+    Store.SetText(Row % 7, Row, IntToStr(Row));
+    Store.SetObject(1, Row, Tag(Row));
+    Ids[static_cast<std::size_t>(Row)] = Row;
+  }
+  TObject* Tag(Integer Id) { return reinterpret_cast<TObject*>(&FTags[static_cast<std::size_t>(Id)]); }
+  // The row holds the cells of Id (nothing for -1).
+  void ExpectRow(Integer Row, Integer Id) {
+    ASSERT_EQ(Store.Text(Id >= 0 ? Id % 7 : 0, Row), Id >= 0 ? IntToStr(Id) : String()) << Row;
+    ASSERT_EQ(Store.Object(1, Row), Id >= 0 ? Tag(Id) : nullptr) << Row;
+  }
+  void Expect(const char* Step) {
+    SCOPED_TRACE(Step);
+    Integer filled = 0;
+    for (std::size_t r = 0; r < Ids.size(); ++r) {
+      filled += Ids[r] >= 0;
+      ExpectRow(static_cast<Integer>(r), Ids[r]);
+    }
+    EXPECT_EQ(Store.FilledRows(), filled);
+  }
+
+  grids::TCellStore Store;
+  std::vector<Integer> Ids;
+
+private:
+  std::vector<char> FTags;
+};
+
 // Whole rows turn, change places and are emptied as a vector of rows would, across pages and
 // over rows never written.
 TEST_F(GridStoreTest, WholeRowsTurnExchangeAndResetAsAVectorDoes) {
-  grids::TCellStore store;
   constexpr Integer Count = 9000;   // a little over two pages
-  std::vector<Integer> model(Count, -1);
-  for (Integer r = 0; r < Count; r += 3) {
-    store.SetText(r % 7, r, IntToStr(r));
-    store.SetObject(1, r, reinterpret_cast<TObject*>(&model[static_cast<std::size_t>(r)]));
-    model[static_cast<std::size_t>(r)] = r;
-  }
-  auto expect = [&](const char* Step) {
-    SCOPED_TRACE(Step);
-    Integer filled = 0;
-    for (Integer r = 0; r < Count; ++r) {
-      const Integer id = model[static_cast<std::size_t>(r)];
-      filled += id >= 0;
-      ASSERT_EQ(store.Text(id >= 0 ? id % 7 : 0, r), id >= 0 ? IntToStr(id) : String()) << r;
-      ASSERT_EQ(store.Object(1, r), id >= 0 ? reinterpret_cast<TObject*>(&model[static_cast<std::size_t>(id)]) : nullptr) << r;
-    }
-    EXPECT_EQ(store.FilledRows(), filled);
-  };
+  TIdStore ids(Count);
+  grids::TCellStore& store = ids.Store;
+  std::vector<Integer>& model = ids.Ids;
+  for (Integer r = 0; r < Count; r += 3) ids.Write(r);
   struct TTurn {
     Integer First, Middle, Last;
   };
@@ -171,19 +190,78 @@ TEST_F(GridStoreTest, WholeRowsTurnExchangeAndResetAsAVectorDoes) {
     store.RotateRows(t.First, t.Middle, t.Last);
     std::rotate(model.begin() + t.First, model.begin() + t.Middle, model.begin() + t.Last);
   }
-  expect("turned");
+  ids.Expect("turned");
   store.ExchangeRows(3, 8997);
   std::swap(model[3], model[8997]);
   store.ExchangeRows(1, 2);   // two empty rows
   std::swap(model[1], model[2]);
-  expect("exchanged");
+  ids.Expect("exchanged");
   // The ids keep naming the objects' places: reset rows lose them.
   store.ResetRows(4000, 4500);
   std::fill(model.begin() + 4000, model.begin() + 8500, -1);
   store.ResetRows(20000, 5);   // past every stored row
-  expect("reset");
+  ids.Expect("reset");
   EXPECT_THROW(store.RotateRows(5, 4, 6), EInvalidGridOperation);
   EXPECT_THROW(store.ExchangeRows(-1, 2), EInvalidGridOperation);
+}
+
+// Listed rows leave whole while the others close up, as erasing them from a vector of rows would,
+// and come back at their slots while the others spread; across pages, over empty rows and pages
+// emptied on the way, with rows past the count left alone.
+TEST_F(GridStoreTest, ListedRowsLeaveWholeAndMergeBackAsAVectorDoes) {
+  constexpr Integer Count = 13000, Past = 13005;   // a row past the count stays where it is
+  TIdStore ids(Past + 1);
+  for (Integer r = 0; r < Count; ++r)
+    if (r % 3 != 1) ids.Write(r);
+  ids.Write(Past);
+  // Every fifth row, the whole second page and the rows around the page borders, the last row.
+  std::vector<Integer> listed;
+  for (Integer r = 0; r < Count; ++r)
+    if (r % 5 == 0 || (r >= 4096 && r < 8192) || (r >= 4090 && r < 4100) || r == Count - 1) listed.push_back(r);
+  const std::vector<Integer> before = ids.Ids;
+
+  std::vector<grids::TCellStore::TDetachedRow> rows = ids.Store.ExtractRows(listed, Count);
+  ASSERT_EQ(rows.size(), listed.size());
+  std::vector<Integer> kept;
+  for (Integer r = 0, p = 0; r < Count; ++r)
+    if (p < static_cast<Integer>(listed.size()) && listed[static_cast<std::size_t>(p)] == r)
+      ++p;
+    else
+      kept.push_back(before[static_cast<std::size_t>(r)]);
+  std::fill(ids.Ids.begin(), ids.Ids.begin() + Count, -1);
+  std::copy(kept.begin(), kept.end(), ids.Ids.begin());
+  ids.Expect("taken out");
+  for (std::size_t k = 0; k < listed.size(); ++k) {
+    const Integer id = before[static_cast<std::size_t>(listed[k])];
+    ASSERT_EQ(static_cast<bool>(rows[k]), id >= 0) << listed[k];
+    if (id < 0) continue;
+    ASSERT_EQ(rows[k].Text(id % 7), IntToStr(id)) << listed[k];
+    ASSERT_EQ(rows[k].Object(1), ids.Tag(id)) << listed[k];
+  }
+
+  // Refused with nothing changed: a slot from the count on holds a row, targets out of order or
+  // not one per row; a listed row out of order or past the count.
+  const auto count = static_cast<Integer>(kept.size());
+  std::vector<Integer> swapped = listed;
+  std::swap(swapped[0], swapped[1]);
+  EXPECT_THROW(ids.Store.MergeRows(count - 1, listed, rows), EInvalidGridOperation);
+  EXPECT_THROW(ids.Store.MergeRows(count, swapped, rows), EInvalidGridOperation);
+  EXPECT_THROW(ids.Store.MergeRows(count, std::vector<Integer>(listed.begin() + 1, listed.end()), rows),
+               EInvalidGridOperation);
+  EXPECT_THROW(ids.Store.ExtractRows(swapped, Count), EInvalidGridOperation);
+  EXPECT_THROW(ids.Store.ExtractRows({5, Count}, Count), EInvalidGridOperation);
+  ids.Expect("refused");
+
+  ids.Store.MergeRows(count, listed, rows);
+  ids.Ids = before;
+  ids.Expect("merged back");
+  EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const auto& Row) { return static_cast<bool>(Row); }));
+
+  // Nothing listed: nothing moves either way.
+  std::vector<grids::TCellStore::TDetachedRow> none = ids.Store.ExtractRows({}, Count);
+  EXPECT_TRUE(none.empty());
+  ids.Store.MergeRows(Count, {}, none);
+  ids.Expect("nothing listed");
 }
 
 TEST_F(GridStoreTest, ADetachedRowTakesItsCellsAlongAndGoesBackOnlyIntoAnEmptySlot) {
