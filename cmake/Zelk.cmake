@@ -1,4 +1,5 @@
 include(${CMAKE_CURRENT_LIST_DIR}/ZelkSuites.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ZelkPch.cmake)
 # Helpers shared by every layer of the build.
 
 # Warnings as errors for our own code.
@@ -62,12 +63,14 @@ function(zelk_glob out pattern)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# zelk_library(<target> [SUBDIRS <folders>...] [DEPS <targets>...] [PKG <pkg-config modules>...])
+# zelk_library(<target> [SUBDIRS <folders>...] [DEPS <targets>...] [PKG <pkg-config modules>...]
+#              [PRECOMPILE <header>])
 # One library per folder from every .cpp in it (or in its SUBDIRS, for a target spread over source
 # folders); the repository root is the include root, so headers are included as
-# "platform/rtl/SysUtils.h". A folder without sources yet gives no target.
+# "platform/rtl/SysUtils.h". A folder without sources yet gives no target. The sources that include
+# the PRECOMPILE header load it precompiled (zelk_precompile).
 function(zelk_library target)
-  cmake_parse_arguments(Z "" "" "DEPS;PKG;LIBS;SUBDIRS" ${ARGN})
+  cmake_parse_arguments(Z "" "PRECOMPILE" "DEPS;PKG;LIBS;SUBDIRS" ${ARGN})
   zelk_glob(sources *.cpp ${Z_SUBDIRS})
   if(NOT sources)
     return()
@@ -88,6 +91,9 @@ function(zelk_library target)
     target_link_libraries(${target} PRIVATE PkgConfig::${pkgid})
   endforeach()
   zelk_warnings(${target})
+  if(Z_PRECOMPILE)
+    zelk_precompile(${target} ${Z_PRECOMPILE})
+  endif()
 endfunction()
 
 # zelk_test_batches(<out> <target> <source>...)

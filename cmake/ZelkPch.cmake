@@ -1,0 +1,101 @@
+# Precompiled headers: a header that most sources of a target include, and that takes most of
+# their compile time to parse, is parsed once per target and loaded by each of those sources.
+#
+# CMake's own precompiled headers mark the header as a system header, which silences every warning
+# in our headers and in the templates they define; ours are built by a command of the target's own
+# flags, so that a warning in a precompiled header fails the build as anywhere else.
+
+# zelk_including(<out> <header> <file>...)
+# The files among <file>... that include <header> (an absolute path), directly or through the
+# headers of the checkout they include. An include is looked up beside the file that names it, then
+# at the checkout's root; one inside #if counts as included.
+function(zelk_including out header)
+  set(pending ${ARGN})
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending file)
+    if(file IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${file})
+    get_filename_component(dir ${file} DIRECTORY)
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" name "${line}")
+      foreach(base ${dir} ${CMAKE_SOURCE_DIR})
+        cmake_path(ABSOLUTE_PATH name BASE_DIRECTORY ${base} NORMALIZE OUTPUT_VARIABLE path)
+        if(EXISTS ${path})
+          # Who includes each file, to walk back from the header.
+          list(APPEND zelk_included_by_${path} ${file})
+          list(APPEND pending ${path})
+          break()
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  set(found "")
+  set(pending ${header})
+  while(pending)
+    list(POP_FRONT pending file)
+    foreach(includer IN LISTS zelk_included_by_${file})
+      if(NOT includer IN_LIST found)
+        list(APPEND found ${includer})
+        list(APPEND pending ${includer})
+      endif()
+    endforeach()
+  endwhile()
+  set(result "")
+  foreach(file IN LISTS ARGN)
+    if(file IN_LIST found)
+      list(APPEND result ${file})
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# The compiler and the flags a source of <target> is compiled with, as a list of generator
+# expressions: the build type's flags, the language standard, position-independent code, and the
+# target's definitions, include folders and options with those its libraries hand on.
+function(zelk_compile_command out target)
+  string(TOUPPER "CMAKE_CXX_FLAGS_${CMAKE_BUILD_TYPE}" flags_var)
+  separate_arguments(base_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${${flags_var}}")
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "EXECUTABLE")
+    set(pic ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+  else()
+    set(pic ${CMAKE_CXX_COMPILE_OPTIONS_PIC})
+  endif()
+  set(defs "$<REMOVE_DUPLICATES:$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>>")
+  set(includes "$<REMOVE_DUPLICATES:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>>")
+  set(${out} ${CMAKE_CXX_COMPILER} ${base_flags} -std=c++${CMAKE_CXX_STANDARD}
+      "$<$<BOOL:$<TARGET_PROPERTY:${target},POSITION_INDEPENDENT_CODE>>:${pic}>"
+      "$<$<BOOL:${defs}>:-D$<JOIN:${defs},$<SEMICOLON>-D>>"
+      "$<$<BOOL:${includes}>:-I$<JOIN:${includes},$<SEMICOLON>-I>>"
+      "$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>" PARENT_SCOPE)
+endfunction()
+
+# zelk_precompile(<target> <header>)
+# Precompiles <header> (a path from the checkout's root) with <target>'s flags and has each source
+# of the target that includes it, directly or through other headers, load it in place of parsing
+# it; the other sources are compiled as they are, so that none sees a declaration it does not
+# include. gcc checks that the precompiled header was made with flags that fit the source's, and
+# -Winvalid-pch turns a header it cannot use into an error rather than a slow build.
+function(zelk_precompile target header)
+  get_target_property(sources ${target} SOURCES)
+  zelk_including(users ${CMAKE_SOURCE_DIR}/${header} ${sources})
+  if(NOT users)
+    return()
+  endif()
+  get_filename_component(name ${header} NAME)
+  set(pch_header ${CMAKE_CURRENT_BINARY_DIR}/${target}_pch/${name})
+  set(pch ${pch_header}.gch)
+  file(CONFIGURE OUTPUT ${pch_header} CONTENT "#include \"${header}\"\n")
+  zelk_compile_command(compile ${target})
+  add_custom_command(OUTPUT ${pch}
+    COMMAND ${ZELK_CCACHE} ${compile} -x c++-header ${pch_header} -o ${pch} -MD -MF ${pch}.d -MT ${pch}
+    DEPFILE ${pch}.d
+    COMMENT "Precompiling ${header} for ${target}" COMMAND_EXPAND_LISTS VERBATIM)
+  target_sources(${target} PRIVATE ${pch})
+  set_property(SOURCE ${users} APPEND PROPERTY COMPILE_OPTIONS -Winvalid-pch -include ${pch_header})
+  set_property(SOURCE ${users} APPEND PROPERTY OBJECT_DEPENDS ${pch})
+endfunction()
