@@ -74,28 +74,35 @@ function(zelk_compile_command out target)
       "$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>" PARENT_SCOPE)
 endfunction()
 
-# zelk_precompile(<target> <header>)
-# Precompiles <header> (a path from the checkout's root) with <target>'s flags and has each source
-# of the target that includes it, directly or through other headers, load it in place of parsing
-# it; the other sources are compiled as they are, so that none sees a declaration it does not
-# include. gcc checks that the precompiled header was made with flags that fit the source's, and
-# -Winvalid-pch turns a header it cannot use into an error rather than a slow build.
-function(zelk_precompile target header)
-  get_target_property(sources ${target} SOURCES)
-  zelk_including(users ${CMAKE_SOURCE_DIR}/${header} ${sources})
-  if(NOT users)
-    return()
-  endif()
-  get_filename_component(name ${header} NAME)
-  set(pch_header ${CMAKE_CURRENT_BINARY_DIR}/${target}_pch/${name})
+# zelk_precompile_for(<target> <sources> <header>...)
+# Precompiles the headers (operands of #include: "lib/x/Y.h" or <gtest/gtest.h>) together with
+# <target>'s flags and has each of <sources> load them before its first line. gcc checks that the
+# precompiled header was made with flags that fit the source's, and -Winvalid-pch turns one it
+# cannot use into an error rather than a slow build.
+function(zelk_precompile_for target sources)
+  set(pch_header ${CMAKE_CURRENT_BINARY_DIR}/${target}_pch/precompiled.h)
   set(pch ${pch_header}.gch)
-  file(CONFIGURE OUTPUT ${pch_header} CONTENT "#include \"${header}\"\n")
+  list(TRANSFORM ARGN PREPEND "#include ")
+  string(JOIN "\n" content ${ARGN})
+  file(CONFIGURE OUTPUT ${pch_header} CONTENT "${content}\n")
   zelk_compile_command(compile ${target})
   add_custom_command(OUTPUT ${pch}
     COMMAND ${ZELK_CCACHE} ${compile} -x c++-header ${pch_header} -o ${pch} -MD -MF ${pch}.d -MT ${pch}
     DEPFILE ${pch}.d
-    COMMENT "Precompiling ${header} for ${target}" COMMAND_EXPAND_LISTS VERBATIM)
+    COMMENT "Precompiling the headers of ${target}" COMMAND_EXPAND_LISTS VERBATIM)
   target_sources(${target} PRIVATE ${pch})
-  set_property(SOURCE ${users} APPEND PROPERTY COMPILE_OPTIONS -Winvalid-pch -include ${pch_header})
-  set_property(SOURCE ${users} APPEND PROPERTY OBJECT_DEPENDS ${pch})
+  set_property(SOURCE ${sources} APPEND PROPERTY COMPILE_OPTIONS -Winvalid-pch -include ${pch_header})
+  set_property(SOURCE ${sources} APPEND PROPERTY OBJECT_DEPENDS ${pch})
+endfunction()
+
+# zelk_precompile(<target> <header>)
+# Precompiles <header> (a path from the checkout's root) for the sources of <target> that include
+# it, directly or through other headers; the other sources are compiled as they are, so that none
+# sees a declaration it does not include.
+function(zelk_precompile target header)
+  get_target_property(sources ${target} SOURCES)
+  zelk_including(users ${CMAKE_SOURCE_DIR}/${header} ${sources})
+  if(users)
+    zelk_precompile_for(${target} "${users}" "\"${header}\"")
+  endif()
 endfunction()
