@@ -1,4 +1,5 @@
 include(${CMAKE_CURRENT_LIST_DIR}/ZelkSuites.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ZelkPch.cmake)
 # Helpers shared by every layer of the build.
 
 # Warnings as errors for our own code.
@@ -62,12 +63,14 @@ function(zelk_glob out pattern)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# zelk_library(<target> [SUBDIRS <folders>...] [DEPS <targets>...] [PKG <pkg-config modules>...])
+# zelk_library(<target> [SUBDIRS <folders>...] [DEPS <targets>...] [PKG <pkg-config modules>...]
+#              [PRECOMPILE <header>])
 # One library per folder from every .cpp in it (or in its SUBDIRS, for a target spread over source
 # folders); the repository root is the include root, so headers are included as
-# "platform/rtl/SysUtils.h". A folder without sources yet gives no target.
+# "platform/rtl/SysUtils.h". A folder without sources yet gives no target. The sources that include
+# the PRECOMPILE header load it precompiled (zelk_precompile).
 function(zelk_library target)
-  cmake_parse_arguments(Z "" "" "DEPS;PKG;LIBS;SUBDIRS" ${ARGN})
+  cmake_parse_arguments(Z "" "PRECOMPILE" "DEPS;PKG;LIBS;SUBDIRS" ${ARGN})
   zelk_glob(sources *.cpp ${Z_SUBDIRS})
   if(NOT sources)
     return()
@@ -88,6 +91,9 @@ function(zelk_library target)
     target_link_libraries(${target} PRIVATE PkgConfig::${pkgid})
   endforeach()
   zelk_warnings(${target})
+  if(Z_PRECOMPILE)
+    zelk_precompile(${target} ${Z_PRECOMPILE})
+  endif()
 endfunction()
 
 # zelk_test_batches(<out> <target> <source>...)
@@ -225,23 +231,18 @@ function(zelk_test_sources_alone target)
   if(NOT TARGET tests-alone)
     add_custom_target(tests-alone)
   endif()
-  set(flags_var CMAKE_CXX_FLAGS_${CMAKE_BUILD_TYPE})
-  string(TOUPPER "${flags_var}" flags_var)
-  separate_arguments(base_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${${flags_var}}")
-  set(defs "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
-  set(includes "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
   set(check_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_alone)
-  set(compiler ${CMAKE_CXX_COMPILER} ${base_flags} -std=c++${CMAKE_CXX_STANDARD})
-  set(target_flags "$<$<BOOL:${defs}>:-D$<JOIN:${defs},$<SEMICOLON>-D>>"
-                   "$<$<BOOL:${includes}>:-I$<JOIN:${includes},$<SEMICOLON>-I>>"
-                   "$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>")
+  zelk_compile_command(compile ${target})
+  # The folder of the precompiled header is searched before the target's own.
+  set(check ${compile})
+  list(INSERT check 1 -I${check_dir}/pch)
   # Precompiled from a file that includes it, so that the header stays a system header whose
   # templates bring no warnings, as where a source includes it.
   set(pch ${check_dir}/pch/gtest/gtest.h.gch)
   file(CONFIGURE OUTPUT ${check_dir}/pch/gtest/gtest.h CONTENT "#include_next <gtest/gtest.h>\n")
   file(CONFIGURE OUTPUT ${check_dir}/gtest-pch.h CONTENT "#include <gtest/gtest.h>\n")
   add_custom_command(OUTPUT ${pch}
-    COMMAND ${compiler} ${target_flags} -x c++-header ${check_dir}/gtest-pch.h -o ${pch} -MD -MF ${pch}.d -MT ${pch}
+    COMMAND ${ZELK_CCACHE} ${compile} -x c++-header ${check_dir}/gtest-pch.h -o ${pch} -MD -MF ${pch}.d -MT ${pch}
     DEPFILE ${pch}.d
     COMMENT "Precompiling GoogleTest's header for the checks of ${target}'s sources" COMMAND_EXPAND_LISTS VERBATIM)
   set(stamps "")
@@ -250,7 +251,7 @@ function(zelk_test_sources_alone target)
     get_filename_component(name ${src} NAME_WE)
     set(stamp ${check_dir}/${name}.checked)
     add_custom_command(OUTPUT ${stamp}
-      COMMAND ${compiler} -I${check_dir}/pch ${target_flags} -DZELK_TEST_DATA="${dir}/data" -fsyntax-only ${src}
+      COMMAND ${check} -DZELK_TEST_DATA="${dir}/data" -fsyntax-only ${src}
       COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
       DEPENDS ${src} ${pch} IMPLICIT_DEPENDS CXX ${src}
       COMMENT "Checking ${name} alone" COMMAND_EXPAND_LISTS VERBATIM)
@@ -260,11 +261,13 @@ function(zelk_test_sources_alone target)
   add_dependencies(tests-alone ${target}_alone)
 endfunction()
 
-# zelk_tests(<library target> [SUBDIRS <folders>...] [LIBS <extra>...] [LABELS <label>...])
+# zelk_tests(<library target> [SUBDIRS <folders>...] [LIBS <extra>...] [LABELS <label>...]
+#            [PRECOMPILE <header>])
 # One GoogleTest executable from tests/*.cpp beside the library (in each of its SUBDIRS),
-# registered with ctest, its suites carrying the LABELS.
+# registered with ctest, its suites carrying the LABELS. Its batches load GoogleTest's header and
+# the PRECOMPILE header precompiled; tests-alone still checks each source with its own includes.
 function(zelk_tests target)
-  cmake_parse_arguments(Z "" "" "LIBS;PKG;SUBDIRS;LABELS" ${ARGN})
+  cmake_parse_arguments(Z "" "PRECOMPILE" "LIBS;PKG;SUBDIRS;LABELS" ${ARGN})
   if(NOT ZELK_TESTS OR NOT TARGET ${target})
     return()
   endif()
@@ -298,6 +301,9 @@ function(zelk_tests target)
     # namespace that a test class derives from.
     target_compile_options(${target}_tests PRIVATE -Wno-subobject-linkage)
     zelk_test_sources_alone(${target}_tests ${sources})
+  endif()
+  if(Z_PRECOMPILE AND ZELK_TEST_BATCH GREATER 1)
+    zelk_precompile_for(${target}_tests "${compiled}" "<gtest/gtest.h>" "\"${Z_PRECOMPILE}\"")
   endif()
   target_link_libraries(${target}_tests PRIVATE ${target} ${Z_LIBS} GTest::gtest GTest::gmock GTest::gtest_main
                         zelk_test_fonts)

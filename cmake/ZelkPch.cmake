@@ -1,0 +1,170 @@
+# Precompiled headers: a header that most sources of a target include, and that takes most of
+# their compile time to parse, is parsed once per target and loaded by each of those sources.
+#
+# CMake's own precompiled headers mark the header as a system header, which silences every warning
+# in our headers and in the templates they define; ours are built by a command of the target's own
+# flags, so that a warning in a precompiled header fails the build as anywhere else.
+
+# zelk_direct_includes(<out> <file>)
+# The files of the checkout that <file> names in an #include "...": each looked up beside <file>,
+# then at the checkout's root; one inside #if counts as included.
+function(zelk_direct_includes out file)
+  get_filename_component(dir ${file} DIRECTORY)
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  set(found "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" name "${line}")
+    foreach(base ${dir} ${CMAKE_SOURCE_DIR})
+      cmake_path(ABSOLUTE_PATH name BASE_DIRECTORY ${base} NORMALIZE OUTPUT_VARIABLE path)
+      if(EXISTS ${path})
+        list(APPEND found ${path})
+        break()
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# zelk_included(<out> <file>)
+# The files of the checkout that <file> includes, directly or through the files it includes.
+function(zelk_included out file)
+  set(pending ${file})
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending next)
+    zelk_direct_includes(includes ${next})
+    foreach(path IN LISTS includes)
+      if(NOT path IN_LIST seen)
+        list(APPEND seen ${path})
+        list(APPEND pending ${path})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# zelk_including(<out> <header> <file>...)
+# The files among <file>... that include <header> (an absolute path), directly or through the
+# files of the checkout they include.
+function(zelk_including out header)
+  set(pending ${ARGN})
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending file)
+    if(file IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${file})
+    zelk_direct_includes(includes ${file})
+    foreach(path IN LISTS includes)
+      # Who includes each file, to walk back from the header.
+      list(APPEND zelk_included_by_${path} ${file})
+    endforeach()
+    list(APPEND pending ${includes})
+  endwhile()
+  set(found "")
+  set(pending ${header})
+  while(pending)
+    list(POP_FRONT pending file)
+    foreach(includer IN LISTS zelk_included_by_${file})
+      if(NOT includer IN_LIST found)
+        list(APPEND found ${includer})
+        list(APPEND pending ${includer})
+      endif()
+    endforeach()
+  endwhile()
+  set(result "")
+  foreach(file IN LISTS ARGN)
+    if(file IN_LIST found)
+      list(APPEND result ${file})
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# The compiler and the flags a source of <target> is compiled with, as a list of generator
+# expressions: the build type's flags, the language standard, position-independent code, and the
+# target's definitions, include folders and options with those its libraries hand on.
+function(zelk_compile_command out target)
+  string(TOUPPER "CMAKE_CXX_FLAGS_${CMAKE_BUILD_TYPE}" flags_var)
+  separate_arguments(base_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${${flags_var}}")
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "EXECUTABLE")
+    set(pic ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+  else()
+    set(pic ${CMAKE_CXX_COMPILE_OPTIONS_PIC})
+  endif()
+  set(defs "$<REMOVE_DUPLICATES:$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>>")
+  set(includes "$<REMOVE_DUPLICATES:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>>")
+  set(${out} ${CMAKE_CXX_COMPILER} ${base_flags} -std=c++${CMAKE_CXX_STANDARD}
+      "$<$<BOOL:$<TARGET_PROPERTY:${target},POSITION_INDEPENDENT_CODE>>:${pic}>"
+      "$<$<BOOL:${defs}>:-D$<JOIN:${defs},$<SEMICOLON>-D>>"
+      "$<$<BOOL:${includes}>:-I$<JOIN:${includes},$<SEMICOLON>-I>>"
+      "$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>" PARENT_SCOPE)
+endfunction()
+
+# zelk_precompile_for(<target> <sources> <header>...)
+# Precompiles the headers (operands of #include: "lib/x/Y.h" or <gtest/gtest.h>) together with
+# <target>'s flags and has each of <sources> load them before its first line. gcc checks that the
+# precompiled header was made with flags that fit the source's, and -Winvalid-pch turns one it
+# cannot use into an error rather than a slow build.
+function(zelk_precompile_for target sources)
+  set(pch_header ${CMAKE_CURRENT_BINARY_DIR}/${target}_pch/precompiled.h)
+  set(pch ${pch_header}.gch)
+  list(TRANSFORM ARGN PREPEND "#include ")
+  string(JOIN "\n" content ${ARGN})
+  file(CONFIGURE OUTPUT ${pch_header} CONTENT "${content}\n")
+  zelk_compile_command(compile ${target})
+  add_custom_command(OUTPUT ${pch}
+    COMMAND ${ZELK_CCACHE} ${compile} -x c++-header ${pch_header} -o ${pch} -MD -MF ${pch}.d -MT ${pch}
+    DEPFILE ${pch}.d
+    COMMENT "Precompiling the headers of ${target}" COMMAND_EXPAND_LISTS VERBATIM)
+  target_sources(${target} PRIVATE ${pch})
+  set_property(SOURCE ${sources} APPEND PROPERTY COMPILE_OPTIONS -Winvalid-pch -include ${pch_header})
+  set_property(SOURCE ${sources} APPEND PROPERTY OBJECT_DEPENDS ${pch})
+endfunction()
+
+# zelk_precompile(<target> <header>)
+# Precompiles <header> (a path from the checkout's root) for the sources of <target> that include
+# it, directly or through other headers; the other sources are compiled as they are, so that none
+# sees a declaration it does not include. A source used to check that the header of its own name
+# needs nothing included before it; where the precompiled header comes first that goes unseen, so
+# tests-alone checks each header of the current folder that <header> includes on its own.
+function(zelk_precompile target header)
+  get_target_property(sources ${target} SOURCES)
+  zelk_including(users ${CMAKE_SOURCE_DIR}/${header} ${sources})
+  if(NOT users)
+    return()
+  endif()
+  zelk_precompile_for(${target} "${users}" "\"${header}\"")
+  zelk_included(headers ${CMAKE_SOURCE_DIR}/${header})
+  list(FILTER headers INCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/")
+  zelk_headers_alone(${target} ${headers})
+endfunction()
+
+# zelk_headers_alone(<target> <header>...)
+# The target tests-alone checks each header (an absolute path) as the only include of a
+# translation unit, with <target>'s flags. A header is checked again when it or a file it includes
+# changes.
+function(zelk_headers_alone target)
+  if(NOT TARGET tests-alone)
+    add_custom_target(tests-alone)
+  endif()
+  zelk_compile_command(compile ${target})
+  set(check_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_headers_alone)
+  file(MAKE_DIRECTORY ${check_dir})
+  set(stamps "")
+  foreach(header IN LISTS ARGN)
+    file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR} ${header})
+    string(MAKE_C_IDENTIFIER ${name} stamp)
+    set(stamp ${check_dir}/${stamp}.checked)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${compile} -fsyntax-only -include ${header} -x c++ /dev/null
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS ${header} IMPLICIT_DEPENDS CXX ${header}
+      COMMENT "Checking ${name} alone" COMMAND_EXPAND_LISTS VERBATIM)
+    list(APPEND stamps ${stamp})
+  endforeach()
+  add_custom_target(${target}_headers_alone DEPENDS ${stamps})
+  add_dependencies(tests-alone ${target}_headers_alone)
+endfunction()
