@@ -107,8 +107,12 @@ endfunction()
 # Precompiles the headers (operands of #include: "lib/x/Y.h" or <gtest/gtest.h>) together with
 # <target>'s flags and has each of <sources> load them before its first line. gcc checks that the
 # precompiled header was made with flags that fit the source's, and -Winvalid-pch turns one it
-# cannot use into an error rather than a slow build.
+# cannot use into an error rather than a slow build. Other compilers than gcc parse the headers in
+# each source as before.
 function(zelk_precompile_for target sources)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
   set(pch_header ${CMAKE_CURRENT_BINARY_DIR}/${target}_pch/precompiled.h)
   set(pch ${pch_header}.gch)
   list(TRANSFORM ARGN PREPEND "#include ")
@@ -131,6 +135,9 @@ endfunction()
 # needs nothing included before it; where the precompiled header comes first that goes unseen, so
 # tests-alone checks each header of the current folder that <header> includes on its own.
 function(zelk_precompile target header)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
   get_target_property(sources ${target} SOURCES)
   zelk_including(users ${CMAKE_SOURCE_DIR}/${header} ${sources})
   if(NOT users)
