@@ -4,6 +4,16 @@
 # CMake's own precompiled headers mark the header as a system header, which silences every warning
 # in our headers and in the templates they define; ours are built by a command of the target's own
 # flags, so that a warning in a precompiled header fails the build as anywhere else.
+#
+# They serve the checking build (gcc, -Og, the sanitizers), where parsing is most of a compile.
+# Other builds parse the headers in each source: other compilers do not read gcc's precompiled
+# headers, and at -O3 gcc 12 reports stringop-overflow warnings in string code inlined from a
+# precompiled header that it does not report when it parses the same header.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND ZELK_SANITIZE)
+  set(ZELK_PRECOMPILE ON)
+else()
+  set(ZELK_PRECOMPILE OFF)
+endif()
 
 # zelk_direct_includes(<out> <file>)
 # The files of the checkout that <file> names in an #include "...": each looked up beside <file>,
@@ -107,10 +117,9 @@ endfunction()
 # Precompiles the headers (operands of #include: "lib/x/Y.h" or <gtest/gtest.h>) together with
 # <target>'s flags and has each of <sources> load them before its first line. gcc checks that the
 # precompiled header was made with flags that fit the source's, and -Winvalid-pch turns one it
-# cannot use into an error rather than a slow build. Other compilers than gcc parse the headers in
-# each source as before.
+# cannot use into an error rather than a slow build.
 function(zelk_precompile_for target sources)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(NOT ZELK_PRECOMPILE)
     return()
   endif()
   set(pch_header ${CMAKE_CURRENT_BINARY_DIR}/${target}_pch/precompiled.h)
@@ -135,7 +144,7 @@ endfunction()
 # needs nothing included before it; where the precompiled header comes first that goes unseen, so
 # tests-alone checks each header of the current folder that <header> includes on its own.
 function(zelk_precompile target header)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(NOT ZELK_PRECOMPILE)
     return()
   endif()
   get_target_property(sources ${target} SOURCES)
