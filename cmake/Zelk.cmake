@@ -228,9 +228,6 @@ endfunction()
 # the same as reading the header there; everywhere else it reads the folder's gtest/gtest.h, which
 # leads on to the installed header. Each source is still checked with exactly the includes it names.
 function(zelk_test_sources_alone target)
-  if(NOT TARGET tests-alone)
-    add_custom_target(tests-alone)
-  endif()
   set(check_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_alone)
   zelk_compile_command(compile ${target})
   # The folder of the precompiled header is searched before the target's own.
@@ -249,16 +246,10 @@ function(zelk_test_sources_alone target)
   foreach(src IN LISTS ARGN)
     get_filename_component(dir ${src} DIRECTORY)
     get_filename_component(name ${src} NAME_WE)
-    set(stamp ${check_dir}/${name}.checked)
-    add_custom_command(OUTPUT ${stamp}
-      COMMAND ${check} -DZELK_TEST_DATA="${dir}/data" -fsyntax-only ${src}
-      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-      DEPENDS ${src} ${pch} IMPLICIT_DEPENDS CXX ${src}
-      COMMENT "Checking ${name} alone" COMMAND_EXPAND_LISTS VERBATIM)
-    list(APPEND stamps ${stamp})
+    zelk_syntax_check(stamps ${check_dir}/${name}.checked ${name} ${src} DEPENDS ${pch}
+                      COMMAND ${check} -DZELK_TEST_DATA="${dir}/data" -fsyntax-only ${src})
   endforeach()
-  add_custom_target(${target}_alone DEPENDS ${stamps})
-  add_dependencies(tests-alone ${target}_alone)
+  zelk_syntax_checks(${target}_alone ${stamps})
 endfunction()
 
 # zelk_tests(<library target> [SUBDIRS <folders>...] [LIBS <extra>...] [LABELS <label>...]

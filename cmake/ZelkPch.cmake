@@ -158,14 +158,34 @@ function(zelk_precompile target header)
   zelk_headers_alone(${target} ${headers})
 endfunction()
 
+# zelk_syntax_checks(<check target> <stamps>)
+# Adds <check target>, made of the checks whose stamps are given, to the target tests-alone.
+function(zelk_syntax_checks check_target)
+  if(NOT TARGET tests-alone)
+    add_custom_target(tests-alone)
+  endif()
+  add_custom_target(${check_target} DEPENDS ${ARGN})
+  add_dependencies(tests-alone ${check_target})
+endfunction()
+
+# zelk_syntax_check(<stamps var> <stamp> <name> <file> [DEPENDS <files>...] COMMAND <check>...)
+# One check of tests-alone: <check>, a syntax-only compile of <file>, run again when <file>, a file
+# it includes or one of DEPENDS changes; <stamp> is appended to the list <stamps var>.
+function(zelk_syntax_check stamps_var stamp name file)
+  cmake_parse_arguments(C "" "" "DEPENDS;COMMAND" ${ARGN})
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${C_COMMAND}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${file} ${C_DEPENDS} IMPLICIT_DEPENDS CXX ${file}
+    COMMENT "Checking ${name} alone" COMMAND_EXPAND_LISTS VERBATIM)
+  set(${stamps_var} ${${stamps_var}} ${stamp} PARENT_SCOPE)
+endfunction()
+
 # zelk_headers_alone(<target> <header>...)
 # The target tests-alone checks each header (an absolute path) as the only include of a
 # translation unit, with <target>'s flags. A header is checked again when it or a file it includes
 # changes.
 function(zelk_headers_alone target)
-  if(NOT TARGET tests-alone)
-    add_custom_target(tests-alone)
-  endif()
   zelk_compile_command(compile ${target})
   set(check_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_headers_alone)
   file(MAKE_DIRECTORY ${check_dir})
@@ -173,14 +193,8 @@ function(zelk_headers_alone target)
   foreach(header IN LISTS ARGN)
     file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR} ${header})
     string(MAKE_C_IDENTIFIER ${name} stamp)
-    set(stamp ${check_dir}/${stamp}.checked)
-    add_custom_command(OUTPUT ${stamp}
-      COMMAND ${compile} -fsyntax-only -include ${header} -x c++ /dev/null
-      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-      DEPENDS ${header} IMPLICIT_DEPENDS CXX ${header}
-      COMMENT "Checking ${name} alone" COMMAND_EXPAND_LISTS VERBATIM)
-    list(APPEND stamps ${stamp})
+    zelk_syntax_check(stamps ${check_dir}/${stamp}.checked ${name} ${header}
+                      COMMAND ${compile} -fsyntax-only -include ${header} -x c++ /dev/null)
   endforeach()
-  add_custom_target(${target}_headers_alone DEPENDS ${stamps})
-  add_dependencies(tests-alone ${target}_headers_alone)
+  zelk_syntax_checks(${target}_headers_alone ${stamps})
 endfunction()
