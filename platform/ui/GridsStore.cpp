@@ -76,8 +76,10 @@ TCellText& TCellStore::TRow::Slot(Integer ACol, Integer WidthHint) {
   auto dense = static_cast<Integer>(Dense.size());
   if (ACol < dense) return Dense[static_cast<std::size_t>(ACol)];
   if (ACol < dense + DenseReach) {
-    Integer want = std::max(ACol + 1, ACol < WidthHint ? WidthHint : std::max(ACol + 1, dense * 2));
-    if (Dense.capacity() < static_cast<std::size_t>(want)) Dense.reserve(static_cast<std::size_t>(want));
+    // A row takes the grid's width at once; beyond it, and when the grid widens a column at a
+    // time (a file read column by column), it grows by doubling, never by one.
+    const auto want = static_cast<std::size_t>(std::max(ACol + 1, ACol < WidthHint ? WidthHint : dense * 2));
+    if (Dense.capacity() < want) Dense.reserve(std::max(want, Dense.capacity() * 2));
     Dense.resize(static_cast<std::size_t>(ACol + 1));
     // Far cells now within the dense part move over.
     while (!Far.empty() && Far.front().first < static_cast<Integer>(Dense.size())) {

@@ -12,8 +12,20 @@ std::size_t LowBit(std::size_t I) { return I & (~I + 1); }
 void TNeoGridIndexMap::SetCount(Integer Value) {
   Value = std::max(Value, 0);
   if (Value == Count()) return;
-  FShown.resize(static_cast<std::size_t>(Value), true);
-  Rebuild();
+  if (Value < Count()) {
+    // A Fenwick tree's first k nodes cover the first k entries alone: cutting keeps them exact.
+    FShown.resize(static_cast<std::size_t>(Value));
+    FTree.resize(FShown.size() + 1);
+    FShownCount = RealToDispl(Value);
+    SetTopBit();
+  } else if (static_cast<std::size_t>(Value - Count()) * 32 < static_cast<std::size_t>(Value)) {
+    // A few entries more (a grid widened a column at a time) are added in O(log n) each; a
+    // whole rebuild would make such growth quadratic.
+    while (Count() < Value) Append(true);
+  } else {
+    FShown.resize(static_cast<std::size_t>(Value), true);
+    Rebuild();
+  }
 }
 
 bool TNeoGridIndexMap::IsHidden(Integer Real) const {
@@ -52,6 +64,7 @@ Integer TNeoGridIndexMap::DisplToReal(Integer Displ) const {
 
 void TNeoGridIndexMap::Insert(Integer Real, bool Hidden) {
   if (Real < 0 || Real > Count()) return;
+  if (Real == Count()) return Append(!Hidden);
   FShown.insert(FShown.begin() + Real, !Hidden);
   Rebuild();
 }
@@ -81,9 +94,25 @@ void TNeoGridIndexMap::Rebuild() {
     std::size_t parent = i + LowBit(i);
     if (parent < FTree.size()) FTree[parent] += FTree[i];
   }
-  FTopBit = 1;
-  while (FTopBit * 2 <= FShown.size()) FTopBit *= 2;
-  if (FShown.empty()) FTopBit = 0;
+  SetTopBit();
+}
+
+void TNeoGridIndexMap::Append(bool Shown) {
+  if (FTree.empty()) FTree.push_back(0);
+  FShown.push_back(Shown);
+  // Node i covers the entries i - LowBit(i) + 1 .. i: the new entry and the ones before it that
+  // the tree already counts, a difference of two prefix sums.
+  const std::size_t i = FShown.size();
+  const auto before = static_cast<Integer>(i - 1), from = static_cast<Integer>(i - LowBit(i));
+  FTree.push_back((Shown ? 1 : 0) + RealToDispl(before) - RealToDispl(from));
+  if (Shown) ++FShownCount;
+  SetTopBit();
+}
+
+void TNeoGridIndexMap::SetTopBit() {
+  FTopBit = 0;
+  if (FShown.empty()) return;
+  for (FTopBit = 1; FTopBit * 2 <= FShown.size();) FTopBit *= 2;
 }
 
 void TNeoGridIndexMap::Add(std::size_t Index, Integer Delta) {

@@ -4,7 +4,8 @@
 //
 // The flags live in an array with a Fenwick tree over the shown ones, so real-to-display (rank)
 // and display-to-real (select) cost O(log n), as does hiding or showing one entry. Inserting,
-// removing and moving shift both the flags and the tree; they cost O(n), as the array shift does.
+// removing and moving shift both the flags and the tree; they cost O(n), as the array shift does,
+// but an entry added at the end costs O(log n).
 #include <cstddef>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
 
 private:
   void Rebuild();
+  // One entry at the end, in O(log n).
+  void Append(bool Shown);
+  void SetTopBit();
   void Add(std::size_t Index, Integer Delta);
 
   std::vector<bool> FShown;

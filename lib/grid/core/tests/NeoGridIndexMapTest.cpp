@@ -89,8 +89,8 @@ TEST(NeoGridIndexMap, RandomOperationsMatchThePlainWalk) {
         oracle.Shown.insert(oracle.Shown.begin() + to, shown);
         break;
       }
-      default: {  // grow or shrink at the end, kept small enough to walk
-        Integer count = pick(60);
+      default: {  // grow or shrink at the end, kept small enough to walk; or grow by an entry or two
+        Integer count = random() % 2 ? pick(60) : n + 1 + pick(2);
         map.SetCount(count);
         oracle.Shown.resize(static_cast<std::size_t>(count), true);
         break;
