@@ -199,28 +199,27 @@ void AppendIdent(TComponentImageBytes& Out, const String& Ident) {
 }
 
 // A colour by its name when it has one, else as a number. The few colours of a grid's cells recur
-// from image to image: each thread keeps the bytes of the last ones.
+// from image to image: each thread keeps the names of the last ones and which had none.
 void AppendColor(TComponentImageBytes& Out, Int64 Value) {
   struct TRecent {
     bool Known = false;
     Int64 Value = 0;
-    std::string Bytes;
+    std::string Ident;   // the identifier's bytes, tag included; empty for a colour without a name
   };
   thread_local std::array<TRecent, 64> recent;
   TRecent& r = recent[static_cast<std::size_t>((static_cast<UInt64>(Value) * 0x9E3779B97F4A7C15u) >> 58)];
   if (!r.Known || r.Value != Value) {
-    TComponentImageBytes bytes;
     String ident;
+    r.Known = false;
+    r.Ident.clear();
     if (Value >= std::numeric_limits<Integer>::min() && Value <= std::numeric_limits<Integer>::max() &&
         ColorToIdent(static_cast<Integer>(Value), ident))
-      AppendIdent(bytes, ident);
-    else
-      AppendInteger(bytes, Value);
-    r.Bytes = bytes.Str();
+      r.Ident = static_cast<char>(vaIdent) + ShortStringBytes(ident);
     r.Known = true;
     r.Value = Value;
   }
-  Out.Append(r.Bytes);
+  if (r.Ident.empty()) AppendInteger(Out, Value);
+  else Out.Append(r.Ident);
 }
 
 void AppendString(TComponentImageBytes& Out, const String& Value) {

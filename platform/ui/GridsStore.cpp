@@ -95,6 +95,9 @@ TCellText& TCellStore::TRow::Slot(Integer ACol, Integer WidthHint) {
 
 TObject* TCellStore::TRow::FindObject(Integer ACol) const {
   if (Objects.empty()) return nullptr;
+  // A row whose columns from 0 on all hold objects has column ACol at place ACol: no search.
+  if (static_cast<std::size_t>(ACol) < Objects.size() && Objects[static_cast<std::size_t>(ACol)].first == ACol)
+    return Objects[static_cast<std::size_t>(ACol)].second;
   auto it = std::lower_bound(Objects.begin(), Objects.end(), ACol, [](const auto& e, Integer c) { return e.first < c; });
   return it != Objects.end() && it->first == ACol ? it->second : nullptr;
 }

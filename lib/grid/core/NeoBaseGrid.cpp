@@ -144,14 +144,13 @@ void TBaseGrid::GetVisualProperties(Integer, Integer, TGridDrawState&, bool, boo
 // ---------------------------------------------------------------------------------------------
 // Cell storage
 
+// One look into the store: the engines that visit every cell call it once or more per cell.
 TCellProperties* TBaseGrid::PropsOrNull(Integer ACol, Integer ARow) {
-  if (!HasCellProperties(ACol, ARow)) return nullptr;
+  if (ACol < 0 || ACol >= TotalColCount() || ARow < 0) return nullptr;
   return static_cast<TCellProperties*>(GetObjects(ACol, ARow));
 }
 
-bool TBaseGrid::HasCellProperties(Integer ACol, Integer ARow) {
-  return ACol >= 0 && ACol < TotalColCount() && ARow >= 0 && GetObjects(ACol, ARow) != nullptr;
-}
+bool TBaseGrid::HasCellProperties(Integer ACol, Integer ARow) { return PropsOrNull(ACol, ARow) != nullptr; }
 
 TCellProperties* TBaseGrid::GetCellProperties(Integer ACol, Integer ARow) {
   if (TObject* o = GetObjects(ACol, ARow)) return static_cast<TCellProperties*>(o);

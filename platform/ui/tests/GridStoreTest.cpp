@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -88,6 +89,42 @@ TEST_F(GridStoreTest, ObjectsAreIndependentOfTexts) {
   EXPECT_EQ(Grid->GetCells(1, 1), u"short");
   Grid->SetCells(1, 1, longText);
   EXPECT_EQ(Grid->GetCells(1, 1), longText);
+}
+
+// A row's objects are found by column whatever the row's shape: filled from column 0 on, with
+// gaps, starting further right, with far columns, and after objects were taken out.
+TEST_F(GridStoreTest, EveryObjectOfARowIsFoundByItsColumn) {
+  const struct {
+    const char* Shape;
+    std::vector<Integer> Filled;
+    std::vector<Integer> Emptied;
+  } rows[] = {
+      {"dense from column 0", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {}},
+      {"dense with the first column emptied", {0, 1, 2, 3, 4}, {0}},
+      {"starting at column 1", {1, 2, 3, 4}, {}},
+      {"gaps", {0, 2, 3, 7, 9}, {}},
+      {"far columns", {0, 1, 5000, 70000}, {}},
+      {"dense with a middle column emptied", {0, 1, 2, 3, 4, 5}, {3}},
+  };
+  Grid->SetColCount(10);
+  Grid->SetRowCount(static_cast<Integer>(std::size(rows)));
+  std::vector<std::map<Integer, TObject*>> expected(std::size(rows));
+  for (std::size_t r = 0; r < std::size(rows); ++r) {
+    const auto row = static_cast<Integer>(r);
+    for (Integer c : rows[r].Filled) Grid->SetObjects(c, row, expected[r][c] = NewObject());
+    for (Integer c : rows[r].Emptied) {
+      Grid->SetObjects(c, row, nullptr);
+      expected[r].erase(c);
+    }
+  }
+  std::vector<Integer> probes{4999, 5000, 5001, 69999, 70000, 70001};
+  for (Integer c = -1; c <= 12; ++c) probes.push_back(c);
+  for (std::size_t r = 0; r < std::size(rows); ++r)
+    for (Integer c : probes) {
+      const auto it = expected[r].find(c);
+      EXPECT_EQ(Grid->GetObjects(c, static_cast<Integer>(r)), it == expected[r].end() ? nullptr : it->second)
+          << rows[r].Shape << ", column " << c;
+    }
 }
 
 TEST_F(GridStoreTest, RowsAndColumnsAsStringLists) {
