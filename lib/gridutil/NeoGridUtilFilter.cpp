@@ -335,14 +335,16 @@ bool HoldsInfix(StringView Text, StringView Infix) {
       if (text[i] == first && text[i + n - 1] == last && at(i)) return true;
     return false;
   }
-  const auto load = [](const Char* From) {
-    TLanes block;
-    std::memcpy(&block, From, sizeof block);
-    return block;
-  };
+  TLanes firsts{}, lasts{}, block{}, other{};
+  for (std::size_t k = 0; k < Lanes; ++k) {
+    firsts[k] = first;
+    lasts[k] = last;
+  }
   for (std::size_t i = 0;; i += Lanes) {
     const std::size_t start = std::min(i, places - Lanes);
-    const auto hits = (load(text + start) == first) & (load(text + start + n - 1) == last);
+    std::memcpy(&block, text + start, sizeof block);
+    std::memcpy(&other, text + start + n - 1, sizeof other);
+    const auto hits = (block == firsts) & (other == lasts);
     std::uint64_t halves[2];
     std::memcpy(halves, &hits, sizeof halves);
     for (std::size_t half = 0; half < 2; ++half) {

@@ -79,10 +79,14 @@ inline bool HoldsMarkCharacter(StringView Text) {
       if ((c | 0x40) == u'|') return true;
     return false;
   }
+  TLanes bit{}, bar{}, block{};
+  for (std::size_t k = 0; k < Lanes; ++k) {
+    bit[k] = 0x40;
+    bar[k] = u'|';
+  }
   const auto marked = [&](std::size_t At) {
-    TLanes block;
     std::memcpy(&block, Text.data() + At, sizeof block);
-    const auto hits = (block | 0x40) == u'|';   // a lane of ones where one stands
+    const auto hits = (block | bit) == bar;   // a lane of ones where one stands
     std::uint64_t halves[2];
     std::memcpy(halves, &hits, sizeof halves);
     return (halves[0] | halves[1]) != 0;
