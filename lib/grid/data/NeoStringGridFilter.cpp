@@ -556,8 +556,10 @@ void TNeoStringGrid::ApplyFilter() {
       ++counted;
       if (OnFilterProgress) {
         progress = static_cast<SmallInt>(Round(static_cast<Double>(counted) / n * 100));
+        // Before (a MatchFilter the event calls reads the test again) and after the event.
         pass.Stale();
         DoFilterProgress(progress);
+        pass.Stale();
       }
     }
   }

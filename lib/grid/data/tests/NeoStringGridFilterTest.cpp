@@ -464,8 +464,8 @@ TEST_F(Filtering, APlainGridTakesAwayTheRowsItsRowTestRejects) {
 }
 
 // Code that runs during a pass of a plain grid changes what the later rows are tested with: an
-// item changed by the progress event, and cells emptied or rewritten by it, also where the page of
-// the cell store that the pass reads goes away.
+// item changed by the progress event, and cells emptied or rewritten by it (after a row test of
+// its own), also where the page of the cell store that the pass reads goes away.
 TEST_F(Filtering, APlainGridTestsTheRowsAfterAProgressEventAsTheEventLeftThem) {
   constexpr Integer Rows = 10000, Page = grids::TCellStore::PageRows;
   auto* plain = AddGrid<TNeoStringGrid>({.Bounds = {0, 0, 200, 100}, .ColCount = 2, .RowCount = Rows + 1});
@@ -477,6 +477,7 @@ TEST_F(Filtering, APlainGridTestsTheRowsAfterAProgressEventAsTheEventLeftThem) {
     ++tested;
     if (tested == 10) item->SetCondition(u"*0");
     if (tested == Page + 900) {   // the rows of the page being read and every later one are emptied
+      EXPECT_FALSE(plain->FilterRow(Page + 4)) << "the row test within the event, on the page that goes";
       for (Integer r = Page; r <= Rows; ++r) plain->SetCells(1, r, u"");
       plain->SetCells(1, 9000, u"b0");
     }
