@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "lib/gridutil/NeoGridUtilDates.h"
@@ -316,37 +318,44 @@ String InfixOf(const std::vector<TWildToken>& Tokens) {
   return infix;
 }
 
-// Whether Infix (not empty) stands in Text. The places that start with its first character are
-// found four at a time (SWAR: a lane of the word is zero where the character stands, and a lane
-// above such a lane may show as zero too; the last word may overlap the one before it), and only
-// they are compared with the whole infix.
+// Whether Infix (not empty) stands in Text. The places where its first and its last character
+// stand at the right distance are found eight at a time (the last block may overlap the one
+// before it), and only they are compared with the whole infix.
 bool HoldsInfix(StringView Text, StringView Infix) {
-  constexpr std::uint64_t Ones = 0x0001000100010001, Highs = 0x8000800080008000;
+  using TLanes = std::uint16_t __attribute__((vector_size(16)));
+  constexpr std::size_t Lanes = sizeof(TLanes) / sizeof(Char);
   const std::size_t n = Infix.size();
   if (Text.size() < n) return false;
   const std::size_t places = Text.size() - n + 1;
   const Char* const text = Text.data();
-  const auto at = [&](std::size_t Place) {
-    for (std::size_t k = 0; k < n; ++k)
-      if (text[Place + k] != Infix[k]) return false;
-    return true;
-  };
-  if (places < 4) {
+  const Char first = Infix.front(), last = Infix.back();
+  const auto at = [&](std::size_t Place) { return StringView(text + Place, n) == Infix; };
+  if (places < Lanes) {
     for (std::size_t i = 0; i < places; ++i)
-      if (text[i] == Infix.front() && at(i)) return true;
+      if (text[i] == first && text[i + n - 1] == last && at(i)) return true;
     return false;
   }
-  const std::uint64_t first = Infix.front() * Ones;
-  for (std::size_t i = 0;; i += 4) {
-    const std::size_t start = std::min(i, places - 4);
-    std::uint64_t word;
-    std::memcpy(&word, text + start, sizeof word);
-    const std::uint64_t x = word ^ first;
-    for (std::uint64_t lanes = (x - Ones) & ~x & Highs; lanes != 0; lanes &= lanes - 1) {
-      const auto lane = static_cast<std::size_t>(std::countr_zero(lanes) / 16);
-      if (at(start + (std::endian::native == std::endian::little ? lane : 3 - lane))) return true;
+  TLanes firsts{}, lasts{}, block{}, other{};
+  for (std::size_t k = 0; k < Lanes; ++k) {
+    firsts[k] = first;
+    lasts[k] = last;
+  }
+  for (std::size_t i = 0;; i += Lanes) {
+    const std::size_t start = std::min(i, places - Lanes);
+    std::memcpy(&block, text + start, sizeof block);
+    std::memcpy(&other, text + start + n - 1, sizeof other);
+    const auto hits = (block == firsts) & (other == lasts);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &hits, sizeof halves);
+    for (std::size_t half = 0; half < 2; ++half) {
+      // One bit for each lane: its highest.
+      for (std::uint64_t lanes = halves[half] & 0x8000800080008000; lanes != 0; lanes &= lanes - 1) {
+        const auto lane = static_cast<std::size_t>(std::countr_zero(lanes) / 16);
+        const std::size_t place = half * 4 + (std::endian::native == std::endian::little ? lane : 3 - lane);
+        if (at(start + place)) return true;
+      }
     }
-    if (start == places - 4) return false;
+    if (start == places - Lanes) return false;
   }
 }
 
@@ -368,16 +377,21 @@ TCompiledOperand CompileOperand(StringView Operand, bool CaseSensitive) {
   return result;
 }
 
+// The comparisons of an operand that has any: their answer, or none when the pattern decides.
+[[gnu::noinline]] std::optional<bool> MatchComparisons(const TCompiledOperand& O, StringView Subject) {
+  const bool greaterGiven = O.Greater.Given || O.BangGiven, lessGiven = O.Less.Given || O.BangGiven;
+  const bool greater = CompiledComparisonHolds(Subject, O.Greater);
+  const bool less = CompiledComparisonHolds(Subject, O.Less);
+  if (O.HasCaret) return greater || less;
+  if (O.HasAmpersand && greaterGiven && lessGiven) return greater && less;
+  if (greater || less) return true;
+  return std::nullopt;
+}
+
 bool MatchCompiledOperand(const TCompiledOperand& O, StringView Subject) {
   if (O.EmptyOnly) return Subject.empty();
-  const bool greaterGiven = O.Greater.Given || O.BangGiven, lessGiven = O.Less.Given || O.BangGiven;
-  if (greaterGiven || lessGiven) {
-    const bool greater = CompiledComparisonHolds(Subject, O.Greater);
-    const bool less = CompiledComparisonHolds(Subject, O.Less);
-    if (O.HasCaret) return greater || less;
-    if (O.HasAmpersand && greaterGiven && lessGiven) return greater && less;
-    if (greater || less) return true;
-  }
+  if (O.Greater.Given || O.Less.Given || O.BangGiven)
+    if (const std::optional<bool> compared = MatchComparisons(O, Subject)) return *compared;
   const bool matched = O.Infix.empty() ? MatchTokens(O.Tokens, Subject) : HoldsInfix(Subject, O.Infix);
   return matched != O.Negate;
 }
@@ -430,10 +444,14 @@ struct TCompiledFilter::TParsed {
     return index;
   }
 
-  // The operand when the expression is that one operand alone.
+  // The operand when the expression is that one operand alone; whether it is a plain "*text*"
+  // pattern (possibly negated), matched by its infix alone.
   const TCompiledOperand* Single = nullptr;
+  bool SingleInfix = false;
 
-  bool MatchAll(StringView Subject) const { return Single ? MatchCompiledOperand(*Single, Subject) : Match(0, Subject); }
+  [[gnu::noinline]] bool MatchAll(StringView Subject) const {
+    return Single ? MatchCompiledOperand(*Single, Subject) : Match(0, Subject);
+  }
 
   bool Match(std::size_t Group, StringView Subject) const {
     bool result = false;
@@ -452,16 +470,20 @@ TCompiledFilter CompileFilterExpression(StringView Expression, bool CaseSensitiv
   if (s.starts_with(u'=')) s.erase(0, 1);
   parsed->AddGroup(s, 0);
   const auto& terms = parsed->Groups.front();
-  if (parsed->Groups.size() == 1 && terms.size() == 1 && !terms.front().IsGroup)
-    parsed->Single = &parsed->Operands[terms.front().Index];
+  if (parsed->Groups.size() == 1 && terms.size() == 1 && !terms.front().IsGroup) {
+    const TCompiledOperand& single = parsed->Operands[terms.front().Index];
+    parsed->Single = &single;
+    parsed->SingleInfix = !single.EmptyOnly && !single.Greater.Given && !single.Less.Given && !single.BangGiven &&
+                          !single.Infix.empty();
+  }
   return TCompiledFilter(std::move(parsed));
 }
 
-bool MatchCompiled(const TCompiledFilter& Filter, StringView Text) {
-  const TCompiledFilter::TParsed& p = Filter.Parsed();
-  if (p.CaseSensitive) return p.MatchAll(Text);
-  // ASCII text is upper-cased into a buffer kept for the thread (the simple case mapping of ASCII
-  // is A-Z for a-z); any other text through AnsiUpperCase.
+namespace {
+
+// MatchCompiled without case: ASCII text is upper-cased into a buffer kept for the thread (the
+// simple case mapping of ASCII is A-Z for a-z); any other text through AnsiUpperCase.
+[[gnu::noinline]] bool MatchUpperCased(const TCompiledFilter::TParsed& p, StringView Text) {
   thread_local String upper;
   upper.resize(Text.size());
   for (std::size_t i = 0; i < Text.size(); ++i) {
@@ -470,6 +492,15 @@ bool MatchCompiled(const TCompiledFilter& Filter, StringView Text) {
     upper[i] = c >= u'a' && c <= u'z' ? static_cast<Char>(c - (u'a' - u'A')) : c;
   }
   return p.MatchAll(upper);
+}
+
+}  // namespace
+
+bool MatchCompiled(const TCompiledFilter& Filter, StringView Text) {
+  const TCompiledFilter::TParsed& p = Filter.Parsed();
+  if (!p.CaseSensitive) return MatchUpperCased(p, Text);
+  if (p.SingleInfix) return HoldsInfix(Text, p.Single->Infix) != p.Single->Negate;
+  return p.MatchAll(Text);
 }
 
 String StripBlanksOutsideQuotes(StringView Text) {

@@ -22,6 +22,7 @@
 //   SetUpdating(false) repaints once.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -106,6 +107,7 @@ private:
 
 class TCellStore {
   struct TRow;
+  struct TPage;
 
 public:
   // A whole row taken out of the store: its texts and objects (not owned) travel with it, and it
@@ -169,6 +171,27 @@ public:
   // pass from the bottom. The slots from Count on must be empty; each incoming row is left empty.
   void MergeRows(Integer Count, const std::vector<Integer>& Targets, std::vector<TDetachedRow>& Rows);
 
+  // Reads the texts of one column row by row as Text does, holding the page of the row read last:
+  // rows read in ascending order look their page up once. It keeps a pointer into the store, so
+  // after any change to the store it must be Reset before it reads again.
+  class TColumnCursor {
+  public:
+    TColumnCursor(const TCellStore& Store, Integer ACol) : FStore(&Store), FCol(ACol) {}
+    StringView Text(Integer ARow);
+    void Reset() {
+      FPageIndex = NoPage;
+      FPage = nullptr;
+    }
+
+  private:
+    static constexpr Integer NoPage = std::numeric_limits<Integer>::min();   // no row's page
+    const TCellStore* FStore;
+    Integer FCol;
+    Integer FPageIndex = NoPage;
+    // Page FPageIndex; nullptr when the store has none there, and for a negative row or column.
+    const TPage* FPage = nullptr;
+  };
+
 private:
   // A row: its low columns dense, any far column in a sorted list, its objects in a sorted list.
   struct TRow {
@@ -199,11 +222,20 @@ private:
     TRow* Rows[PageRows] = {};
     Integer Used = 0;
   };
+  // The page holding rows Index << PageBits on; nullptr when there is none.
+  const TPage* FindPage(Integer Index) const {
+    const auto page = static_cast<std::size_t>(Index);
+    return Index >= 0 && page < FPages.size() ? FPages[page].get() : nullptr;
+  }
   TRow* FindRow(Integer ARow) const {
     if (ARow < 0) return nullptr;
-    auto page = static_cast<std::size_t>(ARow >> PageBits);
-    if (page >= FPages.size() || !FPages[page]) return nullptr;
-    return FPages[page]->Rows[ARow & (PageRows - 1)];
+    const TPage* page = FindPage(ARow >> PageBits);
+    return page ? page->Rows[ARow & (PageRows - 1)] : nullptr;
+  }
+  // The text of column ACol (>= 0) in Row; "" without a row.
+  static StringView RowText(const TRow* Row, Integer ACol) {
+    const TCellText* cell = Row ? Row->Find(ACol) : nullptr;
+    return cell ? cell->View() : StringView();
   }
   TRow& RowForWrite(Integer ARow);
   std::unique_ptr<TRow> TakeRow(Integer ARow);
@@ -225,10 +257,15 @@ inline TCellStore::TDetachedRow::~TDetachedRow() = default;
 
 inline StringView TCellStore::Text(Integer ACol, Integer ARow) const {
   if (ACol < 0) return StringView();
-  const TRow* row = FindRow(ARow);
-  if (!row) return StringView();
-  const TCellText* cell = row->Find(ACol);
-  return cell ? cell->View() : StringView();
+  return RowText(FindRow(ARow), ACol);
+}
+
+inline StringView TCellStore::TColumnCursor::Text(Integer ARow) {
+  if (const Integer index = ARow >> PageBits; index != FPageIndex) {
+    FPageIndex = index;
+    FPage = FCol >= 0 ? FStore->FindPage(index) : nullptr;   // negative rows find no page
+  }
+  return FPage ? RowText(FPage->Rows[ARow & (PageRows - 1)], FCol) : StringView();
 }
 
 // The sizes of the columns or the rows of a grid, with their offsets.
@@ -633,6 +670,8 @@ public:
   // write raises EInvalidGridOperation "Grid index out of range".
   String GetCells(Integer ACol, Integer ARow) const { return String(FStore.Text(ACol, ARow)); }
   StringView CellView(Integer ACol, Integer ARow) const { return FStore.Text(ACol, ARow); }
+  // Reads column ACol's texts row by row (see TCellStore::TColumnCursor: Reset after any change).
+  grids::TCellStore::TColumnCursor ColumnCursor(Integer ACol) const { return {FStore, ACol}; }
   void SetCells(Integer ACol, Integer ARow, const String& Value);
   TObject* GetObjects(Integer ACol, Integer ARow) const { return FStore.Object(ACol, ARow); }
   void SetObjects(Integer ACol, Integer ARow, TObject* Value);

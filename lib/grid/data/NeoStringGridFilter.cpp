@@ -1,8 +1,11 @@
 // TNeoStringGrid: filtering: the row test, taking failing rows away, and the lists of values a
 // column filters on.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -65,37 +68,46 @@ struct TTextMarks {
   bool Pairs = false;    // "|\": pair-encoded characters
 };
 
-// Whether Text holds '<' or '|', the characters c with (c | 0x40) == '|', tested four characters
-// at a time (SWAR): a lane of the word is zero exactly where one of them stands. The last word
-// may overlap the one before it.
-bool HoldsMarkCharacter(StringView Text) {
-  constexpr std::uint64_t Ones = 0x0001000100010001, Highs = 0x8000800080008000;
-  const auto marked = [&](std::size_t At) {
-    std::uint64_t word;
-    std::memcpy(&word, Text.data() + At, sizeof word);
-    const std::uint64_t x = (word | 0x40 * Ones) ^ (u'|' * Ones);
-    return ((x - Ones) & ~x & Highs) != 0;
-  };
-  if (Text.size() < 4) {
+// Whether Text holds '<' or '|', the characters c with (c | 0x40) == '|', tested eight characters
+// at a time; the last block may overlap the one before it.
+inline bool HoldsMarkCharacter(StringView Text) {
+  using TLanes = std::uint16_t __attribute__((vector_size(16)));
+  constexpr std::size_t Lanes = sizeof(TLanes) / sizeof(Char);
+  const std::size_t n = Text.size();
+  if (n < Lanes) {
     for (const Char c : Text)
       if ((c | 0x40) == u'|') return true;
     return false;
   }
-  for (std::size_t i = 0; i + 4 < Text.size(); i += 4)
+  TLanes bit{}, bar{}, block{};
+  for (std::size_t k = 0; k < Lanes; ++k) {
+    bit[k] = 0x40;
+    bar[k] = u'|';
+  }
+  const auto marked = [&](std::size_t At) {
+    std::memcpy(&block, Text.data() + At, sizeof block);
+    const auto hits = (block | bit) == bar;   // a lane of ones where one stands
+    std::uint64_t halves[2];
+    std::memcpy(halves, &hits, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+  };
+  for (std::size_t i = 0; i + Lanes < n; i += Lanes)
     if (marked(i)) return true;
-  return marked(Text.size() - 4);
+  return marked(n - Lanes);
 }
 
-// Both marks of a text; only a text holding '<' or '|' is looked at closely.
-TTextMarks FindMarks(StringView Text) {
+// Both marks of a text that holds '<' or '|'.
+[[gnu::noinline]] TTextMarks FindMarkPairs(StringView Text) {
   TTextMarks marks;
-  if (!HoldsMarkCharacter(Text)) return marks;
   for (std::size_t i = 1; i < Text.size(); ++i) {
     if (Text[i - 1] == u'<') marks.Markup = marks.Markup || Text[i] == u'/';
     if (Text[i - 1] == u'|') marks.Pairs = marks.Pairs || Text[i] == u'\\';
   }
   return marks;
 }
+
+// Both marks of a text; only a text holding '<' or '|' is looked at closely.
+inline TTextMarks FindMarks(StringView Text) { return HoldsMarkCharacter(Text) ? FindMarkPairs(Text) : TTextMarks(); }
 
 // One filter item as the row test reads it, taken from the item once for many rows.
 struct TItemTest {
@@ -109,6 +121,7 @@ struct TItemTest {
   TFilterMethod Method = fmExpression;
   // Folded with RemoveAccented; with fcRow upper-cased, and also after a line break and a comma.
   String Condition, AfterLine, AfterComma;
+  String Prefix, Suffix;
   std::optional<TCompiledFilter> Compiled;   // an expression that is not empty
   bool Failing = false;                      // reading the condition raised: no row matches
   // The joined result can no longer change once it is false (this and every later enabled item
@@ -118,7 +131,7 @@ struct TItemTest {
   // Whether the text of the row (trimmed, folded and decoded) meets the condition.
   bool Matches(StringView Text, StringView Prefix, StringView Suffix, bool WholeLines, bool FromStart) const {
     if (Data == fcRow) return MatchRowText(Text, Condition, WholeLines ? AfterLine : AfterComma, FromStart);
-    StripAffixes(Text, Prefix, Suffix);
+    if (!Prefix.empty() || !Suffix.empty()) StripAffixes(Text, Prefix, Suffix);
     if (Condition.empty()) return true;
     if (Method == fmLiteral) return MatchLiteral(Condition, Text);
     return MatchCompiled(*Compiled, Text);
@@ -135,6 +148,8 @@ TItemTest ReadItem(const TFilterData& Item) {
   test.Operation = Item.GetOperation();
   test.RemoveAccented = Item.GetRemoveAccented();
   test.Method = Item.GetMethod();
+  test.Prefix = Item.GetPrefix();
+  test.Suffix = Item.GetSuffix();
   try {
     test.Condition = test.RemoveAccented ? FoldToLatin1(Item.GetCondition()) : Item.GetCondition();
     if (test.Data == fcRow) {
@@ -150,15 +165,100 @@ TItemTest ReadItem(const TFilterData& Item) {
   return test;
 }
 
-// The items of a filter read for the row test; Refresh reads again what changed since (an event
-// may change the filter between two rows or even within one).
+bool JoinResult(TFilterOperation Operation, bool Result, bool Match) {
+  switch (Operation) {
+    case foSHORT:
+    case foNONE: return Match;
+    case foAND: return Result && Match;
+    case foXOR: return Result != Match;
+    case foOR: return Result || Match;
+  }
+  return Match;
+}
+
+// What the grid does to the texts of a row: whether anything changes the shown text of a cell
+// without cell properties (text events, links), and how whole-row texts are made and matched.
+struct TRowSettings {
+  bool ShownIsStored = false;
+  bool WholeLines = false;
+  bool FromStart = false;
+};
+
+TRowSettings ReadRowSettings(const TNeoStringGrid& Grid) {
+  return {!Grid.OnGetDisplText && !Grid.OnGetDisplWideText && !Grid.GetURLShowInText(),
+          Grid.GetIgnoreColumns()->GetCount() == 0, Grid.GetNarrowDownFromStart()};
+}
+
+// Where an item's text comes from: the cell's stored text, read in place; the stored text unless
+// the cell has properties (which may change what it shows); the grid's FilterCellText.
+enum TTextSource { tsStored, tsStoredWithoutProperties, tsGrid };
+
+// The items of a filter and the grid's settings read for the row test, with a cursor over the
+// stored texts of each item's column. Nothing of them changes unless code outside the row test
+// runs (an event, a virtual call): whoever calls out marks the test Stale, and Refresh then reads
+// again what changed (the filter may change between two rows or even within one).
 class TRowTest {
 public:
   const std::vector<TItemTest>& Items() const { return FItems; }
+  const TRowSettings& Row() const { return FRow; }
 
-  void Refresh(const TFilter& Filter) {
-    if (!Current(Filter)) ReadAgain(Filter);
+  // Code outside the row test may have run: the cursors let go of the store at once, the rest is
+  // read again by the next Refresh.
+  void Stale() {
+    FStale = true;
+    for (TSource& source : FSources) source.Cursor.Reset();
   }
+
+  // Nothing the row test holds is read again unless it is Stale.
+  void Refresh(const TNeoStringGrid& Grid, const TFilter& Filter) {
+    if (!FStale) return;
+    if (!Current(Filter)) ReadAgain(Filter);
+    FRow = ReadRowSettings(Grid);
+    const bool cellProps = Grid.FHasCellProps;
+    FSources.clear();
+    FInPlace = true;
+    for (const TItemTest& test : FItems) {
+      TTextSource source = tsGrid;
+      if (test.Data == fcNormal) source = tsStored;
+      if (test.Data == fcVirtual && FRow.ShownIsStored) source = cellProps ? tsStoredWithoutProperties : tsStored;
+      FSources.push_back({source, Grid.ColumnCursor(test.Column)});
+      FInPlace = FInPlace && (!test.Enabled || (source == tsStored && !test.RemoveAccented));
+    }
+    FStale = false;
+  }
+
+  // The test of row ARow when every enabled item reads its cell's stored text as it is and none of
+  // the texts asks for more (a shown text that is empty or markup, pair-encoded characters): the
+  // answer without calling the grid. None when the row needs the general test, which then reads
+  // the row again from its start (reading in place has no effects).
+  std::optional<bool> MatchInPlace(Integer ARow) {
+    if (!FInPlace) return std::nullopt;
+    bool result = true;
+    try {
+      for (std::size_t i = 0, count = FItems.size(); i < count; ++i) {
+        const TItemTest& item = FItems[i];
+        if (!item.Enabled) continue;
+        const bool settled = result ? item.TrueStays : item.FalseStays;
+        if (settled && item.Data == fcNormal) continue;
+        const StringView t = FSources[i].Cursor.Text(ARow);
+        const bool shown = item.Data == fcVirtual;
+        if (shown && t.empty()) return std::nullopt;
+        if (const TTextMarks marks = FindMarks(t); marks.Pairs || (shown && marks.Markup)) return std::nullopt;
+        if (settled) continue;
+        const bool match =
+            !item.Failing && item.Matches(TrimmedView(t), item.Prefix, item.Suffix, FRow.WholeLines, FRow.FromStart);
+        result = JoinResult(item.Operation, result, match);
+        if (item.Operation == foSHORT && !match) break;
+      }
+    } catch (const Exception&) {
+      return std::nullopt;
+    }
+    return result;
+  }
+
+  TTextSource Source(std::size_t Index) const { return FSources[Index].Source; }
+  // The stored text of item Index's column in row ARow.
+  StringView StoredText(std::size_t Index, Integer ARow) { return FSources[Index].Cursor.Text(ARow); }
 
 private:
   bool Current(const TFilter& Filter) const {
@@ -191,8 +291,16 @@ private:
     }
   }
 
+  struct TSource {
+    TTextSource Source;
+    grids::TCellStore::TColumnCursor Cursor;
+  };
+  bool FStale = true;
+  bool FInPlace = false;   // every enabled item reads its stored text, unfolded
   const TFilter* FFilter = nullptr;
   std::vector<TItemTest> FItems;
+  TRowSettings FRow;
+  std::vector<TSource> FSources;   // one for each item
 };
 
 // The row test of a pass over a grid's rows, which MatchFilter uses for each of them while the pass
@@ -206,6 +314,12 @@ public:
 
   // The row test of the innermost pass when it is over Grid's rows.
   static TRowTest* Of(const TNeoStringGrid* Grid) { return Active && Active->FGrid == Grid ? &Active->FTest : nullptr; }
+  void Stale() { FTest.Stale(); }
+  // The row's answer of the test in place (see TRowTest::MatchInPlace).
+  std::optional<bool> MatchInPlace(const TNeoStringGrid& Grid, const TFilter& Filter, Integer ARow) {
+    FTest.Refresh(Grid, Filter);
+    return FTest.MatchInPlace(ARow);
+  }
 
 private:
   static thread_local TFilterPass* Active;
@@ -216,46 +330,113 @@ private:
 
 thread_local TFilterPass* TFilterPass::Active = nullptr;
 
-// What the grid does to the texts of a row: whether anything changes the shown text of a cell
-// without cell properties (text events, links), and how whole-row texts are made and matched.
-struct TRowSettings {
-  bool ShownIsStored;
-  bool WholeLines;
-  bool FromStart;
-};
-
-TRowSettings ReadRowSettings(const TNeoStringGrid& Grid) {
-  return {!Grid.OnGetDisplText && !Grid.OnGetDisplWideText && !Grid.GetURLShowInText(),
-          Grid.GetIgnoreColumns()->GetCount() == 0, Grid.GetNarrowDownFromStart()};
-}
-
-// The text Test reads in row ARow when that is the cell's stored text as it is, with its marks:
-// always with fcNormal; with fcVirtual when nothing changes what the cell shows (the row's
-// settings; cell properties, which merged cells have; a node's group count) and the text is
+// The text item Index of Test reads in row ARow when that is the cell's stored text as it is, with
+// its marks: always with fcNormal; with fcVirtual when nothing changes what the cell shows (the
+// row's settings; cell properties, which merged cells have; a node's group count) and the text is
 // neither markup nor empty (which asks for the column's format). False: the grid's FilterCellText
 // gives the text. (No cell has properties while the grid's FHasCellProps is off.)
-bool StoredFilterText(TNeoStringGrid& Grid, const TItemTest& Test, Integer ARow, const TRowSettings& Row,
-                      StringView& Text, TTextMarks& Marks) {
-  const Integer col = Test.Column;
-  if (Test.Data != fcNormal &&
-      (Test.Data != fcVirtual || !Row.ShownIsStored ||
-       (Grid.FHasCellProps && (Grid.HasCellProperties(col, ARow) ||
-                               (col == 1 && Grid.GetGrouping()->GetShowGroupCount() && Grid.IsNode(ARow))))))
-    return false;
-  Text = Grid.CellView(col, ARow);
+bool StoredFilterText(TNeoStringGrid& Grid, TRowTest& Test, std::size_t Index, Integer ARow, StringView& Text,
+                      TTextMarks& Marks) {
+  switch (Test.Source(Index)) {
+    case tsGrid: return false;
+    case tsStoredWithoutProperties: {
+      const Integer col = Test.Items()[Index].Column;
+      if (Grid.HasCellProperties(col, ARow)) return false;
+      if (col == 1 && Grid.GetGrouping()->GetShowGroupCount() && Grid.IsNode(ARow)) return false;
+      break;
+    }
+    case tsStored: break;
+  }
+  Text = Test.StoredText(Index, ARow);
   Marks = FindMarks(Text);
-  return Test.Data == fcNormal || (!Text.empty() && !Marks.Markup);
+  return Test.Items()[Index].Data == fcNormal || (!Text.empty() && !Marks.Markup);
 }
 
-bool JoinResult(TFilterOperation Operation, bool Result, bool Match) {
-  switch (Operation) {
-    case foSHORT:
-    case foNONE: return Match;
-    case foAND: return Result && Match;
-    case foXOR: return Result != Match;
-    case foOR: return Result || Match;
+// The rows a pass finds failing, written into the filter's kept list from its start: what the last
+// pass left there is written over, and the list is cut to this pass's rows at the end. The count
+// grows ahead of the rows in steps that double, within the capacity set for the rows to test, so
+// that memory is touched only as rows fail.
+class TFailingRows {
+public:
+  TFailingRows(std::shared_ptr<TFilter> Filter, Integer Rows)
+      : FFilter(std::move(Filter)), FList(FFilter->TakeFailingRows()), FRows(Rows) {
+    if (FList->GetCapacity() < Rows) FList->SetCapacity(Rows);
   }
-  return Match;
+  ~TFailingRows() { FFilter->KeepFailingRows(std::move(FList)); }
+  TFailingRows(const TFailingRows&) = delete;
+  TFailingRows& operator=(const TFailingRows&) = delete;
+
+  void Add(Integer ARow) {
+    if (FCount == FList->GetCount()) FList->SetCount(std::max(FCount + 1, std::min(FRows, 2 * FCount + 1024)));
+    // An integer list's item is the integer as the pointer's value (as GetInteger reads it).
+    FList->List()[FCount++] = reinterpret_cast<Pointer>(static_cast<std::intptr_t>(ARow));
+  }
+  // The list of the rows added, in their order.
+  TIntList* List() {
+    FList->SetCount(FCount);
+    return FList.get();
+  }
+
+private:
+  std::shared_ptr<TFilter> FFilter;
+  std::unique_ptr<TIntList> FList;
+  Integer FRows;
+  Integer FCount = 0;
+};
+
+using TAffixes = std::optional<std::pair<String, String>>;
+
+// The row test of row ARow over Test's items, reading through CellText (the grid's FilterCellText)
+// every text that is not read in place.
+template <typename TCellText>
+[[gnu::noinline]] bool MatchItems(TNeoStringGrid& Grid, const TFilter& Filter, TRowTest& Test, Integer ARow,
+                                  const TCellText& CellText) {
+  bool result = true;
+  Test.Refresh(Grid, Filter);
+  String buffer;
+  std::size_t count = Test.Items().size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const TItemTest* item = &Test.Items()[i];
+    if (!item->Enabled) continue;
+    // Once the result is settled the remaining items are not matched; their texts are still read
+    // where that involves the grid's events.
+    const bool settled = result ? item->TrueStays : item->FalseStays;
+    if (settled && (item->Data == fcNormal || item->Data == fcRow)) continue;
+    bool match = false;
+    try {
+      TAffixes affixes;
+      StringView t;
+      TTextMarks marks;
+      if (!StoredFilterText(Grid, Test, i, ARow, t, marks)) {
+        const TFilterData* data = item->Item;
+        Test.Stale();
+        t = Hold(buffer, CellText(*data, ARow, affixes));
+        marks = FindMarks(t);
+        // The grid's events may have changed the filter or the grid meanwhile; when this item is
+        // no longer at its place the test ends with the result so far.
+        Test.Stale();
+        Test.Refresh(Grid, Filter);
+        count = Test.Items().size();
+        if (i >= count || Test.Items()[i].Item != data) break;
+        item = &Test.Items()[i];
+      }
+      if (settled) continue;
+      t = TrimmedView(t);
+      if (item->RemoveAccented) {
+        t = Hold(buffer, FoldToLatin1(t));
+        marks = FindMarks(t);
+      }
+      if (marks.Pairs) t = Hold(buffer, DecodePairEncodedText(t));
+      match = !item->Failing && item->Matches(t, affixes ? affixes->first : item->Prefix,
+                                              affixes ? affixes->second : item->Suffix, Test.Row().WholeLines,
+                                              Test.Row().FromStart);
+    } catch (const Exception&) {
+      match = false;
+    }
+    result = JoinResult(item->Operation, result, match);
+    if (item->Operation == foSHORT && !match) break;
+  }
+  return result;
 }
 
 }  // namespace
@@ -315,57 +496,26 @@ String TNeoStringGrid::FilterCellText(const TFilterData& Item, Integer ARow,
 }
 
 bool TNeoStringGrid::MatchFilter(Integer ARow) {
+  TRowTest* const pass = TFilterPass::Of(this);
   bool result = true;
   if (FFilter && FFilter->GetCount() > 0) {
-    std::optional<TRowTest> own;
-    TRowTest* test = TFilterPass::Of(this);
-    if (!test) test = &own.emplace();
-    test->Refresh(*FFilter);
-    TRowSettings row = ReadRowSettings(*this);
-    String buffer;
-    std::size_t count = test->Items().size();
-    for (std::size_t i = 0; i < count; ++i) {
-      const TItemTest* item = &test->Items()[i];
-      if (!item->Enabled) continue;
-      // Once the result is settled the remaining items are not matched; their texts are still
-      // read where that involves the grid's events.
-      const bool settled = result ? item->TrueStays : item->FalseStays;
-      if (settled && (item->Data == fcNormal || item->Data == fcRow)) continue;
-      bool match = false;
-      try {
-        std::optional<std::pair<String, String>> affixes;
-        StringView t;
-        TTextMarks marks;
-        if (!StoredFilterText(*this, *item, ARow, row, t, marks)) {
-          const TFilterData* data = item->Item;
-          t = Hold(buffer, FilterCellText(*data, ARow, affixes));
-          marks = FindMarks(t);
-          // The grid's events may have changed the filter or the grid meanwhile; when this item
-          // is no longer at its place the test ends with the result so far.
-          test->Refresh(*FFilter);
-          row = ReadRowSettings(*this);
-          count = test->Items().size();
-          if (i >= count || test->Items()[i].Item != data) break;
-          item = &test->Items()[i];
-        }
-        if (settled) continue;
-        t = TrimmedView(t);
-        if (item->RemoveAccented) {
-          t = Hold(buffer, FoldToLatin1(t));
-          marks = FindMarks(t);
-        }
-        if (marks.Pairs) t = Hold(buffer, DecodePairEncodedText(t));
-        match = !item->Failing && item->Matches(t, affixes ? affixes->first : item->Item->GetPrefix(),
-                                                affixes ? affixes->second : item->Item->GetSuffix(),
-                                                row.WholeLines, row.FromStart);
-      } catch (const Exception&) {
-        match = false;
-      }
-      result = JoinResult(item->Operation, result, match);
-      if (item->Operation == foSHORT && !match) break;
+    const auto cellText = [this](const TFilterData& Item, Integer Row, TAffixes& Affixes) {
+      return FilterCellText(Item, Row, Affixes);
+    };
+    if (pass) {
+      pass->Refresh(*this, *FFilter);
+      const std::optional<bool> quick = pass->MatchInPlace(ARow);
+      result = quick ? *quick : MatchItems(*this, *FFilter, *pass, ARow, cellText);
+    } else {
+      TRowTest own;
+      result = MatchItems(*this, *FFilter, own, ARow, cellText);
     }
   }
-  if (OnCustomFilter) OnCustomFilter(this, ARow, result);
+  if (OnCustomFilter) {
+    if (pass) pass->Stale();
+    OnCustomFilter(this, ARow, result);
+    if (pass) pass->Stale();
+  }
   return result;
 }
 
@@ -386,20 +536,33 @@ void TNeoStringGrid::ApplyFilter() {
   FFilterFixedRows = FFixedRowsMin;
   const Integer n = GetRowCount() - FFixedFooters - FFixedRowsMin;
   if (n <= 0) return;
-  TIntList failing(0, 0);
-  const TFilterPass pass(this);
-  Integer counted = 0;
+  GetFilter();
+  TFailingRows failing(FFilter, n);
   SmallInt progress = 0;
-  for (Integer r = GetFixedRows(); r < GetRowCount() - FFixedFooters; ++r) {
-    // Node and summary rows are marked in their cell properties.
-    if (FFilterNormalCellsOnly && FHasCellProps && (IsNode(r) || IsSummary(r))) continue;
-    if (!MatchFilter(r)) failing.Add(r);
-    ++counted;
-    if (OnFilterProgress) {
-      progress = static_cast<SmallInt>(Round(static_cast<Double>(counted) / n * 100));
-      DoFilterProgress(progress);
+  {
+    TFilterPass pass(this);
+    // The row test holds what it read until code outside it runs; a descendant's MatchFilter,
+    // IsNode or IsSummary may run any code between two rows.
+    const bool ownRowTest = typeid(*this) == typeid(TNeoStringGrid);
+    Integer counted = 0;
+    for (Integer r = GetFixedRows(); r < GetRowCount() - FFixedFooters; ++r) {
+      if (!ownRowTest) pass.Stale();
+      // Node and summary rows are marked in their cell properties.
+      if (FFilterNormalCellsOnly && FHasCellProps && (IsNode(r) || IsSummary(r))) continue;
+      // This grid's MatchFilter with nothing to add to the test in place: the answer at once.
+      std::optional<bool> quick;
+      if (ownRowTest && !OnCustomFilter) quick = pass.MatchInPlace(*this, *FFilter, r);
+      if (!(quick ? *quick : MatchFilter(r))) failing.Add(r);
+      ++counted;
+      if (OnFilterProgress) {
+        progress = static_cast<SmallInt>(Round(static_cast<Double>(counted) / n * 100));
+        // Before (a MatchFilter the event calls reads the test again) and after the event.
+        pass.Stale();
+        DoFilterProgress(progress);
+        pass.Stale();
+      }
     }
   }
-  HideRowList(&failing);
+  HideRowList(failing.List());
   DoFilterProgress(progress);
 }

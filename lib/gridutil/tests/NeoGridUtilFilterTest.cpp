@@ -194,6 +194,38 @@ TEST_F(GridFilter, CompiledExpressionsMatchAsTheReference) {
   }
 }
 
+// A "*text*" pattern is found wherever its text stands in a longer text: at every place, across
+// the blocks a search reads at once, also among many places that start like it; a text with the
+// first and the last character of it at the right distance but another middle, or none of it,
+// does not match. Both case modes, each answer also the reference evaluation's.
+TEST_F(GridFilter, InfixPatternsAreFoundAtEveryPlaceOfLongTexts) {
+  for (const StringView infix : {u"a", u"ab", u"abc", u"abcdefgh", u"aXXXXXXXXb"}) {
+    const String pattern = u"*" + String(infix) + u"*";
+    for (const bool caseSensitive : {false, true}) {
+      const TCompiledFilter compiled = CompileFilterExpression(pattern, caseSensitive);
+      const auto expect = [&](const String& Text, bool Matches) {
+        EXPECT_EQ(MatchCompiled(compiled, Text), Matches) << U8(pattern) << " on \"" << U8(Text) << "\"";
+        EXPECT_EQ(EvalFilterExpression(pattern, Text, caseSensitive), Matches) << U8(pattern) << " on \"" << U8(Text) << "\"";
+      };
+      for (const Char filler : {u'.', infix.front()}) {
+        for (std::size_t length = infix.size(); length <= infix.size() + 20; ++length) {
+          const String blank(length, filler);
+          if (filler == u'.') expect(blank, false);
+          for (std::size_t place = 0; place + infix.size() <= length; ++place) {
+            String text = blank;
+            text.replace(place, infix.size(), infix);
+            expect(text, true);
+            if (filler == u'.') {
+              text[place + (infix.size() >= 3 ? 1 : infix.size() - 1)] = u'#';   // the middle, or the last
+              expect(text, false);
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(GridFilterParts, OperatorsParenthesesAndQuotes) {
   Integer pos = 0;
   EXPECT_EQ(FindFilterOperator(u"&|", u"a&b", pos), u'&');

@@ -349,3 +349,40 @@ TEST_F(GridStoreTest, ADetachedRowTakesItsCellsAlongAndGoesBackOnlyIntoAnEmptySl
 }
 
 }  // namespace
+
+// A column cursor reads what Text reads, whatever the order of the rows: over pages never made,
+// empty rows, inline and longer texts, far columns and negative indexes; after a change to the
+// store and a Reset it reads the store as it is now.
+TEST_F(GridStoreTest, AColumnCursorReadsAsTextInAnyOrder) {
+  grids::TCellStore store;
+  store.SetWidthHint(3);
+  constexpr Integer Rows = 3 * grids::TCellStore::PageRows + 17;
+  for (Integer r = 0; r < Rows; ++r) {
+    if (r / grids::TCellStore::PageRows == 1 || r % 5 == 0) continue;   // page 1 is never made
+    store.SetText(0, r, IntToStr(r));
+    store.SetText(1, r, u"a longer text in row " + IntToStr(r));
+    if (r % 7 == 0) store.SetText(40, r, u"far " + IntToStr(r));
+  }
+  std::vector<Integer> order;
+  for (Integer r = -2; r < Rows + 3; ++r) order.push_back(r);
+  std::vector<Integer> down(order.rbegin(), order.rend()), jumps;
+  for (std::size_t k = 0; k < order.size(); ++k) jumps.push_back(order[(k * 7919) % order.size()]);
+  auto expectSame = [&](const char* What) {
+    for (const Integer col : {-1, 0, 1, 2, 40, 41}) {
+      for (const std::vector<Integer>* rows : {&order, &down, &jumps}) {
+        grids::TCellStore::TColumnCursor cursor(store, col);
+        for (const Integer r : *rows) ASSERT_EQ(cursor.Text(r), store.Text(col, r)) << What << " col " << col << " row " << r;
+      }
+    }
+  };
+  expectSame("as written");
+  // A cursor that stood on page 2 reads it again after the page went and came back.
+  grids::TCellStore::TColumnCursor held(store, 0);
+  EXPECT_EQ(held.Text(2 * grids::TCellStore::PageRows + 1), IntToStr(2 * grids::TCellStore::PageRows + 1));
+  store.ResetRows(2 * grids::TCellStore::PageRows, grids::TCellStore::PageRows);
+  store.SetText(0, 2 * grids::TCellStore::PageRows + 1, u"new");
+  held.Reset();
+  EXPECT_EQ(held.Text(2 * grids::TCellStore::PageRows + 1), u"new");
+  EXPECT_EQ(held.Text(2 * grids::TCellStore::PageRows + 2), u"");
+  expectSame("after the change");
+}

@@ -385,6 +385,112 @@ TEST_F(Filtering, TheStoredTextReadInPlaceMatchesAsTheShownTextDoes) {
   EXPECT_EQ(Shown(), applied);
 }
 
+// A grid of the plain class tests the rows of a pass in place, holding what it read between rows;
+// a descendant's grid goes through MatchFilter row by row. Both take away the rows the row test
+// rejects, for every kind of item alone and joined, over cells of every kind and more rows than a
+// page of the cell store holds, with shown texts from an event and with cell properties too.
+TEST_F(Filtering, APlainGridTakesAwayTheRowsItsRowTestRejects) {
+  const Texts cells{u"<b>abc</b> 12", u"  abc  ", u"1.234,5", u"600", u"499.99", u"-7", u"", u" ", u"EUR 512",
+                    u"512 kg", u"Crème", u"a|b", u"xyabcz", u"ABC", EncodePairEncodedText(u"aéb abc"), u"tail"};
+  constexpr Integer Rows = 9000;
+  auto* plain = AddGrid<TNeoStringGrid>({.Bounds = {0, 0, 200, 100}, .ColCount = 3});
+  for (TNeoStringGrid* grid : {static_cast<TNeoStringGrid*>(G), plain}) {
+    grid->SetRowCount(Rows + 1);
+    grid->SetFixedRows(1);
+    for (Integer r = 1; r <= Rows; ++r) {
+      grid->SetCells(0, r, IntToStr(r));
+      grid->SetCells(1, r, cells[static_cast<std::size_t>(r) % cells.size()]);
+      grid->SetCells(2, r, IntToStr(r % 1000));
+    }
+  }
+  struct TItemCase {
+    Integer Column;
+    const char16_t* Condition;
+    TFilterOperation Operation = foNONE;
+    TFilterCells Data = fcVirtual;
+    TFilterMethod Method = fmExpression;
+    const char16_t* Prefix = u"";
+    bool Accents = false, Case = true, Enabled = true;
+  };
+  const std::vector<std::vector<TItemCase>> filters{
+      {{1, u"*abc*"}},
+      {{1, u"*abc*"}, {2, u"> 500", foAND}},
+      {{1, u"!*a*"}, {2, u"<100", foOR}},
+      {{1, u"*ABC*", foNONE, fcVirtual, fmExpression, u"", false, false}, {2, u"*5*", foXOR, fcNormal}},
+      {{2, u"*1*", foSHORT}, {1, u"*b*", foSHORT}, {2, u"*7*", foAND, fcVirtual, fmExpression, u"", false, true, false}},
+      {{1, u"\"\""}},
+      {{1, u"a|abc|600", foNONE, fcVirtual, fmLiteral}},
+      {{1, u">500", foNONE, fcVirtual, fmExpression, u"EUR "}},
+      {{1, u"creme", foNONE, fcVirtual, fmExpression, u"", true, false}},
+      {{1, u"abc", foNONE, fcRow}, {1, u"*b*", foAND, fcNormal}},
+  };
+  for (const bool shownByEvent : {false, true}) {
+    for (const bool cellProperties : {false, true}) {
+      if (cellProperties) {
+        G->GetCellProperties(1, 2)->SetAlignment(taRightJustify);
+        plain->GetCellProperties(1, 2)->SetAlignment(taRightJustify);
+      }
+      for (TNeoStringGrid* grid : {static_cast<TNeoStringGrid*>(G), plain}) {
+        if (shownByEvent)
+          grid->OnGetDisplText = [](TObject*, Integer, Integer, String&) {};
+        else
+          grid->OnGetDisplText = nullptr;
+      }
+      for (const std::vector<TItemCase>& filter : filters) {
+        for (TNeoStringGrid* grid : {static_cast<TNeoStringGrid*>(G), plain}) {
+          for (const TItemCase& c : filter) {
+            TFilterData* item = grid->GetFilter()->Add(c.Column, c.Condition, c.Operation);
+            item->SetData(c.Data);
+            item->SetMethod(c.Method);
+            item->SetPrefix(c.Prefix);
+            item->SetRemoveAccented(c.Accents);
+            item->SetCaseSensitive(c.Case);
+            item->SetEnabled(c.Enabled);
+          }
+        }
+        Texts kept;
+        for (Integer r = 1; r <= Rows; ++r)
+          if (G->Match(r)) kept.push_back(IntToStr(r));
+        plain->ApplyFilter();
+        Texts shown;
+        for (Integer r = 1; r < plain->GetRowCount(); ++r) shown.push_back(plain->GetCells(0, r));
+        EXPECT_EQ(shown, kept) << UTF8Encode(String(filter.front().Condition)) << ", " << filter.size() << " item(s)"
+                               << (shownByEvent ? ", shown by an event" : "") << (cellProperties ? ", cell properties" : "");
+        plain->RemoveAllFilters();
+        G->GetFilter()->Clear();
+      }
+    }
+  }
+}
+
+// Code that runs during a pass of a plain grid changes what the later rows are tested with: an
+// item changed by the progress event, and cells emptied or rewritten by it (after a row test of
+// its own), also where the page of the cell store that the pass reads goes away.
+TEST_F(Filtering, APlainGridTestsTheRowsAfterAProgressEventAsTheEventLeftThem) {
+  constexpr Integer Rows = 10000, Page = grids::TCellStore::PageRows;
+  auto* plain = AddGrid<TNeoStringGrid>({.Bounds = {0, 0, 200, 100}, .ColCount = 2, .RowCount = Rows + 1});
+  plain->SetFixedRows(1);
+  for (Integer r = 1; r <= Rows; ++r) plain->SetCells(1, r, u"a" + IntToStr(r));
+  TFilterData* item = plain->GetFilter()->Add(1, u"a*", foNONE);
+  Integer tested = 0;
+  plain->OnFilterProgress = [&](TObject*, SmallInt) {
+    ++tested;
+    if (tested == 10) item->SetCondition(u"*0");
+    if (tested == Page + 900) {   // the rows of the page being read and every later one are emptied
+      EXPECT_FALSE(plain->FilterRow(Page + 4)) << "the row test within the event, on the page that goes";
+      for (Integer r = Page; r <= Rows; ++r) plain->SetCells(1, r, u"");
+      plain->SetCells(1, 9000, u"b0");
+    }
+  };
+  plain->ApplyFilter();
+  Texts shown;
+  for (Integer r = 1; r < plain->GetRowCount(); ++r) shown.push_back(plain->GetCells(1, r));
+  Texts expected{u"a1", u"a2", u"a3", u"a4", u"a5", u"a6", u"a7", u"a8", u"a9", u"a10"};
+  for (Integer r = 20; r <= Page + 900; r += 10) expected.push_back(r < Page ? u"a" + IntToStr(r) : String());
+  expected.push_back(u"b0");
+  EXPECT_EQ(shown, expected);
+}
+
 // The Part's edge cases of the row test.
 TEST_F(Filtering, LiteralListsEmptyCellPairsAndTheTrimBeforeThePrefix) {
   Fill({u"a", u"b", u"A", u"ab", u"", u"ABC 12", u"ABC12"});
