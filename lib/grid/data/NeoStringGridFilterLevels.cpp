@@ -40,9 +40,12 @@ void TNeoStringGrid::HideRowList(TIntList* RowList) {
     return Display + below;
   };
   FGridItems.MergeBuilt(listed.size(), [&](auto Add) {
-    ExtractStoredRows(listed, count, [&](std::size_t K, TGridItem::TDetachedRow&& Row) {
-      const Integer display = listed[K];
-      Add(std::move(Row), columns, realRow(display), ownHeights ? GetRowHeights(display) : defaultHeight, level);
+    // The entries first, in one plain loop; then each row into its entry as the store hands it out.
+    for (const Integer display : listed)
+      Add(TGridItem::TDetachedRow(), columns, realRow(display), ownHeights ? GetRowHeights(display) : defaultHeight, level);
+    TGridItem* entries = FGridItems.At(before);
+    ExtractStoredRows(listed, count, [entries](std::size_t K, TGridItem::TDetachedRow&& Row) {
+      *entries[K].WholeRow() = std::move(Row);
     });
   });
   ++FFilterLevel;
