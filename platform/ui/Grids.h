@@ -24,6 +24,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -105,6 +106,28 @@ private:
   };
 };
 
+// A callable lent for the length of one call: nothing copied, nothing allocated. The store's bulk
+// passes hand each row to the caller (or ask the caller for it) through one, so that a million
+// rows need no vector in between.
+template <class TSignature>
+class TBorrowedFn;
+template <class TResult, class... TArgs>
+class TBorrowedFn<TResult(TArgs...)> {
+public:
+  template <class TFn>
+    requires(!std::is_same_v<std::remove_cvref_t<TFn>, TBorrowedFn> && std::is_invocable_r_v<TResult, TFn&, TArgs...>)
+  TBorrowedFn(TFn&& Fn)   // not explicit: a lambda is passed as it is
+      : FFn(const_cast<void*>(static_cast<const void*>(std::addressof(Fn)))),
+        FCall([](void* F, TArgs... A) -> TResult {
+          return (*static_cast<std::remove_reference_t<TFn>*>(F))(std::forward<TArgs>(A)...);
+        }) {}
+  TResult operator()(TArgs... A) const { return FCall(FFn, std::forward<TArgs>(A)...); }
+
+private:
+  void* FFn;
+  TResult (*FCall)(void*, TArgs...);
+};
+
 class TCellStore {
   struct TRow;
   struct TPage;
@@ -166,6 +189,11 @@ public:
   // The listed rows (ascending, each below Count) leave the store whole, in their order, and the
   // other rows below Count close up over them in theirs: one pass from the first listed row.
   std::vector<TDetachedRow> ExtractRows(const std::vector<Integer>& Rows, Integer Count);
+  // The same two passes (ExtractRows above, MergeRows below) with the rows going straight where
+  // the caller keeps them: Take(K, Row) receives the row listed at K as it leaves; Give(K) is
+  // asked for the row of Targets[K] as the pass reaches its slot (the last first).
+  void ExtractRows(const std::vector<Integer>& Rows, Integer Count, TBorrowedFn<void(std::size_t, TDetachedRow&&)> Take);
+  void MergeRows(Integer Count, const std::vector<Integer>& Targets, TBorrowedFn<TDetachedRow(std::size_t)> Give);
   // The other way: Rows[k] comes in at slot Targets[k] (ascending, below Count + Rows.size()) and
   // rows 0 .. Count-1 spread over the other slots below Count + Rows.size() in their order, in one
   // pass from the bottom. The slots from Count on must be empty; each incoming row is left empty.
@@ -279,6 +307,8 @@ public:
   Integer Size(Integer Index) const;
   void SetSize(Integer Index, Integer Value);
   bool HasCustomSizes() const { return !FSizes.empty(); }
+  // Some cell within the count has a size of its own; without one every cell has the default.
+  bool HasOwnSizes() const { return !FOwn.empty(); }
   // Adds Delta to every positive size that stays positive, the default included; the cells without
   // a size of their own follow the default. Costs the sizes of their own, not the count.
   void Grow(Integer Delta);
@@ -422,6 +452,10 @@ public:
 
 
 protected:
+  // Some row has a height of its own; without one every row has the default height, and moving
+  // rows need not move their heights.
+  bool HasOwnRowHeights() const { return FRows.HasOwnSizes(); }
+
   // ---- call sites for descendants
   void Paint() override;
   virtual void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) = 0;
@@ -690,12 +724,13 @@ protected:
   void ResetStoredRows(Integer First, Integer Count) { FStore.ResetRows(First, Count); }
   grids::TCellStore::TDetachedRow DetachStoredRow(Integer ARow) { return FStore.DetachRow(ARow); }
   bool AttachStoredRow(Integer ARow, grids::TCellStore::TDetachedRow& Row) { return FStore.AttachRow(ARow, Row); }
-  std::vector<grids::TCellStore::TDetachedRow> ExtractStoredRows(const std::vector<Integer>& Rows, Integer Count) {
-    return FStore.ExtractRows(Rows, Count);
+  void ExtractStoredRows(const std::vector<Integer>& Rows, Integer Count,
+                         grids::TBorrowedFn<void(std::size_t, grids::TCellStore::TDetachedRow&&)> Take) {
+    FStore.ExtractRows(Rows, Count, Take);
   }
   void MergeStoredRows(Integer Count, const std::vector<Integer>& Targets,
-                       std::vector<grids::TCellStore::TDetachedRow>& Rows) {
-    FStore.MergeRows(Count, Targets, Rows);
+                       grids::TBorrowedFn<grids::TCellStore::TDetachedRow(std::size_t)> Give) {
+    FStore.MergeRows(Count, Targets, Give);
   }
 
   void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;

@@ -402,11 +402,17 @@ void DropEmptyPages(TPages& Pages, Integer From, Integer To) {
 }  // namespace
 
 std::vector<TCellStore::TDetachedRow> TCellStore::ExtractRows(const std::vector<Integer>& Rows, Integer Count) {
+  std::vector<TDetachedRow> taken(Rows.size());
+  ExtractRows(Rows, Count, [&](std::size_t K, TDetachedRow&& Row) { taken[K] = std::move(Row); });
+  return taken;
+}
+
+void TCellStore::ExtractRows(const std::vector<Integer>& Rows, Integer Count,
+                             TBorrowedFn<void(std::size_t, TDetachedRow&&)> Take) {
   for (std::size_t k = 0; k < Rows.size(); ++k)
     if (Rows[k] < 0 || Rows[k] >= Count || (k > 0 && Rows[k] <= Rows[k - 1]))
       throw EInvalidGridOperation(u"Grid index out of range");
-  std::vector<TDetachedRow> taken(Rows.size());
-  if (Rows.empty()) return taken;
+  if (Rows.empty()) return;
   TSlotCursor from(FPages, false), to(FPages, true);
   Integer w = Rows.front();
   for (Integer i = w, p = 0; i < Count; ++i) {
@@ -414,8 +420,10 @@ std::vector<TCellStore::TDetachedRow> TCellStore::ExtractRows(const std::vector<
     TRow* row = source ? std::exchange(source->Rows[i & (PageRows - 1)], nullptr) : nullptr;
     if (row) --source->Used;
     if (p < static_cast<Integer>(Rows.size()) && Rows[static_cast<std::size_t>(p)] == i) {
-      taken[static_cast<std::size_t>(p++)].FRow.reset(row);
+      TDetachedRow leaving;
+      leaving.FRow.reset(row);
       if (row) --FFilledRows;
+      Take(static_cast<std::size_t>(p++), std::move(leaving));
       continue;
     }
     if (row) {
@@ -427,12 +435,16 @@ std::vector<TCellStore::TDetachedRow> TCellStore::ExtractRows(const std::vector<
   }
   DropEmptyPages(FPages, Rows.front(), Count);
   DropTrailingPages();
-  return taken;
 }
 
 void TCellStore::MergeRows(Integer Count, const std::vector<Integer>& Targets, std::vector<TDetachedRow>& Rows) {
-  const auto m = static_cast<Integer>(Rows.size());
-  bool valid = Count >= 0 && Targets.size() == Rows.size();
+  if (Targets.size() != Rows.size()) throw EInvalidGridOperation(u"Grid index out of range");
+  MergeRows(Count, Targets, [&](std::size_t K) { return std::move(Rows[K]); });
+}
+
+void TCellStore::MergeRows(Integer Count, const std::vector<Integer>& Targets, TBorrowedFn<TDetachedRow(std::size_t)> Give) {
+  const auto m = static_cast<Integer>(Targets.size());
+  bool valid = Count >= 0;
   for (std::size_t k = 0; valid && k < Targets.size(); ++k)
     valid = Targets[k] >= 0 && Targets[k] < Count + m && (k == 0 || Targets[k] > Targets[k - 1]);
   TSlotCursor check(FPages, false);
@@ -449,7 +461,7 @@ void TCellStore::MergeRows(Integer Count, const std::vector<Integer>& Targets, s
   for (Integer t = Count + m - 1, q = m - 1; q >= 0; --t) {
     TRow* row = nullptr;
     if (Targets[static_cast<std::size_t>(q)] == t) {
-      row = Rows[static_cast<std::size_t>(q--)].FRow.release();
+      row = Give(static_cast<std::size_t>(q--)).FRow.release();
       if (row) ++FFilledRows;
     } else {
       TPage* source = from.Page(s);

@@ -37,7 +37,9 @@ void TGridItems::Insert(TGridItem Item) {
 }
 
 void TGridItems::Merge(std::vector<TGridItem> Items) {
-  MergeMade(Items.size(), [&](std::size_t K) { return std::move(Items[K]); });
+  MergeBuilt(Items.size(), [&](auto Add) {
+    for (TGridItem& item : Items) Add(std::move(item));
+  });
 }
 
 void TGridItems::KeepBuffer(std::vector<TGridItem> Used) {
@@ -63,10 +65,21 @@ void TGridItems::Shift(Integer After, Integer Delta) {
 }
 
 const std::vector<Integer>& TGridItems::Lookup() {
-  if (!FLookup) {
-    FLookup = std::make_unique<std::vector<Integer>>();
-    FLookup->reserve(FItems.size());
-    for (const TGridItem& item : FItems) FLookup->push_back(item.GetIdx());
+  if (!FLookupValid) {
+    FLookup.resize(FItems.size());
+    for (std::size_t i = 0; i < FItems.size(); ++i) FLookup[i] = FItems[i].GetIdx();
+    FLookupValid = true;
   }
-  return *FLookup;
+  return FLookup;
+}
+
+std::vector<Integer> TGridItems::LendNumbers() {
+  std::vector<Integer> lent;
+  lent.swap(FNumbers);
+  lent.clear();
+  return lent;
+}
+
+void TGridItems::KeepNumbers(std::vector<Integer> Used) {
+  if (Used.capacity() > FNumbers.capacity()) FNumbers.swap(Used);
 }

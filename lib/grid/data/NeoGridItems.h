@@ -9,10 +9,13 @@
 //
 // The entries are held by value in one vector: a filter level takes a million rows away and puts
 // them back at once, and one heap block per row would cost more than the moves themselves. Fresh
-// memory costs most of all (every page is faulted in and zeroed), so the vector keeps its capacity
-// when its entries leave, and a level is built in place after the entries already there. A
-// pointer to an entry lasts until the store next changes; the strings of GetItems last as long as
-// their entry.
+// memory costs most of all (every page is faulted in and zeroed), so a level is built in place
+// after the entries already there, and every buffer of a move keeps its capacity for the next one:
+// the entries' vector when its entries leave, the index lookup when it is dropped, and a vector of
+// row numbers the moves borrow. An apply/remove cycle repeated on the same grid therefore takes no
+// fresh memory after the first; the buffers stay at the size of the largest level while the grid
+// lives. A pointer to an entry lasts until the store next changes; the strings of GetItems last as
+// long as their entry.
 //
 // Every entry's Idx is a real row index, and the store keeps its entries in ascending Idx with no
 // index twice, whichever way the rows left (by range, by node contraction or by a filter level).
@@ -36,6 +39,9 @@ public:
   // An entry holding a whole row of the grid, Columns real columns wide.
   TGridItem(TDetachedRow Row, Integer Columns, Integer Idx, Integer Height)
       : FRow(std::move(Row)), FColumns(Columns), FIdx(Idx), FHeight(Height) {}
+  // The same for a row taken away by filter level Level.
+  TGridItem(TDetachedRow Row, Integer Columns, Integer Idx, Integer Height, Integer Level)
+      : FRow(std::move(Row)), FColumns(Columns), FIdx(Idx), FHeight(Height), FMarks(Marks(Level, true)) {}
   TGridItem(TGridItem&&) noexcept = default;
   TGridItem& operator=(TGridItem&&) noexcept = default;
 
@@ -48,11 +54,11 @@ public:
   TStrings* GetItems() const;
   // The whole row to put back as it is; nullptr once the cells were asked for as strings.
   TDetachedRow* WholeRow() { return FItems ? nullptr : &FRow; }
-  Integer GetLevel() const { return FLevel; }
-  void SetLevel(Integer Value) { FLevel = Value; }
+  Integer GetLevel() const { return static_cast<std::int32_t>(FMarks) >> 1; }
+  void SetLevel(Integer Value) { FMarks = Marks(Value, GetFiltered()); }
   // Taken away by a filter level (HideRowList) rather than by range or node contraction.
-  bool GetFiltered() const { return FFiltered; }
-  void SetFiltered(bool Value) { FFiltered = Value; }
+  bool GetFiltered() const { return (FMarks & 1u) != 0; }
+  void SetFiltered(bool Value) { FMarks = Marks(GetLevel(), Value); }
 
 private:
   mutable TDetachedRow FRow;
@@ -60,10 +66,12 @@ private:
   Integer FColumns = 0;
   Integer FIdx = 0;
   Integer FHeight = 0;
-  // Levels count the filters applied one on another: 31 bits are plenty, and the entry stays at 32
-  // bytes.
-  std::int32_t FLevel : 31 = 0;
-  std::uint32_t FFiltered : 1 = 0;
+  // The level above the filtered flag in one word, which moves as a plain copy. Levels count the
+  // filters applied one on another: 31 bits are plenty, and the entry stays at 32 bytes.
+  static std::uint32_t Marks(Integer Level, bool Filtered) {
+    return static_cast<std::uint32_t>(Level) << 1 | (Filtered ? 1u : 0u);
+  }
+  std::uint32_t FMarks = 0;
 };
 
 class TGridItems {
@@ -80,11 +88,13 @@ public:
   void Insert(TGridItem Item);
   // Takes a batch in (ascending Idx, none already present) in one merging pass.
   void Merge(std::vector<TGridItem> Items);
-  // As Merge for Count entries made by Make(0) .. Make(Count - 1): built in place after the
-  // entries there, then merged with them (nothing to merge while the store was empty or the batch
-  // comes after every entry). Make must not read the store.
-  template <class TMake>
-  void MergeMade(std::size_t Count, TMake Make);
+  // As Merge for at most Count entries that Build makes, in order, through the adder it receives
+  // (which takes an entry or the arguments of TGridItem's constructor): built in place after the
+  // entries there, then merged with them (nothing to merge while the
+  // store was empty or the batch comes after every entry). While Build runs the entries already
+  // there stay where they are, and Build may read them (At(0) .. At(Count() - 1) as it was before).
+  template <class TBuild>
+  void MergeBuilt(std::size_t Count, TBuild Build);
   // Takes out the entries from position First, Count of them, in their order.
   std::vector<TGridItem> Extract(Integer First, Integer Count);
   // Takes out every entry Pred holds for, in their order, in one pass. When every entry goes, the
@@ -102,25 +112,34 @@ public:
   }
 
   // The ascending Idx values, built on the first mapping call after a change and dropped by
-  // every change; nullptr while dropped.
+  // every change (its buffer kept for the next build).
   const std::vector<Integer>& Lookup();
-  void DropLookup() { FLookup.reset(); }
-  bool HasLookup() const { return FLookup != nullptr; }
+  void DropLookup() { FLookupValid = false; }
+  bool HasLookup() const { return FLookupValid; }
+
+  // An empty vector for the row numbers of one move between the grid and the store (the rows a
+  // level takes, the slots rows go back to), in the buffer of the moves before; KeepNumbers takes
+  // it back afterwards. A move that starts while another holds the buffer gets a fresh vector.
+  std::vector<Integer> LendNumbers();
+  void KeepNumbers(std::vector<Integer> Used);
 
 private:
   std::vector<TGridItem> FItems;   // ascending Idx
-  std::unique_ptr<std::vector<Integer>> FLookup;
+  std::vector<Integer> FLookup;
+  bool FLookupValid = false;
+  std::vector<Integer> FNumbers;
 };
 
-template <class TMake>
-void TGridItems::MergeMade(std::size_t Count, TMake Make) {
+template <class TBuild>
+void TGridItems::MergeBuilt(std::size_t Count, TBuild Build) {
   if (Count == 0) return;
   DropLookup();
   const std::size_t old = FItems.size();
   FItems.reserve(old + Count);
-  for (std::size_t k = 0; k < Count; ++k) FItems.push_back(Make(k));
+  // Within the reserved room no entry moves; a batch larger than announced merges all the same.
+  Build([this](auto&&... Made) { FItems.emplace_back(std::forward<decltype(Made)>(Made)...); });
   const auto mid = FItems.begin() + static_cast<std::ptrdiff_t>(old);
-  if (old > 0 && mid->GetIdx() < std::prev(mid)->GetIdx())
+  if (old > 0 && mid != FItems.end() && mid->GetIdx() < std::prev(mid)->GetIdx())
     std::inplace_merge(FItems.begin(), mid, FItems.end(),
                        [](const TGridItem& A, const TGridItem& B) { return A.GetIdx() < B.GetIdx(); });
 }

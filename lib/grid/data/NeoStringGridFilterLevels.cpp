@@ -19,44 +19,53 @@ void TNeoStringGrid::HideRowList(TIntList* RowList) {
   if (RowList->GetCount() > 0 && RowList->GetCount() == GetRowCount()) RowList->Delete(0);
   const Integer count = GetRowCount();
   // Rows that do not exist or break the ascending order are passed over.
-  std::vector<Integer> listed;
+  std::vector<Integer> listed = FGridItems.LendNumbers();
+  const auto keepListed = ScopeExit([&] { FGridItems.KeepNumbers(std::move(listed)); });
   listed.reserve(static_cast<std::size_t>(RowList->GetCount()));
   for (Integer i = 0; i < RowList->GetCount(); ++i) {
     const Integer r = RowList->GetInteger(i);
     if (r < 0 || r >= count || (!listed.empty() && r <= listed.back())) continue;
     listed.push_back(r);
   }
-  // Each entry takes the real index and the height its row had before any row moved (while no row
-  // is hidden the real index is the display row); the listed rows leave the store whole and the
-  // others close up, in one pass.
-  std::vector<Integer> reals;
-  if (!FGridItems.Empty()) {
-    reals.resize(listed.size());
-    for (std::size_t k = 0; k < listed.size(); ++k) reals[k] = DisplToRealRow(listed[k]);
-  }
-  std::vector<TGridItem::TDetachedRow> rows = ExtractStoredRows(listed, count);
-  const Integer columns = TotalColCount(), level = FFilterLevel;
-  FGridItems.MergeMade(listed.size(), [&](std::size_t K) {
-    TGridItem item(std::move(rows[K]), columns, reals.empty() ? listed[K] : reals[K], GetRowHeights(listed[K]));
-    item.SetLevel(level);
-    item.SetFiltered(true);
-    return item;
+  // The listed rows leave the cell store whole and the others close up, in one pass; each row goes
+  // straight into its entry, with the real index and the height it had before any row moved.
+  // The listed rows ascend, so one walk over the entries already there gives their real indexes
+  // (a display row is its real row less the hidden rows below it).
+  const Integer before = FGridItems.Count(), columns = TotalColCount(), level = FFilterLevel;
+  const bool ownHeights = HasOwnRowHeights();
+  const Integer defaultHeight = GetDefaultRowHeight();
+  Integer below = 0;
+  const auto realRow = [&](Integer Display) {
+    while (below < before && FGridItems.At(below)->GetIdx() - below <= Display) ++below;
+    return Display + below;
+  };
+  FGridItems.MergeBuilt(listed.size(), [&](auto Add) {
+    // The entries first, in one plain loop; then each row into its entry as the store hands it out.
+    for (const Integer display : listed)
+      Add(TGridItem::TDetachedRow(), columns, realRow(display), ownHeights ? GetRowHeights(display) : defaultHeight, level);
+    TGridItem* entries = FGridItems.At(before);
+    ExtractStoredRows(listed, count, [entries](std::size_t K, TGridItem::TDetachedRow&& Row) {
+      *entries[K].WholeRow() = std::move(Row);
+    });
   });
   ++FFilterLevel;
   BeginUpdate();
   {
     const auto endUpdate = ScopeExit([&] { EndUpdate(); });
-    // The heights of the rows that stay follow their rows up.
-    Integer w = listed.empty() ? count : listed.front();
-    for (Integer i = w, p = 0; i < count; ++i) {
-      if (p < static_cast<Integer>(listed.size()) && listed[static_cast<std::size_t>(p)] == i) {
-        ++p;
-        continue;
+    // The heights of the rows that stay follow their rows up (all of them the default height
+    // unless some row has its own).
+    if (ownHeights) {
+      Integer w = listed.empty() ? count : listed.front();
+      for (Integer i = w, p = 0; i < count; ++i) {
+        if (p < static_cast<Integer>(listed.size()) && listed[static_cast<std::size_t>(p)] == i) {
+          ++p;
+          continue;
+        }
+        if (i != w) SetRowHeights(w, GetRowHeights(i));
+        ++w;
       }
-      if (i != w) SetRowHeights(w, GetRowHeights(i));
-      ++w;
     }
-    SetRowCountAsPlaced(w);
+    SetRowCountAsPlaced(count - static_cast<Integer>(listed.size()));
   }
   CellControlsUpdate(false);
 }
@@ -80,11 +89,14 @@ void TNeoStringGrid::MergeBackHidden(std::vector<TGridItem> Returning) {
     return;
   }
   // Each returning row lands at its real index less the rows that stay hidden below it.
-  std::vector<Integer> target(Returning.size());
+  std::vector<Integer> target = FGridItems.LendNumbers();
+  const auto keepTarget = ScopeExit([&] { FGridItems.KeepNumbers(std::move(target)); });
+  target.reserve(Returning.size());
+  const Integer staying = FGridItems.Count();
   for (Integer i = 0, q = 0; i < m; ++i) {
     const Integer idx = Returning[static_cast<std::size_t>(i)].GetIdx();
-    while (q < FGridItems.Count() && FGridItems.At(q)->GetIdx() < idx) ++q;
-    target[static_cast<std::size_t>(i)] = idx - q;
+    while (q < staying && FGridItems.At(q)->GetIdx() < idx) ++q;
+    target.push_back(idx - q);
   }
   if (GetRow() >= GetRowCount()) FocusCell(GetFixedCols(), GetFixedRows());
   const Integer r0 = GetRowCount();
@@ -111,18 +123,29 @@ void TNeoStringGrid::MergeBackHidden(std::vector<TGridItem> Returning) {
       t = std::min(t, limit - m + i);
     }
     // The heights from the bottom: every row above the next target is either a returning row or a
-    // shown row moving down; the store then places the rows the same way in one pass.
-    for (Integer t = limit - 1, q = m - 1, from = s; q >= 0; --t) {
-      if (target[static_cast<std::size_t>(q)] == t)
-        SetRowHeights(t, Returning[static_cast<std::size_t>(q--)].GetHeight());
-      else
-        SetRowHeights(t, GetRowHeights(from--));
+    // shown row moving down; the store then places the rows the same way in one pass. While no row
+    // has a height of its own the rows moving down keep the default, and only a returning row of
+    // another height needs one (a row written here is never read as a row moving down: those lie
+    // above every target still to come).
+    if (HasOwnRowHeights()) {
+      for (Integer t = limit - 1, q = m - 1, from = s; q >= 0; --t) {
+        if (target[static_cast<std::size_t>(q)] == t)
+          SetRowHeights(t, Returning[static_cast<std::size_t>(q--)].GetHeight());
+        else
+          SetRowHeights(t, GetRowHeights(from--));
+      }
+    } else {
+      const Integer defaultHeight = GetDefaultRowHeight();
+      for (std::size_t q = Returning.size(); q-- > 0;)
+        if (Returning[q].GetHeight() != defaultHeight) SetRowHeights(target[q], Returning[q].GetHeight());
     }
-    std::vector<TGridItem::TDetachedRow> rows(Returning.size());
-    for (std::size_t q = 0; q < Returning.size(); ++q)
-      if (TGridItem::TDetachedRow* whole = Returning[q].WholeRow()) rows[q] = std::move(*whole);
-    MergeStoredRows(s + 1, target, rows);
-    for (std::size_t q = 0; q < Returning.size(); ++q)
+    bool cellByCell = false;
+    MergeStoredRows(s + 1, target, [&](std::size_t Q) {
+      TGridItem::TDetachedRow* whole = Returning[Q].WholeRow();
+      cellByCell = cellByCell || !whole;
+      return whole ? std::move(*whole) : TGridItem::TDetachedRow();
+    });
+    for (std::size_t q = 0; cellByCell && q < Returning.size(); ++q)
       if (!Returning[q].WholeRow()) ItemCellsToRow(Returning[q], target[q]);
   }
   FGridItems.KeepBuffer(std::move(Returning));

@@ -30,6 +30,7 @@ public:
     if (FFilterLevel > 0) --FFilterLevel;
   }
   Integer FilterLevel() const { return FFilterLevel; }
+  bool OwnRowHeights() const { return HasOwnRowHeights(); }
 };
 
 // What a row carries: the id its cells were made with (-1: a new row) and its height.
@@ -93,7 +94,9 @@ protected:
     TGridTest::SetUp();
     Build(Cols, Rows);
   }
-  void Build(Integer ColCount, Integer RowCount) {
+  // Every row has a height of its own, or with OwnHeights only the rows listed there; the others
+  // keep the default.
+  void Build(Integer ColCount, Integer RowCount, const std::set<Integer>* OwnHeights = nullptr) {
     MakeGrid({.FormWidth = 700, .FormHeight = 500, .Bounds = {0, 0, 680, 480}, .ColCount = ColCount, .RowCount = RowCount});
     M = TGridModel{};
     for (Integer c = 0; c < ColCount; ++c) {
@@ -105,8 +108,9 @@ protected:
         G->SetCells(c, r, Id(c, r));
         G->GetCellProperties(c, r)->SetCellObject(ObjectId(c, r));
       }
-      G->SetRowHeights(r, 18 + r % 9);
-      M.Shown.push_back({r, 18 + r % 9});
+      const Integer height = !OwnHeights ? 18 + r % 9 : OwnHeights->count(r) ? 40 + r : G->GetDefaultRowHeight();
+      G->SetRowHeights(r, height);
+      M.Shown.push_back({r, height});
     }
   }
   static TIntList* List(std::initializer_list<Integer> Rows) {
@@ -117,6 +121,19 @@ protected:
   void HideList(std::initializer_list<Integer> DisplayRows) {
     std::unique_ptr<TIntList> list(List(DisplayRows));
     G->HideRowList(list.get());
+  }
+  // A filter level over the display rows (ascending, not all of them), in the grid and the model.
+  void HideLevel(const std::vector<Integer>& DisplayRows) {
+    std::unique_ptr<TIntList> list(new TIntList(0, 0));
+    for (Integer d : DisplayRows) list->Add(d);
+    std::vector<Integer> reals;
+    for (Integer d : DisplayRows) reals.push_back(M.DisplToReal(d));
+    G->HideRowList(list.get());
+    for (std::size_t i = DisplayRows.size(); i-- > 0;) {
+      M.Hide(reals[i], DisplayRows[i], true);
+      M.Shown.erase(M.Shown.begin() + DisplayRows[i]);
+    }
+    ++M.Level;
   }
   // One row's cells against what it was made with, wherever the row is.
   void ExpectCells(const TRowModel& Row, TStrings* HiddenCells, Integer Display) {
@@ -191,16 +208,7 @@ protected:
             for (Integer d = 0; d < shown; ++d)
               if (random() % 3 == 0) rows.push_back(d);
             if (static_cast<Integer>(rows.size()) == shown) rows.erase(rows.begin());
-            std::unique_ptr<TIntList> list(new TIntList(0, 0));
-            for (Integer d : rows) list->Add(d);
-            std::vector<Integer> reals;
-            for (Integer d : rows) reals.push_back(M.DisplToReal(d));
-            G->HideRowList(list.get());
-            for (std::size_t i = rows.size(); i-- > 0;) {
-              M.Hide(reals[i], rows[i], true);
-              M.Shown.erase(M.Shown.begin() + rows[i]);
-            }
-            ++M.Level;
+            HideLevel(rows);
             break;
           }
           case 2: {   // undo the last level
@@ -487,6 +495,42 @@ TEST_F(HiddenRows, TwoLevelsAreUndoneInReverse) {
   M.Return([](Integer, const THiddenModel&) { return true; });
   ExpectModel();
   EXPECT_EQ(G->FilterLevel(), 0);
+}
+
+// Rows of the default height leave and come back without moving any height; a row of a height of
+// its own comes back with it, also when no row left in the grid has one.
+TEST_F(HiddenRows, HeightsOfTheirOwnComeBackWhateverTheOtherRowsHave) {
+  struct TCase {
+    const char* Name;
+    std::set<Integer> OwnHeights;
+    std::vector<std::vector<Integer>> Levels;   // the display rows each level hides
+    bool OwnHeightsLeft;                        // some shown row has its own height once all are applied
+  };
+  const TCase cases[] = {
+      {"every row of the default height", {}, {{1, 4, 5}, {0, 6}}, false},
+      {"the rows of their own height hidden first", {10, 11}, {{10, 11}, {2, 3}}, false},
+      {"the rows of their own height hidden last", {9, 10}, {{2, 3}, {0, 7, 8}}, false},
+      {"rows of their own height among the shown ones", {0, 5, 7}, {{3, 5}, {1, 4}}, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TearDown();
+    Form = nullptr;
+    TGridTest::SetUp();
+    Build(Cols, Rows, &c.OwnHeights);
+    for (const std::vector<Integer>& level : c.Levels) {
+      HideLevel(level);
+      ExpectModel();
+    }
+    EXPECT_EQ(G->OwnRowHeights(), c.OwnHeightsLeft);
+    while (M.Level > 0) {
+      G->RemoveLastLevel();
+      const Integer level = --M.Level;
+      M.Return([level](Integer, const THiddenModel& H) { return H.Level == level; });
+      ExpectModel();
+    }
+    EXPECT_EQ(G->FilterLevel(), 0);
+  }
 }
 
 // Undoing a filter level brings back its own rows only: rows hidden by range stay hidden with their
