@@ -14,9 +14,6 @@ namespace {
 // The tag the next integer list takes; counts on (wrapping) for the program's life.
 std::atomic<std::uint32_t> gNextIntListTag{0};
 
-Pointer ToItem(Integer Value) { return reinterpret_cast<Pointer>(static_cast<std::intptr_t>(Value)); }
-Integer FromItem(Pointer Item) { return static_cast<Integer>(reinterpret_cast<std::intptr_t>(Item)); }
-
 constexpr Cardinal DescendingBit = 0x80000000u;
 constexpr Cardinal ColumnBits = 0x7FFFFFFFu;
 

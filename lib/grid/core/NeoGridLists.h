@@ -27,6 +27,10 @@ class TIntList : public TList {
 public:
   TIntList(Integer Col, Integer Row);
 
+  // An integer is kept as its item's pointer value.
+  static Pointer ToItem(Integer Value) { return reinterpret_cast<Pointer>(static_cast<std::intptr_t>(Value)); }
+  static Integer FromItem(Pointer Item) { return static_cast<Integer>(reinterpret_cast<std::intptr_t>(Item)); }
+
   // Writing fires OnChange(Self, Col, Row).
   Integer GetInteger(Integer Index) const;
   void SetInteger(Integer Index, Integer Value);
@@ -36,6 +40,9 @@ public:
   // Deletes the first occurrence through Delete; nothing when absent.
   void DeleteValue(Integer Value);
   bool HasValue(Integer Value) const;
+  // Item Index (below Count) written in place, unchecked and without OnChange: for filling a list
+  // whose count is set first.
+  void PutInteger(Integer Index, Integer Value) { List()[Index] = ToItem(Value); }
   // A plain insert: no OnChange.
   void Insert(Integer Index, Integer Value);
   // Into an ascending list at its sorted place (without OnChange); an empty list gets Add.

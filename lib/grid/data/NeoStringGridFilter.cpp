@@ -368,8 +368,7 @@ public:
 
   void Add(Integer ARow) {
     if (FCount == FList->GetCount()) FList->SetCount(std::max(FCount + 1, std::min(FRows, 2 * FCount + 1024)));
-    // An integer list's item is the integer as the pointer's value (as GetInteger reads it).
-    FList->List()[FCount++] = reinterpret_cast<Pointer>(static_cast<std::intptr_t>(ARow));
+    FList->PutInteger(FCount++, ARow);
   }
   // The list of the rows added, in their order.
   TIntList* List() {
