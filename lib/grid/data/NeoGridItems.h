@@ -90,9 +90,9 @@ public:
   void Merge(std::vector<TGridItem> Items);
   // As Merge for at most Count entries that Build makes, in order, through the adder it receives
   // (which takes an entry or the arguments of TGridItem's constructor): built in place after the
-  // entries there, then merged with them (nothing to merge while the
-  // store was empty or the batch comes after every entry). While Build runs the entries already
-  // there stay where they are, and Build may read them (At(0) .. At(Count() - 1) as it was before).
+  // entries there, then merged with them (nothing to merge while the store was empty or the batch
+  // comes after every entry). While Build runs the entries already there stay where they are, and
+  // Build may read them (At(0) .. At(Count() - 1) as it was before).
   template <class TBuild>
   void MergeBuilt(std::size_t Count, TBuild Build);
   // Takes out the entries from position First, Count of them, in their order.

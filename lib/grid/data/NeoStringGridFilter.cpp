@@ -535,7 +535,7 @@ void TNeoStringGrid::ApplyFilter() {
   FFilterFixedRows = FFixedRowsMin;
   const Integer n = GetRowCount() - FFixedFooters - FFixedRowsMin;
   if (n <= 0) return;
-  GetFilter();
+  GetFilter();   // made when there is none: it keeps the list of failing rows
   TFailingRows failing(FFilter, n);
   SmallInt progress = 0;
   {
