@@ -84,10 +84,12 @@ struct TByteBlock {
   }
   // Whether the bytes at At (Size of them readable) are this block's where Mask has ones.
   bool Matches(const void* At, const TByteBlock& Mask) const {
-    std::array<std::uint64_t, Size / 8> at;
-    std::memcpy(at.data(), At, Size);
     std::uint64_t differ = 0;
-    for (std::size_t i = 0; i < Words.size(); ++i) differ |= (at[i] ^ Words[i]) & Mask.Words[i];
+    for (std::size_t i = 0; i < Words.size(); ++i) {
+      std::uint64_t at;
+      std::memcpy(&at, static_cast<const Byte*>(At) + 8 * i, sizeof at);
+      differ |= (at ^ Words[i]) & Mask.Words[i];
+    }
     return differ == 0;
   }
   // The mask that keeps the first Count bytes (at most Size) of a block.
@@ -879,10 +881,9 @@ using TPlan = TBinaryImageCodec::TPlan;
 // Whether an object's DefineProperties adds a property the writer writes (or the reader reads).
 class TDefinedProbe final : public TFiler {
 public:
-  static bool Defines(TObject* Object, bool Writing) {
-    if (!Object->InheritsFrom(TPersistent::StaticClass())) return false;
+  static bool Defines(TPersistent* Object, bool Writing) {
     TDefinedProbe probe(Writing);
-    CallDefineProperties(static_cast<TPersistent*>(Object), &probe);
+    CallDefineProperties(Object, &probe);
     return probe.FAny;
   }
   void DefineProperty(const String&, TReaderProc ReadData, TWriterProc WriteData, bool HasData) override {
@@ -1217,7 +1218,7 @@ void TBinaryImageCodec::Write(TStream* Stream, TComponent* Instance) const {
       objects[i] = nullptr;
       continue;
     }
-    if ((step.Strings && static_cast<TStrings*>(object)->GetCount() > 0) || TDefinedProbe::Defines(object, true))
+    if ((step.Strings && static_cast<TStrings*>(object)->GetCount() > 0) || TDefinedProbe::Defines(static_cast<TPersistent*>(object), true))
       return WriteComponent(Stream, Instance);
   }
 
@@ -1299,8 +1300,9 @@ void TBinaryImageCodec::Read(TStream* Stream, TComponent* Instance) const {
   TByteCursor in(base + start, base + size);
   // An image sets each entry once at most: there is a slot for every entry.
   if (scratch.Slots.size() < plan.Entries.size()) scratch.Slots.resize(plan.Entries.size());
-  std::size_t count = 0;
-  UInt64 used = 0;   // the objects the values go to, a bit each
+  TSlot* const firstSlot = scratch.Slots.data();
+  TSlot* filled = firstSlot;   // past the last slot filled
+  UInt64 used = 0;             // the objects the values go to, a bit each
   bool parsed = false;
   try {
     parsed = [&] {
@@ -1315,11 +1317,10 @@ void TBinaryImageCodec::Read(TStream* Stream, TComponent* Instance) const {
       while (in.Left() > 0 && *in.At() != 0) {
         while (next != last && !in.Take(next->Name)) ++next;
         if (next == last) return false;
-        TSlot& slot = scratch.Slots[count++];
-        slot.Entry = next++;
-        used |= UInt64{1} << slot.Entry->Object;
+        filled->Entry = next;
+        used |= UInt64{1} << next->Object;
         // A read past the end leaves nothing to read: the loop ends and the image is refused below.
-        if (!ReadPlannedValue(in, *slot.Entry, slot)) return false;
+        if (!ReadPlannedValue(in, *next++, *filled++)) return false;
       }
       in.ReadByte();                          // the end of the properties
       return in.ReadByte() == 0 && !in.Short();   // no child components
@@ -1341,21 +1342,20 @@ void TBinaryImageCodec::Read(TStream* Stream, TComponent* Instance) const {
     TObject* object = parent ? step.Prop->GetObj(parent) : nullptr;
     objects[i] = object && object->ClassType() == step.Class && step.Persistent ? object : nullptr;
   }
-  for (UInt64 rest = used; rest != 0; rest &= rest - 1) {
+  for (UInt64 rest = used; rest != 0; rest &= rest - 1) {   // (the plan's objects are persistent)
     TObject* object = objects[static_cast<std::size_t>(std::countr_zero(rest))];
-    if (!object || TDefinedProbe::Defines(object, false)) return generic();
+    if (!object || TDefinedProbe::Defines(static_cast<TPersistent*>(object), false)) return generic();
   }
 
   using TKind = TPlan::TKind;
   TLoading::Begin(Instance);
   try {
-    for (std::size_t i = 0; i < count; ++i) {
-      const TSlot& slot = scratch.Slots[i];
-      const TPlan::TEntry& e = *slot.Entry;
+    for (const TSlot* slot = firstSlot; slot != filled; ++slot) {
+      const TPlan::TEntry& e = *slot->Entry;
       TObject* object = objects[e.Object];
-      if (e.Kind == TKind::Text) e.Prop->SetStr(object, slot.Text);
-      else if (e.Kind == TKind::Float) e.Prop->SetFloat(object, slot.Float);
-      else e.Prop->SetOrd(object, slot.Int);
+      if (e.Kind == TKind::Text) e.Prop->SetStr(object, slot->Text);
+      else if (e.Kind == TKind::Float) e.Prop->SetFloat(object, slot->Float);
+      else e.Prop->SetOrd(object, slot->Int);
     }
   } catch (...) {
     TLoading::End(Instance, false);
