@@ -1225,7 +1225,8 @@ void TBinaryImageCodec::Write(TStream* Stream, TComponent* Instance) const {
   TComponentImageBytes& out = scratch.Image;
   out.Clear();
   out.Append(plan.Header);
-  AppendShortString(out, Instance->GetName());
+  if (Instance->GetName().empty()) out.push_back(0);   // the usual unnamed component: a zero length
+  else AppendShortString(out, Instance->GetName());
   for (const TPlan::TEntry& e : plan.Entries) {
     TObject* object = objects[e.Object];
     if (!object || (e.Prop->StoredFn && !e.Prop->StoredFn(object))) continue;
