@@ -638,7 +638,7 @@ TEST_F(BinaryFiler, LongNamesIdentifiersAndColourNamesAreTheGenericCodecs) {
       {"an identifier one character short", with({mode(longName, "pmAlph")})},
       {"an identifier that differs past the block", with({mode(longName, "pmAlphabetSoupThatRunsPastTheBlockC")})},
       {"a name that differs past the block", with({mode("ThePropertyWhoseNameRunsPastABlock3", "pmAlpha")})},
-      {"a name that is the first block of another", with({mode("ThePropertyWhoseNameRunsPastABloc", "pmAlpha")})},
+      {"a long name one character short", with({mode("ThePropertyWhoseNameRunsPastABloc", "pmAlpha")})},
       {"a set member past the block unknown",
        with({Concat({{5}, Ascii("Modes"), {11, 35}, Ascii("pmAlphabetSoupThatRunsPastTheBlockC"), {0}})})},
       {"a colour name, a number, the name again",
