@@ -58,6 +58,85 @@ template <class T> T GetLittleEndian(const Byte* In) {
   return static_cast<T>(v);
 }
 
+// Up to 32 bytes of a short string or an identifier (length byte and tag included) as four words, the
+// bytes past their end zero. Names and identifiers are compared, copied and hashed as whole blocks
+// (a few word operations, no loop over their bytes and no branch per word).
+struct TByteBlock {
+  static constexpr std::size_t Size = 32;
+  std::array<std::uint64_t, Size / 8> Words{};
+
+  // The first Count bytes at At (Count at most Size); Readable bytes may be read there.
+  static TByteBlock Of(const void* At, std::size_t Count, std::size_t Readable) {
+    TByteBlock block;
+    if (Readable >= Size) {   // nearly always: load the whole block, mask off the bytes past Count
+      std::memcpy(block.Words.data(), At, Size);
+      const TByteBlock& mask = MaskOf(Count);
+      for (std::size_t i = 0; i < block.Words.size(); ++i) block.Words[i] &= mask.Words[i];
+    } else {
+      std::memcpy(block.Words.data(), At, Count);
+    }
+    return block;
+  }
+  bool operator==(const TByteBlock& Other) const {
+    std::uint64_t differ = 0;
+    for (std::size_t i = 0; i < Words.size(); ++i) differ |= Words[i] ^ Other.Words[i];
+    return differ == 0;
+  }
+  // Whether the bytes at At (Size of them readable) are this block's where Mask has ones.
+  bool Matches(const void* At, const TByteBlock& Mask) const {
+    std::uint64_t differ = 0;
+    for (std::size_t i = 0; i < Words.size(); ++i) {
+      std::uint64_t at;
+      std::memcpy(&at, static_cast<const Byte*>(At) + 8 * i, sizeof at);
+      differ |= (at ^ Words[i]) & Mask.Words[i];
+    }
+    return differ == 0;
+  }
+  // The mask that keeps the first Count bytes (at most Size) of a block.
+  static const TByteBlock& MaskOf(std::size_t Count) { return Masks[Count]; }
+  std::uint64_t Hash() const {
+    return (Words[0] + 3 * Words[1] + 5 * Words[2] + 7 * Words[3]) * 0x9E3779B97F4A7C15u;
+  }
+
+private:
+  // Masks[n] keeps the first n bytes of a block, in memory order whatever the machine's byte order.
+  static constexpr std::array<TByteBlock, Size + 1> MakeMasks() {
+    std::array<TByteBlock, Size + 1> masks{};
+    for (std::size_t n = 0; n <= Size; ++n) {
+      std::array<Byte, Size> bytes{};
+      for (std::size_t i = 0; i < n; ++i) bytes[i] = 0xFF;
+      masks[n].Words = std::bit_cast<std::array<std::uint64_t, Size / 8>>(bytes);
+    }
+    return masks;
+  }
+  static const std::array<TByteBlock, Size + 1> Masks;
+};
+constexpr std::array<TByteBlock, TByteBlock::Size + 1> TByteBlock::Masks = TByteBlock::MakeMasks();
+
+// Bytes kept zero-padded to whole blocks, for what a plan encodes once (names, identifiers): the
+// first block is compared whole and one of 32 bytes or fewer is appended with a fixed-size copy.
+class TPaddedBytes {
+public:
+  TPaddedBytes() : TPaddedBytes(std::string_view()) {}
+  explicit TPaddedBytes(std::string_view Bytes)
+      : FBlocks(std::max<std::size_t>(1, (Bytes.size() + TByteBlock::Size - 1) / TByteBlock::Size)),
+        FSize(Bytes.size()), FHeadMask(&TByteBlock::MaskOf(HeadSize())) {
+    if (!Bytes.empty()) std::memcpy(FBlocks.data(), Bytes.data(), Bytes.size());
+  }
+  std::size_t Size() const { return FSize; }
+  const char* Data() const { return reinterpret_cast<const char*>(FBlocks.data()); }
+  // The first block and how many of its bytes are the bytes'.
+  const TByteBlock& Head() const { return FBlocks.front(); }
+  std::size_t HeadSize() const { return std::min(FSize, TByteBlock::Size); }
+  // Whether the bytes at At (a whole block of them readable) begin with the first block's.
+  bool HeadAt(const void* At) const { return Head().Matches(At, *FHeadMask); }
+
+private:
+  std::vector<TByteBlock> FBlocks;
+  std::size_t FSize;
+  const TByteBlock* FHeadMask;
+};
+
 // The 80-bit extended format: a 64-bit significand with its integer bit, a 15-bit exponent biased
 // by 16383 and the sign. Converted by hand: long double is not that format on every machine.
 void DoubleToExtended(Double Value, Byte* Out) {
@@ -132,6 +211,15 @@ public:
     FSize += Count;
   }
   void Append(std::string_view Bytes) { Append(Bytes.data(), Bytes.size()); }
+  // The first Count bytes of Block, copied as the whole block.
+  [[gnu::always_inline]] void Append(const TByteBlock& Block, std::size_t Count) {
+    std::memcpy(Room(TByteBlock::Size), Block.Words.data(), TByteBlock::Size);
+    FSize += Count;
+  }
+  [[gnu::always_inline]] void Append(const TPaddedBytes& Bytes) {
+    if (Bytes.Size() <= TByteBlock::Size) Append(Bytes.Head(), Bytes.Size());
+    else Append(Bytes.Data(), Bytes.Size());
+  }
 
 private:
   [[gnu::noinline]] void Grow(std::size_t Count) { FData.resize(std::max(FData.size() * 2, FSize + Count + 256)); }
@@ -141,14 +229,29 @@ private:
 
 namespace {
 
+// Copies Text's characters as bytes to At; whether all of them were ASCII (else the bytes are of no use).
+bool CopyAscii(const String& Text, char* At) {
+  // The text's place and size in locals: a store through a char pointer could otherwise change them.
+  const Char* from = Text.data();
+  const std::size_t size = Text.size();
+  Char any = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    any |= from[i];
+    At[i] = static_cast<char>(from[i]);
+  }
+  return any < 0x80;
+}
+
 void AppendShortString(TComponentImageBytes& Out, const String& Text) {
-  // Names are ASCII nearly always: their bytes are their characters, appended with the length at once.
-  if (Text.size() <= 255 && IsAscii(Text)) {
+  // Names are ASCII nearly always: their bytes are their characters, copied and checked in one pass
+  // and kept with the length when all are ASCII.
+  if (Text.size() <= 255) {
     char* at = Out.Room(Text.size() + 1);
     at[0] = static_cast<char>(Text.size());
-    std::copy(Text.begin(), Text.end(), at + 1);
-    Out.Commit(Text.size() + 1);
-    return;
+    if (CopyAscii(Text, at + 1)) {
+      Out.Commit(Text.size() + 1);
+      return;
+    }
   }
   const UTF8String bytes = UTF8Encode(Text);
   if (bytes.size() > 255) throw EWriteError(u"Name too long for a component stream: " + Text);
@@ -170,7 +273,7 @@ void AppendLength(TComponentImageBytes& Out, std::size_t Length) {
   Out.Commit(4);
 }
 
-void AppendInteger(TComponentImageBytes& Out, Int64 Value) {
+[[gnu::always_inline]] inline void AppendInteger(TComponentImageBytes& Out, Int64 Value) {
   auto* out = reinterpret_cast<Byte*>(Out.Room(9));
   std::size_t size;
   if (Value >= -128 && Value <= 127) {
@@ -198,44 +301,54 @@ void AppendIdent(TComponentImageBytes& Out, const String& Ident) {
   AppendShortString(Out, Ident);
 }
 
+// A colour of the writer's recent ones: its identifier's bytes, tag included (Size 0: no name).
+struct TRecentColor {
+  Int64 Value = 0;
+  bool Known = false;
+  std::size_t Size = 0;
+  TByteBlock Ident;
+};
+
+// Looks Value's name up for Recent; false when the name is longer than a block keeps (then written
+// to Out here).
+[[gnu::noinline]] bool RememberColor(TComponentImageBytes& Out, Int64 Value, TRecentColor& Recent) {
+  String name;
+  std::string ident;
+  if (Value >= std::numeric_limits<Integer>::min() && Value <= std::numeric_limits<Integer>::max() &&
+      ColorToIdent(static_cast<Integer>(Value), name))
+    ident = static_cast<char>(vaIdent) + ShortStringBytes(name);
+  if (ident.size() > TByteBlock::Size) {
+    Recent.Known = false;
+    Out.Append(ident);
+    return false;
+  }
+  Recent = TRecentColor{Value, true, ident.size(), TByteBlock::Of(ident.data(), ident.size(), ident.size())};
+  return true;
+}
+
 // A colour by its name when it has one, else as a number. The few colours of a grid's cells recur
 // from image to image: each thread keeps the names of the last ones and which had none.
 void AppendColor(TComponentImageBytes& Out, Int64 Value) {
-  struct TRecent {
-    bool Known = false;
-    Int64 Value = 0;
-    std::string Ident;   // the identifier's bytes, tag included; empty for a colour without a name
-  };
-  thread_local std::array<TRecent, 64> recent;
-  TRecent& r = recent[static_cast<std::size_t>((static_cast<UInt64>(Value) * 0x9E3779B97F4A7C15u) >> 58)];
-  if (!r.Known || r.Value != Value) {
-    String ident;
-    r.Known = false;
-    r.Ident.clear();
-    if (Value >= std::numeric_limits<Integer>::min() && Value <= std::numeric_limits<Integer>::max() &&
-        ColorToIdent(static_cast<Integer>(Value), ident))
-      r.Ident = static_cast<char>(vaIdent) + ShortStringBytes(ident);
-    r.Known = true;
-    r.Value = Value;
-  }
-  if (r.Ident.empty()) AppendInteger(Out, Value);
-  else Out.Append(r.Ident);
+  thread_local std::array<TRecentColor, 64> recent;
+  TRecentColor& r = recent[static_cast<std::size_t>((static_cast<UInt64>(Value) * 0x9E3779B97F4A7C15u) >> 58)];
+  if ((!r.Known || r.Value != Value) && !RememberColor(Out, Value, r)) return;
+  if (r.Size == 0) AppendInteger(Out, Value);
+  else Out.Append(r.Ident, r.Size);
 }
 
 void AppendString(TComponentImageBytes& Out, const String& Value) {
-  if (IsAscii(Value)) {
-    char* at;
-    if (Value.size() <= 255) {
-      at = Out.Room(Value.size() + 2);
-      at[0] = static_cast<char>(vaString);
-      at[1] = static_cast<char>(Value.size());
-      Out.Commit(2);
-    } else {
-      Out.push_back(static_cast<char>(vaLString));
-      AppendLength(Out, Value.size());
+  if (Value.size() <= 255) {   // ASCII nearly always: copied and checked in one pass
+    char* at = Out.Room(Value.size() + 2);
+    at[0] = static_cast<char>(vaString);
+    at[1] = static_cast<char>(Value.size());
+    if (CopyAscii(Value, at + 2)) {
+      Out.Commit(Value.size() + 2);
+      return;
     }
-    at = Out.Room(Value.size());
-    std::copy(Value.begin(), Value.end(), at);
+  } else if (IsAscii(Value)) {
+    Out.push_back(static_cast<char>(vaLString));
+    AppendLength(Out, Value.size());
+    CopyAscii(Value, Out.Room(Value.size()));
     Out.Commit(Value.size());
     return;
   }
@@ -254,7 +367,7 @@ void AppendString(TComponentImageBytes& Out, const String& Value) {
 }
 
 // A set's members by name: Names holds each element's name as a short string.
-void AppendSet(TComponentImageBytes& Out, const std::vector<std::string>& Names, UInt64 Members) {
+void AppendSet(TComponentImageBytes& Out, const std::vector<TPaddedBytes>& Names, UInt64 Members) {
   Out.push_back(static_cast<char>(vaSet));
   for (; Members != 0; Members &= Members - 1) {
     const auto i = static_cast<std::size_t>(std::countr_zero(Members));
@@ -265,10 +378,10 @@ void AppendSet(TComponentImageBytes& Out, const std::vector<std::string>& Names,
 }
 
 // The names of an enumeration's elements as short strings.
-std::vector<std::string> ShortNames(const TEnumInfo* Elements) {
-  std::vector<std::string> names;
+std::vector<TPaddedBytes> ShortNames(const TEnumInfo* Elements) {
+  std::vector<TPaddedBytes> names;
   if (Elements)
-    for (const String& name : Elements->Names) names.push_back(ShortStringBytes(name));
+    for (const String& name : Elements->Names) names.emplace_back(ShortStringBytes(name));
   return names;
 }
 
@@ -734,23 +847,18 @@ struct TBinaryImageCodec::TPlan {
   };
 
   struct TEntry {
-    std::string Name;                  // the path as a short string
-    // The same bytes zero-padded to whole blocks of four words: compared a word at a time (Words of
-    // them hold the name, the last one masked) and copied a block at a time.
-    std::vector<std::uint64_t> NameWords;
-    std::size_t Words = 0;
-    std::uint64_t LastWordMask = 0;
+    TPaddedBytes Name;                  // the path as a short string
     PPropInfo Prop = nullptr;
     TKind Kind = TKind::Number;
     std::size_t Object = 0;
-    bool Readable = false;             // a setter the reader may call
-    std::vector<std::string> Idents;   // an enumeration's or a set's element names as short strings
-    std::vector<std::string> Values;   // an enumeration's values as identifiers, tag included
+    bool Readable = false;              // a setter the reader may call
+    std::vector<TPaddedBytes> Idents;   // an enumeration's or a set's element names as short strings
+    std::vector<TPaddedBytes> Values;   // an enumeration's values as identifiers, tag included
   };
 
   TClass Class = nullptr;
   bool Covered = true;
-  std::string Header;
+  TPaddedBytes Header;
   std::vector<TObjectStep> Objects;
   std::vector<TEntry> Entries;
 
@@ -764,16 +872,18 @@ namespace {
 
 // Inner objects inside inner objects: deeper classes are left to the generic codec.
 constexpr int MaxPlanDepth = 8;
+// The reader marks the objects an image sets as bits of one word: classes with more objects are
+// left to the generic codec.
+constexpr std::size_t MaxPlanObjects = 64;
 
 using TPlan = TBinaryImageCodec::TPlan;
 
 // Whether an object's DefineProperties adds a property the writer writes (or the reader reads).
 class TDefinedProbe final : public TFiler {
 public:
-  static bool Defines(TObject* Object, bool Writing) {
-    if (!Object->InheritsFrom(TPersistent::StaticClass())) return false;
+  static bool Defines(TPersistent* Object, bool Writing) {
     TDefinedProbe probe(Writing);
-    CallDefineProperties(static_cast<TPersistent*>(Object), &probe);
+    CallDefineProperties(Object, &probe);
     return probe.FAny;
   }
   void DefineProperty(const String&, TReaderProc ReadData, TWriterProc WriteData, bool HasData) override {
@@ -808,7 +918,6 @@ struct TCodecScratch {
   TComponentImageBytes Image;
   std::vector<TObject*> Objects;
   std::vector<TSlot> Slots;
-  std::vector<char> Probed;
   bool InUse = false;
 };
 
@@ -866,60 +975,73 @@ public:
   }
   Int64 ReadLength() { return ReadLittleEndian<std::int32_t>(); }
 
-  // Whether the bytes here are Entry's name (its length byte first); when they are, they are passed.
-  bool TakeName(const TPlan::TEntry& Entry) {
-    const std::size_t size = Entry.Name.size();
-    if (Left() < size || *FAt != static_cast<Byte>(Entry.Name[0])) return false;
-    const std::size_t words = Entry.Words;
-    if (Left() >= words * 8) {
-      // Whole words, the bytes past the name's end masked off in the last one.
-      for (std::size_t i = 0; i + 1 < words; ++i)
-        if (LoadWord(FAt + 8 * i) != Entry.NameWords[i]) return false;
-      if ((LoadWord(FAt + 8 * (words - 1)) & Entry.LastWordMask) != Entry.NameWords[words - 1]) return false;
-    } else if (std::memcmp(FAt, Entry.Name.data(), size) != 0) {
+  // Whether the bytes here are Bytes (a name, its length byte first); when they are, they are
+  // passed. The first block is compared whole, the rest of longer bytes byte for byte.
+  bool Take(const TPaddedBytes& Bytes) {
+    const std::size_t size = Bytes.Size();
+    if (Left() < size) return false;
+    if (Left() >= TByteBlock::Size ? !Bytes.HeadAt(FAt) : !(Block(Bytes.HeadSize()) == Bytes.Head())) return false;
+    if (size > TByteBlock::Size &&
+        std::memcmp(FAt + TByteBlock::Size, Bytes.Data() + TByteBlock::Size, size - TByteBlock::Size) != 0)
       return false;
-    }
     FAt += size;
     return true;
   }
 
+  // The short string here: its first block (length byte included) in Head and its characters; passed.
+  [[gnu::always_inline]] std::string_view TakeShortString(TByteBlock& Head) {
+    if (Left() == 0 || std::size_t{*FAt} >= Left()) {
+      FShort = true;
+      FAt = FEnd;
+      return {};
+    }
+    const std::size_t size = std::size_t{*FAt} + 1;
+    Head = Block(std::min(size, TByteBlock::Size));
+    const std::string_view chars(reinterpret_cast<const char*>(FAt + 1), size - 1);
+    FAt += size;
+    return chars;
+  }
+
 private:
-  // Eight bytes as the word a zero-padded name holds them in (little-endian first byte lowest).
-  static std::uint64_t LoadWord(const Byte* At) { return GetLittleEndian<std::uint64_t>(At); }
+  // The first Count bytes here as a block.
+  TByteBlock Block(std::size_t Count) const { return TByteBlock::Of(FAt, Count, Left()); }
   const Byte* FAt;
   const Byte* FEnd;
   bool FShort = false;
 };
 
-bool SameShortString(const std::string& Name, std::string_view Bytes) {
-  return Name.size() == Bytes.size() + 1 && std::memcmp(Name.data() + 1, Bytes.data(), Bytes.size()) == 0;
-}
-
-// The element of Idents whose name is Bytes, exactly; -1 when none.
-Integer FindIdent(const std::vector<std::string>& Idents, std::string_view Bytes) {
-  for (std::size_t i = 0; i < Idents.size(); ++i)
-    if (SameShortString(Idents[i], Bytes)) return static_cast<Integer>(i);
+// The element of Idents whose name is exactly the short string read as Head and Chars (see
+// TByteCursor::TakeShortString); -1 when none. The first words (length and first characters) sort
+// out nearly every other element.
+Integer FindIdent(const std::vector<TPaddedBytes>& Idents, const TByteBlock& Head, std::string_view Chars) {
+  for (std::size_t i = 0; i < Idents.size(); ++i) {
+    const TPaddedBytes& ident = Idents[i];
+    if (ident.Head().Words[0] == Head.Words[0] && ident.Head() == Head &&
+        (ident.Size() <= TByteBlock::Size || std::memcmp(ident.Data() + 1, Chars.data(), Chars.size()) == 0))
+      return static_cast<Integer>(i);
+  }
   return -1;
 }
 
-// The colour a colour name stands for. The few names of a grid's cells recur from image to image:
-// each thread keeps the last ones.
-bool ColorOfIdent(std::string_view Bytes, Int64& Color) {
+// The colour a colour name (read as Head and Chars) stands for. The few names of a grid's cells
+// recur from image to image: each thread keeps the last ones, found by their block.
+bool ColorOfIdent(const TByteBlock& Head, std::string_view Chars, Int64& Color) {
   struct TRecent {
     bool Known = false;
-    std::string Name;
+    TByteBlock Name;
     Int64 Color = 0;
   };
+  Integer color = 0;
+  if (Chars.size() >= TByteBlock::Size) {   // longer than a block holds: not kept
+    if (!IdentToColor(ShortText(Chars), color)) return false;
+    Color = color;
+    return true;
+  }
   thread_local std::array<TRecent, 64> recent;
-  std::uint32_t hash = 2166136261u;   // FNV-1a of the name's bytes
-  for (char c : Bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  TRecent& r = recent[hash % recent.size()];
-  if (!r.Known || r.Name != Bytes) {
-    Integer color = 0;
-    if (!IdentToColor(ShortText(Bytes), color)) return false;
-    r.Known = true;
-    r.Name.assign(Bytes);
-    r.Color = color;
+  TRecent& r = recent[static_cast<std::size_t>(Head.Hash() >> 58)];
+  if (!r.Known || !(r.Name == Head)) {
+    if (!IdentToColor(ShortText(Chars), color)) return false;
+    r = TRecent{true, Head, color};
   }
   Color = r.Color;
   return true;
@@ -938,17 +1060,22 @@ bool ReadPlannedValue(TByteCursor& Parser, const TPlan::TEntry& Entry, TSlot& Sl
       return true;
     case TKind::Enumeration: {
       if (tag != vaIdent) return false;
-      Slot.Int = FindIdent(Entry.Idents, Parser.ReadBytes(Parser.ReadByte()));
+      TByteBlock head;
+      const std::string_view chars = Parser.TakeShortString(head);
+      Slot.Int = FindIdent(Entry.Idents, head, chars);
       return Slot.Int >= 0;
     }
     case TKind::Set: {
       if (tag != vaSet) return false;
       UInt64 members = 0;
-      for (Byte length = Parser.ReadByte(); length != 0; length = Parser.ReadByte()) {
-        const Integer element = FindIdent(Entry.Idents, Parser.ReadBytes(length));
+      while (Parser.Left() > 0 && *Parser.At() != 0) {   // the members' names, ended by an empty one
+        TByteBlock head;
+        const std::string_view chars = Parser.TakeShortString(head);
+        const Integer element = FindIdent(Entry.Idents, head, chars);
         if (element < 0 || element >= 64) return false;
         members |= UInt64{1} << element;
       }
+      Parser.ReadByte();
       Slot.Int = static_cast<Int64>(members);
       return true;
     }
@@ -960,7 +1087,10 @@ bool ReadPlannedValue(TByteCursor& Parser, const TPlan::TEntry& Entry, TSlot& Sl
         case vaInt32: Slot.Int = Parser.ReadLittleEndian<std::int32_t>(); break;
         case vaInt64: Slot.Int = Parser.ReadLittleEndian<std::int64_t>(); break;
         case vaIdent: {
-          if (Entry.Kind != TKind::Color || !ColorOfIdent(Parser.ReadBytes(Parser.ReadByte()), Slot.Int)) return false;
+          if (Entry.Kind != TKind::Color) return false;
+          TByteBlock head;
+          const std::string_view chars = Parser.TakeShortString(head);
+          if (!ColorOfIdent(head, chars, Slot.Int)) return false;
           break;
         }
         default: return false;
@@ -994,6 +1124,7 @@ bool ReadPlannedValue(TByteCursor& Parser, const TPlan::TEntry& Entry, TSlot& Sl
 TPlan::TPlan(TClass AClass) : Class(AClass), Header(ImageHeader(AClass->Name)) {
   Objects.push_back({0, nullptr, AClass, true, AClass->InheritsFrom(TStrings::StaticClass())});
   AddObject(0, String(), 0);
+  if (Objects.size() > MaxPlanObjects) Covered = false;
 }
 
 void TPlan::AddEntry(PPropInfo Prop, const String& Path, TKind Kind, std::size_t Object, bool Gettable, bool Settable) {
@@ -1002,22 +1133,15 @@ void TPlan::AddEntry(PPropInfo Prop, const String& Path, TKind Kind, std::size_t
     return;
   }
   TEntry& e = Entries.emplace_back();
-  e.Name = ShortStringBytes(Path);
-  e.Words = (e.Name.size() + 7) / 8;
-  e.NameWords.assign((e.Words + 3) / 4 * 4, 0);
-  std::string padded = e.Name;
-  padded.resize(e.NameWords.size() * 8, '\0');
-  for (std::size_t i = 0; i < e.NameWords.size(); ++i)
-    e.NameWords[i] = GetLittleEndian<std::uint64_t>(reinterpret_cast<const Byte*>(padded.data()) + 8 * i);
-  const std::size_t tail = e.Name.size() - 8 * (e.Words - 1);
-  e.LastWordMask = tail == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * tail)) - 1;
+  e.Name = TPaddedBytes(ShortStringBytes(Path));
   e.Prop = Prop;
   e.Kind = Kind;
   e.Object = Object;
   e.Readable = Prop->HasSetter && Settable;
   if (Kind == TKind::Enumeration || Kind == TKind::Set) e.Idents = ShortNames(Prop->EnumType);
   if (Kind == TKind::Enumeration)
-    for (const std::string& name : e.Idents) e.Values.push_back(static_cast<char>(vaIdent) + name);
+    for (const TPaddedBytes& name : e.Idents)
+      e.Values.emplace_back(static_cast<char>(vaIdent) + std::string(name.Data(), name.Size()));
 }
 
 void TPlan::AddObject(std::size_t Index, const String& Prefix, int Depth) {
@@ -1068,20 +1192,6 @@ const TBinaryImageCodec& TBinaryImageCodec::Of(TClass AClass) {
   return *codec;
 }
 
-namespace {
-
-// An entry's name, copied a block of four words at a time from its padded form.
-void PutName(TComponentImageBytes& Out, const TPlan::TEntry& Entry) {
-  constexpr std::size_t Block = 4 * sizeof(std::uint64_t);
-  const std::size_t bytes = Entry.NameWords.size() * sizeof(std::uint64_t);
-  char* at = Out.Room(bytes);
-  const auto* from = reinterpret_cast<const char*>(Entry.NameWords.data());
-  for (std::size_t i = 0; i < bytes; i += Block) std::memcpy(at + i, from + i, Block);
-  Out.Commit(Entry.Name.size());
-}
-
-}  // namespace
-
 void TBinaryImageCodec::Write(TStream* Stream, TComponent* Instance) const {
   using TKind = TPlan::TKind;
   const TPlan& plan = *FPlan;
@@ -1089,32 +1199,34 @@ void TBinaryImageCodec::Write(TStream* Stream, TComponent* Instance) const {
   TScratchLease lease;
   TCodecScratch& scratch = *lease;
 
-  // The objects the writer visits, found before a byte is written.
+  // The objects the writer visits, found before a byte is written (each place set: the scratch
+  // keeps the last image's).
   std::vector<TObject*>& objects = scratch.Objects;
-  objects.assign(plan.Objects.size(), nullptr);
-  objects[0] = Instance;
+  if (objects.size() < plan.Objects.size()) objects.resize(plan.Objects.size());
   for (std::size_t i = 0; i < plan.Objects.size(); ++i) {
     const TPlan::TObjectStep& step = plan.Objects[i];
+    TObject* object = Instance;
     if (i > 0) {
       TObject* parent = objects[step.Parent];
-      if (!parent || (step.Prop->StoredFn && !step.Prop->StoredFn(parent))) continue;
-      objects[i] = step.Prop->GetObj(parent);
+      const bool stored = parent && (!step.Prop->StoredFn || step.Prop->StoredFn(parent));
+      object = stored ? step.Prop->GetObj(parent) : nullptr;
     }
-    TObject* object = objects[i];
+    objects[i] = object;
     if (!object) continue;
     if (object->ClassType() != step.Class) return WriteComponent(Stream, Instance);
     if (!step.Persistent) {
       objects[i] = nullptr;
       continue;
     }
-    if ((step.Strings && static_cast<TStrings*>(object)->GetCount() > 0) || TDefinedProbe::Defines(object, true))
+    if ((step.Strings && static_cast<TStrings*>(object)->GetCount() > 0) || TDefinedProbe::Defines(static_cast<TPersistent*>(object), true))
       return WriteComponent(Stream, Instance);
   }
 
   TComponentImageBytes& out = scratch.Image;
   out.Clear();
   out.Append(plan.Header);
-  AppendShortString(out, Instance->GetName());
+  if (Instance->GetName().empty()) out.push_back(0);   // the usual unnamed component: a zero length
+  else AppendShortString(out, Instance->GetName());
   for (const TPlan::TEntry& e : plan.Entries) {
     TObject* object = objects[e.Object];
     if (!object || (e.Prop->StoredFn && !e.Prop->StoredFn(object))) continue;
@@ -1122,28 +1234,28 @@ void TBinaryImageCodec::Write(TStream* Stream, TComponent* Instance) const {
       case TKind::Text: {
         const String value = e.Prop->GetStr(object);
         if (value.empty()) continue;
-        PutName(out, e);
+        out.Append(e.Name);
         AppendString(out, value);
         break;
       }
       case TKind::Float: {
         const Double value = e.Prop->GetFloat(object);
         if (value == 0) continue;
-        PutName(out, e);
+        out.Append(e.Name);
         AppendFloat(out, value);
         break;
       }
       case TKind::Reference: {
         auto* component = dynamic_cast<TComponent*>(e.Prop->GetObj(object));
         if (!component || component->GetName().empty()) continue;
-        PutName(out, e);
+        out.Append(e.Name);
         AppendIdent(out, component->GetName());
         break;
       }
       default: {
         const Int64 value = e.Prop->GetOrd(object);
         if (e.Prop->HasDefault && value == e.Prop->Default) continue;
-        PutName(out, e);
+        out.Append(e.Name);
         if (e.Kind == TKind::Boolean) {
           out.push_back(static_cast<char>(value != 0 ? vaTrue : vaFalse));
         } else if (e.Kind == TKind::Enumeration) {
@@ -1187,23 +1299,29 @@ void TBinaryImageCodec::Read(TStream* Stream, TComponent* Instance) const {
   // the last one met, the next one first.
   const auto* base = static_cast<const Byte*>(memory->GetMemory());
   TByteCursor in(base + start, base + size);
-  std::size_t count = 0;
+  // An image sets each entry once at most: there is a slot for every entry.
+  if (scratch.Slots.size() < plan.Entries.size()) scratch.Slots.resize(plan.Entries.size());
+  TSlot* const firstSlot = scratch.Slots.data();
+  TSlot* filled = firstSlot;   // past the last slot filled
+  UInt64 used = 0;             // the objects the values go to, a bit each
   bool parsed = false;
   try {
     parsed = [&] {
-      const std::string_view signature = in.ReadBytes(sizeof Signature);
-      if (in.Short() || std::memcmp(signature.data(), Signature, sizeof Signature) != 0) return false;
-      in.ReadBytes(in.ReadByte());          // the class name: the caller chose the component
+      if (!in.Take(plan.Header)) {   // the class name may be another: the caller chose the component
+        const std::string_view signature = in.ReadBytes(sizeof Signature);
+        if (in.Short() || std::memcmp(signature.data(), Signature, sizeof Signature) != 0) return false;
+        in.ReadBytes(in.ReadByte());
+      }
       if (in.ReadByte() != 0) return false;   // a component name
       const TPlan::TEntry* next = plan.Entries.data();
       const TPlan::TEntry* const last = next + plan.Entries.size();
       while (in.Left() > 0 && *in.At() != 0) {
-        while (next != last && !in.TakeName(*next)) ++next;
+        while (next != last && !in.Take(next->Name)) ++next;
         if (next == last) return false;
-        if (count == scratch.Slots.size()) scratch.Slots.emplace_back();
-        TSlot& slot = scratch.Slots[count++];
-        slot.Entry = next++;
-        if (!ReadPlannedValue(in, *slot.Entry, slot) || in.Short()) return false;
+        filled->Entry = next;
+        used |= UInt64{1} << next->Object;
+        // A read past the end leaves nothing to read: the loop ends and the image is refused below.
+        if (!ReadPlannedValue(in, *next++, *filled++)) return false;
       }
       in.ReadByte();                          // the end of the properties
       return in.ReadByte() == 0 && !in.Short();   // no child components
@@ -1217,7 +1335,7 @@ void TBinaryImageCodec::Read(TStream* Stream, TComponent* Instance) const {
   // The objects the values go to: each one that takes a value is there, of its planned class, and
   // defines nothing of its own.
   std::vector<TObject*>& objects = scratch.Objects;
-  objects.assign(plan.Objects.size(), nullptr);
+  if (objects.size() < plan.Objects.size()) objects.resize(plan.Objects.size());
   objects[0] = Instance;
   for (std::size_t i = 1; i < plan.Objects.size(); ++i) {
     const TPlan::TObjectStep& step = plan.Objects[i];
@@ -1225,25 +1343,20 @@ void TBinaryImageCodec::Read(TStream* Stream, TComponent* Instance) const {
     TObject* object = parent ? step.Prop->GetObj(parent) : nullptr;
     objects[i] = object && object->ClassType() == step.Class && step.Persistent ? object : nullptr;
   }
-  std::vector<char>& probed = scratch.Probed;
-  probed.assign(plan.Objects.size(), false);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t o = scratch.Slots[i].Entry->Object;
-    if (!objects[o]) return generic();
-    if (!probed[o] && TDefinedProbe::Defines(objects[o], false)) return generic();
-    probed[o] = true;
+  for (UInt64 rest = used; rest != 0; rest &= rest - 1) {   // (the plan's objects are persistent)
+    TObject* object = objects[static_cast<std::size_t>(std::countr_zero(rest))];
+    if (!object || TDefinedProbe::Defines(static_cast<TPersistent*>(object), false)) return generic();
   }
 
   using TKind = TPlan::TKind;
   TLoading::Begin(Instance);
   try {
-    for (std::size_t i = 0; i < count; ++i) {
-      const TSlot& slot = scratch.Slots[i];
-      const TPlan::TEntry& e = *slot.Entry;
+    for (const TSlot* slot = firstSlot; slot != filled; ++slot) {
+      const TPlan::TEntry& e = *slot->Entry;
       TObject* object = objects[e.Object];
-      if (e.Kind == TKind::Text) e.Prop->SetStr(object, slot.Text);
-      else if (e.Kind == TKind::Float) e.Prop->SetFloat(object, slot.Float);
-      else e.Prop->SetOrd(object, slot.Int);
+      if (e.Kind == TKind::Text) e.Prop->SetStr(object, slot->Text);
+      else if (e.Kind == TKind::Float) e.Prop->SetFloat(object, slot->Float);
+      else e.Prop->SetOrd(object, slot->Int);
     }
   } catch (...) {
     TLoading::End(Instance, false);

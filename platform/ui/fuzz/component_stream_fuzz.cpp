@@ -3,7 +3,9 @@
 // stream carries (integers, text, Boolean, enumeration, set, colour, float, a font, a string list;
 // picture data is picture_fuzz's). A refused image must leave the component as it was; an accepted
 // one is written and read into a fresh component, whose writing, read into another and written
-// again, must be the same bytes. Only Exception descendants may leave a call.
+// again, must be the same bytes. The planned codec of the class must read the bytes as the generic
+// reader does (the same error, stream position and component) and write an accepted component's
+// bytes as the generic writer does. Only Exception descendants may leave a call.
 #include <cstdint>
 #include <memory>
 
@@ -80,19 +82,46 @@ TBytes Reread(const TBytes& Bytes) {
   return Image(copy);
 }
 
+// What one codec made of an input: its error (empty when it read the image), where it left the
+// stream, and the component's image after it.
+struct TOutcome {
+  String Error;
+  Int64 Position = 0;
+  TBytes Image;
+  bool operator==(const TOutcome&) const = default;
+};
+
+TOutcome ReadBy(bool Planned, const TBytes& Input, TFuzzProbe& Probe) {
+  TOutcome outcome;
+  TBytesStream stream(Input);
+  try {
+    if (Planned) TBinaryImageCodec::Of(TFuzzProbe::StaticClass()).Read(&stream, &Probe);
+    else ReadComponent(&stream, &Probe);
+  } catch (Exception& e) {
+    outcome.Error = e.ClassName() + u": " + e.Message;
+  }
+  outcome.Position = stream.GetPosition();
+  outcome.Image = Image(Probe);
+  return outcome;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   Publish();
-  TFuzzProbe probe;
+  TFuzzProbe probe, planned;
   const TBytes untouched = Image(probe);
-  TBytesStream input(TBytes(Data, Data + Size));
-  try {
-    ReadComponent(&input, &probe);
-  } catch (Exception&) {
-    if (Image(probe) != untouched) fuzz::Finding("a refused image changed the component");
+  const TBytes input(Data, Data + Size);
+  const TOutcome generic = ReadBy(false, input, probe);
+  const TOutcome byPlan = ReadBy(true, input, planned);
+  if (byPlan != generic) fuzz::Finding("the planned codec read an image otherwise", byPlan.Error, generic.Error);
+  if (!generic.Error.empty()) {
+    if (generic.Image != untouched) fuzz::Finding("a refused image changed the component");
     return 0;
   }
+  TBytesStream written;
+  TBinaryImageCodec::Of(TFuzzProbe::StaticClass()).Write(&written, &probe);
+  if (written.GetBytes() != generic.Image) fuzz::Finding("the planned codec wrote other bytes");
   // An empty text reads as empty but is not written, so a property whose fresh value is not
   // empty (a font's name) comes back with that value: the writings settle from the second on.
   const TBytes first = Reread(Image(probe));

@@ -9,6 +9,8 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/BinaryFiler.h"
@@ -19,6 +21,10 @@ namespace {
 
 enum TProbeShade { psLight, psMedium, psDark };
 using TProbeShades = TSet<TProbeShade>;
+// Identifiers of one length that differ in their last character, and ones longer than 32 bytes
+// that differ only after them.
+enum TProbeMode { pmAlpha, pmAlphb, pmAlphabetSoupThatRunsPastTheBlockA, pmAlphabetSoupThatRunsPastTheBlockB };
+using TProbeModes = TSet<TProbeMode>;
 
 // Three properties, as a cell of a grid stores them.
 class TTinyProbe : public TComponent {
@@ -67,9 +73,22 @@ protected:
   }
 };
 
+// Names and identifiers around 32 bytes long, and colours by name and by number.
+class TBlockProbe : public TComponent {
+  ZELK_CLASS(TBlockProbe, TComponent)
+public:
+  explicit TBlockProbe(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
+  TProbeMode FMode = pmAlpha;
+  TProbeMode FOtherMode = pmAlpha;
+  TProbeModes FModes;
+  TColor FTint = clBlack;
+  TColor FOtherTint = clBlack;
+};
+
 }  // namespace
 
 ZELK_ENUM_INFO(TProbeShade, psLight, psMedium, psDark)
+ZELK_ENUM_INFO(TProbeMode, pmAlpha, pmAlphb, pmAlphabetSoupThatRunsPastTheBlockA, pmAlphabetSoupThatRunsPastTheBlockB)
 
 namespace {
 
@@ -92,6 +111,13 @@ void PublishProbes() {
         .Property(u"Font", &TStreamProbe::GetFont, nullptr)
         .Property(u"Items", &TStreamProbe::GetItems, nullptr)
         .Property(u"Picture", &TStreamProbe::GetPicture, nullptr);
+    // Two names longer than a 32-byte block.
+    Publish<TBlockProbe>()
+        .Property(u"ThePropertyWhoseNameRunsPastABlock", &TBlockProbe::FMode)
+        .Property(u"ThePropertyWhoseNameRunsPastABlock2", &TBlockProbe::FOtherMode)
+        .Property(u"Modes", &TBlockProbe::FModes).Type(u"TProbeModes")
+        .Property(u"Tint", &TBlockProbe::FTint).Type(u"TColor")
+        .Property(u"OtherTint", &TBlockProbe::FOtherTint).Type(u"TColor");
     return true;
   }();
   (void)once;
@@ -382,11 +408,16 @@ TEST_F(BinaryFiler, ImagesFollowOneAnotherInAStream) {
 // component, error and stream position for every image, damaged ones included.
 
 // A component's state as the generic writer sees it, with what reading leaves beside it.
-std::vector<Byte> StateOf(TStreamProbe& Probe) {
+std::vector<Byte> StateOf(TComponent& Probe) {
   std::vector<Byte> state = Image(&Probe);
+  state.push_back(Probe.GetComponentState().Contains(csLoading));
+  return state;
+}
+
+std::vector<Byte> StateOf(TStreamProbe& Probe) {
+  std::vector<Byte> state = StateOf(static_cast<TComponent&>(Probe));
   state.push_back(static_cast<Byte>(Probe.FLoadedCalls));
   state.push_back(Probe.FCountSetWhileLoading);
-  state.push_back(Probe.GetComponentState().Contains(csLoading));
   return state;
 }
 
@@ -406,10 +437,11 @@ String ReadBy(bool Planned, const std::vector<Byte>& Bytes, TComponent* Target, 
 
 // Both codecs read Bytes into probes that start as Start leaves them: the same error or none, the
 // same state, the same position; a refused image leaves the probe as it was.
-void ExpectSameRead(const std::vector<Byte>& Bytes, const std::function<void(TStreamProbe&)>& Start,
+template <class TProbe = TStreamProbe>
+void ExpectSameRead(const std::vector<Byte>& Bytes, const std::type_identity_t<std::function<void(TProbe&)>>& Start,
                     const std::string& What) {
-  TStreamProbe generic, planned, untouched;
-  for (TStreamProbe* p : {&generic, &planned, &untouched}) Start(*p);
+  TProbe generic, planned, untouched;
+  for (TProbe* p : {&generic, &planned, &untouched}) Start(*p);
   Int64 genericAt = 0, plannedAt = 0;
   const String genericError = ReadBy(false, Bytes, &generic, genericAt);
   const String plannedError = ReadBy(true, Bytes, &planned, plannedAt);
@@ -547,6 +579,92 @@ TEST_F(BinaryFiler, ThePlannedCodecReadsEveryImageAsTheGenericOne) {
   EXPECT_EQ(ReadBy(true, wide, &planned, plannedAt), ReadBy(false, wide, &generic, genericAt));
   EXPECT_EQ(ReadBy(true, wide, &planned, plannedAt), u"EReadError: Invalid property value");
   EXPECT_EQ(planned.FCol, 0);
+}
+
+// Names and identifiers compared a block at a time: ones that share their first 32 bytes, ones of
+// one length that differ in their last byte, unknown ones, and colour names after numbers (the
+// reader keeps recent colour names), each image at the very end of the stream and with bytes after it.
+TEST_F(BinaryFiler, LongNamesIdentifiersAndColourNamesAreTheGenericCodecs) {
+  const struct {
+    const char* What;
+    std::function<void(TBlockProbe&)> Fill;
+  } written[] = {
+      {"identifiers of one length", [](TBlockProbe& P) {
+         P.FMode = pmAlphb;
+         P.FOtherMode = pmAlpha;
+         P.FModes = TProbeModes{pmAlpha, pmAlphb};
+         P.FTint = clRed;
+         P.FOtherTint = static_cast<TColor>(0x123456);
+       }},
+      {"identifiers past the block, a colour name after a number", [](TBlockProbe& P) {
+         P.FMode = pmAlphabetSoupThatRunsPastTheBlockB;
+         P.FOtherMode = pmAlphabetSoupThatRunsPastTheBlockA;
+         P.FModes = TProbeModes{pmAlphabetSoupThatRunsPastTheBlockA, pmAlphabetSoupThatRunsPastTheBlockB};
+         P.FTint = static_cast<TColor>(0x654321);
+         P.FOtherTint = clRed;
+       }},
+      {"system colours", [](TBlockProbe& P) {
+         P.FTint = clWindow;
+         P.FOtherTint = clHighlightText;
+       }},
+  };
+  std::vector<std::pair<std::string, std::vector<Byte>>> images;
+  for (const auto& c : written) {
+    TBlockProbe probe;
+    c.Fill(probe);
+    TBytesStream planned;
+    TBinaryImageCodec::Of(TBlockProbe::StaticClass()).Write(&planned, &probe);
+    EXPECT_EQ(Bytes(planned), Image(&probe)) << c.What;
+    images.emplace_back(c.What, Bytes(planned));
+  }
+
+  auto with = [](std::initializer_list<std::vector<Byte>> Properties) {
+    std::vector<Byte> all = Concat({Ascii("TPF0"), {11}, Ascii("TBlockProbe"), {0}});
+    for (const auto& p : Properties) all.insert(all.end(), p.begin(), p.end());
+    all.insert(all.end(), {0, 0});
+    return all;
+  };
+  auto mode = [](const char* Name, const char* Ident) {
+    return Concat({{static_cast<Byte>(std::strlen(Name))}, Ascii(Name), {7, static_cast<Byte>(std::strlen(Ident))},
+                   Ascii(Ident)});
+  };
+  auto tint = [](const char* Name, std::vector<Byte> Value) {
+    return Concat({{static_cast<Byte>(std::strlen(Name))}, Ascii(Name), Value});
+  };
+  const char* const longName = "ThePropertyWhoseNameRunsPastABlock";
+  const std::vector<Byte> red = Concat({{7, 5}, Ascii("clRed")});
+  const std::vector<std::pair<std::string, std::vector<Byte>>> made = {
+      {"an unknown identifier of the same length", with({mode(longName, "pmAlphc")})},
+      {"an identifier one character short", with({mode(longName, "pmAlph")})},
+      {"an identifier that differs past the block", with({mode(longName, "pmAlphabetSoupThatRunsPastTheBlockC")})},
+      {"a name that differs past the block", with({mode("ThePropertyWhoseNameRunsPastABlock3", "pmAlpha")})},
+      {"a long name one character short", with({mode("ThePropertyWhoseNameRunsPastABloc", "pmAlpha")})},
+      {"a set member past the block unknown",
+       with({Concat({{5}, Ascii("Modes"), {11, 35}, Ascii("pmAlphabetSoupThatRunsPastTheBlockC"), {0}})})},
+      {"a colour name, a number, the name again",
+       with({tint("Tint", red), tint("OtherTint", {4, 0x21, 0x43, 0x65, 0})})},
+      {"a colour name in other case after a number",
+       with({tint("Tint", {2, 9}), tint("OtherTint", Concat({{7, 5}, Ascii("CLRED")}))})},
+      {"an unknown colour name", with({tint("Tint", Concat({{7, 12}, Ascii("clNotAColour")}))})},
+      {"a colour name past the block",
+       with({tint("Tint", Concat({{7, 36}, Ascii("clAColourWhoseNameRunsPastTheBlock12")}))})},
+  };
+  images.insert(images.end(), made.begin(), made.end());
+
+  const auto fresh = [](TBlockProbe&) {};
+  const auto filled = [](TBlockProbe& P) {
+    P.FMode = pmAlphabetSoupThatRunsPastTheBlockA;
+    P.FTint = clBlue;
+  };
+  for (const auto& [what, image] : images) {
+    std::vector<Byte> followed = image;   // every name then has a whole block of bytes after it
+    followed.insert(followed.end(), 40, Byte{0x5A});
+    for (const auto& bytes : {image, followed}) {
+      const std::string where = what + (bytes.size() > image.size() ? ", bytes after it" : ", at the end");
+      ExpectSameRead<TBlockProbe>(bytes, fresh, where);
+      ExpectSameRead<TBlockProbe>(bytes, filled, where + " over a filled probe");
+    }
+  }
 }
 
 }  // namespace
