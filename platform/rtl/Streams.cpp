@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <map>
 #include <mutex>
 
@@ -267,36 +266,18 @@ void TMemoryStream::SetSize(Int64 NewSize) {
   if (FPosition > NewSize) FPosition = NewSize;
 }
 
-void TMemoryStream::Reserve(Int64 End) {
-  if (End > FCapacity) SetCapacity(std::max(End, FCapacity + FCapacity / 2 + 256));
-  // Bytes between the old end and a position beyond it read as zero.
-  if (FPosition > FSize) std::memset(FMemory + FSize, 0, static_cast<std::size_t>(FPosition - FSize));
-}
-
 Int64 TMemoryStream::Write(const void* Buffer, Int64 Count) {
   if (FPosition < 0 || Count <= 0) return 0;
   const Int64 end = FPosition + Count;
   if (end > FSize) {
-    Reserve(end);
+    if (end > FCapacity) SetCapacity(std::max(end, FCapacity + FCapacity / 2 + 256));
+    // Bytes between the old end and a position beyond it read as zero.
+    if (FPosition > FSize) std::memset(FMemory + FSize, 0, static_cast<std::size_t>(FPosition - FSize));
     FSize = end;
   }
   std::memcpy(FMemory + FPosition, Buffer, static_cast<std::size_t>(Count));
   FPosition = end;
   return Count;
-}
-
-Byte* TMemoryStream::WritePlace(Int64 Count) {
-  if (FPosition < 0 || Count < 0 || Count > std::numeric_limits<Int64>::max() - FPosition)
-    throw EWriteError(u"Stream write error");
-  Reserve(FPosition + Count);
-  return FMemory + FPosition;
-}
-
-void TMemoryStream::Written(Int64 Count) {
-  if (Count <= 0) return;
-  if (FPosition < 0 || Count > FCapacity - FPosition) throw EWriteError(u"Stream write error");
-  FPosition += Count;
-  FSize = std::max(FSize, FPosition);
 }
 
 void TMemoryStream::Clear() {

@@ -126,16 +126,8 @@ public:
   void LoadFromFile(const String& FileName);
   Int64 GetCapacity() const { return FCapacity; }
   void SetCapacity(Int64 NewCapacity);
-  // Writing in place: the memory at the position, grown as Write grows it so that at least Count
-  // bytes fit, for a writer that fills them itself and then calls Written. The bytes there count
-  // only after Written; the memory is valid until the stream next changes.
-  Byte* WritePlace(Int64 Count);
-  // The Count bytes filled at WritePlace's memory are written, as Write writes them.
-  void Written(Int64 Count);
 
 private:
-  // Capacity for End bytes, by the one growth policy of every write.
-  void Reserve(Int64 End);
   Int64 FCapacity = 0;
 };
 

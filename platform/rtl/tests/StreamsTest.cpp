@@ -1,7 +1,6 @@
 // Streams over memory, bytes, strings, files and resources.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -108,44 +107,6 @@ TEST(MemoryStream, LargeContentsKeepEveryByteAcrossGrowthAndShrinking) {
   stream.Clear();
   EXPECT_EQ(stream.GetSize(), 0);
   EXPECT_EQ(stream.GetCapacity(), 0);
-}
-
-// A writer that fills the stream's memory itself: the bytes count once Written says so, grown and
-// zero-filled as Write grows and fills.
-TEST(MemoryStream, WritingInPlaceIsWritingTheBytes) {
-  TMemoryStream m;
-  m.WriteBuffer("ab", 2);
-  m.SetPosition(4);   // past the end: the gap reads as zero
-  Byte* at = m.WritePlace(3);
-  EXPECT_EQ(m.GetSize(), 2);   // nothing counts yet
-  EXPECT_GE(m.GetCapacity(), 7);
-  std::memcpy(at, "xyz", 3);
-  m.Written(3);
-  EXPECT_EQ(m.GetPosition(), 7);
-  m.SetPosition(0);
-  EXPECT_EQ(ReadAll(m), std::string("ab\0\0xyz", 7));
-
-  // Into pages of their own and on within them: the bytes before stay.
-  m.SetPosition(7);
-  at = m.WritePlace(3'000'000);
-  std::memset(at, 0x5A, 3'000'000);
-  m.Written(3'000'000);
-  const auto* bytes = static_cast<const Byte*>(m.GetMemory());
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 7), std::string("ab\0\0xyz", 7));
-  EXPECT_EQ(bytes[3'000'006], 0x5A);
-  EXPECT_EQ(m.GetSize(), 3'000'007);
-
-  // Inside the content the size stays; more than the memory holds, or a place before the start,
-  // is a write error.
-  m.SetPosition(1);
-  *m.WritePlace(1) = 'B';
-  m.Written(1);
-  EXPECT_EQ(m.GetSize(), 3'000'007);
-  EXPECT_EQ(static_cast<const char*>(m.GetMemory())[1], 'B');
-  EXPECT_THROW(m.Written(m.GetCapacity()), EWriteError);
-  m.SetPosition(-1);
-  EXPECT_THROW(m.WritePlace(1), EWriteError);
-  EXPECT_EQ(m.GetSize(), 3'000'007);
 }
 
 TEST(MemoryStream, CopyFromZeroCopiesEverythingFromTheStart) {
