@@ -1,5 +1,6 @@
 // The grid's event relays: the handler sees the grid's default, its change comes back, no event
-// without a handler; the parameter order of each event; the relays with logic of their own.
+// without a handler; the parameter order of each event; the relays with logic of their own; a new
+// cell's default properties.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -542,8 +543,12 @@ TEST_F(NeoStringGridNewCellDefaults, AreTheVisualPassesInEveryGridState) {
   for (const TCase& cs : cases) {
     SCOPED_TRACE(cs.Name);
     const auto dpi = ScopeExit([] { Headless::SetDpi(96); });
-    TNeoStringGrid* grids[2];
+    // The grids go with the case, before the counters their handlers hold.
     Integer events[2] = {0, 0};
+    TNeoStringGrid* grids[2] = {nullptr, nullptr};
+    const auto freeGrids = ScopeExit([&grids] {
+      for (TNeoStringGrid* g : grids) delete g;
+    });
     for (int i = 0; i < 2; ++i) {
       TNeoStringGrid* g = grids[i] = AddGrid({.ColCount = 7, .RowCount = 8});
       for (Integer r = 0; r < 8; ++r)
