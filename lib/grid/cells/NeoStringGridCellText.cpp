@@ -75,7 +75,7 @@ TNeoStringGrid::TCellAlignment TNeoStringGrid::ResolveCellAlignment(Integer ACol
 String TNeoStringGrid::ExportCell(Integer ACol, Integer ARow) { return GetCellEx(ACol, ARow); }
 
 String TNeoStringGrid::GetFormattedCell(Integer ACol, Integer ARow) {
-  const String plain = ExportCell(ACol, ARow);
+  String plain = ExportCell(ACol, ARow);
   if (!OnGetFloatFormat || !IsNumberKind(ClassifyNumberText(plain))) return plain;
   bool isFloat = true;
   String fmt = FFloatFormat;

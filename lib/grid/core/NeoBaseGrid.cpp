@@ -59,7 +59,7 @@ void TCellProperties::Assign(TPersistent* Source) {
   FAlignment = s->FAlignment;
   FBorderColor = s->FBorderColor;
   FBorderWidth = s->FBorderWidth;
-  SetBrushColor(s->FBrushColor);
+  FBrushColor = s->FBrushColor;
   FBrushStyle = s->FBrushStyle;
   FFontColor = s->FFontColor;
   FFontStyle = s->FFontStyle;
@@ -67,8 +67,11 @@ void TCellProperties::Assign(TPersistent* Source) {
   FFontHeight = s->FFontHeight;
   FReadOnly = s->FReadOnly;
   FEditor = s->FEditor;
-  SetVAlignment(s->FVAlignment);
-  SetWordWrap(s->FWordWrap);
+  FVAlignment = s->FVAlignment;
+  FWordWrap = s->FWordWrap;
+  // The brush colour, the vertical alignment and the word wrap show: the cell is repainted once,
+  // placed as it is up to here.
+  RepaintOwner();
   FNodeLevel = s->FNodeLevel;
   FControl = s->FControl;
   FMergeCollaps = s->FMergeCollaps;

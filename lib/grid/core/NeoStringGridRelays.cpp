@@ -1,10 +1,26 @@
 // TNeoStringGrid: the event relays. Each computes the grid's own answer first and hands it to the
 // event as the initial value of its var parameter, so a handler that does nothing keeps it.
+#include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/editing/NeoEditLink.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
+
+namespace {
+
+// A font height from the screen's pixels to the base font's (at 96 dpi), and back.
+Integer Unscaled(Integer Height, Double Scale) { return static_cast<Integer>(Round(Height / Scale)); }
+Integer Scaled(Integer Height, Double Scale) { return static_cast<Integer>(Round(Height * Scale)); }
+
+// Properties that give a cell no colour and no font of their own: the visual properties take
+// nothing from them but the word wrap, the gradient colour and direction and the alignment.
+bool HasNoLookOfItsOwn(const TCellProperties* P) {
+  return P->GetBrushColor() == clNone && P->GetFontColor() == clNone && P->GetFontStyle().Empty() &&
+         P->GetFontSize() == 0 && P->GetFontName().empty();
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Queries on state that later folders create
@@ -55,7 +71,7 @@ void TNeoStringGrid::DoGetCellColor(Integer ACol, Integer ARow, TGridDrawState A
   // A properties object's font height is in screen pixels; any other height is the base font's,
   // which the visual properties divided by the scale.
   if (!HasCellProperties(ACol, ARow) || GetCellProperties(ACol, ARow)->GetFontSize() == 0)
-    AFont->SetHeight(static_cast<Integer>(Round(AFont->GetHeight() * FDPIScale)));
+    AFont->SetHeight(Scaled(AFont->GetHeight(), FDPIScale));
   if (OnGetCellColor) OnGetCellColor(this, ARow, ACol, AState, ABrush, AFont);
 }
 
@@ -132,7 +148,7 @@ TFont* TNeoStringGrid::GetCellBaseFont(TFont* AFont, bool IsFixed, bool Unscale)
     AFont->Assign(FFixedFont.get());
   } else {
     AFont->Assign(GetFont());
-    if (Unscale && FDPIScale != 0) AFont->SetHeight(static_cast<Integer>(Round(AFont->GetHeight() / FDPIScale)));
+    if (Unscale && FDPIScale != 0) AFont->SetHeight(Unscaled(AFont->GetHeight(), FDPIScale));
   }
   return AFont;
 }
@@ -412,6 +428,44 @@ void TNeoStringGrid::GetCellPropertyDefaults(Integer ACol, Integer ARow, TFont* 
                                              TCellGradientDirection& GradientDirection) {
   TBaseGrid::GetCellPropertyDefaults(ACol, ARow, AFont, ABrush, ColorTo, ColorMirror, ColorMirrorTo, HAlign, VAlign,
                                      WordWrap, GradientDirection);
+  // A cell that nothing colours on its own: no colour, gradient or fixed-cell event, no automatic
+  // colours, no active-cell headers, no disjunct row or column selection (whose rows and columns
+  // the selection test maps otherwise); the cell not fixed (nor in a fixed row or column), not
+  // selected, not in the filter row, its properties (if any) without a colour or font. The visual
+  // properties would give it the grid's font, the grid's colour (none beside bands or a gradient
+  // background) and its own word wrap, gradient and alignment: worked out here without them.
+  TCellProperties* own = HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow) : nullptr;
+  const bool plain = !OnGetCellColor && !OnGetCellGradient && !OnIsFixedCell && !FActiveCellShow &&
+                     !GetAutoColor()->IsActive() && !FMouseActions->GetDisjunctRowSelect() &&
+                     !FMouseActions->GetDisjunctColSelect() && !IsFixed(ACol, ARow) &&
+                     (ARow != FilterEditRow() || !FilterEditEnabled()) &&
+                     !(IsSelectionShown() && IsSelected(ACol, ARow)) && (!own || HasNoLookOfItsOwn(own));
+  if (plain) {
+    // The base font unscaled, scaled for the screen by the colour relay (the cell has no font size
+    // of its own) and unscaled again, as below; at scale 1 each step gives the height back.
+    if (FDPIScale != 1.0) {
+      Integer height = AFont->GetHeight();
+      if (FDPIScale != 0) height = Unscaled(height, FDPIScale);
+      height = Scaled(height, FDPIScale);
+      if (FDPIScale != 0) height = Unscaled(height, FDPIScale);
+      AFont->SetHeight(height);
+    }
+    // Not fixed, the cell lies left of the fixed right columns and above the footers (its display
+    // column is never right of its data column): its colour is the grid's.
+    const bool noColour = FBands->GetActive() || BackGroundIsGradient();
+    ABrush->SetColor(noColour ? clNone : GetColor());
+    ColorTo = noColour || !own ? clNone : own->GetBrushColorTo();
+    ColorMirror = ColorMirrorTo = clNone;
+    if (own) {
+      WordWrap = own->GetWordWrap();
+      GradientDirection = own->GetGradientDirection();
+    }
+    DoGetWordWrap(ACol, ARow, WordWrap);
+    const TCellAlignment alignment = ResolveCellAlignment(ACol, ARow);
+    HAlign = alignment.HAlign;
+    VAlign = alignment.VAlign;
+    return;
+  }
   TGridDrawState state;
   bool keep = FUseDisabledFont;
   FUseDisabledFont = false;
@@ -426,5 +480,5 @@ void TNeoStringGrid::GetCellPropertyDefaults(Integer ACol, Integer ARow, TFont* 
   }
   // The new object's font height is still 0, so the colour relay scaled the font for the screen;
   // the defaults are at 96 dpi, as the base grid scales them when it stores them.
-  if (FDPIScale != 0) AFont->SetHeight(static_cast<Integer>(Round(AFont->GetHeight() / FDPIScale)));
+  if (FDPIScale != 0) AFont->SetHeight(Unscaled(AFont->GetHeight(), FDPIScale));
 }

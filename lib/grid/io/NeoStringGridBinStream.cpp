@@ -251,7 +251,9 @@ void TNeoStringGrid::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
       if (!cell.FHasProp) continue;
 
       TCellProperties* source = GetCellProperties(rc, r);
-      TCellGraphic* graphic = GetCellGraphic(rc, r);
+      // A cell whose properties hold no graphic has none, but in the first column, where the row
+      // check boxes lend one of the grid's.
+      TCellGraphic* graphic = rc == 0 || source->GetGraphicObject() ? GetCellGraphic(rc, r) : nullptr;
       const TCellType kind = graphic ? graphic->GetCellType() : ctEmpty;
       TGridCellPropIO& cellProp = carriers.CellProp;
       cellProp.GetCellProperties()->Assign(source);

@@ -1,14 +1,23 @@
 // The grid's event relays: the handler sees the grid's default, its change comes back, no event
-// without a handler; the parameter order of each event; the relays with logic of their own.
+// without a handler; the parameter order of each event; the relays with logic of their own; a new
+// cell's default properties.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/testsupport/CellPropertiesText.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/data/NeoFilterDropDown.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/win/Headless.h"
 
 namespace {
 
@@ -369,6 +378,230 @@ TEST_F(NeoStringGridRelays, CellFontIsOneScratchFont) {
   G.GetCellBaseFont(&base, true, false);
   EXPECT_EQ(base.GetName(), u"Tahoma");
   EXPECT_TRUE(base.GetStyle().Contains(fsBold));
+}
+
+// ---------------------------------------------------------------------------------------------
+// A new cell's default properties
+// ---------------------------------------------------------------------------------------------
+class NeoStringGridNewCellDefaults : public TGridTest<> {
+protected:
+  void TearDown() override {
+    Headless::SetDpi(96);
+    TGridTest::TearDown();
+  }
+};
+
+// A new cell takes the grid's look as the visual properties give it. In each grid state two grids
+// make their cells: one as it is, one with a gradient handler that does what the grid's own does
+// (or nothing), which keeps every cell on the full visual pass. Every property of every made cell is alike in both, and the
+// events that speak for a cell fire as often: rows 0-3 are made first, then the grid's font
+// changes, then a 2 x 2 merge and the other rows; every cell's detached defaults are asked last,
+// also of cells that have properties of their own (some without a colour or font, some with).
+TEST_F(NeoStringGridNewCellDefaults, AreTheVisualPassesInEveryGridState) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TNeoStringGrid&, Integer& Events)> Setup;
+  };
+  const auto countWrap = [](TNeoStringGrid& g, Integer& Events) {
+    g.OnGetWordWrap = [&Events](TObject*, Integer ACol, Integer ARow, bool& Value) {
+      ++Events;
+      if ((ACol + ARow) % 3 == 0) Value = !Value;
+    };
+  };
+  const TCase cases[] = {
+      {"defaults", [](TNeoStringGrid&, Integer&) {}},
+      {"fixed places",
+       [](TNeoStringGrid& g, Integer&) {
+         g.SetFixedRows(2);
+         g.SetFixedCols(2);
+         g.SetFixedRightCols(1);
+         g.SetFixedFooters(1);
+         g.SetFixedColor(clTeal);
+         g.GetFixedFont()->SetColor(clMaroon);
+       }},
+      {"fixed places without their font", [](TNeoStringGrid& g, Integer&) { g.SetUseFixedFont(false); }},
+      {"colours, font, alignment and word wrap of the grid",
+       [](TNeoStringGrid& g, Integer&) {
+         g.SetColor(clYellow);
+         g.GetFont()->SetName(u"Arial");
+         g.GetFont()->SetHeight(-15);
+         g.GetFont()->SetStyle(TFontStyles{fsItalic});
+         g.GetFont()->SetColor(clNavy);
+         g.SetDefaultAlignment(taRightJustify);
+         g.SetVAlignment(vtaCenter);
+         g.SetWordWrap(false);
+       }},
+      {"bands",
+       [](TNeoStringGrid& g, Integer&) {
+         g.GetBands()->SetActive(true);
+         g.GetBands()->SetPrimaryColor(clAqua);
+         g.GetBands()->SetSecondaryColor(clLime);
+       }},
+      {"gradient background", [](TNeoStringGrid& g, Integer&) { g.GetBackGround()->SetDisplay(bdGradientVert); }},
+      {"a hidden column",
+       [](TNeoStringGrid& g, Integer&) {
+         g.SetFixedRightCols(1);
+         g.HideColumn(2);
+       }},
+      {"a selected range with a text colour",
+       [](TNeoStringGrid& g, Integer&) {
+         g.SetSelectionTextColor(clFuchsia);
+         g.SetSelection(TGridRect{2, 2, 3, 4});
+       }},
+      {"no selection shown", [](TNeoStringGrid& g, Integer&) { g.SetShowSelection(false); }},
+      {"disjunct rows", [](TNeoStringGrid& g, Integer&) {
+         g.GetMouseActions()->SetDisjunctRowSelect(true);
+         g.SetRowSelect(3, true);
+       }},
+      {"disjunct rows beside a hidden row, with rows disabled", [](TNeoStringGrid& g, Integer&) {
+         g.GetMouseActions()->SetDisjunctRowSelect(true);
+         g.SetRowEnabled(6, false);
+         g.HideRow(2);
+         g.SetRowSelect(4, true);
+       }},
+      {"disjunct columns beside a hidden column", [](TNeoStringGrid& g, Integer&) {
+         g.GetMouseActions()->SetDisjunctColSelect(true);
+         g.HideColumn(2);
+         g.SetColSelect(3, true);
+       }},
+      {"disjunct cells", [](TNeoStringGrid& g, Integer&) {
+         g.GetMouseActions()->SetDisjunctCellSelect(true);
+         g.SetSelectedCells(2, 5, true);
+       }},
+      {"row check boxes", [](TNeoStringGrid& g, Integer&) { g.GetMouseActions()->SetHotmailRowSelect(true); }},
+      {"active cell headers", [](TNeoStringGrid& g, Integer&) { g.SetActiveCellShow(true); }},
+      {"active cell headers beside a hidden fixed column",
+       [](TNeoStringGrid& g, Integer&) {
+         g.SetActiveCellShow(true);
+         g.HideColumn(0);
+         g.SetCol(4);
+         g.SetRow(3);
+       }},
+      {"filter edit row",
+       [](TNeoStringGrid& g, Integer&) {
+         g.GetFilterEdit()->SetRow(3);
+         g.GetFilterEdit()->SetEnabled(true);
+       }},
+      {"automatic colours of numbers",
+       [](TNeoStringGrid& g, Integer&) { g.GetAutoColor()->GetNegativeNumber()->SetTextColor(clRed); }},
+      {"numbers aligned by their text",
+       [](TNeoStringGrid& g, Integer& Events) {
+         g.SetAutoNumAlign(true);
+         g.OnGetDisplText = [&Events](TObject*, Integer, Integer, String&) { ++Events; };
+       }},
+      {"word wrap event", countWrap},
+      {"alignment event",
+       [](TNeoStringGrid& g, Integer& Events) {
+         g.OnGetAlignment = [&Events](TObject*, Integer ARow, Integer ACol, TAlignment& HAlign, TVAlignment& VAlign) {
+           ++Events;
+           if (ACol == 3) HAlign = taCenter;
+           if (ARow == 4) VAlign = vtaBottom;
+         };
+       }},
+      {"colour event",
+       [&](TNeoStringGrid& g, Integer& Events) {
+         countWrap(g, Events);
+         g.OnGetCellColor = [](TObject*, Integer ARow, Integer ACol, TGridDrawState, TBrush* ABrush, TFont* AFont) {
+           if (ACol == 2) ABrush->SetColor(clSilver);
+           if (ARow == 5) AFont->SetName(u"Courier New");
+         };
+       }},
+      {"gradient event",
+       [](TNeoStringGrid& g, Integer& Events) {
+         g.OnGetCellGradient = [&Events](TObject*, Integer, Integer ACol, TColor&, TColor& ColorTo, TColor&, TColor&,
+                                         TCellGradientDirection& Direction) {
+           ++Events;
+           if (ACol == 3) ColorTo = clAqua;
+           if (ACol == 4) Direction = GradientHorizontal;
+         };
+       }},
+      {"fixed-cell event",
+       [&](TNeoStringGrid& g, Integer& Events) {
+         countWrap(g, Events);
+         g.OnIsFixedCell = [&Events](TObject*, Integer ARow, Integer ACol, bool& IsFixed) {
+           ++Events;
+           IsFixed = ACol == 4 && ARow > 3;
+         };
+       }},
+      {"display scale",
+       [](TNeoStringGrid& g, Integer&) {
+         Headless::SetDpi(120);
+         g.ChangeScale(5, 4);
+       }},
+  };
+  // Every cell's detached defaults alike in both grids, and with Made its properties.
+  const auto expectAlike = [](TNeoStringGrid* A, TNeoStringGrid* B, bool Made) {
+    for (Integer r = 0; r < 8; ++r)
+      for (Integer c = 0; c < 7; ++c) {
+        EXPECT_EQ(Describe(A->NewDetachedCellProperties(c, r).get()), Describe(B->NewDetachedCellProperties(c, r).get()))
+            << "detached " << c << "," << r << (Made ? " after" : " before");
+        if (Made) {
+          EXPECT_EQ(Describe(A->GetCellProperties(c, r)), Describe(B->GetCellProperties(c, r))) << c << "," << r;
+        }
+      }
+  };
+  for (const TCase& cs : cases) {
+    SCOPED_TRACE(cs.Name);
+    const auto dpi = ScopeExit([] { Headless::SetDpi(96); });
+    // The grids go with the case, before the counters their handlers hold.
+    Integer events[2] = {0, 0};
+    TNeoStringGrid* grids[2] = {nullptr, nullptr};
+    const auto freeGrids = ScopeExit([&grids] {
+      for (TNeoStringGrid* g : grids) delete g;
+    });
+    for (int i = 0; i < 2; ++i) {
+      TNeoStringGrid* g = grids[i] = AddGrid({.ColCount = 7, .RowCount = 8});
+      for (Integer r = 0; r < 8; ++r)
+        for (Integer c = 0; c < 7; ++c) g->SetCells(c, r, (c + r) % 2 ? IntToStr(c - r) : u"text");
+      TCellProperties* lookless = g->GetCellProperties(3, 4);
+      lookless->SetFontName(u"");
+      lookless->SetFontSize(0);
+      lookless->SetFontColor(clNone);
+      lookless->SetFontStyle(TFontStyles{});
+      lookless->SetBrushColor(clNone);
+      lookless->SetBrushColorTo(clGreen);
+      lookless->SetGradientDirection(GradientHorizontal);
+      lookless->SetWordWrap(false);
+      lookless->SetAlignment(taCenter);
+      TCellProperties* coloured = g->GetCellProperties(5, 2);
+      coloured->SetBrushColor(clOlive);
+      coloured->SetFontName(u"Arial");
+      cs.Setup(*g, events[i]);
+      if (i == 1)
+        g->OnGetCellGradient = [inner = g->OnGetCellGradient](TObject* S, Integer R, Integer C, TColor& Color,
+                                                               TColor& To, TColor& Mirror, TColor& MirrorTo,
+                                                               TCellGradientDirection& Direction) {
+          if (inner) inner(S, R, C, Color, To, Mirror, MirrorTo, Direction);
+        };
+    }
+    expectAlike(grids[0], grids[1], false);
+    for (TNeoStringGrid* g : grids) {
+      for (Integer r = 0; r < 4; ++r)
+        for (Integer c = 0; c < 7; ++c) g->GetCellProperties(c, r);
+      g->GetFont()->SetName(u"Verdana");
+      g->GetFont()->SetHeight(-17);
+      g->MergeCells(1, 5, 2, 2);
+      for (Integer r = 4; r < 8; ++r)
+        for (Integer c = 0; c < 7; ++c) g->GetCellProperties(c, r);
+    }
+    expectAlike(grids[0], grids[1], true);
+    EXPECT_EQ(events[0], events[1]);
+  }
+}
+
+// The gradient event speaks for every new cell (it is the one the comparison above keeps on the
+// full visual pass, so it is checked here on its own).
+TEST_F(NeoStringGridNewCellDefaults, TakeTheGradientEventsColourAndDirection) {
+  MakeGrid({.ColCount = 5, .RowCount = 5});
+  G->OnGetCellGradient = [](TObject*, Integer ARow, Integer ACol, TColor&, TColor& ColorTo, TColor&, TColor&,
+                            TCellGradientDirection& Direction) {
+    if (ACol == 3) ColorTo = clAqua;
+    if (ARow == 2) Direction = GradientHorizontal;
+  };
+  EXPECT_EQ(G->GetCellProperties(3, 1)->GetBrushColorTo(), clAqua);
+  EXPECT_EQ(G->GetCellProperties(2, 1)->GetBrushColorTo(), clNone);
+  EXPECT_EQ(G->GetCellProperties(2, 2)->GetGradientDirection(), GradientHorizontal);
+  EXPECT_EQ(G->GetCellProperties(2, 3)->GetGradientDirection(), GradientVertical);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,13 +4,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "lib/grid/cells/NeoCellGraphic.h"
+#include "lib/grid/core/testsupport/CellPropertiesText.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/io/NeoGridBinStream.h"
 #include "lib/grid/io/testsupport/GridFileTestSupport.h"
@@ -837,20 +837,6 @@ TEST_F(BinStream, AStreamIsWhatTheGenericCodecWrites) {
   EXPECT_EQ(H->GetColors(3, 2), static_cast<TColor>(0x00123456));
   EXPECT_EQ(H->GetFontStyles(3, 2), (TFontStyles{fsItalic}));
   EXPECT_EQ(H->GetCellProperties(2, 0)->GetCellSpanX(), 1);   // two columns wide
-}
-
-// Every property of a cell, the ones a copy leaves out included.
-std::string Describe(TCellProperties* P) {
-  std::ostringstream out;
-  out << "base " << P->GetIsBaseCell() << " span " << P->GetCellSpanX() << "," << P->GetCellSpanY() << " owner "
-      << P->GetOwnerCol() << "," << P->GetOwnerRow() << " object " << P->GetCellObject() << " align "
-      << P->GetAlignment() << " border " << P->GetBorderColor() << "/" << P->GetBorderWidth() << " brush "
-      << P->GetBrushColor() << " to " << P->GetBrushColorTo() << " style " << P->GetBrushStyle() << " font "
-      << P->GetFontColor() << " '" << UTF8Encode(P->GetFontName()) << "' " << P->GetFontSize() << " style "
-      << P->GetFontStyle().ToBits() << " editor " << P->GetEditor() << " gradient " << P->GetGradientDirection()
-      << " read-only " << P->GetReadOnly() << " valign " << P->GetVAlignment() << " wrap " << P->GetWordWrap()
-      << " level " << P->GetNodeLevel() << " calc " << P->GetCalcType() << " collapsed " << P->GetMergeCollaps();
-  return out.str();
 }
 
 // Loading cells with properties ends each cell as the reading steps done by hand through the
