@@ -68,7 +68,7 @@ void TNeoStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
   ABrush->SetColor(clNone);
   ColorTo = ColorMirror = ColorMirrorTo = clNone;
   bool ownBrush = false, keepBrush = false;
-  if (TCellProperties* p = HasCellProperties(realCol, ARow) ? GetCellProperties(realCol, ARow) : nullptr) {
+  if (TCellProperties* p = PropsOrNull(realCol, ARow)) {
     const TCellType kind = GetCellType(realCol, ARow);
     if (kind == ctNone || kind == ctRotated || kind == ctEmpty) {
       ownBrush = p->GetBrushColor() != clNone;

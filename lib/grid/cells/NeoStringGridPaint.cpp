@@ -403,7 +403,8 @@ void TNeoStringGrid::PaintTreeLines(TCellPaintContext& C) {
     return;
   const Integer column = FCellNode->GetNodeColumn();
   auto levelOf = [&](Integer Row) {
-    return HasCellProperties(column, Row) ? GetCellProperties(column, Row)->GetNodeLevel() : 0;
+    const TCellProperties* p = PropsOrNull(column, Row);
+    return p ? p->GetNodeLevel() : 0;
   };
   TCanvas* canvas = C.Canvas;
   TPen* pen = canvas->GetPen();

@@ -335,6 +335,9 @@ protected:
   // content through DrawGridCell; a merged block once per paint pass.
   void PaintCellCore(TCanvas* Canvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState,
                      bool WithContent);
+  // The cell's properties object, nil where HasCellProperties is false: one look into the store
+  // for the engines that visit every cell.
+  TCellProperties* PropsOrNull(Integer ACol, Integer ARow);
 
 private:
   // Runs Move (the store's move of a column or row) with the merged blocks it touches split
@@ -346,7 +349,6 @@ private:
     Field = Value;
     Invalidate();
   }
-  TCellProperties* PropsOrNull(Integer ACol, Integer ARow);
   TCellProperties* NewCellProperties(Integer ACol, Integer ARow);
   // The defaults of a new cell (GetCellPropertyDefaults), set without repainting.
   void ApplyNewCellDefaults(TCellProperties* p, Integer ACol, Integer ARow);

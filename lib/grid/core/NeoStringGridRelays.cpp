@@ -26,7 +26,7 @@ bool HasNoLookOfItsOwn(const TCellProperties* P) {
 // Queries on state that later folders create
 // ---------------------------------------------------------------------------------------------
 bool TNeoStringGrid::GetReadOnly(Integer ACol, Integer ARow) {
-  TCellProperties* p = HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow) : nullptr;
+  TCellProperties* p = PropsOrNull(ACol, ARow);
   return p && p->GetReadOnly();
 }
 
@@ -53,8 +53,8 @@ void TNeoStringGrid::DoGetCellColor(Integer ACol, Integer ARow, TGridDrawState A
       ABrush->SetColor(FActiveCellColor);
     }
   }
-  if (HasCellProperties(ACol, ARow)) {
-    TCellProperties* p = GetCellProperties(ACol, ARow);
+  TCellProperties* p = PropsOrNull(ACol, ARow);
+  if (p) {
     switch (GetCellType(ACol, ARow)) {
       case ctIcon: case ctNone: case ctImageList: case ctCheckBox: case ctEmpty: case ctImages: case ctComment:
       case ctRadioButton:
@@ -70,8 +70,7 @@ void TNeoStringGrid::DoGetCellColor(Integer ACol, Integer ARow, TGridDrawState A
   }
   // A properties object's font height is in screen pixels; any other height is the base font's,
   // which the visual properties divided by the scale.
-  if (!HasCellProperties(ACol, ARow) || GetCellProperties(ACol, ARow)->GetFontSize() == 0)
-    AFont->SetHeight(Scaled(AFont->GetHeight(), FDPIScale));
+  if (!p || p->GetFontSize() == 0) AFont->SetHeight(Scaled(AFont->GetHeight(), FDPIScale));
   if (OnGetCellColor) OnGetCellColor(this, ARow, ACol, AState, ABrush, AFont);
 }
 
@@ -434,7 +433,7 @@ void TNeoStringGrid::GetCellPropertyDefaults(Integer ACol, Integer ARow, TFont* 
   // selected, not in the filter row, its properties (if any) without a colour or font. The visual
   // properties would give it the grid's font, the grid's colour (none beside bands or a gradient
   // background) and its own word wrap, gradient and alignment: worked out here without them.
-  TCellProperties* own = HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow) : nullptr;
+  TCellProperties* own = PropsOrNull(ACol, ARow);
   const bool plain = !OnGetCellColor && !OnGetCellGradient && !OnIsFixedCell && !FActiveCellShow &&
                      !GetAutoColor()->IsActive() && !FMouseActions->GetDisjunctRowSelect() &&
                      !FMouseActions->GetDisjunctColSelect() && !IsFixed(ACol, ARow) &&

@@ -246,11 +246,11 @@ void TNeoStringGrid::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
       cell.FCol = static_cast<Word>(c);
       cell.FRow = static_cast<Word>(r);
       cell.FCell = FInWorkbook ? SaveCell(rc, r) : ToInvariantNumberText(SaveCell(rc, r));
-      cell.FHasProp = HasCellProperties(rc, r);
+      TCellProperties* source = PropsOrNull(rc, r);
+      cell.FHasProp = source != nullptr;
       carriers.CellCodec.Write(Stream, &cell);
-      if (!cell.FHasProp) continue;
+      if (!source) continue;
 
-      TCellProperties* source = GetCellProperties(rc, r);
       // A cell whose properties hold no graphic has none, but in the first column, where the row
       // check boxes lend one of the grid's.
       TCellGraphic* graphic = rc == 0 || source->GetGraphicObject() ? GetCellGraphic(rc, r) : nullptr;
