@@ -19,6 +19,11 @@ void PutBig(TImageBytes& AOut, std::uint32_t AValue, int ABytes) {
   for (int i = ABytes - 1; i >= 0; --i) AOut.push_back(static_cast<std::uint8_t>(AValue >> (8 * i)));
 }
 
+// Appended one at a time: g++ 12 at -O3 reports a growing resize of a small vector as out of bounds.
+void PutZeros(TImageBytes& AOut, std::size_t ACount) {
+  for (std::size_t i = 0; i < ACount; ++i) AOut.push_back(0);
+}
+
 TImageBytes PngHeader(std::uint32_t AWidth, std::uint32_t AHeight) {
   TImageBytes b{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   PutBig(b, 13, 4);
@@ -32,7 +37,7 @@ TImageBytes PngHeader(std::uint32_t AWidth, std::uint32_t AHeight) {
 TImageBytes JpegHeader(std::uint32_t AWidth, std::uint32_t AHeight) {
   TImageBytes b{0xFF, 0xD8, 0xFF, 0xE0};
   PutBig(b, 16, 2);
-  b.resize(b.size() + 14, 0);
+  PutZeros(b, 14);
   for (std::uint8_t x : {0xFF, 0xC2}) b.push_back(x);
   PutBig(b, 11, 2);
   b.push_back(8);
@@ -43,7 +48,7 @@ TImageBytes JpegHeader(std::uint32_t AWidth, std::uint32_t AHeight) {
 
 TImageBytes BmpHeader(std::int32_t AWidth, std::int32_t AHeight) {
   TImageBytes b{'B', 'M'};
-  b.resize(14, 0);
+  PutZeros(b, 12);
   PutLittle(b, 40, 4);
   PutLittle(b, static_cast<std::uint32_t>(AWidth), 4);
   PutLittle(b, static_cast<std::uint32_t>(AHeight), 4);
