@@ -251,9 +251,8 @@ void TNeoStringGrid::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
       carriers.CellCodec.Write(Stream, &cell);
       if (!source) continue;
 
-      // A cell whose properties hold no graphic has none, but in the first column, where the row
-      // check boxes lend one of the grid's.
-      TCellGraphic* graphic = rc == 0 || source->GetGraphicObject() ? GetCellGraphic(rc, r) : nullptr;
+      // Asked of every cell: a descendant may give a cell a graphic its properties do not hold.
+      TCellGraphic* graphic = GetCellGraphic(rc, r);
       const TCellType kind = graphic ? graphic->GetCellType() : ctEmpty;
       TGridCellPropIO& cellProp = carriers.CellProp;
       cellProp.GetCellProperties()->Assign(source);

@@ -596,6 +596,38 @@ TEST_F(BinStream, CommentsOnPayloadCellsKeepTheStreamReadable) {
   }
 }
 
+// A grid whose column 2 shows a checked check box of its own, which no cell's properties hold.
+class TLendingGrid : public TNotedGrid {
+public:
+  using TNotedGrid::TNotedGrid;
+  TCellGraphic* GetCellGraphic(Integer ACol, Integer ARow) override {
+    if (ACol != 2) return TNotedGrid::GetCellGraphic(ACol, ARow);
+    FLent.SetCellType(ctCheckBox);
+    FLent.SetCellBoolean(true);
+    return &FLent;
+  }
+
+private:
+  TCellGraphic FLent;
+};
+
+// The save asks the grid for every cell's graphic: one a descendant lends travels like a cell's own.
+TEST_F(BinStream, AGraphicTheGridLendsACellTravels) {
+  auto* lending = AddGrid<TLendingGrid>({.ColCount = 4, .RowCount = 3});
+  MakeGrid({.Bounds = {0, 260, 200, 300}, .ColCount = 4, .RowCount = 3});
+  lending->SetColors(1, 1, clAqua);
+  lending->SetColors(2, 1, clAqua);   // properties, but no graphic object in them
+  TBytesStream stream;
+  lending->SaveRectToBinStream(TRect{1, 1, 2, 1}, &stream, false);
+  stream.SetPosition(0);
+  G->LoadAtPointFromBinStream(TPoint{1, 1}, &stream);
+  EXPECT_EQ(G->GetCellGraphic(1, 1), nullptr);
+  TCellGraphic* g = G->GetCellGraphic(2, 1);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->GetCellType(), ctCheckBox);
+  EXPECT_TRUE(g->GetCellBoolean());
+}
+
 // A file holds the stream; loading it counts the node rows it brings and reports the grid's cells
 // changed; a missing file raises the file stream's open error.
 TEST_F(BinStream, FilesRoundTripAndCountNodeRows) {
