@@ -1,5 +1,7 @@
 // TNeoStringGrid: the event relays. Each computes the grid's own answer first and hands it to the
 // event as the initial value of its var parameter, so a handler that does nothing keeps it.
+#include <typeinfo>
+
 #include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
@@ -432,11 +434,13 @@ void TNeoStringGrid::GetCellPropertyDefaults(Integer ACol, Integer ARow, TFont* 
   // the selection test maps otherwise); the cell not fixed (nor in a fixed row or column), not
   // selected, not in the filter row, its properties (if any) without a colour or font. The visual
   // properties would give it the grid's font, the grid's colour (none beside bands or a gradient
-  // background) and its own word wrap, gradient and alignment: worked out here without them.
+  // background) and its own word wrap, gradient and alignment: worked out here without them. Only
+  // a grid of exactly this class: a descendant may colour cells in the visual properties it overrides.
   TCellProperties* own = PropsOrNull(ACol, ARow);
-  const bool plain = !OnGetCellColor && !OnGetCellGradient && !OnIsFixedCell && !FActiveCellShow &&
-                     !GetAutoColor()->IsActive() && !FMouseActions->GetDisjunctRowSelect() &&
-                     !FMouseActions->GetDisjunctColSelect() && !IsFixed(ACol, ARow) &&
+  const bool plain = typeid(*this) == typeid(TNeoStringGrid) && !OnGetCellColor && !OnGetCellGradient &&
+                     !OnIsFixedCell && !FActiveCellShow && !GetAutoColor()->IsActive() &&
+                     !FMouseActions->GetDisjunctRowSelect() && !FMouseActions->GetDisjunctColSelect() &&
+                     !IsFixed(ACol, ARow) &&
                      (ARow != FilterEditRow() || !FilterEditEnabled()) &&
                      !(IsSelectionShown() && IsSelected(ACol, ARow)) && (!own || HasNoLookOfItsOwn(own));
   if (plain) {

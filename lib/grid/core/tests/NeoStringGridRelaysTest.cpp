@@ -604,6 +604,30 @@ TEST_F(NeoStringGridNewCellDefaults, TakeTheGradientEventsColourAndDirection) {
   EXPECT_EQ(G->GetCellProperties(2, 3)->GetGradientDirection(), GradientVertical);
 }
 
+// A descendant that colours every cell in the visual properties it overrides.
+class TTealCellsGrid : public TNeoStringGrid {
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  void GetVisualProperties(Integer ACol, Integer ARow, TGridDrawState& AState, bool Printing, bool WithSelection,
+                           bool DisplayIndex, TBrush* ABrush, TColor& ColorTo, TColor& ColorMirror,
+                           TColor& ColorMirrorTo, TFont* AFont, TAlignment& HAlign, TVAlignment& VAlign,
+                           bool& WordWrap, TCellGradientDirection& GradientDirection) override {
+    TNeoStringGrid::GetVisualProperties(ACol, ARow, AState, Printing, WithSelection, DisplayIndex, ABrush, ColorTo,
+                                        ColorMirror, ColorMirrorTo, AFont, HAlign, VAlign, WordWrap,
+                                        GradientDirection);
+    ABrush->SetColor(clTeal);
+    AFont->SetColor(clMaroon);
+  }
+};
+
+// A descendant's visual properties speak for its new cells, however plain the grid.
+TEST_F(NeoStringGridNewCellDefaults, TakeTheColoursADescendantsVisualPropertiesGive) {
+  auto* grid = AddGrid<TTealCellsGrid>({.ColCount = 4, .RowCount = 4});
+  TCellProperties* p = grid->GetCellProperties(2, 2);
+  EXPECT_EQ(p->GetBrushColor(), clTeal);
+  EXPECT_EQ(p->GetFontColor(), clMaroon);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Relays that reach the grid's editors
 // ---------------------------------------------------------------------------------------------
