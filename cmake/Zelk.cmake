@@ -2,9 +2,12 @@ include(${CMAKE_CURRENT_LIST_DIR}/ZelkSuites.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ZelkPch.cmake)
 # Helpers shared by every layer of the build.
 
-# Warnings as errors for our own code.
+# Warnings for our own code; errors where ZELK_WERROR is on (the project's scripts and CI).
 function(zelk_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Woverloaded-virtual -Wsuggest-override -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Woverloaded-virtual -Wsuggest-override)
+  if(ZELK_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   # g++ 12 reports -Wrestrict falsely on std::u16string concatenation at -O3 (GCC bug 105329).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-restrict)
@@ -83,17 +86,46 @@ function(zelk_library target)
     endif()
   endforeach()
   add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>
+                                              $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/zelk>)
   target_link_libraries(${target} PUBLIC ${deps} ${Z_LIBS})
   foreach(pkg IN LISTS Z_PKG)
     string(MAKE_C_IDENTIFIER ${pkg} pkgid)
-    pkg_check_modules(${pkgid} REQUIRED IMPORTED_TARGET ${pkg})
-    target_link_libraries(${target} PRIVATE PkgConfig::${pkgid})
+    zelk_link_pkg(${target} ${pkgid} ${pkg})
   endforeach()
   zelk_warnings(${target})
   if(Z_PRECOMPILE)
     zelk_precompile(${target} ${Z_PRECOMPILE})
   endif()
+  zelk_install_library(${target})
+endfunction()
+
+# zelk_link_pkg(<target> <id> <pkg-config module>...)
+# Links the target privately with the modules as the imported target PkgConfig::<id>, and records
+# them for the installed package, whose users link them too (a static library's own dependencies).
+function(zelk_link_pkg target id)
+  pkg_check_modules(${id} REQUIRED IMPORTED_TARGET ${ARGN})
+  target_link_libraries(${target} PRIVATE PkgConfig::${id})
+  string(JOIN " " modules ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY ZELK_INSTALLED_PKG "${id}=${modules}")
+endfunction()
+
+# zelk_install_library(<target>)
+# Installs a library layer into the CMake package "Zelk" as Zelk::<layer> (lib_grid: Zelk::grid,
+# platform_rtl: Zelk::rtl), with the headers of its folder beneath include/zelk, as they are
+# included in the build ("lib/grid/core/NeoStringGrid.h"). A library built with the sanitizers
+# asks the programs that link it for the sanitizers' runtime.
+function(zelk_install_library target)
+  string(REGEX REPLACE "^(lib|platform)_" "" layer ${target})
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${layer})
+  if(ZELK_SANITIZE)
+    target_link_options(${target} INTERFACE $<INSTALL_INTERFACE:-fsanitize=address,undefined>)
+  endif()
+  install(TARGETS ${target} EXPORT ZelkTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zelk/${folder}
+          FILES_MATCHING PATTERN "*.h"
+          PATTERN "tests" EXCLUDE PATTERN "testsupport" EXCLUDE PATTERN "fuzz" EXCLUDE PATTERN "demo" EXCLUDE)
 endfunction()
 
 # zelk_test_batches(<out> <target> <source>...)
@@ -381,10 +413,15 @@ function(zelk_resources target)
   else()
     # A library's archive would drop an object nothing refers to: hand the object itself to every
     # program that links the library.
+    # The installed package carries the object beside the libraries.
     add_library(${target}_resources OBJECT "${out}")
     target_include_directories(${target}_resources PRIVATE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${target} INTERFACE $<TARGET_OBJECTS:${target}_resources>)
+    set(installed ${CMAKE_INSTALL_LIBDIR}/zelk/${target}_resources.o)
+    target_link_libraries(${target} INTERFACE $<BUILD_INTERFACE:$<TARGET_OBJECTS:${target}_resources>>
+                                              $<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${installed}>)
     add_dependencies(${target} ${target}_resources)
+    install(FILES $<TARGET_OBJECTS:${target}_resources> DESTINATION ${CMAKE_INSTALL_LIBDIR}/zelk
+            RENAME ${target}_resources.o)
   endif()
 endfunction()
 
