@@ -1,10 +1,10 @@
 // The word-processor server against a real LibreOffice: a caption typed and a table inserted at a
 // bookmark, at the end of the text or at its start, saved as .docx and .odt and read back through
 // LibreOffice's own conversions (HTML for text order and alignment, PDF for what prints).
-#include <regex>
 #include <sstream>
 
 #include "platform/office/testsupport/OfficeFixture.h"
+#include "platform/rtl/testsupport/PosixRegex.h"
 
 namespace OfficeTest {
 
@@ -44,7 +44,13 @@ Integer AlignmentOf(const Variant& Table, Integer Row, Integer Column) {
 // The texts of an HTML page's body, in order, without the markup and the white space around them.
 std::vector<std::string> BodyTexts(const std::string& Html) {
   const std::size_t body = Html.find("<body");
-  const std::string plain = std::regex_replace(Html.substr(body == std::string::npos ? 0 : body), std::regex("<[^>]*>"), "\n");
+  std::string plain;
+  bool inTag = false;
+  for (char c : Html.substr(body == std::string::npos ? 0 : body)) {
+    if (c == '<') inTag = true;
+    if (!inTag) plain += c;
+    else if (c == '>') inTag = false, plain += '\n';
+  }
   std::vector<std::string> texts;
   std::istringstream lines(plain);
   for (std::string line; std::getline(lines, line);) {
@@ -56,9 +62,9 @@ std::vector<std::string> BodyTexts(const std::string& Html) {
 
 // The alignment LibreOffice's HTML export gives the paragraph holding Text ("" when none).
 std::string HtmlAlignmentOf(const std::string& Html, const std::string& Text) {
-  std::smatch m;
-  const std::regex paragraph("<p[^>]*?align=\"?(left|right|center)\"?[^>]*>\\s*(<[^>]*>\\s*)*" + Text + "<", std::regex::icase);
-  return std::regex_search(Html, m, paragraph) ? m[1].str() : "";
+  const TPosixRegex paragraph("<p[^>]*align=\"?(left|right|center)\"?[^>]*>[[:space:]]*(<[^>]*>[[:space:]]*)*" + Text + "<", true);
+  const auto found = paragraph.Search(Html);
+  return found ? (*found)[1] : "";
 }
 
 }  // namespace
@@ -108,8 +114,8 @@ TEST_F(Office, ATableAtABookmarkIsSavedAsDocxAndOdtWithItsAlignment) {
   ASSERT_TRUE(ConvertWithSoffice("pdf", {files[0]}, Dir));
   const TCommandRun text = RunCommand("pdftotext -layout '" + Dir + "/letter-docx.pdf' -");
   ASSERT_TRUE(text.Succeeded());
-  EXPECT_TRUE(std::regex_search(text.Output, std::regex("Part +Count")));
-  EXPECT_TRUE(std::regex_search(text.Output, std::regex("Bolt +12")));
+  EXPECT_TRUE(TPosixRegex("Part +Count").Search(text.Output));
+  EXPECT_TRUE(TPosixRegex("Bolt +12").Search(text.Output));
   // The first page as a person sees it.
   EXPECT_TRUE(RunCommand("pdftoppm -png -r 50 -f 1 -l 1 -singlefile '" + Dir + "/letter-docx.pdf' '" + std::string(ZELK_TEST_OUTPUT) +
                          "/office-writer-table'").Succeeded());

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "lib/gridutil/testsupport/GridUtilGolden.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/testsupport/PosixRegex.h"
 #include "platform/ui/ImgList.h"
 #include "platform/ui/PngImage.h"
 #include "platform/ui/Printers.h"
@@ -51,7 +51,7 @@ std::string CommandOutput(const std::string& ACommand) {
 }
 
 #define PRINTCELL_EXPECT_MATCH(Text, Pattern) \
-  EXPECT_TRUE(std::regex_match(Text, std::regex(Pattern))) << "\"" << (Text) << "\" does not match " << (Pattern)
+  EXPECT_TRUE(TPosixRegex(Pattern).Matches(Text)) << "\"" << (Text) << "\" does not match " << (Pattern)
 
 bool HavePoppler() { return !CommandOutput("command -v pdftotext && command -v pdftoppm").empty(); }
 
