@@ -1,6 +1,7 @@
 // TNeoStringGrid: plain-text tables for people (aligned columns) and for record-oriented systems
 // (fixed-width fields), and the strict numeric reading of a cell.
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
@@ -133,11 +134,10 @@ void TNeoStringGrid::SaveToFixed(const String& FileName, TIntList* Positions) {
 }
 
 void TNeoStringGrid::LoadFromFixed(const String& FileName, TIntList* Positions, bool DoTrim, Integer MaxRows) {
-  TTextFile file;
-  AssignFile(file, FileName);
+  std::unique_ptr<TFileStream> stream;
   try {
-    Reset(file);
-  } catch (EInOutError&) {
+    stream = std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyNone);
+  } catch (const EStreamError&) {
     throw ENeoGridError(u"File " + FileName + u" not found");
   }
   std::vector<Integer> starts;
@@ -151,9 +151,12 @@ void TNeoStringGrid::LoadFromFixed(const String& FileName, TIntList* Positions, 
     if (fields > 0) SetColCount(GetFixedCols() + fields);
     Integer row = SaveStartRow(), read = 0;
     const Integer startCol = SaveStartCol();
-    while (!Eof(file)) {
-      String line;
-      ReadLn(file, line);
+    TTextLineReader reader(stream.get());
+    StringView view;
+    bool more = reader.Next(view);
+    while (more) {
+      const String line(view);
+      more = reader.Next(view);
       ++read;
       for (Integer i = 0; i < fields; ++i) {
         const String field = Copy(line, starts[static_cast<std::size_t>(i)],
@@ -161,7 +164,7 @@ void TNeoStringGrid::LoadFromFixed(const String& FileName, TIntList* Positions, 
         DoLoadCell(startCol + i, row, DoTrim ? Trim(field) : field);
       }
       if (MaxRows != -1 && read >= MaxRows) break;
-      if (!Eof(file) && row + 1 >= GetRowCount()) SetRowCount(row + 2);
+      if (more && row + 1 >= GetRowCount()) SetRowCount(row + 2);
       ++row;
     }
   }
