@@ -27,6 +27,16 @@ void PadTo(String& Text, Integer Length) {
   if (static_cast<Integer>(Text.size()) < Length) Text.resize(static_cast<std::size_t>(Length), u' ');
 }
 
+// A field of a fixed-width record: Text on one line (each line break a blank) as the file's code
+// page writes it (one "?" for each character it lacks), cut or padded with blanks to Width
+// characters of the file.
+String FixedWidthField(const String& Text, Integer Width) {
+  TEncoding* ansi = TEncoding::ANSI();
+  String field = ansi->GetString(ansi->GetBytes(HasLineBreak(Text) ? LineBreaksAs(Text, u" ") : Text));
+  field.resize(static_cast<std::size_t>(Width), u' ');
+  return field;
+}
+
 // The runtime's text file of FileName opened for writing; ENeoGridError when it cannot be created.
 void CreateTextFile(TTextFile& File, const String& FileName) {
   AssignFile(File, FileName);
@@ -122,10 +132,7 @@ void TNeoStringGrid::SaveToFixed(const String& FileName, TIntList* Positions) {
     ExportNotification(esExportNextRow, r);
     String line;
     for (Integer c = first; c <= last; ++c) {
-      String text = SaveCell(realCol(c), r);
-      const Integer width = std::max(0, Positions->GetInteger(c - first));
-      text.resize(static_cast<std::size_t>(width), u' ');
-      line += text;
+      line += FixedWidthField(SaveCell(realCol(c), r), std::max(0, Positions->GetInteger(c - first)));
     }
     WriteLn(file, line);
   }
