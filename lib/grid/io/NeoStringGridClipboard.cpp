@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/core/NeoStringGrid.h"
@@ -22,6 +24,7 @@
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/SysInfo.h"
 #include "platform/ui/BinaryFiler.h"
 #include "platform/win/WinBase.h"
 #include "platform/win/WinUser.h"
@@ -646,7 +649,8 @@ void TNeoStringGrid::CopyToClipBoardAsHTML() {
 }
 
 void TNeoStringGrid::CopyRectToClipboardAsHTML(const TGridRect& ARect) {
-  String html = SaveRectToHTMLString(ARect, String());
+  // The pictures of image cells go to a folder of the process's own, never the current folder.
+  String html = SaveRectToHTMLString(ARect, GetTempPath() + u"neogrid-clipboard-" + IntToStr(static_cast<Integer>(::getpid())) + u"/");
   PutHtmlOnClipboard(html);
   const std::string utf8 = UTF8Encode(html);
   TClipboardScope clipboard(GetHandle());
