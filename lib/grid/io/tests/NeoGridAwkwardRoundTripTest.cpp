@@ -13,8 +13,6 @@
 #include "lib/grid/io/testsupport/GridFileTestSupport.h"
 #include "platform/rtl/XMLDOM.h"
 #include "platform/rtl/testsupport/Command.h"
-#include "platform/win/WinBase.h"
-#include "platform/win/WinUser.h"
 
 namespace awkward_round_trip_test {
 
@@ -315,14 +313,7 @@ TEST_F(GridAwkwardRoundTrip, ClipboardText) {
   if (!HaveReaders()) GTEST_SKIP() << "python3 or xmllint is not installed";
   TRecordingGrid* source = Source();
   source->CopyToClipBoard();
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  String text;
-  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
-    text.assign(static_cast<const Char*>(GlobalLock(h)), GlobalSize(h) / sizeof(Char));
-    GlobalUnlock(h);
-  }
-  CloseClipboard();
-  text = text.substr(0, text.find(Char(0)));
+  const String text = ClipboardUnicodeText();
   Write("clip.txt", UTF8Encode(text));
   ExpectSameRows(ReadWithPython("csv", "clip.txt", "\t"), WithBreaks(SavedCells(), u"\n"), "Python's csv");
 

@@ -68,7 +68,8 @@ TEST_F(GridCSVLibreOffice, UnmarkedUtf8ExportLoadsWithTheSheetsCells) {
   const std::string csv = ToCsv(std::string(ZELK_TEST_DATA) + "/csv/scripts.fods", false);
   std::ifstream in(csv, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_NE(bytes.rfind("\xC3\x84pfel", 0), std::string::npos) << "LibreOffice wrote no byte-order mark";
+  ASSERT_FALSE(bytes.starts_with("\xEF\xBB\xBF")) << "LibreOffice wrote a byte-order mark";
+  ASSERT_NE(bytes.find("\xC3\x84pfel"), std::string::npos) << "LibreOffice wrote no UTF-8";
   TRecordingGrid* sheet = MakeFileGrid(1, 1);
   sheet->LoadFromCSV(UTF8ToString(csv));
   EXPECT_EQ(Cells(sheet), (std::vector<std::vector<String>>{

@@ -19,8 +19,6 @@
 #include "platform/rtl/Shell.h"
 #include "platform/rtl/testsupport/Command.h"
 #include "platform/ui/Jpeg.h"
-#include "platform/win/WinBase.h"
-#include "platform/win/WinUser.h"
 
 namespace html_export_test {
 
@@ -168,13 +166,7 @@ TEST_F(GridHTML, HtmlCopyLinksItsPicturesWhereTheyAre) {
   const std::filesystem::path cwdImages = std::filesystem::current_path() / "images";
   const bool hadImages = std::filesystem::exists(cwdImages);
   G->CopyToClipBoardAsHTML();
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  String text;
-  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
-    text.assign(static_cast<const Char*>(GlobalLock(h)), GlobalSize(h) / sizeof(Char));
-    GlobalUnlock(h);
-  }
-  CloseClipboard();
+  const String text = ClipboardUnicodeText();
   const std::size_t at = text.find(u"<img src= \"file:///");
   ASSERT_NE(at, String::npos) << UTF8Encode(text);
   const std::size_t from = at + std::char_traits<char16_t>::length(u"<img src= \"file://");
