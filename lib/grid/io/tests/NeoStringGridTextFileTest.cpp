@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/grid/data/NeoFilter.h"
+#include "lib/grid/io/NeoPrintSettings.h"
 #include "lib/grid/io/testsupport/GridFileTestSupport.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Grids.h"
