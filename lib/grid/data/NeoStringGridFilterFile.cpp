@@ -7,6 +7,7 @@
 
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilter.h"
+#include "lib/grid/io/NeoGridTextEncoding.h"
 #include "platform/rtl/IniFiles.h"
 
 namespace {
@@ -84,7 +85,7 @@ struct TFilterItemValues {
 
 // Sections of a longer filter saved before stay in the file: COUNT decides how many are read.
 void TNeoStringGrid::SaveFilter(const String& FileName) {
-  TMemIniFile ini(FileName);
+  TMemIniFile ini(FileName, SettingsFileEncoding(FileName));
   TFilter* filter = GetFilter();
   ini.WriteInteger(FilterSection, u"COUNT", filter->GetCount());
   for (Integer i = 0; i < filter->GetCount(); ++i) {
@@ -107,7 +108,7 @@ void TNeoStringGrid::SaveFilter(const String& FileName) {
 
 void TNeoStringGrid::LoadFilter(const String& FileName) {
   if (!FileExists(FileName)) return;
-  TMemIniFile ini(FileName);
+  TMemIniFile ini(FileName, SettingsFileEncoding(FileName));
   TFilterIniReader reader(ini);
   const Integer count = reader.Int(FilterSection, u"COUNT", -1, INT32_MIN, MaxFilterItems);
   if (count <= 0) return;

@@ -1788,7 +1788,9 @@ int RunCsvPage(const std::string& Load, const std::string& Delimiter, const std:
       for (Integer r = 0; r < grid->GetRowCount(); ++r) {
         std::string line;
         for (Integer c = 0; c < grid->GetColCount(); ++c) line += (c ? "\t" : "") + DumpText(grid->GetCells(c, r));
-        std::printf("%s\n", line.c_str());
+        line += '\n';
+        // Written by its length: a NUL a cell holds is printed, not taken for the line's end.
+        std::fwrite(line.data(), 1, line.size(), stdout);
       }
       std::fflush(stdout);
     }

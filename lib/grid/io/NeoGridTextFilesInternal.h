@@ -1,6 +1,7 @@
 #pragma once
 // What the grid's line-oriented files share: the percentage sent through OnFileProgress and the
 // writing of lines to a file that is replaced only when all of it was written.
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -49,6 +50,24 @@ private:
 // The lines of a list through TLineFileWriter.
 void SaveLinesToFile(TStrings& Lines, const String& FileName, TEncoding* Encoding);
 
+inline bool IsLineBreakChar(Char C) { return C == u'\r' || C == u'\n'; }
+inline bool HasLineBreak(StringView Text) { return std::any_of(Text.begin(), Text.end(), IsLineBreakChar); }
+
+// Text with every line break (CR LF, a lone CR, a lone LF) made Break.
+inline String LineBreaksAs(StringView Text, StringView Break) {
+  String out;
+  out.reserve(Text.size());
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    if (!IsLineBreakChar(Text[i])) {
+      out += Text[i];
+      continue;
+    }
+    out += Break;
+    if (Text[i] == u'\r' && i + 1 < Text.size() && Text[i + 1] == u'\n') ++i;
+  }
+  return out;
+}
+
 // The encoding the grid's Encoding names, for a save in Unicode.
 inline TEncoding* GridFileEncoding(TGridEncoding Encoding) {
   switch (Encoding) {
@@ -59,7 +78,7 @@ inline TEncoding* GridFileEncoding(TGridEncoding Encoding) {
 }
 
 // The lines of a text read from a stream's position to its end, in chunks: the encoding is the
-// given one, else the one its byte-order mark names, else ANSI. A line ends at CR, LF or CR LF;
+// given one, else TextStreamEncoding's (byte-order mark, else UTF-8 when valid, else ANSI). A line ends at CR, LF or CR LF;
 // a break at the very end starts no further line. The lines are those TStrings::LoadFromStream
 // makes of the same bytes, whatever the chunk size; no chunk is cut inside a character.
 class TTextLineReader {

@@ -1,6 +1,7 @@
 // The lines of a text stream, decoded and split a chunk at a time.
 #include <algorithm>
 
+#include "lib/grid/io/NeoGridTextEncoding.h"
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -14,7 +15,8 @@ bool IsLineBreak(Char C) { return C == u'\r' || C == u'\n'; }
 }  // namespace
 
 TTextLineReader::TTextLineReader(TStream* Stream, TEncoding* Encoding, std::size_t ChunkBytes)
-    : FStream(Stream), FEncoding(Encoding), FChunkBytes(std::max<std::size_t>(ChunkBytes, 1)) {
+    : FStream(Stream), FEncoding(Encoding ? Encoding : TextStreamEncoding(Stream)),
+      FChunkBytes(std::max<std::size_t>(ChunkBytes, 1)) {
   // The mark is looked for in the first bytes; a shorter text is judged whole.
   while (!FStreamDone && FBytes.size() < LongestMark) ReadChunk();
   const Integer mark = TEncoding::GetBufferEncoding(FBytes.data(), FBytes.size(), FEncoding, TEncoding::ANSI());

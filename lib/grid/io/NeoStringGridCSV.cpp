@@ -19,10 +19,11 @@ constexpr Char Quote = u'"';
 String Enclosed(StringView Text) { return String(1, Quote) + String(Text) + Quote; }
 
 // A value the quoting switches write as it is (unless AlwaysQuotes encloses every value): not
-// empty, and no delimiter, double quote or CR in it.
+// empty, and no delimiter, double quote, CR or LF in it.
 bool IsPlainCSVValue(StringView Value, Char Delimiter) {
-  return !Value.empty() &&
-         std::none_of(Value.begin(), Value.end(), [Delimiter](Char C) { return C == Delimiter || C == Quote || C == u'\r'; });
+  return !Value.empty() && std::none_of(Value.begin(), Value.end(), [Delimiter](Char C) {
+    return C == Delimiter || C == Quote || IsLineBreakChar(C);
+  });
 }
 
 // Text enclosed in double quotes, each of its double quotes doubled, appended to Line.
@@ -76,8 +77,7 @@ void AppendCSVValue(String& Line, StringView Value, const TCSVQuoting& Q) {
   }
   // With the default switches a one-line value holding the delimiter or a double quote is
   // enclosed, its quotes doubled: made in the line, without the steps below.
-  if (Q.QuoteQuote && !Q.Always && !Q.Java && !Value.empty() &&
-      std::none_of(Value.begin(), Value.end(), [](Char C) { return C == u'\r' || C == u'\n'; })) {
+  if (Q.QuoteQuote && !Q.Always && !Q.Java && !Value.empty() && !HasLineBreak(Value)) {
     AppendEnclosed(Line, Value);
     return;
   }
@@ -94,12 +94,14 @@ void AppendCSVValue(String& Line, StringView Value, const TCSVQuoting& Q) {
     else if (Q.QuoteEmpty)
       v = u"\"\"";
   }
-  if (v.find(Q.Delimiter) == String::npos && TextLineCount(v, true) <= 1) {
+  // A value with a line break anywhere (an LF or CR alone too) is written so that its row stays
+  // one record for every reader.
+  if (v.find(Q.Delimiter) == String::npos && !HasLineBreak(v)) {
     Line += v;
     return;
   }
   if (Q.Java) {
-    CRToTilde(v);
+    v = LineBreaksAs(v, u"~");
   } else if (quoted) {
     // Already enclosed: kept as it is with Multilinecells, else its line breaks become LF.
     if (!Q.Multiline) v = CRLFToLF(v);
@@ -108,7 +110,7 @@ void AppendCSVValue(String& Line, StringView Value, const TCSVQuoting& Q) {
     if (Q.Multiline)
       v = Enclosed(v);
     else
-      QuoteMultiLineText(v);
+      v = Enclosed(LineBreaksAs(v, u"\x0B"));
   }
   Line += v;
 }
@@ -121,11 +123,12 @@ TEncoding* PlainTextEncoding() {
 
 TEncoding* FileEncoding(bool Unicode) { return Unicode ? TEncoding::UTF8() : PlainTextEncoding(); }
 
+constexpr Char Candidates[] = {u',', u';', u'#', u'\t', u'|', u'@', u'*', u'-', u'+', u'&'};
+
 // The delimiter of two lines: the candidate found most often and as often in both, counted
 // outside quotes, then counted plainly; else the one found most often in either line. The earlier
 // candidate wins a tie; 0 when no candidate occurs.
 Char DetectDelimiter(StringView First, StringView Second) {
-  static constexpr Char Candidates[] = {u',', u';', u'#', u'\t', u'|', u'@', u'*', u'-', u'+', u'&'};
   const auto sameInBoth = [&](auto Count) {
     Char found = 0;
     Integer best = 0;
@@ -152,26 +155,80 @@ Char DetectDelimiter(StringView First, StringView Second) {
   return found;
 }
 
-// Joins each line with the lines after it while its count of double quotes is odd. The list is
-// rebuilt only when a line is joined.
-void JoinQuotedLines(TStrings& Lines) {
+// Where a record's fields start: after Delimiter (none with #0), or after any candidate while
+// the delimiter is still to be guessed.
+struct TCSVFieldStarts {
+  Char Delimiter;
+  bool AnyCandidate;
+  bool TrimBlanks;
+  bool IsDelimiter(Char C) const {
+    if (AnyCandidate) return std::find(std::begin(Candidates), std::end(Candidates), C) != std::end(Candidates);
+    return Delimiter && C == Delimiter;
+  }
+};
+
+// Whether a record running through Line is inside a quoted field at the line's end, Inside
+// telling whether it was at the line's start. A quoted field opens with a quote as its first
+// character (after blanks the reader trims) and closes at a quote that is not doubled; any other
+// quote is text.
+bool EndsInsideQuotes(StringView Line, bool Inside, const TCSVFieldStarts& Starts) {
+  std::size_t i = 0;
+  bool fieldStart = !Inside;
+  while (i < Line.size()) {
+    if (Inside) {
+      const std::size_t q = Line.find(Quote, i);
+      if (q == StringView::npos) return true;
+      if (q + 1 < Line.size() && Line[q + 1] == Quote) {
+        i = q + 2;
+        continue;
+      }
+      Inside = false;
+      i = q + 1;
+      continue;
+    }
+    if (fieldStart) {
+      fieldStart = false;
+      if (Starts.TrimBlanks)
+        while (i < Line.size() && Line[i] == u' ') ++i;
+      if (i < Line.size() && Line[i] == Quote) {
+        Inside = true;
+        ++i;
+        continue;
+      }
+    }
+    while (i < Line.size() && !Starts.IsDelimiter(Line[i])) ++i;
+    if (i < Line.size()) {
+      ++i;
+      fieldStart = true;
+    }
+  }
+  return Inside;
+}
+
+// The record starting at line I, its lines joined by CR LF while a quoted field is open at a
+// line's end; I moves past it.
+String JoinRecord(TStrings& Lines, Integer& I, const TCSVFieldStarts& Starts) {
+  String record = Lines[I];
+  bool inside = EndsInsideQuotes(record, false, Starts);
+  while (inside && I + 1 < Lines.GetCount()) {
+    const String next = Lines[++I];
+    record += u"\r\n" + next;
+    inside = EndsInsideQuotes(next, true, Starts);
+  }
+  ++I;
+  return record;
+}
+
+// Each record's lines joined into one. The list is rebuilt only when a line is joined.
+void JoinQuotedLines(TStrings& Lines, const TCSVFieldStarts& Starts) {
   const Integer count = Lines.GetCount();
   Integer i = 0;
-  while (i + 1 < count && CharOccurrences(Quote, Lines[i]) % 2 == 0) ++i;
+  while (i + 1 < count && !EndsInsideQuotes(Lines[i], false, Starts)) ++i;
   if (i + 1 >= count) return;
   std::vector<String> joined;
   joined.reserve(static_cast<std::size_t>(count));
   for (Integer k = 0; k < i; ++k) joined.push_back(Lines[k]);
-  for (; i < count; ++i) {
-    String line = Lines[i];
-    Integer quotes = CharOccurrences(Quote, line);
-    while (quotes % 2 != 0 && i + 1 < count) {
-      const String next = Lines[++i];
-      line += u"\r\n" + next;
-      quotes += CharOccurrences(Quote, next);
-    }
-    joined.push_back(std::move(line));
-  }
+  while (i < count) joined.push_back(JoinRecord(Lines, i, Starts));
   Lines.BeginUpdate();
   Lines.Clear();
   for (String& line : joined) Lines.Add(line);
@@ -325,7 +382,16 @@ void TNeoStringGrid::ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRow
       FDelimiter = oldDelimiter;
       EndUpdate();
     });
-    if (FCSVMultilineCellImport) JoinQuotedLines(*Lines);
+    if (FCSVMultilineCellImport) {
+      // The delimiter is guessed from the first two records, not from the lines inside them.
+      if (!FDelimiter) {
+        const TCSVFieldStarts anyCandidate{0, true, FCSVTrimSpaces};
+        Integer next = 0;
+        const String first = JoinRecord(*Lines, next, anyCandidate);
+        FDelimiter = DetectDelimiter(first, next < Lines->GetCount() ? JoinRecord(*Lines, next, anyCandidate) : String());
+      }
+      JoinQuotedLines(*Lines, TCSVFieldStarts{FDelimiter, false, FCSVTrimSpaces});
+    }
     // A visible floating footer keeps the last row: its texts are held while the rows are read.
     std::vector<String> footer;
     Integer row = Inserting ? GetRowCount() : SaveStartRow();
@@ -407,8 +473,13 @@ void TNeoStringGrid::ReadCSVLine(String Line, Integer ARow, Integer StartCol) {
   }
   if (rest.empty()) return;
   while (rest.size() > 1 && rest.front() == u' ') rest.remove_prefix(1);
-  if (rest.front() == Quote) rest.remove_prefix(1);
-  if (!rest.empty() && rest.back() == Quote) rest.remove_suffix(1);
-  AssignUndoubled(field, rest);
+  // Only a field that opens with a quote is unquoted: a quote inside a plain field is its text.
+  if (rest.front() == Quote) {
+    rest.remove_prefix(1);
+    if (!rest.empty() && rest.back() == Quote) rest.remove_suffix(1);
+    AssignUndoubled(field, rest);
+  } else {
+    field.assign(rest);
+  }
   store();
 }

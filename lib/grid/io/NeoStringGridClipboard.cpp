@@ -4,14 +4,17 @@
 // takes the richest format the grid accepts, grows the grid where allowed, leaves cells that are
 // not editable alone and can fill or continue a series over a larger selection (smart paste).
 //
-// Multi-line cells travel in the spreadsheet convention: the cell in double quotes with inner
-// quotes doubled, its line breaks as one LF (or as character 11 with ExcelClipboardFormat); the
-// paste reads quoted fields back the same way, so a line break inside quotes never ends a row.
+// Cells holding a TAB, a line break or a double quote travel in the spreadsheet convention: the
+// cell in double quotes with inner quotes doubled, its line breaks as one LF (or as character 11
+// with ExcelClipboardFormat); the paste unquotes every field that opens with a quote the same way,
+// so a TAB or line break inside quotes never ends a field or a row.
 // Rich text travels as 8-bit RTF, as other programs exchange it; 16-bit RTF is still read.
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoGridUndoRedo.h"
@@ -21,6 +24,7 @@
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/SysInfo.h"
 #include "platform/ui/BinaryFiler.h"
 #include "platform/win/WinBase.h"
 #include "platform/win/WinUser.h"
@@ -122,8 +126,6 @@ String RTFText(const std::string& Bytes) {
 // ---------------------------------------------------------------------------------------------
 // Cell text on the clipboard
 
-bool HasLineBreak(const String& S) { return S.find_first_of(u"\r\n") != String::npos; }
-
 // Every line break (CR LF, a lone CR or a lone LF) as Break.
 String ReplaceLineBreaks(const String& S, const String& Break) {
   String out;
@@ -151,9 +153,13 @@ String Quote(const String& S) {
   return out + u"\"";
 }
 
-// A multi-line cell text as the clipboard carries it: quoted, its line breaks as one LF (or as
-// character 11 in the spreadsheet convention).
-String MultilineField(const String& S, bool Excel) {
+// A cell text that the spreadsheet convention carries quoted: one holding a TAB, a line break or a
+// double quote, which a reader would otherwise split or unquote.
+bool NeedsClipboardQuotes(const String& S) { return S.find_first_of(u"\t\r\n\"") != String::npos; }
+
+// A cell text as the clipboard carries it in quotes: its line breaks as one LF (or as character 11
+// in the spreadsheet convention).
+String QuotedField(const String& S, bool Excel) {
   return Quote(ReplaceLineBreaks(S, Excel ? String(1, ExcelLineBreak) : String(u"\n")));
 }
 
@@ -168,27 +174,23 @@ struct TClipRow {
 bool IsRowEnd(Char C) { return C == u'\r' || C == u'\n'; }
 
 // The end of a quoted field starting at From (a double quote): the index after its closing quote
-// when that quote is followed by TAB, a line end or the end of the text and the field holds a line
-// break (LF, CR or character 11); else npos (the field is read as it stands).
+// when that quote is followed by TAB, a line end or the end of the text; else npos (the field is
+// read as it stands).
 std::size_t QuotedFieldEnd(const String& Text, std::size_t From) {
-  bool multiline = false;
   for (std::size_t i = From + 1; i < Text.size(); ++i) {
-    Char c = Text[i];
-    if (c == u'"') {
-      if (i + 1 < Text.size() && Text[i + 1] == u'"') {
-        ++i;
-        continue;
-      }
-      bool ends = i + 1 == Text.size() || Text[i + 1] == u'\t' || IsRowEnd(Text[i + 1]);
-      return ends && multiline ? i + 1 : String::npos;
+    if (Text[i] != u'"') continue;
+    if (i + 1 < Text.size() && Text[i + 1] == u'"') {
+      ++i;
+      continue;
     }
-    if (IsRowEnd(c) || c == ExcelLineBreak) multiline = true;
+    const bool ends = i + 1 == Text.size() || Text[i + 1] == u'\t' || IsRowEnd(Text[i + 1]);
+    return ends ? i + 1 : String::npos;
   }
   return String::npos;
 }
 
-// A quoted multi-line field's cell text: quotes taken off and undoubled, every line break
-// (character 11, a lone LF or CR) as CR LF.
+// A quoted field's cell text: quotes taken off and undoubled, every line break (character 11, a
+// lone LF or CR) as CR LF.
 String UnquoteField(const String& Quoted) {
   String inner;
   for (std::size_t i = 1; i + 1 < Quoted.size(); ++i) {
@@ -267,7 +269,7 @@ struct TNeoStringGrid::TClipboardWork {
     String text = G.SaveCell(rc, ARow);
     if (text.starts_with(u"|\\")) text = DecodePairEncodedText(text);
     if (!Nav().GetCopyHTMLTagsToClipboard() && text.find(u"</") != String::npos) text = G.GetStrippedCell(rc, ARow);
-    if (HasLineBreak(text)) text = MultilineField(text, G.FExcelClipboardFormat && G.FMultilineCells);
+    if (NeedsClipboardQuotes(text)) text = QuotedField(text, G.FExcelClipboardFormat && G.FMultilineCells);
     return text;
   }
 
@@ -647,7 +649,8 @@ void TNeoStringGrid::CopyToClipBoardAsHTML() {
 }
 
 void TNeoStringGrid::CopyRectToClipboardAsHTML(const TGridRect& ARect) {
-  String html = SaveRectToHTMLString(ARect, String());
+  // The pictures of image cells go to a folder of the process's own, never the current folder.
+  String html = SaveRectToHTMLString(ARect, GetTempPath() + u"neogrid-clipboard-" + IntToStr(static_cast<Integer>(::getpid())) + u"/");
   PutHtmlOnClipboard(html);
   const std::string utf8 = UTF8Encode(html);
   TClipboardScope clipboard(GetHandle());

@@ -1,6 +1,7 @@
 // TNeoStringGrid: plain-text tables for people (aligned columns) and for record-oriented systems
 // (fixed-width fields), and the strict numeric reading of a cell.
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
@@ -24,6 +25,16 @@ String AlignedText(String Text, Integer Width, TAlignment Alignment) {
 
 void PadTo(String& Text, Integer Length) {
   if (static_cast<Integer>(Text.size()) < Length) Text.resize(static_cast<std::size_t>(Length), u' ');
+}
+
+// A field of a fixed-width record: Text on one line (each line break a blank) as the file's code
+// page writes it (one "?" for each character it lacks), cut or padded with blanks to Width
+// characters of the file.
+String FixedWidthField(const String& Text, Integer Width) {
+  TEncoding* ansi = TEncoding::ANSI();
+  String field = ansi->GetString(ansi->GetBytes(HasLineBreak(Text) ? LineBreaksAs(Text, u" ") : Text));
+  field.resize(static_cast<std::size_t>(Width), u' ');
+  return field;
 }
 
 // The runtime's text file of FileName opened for writing; ENeoGridError when it cannot be created.
@@ -121,10 +132,7 @@ void TNeoStringGrid::SaveToFixed(const String& FileName, TIntList* Positions) {
     ExportNotification(esExportNextRow, r);
     String line;
     for (Integer c = first; c <= last; ++c) {
-      String text = SaveCell(realCol(c), r);
-      const Integer width = std::max(0, Positions->GetInteger(c - first));
-      text.resize(static_cast<std::size_t>(width), u' ');
-      line += text;
+      line += FixedWidthField(SaveCell(realCol(c), r), std::max(0, Positions->GetInteger(c - first)));
     }
     WriteLn(file, line);
   }
@@ -133,11 +141,10 @@ void TNeoStringGrid::SaveToFixed(const String& FileName, TIntList* Positions) {
 }
 
 void TNeoStringGrid::LoadFromFixed(const String& FileName, TIntList* Positions, bool DoTrim, Integer MaxRows) {
-  TTextFile file;
-  AssignFile(file, FileName);
+  std::unique_ptr<TFileStream> stream;
   try {
-    Reset(file);
-  } catch (EInOutError&) {
+    stream = std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyNone);
+  } catch (const EStreamError&) {
     throw ENeoGridError(u"File " + FileName + u" not found");
   }
   std::vector<Integer> starts;
@@ -151,9 +158,12 @@ void TNeoStringGrid::LoadFromFixed(const String& FileName, TIntList* Positions, 
     if (fields > 0) SetColCount(GetFixedCols() + fields);
     Integer row = SaveStartRow(), read = 0;
     const Integer startCol = SaveStartCol();
-    while (!Eof(file)) {
-      String line;
-      ReadLn(file, line);
+    TTextLineReader reader(stream.get());
+    StringView view;
+    bool more = reader.Next(view);
+    while (more) {
+      const String line(view);
+      more = reader.Next(view);
       ++read;
       for (Integer i = 0; i < fields; ++i) {
         const String field = Copy(line, starts[static_cast<std::size_t>(i)],
@@ -161,7 +171,7 @@ void TNeoStringGrid::LoadFromFixed(const String& FileName, TIntList* Positions, 
         DoLoadCell(startCol + i, row, DoTrim ? Trim(field) : field);
       }
       if (MaxRows != -1 && read >= MaxRows) break;
-      if (!Eof(file) && row + 1 >= GetRowCount()) SetRowCount(row + 2);
+      if (more && row + 1 >= GetRowCount()) SetRowCount(row + 2);
       ++row;
     }
   }

@@ -6,7 +6,11 @@
 // attribute value quoted, empty elements closed ("<br />", "<img ... />"), and numeric character
 // references where HTML has named entities ("&#160;" for "&nbsp;"), which an XML reader does not
 // know. The HTML variant keeps the classic forms. Links quote and escape their address in both.
+#include <cctype>
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "lib/grid/cells/NeoCellGraphic.h"
@@ -28,6 +32,20 @@ namespace {
 const String CRLF = u"\r\n";
 
 String Quoted(const String& Value) { return u"\"" + Value + u"\""; }
+
+// The file URI of a path (made absolute): "file://" and the path's UTF-8 bytes, each one outside
+// the letters, digits, "/" and "-._~" as "%XX".
+String FileURI(const String& Path) {
+  const std::string absolute = std::filesystem::absolute(std::filesystem::path(UTF8Encode(Path))).lexically_normal().string();
+  String uri = u"file://";
+  for (unsigned char b : absolute) {
+    if (std::isalnum(b) || std::strchr("/-._~", b))
+      uri += static_cast<Char>(b);
+    else
+      uri += u"%" + IntToHex(b, 2);
+  }
+  return uri;
+}
 
 // Bitmap becomes a white picture of Width x Height (a JPEG has no transparency).
 void PaintWhite(TBitmap& Bitmap, Integer Width, Integer Height) {
@@ -53,6 +71,7 @@ private:
   String Link(const String& Address, const String& Visible) const;
   // The markup characters and the characters outside ASCII as references.
   String Escaped(const String& Text) const;
+  String PlainEscaped(const String& Text) const;
   String Nbsp() const { return FXHTML ? u"&#160;" : u"&nbsp;"; }
   // The class index of a cell of display column ACol, with Background for its own when set.
   Integer CellClass(Integer ACol, Integer ARow, TColor Background, bool& WordWrap);
@@ -112,9 +131,30 @@ String THTMLWriter::Escaped(const String& Text) const {
   return WideCharsToEntities(latin);
 }
 
+// A plain cell text as HTML shows it: the markup characters escaped, and in XHTML every character
+// XML cannot hold (a control character other than TAB, CR and LF) as U+FFFD.
+String THTMLWriter::PlainEscaped(const String& Text) const {
+  String out;
+  out.reserve(Text.size());
+  for (Char c : Text) {
+    switch (c) {
+      case u'&': out += u"&amp;"; break;
+      case u'<': out += u"&lt;"; break;
+      case u'>': out += u"&gt;"; break;
+      default: out += FXHTML && c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n' ? Char(0xFFFD) : c;
+    }
+  }
+  return out;
+}
+
+// A cell text the grid shows as markup keeps its tags; any other text is escaped, so that it shows
+// as it stands and an XHTML document stays well-formed.
 String THTMLWriter::CellText(const String& Cell) const {
   String text = Cell;
-  if (FSettings.GetConvertSpecialChars()) text = Escaped(text);
+  if (FSettings.GetConvertSpecialChars())
+    text = Escaped(text);
+  else if (DetectCellTextKind(text, true) != ctkHtml)
+    text = PlainEscaped(text);
   if (FSettings.GetNonBreakingText()) text = FXHTML ? StringReplace(text, u" ", Nbsp(), {rfReplaceAll}) : SpacesToNbsp(text);
   text = FXHTML ? StringReplace(text, u"\r", u"<br />", {rfReplaceAll}) : LineBreaksToHtml(text);
   if (!FGrid.GetURLShow()) return text;
@@ -189,8 +229,9 @@ void THTMLWriter::EnsureImageFolder() {
   FFolderReady = true;
 }
 
+// The reference is an absolute file URI, found whatever folder the reader runs in.
 String THTMLWriter::ImageTag(const String& Path) const {
-  return u"<img src= " + Quoted(u"file://" + Path) + (FXHTML ? u" />" : u">");
+  return u"<img src= " + Quoted(FileURI(Path)) + (FXHTML ? u" />" : u">");
 }
 
 // JPEG pictures are saved as they are; any other graphic is drawn on a white bitmap of its size.

@@ -2,6 +2,7 @@
 // defaults a missing key loads are the file format; the defaults differ from the constructor's on
 // purpose (files of older writers rely on them).
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/io/NeoGridTextEncoding.h"
 #include "lib/grid/io/NeoPrintSettings.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/IniFiles.h"
@@ -71,7 +72,7 @@ TPrintPosition PositionOf(Integer Value) {
 
 void TNeoStringGrid::SavePrintSettings(const String& Key, const String& Section) {
   TPrintSettings* p = GetPrintSettings();
-  TMemIniFile ini(Key);
+  TMemIniFile ini(Key, SettingsFileEncoding(Key));
   TPrintSettingsSection s(ini, Section);
   s.WriteInt(u"ColumnSpacing", p->GetColumnSpacing());
   s.WriteInt(u"RowSpacing", p->GetRowSpacing());
@@ -116,7 +117,7 @@ void TNeoStringGrid::SavePrintSettings(const String& Key, const String& Section)
 
 void TNeoStringGrid::LoadPrintSettings(const String& Key, const String& Section) {
   TPrintSettings* p = GetPrintSettings();
-  TMemIniFile ini(Key);
+  TMemIniFile ini(Key, SettingsFileEncoding(Key));
   TPrintSettingsSection s(ini, Section);
   p->SetColumnSpacing(s.ReadInt(u"ColumnSpacing", 20));
   p->SetRowSpacing(s.ReadInt(u"RowSpacing", 20));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lib/grid/core/NeoGridLists.h"
+#include "lib/grid/io/NeoGridTextEncoding.h"
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/Math.h"
@@ -227,7 +228,10 @@ void TNeoStringGrid::LoadFromFile(const String& FileName) {
   // A load started by a message the running load let through would refill the grid under it.
   if (FFileLoading) return;
   TFileStringList lines;
-  lines.LoadFromFile(FileName);
+  {
+    TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
+    lines.LoadFromStream(&stream, TextStreamEncoding(&stream));
+  }
   const Integer colOffset = FSaveFixedCells || FSaveFixedCols ? 0 : GetFixedCols();
   const Integer rowOffset = FSaveFixedCells || FSaveFixedRows ? 0 : GetFixedRows();
   lines.Reset();

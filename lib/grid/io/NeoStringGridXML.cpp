@@ -1,33 +1,104 @@
 // TNeoStringGrid: the save range as an XML list of records, XML records read back through the
 // platform's XML document object, and the save range as JSON.
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/ComObj.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysInfo.h"
-#include "platform/rtl/TextFile.h"
 
 namespace {
 
-// The five characters XML gives a meaning, then every character from 256 on, as entities.
+bool IsHighSurrogate(Char C) { return C >= 0xD800 && C <= 0xDBFF; }
+bool IsLowSurrogate(Char C) { return C >= 0xDC00 && C <= 0xDFFF; }
+
+// A field's text for an XML element: the characters XML gives a meaning escaped, CR as a
+// character reference (a reader would make CR LF one LF), and every character XML 1.0 cannot hold
+// (a control character other than TAB, CR and LF, a lone surrogate, U+FFFE, U+FFFF) as U+FFFD.
 String XMLValue(StringView Text) {
   String escaped;
-  for (Char c : Text) {
+  escaped.reserve(Text.size());
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    const Char c = Text[i];
     switch (c) {
       case u'&': escaped += u"&amp;"; break;
       case u'>': escaped += u"&gt;"; break;
       case u'<': escaped += u"&lt;"; break;
       case u'"': escaped += u"&quot;"; break;
-      default: escaped += c;
+      case u'\r': escaped += u"&#13;"; break;
+      default:
+        if (IsHighSurrogate(c) && i + 1 < Text.size() && IsLowSurrogate(Text[i + 1])) {
+          escaped += c;
+          escaped += Text[++i];
+        } else if ((c < 0x20 && c != u'\t' && c != u'\n') || IsHighSurrogate(c) || IsLowSurrogate(c) || c >= 0xFFFE) {
+          escaped += u'\uFFFD';
+        } else {
+          escaped += c;
+        }
     }
   }
-  return WideCharsToEntities(escaped);
+  return escaped;
+}
+
+// The character sets SaveToXML writes: each is one the grid's document object reads.
+enum class TXMLCharset { Utf8, Latin1, Ansi, Ascii };
+
+// The character set an encoding name declares; ENeoGridError for one the grid cannot read back.
+TXMLCharset XMLCharsetOf(const String& Name) {
+  const String name = LowerCase(Name);
+  if (name == u"utf-8" || name == u"utf8") return TXMLCharset::Utf8;
+  if (name == u"iso-8859-1" || name == u"iso8859-1" || name == u"iso_8859-1" || name == u"latin1")
+    return TXMLCharset::Latin1;
+  if (name == u"windows-1252" || name == u"cp1252") return TXMLCharset::Ansi;
+  if (name == u"us-ascii" || name == u"ascii") return TXMLCharset::Ascii;
+  throw ENeoGridError(u"XML encoding \"" + Name + u"\" is not supported");
+}
+
+// The bytes of Text in Charset; a character the set lacks becomes a character reference of its
+// code point.
+std::string XMLBytes(StringView Text, TXMLCharset Charset) {
+  if (Charset == TXMLCharset::Utf8) return UTF8Encode(Text);
+  std::string bytes;
+  bytes.reserve(Text.size());
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    const Char c = Text[i];
+    if (c < 0x80 || (Charset == TXMLCharset::Latin1 && c < 0x100)) {
+      bytes += static_cast<char>(c);
+      continue;
+    }
+    if (Charset == TXMLCharset::Ansi) {
+      const TBytes ansi = TEncoding::ANSI()->GetBytes(String(1, c));
+      if (ansi.size() == 1 && TEncoding::ANSI()->GetString(ansi) == String(1, c)) {
+        bytes += static_cast<char>(ansi[0]);
+        continue;
+      }
+    }
+    Cardinal code = c;
+    if (IsHighSurrogate(c) && i + 1 < Text.size() && IsLowSurrogate(Text[i + 1]))
+      code = 0x10000 + ((code - 0xD800) << 10) + (Text[++i] - 0xDC00);
+    bytes += "&#" + std::to_string(code) + ";";
+  }
+  return bytes;
 }
 
 // A text the document has decoded: files of older writers stand "&" as "$amp;".
 String XMLText(StringView Text) { return StringReplace(Text, u"$amp;", u"&", {rfReplaceAll}); }
+
+// The column a default field name carries: n for "FIELD<n>", none for any other name.
+std::optional<Integer> FieldColumn(StringView Name) {
+  constexpr StringView prefix = u"FIELD";
+  if (!Name.starts_with(prefix) || Name.size() == prefix.size() || Name.size() > prefix.size() + 6) return std::nullopt;
+  Integer column = 0;
+  for (Char c : Name.substr(prefix.size())) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    column = column * 10 + (c - u'0');
+  }
+  return column;
+}
 
 String FieldName(TStrings* FieldDescr, Integer Index) {
   if (FieldDescr && Index >= 0 && Index < FieldDescr->GetCount()) return (*FieldDescr)[Index];
@@ -65,21 +136,25 @@ String JSONString(StringView Text) {
 
 void TNeoStringGrid::SaveToXML(const String& FileName, const String& ListDescr, const String& RecordDescr,
                                TStrings* FieldDescr, bool ExportEmptyCells) {
-  TTextFile file;
-  AssignFile(file, FileName);
+  const TXMLCharset charset = XMLCharsetOf(FXMLEncoding);
+  std::unique_ptr<TFileStream> file;
   try {
-    Rewrite(file);
-  } catch (EInOutError&) {
+    file = std::make_unique<TFileStream>(FileName, fmCreate);
+  } catch (const EStreamError&) {
     throw ENeoGridError(u"Cannot Create file " + FileName);
   }
-  WriteLn(file, u"<?xml version=\"1.0\" encoding=\"" + FXMLEncoding + u"\" ?>");
-  WriteLn(file, u"<" + ListDescr + u">");
+  const auto writeLine = [&](StringView Line) {
+    const std::string bytes = XMLBytes(Line, charset) + "\r\n";
+    file->WriteBuffer(bytes.data(), static_cast<Int64>(bytes.size()));
+  };
+  writeLine(u"<?xml version=\"1.0\" encoding=\"" + FXMLEncoding + u"\" ?>");
+  writeLine(u"<" + ListDescr + u">");
   ExportNotification(esExportStart, SaveStartRow());
   const Integer hidden = FSaveHiddenCells ? NumHiddenColumns() : 0;
   TFileProgress progress(this);
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     ExportNotification(esExportNextRow, r);
-    WriteLn(file, u"<" + RecordDescr + u">");
+    writeLine(u"<" + RecordDescr + u">");
     for (Integer c = SaveStartCol(); c <= SaveEndCol() + hidden; ++c) {
       const Integer real = FSaveHiddenCells ? c : DisplToRealCol(c);
       if (IsMergedNonBaseCell(real, r)) continue;
@@ -87,14 +162,13 @@ void TNeoStringGrid::SaveToXML(const String& FileName, const String& ListDescr, 
       if (text.empty() && !ExportEmptyCells) continue;
       const String name = FieldName(FieldDescr, real - SaveStartCol());
       const String value = XMLValue(text.empty() && FQuoteEmptyCells ? String(u"\"\"") : text);
-      WriteLn(file, u"<" + name + u">" + value + u"</" + name + u">");
+      writeLine(u"<" + name + u">" + value + u"</" + name + u">");
     }
-    WriteLn(file, u"</" + RecordDescr + u">");
+    writeLine(u"</" + RecordDescr + u">");
     if (OnFileProgress) progress.Step(r, SaveEndRow() - SaveStartRow());
   }
-  WriteLn(file, u"</" + ListDescr + u">");
+  writeLine(u"</" + ListDescr + u">");
   ExportNotification(esExportDone, -1);
-  CloseFile(file);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -142,6 +216,10 @@ private:
     }
     const Variant children = OleCall(Node, u"childNodes");
     const Integer childCount = OleCount(children);
+    // A field named FIELD<n> is column n wherever it stands in its record: a record without the
+    // cells a merge covers (or without its empty cells) keeps every other cell in place.
+    if (childCount <= 1 && !FLevelToRow)
+      if (const std::optional<Integer> column = FieldColumn(OleCall(Node, u"nodeName").AsString())) FCol = *column;
     if (childCount > 1) {
       if (FLevelToRow && !rowStarted) {
         ++FRow;

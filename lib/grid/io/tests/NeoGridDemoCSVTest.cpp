@@ -30,6 +30,15 @@ TEST_F(GridDemoCSV, LoadsDumpsAndWritesBack) {
   EXPECT_EQ(again.Output, dump.Output);
 }
 
+// The dump prints every character a cell holds, a NUL too, and the rest of the row after it; a
+// file without a byte-order mark whose bytes are UTF-8 reads as UTF-8.
+TEST_F(GridDemoCSV, DumpPrintsWholeTexts) {
+  Write("nul.csv", std::string("a\0b,\xC3\x84pfel\r\nnext,\xF0\x9F\x98\x80\r\n", 23));
+  const TCommandRun dump = Demo("--load-csv " + File("nul.csv") + " --dump-cells");
+  ASSERT_TRUE(dump.Succeeded()) << dump.Output;
+  EXPECT_EQ(dump.Output, std::string("a\0b\t\xC3\x84pfel\nnext\t\xF0\x9F\x98\x80\n", 21));
+}
+
 TEST_F(GridDemoCSV, DelimiterAndErrors) {
   Write("in.csv", "a|b,c\r\n");
   const TCommandRun given = Demo("--load-csv " + File("in.csv") + " --delimiter '|' --dump-cells");

@@ -1,12 +1,14 @@
 // The chunked line reader against a string list loading the same bytes whole: every chunk size
 // from one byte up, so that a chunk ends inside a UTF-8 sequence, inside a UTF-16 unit or pair,
 // inside a byte-order mark and between CR and LF.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "lib/grid/io/NeoGridTextEncoding.h"
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
 #include "platform/rtl/StringLists.h"
 
@@ -62,6 +64,54 @@ TEST(TextLineReader, GivesTheLinesOfTheWholeTextForEveryChunkSize) {
       EXPECT_EQ(ChunkedLines(c.Bytes, c.Encoding, chunk), expected) << c.Name << ", chunks of " << chunk;
     EXPECT_EQ(ChunkedLines(c.Bytes, c.Encoding, TTextLineReader::DefaultChunkBytes), expected) << c.Name;
   }
+}
+
+// Without a byte-order mark a text is UTF-8 when every byte of it is valid UTF-8, else ANSI, also
+// when the fault comes long after the reader's first chunk; a mark decides as before.
+TEST(TextLineReader, UnmarkedTextIsUtf8WhenItsBytesAreValidUtf8) {
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    TEncoding* Expected;
+  };
+  const Case cases[] = {
+      {"ASCII", "a,b\r\n", TEncoding::UTF8()},
+      {"umlaut, emoji and CJK", "\xC3\x84pfel,\xF0\x9F\x98\x80\r\n\xE4\xB8\xAD\r\n", TEncoding::UTF8()},
+      {"an ANSI umlaut", "\xC4pfel\r\n", TEncoding::ANSI()},
+      {"an overlong form", "a\xC0\xAF", TEncoding::ANSI()},
+      {"an encoded surrogate", "\xED\xA0\x80", TEncoding::ANSI()},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", TEncoding::ANSI()},
+      {"a character cut by the end", "ab\xE2\x82", TEncoding::ANSI()},
+      {"a UTF-8 mark", "\xEF\xBB\xBF\xC4", TEncoding::UTF8()},
+      {"a UTF-16 mark", std::string("\xFF\xFEx\0", 4), TEncoding::Unicode()},
+      {"valid for 200,000 bytes, then ANSI", std::string(200000, 'a') + "\xC3\xA4\r\n\xC4\r\n", TEncoding::ANSI()},
+      {"valid to the end of 200,000 bytes", std::string(200000, 'a') + "\xC3\xA4\r\n", TEncoding::UTF8()},
+  };
+  for (const Case& c : cases) {
+    TBytesStream stream(TBytes(c.Bytes.begin(), c.Bytes.end()));
+    EXPECT_EQ(TextStreamEncoding(&stream), c.Expected) << c.Name;
+    EXPECT_EQ(stream.GetPosition(), 0) << c.Name;
+    const std::vector<String> expected = WholeLines(c.Bytes, c.Expected);
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, TTextLineReader::DefaultChunkBytes})
+      EXPECT_EQ(ChunkedLines(c.Bytes, nullptr, chunk), expected) << c.Name << ", chunks of " << chunk;
+  }
+  EXPECT_EQ(ChunkedLines("\xC3\x84pfel", nullptr, 2), std::vector<String>{u"\u00C4pfel"});
+}
+
+// A character split between the pieces fed is checked as a whole.
+TEST(TextLineReader, Utf8ValidatorTakesPiecesOfAnySize) {
+  const std::string text = "\xC3\x84 \xE2\x82\xAC \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";
+  for (std::size_t piece = 1; piece <= text.size(); ++piece) {
+    TUtf8Validator check;
+    for (std::size_t at = 0; at < text.size(); at += piece)
+      check.Feed(reinterpret_cast<const Byte*>(text.data()) + at, std::min(piece, text.size() - at));
+    EXPECT_TRUE(check.Valid()) << piece;
+    EXPECT_TRUE(check.BeyondAscii()) << piece;
+  }
+  TUtf8Validator open;
+  open.Feed(reinterpret_cast<const Byte*>(text.data()), 1);
+  EXPECT_FALSE(open.Valid());
+  EXPECT_FALSE(open.Failed());
 }
 
 // A long text: lines that run across many chunks, and chunk ends at every offset of a line.

@@ -1,6 +1,10 @@
 // CSV against LibreOffice: a file the grid writes with its default switches reads into LibreOffice
 // unchanged (its own CSV of that sheet loads back into the same cells), and LibreOffice's CSV of a
 // fixture sheet loads into the grid with the sheet's cells. Skipped when soffice is missing.
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "lib/grid/io/testsupport/GridFileTestSupport.h"
@@ -54,6 +58,25 @@ TEST_F(GridCSVLibreOffice, CellsCrossBothWays) {
                               {u"Name", u"Ort, Land", u"Notiz"},
                               {u"M\u00FCller", u"Z\u00FCrich, CH", u"sagt \"ja\""},
                               {u"zwei", u"", u"erste Zeile\r\nzweite; Zeile"},
+                          }));
+}
+
+// LibreOffice writes its CSV in UTF-8 without a byte-order mark: the grid reads it as UTF-8 with
+// no encoding given, umlauts, emoji (a pair with a modifier, a joined family) and CJK alike.
+TEST_F(GridCSVLibreOffice, UnmarkedUtf8ExportLoadsWithTheSheetsCells) {
+  if (!HaveCommands("soffice")) GTEST_SKIP() << "soffice (LibreOffice) is not installed: the CSV exchange is not tested";
+  const std::string csv = ToCsv(std::string(ZELK_TEST_DATA) + "/csv/scripts.fods", false);
+  std::ifstream in(csv, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.starts_with("\xEF\xBB\xBF")) << "LibreOffice wrote a byte-order mark";
+  ASSERT_NE(bytes.find("\xC3\x84pfel"), std::string::npos) << "LibreOffice wrote no UTF-8";
+  TRecordingGrid* sheet = MakeFileGrid(1, 1);
+  sheet->LoadFromCSV(UTF8ToString(csv));
+  EXPECT_EQ(Cells(sheet), (std::vector<std::vector<String>>{
+                              {u"\u00C4pfel", u"Gr\u00FC\u00DFe aus K\u00F6ln", u"\u00DF"},
+                              {u"\U0001F600", u"\U0001F44D\U0001F3FD ok", u"\U0001F468\u200D\U0001F469\u200D\U0001F467"},
+                              {u"\u6F22\u5B57\u30C6\u30B9\u30C8", u"\u4E2D\u6587\uFF0C\u6807\u70B9",
+                               u"\uD55C\uAD6D\uC5B4\r\nzweite Zeile"},
                           }));
 }
 

@@ -103,6 +103,42 @@ TEST_F(GridCSV, SwitchesQuoteTheCellsAndReadBack) {
   }
 }
 
+// A line break of any kind (an LF or CR alone, one at the end) keeps the row one record: the cell
+// after it stays in its column for the grid and for every other reader.
+TEST_F(GridCSV, EveryLineBreakKeepsItsRowOneRecord) {
+  struct Case {
+    const char* Name;
+    TSwitches Switches;
+    String Cell;
+    String File;
+    String ReadBack;
+  };
+  const Case cases[] = {
+      {"LF alone", {}, u"\u00E4\nLF only", u"\"\u00E4\vLF only\",next\r\n", u"\u00E4\r\nLF only"},
+      {"CR alone", {}, u"a\rb", u"\"a\vb\",next\r\n", u"a\r\nb"},
+      {"CR LF at the end", {}, u"end\r\n", u"\"end\v\",next\r\n", u"end\r\n"},
+      {"LF with a quote", {}, u"say \"hi\"\nnow", u"\"say \"\"hi\"\"\nnow\",next\r\n", u"say \"hi\"\r\nnow"},
+      {"LF alone with Multilinecells", {.Multiline = true}, u"a\nb", u"\"a\nb\",next\r\n", u"a\r\nb"},
+      {"LF alone with JavaCSV", {.Java = true}, u"a\nb", u"a~b,next\r\n", u"a\r\nb"},
+  };
+  for (const Case& c : cases) {
+    TRecordingGrid* source = MakeFileGrid(2, 1);
+    Apply(source, c.Switches);
+    source->SetCells(0, 0, c.Cell);
+    source->SetCells(1, 0, u"next");
+    source->SaveToCSV(Path("breaks.csv"), true);
+    EXPECT_EQ(UTF8Encode(Utf8Text(Bytes("breaks.csv"))), UTF8Encode(c.File)) << c.Name;
+    TRecordingGrid* target = MakeFileGrid(1, 1);
+    Apply(target, c.Switches);
+    target->LoadFromCSV(Path("breaks.csv"));
+    EXPECT_EQ(target->GetRowCount(), 1) << c.Name;
+    EXPECT_EQ(RowCells(target, 0), (std::vector<String>{c.ReadBack, u"next"})) << c.Name;
+    delete target;
+    delete source;
+    G = nullptr;
+  }
+}
+
 TEST_F(GridCSV, JavaCSVRestoresEmptyAndMultiLineCells) {
   TRecordingGrid* source = MakeFileGrid(3, 1);
   source->SetJavaCSV(true);
@@ -130,6 +166,8 @@ TEST_F(GridCSV, DelimiterIsDetectedFromTheFirstTwoLines) {
       {u"x|y|z\r\n1|2|3\r\n", {u"x", u"y", u"z"}},
       {u"\"a,b\";c\r\n\"d,e\";f\r\n", {u"a,b", u"c"}},
       {u"one field\r\nanother\r\n", {u"one field"}},
+      {u"12\";b;c\r\n1;2;3\r\n", {u"12\"", u"b", u"c"}},
+      {u"\"l1\r\nl2\";b\r\n1;2\r\n", {u"l1\r\nl2", u"b"}},
   };
   for (const Case& c : cases) {
     TRecordingGrid* g = MakeFileGrid(1, 1);
@@ -170,8 +208,16 @@ TEST_F(GridCSV, ReaderRules) {
       {"and runs to the end of the joined lines", u"a,\"b,c\r\nd,e\r\n", none, 0, {{u"a", u"b,c\r\nd,e"}}},
       {"quoted line breaks join lines", u"a,\"l1\r\nl2\",z\r\nb\r\n", none, 0, {{u"a", u"l1\r\nl2", u"z"}, {u"b", u"", u""}}},
       {"without the multi-line import lines stay apart", u"a,\"l1\r\nl2\"\r\n",
-       [](TRecordingGrid* g) { g->SetCSVMultilineCellImport(false); }, 0, {{u"a", u"l1"}, {u"l2", u""}}},
+       [](TRecordingGrid* g) { g->SetCSVMultilineCellImport(false); }, 0, {{u"a", u"l1"}, {u"l2\"", u""}}},
       {"character 11 becomes CR LF", u"\"l1\vl2\",x\r\n", none, 0, {{u"l1\r\nl2", u"x"}}},
+      {"a quote inside a plain field is text", u"a,b\"c,d\r\n12\",x,y\r\nlast,q\"\r\n", none, 0,
+       {{u"a", u"b\"c", u"d"}, {u"12\"", u"x", u"y"}, {u"last", u"q\"", u""}}},
+      {"a quoted field after a stray quote still joins its lines", u"b\"c,\"l1\r\nl2\",z\r\nn,m,o\r\n", none, 0,
+       {{u"b\"c", u"l1\r\nl2", u"z"}, {u"n", u"m", u"o"}}},
+      {"doubled quotes close no field", u"\"say \"\"hi\"\"\r\nnow\",x\r\ny,z\r\n", none, 0,
+       {{u"say \"hi\"\r\nnow", u"x"}, {u"y", u"z"}}},
+      {"a quoted field after trimmed blanks joins its lines", u"a, \"l1\r\nl2\",s\r\nt,u,v\r\n", none, 0,
+       {{u"a", u"l1\r\nl2", u"s"}, {u"t", u"u", u"v"}}},
   };
   for (const Case& c : cases) {
     TRecordingGrid* g = MakeFileGrid(1, 1);
@@ -379,10 +425,13 @@ TEST_F(GridCSV, LineEndsAndEncodingsOfTheReader) {
       {"a quoted LF joins with CR LF", "a,\"l1\nl2\",z\n", 0, {{u"a", u"l1\r\nl2", u"z"}}},
       {"a quoted CR joins with CR LF", "a,\"l1\rl2\",z\r", 0, {{u"a", u"l1\r\nl2", u"z"}}},
       {"three lines joined", "\"1\r\n2\r\n3\",x\r\n", 0, {{u"1\r\n2\r\n3", u"x"}}},
-      {"ignored lines are counted before joining", "\"h\r\nh\"\r\na,b\r\n", 1, {{u"h\"\r\na", u"b"}}},
+      {"ignored lines are dropped before joining: the quote left is text", "\"h\r\nh\"\r\na,b\r\n", 1,
+       {{u"h\"", u""}, {u"a", u"b"}}},
       {"UTF-8 byte-order mark", "\xEF\xBB\xBF\xC3\xA9,\xE2\x82\xAC\r\n", 0, {{u"\u00E9", u"\u20AC"}}},
       {"UTF-16 byte-order mark", std::string("\xFF\xFE\xE9\x00,\x00\xAC\x20\r\x00\n\x00", 12), 0, {{u"\u00E9", u"\u20AC"}}},
       {"no mark reads ANSI", "\xE9,\x80\r\n", 0, {{u"\u00E9", u"\u20AC"}}},
+      {"no mark and valid UTF-8 reads UTF-8", "\xC3\x84pfel,\xF0\x9F\x98\x80\xE4\xB8\xAD\r\n", 0,
+       {{u"\u00C4pfel", u"\U0001F600\u4E2D"}}},
   };
   for (const Case& c : cases) {
     TRecordingGrid* g = MakeFileGrid(1, 1);

@@ -131,6 +131,12 @@ TEST_F(NeoStringGridClipboard, CopiedTextFollowsCellsSelectionsAndConventions) {
          g->SetCells(0, 0, u"x\r\ny");
        },
        GridRectOf(0, 0, 0, 0), u"\"x\x0By\""},
+      {"TAB and quotes: quoted, inner quotes doubled",
+       [](TNeoStringGrid* g) {
+         g->SetCells(1, 0, u"tab\there");
+         g->SetCells(2, 0, u"\"q\" 12\"");
+       },
+       GridRectOf(0, 0, 2, 0), u"a\t\"tab\there\"\t\"\"\"q\"\" 12\"\"\""},
       {"markup kept", [](TNeoStringGrid* g) { g->SetCells(0, 0, u"<b>bold</b>"); }, GridRectOf(0, 0, 0, 0),
        u"<b>bold</b>"},
       {"markup stripped",
@@ -277,7 +283,7 @@ TEST_F(NeoStringGridClipboard, QuotedMultilineFieldsPasteBackIntoOneCell) {
   EXPECT_EQ(G->GetCells(0, 0), u"a\r\nb");
   EXPECT_EQ(G->GetCells(1, 0), u"say \"hi\"\r\nok");
   EXPECT_EQ(G->GetCells(0, 1), u"next");
-  EXPECT_EQ(G->GetCells(1, 1), u"\"plain\"") << "a quoted field without a line break is taken as it stands";
+  EXPECT_EQ(G->GetCells(1, 1), u"plain") << "a field that opens with a quote is unquoted";
 
   Select(0, 0, 1, 1);
   G->CopySelectionToClipboard();
@@ -285,6 +291,20 @@ TEST_F(NeoStringGridClipboard, QuotedMultilineFieldsPasteBackIntoOneCell) {
   G->PasteSelectionFromClipboard();
   for (Integer r = 0; r < 2; ++r)
     for (Integer c = 0; c < 2; ++c) EXPECT_EQ(G->GetCells(c + 2, r + 2), G->GetCells(c, r)) << c << "," << r;
+}
+
+// A field that opens with a quote is read in the spreadsheet convention (a TAB inside stays in the
+// cell); any other field, and one whose closing quote is followed by more text, as it stands.
+TEST_F(NeoStringGridClipboard, QuotedFieldsPasteUnquotedOthersAsTheyStand) {
+  SetClipText(u"\"say \"\"hi\"\"\"\t12\"\tb\"c\t\"tab\there\"\r\n\"a\"b\tx\r\n");
+  Select(0, 0, 0, 0);
+  G->PasteSelectionFromClipboard();
+  EXPECT_EQ(G->GetCells(0, 0), u"say \"hi\"");
+  EXPECT_EQ(G->GetCells(1, 0), u"12\"");
+  EXPECT_EQ(G->GetCells(2, 0), u"b\"c");
+  EXPECT_EQ(G->GetCells(3, 0), u"tab\there");
+  EXPECT_EQ(G->GetCells(0, 1), u"\"a\"b");
+  EXPECT_EQ(G->GetCells(1, 1), u"x");
 }
 
 TEST_F(NeoStringGridClipboard, LineFeedTextFromOtherProgramsPastesAsRows) {

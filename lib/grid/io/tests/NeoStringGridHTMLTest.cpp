@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "lib/grid/cells/NeoCellGraphic.h"
@@ -137,11 +139,53 @@ TEST_F(GridHTML, XHTMLDocumentIsWellFormed) {
   EXPECT_EQ(Lint("", "strict.xhtml"), "");
 }
 
+// With the default switches a plain text shows as it stands (its markup characters escaped, an
+// entity's text kept), a text the grid shows as markup keeps its tags, and XHTML is well-formed.
+TEST_F(GridHTML, PlainTextsAreEscapedAndMarkupKeepsItsTags) {
+  G->SetCells(1, 1, u"<&>");
+  G->SetCells(2, 1, u"&amp;");
+  G->SetCells(3, 1, u"<b>bold</b> &amp; more");
+  G->SetCells(4, 1, u"a\x01" u"b");
+  for (const bool xhtml : {false, true}) {
+    G->GetHTMLSettings()->SetXHTML(xhtml);
+    const std::string name = xhtml ? "plain.xhtml" : "plain.html";
+    G->SaveToHTML(Path(name), false, true);
+    const String html = UTF8ToString(Bytes(name));
+    EXPECT_NE(html.find(u">&lt;&amp;&gt;</td>"), String::npos) << name;
+    EXPECT_NE(html.find(u">&amp;amp;</td>"), String::npos) << name;
+    EXPECT_NE(html.find(u"><b>bold</b> &amp; more</td>"), String::npos) << name;
+    EXPECT_NE(html.find(xhtml ? u">a\uFFFDb" : u">a\x01" u"b"), String::npos) << name;
+  }
+  if (!HaveCommands("xmllint")) GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+  EXPECT_EQ(Lint("", "plain.xhtml"), "");
+}
+
+// The HTML copy puts the pictures of image cells in a folder of the process's own and links them by
+// an absolute file URI; the current folder gets nothing.
+TEST_F(GridHTML, HtmlCopyLinksItsPicturesWhereTheyAre) {
+  const std::filesystem::path cwdImages = std::filesystem::current_path() / "images";
+  const bool hadImages = std::filesystem::exists(cwdImages);
+  G->CopyToClipBoardAsHTML();
+  const String text = ClipboardUnicodeText();
+  const std::size_t at = text.find(u"<img src= \"file:///");
+  ASSERT_NE(at, String::npos) << UTF8Encode(text);
+  const std::size_t from = at + std::char_traits<char16_t>::length(u"<img src= \"file://");
+  const std::string file = UTF8Encode(text.substr(from, text.find(u'"', from) - from));
+  EXPECT_TRUE(std::filesystem::path(file).is_absolute()) << file;
+  TJPEGImage jpeg;
+  jpeg.LoadFromFile(UTF8ToString(file));
+  EXPECT_EQ(jpeg.GetWidth(), 12);
+  if (!hadImages) {
+    EXPECT_FALSE(std::filesystem::exists(cwdImages));
+  }
+  std::filesystem::remove_all(std::filesystem::path(file).parent_path().parent_path());
+}
+
 // Links quote and escape their address, so a blank, "&" or "<" cannot end the tag; the visible
 // text drops the scheme unless URLFull.
 TEST_F(GridHTML, LinksQuoteTheirAddress) {
   const String ok = G->SaveRectToHTMLString(TGridRect{2, 1, 2, 3}, u"");
-  EXPECT_NE(ok.find(u"<a href=\"http://example.com/a b?x=1&amp;y=&lt;2&gt;\">example.com/a b?x=1&y=<2></a>"),
+  EXPECT_NE(ok.find(u"<a href=\"http://example.com/a b?x=1&amp;y=&lt;2&gt;\">example.com/a b?x=1&amp;y=&lt;2&gt;</a>"),
             String::npos);
   EXPECT_NE(ok.find(u"<a href=\"mailto:ann@example.com\">ann@example.com</a>"), String::npos);
   G->SetURLFull(true);

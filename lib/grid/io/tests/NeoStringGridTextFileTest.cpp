@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/grid/data/NeoFilter.h"
+#include "lib/grid/io/NeoPrintSettings.h"
 #include "lib/grid/io/testsupport/GridFileTestSupport.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Grids.h"
@@ -294,6 +296,53 @@ TEST_F(GridTextFile, MessagesDuringALoadLeaveTheGridWhole) {
   EXPECT_TRUE(freed);
   Form = nullptr;
   G = nullptr;
+}
+
+}  // namespace text_file_test
+
+namespace text_file_test {
+
+// Every text loader reads a file without a byte-order mark as UTF-8 when its bytes are valid UTF-8
+// (what LibreOffice, Python and most Linux programs write) and as ANSI otherwise, so that a stored
+// ANSI file reads as before.
+TEST_F(GridTextFile, UnmarkedUtf8ReadsAsUtf8InEveryTextLoader) {
+  const String value = u"\u00C4pfel \U0001F600 \u4E2D";
+  const std::string utf8 = UTF8Encode(value);
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    String Expected;
+  };
+  const Case cases[] = {
+      {"UTF-8", utf8, value},
+      {"ANSI", "\xC4pfel \x80", u"\u00C4pfel \u20AC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRecordingGrid* g = MakeFileGrid(2, 2);
+    Write("cells.csv", "x," + c.Bytes + "\n");
+    g->LoadFromCSV(Path("cells.csv"));
+    EXPECT_EQ(g->GetCells(1, 0), c.Expected) << "CSV";
+    Write("cells.txt", "2,1\r\n1,0," + c.Bytes + "\r\n");
+    g->LoadFromFile(Path("cells.txt"));
+    EXPECT_EQ(g->GetCells(1, 0), c.Expected) << "cell text file";
+    Write("fixed.txt", "ab" + c.Bytes + "\r\n");
+    TIntList starts(0, 0);
+    starts.Add(1);
+    starts.Add(3);
+    starts.Add(100);
+    g->LoadFromFixed(Path("fixed.txt"), &starts, true, -1);
+    EXPECT_EQ(g->GetCells(1, 0), c.Expected) << "fixed width";
+    Write("print.ini", "[Grid]\r\nTitleText=" + c.Bytes + "\r\n");
+    g->LoadPrintSettings(Path("print.ini"), u"Grid");
+    EXPECT_EQ(g->GetPrintSettings()->GetTitleText(), c.Expected) << "print settings";
+    Write("filter.ini", "[FILTER]\r\nCOUNT=1\r\n[ITEM0]\r\nCONDITION=" + c.Bytes + "\r\n");
+    g->LoadFilter(Path("filter.ini"));
+    ASSERT_EQ(g->GetFilter()->GetCount(), 1);
+    EXPECT_EQ(g->GetFilter()->GetItems(0)->GetCondition(), c.Expected) << "filter file";
+    delete g;
+    G = nullptr;
+  }
 }
 
 }  // namespace text_file_test

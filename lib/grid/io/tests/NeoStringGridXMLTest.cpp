@@ -96,12 +96,68 @@ TEST_F(GridXML, EmptyCellsBothWays) {
   TRecordingGrid* kept = MakeFileGrid(1, 1);
   kept->LoadFromXML(Path("all.xml"), false, false);
   EXPECT_EQ(Cells(kept), rows);
-  // Without the empty elements the later values move left.
+  // Without the empty elements the default names still carry their columns: nothing moves.
   source->SaveToXML(Path("some.xml"), u"list", u"rec", nullptr, false);
   EXPECT_TRUE(XmllintAccepts("some.xml"));
+  TRecordingGrid* placed = MakeFileGrid(1, 1);
+  placed->LoadFromXML(Path("some.xml"), false, false);
+  EXPECT_EQ(Cells(placed), rows);
+  // Names that carry no column are placed by position: the later values move left.
+  TStringList names;
+  for (const char16_t* name : {u"x", u"y", u"z"}) names.Add(name);
+  source->SaveToXML(Path("named.xml"), u"list", u"rec", &names, false);
   TRecordingGrid* shifted = MakeFileGrid(1, 1);
-  shifted->LoadFromXML(Path("some.xml"), false, false);
+  shifted->LoadFromXML(Path("named.xml"), false, false);
   EXPECT_EQ(Cells(shifted), (std::vector<std::vector<String>>{{u"a", u"c"}, {u"e", u"f"}}));
+}
+
+// A merged block's covered cells are not written; the fields after them keep their columns.
+TEST_F(GridXML, FieldsAfterAMergedBlockKeepTheirColumns) {
+  const std::vector<std::vector<String>> rows = {{u"a", u"b", u"c", u"d"}, {u"e", u"", u"", u"h"}, {u"i", u"j", u"k", u"l"}};
+  TRecordingGrid* source = Filled(rows);
+  source->MergeCells(1, 0, 2, 2);
+  source->SaveToXML(Path("merged.xml"), u"list", u"rec", nullptr, false);
+  EXPECT_EQ(Bytes("merged.xml").find("<FIELD2>c</FIELD2>"), std::string::npos);
+  TRecordingGrid* target = MakeFileGrid(1, 1);
+  target->LoadFromXML(Path("merged.xml"), false, false);
+  EXPECT_EQ(Cells(target), (std::vector<std::vector<String>>{{u"a", u"b", u"", u"d"}, {u"e", u"", u"", u"h"}, rows[2]}));
+}
+
+// The bytes are those of the declared encoding, a character it lacks a reference to its code point;
+// a CR stays a CR; a control character XML cannot hold becomes U+FFFD. xmllint and the grid read
+// every file; an encoding the grid cannot read back is refused before the file is touched.
+TEST_F(GridXML, BytesAreThoseOfTheDeclaredEncoding) {
+  struct Case {
+    const char* Encoding;
+    std::string Field;
+  };
+  const Case cases[] = {
+      {"UTF-8", "\xC3\x84\xE2\x82\xAC\xF0\x9F\x98\x80\xE4\xB8\xAD a&#13;\nb \xEF\xBF\xBD"},
+      {"ISO-8859-1", "\xC4&#8364;&#128512;&#20013; a&#13;\nb &#65533;"},
+      {"windows-1252", "\xC4\x80&#128512;&#20013; a&#13;\nb &#65533;"},
+      {"US-ASCII", "&#196;&#8364;&#128512;&#20013; a&#13;\nb &#65533;"},
+  };
+  const String value = u"\u00C4\u20AC\U0001F600\u4E2D a\r\nb \x01";
+  for (const Case& c : cases) {
+    TRecordingGrid* source = Filled({{value}});
+    source->SetXMLEncoding(UTF8ToString(c.Encoding));
+    source->SaveToXML(Path("enc.xml"), u"list", u"rec", nullptr, false);
+    EXPECT_NE(Bytes("enc.xml").find("<FIELD0>" + c.Field + "</FIELD0>"), std::string::npos) << c.Encoding;
+    EXPECT_TRUE(XmllintAccepts("enc.xml")) << c.Encoding;
+    TRecordingGrid* target = MakeFileGrid(1, 1);
+    target->LoadFromXML(Path("enc.xml"), false, false);
+    EXPECT_EQ(target->GetCells(0, 0), u"\u00C4\u20AC\U0001F600\u4E2D a\r\nb \uFFFD") << c.Encoding;
+  }
+  TRecordingGrid* source = Filled({{u"x"}});
+  source->SetXMLEncoding(u"EBCDIC-US");
+  Write("kept.xml", "old");
+  try {
+    source->SaveToXML(Path("kept.xml"), u"list", u"rec", nullptr, false);
+    ADD_FAILURE() << "an encoding the grid cannot read is written";
+  } catch (const ENeoGridError& E) {
+    EXPECT_EQ(E.Message, u"XML encoding \"EBCDIC-US\" is not supported");
+  }
+  EXPECT_EQ(Bytes("kept.xml"), "old");
 }
 
 TEST_F(GridXML, OldFilesWithDollarAmpLoadAsAmpersand) {

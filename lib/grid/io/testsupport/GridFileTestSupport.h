@@ -13,6 +13,20 @@
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "platform/rtl/StringLists.h"
+#include "platform/win/WinBase.h"
+#include "platform/win/WinUser.h"
+
+// The Unicode text on the clipboard up to its NUL; empty when it holds none.
+inline String ClipboardUnicodeText() {
+  String text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+    text.assign(static_cast<const Char*>(GlobalLock(h)), GlobalSize(h) / sizeof(Char));
+    GlobalUnlock(h);
+  }
+  CloseClipboard();
+  return text.substr(0, text.find(Char(0)));
+}
 
 // A grid that records the export notifications it is sent, in order.
 class TRecordingGrid : public TNeoStringGrid {

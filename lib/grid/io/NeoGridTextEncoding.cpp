@@ -1,0 +1,87 @@
+// The encoding of the texts the grid reads: byte-order mark, else UTF-8 when valid, else ANSI.
+#include "lib/grid/io/NeoGridTextEncoding.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/rtl/SysInfo.h"
+#include "platform/rtl/SysUtils.h"
+
+void TUtf8Validator::Feed(const Byte* Bytes, std::size_t Count) {
+  for (std::size_t i = 0; i < Count && !FFailed; ++i) {
+    const Byte b = Bytes[i];
+    if (FNeed > 0) {
+      if (b < FLow || b > FHigh) {
+        FFailed = true;
+        break;
+      }
+      --FNeed;
+      FLow = 0x80;
+      FHigh = 0xBF;
+      continue;
+    }
+    if (b < 0x80) continue;
+    FBeyondAscii = true;
+    if (b >= 0xC2 && b <= 0xDF) {
+      FNeed = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      FNeed = 2;
+      if (b == 0xE0) FLow = 0xA0;          // no overlong form
+      if (b == 0xED) FHigh = 0x9F;         // no surrogate
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      FNeed = 3;
+      if (b == 0xF0) FLow = 0x90;          // no overlong form
+      if (b == 0xF4) FHigh = 0x8F;         // nothing beyond U+10FFFF
+    } else {
+      FFailed = true;
+    }
+  }
+}
+
+namespace {
+
+// What TUtf8Validator makes of the bytes from Stream's position to its end; the position is kept.
+TUtf8Validator ValidateRest(TStream* Stream) {
+  const Int64 start = Stream->GetPosition();
+  TUtf8Validator check;
+  std::vector<Byte> chunk(64 * 1024);
+  for (;;) {
+    const Int64 got = Stream->Read(chunk.data(), static_cast<Int64>(chunk.size()));
+    if (got <= 0) break;
+    check.Feed(chunk.data(), static_cast<std::size_t>(got));
+    if (check.Failed()) break;
+  }
+  Stream->SetPosition(start);
+  return check;
+}
+
+// The encoding Stream's byte-order mark names, nullptr without one; the position is kept.
+TEncoding* MarkedEncoding(TStream* Stream) {
+  const Int64 start = Stream->GetPosition();
+  Byte head[3] = {};
+  const Int64 got = Stream->Read(head, sizeof head);
+  Stream->SetPosition(start);
+  TEncoding* marked = nullptr;
+  return TEncoding::GetBufferEncoding(head, static_cast<std::size_t>(std::max<Int64>(got, 0)), marked, nullptr) > 0
+             ? marked
+             : nullptr;
+}
+
+}  // namespace
+
+TEncoding* TextStreamEncoding(TStream* Stream) {
+  if (TEncoding* marked = MarkedEncoding(Stream)) return marked;
+  return ValidateRest(Stream).Valid() ? TEncoding::UTF8() : TEncoding::ANSI();
+}
+
+TEncoding* SettingsFileEncoding(const String& FileName) {
+  if (!FileExists(FileName)) return nullptr;
+  try {
+    TFileStream stream(FileName, fmOpenRead | fmShareDenyNone);
+    if (MarkedEncoding(&stream)) return nullptr;
+    const TUtf8Validator check = ValidateRest(&stream);
+    return check.Valid() && check.BeyondAscii() ? TEncoding::UTF8() : nullptr;
+  } catch (const EStreamError&) {
+    return nullptr;
+  }
+}
