@@ -92,7 +92,10 @@ const TTypeAheadCase kTypeAhead[] = {
     {true, dsDropDown, lmNarrowDown, false, u"br\b", {u"B", u"", -1, 3, 0}, {u"B", u"", -1, 3, 0}},
     {true, dsDropDown, lmNarrowDown, false, u"b\b", {u"", u"", -1, 7, 0}, {u"", u"", -1, 7, 0}},
     {true, dsDropDownList, lmNarrowDown, false, u"br", {u"", nullptr, -1, 1, 0}, {u"", nullptr, -1, 1, 0}},
-    {true, dsDropDown, lmNarrowDown, true, u"b", {u"", u"", -1, 0, 0}, {u"", u"", -1, 0, 0}},
+    // No row left: the edit shows what was typed.
+    {true, dsDropDown, lmNarrowDown, true, u"b", {u"b", u"", -1, 0, 0}, {u"b", u"", -1, 0, 0}},
+    {true, dsDropDown, lmNarrowDown, false, u"bx", {u"bx", u"", -1, 0, 0}, {u"bx", u"", -1, 0, 0}},
+    {true, dsDropDown, lmNarrowDown, false, u"bx\b", {u"b", u"", -1, 3, 0}, {u"b", u"", -1, 3, 0}},
     {true, dsDropDown, lmNarrowDown, true, u"B", {u"Belgium", u"elgium", -1, 3, 0}, {u"Brazil", u"razil", -1, 3, 0}},
     {false, dsDropDown, lmNarrowDown, false, u"bu", {u"Bulgaria", u"lgaria", -1, 1, 0}, {u"Bulgaria", u"lgaria", -1, 1, 0}},
     {false, dsDropDownList, lmNarrowDown, true, u"B", {u"", nullptr, -1, 3, 0}, {u"", nullptr, -1, 3, 0}},
@@ -312,7 +315,8 @@ TEST_F(GridDropDownLookup, BadInputKeepsTextAndRows) {
     Open();
     Type(u"\u0436\u4e2d");
     EXPECT_TRUE(IsOpen());
-    EXPECT_EQ(Edit->GetText(), u"Belgium");
+    // A narrowing that leaves no row shows the typed text; a lookup that finds none keeps the text.
+    EXPECT_EQ(Edit->GetText(), method == lmNarrowDown ? u"\u0436\u4e2d" : u"Belgium");
     EXPECT_EQ(Edit->GetItemIndex(), 1);
     EXPECT_EQ(DataRows(), method == lmNarrowDown ? 0 : kPlaceCount);
     Type(u"\b\b");
