@@ -220,6 +220,23 @@ TEST(NeoGridDemo, ClicksShiftClickRangeAndCtrlClickRows) {
   for (int row : {6, 8}) EXPECT_EQ(TintedPixels(rows, ColX[8], row), 0) << row;
 }
 
+// A press on a cell dragged over others selects the range between them, as Shift+click does, in
+// the editing grid of the demo: from (2, 3) to (4, 6), the range's rows selected whole.
+TEST(NeoGridDemo, DragOverCellsSelectsTheRange) {
+  DemoShot dragged;
+  auto middle = [](int Col, int Row) {
+    return std::to_string((ColX[Col] + ColX[Col + 1]) / 2) + ":" + std::to_string(Row * RowH + RowH / 2);
+  };
+  ASSERT_TRUE(dragged.Run("NeoGridDemoDragRange.png", "drag:" + middle(2, 3) + ":" + middle(4, 6), false))
+      << dragged.Command;
+  EXPECT_EQ(dragged.Text("Selection"), "2,3,4,6");
+  EXPECT_EQ(dragged.Number("Row"), 6);
+  EXPECT_EQ(dragged.Number("Col"), 4);
+  EXPECT_EQ(dragged.Text("RowSelected"), "3,4,5,6");
+  EXPECT_GT(TintedPixels(dragged, ColX[8], 5), 30);
+  EXPECT_EQ(TintedPixels(dragged, ColX[8], 7), 0);
+}
+
 // The header row: a border dragged sizes its column, a click selects the column, a header dragged
 // elsewhere takes its column there (texts, width, cell controls); nothing is sorted.
 TEST(NeoGridDemo, HeaderBorderDragHeaderClickAndColumnDrag) {

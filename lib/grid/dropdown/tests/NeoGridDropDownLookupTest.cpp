@@ -304,8 +304,28 @@ TEST_F(GridDropDownLookup, NarrowingSurvivesTheOpening) {
   for (Integer r = 0; r < kPlaceCount; ++r) EXPECT_EQ(Edit->GetGrid()->GetCells(0, r + 1), kPlaces[r][0]);
 }
 
+// A form freed while its grid dropdown's popup is open and narrowed to no row closes cleanly: the
+// rows the narrowing hid come back as the popup grid goes, and that news reaches no one.
+TEST_F(GridDropDownLookup, FormFreedWithThePopupNarrowedToNoRow) {
+  FillPlaces(true);
+  Edit->SetLookupMethod(lmNarrowDown);
+  int moves = 0;
+  Edit->OnGridTopLeftChanged = [&moves](TObject*) { ++moves; };
+  Open();
+  Type(u"bx");
+  ASSERT_TRUE(IsOpen());
+  ASSERT_EQ(DataRows(), 0);
+  const int before = moves;
+  delete Form;
+  Form = nullptr;
+  Edit = nullptr;
+  Pump();
+  EXPECT_EQ(moves, before);
+}
+
 // Bad input: characters outside the items' script, a lookup column beyond the grid's columns and
-// an empty grid neither throw nor lose the text, and an empty type-ahead shows every row again.
+// an empty grid throw nothing; the text stays, or shows what was typed where a narrowing left no
+// row, and an empty type-ahead shows every row again.
 TEST_F(GridDropDownLookup, BadInputKeepsTextAndRows) {
   FillPlaces(true);
   for (TLookupMethod method : {lmLookup, lmNarrowDown}) {
@@ -337,7 +357,7 @@ TEST_F(GridDropDownLookup, BadInputKeepsTextAndRows) {
   Edit->SetText(u"kept");
   Open();
   Type(u"ab");
-  EXPECT_EQ(Edit->GetText(), u"kept");
+  EXPECT_EQ(Edit->GetText(), u"ab") << "a narrowing that left no row shows the typed text";
   Type(u"\b\b");
   EXPECT_EQ(DataRows(), 0);
   Edit->HideDropDown(true);
