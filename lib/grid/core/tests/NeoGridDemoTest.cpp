@@ -197,44 +197,43 @@ int TintedPixels(const DemoShot& S, int L, int Row) {
                  [](COLORREF c) { return c != Window && GetBValue(c) > GetRValue(c) + 8; });
 }
 
-// What the mouse does in the demo: a click selects the cell, Shift+click the range from it,
-// Ctrl+click adds rows apart from each other.
+// What the mouse does in the demo: a click selects the cell, Shift+click the range from it, as
+// does a press dragged over the cells of the editing grid; Ctrl+click adds rows apart from each
+// other.
 TEST(NeoGridDemo, ClicksShiftClickRangeAndCtrlClickRows) {
-  DemoShot range, rows;
-  ASSERT_TRUE(range.Run("NeoGridDemoShiftClick.png", "click:3:5,shift-click:5:9", false)) << range.Command;
-  EXPECT_EQ(range.Text("Selection"), "3,5,5,9");
-  EXPECT_EQ(range.Number("Row"), 9);
-  EXPECT_EQ(range.Number("Col"), 5);
-  // The demo selects rows apart: the range's rows are selected whole, across every column
-  // (column 4 and column 6 of row 7), the row below them (column 3, row 10) not.
-  EXPECT_EQ(range.Text("RowSelected"), "5,6,7,8,9");
-  EXPECT_GT(TintedPixels(range, ColX[4], 7), 30);
-  EXPECT_GT(TintedPixels(range, ColX[6], 7), 30);
-  EXPECT_EQ(TintedPixels(range, ColX[3], 10), 0);
+  auto middle = [](int Col, int Row) {
+    return std::to_string((ColX[Col] + ColX[Col + 1]) / 2) + ":" + std::to_string(Row * RowH + RowH / 2);
+  };
+  const struct {
+    const char* Name;
+    std::string Actions, Selection;
+    int Row, Col;
+    std::string Rows;
+    int Inside, Below;   // a row of the range and the row below it
+  } ranges[] = {{"NeoGridDemoShiftClick.png", "click:3:5,shift-click:5:9", "3,5,5,9", 9, 5, "5,6,7,8,9", 7, 10},
+                {"NeoGridDemoDragRange.png", "drag:" + middle(2, 3) + ":" + middle(4, 6), "2,3,4,6", 6, 4, "3,4,5,6", 5, 7}};
+  for (const auto& c : ranges) {
+    SCOPED_TRACE(c.Actions);
+    DemoShot range;
+    ASSERT_TRUE(range.Run(c.Name, c.Actions, false)) << range.Command;
+    EXPECT_EQ(range.Text("Selection"), c.Selection);
+    EXPECT_EQ(range.Number("Row"), c.Row);
+    EXPECT_EQ(range.Number("Col"), c.Col);
+    // The demo selects rows apart: the range's rows are selected whole, across every column
+    // (columns 4 and 6), the row below them (column 3) not.
+    EXPECT_EQ(range.Text("RowSelected"), c.Rows);
+    EXPECT_GT(TintedPixels(range, ColX[4], c.Inside), 30);
+    EXPECT_GT(TintedPixels(range, ColX[6], c.Inside), 30);
+    EXPECT_EQ(TintedPixels(range, ColX[3], c.Below), 0);
+  }
 
+  DemoShot rows;
   ASSERT_TRUE(rows.Run("NeoGridDemoCtrlClick.png", "click:3:5,ctrl-click:3:7,ctrl-click:3:9", false)) << rows.Command;
   EXPECT_EQ(rows.Text("RowSelected"), "5,7,9");
   EXPECT_EQ(rows.Number("Row"), 9);
   // Every selected row shows selected across the grid (column 8), the rows between them do not.
   for (int row : {5, 7, 9}) EXPECT_GT(TintedPixels(rows, ColX[8], row), 30) << row;
   for (int row : {6, 8}) EXPECT_EQ(TintedPixels(rows, ColX[8], row), 0) << row;
-}
-
-// A press on a cell dragged over others selects the range between them, as Shift+click does, in
-// the editing grid of the demo: from (2, 3) to (4, 6), the range's rows selected whole.
-TEST(NeoGridDemo, DragOverCellsSelectsTheRange) {
-  DemoShot dragged;
-  auto middle = [](int Col, int Row) {
-    return std::to_string((ColX[Col] + ColX[Col + 1]) / 2) + ":" + std::to_string(Row * RowH + RowH / 2);
-  };
-  ASSERT_TRUE(dragged.Run("NeoGridDemoDragRange.png", "drag:" + middle(2, 3) + ":" + middle(4, 6), false))
-      << dragged.Command;
-  EXPECT_EQ(dragged.Text("Selection"), "2,3,4,6");
-  EXPECT_EQ(dragged.Number("Row"), 6);
-  EXPECT_EQ(dragged.Number("Col"), 4);
-  EXPECT_EQ(dragged.Text("RowSelected"), "3,4,5,6");
-  EXPECT_GT(TintedPixels(dragged, ColX[8], 5), 30);
-  EXPECT_EQ(TintedPixels(dragged, ColX[8], 7), 0);
 }
 
 // The header row: a border dragged sizes its column, a click selects the column, a header dragged
