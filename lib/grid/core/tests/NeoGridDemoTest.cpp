@@ -263,6 +263,22 @@ TEST(NeoGridDemo, HeaderBorderDragHeaderClickAndColumnDrag) {
   EXPECT_EQ(moved.Count(582, 2 * RowH + 4, 656, 3 * RowH - 4, face), 0);
 }
 
+// A header dragged elsewhere after a cell click moves its column and leaves the rows selected
+// apart as the click left them: the clicked row alone, no other row tinted.
+TEST(NeoGridDemo, ColumnMoveAfterACellClickKeepsTheRowSelection) {
+  DemoShot moved;
+  const int y = RowH / 2;
+  ASSERT_TRUE(moved.Run("NeoGridDemoClickThenColumnDrag.png",
+                        "click:2:5,drag:" + std::to_string((ColX[5] + ColX[6]) / 2) + ":" + std::to_string(y) + ":" +
+                            std::to_string((ColX[6] + ColX[7]) / 2 + 20) + ":" + std::to_string(y),
+                        false))
+      << moved.Command;
+  EXPECT_EQ(moved.Text("Headers"), "Nr,Aktiv,Person,,,Ort,Betrag,Aktion,Land,Telefon,Status,Notiz");
+  EXPECT_EQ(moved.Text("RowSelected"), "5");
+  EXPECT_EQ(moved.Number("TopRow"), 1);
+  for (int row : {3, 7, 12}) EXPECT_EQ(TintedPixels(moved, ColX[3], row), 0) << row;
+}
+
 // The focus glow shows while a cell is edited (here: the editor opened with F2, then the view
 // scrolled a line by the scroll bar's arrow). Around the cell each pixel is the glow colour
 // $FDD397, premultiplied by the blurred rounded frame's alpha, blended at opacity 230 over what
