@@ -25,10 +25,12 @@ namespace {
 // Single-line texts are drawn up to this many characters.
 constexpr std::size_t MaxSingleLineChars = 4096;
 
-void DrawTextIn(TCanvas* Canvas, String& Text, TRect& R, UINT Format) {
+// The height of the drawn text, as DrawTextEx gives it.
+Integer DrawTextIn(TCanvas* Canvas, String& Text, TRect& R, UINT Format) {
   RECT r = R;
-  DrawTextEx(Canvas->GetHandle(), Text.data(), static_cast<int>(Text.size()), &r, Format, nullptr);
+  const int height = DrawTextEx(Canvas->GetHandle(), Text.data(), static_cast<int>(Text.size()), &r, Format, nullptr);
   R = r;
+  return height;
 }
 
 // The text's part up to its first line break.
@@ -281,8 +283,8 @@ void TNeoStringGrid::PaintPlainText(TCellPaintContext& C, String Text, TRect TR,
       String line;
       TakeFirstLine(rest, true, line);
       TRect r = TR;
-      DrawTextIn(canvas, line, r, format);
-      TR.top += std::max<Integer>(r.bottom - r.top, canvas->TextHeight(line.empty() ? u"gh" : line));
+      const Integer drawn = DrawTextIn(canvas, line, r, format);
+      TR.top += std::max<Integer>(drawn, canvas->TextHeight(line.empty() ? u"gh" : line));
     }
   } else {
     // A filter edit cell shows its type name as a grey italic hint until a value is typed.

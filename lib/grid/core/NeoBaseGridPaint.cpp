@@ -114,7 +114,8 @@ void TBaseGrid::PaintCellCore(TCanvas* Canvas, Integer ACol, Integer ARow, TRect
                   (AState.Contains(gdFixed) && !FHoverRowCells.Contains(hcFixed)) ||
                   (HasNodes() && ((IsNode(ARow) && !FHoverRowCells.Contains(hcGroupHeader)) ||
                                   (IsSummary(ARow) && !FHoverRowCells.Contains(hcGroupSummary))));
-  if (ARow == FHoverRowIdx && FHoverRow && !excluded) {
+  const bool hovered = ARow == FHoverRowIdx && FHoverRow && !excluded;
+  if (hovered) {
     brush->SetColor(FHoverRowColor);
     colorTo = FHoverRowColorTo;
     mirror = mirrorTo = clNone;
@@ -133,7 +134,12 @@ void TBaseGrid::PaintCellCore(TCanvas* Canvas, Integer ACol, Integer ARow, TRect
 
   // 11: background.
   bool selected = AState.Contains(gdSelected);
-  if (selected && FSelectionStyle != ssDefault && FShowSel) {
+  const bool selectionShape = selected && FSelectionStyle != ssDefault && FShowSel;
+  // The selection's text colour belongs to the selection colour: a selected cell filled otherwise
+  // (a selection style's light shape, the hover or the active-row colour) shows its text as an
+  // unselected cell does.
+  if (selected && WithContent && (selectionShape || hovered || activeRow)) AState.Exclude(gdSelected);
+  if (selectionShape) {
     PaintSelectionShape(Canvas, ACol, r);
   } else if (!(UsesPlatformStyles() && (AState.Contains(gdFixed) || selected))) {
     if (mirrorTo != clNone)

@@ -529,6 +529,9 @@ bool TNeoStringGrid::PressFixedSelect(TPress& P) {
         from = old.Left;
     }
     showSelection(GridRectOf(from, fr, to, GetRowCount() - 1));
+    // A column's selection is no selection of rows: the rows selected apart stay as they are,
+    // whatever a click before left pending (the press may yet turn into a column move).
+    FSelChange = false;
     DoExit();
     FMouseSelectStart = P.ACol;
     if (FActiveCellShow) RepaintActiveHeaders(old.Left, old.Top, GetCol(), GetRow());

@@ -167,6 +167,7 @@ void TNeoStringGrid::RowHeightsChanged() {
     FRowclicked = -1;
   }
   FRowSized = false;
+  if (EditorOpen()) UpdateEdit();
   if (CellHasCheckBox(GetCol(), GetRow())) HideEditor();
   CellControlsUpdate(false);
 }

@@ -74,6 +74,13 @@ void TNeoStringGrid::Zoom(Integer Delta) {
     UpdateProportionalVertScroll();
     UpdateProportionalHorzScroll();
   }
+  // An open editor takes its cell's zoomed font and rectangle; what it holds stays.
+  if (TInplaceEdit* editor = GetInplaceEditor(); editor && EditorOpen()) {
+    TSpecialEditorFrame look;
+    CellEditorLook(GetCol(), GetRow(), look);
+    editor->GetFont()->Assign(GetCanvas()->GetFont());
+    UpdateEdit();
+  }
 }
 
 void TNeoStringGrid::ZoomReset() { Zoom(-FZoomFactor); }

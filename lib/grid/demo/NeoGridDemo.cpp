@@ -222,6 +222,7 @@ public:
     // Ctrl+click selects rows apart, a click on a column's header selects the column.
     Grid->GetMouseActions()->SetDisjunctRowSelect(true);
     Grid->GetMouseActions()->SetColSelect(true);
+    Grid->GetMouseActions()->SetRangeSelectAndEdit(true);
     Grid->SetSelectionStyle(ssWin7);
     Grid->SetHoverRow(true);
     Grid->SetActiveRowShow(true);
@@ -1071,6 +1072,10 @@ public:
     }
     TSortSettings* sort = Grid->GetSortSettings();
     sort->SetShow(true);
+    // The dates are written month first: the column says so rather than leaving it to the guess.
+    Grid->OnGetFormat = [](TObject*, Integer ACol, TSortStyle& AStyle, String&, String&) {
+      if (ACol == 3) AStyle = ssShortDateUS;
+    };
     Grid->OnClickSort = [this](TObject*, Integer ACol) {
       TSortSettings* s = Grid->GetSortSettings();
       Status->SetCaption(u"Sorted by " + Grid->GetCells(ACol, 0) +

@@ -3,6 +3,7 @@
 #include "lib/grid/dropdown/NeoCustomGridDropDown.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "lib/base/NeoStyleIF.h"
 #include "lib/dropdown/NeoColumnDropDowns.h"
@@ -56,6 +57,14 @@ void TCustomNeoGridDropDown::CreateWnd() {
 TCustomNeoGridDropDown::~TCustomNeoGridDropDown() {
   // The items go first: their last changes must not reach a half-destroyed dropdown.
   FItems.reset();
+  // The popup grid goes next, while this dropdown is whole: freeing it brings back the rows a
+  // narrowing hid, which moves its view; that last move is no one's news.
+  if (TNeoColGrid* grid = std::exchange(FNeoColGrid, nullptr)) {
+    if (GetControl() == grid) SetControl(nullptr);
+    grid->SetNeoDropDown(nullptr);
+    grid->OnTopLeftChanged = nullptr;
+    delete grid;
+  }
 }
 
 void TDropDownItems::Update(TCollectionItem*) {
@@ -92,6 +101,8 @@ void TCustomNeoGridDropDown::Loaded() {
 
 void TCustomNeoGridDropDown::Notification(TComponent* AComponent, TOperation Operation) {
   inherited::Notification(AComponent, Operation);
+  // The popup grid may go first, with its form (a program freeing every form).
+  if (Operation == opRemove && AComponent == FNeoColGrid) FNeoColGrid = nullptr;
   if (Operation != opRemove || AComponent != FGridImages || !FGridImages) return;
   FGridImages = nullptr;
   if (FNeoColGrid) FNeoColGrid->SetGridImages(nullptr);

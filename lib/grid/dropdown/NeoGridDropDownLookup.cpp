@@ -100,9 +100,10 @@ Integer TCustomNeoGridDropDown::LookupChar(Char Key) {
     TNeoColGrid* grid = FNeoColGrid;
     // The first row left becomes the popup's row, no choice yet.
     if (first >= 0 && grid->GetRowCount() > first) FSelRow = first;
-    if (first >= 0 && !search.empty() && FStyle == dsDropDown && grid->GetRowCount() > first) {
-      // The type-ahead stays: the next key narrows further by the whole typed text.
-      SetText(LookupCellText(first));
+    if (first >= 0 && !search.empty() && FStyle == dsDropDown) {
+      // The type-ahead stays: the next key narrows further by the whole typed text. A narrowing
+      // that left no row shows what was typed, so that Backspace takes back one character.
+      SetText(grid->GetRowCount() > first ? LookupCellText(first) : FLookupEntry);
       SelectBeyond(static_cast<Integer>(FLookupEntry.size()));
     }
     return first;

@@ -1,5 +1,7 @@
 // TNeoStringGrid: starting an edit. The gate every edit passes (CanEditShow), the public starters,
 // and the frame that shows a typed editor over its cell with the rows of the kinds served here.
+#include <algorithm>
+
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/editing/NeoEditorKinds.h"
@@ -123,6 +125,8 @@ void TNeoStringGrid::CellEditorLook(Integer ACol, Integer ARow, TSpecialEditorFr
   canvas->GetFont()->Assign(GetFont());
   GetVisualProperties(ACol, ARow, state, false, true, true, canvas->GetBrush(), colorTo, mirror, mirrorTo,
                       canvas->GetFont(), hAlign, vAlign, wordWrap, direction);
+  // The editor's text as large as the cell's: zoom never takes a font below size 1.
+  if (FZoomFactor != 0) canvas->GetFont()->SetSize(std::max(1, canvas->GetFont()->GetSize() + FZoomFactor));
   Frame.Color = canvas->GetBrush()->GetColor();
   Frame.FontColor = canvas->GetFont()->GetColor();
   Frame.HAlign = hAlign;

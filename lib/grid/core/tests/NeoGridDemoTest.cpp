@@ -197,21 +197,37 @@ int TintedPixels(const DemoShot& S, int L, int Row) {
                  [](COLORREF c) { return c != Window && GetBValue(c) > GetRValue(c) + 8; });
 }
 
-// What the mouse does in the demo: a click selects the cell, Shift+click the range from it,
-// Ctrl+click adds rows apart from each other.
+// What the mouse does in the demo: a click selects the cell, Shift+click the range from it, as
+// does a press dragged over the cells of the editing grid; Ctrl+click adds rows apart from each
+// other.
 TEST(NeoGridDemo, ClicksShiftClickRangeAndCtrlClickRows) {
-  DemoShot range, rows;
-  ASSERT_TRUE(range.Run("NeoGridDemoShiftClick.png", "click:3:5,shift-click:5:9", false)) << range.Command;
-  EXPECT_EQ(range.Text("Selection"), "3,5,5,9");
-  EXPECT_EQ(range.Number("Row"), 9);
-  EXPECT_EQ(range.Number("Col"), 5);
-  // The demo selects rows apart: the range's rows are selected whole, across every column
-  // (column 4 and column 6 of row 7), the row below them (column 3, row 10) not.
-  EXPECT_EQ(range.Text("RowSelected"), "5,6,7,8,9");
-  EXPECT_GT(TintedPixels(range, ColX[4], 7), 30);
-  EXPECT_GT(TintedPixels(range, ColX[6], 7), 30);
-  EXPECT_EQ(TintedPixels(range, ColX[3], 10), 0);
+  auto middle = [](int Col, int Row) {
+    return std::to_string((ColX[Col] + ColX[Col + 1]) / 2) + ":" + std::to_string(Row * RowH + RowH / 2);
+  };
+  const struct {
+    const char* Name;
+    std::string Actions, Selection;
+    int Row, Col;
+    std::string Rows;
+    int Inside, Below;   // a row of the range and the row below it
+  } ranges[] = {{"NeoGridDemoShiftClick.png", "click:3:5,shift-click:5:9", "3,5,5,9", 9, 5, "5,6,7,8,9", 7, 10},
+                {"NeoGridDemoDragRange.png", "drag:" + middle(2, 3) + ":" + middle(4, 6), "2,3,4,6", 6, 4, "3,4,5,6", 5, 7}};
+  for (const auto& c : ranges) {
+    SCOPED_TRACE(c.Actions);
+    DemoShot range;
+    ASSERT_TRUE(range.Run(c.Name, c.Actions, false)) << range.Command;
+    EXPECT_EQ(range.Text("Selection"), c.Selection);
+    EXPECT_EQ(range.Number("Row"), c.Row);
+    EXPECT_EQ(range.Number("Col"), c.Col);
+    // The demo selects rows apart: the range's rows are selected whole, across every column
+    // (columns 4 and 6), the row below them (column 3) not.
+    EXPECT_EQ(range.Text("RowSelected"), c.Rows);
+    EXPECT_GT(TintedPixels(range, ColX[4], c.Inside), 30);
+    EXPECT_GT(TintedPixels(range, ColX[6], c.Inside), 30);
+    EXPECT_EQ(TintedPixels(range, ColX[3], c.Below), 0);
+  }
 
+  DemoShot rows;
   ASSERT_TRUE(rows.Run("NeoGridDemoCtrlClick.png", "click:3:5,ctrl-click:3:7,ctrl-click:3:9", false)) << rows.Command;
   EXPECT_EQ(rows.Text("RowSelected"), "5,7,9");
   EXPECT_EQ(rows.Number("Row"), 9);
@@ -245,6 +261,22 @@ TEST(NeoGridDemo, HeaderBorderDragHeaderClickAndColumnDrag) {
   // The buttons moved with their column: now from 490 to 570.
   EXPECT_GT(moved.Count(494, 2 * RowH + 4, 566, 3 * RowH - 4, face), 300);
   EXPECT_EQ(moved.Count(582, 2 * RowH + 4, 656, 3 * RowH - 4, face), 0);
+}
+
+// A header dragged elsewhere after a cell click moves its column and leaves the rows selected
+// apart as the click left them: the clicked row alone, no other row tinted.
+TEST(NeoGridDemo, ColumnMoveAfterACellClickKeepsTheRowSelection) {
+  DemoShot moved;
+  const int y = RowH / 2;
+  ASSERT_TRUE(moved.Run("NeoGridDemoClickThenColumnDrag.png",
+                        "click:2:5,drag:" + std::to_string((ColX[5] + ColX[6]) / 2) + ":" + std::to_string(y) + ":" +
+                            std::to_string((ColX[6] + ColX[7]) / 2 + 20) + ":" + std::to_string(y),
+                        false))
+      << moved.Command;
+  EXPECT_EQ(moved.Text("Headers"), "Nr,Aktiv,Person,,,Ort,Betrag,Aktion,Land,Telefon,Status,Notiz");
+  EXPECT_EQ(moved.Text("RowSelected"), "5");
+  EXPECT_EQ(moved.Number("TopRow"), 1);
+  for (int row : {3, 7, 12}) EXPECT_EQ(TintedPixels(moved, ColX[3], row), 0) << row;
 }
 
 // The focus glow shows while a cell is edited (here: the editor opened with F2, then the view

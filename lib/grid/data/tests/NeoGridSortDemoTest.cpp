@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,6 +50,32 @@ void ClickSortScenario(bool Xvfb) {
 }
 
 TEST(NeoGridSortDemo, HeadlessHeaderClicksSort) { ClickSortScenario(false); }
+
+// The Date column holds month-first dates (M/D/YYYY): a header click sorts them by the day they
+// name, both ways, not by their text.
+TEST(NeoGridSortDemo, HeadlessDateColumnSortsByDay) {
+  auto day = [](const std::string& Text) {
+    int m = 0, d = 0, y = 0;
+    EXPECT_EQ(std::sscanf(Text.c_str(), "%d/%d/%d", &m, &d, &y), 3) << Text;
+    return (y * 100 + m) * 100 + d;
+  };
+  for (const bool twice : {false, true}) {
+    SortShot shot;
+    ASSERT_TRUE(shot.Run(twice ? "SortDemoDateDown.png" : "SortDemoDateUp.png", twice ? "click:3:0,click:3:0" : "click:3:0",
+                         false))
+        << shot.Command;
+    const std::vector<std::string> dates = shot.First();
+    ASSERT_EQ(dates.size(), 5u) << shot.Output;
+    std::vector<int> days;
+    for (const std::string& t : dates) days.push_back(day(t));
+    if (twice)
+      EXPECT_TRUE(std::is_sorted(days.rbegin(), days.rend())) << shot.Output;
+    else
+      EXPECT_TRUE(std::is_sorted(days.begin(), days.end())) << shot.Output;
+    // The ends of the data's years: 1990 first going up, 2019 first going down.
+    EXPECT_EQ(days.front() / 10000, twice ? 2019 : 1990) << shot.Output;
+  }
+}
 
 TEST(NeoGridSortDemo, XvfbHeaderClicksSort) {
   if (!HaveCommands("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";

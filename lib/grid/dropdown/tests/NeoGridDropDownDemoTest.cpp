@@ -107,6 +107,22 @@ TEST(GridDropDownDemo, HeadlessNarrowsAHundredThousandRows) {
   EXPECT_EQ(ParseNarrowReport(back.Output).Rows, 100000) << back.Output;
 }
 
+// Typed into the open popup, a text no name begins with narrows it to no row: the edit shows the
+// typed text, Backspace takes back one character (and the rows of the shorter text), and the page
+// closes cleanly with the popup so narrowed.
+TEST(GridDropDownDemo, HeadlessNarrowedToNoRowKeepsTheTypedTextAndCloses) {
+  const std::string demo = "'" + std::string(ZELK_NEOGRID_DEMO) + "' --griddropdown --narrow --report";
+  const TCommandRun none = RunCommand(LeakSuppressions() + "ZELK_BACKEND=headless " + demo + " --actions open,type:M7");
+  ASSERT_TRUE(none.Succeeded()) << none.Output;
+  EXPECT_EQ(ParseNarrowReport(none.Output).Text, "M7") << none.Output;
+  EXPECT_EQ(ParseNarrowReport(none.Output).Rows, 0) << none.Output;
+  const TCommandRun back =
+      RunCommand(LeakSuppressions() + "ZELK_BACKEND=headless " + demo + " --actions open,type:M7,key:backspace");
+  ASSERT_TRUE(back.Succeeded()) << back.Output;
+  EXPECT_EQ(ParseNarrowReport(back.Output).Text, "M") << back.Output;
+  EXPECT_GT(ParseNarrowReport(back.Output).Rows, 0) << back.Output;
+}
+
 TEST(GridDropDownDemo, XvfbTypingNarrowsAHundredThousandRows) {
   if (!HaveCommands("Xvfb xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   std::filesystem::create_directories(kGridDropDownOut);

@@ -92,7 +92,10 @@ const TTypeAheadCase kTypeAhead[] = {
     {true, dsDropDown, lmNarrowDown, false, u"br\b", {u"B", u"", -1, 3, 0}, {u"B", u"", -1, 3, 0}},
     {true, dsDropDown, lmNarrowDown, false, u"b\b", {u"", u"", -1, 7, 0}, {u"", u"", -1, 7, 0}},
     {true, dsDropDownList, lmNarrowDown, false, u"br", {u"", nullptr, -1, 1, 0}, {u"", nullptr, -1, 1, 0}},
-    {true, dsDropDown, lmNarrowDown, true, u"b", {u"", u"", -1, 0, 0}, {u"", u"", -1, 0, 0}},
+    // No row left: the edit shows what was typed.
+    {true, dsDropDown, lmNarrowDown, true, u"b", {u"b", u"", -1, 0, 0}, {u"b", u"", -1, 0, 0}},
+    {true, dsDropDown, lmNarrowDown, false, u"bx", {u"bx", u"", -1, 0, 0}, {u"bx", u"", -1, 0, 0}},
+    {true, dsDropDown, lmNarrowDown, false, u"bx\b", {u"b", u"", -1, 3, 0}, {u"b", u"", -1, 3, 0}},
     {true, dsDropDown, lmNarrowDown, true, u"B", {u"Belgium", u"elgium", -1, 3, 0}, {u"Brazil", u"razil", -1, 3, 0}},
     {false, dsDropDown, lmNarrowDown, false, u"bu", {u"Bulgaria", u"lgaria", -1, 1, 0}, {u"Bulgaria", u"lgaria", -1, 1, 0}},
     {false, dsDropDownList, lmNarrowDown, true, u"B", {u"", nullptr, -1, 3, 0}, {u"", nullptr, -1, 3, 0}},
@@ -301,8 +304,28 @@ TEST_F(GridDropDownLookup, NarrowingSurvivesTheOpening) {
   for (Integer r = 0; r < kPlaceCount; ++r) EXPECT_EQ(Edit->GetGrid()->GetCells(0, r + 1), kPlaces[r][0]);
 }
 
+// A form freed while its grid dropdown's popup is open and narrowed to no row closes cleanly: the
+// rows the narrowing hid come back as the popup grid goes, and that news reaches no one.
+TEST_F(GridDropDownLookup, FormFreedWithThePopupNarrowedToNoRow) {
+  FillPlaces(true);
+  Edit->SetLookupMethod(lmNarrowDown);
+  int moves = 0;
+  Edit->OnGridTopLeftChanged = [&moves](TObject*) { ++moves; };
+  Open();
+  Type(u"bx");
+  ASSERT_TRUE(IsOpen());
+  ASSERT_EQ(DataRows(), 0);
+  const int before = moves;
+  delete Form;
+  Form = nullptr;
+  Edit = nullptr;
+  Pump();
+  EXPECT_EQ(moves, before);
+}
+
 // Bad input: characters outside the items' script, a lookup column beyond the grid's columns and
-// an empty grid neither throw nor lose the text, and an empty type-ahead shows every row again.
+// an empty grid throw nothing; the text stays, or shows what was typed where a narrowing left no
+// row, and an empty type-ahead shows every row again.
 TEST_F(GridDropDownLookup, BadInputKeepsTextAndRows) {
   FillPlaces(true);
   for (TLookupMethod method : {lmLookup, lmNarrowDown}) {
@@ -312,7 +335,8 @@ TEST_F(GridDropDownLookup, BadInputKeepsTextAndRows) {
     Open();
     Type(u"\u0436\u4e2d");
     EXPECT_TRUE(IsOpen());
-    EXPECT_EQ(Edit->GetText(), u"Belgium");
+    // A narrowing that leaves no row shows the typed text; a lookup that finds none keeps the text.
+    EXPECT_EQ(Edit->GetText(), method == lmNarrowDown ? u"\u0436\u4e2d" : u"Belgium");
     EXPECT_EQ(Edit->GetItemIndex(), 1);
     EXPECT_EQ(DataRows(), method == lmNarrowDown ? 0 : kPlaceCount);
     Type(u"\b\b");
@@ -333,7 +357,7 @@ TEST_F(GridDropDownLookup, BadInputKeepsTextAndRows) {
   Edit->SetText(u"kept");
   Open();
   Type(u"ab");
-  EXPECT_EQ(Edit->GetText(), u"kept");
+  EXPECT_EQ(Edit->GetText(), u"ab") << "a narrowing that left no row shows the typed text";
   Type(u"\b\b");
   EXPECT_EQ(DataRows(), 0);
   Edit->HideDropDown(true);

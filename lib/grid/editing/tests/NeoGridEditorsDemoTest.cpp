@@ -329,6 +329,9 @@ void MultiLineScenario(bool Xvfb) {
   const auto dark = [](COLORREF Pixel) { return GetRValue(Pixel) + GetGValue(Pixel) + GetBValue(Pixel) < 3 * 128; };
   EXPECT_GT(run.Count(c[0], c[1], c[2] - 1, middle, dark), 20) << "no first line in the editor";
   EXPECT_GT(run.Count(c[0], middle, c[2] - 1, c[3] - 1, dark), 20) << "no second line in the editor";
+  // Without the editor the grid paints both lines of the cell.
+  EXPECT_GT(base.Count(c[0], c[1], c[2] - 1, middle, dark), 20) << "the grid paints no first line";
+  EXPECT_GT(base.Count(c[0], middle, c[2] - 1, c[3] - 1, dark), 20) << "the grid paints no second line";
   ASSERT_TRUE(third.Run("EditorsDemoMultiLineThird" + suffix,
                         nav + ",key:f2,key:ctrl+end,key:ctrl+enter,type:Third,key:enter", Xvfb))
       << third.Command;
@@ -337,6 +340,48 @@ void MultiLineScenario(bool Xvfb) {
 }
 
 TEST(NeoGridEditorsDemo, HeadlessTheMultiLineRowEditsBothLines) { MultiLineScenario(false); }
+
+// The columns of the rectangle [L, R) x [T, B) of Run's picture that hold dark ink: the width of
+// what is written there.
+int InkColumns(const EditorsRun& Run, int L, int T, int R, int B) {
+  int columns = 0;
+  for (int x = L; x < R; ++x)
+    columns += Run.Count(x, T, x + 1, B, [](COLORREF P) { return GetRValue(P) + GetGValue(P) + GetBValue(P) < 3 * 128; }) > 0;
+  return columns;
+}
+
+// The text row's editor open while the grid zooms in and out (Ctrl+wheel): it keeps covering its
+// cell, and its text (the caret at its end, nothing selected) grows and shrinks with the zoom.
+TEST(NeoGridEditorsDemo, HeadlessAnOpenEditorFollowsTheZoom) {
+  const std::string open = "key:f2,key:end";
+  // The width of the written text in the editor over its cell, from the run's report.
+  auto textWidth = [](const EditorsRun& Run) {
+    int c[4] = {0, 0, 0, 0};
+    const std::size_t at = Run.Output.find("Cell=");
+    EXPECT_NE(at, std::string::npos) << Run.Output;
+    if (at != std::string::npos) {
+      EXPECT_EQ(std::sscanf(Run.Output.c_str() + at, "Cell=%d,%d,%d,%d", &c[0], &c[1], &c[2], &c[3]), 4);
+    }
+    return InkColumns(Run, c[0], c[1], c[2] - 1, c[3] - 1);
+  };
+  EditorsRun unzoomed;
+  ASSERT_TRUE(unzoomed.Run("EditorsDemoZoomNone.png", open, false)) << unzoomed.Command;
+  const int plain = textWidth(unzoomed);
+  ASSERT_GT(plain, 10) << unzoomed.Output;
+  for (const int notches : {3, -2}) {
+    SCOPED_TRACE(notches);
+    const std::string zoom = "ctrl-wheel:" + std::to_string(notches);
+    EditorsRun base, run;
+    ASSERT_TRUE(base.Run("EditorsDemoZoomBase.png", zoom, false)) << base.Command;
+    ASSERT_TRUE(run.Run("EditorsDemoZoom" + std::to_string(notches) + ".png", open + "," + zoom, false)) << run.Command;
+    ExpectEditorOverItsCell(run, base, TEdges{0, 0, -1, -1});
+    const int zoomed = textWidth(run);
+    if (notches > 0)
+      EXPECT_GT(zoomed, plain * 6 / 5) << "the editor's text does not grow with the zoom";
+    else
+      EXPECT_LT(zoomed, plain * 9 / 10) << "the editor's text does not shrink with the zoom";
+  }
+}
 
 TEST(NeoGridEditorsDemo, XvfbTheMultiLineRowEditsBothLines) {
   if (!HaveCommands("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
