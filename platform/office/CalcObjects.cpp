@@ -1,6 +1,12 @@
 // The spreadsheet server "Excel.Application" over LibreOffice Calc: application, workbooks,
 // workbook, sheets, sheet and range.
+#include <stdlib.h>
+
 #include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -189,6 +195,91 @@ private:
   std::optional<sal_Int32> FDate, FDateTime;   // looked up at their first use
 };
 
+// ---- shown texts
+
+// The rows of fields of a CSV text as the office's export writes it: fields end at a comma, rows
+// at a line feed; a field that starts with a quote runs to its closing quote, a doubled quote
+// inside standing for one, and keeps commas and line feeds.
+std::vector<std::vector<std::string>> CsvRows(const std::string& Text) {
+  std::vector<std::vector<std::string>> Rows;
+  std::vector<std::string> Row;
+  std::string Field;
+  bool FieldStart = true;
+  for (std::size_t I = 0; I < Text.size(); ++I) {
+    const char Ch = Text[I];
+    if (FieldStart && Ch == '"') {
+      for (++I; I < Text.size() && !(Text[I] == '"' && (I + 1 == Text.size() || Text[I + 1] != '"')); ++I) {
+        Field += Text[I];
+        if (Text[I] == '"') ++I;  // the first of a doubled quote
+      }
+      FieldStart = false;
+    } else if (Ch == ',' || Ch == '\n') {
+      Row.push_back(std::move(Field));
+      Field.clear();
+      FieldStart = true;
+      if (Ch == '\n') {
+        Rows.push_back(std::move(Row));
+        Row.clear();
+      }
+    } else {
+      Field += Ch;
+      FieldStart = false;
+    }
+  }
+  if (!FieldStart || !Row.empty()) {
+    Row.push_back(std::move(Field));
+    Rows.push_back(std::move(Row));
+  }
+  return Rows;
+}
+
+// A folder of its own under the temporary folder, removed with everything in it with the object.
+class TTemporaryFolder {
+public:
+  TTemporaryFolder() {
+    std::string Name = (std::filesystem::temp_directory_path() / "zelk-shown-XXXXXX").string();
+    if (!mkdtemp(Name.data())) throw EOleException(u"No temporary folder can be made");
+    FName = Name;
+  }
+  ~TTemporaryFolder() {
+    std::error_code Ignored;
+    std::filesystem::remove_all(FName, Ignored);
+  }
+  TTemporaryFolder(const TTemporaryFolder&) = delete;
+  TTemporaryFolder& operator=(const TTemporaryFolder&) = delete;
+  const std::filesystem::path& Name() const { return FName; }
+
+private:
+  std::filesystem::path FName;
+};
+
+// The texts the cells of an area show, rows of columns. The office has no call that gives the
+// shown texts of many cells at once, but its CSV export stores a sheet's cells as they are shown,
+// from A1 on, in one call: in UTF-8, with commas and quotes, of the area's sheet (into a file whose
+// name it extends by the sheet's, alone in a folder of its own).
+std::vector<std::vector<String>> ShownTexts(const Ref<TBook>& Book, const TAddress& Area) {
+  const TTemporaryFolder Folder;
+  const OUString Options = U(u"44,34,76,1,,0,false,true,true,false,false,") + OUString::number(Area.Sheet + 1);
+  const css::beans::PropertyValue Arguments[] = {Property(u"FilterName", css::uno::Any(U(u"Text - txt - csv (StarCalc)"))),
+                                                 Property(u"FilterOptions", css::uno::Any(Options)),
+                                                 Property(u"Overwrite", css::uno::Any(true))};
+  Ref<css::frame::XStorable>(Book, UNO_QUERY_THROW)
+      ->storeToURL(FileURL(UTF8ToString((Folder.Name() / "shown.csv").string())),
+                   css::uno::Sequence<css::beans::PropertyValue>(Arguments, 3));
+  std::string Csv;
+  for (const auto& File : std::filesystem::directory_iterator(Folder.Name())) {
+    std::ifstream In(File.path(), std::ios::binary);
+    Csv.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+  }
+  const std::vector<std::vector<std::string>> Sheet = CsvRows(Csv);
+  std::vector<std::vector<String>> Texts(static_cast<std::size_t>(Area.EndRow - Area.StartRow + 1),
+                                         std::vector<String>(static_cast<std::size_t>(Area.EndColumn - Area.StartColumn + 1)));
+  for (sal_Int32 R = Area.StartRow; R <= Area.EndRow && R < static_cast<sal_Int32>(Sheet.size()); ++R)
+    for (sal_Int32 C = Area.StartColumn; C <= Area.EndColumn && C < static_cast<sal_Int32>(Sheet[R].size()); ++C)
+      Texts[R - Area.StartRow][C - Area.StartColumn] = UTF8ToString(Sheet[R][C]);
+  return Texts;
+}
+
 // ---- objects
 
 class TRange;
@@ -220,6 +311,7 @@ public:
     Member(u"Columns", [this](const TVarArgs&) { return NewObject<TRangeLines>(FOffice, FBook, FAddress, false); });
     Member(u"Value", [this](const TVarArgs&) { return GetValue(); },
            [this](const TVarArgs&, const Variant& V) { SetValue(V); });
+    Member(u"Text", [this](const TVarArgs&) { return GetText(); });
     Member(u"Select", [this](const TVarArgs&) {
       Select();
       return Variant();
@@ -250,9 +342,20 @@ private:
     return Values;
   }
 
+  // What the cells show: one cell its text; more a two-dimensional array (rows, columns) from 1.
+  Variant GetText() const {
+    const std::vector<std::vector<String>> Texts = ShownTexts(FBook, FAddress);
+    if (RowCount() == 1 && ColumnCount() == 1) return Variant(Texts[0][0]);
+    Variant Values = VarArrayCreate({1, RowCount(), 1, ColumnCount()}, varVariant);
+    for (sal_Int32 R = 0; R < RowCount(); ++R)
+      for (sal_Int32 C = 0; C < ColumnCount(); ++C) Values.Item({R + 1, C + 1}) = Variant(Texts[R][C]);
+    return Values;
+  }
+
   // An array fills the range from its corner (cells beyond the array get #N/A); one value fills
   // every cell. Dates get the locale's date format, and a text the sheet reads as a date, a time,
-  // a percentage or an amount of money the format it is written in, as when a person types it.
+  // a percentage or an amount of money the format it is written in, as when a person types it. A
+  // leading apostrophe keeps the rest a text.
   void SetValue(const Variant& V) {
     const bool IsTable = VarIsArray(V) && VarArrayDimCount(V) == 2;
     const bool IsLine = VarIsArray(V) && VarArrayDimCount(V) == 1;

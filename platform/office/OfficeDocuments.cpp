@@ -5,7 +5,6 @@
 #include <cctype>
 #include <filesystem>
 
-#include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
@@ -85,16 +84,12 @@ Integer IntArg(const Variant& V) {
 
 // ---- documents
 
-namespace {
-
 css::beans::PropertyValue Property(const char16_t* Name, const css::uno::Any& Value) {
   css::beans::PropertyValue P;
   P.Name = U(Name);
   P.Value = Value;
   return P;
 }
-
-}  // namespace
 
 Ref<css::lang::XComponent> LoadComponent(const TOffice& Office, const String& FileOrFactory) {
   const OUString URL = FileURL(FileOrFactory);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
@@ -136,6 +137,8 @@ inline OUString U(const char16_t* S) { return OUString(reinterpret_cast<const sa
 inline String ToString(const OUString& S) {
   return String(reinterpret_cast<const Char*>(S.getStr()), static_cast<std::size_t>(S.getLength()));
 }
+// A named argument of the office's calls (a filter name, a load option).
+css::beans::PropertyValue Property(const char16_t* Name, const css::uno::Any& Value);
 // "file:///..." for a file name (made absolute against the working folder).
 OUString FileURL(const String& FileName);
 // Column letters of A1 notation for a column from 1 (1 A, 26 Z, 27 AA, 30 AD).

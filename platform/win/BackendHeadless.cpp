@@ -11,6 +11,8 @@
 #include "platform/rtl/Threads.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 
 using namespace wincore;
@@ -37,11 +39,20 @@ std::deque<std::function<void()>>& DragScript() {
 
 TDateTime VirtualNow() { return kDateAtStart + static_cast<double>(gClock.load() - kClockStart) / 86400000.0; }
 
+// Whether the run reads the date and time of the virtual clock. Timers and ticks always follow
+// the virtual clock, but a program run headless reads the real date (a printout carries today's)
+// unless the run asks for the virtual one, as the test programs do for themselves and for the
+// programs they start, so that the dates they check do not depend on the day they run.
+bool VirtualDateWanted() {
+  const char* Clock = std::getenv("ZELK_HEADLESS_CLOCK");
+  return Clock && std::strcmp(Clock, "virtual") == 0;
+}
+
 class THeadlessBackend : public TBackend {
 public:
   THeadlessBackend() {
     SetTickSource([] { return static_cast<UInt64>(gClock.load()); });
-    SetNowSource(VirtualNow);
+    if (VirtualDateWanted()) SetNowSource(VirtualNow);
     // Nothing leaves a headless run: programs the shell would start are recorded instead.
     SetShellLauncher([](const std::vector<std::string>& argv) {
       std::lock_guard<std::mutex> lock(gShellMutex);

@@ -17,8 +17,10 @@ namespace Headless {
 void Use();
 void Reset();
 
-// The virtual clock behind timers, message times, GetTickCount and Now. Advancing it expires timers
-// (each expired timer has one WM_TIMER pending, however long the step) and wakes waiting threads.
+// The virtual clock behind timers, message times and GetTickCount, and behind Now when the run asks
+// for it with ZELK_HEADLESS_CLOCK=virtual (the test programs do; it then reads 2024-01-01 12:00 at
+// the start); otherwise Now reads the real clock. Advancing it expires timers (each expired timer
+// has one WM_TIMER pending, however long the step) and wakes waiting threads.
 void AdvanceClock(std::uint64_t AMilliseconds);
 std::uint64_t ClockMs();
 

@@ -1,7 +1,8 @@
 // TNeoStringGrid: cells exchanged with the spreadsheet application, the word processor and Access
 // database files through their automation objects, all called late-bound by name.
 #include <algorithm>
-#include <optional>
+#include <charconv>
+#include <string>
 
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/io/NeoGridA1Address.h"
@@ -63,18 +64,7 @@ void CallQuietly(const Variant& Object, StringView Name, const TVarArgs& Args = 
 
 Integer IntOf(const Variant& V) { return static_cast<Integer>(V.AsInt64()); }
 
-// The text a sheet's value is stored as: empty for an empty cell, nothing for objects and error
-// values (skipped), else the value's text.
-std::optional<String> SheetText(const Variant& V) {
-  switch (VarType(V)) {
-    case varEmpty: return String();
-    case varDispatch:
-    case varError: return std::nullopt;
-    default: return VarToStr(V);
-  }
-}
-
-// Reading a sheet's values: any failure of the read or of a conversion is the file's.
+// Reading a sheet's texts: any failure of the read or of a conversion is the file's.
 template <class F> auto ReadingExcelFile(F Read) {
   try {
     return Read();
@@ -98,16 +88,15 @@ Variant SheetNamed(const Variant& Book, const String& SheetName, bool Last) {
   return found;
 }
 
-// The file's workbook when it exists and opens (Opened), else a new one; ENeoGridError when
-// neither works.
+// The file's workbook when the file exists (Opened), else a new one. A file the office cannot open
+// is refused and left as it is: a new workbook saved in its place would lose what it holds.
 Variant OpenOrAddWorkbook(const Variant& Books, const String& FileName, bool& Opened) {
-  Opened = false;
-  if (FileExists(FileName)) {
+  Opened = FileExists(FileName);
+  if (Opened) {
     try {
-      const Variant book = OleCall(Books, u"Open", {Variant(FileName)});
-      Opened = true;
-      return book;
+      return OleCall(Books, u"Open", {Variant(FileName)});
     } catch (const Exception&) {
+      throw ENeoGridError(u"Excel workbook " + FileName + u" could not be opened; it was left unchanged");
     }
   }
   try {
@@ -118,6 +107,46 @@ Variant OpenOrAddWorkbook(const Variant& Books, const String& FileName, bool& Op
 }
 
 String WithoutCR(const String& Text) { return StringReplace(Text, u"\r", u"", {rfReplaceAll}); }
+
+// Whether a text is a decimal number that a sheet, in its general format, shows exactly as it is
+// written: an optional minus, no leading zero, no trailing zero after the point, no plus, exponent
+// or separators, at most 15 significant digits (what a double holds), and neither so large nor
+// so small that the sheet would show it with an exponent.
+bool ShowsAsWritten(const String& Text) {
+  std::size_t i = Text.size() > 1 && Text[0] == u'-' ? 1 : 0;
+  const std::size_t intStart = i;
+  while (i < Text.size() && Text[i] >= u'0' && Text[i] <= u'9') ++i;
+  const std::size_t intDigits = i - intStart;
+  if (intDigits == 0 || (intDigits > 1 && Text[intStart] == u'0')) return false;
+  std::size_t fracDigits = 0, fracZeros = 0;
+  if (i < Text.size() && Text[i] == u'.') {
+    const std::size_t fracStart = ++i;
+    while (i < Text.size() && Text[i] >= u'0' && Text[i] <= u'9') ++i;
+    fracDigits = i - fracStart;
+    if (fracDigits == 0 || Text[i - 1] == u'0') return false;
+    while (fracZeros < fracDigits && Text[fracStart + fracZeros] == u'0') ++fracZeros;
+  }
+  if (i != Text.size()) return false;
+  const bool zeroInt = Text[intStart] == u'0';
+  if (zeroInt && fracDigits == 0) return intStart == 0;  // "0", but not "-0"
+  const std::size_t significant = zeroInt ? fracDigits - fracZeros : intDigits + fracDigits;
+  return significant <= 15 && intDigits <= 15 && fracZeros <= 3;
+}
+
+// A cell as the sheet is to take it, so that it shows the text the grid holds: a number that it
+// shows as written goes as that number; any other text goes as a text, marked by a leading
+// apostrophe, which keeps the sheet from reading it as typed input (007 as 7, =A1 as a formula,
+// TRUE as a truth value, 12% or 1e5 in a notation of their own).
+Variant SheetInput(const String& Text) {
+  if (Text.empty()) return Variant(Text);
+  if (ShowsAsWritten(Text)) {
+    const std::string digits = UTF8Encode(Text);
+    Double value = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return Variant(value);
+  }
+  return Variant(u"'" + Text);
+}
 
 // A table name as an identifier of the Access driver's SQL: in brackets, "]" doubled.
 String QuotedTableName(const String& Table) {
@@ -199,29 +228,21 @@ void TNeoStringGrid::TOfficeWork::ReadUsedRange(TNeoStringGrid& G, const Variant
                      IntOf(OleCall(OleCall(used, u"Rows"), u"Count"))};
   const TPoint start =
       SizeForImport(G, range.EndCol - range.StartCol + 1, range.EndRow - range.StartRow + 1);
-  const String first = A1Cell(range.StartCol, range.StartRow);
+  const String address = A1Cell(range.StartCol, range.StartRow) + u":" + A1Cell(range.EndCol, range.EndRow);
+  const Variant texts =
+      ReadingExcelFile([&] { return OleCall(OleCall(Sheet, u"Range", {Variant(address)}), u"Text"); });
   G.BeginUpdate();
   const auto endUpdate = ScopeExit([&] { G.EndUpdate(); });
   if (range.StartCol == range.EndCol && range.StartRow == range.EndRow) {
-    const String text = ReadingExcelFile(
-        [&] { return VarToStr(OleCall(OleCall(Sheet, u"Range", {Variant(first)}), u"Value")); });
-    G.DoLoadCell(start.x, start.y, text);
+    G.DoLoadCell(start.x, start.y, ReadingExcelFile([&] { return VarToStr(texts); }));
     return;
   }
-  const String address = first + u":" + A1Cell(range.EndCol, range.EndRow);
-  const Variant values = ReadingExcelFile([&] {
-    Variant v = OleCall(OleCall(Sheet, u"Range", {Variant(address)}), u"Value");
-    if (!VarIsArray(v) || VarArrayDimCount(v) != 2) throw Exception(u"not a table of values");
-    return v;
-  });
-  const Integer lowRow = VarArrayLowBound(values, 1), lowCol = VarArrayLowBound(values, 2);
-  for (Integer r = lowRow; r <= VarArrayHighBound(values, 1); ++r)
-    for (Integer c = lowCol; c <= VarArrayHighBound(values, 2); ++c) {
-      const std::optional<String> text = ReadingExcelFile([&] {
-        return SheetText(values.Item({r, c}));
-      });
-      if (text) G.DoLoadCell(start.x + c - lowCol, start.y + r - lowRow, *text);
-    }
+  if (!VarIsArray(texts) || VarArrayDimCount(texts) != 2) throw Exception(u"Incorrect Excel file");
+  const Integer lowRow = VarArrayLowBound(texts, 1), lowCol = VarArrayLowBound(texts, 2);
+  for (Integer r = lowRow; r <= VarArrayHighBound(texts, 1); ++r)
+    for (Integer c = lowCol; c <= VarArrayHighBound(texts, 2); ++c)
+      G.DoLoadCell(start.x + c - lowCol, start.y + r - lowRow,
+                   ReadingExcelFile([&] { return VarToStr(texts.Item({r, c})); }));
 }
 
 // The grid sized for Cols x Rows cells after the fixed ones (unless the save-fixed switches say
@@ -302,7 +323,7 @@ void TNeoStringGrid::TOfficeWork::WriteSaveRange(TNeoStringGrid& G, const Varian
       G.ExportNotification(esExportNextRow, firstRow + r);
       for (Integer c = 0; c < cols; ++c)
         values.Item({r + 1, c + 1}) =
-            Variant(WithoutCR(G.SaveCell(G.DisplToRealCol(firstCol + c), firstRow + r)));
+            SheetInput(WithoutCR(G.SaveCell(G.DisplToRealCol(firstCol + c), firstRow + r)));
     }
     const String address = u"A" + IntToStr(StartRow) + u":" + A1Cell(cols, StartRow + rows - 1);
     OlePut(OleCall(Sheet, u"Range", {Variant(address)}), u"Value", values);

@@ -165,6 +165,14 @@ TEST_F(Office, ValuesAreTakenAsTypedAndReadBackWithTheirTypes) {
     }
   }
 
+  // Text gives what the cells show: the whole range at once, or one cell.
+  const Variant text = OleCall(OleCall(sheet, u"Range", {Variant(u"A1:D2")}), u"Text");
+  ASSERT_EQ(VarArrayDimCount(text), 2);
+  const char* const shown[2][4] = {{"12", "#DIV/0!", "plain", "#N/A"}, {"1.5", "", "6", "#N/A"}};
+  for (Integer r = 0; r < 2; ++r)
+    for (Integer c = 0; c < 4; ++c) EXPECT_EQ(U8(VarToStr(text.Item({r + 1, c + 1}))), shown[r][c]) << r << "," << c;
+  EXPECT_EQ(OleCall(OleCall(sheet, u"Range", {Variant(u"C2")}), u"Text"), Variant(u"6"));
+
   // One value fills the whole range; a .csv file holds what the sheet shows.
   OlePut(OleCall(sheet, u"Range", {Variant(u"A3:B3")}), u"Value", Variant(u"same"));
   OleCall(book, u"SaveAs", {Variant(UTF8ToString(Dir + "/typed.csv"))});
@@ -184,7 +192,7 @@ std::vector<std::string> ShownCells(const std::string& Html) {
 
 // A text written in a notation of its own is taken as a person typing it would be: the number it
 // stands for, shown in that notation, and a date or a time reads back as one. Plain numbers keep
-// the general format.
+// the general format; a leading apostrophe keeps the rest a text. Text gives what the cells show.
 TEST_F(Office, TypedTextsKeepTheNotationTheyAreWrittenIn) {
   const std::string Dir = Folder();
   const Variant book = OleCall(OleCall(*SharedExcel(), u"Workbooks"), u"Add");
@@ -201,6 +209,11 @@ TEST_F(Office, TypedTextsKeepTheNotationTheyAreWrittenIn) {
       {u"2.5", Variant(2.5), "2.5"},
       {u"-12", Variant(-12.0), "-12"},
       {u"r1c1", Variant(u"r1c1"), "r1c1"},
+      // A leading apostrophe makes the rest a text, as typed.
+      {u"'007", Variant(u"007"), "007"},
+      {u"'=1+1", Variant(u"=1+1"), "=1+1"},
+      {u"'TRUE", Variant(u"TRUE"), "TRUE"},
+      {u"''quoted'", Variant(u"'quoted'"), "'quoted'"},
   };
   const Integer count = static_cast<Integer>(std::size(cells));
   Variant values = VarArrayCreate({1, count, 1, 1}, varVariant);
@@ -212,6 +225,7 @@ TEST_F(Office, TypedTextsKeepTheNotationTheyAreWrittenIn) {
 
   const Variant again = OleCall(OleCall(*SharedExcel(), u"Workbooks"), u"Open", {Variant(UTF8ToString(file))});
   const Variant read = OleCall(OleCall(Sheet(again, 1), u"UsedRange"), u"Value");
+  const Variant text = OleCall(OleCall(Sheet(again, 1), u"UsedRange"), u"Text");
   OleCall(again, u"Close", {Variant(false)});
   ASSERT_TRUE(ConvertWithSoffice("html", {file}, Dir));
   const std::vector<std::string> shown = ShownCells(ReadFile(Dir + "/formats.html"));
@@ -221,6 +235,7 @@ TEST_F(Office, TypedTextsKeepTheNotationTheyAreWrittenIn) {
     EXPECT_EQ(VarType(got), VarType(cells[r].Read)) << U8(cells[r].Input);
     EXPECT_EQ(U8(VarToStr(got)), U8(VarToStr(cells[r].Read))) << U8(cells[r].Input);
     EXPECT_EQ(shown[r], cells[r].Shown) << U8(cells[r].Input);
+    EXPECT_EQ(U8(VarToStr(text.Item({r + 1, 1}))), cells[r].Shown) << U8(cells[r].Input);
   }
 }
 

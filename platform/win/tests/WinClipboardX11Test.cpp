@@ -175,6 +175,12 @@ TEST_F(WinClipboardX11Child, TypesXclipOffersArriveAsFormats) {
     std::string Expected;             // the block, or the fragment of an HTML block
     bool Html = false;
   };
+  // The clipboard starts empty. The previous test left the same large text on it that the first
+  // xclip offers, and that xclip takes the clipboard only once it has read its 5 MB: until then our
+  // own text would pass for its offer, and the second xclip, quicker to start, could take the
+  // clipboard first and lose it to the first one afterwards.
+  ClipPut({});
+  ASSERT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
   const std::string large = ClipLargeText();
   const std::vector<TOffer> offers = {
       {"UTF8_STRING", large, CF_UNICODETEXT, ClipUtf16Z(UTF8ToString(large))},

@@ -5,9 +5,17 @@
 #include "platform/rtl/SysInfo.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Threads.h"
+#include "platform/rtl/testsupport/Command.h"
+#include "platform/win/WinSystem.h"
+
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 #include <thread>
 
 using ::testing::ElementsAre;
@@ -170,6 +178,47 @@ TEST_F(WinTest, ThreadTimerWithACallbackAndTheClockDrivingNow) {
   EXPECT_THAT(gTimerCalls, ElementsAre(id));
   EXPECT_NEAR(Now() - before, 0.5, 1e-9);
   EXPECT_TRUE(KillTimer(nullptr, id));
+}
+
+// Runs inside HeadlessClock.AProgramReadsTheRealDateUnlessItAsksForTheVirtualOne: the date a
+// program run headless reads.
+TEST(HeadlessClockChild, PrintsTheDateItReads) {
+  if (!std::getenv("ZELK_HEADLESS_CLOCK_CHILD")) GTEST_SKIP() << "runs inside HeadlessClock.AProgramReadsTheRealDate...";
+  InitWindowSystem();
+  ASSERT_STREQ(WindowSystemBackendName(), "headless");
+  Word year, month, day;
+  DecodeDate(Now(), year, month, day);
+  std::printf("date=%04d-%02d-%02d\n", year, month, day);
+}
+
+std::string HeadlessClockChildSays(const std::string& AClock) {
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "no program";
+  self[n] = 0;
+  return RunCommand("env ZELK_HEADLESS_CLOCK_CHILD=1 ZELK_BACKEND=headless ZELK_HEADLESS_CLOCK=" + AClock + " " +
+                    LeakSuppressions() + "'" + self + "' --gtest_filter=HeadlessClockChild.*")
+      .Output;
+}
+
+std::string RealDateToday() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+TEST(HeadlessClock, AProgramReadsTheRealDateUnlessItAsksForTheVirtualOne) {
+  const std::string before = RealDateToday();
+  const std::string real = HeadlessClockChildSays("real");
+  const std::string after = RealDateToday();
+  EXPECT_TRUE(real.find("date=" + before + "\n") != std::string::npos ||
+              real.find("date=" + after + "\n") != std::string::npos)
+      << "today is " << before << "; the child said:\n" << real;
+  const std::string virtualDate = HeadlessClockChildSays("virtual");
+  EXPECT_NE(virtualDate.find("date=2024-01-01\n"), std::string::npos) << virtualDate;
 }
 
 TEST_F(WinTest, SendAndPostToADestroyedWindowDoNothing) {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "lib/grid/io/NeoGridA1Address.h"
+#include "lib/grid/io/testsupport/AwkwardValues.h"
 #include "lib/grid/io/testsupport/GridFileTestSupport.h"
 #include "platform/db/ADODB.h"
 #include "platform/rtl/ComObj.h"
@@ -252,12 +253,6 @@ TEST_F(GridOffice, ImportPlacesTheUsedRangeAfterTheFixedCells) {
   EXPECT_EQ(w->GetRowCount(), 1);
   EXPECT_EQ(w->GetCells(27, 0), u"c28");
 
-  // Values that are no texts arrive as their texts: a date as the date, a number as the number.
-  TRecordingGrid* typed = MakeFileGrid(1, 1);
-  typed->LoadFromXLS(
-      WriteBook("typed.xls", 1, 1, {{Variant::FromDate(EncodeDate(2024, 3, 15)), Variant(2.5)}}));
-  EXPECT_EQ(Cells(typed),
-            (std::vector<std::vector<String>>{{DateToStr(EncodeDate(2024, 3, 15)), u"2.5"}}));
 
   // A single used cell ($C$3) goes to the data start.
   TRecordingGrid* single = MakeFileGrid(5, 5, 1, 1);
@@ -405,11 +400,11 @@ TEST_F(GridOffice, ThousandRowsGoOutAndComeBackTimed) {
 }
 
 // An office that went away while the program held on to it (it crashed or was ended): the
-// export finds it as the running one, but it neither opens the file nor adds a workbook. The
-// user is told, and the file is left as it was.
+// export finds it as the running one, but it cannot open the file. The user is told, and the file
+// is left as it was.
 class GridOfficeLost : public GridFileTest {};
 
-TEST_F(GridOfficeLost, AnExportIntoANamedSheetSaysTheWorkbookCouldNotBeOpenedOrCreated) {
+TEST_F(GridOfficeLost, AnExportIntoANamedSheetSaysTheWorkbookCouldNotBeOpened) {
   if (!HaveCommands("soffice"))
     GTEST_SKIP() << "soffice (LibreOffice) is not installed: the automation exchange is not tested";
   const std::string pipe = OfficeTest::TestPipeName("grid_lost");
@@ -442,7 +437,7 @@ TEST_F(GridOfficeLost, AnExportIntoANamedSheetSaysTheWorkbookCouldNotBeOpenedOrC
     g->SaveToXLSSheet(file, u"Data");
     ADD_FAILURE() << "an export through a lost office succeeded";
   } catch (const ENeoGridError& e) {
-    EXPECT_EQ(e.Message, u"Excel workbook could not be opened or created");
+    EXPECT_EQ(e.Message, u"Excel workbook " + file + u" could not be opened; it was left unchanged");
   }
   EXPECT_EQ(Screen->GetCursor(), crCross);
   Screen->SetCursor(crDefault);
@@ -538,6 +533,154 @@ TEST_F(GridOffice, TheWordTableStandsDirectlyBelowItsCaptionWhereverItGoes) {
   EXPECT_EQ(PdfLines(Folder / "append1.pdf", "grid-office-word-bookmark"), atMark);
   EXPECT_EQ(PdfLines(Folder / "append2.pdf", "grid-office-word-end"), atEnd);
   EXPECT_EQ(PdfLines(Folder / "append3.pdf", "grid-office-word-missing-bookmark"), atEnd);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What other programs see: a workbook converted to CSV by LibreOffice, read by Python's csv module
+
+// LibreOffice's CSV of a workbook's sheet: comma, double quotes, UTF-8, cells as they are shown.
+const std::string CsvAsShown = "'csv:Text - txt - csv (StarCalc):44,34,76,1'";
+
+// The cells of a UTF-8 CSV file as Python's csv module reads them, row by row.
+std::vector<std::vector<String>> PythonCsvCells(const std::filesystem::path& Csv) {
+  const TCommandRun run = RunCommand(
+      "python3 -c 'import csv, sys\n"
+      "for row in csv.reader(open(sys.argv[1], newline=\"\", encoding=\"utf-8\")):\n"
+      "  print(\" \".join(\"x\" + cell.encode().hex() for cell in row))' '" +
+      Csv.string() + "'");
+  EXPECT_TRUE(run.Succeeded()) << Csv;
+  std::vector<std::vector<String>> rows;
+  std::istringstream lines(run.Output);
+  for (std::string line; std::getline(lines, line);) {
+    rows.emplace_back();
+    std::istringstream cells(line);
+    for (std::string hex; cells >> hex;) {
+      std::string bytes;
+      for (std::size_t i = 1; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+      rows.back().push_back(UTF8ToString(bytes));
+    }
+  }
+  return rows;
+}
+
+// Cell by cell, so that a difference names its cell and shows its text.
+void ExpectSameCells(const std::vector<std::vector<String>>& Got,
+                     const std::vector<std::vector<String>>& Want) {
+  ASSERT_EQ(Got.size(), Want.size()) << "rows";
+  for (std::size_t r = 0; r < Want.size(); ++r) {
+    ASSERT_EQ(Got[r].size(), Want[r].size()) << "cells of row " << r;
+    for (std::size_t c = 0; c < Want[r].size(); ++c)
+      EXPECT_EQ(UTF8Encode(Got[r][c]), UTF8Encode(Want[r][c])) << "cell " << c << "," << r;
+  }
+}
+
+// The awkward values through each workbook format: LibreOffice shows every cell as the grid holds
+// it, and LoadFromXLS brings the same cells back; line breaks arrive as LF alone, and the cells a
+// merged block covers carry the block's text, as the export writes them. A cell goes as a number only where the sheet shows that number as the text: the
+// sheet's value is a number there and a text everywhere else.
+TEST_F(GridOffice, ExportedCellsShowWhatTheGridHoldsInEveryFormat) {
+  TRecordingGrid* g = MakeFileGrid(1, 1);
+  FillAwkwardGrid(*g);
+  MergeAwkwardBlock(*g);
+  std::vector<std::vector<String>> awkward = AwkwardCells();
+  for (std::vector<String>& row : awkward)
+    for (String& cell : row) cell = StringReplace(cell, u"\r", u"", {rfReplaceAll});
+  for (Integer r = AwkwardMerge.Row; r < AwkwardMerge.Row + AwkwardMerge.SpanY; ++r)
+    for (Integer c = AwkwardMerge.Col; c < AwkwardMerge.Col + AwkwardMerge.SpanX; ++c)
+      awkward[r][c] = awkward[AwkwardMerge.Row][AwkwardMerge.Col];
+  const std::vector<std::string> files = {"awkward-xlsx.xlsx", "awkward-xls.xls", "awkward-ods.ods"};
+  for (const std::string& f : files) g->SaveToXLS(Path(f), true);
+
+  const struct {
+    const Char* Text;
+    bool Number;
+  } numbers[] = {
+      {u"0", true},           {u"-12", true},         {u"2.5", true},
+      {u"-0.5", true},        {u"0.0001", true},      {u"123456789012345", true},
+      {u"3.14159265358979", true}, {u"-0", false},    {u"007", false},
+      {u"1.50", false},       {u".5", false},         {u"1.", false},
+      {u"+1", false},         {u"1e5", false},        {u"0.00001", false},
+      {u"1234567890123456", false}, {u"1,000", false}, {u"12%", false},
+      {u" 1", false},         {u"1 ", false},         {u"-", false},
+  };
+  const Integer count = static_cast<Integer>(std::size(numbers));
+  TRecordingGrid* n = MakeFileGrid(1, count);
+  for (Integer r = 0; r < count; ++r) n->SetCells(0, r, numbers[r].Text);
+  n->SaveToXLS(Path("numbers.ods"), true);
+
+  std::vector<std::string> converted = files;
+  converted.push_back("numbers.ods");
+  ConvertInFolder(Folder, CsvAsShown, converted);
+  // LibreOffice keeps no TAB inside a cell of an .ods file.
+  std::vector<std::vector<String>> awkwardOds = awkward;
+  for (std::vector<String>& row : awkwardOds)
+    for (String& cell : row) cell = StringReplace(cell, u"\t", u"", {rfReplaceAll});
+  for (const std::string& f : files) {
+    SCOPED_TRACE(f);
+    const auto& want = f.ends_with(".ods") ? awkwardOds : awkward;
+    ExpectSameCells(PythonCsvCells(Folder / std::filesystem::path(f).replace_extension(".csv")), want);
+    TRecordingGrid* back = MakeFileGrid(1, 1);
+    back->LoadFromXLS(Path(f));
+    ExpectSameCells(Cells(back), want);
+  }
+
+  std::vector<std::vector<String>> shown;
+  for (const auto& c : numbers) shown.push_back({c.Text});
+  ExpectSameCells(PythonCsvCells(Folder / "numbers.csv"), shown);
+  const Variant excel = CreateOleObject(u"excel.application");
+  const Variant book = OleCall(OleCall(excel, u"WorkBooks"), u"Open", {Variant(Path("numbers.ods"))});
+  const Variant values =
+      OleCall(OleCall(OleCall(book, u"Sheets", {Variant(1)}), u"UsedRange"), u"Value");
+  for (Integer r = 0; r < count; ++r)
+    EXPECT_EQ(VarType(values.Item({r + 1, 1})), numbers[r].Number ? varDouble : varUString)
+        << UTF8Encode(numbers[r].Text);
+  OleCall(excel, u"Quit");
+}
+
+// The grid holds what the sheet shows: times, percentages, amounts, truth values, dates and
+// computed cells as the sheet formats them, also as LibreOffice's own CSV of the sheet has them.
+TEST_F(GridOffice, ImportHoldsTheTextsTheSheetShows) {
+  const String file = WriteBook(
+      "shown.xlsx", 2, 3,
+      {{Variant(u"13:45:30"), Variant(u"12.5%"), Variant(u"$1,234.50"), Variant(u"=1=1")},
+       {Variant(u"=1/0"), Variant(u"=2*3"), Variant(0.125), Variant::FromDate(EncodeDate(2024, 3, 15))},
+       {Variant(u"007"), Variant(), Variant(u"plain"), Variant(u"1e5")}});
+  TRecordingGrid* g = MakeFileGrid(1, 1);
+  g->LoadFromXLS(file);
+  const std::vector<std::vector<String>> expected = {
+      {u"01:45:30 PM", u"12.50%", u"$1,234.50", u"TRUE"},
+      {u"#DIV/0!", u"6", u"0.125", u"03/15/24"},
+      {u"7", u"", u"plain", u"1.00E+05"}};
+  ExpectSameCells(Cells(g), expected);
+
+  ConvertInFolder(Folder, CsvAsShown, {"shown.xlsx"});
+  std::vector<std::vector<String>> sheet = PythonCsvCells(Folder / "shown.csv");
+  // The sheet's CSV starts at A1: the used range starts at B3.
+  sheet.erase(sheet.begin(), sheet.begin() + 2);
+  for (std::vector<String>& row : sheet) row.erase(row.begin());
+  ExpectSameCells(Cells(g), sheet);
+}
+
+// A workbook the office cannot open is refused with the file's name and left as it was; a new
+// workbook is made only where no file is.
+TEST_F(GridOffice, AnExportIntoASheetOfADamagedWorkbookLeavesItUntouched) {
+  TRecordingGrid* g = MakeFileGrid(2, 2);
+  Fill(g, {{u"a", u"b"}, {u"c", u"d"}});
+  g->SaveToXLSSheet(Path("whole.xlsx"), u"Data");
+  const std::string whole = Bytes("whole.xlsx");
+  ASSERT_GT(whole.size(), 100u);
+  Write("damaged.xlsx", whole.substr(0, whole.size() / 2));
+  const std::string damaged = Bytes("damaged.xlsx");
+  Fill(g, {{u"new", u"b"}, {u"c", u"d"}});
+  try {
+    g->SaveToXLSSheet(Path("damaged.xlsx"), u"Data");
+    ADD_FAILURE() << "an export into a damaged workbook succeeded";
+  } catch (const ENeoGridError& e) {
+    EXPECT_EQ(e.Message,
+              u"Excel workbook " + Path("damaged.xlsx") + u" could not be opened; it was left unchanged");
+  }
+  EXPECT_EQ(Bytes("damaged.xlsx"), damaged);
 }
 
 // ---------------------------------------------------------------------------------------------
