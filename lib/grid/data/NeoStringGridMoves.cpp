@@ -40,10 +40,14 @@ void TNeoStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
     }
   }
   if (FromIndex + Count < ToIndex) ToIndex -= Count;
+  // A block of every normal row leaves the fixed rows alone for a moment, and the class library's
+  // grid then lowers their count: they are fixed again once the block is back.
+  const Integer fixedRows = GetFixedRows();
   RemoveRowsEx(FromIndex, Count);
   // A target past the rows left puts the block at their end.
   ToIndex = std::min(ToIndex, GetRowCount());
   InsertRows(ToIndex, Count);
+  if (GetFixedRows() < fixedRows && fixedRows < GetRowCount()) SetFixedRows(fixedRows);
   for (Integer k = 0; k < Count; ++k) {
     const TSavedRow& row = saved[static_cast<std::size_t>(k)];
     for (Integer c = 0; c < cols; ++c) {
