@@ -64,6 +64,24 @@ protected:
     G->ContractNode(4);
     ASSERT_EQ(G->NumHiddenRows(), 2);
   }
+  // On a fresh grid with real row 5 hidden by code, or with Node real row 4 a contracted node:
+  // after Change the rows in real order, and once everything is shown again, are Expected (the
+  // node over its own rows).
+  void ExpectAfter(bool Node, const std::function<void()>& Change, const TTexts& Expected) {
+    Rebuild();
+    if (Node)
+      ContractedNode();
+    else
+      G->HideRow(5);
+    Change();
+    EXPECT_EQ(Real(), Expected);
+    if (Node) {
+      ExpectNodeOverItsRows(u"r4");
+    } else {
+      G->UnHideRowsAll();
+      EXPECT_EQ(Shown(), Expected);
+    }
+  }
   void ExpectNodeOverItsRows(const String& NodeText) {
     G->ExpandAll();
     const TTexts shown = Shown();
@@ -103,19 +121,7 @@ TEST_F(HiddenAttach, EveryPublicInsertKeepsHiddenRowsWithTheirNeighbours) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    Rebuild();
-    if (c.Node)
-      ContractedNode();
-    else
-      G->HideRow(5);
-    c.Insert(G);
-    EXPECT_EQ(Real(), c.Expected);
-    if (c.Node) {
-      ExpectNodeOverItsRows(u"r4");
-    } else {
-      G->UnHideRowsAll();
-      EXPECT_EQ(Shown(), c.Expected);
-    }
+    ExpectAfter(c.Node, [&] { c.Insert(G); }, c.Expected);
   }
 }
 
@@ -163,19 +169,7 @@ TEST_F(HiddenAttach, MovedRowsPassHiddenRowsAndContractedNodesWhole) {
   for (const auto& [how, move] : moves) {
     for (const TCase& c : cases) {
       SCOPED_TRACE(testing::Message() << how << " " << c.Name);
-      Rebuild();
-      if (c.Node)
-        ContractedNode();
-      else
-        G->HideRow(5);
-      move(G, c.From, c.To);
-      EXPECT_EQ(Real(), c.Expected);
-      if (c.Node) {
-        ExpectNodeOverItsRows(u"r4");
-      } else {
-        G->UnHideRowsAll();
-        EXPECT_EQ(Shown(), c.Expected);
-      }
+      ExpectAfter(c.Node, [&] { move(G, c.From, c.To); }, c.Expected);
     }
   }
 }
