@@ -3541,9 +3541,11 @@ public:
   // Removals with nothing to remove and non-positive counts do nothing.
   virtual void DeleteRowRange(Integer RowIndex, Integer RCount);
   // RCount empty rows of the default height before RowIndex (a visible floating footer stays last);
-  // the side lists and the cell controls below move with their rows; the hidden rows keep their
-  // indexes.
+  // the side lists, the cell controls below and the hidden rows after the new rows' real index
+  // move with their rows.
   virtual void InsertRows(Integer RowIndex, Integer RCount);
+  // The same, leaving the hidden rows' indexes as they are: for rows coming back from the store,
+  // whose indexes are already counted.
   void InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateCellControls);
   // Takes the rows out without freeing their objects or moving heights; the hidden rows after them
   // move up.
@@ -4015,6 +4017,9 @@ private:
   // The hidden rows after each of the RCount display rows from RowIndex move up by one per row,
   // before those rows go.
   void CloseHiddenRowGaps(Integer RowIndex, Integer RCount);
+  // The hidden rows at and after the real index that RCount rows opening at display row RowIndex
+  // take move down by RCount, before those rows open.
+  void OpenHiddenRowGap(Integer RowIndex, Integer RCount);
   // ---- moves between the grid and the hidden-row store (data/NeoStringGridHiddenRows.cpp)
   // A new entry for display row ARow (real RealRow): the stored row itself, taken out whole (the
   // slot is left empty), and its height.
@@ -4041,7 +4046,8 @@ private:
   // real rows at a time, with ShowModified off and the cell-control update held meanwhile; false
   // when FromRow is not hidden (nothing comes back then).
   bool ShowHiddenRange(Integer FromRow, Integer ToRow);
-  // Set while rows leave for the store: the removal renumbers no hidden row.
+  // Set while rows leave for the store or pass through the row-move hook on their way out of the
+  // grid: the removal or the move renumbers no hidden row.
   bool FKeepHiddenIdx = false;
   // ---- nodes (data/NeoStringGridNodes.cpp)
   // The ctNode graphic of display row ARow's node-column cell; nullptr when the row is no node.

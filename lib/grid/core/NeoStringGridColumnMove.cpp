@@ -382,6 +382,10 @@ void TNeoStringGrid::MoveSortState(Integer RFrom, Integer RTo) {
 
 void TNeoStringGrid::RowMoved(Integer FromIndex, Integer ToIndex) {
   if (FloatingFooterVisible() && FloatingFooterStyle() == fsFixedLastRow && ToIndex == GetRowCount() - 1) return;
+  // The hidden rows stay among the shown rows they were hidden among: the moved row leaves its real
+  // index and takes the one of the row it now stands before.
+  CloseHiddenRowGaps(FromIndex, 1);
+  OpenHiddenRowGap(ToIndex, 1);
   {
     TMovedEvent handler = std::exchange(OnRowMoved, nullptr);
     auto reattach = ScopeExit([&] { OnRowMoved = std::move(handler); });

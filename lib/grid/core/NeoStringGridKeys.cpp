@@ -756,18 +756,19 @@ void TNeoStringGrid::InsertRowByKey() {
   bool can = true;
   DoCanInsertRow(GetRow(), can);
   if (!can) return;
-  // Rows hidden by filtering come back while the row goes in (no filter exists yet).
-  Integer realRow = DisplToRealRow(GetRow());
-  SetRowEx(realRow);
-  Integer at = realRow, select = GetRow();
+  // The row opens at the caret's place in the rows shown; rows hidden by a filter, a contracted
+  // node or by code stay among the rows they were hidden among. The insertion and its event name
+  // the real index the new row takes.
+  Integer display = GetRow(), select = GetRow();
   if (FNavigation->GetInsertPosition() == pInsertAfter) {
     if (FFixedRowAlways && GetRowCount() == GetFixedRows()) {
       select = 1;
     } else {
-      at = realRow + 1;
+      ++display;
       if (select + 1 < GetRowCount()) ++select;
     }
   }
+  const Integer at = DisplToRealRow(display);
   DoAutoInsertRow(at);
   if (OnAutoInsertRow) OnAutoInsertRow(this, at);
   FModified = true;

@@ -167,7 +167,7 @@ TFont* TNeoStringGrid::GetCellFont(Integer ACol, Integer ARow) {
 // Beside nodes a row without a parent node is a normal row, any other a child of its node.
 void TNeoStringGrid::DoAutoInsertRow(Integer ARow) {
   if (!HasNodes())
-    InsertRows(ARow, 1);
+    InsertRows(RealToDisplRow(ARow), 1);
   else if (GetParentRow(RealToDisplRow(ARow)) == -1)
     InsertNormalRow(ARow);
   else

@@ -18,7 +18,8 @@ struct TSavedRow {
 }  // namespace
 
 // The rows leave with RemoveRowsEx, which drops their properties references without freeing them,
-// and come back as fresh rows of the default height that take the saved references again. The
+// and come back as fresh rows of the default height that take the saved references again; the
+// hidden rows stay among the rows they were hidden among, as both renumber them. The
 // removal leaves heights where they were and the insertion shifts them, so every other row gets
 // its own height back afterwards.
 void TNeoStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count) {
@@ -39,10 +40,14 @@ void TNeoStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
     }
   }
   if (FromIndex + Count < ToIndex) ToIndex -= Count;
+  // A block of every normal row leaves the fixed rows alone for a moment, and the class library's
+  // grid then lowers their count: they are fixed again once the block is back.
+  const Integer fixedRows = GetFixedRows();
   RemoveRowsEx(FromIndex, Count);
   // A target past the rows left puts the block at their end.
   ToIndex = std::min(ToIndex, GetRowCount());
-  InsertRowsAt(ToIndex, Count, true);
+  InsertRows(ToIndex, Count);
+  if (GetFixedRows() < fixedRows && fixedRows < GetRowCount()) SetFixedRows(fixedRows);
   for (Integer k = 0; k < Count; ++k) {
     const TSavedRow& row = saved[static_cast<std::size_t>(k)];
     for (Integer c = 0; c < cols; ++c) {

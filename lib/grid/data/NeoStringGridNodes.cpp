@@ -436,10 +436,7 @@ Integer TNeoStringGrid::GetParentRow(Integer ARow) {
   return fallback;
 }
 
-void TNeoStringGrid::InsertNormalRow(Integer ARowReal) {
-  InsertRows(RealToDisplRow(ARowReal), 1);
-  ShiftHiddenRows(ARowReal, 1);
-}
+void TNeoStringGrid::InsertNormalRow(Integer ARowReal) { InsertRows(RealToDisplRow(ARowReal), 1); }
 
 void TNeoStringGrid::RemoveNormalRow(Integer ARow) {
   RemoveRows(ARow, 1);
@@ -481,7 +478,6 @@ void TNeoStringGrid::InsertChildRow(Integer ARowReal, Integer InsertAt) {
     }
   }
   if (parent != -1) GetCellProperties(GetNodeColumn(), at)->SetNodeLevel(level);
-  ShiftHiddenRows(parentReal, 1);
 }
 
 void TNeoStringGrid::RemoveChildRow(Integer ARowReal) {

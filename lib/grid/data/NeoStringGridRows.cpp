@@ -54,6 +54,14 @@ void TNeoStringGrid::CloseHiddenRowGaps(Integer RowIndex, Integer RCount) {
   for (Integer r = RowIndex + RCount - 1; r >= RowIndex; --r) ShiftHiddenRows(DisplToRealRow(r), -1);
 }
 
+// The new rows take the real index of the row now at RowIndex (past every hidden row when RowIndex
+// is the row count): the hidden rows from there on move down with the rows they sit among, those
+// before it (the block of a contracted node just above, say) stay.
+void TNeoStringGrid::OpenHiddenRowGap(Integer RowIndex, Integer RCount) {
+  if (!HasHiddenRows() || FKeepHiddenIdx) return;
+  ShiftHiddenRows(DisplToRealRow(RowIndex) - 1, RCount);
+}
+
 void TNeoStringGrid::ShiftCellControlRows(Integer FromReal, Integer Delta) {
   for (Integer i = 0; i < FControlList->GetCount(); ++i) {
     TControlItem* item = FControlList->GetControl(i);
@@ -75,7 +83,11 @@ void TNeoStringGrid::DropCellControlsOfRows(Integer RowIndex, Integer RCount) {
 // ---------------------------------------------------------------------------------------------
 // Inserting rows
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::InsertRows(Integer RowIndex, Integer RCount) { InsertRowsAt(RowIndex, RCount, true); }
+void TNeoStringGrid::InsertRows(Integer RowIndex, Integer RCount) {
+  if (RowIndex < 0 || RCount <= 0) return;
+  OpenHiddenRowGap(RowIndex, RCount);
+  InsertRowsAt(RowIndex, RCount, true);
+}
 
 void TNeoStringGrid::InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateCellControls) {
   if (RowIndex < 0 || RCount <= 0) return;
@@ -249,7 +261,11 @@ void TNeoStringGrid::DeleteRowRange(Integer RowIndex, Integer RCount) {
     if (rowSelect && GetFixedRows() < GetRowCount() - 1) SetOptions(GetOptions() - goRowSelect);
     if (HasNodes() && GetRow() < GetRowCount()) SetCol(GetFixedCols());
     CloseHiddenRowGaps(RowIndex, RCount);
-    // The class library's row deletion, with the count going through the grid's writer.
+    // The class library's row deletion, with the count going through the grid's writer; the rows
+    // passing through the row-move hook on their way out renumber no hidden row.
+    const bool keep = FKeepHiddenIdx;
+    const auto renumber = ScopeExit([&] { FKeepHiddenIdx = keep; });
+    FKeepHiddenIdx = true;
     for (Integer i = 0; i < RCount; ++i) {
       TCustomGrid::MoveRow(RowIndex, GetRowCount() - 1);
       SetRowCount(GetRowCount() - 1);

@@ -232,6 +232,12 @@ protected:
           }
           case 4: {
             const Integer at = pick(0, shown), n = pick(1, 3);
+            // The new rows take the real index of the row at their place: the hidden rows from
+            // there on move down with them.
+            const Integer real = M.DisplToReal(at);
+            std::map<Integer, THiddenModel> moved;
+            for (auto& [r, h] : M.Hidden) moved[r >= real ? r + n : r] = h;
+            M.Hidden = std::move(moved);
             G->InsertRows(at, n);
             M.Shown.insert(M.Shown.begin() + at, static_cast<std::size_t>(n), TRowModel{-1, G->GetDefaultRowHeight()});
             break;

@@ -132,8 +132,9 @@ TEST_F(GridMoves, MoveRowsCountsTheTargetAfterTheRemoval) {
   struct TCase {
     Integer From, To, Count;
   };
-  // Rows 1 and 2 to 3 and 4 both ways of naming the target; a block up; a block to the end.
-  const TCase cases[] = {{1, 5, 2}, {1, 3, 2}, {4, 1, 2}, {2, Rows, 3}, {3, 3, 2}, {2, 5, 0}};
+  // Rows 1 and 2 to 3 and 4 both ways of naming the target; a block up; a block to the end; every
+  // normal row at once, which leaves the fixed row alone while the block is out.
+  const TCase cases[] = {{1, 5, 2}, {1, 3, 2}, {4, 1, 2}, {2, Rows, 3}, {3, 3, 2}, {2, 5, 0}, {1, Rows, Rows - 1}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "MoveRows(" << c.From << ", " << c.To << ", " << c.Count << ")");
     TearDown();
@@ -156,6 +157,7 @@ TEST_F(GridMoves, MoveRowsCountsTheTargetAfterTheRemoval) {
     G->MoveRows(c.From, c.To, c.Count);
     RowModel = expected;
     ExpectModel();
+    EXPECT_EQ(G->GetFixedRows(), 1);
     // The moved rows get the default height; every other row keeps its own.
     const Integer movedTo = std::min<Integer>(c.From + c.Count < c.To ? c.To - c.Count : c.To, Rows - c.Count);
     for (Integer r = 0; r < Rows; ++r) {

@@ -28,7 +28,7 @@ public:
       SetGridObject(c, displ, nullptr);
       SetGridCell(c, displ, String());
     }
-    TCustomGrid::MoveRow(displ, GetRowCount() - 1);
+    MoveOwnRow(displ, GetRowCount() - 1);
     SetRowCount(GetRowCount() - 1);
     FHidden.insert(std::upper_bound(FHidden.begin(), FHidden.end(), RealRow, ByIdx), std::move(entry));
   }
@@ -41,7 +41,7 @@ public:
     FHidden.erase(it);
     const Integer displ = RealToDisplRow(RealRow);
     SetRowCount(GetRowCount() + 1);
-    TCustomGrid::MoveRow(GetRowCount() - 1, displ);
+    MoveOwnRow(GetRowCount() - 1, displ);
     SetRowHeights(displ, entry.Height);
     const Integer cols = std::min(entry.Cells->GetCount(), TotalColCount());
     for (Integer c = 0; c < cols; ++c) {
@@ -70,6 +70,7 @@ public:
     return Index >= 0 && Index < NumHiddenRows() ? FHidden[static_cast<std::size_t>(Index)].Cells.get() : nullptr;
   }
   void ShiftHiddenRows(Integer After, Integer Delta) override {
+    if (FOwnRowMove) return;
     for (THidden& h : FHidden)
       if (h.Idx > After) h.Idx += Delta;
   }
@@ -86,6 +87,14 @@ private:
     std::unique_ptr<TStringList> Cells;
   };
   static bool ByIdx(Integer RealRow, const THidden& H) { return RealRow < H.Idx; }
+  // A row on its way between the grid and an entry passes the row-move hook, which must not
+  // renumber the entries for it.
+  void MoveOwnRow(Integer From, Integer To) {
+    FOwnRowMove = true;
+    TCustomGrid::MoveRow(From, To);
+    FOwnRowMove = false;
+  }
+  bool FOwnRowMove = false;
 
   std::vector<THidden> FHidden;   // ascending Idx
 };

@@ -1,0 +1,651 @@
+#pragma once
+// A plain model of a grid's rows run beside a real grid over one sequence of row operations, for
+// the model-based test and the fuzz target of the hidden-row store.
+//
+// The operation language is bytes: the first byte gives the number of normal rows to start with
+// (1 + byte % 20), then every four bytes are one operation: its kind (byte % kind count) and three
+// arguments, each taken modulo the range the model has at that step. An operation whose
+// precondition does not hold is left out on both sides, so every byte string is a valid program.
+//
+// The grid: a fixed row and a fixed column (the node column 0), column 1 a row's id, column 2 its
+// sort and filter key ("abc-12": distinct), column 3 its group text. The model: one record per real
+// row in real order, fixed row first, with its texts, whether it is shown, hidden (by code or a
+// contracted node) or taken by a filter level, and its node data (span, state, level). After every
+// operation the grid's shown rows are the model's shown records, node state and span included;
+// ExpandAll at the end brings back every record in the model's order with its texts.
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lib/grid/core/NeoGridOptions.h"
+#include "lib/grid/core/NeoSortSettings.h"
+#include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/data/NeoFilter.h"
+#include "platform/ui/Controls.h"
+
+namespace row_model {
+
+enum TOpKind : std::uint8_t {
+  opInsert, opInsertChild, opAdd, opRemove, opMoveRows, opMoveRow, opHide, opUnHide, opUnHideAll,
+  opAddNode, opContract, opExpand, opContractAll, opExpandAll, opFilter, opFiltersOff, opType,
+  opBackspace, opSort, opGroup, opUnGroup, opPaste, opKindCount
+};
+
+struct TOp {
+  std::uint8_t Kind, A, B, C;
+};
+
+// The rows to start with and the operations of a byte string; a trailing part of an operation is
+// dropped.
+struct TProgram {
+  Integer Rows = 1;
+  std::vector<TOp> Ops;
+};
+
+inline TProgram Decode(const std::uint8_t* Data, std::size_t Size) {
+  TProgram p;
+  if (Size == 0) return p;
+  p.Rows = 1 + Data[0] % 20;
+  for (std::size_t i = 1; i + 4 <= Size; i += 4)
+    p.Ops.push_back({static_cast<std::uint8_t>(Data[i] % opKindCount), Data[i + 1], Data[i + 2], Data[i + 3]});
+  return p;
+}
+
+inline std::vector<std::uint8_t> Encode(const TProgram& P) {
+  std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(P.Rows - 1)};
+  for (const TOp& op : P.Ops) bytes.insert(bytes.end(), {op.Kind, op.A, op.B, op.C});
+  return bytes;
+}
+
+struct TRec {
+  String Id, Key, Group;
+  Integer Hide = Shown;   // Shown, Hidden, or the filter level that took the row
+  bool Node = false, Contracted = false;
+  Integer Span = 0, Level = 0;
+  static constexpr Integer Shown = -1, Hidden = -2;
+  bool IsShown() const { return Hide == Shown; }
+};
+
+inline std::string Narrow(const String& S) { return std::string(S.begin(), S.end()); }
+
+class TRun {
+public:
+  // With KnownFaults, filters and narrowing also take every normal row away (see LeavesARow);
+  // left out by default.
+  TRun(TWinControl* Parent, Integer Rows, bool KnownFaults = false) : FKnownFaults(KnownFaults) {
+    G.reset(new TNeoStringGrid(nullptr));
+    G->SetParent(Parent);
+    G->SetColCount(4);
+    G->SetRowCount(1 + Rows);
+    G->SetFixedRows(1);
+    G->SetFixedCols(1);
+    G->SetOptions(G->GetOptions() + goEditing);
+    TNavigation* nav = G->GetNavigation();
+    nav->SetClipboardPasteAction(paInsert);
+    nav->SetAllowClipboardRowGrow(false);
+    nav->SetAllowClipboardColGrow(false);
+    TSortSettings* sort = G->GetSortSettings();
+    sort->SetAutoFormat(false);
+    sort->SetDefaultFormat(ssAlphabetic);
+    sort->SetAutoSortForGrouping(false);
+    sort->SetColumn(2);
+    M.push_back({u"id", u"key", u"group"});
+    Fill(0, M.back());
+    for (Integer r = 1; r <= Rows; ++r) {
+      M.push_back(Fresh(r / 3));
+      Fill(r, M.back());
+    }
+  }
+  TRun(const TRun&) = delete;
+  TRun& operator=(const TRun&) = delete;
+
+  TNeoStringGrid* Grid() { return G.get(); }
+
+  // Applies Op to both; what was called, or "" when the operation's precondition left it out.
+  std::string Apply(const TOp& Op) {
+    std::ostringstream out;
+    const Integer s = ShownCount(), normal = s - 1, all = static_cast<Integer>(M.size());
+    const Integer room = MaxRecords - all;
+    switch (Op.Kind) {
+      case opInsert: {
+        const Integer d = 1 + Op.A % s, n = 1 + Op.B % 3;
+        if (n > room) return "";
+        out << "InsertRows(" << d << ", " << n << ")";
+        G->InsertRows(d, n);
+        for (Integer i = 0; i < n; ++i) Fill(d + i, *InsertBefore(d + i, Fresh(FNext)));
+        break;
+      }
+      case opInsertChild: {
+        if (normal < 1 || room < 1) return "";
+        const Integer d = 1 + Op.A % normal, at = Op.B % 2;
+        out << "InsertChildRow(" << RealOf(d) << ", " << at << ")";
+        G->InsertChildRow(RealOf(d), at);
+        InsertChild(d, at);
+        break;
+      }
+      case opAdd:
+        if (room < 1) return "";
+        out << "AddRow()";
+        G->AddRow();
+        M.push_back(Fresh(FNext));
+        Fill(ShownCount() - 1, M.back());
+        break;
+      case opRemove: {
+        // A normal row stays: the class library's grid keeps a row below its fixed rows.
+        if (normal < 2) return "";
+        const Integer d = 1 + Op.A % normal, n = 1 + Op.B % std::min(3, std::min(s - d, normal - 1));
+        out << "RemoveRows(" << d << ", " << n << ")";
+        G->RemoveRows(d, n);
+        TakeShown(d, n);
+        break;
+      }
+      case opMoveRows: {
+        if (normal < 2) return "";
+        const Integer from = 1 + Op.A % normal, count = 1 + Op.C % std::min(3, s - from), to = 1 + Op.B % s;
+        if (from == to) return "";
+        out << "MoveRows(" << from << ", " << to << ", " << count << ")";
+        G->MoveRows(from, to, count);
+        std::vector<TRec> block = TakeShown(from, count);
+        const Integer target = std::min(from + count < to ? to - count : to, ShownCount());
+        M.insert(M.begin() + PlaceOf(target), block.begin(), block.end());
+        break;
+      }
+      case opMoveRow: {
+        if (normal < 2) return "";
+        const Integer from = 1 + Op.A % normal, to = 1 + Op.B % normal;
+        if (from == to) return "";
+        const bool hook = Op.C % 2 != 0;
+        out << (hook ? "the row-move hook " : "MoveRow") << "(" << from << ", " << to << ")";
+        if (hook)
+          static_cast<TCustomGrid*>(G.get())->MoveRow(from, to);
+        else
+          G->MoveRow(from, to);
+        std::vector<TRec> row = TakeShown(from, 1);
+        M.insert(M.begin() + PlaceOf(to), row.front());
+        break;
+      }
+      case opHide: {
+        if (normal < 2) return "";
+        const Integer d = 1 + Op.A % normal;
+        out << "HideRow(" << RealOf(d) << ")";
+        G->HideRow(RealOf(d));
+        Rec(d).Hide = TRec::Hidden;
+        break;
+      }
+      case opUnHide: {
+        std::vector<Integer> hidden;
+        for (Integer r = 1; r < all; ++r)
+          if (!M[static_cast<std::size_t>(r)].IsShown()) hidden.push_back(r);
+        if (hidden.empty()) return "";
+        const Integer r = hidden[Op.A % hidden.size()];
+        out << "UnHideRow(" << r << ")";
+        G->UnHideRow(r);
+        M[static_cast<std::size_t>(r)].Hide = TRec::Shown;
+        break;
+      }
+      case opUnHideAll:
+        out << "UnHideRowsAll()";
+        G->UnHideRowsAll();
+        for (TRec& r : M) r.Hide = TRec::Shown;
+        break;
+      case opAddNode: {
+        if (normal < 1 || FGrouped) return "";
+        const Integer d = 1 + Op.A % normal, span = 2 + Op.B % 4, p = RealOf(d);
+        // A node of its own: its rows shown and in no other node.
+        if (p + span > all) return "";
+        for (Integer r = p; r < p + span; ++r) {
+          const TRec& rec = M[static_cast<std::size_t>(r)];
+          if (!rec.IsShown() || rec.Node || rec.Level != 0) return "";
+        }
+        out << "AddNode(" << p << ", " << span << ")";
+        G->AddNode(p, span);
+        TRec& node = M[static_cast<std::size_t>(p)];
+        node.Node = true;
+        node.Contracted = false;
+        node.Span = span;
+        for (Integer r = p; r < p + span; ++r) ++M[static_cast<std::size_t>(r)].Level;
+        ++FNumNodes;
+        break;
+      }
+      case opContract:
+      case opExpand: {
+        std::vector<Integer> nodes;
+        for (Integer d = 1; d < s; ++d)
+          if (Rec(d).Node) nodes.push_back(RealOf(d));
+        if (nodes.empty()) return "";
+        const Integer p = nodes[Op.A % nodes.size()];
+        if (Op.Kind == opContract) {
+          out << "ContractNode(" << p << ")";
+          G->ContractNode(p);
+          Contract(p);
+        } else {
+          out << "ExpandNode(" << p << ")";
+          G->ExpandNode(p);
+          Expand(p);
+        }
+        break;
+      }
+      case opContractAll:
+        out << "ContractAll()";
+        G->ContractAll();
+        ContractAll();
+        break;
+      case opExpandAll:
+        out << "ExpandAll()";
+        G->ExpandAll();
+        ExpandAll();
+        break;
+      case opFilter: {
+        const String condition = u"*" + String(1, static_cast<Char>(u'a' + Op.A % 3)) + u"*";
+        if (FFilterActive || FLevels > 0 || !FText.empty() || !LeavesARow(condition.substr(1, 1))) return "";
+        out << "filter on column 2 \"" << Narrow(condition) << "\"";
+        TFilterData* item = G->GetFilter()->Add();
+        item->SetColumn(2);
+        item->SetCondition(condition);
+        G->SetFilterActive(true);
+        FFilterActive = true;
+        PushLevel(condition.substr(1, 1));
+        break;
+      }
+      case opFiltersOff:
+        if (!FFilterActive && FLevels == 0 && FText.empty()) return "";
+        out << "FilterActive := false, NarrowDown(\"\")";
+        G->SetFilterActive(false);
+        G->NarrowDown(u"", 2);
+        for (TRec& r : M)
+          if (r.Hide >= 0) r.Hide = TRec::Shown;
+        FFilterActive = false;
+        FLevels = 0;
+        FText.clear();
+        break;
+      case opType: {
+        const String text = FText + String(1, static_cast<Char>(u'a' + Op.A % 3));
+        if (FFilterActive || (!LeavesARow(text) && !FKnownFaults)) return "";
+        out << "NarrowDown(\"" << Narrow(text) << "\")";
+        G->NarrowDown(text, 2);
+        if (FText.empty()) PopLevels(0);
+        FText = text;
+        PushLevel(text);
+        break;
+      }
+      case opBackspace: {
+        if (FText.empty()) return "";
+        const String text = FText.substr(0, FText.size() - 1);
+        out << "NarrowDown(\"" << Narrow(text) << "\")";
+        G->NarrowDown(text, 2);
+        PopLevels(text.empty() ? 0 : FLevels - 1);
+        FText = text;
+        break;
+      }
+      case opSort: {
+        if (FNumNodes > 0 || FGrouped) return "";
+        out << "QSort()";
+        G->QSort();
+        std::vector<Integer> places;
+        for (Integer r = 1; r < all; ++r)
+          if (M[static_cast<std::size_t>(r)].IsShown()) places.push_back(r);
+        std::vector<TRec> rows;
+        for (Integer r : places) rows.push_back(M[static_cast<std::size_t>(r)]);
+        std::sort(rows.begin(), rows.end(), [](const TRec& A, const TRec& B) { return A.Key < B.Key; });
+        for (std::size_t i = 0; i < places.size(); ++i) M[static_cast<std::size_t>(places[i])] = rows[i];
+        break;
+      }
+      case opGroup: {
+        if (FNumNodes > 0 || FGrouped || normal < 1 || s != all || all + normal > MaxRecords) return "";
+        out << "Group(3)";
+        G->Group(3);
+        Group();
+        break;
+      }
+      case opUnGroup:
+        if (!FGrouped) return "";
+        out << "UnGroup()";
+        G->UnGroup();
+        UnGroup();
+        break;
+      case opPaste: {
+        const Integer d = 1 + Op.A % s, lines = 1 + Op.B % 2;
+        if (lines > room) return "";
+        std::vector<TRec> recs;
+        String text;
+        for (Integer i = 0; i < lines; ++i) {
+          recs.push_back(Fresh(FNext));
+          if (FGrouped) recs.back().Group.clear();
+          if (i > 0) text += u"\r\n";
+          text += recs.back().Id + u"\t" + recs.back().Key;
+          if (!FGrouped) text += u"\t" + recs.back().Group;
+        }
+        out << "PasteText(1, " << d << ", " << lines << " lines)";
+        Integer cols = 0, rows = 0;
+        G->PasteText(1, d, text, cols, rows);
+        for (Integer i = 0; i < lines; ++i) InsertBefore(d + i, recs[static_cast<std::size_t>(i)]);
+        break;
+      }
+      default: return "";
+    }
+    return out.str();
+  }
+
+  // "" when the grid shows the model's shown records; else the first difference.
+  std::string CheckShown() {
+    std::vector<Integer> shown = ShownRecords();
+    if (G->GetRowCount() != static_cast<Integer>(shown.size())) {
+      std::string rows;
+      for (Integer d = 1; d < G->GetRowCount(); ++d) rows += " " + Narrow(G->GetCells(1, d));
+      return "RowCount " + std::to_string(G->GetRowCount()) + ", the model shows " + std::to_string(shown.size()) +
+             "; the grid shows" + rows;
+    }
+    for (Integer d = 1; d < static_cast<Integer>(shown.size()); ++d) {
+      const TRec& rec = M[static_cast<std::size_t>(shown[static_cast<std::size_t>(d)])];
+      if (std::string diff = CompareRow(d, rec); !diff.empty()) return "display row " + std::to_string(d) + ": " + diff;
+    }
+    return "";
+  }
+
+  // ExpandAll, then every record against its row in the model's order.
+  std::string CheckAll() {
+    G->ExpandAll();
+    ExpandAll();
+    return CheckShown();
+  }
+
+  // The rows as the model holds them, in real order: id, and h (hidden) or f<level> (filtered).
+  std::string Describe() const {
+    std::string s;
+    for (std::size_t r = 1; r < M.size(); ++r) {
+      const TRec& rec = M[r];
+      s += Narrow(rec.Id);
+      if (rec.Node) s += "[" + std::to_string(rec.Span) + (rec.Contracted ? "+" : "-") + "]";
+      if (rec.Hide == TRec::Hidden) s += "(h)";
+      if (rec.Hide >= 0) s += "(f" + std::to_string(rec.Hide) + ")";
+      s += " ";
+    }
+    return s;
+  }
+
+private:
+  static constexpr Integer MaxRecords = 61;
+
+  TRec Fresh(Integer Group) {
+    const Integer k = FNext++;
+    String key;
+    for (Integer i = 0, v = k; i < 3; ++i, v /= 3) key += static_cast<Char>(u'a' + v % 3);
+    return {u"r" + IntToStr(k), key + u"-" + IntToStr(k), u"g" + IntToStr(Group % 4)};
+  }
+  void Fill(Integer D, const TRec& Rec) {
+    G->SetCells(1, D, Rec.Id);
+    G->SetCells(2, D, Rec.Key);
+    if (!FGrouped) G->SetCells(3, D, Rec.Group);
+  }
+
+  std::vector<Integer> ShownRecords() const {
+    std::vector<Integer> shown;
+    for (std::size_t r = 0; r < M.size(); ++r)
+      if (M[r].IsShown()) shown.push_back(static_cast<Integer>(r));
+    return shown;
+  }
+  Integer ShownCount() const {
+    return static_cast<Integer>(std::count_if(M.begin(), M.end(), [](const TRec& R) { return R.IsShown(); }));
+  }
+  // The real index of shown display row D.
+  Integer RealOf(Integer D) const { return ShownRecords()[static_cast<std::size_t>(D)]; }
+  TRec& Rec(Integer D) { return M[static_cast<std::size_t>(RealOf(D))]; }
+  // Where a row opening at display row D goes: before the row shown there, or after every record.
+  Integer PlaceOf(Integer D) const {
+    const std::vector<Integer> shown = ShownRecords();
+    return D < static_cast<Integer>(shown.size()) ? shown[static_cast<std::size_t>(D)] : static_cast<Integer>(M.size());
+  }
+  TRec* InsertBefore(Integer D, const TRec& Rec) { return &*M.insert(M.begin() + PlaceOf(D), Rec); }
+  // The shown records at display rows D .. D + N - 1 out of the model, in order.
+  std::vector<TRec> TakeShown(Integer D, Integer N) {
+    const std::vector<Integer> shown = ShownRecords();
+    std::vector<TRec> taken;
+    for (Integer i = 0; i < N; ++i) taken.push_back(M[static_cast<std::size_t>(shown[static_cast<std::size_t>(D + i)])]);
+    for (Integer i = N - 1; i >= 0; --i) M.erase(M.begin() + shown[static_cast<std::size_t>(D + i)]);
+    return taken;
+  }
+
+  std::string CompareRow(Integer D, const TRec& Rec) {
+    const String texts[] = {Rec.Id, Rec.Key, Rec.Group};
+    const Integer columns = FGrouped ? 3 : 4;
+    for (Integer c = 1; c < columns; ++c)
+      if (G->GetCells(c, D) != texts[c - 1])
+        return "column " + std::to_string(c) + " \"" + Narrow(G->GetCells(c, D)) + "\", the model \"" + Narrow(texts[c - 1]) + "\"";
+    if (G->IsNode(D) != Rec.Node) return Rec.Node ? "no node, the model's is one" : "a node, the model's is none";
+    if (Rec.Node && G->GetNodeSpan(D) != Rec.Span)
+      return "node span " + std::to_string(G->GetNodeSpan(D)) + ", the model's " + std::to_string(Rec.Span);
+    if (Rec.Node && G->GetNodeState(D) != Rec.Contracted)
+      return Rec.Contracted ? "node expanded, the model's contracted" : "node contracted, the model's expanded";
+    return "";
+  }
+
+  // ----- nodes
+  Integer BlockEnd(Integer P) const { return std::min(P + M[static_cast<std::size_t>(P)].Span, static_cast<Integer>(M.size())); }
+  // The node's rows hidden otherwise than by a filter come back.
+  void Expand(Integer P) {
+    TRec& node = M[static_cast<std::size_t>(P)];
+    if (!node.Node || !node.Contracted) return;
+    node.Contracted = false;
+    for (Integer r = P + 1; r < BlockEnd(P); ++r)
+      if (M[static_cast<std::size_t>(r)].Hide == TRec::Hidden) M[static_cast<std::size_t>(r)].Hide = TRec::Shown;
+  }
+  // The node's shown rows go; a contracted node among them reads as expanded.
+  void Contract(Integer P) {
+    TRec& node = M[static_cast<std::size_t>(P)];
+    if (!node.Node || node.Contracted) return;
+    node.Contracted = true;
+    for (Integer r = P + 1; r < BlockEnd(P); ++r) {
+      TRec& rec = M[static_cast<std::size_t>(r)];
+      if (!rec.IsShown()) continue;
+      if (rec.Node) rec.Contracted = false;
+      rec.Hide = TRec::Hidden;
+    }
+  }
+  void ExpandAll() {
+    for (TRec& r : M) {
+      r.Hide = TRec::Shown;
+      r.Contracted = false;
+    }
+  }
+  // When a shown node is expanded: every row not taken by a filter back, then bottom up each node
+  // takes the shown rows of its block no node below took; a node taken so reads as expanded.
+  void ContractAll() {
+    bool expanded = false;
+    for (const TRec& r : M) expanded = expanded || (r.IsShown() && r.Node && !r.Contracted);
+    if (!expanded) return;
+    for (TRec& r : M)
+      if (r.Hide == TRec::Hidden) r.Hide = TRec::Shown;
+    const Integer all = static_cast<Integer>(M.size());
+    std::vector<bool> taken(M.size(), false);
+    std::vector<Integer> nodes;
+    for (Integer p = all - 1; p >= 1; --p) {
+      const TRec& node = M[static_cast<std::size_t>(p)];
+      if (!node.IsShown() || !node.Node) continue;
+      nodes.push_back(p);
+      for (Integer r = p + 1; r < BlockEnd(p); ++r)
+        if (M[static_cast<std::size_t>(r)].IsShown()) taken[static_cast<std::size_t>(r)] = true;
+    }
+    for (Integer p : nodes) M[static_cast<std::size_t>(p)].Contracted = !taken[static_cast<std::size_t>(p)];
+    for (std::size_t r = 0; r < M.size(); ++r)
+      if (taken[r]) M[r].Hide = TRec::Hidden;
+  }
+  // GetParentRow over the shown rows: the innermost node whose shown block holds display row D.
+  Integer ParentRow(Integer D) {
+    if (FNumNodes == 0) return -1;
+    const std::vector<Integer> shown = ShownRecords();
+    const auto at = [&](Integer d) -> const TRec& { return M[static_cast<std::size_t>(shown[static_cast<std::size_t>(d)])]; };
+    Integer limit = 65535, fallback = -1;
+    if (at(D).Node) {
+      limit = at(D).Level;
+      fallback = D;
+    }
+    Integer hidden = 0;
+    for (Integer r = std::min(D, static_cast<Integer>(shown.size()) - 1); r >= 1; --r) {
+      const TRec& rec = at(r);
+      if (!rec.Node || rec.Level >= limit) continue;
+      if (rec.Contracted) hidden += rec.Span - 1;
+      if (D < r + rec.Span - hidden) return r;
+    }
+    return fallback;
+  }
+  void InsertChild(Integer D, Integer At) {
+    const bool atNode = Rec(D).Node && At == 0;
+    const Integer parent = Rec(D).Node ? D : ParentRow(D);
+    Integer level = 1;
+    if (parent != -1) {
+      const Integer p = RealOf(parent);
+      ++M[static_cast<std::size_t>(p)].Span;
+      Expand(p);
+      level = M[static_cast<std::size_t>(p)].Level;
+    }
+    const Integer at = atNode ? D + 1 : D + At;
+    TRec* child = InsertBefore(at, Fresh(FNext));
+    if (parent != -1) child->Level = level;
+    if (atNode) {
+      TRec& node = Rec(D);
+      child->Id = node.Id;
+      child->Key = node.Key;
+      child->Group = FGrouped ? String() : node.Group;
+      node.Id = node.Key = node.Group = String();
+      // The node row, emptied, takes new texts of its own.
+      TRec fresh = Fresh(FNext);
+      node.Id = fresh.Id;
+      node.Key = fresh.Key;
+      if (!FGrouped) node.Group = fresh.Group;
+      Fill(D, node);
+    } else {
+      if (FGrouped) child->Group.clear();
+      Fill(at, *child);
+    }
+  }
+
+  // ----- filter levels
+  // A level over Text leaves a normal row shown. One that takes every normal row leaves the grid
+  // with its fixed row alone, which the class library's grid does not keep as a fixed row, and
+  // narrowing on from there is the case the levels miscount: both are left out by default.
+  bool LeavesARow(const String& Text) const {
+    for (std::size_t r = 1; r < M.size(); ++r)
+      if (M[r].IsShown() && (M[r].Node || M[r].Key.find(Text) != String::npos)) return true;
+    return false;
+  }
+  // A level over the shown normal rows that are no node: those whose key does not hold Text go.
+  void PushLevel(const String& Text) {
+    for (std::size_t r = 1; r < M.size(); ++r) {
+      TRec& rec = M[r];
+      if (rec.IsShown() && !rec.Node && rec.Key.find(Text) == String::npos) rec.Hide = FLevels;
+    }
+    ++FLevels;
+  }
+  // The levels from Keep on undone.
+  void PopLevels(Integer Keep) {
+    Keep = std::max(Keep, 0);
+    for (TRec& r : M)
+      if (r.Hide >= Keep) r.Hide = TRec::Shown;
+    FLevels = std::min(FLevels, Keep);
+  }
+
+  // ----- grouping on column 3 (every row shown)
+  void Group() {
+    String prev = u"\xFF\xFE";
+    Integer hdr = -1, b = 1;
+    const auto close = [&] {
+      TRec& h = M[static_cast<std::size_t>(hdr)];
+      h.Node = true;
+      h.Contracted = false;
+      h.Span = b - hdr;
+      for (Integer r = hdr; r < b; ++r) ++M[static_cast<std::size_t>(r)].Level;
+      ++FNumNodes;
+    };
+    while (b < static_cast<Integer>(M.size())) {
+      const String text = M[static_cast<std::size_t>(b)].Group;
+      if (text != prev) {
+        if (hdr != -1) close();
+        TRec header;
+        header.Id = text;
+        M.insert(M.begin() + b, header);
+        hdr = b;
+        ++b;
+        prev = text;
+      }
+      ++b;
+    }
+    close();
+    FGrouped = true;
+  }
+  void UnGroup() {
+    ExpandAll();
+    String text;
+    for (Integer r = 1; r < static_cast<Integer>(M.size());) {
+      TRec& rec = M[static_cast<std::size_t>(r)];
+      if (!rec.Node) {
+        rec.Group = text;
+        ++r;
+        continue;
+      }
+      text = rec.Id;
+      for (Integer q = r; q < BlockEnd(r); ++q) --M[static_cast<std::size_t>(q)].Level;
+      if (FNumNodes > 0) --FNumNodes;
+      M.erase(M.begin() + r);
+    }
+    FGrouped = false;
+  }
+
+  std::unique_ptr<TNeoStringGrid> G;
+  std::vector<TRec> M;
+  bool FKnownFaults;
+  Integer FNext = 1;
+  Integer FNumNodes = 0;
+  Integer FLevels = 0;
+  bool FFilterActive = false;
+  bool FGrouped = false;
+  String FText;
+};
+
+// Runs the program; "" when the grid followed the model throughout, else the failing step, the
+// operations up to it and the model's rows. Log receives each operation applied.
+inline std::string RunProgram(TWinControl* Parent, const TProgram& P, bool KnownFaults = false) {
+  std::vector<std::string> applied;
+  const auto failure = [&](const std::string& What, const TRun* Run) {
+    std::string s = What + "\n  after:";
+    for (const std::string& op : applied) s += "\n    " + op;
+    if (Run) s += "\n  model: " + Run->Describe();
+    return s;
+  };
+  std::unique_ptr<TRun> run;
+  try {
+    run = std::make_unique<TRun>(Parent, P.Rows, KnownFaults);
+    applied.push_back(std::to_string(P.Rows) + " rows");
+    for (const TOp& op : P.Ops) {
+      const std::string done = run->Apply(op);
+      if (done.empty()) continue;
+      applied.push_back(done);
+      if (std::string diff = run->CheckShown(); !diff.empty()) return failure(diff, run.get());
+    }
+    if (std::string diff = run->CheckAll(); !diff.empty()) return failure("after ExpandAll: " + diff, run.get());
+  } catch (const std::exception& e) {
+    return failure(std::string("exception: ") + e.what(), run.get());
+  }
+  return "";
+}
+
+// The shortest failing program reachable by dropping operations one at a time.
+inline TProgram Shrink(TWinControl* Parent, TProgram P, bool KnownFaults = false) {
+  for (bool dropped = true; dropped;) {
+    dropped = false;
+    for (std::size_t i = P.Ops.size(); i-- > 0;) {
+      TProgram shorter = P;
+      shorter.Ops.erase(shorter.Ops.begin() + static_cast<std::ptrdiff_t>(i));
+      if (!RunProgram(Parent, shorter, KnownFaults).empty()) {
+        P = std::move(shorter);
+        dropped = true;
+      }
+    }
+  }
+  return P;
+}
+
+}  // namespace row_model
