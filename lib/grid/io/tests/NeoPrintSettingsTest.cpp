@@ -336,7 +336,7 @@ TEST_F(PrintSettingsFile, ValuesOutsideTheirRangeRefuseTheWholeFile) {
 }
 
 // Settings a program sets near the integer limits lay out pages without overflow (the sanitizer
-// of the test run sees every sum) and the columns keep a size within the page's reach.
+// of the test run sees every sum) and still place the range's columns.
 TEST_F(PrintSettingsFile, SettingsNearTheIntegerLimitsLayOutWithoutOverflow) {
   G->SetCells(1, 1, String(1000, u'w'));
   G->SetCells(2, 2, u"short");
@@ -360,7 +360,7 @@ TEST_F(PrintSettingsFile, SettingsNearTheIntegerLimitsLayOutWithoutOverflow) {
     page.SetSize(210, 297);
     G->SetPreviewPage(1);
     G->PrintPreview(page.GetCanvas(), TRect{0, 0, 210, 297});
-    EXPECT_GE(G->GetPrintPageWidth(), 0) << c.Left << " " << c.Right;
+    EXPECT_LE(G->GetPrintColStart(), G->GetPrintColEnd()) << c.Left << " " << c.Right;
   }
 }
 

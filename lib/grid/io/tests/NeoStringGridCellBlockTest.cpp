@@ -275,7 +275,7 @@ TEST_F(CellBlock, BlocksBeyondIndex65535TravelRelativeToTheirFirstCell) {
 
 // A stream loaded at a point near the largest index places what fits and passes over the rest.
 TEST_F(CellBlock, LoadingNearTheLargestIndexPassesOverCellsBeyondIt) {
-  TNeoStringGrid* h = PartnerGrid(3, 1);
+  TNeoStringGrid* h = PartnerGrid(3, 2);
   h->SetCells(0, 0, u"first");
   h->SetCells(2, 0, u"third");
   TMemoryStream stream;
