@@ -13,6 +13,7 @@
 #include "platform/rtl/TypInfo.h"
 #include "platform/rtl/Units.h"
 #include "platform/ui/GifImage.h"
+#include "platform/ui/ImageCodecs.h"
 #include "platform/win/ObjIdl.h"
 #include "platform/win/WinBase.h"
 
@@ -39,6 +40,19 @@ bool IsSVGFormData(TStream* AStream) {
 struct TStreamRelease {
   void operator()(IStream* AStream) const { AStream->Release(); }
 };
+
+// JPEG data the platform's decoder refuses. libgdiplus's JPEG reader keeps its decoder on every
+// error path, so such data is never handed to it.
+bool IsUnreadableJpeg(TMemoryStream* AStream) {
+  const auto size = static_cast<std::size_t>(AStream->GetSize());
+  if (!ImageCodecs::IsJpeg(Bytes(AStream), size)) return false;
+  try {
+    ImageCodecs::DecodeJpeg(Bytes(AStream), size);
+    return false;
+  } catch (const EInvalidGraphic&) {
+    return true;
+  }
+}
 
 }  // namespace
 
@@ -244,7 +258,7 @@ void THTMLPicture::LoadPicture() {
         decoded->Gif = std::move(gif);
       } catch (const EInvalidGraphic&) {
       }
-    } else {
+    } else if (!IsUnreadableJpeg(FDatastream.get())) {
       const auto size = static_cast<std::size_t>(FDatastream->GetSize());
       HGLOBAL global = GlobalAlloc(GMEM_MOVEABLE, size);
       if (!global) throw Exception(u"Could not allocate memory for image");

@@ -523,15 +523,21 @@ TRichDocument TRichDocument::FromRtf(const std::string& ARtf, const TRichFormat&
 }
 
 std::string TRichDocument::ToRtf() const {
-  // Font and colour tables of what the runs use.
+  // Font and colour tables of what the runs use, numbered in the order the runs first use them:
+  // the reader interns formats in that order, so the document it reads is written with the same
+  // tables.
   std::vector<std::pair<String, Byte>> fonts;
   std::vector<COLORREF> colors;
   std::vector<int> fontOf(FFormats.size()), colorOf(FFormats.size());
   std::vector<bool> used(FFormats.size());
+  std::vector<std::size_t> order;
   for (const TRichParagraph& p : FParas)
-    for (const TRichRun& r : p.Runs) used[static_cast<std::size_t>(r.Format)] = true;
-  for (std::size_t i = 0; i < FFormats.size(); ++i) {
-    if (!used[i]) continue;
+    for (const TRichRun& r : p.Runs) {
+      const auto i = static_cast<std::size_t>(r.Format);
+      if (!used[i]) order.push_back(i);
+      used[i] = true;
+    }
+  for (std::size_t i : order) {
     const TRichFormat& f = FFormats[i];
     std::pair<String, Byte> key{FontNameForRtf(f.Name), f.Charset};
     auto it = std::find(fonts.begin(), fonts.end(), key);

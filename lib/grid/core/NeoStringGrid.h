@@ -1567,8 +1567,25 @@ protected:
 private:
   // The clipboard's routines that need the grid's own members (defined beside the public ones).
   struct TClipboardWork;
-  // LoadAtPointFromBinStream placing only the cells Accept agrees to (all with an empty Accept).
-  void LoadBinStreamAt(TPoint Point, TStream* Stream, const std::function<bool(Integer, Integer)>& Accept);
+  // A cell stream as a paste or a drop takes it: a block of Cols x Rows cells placed relative to
+  // its first cell, whatever its whole-grid flag says.
+  struct TCellStreamBlock {
+    Integer Cols = 0;
+    Integer Rows = 0;
+    Integer ID = 0;
+    String RowHeights;
+  };
+  // The block of the stream that starts at Stream's position 0, to be placed at At. EReadError,
+  // before anything changes, when a count is negative, exceeds the sizes the stream lists, or
+  // reaches with At or with the rows it may insert beyond the largest index. The position is left at 0.
+  TCellStreamBlock ReadCellStreamBlock(TStream* Stream, TPoint At);
+  // LoadAtPointFromBinStream placing only the cells Accept agrees to (all with an empty Accept);
+  // with a Block, only the block's cells relative to its first cell, the counts left alone.
+  void LoadBinStreamAt(TPoint Point, TStream* Stream, const TCellStreamBlock* Block,
+                       const std::function<bool(Integer, Integer)>& Accept);
+  // SaveRectToBinStream; Relative (the clipboard's and the drag's stream) reaches 65,535 columns and
+  // rows from the rectangle's top-left instead of from index 0.
+  void WriteBinStreamRect(const TRect& Rect, TStream* Stream, bool SaveHidden, bool Relative);
   TPoint FClipTopLeft{-1, -1};
   TClipOperation FClipLastOp = coCopy;
   bool FPasteAll = false;

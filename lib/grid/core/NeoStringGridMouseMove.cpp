@@ -484,7 +484,7 @@ bool TNeoStringGrid::MoveOleDragStart(Integer ACol, Integer ARow, Integer X, Int
       cells = std::make_unique<TMemoryStream>();
       TRect r = drag.OleEntireRows ? TRect{0, sel.Top, GetColCount() - 1, sel.Bottom}
                                    : TRect{sel.Left, sel.Top, sel.Right, sel.Bottom};
-      SaveRectToBinStream(r, cells.get(), false);
+      WriteBinStreamRect(r, cells.get(), false, true);
     }
     result = DragCellText(GetSelectedText(), GetCells(realCol, ARow), cells.get(), DROPEFFECT_COPY | DROPEFFECT_MOVE);
     if (result != DRAGDROP_S_CANCEL) {

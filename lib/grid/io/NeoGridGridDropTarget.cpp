@@ -244,22 +244,22 @@ void TGridDropTarget::DropStream(TPoint Pt, TMemoryStream* Stream) {
   TDragDropSettings* s = Settings();
   TDropCell c = CellAt(Pt, false);
   if (s->GetOleEntireRows()) c.Col = 0;
-  TGridPropIO props(g);
-  Stream->SetPosition(0);
-  ReadComponent(Stream, &props);
-  props.SetName(u"");
-  Stream->SetPosition(0);
   if (c.Col >= 0 && c.Row >= 0) {
-    const Integer row = InsertDropRows(c, props.FRowCount);
-    g->LoadAtPointFromBinStream(TPoint{c.Col, row}, Stream);
+    // The dropped cells are a block at the drop point, as a paste's: a whole grid's stream does not
+    // clear this grid, and counts the stream cannot back are refused before anything changes.
+    const TNeoStringGrid::TCellStreamBlock block =
+        g->ReadCellStreamBlock(Stream, TPoint{c.Col, c.Row});
+    const Integer row = InsertDropRows(c, block.Rows);
+    g->LoadBinStreamAt(TPoint{c.Col, row}, Stream, &block, {});
     if (s->GetOleInsertRows()) {
-      // The dragged rows' heights (entries that are no integers are skipped).
+      // The dragged rows' heights (entries that are no height of 0 .. 65535 are skipped).
       std::unique_ptr<TStringList> heights = std::make_unique<TStringList>();
-      heights->SetCommaText(props.FRowHeights);
+      heights->SetCommaText(block.RowHeights);
       Integer r = row;
       for (Integer i = 0; i < heights->GetCount() && r < g->GetRowCount(); ++i) {
         Integer h = 0;
-        if (TryStrToInt(Trim(heights->GetStrings(i)), h)) g->SetRowHeights(r++, h);
+        if (TryStrToInt(Trim(heights->GetStrings(i)), h) && h >= 0 && h <= 65535)
+          g->SetRowHeights(r++, h);
       }
     }
   }

@@ -9,6 +9,15 @@
 
 class TCanvas;
 
+// A length from the print settings as the layout uses it: within a hundred metres either way, so
+// that sums of a few lengths and the page's never leave Integer whatever a program set.
+constexpr Integer MaxPrintLength = 1000000;
+inline Integer PrintLength(Integer Value) {
+  return Value < -MaxPrintLength  ? -MaxPrintLength
+         : Value > MaxPrintLength ? MaxPrintLength
+                                  : Value;
+}
+
 struct TPrintRun {
   // The modes of a run: drawing a preview, drawing on the printer (or PrintDraw), counting the
   // printer's pages, counting the preview's pages.

@@ -50,6 +50,8 @@ void RegisterBinStreamRtti() {
 
 // The largest index the 16-bit Col and Row of a cell image hold.
 constexpr Integer MaxStreamIndex = 65535;
+// The largest column width or row height a stream may list, as the other settings readers take.
+constexpr Integer MaxStoredSize = 65535;
 
 // Cell kinds whose object travels as a payload image after the graphic.
 bool HasPayload(TCellType Kind) {
@@ -206,17 +208,33 @@ void WritePayload(TStream* Stream, TCarriers& C, TBaseCellGraphic* Source) {
 }  // namespace
 
 void TNeoStringGrid::SaveRectToBinStream(const TRect& Rect, TStream* Stream, bool SaveHidden) {
+  WriteBinStreamRect(Rect, Stream, SaveHidden, false);
+}
+
+void TNeoStringGrid::WriteBinStreamRect(const TRect& Rect, TStream* Stream, bool SaveHidden,
+                                        bool Relative) {
   const Integer left = Rect.left, top = Rect.top, bottom = Rect.bottom;
   const Integer right = Rect.right + (SaveHidden ? NumHiddenColumns() : 0);
   auto realCol = [&](Integer c) { return SaveHidden ? c : DisplToRealCol(c); };
+  // A file's cells are placed by their indexes, a block's relative to its first cell.
+  const Integer baseCol = Relative ? left : 0, baseRow = Relative ? top : 0;
+  auto inReach = [&](Integer c, Integer r) {
+    return static_cast<Int64>(c) - baseCol <= MaxStreamIndex &&
+           static_cast<Int64>(r) - baseRow <= MaxStreamIndex;
+  };
 
   // Indexes beyond 16 bits would wrap onto other cells: refuse a rectangle that holds anything
   // there, and leave its empty cells there out of the stream.
   for (Integer r = top; r <= bottom; ++r)
     for (Integer c = left; c <= right; ++c) {
-      if (c <= MaxStreamIndex && r <= MaxStreamIndex) continue;
+      if (inReach(c, r)) continue;
       if (!SaveCell(realCol(c), r).empty() || HasCellProperties(realCol(c), r))
-        throw ENeoGridError(Format(u"Cell (%d, %d) lies beyond index 65535 of the binary cell stream", {c, r}));
+        throw ENeoGridError(
+            Relative ? Format(u"Cell (%d, %d) lies more than 65535 columns or rows from the first "
+                              u"cell of the binary cell stream",
+                              {c, r})
+                     : Format(u"Cell (%d, %d) lies beyond index 65535 of the binary cell stream",
+                              {c, r}));
     }
 
   TCarriers carriers(this);
@@ -240,11 +258,12 @@ void TNeoStringGrid::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
   for (Integer r = top; r <= bottom; ++r) {
     if (rows) ExportNotification(esExportNextRow, r);
     for (Integer c = left; c <= right; ++c) {
-      if (c > MaxStreamIndex || r > MaxStreamIndex) continue;
+      if (!inReach(c, r)) continue;
       const Integer rc = realCol(c);
       TGridCellIO& cell = carriers.Cell;
-      cell.FCol = static_cast<Word>(c);
-      cell.FRow = static_cast<Word>(r);
+      // The low 16 bits: a block's reader takes the offsets from its first cell modulo 65,536.
+      cell.FCol = static_cast<Word>(c & 0xFFFF);
+      cell.FRow = static_cast<Word>(r & 0xFFFF);
       cell.FCell = FInWorkbook ? SaveCell(rc, r) : ToInvariantNumberText(SaveCell(rc, r));
       TCellProperties* source = PropsOrNull(rc, r);
       cell.FHasProp = source != nullptr;
@@ -366,31 +385,78 @@ void GivePayload(TCellGraphic* Graphic, std::unique_ptr<TObject> Payload, std::v
   else Graphic->SetCellBitmap(object);
 }
 
-// The first Count items of a comma list of sizes, parsed as decimal integers. A list of fewer
-// items raises the string list's index error and an item that is no number EConvertError, both
-// before the grid is touched: a whole-grid stream asking for a billion rows with a short list
-// must not size the grid first.
+// The first Count items of a comma list of sizes, parsed as decimal integers of 0 .. 65535
+// pixels. A list of fewer items raises the string list's index error and an item that is no such
+// number EConvertError, both before the grid is touched: a whole-grid stream asking for a billion
+// rows with a short list must not size the grid first.
 std::vector<Integer> ParseSizes(const String& List, Integer Count) {
   TStringList sizes;
   sizes.SetCommaText(List);
   std::vector<Integer> parsed;
   parsed.reserve(static_cast<std::size_t>(Min(Max(Count, 0), sizes.GetCount())));
-  for (Integer i = 0; i < Count; ++i) parsed.push_back(StrToInt(sizes.GetStrings(i)));
+  for (Integer i = 0; i < Count; ++i) {
+    const Integer size = StrToInt(sizes.GetStrings(i));
+    if (size < 0 || size > MaxStoredSize)
+      throw EConvertError(
+          Format(u"The size %d in the binary cell stream lies outside 0 .. 65535", {size}));
+    parsed.push_back(size);
+  }
   return parsed;
+}
+
+void CheckCounts(const TGridPropIO& Props) {
+  if (Props.FColCount < 0 || Props.FRowCount < 0)
+    throw EReadError(Format(u"The binary cell stream holds a negative count (%d columns, %d rows)",
+                            {Props.FColCount, Props.FRowCount}));
+}
+
+Integer ListedSizes(const String& List) {
+  TStringList sizes;
+  sizes.SetCommaText(List);
+  return sizes.GetCount();
 }
 
 }  // namespace
 
-void TNeoStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream) { LoadBinStreamAt(Point, Stream, {}); }
+TNeoStringGrid::TCellStreamBlock TNeoStringGrid::ReadCellStreamBlock(TStream* Stream, TPoint At) {
+  TGridPropIO props(this);
+  Stream->SetPosition(0);
+  ReadImage(Stream, &props);
+  Stream->SetPosition(0);
+  CheckCounts(props);
+  // A block claims no more columns and rows than it lists sizes for, so that a few bytes cannot
+  // make the grid grow by billions.
+  const Integer widths = ListedSizes(props.FColWidths), heights = ListedSizes(props.FRowHeights);
+  if (props.FColCount > widths || props.FRowCount > heights)
+    throw EReadError(Format(
+        u"The binary cell stream claims %d columns and %d rows but lists %d widths and %d heights",
+        {props.FColCount, props.FRowCount, widths, heights}));
+  constexpr Int64 largest = std::numeric_limits<Integer>::max();
+  if (At.x + static_cast<Int64>(props.FColCount) > largest ||
+      At.y + static_cast<Int64>(props.FRowCount) > largest ||
+      GetRowCount() + static_cast<Int64>(props.FRowCount) > largest)
+    throw EReadError(
+        Format(u"The binary cell stream's %d columns and %d rows at (%d, %d) exceed the grid's "
+               u"largest index",
+               {props.FColCount, props.FRowCount, At.x, At.y}));
+  return TCellStreamBlock{props.FColCount, props.FRowCount, props.FID, props.FRowHeights};
+}
 
-void TNeoStringGrid::LoadBinStreamAt(TPoint Point, TStream* Stream, const std::function<bool(Integer, Integer)>& Accept) {
+void TNeoStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream) {
+  LoadBinStreamAt(Point, Stream, nullptr, {});
+}
+
+void TNeoStringGrid::LoadBinStreamAt(TPoint Point, TStream* Stream, const TCellStreamBlock* Block,
+                                     const std::function<bool(Integer, Integer)>& Accept) {
   // The cells change one by one: the grid repaints once, when all are read.
   BeginUpdate();
   const auto endUpdate = ScopeExit([this] { EndUpdate(); });
   TCarriers carriers(this);
   ReadImage(Stream, &carriers.Props, carriers.PropsCodec);
   const TGridPropIO& props = carriers.Props;
-  if (props.FFullGrid) {
+  CheckCounts(props);
+  const bool wholeGrid = props.FFullGrid && !Block;
+  if (wholeGrid) {
     const std::vector<Integer> widths = ParseSizes(props.FColWidths, props.FColCount);
     const std::vector<Integer> heights = ParseSizes(props.FRowHeights, props.FRowCount);
     Clear();
@@ -407,17 +473,31 @@ void TNeoStringGrid::LoadBinStreamAt(TPoint Point, TStream* Stream, const std::f
     TGridCellIO& cell = carriers.Cell;
     cell.Reset();
     ReadImage(Stream, &cell, carriers.CellCodec);
-    if (first && !props.FFullGrid) {
+    if (first && !wholeGrid) {
       originCol = cell.FCol;
       originRow = cell.FRow;
     }
     first = false;
-    const Integer col = Point.x + cell.FCol - originCol;
-    const Integer row = Point.y + cell.FRow - originRow;
-    // A cell that lands left of or above the grid, or one Accept refuses, has no place: its images
-    // are read and passed over. One beyond the counts keeps its text, as the grid's cells do, but no properties or
-    // graphic, which the grid keeps and frees only within its cells.
-    const bool placed = col >= 0 && row >= 0 && (!Accept || Accept(col, row));
+    // A block's offsets are taken modulo 65,536 (its writer keeps the low 16 bits of each index)
+    // and a cell outside the block has no place in it.
+    Int64 dc = cell.FCol - originCol, dr = cell.FRow - originRow;
+    bool inBlock = true;
+    if (Block) {
+      dc &= 0xFFFF;
+      dr &= 0xFFFF;
+      inBlock = dc < Block->Cols && dr < Block->Rows;
+    }
+    const Int64 atCol = Point.x + dc, atRow = Point.y + dr;
+    constexpr Int64 largest = std::numeric_limits<Integer>::max();
+    const bool inRange =
+        inBlock && atCol >= 0 && atRow >= 0 && atCol <= largest && atRow <= largest;
+    const Integer col = inRange ? static_cast<Integer>(atCol) : -1;
+    const Integer row = inRange ? static_cast<Integer>(atRow) : -1;
+    // A cell that lands outside the grid's indexes or the block, or one Accept refuses, has no
+    // place: its images are read and passed over. One beyond the counts keeps its text, as the
+    // grid's cells do, but no properties or graphic, which the grid keeps and frees only within its
+    // cells.
+    const bool placed = inRange && (!Accept || Accept(col, row));
     if (placed) DoLoadCell(col, row, FInWorkbook ? cell.FCell : ToLocaleNumberText(cell.FCell));
     if (row != lastRow && OnFileProgress) {
       const SmallInt p = Percent(row, GetRowCount());

@@ -11,6 +11,7 @@
 // Rich text travels as 8-bit RTF, as other programs exchange it; 16-bit RTF is still read.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -310,7 +311,7 @@ struct TNeoStringGrid::TClipboardWork {
     }
     if (Nav().GetAllowFmtClipboard()) {
       TMemoryStream stream;
-      G.SaveRectToBinStream(TRect{R.Left, R.Top, R.Right, R.Bottom}, &stream, false);
+      G.WriteBinStreamRect(TRect{R.Left, R.Top, R.Right, R.Bottom}, &stream, false, true);
       PutBytes(CellsFormat(), stream.GetMemory(), static_cast<std::size_t>(stream.GetSize()));
     }
   }
@@ -341,37 +342,31 @@ struct TNeoStringGrid::TClipboardWork {
 
   // ----- the paste core
 
-  // The grid's cell stream at (ACol, ARow): the stored counts in Cols and Rows, their product.
+  // The grid's cell stream at (ACol, ARow) as a block: the stored counts in Cols and Rows, their
+  // product (at most the largest Integer). A stream whose counts the block check refuses raises
+  // before anything changes.
   Integer PasteCells(Integer ACol, Integer ARow, HANDLE Block, Integer& Cols, Integer& Rows) {
-    G.BeforeCellFormatPaste();
     const std::string bytes = BytesOf(Block);
     TMemoryStream stream;
     stream.WriteBuffer(bytes.data(), static_cast<Int64>(bytes.size()));
-    TGridPropIO props(&G);
-    auto readProps = [&] {
-      stream.SetPosition(0);
-      ReadComponent(&stream, &props);
-      props.SetName(u"");
-      stream.SetPosition(0);
-    };
+    const TCellStreamBlock block = G.ReadCellStreamBlock(&stream, TPoint{ACol, ARow});
+    G.BeforeCellFormatPaste();
     const bool insert = Nav().GetClipboardPasteAction() == paInsert;
-    if (Nav().GetAllowClipboardRowGrow() || Nav().GetAllowClipboardColGrow() || insert) {
-      readProps();
-      if (ACol + props.FColCount >= G.GetColCount() && Nav().GetAllowClipboardColGrow())
-        G.SetColCount(ACol + props.FColCount);
-      if (ARow + props.FRowCount >= G.GetRowCount() && Nav().GetAllowClipboardRowGrow())
-        G.SetRowCount(ARow + props.FRowCount);
-      if (insert && props.FRowCount > 0) G.InsertRows(ARow, props.FRowCount);
-    }
-    G.LoadBinStreamAt(TPoint{ACol, ARow}, &stream, [this](Integer C, Integer R) { return MayWrite(C, R); });
-    readProps();
-    Cols = props.FColCount;
-    Rows = props.FRowCount;
-    const bool own = props.FID == static_cast<Integer>(reinterpret_cast<NativeInt>(G.GetHandle()));
+    if (ACol + block.Cols >= G.GetColCount() && Nav().GetAllowClipboardColGrow())
+      G.SetColCount(ACol + block.Cols);
+    if (ARow + block.Rows >= G.GetRowCount() && Nav().GetAllowClipboardRowGrow())
+      G.SetRowCount(ARow + block.Rows);
+    if (insert && block.Rows > 0) G.InsertRows(ARow, block.Rows);
+    G.LoadBinStreamAt(TPoint{ACol, ARow}, &stream, &block,
+                      [this](Integer C, Integer R) { return MayWrite(C, R); });
+    Cols = block.Cols;
+    Rows = block.Rows;
+    const bool own = block.ID == static_cast<Integer>(reinterpret_cast<NativeInt>(G.GetHandle()));
     G.MarkPastedRows(own ? G.FClipTopLeft : TPoint{-1, -1},
                      GridRectOf(ACol, ARow, ACol + Cols - 1, ARow + Rows - 1), G.FClipLastOp);
     G.AfterCellFormatPaste();
-    return Cols * Rows;
+    return static_cast<Integer>(
+        std::min<Int64>(static_cast<Int64>(Cols) * Rows, std::numeric_limits<Integer>::max()));
   }
 
   void PasteRich(Integer ACol, Integer ARow, HANDLE Block, Integer& Cols, Integer& Rows) {
@@ -539,7 +534,8 @@ struct TNeoStringGrid::TClipboardWork {
   // (that path ends without the paste-done event).
   template <class TPasteAgain>
   bool Smart(const TGridRect& S, Integer N, Integer Cols, Integer Rows, TPasteAgain PasteAgain) {
-    const Integer cells = (S.Right - S.Left + 1) * (S.Bottom - S.Top + 1);
+    const Int64 cells =
+        (static_cast<Int64>(S.Right) - S.Left + 1) * (static_cast<Int64>(S.Bottom) - S.Top + 1);
     if (N >= cells) return false;
     G.BeforeCellFormatPaste();
     if (N == 1) {

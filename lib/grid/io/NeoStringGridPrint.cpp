@@ -3,6 +3,7 @@
 // canvas.
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoStringGrid.h"
@@ -17,7 +18,22 @@
 
 namespace {
 
-Integer RoundInt(Double Value) { return static_cast<Integer>(Round(Value)); }
+// Value to the nearest Integer (halves to even), within the Integer range.
+Integer RoundInt(Double Value) {
+  return static_cast<Integer>(
+      Round(std::clamp(Value, static_cast<Double>(INT_MIN), static_cast<Double>(INT_MAX))));
+}
+
+constexpr Double MinFitScale = 0.001;
+constexpr Double MaxFitScale = 1000.0;
+
+// Size times Scale, truncated, within the Integer range.
+Integer ScaledSize(Integer Size, Double Scale) {
+  const Double scaled = std::trunc(Size * Scale);
+  if (scaled >= static_cast<Double>(INT_MAX)) return INT_MAX;
+  if (scaled <= static_cast<Double>(INT_MIN)) return INT_MIN;
+  return static_cast<Integer>(scaled);
+}
 
 bool IsTopPosition(TPrintPosition Position) {
   return Position == ppTopLeft || Position == ppTopRight || Position == ppTopCenter;
@@ -168,7 +184,8 @@ void TGridPrintLayout::PageSize() {
 }
 
 void TGridPrintLayout::ColumnWidths() {
-  R.Spacing = S->GetUseFixedWidth() || S->GetNoAutoSize() ? 0 : S->GetColumnSpacing() + 20;
+  R.Spacing =
+      S->GetUseFixedWidth() || S->GetNoAutoSize() ? 0 : PrintLength(S->GetColumnSpacing()) + 20;
   const Integer fixedCols = G->GetFixedCols();
   // The columns measured: the range, and the fixed columns that repeat on every page column.
   const Integer first = S->GetRepeatFixedCols() ? std::min(Range.Left, fixedCols) : Range.Left;
@@ -189,7 +206,8 @@ void TGridPrintLayout::ColumnWidths() {
       if (!measured(j)) continue;
       const Integer c = G->DisplToRealCol(j);
       if (G->IsXMergedCell(c, ARow)) continue;
-      const Integer w = S->GetUseFixedWidth() ? S->GetFixedWidth() : G->MeasurePrintCell(c, ARow).x;
+      const Integer w =
+          S->GetUseFixedWidth() ? PrintLength(S->GetFixedWidth()) : G->MeasurePrintCell(c, ARow).x;
       Width[j] = std::max(Width[j], w);
     }
   };
@@ -200,14 +218,17 @@ void TGridPrintLayout::ColumnWidths() {
 void TGridPrintLayout::FitToPage() {
   const TFitToPage fit = S->GetFitToPage();
   if (fit == fpNever) return;
-  Integer total = 0;
+  // Summed in 64 bits: the settings may hold any Integer.
+  Int64 total = 0;
   for (Integer j = Range.Left; j <= Range.Right; ++j)
-    if (ColumnPrinted(j)) total += Width[j] + R.Spacing;
-  const Integer spacingTotal = (Range.Right - Range.Left + 1) * R.Spacing;
+    if (ColumnPrinted(j)) total += static_cast<Int64>(Width[j]) + R.Spacing;
+  const Int64 spacingTotal = (static_cast<Int64>(Range.Right) - Range.Left + 1) * R.Spacing;
   Double scale = 1.0;
-  if (total != spacingTotal)
-    scale = static_cast<Double>(R.PageWidth - S->GetRightSize() - S->GetLeftSize() - spacingTotal) /
-            (total - spacingTotal);
+  if (total != spacingTotal) {
+    const Int64 room = static_cast<Int64>(R.PageWidth) - PrintLength(S->GetRightSize()) -
+                       PrintLength(S->GetLeftSize()) - spacingTotal;
+    scale = static_cast<Double>(room) / static_cast<Double>(total - spacingTotal);
+  }
   if (fit == fpShrink && scale > 1) scale = 1;
   if (fit == fpGrow && scale < 1) scale = 1;
   if (fit == fpCustom && scale != 1 && G->OnFitToPage) {
@@ -216,7 +237,10 @@ void TGridPrintLayout::FitToPage() {
     if (!allow) scale = 1;
   }
   if (scale == 1) return;
-  for (Integer& w : Width) w = static_cast<Integer>(w * scale);
+  // Margins wider than the page, or a handler's answer, may ask for any factor: the columns keep
+  // a thousandth of their width at least and grow a thousandfold at most.
+  scale = std::clamp(scale, MinFitScale, MaxFitScale);
+  for (Integer& w : Width) w = ScaledSize(w, scale);
   R.HeaderTextHeight = RoundInt(R.HeaderTextHeight * scale);
   R.FitScale = scale;
 }
@@ -228,7 +252,7 @@ void TGridPrintLayout::FillPageColumn() {
   Integer fw = 0;
   if (RepeatCols)
     for (Integer c = 0; c < fixedCols; ++c) fw += Width[c] + R.Spacing;
-  const Integer limit = R.PageWidth - S->GetRightSize();
+  const Integer limit = R.PageWidth - PrintLength(S->GetRightSize());
   Integer x = fw;
   while (x <= limit && C1 <= Range.Right) {
     x += Width[C1] + R.Spacing;
@@ -248,7 +272,7 @@ void TGridPrintLayout::FillPageColumn() {
 
 void TGridPrintLayout::PlaceColumns(Integer X, Integer FixedWidth) {
   const Integer fixedCols = G->GetFixedCols();
-  const Integer start = S->GetCentered() ? 0 : S->GetLeftSize();
+  const Integer start = S->GetCentered() ? 0 : PrintLength(S->GetLeftSize());
   Indent[C0] = start;
   if (RepeatCols) Indent[0] = start;
   for (Integer j = C0; j <= C1; ++j)
@@ -265,8 +289,9 @@ void TGridPrintLayout::PlaceColumns(Integer X, Integer FixedWidth) {
 }
 
 Integer TGridPrintLayout::HeaderSpace(bool WithTitleHeight) {
-  R.HeaderSize = S->GetScaleHeader() ? RoundInt(S->GetHeaderSize() * R.FitScale) : S->GetHeaderSize();
-  R.FooterSize = S->GetScaleFooter() ? RoundInt(S->GetFooterSize() * R.FitScale) : S->GetFooterSize();
+  const Integer header = PrintLength(S->GetHeaderSize()), footer = PrintLength(S->GetFooterSize());
+  R.HeaderSize = S->GetScaleHeader() ? RoundInt(header * R.FitScale) : header;
+  R.FooterSize = S->GetScaleFooter() ? RoundInt(footer * R.FitScale) : footer;
   const TPrintPosition title = S->GetTitle();
   if (!IsTopPosition(S->GetTime()) && !IsTopPosition(S->GetDate()) && !IsTopPosition(S->GetPageNr()) &&
       !IsTopPosition(title))
@@ -319,7 +344,7 @@ Integer TGridPrintLayout::PrintRow(Integer Y, Integer ARow) {
 void TGridPrintLayout::EndPage(Integer Y) {
   if (R.Drawing() && InPageRange(R.Page + 1)) {
     const TPrintBorders borders = S->GetBorders();
-    const Integer top = -H - RoundInt(S->GetTitleSpacing() * R.FitScale);
+    const Integer top = -H - RoundInt(PrintLength(S->GetTitleSpacing()) * R.FitScale);
     const Integer bottom = Y + R.Gap / 2;
     const Integer left = RepeatCols ? Indent[0] : Indent[C0];
     const Integer right = Indent[C1 + 1];
@@ -363,7 +388,7 @@ void TGridPrintLayout::PrintRows() {
       if (G->OnPrintPageTopBottomSize) G->OnPrintPageTopBottomSize(G, Canvas, R.Page + 1, H, F);
       y = -H;
       G->PrintPageHeaderFooter();
-      y -= RoundInt(S->GetTitleSpacing() * R.FitScale);
+      y -= RoundInt(PrintLength(S->GetTitleSpacing()) * R.FitScale);
       // The fixed rows head every page whose first row is not one of them.
       if (S->GetRepeatFixedRows() && fixedRows > 0 && row >= fixedRows)
         for (Integer r = 0; r < fixedRows; ++r) y -= PrintRow(y, r);

@@ -1,6 +1,7 @@
 // Printed cells: the print size of a cell, the print height of a row and one printed row of a page
 // column, on the run's canvas in 0.1 mm (MM_LOMETRIC, y upward).
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -69,8 +70,10 @@ TPrintRun& TNeoStringGrid::GetPrintRun() {
 }
 
 Integer TNeoStringGrid::MapFontHeight(Integer PointSize) {
-  const Integer product = PointSize * 254;
-  return -static_cast<Integer>(std::trunc(product / 72.0 * GetPrintRun().FontScale));
+  // In floating point: a font of any size at any fit scale gives a height within Integer.
+  const Double height = std::trunc(PointSize * 254.0 / 72.0 * GetPrintRun().FontScale);
+  return -static_cast<Integer>(
+      std::clamp(height, static_cast<Double>(-INT_MAX), static_cast<Double>(INT_MAX)));
 }
 
 Integer TNeoStringGrid::MapFontSize(Integer Height) { return static_cast<Integer>(std::trunc(Height * 72.0 / 254)); }
@@ -245,7 +248,7 @@ Integer TNeoStringGrid::PrintRowHeight(Integer ARow) {
   if (settings->GetNoAutoSizeRow()) return RoundInt(GetRowHeights(ARow) * run.PixelFactor) + 4;
   Integer height = 0;
   if (settings->GetUseFixedHeight()) {
-    height = settings->GetFixedHeight();
+    height = PrintLength(settings->GetFixedHeight());
   } else {
     run.FontScale = run.FitScale;
     Integer largest = 0, last = 0;
@@ -320,8 +323,8 @@ void TPrintedRow::PrintColumn(Integer ACol) {
   Integer height = Advance;
   if (span.y > 0) {
     height = Settings->GetNoAutoSizeRow()
-                 ? (span.y + 1) * (RoundInt(Grid->GetRowHeights(Row) * Run.PixelFactor) + 2 * Run.Gap +
-                                   Settings->GetRowSpacing() - 4)
+                 ? (span.y + 1) * (RoundInt(Grid->GetRowHeights(Row) * Run.PixelFactor) +
+                                   2 * Run.Gap + PrintLength(Settings->GetRowSpacing()) - 4)
                  : (span.y + 1) * Advance;
   }
   TRect box{Indent(ACol), Y, Indent(ACol) + width, Y - height};
@@ -420,7 +423,7 @@ void TPrintedRow::DrawText(Integer C, TRect TextBox, const TRect& Box, const TPo
                            Integer FontSize) {
   TCanvas* canvas = Run.Canvas;
   HDC dc = canvas->GetHandle();
-  const Integer inset = Run.TextInset, spacing = Settings->GetRowSpacing();
+  const Integer inset = Run.TextInset, spacing = PrintLength(Settings->GetRowSpacing());
   if (Kind == ctkHtml) {
     // The inset and the gap are lengths on the page: in device pixels in the box.
     const Integer insetPixels = neoprint::LogicalToDeviceX(dc, inset + RoundInt(2 * Run.PixelFactor));
@@ -790,7 +793,8 @@ Integer TNeoStringGrid::PrintCell(Integer Y, Integer FromCol, Integer ToCol, Int
   TPrintRun& run = GetPrintRun();
   TPrintSettings* settings = GetPrintSettings();
   run.FontScale = settings->GetNoAutoSizeRow() ? 1.0 : run.FitScale;
-  const Integer advance = 2 * run.Gap + PrintRowHeight(ARow) + settings->GetRowSpacing();
+  const Integer advance =
+      2 * run.Gap + PrintRowHeight(ARow) + PrintLength(settings->GetRowSpacing());
   const Integer page = run.Page + 1;
   if (run.Drawing() && page >= FPrintPageFrom && page <= FPrintPageTo) {
     TCanvasStateScope engine(run.Canvas, TCanvasStateScope::PenBrushAndFont);

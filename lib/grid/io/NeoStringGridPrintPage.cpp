@@ -94,7 +94,8 @@ Integer TNeoStringGrid::PrintPageHeaderFooter() {
   HDC dc = canvas->GetHandle();
   canvas->GetBrush()->SetStyle(bsClear);
   SetBkMode(dc, TRANSPARENT);
-  const Integer width = run.PageWidth, left = settings->GetLeftSize(), right = settings->GetRightSize();
+  const Integer width = run.PageWidth, left = PrintLength(settings->GetLeftSize());
+  const Integer right = PrintLength(settings->GetRightSize());
   // The x of a text at a position: left, right or centred.
   auto xOf = [&](TPrintPosition Position, const String& Text) {
     if (IsLeftPosition(Position)) return left;
@@ -170,8 +171,9 @@ Integer TNeoStringGrid::PrintPageHeaderFooter() {
     }
   }
   if (IsBottomPosition(titlePosition) && !markupTitle.empty())
-    drawMarkup(TRect{left, run.PageHeight + settings->GetFooterSize(), width, run.PageHeight},
-               settings->GetFooterFont()->GetSize(), false);
+    drawMarkup(
+        TRect{left, run.PageHeight + PrintLength(settings->GetFooterSize()), width, run.PageHeight},
+        settings->GetFooterFont()->GetSize(), false);
 
   run.FontScale = oldScale;
   return result;

@@ -6,6 +6,7 @@
 #include "lib/grid/io/NeoPrintSettings.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -30,6 +31,17 @@ public:
     return FIni.ReadString(FSection, Key, Default ? u"Y" : u"N") == u"Y";
   }
   String ReadText(const String& Key) { return FIni.ReadString(FSection, Key, u""); }
+  // EConvertError naming the file's key when its integer lies outside Min .. Max (a missing key
+  // or one that is no integer loads its default, which lies inside).
+  void CheckRange(const String& Key, Integer Min, Integer Max) {
+    if (!FIni.ValueExists(FSection, Key)) return;
+    const String text = FIni.ReadString(FSection, Key, u"");
+    Int64 value = 0;
+    if (!TryStrToInt64(text, value)) return;
+    if (value < Min || value > Max)
+      throw EConvertError(
+          Format(u"Print settings: %s=%s lies outside %d .. %d", {Key, text, Min, Max}));
+  }
   // An ordinal of 0 .. Last is applied; any other keeps Value.
   template <class E>
   void ReadOrdinal(const String& Key, E& Value, Integer Last) {
@@ -62,6 +74,24 @@ private:
   TMemIniFile& FIni;
   String FSection;
 };
+
+// The range of each size, spacing and font value: a file holding a value outside it is refused as
+// a whole, so that no layout meets a margin near the integer limits. Sizes are in 0.1 mm (a metre
+// at most), font sizes in points (as the system's largest font), font styles four bits.
+struct TIntRange {
+  const char16_t* Key;
+  Integer Min, Max;
+};
+constexpr Integer MaxPrintSize = 10000;
+constexpr Integer MaxFontPoints = 1638;
+constexpr TIntRange PrintRanges[] = {
+    {u"ColumnSpacing", 0, MaxPrintSize}, {u"RowSpacing", 0, MaxPrintSize},
+    {u"TitleSpacing", 0, MaxPrintSize},  {u"FixedHeight", 0, MaxPrintSize},
+    {u"FixedWidth", 0, MaxPrintSize},    {u"FooterSize", 0, MaxPrintSize},
+    {u"HeaderSize", 0, MaxPrintSize},    {u"LeftSize", 0, MaxPrintSize},
+    {u"RightSize", 0, MaxPrintSize},
+};
+constexpr const char16_t* FontPrefixes[] = {u"", u"Fixed", u"Header", u"Footer"};
 
 // Positions 1 .. 6 are applied, any other value gives ppNone.
 TPrintPosition PositionOf(Integer Value) {
@@ -119,6 +149,11 @@ void TNeoStringGrid::LoadPrintSettings(const String& Key, const String& Section)
   TPrintSettings* p = GetPrintSettings();
   TMemIniFile ini(Key, SettingsFileEncoding(Key));
   TPrintSettingsSection s(ini, Section);
+  for (const TIntRange& range : PrintRanges) s.CheckRange(range.Key, range.Min, range.Max);
+  for (const char16_t* prefix : FontPrefixes) {
+    s.CheckRange(String(prefix) + u"FontSize", -MaxFontPoints, MaxFontPoints);
+    s.CheckRange(String(prefix) + u"FontStyle", 0, 15);
+  }
   p->SetColumnSpacing(s.ReadInt(u"ColumnSpacing", 20));
   p->SetRowSpacing(s.ReadInt(u"RowSpacing", 20));
   p->SetTitleSpacing(s.ReadInt(u"TitleSpacing", 20));

@@ -83,7 +83,12 @@ namespace {
 constexpr Integer MaxLoadedCols = 16384;
 constexpr Integer MaxLoadedRows = 1048576;
 
-bool CountsFit(Integer Cols, Integer Rows) { return Cols > 0 && Rows > 0 && Cols <= MaxLoadedCols && Rows <= MaxLoadedRows; }
+bool CountsFit(Int64 Cols, Int64 Rows) {
+  return Cols > 0 && Rows > 0 && Cols <= MaxLoadedCols && Rows <= MaxLoadedRows;
+}
+
+// A stored column width: 0 .. 65535 pixels, as the other settings readers take.
+bool IsStoredWidth(Int64 Width) { return Width >= 0 && Width <= 65535; }
 
 // The runtime's integer Val: the digits read before the first bad character (0 for none).
 Integer ValPrefix(StringView Text) {
@@ -238,10 +243,11 @@ void TNeoStringGrid::LoadFromFile(const String& FileName) {
   const String header = lines.Eof() ? String() : lines.ReadLn();
   if (!header.empty()) {
     const auto [cols, rows] = SplitAtComma(header);
-    const Integer colCount = colOffset + ValPrefix(cols), rowCount = rowOffset + ValPrefix(rows);
+    const Int64 colCount = colOffset + static_cast<Int64>(ValPrefix(cols));
+    const Int64 rowCount = rowOffset + static_cast<Int64>(ValPrefix(rows));
     if (!CountsFit(colCount, rowCount)) throw ENeoGridError(u"File contains no data or corrupt file " + FileName);
-    SetColCount(colCount);
-    SetRowCount(rowCount);
+    SetColCount(static_cast<Integer>(colCount));
+    SetRowCount(static_cast<Integer>(rowCount));
   }
   {
     TFileLoadGuard guard(this, FFileLoading);
@@ -255,7 +261,9 @@ void TNeoStringGrid::LoadFromFile(const String& FileName) {
         const auto comma = line.find(u',');
         const Integer index = comma == String::npos || comma < 3 ? 0 : ValPrefix(StringView(line).substr(3, comma - 3));
         const String width = comma == String::npos ? line : line.substr(comma + 1, 255);
-        if (index >= 0 && index < GetColCount()) SetColWidths(index, ValPrefix(width));
+        const Integer pixels = ValPrefix(width);
+        if (index >= 0 && index < GetColCount() && IsStoredWidth(pixels))
+          SetColWidths(index, pixels);
       } else {
         String rest = line;
         const Integer col = ValPrefix(CutToken(rest, u","));
@@ -295,11 +303,12 @@ void TNeoStringGrid::LoadFromStream(TStream* Stream) {
       const String header = reader.ReadLine();
       if (!header.empty()) {
         const auto [cols, rows] = SplitAtComma(header);
-        const Integer colCount = SaveStartCol() + StrToInt(cols), rowCount = SaveStartRow() + StrToInt(rows);
+        const Int64 colCount = SaveStartCol() + static_cast<Int64>(StrToInt(cols));
+        const Int64 rowCount = SaveStartRow() + static_cast<Int64>(StrToInt(rows));
         if (colCount > MaxLoadedCols || rowCount > MaxLoadedRows)
           throw ENeoGridError(u"Stream contains a grid of " + header + u" cells, more than a grid holds");
-        SetColCount(colCount);
-        SetRowCount(rowCount);
+        SetColCount(static_cast<Integer>(colCount));
+        SetRowCount(static_cast<Integer>(rowCount));
       }
     }
     while (!reader.AtEnd()) {
@@ -309,7 +318,11 @@ void TNeoStringGrid::LoadFromStream(TStream* Stream) {
         const auto [index, width] = SplitAtComma(line.substr(std::min<std::size_t>(3, line.size())));
         const Integer col = StrToInt(index);
         if (col < 0 || col >= GetColCount()) throw EInvalidGridOperation(u"Grid index out of range");
-        SetColWidths(col, StrToInt(width));
+        const Integer pixels = StrToInt(width);
+        if (!IsStoredWidth(pixels))
+          throw EConvertError(
+              Format(u"The column width %d of the stream lies outside 0 .. 65535", {pixels}));
+        SetColWidths(col, pixels);
         continue;
       }
       if (CharOccurrences(u',', line) < 2) {
@@ -317,11 +330,12 @@ void TNeoStringGrid::LoadFromStream(TStream* Stream) {
         break;
       }
       String rest = line;
-      const Integer col = SaveStartCol() + StrToInt(CutToken(rest, u","));
-      const Integer row = SaveStartRow() + StrToInt(CutToken(rest, u","));
+      const Int64 col = SaveStartCol() + static_cast<Int64>(StrToInt(CutToken(rest, u",")));
+      const Int64 row = SaveStartRow() + static_cast<Int64>(StrToInt(CutToken(rest, u",")));
       // Only cells inside the counts just read: an index past them is damage, not a cell.
       if (col >= 0 && row >= 0 && col < GetColCount() && row < GetRowCount())
-        DoLoadCell(col, row, UnpackLineBreaks(rest, FMultilineCells));
+        DoLoadCell(static_cast<Integer>(col), static_cast<Integer>(row),
+                   UnpackLineBreaks(rest, FMultilineCells));
     }
   }
   DoCellsChanged(TRect{0, 0, GetColCount(), GetRowCount()});

@@ -749,4 +749,33 @@ TEST_F(PictureContainerTest, PublishedPropertiesStreamAndReadBack) {
   EXPECT_TRUE(IsPublishedProp(&container, u"OnChange"));
 }
 
+// JPEG data the decoder refuses leaves the picture without an image and keeps its bytes; no
+// decoder is left behind on the way (the leak check of the test run sees every one).
+TEST_F(PictureContainerTest, DamagedJpegDrawsNothingAndKeepsItsBytes) {
+  const TByteVector good = SampleAs("jpeg");
+  ASSERT_GT(good.size(), 200u);
+  const struct {
+    const char* What;
+    TByteVector Bytes;
+  } cases[] = {
+      {"cut in its scan",
+       TByteVector(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2))},
+      {"its headers only", TByteVector(good.begin(), good.begin() + 20)},
+      {"a marker where the tables start",
+       [&] {
+         TByteVector b = good;
+         b[2] = 0xFF;
+         b[3] = 0xDA;
+         return b;
+       }()},
+  };
+  for (const auto& c : cases) {
+    THTMLPicture picture;
+    LoadBytes(picture, c.Bytes);
+    auto drawn = DrawnOnWhite(picture, 20, 20, TRect{0, 0, 20, 20});
+    ExpectProbes(*drawn, {{4, 4, clWhite}, {12, 4, clWhite}, {4, 14, clWhite}}, 0, c.What);
+    EXPECT_EQ(Saved(picture), c.Bytes) << c.What;
+  }
+}
+
 }  // namespace GifFixture

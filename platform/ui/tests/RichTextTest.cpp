@@ -191,10 +191,16 @@ TEST(RichText, EditsKeepRunsAndParagraphs) {
 }
 
 TEST(RichText, WrittenRtfIsStableForAnyInput) {
-  const std::string inputs[] = {"", "plain", "{\\rtf1}", "{\\rtf1{\\fonttbl{\\f0 A;B;}}\\f0 x}",
-                                "{\\rtf1\\fs1 tiny\\fs99999 huge}", "{\\rtf1 a\\par\\par}",
-                                // font names with characters beyond ASCII, a ';', blanks or nothing
-                                "{\\rtf1{\\fonttbl{\\f0 Schrift \\u196?;}{\\f1 A\\'3bB  ;}{\\f2;}}\\f0 x\\f1 y\\f2 z}"};
+  const std::string inputs[] = {
+      "", "plain", "{\\rtf1}", "{\\rtf1{\\fonttbl{\\f0 A;B;}}\\f0 x}",
+      "{\\rtf1\\fs1 tiny\\fs99999 huge}", "{\\rtf1 a\\par\\par}",
+      // font names with characters beyond ASCII, a ';', blanks or nothing
+      "{\\rtf1{\\fonttbl{\\f0 Schrift \\u196?;}{\\f1 A\\'3bB  ;}{\\f2;}}\\f0 x\\f1 y\\f2 z}",
+      // a font taken up at a paragraph break but first used after another
+      // one; a name of control characters only
+      "{\\rtf1{\\fonttbl{\\f0 A;}{\\f1 B;}{\\f2 C;}}\\f0 a\\f2\\par\\f1 b\\f2 c}",
+      "{\\rtf1{\\fonttbl{\\f2\\fcharset0 \\'0d;}{\\f1\\fcharset0 \\'85;}{\\f3 Arial;}"
+      "{\\f0\\fcharset2 Arial;}}\\f3 d\\f2 c\\f0\\par\\f1 z\\f3 d\\f0 a}"};
   std::vector<std::string> all(std::begin(inputs), std::end(inputs));
   // The fuzz target's seeds (findings among them) as well.
   for (const auto& entry : std::filesystem::directory_iterator(std::string(ZELK_TEST_DATA) + "/../../fuzz/corpus")) {

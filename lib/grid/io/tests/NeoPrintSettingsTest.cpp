@@ -286,3 +286,82 @@ TEST_F(PrintSettingsFile, LoadDecodesOddValuesAsTheFormatSays) {
 }
 
 }  // namespace print_settings_test
+
+namespace print_settings_test {
+
+// A value outside its range refuses the whole file before any setting changes; the range's own
+// ends load.
+TEST_F(PrintSettingsFile, ValuesOutsideTheirRangeRefuseTheWholeFile) {
+  TPrintSettings* p = Settings();
+  const struct {
+    const char* Line;
+    bool Loads;
+  } cases[] = {
+      {"LeftSize=-2147483648", false},
+      {"RightSize=10001", false},
+      {"HeaderSize=-1", false},
+      {"FooterSize=99999999999", false},
+      {"ColumnSpacing=2147483647", false},
+      {"FixedWidth=-5", false},
+      {"FontSize=1639", false},
+      {"FooterFontSize=-2000", false},
+      {"FixedFontStyle=16", false},
+      {"LeftSize=0", true},
+      {"RightSize=10000", true},
+      {"HeaderFontSize=-1638", true},
+      {"FontStyle=15", true},
+      {"TitleSpacing=abc", true},
+  };
+  for (const auto& c : cases) {
+    p->SetLeftSize(7);
+    p->SetFitToPage(fpNever);
+    p->SetColumnSpacing(3);
+    Write("range.ini", std::string("[P]\r\nFitToPage=2\r\n") + c.Line + "\r\n");
+    if (c.Loads) {
+      EXPECT_NO_THROW(G->LoadPrintSettings(Path("range.ini"), u"P")) << c.Line;
+      EXPECT_EQ(p->GetFitToPage(), fpShrink) << c.Line;
+      continue;
+    }
+    try {
+      G->LoadPrintSettings(Path("range.ini"), u"P");
+      ADD_FAILURE() << c.Line << " loaded";
+    } catch (const EConvertError& e) {
+      const std::string key = std::string(c.Line).substr(0, std::string(c.Line).find('='));
+      EXPECT_NE(UTF8Encode(e.Message).find(key), std::string::npos) << UTF8Encode(e.Message);
+    }
+    EXPECT_EQ(p->GetLeftSize(), 7) << c.Line;
+    EXPECT_EQ(p->GetFitToPage(), fpNever) << c.Line;
+    EXPECT_EQ(p->GetColumnSpacing(), 3) << c.Line;
+  }
+}
+
+// Settings a program sets near the integer limits lay out pages without overflow (the sanitizer
+// of the test run sees every sum) and still place the range's columns.
+TEST_F(PrintSettingsFile, SettingsNearTheIntegerLimitsLayOutWithoutOverflow) {
+  G->SetCells(1, 1, String(1000, u'w'));
+  G->SetCells(2, 2, u"short");
+  TPrintSettings* p = Settings();
+  const struct {
+    Integer Left, Right;
+    TFitToPage Fit;
+    Integer FontSize;
+  } cases[] = {
+      {-2147483647 - 1, 100, fpShrink, 10},
+      {100, 2147483647, fpAlways, 10},
+      {-2147483647 - 1, -2147483647 - 1, fpGrow, 10},
+      {0, 0, fpAlways, 2147483647},
+  };
+  for (const auto& c : cases) {
+    p->SetLeftSize(c.Left);
+    p->SetRightSize(c.Right);
+    p->SetFitToPage(c.Fit);
+    p->GetFont()->SetSize(c.FontSize);
+    TBitmap page;
+    page.SetSize(210, 297);
+    G->SetPreviewPage(1);
+    G->PrintPreview(page.GetCanvas(), TRect{0, 0, 210, 297});
+    EXPECT_LE(G->GetPrintColStart(), G->GetPrintColEnd()) << c.Left << " " << c.Right;
+  }
+}
+
+}  // namespace print_settings_test
