@@ -324,21 +324,6 @@ BENCHMARK(BM_QtApplyFilter)->Arg(acContains)->Arg(acNumber)->Arg(acBoth)->Unit(b
 // Both sides run in the one process, their repetitions interleaved at random, unless the command
 // line says otherwise: --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true.
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  Headless::Use();
-  std::vector<char*> args(argv, argv + argc);
-  std::string repetitions = "--benchmark_repetitions=5", interleave = "--benchmark_enable_random_interleaving=true";
-  auto given = [&](const char* Flag) {
-    return std::any_of(args.begin(), args.end(), [&](const char* a) { return std::strncmp(a, Flag, std::strlen(Flag)) == 0; });
-  };
-  if (!given("--benchmark_repetitions")) args.push_back(repetitions.data());
-  if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleave.data());
-  int count = static_cast<int>(args.size());
-  args.push_back(nullptr);
-  benchmark::Initialize(&count, args.data());
-  TRatioReporter reporter({{"BM_ApplyFilter", "BM_QtApplyFilter", "ApplyFilter"}, {"BM_FilteredScroll", "BM_QtFilteredScroll", "FilteredScroll"}});
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return gridbench::RunWithQtRatios(argc, argv, {{"BM_ApplyFilter", "BM_QtApplyFilter", "ApplyFilter"},
+                                                 {"BM_FilteredScroll", "BM_QtFilteredScroll", "FilteredScroll"}});
 }

@@ -1,19 +1,31 @@
-// Grouping 1,000,000 rows (Item, Region, Amount) in 1,000 runs of 1,000 equal regions, the data
-// in region order, with a summary row after each group, against Qt in the same run.
+// Grouping N rows (Item, Region, Amount) on the region, 20 regions in random order, with the sum
+// of the amounts per group, at N = 100,000, 1,000,000 and 3,000,000; the same work on every side.
 //
-//   Group:   Group on the region column (one header and one summary row per run); UnGroup untimed.
-//   UnGroup: UnGroup of that grouping; Group untimed.
-//   QtGroup: QSortFilterProxyModel::sort on the region column of a QStandardItemModel of the same
-//            texts, then one pass building a two-level QStandardItemModel (a parent per run, a
-//            child per row).
-//   ProcessMessages: 1,000,000 pumps of an empty queue (Group pumps once per scanned row) against
-//            QCoreApplication::processEvents.
+//   Group/N:      our grid sorted on the region as grouping sorts it (AutoSortForGrouping), Group
+//                 with a summary row after each group, and GroupSum of the amount into them;
+//                 untimed, UnGroup and the rows put back in their first order.
+//   UnGroup/N:    UnGroup of that grouping; the grouping untimed.
+//   QtGroup/N:    QSortFilterProxyModel::sort on the region column (stable) of a QStandardItemModel
+//                 of the same texts, then one pass over the sorted rows summing the amounts of each
+//                 run of equal regions.
+//   GroupLimit/N: the limit in plain C++: std::stable_sort of the row indexes by the region text,
+//                 then the same pass over the sums.
 //
-//   QT_QPA_PLATFORM=offscreen build/release/bench/bench_neogrid_group_bench
+// Each side checks, untimed, the regions in group order and their sums against the first side that
+// ran the size. The report ends with the ratios of the medians of 5 repetitions.
+//
+//   QT_QPA_PLATFORM=offscreen taskset -c 2,3 build/release/bench/bench_neogrid_group_bench
 #include <benchmark/benchmark.h>
 
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "bench/lib_grid/GridBenchView.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
@@ -22,12 +34,23 @@
 
 namespace {
 
-constexpr int Rows = 1000000, Runs = 1000, RunLength = Rows / Runs, Cols = 4;
+constexpr int Regions = 20, Cols = 4;
+
+// The region of each row: random, the same for every side and size.
+int RegionOf(int Row) {
+  static std::vector<int> regions;
+  if (static_cast<int>(regions.size()) <= Row) {
+    std::mt19937 rng(77);
+    regions.resize(3000000);
+    for (int& r : regions) r = static_cast<int>(rng() % Regions);
+  }
+  return regions[static_cast<std::size_t>(Row)];
+}
 
 String CellText(int Row, int Col) {
   switch (Col) {
     case 1: return u"Item " + IntToStr(Row);
-    case 2: return u"Region " + IntToStr(100000 + Row / RunLength);
+    case 2: return u"Region " + IntToStr(100 + RegionOf(Row));
     case 3: return IntToStr(Row * 37 % 1000);
     default: return String();
   }
@@ -38,99 +61,143 @@ QString QText(int Row, int Col) {
   return QString::fromUtf16(t.data(), static_cast<int>(t.size()));
 }
 
-TNeoStringGrid* GroupGrid() {
+// The groups in their order: each region's text and the sum of its amounts.
+using TGroups = std::vector<std::pair<String, long long>>;
+
+void CheckGroups(benchmark::State& State, const TGroups& Groups) {
+  static std::map<int64_t, TGroups> seen;
+  const auto [at, first] = seen.emplace(State.range(0), Groups);
+  if (Groups.size() != static_cast<std::size_t>(Regions) || (!first && at->second != Groups))
+    State.SkipWithError("the groups or their sums differ from the other sides'");
+}
+
+void FillGroupRows(TNeoStringGrid* Grid, int Rows) {
+  for (int r = 0; r < Rows; ++r)
+    for (int c = 1; c < Cols; ++c) Grid->SetCells(c, r + 1, CellText(r, c));
+}
+
+TNeoStringGrid* GroupGrid(int Rows) {
   TNeoStringGrid* grid = gridbench::NewViewGrid(600, 500);
   grid->SetColCount(Cols);
   grid->SetRowCount(Rows + 1);
   grid->SetFixedRows(1);
-  for (int r = 0; r < Rows; ++r)
-    for (int c = 1; c < Cols; ++c) grid->SetCells(c, r + 1, CellText(r, c));
+  FillGroupRows(grid, Rows);
   grid->GetGrouping()->SetSummary(true);
-  grid->GetSortSettings()->SetAutoSortForGrouping(false);
+  grid->GetSortSettings()->SetAutoSortForGrouping(true);
+  grid->GetSortSettings()->SetAutoFormat(false);
+  grid->GetSortSettings()->SetDefaultFormat(ssAlphabetic);
   static_cast<TForm*>(grid->GetOwner())->Show();
   Headless::RunUntilIdle();
   return grid;
 }
 
-// Times Timed and undoes it untimed with Undo, each round; the grid must come back whole.
-template <class TTimed, class TUndo>
-void Rounds(benchmark::State& State, TNeoStringGrid* Grid, TTimed Timed, TUndo Undo) {
-  for (auto _ : State) {
-    Timed();
-    State.PauseTiming();
-    Undo();
-    State.ResumeTiming();
-  }
-  State.counters["rows"] = Grid->GetRowCount();
+// Grouped and summed; the header texts stand in column 1, the sums in the summary rows' column 2.
+void GroupAndSum(TNeoStringGrid* Grid) {
+  Grid->Group(2);
+  Grid->GroupSum(2);
+}
+
+TGroups GroupsOf(TNeoStringGrid* Grid) {
+  TGroups groups;
+  for (Integer r = Grid->GetFixedRows(); r < Grid->GetRowCount(); ++r)
+    if (Grid->IsNode(r))
+      groups.emplace_back(Grid->GetCells(1, r),
+                          static_cast<long long>(StrToFloatDef(Grid->GetCells(2, r + Grid->GetNodeSpan(r)), -1)));
+  return groups;
 }
 
 void BM_Group(benchmark::State& State) {
-  TNeoStringGrid* grid = GroupGrid();
-  Integer grouped = 0;
-  Rounds(State, grid, [&] { grid->Group(2); grouped = grid->GetRowCount(); }, [&] { grid->UnGroup(); });
-  if (grouped != 1 + Rows + 2 * Runs || grid->GetRowCount() != Rows + 1) State.SkipWithError("grouping went wrong");
+  const int rows = static_cast<int>(State.range(0));
+  TNeoStringGrid* grid = GroupGrid(rows);
+  TGroups groups;
+  for (auto _ : State) {
+    GroupAndSum(grid);
+    State.PauseTiming();
+    groups = GroupsOf(grid);
+    grid->UnGroup();
+    FillGroupRows(grid, rows);
+    State.ResumeTiming();
+  }
+  CheckGroups(State, groups);
+  if (grid->GetRowCount() != rows + 1) State.SkipWithError("ungrouping went wrong");
   delete grid->GetOwner();
 }
 
 void BM_UnGroup(benchmark::State& State) {
-  TNeoStringGrid* grid = GroupGrid();
-  grid->Group(2);
-  Rounds(State, grid, [&] { grid->UnGroup(); }, [&] { grid->Group(2); });
-  if (grid->GetRowCount() != 1 + Rows + 2 * Runs) State.SkipWithError("grouping went wrong");
+  const int rows = static_cast<int>(State.range(0));
+  TNeoStringGrid* grid = GroupGrid(rows);
+  for (auto _ : State) {
+    State.PauseTiming();
+    GroupAndSum(grid);
+    State.ResumeTiming();
+    grid->UnGroup();
+    State.PauseTiming();
+    FillGroupRows(grid, rows);
+    State.ResumeTiming();
+  }
+  if (grid->GetRowCount() != rows + 1) State.SkipWithError("ungrouping went wrong");
   delete grid->GetOwner();
 }
 
 void BM_QtGroup(benchmark::State& State) {
-  QStandardItemModel source(Rows, Cols);
-  for (int r = 0; r < Rows; ++r)
+  const int rows = static_cast<int>(State.range(0));
+  QStandardItemModel source(rows, Cols);
+  for (int r = 0; r < rows; ++r)
     for (int c = 1; c < Cols; ++c) source.setItem(r, c, new QStandardItem(QText(r, c)));
   QSortFilterProxyModel proxy;
   proxy.setSourceModel(&source);
-  int parents = 0;
+  TGroups groups;
   for (auto _ : State) {
     proxy.sort(2);
-    QStandardItemModel tree;
-    QStandardItem* root = tree.invisibleRootItem();
-    QStandardItem* parent = nullptr;
-    QString last;
-    for (int r = 0; r < Rows; ++r) {
+    std::vector<std::pair<QString, long long>> sums;
+    for (int r = 0; r < rows; ++r) {
       const QString key = proxy.index(r, 2).data().toString();
-      if (!parent || key != last) {
-        parent = new QStandardItem(key);
-        root->appendRow(parent);
-        last = key;
-      }
-      parent->appendRow(QList<QStandardItem*>{new QStandardItem(proxy.index(r, 1).data().toString()),
-                                              new QStandardItem(proxy.index(r, 3).data().toString())});
+      if (sums.empty() || key != sums.back().first) sums.emplace_back(key, 0);
+      sums.back().second += proxy.index(r, 3).data().toString().toLongLong();
     }
-    parents = tree.rowCount();
     State.PauseTiming();
+    groups.clear();
+    for (const auto& [key, sum] : sums)
+      groups.emplace_back(String(reinterpret_cast<const Char*>(key.utf16()), static_cast<std::size_t>(key.size())), sum);
     proxy.sort(-1);
     State.ResumeTiming();
   }
-  if (parents != Runs) State.SkipWithError("the tree went wrong");
+  CheckGroups(State, groups);
 }
 
-void BM_ProcessMessages(benchmark::State& State) {
-  TNeoStringGrid* grid = gridbench::NewViewGrid(600, 500);
-  static_cast<TForm*>(grid->GetOwner())->Show();
-  Headless::RunUntilIdle();
-  for (auto _ : State)
-    for (int i = 0; i < Rows; ++i) Application->ProcessMessages();
-  delete grid->GetOwner();
+void BM_GroupLimit(benchmark::State& State) {
+  const int rows = static_cast<int>(State.range(0));
+  std::vector<String> region(static_cast<std::size_t>(rows)), amount(static_cast<std::size_t>(rows));
+  for (int r = 0; r < rows; ++r) {
+    region[static_cast<std::size_t>(r)] = CellText(r, 2);
+    amount[static_cast<std::size_t>(r)] = CellText(r, 3);
+  }
+  std::vector<uint32_t> order(static_cast<std::size_t>(rows));
+  TGroups groups;
+  for (auto _ : State) {
+    for (int r = 0; r < rows; ++r) order[static_cast<std::size_t>(r)] = static_cast<uint32_t>(r);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t A, uint32_t B) { return region[A] < region[B]; });
+    groups.clear();
+    for (uint32_t r : order) {
+      if (groups.empty() || region[r] != groups.back().first) groups.emplace_back(region[r], 0);
+      groups.back().second += StrToInt(amount[r]);
+    }
+    benchmark::DoNotOptimize(groups.data());
+  }
+  CheckGroups(State, groups);
 }
 
-void BM_QtProcessEvents(benchmark::State& State) {
-  for (auto _ : State)
-    for (int i = 0; i < Rows; ++i) QCoreApplication::processEvents();
+void GroupArgs(benchmark::internal::Benchmark* B) {
+  for (int64_t rows : {100000, 1000000, 3000000}) B->Arg(rows);
 }
 
 }  // namespace
 
-BENCHMARK(BM_Group)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_UnGroup)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_QtGroup)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ProcessMessages)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_QtProcessEvents)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Group)->Apply(GroupArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UnGroup)->Apply(GroupArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_QtGroup)->Apply(GroupArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GroupLimit)->Apply(GroupArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-int main(int argc, char** argv) { return gridbench::RunWithQt(argc, argv); }
+int main(int argc, char** argv) {
+  return gridbench::RunWithQtRatios(argc, argv, {{"BM_Group", "BM_QtGroup", "Group vs Qt"}, {"BM_Group", "BM_GroupLimit", "Group vs limit"}});
+}

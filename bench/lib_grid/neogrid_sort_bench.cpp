@@ -1,32 +1,35 @@
-// Sorting 1,000,000 rows x 5 columns (an id, an ASCII text, a number, a US date, one more text)
-// by one column, ascending.
+// Sorting N rows x 5 columns (an id, an ASCII text, a number, a US date, one more text) by one
+// column, ascending, at N = 100,000, 1,000,000 and 3,000,000.
 //
-//   Sort/<case>: our grid sorted by the case's column (Sort), the style set in SortSettings
+//   Sort/<case>/N: our grid sorted by the case's column (Sort), the style set in SortSettings
 //     (ssAlphabetic, ssNumeric, ssDate); between iterations, untimed, QUnSort puts the rows back.
 //     The counters report Compares and Swaps of one sort.
-//   QtSort/<case>: a QSortFilterProxyModel over a QAbstractTableModel of the same QString texts,
+//   QtSort/<case>/N: a QSortFilterProxyModel over a QAbstractTableModel of the same QString texts,
 //     sort(column) with a lessThan doing the same conversion (QString order, toDouble,
 //     QDate::fromString "M/d/yyyy"); between iterations, untimed, sort(-1) puts the rows back.
+//   SortLimit/<case>/N: the limit in plain C++: std::stable_sort of the row indexes, for text by
+//     the same ordinal comparison of the stored texts, for numbers and dates by values parsed once
+//     (the parse timed with it).
 //
-// Every case runs 5 times, ours and the peer's interleaved in the one process; the report ends
-// with the ratio of the medians.
+// All three sorts are stable, so they give one order: each checks, untimed, a hash of the ids in
+// the order it shows against the first side that ran the case. Every case runs 5 times, the sides
+// interleaved in the one process; the report ends with the ratios of the medians.
 //
 //   QT_QPA_PLATFORM=offscreen taskset -c 2,3 build/release/bench/bench_neogrid_sort_bench
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <random>
-#include <string>
+#include <utility>
 #include <vector>
 
-#include <unistd.h>
-
-#include "bench/support/RatioReporter.h"
+#include "bench/lib_grid/GridBenchView.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
 #include "platform/win/Headless.h"
 
@@ -37,48 +40,78 @@
 
 namespace {
 
-constexpr int Rows = 1000000, Cols = 5;
+constexpr int Cols = 5;
 enum TSortCase { scText = 1, scNumber = 2, scDate = 3 };
 
-// The texts of the bench, row by row: the same for both sides.
-const std::vector<String>& Texts() {
-  static const std::vector<String> texts = [] {
-    std::vector<String> t;
-    t.reserve(static_cast<std::size_t>(Rows) * Cols);
-    std::mt19937 rng(1234);
-    for (int r = 0; r < Rows; ++r) {
-      String word;
-      for (int k = 0; k < 8; ++k) word.push_back(static_cast<Char>(u'a' + rng() % 26));
-      String other;
-      for (int k = 0; k < 6; ++k) other.push_back(static_cast<Char>(u'A' + rng() % 26));
-      t.push_back(u"R" + IntToStr(r));
-      t.push_back(word);
-      t.push_back(IntToStr(static_cast<Integer>(rng() % 2000000) - 1000000) + u"." + IntToStr(static_cast<Integer>(rng() % 100)));
-      t.push_back(IntToStr(static_cast<Integer>(1 + rng() % 12)) + u"/" + IntToStr(static_cast<Integer>(1 + rng() % 28)) + u"/" +
-                  IntToStr(static_cast<Integer>(1950 + rng() % 75)));
-      t.push_back(other);
-    }
-    return t;
-  }();
-  return texts;
+// The texts of the bench, row by row: the same for every side. One size is kept at a time.
+const std::vector<String>& Texts(int Rows) {
+  static std::vector<String> t;
+  static int made = 0;
+  if (made == Rows) return t;
+  t.clear();
+  t.shrink_to_fit();
+  t.reserve(static_cast<std::size_t>(Rows) * Cols);
+  std::mt19937 rng(1234);
+  for (int r = 0; r < Rows; ++r) {
+    String word;
+    for (int k = 0; k < 8; ++k) word.push_back(static_cast<Char>(u'a' + rng() % 26));
+    String other;
+    for (int k = 0; k < 6; ++k) other.push_back(static_cast<Char>(u'A' + rng() % 26));
+    t.push_back(u"R" + IntToStr(r));
+    t.push_back(word);
+    t.push_back(IntToStr(static_cast<Integer>(rng() % 2000000) - 1000000) + u"." + IntToStr(static_cast<Integer>(rng() % 100)));
+    t.push_back(IntToStr(static_cast<Integer>(1 + rng() % 12)) + u"/" + IntToStr(static_cast<Integer>(1 + rng() % 28)) + u"/" +
+                IntToStr(static_cast<Integer>(1950 + rng() % 75)));
+    t.push_back(other);
+  }
+  made = Rows;
+  return t;
 }
 
-TNeoStringGrid* SortGrid() {
-  static TNeoStringGrid* grid = [] {
-    auto* form = new TForm(Application);
-    form->SetBounds(0, 0, 600, 400);
-    auto* g = new TNeoStringGrid(form);
-    g->SetParent(form);
-    g->SetBounds(0, 0, 600, 400);
-    g->SetColCount(Cols);
-    g->SetFixedCols(0);
-    g->SetRowCount(Rows + 1);
-    const std::vector<String>& t = Texts();
-    for (int r = 0; r < Rows; ++r)
-      for (int c = 0; c < Cols; ++c) g->SetCells(c, r + 1, t[static_cast<std::size_t>(r) * Cols + static_cast<std::size_t>(c)]);
-    form->Show();
-    return g;
-  }();
+const String& TextAt(int Rows, int Row, int Col) {
+  return Texts(Rows)[static_cast<std::size_t>(Row) * Cols + static_cast<std::size_t>(Col)];
+}
+
+// The hash of the ids in the order a side shows them (FNV-1a over the id texts).
+class TOrderHash {
+public:
+  void Add(const String& Id) {
+    for (Char c : Id) FValue = (FValue ^ static_cast<uint64_t>(c)) * 1099511628211ull;
+    FValue = (FValue ^ 0xFFFFu) * 1099511628211ull;
+  }
+  uint64_t Value() const { return FValue; }
+
+private:
+  uint64_t FValue = 1469598103934665603ull;
+};
+
+// The first side to sort a case sets its order; the others must show the same.
+void CheckOrder(benchmark::State& State, uint64_t Hash) {
+  static std::map<std::pair<int64_t, int64_t>, uint64_t> seen;
+  const auto key = std::make_pair(State.range(0), State.range(1));
+  const auto [at, first] = seen.emplace(key, Hash);
+  if (!first && at->second != Hash) State.SkipWithError("the order differs from the other sides'");
+}
+
+// The grid of the size asked for (the one of another size freed first).
+TNeoStringGrid* SortGrid(int Rows) {
+  static TForm* form = nullptr;
+  static TNeoStringGrid* grid = nullptr;
+  static int made = 0;
+  if (made == Rows) return grid;
+  delete form;
+  form = new TForm(Application);
+  form->SetBounds(0, 0, 600, 400);
+  grid = new TNeoStringGrid(form);
+  grid->SetParent(form);
+  grid->SetBounds(0, 0, 600, 400);
+  grid->SetColCount(Cols);
+  grid->SetFixedCols(0);
+  grid->SetRowCount(Rows + 1);
+  for (int r = 0; r < Rows; ++r)
+    for (int c = 0; c < Cols; ++c) grid->SetCells(c, r + 1, TextAt(Rows, r, c));
+  form->Show();
+  made = Rows;
   return grid;
 }
 
@@ -86,7 +119,8 @@ TSortStyle StyleOf(TSortCase Case) { return Case == scText ? ssAlphabetic : Case
 
 void BM_Sort(benchmark::State& State) {
   const auto which = static_cast<TSortCase>(State.range(0));
-  TNeoStringGrid* grid = SortGrid();
+  const int rows = static_cast<int>(State.range(1));
+  TNeoStringGrid* grid = SortGrid(rows);
   TSortSettings* settings = grid->GetSortSettings();
   settings->SetAutoFormat(false);
   settings->SetDefaultFormat(StyleOf(which));
@@ -100,20 +134,54 @@ void BM_Sort(benchmark::State& State) {
     State.PauseTiming();
     compares = grid->GetCompares() - c0;
     swaps = grid->GetSwaps() - s0;
+    TOrderHash hash;
+    for (int r = 1; r <= rows; ++r) hash.Add(grid->GetCells(0, r));
+    CheckOrder(State, hash.Value());
     State.ResumeTiming();
   }
   State.counters["Compares"] = compares;
   State.counters["Swaps"] = swaps;
 }
 
+// The value of a number or date text, parsed as our styles do.
+double ValueOf(TSortCase Case, const String& Text) {
+  if (Case == scNumber) return StrToFloatDef(Text, 0);
+  TDateTime v = 0;
+  return TryStrToDateTime(Text, v) ? v : 0;
+}
+
+void BM_SortLimit(benchmark::State& State) {
+  const auto which = static_cast<TSortCase>(State.range(0));
+  const int rows = static_cast<int>(State.range(1));
+  Texts(rows);
+  std::vector<uint32_t> order(static_cast<std::size_t>(rows));
+  for (auto _ : State) {
+    for (int r = 0; r < rows; ++r) order[static_cast<std::size_t>(r)] = static_cast<uint32_t>(r);
+    if (which == scText) {
+      std::stable_sort(order.begin(), order.end(),
+                       [&](uint32_t A, uint32_t B) { return TextAt(rows, static_cast<int>(A), scText) < TextAt(rows, static_cast<int>(B), scText); });
+    } else {
+      std::vector<double> values(static_cast<std::size_t>(rows));
+      for (int r = 0; r < rows; ++r) values[static_cast<std::size_t>(r)] = ValueOf(which, TextAt(rows, r, which));
+      std::stable_sort(order.begin(), order.end(), [&](uint32_t A, uint32_t B) { return values[A] < values[B]; });
+    }
+    benchmark::DoNotOptimize(order.data());
+    State.PauseTiming();
+    TOrderHash hash;
+    for (uint32_t r : order) hash.Add(TextAt(rows, static_cast<int>(r), 0));
+    CheckOrder(State, hash.Value());
+    State.ResumeTiming();
+  }
+}
+
 class TSortModel : public QAbstractTableModel {
 public:
-  TSortModel() {
-    const std::vector<String>& t = Texts();
+  explicit TSortModel(int Rows) : FRows(Rows) {
+    const std::vector<String>& t = Texts(Rows);
     FTexts.reserve(t.size());
     for (const String& s : t) FTexts.push_back(QString(reinterpret_cast<const QChar*>(s.data()), static_cast<int>(s.size())));
   }
-  int rowCount(const QModelIndex& = QModelIndex()) const override { return Rows; }
+  int rowCount(const QModelIndex& = QModelIndex()) const override { return FRows; }
   int columnCount(const QModelIndex& = QModelIndex()) const override { return Cols; }
   QVariant data(const QModelIndex& Index, int Role) const override {
     if (Role != Qt::DisplayRole) return QVariant();
@@ -121,6 +189,7 @@ public:
   }
 
 private:
+  int FRows;
   std::vector<QString> FTexts;
 };
 
@@ -140,9 +209,14 @@ protected:
 
 void BM_QtSort(benchmark::State& State) {
   const int column = static_cast<int>(State.range(0));
-  static TSortModel model;
+  const int rows = static_cast<int>(State.range(1));
+  static std::unique_ptr<TSortModel> model;
+  if (!model || model->rowCount() != rows) {
+    model.reset();
+    model = std::make_unique<TSortModel>(rows);
+  }
   TSortProxy proxy;
-  proxy.setSourceModel(&model);
+  proxy.setSourceModel(model.get());
   proxy.setDynamicSortFilter(false);
   for (auto _ : State) {
     State.PauseTiming();
@@ -150,30 +224,28 @@ void BM_QtSort(benchmark::State& State) {
     State.ResumeTiming();
     proxy.sort(column, Qt::AscendingOrder);
     benchmark::DoNotOptimize(proxy.index(0, 0));
+    State.PauseTiming();
+    TOrderHash hash;
+    for (int r = 0; r < rows; ++r) {
+      const QString id = proxy.index(r, 0).data().toString();
+      hash.Add(String(reinterpret_cast<const Char*>(id.utf16()), static_cast<std::size_t>(id.size())));
+    }
+    CheckOrder(State, hash.Value());
+    State.ResumeTiming();
   }
+}
+
+void SortArgs(benchmark::internal::Benchmark* B) {
+  for (int64_t rows : {100000, 1000000, 3000000})
+    for (int64_t which : {scText, scNumber, scDate}) B->Args({which, rows});
 }
 
 }  // namespace
 
-BENCHMARK(BM_Sort)->Arg(scText)->Arg(scNumber)->Arg(scDate)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_QtSort)->Arg(scText)->Arg(scNumber)->Arg(scDate)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Sort)->Apply(SortArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_QtSort)->Apply(SortArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SortLimit)->Apply(SortArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  Headless::Use();
-  std::vector<char*> args(argv, argv + argc);
-  std::string repetitions = "--benchmark_repetitions=5", interleave = "--benchmark_enable_random_interleaving=true";
-  auto given = [&](const char* Flag) {
-    return std::any_of(args.begin(), args.end(), [&](const char* a) { return std::strncmp(a, Flag, std::strlen(Flag)) == 0; });
-  };
-  if (!given("--benchmark_repetitions")) args.push_back(repetitions.data());
-  if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleave.data());
-  int count = static_cast<int>(args.size());
-  args.push_back(nullptr);
-  benchmark::Initialize(&count, args.data());
-  TRatioReporter reporter({{"BM_Sort", "BM_QtSort", "Sort"}});
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return gridbench::RunWithQtRatios(argc, argv, {{"BM_Sort", "BM_QtSort", "Sort vs Qt"}, {"BM_Sort", "BM_SortLimit", "Sort vs limit"}});
 }

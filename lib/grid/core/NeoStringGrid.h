@@ -3092,7 +3092,8 @@ protected:
   Integer CompareLine(Integer ACol, Integer Row1, Integer Row2);
   // By the sort list from entry Index on, each entry's direction applied.
   Integer CompareLineIndexed(Integer Index, Integer Row1, Integer Row2);
-  // The quicksorts inside the sort frame (three spare rows at the end, the pivot in the middle one).
+  // The stable range sorts inside the sort frame (three spare rows at the end), and the quicksort
+  // that puts the rows back by the cross-reference.
   void QuickSortRange(Integer ACol, Integer Left, Integer Right);
   void QuickSortRangeIndexed(Integer Left, Integer Right);
   void QuickUnSortRange(Integer Left, Integer Right);
@@ -3564,6 +3565,9 @@ public:
   // The same, leaving the hidden rows' indexes as they are: for rows coming back from the store,
   // whose indexes are already counted.
   void InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateCellControls);
+  // One empty row at each of the display rows Targets (ascending, each where the row stands once
+  // all are open), as InsertRowsAt would open them one by one, in one pass over the rows.
+  void OpenRows(const std::vector<Integer>& Targets);
   // Takes the rows out without freeing their objects or moving heights; the hidden rows after them
   // move up.
   virtual void RemoveRowsEx(Integer RowIndex, Integer RCount);

@@ -1,6 +1,6 @@
 #pragma once
 // The sort routines' helpers: the operands of one comparison, the comparison of two operands by
-// style, and the range quicksort over either the grid's rows or keys read once per row.
+// style, and the stable range sort over either the grid's rows or keys read once per row.
 //
 // One comparison routine (TNeoGridSorter::CompareOperands) serves both ways of sorting: a
 // comparison through CompareRows builds two fresh operands from the grid (the style, prefix and
@@ -80,22 +80,26 @@ public:
   // move: keys read once per row give what CompareRows gives.
   static bool KeysAllowed(TNeoStringGrid* Grid);
 
-  // The quicksort of rows Left .. Right by ACol (or by the sort list with Indexed), inside the
-  // spare rows' frame: keys when allowed, else the grid's CompareLine.
+  // The stable sort of rows Left .. Right by ACol (or by the sort list with Indexed), inside the
+  // spare rows' frame: keys when allowed, else the grid's CompareLine on the rows as they stand;
+  // the rows move once the order is known.
   static void SortRange(TNeoStringGrid* Grid, bool Indexed, Integer ACol, Integer Left, Integer Right);
-  // The pivot row copied into the spare row RowCount - 2 (objects shared, not duplicated).
-  static void CopyPivotRow(TNeoStringGrid* Grid, Integer ARow);
   // Rows From .. RowCount - 1 emptied without freeing their objects.
   static void EmptyRows(TNeoStringGrid* Grid, Integer From);
 
-  // The two ways of the range quicksort, and the frame of a whole sort (NeoStringGridSort.cpp).
-  class TGridRowsWay;
-  class TKeysWay;
+  // The keys of a range sort, and the frame of a whole sort (NeoStringGridSort.cpp).
+  class TKeys;
   class TSortFrame;
+  class TSpareRows;
 
-  // Three spare rows at the end of the grid for the life of the object: the pivot goes into the
-  // middle one. FNormalRowCount excludes them; on every way out they are emptied without freeing
-  // their objects (they share them with real rows) and RowCount and FMaxRowCount are restored.
+  // The end of a sort: the spare rows emptied, then, with FEntered cleared, the current row
+  // follows its data to SortRow (MoveRowOnSort; with RowEvents cell-changing blocked and
+  // OnRowChanging told when it moved), or else, when Stay, row Current is made current again.
+  static void PlaceCurrentRow(TNeoStringGrid* Grid, TSpareRows& Spare, Integer Current, bool RowEvents, bool Stay);
+
+  // Three spare rows at the end of the grid for the life of the object. FNormalRowCount excludes
+  // them; on every way out they are emptied without freeing objects, and RowCount and
+  // FMaxRowCount are restored.
   class TSpareRows {
   public:
     explicit TSpareRows(TNeoStringGrid* Grid);

@@ -1,6 +1,9 @@
 // TNeoStringGrid: grouping on one column (a header node over each run of equal texts, summary rows,
 // merged and coloured headers), the second level inside the groups, their undoing, the group-row
 // merges and the grouping options.
+#include <chrono>
+#include <vector>
+
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoSortSettings.h"
@@ -47,25 +50,18 @@ void ResetRowLook(TNeoStringGrid& Grid, Integer ARow, const TGroupLook& Look) {
   if (Look.ColorTo != clNone) Grid.SetRowColorTo(ARow, clNone);
 }
 
-// A summary row inserted at ARow, with the summary look unless it is merged (the merge takes the
-// look on its cell).
-void InsertSummaryRow(TNeoStringGrid& Grid, Integer ARow) {
+// Row ARow made a summary row, with the summary look unless it is merged (the merge takes the look
+// on its cell).
+void MarkSummaryRowWithLook(TNeoStringGrid& Grid, Integer ARow) {
   TGrouping* grouping = Grid.GetGrouping();
-  Grid.InsertRows(ARow, 1);
   Grid.MarkSummaryRow(Grid.DisplToRealRow(ARow));
   if (!grouping->GetMergeSummary()) ApplyRowLook(Grid, ARow, SummaryLook(grouping));
 }
 
-// Closes the group whose header is at Hdr before row B: with Summary, the summary of the group
-// before it is inserted at Hdr (the header and B move down by one); then the header becomes a node
-// over itself and its rows.
-void CloseGroup(TNeoStringGrid& Grid, Integer& Hdr, Integer& B) {
-  if (Hdr > Grid.GetFixedRows() && Grid.GetGrouping()->GetSummary()) {
-    InsertSummaryRow(Grid, Hdr);
-    ++Hdr;
-    ++B;
-  }
-  Grid.AddNode(Grid.DisplToRealRow(Hdr), B - Hdr);
+// A summary row inserted at ARow.
+void InsertSummaryRow(TNeoStringGrid& Grid, Integer ARow) {
+  Grid.InsertRows(ARow, 1);
+  MarkSummaryRowWithLook(Grid, ARow);
 }
 
 // While it lives, a request to free the grid's form (the release message a Close or Release posts)
@@ -105,6 +101,22 @@ void SplitRowMerges(TNeoStringGrid& Grid, Integer ARow) {
   for (Integer c = 0; c < Grid.GetColCount(); ++c)
     if (Grid.IsMergedCell(c, ARow) && Grid.IsBaseCell(c, ARow)) Grid.SplitCells(c, ARow);
 }
+
+// Lets pending messages run during a long pass, at most every PumpInterval rather than once a row:
+// the application stays responsive and a million rows do not pay a million pumps.
+class TMessagePump {
+public:
+  void Tick() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < FNext) return;
+    Application->ProcessMessages();
+    FNext = std::chrono::steady_clock::now() + PumpInterval;
+  }
+
+private:
+  static constexpr std::chrono::milliseconds PumpInterval{50};
+  std::chrono::steady_clock::time_point FNext{};
+};
 
 bool IsGroupRow(TNeoStringGrid& Grid, Integer ARow) { return Grid.IsNode(ARow) || Grid.IsSummary(ARow); }
 
@@ -159,28 +171,49 @@ void TNeoStringGrid::Group(Integer Colindex) {
   const Integer textCol = Colindex == 1 ? 2 : 1;
   const TFormReleaseDeferral deferral(*this);
   const TGroupLook header = HeaderLook(grouping);
-  String prev = GroupSentinel;
-  Integer hdr = -1, b = GetFixedRows();
-  while (b <= GetRowCount() - GetFixedFooters() - 1) {
-    Application->ProcessMessages();
-    const String text = GetGridCell(Colindex, b);
-    if (text != prev) {
-      if (hdr != -1) CloseGroup(*this, hdr, b);
-      InsertRows(b, 1);
-      SetCellEx(textCol, b, text);
-      if (!grouping->GetMergeHeader()) ApplyRowLook(*this, b, header);
-      hdr = b;
-      ++b;
-      prev = text;
+  const bool summary = grouping->GetSummary();
+  // The runs of equal raw texts: the row each group starts at, before any row goes in.
+  std::vector<Integer> starts;
+  {
+    TMessagePump pump;
+    String prev = GroupSentinel;
+    for (Integer b = GetFixedRows(); b <= GetRowCount() - GetFixedFooters() - 1; ++b) {
+      pump.Tick();
+      const StringView text = CellView(Colindex, b);
+      if (text == StringView(prev)) continue;
+      prev = String(text);
+      starts.push_back(b);
     }
-    ++b;
   }
-  if (hdr == -1) {
-    AddNode(DisplToRealRow(GetFixedRows()), b - 1);
+  const Integer end = GetRowCount() - GetFixedFooters();
+  if (starts.empty()) {
+    AddNode(DisplToRealRow(GetFixedRows()), end - 1);
+    if (summary) InsertSummaryRow(*this, end);
   } else {
-    CloseGroup(*this, hdr, b);
+    // Where the rows go in, all at once: each group's header at its first row, before it the
+    // summary of the rows above it (when there are any), and one summary after the last group.
+    std::vector<Integer> opened, headers;
+    for (const Integer b : starts) {
+      const auto before = static_cast<Integer>(opened.size());
+      if (summary && b + before > GetFixedRows()) opened.push_back(b + before);
+      headers.push_back(b + static_cast<Integer>(opened.size()));
+      opened.push_back(headers.back());
+    }
+    if (summary) opened.push_back(end + static_cast<Integer>(opened.size()));
+    OpenRows(opened);
+    std::size_t k = 0;   // the next opened row to fill
+    for (std::size_t g = 0; g < headers.size(); ++g) {
+      const Integer hdr = headers[g];
+      for (; opened[k] < hdr; ++k) MarkSummaryRowWithLook(*this, opened[k]);
+      ++k;
+      SetCellEx(textCol, hdr, String(CellView(Colindex, hdr + 1)));
+      if (!grouping->GetMergeHeader()) ApplyRowLook(*this, hdr, header);
+      // The group ends before the next header, or before the rows' end; its summary follows it.
+      const Integer next = g + 1 < headers.size() ? headers[g + 1] : end + static_cast<Integer>(opened.size());
+      AddNode(DisplToRealRow(hdr), next - (summary ? 1 : 0) - hdr);
+    }
+    for (; k < opened.size(); ++k) MarkSummaryRowWithLook(*this, opened[k]);
   }
-  if (grouping->GetSummary()) InsertSummaryRow(*this, b);
 
   RemoveCols(Colindex, 1);
 

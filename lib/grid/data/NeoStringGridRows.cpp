@@ -21,6 +21,23 @@ void InsertZeros(TIntList& List, Integer Index, Integer Count) {
   for (Integer i = 0; i < Count; ++i) List.Insert(Index, 0);
 }
 
+// A zero entry at each of Targets (ascending, as they stand once all are in) of a per-row list, as
+// InsertZeros one by one would put them: only where the list reaches at that moment.
+void SpreadZeros(TIntList& List, const std::vector<Integer>& Targets) {
+  const Integer n = List.GetCount();
+  if (n == 0) return;
+  std::vector<Integer> spread;
+  spread.reserve(static_cast<std::size_t>(n) + Targets.size());
+  Integer s = 0;
+  for (const Integer t : Targets) {
+    while (static_cast<Integer>(spread.size()) < t && s < n) spread.push_back(List.GetInteger(s++));
+    if (static_cast<Integer>(spread.size()) == t && s < n) spread.push_back(0);
+  }
+  while (s < n) spread.push_back(List.GetInteger(s++));
+  List.Clear();
+  for (const Integer v : spread) List.Add(v);
+}
+
 // The Count entries from Index of a per-row list, as far as the list reaches.
 void DeleteEntries(TIntList& List, Integer Index, Integer Count) {
   for (Integer i = 0; i < Count && Index >= 0 && Index < List.GetCount(); ++i) List.Delete(Index);
@@ -116,6 +133,40 @@ void TNeoStringGrid::InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateC
     CellControlsUpdate();
   }
   if (!BeingDestroyed()) DoCellsChanged(TRect{0, RowIndex, GetColCount() - 1, RowIndex + RCount});
+}
+
+void TNeoStringGrid::OpenRows(const std::vector<Integer>& Targets) {
+  // A floating footer's row and the cell controls follow each row as InsertRowsAt places it.
+  if (FloatingFooterVisible() || FNumCellControls > 0) {
+    for (const Integer t : Targets) InsertRowsAt(t, 1, true);
+    return;
+  }
+  const auto m = static_cast<Integer>(Targets.size());
+  if (m == 0 || Targets.front() < 0) return;
+  const Integer leftCol = GetLeftCol();
+  if (IsSelectionHidden() || GetCol() >= GetColCount() || GetRow() >= GetRowCount()) UnHideSelection();
+  const Integer r0 = GetRowCount();
+  FreeRowObjects(r0, m);
+  SetRowCount(r0 + m);
+  if (FNavigation->GetKeepHorizScroll()) SetLeftCol(leftCol);
+  ResetStoredRows(r0, m);
+  // From the bottom, as the store places the rows: each slot takes a new row or the lowest shown
+  // row not yet moved.
+  if (HasOwnRowHeights()) {
+    for (Integer t = r0 + m - 1, q = m - 1, from = r0 - 1; q >= 0; --t) {
+      if (Targets[static_cast<std::size_t>(q)] == t) {
+        SetRowHeights(t, GetDefaultRowHeight());
+        --q;
+      } else {
+        SetRowHeights(t, GetRowHeights(from--));
+      }
+    }
+  }
+  MergeStoredRows(r0, Targets, [](std::size_t) { return grids::TCellStore::TDetachedRow(); });
+  if (ShowModifiedEnabled()) SpreadZeros(*FModifiedRows, Targets);
+  SpreadZeros(*FEnabledRows, Targets);
+  if (BeingDestroyed()) return;
+  for (const Integer t : Targets) DoCellsChanged(TRect{0, t, GetColCount() - 1, t + 1});
 }
 
 void TNeoStringGrid::AddRow() {

@@ -1,10 +1,12 @@
 // TNeoStringGrid: sorting the normal rows by one column, by the sort list and within the children
-// of nodes, restoring the unsorted order, and the range quicksorts under them.
+// of nodes, restoring the unsorted order, and the range sort under them.
 //
-// The frame of a sort: column 0 kept (NormalCellsOnly), the update bracket, the floating footer
-// hidden, three spare rows at the end (the pivot is copied into the middle one), the current row
-// handled, and everything restored on every way out, an exception from a handler included. The
-// store addresses cells by real column, so the hidden columns take part without being shown.
+// A range sort is stable: it orders the row indexes by a merge sort (each cell's key read once
+// when no handler can change a text or a comparison meanwhile) and then moves every row at most
+// once. The frame of a sort: column 0 kept (NormalCellsOnly), the update bracket, the floating
+// footer hidden, three spare rows at the end, the current row handled, and everything restored on
+// every way out, an exception from a handler included. The store addresses cells by real column,
+// so the hidden columns take part without being shown.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -59,105 +61,121 @@ TNeoGridSorter::TColumnZeroKeeper::~TColumnZeroKeeper() {
   }
 }
 
-void TNeoGridSorter::CopyPivotRow(TNeoStringGrid* Grid, Integer ARow) {
-  const Integer pivot = Grid->GetRowCount() - 2;
-  const bool cellwise = static_cast<bool>(Grid->OnGetDisplText);
-  const bool shown = cellwise && Grid->GetSortSettings()->GetSortOnVirtualCells();
-  for (Integer c = 0; c < Grid->TotalColCount(); ++c) {
-    if (shown)
-      Grid->SetCellEx(c, pivot, Grid->GetCellEx(c, ARow));
-    else
-      Grid->SetGridCell(c, pivot, Grid->GetGridCell(c, ARow));
-    Grid->SetGridObject(c, pivot, Grid->GetGridObject(c, ARow));
-  }
-}
-
 // ---------------------------------------------------------------------------------------------
-// The range quicksort, over grid rows or over keys
+// The stable sort of row ids and the one pass that moves the rows
 // ---------------------------------------------------------------------------------------------
 namespace {
 
-// Hoare's partition around the middle row's copy, as both ways share it. Way answers Pivot(m)
-// (prepares the pivot), PivotVs(i) and VsPivot(j) (the line comparisons against it), Differ(i, j)
-// (whether a swap is worth it) and Swap(i, j).
-template <class Way>
-void QuickSortWith(Way& W, Integer Target, Integer Left, Integer Right) {
-  while (Left < Right) {
-    W.Pivot((Left + Right) / 2);
-    Integer i = Left, j = Right;
-    do {
-      while (W.PivotVs(i) == Target && i < Right) ++i;
-      while (W.VsPivot(j) == Target && j > Left) --j;
-      if (i <= j) {
-        if (i != j && W.Differ(i, j)) W.Swap(i, j);
-        ++i;
-        --j;
-      }
-    } while (i <= j);
-    if (Left < j) QuickSortWith(W, Target, Left, j);
-    Left = i;
+// A bottom-up merge sort of Ids by Less: stable, and safe whatever Less answers (a handler's
+// comparison need not be an order). Short runs are sorted by insertion first.
+template <class TLess>
+void StableSortIds(std::vector<uint32_t>& Ids, TLess Less) {
+  constexpr std::size_t Run = 16;
+  const std::size_t n = Ids.size();
+  for (std::size_t lo = 0; lo < n; lo += Run) {
+    const std::size_t hi = std::min(lo + Run, n);
+    for (std::size_t i = lo + 1; i < hi; ++i) {
+      const uint32_t v = Ids[i];
+      std::size_t j = i;
+      for (; j > lo && Less(v, Ids[j - 1]); --j) Ids[j] = Ids[j - 1];
+      Ids[j] = v;
+    }
   }
+  if (n <= Run) return;
+  std::vector<uint32_t> merged(n);
+  for (std::size_t width = Run; width < n; width *= 2) {
+    for (std::size_t lo = 0; lo < n; lo += 2 * width) {
+      const std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+      std::size_t i = lo, j = mid, k = lo;
+      while (i < mid && j < hi) merged[k++] = Less(Ids[j], Ids[i]) ? Ids[j++] : Ids[i++];
+      while (i < mid) merged[k++] = Ids[i++];
+      while (j < hi) merged[k++] = Ids[j++];
+    }
+    Ids.swap(merged);
+  }
+}
+
+// Puts the rows Left .. Right into Order (Order[k] names the row, counted from Left, that goes
+// to Left + k): each cycle of the permutation is walked once, so no row moves more than once and
+// at most one swap less than rows is made. SortSwapRows carries what a row owns.
+void MoveRowsInto(TNeoStringGrid* Grid, Integer Left, const std::vector<uint32_t>& Order) {
+  const std::size_t n = Order.size();
+  std::vector<uint32_t> at(n), holds(n);   // at[id]: where row id stands now; holds[k]: which row stands at k
+  for (std::size_t k = 0; k < n; ++k) at[k] = holds[k] = static_cast<uint32_t>(k);
+  for (std::size_t k = 0; k < n; ++k) {
+    const uint32_t wanted = Order[k], from = at[wanted];
+    if (from == k) continue;
+    Grid->SortSwapRows(Left + static_cast<Integer>(k), Left + static_cast<Integer>(from));
+    const uint32_t displaced = holds[k];
+    holds[from] = displaced;
+    at[displaced] = from;
+    holds[k] = wanted;
+    at[wanted] = static_cast<uint32_t>(k);
+  }
+}
+
+// Ids 0 .. Count - 1.
+std::vector<uint32_t> Identity(std::size_t Count) {
+  std::vector<uint32_t> ids(Count);
+  for (std::size_t k = 0; k < Count; ++k) ids[k] = static_cast<uint32_t>(k);
+  return ids;
 }
 
 }  // namespace
 
-// The grid's own comparisons: the pivot row is the spare row RowCount - 2 (or row m itself when
-// the raw comparison reads display texts the spare row would not get).
-class TNeoGridSorter::TGridRowsWay {
-public:
-  TGridRowsWay(TNeoStringGrid* Grid, bool Indexed, Integer ACol) : FGrid(Grid), FIndexed(Indexed), FCol(ACol) {
-    FPivotInPlace = !Indexed && Grid->GetSortSettings()->GetSortOnVirtualCells() && Grid->OnGetDisplText &&
-                    Grid->OnRawCompare;
-  }
-  void Pivot(Integer M) {
-    TNeoGridSorter::CopyPivotRow(FGrid, M);
-    FPivot = FPivotInPlace ? M : FGrid->GetRowCount() - 2;
-  }
-  Integer PivotVs(Integer I) { return Line(FPivot, I); }
-  Integer VsPivot(Integer J) { return Line(J, FPivot); }
-  bool Differ(Integer I, Integer J) { return FIndexed || Line(I, J) != 0; }
-  void Swap(Integer I, Integer J) { FGrid->SortSwapRows(I, J); }
-
-private:
-  Integer Line(Integer A, Integer B) {
-    return FIndexed ? FGrid->CompareLineIndexed(0, A, B) : FGrid->CompareLine(FCol, A, B);
-  }
-  TNeoStringGrid* FGrid;
-  bool FIndexed;
-  Integer FCol;
-  bool FPivotInPlace = false;
-  Integer FPivot = 0;
-};
-
 // Keys read once per row and column (a column's on its first comparison) and compared by the same
-// routine as CompareRows; the rows move as they would, and Compares and Swaps count the same.
-class TNeoGridSorter::TKeysWay {
+// routine as CompareRows, so that Compares counts the same. The columns a line compares, their
+// directions and the settings are read once per sort.
+class TNeoGridSorter::TKeys {
 public:
-  TKeysWay(TNeoStringGrid* Grid, bool Indexed, Integer ACol, Integer Left, Integer Right)
-      : FGrid(Grid), FIndexed(Indexed), FCol(ACol), FLeft(Left), FStyle(TNeoGridSorter::StartStyle(Grid)) {
-    FIdOfRow.resize(static_cast<std::size_t>(Right - Left + 1));
-    for (std::size_t k = 0; k < FIdOfRow.size(); ++k) FIdOfRow[k] = static_cast<uint32_t>(k);
+  TKeys(TNeoStringGrid* Grid, bool Indexed, Integer ACol, Integer Left, std::size_t Count)
+      : FGrid(Grid), FLeft(Left), FCount(Count), FStyle(TNeoGridSorter::StartStyle(Grid)) {
+    TSortSettings* settings = Grid->GetSortSettings();
+    const bool full = settings->GetFull();
     FKeys.resize(static_cast<std::size_t>(Grid->TotalColCount()));
+    // An ignored column compares equal: it passes the decision on with Full, else ends it.
+    auto add = [&](Integer C, TSortDirection Direction, bool Negate) {
+      if (!Grid->IsIgnoredColumn(C)) FLine.push_back({C, Direction, Negate});
+      return full;
+    };
+    if (Indexed) {
+      TSortIndexList* list = Grid->GetSortIndexes();
+      for (Integer i = 0; i < list->GetCount(); ++i) {
+        const Cardinal entry = static_cast<Cardinal>(list->GetInteger(i));
+        const bool descending = (entry & 0x80000000u) != 0;
+        if (!add(static_cast<Integer>(entry & 0x7FFFFFFFu), descending ? sdDescending : sdAscending, descending)) break;
+      }
+    } else {
+      // The sort column, then with Full every column to its right.
+      const Integer last = Grid->TotalColCount() - 2;
+      Integer c = ACol;
+      while (add(c, settings->GetDirection(), false) && c <= last) ++c;
+    }
   }
-  void Pivot(Integer M) { FPivotId = Id(M); }
-  Integer PivotVs(Integer I) { return Line(FPivotId, Id(I)); }
-  Integer VsPivot(Integer J) { return Line(Id(J), FPivotId); }
-  bool Differ(Integer I, Integer J) { return FIndexed || Line(Id(I), Id(J)) != 0; }
-  void Swap(Integer I, Integer J) {
-    FGrid->SortSwapRows(I, J);
-    std::swap(FIdOfRow[static_cast<std::size_t>(I - FLeft)], FIdOfRow[static_cast<std::size_t>(J - FLeft)]);
+
+  // CompareLine and CompareLineIndexed over the keys of rows Left + A and Left + B.
+  Integer Line(uint32_t A, uint32_t B) {
+    for (const TStep& step : FLine) {
+      const Integer r = Compare(step.Col, A, B, step.Direction);
+      if (r != 0) return step.Negate ? -r : r;
+    }
+    return 0;
   }
 
 private:
-  uint32_t Id(Integer Row) const { return FIdOfRow[static_cast<std::size_t>(Row - FLeft)]; }
+  struct TStep {
+    Integer Col;
+    TSortDirection Direction;
+    bool Negate;
+  };
 
   TSortOperand& Key(Integer ACol, uint32_t AId) {
     auto& keys = FKeys[static_cast<std::size_t>(ACol)];
     if (!keys) {
-      keys = std::make_unique<std::vector<TSortOperand>>(FIdOfRow.size());
-      for (std::size_t k = 0; k < FIdOfRow.size(); ++k) {
+      keys = std::make_unique<std::vector<TSortOperand>>(FCount);
+      for (std::size_t k = 0; k < FCount; ++k) {
         const Integer row = FLeft + static_cast<Integer>(k);
-        TSortOperand& key = (*keys)[FIdOfRow[k]];
+        TSortOperand& key = (*keys)[k];
         key = TSortOperand(FGrid, ACol, row, TNeoGridSorter::SortText(FGrid, ACol, row));
         key.Prime(FStyle);
       }
@@ -171,49 +189,32 @@ private:
     return TNeoGridSorter::CompareOperands(FGrid, ACol, FStyle, none, none, Key(ACol, A), Key(ACol, B), Direction);
   }
 
-  // CompareLine and CompareLineIndexed over keys.
-  Integer Line(uint32_t A, uint32_t B) {
-    TSortSettings* settings = FGrid->GetSortSettings();
-    const bool full = settings->GetFull();
-    if (FIndexed) {
-      TSortIndexList* list = FGrid->GetSortIndexes();
-      for (Integer i = 0; i < list->GetCount(); ++i) {
-        const Cardinal entry = static_cast<Cardinal>(list->GetInteger(i));
-        const Integer c = static_cast<Integer>(entry & 0x7FFFFFFFu);
-        const bool descending = (entry & 0x80000000u) != 0;
-        const Integer r = FGrid->IsIgnoredColumn(c) ? 0 : Compare(c, A, B, descending ? sdDescending : sdAscending);
-        if (r != 0) return descending ? -r : r;
-        if (!full) return 0;
-      }
-      return 0;
-    }
-    const Integer last = FGrid->TotalColCount() - 2;
-    for (Integer c = FCol;; ++c) {
-      const Integer r = FGrid->IsIgnoredColumn(c) ? 0 : Compare(c, A, B, settings->GetDirection());
-      if (r != 0 || !full || c > last) return r;
-    }
-  }
-
   TNeoStringGrid* FGrid;
-  bool FIndexed;
-  Integer FCol;
   Integer FLeft;
+  std::size_t FCount;
   TSortStyle FStyle;
-  uint32_t FPivotId = 0;
-  std::vector<uint32_t> FIdOfRow;
+  std::vector<TStep> FLine;
   std::vector<std::unique_ptr<std::vector<TSortOperand>>> FKeys;
 };
 
 void TNeoGridSorter::SortRange(TNeoStringGrid* Grid, bool Indexed, Integer ACol, Integer Left, Integer Right) {
   if (Left >= Right || (!Indexed && (ACol < 0 || ACol >= Grid->TotalColCount()))) return;
   const Integer target = Indexed ? 1 : Grid->FSortDir;
+  std::vector<uint32_t> order = Identity(static_cast<std::size_t>(Right - Left + 1));
+  // Row A goes before row B when its line compares as the direction's opposite.
+  auto before = [target](Integer Line) { return (Line > 0 ? 1 : Line < 0 ? -1 : 0) == -target; };
   if (KeysAllowed(Grid)) {
-    TKeysWay way(Grid, Indexed, ACol, Left, Right);
-    QuickSortWith(way, target, Left, Right);
+    TKeys keys(Grid, Indexed, ACol, Left, order.size());
+    StableSortIds(order, [&](uint32_t A, uint32_t B) { return before(keys.Line(A, B)); });
   } else {
-    TGridRowsWay way(Grid, Indexed, ACol);
-    QuickSortWith(way, target, Left, Right);
+    // The rows stay where they are until the order is known: every pair a handler sees names
+    // the rows as they stand.
+    StableSortIds(order, [&](uint32_t A, uint32_t B) {
+      const Integer a = Left + static_cast<Integer>(A), b = Left + static_cast<Integer>(B);
+      return before(Indexed ? Grid->CompareLineIndexed(0, a, b) : Grid->CompareLine(ACol, a, b));
+    });
   }
+  MoveRowsInto(Grid, Left, order);
 }
 
 void TNeoStringGrid::QuickSortRange(Integer ACol, Integer Left, Integer Right) {
@@ -315,6 +316,24 @@ bool IsNormalRow(TNeoStringGrid* Grid, Integer ARow) {
 
 }  // namespace
 
+void TNeoGridSorter::PlaceCurrentRow(TNeoStringGrid* Grid, TSpareRows& Spare, Integer Current, bool RowEvents, bool Stay) {
+  Spare.Empty();
+  TFlagScope entered(Grid->FEntered, false);
+  if (!Grid->FNavigation->GetMoveRowOnSort()) {
+    if (Stay) Grid->SetRowEx(Current);
+    return;
+  }
+  if (IsNormalRow(Grid, Grid->FSortRow)) {
+    TFlagScope block(Grid->FBlockCellChanging, Grid->FBlockCellChanging || RowEvents);
+    Grid->SetRowEx(Grid->FSortRow);
+  }
+  if (RowEvents && Grid->FSortRow != Current && Grid->OnRowChanging) {
+    bool allow = true;
+    Grid->OnRowChanging(Grid, Current, Grid->FSortRow, allow);
+  }
+  Grid->FOldRowSel = -1;
+}
+
 void TNeoStringGrid::InitSortXRef() {
   FSortRowXRef->Clear();
   for (Integer r = 0; r < GetRowCount(); ++r) FSortRowXRef->Add(r);
@@ -337,21 +356,8 @@ void TNeoStringGrid::QSort() {
       SetRowEx(GetRowCount() - 4);
     }
     QuickSortRange(settings->GetColumn(), GetFixedRows(), GetRowCount() - FFixedFooters - 4);
-    spare.Empty();
-    TFlagScope entered(FEntered, false);
-    if (moveRow) {
-      if (IsNormalRow(this, FSortRow)) {
-        TFlagScope block(FBlockCellChanging, true);
-        SetRowEx(FSortRow);
-      }
-      if (FSortRow != current && OnRowChanging) {
-        bool allow = true;
-        OnRowChanging(this, current, FSortRow, allow);
-      }
-      FOldRowSel = -1;
-    } else if (current >= GetFixedRows() && current < GetRowCount() - FFixedFooters - 1 && !disjunct) {
-      SetRowEx(current);
-    }
+    TNeoGridSorter::PlaceCurrentRow(this, spare, current, true,
+                                    current >= GetFixedRows() && current < GetRowCount() - FFixedFooters - 1 && !disjunct);
   }
   if (OnRowUpdate && !moveRow) OnRowUpdate(this, current, GetRowEx());
   frame.RepaintSearchPanel();
@@ -367,14 +373,7 @@ void TNeoStringGrid::QSortIndexed() {
   FSortRow = current;
   if (moveRow) SetRowEx(GetRowCount() - 3);
   QuickSortRangeIndexed(GetFixedRows(), GetRowCount() - FFixedFooters - 4);
-  spare.Empty();
-  TFlagScope entered(FEntered, false);
-  if (moveRow) {
-    if (IsNormalRow(this, FSortRow)) SetRowEx(FSortRow);
-    FOldRowSel = -1;
-  } else if (IsNormalRow(this, current)) {
-    SetRowEx(current);
-  }
+  TNeoGridSorter::PlaceCurrentRow(this, spare, current, false, IsNormalRow(this, current));
 }
 
 void TNeoStringGrid::QSortGroup() { QSortGroupRows(false); }
@@ -407,21 +406,7 @@ void TNeoStringGrid::QSortGroupRows(bool Indexed) {
     else
       QuickSortRange(settings->GetColumn(), r + 1, lastChild);
   }
-  spare.Empty();
-  TFlagScope entered(FEntered, false);
-  if (moveRow) {
-    if (IsNormalRow(this, FSortRow)) {
-      TFlagScope block(FBlockCellChanging, true);
-      SetRowEx(FSortRow);
-    }
-    if (FSortRow != current && OnRowChanging) {
-      bool allow = true;
-      OnRowChanging(this, current, FSortRow, allow);
-    }
-    FOldRowSel = -1;
-  } else if (IsNormalRow(this, current)) {
-    SetRowEx(current);
-  }
+  TNeoGridSorter::PlaceCurrentRow(this, spare, current, true, IsNormalRow(this, current));
 }
 
 void TNeoStringGrid::QUnSort() {

@@ -1282,8 +1282,7 @@ public:
     grouping->SetSummaryColor(clInfoBk);
     Grid->Group(2);
     Grid->GroupSum(2);
-    for (Integer r = Grid->GetRowCount() - 1; r >= Grid->GetFixedRows(); --r)
-      if (Grid->IsNode(r)) Grid->ContractNode(r);
+    Grid->ContractAll();
   }
 
   TNeoStringGrid* Grid;

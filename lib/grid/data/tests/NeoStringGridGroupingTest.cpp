@@ -115,9 +115,35 @@ TEST_F(Grouping, LayoutTable) {
 
 // A first row holding the sentinel text opens no group; the next different text does.
 TEST_F(Grouping, SentinelTextInFirstRowOpensNoGroup) {
-  Fill({{u"x", u"\u00FF\u00FE", u"1"}, {u"a1", u"A", u"2"}, {u"a2", u"A", u"3"}});
+  const std::vector<std::vector<String>> rows = {{u"x", u"\u00FF\u00FE", u"1"}, {u"a1", u"A", u"2"}, {u"a2", u"A", u"3"}};
+  Fill(rows);
   G->Group(2);
   EXPECT_EQ(Shape(G), (std::vector<std::string>{"x|1", "H3:A|", "a1|2", "a2|3"}));
+  // With summaries the rows above the first group get one too, as a group closed before it.
+  G->UnGroup();
+  Fill(rows);
+  G->GetGrouping()->SetSummary(true);
+  G->Group(2);
+  EXPECT_EQ(Shape(G), (std::vector<std::string>{"x|1", "S:|", "H3:A|", "a1|2", "a2|3", "S:|"}));
+}
+
+// A fixed footer stays the last row, below the last group's summary, and comes back whole.
+TEST_F(Grouping, AFixedFooterStaysBelowTheGroups) {
+  FillABC();
+  G->SetRowCount(8);
+  G->SetCells(1, 7, u"f");
+  G->SetCells(2, 7, u"total");
+  G->SetCells(3, 7, u"21");
+  G->SetFixedFooters(1);
+  G->GetGrouping()->SetSummary(true);
+  const TGridState before = StateOf(G);
+  G->Group(2);
+  EXPECT_EQ(Shape(G), (std::vector<std::string>{"H3:A|", "a1|1", "a2|2", "S:|", "H3:B|", "b1|3", "b2|4", "S:|",
+                                                "H3:C|", "c1|5", "c2|6", "S:|"}));
+  EXPECT_EQ(G->GetCells(1, G->GetRowCount() - 1), u"f");
+  EXPECT_EQ(G->GetCells(2, G->GetRowCount() - 1), u"21");
+  G->UnGroup();
+  EXPECT_EQ(StateOf(G), before);
 }
 
 TEST_F(Grouping, GroupColumnWriter) {

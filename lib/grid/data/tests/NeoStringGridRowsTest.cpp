@@ -117,6 +117,58 @@ TEST_F(RowOperations, InsertRowsOpensEmptyRowsOfTheDefaultHeight) {
   }
 }
 
+// Rows opened at several places in one pass leave the grid as inserting them one by one does: the
+// cells with their properties, the heights, the modified and enabled flags and the rows told as
+// changed; with a floating footer as well.
+TEST_F(RowOperations, OpenRowsAtManyPlacesEqualsInsertingThemOneByOne) {
+  struct TFlags {
+    std::vector<bool> Modified, Enabled;
+    std::vector<TRect> Changed;
+    bool operator==(const TFlags&) const = default;
+  };
+  const auto flags = [&] {
+    TFlags f;
+    for (Integer r = 0; r < G->GetRowCount(); ++r) {
+      f.Modified.push_back(G->GetRowModified(r));
+      f.Enabled.push_back(G->GetRowEnabled(r));
+    }
+    f.Changed = Changed;
+    return f;
+  };
+  // With a floating footer the rows go in above it.
+  const std::vector<std::vector<Integer>> cases = {{0}, {1, 2, 5}, {3, 9}, {Rows, Rows + 1}, {0, 2, 4, 6, 8, 10, 12}};
+  const std::vector<std::vector<Integer>> footerCases = {{0}, {1, 2, 5}, {0, 2, 4, 6}};
+  for (bool footer : {false, true}) {
+    for (const std::vector<Integer>& targets : footer ? footerCases : cases) {
+      SCOPED_TRACE(testing::Message() << "first target " << targets.front() << " of " << targets.size()
+                                      << (footer ? " footer" : ""));
+      TFlags oneByOne;
+      for (bool once : {false, true}) {
+        Rebuild();
+        G->GetFloatingFooter()->SetVisible(footer);
+        G->GetShowModified()->SetEnabled(true);
+        G->SetRowModified(5, true);
+        G->SetRowEnabled(6, false);
+        Changed.clear();
+        if (once) {
+          G->OpenRows(targets);
+        } else {
+          for (const Integer t : targets) G->InsertRows(t, 1);
+        }
+        if (!once) {
+          oneByOne = flags();
+          continue;
+        }
+        EXPECT_EQ(flags(), oneByOne);
+        // The footer's row stays last, which the plain model does not know.
+        if (footer) continue;
+        for (const Integer t : targets) Model.insert(Model.begin() + t, TModelRow{-1, G->GetDefaultRowHeight()});
+        ExpectModel();
+      }
+    }
+  }
+}
+
 TEST_F(RowOperations, AddRowEmptiesTheNewRowAboveAFixedFooter) {
   G->GetFloatingFooter()->SetVisible(true);
   Model.back().Height = -1;

@@ -459,6 +459,127 @@ TEST_F(Sort, AThrowingCompareHandlerLeavesTheGridWhole) {
   // The grid frees every properties object once when it goes (ASan watches).
 }
 
+// The texts a column of Style is filled with: few enough values that rows tie, and for the styles
+// that read more than the text (images, check boxes) the cells set up as well.
+String StyleText(TSortStyle Style, std::mt19937& Rng) {
+  const auto pick = [&](std::initializer_list<const char16_t*> Texts) {
+    return String(Texts.begin()[Rng() % Texts.size()]);
+  };
+  switch (Style) {
+    case ssNumeric: return pick({u"10", u"9", u"-1.5", u"1e2", u"0", u"", u"abc", u"2.25"});
+    // The style is guessed per pair: a column of numbers only, where every pair guesses alike.
+    case ssAutomatic: return pick({u"10", u"9", u"-1.5", u"1e2", u"0", u"2.25"});
+    case ssFinancial: return pick({u"$1,234.50", u"$999.99", u"12", u"$-3", u"", u"x"});
+    case ssDate: return pick({u"1/2/2021", u"12/1/2020", u"3/4/1999", u"", u"1/2/2021 10:00", u"x"});
+    case ssDateTime: return pick({u"1/2/2021 10:00", u"1/2/2021 9:00", u"3/4/1999", u"", u"x"});
+    case ssTime: return pick({u"10:15", u"9:05", u"23:59:59", u"0:00", u"x"});
+    case ssShortDateEU:
+    case ssShortDateUS: return pick({u"02/01/21", u"01/02/21", u"12/11/99", u"31/12/20", u""});
+    case ssVarDate: return pick({u"January 5, 2021", u"1/4/2021", u"12/31/2020 11:00 PM", u"12/31/2020 10:00 AM", u""});
+    case ssHTML: return pick({u"<b>b</b>", u"a", u"<i>a</i>", u"B", u"", u"<u>c</u>"});
+    case ssNatural: return pick({u"a10", u"a9", u"a2", u"b1", u"A10", u""});
+    case ssAlphaNumeric:
+    case ssAlphaNumericNoCase: return pick({u"10", u"9", u"9a", u"a10", u"A9", u"b", u""});
+    default: return pick({u"a", u"B", u"b", u"abc", u"ABC", u"\u00e4", u"", u"z"});
+  }
+}
+
+// Every style on a random table, both directions: the sort by keys and the sort through the
+// per-pair comparison of a format handler put the rows in the same order, every two neighbours
+// are in order by that per-pair comparison, rows that compare equal keep their order, and each
+// row keeps its height and cell objects.
+TEST_F(Sort, EveryStyleSortsStablyInTheOrderOfThePairComparison) {
+  TFormatScope locale(SettingsOf(US));
+  TImageList images(nullptr);
+  G->SetGridImages(&images);
+  const auto detach = ScopeExit([&] { G->SetGridImages(nullptr); });
+  G->SetColCount(3);
+  S()->SetFull(false);
+  S()->SetAutoFormat(false);
+  constexpr Integer rows = 120;
+  for (Integer style = ssAutomatic; style <= ssVarDate; ++style) {
+    const auto sortStyle = static_cast<TSortStyle>(style);
+    std::mt19937 rng(static_cast<unsigned>(style) + 1);
+    std::vector<String> texts;
+    std::vector<Integer> marks;   // image indexes or check box states
+    for (Integer i = 0; i < rows; ++i) {
+      texts.push_back(StyleText(sortStyle, rng));
+      marks.push_back(static_cast<Integer>(rng() % 5));
+    }
+    const auto fill = [&] {
+      G->SetRowCount(rows + 1);
+      for (Integer i = 0; i < rows; ++i) {
+        G->SetCells(0, i + 1, IntToStr(i));
+        G->SetCells(1, i + 1, texts[static_cast<std::size_t>(i)]);
+        G->SetRowHeights(i + 1, 20 + i % 7);
+        G->SetColors(2, i + 1, static_cast<TColor>(i));
+        const Integer mark = marks[static_cast<std::size_t>(i)];
+        if (sortStyle == ssImages) G->AddImageIdx(1, i + 1, mark, haLeft, vaTop);
+        if (sortStyle == ssCheckBox) G->AddCheckBox(1, i + 1, mark % 2 == 0, false);
+      }
+    };
+    // The styles that need a handler's pairs: by length for the custom one, by text for the raw one.
+    const bool needsPairs = sortStyle == ssCustom || sortStyle == ssRaw;
+    G->OnCustomCompare = nullptr;
+    G->OnRawCompare = nullptr;
+    if (sortStyle == ssCustom)
+      G->OnCustomCompare = [](TObject*, const String& A, const String& B, Integer& Res) {
+        Res = static_cast<Integer>(A.size()) - static_cast<Integer>(B.size());
+      };
+    if (sortStyle == ssRaw)
+      G->OnRawCompare = [&](TObject*, Integer ACol, Integer R1, Integer R2, Integer& Res) {
+        const String a = G->GetCells(ACol, R1), b = G->GetCells(ACol, R2);
+        Res = a < b ? -1 : b < a ? 1 : 0;
+      };
+    for (TSortDirection dir : {sdAscending, sdDescending}) {
+      std::vector<std::vector<String>> orders;
+      for (bool pairs : {false, true}) {
+        if (pairs == false && needsPairs) continue;
+        fill();
+        S()->SetDefaultFormat(sortStyle);
+        if (pairs)
+          G->OnGetFormat = [&](TObject*, Integer, TSortStyle& AStyle, String&, String&) { AStyle = sortStyle; };
+        else
+          G->OnGetFormat = nullptr;
+        G->Sort(1, dir);
+        orders.push_back(Column(0));
+        const std::string where = "style " + std::to_string(style) + (dir == sdAscending ? " up" : " down");
+        for (Integer r = 1; r < rows; ++r) {
+          const Integer c = G->CompareRows(1, r, r + 1, dir);
+          const Integer order = (c > 0 ? 1 : c < 0 ? -1 : 0) * (dir == sdAscending ? 1 : -1);
+          ASSERT_LE(order, 0) << where << " at row " << r;
+          if (order == 0) {
+            ASSERT_LT(StrToInt(G->GetCells(0, r)), StrToInt(G->GetCells(0, r + 1))) << where << " at row " << r;
+          }
+        }
+        for (Integer r = 1; r <= rows; ++r) {
+          const Integer id = StrToInt(G->GetCells(0, r));
+          ASSERT_EQ(G->GetCells(1, r), texts[static_cast<std::size_t>(id)]) << where;
+          ASSERT_EQ(G->GetRowHeights(r), 20 + id % 7) << where;
+          ASSERT_EQ(G->GetColors(2, r), static_cast<TColor>(id)) << where;
+        }
+      }
+      if (orders.size() == 2) {
+        EXPECT_EQ(orders[0], orders[1]) << "style " << style;
+      }
+    }
+  }
+  G->OnGetFormat = nullptr;
+  G->OnCustomCompare = nullptr;
+  G->OnRawCompare = nullptr;
+}
+
+TEST_F(Sort, SortingByOneColumnAndThenAnotherOrdersByBoth) {
+  S()->SetFull(false);
+  Fill({{u"b", u"2"}, {u"a", u"1"}, {u"b", u"1"}, {u"a", u"2"}, {u"c", u"1"}});
+  G->Sort(1, sdAscending);
+  G->Sort(0, sdAscending);
+  EXPECT_EQ(Column(0), (std::vector<String>{u"a", u"a", u"b", u"b", u"c"}));
+  EXPECT_EQ(Column(1), (std::vector<String>{u"1", u"2", u"1", u"2", u"1"}));
+  G->Sort(0, sdDescending);
+  EXPECT_EQ(Column(1), (std::vector<String>{u"1", u"1", u"2", u"1", u"2"}));
+}
+
 TEST_F(Sort, GroupSortsSortTheChildrenOfExpandedNodesOnly) {
   // Row 1 a node over 2..4, row 5 a contracted node over 6..7, rows 8 and 9 outside nodes.
   Fill({{u"n1"}, {u"c"}, {u"a"}, {u"b"}, {u"n2"}, {u"z"}, {u"y"}, {u"q"}, {u"p"}});
