@@ -3770,7 +3770,9 @@ private:
   String FilterCellText(const TFilterData& Item, Integer ARow, std::optional<std::pair<String, String>>& Affixes);
   // Puts back the rows the last level took away (every suppressed row with ftSuppress).
   void RestoreLastFilterLevel();
-  // Narrow-down: the one item for ACondition on AColumn, applied.
+  // Narrow-down: the one item for ACondition on AColumn, in place of the filter's items; applied,
+  // as one new level.
+  void BuildNarrowDownItem(const String& ACondition, TNarrowDownOptions AOptions, Integer AColumn);
   void ApplyNarrowDownItem(const String& ACondition, TNarrowDownOptions AOptions, Integer AColumn);
 
 public:
