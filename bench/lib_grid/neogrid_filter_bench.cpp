@@ -11,8 +11,9 @@
 //     level), the viewport painted once and the filter removed. Cases: "*abc*" on column 1, "> 500"
 //     on column 2, and both as a two-item AND.
 //   QtApplyFilter/<case>: the same texts in a table model under a QSortFilterProxyModel: the
-//     predicate set (setFilterRegularExpression, or a filterAcceptsRow override), the view rendered
-//     once, the predicate cleared; the proxy is detached from its source while the predicate changes.
+//     predicate set (setFilterFixedString, Qt's own call for "contains", or a filterAcceptsRow
+//     override), the view rendered once, the predicate cleared; the proxy is detached from its
+//     source while the predicate changes.
 //
 // Every case runs 5 times, ours and the peer's interleaved in the one process; the report ends
 // with the ratio of the medians. Instructions per iteration under callgrind:
@@ -43,7 +44,6 @@
 #include "platform/win/WinUser.h"
 
 #include <QAbstractTableModel>
-#include <QRegularExpression>
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -267,7 +267,7 @@ template <typename TChange>
 [[gnu::noinline]] int QtApplyOnce(TApplyProxy& Proxy, QTableView& View, QImage& Image, TChange& Change, TApplyCase Which) {
   Change([&] {
     if (Which == acContains)
-      Proxy.setFilterRegularExpression(QRegularExpression(QStringLiteral("abc")));
+      Proxy.setFilterFixedString(QStringLiteral("abc"));
     else
       Proxy.SetNumberTest(true, Which == acBoth);
   });
@@ -275,7 +275,7 @@ template <typename TChange>
   const int shown = Proxy.rowCount();
   Change([&] {
     if (Which == acContains)
-      Proxy.setFilterRegularExpression(QRegularExpression());
+      Proxy.setFilterFixedString(QString());
     else
       Proxy.SetNumberTest(false, false);
   });
@@ -327,18 +327,6 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   Headless::Use();
-  std::vector<char*> args(argv, argv + argc);
-  std::string repetitions = "--benchmark_repetitions=5", interleave = "--benchmark_enable_random_interleaving=true";
-  auto given = [&](const char* Flag) {
-    return std::any_of(args.begin(), args.end(), [&](const char* a) { return std::strncmp(a, Flag, std::strlen(Flag)) == 0; });
-  };
-  if (!given("--benchmark_repetitions")) args.push_back(repetitions.data());
-  if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleave.data());
-  int count = static_cast<int>(args.size());
-  args.push_back(nullptr);
-  benchmark::Initialize(&count, args.data());
-  TRatioReporter reporter({{"BM_ApplyFilter", "BM_QtApplyFilter", "ApplyFilter"}, {"BM_FilteredScroll", "BM_QtFilteredScroll", "FilteredScroll"}});
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return RunWithRatios(argc, argv,
+                       {{"BM_ApplyFilter", "BM_QtApplyFilter", "ApplyFilter"}, {"BM_FilteredScroll", "BM_QtFilteredScroll", "FilteredScroll"}});
 }
