@@ -84,20 +84,7 @@ inline int RunWithQtRatios(int argc, char** argv, std::vector<TRatioPair> Pairs)
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   Headless::Use();
-  std::vector<char*> args(argv, argv + argc);
-  std::string repetitions = "--benchmark_repetitions=5", interleave = "--benchmark_enable_random_interleaving=true";
-  auto given = [&](const char* Flag) {
-    return std::any_of(args.begin(), args.end(), [&](const char* a) { return std::strncmp(a, Flag, std::strlen(Flag)) == 0; });
-  };
-  if (!given("--benchmark_repetitions")) args.push_back(repetitions.data());
-  if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleave.data());
-  int count = static_cast<int>(args.size());
-  args.push_back(nullptr);
-  benchmark::Initialize(&count, args.data());
-  TRatioReporter reporter(std::move(Pairs));
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return RunWithRatios(argc, argv, std::move(Pairs));
 }
 
 }  // namespace gridbench

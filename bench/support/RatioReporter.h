@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <ostream>
 #include <string>
@@ -45,3 +47,23 @@ private:
   std::vector<TRatioPair> FPairs;
   std::map<std::string, double> FOurs, FPeer;
 };
+
+// Runs the benchmarks of the command line with each repetition of ours and the peer's interleaved
+// at random in the one process (five repetitions unless the command line gives its own count and
+// order), then reports the ratios of Pairs.
+inline int RunWithRatios(int argc, char** argv, std::vector<TRatioPair> Pairs) {
+  std::vector<char*> args(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=5", interleave = "--benchmark_enable_random_interleaving=true";
+  auto given = [&](const char* Flag) {
+    return std::any_of(args.begin(), args.end(), [&](const char* a) { return std::strncmp(a, Flag, std::strlen(Flag)) == 0; });
+  };
+  if (!given("--benchmark_repetitions")) args.push_back(repetitions.data());
+  if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleave.data());
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  TRatioReporter reporter(std::move(Pairs));
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -7,6 +7,7 @@
 // meanwhile; its repeat timer runs through a timer procedure, not the window's WM_TIMER.
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/rtl/Threads.h"
 #include "platform/win/ScrollBarParts.h"
@@ -323,15 +324,34 @@ int ScrollWindowEx(HWND h, int dx, int dy, const RECT* prcScroll, const RECT* pr
   RECT clip = prcClip ? Intersect(*prcClip, client) : client;
   RECT area = Intersect(src, clip);
   RECT dest = Intersect(Offset(src, dx, dy), clip);
-  if (IsVisibleDeep(w) && !Empty(dest)) {
+  // Child windows that stay where they are share the window's pixels but are no part of what
+  // scrolls: their pixels are neither moved nor painted over, and what would come from under
+  // them is painted anew.
+  TRgnSet covered;
+  if (!(flags & SW_SCROLLCHILDREN)) {
+    for (const TWindow* c : w->Children)
+      if ((c->Style & WS_VISIBLE) && !Empty(Intersect(c->Rect, client)))
+        covered = TRgnSet::Combine(covered, TRgnSet(Intersect(c->Rect, client)), RGN_OR);
+  }
+  TRgnSet fromUnder = covered.Intersect(src);
+  fromUnder.Offset(dx, dy);
+  const TRgnSet moved =
+      TRgnSet::Combine(TRgnSet::Combine(TRgnSet(dest), covered, RGN_DIFF), fromUnder, RGN_DIFF);
+  if (IsVisibleDeep(w) && !moved.Empty()) {
     HDC dc = GetDC(h);
     if (dc) {
-      BitBlt(dc, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, dc, dest.left - dx,
-             dest.top - dy, SRCCOPY);
+      // Rectangle by rectangle, each read before a rectangle written earlier could cover its
+      // source: from the side the pixels move towards (a scroll moves along one axis at a time).
+      std::vector<RECT> parts = moved.Rects();
+      if (dy > 0 || (dy == 0 && dx > 0)) std::reverse(parts.begin(), parts.end());
+      for (const RECT& r : parts)
+        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, dc, r.left - dx, r.top - dy, SRCCOPY);
       ReleaseDC(h, dc);
     }
   }
-  TRgnSet exposed = TRgnSet::Combine(TRgnSet(area), TRgnSet(dest), RGN_DIFF);
+  TRgnSet exposed = TRgnSet::Combine(TRgnSet(area), moved, RGN_DIFF);
+  exposed = TRgnSet::Combine(exposed, TRgnSet::Combine(fromUnder.Intersect(clip), covered, RGN_DIFF), RGN_OR);
+  exposed = TRgnSet::Combine(exposed, covered, RGN_DIFF);
   // A part of the scrolled area still waiting to be painted moves with the pixels.
   if (!w->Update.Empty() && !Empty(src)) {
     TRgnSet moving = w->Update.Intersect(src);

@@ -2621,8 +2621,10 @@ protected:
   friend class TSearchPanel;
   // The cell test of the search (ACol a display column unless fnIncludeHiddenColumns).
   virtual bool MatchCell(Integer ACol, Integer ARow, bool Wide);
+  // With Count the walk goes on past the first match to the end of the area and counts every
+  // match from the start cell on (the first one included).
   void FindCell(TPoint StartCell, const String& S, TPoint& Result, TFindParams FindParams, bool Wide,
-                const String& WS);
+                const String& WS, Integer* Count = nullptr);
   // The search run on every change of the search edit, and the steps of Enter and the buttons.
   virtual void SearchFooterFind();
   virtual void SearchFooterFindNext(bool Wrapped);
@@ -2639,8 +2641,8 @@ protected:
 private:
   struct TFindArea;
   TFindArea FindAreaOf(TFindParams FindParams);
-  bool WalkRows(TFindArea& A, bool Wide, TPoint& Found);
-  bool WalkColumns(TFindArea& A, bool Wide, TPoint& Found);
+  bool WalkRows(TFindArea& A, bool Wide, TPoint& Found, Integer* Count);
+  bool WalkColumns(TFindArea& A, bool Wide, TPoint& Found, Integer* Count);
   // Makes a found cell current (expanding the contracted node that holds a hidden hit).
   void GotoFoundCell(TPoint Hit, TFindParams FindParams);
   // The cell selected with DisjunctCellSelect and the grid scrolled on when the current row lies
@@ -3793,7 +3795,9 @@ private:
   String FilterCellText(const TFilterData& Item, Integer ARow, std::optional<std::pair<String, String>>& Affixes);
   // Puts back the rows the last level took away (every suppressed row with ftSuppress).
   void RestoreLastFilterLevel();
-  // Narrow-down: the one item for ACondition on AColumn, applied.
+  // Narrow-down: the one item for ACondition on AColumn, in place of the filter's items; applied,
+  // as one new level.
+  void BuildNarrowDownItem(const String& ACondition, TNarrowDownOptions AOptions, Integer AColumn);
   void ApplyNarrowDownItem(const String& ACondition, TNarrowDownOptions AOptions, Integer AColumn);
 
 public:

@@ -123,41 +123,49 @@ TNeoStringGrid::TFindArea TNeoStringGrid::FindAreaOf(TFindParams P) {
   return a;
 }
 
+namespace {
+
+// A match met by a walk: the first one is the result; without a count the walk ends there.
+bool TakeMatch(Integer ACol, Integer ARow, TPoint& Found, Integer* Count) {
+  if (!Count) {
+    Found = TPoint{ACol, ARow};
+    return true;
+  }
+  if ((*Count)++ == 0) Found = TPoint{ACol, ARow};
+  return false;
+}
+
+}  // namespace
+
 // The first cell for which MatchCell holds, walking each row from the start column.
-bool TNeoStringGrid::WalkRows(TFindArea& A, bool Wide, TPoint& Found) {
+bool TNeoStringGrid::WalkRows(TFindArea& A, bool Wide, TPoint& Found, Integer* Count) {
   const bool backward = A.Step < 0;
   for (Integer r = A.StartRow; r >= A.FirstRow && r <= A.LastRow; r += A.Step) {
     for (Integer c = A.StartCol; c >= A.FirstCol && c <= A.LastCol; c += A.Step) {
       ExportNotification(esExportFindRow, r);
       if (IsIgnoredColumn(c)) continue;
-      if (MatchCell(c, r, Wide)) {
-        Found = TPoint{c, r};
-        return true;
-      }
+      if (MatchCell(c, r, Wide) && TakeMatch(c, r, Found, Count)) return true;
     }
     A.StartCol = backward ? A.LastCol : A.FirstCol;
   }
-  return false;
+  return Count && *Count > 0;
 }
 
 // The same walk down each column from the start row; IgnoreColumns plays no part here.
-bool TNeoStringGrid::WalkColumns(TFindArea& A, bool Wide, TPoint& Found) {
+bool TNeoStringGrid::WalkColumns(TFindArea& A, bool Wide, TPoint& Found, Integer* Count) {
   const bool backward = A.Step < 0;
   for (Integer c = A.StartCol; c >= A.FirstCol && c <= A.LastCol; c += A.Step) {
     for (Integer r = A.StartRow; r >= A.FirstRow && r <= A.LastRow; r += A.Step) {
       ExportNotification(esExportFindRow, r);
-      if (MatchCell(c, r, Wide)) {
-        Found = TPoint{c, r};
-        return true;
-      }
+      if (MatchCell(c, r, Wide) && TakeMatch(c, r, Found, Count)) return true;
     }
     A.StartRow = backward ? A.LastRow : A.FirstRow;
   }
-  return false;
+  return Count && *Count > 0;
 }
 
 void TNeoStringGrid::FindCell(TPoint StartCell, const String& S, TPoint& Result, TFindParams P, bool Wide,
-                              const String& WS) {
+                              const String& WS, Integer* Count) {
   Result = TPoint{-1, -1};
   const Integer currentCol = GetCol(), currentRow = GetRow();
   FFindParams = P;
@@ -208,7 +216,7 @@ void TNeoStringGrid::FindCell(TPoint StartCell, const String& S, TPoint& Result,
   }
 
   TPoint found{-1, -1};
-  if (byRow ? WalkRows(a, Wide, found) : WalkColumns(a, Wide, found)) {
+  if (byRow ? WalkRows(a, Wide, found, Count) : WalkColumns(a, Wide, found, Count)) {
     FSearchCell = found;
     Result = found;
     if (P.Contains(fnAutoGoto)) GotoFoundCell(found, P);
@@ -292,19 +300,12 @@ void TNeoStringGrid::FindAll(const String& S, TFindParams FindParams, TPoint& Re
   NumResults = 0;
   ExportNotification(esExportStart, -1);
   {
+    // The first match and the count in one walk over the cells.
     BeginUpdate();
     const auto done = ScopeExit([this] { EndUpdate(); });
-    FindCell(TPoint{-1, -1}, S, Result, FindParams, false, String());
+    FindCell(TPoint{-1, -1}, S, Result, FindParams - fnAutoGoto, false, String(), &NumResults);
   }
-  FFindParams.Exclude(fnAutoGoto);
   const TPoint first = Result;
-  if (!IsNoCell(first)) {
-    BeginUpdate();
-    const auto done = ScopeExit([this] { EndUpdate(); });
-    for (TPoint next = first; !IsNoCell(next); FindNext(next)) ++NumResults;
-    // The counting ran past the last match: the next step goes on after the first.
-    FSearchCell = first;
-  }
   if (FindParams.Contains(fnAutoGoto) && !IsNoCell(first)) {
     GotoFoundCell(first, FindParams);
     AfterFindGoto();

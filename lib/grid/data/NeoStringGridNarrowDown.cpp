@@ -13,7 +13,7 @@ void TNeoStringGrid::NarrowDown(const String& ACondition, bool DoRemoveAccented,
 
 // A value with a blank is quoted, so that the blank takes part in matching and the wildcards
 // around it stay wildcards.
-void TNeoStringGrid::ApplyNarrowDownItem(const String& ACondition, TNarrowDownOptions AOptions, Integer AColumn) {
+void TNeoStringGrid::BuildNarrowDownItem(const String& ACondition, TNarrowDownOptions AOptions, Integer AColumn) {
   TFilter* filter = GetFilter();
   filter->Clear();
   TFilterData* item = filter->Add();
@@ -28,7 +28,18 @@ void TNeoStringGrid::ApplyNarrowDownItem(const String& ACondition, TNarrowDownOp
   item->SetRemoveAccented(AOptions.Contains(ndRemoveAccented));
   item->SetCaseSensitive(AOptions.Contains(ndCaseSensitive));
   item->SetColumn(static_cast<SmallInt>(AColumn));
+}
+
+// Every typed character is one level, also one that leaves no row to test (the text before it
+// matched nothing): a deleted character then pops exactly the level its character pushed.
+void TNeoStringGrid::ApplyNarrowDownItem(const String& ACondition, TNarrowDownOptions AOptions, Integer AColumn) {
+  BuildNarrowDownItem(ACondition, AOptions, AColumn);
+  const Integer level = FFilterLevel;
   ApplyFilter();
+  if (FFilterType == ftHide && FFilterLevel == level) {
+    TIntList none(0, 0);
+    HideRowList(&none);
+  }
 }
 
 // An empty condition ends the narrow-down by undoing the filter levels; rows hidden otherwise
@@ -51,6 +62,8 @@ void TNeoStringGrid::NarrowDown(const String& ACondition, TNarrowDownOptions AOp
   } else if (!a.empty() && a.size() + 1 == last && FFilterLevel > 1 && FLastFilter.starts_with(a)) {
     if (FFilterType == ftHide) {
       RemoveLastFilter();
+      // The filter says the text in force again, that of the level now on top.
+      BuildNarrowDownItem(a, AOptions, AColumn);
       done = true;
     } else {
       UnSuppressAllOpenRows();

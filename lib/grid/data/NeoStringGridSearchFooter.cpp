@@ -17,6 +17,16 @@ void ScrollDownBy(TNeoStringGrid* Grid, Integer Rows) {
   Grid->SetTopRow(std::min(maxTop, Grid->GetTopRow() + Rows));
 }
 
+// The found current row shows with rows of context around it: one at or near an edge of the view
+// goes to the middle of the view, as a row brought in from outside does.
+void ShowRowInContext(TNeoStringGrid* Grid) {
+  const Integer visible = Grid->GetVisibleRowCount(), row = Grid->GetRow(), top = Grid->GetTopRowEx();
+  const Integer context = std::min(2, std::max(visible - 1, 0) / 2);
+  if (row >= top + context && row <= top + visible - 1 - context) return;
+  const Integer maxTop = std::max(Grid->GetFixedRows(), Grid->GetRowCount() - visible);
+  Grid->SetTopRowEx(std::clamp(row - visible / 2, Grid->GetFixedRows(), maxTop));
+}
+
 }  // namespace
 
 TSearchPanel* TNeoStringGrid::GetSearchPanelControl() const { return dynamic_cast<TSearchPanel*>(FSearchPanel); }
@@ -159,14 +169,18 @@ void TNeoStringGrid::SearchFooterStep(bool Next, bool Wrapped) {
   const bool hit = !IsNoCell(found);
   const bool footer = FloatingFooterVisible();
   const Integer visible = GetVisibleRowCount();
+  const auto showHit = [&] {
+    ScrollInView(GetCol(), GetRow(), spMiddle);
+    ShowRowInContext(this);
+  };
   if (Next) {
-    if (hit) ScrollInView(GetCol(), GetRow(), spMiddle);
+    if (hit) showHit();
     if (footer && GetRow() > GetTopRowEx() + visible - 2 && visible + GetFixedRows() + 1 < GetRowCount())
       ScrollDownBy(this, 1);
   } else {
     if (GetRow() > GetTopRowEx() + visible - 3 + (footer ? 0 : 1) && visible + GetFixedRows() + (footer ? 1 : 0) < GetRowCount())
       ScrollDownBy(this, 2);
-    if (hit) ScrollInView(GetCol(), GetRow(), spMiddle);
+    if (hit) showHit();
   }
   DoSearchFooterAction(text, found.x, found.y, Next ? saFindNext : saFindPrevious);
   if (hit || Wrapped) {

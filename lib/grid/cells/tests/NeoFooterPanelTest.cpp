@@ -2,6 +2,8 @@
 // each footer style paints (golden pictures).
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/testsupport/ControlMouse.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "platform/win/Headless.h"
+#include "platform/win/Surface.h"
 #include "platform/win/ToolTips.h"
 
 namespace footer_panel_test {
@@ -261,6 +265,57 @@ TEST_F(FooterPaint, CustomPaintByTheApplication) {
     Canvas->FillRect(TRect{ARect.left + 10, ARect.top + 4, ARect.left + 60, ARect.bottom - 4});
   };
   Golden("footer-custom-paint.png");
+}
+
+// The rows scroll under the footer by wheel and by key; after each step the grid's pixels are
+// those of a full repaint at the same place: the footer stays where it is and none of its pixels
+// are moved into the rows.
+TEST_F(FooterPanel, ScrollingLeavesTheFooterInPlaceAndOutOfTheRows) {
+  Make();
+  G->SetRowCount(200);
+  G->GetFloatingFooter()->SetColor(clYellow);
+  for (Integer r = 1; r < G->GetRowCount() - 1; ++r) G->SetCells(1, r, IntToStr(r));
+  G->SetCells(1, Last(), u"Sum");
+  G->GetMouseActions()->SetWheelAction(waScroll);
+  G->SetFocus();
+  Pump();
+  const TPoint origin = ScreenPoint(G, 0, 0);
+  const Integer width = G->GetClientWidth(), height = G->GetClientHeight();
+  const auto grab = [&] {
+    TSurface s;
+    Headless::ScreenPixels(s);
+    std::vector<std::uint32_t> pixels;
+    for (Integer y = 0; y < height; ++y)
+      for (Integer x = 0; x < width; ++x) pixels.push_back(s.Pixel(origin.x + x, origin.y + y) & 0xFFFFFF);
+    return pixels;
+  };
+  const TPoint wheelAt = ScreenPoint(G, 100, 60);
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"wheel down 5", [&] { Headless::Wheel(wheelAt.x, wheelAt.y, -5); }},
+      {"wheel down 3", [&] { Headless::Wheel(wheelAt.x, wheelAt.y, -3); }},
+      {"page down", [] { Headless::KeyPress(VK_NEXT); }},
+      {"wheel up 2", [&] { Headless::Wheel(wheelAt.x, wheelAt.y, 2); }},
+  };
+  for (const auto& [what, step] : steps) {
+    const Integer top = G->GetTopRow();
+    step();
+    Pump();
+    ASSERT_NE(G->GetTopRow(), top) << what;
+    const std::vector<std::uint32_t> scrolled = grab();
+    G->Invalidate();
+    Pump();
+    const std::vector<std::uint32_t> repainted = grab();
+    Integer differing = 0, firstY = -1;
+    for (std::size_t i = 0; i < scrolled.size(); ++i)
+      if (scrolled[i] != repainted[i] && differing++ == 0) firstY = static_cast<Integer>(i) / width;
+    EXPECT_EQ(differing, 0) << what << ": first differing pixel on line " << firstY;
+    // The footer's colour lies only in the panel.
+    const Integer panelTop = Panel()->GetTop();
+    Integer yellowAbove = 0;
+    for (Integer y = 0; y < panelTop; ++y)
+      for (Integer x = 0; x < width; ++x) yellowAbove += scrolled[y * width + x] == 0x00FFFF00u;
+    EXPECT_EQ(yellowAbove, 0) << what;
+  }
 }
 
 }  // namespace footer_panel_test

@@ -77,6 +77,31 @@ TEST_F(SearchPanel, FiveMatchesCountAndEnterStepsAndWraps) {
   EXPECT_EQ(G->GetRow(), 26);
 }
 
+// Every match Enter and Ctrl+Enter reach shows with rows of context above and below it, wherever
+// the grid has them, never on the first or last line of the view above the panel.
+TEST_F(SearchPanel, EachStepShowsItsMatchWithRowsAround) {
+  MakeFooterGrid();
+  TypeIntoEdit(u"ab");
+  const Integer visible = G->GetVisibleRowCount();
+  ASSERT_LT(visible + 2, Rows) << "the grid scrolls";
+  const auto inContext = [&](const char* Step) {
+    const Integer row = G->GetRow(), top = G->GetTopRow(), bottom = top + visible - 1;
+    const Integer below = std::min(2, Rows - 1 - row), above = std::min(2, row - G->GetFixedRows());
+    EXPECT_GE(row - top, above) << Step << " row " << row << " top " << top;
+    EXPECT_GE(bottom - row, below) << Step << " row " << row << " bottom " << bottom;
+    // The last visible row ends above the panel.
+    EXPECT_LE(G->CellRect(1, bottom).bottom, Panel->GetTop()) << Step;
+  };
+  for (Integer i = 0; i < 4; ++i) {
+    Press(VK_RETURN);
+    inContext("Enter");
+  }
+  for (Integer i = 0; i < 4; ++i) {
+    Chord(VK_CONTROL, VK_RETURN);
+    inContext("Ctrl+Enter");
+  }
+}
+
 TEST_F(SearchPanel, AnAnswerToTheEndKeepsTheLastMatch) {
   MakeFooterGrid();
   Integer ends = 0;

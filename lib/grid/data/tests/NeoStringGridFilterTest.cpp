@@ -834,6 +834,27 @@ TEST_F(Filtering, NarrowingDownPushesALevelPerCharacterAndPopsItPerDeletedOne) {
   G->NarrowDown(u"", 1);
 }
 
+// Typing on after the text matched nothing still pushes a level per character, so that each
+// Backspace shows exactly the rows of the text left in the box, and the filter says that text.
+TEST_F(Filtering, NarrowingDownPastNoMatchPopsOneLevelPerDeletedCharacter) {
+  Fill({u"kax", u"kab", u"kb", u"x"});
+  const std::vector<std::pair<String, Texts>> steps = {
+      {u"k", {u"kax", u"kab", u"kb"}}, {u"ka", {u"kax", u"kab"}}, {u"kax", {u"kax"}}, {u"kaxq", {}},
+      {u"kaxqz", {}},                  {u"kaxq", {}},             {u"kax", {u"kax"}},  {u"ka", {u"kax", u"kab"}},
+      {u"k", {u"kax", u"kab", u"kb"}}};
+  for (const auto& [typed, rows] : steps) {
+    G->NarrowDown(typed, 1);
+    EXPECT_EQ(Shown(), rows) << "after " << UTF8Encode(typed);
+    ASSERT_EQ(G->GetFilter()->GetCount(), 1);
+    EXPECT_EQ(G->GetFilter()->GetItems(0)->GetCondition(), u"*" + typed + u"*") << "after " << UTF8Encode(typed);
+    EXPECT_EQ(G->Level(), static_cast<Integer>(typed.size()));
+  }
+  G->NarrowDown(u"", 1);
+  EXPECT_EQ(Shown(), (Texts{u"kax", u"kab", u"kb", u"x"}));
+  EXPECT_EQ(G->Level(), 0);
+  EXPECT_EQ(G->NumHiddenRows(), 0);
+}
+
 TEST_F(Filtering, NarrowingDownWithSuppressedRowsRebuildsWhenACharacterIsDeleted) {
   Fill({u"ab", u"abc", u"b"});
   G->SetFilterType(ftSuppress);

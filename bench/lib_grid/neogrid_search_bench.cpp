@@ -1,0 +1,253 @@
+// A key typed into the search footer, and a key typed while narrowing down, at 100,000, 1,000,000
+// and 3,000,000 rows. The words are those of the grid demo's search and filter pages: two to four
+// syllables picked from the row number ("ka" is one syllable of eight).
+//
+//   FooterKey/<text>/<rows>: the search page (Nr, Word and Amount computed when read, the search
+//     footer shown, its results counted): the footer's edit gets the text (k, ka, kax), which finds
+//     the first match and counts all of them; the edit is emptied again untimed.
+//   MemmemLimit/<text>/<rows>: the limit of the machine: the same three columns' texts in one
+//     UTF-8 buffer, one memmem pass counting the cells that hold the text. Both counts are checked
+//     equal inside the benchmark.
+//   NarrowKey/<key>/<rows>: the filter page's grid (the words stored in column 1): the keys before
+//     the measured one are typed untimed (each a narrowing level), then the key is timed; Backspace
+//     back to the start untimed. Keys: m, mi, mik, mika (0 .. 3) and mikax, which leaves no row (4).
+//   QtNarrowKey/<key>/<rows>: the same words in a QStringListModel under a QSortFilterProxyModel,
+//     whose fixed-string filter (case ignored, as ours) follows the typed text. The rows left are
+//     checked equal to ours.
+//
+//   build/release/bench/bench_neogrid_search_bench   (5 repetitions, interleaved; ratios at the end)
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/lib_grid/GridBenchView.h"
+#include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/data/NeoSearchPanel.h"
+#include "platform/ui/Forms.h"
+#include "platform/win/Headless.h"
+
+#include <QApplication>
+#include <QSortFilterProxyModel>
+#include <QStringList>
+#include <QStringListModel>
+
+namespace {
+
+const int RowCounts[] = {100000, 1000000, 3000000};
+const char16_t* const FooterTexts[] = {u"k", u"ka", u"kax"};
+const char16_t* const NarrowKeys[] = {u"m", u"mi", u"mik", u"mika", u"mikax"};
+
+// The demo's word of a row: two to four syllables.
+std::u16string Word(unsigned R) {
+  static constexpr const char16_t* Syllables[] = {u"ab", u"ka", u"lo", u"mi", u"ne", u"ru", u"ta", u"zo"};
+  std::u16string w;
+  for (unsigned v = R * 2654435761u, n = 2 + v % 3; n > 0; --n, v /= 8) w += Syllables[(v >> 3) % 8];
+  return w;
+}
+
+String Amount(Integer R) { return IntToStr(static_cast<Integer>(static_cast<long long>(R) * 37 % 10000)); }
+
+// A grid of Cols columns and a header row over Rows rows, filling a form of its own.
+TNeoStringGrid* NewGrid(Integer Cols, Integer Rows) {
+  auto* form = new TForm(Application);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(0, 0, 640, 480);
+  auto* g = new TNeoStringGrid(form);
+  g->SetParent(form);
+  g->SetAlign(alClient);
+  g->SetColCount(Cols);
+  g->SetRowCount(Rows + 1);
+  return g;
+}
+
+void Show(TNeoStringGrid* G) {
+  GetParentForm(G)->Show();
+  Application->ProcessMessages();
+}
+
+// The search page's grid for Rows rows, made once per count.
+TNeoStringGrid* FooterGrid(int Rows) {
+  static std::map<int, TNeoStringGrid*> grids;
+  TNeoStringGrid*& g = grids[Rows];
+  if (g) return g;
+  g = NewGrid(3, Rows);
+  g->OnGetDisplText = [](TObject*, Integer ACol, Integer ARow, String& Value) {
+    if (ARow == 0) Value = ACol == 0 ? u"Nr" : ACol == 1 ? u"Word" : u"Amount";
+    else Value = ACol == 0 ? IntToStr(ARow) : ACol == 1 ? String(Word(static_cast<unsigned>(ARow))) : Amount(ARow);
+  };
+  TSearchFooter* f = g->GetSearchFooter();
+  f->SetShowResults(true);
+  f->SetVisible(true);
+  Show(g);
+  return g;
+}
+
+void BM_FooterKey(benchmark::State& State) {
+  const String text = FooterTexts[State.range(0)];
+  const int rows = static_cast<int>(State.range(1));
+  TNeoStringGrid* g = FooterGrid(rows);
+  TRetEdit* edit = g->GetSearchPanelControl()->GetEdit();
+  Integer count = 0;
+  for (auto _ : State) {
+    edit->SetText(text);
+    Application->ProcessMessages();
+    count = g->GetSearchFooter()->ResultTot;
+    State.PauseTiming();
+    edit->SetText(String());
+    Application->ProcessMessages();
+    State.ResumeTiming();
+  }
+  State.counters["matches"] = count;
+  // The limit's count over the same texts.
+  Integer expected = 0;
+  const std::u16string needle(text);
+  for (Integer r = 1; r <= rows; ++r) expected += Word(static_cast<unsigned>(r)).find(needle) != std::u16string::npos;
+  if (count != expected) State.SkipWithError("the footer counted another number of matches");
+}
+
+// The search page's three columns as UTF-8, each cell ended by a line feed.
+const std::string& Utf8Cells(int Rows) {
+  static std::map<int, std::string> texts;
+  std::string& t = texts[Rows];
+  if (!t.empty()) return t;
+  for (Integer r = 1; r <= Rows; ++r) {
+    t += UTF8Encode(IntToStr(r)) + '\n';
+    for (char16_t c : Word(static_cast<unsigned>(r))) t += static_cast<char>(c);
+    t += '\n';
+    t += UTF8Encode(Amount(r)) + '\n';
+  }
+  return t;
+}
+
+void BM_MemmemLimit(benchmark::State& State) {
+  const std::string needle = UTF8Encode(String(FooterTexts[State.range(0)]));
+  const std::string& t = Utf8Cells(static_cast<int>(State.range(1)));
+  long count = 0;
+  for (auto _ : State) {
+    count = 0;
+    const char* p = t.data();
+    const char* end = t.data() + t.size();
+    while (const void* hit = memmem(p, static_cast<std::size_t>(end - p), needle.data(), needle.size())) {
+      ++count;
+      // On past the end of the cell that holds it: a cell counts once.
+      const char* at = static_cast<const char*>(hit);
+      const void* eol = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+      p = eol ? static_cast<const char*>(eol) + 1 : end;
+    }
+    benchmark::DoNotOptimize(count);
+  }
+  State.counters["matches"] = static_cast<double>(count);
+  long expected = 0;
+  const std::u16string n16(FooterTexts[State.range(0)]);
+  for (Integer r = 1; r <= State.range(1); ++r) expected += Word(static_cast<unsigned>(r)).find(n16) != std::u16string::npos;
+  if (count != expected) State.SkipWithError("the limit counted another number of matches");
+}
+
+// The filter page's grid: the words stored in column 1 under a fixed header row.
+TNeoStringGrid* NarrowGrid(int Rows) {
+  static std::map<int, TNeoStringGrid*> grids;
+  TNeoStringGrid*& g = grids[Rows];
+  if (g) return g;
+  g = NewGrid(2, Rows);
+  g->SetColWidths(1, 240);
+  g->SetCells(1, 0, u"Word");
+  for (Integer r = 1; r <= Rows; ++r) g->SetCells(1, r, String(Word(static_cast<unsigned>(r))));
+  Show(g);
+  return g;
+}
+
+void NarrowTo(TNeoStringGrid* G, const String& Text) {
+  G->NarrowDown(Text, 1);
+  Application->ProcessMessages();
+}
+
+void BM_NarrowKey(benchmark::State& State) {
+  const auto key = static_cast<std::size_t>(State.range(0));
+  const int rows = static_cast<int>(State.range(1));
+  TNeoStringGrid* g = NarrowGrid(rows);
+  Integer shown = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    for (std::size_t k = 0; k < key; ++k) NarrowTo(g, NarrowKeys[k]);
+    State.ResumeTiming();
+    NarrowTo(g, NarrowKeys[key]);
+    shown = g->GetRowCount() - g->GetFixedRows();
+    State.PauseTiming();
+    for (std::size_t k = key; k-- > 0;) NarrowTo(g, NarrowKeys[k]);
+    NarrowTo(g, String());
+    State.ResumeTiming();
+  }
+  State.counters["shown"] = shown;
+  Integer expected = 0;
+  const std::u16string typed(NarrowKeys[key]);
+  for (Integer r = 1; r <= rows; ++r) expected += Word(static_cast<unsigned>(r)).find(typed) != std::u16string::npos;
+  if (shown != expected) State.SkipWithError("narrowed to another number of rows");
+  if (g->GetRowCount() != rows + 1) State.SkipWithError("the rows did not all come back");
+}
+
+void BM_QtNarrowKey(benchmark::State& State) {
+  const auto key = static_cast<std::size_t>(State.range(0));
+  const int rows = static_cast<int>(State.range(1));
+  static std::map<int, std::unique_ptr<QStringListModel>> models;
+  std::unique_ptr<QStringListModel>& model = models[rows];
+  if (!model) {
+    QStringList words;
+    words.reserve(rows);
+    for (int r = 1; r <= rows; ++r) {
+      const std::u16string w = Word(static_cast<unsigned>(r));
+      words.append(QString::fromUtf16(w.data(), static_cast<int>(w.size())));
+    }
+    model = std::make_unique<QStringListModel>(words);
+  }
+  QSortFilterProxyModel proxy;
+  proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+  proxy.setSourceModel(model.get());
+  const auto narrow = [&](const char16_t* Text) {
+    proxy.setFilterFixedString(QString::fromUtf16(Text));
+    return proxy.rowCount();
+  };
+  int shown = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    for (std::size_t k = 0; k < key; ++k) narrow(NarrowKeys[k]);
+    State.ResumeTiming();
+    shown = narrow(NarrowKeys[key]);
+    State.PauseTiming();
+    narrow(u"");
+    State.ResumeTiming();
+  }
+  State.counters["shown"] = shown;
+  int expected = 0;
+  const std::u16string typed(NarrowKeys[key]);
+  for (int r = 1; r <= rows; ++r) expected += Word(static_cast<unsigned>(r)).find(typed) != std::u16string::npos;
+  if (shown != expected) State.SkipWithError("narrowed to another number of rows");
+}
+
+void TextArgs(benchmark::internal::Benchmark* B) {
+  for (int rows : RowCounts)
+    for (int t = 0; t < 3; ++t) B->Args({t, rows});
+}
+
+void KeyArgs(benchmark::internal::Benchmark* B) {
+  for (int rows : RowCounts)
+    for (int k = 0; k < 5; ++k) B->Args({k, rows});
+}
+
+}  // namespace
+
+BENCHMARK(BM_FooterKey)->Apply(TextArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MemmemLimit)->Apply(TextArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NarrowKey)->Apply(KeyArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QtNarrowKey)->Apply(KeyArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Five repetitions of each, interleaved at random, unless the command line says otherwise.
+int main(int argc, char** argv) {
+  return gridbench::RunWithQtRatios(argc, argv,
+                                    {{"BM_FooterKey", "BM_MemmemLimit", "FooterKey over the memmem limit"},
+                                     {"BM_NarrowKey", "BM_QtNarrowKey", "NarrowKey over Qt"}});
+}
