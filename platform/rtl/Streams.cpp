@@ -204,60 +204,6 @@ std::size_t PageRounded(Int64 Capacity) {
 // written to tens of megabytes then touches a few pages instead of thousands.
 void PreferHugePages(void* Memory, std::size_t Bytes) { ::madvise(Memory, Bytes, MADV_HUGEPAGE); }
 
-// The pages of the last large content freed on this thread, kept for the next one: a stream
-// filled again and again (one document written after another) takes pages already faulted in
-// instead of fresh ones, each faulted in and zeroed anew, as the heap keeps its own large blocks.
-// One content's pages at most, and none over MaxSpareBytes.
-constexpr std::size_t MaxSpareBytes = std::size_t{64} << 20;
-
-struct TSparePages {
-  void* Memory = nullptr;
-  std::size_t Bytes = 0;
-  void Release() {
-    if (Memory) ::munmap(Memory, Bytes);
-    Memory = nullptr;
-    Bytes = 0;
-  }
-  ~TSparePages() { Release(); }
-};
-
-thread_local TSparePages SparePages;
-
-// Pages for at least Bytes (a page multiple); Bytes becomes what was given.
-void* TakePages(std::size_t& Bytes) {
-  TSparePages& spare = SparePages;
-  if (spare.Memory) {
-    void* p = spare.Memory;
-    const std::size_t have = spare.Bytes;
-    spare.Memory = nullptr;
-    spare.Bytes = 0;
-    if (have >= Bytes) {
-      Bytes = have;
-      return p;
-    }
-    void* grown = ::mremap(p, have, Bytes, MREMAP_MAYMOVE);
-    if (grown != MAP_FAILED) {
-      PreferHugePages(grown, Bytes);
-      return grown;
-    }
-    ::munmap(p, have);
-  }
-  void* p = ::mmap(nullptr, Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) OutOfStreamMemory();
-  PreferHugePages(p, Bytes);
-  return p;
-}
-
-void GivePages(void* Memory, std::size_t Bytes) {
-  if (Bytes > MaxSpareBytes) {
-    ::munmap(Memory, Bytes);
-    return;
-  }
-  SparePages.Release();
-  SparePages.Memory = Memory;
-  SparePages.Bytes = Bytes;
-}
-
 }  // namespace
 
 TMemoryStream::~TMemoryStream() { SetCapacity(0); }
@@ -294,16 +240,18 @@ void TMemoryStream::SetCapacity(Int64 NewCapacity) {
   Byte* fresh = nullptr;
   Int64 freshCapacity = NewCapacity;
   if (toMapped) {
-    std::size_t bytes = PageRounded(NewCapacity);
-    fresh = static_cast<Byte*>(TakePages(bytes));
-    freshCapacity = static_cast<Int64>(bytes);
+    freshCapacity = static_cast<Int64>(PageRounded(NewCapacity));
+    void* p = ::mmap(nullptr, static_cast<std::size_t>(freshCapacity), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) OutOfStreamMemory();
+    fresh = static_cast<Byte*>(p);
+    PreferHugePages(p, static_cast<std::size_t>(freshCapacity));
   } else if (NewCapacity > 0) {
     fresh = static_cast<Byte*>(std::malloc(static_cast<std::size_t>(NewCapacity)));
     if (!fresh) OutOfStreamMemory();
   }
   const Int64 kept = std::min(FSize, NewCapacity);
   if (kept > 0) std::memcpy(fresh, FMemory, static_cast<std::size_t>(kept));
-  if (mapped) GivePages(FMemory, PageRounded(FCapacity));
+  if (mapped) ::munmap(FMemory, PageRounded(FCapacity));
   else std::free(FMemory);
   FMemory = fresh;
   FCapacity = freshCapacity;

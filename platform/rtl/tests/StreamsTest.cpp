@@ -1,7 +1,6 @@
 // Streams over memory, bytes, strings, files and resources.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -108,34 +107,6 @@ TEST(MemoryStream, LargeContentsKeepEveryByteAcrossGrowthAndShrinking) {
   stream.Clear();
   EXPECT_EQ(stream.GetSize(), 0);
   EXPECT_EQ(stream.GetCapacity(), 0);
-}
-
-// A large stream after another one freed on the same thread (whose pages it may take over) holds
-// its own bytes only: a gap written past its end and a size raised read as zero, not as the bytes
-// the freed stream left there.
-TEST(MemoryStream, ALargeStreamAfterAFreedOneShowsNoneOfItsBytes) {
-  for (Int64 before : {Int64{3'000'000}, Int64{1'500'000}, Int64{40'000'000}}) {
-    {
-      TMemoryStream old;
-      old.SetSize(before);
-      std::memset(old.GetMemory(), 0xAB, static_cast<std::size_t>(before));
-    }
-    TMemoryStream stream;
-    std::vector<Byte> chunk(1'200'000, 0x11);
-    stream.WriteBuffer(chunk.data(), static_cast<Int64>(chunk.size()));
-    stream.SetPosition(2'000'000);
-    const Byte one = 0x22;
-    stream.WriteBuffer(&one, 1);
-    stream.SetSize(2'600'000);
-    const auto* bytes = static_cast<const Byte*>(stream.GetMemory());
-    Int64 wrong = 0;
-    for (Int64 i = 0; i < stream.GetSize(); ++i) {
-      const Byte want = i < 1'200'000 ? 0x11 : i == 2'000'000 ? 0x22 : 0;
-      wrong += bytes[i] != want;
-    }
-    EXPECT_EQ(wrong, 0) << "after a stream of " << before << " bytes";
-    EXPECT_GE(stream.GetCapacity(), stream.GetSize());
-  }
 }
 
 TEST(MemoryStream, CopyFromZeroCopiesEverythingFromTheStart) {
