@@ -134,6 +134,8 @@ void TCustomNeoGridDropDown::ConfigureGrid() {
   grid->OnSelectCell = [this](TObject* Sender, Integer ACol, Integer ARow, bool& CanSelect) {
     GridSelectCell(Sender, ACol, ARow, CanSelect);
   };
+  // The style first: its preset would otherwise overwrite the dropdown's selection colours.
+  grid->SetComponentStyle(GetComponentStyle());
   grid->SetSelectionColor(GetSelectionColor());
   grid->SetSelectionColorTo(GetSelectionColorTo());
   grid->SetSelectionTextColor(FSelectionTextColor);
@@ -325,6 +327,13 @@ void TCustomNeoGridDropDown::Dispatch(TMessage& Message) {
   }
   // Enter takes the popup's row, unless the wheel scrolled to it.
   if (Message.WParam == VK_RETURN && FNeoColGrid && !FNeoColGrid->GetWheelRow()) FNeoColGrid->SetConfirmSelection(true);
+  // In the open popup Enter is the popup grid's: it chooses the row as a click does, and OnSelect
+  // fires; the edit's own Enter would only close the popup.
+  if (Message.WParam == VK_RETURN && !ShiftDown() && GetDroppedDown() && FNeoColGrid &&
+      FNeoColGrid->HandleAllocated()) {
+    SendMessage(FNeoColGrid->GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
+    return;
+  }
   inherited::Dispatch(Message);
   if (!GetEnabled() || AltDown()) return;
   const auto key = static_cast<Word>(Message.WParam);

@@ -365,7 +365,7 @@ struct TNeoStringGrid::TClipboardWork {
     readProps();
     Cols = props.FColCount;
     Rows = props.FRowCount;
-    const bool own = props.FID == static_cast<Integer>(reinterpret_cast<NativeInt>(G.GetHandle()));
+    const bool own = props.FID == static_cast<Int64>(reinterpret_cast<NativeInt>(G.GetHandle()));
     G.MarkPastedRows(own ? G.FClipTopLeft : TPoint{-1, -1},
                      GridRectOf(ACol, ARow, ACol + Cols - 1, ARow + Rows - 1), G.FClipLastOp);
     G.AfterCellFormatPaste();
