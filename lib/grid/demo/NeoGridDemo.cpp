@@ -137,6 +137,7 @@
 #include "platform/rtl/ComObj.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/ui/ImgList.h"
+#include "platform/ui/PngImage.h"
 #include "platform/rtl/ProgramOptions.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysInfo.h"
@@ -820,8 +821,10 @@ public:
       Images->Add(&glyph, nullptr);
       // The markup column's picture: the first glyph as a file the cells name by URL.
       if (PictureFile.empty()) {
-        PictureFile = (std::filesystem::temp_directory_path() / "neogrid-demo-picture.bmp").u16string();
-        glyph.SaveToFile(PictureFile);
+        PictureFile = (std::filesystem::temp_directory_path() / "neogrid-demo-picture.png").u16string();
+        TPngImage png;
+        png.Assign(&glyph);
+        png.SaveToFile(PictureFile);
       }
     }
     Grid = new TNeoStringGrid(this);

@@ -281,9 +281,21 @@ void TCustomNeoGridDropDown::GridClickSort(TObject*, Integer ACol) {
 // ---------------------------------------------------------------------------------------------
 // Keys of the open popup
 
+// Enter stays with the popup grid and chooses there; other keys but the moving ones go to the edit.
 void TCustomNeoGridDropDown::ControlKeyDown(Word& Key, TShiftState Shift) {
+  if (Key == VK_RETURN && !Shift.Contains(ssShift) && !GridEditing()) {
+    if (OnGridKeyDown) OnGridKeyDown(this, Key, Shift);
+    ChoosePopupRowByEnter();
+    Key = 0;
+    return;
+  }
   if (!(IsGridMoveKey(Key) && !Shift.Contains(ssAlt))) inherited::ControlKeyDown(Key, Shift);
   if (OnGridKeyDown) OnGridKeyDown(this, Key, Shift);
+}
+
+void TCustomNeoGridDropDown::ChoosePopupRowByEnter() {
+  if (!FNeoColGrid->GetWheelRow()) FNeoColGrid->SetConfirmSelection(true);
+  GridSelect(FNeoColGrid);
 }
 
 void TCustomNeoGridDropDown::ControlKeyUp(Word& Key, TShiftState Shift) {
@@ -325,15 +337,13 @@ void TCustomNeoGridDropDown::Dispatch(TMessage& Message) {
     EndGridCellEdit();
     return;
   }
-  // Enter takes the popup's row, unless the wheel scrolled to it.
-  if (Message.WParam == VK_RETURN && FNeoColGrid && !FNeoColGrid->GetWheelRow()) FNeoColGrid->SetConfirmSelection(true);
-  // In the open popup Enter is the popup grid's: it chooses the row as a click does, and OnSelect
-  // fires; the edit's own Enter would only close the popup.
-  if (Message.WParam == VK_RETURN && !ShiftDown() && GetDroppedDown() && FNeoColGrid &&
-      FNeoColGrid->HandleAllocated()) {
-    SendMessage(FNeoColGrid->GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
+  // In the open popup Enter chooses; the edit's own Enter would only close the popup.
+  if (Message.WParam == VK_RETURN && !ShiftDown() && GetDroppedDown() && FNeoColGrid) {
+    ChoosePopupRowByEnter();
     return;
   }
+  // Enter takes the popup's row, unless the wheel scrolled to it.
+  if (Message.WParam == VK_RETURN && FNeoColGrid && !FNeoColGrid->GetWheelRow()) FNeoColGrid->SetConfirmSelection(true);
   inherited::Dispatch(Message);
   if (!GetEnabled() || AltDown()) return;
   const auto key = static_cast<Word>(Message.WParam);

@@ -18,6 +18,9 @@ protected:
     G->SetColWidths(0, 30);
     G->SetCells(1, 1, u"Alpha\nBravo\nCharlie\nDelta");
     G->AddScrollBar(1, 1, true);
+    // The current cell elsewhere: the scrolled cell shows no selection.
+    G->SetCol(2);
+    G->SetRow(3);
     ShowGrid();
   }
   COLORREF Px(Integer X, Integer Y) { return Headless::ClientPixel(G->GetHandle(), X, Y); }

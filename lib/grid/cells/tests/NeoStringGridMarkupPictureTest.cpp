@@ -7,9 +7,12 @@
 
 #include "lib/grid/cells/NeoFooterPanel.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoGridUnits.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/render/PictureContainer.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Units.h"
+#include "platform/ui/PngImage.h"
 
 namespace markup_picture_test {
 
@@ -17,21 +20,29 @@ constexpr TColor PictureRed = TColor(0x1010E0);
 
 class MarkupPicture : public TGridTest<> {
 protected:
+  // The units decode the pictures (GDI+) as a program's start-up makes them.
   void SetUp() override {
     TGridTest::SetUp();
+    Units().Clear();
+    RegisterNeoGridUnits();
+    InitializeUnits();
     File = std::filesystem::temp_directory_path() /
-           ("neogrid-markup-picture-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".bmp");
+           ("neogrid-markup-picture-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".png");
     TBitmap picture;
     picture.SetPixelFormat(pf24bit);
     picture.SetSize(20, 14);
     picture.GetCanvas()->GetBrush()->SetColor(PictureRed);
     picture.GetCanvas()->FillRect(TRect{0, 0, 20, 14});
-    picture.SaveToFile(File.u16string());
+    TPngImage png;
+    png.Assign(&picture);
+    png.SaveToFile(File.u16string());
     MakeGrid({.Bounds = {0, 0, 360, 200}, .ColCount = 3, .RowCount = 5, .ColWidth = 110, .RowHeight = 26});
     G->SetBorderStyle(bsNone);
   }
   void TearDown() override {
     TGridTest::TearDown();
+    FinalizeUnits();
+    Units().Clear();
     std::filesystem::remove(File);
   }
   String Markup() const { return u"<IMG src=\"file://" + File.u16string() + u"\"> pic"; }
