@@ -83,24 +83,6 @@ TPaper CupsPaper(const std::string& AName) {
   return paper;
 }
 
-// How the queue turns a landscape page onto its paper: 270 degrees when it asks for reverse
-// landscape (its PPD's LandscapeOrientation Minus90), else 90.
-Integer CupsLandscapeAngle(const std::string& AName) {
-  char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
-                   AName.c_str());
-  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-               "landscape-orientation-requested-preferred");
-  ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-  if (!response) return 90;
-  ipp_attribute_t* preferred = ippFindAttribute(response, "landscape-orientation-requested-preferred", IPP_TAG_ENUM);
-  const bool reverse = preferred && ippGetInteger(preferred, 0) == IPP_ORIENT_REVERSE_LANDSCAPE;
-  ippDelete(response);
-  return reverse ? 270 : 90;
-}
-
 // The paper a printer prints on: A4 for the built-in printer.
 TPaper PaperOf(const String& ADevice) {
   return ADevice == PdfFilePrinterName ? A4 : CupsPaper(UTF8Encode(ADevice));
@@ -331,9 +313,6 @@ TPrinter* SetPrinter(TPrinter* NewPrinter) {
 }
 
 Integer DeviceCapabilities(const String& ADevice, const String&, Word ACapability, void*) {
-  if (ACapability != DC_ORIENTATION) return -1;
-  if (ADevice == PdfFilePrinterName) return 90;
-  const std::string queue = UTF8Encode(ADevice);
-  if (!TCupsDest(queue).Dest) return -1;
-  return CupsLandscapeAngle(queue);
+  if (ADevice != PdfFilePrinterName && !TCupsDest(UTF8Encode(ADevice)).Dest) return -1;
+  return ACapability == DC_ORIENTATION ? 90 : -1;
 }

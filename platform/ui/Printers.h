@@ -93,8 +93,7 @@ TPrinter* Printer();
 // Replaces the application's printer (nullptr: a new one on next use); returns the old one.
 TPrinter* SetPrinter(TPrinter* NewPrinter);
 
-// Capabilities of a printer by name: DC_ORIENTATION answers how many degrees counter-clockwise a
-// landscape page turns onto the paper: 90 for the built-in printer and for CUPS queues, 270 for a
-// queue that prefers reverse landscape; -1 for an unknown printer or capability.
+// Capabilities of a printer by name: DC_ORIENTATION answers 90 (landscape pages turn counter-
+// clockwise); -1 for an unknown printer or capability.
 constexpr Word DC_ORIENTATION = 17;
 Integer DeviceCapabilities(const String& ADevice, const String& APort, Word ACapability, void* AOutput = nullptr);

@@ -490,21 +490,6 @@ int CompletedJob(const std::string& AQueue) {
   return 0;
 }
 
-// A queue whose PPD turns landscape pages clockwise answers 270 degrees, the others 90.
-TEST_F(PrinterTest, LandscapeAngleIsTheQueuesOwn) {
-  if (!fs::exists(TPrivateCups::Daemon()) || !fs::exists(TPrivateCups::RawFilter()) || !HaveTool("lpadmin"))
-    GTEST_SKIP() << "cupsd is not installed";
-  TPrivateCups cups(Dir + "/cups");
-  ASSERT_TRUE(cups.Running()) << cups.ErrorLog();
-  ASSERT_TRUE(cups.AddFileQueue("plus", Dir + "/cups/out/plus.pdf", "A4", true, "Plus90")) << cups.ErrorLog();
-  ASSERT_TRUE(cups.AddFileQueue("minus", Dir + "/cups/out/minus.pdf", "A4", false, "Minus90")) << cups.ErrorLog();
-  PointCupsAt(cups.Socket);
-  EXPECT_EQ(DeviceCapabilities(u"plus", u"", DC_ORIENTATION), 90);
-  EXPECT_EQ(DeviceCapabilities(u"minus", u"", DC_ORIENTATION), 270);
-  EXPECT_EQ(DeviceCapabilities(PdfFilePrinterName, u"", DC_ORIENTATION), 90);
-  EXPECT_EQ(DeviceCapabilities(u"minus", u"", 99), -1) << "another capability";
-}
-
 TEST_F(PrinterTest, JobSpoolsThroughCupsAsTheSamePdf) {
   if (!fs::exists(TPrivateCups::Daemon()) || !fs::exists(TPrivateCups::RawFilter()) || !HaveTool("lpadmin"))
     GTEST_SKIP() << "cupsd is not installed";
