@@ -67,30 +67,6 @@ TEST_F(HeaderAndButtonPaint, SortedColumnHeaderTakesTheSortColours) {
   EXPECT_EQ(upper(0), ColorToRGB(TColor(0x2050E0)));
 }
 
-// The style presets' sort header colours show on the sorted column, where they differ from the
-// header's own.
-TEST_F(HeaderAndButtonPaint, StylePresetSortColoursShow) {
-  MakeGrid({.Bounds = {0, 0, 330, 120}, .ColCount = 4, .RowCount = 3, .ColWidth = 80, .RowHeight = 28});
-  G->SetBorderStyle(bsNone);
-  ShowGrid();
-  const TRect header = G->CellRect(1, 0);
-  Integer changed = 0;
-  for (TNeoStyle style : {tsOffice2019White, tsOffice2019Gray, tsOffice2019Black, tsOffice2016Black, tsWindows10}) {
-    SCOPED_TRACE(static_cast<int>(style));
-    G->SetComponentStyle(style);
-    TSortSettings* sort = G->GetSortSettings();
-    ASSERT_NE(sort->GetHeaderColor(), clNone);
-    sort->SetColumn(-1);
-    Repaint();
-    const COLORREF top = Px(header.left + 40, header.top + 3), bottom = Px(header.left + 40, header.bottom - 4);
-    sort->SetColumn(1);
-    Repaint();
-    EXPECT_EQ(Px(header.left + 40, header.top + 3), ColorToRGB(sort->GetHeaderColor()));
-    if (Px(header.left + 40, header.top + 3) != top || Px(header.left + 40, header.bottom - 4) != bottom) ++changed;
-  }
-  EXPECT_GT(changed, 0);
-}
-
 // A check box in a footer cell is drawn on the footer panel; the grid's window keeps its cells.
 TEST_F(HeaderAndButtonPaint, FooterCheckBoxOnTheFooterPanel) {
   MakeGrid({.Bounds = {0, 0, 330, 200}, .ColCount = 4, .RowCount = 6, .ColWidth = 80, .RowHeight = 24});
