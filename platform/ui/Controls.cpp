@@ -306,6 +306,12 @@ void TControl::SetParentFont(bool Value) {
   if (Value && FParent) Perform(CM_PARENTFONTCHANGED, 0, 0);
 }
 
+void TControl::SetStyleElements(TStyleElements Value) {
+  if (FStyleElements == Value) return;
+  FStyleElements = Value;
+  Invalidate();
+}
+
 void TControl::SetColor(TColor Value) {
   if (FColor == Value) {
     FParentColor = false;

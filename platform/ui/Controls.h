@@ -74,6 +74,10 @@ enum TControlStateItem {
   csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking, csDesignerHide, csRecreating, csAligning
 };
 using TControlState = TSet<TControlStateItem>;
+// What a custom application style paints of a control: its font colours, its client area, its
+// border. A control without an element draws that part in its own colours.
+enum TStyleElement { seFont, seClient, seBorder };
+using TStyleElements = TSet<TStyleElement>;
 
 using TCaption = String;
 using TCursor = SmallInt;
@@ -172,6 +176,9 @@ public:
   void SetColor(TColor Value);
   bool GetParentColor() const { return FParentColor; }
   void SetParentColor(bool Value);
+  // Every element by default; a change repaints the control.
+  TStyleElements GetStyleElements() const { return FStyleElements; }
+  virtual void SetStyleElements(TStyleElements Value);
 
   // The window text: Caption and Text are the same text (WM_GETTEXT / WM_SETTEXT).
   String GetText();
@@ -325,6 +332,7 @@ protected:
   bool FEnabled = true;
   bool FParentFont = true;
   bool FParentColor = false;
+  TStyleElements FStyleElements{seFont, seClient, seBorder};
   bool FParentShowHint = true;
   bool FShowHint = false;
   bool FAutoSize = false;

@@ -208,6 +208,8 @@ Integer TFooterPanel::PaintCustomPreview() {
   p.AImages = FGrid->GetGridImages();
   p.AURLColor = FGrid->GetURLColor();
   p.APictureContainer = FGrid->GetPictureContainer();
+  p.APictureCache = FGrid->GetImageCache();
+  p.AWordWrap = !FGrid->GetEnhTextSize();
   p.AWinHandle = HandleAllocated() ? GetHandle() : nullptr;
   p.ARightToLeft = FGrid->GetBiDiMode();
   DrawHtmlText(p);

@@ -124,6 +124,6 @@ void TNeoStringGrid::RemoveExpand(Integer ACol, Integer ARow) { RemoveCellGraphi
 
 TRect TNeoStringGrid::GetExpandGlyphRect(Integer ACol, Integer ARow) {
   if (!HasExpand(ACol, ARow)) return TRect{};
-  TRect cell = CellRect(ACol, ARow);
+  const TRect cell = CellRect(RealToDisplCol(ACol), ARow);
   return TRect{cell.right - 13, cell.top + 2, cell.right - 2, cell.top + 13};
 }

@@ -61,3 +61,9 @@ bool TNeoStringGrid::GetCellScrollBar(Integer ACol, Integer ARow, Integer& Range
   Position = g ? g->GetCellIndex() : 0;
   return g != nullptr;
 }
+
+void TNeoStringGrid::CellTextChanged(Integer ACol, Integer ARow) {
+  if (!HasAutoRangeScrollBar(ACol, ARow)) return;
+  const TSize text = GetCellTextSize(ACol, ARow, true, true);
+  SetScrollProp(ACol, ARow, TScrollProp{GetRowHeights(ARow), text.cy});
+}

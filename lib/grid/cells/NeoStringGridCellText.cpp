@@ -104,9 +104,11 @@ void TNeoStringGrid::MeasureCellText(Integer ACol, Integer RCol, Integer ARow, b
                                      TPoint& Size) {
   Size = TPoint{0, 0};
   TCanvas* canvas = GetCanvas();
-  // 1, 2. The grid's inplace editors hold the cell's formatted text while they edit.
+  // 1, 2. While the cell is edited its text is what the normal inplace editor holds, so that a
+  // row growing as one types fits what is typed.
   const bool editing = EditorOpen() && ACol == GetCol() && ARow == GetRow();
-  String text = GetFormattedCell(RCol, ARow);
+  TInplaceEdit* editor = editing ? GetNormalEdit() : nullptr;
+  String text = editor ? editor->GetText() : GetFormattedCell(RCol, ARow);
   const Integer kind = DetectCellTextKind(text, FEnableHTML);
 
   // 3. Font.
@@ -151,6 +153,9 @@ void TNeoStringGrid::MeasureCellText(Integer ACol, Integer RCol, Integer ARow, b
     p.ACheckHeight = true;
     p.AURLColor = FURLColor;
     p.APictureContainer = FPictureContainer;
+    p.APictureCache = GetImageCache();
+    // Cut texts (EnhTextSize) measure as the engine lays them out cut: on their lines unwrapped.
+    p.AWordWrap = !FEnhTextSize;
     p.AWinHandle = HandleAllocated() ? GetHandle() : nullptr;
     p.ARightToLeft = GetBiDiMode();
     DrawHtmlText(p);

@@ -1,9 +1,17 @@
 #pragma once
 // Walks over rectangles of cells and reads of cell graphics shared by the cell operations of this
 // folder.
+#include "lib/base/NeoStyleIF.h"
 #include "lib/grid/cells/NeoCellGraphic.h"
+#include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/ImgList.h"
+
+// The button face colours of the tones, by state: normal, hot, down, disabled.
+TButtonLook TonesButtonLook(const TColorTones& Tones);
+// How the grid's cell buttons draw (TButtonPaintMode): in the tones' colours when the grid is flat
+// and the tones have a background, else flat, themed or classic.
+Integer CellButtonPaintMode(bool FlatButton, bool FlatGrid, const TColorTones& Tones);
 
 // Action(column, row) for every cell of R: rows outer, columns inner; nothing when Right < Left.
 template <class F>

@@ -135,7 +135,7 @@ bool IsBitmapLook(TGridControlStyle Look) { return Look == csWinXP || Look == cs
 // Check boxes
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::DrawCheckBox(TRect Rect, bool Checked, bool Enabled, bool Grayed, TGridControlStyle Style,
-                                  bool IsTriState, TCheckBoxState TriState) {
+                                  bool IsTriState, TCheckBoxState TriState, TCanvas* Canvas) {
   if (Rect.right <= Rect.left || Rect.bottom <= Rect.top) return;
   TControlLook* look = GetControlLook();
   const bool enabledLook = look->GetNoDisabledCheckRadioLook() || look->GetCheckAlwaysActive() || Enabled;
@@ -147,8 +147,10 @@ void TNeoStringGrid::DrawCheckBox(TRect Rect, bool Checked, bool Enabled, bool G
   if (MirrorsCells()) {
     const Integer width = GetClientWidth();
     Rect = TRect{width - Rect.right, Rect.top, width - Rect.left, Rect.bottom};
+  } else if (UseRightToLeftAlignment()) {
+    InflateRect(&Rect, FXYOffset.x, 0);
   }
-  TCanvas* canvas = GetCanvas();
+  TCanvas* canvas = Canvas ? Canvas : GetCanvas();
   switch (Style) {
     case csWinXP:
     case csNeo:

@@ -18,15 +18,19 @@
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
 
-namespace {
-
-// The button face colours of the tones, by state: normal, hot, down, disabled.
 TButtonLook TonesButtonLook(const TColorTones& Tones) {
   TButtonLook look;
   const TColorTone* tones[4] = {&Tones.Background, &Tones.Hover, &Tones.Selected, &Tones.Disabled};
   for (Integer i = 0; i < 4; ++i) look.States[i] = TButtonLookColors{tones[i]->BrushColor, tones[i]->BorderColor};
   return look;
 }
+
+Integer CellButtonPaintMode(bool FlatButton, bool FlatGrid, const TColorTones& Tones) {
+  if (FlatGrid && Tones.Background.BrushColor != clNone) return bpmCustom;
+  return FlatButton ? bpmFlat : ThemeActive() ? bpmThemed : bpmClassic;
+}
+
+namespace {
 
 // The button's offset in its cell as it is packed: each part within 0 .. 65535.
 Double PackedOffset(Integer X, Integer Y) {
@@ -61,8 +65,7 @@ void TNeoStringGrid::PaintContentButton(TCellPaintContext& C, TCellGraphic* G, c
 
   bool editable = true;
   if (!look->GetNoDisabledButtonLook()) CanEditCell(C.RealCol, C.Row, editable);
-  Integer mode = look->GetFlatButton() ? bpmFlat : ThemeActive() ? bpmThemed : bpmClassic;
-  if (GetFlat() && FColorTones.Background.BrushColor != clNone) mode = bpmCustom;
+  const Integer mode = CellButtonPaintMode(look->GetFlatButton(), GetFlat(), FColorTones);
   Integer state = G->GetCellBoolean() ? 2 : GetHoverButton() == TPoint{C.RealCol, C.Row} ? 1 : 0;
   if (!editable && kind != ctExpand) state = 3;
 

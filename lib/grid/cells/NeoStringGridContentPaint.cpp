@@ -285,17 +285,17 @@ void TNeoStringGrid::PaintContentCheck(TCellPaintContext& C, TCellGraphic* G, co
   switch (kind) {
     case ctCheckBox:
     case ctRowCheckBox:
-      DrawCheckBox(IR, G->GetCellBoolean(), editable, G->GetCellAngle() > 0, style, false, cbUnchecked);
+      DrawCheckBox(IR, G->GetCellBoolean(), editable, G->GetCellAngle() > 0, style, false, cbUnchecked, C.Canvas);
       return;
     case ctDataCheckBox:
     case ctVirtCheckBox: {
       String checkTrue;
       DoGetCheckTrue(C.RealCol, C.Row, checkTrue);
-      DrawCheckBox(IR, GetCellEx(C.RealCol, C.Row) == checkTrue, editable, false, style, false, cbUnchecked);
+      DrawCheckBox(IR, GetCellEx(C.RealCol, C.Row) == checkTrue, editable, false, style, false, cbUnchecked, C.Canvas);
       return;
     }
     case ctTriStateCheckBox:
-      DrawCheckBox(IR, false, editable, G->GetCellAngle() > 0, style, true, G->GetCellCheckBoxState());
+      DrawCheckBox(IR, false, editable, G->GetCellAngle() > 0, style, true, G->GetCellCheckBoxState(), C.Canvas);
       return;
     case ctRadioButton: {
       IR.left += FXYOffset.x;

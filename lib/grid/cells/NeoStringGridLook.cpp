@@ -74,6 +74,7 @@ void TNeoStringGrid::SetLook(TGridLook Value) {
     case glCustom: break;
     default: {
       if (loading) break;
+      if (!GetComponentState().Contains(csDesigning)) SetEditorsStyle(tsWindowsXP);
       SetSelectionStyle(ssDefault);
       TColor from = 0xFFFFFF, to = clBtnFace;
       if (IsPlainLook(Value)) {

@@ -42,7 +42,7 @@ void FrameLine(HDC DC, TColor Color, const std::vector<POINT>& Points) {
 
 void TNeoStringGrid::PaintBorder() {
   if (!HandleAllocated() || !LookHasBorder(FLook)) return;
-  if (IsCustomVclStyleActive(StyleServices(), FDesignTime)) return;
+  if (IsCustomVclStyleActive(StyleServices(), FDesignTime) || !GetStyleElements().Contains(seClient)) return;
   if (GetBorderStyle() == bsNone || FBorderColor == clNone) return;
   if (GetFlat() && FLook != glCustom) return;
   HDC dc = GetWindowDC(GetHandle());

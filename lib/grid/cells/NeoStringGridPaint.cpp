@@ -10,7 +10,9 @@
 #include "lib/grid/cells/NeoStringGridCellsInternal.h"
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/data/NeoCellNode.h"
+#include "lib/grid/editing/NeoGridEditBtnEditor.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "lib/render/PictureContainer.h"
 #include "platform/rtl/Math.h"
@@ -65,7 +67,8 @@ bool IsBackgroundGraphic(const TCellGraphic* Graphic) {
 // The control
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::Paint() {
-  FStyleBackground = FUseStyleServices && IsCustomVclStyleActive(StyleServices(), false);
+  FStyleBackground = FUseStyleServices && IsCustomVclStyleActive(StyleServices(), false) &&
+                     GetStyleElements().Contains(seClient);
   TCanvas* canvas = GetCanvas();
   canvas->GetPen()->SetStyle(psSolid);
   canvas->GetBrush()->SetStyle(bsSolid);
@@ -102,6 +105,7 @@ void TNeoStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, T
                        ? DisplToRealRow(ARow)
                        : ARow;
   if (ARow == FFilterDropDownRow) c.HasFilterGlyph = BuildFilterList(c.RealCol, true, false);
+  PaintCellScrollBar(c);
 
   c.WordWrap = TBaseGrid::GetWordWrap();
   GetVisualProperties(ACol, ARow, c.State, false, false, true, brush, c.ColorTo, c.MirrorColor, c.MirrorColorTo, font,
@@ -173,9 +177,23 @@ void TNeoStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, T
   PaintDesignColumnNumber(c);
 }
 
-// Steps 11, 12: under a custom style, fixed cells and shown selections take the style's grid
-// element (unless the cell has its own colour), and a hidden selection is filled flat in the
-// brush colour. The control has no style-element set: the client is always styled.
+void TNeoStringGrid::PaintCellScrollBar(TCellPaintContext& C) {
+  TScrollBar* bar = FPaintScrollBar;
+  if (!bar || !HasScrollBar(C.RealCol, C.Row)) return;
+  const TScrollProp prop = GetScrollProp(C.RealCol, C.Row);
+  if (prop.Range <= 0 || prop.PageSize >= prop.Range) return;
+  bar->SetPageSize(prop.PageSize);
+  bar->SetParams(GetScrollPosition(C.RealCol, C.Row), 0, prop.Range);
+  C.ScrollPosition = bar->GetPosition();
+  bar->SetHeight(C.CellRect.bottom - C.CellRect.top);
+  C.CellRect.right -= bar->GetWidth();
+  if (!bar->HandleAllocated() && bar->GetParent() && bar->GetParent()->HandleAllocated()) bar->HandleNeeded();
+  if (bar->HandleAllocated()) bar->PaintTo(C.Canvas->GetHandle(), C.CellRect.right, C.CellRect.top);
+}
+
+// Steps 11, 12: under a custom style that paints the client (seClient), fixed cells and shown
+// selections take the style's grid element (unless the cell has its own colour), and a hidden
+// selection is filled flat in the brush colour.
 void TNeoStringGrid::PaintStyledBackground(TCellPaintContext& C) {
   if (!IsCustomVclStyleActive(StyleServices(), false)) return;
   TCanvas* canvas = C.Canvas;
@@ -184,7 +202,7 @@ void TNeoStringGrid::PaintStyledBackground(TCellPaintContext& C) {
   const bool shown = selected && IsSelectionShown();
   const bool ownColor = !selected && HasCellProperties(C.RealCol, C.Row) &&
                         GetCellProperties(C.RealCol, C.Row)->GetBrushColor() != clNone;
-  if (FUseStyleServices && !ownColor && (C.IsFixedCell || shown)) {
+  if (GetStyleElements().Contains(seClient) && FUseStyleServices && !ownColor && (C.IsFixedCell || shown)) {
     const TRect element = C.IsFixedCell ? TRect{r.left, r.top, r.right + 1, r.bottom + 2}
                                         : TRect{r.left - 1, r.top - 1, r.right, r.bottom};
     {
@@ -254,7 +272,12 @@ void TNeoStringGrid::PaintFixedCellFace(TCellPaintContext& C) {
     r.right -= 1;
     r.bottom -= 1;
   }
-  if (!GetFlat())
+  TSortSettings* sort = GetSortSettings();
+  if (sort->GetColumn() != -1 && sort->GetHeaderColor() != clNone && sort->GetColumn() == col && row >= 0 &&
+      row < GetFixedRows() && (col >= GetFixedCols() || sort->GetFixedCols()))
+    PaintFace(canvas, r, TFaceColors{sort->GetHeaderColor(), sort->GetHeaderColorTo(), sort->GetHeaderMirrorColor(),
+                                     sort->GetHeaderMirrorColorTo(), clNone});
+  else if (!GetFlat())
     PaintFacedRect(canvas, r, canvas->GetBrush()->GetColor(), true, false, border, false, C.MirrorColor,
                    C.MirrorColorTo, C.ColorTo);
 }
@@ -309,14 +332,14 @@ void TNeoStringGrid::PaintAlwaysVisibleButtons(TCellPaintContext& C) {
   TControlLook* look = GetControlLook();
   const bool dropDowns = look->GetDropDownAlwaysVisible(), spins = look->GetSpinButtonsAlwaysVisible();
   if (C.IsFixedCell || (!dropDowns && !spins)) return;
-  const Integer mode = look->GetFlatButton() ? bpmFlat : ThemeActive() ? bpmThemed : bpmClassic;
+  const Integer mode = CellButtonPaintMode(look->GetFlatButton(), GetFlat(), FColorTones);
   const Integer column = RealColIndex(C.DisplayCol);
   bool canEdit = true;
   CanEditCell(column, C.Row, canEdit);
   const Integer state = canEdit ? 0 : 3;
   TEditorType kind = FDefaultEditor;
   DoGetEditorType(column, C.Row, kind);
-  const TButtonLook colors;
+  const TButtonLook colors = TonesButtonLook(FColorTones);
   TRect& r = C.CellRect;
   const Integer width = look->GetDropDownButtonWidth();
   if (dropDowns && DoHasComboBox(column, C.Row, kind)) {
@@ -325,7 +348,8 @@ void TNeoStringGrid::PaintAlwaysVisibleButtons(TCellPaintContext& C) {
     r.right -= static_cast<Integer>(Round(width * FDPIScale));
   }
   if (dropDowns && DoHasEditBtn(column, C.Row, kind)) {
-    PaintThemedButton(C.Canvas, this, TRect{r.right - width - 3, r.top - 1, r.right - 1, r.bottom - 1}, u"...",
+    const String caption = FEditBtn ? FEditBtn->GetButtonCaption() : String(u"...");
+    PaintThemedButton(C.Canvas, this, TRect{r.right - width - 3, r.top - 1, r.right - 1, r.bottom - 1}, caption,
                       look->GetButtonPrefix(), colors, state, mode);
     r.right -= width;
   }

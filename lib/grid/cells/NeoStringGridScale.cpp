@@ -23,22 +23,29 @@ template <class TSet> void TakeStyleColor(TCustomStyleServices* Style, TThemedGr
 
 }  // namespace
 
-// The grid publishes no StyleElements: every element (client and font) follows the style while
-// UseStyleServices is on.
+// While UseStyleServices is on the client (seClient) takes the style's colours, and the selected
+// text its text colour with seFont; a client taken out of the style gets the grid's own colours.
 void TNeoStringGrid::AdaptStyleServicesColors(bool Reset) {
+  const bool saved = FUsePlatformStyles;
   FUsePlatformStyles = false;
   FUseScrollStyles = false;
-  bool styleOn = FUseStyleServices;
+  const TStyleElements elements = GetStyleElements();
+  const bool styleOn = FUseStyleServices && elements.Contains(seClient);
   TCustomStyleServices* style = StyleServices();
-  if (styleOn && IsCustomVclStyleActive(style, GetComponentState().Contains(csDesigning))) {
-    FUsePlatformStyles = true;
+  if (FUseStyleServices && IsCustomVclStyleActive(style, GetComponentState().Contains(csDesigning))) {
+    FUsePlatformStyles = styleOn;
     FUseScrollStyles = true;
+    if (!styleOn) {
+      if (saved) RestoreOwnColors();
+      return;
+    }
     TakeStyleColor(style, tgCellNormal, ecFillColor, [this](TColor C) { SetColor(C); });
     TakeStyleColor(style, tgCellNormal, ecBorderColor, [this](TColor C) { SetGridLineColor(C); });
     TakeStyleColor(style, tgFixedCellNormal, ecBorderColor, [this](TColor C) { SetGridFixedLineColor(C); });
     SetOptions(GetOptions() - goFixedVertLine - goFixedHorzLine);
     TakeStyleColor(style, tgCellNormal, ecTextColor, [this](TColor C) { GetFont()->SetColor(C); });
-    TakeStyleColor(style, tgCellSelected, ecTextColor, [this](TColor C) { SetSelectionTextColor(C); });
+    if (elements.Contains(seFont))
+      TakeStyleColor(style, tgCellSelected, ecTextColor, [this](TColor C) { SetSelectionTextColor(C); });
     TakeStyleColor(style, tgFixedCellNormal, ecTextColor, [this](TColor C) { FFixedFont->SetColor(C); });
     TakeStyleColor(style, tgFixedCellNormal, ecFillColor, [this](TColor C) {
       FSearchFooter->SetColor(C);
@@ -57,6 +64,11 @@ void TNeoStringGrid::AdaptStyleServicesColors(bool Reset) {
     return;
   }
   if (Reset) RestoreOwnColors();
+}
+
+void TNeoStringGrid::SetStyleElements(TStyleElements Value) {
+  TBaseGrid::SetStyleElements(Value);
+  AdaptStyleServicesColors(true);
 }
 
 void TNeoStringGrid::RestoreOwnColors() {

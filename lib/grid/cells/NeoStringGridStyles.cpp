@@ -8,6 +8,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridGlyphs.h"
 #include "lib/grid/core/NeoSortSettings.h"
+#include "lib/grid/editing/NeoGridDropDownEditors.h"
 
 namespace {
 
@@ -447,13 +448,20 @@ void ForEachDropDownEditor(TComponent* Grid, F Body) {
 }  // namespace
 
 void TNeoStringGrid::SetComponentStyleAndAppColor(TNeoStyle AStyle, TColor AppColor) {
-  ForEachDropDownEditor(this, [AStyle](TNeoCustomDropDown* Editor) { Editor->SetComponentStyle(AStyle); });
   FUIStyle = AStyle;
   if (AStyle == tsCustom) return;
   SetStyleAndAppColor(static_cast<TNeoGridStyle>(AStyle), AppColor);
+  if (!GetComponentState().Contains(csDesigning)) SetEditorsStyle(AStyle);
   if (FScrollType == ssMetro) SetScrollType(ssNormal);
   if (HandleAllocated()) StyleChangedHook();
   FUIStyle = AStyle;
+}
+
+void TNeoStringGrid::SetEditorsStyle(TNeoStyle AStyle) {
+  const std::array<TNeoCustomDropDown*, 7> editors{FEditColorPicker, FEditImagePicker, FEditGridPicker,
+                                                   FEditDetailPicker, FEditTimePicker, FEditCalculator, FEditMemo};
+  for (TNeoCustomDropDown* editor : editors)
+    if (editor) editor->SetComponentStyle(AStyle);
 }
 
 void TNeoStringGrid::ApplyOfficeTheme() {

@@ -207,6 +207,9 @@ void TNeoStringGrid::PaintMarkupText(TCellPaintContext& C, const String& Text, T
   p.AHoverOnly = FURLUnderlineOnHover;
   p.ABlink = !FEnableBlink || FGridBlink;
   p.APictureContainer = FPictureContainer;
+  p.APictureCache = GetImageCache();
+  p.ADown = FCtrlDown;
+  p.ADownID = FCtrlDownId;
   p.AWinHandle = HandleAllocated() ? GetHandle() : nullptr;
   p.ARightToLeft = GetBiDiMode();
   DrawHtmlText(p);

@@ -12,6 +12,7 @@
 #include "lib/grid/data/NeoSearchPanel.h"
 #include "lib/grid/io/NeoGridOleDrop.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
+#include "lib/render/PictureContainer.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Threads.h"
@@ -92,6 +93,7 @@ void TNeoStringGrid::CreateOptionGroups() {
   FMouseActions->OnInvalidate = invalidate;
   FMouseActions->OnIsDesigning = [this](TObject*) { return GetComponentState().Contains(csDesigning); };
   FSyncGrid = std::make_unique<TSyncGrid>(this);
+  FImageCache = std::make_unique<THTMLPictureCache>();
   FOfficeHint = std::make_unique<TNeoHintInfo>();
 
   FFixedFont = std::make_unique<TFont>();

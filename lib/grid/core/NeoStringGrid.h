@@ -174,6 +174,7 @@ class TNeoHintInfo;
 class TScrollControl;
 class TRichEdit;
 class TSearchPanel;
+class THTMLPictureCache;
 
 // The kind of the one graphic a cell may carry (ordinals are stored: never reorder).
 enum TCellType {
@@ -344,6 +345,18 @@ using TPrintGetPageNumEvent =
 using TDateTimeChangeEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, TDateTime ADateTime)>;
 using TCellBalloonEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, String& ATitle,
                                              String& AText, TBalloonIcon& AIcon)>;
+// Nodes: the query before a node expands or contracts, and the notice after it (display and real row).
+using TNodeAllowEvent = std::function<void(TObject* Sender, Integer ARow, Integer ARowReal, bool& Allow)>;
+using TNodeClickEvent = std::function<void(TObject* Sender, Integer ARow, Integer ARowReal)>;
+// Filtering: the filter list of a column about to show and closed, the filter edit row's cells.
+using TFilterShowEvent = TColBoolEvent;
+using TFilterCloseEvent = TColEvent;
+using TShowFilterEditEvent = std::function<void(TObject* Sender, Integer ACol, Integer AIndex, bool& DoShow)>;
+using THasFilterEditEvent = TColBoolEvent;
+using TEditChangeEvent = TColRowTextEvent;
+// The search footer: the text searched for, and the end of a search.
+using TSearchFooterSearchEvent = TTextEvent;
+using TSearchFooterSearchEndEvent = TBoolEvent;
 struct NMTTDISPINFOW;
 
 // The grid's validator of edited values (besides OnCellValidate): it may change Value and refuse it
@@ -1187,6 +1200,9 @@ public:
   // columns' lines, the node tree's lines, the focus rectangle and the design-time column number.
   void PaintStyledBackground(TCellPaintContext& C);
   void PaintFixedCellFace(TCellPaintContext& C);
+  // The cell's scroll bar, when its page is smaller than its range: painted by the paint-time bar
+  // inside the cell's right edge, which moves in by its width; the text moves up by its position.
+  void PaintCellScrollBar(TCellPaintContext& C);
   Integer PaintRowIndicator(TCellPaintContext& C);
   void PaintListViewHeader(TCellPaintContext& C, bool Ctl3D);
   void PaintAlwaysVisibleButtons(TCellPaintContext& C);
@@ -1263,13 +1279,16 @@ public:
   // The pictures markup text names (not owned; forgotten when the container goes).
   class TPictureContainer* GetPictureContainer() const { return FPictureContainer; }
   void SetPictureContainer(TPictureContainer* Value);
+  // The pictures markup text loads by URL ("file://", "http://"), kept for the grid's life.
+  THTMLPictureCache* GetImageCache() const { return FImageCache.get(); }
 
   // ===== check boxes and radio groups in the control looks (cells/NeoStringGridCheckDraw.cpp) =====
-  // One check box on the grid's canvas in Style (csTheme drawn as csClassic on an unthemed
-  // system). With IsTriState, TriState decides the checked and grayed states; in right-to-left
-  // mode Rect is mirrored within the client width.
+  // One check box on Canvas (nullptr: the grid's canvas) in Style (csTheme drawn as csClassic on
+  // an unthemed system). With IsTriState, TriState decides the checked and grayed states; in
+  // right-to-left mode Rect is mirrored within the client width, or, while the footer panel
+  // paints its cells unmirrored, widened by XYOffset.X at both sides.
   virtual void DrawCheckBox(TRect Rect, bool Checked, bool Enabled, bool Grayed, TGridControlStyle Style,
-                            bool IsTriState, TCheckBoxState TriState);
+                            bool IsTriState, TCheckBoxState TriState, TCanvas* Canvas = nullptr);
   // Count radio buttons in a row (Horizontal) or a column (upwards with Upward) with the captions
   // of Captions (nullptr: none), the item ItemIndex on (-1: the item whose caption is the text of
   // cell (Col, Row)); Scale multiplies the classic button size (1 on screen). Nothing for Count <= 0.
@@ -1572,7 +1591,7 @@ private:
   struct TCellStreamBlock {
     Integer Cols = 0;
     Integer Rows = 0;
-    Integer ID = 0;
+    Int64 ID = 0;
     String RowHeights;
   };
   // The block of the stream that starts at Stream's position 0, to be placed at At. EReadError,
@@ -2135,6 +2154,9 @@ public:
   // The styler's entry points: UIStyle, then the preset (none for tsCustom).
   void SetComponentStyleAndAppColor(TNeoStyle AStyle, TColor AppColor) override;
   void SetComponentStyle(TNeoStyle AStyle) override { SetComponentStyleAndAppColor(AStyle, clNone); }
+  // AStyle to the drop-down editors made so far: the colour, image, grid, detail and time pickers,
+  // the calculator and the memo (the track bar and the grid dropdown keep theirs).
+  void SetEditorsStyle(TNeoStyle AStyle);
   TNeoStyle GetUIStyle() const { return FUIStyle; }
   void SetUIStyle(TNeoStyle Value) { SetComponentStyle(Value); }
   // The flat look of the tones: classic look, metro scroll bars, glyph check boxes.
@@ -2147,6 +2169,8 @@ public:
   // Takes the active custom visual style's colours into the grid, or (Reset) gives the grid its
   // own colours back.
   virtual void AdaptStyleServicesColors(bool Reset);
+  // The elements the style paints; the grid's colours follow the change at once.
+  void SetStyleElements(TStyleElements Value) override;
   // The grid's own colours: window colour, grey lines, fixed lines on, dark texts.
   void RestoreOwnColors();
 
@@ -2792,10 +2816,10 @@ public:
   std::function<void(TObject* Sender, Integer ACol, Integer ARow, TPopupMenu*& AMenu, bool& KeepFixedCellHighlighted)>
       OnFixedDropDownClick;
   TColBoolEvent OnCanShowFixedDropDown;
-  std::function<void(TObject* Sender, Integer ARow, Integer ARowReal, bool& Allow)> OnBeforeExpandNode;
-  std::function<void(TObject* Sender, Integer ARow, Integer ARowReal, bool& Allow)> OnBeforeContractNode;
-  std::function<void(TObject* Sender, Integer ARow, Integer ARowReal)> OnExpandNode;
-  std::function<void(TObject* Sender, Integer ARow, Integer ARowReal)> OnContractNode;
+  TNodeAllowEvent OnBeforeExpandNode;
+  TNodeAllowEvent OnBeforeContractNode;
+  TNodeClickEvent OnExpandNode;
+  TNodeClickEvent OnContractNode;
   std::function<void(TObject* Sender, Integer ARow, Integer ACol, const String& CtrlID, const String& CtrlType,
                      const String& CtrlVal, TStrings* Values, bool& Edit, Integer& DropCount)> OnControlComboList;
   std::function<void(TObject* Sender, Integer ARow, Integer ACol, Integer ItemIndex, const String& CtrlID,
@@ -2904,6 +2928,9 @@ public:
   // Comment cells and cell scroll bars (cell objects section).
   virtual bool IsComment(Integer ACol, Integer ARow, String& Comment);
   virtual bool GetCellScrollBar(Integer ACol, Integer ARow, Integer& Range, Integer& Page, Integer& Position);
+  // A scroll bar with an automatic range (ACol real) takes the row's height as its page and the
+  // height of the cell's wrapped text as its range.
+  void CellTextChanged(Integer ACol, Integer ARow) override;
   // The pixel size of a cell's text as the painter draws it (ACol display, RCol real): Unbounded
   // lifts the right edge, VS wraps within the cell's width, SB leaves room for a cell scroll bar
   // (cells/NeoStringGridCellText.cpp).
@@ -3113,7 +3140,7 @@ public:
   std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool State)> OnCheckBoxMouseUp;
   std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer AIdx)> OnRadioMouseUp;
   TColEvent OnClickSort;
-  std::function<void(TObject* Sender, Integer ACol, Integer AIndex, bool& DoShow)> OnShowFilterEdit;
+  TShowFilterEditEvent OnShowFilterEdit;
   TRowColEvent OnDblClickCell;
   TRowColEvent OnRightClickCell;
 
@@ -3213,7 +3240,7 @@ public:
   std::function<void(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid)> OnCellValidate;
   TNotifyEvent OnEditingDone;
   TRowEvent OnEndRowSize;
-  TColRowTextEvent OnEditChange;
+  TEditChangeEvent OnEditChange;
   std::function<void(TObject* Sender, Integer ARow, class THoverButtonsCollectionItem* AButton)> OnHoverButtonClick;
 
   // ===== the edited cell and the editor limits =====
@@ -4434,11 +4461,11 @@ public:
   void DoDropDownFooterButtonClick(Integer ButtonIndex);
   TGridColorEvent OnGetCellColor;
   TNotifyEvent OnFilterDone;
-  TColBoolEvent OnFilterShow;
-  TColEvent OnFilterClose;
+  TFilterShowEvent OnFilterShow;
+  TFilterCloseEvent OnFilterClose;
   TNotifyEvent OnBeforeFilter;
   TSearchFooterActionEvent OnSearchFooterAction;
-  TBoolEvent OnSearchFooterSearchEnd;
+  TSearchFooterSearchEndEvent OnSearchFooterSearchEnd;
   TXYBoolEvent OnHoverButtonsShow;
   TNotifyEvent OnIntelliZoom;
   TRowColTextEvent OnGridHint;
@@ -4452,7 +4479,7 @@ public:
   TRowColCheckEvent OnHasComboBox;
   TRowColCheckEvent OnHasEditBtn;
   TRowColCheckEvent OnHasSpinEdit;
-  TColBoolEvent OnHasFilterEdit;
+  THasFilterEditEvent OnHasFilterEdit;
   TExpandClickEvent OnExpandClick;
   TRowColEvent OnComboDropDown;
   TButtonIndexEvent OnDropDownHeaderButtonClick;
@@ -4473,7 +4500,7 @@ public:
   TRowEvent OnAutoDeleteRow;
   TFixedEditEvent OnFixedEdit;
   TRowColBoolEvent OnBeforeEdit;
-  TTextEvent OnSearchFooterSearch;
+  TSearchFooterSearchEvent OnSearchFooterSearch;
   TColBoolEvent OnCanSort;
   TGridFormatEvent OnGetFormat;
   TCustomCompareEvent OnCustomCompare;
@@ -4571,6 +4598,7 @@ private:
   std::unique_ptr<TBands> FBands;
   std::unique_ptr<TMouseActions> FMouseActions;
   std::unique_ptr<TSyncGrid> FSyncGrid;
+  std::unique_ptr<THTMLPictureCache> FImageCache;
   std::unique_ptr<TNeoHintInfo> FOfficeHint;
   // ---- fonts, string lists, lists
   std::unique_ptr<TFont> FFixedFont;

@@ -997,6 +997,8 @@ void TNeoStringGrid::FocusNextFormControl(Integer ACol, Integer ARow, const Stri
   hp.AResFactor = FDPIScale;
   hp.AURLColor = FURLColor;
   hp.AWinHandle = GetHandle();
+  hp.APictureContainer = FPictureContainer;
+  hp.APictureCache = GetImageCache();
   DrawHtmlText(hp);
   StartCellControlEdit(text, hp.AControlType, ARow, ACol, col, hp.AControlRect, hp.AControlValue, next);
 }

@@ -4,6 +4,7 @@
 
 #include "lib/base/NeoStyleIF.h"
 #include "lib/base/NeoXPVS.h"
+#include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoHTMLHintWindow.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
@@ -61,6 +62,8 @@ void TNeoStringGrid::CreateWnd() {
     FSearchPanel->SetHeight(visible ? GetSearchFooterHeight() : 0);
   }
 
+  // A rich edit made before the grid had a window could not take its transparent style then.
+  if (FRichEdit) SetWindowTransparentStyle(FRichEdit->GetHandle());
   if (FColumnSize->GetSave()) LoadColSizes();
   SetTimer(GetHandle(), GridTimerId, GridTimerMs, nullptr);
   if (FBalloon->GetEnable()) BalloonInit();

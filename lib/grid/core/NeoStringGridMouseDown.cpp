@@ -390,6 +390,8 @@ bool TNeoStringGrid::PressAnchor(TPress& P) {
     hp.AURLColor = FURLColor;
     hp.AResFactor = FDPIScale;
     hp.AWinHandle = GetHandle();
+    hp.APictureContainer = FPictureContainer;
+    hp.APictureCache = GetImageCache();
     if (DrawHtmlText(hp)) {
       anchor = hp.AAnchor;
       ctrlID = hp.AControlID;

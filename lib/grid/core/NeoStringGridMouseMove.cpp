@@ -316,7 +316,7 @@ void TNeoStringGrid::MoveCellButtonHover(Integer ACol, Integer ARow, Integer X, 
   TPoint pt{X, Y};
   bool onButton = false;
   if (ACol >= 0 && ARow >= 0) {
-    TRect button = GetCellButtonRect(ACol, ARow), glyph = GetExpandGlyphRect(ACol, ARow);
+    TRect button = GetCellButtonRect(ACol, ARow), glyph = GetExpandGlyphRect(DisplToRealCol(ACol), ARow);
     onButton = PtInRect(&button, pt) || PtInRect(&glyph, pt);
   }
   TPoint cell{ACol, ARow};
@@ -629,6 +629,8 @@ bool TNeoStringGrid::HitTestCellAnchor(Integer ACol, Integer ARow, Integer X, In
   p.ACheckHotSpot = true;
   p.AURLColor = FURLColor;
   p.AWinHandle = HandleAllocated() ? GetHandle() : nullptr;
+  p.APictureContainer = FPictureContainer;
+  p.APictureCache = GetImageCache();
   bool hit = DrawHtmlText(p);
   Anchor = hit ? p.AAnchor : String();
   AnchorHint = hit ? p.ATitle : String();

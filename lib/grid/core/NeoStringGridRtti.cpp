@@ -15,6 +15,8 @@
 #include "lib/grid/data/NeoCellNode.h"
 #include "lib/grid/data/NeoFilter.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
+#include "lib/grid/editing/NeoGridEditorWrappers.h"
+#include "lib/grid/editing/NeoInplaceEdit.h"
 #include "lib/grid/io/NeoGridOleDrop.h"
 #include "lib/grid/io/NeoPrintSettings.h"
 #include "platform/rtl/TypInfo.h"
@@ -249,6 +251,17 @@ void PublishGridEditing() {
       .NEO_PROP(MaxEditLength).Default(0).NEO_PROP(ValidChars);
 }
 
+// The editors' own published properties: the default inplace editor's and the button editor's.
+void PublishEditorControls() {
+  using E = TNeoInplaceEdit;
+  Publish<E>()
+      .Property(u"LengthLimit", &E::GetLengthLimit, nullptr)
+      .Property(u"VAlign", &E::GetVAlign, &E::SetVAlign)
+      .Property(u"WordWrap", &E::GetWordWrap, &E::SetWordWrap)
+      .Property(u"PopupMenu", &TControl::GetPopupMenu, &TControl::SetPopupMenu);
+  Publish<TGridButton>().Property(u"Text", &TControl::GetText, &TControl::SetText);
+}
+
 }  // namespace
 
 #undef NEO_GROUP
@@ -272,5 +285,6 @@ void RegisterNeoStringGridRtti() {
     PublishGridEditing();
     RegisterFilterRtti();
     RegisterFilterDropDownRtti();
+    PublishEditorControls();
   });
 }

@@ -108,6 +108,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -136,6 +137,7 @@
 #include "platform/rtl/ComObj.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/ui/ImgList.h"
+#include "platform/ui/PngImage.h"
 #include "platform/rtl/ProgramOptions.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysInfo.h"
@@ -806,7 +808,7 @@ public:
   explicit TCellsDemoForm(TComponent* AOwner) : TForm(AOwner) {
     SetCaption(u"NeoGrid - Cells");
     SetBounds(20, 20, 10, 10);
-    SetClientWidth(1000);
+    SetClientWidth(1200);
     SetClientHeight(520);
     Images = new TImageList(this);
     Images->SetWidth(16);
@@ -818,6 +820,13 @@ public:
       glyph.GetCanvas()->GetBrush()->SetColor(colour);
       glyph.GetCanvas()->FillRect(TRect{0, 0, 16, 16});
       Images->Add(&glyph, nullptr);
+      // The markup column's picture: the first glyph as a file the cells name by URL.
+      if (PictureFile.empty()) {
+        PictureFile = (std::filesystem::temp_directory_path() / "neogrid-demo-picture.png").u16string();
+        TPngImage png;
+        png.Assign(&glyph);
+        png.SaveToFile(PictureFile);
+      }
     }
     Grid = new TNeoStringGrid(this);
     Grid->SetParent(this);
@@ -845,7 +854,8 @@ public:
 
 private:
   static constexpr const Char* Titles[] = {u"#",      u"Check",  u"Radio",  u"Group",  u"Progress", u"Level",
-                                           u"Rating", u"Button", u"Images", u"Turned", u"Shape"};
+                                           u"Rating", u"Button", u"Images", u"Turned", u"Shape",  u"Scroll",
+                                           u"Picture"};
   void FillRow(Integer R) {
     TNeoStringGrid* g = Grid;
     g->SetCells(0, R, IntToStr(R));
@@ -865,6 +875,12 @@ private:
     g->AddRotated(9, R, R % 2 ? 20 : -20, u"turned");
     g->AddShape(10, R, static_cast<TCellShape>(R % 12), TColor(0xD08040), clBlack, haCenter, vaCenter);
     if (R % 5 == 0) g->AddComment(1, R, u"every fifth row");
+    // Four lines in a row of 30 pixels: the bar's range follows the text; odd rows start 15
+    // pixels down.
+    g->SetCells(11, R, u"one " + IntToStr(R) + u"\ntwo\nthree\nfour");
+    g->AddScrollBar(11, R, true);
+    if (R % 2) g->SetScrollPosition(11, R, 15);
+    g->SetCells(12, R, u"<IMG src=\"file://" + PictureFile + u"\"> file " + IntToStr(R));
   }
   // A floating footer below the rows: its last row sums the progress and level columns and
   // follows every edit.
@@ -877,6 +893,7 @@ private:
     for (Integer c : {4, 5}) footer->SetColumnCalc(c, acSUM);
   }
   TStringList Radio;
+  String PictureFile;
 };
 
 int RunCellsPage(const std::string& Screenshot, const std::string& Actions, bool DoReport) {
@@ -1076,6 +1093,11 @@ public:
     Grid->OnGetFormat = [](TObject*, Integer ACol, TSortStyle& AStyle, String&, String&) {
       if (ACol == 3) AStyle = ssShortDateUS;
     };
+    // The sorted column's header in a blue gradient, mirrored below its middle.
+    sort->SetHeaderColor(TColor(0xF7E6D5));
+    sort->SetHeaderColorTo(TColor(0xF0D2B4));
+    sort->SetHeaderMirrorColor(TColor(0xE8BC8E));
+    sort->SetHeaderMirrorColorTo(TColor(0xF5DCC2));
     Grid->OnClickSort = [this](TObject*, Integer ACol) {
       TSortSettings* s = Grid->GetSortSettings();
       Status->SetCaption(u"Sorted by " + Grid->GetCells(ACol, 0) +

@@ -461,6 +461,9 @@ protected:
   void BuildLookupList();
   void GridSelectCell(TObject* Sender, Integer ACol, Integer ARow, bool& CanSelect);
   void GridSelect(TObject* Sender);
+  // Enter in the open popup: its row is chosen as a click chooses it (unless the wheel scrolled
+  // to it), the popup closes and OnSelect fires.
+  void ChoosePopupRowByEnter();
   void GridCanSort(TObject* Sender, Integer ACol, bool& DoSort);
   void GridClickSort(TObject* Sender, Integer ACol);
 

@@ -100,7 +100,13 @@ void TNeoColGrid::LoadItems() {
     const TDropDownItem* item = items->GetItems(i);
     const Integer row = i + 1;
     if (row >= GetRowCount()) break;
-    for (Integer c = 0; c < std::min(columns, GetColCount()); ++c) SetCells(c, row, item->ColumnText(c));
+    for (Integer c = 0; c < std::min(columns, GetColCount()); ++c) {
+      SetCells(c, row, item->ColumnText(c));
+      if (FColumns->GetItems(c)->GetColumnType() != ctImage) continue;
+      // The item's picture of the grid's images; a row refilled by an item without one shows none.
+      if (item->GetImageIndex() >= 0) AddImageIdx(c, row, item->GetImageIndex(), haLeft, vaCenter);
+      else RemoveImageIdx(c, row);
+    }
     SetObjectEx(0, row, static_cast<NativeUInt>(i));
   }
 }

@@ -134,6 +134,8 @@ void TCustomNeoGridDropDown::ConfigureGrid() {
   grid->OnSelectCell = [this](TObject* Sender, Integer ACol, Integer ARow, bool& CanSelect) {
     GridSelectCell(Sender, ACol, ARow, CanSelect);
   };
+  // The style first: its preset would otherwise overwrite the dropdown's selection colours.
+  grid->SetComponentStyle(GetComponentStyle());
   grid->SetSelectionColor(GetSelectionColor());
   grid->SetSelectionColorTo(GetSelectionColorTo());
   grid->SetSelectionTextColor(FSelectionTextColor);
@@ -279,9 +281,21 @@ void TCustomNeoGridDropDown::GridClickSort(TObject*, Integer ACol) {
 // ---------------------------------------------------------------------------------------------
 // Keys of the open popup
 
+// Enter stays with the popup grid and chooses there; other keys but the moving ones go to the edit.
 void TCustomNeoGridDropDown::ControlKeyDown(Word& Key, TShiftState Shift) {
+  if (Key == VK_RETURN && !Shift.Contains(ssShift) && !GridEditing()) {
+    if (OnGridKeyDown) OnGridKeyDown(this, Key, Shift);
+    ChoosePopupRowByEnter();
+    Key = 0;
+    return;
+  }
   if (!(IsGridMoveKey(Key) && !Shift.Contains(ssAlt))) inherited::ControlKeyDown(Key, Shift);
   if (OnGridKeyDown) OnGridKeyDown(this, Key, Shift);
+}
+
+void TCustomNeoGridDropDown::ChoosePopupRowByEnter() {
+  if (!FNeoColGrid->GetWheelRow()) FNeoColGrid->SetConfirmSelection(true);
+  GridSelect(FNeoColGrid);
 }
 
 void TCustomNeoGridDropDown::ControlKeyUp(Word& Key, TShiftState Shift) {
@@ -321,6 +335,11 @@ void TCustomNeoGridDropDown::Dispatch(TMessage& Message) {
   if (Message.WParam == VK_RETURN && !ShiftDown() && GridEditing()) {
     // Ends the cell edit only: the edit's own Enter would close the popup.
     EndGridCellEdit();
+    return;
+  }
+  // In the open popup Enter chooses; the edit's own Enter would only close the popup.
+  if (Message.WParam == VK_RETURN && !ShiftDown() && GetDroppedDown() && FNeoColGrid) {
+    ChoosePopupRowByEnter();
     return;
   }
   // Enter takes the popup's row, unless the wheel scrolled to it.

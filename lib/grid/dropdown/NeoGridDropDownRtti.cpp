@@ -75,5 +75,16 @@ void RegisterNeoGridDropDownRtti() {
     PublishDropDownProperties(p, {{u"EmptyText", u"EmptyTextFocused", u"EmptyTextStyle", u"DropDownColorTo",
                                    u"DropDownEnabled", u"EditorEnabled", u"UIStyle"},
                                   true});
+    using P = TNeoColGrid;
+    Publish<P>()
+        .Property(u"Columns", &P::GetColumns, &P::SetColumns)
+        .Property(u"LineColor", &P::GetLineColor, &P::SetLineColor).Type(u"TColor")
+        .Property(u"FixedLineColor", &P::GetFixedLineColor, &P::SetFixedLineColor).Type(u"TColor")
+        .Property(u"HeaderColor", &P::GetHeaderColor, &P::SetHeaderColor).Type(u"TColor")
+        .Property(u"HeaderColorTo", &P::GetHeaderColorTo, &P::SetHeaderColorTo).Type(u"TColor")
+        .Property(u"HeaderHeight", &P::GetHeaderHeight, &P::SetHeaderHeight).Default(25)
+        .Property(u"HeaderFont", &P::GetHeaderFont, &P::SetHeaderFont)
+        .Property(u"GridLineWidth", &P::GetOwnGridLineWidth, &P::SetOwnGridLineWidth).Default(1)
+        .Property(u"Images", &P::GetImages, &P::SetImages);
   });
 }

@@ -19,7 +19,8 @@ public:
   String FColWidths;
   String FRowHeights;
   bool FFullGrid = false;
-  Integer FID = 0;
+  // The writing grid's window handle, all of its bits: a reader tells its own cells by it.
+  Int64 FID = 0;
 };
 
 class TGridCellIO : public TComponent {

@@ -248,7 +248,7 @@ void TNeoStringGrid::WriteBinStreamRect(const TRect& Rect, TStream* Stream, bool
   else
     props.FFullGrid = props.FRowCount == GetRowCount() - GetFixedRows() &&
                       props.FColCount == GetColCount() - GetFixedCols();
-  props.FID = static_cast<Integer>(reinterpret_cast<NativeInt>(GetHandle()));
+  props.FID = static_cast<Int64>(reinterpret_cast<NativeInt>(GetHandle()));
   carriers.PropsCodec.Write(Stream, &props);
 
   const Integer dpi = PixelsPerInch(this);

@@ -361,7 +361,7 @@ struct TNeoStringGrid::TClipboardWork {
                       [this](Integer C, Integer R) { return MayWrite(C, R); });
     Cols = block.Cols;
     Rows = block.Rows;
-    const bool own = block.ID == static_cast<Integer>(reinterpret_cast<NativeInt>(G.GetHandle()));
+    const bool own = block.ID == static_cast<Int64>(reinterpret_cast<NativeInt>(G.GetHandle()));
     G.MarkPastedRows(own ? G.FClipTopLeft : TPoint{-1, -1},
                      GridRectOf(ACol, ARow, ACol + Cols - 1, ARow + Rows - 1), G.FClipLastOp);
     G.AfterCellFormatPaste();

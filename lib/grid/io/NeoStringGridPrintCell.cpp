@@ -173,6 +173,7 @@ TPoint TNeoStringGrid::MeasurePrintCell(Integer ACol, Integer ARow) {
       p.AResFactor = run.ResolutionRatio;
       p.AURLColor = GetURLColor();
       p.APictureContainer = GetPictureContainer();
+      p.APictureCache = GetImageCache();
       DrawHtmlText(p);
     }
     canvas->Refresh();
@@ -442,6 +443,7 @@ void TPrintedRow::DrawText(Integer C, TRect TextBox, const TRect& Box, const TPo
       p.AResFactor = Run.ResolutionRatio;
       p.AURLColor = Grid->GetURLColor();
       p.APictureContainer = Grid->GetPictureContainer();
+      p.APictureCache = Grid->GetImageCache();
       DrawHtmlText(p);
     });
     return;

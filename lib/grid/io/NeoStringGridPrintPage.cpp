@@ -118,6 +118,7 @@ Integer TNeoStringGrid::PrintPageHeaderFooter() {
       p.AResFactor = run.ResolutionRatio;
       p.AURLColor = GetURLColor();
       p.APictureContainer = GetPictureContainer();
+      p.APictureCache = GetImageCache();
       if (FitHeight) {
         p.ACheckHeight = true;
         p.ARect.bottom = p.ARect.top + 65535;

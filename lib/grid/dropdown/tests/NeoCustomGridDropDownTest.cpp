@@ -15,11 +15,13 @@
 
 #include "lib/base/NeoAppStyler.h"
 #include "lib/dropdown/NeoDropDownForm.h"
+#include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/dropdown/testsupport/GridDropDownTestSupport.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/ui/Filer.h"
+#include "platform/ui/ImgList.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 
 namespace NeoCustomGridDropDown {
@@ -414,6 +416,103 @@ TEST_F(GridDropDown, SearchPanelOfThePopupGrid) {
     grid->UpdateSearchPanel();
     EXPECT_EQ(grid->GetSearchPanel()->GetTop(), grid->GetHeight() - 44 - (c.BarBelow ? bar : 0));
   }
+}
+
+// Enter in the open popup chooses its row as a click does: the popup closes and OnSelect fires.
+TEST_F(GridDropDown, EnterInTheOpenPopupFiresOnSelect) {
+  Countries();
+  Edit->SetItemIndex(1);
+  Open();
+  Press(VK_DOWN);
+  Press(VK_RETURN);
+  EXPECT_FALSE(IsOpen());
+  EXPECT_EQ(Edit->GetItemIndex(), 2);
+  EXPECT_EQ(Selects, 1);
+  // Esc closes without a choice.
+  Open();
+  Press(VK_DOWN);
+  Press(VK_ESCAPE);
+  EXPECT_FALSE(IsOpen());
+  EXPECT_EQ(Selects, 1);
+}
+
+// An image column shows each item's picture of GridImages, left and vertically centred; a row
+// refilled by an item without a picture shows none.
+TEST_F(GridDropDown, ImageColumnShowsTheItemsPictures) {
+  TImageList images(nullptr);
+  images.SetWidth(12);
+  images.SetHeight(12);
+  for (TColor colour : {TColor(0x0000C0), TColor(0x00C000)}) {
+    TBitmap glyph;
+    glyph.SetPixelFormat(pf24bit);
+    glyph.SetSize(12, 12);
+    glyph.GetCanvas()->GetBrush()->SetColor(colour);
+    glyph.GetCanvas()->FillRect(TRect{0, 0, 12, 12});
+    images.Add(&glyph, nullptr);
+  }
+  Edit->SetGridImages(&images);
+  Edit->GetColumns()->GetItems(1)->SetColumnType(ctImage);
+  Countries();
+  Edit->GetItems()->GetItems(0)->SetImageIndex(1);
+  Edit->GetItems()->GetItems(2)->SetImageIndex(0);
+  Open();
+  TProbeColGrid* grid = Edit->Probe();
+  struct {
+    Integer Row, Index;
+  } const cases[] = {{1, 1}, {2, -1}, {3, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Row);
+    TCellGraphic* g = grid->GetCellGraphic(1, c.Row);
+    if (c.Index < 0) {
+      EXPECT_TRUE(g == nullptr || g->GetCellType() != ctImageList);
+      continue;
+    }
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->GetCellType(), ctImageList);
+    EXPECT_EQ(g->GetCellIndex(), c.Index);
+    EXPECT_EQ(g->GetCellHAlign(), haLeft);
+    EXPECT_EQ(g->GetCellVAlign(), vaCenter);
+  }
+  EXPECT_EQ(grid->GetCellGraphic(0, 1), nullptr) << "a text column";
+  Edit->HideDropDown(true);
+  Pump();
+  Edit->GetItems()->GetItems(0)->SetImageIndex(-1);
+  Open();
+  TCellGraphic* g = grid->GetCellGraphic(1, 1);
+  EXPECT_TRUE(g == nullptr || g->GetCellType() != ctImageList) << "refilled without a picture";
+  Edit->HideDropDown(true);
+  Pump();
+  Edit->SetGridImages(nullptr);
+}
+
+// The popup grid takes the dropdown's style first and its selection colours after it, so that the
+// style's preset does not overwrite them.
+TEST_F(GridDropDown, PopupGridTakesTheStyleThenTheSelectionColours) {
+  Edit->SetComponentStyle(tsOffice2019Gray);
+  Countries();
+  Open();
+  TProbeColGrid* grid = Edit->Probe();
+  EXPECT_EQ(grid->GetUIStyle(), tsOffice2019Gray);
+  EXPECT_EQ(grid->GetSelectionColor(), Edit->GetSelectionColor());
+  EXPECT_EQ(grid->GetSelectionTextColor(), Edit->GetSelectionTextColor());
+  TNeoStringGrid styled(nullptr);
+  styled.SetComponentStyle(tsOffice2019Gray);
+  EXPECT_EQ(grid->GetFixedColor(), styled.GetFixedColor()) << "the preset's header";
+  ASSERT_NE(styled.GetSelectionColor(), Edit->GetSelectionColor());
+}
+
+// The popup grid publishes its own properties: the grid line width it keeps apart from the grid's.
+TEST_F(GridDropDown, PopupGridPublishesItsProperties) {
+  Countries();
+  Open();
+  TProbeColGrid* grid = Edit->Probe();
+  for (const char16_t* name : {u"Columns", u"LineColor", u"FixedLineColor", u"HeaderColor", u"HeaderColorTo",
+                               u"HeaderHeight", u"HeaderFont", u"GridLineWidth", u"Images"})
+    EXPECT_TRUE(IsPublishedProp(grid, name)) << UTF8Encode(name);
+  EXPECT_EQ(GetPropInfo(grid, u"HeaderHeight")->Default, 25);
+  grid->SetOwnGridLineWidth(3);
+  EXPECT_EQ(GetOrdProp(grid, u"GridLineWidth"), 3);
+  EXPECT_EQ(grid->GetGridLineWidth(), 0);
 }
 
 }  // namespace

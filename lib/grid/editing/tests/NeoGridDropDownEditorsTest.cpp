@@ -2,6 +2,8 @@
 // keys end its edit (through the real key path, with the popup open and closed).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,29 @@ TEST_F(DropDownEditors, AChangeOfTheGridsStyleReachesTheEditorsThatExist) {
   G->SetComponentStyle(tsWindows10);
   EXPECT_EQ(made->GetComponentStyle(), tsWindows10);
   EXPECT_EQ(G->GetColorPickerDropDown()->GetComponentStyle(), tsWindows10);
+}
+
+// The grid's style reaches the pickers, the calculator and the memo, but not the track bar, the
+// grid dropdown or the control dropdown; tsCustom restyles nothing; a plain look gives the
+// pickers the Windows XP style.
+TEST_F(DropDownEditors, TheStyleReachesThePickersOnly) {
+  for (TEditorType kind : DropDownKinds) EditorOf(G, kind);
+  const TEditorType kept[] = {edTrackbarDropDown, edNeoGridDropDown, edControlDropDown};
+  auto isKept = [&](TEditorType Kind) { return std::find(std::begin(kept), std::end(kept), Kind) != std::end(kept); };
+  std::vector<TNeoStyle> before;
+  for (TEditorType kind : DropDownKinds) before.push_back(EditorOf(G, kind)->GetComponentStyle());
+  G->SetComponentStyle(tsOffice2016Black);
+  for (std::size_t i = 0; i < std::size(DropDownKinds); ++i) {
+    SCOPED_TRACE(static_cast<int>(DropDownKinds[i]));
+    EXPECT_EQ(EditorOf(G, DropDownKinds[i])->GetComponentStyle(),
+              isKept(DropDownKinds[i]) ? before[i] : tsOffice2016Black);
+  }
+  G->SetComponentStyle(tsCustom);
+  EXPECT_EQ(G->GetColorPickerDropDown()->GetComponentStyle(), tsOffice2016Black) << "tsCustom restyles nothing";
+  G->SetLook(glSoft);
+  EXPECT_EQ(G->GetColorPickerDropDown()->GetComponentStyle(), tsWindowsXP);
+  EXPECT_EQ(G->GetMemoDropDown()->GetComponentStyle(), tsWindowsXP);
+  EXPECT_EQ(G->GetTrackbarDropDown()->GetComponentStyle(), before[0]);
 }
 
 TEST_F(DropDownEditors, AnEditorOwnedByAnythingButTheGridIsRefused) {

@@ -971,4 +971,28 @@ TEST_F(BinStream, LoadedPropertiesAreTheReadingStepsThroughTheGenericCodec) {
   EXPECT_EQ(R->GetCellProperties(3, 2)->GetCalcType(), acSUM);
 }
 
+// The writer's identifier keeps every bit of a window handle beyond 32 bits, through both codecs;
+// a reader tells its own stream by the whole handle.
+TEST_F(BinStream, TheWritersIdentifierKeepsAllItsBits) {
+  MakeGrid({.ColCount = 2, .RowCount = 2});
+  const Int64 wide = 0x12345678ABCDLL;
+  TGridPropIO written(G);
+  written.FID = wide;
+  ExpectPlannedAsGeneric<TGridPropIO>(written, "a handle of 48 bits");
+  TBytesStream image;
+  TBinaryImageCodec::Of(TGridPropIO::StaticClass()).Write(&image, &written);
+  image.SetPosition(0);
+  TGridPropIO read(G);
+  ReadComponent(&image, &read);
+  EXPECT_EQ(read.FID, wide);
+
+  ShowGrid();
+  TBytesStream saved;
+  G->SaveToBinStream(&saved);
+  saved.SetPosition(0);
+  TGridPropIO props(nullptr);
+  ReadComponent(&saved, &props);
+  EXPECT_EQ(props.FID, static_cast<Int64>(reinterpret_cast<NativeInt>(G->GetHandle())));
+}
+
 }  // namespace bin_stream_test
