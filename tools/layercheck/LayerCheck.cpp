@@ -124,7 +124,7 @@ private:
     if (const auto tests = FolderNamed(target, "tests"); tests && !Within(From, *tests))
       return "includes the tests folder " + *tests + " from outside it";
     if (FolderNamed(target, "testsupport") && !FolderNamed(From, "tests") && !FolderNamed(From, "testsupport") &&
-        !Within(From, "bench"))
+        !FolderNamed(From, "fuzz") && !Within(From, "bench"))
       return "test support is for test code only";
     const TLayer* to = LayerOf(target, FLayers);
     if (!to) return "points outside every layer";

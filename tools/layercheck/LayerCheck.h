@@ -4,7 +4,8 @@
 // same layer or to one the layer uses. Besides:
 //   - a folder's internal headers (named *Internal.h) are included only from inside that layer;
 //   - a `tests/` folder is included only from inside itself;
-//   - a `testsupport/` folder (test helpers shared by a layer's tests) only from test code;
+//   - a `testsupport/` folder (test helpers shared by a layer's tests) only from test code (tests,
+//     fuzz targets, benchmarks);
 //   - every include resolves from the repository root or beside the including file, so no build
 //     setting is needed to find it.
 #include <filesystem>

@@ -61,10 +61,11 @@ TEST(LayerCheck, IncludesDownwardWithinALayerAndBesideTheFilePass) {
   t.Add("lib/grid/cells/Cells.cpp", {"lib/grid/core/GridInternal.h", "lib/graphics/NeoGraphics.h"});
   t.Add("app/tests/UpdateTest.cpp", {"platform/db/testsupport/DbTestSupport.h", "lib/base/NeoUtils.h"});
   t.Add("bench/platform_db/fetch_bench.cpp", {"platform/db/testsupport/DbTestSupport.h"});
+  t.Add("platform/db/fuzz/dpb_fuzz.cpp", {"platform/db/testsupport/DbTestSupport.h"});
   const auto report = CheckTree(t.Root());
   for (const auto& v : report.Violations) ADD_FAILURE() << v.File << ": " << v.Include << ": " << v.Reason;
-  EXPECT_EQ(report.Files, 16);
-  EXPECT_EQ(report.Includes, 12);
+  EXPECT_EQ(report.Files, 17);
+  EXPECT_EQ(report.Includes, 13);
 }
 
 TEST(LayerCheck, EachBrokenRuleIsReportedWithItsLine) {

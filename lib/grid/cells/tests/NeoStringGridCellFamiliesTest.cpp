@@ -348,12 +348,13 @@ TEST_F(CellFamilies, ShapeColourAndScrollBarValuesWithoutTheKindAnswerTheirNoVal
   Integer range = 7, page = 7, pos = 7;
   EXPECT_FALSE(G->GetCellScrollBar(4, 3, range, page, pos));
 
-  // On the merged block every operation goes to the base cell.
+  // On the merged block every operation goes to the base cell. A bar with an automatic range
+  // takes it from the cell's text as it is added, so it no longer has the fresh page 0, range 100.
   G->AddScrollBar(1, 1, true);
   EXPECT_TRUE(G->HasAutoRangeScrollBar(2, 2));
   TScrollProp fresh = G->GetScrollProp(2, 1);
-  EXPECT_EQ(fresh.PageSize, 0);
-  EXPECT_EQ(fresh.Range, 100);
+  EXPECT_GT(fresh.PageSize, 0);
+  EXPECT_GT(fresh.Range, 0);
   G->SetScrollPosition(2, 2, 40);
   G->SetScrollProp(1, 2, TScrollProp{10, 200});
   EXPECT_EQ(G->GetScrollPosition(1, 1), 40);
@@ -364,6 +365,9 @@ TEST_F(CellFamilies, ShapeColourAndScrollBarValuesWithoutTheKindAnswerTheirNoVal
   G->AddScrollBar(4, 3, false);
   EXPECT_FALSE(G->HasAutoRangeScrollBar(4, 3));
   EXPECT_EQ(G->GetScrollPosition(4, 3), 0);
+  const TScrollProp fixed = G->GetScrollProp(4, 3);
+  EXPECT_EQ(fixed.PageSize, 0);
+  EXPECT_EQ(fixed.Range, 100);
 }
 
 TEST_F(CellFamilies, ExpandableCellsToggleOnTheBaseCellAndGiveTheirHeights) {
