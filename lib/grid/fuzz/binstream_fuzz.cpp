@@ -17,6 +17,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/fuzz/FuzzSupport.h"
 #include "platform/ui/BinaryFiler.h"
+#include "lib/grid/fuzz/GridFuzzHost.h"
 #include "platform/ui/Forms.h"
 #include "platform/win/Headless.h"
 
@@ -25,19 +26,9 @@ namespace {
 // Grids of more cells are not saved again: walking them is no test of the reader.
 constexpr Int64 MaxRoundTripCells = 20000;
 
-// The form the grids sit on: a stream stores the writing grid's window and reads the resolution
-// of its canvas.
-TForm* Host() {
-  static TForm* form = [] {
-    Headless::Use();
-    return new TForm(Application);
-  }();
-  return form;
-}
-
 std::unique_ptr<TNeoStringGrid> NewGrid() {
   auto grid = std::make_unique<TNeoStringGrid>(nullptr);
-  grid->SetParent(Host());
+  grid->SetParent(fuzz::GridHost());
   grid->SetColCount(6);
   grid->SetRowCount(6);
   return grid;

@@ -23,6 +23,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/fuzz/FuzzSupport.h"
 #include "platform/ui/BinaryFiler.h"
+#include "lib/grid/fuzz/GridFuzzHost.h"
 #include "platform/ui/Forms.h"
 #include "platform/win/Headless.h"
 #include "platform/win/WinBase.h"
@@ -33,14 +34,6 @@ namespace {
 constexpr Integer Side = 6;
 
 enum TClipFormat { cfText, cfRich, cfCells, cfHtml };
-
-TForm* Host() {
-  static TForm* form = [] {
-    Headless::Use();
-    return new TForm(Application);
-  }();
-  return form;
-}
 
 UINT FormatId(TClipFormat Format) {
   switch (Format) {
@@ -69,7 +62,7 @@ String CellName(Integer C, Integer R) { return IntToStr(C) + u"," + IntToStr(R);
 
 std::unique_ptr<TNeoStringGrid> NewGrid(std::uint8_t Pick) {
   auto grid = std::make_unique<TNeoStringGrid>(nullptr);
-  grid->SetParent(Host());
+  grid->SetParent(fuzz::GridHost());
   grid->SetColCount(Side);
   grid->SetRowCount(Side);
   grid->SetFixedCols(0);

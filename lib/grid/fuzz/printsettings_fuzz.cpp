@@ -5,6 +5,8 @@
 // give the same file). Settings that loaded are saved, loaded into a second grid and saved again:
 // both files must be the same. Then the first grid's print preview is drawn (a grid with a long
 // cell, a merged block and a fixed row, so that every fit-to-page setting scales something).
+#include <unistd.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,23 +16,16 @@
 #include "lib/grid/io/NeoPrintSettings.h"
 #include "platform/rtl/SysInfo.h"
 #include "platform/rtl/fuzz/FuzzSupport.h"
+#include "lib/grid/fuzz/GridFuzzHost.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
 #include "platform/win/Headless.h"
 
 namespace {
 
-TForm* Host() {
-  static TForm* form = [] {
-    Headless::Use();
-    return new TForm(Application);
-  }();
-  return form;
-}
-
 std::unique_ptr<TNeoStringGrid> NewGrid() {
   auto grid = std::make_unique<TNeoStringGrid>(nullptr);
-  grid->SetParent(Host());
+  grid->SetParent(fuzz::GridHost());
   grid->SetColCount(4);
   grid->SetRowCount(4);
   grid->SetCells(1, 0, u"Name");
@@ -41,7 +36,7 @@ std::unique_ptr<TNeoStringGrid> NewGrid() {
 }
 
 std::string Saved(TNeoStringGrid& Grid, const String& File) {
-  DeleteFile(File);
+  unlink(UTF8Encode(File).c_str());
   Grid.SavePrintSettings(File, u"Print");
   std::string bytes;
   if (!ReadFileBytes(File, bytes)) fuzz::Finding("the saved settings cannot be read");
@@ -54,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   static const String inFile = fuzz::ScratchFile("print-in.ini");
   static const String firstFile = fuzz::ScratchFile("print-first.ini");
   static const String secondFile = fuzz::ScratchFile("print-second.ini");
-  Host();
+  fuzz::GridHost();
   const std::string_view bytes(reinterpret_cast<const char*>(Data), Size);
   if (!WriteFileAtomically(inFile, bytes)) fuzz::Finding("the scratch file cannot be written");
 

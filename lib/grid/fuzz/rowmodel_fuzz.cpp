@@ -8,25 +8,14 @@
 #include <cstdlib>
 
 #include "lib/grid/data/testsupport/RowOperationsModel.h"
+#include "lib/grid/fuzz/GridFuzzHost.h"
 #include "platform/ui/Forms.h"
 #include "platform/win/Headless.h"
-
-namespace {
-
-TForm* Host() {
-  static TForm* form = [] {
-    Headless::Use();
-    return new TForm(Application);
-  }();
-  return form;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   // Longer programs only repeat what shorter ones reach; the grids stay within 60 rows anyway.
   if (Size > 1 + 4 * 64) return -1;
-  const std::string failure = row_model::RunProgram(Host(), row_model::Decode(Data, Size));
+  const std::string failure = row_model::RunProgram(fuzz::GridHost(), row_model::Decode(Data, Size));
   if (failure.empty()) return 0;
   std::fprintf(stderr, "%s\n", failure.c_str());
   std::abort();
