@@ -38,6 +38,10 @@ void SpreadZeros(TIntList& List, const std::vector<Integer>& Targets) {
   for (const Integer v : spread) List.Add(v);
 }
 
+// The last place new rows open at: the end, or before a visible floating footer, which keeps the
+// last row. Rows asked for further on open there.
+Integer LastOpeningRow(Integer RowCount, bool FooterShown) { return RowCount - (FooterShown ? 1 : 0); }
+
 // The Count entries from Index of a per-row list, as far as the list reaches.
 void DeleteEntries(TIntList& List, Integer Index, Integer Count) {
   for (Integer i = 0; i < Count && Index >= 0 && Index < List.GetCount(); ++i) List.Delete(Index);
@@ -102,12 +106,14 @@ void TNeoStringGrid::DropCellControlsOfRows(Integer RowIndex, Integer RCount) {
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::InsertRows(Integer RowIndex, Integer RCount) {
   if (RowIndex < 0 || RCount <= 0) return;
+  RowIndex = std::min(RowIndex, LastOpeningRow(GetRowCount(), FloatingFooterVisible()));
   OpenHiddenRowGap(RowIndex, RCount);
   InsertRowsAt(RowIndex, RCount, true);
 }
 
 void TNeoStringGrid::InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateCellControls) {
   if (RowIndex < 0 || RCount <= 0) return;
+  RowIndex = std::min(RowIndex, LastOpeningRow(GetRowCount(), FloatingFooterVisible()));
   const Integer leftCol = GetLeftCol();
   if (IsSelectionHidden() || GetCol() >= GetColCount() || GetRow() >= GetRowCount()) UnHideSelection();
   // What the store still keeps past the count belongs to no row: it is freed before the rows it
@@ -115,16 +121,12 @@ void TNeoStringGrid::InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateC
   FreeRowObjects(GetRowCount(), RCount);
   SetRowCount(GetRowCount() + RCount);
   if (FNavigation->GetKeepHorizScroll()) SetLeftCol(leftCol);
-  // A visible floating footer keeps the last row; the rows opened at the end (past the old count,
-  // or the footer's old row) are emptied and turned round to RowIndex.
-  const Integer last = GetRowCount() - (FloatingFooterVisible() ? 1 : 0);
-  if (RowIndex <= last - RCount) {
-    ResetStoredRows(last - RCount, RCount);
-    RotateStoredRows(RowIndex, last - RCount, last);
-    RotateRowHeights(RowIndex, last - RCount, last);
-  } else {
-    ResetStoredRows(RowIndex, RCount);
-  }
+  // A visible floating footer has moved to the new last row; the rows opened before it (past the
+  // old count, or the footer's old row) are emptied and turned round to RowIndex.
+  const Integer last = LastOpeningRow(GetRowCount(), FloatingFooterVisible());
+  ResetStoredRows(last - RCount, RCount);
+  RotateStoredRows(RowIndex, last - RCount, last);
+  RotateRowHeights(RowIndex, last - RCount, last);
   for (Integer r = RowIndex; r < RowIndex + RCount; ++r) SetRowHeights(r, GetDefaultRowHeight());
   if (ShowModifiedEnabled()) InsertZeros(*FModifiedRows, RowIndex, RCount);
   InsertZeros(*FEnabledRows, RowIndex, RCount);

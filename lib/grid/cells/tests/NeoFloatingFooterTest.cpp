@@ -184,4 +184,31 @@ TEST_F(FloatingFooter, ColumnCalculationLivesInTheLastRowsCell) {
   EXPECT_EQ(asked, std::vector<Integer>{3});
 }
 
+// Rows inserted at the footer's row or past it open before the footer: the rows above keep their
+// cell objects, the new rows are empty, and the footer keeps its cells (freed at the end: the
+// suite's leak check).
+TEST_F(FloatingFooter, RowsInsertedAtOrPastTheFooterOpenBeforeIt) {
+  Make();
+  Footer()->SetVisible(true);
+  const Integer n = G->GetRowCount();
+  for (Integer r = n - 3; r < n; ++r) G->AddRotated(1, r, 45, u"x");
+  G->SetCells(2, n - 1, u"footer");
+  const struct {
+    Integer At, Count;
+  } inserts[] = {{n - 1, 1}, {n + 1, 2}, {n + 9, 2}};
+  Integer count = n;
+  for (const auto& i : inserts) {
+    G->InsertRows(i.At, i.Count);
+    count += i.Count;
+    ASSERT_EQ(G->GetRowCount(), count) << i.At;
+    EXPECT_NE(G->GetCellGraphic(1, n - 3), nullptr) << i.At;
+    EXPECT_NE(G->GetCellGraphic(1, n - 2), nullptr) << i.At;
+    for (Integer r = n - 1; r < count - 1; ++r) {
+      EXPECT_EQ(G->GetCellGraphic(1, r), nullptr) << i.At << " row " << r;
+      EXPECT_EQ(G->GetCells(2, r), u"") << i.At << " row " << r;
+    }
+    EXPECT_NE(G->GetCellGraphic(1, count - 1), nullptr) << i.At;
+  }
+}
+
 }  // namespace floating_footer_test
