@@ -137,6 +137,12 @@ public:
     const TSortOperand::TValueKind kind = TNeoGridSorter::ValueKindOf(Style, FNumbers);
     FKind = kind != TSortOperand::vkNone ? ckValue : IsOrdinal(Style) ? ckText : ckOperands;
     const bool virtualCells = FSettings->GetSortOnVirtualCells();
+    if (FKind == ckText) FStarts.reserve(Count + 1);
+    if (FKind == ckValue) {
+      FValues.reserve(Count);
+      FMarks.reserve(Count);
+    }
+    if (FKind == ckOperands) FOperands.reserve(Count);
     grids::TCellStore::TColumnCursor stored = Grid->ColumnCursor(ACol);
     static const String none;
     for (std::size_t k = 0; k < Count; ++k) {
@@ -195,7 +201,7 @@ private:
   }
 
   StringView Text(uint32_t Id) const {
-    return StringView(FChars).substr(FStarts[Id], FStarts[Id + 1] - FStarts[Id]);
+    return StringView(FChars.data() + FStarts[Id], FStarts[Id + 1] - FStarts[Id]);
   }
 
   TNeoStringGrid* FGrid;
