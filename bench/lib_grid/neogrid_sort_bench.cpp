@@ -5,8 +5,9 @@
 //     (ssAlphabetic, ssNumeric, ssDate); between iterations, untimed, QUnSort puts the rows back.
 //     The counters report Compares and Swaps of one sort.
 //   QtSort/<case>/N: a QSortFilterProxyModel over a QAbstractTableModel of the same QString texts,
-//     sort(column) with a lessThan doing the same conversion (QString order, toDouble,
-//     QDate::fromString "M/d/yyyy"); between iterations, untimed, sort(-1) puts the rows back.
+//     sort(column) with a lessThan doing the same conversion (QString order, toDouble, the date's
+//     three numbers split at '/' into a QDate: QDate::fromString with a format builds its parser
+//     at every call, 70 s at 100,000 rows); between iterations, untimed, sort(-1) puts the rows back.
 //   SortLimit/<case>/N: the limit in plain C++: std::stable_sort of the row indexes, for text by
 //     the same ordinal comparison of the stored texts, for numbers and dates by values parsed once
 //     (the parse timed with it).
@@ -37,6 +38,8 @@
 #include <QApplication>
 #include <QDate>
 #include <QSortFilterProxyModel>
+#include <QStringRef>
+#include <QVector>
 
 namespace {
 
@@ -193,6 +196,15 @@ private:
   std::vector<QString> FTexts;
 };
 
+// A "M/d/yyyy" text as a date; an invalid date for any other text.
+QDate QtDateOf(const QString& Text) {
+  const QVector<QStringRef> parts = Text.splitRef(QLatin1Char('/'));
+  if (parts.size() != 3) return QDate();
+  bool okMonth = false, okDay = false, okYear = false;
+  const int month = parts[0].toInt(&okMonth), day = parts[1].toInt(&okDay), year = parts[2].toInt(&okYear);
+  return okMonth && okDay && okYear ? QDate(year, month, day) : QDate();
+}
+
 // The conversion our styles do, per comparison.
 class TSortProxy : public QSortFilterProxyModel {
 protected:
@@ -201,7 +213,7 @@ protected:
     const QString b = sourceModel()->data(Right, Qt::DisplayRole).toString();
     switch (Left.column()) {
       case scNumber: return a.toDouble() < b.toDouble();
-      case scDate: return QDate::fromString(a, QStringLiteral("M/d/yyyy")) < QDate::fromString(b, QStringLiteral("M/d/yyyy"));
+      case scDate: return QtDateOf(a) < QtDateOf(b);
       default: return a < b;
     }
   }

@@ -1,4 +1,5 @@
-// The hidden-row store: entries in ascending real row index, and the sorted index lookup.
+// The hidden-row store: entries in ascending real row index, the sorted index lookup, and the
+// rank and select between real and display rows over it.
 #include "lib/grid/data/NeoGridItems.h"
 
 #include <algorithm>
@@ -62,6 +63,29 @@ void TGridItems::Shift(Integer After, Integer Delta) {
                                   [](Integer Idx, const TGridItem& Item) { return Idx < Item.GetIdx(); });
        it != FItems.end(); ++it)
     it->SetIdx(it->GetIdx() + Delta);
+}
+
+Integer TGridItems::RealToDispl(Integer Real) {
+  if (FItems.empty()) return Real;
+  const std::vector<Integer>& lookup = Lookup();
+  return Real - static_cast<Integer>(std::lower_bound(lookup.begin(), lookup.end(), Real) - lookup.begin());
+}
+
+// Display row d is real row d + j, with j the first position where lookup[j] - j > d: the
+// entries below it are exactly the hidden rows that come before it.
+Integer TGridItems::DisplToReal(Integer Displ) {
+  if (FItems.empty()) return Displ;
+  if (Displ < 0) return -1;
+  const std::vector<Integer>& lookup = Lookup();
+  std::size_t lo = 0, hi = lookup.size();
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (lookup[mid] - static_cast<Integer>(mid) > Displ)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return Displ + static_cast<Integer>(lo);
 }
 
 const std::vector<Integer>& TGridItems::Lookup() {

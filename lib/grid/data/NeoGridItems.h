@@ -111,6 +111,13 @@ public:
     FItems.clear();
   }
 
+  // The number of shown rows before real row Real (Real itself need not be shown): Real less the
+  // hidden rows below it.
+  Integer RealToDispl(Integer Real);
+  // The real index of shown row Displ; -1 for a negative Displ. Past the last hidden row every
+  // display row maps on by the hidden count, whatever the grid's row count.
+  Integer DisplToReal(Integer Displ);
+
   // The ascending Idx values, built on the first mapping call after a change and dropped by
   // every change (its buffer kept for the next build).
   const std::vector<Integer>& Lookup();

@@ -7,6 +7,7 @@
 // suffix from DoGetFormat); the key sort reads one operand per row and column before sorting and
 // compares those, which gives the same results as long as no handler can change a text, a style
 // or a comparison between two calls (KeysAllowed).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -76,6 +77,19 @@ public:
   // Steps 3 to 9 of a comparison: the guessed style, the comparison by style, blanks placed.
   static Integer CompareOperands(TNeoStringGrid* Grid, Integer ACol, TSortStyle Style, const String& Prefix,
                                  const String& Suffix, TSortOperand& A, TSortOperand& B, TSortDirection Direction);
+  // The value kind a style compares by (vkNone for the styles that compare otherwise); Numbers
+  // tells whether two texts that both fail to convert compare equal.
+  static TSortOperand::TValueKind ValueKindOf(TSortStyle Style, bool& Numbers);
+  // The comparison of two converted values of one kind.
+  static Integer CompareValues(double V1, bool Ok1, double V2, bool Ok2, bool Numbers) {
+    if (Numbers && !Ok1 && !Ok2) return 0;
+    return V1 > V2 ? 1 : V1 < V2 ? -1 : 0;
+  }
+  // Step 9: with IgnoreBlanks an empty cell goes first (blFirst) or last (blLast) whatever the
+  // direction, ahead of R; otherwise R.
+  static Integer PlaceBlanks(TSortSettings* Settings, TSortDirection Direction, bool Empty1, bool Empty2, Integer R);
+  // Upper-cases a to z of Length characters from Text: what the case-blind ordinal style compares.
+  static void UpperAscii(Char* Text, std::size_t Length);
   // No handler can change a text, a style or a comparison between two calls, and whole rows
   // move: keys read once per row give what CompareRows gives.
   static bool KeysAllowed(TNeoStringGrid* Grid);

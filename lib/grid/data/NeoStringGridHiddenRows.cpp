@@ -1,10 +1,5 @@
-// TNeoStringGrid: hidden rows: the real/display row maps over the hidden-row store, hiding rows by
+// TNeoStringGrid: hidden rows: the real/display row maps of the hidden-row store, hiding rows by
 // real range and showing them again.
-//
-// Every entry of the store holds a real row index and the store is ascending, so the sorted index
-// list answers every mapping question by binary search: display row d is real row d + j, with j the
-// first position where lookup[j] - j > d (the entries below it are exactly the hidden rows that
-// come before it).
 #include <algorithm>
 
 #include "lib/grid/cells/NeoCellColorSettings.h"
@@ -15,26 +10,9 @@
 // ---------------------------------------------------------------------------------------------
 // Mapping and queries
 // ---------------------------------------------------------------------------------------------
-Integer TNeoStringGrid::DisplToRealRow(Integer ARow) {
-  if (FGridItems.Empty()) return ARow;
-  if (ARow < 0) return -1;
-  const std::vector<Integer>& lookup = FGridItems.Lookup();
-  std::size_t lo = 0, hi = lookup.size();
-  while (lo < hi) {
-    const std::size_t mid = lo + (hi - lo) / 2;
-    if (lookup[mid] - static_cast<Integer>(mid) > ARow)
-      hi = mid;
-    else
-      lo = mid + 1;
-  }
-  return ARow + static_cast<Integer>(lo);
-}
+Integer TNeoStringGrid::DisplToRealRow(Integer ARow) { return FGridItems.DisplToReal(ARow); }
 
-Integer TNeoStringGrid::RealToDisplRow(Integer ARow) {
-  if (FGridItems.Empty()) return ARow;
-  const std::vector<Integer>& lookup = FGridItems.Lookup();
-  return ARow - static_cast<Integer>(std::lower_bound(lookup.begin(), lookup.end(), ARow) - lookup.begin());
-}
+Integer TNeoStringGrid::RealToDisplRow(Integer ARow) { return FGridItems.RealToDispl(ARow); }
 
 bool TNeoStringGrid::IsHiddenRow(Integer RowIndex) { return FGridItems.Find(RowIndex) != nullptr; }
 

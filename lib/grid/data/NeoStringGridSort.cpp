@@ -123,8 +123,104 @@ std::vector<uint32_t> Identity(std::size_t Count) {
 
 }  // namespace
 
-// Keys read once per row and column (a column's on its first comparison) and compared by the same
-// routine as CompareRows, so that Compares counts the same. The columns a line compares, their
+namespace {
+
+// One column's keys for the rows of a range sort, read once. A style that compares texts
+// ordinally keeps each row's text (upper-cased for the case-blind one) in one buffer; a style
+// that compares converted values keeps each row's value and marks in plain arrays; every other
+// style keeps the operand the per-pair comparison reads. The typed keys answer what
+// TNeoGridSorter::CompareOperands answers for the same operands.
+class TColumnKeys {
+public:
+  TColumnKeys(TNeoStringGrid* Grid, Integer ACol, TSortStyle Style, Integer Left, std::size_t Count)
+      : FGrid(Grid), FCol(ACol), FStyle(Style), FSettings(Grid->GetSortSettings()) {
+    const TSortOperand::TValueKind kind = TNeoGridSorter::ValueKindOf(Style, FNumbers);
+    FKind = kind != TSortOperand::vkNone ? ckValue : IsOrdinal(Style) ? ckText : ckOperands;
+    const bool virtualCells = FSettings->GetSortOnVirtualCells();
+    if (FKind == ckText) FStarts.reserve(Count + 1);
+    if (FKind == ckValue) {
+      FValues.reserve(Count);
+      FMarks.reserve(Count);
+    }
+    if (FKind == ckOperands) FOperands.reserve(Count);
+    grids::TCellStore::TColumnCursor stored = Grid->ColumnCursor(ACol);
+    static const String none;
+    for (std::size_t k = 0; k < Count; ++k) {
+      const Integer row = Left + static_cast<Integer>(k);
+      if (FKind == ckText && !virtualCells) {
+        AddText(stored.Text(row));
+        continue;
+      }
+      TSortOperand key(Grid, ACol, row, TNeoGridSorter::SortText(Grid, ACol, row));
+      if (FKind == ckText) {
+        AddText(key.Text);
+      } else if (FKind == ckValue) {
+        bool ok = false, empty = false;
+        FValues.push_back(key.Value(kind, none, none, ok, empty));
+        FMarks.push_back(static_cast<uint8_t>((empty ? mkEmpty : 0) | (ok ? mkConverted : 0)));
+      } else {
+        key.Prime(Style);
+        FOperands.push_back(std::move(key));
+      }
+    }
+    if (FKind == ckText) FStarts.push_back(FChars.size());
+  }
+
+  Integer Compare(uint32_t A, uint32_t B, TSortDirection Direction) {
+    switch (FKind) {
+      case ckText: {
+        const StringView a = Text(A), b = Text(B);
+        const int r = a.compare(b);
+        return TNeoGridSorter::PlaceBlanks(FSettings, Direction, a.empty(), b.empty(), r > 0 ? 1 : r < 0 ? -1 : 0);
+      }
+      case ckValue: {
+        const uint8_t a = FMarks[A], b = FMarks[B];
+        const Integer r = TNeoGridSorter::CompareValues(FValues[A], (a & mkConverted) != 0, FValues[B],
+                                                        (b & mkConverted) != 0, FNumbers);
+        return TNeoGridSorter::PlaceBlanks(FSettings, Direction, (a & mkEmpty) != 0, (b & mkEmpty) != 0, r);
+      }
+      case ckOperands: break;
+    }
+    static const String none;
+    return TNeoGridSorter::CompareOperands(FGrid, FCol, FStyle, none, none, FOperands[A], FOperands[B], Direction);
+  }
+
+private:
+  enum TKind : uint8_t { ckOperands, ckText, ckValue };
+  enum TMark : uint8_t { mkEmpty = 1, mkConverted = 2 };
+
+  static bool IsOrdinal(TSortStyle Style) {
+    return Style == ssAlphabetic || Style == ssAlphaCase || Style == ssAlphaNoCase;
+  }
+
+  void AddText(StringView Text) {
+    FStarts.push_back(FChars.size());
+    const std::size_t at = FChars.size();
+    FChars.append(Text);
+    if (FStyle == ssAlphaNoCase) TNeoGridSorter::UpperAscii(FChars.data() + at, Text.size());
+  }
+
+  StringView Text(uint32_t Id) const {
+    return StringView(FChars.data() + FStarts[Id], FStarts[Id + 1] - FStarts[Id]);
+  }
+
+  TNeoStringGrid* FGrid;
+  Integer FCol;
+  TSortStyle FStyle;
+  TSortSettings* FSettings;
+  TKind FKind = ckOperands;
+  bool FNumbers = false;
+  String FChars;                       // ckText: row k's text is FChars[FStarts[k] .. FStarts[k + 1])
+  std::vector<std::size_t> FStarts;
+  std::vector<double> FValues;         // ckValue
+  std::vector<uint8_t> FMarks;
+  std::vector<TSortOperand> FOperands;  // ckOperands
+};
+
+}  // namespace
+
+// Keys read once per row and column (a column's on its first comparison) and compared as
+// CompareRows compares, so that Compares counts the same. The columns a line compares, their
 // directions and the settings are read once per sort.
 class TNeoGridSorter::TKeys {
 public:
@@ -156,7 +252,8 @@ public:
   // CompareLine and CompareLineIndexed over the keys of rows Left + A and Left + B.
   Integer Line(uint32_t A, uint32_t B) {
     for (const TStep& step : FLine) {
-      const Integer r = Compare(step.Col, A, B, step.Direction);
+      ++FGrid->FCompares;
+      const Integer r = Column(step.Col).Compare(A, B, step.Direction);
       if (r != 0) return step.Negate ? -r : r;
     }
     return 0;
@@ -169,24 +266,10 @@ private:
     bool Negate;
   };
 
-  TSortOperand& Key(Integer ACol, uint32_t AId) {
+  TColumnKeys& Column(Integer ACol) {
     auto& keys = FKeys[static_cast<std::size_t>(ACol)];
-    if (!keys) {
-      keys = std::make_unique<std::vector<TSortOperand>>(FCount);
-      for (std::size_t k = 0; k < FCount; ++k) {
-        const Integer row = FLeft + static_cast<Integer>(k);
-        TSortOperand& key = (*keys)[k];
-        key = TSortOperand(FGrid, ACol, row, TNeoGridSorter::SortText(FGrid, ACol, row));
-        key.Prime(FStyle);
-      }
-    }
-    return (*keys)[AId];
-  }
-
-  Integer Compare(Integer ACol, uint32_t A, uint32_t B, TSortDirection Direction) {
-    ++FGrid->FCompares;
-    static const String none;
-    return TNeoGridSorter::CompareOperands(FGrid, ACol, FStyle, none, none, Key(ACol, A), Key(ACol, B), Direction);
+    if (!keys) keys = std::make_unique<TColumnKeys>(FGrid, ACol, FStyle, FLeft, FCount);
+    return *keys;
   }
 
   TNeoStringGrid* FGrid;
@@ -194,7 +277,7 @@ private:
   std::size_t FCount;
   TSortStyle FStyle;
   std::vector<TStep> FLine;
-  std::vector<std::unique_ptr<std::vector<TSortOperand>>> FKeys;
+  std::vector<std::unique_ptr<TColumnKeys>> FKeys;
 };
 
 void TNeoGridSorter::SortRange(TNeoStringGrid* Grid, bool Indexed, Integer ACol, Integer Left, Integer Right) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <utility>
 
 #include "lib/grid/data/NeoGridSorter.h"
 #include "lib/gridutil/NeoGridUtilDates.h"
@@ -16,7 +17,7 @@ namespace {
 
 Integer Sign(double A, double B) { return A > B ? 1 : A < B ? -1 : 0; }
 
-Integer Ordinal(const String& A, const String& B) {
+Integer Ordinal(StringView A, StringView B) {
   const int r = A.compare(B);
   return r > 0 ? 1 : r < 0 ? -1 : 0;
 }
@@ -136,8 +137,7 @@ const String& TSortOperand::Derived(TDerivedKind Kind) {
   if (FDerivedKind != Kind) {
     if (Kind == dkUpper) {
       FDerived = Text;
-      for (Char& c : FDerived)
-        if (c >= u'a' && c <= u'z') c = static_cast<Char>(c - 32);
+      TNeoGridSorter::UpperAscii(FDerived.data(), FDerived.size());
     } else {
       FDerived = FGrid->GetStrippedCell(FCol, FRow);
     }
@@ -154,9 +154,9 @@ double TSortOperand::Value(TValueKind Kind, const String& Prefix, const String& 
     switch (Kind) {
       case vkNumber:
       case vkFinancial: {
-        const String s = PreparedNumberText(Text, Prefix, Suffix, Kind == vkFinancial);
+        String s = PreparedNumberText(Text, Prefix, Suffix, Kind == vkFinancial);
         FPreparedEmpty = s.empty();
-        FValue = ConvertNumber(s, Kind == vkFinancial, FValueOk);
+        FValue = ConvertNumber(std::move(s), Kind == vkFinancial, FValueOk);
         // A cell that shows nothing counts as 0.
         if (!FValueOk && ShownEmpty()) {
           FValue = 0;
@@ -216,6 +216,35 @@ String TNeoGridSorter::SortText(TNeoStringGrid* Grid, Integer ACol, Integer ARow
   return Grid->GetSortSettings()->GetSortOnVirtualCells() ? Grid->GetCellEx(ACol, ARow) : Grid->GetGridCell(ACol, ARow);
 }
 
+void TNeoGridSorter::UpperAscii(Char* Text, std::size_t Length) {
+  for (Char* c = Text; c != Text + Length; ++c)
+    if (*c >= u'a' && *c <= u'z') *c = static_cast<Char>(*c - 32);
+}
+
+TSortOperand::TValueKind TNeoGridSorter::ValueKindOf(TSortStyle Style, bool& Numbers) {
+  Numbers = Style == ssNumeric || Style == ssFinancial;
+  switch (Style) {
+    case ssNumeric: return TSortOperand::vkNumber;
+    case ssFinancial: return TSortOperand::vkFinancial;
+    case ssDate: return TSortOperand::vkDate;
+    case ssDateTime: return TSortOperand::vkDateTime;
+    case ssTime: return TSortOperand::vkTime;
+    case ssShortDateEU: return TSortOperand::vkDateEU;
+    case ssShortDateUS: return TSortOperand::vkDateUS;
+    case ssVarDate: return TSortOperand::vkVarDate;
+    default: return TSortOperand::vkNone;
+  }
+}
+
+Integer TNeoGridSorter::PlaceBlanks(TSortSettings* Settings, TSortDirection Direction, bool Empty1, bool Empty2, Integer R) {
+  if (!Settings->GetIgnoreBlanks() || Empty1 == Empty2) return R;
+  // The sorts negate the result of a descending pass.
+  const bool first = Settings->GetBlankPos() == blFirst;
+  const bool ascending = Direction == sdAscending;
+  const Integer emptyFirst = (first == ascending) ? -1 : 1;
+  return Empty1 ? emptyFirst : -emptyFirst;
+}
+
 namespace {
 
 // The style guessed from the first text (and partly the second): check box, number, date, time,
@@ -255,14 +284,13 @@ Integer TNeoGridSorter::CompareOperands(TNeoStringGrid* Grid, Integer ACol, TSor
   }
   Integer r = 0;
   bool empty1 = A.Text.empty(), empty2 = B.Text.empty();
-  auto byValue = [&](TSortOperand::TValueKind Kind, bool Numbers) {
+  bool numbers = false;
+  if (const TSortOperand::TValueKind kind = ValueKindOf(Style, numbers); kind != TSortOperand::vkNone) {
     bool ok1 = false, ok2 = false;
-    const double v1 = A.Value(Kind, Prefix, Suffix, ok1, empty1);
-    const double v2 = B.Value(Kind, Prefix, Suffix, ok2, empty2);
-    // Two texts that did not convert compare equal.
-    if (Numbers && !ok1 && !ok2) return 0;
-    return Sign(v1, v2);
-  };
+    const double v1 = A.Value(kind, Prefix, Suffix, ok1, empty1);
+    const double v2 = B.Value(kind, Prefix, Suffix, ok2, empty2);
+    return PlaceBlanks(settings, Direction, empty1, empty2, CompareValues(v1, ok1, v2, ok2, numbers));
+  }
   switch (Style) {
     case ssAlphabetic:
     case ssAlphaCase: r = Ordinal(A.Text, B.Text); break;
@@ -281,16 +309,6 @@ Integer TNeoGridSorter::CompareOperands(TNeoStringGrid* Grid, Integer ACol, TSor
       r = Ordinal(s1, s2);
       break;
     }
-    case ssNumeric:
-    case ssAutomatic:
-    case ssAlphaNumeric: r = byValue(TSortOperand::vkNumber, true); break;
-    case ssFinancial: r = byValue(TSortOperand::vkFinancial, true); break;
-    case ssDate: r = byValue(TSortOperand::vkDate, false); break;
-    case ssDateTime: r = byValue(TSortOperand::vkDateTime, false); break;
-    case ssTime: r = byValue(TSortOperand::vkTime, false); break;
-    case ssShortDateEU: r = byValue(TSortOperand::vkDateEU, false); break;
-    case ssShortDateUS: r = byValue(TSortOperand::vkDateUS, false); break;
-    case ssVarDate: r = byValue(TSortOperand::vkVarDate, false); break;
     case ssImages: r = Sign(A.ImageIndex(), B.ImageIndex()); break;
     case ssCheckBox: r = Sign(A.Checked() ? 1 : 0, B.Checked() ? 1 : 0); break;
     case ssCustom:
@@ -299,16 +317,9 @@ Integer TNeoGridSorter::CompareOperands(TNeoStringGrid* Grid, Integer ACol, TSor
     case ssRaw:
       if (Grid->OnRawCompare) Grid->OnRawCompare(Grid, ACol, A.Row(), B.Row(), r);
       break;
+    default: break;   // the value styles, compared above; ssAutomatic and the alphanumeric ones, resolved above
   }
-  if (settings->GetIgnoreBlanks() && empty1 != empty2) {
-    // Empty cells go first (blFirst) or last (blLast) whatever the direction: the sorts negate
-    // the result of a descending pass.
-    const bool first = settings->GetBlankPos() == blFirst;
-    const bool ascending = Direction == sdAscending;
-    const Integer emptyFirst = (first == ascending) ? -1 : 1;
-    r = empty1 ? emptyFirst : -emptyFirst;
-  }
-  return r;
+  return PlaceBlanks(settings, Direction, empty1, empty2, r);
 }
 
 bool TNeoGridSorter::KeysAllowed(TNeoStringGrid* Grid) {

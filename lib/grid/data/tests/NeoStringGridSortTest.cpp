@@ -484,10 +484,10 @@ String StyleText(TSortStyle Style, std::mt19937& Rng) {
   }
 }
 
-// Every style on a random table, both directions: the sort by keys and the sort through the
-// per-pair comparison of a format handler put the rows in the same order, every two neighbours
-// are in order by that per-pair comparison, rows that compare equal keep their order, and each
-// row keeps its height and cell objects.
+// Every style on a random table, both directions, blanks in their place or not: the sort by keys
+// and the sort through the per-pair comparison of a format handler put the rows in the same order,
+// every two neighbours are in order by that per-pair comparison, rows that compare equal keep
+// their order, and each row keeps its height and cell objects.
 TEST_F(Sort, EveryStyleSortsStablyInTheOrderOfThePairComparison) {
   TFormatScope locale(SettingsOf(US));
   TImageList images(nullptr);
@@ -531,7 +531,17 @@ TEST_F(Sort, EveryStyleSortsStablyInTheOrderOfThePairComparison) {
         const String a = G->GetCells(ACol, R1), b = G->GetCells(ACol, R2);
         Res = a < b ? -1 : b < a ? 1 : 0;
       };
-    for (TSortDirection dir : {sdAscending, sdDescending}) {
+    struct TStyleRun {
+      TSortDirection Dir;
+      bool Ignore;   // IgnoreBlanks
+      TSortBlankPosition Pos;
+    };
+    for (const TStyleRun blanks : {TStyleRun{sdAscending, false, blFirst}, TStyleRun{sdDescending, false, blFirst},
+                                   TStyleRun{sdAscending, true, blFirst}, TStyleRun{sdDescending, true, blFirst},
+                                   TStyleRun{sdAscending, true, blLast}, TStyleRun{sdDescending, true, blLast}}) {
+      const TSortDirection dir = blanks.Dir;
+      S()->SetIgnoreBlanks(blanks.Ignore);
+      S()->SetBlankPos(blanks.Pos);
       std::vector<std::vector<String>> orders;
       for (bool pairs : {false, true}) {
         if (pairs == false && needsPairs) continue;
@@ -543,7 +553,8 @@ TEST_F(Sort, EveryStyleSortsStablyInTheOrderOfThePairComparison) {
           G->OnGetFormat = nullptr;
         G->Sort(1, dir);
         orders.push_back(Column(0));
-        const std::string where = "style " + std::to_string(style) + (dir == sdAscending ? " up" : " down");
+        const std::string where = "style " + std::to_string(style) + (dir == sdAscending ? " up" : " down") +
+                                  (blanks.Ignore ? (blanks.Pos == blFirst ? ", blanks first" : ", blanks last") : "");
         for (Integer r = 1; r < rows; ++r) {
           const Integer c = G->CompareRows(1, r, r + 1, dir);
           const Integer order = (c > 0 ? 1 : c < 0 ? -1 : 0) * (dir == sdAscending ? 1 : -1);
@@ -560,10 +571,11 @@ TEST_F(Sort, EveryStyleSortsStablyInTheOrderOfThePairComparison) {
         }
       }
       if (orders.size() == 2) {
-        EXPECT_EQ(orders[0], orders[1]) << "style " << style;
+        EXPECT_EQ(orders[0], orders[1]) << "style " << style << (blanks.Ignore ? " ignoring blanks" : "");
       }
     }
   }
+  S()->SetIgnoreBlanks(false);
   G->OnGetFormat = nullptr;
   G->OnCustomCompare = nullptr;
   G->OnRawCompare = nullptr;
