@@ -211,8 +211,10 @@ void TActionRunner::Menu(const std::string& Action) {
   const String argument =
       colon == std::string::npos ? String() : UTF8ToString(rest.substr(colon + 1));
   TDemoPageForm* page = PageOf(G, Action);
-  if (!page->RunCommand(name, argument, false) && page->GetCommandError().empty())
-    BadAction(Action);
+  // A command that failed has said why: the run ends as failed.
+  if (page->RunCommand(name, argument, false)) return;
+  if (page->GetCommandError().empty()) BadAction(Action);
+  std::exit(1);
 }
 
 void TActionRunner::Button(const std::string& Action) {

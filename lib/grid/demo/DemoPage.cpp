@@ -101,6 +101,8 @@ TDemoPageForm::TDemoPageForm(TComponent* AOwner, const TPageLayout& ALayout) : T
   Grid = ALayout.MakeGrid ? ALayout.MakeGrid(this) : new TNeoStringGrid(this);
   Grid->SetParent(this);
   Grid->SetAlign(alClient);
+  // The clipboard commands work on every page, whether the grid edits its cells or not.
+  Grid->GetNavigation()->SetAllowClipboardAlways(true);
   UndoRedo = new TNeoGridUndoRedo(this);
   Grid->SetUndoRedo(UndoRedo);
   SetActiveControl(Grid);
