@@ -16,7 +16,7 @@ std::string OptionText(const TProgramOption& AOption) {
   return std::string(AOption.Name) + (AOption.Value ? std::string(" ") + AOption.Value : std::string());
 }
 
-std::string UsageLine(const std::string& AProgram, std::initializer_list<TProgramOption> AOptions, bool AOperands) {
+std::string UsageLine(const std::string& AProgram, std::span<const TProgramOption> AOptions, bool AOperands) {
   std::string line = "usage: " + AProgram;
   for (const TProgramOption& o : AOptions) line += " [" + OptionText(o) + "]";
   if (AOperands) line += " [ARGUMENT...]";
@@ -33,7 +33,7 @@ std::string Indented(const char* AText, std::size_t AColumns) {
   return out;
 }
 
-const TProgramOption* FindOption(const char* AName, std::initializer_list<TProgramOption> AOptions) {
+const TProgramOption* FindOption(const char* AName, std::span<const TProgramOption> AOptions) {
   for (const TProgramOption& o : AOptions)
     if (std::strcmp(o.Name, AName) == 0) return &o;
   return nullptr;
@@ -47,7 +47,7 @@ int Refuse(const std::string& AProgram, const std::string& AWhat, const std::str
 }  // namespace
 
 int CheckProgramOptions(int argc, const char* const* argv, const char* AAbout,
-                        std::initializer_list<TProgramOption> AOptions, bool AOperands) {
+                        std::span<const TProgramOption> AOptions, bool AOperands) {
   const std::string program = ProgramName(argc > 0 ? argv[0] : "program");
   const std::string usage = UsageLine(program, AOptions, AOperands);
   for (int i = 1; i < argc; ++i) {
@@ -73,4 +73,10 @@ int CheckProgramOptions(int argc, const char* const* argv, const char* AAbout,
       return Refuse(program, std::string("option ") + option->Name + " needs a value (" + option->Value + ")", usage);
   }
   return -1;
+}
+
+int CheckProgramOptions(int argc, const char* const* argv, const char* AAbout,
+                        std::initializer_list<TProgramOption> AOptions, bool AOperands) {
+  return CheckProgramOptions(argc, argv, AAbout, std::span<const TProgramOption>(AOptions.begin(), AOptions.size()),
+                             AOperands);
 }

@@ -28,7 +28,8 @@ public:
   }
 
 private:
-  void Add(TNeoDateTimeKind Kind, Integer Top, Integer Width, const String& Caption, TDateTime Value) {
+  void Add(TNeoDateTimeKind Kind, Integer Top, Integer Width, const String& Caption,
+           TDateTime Value) {
     auto* p = new TNeoDateTimePicker(this);
     p->SetParent(this);
     p->SetBounds(90, Top, Width, 23);
@@ -42,7 +43,8 @@ private:
 
 int main(int argc, char** argv) {
   const int refused = CheckProgramOptions(
-      argc, argv, "datetimepicker_demo: the date-time picker control in its three kinds, each with a label.",
+      argc, argv,
+      "datetimepicker_demo: the date-time picker control in its three kinds, each with a label.",
       {{"--screenshot", "FILE", "shows the form, saves the screen as PNG and exits"}});
   if (refused >= 0) return refused;
   std::string screenshot;
@@ -72,7 +74,8 @@ int main(int argc, char** argv) {
   delete form;
   NeoXPVS::FreeThemeApi();
   if (!ok) {
-    std::fprintf(stderr, "datetimepicker_demo: cannot save the screenshot to %s\n", screenshot.c_str());
+    std::fprintf(stderr, "datetimepicker_demo: cannot save the screenshot to %s\n",
+                 screenshot.c_str());
     return 1;
   }
   return 0;

@@ -14,9 +14,10 @@ constexpr Integer Margin = 8;
 // The page at 100 %: the printer's page (600 pixels per inch) shown at 96 pixels per inch.
 constexpr Integer ScreenDpi = 96;
 
-const Char* const Names[] = {u"Anna Berger", u"Ben Huber", u"Clara Keller", u"David Lang",
+const Char* const Names[] = {u"Anna Berger", u"Ben Huber",  u"Clara Keller", u"David Lang",
                              u"Eva Meier",   u"Felix Roth", u"Greta Schmid", u"Hugo Vogel"};
-const Char* const Cities[] = {u"Basel", u"Bern", u"Chur", u"Genf", u"Luzern", u"Thun", u"Zug", u"Zürich"};
+const Char* const Cities[] = {u"Basel",  u"Bern", u"Chur", u"Genf",
+                              u"Luzern", u"Thun", u"Zug",  u"Zürich"};
 const Char* const States[] = {u"offen", u"bezahlt", u"gemahnt"};
 
 String TwoDigits(Integer V) { return (V < 10 ? u"0" : u"") + IntToStr(V); }
@@ -24,6 +25,30 @@ String TwoDigits(Integer V) { return (V < 10 ? u"0" : u"") + IntToStr(V); }
 }  // namespace
 
 TPrintPreviewForm::TPrintPreviewForm(TComponent* AOwner, Integer ARows) : TForm(AOwner) {
+  // The grid is printed, never shown.
+  auto* grid = new TNeoStringGrid(this);
+  grid->SetVisible(false);
+  grid->SetParent(this);
+  Grid = grid;
+  FillGrid(ARows);
+  TPrintSettings* print = Grid->GetPrintSettings();
+  print->SetTitle(ppTopCenter);
+  print->SetTitleText(u"NeoGrid - People");
+  print->SetPageNr(ppBottomCenter);
+  print->SetRepeatFixedRows(true);
+  print->SetHeaderSize(100);
+  print->SetFooterSize(100);
+  print->SetLeftSize(100);
+  print->SetRightSize(100);
+  MakeControls();
+}
+
+TPrintPreviewForm::TPrintPreviewForm(TComponent* AOwner, TNeoStringGrid* AGrid) : TForm(AOwner) {
+  Grid = AGrid;
+  MakeControls();
+}
+
+void TPrintPreviewForm::MakeControls() {
   SetCaption(u"NeoGrid - Print preview");
   SetBounds(20, 20, 10, 10);
   SetClientWidth(720);
@@ -45,7 +70,8 @@ TPrintPreviewForm::TPrintPreviewForm(TComponent* AOwner, Integer ARows) : TForm(
   PageLabel->SetBounds(248, 10, 110, 16);
   PrinterBox = AddComboBox(362, 200);
   PrinterBox->GetItems()->Assign(Printer()->GetPrinters());
-  PrinterBox->SetItemIndex(0);
+  // The printer chosen for the grid's own printing, else the first.
+  PrinterBox->SetItemIndex(std::max<Integer>(0, Printer()->GetPrinterIndex()));
   PrintButton = AddButton(u"Print", 568, 70, [this](TObject*) { PrintGrid(); });
 
   Status = new TLabel(this);
@@ -59,24 +85,10 @@ TPrintPreviewForm::TPrintPreviewForm(TComponent* AOwner, Integer ARows) : TForm(
   Box->SetColor(clGray);
   PageImage = new TImage(this);
   PageImage->SetParent(Box);
-
-  // The grid is printed, never shown.
-  Grid = new TNeoStringGrid(this);
-  Grid->SetVisible(false);
-  Grid->SetParent(this);
-  FillGrid(ARows);
-  TPrintSettings* print = Grid->GetPrintSettings();
-  print->SetTitle(ppTopCenter);
-  print->SetTitleText(u"NeoGrid - People");
-  print->SetPageNr(ppBottomCenter);
-  print->SetRepeatFixedRows(true);
-  print->SetHeaderSize(100);
-  print->SetFooterSize(100);
-  print->SetLeftSize(100);
-  print->SetRightSize(100);
 }
 
-TButton* TPrintPreviewForm::AddButton(const String& ACaption, Integer ALeft, Integer AWidth, TNotifyEvent AOnClick) {
+TButton* TPrintPreviewForm::AddButton(const String& ACaption, Integer ALeft, Integer AWidth,
+                                      TNotifyEvent AOnClick) {
   auto* button = new TButton(this);
   button->SetParent(FBar);
   button->SetBounds(ALeft, 4, AWidth, 26);
@@ -126,8 +138,8 @@ TPoint TPrintPreviewForm::PagePixels() {
                 printer->GetPageHeight() * ScreenDpi / TPrinter::Resolution};
 }
 
-// The preview lays the page out in tenths of a millimetre on the canvas, so the page is drawn at its
-// true size on the screen and the zoom only stretches the picture.
+// The preview lays the page out in tenths of a millimetre on the canvas, so the page is drawn at
+// its true size on the screen and the zoom only stretches the picture.
 void TPrintPreviewForm::ShowPage(Integer APage) {
   const TPoint size = PagePixels();
   const TRect whole{0, 0, size.x, size.y};
@@ -164,7 +176,8 @@ bool TPrintPreviewForm::PrintGrid() {
     Status->SetCaption(u"Not printed: " + e.Message);
     return false;
   }
-  Status->SetCaption(u"Printed " + IntToStr(Grid->GetPrintNrOfPages()) + u" pages on " +
-                     PrinterBox->GetItems()->GetStrings(std::max<Integer>(0, PrinterBox->GetItemIndex())));
+  Status->SetCaption(
+      u"Printed " + IntToStr(Grid->GetPrintNrOfPages()) + u" pages on " +
+      PrinterBox->GetItems()->GetStrings(std::max<Integer>(0, PrinterBox->GetItemIndex())));
   return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The grid demo's print preview: a grid of people laid out on printed pages, shown one page at a
 // time at a chosen zoom, with Previous / Next, the printers the system knows and a Print button.
-// The grid itself is not shown; the page is drawn by the grid's preview into a picture in a
-// scrolling box.
+// The page is drawn by the grid's preview into a picture in a scrolling box: of a grid of people
+// the form makes and never shows, or of a page's grid it is given (and does not own).
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -16,6 +16,7 @@ public:
   static constexpr Integer Zooms[] = {50, 75, 100, 150};
 
   TPrintPreviewForm(TComponent* AOwner, Integer ARows);
+  TPrintPreviewForm(TComponent* AOwner, TNeoStringGrid* AGrid);
 
   // Shows page APage (kept within 1 .. the page count) at the zoom box's zoom.
   void ShowPage(Integer APage);
@@ -40,6 +41,7 @@ public:
   TImage* PageImage;
 
 private:
+  void MakeControls();
   void FillGrid(Integer ARows);
   TButton* AddButton(const String& ACaption, Integer ALeft, Integer AWidth, TNotifyEvent AOnClick);
   TComboBox* AddComboBox(Integer ALeft, Integer AWidth);

@@ -12,11 +12,11 @@
 
 class TGridDemoShot {
 public:
-  // A pixel of the grid's client area.
+  // A pixel of the grid's client area (below the row of command buttons a grid page has).
   COLORREF At(int X, int Y) const {
     static const int x0 = 20 + GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXEDGE);
     static const int y0 = 20 + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYEDGE);
-    return PixelToColorRef(Shot.Pixel(x0 + X, y0 + Y));
+    return PixelToColorRef(Shot.Pixel(x0 + X, y0 + ButtonRow + Y));
   }
   // The pixels of the client-area rectangle [L, R) x [T, B) that Pred takes.
   int Count(int L, int T, int R, int B, const std::function<bool(COLORREF)>& Pred) const {
@@ -43,6 +43,9 @@ public:
   }
 
   TSurface Shot{1, 1};
+  // The height of the row of command buttons above a grid page's grid (ButtonBarHeight of the
+  // demo's pages); 0 for a page without one.
+  int ButtonRow = 30;
   std::string Command;   // the command that ran the demo, for the failure messages
   std::string Output;    // what the demo printed
 };

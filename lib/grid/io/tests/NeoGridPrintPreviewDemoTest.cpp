@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 
 class PreviewShot : public TGridDemoShot {
 public:
+  // The preview has its own bar, which its places count.
+  PreviewShot() { ButtonRow = 0; }
   bool Run(const std::string& Name, const std::string& Actions, bool Xvfb, const std::string& Pdf = {},
            const std::string& Env = {}) {
     return RunDemo("--print-preview --report", Name, Actions, Xvfb,

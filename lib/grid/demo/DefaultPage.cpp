@@ -1,0 +1,244 @@
+// The default page: a grid of 100,000 rows (--rows N) and 12 columns with a fixed row and column;
+// the texts of the normal cells are computed when shown, only edited cells are stored. A header
+// merged across three columns, a 2 x 2 merged block, the Windows 7 selection, hover and active row,
+// the focus glow around a cell being edited, a check box in column 1 and a button in column 7 of
+// every visible row, and undo / redo on Ctrl+Z / Ctrl+Y. Ctrl+click selects rows apart, a header
+// click selects its column, header borders size and headers drag columns. The wheel scrolls,
+// Ctrl+wheel zooms, the middle button pans. --style N applies preset N (0 .. 26) at start,
+// --app-color BBGGRR (hex) gives it that colour; --look NAME gives the grid a look. Its own
+// actions: resize (column 2's border 40 pixels on) and check (the first row's box).
+#include <algorithm>
+
+#include "lib/grid/core/NeoCheckBox.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoGridUndoRedo.h"
+#include "lib/grid/demo/DemoActions.h"
+#include "lib/grid/demo/DemoCommands.h"
+#include "lib/grid/demo/DemoData.h"
+#include "lib/grid/demo/DemoPage.h"
+#include "platform/rtl/ScopeGuard.h"
+
+namespace {
+
+constexpr Integer Cols = 12;
+constexpr Integer Widths[Cols] = {50, 50, 120, 80, 90, 90, 100, 80, 90, 110, 80, 140};
+const Char* const Headers[Cols] = {u"Nr",  u"Aktiv",  u"Person", u"",        u"",       u"Betrag",
+                                   u"Ort", u"Aktion", u"Land",   u"Telefon", u"Status", u"Notiz"};
+
+// The grid tells the form when the sizes of its columns or rows change, so that the cell controls
+// follow.
+class TDemoGrid : public TNeoStringGrid {
+  ZELK_CLASS(TDemoGrid, TNeoStringGrid)
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+  TNotifyEvent OnSizesChanged;
+
+protected:
+  void ColWidthsChanged() override {
+    TNeoStringGrid::ColWidthsChanged();
+    if (OnSizesChanged) OnSizesChanged(this);
+  }
+  void RowHeightsChanged() override {
+    TNeoStringGrid::RowHeightsChanged();
+    if (OnSizesChanged) OnSizesChanged(this);
+  }
+};
+
+TPageLayout DefaultLayout() {
+  TPageLayout layout;
+  layout.Caption = u"NeoGrid";
+  layout.Width = 760;
+  layout.Height = 520;
+  layout.Buttons = {u"Undo", u"Copy",         u"Paste", u"Insert row",   u"Remove rows",
+                    u"Look", u"Style preset", u"Zoom",  u"Print preview"};
+  layout.MakeGrid = [](TComponent* AOwner) -> TNeoStringGrid* { return new TDemoGrid(AOwner); };
+  return layout;
+}
+
+class TDefaultPageForm : public TDemoPageForm {
+  ZELK_CLASS(TDefaultPageForm, TDemoPageForm)
+public:
+  explicit TDefaultPageForm(TComponent* AOwner) : TDemoPageForm(AOwner, DefaultLayout()) {
+    const Integer rows = PageRun().Rows;
+    auto* grid = static_cast<TDemoGrid*>(Grid);
+    Grid->SetColCount(Cols);
+    for (Integer c = 0; c < Cols; ++c) Order.push_back(c);
+    Grid->SetRowCount(rows + 1);
+    Grid->SetOptions(Grid->GetOptions() + goEditing + goColSizing + goColMoving + goRangeSelect +
+                     goThumbTracking);
+    // Ctrl+click selects rows apart, a click on a column's header selects the column.
+    Grid->GetMouseActions()->SetDisjunctRowSelect(true);
+    Grid->GetMouseActions()->SetColSelect(true);
+    Grid->GetMouseActions()->SetRangeSelectAndEdit(true);
+    Grid->SetSelectionStyle(ssWin7);
+    Grid->SetHoverRow(true);
+    Grid->SetActiveRowShow(true);
+    Grid->GetFocusHelper()->SetEnabled(true);
+    for (Integer c = 0; c < Cols; ++c) Grid->SetColWidths(c, Widths[c]);
+    Fill();
+    // Stored texts (the headers, the block, what was edited) win; the rest is computed.
+    Grid->OnGetDisplText = [this](TObject*, Integer ACol, Integer ARow, String& Value) {
+      if (Value.empty() && ARow >= Grid->GetFixedRows()) Value = ComputedText(DataCol(ACol), ARow);
+    };
+    // The editor starts from the text the cell shows.
+    Grid->OnGetEditText = [this](TObject*, Integer ACol, Integer ARow, String& Value) {
+      if (Value.empty() && ARow >= Grid->GetFixedRows()) Value = ComputedText(DataCol(ACol), ARow);
+      EditOld = Value;
+    };
+    Grid->OnSetEditText = [this](TObject*, Integer ACol, Integer ARow, const String& Value) {
+      UndoRedo->RegisterChange(ACol, ARow, EditOld, Value);
+      EditOld = Value;
+    };
+    Grid->OnTopLeftChanged = [this](TObject*) { PlaceCellControls(); };
+    Grid->OnGridResize = [this](TObject*) { PlaceCellControls(); };
+    grid->OnSizesChanged = [this](TObject*) { PlaceCellControls(); };
+    // A dragged column takes its stored cells along (the grid moves them); the computed texts and
+    // the cell controls follow through the column order.
+    Grid->OnColumnMoved = [this](TObject*, Integer FromIndex, Integer ToIndex) {
+      Integer data = Order[static_cast<std::size_t>(FromIndex)];
+      Order.erase(Order.begin() + FromIndex);
+      Order.insert(Order.begin() + ToIndex, data);
+      PlaceCellControls();
+    };
+    OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) {
+      if (!Shift.Contains(ssCtrl)) return;
+      if (Key == 'Z' && UndoRedo->CanUndo())
+        UndoRedo->Undo();
+      else if (Key == 'Y' && UndoRedo->CanRedo())
+        UndoRedo->Redo();
+      else
+        return;
+      Key = 0;
+      PlaceCellControls();
+    };
+  }
+
+  // The check column's text of a row: what was stored, else the computed one.
+  String CheckText(Integer ARow) {
+    String stored = Grid->GetCells(DisplayCol(CheckCol), ARow);
+    return stored.empty() ? ComputedText(CheckCol, ARow) : stored;
+  }
+
+  // The controls of the visible rows: one check box and one button per row of the view, placed
+  // from the cells' rectangles, so a million rows cost no more than a screenful.
+  void PlaceCellControls() {
+    // Adding a control to the grid realigns it, which comes back here: one placement at a time.
+    if (Placing) return;
+    Placing = true;
+    TScopeGuard done([this] { Placing = false; });
+    Integer visible = Grid->GetVisibleRowCount() + 2;
+    while (static_cast<Integer>(Checks.size()) < visible) {
+      auto* box = new TNeoCheckBox(this);
+      box->SetParent(Grid);
+      box->SetButtonVertAlign(tlCenter);  // the box whole inside the 16 pixels the cell gives it
+      box->OnClick = [this, box](TObject*) {
+        Integer row = static_cast<Integer>(box->GetTag());
+        String old = CheckText(row);
+        String now = box->GetChecked() ? Grid->GetCheckTrue() : Grid->GetCheckFalse();
+        if (old == now) return;
+        Grid->SetCells(DisplayCol(CheckCol), row, now);
+        UndoRedo->RegisterChange(DisplayCol(CheckCol), row, old, now);
+      };
+      Checks.push_back(box);
+      auto* button = new TButton(this);
+      button->SetParent(Grid);
+      button->SetCaption(u"Details");
+      button->OnClick = [this, button](TObject*) {
+        SetCaption(u"NeoGrid - " +
+                   Grid->GetCellEx(DisplayCol(2), static_cast<Integer>(button->GetTag())));
+      };
+      Buttons.push_back(button);
+    }
+    for (std::size_t i = 0; i < Checks.size(); ++i) {
+      Integer row = Grid->GetTopRow() + static_cast<Integer>(i);
+      TRect check = CellInView(DisplayCol(CheckCol), row);
+      TRect button = CellInView(DisplayCol(ButtonCol), row);
+      Place(Checks[i], check, row, 16);
+      if (Checks[i]->GetVisible()) Checks[i]->SetChecked(CheckText(row) == Grid->GetCheckTrue());
+      Place(Buttons[i], button, row, 0);
+    }
+  }
+
+  // The cell controls are placed once the grid shows its rows, whether a person or the actions use
+  // it; then the look and the style preset of the command line.
+  void Started() override {
+    PlaceCellControls();
+    const TDemoRun& run = PageRun();
+    TGridLook look;
+    if (!run.Look.empty() && FindLook(UTF8ToString(run.Look), look)) Grid->SetLook(look);
+    if (run.Style >= tsOffice2003Blue && run.Style <= tsOffice2019Black)
+      Grid->SetComponentStyleAndAppColor(static_cast<TNeoStyle>(run.Style), run.AppColor);
+  }
+
+  // Its own actions: resize (column 2's border 40 pixels on) and check (the first row's box).
+  TActionRunner::TVerbs Verbs() override {
+    return [this](TActionRunner& R, const std::vector<std::string>& Words, const std::string&) {
+      if (Words[0] == "resize")
+        R.Run("header-drag:2:40");
+      else if (Words[0] == "check")
+        ToggleFirstCheck();
+      else
+        return false;
+      return true;
+    };
+  }
+
+  // Clicks the first visible row's check box.
+  void ToggleFirstCheck() {
+    TNeoCheckBox* box = Checks.front();
+    box->SetChecked(!box->GetChecked());
+    if (box->OnClick) box->OnClick(box);
+  }
+
+protected:
+  void CommandDone() override { PlaceCellControls(); }
+
+private:
+  // The data column shown in each column of the grid, and the other way round.
+  Integer DataCol(Integer ACol) const { return Order[static_cast<std::size_t>(ACol)]; }
+  Integer DisplayCol(Integer Data) const {
+    return static_cast<Integer>(std::find(Order.begin(), Order.end(), Data) - Order.begin());
+  }
+
+  void Fill() {
+    for (Integer c = 0; c < Cols; ++c)
+      if (Headers[c][0]) Grid->SetCells(c, 0, Headers[c]);
+    Grid->MergeCells(2, 0, 3, 1);  // name, number and date under one header
+    Grid->SetCells(5, 3, u"Block 2 x 2");
+    Grid->MergeCells(5, 3, 2, 2);
+  }
+
+  // The cell's rectangle, or an empty one when the cell is out of view.
+  TRect CellInView(Integer ACol, Integer ARow) {
+    if (ARow >= Grid->GetRowCount()) return TRect{};
+    TRect view = Grid->TCustomGrid::CellRect(ACol, ARow);
+    return view.right > view.left ? Grid->CellRect(ACol, ARow) : TRect{};
+  }
+
+  // Centres a control of Size pixels (0: the whole cell less a pixel) in the cell rectangle R;
+  // hidden when the cell is out of view.
+  static void Place(TControl* C, const TRect& R, Integer Row, Integer Size) {
+    if (R.right <= R.left || R.bottom <= R.top) {
+      C->SetVisible(false);
+      return;
+    }
+    C->SetTag(Row);
+    if (Size > 0) {
+      C->SetBounds(R.left + (R.right - R.left - Size) / 2, R.top + (R.bottom - R.top - Size) / 2,
+                   Size, Size);
+    } else {
+      C->SetBounds(R.left + 1, R.top + 1, R.right - R.left - 2, R.bottom - R.top - 2);
+    }
+    C->SetVisible(true);
+  }
+
+  std::vector<Integer> Order;
+  std::vector<TNeoCheckBox*> Checks;
+  std::vector<TButton*> Buttons;
+  String EditOld;
+  bool Placing = false;
+};
+
+}  // namespace
+
+int RunDefaultPage(const TDemoRun& ARun) { return RunPage<TDefaultPageForm>(ARun); }

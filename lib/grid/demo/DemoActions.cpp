@@ -1,0 +1,228 @@
+#include "lib/grid/demo/DemoActions.h"
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "lib/grid/demo/DemoPage.h"
+#include "platform/win/Headless.h"
+
+std::vector<std::string> SplitText(const std::string& Text, char Sep) {
+  std::vector<std::string> parts;
+  for (std::size_t from = 0;;) {
+    std::size_t at = Text.find(Sep, from);
+    parts.push_back(Text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    if (at == std::string::npos) return parts;
+    from = at + 1;
+  }
+}
+
+void BadAction(const std::string& Action) {
+  std::fprintf(stderr, "neogrid_demo: unknown or malformed action %s\n", Action.c_str());
+  std::exit(1);
+}
+
+namespace {
+
+UINT KeyCode(const std::string& Name, const std::string& Action) {
+  static const std::pair<const char*, UINT> keys[] = {
+      {"pagedown", VK_NEXT}, {"pageup", VK_PRIOR}, {"home", VK_HOME},     {"end", VK_END},
+      {"up", VK_UP},         {"down", VK_DOWN},    {"left", VK_LEFT},     {"right", VK_RIGHT},
+      {"tab", VK_TAB},       {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"space", VK_SPACE},
+      {"f2", VK_F2},         {"f4", VK_F4},        {"delete", VK_DELETE}, {"backspace", VK_BACK},
+      {"apps", VK_APPS}};
+  for (auto [name, vk] : keys)
+    if (Name == name) return vk;
+  if (Name.size() == 1 && std::isalnum(static_cast<unsigned char>(Name[0])))
+    return static_cast<UINT>(std::toupper(static_cast<unsigned char>(Name[0])));
+  BadAction(Action);
+}
+
+}  // namespace
+
+void TActionRunner::Pump() { Application->ProcessMessages(); }
+
+Integer TActionRunner::Number(const std::string& Text, const std::string& Action) const {
+  char* end = nullptr;
+  long v = std::strtol(Text.c_str(), &end, 10);
+  if (Text.empty() || *end || v < -1000000000L || v > 1000000000L) BadAction(Action);
+  return static_cast<Integer>(v);
+}
+
+void TActionRunner::Run(const std::string& Action) {
+  std::vector<std::string> a = SplitText(Action, ':');
+  const std::string& verb = a[0];
+  auto arg = [&](std::size_t I) {
+    return I < a.size() ? Number(a[I], Action) : (BadAction(Action), 0);
+  };
+  auto need = [&](std::size_t N) {
+    if (a.size() != N + 1) BadAction(Action);
+  };
+  if (Verbs && Verbs(*this, a, Action)) {
+    // The page's own verb.
+  } else if (verb == "wheel" || verb == "ctrl-wheel") {
+    need(1);
+    WithModifier(verb == "ctrl-wheel" ? VK_CONTROL : 0, [&] { Wheel(arg(1)); });
+  } else if (verb == "type") {
+    // The text after "type:", colons and all.
+    Headless::TypeText(UTF8ToString(Action.substr(5)));
+  } else if (verb == "key") {
+    need(1);
+    Key(a[1], Action);
+  } else if (verb == "click" || verb == "shift-click" || verb == "ctrl-click" ||
+             verb == "right-click") {
+    need(2);
+    UINT modifier = verb == "shift-click" ? VK_SHIFT : verb == "ctrl-click" ? VK_CONTROL : 0;
+    TRect r = G->CellRect(arg(1), arg(2));
+    if (r.right <= r.left) BadAction(Action + " (cell out of view)");
+    WithModifier(modifier, [&] {
+      Click(verb == "right-click" ? 3 : 1, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    });
+  } else if (verb == "click-at") {
+    need(2);
+    Click(1, arg(1), arg(2));
+  } else if (verb == "drag") {
+    need(4);
+    Drag(TPoint{arg(1), arg(2)}, TPoint{arg(3), arg(4)});
+  } else if (verb == "header-drag") {
+    need(2);
+    TRect r = G->CellRect(arg(1), 0);
+    if (r.right <= r.left) BadAction(Action + " (column out of view)");
+    Drag(TPoint{r.right - 1, r.bottom / 2}, TPoint{r.right - 1 + arg(2), r.bottom / 2});
+  } else if (verb == "middle-drag") {
+    need(5);
+    MiddleDrag(TPoint{arg(1), arg(2)}, TPoint{arg(3), arg(4)}, arg(5));
+  } else if (verb == "pagedown") {
+    Key("pagedown", Action);
+  } else if (verb == "filter-button") {
+    need(1);
+    const TRect r = G->CellRect(arg(1), G->GetFilterDropDownRow());
+    if (r.right <= r.left) BadAction(Action + " (column out of view)");
+    Click(1, r.right - 8, r.top + 8);
+  } else if (verb == "checklist") {
+    need(0);
+    G->SetFilterDropDownCheck(true);
+  } else if (verb == "menu") {
+    Menu(Action);
+  } else if (verb == "button") {
+    Button(Action);
+  } else {
+    BadAction(Action);
+  }
+  Pump();
+}
+
+template <class F> void TActionRunner::WithModifier(UINT Vk, F Body) {
+  if (Vk) Headless::KeyDown(Vk);
+  Body();
+  if (Vk) Headless::KeyUp(Vk);
+  Pump();
+}
+
+void TActionRunner::Wheel(Integer Notches) {
+  TPoint p = Screen(TPoint{G->GetClientWidth() / 2, G->GetClientHeight() / 2});
+  for (Integer i = 0; i < std::abs(Notches); ++i) {
+    Headless::Wheel(p.x, p.y, Notches < 0 ? -1 : 1);
+    Pump();
+  }
+}
+
+void TActionRunner::Key(const std::string& Spec, const std::string& Action) {
+  std::vector<std::string> parts = SplitText(Spec, '+');
+  std::vector<UINT> modifiers;
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    if (parts[i] == "ctrl")
+      modifiers.push_back(VK_CONTROL);
+    else if (parts[i] == "shift")
+      modifiers.push_back(VK_SHIFT);
+    else if (parts[i] == "alt")
+      modifiers.push_back(VK_MENU);
+    else
+      BadAction(Action);
+  }
+  UINT vk = KeyCode(parts.back(), Action);
+  for (UINT m : modifiers) Headless::KeyDown(m);
+  Headless::KeyPress(vk);
+  for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) Headless::KeyUp(*it);
+  Pump();
+}
+
+void TActionRunner::ClickControl(TControl* Control) {
+  TPoint p = Control->ClientToScreen(TPoint{Control->GetWidth() / 2, Control->GetHeight() / 2});
+  ClickScreen(p.x, p.y);
+}
+
+void TActionRunner::ClickScreen(Integer X, Integer Y) {
+  Headless::Click(X, Y, 1);
+  Pump();
+}
+
+void TActionRunner::Click(int Button, Integer X, Integer Y) {
+  TPoint p = Screen(TPoint{X, Y});
+  Headless::Click(p.x, p.y, Button);
+  Pump();
+}
+
+void TActionRunner::Drag(TPoint From, TPoint To) {
+  TPoint a = Screen(From), b = Screen(To);
+  Headless::MouseMove(a.x, a.y);
+  Headless::ButtonDown(1, a.x, a.y);
+  Pump();
+  Headless::MouseMove((a.x + b.x) / 2, (a.y + b.y) / 2);
+  Pump();
+  Headless::MouseMove(b.x, b.y);
+  Pump();
+  Headless::ButtonUp(1, b.x, b.y);
+  Pump();
+}
+
+// The pan steps come from the grid's 10 ms timer: the clock is moved on (headless) or waited for
+// (a real display).
+void TActionRunner::MiddleDrag(TPoint From, TPoint To, Integer Steps) {
+  Click(2, From.x, From.y);
+  TPoint b = Screen(To);
+  Headless::MouseMove(b.x, b.y);
+  Pump();
+  for (Integer i = 0; i < Steps; ++i) {
+    Headless::AdvanceClock(10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Pump();
+  }
+  Click(2, To.x, To.y);
+}
+
+namespace {
+
+TDemoPageForm* PageOf(TNeoStringGrid* G, const std::string& Action) {
+  auto* page = dynamic_cast<TDemoPageForm*>(GetParentForm(G));
+  if (!page) BadAction(Action + " (the page has no commands)");
+  return page;
+}
+
+}  // namespace
+
+// menu:NAME or menu:NAME:ARGUMENT (the argument is the rest, colons and all).
+void TActionRunner::Menu(const std::string& Action) {
+  const std::string rest = Action.substr(5);
+  const std::size_t colon = rest.find(':');
+  const String name = UTF8ToString(rest.substr(0, colon));
+  const String argument =
+      colon == std::string::npos ? String() : UTF8ToString(rest.substr(colon + 1));
+  TDemoPageForm* page = PageOf(G, Action);
+  // A command that failed has said why: the run ends as failed.
+  if (page->RunCommand(name, argument, false)) return;
+  if (page->GetCommandError().empty()) BadAction(Action);
+  std::exit(1);
+}
+
+void TActionRunner::Button(const std::string& Action) {
+  const String name = UTF8ToString(Action.substr(7));
+  TDemoPageForm* page = PageOf(G, Action);
+  for (Integer i = 0; i < page->ButtonBar->GetControlCount(); ++i) {
+    TControl* c = page->ButtonBar->GetControls(i);
+    if (auto* b = dynamic_cast<TButton*>(c); b && b->GetCaption() == name) return ClickControl(b);
+  }
+  BadAction(Action + " (no such button)");
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The actions of --actions: input as the devices deliver it (the message queue turns it into WM_*
+// messages with screen points for the wheel and the key state for Shift and Ctrl), played on one
+// grid; points are in the grid's client pixels, cells column:row. Every page takes these:
+//   wheel:N, ctrl-wheel:N      N notches (negative: towards the user, down / zoom out)
+//   key:NAME                   a key with optional modifiers, e.g. key:pagedown, key:ctrl+end
+//   type:TEXT                  the characters typed
+//   click:C:R, shift-click:C:R, ctrl-click:C:R, right-click:C:R   a click in the middle of cell (C,
+//   R) click-at:X:Y               a left click at a point, also outside the cells (the scroll bars)
+//   drag:X1:Y1:X2:Y2           the left button from one point to the other
+//   header-drag:C:DX           the right border of column C in the header row DX pixels on
+//   middle-drag:X1:Y1:X2:Y2:T  a middle press, the pointer moved, T pan steps, a middle press again
+//   pagedown                   a page down
+//   filter-button:C, checklist a click on column C's filter button; the filter lists as check lists
+//   menu:NAME[:ARGUMENT]       the page's command NAME (with its file, choice or text)
+//   button:NAME                a click on the page's button of command NAME
+// A page adds its own verbs through its Verbs hook.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lib/grid/core/NeoStringGrid.h"
+
+std::vector<std::string> SplitText(const std::string& Text, char Sep);
+// An action that is not understood ends the program with 1.
+[[noreturn]] void BadAction(const std::string& Action);
+
+class TActionRunner {
+public:
+  // The page's own verbs: true when it took the action (its words split at ':').
+  using TVerbs = std::function<bool(TActionRunner& Runner, const std::vector<std::string>& Words,
+                                    const std::string& Action)>;
+
+  explicit TActionRunner(TNeoStringGrid* AGrid, TVerbs AVerbs = nullptr)
+      : G(AGrid), Verbs(std::move(AVerbs)) {}
+
+  void Run(const std::string& Action);
+  // The grid the next actions go to.
+  void SetGrid(TNeoStringGrid* AGrid) { G = AGrid; }
+  TNeoStringGrid* GetGrid() const { return G; }
+
+  // What the verbs are made of, for the pages' own verbs.
+  static void Pump();
+  Integer Number(const std::string& Text, const std::string& Action) const;
+  void Key(const std::string& Spec, const std::string& Action);
+  void Click(int Button, Integer X, Integer Y);
+  void ClickControl(TControl* Control);
+  void ClickScreen(Integer X, Integer Y);
+
+private:
+  TPoint Screen(TPoint P) { return G->ClientToScreen(P); }
+  template <class F> void WithModifier(UINT Vk, F Body);
+  void Wheel(Integer Notches);
+  void Drag(TPoint From, TPoint To);
+  void MiddleDrag(TPoint From, TPoint To, Integer Steps);
+  void Menu(const std::string& Action);
+  void Button(const std::string& Action);
+
+  TNeoStringGrid* G;
+  TVerbs Verbs;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// The sample data the demo's pages show: names, places and the computed texts of the default page.
+#include "platform/rtl/SysUtils.h"
+
+inline constexpr const Char* FirstNames[] = {u"Anna", u"Ben",   u"Clara", u"David",
+                                             u"Eva",  u"Felix", u"Greta", u"Hugo"};
+inline constexpr const Char* LastNames[] = {u"Berger", u"Huber", u"Keller", u"Lang",
+                                            u"Meier",  u"Roth",  u"Schmid", u"Vogel"};
+inline constexpr const Char* Cities[] = {u"Basel",  u"Bern", u"Chur", u"Genf",
+                                         u"Luzern", u"Thun", u"Zug",  u"Zürich"};
+
+// The default page's columns: the check box column and the button column.
+inline constexpr Integer CheckCol = 1;
+inline constexpr Integer ButtonCol = 7;
+
+// The text of data column ACol in data row R (1 = the first) of the default page, computed from the
+// row number.
+String ComputedText(Integer ACol, Integer R);
+// Two to four syllables picked from the row number.
+String SyllableWord(Integer R);

@@ -1,0 +1,131 @@
+#pragma once
+// What every page of the grid demo shares: the settings the command line gives, the page table
+// that --help and the dispatch read, the form a page's grid sits on (its buttons above the grid
+// and its context menu, both offering the demo's commands), and the run that plays a page's
+// actions, prints its report and saves its screenshot.
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/demo/DemoActions.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
+class TNeoGridUndoRedo;
+
+// What the command line asks of the page it shows.
+struct TDemoRun {
+  Integer Rows = 100000;
+  bool RowsGiven = false;
+  std::string Screenshot, Actions, Capture, Only, Look, LoadCsv, SaveCsv, Delimiter;
+  bool Report = false, Log = false, Narrow = false, DumpCells = false;
+  Integer ExitAfter = 0;
+  Integer Style = -1;
+  TColor AppColor = clNone;
+  // --rows N when it was given, else the page's own count.
+  Integer RowsOr(Integer Default) const { return RowsGiven ? Rows : Default; }
+};
+
+// The settings of this run, for the forms that the application makes by their class (the main
+// form of a page is made so: closing it ends the program). Set once, before a page starts.
+const TDemoRun& PageRun();
+void SetPageRun(const TDemoRun& ARun);
+
+// A page: the option that shows it (nullptr for the default page), its line in --help, its run.
+struct TDemoPage {
+  const char* Option;
+  const char* Meaning;
+  int (*Run)(const TDemoRun&);
+};
+// The pages in the order --help lists them, the default page first.
+std::span<const TDemoPage> DemoPages();
+
+// The height of the row of command buttons above a page's grid.
+constexpr Integer ButtonBarHeight = 30;
+
+// How a page's form is laid out: caption, place, the size of what the page shows (the button
+// row comes on top), the commands its buttons run, and the class of its grid.
+struct TPageLayout {
+  String Caption;
+  Integer Width = 640, Height = 480;
+  Integer Left = 20;
+  std::vector<String> Buttons;
+  std::function<TNeoStringGrid*(TComponent*)> MakeGrid = nullptr;
+};
+
+// The grid's state in one line: TopRow, Row, Col, LeftCol, Zoom, RowHeight, ColWidths, Headers,
+// CellRect, ClientSize, Selection, RowSelected.
+void ReportGrid(TNeoStringGrid* G);
+
+// The commands every page's form offers, grouped as its context menu shows them.
+enum TCommandGroup { cgFile, cgEdit, cgRows, cgSort, cgView };
+
+class TDemoPageForm : public TForm {
+  ZELK_CLASS(TDemoPageForm, TForm)
+public:
+  TDemoPageForm(TComponent* AOwner, const TPageLayout& ALayout);
+
+  // Runs the command of that name. Commands that need an argument (a file, a choice, a text) take
+  // AArgument; without one (AAsk) a dialog asks the user. False when there is no such command
+  // or the dialog was cancelled; a failing command shows its error and answers false.
+  bool RunCommand(const String& AName, const String& AArgument, bool AAsk);
+  // The context menu at a screen point: the groups, each opening the menu of its commands.
+  void PopupCommands(TPoint AScreen);
+  // The grid's columns, their header texts in row 0 and their widths, and ARows rows below.
+  void SetColumns(std::initializer_list<std::pair<const Char*, Integer>> AColumns, Integer ARows);
+  // The menu shown at the moment, if any (the group menu or one of its submenus).
+  TPopupMenu* GetShownMenu() const;
+  // What the last command said: "" after success, else its error.
+  const String& GetCommandError() const { return FCommandError; }
+
+  TNeoStringGrid* Grid;
+  TPanel* ButtonBar;
+  // The grid's undo and redo of cell changes.
+  TNeoGridUndoRedo* UndoRedo;
+
+  // What --report prints after the actions (the grid's state unless the page says more).
+  virtual void Report() { ReportGrid(Grid); }
+  // Once the form shows: where the page's input starts.
+  virtual void Started() {}
+  // The page's own action verbs (none unless it has some).
+  virtual TActionRunner::TVerbs Verbs() { return nullptr; }
+
+protected:
+  void WndProc(TMessage& Message) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  // After each command: pages that keep controls over the cells place them again.
+  virtual void CommandDone() {}
+
+private:
+  TPopupMenu* SubMenu(const std::vector<std::pair<String, TNotifyEvent>>& AItems);
+  std::vector<TPopupMenu*> FMenus;
+  TPoint FMenuPoint{};
+  String FCommandError;
+};
+
+// Plays the actions of the command line on the page and finishes it: without a screenshot or
+// actions the page runs for a person; otherwise the actions go through Runner, Report prints
+// the page's state (with --report), the screenshot is saved and Form freed. 1 when the
+// screenshot could not be saved.
+int FinishPage(const TDemoRun& ARun, TForm* Form, TActionRunner& Runner,
+               const std::function<void()>& Report);
+
+// A line on standard output, flushed (the scripts that drive the demo wait for it).
+void PrintLine(const String& Line);
+
+// The run of a page of one form: the form made as the application's main form (closing it ends
+// the program), shown, started, and the run's actions played on its grid.
+template <class TPage> int RunPage(const TDemoRun& ARun) {
+  TPage* form = nullptr;
+  Application->CreateForm(form);
+  form->Show();
+  Application->ProcessMessages();
+  form->Started();
+  Application->ProcessMessages();
+  TActionRunner runner(form->Grid, form->Verbs());
+  return FinishPage(ARun, form, runner, [form] { form->Report(); });
+}

@@ -1,0 +1,160 @@
+// The drag-and-drop page (--dragdrop): two windows, "NeoGrid - Drag from A" (30 rows) and "NeoGrid
+// - Drop into B" (5 rows), whose grids drag selected rows, with their colours and merged cells,
+// into each other (inserted at the drop row and removed from the source; Ctrl held copies), reorder
+// columns dragged by their header and load a .csv file or a spreadsheet (.xls, .xlsx, read through
+// the office) dropped from a file manager. --only source or --only target shows one of them (for
+// drags between two programs); with --log the program prints "ready", and after each drag that
+// ended ("stopped EFFECT") or drop taken ("dropped", a file's too) a line "A=..." or "B=..." of
+// each window's names, "|" between them; --exit-after N ends the program after N of these, with
+// --capture PREFIX saving PREFIX-ready.png at the start and PREFIX-done.png at the end.
+#include <algorithm>
+#include <cstdio>
+
+#include "lib/grid/demo/DemoActions.h"
+#include "lib/grid/demo/DemoData.h"
+#include "lib/grid/demo/DemoPage.h"
+#include "lib/grid/io/NeoGridOleDrop.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/win/WinSystem.h"
+
+namespace {
+
+struct TDragDropDemo;
+
+class TDragDropDemoForm : public TDemoPageForm {
+  ZELK_CLASS(TDragDropDemoForm, TDemoPageForm)
+public:
+  TDragDropDemoForm(TComponent* AOwner, const String& ACaption, Integer ALeft,
+                    const String& APrefix, Integer ARows)
+      : TDemoPageForm(AOwner, {.Caption = ACaption,
+                               .Width = 360,
+                               .Height = 400,
+                               .Left = ALeft,
+                               .Buttons = {u"Open CSV", u"Open workbook", u"Save as CSV"}}) {
+    SetColumns({{u"Nr", 80}, {u"Name", 80}, {u"Ort", 80}, {u"Betrag", 80}}, ARows);
+    Grid->SetOptions(Grid->GetOptions() + goRowSelect);
+    Grid->GetNavigation()->SetAllowFmtClipboard(true);
+    Grid->GetNavigation()->SetAllowClipboardAlways(true);
+    TDragDropSettings* s = Grid->GetDragDropSettings();
+    s->SetOleDropSource(true);
+    s->SetOleDropTarget(true);
+    s->SetOleInsertRows(true);
+    s->SetOleRemoveRows(true);
+    s->SetOleColumnDragDrop(true);
+    s->SetOleColumnReorder(true);
+    // Headers start column drags rather than moving columns within the grid.
+    Grid->SetEnhRowColMove(false);
+    for (Integer r = 1; r <= ARows; ++r) {
+      Grid->SetCells(0, r, IntToStr(r));
+      Grid->SetCells(1, r, APrefix + IntToStr(r));
+      Grid->SetCells(2, r, Cities[r % 8]);
+      Grid->SetCells(3, r, IntToStr(r * 125) + u".00");
+      if (r % 3 == 0) Grid->SetColors(1, r, r % 2 ? TColor(0x80C0FF) : TColor(0xC0FFC0));
+    }
+    if (ARows >= 5) Grid->MergeCells(2, 5, 2, 1);
+  }
+  // Column 1 below the header, "|" between the rows; a coloured name ends in "*", a row whose
+  // town and amount are merged in "+".
+  String Rows() const {
+    String s;
+    for (Integer r = 1; r < Grid->GetRowCount(); ++r) {
+      s += (r > 1 ? u"|" : u"") + Grid->GetCells(1, r);
+      if (Grid->GetColors(1, r) != clNone) s += u"*";
+      if (Grid->IsMergedCell(2, r)) s += u"+";
+    }
+    return s;
+  }
+  // "X ROW SX SY": the screen point of the name in each of the first rows (X the window's letter).
+  void LogCells(const TDragDropDemo& Demo);
+};
+
+struct TDragDropDemo {
+  std::vector<TDragDropDemoForm*> Forms;
+  bool Logging = false;
+  std::string Capture;
+  Integer ExitAfter = 0;  // drags ended and drops taken before the program ends (0: never)
+  Integer Events = 0;
+  TTimer* Later = nullptr;
+
+  void Log(const String& Line) const {
+    if (Logging) PrintLine(Line);
+  }
+  void LogRows() const {
+    for (TDragDropDemoForm* f : Forms)
+      Log(f->GetCaption().substr(f->GetCaption().size() - 1) + u"=" + f->Rows());
+  }
+  // A drag that ended or a drop that was taken: the rows are told, and the last one ends the run.
+  void Happened(const String& What) {
+    Log(What);
+    LogRows();
+    if (ExitAfter <= 0 || ++Events < ExitAfter) return;
+    if (!Capture.empty()) {
+      // The windows painted as they now are.
+      Application->ProcessMessages();
+      SaveScreenshot(Capture + "-done.png");
+    }
+    Application->Terminate();
+  }
+};
+
+void TDragDropDemoForm::LogCells(const TDragDropDemo& Demo) {
+  const String letter = GetCaption().substr(GetCaption().size() - 1);
+  for (Integer r = 0; r < std::min<Integer>(Grid->GetRowCount(), 9); ++r) {
+    const TRect cell = Grid->CellRect(1, r);
+    const TPoint p =
+        Grid->ClientToScreen(TPoint{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+    Demo.Log(letter + u" " + IntToStr(r) + u" " + IntToStr(p.x) + u" " + IntToStr(p.y));
+  }
+}
+
+}  // namespace
+
+int RunDragDropPage(const TDemoRun& ARun) {
+  TDragDropDemo demo;
+  TTimer later(nullptr);
+  later.SetEnabled(false);
+  later.SetInterval(50);
+  later.SetOnTimer([&](TObject*) {
+    later.SetEnabled(false);
+    demo.Happened(u"dropped");
+  });
+  demo.Later = &later;
+  demo.Logging = ARun.Log;
+  demo.Capture = ARun.Capture;
+  demo.ExitAfter = ARun.ExitAfter;
+  if (ARun.Only != "target")
+    demo.Forms.push_back(
+        new TDragDropDemoForm(Application, u"NeoGrid - Drag from A", 20, u"a", 30));
+  if (ARun.Only != "source")
+    demo.Forms.push_back(
+        new TDragDropDemoForm(Application, u"NeoGrid - Drop into B", 420, u"b", 5));
+  for (TDragDropDemoForm* f : demo.Forms) {
+    // A drop is told once it is over (an address is written into its cell after the event, and
+    // another program waits for the drop's end meanwhile).
+    f->Grid->OnOleDropped = [&demo](TObject*, TGridRect) { demo.Later->SetEnabled(true); };
+    f->Grid->OnOleDropURL = [&demo](TObject*, Integer, Integer, const String&, bool&) {
+      demo.Later->SetEnabled(true);
+    };
+    f->Grid->OnOleDropFile = [&demo](TObject*, Integer, Integer, const String&, bool&) {
+      demo.Later->SetEnabled(true);
+    };
+    f->Grid->OnOleDragStop = [&demo](TObject*, Integer Effect) {
+      demo.Happened(u"stopped " + IntToStr(Effect));
+    };
+    f->Show();
+  }
+  Application->ProcessMessages();
+  for (TDragDropDemoForm* f : demo.Forms) f->LogCells(demo);
+  demo.LogRows();
+  demo.Log(u"ready");
+  if (!demo.Capture.empty()) SaveScreenshot(demo.Capture + "-ready.png");
+  TDragDropDemoForm* first = demo.Forms.front();
+  const auto freeOthers = ScopeExit([&] {
+    for (std::size_t i = 1; i < demo.Forms.size(); ++i) delete demo.Forms[i];
+  });
+  TActionRunner runner(first->Grid);
+  TDemoRun run = ARun;
+  run.Report = true;
+  return FinishPage(run, first, runner, [&] { demo.LogRows(); });
+}

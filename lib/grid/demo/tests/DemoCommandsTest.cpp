@@ -1,0 +1,411 @@
+// The grid demo's commands as a user reaches them, scripted headless through --actions menu:NAME
+// (and button:NAME, right-click for the context menu): each run plays several commands on a page
+// and the test checks what they did from outside, reading the saved files with Python's csv,
+// json and html parsers and xmllint, the rows the page reports, and the printed PDF through
+// pdftotext and pdfinfo.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/testsupport/Command.h"
+
+namespace demo_commands_test {
+
+namespace fs = std::filesystem;
+
+// A folder of its own under the test output for each run's files.
+fs::path RunFolder(const std::string& Name) {
+  const fs::path dir = fs::path(ZELK_TEST_OUTPUT) / "demo-commands" / Name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+struct TDemoOutcome {
+  TCommandRun Run;
+  std::string Command;
+  // The report's KEY=VALUE words.
+  std::string Field(const std::string& Key) const {
+    std::istringstream words(Run.Output);
+    for (std::string word; words >> word;)
+      if (word.rfind(Key + "=", 0) == 0) return word.substr(Key.size() + 1);
+    return {};
+  }
+};
+
+// Runs the demo headless on Page with the actions (FILE in them stands for the run's folder) and
+// --report; Env goes before the command.
+TDemoOutcome RunCommands(const fs::path& Dir, const std::string& Page, std::string Actions,
+                         const std::string& Env = {}) {
+  for (std::size_t at; (at = Actions.find("DIR")) != std::string::npos;)
+    Actions.replace(at, 3, Dir.string());
+  TDemoOutcome out;
+  out.Command = LeakSuppressions() + Env + "ZELK_BACKEND=headless '" +
+                std::string(ZELK_NEOGRID_DEMO) + "' " + Page + " --report --screenshot '" +
+                (Dir / "shot.png").string() + "' --actions '" + Actions + "' 2>&1";
+  out.Run = RunCommand(out.Command);
+  return out;
+}
+
+// What Python's csv module reads from a file the demo saved: a line per row, cells apart by "|".
+std::string CsvRows(const fs::path& File) {
+  return RunCommand(
+             "python3 -c 'import csv,sys\n"
+             "for r in csv.reader(open(sys.argv[1], encoding=\"utf-8-sig\", newline=\"\")): "
+             "print(\"|\".join(r))' '" +
+             File.string() + "' 2>&1")
+      .Output;
+}
+
+std::vector<std::string> Lines(const std::string& Text) {
+  std::vector<std::string> lines;
+  std::istringstream in(Text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The sort page's rows (--rows 12): Nr, Word (a name), Amount, Date.
+const std::string SortPage = "--sort --rows 12";
+
+TEST(DemoCommands, SaveAsEveryTextFormatIsReadBackByItsCommonReader) {
+  const fs::path dir = RunFolder("save");
+  const TDemoOutcome run = RunCommands(
+      dir, SortPage,
+      "menu:Save as CSV:DIR/g.csv,menu:Save as JSON:DIR/g.json,menu:Save as XML:DIR/g.xml,"
+      "menu:Save as HTML:DIR/g.html,menu:Save as XHTML:DIR/g.xhtml,"
+      "menu:Save as cell text:DIR/g.txt,menu:Save as fixed width:DIR/g.fix,"
+      "menu:Save as binary:DIR/g.bin");
+  ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+  const std::vector<std::string> csv = Lines(CsvRows(dir / "g.csv"));
+  ASSERT_EQ(csv.size(), 13u) << CsvRows(dir / "g.csv");
+  EXPECT_EQ(csv[0], "Nr|Word|Amount|Date");
+  EXPECT_EQ(csv[1].substr(0, 2), "1|");
+  struct TReader {
+    const char* File;
+    std::string Check;  // a shell command printing what the test expects to find
+    const char* Expect;
+  };
+  const TReader readers[] = {
+      // The header row and every row below it.
+      {"g.json",
+       "python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); print(len(d[\"grid\"]))'",
+       "13"},
+      {"g.xml", "xmllint --xpath \"count(/*/*)\"", "13"},
+      {"g.xhtml", "xmllint --noout", ""},
+      {"g.html",
+       "python3 -c 'import html.parser,sys\n"
+       "class P(html.parser.HTMLParser):\n"
+       " n=0\n"
+       " def handle_starttag(s,t,a):\n"
+       "  P.n+=t==\"tr\"\n"
+       "P().feed(open(sys.argv[1]).read()); print(P.n)'",
+       "13"},
+  };
+  for (const TReader& r : readers) {
+    SCOPED_TRACE(r.File);
+    const TCommandRun read = RunCommand(r.Check + " '" + (dir / r.File).string() + "' 2>&1");
+    EXPECT_TRUE(read.Succeeded()) << read.Output;
+    EXPECT_EQ(read.Output.substr(0, read.Output.find_last_not_of('\n') + 1), r.Expect);
+  }
+  // The cell text file, the fixed-width file and the binary stream hold the names too.
+  const std::string name = csv[2].substr(
+      csv[2].find('|') + 1, csv[2].find('|', csv[2].find('|') + 1) - csv[2].find('|') - 1);
+  for (const char* file : {"g.txt", "g.fix", "g.bin"}) {
+    std::ifstream in(dir / file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bool found = bytes.find(name) != std::string::npos;
+    // The binary stream holds its texts in UTF-16.
+    std::string wide;
+    for (char c : name) wide += std::string{c, '\0'};
+    found = found || bytes.find(wide) != std::string::npos;
+    EXPECT_TRUE(found) << file << " lacks " << name;
+  }
+}
+
+// Each file the first run saved is opened on a fresh page and saved again as CSV: the same cells.
+TEST(DemoCommands, OpenEachFormatBringsTheSavedCellsBack) {
+  const fs::path dir = RunFolder("open");
+  const TDemoOutcome save =
+      RunCommands(dir, SortPage,
+                  "menu:Save as CSV:DIR/g.csv,menu:Save as cell text:DIR/g.txt,"
+                  "menu:Save as XML:DIR/g.xml,menu:Save as fixed width:DIR/g.fix");
+  ASSERT_TRUE(save.Run.Succeeded()) << save.Command << "\n" << save.Run.Output;
+  const std::vector<std::string> saved = Lines(CsvRows(dir / "g.csv"));
+  ASSERT_EQ(saved.size(), 13u);
+  struct TOpen {
+    const char* Command;
+    const char* File;
+    std::size_t FirstRow;  // the saved row the opened file starts with (XML holds no header row)
+  };
+  const TOpen opens[] = {{"Open CSV", "g.csv", 0},
+                         {"Open cell text", "g.txt", 0},
+                         {"Open XML", "g.xml", 0},
+                         {"Open fixed width", "g.fix", 0}};
+  for (const TOpen& o : opens) {
+    SCOPED_TRACE(o.Command);
+    const std::string again = std::string("again-") + o.File + ".csv";
+    const TDemoOutcome open = RunCommands(
+        dir, "--sort --rows 3",
+        std::string("menu:") + o.Command + ":DIR/" + o.File + ",menu:Save as CSV:DIR/" + again);
+    ASSERT_TRUE(open.Run.Succeeded()) << open.Command << "\n" << open.Run.Output;
+    const std::vector<std::string> back = Lines(CsvRows(dir / again));
+    ASSERT_GE(back.size(), saved.size() - o.FirstRow) << CsvRows(dir / again);
+    // The fixed-width reader leaves a column after the last field, empty.
+    for (std::size_t i = o.FirstRow; i < saved.size(); ++i)
+      EXPECT_EQ(back[i - o.FirstRow].substr(0, saved[i].size()), saved[i]) << "row " << i;
+  }
+}
+
+// Rows and columns: insert, remove, move, hide and show, checked in the saved CSV.
+TEST(DemoCommands, RowCommandsChangeTheRowsTheFileHolds) {
+  const fs::path dir = RunFolder("rows");
+  const TDemoOutcome before = RunCommands(dir, SortPage, "menu:Save as CSV:DIR/before.csv");
+  ASSERT_TRUE(before.Run.Succeeded()) << before.Run.Output;
+  const std::vector<std::string> rows = Lines(CsvRows(dir / "before.csv"));
+  ASSERT_EQ(rows.size(), 13u);
+  struct TCase {
+    const char* Actions;
+    std::vector<std::size_t>
+        Expect;  // the original rows (0 the header) in the order saved; 99 an empty row
+  };
+  const TCase cases[] = {
+      {"click:1:3,menu:Insert row", {0, 1, 2, 99, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {"click:1:3,menu:Remove rows", {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {"click:1:3,menu:Move row up,menu:Move row up", {0, 3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {"click:1:3,menu:Move row down", {0, 1, 2, 4, 3, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {"click:1:2,shift-click:1:4,menu:Hide rows", {0, 1, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {"click:1:2,shift-click:1:4,menu:Hide rows,menu:Show hidden",
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {"click:1:2,button:Move row down", {0, 1, 3, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+  };
+  int n = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Actions);
+    const std::string file = "after" + std::to_string(n++) + ".csv";
+    const TDemoOutcome run =
+        RunCommands(dir, SortPage, std::string(c.Actions) + ",menu:Save as CSV:DIR/" + file);
+    ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+    const std::vector<std::string> after = Lines(CsvRows(dir / file));
+    ASSERT_EQ(after.size(), c.Expect.size()) << CsvRows(dir / file);
+    for (std::size_t i = 0; i < after.size(); ++i)
+      EXPECT_EQ(after[i], c.Expect[i] == 99 ? "|||" : rows[c.Expect[i]]) << "row " << i;
+  }
+  // A hidden column leaves the saved cells; shown again it is back.
+  const TDemoOutcome hidden =
+      RunCommands(dir, SortPage,
+                  "click:2:1,menu:Hide columns,menu:Save as CSV:DIR/hidden.csv,"
+                  "menu:Show hidden,menu:Save as CSV:DIR/shown.csv");
+  ASSERT_TRUE(hidden.Run.Succeeded()) << hidden.Run.Output;
+  EXPECT_EQ(Lines(CsvRows(dir / "hidden.csv")).at(0), "Nr|Word|Date");
+  EXPECT_EQ(Lines(CsvRows(dir / "shown.csv")).at(0), "Nr|Word|Amount|Date");
+}
+
+// Sorting by the current column, again the other way, and by several columns (their numbers in
+// the header): the saved rows in Python's order of the same keys.
+TEST(DemoCommands, SortCommandsOrderTheRowsAsPythonDoes) {
+  const fs::path dir = RunFolder("sort");
+  const std::string py =
+      "python3 -c 'import csv,sys\n"
+      "r=list(csv.reader(open(sys.argv[1], encoding=\"utf-8-sig\")))[1:]\n"
+      "k=sys.argv[2]\n"
+      "s=sorted(r, key=lambda x: (x[1], float(x[2]))) if k==\"word,amount\" else sorted(r, "
+      "key=lambda x: float(x[2]), reverse=k==\"-amount\")\n"
+      "print(\"same\" if s==r else \"differs\")' ";
+  struct TCase {
+    const char* Actions;
+    const char* Key;
+  };
+  const TCase cases[] = {
+      {"click:2:1,menu:Sort by column", "amount"},
+      {"click:2:1,menu:Sort by column,menu:Sort by column", "-amount"},
+      {"click:1:1,menu:Add sort column,click:2:1,menu:Add sort column", "word,amount"},
+  };
+  int n = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Actions);
+    const std::string file = "sorted" + std::to_string(n++) + ".csv";
+    const TDemoOutcome run = RunCommands(dir, "--sort --rows 40",
+                                         std::string(c.Actions) + ",menu:Save as CSV:DIR/" + file);
+    ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+    EXPECT_EQ(RunCommand(py + "'" + (dir / file).string() + "' " + c.Key).Output, "same\n");
+  }
+}
+
+// Cut and undo, find and replace: the cells of the saved file.
+TEST(DemoCommands, EditCommandsChangeTheCells) {
+  const fs::path dir = RunFolder("edit");
+  const TDemoOutcome before = RunCommands(dir, SortPage, "menu:Save as CSV:DIR/before.csv");
+  ASSERT_TRUE(before.Run.Succeeded()) << before.Run.Output;
+  const std::vector<std::string> rows = Lines(CsvRows(dir / "before.csv"));
+  ASSERT_EQ(rows.size(), 13u);
+  auto cell = [](const std::string& Row, int Col) {
+    std::istringstream in(Row);
+    std::string c;
+    for (int i = 0; i <= Col; ++i) std::getline(in, c, '|');
+    return c;
+  };
+  const std::string word1 = cell(rows[1], 1);
+  const std::string first = word1.substr(0, word1.find(' '));
+  const TDemoOutcome run = RunCommands(
+      dir, SortPage,
+      "click:2:2,menu:Cut,menu:Save as CSV:DIR/cut.csv,menu:Undo,menu:Save as CSV:DIR/undone.csv,"
+      "menu:Find and replace:" +
+          first + "|Zed,menu:Save as CSV:DIR/replaced.csv");
+  ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+  EXPECT_EQ(cell(Lines(CsvRows(dir / "cut.csv")).at(2), 2), "");
+  EXPECT_EQ(cell(Lines(CsvRows(dir / "undone.csv")).at(2), 2), cell(rows[2], 2));
+  const std::string replaced = CsvRows(dir / "replaced.csv");
+  EXPECT_EQ(replaced.find(first + " "), std::string::npos) << replaced;
+  EXPECT_NE(replaced.find("Zed "), std::string::npos) << replaced;
+  // A command that needs its argument and has none is refused with a message, the run ends 1.
+  const TDemoOutcome bare = RunCommands(dir, SortPage, "menu:Save as CSV");
+  EXPECT_TRUE(bare.Run.Failed()) << bare.Run.Output;
+  EXPECT_NE(bare.Run.Output.find("Save as CSV needs its argument"), std::string::npos)
+      << bare.Run.Output;
+  const TDemoOutcome unknown = RunCommands(dir, SortPage, "menu:No such command");
+  EXPECT_TRUE(unknown.Run.Failed()) << unknown.Run.Output;
+}
+
+// Grouping, ungrouping, contracting and expanding on the grouping page (10 regions of 100 rows).
+TEST(DemoCommands, GroupCommandsAsTheReportCountsThem) {
+  const fs::path dir = RunFolder("group");
+  struct TCase {
+    const char* Actions;
+    const char* RowCount;
+    const char* Contracted;
+  };
+  const TCase cases[] = {
+      {"menu:Expand all", "1021", "0"},  // the header, 10 x (a group row, 100 rows, a summary)
+      {"menu:Expand all,menu:Contract all", "21", "10"},
+      {"menu:Ungroup", "1001", "0"},
+      {"menu:Ungroup,click:2:1,menu:Group,menu:Contract all", "", "10"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Actions);
+    const TDemoOutcome run = RunCommands(dir, "--group --rows 1000", c.Actions);
+    ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+    if (*c.RowCount) {
+      EXPECT_EQ(run.Field("RowCount"), c.RowCount) << run.Run.Output;
+    }
+    EXPECT_EQ(run.Field("Contracted"), c.Contracted) << run.Run.Output;
+  }
+}
+
+// The filter commands and the search footer's narrow-down mode on the filter page, by the rows it
+// reports shown.
+TEST(DemoCommands, FilterListsEditRowAndNarrowDownFilterTheRows) {
+  const fs::path dir = RunFolder("filter");
+  struct TCase {
+    const char* Actions;
+    const char* Field;
+    const char* Expect;
+  };
+  const TCase cases[] = {
+      // The page shows the value lists: the command takes them away, again brings them back; the
+      // check lists come instead of them.
+      {"menu:Filter lists,filter-button:1", "List", "0"},
+      {"menu:Filter lists,menu:Filter lists,filter-button:1", "List", "1"},
+      {"menu:Filter check lists,filter-button:1", "List", "1"},
+      // Typed into the search footer in narrow-down mode: only rows holding "zoka" stay.
+      {"menu:Narrow down,type:zoka", "Hidden", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Actions);
+    const TDemoOutcome run = RunCommands(dir, "--filter --rows 200", c.Actions);
+    ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+    if (*c.Expect) {
+      EXPECT_EQ(run.Field(c.Field), c.Expect) << run.Run.Output;
+    } else {
+      EXPECT_GT(std::atoi(run.Field(c.Field).c_str()), 0) << run.Run.Output;
+    }
+  }
+  // The narrowed rows as saved: each holds the text.
+  const TDemoOutcome narrowed = RunCommands(
+      dir, "--filter --rows 200", "menu:Narrow down,type:zoka,menu:Save as CSV:DIR/n.csv");
+  ASSERT_TRUE(narrowed.Run.Succeeded()) << narrowed.Run.Output;
+  const std::vector<std::string> rows = Lines(CsvRows(dir / "n.csv"));
+  ASSERT_GT(rows.size(), 1u);
+  EXPECT_LT(rows.size(), 201u);
+  for (std::size_t i = 1; i < rows.size(); ++i)
+    EXPECT_NE(rows[i].find("zoka"), std::string::npos) << rows[i];
+  // The filter edit row: a condition typed under the header keeps only rows that match it.
+  const TDemoOutcome edited =
+      RunCommands(dir, "--filter --rows 200",
+                  "menu:Filter edit row,click:1:0,type:zoka,key:enter,menu:Save as CSV:DIR/e.csv");
+  ASSERT_TRUE(edited.Run.Succeeded()) << edited.Run.Output;
+  const std::vector<std::string> kept = Lines(CsvRows(dir / "e.csv"));
+  ASSERT_GT(kept.size(), 1u);
+  EXPECT_LT(kept.size(), 201u);
+  for (std::size_t i = 1; i < kept.size(); ++i)
+    EXPECT_NE(kept[i].find("zoka"), std::string::npos) << kept[i];
+}
+
+// The context menu: a right click shows the groups, the menu key too; the checked switches are
+// marked in their group's menu.
+TEST(DemoCommands, ContextMenuShowsTheGroupsAndTheSwitchesState) {
+  const fs::path dir = RunFolder("menu");
+  struct TCase {
+    const char* Actions;
+    const char* Menu;
+  };
+  const TCase cases[] = {
+      {"right-click:1:2", "File  >|Edit  >|Rows  >|Sort  >|View  >"},
+      {"click:1:2,key:apps", "File  >|Edit  >|Rows  >|Sort  >|View  >"},
+      {"menu:Hints,menu:Footer panel,right-click:1:2,key:up,key:enter",
+       "Look  >|Style preset  >|Zoom  >|Hints*|Balloons|Footer panel*|Right to left"},
+      {"right-click:1:2,key:up,key:enter,key:down,key:down,key:down,key:enter",
+       "Zoom in|Zoom out|Normal size"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Actions);
+    const TDemoOutcome run = RunCommands(dir, SortPage, c.Actions);
+    ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+    const std::size_t at = run.Run.Output.find("Menu=");
+    ASSERT_NE(at, std::string::npos) << run.Run.Output;
+    EXPECT_EQ(run.Run.Output.substr(at + 5, run.Run.Output.find('\n', at) - at - 5), c.Menu);
+  }
+}
+
+// View commands that the report shows: zoom, and the look and style choices refusing unknown names.
+TEST(DemoCommands, ViewChoicesApplyAndUnknownChoicesAreRefused) {
+  const fs::path dir = RunFolder("view");
+  const TDemoOutcome zoomed = RunCommands(dir, "--rows 100",
+                                          "menu:Zoom:Zoom in,menu:Zoom:Zoom in,menu:Look:office2007,"
+                                          "menu:Style preset:Office2019White");
+  ASSERT_TRUE(zoomed.Run.Succeeded()) << zoomed.Command << "\n" << zoomed.Run.Output;
+  EXPECT_EQ(zoomed.Field("Zoom"), "2") << zoomed.Run.Output;
+  for (const char* wrong : {"menu:Look:Plaid", "menu:Style preset:Nothing", "menu:Zoom:Huge"}) {
+    const TDemoOutcome run = RunCommands(dir, "--rows 100", wrong);
+    EXPECT_TRUE(run.Run.Failed()) << wrong << "\n" << run.Run.Output;
+  }
+}
+
+// Print settings and Print: the page's own rows printed to the PDF file printer, landscape.
+TEST(DemoCommands, PrintWritesThePagesRowsInTheChosenOrientation) {
+  if (!HaveCommands("pdftotext pdfinfo")) GTEST_SKIP() << "poppler-utils are not installed";
+  const fs::path dir = RunFolder("print");
+  const std::string pdf = (dir / "out.pdf").string();
+  const TDemoOutcome run =
+      RunCommands(dir, SortPage,
+                  "menu:Print settings:Printer: PDF file,menu:Print settings:Landscape,menu:Print",
+                  "ZELK_PRINTER_FILE='" + pdf + "' ");
+  ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+  const std::string text = RunCommand("pdftotext '" + pdf + "' - 2>&1").Output;
+  EXPECT_NE(text.find("Amount"), std::string::npos) << text;
+  EXPECT_NE(text.find("12"), std::string::npos) << text;
+  std::istringstream info(RunCommand("pdfinfo '" + pdf + "' 2>&1").Output);
+  double width = 0, height = 0;
+  for (std::string line; std::getline(info, line);)
+    if (line.rfind("Page size:", 0) == 0)
+      std::sscanf(line.c_str(), "Page size: %lf x %lf", &width, &height);
+  EXPECT_GT(width, height) << "not landscape";
+}
+
+}  // namespace demo_commands_test
