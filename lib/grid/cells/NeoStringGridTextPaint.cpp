@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/cells/NeoCellPaintContext.h"
@@ -57,6 +58,40 @@ TColor ReadableStroke(COLORREF Own, COLORREF Other, COLORREF Back) {
   if (ContrastRatio(Own, Back) >= Readable) return static_cast<TColor>(Own);
   if (ContrastRatio(Other, Back) >= Readable) return static_cast<TColor>(Other);
   return ContrastRatio(RGB(0, 0, 0), Back) >= ContrastRatio(RGB(255, 255, 255), Back) ? clBlack : clWhite;
+}
+
+// Rtf with every font size (\fsN, in half points) Zoom points larger, never below 1 point. Control
+// symbols (\\, \{, \' ...) pass as they are, so that no text is taken for a size.
+std::string ZoomedRtf(const std::string& Rtf, Integer Zoom) {
+  auto letter = [](char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'); };
+  auto digit = [](char C) { return C >= '0' && C <= '9'; };
+  std::string out;
+  out.reserve(Rtf.size() + 16);
+  std::size_t i = 0;
+  while (i < Rtf.size()) {
+    if (Rtf[i] != '\\') {
+      out += Rtf[i++];
+      continue;
+    }
+    std::size_t word = i + 1;
+    while (word < Rtf.size() && letter(Rtf[word])) ++word;
+    if (word == i + 1) {
+      out.append(Rtf, i, std::min<std::size_t>(2, Rtf.size() - i));
+      i += 2;
+      continue;
+    }
+    std::size_t end = word;
+    if (end < Rtf.size() && Rtf[end] == '-') ++end;
+    while (end < Rtf.size() && digit(Rtf[end])) ++end;
+    if (Rtf.compare(i + 1, word - i - 1, "fs") == 0 && end > word && digit(Rtf[end - 1]) && end - word < 8) {
+      const long size = std::stol(Rtf.substr(word, end - word)) + 2L * Zoom;
+      out += "\\fs" + std::to_string(std::max(2L, size));
+    } else {
+      out.append(Rtf, i, end - i);
+    }
+    i = end;
+  }
+  return out;
 }
 
 // The text's part up to its first line break.
@@ -162,8 +197,10 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
     brush->SetColor(GetColor());
     font->SetColor(GetFont()->GetColor());
     font->SetHeight(static_cast<Integer>(Round(font->GetHeight() / FDPIScale)));
+    // The font carries the zoom already; only a size the event gives anew takes it here.
+    const Integer zoomed = font->GetSize();
     DoGetCellColor(C.RealCol, C.Row, C.State, brush, font);
-    if (FZoomFactor != 0) font->SetSize(std::max(1, font->GetSize() + FZoomFactor));
+    if (FZoomFactor != 0 && font->GetSize() != zoomed) font->SetSize(std::max(1, font->GetSize() + FZoomFactor));
   }
 
   // 13, 14: the cell's share of the background picture or gradient.
@@ -208,7 +245,7 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
     if (!(C.State.Contains(gdSelected) && !C.State.Contains(gdFocused) && FSelectionColor == clNone))
       canvas->FillRect(tr);
     brush->SetStyle(bsClear);
-    DrawRichTextCell(C.RealCol, C.Row, canvas, UseRightToLeftAlignment() ? MirroredInCell(C, tr) : tr);
+    DrawRichTextCell(C.RealCol, C.Row, canvas, UseRightToLeftAlignment() ? MirroredInCell(C, tr) : tr, FZoomFactor);
     brush->SetStyle(bsSolid);
   } else {
     PaintPlainText(C, std::move(text), tr, saved, imageOffset, urlColour, errPos, errLen, hint);
@@ -476,11 +513,13 @@ void TNeoStringGrid::PaintCellBorders(TCellPaintContext& C, TRect Rect) {
 
 // A rich-text cell rendered by the hidden rich edit onto any canvas (the screen's, a bitmap's, a
 // printer's): the rectangle goes to device pixels and then to twips at the canvas's resolution.
-void TNeoStringGrid::DrawRichTextCell(Integer ACol, Integer ARow, TCanvas* Canvas, TRect Rect) {
+void TNeoStringGrid::DrawRichTextCell(Integer ACol, Integer ARow, TCanvas* Canvas, TRect Rect, Integer Zoom) {
   if (FDesignTime) return;
   TNeoRichEdit* rich = GetRichEdit();
   rich->GetBrush()->SetStyle(bsClear);
   CellToRich(ACol, ARow, rich);
+  // The content as RTF names every run's size, the default one included.
+  if (Zoom != 0) rich->SetRtf(ZoomedRtf(rich->GetRtf(), Zoom));
   HDC dc = Canvas->GetHandle();
   const TGridRect sel = GetSelection();
   const Integer col = RealToDisplCol(ACol);

@@ -1227,8 +1227,9 @@ public:
   Integer SortIndicatorX(const TCellPaintContext& C, Integer X);
   // Whether the search's matches are marked in cell (ACol real, ARow).
   bool SearchHighlightsCell(Integer ACol, Integer ARow);
-  // A rich-text cell (ACol real) rendered into Rect of any canvas at that canvas's resolution.
-  void DrawRichTextCell(Integer ACol, Integer ARow, TCanvas* Canvas, TRect Rect);
+  // A rich-text cell (ACol real) rendered into Rect of any canvas at that canvas's resolution,
+  // every font of its text Zoom points larger (the grid's zoom on screen; never below 1 point).
+  void DrawRichTextCell(Integer ACol, Integer ARow, TCanvas* Canvas, TRect Rect, Integer Zoom = 0);
   // With SelectionRTFKeep a selected rich-text cell keeps its own text colours.
   bool GetSelectionRTFKeep() const { return FSelectionRTFKeep; }
   void SetSelectionRTFKeep(bool Value) { SetAndRepaint(FSelectionRTFKeep, Value); }
