@@ -617,6 +617,72 @@ namespace dropdowneditortest {
 // ---------------------------------------------------------------------------------------------
 // Pictures: two open popups as a person sees them
 // ---------------------------------------------------------------------------------------------
+// The colour editor, open and focused on a red cell, shows the swatch and the colour's text beside
+// it: left of the swatch nothing but the editor's own fill, right of it the text.
+TEST_F(DropDownEditors, TheColourEditorsSwatchAndTextDoNotOverlap) {
+  G->SetColors(2, 2, clRed);
+  TNeoCustomDropDown* picker = Open(edColorPickerDropDown, 2, 2, u"Red");
+  ASSERT_TRUE(picker->GetVisible());
+  ASSERT_TRUE(picker->Focused());
+  Pump();
+  HWND h = picker->GetHandle();
+  const Integer mid = picker->GetHeight() / 2;
+  Integer swatch = -1;
+  for (Integer x = 0; x < picker->GetWidth() && swatch < 0; ++x)
+    if (Headless::ClientPixel(h, x, mid) == RGB(255, 0, 0)) swatch = x;
+  ASSERT_GT(swatch, 1) << "no swatch";
+  Integer swatchEnd = swatch;
+  while (Headless::ClientPixel(h, swatchEnd, mid) == RGB(255, 0, 0)) ++swatchEnd;
+  // Left of the swatch's border: the editor's colour and the focus highlight only.
+  const COLORREF fills[] = {ColorToRGB(picker->GetColor()), ColorToRGB(clHighlight), ColorToRGB(clWindow)};
+  for (Integer y = 2; y < picker->GetHeight() - 2; ++y)
+    for (Integer x = 0; x < swatch - 1; ++x) {
+      const COLORREF p = Headless::ClientPixel(h, x, y);
+      EXPECT_TRUE(std::find(std::begin(fills), std::end(fills), p) != std::end(fills)) << x << "," << y;
+    }
+  // Right of it, the text in the highlight's text colour.
+  Integer text = 0;
+  for (Integer y = 2; y < picker->GetHeight() - 2; ++y)
+    for (Integer x = swatchEnd + 1; x < picker->GetWidth() - picker->GetDropDownButtonWidth() - 2; ++x)
+      text += Headless::ClientPixel(h, x, y) == ColorToRGB(clHighlightText) ? 1 : 0;
+  EXPECT_GT(text, 10);
+}
+
+// The detail editor's open popup: each item's caption and notes line stay inside the item, the
+// notes below the caption, with the item's fill above and below them.
+TEST_F(DropDownEditors, TheDetailPopupKeepsEachItemsLinesInsideTheItem) {
+  G->GetMouseActions()->SetDirectComboDrop(true);
+  TGridDetailPickerDropDown* picker = G->GetDetailPickerDropDown();
+  for (const char16_t* caption : {u"Detail", u"Summary", u"Other"}) {
+    TDetailItem* item = picker->GetItems()->Add();
+    item->SetCaption(caption);
+    item->SetNotes(String(u"The ") + caption + u" item");
+  }
+  Open(edDetailDropDown, 2, 2, u"Summary");
+  ASSERT_TRUE(picker->GetDroppedDown());
+  Pump();
+  TCustomItemSelector* panel = picker->GetItemSelector()->GetItemSelectorPanel();
+  HWND h = panel->GetHandle();
+  for (Integer i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const TRect r = panel->GetItemRect(i);
+    ASSERT_GT(r.bottom, r.top);
+    // The rows of the item holding anything but the item's fill (its left column's colour).
+    std::vector<bool> inked;
+    for (Integer y = r.top; y < r.bottom; ++y) {
+      const COLORREF fill = Headless::ClientPixel(h, r.left + 1, y);
+      bool any = false;
+      for (Integer x = r.left + 2; x < r.right - 2; ++x) any = any || Headless::ClientPixel(h, x, y) != fill;
+      inked.push_back(any);
+    }
+    EXPECT_FALSE(inked.front()) << "a line reaches over the item's top";
+    EXPECT_FALSE(inked.back()) << "a line reaches over the item's bottom";
+    Integer bands = 0;
+    for (std::size_t y = 0; y < inked.size(); ++y) bands += inked[y] && (y == 0 || !inked[y - 1]) ? 1 : 0;
+    EXPECT_EQ(bands, 2) << "caption and notes";
+  }
+}
+
 TEST_F(DropDownEditors, TheOpenColourAndCalculatorPopupsMatchTheirGoldens) {
   G->GetMouseActions()->SetDirectComboDrop(true);
   G->SetColors(2, 2, clBlue);
