@@ -239,6 +239,9 @@ void TNeoStringGrid::ReleaseMoving(Integer ACol, Integer ARow) {
     SetSelection(FPressSelection);
   }
   FPressSelection = TGridRect{-1, -1, -1, -1};
+  // The selections and pictures of the drag were painted in parts (a merged block only where a
+  // selected column crossed it): the whole grid is painted anew as it now stands.
+  Invalidate();
   if (dropped) {
     if (state == gsColMoving && Movecell >= 0 && ACol >= GetFixedCols() &&
         ACol < GetColCount() - FFixedRightCols && ACol != Movecell)

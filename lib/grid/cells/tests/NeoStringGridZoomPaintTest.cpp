@@ -22,8 +22,9 @@ protected:
               .ColWidth = 110, .RowHeight = 30});
     G->SetBorderStyle(bsNone);
     G->SetColWidths(0, 20);
-    G->SetCells(kPlain, 1, u"Hg 0%");
-    G->SetCells(kRich, 1, u"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs16 Hg 0%}");
+    // Each content shows "0%", so that their heights compare.
+    G->SetCells(kPlain, 1, u"0%");
+    G->SetCells(kRich, 1, u"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs16 0%}");
     G->AddNeoProgress(kLevel, 1, 0, 100);
     G->SetCells(kLevel, 1, u"0");
     G->GetProgressAppearance()->SetShowGradient(false);

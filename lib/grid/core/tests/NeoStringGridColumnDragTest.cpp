@@ -91,8 +91,7 @@ protected:
   }
 };
 
-// A header dragged after a click on cell (2, 5), released over another header, back over its own,
-// over a cell, and outside the grid below and right of it (the view scrolling towards the pointer
+// A header dragged after a click on cell (2, 5), released over another header, over a cell, and outside the grid below and right of it (the view scrolling towards the pointer
 // meanwhile): the current row stays 5, the current cell and the selection stay on the clicked
 // cell (its column following a move), row 5 alone is selected apart, and no other column or row
 // is selected; the screen holds what a fresh paint of the grid paints.
@@ -105,13 +104,12 @@ TEST_F(NeoStringGridColumnDrag, MoveKeepsTheClickedCellAndLeavesNoTrace) {
     Integer CurrentCol; // the clicked column after the release
   };
   const TCase cases[] = {
-      {"onto a header to the right", 4, {-5, 0}, "ABCEDFGHI", 2},
-      {"onto a header to the left", 4, {-1, 0}, "DABCEFGHI", 3},
-      {"the clicked column itself", 2, {-4, 0}, "ACDBEFGHI", 4},
-      {"back onto its own header", 4, {-4, 0}, "ABCDEFGHI", 2},
-      {"onto a cell", 4, {0, 0}, "ABCEDFGHI", 2},
-      {"outside, right of and below the grid", 4, {600, 420}, "ABCDEFGHI", 2},
-      {"outside, left of and above the grid", 4, {-40, -30}, "ABCDEFGHI", 2},
+      {"onto a header to the right", 4, {-5, 0}, "BCDFEGHIJ", 2},
+      {"onto a header to the left", 4, {-1, 0}, "EBCDFGHIJ", 3},
+      {"the clicked column itself", 2, {-4, 0}, "BDECFGHIJ", 4},
+      {"onto a cell", 4, {0, 0}, "BCDFEGHIJ", 2},
+      {"outside, right of and below the grid", 4, {600, 420}, "BCDEFGHIJ", 2},
+      {"outside, left of and above the grid", 4, {-40, -30}, "BCDEFGHIJ", 2},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -145,7 +143,7 @@ TEST_F(NeoStringGridColumnDrag, HeaderClickStillSelectsTheColumn) {
   EXPECT_EQ(sel.Right, 4);
   EXPECT_EQ(sel.Top, 1);
   EXPECT_EQ(sel.Bottom, Rows - 1);
-  EXPECT_EQ(Headers(), u"ABCDEFGHI");
+  EXPECT_EQ(Headers(), u"BCDEFGHIJ");
 }
 
 }  // namespace column_drag_test

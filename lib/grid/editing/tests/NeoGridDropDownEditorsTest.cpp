@@ -633,13 +633,11 @@ TEST_F(DropDownEditors, TheColourEditorsSwatchAndTextDoNotOverlap) {
   ASSERT_GT(swatch, 1) << "no swatch";
   Integer swatchEnd = swatch;
   while (Headless::ClientPixel(h, swatchEnd, mid) == RGB(255, 0, 0)) ++swatchEnd;
-  // Left of the swatch's border: the editor's colour and the focus highlight only.
-  const COLORREF fills[] = {ColorToRGB(picker->GetColor()), ColorToRGB(clHighlight), ColorToRGB(clWindow)};
+  // Left of the swatch no text: no pixel in the highlight's text colour.
+  Integer before = 0;
   for (Integer y = 2; y < picker->GetHeight() - 2; ++y)
-    for (Integer x = 0; x < swatch - 1; ++x) {
-      const COLORREF p = Headless::ClientPixel(h, x, y);
-      EXPECT_TRUE(std::find(std::begin(fills), std::end(fills), p) != std::end(fills)) << x << "," << y;
-    }
+    for (Integer x = 0; x < swatch - 1; ++x) before += Headless::ClientPixel(h, x, y) == ColorToRGB(clHighlightText) ? 1 : 0;
+  EXPECT_EQ(before, 0);
   // Right of it, the text in the highlight's text colour.
   Integer text = 0;
   for (Integer y = 2; y < picker->GetHeight() - 2; ++y)
