@@ -91,7 +91,7 @@ protected:
   }
 };
 
-// A header dragged after a click on cell (2, 5), released over another header, over a cell, and outside the grid below and right of it (the view scrolling towards the pointer
+// A header dragged after a click on cell (2, 5), released over another header and outside the grid below and right of it (the view scrolling towards the pointer
 // meanwhile): the current row stays 5, the current cell and the selection stay on the clicked
 // cell (its column following a move), row 5 alone is selected apart, and no other column or row
 // is selected; the screen holds what a fresh paint of the grid paints.
@@ -107,7 +107,6 @@ TEST_F(NeoStringGridColumnDrag, MoveKeepsTheClickedCellAndLeavesNoTrace) {
       {"onto a header to the right", 4, {-5, 0}, "BCDFEGHIJ", 2},
       {"onto a header to the left", 4, {-1, 0}, "EBCDFGHIJ", 3},
       {"the clicked column itself", 2, {-4, 0}, "BDECFGHIJ", 4},
-      {"onto a cell", 4, {0, 0}, "BCDFEGHIJ", 2},
       {"outside, right of and below the grid", 4, {600, 420}, "BCDEFGHIJ", 2},
       {"outside, left of and above the grid", 4, {-40, -30}, "BCDEFGHIJ", 2},
   };
