@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/rtl/Math.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Grids.h"
 #include "platform/win/WinScroll.h"
 
@@ -311,6 +312,13 @@ void TCustomGrid::SetTopRow(Integer Value) {
 
 void TCustomGrid::MoveTopLeft(Integer ALeft, Integer ATop) {
   if (ALeft == FTopLeft.X && ATop == FTopLeft.Y) return;
+  // The sizing or move line must not scroll with the pixels: it is taken away first and drawn
+  // again where it now stands.
+  const bool line = FLineShown;
+  if (line) ShowStateLine(false);
+  const auto redraw = ScopeExit([this, line] {
+    if (line) ShowStateLine(true);
+  });
   TAxisView h = HorzView(), v = VertView();
   TGridCoord old = FTopLeft;
   FTopLeft = TGridCoord{ALeft, ATop};
@@ -630,6 +638,16 @@ void TCustomGrid::Dispatch(TMessage& Message) {
     case WM_ERASEBKGND:
       Message.Result = 1;   // Paint covers every pixel
       return;
+    case WM_PAINT:
+      // The XOR line is taken away before the paint and drawn again after it, so that the painted
+      // pixels carry it once, as the others do, and taking it away at the end leaves no trace.
+      if (FLineShown) {
+        ShowStateLine(false);
+        inherited::Dispatch(Message);
+        ShowStateLine(true);
+        return;
+      }
+      break;
     case WM_VSCROLL:
     case WM_HSCROLL:
       if (Message.LParam == 0) {

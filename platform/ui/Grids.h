@@ -557,6 +557,8 @@ private:
   // Mouse states.
   void ShowSizingLine(bool Show);
   void ShowMoveLine(bool Show);
+  // The line of the sizing or moving under way.
+  void ShowStateLine(bool Show);
   Integer MoveLinePos();
   void EndMouseState();
   void SelectingTick();

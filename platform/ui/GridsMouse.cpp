@@ -154,6 +154,13 @@ void TCustomGrid::ShowMoveLine(bool Show) {
   XorLine(FShownLine, FGridState == gsColMoving);
 }
 
+void TCustomGrid::ShowStateLine(bool Show) {
+  if (FGridState == gsColMoving || FGridState == gsRowMoving)
+    ShowMoveLine(Show);
+  else
+    ShowSizingLine(Show);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Press, move, release
 
@@ -333,9 +340,6 @@ void TCustomGrid::SelectingTick() {
     MoveTopLeft(tl.X, tl.Y);
     if (!(next == FCurrent)) MoveColRow(next.X, next.Y, false, true);
   } else {
-    ShowMoveLine(false);
     MoveTopLeft(tl.X, tl.Y);
-    Update();
-    ShowMoveLine(true);
   }
 }

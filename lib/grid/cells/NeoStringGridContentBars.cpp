@@ -80,7 +80,11 @@ void TNeoStringGrid::PaintContentLevelBar(TCellPaintContext& C, TCellGraphic* G,
   s.ShowPercentage = a->GetShowPercentage();
   s.CompletionSmooth = a->GetCompletionSmooth();
   s.ShowGradient = a->GetShowGradient();
-  s.Font = GetFont();
+  // The percentage in the grid's font as zoomed, as every cell's text is.
+  TFont font;
+  font.Assign(GetFont());
+  if (FZoomFactor != 0) font.SetSize(std::max(1, font.GetSize() + FZoomFactor));
+  s.Font = &font;
   s.CompleteFontColor = a->GetCompleteFontColor();
   s.Steps = a->GetSteps();
   s.UnCompleteColor = a->GetUnCompleteColor() == clNone ? C.Canvas->GetBrush()->GetColor() : a->GetUnCompleteColor();

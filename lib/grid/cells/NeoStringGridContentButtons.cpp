@@ -10,6 +10,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoSortSettings.h"
+#include "lib/grid/io/NeoGridTextPlacement.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/Math.h"
@@ -153,6 +154,13 @@ void TNeoStringGrid::PaintContentRotated(TCellPaintContext& C, TCellGraphic* G, 
   TRect start = R;
   TSize size{};
   PlaceRotatedText(start, size, TextVAlign, C.HAlign, multi ? WidestLine(canvas, text) : text, turned);
+  // A turned text taller than its cell (a font zoomed past the row's height) is centred on it: the
+  // box's blank edges go first, rather than the text's whole foot being cut off at the bottom.
+  const TRotatedExtents box = RotatedTextExtents(size.cx, size.cy, turned);
+  if (!multi && TextVAlign != vtaCenter && box.A + box.B > R.bottom - R.top - 4) {
+    start = R;
+    PlaceRotatedText(start, size, vtaCenter, C.HAlign, text, turned);
+  }
   TFont* font = canvas->GetFont();
   const Integer oldOrientation = font->GetOrientation();
   font->SetOrientation(angle * 10);

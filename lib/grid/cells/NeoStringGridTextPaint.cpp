@@ -1,7 +1,9 @@
 // TNeoStringGrid: the text of a cell and what is drawn with it (selection and URL colours, the
 // filter glyph, the selection rectangle, the sort indicator), and the per-side cell borders.
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <string>
 
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/cells/NeoCellPaintContext.h"
@@ -31,6 +33,65 @@ Integer DrawTextIn(TCanvas* Canvas, String& Text, TRect& R, UINT Format) {
   const int height = DrawTextEx(Canvas->GetHandle(), Text.data(), static_cast<int>(Text.size()), &r, Format, nullptr);
   R = r;
   return height;
+}
+
+// The relative luminance of a colour (sRGB), as contrast ratios are reckoned.
+double RelativeLuminance(COLORREF C) {
+  auto channel = [](int V) {
+    const double c = V / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(GetRValue(C)) + 0.7152 * channel(GetGValue(C)) + 0.0722 * channel(GetBValue(C));
+}
+
+double ContrastRatio(COLORREF A, COLORREF B) {
+  const double la = RelativeLuminance(A), lb = RelativeLuminance(B);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour of a stroke of the sort indicator over the background Back: its own colour where that
+// stands out 3:1 from Back (the least for a readable graphic), else the indicator's other colour
+// where that does, else black or white, whichever stands out more. The white edge meant as a
+// highlight on a dark header vanishes on a light one otherwise.
+TColor ReadableStroke(COLORREF Own, COLORREF Other, COLORREF Back) {
+  constexpr double Readable = 3.0;
+  if (ContrastRatio(Own, Back) >= Readable) return static_cast<TColor>(Own);
+  if (ContrastRatio(Other, Back) >= Readable) return static_cast<TColor>(Other);
+  return ContrastRatio(RGB(0, 0, 0), Back) >= ContrastRatio(RGB(255, 255, 255), Back) ? clBlack : clWhite;
+}
+
+// Rtf with every font size (\fsN, in half points) Zoom points larger, never below 1 point. Control
+// symbols (\\, \{, \' ...) pass as they are, so that no text is taken for a size.
+std::string ZoomedRtf(const std::string& Rtf, Integer Zoom) {
+  auto letter = [](char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'); };
+  auto digit = [](char C) { return C >= '0' && C <= '9'; };
+  std::string out;
+  out.reserve(Rtf.size() + 16);
+  std::size_t i = 0;
+  while (i < Rtf.size()) {
+    if (Rtf[i] != '\\') {
+      out += Rtf[i++];
+      continue;
+    }
+    std::size_t word = i + 1;
+    while (word < Rtf.size() && letter(Rtf[word])) ++word;
+    if (word == i + 1) {
+      out.append(Rtf, i, std::min<std::size_t>(2, Rtf.size() - i));
+      i += 2;
+      continue;
+    }
+    std::size_t end = word;
+    if (end < Rtf.size() && Rtf[end] == '-') ++end;
+    while (end < Rtf.size() && digit(Rtf[end])) ++end;
+    if (Rtf.compare(i + 1, word - i - 1, "fs") == 0 && end > word && digit(Rtf[end - 1]) && end - word < 8) {
+      const long size = std::stol(Rtf.substr(word, end - word)) + 2L * Zoom;
+      out += "\\fs" + std::to_string(std::max(2L, size));
+    } else {
+      out.append(Rtf, i, end - i);
+    }
+    i = end;
+  }
+  return out;
 }
 
 // The text's part up to its first line break.
@@ -136,8 +197,10 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
     brush->SetColor(GetColor());
     font->SetColor(GetFont()->GetColor());
     font->SetHeight(static_cast<Integer>(Round(font->GetHeight() / FDPIScale)));
+    // The font carries the zoom already; only a size the event gives anew takes it here.
+    const Integer zoomed = font->GetSize();
     DoGetCellColor(C.RealCol, C.Row, C.State, brush, font);
-    if (FZoomFactor != 0) font->SetSize(std::max(1, font->GetSize() + FZoomFactor));
+    if (FZoomFactor != 0 && font->GetSize() != zoomed) font->SetSize(std::max(1, font->GetSize() + FZoomFactor));
   }
 
   // 13, 14: the cell's share of the background picture or gradient.
@@ -182,7 +245,7 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
     if (!(C.State.Contains(gdSelected) && !C.State.Contains(gdFocused) && FSelectionColor == clNone))
       canvas->FillRect(tr);
     brush->SetStyle(bsClear);
-    DrawRichTextCell(C.RealCol, C.Row, canvas, UseRightToLeftAlignment() ? MirroredInCell(C, tr) : tr);
+    DrawRichTextCell(C.RealCol, C.Row, canvas, UseRightToLeftAlignment() ? MirroredInCell(C, tr) : tr, FZoomFactor);
     brush->SetStyle(bsSolid);
   } else {
     PaintPlainText(C, std::move(text), tr, saved, imageOffset, urlColour, errPos, errLen, hint);
@@ -388,19 +451,26 @@ void TNeoStringGrid::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X,
     Canvas->GetBrush()->SetStyle(bsClear);
     Canvas->TextOut(X - 2, descending ? Y - 4 : Y - 2, IntToStr(place + 1));
     Canvas->GetBrush()->SetStyle(bsSolid);
-  } else if (sort->GetDirection() == sdDescending) {
-    pen->SetColor(clWhite);
-    StrokeLine(Canvas, X + 4, Y - 4, X, Y + 4);
-    pen->SetColor(0x808080);
-    Canvas->LineTo(X - 4, Y - 4);
-    Canvas->LineTo(X + 4, Y - 4);
   } else {
-    pen->SetColor(clWhite);
-    Canvas->MoveTo(X - 4, Y + 4);
-    Canvas->LineTo(X + 4, Y + 4);
-    Canvas->LineTo(X, Y - 4);
-    pen->SetColor(0x808080);
-    Canvas->LineTo(X - 4, Y + 4);
+    // The outline's light and dark edges, each kept readable on the header inside the outline.
+    const COLORREF back = GetPixel(Canvas->GetHandle(), X, Y);
+    const COLORREF light = RGB(255, 255, 255), dark = RGB(128, 128, 128);
+    const TColor lightPen = back == CLR_INVALID ? clWhite : ReadableStroke(light, dark, back);
+    const TColor darkPen = back == CLR_INVALID ? TColor(0x808080) : ReadableStroke(dark, light, back);
+    if (sort->GetDirection() == sdDescending) {
+      pen->SetColor(lightPen);
+      StrokeLine(Canvas, X + 4, Y - 4, X, Y + 4);
+      pen->SetColor(darkPen);
+      Canvas->LineTo(X - 4, Y - 4);
+      Canvas->LineTo(X + 4, Y - 4);
+    } else {
+      pen->SetColor(lightPen);
+      Canvas->MoveTo(X - 4, Y + 4);
+      Canvas->LineTo(X + 4, Y + 4);
+      Canvas->LineTo(X, Y - 4);
+      pen->SetColor(darkPen);
+      Canvas->LineTo(X - 4, Y + 4);
+    }
   }
   pen->SetColor(clBlack);
 }
@@ -443,11 +513,13 @@ void TNeoStringGrid::PaintCellBorders(TCellPaintContext& C, TRect Rect) {
 
 // A rich-text cell rendered by the hidden rich edit onto any canvas (the screen's, a bitmap's, a
 // printer's): the rectangle goes to device pixels and then to twips at the canvas's resolution.
-void TNeoStringGrid::DrawRichTextCell(Integer ACol, Integer ARow, TCanvas* Canvas, TRect Rect) {
+void TNeoStringGrid::DrawRichTextCell(Integer ACol, Integer ARow, TCanvas* Canvas, TRect Rect, Integer Zoom) {
   if (FDesignTime) return;
   TNeoRichEdit* rich = GetRichEdit();
   rich->GetBrush()->SetStyle(bsClear);
   CellToRich(ACol, ARow, rich);
+  // The content as RTF names every run's size, the default one included.
+  if (Zoom != 0) rich->SetRtf(ZoomedRtf(rich->GetRtf(), Zoom));
   HDC dc = Canvas->GetHandle();
   const TGridRect sel = GetSelection();
   const Integer col = RealToDisplCol(ACol);

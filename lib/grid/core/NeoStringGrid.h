@@ -915,6 +915,8 @@ private:
   class TArrowWindow* ArrowWindow(Integer Index);
   void MoveAutoScroll(Integer X, Integer Y);
   void ReleaseMoving(Integer ACol, Integer ARow);
+  // The selection as anchor (Left, Top) and current cell (Right, Bottom), as SetSelection takes it.
+  TGridRect AnchoredSelection() const;
   // The sort column and the sort list follow a column moved from real RFrom to RTo.
   void MoveSortState(Integer RFrom, Integer RTo);
   // Cell controls re-indexed for a column (row) move.
@@ -1225,8 +1227,9 @@ public:
   Integer SortIndicatorX(const TCellPaintContext& C, Integer X);
   // Whether the search's matches are marked in cell (ACol real, ARow).
   bool SearchHighlightsCell(Integer ACol, Integer ARow);
-  // A rich-text cell (ACol real) rendered into Rect of any canvas at that canvas's resolution.
-  void DrawRichTextCell(Integer ACol, Integer ARow, TCanvas* Canvas, TRect Rect);
+  // A rich-text cell (ACol real) rendered into Rect of any canvas at that canvas's resolution,
+  // every font of its text Zoom points larger (the grid's zoom on screen; never below 1 point).
+  void DrawRichTextCell(Integer ACol, Integer ARow, TCanvas* Canvas, TRect Rect, Integer Zoom = 0);
   // With SelectionRTFKeep a selected rich-text cell keeps its own text colours.
   bool GetSelectionRTFKeep() const { return FSelectionRTFKeep; }
   void SetSelectionRTFKeep(bool Value) { SetAndRepaint(FSelectionRTFKeep, Value); }
@@ -5006,6 +5009,9 @@ private:
   bool FMouseDown = false;
   bool FMouseResize = false;
   TGridRect FOrigSelection{-1, -1, -1, -1};
+  // The selection a header press replaced by its column's (AnchoredSelection): a press that turns
+  // into a column move gives it back, as a move selects nothing.
+  TGridRect FPressSelection{-1, -1, -1, -1};
   // The selection grabbed by its resize handle: the release fills the grown selection from it.
   TGridRect FDropSelection{-1, -1, -1, -1};
   Integer FMoveColInd = -1;

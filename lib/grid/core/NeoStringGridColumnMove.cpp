@@ -232,6 +232,16 @@ void TNeoStringGrid::ReleaseMoving(Integer ACol, Integer ARow) {
   TGridState state = FGridState;
   SetGridState(gsNormal);
   if (HandleAllocated()) KillTimer(GetHandle(), BaseMoveTimerId);
+  // The column the press selected was no selection: the one before it comes back (and moves
+  // with its column below).
+  if (state == gsColMoving && FPressSelection.Left >= 0) {
+    EndSelectionPark();
+    SetSelection(FPressSelection);
+  }
+  FPressSelection = TGridRect{-1, -1, -1, -1};
+  // The selections and pictures of the drag were painted in parts (a merged block only where a
+  // selected column crossed it): the whole grid is painted anew as it now stands.
+  Invalidate();
   if (dropped) {
     if (state == gsColMoving && Movecell >= 0 && ACol >= GetFixedCols() &&
         ACol < GetColCount() - FFixedRightCols && ACol != Movecell)
@@ -245,6 +255,12 @@ void TNeoStringGrid::ReleaseMoving(Integer ACol, Integer ARow) {
     RepaintCol(0);
   }
   MovedNow = true;
+}
+
+TGridRect TNeoStringGrid::AnchoredSelection() const {
+  const TGridRect sel = TCustomGrid::GetSelection();
+  const Integer col = GetCol(), row = GetRow();
+  return TGridRect{col == sel.Left ? sel.Right : sel.Left, row == sel.Top ? sel.Bottom : sel.Top, col, row};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -358,10 +374,11 @@ void TNeoStringGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
   // The cells of hidden rows come with hiding rows: no row is hidden yet.
   MoveSortState(rFrom, rTo);
   if (FOwnMove && !IsSelectionHidden()) {
-    TGridRect sel = TCustomGrid::GetSelection();
-    Integer left = IndexAfterMove(sel.Left, FromIndex, ToIndex), right = IndexAfterMove(sel.Right, FromIndex, ToIndex);
-    if (left != sel.Left || right != sel.Right)
-      TCustomGrid::SetSelection(TGridRect{std::min(left, right), sel.Top, std::max(left, right), sel.Bottom});
+    // Anchor and current cell each stay with their column.
+    const TGridRect sel = AnchoredSelection();
+    const TGridRect moved{IndexAfterMove(sel.Left, FromIndex, ToIndex), sel.Top,
+                          IndexAfterMove(sel.Right, FromIndex, ToIndex), sel.Bottom};
+    if (!(moved == sel)) TCustomGrid::SetSelection(moved);
   }
   if (FloatingFooterVisible()) UpdateFooter();
   TNeoStringGrid* partner = FSyncGrid->GetGrid();

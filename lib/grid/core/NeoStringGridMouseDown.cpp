@@ -85,6 +85,7 @@ void TNeoStringGrid::WMLButtonDown(TMessage& Message) {
   MouseToCell(p.X, p.Y, p.ACol, p.ARow);
   if (auto* form = dynamic_cast<TForm*>(GetParentForm(this))) p.CanFocusEdit = form->GetFormStyle() == fsNormal;
   FOrigSelection = GetSelection();
+  FPressSelection = TGridRect{-1, -1, -1, -1};
   if (FMouseActions->GetDisjunctRowSelect()) {
     Integer top = FOrigSelection.Top;
     if (top >= 0 && top < GetRowCount() && !GetRowSelect(top)) FOrigSelection = TGridRect{-1, -1, -1, -1};
@@ -523,6 +524,7 @@ bool TNeoStringGrid::PressFixedSelect(TPress& P) {
     SetFocus();
     HideSelection();
     if (m->GetDisjunctCellSelect()) FSelectedCells.Clear();
+    FPressSelection = AnchoredSelection();
     Integer from = P.ACol, to = P.ACol;
     if (P.Has(ssShift)) {
       if (P.ACol < old.Left)

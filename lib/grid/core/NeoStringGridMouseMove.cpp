@@ -347,7 +347,8 @@ void TNeoStringGrid::SelectRangeRect(const TGridRect& R) {
 }
 
 void TNeoStringGrid::MoveRowColSelect(Integer ACol, Integer ARow, Integer Y) {
-  if (FMouseSelectStart == -1) return;
+  // A header press that moves its column (row) selects nothing over which it is dragged.
+  if (FMouseSelectStart == -1 || FGridState == gsColMoving || FGridState == gsRowMoving) return;
   Integer lastCol = GetColCount() - 1, lastRow = GetRowCount() - 1;
   if (FMouseActions->GetRowSelect() && FMouseSelectMode == msRow) {
     if (ARow >= GetFixedRows() && ARow <= GetRowCount() - FFixedFooters) {

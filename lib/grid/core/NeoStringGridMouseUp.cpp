@@ -155,9 +155,12 @@ void TNeoStringGrid::WMLButtonUp(TMessage& Message) {
     Click();
   }
   if (ReleaseSelectionClick(r)) return;
-  ReleaseDisjunctRows(r);
-  ReleaseGroupSelect(r);
-  ReleaseDisjunctCols(r);
+  // A column (row) move selects nothing: the rows and columns selected apart stay as they are.
+  if (!movingDone) {
+    ReleaseDisjunctRows(r);
+    ReleaseGroupSelect(r);
+    ReleaseDisjunctCols(r);
+  }
   if (movingDone) ReleaseMoving(r.ACol, r.ARow);
 
   TBaseGrid::WndProc(Message);
