@@ -105,8 +105,8 @@ std::optional<Integer> DefaultFieldColumn(StringView Name) {
 // The named fields of the records and their columns, one list for writing and reading. The writer
 // names column i by FieldDescr[i], by "FIELD<i>" past its end. The reader learns the list from the
 // records themselves: a record leaves out its empty fields and the cells a merge covers, but keeps
-// its fields in column order, so the records together give every name its place; a name the list
-// puts after another takes the next column, "FIELD<n>" column n at least. The second field of one
+// its fields in column order, so the records together give every name its place; "FIELD<n>" is
+// column n, and a name the list puts after another takes the next column. The second field of one
 // name in a record is a field of its own, and so on.
 class TXMLFieldList {
 public:
@@ -164,7 +164,7 @@ private:
     Integer column = -1;
     for (const TKey& key : FOrder) {
       const std::optional<Integer> named = key.second == 0 ? DefaultFieldColumn(key.first) : std::nullopt;
-      column = std::max(column + 1, named.value_or(0));
+      column = named ? *named : column + 1;
       FColumns.emplace(key, column);
     }
   }

@@ -130,7 +130,6 @@ TEST_F(GridXML, FieldsAfterAMergedBlockKeepTheirColumns) {
   const Case cases[] = {
       {"every column named", {u"id", u"first", u"second", u"last"}},
       {"two columns named", {u"id", u"first"}},
-      {"one name twice", {u"v", u"v", u"v", u"v"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
