@@ -6,6 +6,7 @@
 
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/io/NeoGridA1Address.h"
+#include "lib/grid/io/NeoGridTextFilesInternal.h"
 #include "platform/rtl/ComObj.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysInfo.h"
@@ -380,7 +381,9 @@ void TNeoStringGrid::TOfficeWork::SaveDOC(TNeoStringGrid& G, const String& FileN
   OleCall(doc, u"SaveAs", {Variant(FileName)});
 }
 
-// Every cell, fixed ones included, with right and centred cells aligned so.
+// Every cell, fixed ones included, with right and centred cells aligned so. Each line break of a
+// cell (CR LF, CR or LF alone) goes in as one paragraph mark: a CR LF pair inserted as it stands
+// would stand as a paragraph and a line break, two breaks where the cell has one.
 void TNeoStringGrid::TOfficeWork::FillWordTable(TNeoStringGrid& G, const Variant& Table) {
   G.ExportNotification(esExportStart, 0);
   for (Integer r = 0; r < G.GetRowCount(); ++r) {
@@ -389,7 +392,8 @@ void TNeoStringGrid::TOfficeWork::FillWordTable(TNeoStringGrid& G, const Variant
       const Integer real = G.DisplToRealCol(c);
       const Variant range =
           OleCall(OleCall(Table, u"Cell", {Variant(r + 1), Variant(c + 1)}), u"Range");
-      OleCall(range, u"InsertAfter", {Variant(G.SaveCell(real, r))});
+      const String text = G.SaveCell(real, r);
+      OleCall(range, u"InsertAfter", {Variant(HasLineBreak(text) ? LineBreaksAs(text, u"\r") : text)});
       const TAlignment align = G.ResolveCellAlignment(real, r).HAlign;
       if (align == taRightJustify)
         OlePut(OleCall(range, u"ParagraphFormat"), u"Alignment", Variant(wdAlignParagraphRight));

@@ -70,8 +70,11 @@ TPrintRun& TNeoStringGrid::GetPrintRun() {
 }
 
 Integer TNeoStringGrid::MapFontHeight(Integer PointSize) {
-  // In floating point: a font of any size at any fit scale gives a height within Integer.
-  const Double height = std::trunc(PointSize * 254.0 / 72.0 * GetPrintRun().FontScale);
+  // In floating point: a font of any size at any fit scale gives a height within Integer. A font
+  // fitted below 0.1 mm keeps 0.1 mm: a height of 0 would select the default height, and a page
+  // fitted around a long text would print every cell's text at that size.
+  Double height = std::trunc(PointSize * 254.0 / 72.0 * GetPrintRun().FontScale);
+  if (height == 0 && PointSize != 0) height = PointSize > 0 ? 1 : -1;
   return -static_cast<Integer>(
       std::clamp(height, static_cast<Double>(-INT_MAX), static_cast<Double>(INT_MAX)));
 }
@@ -430,7 +433,8 @@ void TPrintedRow::DrawText(Integer C, TRect TextBox, const TRect& Box, const TPo
     const Integer insetPixels = neoprint::LogicalToDeviceX(dc, inset + RoundInt(2 * Run.PixelFactor));
     const Integer gapPixels = neoprint::LogicalToDeviceX(dc, RoundInt(Run.Gap * Run.PixelFactor));
     DrawInDevicePixels(canvas, TextBox, [&](const TRect& Device) {
-      canvas->GetFont()->SetSize(static_cast<Integer>(std::trunc(FontSize * Run.FitScale)));
+      // At least a point: a size of 0 would select the default size.
+      canvas->GetFont()->SetSize(std::max(1, static_cast<Integer>(std::trunc(FontSize * Run.FitScale))));
       TRect r = Device;
       r.right -= insetPixels;
       r.bottom += gapPixels;

@@ -1,6 +1,8 @@
 // TNeoStringGrid: the save range as an XML list of records, XML records read back through the
 // platform's XML document object, and the save range as JSON.
 #include <algorithm>
+#include <list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,7 +91,7 @@ std::string XMLBytes(StringView Text, TXMLCharset Charset) {
 String XMLText(StringView Text) { return StringReplace(Text, u"$amp;", u"&", {rfReplaceAll}); }
 
 // The column a default field name carries: n for "FIELD<n>", none for any other name.
-std::optional<Integer> FieldColumn(StringView Name) {
+std::optional<Integer> DefaultFieldColumn(StringView Name) {
   constexpr StringView prefix = u"FIELD";
   if (!Name.starts_with(prefix) || Name.size() == prefix.size() || Name.size() > prefix.size() + 6) return std::nullopt;
   Integer column = 0;
@@ -100,10 +102,78 @@ std::optional<Integer> FieldColumn(StringView Name) {
   return column;
 }
 
-String FieldName(TStrings* FieldDescr, Integer Index) {
-  if (FieldDescr && Index >= 0 && Index < FieldDescr->GetCount()) return (*FieldDescr)[Index];
-  return u"FIELD" + IntToStr(Index);
-}
+// The named fields of the records and their columns, one list for writing and reading. The writer
+// names column i by FieldDescr[i], by "FIELD<i>" past its end. The reader learns the list from the
+// records themselves: a record leaves out its empty fields and the cells a merge covers, but keeps
+// its fields in column order, so the records together give every name its place; "FIELD<n>" is
+// column n, and a name the list puts after another takes the next column. The second field of one
+// name in a record is a field of its own, and so on.
+class TXMLFieldList {
+public:
+  // How many fields of each name a record has shown so far.
+  using TOccurrences = std::map<String, Integer>;
+
+  TXMLFieldList() = default;
+  explicit TXMLFieldList(TStrings* FieldDescr) {
+    for (Integer i = 0, n = FieldDescr ? FieldDescr->GetCount() : 0; i < n; ++i) FNames.push_back((*FieldDescr)[i]);
+  }
+
+  String Name(Integer Index) const {
+    if (Index >= 0 && Index < static_cast<Integer>(FNames.size())) return FNames[Index];
+    return u"FIELD" + IntToStr(Index);
+  }
+
+  // Adds the names of one record's fields, in their order, to the order learned so far.
+  void Learn(const std::vector<String>& RecordNames) {
+    TOccurrences seen;
+    auto cursor = FOrder.end();
+    std::vector<TKey> keys;
+    keys.reserve(RecordNames.size());
+    for (const String& name : RecordNames) keys.push_back(KeyOf(name, seen));
+    // New names stand before the record's first known name, or after everything learned.
+    for (const TKey& key : keys)
+      if (const auto at = FPlace.find(key); at != FPlace.end()) {
+        cursor = at->second;
+        break;
+      }
+    for (TKey& key : keys) {
+      if (const auto at = FPlace.find(key); at != FPlace.end()) {
+        cursor = std::next(at->second);
+        continue;
+      }
+      FPlace.emplace(key, FOrder.insert(cursor, key));
+    }
+    FColumns.clear();
+  }
+
+  // The column of the next field named Name of the record Seen counts, or none for a name the list
+  // does not hold.
+  std::optional<Integer> Column(const String& Name, TOccurrences& Seen) {
+    if (FColumns.empty()) AssignColumns();
+    const auto at = FColumns.find(KeyOf(Name, Seen));
+    if (at == FColumns.end()) return std::nullopt;
+    return at->second;
+  }
+
+private:
+  using TKey = std::pair<String, Integer>;   // a name and how many fields of that name precede it
+
+  static TKey KeyOf(const String& Name, TOccurrences& Seen) { return TKey{Name, Seen[Name]++}; }
+
+  void AssignColumns() {
+    Integer column = -1;
+    for (const TKey& key : FOrder) {
+      const std::optional<Integer> named = key.second == 0 ? DefaultFieldColumn(key.first) : std::nullopt;
+      column = named ? *named : column + 1;
+      FColumns.emplace(key, column);
+    }
+  }
+
+  std::vector<String> FNames;
+  std::list<TKey> FOrder;
+  std::map<TKey, std::list<TKey>::iterator> FPlace;
+  std::map<TKey, Integer> FColumns;
+};
 
 Integer OleCount(const Variant& List) { return static_cast<Integer>(OleCall(List, u"length").AsInt64()); }
 
@@ -152,6 +222,7 @@ void TNeoStringGrid::SaveToXML(const String& FileName, const String& ListDescr, 
   ExportNotification(esExportStart, SaveStartRow());
   const Integer hidden = FSaveHiddenCells ? NumHiddenColumns() : 0;
   TFileProgress progress(this);
+  const TXMLFieldList fields(FieldDescr);
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     ExportNotification(esExportNextRow, r);
     writeLine(u"<" + RecordDescr + u">");
@@ -160,7 +231,7 @@ void TNeoStringGrid::SaveToXML(const String& FileName, const String& ListDescr, 
       if (IsMergedNonBaseCell(real, r)) continue;
       const String text = SaveCell(real, r);
       if (text.empty() && !ExportEmptyCells) continue;
-      const String name = FieldName(FieldDescr, real - SaveStartCol());
+      const String name = fields.Name(real - SaveStartCol());
       const String value = XMLValue(text.empty() && FQuoteEmptyCells ? String(u"\"\"") : text);
       writeLine(u"<" + name + u">" + value + u"</" + name + u">");
     }
@@ -177,7 +248,8 @@ void TNeoStringGrid::SaveToXML(const String& FileName, const String& ListDescr, 
 namespace {
 
 // Walks the records of a document into a grid: counters of the cell being filled, the highest
-// cell filled, and the switches of the load.
+// cell filled, and the switches of the load. Without LevelToRow each record is one row and every
+// field goes into the column its name has in the field list the records give.
 class TXMLGridReader {
 public:
   TXMLGridReader(TNeoStringGrid* Grid, bool LevelToRow, bool LoadFieldDescr)
@@ -187,10 +259,18 @@ public:
 
   void ReadRecords(const Variant& Root) {
     const Variant records = OleCall(Root, u"childNodes");
-    for (Integer i = 0, n = OleCount(records); i < n; ++i) {
+    const Integer count = OleCount(records);
+    if (!FLevelToRow)
+      for (Integer i = 0; i < count; ++i) {
+        std::vector<String> names;
+        CollectNames(OleItem(records, i), 1, names);
+        FFields.Learn(names);
+      }
+    for (Integer i = 0; i < count; ++i) {
       const Variant record = OleItem(records, i);
       FCol = 0;
       FLevel = 1;
+      FSeen.clear();
       if (FLevelToRow && i == 0 && OleCount(OleCall(record, u"attributes")) == 0) FRow = -1;
       Walk(record);
       if (!FLevelToRow) ++FRow;
@@ -200,13 +280,43 @@ public:
   }
 
 private:
+  // A node holding other elements, or several nodes, is a level whose children are walked; one
+  // holding a text alone, or nothing, is a field.
+  static bool IsLevel(const Variant& Children, Integer Count) {
+    return Count > 1 || (Count == 1 && OleCall(OleItem(Children, 0), u"nodeName").AsString() != u"#text");
+  }
+
+  // A record without child nodes holds its attributes alone: it is no field of its own.
+  static bool IsField(Integer ChildCount, Integer Level) { return ChildCount > 0 || Level > 1; }
+
+  // The names of the fields below Node (a node of Level) in the order Walk stores them.
+  static void CollectNames(const Variant& Node, Integer Level, std::vector<String>& Names) {
+    const Variant attributes = OleCall(Node, u"attributes");
+    for (Integer i = 0, n = OleCount(attributes); i < n; ++i)
+      Names.push_back(OleCall(OleItem(attributes, i), u"nodeName").AsString());
+    const Variant children = OleCall(Node, u"childNodes");
+    const Integer count = OleCount(children);
+    if (IsLevel(children, count))
+      for (Integer i = 0; i < count; ++i) CollectNames(OleItem(children, i), Level + 1, Names);
+    else if (IsField(count, Level))
+      Names.push_back(OleCall(Node, u"nodeName").AsString());
+  }
+
+  // Without LevelToRow the field named Name goes into its column.
+  void PlaceField(const String& Name) {
+    if (FLevelToRow) return;
+    if (const std::optional<Integer> column = FFields.Column(Name, FSeen)) FCol = *column;
+  }
+
   void Walk(const Variant& Node) {
     const Variant attributes = OleCall(Node, u"attributes");
     const Integer attributeCount = OleCount(attributes);
     for (Integer i = 0; i < attributeCount; ++i) {
       const Variant attribute = OleItem(attributes, i);
+      const String name = OleCall(attribute, u"nodeName").AsString();
+      PlaceField(name);
       Grow();
-      if (FHeaders) NameHeader(OleCall(attribute, u"nodeName").AsString());
+      if (FHeaders) NameHeader(name);
       Store(XMLText(OleCall(attribute, u"text").AsString()));
     }
     const bool rowStarted = FLevelToRow && attributeCount > 0;
@@ -216,24 +326,24 @@ private:
     }
     const Variant children = OleCall(Node, u"childNodes");
     const Integer childCount = OleCount(children);
-    // A field named FIELD<n> is column n wherever it stands in its record: a record without the
-    // cells a merge covers (or without its empty cells) keeps every other cell in place.
-    if (childCount <= 1 && !FLevelToRow)
-      if (const std::optional<Integer> column = FieldColumn(OleCall(Node, u"nodeName").AsString())) FCol = *column;
-    if (childCount > 1) {
+    if (IsLevel(children, childCount)) {
       if (FLevelToRow && !rowStarted) {
         ++FRow;
         FCol = 0;
       }
       ++FLevel;
       for (Integer i = 0; i < childCount; ++i) Walk(OleItem(children, i));
-    } else if (childCount == 0) {
+      return;
+    }
+    const String name = OleCall(Node, u"nodeName").AsString();
+    if (IsField(childCount, FLevel)) PlaceField(name);
+    if (childCount == 0) {
       // An empty element keeps its place, in cells that exist already.
       if (Col() < FGrid->GetColCount() && Row() < FGrid->GetRowCount()) FGrid->DoLoadCell(Col(), Row(), String());
       ++FCol;
     } else {
       Grow();
-      if (FHeaders && FLoadFieldDescr) NameHeader(OleCall(Node, u"nodeName").AsString());
+      if (FHeaders && FLoadFieldDescr) NameHeader(name);
       String text = XMLText(OleCall(Node, u"text").AsString());
       if (FGrid->GetQuoteEmptyCells() && text == u"\"\"") text.clear();
       Store(text);
@@ -268,6 +378,8 @@ private:
   Integer FRow = 0;
   Integer FCol = 0;
   Integer FLevel = 1;
+  TXMLFieldList FFields;
+  TXMLFieldList::TOccurrences FSeen;   // the fields of the record being walked, by name
 };
 
 }  // namespace

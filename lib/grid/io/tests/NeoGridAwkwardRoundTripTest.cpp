@@ -20,8 +20,8 @@ using TRows = std::vector<std::vector<String>>;
 
 // Reads a file the grid wrote and prints its cells: a line per row, each cell as the hexadecimal
 // bytes of its UTF-8 form, cells apart by ",". Arguments: the format, the file, and the format's
-// own (the delimiter of a CSV file, the column count of XML and HTML, the widths of a fixed-width
-// file).
+// own (the delimiter of a CSV file, the field names of XML, the column count of HTML, the widths of
+// a fixed-width file).
 constexpr const char* ReaderScript = R"PY(
 import csv, json, sys
 import xml.etree.ElementTree as ET
@@ -80,11 +80,14 @@ elif kind == 'json':
     with open(path, encoding='ascii') as f:
         rows = json.load(f)['grid']
 elif kind == 'xml':
+    # the field names of the columns, apart by ","; a field named FIELD<n> is column n
+    names = sys.argv[3].split(',')
     rows = []
     for record in ET.parse(path).getroot():
-        row = [''] * int(sys.argv[3])
+        row = [''] * len(names)
         for field in record:
-            row[int(field.tag[len('FIELD'):])] = field.text or ''
+            at = names.index(field.tag) if field.tag in names else int(field.tag[len('FIELD'):])
+            row[at] = field.text or ''
         rows.append(row)
 elif kind == 'xhtml':
     rows = placed(xhtml_cells(path), int(sys.argv[3]))
@@ -218,24 +221,40 @@ TEST_F(GridAwkwardRoundTrip, CSV) {
   ExpectSameRows(AwkwardGridCells(*plain), WithBreaks(table, u"\r\n"), "grid, default switches");
 }
 
+// XML with the default field names and with names of the caller's own (the last ones past the
+// block's covered column), in every encoding the grid writes.
 TEST_F(GridAwkwardRoundTrip, XMLAndJSON) {
   if (!HaveReaders()) GTEST_SKIP() << "python3 or xmllint is not installed";
   const TRows table = AwkwardCells();
   TRecordingGrid* source = Source();
   source->SetQuoteEmptyCells(false);
-  for (const String encoding : {u"ISO-8859-1", u"UTF-8", u"windows-1252", u"US-ASCII"}) {
-    SCOPED_TRACE(UTF8Encode(encoding));
-    source->SetXMLEncoding(encoding);
-    source->SaveToXML(Path("cells.xml"), u"list", u"rec", nullptr, false);
-    EXPECT_TRUE(XmllintAccepts("cells.xml"));
-    ExpectSameRows(ReadWithPython("xml", "cells.xml", std::to_string(AwkwardColCount)), table, "Python's XML");
-    // The grid's document object drops a text of blanks alone: such a cell comes back empty.
-    TRows blanksDropped = table;
-    blanksDropped[7][4].clear();
-    TRecordingGrid* back = MakeFileGrid(1, 1);
-    back->LoadFromXML(Path("cells.xml"), false, false);
-    ExpectSameRows(AwkwardGridCells(*back), blanksDropped, "grid's XML");
-  }
+  std::string defaultNames;
+  for (Integer c = 0; c < AwkwardColCount; ++c) defaultNames += (c ? ",FIELD" : "FIELD") + std::to_string(c);
+  TStringList custom;
+  for (const Char* name : {u"Kunde", u"Ort", u"Betrag", u"Datum", u"Strasse_1", u"note-2", u"x.y"})
+    custom.Add(name);
+  const struct {
+    const char* What;
+    TStrings* Names;
+    std::string PythonNames;
+  } namings[] = {
+      {"default names", nullptr, defaultNames},
+      {"names of our own", &custom, "Kunde,Ort,Betrag,Datum,Strasse_1,note-2,x.y,FIELD7"},
+  };
+  for (const auto& naming : namings)
+    for (const String encoding : {u"ISO-8859-1", u"UTF-8", u"windows-1252", u"US-ASCII"}) {
+      SCOPED_TRACE(std::string(naming.What) + ", " + UTF8Encode(encoding));
+      source->SetXMLEncoding(encoding);
+      source->SaveToXML(Path("cells.xml"), u"list", u"rec", naming.Names, false);
+      EXPECT_TRUE(XmllintAccepts("cells.xml"));
+      ExpectSameRows(ReadWithPython("xml", "cells.xml", naming.PythonNames), table, "Python's XML");
+      // The grid's document object drops a text of blanks alone: such a cell comes back empty.
+      TRows blanksDropped = table;
+      blanksDropped[7][4].clear();
+      TRecordingGrid* back = MakeFileGrid(1, 1);
+      back->LoadFromXML(Path("cells.xml"), false, false);
+      ExpectSameRows(AwkwardGridCells(*back), blanksDropped, "grid's XML");
+    }
   source->SaveToJSON(Path("cells.json"), String(), nullptr);
   ExpectSameRows(ReadWithPython("json", "cells.json", ""), SavedCells(), "Python's JSON");
 }

@@ -541,14 +541,11 @@ TEST_F(GridOffice, TheWordTableStandsDirectlyBelowItsCaptionWhereverItGoes) {
 // LibreOffice's CSV of a workbook's sheet: comma, double quotes, UTF-8, cells as they are shown.
 const std::string CsvAsShown = "'csv:Text - txt - csv (StarCalc):44,34,76,1'";
 
-// The cells of a UTF-8 CSV file as Python's csv module reads them, row by row.
-std::vector<std::vector<String>> PythonCsvCells(const std::filesystem::path& Csv) {
-  const TCommandRun run = RunCommand(
-      "python3 -c 'import csv, sys\n"
-      "for row in csv.reader(open(sys.argv[1], newline=\"\", encoding=\"utf-8\")):\n"
-      "  print(\" \".join(\"x\" + cell.encode().hex() for cell in row))' '" +
-      Csv.string() + "'");
-  EXPECT_TRUE(run.Succeeded()) << Csv;
+// The cells a Python program prints for File: a line per row, each cell as "x" and the hexadecimal
+// bytes of its UTF-8 form, cells apart by a blank.
+std::vector<std::vector<String>> PythonCells(const std::string& Program, const std::filesystem::path& File) {
+  const TCommandRun run = RunCommand("python3 -c '" + Program + "' '" + File.string() + "'");
+  EXPECT_TRUE(run.Succeeded()) << File;
   std::vector<std::vector<String>> rows;
   std::istringstream lines(run.Output);
   for (std::string line; std::getline(lines, line);) {
@@ -562,6 +559,38 @@ std::vector<std::vector<String>> PythonCsvCells(const std::filesystem::path& Csv
     }
   }
   return rows;
+}
+
+// The cells of a UTF-8 CSV file as Python's csv module reads them, row by row.
+std::vector<std::vector<String>> PythonCsvCells(const std::filesystem::path& Csv) {
+  return PythonCells(
+      "import csv, sys\n"
+      "for row in csv.reader(open(sys.argv[1], newline=\"\", encoding=\"utf-8\")):\n"
+      "  print(\" \".join(\"x\" + cell.encode().hex() for cell in row))",
+      Csv);
+}
+
+// The cells of the tables of a flat OpenDocument text as Python's ElementTree reads them, row by
+// row: a cell's paragraphs joined by LF, a line break as LF, runs of blanks and tabs as written.
+std::vector<std::vector<String>> PythonDocumentTableCells(const std::filesystem::path& Fodt) {
+  return PythonCells(
+      "import sys, xml.etree.ElementTree as ET\n"
+      "T = \"{urn:oasis:names:tc:opendocument:xmlns:table:1.0}\"\n"
+      "X = \"{urn:oasis:names:tc:opendocument:xmlns:text:1.0}\"\n"
+      "def text(e):\n"
+      "  out = e.text or \"\"\n"
+      "  for c in e:\n"
+      "    if c.tag == X + \"s\": out += \" \" * int(c.get(X + \"c\", \"1\"))\n"
+      "    elif c.tag == X + \"tab\": out += \"\\t\"\n"
+      "    elif c.tag == X + \"line-break\": out += \"\\n\"\n"
+      "    else: out += text(c)\n"
+      "    out += c.tail or \"\"\n"
+      "  return out\n"
+      "for row in ET.parse(sys.argv[1]).getroot().iter(T + \"table-row\"):\n"
+      "  cells = [\"\\n\".join(text(p) for p in cell if p.tag in (X + \"p\", X + \"h\"))\n"
+      "           for cell in row if cell.tag == T + \"table-cell\"]\n"
+      "  print(\" \".join(\"x\" + cell.encode().hex() for cell in cells))",
+      Fodt);
 }
 
 // Cell by cell, so that a difference names its cell and shows its text.
@@ -636,6 +665,24 @@ TEST_F(GridOffice, ExportedCellsShowWhatTheGridHoldsInEveryFormat) {
     EXPECT_EQ(VarType(values.Item({r + 1, 1})), numbers[r].Number ? varDouble : varUString)
         << UTF8Encode(numbers[r].Text);
   OleCall(excel, u"Quit");
+}
+
+// The awkward values in a word-processor table, as LibreOffice reads the document back: every
+// cell holds what the grid holds, the cells a merged block covers its text, as the export writes
+// them; each line break stands as one.
+TEST_F(GridOffice, TheWordTableHoldsEveryValue) {
+  TRecordingGrid* g = MakeFileGrid(1, 1);
+  FillAwkwardGrid(*g);
+  MergeAwkwardBlock(*g);
+  g->SaveToDOC(Path("awkward-table.docx"), true);
+  ConvertInFolder(Folder, "fodt", {"awkward-table.docx"});
+  std::vector<std::vector<String>> awkward = AwkwardCells();
+  for (std::vector<String>& row : awkward)
+    for (String& cell : row) cell = StringReplace(cell, u"\r\n", u"\n", {rfReplaceAll});
+  for (Integer r = AwkwardMerge.Row; r < AwkwardMerge.Row + AwkwardMerge.SpanY; ++r)
+    for (Integer c = AwkwardMerge.Col; c < AwkwardMerge.Col + AwkwardMerge.SpanX; ++c)
+      awkward[r][c] = awkward[AwkwardMerge.Row][AwkwardMerge.Col];
+  ExpectSameCells(PythonDocumentTableCells(Folder / "awkward-table.fodt"), awkward);
 }
 
 // The grid holds what the sheet shows: times, percentages, amounts, truth values, dates and

@@ -102,13 +102,13 @@ TEST_F(GridXML, EmptyCellsBothWays) {
   TRecordingGrid* placed = MakeFileGrid(1, 1);
   placed->LoadFromXML(Path("some.xml"), false, false);
   EXPECT_EQ(Cells(placed), rows);
-  // Names that carry no column are placed by position: the later values move left.
+  // Names of the caller's own take the columns the records together give them.
   TStringList names;
   for (const char16_t* name : {u"x", u"y", u"z"}) names.Add(name);
   source->SaveToXML(Path("named.xml"), u"list", u"rec", &names, false);
-  TRecordingGrid* shifted = MakeFileGrid(1, 1);
-  shifted->LoadFromXML(Path("named.xml"), false, false);
-  EXPECT_EQ(Cells(shifted), (std::vector<std::vector<String>>{{u"a", u"c"}, {u"e", u"f"}}));
+  TRecordingGrid* named = MakeFileGrid(1, 1);
+  named->LoadFromXML(Path("named.xml"), false, false);
+  EXPECT_EQ(Cells(named), rows);
 }
 
 // A merged block's covered cells are not written; the fields after them keep their columns.
@@ -118,9 +118,62 @@ TEST_F(GridXML, FieldsAfterAMergedBlockKeepTheirColumns) {
   source->MergeCells(1, 0, 2, 2);
   source->SaveToXML(Path("merged.xml"), u"list", u"rec", nullptr, false);
   EXPECT_EQ(Bytes("merged.xml").find("<FIELD2>c</FIELD2>"), std::string::npos);
+  const std::vector<std::vector<String>> loaded = {{u"a", u"b", u"", u"d"}, {u"e", u"", u"", u"h"}, rows[2]};
   TRecordingGrid* target = MakeFileGrid(1, 1);
   target->LoadFromXML(Path("merged.xml"), false, false);
-  EXPECT_EQ(Cells(target), (std::vector<std::vector<String>>{{u"a", u"b", u"", u"d"}, {u"e", u"", u"", u"h"}, rows[2]}));
+  EXPECT_EQ(Cells(target), loaded);
+  // Names of the caller's own, and names past the list's end, wherever the block stands.
+  struct Case {
+    const char* Name;
+    std::vector<const char16_t*> Names;
+  };
+  const Case cases[] = {
+      {"every column named", {u"id", u"first", u"second", u"last"}},
+      {"two columns named", {u"id", u"first"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TStringList names;
+    for (const char16_t* name : c.Names) names.Add(name);
+    source->SaveToXML(Path("named.xml"), u"list", u"rec", &names, false);
+    EXPECT_TRUE(XmllintAccepts("named.xml"));
+    TRecordingGrid* named = MakeFileGrid(1, 1);
+    named->LoadFromXML(Path("named.xml"), false, false);
+    EXPECT_EQ(Cells(named), loaded);
+  }
+}
+
+// A record of one field, fields in another order, and records of different fields: every field
+// goes into the column of its name; the field names go into the header row.
+TEST_F(GridXML, FieldsLoadIntoTheColumnsOfTheirNames) {
+  struct Case {
+    const char* Name;
+    const char* Records;
+    std::vector<std::vector<String>> Cells;
+  };
+  const Case cases[] = {
+      {"one field of a record", "<r><FIELD2>c</FIELD2></r><r><FIELD0>a</FIELD0></r>",
+       {{u"", u"", u"c"}, {u"a", u"", u""}}},
+      {"custom names, one alone", "<r><n>1</n><m>2</m><k>3</k></r><r><k>6</k></r>",
+       {{u"1", u"2", u"3"}, {u"", u"", u"6"}}},
+      {"first record without its first fields", "<r><k>3</k></r><r><m>5</m><k>6</k></r><r><n>7</n><m>8</m></r>",
+       {{u"", u"", u"3"}, {u"", u"5", u"6"}, {u"7", u"8", u""}}},
+      {"records of different fields", "<r><a>1</a><b>2</b></r><r><c>3</c></r>",
+       {{u"1", u"2", u""}, {u"", u"", u"3"}}},
+      {"attributes and elements", "<r id=\"1\"><v>x</v></r><r id=\"2\"/>", {{u"1", u"x"}, {u"2", u""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Write("fields.xml", std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<list>") + c.Records + "</list>\n");
+    TRecordingGrid* g = MakeFileGrid(1, 1);
+    g->LoadFromXML(Path("fields.xml"), false, false);
+    EXPECT_EQ(Cells(g), c.Cells);
+  }
+  Write("header.xml", "<list><r><k>3</k></r><r><n>1</n><m>2</m><k>4</k></r></list>");
+  TRecordingGrid* named = MakeFileGrid(1, 2, 0, 1);
+  named->SetSaveFixedRows(true);
+  named->LoadFromXML(Path("header.xml"), false, true);
+  EXPECT_EQ(Cells(named), (std::vector<std::vector<String>>{{u"n", u"m", u"k"}, {u"", u"", u"3"}, {u"1", u"2", u"4"}}));
 }
 
 // The bytes are those of the declared encoding, a character it lacks a reference to its code point;
