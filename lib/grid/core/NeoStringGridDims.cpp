@@ -104,6 +104,11 @@ Integer TNeoStringGrid::GetFixedCols() const {
 }
 
 void TNeoStringGrid::SetFixedRows(Integer Value) {
+  // The fixed rows kept while no normal row is left, set again, stay kept.
+  if (FFixedRowsKept > 0 && Value == GetFixedRows() && Value >= GetRowCount()) {
+    if (!Loading(this)) FFixedRowsMin = Value;
+    return;
+  }
   FFixedRowsKept = 0;
   TCustomGrid::SetFixedRows(Value >= GetRowCount() && FFixedRowAlways ? GetRowCount() - 1 : Value);
   if (!Loading(this)) FFixedRowsMin = Value;
