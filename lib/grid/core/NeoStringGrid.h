@@ -606,13 +606,15 @@ public:
 
   // ===== dimensions =====
   // Fires OnRowCountChange, keeps the current cell inside, sets the inherited count, grows the
-  // row-size list, brings the requested fixed rows back, keeps the largest count and the normal
-  // row count, and moves a visible floating footer's row to the new last row.
+  // row-size list, brings the kept and the requested fixed rows back, keeps the largest count and
+  // the normal row count, and moves a visible floating footer's row to the new last row.
   void SetRowCount(Integer Value);
   // ColCount counts the shown columns; hidden ones come on top. Grows the visibility map and the
   // column-size list, brings the requested fixed columns back, keeps the largest count.
   void SetColCount(Integer Value);
-  // 1 when the inherited count is 0 and FixedRowAlways (FixedColAlways) is set.
+  // 1 when the inherited count is 0 and FixedRowAlways (FixedColAlways) is set. While the grid's
+  // own row operations have left no normal row, the fixed rows they kept (see
+  // SetRowCountKeepingFixedRows).
   Integer GetFixedRows() const;
   Integer GetFixedCols() const;
   // With FixedRowAlways (FixedColAlways) a count at or past RowCount (ColCount) leaves one row
@@ -4097,6 +4099,10 @@ private:
   void MergeBackHidden(std::vector<TGridItem> Returning);
   // RowCount through its writer with the floating footer's row move off: the caller places rows.
   void SetRowCountAsPlaced(Integer Value);
+  // The row count a removal or a hiding leaves. When it falls to the fixed rows the class library
+  // lowers them to keep a row below; the grid keeps them as fixed rows (FixedRows and the fixed
+  // look) and gives them back to the class library once rows come back.
+  void SetRowCountKeepingFixedRows(Integer Value);
   // The hidden rows among real FromRow .. ToRow back through InsertRows, a run of consecutive
   // real rows at a time, with ShowModified off and the cell-control update held meanwhile; false
   // when FromRow is not hidden (nothing comes back then).
@@ -4666,6 +4672,9 @@ private:
   Integer FFixedRowHeight = 0;
   Integer FFixedRowsMin = 0;
   Integer FFixedColsMin = 0;
+  // The fixed rows a row operation took down to the last row (0: none); see
+  // SetRowCountKeepingFixedRows.
+  Integer FFixedRowsKept = 0;
   Integer FOldLeftCol = 0;
   Double FDPIScale = 1.0;
   Integer FScrollWidth = 0;

@@ -46,6 +46,10 @@ void TNeoStringGrid::SetRowCount(Integer Value) {
 
   TCustomGrid::SetRowCount(Value);
   for (Integer r = FSuppressRowSizes->GetCount(); r < GetRowCount(); ++r) FSuppressRowSizes->Add(GetRowHeights(r));
+  if (FFixedRowsKept > 0 && FFixedRowsKept < GetRowCount()) {
+    TCustomGrid::SetFixedRows(FFixedRowsKept);
+    FFixedRowsKept = 0;
+  }
   if (FFixedRowsMin < GetRowCount() && FFixedRowAlways) SetFixedRows(FFixedRowsMin);
   FMaxRowCount = std::max(FMaxRowCount, Value);
   FNormalRowCount = Value;
@@ -67,6 +71,12 @@ void TNeoStringGrid::SetRowCount(Integer Value) {
   }
 }
 
+void TNeoStringGrid::SetRowCountKeepingFixedRows(Integer Value) {
+  const Integer fixed = TCustomGrid::GetFixedRows();
+  SetRowCount(Value);
+  if (TCustomGrid::GetFixedRows() < fixed) FFixedRowsKept = std::max(FFixedRowsKept, fixed);
+}
+
 void TNeoStringGrid::SetColCount(Integer Value) {
   TCustomGrid::SetColCount(Value);
   FColMap.SetCount(GetColCount() + FColMap.HiddenCount());
@@ -84,7 +94,7 @@ void TNeoStringGrid::SetColCount(Integer Value) {
 }
 
 Integer TNeoStringGrid::GetFixedRows() const {
-  Integer n = TCustomGrid::GetFixedRows();
+  Integer n = std::max(TCustomGrid::GetFixedRows(), std::min(FFixedRowsKept, GetRowCount()));
   return n == 0 && FFixedRowAlways ? 1 : n;
 }
 
@@ -94,6 +104,12 @@ Integer TNeoStringGrid::GetFixedCols() const {
 }
 
 void TNeoStringGrid::SetFixedRows(Integer Value) {
+  // The fixed rows kept while no normal row is left, set again, stay kept.
+  if (FFixedRowsKept > 0 && Value == GetFixedRows() && Value >= GetRowCount()) {
+    if (!Loading(this)) FFixedRowsMin = Value;
+    return;
+  }
+  FFixedRowsKept = 0;
   TCustomGrid::SetFixedRows(Value >= GetRowCount() && FFixedRowAlways ? GetRowCount() - 1 : Value);
   if (!Loading(this)) FFixedRowsMin = Value;
 }

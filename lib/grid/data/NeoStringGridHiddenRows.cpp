@@ -92,7 +92,7 @@ void TNeoStringGrid::SetRowCountAsPlaced(Integer Value) {
     if (footer) GetFloatingFooter()->SetVisible(true);
   });
   if (footer) GetFloatingFooter()->SetVisible(false);
-  SetRowCount(Value);
+  SetRowCountKeepingFixedRows(Value);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -235,7 +235,7 @@ void TNeoStringGrid::RemoveRows(Integer RowIndex, Integer RCount) {
     CloseHiddenRowGaps(RowIndex, RCount);
     DropRowSideEntries(RowIndex, RCount, disjunct);
     CloseStoredRows(RowIndex, RCount, true);
-    SetRowCount(GetRowCount() - RCount);
+    SetRowCountKeepingFixedRows(GetRowCount() - RCount);
     FMaxRowCount = std::max(FMaxRowCount - RCount, GetRowCount());
     PlaceRowAfterRemoval(row, top);
   });
@@ -263,7 +263,7 @@ void TNeoStringGrid::CutDisplayRows(Integer RowIndex, Integer RCount) {
     const Integer top = GetTopRow(), row = GetRow();
     DropRowSideEntries(RowIndex, RCount, disjunct);
     CloseStoredRows(RowIndex, RCount, true);
-    SetRowCount(GetRowCount() - RCount);
+    SetRowCountKeepingFixedRows(GetRowCount() - RCount);
     FMaxRowCount = std::max(FMaxRowCount - RCount, GetRowCount());
     PlaceRowAfterRemoval(row, top);
   });
@@ -283,7 +283,7 @@ void TNeoStringGrid::RemoveRowsEx(Integer RowIndex, Integer RCount) {
       const auto from = FRowSelect.begin() + RowIndex;
       FRowSelect.erase(from, from + std::min<std::ptrdiff_t>(RCount, FRowSelect.end() - from));
     }
-    SetRowCount(GetRowCount() - RCount);
+    SetRowCountKeepingFixedRows(GetRowCount() - RCount);
     FMaxRowCount = std::max(FMaxRowCount - RCount, GetRowCount());
     if (row < GetRowCount()) {
       SetRow(row);
@@ -321,7 +321,7 @@ void TNeoStringGrid::DeleteRowRange(Integer RowIndex, Integer RCount) {
     FKeepHiddenIdx = true;
     for (Integer i = 0; i < RCount; ++i) {
       TCustomGrid::MoveRow(RowIndex, GetRowCount() - 1);
-      SetRowCount(GetRowCount() - 1);
+      SetRowCountKeepingFixedRows(GetRowCount() - 1);
     }
     FMaxRowCount = std::max(FMaxRowCount - RCount, GetRowCount());
     PlaceRowAfterRemoval(row, top);
@@ -363,7 +363,7 @@ void TNeoStringGrid::RemoveRowList(TIntList* RowList) {
   // The rows left past the new count hold copies of texts and the removed rows' objects: they go.
   FreeRowObjects(w, count - w);
   ResetStoredRows(w, count - w);
-  SetRowCount(w);
+  SetRowCountKeepingFixedRows(w);
   if (FNumCellControls > 0) CellControlsUpdate();
 }
 

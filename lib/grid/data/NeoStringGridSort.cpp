@@ -45,7 +45,8 @@ void TNeoGridSorter::TSpareRows::Empty() {
 
 TNeoGridSorter::TSpareRows::~TSpareRows() {
   Empty();
-  FGrid->SetRowCount(FOldRowCount);
+  // The spare rows gave back fixed rows a removal had kept: going they keep them again.
+  FGrid->SetRowCountKeepingFixedRows(FOldRowCount);
   FGrid->FMaxRowCount = FOldMaxRowCount;
 }
 

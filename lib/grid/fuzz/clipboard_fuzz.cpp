@@ -139,12 +139,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         if (grid->GetCells(c, r) != CellName(c, r)) fuzz::Finding("an HTML paste changed a cell");
   }
   if (format == cfCells && !smart && !(pick & 8)) {
+    // Counts up to 2,147,483,647 from the target on: the block's far edges in 64 bits.
     const TPoint block = ClaimedBlock(bytes);
-    const TGridRect inside = GridRectOf(at, at, at + block.x - 1, at + block.y - 1);
+    const Int64 right = at + static_cast<Int64>(block.x) - 1, bottom = at + static_cast<Int64>(block.y) - 1;
     for (Integer r = 0; r < Side; ++r)
       for (Integer c = 0; c < Side; ++c) {
-        const bool in =
-            c >= inside.Left && c <= inside.Right && r >= inside.Top && r <= inside.Bottom;
+        const bool in = c >= at && c <= right && r >= at && r <= bottom;
         if (!in && grid->GetCells(c, r) != CellName(c, r))
           fuzz::Finding("a cell stream changed a cell outside its block", grid->GetCells(c, r),
                         CellName(c, r));

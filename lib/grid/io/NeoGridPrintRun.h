@@ -30,6 +30,10 @@ struct TPrintRun {
   Integer RangeRight = -1;
   Integer PageWidth = 0;       // positive
   Integer PageHeight = 0;      // negative
+  // The margins the run lays out between: LeftSize and RightSize each cut to the page, the right
+  // one to what the left one leaves, so the room between them is never negative.
+  Integer LeftMargin = 0;
+  Integer RightMargin = 0;
   Integer Spacing = 0;         // added to every column's print width
   Double FitScale = 1.0;
   // Scales MapFontHeight; 1.0 outside a run and after every printed row.

@@ -178,14 +178,16 @@ void TGridPrintLayout::PageSize() {
     width = page.right - page.left;
     height = -page.bottom - page.top;
   }
-  R.PageWidth = width;
-  R.PageHeight = height;
-  G->FPrintPageRect = TRect{0, 0, width, height};
+  R.PageWidth = std::max(width, 0);
+  R.PageHeight = std::min(height, 0);
+  R.LeftMargin = std::clamp(PrintLength(S->GetLeftSize()), 0, R.PageWidth);
+  R.RightMargin = std::clamp(PrintLength(S->GetRightSize()), 0, R.PageWidth - R.LeftMargin);
+  G->FPrintPageRect = TRect{0, 0, R.PageWidth, R.PageHeight};
 }
 
 void TGridPrintLayout::ColumnWidths() {
   R.Spacing =
-      S->GetUseFixedWidth() || S->GetNoAutoSize() ? 0 : PrintLength(S->GetColumnSpacing()) + 20;
+      S->GetUseFixedWidth() || S->GetNoAutoSize() ? 0 : std::max(PrintLength(S->GetColumnSpacing()) + 20, 0);
   const Integer fixedCols = G->GetFixedCols();
   // The columns measured: the range, and the fixed columns that repeat on every page column.
   const Integer first = S->GetRepeatFixedCols() ? std::min(Range.Left, fixedCols) : Range.Left;
@@ -225,8 +227,7 @@ void TGridPrintLayout::FitToPage() {
   const Int64 spacingTotal = (static_cast<Int64>(Range.Right) - Range.Left + 1) * R.Spacing;
   Double scale = 1.0;
   if (total != spacingTotal) {
-    const Int64 room = static_cast<Int64>(R.PageWidth) - PrintLength(S->GetRightSize()) -
-                       PrintLength(S->GetLeftSize()) - spacingTotal;
+    const Int64 room = static_cast<Int64>(R.PageWidth) - R.RightMargin - R.LeftMargin - spacingTotal;
     scale = static_cast<Double>(room) / static_cast<Double>(total - spacingTotal);
   }
   if (fit == fpShrink && scale > 1) scale = 1;
@@ -252,13 +253,15 @@ void TGridPrintLayout::FillPageColumn() {
   Integer fw = 0;
   if (RepeatCols)
     for (Integer c = 0; c < fixedCols; ++c) fw += Width[c] + R.Spacing;
-  const Integer limit = R.PageWidth - PrintLength(S->GetRightSize());
+  const Integer limit = R.PageWidth - R.RightMargin;
   Integer x = fw;
+  // Repeated fixed columns wider than the page leave no column to take back.
+  const bool filled = x <= limit;
   while (x <= limit && C1 <= Range.Right) {
     x += Width[C1] + R.Spacing;
     if (x <= limit) ++C1;
   }
-  if (x > limit) {
+  if (filled && x > limit) {
     x -= Width[C1] + R.Spacing;
     --C1;
   }
@@ -272,7 +275,7 @@ void TGridPrintLayout::FillPageColumn() {
 
 void TGridPrintLayout::PlaceColumns(Integer X, Integer FixedWidth) {
   const Integer fixedCols = G->GetFixedCols();
-  const Integer start = S->GetCentered() ? 0 : PrintLength(S->GetLeftSize());
+  const Integer start = S->GetCentered() ? 0 : R.LeftMargin;
   Indent[C0] = start;
   if (RepeatCols) Indent[0] = start;
   for (Integer j = C0; j <= C1; ++j)

@@ -94,8 +94,7 @@ Integer TNeoStringGrid::PrintPageHeaderFooter() {
   HDC dc = canvas->GetHandle();
   canvas->GetBrush()->SetStyle(bsClear);
   SetBkMode(dc, TRANSPARENT);
-  const Integer width = run.PageWidth, left = PrintLength(settings->GetLeftSize());
-  const Integer right = PrintLength(settings->GetRightSize());
+  const Integer width = run.PageWidth, left = run.LeftMargin, right = run.RightMargin;
   // The x of a text at a position: left, right or centred.
   auto xOf = [&](TPrintPosition Position, const String& Text) {
     if (IsLeftPosition(Position)) return left;

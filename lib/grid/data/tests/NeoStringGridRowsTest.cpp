@@ -15,6 +15,7 @@
 #include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/data/NeoFilter.h"
 #include "lib/grid/data/testsupport/HiddenRowsProbe.h"
 
 namespace rows_test {
@@ -379,6 +380,74 @@ TEST_F(RowOperations, RemovalsPlaceTheCurrentRow) {
         EXPECT_EQ(G->GetRow(), c.Expected[k]);
       }
     }
+}
+
+// An operation that takes every normal row away leaves the fixed row a fixed row: FixedRows stays,
+// the row looks fixed and a narrowing passes it by; the rows that come back, or new ones, are
+// normal rows below it again.
+TEST_F(RowOperations, TakingEveryNormalRowAwayKeepsTheFixedRow) {
+  using TStep = std::function<void(TNeoStringGrid*)>;
+  const struct {
+    const char* Name;
+    TStep Take, Back;
+  } cases[] = {
+      {"RemoveRows", [](TNeoStringGrid* g) { g->RemoveRows(1, Rows - 1); }, nullptr},
+      {"DeleteRowRange", [](TNeoStringGrid* g) { g->DeleteRowRange(1, Rows - 1); }, nullptr},
+      {"RemoveRowsEx", [](TNeoStringGrid* g) { g->RemoveRowsEx(1, Rows - 1); }, nullptr},
+      {"HideRows", [](TNeoStringGrid* g) { g->HideRows(1, Rows - 1); },
+       [](TNeoStringGrid* g) { g->UnHideRowsAll(); }},
+      {"NarrowDown", [](TNeoStringGrid* g) { g->NarrowDown(u"none", 1); },
+       [](TNeoStringGrid* g) { g->NarrowDown(u"", 1); }},
+      {"a filter",
+       [](TNeoStringGrid* g) {
+         TFilterData* item = g->GetFilter()->Add();
+         item->SetColumn(1);
+         item->SetCondition(u"none");
+         g->SetFilterActive(true);
+       },
+       [](TNeoStringGrid* g) { g->SetFilterActive(false); }},
+  };
+  const std::pair<const char*, TStep> fresh[] = {
+      {"InsertRows", [](TNeoStringGrid* g) { g->InsertRows(1, 2); }},
+      {"AddRow", [](TNeoStringGrid* g) { g->AddRow(); }},
+      {"RowCount", [](TNeoStringGrid* g) { g->SetRowCount(4); }},
+  };
+  const auto plainGrid = [&] {
+    auto* g = AddGrid<TNeoStringGrid>({.Bounds = {0, 0, 400, 200}, .ColCount = Cols, .RowCount = Rows});
+    for (Integer r = 0; r < Rows; ++r)
+      for (Integer c = 0; c < Cols; ++c) g->SetCells(c, r, CellId(c, r));
+    return g;
+  };
+  const auto expectFixedRow = [](TNeoStringGrid* g, Integer Count) {
+    EXPECT_EQ(g->GetRowCount(), Count);
+    EXPECT_EQ(g->GetFixedRows(), 1);
+    EXPECT_TRUE(g->IsFixed(2, 0));
+    EXPECT_EQ(g->GetCells(1, 0), CellId(1, 0));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TNeoStringGrid* g = plainGrid();
+    c.Take(g);
+    expectFixedRow(g, 1);
+    g->NarrowDown(u"nonesuch", 1);
+    expectFixedRow(g, 1);
+    if (c.Back) {
+      c.Back(g);
+      expectFixedRow(g, Rows);
+      EXPECT_EQ(g->TCustomGrid::GetFixedRows(), 1);
+      for (Integer r = 1; r < Rows; ++r) EXPECT_EQ(g->GetCells(1, r), CellId(1, r)) << r;
+    }
+    for (const auto& [how, grow] : fresh) {
+      SCOPED_TRACE(how);
+      g = plainGrid();
+      c.Take(g);
+      grow(g);
+      EXPECT_GT(g->GetRowCount(), 1);
+      EXPECT_EQ(g->TCustomGrid::GetFixedRows(), 1);
+      EXPECT_FALSE(g->IsFixed(2, 1));
+      EXPECT_EQ(g->GetCells(1, 0), CellId(1, 0));
+    }
+  }
 }
 
 TEST_F(RowOperations, AVetoedDeleteRowRangeKeepsEveryRowAndItsProperties) {

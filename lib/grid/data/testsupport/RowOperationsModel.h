@@ -74,9 +74,7 @@ inline std::string Narrow(const String& S) { return std::string(S.begin(), S.end
 
 class TRun {
 public:
-  // With KnownFaults, filters and narrowing also take every normal row away (see LeavesARow);
-  // left out by default.
-  TRun(TWinControl* Parent, Integer Rows, bool KnownFaults = false) : FKnownFaults(KnownFaults) {
+  TRun(TWinControl* Parent, Integer Rows) {
     G.reset(new TNeoStringGrid(nullptr));
     G->SetParent(Parent);
     G->SetColCount(4);
@@ -135,9 +133,8 @@ public:
         Fill(ShownCount() - 1, M.back());
         break;
       case opRemove: {
-        // A normal row stays: the class library's grid keeps a row below its fixed rows.
-        if (normal < 2) return "";
-        const Integer d = 1 + Op.A % normal, n = 1 + Op.B % std::min(3, std::min(s - d, normal - 1));
+        if (normal < 1) return "";
+        const Integer d = 1 + Op.A % normal, n = 1 + Op.B % std::min(3, s - d);
         out << "RemoveRows(" << d << ", " << n << ")";
         G->RemoveRows(d, n);
         TakeShown(d, n);
@@ -169,7 +166,7 @@ public:
         break;
       }
       case opHide: {
-        if (normal < 2) return "";
+        if (normal < 1) return "";
         const Integer d = 1 + Op.A % normal;
         out << "HideRow(" << RealOf(d) << ")";
         G->HideRow(RealOf(d));
@@ -241,7 +238,7 @@ public:
         break;
       case opFilter: {
         const String condition = u"*" + String(1, static_cast<Char>(u'a' + Op.A % 3)) + u"*";
-        if (FFilterActive || FLevels > 0 || !FText.empty() || !LeavesARow(condition.substr(1, 1))) return "";
+        if (FFilterActive || FLevels > 0 || !FText.empty()) return "";
         out << "filter on column 2 \"" << Narrow(condition) << "\"";
         TFilterData* item = G->GetFilter()->Add();
         item->SetColumn(2);
@@ -264,7 +261,7 @@ public:
         break;
       case opType: {
         const String text = FText + String(1, static_cast<Char>(u'a' + Op.A % 3));
-        if (FFilterActive || (!LeavesARow(text) && !FKnownFaults)) return "";
+        if (FFilterActive) return "";
         out << "NarrowDown(\"" << Narrow(text) << "\")";
         G->NarrowDown(text, 2);
         if (FText.empty()) PopLevels(0);
@@ -330,9 +327,11 @@ public:
     return out.str();
   }
 
-  // "" when the grid shows the model's shown records; else the first difference.
+  // "" when the grid shows the model's shown records below its one fixed row; else the first
+  // difference.
   std::string CheckShown() {
     std::vector<Integer> shown = ShownRecords();
+    if (G->GetFixedRows() != 1) return "FixedRows " + std::to_string(G->GetFixedRows()) + ", the model's 1";
     if (G->GetRowCount() != static_cast<Integer>(shown.size())) {
       std::string rows;
       for (Integer d = 1; d < G->GetRowCount(); ++d) rows += " " + Narrow(G->GetCells(1, d));
@@ -524,14 +523,6 @@ private:
   }
 
   // ----- filter levels
-  // A level over Text leaves a normal row shown. One that takes every normal row leaves the grid
-  // with its fixed row alone, which the class library's grid does not keep as a fixed row, and
-  // narrowing on from there is the case the levels miscount: both are left out by default.
-  bool LeavesARow(const String& Text) const {
-    for (std::size_t r = 1; r < M.size(); ++r)
-      if (M[r].IsShown() && (M[r].Node || M[r].Key.find(Text) != String::npos)) return true;
-    return false;
-  }
   // A level over the shown normal rows that are no node: those whose key does not hold Text go.
   void PushLevel(const String& Text) {
     for (std::size_t r = 1; r < M.size(); ++r) {
@@ -596,7 +587,6 @@ private:
 
   std::unique_ptr<TNeoStringGrid> G;
   std::vector<TRec> M;
-  bool FKnownFaults;
   Integer FNext = 1;
   Integer FNumNodes = 0;
   Integer FLevels = 0;
@@ -607,7 +597,7 @@ private:
 
 // Runs the program; "" when the grid followed the model throughout, else the failing step, the
 // operations up to it and the model's rows. Log receives each operation applied.
-inline std::string RunProgram(TWinControl* Parent, const TProgram& P, bool KnownFaults = false) {
+inline std::string RunProgram(TWinControl* Parent, const TProgram& P) {
   std::vector<std::string> applied;
   const auto failure = [&](const std::string& What, const TRun* Run) {
     std::string s = What + "\n  after:";
@@ -617,7 +607,7 @@ inline std::string RunProgram(TWinControl* Parent, const TProgram& P, bool Known
   };
   std::unique_ptr<TRun> run;
   try {
-    run = std::make_unique<TRun>(Parent, P.Rows, KnownFaults);
+    run = std::make_unique<TRun>(Parent, P.Rows);
     applied.push_back(std::to_string(P.Rows) + " rows");
     for (const TOp& op : P.Ops) {
       const std::string done = run->Apply(op);
@@ -633,13 +623,13 @@ inline std::string RunProgram(TWinControl* Parent, const TProgram& P, bool Known
 }
 
 // The shortest failing program reachable by dropping operations one at a time.
-inline TProgram Shrink(TWinControl* Parent, TProgram P, bool KnownFaults = false) {
+inline TProgram Shrink(TWinControl* Parent, TProgram P) {
   for (bool dropped = true; dropped;) {
     dropped = false;
     for (std::size_t i = P.Ops.size(); i-- > 0;) {
       TProgram shorter = P;
       shorter.Ops.erase(shorter.Ops.begin() + static_cast<std::ptrdiff_t>(i));
-      if (!RunProgram(Parent, shorter, KnownFaults).empty()) {
+      if (!RunProgram(Parent, shorter).empty()) {
         P = std::move(shorter);
         dropped = true;
       }

@@ -335,32 +335,59 @@ TEST_F(PrintSettingsFile, ValuesOutsideTheirRangeRefuseTheWholeFile) {
   }
 }
 
-// Settings a program sets near the integer limits lay out pages without overflow (the sanitizer
-// of the test run sees every sum) and still place the range's columns.
+// Margins, sizes and fonts from the integer limits to the largest a settings file holds lay the
+// page out soundly (the sanitizer of the test run sees every sum): the page and every column have
+// a size, the first column starts inside the page and the columns follow one another; the margins
+// count as cut to the page, and a page column that fits to a page with room ends inside its right
+// margin.
 TEST_F(PrintSettingsFile, SettingsNearTheIntegerLimitsLayOutWithoutOverflow) {
   G->SetCells(1, 1, String(1000, u'w'));
   G->SetCells(2, 2, u"short");
   TPrintSettings* p = Settings();
+  constexpr Integer Least = -2147483647 - 1, Most = 2147483647;
   const struct {
     Integer Left, Right;
     TFitToPage Fit;
     Integer FontSize;
+    bool Centered;
   } cases[] = {
-      {-2147483647 - 1, 100, fpShrink, 10},
-      {100, 2147483647, fpAlways, 10},
-      {-2147483647 - 1, -2147483647 - 1, fpGrow, 10},
-      {0, 0, fpAlways, 2147483647},
+      {Least, 100, fpShrink, 10, true},     {100, Most, fpAlways, 10, true},
+      {100, Most, fpAlways, 10, false},     {Least, Least, fpGrow, 10, false},
+      {0, 0, fpAlways, Most, true},         {10000, 10000, fpAlways, 10, false},
+      {10000, 0, fpNever, 10, false},       {0, 10000, fpShrink, 1638, true},
+      {100, 150, fpAlways, 10, false},      {100, 150, fpShrink, -1638, true},
   };
   for (const auto& c : cases) {
     p->SetLeftSize(c.Left);
     p->SetRightSize(c.Right);
     p->SetFitToPage(c.Fit);
+    p->SetCentered(c.Centered);
     p->GetFont()->SetSize(c.FontSize);
     TBitmap page;
     page.SetSize(210, 297);
     G->SetPreviewPage(1);
     G->PrintPreview(page.GetCanvas(), TRect{0, 0, 210, 297});
-    EXPECT_LE(G->GetPrintColStart(), G->GetPrintColEnd()) << c.Left << " " << c.Right;
+    const std::string which = std::to_string(c.Left) + " " + std::to_string(c.Right) + " fit " +
+                              std::to_string(c.Fit) + (c.Centered ? " centred" : "");
+    const Integer width = G->GetPrintPageRect().right;
+    ASSERT_GT(width, 0) << which;
+    EXPECT_LT(G->GetPrintPageRect().bottom, 0) << which;
+    EXPECT_GE(G->GetPrintPageWidth(), 0) << which;
+    const Integer first = G->GetPrintColStart(), last = G->GetPrintColEnd();
+    ASSERT_LE(first, last) << which;
+    const Integer left = std::clamp<Int64>(c.Left, 0, width);
+    const Integer right = std::clamp<Int64>(c.Right, 0, width - left);
+    const Integer start = G->GetPrintColOffset(first);
+    EXPECT_GE(start, c.Centered ? 0 : left) << which;
+    EXPECT_LE(start, c.Centered ? width : width - right) << which;
+    for (Integer j = first; j <= last; ++j) {
+      EXPECT_GE(G->GetPrintColWidth(j), 0) << which << " column " << j;
+      if (j > first) EXPECT_GE(G->GetPrintColOffset(j), G->GetPrintColOffset(j - 1)) << which << " column " << j;
+    }
+    // Three columns of spacing 20 need 60 of room.
+    const Integer end = G->GetPrintColOffset(last) + G->GetPrintColWidth(last);
+    if ((c.Fit == fpAlways || c.Fit == fpShrink) && !c.Centered && width - left - right > 60 && first == 0 && last == 2)
+      EXPECT_LE(end, width - right) << which;
   }
 }
 
