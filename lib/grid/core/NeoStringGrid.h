@@ -64,18 +64,12 @@
 //     editing relays and simple answers                        (editing/NeoStringGridEditRelays.cpp)
 //   Fields
 //     data members
-// Members whose features are still to come have their bodies in the folder that completes them,
-// one file per feature: cells/ (cell kinds, check boxes, radio buttons, buttons and expand glyphs,
-// comments, in-cell scroll bars, the cell-painter registry), data/ (rows, hidden rows, nodes,
-// search, filter), io/ (streams, export, drag and drop).
+// Members of a feature have their bodies in the folder of its kind, one file per feature: cells/
+// (cell kinds, check boxes, radio buttons, buttons and expand glyphs, comments, in-cell scroll
+// bars, the cell-painter registry), data/ (rows, hidden rows, nodes, search, filter), io/
+// (streams, export, drag and drop).
 //
 // Notes on the design
-// - Option groups that other folders build are held as pointers that stay nullptr until their
-//   class exists (their getters say so); the life cycle reads them only through the small
-//   queries below (FloatingFooterVisible, ...), which answer as for a default group meanwhile.
-// - Members of later folders that the life cycle calls are virtual. Queries answer for every state
-//   this build can reach (no hidden column: the column maps are the identity); actions do the
-//   platform grid's equivalent where there is one, else nothing.
 // - Largest counts. FMaxRowCount / FMaxColCount remember the largest counts the grid ever had, so
 //   that the destructor can reach every cell the platform store still keeps past the counts and
 //   free its properties object (cut rows keep their cells in the store).
@@ -124,8 +118,8 @@ enum TXPColorScheme { xpNone, xpBlue, xpGreen, xpGray, vistaAero };
 enum TScrollHintType { shNone, shVertical, shHorizontal, shBoth };
 enum TScrollBarAlways { saNone, saVert, saHorz, saBoth };
 enum TScrollPosition { spMiddle, spTrailing, spLeading };
-// The phases of a drag over a control. The class library's drag and drop does not exist yet:
-// until it does, the grid's drag-over handler is called by whoever drives the drag.
+// The phases of a drag over a control; the grid's drag-over handler is called by whoever drives
+// the drag (the class library has no drag and drop of controls).
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 enum TDragScrollDirection { dsdUp, dsdDown, dsdLeft, dsdRight };
 using TDragScrollDirections = TSet<TDragScrollDirection>;
@@ -141,7 +135,7 @@ ZELK_DECLARE_EXCEPTION(ENeoGridError, Exception)
 
 class TNeoStringGrid;
 class TGridAlphaMask;
-// Classes of the option groups, panels and editors that later folders build (nullptr until then).
+// Classes of the option groups, panels and editors that other folders declare.
 class TAutoColor;
 class TFloatingFooter;
 class TPrintSettings;
@@ -2715,7 +2709,7 @@ public:
   virtual void DoRatingChange(Integer ACol, Integer ARow, Double& NewRate, bool& Allow);
   virtual bool DoCanShowFixedDropDown(Integer ACol);
   // Cell graphics the press hit-tests (real column where named ACol; the button rectangle takes a
-  // display column). Until the node folder exists no cell carries a node.
+  // display column).
   virtual TRect GetCellButtonRect(Integer ACol, Integer ARow);
   virtual TRect GetExpandGlyphRect(Integer ACol, Integer ARow);
   // True when X lies on the node glyph of the node column; always without PreciseNodeClick.
@@ -2935,8 +2929,8 @@ public:
   // lifts the right edge, VS wraps within the cell's width, SB leaves room for a cell scroll bar
   // (cells/NeoStringGridCellText.cpp).
   virtual void MeasureCellText(Integer ACol, Integer RCol, Integer ARow, bool Unbounded, bool VS, bool SB, TPoint& Size);
-  // The cell text without markup (rich text stays as it is until the rich-text folder exists),
-  // and the decoded text of a pair-encoded cell.
+  // The cell text without markup (rich text as its plain text), and the decoded text of a
+  // pair-encoded cell.
   virtual String GetStrippedCell(Integer ACol, Integer ARow);
   virtual String GetWideCells(Integer ACol, Integer ARow);
   // The control look's hint width (0: no limit).
@@ -3131,7 +3125,7 @@ protected:
 public:
   // The check box of a cell toggled from the user (the cell-graphics folder's ToggleCellCheck).
   virtual bool ToggleCheckBox(Integer ACol, Integer ARow) { return ToggleCellCheck(ACol, ARow, false); }
-  // Inverts an expandable cell's state and answers the new one (no cell is expandable yet).
+  // Inverts an expandable cell's state and answers the new one (false for a cell without one).
   virtual bool ToggleExpand(Integer ACol, Integer ARow);
 
   TNotifyEvent OnEndBlockFocus;
@@ -3730,7 +3724,7 @@ private:
   void RemoveColsBySelection(bool Selected);
 
 public:
-  // Row insertion and removal beside nodes (real rows; the data folder's work: nothing meanwhile).
+  // Row insertion and removal beside nodes (real rows, data/NeoStringGridNodes.cpp).
   virtual void InsertNormalRow(Integer ARow);
   virtual void InsertChildRow(Integer ARow, Integer InsertAt = 0);
   virtual void RemoveNormalRow(Integer ARow);

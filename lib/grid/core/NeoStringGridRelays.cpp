@@ -25,7 +25,7 @@ bool HasNoLookOfItsOwn(const TCellProperties* P) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Queries on state that later folders create
+// Queries on cell and group state
 // ---------------------------------------------------------------------------------------------
 bool TNeoStringGrid::GetReadOnly(Integer ACol, Integer ARow) {
   TCellProperties* p = PropsOrNull(ACol, ARow);

@@ -19,8 +19,8 @@
 
 namespace {
 
-// Scripts the seams of later folders: the drag-and-drop settings and drags, comments and text
-// measuring.
+// Records the drags the mouse starts and the cells it repaints; answers the drag settings and
+// the text measure the hover tests need.
 class TMoveProbe : public TNeoStringGrid {
 public:
   explicit TMoveProbe(TComponent* AOwner) : TNeoStringGrid(AOwner) {}
