@@ -58,7 +58,6 @@
 //     print colours and borders; print settings and their file   (io/NeoPrintSettings.h)
 //   Option groups
 //     the owned groups and the groups of looks
-//     queries on groups of later folders (as for a default group meanwhile)
 //   Events
 //     event relays: the grid's default first, then the handler
 //     editing relays and simple answers                        (editing/NeoStringGridEditRelays.cpp)
@@ -522,6 +521,10 @@ public:
   TComboChangeEvent OnComboChange;
   TComboObjectChangeEvent OnComboObjectChange;
 
+protected:
+  void WMNotify(TMessage& Message);
+  void CMDesignHitTest(TMessage& Message);
+
 private:
   // ===== private helpers of the life cycle =====
   template <class V>
@@ -543,6 +546,7 @@ private:
   // Ends a parked selection: the platform grid's selection is shown again.
   void EndSelectionPark();
   void CreateOptionGroups();
+  void CreateFeatureGroups();
   void CreateLists();
   void CreateRunTimeControls();
   void SetDefaults();
@@ -598,6 +602,14 @@ public:
   void RepaintCol(Integer ACol);
   void RepaintRect(TRect R);
 
+protected:
+  // Repaints the fixed cells that mark the current row and column, at the old and then at the new
+  // position (cells/NeoStringGridHooks.cpp).
+  virtual void RepaintActiveHeaders(Integer OldCol, Integer OldRow, Integer NewCol, Integer NewRow);
+  // Draws the grid's own border line into the non-client frame, in the looks that have one.
+  virtual void PaintBorder();
+
+public:
   // ===== dimensions =====
   // Fires OnRowCountChange, keeps the current cell inside, sets the inherited count, grows the
   // row-size list, brings the requested fixed rows back, keeps the largest count and the normal
@@ -655,6 +667,7 @@ public:
   // answer is a binary search of ListHidden (the caller frees it).
   bool IsHiddenRow(Integer RowIndex, TIntList*& ListHidden);
   virtual Integer NumHiddenRows();
+  bool HasHiddenRows() { return NumHiddenRows() > 0; }
   Integer TotalRowCount() { return GetAllRowCount(); }
   Integer GetLastRow() const { return GetRowCount() - 1; }
   Integer GetLastCol() const { return GetColCount() - 1; }
@@ -712,6 +725,10 @@ public:
   void SetColSized(bool Value) { FColSized = Value; }
   void SetRowSized(bool Value) { FRowSized = Value; }
   TColEvent OnEndColumnSize;
+
+protected:
+  // The sizing line of the base grid: the grid's own dotted XOR line.
+  void DrawSizingLine(Integer Pos, bool Vertical) override;
 
 private:
   void WMSize(TMessage& Message);
@@ -2421,6 +2438,13 @@ public:
   TBoolEvent OnCanAddRow;
   TBoolEvent OnCanAddCol;
 
+protected:
+  // Asked before a row below the view is scrolled in by the cell-selection query.
+  virtual bool KeepTopRow() { return false; }
+  // The grid's override of the platform's cell-selection query.
+  bool SelectCell(Integer ACol, Integer ARow) override;
+
+public:
   // ===== the focus frame =====
   TGridFocusWindow* GetFocusWindow() const { return FFocusWindow; }
   // Shows the focus glow around the cell rectangle R (client coordinates): a window 9 pixels wider
@@ -3037,15 +3061,23 @@ protected:
   virtual void BalloonDestroyWindow();
   virtual void BalloonAddTool(Integer Icon, const String& Title);
   void BalloonInitSettings(HWND HToolTip);
+  bool BalloonEnabled() const { return FBalloon->GetEnable(); }
+  // The balloon's answer to the tooltip's text request for the cell under the mouse.
+  void BalloonNeedText(NMTTDISPINFOW& Info);
+  // The answer for cell (RealCol, ARow) (a base cell, RealCol a real column): its text by the
+  // balloon rules (or a balloon cell's, or what OnCellBalloon makes of it) kept in Buffer and
+  // handed to Info, the title, icon, width and colours set on HToolTip when there is one. The
+  // grid's and the footer panel's balloons both answer through it.
+  void BalloonAnswer(Integer RealCol, Integer ARow, HWND HToolTip, String& Buffer, NMTTDISPINFOW& Info);
 
 private:
   std::unique_ptr<TBalloonSettings> MakeBalloonSettings();
 
 public:
   // ===== mouse button up, sorting, double and right clicks =====
-  // The sort options (made on first use) and the multi-column sort list: each entry a column in
+  // The sort options and the multi-column sort list: each entry a column in
   // the low 16 bits with the top bit set for a descending column.
-  TSortSettings* GetSortSettings();
+  TSortSettings* GetSortSettings() const { return FSortSettings.get(); }
   void SetSortSettings(TSortSettings* Value);
   TSortIndexList* GetSortIndexes() const { return FSortIndexes.get(); }
   // Columns (real) that a click on the sort row never sorts.
@@ -3624,7 +3656,7 @@ public:
   // ----- nodes (data/NeoStringGridNodes.cpp). Rows are real where named ARowReal, display rows
   // where named ARow. A node lives in the ctNode graphic of its node-column cell (contracted
   // state, span, sub-node count); the levels in the node-column cells' properties.
-  TCellNode* GetCellNode();
+  TCellNode* GetCellNode() const { return FCellNode.get(); }
   void SetCellNode(TCellNode* Value);
   // Nothing for a span below 1; a new node replaces any graphic of its cell and raises the level of
   // every row of its span.
@@ -3772,8 +3804,8 @@ public:
   TGroupCalcEvent OnGroupCalc;
   // ----- filtering (data/NeoStringGridFilter*.cpp). Filter items name display columns; the row
   // test reads display rows.
-  // The conditions; made with the grid's first use of them. SetFilter assigns.
-  TFilter* GetFilter();
+  // The conditions. SetFilter assigns.
+  TFilter* GetFilter() const { return FFilter.get(); }
   void SetFilter(TFilter* Value);
   bool GetFilterActive() const { return FFilterActive; }
   // Ignored while the grid is loaded. On: ApplyFilter; off: the last level's rows (ftHide) or every
@@ -3823,11 +3855,11 @@ private:
 
 public:
   // ----- filter drop-down and filter edit row (data/NeoStringGridFilterList.cpp,
-  // data/NeoStringGridFilterDropDown.cpp, data/NeoStringGridFilterEdit.cpp). The option objects
-  // are made on first use; their setters assign.
-  TFilterDropDown* GetFilterDropDown();
+  // data/NeoStringGridFilterDropDown.cpp, data/NeoStringGridFilterEdit.cpp). The option objects'
+  // setters assign.
+  TFilterDropDown* GetFilterDropDown() const { return FFilterDropDown.get(); }
   void SetFilterDropDown(TFilterDropDown* Value);
-  TFilterEdit* GetFilterEdit();
+  TFilterEdit* GetFilterEdit() const { return FFilterEdit.get(); }
   void SetFilterEdit(TFilterEdit* Value);
   // On: value lists are built from the column (FFixedRowAlways set); off: FilterList is cleared.
   bool GetFilterDropDownAuto() const { return FFilterDropDownAuto; }
@@ -3998,6 +4030,8 @@ protected:
   virtual void DoCalcFooter(Integer ACol);
   // OnGroupCalc's result for rows FromRow .. ToRow of column ACol, 0 without a handler.
   virtual Double DoGroupCalc(Integer ACol, Integer FromRow, Integer ToRow);
+  // Repaints the floating footer's panel (cells/NeoFloatingFooter.cpp).
+  virtual void UpdateFooter();
 
 public:
   // ===== the data-binder interface and the cells-changed notification (data/NeoStringGridDataBinder.cpp) =====
@@ -4108,7 +4142,7 @@ private:
   void ChangeNodeCounts(Integer ARow, Integer Delta);
   // Every node row's level and graphic gone (the node expanded first), the count lowered.
   void DropNode(Integer ARow);
-  std::shared_ptr<TCellNode> FCellNode;
+  std::unique_ptr<TCellNode> FCellNode;
   // The modified-rows, enabled-rows and (with Disjunct) row-selection entries of the RCount display
   // rows from RowIndex taken out.
   void DropRowSideEntries(Integer RowIndex, Integer RCount, bool Disjunct);
@@ -4250,9 +4284,9 @@ public:
 
   // ===== print settings and their settings file (io/NeoPrintSettings.h) =====
   // The owned groups; the setters copy the given group.
-  TPrintSettings* GetPrintSettings();
+  TPrintSettings* GetPrintSettings() const { return FPrintSettings.get(); }
   void SetPrintSettings(TPrintSettings* Value);
-  THTMLSettings* GetHTMLSettings();
+  THTMLSettings* GetHTMLSettings() const { return FHTMLSettings.get(); }
   void SetHTMLSettings(THTMLSettings* Value);
   // The print settings in section Section of the INI file Key: 50 keys, Booleans "Y" / "N",
   // enumerations by ordinal, colours as signed decimals. Loading reads every key (a missing one
@@ -4281,66 +4315,34 @@ public:
   // The drag-and-drop options (io/NeoGridOleDrop.h).
   TDragDropSettings* GetDragDropSettings() const { return FDragDropSettings.get(); }
   void SetDragDropSettings(TDragDropSettings* Value);
-  // The groups of looks (NeoGridLookSettings.h), made on first use.
-  TFloatingFooter* GetFloatingFooter();
-  TControlLook* GetControlLook();
-  TBackGround* GetBackGround();
-  TGrouping* GetGrouping();
+  // The groups of looks (NeoGridLookSettings.h).
+  TFloatingFooter* GetFloatingFooter() const { return FFloatingFooter.get(); }
+  TControlLook* GetControlLook() const { return FControlLook.get(); }
+  TBackGround* GetBackGround() const { return FBackGround.get(); }
+  TGrouping* GetGrouping() const { return FGrouping.get(); }
   // The small appearance groups of cells (cells/NeoCellColorSettings.h,
-  // cells/NeoGridProgressAppearance.h), made on first use; the setters copy the given group. A
+  // cells/NeoGridProgressAppearance.h); the setters copy the given group. A
   // change of ShowModified repaints column 0, one of ProgressAppearance the grid.
-  TShowModified* GetShowModified();
+  TShowModified* GetShowModified() const { return FShowModified.get(); }
   void SetShowModified(TShowModified* Value);
-  TAutoColor* GetAutoColor();
+  TAutoColor* GetAutoColor() const { return FAutoColor.get(); }
   void SetAutoColor(TAutoColor* Value);
-  TGridProgressAppearance* GetProgressAppearance();
+  TGridProgressAppearance* GetProgressAppearance() const { return FProgressAppearance.get(); }
   void SetProgressAppearance(TGridProgressAppearance* Value);
-  // The groups of the companion controls, made on first use.
-  class TSizeWhileTyping* GetSizeWhileTyping();
+  // The groups of the companion controls; the setters copy the given group.
+  TSizeWhileTyping* GetSizeWhileTyping() const { return FSizeWhileTyping.get(); }
   void SetSizeWhileTyping(TSizeWhileTyping* Value);
-  THoverButtons* GetHoverButtons();
+  THoverButtons* GetHoverButtons() const { return FHoverButtons.get(); }
   void SetHoverButtons(THoverButtons* Value);
-  TDragScrollOptions* GetDragScrollOptions();
+  TDragScrollOptions* GetDragScrollOptions() const { return FDragScrollOptions.get(); }
   void SetDragScrollOptions(TDragScrollOptions* Value);
 
 protected:
-  // The group in Field, made from Args on first use.
-  template <class T, class... A>
-  static T* MadeOnFirstUse(std::shared_ptr<T>& Field, A&&... Args) {
-    if (!Field) Field = std::make_shared<T>(std::forward<A>(Args)...);
-    return Field.get();
-  }
-
-  // ===== queries on groups of later folders (as for a default group meanwhile) =====
-  // The floating footer's Visible and FooterStyle (a default footer before the group is made).
+  // The floating footer's Visible and FooterStyle.
   virtual bool FloatingFooterVisible();
   virtual TFooterStyle FloatingFooterStyle();
-  // Asked before a row below the view is scrolled in by the cell-selection query.
-  virtual bool KeepTopRow() { return false; }
-  // Repaints the fixed cells that mark the current row and column, at the old and then at the new
-  // position (cells/NeoStringGridHooks.cpp).
-  virtual void RepaintActiveHeaders(Integer OldCol, Integer OldRow, Integer NewCol, Integer NewRow);
-  // The grid's override of the platform's cell-selection query.
-  bool SelectCell(Integer ACol, Integer ARow) override;
   // The background is drawn as a horizontal or vertical gradient.
   bool BackGroundIsGradient() const;
-  bool BalloonEnabled() const { return FBalloon->GetEnable(); }
-  bool HasHiddenRows() { return NumHiddenRows() > 0; }
-  // Repaints the floating footer's panel (cells/NeoFloatingFooter.cpp).
-  virtual void UpdateFooter();
-  // Draws the grid's own border line into the non-client frame, in the looks that have one.
-  virtual void PaintBorder();
-  // The sizing line of the base grid: the grid's own dotted XOR line.
-  void DrawSizingLine(Integer Pos, bool Vertical) override;
-  void WMNotify(TMessage& Message);
-  void CMDesignHitTest(TMessage& Message);
-  // The balloon's answer to the tooltip's text request for the cell under the mouse.
-  void BalloonNeedText(NMTTDISPINFOW& Info);
-  // The answer for cell (RealCol, ARow) (a base cell, RealCol a real column): its text by the
-  // balloon rules (or a balloon cell's, or what OnCellBalloon makes of it) kept in Buffer and
-  // handed to Info, the title, icon, width and colours set on HToolTip when there is one. The
-  // grid's and the footer panel's balloons both answer through it.
-  void BalloonAnswer(Integer RealCol, Integer ARow, HWND HToolTip, String& Buffer, NMTTDISPINFOW& Info);
 
   // ---------------------------------------------------------------------------------------------
   // Events
@@ -4547,9 +4549,9 @@ private:
   std::unordered_map<const TObject*, Integer> FImageIds;
   Integer FLastImageId = 0;
   // Shared owners: the option classes stay incomplete where the grid is destroyed.
-  std::shared_ptr<TSizeWhileTyping> FSizeWhileTyping;
-  std::shared_ptr<THoverButtons> FHoverButtons;
-  std::shared_ptr<TDragScrollOptions> FDragScrollOptions;
+  std::unique_ptr<TSizeWhileTyping> FSizeWhileTyping;
+  std::unique_ptr<THoverButtons> FHoverButtons;
+  std::unique_ptr<TDragScrollOptions> FDragScrollOptions;
   std::shared_ptr<TDragDropSettings> FDragDropSettings;
   Integer FLastDragEffect = 0;
   Integer FFixedColEdit = -1;
@@ -4570,7 +4572,7 @@ protected:
   TGridItems FGridItems;
   TGridFilterType FFilterType = ftHide;
   // ---- filtering
-  std::shared_ptr<TFilter> FFilter;
+  std::unique_ptr<TFilter> FFilter;
   bool FFilterActive = false;
   // Fixed rows to restore when a filter is removed.
   Integer FFilterFixedRows = 0;
@@ -4606,8 +4608,8 @@ private:
   bool FLookupCaseSensitive = false;
   bool FLookupHistory = false;
   std::unique_ptr<TStringList> FFilterList;
-  std::shared_ptr<TFilterDropDown> FFilterDropDown;
-  std::shared_ptr<TFilterEdit> FFilterEdit;
+  std::unique_ptr<TFilterDropDown> FFilterDropDown;
+  std::unique_ptr<TFilterEdit> FFilterEdit;
   TDropList* FFilterDropList = nullptr;
   TDropCheckList* FFilterCheckList = nullptr;
   bool FFilterDropDownAuto = false;
@@ -5074,14 +5076,14 @@ private:
   TPopupToolBarMode FPopupToolBarMode = tbNone;
   // None until the tool bar first pops up, so that hovering any cell can show it.
   TGridCoord FToolBarPopupCell{-1, -1};
-  // ---- print and HTML settings (io/NeoPrintSettings.cpp), made on first use
-  std::shared_ptr<TPrintSettings> FPrintSettings;
+  // ---- print and HTML settings (io/NeoPrintSettings.cpp)
+  std::unique_ptr<TPrintSettings> FPrintSettings;
   // ---- the print run under way (io/NeoGridPrintRun.h), made on first use
   std::shared_ptr<TPrintRun> FPrintRun;
   bool FPrinterDriverFix = false;
-  std::shared_ptr<THTMLSettings> FHTMLSettings;
+  std::unique_ptr<THTMLSettings> FHTMLSettings;
   // ---- mouse button up, sorting, double and right clicks (NeoStringGridMouseUp.cpp)
-  std::shared_ptr<TSortSettings> FSortSettings;
+  std::unique_ptr<TSortSettings> FSortSettings;
   Cardinal FSortTime = 0;
   bool FDblClk = false;
   bool MovedNow = false;
@@ -5096,13 +5098,13 @@ private:
   // heights or the current cell then.
   bool FOwnMove = false;
   // Shared owners: the groups stay incomplete where the grid is destroyed.
-  std::shared_ptr<TFloatingFooter> FFloatingFooter;
-  std::shared_ptr<TControlLook> FControlLook;
-  std::shared_ptr<TBackGround> FBackGround;
-  std::shared_ptr<TGrouping> FGrouping;
-  std::shared_ptr<TShowModified> FShowModified;
-  std::shared_ptr<TAutoColor> FAutoColor;
-  std::shared_ptr<TGridProgressAppearance> FProgressAppearance;
+  std::unique_ptr<TFloatingFooter> FFloatingFooter;
+  std::unique_ptr<TControlLook> FControlLook;
+  std::unique_ptr<TBackGround> FBackGround;
+  std::unique_ptr<TGrouping> FGrouping;
+  std::unique_ptr<TShowModified> FShowModified;
+  std::unique_ptr<TAutoColor> FAutoColor;
+  std::unique_ptr<TGridProgressAppearance> FProgressAppearance;
   bool FURLShowInText = false;
   bool FURLFull = false;
   // ---- visual properties, alignment, formatted text and measuring
