@@ -529,9 +529,7 @@ private:
   // ===== private helpers of the life cycle =====
   template <class V>
   void SetAndRepaint(V& Field, V Value) {
-    if (Field == Value) return;
-    Field = Value;
-    Invalidate();
+    SetChanged(Field, Value, [this] { Invalidate(); });
   }
   template <class C>
   void SetReference(C*& Field, C* Value) {
