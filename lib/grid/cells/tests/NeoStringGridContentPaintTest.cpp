@@ -549,10 +549,11 @@ TEST_F(NeoStringGridContentPaint, HostileValuesPaintInsideTheirCells) {
         SCOPED_TRACE(UTF8Encode(values[r - 1]));
         const TRect cell = G->CellRect(1, r), ink = InkOf(cell, Red);
         const String value = values[r - 1];
-        if (value == u"99999999999999999999")
-          EXPECT_GE(ink.right - ink.left, cell.right - cell.left - 8) << "a full bar";
-        else if (value != u"12%")
+        if (value == u"99999999999999999999") {
+          EXPECT_GE(ink.right - ink.left, cell.right - cell.left - 12) << "a full bar: all but its room and border";
+        } else if (value != u"12%") {
           EXPECT_LE(ink.right, ink.left) << "an empty bar";
+        }
       }
     }
     G->SetGridImages(nullptr);

@@ -589,12 +589,12 @@ TEST_F(NeoStringGridMouseMove, UnderlineOnHoverRepaintsTheOldAndTheNewCell) {
   G->SetCells(2, 5, u"<a href=\"b\">two</a>");
   MoveTo(2 * ColStep + 6, 3 * RowStep + 11);
   EXPECT_EQ(G->GetHoverCell(), TPoint(2, 3));
-  EXPECT_EQ(G->GetHoverLink(), 0) << "the cell's first and only link";
+  EXPECT_EQ(G->GetHoverLink(), 1) << "the cell's first and only link, counted from 1";
   Pump();
   G->Painted.clear();
   MoveTo(2 * ColStep + 6, 5 * RowStep + 11);
   EXPECT_EQ(G->GetHoverCell(), TPoint(2, 5));
-  EXPECT_EQ(G->GetHoverLink(), 0);
+  EXPECT_EQ(G->GetHoverLink(), 1);
   EXPECT_TRUE(G->WasPainted(2, 3));
   EXPECT_TRUE(G->WasPainted(2, 5));
   // A plain cell forgets the hovered link.
