@@ -80,18 +80,8 @@ void RegisterCellColorSettingsRtti() {
   });
 }
 
-TShowModified* TNeoStringGrid::GetShowModified() {
-  if (FShowModified) return FShowModified.get();
-  TShowModified* made = MadeOnFirstUse(FShowModified);
-  made->OnChange = [this](TObject*) { RepaintCol(0); };
-  return made;
-}
+void TNeoStringGrid::SetShowModified(TShowModified* Value) { FShowModified->Assign(Value); }
 
-void TNeoStringGrid::SetShowModified(TShowModified* Value) { GetShowModified()->Assign(Value); }
+void TNeoStringGrid::SetAutoColor(TAutoColor* Value) { FAutoColor->Assign(Value); }
 
-TAutoColor* TNeoStringGrid::GetAutoColor() { return MadeOnFirstUse(FAutoColor); }
-
-void TNeoStringGrid::SetAutoColor(TAutoColor* Value) { GetAutoColor()->Assign(Value); }
-
-// A grid that never made the group answers as a new one does: off.
-bool TNeoStringGrid::ShowModifiedEnabled() { return FShowModified && FShowModified->GetEnabled(); }
+bool TNeoStringGrid::ShowModifiedEnabled() { return FShowModified->GetEnabled(); }

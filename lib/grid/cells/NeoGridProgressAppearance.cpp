@@ -70,11 +70,4 @@ void RegisterGridProgressAppearanceRtti() {
   });
 }
 
-TGridProgressAppearance* TNeoStringGrid::GetProgressAppearance() {
-  if (FProgressAppearance) return FProgressAppearance.get();
-  TGridProgressAppearance* made = MadeOnFirstUse(FProgressAppearance);
-  made->OnChange = [this](TObject*) { Invalidate(); };
-  return made;
-}
-
-void TNeoStringGrid::SetProgressAppearance(TGridProgressAppearance* Value) { GetProgressAppearance()->Assign(Value); }
+void TNeoStringGrid::SetProgressAppearance(TGridProgressAppearance* Value) { FProgressAppearance->Assign(Value); }

@@ -20,7 +20,10 @@ bool TNeoStringGrid::IsCellAddress(Integer ACol, Integer ARow) {
   return ACol >= 0 && ARow >= 0 && ACol < GetAllColCount() && ARow < GetAllRowCount();
 }
 
-TCellGraphic* TNeoStringGrid::RowCheckGraphic() { return MadeOnFirstUse(FRowCheckGraphic); }
+TCellGraphic* TNeoStringGrid::RowCheckGraphic() {
+  if (!FRowCheckGraphic) FRowCheckGraphic = std::make_shared<TCellGraphic>();
+  return FRowCheckGraphic.get();
+}
 
 TCellGraphic* TNeoStringGrid::GetCellGraphic(Integer ACol, Integer ARow) {
   if (ACol < 0 || ARow < 0) return nullptr;

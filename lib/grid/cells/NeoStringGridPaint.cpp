@@ -422,7 +422,7 @@ void TNeoStringGrid::PaintRightFixedLines(TCellPaintContext& C, bool Ctl3D) {
 // Step 25: the node tree's lines in the node column: a branch to the row's text, the stem of the
 // row's own level and the stems of the outer levels that run on below the row.
 void TNeoStringGrid::PaintTreeLines(TCellPaintContext& C) {
-  if (!HasNodes() || !FCellNode || FCellNode->GetNodeColumn() != C.RealCol || C.Row < GetFixedRows() ||
+  if (!HasNodes() || FCellNode->GetNodeColumn() != C.RealCol || C.Row < GetFixedRows() ||
       !FCellNode->GetShowTree())
     return;
   const Integer column = FCellNode->GetNodeColumn();

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 
+#include "lib/grid/core/NeoOptionGroup.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Types.h"
 #include "platform/ui/Graphics.h"
@@ -345,9 +346,7 @@ private:
   void MoveWithMergedBlocks(bool Columns, Integer FromIndex, Integer ToIndex, const std::function<void()>& Move);
   template <class V>
   void SetAndInvalidate(V& Field, V Value) {
-    if (Field == Value) return;
-    Field = Value;
-    Invalidate();
+    SetChanged(Field, Value, [this] { Invalidate(); });
   }
   TCellProperties* NewCellProperties(Integer ACol, Integer ARow);
   // The defaults of a new cell (GetCellPropertyDefaults), set without repainting.

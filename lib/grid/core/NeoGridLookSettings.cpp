@@ -184,10 +184,6 @@ void TBackGround::SetBitmap(TBitmap* Value) {
 // ---------------------------------------------------------------------------------------------
 // The grid's groups of looks and its queries of the control look
 // ---------------------------------------------------------------------------------------------
-TFloatingFooter* TNeoStringGrid::GetFloatingFooter() { return MadeOnFirstUse(FFloatingFooter, this); }
-TControlLook* TNeoStringGrid::GetControlLook() { return MadeOnFirstUse(FControlLook, this); }
-TBackGround* TNeoStringGrid::GetBackGround() { return MadeOnFirstUse(FBackGround, this); }
-TGrouping* TNeoStringGrid::GetGrouping() { return MadeOnFirstUse(FGrouping, this); }
 
 bool TNeoStringGrid::CheckAlwaysActive() { return GetControlLook()->GetCheckAlwaysActive(); }
 bool TNeoStringGrid::RadioAlwaysActive() { return GetControlLook()->GetRadioAlwaysActive(); }

@@ -3,7 +3,7 @@
 // in-cell controls and the fixed-cell gradient, the colours and lines of grouped rows, the
 // background and the floating footer. Each holds its published properties with their defaults; its
 // setters repaint the grid as each says. What the groups drive (painting the controls, grouping, the
-// background picture, the footer panel) is built with those features.
+// background picture, the footer panel) lives with those features.
 #include <functional>
 #include <memory>
 

@@ -5,6 +5,7 @@
 // builds the strip.
 #include <memory>
 
+#include "lib/grid/core/NeoOptionGroup.h"
 #include "platform/rtl/Classes.h"
 #include "platform/ui/Graphics.h"
 
@@ -44,9 +45,7 @@ public:
 private:
   template <class V>
   void SetAndNotify(V& Field, const V& Value) {
-    if (Field == Value) return;
-    Field = Value;
-    Changed(false);
+    SetChanged(Field, Value, [this] { Changed(false); });
   }
 
   bool FEnabled = true;

@@ -4,13 +4,21 @@
 #include <algorithm>
 
 #include "lib/base/NeoStyleIF.h"
-#include "lib/grid/core/NeoGridAlphaMask.h"
+#include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/cells/NeoGridCheckGlyphs.h"
 #include "lib/grid/cells/NeoGridNodeGlyphs.h"
+#include "lib/grid/cells/NeoGridProgressAppearance.h"
+#include "lib/grid/core/NeoGridAlphaMask.h"
+#include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoGridGlyphs.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoHoverButtons.h"
+#include "lib/grid/data/NeoCellNode.h"
+#include "lib/grid/data/NeoFilter.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
 #include "lib/grid/data/NeoSearchPanel.h"
 #include "lib/grid/io/NeoGridOleDrop.h"
+#include "lib/grid/io/NeoPrintSettings.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "lib/render/PictureContainer.h"
 #include "platform/rtl/Math.h"
@@ -95,6 +103,7 @@ void TNeoStringGrid::CreateOptionGroups() {
   FSyncGrid = std::make_unique<TSyncGrid>(this);
   FImageCache = std::make_unique<THTMLPictureCache>();
   FOfficeHint = std::make_unique<TNeoHintInfo>();
+  CreateFeatureGroups();
 
   FFixedFont = std::make_unique<TFont>();
   FFixedFont->SetName(u"Tahoma");
@@ -105,6 +114,32 @@ void TNeoStringGrid::CreateOptionGroups() {
   if (FDesignTime) FActiveCellFont->SetName(u"Tahoma");
   FActiveCellFont->OnChange = invalidate;
   FScratchFont = std::make_unique<TFont>();
+}
+
+// The groups of the cells, data, io and companion-control features. The control look writes its
+// state mirror colours into the grid's own gradient set as it is made.
+void TNeoStringGrid::CreateFeatureGroups() {
+  auto invalidate = [this](TObject*) { Invalidate(); };
+  FAutoColor = std::make_unique<TAutoColor>();
+  FFloatingFooter = std::make_unique<TFloatingFooter>(this);
+  FPrintSettings = std::make_unique<TPrintSettings>(this);
+  FHTMLSettings = std::make_unique<THTMLSettings>();
+  FSortSettings = std::make_unique<TSortSettings>(this);
+  FDragScrollOptions = std::make_unique<TDragScrollOptions>();
+  FControlLook = std::make_unique<TControlLook>(this);
+  FCellNode = std::make_unique<TCellNode>(this);
+  FSizeWhileTyping = std::make_unique<TSizeWhileTyping>();
+  FGrouping = std::make_unique<TGrouping>(this);
+  FBackGround = std::make_unique<TBackGround>(this);
+  FProgressAppearance = std::make_unique<TGridProgressAppearance>();
+  FProgressAppearance->OnChange = invalidate;
+  FFilter = std::make_unique<TFilter>(this);
+  FShowModified = std::make_unique<TShowModified>();
+  FShowModified->OnChange = [this](TObject*) { RepaintCol(0); };
+  FFilterDropDown = std::make_unique<TFilterDropDown>();
+  FFilterDropDown->OnChange = invalidate;
+  FFilterEdit = std::make_unique<TFilterEdit>(this);
+  FHoverButtons = std::make_unique<THoverButtons>(this);
 }
 
 void TNeoStringGrid::CreateLists() {
@@ -162,8 +197,8 @@ void TNeoStringGrid::SetDefaults() {
   FBorderColor = IsWindowsXPOrNewer() ? TColor(0xB99D7F) : TColor(0x808080);
   // text: the filter drop-down's check texts only at design time
   if (FDesignTime) {
-    GetFilterDropDown()->SetTextChecked(u"Checked");
-    GetFilterDropDown()->SetTextUnChecked(u"Unchecked");
+    FFilterDropDown->SetTextChecked(u"Checked");
+    FFilterDropDown->SetTextUnChecked(u"Unchecked");
   }
   FColMap.SetCount(GetColCount());
   FAllColWidths.assign(static_cast<std::size_t>(GetColCount()), GetDefaultColWidth());

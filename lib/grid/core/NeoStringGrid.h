@@ -17,65 +17,82 @@
 //     the update bracket and repainting (display indexes)
 //     dimensions
 //     columns and rows: hidden columns and the real/display maps (NeoGridIndexMap.h)
-//     column and row sizing                                     (NeoStringGridSizing.cpp)
-//     scrolling and scroll bars                                 (NeoStringGridScroll.cpp)
-//     mouse wheel, IntelliPan and zoom                          (NeoStringGridWheel.cpp)
-//     moving columns and rows                                   (NeoStringGridColumnMove.cpp)
+//     column and row sizing (NeoStringGridSizing.cpp)
+//     scrolling and scroll bars (NeoStringGridScroll.cpp)
+//     mouse wheel, IntelliPan and zoom (NeoStringGridWheel.cpp)
+//     moving columns and rows (NeoStringGridColumnMove.cpp)
 //   Cells
 //     fonts, headers, lists
 //     look and behaviour properties
 //     cell fonts, kinds and painters
-//     check boxes and radio groups in the control looks         (cells/NeoStringGridCheckDraw.cpp)
-//     cell graphic measuring                                    (cells/NeoStringGridGraphicSize.cpp)
-//     used cells, the save range, cell helpers                  (NeoStringGridCellHelpers.cpp)
-//     cell controls                                             (NeoStringGridCellControls.cpp)
-//     cell objects: attach, query and remove cell graphics      (cells/NeoStringGridCell*.cpp)
+//     the cell paint pipeline (cells/NeoStringGridPaint.cpp, cells/NeoStringGridTextPaint.cpp)
+//     check boxes and radio groups in the control looks (cells/NeoStringGridCheckDraw.cpp)
+//     cell graphic measuring (cells/NeoStringGridGraphicSize.cpp)
+//     visual properties, alignment, formatted text and measuring
+//     used cells, the save range, cell helpers (NeoStringGridCellHelpers.cpp)
+//     cell controls (NeoStringGridCellControls.cpp)
+//     cell objects: attach, query and remove cell graphics (cells/NeoStringGridCell*.cpp)
+//     check boxes and radio buttons in cells (cells/NeoStringGridCheckBoxes.cpp,
+//       cells/NeoStringGridCheckStates.cpp, cells/NeoStringGridCheckToggle.cpp,
+//       cells/NeoStringGridRadioButtons.cpp)
+//     typed values, cell properties, headers and fills (cells/NeoStringGridCellValues.cpp,
+//       cells/NeoStringGridCellProps.cpp, cells/NeoStringGridHeaders.cpp)
+//     highlighting, marking and checking (cells/NeoStringGridHighlight.cpp)
+//     looks, style presets, themes and scaling (cells/NeoStringGridStyles.cpp, cells/NeoStringGridScale.cpp)
+//     hooks and small helpers (cells/NeoStringGridHooks.cpp)
 //   Selection and navigation
 //     selection
 //     selection models (display rows unless said otherwise)
 //     cell navigation (display indexes)
 //     the focus frame
+//     overlays: border, sizing lines, balloons, fixed-cell editor (cells/NeoStringGridOverlays.cpp)
 //     focus, cursor and hover
-//     keyboard and character input                              (NeoStringGridKeys.cpp)
-//     mouse button down and form controls in cells              (NeoStringGridMouseDown.cpp)
-//     mouse move, hover and cell hints                          (NeoStringGridMouseMove.cpp)
-//     balloon tooltip window                                    (NeoStringGridBalloon.cpp)
-//     mouse button up, sorting, double and right clicks         (NeoStringGridMouseUp.cpp)
+//     keyboard and character input (NeoStringGridKeys.cpp)
+//     mouse button down and form controls in cells (NeoStringGridMouseDown.cpp)
+//     mouse move, hover and cell hints (NeoStringGridMouseMove.cpp)
+//     balloon tooltip window (NeoStringGridBalloon.cpp)
+//     mouse button up, sorting, double and right clicks (NeoStringGridMouseUp.cpp)
 //   Editing
 //     companion controls: fixed-cell and form-control editors, rich edits
 //     the edited cell and the editor limits
-//     editor kinds, the editors and the editing state          (editing/NeoStringGridEditState.cpp)
-//     the cell text of editing                                 (editing/NeoStringGridEditText.cpp)
-//     starting an edit                                         (editing/NeoStringGridEditStart.cpp)
-//     ending an edit and writing back                          (editing/NeoStringGridEditEnd.cpp)
+//     editor kinds, the editors and the editing state (editing/NeoStringGridEditState.cpp)
+//     starting an edit (editing/NeoStringGridEditStart.cpp)
+//     ending an edit and writing back (editing/NeoStringGridEditEnd.cpp)
+//     the cell text of editing (editing/NeoStringGridEditText.cpp)
 //   Rows and data
 //     rows and nodes
 //     the floating footer and column aggregates
+//     the data-binder interface and the cells-changed notification (data/NeoStringGridDataBinder.cpp)
+//     cell texts, colours by row, links and small setters of the cell access (data/)
+//     find and replace (data/NeoStringGridFind.cpp)
+//     search footer (data/NeoStringGridSearchFooter.cpp)
 //   Import and export
 //     settings: column widths and positions, the column-state string
-//     the visual-settings file                                  (NeoStringGridVisualProps.cpp)
+//     the visual-settings file (NeoStringGridVisualProps.cpp)
+//     the binary cell stream (lib/grid/io)
+//     the cell text file and stream, CSV (lib/grid/io)
+//     aligned text, fixed-width files, XML and JSON (lib/grid/io)
+//     HTML and XHTML (lib/grid/io)
+//     spreadsheet, word-processor and database exchange by automation (lib/grid/io/NeoStringGridOffice.cpp)
+//     the clipboard (lib/grid/io/NeoStringGridClipboard.cpp)
 //   Printing
-//     print colours and borders; print settings and their file   (io/NeoPrintSettings.h)
+//     print colours and borders
+//     printed cells, header and footer (io/NeoStringGridPrintCell.cpp, io/NeoStringGridPrintPage.cpp)
+//     the print engine and the print preview (io/NeoStringGridPrint.cpp)
+//     print settings and their settings file (io/NeoPrintSettings.h)
 //   Option groups
 //     the owned groups and the groups of looks
-//     queries on groups of later folders (as for a default group meanwhile)
 //   Events
 //     event relays: the grid's default first, then the handler
-//     editing relays and simple answers                        (editing/NeoStringGridEditRelays.cpp)
+//     editing relays and simple answers (editing/NeoStringGridEditRelays.cpp)
 //   Fields
 //     data members
-// Members whose features are still to come have their bodies in the folder that completes them,
-// one file per feature: cells/ (cell kinds, check boxes, radio buttons, buttons and expand glyphs,
-// comments, in-cell scroll bars, the cell-painter registry), data/ (rows, hidden rows, nodes,
-// search, filter), io/ (streams, export, drag and drop).
+// Members of a feature have their bodies in the folder of its kind, one file per feature: cells/
+// (cell kinds, check boxes, radio buttons, buttons and expand glyphs, comments, in-cell scroll
+// bars, the cell-painter registry), data/ (rows, hidden rows, nodes, search, filter), io/
+// (streams, export, drag and drop).
 //
 // Notes on the design
-// - Option groups that other folders build are held as pointers that stay nullptr until their
-//   class exists (their getters say so); the life cycle reads them only through the small
-//   queries below (FloatingFooterVisible, ...), which answer as for a default group meanwhile.
-// - Members of later folders that the life cycle calls are virtual. Queries answer for every state
-//   this build can reach (no hidden column: the column maps are the identity); actions do the
-//   platform grid's equivalent where there is one, else nothing.
 // - Largest counts. FMaxRowCount / FMaxColCount remember the largest counts the grid ever had, so
 //   that the destructor can reach every cell the platform store still keeps past the counts and
 //   free its properties object (cut rows keep their cells in the store).
@@ -124,8 +141,8 @@ enum TXPColorScheme { xpNone, xpBlue, xpGreen, xpGray, vistaAero };
 enum TScrollHintType { shNone, shVertical, shHorizontal, shBoth };
 enum TScrollBarAlways { saNone, saVert, saHorz, saBoth };
 enum TScrollPosition { spMiddle, spTrailing, spLeading };
-// The phases of a drag over a control. The class library's drag and drop does not exist yet:
-// until it does, the grid's drag-over handler is called by whoever drives the drag.
+// The phases of a drag over a control; the grid's drag-over handler is called by whoever drives
+// the drag (the class library has no drag and drop of controls).
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 enum TDragScrollDirection { dsdUp, dsdDown, dsdLeft, dsdRight };
 using TDragScrollDirections = TSet<TDragScrollDirection>;
@@ -141,7 +158,7 @@ ZELK_DECLARE_EXCEPTION(ENeoGridError, Exception)
 
 class TNeoStringGrid;
 class TGridAlphaMask;
-// Classes of the option groups, panels and editors that later folders build (nullptr until then).
+// Classes of the option groups, panels and editors that other folders declare.
 class TAutoColor;
 class TFloatingFooter;
 class TPrintSettings;
@@ -528,13 +545,15 @@ public:
   TComboChangeEvent OnComboChange;
   TComboObjectChangeEvent OnComboObjectChange;
 
+protected:
+  void WMNotify(TMessage& Message);
+  void CMDesignHitTest(TMessage& Message);
+
 private:
   // ===== private helpers of the life cycle =====
   template <class V>
   void SetAndRepaint(V& Field, V Value) {
-    if (Field == Value) return;
-    Field = Value;
-    Invalidate();
+    SetChanged(Field, Value, [this] { Invalidate(); });
   }
   template <class C>
   void SetReference(C*& Field, C* Value) {
@@ -549,6 +568,7 @@ private:
   // Ends a parked selection: the platform grid's selection is shown again.
   void EndSelectionPark();
   void CreateOptionGroups();
+  void CreateFeatureGroups();
   void CreateLists();
   void CreateRunTimeControls();
   void SetDefaults();
@@ -604,6 +624,14 @@ public:
   void RepaintCol(Integer ACol);
   void RepaintRect(TRect R);
 
+protected:
+  // Repaints the fixed cells that mark the current row and column, at the old and then at the new
+  // position (cells/NeoStringGridHooks.cpp).
+  virtual void RepaintActiveHeaders(Integer OldCol, Integer OldRow, Integer NewCol, Integer NewRow);
+  // Draws the grid's own border line into the non-client frame, in the looks that have one.
+  virtual void PaintBorder();
+
+public:
   // ===== dimensions =====
   // Fires OnRowCountChange, keeps the current cell inside, sets the inherited count, grows the
   // row-size list, brings the kept and the requested fixed rows back, keeps the largest count and
@@ -641,7 +669,7 @@ public:
   // The text-drawing flag of VAlignment: DT_TOP, DT_VCENTER or DT_BOTTOM.
   UINT GetVAlign() const { return FVAlign; }
 
-  // ===== columns and rows: hidden columns and the real/display maps =====
+  // ===== columns and rows: hidden columns and the real/display maps (NeoGridIndexMap.h) =====
   // Real column of a display column. Unchanged when no column is hidden, for a negative index
   // and for one at or past the shown columns.
   Integer DisplToRealCol(Integer ACol);
@@ -663,6 +691,7 @@ public:
   // answer is a binary search of ListHidden (the caller frees it).
   bool IsHiddenRow(Integer RowIndex, TIntList*& ListHidden);
   virtual Integer NumHiddenRows();
+  bool HasHiddenRows() { return NumHiddenRows() > 0; }
   Integer TotalRowCount() { return GetAllRowCount(); }
   Integer GetLastRow() const { return GetRowCount() - 1; }
   Integer GetLastCol() const { return GetColCount() - 1; }
@@ -699,7 +728,7 @@ public:
   // Ends the edit in progress, typed editor or default editor (editing/NeoStringGridEditEnd.cpp).
   virtual void HideInplaceEdit();
 
-  // ===== column and row sizing =====
+  // ===== column and row sizing (NeoStringGridSizing.cpp) =====
   // StretchAll and Stretch on, then every normal column shares the client width.
   void StretchColumns();
   void StretchRightColumn() { DoStretchColumn(GetColCount() - 1, -1); }
@@ -721,13 +750,17 @@ public:
   void SetRowSized(bool Value) { FRowSized = Value; }
   TColEvent OnEndColumnSize;
 
+protected:
+  // The sizing line of the base grid: the grid's own dotted XOR line.
+  void DrawSizingLine(Integer Pos, bool Vertical) override;
+
 private:
   void WMSize(TMessage& Message);
   void SynchColumnWidths(Integer AWidth);
   void ShowWindowBarsAfterSize();
 
 public:
-  // ===== scrolling and scroll bars =====
+  // ===== scrolling and scroll bars (NeoStringGridScroll.cpp) =====
   // The grid's own copy of the bars, handed on to the base grid.
   TScrollStyle GetScrollBars() const { return FScrollBarsCopy; }
   void SetScrollBars(TScrollStyle Value);
@@ -826,7 +859,7 @@ private:
   Int64 RowSpan(Integer From, Integer To);
 
 public:
-  // ===== mouse wheel, IntelliPan and zoom =====
+  // ===== mouse wheel, IntelliPan and zoom (NeoStringGridWheel.cpp) =====
   // Adds Delta pixels to every column width and row height that stays positive (zero-sized ones
   // stay hidden). Nothing when the accumulated factor would leave -20 .. 20.
   virtual void Zoom(Integer Delta);
@@ -870,7 +903,7 @@ private:
   bool DoWheelStep(bool Down, TShiftState Shift, TPoint MousePos);
 
 public:
-  // ===== moving columns and rows =====
+  // ===== moving columns and rows (NeoStringGridColumnMove.cpp) =====
   // Moves a column (display indexes) with everything kept per column: cells, width, suppression
   // record, visibility, saved width, order entry, sort column and sort list, current column and
   // cell controls. Records the column order first when none is recorded.
@@ -1368,7 +1401,7 @@ public:
                      TColor& ColorMirror, TColor& ColorMirrorTo, TCellGradientDirection& GD)>
       OnGetCellGradient;
 
-  // ===== used cells, the save range, cell helpers =====
+  // ===== used cells, the save range, cell helpers (NeoStringGridCellHelpers.cpp) =====
   // The bounding box of the cells with display text, fixed cells included; (0, 0, 0, 0) when none.
   virtual TRect GetUsedCells();
   TRect UsedCells() { return GetUsedCells(); }
@@ -1404,241 +1437,8 @@ public:
   // for a covered merged cell, a check box's check text, markup and rich text made plain, then
   // OnSaveCell.
   virtual String SaveCell(Integer ACol, Integer ARow);
-  // ===== the binary cell stream (lib/grid/io) =====
-  // Writes the cells of Rect (display columns, rows; inclusive) with their properties and graphics
-  // at the stream's position. ENeoGridError, before any byte, when a cell beyond index 65,535 holds
-  // text or properties.
-  void SaveRectToBinStream(const TRect& Rect, TStream* Stream, bool SaveHidden);
-  void SaveToBinStream(TStream* Stream);
-  void SaveToBinFile(const String& FileName);
-  // Reads a stream and places its first cell at (Point.x, Point.y), the others at the same offset
-  // (a whole-grid stream at its own indexes, shifted by Point).
-  void LoadAtPointFromBinStream(TPoint Point, TStream* Stream);
-  void LoadFromBinStream(TStream* Stream);
-  void LoadFromBinFile(const String& FileName);
-  // Percent done while a binary stream is written or read; fires when the percentage changes.
-  std::function<void(TObject* Sender, SmallInt Progress)> OnFileProgress;
-  // ===== the cell text file and stream, CSV (lib/grid/io) =====
-  enum TGridImportState { isImportStart, isImportNewRow, isImportDone, isImportSelRow };
-  // The cell text file: UTF-8 with its byte-order mark (Unicode) or ANSI, absolute indexes, the
-  // file replaced only when all of it was written.
-  void SaveToFile(const String& FileName, bool Unicode);
-  void LoadFromFile(const String& FileName);
-  // CSV of the save range or of a rectangle (display columns, rows; inclusive): Unicode is UTF-8
-  // with its byte-order mark, else US-ASCII ("?" for every other character).
-  void SaveToCSV(const String& FileName, bool Unicode);
-  void SaveToCSV(const String& FileName, TEncoding* AEncoding);
-  void SaveToCSV(const String& FileName, const TGridRect& ARect, bool Unicode);
-  void SaveToCSV(const String& FileName, const TGridRect& ARect, TEncoding* AEncoding);
-  void AppendToCSV(const String& FileName, bool Unicode);
-  void AppendToCSV(const String& FileName, TEncoding* AEncoding);
-  // MaxRows <= 0 reads every row; IgnoreRows leading lines are dropped when fewer than the lines.
-  void LoadFromCSV(const String& FileName, Integer MaxRows = 0, Integer IgnoreRows = 0);
-  void LoadFromCSV(const String& FileName, TEncoding* AEncoding, Integer MaxRows = 0, Integer IgnoreRows = 0);
-  void LoadFromCSVStream(TStream* AStream, Integer MaxRows = 0, Integer IgnoreRows = 0);
-  void LoadFromCSVStream(TStream* AStream, TEncoding* AEncoding, Integer MaxRows = 0, Integer IgnoreRows = 0);
-  void InsertFromCSV(const String& FileName, Integer MaxRows = 0, Integer IgnoreRows = 0);
-  virtual void ImportNotification(TGridImportState State, Integer ARow);
-  Char GetDelimiter() const { return FDelimiter; }
-  void SetDelimiter(Char Value) { FDelimiter = Value; }
-  bool GetJavaCSV() const { return FJavaCSV; }
-  void SetJavaCSV(bool Value) { FJavaCSV = Value; }
-  bool GetQuoteEmptyCells() const { return FQuoteEmptyCells; }
-  void SetQuoteEmptyCells(bool Value) { FQuoteEmptyCells = Value; }
-  bool GetQuoteQuoteCells() const { return FQuoteQuoteCells; }
-  void SetQuoteQuoteCells(bool Value) { FQuoteQuoteCells = Value; }
-  bool GetAlwaysQuotes() const { return FAlwaysQuotes; }
-  void SetAlwaysQuotes(bool Value) { FAlwaysQuotes = Value; }
-  bool GetCSVMultilineCellImport() const { return FCSVMultilineCellImport; }
-  void SetCSVMultilineCellImport(bool Value) { FCSVMultilineCellImport = Value; }
-  bool GetCSVTrimSpaces() const { return FCSVTrimSpaces; }
-  void SetCSVTrimSpaces(bool Value) { FCSVTrimSpaces = Value; }
-  bool GetLoadFirstRow() const { return FLoadFirstRow; }
-  void SetLoadFirstRow(bool Value) { FLoadFirstRow = Value; }
-  bool GetOemConvert() const { return FOemConvert; }
-  void SetOemConvert(bool Value) { FOemConvert = Value; }
-  bool GetSaveVirtCells() const { return FSaveVirtCells; }
-  void SetSaveVirtCells(bool Value) { FSaveVirtCells = Value; }
-  bool GetSaveMergedCells() const { return FSaveMergedCells; }
-  void SetSaveMergedCells(bool Value) { FSaveMergedCells = Value; }
-  bool GetSaveWithHTML() const { return FSaveWithHTML; }
-  void SetSaveWithHTML(bool Value) { FSaveWithHTML = Value; }
-  bool GetSaveWithRTF() const { return FSaveWithRTF; }
-  void SetSaveWithRTF(bool Value) { FSaveWithRTF = Value; }
-  TColRowTextEvent OnSaveCell;
-  // ===== aligned text, fixed-width files, XML and JSON (lib/grid/io) =====
-  // The rows from the save start on as an aligned table: each column padded to its longest line
-  // (MaxColumnLineLength) by the cell's alignment, one blank between columns, the further lines of
-  // multi-line cells on continuation lines. Unicode saves in Encoding, else in ANSI; CR LF.
-  void SaveToASCII(const String& FileName, bool Unicode);
-  // The same after the lines the file already holds.
-  void AppendToASCII(const String& FileName, bool Unicode);
-  // Fixed-width records of the save range, ANSI: Positions holds one width per saved column and is
-  // completed in place with the column text width + 1 of each saved column it lacks. ENeoGridError
-  // "Cannot Create file <name>"; an I/O error while writing propagates (EInOutError).
-  void SaveToFixed(const String& FileName, TIntList* Positions);
-  // Positions (1-based start columns) are sorted in place; n positions give n - 1 fields per line,
-  // stored from SaveStartCol on. MaxRows -1 reads every line, else at least one; DoTrim trims each
-  // field. ENeoGridError "File <name> not found".
-  void LoadFromFixed(const String& FileName, TIntList* Positions, bool DoTrim, Integer MaxRows);
-  // The displayed text as a number (0 when empty); ENeoGridError "Error at position: <p> in Cell
-  // [<col>, <row>]." when it is none.
-  Double CellToReal(Integer ACol, Integer ARow);
-  // The save range as records of fields in ANSI with the XMLEncoding declared; FieldDescr (may be
-  // nullptr) names the fields, "FIELD<i>" beyond it; empty cells only with ExportEmptyCells.
-  // ENeoGridError "Cannot Create file <name>"; an I/O error while writing propagates.
-  void SaveToXML(const String& FileName, const String& ListDescr, const String& RecordDescr, TStrings* FieldDescr,
-                 bool ExportEmptyCells);
-  // The children of the document element as rows of cells ("Microsoft.XMLDOM"); with LevelToRow
-  // each nested level starts a row. Exception "XML file not found", "XMLDOM server component not
-  // found" or "XMLDOM Parsing error <code> on line <line>", the grid unchanged.
-  void LoadFromXML(const String& FileName, bool LevelToRow, bool LoadFieldDescr);
-  // The shown rows of the save range as {"grid":[...]} in pure ASCII (other characters escaped).
-  void SaveToJSON(const String& FileName, const String& RecordDescr, TStrings* FieldDescr);
-  const String& GetXMLEncoding() const { return FXMLEncoding; }
-  void SetXMLEncoding(const String& Value) { FXMLEncoding = Value; }
-  TGridEncoding GetEncoding() const { return FEncoding; }
-  void SetEncoding(TGridEncoding Value) { FEncoding = Value; }
-  // ===== HTML and XHTML (lib/grid/io) =====
-  // One table of the cells of ARect (display columns, rows; inclusive) after a style sheet of one
-  // class per distinct font, colours and alignment, with the options of HTMLSettings. With
-  // ExportImages the pictures of image cells are saved as JPEG files in Dir + ImageFolder (Dir
-  // empty: the current folder); Exception "Cannot create <Dir>images" when that folder cannot be
-  // made. Lines end in CR LF.
-  String SaveRectToHTMLString(const TGridRect& ARect, const String& Dir);
-  // The save range's rectangle: the fixed columns with SaveFixedCells or SaveFixedCols, the fixed
-  // rows with SaveFixedCells or SaveFixedRows.
-  String SaveToHTMLString(const String& Dir);
-  // The document between the lines of HTMLSettings.HeaderFile and FooterFile, images beside the
-  // file; Unicode saves in Encoding, else in US-ASCII ("?" for every other character). Show or
-  // AutoPreview opens the file with the desktop's viewer. The file is replaced only when all of
-  // it was written.
-  void SaveToHTML(const String& FileName, bool Show, bool Unicode);
-  // The same after the lines the file already holds (a file that cannot be read is ignored).
-  void AppendToHTML(const String& FileName, bool Show, bool Unicode);
-  // ===== spreadsheet, word-processor and database exchange by automation (lib/grid/io/NeoStringGridOffice.cpp) =====
-  // The spreadsheet and word-processor calls show the hourglass cursor and restore the previous one
-  // on every exit. ENeoGridError "Excel OLE server not found" / "Word OLE server not found" when the
-  // application cannot be created; errors of the servers themselves propagate unchanged.
-  // The names of the workbook's sheets in order; the caller owns the list.
-  std::unique_ptr<TStringList> GetXLSSheets(const String& FileName);
-  // The used range of the active sheet (or of the first sheet named SheetName: ENeoGridError
-  // "Excel worksheet <name> not found") replaces the cells, placed after the fixed ones unless the
-  // save-fixed switches are set; Exception "Incorrect Excel file" when its values cannot be read.
-  // The grid is notified of changed cells also after a failure.
-  void LoadFromXLS(const String& FileName);
-  void LoadFromXLSSheet(const String& FileName, const String& SheetName);
-  // The save range's rows and columns (CR removed from every text) into a new workbook, the active
-  // sheet from the active cell's row (an open workbook without CreateNewSheet), or the last sheet
-  // named SheetName of the file (added when missing). ENeoGridError "Excel workbook could not be
-  // opened or created"; a save error propagates.
-  void SaveToXLS(const String& FileName, bool CreateNewSheet);
-  void SaveToXLSSheet(const String& FileName, const String& SheetName);
-  // The caption, a paragraph break and a table of every cell (fixed ones included) into a new,
-  // the active or (appending) the file's document: at its start, at Bookmark when it exists, else
-  // after a new paragraph at its end; the document saved as FileName.
-  void SaveToDOC(const String& FileName, bool CreateNewDocument);
-  void AppendToDoc(const String& FileName, const String& Bookmark);
-  // A table (its name quoted as an identifier) or a query of an Access database file through ADO:
-  // field names into the last fixed row, one record a row after the fixed rows, NULL as empty.
-  void LoadFromMDBTable(const String& FileName, const String& Table);
-  void LoadFromMDBSQL(const String& FileName, const String& SQL);
-  // ===== the clipboard (lib/grid/io/NeoStringGridClipboard.cpp) =====
-  enum TClipOperation { coCut, coCopy };
-  // Copies the save range: Unicode text, the top-left cell's rich text with AllowRTFClipboard, the
-  // cell stream "TNeoStringGrid Cells" with AllowFmtClipboard.
-  void CopyToClipBoard();
-  // The copy, then the range's editable cells (all with AllowClipboardAlways) emptied; with
-  // caRemove and goRowSelect its rows removed.
-  void CutToClipboard();
-  // "HTML Format" of the whole grid, and the same text as Unicode text.
-  void CopyToClipBoardAsHTML();
-  void CopyRectToClipboardAsHTML(const TGridRect& ARect);
-  // Pastes at (SaveStartCol, SaveStartRow) the richest format the grid accepts.
-  void PasteFromClipboard();
-  // The text a copy of the selection puts: cells separated by TAB, rows ended by CR LF when more
-  // than one.
-  String GetSelectionAsText();
-  // Tab and line text written from the selection's top-left without editability checks or events.
-  void SetSelectionAsText(const String& Value);
-  // The most TAB-separated fields of a line (x) and the line count the drop target uses (y: n - 1
-  // for n non-empty lines).
-  TPoint MeasureClipboardText(const String& Text);
-  // The top-left of the last copied rectangle and the last operation (cut or copy).
-  TPoint GetClipTopLeft() const { return FClipTopLeft; }
-  TClipOperation GetClipLastOp() const { return FClipLastOp; }
-  // The text paste of a clipboard text at (ACol, ARow): the number of fields read, the pasted
-  // column and row counts in Cols and Rows. The drop target pastes text through it too.
-  Integer PasteText(Integer ACol, Integer ARow, const String& Text, Integer& Cols, Integer& Rows);
-  TClipboardBeforePasteEvent OnClipboardBeforePasteCell;
-  TClipboardBeforePasteEvent OnClipboardBeforePasteWideCell;
-  TClipboardAfterPasteEvent OnClipboardAfterPasteCell;
-  TClipboardAfterPasteEvent OnClipboardAfterPasteWideCell;
 
-protected:
-  // Stores one pasted value (undo registered, check boxes checked by CheckTrue).
-  virtual void PasteCellValue(Integer ACol, Integer ARow, const String& Value);
-  // Marks the target rectangle's rows modified when ShowModified is enabled.
-  virtual void MarkPastedRows(TPoint SourceTopLeft, const TGridRect& Target, TClipOperation LastOp);
-  // The selection grown to whole merged blocks at its corners.
-  virtual void ExtendSelectionToMerges();
-  virtual bool CanPasteCellFormat();
-  virtual void BeforeCellFormatPaste() {}
-  virtual void AfterCellFormatPaste() {}
-  // Called on every press of the left button before the grid handles it, with the client point.
-  virtual void MouseDownHook(Integer /*X*/, Integer /*Y*/) {}
-
-private:
-  // The clipboard's routines that need the grid's own members (defined beside the public ones).
-  struct TClipboardWork;
-  // A cell stream as a paste or a drop takes it: a block of Cols x Rows cells placed relative to
-  // its first cell, whatever its whole-grid flag says.
-  struct TCellStreamBlock {
-    Integer Cols = 0;
-    Integer Rows = 0;
-    Int64 ID = 0;
-    String RowHeights;
-  };
-  // The block of the stream that starts at Stream's position 0, to be placed at At. EReadError,
-  // before anything changes, when a count is negative, exceeds the sizes the stream lists, or
-  // reaches with At or with the rows it may insert beyond the largest index. The position is left at 0.
-  TCellStreamBlock ReadCellStreamBlock(TStream* Stream, TPoint At);
-  // LoadAtPointFromBinStream placing only the cells Accept agrees to (all with an empty Accept);
-  // with a Block, only the block's cells relative to its first cell, the counts left alone.
-  void LoadBinStreamAt(TPoint Point, TStream* Stream, const TCellStreamBlock* Block,
-                       const std::function<bool(Integer, Integer)>& Accept);
-  // SaveRectToBinStream; Relative (the clipboard's and the drag's stream) reaches 65,535 columns and
-  // rows from the rectangle's top-left instead of from index 0.
-  void WriteBinStreamRect(const TRect& Rect, TStream* Stream, bool SaveHidden, bool Relative);
-  TPoint FClipTopLeft{-1, -1};
-  TClipOperation FClipLastOp = coCopy;
-  bool FPasteAll = false;
-
-private:
-  // The automation exchange's routines that need the grid's own members (NeoStringGridOffice.cpp).
-  struct TOfficeWork;
-  void WriteHTML(const String& FileName, bool Show, bool Unicode, bool Append);
-  void WriteASCII(const String& FileName, bool Unicode, bool Append);
-  // The aligned lines of one row (row line and continuation lines) for the columns' text widths.
-  void AddASCIIRow(TStrings& Lines, Integer ARow, const std::vector<Integer>& RealCols,
-                   const std::vector<Integer>& Widths);
-  void WriteCSV(const String& FileName, const TGridRect& ARect, TEncoding* AEncoding, bool Append);
-  String CSVCell(Integer ACol, Integer ARow, Char Delimiter);
-  void ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRows, bool Inserting);
-  void ReadCSVLine(String Line, Integer ARow, Integer StartCol);
-  bool FOemConvert = false;
-  bool FSaveWithRTF = false;
-  bool FFileLoading = false;
-
-public:
-  // A column dragged to a list box.
-  void OleColumnDragStart(Integer ACol, Integer AIndex, TCustomListBox* AList);
-  Integer GetOleDragCol() const { return FOleDragCol; }
-  Integer GetOleDragIndex() const { return FOleDragIndex; }
-  TCustomListBox* GetOleDragList() const { return FOleDragList; }
-  void LastRowChanged() override;
-
-  // ===== cell controls =====
+  // ===== cell controls (NeoStringGridCellControls.cpp) =====
   // Embeds a control in a cell (real column): the grid becomes its parent and keeps it over the
   // cell; nullptr takes the cell's control out (the control is neither hidden nor freed).
   void SetCellControls(Integer ACol, Integer ARow, TControl* AControl);
@@ -1647,7 +1447,7 @@ public:
   bool GetCellControlsActive() const { return FCcuCall; }
   void SetCellControlsActive(bool Value) { FCcuCall = Value; }
 
-  // ===== cell objects: attach, query and remove cell graphics =====
+  // ===== cell objects: attach, query and remove cell graphics (cells/NeoStringGridCell*.cpp) =====
   // Add attaches a graphic wrapping the caller's object or values, Create one that makes and owns
   // its object; both act on the addressed cell, as do Get and Remove. Has and Is tests act on the
   // base cell of a merged block. Negative indexes answer nil, false or ctEmpty; a slot holding an
@@ -2432,6 +2232,13 @@ public:
   TBoolEvent OnCanAddRow;
   TBoolEvent OnCanAddCol;
 
+protected:
+  // Asked before a row below the view is scrolled in by the cell-selection query.
+  virtual bool KeepTopRow() { return false; }
+  // The grid's override of the platform's cell-selection query.
+  bool SelectCell(Integer ACol, Integer ARow) override;
+
+public:
   // ===== the focus frame =====
   TGridFocusWindow* GetFocusWindow() const { return FFocusWindow; }
   // Shows the focus glow around the cell rectangle R (client coordinates): a window 9 pixels wider
@@ -2488,7 +2295,7 @@ public:
   void ResetFixedCellHighlight();
   TRowColBoolEvent OnIsFixedHoverCell;
 
-  // ===== keyboard and character input =====
+  // ===== keyboard and character input (NeoStringGridKeys.cpp) =====
   // The numeric keypad's decimal key types the locale's decimal separator.
   bool GetExcelStyleDecimalSeparator() const { return FExcelStyleDecimalSeparator; }
   void SetExcelStyleDecimalSeparator(bool Value) { FExcelStyleDecimalSeparator = Value; }
@@ -2605,100 +2412,7 @@ private:
   void SkipDisabledRow(bool Down);
 
 public:
-  // ===== find and replace (data/NeoStringGridFind.cpp) =====
-  // Cells are walked column by column (row by row with fnDirectionLeftRight) from the cell after
-  // StartCell, or from the first (fnBackward: the last) cell when StartCell is (-1, -1); the walk
-  // never wraps. Result is the first matching cell (a real row with fnIncludeHiddenRows, a real
-  // column with fnIncludeHiddenColumns), (-1, -1) for none. An empty text or a pair of double
-  // quotes finds empty cells.
-  void Find(TPoint StartCell, const String& S, TPoint& Result, TFindParams FindParams);
-  void FindWide(TPoint StartCell, const String& WS, TPoint& Result, TFindParams FindParams);
-  void FindFirst(const String& S, TFindParams FindParams, TPoint& Result);
-  // After SearchCell with the options and text of the last search; SearchCell follows the result.
-  void FindNext(TPoint& Result);
-  // The first match and the number of all matches (the counting never moves the current cell).
-  void FindAll(const String& S, TFindParams FindParams, TPoint& Result, Integer& NumResults);
-  // Replaces OrigStr (in any case) by NewStr in the stored text of every cell the search finds;
-  // the number of cells changed. A cell whose match lies only in its shown text stays as it is.
-  Integer Replace(const String& OrigStr, const String& NewStr, TFindParams FindParams);
-  // The first row (from the first normal row) whose cells pass one condition each (Columns are
-  // real columns); -1 for none. Arrays of different lengths raise "Array size of parameters not
-  // matching" and change nothing.
-  Integer FindMulti(const std::vector<String>& Conditions, const std::vector<Integer>& Columns,
-                    const std::vector<NeoGrid::TSearchType>& SearchTypes, const std::vector<bool>& CaseSensitive,
-                    bool IgnoreHTML, bool AutoGoto);
-  // The next row after SearchCell's row that passes FindMulti's conditions; -1 (SearchCell kept)
-  // for none.
-  Integer FindMultiNext();
-  TPoint GetSearchCell() const { return FSearchCell; }
-  void SetSearchCell(TPoint Value) { FSearchCell = Value; }
-  Integer GetFindCol() const { return FFindCol; }
-  void SetFindCol(Integer Value) { FFindCol = Value; }
-  Integer GetFindRow() const { return FFindRow; }
-  void SetFindRow(Integer Value) { FFindRow = Value; }
-  TFindParams GetFindParams() const { return FFindParams; }
-  const String& GetSearchCache() const { return FSearchCache; }
-  const String& GetSearchCacheWide() const { return FSearchCacheWide; }
-  bool GetFindBusy() const { return FFindBusy; }
-
-  // ===== search footer (data/NeoStringGridSearchFooter.cpp) =====
-  TSearchEditChangeEvent OnSearchEditChange;
-  TNotifyEvent OnSearchFooterClose;
-  TNotifyEvent OnCreatedSearchFooter;
-
-protected:
-  friend class TSearchPanel;
-  // The cell test of the search (ACol a display column unless fnIncludeHiddenColumns).
-  virtual bool MatchCell(Integer ACol, Integer ARow, bool Wide);
-  // With Count the walk goes on past the first match to the end of the area and counts every
-  // match from the start cell on (the first one included).
-  void FindCell(TPoint StartCell, const String& S, TPoint& Result, TFindParams FindParams, bool Wide,
-                const String& WS, Integer* Count = nullptr);
-  // The search run on every change of the search edit, and the steps of Enter and the buttons.
-  virtual void SearchFooterFind();
-  virtual void SearchFooterFindNext(bool Wrapped);
-  virtual void SearchFooterFindPrevious(bool Wrapped);
-  virtual void SearchPanelNextClick(TObject* Sender);
-  virtual void SearchPanelPrevClick(TObject* Sender);
-  virtual void SearchPanelCloseClick(TObject* Sender);
-  virtual void SearchPanelHighlightClick(TObject* Sender);
-  virtual void SearchPanelMatchCaseClick(TObject* Sender);
-  virtual void SearchPanelEditChange(TObject* Sender);
-  // Copies the search footer's settings into the panel and lays it out.
-  virtual void ApplySearchFooterToPanel(TSearchPanel* Panel);
-
-private:
-  struct TFindArea;
-  TFindArea FindAreaOf(TFindParams FindParams);
-  bool WalkRows(TFindArea& A, bool Wide, TPoint& Found, Integer* Count);
-  bool WalkColumns(TFindArea& A, bool Wide, TPoint& Found, Integer* Count);
-  // Makes a found cell current (expanding the contracted node that holds a hidden hit).
-  void GotoFoundCell(TPoint Hit, TFindParams FindParams);
-  // The cell selected with DisjunctCellSelect and the grid scrolled on when the current row lies
-  // near the bottom.
-  void AfterFindGoto();
-  bool MultiRowMatches(Integer ARow);
-  // The search footer's options shared by the first search and the steps.
-  TFindParams SearchFooterOptions(bool Step);
-  void ShowSearchResult(bool Found);
-  void SetSearchEditColors(TColor Color, TColor TextColor);
-  void SearchFooterStep(bool Next, bool Wrapped);
-  void RepaintForSearch();
-
-  TFindParams FFindParams;
-  String FSearchCache;
-  String FSearchCacheWide;
-  TPoint FSearchCell{-1, -1};
-  Integer FFindCol = 0;
-  Integer FFindRow = 0;
-  bool FFindBusy = false;
-  std::vector<String> FConditions;
-  std::vector<Integer> FColumns;
-  std::vector<bool> FCase;
-  bool FIgnoreHTMLMulti = false;
-
-public:
-  // ===== mouse button down and form controls in cells =====
+  // ===== mouse button down and form controls in cells (NeoStringGridMouseDown.cpp) =====
   // The pending selection mode under the mouse (stored order).
   enum TMouseSelectMode { msNormal, msColumn, msRow, msAll, msURL, msResize };
   // The export and search notifications (stored order).
@@ -2720,7 +2434,7 @@ public:
   virtual void DoRatingChange(Integer ACol, Integer ARow, Double& NewRate, bool& Allow);
   virtual bool DoCanShowFixedDropDown(Integer ACol);
   // Cell graphics the press hit-tests (real column where named ACol; the button rectangle takes a
-  // display column). Until the node folder exists no cell carries a node.
+  // display column).
   virtual TRect GetCellButtonRect(Integer ACol, Integer ARow);
   virtual TRect GetExpandGlyphRect(Integer ACol, Integer ARow);
   // True when X lies on the node glyph of the node column; always without PreciseNodeClick.
@@ -2861,7 +2575,7 @@ protected:
   }
 
 public:
-  // ===== mouse move, hover and cell hints =====
+  // ===== mouse move, hover and cell hints (NeoStringGridMouseMove.cpp) =====
   // The drag-and-drop settings the move and the release read (OleDropSource as OleDropSource()
   // answers).
   struct TMoveDragSettings {
@@ -2940,8 +2654,8 @@ public:
   // lifts the right edge, VS wraps within the cell's width, SB leaves room for a cell scroll bar
   // (cells/NeoStringGridCellText.cpp).
   virtual void MeasureCellText(Integer ACol, Integer RCol, Integer ARow, bool Unbounded, bool VS, bool SB, TPoint& Size);
-  // The cell text without markup (rich text stays as it is until the rich-text folder exists),
-  // and the decoded text of a pair-encoded cell.
+  // The cell text without markup (rich text as its plain text), and the decoded text of a
+  // pair-encoded cell.
   virtual String GetStrippedCell(Integer ACol, Integer ARow);
   virtual String GetWideCells(Integer ACol, Integer ARow);
   // The control look's hint width (0: no limit).
@@ -3033,7 +2747,7 @@ private:
   void RepaintPoint(TPoint Cell);
 
 public:
-  // ===== balloon tooltip window =====
+  // ===== balloon tooltip window (NeoStringGridBalloon.cpp) =====
   TBalloonSettings* GetBalloon() const { return FBalloon.get(); }
   void SetBalloon(TBalloonSettings* Value) { FBalloon->Assign(Value); }
   // The balloon tooltip window while balloons are on and the grid's window exists.
@@ -3048,15 +2762,23 @@ protected:
   virtual void BalloonDestroyWindow();
   virtual void BalloonAddTool(Integer Icon, const String& Title);
   void BalloonInitSettings(HWND HToolTip);
+  bool BalloonEnabled() const { return FBalloon->GetEnable(); }
+  // The balloon's answer to the tooltip's text request for the cell under the mouse.
+  void BalloonNeedText(NMTTDISPINFOW& Info);
+  // The answer for cell (RealCol, ARow) (a base cell, RealCol a real column): its text by the
+  // balloon rules (or a balloon cell's, or what OnCellBalloon makes of it) kept in Buffer and
+  // handed to Info, the title, icon, width and colours set on HToolTip when there is one. The
+  // grid's and the footer panel's balloons both answer through it.
+  void BalloonAnswer(Integer RealCol, Integer ARow, HWND HToolTip, String& Buffer, NMTTDISPINFOW& Info);
 
 private:
   std::unique_ptr<TBalloonSettings> MakeBalloonSettings();
 
 public:
-  // ===== mouse button up, sorting, double and right clicks =====
-  // The sort options (made on first use) and the multi-column sort list: each entry a column in
+  // ===== mouse button up, sorting, double and right clicks (NeoStringGridMouseUp.cpp) =====
+  // The sort options and the multi-column sort list: each entry a column in
   // the low 16 bits with the top bit set for a descending column.
-  TSortSettings* GetSortSettings();
+  TSortSettings* GetSortSettings() const { return FSortSettings.get(); }
   void SetSortSettings(TSortSettings* Value);
   TSortIndexList* GetSortIndexes() const { return FSortIndexes.get(); }
   // Columns (real) that a click on the sort row never sorts.
@@ -3136,7 +2858,7 @@ protected:
 public:
   // The check box of a cell toggled from the user (the cell-graphics folder's ToggleCellCheck).
   virtual bool ToggleCheckBox(Integer ACol, Integer ARow) { return ToggleCellCheck(ACol, ARow, false); }
-  // Inverts an expandable cell's state and answers the new one (no cell is expandable yet).
+  // Inverts an expandable cell's state and answers the new one (false for a cell without one).
   virtual bool ToggleExpand(Integer ACol, Integer ARow);
 
   TNotifyEvent OnEndBlockFocus;
@@ -3635,7 +3357,7 @@ public:
   // ----- nodes (data/NeoStringGridNodes.cpp). Rows are real where named ARowReal, display rows
   // where named ARow. A node lives in the ctNode graphic of its node-column cell (contracted
   // state, span, sub-node count); the levels in the node-column cells' properties.
-  TCellNode* GetCellNode();
+  TCellNode* GetCellNode() const { return FCellNode.get(); }
   void SetCellNode(TCellNode* Value);
   // Nothing for a span below 1; a new node replaces any graphic of its cell and raises the level of
   // every row of its span.
@@ -3735,7 +3457,7 @@ private:
   void RemoveColsBySelection(bool Selected);
 
 public:
-  // Row insertion and removal beside nodes (real rows; the data folder's work: nothing meanwhile).
+  // Row insertion and removal beside nodes (real rows, data/NeoStringGridNodes.cpp).
   virtual void InsertNormalRow(Integer ARow);
   virtual void InsertChildRow(Integer ARow, Integer InsertAt = 0);
   virtual void RemoveNormalRow(Integer ARow);
@@ -3783,8 +3505,8 @@ public:
   TGroupCalcEvent OnGroupCalc;
   // ----- filtering (data/NeoStringGridFilter*.cpp). Filter items name display columns; the row
   // test reads display rows.
-  // The conditions; made with the grid's first use of them. SetFilter assigns.
-  TFilter* GetFilter();
+  // The conditions. SetFilter assigns.
+  TFilter* GetFilter() const { return FFilter.get(); }
   void SetFilter(TFilter* Value);
   bool GetFilterActive() const { return FFilterActive; }
   // Ignored while the grid is loaded. On: ApplyFilter; off: the last level's rows (ftHide) or every
@@ -3834,11 +3556,11 @@ private:
 
 public:
   // ----- filter drop-down and filter edit row (data/NeoStringGridFilterList.cpp,
-  // data/NeoStringGridFilterDropDown.cpp, data/NeoStringGridFilterEdit.cpp). The option objects
-  // are made on first use; their setters assign.
-  TFilterDropDown* GetFilterDropDown();
+  // data/NeoStringGridFilterDropDown.cpp, data/NeoStringGridFilterEdit.cpp). The option objects'
+  // setters assign.
+  TFilterDropDown* GetFilterDropDown() const { return FFilterDropDown.get(); }
   void SetFilterDropDown(TFilterDropDown* Value);
-  TFilterEdit* GetFilterEdit();
+  TFilterEdit* GetFilterEdit() const { return FFilterEdit.get(); }
   void SetFilterEdit(TFilterEdit* Value);
   // On: value lists are built from the column (FFixedRowAlways set); off: FilterList is cleared.
   bool GetFilterDropDownAuto() const { return FFilterDropDownAuto; }
@@ -4009,6 +3731,8 @@ protected:
   virtual void DoCalcFooter(Integer ACol);
   // OnGroupCalc's result for rows FromRow .. ToRow of column ACol, 0 without a handler.
   virtual Double DoGroupCalc(Integer ACol, Integer FromRow, Integer ToRow);
+  // Repaints the floating footer's panel (cells/NeoFloatingFooter.cpp).
+  virtual void UpdateFooter();
 
 public:
   // ===== the data-binder interface and the cells-changed notification (data/NeoStringGridDataBinder.cpp) =====
@@ -4123,7 +3847,7 @@ private:
   void ChangeNodeCounts(Integer ARow, Integer Delta);
   // Every node row's level and graphic gone (the node expanded first), the count lowered.
   void DropNode(Integer ARow);
-  std::shared_ptr<TCellNode> FCellNode;
+  std::unique_ptr<TCellNode> FCellNode;
   // The modified-rows, enabled-rows and (with Disjunct) row-selection entries of the RCount display
   // rows from RowIndex taken out.
   void DropRowSideEntries(Integer RowIndex, Integer RCount, bool Disjunct);
@@ -4142,6 +3866,99 @@ private:
   void ApplyRowColor(Integer ARow, TColor AColor, void (TCellProperties::*Set)(TColor));
   bool CellHoldsNothingButColours(Integer ACol, Integer ARow);
   bool FUseHTMLHints = false;
+
+public:
+  // ===== find and replace (data/NeoStringGridFind.cpp) =====
+  // Cells are walked column by column (row by row with fnDirectionLeftRight) from the cell after
+  // StartCell, or from the first (fnBackward: the last) cell when StartCell is (-1, -1); the walk
+  // never wraps. Result is the first matching cell (a real row with fnIncludeHiddenRows, a real
+  // column with fnIncludeHiddenColumns), (-1, -1) for none. An empty text or a pair of double
+  // quotes finds empty cells.
+  void Find(TPoint StartCell, const String& S, TPoint& Result, TFindParams FindParams);
+  void FindWide(TPoint StartCell, const String& WS, TPoint& Result, TFindParams FindParams);
+  void FindFirst(const String& S, TFindParams FindParams, TPoint& Result);
+  // After SearchCell with the options and text of the last search; SearchCell follows the result.
+  void FindNext(TPoint& Result);
+  // The first match and the number of all matches (the counting never moves the current cell).
+  void FindAll(const String& S, TFindParams FindParams, TPoint& Result, Integer& NumResults);
+  // Replaces OrigStr (in any case) by NewStr in the stored text of every cell the search finds;
+  // the number of cells changed. A cell whose match lies only in its shown text stays as it is.
+  Integer Replace(const String& OrigStr, const String& NewStr, TFindParams FindParams);
+  // The first row (from the first normal row) whose cells pass one condition each (Columns are
+  // real columns); -1 for none. Arrays of different lengths raise "Array size of parameters not
+  // matching" and change nothing.
+  Integer FindMulti(const std::vector<String>& Conditions, const std::vector<Integer>& Columns,
+                    const std::vector<NeoGrid::TSearchType>& SearchTypes, const std::vector<bool>& CaseSensitive,
+                    bool IgnoreHTML, bool AutoGoto);
+  // The next row after SearchCell's row that passes FindMulti's conditions; -1 (SearchCell kept)
+  // for none.
+  Integer FindMultiNext();
+  TPoint GetSearchCell() const { return FSearchCell; }
+  void SetSearchCell(TPoint Value) { FSearchCell = Value; }
+  Integer GetFindCol() const { return FFindCol; }
+  void SetFindCol(Integer Value) { FFindCol = Value; }
+  Integer GetFindRow() const { return FFindRow; }
+  void SetFindRow(Integer Value) { FFindRow = Value; }
+  TFindParams GetFindParams() const { return FFindParams; }
+  const String& GetSearchCache() const { return FSearchCache; }
+  const String& GetSearchCacheWide() const { return FSearchCacheWide; }
+  bool GetFindBusy() const { return FFindBusy; }
+
+  // ===== search footer (data/NeoStringGridSearchFooter.cpp) =====
+  TSearchEditChangeEvent OnSearchEditChange;
+  TNotifyEvent OnSearchFooterClose;
+  TNotifyEvent OnCreatedSearchFooter;
+
+protected:
+  friend class TSearchPanel;
+  // The cell test of the search (ACol a display column unless fnIncludeHiddenColumns).
+  virtual bool MatchCell(Integer ACol, Integer ARow, bool Wide);
+  // With Count the walk goes on past the first match to the end of the area and counts every
+  // match from the start cell on (the first one included).
+  void FindCell(TPoint StartCell, const String& S, TPoint& Result, TFindParams FindParams, bool Wide,
+                const String& WS, Integer* Count = nullptr);
+  // The search run on every change of the search edit, and the steps of Enter and the buttons.
+  virtual void SearchFooterFind();
+  virtual void SearchFooterFindNext(bool Wrapped);
+  virtual void SearchFooterFindPrevious(bool Wrapped);
+  virtual void SearchPanelNextClick(TObject* Sender);
+  virtual void SearchPanelPrevClick(TObject* Sender);
+  virtual void SearchPanelCloseClick(TObject* Sender);
+  virtual void SearchPanelHighlightClick(TObject* Sender);
+  virtual void SearchPanelMatchCaseClick(TObject* Sender);
+  virtual void SearchPanelEditChange(TObject* Sender);
+  // Copies the search footer's settings into the panel and lays it out.
+  virtual void ApplySearchFooterToPanel(TSearchPanel* Panel);
+
+private:
+  struct TFindArea;
+  TFindArea FindAreaOf(TFindParams FindParams);
+  bool WalkRows(TFindArea& A, bool Wide, TPoint& Found, Integer* Count);
+  bool WalkColumns(TFindArea& A, bool Wide, TPoint& Found, Integer* Count);
+  // Makes a found cell current (expanding the contracted node that holds a hidden hit).
+  void GotoFoundCell(TPoint Hit, TFindParams FindParams);
+  // The cell selected with DisjunctCellSelect and the grid scrolled on when the current row lies
+  // near the bottom.
+  void AfterFindGoto();
+  bool MultiRowMatches(Integer ARow);
+  // The search footer's options shared by the first search and the steps.
+  TFindParams SearchFooterOptions(bool Step);
+  void ShowSearchResult(bool Found);
+  void SetSearchEditColors(TColor Color, TColor TextColor);
+  void SearchFooterStep(bool Next, bool Wrapped);
+  void RepaintForSearch();
+
+  TFindParams FFindParams;
+  String FSearchCache;
+  String FSearchCacheWide;
+  TPoint FSearchCell{-1, -1};
+  Integer FFindCol = 0;
+  Integer FFindRow = 0;
+  bool FFindBusy = false;
+  std::vector<String> FConditions;
+  std::vector<Integer> FColumns;
+  std::vector<bool> FCase;
+  bool FIgnoreHTMLMulti = false;
 
 public:
 
@@ -4170,7 +3987,7 @@ public:
   // A width of 0 suppresses its column.
   void StringToColumnStates(const String& Value);
 
-  // ===== the visual-settings file =====
+  // ===== the visual-settings file (NeoStringGridVisualProps.cpp) =====
   // The visual properties as a text file of 74 Key=Value lines (CR LF, the ANSI code page).
   // "Cannot Create <name>" when the file cannot be made.
   void SaveVisualProps(const String& FileName);
@@ -4179,6 +3996,241 @@ public:
   // value, with nothing applied. A missing integer key gives the property's default. Look ends as
   // glCustom.
   void LoadVisualProps(const String& FileName);
+
+public:
+  // ===== the binary cell stream (lib/grid/io) =====
+  // Writes the cells of Rect (display columns, rows; inclusive) with their properties and graphics
+  // at the stream's position. ENeoGridError, before any byte, when a cell beyond index 65,535 holds
+  // text or properties.
+  void SaveRectToBinStream(const TRect& Rect, TStream* Stream, bool SaveHidden);
+  void SaveToBinStream(TStream* Stream);
+  void SaveToBinFile(const String& FileName);
+  // Reads a stream and places its first cell at (Point.x, Point.y), the others at the same offset
+  // (a whole-grid stream at its own indexes, shifted by Point).
+  void LoadAtPointFromBinStream(TPoint Point, TStream* Stream);
+  void LoadFromBinStream(TStream* Stream);
+  void LoadFromBinFile(const String& FileName);
+  // Percent done while a binary stream is written or read; fires when the percentage changes.
+  std::function<void(TObject* Sender, SmallInt Progress)> OnFileProgress;
+  // ===== the cell text file and stream, CSV (lib/grid/io) =====
+  enum TGridImportState { isImportStart, isImportNewRow, isImportDone, isImportSelRow };
+  // The cell text file: UTF-8 with its byte-order mark (Unicode) or ANSI, absolute indexes, the
+  // file replaced only when all of it was written.
+  void SaveToFile(const String& FileName, bool Unicode);
+  void LoadFromFile(const String& FileName);
+  // CSV of the save range or of a rectangle (display columns, rows; inclusive): Unicode is UTF-8
+  // with its byte-order mark, else US-ASCII ("?" for every other character).
+  void SaveToCSV(const String& FileName, bool Unicode);
+  void SaveToCSV(const String& FileName, TEncoding* AEncoding);
+  void SaveToCSV(const String& FileName, const TGridRect& ARect, bool Unicode);
+  void SaveToCSV(const String& FileName, const TGridRect& ARect, TEncoding* AEncoding);
+  void AppendToCSV(const String& FileName, bool Unicode);
+  void AppendToCSV(const String& FileName, TEncoding* AEncoding);
+  // MaxRows <= 0 reads every row; IgnoreRows leading lines are dropped when fewer than the lines.
+  void LoadFromCSV(const String& FileName, Integer MaxRows = 0, Integer IgnoreRows = 0);
+  void LoadFromCSV(const String& FileName, TEncoding* AEncoding, Integer MaxRows = 0, Integer IgnoreRows = 0);
+  void LoadFromCSVStream(TStream* AStream, Integer MaxRows = 0, Integer IgnoreRows = 0);
+  void LoadFromCSVStream(TStream* AStream, TEncoding* AEncoding, Integer MaxRows = 0, Integer IgnoreRows = 0);
+  void InsertFromCSV(const String& FileName, Integer MaxRows = 0, Integer IgnoreRows = 0);
+  virtual void ImportNotification(TGridImportState State, Integer ARow);
+  Char GetDelimiter() const { return FDelimiter; }
+  void SetDelimiter(Char Value) { FDelimiter = Value; }
+  bool GetJavaCSV() const { return FJavaCSV; }
+  void SetJavaCSV(bool Value) { FJavaCSV = Value; }
+  bool GetQuoteEmptyCells() const { return FQuoteEmptyCells; }
+  void SetQuoteEmptyCells(bool Value) { FQuoteEmptyCells = Value; }
+  bool GetQuoteQuoteCells() const { return FQuoteQuoteCells; }
+  void SetQuoteQuoteCells(bool Value) { FQuoteQuoteCells = Value; }
+  bool GetAlwaysQuotes() const { return FAlwaysQuotes; }
+  void SetAlwaysQuotes(bool Value) { FAlwaysQuotes = Value; }
+  bool GetCSVMultilineCellImport() const { return FCSVMultilineCellImport; }
+  void SetCSVMultilineCellImport(bool Value) { FCSVMultilineCellImport = Value; }
+  bool GetCSVTrimSpaces() const { return FCSVTrimSpaces; }
+  void SetCSVTrimSpaces(bool Value) { FCSVTrimSpaces = Value; }
+  bool GetLoadFirstRow() const { return FLoadFirstRow; }
+  void SetLoadFirstRow(bool Value) { FLoadFirstRow = Value; }
+  bool GetOemConvert() const { return FOemConvert; }
+  void SetOemConvert(bool Value) { FOemConvert = Value; }
+  bool GetSaveVirtCells() const { return FSaveVirtCells; }
+  void SetSaveVirtCells(bool Value) { FSaveVirtCells = Value; }
+  bool GetSaveMergedCells() const { return FSaveMergedCells; }
+  void SetSaveMergedCells(bool Value) { FSaveMergedCells = Value; }
+  bool GetSaveWithHTML() const { return FSaveWithHTML; }
+  void SetSaveWithHTML(bool Value) { FSaveWithHTML = Value; }
+  bool GetSaveWithRTF() const { return FSaveWithRTF; }
+  void SetSaveWithRTF(bool Value) { FSaveWithRTF = Value; }
+  TColRowTextEvent OnSaveCell;
+  // ===== aligned text, fixed-width files, XML and JSON (lib/grid/io) =====
+  // The rows from the save start on as an aligned table: each column padded to its longest line
+  // (MaxColumnLineLength) by the cell's alignment, one blank between columns, the further lines of
+  // multi-line cells on continuation lines. Unicode saves in Encoding, else in ANSI; CR LF.
+  void SaveToASCII(const String& FileName, bool Unicode);
+  // The same after the lines the file already holds.
+  void AppendToASCII(const String& FileName, bool Unicode);
+  // Fixed-width records of the save range, ANSI: Positions holds one width per saved column and is
+  // completed in place with the column text width + 1 of each saved column it lacks. ENeoGridError
+  // "Cannot Create file <name>"; an I/O error while writing propagates (EInOutError).
+  void SaveToFixed(const String& FileName, TIntList* Positions);
+  // Positions (1-based start columns) are sorted in place; n positions give n - 1 fields per line,
+  // stored from SaveStartCol on. MaxRows -1 reads every line, else at least one; DoTrim trims each
+  // field. ENeoGridError "File <name> not found".
+  void LoadFromFixed(const String& FileName, TIntList* Positions, bool DoTrim, Integer MaxRows);
+  // The displayed text as a number (0 when empty); ENeoGridError "Error at position: <p> in Cell
+  // [<col>, <row>]." when it is none.
+  Double CellToReal(Integer ACol, Integer ARow);
+  // The save range as records of fields in ANSI with the XMLEncoding declared; FieldDescr (may be
+  // nullptr) names the fields, "FIELD<i>" beyond it; empty cells only with ExportEmptyCells.
+  // ENeoGridError "Cannot Create file <name>"; an I/O error while writing propagates.
+  void SaveToXML(const String& FileName, const String& ListDescr, const String& RecordDescr, TStrings* FieldDescr,
+                 bool ExportEmptyCells);
+  // The children of the document element as rows of cells ("Microsoft.XMLDOM"); with LevelToRow
+  // each nested level starts a row. Exception "XML file not found", "XMLDOM server component not
+  // found" or "XMLDOM Parsing error <code> on line <line>", the grid unchanged.
+  void LoadFromXML(const String& FileName, bool LevelToRow, bool LoadFieldDescr);
+  // The shown rows of the save range as {"grid":[...]} in pure ASCII (other characters escaped).
+  void SaveToJSON(const String& FileName, const String& RecordDescr, TStrings* FieldDescr);
+  const String& GetXMLEncoding() const { return FXMLEncoding; }
+  void SetXMLEncoding(const String& Value) { FXMLEncoding = Value; }
+  TGridEncoding GetEncoding() const { return FEncoding; }
+  void SetEncoding(TGridEncoding Value) { FEncoding = Value; }
+  // ===== HTML and XHTML (lib/grid/io) =====
+  // One table of the cells of ARect (display columns, rows; inclusive) after a style sheet of one
+  // class per distinct font, colours and alignment, with the options of HTMLSettings. With
+  // ExportImages the pictures of image cells are saved as JPEG files in Dir + ImageFolder (Dir
+  // empty: the current folder); Exception "Cannot create <Dir>images" when that folder cannot be
+  // made. Lines end in CR LF.
+  String SaveRectToHTMLString(const TGridRect& ARect, const String& Dir);
+  // The save range's rectangle: the fixed columns with SaveFixedCells or SaveFixedCols, the fixed
+  // rows with SaveFixedCells or SaveFixedRows.
+  String SaveToHTMLString(const String& Dir);
+  // The document between the lines of HTMLSettings.HeaderFile and FooterFile, images beside the
+  // file; Unicode saves in Encoding, else in US-ASCII ("?" for every other character). Show or
+  // AutoPreview opens the file with the desktop's viewer. The file is replaced only when all of
+  // it was written.
+  void SaveToHTML(const String& FileName, bool Show, bool Unicode);
+  // The same after the lines the file already holds (a file that cannot be read is ignored).
+  void AppendToHTML(const String& FileName, bool Show, bool Unicode);
+  // ===== spreadsheet, word-processor and database exchange by automation (lib/grid/io/NeoStringGridOffice.cpp) =====
+  // The spreadsheet and word-processor calls show the hourglass cursor and restore the previous one
+  // on every exit. ENeoGridError "Excel OLE server not found" / "Word OLE server not found" when the
+  // application cannot be created; errors of the servers themselves propagate unchanged.
+  // The names of the workbook's sheets in order; the caller owns the list.
+  std::unique_ptr<TStringList> GetXLSSheets(const String& FileName);
+  // The used range of the active sheet (or of the first sheet named SheetName: ENeoGridError
+  // "Excel worksheet <name> not found") replaces the cells, placed after the fixed ones unless the
+  // save-fixed switches are set; Exception "Incorrect Excel file" when its values cannot be read.
+  // The grid is notified of changed cells also after a failure.
+  void LoadFromXLS(const String& FileName);
+  void LoadFromXLSSheet(const String& FileName, const String& SheetName);
+  // The save range's rows and columns (CR removed from every text) into a new workbook, the active
+  // sheet from the active cell's row (an open workbook without CreateNewSheet), or the last sheet
+  // named SheetName of the file (added when missing). ENeoGridError "Excel workbook could not be
+  // opened or created"; a save error propagates.
+  void SaveToXLS(const String& FileName, bool CreateNewSheet);
+  void SaveToXLSSheet(const String& FileName, const String& SheetName);
+  // The caption, a paragraph break and a table of every cell (fixed ones included) into a new,
+  // the active or (appending) the file's document: at its start, at Bookmark when it exists, else
+  // after a new paragraph at its end; the document saved as FileName.
+  void SaveToDOC(const String& FileName, bool CreateNewDocument);
+  void AppendToDoc(const String& FileName, const String& Bookmark);
+  // A table (its name quoted as an identifier) or a query of an Access database file through ADO:
+  // field names into the last fixed row, one record a row after the fixed rows, NULL as empty.
+  void LoadFromMDBTable(const String& FileName, const String& Table);
+  void LoadFromMDBSQL(const String& FileName, const String& SQL);
+  // ===== the clipboard (lib/grid/io/NeoStringGridClipboard.cpp) =====
+  enum TClipOperation { coCut, coCopy };
+  // Copies the save range: Unicode text, the top-left cell's rich text with AllowRTFClipboard, the
+  // cell stream "TNeoStringGrid Cells" with AllowFmtClipboard.
+  void CopyToClipBoard();
+  // The copy, then the range's editable cells (all with AllowClipboardAlways) emptied; with
+  // caRemove and goRowSelect its rows removed.
+  void CutToClipboard();
+  // "HTML Format" of the whole grid, and the same text as Unicode text.
+  void CopyToClipBoardAsHTML();
+  void CopyRectToClipboardAsHTML(const TGridRect& ARect);
+  // Pastes at (SaveStartCol, SaveStartRow) the richest format the grid accepts.
+  void PasteFromClipboard();
+  // The text a copy of the selection puts: cells separated by TAB, rows ended by CR LF when more
+  // than one.
+  String GetSelectionAsText();
+  // Tab and line text written from the selection's top-left without editability checks or events.
+  void SetSelectionAsText(const String& Value);
+  // The most TAB-separated fields of a line (x) and the line count the drop target uses (y: n - 1
+  // for n non-empty lines).
+  TPoint MeasureClipboardText(const String& Text);
+  // The top-left of the last copied rectangle and the last operation (cut or copy).
+  TPoint GetClipTopLeft() const { return FClipTopLeft; }
+  TClipOperation GetClipLastOp() const { return FClipLastOp; }
+  // The text paste of a clipboard text at (ACol, ARow): the number of fields read, the pasted
+  // column and row counts in Cols and Rows. The drop target pastes text through it too.
+  Integer PasteText(Integer ACol, Integer ARow, const String& Text, Integer& Cols, Integer& Rows);
+  TClipboardBeforePasteEvent OnClipboardBeforePasteCell;
+  TClipboardBeforePasteEvent OnClipboardBeforePasteWideCell;
+  TClipboardAfterPasteEvent OnClipboardAfterPasteCell;
+  TClipboardAfterPasteEvent OnClipboardAfterPasteWideCell;
+
+protected:
+  // Stores one pasted value (undo registered, check boxes checked by CheckTrue).
+  virtual void PasteCellValue(Integer ACol, Integer ARow, const String& Value);
+  // Marks the target rectangle's rows modified when ShowModified is enabled.
+  virtual void MarkPastedRows(TPoint SourceTopLeft, const TGridRect& Target, TClipOperation LastOp);
+  // The selection grown to whole merged blocks at its corners.
+  virtual void ExtendSelectionToMerges();
+  virtual bool CanPasteCellFormat();
+  virtual void BeforeCellFormatPaste() {}
+  virtual void AfterCellFormatPaste() {}
+  // Called on every press of the left button before the grid handles it, with the client point.
+  virtual void MouseDownHook(Integer /*X*/, Integer /*Y*/) {}
+
+private:
+  // The clipboard's routines that need the grid's own members (defined beside the public ones).
+  struct TClipboardWork;
+  // A cell stream as a paste or a drop takes it: a block of Cols x Rows cells placed relative to
+  // its first cell, whatever its whole-grid flag says.
+  struct TCellStreamBlock {
+    Integer Cols = 0;
+    Integer Rows = 0;
+    Int64 ID = 0;
+    String RowHeights;
+  };
+  // The block of the stream that starts at Stream's position 0, to be placed at At. EReadError,
+  // before anything changes, when a count is negative, exceeds the sizes the stream lists, or
+  // reaches with At or with the rows it may insert beyond the largest index. The position is left at 0.
+  TCellStreamBlock ReadCellStreamBlock(TStream* Stream, TPoint At);
+  // LoadAtPointFromBinStream placing only the cells Accept agrees to (all with an empty Accept);
+  // with a Block, only the block's cells relative to its first cell, the counts left alone.
+  void LoadBinStreamAt(TPoint Point, TStream* Stream, const TCellStreamBlock* Block,
+                       const std::function<bool(Integer, Integer)>& Accept);
+  // SaveRectToBinStream; Relative (the clipboard's and the drag's stream) reaches 65,535 columns and
+  // rows from the rectangle's top-left instead of from index 0.
+  void WriteBinStreamRect(const TRect& Rect, TStream* Stream, bool SaveHidden, bool Relative);
+  TPoint FClipTopLeft{-1, -1};
+  TClipOperation FClipLastOp = coCopy;
+  bool FPasteAll = false;
+
+private:
+  // The automation exchange's routines that need the grid's own members (NeoStringGridOffice.cpp).
+  struct TOfficeWork;
+  void WriteHTML(const String& FileName, bool Show, bool Unicode, bool Append);
+  void WriteASCII(const String& FileName, bool Unicode, bool Append);
+  // The aligned lines of one row (row line and continuation lines) for the columns' text widths.
+  void AddASCIIRow(TStrings& Lines, Integer ARow, const std::vector<Integer>& RealCols,
+                   const std::vector<Integer>& Widths);
+  void WriteCSV(const String& FileName, const TGridRect& ARect, TEncoding* AEncoding, bool Append);
+  String CSVCell(Integer ACol, Integer ARow, Char Delimiter);
+  void ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRows, bool Inserting);
+  void ReadCSVLine(String Line, Integer ARow, Integer StartCol);
+  bool FOemConvert = false;
+  bool FSaveWithRTF = false;
+  bool FFileLoading = false;
+
+public:
+  // A column dragged to a list box.
+  void OleColumnDragStart(Integer ACol, Integer AIndex, TCustomListBox* AList);
+  Integer GetOleDragCol() const { return FOleDragCol; }
+  Integer GetOleDragIndex() const { return FOleDragIndex; }
+  TCustomListBox* GetOleDragList() const { return FOleDragList; }
+  void LastRowChanged() override;
 
   // ---------------------------------------------------------------------------------------------
   // Printing
@@ -4265,9 +4317,9 @@ public:
 
   // ===== print settings and their settings file (io/NeoPrintSettings.h) =====
   // The owned groups; the setters copy the given group.
-  TPrintSettings* GetPrintSettings();
+  TPrintSettings* GetPrintSettings() const { return FPrintSettings.get(); }
   void SetPrintSettings(TPrintSettings* Value);
-  THTMLSettings* GetHTMLSettings();
+  THTMLSettings* GetHTMLSettings() const { return FHTMLSettings.get(); }
   void SetHTMLSettings(THTMLSettings* Value);
   // The print settings in section Section of the INI file Key: 50 keys, Booleans "Y" / "N",
   // enumerations by ordinal, colours as signed decimals. Loading reads every key (a missing one
@@ -4296,66 +4348,34 @@ public:
   // The drag-and-drop options (io/NeoGridOleDrop.h).
   TDragDropSettings* GetDragDropSettings() const { return FDragDropSettings.get(); }
   void SetDragDropSettings(TDragDropSettings* Value);
-  // The groups of looks (NeoGridLookSettings.h), made on first use.
-  TFloatingFooter* GetFloatingFooter();
-  TControlLook* GetControlLook();
-  TBackGround* GetBackGround();
-  TGrouping* GetGrouping();
+  // The groups of looks (NeoGridLookSettings.h).
+  TFloatingFooter* GetFloatingFooter() const { return FFloatingFooter.get(); }
+  TControlLook* GetControlLook() const { return FControlLook.get(); }
+  TBackGround* GetBackGround() const { return FBackGround.get(); }
+  TGrouping* GetGrouping() const { return FGrouping.get(); }
   // The small appearance groups of cells (cells/NeoCellColorSettings.h,
-  // cells/NeoGridProgressAppearance.h), made on first use; the setters copy the given group. A
+  // cells/NeoGridProgressAppearance.h); the setters copy the given group. A
   // change of ShowModified repaints column 0, one of ProgressAppearance the grid.
-  TShowModified* GetShowModified();
+  TShowModified* GetShowModified() const { return FShowModified.get(); }
   void SetShowModified(TShowModified* Value);
-  TAutoColor* GetAutoColor();
+  TAutoColor* GetAutoColor() const { return FAutoColor.get(); }
   void SetAutoColor(TAutoColor* Value);
-  TGridProgressAppearance* GetProgressAppearance();
+  TGridProgressAppearance* GetProgressAppearance() const { return FProgressAppearance.get(); }
   void SetProgressAppearance(TGridProgressAppearance* Value);
-  // The groups of the companion controls, made on first use.
-  class TSizeWhileTyping* GetSizeWhileTyping();
+  // The groups of the companion controls; the setters copy the given group.
+  TSizeWhileTyping* GetSizeWhileTyping() const { return FSizeWhileTyping.get(); }
   void SetSizeWhileTyping(TSizeWhileTyping* Value);
-  THoverButtons* GetHoverButtons();
+  THoverButtons* GetHoverButtons() const { return FHoverButtons.get(); }
   void SetHoverButtons(THoverButtons* Value);
-  TDragScrollOptions* GetDragScrollOptions();
+  TDragScrollOptions* GetDragScrollOptions() const { return FDragScrollOptions.get(); }
   void SetDragScrollOptions(TDragScrollOptions* Value);
 
 protected:
-  // The group in Field, made from Args on first use.
-  template <class T, class... A>
-  static T* MadeOnFirstUse(std::shared_ptr<T>& Field, A&&... Args) {
-    if (!Field) Field = std::make_shared<T>(std::forward<A>(Args)...);
-    return Field.get();
-  }
-
-  // ===== queries on groups of later folders (as for a default group meanwhile) =====
-  // The floating footer's Visible and FooterStyle (a default footer before the group is made).
+  // The floating footer's Visible and FooterStyle.
   virtual bool FloatingFooterVisible();
   virtual TFooterStyle FloatingFooterStyle();
-  // Asked before a row below the view is scrolled in by the cell-selection query.
-  virtual bool KeepTopRow() { return false; }
-  // Repaints the fixed cells that mark the current row and column, at the old and then at the new
-  // position (cells/NeoStringGridHooks.cpp).
-  virtual void RepaintActiveHeaders(Integer OldCol, Integer OldRow, Integer NewCol, Integer NewRow);
-  // The grid's override of the platform's cell-selection query.
-  bool SelectCell(Integer ACol, Integer ARow) override;
   // The background is drawn as a horizontal or vertical gradient.
   bool BackGroundIsGradient() const;
-  bool BalloonEnabled() const { return FBalloon->GetEnable(); }
-  bool HasHiddenRows() { return NumHiddenRows() > 0; }
-  // Repaints the floating footer's panel (cells/NeoFloatingFooter.cpp).
-  virtual void UpdateFooter();
-  // Draws the grid's own border line into the non-client frame, in the looks that have one.
-  virtual void PaintBorder();
-  // The sizing line of the base grid: the grid's own dotted XOR line.
-  void DrawSizingLine(Integer Pos, bool Vertical) override;
-  void WMNotify(TMessage& Message);
-  void CMDesignHitTest(TMessage& Message);
-  // The balloon's answer to the tooltip's text request for the cell under the mouse.
-  void BalloonNeedText(NMTTDISPINFOW& Info);
-  // The answer for cell (RealCol, ARow) (a base cell, RealCol a real column): its text by the
-  // balloon rules (or a balloon cell's, or what OnCellBalloon makes of it) kept in Buffer and
-  // handed to Info, the title, icon, width and colours set on HToolTip when there is one. The
-  // grid's and the footer panel's balloons both answer through it.
-  void BalloonAnswer(Integer RealCol, Integer ARow, HWND HToolTip, String& Buffer, NMTTDISPINFOW& Info);
 
   // ---------------------------------------------------------------------------------------------
   // Events
@@ -4562,9 +4582,9 @@ private:
   std::unordered_map<const TObject*, Integer> FImageIds;
   Integer FLastImageId = 0;
   // Shared owners: the option classes stay incomplete where the grid is destroyed.
-  std::shared_ptr<TSizeWhileTyping> FSizeWhileTyping;
-  std::shared_ptr<THoverButtons> FHoverButtons;
-  std::shared_ptr<TDragScrollOptions> FDragScrollOptions;
+  std::unique_ptr<TSizeWhileTyping> FSizeWhileTyping;
+  std::unique_ptr<THoverButtons> FHoverButtons;
+  std::unique_ptr<TDragScrollOptions> FDragScrollOptions;
   std::shared_ptr<TDragDropSettings> FDragDropSettings;
   Integer FLastDragEffect = 0;
   Integer FFixedColEdit = -1;
@@ -4585,7 +4605,7 @@ protected:
   TGridItems FGridItems;
   TGridFilterType FFilterType = ftHide;
   // ---- filtering
-  std::shared_ptr<TFilter> FFilter;
+  std::unique_ptr<TFilter> FFilter;
   bool FFilterActive = false;
   // Fixed rows to restore when a filter is removed.
   Integer FFilterFixedRows = 0;
@@ -4621,8 +4641,8 @@ private:
   bool FLookupCaseSensitive = false;
   bool FLookupHistory = false;
   std::unique_ptr<TStringList> FFilterList;
-  std::shared_ptr<TFilterDropDown> FFilterDropDown;
-  std::shared_ptr<TFilterEdit> FFilterEdit;
+  std::unique_ptr<TFilterDropDown> FFilterDropDown;
+  std::unique_ptr<TFilterEdit> FFilterEdit;
   TDropList* FFilterDropList = nullptr;
   TDropCheckList* FFilterCheckList = nullptr;
   bool FFilterDropDownAuto = false;
@@ -5095,14 +5115,14 @@ private:
   TPopupToolBarMode FPopupToolBarMode = tbNone;
   // None until the tool bar first pops up, so that hovering any cell can show it.
   TGridCoord FToolBarPopupCell{-1, -1};
-  // ---- print and HTML settings (io/NeoPrintSettings.cpp), made on first use
-  std::shared_ptr<TPrintSettings> FPrintSettings;
+  // ---- print and HTML settings (io/NeoPrintSettings.cpp)
+  std::unique_ptr<TPrintSettings> FPrintSettings;
   // ---- the print run under way (io/NeoGridPrintRun.h), made on first use
   std::shared_ptr<TPrintRun> FPrintRun;
   bool FPrinterDriverFix = false;
-  std::shared_ptr<THTMLSettings> FHTMLSettings;
+  std::unique_ptr<THTMLSettings> FHTMLSettings;
   // ---- mouse button up, sorting, double and right clicks (NeoStringGridMouseUp.cpp)
-  std::shared_ptr<TSortSettings> FSortSettings;
+  std::unique_ptr<TSortSettings> FSortSettings;
   Cardinal FSortTime = 0;
   bool FDblClk = false;
   bool MovedNow = false;
@@ -5117,13 +5137,13 @@ private:
   // heights or the current cell then.
   bool FOwnMove = false;
   // Shared owners: the groups stay incomplete where the grid is destroyed.
-  std::shared_ptr<TFloatingFooter> FFloatingFooter;
-  std::shared_ptr<TControlLook> FControlLook;
-  std::shared_ptr<TBackGround> FBackGround;
-  std::shared_ptr<TGrouping> FGrouping;
-  std::shared_ptr<TShowModified> FShowModified;
-  std::shared_ptr<TAutoColor> FAutoColor;
-  std::shared_ptr<TGridProgressAppearance> FProgressAppearance;
+  std::unique_ptr<TFloatingFooter> FFloatingFooter;
+  std::unique_ptr<TControlLook> FControlLook;
+  std::unique_ptr<TBackGround> FBackGround;
+  std::unique_ptr<TGrouping> FGrouping;
+  std::unique_ptr<TShowModified> FShowModified;
+  std::unique_ptr<TAutoColor> FAutoColor;
+  std::unique_ptr<TGridProgressAppearance> FProgressAppearance;
   bool FURLShowInText = false;
   bool FURLFull = false;
   // ---- visual properties, alignment, formatted text and measuring

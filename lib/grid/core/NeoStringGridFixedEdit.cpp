@@ -108,23 +108,8 @@ TNeoRichEdit* TNeoStringGrid::GetInplaceRichEdit() {
   });
 }
 
-TSizeWhileTyping* TNeoStringGrid::GetSizeWhileTyping() {
-  if (!FSizeWhileTyping) FSizeWhileTyping = std::make_shared<TSizeWhileTyping>();
-  return FSizeWhileTyping.get();
-}
+void TNeoStringGrid::SetSizeWhileTyping(TSizeWhileTyping* Value) { FSizeWhileTyping->Assign(Value); }
 
-void TNeoStringGrid::SetSizeWhileTyping(TSizeWhileTyping* Value) { GetSizeWhileTyping()->Assign(Value); }
+void TNeoStringGrid::SetHoverButtons(THoverButtons* Value) { FHoverButtons->Assign(Value); }
 
-THoverButtons* TNeoStringGrid::GetHoverButtons() {
-  if (!FHoverButtons) FHoverButtons = std::make_shared<THoverButtons>(this);
-  return FHoverButtons.get();
-}
-
-void TNeoStringGrid::SetHoverButtons(THoverButtons* Value) { GetHoverButtons()->Assign(Value); }
-
-TDragScrollOptions* TNeoStringGrid::GetDragScrollOptions() {
-  if (!FDragScrollOptions) FDragScrollOptions = std::make_shared<TDragScrollOptions>();
-  return FDragScrollOptions.get();
-}
-
-void TNeoStringGrid::SetDragScrollOptions(TDragScrollOptions* Value) { GetDragScrollOptions()->Assign(Value); }
+void TNeoStringGrid::SetDragScrollOptions(TDragScrollOptions* Value) { FDragScrollOptions->Assign(Value); }

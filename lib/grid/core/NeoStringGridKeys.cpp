@@ -47,7 +47,7 @@ bool IsButtonCell(TCellType Kind) { return Kind == ctButton || Kind == ctBitButt
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Seams of later folders
+// Insert permission, the cell cache and the cells navigation skips
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::DoCanInsertRow(Integer ARow, bool& CanInsert) {
   if (OnCanInsertRow) OnCanInsertRow(this, ARow, CanInsert);

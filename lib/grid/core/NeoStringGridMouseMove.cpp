@@ -69,7 +69,7 @@ void TNeoStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y) {
     MoveHoverRow(ARow);
     MoveCellScrollBar(ACol, ARow);
     MoveHoverButtons(ACol, ARow, X, Y);
-  } else if (FHoverButtons && FHoverButtons->GetEnabled()) {
+  } else if (FHoverButtons->GetEnabled()) {
     HideHoverButtons();
   }
   MoveFixedHover(ACol, ARow);
@@ -205,7 +205,6 @@ void TNeoStringGrid::MoveCellScrollBar(Integer ACol, Integer ARow) {
 // The hover-button strip
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::MoveHoverButtons(Integer ACol, Integer ARow, Integer X, Integer Y) {
-  if (!FHoverButtons) return;
   THoverButtons* hb = FHoverButtons.get();
   bool allow = hb->GetRows() == hrAll || (ARow >= GetFixedRows() && Focused());
   THoverButtonsCollection* items = hb->GetButtons();
@@ -277,7 +276,7 @@ void TNeoStringGrid::HideHoverButtons() {
 void TNeoStringGrid::DoHoverButtonClick(TObject* Sender) {
   auto* button = dynamic_cast<TSpeedButton*>(Sender);
   if (!button) RaiseInvalidCast();
-  if (!FHoverButtons || !OnHoverButtonClick) return;
+  if (!OnHoverButtonClick) return;
   THoverButtonsCollection* items = FHoverButtons->GetButtons();
   Integer index = button->GetTag();
   if (index >= 0 && index < items->GetCount()) OnHoverButtonClick(this, FHoverButtonRow, items->GetItems(index));
@@ -797,7 +796,7 @@ void TNeoStringGrid::CMMouseLeave(TMessage& Message) {
     FHoverRowIdx = -1;
     if (old < GetRowCount()) RepaintRow(old);
   }
-  if (FHoverButtons && FHoverButtons->GetEnabled() && FButtonForm->HandleAllocated()) {
+  if (FHoverButtons->GetEnabled() && FButtonForm && FButtonForm->HandleAllocated()) {
     POINT p{};
     GetCursorPos(&p);
     RECT strip{};

@@ -62,12 +62,7 @@ struct TNeoStringGrid::TRelease {
 // ---------------------------------------------------------------------------------------------
 // Sort settings, small relays
 // ---------------------------------------------------------------------------------------------
-TSortSettings* TNeoStringGrid::GetSortSettings() {
-  if (!FSortSettings) FSortSettings = std::make_shared<TSortSettings>(this);
-  return FSortSettings.get();
-}
-
-void TNeoStringGrid::SetSortSettings(TSortSettings* Value) { GetSortSettings()->Assign(Value); }
+void TNeoStringGrid::SetSortSettings(TSortSettings* Value) { FSortSettings->Assign(Value); }
 
 void TNeoStringGrid::SetFilterDropDownRow(Integer Value) {
   if (Value >= GetFixedRows() || Value == FFilterDropDownRow) return;

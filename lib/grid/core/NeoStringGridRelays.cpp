@@ -25,21 +25,19 @@ bool HasNoLookOfItsOwn(const TCellProperties* P) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Queries on state that later folders create
+// Queries on cell and group state
 // ---------------------------------------------------------------------------------------------
 bool TNeoStringGrid::GetReadOnly(Integer ACol, Integer ARow) {
   TCellProperties* p = PropsOrNull(ACol, ARow);
   return p && p->GetReadOnly();
 }
 
-bool TNeoStringGrid::FloatingFooterVisible() { return FFloatingFooter && FFloatingFooter->GetVisible(); }
+bool TNeoStringGrid::FloatingFooterVisible() { return FFloatingFooter->GetVisible(); }
 
-TFooterStyle TNeoStringGrid::FloatingFooterStyle() {
-  return FFloatingFooter ? FFloatingFooter->GetFooterStyle() : fsFixedLastRow;
-}
+TFooterStyle TNeoStringGrid::FloatingFooterStyle() { return FFloatingFooter->GetFooterStyle(); }
 
 bool TNeoStringGrid::BackGroundIsGradient() const {
-  return FBackGround && (FBackGround->GetDisplay() == bdGradientHorz || FBackGround->GetDisplay() == bdGradientVert);
+  return (FBackGround->GetDisplay() == bdGradientHorz || FBackGround->GetDisplay() == bdGradientVert);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -78,7 +76,7 @@ void TNeoStringGrid::DoGetCellColor(Integer ACol, Integer ARow, TGridDrawState A
 
 // Group header rows are underlined and summary rows overlined, beyond the first column.
 void TNeoStringGrid::DoGetCellBorder(Integer ACol, Integer ARow, TPen* APen, TCellBorders& Borders) {
-  if (FGrouping && ACol > 0) {
+  if (ACol > 0) {
     if (FGrouping->GetHeaderUnderline() && IsNode(ARow)) {
       Borders = TCellBorders{cbBottom};
       APen->SetColor(FGrouping->GetHeaderLineColor());

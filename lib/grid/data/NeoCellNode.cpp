@@ -1,6 +1,7 @@
 // TCellNode: the node settings of the grid.
 #include "lib/grid/data/NeoCellNode.h"
 
+#include "lib/grid/core/NeoOptionGroup.h"
 #include "lib/grid/core/NeoStringGrid.h"
 
 TCellNode::TCellNode(TNeoStringGrid* AOwner)
@@ -11,9 +12,9 @@ TCellNode::~TCellNode() = default;
 TPersistent* TCellNode::GetOwner() const { return FGrid; }
 
 template <class T> void TCellNode::SetAndRepaint(T& Field, T Value) {
-  if (Field == Value) return;
-  Field = Value;
-  if (FGrid) FGrid->Invalidate();
+  SetChanged(Field, Value, [this] {
+    if (FGrid) FGrid->Invalidate();
+  });
 }
 
 void TCellNode::SetNodeType(TNodeType Value) { SetAndRepaint(FNodeType, Value); }

@@ -1,6 +1,8 @@
 // The filter drop-down's and the filter edit row's option objects, and the two value lists.
 #include "lib/grid/data/NeoFilterDropDown.h"
 
+#include "lib/grid/core/NeoOptionGroup.h"
+
 // ---------------------------------------------------------------------------------------------
 // TFilterDropDown
 // ---------------------------------------------------------------------------------------------
@@ -71,23 +73,15 @@ void TFilterEdit::Assign(TPersistent* Source) {
   FTypeNames->Assign(s->FTypeNames.get());
 }
 
-void TFilterEdit::SetColor(TColor Value) {
-  if (FColor == Value) return;
-  FColor = Value;
+void TFilterEdit::RepaintOwner() {
   if (FOwner) FOwner->Invalidate();
 }
 
-void TFilterEdit::SetColumns(TFilterDropDownColumns Value) {
-  if (FColumns == Value) return;
-  FColumns = Value;
-  if (FOwner) FOwner->Invalidate();
-}
+void TFilterEdit::SetColor(TColor Value) { SetChanged(FColor, Value, [this] { RepaintOwner(); }); }
 
-void TFilterEdit::SetRow(Integer Value) {
-  if (FRow == Value) return;
-  FRow = Value;
-  if (FOwner) FOwner->Invalidate();
-}
+void TFilterEdit::SetColumns(TFilterDropDownColumns Value) { SetChanged(FColumns, Value, [this] { RepaintOwner(); }); }
+
+void TFilterEdit::SetRow(Integer Value) { SetChanged(FRow, Value, [this] { RepaintOwner(); }); }
 
 void TFilterEdit::SetEnabled(bool Value) {
   if (FEnabled == Value) return;

@@ -96,6 +96,8 @@ public:
   void SetTypeNames(TStrings* Value) { FTypeNames->Assign(Value); }
 
 private:
+  // Schedules a repaint of the owning grid.
+  void RepaintOwner();
   TNeoStringGrid* FOwner;
   bool FCaseSensitive = true;
   TColor FColor = 0xFFFFFF;

@@ -358,11 +358,10 @@ bool StoredFilterText(TNeoStringGrid& Grid, TRowTest& Test, std::size_t Index, I
 // that memory is touched only as rows fail.
 class TFailingRows {
 public:
-  TFailingRows(std::shared_ptr<TFilter> Filter, Integer Rows)
-      : FFilter(std::move(Filter)), FList(FFilter->TakeFailingRows()), FRows(Rows) {
+  TFailingRows(TFilter& Filter, Integer Rows) : FFilter(Filter), FList(FFilter.TakeFailingRows()), FRows(Rows) {
     if (FList->GetCapacity() < Rows) FList->SetCapacity(Rows);
   }
-  ~TFailingRows() { FFilter->KeepFailingRows(std::move(FList)); }
+  ~TFailingRows() { FFilter.KeepFailingRows(std::move(FList)); }
   TFailingRows(const TFailingRows&) = delete;
   TFailingRows& operator=(const TFailingRows&) = delete;
 
@@ -377,7 +376,7 @@ public:
   }
 
 private:
-  std::shared_ptr<TFilter> FFilter;
+  TFilter& FFilter;
   std::unique_ptr<TIntList> FList;
   Integer FRows;
   Integer FCount = 0;
@@ -440,17 +439,12 @@ template <typename TCellText>
 
 }  // namespace
 
-TFilter* TNeoStringGrid::GetFilter() {
-  if (!FFilter) FFilter = std::make_shared<TFilter>(this);
-  return FFilter.get();
-}
-
 void TNeoStringGrid::SetFilter(TFilter* Value) {
-  GetFilter()->Assign(Value);
+  FFilter->Assign(Value);
 }
 
 Integer TNeoStringGrid::FilterTypeOf(Integer ACol) {
-  return FFilter ? FFilter->HasFilterType(ACol) : ftContains;
+  return FFilter->HasFilterType(ACol);
 }
 
 String TNeoStringGrid::FilterCellText(const TFilterData& Item, Integer ARow,
@@ -497,7 +491,7 @@ String TNeoStringGrid::FilterCellText(const TFilterData& Item, Integer ARow,
 bool TNeoStringGrid::MatchFilter(Integer ARow) {
   TRowTest* const pass = TFilterPass::Of(this);
   bool result = true;
-  if (FFilter && FFilter->GetCount() > 0) {
+  if (FFilter->GetCount() > 0) {
     const auto cellText = [this](const TFilterData& Item, Integer Row, TAffixes& Affixes) {
       return FilterCellText(Item, Row, Affixes);
     };
@@ -535,8 +529,7 @@ void TNeoStringGrid::ApplyFilter() {
   FFilterFixedRows = FFixedRowsMin;
   const Integer n = GetRowCount() - FFixedFooters - FFixedRowsMin;
   if (n <= 0) return;
-  GetFilter();   // made when there is none: it keeps the list of failing rows
-  TFailingRows failing(FFilter, n);
+  TFailingRows failing(*FFilter, n);
   SmallInt progress = 0;
   {
     TFilterPass pass(this);

@@ -30,14 +30,6 @@ Integer TextWidthIn(TFont* Font, const String& S) {
 
 }  // namespace
 
-TFilterDropDown* TNeoStringGrid::GetFilterDropDown() {
-  if (!FFilterDropDown) {
-    FFilterDropDown = std::make_shared<TFilterDropDown>();
-    FFilterDropDown->OnChange = [this](TObject*) { Invalidate(); };
-  }
-  return FFilterDropDown.get();
-}
-
 void TNeoStringGrid::SetFilterDropDown(TFilterDropDown* Value) { GetFilterDropDown()->Assign(Value); }
 
 void TNeoStringGrid::SetFilterDropDownAuto(bool Value) {

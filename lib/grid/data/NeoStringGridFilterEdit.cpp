@@ -2,16 +2,11 @@
 // filters.
 #include "lib/grid/data/NeoFilterDropDown.h"
 
-TFilterEdit* TNeoStringGrid::GetFilterEdit() {
-  if (!FFilterEdit) FFilterEdit = std::make_shared<TFilterEdit>(this);
-  return FFilterEdit.get();
-}
-
-void TNeoStringGrid::SetFilterEdit(TFilterEdit* Value) { GetFilterEdit()->Assign(Value); }
+void TNeoStringGrid::SetFilterEdit(TFilterEdit* Value) { FFilterEdit->Assign(Value); }
 
 Integer TNeoStringGrid::FilterEditRow() { return GetFilterEdit()->GetRow(); }
 
-bool TNeoStringGrid::FilterEditEnabled() { return FFilterEdit && FFilterEdit->GetEnabled(); }
+bool TNeoStringGrid::FilterEditEnabled() { return FFilterEdit->GetEnabled(); }
 
 TColor TNeoStringGrid::FilterEditColor() { return GetFilterEdit()->GetColor(); }
 

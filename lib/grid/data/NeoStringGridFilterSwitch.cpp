@@ -43,7 +43,7 @@ bool TNeoStringGrid::RemoveLastFilter() {
     if (FSelHidden) UnHideSelection();
     CalcFooter(-1);
     --FFilterLevel;
-    if (FFilter && FFilter->GetCount() > 0) FFilter->Delete(FFilter->GetCount() - 1);
+    if (FFilter->GetCount() > 0) FFilter->Delete(FFilter->GetCount() - 1);
   }
   FIsNarrowDown = false;
   return FFilterLevel > 1;
@@ -53,6 +53,6 @@ bool TNeoStringGrid::RemoveLastFilter() {
 // no removed condition comes back with the next FilterActive.
 void TNeoStringGrid::RemoveAllFilters() {
   while (FFilterLevel > 0) RemoveLastFilter();
-  if (FFilter) FFilter->Clear();
+  FFilter->Clear();
   FIsNarrowDown = false;
 }

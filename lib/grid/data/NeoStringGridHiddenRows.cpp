@@ -133,7 +133,7 @@ void TNeoStringGrid::HideRowsEx(Integer FromRow, Integer ToRow) {
 bool TNeoStringGrid::ShowHiddenRange(Integer FromRow, Integer ToRow) {
   if (!IsHiddenRow(FromRow)) return false;
   const bool cellControls = FCcuCall;
-  const bool showModified = FShowModified && FShowModified->GetEnabled();
+  const bool showModified = FShowModified->GetEnabled();
   const auto restore = ScopeExit([&] {
     if (showModified) FShowModified->SetEnabled(true);
     FCcuCall = cellControls;

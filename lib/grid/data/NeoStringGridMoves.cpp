@@ -91,7 +91,6 @@ void TNeoStringGrid::KeepGroupHeaderTexts(Integer FromIndex, Integer ToIndex) {
 }
 
 void TNeoStringGrid::MoveFilterColumns(Integer RFrom, Integer RTo) {
-  if (!FFilter) return;
   for (Integer i = 0; i < FFilter->GetCount(); ++i) {
     TFilterData* item = FFilter->GetItems(i);
     item->SetColumn(static_cast<SmallInt>(IndexAfterMove(item->GetColumn(), RFrom, RTo)));

@@ -19,16 +19,11 @@
 // ---------------------------------------------------------------------------------------------
 // Settings and queries
 // ---------------------------------------------------------------------------------------------
-TCellNode* TNeoStringGrid::GetCellNode() {
-  if (!FCellNode) FCellNode = std::make_shared<TCellNode>(this);
-  return FCellNode.get();
-}
+void TNeoStringGrid::SetCellNode(TCellNode* Value) { FCellNode->Assign(Value); }
 
-void TNeoStringGrid::SetCellNode(TCellNode* Value) { GetCellNode()->Assign(Value); }
+Integer TNeoStringGrid::GetNodeColumn() { return FCellNode->GetNodeColumn(); }
 
-Integer TNeoStringGrid::GetNodeColumn() { return FCellNode ? FCellNode->GetNodeColumn() : 0; }
-
-Integer TNeoStringGrid::CellNodeIndent() { return FCellNode ? FCellNode->GetNodeIndent() : 12; }
+Integer TNeoStringGrid::CellNodeIndent() { return FCellNode->GetNodeIndent(); }
 
 TCellGraphic* TNeoStringGrid::NodeGraphic(Integer ARow) {
   if (ARow < 0 || ARow >= GetRowCount() || !HasCellProperties(GetNodeColumn(), ARow)) return nullptr;
@@ -237,7 +232,7 @@ void EraseListed(std::vector<T>& Values, const std::vector<Integer>& Rows) {
 }  // namespace
 
 void TNeoStringGrid::ExpandNode(Integer ARowReal) {
-  if (FCellNode && FCellNode->GetExpandOne()) {
+  if (FCellNode->GetExpandOne()) {
     const Integer count = GetRowCount();
     for (Integer r = GetFixedRows(); r < count; ++r)
       if (IsNode(r) && !GetNodeState(r)) ContractNode(DisplToRealRow(r));

@@ -117,11 +117,9 @@ void THTMLSettings::Assign(TPersistent* Source) {
 // ---------------------------------------------------------------------------------------------
 // The grid's groups and the print fonts
 
-TPrintSettings* TNeoStringGrid::GetPrintSettings() { return MadeOnFirstUse(FPrintSettings, this); }
 
 void TNeoStringGrid::SetPrintSettings(TPrintSettings* Value) { GetPrintSettings()->Assign(Value); }
 
-THTMLSettings* TNeoStringGrid::GetHTMLSettings() { return MadeOnFirstUse(FHTMLSettings); }
 
 void TNeoStringGrid::SetHTMLSettings(THTMLSettings* Value) { GetHTMLSettings()->Assign(Value); }
 

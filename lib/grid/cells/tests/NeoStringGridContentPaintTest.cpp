@@ -505,8 +505,10 @@ TEST_F(NeoStringGridContentPaint, CommentMarkInTheTopRightCorner) {
 }
 
 // Texts that are no numbers, out-of-range and non-finite values, empty ranges, tiny cells and cells
-// narrower than their graphic paint without an exception leaving the paint.
-TEST_F(NeoStringGridContentPaint, HostileValuesPaintQuietly) {
+// narrower than their graphic paint without an exception leaving the paint and without ink outside
+// the cells; a value that is no finite number fills no part of a progress bar, one above the range
+// fills all of it.
+TEST_F(NeoStringGridContentPaint, HostileValuesPaintInsideTheirCells) {
   const Char* values[] = {u"abc", u"", u"1e400", u"-1e400", u"NaN", u"12%", u"99999999999999999999", u"-7"};
   for (Integer size : {1, 6, 40}) {
     SCOPED_TRACE(size);
@@ -533,6 +535,27 @@ TEST_F(NeoStringGridContentPaint, HostileValuesPaintQuietly) {
     }
     EXPECT_NO_THROW(ShowGrid());
     EXPECT_NO_THROW(Repaint());
+    // Right of the last column and below the last row the grid shows its empty fill only.
+    const TRect last = G->CellRect(8, 8);
+    const TRect client = G->GetClientRect();
+    const TRect right{last.right + 1, client.top, client.right, client.bottom};
+    const TRect below{client.left, last.bottom + 1, client.right, client.bottom};
+    const COLORREF empty = Px(client.right - 1, client.bottom - 1);
+    for (const TRect& area : {right, below})
+      EXPECT_EQ(Show(Ink(area)), Show(TRect{area.right, area.bottom, area.left, area.top}))
+          << "ink outside the cells; empty fill " << empty;
+    if (size == 40) {
+      for (Integer r = 1; r < 9; ++r) {
+        SCOPED_TRACE(UTF8Encode(values[r - 1]));
+        const TRect cell = G->CellRect(1, r), ink = InkOf(cell, Red);
+        const String value = values[r - 1];
+        if (value == u"99999999999999999999") {
+          EXPECT_GE(ink.right - ink.left, cell.right - cell.left - 12) << "a full bar: all but its room and border";
+        } else if (value != u"12%") {
+          EXPECT_LE(ink.right, ink.left) << "an empty bar";
+        }
+      }
+    }
     G->SetGridImages(nullptr);
   }
 }

@@ -1,6 +1,6 @@
 // The grid's dimensions and simple properties, hidden columns with the real/display maps, the
 // current and top row, the parked selection, and the relays that ask about cell buttons, hints
-// and expanders. A probe scripts the answers of later folders and records their actions.
+// and expanders. A probe records the calls the grid makes on loading and on resizing.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -13,7 +13,7 @@
 
 namespace {
 
-// Scripts the answers of later folders and records the actions the keyboard asks of them.
+// Records the row, clipboard and search actions the keyboard asks for.
 class TKeyProbe : public TNeoStringGrid {
 public:
   explicit TKeyProbe(TComponent* AOwner) : TNeoStringGrid(AOwner) {}

@@ -19,8 +19,8 @@
 
 namespace {
 
-// Scripts the seams of later folders: the drag-and-drop settings and drags, comments and text
-// measuring.
+// Records the drags the mouse starts and the cells it repaints; answers the drag settings and
+// the text measure the hover tests need.
 class TMoveProbe : public TNeoStringGrid {
 public:
   explicit TMoveProbe(TComponent* AOwner) : TNeoStringGrid(AOwner) {}
@@ -589,11 +589,12 @@ TEST_F(NeoStringGridMouseMove, UnderlineOnHoverRepaintsTheOldAndTheNewCell) {
   G->SetCells(2, 5, u"<a href=\"b\">two</a>");
   MoveTo(2 * ColStep + 6, 3 * RowStep + 11);
   EXPECT_EQ(G->GetHoverCell(), TPoint(2, 3));
-  EXPECT_GE(G->GetHoverLink(), 0);
+  EXPECT_EQ(G->GetHoverLink(), 1) << "the cell's first and only link, counted from 1";
   Pump();
   G->Painted.clear();
   MoveTo(2 * ColStep + 6, 5 * RowStep + 11);
   EXPECT_EQ(G->GetHoverCell(), TPoint(2, 5));
+  EXPECT_EQ(G->GetHoverLink(), 1);
   EXPECT_TRUE(G->WasPainted(2, 3));
   EXPECT_TRUE(G->WasPainted(2, 5));
   // A plain cell forgets the hovered link.

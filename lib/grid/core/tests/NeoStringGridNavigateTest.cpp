@@ -13,7 +13,7 @@
 
 namespace {
 
-// Counts the cell-selection queries and scripts the answers of later folders.
+// Counts the cell-selection queries.
 class TNavProbe : public TNeoStringGrid {
 public:
   explicit TNavProbe(TComponent* AOwner) : TNeoStringGrid(AOwner) {}

@@ -11,7 +11,7 @@
 
 namespace {
 
-// Records the calls into members of later folders and opens the protected life cycle.
+// Records the cell clearing, streaming and timers of the life cycle and opens its protected part.
 class TProbeGrid : public TNeoStringGrid {
 public:
   explicit TProbeGrid(TComponent* AOwner) : TNeoStringGrid(AOwner) {}

@@ -2,6 +2,8 @@
 // the control's border colour lent while it shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -217,27 +219,55 @@ TEST_F(NeoToolTipTest, PaintIntoAContextShowsTheParentInTheCorners) {
   EXPECT_EQ(copy.GetCanvas()->GetPixels(window->GetWidth() / 2, window->GetHeight() / 2 + 5), clRed);
 }
 
-// Sizes of a right-hand balloon for three texts in two fonts, measured once and pinned.
-TEST_F(NeoToolTipTest, SizeTable) {
+// The box GDI+ gives the balloon's text (a space on each side) in the settings' font, measured on
+// the balloon's own canvas.
+NeoGDIP::TGPRectF TipTextBox(TNeoToolTipWindow* AWindow, TNeoToolTip* ASettings, const String& AText) {
+  NeoGDIP::TGPGraphics g(AWindow->GetCanvas()->GetHandle());
+  g.SetSmoothingMode(gdip::SmoothingModeAntiAlias);
+  g.SetTextRenderingHint(NeoGDIP::TextRenderingHintClearTypeGridFit);
+  std::unique_ptr<NeoGDIP::TGPFont> font(g.MakeFont(ASettings->GetFont()));
+  NeoGDIP::TGPStringFormat format(0);
+  NeoGDIP::TGPRectF box{};
+  g.MeasureString(u" " + AText + u" ", -1, font.get(), NeoGDIP::TGPPointF{0, 0}, &format, box);
+  return box;
+}
+
+// A right-hand balloon holds its text with Margin pixels on every side: its body is the text's
+// width plus both margins (never narrower than high), its height the text's height and a fifth
+// plus both margins, and the pointer adds 8 pixels to the width.
+TEST_F(NeoToolTipTest, SizeHoldsTheTextAndTheMargins) {
   struct TRow {
     const Char* Text;
     bool Large;
-    Integer Width, Height;
+    Integer Margin;
+    bool WiderThanTheRowBefore;
   };
-  // "1" is as wide as high before the pointer's 8 pixels are added.
-  const TRow rows[] = {{u"1", false, 24, 16},          {u"Invalid date", false, 65, 16},
-                       {u"A longer validation text", false, 117, 16}, {u"1", true, 31, 23},
-                       {u"Invalid date", true, 108, 23}, {u"A longer validation text", true, 202, 23}};
+  const TRow rows[] = {{u"1", false, 0, false},           {u"Invalid date", false, 0, true},
+                       {u"A longer validation text", false, 0, true}, {u"1", true, 0, false},
+                       {u"Invalid date", true, 0, true},  {u"A longer validation text", true, 0, true},
+                       {u"Invalid date", false, 5, false}, {u"A longer validation text", true, 3, true}};
+  constexpr Integer PointerSize = 8;
+  Integer lastWidth = 0;
   for (const TRow& r : rows) {
     std::unique_ptr<TNeoToolTip> tip(new TNeoToolTip(nullptr));
     if (r.Large) {
       tip->GetFont()->SetName(u"DejaVu Serif");
       tip->GetFont()->SetSize(12);
     }
+    tip->SetMargin(r.Margin);
     TNeoToolTipWindow* window = ShowBalloon(tip.get(), r.Text);
-    SCOPED_TRACE(UTF8Encode(r.Text));
-    EXPECT_EQ(window->GetWidth(), r.Width);
-    EXPECT_EQ(window->GetHeight(), r.Height);
+    SCOPED_TRACE(UTF8Encode(r.Text) + (r.Large ? " large" : " small") + " margin " + std::to_string(r.Margin));
+    const NeoGDIP::TGPRectF box = TipTextBox(window, tip.get(), r.Text);
+    ASSERT_GT(box.Width, 0);
+    ASSERT_GT(box.Height, 0);
+    const Integer bodyWidth = window->GetWidth() - PointerSize, bodyHeight = window->GetHeight();
+    // The text and both margins fit, to the rounding of a pixel.
+    EXPECT_GE(bodyWidth + 0.5, box.Width + 2 * r.Margin);
+    EXPECT_GE(bodyHeight + 0.5, box.Height + 2 * r.Margin);
+    EXPECT_EQ(bodyHeight, static_cast<Integer>(std::nearbyint(box.Height * 1.2 + 2 * r.Margin)));
+    EXPECT_EQ(bodyWidth, std::max(static_cast<Integer>(std::nearbyint(box.Width + 2 * r.Margin)), bodyHeight));
+    if (r.WiderThanTheRowBefore) EXPECT_GT(window->GetWidth(), lastWidth);
+    lastWidth = window->GetWidth();
     delete window;
   }
 }
