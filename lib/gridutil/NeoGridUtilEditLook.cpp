@@ -1,6 +1,5 @@
 #include "lib/gridutil/NeoGridUtilEditLook.h"
 
-#include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
 
 TPoint ControlLabelOrigin(TLabelPosition Position, const TRect& Bounds, Integer LW, Integer LH, Integer TW, Integer M,
@@ -29,25 +28,8 @@ TPoint ControlLabelOrigin(TLabelPosition Position, const TRect& Bounds, Integer 
   return TPoint{l, t};
 }
 
-namespace {
-
-// A solid brush for the scope of the object.
-class TFrameBrush {
-public:
-  explicit TFrameBrush(TColor AColor) : FBrush(CreateSolidBrush(ColorToRGB(AColor))) {}
-  ~TFrameBrush() { DeleteObject(FBrush); }
-  TFrameBrush(const TFrameBrush&) = delete;
-  TFrameBrush& operator=(const TFrameBrush&) = delete;
-  HBRUSH Get() const { return FBrush; }
-
-private:
-  HBRUSH FBrush;
-};
-
-}  // namespace
-
 TRect DrawFlatControlFrame(HDC DC, TRect R, bool FocusBorder, TColor Outer, TColor Inner, Integer ButtonWidth) {
-  const TFrameBrush outer(Outer), inner(Inner);
+  const TSolidBrush outer(Outer), inner(Inner);
   if (FocusBorder) {
     DrawEdge(DC, &R, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
     FrameRect(DC, &R, outer.Get());

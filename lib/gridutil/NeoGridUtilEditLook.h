@@ -2,6 +2,20 @@
 // The look the edit controls of the dropdowns and of the grid's editors share around themselves:
 // where their label sits, and the flat frame that stands in for a 3-D border.
 #include "platform/ui/Graphics.h"
+#include "platform/win/WinGdi.h"
+
+// A solid GDI brush for the scope of the object.
+class TSolidBrush {
+public:
+  explicit TSolidBrush(TColor AColor) : FBrush(CreateSolidBrush(ColorToRGB(AColor))) {}
+  ~TSolidBrush() { DeleteObject(FBrush); }
+  TSolidBrush(const TSolidBrush&) = delete;
+  TSolidBrush& operator=(const TSolidBrush&) = delete;
+  HBRUSH Get() const { return FBrush; }
+
+private:
+  HBRUSH FBrush;
+};
 
 // Where a control's label sits around it (lpRighBottom is the published spelling). A unit whose
 // own positions are a prefix of these in the same order converts its values by their number.
