@@ -87,9 +87,15 @@ TEST(NeoEditorKinds, EveryKindHasItsOrdinalNameTextFlagAndServer) {
 using NeoEditorKindsShown = TGridEditTest;
 
 // Every kind reaches its own control through the grid's editor registry: starting the edit shows
-// the kind's serving class over the cell, ending it puts that control away and leaves edit mode;
-// the kinds without a control of their own show none.
+// the kind's serving class over the cell (the default editor for the text kinds), ending it puts
+// that control away and leaves edit mode; the kinds without a control of their own show none and
+// keep the cell's text.
 TEST_F(NeoEditorKindsShown, EachKindShowsAndPutsAwayTheControlThatServesIt) {
+  auto shownOfClass = [this](const String& Name) -> TControl* {
+    for (Integer i = 0; i < G->GetControlCount(); ++i)
+      if (G->GetControls(i)->ClassName() == Name && G->GetControls(i)->GetVisible()) return G->GetControls(i);
+    return nullptr;
+  };
   for (const TKindRow& row : KindTable) {
     const String server = row.Server;
     if (server == u"TEditLink") continue;   // an application's editor: its own tests
@@ -101,23 +107,23 @@ TEST_F(NeoEditorKindsShown, EachKindShowsAndPutsAwayTheControlThatServesIt) {
       EXPECT_FALSE(G->GetEditMode());
       continue;
     }
-    EXPECT_TRUE(G->GetEditMode());
     EXPECT_EQ(G->GetCurrentEditor(), kind);
-    TWinControl* shown = G->GetEditCtrl();
-    if (row.Text || server.empty()) {
-      EXPECT_EQ(shown, nullptr);
-    } else {
+    TControl* shown = nullptr;
+    if (row.Text) {
+      EXPECT_TRUE(DefaultEditorVisible());
+    } else if (!server.empty()) {
+      shown = shownOfClass(server);
       ASSERT_NE(shown, nullptr);
-      EXPECT_EQ(shown->ClassName(), server);
-      EXPECT_TRUE(shown->GetVisible());
     }
     G->HideInplaceEdit();
     Pump();
     EXPECT_FALSE(G->GetEditMode());
-    EXPECT_EQ(G->GetEditCtrl(), nullptr);
-    if (shown) EXPECT_FALSE(shown->GetVisible());
-    // The kinds that show nothing of their own write nothing back.
-    if (row.Text || server.empty()) EXPECT_EQ(G->GetCells(2, 3), u"b3");
+    EXPECT_FALSE(DefaultEditorVisible());
+    if (shown) {
+      EXPECT_FALSE(shown->GetVisible());
+    } else {
+      EXPECT_EQ(G->GetCells(2, 3), u"b3");
+    }
     G->SetCells(2, 3, u"b3");
   }
 }
