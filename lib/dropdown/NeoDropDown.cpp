@@ -540,32 +540,10 @@ void TNeoCustomDropDown::UpdateLabel() {
     DrawTextW(canvas->GetHandle(), caption.c_str(), static_cast<int>(caption.size()), &r, DT_CALCRECT | DT_HIDEPREFIX);
     w = r.right - r.left;
   }
-  const Integer l = GetLeft(), t = GetTop(), wd = GetWidth(), h = GetHeight();
-  const Integer lh = FLabel->GetHeight(), lw = FLabel->GetWidth(), m = FLabelMargin;
-  const Integer centre = lh < h ? t + (h - lh) / 2 : t - (lh - h) / 2;
-  const Integer centredLeft = wd > lw ? l + (wd - lw) / 2 : l - (lw - wd) / 2;
-  const Integer above = t - lh - m, below = t + h + m, bottomAligned = t + h - lh;
-  struct TPlace { Integer Top, Left; };
-  TPlace p{t, l};
-  switch (FLabelPosition) {
-    case lpLeftTop: p = {t, l - w - m}; break;
-    case lpLeftCenter: p = {centre, l - w - m}; break;
-    case lpLeftBottom: p = {bottomAligned, l - w - m}; break;
-    case lpTopLeft: p = {above, l}; break;
-    case lpBottomLeft: p = {below, l}; break;
-    case lpLeftTopLeft: p = {t, l - m}; break;
-    case lpLeftCenterLeft: p = {centre, l - m}; break;
-    case lpLeftBottomLeft: p = {bottomAligned, l - m}; break;
-    case lpTopCenter: p = {above, centredLeft}; break;
-    case lpBottomCenter: p = {below, centredLeft}; break;
-    case lpRightTop: p = {t, l + wd + m}; break;
-    case lpRightCenter: p = {centre, l + wd + m}; break;
-    case lpRighBottom: p = {bottomAligned, l + wd + m}; break;
-    case lpTopRight: p = {above, l + wd - lw}; break;
-    case lpBottomRight: p = {below, l + wd - lw}; break;
-  }
-  FLabel->SetTop(p.Top);
-  FLabel->SetLeft(p.Left);
+  const TPoint p = ControlLabelOrigin(FLabelPosition, GetBoundsRect(), FLabel->GetWidth(), FLabel->GetHeight(), w,
+                                     FLabelMargin, 0);
+  FLabel->SetTop(p.y);
+  FLabel->SetLeft(p.x);
   FLabel->SetVisible(GetVisible());
 }
 

@@ -14,6 +14,7 @@
 #include "lib/dropdown/NeoButtonAppearance.h"
 #include "lib/dropdown/NeoDropDownEditButton.h"
 #include "lib/dropdown/NeoPopupAppearance.h"
+#include "lib/gridutil/NeoGridUtilEditLook.h"
 #include "platform/ui/BevelKind.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/StdCtrls.h"
@@ -28,10 +29,6 @@ enum TDropDownEditType {
 };
 enum TDropPosition { dpAuto, dpDown, dpUp };
 enum TSelectionColorStyle { scCustom, scOffice2007, scWindowsVista, scWindows7 };
-enum TLabelPosition {
-  lpLeftTop, lpLeftCenter, lpLeftBottom, lpTopLeft, lpBottomLeft, lpLeftTopLeft, lpLeftCenterLeft, lpLeftBottomLeft,
-  lpTopCenter, lpBottomCenter, lpRightTop, lpRightCenter, lpRighBottom, lpTopRight, lpBottomRight
-};
 
 using TDropDown = std::function<void(TObject* Sender, bool& acceptdrop)>;
 using TDropUp = std::function<void(TObject* Sender, bool Cancelled)>;

@@ -38,8 +38,8 @@ void TDropDownItems::Update(TCollectionItem*) {
 // The dropdown
 
 TNeoMultiColumnDropDown::TNeoMultiColumnDropDown(TComponent* AOwner)
-    : TNeoCustomDropDown(AOwner), FItems(std::make_unique<TDropDownItems>(this)),
-      FColumns(std::make_unique<TDropDownColumns>(this)), FHeaderFont(std::make_unique<TFont>()) {
+    : TPopupGridDropDown(AOwner), FItems(std::make_unique<TDropDownItems>(this)),
+      FColumns(std::make_unique<TDropDownColumns>(this)) {
   SetDropDownColor(static_cast<TColor>(0xFFFFFF));
   SetDropDownHeight(200);
   SetAutoSelect(true);
@@ -82,15 +82,10 @@ void TNeoMultiColumnDropDown::Assign(TPersistent* Source) {
   FCaseSensitive = s->FCaseSensitive;
   FDropDownAutoWidth = s->FDropDownAutoWidth;
   FDropDownRowHeight = s->FDropDownRowHeight;
-  FLineColor = s->FLineColor;
-  FFixedLineColor = s->FFixedLineColor;
+  AssignHeaderLook(*s);
   FColumnSizing = s->FColumnSizing;
   FColumnSizeWithDropDown = s->FColumnSizeWithDropDown;
   FColumns->Assign(s->FColumns.get());
-  FHeaderColor = s->FHeaderColor;
-  FHeaderColorTo = s->FHeaderColorTo;
-  FHeaderHeight = s->FHeaderHeight;
-  FHeaderFont->Assign(s->FHeaderFont.get());
   FLookupColumn = s->FLookupColumn;
   FSelectionTextColor = s->FSelectionTextColor;
   FItems->Assign(s->FItems.get());
@@ -249,39 +244,7 @@ void TNeoMultiColumnDropDown::ConstrainDropDownHeight(Integer& AHeight) {
   AHeight = WholeRowsPopupHeight(this, AHeight, FHeaderHeight, FDropDownRowHeight, 2);
 }
 
-// The popup's width shared out over the columns in proportion to their widths.
-void TNeoMultiColumnDropDown::FitColumnWidths() {
-  if (!FColumnSizeWithDropDown || !FNeoColGrid || !GetDropDownForm()) return;
-  FNeoColGrid->SetScrollBars(ssVertical);
-  const Integer count = FColumns->GetCount();
-  if (count == 0) return;
-  Integer available = GetDropDownForm()->GetWidth();
-  if (FNeoColGrid->GetVisibleRowCount() < FNeoColGrid->GetRowCount() - FNeoColGrid->GetFixedRows())
-    available -= GetSystemMetrics(SM_CXVSCROLL);
-  std::vector<Integer> widths;
-  for (Integer i = 0; i < count; ++i) widths.push_back(FColumns->GetItems(i)->GetWidth());
-  const std::vector<Integer> fitted = ProportionalColumnWidths(widths, available);
-  for (Integer i = 0; i < std::min(count, FNeoColGrid->GetColCount()); ++i)
-    FNeoColGrid->SetColWidths(i, fitted[static_cast<std::size_t>(i)]);
-}
-
-// While the popup opens it is resized several times before it has its width; fitting the columns
-// to those passing widths would lose the widths the automatic popup width is computed from, so the
-// opening fits them once, at its end.
-void TNeoMultiColumnDropDown::DropDownFormResize() {
-  inherited::DropDownFormResize();
-  if (!FShowing) FitColumnWidths();
-}
-
-void TNeoMultiColumnDropDown::DoDropDownWheelDown() {
-  inherited::DoDropDownWheelDown();
-  SelectNext();
-}
-
-void TNeoMultiColumnDropDown::DoDropDownWheelUp() {
-  inherited::DoDropDownWheelUp();
-  SelectPrevious();
-}
+void TNeoMultiColumnDropDown::FitColumnWidths() { FitColumnsToPopup(FNeoColGrid, FColumns.get()); }
 
 void TNeoMultiColumnDropDown::DoHideDropDown(bool Cancel) {
   TDropDownForm* form = GetDropDownForm();

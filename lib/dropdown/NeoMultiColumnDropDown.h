@@ -18,6 +18,7 @@
 #include "lib/dropdown/NeoDropDown.h"
 #include "lib/dropdown/NeoDropDownColumn.h"
 #include "lib/dropdown/NeoDropDownLookup.h"
+#include "lib/dropdown/NeoPopupGrid.h"
 #include "platform/ui/Grids.h"
 
 class TNeoMultiColumnDropDown;
@@ -73,7 +74,7 @@ protected:
 
 // The popup's grid: a copy of the dropdown's columns, the items as rows under one header row,
 // painted by the dropdown's colours and events.
-class TNeoColGrid : public TStringGrid {
+class TNeoColGrid : public TPopupGrid<TStringGrid> {
   ZELK_CLASS(TNeoColGrid, TStringGrid)
 public:
   explicit TNeoColGrid(TComponent* AOwner);
@@ -93,18 +94,6 @@ public:
 
   TDropDownColumns* GetColumns() const { return FColumns.get(); }
   void SetColumns(TDropDownColumns* Value) { FColumns->Assign(Value); }
-  TColor GetLineColor() const { return FLineColor; }
-  void SetLineColor(TColor Value) { FLineColor = Value; }
-  TColor GetFixedLineColor() const { return FFixedLineColor; }
-  void SetFixedLineColor(TColor Value) { FFixedLineColor = Value; }
-  TColor GetHeaderColor() const { return FHeaderColor; }
-  void SetHeaderColor(TColor Value) { FHeaderColor = Value; }
-  TColor GetHeaderColorTo() const { return FHeaderColorTo; }
-  void SetHeaderColorTo(TColor Value) { FHeaderColorTo = Value; }
-  Integer GetHeaderHeight() const { return FHeaderHeight; }
-  void SetHeaderHeight(Integer Value) { FHeaderHeight = Value; }
-  TFont* GetHeaderFont() const { return FHeaderFont.get(); }
-  void SetHeaderFont(TFont* Value) { FHeaderFont->Assign(Value); }
   // The width of the grid's own lines (the class library's lines stay 0 wide).
   Integer GetGridLineWidth() const { return FGridLineWidth; }
   void SetGridLineWidth(Integer Value);
@@ -112,11 +101,6 @@ public:
   void SetImages(TCustomImageList* Value) { FImages = Value; }
   bool GetHoverSelect() const { return FHoverSelect; }
   void SetHoverSelect(bool Value) { FHoverSelect = Value; }
-  // Set by a key or a mouse press in the grid, cleared around a wheel turn: whether the current
-  // row was chosen by the user.
-  bool GetConfirmSelection() const { return FConfirmSelection; }
-  void SetConfirmSelection(bool Value) { FConfirmSelection = Value; }
-  bool GetMouseWheelSelection() const { return FMouseWheelSelection; }
 
   TGetCellTextEvent OnGetCellText;
   TDrawCellEvent OnDrawCell;
@@ -132,8 +116,6 @@ protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
-  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
 
 private:
   bool OnPopupForm() const;
@@ -142,23 +124,15 @@ private:
 
   TNeoMultiColumnDropDown* FNeoDropDown = nullptr;
   std::unique_ptr<TDropDownColumns> FColumns;
-  TColor FHeaderColor = static_cast<TColor>(0xFFFFFF);
-  TColor FHeaderColorTo = static_cast<TColor>(0x808080);
-  TColor FLineColor = static_cast<TColor>(0x808080);
   TCustomImageList* FImages = nullptr;
-  Integer FHeaderHeight = 25;
-  std::unique_ptr<TFont> FHeaderFont;
-  TColor FFixedLineColor = 0;
   Integer FGridLineWidth = 1;
   Integer FOldRow = 0;
-  bool FMouseWheelSelection = false;
-  bool FConfirmSelection = false;
   bool FHoverSelect = false;
 };
 
 }  // namespace NeoMultiColumnDropDown
 
-class TNeoMultiColumnDropDown : public TNeoCustomDropDown {
+class TNeoMultiColumnDropDown : public TPopupGridDropDown {
   ZELK_CLASS(TNeoMultiColumnDropDown, TNeoCustomDropDown)
 public:
   using TDropDownColumns = NeoMultiColumnDropDown::TDropDownColumns;
@@ -186,24 +160,10 @@ public:
   void SetDropDownAutoWidth(bool Value) { FDropDownAutoWidth = Value; }
   Integer GetDropDownRowHeight() const { return FDropDownRowHeight; }
   void SetDropDownRowHeight(Integer Value) { FDropDownRowHeight = Value; }
-  TColor GetLineColor() const { return FLineColor; }
-  void SetLineColor(TColor Value) { FLineColor = Value; }
-  TColor GetFixedLineColor() const { return FFixedLineColor; }
-  void SetFixedLineColor(TColor Value) { FFixedLineColor = Value; }
   bool GetColumnSizing() const { return FColumnSizing; }
   void SetColumnSizing(bool Value) { FColumnSizing = Value; }
-  bool GetColumnSizeWithDropDown() const { return FColumnSizeWithDropDown; }
-  void SetColumnSizeWithDropDown(bool Value) { FColumnSizeWithDropDown = Value; }
   TDropDownColumns* GetColumns() const { return FColumns.get(); }
   void SetColumns(TDropDownColumns* Value) { FColumns->Assign(Value); }
-  TColor GetHeaderColor() const { return FHeaderColor; }
-  void SetHeaderColor(TColor Value) { FHeaderColor = Value; }
-  TColor GetHeaderColorTo() const { return FHeaderColorTo; }
-  void SetHeaderColorTo(TColor Value) { FHeaderColorTo = Value; }
-  Integer GetHeaderHeight() const { return FHeaderHeight; }
-  void SetHeaderHeight(Integer Value) { FHeaderHeight = Value; }
-  TFont* GetHeaderFont() const { return FHeaderFont.get(); }
-  void SetHeaderFont(TFont* Value) { FHeaderFont->Assign(Value); }
   bool GetHoverSelect() const { return FHoverSelect; }
   void SetHoverSelect(bool Value) { FHoverSelect = Value; }
   Integer GetLookupColumn() const { return FLookupColumn; }
@@ -222,14 +182,13 @@ public:
   TStringList* GetLookupList() const { return FLookup.GetList(); }
 
   // The keyboard selectors of the closed edit; each needs an item and fires OnSelect.
-  void SelectNext();
-  void SelectPrevious();
+  void SelectNext() override;
+  void SelectPrevious() override;
   void SelectNextPage();
   void SelectPreviousPage();
   void SelectFirst();
   void SelectLast();
-  // Fits the grid's columns to the popup's width in proportion to their widths.
-  void FitColumnWidths();
+  void FitColumnWidths() override;
 
   void Assign(TPersistent* Source) override;
   void SetComponentStyle(TNeoStyle AStyle) override;
@@ -258,9 +217,6 @@ protected:
   void ControlKeyDown(Word& Key, TShiftState Shift) override;
   void ControlKeyUp(Word& Key, TShiftState Shift) override;
   void ControlKeyPress(Char& Key) override;
-  void DropDownFormResize() override;
-  void DoDropDownWheelDown() override;
-  void DoDropDownWheelUp() override;
   void SetSelectionColorStyle(TSelectionColorStyle Value) override;
   void Loaded() override;
 
@@ -282,19 +238,12 @@ private:
   // KeyUp's completion of the text typed into the edit.
   void CompleteTypedText(Word Key);
 
-  bool FShowing = false;
   bool FColumnSizing = false;
   Integer FLookupColumn = 0;
-  TColor FHeaderColorTo = static_cast<TColor>(0x808080);
-  TColor FHeaderColor = static_cast<TColor>(0xFFFFFF);
-  TColor FLineColor = static_cast<TColor>(0xC0C0C0);
   std::unique_ptr<TDropDownItems> FItems;
   std::unique_ptr<TDropDownColumns> FColumns;
   Integer FItemIndex = -1;
-  Integer FHeaderHeight = 25;
-  std::unique_ptr<TFont> FHeaderFont;
   TNeoColGrid* FNeoColGrid = nullptr;
-  TColor FFixedLineColor = 0;
   bool workmode = true;
   String FLookupStr;
   String FOldValue;
@@ -306,7 +255,6 @@ private:
   Integer FItemSel = 0;
   Integer FOldItemIndex = -1;
   bool FDropDownAutoWidth = true;
-  bool FColumnSizeWithDropDown = true;
   TColor FSelectionTextColor = 0;
   Integer FDropDownRowHeight = 22;
   String FLookupEntry;

@@ -11,7 +11,7 @@
 namespace NeoMultiColumnDropDown {
 
 TNeoColGrid::TNeoColGrid(TComponent* AOwner)
-    : TStringGrid(AOwner), FColumns(std::make_unique<TDropDownColumns>(this)), FHeaderFont(std::make_unique<TFont>()) {
+    : TPopupGrid(AOwner), FColumns(std::make_unique<TDropDownColumns>(this)) {
   SetFixedRows(1);
   SetFixedCols(0);
   FHeaderHeight = 25;
@@ -56,12 +56,7 @@ void TNeoColGrid::LoadFromDropDown() {
     SetRowCount(items + 1);
   }
   for (Integer i = 0; i < FColumns->GetCount(); ++i) SetColWidths(i, FColumns->GetItems(i)->GetWidth());
-  FLineColor = d->GetLineColor();
-  FFixedLineColor = d->GetFixedLineColor();
-  FHeaderColor = d->GetHeaderColor();
-  FHeaderColorTo = d->GetHeaderColorTo();
-  FHeaderHeight = d->GetHeaderHeight();
-  FHeaderFont->Assign(d->GetHeaderFont());
+  AssignHeaderLook(*d);
   FImages = d->GetImages();
   TGridOptions options = GetOptions();
   if (d->GetColumnSizing()) options.Include(goColSizing);
@@ -281,22 +276,6 @@ void TNeoColGrid::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   if (col < GetFixedCols() || row < GetFixedRows() || col >= GetColCount() || row >= GetRowCount()) return;
   if (col != GetCol()) SetCol(col);
   if (row != GetRow()) SetRow(row);
-}
-
-bool TNeoColGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
-  FMouseWheelSelection = true;
-  FConfirmSelection = false;
-  const bool result = inherited::DoMouseWheelDown(Shift, MousePos);
-  FMouseWheelSelection = false;
-  return result;
-}
-
-bool TNeoColGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
-  FMouseWheelSelection = true;
-  FConfirmSelection = false;
-  const bool result = inherited::DoMouseWheelUp(Shift, MousePos);
-  FMouseWheelSelection = false;
-  return result;
 }
 
 void TNeoColGrid::Dispatch(TMessage& Message) {

@@ -3208,7 +3208,8 @@ protected:
   bool CanEditShow() override;
   // The default inplace editor, TNeoInplaceEdit (editing/NeoInplaceEdit.cpp).
   TInplaceEdit* CreateEditor() override;
-  // Shows the typed editor of EditControl over the cell (ACol a display column).
+  // Shows the typed editor of EditControl over the cell (ACol a display column), by the kind's
+  // steps in the editor registry.
   virtual void ShowSpecialEditor(Integer ACol, Integer ARow);
   // What the frame of ShowSpecialEditor hands each kind's row: the cell rectangle (its left edge
   // one in for right-to-left), the real column and row, the editor's width and height (one less
@@ -3223,6 +3224,16 @@ protected:
     TColor FontColor = clWindowText;
     TAlignment HAlign = taLeftJustify;
   };
+  // The editor registry (editing/NeoGridEditorRegistry.cpp): for each kind, the step that loads
+  // and shows its editor over the frame's cell and the step that writes its value back (ACol a
+  // real column) and puts it away; nullptr where the kind has none.
+  struct TSpecialEditorSteps {
+    TEditorType Kind;
+    void (TNeoStringGrid::*Show)(const TSpecialEditorFrame& Frame);
+    void (TNeoStringGrid::*Hide)(Integer ACol, Integer ARow);
+  };
+  // The steps of Kind; none for a value outside the enumeration.
+  static const TSpecialEditorSteps& SpecialEditorSteps(TEditorType Kind);
   // The cell's edit text as the typed editors load it: the edit-text query of the frame's cell
   // read with GetEditTextAlign set.
   String SpecialEditText(const TSpecialEditorFrame& Frame);
@@ -3241,7 +3252,7 @@ protected:
   void ShowButtonEditor(const TSpecialEditorFrame& Frame);
   void HideSpinEditor(Integer ACol, Integer ARow);
   void HideCheckEditor(Integer ACol, Integer ARow);
-  void HideButtonEditor();
+  void HideButtonEditor(Integer ACol, Integer ARow);
   // The rows of the ten drop-down kinds and the write-back of each
   // (editing/NeoGridDropDownEditors.cpp; ACol a real column).
   void ShowDropDownEditor(const TSpecialEditorFrame& Frame);
@@ -3289,6 +3300,8 @@ protected:
   // A typed editor hidden and disabled.
   void PutAwaySpecialEditor(TWinControl* AEditor);
   void HideRichEditor(Integer ACol, Integer ARow);
+  // edPassword ends as edNormal, the default editor's password character removed.
+  void HidePasswordEditor(Integer ACol, Integer ARow);
   // The grid is being destroyed (its own flag or its component state).
   bool BeingDestroyed() const { return FGridDestroying || GetComponentState().Contains(csDestroying); }
   // The editor in Field, made on first use: owned by the grid, hidden, its parent the grid; Setup

@@ -19,8 +19,7 @@ TCustomNeoGridDropDown::TCustomNeoGridDropDown(TComponent* AOwner)
     : TCustomNeoGridDropDown(AOwner, [](TCustomNeoGridDropDown* Owner) { return new TNeoColGrid(Owner); }) {}
 
 TCustomNeoGridDropDown::TCustomNeoGridDropDown(TComponent* AOwner, TGridFactory MakeGrid)
-    : TNeoCustomDropDown(AOwner), FMakeGrid(std::move(MakeGrid)), FColumns(std::make_unique<TDropDownColumns>(this)),
-      FHeaderFont(std::make_unique<TFont>()) {
+    : TPopupGridDropDown(AOwner), FMakeGrid(std::move(MakeGrid)), FColumns(std::make_unique<TDropDownColumns>(this)) {
   FItems.reset(CreateItems(this));
   SetDropDownColor(static_cast<TColor>(0xFFFFFF));
   SetDropDownHeight(200);

@@ -24,6 +24,7 @@
 #include "lib/dropdown/NeoDropDown.h"
 #include "lib/dropdown/NeoDropDownColumn.h"
 #include "lib/dropdown/NeoDropDownLookup.h"
+#include "lib/dropdown/NeoPopupGrid.h"
 #include "lib/grid/core/NeoStringGrid.h"
 
 class TCustomNeoGridDropDown;
@@ -80,7 +81,7 @@ protected:
 
 // The popup's grid: the whole grid, filled from the dropdown. Its header and line colours, header
 // font and cell events are kept for the application; the grid paints as every grid does.
-class TNeoColGrid : public TNeoStringGrid {
+class TNeoColGrid : public TPopupGrid<TNeoStringGrid> {
   ZELK_CLASS(TNeoColGrid, TNeoStringGrid)
 public:
   explicit TNeoColGrid(TComponent* AOwner);
@@ -103,30 +104,11 @@ public:
 
   TDropDownColumns* GetColumns() const { return FColumns.get(); }
   void SetColumns(TDropDownColumns* Value) { FColumns->Assign(Value); }
-  TColor GetLineColor() const { return FLineColor; }
-  void SetLineColor(TColor Value) { FLineColor = Value; }
-  TColor GetFixedLineColor() const { return FFixedLineColor; }
-  void SetFixedLineColor(TColor Value) { FFixedLineColor = Value; }
-  TColor GetHeaderColor() const { return FHeaderColor; }
-  void SetHeaderColor(TColor Value) { FHeaderColor = Value; }
-  TColor GetHeaderColorTo() const { return FHeaderColorTo; }
-  void SetHeaderColorTo(TColor Value) { FHeaderColorTo = Value; }
-  Integer GetHeaderHeight() const { return FHeaderHeight; }
-  void SetHeaderHeight(Integer Value) { FHeaderHeight = Value; }
-  TFont* GetHeaderFont() const { return FHeaderFont.get(); }
-  void SetHeaderFont(TFont* Value) { FHeaderFont->Assign(Value); }
   Integer GetOwnGridLineWidth() const { return FGridLineWidth; }
   // Stores the width, sets the grid's own line width to 0 and repaints.
   void SetOwnGridLineWidth(Integer Value);
   TCustomImageList* GetImages() const { return FImages; }
   void SetImages(TCustomImageList* Value) { FImages = Value; }
-  // Set by a key or a mouse press in the grid, cleared around a wheel turn: whether the current
-  // row was chosen by the user.
-  bool GetConfirmSelection() const { return FConfirmSelection; }
-  void SetConfirmSelection(bool Value) { FConfirmSelection = Value; }
-  bool GetMouseWheelSelection() const { return FMouseWheelSelection; }
-  // The current row was last reached by a wheel turn (no key or press since).
-  bool GetWheelRow() const { return FWheelRow; }
 
   TGetCellTextEvent OnGetCellText;
   TDrawCellEvent OnDrawCell;
@@ -144,33 +126,20 @@ protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
-  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
 
 private:
   bool OnPopupForm() const;
-  // Runs a wheel turn with FMouseWheelSelection set and the row no longer confirmed.
-  template <class F> auto AsWheelTurn(F Turn);
 
   TCustomNeoGridDropDown* FNeoDropDown = nullptr;
   std::unique_ptr<TDropDownColumns> FColumns;
-  TColor FHeaderColor = static_cast<TColor>(0xFFFFFF);
-  TColor FHeaderColorTo = static_cast<TColor>(0x808080);
-  TColor FLineColor = static_cast<TColor>(0x808080);
   TCustomImageList* FImages = nullptr;
-  Integer FHeaderHeight = 25;
-  std::unique_ptr<TFont> FHeaderFont;
-  TColor FFixedLineColor = 0;
   Integer FGridLineWidth = 1;
   Integer FOldRow = 0;
-  bool FMouseWheelSelection = false;
-  bool FConfirmSelection = false;
-  bool FWheelRow = false;
 };
 
 }  // namespace NeoCustomGridDropDown
 
-class TCustomNeoGridDropDown : public TNeoCustomDropDown {
+class TCustomNeoGridDropDown : public TPopupGridDropDown {
   ZELK_CLASS(TCustomNeoGridDropDown, TNeoCustomDropDown)
 public:
   using TDropDownColumns = NeoCustomGridDropDown::TDropDownColumns;
@@ -211,10 +180,6 @@ public:
   void SetDropDownAutoWidth(bool Value) { FDropDownAutoWidth = Value; }
   Integer GetDropDownRowHeight() const { return FDropDownRowHeight; }
   void SetDropDownRowHeight(Integer Value) { FDropDownRowHeight = Value; }
-  TColor GetLineColor() const { return FLineColor; }
-  void SetLineColor(TColor Value) { FLineColor = Value; }
-  TColor GetFixedLineColor() const { return FFixedLineColor; }
-  void SetFixedLineColor(TColor Value) { FFixedLineColor = Value; }
   TBands* GetBands() const { return FBands.get(); }
   void SetBands(TBands* Value);
   bool GetColumnSizing() const { return FColumnSizing; }
@@ -225,8 +190,6 @@ public:
   void SetRowSizing(bool Value) { FRowSizing = Value; }
   bool GetRowMoving() const { return FRowMoving; }
   void SetRowMoving(bool Value) { FRowMoving = Value; }
-  bool GetColumnSizeWithDropDown() const { return FColumnSizeWithDropDown; }
-  void SetColumnSizeWithDropDown(bool Value) { FColumnSizeWithDropDown = Value; }
   TDropDownColumns* GetColumns() const { return FColumns.get(); }
   void SetColumns(TDropDownColumns* Value) { FColumns->Assign(Value); }
   bool GetGridEditable() const { return FGridEditable; }
@@ -234,14 +197,6 @@ public:
   TCustomImageList* GetGridImages() const { return FGridImages; }
   // Stores the list and hands it to the popup grid.
   void SetGridImages(TCustomImageList* Value);
-  TColor GetHeaderColor() const { return FHeaderColor; }
-  void SetHeaderColor(TColor Value) { FHeaderColor = Value; }
-  TColor GetHeaderColorTo() const { return FHeaderColorTo; }
-  void SetHeaderColorTo(TColor Value) { FHeaderColorTo = Value; }
-  Integer GetHeaderHeight() const { return FHeaderHeight; }
-  void SetHeaderHeight(Integer Value) { FHeaderHeight = Value; }
-  TFont* GetHeaderFont() const { return FHeaderFont.get(); }
-  void SetHeaderFont(TFont* Value) { FHeaderFont->Assign(Value); }
   bool GetHoverRow() const { return FHoverRow; }
   void SetHoverRow(bool Value) { FHoverRow = Value; }
   TColor GetHoverRowColor() const { return FHoverRowColor; }
@@ -293,14 +248,14 @@ public:
   // The keyboard selectors of the closed edit: each needs an item (a data row without UseItems)
   // and moves the popup grid's row, in the order the popup shows the rows, and the item index
   // with it (through the row's item), without OnSelect.
-  void SelectNext();
-  void SelectPrevious();
+  void SelectNext() override;
+  void SelectPrevious() override;
   void SelectNextPage();
   void SelectPreviousPage();
   void SelectFirst();
   void SelectLast();
   // Fits the grid's described columns to the popup's width in proportion to their widths.
-  void FitColumnWidths();
+  void FitColumnWidths() override;
 
   void SetComponentStyle(TNeoStyle AStyle) override;
   void Dispatch(TMessage& Message) override;
@@ -448,9 +403,6 @@ protected:
   void ControlKeyDown(Word& Key, TShiftState Shift) override;
   void ControlKeyUp(Word& Key, TShiftState Shift) override;
   void ControlKeyPress(Char& Key) override;
-  void DropDownFormResize() override;
-  void DoDropDownWheelDown() override;
-  void DoDropDownWheelUp() override;
   void SetSelectionColorStyle(TSelectionColorStyle Value) override;
   void DoEnter() override;
   void Loaded() override;
@@ -509,8 +461,6 @@ private:
   void SelectBeyond(Integer Typed);
 
   TGridFactory FMakeGrid;
-  // Set while the inherited show sizes and places the popup.
-  bool FShowing = false;
   bool FBalloonInit = false;
   bool FCaseSensitive = false;
   bool FColumnSizing = false;
@@ -518,17 +468,11 @@ private:
   Integer FLookupColumn = 0;
   Integer FLookupIndex = -1;
   TLookupMethod FLookupMethod = NeoCustomGridDropDown::lmLookup;
-  TColor FHeaderColorTo = static_cast<TColor>(0x808080);
-  TColor FHeaderColor = static_cast<TColor>(0xFFFFFF);
-  TColor FLineColor = static_cast<TColor>(0xC0C0C0);
   bool FUseItems = true;
   std::unique_ptr<TDropDownItems> FItems;
   std::unique_ptr<TDropDownColumns> FColumns;
   Integer FItemIndex = -1;
-  Integer FHeaderHeight = 25;
-  std::unique_ptr<TFont> FHeaderFont;
   TNeoColGrid* FNeoColGrid = nullptr;
-  TColor FFixedLineColor = 0;
   Integer FSelRow = 0;
   bool workmode = true;
   String FLookupStr;
@@ -551,7 +495,6 @@ private:
   std::unique_ptr<TMouseActions> FMouseActions;
   Integer FOldItemIndex = -1;
   bool FDropDownAutoWidth = true;
-  bool FColumnSizeWithDropDown = true;
   TColor FSelectionTextColor = 0;
   Integer FDropDownRowHeight = 22;
   Integer FTempItemIndex = -1;

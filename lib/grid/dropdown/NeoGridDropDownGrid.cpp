@@ -11,7 +11,7 @@
 namespace NeoCustomGridDropDown {
 
 TNeoColGrid::TNeoColGrid(TComponent* AOwner)
-    : TNeoStringGrid(AOwner), FColumns(std::make_unique<TDropDownColumns>(this)), FHeaderFont(std::make_unique<TFont>()) {
+    : TPopupGrid(AOwner), FColumns(std::make_unique<TDropDownColumns>(this)) {
   SetFixedRowAlways(true);
   SetFixedRows(1);
   SetFixedCols(0);
@@ -51,12 +51,7 @@ void TNeoColGrid::LoadFromDropDown() {
   if (GetColCount() < columns) SetColCount(columns);
   if (d->GetUseItems()) SetRowCount(d->GetItems()->GetCount() + 1);
   for (Integer i = 0; i < std::min(columns, GetColCount()); ++i) SetColWidths(i, FColumns->GetItems(i)->GetWidth());
-  FLineColor = d->GetLineColor();
-  FFixedLineColor = d->GetFixedLineColor();
-  FHeaderColor = d->GetHeaderColor();
-  FHeaderColorTo = d->GetHeaderColorTo();
-  FHeaderHeight = d->GetHeaderHeight();
-  FHeaderFont->Assign(d->GetHeaderFont());
+  AssignHeaderLook(*d);
   SetHoverRow(d->GetHoverRow());
   SetHoverRowColor(d->GetHoverRowColor());
   SetHoverRowColorTo(d->GetHoverRowColorTo());
@@ -226,28 +221,6 @@ void TNeoColGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Int
   if (row < GetFixedRows() || row >= GetRowCount() || col < 0 || CellHasCheckBox(col, row)) return;
   if (col == 0 && IsNode(row)) return;
   DoSelect();
-}
-
-template <class F> auto TNeoColGrid::AsWheelTurn(F Turn) {
-  FConfirmSelection = false;
-  FMouseWheelSelection = true;
-  struct TReset {
-    TNeoColGrid* Grid;
-    Integer Row;
-    ~TReset() {
-      Grid->FMouseWheelSelection = false;
-      if (Grid->GetRow() != Row) Grid->FWheelRow = true;
-    }
-  } reset{this, GetRow()};
-  return Turn();
-}
-
-bool TNeoColGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
-  return AsWheelTurn([&] { return inherited::DoMouseWheelDown(Shift, MousePos); });
-}
-
-bool TNeoColGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
-  return AsWheelTurn([&] { return inherited::DoMouseWheelUp(Shift, MousePos); });
 }
 
 // The grid turns its wheel in its window procedure, ahead of the wheel handlers above.

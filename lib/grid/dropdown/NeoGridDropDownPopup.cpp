@@ -186,37 +186,7 @@ void TCustomNeoGridDropDown::ConstrainDropDownHeight(Integer& AHeight) {
   AHeight = WholeRowsPopupHeight(this, AHeight, FHeaderHeight, FDropDownRowHeight, 6);
 }
 
-void TCustomNeoGridDropDown::FitColumnWidths() {
-  TNeoColGrid* grid = FNeoColGrid;
-  if (!FColumnSizeWithDropDown || !grid || !GetDropDownForm()) return;
-  grid->SetScrollBars(ssVertical);
-  const Integer count = std::min(FColumns->GetCount(), grid->GetColCount());
-  if (count == 0) return;
-  Integer available = GetDropDownForm()->GetWidth();
-  if (grid->GetVisibleRowCount() < grid->GetRowCount() - grid->GetFixedRows()) available -= GetSystemMetrics(SM_CXVSCROLL);
-  std::vector<Integer> widths;
-  for (Integer i = 0; i < FColumns->GetCount(); ++i) widths.push_back(FColumns->GetItems(i)->GetWidth());
-  const std::vector<Integer> fitted = ProportionalColumnWidths(widths, available);
-  for (Integer i = 0; i < count; ++i) grid->SetColWidths(i, fitted[static_cast<std::size_t>(i)]);
-}
-
-// While the popup opens it is resized before it has its width; fitting the columns to those
-// passing widths would lose the widths the automatic popup width is computed from, so the opening
-// fits them once, at its end.
-void TCustomNeoGridDropDown::DropDownFormResize() {
-  inherited::DropDownFormResize();
-  if (!FShowing) FitColumnWidths();
-}
-
-void TCustomNeoGridDropDown::DoDropDownWheelDown() {
-  inherited::DoDropDownWheelDown();
-  SelectNext();
-}
-
-void TCustomNeoGridDropDown::DoDropDownWheelUp() {
-  inherited::DoDropDownWheelUp();
-  SelectPrevious();
-}
+void TCustomNeoGridDropDown::FitColumnWidths() { FitColumnsToPopup(FNeoColGrid, FColumns.get()); }
 
 void TCustomNeoGridDropDown::DoHideDropDown(bool Cancel) {
   TDropDownForm* form = GetDropDownForm();

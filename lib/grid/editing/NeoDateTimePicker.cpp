@@ -7,6 +7,7 @@
 #include "lib/base/NeoXPVS.h"
 #include "lib/grid/editing/NeoToolTip.h"
 #include "lib/grid/editing/NsgGdiScopeInternal.h"
+#include "lib/gridutil/NeoGridUtilEditLook.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
@@ -181,29 +182,10 @@ void TCustomDateTimePicker::DrawBorder(HDC DC) {
 
 TPoint NeoDateTimePicker::LabelOrigin(TLabelPosition Position, const TRect& Bounds, Integer LW, Integer LH, Integer TW,
                                       Integer A, Integer B) {
-  const Integer l = Bounds.left, t = Bounds.top, w = Bounds.right - Bounds.left, h = Bounds.bottom - Bounds.top;
-  const Integer centre = LH < h ? t + (h - B - LH) / 2 : t - (LH - h + B) / 2;
-  const Integer bottom = t + h - LH, above = t - LH - A, below = t + h + A;
-  const Integer beside = l - TW - A, centredLeft = l + (w - LW) / 2, right = l + w + A, rightAligned = l + w - LW;
-  switch (Position) {
-    case lpLeftTop: return TPoint{beside, t};
-    case lpLeftCenter: return TPoint{beside, centre};
-    case lpLeftBottom: return TPoint{beside, bottom};
-    case lpTopLeft: return TPoint{l, above};
-    case lpBottomLeft: return TPoint{l, below};
-    case lpLeftTopLeft: return TPoint{l - A, t};
-    case lpLeftCenterLeft: return TPoint{l - A, centre};
-    case lpLeftBottomLeft: return TPoint{l - A, bottom};
-    case lpTopCenter: return TPoint{centredLeft, above};
-    case lpBottomCenter: return TPoint{centredLeft, below};
-    case lpRightTop: return TPoint{right, t};
-    case lpRightCenter: return TPoint{right, centre};
-    case lpRighBottom: return TPoint{right, bottom};
-    case lpTopRight: return TPoint{rightAligned, above};
-    case lpBottomRight: return TPoint{rightAligned, below};
-  }
-  return TPoint{l, t};
+  return ControlLabelOrigin(static_cast<::TLabelPosition>(Position), Bounds, LW, LH, TW, A, B);
 }
+static_assert(static_cast<int>(NeoDateTimePicker::lpBottomRight) == static_cast<int>(::lpBottomRight),
+              "the picker's positions are the shared ones, in their order");
 
 NeoDateTimePicker::TPlatformState NeoDateTimePicker::CurrentPlatformState(bool Metro) {
   if (!IsVistaOrLater()) return psBeforeVista;
@@ -798,12 +780,11 @@ void TNeoDateTimePicker::UpdateLabelPos() {
 }
 
 void TNeoDateTimePicker::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
-  using namespace NeoDateTimePicker;
   if (FLabel && GetAlign() != alNone) {
     const Integer a = static_cast<Integer>(Round(GetDpiScale() * FLabelMargin));
     const TAlign align = GetAlign();
     const bool topBottomClient = align == alTop || align == alBottom || align == alClient;
-    switch (FLabelPosition) {
+    switch (static_cast<::TLabelPosition>(FLabelPosition)) {
       case lpLeftTop: case lpLeftCenter: case lpLeftBottom:
         if (topBottomClient) {
           ALeft += FLabel->GetWidth() + a;

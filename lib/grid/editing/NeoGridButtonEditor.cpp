@@ -4,26 +4,20 @@
 #include "lib/grid/editing/NeoGridEditorWrappers.h"
 #include "platform/win/WinUser.h"
 
-TGridButton::TGridButton(TComponent* AOwner) : TButton(AOwner), FProtocol(AOwner) {}
-
 void TGridButton::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case CM_WANTSPECIALKEY:
-      switch (Message.WParam) {
-        case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
-          Message.Result = 1;
-          return;
-        default: break;
+      if (Message.WParam >= VK_LEFT && Message.WParam <= VK_DOWN) {
+        Message.Result = 1;
+        return;
       }
-      inherited::Dispatch(Message);
-      if (Message.WParam == VK_ESCAPE) Message.Result = 1;
-      return;
+      break;
     case WM_LBUTTONUP:
       if (Is<TNeoStringGrid>(GetParent())) EllipsClick();
       break;
     default: break;
   }
-  inherited::Dispatch(Message);
+  TGridEditorControl::Dispatch(Message);
 }
 
 void TGridButton::EllipsClick() {
@@ -71,7 +65,3 @@ void TGridButton::KeyUp(Word& Key, TShiftState Shift) {
   inherited::KeyUp(Key, Shift);
 }
 
-void TGridButton::DoExit() {
-  FProtocol.ExitHides();
-  inherited::DoExit();
-}

@@ -3,8 +3,6 @@
 #include "lib/grid/editing/NeoGridEditorWrappers.h"
 #include "platform/win/WinUser.h"
 
-TGridCheckBox::TGridCheckBox(TComponent* AOwner) : TCheckBox(AOwner), FProtocol(AOwner) {}
-
 void TGridCheckBox::KeyDown(Word& Key, TShiftState Shift) {
   TNeoStringGrid* grid = GetGrid();
   if (grid && Key == VK_SPACE) {
@@ -30,12 +28,6 @@ void TGridCheckBox::KeyDown(Word& Key, TShiftState Shift) {
 
 void TGridCheckBox::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case CM_WANTSPECIALKEY:
-      // The arrows end the edit here (KeyDown); unclaimed, the form would take them as moves
-      // between the grid's child controls and the edit could not be left by them.
-      inherited::Dispatch(Message);
-      if (GetGrid() && Message.WParam >= VK_LEFT && Message.WParam <= VK_DOWN) Message.Result = 1;
-      return;
     case CN_COMMAND:
       // The key-down toggled already: the click of the release would take the toggle back.
       if (HIWORD(Message.WParam) == BN_CLICKED && FSpaceToggled) {
@@ -46,10 +38,5 @@ void TGridCheckBox::Dispatch(TMessage& Message) {
     case WM_KILLFOCUS: FSpaceToggled = false; break;
     default: break;
   }
-  inherited::Dispatch(Message);
-}
-
-void TGridCheckBox::DoExit() {
-  FProtocol.ExitHides();
-  inherited::DoExit();
+  TGridEditorControl::Dispatch(Message);
 }

@@ -36,7 +36,7 @@ bool FlatLook(TGridLook Look) {
 // ---------------------------------------------------------------------------------------------
 // TGridCombo
 // ---------------------------------------------------------------------------------------------
-TGridCombo::TGridCombo(TComponent* AOwner) : TNsgComboBox(AOwner), FProtocol(AOwner) {
+TGridCombo::TGridCombo(TComponent* AOwner) : TGridEditorControl(AOwner) {
   SetButtonWidth(16);
   // The edit field is a control of its own here: its focus and its special keys are the combo's.
   if (TCustomEdit* edit = GetEditControl()) {
@@ -95,15 +95,10 @@ void TGridCombo::RememberText() {
 void TGridCombo::Dispatch(TMessage& Message) {
   TNeoStringGrid* grid = GetGrid();
   if (!grid) {
-    inherited::Dispatch(Message);
+    TGridEditorControl::Dispatch(Message);
     return;
   }
   switch (Message.Msg) {
-    case CM_WANTSPECIALKEY:
-      inherited::Dispatch(Message);
-      if (FProtocol.ClaimsSpecialKey(Message.WParam, false))
-        Message.Result = 1;
-      return;
     case WM_MOUSEWHEEL: WheelStep(Message); return;
     case WM_CHAR: {
       // The item a typed character picks in the list style: its change events.
@@ -120,7 +115,7 @@ void TGridCombo::Dispatch(TMessage& Message) {
       inherited::Dispatch(Message);
       FocusLeft(reinterpret_cast<HWND>(Message.WParam));
       return;
-    default: inherited::Dispatch(Message); return;
+    default: TGridEditorControl::Dispatch(Message); return;
   }
 }
 
@@ -384,8 +379,7 @@ void TGridCombo::WheelStep(TMessage& Message) {
 
 void TGridCombo::DoExit() {
   RememberText();
-  FProtocol.ExitHides();
-  inherited::DoExit();
+  TGridEditorControl::DoExit();
 }
 
 void TGridCombo::Change() {

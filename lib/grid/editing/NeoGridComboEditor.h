@@ -7,7 +7,7 @@
 #include "lib/grid/editing/NeoGridEditorWrappers.h"
 #include "lib/grid/editing/NsgCombo.h"
 
-class TGridCombo : public TNsgComboBox {
+class TGridCombo : public TGridEditorControl<TNsgComboBox> {
   ZELK_CLASS(TGridCombo, TNsgComboBox)
   // The grid's show row runs the combo's change step and its change events.
   friend class TNeoStringGrid;
@@ -15,7 +15,6 @@ class TGridCombo : public TNsgComboBox {
 public:
   // AOwner must be a TNeoStringGrid (EInvalidCast otherwise); nil binds no grid. Button width 16.
   explicit TGridCombo(TComponent* AOwner);
-  TNeoStringGrid* GetGrid() const { return FProtocol.Grid(); }
 
   // The drop-down list widened to the items as the grid's font draws them (never narrower than
   // the combo).
@@ -46,6 +45,7 @@ protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
   void KeyPress(Char& Key) override;
+  // A typed text remembered (LookupHistory), then hidden through the grid.
   void DoExit() override;
   void Change() override;
 
@@ -75,7 +75,6 @@ private:
   void FocusLeft(HWND Window);
   void RememberText();
 
-  TGridEditorProtocol FProtocol;
   bool Forced = false;
   bool WorkMode = true;
   Integer ItemIdx = -1;

@@ -23,7 +23,7 @@ bool IsDateNavigationKey(Word Key) {
 // ---------------------------------------------------------------------------------------------
 // TGridDatePicker
 // ---------------------------------------------------------------------------------------------
-TGridDatePicker::TGridDatePicker(TComponent* AOwner) : TNsgDateTimePicker(AOwner), FProtocol(AOwner) {
+TGridDatePicker::TGridDatePicker(TComponent* AOwner) : TGridEditorControl(AOwner) {
   RegisterNeoGridDateEditorsRtti();
   NeoDateTimePicker::DTPShiftFocusMessage();
 }
@@ -36,11 +36,6 @@ void TGridDatePicker::WndProc(TMessage& Message) {
 
 void TGridDatePicker::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case CM_WANTSPECIALKEY:
-      inherited::Dispatch(Message);
-      if (GetGrid() && FProtocol.ClaimsSpecialKey(Message.WParam, false))
-        Message.Result = 1;
-      return;
     case CN_NOTIFY: {
       Message.Result = 0;
       const auto* header = reinterpret_cast<const NMHDR*>(Message.LParam);
@@ -53,7 +48,7 @@ void TGridDatePicker::Dispatch(TMessage& Message) {
       inherited::Dispatch(Message);
       PaintGridFrame();
       return;
-    default: inherited::Dispatch(Message); return;
+    default: TGridEditorControl::Dispatch(Message); return;
   }
 }
 
@@ -163,65 +158,51 @@ void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift) {
   FProtocol.ReopenOnAdvance();
 }
 
-void TGridDatePicker::DoExit() {
-  FProtocol.ExitHides();
-  inherited::DoExit();
-}
-
 // ---------------------------------------------------------------------------------------------
 // TGridDateTimePicker
 // ---------------------------------------------------------------------------------------------
 TGridDateTimePicker::TGridDateTimePicker(TComponent* AOwner)
-    : TNeoDateTimePicker(AOwner), FGrid(dynamic_cast<TNeoStringGrid*>(AOwner)) {
+    : TGridEditorControl(AOwner, TGridOwnerBinding::Unchecked) {
   RegisterNeoGridDateEditorsRtti();
   SetGridTabhandling(true);
   if (GetTimePicker()) GetTimePicker()->SetGridTabhandling(true);
 }
 
-void TGridDateTimePicker::HideAndFocusGrid() {
-  FGrid->HideInplaceEdit();
-  if (FGrid->CanFocus()) FGrid->SetFocus();
-}
+bool TGridDateTimePicker::TimePartFocused() { return GetTimePicker() && GetTimePicker()->Focused(); }
 
 bool TGridDateTimePicker::LeavesCell(Word Key, TShiftState Shift) {
-  const bool timeFocused = GetTimePicker() && GetTimePicker()->Focused();
-  if (Key == VK_TAB && FGrid->EditorWantsTab() && timeFocused && Shift.Empty()) return true;
+  const bool timeFocused = TimePartFocused();
+  if (Key == VK_TAB && GetGrid()->EditorWantsTab() && timeFocused && Shift.Empty()) return true;
   return !timeFocused && Shift == TShiftState{ssShift} &&
          (Key == VK_TAB || Key == VK_PRIOR || Key == VK_NEXT || Key == VK_END);
 }
 
 void TGridDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
-  if (!FGrid || !IsDateNavigationKey(Key)) {
+  TNeoStringGrid* grid = GetGrid();
+  if (!grid || !IsDateNavigationKey(Key)) {
     inherited::KeyDown(Key, Shift);
     return;
   }
   if (Key == VK_ESCAPE) {
     // The date part only: a time of day changed during the edit stays.
-    SetDate(FGrid->GetOriginalDateTime());
-    HideAndFocusGrid();
+    SetDate(grid->GetOriginalDateTime());
+    FProtocol.HideAndFocusGrid();
     return;
   }
   if (Key == VK_RETURN) {
-    HideAndFocusGrid();
-    if (FGrid->GetNavigation()->GetAdvanceOnEnter())
-      FGrid->AdvanceOnEnterKey(FGrid->GetCol(), FGrid->GetRow(), false, true, !Shift.Contains(ssShift), false, true);
+    FProtocol.HideAndFocusGrid();
+    if (grid->GetNavigation()->GetAdvanceOnEnter())
+      grid->AdvanceOnEnterKey(grid->GetCol(), grid->GetRow(), false, true, !Shift.Contains(ssShift), false, true);
     return;
   }
   if (LeavesCell(Key, Shift)) {
     const TDateTime value = GetDateTime();
-    HideAndFocusGrid();
-    FGrid->SetCurrentCell(DateToStr(value) + u" " + TimeToStr(value));
-    FGrid->AdvanceAfterEdit(Shift.Contains(ssShift));
+    FProtocol.HideAndFocusGrid();
+    grid->SetCurrentCell(DateToStr(value) + u" " + TimeToStr(value));
+    grid->AdvanceAfterEdit(Shift.Contains(ssShift));
     return;
   }
   inherited::KeyDown(Key, Shift);
-}
-
-void TGridDateTimePicker::DoExit() {
-  if (FGrid && !FGrid->GetIsEditHiding() && !FGrid->GetComponentState().Contains(csDestroying) &&
-      !(GetTimePicker() && GetTimePicker()->Focused()))
-    FGrid->HideInplaceEdit();
-  TNeoDateTimePicker::DoExit();
 }
 
 void RegisterNeoGridDateEditorsRtti() {

@@ -13,14 +13,11 @@
 #include "lib/grid/editing/NeoGridEditorWrappers.h"
 #include "lib/grid/editing/NsgDateTimePicker.h"
 
-class TGridDatePicker : public TNsgDateTimePicker {
+class TGridDatePicker : public TGridEditorControl<TNsgDateTimePicker> {
   ZELK_CLASS(TGridDatePicker, TNsgDateTimePicker)
 public:
   // AOwner must be a TNeoStringGrid (EInvalidCast otherwise; nil binds no grid).
   explicit TGridDatePicker(TComponent* AOwner);
-  // A new window handle, before every show.
-  void ReCreate() { RecreateWnd(); }
-  TNeoStringGrid* GetGrid() const { return FProtocol.Grid(); }
 
   // The calendar's week-number column, today line and today circle when it drops down.
   bool GetWeeknumbers() const { return FWeekNumbers; }
@@ -44,7 +41,6 @@ protected:
   virtual void ShiftFocus();
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(Char& Key) override;
-  void DoExit() override;
 
 private:
   // Esc: the cell's text back into the picker (now when it does not convert).
@@ -54,7 +50,6 @@ private:
   // The two outermost pixel rings of the window in clWindow.
   void PaintGridFrame();
 
-  TGridEditorProtocol FProtocol;
   Word Fy = 0, Fm = 0, Fd = 0;
   Word Fth = 0, Ftm = 0, Fts = 0, Ftms = 0;
   bool FOldDropped = false;
@@ -64,29 +59,29 @@ private:
   bool FEscaped = false;
 };
 
-class TGridDateTimePicker : public TNeoDateTimePicker {
+class TGridDateTimePicker : public TGridEditorControl<TNeoDateTimePicker> {
   ZELK_CLASS(TGridDateTimePicker, TNeoDateTimePicker)
 public:
   // The owner is taken as the grid when it is one (any other owner binds no grid); Tab is the
   // grid's (GridTabhandling).
   explicit TGridDateTimePicker(TComponent* AOwner);
-  TNeoStringGrid* GetGrid() const { return FGrid; }
   // The least width the grid gives the editor (-1: the cell's width).
   Integer GetMinimumWidth() const { return FMinimumWidth; }
   void SetMinimumWidth(Integer Value) { FMinimumWidth = Value; }
 
 protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
-  void DoExit() override;
+  // Nothing: the picker's own dialog code (GridTabhandling) decides which keys it gets.
+  bool ClaimsSpecialKey(WPARAM) override { return false; }
+  // Not while the focus moves on to the time part.
+  bool ExitHidesEditor() override { return !TimePartFocused(); }
 
 private:
-  // Hidden through the grid (the value written back) and the grid focused.
-  void HideAndFocusGrid();
+  bool TimePartFocused();
   // Tab from the time part, or Shift with Tab, PgUp, PgDn or End from the date part.
   bool LeavesCell(Word Key, TShiftState Shift);
 
   Integer FMinimumWidth = -1;
-  TNeoStringGrid* FGrid = nullptr;
 };
 
 void RegisterNeoGridDateEditorsRtti();

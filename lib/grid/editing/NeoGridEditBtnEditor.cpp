@@ -70,7 +70,7 @@ TEditBtnChar EditBtnCharVerdict(TEditorType Kind, Char C, const String& Text, In
 // ---------------------------------------------------------------------------------------------
 // TGridEditBtn
 // ---------------------------------------------------------------------------------------------
-TGridEditBtn::TGridEditBtn(TComponent* AOwner) : TNsgEditBtn(AOwner), FProtocol(AOwner) {
+TGridEditBtn::TGridEditBtn(TComponent* AOwner) : TGridEditorControl(AOwner) {
   OnClickBtn = [this](TObject*) { ButtonClick(); };
 }
 
@@ -86,15 +86,10 @@ void TGridEditBtn::ButtonClick() {
 void TGridEditBtn::Dispatch(TMessage& Message) {
   TNeoStringGrid* grid = GetGrid();
   if (!grid) {
-    inherited::Dispatch(Message);
+    TGridEditorControl::Dispatch(Message);
     return;
   }
   switch (Message.Msg) {
-    case CM_WANTSPECIALKEY:
-      inherited::Dispatch(Message);
-      if (FProtocol.ClaimsSpecialKey(Message.WParam, false))
-        Message.Result = 1;
-      return;
     case WM_SETFOCUS:
       inherited::Dispatch(Message);
       if (!grid->GetNavigation()->GetEditSelectAll()) {
@@ -113,7 +108,7 @@ void TGridEditBtn::Dispatch(TMessage& Message) {
       inherited::Dispatch(Message);
       if (grid->OnDblClickCell) grid->OnDblClickCell(grid, grid->GetRow(), grid->GetCol());
       return;
-    default: inherited::Dispatch(Message); return;
+    default: TGridEditorControl::Dispatch(Message); return;
   }
 }
 
@@ -247,11 +242,6 @@ void TGridEditBtn::LookupCompletion() {
   SendMessage(GetHandle(), EM_SETSEL, prefix.size(), static_cast<LPARAM>(completed.size()));
 }
 
-void TGridEditBtn::DoExit() {
-  FProtocol.ExitHides();
-  inherited::DoExit();
-}
-
 void TGridEditBtn::Change() {
   inherited::Change();
   FProtocol.FireEditChange(GetText());
@@ -260,7 +250,7 @@ void TGridEditBtn::Change() {
 // ---------------------------------------------------------------------------------------------
 // TGridUnitEditBtn
 // ---------------------------------------------------------------------------------------------
-TGridUnitEditBtn::TGridUnitEditBtn(TComponent* AOwner) : TNsgUnitEditBtn(AOwner), FProtocol(AOwner) {
+TGridUnitEditBtn::TGridUnitEditBtn(TComponent* AOwner) : TGridEditorControl(AOwner) {
   OnClickBtn = [this](TObject*) { ButtonClick(); };
 }
 
@@ -275,15 +265,10 @@ void TGridUnitEditBtn::ButtonClick() {
 void TGridUnitEditBtn::Dispatch(TMessage& Message) {
   TNeoStringGrid* grid = GetGrid();
   if (!grid) {
-    inherited::Dispatch(Message);
+    TGridEditorControl::Dispatch(Message);
     return;
   }
   switch (Message.Msg) {
-    case CM_WANTSPECIALKEY:
-      inherited::Dispatch(Message);
-      if (FProtocol.ClaimsSpecialKey(Message.WParam, true))
-        Message.Result = 1;
-      return;
     case WM_CHAR: {
       const auto c = static_cast<Char>(Message.WParam);
       if (c == VK_RETURN) {
@@ -293,7 +278,7 @@ void TGridUnitEditBtn::Dispatch(TMessage& Message) {
       ApplyVerdict(VerdictFor(grid, this, c), Message, [&] { inherited::Dispatch(Message); });
       return;
     }
-    default: inherited::Dispatch(Message); return;
+    default: TGridEditorControl::Dispatch(Message); return;
   }
 }
 
@@ -327,11 +312,6 @@ void TGridUnitEditBtn::KeyDown(Word& Key, TShiftState Shift) {
     SetText(grid->GetCurrentCell());
   }
   grid->DoneInplaceEdit(Key, Shift);
-}
-
-void TGridUnitEditBtn::DoExit() {
-  FProtocol.ExitHides();
-  inherited::DoExit();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -17,13 +17,11 @@ enum class TEditBtnChar { Pass, Drop, Beep };
 TEditBtnChar EditBtnCharVerdict(TEditorType Kind, Char C, const String& Text, Integer SelStart, const String& Selected,
                                 bool CtrlDown);
 
-class TGridEditBtn : public TNsgEditBtn {
+class TGridEditBtn : public TGridEditorControl<TNsgEditBtn> {
   ZELK_CLASS(TGridEditBtn, TNsgEditBtn)
 public:
   // AOwner must be a TNeoStringGrid (EInvalidCast otherwise); nil binds no grid.
   explicit TGridEditBtn(TComponent* AOwner);
-  void ReCreate() { RecreateWnd(); }
-  TNeoStringGrid* GetGrid() const { return FProtocol.Grid(); }
   // The button click ends the edit at once: the value the grid's OnEllipsClick answers lands in
   // the cell.
   bool GetStopEditAfterClick() const { return FStopEditAfterClick; }
@@ -37,7 +35,6 @@ protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(Char& Key) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
-  void DoExit() override;
   void Change() override;
 
 private:
@@ -51,29 +48,25 @@ private:
   void Paste();
   void CharFilter(TMessage& Message);
 
-  TGridEditorProtocol FProtocol;
   bool WorkMode = true;
   // The caret position when the last key went down.
   Integer FSelKeyDown = 0;
   bool FStopEditAfterClick = false;
 };
 
-class TGridUnitEditBtn : public TNsgUnitEditBtn {
+class TGridUnitEditBtn : public TGridEditorControl<TNsgUnitEditBtn> {
   ZELK_CLASS(TGridUnitEditBtn, TNsgUnitEditBtn)
 public:
   // AOwner must be a TNeoStringGrid (EInvalidCast otherwise); nil binds no grid.
   explicit TGridUnitEditBtn(TComponent* AOwner);
-  void ReCreate() { RecreateWnd(); }
-  TNeoStringGrid* GetGrid() const { return FProtocol.Grid(); }
 
   void Dispatch(TMessage& Message) override;
 
 protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
-  void DoExit() override;
+  // With a grid, Enter, Esc, and Tab with goTabs.
+  bool ClaimsSpecialKey(WPARAM Key) override { return GetGrid() && FProtocol.ClaimsSpecialKey(Key, true); }
 
 private:
   void ButtonClick();
-
-  TGridEditorProtocol FProtocol;
 };

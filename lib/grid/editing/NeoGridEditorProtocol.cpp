@@ -4,7 +4,8 @@
 #include "lib/grid/editing/NeoGridEditorWrappers.h"
 #include "platform/win/WinUser.h"
 
-TGridEditorProtocol::TGridEditorProtocol(TComponent* AOwner) : FGrid(As<TNeoStringGrid>(AOwner)) {}
+TGridEditorProtocol::TGridEditorProtocol(TComponent* AOwner, TGridOwnerBinding Binding)
+    : FGrid(Binding == TGridOwnerBinding::Checked ? As<TNeoStringGrid>(AOwner) : dynamic_cast<TNeoStringGrid*>(AOwner)) {}
 
 bool TGridEditorProtocol::WantsTab(bool GoTabsOnly) const {
   if (!FGrid) return false;

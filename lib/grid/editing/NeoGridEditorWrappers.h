@@ -10,11 +10,16 @@
 #include "lib/grid/editing/NsgSpin.h"
 #include "platform/ui/StdCtrls.h"
 
+// How an editor takes its owner as its grid.
+enum class TGridOwnerBinding {
+  Checked,    // AOwner must be a TNeoStringGrid: another class raises EInvalidCast; nil binds no grid
+  Unchecked   // AOwner is the grid when it is one; any other owner binds no grid
+};
+
 // The protocol, once for all typed editors: each editor holds one for the grid that owns it.
 class TGridEditorProtocol {
 public:
-  // AOwner must be a TNeoStringGrid: another class raises EInvalidCast; nil binds no grid.
-  explicit TGridEditorProtocol(TComponent* AOwner);
+  explicit TGridEditorProtocol(TComponent* AOwner, TGridOwnerBinding Binding = TGridOwnerBinding::Checked);
   TNeoStringGrid* Grid() const { return FGrid; }
 
   // The tab test: the grid lets its editors handle Tab (EditorWantsTab), or goTabs alone.
@@ -51,26 +56,60 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
+// TGridEditorControl: what every typed editor of the grid adds to its control class TBase in
+// the same way: the grid bound from the owner, a new window handle before every show, the special
+// keys claimed after the base has answered, and leaving the editor hiding it through the grid. An
+// editor class derives from TGridEditorControl<its control class> and overrides the two hooks
+// where it differs.
+// ---------------------------------------------------------------------------------------------
+template <class TBase>
+class TGridEditorControl : public TBase {
+public:
+  explicit TGridEditorControl(TComponent* AOwner, TGridOwnerBinding Binding = TGridOwnerBinding::Checked)
+      : TBase(AOwner), FProtocol(AOwner, Binding) {}
+  // A new window handle, before every show.
+  void ReCreate() { this->RecreateWnd(); }
+  TNeoStringGrid* GetGrid() const { return FProtocol.Grid(); }
+  // CM_WANTSPECIALKEY: the base answers first, then the editor claims the keys ClaimsSpecialKey
+  // names.
+  void Dispatch(TMessage& Message) override {
+    TBase::Dispatch(Message);
+    if (Message.Msg == CM_WANTSPECIALKEY && ClaimsSpecialKey(Message.WParam)) Message.Result = 1;
+  }
+
+protected:
+  // The keys claimed from the form's dialog keys: with a grid, Enter, Esc, and Tab by the grid's
+  // tab test.
+  virtual bool ClaimsSpecialKey(WPARAM Key) { return GetGrid() && FProtocol.ClaimsSpecialKey(Key, false); }
+  // Whether leaving the editor hides it through the grid (the value written back).
+  virtual bool ExitHidesEditor() { return true; }
+  void DoExit() override {
+    if (ExitHidesEditor()) FProtocol.ExitHides();
+    TBase::DoExit();
+  }
+
+  TGridEditorProtocol FProtocol;
+};
+
+// ---------------------------------------------------------------------------------------------
 // TGridCheckBox: the editor of edCheckBox cells (and the state edDataCheckBox cells write).
 // Space toggles and the edit goes on; Enter, PgUp, PgDn, End and the arrows end it, Enter and
 // Up / Down moving the grid on; Esc and Tab are the check box's own. It claims the arrows from
 // the form's dialog navigation, so that they reach KeyDown.
 // ---------------------------------------------------------------------------------------------
-class TGridCheckBox : public TCheckBox {
+class TGridCheckBox : public TGridEditorControl<TCheckBox> {
   ZELK_CLASS(TGridCheckBox, TCheckBox)
 public:
-  explicit TGridCheckBox(TComponent* AOwner);
-  // A new window handle, before every show.
-  void ReCreate() { RecreateWnd(); }
-  TNeoStringGrid* GetGrid() const { return FProtocol.Grid(); }
+  using TGridEditorControl::TGridEditorControl;
   void Dispatch(TMessage& Message) override;
 
 protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
-  void DoExit() override;
+  // With a grid, the arrows: they end the edit here (KeyDown); unclaimed, the form would take them
+  // as moves between the grid's child controls and the edit could not be left by them.
+  bool ClaimsSpecialKey(WPARAM Key) override { return GetGrid() && Key >= VK_LEFT && Key <= VK_DOWN; }
 
 private:
-  TGridEditorProtocol FProtocol;
   // Space was toggled on its key-down: the click of its release does not toggle again.
   bool FSpaceToggled = false;
 };
@@ -81,13 +120,11 @@ private:
 // takes Home, End (and PgUp, PgDn when called directly) as range keys of the number types and
 // commits on Tab, Enter, Up and Down.
 // ---------------------------------------------------------------------------------------------
-class TGridSpin : public TNsgSpinEdit {
+class TGridSpin : public TGridEditorControl<TNsgSpinEdit> {
   ZELK_CLASS(TGridSpin, TNsgSpinEdit)
 public:
   // MaxValue 100, MinValue 0, Increment 1, AlwaysValidate off.
   explicit TGridSpin(TComponent* AOwner);
-  void ReCreate() { RecreateWnd(); }
-  TNeoStringGrid* GetGrid() const { return FProtocol.Grid(); }
   // Clamp on commit even when MinValue equals MaxValue (then: forced to that value).
   bool GetAlwaysValidate() const { return FAlwaysValidate; }
   void SetAlwaysValidate(bool Value) { FAlwaysValidate = Value; }
@@ -103,8 +140,11 @@ public:
 protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(Char& Key) override;
+  // The value clamped, then hidden through the grid.
   void DoExit() override;
   void Change() override;
+  // With a grid, Enter, Esc, and Tab with goTabs.
+  bool ClaimsSpecialKey(WPARAM Key) override { return GetGrid() && FProtocol.ClaimsSpecialKey(Key, true); }
 
 private:
   // PgUp, PgDn, Home and End of the number types; the value stepped or set to a bound.
@@ -113,7 +153,6 @@ private:
   void RestoreCachedText();
   bool IsNumberType() const { return GetSpinType() == sptNormal || GetSpinType() == sptFloat; }
 
-  TGridEditorProtocol FProtocol;
   bool FAlwaysValidate = false;
 };
 
@@ -122,24 +161,22 @@ private:
 // click and the release of Space run the grid's ellipsis click; the arrows and Esc go back to the
 // grid.
 // ---------------------------------------------------------------------------------------------
-class TGridButton : public TButton {
+class TGridButton : public TGridEditorControl<TButton> {
   ZELK_CLASS(TGridButton, TButton)
 public:
-  explicit TGridButton(TComponent* AOwner);
-  void ReCreate() { RecreateWnd(); }
-  TNeoStringGrid* GetGrid() const { return FProtocol.Grid(); }
+  using TGridEditorControl::TGridEditorControl;
+  // The arrows are claimed without asking the base.
   void Dispatch(TMessage& Message) override;
 
 protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
-  void DoExit() override;
+  // Esc, with or without a grid.
+  bool ClaimsSpecialKey(WPARAM Key) override { return Key == VK_ESCAPE; }
 
 private:
   // The grid's ellipsis click with the caption; its answer becomes the caption and the cell text.
   void EllipsClick();
   // Hidden and disabled, the grid out of edit mode and focused.
   void HideButton();
-
-  TGridEditorProtocol FProtocol;
 };

@@ -6,7 +6,7 @@
 #include "lib/grid/editing/NeoGridEditorWrappers.h"
 #include "platform/win/WinUser.h"
 
-TGridSpin::TGridSpin(TComponent* AOwner) : TNsgSpinEdit(AOwner), FProtocol(AOwner) {
+TGridSpin::TGridSpin(TComponent* AOwner) : TGridEditorControl(AOwner) {
   SetMaxValue(100);
   SetMinValue(0);
   SetIncrement(1);
@@ -139,12 +139,6 @@ void TGridSpin::KeyPress(Char& Key) {
 
 void TGridSpin::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case CM_WANTSPECIALKEY:
-      inherited::Dispatch(Message);
-      if (GetGrid() && (Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE ||
-                        (Message.WParam == VK_TAB && FProtocol.WantsTab(true))))
-        Message.Result = 1;
-      return;
     case WM_CHAR:
       if (Message.WParam == VK_TAB || Message.WParam == VK_RETURN) {
         Message.Result = 0;
@@ -153,13 +147,12 @@ void TGridSpin::Dispatch(TMessage& Message) {
       break;
     default: break;
   }
-  inherited::Dispatch(Message);
+  TGridEditorControl::Dispatch(Message);
 }
 
 void TGridSpin::DoExit() {
   ClampValue();
-  FProtocol.ExitHides();
-  inherited::DoExit();
+  TGridEditorControl::DoExit();
 }
 
 void TGridSpin::Change() {

@@ -249,28 +249,8 @@ void TNeoStringGrid::HideSpecialEditor(Integer ACol, Integer ARow) {
   if (FFocusHelper->GetEnabled()) HideFocusWindow();
   const Integer rc = DisplToRealCol(ACol);
   FStartEditChar = 0;
-  switch (FEditControl) {
-    case edPassword:
-      FEditControl = edNormal;
-      if (TInplaceEdit* normal = GetNormalEdit(); normal && normal->HandleAllocated())
-        SendMessage(normal->GetHandle(), EM_SETPASSWORDCHAR, 0, 0);
-      break;
-    case edRichEdit: HideRichEditor(rc, ARow); break;
-    case edSpinEdit: case edFloatSpinEdit: case edTimeSpinEdit: case edDateSpinEdit: HideSpinEditor(rc, ARow); break;
-    case edCheckBox: HideCheckEditor(rc, ARow); break;
-    case edButton: HideButtonEditor(); break;
-    case edTrackbarDropDown: case edMemoDropDown: case edCalculatorDropDown: case edTimePickerDropDown:
-    case edDetailDropDown: case edGridDropDown: case edColorPickerDropDown: case edImagePickerDropDown:
-    case edNeoGridDropDown: case edControlDropDown: HideDropDownEditor(rc, ARow); break;
-    case edComboEdit: case edComboList: HideComboEditor(rc, ARow); break;
-    case edEditBtn: case edNumericEditBtn: case edFloatEditBtn: case edMaskEditBtn: HideEditBtnEditor(rc, ARow); break;
-    case edUnitEditBtn: case edNumericUnitEditBtn: case edFloatUnitEditBtn: HideUnitEditBtnEditor(rc, ARow); break;
-    case edDateEdit: case edDateEditUpDown: HideDateEditor(rc, ARow); break;
-    case edTimeEdit: HideTimeEditor(rc, ARow); break;
-    case edDateTimeEdit: HideDateTimeEditor(rc, ARow); break;
-    case edCustom: HideCustomEditor(rc, ARow); break;
-    default: break;   // edDataCheckBox keeps its cell: no editor was loaded for it
-  }
+  // Kinds without a hide step (the text kinds other than edPassword, edDataCheckBox, edNone) write nothing.
+  if (const auto hide = SpecialEditorSteps(FEditControl).Hide) (this->*hide)(rc, ARow);
   const bool posts = FEditControl != edNormal && FEditControl != edCapital && FEditControl != edValidChars;
   if (posts && FEditActive) {
     // Off before the editing-done step, which hides the editor again.
@@ -284,6 +264,12 @@ void TNeoStringGrid::HideRichEditor(Integer ACol, Integer ARow) {
   SetEditCellText(ACol, ARow, RichToString(editor));
   PutAwaySpecialEditor(editor);
   FEditMode = false;
+}
+
+void TNeoStringGrid::HidePasswordEditor(Integer, Integer) {
+  FEditControl = edNormal;
+  if (TInplaceEdit* normal = GetNormalEdit(); normal && normal->HandleAllocated())
+    SendMessage(normal->GetHandle(), EM_SETPASSWORDCHAR, 0, 0);
 }
 
 void TNeoStringGrid::PutAwaySpecialEditor(TWinControl* AEditor) {

@@ -90,23 +90,8 @@ void TNeoStringGrid::ShowSpecialEditor(Integer ACol, Integer ARow) {
   SetGridState(gsNormal);
   FEditCtrl = nullptr;
   if (FEditControl != edCustom) FLastValidation = true;
-  switch (FEditControl) {
-    case edRichEdit: ShowRichEditor(frame); break;
-    case edSpinEdit: case edFloatSpinEdit: case edTimeSpinEdit: case edDateSpinEdit: ShowSpinEditor(frame); break;
-    case edCheckBox: ShowCheckEditor(frame); break;
-    case edButton: ShowButtonEditor(frame); break;
-    case edTrackbarDropDown: case edMemoDropDown: case edCalculatorDropDown: case edTimePickerDropDown:
-    case edDetailDropDown: case edGridDropDown: case edColorPickerDropDown: case edImagePickerDropDown:
-    case edNeoGridDropDown: case edControlDropDown: ShowDropDownEditor(frame); break;
-    case edComboEdit: case edComboList: ShowComboEditor(frame); break;
-    case edEditBtn: case edNumericEditBtn: case edFloatEditBtn: case edMaskEditBtn: ShowEditBtnEditor(frame); break;
-    case edUnitEditBtn: case edNumericUnitEditBtn: case edFloatUnitEditBtn: ShowUnitEditBtnEditor(frame); break;
-    case edDateEdit: case edDateEditUpDown: ShowDateEditor(frame); break;
-    case edTimeEdit: ShowTimeEditor(frame); break;
-    case edDateTimeEdit: ShowDateTimeEditor(frame); break;
-    case edCustom: ShowCustomEditor(frame); break;
-    default: break;   // text kinds, edDataCheckBox and edNone have no steps
-  }
+  // Text kinds, edDataCheckBox and edNone show nothing here.
+  if (const auto show = SpecialEditorSteps(FEditControl).Show) (this->*show)(frame);
   FStartEditChar = 0;
 }
 

@@ -154,7 +154,7 @@ void TNeoStringGrid::HideCheckEditor(Integer ACol, Integer ARow) {
   FEditMode = false;
 }
 
-void TNeoStringGrid::HideButtonEditor() {
+void TNeoStringGrid::HideButtonEditor(Integer, Integer) {
   if (FGridButton) PutAwaySpecialEditor(FGridButton);
   FEditMode = false;
 }

@@ -6,6 +6,7 @@
 
 #include "lib/base/NeoXPVS.h"
 #include "lib/grid/editing/NsgGdiScopeInternal.h"
+#include "lib/gridutil/NeoGridUtilEditLook.h"
 #include "lib/gridutil/NeoGridUtilUnit.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/ui/Forms.h"
@@ -83,26 +84,10 @@ void RegisterNsgComboRtti() {
 
 TPoint NsgCombo::LabelOrigin(TLabelPosition Position, const TRect& Combo, Integer LW, Integer LH, Integer TW,
                              Integer M) {
-  const Integer l = Combo.left, t = Combo.top, w = Combo.right - Combo.left, h = Combo.bottom - Combo.top;
-  const Integer centre = t + (h - LH) / 2, bottom = t + h - LH, above = t - LH - M, below = t + h + M;
-  const Integer beside = l - TW - M, centredLeft = l + (w - LW) / 2, right = l + w + M;
-  switch (Position) {
-    case lpLeftTop: return TPoint{beside, t};
-    case lpLeftCenter: return TPoint{beside, centre};
-    case lpLeftBottom: return TPoint{beside, bottom};
-    case lpTopLeft: return TPoint{l, above};
-    case lpBottomLeft: return TPoint{l, below};
-    case lpLeftTopLeft: return TPoint{l - M, t};
-    case lpLeftCenterLeft: return TPoint{l - M, centre};
-    case lpLeftBottomLeft: return TPoint{l - M, bottom};
-    case lpTopCenter: return TPoint{centredLeft, above};
-    case lpBottomCenter: return TPoint{centredLeft, below};
-    case lpRightTop: return TPoint{right, t};
-    case lpRightCenter: return TPoint{right, centre};
-    case lpRighBottom: return TPoint{right, bottom};
-  }
-  return TPoint{l, t};
+  return ControlLabelOrigin(static_cast<::TLabelPosition>(Position), Combo, LW, LH, TW, M, 0);
 }
+static_assert(static_cast<int>(NsgCombo::lpRighBottom) == static_cast<int>(::lpRighBottom),
+              "the combo's positions are the first of the shared ones, in their order");
 
 // ---------------------------------------------------------------------------------------------
 // Life cycle
@@ -373,21 +358,7 @@ TColor TNsgCustomCombo::FrameColor(HDC DC, const TRect& Whole) {
 void TNsgCustomCombo::Draw3DReplacement(HDC DC, TRect R) {
   const bool focusBorder = !Designing() && (FMouseInControl || IsActiveControl()) && FFocusBorder;
   const TColor parentColor = GetParent() ? GetParent()->GetColor() : clBtnFace;
-  TSolidBrush outer(focusBorder ? clBtnFace : parentColor), inner(GetColor());
-  if (focusBorder) {
-    DrawEdge(DC, &R, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-    FrameRect(DC, &R, outer.Get());
-    InflateRect(&R, -1, -1);
-    FrameRect(DC, &R, inner.Get());
-  } else {
-    FrameRect(DC, &R, outer.Get());
-    InflateRect(&R, -1, -1);
-    R.right -= FButtonWidth;
-    FrameRect(DC, &R, outer.Get());
-    InflateRect(&R, -1, -1);
-    FrameRect(DC, &R, inner.Get());
-    R.right += FButtonWidth;
-  }
+  R = DrawFlatControlFrame(DC, R, focusBorder, focusBorder ? clBtnFace : parentColor, GetColor(), FButtonWidth);
   if (FFlat && FFlatLineColor != clNone) {
     TSolidFill line(DC, FFlatLineColor);
     const Integer y = GetHeight() - 1;

@@ -5,6 +5,7 @@
 
 #include "lib/base/NeoXPVS.h"
 #include "lib/grid/editing/NsgGdiScopeInternal.h"
+#include "lib/gridutil/NeoGridUtilEditLook.h"
 #include "lib/gridutil/NeoGridUtilUnit.h"
 #include "platform/rtl/Modules.h"
 #include "platform/rtl/SysInfo.h"
@@ -185,20 +186,7 @@ void TMetroDateTimePicker::DrawBorderCases(HDC DC, TRect R, bool Focused, TColor
   }
   const bool focusBorder = ShowFocusBorder();
   const TColor parentColor = GetParent() ? GetParent()->GetBrush()->GetColor() : clBtnFace;
-  TSolidBrush outer(focusBorder ? clBtnFace : parentColor), inner(GetColor());
-  if (focusBorder) {
-    DrawEdge(DC, &R, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-    FrameRect(DC, &R, outer.Get());
-    InflateRect(&R, -1, -1);
-    FrameRect(DC, &R, inner.Get());
-  } else {
-    FrameRect(DC, &R, outer.Get());
-    InflateRect(&R, -1, -1);
-    R.right -= FButtonWidth;
-    FrameRect(DC, &R, outer.Get());
-    InflateRect(&R, -1, -1);
-    FrameRect(DC, &R, inner.Get());
-  }
+  DrawFlatControlFrame(DC, R, focusBorder, focusBorder ? clBtnFace : parentColor, GetColor(), FButtonWidth);
 }
 
 TColor TMetroDateTimePicker::FlatBorderPenColor() const {

@@ -1,5 +1,6 @@
 #pragma once
 // GDI objects held for a scope by the editing controls' painting, and font heights they measure.
+#include "lib/gridutil/NeoGridUtilEditLook.h"
 #include "platform/ui/Graphics.h"
 #include "platform/win/GdiScope.h"
 #include "platform/win/WinGdi.h"
@@ -14,19 +15,6 @@ public:
 private:
   TOwnedObjectScope FPen;
   TOwnedObjectScope FBrush;
-};
-
-// A solid GDI brush for the scope of the object.
-class TSolidBrush {
-public:
-  explicit TSolidBrush(TColor AColor) : FBrush(CreateSolidBrush(ColorToRGB(AColor))) {}
-  ~TSolidBrush() { DeleteObject(FBrush); }
-  TSolidBrush(const TSolidBrush&) = delete;
-  TSolidBrush& operator=(const TSolidBrush&) = delete;
-  HBRUSH Get() const { return FBrush; }
-
-private:
-  HBRUSH FBrush;
 };
 
 // The window DC of a window for the scope of the object.
