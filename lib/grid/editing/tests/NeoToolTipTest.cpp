@@ -266,7 +266,9 @@ TEST_F(NeoToolTipTest, SizeHoldsTheTextAndTheMargins) {
     EXPECT_GE(bodyHeight + 0.5, box.Height + 2 * r.Margin);
     EXPECT_EQ(bodyHeight, static_cast<Integer>(std::nearbyint(box.Height * 1.2 + 2 * r.Margin)));
     EXPECT_EQ(bodyWidth, std::max(static_cast<Integer>(std::nearbyint(box.Width + 2 * r.Margin)), bodyHeight));
-    if (r.WiderThanTheRowBefore) EXPECT_GT(window->GetWidth(), lastWidth);
+    if (r.WiderThanTheRowBefore) {
+      EXPECT_GT(window->GetWidth(), lastWidth);
+    }
     lastWidth = window->GetWidth();
     delete window;
   }

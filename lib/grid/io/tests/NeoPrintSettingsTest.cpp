@@ -382,12 +382,15 @@ TEST_F(PrintSettingsFile, SettingsNearTheIntegerLimitsLayOutWithoutOverflow) {
     EXPECT_LE(start, c.Centered ? width : width - right) << which;
     for (Integer j = first; j <= last; ++j) {
       EXPECT_GE(G->GetPrintColWidth(j), 0) << which << " column " << j;
-      if (j > first) EXPECT_GE(G->GetPrintColOffset(j), G->GetPrintColOffset(j - 1)) << which << " column " << j;
+      if (j > first) {
+        EXPECT_GE(G->GetPrintColOffset(j), G->GetPrintColOffset(j - 1)) << which << " column " << j;
+      }
     }
     // Three columns of spacing 20 need 60 of room.
     const Integer end = G->GetPrintColOffset(last) + G->GetPrintColWidth(last);
-    if ((c.Fit == fpAlways || c.Fit == fpShrink) && !c.Centered && width - left - right > 60 && first == 0 && last == 2)
+    if ((c.Fit == fpAlways || c.Fit == fpShrink) && !c.Centered && width - left - right > 60 && first == 0 && last == 2) {
       EXPECT_LE(end, width - right) << which;
+    }
   }
 }
 
