@@ -1,7 +1,6 @@
 // TNeoStringGrid: the text of a cell and what is drawn with it (selection and URL colours, the
 // filter glyph, the selection rectangle, the sort indicator), and the per-side cell borders.
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <string>
 
@@ -33,31 +32,6 @@ Integer DrawTextIn(TCanvas* Canvas, String& Text, TRect& R, UINT Format) {
   const int height = DrawTextEx(Canvas->GetHandle(), Text.data(), static_cast<int>(Text.size()), &r, Format, nullptr);
   R = r;
   return height;
-}
-
-// The relative luminance of a colour (sRGB), as contrast ratios are reckoned.
-double RelativeLuminance(COLORREF C) {
-  auto channel = [](int V) {
-    const double c = V / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(GetRValue(C)) + 0.7152 * channel(GetGValue(C)) + 0.0722 * channel(GetBValue(C));
-}
-
-double ContrastRatio(COLORREF A, COLORREF B) {
-  const double la = RelativeLuminance(A), lb = RelativeLuminance(B);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The colour of a stroke of the sort indicator over the background Back: its own colour where that
-// stands out 3:1 from Back (the least for a readable graphic), else the indicator's other colour
-// where that does, else black or white, whichever stands out more. The white edge meant as a
-// highlight on a dark header vanishes on a light one otherwise.
-TColor ReadableStroke(COLORREF Own, COLORREF Other, COLORREF Back) {
-  constexpr double Readable = 3.0;
-  if (ContrastRatio(Own, Back) >= Readable) return static_cast<TColor>(Own);
-  if (ContrastRatio(Other, Back) >= Readable) return static_cast<TColor>(Other);
-  return ContrastRatio(RGB(0, 0, 0), Back) >= ContrastRatio(RGB(255, 255, 255), Back) ? clBlack : clWhite;
 }
 
 // Rtf with every font size (\fsN, in half points) Zoom points larger, never below 1 point. Control
@@ -451,26 +425,19 @@ void TNeoStringGrid::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X,
     Canvas->GetBrush()->SetStyle(bsClear);
     Canvas->TextOut(X - 2, descending ? Y - 4 : Y - 2, IntToStr(place + 1));
     Canvas->GetBrush()->SetStyle(bsSolid);
+  } else if (sort->GetDirection() == sdDescending) {
+    pen->SetColor(clWhite);
+    StrokeLine(Canvas, X + 4, Y - 4, X, Y + 4);
+    pen->SetColor(0x808080);
+    Canvas->LineTo(X - 4, Y - 4);
+    Canvas->LineTo(X + 4, Y - 4);
   } else {
-    // The outline's light and dark edges, each kept readable on the header inside the outline.
-    const COLORREF back = GetPixel(Canvas->GetHandle(), X, Y);
-    const COLORREF light = RGB(255, 255, 255), dark = RGB(128, 128, 128);
-    const TColor lightPen = back == CLR_INVALID ? clWhite : ReadableStroke(light, dark, back);
-    const TColor darkPen = back == CLR_INVALID ? TColor(0x808080) : ReadableStroke(dark, light, back);
-    if (sort->GetDirection() == sdDescending) {
-      pen->SetColor(lightPen);
-      StrokeLine(Canvas, X + 4, Y - 4, X, Y + 4);
-      pen->SetColor(darkPen);
-      Canvas->LineTo(X - 4, Y - 4);
-      Canvas->LineTo(X + 4, Y - 4);
-    } else {
-      pen->SetColor(lightPen);
-      Canvas->MoveTo(X - 4, Y + 4);
-      Canvas->LineTo(X + 4, Y + 4);
-      Canvas->LineTo(X, Y - 4);
-      pen->SetColor(darkPen);
-      Canvas->LineTo(X - 4, Y + 4);
-    }
+    pen->SetColor(clWhite);
+    Canvas->MoveTo(X - 4, Y + 4);
+    Canvas->LineTo(X + 4, Y + 4);
+    Canvas->LineTo(X, Y - 4);
+    pen->SetColor(0x808080);
+    Canvas->LineTo(X - 4, Y + 4);
   }
   pen->SetColor(clBlack);
 }

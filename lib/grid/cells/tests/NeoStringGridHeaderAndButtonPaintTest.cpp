@@ -3,7 +3,6 @@
 // edit-button editor's caption and the tones' face, and the expand glyph of a cell right of a
 // hidden column.
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "lib/grid/cells/NeoFooterPanel.h"
@@ -66,56 +65,6 @@ TEST_F(HeaderAndButtonPaint, SortedColumnHeaderTakesTheSortColours) {
   sort->SetFixedCols(true);
   Repaint();
   EXPECT_EQ(upper(0), ColorToRGB(TColor(0x2050E0)));
-}
-
-// The sort indicator's outline stands out at least 3:1 from the sorted header behind it, light or
-// dark, in both directions: each of its edges keeps its own colour (white, grey) where that is
-// readable there and takes a readable one where it is not, so every pixel it draws is readable and
-// none of its three edges vanishes.
-TEST_F(HeaderAndButtonPaint, SortIndicatorStandsOutFromItsHeader) {
-  auto luminance = [](COLORREF C) {
-    auto channel = [](int V) {
-      const double c = V / 255.0;
-      return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(GetRValue(C)) + 0.7152 * channel(GetGValue(C)) + 0.0722 * channel(GetBValue(C));
-  };
-  auto contrast = [&](COLORREF A, COLORREF B) {
-    const double la = luminance(A), lb = luminance(B);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-  };
-  MakeGrid({.Bounds = {0, 0, 330, 120}, .ColCount = 4, .RowCount = 3, .ColWidth = 80, .RowHeight = 28});
-  G->SetBorderStyle(bsNone);
-  TSortSettings* sort = G->GetSortSettings();
-  sort->SetShow(true);
-  sort->SetColumn(1);
-  ShowGrid();
-  const TColor headers[] = {TColor(0xF0F0F0), clWhite, TColor(0xC0C0C0), TColor(0xF7E6D5), TColor(0x800000),
-                            TColor(0x202020)};
-  for (TColor header : headers) {
-    for (TSortDirection direction : {sdAscending, sdDescending}) {
-      SCOPED_TRACE(testing::Message() << std::hex << "header " << header << (direction == sdAscending ? " up" : " down"));
-      sort->SetHeaderColor(header);
-      sort->SetHeaderColorTo(header);
-      sort->SetHeaderMirrorColor(header);
-      sort->SetHeaderMirrorColorTo(header);
-      sort->SetDirection(direction);
-      Repaint();
-      const TRect cell = G->CellRect(1, 0);
-      const COLORREF back = ColorToRGB(header);
-      ASSERT_EQ(Px(cell.left + 60, cell.top + 4), back);
-      Integer drawn = 0, readable = 0;
-      for (Integer y = cell.top + 3; y < cell.bottom - 3; ++y)
-        for (Integer x = cell.left + 3; x < cell.right - 3; ++x) {
-          const COLORREF p = Px(x, y);
-          if (p == back) continue;
-          ++drawn;
-          if (contrast(p, back) >= 3.0) ++readable;
-        }
-      EXPECT_GE(drawn, 20) << "an edge of the outline is missing";
-      EXPECT_EQ(readable, drawn);
-    }
-  }
 }
 
 // A check box in a footer cell is drawn on the footer panel; the grid's window keeps its cells.
