@@ -449,14 +449,6 @@ void TNeoColorPickerDropDown::SetSelectionColorStyle(TSelectionColorStyle Value)
 // ---------------------------------------------------------------------------------------------
 // Painting
 
-// The framework's focus bar would write the edit's text where the swatch stands.
-void TNeoColorPickerDropDown::DrawFocusRect() {
-  if (FSelectedColor == clNone && !OnDrawSelectedColor)
-    inherited::DrawFocusRect();
-  else
-    DrawSelectedColor();
-}
-
 void TNeoColorPickerDropDown::DrawSelectedColor() {
   if (!HandleAllocated()) return;
   HDC dc = GetWindowDC(GetHandle());

@@ -136,8 +136,6 @@ protected:
   void DoDropDownWheelDown() override { WheelStep(true); }
   void DoDropDownWheelUp() override { WheelStep(false); }
   void SetSelectionColorStyle(TSelectionColorStyle Value) override;
-  // The focus look of a picker with a colour is its own: swatch and text on the highlight.
-  void DrawFocusRect() override;
   // Paints the swatch and the text over the whole window.
   void DrawSelectedColor();
 

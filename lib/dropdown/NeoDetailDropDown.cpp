@@ -1,14 +1,10 @@
 #include "lib/dropdown/NeoDetailDropDown.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "lib/dropdown/NeoDropDownForm.h"
 #include "lib/dropdown/NeoDropDownUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImgList.h"
-#include "platform/win/GdiScope.h"
 
 namespace {
 
@@ -237,35 +233,7 @@ void TNeoDetailDropDown::GetDetailItemSize(TSize& Size) {
   Integer w = width - 2 * GetSystemMetricsForDpi(SM_CXBORDER, ppi) - 4;
   if (FItemSelector && FItemSelector->GetVertScrollBar()->IsScrollBarVisible())
     w -= GetSystemMetricsForDpi(SM_CXVSCROLL, ppi);
-  Size = TSize{w, std::max(FItemHeight, TextsHeight(w))};
-}
-
-// The height the tallest caption and notes need in an item W wide, laid out as DrawDetailItem lays
-// them out: an item never draws into its neighbour, however short ItemHeight is.
-Integer TNeoDetailDropDown::TextsHeight(Integer W) {
-  TBitmap measure;
-  measure.SetSize(1, 1);
-  TCanvas* canvas = measure.GetCanvas();
-  Integer tallest = 0;
-  for (Integer i = 0; i < FItems->GetCount(); ++i) {
-    TDetailItem* item = FItems->GetItems(i);
-    if (item->GetNotes().empty()) continue;
-    canvas->GetFont()->Assign(FCaptionFont.get());
-    const Integer caption = canvas->TextHeight(u"gh");
-    canvas->GetFont()->Assign(FNotesFont.get());
-    TPoint size{};
-    const TRect text{0, 0, std::max(0, W - ImageSpace(item) - 8), std::numeric_limits<short>::max()};
-    DrawHTMLItemText(canvas, item->GetNotes(), text, size, nullptr, false, GetImages());
-    tallest = std::max(tallest, 2 + caption + size.y + 2);
-  }
-  return tallest;
-}
-
-// The width an item's picture or image takes left of its texts (0 without one).
-Integer TNeoDetailDropDown::ImageSpace(TDetailItem* Item) {
-  if (HasGraphic(Item->GetImage())) return Item->GetImage()->GetGraphic()->GetWidth() + 4;
-  if (TCustomImageList* images = GetImages(); images && Item->GetImageIndex() >= 0) return images->GetWidth() + 4;
-  return 0;
+  Size = TSize{w, FItemHeight};
 }
 
 void TNeoDetailDropDown::DrawDetailItem(TCanvas* Canvas, TRect R, Integer Index) {
@@ -275,7 +243,6 @@ void TNeoDetailDropDown::DrawDetailItem(TCanvas* Canvas, TRect R, Integer Index)
   }
   if (Index < 0 || Index >= FItems->GetCount()) return;
   TDetailItem* item = FItems->GetItems(Index);
-  const TDCStateScope clip(Canvas->GetHandle(), R);
   const bool centred = item->GetCaption().empty();
   auto placeImage = [&](Integer W, Integer H) {
     const Integer x = centred ? R.left + (R.right - R.left - W) / 2 : R.left + 2;

@@ -140,8 +140,6 @@ private:
   void FillSelector();
   void DrawDetailItem(TCanvas* Canvas, TRect R, Integer Index);
   void GetDetailItemSize(TSize& Size);
-  Integer TextsHeight(Integer W);
-  Integer ImageSpace(TDetailItem* Item);
   void SelectorItemSelect();
   // The navigation and type-ahead of a key on the edit; true when the key is consumed.
   bool NavigationKey(Word Key);
