@@ -497,7 +497,9 @@ TEST_F(NeoStringGridMouseUp, ColumnDragFromHeaderTwoToFiveMovesEverythingAlong) 
   EXPECT_TRUE(TakeTrace().empty());   // the release that moved does not sort
 }
 
-TEST_F(NeoStringGridMouseUp, ColumnDragReleasedOnNoDropRepaintsTheHeaderAndMovesNothing) {
+// The release repaints the grid as it now stands: the drag painted its selection in parts (a merged
+// block only where a selected column crossed it).
+TEST_F(NeoStringGridMouseUp, ColumnDragReleasedOnNoDropRepaintsTheGridAndMovesNothing) {
   for (Integer c = 0; c < 6; ++c) G->SetCells(c, 3, u"c" + IntToStr(c));
   Pump();
   StartColumnDrag(2, crNoDrop);
@@ -512,7 +514,7 @@ TEST_F(NeoStringGridMouseUp, ColumnDragReleasedOnNoDropRepaintsTheHeaderAndMoves
   TRect header = G->CellRect(1, 0);
   EXPECT_LE(pending.top, header.top);
   EXPECT_GE(pending.bottom, header.bottom);
-  EXPECT_LT(pending.bottom, G->CellRect(1, 2).top);
+  EXPECT_GE(pending.bottom, G->CellRect(1, 2).bottom);
 }
 
 // ---------------------------------------------------------------------------------------------

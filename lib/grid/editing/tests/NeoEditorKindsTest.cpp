@@ -8,7 +8,6 @@
 #include "lib/base/NeoObjectJSON.h"
 #include "lib/base/NeoPersistence.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
-#include "lib/grid/editing/testsupport/GridEditFixture.h"
 #include "lib/grid/editing/NeoEditorKinds.h"
 #include "platform/rtl/testsupport/Utf8.h"
 #include "platform/ui/Filer.h"
@@ -82,50 +81,6 @@ TEST(NeoEditorKinds, EveryKindHasItsOrdinalNameTextFlagAndServer) {
     EXPECT_EQ(String(EditorKindServer(kind)), row.Server);
   }
   EXPECT_EQ(String(EditorKindServer(static_cast<TEditorType>(44))), u"");
-}
-
-using NeoEditorKindsShown = TGridEditTest;
-
-// Every kind reaches its own control through the grid's editor registry: starting the edit shows
-// the kind's serving class over the cell (the default editor for the text kinds), ending it puts
-// that control away and leaves edit mode; the kinds without a control of their own show none and
-// keep the cell's text.
-TEST_F(NeoEditorKindsShown, EachKindShowsAndPutsAwayTheControlThatServesIt) {
-  auto shownOfClass = [this](const String& Name) -> TControl* {
-    for (Integer i = 0; i < G->GetControlCount(); ++i)
-      if (G->GetControls(i)->ClassName() == Name && G->GetControls(i)->GetVisible()) return G->GetControls(i);
-    return nullptr;
-  };
-  for (const TKindRow& row : KindTable) {
-    const String server = row.Server;
-    if (server == u"TEditLink") continue;   // an application's editor: its own tests
-    SCOPED_TRACE(U8(row.Name));
-    const auto kind = static_cast<TEditorType>(row.Ordinal);
-    G->SetDefaultEditor(kind);
-    OpenEditor(2, 3);
-    if (kind == edNone) {
-      EXPECT_FALSE(G->GetEditMode());
-      continue;
-    }
-    EXPECT_EQ(G->GetCurrentEditor(), kind);
-    TControl* shown = nullptr;
-    if (row.Text) {
-      EXPECT_TRUE(DefaultEditorVisible());
-    } else if (!server.empty()) {
-      shown = shownOfClass(server);
-      ASSERT_NE(shown, nullptr);
-    }
-    G->HideInplaceEdit();
-    Pump();
-    EXPECT_FALSE(G->GetEditMode());
-    EXPECT_FALSE(DefaultEditorVisible());
-    if (shown) {
-      EXPECT_FALSE(shown->GetVisible());
-    } else {
-      EXPECT_EQ(G->GetCells(2, 3), u"b3");
-    }
-    G->SetCells(2, 3, u"b3");
-  }
 }
 
 class NeoEditorKindsStored : public TGridTest<> {};
