@@ -5,6 +5,7 @@
 #include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/demo/DemoActions.h"
 #include "lib/grid/demo/DemoCommands.h"
+#include "lib/grid/demo/PrintPreviewForm.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/WinSystem.h"
 
@@ -290,6 +291,11 @@ int FinishPage(const TDemoRun& ARun, TForm* Form, TActionRunner& Runner,
                 (items->GetItems(i)->GetChecked() ? u"*" : u"");
       PrintLine(line);
     }
+    // A print preview the page opened: the page it shows of how many.
+    for (Integer i = 0; i < Form->GetComponentCount(); ++i)
+      if (auto* preview = dynamic_cast<TPrintPreviewForm*>(Form->GetComponents(i));
+          preview && preview->GetVisible())
+        PrintLine(u"Preview=" + IntToStr(preview->GetPage()) + u"/" + IntToStr(preview->GetPages()));
   }
   const bool ok = ARun.Screenshot.empty() || SaveScreenshot(ARun.Screenshot);
   delete Form;

@@ -265,6 +265,17 @@ TEST(DemoCommands, EditCommandsChangeTheCells) {
   EXPECT_EQ(replaced.find(first + " "), std::string::npos) << replaced;
   EXPECT_NE(replaced.find("Zed "), std::string::npos) << replaced;
   // A command that needs its argument and has none is refused with a message, the run ends 1.
+  // Copy takes the selected block, Paste writes it at the current cell and nowhere else.
+  const TDemoOutcome pasted = RunCommands(
+      dir, SortPage, "click:1:1,shift-click:2:2,menu:Copy,click:1:5,menu:Paste,menu:Save as CSV:DIR/pasted.csv");
+  ASSERT_TRUE(pasted.Run.Succeeded()) << pasted.Command << "\n" << pasted.Run.Output;
+  const std::vector<std::string> after = Lines(CsvRows(dir / "pasted.csv"));
+  ASSERT_EQ(after.size(), rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (int c = 0; c < 4; ++c) {
+      const bool inBlock = (r == 5 || r == 6) && (c == 1 || c == 2);
+      EXPECT_EQ(cell(after[r], c), cell(rows[inBlock ? r - 4 : r], c)) << "row " << r << " col " << c;
+    }
   const TDemoOutcome bare = RunCommands(dir, SortPage, "menu:Save as CSV");
   EXPECT_TRUE(bare.Run.Failed()) << bare.Run.Output;
   EXPECT_NE(bare.Run.Output.find("Save as CSV needs its argument"), std::string::npos)
@@ -385,6 +396,88 @@ TEST(DemoCommands, ViewChoicesApplyAndUnknownChoicesAreRefused) {
     const TDemoOutcome run = RunCommands(dir, "--rows 100", wrong);
     EXPECT_TRUE(run.Run.Failed()) << wrong << "\n" << run.Run.Output;
   }
+}
+
+// The rows of an office file as Python's zipfile and ElementTree read them, a line per row with
+// the cells apart by "|": a workbook's first sheet (its shared strings looked up) or a document's
+// first table.
+std::string OfficeRows(const fs::path& File) {
+  return RunCommand(
+             "python3 -c 'import sys,zipfile,xml.etree.ElementTree as E\n"
+             "z=zipfile.ZipFile(sys.argv[1])\n"
+             "def text(e): return \"\".join(e.itertext())\n"
+             "if sys.argv[1].endswith(\".xlsx\"):\n"
+             " m=\"{http://schemas.openxmlformats.org/spreadsheetml/2006/main}\"\n"
+             " s=[text(i) for i in E.fromstring(z.read(\"xl/sharedStrings.xml\")).iter(m+\"si\")]\n"
+             " for r in E.fromstring(z.read(\"xl/worksheets/sheet1.xml\")).iter(m+\"row\"):\n"
+             "  print(\"|\".join(s[int(c.find(m+\"v\").text)] if c.get(\"t\")==\"s\" else "
+             "c.find(m+\"v\").text for c in r.iter(m+\"c\")))\n"
+             "else:\n"
+             " t=\"{urn:oasis:names:tc:opendocument:xmlns:table:1.0}\"\n"
+             " for r in next(E.fromstring(z.read(\"content.xml\")).iter(t+\"table\")).iter(t+\"table-row\"):\n"
+             "  print(\"|\".join(text(c) for c in r.iter(t+\"table-cell\")))' '" +
+             File.string() + "' 2>&1")
+      .Output;
+}
+
+// Save as workbook and as document through the office suite: Python reads every cell in the
+// files; the workbook opened again brings back the cells a cut took away.
+TEST(DemoCommands, OfficeFilesHoldEveryCellAndTheWorkbookOpensAgain) {
+  if (!HaveCommands("soffice")) GTEST_SKIP() << "soffice (LibreOffice) is not installed";
+  const fs::path dir = RunFolder("office");
+  const TDemoOutcome run = RunCommands(
+      dir, "--sort --rows 6",
+      "menu:Save as CSV:DIR/before.csv,menu:Save as workbook:DIR/w.xlsx,"
+      "menu:Save as document:DIR/d.odt,click:1:2,shift-click:3:3,menu:Cut,"
+      "menu:Save as CSV:DIR/cut.csv,menu:Open workbook:DIR/w.xlsx,menu:Save as CSV:DIR/back.csv");
+  ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+  const std::string before = CsvRows(dir / "before.csv");
+  ASSERT_EQ(Lines(before).size(), 7u) << before;
+  EXPECT_NE(CsvRows(dir / "cut.csv"), before);
+  EXPECT_EQ(OfficeRows(dir / "w.xlsx"), before);
+  EXPECT_EQ(OfficeRows(dir / "d.odt"), before);
+  EXPECT_EQ(CsvRows(dir / "back.csv"), before);
+}
+
+// Print preview shows the pages Print makes; the search footer goes to the first row holding
+// what is typed, as Python finds it; right to left puts the first column at the right.
+TEST(DemoCommands, PreviewSearchFooterAndRightToLeftShowTheirEffect) {
+  const fs::path dir = RunFolder("show");
+  const std::string pdf = (dir / "out.pdf").string();
+  const TDemoOutcome preview =
+      RunCommands(dir, "--rows 200", "menu:Print settings:Printer: PDF file,menu:Print preview,menu:Print",
+                  "ZELK_PRINTER_FILE='" + pdf + "' ");
+  ASSERT_TRUE(preview.Run.Succeeded()) << preview.Command << "\n" << preview.Run.Output;
+  const std::string shown = preview.Field("Preview");
+  ASSERT_EQ(shown.substr(0, 2), "1/") << preview.Run.Output;
+  EXPECT_GT(std::atoi(shown.substr(2).c_str()), 1) << "200 rows fit on one page";
+  if (HaveCommands("pdfinfo")) {
+    std::istringstream info(RunCommand("pdfinfo '" + pdf + "' 2>&1").Output);
+    int pages = 0;
+    for (std::string line; std::getline(info, line);)
+      if (line.rfind("Pages:", 0) == 0) pages = std::atoi(line.substr(6).c_str());
+    EXPECT_EQ(std::to_string(pages), shown.substr(2));
+  }
+
+  const TDemoOutcome saved = RunCommands(dir, "--rows 200", "menu:Save as CSV:DIR/rows.csv");
+  ASSERT_TRUE(saved.Run.Succeeded()) << saved.Run.Output;
+  const std::vector<std::string> rows = Lines(CsvRows(dir / "rows.csv"));
+  for (const std::string typed : {"Thun", "Zeile 18", "Ben K"}) {
+    SCOPED_TRACE(typed);
+    std::size_t first = 1;
+    while (first < rows.size() && rows[first].find(typed) == std::string::npos) ++first;
+    ASSERT_LT(first, rows.size());
+    const TDemoOutcome found = RunCommands(dir, "--rows 200", "menu:Search footer,type:" + typed);
+    ASSERT_TRUE(found.Run.Succeeded()) << found.Run.Output;
+    EXPECT_EQ(found.Field("Row"), std::to_string(first)) << found.Run.Output;
+  }
+
+  const TDemoOutcome ltr = RunCommands(dir, "--rows 20", "click:1:1");
+  const TDemoOutcome rtl = RunCommands(dir, "--rows 20", "click:1:1,menu:Right to left");
+  ASSERT_TRUE(ltr.Run.Succeeded() && rtl.Run.Succeeded()) << ltr.Run.Output << rtl.Run.Output;
+  const int width = std::atoi(ltr.Field("ClientSize").c_str());
+  EXPECT_LT(std::atoi(ltr.Field("CellRect").c_str()), width / 2) << ltr.Run.Output;
+  EXPECT_GT(std::atoi(rtl.Field("CellRect").c_str()), width / 2) << rtl.Run.Output;
 }
 
 // Print settings and Print: the page's own rows printed to the PDF file printer, landscape.
