@@ -7,6 +7,7 @@
 #include "platform/win/WinSystem.h"
 #include "platform/win/WinGdi.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -173,6 +174,17 @@ void ThrowWindowSystemError(const std::string& message) { throw EWindowSystem(UT
 }  // namespace wincore
 
 void InitWindowSystem() { wincore::Backend(); }
+
+bool StartWindowSystem(const char* AProgram, const char* AWhat, const char* AHint) {
+  try {
+    InitWindowSystem();
+    return true;
+  } catch (const EWindowSystem& e) {
+    std::fprintf(stderr, "%s: no display to show %s on (%s)%s\n", AProgram, AWhat,
+                 UTF8Encode(e.Message).c_str(), AHint);
+    return false;
+  }
+}
 
 const char* WindowSystemBackendName() { return wincore::Backend().Name(); }
 

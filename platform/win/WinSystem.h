@@ -11,6 +11,9 @@ ZELK_DECLARE_EXCEPTION(EWindowSystem, Exception)
 // Starts the back end now (it starts on first use otherwise) so that a program can report a
 // missing display and exit before building windows. Raises EWindowSystem.
 void InitWindowSystem();
+// Starts the back end for a program that shows AWhat. Without a display it tells so on stderr,
+// "<AProgram>: no display to show <AWhat> on (<reason>)<AHint>", and answers false.
+bool StartWindowSystem(const char* AProgram, const char* AWhat, const char* AHint = "");
 // "headless" or "x11": the back end in use, starting it when needed.
 const char* WindowSystemBackendName();
 

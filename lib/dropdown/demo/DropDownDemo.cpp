@@ -410,12 +410,7 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--log") == 0) Log = true;
     else if (std::strcmp(argv[i], "--items") == 0 && i + 1 < argc) ItemCount = std::max(0, std::atoi(argv[++i]));
   }
-  try {
-    InitWindowSystem();
-  } catch (const EWindowSystem& e) {
-    std::fprintf(stderr, "dropdown_demo: no display to show the dropdowns on (%s)\n", UTF8Encode(e.Message).c_str());
-    return 2;
-  }
+  if (!StartWindowSystem("dropdown_demo", "the dropdowns")) return 2;
   // The clock of the time picker draws with GDI+.
   RegisterGdiplusModule();
   RegisterNeoGDIPUnit();

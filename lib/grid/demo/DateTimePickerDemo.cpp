@@ -50,13 +50,7 @@ int main(int argc, char** argv) {
   std::string screenshot;
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[++i];
-  try {
-    InitWindowSystem();
-  } catch (const EWindowSystem& e) {
-    std::fprintf(stderr, "datetimepicker_demo: no display to show the pickers on (%s)\n",
-                 UTF8Encode(e.Message).c_str());
-    return 2;
-  }
+  if (!StartWindowSystem("datetimepicker_demo", "the pickers")) return 2;
   RegisterThemeLibrary();
   NeoXPVS::LoadThemeApi();
   FormatSettings = TFormatSettings::German();

@@ -128,13 +128,7 @@ int main(int argc, char** argv) {
   const bool csvPage = !run.LoadCsv.empty() || !run.SaveCsv.empty() || run.DumpCells;
   // The CSV page needs no display.
   if (csvPage) setenv("ZELK_BACKEND", "headless", 1);
-  try {
-    InitWindowSystem();
-  } catch (const EWindowSystem& e) {
-    std::fprintf(stderr, "neogrid_demo: no display to show the grid on (%s)\n",
-                 UTF8Encode(e.Message).c_str());
-    return 2;
-  }
+  if (!StartWindowSystem("neogrid_demo", "the grid")) return 2;
   RegisterNeoGridUnits();
   TUnitsScope units;
   Application->SetTitle(u"NeoGrid");

@@ -118,13 +118,7 @@ private:
 };
 
 int ShowWindow(const std::string& AScreenshot) {
-  try {
-    InitWindowSystem();
-  } catch (const EWindowSystem& e) {
-    std::fprintf(stderr, "render-demo: no display to show the pages on (%s); --out writes them as PNG\n",
-                 UTF8Encode(e.Message).c_str());
-    return 2;
-  }
+  if (!StartWindowSystem("render-demo", "the pages", "; --out writes them as PNG")) return 2;
   Application->SetTitle(u"render-demo");
   Application->Initialize();
   TPagesForm* form = nullptr;
