@@ -128,6 +128,7 @@ bool TApplication::ProcessMessage(TMsg& Msg) {
     TranslateMessage(&Msg);
     DispatchMessage(&Msg);
   }
+  if (Msg.message == WM_MOUSEMOVE) HintMouseMove();
   return true;
 }
 
@@ -215,7 +216,7 @@ void TApplication::SetShowHint(bool Value) {
 
 void TApplication::SetHintWindowClass(THintWindowClass Value) {
   if (FHintWindowClass == Value) return;
-  CancelHint();
+  HideHintWindow();
   delete FHintWindow;
   FHintWindow = nullptr;
   FHintWindowClass = Value ? Value : THintWindow::StaticClass();
@@ -231,17 +232,51 @@ void TApplication::StopHintTimer() {
   FHintTimer = 0;
 }
 
-void TApplication::CancelHint() {
-  StopHintTimer();
+void TApplication::HideHintWindow() {
   if (FHintWindow && FHintShown) FHintWindow->ReleaseHandle();
   FHintShown = false;
+}
+
+void TApplication::CancelHint() {
+  StopHintTimer();
+  HideHintWindow();
+  FHintControl = nullptr;
+}
+
+void TApplication::WaitToShowHint(TControl* Control, bool Shown) {
+  FHintControl = Control;
+  const TPoint origin = Control->ClientToScreen(TPoint{0, 0});
+  FHintCursorRect = TRect{origin.x, origin.y, origin.x + Control->GetClientWidth(),
+                          origin.y + Control->GetClientHeight()};
+  StartHintTimer(Shown ? 50 : static_cast<UINT>(FHintPause));
+}
+
+TControl* TApplication::ControlUnderMouse(TPoint Pos) {
+  TControl* c = FindDragTarget(Pos, true);
+  return GetCaptureControl() ? GetCaptureControl() : c;
+}
+
+// A move off the hint's control or out of its cursor rectangle, or a move after the hint was
+// cancelled (a control cancels it when the pointer enters another of its items), waits for the
+// hint of what is under the pointer now.
+void TApplication::HintMouseMove() {
+  POINT p;
+  GetCursorPos(&p);
+  TControl* c = ControlUnderMouse(TPoint{p.x, p.y});
+  if (!c || !FShowHint || !c->GetShowHint()) {
+    CancelHint();
+    return;
+  }
+  if (c == FHintControl && PtInRect(&FHintCursorRect, p)) return;
+  const bool shown = FHintShown;
+  CancelHint();
+  WaitToShowHint(c, shown);
 }
 
 void TApplication::DoMouseIdle() {
   POINT p;
   GetCursorPos(&p);
-  TControl* c = FindDragTarget(p, true);
-  if (GetCaptureControl()) c = GetCaptureControl();
+  TControl* c = ControlUnderMouse(TPoint{p.x, p.y});
   if (c == FMouseControl) return;
   TControl* old = FMouseControl;
   FMouseControl = c;
@@ -251,19 +286,16 @@ void TApplication::DoMouseIdle() {
   SetHint(GetLongHint(ControlHint(c)));
   // The hint of the control now under the pointer, after a pause (shorter when one shows). A
   // control without a hint text of its own may still give one to CM_HINTSHOW.
-  bool wasShown = FHintShown;
+  const bool wasShown = FHintShown;
   CancelHint();
-  FHintControl = nullptr;
-  if (c && FShowHint && c->GetShowHint()) {
-    FHintControl = c;
-    StartHintTimer(wasShown ? 50 : static_cast<UINT>(FHintPause));
-  }
+  if (c && FShowHint && c->GetShowHint()) WaitToShowHint(c, wasShown);
 }
 
 void TApplication::HintTimerExpired() {
   StopHintTimer();
   if (FHintShown) {
-    CancelHint();
+    // Shown long enough: hidden, and shown again only when the pointer moves on.
+    HideHintWindow();
     return;
   }
   POINT p;
@@ -296,4 +328,7 @@ void TApplication::ActivateHint(TPoint CursorPos) {
   OffsetRect(&r, info.HintPos.x, info.HintPos.y);
   FHintWindow->ActivateHintData(r, info.HintStr, info.HintData);
   FHintShown = true;
+  const TPoint origin = c->ClientToScreen(TPoint{0, 0});
+  FHintCursorRect = info.CursorRect;
+  OffsetRect(&FHintCursorRect, origin.x, origin.y);
 }

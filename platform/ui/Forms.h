@@ -340,6 +340,10 @@ private:
   void Idle();
   bool IsKeyMsg(TMsg& Msg);
   void DoMouseIdle();
+  TControl* ControlUnderMouse(TPoint Pos);
+  void HintMouseMove();
+  void WaitToShowHint(TControl* Control, bool Shown);
+  void HideHintWindow();
   void HintTimerExpired();
   void StartHintTimer(UINT Interval);
   void StopHintTimer();
@@ -355,6 +359,7 @@ private:
   THintWindow* FHintWindow = nullptr;   // owned through the component list
   TControl* FMouseControl = nullptr;
   TControl* FHintControl = nullptr;
+  TRect FHintCursorRect{};   // screen pixels: moves inside keep the hint shown or awaited
   UINT_PTR FHintTimer = 0;
   bool FHintShown = false;
   Integer FHintPause = 500;

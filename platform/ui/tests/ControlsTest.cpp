@@ -241,6 +241,70 @@ TEST_F(ControlsTest, CM_HINTSHOWGivesTheHintOfAControlWithoutOne) {
   EXPECT_EQ(hint->GetCaption(), u"Column 2");
 }
 
+// A control that cancels the hint whenever the pointer enters another of its items (a panel of
+// 40-pixel columns here, as a grid does with its cells): the hint of the item under the pointer
+// shows after the pause since the last move, stays while the pointer moves inside the item, and
+// after the hide pause shows again only in another item.
+TEST_F(ControlsTest, AHintCancelledByItsControlShowsAgainAfterThePointerMoves) {
+  TForm* f = NewForm();
+  auto* p = Add<TPanel>(f, 10, 10, 200, 30);
+  p->SetShowHint(true);
+  Integer hinted = -1;
+  p->WindowProc = [p, &hinted](TMessage& Message) {
+    if (Message.Msg == CM_HINTSHOW) {
+      auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
+      hinted = info->CursorPos.x / 40;
+      info->HintStr = u"Column " + IntToStr(hinted);
+      return;
+    }
+    if (Message.Msg == WM_MOUSEMOVE && GET_X_LPARAM(Message.LParam) / 40 != hinted) {
+      Application->CancelHint();
+      hinted = -1;
+    }
+    p->WndProc(Message);
+  };
+  const Integer hidePause = Application->GetHintHidePause();
+  Application->SetHintHidePause(2000);
+  f->Show();
+  Pump();
+  auto moveTo = [&](Integer X) {
+    const TPoint at = ScreenPoint(p, X, 5);
+    Headless::MouseMove(at.x, at.y);
+    Pump();
+  };
+  auto wait = [&](std::uint64_t Ms) {
+    Headless::AdvanceClock(Ms);
+    Pump();
+  };
+  auto shown = [] {
+    THintWindow* hint = Application->GetHintWindow();
+    return hint && hint->IsHintShown() ? hint->GetCaption() : String();
+  };
+  moveTo(5);
+  wait(300);
+  moveTo(12);   // still moving: the pause starts again
+  wait(300);
+  EXPECT_EQ(shown(), u"");
+  wait(300);
+  EXPECT_EQ(shown(), u"Column 0");
+  moveTo(20);   // inside the same item: the hint stays
+  wait(100);
+  EXPECT_EQ(shown(), u"Column 0");
+  moveTo(85);
+  EXPECT_EQ(shown(), u"");
+  wait(600);
+  EXPECT_EQ(shown(), u"Column 2");
+  wait(2100);   // the hide pause
+  EXPECT_EQ(shown(), u"");
+  moveTo(90);
+  wait(600);
+  EXPECT_EQ(shown(), u"");
+  moveTo(125);
+  wait(600);
+  EXPECT_EQ(shown(), u"Column 3");
+  Application->SetHintHidePause(hidePause);
+}
+
 TEST_F(ControlsTest, HintsShowAfterThePauseAndCM_HINTSHOWCanChangeThem) {
   TForm* f = NewForm();
   auto* b = Add<TButton>(f, 10, 10, 75, 25);
