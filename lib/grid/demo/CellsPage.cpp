@@ -49,6 +49,10 @@ public:
     Grid->SetRowCount(21);
     Grid->SetMultilineCells(true);
     Grid->SetShowHint(true);
+    // A cell's comment is its hint.
+    Grid->OnGridHint = [this](TObject*, Integer ARow, Integer ACol, String& Hint) {
+      if (String comment; Grid->IsComment(Grid->DisplToRealCol(ACol), ARow, comment)) Hint = comment;
+    };
     for (Integer c = 0; c < Grid->GetColCount(); ++c) {
       Grid->SetCells(c, 0, Titles[c]);
       Grid->SetColWidths(c, c == 0 ? 40 : 96);

@@ -80,6 +80,11 @@ void TActionRunner::Run(const std::string& Action) {
     WithModifier(modifier, [&] {
       Click(verb == "right-click" ? 3 : 1, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
     });
+  } else if (verb == "hover") {
+    need(2);
+    TRect r = G->CellRect(arg(1), arg(2));
+    if (r.right <= r.left) BadAction(Action + " (cell out of view)");
+    Rest(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
   } else if (verb == "click-at") {
     need(2);
     Click(1, arg(1), arg(2));
@@ -176,6 +181,19 @@ void TActionRunner::Drag(TPoint From, TPoint To) {
   Pump();
   Headless::ButtonUp(1, b.x, b.y);
   Pump();
+}
+
+// Hints and balloons wait for the pointer to rest: the clock is moved on (headless) or waited for
+// (a real display) in steps, the messages handled after each.
+void TActionRunner::Rest(TPoint At) {
+  const TPoint p = Screen(At);
+  Headless::MouseMove(p.x, p.y);
+  Pump();
+  for (int i = 0; i < 40; ++i) {
+    Headless::AdvanceClock(50);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Pump();
+  }
 }
 
 // The pan steps come from the grid's 10 ms timer: the clock is moved on (headless) or waited for

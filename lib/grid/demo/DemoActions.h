@@ -10,6 +10,7 @@
 //   drag:X1:Y1:X2:Y2           the left button from one point to the other
 //   header-drag:C:DX           the right border of column C in the header row DX pixels on
 //   middle-drag:X1:Y1:X2:Y2:T  a middle press, the pointer moved, T pan steps, a middle press again
+//   hover:C:R                  the pointer resting on the middle of cell (C, R) for two seconds
 //   pagedown                   a page down
 //   filter-button:C, checklist a click on column C's filter button; the filter lists as check lists
 //   menu:NAME[:ARGUMENT]       the page's command NAME (with its file, choice or text)
@@ -51,6 +52,7 @@ private:
   TPoint Screen(TPoint P) { return G->ClientToScreen(P); }
   template <class F> void WithModifier(UINT Vk, F Body);
   void Wheel(Integer Notches);
+  void Rest(TPoint At);
   void Drag(TPoint From, TPoint To);
   void MiddleDrag(TPoint From, TPoint To, Integer Steps);
   void Menu(const std::string& Action);

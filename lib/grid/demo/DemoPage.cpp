@@ -291,6 +291,15 @@ int FinishPage(const TDemoRun& ARun, TForm* Form, TActionRunner& Runner,
                 (items->GetItems(i)->GetChecked() ? u"*" : u"");
       PrintLine(line);
     }
+    // A hint shown: its text.
+    if (THintWindow* hint = Application->GetHintWindow(); hint && hint->GetVisible())
+      PrintLine(u"Hint=" + StringReplace(hint->GetCaption(), u"\n", u"|", {rfReplaceAll}));
+    // A balloon shown: the cell it belongs to.
+    if (auto* page = dynamic_cast<TDemoPageForm*>(Form); page && page->Grid->GetHToolTip() &&
+                                                         IsWindowVisible(page->Grid->GetHToolTip())) {
+      const TPoint cell = page->Grid->GetLastBalloonPos();
+      PrintLine(u"Balloon=" + IntToStr(cell.x) + u"," + IntToStr(cell.y));
+    }
     // A print preview the page opened: the page it shows of how many.
     for (Integer i = 0; i < Form->GetComponentCount(); ++i)
       if (auto* preview = dynamic_cast<TPrintPreviewForm*>(Form->GetComponents(i));

@@ -480,6 +480,36 @@ TEST(DemoCommands, PreviewSearchFooterAndRightToLeftShowTheirEffect) {
   EXPECT_GT(std::atoi(rtl.Field("CellRect").c_str()), width / 2) << rtl.Run.Output;
 }
 
+// Hints and balloons on the cells page, the pointer resting on a cell: a comment is the cell's
+// hint; Hints shows a cell's whole text; Balloons shows a cell's text in a balloon, a cell
+// without text none.
+TEST(DemoCommands, HintsAndBalloonsShowWhereThePointerRests) {
+  const fs::path dir = RunFolder("hints");
+  struct TCase {
+    const char* Actions;
+    const char* Hint;
+    const char* Balloon;
+  };
+  const TCase cases[] = {
+      {"hover:1:5", "every fifth row", ""},
+      {"hover:1:4", "", ""},
+      {"hover:11:3", "", ""},
+      {"menu:Hints,hover:11:3", "one 3|two|three|four", ""},
+      {"menu:Hints,menu:Hints,hover:11:3", "", ""},
+      {"menu:Balloons,hover:1:4", "", "1,4"},
+      {"menu:Balloons,hover:2:6", "", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Actions);
+    const TDemoOutcome run = RunCommands(dir, "--cells", c.Actions);
+    ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+    const std::size_t at = run.Run.Output.find("Hint=");
+    const std::string hint = at == std::string::npos ? "" : run.Run.Output.substr(at + 5, run.Run.Output.find('\n', at) - at - 5);
+    EXPECT_EQ(hint, c.Hint) << run.Run.Output;
+    EXPECT_EQ(run.Field("Balloon"), c.Balloon) << run.Run.Output;
+  }
+}
+
 // Print settings and Print: the page's own rows printed to the PDF file printer, landscape.
 TEST(DemoCommands, PrintWritesThePagesRowsInTheChosenOrientation) {
   if (!HaveCommands("pdftotext pdfinfo")) GTEST_SKIP() << "poppler-utils are not installed";
