@@ -1,6 +1,7 @@
 // Reads and writes a generated 20 MB document of mixed objects, arrays, strings and numbers with
 // TNeoJSONReader/TNeoJSONWriter, next to nlohmann/json, RapidJSON and (reading, when installed)
-// simdjson in the same run.
+// simdjson in the same run; five repetitions interleaved at random unless the command line says
+// otherwise, the report ending with the ratios of our reader and writer over RapidJSON's.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/RatioReporter.h"
 #include "lib/base/NeoJSONReader.h"
 #include "lib/base/NeoJSONWriter.h"
 
@@ -375,4 +377,8 @@ BENCHMARK(BM_Write_NeoJSONWriter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Write_Nlohmann)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Write_RapidJSON)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return RunWithRatios(argc, argv,
+                       {{"BM_Read_NeoJSONReader", "BM_Read_RapidJSON", "reading over RapidJSON"},
+                        {"BM_Write_NeoJSONWriter", "BM_Write_RapidJSON", "writing over RapidJSON"}});
+}

@@ -5,6 +5,10 @@
 //   FooterKey/<text>/<rows>: the search page (Nr, Word and Amount computed when read, the search
 //     footer shown, its results counted): the footer's edit gets the text (k, ka, kax), which finds
 //     the first match and counts all of them; the edit is emptied again untimed.
+//   FooterTyping/<key>/<rows>: the same grid, the footer's edit focused and the letters k, a, x typed
+//     as keys (key down, character, key up through the edit's own messages): the letters before
+//     the measured one are typed untimed, then that one key is timed until the window is idle
+//     (its search, count, label and repaint); the edit is emptied again untimed.
 //   MemmemLimit/<text>/<rows>: the limit of the machine: the same three columns' texts in one
 //     UTF-8 buffer, one memmem pass counting the cells that hold the text. Both counts are checked
 //     equal inside the benchmark.
@@ -106,6 +110,39 @@ void BM_FooterKey(benchmark::State& State) {
   // The limit's count over the same texts.
   Integer expected = 0;
   const std::u16string needle(text);
+  for (Integer r = 1; r <= rows; ++r) expected += Word(static_cast<unsigned>(r)).find(needle) != std::u16string::npos;
+  if (count != expected) State.SkipWithError("the footer counted another number of matches");
+}
+
+void BM_FooterTyping(benchmark::State& State) {
+  static constexpr char16_t Letters[] = u"kax";
+  const auto key = static_cast<std::size_t>(State.range(0));
+  const int rows = static_cast<int>(State.range(1));
+  TNeoStringGrid* g = FooterGrid(rows);
+  TRetEdit* edit = g->GetSearchPanelControl()->GetEdit();
+  // Each row count has a form of its own: the one typed into is made the active window first.
+  Headless::Activate(GetParentForm(g)->GetHandle());
+  Headless::RunUntilIdle();
+  edit->SetFocus();
+  Headless::RunUntilIdle();
+  Integer count = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    Headless::TypeText(StringView(Letters, key));
+    Headless::RunUntilIdle();
+    State.ResumeTiming();
+    Headless::TypeText(StringView(Letters + key, 1));
+    Headless::RunUntilIdle();
+    count = g->GetSearchFooter()->ResultTot;
+    State.PauseTiming();
+    if (edit->GetText() != String(Letters, key + 1)) State.SkipWithError("the edit did not take the typed keys");
+    edit->SetText(String());
+    Headless::RunUntilIdle();
+    State.ResumeTiming();
+  }
+  State.counters["matches"] = count;
+  Integer expected = 0;
+  const std::u16string needle(Letters, key + 1);
   for (Integer r = 1; r <= rows; ++r) expected += Word(static_cast<unsigned>(r)).find(needle) != std::u16string::npos;
   if (count != expected) State.SkipWithError("the footer counted another number of matches");
 }
@@ -241,6 +278,7 @@ void KeyArgs(benchmark::internal::Benchmark* B) {
 }  // namespace
 
 BENCHMARK(BM_FooterKey)->Apply(TextArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FooterTyping)->Apply(TextArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MemmemLimit)->Apply(TextArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NarrowKey)->Apply(KeyArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_QtNarrowKey)->Apply(KeyArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -249,5 +287,6 @@ BENCHMARK(BM_QtNarrowKey)->Apply(KeyArgs)->Unit(benchmark::kMillisecond)->Iterat
 int main(int argc, char** argv) {
   return gridbench::RunWithQtRatios(argc, argv,
                                     {{"BM_FooterKey", "BM_MemmemLimit", "FooterKey over the memmem limit"},
+                                     {"BM_FooterTyping", "BM_MemmemLimit", "FooterTyping over the memmem limit"},
                                      {"BM_NarrowKey", "BM_QtNarrowKey", "NarrowKey over Qt"}});
 }

@@ -38,10 +38,17 @@ TNeoJSONStreamWriter::~TNeoJSONStreamWriter() = default;
 
 void TNeoJSONStreamWriter::Flush() {
   // Every block is full up to its size except the last, which is full up to FLength.
-  for (std::size_t i = 0; i < FBlocks.size(); ++i) {
-    const std::size_t used = i + 1 < FBlocks.size() ? FBlocks[i].Size : FLength;
-    if (used > 0) FStream->WriteBuffer(FBlocks[i].Data.get(), static_cast<Int64>(used));
+  const auto used = [this](std::size_t I) { return I + 1 < FBlocks.size() ? FBlocks[I].Size : FLength; };
+  // A memory stream takes the room for the whole text at once: grown block by block it would
+  // move its content several times over.
+  if (auto* memory = dynamic_cast<TMemoryStream*>(FStream)) {
+    Int64 total = 0;
+    for (std::size_t i = 0; i < FBlocks.size(); ++i) total += static_cast<Int64>(used(i));
+    const Int64 end = std::max<Int64>(memory->GetPosition(), 0) + total;
+    if (total > 0 && end > memory->GetCapacity()) memory->SetCapacity(end);
   }
+  for (std::size_t i = 0; i < FBlocks.size(); ++i)
+    if (used(i) > 0) FStream->WriteBuffer(FBlocks[i].Data.get(), static_cast<Int64>(used(i)));
   FBlocks.clear();
   FCurrent = nullptr;
   FLength = 0;

@@ -1,7 +1,6 @@
 #include "platform/rtl/Streams.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -188,73 +187,27 @@ void TCustomMemoryStream::SaveToFile(const String& FileName) {
 
 namespace {
 
-// Large contents live in pages of their own, so that growing them remaps the pages instead of
-// copying the bytes (a stream of tens of megabytes grown by halves would otherwise be copied
-// several times over).
-constexpr Int64 MappedCapacity = Int64{1} << 20;
-
-std::size_t PageRounded(Int64 Capacity) {
-  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  return (static_cast<std::size_t>(Capacity) + page - 1) / page * page;
-}
-
 [[noreturn]] void OutOfStreamMemory() { throw EOutOfMemory(u"Out of memory while expanding memory stream"); }
-
-// Pages of a large content are asked for in huge pages where the system gives them: a stream
-// written to tens of megabytes then touches a few pages instead of thousands.
-void PreferHugePages(void* Memory, std::size_t Bytes) { ::madvise(Memory, Bytes, MADV_HUGEPAGE); }
 
 }  // namespace
 
 TMemoryStream::~TMemoryStream() { SetCapacity(0); }
 
+// The content lives on the C heap at every size: a large block that grows is remapped there rather
+// than copied, and the pages a freed stream gave back are taken again by the next one instead of
+// fresh pages faulted in and zeroed anew.
 void TMemoryStream::SetCapacity(Int64 NewCapacity) {
   if (NewCapacity < 0) NewCapacity = 0;
-  const bool mapped = FCapacity >= MappedCapacity, toMapped = NewCapacity >= MappedCapacity;
-  if (mapped && toMapped) {
-    // Capacities are page multiples here: a request within the mapped pages needs no change.
-    const std::size_t oldBytes = PageRounded(FCapacity), newBytes = PageRounded(NewCapacity);
-    if (newBytes != oldBytes) {
-      void* p = ::mremap(FMemory, oldBytes, newBytes, MREMAP_MAYMOVE);
-      if (p == MAP_FAILED) OutOfStreamMemory();
-      FMemory = static_cast<Byte*>(p);
-      PreferHugePages(p, newBytes);
-    }
-    FCapacity = static_cast<Int64>(newBytes);
-    return;
+  if (NewCapacity == FCapacity) return;
+  if (NewCapacity == 0) {
+    std::free(FMemory);
+    FMemory = nullptr;
+  } else {
+    void* p = std::realloc(FMemory, static_cast<std::size_t>(NewCapacity));
+    if (!p) OutOfStreamMemory();
+    FMemory = static_cast<Byte*>(p);
   }
-  if (!mapped && !toMapped) {
-    if (NewCapacity == FCapacity) return;
-    if (NewCapacity == 0) {
-      std::free(FMemory);
-      FMemory = nullptr;
-    } else {
-      void* p = std::realloc(FMemory, static_cast<std::size_t>(NewCapacity));
-      if (!p) OutOfStreamMemory();
-      FMemory = static_cast<Byte*>(p);
-    }
-    FCapacity = NewCapacity;
-    return;
-  }
-  // Between heap and pages: the kept bytes are copied once.
-  Byte* fresh = nullptr;
-  Int64 freshCapacity = NewCapacity;
-  if (toMapped) {
-    freshCapacity = static_cast<Int64>(PageRounded(NewCapacity));
-    void* p = ::mmap(nullptr, static_cast<std::size_t>(freshCapacity), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) OutOfStreamMemory();
-    fresh = static_cast<Byte*>(p);
-    PreferHugePages(p, static_cast<std::size_t>(freshCapacity));
-  } else if (NewCapacity > 0) {
-    fresh = static_cast<Byte*>(std::malloc(static_cast<std::size_t>(NewCapacity)));
-    if (!fresh) OutOfStreamMemory();
-  }
-  const Int64 kept = std::min(FSize, NewCapacity);
-  if (kept > 0) std::memcpy(fresh, FMemory, static_cast<std::size_t>(kept));
-  if (mapped) ::munmap(FMemory, PageRounded(FCapacity));
-  else std::free(FMemory);
-  FMemory = fresh;
-  FCapacity = freshCapacity;
+  FCapacity = NewCapacity;
 }
 
 void TMemoryStream::SetSize(Int64 NewSize) {

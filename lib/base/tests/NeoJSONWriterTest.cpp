@@ -213,6 +213,35 @@ TEST(NeoJSONStreamWriter, TextReachesTheTargetOnlyOnFlush) {
   EXPECT_EQ(untouched.GetSize(), 0);
 }
 
+// A text of several blocks lands at the memory stream's position wherever that stands: at its end,
+// over bytes it already holds (those past the text stay), or past its end (the gap reads as zero).
+TEST(NeoJSONStreamWriter, TextOfManyBlocksLandsAtTheMemoryStreamsPosition) {
+  const std::string body(5 * 1048576 / 2, 'y');
+  const std::string json = "[\"" + body + "\"]";
+  const struct {
+    std::string Held;
+    Int64 Position;
+    std::string Expected;
+  } cases[] = {
+      {"head:", 5, "head:" + json},
+      {"head:" + std::string(json.size() + 10, '-'), 2, "he" + json + std::string(13, '-')},
+      {"head:", 9, "head:" + std::string(4, '\0') + json},
+      {"", 0, json},
+  };
+  for (const auto& c : cases) {
+    TMemoryStream target;
+    if (!c.Held.empty()) target.WriteBuffer(c.Held.data(), static_cast<Int64>(c.Held.size()));
+    target.SetPosition(c.Position);
+    {
+      W w(&target);
+      w.WriteBeginArray().WriteString(std::u16string(body.begin(), body.end())).WriteEndArray();
+      w.Flush();
+    }
+    EXPECT_TRUE(Contents(target) == c.Expected) << "held " << c.Held.size() << " bytes, position " << c.Position;
+    EXPECT_EQ(target.GetPosition(), c.Position + static_cast<Int64>(json.size()));
+  }
+}
+
 TEST(NeoJSONStreamWriter, AFullDeviceRaisesEWriteErrorFromFlush) {
   TFileStream full(u"/dev/full", fmOpenWrite);
   W w(&full);

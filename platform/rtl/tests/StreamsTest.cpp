@@ -76,8 +76,8 @@ TEST(MemoryStream, ReadBufferAndWriteBufferRaise) {
   EXPECT_THROW(m.ReadBuffer(bytes, 1, 2), EArgumentOutOfRangeException);
 }
 
-// Contents of megabytes live in pages of their own: every byte survives growing into them, growing
-// within them, shrinking out of them and back.
+// Contents of megabytes: every byte survives growing to them, growing the room further, shrinking
+// to a few bytes and growing back.
 TEST(MemoryStream, LargeContentsKeepEveryByteAcrossGrowthAndShrinking) {
   const auto pattern = [](Int64 I) { return static_cast<Byte>((I * 7 + I / 4096) & 0xFF); };
   TMemoryStream stream;
@@ -95,13 +95,13 @@ TEST(MemoryStream, LargeContentsKeepEveryByteAcrossGrowthAndShrinking) {
   EXPECT_EQ(stream.GetSize(), 5'000'000);
   EXPECT_TRUE(holds(5'000'000));
 
-  stream.SetCapacity(8'000'000);   // within pages
+  stream.SetCapacity(8'000'000);   // more room
   EXPECT_TRUE(holds(5'000'000));
-  stream.SetSize(3000);            // the size falls, the pages stay
-  stream.SetCapacity(3000);        // out of the pages
+  stream.SetSize(3000);            // the size falls, the room stays
+  stream.SetCapacity(3000);        // the room falls to the size
   EXPECT_EQ(stream.GetCapacity(), 3000);
   EXPECT_TRUE(holds(3000));
-  stream.SetSize(2'000'000);       // back into them: the new bytes read as zero
+  stream.SetSize(2'000'000);       // grown again: the new bytes read as zero
   EXPECT_TRUE(holds(3000));
   EXPECT_EQ(static_cast<const Byte*>(stream.GetMemory())[1'999'999], 0);
   stream.Clear();
