@@ -9,11 +9,16 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <cups/cups.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
 namespace {
 
@@ -86,6 +91,58 @@ TPaper CupsPaper(const std::string& AName) {
 // The paper a printer prints on: A4 for the built-in printer.
 TPaper PaperOf(const String& ADevice) {
   return ADevice == PdfFilePrinterName ? A4 : CupsPaper(UTF8Encode(ADevice));
+}
+
+// A file descriptor, closed with the object.
+struct TFileDescriptor {
+  int Fd;
+  explicit TFileDescriptor(int AFd) : Fd(AFd) {}
+  ~TFileDescriptor() {
+    if (Fd >= 0) close(Fd);
+  }
+  TFileDescriptor(const TFileDescriptor&) = delete;
+  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+};
+
+// The queue's PPD as the CUPS server hands it out; empty for a queue without one.
+std::string CupsPpd(const std::string& AQueue) {
+  std::string resource = "/printers/";
+  for (unsigned char c : AQueue) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
+      resource += static_cast<char>(c);
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      resource += escaped;
+    }
+  }
+  resource += ".ppd";
+  TFileDescriptor file(memfd_create("zelk-ppd", MFD_CLOEXEC));
+  if (file.Fd < 0 || cupsGetFd(CUPS_HTTP_DEFAULT, resource.c_str(), file.Fd) != HTTP_STATUS_OK) return {};
+  if (lseek(file.Fd, 0, SEEK_SET) != 0) return {};
+  std::string ppd;
+  char buffer[8192];
+  for (ssize_t n; (n = read(file.Fd, buffer, sizeof buffer)) > 0;) ppd.append(buffer, static_cast<std::size_t>(n));
+  return ppd;
+}
+
+// The angle the queue turns a landscape page by, as its PPD's *LandscapeOrientation says: Minus90
+// (clockwise) is 270; Plus90, Any and a PPD that does not say are 90.
+Integer CupsLandscapeAngle(const std::string& AQueue) {
+  constexpr std::string_view keyword = "*LandscapeOrientation:";
+  const std::string ppd = CupsPpd(AQueue);
+  for (std::size_t at = 0; at < ppd.size();) {
+    std::size_t end = ppd.find_first_of("\r\n", at);
+    if (end == std::string::npos) end = ppd.size();
+    std::string_view line(ppd.data() + at, end - at);
+    at = end + 1;
+    if (!line.starts_with(keyword)) continue;
+    line.remove_prefix(keyword.size());
+    const std::size_t first = line.find_first_not_of(" \t");
+    const std::size_t last = line.find_last_not_of(" \t");
+    return first != std::string_view::npos && line.substr(first, last - first + 1) == "Minus90" ? 270 : 90;
+  }
+  return 90;
 }
 
 String CupsError(const String& AWhat) {
@@ -313,6 +370,10 @@ TPrinter* SetPrinter(TPrinter* NewPrinter) {
 }
 
 Integer DeviceCapabilities(const String& ADevice, const String&, Word ACapability, void*) {
-  if (ADevice != PdfFilePrinterName && !TCupsDest(UTF8Encode(ADevice)).Dest) return -1;
-  return ACapability == DC_ORIENTATION ? 90 : -1;
+  const bool builtIn = ADevice == PdfFilePrinterName;
+  const std::string queue = UTF8Encode(ADevice);
+  if (!builtIn && !TCupsDest(queue).Dest) return -1;
+  if (ACapability != DC_ORIENTATION) return -1;
+  // The built-in printer turns its landscape pages a quarter counter-clockwise (see Turned).
+  return builtIn ? 90 : CupsLandscapeAngle(queue);
 }

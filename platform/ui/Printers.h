@@ -93,7 +93,8 @@ TPrinter* Printer();
 // Replaces the application's printer (nullptr: a new one on next use); returns the old one.
 TPrinter* SetPrinter(TPrinter* NewPrinter);
 
-// Capabilities of a printer by name: DC_ORIENTATION answers 90 (landscape pages turn counter-
-// clockwise); -1 for an unknown printer or capability.
+// Capabilities of a printer by name: DC_ORIENTATION answers the angle a landscape page is turned
+// by, 90 (counter-clockwise) or 270 (clockwise, a CUPS queue whose PPD says
+// "*LandscapeOrientation: Minus90"); -1 for an unknown printer or capability.
 constexpr Word DC_ORIENTATION = 17;
 Integer DeviceCapabilities(const String& ADevice, const String& APort, Word ACapability, void* AOutput = nullptr);

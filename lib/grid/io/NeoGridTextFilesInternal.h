@@ -10,6 +10,11 @@
 #include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/Streams.h"
 
+// The largest counts a file may ask the grid for: those of the largest sheet a spreadsheet holds.
+// A file that asks for more is damaged, not a grid to allocate.
+constexpr Integer MaxLoadedCols = 16384;
+constexpr Integer MaxLoadedRows = 1048576;
+
 // Sends Round(Position / Max(1, Last) x 100) through the grid's OnFileProgress whenever the
 // percentage differs from the one sent before (none before the first).
 class TFileProgress {

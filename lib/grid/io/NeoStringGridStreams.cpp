@@ -78,11 +78,6 @@ void SaveLinesToFile(TStrings& Lines, const String& FileName, TEncoding* Encodin
 
 namespace {
 
-// The largest counts a header may ask for: those of the largest sheet a spreadsheet holds. A
-// larger header is a damaged file, not a grid to allocate.
-constexpr Integer MaxLoadedCols = 16384;
-constexpr Integer MaxLoadedRows = 1048576;
-
 bool CountsFit(Int64 Cols, Int64 Rows) {
   return Cols > 0 && Rows > 0 && Cols <= MaxLoadedCols && Rows <= MaxLoadedRows;
 }

@@ -60,6 +60,24 @@ TXMLCharset XMLCharsetOf(const String& Name) {
   throw ENeoGridError(u"XML encoding \"" + Name + u"\" is not supported");
 }
 
+// The code point at Text[I], I moved onto its last unit (a lone surrogate is its own code).
+Cardinal CodePointAt(StringView Text, std::size_t& I) {
+  const Char c = Text[I];
+  if (IsHighSurrogate(c) && I + 1 < Text.size() && IsLowSurrogate(Text[I + 1]))
+    return 0x10000 + ((static_cast<Cardinal>(c) - 0xD800) << 10) + (Text[++I] - 0xDC00);
+  return c;
+}
+
+// The byte a single-byte Charset writes the character C as; none for a character it lacks.
+std::optional<char> CharsetByte(TXMLCharset Charset, Char C) {
+  if (C < 0x80 || (Charset == TXMLCharset::Latin1 && C < 0x100)) return static_cast<char>(C);
+  if (Charset == TXMLCharset::Ansi) {
+    const TBytes ansi = TEncoding::ANSI()->GetBytes(String(1, C));
+    if (ansi.size() == 1 && TEncoding::ANSI()->GetString(ansi) == String(1, C)) return static_cast<char>(ansi[0]);
+  }
+  return std::nullopt;
+}
+
 // The bytes of Text in Charset; a character the set lacks becomes a character reference of its
 // code point.
 std::string XMLBytes(StringView Text, TXMLCharset Charset) {
@@ -68,23 +86,76 @@ std::string XMLBytes(StringView Text, TXMLCharset Charset) {
   bytes.reserve(Text.size());
   for (std::size_t i = 0; i < Text.size(); ++i) {
     const Char c = Text[i];
-    if (c < 0x80 || (Charset == TXMLCharset::Latin1 && c < 0x100)) {
-      bytes += static_cast<char>(c);
-      continue;
-    }
-    if (Charset == TXMLCharset::Ansi) {
-      const TBytes ansi = TEncoding::ANSI()->GetBytes(String(1, c));
-      if (ansi.size() == 1 && TEncoding::ANSI()->GetString(ansi) == String(1, c)) {
-        bytes += static_cast<char>(ansi[0]);
-        continue;
-      }
-    }
-    Cardinal code = c;
-    if (IsHighSurrogate(c) && i + 1 < Text.size() && IsLowSurrogate(Text[i + 1]))
-      code = 0x10000 + ((code - 0xD800) << 10) + (Text[++i] - 0xDC00);
-    bytes += "&#" + std::to_string(code) + ";";
+    if (const std::optional<char> byte = CharsetByte(Charset, c))
+      bytes += *byte;
+    else
+      bytes += "&#" + std::to_string(CodePointAt(Text, i)) + ";";
   }
   return bytes;
+}
+
+// The encoding of the file SaveToXML writes, for the grid's line writer: the declared character
+// set with character references for what it lacks, and no byte-order mark (the declaration names
+// the encoding).
+class TXMLFileEncoding : public TEncoding {
+public:
+  explicit TXMLFileEncoding(TXMLCharset ACharset) : FCharset(ACharset) {}
+  TXMLCharset Charset() const { return FCharset; }
+  TBytes GetBytes(StringView S) const override {
+    const std::string bytes = XMLBytes(S, FCharset);
+    return TBytes(bytes.begin(), bytes.end());
+  }
+  String GetString(const Byte* Bytes, std::size_t Count) const override {
+    switch (FCharset) {
+      case TXMLCharset::Utf8: return TEncoding::UTF8()->GetString(Bytes, Count);
+      case TXMLCharset::Ansi: return TEncoding::ANSI()->GetString(Bytes, Count);
+      case TXMLCharset::Ascii: return TEncoding::ASCII()->GetString(Bytes, Count);
+      case TXMLCharset::Latin1: break;
+    }
+    return String(Bytes, Bytes + Count);
+  }
+  TBytes GetPreamble() const override { return {}; }
+  Cardinal GetCodePage() const override {
+    switch (FCharset) {
+      case TXMLCharset::Utf8: return 65001;
+      case TXMLCharset::Ansi: return 1252;
+      case TXMLCharset::Ascii: return 20127;
+      case TXMLCharset::Latin1: break;
+    }
+    return 28591;
+  }
+
+private:
+  TXMLCharset FCharset;
+};
+
+// Whether the code point C may start an XML name, or stand in one after its first character. The
+// colon is left out: it would make the name a namespace prefix that no declaration binds.
+bool IsXMLNameStart(Cardinal C) {
+  return (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z') || C == u'_' || (C >= 0xC0 && C <= 0xD6) ||
+         (C >= 0xD8 && C <= 0xF6) || (C >= 0xF8 && C <= 0x2FF) || (C >= 0x370 && C <= 0x37D) ||
+         (C >= 0x37F && C <= 0x1FFF) || (C >= 0x200C && C <= 0x200D) || (C >= 0x2070 && C <= 0x218F) ||
+         (C >= 0x2C00 && C <= 0x2FEF) || (C >= 0x3001 && C <= 0xD7FF) || (C >= 0xF900 && C <= 0xFDCF) ||
+         (C >= 0xFDF0 && C <= 0xFFFD) || (C >= 0x10000 && C <= 0xEFFFF);
+}
+bool IsXMLNameChar(Cardinal C) {
+  return IsXMLNameStart(C) || C == u'-' || C == u'.' || (C >= u'0' && C <= u'9') || C == 0xB7 ||
+         (C >= 0x300 && C <= 0x36F) || (C >= 0x203F && C <= 0x2040);
+}
+
+// Raises ENeoGridError unless Name is an element name that XML accepts and Charset writes as it
+// stands (a character reference is no part of a name).
+void CheckXMLElementName(const String& Name, TXMLCharset Charset, const String& Encoding) {
+  bool valid = !Name.empty();
+  for (std::size_t i = 0; valid && i < Name.size(); ++i) {
+    const bool first = i == 0;
+    const Cardinal code = CodePointAt(Name, i);
+    valid = first ? IsXMLNameStart(code) : IsXMLNameChar(code);
+  }
+  if (!valid) throw ENeoGridError(u"\"" + Name + u"\" is not a valid XML element name");
+  for (Char c : Name)
+    if (Charset != TXMLCharset::Utf8 && !CharsetByte(Charset, c))
+      throw ENeoGridError(u"XML element name \"" + Name + u"\" cannot be written in " + Encoding);
 }
 
 // A text the document has decoded: files of older writers stand "&" as "$amp;".
@@ -155,6 +226,17 @@ public:
     return at->second;
   }
 
+  // Raises an error, before anything is loaded, when a field would fall in a grid column (its
+  // column plus Offset) beyond the columns a grid loads: "FIELD999999" would make a million empty
+  // columns of a file that holds a few fields.
+  void CheckColumns(Integer Offset) {
+    if (FColumns.empty()) AssignColumns();
+    for (const auto& [key, column] : FColumns)
+      if (static_cast<Int64>(column) + Offset >= MaxLoadedCols)
+        throw Exception(u"XML field \"" + key.first + u"\" falls in column " + IntToStr(Int64{column} + Offset) +
+                        u", beyond the " + IntToStr(MaxLoadedCols) + u" columns a grid loads");
+  }
+
 private:
   using TKey = std::pair<String, Integer>;   // a name and how many fields of that name precede it
 
@@ -206,39 +288,41 @@ String JSONString(StringView Text) {
 
 void TNeoStringGrid::SaveToXML(const String& FileName, const String& ListDescr, const String& RecordDescr,
                                TStrings* FieldDescr, bool ExportEmptyCells) {
-  const TXMLCharset charset = XMLCharsetOf(FXMLEncoding);
-  std::unique_ptr<TFileStream> file;
+  TXMLFileEncoding encoding(XMLCharsetOf(FXMLEncoding));
+  const Integer hidden = FSaveHiddenCells ? NumHiddenColumns() : 0;
+  const TXMLFieldList fields(FieldDescr);
+  const auto realColumn = [&](Integer ACol) { return FSaveHiddenCells ? ACol : DisplToRealCol(ACol); };
+  // Every name is checked before the file is touched: a name XML cannot hold leaves no file.
+  for (const String& name : {ListDescr, RecordDescr}) CheckXMLElementName(name, encoding.Charset(), FXMLEncoding);
+  for (Integer c = SaveStartCol(); FieldDescr && c <= SaveEndCol() + hidden; ++c)
+    CheckXMLElementName(fields.Name(realColumn(c) - SaveStartCol()), encoding.Charset(), FXMLEncoding);
+  std::optional<TLineFileWriter> file;
   try {
-    file = std::make_unique<TFileStream>(FileName, fmCreate);
-  } catch (const EStreamError&) {
+    file.emplace(FileName, &encoding);
+  } catch (const EFCreateError&) {
     throw ENeoGridError(u"Cannot Create file " + FileName);
   }
-  const auto writeLine = [&](StringView Line) {
-    const std::string bytes = XMLBytes(Line, charset) + "\r\n";
-    file->WriteBuffer(bytes.data(), static_cast<Int64>(bytes.size()));
-  };
-  writeLine(u"<?xml version=\"1.0\" encoding=\"" + FXMLEncoding + u"\" ?>");
-  writeLine(u"<" + ListDescr + u">");
+  file->AddLine(u"<?xml version=\"1.0\" encoding=\"" + FXMLEncoding + u"\" ?>");
+  file->AddLine(u"<" + ListDescr + u">");
   ExportNotification(esExportStart, SaveStartRow());
-  const Integer hidden = FSaveHiddenCells ? NumHiddenColumns() : 0;
   TFileProgress progress(this);
-  const TXMLFieldList fields(FieldDescr);
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     ExportNotification(esExportNextRow, r);
-    writeLine(u"<" + RecordDescr + u">");
+    file->AddLine(u"<" + RecordDescr + u">");
     for (Integer c = SaveStartCol(); c <= SaveEndCol() + hidden; ++c) {
-      const Integer real = FSaveHiddenCells ? c : DisplToRealCol(c);
+      const Integer real = realColumn(c);
       if (IsMergedNonBaseCell(real, r)) continue;
       const String text = SaveCell(real, r);
       if (text.empty() && !ExportEmptyCells) continue;
       const String name = fields.Name(real - SaveStartCol());
       const String value = XMLValue(text.empty() && FQuoteEmptyCells ? String(u"\"\"") : text);
-      writeLine(u"<" + name + u">" + value + u"</" + name + u">");
+      file->AddLine(u"<" + name + u">" + value + u"</" + name + u">");
     }
-    writeLine(u"</" + RecordDescr + u">");
+    file->AddLine(u"</" + RecordDescr + u">");
     if (OnFileProgress) progress.Step(r, SaveEndRow() - SaveStartRow());
   }
-  writeLine(u"</" + ListDescr + u">");
+  file->AddLine(u"</" + ListDescr + u">");
+  file->Commit();
   ExportNotification(esExportDone, -1);
 }
 
@@ -266,6 +350,7 @@ public:
         CollectNames(OleItem(records, i), 1, names);
         FFields.Learn(names);
       }
+    if (!FLevelToRow) FFields.CheckColumns(FColOffset);
     for (Integer i = 0; i < count; ++i) {
       const Variant record = OleItem(records, i);
       FCol = 0;

@@ -569,4 +569,29 @@ TEST_F(PrinterTest, JobSpoolsThroughCupsAsTheSamePdf) {
   EXPECT_FALSE(fs::exists(Dir + "/cups/out/closed.pdf"));
 }
 
+// The angle a landscape page turns by comes from each queue's PPD; a capability the printer does
+// not answer, and a printer nobody knows, answer -1.
+TEST_F(PrinterTest, LandscapeAngleIsTheQueuesOwn) {
+  if (!fs::exists(TPrivateCups::Daemon()) || !fs::exists(TPrivateCups::RawFilter()) || !HaveTool("lpadmin"))
+    GTEST_SKIP() << "cupsd is not installed";
+  TPrivateCups cups(Dir + "/cups");
+  ASSERT_TRUE(cups.Running()) << cups.ErrorLog();
+  const struct {
+    const char* Queue;
+    const char* Landscape;
+    Integer Angle;
+  } cases[] = {{"plus", "Plus90", 90}, {"minus", "Minus90", 270}, {"any", "Any", 90}};
+  for (const auto& c : cases)
+    ASSERT_TRUE(cups.AddFileQueue(c.Queue, Dir + "/cups/out/" + c.Queue + ".pdf", "A4", false, c.Landscape))
+        << cups.ErrorLog();
+  PointCupsAt(cups.Socket);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Queue);
+    EXPECT_EQ(DeviceCapabilities(UTF8ToString(c.Queue), u"", DC_ORIENTATION), c.Angle);
+    EXPECT_EQ(DeviceCapabilities(UTF8ToString(c.Queue), u"", DC_ORIENTATION + 1), -1);
+  }
+  EXPECT_EQ(DeviceCapabilities(PdfFilePrinterName, u"", DC_ORIENTATION), 90);
+  EXPECT_EQ(DeviceCapabilities(u"gone", u"", DC_ORIENTATION), -1);
+}
+
 }  // namespace printertest

@@ -69,15 +69,16 @@ public:
   }
   // A queue that writes each job unchanged into AFile, on APageSize paper ("A4" without margins or
   // "Letter" with a quarter inch left and right, half an inch at top and bottom); the default queue
-  // with ADefault.
-  bool AddFileQueue(const std::string& AName, const std::string& AFile, const char* APageSize, bool ADefault) const {
+  // with ADefault; its PPD's *LandscapeOrientation is ALandscape ("Plus90", "Minus90" or "Any").
+  bool AddFileQueue(const std::string& AName, const std::string& AFile, const char* APageSize, bool ADefault,
+                    const char* ALandscape = "Plus90") const {
     const std::string ppd = FDir + "/" + AName + ".ppd";
     std::ofstream(ppd) << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
                           "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"ZELK.PPD\"\n"
                           "*Manufacturer: \"Zelk\"\n*Product: \"(PDF file)\"\n*ModelName: \"PDF file\"\n"
                           "*ShortNickName: \"PDF file\"\n*NickName: \"PDF file\"\n*PSVersion: \"(3010.000) 0\"\n"
-                          "*LanguageLevel: \"3\"\n*ColorDevice: True\n*FileSystem: False\n*LandscapeOrientation: Plus90\n"
-                          "*cupsFilter: \"application/pdf 0 gziptoany\"\n"
+                          "*LanguageLevel: \"3\"\n*ColorDevice: True\n*FileSystem: False\n*LandscapeOrientation: "
+                       << ALandscape << "\n*cupsFilter: \"application/pdf 0 gziptoany\"\n"
                           "*OpenUI *PageSize: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n*DefaultPageSize: "
                        << APageSize << "\n*PageSize Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
                           "*PageSize A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageSize\n"

@@ -275,6 +275,132 @@ TEST_F(GridXML, ImportErrorsLeaveTheGridUnchanged) {
   EXPECT_EQ(Cells(g), before);
 }
 
+// A name of a default field carries its column, but never past the columns a grid loads: such a
+// file is refused before the grid changes, counted from the first saved column.
+TEST_F(GridXML, FieldColumnsBeyondTheGridsLimitAreRefused) {
+  struct Case {
+    const char* Name;
+    const char* Records;
+    Integer FixedCols;
+    const char* Error;   // nullptr: loads
+    Integer ColCount;
+  };
+  const Case cases[] = {
+      {"a million columns", "<r><FIELD999999>x</FIELD999999></r>", 0,
+       "XML field \"FIELD999999\" falls in column 999999, beyond the 16384 columns a grid loads", 0},
+      {"the last column", "<r><FIELD16383>x</FIELD16383></r>", 0, nullptr, 16384},
+      {"the last column after a fixed one", "<r><FIELD16383>x</FIELD16383></r>", 1,
+       "XML field \"FIELD16383\" falls in column 16384, beyond the 16384 columns a grid loads", 0},
+      {"a name after the last column", "<r><FIELD16383>x</FIELD16383><after>y</after></r>", 0,
+       "XML field \"after\" falls in column 16384, beyond the 16384 columns a grid loads", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Write("wide.xml", std::string("<list>") + c.Records + "</list>");
+    TRecordingGrid* g = MakeFileGrid(3, 2, c.FixedCols);
+    g->SetSaveFixedCells(false);
+    g->SetCells(2, 1, u"kept");
+    const auto before = Cells(g);
+    if (c.Error) {
+      EXPECT_EQ(LoadError(g, "wide.xml"), c.Error);
+      EXPECT_EQ(Cells(g), before);
+    } else {
+      g->LoadFromXML(Path("wide.xml"), false, false);
+      EXPECT_EQ(g->GetColCount(), c.ColCount);
+      EXPECT_EQ(g->GetCells(c.ColCount - 1, 0), u"x");
+    }
+  }
+}
+
+// A save that fails half-way leaves the old file byte for byte and no temporary beside it; one
+// that succeeds replaces it.
+TEST_F(GridXML, FailedSaveKeepsTheOldFile) {
+  TRecordingGrid* g = Filled({{u"a", u"b"}, {u"c", u"d"}, {u"e", u"f"}});
+  Write("kept.xml", "old contents");
+  g->OnFileProgress = [](TObject*, SmallInt Progress) {
+    if (Progress >= 50) throw Exception(u"stopped");
+  };
+  EXPECT_THROW(g->SaveToXML(Path("kept.xml"), u"list", u"rec", nullptr, false), Exception);
+  EXPECT_EQ(Bytes("kept.xml"), "old contents");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder), std::filesystem::directory_iterator()), 1);
+  g->OnFileProgress = nullptr;
+  g->SaveToXML(Path("kept.xml"), u"list", u"rec", nullptr, false);
+  EXPECT_NE(Bytes("kept.xml").find("<FIELD1>f</FIELD1>"), std::string::npos);
+  EXPECT_TRUE(XmllintAccepts("kept.xml"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder), std::filesystem::directory_iterator()), 1);
+  // A folder that cannot be made: the file cannot be created.
+  Write("plain", "a file, not a folder");
+  try {
+    g->SaveToXML(Path("plain/out.xml"), u"list", u"rec", nullptr, false);
+    ADD_FAILURE() << "a file was written below a file";
+  } catch (const ENeoGridError& E) {
+    EXPECT_EQ(E.Message, u"Cannot Create file " + Path("plain/out.xml"));
+  }
+}
+
+// Every file the writer writes is one xmllint reads: a name XML cannot hold as an element name,
+// or that the declared encoding cannot write, is refused before the old file is touched; the
+// names it writes come back as the header row.
+TEST_F(GridXML, ElementNamesAreValidXMLInTheDeclaredEncoding) {
+  struct Case {
+    const char* Name;
+    const char16_t* Encoding;
+    const char16_t* List;
+    const char16_t* Record;
+    const char16_t* Field;
+    const char16_t* Error;   // nullptr: written
+  };
+  const Case cases[] = {
+      {"umlauts in Latin-1", u"ISO-8859-1", u"list", u"rec", u"Gr\u00F6\u00DFe", nullptr},
+      {"Chinese in UTF-8", u"UTF-8", u"list", u"rec", u"\u6570\u91CF", nullptr},
+      {"a name beyond the BMP in UTF-8", u"UTF-8", u"list", u"rec", u"x\U00010400", nullptr},
+      {"euro sign in windows-1252", u"windows-1252", u"list", u"rec", u"\u20AC", nullptr},
+      {"Chinese in Latin-1", u"ISO-8859-1", u"list", u"rec", u"\u6570\u91CF",
+       u"XML element name \"\u6570\u91CF\" cannot be written in ISO-8859-1"},
+      {"umlauts in ASCII", u"US-ASCII", u"list", u"rec", u"Gr\u00F6\u00DFe",
+       u"XML element name \"Gr\u00F6\u00DFe\" cannot be written in US-ASCII"},
+      {"Latin-1 letter in windows-1252 field", u"windows-1252", u"list", u"rec", u"\u0160ifra", nullptr},
+      {"a blank", u"UTF-8", u"list", u"rec", u"my field", u"\"my field\" is not a valid XML element name"},
+      {"a leading digit", u"UTF-8", u"list", u"rec", u"1st", u"\"1st\" is not a valid XML element name"},
+      {"a namespace prefix", u"UTF-8", u"list", u"rec", u"a:b", u"\"a:b\" is not a valid XML element name"},
+      {"an ampersand", u"UTF-8", u"list", u"rec", u"a&b", u"\"a&b\" is not a valid XML element name"},
+      {"a lone surrogate", u"UTF-8", u"list", u"rec", u"a\xD800", u"\"a\xD800\" is not a valid XML element name"},
+      {"an empty list name", u"UTF-8", u"", u"rec", u"f", u"\"\" is not a valid XML element name"},
+      {"a record name with a blank", u"UTF-8", u"list", u"a rec", u"f", u"\"a rec\" is not a valid XML element name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRecordingGrid* source = Filled({{u"1", u"2"}});
+    source->SetXMLEncoding(c.Encoding);
+    TStringList names;
+    names.Add(c.Field);
+    Write("names.xml", "old");
+    if (c.Error) {
+      try {
+        source->SaveToXML(Path("names.xml"), c.List, c.Record, &names, false);
+        ADD_FAILURE() << "the name was written";
+      } catch (const ENeoGridError& E) {
+        EXPECT_EQ(E.Message, c.Error);
+      }
+      EXPECT_EQ(Bytes("names.xml"), "old");
+      continue;
+    }
+    source->SaveToXML(Path("names.xml"), c.List, c.Record, &names, false);
+    EXPECT_TRUE(XmllintAccepts("names.xml"));
+    TRecordingGrid* target = MakeFileGrid(1, 2, 0, 1);
+    target->SetSaveFixedRows(true);
+    target->LoadFromXML(Path("names.xml"), false, true);
+    EXPECT_EQ(Cells(target), (std::vector<std::vector<String>>{{c.Field, u"FIELD1"}, {u"1", u"2"}}));
+  }
+  // Names past the saved columns are never written and so never checked.
+  TRecordingGrid* source = Filled({{u"a"}});
+  TStringList names;
+  names.Add(u"one");
+  names.Add(u"not written");
+  source->SaveToXML(Path("short.xml"), u"list", u"rec", &names, false);
+  EXPECT_TRUE(XmllintAccepts("short.xml"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // JSON
 
