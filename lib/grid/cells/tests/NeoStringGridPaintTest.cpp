@@ -127,8 +127,8 @@ TEST_F(NeoStringGridPaint, BordersFollowTheCellBorderEvent) {
 }
 
 // The sort indicator of an empty header stands 10 pixels right of the text rectangle's left and
-// 8 below its top: an outline triangle by direction, or with IndexShow a filled, numbered triangle
-// pointing by the index list's direction.
+// 8 below its top: an outline triangle (white and grey) by direction, or with IndexShow a
+// filled, numbered triangle pointing by the index list's direction.
 TEST_F(NeoStringGridPaint, SortIndicatorShowsDirectionAndIndex) {
   Make();
   TSortSettings* sort = G->GetSortSettings();
@@ -137,6 +137,16 @@ TEST_F(NeoStringGridPaint, SortIndicatorShowsDirectionAndIndex) {
   ShowGrid();
   const TRect in = Inner(2, 0);
   const Integer x = in.left + 1 + 10, y = in.top + 1 + 8;
+
+  sort->SetDirection(sdAscending);
+  Repaint();
+  EXPECT_TRUE(IsColor(x, y + 4, clWhite));
+  EXPECT_TRUE(IsColor(x, y - 4, 0x808080));
+  sort->SetDirection(sdDescending);
+  Repaint();
+  EXPECT_TRUE(IsColor(x + 4, y - 4, clWhite));
+  EXPECT_TRUE(IsColor(x, y - 4, 0x808080));
+  EXPECT_TRUE(IsColor(x, y + 4, 0x808080));
 
   sort->SetIndexShow(true);
   G->GetSortIndexes()->AddIndex(1, true);
