@@ -449,6 +449,13 @@ void TNeoColorPickerDropDown::SetSelectionColorStyle(TSelectionColorStyle Value)
 // ---------------------------------------------------------------------------------------------
 // Painting
 
+void TNeoColorPickerDropDown::DrawFocusRect() {
+  if (FSelectedColor == clNone && !OnDrawSelectedColor)
+    inherited::DrawFocusRect();
+  else
+    DrawSelectedColor();
+}
+
 void TNeoColorPickerDropDown::DrawSelectedColor() {
   if (!HandleAllocated()) return;
   HDC dc = GetWindowDC(GetHandle());
@@ -460,12 +467,12 @@ void TNeoColorPickerDropDown::DrawSelectedColor() {
     if (OnDrawSelectedColor) {
       OnDrawSelectedColor(this, &canvas, r);
     } else if (FSelectedColor != clNone) {
+      // The edit shows no text of its own: the highlight, or the edit's colour, covers it.
       const bool focusLook = Focused() && !GetEditorEnabled();
-      if (focusLook) {
-        canvas.GetPen()->SetColor(clHighlight);
-        canvas.GetBrush()->SetColor(clHighlight);
-        canvas.Rectangle(TRect{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2});
-      }
+      const TColor fill = focusLook ? clHighlight : GetColor();
+      canvas.GetPen()->SetColor(fill);
+      canvas.GetBrush()->SetColor(fill);
+      canvas.Rectangle(TRect{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2});
       const TRect swatch{r.left + 4, r.top + (GetHeight() - FColorBoxHeight) / 2, r.left + 4 + FColorBoxWidth,
                          r.top + (GetHeight() - FColorBoxHeight) / 2 + FColorBoxHeight};
       canvas.GetPen()->SetColor(FColorBoxBorderColor);

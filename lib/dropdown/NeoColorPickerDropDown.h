@@ -136,6 +136,9 @@ protected:
   void DoDropDownWheelDown() override { WheelStep(true); }
   void DoDropDownWheelUp() override { WheelStep(false); }
   void SetSelectionColorStyle(TSelectionColorStyle Value) override;
+  // A picker that paints itself (a colour, or OnDrawSelectedColor) shows its own focus look: the
+  // framework's bar would write the edit's text where the swatch stands.
+  void DrawFocusRect() override;
   // Paints the swatch and the text over the whole window.
   void DrawSelectedColor();
 

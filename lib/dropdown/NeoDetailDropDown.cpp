@@ -1,15 +1,38 @@
 #include "lib/dropdown/NeoDetailDropDown.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "lib/dropdown/NeoDropDownForm.h"
 #include "lib/dropdown/NeoDropDownUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImgList.h"
+#include "platform/win/GdiScope.h"
 
 namespace {
 
 bool IsNavigationKey(Word Key) {
   return Key == VK_PRIOR || Key == VK_NEXT || Key == VK_LEFT || Key == VK_UP || Key == VK_RIGHT || Key == VK_DOWN;
+}
+
+// The room the caption and notes of Item take, laid out as the item is painted: 2 above the
+// caption's line, the notes below it, each line of the notes as its line breaks make it (the
+// popup's width is not settled while it is laid out; a longer line is cut at the item's edge).
+Integer TextsHeight(TDetailItem* Item, TFont* CaptionFont, TFont* NotesFont,
+                    TCustomImageList* Images) {
+  TBitmap measure;
+  measure.SetSize(1, 1);
+  TCanvas* canvas = measure.GetCanvas();
+  canvas->GetFont()->Assign(CaptionFont);
+  const Integer caption = 2 + canvas->TextHeight(u"gh");
+  if (Item->GetNotes().empty()) return caption;
+  canvas->GetFont()->Assign(NotesFont);
+  constexpr Integer unbounded = std::numeric_limits<short>::max();
+  TPoint size{};
+  DrawHTMLItemText(canvas, Item->GetNotes(), TRect{0, 0, unbounded, unbounded}, size, nullptr,
+                   false, Images);
+  return caption + size.y + 2;
 }
 
 }  // namespace
@@ -233,7 +256,14 @@ void TNeoDetailDropDown::GetDetailItemSize(TSize& Size) {
   Integer w = width - 2 * GetSystemMetricsForDpi(SM_CXBORDER, ppi) - 4;
   if (FItemSelector && FItemSelector->GetVertScrollBar()->IsScrollBarVisible())
     w -= GetSystemMetricsForDpi(SM_CXVSCROLL, ppi);
-  Size = TSize{w, FItemHeight};
+  // ItemHeight, or more where an item's caption and notes need more: an item never draws into its
+  // neighbour. Items the application draws itself keep ItemHeight.
+  Integer h = FItemHeight;
+  for (Integer i = 0; i < FItems->GetCount() && !OnDrawSelectedImage; ++i)
+    if (!FItems->GetItems(i)->GetNotes().empty())
+      h = std::max(
+          h, TextsHeight(FItems->GetItems(i), FCaptionFont.get(), FNotesFont.get(), GetImages()));
+  Size = TSize{w, h};
 }
 
 void TNeoDetailDropDown::DrawDetailItem(TCanvas* Canvas, TRect R, Integer Index) {
@@ -243,6 +273,7 @@ void TNeoDetailDropDown::DrawDetailItem(TCanvas* Canvas, TRect R, Integer Index)
   }
   if (Index < 0 || Index >= FItems->GetCount()) return;
   TDetailItem* item = FItems->GetItems(Index);
+  const TDCStateScope clip(Canvas->GetHandle(), R);
   const bool centred = item->GetCaption().empty();
   auto placeImage = [&](Integer W, Integer H) {
     const Integer x = centred ? R.left + (R.right - R.left - W) / 2 : R.left + 2;

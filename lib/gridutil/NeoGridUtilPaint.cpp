@@ -167,6 +167,19 @@ TColor MixColors(TColor Color1, TColor Color2, Integer Percent) {
   return ColorOf(mix(a.R, b.R), mix(a.G, b.G), mix(a.B, b.B));
 }
 
+Double ContrastRatio(TColor Color1, TColor Color2) {
+  auto luminance = [](TColor Color) {
+    auto linear = [](Integer V) {
+      const Double c = V / 255.0;
+      return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const TRgb c = RgbOf(Color);
+    return 0.2126 * linear(c.R) + 0.7152 * linear(c.G) + 0.0722 * linear(c.B);
+  };
+  const Double a = luminance(Color1), b = luminance(Color2);
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 TColor MixSelectionColor(TColor SelectionColor, TColor CellColor, bool Mixer, Integer Percent) {
   return Mixer ? MixColors(SelectionColor, CellColor, Percent) : SelectionColor;
 }

@@ -44,6 +44,11 @@ TColor HalveColor(TColor Color);
 // clNone gives Color1.
 TColor MixColors(TColor Color1, TColor Color2, Integer Percent);
 
+// How far two colours stand apart as sRGB contrast ratios are reckoned: (L1 + 0.05) / (L2 + 0.05)
+// of their relative luminances, the lighter over the darker; 1 for equal colours, 21 for black and
+// white. A graphic stands out from its background at 3 or more. System colours are resolved.
+Double ContrastRatio(TColor Color1, TColor Color2);
+
 // The selection colour of a cell: mixed into the cell's own colour by Percent when Mixer is on,
 // else the selection colour itself.
 TColor MixSelectionColor(TColor SelectionColor, TColor CellColor, bool Mixer, Integer Percent);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "lib/dropdown/testsupport/PickerFixture.h"
@@ -323,6 +324,72 @@ TEST_F(ColorPicker, PanelsAtOneHundredFiftyPercentChooseWhatTheyShow) {
   Headless::ButtonUp(1, at.x, at.y);
   Pump();
   Headless::SetDpi(96);
+}
+
+// The edit of a picker showing red, its own edit text "Red" as the grid's colour editor has it,
+// in each state it is painted in: not focused, focused (the highlight), and focused as the
+// pointer enters it (the framework repaints its focus look then). The swatch stands whole, left
+// of it the edit shows nothing but its fill, and the colour's text stands right of it.
+TEST_F(ColorPicker, SwatchAndTextDoNotOverlap) {
+  struct TCase {
+    const char* Name;
+    bool Focused, PointerEnters;
+  };
+  const TCase cases[] = {
+      {"not focused", false, false}, {"focused", true, false}, {"pointer enters", true, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TNeoColorPickerDropDown* d = DefaultPicker(8, 8, 190);
+    auto* other = Add<TButton>(Form, 220, 8, 80, 25);
+    d->SetSelectedColor(clRed);
+    d->SetText(u"Red");
+    Headless::MouseMove(600, 600);
+    if (c.Focused)
+      d->SetFocus();
+    else
+      other->SetFocus();
+    Form->Invalidate();
+    Pump();
+    if (c.PointerEnters) {
+      const TPoint at =
+          d->ClientToScreen(TPoint{d->GetClientWidth() / 3, d->GetClientHeight() / 2});
+      Headless::MouseMove(at.x, at.y);
+      Pump();
+    }
+    ASSERT_EQ(d->Focused(), c.Focused);
+    HWND h = d->GetHandle();
+    const Integer width = d->GetClientWidth() - d->GetDropDownButtonWidth(),
+                  height = d->GetClientHeight();
+    // The swatch: the box of the red pixels, red all through and as large as the swatch's inside.
+    TRect swatch{width, height, 0, 0};
+    Integer red = 0;
+    for (Integer y = 0; y < height; ++y)
+      for (Integer x = 0; x < width; ++x)
+        if (Headless::ClientPixel(h, x, y) == RGB(255, 0, 0)) {
+          ++red;
+          swatch = TRect{std::min(swatch.left, x), std::min(swatch.top, y),
+                         std::max(swatch.right, x + 1), std::max(swatch.bottom, y + 1)};
+        }
+    ASSERT_EQ(swatch.right - swatch.left, d->GetColorBoxWidth() - 2) << "no whole swatch";
+    ASSERT_EQ(swatch.bottom - swatch.top, d->GetColorBoxHeight() - 2);
+    EXPECT_EQ(red, (swatch.right - swatch.left) * (swatch.bottom - swatch.top));
+    // Left of the swatch's border, beside its inside: the fill only.
+    const COLORREF fill = Headless::ClientPixel(h, swatch.left - 2, swatch.top);
+    Integer left = 0;
+    for (Integer y = swatch.top; y < swatch.bottom; ++y)
+      for (Integer x = 1; x < swatch.left - 1; ++x)
+        left += Headless::ClientPixel(h, x, y) != fill ? 1 : 0;
+    EXPECT_EQ(left, 0) << "text left of the swatch";
+    // Right of it, the colour's text on the fill.
+    Integer text = 0;
+    for (Integer y = 1; y < height - 1; ++y)
+      for (Integer x = swatch.right + 2; x < width - 2; ++x)
+        text += Headless::ClientPixel(h, x, y) != fill ? 1 : 0;
+    EXPECT_GT(text, 20) << "the colour's text";
+    delete d;
+    delete other;
+    Pump();
+  }
 }
 
 // The closed edits: each text form, a markup caption, and no swatch without a colour.

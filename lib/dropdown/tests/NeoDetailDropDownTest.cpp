@@ -319,6 +319,45 @@ TEST_F(DetailDropDown, OwnDrawingReplacesTheItemPainting) {
   EXPECT_EQ(drawn[0].bottom - drawn[0].top, 22);
 }
 
+// Items with notes at the default ItemHeight, with and without an image, one with two lines of
+// notes: the items are at least ItemHeight tall and each item's caption and notes stand inside
+// it, one under the other. Down each item, the rows holding ink form a band for the caption and
+// one for each line of notes, and the item's first and last rows hold none, so nothing of one
+// item reaches into the next.
+TEST_F(DetailDropDown, CaptionAndNotesStayInsideTheirItem) {
+  TNeoDetailDropDown* d = NewDetail({u"Apple", u"Banana", u"Cherry"});
+  d->SetImages(ColourList({clRed}));
+  d->GetItems()->GetItems(0)->SetNotes(u"Green and <b>red</b>");
+  d->GetItems()->GetItems(1)->SetNotes(u"Yellow");
+  d->GetItems()->GetItems(1)->SetImageIndex(0);
+  d->GetItems()->GetItems(2)->SetNotes(u"Dark red<br>and sweet");
+  Headless::MouseMove(1000, 700);
+  Open(d);
+  ASSERT_TRUE(IsOpen(d));
+  TCustomItemSelector* panel = d->GetItemSelector()->GetItemSelectorPanel();
+  HWND h = panel->GetHandle();
+  const Integer bandsOf[] = {2, 2, 3};
+  for (Integer i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const TRect r = panel->GetItemRect(i);
+    ASSERT_GE(r.bottom - r.top, d->GetItemHeight());
+    // Whether row Y of the item holds anything but the item's fill, right of the image.
+    auto inked = [&](Integer Y) {
+      const COLORREF fill = Headless::ClientPixel(h, r.right - 3, Y);
+      for (Integer x = r.left + 24; x < r.right - 6; ++x)
+        if (Headless::ClientPixel(h, x, Y) != fill) return true;
+      return false;
+    };
+    EXPECT_FALSE(inked(r.top)) << "a line of the item above reaches into the item";
+    EXPECT_FALSE(inked(r.bottom - 1)) << "a line reaches into the item below";
+    Integer bands = 0;
+    for (Integer y = r.top; y < r.bottom; ++y)
+      bands += inked(y) && (y == r.top || !inked(y - 1)) ? 1 : 0;
+    EXPECT_EQ(bands, bandsOf[i]) << "the caption and each line of notes";
+  }
+  Press(VK_ESCAPE);
+}
+
 // The open popup: images from a list and a picture, captions and markup notes, item 1 selected.
 TEST_F(DetailDropDown, GoldenPopupWithNotesAndImages) {
   TNeoDetailDropDown* d = NewPicker<TNeoDetailDropDown>(10, 10, 240, 21);

@@ -1,6 +1,8 @@
 // TNeoStringGrid: the text of a cell and what is drawn with it (selection and URL colours, the
 // filter glyph, the selection rectangle, the sort indicator), and the per-side cell borders.
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -77,6 +79,83 @@ String FirstLine(const String& Text) {
 void StrokeLine(TCanvas* Canvas, Integer X1, Integer Y1, Integer X2, Integer Y2) {
   Canvas->MoveTo(X1, Y1);
   Canvas->LineTo(X2, Y2);
+}
+
+// One side of the sort indicator's outline triangle: a line from From to To (To not drawn, as
+// LineTo draws) in its own colour, and the direction that points out of the triangle from it.
+struct TOutlineSide {
+  TPoint From, To;
+  TColor Color;
+  TPoint Out;
+};
+using TSortOutline = std::array<TOutlineSide, 3>;
+
+constexpr TColor SortLight = clWhite, SortDark = TColor(0x808080);
+
+// The outline of a sort direction centred near (X, Y): light on its lit sides, dark on its shaded.
+TSortOutline SortOutline(bool Descending, Integer X, Integer Y) {
+  if (Descending)
+    return {{{{X + 4, Y - 4}, {X, Y + 4}, SortLight, {1, 0}},
+             {{X, Y + 4}, {X - 4, Y - 4}, SortDark, {-1, 0}},
+             {{X - 4, Y - 4}, {X + 4, Y - 4}, SortDark, {0, -1}}}};
+  return {{{{X - 4, Y + 4}, {X + 4, Y + 4}, SortLight, {0, 1}},
+           {{X + 4, Y + 4}, {X, Y - 4}, SortLight, {1, 0}},
+           {{X, Y - 4}, {X - 4, Y + 4}, SortDark, {-1, 0}}}};
+}
+
+// The pixels a line from From to To covers, To left out.
+std::vector<TPoint> LinePixels(TPoint From, TPoint To) {
+  const Integer steps = std::max(std::abs(To.x - From.x), std::abs(To.y - From.y));
+  std::vector<TPoint> pixels;
+  for (Integer i = 0; i < steps; ++i)
+    pixels.push_back(
+        TPoint{From.x + (To.x - From.x) * i / steps, From.y + (To.y - From.y) * i / steps});
+  return pixels;
+}
+
+// The least contrast a graphic needs to be seen on its background.
+constexpr Double ReadableContrast = 3;
+
+// The least contrast of Color to the colours of Back; none (a device without pixels to read)
+// counts as readable.
+Double LeastContrast(TColor Color, const std::vector<TColor>& Back) {
+  Double least = 21;
+  for (TColor b : Back) least = std::min(least, ContrastRatio(Color, b));
+  return least;
+}
+
+// A colour that stands out at least 3:1 from every colour of Back: Preferred when it does, else
+// black or white, whichever stands out more.
+TColor ReadableColor(TColor Preferred, const std::vector<TColor>& Back) {
+  if (LeastContrast(Preferred, Back) >= ReadableContrast) return Preferred;
+  return LeastContrast(clBlack, Back) >= LeastContrast(clWhite, Back) ? clBlack : clWhite;
+}
+
+// Each side in its own colour, the light and dark edges that give the indicator its raised look.
+// A side whose colour does not stand out 3:1 from the header behind it (a white edge on a light
+// header) gets an edge one pixel outside it in a colour that does: the outline's other colour
+// where that stands out, else black or white, so that every side of the triangle can be seen on
+// any header colour, gradient or mirror. The header is read before anything is drawn.
+void DrawSortOutline(TCanvas* Canvas, const TSortOutline& Outline) {
+  HDC dc = Canvas->GetHandle();
+  std::array<std::vector<TColor>, 3> back;
+  for (std::size_t i = 0; i < Outline.size(); ++i) {
+    const TOutlineSide& side = Outline[i];
+    for (TPoint p : LinePixels(side.From, side.To))
+      for (TPoint q : {p, TPoint{p.x + side.Out.x, p.y + side.Out.y}})
+        if (const COLORREF c = GetPixel(dc, q.x, q.y); c != CLR_INVALID)
+          back[i].push_back(static_cast<TColor>(c));
+  }
+  TPen* pen = Canvas->GetPen();
+  for (std::size_t i = 0; i < Outline.size(); ++i) {
+    const TOutlineSide& side = Outline[i];
+    pen->SetColor(side.Color);
+    StrokeLine(Canvas, side.From.x, side.From.y, side.To.x, side.To.y);
+    if (LeastContrast(side.Color, back[i]) >= ReadableContrast) continue;
+    pen->SetColor(ReadableColor(side.Color == SortLight ? SortDark : SortLight, back[i]));
+    StrokeLine(Canvas, side.From.x + side.Out.x, side.From.y + side.Out.y, side.To.x + side.Out.x,
+               side.To.y + side.Out.y);
+  }
 }
 
 // R turned about the middle of the cell: what lies at the cell's left lies at its right.
@@ -425,19 +504,8 @@ void TNeoStringGrid::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X,
     Canvas->GetBrush()->SetStyle(bsClear);
     Canvas->TextOut(X - 2, descending ? Y - 4 : Y - 2, IntToStr(place + 1));
     Canvas->GetBrush()->SetStyle(bsSolid);
-  } else if (sort->GetDirection() == sdDescending) {
-    pen->SetColor(clWhite);
-    StrokeLine(Canvas, X + 4, Y - 4, X, Y + 4);
-    pen->SetColor(0x808080);
-    Canvas->LineTo(X - 4, Y - 4);
-    Canvas->LineTo(X + 4, Y - 4);
   } else {
-    pen->SetColor(clWhite);
-    Canvas->MoveTo(X - 4, Y + 4);
-    Canvas->LineTo(X + 4, Y + 4);
-    Canvas->LineTo(X, Y - 4);
-    pen->SetColor(0x808080);
-    Canvas->LineTo(X - 4, Y + 4);
+    DrawSortOutline(Canvas, SortOutline(sort->GetDirection() == sdDescending, X, Y));
   }
   pen->SetColor(clBlack);
 }

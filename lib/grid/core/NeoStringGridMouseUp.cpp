@@ -137,9 +137,14 @@ void TNeoStringGrid::WMLButtonUp(TMessage& Message) {
   ReleaseCellButton(r);
   if ((FDesignTime || FHintShowSizing) && FScrollHintShow) HideScrollHint();
 
+  const bool pointerMove = FGridState == gsRowMoving || FGridState == gsColMoving;
   bool movingDone = (Screen->GetCursor() == crDrag || Screen->GetCursor() == crNoDrop) &&
-                    (FGridState == gsRowMoving || FGridState == gsColMoving) && FEnhRowColMove;
-  if (r.Valid() && !movingDone && OnButtonOrGlyph(r.ACol, r.ARow, r.X, r.Y)) return;
+                    pointerMove && FEnhRowColMove;
+  // The base grid's own move (EnhRowColMove off) ends in its release below; a release back on the
+  // pressed header is a click.
+  const bool baseMove = pointerMove && !FEnhRowColMove && TPoint{r.ACol, r.ARow} != FMouseDownPt;
+  const bool moveGesture = movingDone || baseMove;
+  if (r.Valid() && !moveGesture && OnButtonOrGlyph(r.ACol, r.ARow, r.X, r.Y)) return;
   r.OnSizingBorder = r.ARow >= 0 && r.ARow < GetFixedRows() && GetOptions().Contains(goColSizing) &&
                      GetCursor() == crHSplit;
   bool inFixedArea = r.Valid() && (r.ARow < GetFixedRows() || r.ACol < GetFixedCols());
@@ -151,7 +156,7 @@ void TNeoStringGrid::WMLButtonUp(TMessage& Message) {
   }
   if (ReleaseSelectionClick(r)) return;
   // A column (row) move selects nothing: the rows and columns selected apart stay as they are.
-  if (!movingDone) {
+  if (!moveGesture) {
     ReleaseDisjunctRows(r);
     ReleaseGroupSelect(r);
     ReleaseDisjunctCols(r);

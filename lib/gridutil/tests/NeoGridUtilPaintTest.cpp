@@ -114,6 +114,26 @@ TEST_F(GridUtilPaint, MixedColours) {
   EXPECT_EQ(MixSelectionColor(selection, 0x0000FF, false, 50), selection);
 }
 
+// Contrast ratios either way round: black on white 21, a colour on itself 1, the grey $808080 on
+// white 3.95 and on the light header grey $F0F0F0 3.46 (readable), white on $F0F0F0 1.14 and on
+// silver $C0C0C0 1.82 (not); a system colour counts as the colour it stands for.
+TEST_F(GridUtilPaint, ContrastRatios) {
+  struct Case {
+    TColor First, Second;
+    Double Expected;
+  };
+  for (const Case& c : {Case{clBlack, clWhite, 21.0}, Case{Rgb(30, 90, 200), Rgb(30, 90, 200), 1.0},
+                        Case{0x808080, clWhite, 3.95}, Case{0x808080, 0xF0F0F0, 3.46},
+                        Case{clWhite, 0xF0F0F0, 1.14}, Case{clWhite, 0xC0C0C0, 1.82},
+                        Case{clRed, clBlack, 5.25}, Case{clBlue, clBlack, 2.44}}) {
+    EXPECT_NEAR(ContrastRatio(c.First, c.Second), c.Expected, 0.01)
+        << std::hex << c.First << " " << c.Second;
+    EXPECT_NEAR(ContrastRatio(c.Second, c.First), c.Expected, 0.01)
+        << std::hex << c.Second << " " << c.First;
+  }
+  EXPECT_NEAR(ContrastRatio(clWindow, ColorToRGB(clWindow)), 1.0, 1e-9);
+}
+
 TEST_F(GridUtilPaint, TabShapeCornersOutlineAndInside) {
   // Rect 20 x 12: right becomes 19, bottom 10.
   PaintTabShape(C(), clYellow, clNone, 0, TRect{0, 0, 20, 12}, clGreen, clRed, clBlue, clAqua, clBlack, clNone,

@@ -2,6 +2,8 @@
 // strip, the row indicator, the room of always-visible buttons, the selection frame, the focus
 // rectangle, the hovered fixed drop-down, graphics beside or instead of the text, and the order
 // of the paint events.
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/testsupport/ControlMouse.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -158,6 +161,112 @@ TEST_F(NeoStringGridPaint, SortIndicatorShowsDirectionAndIndex) {
   // Column 1, first and ascending: a triangle pointing up.
   EXPECT_TRUE(IsColor(x1 - 4, y + 6, sort->GetIndexColor()));
   EXPECT_FALSE(IsColor(x1 - 5, y - 4, sort->GetIndexColor()));
+}
+
+// The outline triangle of a direction on sorted headers light and dark (plain, gradient, a light
+// top over a dark mirror, the fixed colour a style gives): each of its sides stands out at least
+// 3:1 from the header behind it all along, and a side whose own colour (white on the lit sides,
+// $808080 on the shaded ones) stands out keeps exactly that colour, so that where both do the
+// indicator is the plain white and grey outline and nothing more.
+TEST_F(NeoStringGridPaint, SortIndicatorIsReadableOnEveryHeader) {
+  struct THeader {
+    const char* Name;
+    TColor Top, TopTo, Mirror, MirrorTo;  // clNone: the fixed colour FixedColor
+    TColor Fixed;
+    Integer Height;
+  };
+  const TColor navy = 0x800000, charcoal = 0x202020, silver = 0xC0C0C0, light = 0xF0F0F0;
+  const THeader headers[] = {
+      {"the default fixed colour", clNone, clNone, clNone, clNone, clNone, 30},
+      {"white", clWhite, clWhite, clWhite, clWhite, clNone, 30},
+      {"light grey", light, light, light, light, clNone, 30},
+      {"silver", silver, silver, silver, silver, clNone, 30},
+      {"navy", navy, navy, navy, navy, clNone, 30},
+      {"charcoal", charcoal, charcoal, charcoal, charcoal, clNone, 30},
+      {"white to navy", clWhite, navy, navy, navy, clNone, 30},
+      {"light over a navy mirror", light, light, navy, navy, clNone, 18},
+      {"a dark fixed colour", clNone, clNone, clNone, clNone, TColor(0x303030), 30},
+  };
+  struct TSide {
+    TPoint From, To;  // To not drawn
+    TColor Color;
+  };
+  // The outline as drawn from its centre (X, Y): lit sides white, shaded ones grey.
+  auto outline = [](bool Descending, Integer X, Integer Y) -> std::vector<TSide> {
+    if (Descending)
+      return {{{X + 4, Y - 4}, {X, Y + 4}, clWhite},
+              {{X, Y + 4}, {X - 4, Y - 4}, 0x808080},
+              {{X - 4, Y - 4}, {X + 4, Y - 4}, 0x808080}};
+    return {{{X - 4, Y + 4}, {X + 4, Y + 4}, clWhite},
+            {{X + 4, Y + 4}, {X, Y - 4}, clWhite},
+            {{X, Y - 4}, {X - 4, Y + 4}, 0x808080}};
+  };
+  Make();
+  TSortSettings* sort = G->GetSortSettings();
+  sort->SetColumn(2);
+  ShowGrid();
+  for (const THeader& h : headers) {
+    if (h.Fixed != clNone) G->SetFixedColor(h.Fixed);
+    G->SetRowHeights(0, h.Height);
+    sort->SetHeaderColor(h.Top);
+    sort->SetHeaderColorTo(h.TopTo);
+    sort->SetHeaderMirrorColor(h.Mirror);
+    sort->SetHeaderMirrorColorTo(h.MirrorTo);
+    const TRect in = Inner(2, 0);
+    const Integer x = in.left + 1 + 10, y = in.top + 1 + 8;
+    for (bool descending : {false, true}) {
+      SCOPED_TRACE(testing::Message() << h.Name << (descending ? ", descending" : ", ascending"));
+      sort->SetDirection(descending ? sdDescending : sdAscending);
+      sort->SetShow(false);
+      Repaint();
+      std::vector<std::vector<COLORREF>> back(15, std::vector<COLORREF>(15));
+      for (Integer dy = 0; dy < 15; ++dy)
+        for (Integer dx = 0; dx < 15; ++dx) back[dy][dx] = Px(x - 7 + dx, y - 7 + dy);
+      auto behind = [&](Integer X, Integer Y) {
+        return static_cast<TColor>(back[Y - y + 7][X - x + 7]);
+      };
+      sort->SetShow(true);
+      Repaint();
+      auto standsOut = [&](Integer X, Integer Y) {
+        return ContrastRatio(static_cast<TColor>(Px(X, Y)), behind(X, Y)) >= 3;
+      };
+      bool allOwnReadable = true;
+      for (const TSide& side : outline(descending, x, y)) {
+        const Integer steps =
+            std::max(std::abs(side.To.x - side.From.x), std::abs(side.To.y - side.From.y));
+        bool ownReadable = true;
+        for (Integer i = 0; i < steps; ++i) {
+          const TPoint p{side.From.x + (side.To.x - side.From.x) * i / steps,
+                         side.From.y + (side.To.y - side.From.y) * i / steps};
+          ownReadable = ownReadable && ContrastRatio(side.Color, behind(p.x, p.y)) >= 3;
+          // Away from the corners, where the next side already stands out.
+          if (i < 2 || i > steps - 3) continue;
+          bool seen = false;
+          for (Integer dy = -1; dy <= 1; ++dy)
+            for (Integer dx = -1; dx <= 1; ++dx) seen = seen || standsOut(p.x + dx, p.y + dy);
+          EXPECT_TRUE(seen) << "side from " << side.From.x - x << "," << side.From.y - y
+                            << " at step " << i;
+        }
+        allOwnReadable = allOwnReadable && ownReadable;
+        if (!ownReadable) continue;
+        EXPECT_TRUE(IsColor(side.From.x, side.From.y, side.Color))
+            << "side from " << side.From.x - x << "," << side.From.y - y;
+        if (side.From.y == side.To.y) {
+          for (Integer px = std::min(side.From.x, side.To.x) + 1;
+               px < std::max(side.From.x, side.To.x); ++px) {
+            EXPECT_TRUE(IsColor(px, side.From.y, side.Color)) << px - x;
+          }
+        }
+      }
+      if (!allOwnReadable) continue;
+      // The plain outline: three sides of 8 pixels each, nothing around them.
+      Integer drawn = 0;
+      for (Integer py = y - 7; py < y + 8; ++py)
+        for (Integer px = x - 7; px < x + 8; ++px)
+          drawn += Px(px, py) != ColorToRGB(behind(px, py)) ? 1 : 0;
+      EXPECT_EQ(drawn, 24);
+    }
+  }
 }
 
 // ShowModified marks a modified row with a 4-pixel strip at the right of column 0.

@@ -91,10 +91,11 @@ protected:
   }
 };
 
-// A header dragged after a click on cell (2, 5), released over another header and outside the grid below and right of it (the view scrolling towards the pointer
-// meanwhile): the current row stays 5, the current cell and the selection stay on the clicked
-// cell (its column following a move), row 5 alone is selected apart, and no other column or row
-// is selected; the screen holds what a fresh paint of the grid paints.
+// A header dragged after a click on cell (2, 5), released over another header, over a cell, and
+// outside the grid below and right of it (the view scrolling towards the pointer meanwhile): the
+// current row stays 5, the current cell and the selection stay on the clicked cell (its column
+// following a move), row 5 alone is selected apart, and no other column or row is selected; the
+// screen holds what a fresh paint of the grid paints.
 TEST_F(NeoStringGridColumnDrag, MoveKeepsTheClickedCellAndLeavesNoTrace) {
   struct TCase {
     const char* Name;
@@ -107,6 +108,7 @@ TEST_F(NeoStringGridColumnDrag, MoveKeepsTheClickedCellAndLeavesNoTrace) {
       {"onto a header to the right", 4, {-5, 0}, "BCDFEGHIJ", 2},
       {"onto a header to the left", 4, {-1, 0}, "EBCDFGHIJ", 3},
       {"the clicked column itself", 2, {-4, 0}, "BDECFGHIJ", 4},
+      {"onto a cell", 4, {0, 0}, "BCDFEGHIJ", 2},
       {"outside, right of and below the grid", 4, {600, 420}, "BCDEFGHIJ", 2},
       {"outside, left of and above the grid", 4, {-40, -30}, "BCDEFGHIJ", 2},
   };
@@ -130,6 +132,46 @@ TEST_F(NeoStringGridColumnDrag, MoveKeepsTheClickedCellAndLeavesNoTrace) {
     EXPECT_EQ(SelectedRows(), std::vector<Integer>{5});
     for (Integer col = 1; col < Cols; ++col) EXPECT_FALSE(G->GetColSelect(col)) << "column " << col;
     EXPECT_EQ(Traces(), 0);
+  }
+}
+
+// Rows 3, 5 and 7 selected apart, then a header dragged, by the grid's own move and by the base
+// grid's (EnhRowColMove off), onto another header, onto a cell and onto a cell's button: the
+// column moves and the rows selected apart stay 3, 5 and 7; no column is selected apart, the move
+// ends (the grid is back to normal) and the button is not pressed by it.
+TEST_F(NeoStringGridColumnDrag, MoveLeavesTheRowsSelectedApart) {
+  struct TCase {
+    const char* Name;
+    bool Enhanced;
+    TPoint To;  // a cell; row 0 is the header row
+  };
+  const TCase cases[] = {
+      {"own move onto a header", true, {5, 0}}, {"own move onto a cell", true, {5, 8}},
+      {"own move onto a button", true, {5, 9}}, {"base move onto a header", false, {5, 0}},
+      {"base move onto a cell", false, {5, 8}}, {"base move onto a button", false, {5, 9}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Make();
+    G->SetEnhRowColMove(c.Enhanced);
+    G->AddButton(5, 9, 50, 16, u"Go", haLeft, vaTop);
+    Integer buttonClicks = 0;
+    G->OnButtonClick = [&](TObject*, Integer, Integer) { ++buttonClicks; };
+    ClickCell(2, 5);
+    Headless::KeyDown(VK_CONTROL);
+    ClickCell(2, 3);
+    ClickCell(2, 7);
+    Headless::KeyUp(VK_CONTROL);
+    Pump();
+    ASSERT_EQ(SelectedRows(), (std::vector<Integer>{3, 5, 7}));
+    const TRect target = G->CellRect(c.To.x, c.To.y);
+    DragHeader(4, TPoint{c.To.y == 0 ? (target.left + target.right) / 2 : target.left + 8,
+                         target.top + 8});
+    EXPECT_EQ(Headers(), u"BCDFEGHIJ");
+    EXPECT_EQ(SelectedRows(), (std::vector<Integer>{3, 5, 7}));
+    for (Integer col = 1; col < Cols; ++col) EXPECT_FALSE(G->GetColSelect(col)) << "column " << col;
+    EXPECT_EQ(G->GetGridState(), gsNormal);
+    EXPECT_EQ(buttonClicks, 0);
   }
 }
 
