@@ -20,7 +20,9 @@ std::int32_t Little32(TBytes AData, std::size_t AAt) {
   return static_cast<std::int32_t>(Little16(AData, AAt) | Little16(AData, AAt + 2) << 16);
 }
 
-bool TooMany(std::int64_t AWidth, std::int64_t AHeight) { return AWidth * AHeight > MaxPixels; }
+// Sizes are magnitudes below 2^32, whose product a 64-bit integer does not always hold: the
+// budget is compared by division.
+bool TooMany(std::int64_t AWidth, std::int64_t AHeight) { return AWidth != 0 && AHeight > MaxPixels / AWidth; }
 
 // The size of a colour table announced by a packed field (bit 7 set), else 0.
 std::size_t ColorTableSize(std::uint8_t APacked) {
