@@ -43,10 +43,9 @@ QString QText(int Row, int Col) {
   return QString::fromUtf16(t.data(), static_cast<int>(t.size()));
 }
 
-void BM_ContractExpandAll(benchmark::State& State) {
-  const int Nodes = static_cast<int>(State.range(0)), Rows = Nodes * Span;
+// The grid of a tree of Rows rows, a node every Span rows over it and its children, shown.
+TNeoStringGrid* TreeGrid(int Rows) {
   TNeoStringGrid* grid = gridbench::NewViewGrid(ViewWidth, ViewHeight);
-  TForm* form = static_cast<TForm*>(grid->GetOwner());
   grid->SetColCount(Cols);
   grid->SetRowCount(Rows);
   grid->SetFixedRows(0);
@@ -55,9 +54,34 @@ void BM_ContractExpandAll(benchmark::State& State) {
   grid->SetFilterType(ftHide);
   for (int r = 0; r < Rows; ++r)
     for (int c = 0; c < Cols; ++c) grid->SetCells(c, r, CellText(r, c));
-  for (int n = 0; n < Nodes; ++n) grid->AddNode(n * Span, Span);
-  form->Show();
+  for (int n = 0; n < Rows / Span; ++n) grid->AddNode(n * Span, Span);
+  static_cast<TForm*>(grid->GetOwner())->Show();
   Headless::RunUntilIdle();
+  return grid;
+}
+
+// The same tree in Model, shown in View with every node expanded.
+void ShowQtTree(QStandardItemModel& Model, QTreeView& View, int Nodes) {
+  for (int n = 0; n < Nodes; ++n) {
+    const int top = n * Span;
+    QList<QStandardItem*> parent{new QStandardItem(QText(top, 0)), new QStandardItem(QText(top, 1))};
+    for (int r = top + 1; r < top + Span; ++r)
+      parent[0]->appendRow(QList<QStandardItem*>{new QStandardItem(QText(r, 0)), new QStandardItem(QText(r, 1))});
+    Model.appendRow(parent);
+  }
+  View.setModel(&Model);
+  View.setUniformRowHeights(true);
+  View.header()->hide();
+  View.resize(ViewWidth, ViewHeight);
+  View.expandAll();
+  View.show();
+  QApplication::processEvents();
+}
+
+void BM_ContractExpandAll(benchmark::State& State) {
+  const int Nodes = static_cast<int>(State.range(0)), Rows = Nodes * Span;
+  TNeoStringGrid* grid = TreeGrid(Rows);
+  TForm* form = static_cast<TForm*>(grid->GetOwner());
   const HWND h = grid->GetHandle();
   Integer contracted = 0;
   for (auto _ : State) {
@@ -76,21 +100,8 @@ void BM_ContractExpandAll(benchmark::State& State) {
 void BM_QtContractExpandAll(benchmark::State& State) {
   const int Nodes = static_cast<int>(State.range(0)), Rows = Nodes * Span;
   QStandardItemModel model(0, Cols);
-  for (int n = 0; n < Nodes; ++n) {
-    const int top = n * Span;
-    QList<QStandardItem*> parent{new QStandardItem(QText(top, 0)), new QStandardItem(QText(top, 1))};
-    for (int r = top + 1; r < top + Span; ++r)
-      parent[0]->appendRow(QList<QStandardItem*>{new QStandardItem(QText(r, 0)), new QStandardItem(QText(r, 1))});
-    model.appendRow(parent);
-  }
   QTreeView view;
-  view.setModel(&model);
-  view.setUniformRowHeights(true);
-  view.header()->hide();
-  view.resize(ViewWidth, ViewHeight);
-  view.expandAll();
-  view.show();
-  QApplication::processEvents();
+  ShowQtTree(model, view, Nodes);
   QImage image(ViewWidth, ViewHeight, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : State) {
     view.collapseAll();
@@ -98,23 +109,6 @@ void BM_QtContractExpandAll(benchmark::State& State) {
     view.render(&image);
   }
   State.counters["rows"] = Rows;
-}
-
-// The nodes of a tree of Rows rows: one every Span rows.
-TNeoStringGrid* EachGrid(int Rows) {
-  TNeoStringGrid* grid = gridbench::NewViewGrid(ViewWidth, ViewHeight);
-  grid->SetColCount(Cols);
-  grid->SetRowCount(Rows);
-  grid->SetFixedRows(0);
-  grid->SetFixedCols(0);
-  grid->SetDefaultRowHeight(RowHeight);
-  grid->SetFilterType(ftHide);
-  for (int r = 0; r < Rows; ++r)
-    for (int c = 0; c < Cols; ++c) grid->SetCells(c, r, CellText(r, c));
-  for (int n = 0; n < Rows / Span; ++n) grid->AddNode(n * Span, Span);
-  static_cast<TForm*>(grid->GetOwner())->Show();
-  Headless::RunUntilIdle();
-  return grid;
 }
 
 void ContractEach(TNeoStringGrid* Grid) {
@@ -135,7 +129,7 @@ void CheckShown(benchmark::State& State, long long Contracted, long long Expande
 // Contracting (Contract true) or expanding one by one, the other direction untimed.
 void RunEach(benchmark::State& State, bool Contract) {
   const int rows = static_cast<int>(State.range(0));
-  TNeoStringGrid* grid = EachGrid(rows);
+  TNeoStringGrid* grid = TreeGrid(rows);
   long long contracted = 0, expanded = 0;
   for (auto _ : State) {
     if (!Contract) State.PauseTiming();
@@ -157,21 +151,8 @@ void BM_ExpandEach(benchmark::State& State) { RunEach(State, false); }
 void RunQtEach(benchmark::State& State, bool Contract) {
   const int rows = static_cast<int>(State.range(0)), nodes = rows / Span;
   QStandardItemModel model(0, Cols);
-  for (int n = 0; n < nodes; ++n) {
-    const int top = n * Span;
-    QList<QStandardItem*> parent{new QStandardItem(QText(top, 0)), new QStandardItem(QText(top, 1))};
-    for (int r = top + 1; r < top + Span; ++r)
-      parent[0]->appendRow(QList<QStandardItem*>{new QStandardItem(QText(r, 0)), new QStandardItem(QText(r, 1))});
-    model.appendRow(parent);
-  }
   QTreeView view;
-  view.setModel(&model);
-  view.setUniformRowHeights(true);
-  view.header()->hide();
-  view.resize(ViewWidth, ViewHeight);
-  view.expandAll();
-  view.show();
-  QApplication::processEvents();
+  ShowQtTree(model, view, nodes);
   // The rows the view shows: each node and, when it is expanded, its children.
   const auto shown = [&] {
     long long count = 0;
