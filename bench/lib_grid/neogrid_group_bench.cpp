@@ -1,9 +1,11 @@
 // Grouping N rows (Item, Region, Amount) on the region, 20 regions in random order, with the sum
 // of the amounts per group, at N = 100,000, 1,000,000 and 3,000,000; the same work on every side.
 //
-//   Group/N:      our grid sorted on the region as grouping sorts it (AutoSortForGrouping), Group
-//                 with a summary row after each group, and GroupSum of the amount into them;
-//                 untimed, UnGroup and the rows put back in their first order.
+//   Group/N:      our grid sorted on the region as grouping sorts it (AutoSortForGrouping, Full
+//                 off: a stable sort by the region alone, as on the other sides, where Full would
+//                 order the rows of a region by the columns to its right), Group with a summary
+//                 row after each group, and GroupSum of the amount into them; untimed, UnGroup and
+//                 the rows put back in their first order.
 //   UnGroup/N:    UnGroup of that grouping; the grouping untimed.
 //   QtGroup/N:    QSortFilterProxyModel::sort on the region column (stable) of a QStandardItemModel
 //                 of the same texts, then one pass over the sorted rows summing the amounts of each
@@ -86,6 +88,7 @@ TNeoStringGrid* GroupGrid(int Rows) {
   grid->GetSortSettings()->SetAutoSortForGrouping(true);
   grid->GetSortSettings()->SetAutoFormat(false);
   grid->GetSortSettings()->SetDefaultFormat(ssAlphabetic);
+  grid->GetSortSettings()->SetFull(false);
   static_cast<TForm*>(grid->GetOwner())->Show();
   Headless::RunUntilIdle();
   return grid;

@@ -2,7 +2,10 @@
 // column, ascending, at N = 100,000, 1,000,000 and 3,000,000.
 //
 //   Sort/<case>/N: our grid sorted by the case's column (Sort), the style set in SortSettings
-//     (ssAlphabetic, ssNumeric, ssDate); between iterations, untimed, QUnSort puts the rows back.
+//     (ssAlphabetic, ssNumeric, ssDate) and Full off, so that rows of equal keys keep their order as
+//     on the other sides (Full would order them by the columns to the right; the dates repeat many
+//     times over, and at a million rows some words and numbers do too); between iterations,
+//     untimed, QUnSort puts the rows back.
 //     The counters report Compares and Swaps of one sort.
 //   QtSort/<case>/N: a QSortFilterProxyModel over a QAbstractTableModel of the same QString texts,
 //     sort(column) with a lessThan doing the same conversion (QString order, toDouble, the date's
@@ -127,6 +130,7 @@ void BM_Sort(benchmark::State& State) {
   TSortSettings* settings = grid->GetSortSettings();
   settings->SetAutoFormat(false);
   settings->SetDefaultFormat(StyleOf(which));
+  settings->SetFull(false);
   Integer compares = 0, swaps = 0;
   for (auto _ : State) {
     State.PauseTiming();

@@ -18,83 +18,125 @@ TStrings* TGridItem::GetItems() const {
   return FItems.get();
 }
 
-namespace {
-bool IdxBelow(const TGridItem& Item, Integer Idx) { return Item.GetIdx() < Idx; }
-}  // namespace
+template <class TBelow>
+std::size_t TGridItems::Partition(std::size_t First, std::size_t Last, TBelow Below) const {
+  while (First < Last) {
+    const std::size_t mid = First + (Last - First) / 2;
+    if (Below(mid, FItems[Place(static_cast<Integer>(mid))]))
+      First = mid + 1;
+    else
+      Last = mid;
+  }
+  return First;
+}
 
 Integer TGridItems::LowerBound(Integer Idx) const {
-  return static_cast<Integer>(std::lower_bound(FItems.begin(), FItems.end(), Idx, IdxBelow) - FItems.begin());
+  const auto below = [Idx](std::size_t, const TGridItem& Item) { return Item.GetIdx() < Idx; };
+  return static_cast<Integer>(Partition(0, static_cast<std::size_t>(Count()), below));
 }
 
 const TGridItem* TGridItems::Find(Integer Idx) const {
-  const auto it = std::lower_bound(FItems.begin(), FItems.end(), Idx, IdxBelow);
-  return it != FItems.end() && it->GetIdx() == Idx ? &*it : nullptr;
+  const Integer at = LowerBound(Idx);
+  return at < Count() && At(at)->GetIdx() == Idx ? At(at) : nullptr;
 }
 
 void TGridItems::Insert(TGridItem Item) {
-  DropLookup();
-  const auto at = std::lower_bound(FItems.begin(), FItems.end(), Item.GetIdx(), IdxBelow);
-  FItems.insert(at, std::move(Item));
+  const auto at = static_cast<std::size_t>(LowerBound(Item.GetIdx()));
+  MoveGap(at);
+  WidenGap(1);
+  FItems[FGap++] = std::move(Item);
+  --FGapLength;
 }
 
-void TGridItems::Merge(std::vector<TGridItem> Items) {
-  MergeBuilt(Items.size(), [&](auto Add) {
-    for (TGridItem& item : Items) Add(std::move(item));
-  });
+void TGridItems::Merge(std::vector<TGridItem>&& Items) {
+  if (Items.empty()) return;
+  const auto at = static_cast<std::size_t>(LowerBound(Items.front().GetIdx()));
+  const bool together = at == static_cast<std::size_t>(Count()) ||
+                        At(static_cast<Integer>(at))->GetIdx() > Items.back().GetIdx();
+  if (!together) {
+    MergeBuilt(Items.size(), [&](auto Add) {
+      for (TGridItem& item : Items) Add(std::move(item));
+    });
+    return;
+  }
+  MoveGap(at);
+  WidenGap(Items.size());
+  for (TGridItem& item : Items) FItems[FGap++] = std::move(item);
+  FGapLength -= Items.size();
 }
 
 void TGridItems::KeepBuffer(std::vector<TGridItem> Used) {
-  if (!FItems.empty() || Used.capacity() <= FItems.capacity()) return;
+  if (!Empty() || Used.capacity() <= FItems.capacity()) return;
   Used.clear();
   FItems.swap(Used);
+  FGap = FGapLength = 0;
 }
 
 std::vector<TGridItem> TGridItems::Extract(Integer First, Integer Count) {
-  DropLookup();
-  const auto from = FItems.begin() + First, to = from + Count;
-  std::vector<TGridItem> taken(std::make_move_iterator(from), std::make_move_iterator(to));
-  FItems.erase(from, to);
+  const auto from = static_cast<std::size_t>(First), to = from + static_cast<std::size_t>(Count);
+  MoveGap(to);
+  std::vector<TGridItem> taken(std::make_move_iterator(FItems.begin() + static_cast<std::ptrdiff_t>(from)),
+                               std::make_move_iterator(FItems.begin() + static_cast<std::ptrdiff_t>(to)));
+  FGap = from;
+  FGapLength += to - from;
   return taken;
 }
 
 void TGridItems::Shift(Integer After, Integer Delta) {
-  DropLookup();
-  for (auto it = std::upper_bound(FItems.begin(), FItems.end(), After,
-                                  [](Integer Idx, const TGridItem& Item) { return Idx < Item.GetIdx(); });
-       it != FItems.end(); ++it)
-    it->SetIdx(it->GetIdx() + Delta);
+  for (Integer i = LowerBound(After + 1); i < Count(); ++i) At(i)->SetIdx(At(i)->GetIdx() + Delta);
 }
 
-Integer TGridItems::RealToDispl(Integer Real) {
-  if (FItems.empty()) return Real;
-  const std::vector<Integer>& lookup = Lookup();
-  return Real - static_cast<Integer>(std::lower_bound(lookup.begin(), lookup.end(), Real) - lookup.begin());
-}
+Integer TGridItems::RealToDispl(Integer Real) const { return Real - LowerBound(Real); }
 
-// Display row d is real row d + j, with j the first position where lookup[j] - j > d: the
-// entries below it are exactly the hidden rows that come before it.
-Integer TGridItems::DisplToReal(Integer Displ) {
-  if (FItems.empty()) return Displ;
+// Display row d is real row d + j, with j the first position where Idx - j > d: the entries below
+// it are exactly the hidden rows that come before it.
+Integer TGridItems::DisplToReal(Integer Displ) const {
+  if (Empty()) return Displ;
   if (Displ < 0) return -1;
-  const std::vector<Integer>& lookup = Lookup();
-  std::size_t lo = 0, hi = lookup.size();
-  while (lo < hi) {
-    const std::size_t mid = lo + (hi - lo) / 2;
-    if (lookup[mid] - static_cast<Integer>(mid) > Displ)
-      hi = mid;
-    else
-      lo = mid + 1;
-  }
-  return Displ + static_cast<Integer>(lo);
+  const auto below = [Displ](std::size_t At, const TGridItem& Item) {
+    return Item.GetIdx() - static_cast<Integer>(At) <= Displ;
+  };
+  return Displ + static_cast<Integer>(Partition(0, static_cast<std::size_t>(Count()), below));
 }
 
-const std::vector<Integer>& TGridItems::Lookup() {
-  if (!FLookupValid) {
-    FLookup.resize(FItems.size());
-    for (std::size_t i = 0; i < FItems.size(); ++i) FLookup[i] = FItems[i].GetIdx();
-    FLookupValid = true;
+void TGridItems::MoveGap(std::size_t At) {
+  if (FGapLength == 0) {
+    FGap = At;
+    return;
   }
-  return FLookup;
+  const auto begin = FItems.begin();
+  const auto gap = static_cast<std::ptrdiff_t>(FGap), length = static_cast<std::ptrdiff_t>(FGapLength),
+             at = static_cast<std::ptrdiff_t>(At);
+  if (At < FGap)
+    std::move_backward(begin + at, begin + gap, begin + gap + length);
+  else if (At > FGap)
+    std::move(begin + gap + length, begin + at + length, begin + gap);
+  FGap = At;
+}
+
+void TGridItems::WidenGap(std::size_t Length) {
+  if (FGapLength >= Length) return;
+  // The gap grows by half the entries there at least, so that taking blocks in one at a time
+  // moves each entry a bounded number of times on the whole.
+  const std::size_t wider = std::max(Length, static_cast<std::size_t>(Count()) / 2 + 16);
+  const std::size_t after = FItems.size() - FGap - FGapLength;
+  if (after == 0) {
+    FItems.resize(FGap + wider);
+  } else {
+    std::vector<TGridItem> grown;
+    grown.reserve(FGap + wider + after);
+    std::move(FItems.begin(), FItems.begin() + static_cast<std::ptrdiff_t>(FGap), std::back_inserter(grown));
+    grown.resize(FGap + wider);
+    std::move(FItems.end() - static_cast<std::ptrdiff_t>(after), FItems.end(), std::back_inserter(grown));
+    FItems.swap(grown);
+  }
+  FGapLength = wider;
+}
+
+void TGridItems::CloseGap() {
+  MoveGap(static_cast<std::size_t>(Count()));
+  FItems.resize(FGap);
+  FGapLength = 0;
 }
 
 std::vector<Integer> TGridItems::LendNumbers() {

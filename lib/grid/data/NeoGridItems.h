@@ -11,8 +11,7 @@
 // them back at once, and one heap block per row would cost more than the moves themselves. Fresh
 // memory costs most of all (every page is faulted in and zeroed), so a level is built in place
 // after the entries already there, and every buffer of a move keeps its capacity for the next one:
-// the entries' vector when its entries leave, the index lookup when it is dropped, and a vector of
-// row numbers the moves borrow. An apply/remove cycle repeated on the same grid therefore takes no
+// the entries' vector when its entries leave, and a vector of row numbers the moves borrow. An apply/remove cycle repeated on the same grid therefore takes no
 // fresh memory after the first; the buffers stay at the size of the largest level while the grid
 // lives. A pointer to an entry lasts until the store next changes; the strings of GetItems last as
 // long as their entry.
@@ -21,6 +20,11 @@
 // index twice, whichever way the rows left (by range, by node contraction or by a filter level).
 // So the sorted Idx values are the whole of the mapping between real and display rows, and a
 // filter level is undone by merging back exactly its own entries.
+//
+// The vector holds a gap of unused entries where the last block went in or came out: a node's
+// block that goes in next to the one before (nodes contracted one by one, up or down the grid) or
+// comes out there costs its own entries and no move of the others. Positions (At, LowerBound,
+// Extract) count the entries alone, the gap left out.
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -76,18 +80,19 @@ private:
 
 class TGridItems {
 public:
-  Integer Count() const { return static_cast<Integer>(FItems.size()); }
-  bool Empty() const { return FItems.empty(); }
-  TGridItem* At(Integer Index) { return &FItems[static_cast<std::size_t>(Index)]; }
-  const TGridItem* At(Integer Index) const { return &FItems[static_cast<std::size_t>(Index)]; }
+  Integer Count() const { return static_cast<Integer>(FItems.size() - FGapLength); }
+  bool Empty() const { return Count() == 0; }
+  TGridItem* At(Integer Index) { return &FItems[Place(Index)]; }
+  const TGridItem* At(Integer Index) const { return &FItems[Place(Index)]; }
   // The position of the first entry whose Idx is at least Idx (Count() when none is).
   Integer LowerBound(Integer Idx) const;
   // The entry whose Idx is Idx; nullptr when that row is shown.
   const TGridItem* Find(Integer Idx) const;
   // Takes Item in at its sorted place; the caller makes sure no entry has its Idx yet.
   void Insert(TGridItem Item);
-  // Takes a batch in (ascending Idx, none already present) in one merging pass.
-  void Merge(std::vector<TGridItem> Items);
+  // Takes a batch in (ascending Idx, none already present): at the gap when no entry falls among
+  // the batch's (a node's block), else in one merging pass.
+  void Merge(std::vector<TGridItem>&& Items);
   // As Merge for at most Count entries that Build makes, in order, through the adder it receives
   // (which takes an entry or the arguments of TGridItem's constructor): built in place after the
   // entries there, then merged with them (nothing to merge while the store was empty or the batch
@@ -101,28 +106,25 @@ public:
   // store's own vector goes with them; KeepBuffer takes it back.
   template <class TPred>
   std::vector<TGridItem> ExtractIf(TPred Pred);
+  // As ExtractIf for the entries whose Idx lies in From .. To alone: the others are not visited.
+  template <class TPred>
+  std::vector<TGridItem> ExtractIfWithin(Integer From, Integer To, TPred Pred);
   // The vector of entries handed out, done with: an empty store keeps the larger of the two
   // buffers for the entries to come.
   void KeepBuffer(std::vector<TGridItem> Used);
   // Adds Delta to the Idx of every entry whose Idx is above After.
   void Shift(Integer After, Integer Delta);
   void Clear() {
-    DropLookup();
     FItems.clear();
+    FGap = FGapLength = 0;
   }
 
   // The number of shown rows before real row Real (Real itself need not be shown): Real less the
   // hidden rows below it.
-  Integer RealToDispl(Integer Real);
+  Integer RealToDispl(Integer Real) const;
   // The real index of shown row Displ; -1 for a negative Displ. Past the last hidden row every
   // display row maps on by the hidden count, whatever the grid's row count.
-  Integer DisplToReal(Integer Displ);
-
-  // The ascending Idx values, built on the first mapping call after a change and dropped by
-  // every change (its buffer kept for the next build).
-  const std::vector<Integer>& Lookup();
-  void DropLookup() { FLookupValid = false; }
-  bool HasLookup() const { return FLookupValid; }
+  Integer DisplToReal(Integer Displ) const;
 
   // An empty vector for the row numbers of one move between the grid and the store (the rows a
   // level takes, the slots rows go back to), in the buffer of the moves before; KeepNumbers takes
@@ -131,16 +133,31 @@ public:
   void KeepNumbers(std::vector<Integer> Used);
 
 private:
-  std::vector<TGridItem> FItems;   // ascending Idx
-  std::vector<Integer> FLookup;
-  bool FLookupValid = false;
+  // The vector index of the entry at position Index.
+  std::size_t Place(Integer Index) const {
+    const auto i = static_cast<std::size_t>(Index);
+    return i < FGap ? i : i + FGapLength;
+  }
+  // The first position in First .. Last whose entry Below does not hold for (Last when none).
+  template <class TBelow>
+  std::size_t Partition(std::size_t First, std::size_t Last, TBelow Below) const;
+  // Moves the gap to position At (the entries from there follow it).
+  void MoveGap(std::size_t At);
+  // Makes the gap at least Length long, where it is.
+  void WidenGap(std::size_t Length);
+  // Moves the gap past the last entry and lets it go: the entries stand at the vector's start.
+  void CloseGap();
+
+  std::vector<TGridItem> FItems;   // ascending Idx, the gap left out
+  std::size_t FGap = 0;            // the vector index of the gap's first entry
+  std::size_t FGapLength = 0;
   std::vector<Integer> FNumbers;
 };
 
 template <class TBuild>
 void TGridItems::MergeBuilt(std::size_t Count, TBuild Build) {
   if (Count == 0) return;
-  DropLookup();
+  CloseGap();
   const std::size_t old = FItems.size();
   FItems.reserve(old + Count);
   // Within the reserved room no entry moves; a batch larger than announced merges all the same.
@@ -153,7 +170,7 @@ void TGridItems::MergeBuilt(std::size_t Count, TBuild Build) {
 
 template <class TPred>
 std::vector<TGridItem> TGridItems::ExtractIf(TPred Pred) {
-  DropLookup();
+  CloseGap();
   std::vector<TGridItem> taken;
   // Undoing the only filter level takes every entry: the vector changes hands whole.
   const auto count = static_cast<std::size_t>(
@@ -171,5 +188,26 @@ std::vector<TGridItem> TGridItems::ExtractIf(TPred Pred) {
       FItems[w - 1] = std::move(FItems[i]);
   }
   FItems.resize(w);
+  return taken;
+}
+
+template <class TPred>
+std::vector<TGridItem> TGridItems::ExtractIfWithin(Integer From, Integer To, TPred Pred) {
+  std::vector<TGridItem> taken;
+  const auto first = static_cast<std::size_t>(LowerBound(From));
+  const auto last = static_cast<std::size_t>(LowerBound(To + 1));
+  if (first >= last) return taken;
+  // The range stands right before the gap: the entries that stay close up, and the gap takes the
+  // room of those that go.
+  MoveGap(last);
+  std::size_t w = first;
+  for (std::size_t i = first; i < last; ++i) {
+    if (Pred(std::as_const(FItems[i])))
+      taken.push_back(std::move(FItems[i]));
+    else if (w++ != i)
+      FItems[w - 1] = std::move(FItems[i]);
+  }
+  FGap = w;
+  FGapLength += last - w;
   return taken;
 }

@@ -29,14 +29,28 @@ void TNeoStringGrid::HideRowList(TIntList* RowList) {
   }
   // The listed rows leave the cell store whole and the others close up, in one pass; each row goes
   // straight into its entry, with the real index and the height it had before any row moved.
-  // The listed rows ascend, so one walk over the entries already there gives their real indexes
-  // (a display row is its real row less the hidden rows below it).
+  // The listed rows ascend, so the entries already there below each of them (a display row is its
+  // real row less the hidden rows below it) are found onward from those of the row before, in
+  // steps that double: a level costs its rows and a search among the entries, not a walk over
+  // every entry hidden before it.
   const Integer before = FGridItems.Count(), columns = TotalColCount(), level = FFilterLevel;
   const bool ownHeights = HasOwnRowHeights();
   const Integer defaultHeight = GetDefaultRowHeight();
   Integer below = 0;
   const auto realRow = [&](Integer Display) {
-    while (below < before && FGridItems.At(below)->GetIdx() - below <= Display) ++below;
+    const auto hiddenBelow = [&](Integer At) { return FGridItems.At(At)->GetIdx() - At <= Display; };
+    Integer step = 1;
+    while (below + step <= before && hiddenBelow(below + step - 1)) {
+      below += step;
+      step *= 2;
+    }
+    for (Integer hi = std::min(below + step - 1, before); below < hi;) {
+      const Integer mid = below + (hi - below) / 2;
+      if (hiddenBelow(mid))
+        below = mid + 1;
+      else
+        hi = mid;
+    }
     return Display + below;
   };
   FGridItems.MergeBuilt(listed.size(), [&](auto Add) {
@@ -93,7 +107,9 @@ void TNeoStringGrid::MergeBackHidden(std::vector<TGridItem> Returning) {
   const auto keepTarget = ScopeExit([&] { FGridItems.KeepNumbers(std::move(target)); });
   target.reserve(Returning.size());
   const Integer staying = FGridItems.Count();
-  for (Integer i = 0, q = 0; i < m; ++i) {
+  // The entries that stay below the first returning row are counted by a search, not a walk: a
+  // node's block going back costs its own rows.
+  for (Integer i = 0, q = FGridItems.LowerBound(Returning.front().GetIdx()); i < m; ++i) {
     const Integer idx = Returning[static_cast<std::size_t>(i)].GetIdx();
     while (q < staying && FGridItems.At(q)->GetIdx() < idx) ++q;
     target.push_back(idx - q);

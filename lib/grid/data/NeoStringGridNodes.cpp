@@ -261,9 +261,7 @@ void TNeoStringGrid::ExpandNodeRows(Integer ARowReal) {
       for (Integer r = row + 1; r < row + span && r < GetRowCount(); ++r)
         if (GetNodeState(r)) SetNodeCollapsed(r, false);
     } else {
-      MergeBackHidden(FGridItems.ExtractIf([&](const TGridItem& Item) {
-        return !Item.GetFiltered() && Item.GetIdx() >= first && Item.GetIdx() <= last;
-      }));
+      MergeBackHidden(FGridItems.ExtractIfWithin(first, last, [](const TGridItem& Item) { return !Item.GetFiltered(); }));
     }
     if (rowSelect) {
       SetOptions(GetOptions() + goRowSelect);
@@ -492,7 +490,6 @@ void TNeoStringGrid::RemoveChildRow(Integer ARowReal) {
   }
   DeleteRowRange(row, 1);
   FMaxRowCount = std::max(FMaxRowCount - 1, GetRowCount());
-  FGridItems.DropLookup();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -68,7 +68,9 @@ TNeoGridSorter::TColumnZeroKeeper::~TColumnZeroKeeper() {
 namespace {
 
 // A bottom-up merge sort of Ids by Less: stable, and safe whatever Less answers (a handler's
-// comparison need not be an order). Short runs are sorted by insertion first.
+// comparison need not be an order). Short runs are sorted by insertion first; two runs already in
+// order (the last of the first not after the first of the second) are taken whole, so rows that
+// stand in order already (grouping a sorted grid) cost one comparison a run.
 template <class TLess>
 void StableSortIds(std::vector<uint32_t>& Ids, TLess Less) {
   constexpr std::size_t Run = 16;
@@ -87,6 +89,11 @@ void StableSortIds(std::vector<uint32_t>& Ids, TLess Less) {
   for (std::size_t width = Run; width < n; width *= 2) {
     for (std::size_t lo = 0; lo < n; lo += 2 * width) {
       const std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+      if (mid < hi && !Less(Ids[mid], Ids[mid - 1])) {
+        std::copy(Ids.begin() + static_cast<std::ptrdiff_t>(lo), Ids.begin() + static_cast<std::ptrdiff_t>(hi),
+                  merged.begin() + static_cast<std::ptrdiff_t>(lo));
+        continue;
+      }
       std::size_t i = lo, j = mid, k = lo;
       while (i < mid && j < hi) merged[k++] = Less(Ids[j], Ids[i]) ? Ids[j++] : Ids[i++];
       while (i < mid) merged[k++] = Ids[i++];

@@ -284,4 +284,57 @@ TEST_F(Nodes, ContractAllEndsAsContractingNodeByNode) {
   G->OnCellsChanged = nullptr;
 }
 
+// Contracting node by node and expanding node by node, each way in either direction, on a grid
+// with a filtered row: the contracted grid is the same whichever way it was contracted, and every
+// row comes back with its texts and height.
+TEST_F(Nodes, NodesContractedAndExpandedOneByOneInEitherDirectionKeepEveryRow) {
+  struct TOrder {
+    const char* Name;
+    bool ContractUp, ExpandUp;
+  };
+  std::vector<String> contracted;
+  for (const TOrder& order : {TOrder{"down, down", false, false}, TOrder{"up, down", true, false},
+                              TOrder{"down, up", false, true}, TOrder{"up, up", true, true}}) {
+    if (!contracted.empty()) {
+      TearDown();
+      Form = nullptr;
+      SetUp();
+    }
+    for (Integer top = 1; top + 3 <= Rows; top += 4) G->AddNode(top, 3);
+    std::unique_ptr<TIntList> filter(new TIntList(0, 0));
+    filter->Add(10);
+    G->HideRowList(filter.get());
+    // Each step from the display row the direction starts at; the rows of a step do not move the
+    // nodes still to come in that direction.
+    const auto eachNode = [&](bool Up, bool Contract) {
+      const auto visit = [&](Integer R) {
+        if (G->IsNode(R) && G->GetNodeState(R) != Contract) {
+          if (Contract)
+            G->ContractNode(G->DisplToRealRow(R));
+          else
+            G->ExpandNode(G->DisplToRealRow(R));
+        }
+      };
+      if (Up) {
+        for (Integer r = G->GetRowCount() - 1; r >= G->GetFixedRows(); --r) visit(r);
+      } else {
+        for (Integer r = G->GetFixedRows(); r < G->GetRowCount(); ++r) visit(r);
+      }
+    };
+    eachNode(order.ContractUp, true);
+    // Two rows a node of five, one of them (row 10) filtered already, and the filtered row.
+    EXPECT_EQ(G->NumHiddenRows(), 5 * 2) << order.Name;
+    if (contracted.empty())
+      contracted = G->Shot();
+    else
+      EXPECT_EQ(G->Shot(), contracted) << order.Name;
+    eachNode(order.ExpandUp, false);
+    EXPECT_EQ(G->NumHiddenRows(), 1) << order.Name;
+    for (Integer r = 0; r < Rows; ++r)
+      if (r != 10) ExpectShown(r);
+    G->RemoveLastFilter();
+    for (Integer r = 0; r < Rows; ++r) ExpectShown(r);
+  }
+}
+
 }  // namespace nodes_test

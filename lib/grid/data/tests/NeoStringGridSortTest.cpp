@@ -581,6 +581,52 @@ TEST_F(Sort, EveryStyleSortsStablyInTheOrderOfThePairComparison) {
   G->OnRawCompare = nullptr;
 }
 
+// Rows that stand partly or wholly in order already (runs the merge takes whole) sort as a stable
+// sort of the same keys does, both ways, over sizes around the merged runs' widths.
+TEST_F(Sort, RowsAlreadyPartlyInOrderSortStably) {
+  S()->SetFull(false);
+  S()->SetAutoFormat(false);
+  S()->SetDefaultFormat(ssAlphabetic);
+  struct TStart {
+    const char* Name;
+    Integer (*Key)(Integer Row, Integer Rows);
+  };
+  const TStart starts[] = {
+      {"in order", [](Integer R, Integer) { return R; }},
+      {"in order with ties", [](Integer R, Integer) { return R / 5; }},
+      {"reversed", [](Integer R, Integer N) { return N - R; }},
+      {"two ordered halves", [](Integer R, Integer N) { return R < N / 2 ? 2 * R : 2 * (R - N / 2) + 1; }},
+      {"one row out of place at the end", [](Integer R, Integer N) { return R == N - 1 ? -1 : R; }},
+      {"every 17th row out of place", [](Integer R, Integer) { return R % 17 == 0 ? 1000 - R : R; }},
+      {"all equal", [](Integer, Integer) { return 7; }},
+  };
+  for (const Integer rows : {15, 16, 17, 33, 64, 200}) {
+    for (const TStart& start : starts) {
+      for (const TSortDirection dir : {sdAscending, sdDescending}) {
+        std::vector<std::vector<String>> data;
+        std::vector<Integer> keys;
+        for (Integer r = 0; r < rows; ++r) {
+          keys.push_back(start.Key(r, rows));
+          const String key = IntToStr(keys.back() + 5000);   // one width: the texts order as the numbers
+          data.push_back({IntToStr(r), key});
+        }
+        Fill(data);
+        G->Sort(1, dir);
+        std::vector<Integer> expected(static_cast<std::size_t>(rows));
+        for (Integer r = 0; r < rows; ++r) expected[static_cast<std::size_t>(r)] = r;
+        std::stable_sort(expected.begin(), expected.end(), [&](Integer A, Integer B) {
+          const Integer a = keys[static_cast<std::size_t>(A)], b = keys[static_cast<std::size_t>(B)];
+          return dir == sdAscending ? a < b : a > b;
+        });
+        std::vector<String> ids;
+        for (const Integer r : expected) ids.push_back(IntToStr(r));
+        EXPECT_EQ(Column(0), ids) << start.Name << ", " << rows << " rows, "
+                                  << (dir == sdAscending ? "ascending" : "descending");
+      }
+    }
+  }
+}
+
 TEST_F(Sort, SortingByOneColumnAndThenAnotherOrdersByBoth) {
   S()->SetFull(false);
   Fill({{u"b", u"2"}, {u"a", u"1"}, {u"b", u"1"}, {u"a", u"2"}, {u"c", u"1"}});

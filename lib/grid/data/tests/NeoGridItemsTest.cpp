@@ -1,0 +1,205 @@
+// The hidden-row store against a plain ordered map of its entries over random sequences of the
+// moves the grid makes (blocks in and out at one place, as nodes do, and merged across the store,
+// as filter levels do): after every step the positions, the searches and the row maps agree with
+// the map, and every entry keeps its own height and level.
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "lib/grid/data/NeoGridItems.h"
+
+namespace grid_items_test {
+
+struct TEntry {
+  Integer Height;
+  Integer Level;
+  bool Filtered;
+};
+using TModel = std::map<Integer, TEntry>;
+
+TGridItem ItemOf(Integer Idx, const TEntry& E) {
+  return E.Filtered ? TGridItem(TGridItem::TDetachedRow(), 0, Idx, E.Height, E.Level)
+                    : TGridItem(TGridItem::TDetachedRow(), 0, Idx, E.Height);
+}
+
+// Every entry in order with its data, and every position, search and row map as the model says.
+void ExpectSame(TGridItems& Items, const TModel& Model, const std::string& Step) {
+  ASSERT_EQ(Items.Count(), static_cast<Integer>(Model.size())) << Step;
+  Integer at = 0;
+  for (const auto& [idx, e] : Model) {
+    const TGridItem* item = Items.At(at);
+    ASSERT_EQ(item->GetIdx(), idx) << Step << " at " << at;
+    EXPECT_EQ(item->GetHeight(), e.Height) << Step << " row " << idx;
+    EXPECT_EQ(item->GetFiltered(), e.Filtered) << Step << " row " << idx;
+    if (e.Filtered) EXPECT_EQ(item->GetLevel(), e.Level) << Step << " row " << idx;
+    ++at;
+  }
+  const Integer last = Model.empty() ? 5 : Model.rbegin()->first + 5;
+  std::vector<Integer> shown;
+  for (Integer r = 0; r <= last; ++r) {
+    const auto below = static_cast<Integer>(std::distance(Model.begin(), Model.lower_bound(r)));
+    EXPECT_EQ(Items.LowerBound(r), below) << Step << " row " << r;
+    EXPECT_EQ(Items.RealToDispl(r), r - below) << Step << " row " << r;
+    const TGridItem* found = Items.Find(r);
+    EXPECT_EQ(found != nullptr, Model.count(r) == 1) << Step << " row " << r;
+    if (found) EXPECT_EQ(found->GetIdx(), r) << Step;
+    if (!Model.count(r)) shown.push_back(r);
+  }
+  for (std::size_t d = 0; d < shown.size(); ++d)
+    EXPECT_EQ(Items.DisplToReal(static_cast<Integer>(d)), shown[d]) << Step << " display row " << d;
+  EXPECT_EQ(Items.DisplToReal(-1), -1) << Step;
+}
+
+// The taken entries: in ascending order, each the model's, which lets them go.
+void ExpectTaken(const std::vector<TGridItem>& Taken, TModel& Model, const TModel& Expected, const std::string& Step) {
+  ASSERT_EQ(Taken.size(), Expected.size()) << Step;
+  auto e = Expected.begin();
+  for (const TGridItem& item : Taken) {
+    EXPECT_EQ(item.GetIdx(), e->first) << Step;
+    EXPECT_EQ(item.GetHeight(), e->second.Height) << Step;
+    Model.erase(e->first);
+    ++e;
+  }
+}
+
+class GridItems : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(GridItems, RandomMovesKeepTheEntriesInOrderWithTheirData) {
+  std::mt19937 rng(GetParam());
+  const auto pick = [&](Integer Lo, Integer Hi) { return std::uniform_int_distribution<Integer>(Lo, Hi)(rng); };
+  TGridItems items;
+  TModel model;
+  Integer made = 0;
+  const auto entry = [&](bool Filtered) { return TEntry{1000 + made++, pick(0, 3), Filtered}; };
+  constexpr Integer Rows = 300;
+  for (int step = 0; step < 60; ++step) {
+    const int op = pick(0, 8);
+    std::string name = "step " + std::to_string(step) + " op " + std::to_string(op);
+    // A block of free rows next to one another, as a node's block (beside blocks already in).
+    const auto freeBlock = [&](Integer From, Integer Length) {
+      std::vector<Integer> rows;
+      for (Integer r = From; r < Rows && static_cast<Integer>(rows.size()) < Length && !model.count(r); ++r) rows.push_back(r);
+      return rows;
+    };
+    switch (op) {
+      case 0:
+      case 1: {   // a block in at one place
+        std::vector<TGridItem> batch;
+        for (const Integer r : freeBlock(pick(0, Rows - 1), pick(1, 20))) {
+          model[r] = entry(false);
+          batch.push_back(ItemOf(r, model[r]));
+        }
+        items.Merge(std::move(batch));
+        break;
+      }
+      case 2: {   // a batch across the store
+        std::vector<TGridItem> batch;
+        for (Integer r = pick(0, 5); r < Rows; r += pick(1, 12)) {
+          if (model.count(r)) continue;
+          model[r] = entry(false);
+          batch.push_back(ItemOf(r, model[r]));
+        }
+        items.Merge(std::move(batch));
+        break;
+      }
+      case 3: {   // a filter level built in place
+        std::vector<Integer> rows;
+        for (Integer r = pick(0, 5); r < Rows; r += pick(1, 9))
+          if (!model.count(r)) rows.push_back(r);
+        const Integer level = pick(0, 3);
+        items.MergeBuilt(rows.size(), [&](auto Add) {
+          for (const Integer r : rows) {
+            model[r] = TEntry{1000 + made++, level, true};
+            Add(TGridItem::TDetachedRow(), 0, r, model[r].Height, level);
+          }
+        });
+        break;
+      }
+      case 4: {   // one entry
+        const Integer r = pick(0, Rows - 1);
+        if (model.count(r)) break;
+        model[r] = entry(pick(0, 1) == 1);
+        items.Insert(ItemOf(r, model[r]));
+        break;
+      }
+      case 5: {   // a run of positions out
+        if (model.empty()) break;
+        const Integer first = pick(0, static_cast<Integer>(model.size()) - 1);
+        const Integer count = pick(0, static_cast<Integer>(model.size()) - first);
+        TModel expected(std::next(model.begin(), first), std::next(model.begin(), first + count));
+        ExpectTaken(items.Extract(first, count), model, expected, name);
+        break;
+      }
+      case 6: {   // a node's range out, the filtered entries staying
+        const Integer from = pick(0, Rows - 1), to = from + pick(0, 60);
+        TModel expected;
+        for (const auto& [idx, e] : model)
+          if (idx >= from && idx <= to && !e.Filtered) expected.emplace(idx, e);
+        ExpectTaken(items.ExtractIfWithin(from, to, [](const TGridItem& I) { return !I.GetFiltered(); }), model,
+                    expected, name);
+        break;
+      }
+      case 7: {   // a level out across the store
+        const Integer level = pick(0, 3);
+        TModel expected;
+        for (const auto& [idx, e] : model)
+          if (e.Filtered && e.Level == level) expected.emplace(idx, e);
+        auto taken = items.ExtractIf([level](const TGridItem& I) { return I.GetFiltered() && I.GetLevel() == level; });
+        ExpectTaken(taken, model, expected, name);
+        items.KeepBuffer(std::move(taken));
+        break;
+      }
+      case 8: {   // rows opened or closed above a row
+        const Integer after = pick(0, Rows - 1), delta = pick(1, 4);
+        TModel shifted;
+        for (const auto& [idx, e] : model) shifted[idx > after ? idx + delta : idx] = e;
+        model.swap(shifted);
+        items.Shift(after, delta);
+        break;
+      }
+    }
+    ExpectSame(items, model, name);
+    if (HasFatalFailure()) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GridItems, ::testing::Range(1u, 41u));
+
+// Blocks taken in and out one at a time from either end, as nodes contracted up or down the grid
+// and expanded again, each beside the one before.
+TEST(GridItemsBlocks, BlocksInAndOutFromEitherEndKeepTheOrder) {
+  struct TCase {
+    const char* Name;
+    bool InFromBottom, OutFromBottom;
+  };
+  constexpr Integer Blocks = 50, Span = 7;
+  for (const TCase& c : {TCase{"down, down", false, false}, TCase{"up, down", true, false},
+                         TCase{"down, up", false, true}, TCase{"up, up", true, true}}) {
+    TGridItems items;
+    TModel model;
+    for (Integer k = 0; k < Blocks; ++k) {
+      const Integer b = c.InFromBottom ? Blocks - 1 - k : k;
+      std::vector<TGridItem> batch;
+      for (Integer r = b * 10 + 1; r <= b * 10 + Span; ++r) {
+        model[r] = TEntry{r * 3, 0, false};
+        batch.push_back(ItemOf(r, model[r]));
+      }
+      items.Merge(std::move(batch));
+    }
+    ExpectSame(items, model, std::string(c.Name) + " in");
+    for (Integer k = 0; k < Blocks; ++k) {
+      const Integer b = c.OutFromBottom ? Blocks - 1 - k : k;
+      TModel expected(model.lower_bound(b * 10), model.lower_bound(b * 10 + 10));
+      ExpectTaken(items.ExtractIfWithin(b * 10, b * 10 + 9, [](const TGridItem&) { return true; }), model, expected,
+                  std::string(c.Name) + " out");
+      if (k % 10 == 0) ExpectSame(items, model, std::string(c.Name) + " out");
+    }
+    EXPECT_TRUE(items.Empty()) << c.Name;
+  }
+}
+
+}  // namespace grid_items_test
