@@ -35,7 +35,9 @@ void ExpectSame(TGridItems& Items, const TModel& Model, const std::string& Step)
     ASSERT_EQ(item->GetIdx(), idx) << Step << " at " << at;
     EXPECT_EQ(item->GetHeight(), e.Height) << Step << " row " << idx;
     EXPECT_EQ(item->GetFiltered(), e.Filtered) << Step << " row " << idx;
-    if (e.Filtered) EXPECT_EQ(item->GetLevel(), e.Level) << Step << " row " << idx;
+    if (e.Filtered) {
+      EXPECT_EQ(item->GetLevel(), e.Level) << Step << " row " << idx;
+    }
     ++at;
   }
   const Integer last = Model.empty() ? 5 : Model.rbegin()->first + 5;
@@ -46,7 +48,9 @@ void ExpectSame(TGridItems& Items, const TModel& Model, const std::string& Step)
     EXPECT_EQ(Items.RealToDispl(r), r - below) << Step << " row " << r;
     const TGridItem* found = Items.Find(r);
     EXPECT_EQ(found != nullptr, Model.count(r) == 1) << Step << " row " << r;
-    if (found) EXPECT_EQ(found->GetIdx(), r) << Step;
+    if (found) {
+      EXPECT_EQ(found->GetIdx(), r) << Step;
+    }
     if (!Model.count(r)) shown.push_back(r);
   }
   for (std::size_t d = 0; d < shown.size(); ++d)
