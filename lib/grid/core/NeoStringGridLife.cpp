@@ -260,7 +260,9 @@ void TNeoStringGrid::RepaintBorder() {
 }
 
 void TNeoStringGrid::SetBorderColor(TColor Value) {
-  SetChanged(FBorderColor, Value, [this] { RepaintBorder(); });
+  if (FBorderColor == Value) return;
+  FBorderColor = Value;
+  RepaintBorder();
 }
 
 void TNeoStringGrid::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {

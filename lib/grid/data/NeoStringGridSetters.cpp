@@ -15,7 +15,9 @@ void TNeoStringGrid::SetIntegralHeight(bool Value) {
 }
 
 void TNeoStringGrid::SetUseStyleServices(bool Value) {
-  SetChanged(FUseStyleServices, Value, [this] { AdaptStyleServicesColors(true); });
+  if (FUseStyleServices == Value) return;
+  FUseStyleServices = Value;
+  AdaptStyleServicesColors(true);
 }
 
 // The cell a little before the border under (X, Y) decides whose event is asked.
