@@ -77,9 +77,7 @@ Integer TCustomNeoGridDropDown::NarrowLookup(const String& Search) {
     return grid->GetFixedRows();
   }
   grid->SetFixedRowAlways(true);
-  // The rows left hold the text as the lookup reads it: the typed characters are no filter
-  // expression.
-  grid->NarrowDownLiterally(Search, FCaseSensitive, FLookupColumn);
+  grid->NarrowDown(Search, FCaseSensitive ? TNarrowDownOptions{ndCaseSensitive} : TNarrowDownOptions{}, FLookupColumn);
   return grid->GetFixedRows();
 }
 
