@@ -38,6 +38,13 @@ struct TDemoOutcome {
       if (word.rfind(Key + "=", 0) == 0) return word.substr(Key.size() + 1);
     return {};
   }
+  // The rest of the report's line that starts with KEY= (a value with spaces), empty without one.
+  std::string Line(const std::string& Key) const {
+    std::istringstream lines(Run.Output);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind(Key + "=", 0) == 0) return line.substr(Key.size() + 1);
+    return {};
+  }
 };
 
 // Runs the demo headless on Page with the actions (FILE in them stands for the run's folder) and
@@ -378,9 +385,7 @@ TEST(DemoCommands, ContextMenuShowsTheGroupsAndTheSwitchesState) {
     SCOPED_TRACE(c.Actions);
     const TDemoOutcome run = RunCommands(dir, SortPage, c.Actions);
     ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
-    const std::size_t at = run.Run.Output.find("Menu=");
-    ASSERT_NE(at, std::string::npos) << run.Run.Output;
-    EXPECT_EQ(run.Run.Output.substr(at + 5, run.Run.Output.find('\n', at) - at - 5), c.Menu);
+    EXPECT_EQ(run.Line("Menu"), c.Menu) << run.Run.Output;
   }
 }
 
@@ -480,6 +485,38 @@ TEST(DemoCommands, PreviewSearchFooterAndRightToLeftShowTheirEffect) {
   EXPECT_GT(std::atoi(rtl.Field("CellRect").c_str()), width / 2) << rtl.Run.Output;
 }
 
+// The footer panel on the cells page: shown, it holds the last row (the sums of the progress and
+// level columns) below the rows, out of the keys' reach; hidden, the sum row is a row like the
+// others that Ctrl+End reaches. Either way the sums are those Python adds up from the saved rows.
+TEST(DemoCommands, FooterPanelHoldsTheSumRowBelowTheRows) {
+  const fs::path dir = RunFolder("footer");
+  struct TCase {
+    const char* Actions;
+    bool Shown;
+  };
+  const TCase cases[] = {
+      {"key:ctrl+end", true},
+      {"menu:Footer panel,key:ctrl+end", false},
+      {"menu:Footer panel,menu:Footer panel,key:ctrl+end", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Actions);
+    const TDemoOutcome run =
+        RunCommands(dir, "--cells --rows 20", std::string(c.Actions) + ",menu:Save as CSV:DIR/cells.csv");
+    ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+    const std::string sums =
+        RunCommand("python3 -c 'import csv,sys\n"
+                   "rows = list(csv.reader(open(sys.argv[1], encoding=\"utf-8-sig\", newline=\"\")))\n"
+                   "print(rows[-1][0], \"%.2f,%.2f\" % tuple(sum(float(r[c]) for r in rows[1:-1]) for c in (4, 5)))' '" +
+                   (dir / "cells.csv").string() + "' 2>&1")
+            .Output;
+    EXPECT_EQ(sums, "Sum " + run.Field("Sums") + "\n");
+    EXPECT_EQ(run.Field("Sums"), "1050.00,2100.00");
+    // Ctrl+End goes to the sum row (row 21) only while no footer panel holds it.
+    EXPECT_EQ(run.Field("Row") == "21", !c.Shown) << run.Run.Output;
+  }
+}
+
 // Hints and balloons on the cells page, the pointer resting on a cell: a comment is the cell's
 // hint; Hints shows a cell's whole text; Balloons shows a cell's text in a balloon, a cell
 // without text none.
@@ -503,9 +540,7 @@ TEST(DemoCommands, HintsAndBalloonsShowWhereThePointerRests) {
     SCOPED_TRACE(c.Actions);
     const TDemoOutcome run = RunCommands(dir, "--cells", c.Actions);
     ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
-    const std::size_t at = run.Run.Output.find("Hint=");
-    const std::string hint = at == std::string::npos ? "" : run.Run.Output.substr(at + 5, run.Run.Output.find('\n', at) - at - 5);
-    EXPECT_EQ(hint, c.Hint) << run.Run.Output;
+    EXPECT_EQ(run.Line("Hint"), c.Hint) << run.Run.Output;
     EXPECT_EQ(run.Field("Balloon"), c.Balloon) << run.Run.Output;
   }
 }
