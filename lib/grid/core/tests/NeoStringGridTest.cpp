@@ -15,6 +15,7 @@ namespace {
 class TProbeGrid : public TNeoStringGrid {
 public:
   explicit TProbeGrid(TComponent* AOwner) : TNeoStringGrid(AOwner) {}
+  using TNeoStringGrid::ClearRect;
   void ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2) override {
     Cleared.push_back(TRect{ACol1, ARow1, ACol2, ARow2});
     TNeoStringGrid::ClearRect(ACol1, ARow1, ACol2, ARow2);
