@@ -486,8 +486,8 @@ public:
   virtual void ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);
   // The grid's text-cell stream format, written and read by the import and export folder (nothing
   // is written or read until it exists).
-  virtual void SaveToStream(TStream* Stream);
-  virtual void LoadFromStream(TStream* Stream);
+  void SaveToStream(TStream* Stream);
+  void LoadFromStream(TStream* Stream);
 
   // ===== overrides of the base grid's operations =====
   Double GetDPIScale() override { return FDPIScale; }
@@ -682,15 +682,15 @@ public:
   // rows. DisplToRealRow: -1 for a negative row while rows are hidden; past the last shown row it
   // keeps counting past the hidden indexes. RealToDisplRow: a hidden row maps to the display row
   // it would come back at; no bounds.
-  virtual Integer DisplToRealRow(Integer ARow);
-  virtual Integer RealToDisplRow(Integer ARow);
+  Integer DisplToRealRow(Integer ARow);
+  Integer RealToDisplRow(Integer ARow);
   Integer RealRowIndex(Integer ARow) { return DisplToRealRow(ARow); }
   Integer DisplRowIndex(Integer ARow) { return RealToDisplRow(ARow); }
-  virtual bool IsHiddenRow(Integer RowIndex);
+  bool IsHiddenRow(Integer RowIndex);
   // With ListHidden nullptr it is made and filled with every hidden real row, ascending; the
   // answer is a binary search of ListHidden (the caller frees it).
   bool IsHiddenRow(Integer RowIndex, TIntList*& ListHidden);
-  virtual Integer NumHiddenRows();
+  Integer NumHiddenRows();
   bool HasHiddenRows() { return NumHiddenRows() > 0; }
   Integer TotalRowCount() { return GetAllRowCount(); }
   Integer GetLastRow() const { return GetRowCount() - 1; }
@@ -1223,7 +1223,7 @@ public:
   Integer PaintInt(Integer ACol, Integer ARow, Integer Fallback = 0);
   Double PaintFloat(Integer ACol, Integer ARow);
   // The node glyph look the content painter uses: CellNode's settings.
-  virtual TCellNodeLook GetCellNodeLook();
+  TCellNodeLook GetCellNodeLook();
   // The text of the cell and its decorations (selection colours, filter glyph, selection frame,
   // sort indicator); leaves TextWidth and TextHeight in C.
   void PaintCellText(TCellPaintContext& C);
@@ -1390,12 +1390,12 @@ public:
   void SetStyleBackground(bool Value) { FStyleBackground = Value; }
   // PrintSettings.UseDisplayFont, and PrintSettings.FixedFont (Fixed) or PrintSettings.Font
   // (io/NeoPrintSettings.cpp).
-  virtual bool PrintUseDisplayFont();
-  virtual void AssignPrintFont(TFont* AFont, bool Fixed);
+  bool PrintUseDisplayFont();
+  void AssignPrintFont(TFont* AFont, bool Fixed);
   // FilterEdit.Row and FilterEdit.Color (as for a default group until the filter row exists).
-  virtual Integer FilterEditRow();
+  Integer FilterEditRow();
   // FilterEdit.Enabled.
-  virtual bool FilterEditEnabled();
+  bool FilterEditEnabled();
   TColor FilterEditColor();
   std::function<void(TObject* Sender, Integer ARow, Integer ACol, TColor& Color, TColor& ColorTo,
                      TColor& ColorMirror, TColor& ColorMirrorTo, TCellGradientDirection& GD)>
@@ -1663,8 +1663,8 @@ public:
   // real row); without hidden rows it is the cell's. The getters answer whether
   // the cell holds a box they understand (State unchanged when not); the Boolean getter passes a
   // tri-state box over unless it is read by real row.
-  virtual bool GetCheckBoxState(Integer ACol, Integer ARow, bool& State);
-  virtual bool GetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState& State);
+  bool GetCheckBoxState(Integer ACol, Integer ARow, bool& State);
+  bool GetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState& State);
   bool IsChecked(Integer ACol, Integer ARow);
   // Without events. The TCheckBoxState setter changes tri-state boxes only.
   bool SetCheckBoxState(Integer ACol, Integer ARow, bool State);
@@ -1705,7 +1705,7 @@ public:
   // The column the rows are grouped on, -1 when not grouped (the data folder's grouping sets it).
   virtual Integer GetGroupColumn() { return FGroupColumn; }
   // True while a narrow-down filter is applied (the data folder's filtering sets it).
-  virtual bool IsNarrowedDown() { return FIsNarrowDown; }
+  bool IsNarrowedDown() { return FIsNarrowDown; }
   std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool State, bool& Allow)> OnCheckBoxCanToggle;
 
 protected:
@@ -1793,8 +1793,8 @@ public:
   // index; the raw readers do not grow a hidden row and answer "" / nullptr past its strings,
   // writers grow it. GetCellsEx grows it and runs the display-text hook. SetObjectsEx ignores a
   // hidden row's column outside the grid's columns.
-  virtual String GetCellsEx(Integer ACol, Integer ARow);
-  virtual void SetCellsEx(Integer ACol, Integer ARow, const String& Value);
+  String GetCellsEx(Integer ACol, Integer ARow);
+  void SetCellsEx(Integer ACol, Integer ARow, const String& Value);
   String GetGridCellsEx(Integer ACol, Integer ARow);
   void SetGridCellsEx(Integer ACol, Integer ARow, const String& Value);
   String GetWideCellsEx(Integer ACol, Integer ARow);
@@ -1804,9 +1804,9 @@ public:
   TObject* GetObjectsEx(Integer ACol, Integer ARow);
   void SetObjectsEx(Integer ACol, Integer ARow, TObject* AObject);
   // The stored object of a cell (its properties object) by real row; nullptr when none.
-  virtual TObject* GetRealRowObject(Integer ACol, Integer ARow);
+  TObject* GetRealRowObject(Integer ACol, Integer ARow);
   // The strings of the hidden row whose index is Idx; nullptr when that row is shown.
-  virtual TStrings* GetHiddenRowCells(Integer Idx);
+  TStrings* GetHiddenRowCells(Integer Idx);
   // (display column, row).
   String GetRealCell(Integer ACol, Integer ARow);
   void SetRealCell(Integer ACol, Integer ARow, const String& Value);
@@ -1904,7 +1904,7 @@ public:
   Integer GetNodeIndent(Integer ARow) override;
   // Sub-nodes of a node row (0 without nodes) and CellNode.NodeIndent (as by a default CellNode
   // while that group does not exist).
-  virtual Integer GetSubNodeCount(Integer ARow);
+  Integer GetSubNodeCount(Integer ARow);
   Integer CellNodeIndent();
   std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool& IsFloat, String& FloatFormat)> OnGetFloatFormat;
 
@@ -2440,7 +2440,7 @@ public:
   // True when X lies on the node glyph of the node column; always without PreciseNodeClick.
   bool IsInNodeGlyph(Integer ARow, Integer X);
   // True when the node of the row is contracted.
-  virtual bool GetNodeState(Integer ARow);
+  bool GetNodeState(Integer ARow);
   // The node state of a fixed row's node cell (NodeAllExpandContract), and its inversion.
   bool GetHeaderNodeState(Integer ARow);
   void SetHeaderNodeState(Integer ARow, bool Contracted);
@@ -2458,15 +2458,15 @@ public:
   // from the bottom up. ftSuppress: each node contracted.
   void ContractAll();
   // Stores a rating cell's value as its text in FloatFormat (SetFloats).
-  virtual void SetRating(Integer ACol, Integer ARow, Double Value);
+  void SetRating(Integer ACol, Integer ARow, Double Value);
   // ShowModified.Enabled (cells/NeoCellColorSettings.cpp); ControlLook's CheckAlwaysActive,
   // RadioAlwaysActive, FixedDropDownButton, DropDownButtonWidth, CheckSize, FixedGradientDownTo and
   // the radio group's item gap (RadioSize for csClassic and csFlat, else 16)
   // (NeoGridLookSettings.cpp).
-  virtual bool ShowModifiedEnabled();
+  bool ShowModifiedEnabled();
   bool CheckAlwaysActive();
   bool RadioAlwaysActive();
-  virtual bool FixedDropDownButton();
+  bool FixedDropDownButton();
   Integer DropDownButtonWidth();
   Integer ControlCheckSize();
   Integer RadioGap();
@@ -2832,12 +2832,12 @@ public:
   // Splitting and merging the equal cells of one column (data/NeoStringGridRanges.cpp): runs of
   // two rows or more become vertical merges, with MainMerge off only where the column before has
   // the same spans.
-  virtual void SplitColumnCells(Integer ColIndex);
-  virtual void MergeColumnCells(Integer ColIndex, bool MainMerge);
+  void SplitColumnCells(Integer ColIndex);
+  void MergeColumnCells(Integer ColIndex, bool MainMerge);
   // The columns whose equal cells are merged; a change splits and merges again.
   TIntList* GetMergedColumns() const { return FMergedColumns.get(); }
   // Sizes a column to its content plus Padding (data/NeoStringGridAutoSize.cpp).
-  virtual void AutoSizeCol(Integer ACol, Integer Padding);
+  void AutoSizeCol(Integer ACol, Integer Padding);
 
 protected:
   // One comparison of column ACol (a real column) of two rows: +1 when Row1 sorts after Row2 in
@@ -2887,13 +2887,13 @@ protected:
   void FilterPopupClick(TObject* Sender);
   bool HideFilterList();
   // FilterEdit.TypeNames.
-  virtual TStrings* FilterTypeNames();
+  TStrings* FilterTypeNames();
   // The filter type of column ACol (real) as an index into the filter images and the type names:
   // Filter.HasFilterType, so 2, "contains", for a column without a filter.
-  virtual Integer FilterTypeOf(Integer ACol);
+  Integer FilterTypeOf(Integer ACol);
   // The grown selection filled from the cells of Source, as a smart paste from memory
   // (io/NeoStringGridClipboard.cpp). The clipboard is not touched.
-  virtual void SmartFillSelection(const TGridRect& Source, const TGridRect& Target);
+  void SmartFillSelection(const TGridRect& Source, const TGridRect& Target);
   // A click on the design-time quick configuration panel at the client point (X, Y).
   virtual void DesignHelperClick(Integer X, Integer Y);
   // ControlLook.NoDisabledButtonLook.
@@ -2954,7 +2954,7 @@ public:
   void SetInvalidEntryIcon(TInvalidEntryIcon Value) { FInvalidEntryIcon = Value; }
   // Applies the filter edit row's value of real column ACol with operator AFilterType (ftNone: the
   // column's operator stays) as its filter (data/NeoStringGridFilterEdit.cpp).
-  virtual void ApplyFilterEdit(Integer ACol, TFilterType AFilterType);
+  void ApplyFilterEdit(Integer ACol, TFilterType AFilterType);
   // Opens the editor of the first editable form control after CurrentID (the first one when
   // empty) in the markup of a cell (real column); focuses the grid when there is none.
   void FocusNextFormControl(Integer ACol, Integer ARow, const String& CurrentID);
@@ -3356,7 +3356,7 @@ public:
   void AddColumn();
   // The clearing family: a rectangle each for ClearRect; nothing on an empty grid or for a
   // non-positive count. Rows and columns over every stored column where the whole width is meant.
-  virtual void ClearRows(Integer RowIndex, Integer RCount);
+  void ClearRows(Integer RowIndex, Integer RCount);
   void ClearCols(Integer ColIndex, Integer CCount);
   void ClearNormalRows(Integer RowIndex, Integer RCount);
   void ClearNormalCols(Integer ColIndex, Integer CCount);
@@ -3379,7 +3379,7 @@ public:
   void SetNodeState(Integer ARow, bool Value);
   // -1 for a row that is not a node.
   Integer GetNodeLevel(Integer ARow);
-  virtual Integer GetNodeSpan(Integer ARow);
+  Integer GetNodeSpan(Integer ARow);
   void SetNodeSpan(Integer ARow, Integer Span);
   void UpdateNodeSpan(Integer ARow, Integer Delta);
   void UpdateSubNodeCount(Integer ARow, Integer Delta);
@@ -3405,15 +3405,15 @@ public:
   void UnHideRow(Integer RowIndex);
   void UnHideRows(Integer FromRow, Integer ToRow);
   // Every hidden row back, in runs of consecutive real rows.
-  virtual void UnHideRowsAll();
+  void UnHideRowsAll();
   // Merges back, in one bottom-up pass, exactly the rows the last filter level took away; rows
   // hidden otherwise or by lower levels stay hidden.
   void UnHideRowList();
   // Merges back every hidden row in one pass.
   void RestoreAllHiddenRows();
   // The strings of the Index-th entry; every entry whose index is above After moves by Delta.
-  virtual TStrings* HiddenRowCellsAt(Integer Index);
-  virtual void ShiftHiddenRows(Integer After, Integer Delta);
+  TStrings* HiddenRowCellsAt(Integer Index);
+  void ShiftHiddenRows(Integer After, Integer Delta);
   // ----- suppression: size 0, the old size kept (data/NeoStringGridSuppress.cpp), display indexes
   void SuppressRow(Integer Index);
   void SuppressRows(Integer FromRow, Integer ToRow);
@@ -3428,7 +3428,7 @@ public:
   void UnSuppressColumn(Integer Index);
   void UnSuppressAllColumns();
   // The node row holding display row ARow; -1 while the grid has no nodes.
-  virtual Integer GetParentRow(Integer ARow);
+  Integer GetParentRow(Integer ARow);
   // ----- removing by selection, trimming, colouring and merging ranges
   // (data/NeoStringGridRanges.cpp). Display indexes; the selection's rows are the normal rows.
   // Everything outside the selection below it up to the footer rows, and above it; the remaining
@@ -3471,10 +3471,10 @@ private:
 
 public:
   // Row insertion and removal beside nodes (real rows, data/NeoStringGridNodes.cpp).
-  virtual void InsertNormalRow(Integer ARow);
-  virtual void InsertChildRow(Integer ARow, Integer InsertAt = 0);
-  virtual void RemoveNormalRow(Integer ARow);
-  virtual void RemoveChildRow(Integer ARow);
+  void InsertNormalRow(Integer ARow);
+  void InsertChildRow(Integer ARow, Integer InsertAt = 0);
+  void RemoveNormalRow(Integer ARow);
+  void RemoveChildRow(Integer ARow);
   // RowCount with ftHide; with ftSuppress less the normal rows of height 0.
   Integer FilteredRows();
   // ----- grouping, one and two levels (data/NeoStringGridGrouping.cpp), group calculations
@@ -3635,7 +3635,7 @@ public:
   void AutoSizeCells(bool DoFixedCells, Integer PaddingX, Integer PaddingY);
   // Rows of height 0 (suppressed) keep it.
   void AutoSizeRows(bool DoFixedRows, Integer Padding);
-  virtual void AutoSizeRow(Integer ARow, Integer Padding);
+  void AutoSizeRow(Integer ARow, Integer Padding);
   // Spreads the grid's width over the columns in proportion to their widths.
   void AutoFitColumns(bool DoFixedCells);
   // The client area made as wide as the columns, as high as the rows, or both.
@@ -3644,10 +3644,10 @@ public:
   void SizeToCells();
   // The width a column's content needs (ColumnSize.Rows names the rows measured), set when it
   // differs (GrowOnly: when wider).
-  virtual void AutoSizeColumnToContent(Integer ACol, bool GrowOnly);
+  void AutoSizeColumnToContent(Integer ACol, bool GrowOnly);
   void AutoSizeRowToContent(Integer ARow, bool GrowOnly, Integer Padding);
   // Row height for Lines lines of the grid font plus Extra, plus XYOffset.Y.
-  virtual void SizeRowToLines(Integer ARow, Integer Lines, Integer Extra);
+  void SizeRowToLines(Integer ARow, Integer Lines, Integer Extra);
   // ----- auto-numbering and swapping (data/NeoStringGridSwap.cpp). Display indexes.
   void AutoNumberCol(Integer ACol);
   void AutoNumberRow(Integer ARow);
@@ -3711,12 +3711,12 @@ public:
   TCalcFooterEvent FOnCalcFooter;
   // Column aggregates over rows FromRow .. ToRow, -1 for every normal row
   // (data/NeoStringGridColumnCalc.cpp).
-  virtual Double ColumnSum(Integer ACol, Integer FromRow, Integer ToRow);
-  virtual Double ColumnAvg(Integer ACol, Integer FromRow, Integer ToRow);
-  virtual Double ColumnMin(Integer ACol, Integer FromRow, Integer ToRow);
-  virtual Double ColumnMax(Integer ACol, Integer FromRow, Integer ToRow);
-  virtual Integer ColumnDistinct(Integer ACol, Integer FromRow, Integer ToRow);
-  virtual Double ColumnStdDev(Integer ACol, Integer FromRow, Integer ToRow);
+  Double ColumnSum(Integer ACol, Integer FromRow, Integer ToRow);
+  Double ColumnAvg(Integer ACol, Integer FromRow, Integer ToRow);
+  Double ColumnMin(Integer ACol, Integer FromRow, Integer ToRow);
+  Double ColumnMax(Integer ACol, Integer FromRow, Integer ToRow);
+  Integer ColumnDistinct(Integer ACol, Integer FromRow, Integer ToRow);
+  Double ColumnStdDev(Integer ACol, Integer FromRow, Integer ToRow);
   // ToRow - FromRow + 1; with -1 at either end the number of normal rows.
   Integer ColumnCount(Integer ACol, Integer FromRow, Integer ToRow);
   // OnColumnCalc's result, 0 without a handler.
@@ -4186,7 +4186,7 @@ protected:
   // Stores one pasted value (undo registered, check boxes checked by CheckTrue).
   virtual void PasteCellValue(Integer ACol, Integer ARow, const String& Value);
   // Marks the target rectangle's rows modified when ShowModified is enabled.
-  virtual void MarkPastedRows(TPoint SourceTopLeft, const TGridRect& Target, TClipOperation LastOp);
+  void MarkPastedRows(TPoint SourceTopLeft, const TGridRect& Target, TClipOperation LastOp);
   // The selection grown to whole merged blocks at its corners.
   void ExtendSelectionToMerges();
   bool CanPasteCellFormat();
@@ -4385,7 +4385,7 @@ public:
 
 protected:
   // The floating footer's Visible and FooterStyle.
-  virtual bool FloatingFooterVisible();
+  bool FloatingFooterVisible();
   TFooterStyle FloatingFooterStyle();
   // The background is drawn as a horizontal or vertical gradient.
   bool BackGroundIsGradient() const;
@@ -4462,8 +4462,8 @@ public:
   virtual bool DoHasEditBtn(Integer ACol, Integer ARow, TEditorType AEditor);
   virtual bool DoHasSpinEdit(Integer ACol, Integer ARow, TEditorType AEditor);
   // The control look's always-visible drop-down and spin buttons.
-  virtual bool DropDownAlwaysVisible();
-  virtual bool SpinButtonsAlwaysVisible();
+  bool DropDownAlwaysVisible();
+  bool SpinButtonsAlwaysVisible();
   // The filter edit row (never while the filter edit group does not exist).
   virtual bool DoHasFilterEdit(Integer ACol, Integer ARow);
   // The event, then the row's height for the expanded or contracted content.
