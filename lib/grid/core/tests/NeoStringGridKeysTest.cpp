@@ -340,7 +340,7 @@ TEST_F(NeoStringGridKeys, ArrowDownAppendsAboveAVisibleFloatingFooter) {
     EXPECT_EQ(G->GetCells(c, 4), u"") << c;
     EXPECT_EQ(G->GetCells(c, 5), u"sum" + String(1, static_cast<Char>(u'0' + c))) << c;
   }
-  EXPECT_EQ(added, std::vector<Integer>{5});
+  EXPECT_EQ(added, std::vector<Integer>{4});   // the new row, above the footer
   EXPECT_TRUE(G->IsLastDataRow());
 }
 
