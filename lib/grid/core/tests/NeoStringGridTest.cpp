@@ -247,6 +247,7 @@ TEST_F(NeoStringGridTest, AssignCopiesGroupsSizesAndThenTheCellsThroughOneRewoun
   src->SetCells(3, 12, u"three\r\ntwelve");
   src->SetCells(5, 19, u"last");
   TProbeGrid* dst = NewGrid(50, 50);
+  dst->SetMultilineCells(true);   // the loading grid keeps every line of a cell
   dst->Assign(src);
   EXPECT_EQ(dst->GetColCount(), 6);
   EXPECT_EQ(dst->GetRowCount(), 20);
