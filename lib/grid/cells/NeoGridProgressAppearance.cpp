@@ -17,13 +17,6 @@ void TGridProgressAppearance::Changed() {
   if (OnChange) OnChange(this);
 }
 
-void TGridProgressAppearance::SetBorderColor(TColor Value) {
-  if (FBorderColor == Value) return;
-  FBorderColor = Value;
-  Changed();
-  Changed();
-}
-
 void TGridProgressAppearance::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TGridProgressAppearance*>(Source);
   if (!source) return TPersistent::Assign(Source);

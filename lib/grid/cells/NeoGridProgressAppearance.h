@@ -36,14 +36,9 @@ public:
   NEO_CHANGE_PROPERTY(TColor, Level2ColorTo, 0xA8D3FF, Changed)
   NEO_CHANGE_PROPERTY(TColor, Level0ColorTo, 0xE1FFE1, Changed)
   NEO_CHANGE_PROPERTY(TColor, Level1ColorTo, 0xCAFFFF, Changed)
-  // A changed colour fires OnChange twice.
-  TColor GetBorderColor() const { return FBorderColor; }
-  void SetBorderColor(TColor Value);
+  NEO_CHANGE_PROPERTY(TColor, BorderColor, clBlack, Changed)
   NEO_CHANGE_PROPERTY(TColor, Level2Color, 0x53A9FF, Changed)
   NEO_CHANGE_PROPERTY(TProgressStyle, Style, psXP, Changed)
-
-private:
-  TColor FBorderColor = clBlack;
 };
 
 // Publishes the appearance's properties (once; the constructor runs it).

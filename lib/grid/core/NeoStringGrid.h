@@ -486,8 +486,8 @@ public:
   virtual void ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);
   // The grid's text-cell stream format, written and read by the import and export folder (nothing
   // is written or read until it exists).
-  virtual void SaveToStream(TStream* Stream);
-  virtual void LoadFromStream(TStream* Stream);
+  void SaveToStream(TStream* Stream);
+  void LoadFromStream(TStream* Stream);
 
   // ===== overrides of the base grid's operations =====
   Double GetDPIScale() override { return FDPIScale; }
@@ -540,7 +540,7 @@ public:
   const String& GetInvalidEntryTitle() const { return FInvalidEntryTitle; }
   void SetInvalidEntryTitle(const String& Value) { FInvalidEntryTitle = Value; }
   // The combo editor EditCombo (nullptr at design time).
-  virtual TCustomComboBox* GetEditCombo();
+  TCustomComboBox* GetEditCombo();
   TColRowEvent OnEditCellDone;
   TComboChangeEvent OnComboChange;
   TComboObjectChangeEvent OnComboObjectChange;
@@ -627,9 +627,9 @@ public:
 protected:
   // Repaints the fixed cells that mark the current row and column, at the old and then at the new
   // position (cells/NeoStringGridHooks.cpp).
-  virtual void RepaintActiveHeaders(Integer OldCol, Integer OldRow, Integer NewCol, Integer NewRow);
+  void RepaintActiveHeaders(Integer OldCol, Integer OldRow, Integer NewCol, Integer NewRow);
   // Draws the grid's own border line into the non-client frame, in the looks that have one.
-  virtual void PaintBorder();
+  void PaintBorder();
 
 public:
   // ===== dimensions =====
@@ -682,15 +682,15 @@ public:
   // rows. DisplToRealRow: -1 for a negative row while rows are hidden; past the last shown row it
   // keeps counting past the hidden indexes. RealToDisplRow: a hidden row maps to the display row
   // it would come back at; no bounds.
-  virtual Integer DisplToRealRow(Integer ARow);
-  virtual Integer RealToDisplRow(Integer ARow);
+  Integer DisplToRealRow(Integer ARow);
+  Integer RealToDisplRow(Integer ARow);
   Integer RealRowIndex(Integer ARow) { return DisplToRealRow(ARow); }
   Integer DisplRowIndex(Integer ARow) { return RealToDisplRow(ARow); }
-  virtual bool IsHiddenRow(Integer RowIndex);
+  bool IsHiddenRow(Integer RowIndex);
   // With ListHidden nullptr it is made and filled with every hidden real row, ascending; the
   // answer is a binary search of ListHidden (the caller frees it).
   bool IsHiddenRow(Integer RowIndex, TIntList*& ListHidden);
-  virtual Integer NumHiddenRows();
+  Integer NumHiddenRows();
   bool HasHiddenRows() { return NumHiddenRows() > 0; }
   Integer TotalRowCount() { return GetAllRowCount(); }
   Integer GetLastRow() const { return GetRowCount() - 1; }
@@ -812,7 +812,7 @@ public:
   // A drag moving over the grid: inside a margin of DragScrollOptions the drag timer scrolls
   // towards that edge (InitialDelay first, RepeatDelay then); leaving the margins or the grid
   // frees the timer.
-  virtual void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept);
+  void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept);
   // One tick of the drag timer: OnDragScroll may change the directions or veto this step.
   void DragScrollTimer(TObject* Sender);
   TTimer* GetDragTimer() const { return FDragTmr; }
@@ -824,12 +824,12 @@ public:
   TTimer* GetFlickTimer() const { return FScrollTimer; }
   Integer GetFlickSteps() const { return FScrollSteps; }
   // Stores the position of the base cell's ctScrollbar graphic and repaints the cell.
-  virtual void SetScrollPosition(Integer ACol, Integer ARow, Integer Pos);
+  void SetScrollPosition(Integer ACol, Integer ARow, Integer Pos);
   // Fires OnScrollCell with the in-cell scroll bar's range.
   virtual void DoScrollCell(Integer ACol, Integer ARow, Integer AMax, Integer AMin, Integer APosition);
   // The metro kind's overlay scroll controls: one per bar of ScrollBars, made once, 6 pixels
   // thick along the right (bottom) edge.
-  virtual void CreateScrollControls();
+  void CreateScrollControls();
   TScrollControl* GetVertScrollControl() const { return vscrlctrl; }
   TScrollControl* GetHorzScrollControl() const { return hscrlctrl; }
   // The cell whose in-cell scroll bar shows (real column, row); -1 when none.
@@ -1207,7 +1207,7 @@ public:
   // NeoStringGridContent*.cpp): placed by its alignment against the cell and the measured text, drawn
   // by kind, then the comment mark. A painter registered for the kind draws in its place. Never
   // raises: unreadable cell values draw as 0.
-  virtual void PaintCellContent(TCellPaintContext& C, TRect Rect, TCellGraphic* Graphic, TVAlignment TextVAlign);
+  void PaintCellContent(TCellPaintContext& C, TRect Rect, TCellGraphic* Graphic, TVAlignment TextVAlign);
   // The parts of PaintCellContent. R is the content rectangle, IR the graphic's own rectangle.
   void PaintContentPicture(TCellPaintContext& C, TCellGraphic* G, const TRect& IR);
   void PaintContentCheck(TCellPaintContext& C, TCellGraphic* G, const TRect& R, TRect IR);
@@ -1223,7 +1223,7 @@ public:
   Integer PaintInt(Integer ACol, Integer ARow, Integer Fallback = 0);
   Double PaintFloat(Integer ACol, Integer ARow);
   // The node glyph look the content painter uses: CellNode's settings.
-  virtual TCellNodeLook GetCellNodeLook();
+  TCellNodeLook GetCellNodeLook();
   // The text of the cell and its decorations (selection colours, filter glyph, selection frame,
   // sort indicator); leaves TextWidth and TextHeight in C.
   void PaintCellText(TCellPaintContext& C);
@@ -1325,12 +1325,12 @@ public:
   // an unthemed system). With IsTriState, TriState decides the checked and grayed states; in
   // right-to-left mode Rect is mirrored within the client width, or, while the footer panel
   // paints its cells unmirrored, widened by XYOffset.X at both sides.
-  virtual void DrawCheckBox(TRect Rect, bool Checked, bool Enabled, bool Grayed, TGridControlStyle Style,
+  void DrawCheckBox(TRect Rect, bool Checked, bool Enabled, bool Grayed, TGridControlStyle Style,
                             bool IsTriState, TCheckBoxState TriState, TCanvas* Canvas = nullptr);
   // Count radio buttons in a row (Horizontal) or a column (upwards with Upward) with the captions
   // of Captions (nullptr: none), the item ItemIndex on (-1: the item whose caption is the text of
   // cell (Col, Row)); Scale multiplies the classic button size (1 on screen). Nothing for Count <= 0.
-  virtual void DrawRadioGroup(TCanvas* Canvas, TRect Rect, Integer Count, Integer ItemIndex, bool Horizontal,
+  void DrawRadioGroup(TCanvas* Canvas, TRect Rect, Integer Count, Integer ItemIndex, bool Horizontal,
                               bool Disabled, TStrings* Captions, bool Selected, Integer Col, Integer Row,
                               TGridControlStyle Style, Double Scale, bool Upward);
 
@@ -1390,13 +1390,13 @@ public:
   void SetStyleBackground(bool Value) { FStyleBackground = Value; }
   // PrintSettings.UseDisplayFont, and PrintSettings.FixedFont (Fixed) or PrintSettings.Font
   // (io/NeoPrintSettings.cpp).
-  virtual bool PrintUseDisplayFont();
-  virtual void AssignPrintFont(TFont* AFont, bool Fixed);
+  bool PrintUseDisplayFont();
+  void AssignPrintFont(TFont* AFont, bool Fixed);
   // FilterEdit.Row and FilterEdit.Color (as for a default group until the filter row exists).
-  virtual Integer FilterEditRow();
+  Integer FilterEditRow();
   // FilterEdit.Enabled.
-  virtual bool FilterEditEnabled();
-  virtual TColor FilterEditColor();
+  bool FilterEditEnabled();
+  TColor FilterEditColor();
   std::function<void(TObject* Sender, Integer ARow, Integer ACol, TColor& Color, TColor& ColorTo,
                      TColor& ColorMirror, TColor& ColorMirrorTo, TCellGradientDirection& GD)>
       OnGetCellGradient;
@@ -1640,7 +1640,7 @@ public:
   void RemoveRadioButton(Integer ACol, Integer ARow);
   void RemoveRadioButtonColumn(Integer ACol);
   bool HasRadioButton(Integer ACol, Integer ARow);
-  virtual bool HasRadioButtonGroup(Integer ACol, Integer ARow, TRadioButtonGroup Group);
+  bool HasRadioButtonGroup(Integer ACol, Integer ARow, TRadioButtonGroup Group);
   bool IsRadioButtonChecked(Integer ACol, Integer ARow);
   // Radio groups (ctRadio): the items in a string list, the selected item in CellIndex, the
   // layout in CellBoolean (DirRadio <> 0: side by side). AddRadio keeps the caller's list (not
@@ -1648,27 +1648,27 @@ public:
   void AddRadio(Integer ACol, Integer ARow, Integer DirRadio, Integer IdxRadio, TStrings* sl);
   TStrings* CreateRadio(Integer ACol, Integer ARow, Integer DirRadio, Integer IdxRadio);
   void RemoveRadio(Integer ACol, Integer ARow);
-  virtual bool IsRadio(Integer ACol, Integer ARow);
+  bool IsRadio(Integer ACol, Integer ARow);
   // CellIndex of the base cell's graphic of any kind; true when it is a radio group.
   bool GetRadioIdx(Integer ACol, Integer ARow, Integer& IdxRadio);
   // Writes CellIndex of the cell's graphic of any kind (-1 also empties the cell text) and
   // repaints; true when it is a radio group.
-  virtual bool SetRadioIdx(Integer ACol, Integer ARow, Integer IdxRadio);
+  bool SetRadioIdx(Integer ACol, Integer ARow, Integer IdxRadio);
   TStrings* GetRadioStrings(Integer ACol, Integer ARow);
   // The items, layout and selected index of the base cell's radio group; false without one.
-  virtual bool GetRadioGroup(Integer ACol, Integer ARow, TStrings*& Items, bool& Horizontal, Integer& Index);
+  bool GetRadioGroup(Integer ACol, Integer ARow, TStrings*& Items, bool& Horizontal, Integer& Index);
 
   // States. While rows are hidden ARow is a real row and the graphic is that of the real cell's
   // properties object, else the one the grid shows for that row (its text read and written by
   // real row); without hidden rows it is the cell's. The getters answer whether
   // the cell holds a box they understand (State unchanged when not); the Boolean getter passes a
   // tri-state box over unless it is read by real row.
-  virtual bool GetCheckBoxState(Integer ACol, Integer ARow, bool& State);
-  virtual bool GetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState& State);
+  bool GetCheckBoxState(Integer ACol, Integer ARow, bool& State);
+  bool GetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState& State);
   bool IsChecked(Integer ACol, Integer ARow);
   // Without events. The TCheckBoxState setter changes tri-state boxes only.
-  virtual bool SetCheckBoxState(Integer ACol, Integer ARow, bool State);
-  virtual bool SetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState State);
+  bool SetCheckBoxState(Integer ACol, Integer ARow, bool State);
+  bool SetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState State);
   // ARow a display row; OnCheckBoxChange only for a box whose state really changes (a tri-state
   // box is set without event and answers false).
   bool SetCheckBoxStateNotify(Integer ACol, Integer ARow, bool Value);
@@ -1688,16 +1688,16 @@ public:
   // The base cell's radio button takes State alone; false for another kind.
   bool SetRadioButtonState(Integer ACol, Integer ARow, bool State);
   // Checks the radio button at column (row) Index of a row (column) and clears the others.
-  virtual void SetRadioButtonRowIndex(Integer ARow, Integer Index);
-  virtual void SetRadioButtonColumnIndex(Integer ACol, Integer Index);
+  void SetRadioButtonRowIndex(Integer ARow, Integer Index);
+  void SetRadioButtonColumnIndex(Integer ACol, Integer Index);
   // The first normal row with a checked radio button; -1 when none.
   Integer GetRadioButtonColumnIndex(Integer ACol);
   // Moves a radio group's selection to the next item (after the last: the first) and writes the
   // item as the cell text. Always false.
-  virtual bool CycleRadioGroup(Integer ACol, Integer ARow, bool FromUser);
+  bool CycleRadioGroup(Integer ACol, Integer ARow, bool FromUser);
   // Whether (X, Y) hits the check box or radio button of the cell (real column): the whole cell
   // unless MouseActions.PreciseCheckBoxCheck, else the box where the painter places it.
-  virtual bool IsInCheckBox(Integer ACol, Integer ARow, Integer X, Integer Y);
+  bool IsInCheckBox(Integer ACol, Integer ARow, Integer X, Integer Y);
   virtual void DoCheckBoxChange(Integer ACol, Integer ARow, bool State);
   // Set while the grid holds changes of the user's (the editors, row keys, check boxes).
   bool GetGridModified() const { return FModified; }
@@ -1705,7 +1705,7 @@ public:
   // The column the rows are grouped on, -1 when not grouped (the data folder's grouping sets it).
   virtual Integer GetGroupColumn() { return FGroupColumn; }
   // True while a narrow-down filter is applied (the data folder's filtering sets it).
-  virtual bool IsNarrowedDown() { return FIsNarrowDown; }
+  bool IsNarrowedDown() { return FIsNarrowDown; }
   std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool State, bool& Allow)> OnCheckBoxCanToggle;
 
 protected:
@@ -1793,8 +1793,8 @@ public:
   // index; the raw readers do not grow a hidden row and answer "" / nullptr past its strings,
   // writers grow it. GetCellsEx grows it and runs the display-text hook. SetObjectsEx ignores a
   // hidden row's column outside the grid's columns.
-  virtual String GetCellsEx(Integer ACol, Integer ARow);
-  virtual void SetCellsEx(Integer ACol, Integer ARow, const String& Value);
+  String GetCellsEx(Integer ACol, Integer ARow);
+  void SetCellsEx(Integer ACol, Integer ARow, const String& Value);
   String GetGridCellsEx(Integer ACol, Integer ARow);
   void SetGridCellsEx(Integer ACol, Integer ARow, const String& Value);
   String GetWideCellsEx(Integer ACol, Integer ARow);
@@ -1804,9 +1804,9 @@ public:
   TObject* GetObjectsEx(Integer ACol, Integer ARow);
   void SetObjectsEx(Integer ACol, Integer ARow, TObject* AObject);
   // The stored object of a cell (its properties object) by real row; nullptr when none.
-  virtual TObject* GetRealRowObject(Integer ACol, Integer ARow);
+  TObject* GetRealRowObject(Integer ACol, Integer ARow);
   // The strings of the hidden row whose index is Idx; nullptr when that row is shown.
-  virtual TStrings* GetHiddenRowCells(Integer Idx);
+  TStrings* GetHiddenRowCells(Integer Idx);
   // (display column, row).
   String GetRealCell(Integer ACol, Integer ARow);
   void SetRealCell(Integer ACol, Integer ARow, const String& Value);
@@ -1860,7 +1860,7 @@ public:
   void SetCellFontSize(const TGridRect& GridRect, Integer AFontSize);
   void SetAlignment(const TGridRect& GridRect, TAlignment AAlignment);
   bool IsAlignment(const TGridRect& GridRect, TAlignment AAlignment);
-  void ClearRect(const TGridRect& ARect) { ClearRect(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom); }
+  virtual void ClearRect(const TGridRect& ARect) { ClearRect(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom); }
   // Header texts: backslash-n becomes a line break.
   void ShowColumnHeaders();
   void ShowRowHeaders();
@@ -1904,8 +1904,8 @@ public:
   Integer GetNodeIndent(Integer ARow) override;
   // Sub-nodes of a node row (0 without nodes) and CellNode.NodeIndent (as by a default CellNode
   // while that group does not exist).
-  virtual Integer GetSubNodeCount(Integer ARow);
-  virtual Integer CellNodeIndent();
+  Integer GetSubNodeCount(Integer ARow);
+  Integer CellNodeIndent();
   std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool& IsFloat, String& FloatFormat)> OnGetFloatFormat;
 
   // ===== highlighting, marking and checking (cells/NeoStringGridHighlight.cpp) =====
@@ -1973,7 +1973,7 @@ public:
   virtual void ApplyOfficeTheme();
   // Takes the active custom visual style's colours into the grid, or (Reset) gives the grid its
   // own colours back.
-  virtual void AdaptStyleServicesColors(bool Reset);
+  void AdaptStyleServicesColors(bool Reset);
   // The elements the style paints; the grid's colours follow the change at once.
   void SetStyleElements(TStyleElements Value) override;
   // The grid's own colours: window colour, grey lines, fixed lines on, dark texts.
@@ -2068,15 +2068,15 @@ public:
   // The current cell moves to (ToCol, ToRow), then the selection spans the range.
   void SelectRange(Integer FromCol, Integer ToCol, Integer FromRow, Integer ToRow);
   // Clears every set row flag (repainting the row, OnRowDisjunctSelected) and the row list.
-  virtual void ResetRowSelect();
+  void ResetRowSelect();
   // ResetRowSelect; without DisjunctRowSelect the range selection is parked too.
   void ClearRowSelect();
   void ClearColSelect();
   // Copies the range selection's rows (columns) into the disjunct flags: rows inside set, the
   // others of the selection cleared; All visits every normal row. Unchanged when the selection's
   // top did not move since the last copy. True when a flag changed.
-  virtual bool SelectionToRowSelect(bool All);
-  virtual void SelectionToColSelect(bool All);
+  bool SelectionToRowSelect(bool All);
+  void SelectionToColSelect(bool All);
   Integer GetRowSelectCount();
   Integer GetColSelectCount();
   // The selected rows in the order they were selected (rows from FixedRows on).
@@ -2144,7 +2144,7 @@ public:
   void UpdateEditMode() { Select(); }
   // A left press (and release with Release) at the cell's top-left + (2, 2) through the grid's
   // mouse handling, with OnMouseDown / OnMouseUp detached and every cell-selection query agreed.
-  virtual void SimulateCellClick(Integer ACol, Integer ARow, bool Release);
+  void SimulateCellClick(Integer ACol, Integer ARow, bool Release);
   // FixedCols, or 1 past the node column.
   Integer FirstNormalCol();
   // The fixed right columns that are not hidden.
@@ -2185,17 +2185,17 @@ public:
   bool IsEditable(Integer ACol, Integer ARow);
   bool IsCellEditable(Integer ACol, Integer ARow);
   // Check boxes, radio buttons, buttons and the like (cell objects section).
-  virtual bool IsControlCell(Integer ACol, Integer ARow);
+  bool IsControlCell(Integer ACol, Integer ARow);
   // The control embedded in a cell (real column), nullptr when none.
-  virtual TControl* GetCellControls(Integer ACol, Integer ARow);
+  TControl* GetCellControls(Integer ACol, Integer ARow);
   virtual void DoCanAddRow(bool& CanAdd);
   virtual void DoCanAddCol(bool& CanAdd);
   // OnColChanging, OnRowChanging and OnCellChanging for a move of the current cell, on one flag.
   virtual void DoCellChanging(Integer ACol, Integer ARow, bool& Allow);
   // Appends an empty row at the end, or before a visible floating footer.
-  virtual void AddRow();
+  void AddRow();
   // Opens the editor on the current cell (editing/NeoStringGridEditStart.cpp).
-  virtual void ShowInplaceEdit();
+  void ShowInplaceEdit();
   // Validates and stores the edited cell's new text (editing/NeoStringGridEditEnd.cpp); True at
   // once while no edit is in progress or another validation runs.
   virtual bool ValidateCell(const String& NewValue);
@@ -2273,7 +2273,7 @@ public:
   virtual void PaintDesignHelper();
   Integer DesignHelperHitTest(Integer X, Integer Y);
   // Called after the panel toggled goEditing.
-  virtual void DesignHelperEditingChanged(bool Editing) { (void)Editing; }
+  void DesignHelperEditingChanged(bool Editing) { (void)Editing; }
   Integer GetLastDesignChoice() const { return FLastDesignChoice; }
   // The look menu the panel drops down (nullptr until it was first shown).
   TPopupMenu* GetDesignLookMenu() const { return FDesignLookMenu; }
@@ -2315,7 +2315,7 @@ public:
   // CanEditCell refuses with SkipReadOnly.
   bool MustSkip(Integer ACol, Integer ARow);
   // Fires OnCanInsertRow; the caller sets CanInsert first.
-  virtual void DoCanInsertRow(Integer ARow, bool& CanInsert);
+  void DoCanInsertRow(Integer ARow, bool& CanInsert);
   // Puts the text cached when editing began back into the current cell.
   virtual void RestoreCellFromCache();
   // The selection copied, cut (cleared or its rows removed) or pasted into with smart paste
@@ -2337,7 +2337,7 @@ public:
   // Moves Count rows from FromIndex (display rows) to ToIndex, which is counted after their removal
   // when it lies past them; the rows keep texts and objects and get the default height
   // (data/NeoStringGridMoves.cpp).
-  virtual void MoveRows(Integer FromIndex, Integer ToIndex, Integer Count);
+  void MoveRows(Integer FromIndex, Integer ToIndex, Integer Count);
   // Called by Ctrl+A with the rectangle it is about to select.
   virtual void SelectAllKeyHook(TGridRect& R) { (void)R; }
   std::function<void(TObject* Sender, Integer ARow, bool& CanInsert)> OnCanInsertRow;
@@ -2423,7 +2423,7 @@ public:
   bool HasCellBorderEvent() override { return static_cast<bool>(OnGetCellBorder); }
   // A cell lies in the selection of the current mode: the disjunct cells, the disjunct rows or
   // columns, else the range selection.
-  virtual bool IsSelected(Integer ACol, Integer ARow);
+  bool IsSelected(Integer ACol, Integer ARow);
   // Hooks for descendants, empty here.
   virtual void CellSelectorClick(Integer ACol, Integer ARow) { (void)ACol; (void)ARow; }
   virtual void SelectAllHook(TGridRect& R) { (void)R; }
@@ -2435,47 +2435,47 @@ public:
   virtual bool DoCanShowFixedDropDown(Integer ACol);
   // Cell graphics the press hit-tests (real column where named ACol; the button rectangle takes a
   // display column).
-  virtual TRect GetCellButtonRect(Integer ACol, Integer ARow);
-  virtual TRect GetExpandGlyphRect(Integer ACol, Integer ARow);
+  TRect GetCellButtonRect(Integer ACol, Integer ARow);
+  TRect GetExpandGlyphRect(Integer ACol, Integer ARow);
   // True when X lies on the node glyph of the node column; always without PreciseNodeClick.
-  virtual bool IsInNodeGlyph(Integer ARow, Integer X);
+  bool IsInNodeGlyph(Integer ARow, Integer X);
   // True when the node of the row is contracted.
-  virtual bool GetNodeState(Integer ARow);
+  bool GetNodeState(Integer ARow);
   // The node state of a fixed row's node cell (NodeAllExpandContract), and its inversion.
-  virtual bool GetHeaderNodeState(Integer ARow);
-  virtual void SetHeaderNodeState(Integer ARow, bool Contracted);
+  bool GetHeaderNodeState(Integer ARow);
+  void SetHeaderNodeState(Integer ARow, bool Contracted);
   // The real column of the node glyphs.
-  virtual Integer GetNodeColumn();
+  Integer GetNodeColumn();
   // Actions of the cell-graphics, node and data folders: nothing happens while no cell carries
   // the graphic.
-  virtual void PushButton(Integer ACol, Integer ARow, bool Down);
-  virtual void ExpandNode(Integer ARow);
-  virtual void ContractNode(Integer ARow);
+  void PushButton(Integer ACol, Integer ARow, bool Down);
+  void ExpandNode(Integer ARow);
+  void ContractNode(Integer ARow);
   // ftHide: every hidden row back in one pass, every node marked expanded. ftSuppress: each node
   // expanded.
-  virtual void ExpandAll();
+  void ExpandAll();
   // ftHide: the rows nodes hid come back (filtered rows stay hidden), then every node is contracted
   // from the bottom up. ftSuppress: each node contracted.
-  virtual void ContractAll();
+  void ContractAll();
   // Stores a rating cell's value as its text in FloatFormat (SetFloats).
-  virtual void SetRating(Integer ACol, Integer ARow, Double Value);
+  void SetRating(Integer ACol, Integer ARow, Double Value);
   // ShowModified.Enabled (cells/NeoCellColorSettings.cpp); ControlLook's CheckAlwaysActive,
   // RadioAlwaysActive, FixedDropDownButton, DropDownButtonWidth, CheckSize, FixedGradientDownTo and
   // the radio group's item gap (RadioSize for csClassic and csFlat, else 16)
   // (NeoGridLookSettings.cpp).
-  virtual bool ShowModifiedEnabled();
-  virtual bool CheckAlwaysActive();
-  virtual bool RadioAlwaysActive();
-  virtual bool FixedDropDownButton();
-  virtual Integer DropDownButtonWidth();
-  virtual Integer ControlCheckSize();
-  virtual Integer RadioGap();
-  virtual TColor FixedGradientDownTo();
+  bool ShowModifiedEnabled();
+  bool CheckAlwaysActive();
+  bool RadioAlwaysActive();
+  bool FixedDropDownButton();
+  Integer DropDownButtonWidth();
+  Integer ControlCheckSize();
+  Integer RadioGap();
+  TColor FixedGradientDownTo();
   // DragDropSettings.OleDropSource (io/NeoGridDragDropSettings.cpp).
   virtual bool OleDropSource();
   // Hides the active typed editor and writes its value back (ACol a display column;
   // editing/NeoStringGridEditEnd.cpp).
-  virtual void HideSpecialEditor(Integer ACol, Integer ARow);
+  void HideSpecialEditor(Integer ACol, Integer ARow);
   // Anchors the grid opens itself: http, https and mailto only.
   static bool IsOpenableAnchor(const String& Anchor);
 
@@ -2645,8 +2645,8 @@ public:
   // the grid, the caller frees it) showing the cells of ARect.
   TForm* SelectionToForm(TGridRect ARect);
   // Comment cells and cell scroll bars (cell objects section).
-  virtual bool IsComment(Integer ACol, Integer ARow, String& Comment);
-  virtual bool GetCellScrollBar(Integer ACol, Integer ARow, Integer& Range, Integer& Page, Integer& Position);
+  bool IsComment(Integer ACol, Integer ARow, String& Comment);
+  bool GetCellScrollBar(Integer ACol, Integer ARow, Integer& Range, Integer& Page, Integer& Position);
   // A scroll bar with an automatic range (ACol real) takes the row's height as its page and the
   // height of the cell's wrapped text as its range.
   void CellTextChanged(Integer ACol, Integer ARow) override;
@@ -2656,10 +2656,10 @@ public:
   virtual void MeasureCellText(Integer ACol, Integer RCol, Integer ARow, bool Unbounded, bool VS, bool SB, TPoint& Size);
   // The cell text without markup (rich text as its plain text), and the decoded text of a
   // pair-encoded cell.
-  virtual String GetStrippedCell(Integer ACol, Integer ARow);
-  virtual String GetWideCells(Integer ACol, Integer ARow);
+  String GetStrippedCell(Integer ACol, Integer ARow);
+  String GetWideCells(Integer ACol, Integer ARow);
   // The control look's hint width (0: no limit).
-  virtual Integer ControlLookHintMaxWidth();
+  Integer ControlLookHintMaxWidth();
   // The drag-and-drop group's settings, and the drags (io/NeoStringGridDragDrop.cpp): DragCellText
   // drags the text, the rich text and the cells of Cells (may be nullptr), DragGridColumn the real
   // column Column, each with the grid's drop source; the result of the drag, DRAGDROP_S_CANCEL
@@ -2672,8 +2672,8 @@ public:
   virtual Integer DragLastEffect() { return FLastDragEffect; }
   // Removing or clearing the selected cells (data/NeoStringGridRanges.cpp): the selected rows
   // (disjunct runs from the bottom up, one removal per run), or the selected cells' contents.
-  virtual void RemoveSelectedRows();
-  virtual void ClearSelection();
+  void RemoveSelectedRows();
+  void ClearSelection();
   // The markup engine's hit test of the cell at the client point: anchor, its hint text and the
   // link index (-1 when the point is on no link). False when the point is on no anchor.
   bool HitTestCellAnchor(Integer ACol, Integer ARow, Integer X, Integer Y, String& Anchor, String& AnchorHint,
@@ -2726,7 +2726,7 @@ private:
   void MoveHoverButtons(Integer ACol, Integer ARow, Integer X, Integer Y);
   void BuildHoverButtons();
   void PlaceHoverButtons(Integer ARow);
-  void HideHoverButtons();
+  virtual void HideHoverButtons();
   void MoveFixedHover(Integer ACol, Integer ARow);
   void MoveHotFixedCell(Integer ACol, Integer ARow);
   void MoveCellButtonHover(Integer ACol, Integer ARow, Integer X, Integer Y);
@@ -2757,10 +2757,10 @@ protected:
   // Makes the tooltip window with its one tool over the grid (once), and ends it.
   void BalloonInit();
   void BalloonDone();
-  virtual void BalloonEnableChanged(TObject* Sender);
-  virtual void BalloonCreateWindow();
-  virtual void BalloonDestroyWindow();
-  virtual void BalloonAddTool(Integer Icon, const String& Title);
+  void BalloonEnableChanged(TObject* Sender);
+  void BalloonCreateWindow();
+  void BalloonDestroyWindow();
+  void BalloonAddTool(Integer Icon, const String& Title);
   void BalloonInitSettings(HWND HToolTip);
   bool BalloonEnabled() const { return FBalloon->GetEnable(); }
   // The balloon's answer to the tooltip's text request for the cell under the mouse.
@@ -2809,7 +2809,7 @@ public:
   virtual void QSortGroupIndexed();
   virtual void QUnSort();
   // Records the current row order as the unsorted one.
-  virtual void InitSortXRef();
+  void InitSortXRef();
   // SortSettings.Column and Direction set, QSort, the cell controls updated.
   void Sort(Integer ACol, TSortDirection Direction);
   // With more than one row: SortSettings.Column := ACol and QSort.
@@ -2827,17 +2827,17 @@ public:
   Integer GetSortDir() const { return FSortDir; }
   // Merged cells of every column split (before a click sort), and the MergedColumns merged
   // again in list order, the first as the main merge (cells/NeoStringGridHooks.cpp).
-  virtual void SplitAllColumnCells();
-  virtual void ApplyMergedColumns();
+  void SplitAllColumnCells();
+  void ApplyMergedColumns();
   // Splitting and merging the equal cells of one column (data/NeoStringGridRanges.cpp): runs of
   // two rows or more become vertical merges, with MainMerge off only where the column before has
   // the same spans.
-  virtual void SplitColumnCells(Integer ColIndex);
-  virtual void MergeColumnCells(Integer ColIndex, bool MainMerge);
+  void SplitColumnCells(Integer ColIndex);
+  void MergeColumnCells(Integer ColIndex, bool MainMerge);
   // The columns whose equal cells are merged; a change splits and merges again.
   TIntList* GetMergedColumns() const { return FMergedColumns.get(); }
   // Sizes a column to its content plus Padding (data/NeoStringGridAutoSize.cpp).
-  virtual void AutoSizeCol(Integer ACol, Integer Padding);
+  void AutoSizeCol(Integer ACol, Integer Padding);
 
 protected:
   // One comparison of column ACol (a real column) of two rows: +1 when Row1 sorts after Row2 in
@@ -2857,9 +2857,9 @@ protected:
 
 public:
   // The check box of a cell toggled from the user (the cell-graphics folder's ToggleCellCheck).
-  virtual bool ToggleCheckBox(Integer ACol, Integer ARow) { return ToggleCellCheck(ACol, ARow, false); }
+  bool ToggleCheckBox(Integer ACol, Integer ARow) { return ToggleCellCheck(ACol, ARow, false); }
   // Inverts an expandable cell's state and answers the new one (false for a cell without one).
-  virtual bool ToggleExpand(Integer ACol, Integer ARow);
+  bool ToggleExpand(Integer ACol, Integer ARow);
 
   TNotifyEvent OnEndBlockFocus;
   std::function<void(TObject* Sender, TGridRect OrigSelection, TGridRect NewSelection)> OnSelectionResize;
@@ -2883,23 +2883,23 @@ protected:
   // The drop-down under a header cell, the filter type picked from the glyph menu, and hiding a
   // shown list (True when one was shown) are the filter drop-down's work.
   virtual bool BuildFilterList(Integer ACol, bool StopAtFirst, bool IncludeHidden);
-  virtual void FillFilterDropDown(Integer ACol, Integer ARow);
-  virtual void FilterPopupClick(TObject* Sender);
-  virtual bool HideFilterList();
+  void FillFilterDropDown(Integer ACol, Integer ARow);
+  void FilterPopupClick(TObject* Sender);
+  bool HideFilterList();
   // FilterEdit.TypeNames.
-  virtual TStrings* FilterTypeNames();
+  TStrings* FilterTypeNames();
   // The filter type of column ACol (real) as an index into the filter images and the type names:
   // Filter.HasFilterType, so 2, "contains", for a column without a filter.
-  virtual Integer FilterTypeOf(Integer ACol);
+  Integer FilterTypeOf(Integer ACol);
   // The grown selection filled from the cells of Source, as a smart paste from memory
   // (io/NeoStringGridClipboard.cpp). The clipboard is not touched.
-  virtual void SmartFillSelection(const TGridRect& Source, const TGridRect& Target);
+  void SmartFillSelection(const TGridRect& Source, const TGridRect& Target);
   // A click on the design-time quick configuration panel at the client point (X, Y).
   virtual void DesignHelperClick(Integer X, Integer Y);
   // ControlLook.NoDisabledButtonLook.
-  virtual bool NoDisabledButtonLook();
+  bool NoDisabledButtonLook();
   // Grouping.AutoSelectGroup (data/NeoStringGridGrouping.cpp).
-  virtual bool AutoSelectGroup();
+  bool AutoSelectGroup();
 
 private:
   struct TRelease;
@@ -2954,7 +2954,7 @@ public:
   void SetInvalidEntryIcon(TInvalidEntryIcon Value) { FInvalidEntryIcon = Value; }
   // Applies the filter edit row's value of real column ACol with operator AFilterType (ftNone: the
   // column's operator stays) as its filter (data/NeoStringGridFilterEdit.cpp).
-  virtual void ApplyFilterEdit(Integer ACol, TFilterType AFilterType);
+  void ApplyFilterEdit(Integer ACol, TFilterType AFilterType);
   // Opens the editor of the first editable form control after CurrentID (the first one when
   // empty) in the markup of a cell (real column); focuses the grid when there is none.
   void FocusNextFormControl(Integer ACol, Integer ARow, const String& CurrentID);
@@ -3053,8 +3053,8 @@ public:
   class TGridTimepickerDropDown* GetTimePickerDropDown();
   class TGridDetailPickerDropDown* GetDetailPickerDropDown();
   class TGridGridDropDown* GetGridDropDown();
-  class TGridColorDropDown* GetColorPickerDropDown();
-  class TGridImageDropDown* GetImagePickerDropDown();
+  virtual class TGridColorDropDown* GetColorPickerDropDown();
+  virtual class TGridImageDropDown* GetImagePickerDropDown();
   class TGridNeoGridDropDown* GetNeoGridDropDown();
   class TGridControlDropDown* GetControlDropDown();
   // The memo editor's change relay: all its lines become the current cell's edit text.
@@ -3152,7 +3152,7 @@ public:
   // The twin of ValidateCell for wide-string cells.
   virtual bool ValidateCellWide(const String& NewValue);
   // Whether the cell's merge-aware text is pair-encoded wide text (starts with "|\").
-  virtual bool IsWideCell(Integer ACol, Integer ARow);
+  bool IsWideCell(Integer ACol, Integer ARow);
   // goTabs, or a validation handler: the editors then claim the Tab key.
   bool EditorWantsTab();
   // HideSpecialEditor for the current cell.
@@ -3210,7 +3210,7 @@ protected:
   TInplaceEdit* CreateEditor() override;
   // Shows the typed editor of EditControl over the cell (ACol a display column), by the kind's
   // steps in the editor registry.
-  virtual void ShowSpecialEditor(Integer ACol, Integer ARow);
+  void ShowSpecialEditor(Integer ACol, Integer ARow);
   // What the frame of ShowSpecialEditor hands each kind's row: the cell rectangle (its left edge
   // one in for right-to-left), the real column and row, the editor's width and height (one less
   // than the cell's), the cell colour, font colour and horizontal alignment.
@@ -3356,7 +3356,7 @@ public:
   void AddColumn();
   // The clearing family: a rectangle each for ClearRect; nothing on an empty grid or for a
   // non-positive count. Rows and columns over every stored column where the whole width is meant.
-  virtual void ClearRows(Integer RowIndex, Integer RCount);
+  void ClearRows(Integer RowIndex, Integer RCount);
   void ClearCols(Integer ColIndex, Integer CCount);
   void ClearNormalRows(Integer RowIndex, Integer RCount);
   void ClearNormalCols(Integer ColIndex, Integer CCount);
@@ -3379,7 +3379,7 @@ public:
   void SetNodeState(Integer ARow, bool Value);
   // -1 for a row that is not a node.
   Integer GetNodeLevel(Integer ARow);
-  virtual Integer GetNodeSpan(Integer ARow);
+  Integer GetNodeSpan(Integer ARow);
   void SetNodeSpan(Integer ARow, Integer Span);
   void UpdateNodeSpan(Integer ARow, Integer Delta);
   void UpdateSubNodeCount(Integer ARow, Integer Delta);
@@ -3405,15 +3405,15 @@ public:
   void UnHideRow(Integer RowIndex);
   void UnHideRows(Integer FromRow, Integer ToRow);
   // Every hidden row back, in runs of consecutive real rows.
-  virtual void UnHideRowsAll();
+  void UnHideRowsAll();
   // Merges back, in one bottom-up pass, exactly the rows the last filter level took away; rows
   // hidden otherwise or by lower levels stay hidden.
   void UnHideRowList();
   // Merges back every hidden row in one pass.
   void RestoreAllHiddenRows();
   // The strings of the Index-th entry; every entry whose index is above After moves by Delta.
-  virtual TStrings* HiddenRowCellsAt(Integer Index);
-  virtual void ShiftHiddenRows(Integer After, Integer Delta);
+  TStrings* HiddenRowCellsAt(Integer Index);
+  void ShiftHiddenRows(Integer After, Integer Delta);
   // ----- suppression: size 0, the old size kept (data/NeoStringGridSuppress.cpp), display indexes
   void SuppressRow(Integer Index);
   void SuppressRows(Integer FromRow, Integer ToRow);
@@ -3428,7 +3428,7 @@ public:
   void UnSuppressColumn(Integer Index);
   void UnSuppressAllColumns();
   // The node row holding display row ARow; -1 while the grid has no nodes.
-  virtual Integer GetParentRow(Integer ARow);
+  Integer GetParentRow(Integer ARow);
   // ----- removing by selection, trimming, colouring and merging ranges
   // (data/NeoStringGridRanges.cpp). Display indexes; the selection's rows are the normal rows.
   // Everything outside the selection below it up to the footer rows, and above it; the remaining
@@ -3471,10 +3471,10 @@ private:
 
 public:
   // Row insertion and removal beside nodes (real rows, data/NeoStringGridNodes.cpp).
-  virtual void InsertNormalRow(Integer ARow);
-  virtual void InsertChildRow(Integer ARow, Integer InsertAt = 0);
-  virtual void RemoveNormalRow(Integer ARow);
-  virtual void RemoveChildRow(Integer ARow);
+  void InsertNormalRow(Integer ARow);
+  void InsertChildRow(Integer ARow, Integer InsertAt = 0);
+  void RemoveNormalRow(Integer ARow);
+  void RemoveChildRow(Integer ARow);
   // RowCount with ftHide; with ftSuppress less the normal rows of height 0.
   Integer FilteredRows();
   // ----- grouping, one and two levels (data/NeoStringGridGrouping.cpp), group calculations
@@ -3553,7 +3553,7 @@ public:
 protected:
   // The row test of display row ARow over the enabled items, then OnCustomFilter.
   virtual bool MatchFilter(Integer ARow);
-  virtual void DoFilterProgress(SmallInt Progress);
+  void DoFilterProgress(SmallInt Progress);
 
 private:
   // The cell text an item tests in display row ARow (before trimming and folding). An empty shown
@@ -3635,7 +3635,7 @@ public:
   void AutoSizeCells(bool DoFixedCells, Integer PaddingX, Integer PaddingY);
   // Rows of height 0 (suppressed) keep it.
   void AutoSizeRows(bool DoFixedRows, Integer Padding);
-  virtual void AutoSizeRow(Integer ARow, Integer Padding);
+  void AutoSizeRow(Integer ARow, Integer Padding);
   // Spreads the grid's width over the columns in proportion to their widths.
   void AutoFitColumns(bool DoFixedCells);
   // The client area made as wide as the columns, as high as the rows, or both.
@@ -3644,10 +3644,10 @@ public:
   void SizeToCells();
   // The width a column's content needs (ColumnSize.Rows names the rows measured), set when it
   // differs (GrowOnly: when wider).
-  virtual void AutoSizeColumnToContent(Integer ACol, bool GrowOnly);
+  void AutoSizeColumnToContent(Integer ACol, bool GrowOnly);
   void AutoSizeRowToContent(Integer ARow, bool GrowOnly, Integer Padding);
   // Row height for Lines lines of the grid font plus Extra, plus XYOffset.Y.
-  virtual void SizeRowToLines(Integer ARow, Integer Lines, Integer Extra);
+  void SizeRowToLines(Integer ARow, Integer Lines, Integer Extra);
   // ----- auto-numbering and swapping (data/NeoStringGridSwap.cpp). Display indexes.
   void AutoNumberCol(Integer ACol);
   void AutoNumberRow(Integer ARow);
@@ -3711,22 +3711,22 @@ public:
   TCalcFooterEvent FOnCalcFooter;
   // Column aggregates over rows FromRow .. ToRow, -1 for every normal row
   // (data/NeoStringGridColumnCalc.cpp).
-  virtual Double ColumnSum(Integer ACol, Integer FromRow, Integer ToRow);
-  virtual Double ColumnAvg(Integer ACol, Integer FromRow, Integer ToRow);
-  virtual Double ColumnMin(Integer ACol, Integer FromRow, Integer ToRow);
-  virtual Double ColumnMax(Integer ACol, Integer FromRow, Integer ToRow);
-  virtual Integer ColumnDistinct(Integer ACol, Integer FromRow, Integer ToRow);
-  virtual Double ColumnStdDev(Integer ACol, Integer FromRow, Integer ToRow);
+  Double ColumnSum(Integer ACol, Integer FromRow, Integer ToRow);
+  Double ColumnAvg(Integer ACol, Integer FromRow, Integer ToRow);
+  Double ColumnMin(Integer ACol, Integer FromRow, Integer ToRow);
+  Double ColumnMax(Integer ACol, Integer FromRow, Integer ToRow);
+  Integer ColumnDistinct(Integer ACol, Integer FromRow, Integer ToRow);
+  Double ColumnStdDev(Integer ACol, Integer FromRow, Integer ToRow);
   // ToRow - FromRow + 1; with -1 at either end the number of normal rows.
-  virtual Integer ColumnCount(Integer ACol, Integer FromRow, Integer ToRow);
+  Integer ColumnCount(Integer ACol, Integer FromRow, Integer ToRow);
   // OnColumnCalc's result, 0 without a handler.
-  virtual Double ColumnCustomCalc(Integer ACol, Integer FromRow, Integer ToRow);
+  Double ColumnCustomCalc(Integer ACol, Integer FromRow, Integer ToRow);
   // Over the base cells of columns FromCol .. ToCol of one row; a text that is no number is skipped.
   // RowAvg divides by every column of the range; RowMin and RowMax start from cell (FromCol, ARow).
-  virtual Double RowSum(Integer ARow, Integer FromCol, Integer ToCol);
-  virtual Double RowAvg(Integer ARow, Integer FromCol, Integer ToCol);
-  virtual Double RowMin(Integer ARow, Integer FromCol, Integer ToCol);
-  virtual Double RowMax(Integer ARow, Integer FromCol, Integer ToCol);
+  Double RowSum(Integer ARow, Integer FromCol, Integer ToCol);
+  Double RowAvg(Integer ARow, Integer FromCol, Integer ToCol);
+  Double RowMin(Integer ARow, Integer FromCol, Integer ToCol);
+  Double RowMax(Integer ARow, Integer FromCol, Integer ToCol);
   // Every cell of the rectangle (normalised; merged cells each), read through the hidden-aware
   // accessor: a text that is no number raises ENeoGridError.
   Double RectCalc(TGridRect GR, TCalcType CalcType);
@@ -3743,7 +3743,7 @@ public:
 protected:
   virtual void DoCalcFooter(Integer ACol);
   // OnGroupCalc's result for rows FromRow .. ToRow of column ACol, 0 without a handler.
-  virtual Double DoGroupCalc(Integer ACol, Integer FromRow, Integer ToRow);
+  Double DoGroupCalc(Integer ACol, Integer FromRow, Integer ToRow);
   // Repaints the floating footer's panel (cells/NeoFloatingFooter.cpp).
   virtual void UpdateFooter();
 
@@ -3766,7 +3766,7 @@ public:
   void BindSetCell(Integer ACol, Integer ARow, const String& Value) override;
   void BindSetHeader(Integer ACol, const String& Value) override;
   // Takes every node away (the nodes' work: nothing until nodes exist).
-  virtual void RemoveAllNodes();
+  void RemoveAllNodes();
 
   // ===== cell texts, colours by row, links and small setters of the cell access (data/) =====
   // Every cell of a display row from FixedCols over every stored column (NeoStringGridRowColors.cpp):
@@ -3925,23 +3925,23 @@ public:
 protected:
   friend class TSearchPanel;
   // The cell test of the search (ACol a display column unless fnIncludeHiddenColumns).
-  virtual bool MatchCell(Integer ACol, Integer ARow, bool Wide);
+  bool MatchCell(Integer ACol, Integer ARow, bool Wide);
   // With Count the walk goes on past the first match to the end of the area and counts every
   // match from the start cell on (the first one included).
   void FindCell(TPoint StartCell, const String& S, TPoint& Result, TFindParams FindParams, bool Wide,
                 const String& WS, Integer* Count = nullptr);
   // The search run on every change of the search edit, and the steps of Enter and the buttons.
-  virtual void SearchFooterFind();
-  virtual void SearchFooterFindNext(bool Wrapped);
-  virtual void SearchFooterFindPrevious(bool Wrapped);
-  virtual void SearchPanelNextClick(TObject* Sender);
-  virtual void SearchPanelPrevClick(TObject* Sender);
-  virtual void SearchPanelCloseClick(TObject* Sender);
-  virtual void SearchPanelHighlightClick(TObject* Sender);
-  virtual void SearchPanelMatchCaseClick(TObject* Sender);
-  virtual void SearchPanelEditChange(TObject* Sender);
+  void SearchFooterFind();
+  void SearchFooterFindNext(bool Wrapped);
+  void SearchFooterFindPrevious(bool Wrapped);
+  void SearchPanelNextClick(TObject* Sender);
+  void SearchPanelPrevClick(TObject* Sender);
+  void SearchPanelCloseClick(TObject* Sender);
+  void SearchPanelHighlightClick(TObject* Sender);
+  void SearchPanelMatchCaseClick(TObject* Sender);
+  void SearchPanelEditChange(TObject* Sender);
   // Copies the search footer's settings into the panel and lays it out.
-  virtual void ApplySearchFooterToPanel(TSearchPanel* Panel);
+  void ApplySearchFooterToPanel(TSearchPanel* Panel);
 
 private:
   struct TFindArea;
@@ -4186,12 +4186,12 @@ protected:
   // Stores one pasted value (undo registered, check boxes checked by CheckTrue).
   virtual void PasteCellValue(Integer ACol, Integer ARow, const String& Value);
   // Marks the target rectangle's rows modified when ShowModified is enabled.
-  virtual void MarkPastedRows(TPoint SourceTopLeft, const TGridRect& Target, TClipOperation LastOp);
+  void MarkPastedRows(TPoint SourceTopLeft, const TGridRect& Target, TClipOperation LastOp);
   // The selection grown to whole merged blocks at its corners.
-  virtual void ExtendSelectionToMerges();
-  virtual bool CanPasteCellFormat();
-  virtual void BeforeCellFormatPaste() {}
-  virtual void AfterCellFormatPaste() {}
+  void ExtendSelectionToMerges();
+  bool CanPasteCellFormat();
+  void BeforeCellFormatPaste() {}
+  void AfterCellFormatPaste() {}
   // Called on every press of the left button before the grid handles it, with the client point.
   virtual void MouseDownHook(Integer /*X*/, Integer /*Y*/) {}
 
@@ -4277,7 +4277,7 @@ public:
   // Rotated text on the printer asks the printer driver for its landscape rotation.
   bool GetPrinterDriverFix() const { return FPrinterDriverFix; }
   void SetPrinterDriverFix(bool Value) { FPrinterDriverFix = Value; }
-  virtual void DoCustomCellSize(TCanvas* Canvas, Integer ACol, Integer ARow, TPoint& ASize, bool Printing);
+  void DoCustomCellSize(TCanvas* Canvas, Integer ACol, Integer ARow, TPoint& ASize, bool Printing);
   TCustomCellSizeEvent OnCustomCellSize;
   TColWidthEvent OnPrintSetRowHeight;
 
@@ -4385,8 +4385,8 @@ public:
 
 protected:
   // The floating footer's Visible and FooterStyle.
-  virtual bool FloatingFooterVisible();
-  virtual TFooterStyle FloatingFooterStyle();
+  bool FloatingFooterVisible();
+  TFooterStyle FloatingFooterStyle();
   // The background is drawn as a horizontal or vertical gradient.
   bool BackGroundIsGradient() const;
 
@@ -4462,15 +4462,15 @@ public:
   virtual bool DoHasEditBtn(Integer ACol, Integer ARow, TEditorType AEditor);
   virtual bool DoHasSpinEdit(Integer ACol, Integer ARow, TEditorType AEditor);
   // The control look's always-visible drop-down and spin buttons.
-  virtual bool DropDownAlwaysVisible();
-  virtual bool SpinButtonsAlwaysVisible();
+  bool DropDownAlwaysVisible();
+  bool SpinButtonsAlwaysVisible();
   // The filter edit row (never while the filter edit group does not exist).
   virtual bool DoHasFilterEdit(Integer ACol, Integer ARow);
   // The event, then the row's height for the expanded or contracted content.
   virtual void DoExpandClick(Integer ACol, Integer ARow, bool Expanded);
   // The height an expandable cell asks for: DefaultRowHeight without graphic, else its expanded
   // or its collapsed height.
-  virtual Integer GetExpandHeight(Integer ACol, Integer ARow, bool Expanded);
+  Integer GetExpandHeight(Integer ACol, Integer ARow, bool Expanded);
   virtual void DoComboDropDown(Integer ARow, Integer ACol);
   // Snapshot of a cell before it is edited.
   virtual void StoreOldCellValue(Integer ACol, Integer ARow);
@@ -4482,19 +4482,19 @@ public:
   virtual void InplaceEditWMKeyDownHook(TMessage& Message) { (void)Message; }
   // ===== editing relays and simple answers (editing/NeoStringGridEditRelays.cpp) =====
   // OnIsPasswordCell's answer, from False.
-  virtual bool IsPasswordCell(Integer ACol, Integer ARow);
+  bool IsPasswordCell(Integer ACol, Integer ARow);
   virtual void DoClipboardPasteDone(TRect CellRect);
   virtual void DoPrintGetPageNum(Integer PageNum, Integer PageColNum, String& PageNumString);
   // Asked by the Tab step before it forces the selection.
   virtual bool CanSelectOnTab() { return true; }
   // Called when the floating footer is shown or hidden.
   virtual void FloatingFooterHook() {}
-  // Operations for descendants that the grid itself never calls.
-  virtual void EmptyEditHook() {}
-  virtual void EmptyCellHook() {}
-  virtual void RepaintGridHook() { Invalidate(); }
-  virtual void NoEditingHook();
-  virtual bool DesigningHook() { return GetComponentState().Contains(csDesigning); }
+  // Public helpers that the grid itself never calls.
+  void EmptyEditHook() {}
+  void EmptyCellHook() {}
+  void RepaintGridHook() { Invalidate(); }
+  void NoEditingHook();
+  bool DesigningHook() { return GetComponentState().Contains(csDesigning); }
   TClipboardPasteDoneEvent OnClipboardPasteDone;
   TPrintGetPageNumEvent OnPrintGetPageNum;
   void EmptyHook() {}

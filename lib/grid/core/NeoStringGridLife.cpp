@@ -260,9 +260,7 @@ void TNeoStringGrid::RepaintBorder() {
 }
 
 void TNeoStringGrid::SetBorderColor(TColor Value) {
-  if (FBorderColor == Value) return;
-  FBorderColor = Value;
-  RepaintBorder();
+  SetChanged(FBorderColor, Value, [this] { RepaintBorder(); });
 }
 
 void TNeoStringGrid::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {

@@ -15,9 +15,7 @@ void TNeoStringGrid::SetIntegralHeight(bool Value) {
 }
 
 void TNeoStringGrid::SetUseStyleServices(bool Value) {
-  if (FUseStyleServices == Value) return;
-  FUseStyleServices = Value;
-  AdaptStyleServicesColors(true);
+  SetChanged(FUseStyleServices, Value, [this] { AdaptStyleServicesColors(true); });
 }
 
 // The cell a little before the border under (X, Y) decides whose event is asked.

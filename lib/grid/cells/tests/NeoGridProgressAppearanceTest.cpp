@@ -35,7 +35,7 @@ TEST(GridProgressAppearance, SettingsInTheirOrderWithTheirDefaults) {
   }
 }
 
-TEST(GridProgressAppearance, ChangesFireOnChangeAsOftenAsEachSetterSays) {
+TEST(GridProgressAppearance, EachChangeFiresOnChangeOnce) {
   TGridProgressAppearance appearance;
   TGridProgressAppearance classic;
   classic.SetStyle(psClassic);
@@ -48,7 +48,7 @@ TEST(GridProgressAppearance, ChangesFireOnChangeAsOftenAsEachSetterSays) {
     Integer Count;
   };
   const Case cases[] = {
-      {"BorderColor, new", [&] { appearance.SetBorderColor(clGray); }, 2},
+      {"BorderColor, new", [&] { appearance.SetBorderColor(clGray); }, 1},
       {"BorderColor, same", [&] { appearance.SetBorderColor(clGray); }, 0},
       {"Steps, new", [&] { appearance.SetSteps(20); }, 1},
       {"Steps, same", [&] { appearance.SetSteps(20); }, 0},

@@ -9,26 +9,21 @@
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/io/NeoPrintSettings.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 
 namespace {
 
-// A grid whose print settings and filter row answer as a test sets them.
+// A grid whose filter row answers as a test sets it.
 class TVisualsProbeGrid : public TNeoStringGrid {
 public:
   using TNeoStringGrid::TNeoStringGrid;
   using TNeoStringGrid::CreateCellGraphic;
-  bool PrintUseDisplayFont() override { return UseDisplayFont; }
-  void AssignPrintFont(TFont* AFont, bool Fixed) override {
-    AFont->Assign(Fixed ? &PrintFixed : &PrintNormal);
-  }
   bool DoHasFilterEdit(Integer ACol, Integer ARow) override {
     return FilterRow && ARow == 0 && ACol >= GetFixedCols();
   }
-  bool UseDisplayFont = true;
   bool FilterRow = false;
-  TFont PrintNormal, PrintFixed;
 };
 
 // What GetVisualProperties hands back.
@@ -427,9 +422,10 @@ TEST_F(NeoStringGridCellVisuals, RowPressShowsTheToggledStateWhileHeld) {
 TEST_F(NeoStringGridCellVisuals, PrintFontFollowsUseDisplayFont) {
   TVisualsProbeGrid* g = FreshGrid();
   g->GetFont()->SetName(u"Arial");
-  g->PrintNormal.SetName(u"Courier New");
-  g->PrintNormal.SetHeight(-30);
-  g->PrintFixed.SetName(u"Times New Roman");
+  TPrintSettings* print = g->GetPrintSettings();
+  print->GetFont()->SetName(u"Courier New");
+  print->GetFont()->SetHeight(-30);
+  print->GetFixedFont()->SetName(u"Times New Roman");
   g->SetUseFixedFont(true);
   g->GetCellProperties(3, 2)->SetFontName(u"Tahoma");
   g->GetCellProperties(3, 2)->SetFontSize(-20);
@@ -443,11 +439,11 @@ TEST_F(NeoStringGridCellVisuals, PrintFontFollowsUseDisplayFont) {
       {true, 2, 2, u"Arial", g->GetFont()->GetHeight()},
       {false, 3, 2, u"Courier New", -30},
       {false, 2, 2, u"Courier New", -30},
-      {false, 2, 0, u"Times New Roman", g->PrintFixed.GetHeight()},
+      {false, 2, 0, u"Times New Roman", print->GetFixedFont()->GetHeight()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.DisplayFont) + " " + std::to_string(c.Col) + "," + std::to_string(c.Row));
-    g->UseDisplayFont = c.DisplayFont;
+    print->SetUseDisplayFont(c.DisplayFont);
     TVisualOut o = VisualsOf(g, c.Col, c.Row, TGridDrawState{}, true, false);
     EXPECT_EQ(o.FontName, c.Name);
     EXPECT_EQ(o.FontHeight, c.Height);

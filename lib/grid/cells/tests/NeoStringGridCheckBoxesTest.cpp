@@ -36,7 +36,8 @@ protected:
   }
   // A grid of 6 columns and 8 rows (one fixed row and column) holding an unchecked box of Kind in
   // column 2 (column 0 for row check boxes) at display row 3: real row 4 under scHiddenRow, where
-  // row 2 is hidden; row 6 is hidden under scNarrowed.
+  // row 2 is hidden; under scNarrowed the grid is narrowed down to the rows whose column 5 holds
+  // "keep", which hides row 6.
   TCheckProbe* MakeCase(TCellType Kind, TScenario Scenario, Integer& Col, Integer& RealRow) {
     G = AddGrid({.Bounds = {0, 0, 480, 200},
                  .ColCount = 6,
@@ -58,10 +59,10 @@ protected:
         break;
       default: G->GetMouseActions()->SetHotmailRowSelect(true); break;
     }
-    if (Scenario == scHiddenRow) G->HideRealRow(2);
+    if (Scenario == scHiddenRow) G->HideRow(2);
     if (Scenario == scNarrowed) {
-      G->HideRealRow(6);
-      G->Narrowed = true;
+      for (Integer r = 1; r < 8; ++r) G->SetCells(5, r, r == 6 ? u"drop" : u"keep");
+      G->NarrowDown(u"keep", 5);
     }
     return G;
   }
@@ -253,7 +254,7 @@ TEST_F(CheckBoxes, CheckAllCheckPutsTheColumnsFirstBoxInTheLastFixedRowAndNodesG
   Integer col = 0, real = 0;
   TCheckProbe* g = MakeCase(ctCheckBox, scPlain, col, real);
   g->GetMouseActions()->SetCheckAllCheck(true);
-  g->Spans[5] = 2;
+  g->AddNode(5, 2);
   g->SetFixedFooters(1);
   g->AddCheckBoxColumn(4, true, true);
   EXPECT_EQ(g->GetCellType(4, 0), ctDataCheckBox);
@@ -277,12 +278,9 @@ protected:
     g->RemoveCheckBox(2, 3);
     g->GetGrouping()->SetAutoCheckGroup(true);
     g->GroupColumn = 1;
-    g->Spans[2] = 4;
+    g->AddNode(2, 4);
     g->AddCheckBoxColumn(2, false, false);
-    if (Contract) {
-      g->Contracted.insert(2);
-      for (Integer r : {5, 4, 3}) g->HideRealRow(r);
-    }
+    if (Contract) g->ContractNode(2);
     return g;
   }
   static std::vector<bool> Children(TCheckProbe* G) {

@@ -16,6 +16,7 @@
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/testsupport/ControlMouse.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/data/NeoCellNode.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/StringLists.h"
@@ -30,19 +31,17 @@ constexpr TColor Red = TColor(0x0000FF);
 constexpr TColor Green = TColor(0x00A000);
 constexpr TColor Blue = TColor(0xFF0000);
 
-// A grid whose node rows, levels, contracted nodes and node look the test scripts (nodes come with
-// the data folder): a node row holds a ctNode graphic in column 0 as the node encoding keeps it.
+// A grid whose node rows, levels and contracted nodes the test scripts (nodes come with the data
+// folder): a node row holds a ctNode graphic in column 0 as the node encoding keeps it, its
+// contracted state in the graphic's flag.
 class TContentProbe : public TNeoStringGrid {
 public:
   explicit TContentProbe(TComponent* AOwner) : TNeoStringGrid(AOwner) {}
   bool HasNodes() override { return !Nodes.empty(); }
   bool IsNode(Integer ARow) override { return Nodes.count(ARow) > 0; }
-  bool GetNodeState(Integer ARow) override { return Contracted.count(ARow) > 0; }
-  TCellNodeLook GetCellNodeLook() override { return Look; }
   // A node at ARow on Level, the rows below it (Span - 1 of them) one level deeper.
   void AddScriptedNode(Integer ARow, Integer Level, Integer Span, bool IsContracted) {
     Nodes.insert(ARow);
-    if (IsContracted) Contracted.insert(ARow);
     TCellGraphic* g = CreateCellGraphic(0, ARow);
     g->SetCellType(ctNode);
     g->SetCellBoolean(IsContracted);
@@ -53,8 +52,7 @@ public:
     GetCellProperties(0, ARow)->SetNodeLevel(Level);
     for (Integer r = ARow + 1; r < ARow + Span; ++r) GetCellProperties(0, r)->SetNodeLevel(Level + 1);
   }
-  std::set<Integer> Nodes, Contracted;
-  TCellNodeLook Look;
+  std::set<Integer> Nodes;
 };
 
 class NeoStringGridContentPaint : public TGridTest<TContentProbe> {
@@ -382,9 +380,9 @@ TEST_F(NeoStringGridContentPaint, FlatNodeBoxShowsItsState) {
     Form = nullptr;
     Make(120, 30);
     G->SetFixedCols(0);
-    G->Look.NodeType = cnFlat;
-    G->Look.NodeColor = Red;
-    G->Look.ShowTree = false;
+    G->GetCellNode()->SetNodeType(cnFlat);
+    G->GetCellNode()->SetNodeColor(Red);
+    G->GetCellNode()->SetShowTree(false);
     G->AddScriptedNode(2, 1, 2, contracted);
     ShowGrid();
     const TRect cell = G->CellRect(0, 2);

@@ -10,23 +10,19 @@
 
 namespace cell_headers_test {
 
-// Scripts the node answers the node folder will give and records the footer recalculations.
+// Records the footer recalculations, the header hook and answers a version number.
 class THeadersProbe : public TNeoStringGrid {
 public:
   using TNeoStringGrid::TNeoStringGrid;
   void CalcFooter(Integer ACol) override { FooterCalls.push_back(ACol); }
   void ColumnHeadersChangedHook() override { HookSaw.push_back(GetCells(1, 0)); }
   Integer GetVersionNr() override { return static_cast<Integer>(VersionNr); }
-  bool IsNode(Integer ARow) override { return ARow == NodeRow; }
-  Integer GetNodeSpan(Integer ARow) override { return ARow == NodeRow ? 5 : -1; }
-  Integer GetSubNodeCount(Integer ARow) override { return ARow == NodeRow ? 1 : 0; }
   void SetNodeCount(Integer Count) { FNumNodes = Count; }
   using TNeoStringGrid::SetDesigning;
 
   std::vector<Integer> FooterCalls;
   std::vector<String> HookSaw;
   Cardinal VersionNr = 0x01020304;
-  Integer NodeRow = -1;
 };
 
 class GridHeaders : public TGridTest<THeadersProbe> {
@@ -185,7 +181,11 @@ TEST_F(GridHeaders, DisplayTextLinksTheFirstUrlPrefixFound) {
 }
 
 TEST_F(GridHeaders, DisplayTextAppendsTheGroupCountAfterTheEvent) {
-  G->NodeRow = 2;
+  // A node of four rows that a child row joins: five rows, one of them counted as a sub-node.
+  G->AddNode(2, 4);
+  G->InsertChildRow(3);
+  ASSERT_EQ(G->GetNodeSpan(2), 5);
+  ASSERT_EQ(G->GetSubNodeCount(2), 1);
   G->SetCells(1, 2, u"Group");
   G->SetCells(2, 2, u"Other");
   G->SetCells(1, 3, u"Child");

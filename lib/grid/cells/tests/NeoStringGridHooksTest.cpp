@@ -18,11 +18,6 @@ class THooksProbe : public TNeoStringGrid {
 public:
   using TNeoStringGrid::TNeoStringGrid;
   using TNeoStringGrid::RepaintActiveHeaders;
-  void SplitColumnCells(Integer ColIndex) override { Log.push_back("split " + std::to_string(ColIndex)); }
-  void MergeColumnCells(Integer ColIndex, bool MainMerge) override {
-    Log.push_back("merge " + std::to_string(ColIndex) + (MainMerge ? " main" : ""));
-  }
-  std::vector<std::string> Log;
 };
 
 class GridHooks : public TGridTest<THooksProbe> {
@@ -111,12 +106,31 @@ TEST_F(GridHooks, SortIndicatorCellNeedsTwoRowsBelowTheFixedRows) {
   EXPECT_TRUE(G->IsSortIndicatorCell(2, 1));
 }
 
+// Column 2 holds the runs A A A B B C, column 0 one text in every row, column 1 a merge of its own.
 TEST_F(GridHooks, MergedColumnsChangeSplitsAllThenMergesInListOrder) {
   G->SetColCount(3);
+  G->SetRowCount(7);
+  const Char* runs[] = {u"A", u"A", u"A", u"B", u"B", u"C"};
+  for (Integer r = 1; r < 7; ++r) {
+    G->SetCells(0, r, u"x");
+    G->SetCells(1, r, IntToStr(r));
+    G->SetCells(2, r, runs[r - 1]);
+  }
   G->GetMergedColumns()->Add(2);
-  G->Log.clear();
+  G->MergeCells(1, 2, 1, 3);
   G->GetMergedColumns()->Add(0);
-  EXPECT_EQ(G->Log, (std::vector<std::string>{"split 0", "split 1", "split 2", "merge 2 main", "merge 0"}));
+  // Every column is split first: column 1's own merge is gone.
+  EXPECT_FALSE(G->IsMergedCell(1, 2));
+  EXPECT_FALSE(G->IsMergedCell(1, 3));
+  // The first column of the list merges its runs of equal texts.
+  EXPECT_EQ(G->BaseCell(2, 3), (TPoint{2, 1}));
+  EXPECT_EQ(G->BaseCell(2, 5), (TPoint{2, 4}));
+  EXPECT_FALSE(G->IsMergedCell(2, 6));
+  // Each later column merges only inside the blocks of the first: its one run is cut at each
+  // block's end.
+  EXPECT_EQ(G->BaseCell(0, 3), (TPoint{0, 1}));
+  EXPECT_EQ(G->BaseCell(0, 5), (TPoint{0, 4}));
+  EXPECT_FALSE(G->IsMergedCell(0, 6));
 }
 
 TEST_F(GridHooks, HandlersWiredToTheCompanions) {

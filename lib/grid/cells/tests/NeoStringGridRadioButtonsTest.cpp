@@ -130,7 +130,7 @@ std::vector<Integer> RunIndexSuite(TCheckProbe* G, bool Hide) {
   G->AddCheckBox(3, 6, cbGrayed);
   if (Hide) {
     G->HideColumn(1);
-    G->HideRealRow(2);
+    G->HideRow(2);
   }
   auto shown = [&](Integer Real) { return G->RealToDisplRow(Real); };
   G->GetMouseActions()->SetPreciseCheckBoxCheck(true);
@@ -166,7 +166,7 @@ TEST_F(RadioButtons, TheOperationsAnswerAlikeAtTheMappedIndexesWithAHiddenColumn
 TEST_F(RadioButtons, BadIndexesRaiseInvalidCellAndLeaveTheGridAlone) {
   MakeRadioGrid();
   G->HideColumn(1);
-  G->HideRealRow(2);
+  G->HideRow(2);
   const Integer cols = G->GetAllColCount(), rows = G->GetAllRowCount();
   struct Case {
     Integer Col, Row;

@@ -11,6 +11,8 @@
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/testsupport/ControlMouse.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/data/NeoFilter.h"
+#include "lib/grid/data/NeoFilterDropDown.h"
 #include "platform/rtl/Classes.h"
 #include "platform/win/Surface.h"
 
@@ -24,13 +26,10 @@ public:
   bool SearchPanelMatchCase() override { return MatchCase; }
   String SearchPanelText() override { return SearchText; }
   bool DoHasFilterEdit(Integer, Integer ARow) override { return ARow == FilterRow; }
-  TStrings* FilterTypeNames() override { return &TypeNames; }
-  Integer FilterTypeOf(Integer ACol) override { return ACol == 2 ? 4 : TNeoStringGrid::FilterTypeOf(ACol); }
 
   bool HighlightDown = false, MatchCase = false;
   String SearchText;
   Integer FilterRow = -1;
-  TStringList TypeNames;
 };
 
 constexpr TColor Red = TColor(0x0000FF), LinkGreen = TColor(0x00A000);
@@ -233,7 +232,12 @@ TEST_F(NeoStringGridTextKinds, SearchHighlightByModeCaseAndPlace) {
 TEST_F(NeoStringGridTextKinds, FilterEditRowShowsTypeImageAndHint) {
   Make();
   G->FilterRow = 1;
-  for (const Char* n : {u"Starts with", u"Ends with", u"Contains", u"Not contains", u"Equal"}) G->TypeNames.Add(n);
+  TStrings* names = G->GetFilterEdit()->GetTypeNames();
+  names->Clear();
+  for (const Char* n : {u"Starts with", u"Ends with", u"Contains", u"Not contains", u"Equal"}) names->Add(n);
+  TFilterData* equal = G->GetFilter()->Add();
+  equal->SetColumn(2);
+  equal->SetFilterType(ftEqual);
   G->SetCells(1, 1, u"typed");
   ShowGrid();
   const TRect empty = Inner(0, 1), typed = Inner(1, 1), other = Inner(2, 1);
@@ -250,7 +254,7 @@ TEST_F(NeoStringGridTextKinds, FilterEditRowShowsTypeImageAndHint) {
   EXPECT_GT(CountIf(TRect{typed.left + 20, typed.top, typed.right, typed.bottom},
                     [](int R, int G, int B) { return R < 0x50 && G < 0x50 && B < 0x50; }),
             5);
-  // Column 2's filter type is 4: its own image and name.
+  // Column 2's filter is of the type Equal: its own image and name.
   EXPECT_LT(Ink(TRect{other.left + 20, other.top, other.right, other.bottom}).left, other.right);
   Golden("filter-row.png");
 }

@@ -3,6 +3,7 @@
 // balloons, filter row, merged cells, placement), the rich edit's offsets and row growth, and the
 // grid unit's finalization.
 #include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "lib/grid/core/NeoHoverButtons.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoFilter.h"
+#include "lib/grid/data/NeoFilterDropDown.h"
 #include "platform/win/RichEdit.h"
 #include "platform/win/WinUser.h"
 
@@ -128,16 +130,6 @@ TEST(DragScrollOptions, DefaultsAndAssign) {
 // ---------------------------------------------------------------------------------------------
 // Fixed-cell editors
 // ---------------------------------------------------------------------------------------------
-class TEditorGrid : public TNeoStringGrid {
-public:
-  using TNeoStringGrid::TNeoStringGrid;
-  void ApplyFilterEdit(Integer ACol, TFilterType AFilterType) override {
-    EXPECT_EQ(AFilterType, ftNone);
-    Filtered.push_back({ACol, GetCells(ACol, GetFixedRowEdit())});
-  }
-  std::vector<std::pair<Integer, String>> Filtered;
-};
-
 struct TBalloon {
   String Title, Text;
   int Icon;
@@ -155,7 +147,7 @@ void RecordBalloons(TControl* C, std::vector<TBalloon>& Log) {
   };
 }
 
-class GridEditorsTest : public TGridTest<TEditorGrid> {
+class GridEditorsTest : public TGridTest<> {
 protected:
   void SetUp() override {
     TGridTest::SetUp();
@@ -266,11 +258,20 @@ TEST_F(GridEditorsTest, FilterRowEditFiltersAndFiresNoEditCellDone) {
   Integer doneCount = 0, editingDone = 0;
   G->OnEditCellDone = [&](TObject*, Integer, Integer) { ++doneCount; };
   G->OnEditingDone = [&](TObject*) { ++editingDone; };
+  std::vector<std::tuple<Integer, String, TFilterType>> filtered;
+  G->OnFilterEditUpdate = [&](TObject*, Integer ACol, const String& Condition, TFilterType AFilterType) {
+    filtered.emplace_back(ACol, Condition, AFilterType);
+  };
+  G->GetFilterEdit()->SetRow(1);
+  G->SetCells(3, 5, u"xabcx");
   G->StartFixedCellEdit(3, 1, true);
   G->GetEditTrans()->SetText(u"abc");
   EXPECT_TRUE(G->GetEditTrans()->StopEdit());
-  ASSERT_EQ(G->Filtered.size(), 1u);
-  EXPECT_EQ(G->Filtered[0], std::make_pair(3, String(u"abc")));
+  // The filter row's value becomes column 3's filter (a new one contains its text) and applies.
+  ASSERT_EQ(filtered.size(), 1u);
+  EXPECT_EQ(filtered[0], std::make_tuple(3, String(u"abc"), ftContains));
+  EXPECT_TRUE(G->GetFilterActive());
+  EXPECT_EQ(G->GetCells(3, 2), u"xabcx");
   EXPECT_EQ(doneCount, 0);
   EXPECT_EQ(editingDone, 1);
   EXPECT_FALSE(G->GetEditTrans()->GetVisible());

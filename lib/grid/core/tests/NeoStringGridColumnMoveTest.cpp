@@ -2,23 +2,14 @@
 // records, the current column, a synchronised partner grid and the floating footer's row.
 #include <vector>
 
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 
 namespace {
 
-// A grid whose floating footer shows as the fixed last row when the test says so.
-class TFooterGrid : public TNeoStringGrid {
-public:
-  using TNeoStringGrid::TNeoStringGrid;
-  bool Footer = false;
-
-protected:
-  bool FloatingFooterVisible() override { return Footer; }
-};
-
-class NeoStringGridMoved : public TGridTest<TFooterGrid> {
+class NeoStringGridMoved : public TGridTest<> {
 protected:
   void SetUp() override {
     TGridTest::SetUp();
@@ -26,7 +17,7 @@ protected:
     ShowGrid();
   }
   // Columns A .. E (header row 0) with widths 30, 31, .. 34.
-  TFooterGrid* NewGrid(Integer Top) {
+  TNeoStringGrid* NewGrid(Integer Top) {
     auto* g = AddGrid({.FormWidth = 600, .Bounds = {0, Top, 500, Top + 140}, .ColCount = 5, .RowCount = 4});
     for (Integer c = 0; c < 5; ++c) {
       g->SetCells(c, 0, String(1, static_cast<Char>(u'A' + c)));
@@ -125,7 +116,7 @@ TEST_F(NeoStringGridMoved, SuppressedColumnKeepsItsWidthWhenMoved) {
 }
 
 TEST_F(NeoStringGridMoved, PartnerGridMovesOnceEachWay) {
-  TFooterGrid* other = NewGrid(150);
+  TNeoStringGrid* other = NewGrid(150);
   G->GetSyncGrid()->SetGrid(other);
   G->GetSyncGrid()->SetMoveColumn(true);
   G->GetSyncGrid()->SetMoveRow(true);
@@ -168,7 +159,7 @@ TEST_F(NeoStringGridMoved, MoveRowTakesTextsAndHeightAndFiresOnce) {
 }
 
 TEST_F(NeoStringGridMoved, RowMovedOntoTheFloatingFooterIsIgnored) {
-  G->Footer = true;
+  G->GetFloatingFooter()->SetVisible(true);
   G->SetCells(1, 1, u"one");
   G->SetCells(1, 3, u"sum");
   Integer fired = 0;

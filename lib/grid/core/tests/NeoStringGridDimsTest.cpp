@@ -18,9 +18,6 @@ namespace {
 class TDimsProbe : public TNeoStringGrid {
 public:
   explicit TDimsProbe(TComponent* AOwner) : TNeoStringGrid(AOwner) {}
-  bool FloatingFooterVisible() override { return FooterVisible; }
-  bool DropDownAlwaysVisible() override { return ButtonsAlways; }
-  bool SpinButtonsAlwaysVisible() override { return ButtonsAlways; }
   void CalcFooter(Integer ACol) override { Calls.emplace_back(u"CalcFooter", ACol); }
   void AutoSizeColumns(bool DoFixedCols, Integer Padding) override {
     Calls.emplace_back(DoFixedCols ? u"AutoSizeColumns fixed" : u"AutoSizeColumns", Padding);
@@ -34,8 +31,6 @@ public:
   void EndLoading() { FComponentState.Exclude(csLoading); }
   bool ShowSelFlag() const { return FShowSel; }
 
-  bool FooterVisible = false;
-  bool ButtonsAlways = false;
   std::vector<std::pair<String, Integer>> Calls;
 };
 
@@ -113,7 +108,7 @@ TEST_F(NeoStringGridDims, CountsUpdateFooterPanelAndScrollBars) {
 
 TEST_F(NeoStringGridDims, AFloatingFootersRowMovesToTheNewLastRow) {
   Fill(3, 10);
-  G.FooterVisible = true;
+  G.GetFloatingFooter()->SetVisible(true);
   G.SetRowCount(12);
   EXPECT_EQ(G.GetCells(1, 11), u"1:9");
   EXPECT_EQ(G.GetCells(1, 9), u"");
@@ -457,7 +452,8 @@ TEST_F(NeoStringGridDims, CellButtonRelays) {
   EXPECT_FALSE(G.DoHasEditBtn(2, 2, edEditBtn));
   EXPECT_FALSE(G.DoHasSpinEdit(2, 2, edSpinEdit));
 
-  G.ButtonsAlways = true;
+  G.GetControlLook()->SetDropDownAlwaysVisible(true);
+  G.GetControlLook()->SetSpinButtonsAlwaysVisible(true);
   struct Case {
     TEditorType Kind;
     bool Combo, Btn, Spin;

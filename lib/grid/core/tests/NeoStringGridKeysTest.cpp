@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
@@ -17,7 +18,6 @@ namespace {
 class TKeyProbe : public TNeoStringGrid {
 public:
   explicit TKeyProbe(TComponent* AOwner) : TNeoStringGrid(AOwner) {}
-  bool FloatingFooterVisible() override { return FooterVisible; }
   // The sorted column's search: the first row whose column-1 text starts with S.
   Integer Search(const String& S) override {
     Searched.push_back(S);
@@ -27,10 +27,6 @@ public:
   }
   void InsertRows(Integer RowIndex, Integer RCount) override { Log.push_back("insert " + Pair(RowIndex, RCount)); }
   void DeleteRowRange(Integer RowIndex, Integer RCount) override { Log.push_back("delete " + Pair(RowIndex, RCount)); }
-  void ClearRows(Integer RowIndex, Integer RCount) override {
-    Log.push_back("clear " + Pair(RowIndex, RCount));
-    TNeoStringGrid::ClearRows(RowIndex, RCount);
-  }
   void CopySelectionToClipboard() override { Log.push_back("copy"); }
   void CutSelectionToClipboard() override { Log.push_back("cut"); }
   void PasteSelectionFromClipboard() override { Log.push_back("paste"); }
@@ -40,7 +36,6 @@ public:
   }
   static std::string Pair(Integer A, Integer B) { return std::to_string(A) + "," + std::to_string(B); }
   using TNeoStringGrid::FocusCell;
-  bool FooterVisible = false;
   std::vector<String> Searched;
   std::vector<std::string> Log;
 };
@@ -330,7 +325,7 @@ TEST_F(NeoStringGridKeys, ArrowDownOnTheLastRowAppendsARow) {
 TEST_F(NeoStringGridKeys, ArrowDownAppendsAboveAVisibleFloatingFooter) {
   Nav()->SetAppendOnArrowDown(true);
   G->SetRowCount(5);
-  G->FooterVisible = true;
+  G->GetFloatingFooter()->SetVisible(true);
   for (Integer c = 0; c < 6; ++c) G->SetCells(c, 4, u"sum" + String(1, static_cast<Char>(u'0' + c)));
   G->SetCells(1, 3, u"data");
   std::vector<Integer> added;
@@ -345,7 +340,7 @@ TEST_F(NeoStringGridKeys, ArrowDownAppendsAboveAVisibleFloatingFooter) {
     EXPECT_EQ(G->GetCells(c, 4), u"") << c;
     EXPECT_EQ(G->GetCells(c, 5), u"sum" + String(1, static_cast<Char>(u'0' + c))) << c;
   }
-  EXPECT_EQ(added, std::vector<Integer>{5});
+  EXPECT_EQ(added, std::vector<Integer>{4});   // the new row, above the footer
   EXPECT_TRUE(G->IsLastDataRow());
 }
 
@@ -376,7 +371,7 @@ TEST_F(NeoStringGridKeys, InsertAndDeleteCallTheirSeamsWithRealRows) {
       {pInsertBefore, VK_INSERT, false, {"insert 7,1"}, {"can insert 7", "inserted 7"}, 7},
       {pInsertAfter, VK_INSERT, false, {"insert 8,1"}, {"can insert 7", "inserted 8"}, 8},
       {pInsertBefore, VK_INSERT, true, {}, {"can insert 7"}, 7},
-      {pInsertBefore, VK_DELETE, false, {"clear 7,1", "delete 7,1"}, {"can delete 7", "deleted 7"}, 7},
+      {pInsertBefore, VK_DELETE, false, {"delete 7,1"}, {"can delete 7", "deleted 7"}, 7},
       {pInsertBefore, VK_DELETE, true, {}, {"can delete 7"}, 7},
   };
   for (const Case& c : cases) {
@@ -615,6 +610,7 @@ TEST_F(NeoStringGridKeys, IncrementalSearchFindsTheTypedStartAndForgetsAfterFour
 }
 
 TEST_F(NeoStringGridKeys, EnterOnAGridOfFixedRowsWithAdvanceInsertAppendsARow) {
+  G->SetCells(2, 1, u"left behind");   // the store keeps it past the row count
   G->SetRowCount(1);
   G->SetFixedRowAlways(true);
   G->SetFixedRows(1);
@@ -623,7 +619,7 @@ TEST_F(NeoStringGridKeys, EnterOnAGridOfFixedRowsWithAdvanceInsertAppendsARow) {
   Nav()->SetAdvanceInsert(true);
   Press(VK_RETURN);
   EXPECT_EQ(G->GetRowCount(), 2);
-  EXPECT_EQ(G->Log, std::vector<std::string>{"clear 1,1"});
+  EXPECT_EQ(G->GetCells(2, 1), u"");   // the new row comes cleared
 }
 
 TEST_F(NeoStringGridKeys, DialogCodeWantsCharsForTheGotoSearch) {

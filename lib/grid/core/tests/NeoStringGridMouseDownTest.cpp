@@ -3,11 +3,11 @@
 // ratings, CELL:// jumps, CHECK controls, partial rows, check boxes with PreciseCheckBoxCheck),
 // the order of events for a check-box, an anchor and a header press, which anchors reach the
 // desktop's handler, and the selection-resize handle that keeps its source rectangle.
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
@@ -15,27 +15,12 @@
 
 namespace {
 
-// Scripts the cell graphics the press asks about, by real column and row.
+// Records the check boxes a press toggles, the column width changes and the press hook.
 class TPressProbe : public TNeoStringGrid {
 public:
-  explicit TPressProbe(TComponent* AOwner) : TNeoStringGrid(AOwner) {}
-  TCellType GetCellType(Integer ACol, Integer ARow) override {
-    auto it = Types.find({ACol, ARow});
-    return it == Types.end() ? TNeoStringGrid::GetCellType(ACol, ARow) : it->second;
+  explicit TPressProbe(TComponent* AOwner) : TNeoStringGrid(AOwner) {
+    OnCheckBoxChange = [this](TObject*, Integer ACol, Integer ARow, bool) { Toggles.push_back({ACol, ARow}); };
   }
-  bool CellHasCheckBox(Integer ACol, Integer ARow) override { return GetCellType(ACol, ARow) == ctCheckBox; }
-  bool ToggleCellCheck(Integer ACol, Integer ARow, bool) override {
-    Toggles.push_back({ACol, ARow});
-    Checked[{ACol, ARow}] = !Checked[{ACol, ARow}];
-    return true;
-  }
-  using TNeoStringGrid::GetCheckBoxState;
-  bool GetCheckBoxState(Integer ACol, Integer ARow, bool& State) override {
-    State = Checked[{ACol, ARow}];
-    return true;
-  }
-  void SetRating(Integer ACol, Integer ARow, Double Value) override { Ratings[{ACol, ARow}] = Value; }
-  bool ShowModifiedEnabled() override { return ShowModified; }
   void ColWidthsChanged() override {
     ++WidthChanges;
     TNeoStringGrid::ColWidthsChanged();
@@ -44,11 +29,7 @@ public:
   void MouseDownHook(Integer X, Integer Y) override { Hooked.push_back({X, Y}); }
 
   std::vector<std::pair<Integer, Integer>> Hooked;
-  std::map<std::pair<Integer, Integer>, TCellType> Types;
-  std::map<std::pair<Integer, Integer>, bool> Checked;
-  std::map<std::pair<Integer, Integer>, Double> Ratings;
   std::vector<std::pair<Integer, Integer>> Toggles;
-  bool ShowModified = false;
   Integer WidthChanges = 0;
 };
 
@@ -195,14 +176,14 @@ TEST_F(NeoStringGridMouseDown, RatingStoresHalfStarsOf9Pixels) {
   G->OnRatingChange = [&](TObject*, Integer, Integer, Double& NewRate, bool&) { asked.push_back(NewRate); };
   TRect r = G->CellRect(2, 3);
   PressAt(r.left + 40, r.top + 5);
-  EXPECT_EQ(G->Ratings[std::make_pair(2, 3)], 2.0);
+  EXPECT_EQ(G->GetFloats(2, 3), 2.0);
   PressAt(r.left + 53, r.top + 5);
-  EXPECT_EQ(G->Ratings[std::make_pair(2, 3)], 2.5);
+  EXPECT_EQ(G->GetFloats(2, 3), 2.5);
   EXPECT_EQ(asked, (std::vector<Double>{2.0, 2.5}));
   // A refused change stores nothing.
   G->OnRatingChange = [&](TObject*, Integer, Integer, Double&, bool& Allow) { Allow = false; };
   PressAt(r.left + 10, r.top + 5);
-  EXPECT_EQ(G->Ratings[std::make_pair(2, 3)], 2.5);
+  EXPECT_EQ(G->GetFloats(2, 3), 2.5);
 }
 
 TEST_F(NeoStringGridMouseDown, CellAnchorJumpsAndCentresAnUnparsableOneDoesNothing) {
@@ -261,9 +242,8 @@ TEST_F(NeoStringGridMouseDown, PartialLastRowKeepsTheTopRowWithDeltaZero) {
 
 TEST_F(NeoStringGridMouseDown, PreciseCheckBoxBesideTheGlyphMarksTheRowWithoutToggling) {
   SetGridOptions({goEditing});
-  G->Types[{2, 3}] = ctCheckBox;
-  G->AddCheckBox(2, 3, false, false);   // the graphic the hit test looks for
-  G->ShowModified = true;
+  G->AddCheckBox(2, 3, false, false);
+  G->GetShowModified()->SetEnabled(true);
   G->GetMouseActions()->SetPreciseCheckBoxCheck(true);
   std::vector<bool> clicks;
   G->OnCheckBoxClick = [&](TObject*, Integer, Integer, bool State) { clicks.push_back(State); };
@@ -299,8 +279,7 @@ TEST_F(NeoStringGridMouseDown, EventOrderForCheckBoxAnchorAndHeaderPresses) {
   G->OnClick = [&](TObject*) { add("Click"); };
   G->OnSelectCell = [&](TObject*, Integer ACol, Integer ARow, bool&) { add("SelectCell " + n(ACol) + "," + n(ARow)); };
   SetGridOptions({goEditing});
-  G->Types[{2, 3}] = ctCheckBox;
-  G->AddCheckBox(2, 3, false, false);   // the graphic the hit test looks for
+  G->AddCheckBox(2, 3, false, false);
   G->SetCells(1, 5, u"<a href=\"http://example.com/\">site</a>");
   // Taking the focus asks the cell-selection query about the current cell (1, 1) first.
   TPoint c = CellPoint(2, 3);

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/testsupport/ControlMouse.h"
+#include "lib/grid/data/NeoFilterDropDown.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 #include "platform/win/WinUser.h"
 
@@ -18,7 +20,7 @@ namespace {
 
 using TCell = std::pair<Integer, Integer>;
 
-// Records the sort, fill and auto-size calls and scripts the cell kinds (by real column, row).
+// Records the sort calls and scripts cell kinds (by real column, row).
 class TUpProbe : public TNeoStringGrid {
 public:
   explicit TUpProbe(TComponent* AOwner) : TNeoStringGrid(AOwner) {}
@@ -28,40 +30,16 @@ public:
   void QSortGroup() override { Sorted(u"QSortGroup"); }
   void QSortGroupIndexed() override { Sorted(u"QSortGroupIndexed"); }
   void QUnSort() override { Sorted(u"QUnSort"); }
-  void AutoSizeCol(Integer ACol, Integer Padding) override {
-    Trace.push_back(u"AutoSizeCol " + IntToStr(ACol) + u" " + IntToStr(Padding));
-  }
-  void SmartFillSelection(const TGridRect& Source, const TGridRect& Target) override {
-    Fills.push_back({Source, Target});
-  }
   TCellType GetCellType(Integer ACol, Integer ARow) override {
     auto it = Types.find({ACol, ARow});
     return it == Types.end() ? TNeoStringGrid::GetCellType(ACol, ARow) : it->second;
   }
-  bool CellHasCheckBox(Integer ACol, Integer ARow) override { return GetCellType(ACol, ARow) == ctCheckBox; }
-  bool ToggleCellCheck(Integer ACol, Integer ARow, bool) override {
-    Trace.push_back(u"Toggle " + IntToStr(ACol) + u"," + IntToStr(ARow));
-    Checked[{ACol, ARow}] = !Checked[{ACol, ARow}];
-    return true;
-  }
-  using TNeoStringGrid::GetCheckBoxState;
-  bool GetCheckBoxState(Integer ACol, Integer ARow, bool& State) override {
-    if (GetCellType(ACol, ARow) != ctCheckBox) return false;
-    State = Checked[{ACol, ARow}];
-    return true;
-  }
-  bool FixedDropDownButton() override { return DropDownButtons; }
   bool DoHasFilterEdit(Integer, Integer ARow) override { return FilterEdit && ARow == 1; }
-  TStrings* FilterTypeNames() override { return &TypeNames; }
 
   TGridState GridState() const { return FGridState; }
 
   std::vector<String> Trace;
-  std::vector<std::pair<TGridRect, TGridRect>> Fills;
   std::map<TCell, TCellType> Types;
-  std::map<TCell, bool> Checked;
-  TStringList TypeNames;
-  bool DropDownButtons = false;
   bool FilterEdit = false;
 
 private:
@@ -119,6 +97,14 @@ protected:
     Down(p.x, p.y);
     ASSERT_EQ(G->GridState(), gsColMoving);
     Screen->SetCursor(Cursor);
+  }
+  // The width AutoSizeCol gives column ACol (no padding); the column keeps its width.
+  Integer AutoSizedWidth(Integer ACol) {
+    const Integer width = G->GetColWidths(ACol);
+    G->AutoSizeCol(ACol, 0);
+    const Integer sized = G->GetColWidths(ACol);
+    G->SetColWidths(ACol, width);
+    return sized;
   }
   std::vector<String> TakeTrace() {
     std::vector<String> t = std::move(G->Trace);
@@ -192,9 +178,9 @@ TEST_F(NeoStringGridMouseUp, ReleasesThatDoNotSort) {
       {"3 px left of the right border", [&] { Click(header(2).right - 4, header(2).top + 5); }},
       {"on the drop-down button area",
        [&] {
-         G->DropDownButtons = true;
+         G->GetControlLook()->SetFixedDropDownButton(true);
          Click(header(2).right - 10, header(2).top + 5);
-         G->DropDownButtons = false;
+         G->GetControlLook()->SetFixedDropDownButton(false);
        }},
       {"in the second fixed row", [&] { ClickCell(2, 1); }},
       {"pressed on the sort row, released below it",
@@ -248,20 +234,29 @@ TEST_F(NeoStringGridMouseUp, ReleasesThatDoNotSort) {
 
 TEST_F(NeoStringGridMouseUp, DoubleClickOnAHeaderBorderAutoSizesAndTheNextReleaseDoesNotSort) {
   SetGridOptions({goColSizing});
+  G->SetCells(1, 1, u"a long text that column one is too narrow for");
+  G->SetCells(2, 1, u"column two's text, longer than its width");
+  const Integer width1 = G->GetColWidths(1), width2 = G->GetColWidths(2);
+  const Integer sized1 = AutoSizedWidth(1), sized2 = AutoSizedWidth(2);
+  ASSERT_NE(sized1, width1);
+  ASSERT_NE(sized2, width2);
   TRect h = G->CellRect(2, 0);
   std::vector<Integer> sized;
   G->OnEndColumnSize = [&](TObject*, Integer ACol) { sized.push_back(ACol); };
   DoubleClick(h.right - 2, h.top + 5);
-  EXPECT_EQ(TakeTrace(), (std::vector<String>{u"AutoSizeCol 2 0"}));
+  EXPECT_TRUE(TakeTrace().empty());
+  EXPECT_EQ(G->GetColWidths(2), sized2);
   EXPECT_EQ(sized, (std::vector<Integer>{2}));
   EXPECT_FALSE(G->GetDblClk());   // the release after the double click used it up
   // The left border sizes the column before; OnColumnSize may refuse.
   G->OnColumnSize = [](TObject*, Integer, bool& Allow) { Allow = false; };
   DoubleClick(h.left + 1, h.top + 5);
   EXPECT_TRUE(TakeTrace().empty());
+  EXPECT_EQ(G->GetColWidths(1), width1);
   G->OnColumnSize = nullptr;
   DoubleClick(h.left + 1, h.top + 5);
-  EXPECT_EQ(TakeTrace(), (std::vector<String>{u"AutoSizeCol 1 0"}));
+  EXPECT_TRUE(TakeTrace().empty());
+  EXPECT_EQ(G->GetColWidths(1), sized1);
   // A click in the middle of the header sorts again.
   ClickCell(2, 0);
   EXPECT_EQ(TakeTrace(), (std::vector<String>{u"QSort col=2 asc list="}));
@@ -313,7 +308,8 @@ TEST_F(NeoStringGridMouseUp, TouchReleaseFlicksAfterAFastSwipeAndTapsOtherwise) 
 
 TEST_F(NeoStringGridMouseUp, TouchTapTogglesACheckBoxOrFiresTheButton) {
   G->GetMouseActions()->SetTouchScroll(true);
-  G->Types[{2, 5}] = ctCheckBox;
+  SetGridOptions({goEditing});   // a cell with a check box has cell properties: editable only so
+  G->AddCheckBox(2, 5, false, false);
   G->Types[{3, 6}] = ctButton;
   std::vector<String> events;
   G->OnCheckBoxClick = [&](TObject*, Integer ACol, Integer ARow, bool State) {
@@ -326,7 +322,8 @@ TEST_F(NeoStringGridMouseUp, TouchTapTogglesACheckBoxOrFiresTheButton) {
   ClickCell(2, 5);
   ClickCell(3, 6);
   EXPECT_EQ(events, (std::vector<String>{u"CheckBoxClick 2,5 on", u"ButtonClick 3,6"}));
-  EXPECT_EQ(TakeTrace(), (std::vector<String>{u"Toggle 2,5"}));
+  EXPECT_TRUE(G->IsChecked(2, 5));
+  EXPECT_TRUE(TakeTrace().empty());
   EXPECT_EQ(G->GetTopRow(), top);
   EXPECT_EQ(G->GetFlickSteps(), 0);
   // A cell that CanEditCell refuses does nothing on a tap.
@@ -398,7 +395,9 @@ TEST_F(NeoStringGridMouseUp, RightClickOnASelectedCellWithNewSelectionOnlyChange
 TEST_F(NeoStringGridMouseUp, FilterGlyphMenuListsAtMostNineTypes) {
   G->SetFixedRows(2);
   G->FilterEdit = true;
-  for (Integer i = 0; i < 12; ++i) G->TypeNames.Add(u"type " + IntToStr(i));
+  TStrings* names = G->GetFilterEdit()->GetTypeNames();
+  names->Clear();
+  for (Integer i = 0; i < 12; ++i) names->Add(u"type " + IntToStr(i));
   G->OnShowFilterEdit = [](TObject*, Integer, Integer AIndex, bool& DoShow) { DoShow = AIndex != 4; };
   TRect h = G->CellRect(3, 1);
   Click(h.left + 5, h.top + 5);
@@ -529,9 +528,18 @@ TEST_F(NeoStringGridMouseUp, SelectionResizeFillsTheGrownSelectionFromTheGrabbed
   ASSERT_TRUE(OpenClipboard(nullptr));
   EmptyClipboard();
   CloseClipboard();
+  const auto text = [](Integer Left, Integer Top, Integer Right, Integer Bottom) {
+    return u"(" + IntToStr(Left) + u"," + IntToStr(Top) + u"," + IntToStr(Right) + u"," + IntToStr(Bottom) + u")";
+  };
+  const auto rects = [&](const String& Event, const TGridRect& From, const TGridRect& To) {
+    return Event + u" " + text(From.Left, From.Top, From.Right, From.Bottom) + u" " +
+           text(To.Left, To.Top, To.Right, To.Bottom);
+  };
   std::vector<String> events;
-  G->OnSelectionResize = [&](TObject*, TGridRect, TGridRect) { events.push_back(u"Resize"); };
-  G->OnSelectionResized = [&](TObject*, TGridRect, TGridRect) { events.push_back(u"Resized"); };
+  G->OnSelectionResize = [&](TObject*, TGridRect From, TGridRect To) { events.push_back(rects(u"Resize", From, To)); };
+  G->OnSelectionResized = [&](TObject*, TGridRect From, TGridRect To) { events.push_back(rects(u"Resized", From, To)); };
+  // The smart fill ends by telling which cells it pasted over.
+  G->OnClipboardPasteDone = [&](TObject*, TRect R) { events.push_back(u"Filled " + text(R.left, R.top, R.right, R.bottom)); };
   TRect handle = G->CellRect(2, 3);
   Headless::AdvanceClock(1000);
   Down(handle.right - 2, handle.bottom - 2);
@@ -539,10 +547,9 @@ TEST_F(NeoStringGridMouseUp, SelectionResizeFillsTheGrownSelectionFromTheGrabbed
   TPoint lower = Center(2, 5);
   MoveTo(lower.x, lower.y);
   Up(lower.x, lower.y);
-  ASSERT_EQ(G->Fills.size(), 1u);
-  EXPECT_EQ(G->Fills[0].first, GridRectOf(1, 2, 2, 3));
-  EXPECT_EQ(G->Fills[0].second, GridRectOf(1, 2, 2, 5));
-  EXPECT_EQ(events, (std::vector<String>{u"Resize", u"Resized"}));
+  // The fill runs from the grabbed cells over the grown selection, between the two events.
+  EXPECT_EQ(events, (std::vector<String>{u"Resize (1,2,2,3) (1,2,2,5)", u"Filled (1,2,2,5)",
+                                         u"Resized (1,2,2,3) (1,2,2,5)"}));
   EXPECT_FALSE(G->GetMouseResize());
   EXPECT_EQ(CountClipboardFormats(), 0);
 }
@@ -577,12 +584,14 @@ protected:
 
 TEST_F(NeoStringGridMouseUpOrder, CheckBoxCell) {
   SetGridOptions({goEditing});
-  G->Types[{2, 4}] = ctCheckBox;
-  G->AddCheckBox(2, 4, false, false);   // the graphic the hit test looks for
+  G->AddCheckBox(2, 4, false, false);
+  G->OnCheckBoxChange = [this](TObject*, Integer ACol, Integer ARow, bool State) {
+    G->Trace.push_back(u"CheckBoxChange " + IntToStr(ACol) + u"," + IntToStr(ARow) + (State ? u" on" : u" off"));
+  };
   ClickCell(2, 4);
   // The press toggles and reports the box and ends with the control's click; the release reports
   // the mouse up and the box's state.
-  EXPECT_EQ(TakeTrace(), (std::vector<String>{u"Toggle 2,4", u"CheckBoxClick 2,4 on", u"MouseDown", u"Click",
+  EXPECT_EQ(TakeTrace(), (std::vector<String>{u"CheckBoxChange 2,4 on", u"CheckBoxClick 2,4 on", u"MouseDown", u"Click",
                                               u"MouseUp", u"CheckBoxMouseUp 2,4 on"}));
 }
 

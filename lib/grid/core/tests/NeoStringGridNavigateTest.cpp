@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 
@@ -17,12 +18,10 @@ namespace {
 class TNavProbe : public TNeoStringGrid {
 public:
   explicit TNavProbe(TComponent* AOwner) : TNeoStringGrid(AOwner) {}
-  bool FloatingFooterVisible() override { return FooterVisible; }
   bool SelectCell(Integer ACol, Integer ARow) override {
     ++Queries;
     return TNeoStringGrid::SelectCell(ACol, ARow);
   }
-  bool FooterVisible = false;
   Integer Queries = 0;
 };
 
@@ -124,10 +123,10 @@ TEST_F(NeoStringGridNavigate, MergedCellsFooterRowAndNodeColumnAreRefused) {
   G->MergeCells(1, 2, 3, 2);
   G->GotoCell(2, 3);
   EXPECT_EQ(Cell(), (TGridCoord{1, 2}));   // the block's base cell instead
-  G->FooterVisible = true;
+  G->GetFloatingFooter()->SetVisible(true);
   G->SetRowEx(29);
   EXPECT_EQ(G->GetRow(), 2);
-  G->FooterVisible = false;
+  G->GetFloatingFooter()->SetVisible(false);
   G->SetRowEx(29);
   EXPECT_EQ(G->GetRow(), 29);
   // A negative cell and a pending invalid entry are refused outright.

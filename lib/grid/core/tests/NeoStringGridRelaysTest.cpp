@@ -21,31 +21,15 @@
 
 namespace {
 
-// Scripts the node rows of the data folder and records the row operations the relays call.
+// Scripts node and summary rows and records the row insertions and deletions the relays call.
 class TRelayProbe : public TNeoStringGrid {
 public:
   explicit TRelayProbe(TComponent* AOwner) : TNeoStringGrid(AOwner) {}
   void DeleteRowRange(Integer RowIndex, Integer RCount) override { Calls.push_back({u"DeleteRowRange", RowIndex, RCount}); }
-  void ClearRows(Integer RowIndex, Integer RCount) override {
-    Calls.push_back({u"ClearRows", RowIndex, RCount});
-    TNeoStringGrid::ClearRows(RowIndex, RCount);
-  }
   void InsertRows(Integer RowIndex, Integer RCount) override { Calls.push_back({u"InsertRows", RowIndex, RCount}); }
   bool HasNodes() override { return !NodeRows.empty(); }
   bool IsNode(Integer ARow) override { return std::find(NodeRows.begin(), NodeRows.end(), ARow) != NodeRows.end(); }
   bool IsSummary(Integer ARow) override { return std::find(SummaryRows.begin(), SummaryRows.end(), ARow) != SummaryRows.end(); }
-  // A node row is its own parent; rows below it belong to it.
-  Integer GetParentRow(Integer ARow) override {
-    Calls.push_back({u"GetParentRow", ARow, 0});
-    Integer parent = -1;
-    for (Integer n : NodeRows)
-      if (n <= ARow) parent = n;
-    return parent;
-  }
-  void InsertNormalRow(Integer ARow) override { Calls.push_back({u"InsertNormalRow", ARow, 0}); }
-  void InsertChildRow(Integer ARow, Integer InsertAt) override { Calls.push_back({u"InsertChildRow", ARow, InsertAt}); }
-  void RemoveNormalRow(Integer ARow) override { Calls.push_back({u"RemoveNormalRow", ARow, 0}); }
-  void RemoveChildRow(Integer ARow) override { Calls.push_back({u"RemoveChildRow", ARow, 0}); }
   struct Call {
     String Name;
     Integer Index, Count;
@@ -227,38 +211,52 @@ TEST_F(NeoStringGridRelays, AutoDeleteRowRemovesOrClearsTheLastDataRow) {
   G.SetRowCount(2);   // one data row left: it is only cleared
   G.SetCells(1, 1, u"keep?");
   G.DoAutoDeleteRow(1);
-  ASSERT_EQ(G.Calls.size(), 1u);
-  EXPECT_EQ(G.Calls[0].Name, u"ClearRows");
+  EXPECT_TRUE(G.Calls.empty());
   EXPECT_EQ(G.GetCells(1, 1), u"");
   EXPECT_EQ(G.GetRowCount(), 2);
   EXPECT_EQ(deleted, (std::vector<Integer>{1, 1}));
   // A footer row does not count as data: with one, the grid of 3 rows has one data row left.
-  G.Calls.clear();
   G.SetRowCount(3);
   G.SetFixedFooters(1);
+  G.SetCells(1, 1, u"keep?");
+  G.SetCells(1, 2, u"footer");
   G.DoAutoDeleteRow(1);
-  ASSERT_EQ(G.Calls.size(), 1u);
-  EXPECT_EQ(G.Calls[0].Name, u"ClearRows");
-  G.Calls.clear();
+  EXPECT_TRUE(G.Calls.empty());
+  EXPECT_EQ(G.GetCells(1, 1), u"");
+  EXPECT_EQ(G.GetCells(1, 2), u"footer");
+  EXPECT_EQ(G.GetRowCount(), 3);
   G.DoAutoInsertRow(1);
   ASSERT_EQ(G.Calls.size(), 1u);
   EXPECT_EQ(G.Calls[0].Name, u"InsertRows");
 }
 
+// Rows of a real node: a row outside a node goes in or out as a normal row, one inside as a child
+// row that the node's span follows.
 TEST_F(NeoStringGridRelays, AutoInsertAndDeleteBesideNodesAskForTheParentNode) {
-  G.SetColCount(3);
-  G.SetRowCount(8);
-  G.NodeRows = {4};
+  TNeoStringGrid g{nullptr};
+  g.SetColCount(3);
+  g.SetRowCount(8);
+  for (Integer r = 0; r < 8; ++r) g.SetCells(1, r, IntToStr(r));
+  g.AddNode(4, 3);   // rows 4 .. 6
   std::vector<Integer> deleted;
-  G.OnAutoDeleteRow = [&](TObject*, Integer ARow) { deleted.push_back(ARow); };
-  using C = TRelayProbe::Call;
-  G.DoAutoInsertRow(2);   // above the node: a normal row
-  G.DoAutoInsertRow(6);   // inside the node's block: a child row
-  G.DoAutoDeleteRow(3);
-  G.DoAutoDeleteRow(5);
-  EXPECT_EQ(G.Calls, (std::vector<C>{{u"GetParentRow", 2, 0}, {u"InsertNormalRow", 2, 0}, {u"GetParentRow", 6, 0},
-                                     {u"InsertChildRow", 6, 0}, {u"GetParentRow", 3, 0}, {u"RemoveNormalRow", 3, 0},
-                                     {u"GetParentRow", 5, 0}, {u"RemoveChildRow", 5, 0}}));
+  g.OnAutoDeleteRow = [&](TObject*, Integer ARow) { deleted.push_back(ARow); };
+  auto texts = [&] {
+    std::vector<String> t;
+    for (Integer r = 0; r < g.GetRowCount(); ++r) t.push_back(g.GetCells(1, r));
+    return t;
+  };
+  g.DoAutoInsertRow(2);   // above the node: a normal row; the node moves to row 5
+  ASSERT_TRUE(g.IsNode(5));
+  EXPECT_EQ(g.GetNodeSpan(5), 3);
+  g.DoAutoInsertRow(6);   // inside the node's block: a child row
+  EXPECT_EQ(g.GetNodeSpan(5), 4);
+  EXPECT_EQ(texts(), (std::vector<String>{u"0", u"1", u"", u"2", u"3", u"4", u"", u"5", u"6", u"7"}));
+  g.DoAutoDeleteRow(3);   // above the node: the node moves back to row 4
+  ASSERT_TRUE(g.IsNode(4));
+  EXPECT_EQ(g.GetNodeSpan(4), 4);
+  g.DoAutoDeleteRow(5);   // the child row goes again
+  EXPECT_EQ(g.GetNodeSpan(4), 3);
+  EXPECT_EQ(texts(), (std::vector<String>{u"0", u"1", u"", u"3", u"4", u"5", u"6", u"7"}));
   EXPECT_EQ(deleted, (std::vector<Integer>{3, 5}));
 }
 

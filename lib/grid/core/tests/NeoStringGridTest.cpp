@@ -11,18 +11,14 @@
 
 namespace {
 
-// Records the cell clearing, streaming and timers of the life cycle and opens its protected part.
+// Records the cell clearing and timers of the life cycle and opens its protected part.
 class TProbeGrid : public TNeoStringGrid {
 public:
   explicit TProbeGrid(TComponent* AOwner) : TNeoStringGrid(AOwner) {}
+  using TNeoStringGrid::ClearRect;
   void ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2) override {
     Cleared.push_back(TRect{ACol1, ARow1, ACol2, ARow2});
     TNeoStringGrid::ClearRect(ACol1, ARow1, ACol2, ARow2);
-  }
-  void SaveToStream(TStream* Stream) override { Calls.emplace_back(u"save", Stream); }
-  void LoadFromStream(TStream* Stream) override {
-    Calls.emplace_back(u"load", Stream);
-    LoadPosition = Stream->GetPosition();
   }
   void WndProc(TMessage& Message) override {
     if (Message.Msg == WM_TIMER) Timers.push_back(static_cast<Integer>(Message.WParam));
@@ -35,8 +31,6 @@ public:
   }
 
   std::vector<TRect> Cleared;
-  std::vector<std::pair<String, TStream*>> Calls;
-  Int64 LoadPosition = -1;
   std::vector<Integer> Timers;
 };
 
@@ -250,7 +244,10 @@ TEST_F(NeoStringGridTest, AssignCopiesGroupsSizesAndThenTheCellsThroughOneRewoun
   src->GetBands()->SetActive(true);
   src->GetColumnHeaders()->Add(u"A");
   src->SetSelectionColor(0x112233);
+  src->SetCells(3, 12, u"three\r\ntwelve");
+  src->SetCells(5, 19, u"last");
   TProbeGrid* dst = NewGrid(50, 50);
+  dst->SetMultilineCells(true);   // the loading grid keeps every line of a cell
   dst->Assign(src);
   EXPECT_EQ(dst->GetColCount(), 6);
   EXPECT_EQ(dst->GetRowCount(), 20);
@@ -261,17 +258,17 @@ TEST_F(NeoStringGridTest, AssignCopiesGroupsSizesAndThenTheCellsThroughOneRewoun
   EXPECT_TRUE(dst->GetBands()->GetActive());
   EXPECT_EQ(dst->GetColumnHeaders()->GetCount(), 1);
   EXPECT_EQ(dst->GetSelectionColor(), TColor(0x112233));
-  // The source saved, this grid loaded, one stream, from its start.
-  ASSERT_EQ(src->Calls.size(), 1u);
-  ASSERT_EQ(dst->Calls.size(), 1u);
-  EXPECT_EQ(src->Calls[0].first, u"save");
-  EXPECT_EQ(dst->Calls[0].first, u"load");
-  EXPECT_EQ(src->Calls[0].second, dst->Calls[0].second);
-  EXPECT_EQ(dst->LoadPosition, 0);
+  // The cells came over through the stream the source saved, read from its start.
+  EXPECT_EQ(dst->GetCells(0, 0), u"A");
+  EXPECT_EQ(dst->GetCells(3, 12), u"three\r\ntwelve");
+  EXPECT_EQ(dst->GetCells(5, 19), u"last");
+  EXPECT_EQ(dst->GetCells(4, 12), u"");
 
+  dst->SetCells(3, 12, u"own");
   TBands notAGrid;
   dst->Assign(&notAGrid);
-  EXPECT_EQ(dst->Calls.size(), 1u);
+  EXPECT_EQ(dst->GetCells(3, 12), u"own");
+  EXPECT_EQ(dst->GetColCount(), 6);
 }
 
 TEST_F(NeoStringGridTest, IntegralHeightBounds) {

@@ -1,11 +1,11 @@
-// Cell access by real row over a grid of 6 x 6 with column 2 hidden and rows 3 and 4 hidden through
-// the probe: texts, raw texts and objects of shown and hidden rows, negative indexes, indexes past a
-// hidden row's strings; then the other index spaces (display column, original column, unsorted row).
+// Cell access by real row over a grid of 6 x 6 with column 2 hidden and rows 3 and 4 hidden: texts,
+// raw texts and objects of shown and hidden rows, negative indexes, indexes past a hidden row's
+// strings; then the other index spaces (display column, original column, unsorted row).
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "lib/grid/data/testsupport/HiddenRowsProbe.h"
+#include "lib/grid/core/NeoStringGrid.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 
 namespace {
@@ -26,11 +26,11 @@ protected:
     G.HideRow(3);
     G.HideRow(4);
   }
-  THiddenRowsProbe G{nullptr};
+  TNeoStringGrid G{nullptr};
   TObject UserA, UserB;
 };
 
-TEST_F(NeoStringGridCellAccess, TheProbeHidesRowsAsTheStoreDoes) {
+TEST_F(NeoStringGridCellAccess, HiddenRowsLeaveTheGridForTheStore) {
   EXPECT_EQ(G.GetRowCount(), 4);
   EXPECT_EQ(G.GetColCount(), 5);
   EXPECT_EQ(G.DisplToRealRow(3), 5);
@@ -84,7 +84,7 @@ TEST_F(NeoStringGridCellAccess, WritesToAHiddenRowComeBackWithTheRow) {
   EXPECT_EQ(G.GetCellsEx(1, 4), u"written");
   EXPECT_EQ(G.GetHiddenRowCells(4)->GetCount(), 8);
 
-  G.ShowRow(4);
+  G.UnHideRow(4);
   EXPECT_EQ(G.GetHiddenRowCells(4), nullptr);
   EXPECT_EQ(G.GetCells(1, 3), u"written");
   EXPECT_EQ(G.GetCells(3, 3), u"raw");
@@ -146,7 +146,7 @@ TEST_F(NeoStringGridCellAccess, AnObjectSetInAHiddenCellGetsPropertiesOfItsOwn) 
     for (Integer c = 0; c < G.TotalColCount(); ++c) after += G.HasCellProperties(c, r);
   EXPECT_EQ(after, shownProps);
 
-  G.ShowRow(4);
+  G.UnHideRow(4);
   EXPECT_EQ(G.GetObjectEx(0, 3), reinterpret_cast<NativeUInt>(&UserB));
   EXPECT_EQ(G.GetGridObject(0, 3), own);
   // A shown row writes through the grid.

@@ -15,13 +15,10 @@
 
 namespace column_calc_test {
 
-// A grid whose grouping state a test sets and whose progress notifications it records.
+// A grid whose progress notifications a test records.
 class TCalcGrid : public TNeoStringGrid {
 public:
   using TNeoStringGrid::TNeoStringGrid;
-  void SetGrouped(bool Value) { Grouped = Value; }
-  Integer GetGroupColumn() override { return Grouped ? 2 : -1; }
-  bool Grouped = false;
   void ExportNotification(TGridExportState State, Integer ARow) override { Events.emplace_back(State, ARow); }
   std::vector<std::pair<TGridExportState, Integer>> Events;
 };
@@ -112,19 +109,29 @@ TEST_F(ColumnCalc, TableOfColumnsAndRanges) {
   }
 }
 
-// A grouped grid leaves its node and summary rows out (the minimum does not start from a header
-// and the average divides by the data rows); ungrouped they take part again.
+// A grouped grid leaves its node and summary rows out (the header's key is no number, the
+// average divides by the data rows); ungrouped they take part.
 TEST_F(ColumnCalc, GroupedGridLeavesOutNodeAndSummaryRows) {
+  Fill({u"1", u"2", u"4", u"8"});
+  const Char* keys[] = {u"A", u"A", u"B", u"B"};
+  for (Integer r = 1; r <= 4; ++r) G->SetCells(2, r, keys[r - 1]);
+  G->GetGrouping()->SetSummary(true);
+  G->Group(2);
+  // Header A, 1, 2, summary, header B, 4, 8, summary.
+  ASSERT_EQ(G->GetGroupColumn(), 2);
+  ASSERT_EQ(G->GetRowCount(), 9);
+  ASSERT_TRUE(G->IsNode(1) && G->IsNode(5));
+  ASSERT_TRUE(G->IsSummary(4) && G->IsSummary(8));
+  EXPECT_DOUBLE_EQ(G->ColumnSum(1, 1, 8), 15.0);
+  EXPECT_DOUBLE_EQ(G->ColumnAvg(1, 1, 8), 15.0 / 4);
+  EXPECT_DOUBLE_EQ(G->ColumnMin(1, 1, 8), 1.0);
+  EXPECT_DOUBLE_EQ(G->ColumnMax(1, 1, 8), 8.0);
+  EXPECT_NEAR(G->ColumnStdDev(1, 1, 8), PopulationStdDev({1.0, 2.0, 4.0, 8.0}), 1e-12);
+  G->UnGroup();
+  ASSERT_EQ(G->GetGroupColumn(), -1);
   Fill({u"100", u"1", u"2", u"-50", u"4"});
   G->AddNode(1, 3);
   G->MarkSummaryRow(4);
-  G->SetGrouped(true);
-  EXPECT_DOUBLE_EQ(G->ColumnSum(1, 1, 5), 7.0);
-  EXPECT_DOUBLE_EQ(G->ColumnAvg(1, 1, 5), 7.0 / 3);
-  EXPECT_DOUBLE_EQ(G->ColumnMin(1, 1, 5), 1.0);
-  EXPECT_DOUBLE_EQ(G->ColumnMax(1, 1, 5), 4.0);
-  EXPECT_NEAR(G->ColumnStdDev(1, 1, 5), PopulationStdDev({1.0, 2.0, 4.0}), 1e-12);
-  G->SetGrouped(false);
   EXPECT_DOUBLE_EQ(G->ColumnSum(1, 1, 5), 57.0);
   EXPECT_DOUBLE_EQ(G->ColumnMin(1, 1, 5), -50.0);
   EXPECT_DOUBLE_EQ(G->ColumnMax(1, 1, 5), 100.0);

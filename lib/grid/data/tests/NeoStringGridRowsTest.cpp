@@ -1,7 +1,7 @@
 // Inserting and removing rows and columns against a plain model: a 10 x 8 grid whose every cell
 // holds its id as text and a properties object of its own, rows of different heights, one hidden
-// column; side lists, a visible floating footer and rows hidden through the probe; and the
-// clearing family's rectangles.
+// column; side lists, a visible floating footer and hidden rows; and the clearing family's
+// rectangles.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +16,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoFilter.h"
-#include "lib/grid/data/testsupport/HiddenRowsProbe.h"
+#include "lib/grid/core/NeoStringGrid.h"
 
 namespace rows_test {
 
@@ -30,7 +30,7 @@ struct TModelRow {
 
 String CellId(Integer ACol, Integer Id) { return IntToStr(ACol) + u":" + IntToStr(Id); }
 
-class RowOperations : public TGridTest<THiddenRowsProbe> {
+class RowOperations : public TGridTest<> {
 protected:
   void SetUp() override {
     TGridTest::SetUp();
@@ -211,7 +211,7 @@ TEST_F(RowOperations, RemoveRowsExMovesCellsUpButNotHeightsAndKeepsHiddenRowsOnT
   G->RemoveRowsEx(2, 2);
   EXPECT_EQ(G->GetCellsEx(1, 4), u"1:6");
   EXPECT_EQ(G->GetHiddenRowCells(4)->GetStrings(1), u"1:6");
-  G->ShowRow(4);
+  G->UnHideRow(4);
   EXPECT_EQ(G->GetCells(1, 4), u"1:6");
 }
 
@@ -226,7 +226,7 @@ TEST_F(RowOperations, InsertedAndRemovedColumnsMoveHiddenRowTextsToo) {
   G->RemoveCols(1, 1);
   EXPECT_EQ(G->TotalColCount(), Cols + 1);
   EXPECT_TRUE(G->IsHiddenColumn(HiddenCol + 1));
-  G->ShowRow(2);
+  G->UnHideRow(2);
   for (Integer c = 0; c < Cols; ++c) {
     const Integer now = c == 0 ? 0 : c + 1;
     EXPECT_EQ(G->GetCells(now, 2), CellId(c, 2)) << c;
@@ -301,7 +301,7 @@ TEST_F(RowOperations, ClearingOwnedObjectsAndTextOnly) {
 }
 
 // Side lists as the model expects them: row 5 modified, row 6 disabled, row 4 selected (ids).
-void MarkSideLists(THiddenRowsProbe* G) {
+void MarkSideLists(TNeoStringGrid* G) {
   G->GetShowModified()->SetEnabled(true);
   G->GetMouseActions()->SetDisjunctRowSelect(true);
   G->SetRowModified(5, true);
@@ -496,7 +496,7 @@ TEST_F(RowOperations, RemovalsAboveAndAroundAHiddenRowKeepItOnItsData) {
     (G->*remove)(2, 2);
     ASSERT_NE(G->GetHiddenRowCells(4), nullptr);
     EXPECT_EQ(G->GetHiddenRowCells(4)->GetStrings(1), u"1:6");
-    G->ShowRow(4);
+    G->UnHideRow(4);
     EXPECT_EQ(G->GetCells(1, 4), u"1:6");
     EXPECT_EQ(G->GetCells(1, 5), u"1:7");
     // Around: hidden real row 3 lies between display rows 2 and 3 (real 2 and 4), which go.
@@ -506,7 +506,7 @@ TEST_F(RowOperations, RemovalsAboveAndAroundAHiddenRowKeepItOnItsData) {
     (G->*remove)(2, 2);
     ASSERT_NE(G->GetHiddenRowCells(2), nullptr);
     EXPECT_EQ(G->GetHiddenRowCells(2)->GetStrings(1), u"1:3");
-    G->ShowRow(2);
+    G->UnHideRow(2);
     for (Integer r = 0; r < G->GetRowCount(); ++r) EXPECT_EQ(G->GetCells(1, r), CellId(1, std::vector<Integer>{0, 1, 3, 5, 6, 7}[r]));
   }
 }

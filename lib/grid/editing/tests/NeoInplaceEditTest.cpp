@@ -3,6 +3,7 @@
 // clipboard events, completion, placement over the cell, the focus and its editing-done events,
 // the navigation keys and the hooks.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,20 @@ private:
 class NeoInplaceEdit : public TGridEditTest {
 protected:
   // The default editor of kind Kind opened on (2, 3) and emptied.
+  // A column width and row height that no sizing gives.
+  static constexpr Integer Unsized = 7;
+  // The width of column Index (IsCol) or the height of row Index that Size gives from Unsized; it
+  // differs from Unsized.
+  Integer SizedBy(const std::function<void()>& Size, Integer Index, bool IsCol) {
+    if (IsCol)
+      G->SetColWidths(Index, Unsized);
+    else
+      G->SetRowHeights(Index, Unsized);
+    Size();
+    const Integer sized = IsCol ? G->GetColWidths(Index) : G->GetRowHeights(Index);
+    EXPECT_NE(sized, Unsized);
+    return sized;
+  }
   TInplaceEdit* OpenEmpty(TEditorType Kind) {
     G->SetDefaultEditor(Kind);
     OpenEditor(2, 3);
@@ -455,17 +470,20 @@ TEST_F(NeoInplaceEdit, SizeWhileTypingAsksTheGridToSize) {
   G->OnEndRowSize = [&](TObject*, Integer) { ++endRowSize; };
   TInplaceEdit* editor = OpenEmpty(edNormal);
   ASSERT_NE(editor, nullptr);
-  G->Calls.clear();
+  // Sizes no sizing gives, so that each step shows.
+  G->SetColWidths(2, Unsized);
+  G->SetRowHeights(3, Unsized);
   Type(u"a");
-  EXPECT_EQ(G->CallsOf(u"AutoSizeColumnToContent"), std::vector<String>{u"AutoSizeColumnToContent 2"});
-  EXPECT_EQ(G->CallsOf(u"AutoSizeRow"), std::vector<String>{u"AutoSizeRow 3 0"});
+  const Integer width = G->GetColWidths(2), height = G->GetRowHeights(3);
+  EXPECT_EQ(width, SizedBy([&] { G->AutoSizeColumnToContent(2, false); }, 2, true));
+  EXPECT_EQ(height, SizedBy([&] { G->AutoSizeRow(3, 0); }, 3, false));
   EXPECT_EQ(endRowSize, 1);
   // Ctrl+Enter in multi-line cells makes room for one more line.
   G->SetWordWrap(false);
   G->SetMultilineCells(true);
-  G->Calls.clear();
+  G->SetRowHeights(3, Unsized);
   Chord(VK_SHIFT, VK_RETURN);
-  EXPECT_EQ(G->CallsOf(u"SizeRowToLines"), std::vector<String>{u"SizeRowToLines 3 2 0"});
+  EXPECT_EQ(G->GetRowHeights(3), SizedBy([&] { G->SizeRowToLines(3, 2, 0); }, 3, false));
 }
 
 TEST_F(NeoInplaceEdit, TabWithAValidatorValidatesAndMovesOn) {
@@ -621,11 +639,11 @@ TEST_F(NeoInplaceEdit, CtrlEnterSizesTheRowForTheNewLine) {
   struct Case {
     const char* Name;
     String Neighbour;   // the text of (3, 3)
-    String Sizing;
+    std::function<void()> Sizing;
   };
   const std::vector<Case> cases = {
-      {"the edited cell grows the row", u"c3", u"SizeRowToLines 3 2 0"},
-      {"a neighbour has more lines", u"1\r\n2\r\n3", u"AutoSizeRow 3 0"},
+      {"the edited cell grows the row", u"c3", [&] { G->SizeRowToLines(3, 2, 0); }},
+      {"a neighbour has more lines", u"1\r\n2\r\n3", [&] { G->AutoSizeRow(3, 0); }},
   };
   G->SetWordWrap(false);
   G->SetMultilineCells(true);
@@ -643,12 +661,11 @@ TEST_F(NeoInplaceEdit, CtrlEnterSizesTheRowForTheNewLine) {
     OpenEditor(2, 3);
     TInplaceEdit* editor = G->GetNormalEdit();
     ASSERT_NE(editor, nullptr);
-    G->Calls.clear();
     endRowSize = 0;
+    G->SetRowHeights(3, Unsized);
     Chord(VK_CONTROL, VK_RETURN);
-    std::vector<String> sizing = G->CallsOf(u"SizeRowToLines");
-    for (const String& call : G->CallsOf(u"AutoSizeRow")) sizing.push_back(call);
-    EXPECT_EQ(sizing, std::vector<String>{c.Sizing});
+    const Integer height = G->GetRowHeights(3);
+    EXPECT_EQ(height, SizedBy(c.Sizing, 3, false));
     EXPECT_EQ(endRowSize, 1);
     EXPECT_EQ(editor->GetText(), u"b3\r\n");
     G->HideInplaceEdit();

@@ -8,18 +8,9 @@
 
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/data/NeoFilterDropDown.h"
 
 namespace tabstep {
-
-// A grid whose filter row (row 1 when FilterRow is set) can be switched on, and which records the
-// fixed cells opened for editing.
-class TTabProbe : public TNeoStringGrid {
-public:
-  explicit TTabProbe(TComponent* AOwner) : TNeoStringGrid(AOwner) {}
-  Integer FilterEditRow() override { return FilterRow ? 1 : 0; }
-  bool FilterEditEnabled() override { return FilterRow; }
-  bool FilterRow = false;
-};
 
 std::string CellText(Integer ACol, Integer ARow) { return std::to_string(ACol) + "," + std::to_string(ARow); }
 
@@ -30,7 +21,7 @@ String CellString(Integer ACol, Integer ARow) {
 
 // A form with a 6 x 5 grid (a fixed row and column, editing on) and a button after it in the tab
 // order; the grid's navigation events are logged.
-class GridTabStep : public TGridTest<TTabProbe> {
+class GridTabStep : public TGridTest<> {
 protected:
   void SetUp() override {
     TGridTest::SetUp();
@@ -287,7 +278,8 @@ TEST_F(GridTabStep, NextEditMovesLikeEnterWithoutOpeningTheEditor) {
 }
 
 TEST_F(GridTabStep, NextEditOnTheFilterRowOpensTheNeighboursFilterEditor) {
-  G->FilterRow = true;
+  G->GetFilterEdit()->SetRow(1);
+  G->GetFilterEdit()->SetEnabled(true);
   Button->SetFocus();
   Pump();
   struct Case {

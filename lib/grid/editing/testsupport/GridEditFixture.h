@@ -17,7 +17,7 @@ public:
     TNeoStringGrid::UpdateFooterColumn(ACol);
   }
   std::vector<String> FooterCalls;
-  // The default editor's hooks and the sizing it asks for, in order, as "name args".
+  // The default editor's hooks, in order, as "name args".
   void InplaceEditKeyDownHook(Word& Key, TShiftState Shift) override {
     (void)Shift;
     Calls.push_back(u"KeyDown " + IntToStr(Key));
@@ -27,15 +27,6 @@ public:
     Calls.push_back(u"Value " + Text + u" " + IntToStr(CaretPos) + (CaretPoint.x >= 0 ? u" at" : u" none"));
   }
   void InplaceEditExitHook(bool StartsWithEquals) override { Calls.push_back(StartsWithEquals ? u"Exit =" : u"Exit"); }
-  void AutoSizeRow(Integer ARow, Integer Padding) override {
-    Calls.push_back(u"AutoSizeRow " + IntToStr(ARow) + u" " + IntToStr(Padding));
-  }
-  void SizeRowToLines(Integer ARow, Integer Lines, Integer Extra) override {
-    Calls.push_back(u"SizeRowToLines " + IntToStr(ARow) + u" " + IntToStr(Lines) + u" " + IntToStr(Extra));
-  }
-  void AutoSizeColumnToContent(Integer ACol, bool GrowOnly) override {
-    Calls.push_back(u"AutoSizeColumnToContent " + IntToStr(ACol) + (GrowOnly ? u" grow" : u""));
-  }
   // The recorded calls whose text begins with Prefix.
   std::vector<String> CallsOf(StringView Prefix) const {
     std::vector<String> found;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
@@ -18,20 +19,12 @@
 
 namespace clipboard_test {
 
-// A grid that notes what the pasted-cells hook receives.
+// A grid that opens the smart fill of the selection.
 class TPasteProbeGrid : public TNeoStringGrid {
   ZELK_CLASS(TPasteProbeGrid, TNeoStringGrid)
 public:
   using TNeoStringGrid::TNeoStringGrid;
   using TNeoStringGrid::SmartFillSelection;
-  void MarkPastedRows(TPoint SourceTopLeft, const TGridRect& Target, TClipOperation LastOp) override {
-    Sources.push_back(SourceTopLeft);
-    Targets.push_back(Target);
-    (void)LastOp;
-    TNeoStringGrid::MarkPastedRows(SourceTopLeft, Target, LastOp);
-  }
-  std::vector<TPoint> Sources;
-  std::vector<TGridRect> Targets;
 };
 
 UINT Registered(const char16_t* Name) { return RegisterClipboardFormat(Name); }
@@ -470,6 +463,7 @@ TEST_F(NeoStringGridClipboard, CellStreamKeepsColoursAndMergesInAnotherGrid) {
   o.Include(goEditing);
   h->SetOptions(o);
   h->GetNavigation()->SetAllowFmtClipboard(true);
+  h->GetShowModified()->SetEnabled(true);
   h->SetSelection(GridRectOf(1, 1, 1, 1));
   h->PasteSelectionFromClipboard();
   EXPECT_EQ(h->GetCells(1, 1), u"red");
@@ -477,14 +471,17 @@ TEST_F(NeoStringGridClipboard, CellStreamKeepsColoursAndMergesInAnotherGrid) {
   EXPECT_TRUE(h->IsMergedCell(2, 1));
   EXPECT_EQ(h->CellSpan(2, 1), G->CellSpan(1, 0));
   EXPECT_EQ(h->GetColCount(), 4) << "grown to hold the three stored columns";
-  ASSERT_EQ(h->Sources.size(), 1u);
-  EXPECT_EQ(h->Sources[0], (TPoint{-1, -1})) << "another grid's stream has no origin here";
+  // The pasted rows are marked as modified, the row above them not.
+  EXPECT_FALSE(h->GetRowModified(0));
+  EXPECT_TRUE(h->GetRowModified(1));
+  EXPECT_TRUE(h->GetRowModified(2));
 
-  // Into the same grid: its own copy origin.
+  // Into the same grid.
+  G->GetShowModified()->SetEnabled(true);
   Select(0, 3, 0, 3);
+  EXPECT_FALSE(G->GetRowModified(3));
   G->PasteSelectionFromClipboard();
-  ASSERT_FALSE(G->Sources.empty());
-  EXPECT_EQ(G->Sources.back(), (TPoint{0, 0}));
+  EXPECT_TRUE(G->GetRowModified(3));
   EXPECT_EQ(G->GetCells(0, 3), u"red");
 }
 
