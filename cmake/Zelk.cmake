@@ -322,7 +322,7 @@ function(zelk_tests target)
   if(ZELK_TEST_BATCH GREATER 1)
     # g++ takes an included source for a header and warns on every fixture of its anonymous
     # namespace that a test class derives from.
-    target_compile_options(${target}_tests PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target}_tests PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     zelk_test_sources_alone(${target}_tests ${sources})
   endif()
   if(Z_PRECOMPILE AND ZELK_TEST_BATCH GREATER 1)

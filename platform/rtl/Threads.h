@@ -43,7 +43,7 @@ public:
   template <class T, class... A>
   static T* Create(A&&... Args) {
     T* thread = new T(std::forward<A>(Args)...);
-    if (!thread->FCreateSuspended) thread->Start();
+    if (!thread->CreatedSuspended()) thread->Start();
     return thread;
   }
 
@@ -84,6 +84,7 @@ protected:
   void Queue(const TThreadMethod& Method) { Queue(this, Method); }
 
 private:
+  bool CreatedSuspended() const { return FCreateSuspended; }
   void Run();
   void WaitUntilFinished();
 

@@ -4,9 +4,15 @@
 
 #include "lib/base/NeoStyleIF.h"
 #include "lib/base/NeoXPVS.h"
+#include "lib/grid/cells/NeoCellColorSettings.h"
+#include "lib/grid/cells/NeoGridProgressAppearance.h"
 #include "lib/grid/core/NeoGridEditors.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoHTMLHintWindow.h"
+#include "lib/grid/core/NeoHoverButtons.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/data/NeoCellNode.h"
+#include "lib/grid/data/NeoFilter.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
 #include "lib/grid/io/NeoGridOleDrop.h"
 #include "lib/grid/io/NeoPrintSettings.h"
@@ -144,6 +150,20 @@ void TNeoStringGrid::Assign(TPersistent* Source) {
   GetPrintSettings()->Assign(s->GetPrintSettings());
   GetHTMLSettings()->Assign(s->GetHTMLSettings());
   FDragDropSettings->Assign(s->FDragDropSettings.get());
+  FAutoColor->Assign(s->FAutoColor.get());
+  FFilterDropDown->Assign(s->FFilterDropDown.get());
+  FGrouping->Assign(s->FGrouping.get());
+  FFilter->Assign(s->FFilter.get());
+  FBackGround->Assign(s->FBackGround.get());
+  FCellNode->Assign(s->FCellNode.get());
+  FSortSettings->Assign(s->FSortSettings.get());
+  FDragScrollOptions->Assign(s->FDragScrollOptions.get());
+  FProgressAppearance->Assign(s->FProgressAppearance.get());
+  FFilterEdit->Assign(s->FFilterEdit.get());
+  FHoverButtons->Assign(s->FHoverButtons.get());
+  FShowModified->Assign(s->FShowModified.get());
+  FControlLook->Assign(s->FControlLook.get());
+  FBalloon->Assign(s->FBalloon.get());
   FFixedRowAlways = s->FFixedRowAlways;
   AssignSettings(s);
   AssignCells(s);
@@ -201,7 +221,19 @@ void TNeoStringGrid::AssignSettings(TNeoStringGrid* s) {
   SetHoverRowCells(s->GetHoverRowCells());
   FIntelliZoom = s->FIntelliZoom;
   FIntegralHeight = s->FIntegralHeight;
+  SetFixedFooters(s->GetFixedFooters());
+  SetFixedRightCols(s->GetFixedRightCols());
+  SetFilterDropDownAuto(s->GetFilterDropDownAuto());
+  SetFilterDropDownCheck(s->GetFilterDropDownCheck());
+  FFilterDropDownCheckUnCheckAll = s->FFilterDropDownCheckUnCheckAll;
+  FLookup = s->FLookup;
+  FLookupCaseSensitive = s->FLookupCaseSensitive;
+  FLookupHistory = s->FLookupHistory;
   FLookupItems->Assign(s->FLookupItems.get());
+  FMaxComboLength = s->FMaxComboLength;
+  SetMaxEditLength(s->GetMaxEditLength());
+  // Before the cells: the loading grid reads multi-line cells as the source holds them.
+  SetMultilineCells(s->GetMultilineCells());
 }
 
 void TNeoStringGrid::AssignCells(TPersistent* Source) {

@@ -244,11 +244,23 @@ TEST_F(NeoStringGridTest, AssignCopiesGroupsSizesAndThenTheCellsThroughOneRewoun
   src->GetBands()->SetActive(true);
   src->GetColumnHeaders()->Add(u"A");
   src->SetSelectionColor(0x112233);
+  src->SetMultilineCells(true);
+  src->SetFixedFooters(1);
+  src->SetLookup(true);
+  src->SetMaxEditLength(12);
+  src->GetGrouping()->SetShowGroupCount(true);
+  src->GetSortSettings()->SetShow(true);
   src->SetCells(3, 12, u"three\r\ntwelve");
   src->SetCells(5, 19, u"last");
   TProbeGrid* dst = NewGrid(50, 50);
-  dst->SetMultilineCells(true);   // the loading grid keeps every line of a cell
   dst->Assign(src);
+  // The settings and groups the source holds, multi-line cells among them, before the cells.
+  EXPECT_TRUE(dst->GetMultilineCells());
+  EXPECT_EQ(dst->GetFixedFooters(), 1);
+  EXPECT_TRUE(dst->GetLookup());
+  EXPECT_EQ(dst->GetMaxEditLength(), 12);
+  EXPECT_TRUE(dst->GetGrouping()->GetShowGroupCount());
+  EXPECT_TRUE(dst->GetSortSettings()->GetShow());
   EXPECT_EQ(dst->GetColCount(), 6);
   EXPECT_EQ(dst->GetRowCount(), 20);
   EXPECT_EQ(dst->GetColWidths(2), 90);
