@@ -77,7 +77,9 @@ Integer TCustomNeoGridDropDown::NarrowLookup(const String& Search) {
     return grid->GetFixedRows();
   }
   grid->SetFixedRowAlways(true);
-  grid->NarrowDown(Search, FCaseSensitive ? TNarrowDownOptions{ndCaseSensitive} : TNarrowDownOptions{}, FLookupColumn);
+  // The rows left hold the text as the lookup reads it: the typed characters are no filter
+  // expression.
+  grid->NarrowDownLiterally(Search, FCaseSensitive, FLookupColumn);
   return grid->GetFixedRows();
 }
 
