@@ -14,8 +14,10 @@ using namespace NeoCustomGridDropDown;
 
 namespace {
 
-// The characters that leave the open popup's type-ahead (Enter, Esc and the moving keys' codes).
-bool IsReservedChar(Char Key) { return Key == 13 || Key == 27 || (Key >= 33 && Key <= 36) || Key == 38 || Key == 40; }
+// The characters that leave the open popup's type-ahead: Enter and Esc. The moving keys arrive as
+// key downs and type no character; the characters that share their codes ("!", "\"", "#", "$",
+// "&", "(") are typed text like any other.
+bool IsReservedChar(Char Key) { return Key == 13 || Key == 27; }
 
 }  // namespace
 

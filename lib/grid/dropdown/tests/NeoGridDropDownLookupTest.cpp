@@ -320,7 +320,7 @@ TEST_F(GridDropDownLookup, NarrowingMatchesTheTypedCharactersAsTheyStand) {
       {u"ubc", true, {}},
       {u"!ubc", true, {}},
       {u"UBC", true, {u"UBC"}},
-      {u"u", true, {u"Austria", u"Belgium"}},
+      {u"u", true, {u"Austria", u"Belgium", u"\"Quoted\"", u"(Group)"}},
   };
   Edit->BeginUpdate();
   for (const char16_t* text : items) Edit->GetItems()->Add()->GetText()->Add(text);
@@ -338,6 +338,32 @@ TEST_F(GridDropDownLookup, NarrowingMatchesTheTypedCharactersAsTheyStand) {
     EXPECT_EQ(Edit->GetText(), c.Shown.empty() ? std::u16string(c.Keys) : c.Shown.front());
     Type(std::u16string(std::char_traits<char16_t>::length(c.Keys), u'\b'));
     EXPECT_EQ(DataRows(), static_cast<Integer>(std::size(items)));
+    Edit->HideDropDown(true);
+    Pump();
+  }
+}
+
+// The characters whose codes the moving keys share ("!", "\"", "#", "$", "&", "(") are typed text
+// in the open popup: each looks its item up and completes the edit, as any other character does,
+// while the moving keys themselves still move the popup's row.
+TEST_F(GridDropDownLookup, PunctuationSharingMovingKeyCodesLooksUp) {
+  const char16_t* const items[] = {u"!bang", u"\"quote", u"#hash", u"$cash", u"&and", u"(paren", u"plain"};
+  Edit->BeginUpdate();
+  for (const char16_t* text : items) Edit->GetItems()->Add()->GetText()->Add(text);
+  Edit->EndUpdate();
+  Edit->SetLookupMethod(lmLookup);
+  for (Integer i = 0; i < 6; ++i) {
+    const std::u16string key(1, items[i][0]);
+    SCOPED_TRACE(std::string(key.begin(), key.end()));
+    Edit->SetItemIndex(6);
+    Open();
+    Type(key);
+    EXPECT_EQ(Edit->GetText(), items[i]);
+    EXPECT_EQ(Edit->GetSelText(), std::u16string(items[i] + 1));
+    EXPECT_EQ(Edit->GetItemIndex(), i);
+    EXPECT_EQ(ItemOfCurrentRow(), i);
+    Press(VK_DOWN);
+    EXPECT_EQ(ItemOfCurrentRow(), i + 1) << "the Down key moves on";
     Edit->HideDropDown(true);
     Pump();
   }
