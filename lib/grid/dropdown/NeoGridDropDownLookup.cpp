@@ -12,15 +12,6 @@
 
 using namespace NeoCustomGridDropDown;
 
-namespace {
-
-// The characters that leave the open popup's type-ahead: Enter and Esc. The moving keys arrive as
-// key downs and type no character; the characters that share their codes ("!", "\"", "#", "$",
-// "&", "(") are typed text like any other.
-bool IsReservedChar(Char Key) { return Key == 13 || Key == 27; }
-
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Looking up
 
@@ -145,7 +136,7 @@ Integer TCustomNeoGridDropDown::RowOfLookup(Integer Found) {
 
 void TCustomNeoGridDropDown::ControlKeyPress(Char& Key) {
   TNeoColGrid* grid = FNeoColGrid;
-  if ((IsReservedChar(Key) && !AltDown()) || !grid || grid->GetOptions().Contains(goEditing)) {
+  if ((EndsTypeAhead(Key) && !AltDown()) || !grid || grid->GetOptions().Contains(goEditing)) {
     FLookupEntry.clear();
   } else {
     const Integer found = LookupChar(Key);
