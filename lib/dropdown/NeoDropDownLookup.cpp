@@ -45,3 +45,5 @@ String TypeAheadAfterBackspace(const String& Entry, const String& Text, Integer 
     return Text.substr(0, static_cast<std::size_t>(std::clamp(SelStart - 1, 0, static_cast<Integer>(Text.size()))));
   return Entry.empty() ? Entry : Entry.substr(0, Entry.size() - 1);
 }
+
+bool EndsTypeAhead(Char Key) { return Key == 13 || Key == 27; }

@@ -39,3 +39,8 @@ private:
 // The type-ahead text after Backspace: with a selection in the edit (a completed tail) the text
 // before the selection less its last character, else the type-ahead less its last character.
 String TypeAheadAfterBackspace(const String& Entry, const String& Text, Integer SelStart, Integer SelLength);
+
+// Whether a character typed into an open popup ends its type-ahead rather than extending it: Enter
+// and Esc. The moving keys arrive as key downs and type no character, so the characters that share
+// their codes ("!", "\"", "#", "$", "&", "(") are typed text like any other.
+bool EndsTypeAhead(Char Key);

@@ -300,8 +300,7 @@ void TNeoMultiColumnDropDown::ControlKeyUp(Word& Key, TShiftState Shift) {
 }
 
 void TNeoMultiColumnDropDown::ControlKeyPress(Char& Key) {
-  const bool reserved = Key == 13 || Key == 27 || (Key >= 33 && Key <= 36) || Key == 38 || Key == 40;
-  if ((reserved && !AltDown()) || !FNeoColGrid || FNeoColGrid->GetOptions().Contains(goEditing)) {
+  if ((EndsTypeAhead(Key) && !AltDown()) || !FNeoColGrid || FNeoColGrid->GetOptions().Contains(goEditing)) {
     FLookupEntry.clear();
     return;
   }

@@ -314,6 +314,29 @@ TEST_P(MultiColumnDropDown, TypingCompletesFromTheLookupColumn) {
   EXPECT_EQ(Edit->GetSelLength(), 0);
 }
 
+// The characters whose codes the moving keys share ("!", "\"", "#", "$", "&", "(") are typed text
+// in the open popup: each looks its item up, as any other character does, while the moving keys
+// themselves still move the popup's row.
+TEST_P(MultiColumnDropDown, PunctuationSharingMovingKeyCodesLooksUp) {
+  const char16_t* const items[] = {u"!bang", u"\"quote", u"#hash", u"$cash", u"&and", u"(paren", u"plain"};
+  Edit->BeginUpdate();
+  for (const char16_t* text : items) Edit->GetItems()->Add()->GetText()->Add(text);
+  Edit->EndUpdate();
+  for (Integer i = 0; i < 6; ++i) {
+    const std::u16string key(1, items[i][0]);
+    SCOPED_TRACE(std::string(key.begin(), key.end()));
+    Edit->SetItemIndex(6);
+    Open();
+    Type(key);
+    EXPECT_EQ(Edit->GetGrid()->GetRow(), i + 1);
+    EXPECT_EQ(Edit->GetText(), items[i]);
+    Press(VK_DOWN);
+    EXPECT_EQ(Edit->GetGrid()->GetRow(), i + 2) << "the Down key moves on";
+    Edit->HideDropDown(true);
+    Pump();
+  }
+}
+
 // Items without a string in the lookup column, and items changed at run time: typing never raises
 // and never offers an entry that is gone.
 TEST_P(MultiColumnDropDown, LookupFollowsTheItems) {

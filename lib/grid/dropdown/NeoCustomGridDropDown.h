@@ -110,6 +110,11 @@ public:
   TCustomImageList* GetImages() const { return FImages; }
   void SetImages(TCustomImageList* Value) { FImages = Value; }
 
+  // NarrowDown of the lookup column by Text as the dropdown's lookup reads it: a row stays when
+  // its cell holds Text as it stands (wildcards, operators, quotes and blanks are characters),
+  // case-folded unless CaseSensitive, from the cell's start with NarrowDownFromStart.
+  void NarrowDownLiterally(const String& Text, bool CaseSensitive, Integer Column);
+
   TGetCellTextEvent OnGetCellText;
   TDrawCellEvent OnDrawCell;
   TGetCellPropEvent OnGetCellProp;
@@ -126,9 +131,19 @@ protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  // The literal test of NarrowDownLiterally while it runs, else the grid's filter.
+  bool MatchFilter(Integer ARow) override;
 
 private:
   bool OnPopupForm() const;
+  // The narrowing NarrowDownLiterally applies; Active only while it runs.
+  struct TLiteralNarrowing {
+    bool Active = false;
+    String Folded;
+    bool CaseSensitive = false;
+    Integer Column = 0;
+  };
+  TLiteralNarrowing FLiteral;
 
   TCustomNeoGridDropDown* FNeoDropDown = nullptr;
   std::unique_ptr<TDropDownColumns> FColumns;

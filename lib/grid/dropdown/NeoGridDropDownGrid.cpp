@@ -4,8 +4,10 @@
 
 #include "lib/dropdown/NeoColumnDropDowns.h"
 #include "lib/dropdown/NeoDropDownForm.h"
+#include "lib/dropdown/NeoDropDownUtils.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/dropdown/NeoCustomGridDropDown.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/ImgList.h"
 
 namespace NeoCustomGridDropDown {
@@ -38,6 +40,18 @@ void TNeoColGrid::SetOwnGridLineWidth(Integer Value) {
 void TNeoColGrid::Notification(TComponent* AComponent, TOperation Operation) {
   inherited::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
+}
+
+void TNeoColGrid::NarrowDownLiterally(const String& Text, bool CaseSensitive, Integer Column) {
+  FLiteral = TLiteralNarrowing{true, CaseFold(Text, CaseSensitive), CaseSensitive, Column};
+  const auto done = ScopeExit([this] { FLiteral.Active = false; });
+  NarrowDown(Text, CaseSensitive ? TNarrowDownOptions{ndCaseSensitive} : TNarrowDownOptions{}, Column);
+}
+
+bool TNeoColGrid::MatchFilter(Integer ARow) {
+  if (!FLiteral.Active) return inherited::MatchFilter(ARow);
+  const String cell = CaseFold(GetCells(FLiteral.Column, ARow), FLiteral.CaseSensitive);
+  return GetNarrowDownFromStart() ? cell.starts_with(FLiteral.Folded) : cell.find(FLiteral.Folded) != String::npos;
 }
 
 bool TNeoColGrid::OnPopupForm() const { return dynamic_cast<TDropDownForm*>(GetParent()) != nullptr; }

@@ -12,13 +12,6 @@
 
 using namespace NeoCustomGridDropDown;
 
-namespace {
-
-// The characters that leave the open popup's type-ahead (Enter, Esc and the moving keys' codes).
-bool IsReservedChar(Char Key) { return Key == 13 || Key == 27 || (Key >= 33 && Key <= 36) || Key == 38 || Key == 40; }
-
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Looking up
 
@@ -77,7 +70,9 @@ Integer TCustomNeoGridDropDown::NarrowLookup(const String& Search) {
     return grid->GetFixedRows();
   }
   grid->SetFixedRowAlways(true);
-  grid->NarrowDown(Search, FCaseSensitive ? TNarrowDownOptions{ndCaseSensitive} : TNarrowDownOptions{}, FLookupColumn);
+  // The rows left hold the text as the lookup reads it: the typed characters are no filter
+  // expression.
+  grid->NarrowDownLiterally(Search, FCaseSensitive, FLookupColumn);
   return grid->GetFixedRows();
 }
 
@@ -141,7 +136,7 @@ Integer TCustomNeoGridDropDown::RowOfLookup(Integer Found) {
 
 void TCustomNeoGridDropDown::ControlKeyPress(Char& Key) {
   TNeoColGrid* grid = FNeoColGrid;
-  if ((IsReservedChar(Key) && !AltDown()) || !grid || grid->GetOptions().Contains(goEditing)) {
+  if ((EndsTypeAhead(Key) && !AltDown()) || !grid || grid->GetOptions().Contains(goEditing)) {
     FLookupEntry.clear();
   } else {
     const Integer found = LookupChar(Key);

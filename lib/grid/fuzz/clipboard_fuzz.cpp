@@ -4,7 +4,8 @@
 // - bits 0-1: the format of the rest: Unicode text (the rest as UTF-16), rich text, the grid's
 //   cell stream, or HTML (which a grid does not paste: the grid must stay as it was);
 // - bit 2: the grid may grow rows and columns; bit 3: rows are inserted (paInsert);
-// - bit 4: the paste goes into a 2 x 2 selection with smart paste, else at the save range's start;
+// - bit 4: the paste goes into a 2 x 2 selection with smart paste, else to the target cell: at
+//   (0, 0), the save range's start, through PasteFromClipboard, elsewhere into that one cell selected;
 // - bits 5-7: the target column and row (modulo the grid's six).
 // The grid holds 6 x 6 cells "c,r" and allows every clipboard format. A cell stream may be refused
 // only with the errors of its reader (EReadError, EStringListError, EConvertError, EInvalidGraphic,
@@ -120,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
       grid->PasteSelectionFromClipboard();
     } else {
       grid->SetSelection(GridRectOf(at, at, at, at));
-      grid->PasteFromClipboard();
+      if (at == 0) grid->PasteFromClipboard();
+      else grid->PasteSelectionFromClipboard();
     }
   } catch (const Exception& e) {
     if (format != cfCells || !IsStreamRefusal(e))

@@ -7,6 +7,7 @@
 #include <iomanip>
 #include <random>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "lib/grid/data/testsupport/RowOperationsModel.h"
@@ -37,6 +38,21 @@ TEST_F(RowModel, RandomSequencesKeepEveryRowWithItsData) {
     ADD_FAILURE() << "seed " << seed << ", shortest failing sequence " << HexOf(row_model::Encode(shortest)) << ":\n"
                   << row_model::RunProgram(form, shortest);
     return;
+  }
+}
+
+// Sequences that once parted the grid from the model, as the fuzz target's bytes (hex): the rows
+// to start with, then four bytes an operation.
+TEST_F(RowModel, SequencesFoundByFuzzingKeepEveryRowWithItsData) {
+  // Group(3); InsertChildRow under the headers g0 and g1 (their texts go to children with empty
+  // keys, the headers take "r9" and "r11"); UnGroup; QSort: the equal keys fall to the group
+  // column, where "r11" sorts before "r9".
+  const char* const programs[] = {"06" "13000000" "01000000" "01040000" "14000000" "12000000"};
+  TForm* form = NewForm(400, 300);
+  for (const char* hex : programs) {
+    std::vector<std::uint8_t> bytes;
+    for (const char* p = hex; p[0] && p[1]; p += 2) bytes.push_back(static_cast<std::uint8_t>(std::stoi(std::string(p, 2), nullptr, 16)));
+    EXPECT_EQ(row_model::RunProgram(form, row_model::Decode(bytes.data(), bytes.size())), "") << hex;
   }
 }
 

@@ -19,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "lib/grid/core/NeoGridOptions.h"
@@ -287,7 +288,10 @@ public:
           if (M[static_cast<std::size_t>(r)].IsShown()) places.push_back(r);
         std::vector<TRec> rows;
         for (Integer r : places) rows.push_back(M[static_cast<std::size_t>(r)]);
-        std::sort(rows.begin(), rows.end(), [](const TRec& A, const TRec& B) { return A.Key < B.Key; });
+        // Equal keys (the empty ones of header texts moved into child rows) are ordered by the
+        // columns to the right of the sort column, as a full sort does: here the group column.
+        std::sort(rows.begin(), rows.end(),
+                  [](const TRec& A, const TRec& B) { return std::tie(A.Key, A.Group) < std::tie(B.Key, B.Group); });
         for (std::size_t i = 0; i < places.size(); ++i) M[static_cast<std::size_t>(places[i])] = rows[i];
         break;
       }

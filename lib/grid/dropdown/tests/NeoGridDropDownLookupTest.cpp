@@ -5,7 +5,9 @@
 // the chosen item after a header click, and bad input.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/dropdown/NeoCustomGridDropDown.h"
@@ -288,6 +290,83 @@ TEST_F(GridDropDownLookup, NarrowedToOneRow) {
   Reenter();
   EXPECT_EQ(DataRows(), kPlaceCount);
   EXPECT_EQ(Edit->GetLookupEntry(), u"");
+}
+
+// A narrowing takes the typed characters as they stand, as the lookup does: characters that a
+// filter expression reads as wildcards, operators, quotes or negation, blanks and control
+// characters match themselves only, and case counts only when case-sensitive. The popup shows
+// exactly the items whose text holds the typed text, and the edit the first of them.
+TEST_F(GridDropDownLookup, NarrowingMatchesTheTypedCharactersAsTheyStand) {
+  const char16_t* const items[] = {u"Austria", u"Belgium",  u"R&D; Labs", u"5*3=15", u"Who? Me!",
+                                   u"\"Quoted\"", u"a<b>c", u"(Group)", u"UBC", u"ctl\x01mark"};
+  struct TCase {
+    const char16_t* Keys;
+    bool CaseSensitive;
+    std::vector<std::u16string> Shown;
+  };
+  const TCase cases[] = {
+      {u";", false, {u"R&D; Labs"}},
+      {u"&", false, {u"R&D; Labs"}},
+      {u"d; l", false, {u"R&D; Labs"}},
+      {u"*", false, {u"5*3=15"}},
+      {u"?", false, {u"Who? Me!"}},
+      {u"!", false, {u"Who? Me!"}},
+      {u"\"", false, {u"\"Quoted\""}},
+      {u"<", false, {u"a<b>c"}},
+      {u">c", false, {u"a<b>c"}},
+      {u"(", false, {u"(Group)"}},
+      {u"l\x01m", false, {u"ctl\x01mark"}},
+      {u"ubc", false, {u"UBC"}},
+      {u"ubc", true, {}},
+      {u"!ubc", true, {}},
+      {u"UBC", true, {u"UBC"}},
+      {u"u", true, {u"Austria", u"Belgium", u"\"Quoted\"", u"(Group)"}},
+  };
+  Edit->BeginUpdate();
+  for (const char16_t* text : items) Edit->GetItems()->Add()->GetText()->Add(text);
+  Edit->EndUpdate();
+  Edit->SetLookupMethod(lmNarrowDown);
+  TNeoColGrid* grid = Edit->GetGrid();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Keys, c.Keys + std::char_traits<char16_t>::length(c.Keys)));
+    Edit->SetCaseSensitive(c.CaseSensitive);
+    Open();
+    Type(c.Keys);
+    std::vector<std::u16string> shown;
+    for (Integer r = grid->GetFixedRows(); r < grid->GetRowCount(); ++r) shown.push_back(grid->GetCells(0, r));
+    EXPECT_EQ(shown, c.Shown);
+    EXPECT_EQ(Edit->GetText(), c.Shown.empty() ? std::u16string(c.Keys) : c.Shown.front());
+    Type(std::u16string(std::char_traits<char16_t>::length(c.Keys), u'\b'));
+    EXPECT_EQ(DataRows(), static_cast<Integer>(std::size(items)));
+    Edit->HideDropDown(true);
+    Pump();
+  }
+}
+
+// The characters whose codes the moving keys share ("!", "\"", "#", "$", "&", "(") are typed text
+// in the open popup: each looks its item up and completes the edit, as any other character does,
+// while the moving keys themselves still move the popup's row.
+TEST_F(GridDropDownLookup, PunctuationSharingMovingKeyCodesLooksUp) {
+  const char16_t* const items[] = {u"!bang", u"\"quote", u"#hash", u"$cash", u"&and", u"(paren", u"plain"};
+  Edit->BeginUpdate();
+  for (const char16_t* text : items) Edit->GetItems()->Add()->GetText()->Add(text);
+  Edit->EndUpdate();
+  Edit->SetLookupMethod(lmLookup);
+  for (Integer i = 0; i < 6; ++i) {
+    const std::u16string key(1, items[i][0]);
+    SCOPED_TRACE(std::string(key.begin(), key.end()));
+    Edit->SetItemIndex(6);
+    Open();
+    Type(key);
+    EXPECT_EQ(Edit->GetText(), items[i]);
+    EXPECT_EQ(Edit->GetSelText(), std::u16string(items[i] + 1));
+    EXPECT_EQ(Edit->GetItemIndex(), i);
+    EXPECT_EQ(ItemOfCurrentRow(), i);
+    Press(VK_DOWN);
+    EXPECT_EQ(ItemOfCurrentRow(), i + 1) << "the Down key moves on";
+    Edit->HideDropDown(true);
+    Pump();
+  }
 }
 
 // Typing into the closed edit narrows rows the popup shows when it opens: the opening refills the

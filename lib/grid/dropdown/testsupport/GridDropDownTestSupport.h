@@ -3,6 +3,7 @@
 // Code, Country) whose popup grid counts its editor hides, shown and focused, OnSelect counted;
 // items from "name;code;country" lines, and the popup opened, clicked and typed into as a person
 // would.
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 
@@ -85,15 +86,14 @@ protected:
     ASSERT_FALSE(r.right <= r.left) << "cell " << ACol << "," << ARow << " not in view";
     ClickAt(grid, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
   }
-  // Types Keys into the focused window: a lower-case letter as its key, an upper-case one with
-  // Shift, '\b' as Backspace; any other character as the character alone.
+  // Types Keys into the focused window as a keyboard does, one key at a time: the US layout's key
+  // of a character (with Shift where it needs it, '\b' as Backspace), else a key carrying the
+  // character (a surrogate pair as one).
   void Type(const std::u16string& Keys) {
-    for (char16_t c : Keys) {
-      if (c >= u'a' && c <= u'z') Press(static_cast<UINT>(c - u'a' + 'A'));
-      else if (c >= u'A' && c <= u'Z') Chord(VK_SHIFT, static_cast<UINT>(c));
-      else if (c == u'\b') Press(VK_BACK);
-      else SendMessage(GetFocus(), WM_CHAR, c, 0);
-      Pump();
+    for (std::size_t i = 0; i < Keys.size(); ++i) {
+      const std::size_t n = Keys[i] >= 0xD800 && Keys[i] < 0xDC00 && i + 1 < Keys.size() ? 2 : 1;
+      UiTest::Type(Keys.substr(i, n));
+      i += n - 1;
     }
   }
 
