@@ -346,37 +346,68 @@ TEST_F(TPrintEngineTest, FittedLongCellKeepsEveryWordInsideItsColumn) {
     Double pageWidth = 0;
     const std::vector<TPdfWord> words = FirstPageWords(pdf.Path, pageWidth);
     ASSERT_GT(pageWidth, 500);
+    // A cell's box on paper: from its column's offset over its width and the column spacing (the
+    // room of the text inset), where the next column starts.
+    const Integer spacing = S()->GetColumnSpacing() + 20;
     std::vector<std::pair<Double, Double>> columns;
     for (Integer c = 0; c < 5; ++c) {
+      const Integer left = G->GetPrintColOffset(c), right = left + G->GetPrintColWidth(c) + spacing;
       EXPECT_GE(G->GetPrintColWidth(c), 1) << "column " << c;
-      columns.push_back({G->GetPrintColOffset(c) * PointsPerTenthMm, G->GetPrintColOffset(c + 1) * PointsPerTenthMm});
+      if (c < 4) EXPECT_EQ(right, G->GetPrintColOffset(c + 1)) << "column " << c;
+      columns.push_back({left * PointsPerTenthMm, right * PointsPerTenthMm});
     }
+    // Words are told apart by their text: "cNrM" belongs to column N, a piece of the long text
+    // (or its ellipsis) to column 2. Text in the smallest font comes back from pdftotext in
+    // pieces ("c1", "r1"): a piece belongs to any column whose texts hold it, and lies inside one.
+    auto holds = [&](Integer c, const std::string& AText) {
+      for (Integer r = 0; r < 4; ++r)
+        if (("c" + std::to_string(c) + "r" + std::to_string(r)).find(AText) != std::string::npos) return true;
+      if (c != 2) return false;
+      const std::string cut = AText.substr(0, AText.find_last_not_of('.') + 1);
+      return cut.empty() || UTF8Encode(text + u"z").find(cut) != std::string::npos;
+    };
     const std::regex shortCell("c([0-4])r[0-3]");
     std::set<std::string> shortSeen;
     Double shortHeight = 0, longHeight = 0;
     for (const TPdfWord& w : words) {
-      std::smatch m;
-      const bool isShort = std::regex_match(w.Text, m, shortCell);
-      const Integer c = isShort ? std::stoi(m[1]) : 2;
-      SCOPED_TRACE("word \"" + w.Text + "\" of column " + std::to_string(c));
+      SCOPED_TRACE("word \"" + w.Text + "\"");
       EXPECT_GE(w.XMin, -Tolerance);
       EXPECT_LE(w.XMax, pageWidth + Tolerance);
-      EXPECT_GE(w.XMin, columns[c].first - Tolerance);
-      EXPECT_LE(w.XMax, columns[c].second + Tolerance);
-      if (isShort) {
+      bool inside = false, owned = false;
+      for (Integer c = 0; c < 5; ++c) {
+        if (!holds(c, w.Text)) continue;
+        owned = true;
+        inside = inside || (w.XMin >= columns[c].first - Tolerance && w.XMax <= columns[c].second + Tolerance);
+      }
+      EXPECT_TRUE(owned) << "a word of no cell";
+      EXPECT_TRUE(inside) << "from " << w.XMin << " to " << w.XMax << " pt";
+      if (std::regex_match(w.Text, shortCell)) {
         shortSeen.insert(w.Text);
         shortHeight = std::max(shortHeight, w.YMax - w.YMin);
-      } else {
+      } else if (w.Text.find('l') != std::string::npos) {
         longHeight = std::max(longHeight, w.YMax - w.YMin);
       }
     }
-    EXPECT_EQ(shortSeen.size(), 19u);
     EXPECT_NEAR(shortHeight, longHeight, longHeight * 0.1);
+    // A fitted row is as tall as its fitted text and the gaps above and below it, which do not
+    // scale (an eighth of the print font's height each, about 1.1 pt at 8 pt); its height is
+    // measured as the preview lays it out, in screen pixels of 0.75 pt.
+    auto topOf = [&](const std::string& APiece) {
+      Double top = 1e9;
+      for (const TPdfWord& w : words)
+        if (w.Text.find(APiece) != std::string::npos) top = std::min(top, w.YMin);
+      return top;
+    };
+    EXPECT_LT(topOf("r1") - topOf("r0"), 2.5 + 1.5 + 3 * shortHeight) << "a row far taller than its text";
     // The long cell's text is shown in full wherever the smallest font holds it on the page.
     if (length <= 1000) {
+      EXPECT_EQ(shortSeen.size(), 19u);
       Integer longWords = 0;
       for (const TPdfWord& w : words) longWords += w.Text == "long";
       EXPECT_EQ(longWords, (length - 1) / 5) << "words of the long cell";
+    } else {
+      // Too long for the page even so: the long cell's text ends with an ellipsis at its edge.
+      EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](const TPdfWord& w) { return w.Text.back() == '.'; }));
     }
   }
 }
