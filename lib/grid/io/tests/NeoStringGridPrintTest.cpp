@@ -316,12 +316,14 @@ std::vector<TPdfWord> FirstPageWords(const std::string& APath, Double& APageWidt
 
 // A grid of five columns whose middle cell holds a long text of words, fitted to the page: on
 // paper every word lies inside the page and inside its cell's column, every column keeps a width,
-// and the short cells' text is as large as the long cell's (every column scales alike).
+// the short cells' text is as large as the long cell's (every column scales alike), a row is as
+// tall as its fitted text, and no text the smallest font holds is cut. The lengths give fitted
+// fonts of many sizes, whole points and fractions of one at the printer's 600 dpi.
 TEST_F(TPrintEngineTest, FittedLongCellKeepsEveryWordInsideItsColumn) {
   if (!HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
   constexpr Double PointsPerTenthMm = 72.0 / 254.0;
   constexpr Double Tolerance = 0.3;   // points: pdftotext's rounding of glyph boxes
-  for (const Integer length : {30, 300, 1000, 10000}) {
+  for (const Integer length : {30, 150, 250, 300, 600, 1000, 10000}) {
     SCOPED_TRACE("a long cell of " + std::to_string(length) + " characters");
     TearDown();
     Form = nullptr;
