@@ -355,7 +355,9 @@ TEST_F(TPrintEngineTest, FittedLongCellKeepsEveryWordInsideItsColumn) {
     for (Integer c = 0; c < 5; ++c) {
       const Integer left = G->GetPrintColOffset(c), right = left + G->GetPrintColWidth(c) + spacing;
       EXPECT_GE(G->GetPrintColWidth(c), 1) << "column " << c;
-      if (c < 4) EXPECT_EQ(right, G->GetPrintColOffset(c + 1)) << "column " << c;
+      if (c < 4) {
+        EXPECT_EQ(right, G->GetPrintColOffset(c + 1)) << "column " << c;
+      }
       columns.push_back({left * PointsPerTenthMm, right * PointsPerTenthMm});
     }
     // Words are told apart by their text: "cNrM" belongs to column N, a piece of the long text
