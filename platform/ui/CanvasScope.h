@@ -15,7 +15,10 @@ public:
     FPen.Assign(ACanvas->GetPen());
     FBrush.Assign(ACanvas->GetBrush());
     if (AParts != PenBrushAndFont) return;
+    // Kept at the canvas font's own resolution, so that its height comes back exactly rather
+    // than through whole points (a printer's font in 0.1 mm would lose its size).
     FFont = std::make_unique<TFont>();
+    FFont->SetPixelsPerInch(ACanvas->GetFont()->GetPixelsPerInch());
     FFont->Assign(ACanvas->GetFont());
   }
   ~TCanvasStateScope() {

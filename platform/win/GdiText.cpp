@@ -264,7 +264,9 @@ std::map<TFontKey, std::unique_ptr<TFontEntry>>& FontCache() {
 TFontEntry* MakeFont(const LOGFONTW& L, double AHeight) {
   auto e = std::make_unique<TFontEntry>();
   double h = std::fabs(AHeight);
-  if (h < 0.5) h = 16;   // the default cell height
+  // A height of 0 asks for the default cell height; any other height, however small on the
+  // device (a font of 0.1 mm at screen resolution), gives the smallest font the clamp below allows.
+  if (AHeight == 0) h = 16;
   double em = h;
   if (AHeight >= 0) {
     // a positive height is the cell height (ascent + descent)

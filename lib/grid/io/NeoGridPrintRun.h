@@ -2,6 +2,8 @@
 // The values of one print run that the print layout decides and the cell, header and footer
 // drawing read. All lengths are in 0.1 mm on a canvas in MM_LOMETRIC: x grows to the right from
 // the page's left edge, y grows upward, so positions down the page are negative.
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -16,6 +18,13 @@ inline Integer PrintLength(Integer Value) {
   return Value < -MaxPrintLength  ? -MaxPrintLength
          : Value > MaxPrintLength ? MaxPrintLength
                                   : Value;
+}
+
+// A font's point size at a fit scale: truncated, and a point at least (a size of 0 would select
+// the default size); the size itself at scale 1.
+inline Integer FittedPointSize(Integer Size, Double Scale) {
+  if (Scale == 1.0) return Size;
+  return std::max(1, static_cast<Integer>(std::trunc(Size * Scale)));
 }
 
 struct TPrintRun {
@@ -63,6 +72,9 @@ struct TPrintRun {
   Integer TotalPages = -1;
   // Some page column ends before the print range's last column: pages are numbered "row-column".
   bool SeveralPageColumns = false;
+  // The angle the printer turns landscape pages by (DeviceCapabilities' DC_ORIENTATION), asked
+  // when a rotated cell first needs it; -1 until then.
+  Integer PrinterLandscapeAngle = -1;
   // Which display columns are printed (the selected-only filter); empty: every column.
   std::function<bool(Integer ACol)> ColumnFilter;
   // The row heights measured so far, and whether they may be used.

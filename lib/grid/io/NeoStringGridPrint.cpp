@@ -89,6 +89,10 @@ private:
   void PageSize();
   void ColumnWidths();
   void FitToPage();
+  // The widths of the range's printed columns, with or without their spacing.
+  Int64 RangeWidth(bool WithSpacing) const;
+  void FitMeasuredWidths(Int64 Room);
+  void CapWidestColumns(Int64 Room);
   void FillPageColumn();
   void PlaceColumns(Integer X, Integer FixedWidth);
   Integer HeaderSpace(bool WithTitleHeight);
@@ -121,6 +125,7 @@ TGridPrintLayout::TGridPrintLayout(TNeoStringGrid* AGrid, TCanvas* ACanvas, Inte
   R.PageColumn = 0;
   R.PageRow = 0;
   R.SeveralPageColumns = false;
+  R.PrinterLandscapeAngle = -1;
   R.ColumnFilter = nullptr;
   if (SelectedOnly) R.ColumnFilter = [this](Integer ACol) { return ColumnPrinted(ACol); };
 }
@@ -186,6 +191,7 @@ void TGridPrintLayout::PageSize() {
 }
 
 void TGridPrintLayout::ColumnWidths() {
+  std::fill(Width.begin(), Width.end(), 0);
   R.Spacing =
       S->GetUseFixedWidth() || S->GetNoAutoSize() ? 0 : std::max(PrintLength(S->GetColumnSpacing()) + 20, 0);
   const Integer fixedCols = G->GetFixedCols();
@@ -221,15 +227,11 @@ void TGridPrintLayout::FitToPage() {
   const TFitToPage fit = S->GetFitToPage();
   if (fit == fpNever) return;
   // Summed in 64 bits: the settings may hold any Integer.
-  Int64 total = 0;
-  for (Integer j = Range.Left; j <= Range.Right; ++j)
-    if (ColumnPrinted(j)) total += static_cast<Int64>(Width[j]) + R.Spacing;
+  const Int64 total = RangeWidth(true);
   const Int64 spacingTotal = (static_cast<Int64>(Range.Right) - Range.Left + 1) * R.Spacing;
+  const Int64 room = static_cast<Int64>(R.PageWidth) - R.RightMargin - R.LeftMargin - spacingTotal;
   Double scale = 1.0;
-  if (total != spacingTotal) {
-    const Int64 room = static_cast<Int64>(R.PageWidth) - R.RightMargin - R.LeftMargin - spacingTotal;
-    scale = static_cast<Double>(room) / static_cast<Double>(total - spacingTotal);
-  }
+  if (total != spacingTotal) scale = static_cast<Double>(room) / static_cast<Double>(total - spacingTotal);
   if (fit == fpShrink && scale > 1) scale = 1;
   if (fit == fpGrow && scale < 1) scale = 1;
   if (fit == fpCustom && scale != 1 && G->OnFitToPage) {
@@ -240,10 +242,81 @@ void TGridPrintLayout::FitToPage() {
   if (scale == 1) return;
   // Margins wider than the page, or a handler's answer, may ask for any factor: the columns keep
   // a thousandth of their width at least and grow a thousandfold at most.
-  scale = std::clamp(scale, MinFitScale, MaxFitScale);
-  for (Integer& w : Width) w = ScaledSize(w, scale);
-  R.HeaderTextHeight = RoundInt(R.HeaderTextHeight * scale);
-  R.FitScale = scale;
+  R.FitScale = std::clamp(scale, MinFitScale, MaxFitScale);
+  // What the page leaves the printed columns' own widths, between the margins and the spacing.
+  Int64 printed = 0;
+  for (Integer j = Range.Left; j <= Range.Right; ++j) printed += R.ColumnPrinted(j) ? 1 : 0;
+  const Int64 textRoom = static_cast<Int64>(R.PageWidth) - R.RightMargin - R.LeftMargin - printed * R.Spacing;
+  if (S->GetNoAutoSize() || S->GetUseFixedWidth() || textRoom <= 0) {
+    for (Integer& w : Width) w = w > 0 ? std::max(1, ScaledSize(w, R.FitScale)) : w;
+  } else {
+    FitMeasuredWidths(textRoom);
+  }
+  R.HeaderTextHeight = RoundInt(R.HeaderTextHeight * R.FitScale);
+}
+
+Int64 TGridPrintLayout::RangeWidth(bool WithSpacing) const {
+  Int64 total = 0;
+  for (Integer j = Range.Left; j <= Range.Right; ++j)
+    if (R.ColumnPrinted(j)) total += static_cast<Int64>(Width[j]) + (WithSpacing ? R.Spacing : 0);
+  return total;
+}
+
+// Text does not scale in proportion to its font: glyph advances are whole device pixels and font
+// heights whole tenths of a millimetre, so a text fitted by the factor alone runs out of its cell
+// at small scales. The columns therefore take the widths their cells measure in the fitted fonts
+// (pictures and rich text keep their size), the scale shrinking again while they are wider than
+// the room; the room left over is shared out in proportion. Where even the smallest font is too
+// wide, the widest columns are cut to what the others leave, and their text ends at the cell's
+// edge. Every printed column keeps a width of at least 0.1 mm.
+void TGridPrintLayout::FitMeasuredWidths(Int64 Room) {
+  const std::vector<Integer> natural = Width;
+  auto measure = [&] {
+    R.FontScale = R.FitScale;
+    ColumnWidths();
+    R.FontScale = 1.0;
+    for (std::size_t j = 0; j < Width.size(); ++j)
+      if (natural[j] > 0) Width[j] = std::max(Width[j], 1);
+    return RangeWidth(false);
+  };
+  Int64 text = measure();
+  for (Integer attempt = 0; attempt < 4 && text > Room; ++attempt) {
+    const Double before = R.FitScale;
+    const Int64 wider = text;
+    R.FitScale = std::max(MinFitScale, R.FitScale * static_cast<Double>(Room) / static_cast<Double>(text));
+    text = measure();
+    if (R.FitScale == before || text >= wider) break;
+  }
+  if (text <= 0) return;
+  if (text <= Room) {
+    const Double share = static_cast<Double>(Room) / static_cast<Double>(text);
+    for (Integer& w : Width) w = w > 0 ? std::max(1, ScaledSize(w, share)) : w;
+    return;
+  }
+  CapWidestColumns(Room);
+}
+
+// The widest printed columns of the range cut to one width, the largest that makes their widths
+// sum to Room at most; no column below 0.1 mm.
+void TGridPrintLayout::CapWidestColumns(Int64 Room) {
+  std::vector<Integer> widths;
+  for (Integer j = Range.Left; j <= Range.Right; ++j)
+    if (R.ColumnPrinted(j) && Width[j] > 0) widths.push_back(Width[j]);
+  std::sort(widths.begin(), widths.end());
+  // With the k narrowest columns kept, the others share what they leave.
+  Int64 kept = 0;
+  Int64 cap = widths.empty() ? 1 : widths.back();
+  const Int64 count = static_cast<Int64>(widths.size());
+  for (Int64 k = 0; k < count; ++k) {
+    const Int64 share = (Room - kept) / (count - k);
+    if (share < widths[k]) {
+      cap = std::max<Int64>(share, 1);
+      break;
+    }
+    kept += widths[k];
+  }
+  for (Integer j = Range.Left; j <= Range.Right; ++j)
+    if (Width[j] > cap) Width[j] = static_cast<Integer>(cap);
 }
 
 void TGridPrintLayout::FillPageColumn() {

@@ -53,9 +53,11 @@ std::vector<String> CellLines(String Text, bool MultiLine) {
 // The escapement of text turned by Angle degrees on the print canvas. MM_LOMETRIC keeps glyphs
 // upright and turns them as the screen does, so printed text turns the way the grid shows it;
 // with PrinterDriverFix a driver that turns landscape pages by 90 degrees gets it the other way.
-Integer PrintedEscapement(Integer Angle, bool DriverFix) {
-  if (DriverFix && PrinterOrientationAngle() != 270) return -10 * Angle;
-  return 10 * Angle;
+// The printer is asked once a run.
+Integer PrintedEscapement(Integer Angle, bool DriverFix, TPrintRun& Run) {
+  if (!DriverFix) return 10 * Angle;
+  if (Run.PrinterLandscapeAngle < 0) Run.PrinterLandscapeAngle = PrinterOrientationAngle();
+  return Run.PrinterLandscapeAngle != 270 ? -10 * Angle : 10 * Angle;
 }
 
 bool IsCheckGraphic(TCellType Type) {
@@ -165,7 +167,7 @@ TPoint TNeoStringGrid::MeasurePrintCell(Integer ACol, Integer ARow) {
     THtmlDrawParams p;
     {
       TMapModeScope pixels(dc, MM_TEXT);
-      canvas->GetFont()->SetSize(settings->GetFont()->GetSize());
+      canvas->GetFont()->SetSize(FittedPointSize(settings->GetFont()->GetSize(), run.FontScale));
       canvas->Refresh();
       p.ACanvas = canvas;
       p.AText = text;
@@ -204,7 +206,7 @@ TPoint TNeoStringGrid::MeasurePrintCell(Integer ACol, Integer ARow) {
     ReadPrintedLook(this, canvas, ACol, ARow, look);
     Integer angle = 0;
     const bool rotated = IsRotated(ACol, ARow, angle);
-    if (rotated) canvas->GetFont()->SetOrientation(PrintedEscapement(angle, false));
+    if (rotated) canvas->GetFont()->SetOrientation(PrintedEscapement(angle, false, run));
     TPoint graphic{0, 0};
     if (settings->GetPrintGraphics()) {
       // Pictures are fitted into the cell as the screen shows it.
@@ -395,7 +397,7 @@ void TPrintedRow::DrawCell(Integer C, const TRect& Box, const TPoint& Span, TCel
   const bool rotated = Grid->IsRotated(C, Row, angle);
   if (rotated)
     canvas->GetFont()->SetOrientation(
-        PrintedEscapement(angle, Run.Mode == TPrintRun::pmPrintDraw && Grid->GetPrinterDriverFix()));
+        PrintedEscapement(angle, Run.Mode == TPrintRun::pmPrintDraw && Grid->GetPrinterDriverFix(), Run));
 
   TRect textBox = Box;
   TCellGraphic* graphic = Settings->GetPrintGraphics() ? Grid->GetCellGraphic(C, Row) : nullptr;
@@ -433,8 +435,7 @@ void TPrintedRow::DrawText(Integer C, TRect TextBox, const TRect& Box, const TPo
     const Integer insetPixels = neoprint::LogicalToDeviceX(dc, inset + RoundInt(2 * Run.PixelFactor));
     const Integer gapPixels = neoprint::LogicalToDeviceX(dc, RoundInt(Run.Gap * Run.PixelFactor));
     DrawInDevicePixels(canvas, TextBox, [&](const TRect& Device) {
-      // At least a point: a size of 0 would select the default size.
-      canvas->GetFont()->SetSize(std::max(1, static_cast<Integer>(std::trunc(FontSize * Run.FitScale))));
+      canvas->GetFont()->SetSize(FittedPointSize(FontSize, Run.FitScale));
       TRect r = Device;
       r.right -= insetPixels;
       r.bottom += gapPixels;
@@ -488,7 +489,11 @@ void TPrintedRow::DrawText(Integer C, TRect TextBox, const TRect& Box, const TPo
     }
     insetAligned(r);
     r.top -= Run.Gap;
-    ::DrawText(dc, shown.c_str(), static_cast<int>(shown.size()), &r, SingleLineFlags | hFlag | VerticalFlag(VAlign));
+    // A fitted column the text is wider than (cut to the page) ends the text at its edge, where
+    // clipping alone would leave the rest on the page, hidden.
+    const bool cut = Run.FitScale != 1.0 && canvas->TextWidth(shown) > r.right - r.left;
+    ::DrawText(dc, shown.c_str(), static_cast<int>(shown.size()), &r,
+               (cut ? EllipsisFlags : SingleLineFlags) | hFlag | VerticalFlag(VAlign));
     return;
   }
   // Several lines, one line height apart, placed as a block by the vertical alignment.

@@ -1,6 +1,7 @@
 // Colours, fonts, pens and brushes.
 #include <gtest/gtest.h>
 
+#include "platform/ui/CanvasScope.h"
 #include "platform/ui/Graphics.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
@@ -82,6 +83,33 @@ TEST(GraphicsFont, AssignKeepsThePointSizeAcrossResolutions) {
   EXPECT_EQ(dest.GetColor(), clRed);
   TPen pen;
   EXPECT_THROW(dest.Assign(&pen), EConvertError);
+}
+
+// A canvas's font comes back from a state scope with the very height it had, whatever its
+// resolution: a printer's font of a few tenths of a millimetre (600 dpi) does not pass through
+// whole points, where it would shrink, grow or fall to the default size.
+TEST(GraphicsFont, CanvasStateScopeGivesTheFontBackWithItsExactHeight) {
+  TBitmap bitmap;
+  bitmap.SetSize(4, 4);
+  TFont* font = bitmap.GetCanvas()->GetFont();
+  for (const Integer ppi : {96, 600})
+    for (const Integer height : {-1, -3, -12, -14, -83, 25}) {
+      font->SetPixelsPerInch(ppi);
+      font->SetName(u"DejaVu Sans");
+      font->SetHeight(height);
+      font->SetStyle({fsItalic});
+      font->SetOrientation(900);
+      {
+        TCanvasStateScope saved(bitmap.GetCanvas(), TCanvasStateScope::PenBrushAndFont);
+        font->SetHeight(-40);
+        font->SetStyle({});
+        font->SetOrientation(0);
+      }
+      EXPECT_EQ(font->GetHeight(), height) << ppi << " dpi";
+      EXPECT_EQ(font->GetPixelsPerInch(), ppi);
+      EXPECT_TRUE(font->GetStyle() == (TFontStyles{fsItalic})) << ppi << " dpi, height " << height;
+      EXPECT_EQ(font->GetOrientation(), 900);
+    }
 }
 
 TEST(GraphicsFont, OnChangeFiresOncePerRealChangeAndTheHandleFollows) {

@@ -179,6 +179,25 @@ TEST(GdiText, EscapementTurnsTextCounterClockwise) {
   EXPECT_GE(ink.left, 99);      // the glyph tops face left
 }
 
+// Only a height of 0 asks for the default size: a font of 0.1 mm on a 96 dpi canvas in 0.1 mm
+// (0.38 device pixels) is the smallest font there is, and a little larger one is no smaller.
+TEST(GdiText, TinyHeightsGiveTinyFontsAndOnlyZeroTheDefault) {
+  TGdiCanvas c(200, 80);
+  SetMapMode(c.DC, MM_LOMETRIC);
+  auto extentOf = [&](int AHeight) {
+    TOwnedObjectScope f(c.DC, MakeFont(AHeight, u"DejaVu Sans"));
+    return Extent(c.DC, u"Hg");
+  };
+  const SIZE standard = extentOf(0);
+  const SIZE tenth = extentOf(-1), half = extentOf(-5), mm = extentOf(-10);
+  EXPECT_GT(standard.cy, 30);   // 16 pixels and more: 0.1 mm per unit
+  EXPECT_LT(tenth.cy * 4, standard.cy);
+  EXPECT_LT(tenth.cx * 4, standard.cx);
+  EXPECT_LE(tenth.cx, half.cx);
+  EXPECT_LE(half.cx, mm.cx);
+  EXPECT_LT(mm.cy, standard.cy);
+}
+
 TEST(GdiText, LoMetricTextStaysUpright) {
   // at 254 dpi a tenth of a millimetre is a pixel: the same text at the mirrored position
   TGdiCanvas a(200, 80), b(200, 80);

@@ -2,25 +2,31 @@
 // centring, repeated fixed rows and columns, forced breaks, the selected-only filter and FastPrint,
 // checked against the events' record and the PDF itself (pdfinfo, pdftotext); and the preview's
 // page choice, its event and its page size.
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/io/NeoGridPrintRun.h"
+#include "lib/grid/io/NeoGridTextPlacement.h"
 #include "lib/grid/io/NeoPrintSettings.h"
 #include "lib/gridutil/testsupport/GridUtilGolden.h"
 #include "platform/ui/PngImage.h"
 #include "platform/ui/Printers.h"
+#include "platform/ui/testsupport/PrivateCups.h"
 #include "platform/win/WinGdi.h"
 
 namespace print_engine_test {
@@ -288,6 +294,223 @@ TEST_F(TPrintEngineTest, FitToPageGrowsShrinksOrKeepsTheNaturalWidths) {
   EXPECT_EQ(G->GetPrintColStart(), 0);
   EXPECT_EQ(G->GetPrintColEnd(), G->GetColCount() - 1);
   EXPECT_NEAR(G->GetPrintPageWidth(), G->GetPrintPageRect().right, G->GetColCount());
+}
+
+// A word of a PDF page as pdftotext -bbox places it, in points from the page's top left.
+struct TPdfWord {
+  std::string Text;
+  Double XMin, YMin, XMax, YMax;
+};
+
+// The words of the first page of a PDF, and that page's width in points.
+std::vector<TPdfWord> FirstPageWords(const std::string& APath, Double& APageWidth) {
+  const std::string html = Run("pdftotext -bbox -f 1 -l 1 " + APath + " -");
+  std::smatch page;
+  APageWidth = std::regex_search(html, page, std::regex("<page width=\"([0-9.]+)\"")) ? std::stod(page[1]) : 0;
+  std::vector<TPdfWord> words;
+  const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
+    words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+  return words;
+}
+
+// A grid of five columns whose middle cell holds a long text of words, fitted to the page: on
+// paper every word lies inside the page and inside its cell's column, every column keeps a width,
+// the short cells' text is as large as the long cell's (every column scales alike), a row is as
+// tall as its fitted text, and no text the smallest font holds is cut. The lengths give fitted
+// fonts of many sizes, whole points and fractions of one at the printer's 600 dpi.
+TEST_F(TPrintEngineTest, FittedLongCellKeepsEveryWordInsideItsColumn) {
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  constexpr Double PointsPerTenthMm = 72.0 / 254.0;
+  constexpr Double Tolerance = 0.3;   // points: pdftotext's rounding of glyph boxes
+  for (const Integer length : {30, 150, 250, 300, 600, 1000, 10000}) {
+    SCOPED_TRACE("a long cell of " + std::to_string(length) + " characters");
+    TearDown();
+    Form = nullptr;
+    SetUp();
+    MakeGrid(TGridTestLayout{.ColCount = 5, .RowCount = 4});
+    for (TFont* f : {G->GetFont(), S()->GetFont()}) {
+      f->SetName(u"DejaVu Sans");
+      f->SetSize(8);
+    }
+    for (Integer c = 0; c < 5; ++c)
+      for (Integer r = 0; r < 4; ++r) G->SetCells(c, r, u"c" + IntToStr(c) + u"r" + IntToStr(r));
+    String text;
+    while (static_cast<Integer>(text.size()) < length) text += u"long ";
+    text.resize(length - 1);
+    G->SetCells(2, 2, text + u"z");
+    S()->SetFitToPage(fpAlways);
+    TPdfPrinter pdf;
+    G->Print();
+    ASSERT_EQ(pdf.PageCount(), 1);
+    EXPECT_EQ(G->GetPrintColStart(), 0);
+    EXPECT_EQ(G->GetPrintColEnd(), 4);
+    Double pageWidth = 0;
+    const std::vector<TPdfWord> words = FirstPageWords(pdf.Path, pageWidth);
+    ASSERT_GT(pageWidth, 500);
+    // A cell's box on paper: from its column's offset over its width and the column spacing (the
+    // room of the text inset), where the next column starts.
+    const Integer spacing = S()->GetColumnSpacing() + 20;
+    std::vector<std::pair<Double, Double>> columns;
+    for (Integer c = 0; c < 5; ++c) {
+      const Integer left = G->GetPrintColOffset(c), right = left + G->GetPrintColWidth(c) + spacing;
+      EXPECT_GE(G->GetPrintColWidth(c), 1) << "column " << c;
+      if (c < 4) {
+        EXPECT_EQ(right, G->GetPrintColOffset(c + 1)) << "column " << c;
+      }
+      columns.push_back({left * PointsPerTenthMm, right * PointsPerTenthMm});
+    }
+    // Words are told apart by their text: "cNrM" belongs to column N, a piece of the long text
+    // (or its ellipsis) to column 2. Text in the smallest font comes back from pdftotext in
+    // pieces ("c1", "r1"): a piece belongs to any column whose texts hold it, and lies inside one.
+    auto holds = [&](Integer c, const std::string& AText) {
+      for (Integer r = 0; r < 4; ++r)
+        if (("c" + std::to_string(c) + "r" + std::to_string(r)).find(AText) != std::string::npos) return true;
+      if (c != 2) return false;
+      const std::string cut = AText.substr(0, AText.find_last_not_of('.') + 1);
+      return cut.empty() || UTF8Encode(text + u"z").find(cut) != std::string::npos;
+    };
+    const std::regex shortCell("c([0-4])r[0-3]");
+    std::set<std::string> shortSeen;
+    Double shortHeight = 0, longHeight = 0;
+    for (const TPdfWord& w : words) {
+      SCOPED_TRACE("word \"" + w.Text + "\"");
+      EXPECT_GE(w.XMin, -Tolerance);
+      EXPECT_LE(w.XMax, pageWidth + Tolerance);
+      bool inside = false, owned = false;
+      for (Integer c = 0; c < 5; ++c) {
+        if (!holds(c, w.Text)) continue;
+        owned = true;
+        inside = inside || (w.XMin >= columns[c].first - Tolerance && w.XMax <= columns[c].second + Tolerance);
+      }
+      EXPECT_TRUE(owned) << "a word of no cell";
+      EXPECT_TRUE(inside) << "from " << w.XMin << " to " << w.XMax << " pt";
+      if (std::regex_match(w.Text, shortCell)) {
+        shortSeen.insert(w.Text);
+        shortHeight = std::max(shortHeight, w.YMax - w.YMin);
+      } else if (w.Text.find('l') != std::string::npos) {
+        longHeight = std::max(longHeight, w.YMax - w.YMin);
+      }
+    }
+    EXPECT_NEAR(shortHeight, longHeight, longHeight * 0.1);
+    // A fitted row is as tall as its fitted text and the gaps above and below it, which do not
+    // scale (an eighth of the print font's height each, about 1.1 pt at 8 pt); its height is
+    // measured as the preview lays it out, in screen pixels of 0.75 pt.
+    auto topOf = [&](const std::string& APiece) {
+      Double top = 1e9;
+      for (const TPdfWord& w : words)
+        if (w.Text.find(APiece) != std::string::npos) top = std::min(top, w.YMin);
+      return top;
+    };
+    EXPECT_LT(topOf("r1") - topOf("r0"), 2.5 + 1.5 + 3 * shortHeight) << "a row far taller than its text";
+    // The long cell's text is shown in full wherever the smallest font holds it on the page.
+    if (length <= 1000) {
+      EXPECT_EQ(shortSeen.size(), 19u);
+      Integer longWords = 0;
+      for (const TPdfWord& w : words) longWords += w.Text == "long";
+      EXPECT_EQ(longWords, (length - 1) / 5) << "words of the long cell";
+    } else {
+      // Too long for the page even so: the long cell's text ends with an ellipsis at its edge.
+      EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](const TPdfWord& w) { return w.Text.back() == '.'; }));
+    }
+  }
+}
+
+// Where the ink of the first page of a PDF lies along its height: above 0 when its upper half
+// holds more dark pixels than its lower half, below 0 when less.
+Integer InkUpperOverLower(const std::string& APdf, const std::string& ABase) {
+  if (std::system(("pdftoppm -r 100 -f 1 -l 1 -png -singlefile " + APdf + " " + ABase).c_str()) != 0) return 0;
+  TPngImage png;
+  png.LoadFromFile(UTF8ToString(ABase + ".png"));
+  TBitmap page;
+  page.Assign(&png);
+  auto dark = [&](Integer X, Integer Y) {
+    const COLORREF c = ColorToRGB(page.GetCanvas()->GetPixels(X, Y));
+    return (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < 300;
+  };
+  Integer top = page.GetHeight(), bottom = -1;
+  for (Integer y = 0; y < page.GetHeight(); ++y)
+    for (Integer x = 0; x < page.GetWidth(); ++x)
+      if (dark(x, y)) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  Integer upper = 0, lower = 0;
+  for (Integer y = top; y <= bottom; ++y)
+    for (Integer x = 0; x < page.GetWidth(); ++x)
+      if (dark(x, y)) (2 * y < top + bottom ? upper : lower) += 1;
+  return upper - lower;
+}
+
+// Waits until the queue has completed a job; whether it did.
+bool QueueCompletedAJob(const std::string& AQueue) {
+  for (int i = 0; i < 200; ++i) {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, AQueue.c_str(), 0, CUPS_WHICHJOBS_COMPLETED);
+    cupsFreeJobs(count, jobs);
+    if (count > 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// A cell turned by 90 degrees printed with PrinterDriverFix through a CUPS queue: a queue that
+// turns landscape pages clockwise (its PPD says Minus90, the driver answers 270) keeps the text
+// turned as the screen shows it, reading upward; one that turns them counter-clockwise (Plus90)
+// gets it turned the other way, reading downward, and so does no queue without the fix.
+TEST_F(TPrintEngineTest, DriverFixTurnsTextByTheQueuesLandscapeAngle) {
+  if (!HavePoppler() || !std::filesystem::exists(TPrivateCups::Daemon()) ||
+      !std::filesystem::exists(TPrivateCups::RawFilter()) || print_engine_test::Run("command -v lpadmin").empty())
+    GTEST_SKIP() << "cupsd or poppler-utils missing";
+  char pattern[] = "/tmp/zelk-printangle-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  {
+    TPrivateCups cups(dir + "/cups");
+    ASSERT_TRUE(cups.Running()) << cups.ErrorLog();
+    const struct {
+      const char* Queue;
+      const char* Landscape;
+      bool DriverFix;
+      bool ReadsUpward;
+    } cases[] = {{"minus", "Minus90", true, true}, {"plus", "Plus90", true, false}, {"plain", "Plus90", false, true}};
+    for (const auto& c : cases)
+      ASSERT_TRUE(cups.AddFileQueue(c.Queue, dir + "/cups/out/" + c.Queue + ".pdf", "A4", false, c.Landscape))
+          << cups.ErrorLog();
+    setenv("CUPS_SERVER", cups.Socket.c_str(), 1);
+    cupsSetServer(nullptr);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.Queue);
+      TearDown();
+      Form = nullptr;
+      SetUp();
+      MakeGrid(TGridTestLayout{.ColCount = 1, .RowCount = 1});
+      G->SetFixedCols(0);
+      G->SetFixedRows(0);
+      for (TFont* f : {G->GetFont(), S()->GetFont()}) {
+        f->SetName(u"DejaVu Sans");
+        f->SetSize(20);
+      }
+      S()->SetBorders(pbNoborder);
+      G->SetCells(0, 0, u"MMMMMMMMiiiiiiii");
+      G->SetRotated(0, 0, 90);
+      G->SetPrinterDriverFix(c.DriverFix);
+      auto* printer = new TPrinter;
+      printer->SetPrinter(UTF8ToString(c.Queue));
+      delete SetPrinter(printer);
+      EXPECT_EQ(PrinterOrientationAngle(), std::string(c.Landscape) == "Minus90" ? 270 : 90);
+      G->Print();
+      delete SetPrinter(nullptr);
+      ASSERT_TRUE(QueueCompletedAJob(c.Queue)) << cups.ErrorLog();
+      const Integer ink = InkUpperOverLower(dir + "/cups/out/" + c.Queue + ".pdf", dir + "/" + c.Queue);
+      // The heavy capitals come first: at the bottom of text reading upward, on top of text reading down.
+      if (c.ReadsUpward) EXPECT_LT(ink, 0);
+      else EXPECT_GT(ink, 0);
+    }
+    unsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(TPrintEngineTest, CentredBlockIgnoresTheLeftMarginAndEveryPageColumnTakesTwoColumns) {
