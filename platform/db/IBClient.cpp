@@ -105,8 +105,7 @@ struct TCharSetRow {
   const char* IconvName;   // nullptr: Windows-1252 (NONE, OCTETS, ASCII, WIN1252) or UTF-8
 };
 
-constexpr Integer CS_NONE = 0, CS_OCTETS = 1, CS_ASCII = 2, CS_UNICODE_FSS = 3, CS_UTF8 = 4,
-                  CS_WIN1252 = 53;
+constexpr Integer CS_NONE = 0, CS_OCTETS = 1, CS_UNICODE_FSS = 3, CS_UTF8 = 4;
 
 const TCharSetRow CharSets[] = {
     {{0, "NONE", 1}, nullptr},           {{1, "OCTETS", 1}, nullptr},
