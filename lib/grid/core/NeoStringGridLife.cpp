@@ -232,7 +232,6 @@ void TNeoStringGrid::AssignSettings(TNeoStringGrid* s) {
   FLookupItems->Assign(s->FLookupItems.get());
   FMaxComboLength = s->FMaxComboLength;
   SetMaxEditLength(s->GetMaxEditLength());
-  // Before the cells: the loading grid reads multi-line cells as the source holds them.
   SetMultilineCells(s->GetMultilineCells());
 }
 
@@ -242,6 +241,11 @@ void TNeoStringGrid::AssignCells(TPersistent* Source) {
   TMemoryStream stream;
   s->SaveToStream(&stream);
   stream.SetPosition(0);
+  // Every cell arrives whole, whether or not either grid shows multi-line cells: the stream is read
+  // as multi-line, and the grid's own setting comes back after.
+  const bool multiline = FMultilineCells;
+  FMultilineCells = true;
+  const auto restore = ScopeExit([this, multiline] { FMultilineCells = multiline; });
   LoadFromStream(&stream);
 }
 

@@ -161,12 +161,16 @@ TEST_F(GridTextFile, StreamStopsAtForeignDataAndCopiesGrids) {
   EXPECT_EQ(target->GetCells(1, 1), u"a\r\nb");
   EXPECT_EQ(target->GetCells(2, 1), u"x,y");
 
-  TRecordingGrid* copy = MakeFileGrid(1, 1);
-  source->SetSaveFixedCells(true);
-  copy->SetMultilineCells(true);
-  copy->Assign(source);
-  EXPECT_EQ(copy->GetCells(1, 1), u"a\r\nb");
-  EXPECT_EQ(copy->GetCells(2, 1), u"x,y");
+  // A copy takes every cell whole, multi-line ones too, and the source's own setting for them.
+  for (const bool multiline : {false, true}) {
+    TRecordingGrid* copy = MakeFileGrid(1, 1);
+    source->SetSaveFixedCells(true);
+    copy->SetMultilineCells(multiline);
+    copy->Assign(source);
+    EXPECT_EQ(copy->GetCells(1, 1), u"a\r\nb");
+    EXPECT_EQ(copy->GetCells(2, 1), u"x,y");
+    EXPECT_EQ(copy->GetMultilineCells(), source->GetMultilineCells());
+  }
 }
 
 TEST_F(GridTextFile, NotificationsAndProgress) {
