@@ -87,7 +87,8 @@ TEST(PickersXvfb, OnDisplay) {
   std::ofstream report(dir / "report.txt");
   // Each picker opens on its drop button; Esc closes it again.
   const std::pair<TNeoCustomDropDown*, const char*> opened[] = {{detail, "detail-x11.png"}, {picker, "image-picker-x11.png"}};
-  for (const auto& [d, name] : opened) {
+  for (const auto& [dropDown, name] : opened) {
+    TNeoCustomDropDown* d = dropDown;
     ASSERT_TRUE(Click(ButtonCentre(d)));
     ASSERT_TRUE(PumpUntil([&] { return d->GetDroppedDown(); })) << name;
     ASSERT_TRUE(SaveScreenshot((dir / name).string()));

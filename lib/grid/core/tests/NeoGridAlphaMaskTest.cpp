@@ -76,7 +76,7 @@ TEST_F(GridAlphaMask, MiddleRowsAreCopiedFromRowFifteenFromFortyTwoRows) {
   // takes row 15 before the columns are blurred.
   for (Integer h : {41, 42}) {
     TBitmap b, plain;
-    auto value = [h](Integer x, Integer y) { return y == 21 ? (x % 2 ? 255 : 0) : 100; };
+    auto value = [](Integer x, Integer y) { return y == 21 ? (x % 2 ? 255 : 0) : 100; };
     Fill24(b, 8, h, value);
     BlurBitmap24(&b, 1.0);
     Fill24(plain, 8, h, [](Integer, Integer) { return 100; });

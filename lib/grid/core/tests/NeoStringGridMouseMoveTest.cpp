@@ -342,7 +342,7 @@ TEST_F(NeoStringGridMouseMove, HoverButtonStripFollowsTheRowsItMayShowOver) {
   ASSERT_TRUE(Shown(strip));
   EXPECT_EQ(G->GetHoverButtonRow(), 4);
   TPoint cellTopLeft = G->ClientToScreen(TPoint{2 * ColStep, 4 * RowStep});
-  EXPECT_EQ(TPoint(strip->GetLeft(), strip->GetTop()), cellTopLeft);
+  EXPECT_EQ((TPoint{strip->GetLeft(), strip->GetTop()}), cellTopLeft);
   EXPECT_EQ(strip->GetWidth(), 70);
   EXPECT_EQ(strip->GetHeight(), 22);
   ASSERT_EQ(strip->GetControlCount(), 2);
@@ -588,18 +588,18 @@ TEST_F(NeoStringGridMouseMove, UnderlineOnHoverRepaintsTheOldAndTheNewCell) {
   G->SetCells(2, 3, u"<a href=\"a\">one</a>");
   G->SetCells(2, 5, u"<a href=\"b\">two</a>");
   MoveTo(2 * ColStep + 6, 3 * RowStep + 11);
-  EXPECT_EQ(G->GetHoverCell(), TPoint(2, 3));
+  EXPECT_EQ(G->GetHoverCell(), (TPoint{2, 3}));
   EXPECT_EQ(G->GetHoverLink(), 1) << "the cell's first and only link, counted from 1";
   Pump();
   G->Painted.clear();
   MoveTo(2 * ColStep + 6, 5 * RowStep + 11);
-  EXPECT_EQ(G->GetHoverCell(), TPoint(2, 5));
+  EXPECT_EQ(G->GetHoverCell(), (TPoint{2, 5}));
   EXPECT_EQ(G->GetHoverLink(), 1);
   EXPECT_TRUE(G->WasPainted(2, 3));
   EXPECT_TRUE(G->WasPainted(2, 5));
   // A plain cell forgets the hovered link.
   MoveTo(Centre(4, 4).x, Centre(4, 4).y);
-  EXPECT_EQ(G->GetHoverCell(), TPoint(-1, -1));
+  EXPECT_EQ(G->GetHoverCell(), (TPoint{-1, -1}));
   EXPECT_EQ(G->GetHoverLink(), -1);
 }
 
@@ -638,7 +638,7 @@ TEST_F(NeoStringGridMouseMove, ColumnMoveShowsThePictureAndArrowsAtTheirPoints) 
   EXPECT_TRUE(Shown(picture));
   // The picture's top-left keeps the press offset inside the dragged header: (X - 30, Y - 11).
   TPoint at = G->ClientToScreen(TPoint{Centre(4, 0).x - 30, press.y + 2 - 11});
-  EXPECT_EQ(TPoint(picture->GetLeft(), picture->GetTop()), at);
+  EXPECT_EQ((TPoint{picture->GetLeft(), picture->GetTop()}), at);
   EXPECT_EQ(picture->GetWidth(), 61);
   EXPECT_EQ(Screen->GetCursor(), crDrag);
   EXPECT_EQ(G->GetMoveButton()->GetCaption(), G->GetCells(2, 0));
@@ -651,8 +651,8 @@ TEST_F(NeoStringGridMouseMove, ColumnMoveShowsThePictureAndArrowsAtTheirPoints) 
   EXPECT_TRUE(Shown(up));
   EXPECT_TRUE(Shown(down));
   TRect header = G->CellRect(4, 0);
-  EXPECT_EQ(TPoint(up->GetLeft(), up->GetTop()), G->ClientToScreen(TPoint{header.right - 5, header.bottom}));
-  EXPECT_EQ(TPoint(down->GetLeft(), down->GetTop()), G->ClientToScreen(TPoint{header.right - 5, header.top - 8}));
+  EXPECT_EQ((TPoint{up->GetLeft(), up->GetTop()}), G->ClientToScreen(TPoint{header.right - 5, header.bottom}));
+  EXPECT_EQ((TPoint{down->GetLeft(), down->GetTop()}), G->ClientToScreen(TPoint{header.right - 5, header.top - 8}));
   EXPECT_EQ(moving, (std::vector<Integer>{4, 3}));
   // The focus never went to the picture.
   EXPECT_NE(GetFocus(), picture->GetHandle());
@@ -754,7 +754,7 @@ TEST_F(NeoStringGridMouseMove, CellHintTable) {
     EXPECT_EQ(info.HintPos, G->ClientToScreen(c.Pos));
     EXPECT_EQ(info.HintWindowClass == THTMLHintWindow::StaticClass(), c.HTMLWindow);
     EXPECT_EQ(info.HintColor, static_cast<TColor>(0x00C0FFEE));
-    EXPECT_EQ(G->GetLastHintPos(), TPoint(2, c.Row));
+    EXPECT_EQ(G->GetLastHintPos(), (TPoint{2, c.Row}));
   }
 
   // An anchor with AnchorHint: the anchor's title, beside the cursor; OnAnchorHint may change it.
@@ -771,7 +771,7 @@ TEST_F(NeoStringGridMouseMove, CellHintTable) {
 
   // Moving to another cell forgets the cell of the hint.
   MoveTo(Centre(3, 7).x, Centre(3, 7).y);
-  EXPECT_EQ(G->GetLastHintPos(), TPoint(-1, -1));
+  EXPECT_EQ(G->GetLastHintPos(), (TPoint{-1, -1}));
 }
 
 TEST_F(NeoStringGridMouseMove, OnGridHintHasTheLastWord) {

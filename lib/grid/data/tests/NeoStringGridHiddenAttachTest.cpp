@@ -166,7 +166,8 @@ TEST_F(HiddenAttach, MovedRowsPassHiddenRowsAndContractedNodesWhole) {
       {"up past a contracted node", true, 6, 4, Order({}, {0, 1, 2, 3, 8, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15})},
       {"down past a contracted node", true, 2, 4, Order({}, {0, 1, 3, 4, 5, 6, 2, 7, 8, 9, 10, 11, 12, 13, 14, 15})},
   };
-  for (const auto& [how, move] : moves) {
+  for (const auto& [how, moveBy] : moves) {
+    const TMove& move = moveBy;
     for (const TCase& c : cases) {
       SCOPED_TRACE(testing::Message() << how << " " << c.Name);
       ExpectAfter(c.Node, [&] { move(G, c.From, c.To); }, c.Expected);
