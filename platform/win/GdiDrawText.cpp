@@ -13,6 +13,13 @@ const StringView Ellipsis = u"...";
 
 bool IsSpace(Char C) { return C == u' ' || C == u'\t'; }
 
+// The length of a text without its trailing blanks.
+std::size_t TrimmedLength(StringView AText) {
+  std::size_t n = AText.size();
+  while (n > 0 && IsSpace(AText[n - 1])) --n;
+  return n;
+}
+
 // The text as shown: prefixes removed; APrefixed marks characters to underline.
 void StripPrefixes(StringView AText, bool AKeep, String& AOut, std::vector<bool>& APrefixed) {
   AOut.clear();
@@ -314,12 +321,14 @@ int DrawTextImpl(HDC ADC, Char* AWritable, LPCWSTR AText, int ACount, RECT* ARec
     std::size_t e = single ? shown.size() : std::min(shown.find_first_of(u"\r\n", p), shown.size());
     StringView para = StringView(shown).substr(p, e - p);
     bool wrap = (AFormat & DT_WORDBREAK) && !single;
-    if (!wrap && !((AFormat & DT_EXPANDTABS) && para.find(u'\t') != StringView::npos)) {
-      TLine line;
-      line.Begin = p;
-      line.End = e;
-      line.Width = LineWidth(fmt.Shape(para));
-      lines.push_back(line);
+    bool tabs = (AFormat & DT_EXPANDTABS) && para.find(u'\t') != StringView::npos;
+    // A paragraph that fits is one line: measured whole, without the offsets of its characters.
+    TLine whole;
+    whole.Begin = p;
+    whole.End = wrap ? p + TrimmedLength(para) : e;
+    if (!tabs && whole.End > p) whole.Width = LineWidth(fmt.Shape(para.substr(0, whole.End - p)));
+    if (!tabs && (!wrap || whole.Width <= avail)) {
+      lines.push_back(whole);
     } else {
       fmt.Measure(para, offs);
       BreakParagraph(shown, p, e, offs, avail, AFormat, lines);
