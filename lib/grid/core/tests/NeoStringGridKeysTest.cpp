@@ -1,7 +1,6 @@
 // The grid's keyboard, headless through the platform's message queue: the key-down handler's
 // special navigation and commands (one fixture per option group), the override of the platform
 // navigation (wrap-around, skipping), typed characters and key release.
-#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -13,8 +12,6 @@
 #include "lib/grid/io/testsupport/GridFileTestSupport.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
-#include "platform/win/WinBase.h"
-#include "platform/win/WinUser.h"
 
 namespace {
 
@@ -28,18 +25,6 @@ public:
   using TNeoStringGrid::FocusCell;
   std::vector<std::string> Log;
 };
-
-// Puts a text on the clipboard in place of what it held.
-void KeysPutClipboardText(const String& Text) {
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  EmptyClipboard();
-  const std::size_t bytes = (Text.size() + 1) * sizeof(Char);
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
-  std::memcpy(GlobalLock(block), Text.c_str(), bytes);
-  GlobalUnlock(block);
-  SetClipboardData(CF_UNICODETEXT, block);
-  CloseClipboard();
-}
 
 class NeoStringGridKeys : public TGridTest<TKeyProbe> {
 protected:
@@ -420,12 +405,12 @@ TEST_F(NeoStringGridKeys, ClipboardKeysOnlyWithAllowClipboardShortCuts) {
   };
   G->OnClipboardPaste = [&](TObject*, const String&, bool&) {
     events.push_back("paste?");
-    KeysPutClipboardText(u"pasted");
+    PutClipboardUnicodeText(u"pasted");
   };
   auto run = [&] {
     events.clear();
     G->SetCells(1, 1, u"current");
-    KeysPutClipboardText(u"before");
+    PutClipboardUnicodeText(u"before");
     Chord(VK_CONTROL, VK_INSERT);
     Chord(VK_SHIFT, VK_INSERT);
     Chord(VK_CONTROL, 'X');
@@ -572,7 +557,7 @@ TEST_F(NeoStringGridKeys, CtrlCNeverReachesTheEditorWithClipboardShortCuts) {
   std::vector<Char> pressed;
   G->OnKeyPress = [&](TObject*, Char& Key) { pressed.push_back(Key); };
   G->SetCells(G->GetCol(), G->GetRow(), u"copy me");
-  KeysPutClipboardText(u"before");
+  PutClipboardUnicodeText(u"before");
   Chord(VK_CONTROL, 'C');
   EXPECT_EQ(pressed, std::vector<Char>{3});
   EXPECT_EQ(ClipboardUnicodeText(), u"before");
