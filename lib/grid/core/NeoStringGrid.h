@@ -515,7 +515,7 @@ protected:
   void RowHeightsChanged() override;
   void SizeChanged(Integer OldColCount, Integer OldRowCount) override;
   // Places the search panel at the bottom: above the horizontal bar when columns overflow.
-  virtual void UpdateSearchPanel();
+  void UpdateSearchPanel();
 
 public:
   // ===== window procedure, registered messages and timers =====
@@ -794,8 +794,8 @@ public:
   // Range, page and position of the window bars so that the thumb shows the visible fraction
   // while positions stay 0 .. 127. Sums over the columns (rows) run only on the events that
   // change them, never per scroll step; the row sums come from the base grid's offset index.
-  virtual void UpdateProportionalHorzScroll();
-  virtual void UpdateProportionalVertScroll();
+  void UpdateProportionalHorzScroll();
+  void UpdateProportionalVertScroll();
   // The common controls' flat scroll bars, looked up by name in "comctl32.dll" at each call
   // (nothing when the module or the function is missing).
   void InitFlatScrollBars();
@@ -1703,7 +1703,7 @@ public:
   bool GetGridModified() const { return FModified; }
   void SetGridModified(bool Value) { FModified = Value; }
   // The column the rows are grouped on, -1 when not grouped (the data folder's grouping sets it).
-  virtual Integer GetGroupColumn() { return FGroupColumn; }
+  Integer GetGroupColumn() const { return FGroupColumn; }
   // True while a narrow-down filter is applied (the data folder's filtering sets it).
   bool IsNarrowedDown() { return FIsNarrowDown; }
   std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool State, bool& Allow)> OnCheckBoxCanToggle;
@@ -1970,7 +1970,7 @@ public:
   // One of the XP colour schemes, written straight into the gradient and active-cell fields.
   void SetTheme(TXPColorScheme Scheme);
   // At run time: the style of the desktop's Office theme, once per change of theme.
-  virtual void ApplyOfficeTheme();
+  void ApplyOfficeTheme();
   // Takes the active custom visual style's colours into the grid, or (Reset) gives the grid its
   // own colours back.
   void AdaptStyleServicesColors(bool Reset);
@@ -2038,9 +2038,9 @@ public:
   TPanel* GetSearchPanel() const { return FSearchPanel; }
   // The search panel's state that cells read: its highlight button down, its match-case box
   // checked, its edit's text (up, unchecked and empty while the panel has no controls).
-  virtual bool SearchPanelHighlightDown();
-  virtual bool SearchPanelMatchCase();
-  virtual String SearchPanelText();
+  bool SearchPanelHighlightDown();
+  bool SearchPanelMatchCase();
+  String SearchPanelText();
   // The search panel as its own class (nullptr at design time).
   TSearchPanel* GetSearchPanelControl() const;
   TForm* GetButtonForm() const { return FButtonForm; }
@@ -2320,17 +2320,17 @@ public:
   virtual void RestoreCellFromCache();
   // The selection copied, cut (cleared or its rows removed) or pasted into with smart paste
   // (io/NeoStringGridClipboard.cpp).
-  virtual void CopySelectionToClipboard();
-  virtual void CutSelectionToClipboard();
-  virtual void PasteSelectionFromClipboard();
+  void CopySelectionToClipboard();
+  void CutSelectionToClipboard();
+  void PasteSelectionFromClipboard();
   // The incremental search: the first row whose stripped text in the sort column, cut to the
   // length of S and upper-cased, equals S (which the caller upper-cases); -1 for none.
-  virtual Integer Search(const String& S);
+  Integer Search(const String& S);
   // The Tab step (editing/NeoStringGridTabStep.cpp): moves to the next (previous) cell where
   // navigation may stop along Navigation.TabAdvanceDirection, wrapping rows, appending a row with
   // AdvanceInsert; False when the Tab went on to the parent window (TabToNextAtEnd). Read-only cells
   // are stepped over while editing is on; the cell reached opens its editor with AdvanceAutoEdit.
-  virtual bool AdvanceAfterEdit(bool Backward);
+  bool AdvanceAfterEdit(bool Backward);
   // Moves an edit on from (ACol, ARow): along the filter row's editors, else the Enter advance,
   // forced and without opening the editor.
   virtual void NextEdit(Integer ACol, Integer ARow, bool AForward);
@@ -2472,7 +2472,7 @@ public:
   Integer RadioGap();
   TColor FixedGradientDownTo();
   // DragDropSettings.OleDropSource (io/NeoGridDragDropSettings.cpp).
-  virtual bool OleDropSource();
+  bool OleDropSource();
   // Hides the active typed editor and writes its value back (ACol a display column;
   // editing/NeoStringGridEditEnd.cpp).
   void HideSpecialEditor(Integer ACol, Integer ARow);
@@ -2653,7 +2653,7 @@ public:
   // The pixel size of a cell's text as the painter draws it (ACol display, RCol real): Unbounded
   // lifts the right edge, VS wraps within the cell's width, SB leaves room for a cell scroll bar
   // (cells/NeoStringGridCellText.cpp).
-  virtual void MeasureCellText(Integer ACol, Integer RCol, Integer ARow, bool Unbounded, bool VS, bool SB, TPoint& Size);
+  void MeasureCellText(Integer ACol, Integer RCol, Integer ARow, bool Unbounded, bool VS, bool SB, TPoint& Size);
   // The cell text without markup (rich text as its plain text), and the decoded text of a
   // pair-encoded cell.
   String GetStrippedCell(Integer ACol, Integer ARow);
@@ -2664,12 +2664,12 @@ public:
   // drags the text, the rich text and the cells of Cells (may be nullptr), DragGridColumn the real
   // column Column, each with the grid's drop source; the result of the drag, DRAGDROP_S_CANCEL
   // when it ended over nothing that takes it.
-  virtual TMoveDragSettings MoveDragSettings();
-  virtual Integer DragCellText(const String& Text, const String& RichText, TMemoryStream* Cells, DWORD Effects);
-  virtual Integer DragGridColumn(Integer Column, DWORD Effects);
+  TMoveDragSettings MoveDragSettings();
+  Integer DragCellText(const String& Text, const String& RichText, TMemoryStream* Cells, DWORD Effects);
+  Integer DragGridColumn(Integer Column, DWORD Effects);
   // The last copy or move effect the target under the cursor took during the last drag
   // (DROPEFFECT_NONE when none).
-  virtual Integer DragLastEffect() { return FLastDragEffect; }
+  Integer DragLastEffect() const { return FLastDragEffect; }
   // Removing or clearing the selected cells (data/NeoStringGridRanges.cpp): the selected rows
   // (disjunct runs from the bottom up, one removal per run), or the selected cells' contents.
   void RemoveSelectedRows();
@@ -3629,7 +3629,7 @@ public:
   // The Grow variants size with SizeGrowOnly on for the call.
   void AutoGrowColumns(bool DoFixedCols, Integer Padding);
   // Sizes every normal column (every column with DoFixedCols) to its content with Padding pixels.
-  virtual void AutoSizeColumns(bool DoFixedCols, Integer Padding);
+  void AutoSizeColumns(bool DoFixedCols, Integer Padding);
   void AutoGrowCol(Integer ACol, Integer Padding);
   // Cell by cell: columns and rows only ever grow; PaddingX/Y added to each cell's need.
   void AutoSizeCells(bool DoFixedCells, Integer PaddingX, Integer PaddingY);
@@ -3745,7 +3745,7 @@ protected:
   // OnGroupCalc's result for rows FromRow .. ToRow of column ACol, 0 without a handler.
   Double DoGroupCalc(Integer ACol, Integer FromRow, Integer ToRow);
   // Repaints the floating footer's panel (cells/NeoFloatingFooter.cpp).
-  virtual void UpdateFooter();
+  void UpdateFooter();
 
 public:
   // ===== the data-binder interface and the cells-changed notification (data/NeoStringGridDataBinder.cpp) =====

@@ -268,8 +268,9 @@ TEST_F(CheckBoxes, CheckAllCheckPutsTheColumnsFirstBoxInTheLastFixedRowAndNodesG
   EXPECT_FALSE(g->HasDataCheckBoxColumn(2));
 }
 
-// A node at row 2 with three children (rows 3 .. 5), a tri-state box on the node and plain boxes
-// on the children, grouped with AutoCheckGroup; Contract hides the children.
+// Grouped on column 1 with AutoCheckGroup, its texts "a" (row 1), "b" (rows 2 .. 4) and "c"
+// (rows 5 .. 7): the group "b" has its header (a node) at row 3 and three rows (4 .. 6) under it,
+// the next header at row 7; a box on every row of column 2; Contract hides the rows of "b".
 class NodeCheckBoxes : public CheckBoxes {
 protected:
   TCheckProbe* MakeGroup(bool Contract) {
@@ -277,15 +278,18 @@ protected:
     TCheckProbe* g = MakeCase(ctCheckBox, scPlain, col, real);
     g->RemoveCheckBox(2, 3);
     g->GetGrouping()->SetAutoCheckGroup(true);
-    g->GroupColumn = 1;
-    g->AddNode(2, 4);
+    for (Integer r = 1; r < 8; ++r) g->SetCells(1, r, r == 1 ? u"a" : r <= 4 ? u"b" : u"c");
+    g->Group(1);
+    EXPECT_EQ(g->GetGroupColumn(), 1);
+    EXPECT_TRUE(g->IsNode(3));
+    EXPECT_EQ(g->GetNodeSpan(3), 4);
     g->AddCheckBoxColumn(2, false, false);
-    if (Contract) g->ContractNode(2);
+    if (Contract) g->ContractNode(3);
     return g;
   }
   static std::vector<bool> Children(TCheckProbe* G) {
     std::vector<bool> states;
-    for (Integer r : {3, 4, 5}) {
+    for (Integer r : {4, 5, 6}) {
       bool s = false;
       G->GetCheckBoxState(2, r, s);
       states.push_back(s);
@@ -299,31 +303,31 @@ TEST_F(NodeCheckBoxes, TogglingTheNodeChecksItsRowsContractedOrExpanded) {
     SCOPED_TRACE(contract ? "contracted" : "expanded");
     TCheckProbe* g = MakeGroup(contract);
     EXPECT_EQ(Children(g), (std::vector<bool>{false, false, false}));
-    EXPECT_TRUE(g->ToggleCellCheck(2, 2, false));
+    EXPECT_TRUE(g->ToggleCellCheck(2, 3, false));
     EXPECT_EQ(Children(g), (std::vector<bool>{true, true, true}));
-    EXPECT_FALSE(g->IsChecked(2, 6));  // the row after the node stays
+    EXPECT_FALSE(g->IsChecked(2, 7));  // the row after the node stays
   }
 }
 
 TEST_F(NodeCheckBoxes, AChildGraysItsNodeAndAllChildrenCheckIt) {
   TCheckProbe* g = MakeGroup(false);
   TCheckBoxState node = cbUnchecked;
-  g->ToggleCellCheck(2, 4, false);
-  g->GetCheckBoxState(2, 2, node);
+  g->ToggleCellCheck(2, 5, false);
+  g->GetCheckBoxState(2, 3, node);
   EXPECT_EQ(node, cbGrayed);
-  g->ToggleCellCheck(2, 3, false);
-  g->ToggleCellCheck(2, 5, false);
-  g->GetCheckBoxState(2, 2, node);
+  g->ToggleCellCheck(2, 4, false);
+  g->ToggleCellCheck(2, 6, false);
+  g->GetCheckBoxState(2, 3, node);
   EXPECT_EQ(node, cbChecked);
-  g->ToggleCellCheck(2, 3, false);
   g->ToggleCellCheck(2, 4, false);
   g->ToggleCellCheck(2, 5, false);
-  g->GetCheckBoxState(2, 2, node);
+  g->ToggleCellCheck(2, 6, false);
+  g->GetCheckBoxState(2, 3, node);
   EXPECT_EQ(node, cbUnchecked);
   // Without AutoCheckGroup the node is left alone.
   g->GetGrouping()->SetAutoCheckGroup(false);
-  g->ToggleCellCheck(2, 4, false);
-  g->GetCheckBoxState(2, 2, node);
+  g->ToggleCellCheck(2, 5, false);
+  g->GetCheckBoxState(2, 3, node);
   EXPECT_EQ(node, cbUnchecked);
 }
 

@@ -13,22 +13,18 @@
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoFilter.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
+#include "lib/grid/data/NeoSearchPanel.h"
 #include "platform/rtl/Classes.h"
 #include "platform/win/Surface.h"
 
 namespace grid_text_kinds_test {
 
-// The search panel's state and the filter edit row, scripted (they come with their panels).
+// The filter edit row, scripted (it comes with its panel).
 class TKindsProbeGrid : public TNeoStringGrid {
 public:
   using TNeoStringGrid::TNeoStringGrid;
-  bool SearchPanelHighlightDown() override { return HighlightDown; }
-  bool SearchPanelMatchCase() override { return MatchCase; }
-  String SearchPanelText() override { return SearchText; }
   bool DoHasFilterEdit(Integer, Integer ARow) override { return ARow == FilterRow; }
 
-  bool HighlightDown = false, MatchCase = false;
-  String SearchText;
   Integer FilterRow = -1;
 };
 
@@ -179,16 +175,21 @@ TEST_F(NeoStringGridTextKinds, SearchHighlightByModeCaseAndPlace) {
   G->SetCells(1, 1, u"pie");
   G->SetCells(2, 1, u"pie");
   G->SetCells(0, 2, u"Pie");
+  // The panel holds the text without searching for it, so the current cell stays where it is.
+  G->GetSearchFooter()->SetAutoSearch(false);
   G->GetSearchFooter()->SetVisible(true);
-  G->SearchText = u"pie";
   ShowGrid();
+  TSearchPanel* panel = G->GetSearchPanelControl();
+  ASSERT_TRUE(panel && panel->IsInitialised());
+  panel->GetEdit()->SetText(u"pie");
+  EXPECT_EQ(G->SearchPanelText(), u"pie");
   // The cells read the footer's settings; its panel would cover them.
-  if (TPanel* panel = G->GetSearchPanel()) panel->SetVisible(false);
+  panel->SetVisible(false);
   G->Invalidate();
   Pump();
   const COLORREF hi = ColorToRGB(clHighlight);
   EXPECT_EQ(Count(Inner(0, 1), hi), 0) << "button up, not always";
-  G->HighlightDown = true;
+  panel->GetHiliteButton()->SetDown(true);
   G->Invalidate();
   Pump();
   EXPECT_GT(Count(Inner(0, 1), hi), 0);
@@ -209,7 +210,7 @@ TEST_F(NeoStringGridTextKinds, SearchHighlightByModeCaseAndPlace) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    G->MatchCase = c.MatchCase;
+    panel->GetMatchCase()->SetChecked(c.MatchCase);
     G->GetSearchFooter()->SetHighLight(c.Mode);
     G->GetSearchFooter()->SetSearchColumn(c.Column);
     G->Invalidate();
@@ -221,7 +222,7 @@ TEST_F(NeoStringGridTextKinds, SearchHighlightByModeCaseAndPlace) {
   }
   G->GetSearchFooter()->SetSearchColumn(-1);
   G->GetSearchFooter()->SetHighLight(hFullCell);
-  G->MatchCase = false;
+  panel->GetMatchCase()->SetChecked(false);
   G->Invalidate();
   Pump();
   Golden("search-fullcell.png");

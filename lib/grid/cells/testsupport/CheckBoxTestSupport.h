@@ -1,7 +1,6 @@
 #pragma once
-// A grid for the check-box tests whose grouping and virtual check boxes are scripted: every normal
-// row of column VirtualCol shows the grid's one virtual check box, and GroupColumn is the column
-// the grid reports as grouped on.
+// A grid for the check-box tests whose virtual check boxes are scripted: every normal row of
+// column VirtualCol shows the grid's one virtual check box.
 #include "lib/grid/cells/testsupport/CellObjectTestSupport.h"
 
 class TCheckProbe : public TCellObjectGrid {
@@ -9,8 +8,6 @@ public:
   explicit TCheckProbe(TComponent* AOwner) : TCellObjectGrid(AOwner) {
     FVirtual.SetCellType(ctVirtCheckBox);
   }
-
-  Integer GetGroupColumn() override { return GroupColumn; }
 
   // Every normal row of column VirtualCol shows the grid's one virtual check box.
   TCellGraphic* GetCellGraphic(Integer ACol, Integer ARow) override {
@@ -23,7 +20,6 @@ public:
   }
   TCellGraphic* VirtualGraphic() { return &FVirtual; }
 
-  Integer GroupColumn = -1;
   Integer VirtualCol = -1;
 
 private:

@@ -1,6 +1,6 @@
 // The grid's dimensions and simple properties, hidden columns with the real/display maps, the
 // current and top row, the parked selection, and the relays that ask about cell buttons, hints
-// and expanders. A probe records the calls the grid makes on loading and on resizing.
+// and expanders. A probe records the footer calculations the grid makes as its rows change.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,9 +9,12 @@
 
 #include "lib/grid/core/NeoArrowWindow.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/render/NeoHTMLMarkup.h"
 #include "lib/render/PictureContainer.h"
+#include "platform/win/WinUser.h"
 
 namespace {
 
@@ -19,14 +22,6 @@ class TDimsProbe : public TNeoStringGrid {
 public:
   explicit TDimsProbe(TComponent* AOwner) : TNeoStringGrid(AOwner) {}
   void CalcFooter(Integer ACol) override { Calls.emplace_back(u"CalcFooter", ACol); }
-  void AutoSizeColumns(bool DoFixedCols, Integer Padding) override {
-    Calls.emplace_back(DoFixedCols ? u"AutoSizeColumns fixed" : u"AutoSizeColumns", Padding);
-  }
-  void ApplyOfficeTheme() override { Calls.emplace_back(u"ApplyOfficeTheme", 0); }
-  void UpdateFooter() override { Calls.emplace_back(u"UpdateFooter", 0); }
-  void UpdateProportionalVertScroll() override { Calls.emplace_back(u"UpdateProportionalVertScroll", 0); }
-  void UpdateProportionalHorzScroll() override { Calls.emplace_back(u"UpdateProportionalHorzScroll", 0); }
-  void UpdateSearchPanel() override { Calls.emplace_back(u"UpdateSearchPanel", 0); }
   void BeginLoading() { FComponentState.Include(csLoading); }
   void EndLoading() { FComponentState.Exclude(csLoading); }
   bool ShowSelFlag() const { return FShowSel; }
@@ -94,16 +89,103 @@ TEST_F(NeoStringGridDims, RowCountReportsItsChangeAndKeepsTheLargestCount) {
   EXPECT_EQ(G.FNormalRowCount, 4);
 }
 
-TEST_F(NeoStringGridDims, CountsUpdateFooterPanelAndScrollBars) {
-  using C = std::pair<String, Integer>;
-  G.Calls.clear();
-  G.SetRowCount(20);
-  EXPECT_EQ(G.Calls, (std::vector<C>{{u"UpdateFooter", 0}, {u"UpdateProportionalVertScroll", 0},
-                                     {u"UpdateProportionalHorzScroll", 0}}));
-  G.Calls.clear();
-  G.SetColCount(7);
-  EXPECT_EQ(G.Calls, (std::vector<C>{{u"UpdateFooter", 0}, {u"UpdateSearchPanel", 0},
-                                     {u"UpdateProportionalHorzScroll", 0}, {u"UpdateProportionalVertScroll", 0}}));
+// A shown grid with a floating footer, a search footer and proportional bars, ten columns of 64
+// pixels in 400: the counts repaint the footer panel, place the search panel and give both bars
+// the proportions of the new counts.
+class NeoStringGridDimsShown : public TGridTest<TDimsProbe> {
+protected:
+  void SetUp() override {
+    TGridTest::SetUp();
+    MakeGrid({.ColCount = 10, .RowCount = 5, .ColWidth = 64});
+    G->GetFloatingFooter()->SetVisible(true);
+    G->GetSearchFooter()->SetVisible(true);
+    ShowGrid();
+    G->SetScrollProportional(true);
+  }
+  SCROLLINFO Bar(int Which) {
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    GetScrollInfo(G->GetHandle(), Which, &si);
+    return si;
+  }
+  // The footer panel waits for a repaint; the check validates it again.
+  bool FooterRepaintDue() {
+    RECT r{};
+    const bool due = GetUpdateRect(G->GetFooterPanel()->GetHandle(), &r, FALSE) != 0;
+    ValidateRect(G->GetFooterPanel()->GetHandle(), nullptr);
+    return due;
+  }
+  static bool Proportional(const SCROLLINFO& Si) { return Si.nMax - static_cast<Integer>(Si.nPage) + 1 == 127; }
+};
+
+TEST_F(NeoStringGridDimsShown, CountsUpdateFooterPanelSearchPanelAndScrollBars) {
+  TPanel* search = G->GetSearchPanel();
+  ASSERT_TRUE(search->GetVisible());
+  const Integer barHeight = GetSystemMetrics(SM_CYHSCROLL);
+  const Integer searchTop = search->GetTop();
+  const SCROLLINFO horz = Bar(SB_HORZ);
+  ASSERT_TRUE(Proportional(horz));
+  FooterRepaintDue();
+
+  // More rows than fit: the vertical bar takes their proportion, the horizontal one loses the
+  // vertical bar's width.
+  G->SetRowCount(100);
+  EXPECT_TRUE(FooterRepaintDue());
+  const SCROLLINFO vert = Bar(SB_VERT);
+  EXPECT_TRUE(Proportional(vert));
+  EXPECT_LT(Bar(SB_HORZ).nPage, horz.nPage);
+  EXPECT_TRUE(Proportional(Bar(SB_HORZ)));
+  EXPECT_EQ(search->GetTop(), searchTop);
+
+  // Columns that fit: no horizontal bar, so the search panel moves down by its height and the
+  // rows get that much more room.
+  G->SetColCount(4);
+  EXPECT_TRUE(FooterRepaintDue());
+  EXPECT_EQ(search->GetTop(), searchTop + barHeight);
+  EXPECT_GT(Bar(SB_VERT).nPage, vert.nPage);
+  EXPECT_TRUE(Proportional(Bar(SB_VERT)));
+  // And back to ten: the panel goes up above the bar, which is proportional again.
+  G->SetColCount(10);
+  EXPECT_TRUE(FooterRepaintDue());
+  EXPECT_EQ(search->GetTop(), searchTop);
+  EXPECT_EQ(Bar(SB_VERT).nPage, vert.nPage);
+  EXPECT_TRUE(Proportional(Bar(SB_HORZ)));
+}
+
+// AutoSize and AutoThemeAdapt act on a grid that can measure: one on a form.
+TEST_F(NeoStringGridDimsShown, AutoSizeAndAutoThemeAdaptSwitches) {
+  // AutoSize sizes the normal columns with 10 pixels, as AutoSizeColumns does it, not while
+  // loading; the fixed column keeps its width.
+  G->SetColCount(3);
+  G->SetCells(0, 1, u"a fixed cell of some length");
+  G->SetCells(1, 1, u"x");
+  G->SetCells(2, 1, u"a normal cell longer than its column");
+  auto* sized = AddGrid<TNeoStringGrid>({.Bounds = {0, 0, 100, 100}, .ColCount = 3});
+  for (Integer c = 0; c < 3; ++c) sized->SetCells(c, 1, G->GetCells(c, 1));
+  sized->AutoSizeColumns(false, 10);
+  const Integer width = G->GetDefaultColWidth();
+  ASSERT_NE(sized->GetColWidths(1), width);
+  ASSERT_NE(sized->GetColWidths(2), width);
+  G->BeginLoading();
+  G->SetAutoSize(true);
+  G->EndLoading();
+  for (Integer c = 0; c < 3; ++c) EXPECT_EQ(G->GetColWidths(c), width) << c;
+  G->SetAutoSize(true);
+  EXPECT_EQ(G->GetColWidths(0), width);
+  EXPECT_EQ(G->GetColWidths(1), sized->GetColWidths(1));
+  EXPECT_EQ(G->GetColWidths(2), sized->GetColWidths(2));
+  // AutoThemeAdapt restyles the grid for the current Office theme when switched on, and switched
+  // off leaves the style.
+  auto* themed = AddGrid<TNeoStringGrid>({.Bounds = {0, 0, 100, 100}});
+  themed->ApplyOfficeTheme();
+  ASSERT_NE(themed->GetUIStyle(), G->GetUIStyle());
+  G->SetAutoThemeAdapt(true);
+  EXPECT_EQ(G->GetUIStyle(), themed->GetUIStyle());
+  G->SetUIStyle(tsCustom);
+  G->SetAutoThemeAdapt(true);   // no change: nothing applied
+  EXPECT_EQ(G->GetUIStyle(), tsCustom);
+  G->SetAutoThemeAdapt(false);
+  EXPECT_EQ(G->GetUIStyle(), tsCustom);
 }
 
 TEST_F(NeoStringGridDims, AFloatingFootersRowMovesToTheNewLastRow) {
@@ -240,19 +322,6 @@ TEST_F(NeoStringGridDims, SimpleSettersAndTheirSideEffects) {
   EXPECT_FALSE(HtmlKeepLineBreaks);
   SetHtmlHighlightColors(keepHi, keepHiText);
   HtmlKeepLineBreaks = keepBreaks;
-
-  // AutoSize sizes the normal columns with 10 pixels, not while loading; AutoThemeAdapt applies
-  // the theme once when switched on.
-  G.BeginLoading();
-  G.SetAutoSize(true);
-  G.EndLoading();
-  EXPECT_TRUE(G.Calls.empty());
-  G.SetAutoSize(true);
-  G.SetAutoThemeAdapt(true);
-  G.SetAutoThemeAdapt(true);
-  G.SetAutoThemeAdapt(false);
-  using C = std::pair<String, Integer>;
-  EXPECT_EQ(G.Calls, (std::vector<C>{{u"AutoSizeColumns", 10}, {u"ApplyOfficeTheme", 0}}));
 
   // The version: four bytes and a date.
   auto v = static_cast<Cardinal>(G.GetVersionNr());

@@ -9,34 +9,20 @@
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/io/testsupport/GridFileTestSupport.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 
 namespace {
 
-// Records the row, clipboard and search actions the keyboard asks for.
+// Records the row insertions and removals the keyboard asks for.
 class TKeyProbe : public TNeoStringGrid {
 public:
   explicit TKeyProbe(TComponent* AOwner) : TNeoStringGrid(AOwner) {}
-  // The sorted column's search: the first row whose column-1 text starts with S.
-  Integer Search(const String& S) override {
-    Searched.push_back(S);
-    for (Integer r = GetFixedRows(); r < GetRowCount(); ++r)
-      if (AnsiUpperCase(GetCells(1, r)).rfind(S, 0) == 0) return r;
-    return -1;
-  }
   void InsertRows(Integer RowIndex, Integer RCount) override { Log.push_back("insert " + Pair(RowIndex, RCount)); }
   void DeleteRowRange(Integer RowIndex, Integer RCount) override { Log.push_back("delete " + Pair(RowIndex, RCount)); }
-  void CopySelectionToClipboard() override { Log.push_back("copy"); }
-  void CutSelectionToClipboard() override { Log.push_back("cut"); }
-  void PasteSelectionFromClipboard() override { Log.push_back("paste"); }
-  bool AdvanceAfterEdit(bool Backward) override {
-    Log.push_back(Backward ? "advance back" : "advance");
-    return TNeoStringGrid::AdvanceAfterEdit(Backward);
-  }
   static std::string Pair(Integer A, Integer B) { return std::to_string(A) + "," + std::to_string(B); }
   using TNeoStringGrid::FocusCell;
-  std::vector<String> Searched;
   std::vector<std::string> Log;
 };
 
@@ -184,16 +170,24 @@ TEST_F(NeoStringGridKeys, TabWrapsAtTheFixedRightColumns) {
       {{3, 3}, VK_SHIFT, {2, 3}},
       {{4, 3}, VK_SHIFT, {3, 3}},
   };
+  // OnKeyDown sees the Tab once, as the Tab step starts its run, with Shift when the step goes
+  // backwards.
+  std::vector<std::string> tabs;
+  G->OnKeyDown = [&](TObject*, Word& Key, TShiftState Shift) {
+    if (Key == VK_TAB) tabs.push_back(Shift.Contains(ssShift) ? "tab back" : "tab");
+  };
   for (const Step& s : steps) {
     Goto(s.From.X, s.From.Y);
-    G->Log.clear();
+    tabs.clear();
     if (s.Modifier)
       ShiftChord(s.Modifier, VK_TAB);
     else
       Press(VK_TAB);
     EXPECT_EQ(Cell(), s.To) << s.From.X << "," << s.From.Y << " " << s.Modifier;
-    EXPECT_EQ(G->Log, std::vector<std::string>{s.Modifier ? "advance back" : "advance"});
+    const std::string step = s.Modifier ? "tab back" : "tab";
+    EXPECT_EQ(tabs, std::vector<std::string>{step});
   }
+  G->OnKeyDown = nullptr;
   // Ctrl+Tab is not the grid's: the dialog code gives it away.
   Headless::KeyDown(VK_CONTROL);
   Pump();
@@ -396,29 +390,40 @@ TEST_F(NeoStringGridKeys, InsertAndDeleteCallTheirSeamsWithRealRows) {
   EXPECT_TRUE(events.empty());
 }
 
+// The keys act on the real clipboard: the copy puts the current cell's text there, the paste (the
+// clipboard's text changed as it is asked for) writes the new text into the cell, and the refused
+// cut leaves cell and clipboard alone.
 TEST_F(NeoStringGridKeys, ClipboardKeysOnlyWithAllowClipboardShortCuts) {
+  Nav()->SetAllowClipboardAlways(true);   // a paste writes without goEditing
+  ASSERT_EQ(Cell(), (TGridCoord{1, 1}));
   std::vector<std::string> events;
   G->OnClipboardCopy = [&](TObject*, const String&, bool&) { events.push_back("copy?"); };
-  G->OnClipboardCopyDone = [&](TObject*, TGridRect) { events.push_back("copied"); };
+  G->OnClipboardCopyDone = [&](TObject*, TGridRect) { events.push_back("copied " + UTF8Encode(ClipboardUnicodeText())); };
   G->OnClipboardCut = [&](TObject*, const String&, bool& Allow) {
     events.push_back("cut?");
     Allow = false;
   };
-  G->OnClipboardPaste = [&](TObject*, const String&, bool&) { events.push_back("paste?"); };
+  G->OnClipboardPaste = [&](TObject*, const String&, bool&) {
+    events.push_back("paste?");
+    PutClipboardUnicodeText(u"pasted");
+  };
   auto run = [&] {
-    G->Log.clear();
     events.clear();
+    G->SetCells(1, 1, u"current");
+    PutClipboardUnicodeText(u"before");
     Chord(VK_CONTROL, VK_INSERT);
     Chord(VK_SHIFT, VK_INSERT);
     Chord(VK_CONTROL, 'X');
   };
   run();
-  EXPECT_TRUE(G->Log.empty());
+  EXPECT_EQ(ClipboardUnicodeText(), u"before");   // neither copied nor cut
+  EXPECT_EQ(G->GetCells(1, 1), u"current");    // nor pasted
   EXPECT_TRUE(events.empty());
   Nav()->SetAllowClipboardShortCuts(true);
   run();
-  EXPECT_EQ(G->Log, (std::vector<std::string>{"copy", "paste"}));   // the cut was refused
-  EXPECT_EQ(events, (std::vector<std::string>{"copy?", "copied", "paste?", "cut?"}));
+  EXPECT_EQ(G->GetCells(1, 1), u"pasted");       // pasted, and the cut was refused
+  EXPECT_EQ(ClipboardUnicodeText(), u"pasted");
+  EXPECT_EQ(events, (std::vector<std::string>{"copy?", "copied current", "paste?", "cut?"}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -551,15 +556,17 @@ TEST_F(NeoStringGridKeys, CtrlCNeverReachesTheEditorWithClipboardShortCuts) {
   SetGridOptions({goEditing});
   std::vector<Char> pressed;
   G->OnKeyPress = [&](TObject*, Char& Key) { pressed.push_back(Key); };
+  G->SetCells(G->GetCol(), G->GetRow(), u"copy me");
+  PutClipboardUnicodeText(u"before");
   Chord(VK_CONTROL, 'C');
   EXPECT_EQ(pressed, std::vector<Char>{3});
-  EXPECT_TRUE(G->Log.empty());
+  EXPECT_EQ(ClipboardUnicodeText(), u"before");
   pressed.clear();
   Nav()->SetAllowClipboardShortCuts(true);
   Chord(VK_CONTROL, 'C');
   EXPECT_TRUE(pressed.empty());
   EXPECT_FALSE(G->GetEditorMode());
-  EXPECT_EQ(G->Log, std::vector<std::string>{"copy"});
+  EXPECT_EQ(ClipboardUnicodeText(), u"copy me");
 }
 
 TEST_F(NeoStringGridKeys, EscapeRestoresTheCellAndSkipsTheBaseKeyPress) {
@@ -583,14 +590,19 @@ TEST_F(NeoStringGridKeys, EscapeRestoresTheCellAndSkipsTheBaseKeyPress) {
 TEST_F(NeoStringGridKeys, IncrementalSearchFindsTheTypedStartAndForgetsAfterFourTicks) {
   Nav()->SetAutoGotoWhenSorted(true);
   Nav()->SetAutoGotoIncremental(true);
+  // The search reads the first normal column.
+  ASSERT_EQ(G->GetFixedCols(), 1);
   const char16_t* texts[] = {u"apple", u"Banana", u"able", u"abc", u"Abacus", u"cherry"};
   for (Integer i = 0; i < 6; ++i) G->SetCells(1, 3 + i, texts[i]);
   Goto(2, 1);
+  std::vector<Integer> reached;
+  G->OnRowChanging = [&](TObject*, Integer, Integer NewRow, bool&) { reached.push_back(NewRow); };
   Type(u"a");
   EXPECT_EQ(G->GetRow(), 3);
   Type(u"b");
   EXPECT_EQ(G->GetRow(), 5);   // "able": the first row starting with "AB"
-  EXPECT_EQ(G->Searched, (std::vector<String>{u"A", u"AB"}));
+  EXPECT_EQ(reached, (std::vector<Integer>{3, 5}));   // one search a key
+  G->OnRowChanging = nullptr;
   EXPECT_EQ(G->GetSearchInc(), u"ab");
   for (Integer i = 0; i < 4; ++i) {
     Headless::AdvanceClock(500);
@@ -599,14 +611,20 @@ TEST_F(NeoStringGridKeys, IncrementalSearchFindsTheTypedStartAndForgetsAfterFour
   EXPECT_EQ(G->GetSearchInc(), u"");
   Type(u"c");
   EXPECT_EQ(G->GetRow(), 8);
+  // Back to the empty text, which every row starts with: the first normal row.
   Press(VK_BACK);
-  EXPECT_EQ(G->Searched.back(), u"");
-  // A text that matches nothing is dropped and the row stays.
-  Integer row = G->GetRow();
-  Type(u"z");
-  EXPECT_EQ(G->Searched.back(), u"Z");
   EXPECT_EQ(G->GetSearchInc(), u"");
-  EXPECT_EQ(G->GetRow(), row);
+  EXPECT_EQ(G->GetRow(), 1);
+  // A text that matches nothing is dropped and the row stays.
+  Goto(2, 4);
+  Type(u"z");
+  EXPECT_EQ(G->GetSearchInc(), u"");
+  EXPECT_EQ(G->GetRow(), 4);
+  // Upper-cased, it finds a lower-case text.
+  G->SetCells(1, 12, u"zebra");
+  Type(u"z");
+  EXPECT_EQ(G->GetSearchInc(), u"z");
+  EXPECT_EQ(G->GetRow(), 12);
 }
 
 TEST_F(NeoStringGridKeys, EnterOnAGridOfFixedRowsWithAdvanceInsertAppendsARow) {

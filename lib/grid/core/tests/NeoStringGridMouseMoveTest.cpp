@@ -2,6 +2,7 @@
 // start threshold, fixed-border sizing arms, the pending selection modes and their cursors, the
 // hover-button strip, the pop-up tool bar, anchors, the sizing hint, the moving feedback windows,
 // mouse enter and leave, and the hint of a cell.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,36 +13,21 @@
 #include "lib/grid/core/NeoHoverButtons.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/testsupport/ControlMouse.h"
+#include "lib/grid/io/NeoGridDragDrop.h"
+#include "lib/grid/io/NeoGridOleDrop.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 #include "platform/win/ObjIdl.h"
+#include "platform/win/Ole2.h"
+#include "platform/win/testsupport/OleTestObjects.h"
 #include "platform/win/WinUser.h"
 
 namespace {
 
-// Records the drags the mouse starts and the cells it repaints; answers the drag settings and
-// the text measure the hover tests need.
+// Records the cells the mouse repaints.
 class TMoveProbe : public TNeoStringGrid {
 public:
   explicit TMoveProbe(TComponent* AOwner) : TNeoStringGrid(AOwner) {}
-  bool OleDropSource() override { return DropSource; }
-  TMoveDragSettings MoveDragSettings() override {
-    TMoveDragSettings s = Drag;
-    s.OleDropSource = DropSource;
-    return s;
-  }
-  Integer DragCellText(const String& Text, const String& RichText, TMemoryStream*, DWORD Effects) override {
-    DraggedTexts.push_back(Text);
-    DraggedRich.push_back(RichText);
-    (void)Effects;
-    return DragResult;
-  }
-  Integer DragGridColumn(Integer, DWORD) override {
-    ++ColumnDrags;
-    return DragResult;
-  }
-  Integer DragLastEffect() override { return LastEffect; }
-  void MeasureCellText(Integer, Integer, Integer, bool, bool, bool, TPoint& Size) override { Size = Measured; }
   TGridState State() const { return FGridState; }
   void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override {
     Painted.push_back(TGridCoord{ACol, ARow});
@@ -53,15 +39,6 @@ public:
     return false;
   }
   std::vector<TGridCoord> Painted;
-
-  bool DropSource = false;
-  TMoveDragSettings Drag;
-  HRESULT DragResult = DRAGDROP_S_CANCEL;
-  Integer LastEffect = DROPEFFECT_NONE;
-  std::vector<String> DraggedTexts;
-  std::vector<String> DraggedRich;
-  Integer ColumnDrags = 0;
-  TPoint Measured{0, 0};
 };
 
 // Columns 60 wide and rows 22 high, their lines drawn inside: column c starts at 60 c, row r at 22 r.
@@ -88,7 +65,50 @@ protected:
       SetGridOptions({}, {Option});
   }
   bool Shown(TWinControl* C) { return C && C->HandleAllocated() && IsWindowVisible(C->GetHandle()); }
+  // A form beside the grid's whose window takes drops (a move where the source allows it) and
+  // reads their text and rich text.
+  void MakeDropForm() {
+    DropForm = NewForm(200, 150);
+    DropForm->SetLeft(500);
+    DropForm->Show();
+    Pump();
+    Target.Reset(new oletest::TRecordingTarget(), true);
+    Target->Wanted = {CF_UNICODETEXT, RegisterDropFormats().RTF};
+    ASSERT_EQ(RegisterDragDrop(DropForm->GetHandle(), Target.Get()), S_OK);
+    ArmDrop();
+  }
+  // The next drag is carried to the form and dropped there.
+  void ArmDrop() {
+    oletest::Calls().clear();
+    const TPoint to = DropForm->ClientToScreen(TPoint{60, 40});
+    Headless::ScriptDrag({[to] { Headless::MouseMove(to.x, to.y); }, [to] { Headless::MouseMove(to.x + 3, to.y + 3); },
+                          [to] { Headless::ButtonUp(1, to.x + 3, to.y + 3); }});
+  }
+  void TearDown() override {
+    Headless::ScriptDrag({});
+    if (DropForm) RevokeDragDrop(DropForm->GetHandle());
+    Target.Reset();
+    SetOleDropRTF(false);
+    TGridTest::TearDown();
+  }
+  // The drops the form took, and the text of a format the last one carried.
+  std::size_t Drops() const {
+    return static_cast<std::size_t>(std::count_if(oletest::Calls().begin(), oletest::Calls().end(),
+                                                  [](const std::string& C) { return C.rfind("Drop ", 0) == 0; }));
+  }
+  String DroppedText() {
+    const std::string& b = Target->Dropped[CF_UNICODETEXT];
+    String text(reinterpret_cast<const Char*>(b.data()), b.size() / sizeof(Char));
+    return text.substr(0, text.find(Char(0)));
+  }
+  std::string DroppedRich() {
+    const std::string& b = Target->Dropped[RegisterDropFormats().RTF];
+    return b.substr(0, b.find('\0'));
+  }
+  TDragDropSettings* DragSettings() { return G->GetDragDropSettings(); }
   TEdit* Edit = nullptr;
+  TForm* DropForm = nullptr;
+  wincore::TComRef<oletest::TRecordingTarget> Target;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -116,22 +136,28 @@ TEST_F(NeoStringGridMouseMove, TouchDragScrollsWholeRowsTruncatingTowardZero) {
   }
 }
 
+// The drag carries the selected text, and the cell's text as rich text, to the form it is dropped
+// on; the copy-always switch keeps the cell.
 TEST_F(NeoStringGridMouseMove, DragStartsAfterMoreThanThreePixelsOnce) {
-  G->DropSource = true;
+  DragSettings()->SetOleDropSource(true);
+  DragSettings()->SetOleCopyAlways(true);
+  DragSettings()->SetOleDropRTF(true);
+  MakeDropForm();
   G->SetCells(2, 3, u"drag me");
   G->FocusCell(2, 3);
   TPoint p = Centre(2, 3);
   Down(p.x, p.y);
   ASSERT_TRUE(G->GetSelectionClick());
   MoveTo(p.x + 3, p.y - 3);
-  EXPECT_TRUE(G->DraggedTexts.empty());
+  EXPECT_EQ(Drops(), 0u);
   MoveTo(p.x + 4, p.y);
-  ASSERT_EQ(G->DraggedTexts.size(), 1u);
-  EXPECT_EQ(G->DraggedTexts[0], u"drag me");
-  EXPECT_EQ(G->DraggedRich[0], u"drag me");
+  ASSERT_EQ(Drops(), 1u);
+  EXPECT_EQ(DroppedText(), u"drag me");
+  EXPECT_EQ(DroppedRich(), "drag me");
+  EXPECT_EQ(G->GetCells(2, 3), u"drag me");
   MoveTo(p.x + 10, p.y);
-  EXPECT_EQ(G->DraggedTexts.size(), 1u);
-  // The drag ended cancelled: no picture stays behind.
+  EXPECT_EQ(Drops(), 1u);
+  // The drag has ended: no picture stays behind.
   EXPECT_EQ(G->GetMoveForm(), nullptr);
   Up(p.x + 10, p.y);
 }
@@ -141,11 +167,13 @@ TEST_F(NeoStringGridMouseMove, RefusedDragTurnsThePressIntoARangeSelection) {
     bool ColumnsOnly;
     bool Veto;
   };
+  DragSettings()->SetOleDropSource(true);
+  MakeDropForm();
   for (Case c : {Case{true, false}, Case{false, true}}) {
     SCOPED_TRACE(c.ColumnsOnly);
     Headless::AdvanceClock(1000);
-    G->DropSource = true;
-    G->Drag.OleColumnsOnly = c.ColumnsOnly;
+    ArmDrop();
+    DragSettings()->SetOleColumnsOnly(c.ColumnsOnly);
     std::vector<String> asked;
     G->OnOleDrag = [&](TObject*, Integer, Integer, const String& Data, bool& Allow) {
       asked.push_back(Data);
@@ -155,7 +183,8 @@ TEST_F(NeoStringGridMouseMove, RefusedDragTurnsThePressIntoARangeSelection) {
     TPoint p = Centre(2, 3);
     Down(p.x, p.y);
     MoveTo(p.x + 8, p.y);
-    EXPECT_TRUE(G->DraggedTexts.empty());
+    EXPECT_TRUE(oletest::Calls().empty());   // no drag reached the form
+    Headless::ScriptDrag({});
     EXPECT_EQ(asked.size(), c.ColumnsOnly ? 0u : 1u);
     EXPECT_EQ(G->State(), gsSelecting);
     // The selection follows the mouse from here on.
@@ -166,9 +195,8 @@ TEST_F(NeoStringGridMouseMove, RefusedDragTurnsThePressIntoARangeSelection) {
 }
 
 TEST_F(NeoStringGridMouseMove, MovedDragClearsTheSourceCellsAndReportsTheEffect) {
-  G->DropSource = true;
-  G->DragResult = DRAGDROP_S_DROP;
-  G->LastEffect = DROPEFFECT_MOVE;
+  DragSettings()->SetOleDropSource(true);
+  MakeDropForm();
   G->SetCells(2, 3, u"moved");
   std::vector<Integer> stops;
   G->OnOleDragStop = [&](TObject*, Integer Effect) { stops.push_back(Effect); };
@@ -176,6 +204,8 @@ TEST_F(NeoStringGridMouseMove, MovedDragClearsTheSourceCellsAndReportsTheEffect)
   TPoint p = Centre(2, 3);
   Down(p.x, p.y);
   MoveTo(p.x + 5, p.y);
+  EXPECT_EQ(Drops(), 1u);
+  EXPECT_EQ(DroppedText(), u"moved");
   EXPECT_EQ(G->GetDropSelection(), GridRectOf(2, 3, 2, 3));
   EXPECT_EQ(G->GetCells(2, 3), u"");
   EXPECT_EQ(stops, (std::vector<Integer>{DROPEFFECT_MOVE}));
@@ -708,13 +738,13 @@ TEST_F(NeoStringGridMouseMove, CellHintTable) {
   G->SetCells(2, 2, u"plain text");
   G->SetCells(2, 3, u"<b>bold</b> text");
   G->SetCells(2, 4, u"<a href=\"go\" title=\"Go there\">go</a> rest");
-  G->SetCells(2, 5, u"a long text");
+  G->SetCells(2, 5, u"a short text");
+  G->SetCells(2, 6, u"a long text that runs well past the right edge of its column");
   G->SetHintColor(0x00C0FFEE);
   struct Case {
     const char* Name;
     Integer Row;
     bool ShowCells, HTMLHint, AnchorHint, LargeText, Comment;
-    TPoint Measured;
     const char16_t* Text;
     bool HTMLWindow;
     TPoint Pos;   // client coordinates
@@ -722,19 +752,18 @@ TEST_F(NeoStringGridMouseMove, CellHintTable) {
   TPoint cursorIn{2 * ColStep + 40, 0};
   auto c2 = [&](Integer Row) { return G->CellRect(2, Row); };
   const Case cases[] = {
-      {"plain, no options", 2, false, false, false, false, false, {0, 0}, u"control hint", false,
+      {"plain, no options", 2, false, false, false, false, false, u"control hint", false,
        {cursorIn.x, c2(2).bottom + 6}},
-      {"plain, HintShowCells", 2, true, false, false, false, false, {0, 0}, u"plain text", false,
+      {"plain, HintShowCells", 2, true, false, false, false, false, u"plain text", false,
        {cursorIn.x, c2(2).top}},
-      {"markup stripped", 3, true, false, false, false, false, {0, 0}, u"bold text", false, {cursorIn.x, c2(3).top}},
-      {"markup kept with HTMLHint", 3, true, true, false, false, false, {0, 0}, u"<b>bold</b> text", true,
+      {"markup stripped", 3, true, false, false, false, false, u"bold text", false, {cursorIn.x, c2(3).top}},
+      {"markup kept with HTMLHint", 3, true, true, false, false, false, u"<b>bold</b> text", true,
        {cursorIn.x, c2(3).top}},
-      {"comment: top-right corner", 2, false, false, false, false, true, {0, 0}, u"control hint", false,
+      {"comment: top-right corner", 2, false, false, false, false, true, u"control hint", false,
        {c2(2).right, c2(2).top}},
-      {"large text at the cell", 5, false, false, false, true, false, {500, 10}, u"a long text", false,
-       {c2(5).left, c2(5).top}},
-      {"text that fits", 5, false, false, false, true, false, {20, 10}, u"control hint", false,
-       {cursorIn.x, c2(5).bottom + 6}},
+      {"large text at the cell", 6, false, false, false, true, false,
+       u"a long text that runs well past the right edge of its column", false, {c2(6).left, c2(6).top}},
+      {"text that fits", 5, false, false, false, true, false, u"control hint", false, {cursorIn.x, c2(5).bottom + 6}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -744,7 +773,6 @@ TEST_F(NeoStringGridMouseMove, CellHintTable) {
     G->SetHintShowLargeText(c.LargeText);
     G->RemoveAllComments();
     if (c.Comment) G->AddComment(2, c.Row, u"note");
-    G->Measured = c.Measured;
     THintInfo info;
     info.CursorPos = TPoint{cursorIn.x, c.Row * RowStep + 11};
     info.HintPos = G->ClientToScreen(TPoint{info.CursorPos.x, info.CursorPos.y + 20});

@@ -2,11 +2,14 @@
 // window creation, loading, assignment, integral height, the wheel lines, column stretching and
 // the unit's window hook that keeps the focus window over the current cell.
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/render/NeoHTMLMarkup.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 
 namespace {
@@ -235,6 +238,63 @@ TEST_F(NeoStringGridTest, LoadedRemembersMinimumAndLargestCounts) {
 
 TEST_F(NeoStringGridTest, AssignCopiesGroupsSizesAndThenTheCellsThroughOneRewoundStream) {
   TProbeGrid* src = NewGrid();
+  // The grid's own switches and texts, each set on the source alone (none at its default) and
+  // read on the target.
+  struct TCopied {
+    const char* Name;
+    std::function<void(TNeoStringGrid*)> Set;
+    std::function<bool(TNeoStringGrid*)> Copied;
+  };
+  const TCopied copied[] = {
+      {"ActiveCellShow", [](auto* g) { g->SetActiveCellShow(true); }, [](auto* g) { return g->GetActiveCellShow(); }},
+      {"Align", [](auto* g) { g->SetAlign(alTop); }, [](auto* g) { return g->GetAlign() == alTop; }},
+      {"AnchorHint", [](auto* g) { g->SetAnchorHint(true); }, [](auto* g) { return g->GetAnchorHint(); }},
+      {"AutoSize", [](auto* g) { g->SetAutoSize(true); }, [](auto* g) { return g->GetAutoSize(); }},
+      {"InvalidEntryTitle", [](auto* g) { g->SetInvalidEntryTitle(u"Wrong"); },
+       [](auto* g) { return g->GetInvalidEntryTitle() == u"Wrong"; }},
+      {"InvalidEntryIcon", [](auto* g) { g->SetInvalidEntryIcon(ieError); },
+       [](auto* g) { return g->GetInvalidEntryIcon() == ieError; }},
+      {"InvalidEntryText", [](auto* g) { g->SetInvalidEntryText(u"Not a number"); },
+       [](auto* g) { return g->GetInvalidEntryText() == u"Not a number"; }},
+      {"ScrollProportional", [](auto* g) { g->SetScrollProportional(true); },
+       [](auto* g) { return g->GetScrollProportional(); }},
+      {"ScrollSynch", [](auto* g) { g->SetScrollSynch(true); }, [](auto* g) { return g->GetScrollSynch(); }},
+      {"ScrollHints", [](auto* g) { g->SetScrollHints(shBoth); }, [](auto* g) { return g->GetScrollHints() == shBoth; }},
+      {"ScrollBarAlways", [](auto* g) { g->SetScrollBarAlways(saVert); },
+       [](auto* g) { return g->GetScrollBarAlways() == saVert; }},
+      {"SelectionRTFKeep", [](auto* g) { g->SetSelectionRTFKeep(true); },
+       [](auto* g) { return g->GetSelectionRTFKeep(); }},
+      {"SelectionResizer", [](auto* g) { g->SetSelectionResizer(true); },
+       [](auto* g) { return g->GetSelectionResizer(); }},
+      {"AutoHideSelection", [](auto* g) { g->SetAutoHideSelection(true); },
+       [](auto* g) { return g->GetAutoHideSelection(); }},
+      {"AutoNumAlign", [](auto* g) { g->SetAutoNumAlign(true); }, [](auto* g) { return g->GetAutoNumAlign(); }},
+      {"EditWithTags", [](auto* g) { g->SetEditWithTags(true); }, [](auto* g) { return g->GetEditWithTags(); }},
+      {"EnableBlink", [](auto* g) { g->SetEnableBlink(true); }, [](auto* g) { return g->GetEnableBlink(); }},
+      {"EnhTextSize", [](auto* g) { g->SetEnhTextSize(true); }, [](auto* g) { return g->GetEnhTextSize(); }},
+      {"ExcelStyleDecimalSeparator", [](auto* g) { g->SetExcelStyleDecimalSeparator(true); },
+       [](auto* g) { return g->GetExcelStyleDecimalSeparator(); }},
+      {"FilterDropDownRow",
+       [](auto* g) {
+         g->SetFixedRows(2);
+         g->SetFilterDropDownRow(1);
+       },
+       [](auto* g) { return g->GetFilterDropDownRow() == 1; }},
+      {"HintShowCells", [](auto* g) { g->SetHintShowCells(true); }, [](auto* g) { return g->GetHintShowCells(); }},
+      {"HintShowLargeText", [](auto* g) { g->SetHintShowLargeText(true); },
+       [](auto* g) { return g->GetHintShowLargeText(); }},
+      {"HintShowLargeTextPos", [](auto* g) { g->SetHintShowLargeTextPos(hpMouse); },
+       [](auto* g) { return g->GetHintShowLargeTextPos() == hpMouse; }},
+      {"HintShowSizing", [](auto* g) { g->SetHintShowSizing(true); }, [](auto* g) { return g->GetHintShowSizing(); }},
+      {"Hovering", [](auto* g) { g->SetHovering(true); }, [](auto* g) { return g->GetHovering(); }},
+      {"IntelliPan", [](auto* g) { g->SetIntelliPan(ipBoth); }, [](auto* g) { return g->GetIntelliPan() == ipBoth; }},
+      {"HTMLHint", [](auto* g) { g->SetHTMLHint(true); }, [](auto* g) { return g->GetHTMLHint(); }},
+      {"HTMLKeepLineBreak", [](auto* g) { g->SetHTMLKeepLineBreak(false); },
+       [](auto* g) { return !g->GetHTMLKeepLineBreak(); }},
+  };
+  // The line-break switch is the markup engine's too.
+  const auto keepBreaks = ScopeExit([was = HtmlKeepLineBreaks] { HtmlKeepLineBreaks = was; });
+  for (const TCopied& c : copied) c.Set(src);
   src->SetColCount(6);
   src->SetRowCount(20);
   src->SetColWidths(2, 90);
@@ -253,7 +313,9 @@ TEST_F(NeoStringGridTest, AssignCopiesGroupsSizesAndThenTheCellsThroughOneRewoun
   src->SetCells(3, 12, u"three\r\ntwelve");
   src->SetCells(5, 19, u"last");
   TProbeGrid* dst = NewGrid(50, 50);
+  for (const TCopied& c : copied) ASSERT_FALSE(c.Copied(dst)) << c.Name;
   dst->Assign(src);
+  for (const TCopied& c : copied) EXPECT_TRUE(c.Copied(dst)) << c.Name;
   // The settings and groups the source holds, multi-line cells among them, before the cells.
   EXPECT_TRUE(dst->GetMultilineCells());
   EXPECT_EQ(dst->GetFixedFooters(), 1);

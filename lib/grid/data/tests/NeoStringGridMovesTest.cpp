@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lib/grid/cells/NeoCellColorSettings.h"
+#include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoFilter.h"
 #include "platform/ui/StdCtrls.h"
@@ -20,17 +21,9 @@ constexpr Integer Cols = 5, Rows = 8;
 String CellId(Integer ColId, Integer RowId) { return IntToStr(ColId) + u":" + IntToStr(RowId); }
 NativeUInt ObjectId(Integer ColId, Integer RowId) { return static_cast<NativeUInt>(100 * RowId + ColId + 1); }
 
-// A grid that reports a group column, as a grouped grid does.
-class TGroupedGrid : public TNeoStringGrid {
-public:
-  using TNeoStringGrid::TNeoStringGrid;
-  Integer GetGroupColumn() override { return GroupColumn; }
-  Integer GroupColumn = -1;
-};
-
 // Columns A .. E in row 0 of widths 40 .. 44, and every other cell "column id:row id" with an
 // object of its own; rows of heights 20 .. 27.
-class GridMoves : public TGridTest<TGroupedGrid> {
+class GridMoves : public TGridTest<> {
 protected:
   void SetUp() override {
     TGridTest::SetUp();
@@ -95,7 +88,8 @@ TEST_F(GridMoves, MoveColumnTakesWidthsFiltersAndCellControlsAlong) {
   EXPECT_EQ(G->ColumnAtPosition(1), 2);
   EXPECT_EQ(G->ColumnAtPosition(Cols + 3), Cols + 3);
   // While grouped on column 2 the group column is out of the grid.
-  G->GroupColumn = 2;
+  G->Group(2);
+  ASSERT_EQ(G->GetGroupColumn(), 2);
   EXPECT_EQ(G->ColumnAtPosition(3), 1);
   EXPECT_EQ(G->ColumnAtPosition(1), 3);
 }
@@ -181,18 +175,30 @@ TEST_F(GridMoves, MoveRowTakesTheModifiedFlagAlong) {
   EXPECT_EQ(G->ModifiedRowCount(), 1);
 }
 
+// Grouped on D, whose rows all hold "g": one header row (1) with "g" in the first normal column,
+// the rows below it. Column E moved there leaves the header's text in place.
 TEST_F(GridMoves, AColumnMovedToTheFirstNormalColumnLeavesTheGroupTextsThere) {
+  for (Integer r = 1; r < Rows; ++r) G->SetCells(3, r, u"g");
+  G->GetSortSettings()->SetAutoSortForGrouping(false);   // the rows keep their order
+  G->Group(3);
+  ASSERT_EQ(G->GetGroupColumn(), 3);
+  ASSERT_EQ(Headers(), u"ABCE");
+  ASSERT_TRUE(G->IsNode(1));
+  ASSERT_EQ(G->GetCells(1, 1), u"g");
+  G->MoveColumn(3, 1);
+  EXPECT_EQ(Headers(), u"AEBC");
+  EXPECT_EQ(G->GetCells(1, 1), u"g");
+  EXPECT_EQ(G->GetCells(2, 1), u"");
+  EXPECT_EQ(G->GetCells(1, 2), CellId(4, 1));
+}
+
+// Ungrouped, a node row's text moves with its column.
+TEST_F(GridMoves, ANodeRowsTextMovesWithItsColumnWhileUngrouped) {
   G->AddNode(2, 3);
   for (Integer c = 1; c < Cols; ++c) G->SetCells(c, 2, c == 1 ? u"group" : u"");
-  G->GroupColumn = 3;
-  G->MoveColumn(3, 1);
-  EXPECT_EQ(Headers(), u"ADBCE");
-  EXPECT_EQ(G->GetCells(1, 2), u"group");
-  EXPECT_EQ(G->GetCells(2, 2), u"");
-  EXPECT_EQ(G->GetCells(1, 3), CellId(3, 3));
-  // Ungrouped, the text moves with its column.
-  G->GroupColumn = -1;
+  ASSERT_EQ(G->GetGroupColumn(), -1);
   G->MoveColumn(2, 1);
+  EXPECT_EQ(Headers(), u"ACBDE");
   EXPECT_EQ(G->GetCells(2, 2), u"group");
 }
 

@@ -3,7 +3,6 @@
 // neighbouring cells, and the unit editor's split, pick and write-back.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/editing/NeoGridEditBtnEditor.h"
 #include "lib/grid/editing/testsupport/GridEditFixture.h"
+#include "lib/grid/io/testsupport/GridFileTestSupport.h"
 #include "platform/win/WinUser.h"
 
 namespace editbtntest {
@@ -29,17 +29,6 @@ public:
 private:
   TFormatSettings FSaved;
 };
-
-void PutOnClipboard(HWND Owner, const String& Text) {
-  ASSERT_TRUE(OpenClipboard(Owner));
-  EmptyClipboard();
-  const std::size_t bytes = (Text.size() + 1) * sizeof(Char);
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
-  std::memcpy(GlobalLock(block), Text.c_str(), bytes);
-  GlobalUnlock(block);
-  SetClipboardData(CF_UNICODETEXT, block);
-  CloseClipboard();
-}
 
 class EditBtnEditor : public TGridEditTest {
 protected:
@@ -186,7 +175,7 @@ TEST_F(EditBtnEditor, PasteDropsTheOnlyTrailingBreakAndWritesTheCellAtOnce) {
   };
   for (const TPasteCase& c : {TPasteCase{u"xy\r\n", u"abxy"}, TPasteCase{u"x\r\ny\r\n", u"abx\r\ny\r\n"}}) {
     Open(edEditBtn, 2, 3, u"ab");
-    PutOnClipboard(Edit()->GetHandle(), c.Clip);
+    PutClipboardUnicodeText(c.Clip, Edit()->GetHandle());
     Edit()->SetSelStart(2);
     SendMessage(Edit()->GetHandle(), WM_PASTE, 0, 0);
     EXPECT_EQ(G->GetCells(2, 3), c.Result);   // whole, before the editor is left
@@ -198,7 +187,7 @@ TEST_F(EditBtnEditor, PasteDropsTheOnlyTrailingBreakAndWritesTheCellAtOnce) {
 
 TEST_F(EditBtnEditor, APasteReplacesTheSelectionAndTheClipboardEventsCanRefuse) {
   Open(edEditBtn, 2, 3, u"abcd");
-  PutOnClipboard(Edit()->GetHandle(), u"XY");
+  PutClipboardUnicodeText(u"XY", Edit()->GetHandle());
   Edit()->SetSelStart(1);
   Edit()->SetSelLength(2);
   SendMessage(Edit()->GetHandle(), WM_PASTE, 0, 0);
@@ -214,7 +203,7 @@ TEST_F(EditBtnEditor, ALongPasteIntoALimitedEditorLosesNoCell) {
   G->SetMaxEditLength(20);
   Open(edEditBtn, 2, 3, u"ab");
   const String longText(10000, u'z');
-  PutOnClipboard(Edit()->GetHandle(), longText);
+  PutClipboardUnicodeText(longText, Edit()->GetHandle());
   Edit()->SetSelStart(2);
   SendMessage(Edit()->GetHandle(), WM_PASTE, 0, 0);
   const String cell = G->GetCells(2, 3);

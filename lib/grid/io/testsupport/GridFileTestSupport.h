@@ -1,6 +1,7 @@
 #pragma once
 // The fixture of the grid's file tests: a grid that records its export notifications, a folder of
 // its own for the files a test writes, and the bytes and lines of those files.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,6 +27,18 @@ inline String ClipboardUnicodeText() {
   }
   CloseClipboard();
   return text.substr(0, text.find(Char(0)));
+}
+
+// Puts Text on the clipboard in place of what it held, Owner (may be nullptr) its new owner.
+inline void PutClipboardUnicodeText(const String& Text, HWND Owner = nullptr) {
+  ASSERT_TRUE(OpenClipboard(Owner));
+  EmptyClipboard();
+  const std::size_t bytes = (Text.size() + 1) * sizeof(Char);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  std::memcpy(GlobalLock(block), Text.c_str(), bytes);
+  GlobalUnlock(block);
+  SetClipboardData(CF_UNICODETEXT, block);
+  CloseClipboard();
 }
 
 // A grid that records the export notifications it is sent, in order.
