@@ -247,11 +247,19 @@ Integer TNeoGridSorter::PlaceBlanks(TSortSettings* Settings, TSortDirection Dire
 
 namespace {
 
-// The style guessed from the first text (and partly the second): check box, number, date, time,
-// else alphabetic.
-TSortStyle GuessStyle(TSortOperand& A, TSortOperand& B, bool IgnoreCase) {
-  if (A.IsCheckBoxKind()) return ssCheckBox;
-  if (IsNumberClass(A.NumberClass())) return ssNumeric;
+// What the first text tells of the guessed style: check box, number, date, time, else
+// alphabetic. A date or time shape leaves the choice to the second text: Style holds unless the
+// second text holds Separator, then WithSeparator does.
+struct TFirstGuess {
+  TSortStyle Style;
+  Char Separator = 0;
+  TSortStyle WithSeparator = ssAutomatic;
+};
+
+TFirstGuess GuessFromFirst(TSortOperand& A, bool IgnoreCase) {
+  if (A.IsCheckBoxKind()) return {ssCheckBox};
+  if (IsNumberClass(A.NumberClass())) return {ssNumeric};
+  const TSortStyle alpha = IgnoreCase ? ssAlphaNoCase : ssAlphabetic;
   const String& t1 = A.Text;
   const Integer len = static_cast<Integer>(t1.size());
   const Char dateSep = LocaleDateSeparator(), timeSep = LocaleTimeSeparator();
@@ -261,14 +269,19 @@ TSortStyle GuessStyle(TSortOperand& A, TSortOperand& B, bool IgnoreCase) {
   const auto d = t1.find(dateSep);
   const bool dateShape = d == 1 && (len == 8 || len == 10);
   if (dateShape) {
-    if (digitsAround(d) && B.Text.find(dateSep) != String::npos)
-      return t1.find(timeSep) != String::npos ? ssDateTime : ssDate;
+    if (digitsAround(d)) return {alpha, dateSep, t1.find(timeSep) != String::npos ? ssDateTime : ssDate};
   } else {
     const auto t = t1.find(timeSep);
     const Integer p = t == String::npos ? 0 : static_cast<Integer>(t) + 1;
-    if (p > 1 && p < 4 && p < len && digitsAround(t) && B.Text.find(timeSep) != String::npos) return ssTime;
+    if (p > 1 && p < 4 && p < len && digitsAround(t)) return {alpha, timeSep, ssTime};
   }
-  return IgnoreCase ? ssAlphaNoCase : ssAlphabetic;
+  return {alpha};
+}
+
+// The style guessed from the first text and, for a date or time shape, the second.
+TSortStyle GuessStyle(TSortOperand& A, TSortOperand& B, bool IgnoreCase) {
+  const TFirstGuess guess = GuessFromFirst(A, IgnoreCase);
+  return guess.Separator != 0 && B.Text.find(guess.Separator) != String::npos ? guess.WithSeparator : guess.Style;
 }
 
 }  // namespace
@@ -320,6 +333,19 @@ Integer TNeoGridSorter::CompareOperands(TNeoStringGrid* Grid, Integer ACol, TSor
     default: break;   // the value styles, compared above; ssAutomatic and the alphanumeric ones, resolved above
   }
   return PlaceBlanks(settings, Direction, empty1, empty2, r);
+}
+
+TSortStyle TNeoGridSorter::UniformStyle(TNeoStringGrid* Grid, Integer ACol, Integer Left, std::size_t Count) {
+  const bool ignoreCase = Grid->GetSortSettings()->GetIgnoreCase();
+  TSortStyle style = ssAutomatic;
+  for (std::size_t k = 0; k < Count; ++k) {
+    const Integer row = Left + static_cast<Integer>(k);
+    TSortOperand key(Grid, ACol, row, SortText(Grid, ACol, row));
+    const TFirstGuess guess = GuessFromFirst(key, ignoreCase);
+    if (guess.Separator != 0 || (k > 0 && guess.Style != style)) return ssAutomatic;
+    style = guess.Style;
+  }
+  return style;
 }
 
 bool TNeoGridSorter::KeysAllowed(TNeoStringGrid* Grid) {

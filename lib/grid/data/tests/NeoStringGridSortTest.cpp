@@ -407,27 +407,31 @@ TEST_F(Sort, KeysAndHandlerComparisonsGiveTheSameRowsAndCounts) {
   TFormatScope locale(SettingsOf(US));
   const TRandomGrid data = MakeRandom(400, 7);
   G->SetColCount(5);
-  for (Integer col : {1, 2, 3, 4}) {
-    for (bool handler : {false, true}) {
-      Fill(data.Rows);
-      S()->SetIgnoreBlanks(col == 2);
-      if (handler)
-        G->OnGetFormat = [](TObject*, Integer, TSortStyle&, String&, String&) {};
-      else
-        G->OnGetFormat = nullptr;
-      G->SetCompares(0);
-      G->SetSwaps(0);
-      G->Sort(col, sdDescending);
-      static std::vector<String> ids;
-      static Integer compares = 0, swaps = 0;
-      if (!handler) {
-        ids = Column(0);
-        compares = G->GetCompares();
-        swaps = G->GetSwaps();
-      } else {
-        EXPECT_EQ(Column(0), ids) << "column " << col;
-        EXPECT_EQ(G->GetCompares(), compares) << "column " << col;
-        EXPECT_EQ(G->GetSwaps(), swaps) << "column " << col;
+  for (const bool full : {true, false}) {
+    for (Integer col : {1, 2, 3, 4}) {
+      std::vector<String> ids;
+      Integer compares = 0, swaps = 0;
+      for (bool handler : {false, true}) {
+        Fill(data.Rows);
+        S()->SetFull(full);
+        S()->SetIgnoreBlanks(col == 2);
+        if (handler)
+          G->OnGetFormat = [](TObject*, Integer, TSortStyle&, String&, String&) {};
+        else
+          G->OnGetFormat = nullptr;
+        G->SetCompares(0);
+        G->SetSwaps(0);
+        G->Sort(col, sdDescending);
+        if (!handler) {
+          ids = Column(0);
+          compares = G->GetCompares();
+          swaps = G->GetSwaps();
+        } else {
+          const std::string where = "column " + std::to_string(col) + (full ? ", full" : "");
+          EXPECT_EQ(Column(0), ids) << where;
+          EXPECT_EQ(G->GetCompares(), compares) << where;
+          EXPECT_EQ(G->GetSwaps(), swaps) << where;
+        }
       }
     }
   }
@@ -579,6 +583,75 @@ TEST_F(Sort, EveryStyleSortsStablyInTheOrderOfThePairComparison) {
   G->OnGetFormat = nullptr;
   G->OnCustomCompare = nullptr;
   G->OnRawCompare = nullptr;
+}
+
+// The automatic style over columns whose texts guess alike (numbers, words, check boxes: typed keys
+// read once) and columns whose texts guess apart (numbers among words or blanks, dates and times,
+// whose guess the other text decides): the sort by keys gives the rows, comparisons and swaps that
+// the per-pair comparison under a format handler gives, by one column and with the columns to the
+// right, both directions, blanks in their place or not, case-blind or not.
+TEST_F(Sort, TheAutomaticStyleSortsByKeysAsItsPairGuessOnEveryMixOfTexts) {
+  TFormatScope locale(SettingsOf(US));
+  struct TMix {
+    const char* Name;
+    std::vector<const char16_t*> Texts;
+    bool CheckBoxes = false;
+  };
+  const TMix mixes[] = {
+      {"numbers", {u"10", u"9", u"-1.5", u"1e2", u"0", u"2.25"}},
+      {"words", {u"a", u"B", u"b", u"abc", u"ABC", u"z", u"Region 7"}},
+      {"numbers and blanks", {u"10", u"9", u"", u"-1.5", u"0"}},
+      {"numbers and words", {u"10", u"abc", u"9", u"B", u"2.25"}},
+      {"dates", {u"1/2/2021", u"12/1/2020", u"3/4/1999", u"1/2/2021 10:00", u"x", u""}},
+      {"times", {u"10:15", u"9:05", u"23:59:59", u"0:00", u"ab"}},
+      {"check boxes", {u"", u"x"}, true},
+  };
+  constexpr Integer rows = 90;
+  G->SetColCount(3);
+  S()->SetAutoFormat(true);
+  for (const TMix& mix : mixes) {
+    std::mt19937 rng(static_cast<unsigned>(mix.Texts.size()) * 31u + (mix.CheckBoxes ? 7u : 0u));
+    std::vector<std::vector<String>> data;
+    std::vector<bool> checked;
+    for (Integer i = 0; i < rows; ++i) {
+      data.push_back({IntToStr(i), mix.Texts[rng() % mix.Texts.size()], mix.Texts[rng() % mix.Texts.size()]});
+      checked.push_back(rng() % 2 == 0);
+    }
+    for (const bool full : {false, true})
+      for (const bool ignoreCase : {false, true})
+        for (const bool ignoreBlanks : {false, true})
+          for (const TSortDirection dir : {sdAscending, sdDescending}) {
+            S()->SetFull(full);
+            S()->SetIgnoreCase(ignoreCase);
+            S()->SetIgnoreBlanks(ignoreBlanks);
+            std::vector<String> orders[2];
+            Integer compares[2] = {0, 0}, swaps[2] = {0, 0};
+            for (const int pairs : {0, 1}) {
+              Fill(data);
+              if (mix.CheckBoxes)
+                for (Integer i = 0; i < rows; ++i) G->AddCheckBox(1, i + 1, checked[static_cast<std::size_t>(i)], false);
+              if (pairs)
+                G->OnGetFormat = [](TObject*, Integer, TSortStyle&, String&, String&) {};
+              else
+                G->OnGetFormat = nullptr;
+              G->SetCompares(0);
+              G->SetSwaps(0);
+              G->Sort(1, dir);
+              orders[pairs] = Column(0);
+              compares[pairs] = G->GetCompares();
+              swaps[pairs] = G->GetSwaps();
+            }
+            const std::string where = std::string(mix.Name) + (full ? ", full" : "") + (ignoreCase ? ", no case" : "") +
+                                      (ignoreBlanks ? ", blanks placed" : "") + (dir == sdAscending ? ", up" : ", down");
+            EXPECT_EQ(orders[0], orders[1]) << where;
+            EXPECT_EQ(compares[0], compares[1]) << where;
+            EXPECT_EQ(swaps[0], swaps[1]) << where;
+          }
+  }
+  S()->SetFull(true);
+  S()->SetIgnoreCase(false);
+  S()->SetIgnoreBlanks(false);
+  G->OnGetFormat = nullptr;
 }
 
 // Rows that stand partly or wholly in order already (runs the merge takes whole) sort as a stable
