@@ -157,50 +157,24 @@ struct TTextKey {
 
 // One column's keys for the rows of a range sort, read once. A style that compares texts
 // ordinally keeps each row's text (upper-cased for the case-blind one) in one buffer, a text met
-// before kept once (so a column of few values compares in the cache); a style
-// that compares converted values keeps each row's value and marks; every other style keeps the
-// operand the per-pair comparison reads. The automatic style takes the style every row's text
-// guesses alike (TNeoGridSorter::UniformStyle), else it is guessed per pair from the operands.
-// The typed keys answer what TNeoGridSorter::CompareOperands answers for the same operands.
+// before kept once (so a column of few values compares in the cache); a style that compares
+// converted values keeps each row's value and marks; every other style keeps the operand the
+// per-pair comparison reads. The automatic style reads the typed keys of the style the first row
+// guesses while every row guesses it alike (TNeoGridSorter::OwnStyle), else the operands it
+// guesses per pair from. The typed keys answer what TNeoGridSorter::CompareOperands answers for
+// the same operands.
 class TColumnKeys {
 public:
   TColumnKeys(TNeoStringGrid* Grid, Integer ACol, TSortStyle Style, Integer Left, std::size_t Count)
-      : FGrid(Grid), FCol(ACol), FSettings(Grid->GetSortSettings()), FIgnoreBlanks(FSettings->GetIgnoreBlanks()) {
-    FStyle = Style == ssAutomatic ? TNeoGridSorter::UniformStyle(Grid, ACol, Left, Count) : Style;
-    const TSortOperand::TValueKind kind = TNeoGridSorter::ValueKindOf(FStyle, FNumbers);
-    FKind = kind != TSortOperand::vkNone ? ckValue : IsOrdinal(FStyle) ? ckText : ckOperands;
-    const bool virtualCells = FSettings->GetSortOnVirtualCells();
-    if (FKind == ckText) {
-      FTexts.reserve(Count);
-      FOffsets.reserve(Count);
+      : FGrid(Grid), FCol(ACol), FLeft(Left), FCount(Count), FSettings(Grid->GetSortSettings()),
+        FIgnoreBlanks(FSettings->GetIgnoreBlanks()) {
+    if (Style == ssAutomatic && Count > 0) {
+      TSortOperand first(Grid, ACol, Left, TNeoGridSorter::SortText(Grid, ACol, Left));
+      const TSortStyle guess = TNeoGridSorter::OwnStyle(first, FSettings->GetIgnoreCase());
+      if (guess != ssAutomatic && Read(guess, true)) return;
+      *this = TColumnKeys(Grid, ACol, Left, Count);
     }
-    if (FKind == ckValue) FValues.reserve(Count);
-    if (FKind == ckOperands) FOperands.reserve(Count);
-    grids::TCellStore::TColumnCursor stored = Grid->ColumnCursor(ACol);
-    static const String none;
-    for (std::size_t k = 0; k < Count; ++k) {
-      const Integer row = Left + static_cast<Integer>(k);
-      if (FKind == ckText && !virtualCells) {
-        AddText(stored.Text(row), k);
-        continue;
-      }
-      TSortOperand key(Grid, ACol, row, TNeoGridSorter::SortText(Grid, ACol, row));
-      if (FKind == ckText) {
-        AddText(key.Text, k);
-      } else if (FKind == ckValue) {
-        bool ok = false, empty = false;
-        const double value = key.Value(kind, none, none, ok, empty);
-        FValues.push_back({value, static_cast<uint32_t>(k), static_cast<uint8_t>((empty ? mkEmpty : 0) | (ok ? mkConverted : 0))});
-      } else {
-        key.Prime(FStyle);
-        FOperands.push_back(std::move(key));
-      }
-    }
-    if (FKind != ckText) return;
-    // The buffer stands still from here: the keys' offsets become addresses.
-    for (std::size_t k = 0; k < FTexts.size(); ++k) FTexts[k].Chars = FChars.data() + FOffsets[k];
-    FOffsets = {};
-    FInterned = {};
+    Read(Style, false);
   }
 
   Integer Compare(uint32_t A, uint32_t B, TSortDirection Direction) {
@@ -222,7 +196,7 @@ public:
   bool HasTextKeys() const { return FKind == ckText; }
 
   Integer CompareKeys(const TTextKey& A, const TTextKey& B, TSortDirection Direction) const {
-    const int r = A.View().compare(B.View());
+    const int r = A.Chars == B.Chars && A.Length == B.Length ? 0 : A.View().compare(B.View());
     return PlaceBlanks(Direction, A.Length == 0, B.Length == 0, r > 0 ? 1 : r < 0 ? -1 : 0);
   }
 
@@ -234,6 +208,53 @@ public:
 
 private:
   enum TKind : uint8_t { ckOperands, ckText, ckValue };
+
+  // No keys yet.
+  TColumnKeys(TNeoStringGrid* Grid, Integer ACol, Integer Left, std::size_t Count)
+      : FGrid(Grid), FCol(ACol), FLeft(Left), FCount(Count), FSettings(Grid->GetSortSettings()),
+        FIgnoreBlanks(FSettings->GetIgnoreBlanks()) {}
+
+  // Reads every row's key for Style; with Uniform, false as soon as a row's text guesses another
+  // style than Style.
+  bool Read(TSortStyle Style, bool Uniform) {
+    FStyle = Style;
+    const TSortOperand::TValueKind kind = TNeoGridSorter::ValueKindOf(FStyle, FNumbers);
+    FKind = kind != TSortOperand::vkNone ? ckValue : IsOrdinal(FStyle) ? ckText : ckOperands;
+    const bool virtualCells = FSettings->GetSortOnVirtualCells(), ignoreCase = FSettings->GetIgnoreCase();
+    if (FKind == ckText) {
+      FTexts.reserve(FCount);
+      FOffsets.reserve(FCount);
+    }
+    if (FKind == ckValue) FValues.reserve(FCount);
+    if (FKind == ckOperands) FOperands.reserve(FCount);
+    grids::TCellStore::TColumnCursor stored = FGrid->ColumnCursor(FCol);
+    static const String none;
+    for (std::size_t k = 0; k < FCount; ++k) {
+      const Integer row = FLeft + static_cast<Integer>(k);
+      if (FKind == ckText && !virtualCells && !Uniform) {
+        AddText(stored.Text(row), k);
+        continue;
+      }
+      TSortOperand key(FGrid, FCol, row, TNeoGridSorter::SortText(FGrid, FCol, row));
+      if (Uniform && TNeoGridSorter::OwnStyle(key, ignoreCase) != Style) return false;
+      if (FKind == ckText) {
+        AddText(key.Text, k);
+      } else if (FKind == ckValue) {
+        bool ok = false, empty = false;
+        const double value = key.Value(kind, none, none, ok, empty);
+        FValues.push_back({value, static_cast<uint32_t>(k), static_cast<uint8_t>((empty ? mkEmpty : 0) | (ok ? mkConverted : 0))});
+      } else {
+        key.Prime(FStyle);
+        FOperands.push_back(std::move(key));
+      }
+    }
+    if (FKind != ckText) return true;
+    // The buffer stands still from here: the keys' offsets become addresses.
+    for (std::size_t k = 0; k < FTexts.size(); ++k) FTexts[k].Chars = FChars.data() + FOffsets[k];
+    FOffsets = {};
+    FInterned = {};
+    return true;
+  }
   enum TMark : uint8_t { mkEmpty = 1, mkConverted = 2 };
 
   static bool IsOrdinal(TSortStyle Style) {
@@ -245,14 +266,17 @@ private:
   }
 
   // Row Id's text as compared, appended to the buffer (its offset kept until the buffer is whole).
-  // The first InternLimit distinct texts are looked up, so that a repeated one is kept once; past
-  // them every text is appended.
+  // A text equal to the row's before shares its text; the first InternLimit distinct texts are
+  // looked up, so that a repeated one is kept once; past them every other text is appended.
   void AddText(StringView Text, std::size_t Id) {
     std::size_t at = FChars.size();
     FChars.append(Text);
     if (FStyle == ssAlphaNoCase) TNeoGridSorter::UpperAscii(FChars.data() + at, Text.size());
-    if (FInterning) {
-      const StringView compared(FChars.data() + at, Text.size());
+    const StringView compared(FChars.data() + at, Text.size());
+    if (!FOffsets.empty() && compared == StringView(FChars.data() + FOffsets.back(), FTexts.back().Length)) {
+      FChars.resize(at);
+      at = FOffsets.back();
+    } else if (FInterning) {
       if (const auto found = FInterned.find(compared); found != FInterned.end()) {
         FChars.resize(at);
         at = found->second;
@@ -274,6 +298,8 @@ private:
 
   TNeoStringGrid* FGrid;
   Integer FCol;
+  Integer FLeft;
+  std::size_t FCount;
   TSortSettings* FSettings;
   bool FIgnoreBlanks;
   TSortStyle FStyle = ssAutomatic;

@@ -335,17 +335,9 @@ Integer TNeoGridSorter::CompareOperands(TNeoStringGrid* Grid, Integer ACol, TSor
   return PlaceBlanks(settings, Direction, empty1, empty2, r);
 }
 
-TSortStyle TNeoGridSorter::UniformStyle(TNeoStringGrid* Grid, Integer ACol, Integer Left, std::size_t Count) {
-  const bool ignoreCase = Grid->GetSortSettings()->GetIgnoreCase();
-  TSortStyle style = ssAutomatic;
-  for (std::size_t k = 0; k < Count; ++k) {
-    const Integer row = Left + static_cast<Integer>(k);
-    TSortOperand key(Grid, ACol, row, SortText(Grid, ACol, row));
-    const TFirstGuess guess = GuessFromFirst(key, ignoreCase);
-    if (guess.Separator != 0 || (k > 0 && guess.Style != style)) return ssAutomatic;
-    style = guess.Style;
-  }
-  return style;
+TSortStyle TNeoGridSorter::OwnStyle(TSortOperand& A, bool IgnoreCase) {
+  const TFirstGuess guess = GuessFromFirst(A, IgnoreCase);
+  return guess.Separator != 0 ? ssAutomatic : guess.Style;
 }
 
 bool TNeoGridSorter::KeysAllowed(TNeoStringGrid* Grid) {
