@@ -90,21 +90,18 @@ void StableSortItems(std::vector<T>& Items, TLess Less) {
     }
   }
   if (n <= Run) return;
-  std::vector<T> merged(n);
+  // Each merge moves its first run out and merges it with the second back into place: the buffer
+  // holds at most the widest first run, and two runs already in order cost nothing more.
+  std::vector<T> first;
   for (std::size_t width = Run; width < n; width *= 2) {
     for (std::size_t lo = 0; lo < n; lo += 2 * width) {
       const std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
-      if (mid < hi && !Less(Items[mid], Items[mid - 1])) {
-        std::copy(Items.begin() + static_cast<std::ptrdiff_t>(lo), Items.begin() + static_cast<std::ptrdiff_t>(hi),
-                  merged.begin() + static_cast<std::ptrdiff_t>(lo));
-        continue;
-      }
-      std::size_t i = lo, j = mid, k = lo;
-      while (i < mid && j < hi) merged[k++] = Less(Items[j], Items[i]) ? Items[j++] : Items[i++];
-      while (i < mid) merged[k++] = Items[i++];
-      while (j < hi) merged[k++] = Items[j++];
+      if (mid >= hi || !Less(Items[mid], Items[mid - 1])) continue;
+      first.assign(Items.begin() + static_cast<std::ptrdiff_t>(lo), Items.begin() + static_cast<std::ptrdiff_t>(mid));
+      std::size_t i = 0, j = mid, k = lo;
+      while (i < first.size() && j < hi) Items[k++] = Less(Items[j], first[i]) ? Items[j++] : first[i++];
+      while (i < first.size()) Items[k++] = first[i++];
     }
-    Items.swap(merged);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "lib/grid/data/NeoGridSorter.h"
@@ -34,14 +35,16 @@ void RemoveFirst(String& S, const String& Part) {
 }
 
 // The standard decimal conversion: blanks before, an optional sign, digits with '.' as decimal
-// point, an optional exponent; nothing may follow.
-bool StandardToFloat(const String& S, double& Value) {
+// point, an optional exponent; nothing may follow. The character at Point (when within S) reads as
+// '.'. No copy of S is made beyond a short ASCII buffer.
+bool StandardToFloat(StringView S, std::size_t Point, double& Value) {
+  const auto at = [&](std::size_t I) { return I == Point ? u'.' : S[I]; };
   std::size_t i = 0;
-  while (i < S.size() && S[i] == u' ') ++i;
+  while (i < S.size() && at(i) == u' ') ++i;
   std::string ascii;
   ascii.reserve(S.size() - i);
   for (; i < S.size(); ++i) {
-    const Char c = S[i];
+    const Char c = at(i);
     if (c > 0x7F) return false;
     ascii.push_back(static_cast<char>(c));
   }
@@ -70,18 +73,21 @@ String PreparedNumberText(const String& Text, const String& Prefix, const String
   return s;
 }
 
-double ConvertNumber(String S, bool Financial, bool& Ok) {
+// The number of a prepared text: the locale's thousand separators dropped when Financial, its
+// decimal separator (the first one) read as '.'.
+double ConvertNumber(StringView S, bool Financial, bool& Ok) {
+  String digits;
   if (Financial) {
     const Char thousand = LocaleThousandSeparator();
-    S.erase(std::remove(S.begin(), S.end(), thousand), S.end());
+    digits.reserve(S.size());
+    for (const Char c : S)
+      if (c != thousand) digits.push_back(c);
+    S = digits;
   }
   const Char decimal = LocaleDecimalSeparator();
-  if (decimal != u'.') {
-    const auto at = S.find(decimal);
-    if (at != String::npos) S[at] = u'.';
-  }
+  const std::size_t point = decimal != u'.' ? S.find(decimal) : StringView::npos;
   double v = 0;
-  Ok = StandardToFloat(S, v);
+  Ok = StandardToFloat(S, point, v);
   return Ok ? v : 0;
 }
 
@@ -154,9 +160,14 @@ double TSortOperand::Value(TValueKind Kind, const String& Prefix, const String& 
     switch (Kind) {
       case vkNumber:
       case vkFinancial: {
-        String s = PreparedNumberText(Text, Prefix, Suffix, Kind == vkFinancial);
-        FPreparedEmpty = s.empty();
-        FValue = ConvertNumber(std::move(s), Kind == vkFinancial, FValueOk);
+        if (Kind == vkNumber && Prefix.empty() && Suffix.empty()) {
+          // Nothing to remove: the text converts as it stands.
+          FValue = ConvertNumber(Text, false, FValueOk);
+        } else {
+          const String s = PreparedNumberText(Text, Prefix, Suffix, Kind == vkFinancial);
+          FPreparedEmpty = s.empty();
+          FValue = ConvertNumber(s, Kind == vkFinancial, FValueOk);
+        }
         // A cell that shows nothing counts as 0.
         if (!FValueOk && ShownEmpty()) {
           FValue = 0;
