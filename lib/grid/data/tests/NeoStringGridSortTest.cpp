@@ -66,6 +66,29 @@ protected:
       for (std::size_t c = 0; c < Rows[r].size(); ++c)
         G->SetCells(static_cast<Integer>(c), static_cast<Integer>(r) + 1, Rows[r][c]);
   }
+  // The ids (column 0) in the order a sort by Col gives, with its comparisons and swaps: by keys,
+  // or with Pairs through the per-pair comparison that a format handler changing nothing asks for.
+  struct TSortResult {
+    std::vector<String> Ids;
+    Integer Compares;
+    Integer Swaps;
+  };
+  TSortResult SortedBy(Integer Col, TSortDirection Dir, bool Pairs) {
+    if (Pairs)
+      G->OnGetFormat = [](TObject*, Integer, TSortStyle&, String&, String&) {};
+    else
+      G->OnGetFormat = nullptr;
+    G->SetCompares(0);
+    G->SetSwaps(0);
+    G->Sort(Col, Dir);
+    G->OnGetFormat = nullptr;
+    return {Column(0), G->GetCompares(), G->GetSwaps()};
+  }
+  static void ExpectSameSort(const TSortResult& Keys, const TSortResult& Pairs, const std::string& Where) {
+    EXPECT_EQ(Keys.Ids, Pairs.Ids) << Where;
+    EXPECT_EQ(Keys.Compares, Pairs.Compares) << Where;
+    EXPECT_EQ(Keys.Swaps, Pairs.Swaps) << Where;
+  }
   Integer Compare(TSortStyle Style, const String& A, const String& B, const String& Prefix = String(),
                   const String& Suffix = String()) {
     G->SetCells(0, 1, A);
@@ -409,30 +432,12 @@ TEST_F(Sort, KeysAndHandlerComparisonsGiveTheSameRowsAndCounts) {
   G->SetColCount(5);
   for (const bool full : {true, false}) {
     for (Integer col : {1, 2, 3, 4}) {
-      std::vector<String> ids;
-      Integer compares = 0, swaps = 0;
-      for (bool handler : {false, true}) {
-        Fill(data.Rows);
-        S()->SetFull(full);
-        S()->SetIgnoreBlanks(col == 2);
-        if (handler)
-          G->OnGetFormat = [](TObject*, Integer, TSortStyle&, String&, String&) {};
-        else
-          G->OnGetFormat = nullptr;
-        G->SetCompares(0);
-        G->SetSwaps(0);
-        G->Sort(col, sdDescending);
-        if (!handler) {
-          ids = Column(0);
-          compares = G->GetCompares();
-          swaps = G->GetSwaps();
-        } else {
-          const std::string where = "column " + std::to_string(col) + (full ? ", full" : "");
-          EXPECT_EQ(Column(0), ids) << where;
-          EXPECT_EQ(G->GetCompares(), compares) << where;
-          EXPECT_EQ(G->GetSwaps(), swaps) << where;
-        }
-      }
+      S()->SetFull(full);
+      S()->SetIgnoreBlanks(col == 2);
+      Fill(data.Rows);
+      const TSortResult keys = SortedBy(col, sdDescending, false);
+      Fill(data.Rows);
+      ExpectSameSort(keys, SortedBy(col, sdDescending, true), "column " + std::to_string(col) + (full ? ", full" : ""));
     }
   }
 }
@@ -624,34 +629,21 @@ TEST_F(Sort, TheAutomaticStyleSortsByKeysAsItsPairGuessOnEveryMixOfTexts) {
             S()->SetFull(full);
             S()->SetIgnoreCase(ignoreCase);
             S()->SetIgnoreBlanks(ignoreBlanks);
-            std::vector<String> orders[2];
-            Integer compares[2] = {0, 0}, swaps[2] = {0, 0};
-            for (const int pairs : {0, 1}) {
+            const auto sorted = [&](bool Pairs) {
               Fill(data);
               if (mix.CheckBoxes)
                 for (Integer i = 0; i < rows; ++i) G->AddCheckBox(1, i + 1, checked[static_cast<std::size_t>(i)], false);
-              if (pairs)
-                G->OnGetFormat = [](TObject*, Integer, TSortStyle&, String&, String&) {};
-              else
-                G->OnGetFormat = nullptr;
-              G->SetCompares(0);
-              G->SetSwaps(0);
-              G->Sort(1, dir);
-              orders[pairs] = Column(0);
-              compares[pairs] = G->GetCompares();
-              swaps[pairs] = G->GetSwaps();
-            }
-            const std::string where = std::string(mix.Name) + (full ? ", full" : "") + (ignoreCase ? ", no case" : "") +
-                                      (ignoreBlanks ? ", blanks placed" : "") + (dir == sdAscending ? ", up" : ", down");
-            EXPECT_EQ(orders[0], orders[1]) << where;
-            EXPECT_EQ(compares[0], compares[1]) << where;
-            EXPECT_EQ(swaps[0], swaps[1]) << where;
+              return SortedBy(1, dir, Pairs);
+            };
+            const TSortResult keys = sorted(false);
+            ExpectSameSort(keys, sorted(true),
+                           std::string(mix.Name) + (full ? ", full" : "") + (ignoreCase ? ", no case" : "") +
+                               (ignoreBlanks ? ", blanks placed" : "") + (dir == sdAscending ? ", up" : ", down"));
           }
   }
   S()->SetFull(true);
   S()->SetIgnoreCase(false);
   S()->SetIgnoreBlanks(false);
-  G->OnGetFormat = nullptr;
 }
 
 // Rows that stand partly or wholly in order already (runs the merge takes whole) sort as a stable
