@@ -163,8 +163,7 @@ struct TTextKey {
 class TColumnKeys {
 public:
   TColumnKeys(TNeoStringGrid* Grid, Integer ACol, TSortStyle Style, Integer Left, std::size_t Count)
-      : FGrid(Grid), FCol(ACol), FLeft(Left), FCount(Count), FSettings(Grid->GetSortSettings()),
-        FIgnoreBlanks(FSettings->GetIgnoreBlanks()) {
+      : TColumnKeys(Grid, ACol, Left, Count) {
     if (Style == ssAutomatic && Count > 0) {
       TSortOperand first(Grid, ACol, Left, TNeoGridSorter::SortText(Grid, ACol, Left));
       const TSortStyle guess = TNeoGridSorter::OwnStyle(first, FSettings->GetIgnoreCase());
@@ -239,7 +238,8 @@ private:
       } else if (FKind == ckValue) {
         bool ok = false, empty = false;
         const double value = key.Value(kind, none, none, ok, empty);
-        FValues.push_back({value, static_cast<uint32_t>(k), static_cast<uint8_t>((empty ? mkEmpty : 0) | (ok ? mkConverted : 0))});
+        const auto mark = static_cast<uint8_t>((empty ? mkEmpty : 0) | (ok ? mkConverted : 0));
+        FValues.push_back({value, static_cast<uint32_t>(k), mark});
       } else {
         key.Prime(FStyle);
         FOperands.push_back(std::move(key));
