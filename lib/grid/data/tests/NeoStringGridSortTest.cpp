@@ -646,6 +646,26 @@ TEST_F(Sort, TheAutomaticStyleSortsByKeysAsItsPairGuessOnEveryMixOfTexts) {
   S()->SetIgnoreBlanks(false);
 }
 
+// More distinct texts than the keys look up to keep each once, some repeated before that bound and
+// some after it: the sort by keys gives the rows and comparisons that the per-pair comparison gives.
+TEST_F(Sort, ManyDistinctTextsSortAsThePairComparisonDoes) {
+  S()->SetFull(false);
+  S()->SetAutoFormat(false);
+  S()->SetDefaultFormat(ssAlphaNoCase);
+  std::mt19937 rng(4242);
+  std::vector<std::vector<String>> data;
+  for (Integer i = 0; i < 6000; ++i) {
+    const Integer word = i % 3 == 0 && i > 0 ? static_cast<Integer>(rng() % static_cast<unsigned>(i)) : i;
+    data.push_back({IntToStr(i), (word % 2 ? u"w" : u"W") + IntToStr(word * 7919 % 6007)});
+  }
+  for (const TSortDirection dir : {sdAscending, sdDescending}) {
+    Fill(data);
+    const TSortResult keys = SortedBy(1, dir, false);
+    Fill(data);
+    ExpectSameSort(keys, SortedBy(1, dir, true), dir == sdAscending ? "ascending" : "descending");
+  }
+}
+
 // Rows that stand partly or wholly in order already (runs the merge takes whole) sort as a stable
 // sort of the same keys does, both ways, over sizes around the merged runs' widths.
 TEST_F(Sort, RowsAlreadyPartlyInOrderSortStably) {
