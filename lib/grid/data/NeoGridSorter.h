@@ -77,6 +77,10 @@ public:
   // Steps 3 to 9 of a comparison: the guessed style, the comparison by style, blanks placed.
   static Integer CompareOperands(TNeoStringGrid* Grid, Integer ACol, TSortStyle Style, const String& Prefix,
                                  const String& Suffix, TSortOperand& A, TSortOperand& B, TSortDirection Direction);
+  // The style the automatic style guesses for every pair whose first operand is A, when A's text
+  // alone decides it (check box, number, alphabetic); ssAutomatic for a date or time shape, whose
+  // guess the other text decides.
+  static TSortStyle OwnStyle(TSortOperand& A, bool IgnoreCase);
   // The value kind a style compares by (vkNone for the styles that compare otherwise); Numbers
   // tells whether two texts that both fail to convert compare equal.
   static TSortOperand::TValueKind ValueKindOf(TSortStyle Style, bool& Numbers);

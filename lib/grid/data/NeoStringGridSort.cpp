@@ -9,7 +9,11 @@
 // so the hidden columns take part without being shown.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "lib/grid/core/NeoFlagScopeInternal.h"
@@ -67,39 +71,37 @@ TNeoGridSorter::TColumnZeroKeeper::~TColumnZeroKeeper() {
 // ---------------------------------------------------------------------------------------------
 namespace {
 
-// A bottom-up merge sort of Ids by Less: stable, and safe whatever Less answers (a handler's
+// A bottom-up merge sort of Items by Less: stable, and safe whatever Less answers (a handler's
 // comparison need not be an order). Short runs are sorted by insertion first; two runs already in
 // order (the last of the first not after the first of the second) are taken whole, so rows that
-// stand in order already (grouping a sorted grid) cost one comparison a run.
-template <class TLess>
-void StableSortIds(std::vector<uint32_t>& Ids, TLess Less) {
+// stand in order already (grouping a sorted grid) cost one comparison a run. The steps depend on
+// Less's answers alone, so sorting ids or entries that carry their keys gives one order.
+template <class T, class TLess>
+void StableSortItems(std::vector<T>& Items, TLess Less) {
   constexpr std::size_t Run = 16;
-  const std::size_t n = Ids.size();
+  const std::size_t n = Items.size();
   for (std::size_t lo = 0; lo < n; lo += Run) {
     const std::size_t hi = std::min(lo + Run, n);
     for (std::size_t i = lo + 1; i < hi; ++i) {
-      const uint32_t v = Ids[i];
+      const T v = Items[i];
       std::size_t j = i;
-      for (; j > lo && Less(v, Ids[j - 1]); --j) Ids[j] = Ids[j - 1];
-      Ids[j] = v;
+      for (; j > lo && Less(v, Items[j - 1]); --j) Items[j] = Items[j - 1];
+      Items[j] = v;
     }
   }
   if (n <= Run) return;
-  std::vector<uint32_t> merged(n);
+  // Each merge moves its first run out and merges it with the second back into place: the buffer
+  // holds at most the widest first run, and two runs already in order cost nothing more.
+  std::vector<T> first;
   for (std::size_t width = Run; width < n; width *= 2) {
     for (std::size_t lo = 0; lo < n; lo += 2 * width) {
       const std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
-      if (mid < hi && !Less(Ids[mid], Ids[mid - 1])) {
-        std::copy(Ids.begin() + static_cast<std::ptrdiff_t>(lo), Ids.begin() + static_cast<std::ptrdiff_t>(hi),
-                  merged.begin() + static_cast<std::ptrdiff_t>(lo));
-        continue;
-      }
-      std::size_t i = lo, j = mid, k = lo;
-      while (i < mid && j < hi) merged[k++] = Less(Ids[j], Ids[i]) ? Ids[j++] : Ids[i++];
-      while (i < mid) merged[k++] = Ids[i++];
-      while (j < hi) merged[k++] = Ids[j++];
+      if (mid >= hi || !Less(Items[mid], Items[mid - 1])) continue;
+      first.assign(Items.begin() + static_cast<std::ptrdiff_t>(lo), Items.begin() + static_cast<std::ptrdiff_t>(mid));
+      std::size_t i = 0, j = mid, k = lo;
+      while (i < first.size() && j < hi) Items[k++] = Less(Items[j], first[i]) ? Items[j++] : first[i++];
+      while (i < first.size()) Items[k++] = first[i++];
     }
-    Ids.swap(merged);
   }
 }
 
@@ -133,95 +135,179 @@ std::vector<uint32_t> Identity(std::size_t Count) {
 
 namespace {
 
+// A row's converted value with its marks, and the id of its row (counted from the range's first):
+// the value keys of a column, and the entries a one-column value sort orders.
+struct TValueKey {
+  double Value;
+  uint32_t Id;
+  uint8_t Mark;
+};
+
+// A row's text (in its column's buffer) and the id of its row: the text keys of a column, and the
+// entries a one-column text sort orders.
+struct TTextKey {
+  const Char* Chars;
+  uint32_t Length;
+  uint32_t Id;
+  StringView View() const { return StringView(Chars, Length); }
+};
+
 // One column's keys for the rows of a range sort, read once. A style that compares texts
-// ordinally keeps each row's text (upper-cased for the case-blind one) in one buffer; a style
-// that compares converted values keeps each row's value and marks in plain arrays; every other
-// style keeps the operand the per-pair comparison reads. The typed keys answer what
-// TNeoGridSorter::CompareOperands answers for the same operands.
+// ordinally keeps each row's text (upper-cased for the case-blind one) in one buffer, a text met
+// before kept once (so a column of few values compares in the cache); a style that compares
+// converted values keeps each row's value and marks; every other style keeps the operand the
+// per-pair comparison reads. The automatic style reads the typed keys of the style the first row
+// guesses while every row guesses it alike (TNeoGridSorter::OwnStyle), else the operands it
+// guesses per pair from. The typed keys answer what TNeoGridSorter::CompareOperands answers for
+// the same operands.
 class TColumnKeys {
 public:
   TColumnKeys(TNeoStringGrid* Grid, Integer ACol, TSortStyle Style, Integer Left, std::size_t Count)
-      : FGrid(Grid), FCol(ACol), FStyle(Style), FSettings(Grid->GetSortSettings()) {
-    const TSortOperand::TValueKind kind = TNeoGridSorter::ValueKindOf(Style, FNumbers);
-    FKind = kind != TSortOperand::vkNone ? ckValue : IsOrdinal(Style) ? ckText : ckOperands;
-    const bool virtualCells = FSettings->GetSortOnVirtualCells();
-    if (FKind == ckText) FStarts.reserve(Count + 1);
-    if (FKind == ckValue) {
-      FValues.reserve(Count);
-      FMarks.reserve(Count);
+      : TColumnKeys(Grid, ACol, Left, Count) {
+    if (Style == ssAutomatic && Count > 0) {
+      TSortOperand first(Grid, ACol, Left, TNeoGridSorter::SortText(Grid, ACol, Left));
+      const TSortStyle guess = TNeoGridSorter::OwnStyle(first, FSettings->GetIgnoreCase());
+      if (guess != ssAutomatic && Read(guess, true)) return;
+      *this = TColumnKeys(Grid, ACol, Left, Count);
     }
-    if (FKind == ckOperands) FOperands.reserve(Count);
-    grids::TCellStore::TColumnCursor stored = Grid->ColumnCursor(ACol);
-    static const String none;
-    for (std::size_t k = 0; k < Count; ++k) {
-      const Integer row = Left + static_cast<Integer>(k);
-      if (FKind == ckText && !virtualCells) {
-        AddText(stored.Text(row));
-        continue;
-      }
-      TSortOperand key(Grid, ACol, row, TNeoGridSorter::SortText(Grid, ACol, row));
-      if (FKind == ckText) {
-        AddText(key.Text);
-      } else if (FKind == ckValue) {
-        bool ok = false, empty = false;
-        FValues.push_back(key.Value(kind, none, none, ok, empty));
-        FMarks.push_back(static_cast<uint8_t>((empty ? mkEmpty : 0) | (ok ? mkConverted : 0)));
-      } else {
-        key.Prime(Style);
-        FOperands.push_back(std::move(key));
-      }
-    }
-    if (FKind == ckText) FStarts.push_back(FChars.size());
+    Read(Style, false);
   }
 
   Integer Compare(uint32_t A, uint32_t B, TSortDirection Direction) {
     switch (FKind) {
-      case ckText: {
-        const StringView a = Text(A), b = Text(B);
-        const int r = a.compare(b);
-        return TNeoGridSorter::PlaceBlanks(FSettings, Direction, a.empty(), b.empty(), r > 0 ? 1 : r < 0 ? -1 : 0);
-      }
-      case ckValue: {
-        const uint8_t a = FMarks[A], b = FMarks[B];
-        const Integer r = TNeoGridSorter::CompareValues(FValues[A], (a & mkConverted) != 0, FValues[B],
-                                                        (b & mkConverted) != 0, FNumbers);
-        return TNeoGridSorter::PlaceBlanks(FSettings, Direction, (a & mkEmpty) != 0, (b & mkEmpty) != 0, r);
-      }
+      case ckText: return CompareKeys(FTexts[A], FTexts[B], Direction);
+      case ckValue: return CompareKeys(FValues[A], FValues[B], Direction);
       case ckOperands: break;
     }
     static const String none;
     return TNeoGridSorter::CompareOperands(FGrid, FCol, FStyle, none, none, FOperands[A], FOperands[B], Direction);
   }
 
+  // The typed keys in row order, taken out (the column compares no more after): value keys for a
+  // column of converted values, text keys for an ordinal one (each empty otherwise). The texts stay
+  // in the column's buffer.
+  std::vector<TValueKey> TakeValueKeys() { return std::move(FValues); }
+  std::vector<TTextKey> TakeTextKeys() { return std::move(FTexts); }
+  bool HasValueKeys() const { return FKind == ckValue; }
+  bool HasTextKeys() const { return FKind == ckText; }
+
+  Integer CompareKeys(const TTextKey& A, const TTextKey& B, TSortDirection Direction) const {
+    const int r = A.Chars == B.Chars && A.Length == B.Length ? 0 : A.View().compare(B.View());
+    return PlaceBlanks(Direction, A.Length == 0, B.Length == 0, r > 0 ? 1 : r < 0 ? -1 : 0);
+  }
+
+  Integer CompareKeys(const TValueKey& A, const TValueKey& B, TSortDirection Direction) const {
+    const Integer r = TNeoGridSorter::CompareValues(A.Value, (A.Mark & mkConverted) != 0, B.Value,
+                                                    (B.Mark & mkConverted) != 0, FNumbers);
+    return PlaceBlanks(Direction, (A.Mark & mkEmpty) != 0, (B.Mark & mkEmpty) != 0, r);
+  }
+
 private:
   enum TKind : uint8_t { ckOperands, ckText, ckValue };
+
+  // No keys yet.
+  TColumnKeys(TNeoStringGrid* Grid, Integer ACol, Integer Left, std::size_t Count)
+      : FGrid(Grid), FCol(ACol), FLeft(Left), FCount(Count), FSettings(Grid->GetSortSettings()),
+        FIgnoreBlanks(FSettings->GetIgnoreBlanks()) {}
+
+  // Reads every row's key for Style; with Uniform, false as soon as a row's text guesses another
+  // style than Style.
+  bool Read(TSortStyle Style, bool Uniform) {
+    FStyle = Style;
+    const TSortOperand::TValueKind kind = TNeoGridSorter::ValueKindOf(FStyle, FNumbers);
+    FKind = kind != TSortOperand::vkNone ? ckValue : IsOrdinal(FStyle) ? ckText : ckOperands;
+    const bool virtualCells = FSettings->GetSortOnVirtualCells(), ignoreCase = FSettings->GetIgnoreCase();
+    if (FKind == ckText) {
+      FTexts.reserve(FCount);
+      FOffsets.reserve(FCount);
+    }
+    if (FKind == ckValue) FValues.reserve(FCount);
+    if (FKind == ckOperands) FOperands.reserve(FCount);
+    grids::TCellStore::TColumnCursor stored = FGrid->ColumnCursor(FCol);
+    static const String none;
+    for (std::size_t k = 0; k < FCount; ++k) {
+      const Integer row = FLeft + static_cast<Integer>(k);
+      if (FKind == ckText && !virtualCells && !Uniform) {
+        AddText(stored.Text(row), k);
+        continue;
+      }
+      TSortOperand key(FGrid, FCol, row, TNeoGridSorter::SortText(FGrid, FCol, row));
+      if (Uniform && TNeoGridSorter::OwnStyle(key, ignoreCase) != Style) return false;
+      if (FKind == ckText) {
+        AddText(key.Text, k);
+      } else if (FKind == ckValue) {
+        bool ok = false, empty = false;
+        const double value = key.Value(kind, none, none, ok, empty);
+        const auto mark = static_cast<uint8_t>((empty ? mkEmpty : 0) | (ok ? mkConverted : 0));
+        FValues.push_back({value, static_cast<uint32_t>(k), mark});
+      } else {
+        key.Prime(FStyle);
+        FOperands.push_back(std::move(key));
+      }
+    }
+    if (FKind != ckText) return true;
+    // The buffer stands still from here: the keys' offsets become addresses.
+    for (std::size_t k = 0; k < FTexts.size(); ++k) FTexts[k].Chars = FChars.data() + FOffsets[k];
+    FOffsets = {};
+    FInterned = {};
+    return true;
+  }
   enum TMark : uint8_t { mkEmpty = 1, mkConverted = 2 };
 
   static bool IsOrdinal(TSortStyle Style) {
     return Style == ssAlphabetic || Style == ssAlphaCase || Style == ssAlphaNoCase;
   }
 
-  void AddText(StringView Text) {
-    FStarts.push_back(FChars.size());
-    const std::size_t at = FChars.size();
-    FChars.append(Text);
-    if (FStyle == ssAlphaNoCase) TNeoGridSorter::UpperAscii(FChars.data() + at, Text.size());
+  Integer PlaceBlanks(TSortDirection Direction, bool Empty1, bool Empty2, Integer R) const {
+    return FIgnoreBlanks && Empty1 != Empty2 ? TNeoGridSorter::PlaceBlanks(FSettings, Direction, Empty1, Empty2, R) : R;
   }
 
-  StringView Text(uint32_t Id) const {
-    return StringView(FChars.data() + FStarts[Id], FStarts[Id + 1] - FStarts[Id]);
+  // Row Id's text as compared, appended to the buffer (its offset kept until the buffer is whole).
+  // A text equal to the row's before shares its text; the first InternLimit distinct texts are
+  // looked up, so that a repeated one is kept once; past them every other text is appended.
+  void AddText(StringView Text, std::size_t Id) {
+    std::size_t at = FChars.size();
+    FChars.append(Text);
+    if (FStyle == ssAlphaNoCase) TNeoGridSorter::UpperAscii(FChars.data() + at, Text.size());
+    const StringView compared(FChars.data() + at, Text.size());
+    if (!FOffsets.empty() && compared == StringView(FChars.data() + FOffsets.back(), FTexts.back().Length)) {
+      FChars.resize(at);
+      at = FOffsets.back();
+    } else if (FInterning) {
+      if (const auto found = FInterned.find(compared); found != FInterned.end()) {
+        FChars.resize(at);
+        at = found->second;
+      } else {
+        FInterned.emplace(String(compared), at);
+        FInterning = FInterned.size() < InternLimit;
+      }
+    }
+    FOffsets.push_back(at);
+    FTexts.push_back({nullptr, static_cast<uint32_t>(Text.size()), static_cast<uint32_t>(Id)});
   }
+
+  struct TViewHash {
+    using is_transparent = void;
+    std::size_t operator()(StringView Text) const { return std::hash<StringView>{}(Text); }
+  };
+
+  static constexpr std::size_t InternLimit = 4096;
 
   TNeoStringGrid* FGrid;
   Integer FCol;
-  TSortStyle FStyle;
+  Integer FLeft;
+  std::size_t FCount;
   TSortSettings* FSettings;
+  bool FIgnoreBlanks;
+  TSortStyle FStyle = ssAutomatic;
   TKind FKind = ckOperands;
   bool FNumbers = false;
-  String FChars;                       // ckText: row k's text is FChars[FStarts[k] .. FStarts[k + 1])
-  std::vector<std::size_t> FStarts;
-  std::vector<double> FValues;         // ckValue
-  std::vector<uint8_t> FMarks;
+  String FChars;                       // ckText: the texts the keys point into
+  std::vector<TTextKey> FTexts;
+  std::vector<std::size_t> FOffsets;   // while building: each key's offset in FChars
+  std::unordered_map<String, std::size_t, TViewHash, std::equal_to<>> FInterned;   // a text's offset
+  bool FInterning = true;
+  std::vector<TValueKey> FValues;      // ckValue
   std::vector<TSortOperand> FOperands;  // ckOperands
 };
 
@@ -257,6 +343,18 @@ public:
     }
   }
 
+  // Order (the ids in row order) sorted by a line of one column of typed keys (values or ordinal
+  // texts), as StableSortItems sorts ids by Before(Line(A, B)), over entries that carry their keys:
+  // no look-up and no dispatch per comparison. False, Order untouched, for any other line.
+  template <class TBefore>
+  bool SortByOneColumn(std::vector<uint32_t>& Order, TBefore Before) {
+    if (FLine.size() != 1) return false;
+    TColumnKeys& column = Column(FLine.front().Col);
+    if (column.HasValueKeys()) return SortEntries(column, column.TakeValueKeys(), Order, Before);
+    if (column.HasTextKeys()) return SortEntries(column, column.TakeTextKeys(), Order, Before);
+    return false;
+  }
+
   // CompareLine and CompareLineIndexed over the keys of rows Left + A and Left + B.
   Integer Line(uint32_t A, uint32_t B) {
     for (const TStep& step : FLine) {
@@ -273,6 +371,20 @@ private:
     TSortDirection Direction;
     bool Negate;
   };
+
+  template <class TKey, class TBefore>
+  bool SortEntries(const TColumnKeys& Column, std::vector<TKey> Entries, std::vector<uint32_t>& Order, TBefore Before) {
+    const TStep step = FLine.front();
+    Integer compares = 0;
+    StableSortItems(Entries, [&](const TKey& A, const TKey& B) {
+      ++compares;
+      const Integer r = Column.CompareKeys(A, B, step.Direction);
+      return Before(step.Negate ? -r : r);
+    });
+    FGrid->FCompares += compares;
+    for (std::size_t k = 0; k < Entries.size(); ++k) Order[k] = Entries[k].Id;
+    return true;
+  }
 
   TColumnKeys& Column(Integer ACol) {
     auto& keys = FKeys[static_cast<std::size_t>(ACol)];
@@ -296,11 +408,12 @@ void TNeoGridSorter::SortRange(TNeoStringGrid* Grid, bool Indexed, Integer ACol,
   auto before = [target](Integer Line) { return (Line > 0 ? 1 : Line < 0 ? -1 : 0) == -target; };
   if (KeysAllowed(Grid)) {
     TKeys keys(Grid, Indexed, ACol, Left, order.size());
-    StableSortIds(order, [&](uint32_t A, uint32_t B) { return before(keys.Line(A, B)); });
+    if (!keys.SortByOneColumn(order, before))
+      StableSortItems(order, [&](uint32_t A, uint32_t B) { return before(keys.Line(A, B)); });
   } else {
     // The rows stay where they are until the order is known: every pair a handler sees names
     // the rows as they stand.
-    StableSortIds(order, [&](uint32_t A, uint32_t B) {
+    StableSortItems(order, [&](uint32_t A, uint32_t B) {
       const Integer a = Left + static_cast<Integer>(A), b = Left + static_cast<Integer>(B);
       return before(Indexed ? Grid->CompareLineIndexed(0, a, b) : Grid->CompareLine(ACol, a, b));
     });
@@ -427,6 +540,7 @@ void TNeoGridSorter::PlaceCurrentRow(TNeoStringGrid* Grid, TSpareRows& Spare, In
 
 void TNeoStringGrid::InitSortXRef() {
   FSortRowXRef->Clear();
+  FSortRowXRef->SetCapacity(GetRowCount());
   for (Integer r = 0; r < GetRowCount(); ++r) FSortRowXRef->Add(r);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "lib/grid/data/NeoGridSorter.h"
@@ -34,14 +35,16 @@ void RemoveFirst(String& S, const String& Part) {
 }
 
 // The standard decimal conversion: blanks before, an optional sign, digits with '.' as decimal
-// point, an optional exponent; nothing may follow.
-bool StandardToFloat(const String& S, double& Value) {
+// point, an optional exponent; nothing may follow. The character at Point (when within S) reads as
+// '.'. No copy of S is made beyond a short ASCII buffer.
+bool StandardToFloat(StringView S, std::size_t Point, double& Value) {
+  const auto at = [&](std::size_t I) { return I == Point ? u'.' : S[I]; };
   std::size_t i = 0;
-  while (i < S.size() && S[i] == u' ') ++i;
+  while (i < S.size() && at(i) == u' ') ++i;
   std::string ascii;
   ascii.reserve(S.size() - i);
   for (; i < S.size(); ++i) {
-    const Char c = S[i];
+    const Char c = at(i);
     if (c > 0x7F) return false;
     ascii.push_back(static_cast<char>(c));
   }
@@ -70,18 +73,21 @@ String PreparedNumberText(const String& Text, const String& Prefix, const String
   return s;
 }
 
-double ConvertNumber(String S, bool Financial, bool& Ok) {
+// The number of a prepared text: the locale's thousand separators dropped when Financial, its
+// decimal separator (the first one) read as '.'.
+double ConvertNumber(StringView S, bool Financial, bool& Ok) {
+  String digits;
   if (Financial) {
     const Char thousand = LocaleThousandSeparator();
-    S.erase(std::remove(S.begin(), S.end(), thousand), S.end());
+    digits.reserve(S.size());
+    for (const Char c : S)
+      if (c != thousand) digits.push_back(c);
+    S = digits;
   }
   const Char decimal = LocaleDecimalSeparator();
-  if (decimal != u'.') {
-    const auto at = S.find(decimal);
-    if (at != String::npos) S[at] = u'.';
-  }
+  const std::size_t point = decimal != u'.' ? S.find(decimal) : StringView::npos;
   double v = 0;
-  Ok = StandardToFloat(S, v);
+  Ok = StandardToFloat(S, point, v);
   return Ok ? v : 0;
 }
 
@@ -154,9 +160,14 @@ double TSortOperand::Value(TValueKind Kind, const String& Prefix, const String& 
     switch (Kind) {
       case vkNumber:
       case vkFinancial: {
-        String s = PreparedNumberText(Text, Prefix, Suffix, Kind == vkFinancial);
-        FPreparedEmpty = s.empty();
-        FValue = ConvertNumber(std::move(s), Kind == vkFinancial, FValueOk);
+        if (Kind == vkNumber && Prefix.empty() && Suffix.empty()) {
+          // Nothing to remove: the text converts as it stands.
+          FValue = ConvertNumber(Text, false, FValueOk);
+        } else {
+          const String s = PreparedNumberText(Text, Prefix, Suffix, Kind == vkFinancial);
+          FPreparedEmpty = s.empty();
+          FValue = ConvertNumber(s, Kind == vkFinancial, FValueOk);
+        }
         // A cell that shows nothing counts as 0.
         if (!FValueOk && ShownEmpty()) {
           FValue = 0;
@@ -247,11 +258,19 @@ Integer TNeoGridSorter::PlaceBlanks(TSortSettings* Settings, TSortDirection Dire
 
 namespace {
 
-// The style guessed from the first text (and partly the second): check box, number, date, time,
-// else alphabetic.
-TSortStyle GuessStyle(TSortOperand& A, TSortOperand& B, bool IgnoreCase) {
-  if (A.IsCheckBoxKind()) return ssCheckBox;
-  if (IsNumberClass(A.NumberClass())) return ssNumeric;
+// What the first text tells of the guessed style: check box, number, date, time, else
+// alphabetic. A date or time shape leaves the choice to the second text: Style holds unless the
+// second text holds Separator, then WithSeparator does.
+struct TFirstGuess {
+  TSortStyle Style;
+  Char Separator = 0;
+  TSortStyle WithSeparator = ssAutomatic;
+};
+
+TFirstGuess GuessFromFirst(TSortOperand& A, bool IgnoreCase) {
+  if (A.IsCheckBoxKind()) return {ssCheckBox};
+  if (IsNumberClass(A.NumberClass())) return {ssNumeric};
+  const TSortStyle alpha = IgnoreCase ? ssAlphaNoCase : ssAlphabetic;
   const String& t1 = A.Text;
   const Integer len = static_cast<Integer>(t1.size());
   const Char dateSep = LocaleDateSeparator(), timeSep = LocaleTimeSeparator();
@@ -261,14 +280,19 @@ TSortStyle GuessStyle(TSortOperand& A, TSortOperand& B, bool IgnoreCase) {
   const auto d = t1.find(dateSep);
   const bool dateShape = d == 1 && (len == 8 || len == 10);
   if (dateShape) {
-    if (digitsAround(d) && B.Text.find(dateSep) != String::npos)
-      return t1.find(timeSep) != String::npos ? ssDateTime : ssDate;
+    if (digitsAround(d)) return {alpha, dateSep, t1.find(timeSep) != String::npos ? ssDateTime : ssDate};
   } else {
     const auto t = t1.find(timeSep);
     const Integer p = t == String::npos ? 0 : static_cast<Integer>(t) + 1;
-    if (p > 1 && p < 4 && p < len && digitsAround(t) && B.Text.find(timeSep) != String::npos) return ssTime;
+    if (p > 1 && p < 4 && p < len && digitsAround(t)) return {alpha, timeSep, ssTime};
   }
-  return IgnoreCase ? ssAlphaNoCase : ssAlphabetic;
+  return {alpha};
+}
+
+// The style guessed from the first text and, for a date or time shape, the second.
+TSortStyle GuessStyle(TSortOperand& A, TSortOperand& B, bool IgnoreCase) {
+  const TFirstGuess guess = GuessFromFirst(A, IgnoreCase);
+  return guess.Separator != 0 && B.Text.find(guess.Separator) != String::npos ? guess.WithSeparator : guess.Style;
 }
 
 }  // namespace
@@ -320,6 +344,11 @@ Integer TNeoGridSorter::CompareOperands(TNeoStringGrid* Grid, Integer ACol, TSor
     default: break;   // the value styles, compared above; ssAutomatic and the alphanumeric ones, resolved above
   }
   return PlaceBlanks(settings, Direction, empty1, empty2, r);
+}
+
+TSortStyle TNeoGridSorter::OwnStyle(TSortOperand& A, bool IgnoreCase) {
+  const TFirstGuess guess = GuessFromFirst(A, IgnoreCase);
+  return guess.Separator != 0 ? ssAutomatic : guess.Style;
 }
 
 bool TNeoGridSorter::KeysAllowed(TNeoStringGrid* Grid) {

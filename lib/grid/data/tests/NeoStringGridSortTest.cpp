@@ -66,6 +66,29 @@ protected:
       for (std::size_t c = 0; c < Rows[r].size(); ++c)
         G->SetCells(static_cast<Integer>(c), static_cast<Integer>(r) + 1, Rows[r][c]);
   }
+  // The ids (column 0) in the order a sort by Col gives, with its comparisons and swaps: by keys,
+  // or with Pairs through the per-pair comparison that a format handler changing nothing asks for.
+  struct TSortResult {
+    std::vector<String> Ids;
+    Integer Compares;
+    Integer Swaps;
+  };
+  TSortResult SortedBy(Integer Col, TSortDirection Dir, bool Pairs) {
+    if (Pairs)
+      G->OnGetFormat = [](TObject*, Integer, TSortStyle&, String&, String&) {};
+    else
+      G->OnGetFormat = nullptr;
+    G->SetCompares(0);
+    G->SetSwaps(0);
+    G->Sort(Col, Dir);
+    G->OnGetFormat = nullptr;
+    return {Column(0), G->GetCompares(), G->GetSwaps()};
+  }
+  static void ExpectSameSort(const TSortResult& Keys, const TSortResult& Pairs, const std::string& Where) {
+    EXPECT_EQ(Keys.Ids, Pairs.Ids) << Where;
+    EXPECT_EQ(Keys.Compares, Pairs.Compares) << Where;
+    EXPECT_EQ(Keys.Swaps, Pairs.Swaps) << Where;
+  }
   Integer Compare(TSortStyle Style, const String& A, const String& B, const String& Prefix = String(),
                   const String& Suffix = String()) {
     G->SetCells(0, 1, A);
@@ -407,28 +430,14 @@ TEST_F(Sort, KeysAndHandlerComparisonsGiveTheSameRowsAndCounts) {
   TFormatScope locale(SettingsOf(US));
   const TRandomGrid data = MakeRandom(400, 7);
   G->SetColCount(5);
-  for (Integer col : {1, 2, 3, 4}) {
-    for (bool handler : {false, true}) {
-      Fill(data.Rows);
+  for (const bool full : {true, false}) {
+    for (Integer col : {1, 2, 3, 4}) {
+      S()->SetFull(full);
       S()->SetIgnoreBlanks(col == 2);
-      if (handler)
-        G->OnGetFormat = [](TObject*, Integer, TSortStyle&, String&, String&) {};
-      else
-        G->OnGetFormat = nullptr;
-      G->SetCompares(0);
-      G->SetSwaps(0);
-      G->Sort(col, sdDescending);
-      static std::vector<String> ids;
-      static Integer compares = 0, swaps = 0;
-      if (!handler) {
-        ids = Column(0);
-        compares = G->GetCompares();
-        swaps = G->GetSwaps();
-      } else {
-        EXPECT_EQ(Column(0), ids) << "column " << col;
-        EXPECT_EQ(G->GetCompares(), compares) << "column " << col;
-        EXPECT_EQ(G->GetSwaps(), swaps) << "column " << col;
-      }
+      Fill(data.Rows);
+      const TSortResult keys = SortedBy(col, sdDescending, false);
+      Fill(data.Rows);
+      ExpectSameSort(keys, SortedBy(col, sdDescending, true), "column " + std::to_string(col) + (full ? ", full" : ""));
     }
   }
 }
@@ -579,6 +588,82 @@ TEST_F(Sort, EveryStyleSortsStablyInTheOrderOfThePairComparison) {
   G->OnGetFormat = nullptr;
   G->OnCustomCompare = nullptr;
   G->OnRawCompare = nullptr;
+}
+
+// The automatic style over columns whose texts guess alike (numbers, words, check boxes: typed keys
+// read once) and columns whose texts guess apart (numbers among words or blanks, dates and times,
+// whose guess the other text decides): the sort by keys gives the rows, comparisons and swaps that
+// the per-pair comparison under a format handler gives, by one column and with the columns to the
+// right, both directions, blanks in their place or not, case-blind or not.
+TEST_F(Sort, TheAutomaticStyleSortsByKeysAsItsPairGuessOnEveryMixOfTexts) {
+  TFormatScope locale(SettingsOf(US));
+  struct TMix {
+    const char* Name;
+    std::vector<const char16_t*> Texts;
+    bool CheckBoxes = false;
+  };
+  const TMix mixes[] = {
+      {"numbers", {u"10", u"9", u"-1.5", u"1e2", u"0", u"2.25"}},
+      {"words", {u"a", u"B", u"b", u"abc", u"ABC", u"z", u"Region 7"}},
+      {"numbers and blanks", {u"10", u"9", u"", u"-1.5", u"0"}},
+      {"numbers and words", {u"10", u"abc", u"9", u"B", u"2.25"}},
+      {"dates", {u"1/2/2021", u"12/1/2020", u"3/4/1999", u"1/2/2021 10:00", u"x", u""}},
+      {"times", {u"10:15", u"9:05", u"23:59:59", u"0:00", u"ab"}},
+      {"check boxes", {u"", u"x"}, true},
+  };
+  constexpr Integer rows = 90;
+  G->SetColCount(3);
+  S()->SetAutoFormat(true);
+  for (const TMix& mix : mixes) {
+    std::mt19937 rng(static_cast<unsigned>(mix.Texts.size()) * 31u + (mix.CheckBoxes ? 7u : 0u));
+    std::vector<std::vector<String>> data;
+    std::vector<bool> checked;
+    for (Integer i = 0; i < rows; ++i) {
+      data.push_back({IntToStr(i), mix.Texts[rng() % mix.Texts.size()], mix.Texts[rng() % mix.Texts.size()]});
+      checked.push_back(rng() % 2 == 0);
+    }
+    for (const bool full : {false, true})
+      for (const bool ignoreCase : {false, true})
+        for (const bool ignoreBlanks : {false, true})
+          for (const TSortDirection dir : {sdAscending, sdDescending}) {
+            S()->SetFull(full);
+            S()->SetIgnoreCase(ignoreCase);
+            S()->SetIgnoreBlanks(ignoreBlanks);
+            const auto sorted = [&](bool Pairs) {
+              Fill(data);
+              if (mix.CheckBoxes)
+                for (Integer i = 0; i < rows; ++i) G->AddCheckBox(1, i + 1, checked[static_cast<std::size_t>(i)], false);
+              return SortedBy(1, dir, Pairs);
+            };
+            const TSortResult keys = sorted(false);
+            ExpectSameSort(keys, sorted(true),
+                           std::string(mix.Name) + (full ? ", full" : "") + (ignoreCase ? ", no case" : "") +
+                               (ignoreBlanks ? ", blanks placed" : "") + (dir == sdAscending ? ", up" : ", down"));
+          }
+  }
+  S()->SetFull(true);
+  S()->SetIgnoreCase(false);
+  S()->SetIgnoreBlanks(false);
+}
+
+// More distinct texts than the keys look up to keep each once, some repeated before that bound and
+// some after it: the sort by keys gives the rows and comparisons that the per-pair comparison gives.
+TEST_F(Sort, ManyDistinctTextsSortAsThePairComparisonDoes) {
+  S()->SetFull(false);
+  S()->SetAutoFormat(false);
+  S()->SetDefaultFormat(ssAlphaNoCase);
+  std::mt19937 rng(4242);
+  std::vector<std::vector<String>> data;
+  for (Integer i = 0; i < 6000; ++i) {
+    const Integer word = i % 3 == 0 && i > 0 ? static_cast<Integer>(rng() % static_cast<unsigned>(i)) : i;
+    data.push_back({IntToStr(i), (word % 2 ? u"w" : u"W") + IntToStr(word * 7919 % 6007)});
+  }
+  for (const TSortDirection dir : {sdAscending, sdDescending}) {
+    Fill(data);
+    const TSortResult keys = SortedBy(1, dir, false);
+    Fill(data);
+    ExpectSameSort(keys, SortedBy(1, dir, true), dir == sdAscending ? "ascending" : "descending");
+  }
 }
 
 // Rows that stand partly or wholly in order already (runs the merge takes whole) sort as a stable
