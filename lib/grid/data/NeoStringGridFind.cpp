@@ -1,6 +1,7 @@
 // TNeoStringGrid: finding cells by their text, replacing in them, and the row search with one
 // condition per column.
 #include <algorithm>
+#include <optional>
 #include <typeinfo>
 
 #include "lib/grid/core/NeoGridLookSettings.h"
@@ -22,14 +23,14 @@ TGridRect NormalisedRect(const TGridRect& R) {
                    std::max(R.Top, R.Bottom)};
 }
 
-// Whether the text a search reads from the cell is the stored text as it is: the grid's own
-// reading of texts (a descendant may override it), no hook or switch that rewrites shown texts,
-// no cell properties (a merged cell reads its base cell) and, by real row, no hidden rows (they
-// have a store of their own); the number format applies only to the shown row.
-bool ReadsStoredText(TNeoStringGrid& G, Integer ACol, Integer ARow, bool RealRows) {
+// Whether the text a search reads from a cell of the grid is the stored text as it is, wherever the
+// cell has no properties (a merged cell reads its base cell): the grid's own reading of texts (a
+// descendant may override it), no hook or switch that rewrites shown texts and, by real row, no
+// hidden rows (they have a store of their own); the number format applies only to the shown row.
+bool ReadsStoredTexts(TNeoStringGrid& G, bool RealRows) {
   return typeid(G) == typeid(TNeoStringGrid) && !G.OnGetDisplText && !G.OnGetDisplWideText &&
          !G.GetURLShowInText() && !G.GetGrouping()->GetShowGroupCount() &&
-         (RealRows ? G.NumHiddenRows() == 0 : !G.OnGetFloatFormat) && !G.HasCellProperties(ACol, ARow);
+         (RealRows ? G.NumHiddenRows() == 0 : !G.OnGetFloatFormat);
 }
 
 // Whether Text holds the non-empty Search: as the whole text with fnMatchFull, at its start with
@@ -41,57 +42,112 @@ bool TextMatches(StringView Text, StringView Search, TFindParams P, bool Upper) 
   return (Upper ? UpperCasePos(Text, Search) : Text.find(Search)) != StringView::npos;
 }
 
+// ASCII upper case of a unit below 0x80.
+inline Char AsciiUpper(Char C) { return C >= u'a' && C <= u'z' ? static_cast<Char>(C - 32) : C; }
+
+// Whether the upper-cased Text holds UpperPattern (not empty, upper-cased ASCII without '<'), in
+// one pass over a plain ASCII text; none when the text holds a unit past ASCII (its upper case may
+// be ASCII) or, with Markup, a '<' (the text may be markup): the general test answers those.
+std::optional<bool> AsciiUpperContains(StringView Text, StringView UpperPattern, bool Markup) {
+  const std::size_t n = Text.size(), m = UpperPattern.size();
+  bool found = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Char c = Text[i];
+    if (c >= 0x80 || (Markup && c == u'<')) return std::nullopt;
+    if (found || m > n - i || AsciiUpper(c) != UpperPattern[0]) continue;
+    std::size_t k = 1;
+    while (k < m && Text[i + k] < 0x80 && AsciiUpper(Text[i + k]) == UpperPattern[k]) ++k;
+    found = k == m;
+  }
+  return found;
+}
+
+// A search text the one-pass test takes: upper-cased ASCII without '<'.
+bool IsUpperAsciiPattern(StringView Pattern) {
+  if (Pattern.empty()) return false;
+  for (const Char c : Pattern)
+    if (c >= 0x80 || c == u'<' || (c >= u'a' && c <= u'z')) return false;
+  return true;
+}
+
 }  // namespace
 
-// The searched rectangle, the start cell and the walk's direction.
+// The searched rectangle, the start cell and the walk's direction; and the cell test with its
+// options, its search text and what the grid does to its texts, read once for all the cells the
+// walk tests.
 struct TNeoStringGrid::TFindArea {
   Integer FirstCol = 0, LastCol = -1, FirstRow = 0, LastRow = -1;
   Integer StartCol = 0, StartRow = 0;
   Integer Step = 1;
+
+  TFindParams Params;
+  bool Wide = false, RealRows = false, HiddenCols = false, Upper = false, Markup = false, Accents = false;
+  bool Regular = false, EmptyCells = false, Stored = false;
+  // Upper-cased and found anywhere with an ASCII search text: the one-pass test applies.
+  bool AsciiContains = false;
+  const String* Search = nullptr;
+  // The text of a cell that is not read in place: one buffer for the whole walk.
+  String Held;
+
+  void ReadTest(TNeoStringGrid& G, bool AWide) {
+    const TFindParams& p = G.FFindParams;
+    Params = p;
+    Wide = AWide;
+    RealRows = p.Contains(fnIncludeHiddenRows);
+    HiddenCols = p.Contains(fnIncludeHiddenColumns);
+    Upper = !p.Contains(fnMatchCase);
+    Markup = p.Contains(fnIgnoreHTMLTags);
+    Accents = p.Contains(fnIgnoreAccents);
+    Regular = p.Contains(fnMatchRegular);
+    Search = Wide ? &G.FSearchCacheWide : &G.FSearchCache;
+    EmptyCells = Wide ? *Search == QuotePair : Search->empty() || *Search == QuotePair;
+    Stored = !Wide && ReadsStoredTexts(G, RealRows);
+    AsciiContains = !Wide && Upper && !Accents && !Regular && !p.Contains(fnMatchFull) && !p.Contains(fnMatchStart) &&
+                    !EmptyCells && IsUpperAsciiPattern(*Search);
+  }
+
+  // The cell test (ACol a display column unless fnIncludeHiddenColumns).
+  bool Matches(TNeoStringGrid& G, Integer ACol, Integer ARow) {
+    const Integer col = HiddenCols ? ACol : G.DisplToRealCol(ACol);
+    if (Wide) {
+      Held = RealRows ? G.GetWideCellsEx(col, ARow) : G.GetWideCells(col, ARow);
+      return EmptyCells ? Held.empty() : TextMatches(Held, *Search, Params, Upper);
+    }
+    StringView text;
+    if (Stored && !G.HasCellProperties(col, ARow)) {
+      text = G.CellView(col, ARow);
+    } else {
+      Held = RealRows ? G.GetCellsEx(col, ARow) : G.GetFormattedCell(col, ARow);
+      text = Held;
+    }
+    if (AsciiContains)
+      if (const std::optional<bool> quick = AsciiUpperContains(text, *Search, Markup)) return *quick;
+    bool upper = Upper;
+    // Markup goes before the case: upper-cased tags and entities would no longer read as markup.
+    // A text without '<' holds no tag and is its own plain text.
+    if (Markup && text.find(u'<') != StringView::npos) {
+      Held = HtmlToPlainText(text);
+      text = Held;
+    }
+    if (Accents) {
+      // Accents fold from the upper-cased text, as they do from the search text.
+      Held = FoldToLatin1(upper ? AnsiUpperCase(text) : String(text));
+      text = Held;
+      upper = false;
+    }
+    if (EmptyCells) return text.empty();
+    if (Regular) return EvalFilterExpression(*Search, upper ? AnsiUpperCase(text) : String(text), !Upper);
+    return TextMatches(text, *Search, Params, upper);
+  }
 };
 
 // ---------------------------------------------------------------------------------------------
 // The cell test
 // ---------------------------------------------------------------------------------------------
 bool TNeoStringGrid::MatchCell(Integer ACol, Integer ARow, bool Wide) {
-  const TFindParams& p = FFindParams;
-  const Integer col = p.Contains(fnIncludeHiddenColumns) ? ACol : DisplToRealCol(ACol);
-  const bool realRows = p.Contains(fnIncludeHiddenRows);
-  // The text is read in place where it can be; a changed text is held here.
-  String held;
-  StringView text;
-  // Whether the text is still to be upper-cased for the comparison (on the fly, unit by unit).
-  bool upper = !p.Contains(fnMatchCase);
-  const String* search = &FSearchCache;
-  if (Wide) {
-    held = realRows ? GetWideCellsEx(col, ARow) : GetWideCells(col, ARow);
-    text = held;
-    if (FSearchCacheWide == QuotePair) return text.empty();
-    search = &FSearchCacheWide;
-  } else {
-    if (ReadsStoredText(*this, col, ARow, realRows)) {
-      text = CellView(col, ARow);
-    } else {
-      held = realRows ? GetCellsEx(col, ARow) : GetFormattedCell(col, ARow);
-      text = held;
-    }
-    // Markup goes before the case: upper-cased tags and entities would no longer read as markup.
-    // A text without '<' holds no tag and is its own plain text.
-    if (p.Contains(fnIgnoreHTMLTags) && text.find(u'<') != StringView::npos) {
-      held = HtmlToPlainText(text);
-      text = held;
-    }
-    if (p.Contains(fnIgnoreAccents)) {
-      // Accents fold from the upper-cased text, as they do from the search text.
-      held = FoldToLatin1(upper ? AnsiUpperCase(text) : String(text));
-      text = held;
-      upper = false;
-    }
-    if (FSearchCache.empty() || FSearchCache == QuotePair) return text.empty();
-  }
-  if (p.Contains(fnMatchRegular))
-    return EvalFilterExpression(*search, upper ? AnsiUpperCase(text) : String(text), p.Contains(fnMatchCase));
-  return TextMatches(text, *search, p, upper);
+  TFindArea a;
+  a.ReadTest(*this, Wide);
+  return a.Matches(*this, ACol, ARow);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -137,14 +193,14 @@ bool TakeMatch(Integer ACol, Integer ARow, TPoint& Found, Integer* Count) {
 
 }  // namespace
 
-// The first cell for which MatchCell holds, walking each row from the start column.
-bool TNeoStringGrid::WalkRows(TFindArea& A, bool Wide, TPoint& Found, Integer* Count) {
+// The first cell the cell test finds, walking each row from the start column.
+bool TNeoStringGrid::WalkRows(TFindArea& A, bool /*Wide: A's cell test knows*/, TPoint& Found, Integer* Count) {
   const bool backward = A.Step < 0;
   for (Integer r = A.StartRow; r >= A.FirstRow && r <= A.LastRow; r += A.Step) {
     for (Integer c = A.StartCol; c >= A.FirstCol && c <= A.LastCol; c += A.Step) {
       ExportNotification(esExportFindRow, r);
       if (IsIgnoredColumn(c)) continue;
-      if (MatchCell(c, r, Wide) && TakeMatch(c, r, Found, Count)) return true;
+      if (A.Matches(*this, c, r) && TakeMatch(c, r, Found, Count)) return true;
     }
     A.StartCol = backward ? A.LastCol : A.FirstCol;
   }
@@ -152,12 +208,12 @@ bool TNeoStringGrid::WalkRows(TFindArea& A, bool Wide, TPoint& Found, Integer* C
 }
 
 // The same walk down each column from the start row; IgnoreColumns plays no part here.
-bool TNeoStringGrid::WalkColumns(TFindArea& A, bool Wide, TPoint& Found, Integer* Count) {
+bool TNeoStringGrid::WalkColumns(TFindArea& A, bool /*Wide: A's cell test knows*/, TPoint& Found, Integer* Count) {
   const bool backward = A.Step < 0;
   for (Integer c = A.StartCol; c >= A.FirstCol && c <= A.LastCol; c += A.Step) {
     for (Integer r = A.StartRow; r >= A.FirstRow && r <= A.LastRow; r += A.Step) {
       ExportNotification(esExportFindRow, r);
-      if (MatchCell(c, r, Wide) && TakeMatch(c, r, Found, Count)) return true;
+      if (A.Matches(*this, c, r) && TakeMatch(c, r, Found, Count)) return true;
     }
     A.StartRow = backward ? A.LastRow : A.FirstRow;
   }
@@ -179,6 +235,7 @@ void TNeoStringGrid::FindCell(TPoint StartCell, const String& S, TPoint& Result,
   if (GetColCount() <= GetFixedCols() || GetRowCount() + NumHiddenRows() <= GetFixedRows()) return;
 
   TFindArea a = FindAreaOf(P);
+  a.ReadTest(*this, Wide);
   // A search held to one row or column: the start steps on inside it, so that each next search
   // moves on from the last hit.
   auto fixRows = [&a](Integer Row) { a.FirstRow = a.LastRow = Row; };

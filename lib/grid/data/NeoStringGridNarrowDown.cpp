@@ -46,11 +46,16 @@ void TNeoStringGrid::ApplyNarrowDownItem(const String& ACondition, TNarrowDownOp
 // (contracted nodes, HideRows) stay hidden with their texts and objects.
 void TNeoStringGrid::NarrowDown(const String& ACondition, TNarrowDownOptions AOptions, Integer AColumn) {
   const String& a = ACondition;
+  // Suppressed rows outside contracted nodes come back. While every row has the grid's default
+  // height, and that is not 0, no row is suppressed: the walk over every row is left out.
+  const auto unSuppressOpenRows = [this] {
+    if (HasOwnRowHeights() || GetDefaultRowHeight() == 0) UnSuppressAllOpenRows();
+  };
   FIsNarrowDown = !a.empty();
   if (GetFixedRows() > 0) FFixedRowAlways = true;
   if (a.empty()) {
     if (FFilterType == ftSuppress)
-      UnSuppressAllOpenRows();
+      unSuppressOpenRows();
     else
       RemoveLastFilter();
   }
@@ -66,11 +71,11 @@ void TNeoStringGrid::NarrowDown(const String& ACondition, TNarrowDownOptions AOp
       BuildNarrowDownItem(a, AOptions, AColumn);
       done = true;
     } else {
-      UnSuppressAllOpenRows();
+      unSuppressOpenRows();
     }
   }
   if (!done) {
-    UnSuppressAllOpenRows();
+    unSuppressOpenRows();
     RemoveAllFilters();
     if (!a.empty()) ApplyNarrowDownItem(a, AOptions, AColumn);
   }

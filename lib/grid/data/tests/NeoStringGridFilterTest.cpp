@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -907,6 +908,69 @@ TEST_F(Filtering, EndingANarrowDownKeepsTheRowsOfAContractedNode) {
   G->ExpandNode(1);
   EXPECT_EQ(Shown(), (Texts{u"n", u"c1", u"c2", u"x", u"y"}));
   EXPECT_EQ(G->GetCells(2, 3), u"xc2");
+}
+
+// Random typing, Backspace and new texts against a plain model: the rows shown are the node row
+// and the rows outside the contracted node and the hidden row whose text holds the typed text in
+// any case; ending the narrow-down brings every row back in its place with its cells. No row has a
+// height of its own, so no row is suppressed either.
+TEST_F(Filtering, NarrowingDownByRandomKeysShowsTheRowsAPlainModelHolds) {
+  std::mt19937 random(20261214);
+  const String letters = u"abcAB";
+  std::vector<String> texts;
+  for (Integer r = 1; r <= 60; ++r) {
+    String t;
+    for (auto n = 1 + random() % 4; n > 0; --n) t += letters[random() % letters.size()];
+    texts.push_back(t);
+  }
+  G->SetRowCount(static_cast<Integer>(texts.size()) + 1);
+  G->SetFixedRows(1);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    G->SetCells(1, static_cast<Integer>(i + 1), texts[i]);
+    G->SetCells(2, static_cast<Integer>(i + 1), u"x" + texts[i]);
+  }
+  G->AddNode(1, 4);
+  G->ContractNode(1);
+  G->HideRow(20);
+  const Integer apart = G->NumHiddenRows();
+  ASSERT_EQ(apart, 4);
+  const auto model = [&](const String& Typed) {
+    Texts rows;
+    const String upper = AnsiUpperCase(Typed);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const auto r = static_cast<Integer>(i + 1);
+      if ((r >= 2 && r <= 4) || r == 20) continue;
+      if (r == 1 || AnsiUpperCase(texts[i]).find(upper) != String::npos) rows.push_back(texts[i]);
+    }
+    return rows;
+  };
+  String typed;
+  for (int step = 0; step < 300; ++step) {
+    const auto pick = random() % 20;
+    if (pick < 10 || typed.empty())
+      typed += String(1, u"abc"[random() % 3]);
+    else if (pick < 17)
+      typed.pop_back();
+    else if (pick < 19)
+      typed = String(1, u"abc"[random() % 3]) + (random() % 2 ? u"b" : u"");
+    else
+      typed.clear();
+    G->NarrowDown(typed, 1);
+    ASSERT_EQ(Shown(), model(typed)) << "step " << step << " typed " << UTF8Encode(typed);
+    ASSERT_EQ(G->NumHiddenRows() - apart, static_cast<Integer>(model(u"").size() - model(typed).size()));
+  }
+  G->NarrowDown(u"", 1);
+  EXPECT_EQ(Shown(), model(u""));
+  EXPECT_EQ(G->NumHiddenRows(), apart);
+  G->ExpandNode(1);
+  G->UnHideRow(20);
+  ASSERT_EQ(G->GetRowCount(), static_cast<Integer>(texts.size()) + 1);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const auto r = static_cast<Integer>(i + 1);
+    EXPECT_EQ(G->GetCells(1, r), texts[i]) << "row " << r;
+    EXPECT_EQ(G->GetCells(2, r), u"x" + texts[i]) << "row " << r;
+    EXPECT_GT(G->GetRowHeights(r), 0) << "row " << r;
+  }
 }
 
 // ---- the filter file
