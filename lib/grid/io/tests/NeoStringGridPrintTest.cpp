@@ -12,8 +12,8 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +24,7 @@
 #include "lib/grid/io/NeoGridTextPlacement.h"
 #include "lib/grid/io/NeoPrintSettings.h"
 #include "lib/gridutil/testsupport/GridUtilGolden.h"
+#include "platform/rtl/testsupport/PosixRegex.h"
 #include "platform/ui/PngImage.h"
 #include "platform/ui/Printers.h"
 #include "platform/ui/testsupport/PrivateCups.h"
@@ -305,12 +306,15 @@ struct TPdfWord {
 // The words of the first page of a PDF, and that page's width in points.
 std::vector<TPdfWord> FirstPageWords(const std::string& APath, Double& APageWidth) {
   const std::string html = Run("pdftotext -bbox -f 1 -l 1 " + APath + " -");
-  std::smatch page;
-  APageWidth = std::regex_search(html, page, std::regex("<page width=\"([0-9.]+)\"")) ? std::stod(page[1]) : 0;
+  const auto page = TPosixRegex("<page width=\"([0-9.]+)\"").Search(html);
+  APageWidth = page ? std::stod((*page)[1]) : 0;
   std::vector<TPdfWord> words;
-  const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
-    words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+  // pdftotext writes a word to a line.
+  const TPosixRegex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+  std::istringstream lines(html);
+  for (std::string line; std::getline(lines, line);)
+    if (const auto w = word.Search(line))
+      words.push_back({(*w)[5], std::stod((*w)[1]), std::stod((*w)[2]), std::stod((*w)[3]), std::stod((*w)[4])});
   return words;
 }
 
@@ -370,7 +374,7 @@ TEST_F(TPrintEngineTest, FittedLongCellKeepsEveryWordInsideItsColumn) {
       const std::string cut = AText.substr(0, AText.find_last_not_of('.') + 1);
       return cut.empty() || UTF8Encode(text + u"z").find(cut) != std::string::npos;
     };
-    const std::regex shortCell("c([0-4])r[0-3]");
+    const TPosixRegex shortCell("c([0-4])r[0-3]");
     std::set<std::string> shortSeen;
     Double shortHeight = 0, longHeight = 0;
     for (const TPdfWord& w : words) {
@@ -385,7 +389,7 @@ TEST_F(TPrintEngineTest, FittedLongCellKeepsEveryWordInsideItsColumn) {
       }
       EXPECT_TRUE(owned) << "a word of no cell";
       EXPECT_TRUE(inside) << "from " << w.XMin << " to " << w.XMax << " pt";
-      if (std::regex_match(w.Text, shortCell)) {
+      if (shortCell.Matches(w.Text)) {
         shortSeen.insert(w.Text);
         shortHeight = std::max(shortHeight, w.YMax - w.YMin);
       } else if (w.Text.find('l') != std::string::npos) {
