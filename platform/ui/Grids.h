@@ -81,10 +81,12 @@ using TMovedEvent = std::function<void(TObject* Sender, Integer FromIndex, Integ
 // ---------------------------------------------------------------------------------------------
 namespace grids {
 
-// One cell's text: up to InlineChars UTF-16 units in place, longer texts on the heap.
+// One cell's text: up to InlineChars UTF-16 units in place, longer texts on the heap. Twelve
+// units fill the room the heap pointer's alignment leaves beside the length, so a cell takes 32
+// bytes either way.
 class TCellText {
 public:
-  static constexpr std::uint32_t InlineChars = 10;
+  static constexpr std::uint32_t InlineChars = 12;
   TCellText() = default;
   TCellText(const TCellText&) = delete;
   TCellText& operator=(const TCellText&) = delete;
@@ -105,6 +107,8 @@ private:
     Char* FHeap;
   };
 };
+
+static_assert(sizeof(TCellText) == 32);
 
 // A callable lent for the length of one call: nothing copied, nothing allocated. The store's bulk
 // passes hand each row to the caller (or ask the caller for it) through one, so that a million

@@ -55,6 +55,39 @@ TEST_F(GridStoreTest, CellsSurviveLoweringAndRaisingTheCounts) {
   EXPECT_EQ(Grid->GetRows(2)->GetStrings(39), u"");
 }
 
+// A text kept in place and one on the heap change into each other on overwrite, and either
+// travels whole when its column or row moves: every pair of lengths around the in-place room.
+TEST_F(GridStoreTest, TextsOnBothSidesOfTheInPlaceRoomSurviveOverwritesAndMoves) {
+  const auto text = [](std::size_t Length, Char First) {
+    String s(Length, u'x');
+    for (std::size_t i = 0; i < Length; ++i) s[i] = static_cast<Char>(First + i % 26);
+    return s;
+  };
+  grids::TCellStore store;
+  const std::size_t room = grids::TCellText::InlineChars;
+  Integer row = 0;
+  for (std::size_t before = 0; before <= room + 3; ++before)
+    for (std::size_t after = 0; after <= room + 3; ++after, ++row) {
+      SCOPED_TRACE(testing::Message() << before << " then " << after << " units");
+      store.SetText(1, row, text(before, u'a'));
+      store.SetText(2, row, text(before + 1, u'A'));
+      store.SetText(1, row, text(after, u'b'));
+      EXPECT_EQ(store.Text(1, row), text(after, u'b'));
+      EXPECT_EQ(store.Text(2, row), text(before + 1, u'A'));
+    }
+  // Moved rows and columns take their texts along, in place or not.
+  store.MoveRow(0, row - 1);
+  store.ExchangeRows(0, 1);
+  store.MoveColumn(1, 0);
+  Integer r = 0;
+  for (std::size_t before = 0; before <= room + 3; ++before)
+    for (std::size_t after = 0; after <= room + 3; ++after, ++r) {
+      const Integer at = r == 0 ? row - 1 : r == 1 ? 1 : r == 2 ? 0 : r - 1;
+      ASSERT_EQ(store.Text(0, at), text(after, u'b')) << "row " << r;
+      ASSERT_EQ(store.Text(2, at), text(before + 1, u'A')) << "row " << r;
+    }
+}
+
 TEST_F(GridStoreTest, NegativeIndexesReadEmptyAndRefuseWrites) {
   Grid->SetCells(0, 0, u"a");
   EXPECT_EQ(Grid->GetCells(-1, 0), u"");
