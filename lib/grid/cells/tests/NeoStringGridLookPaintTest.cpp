@@ -8,6 +8,7 @@
 #include "lib/grid/core/testsupport/ControlMouse.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "platform/ui/Themes.h"
+#include "platform/win/Headless.h"
 #include "platform/win/UxTheme.h"
 
 namespace grid_look_paint_test {
@@ -25,8 +26,10 @@ protected:
     SetThemeActive(true);
     TGridTest::TearDown();
   }
-  // Four columns of 80 and three rows of 26, one fixed row and column, in a 320 x 80 grid.
+  // Four columns of 80 and three rows of 26, one fixed row and column, in a 320 x 80 grid. The
+  // pointer starts far from it, so that a header is hot only where the test itself moves to it.
   void Make(TGridLook Look) {
+    Headless::MouseMove(1000, 700);
     MakeGrid({.Bounds = {0, 0, 320, 80}, .ColCount = 4, .RowCount = 3, .ColWidth = 79, .RowHeight = 25});
     G->SetBorderStyle(bsNone);
     G->SetLook(Look);

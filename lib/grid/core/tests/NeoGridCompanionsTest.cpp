@@ -403,6 +403,7 @@ public:
 };
 
 TEST_F(HTMLHintWindowTest, PopupOutlivingItsGridForgetsIt) {
+  Headless::MouseMove(1000, 700);   // the pointer starts over neither the grid nor the popup
   TForm* form = NewForm(300, 200);
   auto* grid = Add<TNeoStringGrid>(form, 0, 0, 300, 200);
   form->Show();

@@ -114,6 +114,7 @@ class NsgPickerLooksTest : public PickerEnvironmentTest {
 protected:
   void SetUp() override {
     PickerEnvironmentTest::SetUp();
+    Headless::MouseMove(1000, 700);   // no button hot from where an earlier test left the pointer
     Form = NewForm(340, 250);
   }
   TNsgPicker* Picker(Integer X, Integer Y, bool Metro, TDateTimeKind Kind = dtkDate) {
