@@ -197,6 +197,16 @@ struct HDC__ {
   std::uint64_t CairoGeneration = 0;
   std::unique_ptr<TSurface> ScreenSurface;  // dkScreen
   std::optional<TPrinterPage> Printer;      // a printer's DC
+  // The clip in effect as gdi::EffectiveClip last found it, for the surface size and origin it was
+  // found for. Whatever changes the limit or the clip region (S.Clip, restored states included)
+  // calls ClipChanged.
+  struct TClipCache {
+    bool Valid = false;
+    int Width = 0, Height = 0;
+    POINT Origin;
+    gdi::TRgnSet Set;
+  } ClipCache;
+  void ClipChanged() { ClipCache.Valid = false; }
   ~HDC__();
 };
 
@@ -224,8 +234,10 @@ RECT LogRectToDev(const HDC__* D, const RECT& R);    // normalised
 int LogLengthToDevX(const HDC__* D, int ALength);
 int LogLengthToDevY(const HDC__* D, int ALength);
 
-// The clip in effect, in surface coordinates (limit, clip region and surface bounds).
-TRgnSet EffectiveClip(HDC__* D);
+// The clip in effect, in surface coordinates (limit, clip region and surface bounds). The set is
+// the DC's own, kept until its clip, limit, origin or surface size change: copy it to keep it
+// past such a change.
+const TRgnSet& EffectiveClip(HDC__* D);
 
 // Drawing scope: brings DIB bits into the surface before drawing and back afterwards.
 class TDrawScope {
@@ -246,9 +258,13 @@ struct TDrawTarget {
   HDC__* D = nullptr;
   std::optional<TDrawScope> Scope;
   TSurface* S = nullptr;
-  TRgnSet Clip;
   // False for an unknown DC.
   bool Open(HDC ADC, bool AWrites = true);
+  // The DC's clip (empty where S is null).
+  const TRgnSet& Clip() const { return S ? EffectiveClip(D) : NoClip(); }
+
+private:
+  static const TRgnSet& NoClip();
 };
 
 // ---- Painting pixels ----

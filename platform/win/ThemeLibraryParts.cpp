@@ -354,10 +354,9 @@ HRESULT PaintPart(const TTheme& ATheme, HDC ADC, int APart, int AState, const RE
   TDrawScope scope(d);
   TSurface* s = scope.Surface();
   if (!s) return S_OK;
-  TRgnSet clip = EffectiveClip(d);
-  if (AClip) clip = clip.Intersect(LogRectToSurf(d, *AClip));
   RECT r = LogRectToSurf(d, ARect);
-  clip = clip.Intersect(r);
+  TRgnSet clip = EffectiveClip(d).Intersect(r);
+  if (AClip) clip = clip.Intersect(LogRectToSurf(d, *AClip));
   if (clip.Empty()) return S_OK;
   cairo_t* cr = CairoFor(d, *s);
   if (!cr) return E_FAIL;
