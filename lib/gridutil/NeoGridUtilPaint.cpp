@@ -60,6 +60,16 @@ void PaintGradientRect(TCanvas* Canvas, TColor ColorFrom, TColor ColorTo, bool H
   const Int64 size = end - first - 1;
   const Int64 steps = std::max<Int64>(1, std::min<Int64>(Steps, size));
   const auto length = static_cast<Int64>(static_cast<Double>(size) / static_cast<Double>(steps) + 1);
+  // Each band starts where the one before ends or inside it and paints over it; a band of the colour
+  // of the one before lengthens it. A band is filled once it is known where the next colour starts,
+  // up to there: every pixel is painted once, in the colour the last band over it gives.
+  TColor runColor = clNone;
+  Int64 runStart = 0, runStop = 0;
+  auto flush = [&](Int64 Stop) {
+    if (runColor == clNone || Stop <= runStart) return;
+    const auto a = static_cast<Integer>(runStart), z = static_cast<Integer>(Stop);
+    Fill(Canvas, Horizontal ? TRect{a, Rect.top, z, Rect.bottom} : TRect{Rect.left, a, Rect.right, z}, runColor);
+  };
   for (Int64 i = 0; i <= steps; ++i) {
     auto blend = [&](Integer a, Integer b) {
       return a + static_cast<Integer>(Round(Double(i) * (b - a) / Double(steps)));
@@ -67,9 +77,16 @@ void PaintGradientRect(TCanvas* Canvas, TColor ColorFrom, TColor ColorTo, bool H
     TColor c = ColorOf(blend(from.R, to.R), blend(from.G, to.G), blend(from.B, to.B));
     const Int64 start = first + i * size / steps, stop = std::min(end, start + length);
     if (stop <= start) continue;
-    const auto a = static_cast<Integer>(start), z = static_cast<Integer>(stop);
-    Fill(Canvas, Horizontal ? TRect{a, Rect.top, z, Rect.bottom} : TRect{Rect.left, a, Rect.right, z}, c);
+    if (c == runColor && start <= runStop) {
+      runStop = std::max(runStop, stop);
+      continue;
+    }
+    flush(std::min(runStop, start));
+    runColor = c;
+    runStart = start;
+    runStop = stop;
   }
+  flush(runStop);
 }
 
 void PaintFacedRect(TCanvas* Canvas, TRect Rect, TColor Color, bool AFill, bool VerticalLinesOnly, TColor BorderColor,

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace gdi {
 
@@ -112,6 +113,12 @@ struct TBlitSource {
   const TSurface* Surface = nullptr;
   bool Mono = false;
   double X = 0, Y = 0, W = 0, H = 0;   // source rectangle (W, H signed for mirroring)
+  POINT At;                            // where Surface's first pixel lies on the source surface
+  // Whether a pixel of the source surface can be read.
+  bool HasRow(int Y) const { return Y >= At.y && Y < At.y + Surface->Height(); }
+  bool HasColumn(int X) const { return X >= At.x && X < At.x + Surface->Width(); }
+  const std::uint32_t* Row(int Y) const { return Surface->Row(Y - At.y); }
+  std::uint32_t Pixel(const std::uint32_t* ARow, int X) const { return ARow[X - At.x]; }
 };
 
 // Transfers onto the destination rectangle (surface coordinates, W/H signed) within AClip. APixel
@@ -140,15 +147,15 @@ void Transfer(TSurface& ADest, const TRgnSet& AClip, int DX, int DY, int DW, int
       if (ASrc) {
         double fy = (y + 0.5 - DY) / DH;   // 0..1 along the destination
         sy = static_cast<int>(std::floor(ASrc->Y + fy * ASrc->H));
-        if (sy < 0 || sy >= ASrc->Surface->Height()) continue;
+        if (!ASrc->HasRow(sy)) continue;
       }
-      const std::uint32_t* srow = ASrc ? ASrc->Surface->Row(sy) : nullptr;
+      const std::uint32_t* srow = ASrc ? ASrc->Row(sy) : nullptr;
       for (int x = r.left; x < r.right; ++x) {
         if (ASrc) {
           double fx = (x + 0.5 - DX) / DW;
           int sx = static_cast<int>(std::floor(ASrc->X + fx * ASrc->W));
-          if (sx < 0 || sx >= ASrc->Surface->Width()) continue;
-          APixel(row[x - box.left], srow[sx], x, y);
+          if (!ASrc->HasColumn(sx)) continue;
+          APixel(row[x - box.left], ASrc->Pixel(srow, sx), x, y);
         } else {
           APixel(row[x - box.left], 0u, x, y);
         }
@@ -171,6 +178,27 @@ TBlitSource SourceOf(HDC__* D, TSurface* S, int X, int Y, int W, int H) {
   TBitmapObj* b = SelectedBitmap(D);
   s.Mono = b && b->BitsPixel == 1;
   return s;
+}
+
+// A copy of the pixels a transfer can read from its source, which the source then reads instead:
+// a transfer within one surface reads no pixel it has written. A transfer reads only within its
+// source rectangle, so the copy holds the rectangle's pixels on the surface and no more.
+std::unique_ptr<TSurface> Snapshot(TBlitSource& ASrc) {
+  const TSurface& whole = *ASrc.Surface;
+  // The rectangle's whole pixels within 0 .. ASize.
+  const auto span = [](double A, double B, int ASize) {
+    const double lo = std::clamp(std::floor(std::min(A, A + B)), 0.0, double(ASize));
+    const double hi = std::clamp(std::ceil(std::max(A, A + B)), lo, double(ASize));
+    return std::pair<LONG, LONG>(static_cast<LONG>(lo), static_cast<LONG>(hi));
+  };
+  const auto [left, right] = span(ASrc.X, ASrc.W, whole.Width());
+  const auto [top, bottom] = span(ASrc.Y, ASrc.H, whole.Height());
+  const RECT box{left, top, right, bottom};
+  auto copy = std::make_unique<TSurface>(right - left, bottom - top);
+  if (!copy->Empty()) copy->CopyFrom(whole, box, POINT{0, 0});
+  ASrc.Surface = copy.get();
+  ASrc.At = POINT{box.left, box.top};
+  return copy;
 }
 
 void DestOf(HDC__* D, int X, int Y, int W, int H, int& DX, int& DY, int& DW, int& DH) {
@@ -203,15 +231,11 @@ BOOL RopBlt(HDC ADest, int X, int Y, int W, int H, HDC ASrc, int XS, int YS, int
     TSurface* ss = TargetSurface(s);
     if (!ss || ss->Vector()) return FALSE;   // a recorded page has no pixels to read
     src = SourceOf(s, ss, XS, YS, AStretch ? WS : W, AStretch ? HS : H);
-    if (ss == d.S) {   // overlapping copies read from a snapshot
-      copy = std::make_unique<TSurface>(ss->Width(), ss->Height());
-      copy->CopyFrom(*ss, RECT{0, 0, ss->Width(), ss->Height()}, POINT{0, 0});
-      src->Surface = copy.get();
-    }
+    if (ss == d.S) copy = Snapshot(*src);   // overlapping copies read from a snapshot
   }
   const bool usesPat = UsesPattern(ARop);
   const bool copyOnly = rop == 0xCC;
-  Transfer(*d.S, d.Clip, dx, dy, dw, dh, src ? &*src : nullptr, 0xFFFFFFFFu,
+  Transfer(*d.S, d.Clip(), dx, dy, dw, dh, src ? &*src : nullptr, 0xFFFFFFFFu,
            [&](std::uint32_t& ADst, std::uint32_t ASrcPix, int AX, int AY) {
              std::uint32_t s = ASrcPix;
              if (src) {
@@ -509,14 +533,10 @@ BOOL SourceBlt(HDC ADest, int X, int Y, int W, int H, HDC ASrc, int XS, int YS, 
   double sy0 = std::min(src.Y, src.Y + src.H), sy1 = std::max(src.Y, src.Y + src.H);
   if (sx0 < -0.5 || sy0 < -0.5 || sx1 > ss->Width() + 0.5 || sy1 > ss->Height() + 0.5) return FALSE;
   std::unique_ptr<TSurface> copy;
-  if (ss == d.S) {
-    copy = std::make_unique<TSurface>(ss->Width(), ss->Height());
-    copy->CopyFrom(*ss, RECT{0, 0, ss->Width(), ss->Height()}, POINT{0, 0});
-    src.Surface = copy.get();
-  }
+  if (ss == d.S) copy = Snapshot(src);
   int dx, dy, dw, dh;
   DestOf(d.D, X, Y, W, H, dx, dy, dw, dh);
-  Transfer(*d.S, d.Clip, dx, dy, dw, dh, &src, 0u,
+  Transfer(*d.S, d.Clip(), dx, dy, dw, dh, &src, 0u,
            [&](std::uint32_t& ADst, std::uint32_t ASrcPix, int, int) { APixel(ADst, ASrcPix); });
   return TRUE;
 }

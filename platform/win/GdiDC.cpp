@@ -67,9 +67,10 @@ RECT DeviceBounds(HDC__* D) {
 // The clip region, or the whole device area where the DC has none.
 TRgnSet ClipOrBounds(HDC__* D) { return D->S.Clip ? *D->S.Clip : TRgnSet(DeviceBounds(D)); }
 
+// The clip's complexity after a change of the clip region.
 int ClipResult(HDC__* D) {
-  TRgnSet e = EffectiveClip(D);
-  return e.Complexity();
+  D->ClipChanged();
+  return EffectiveClip(D).Complexity();
 }
 
 }  // namespace
@@ -134,10 +135,12 @@ int LogLengthToDevY(const HDC__* D, int ALength) {
   return RoundCoord(std::fabs(ALength * MappingOf(D).SY));
 }
 
-TRgnSet EffectiveClip(HDC__* D) {
-  TSurface* s = TargetSurface(D);
-  if (!s || s->Empty()) return TRgnSet();
-  RECT bounds{0, 0, s->Width(), s->Height()};
+namespace {
+
+// The clip in effect found anew: the surface's bounds within the limit and the clip region.
+TRgnSet ComputeClip(const HDC__* D, int AWidth, int AHeight) {
+  if (AWidth <= 0 || AHeight <= 0) return TRgnSet();
+  RECT bounds{0, 0, AWidth, AHeight};
   TRgnSet clip = D->Limit ? D->Limit->Intersect(bounds) : TRgnSet(bounds);
   if (D->S.Clip) {
     TRgnSet c = *D->S.Clip;
@@ -145,6 +148,22 @@ TRgnSet EffectiveClip(HDC__* D) {
     clip = TRgnSet::Combine(clip, c, RGN_AND);
   }
   return clip;
+}
+
+}  // namespace
+
+const TRgnSet& EffectiveClip(HDC__* D) {
+  const TSurface* s = TargetSurface(D);
+  const int w = s && !s->Empty() ? s->Width() : 0, h = s && !s->Empty() ? s->Height() : 0;
+  HDC__::TClipCache& c = D->ClipCache;
+  if (!c.Valid || c.Width != w || c.Height != h || c.Origin.x != D->Origin.x || c.Origin.y != D->Origin.y) {
+    c.Set = ComputeClip(D, w, h);
+    c.Width = w;
+    c.Height = h;
+    c.Origin = D->Origin;
+    c.Valid = true;
+  }
+  return c.Set;
 }
 
 TDrawScope::TDrawScope(HDC__* D, bool AWrites) : FWrites(AWrites) {
@@ -166,8 +185,12 @@ bool TDrawTarget::Open(HDC ADC, bool AWrites) {
   if (!D) return false;
   Scope.emplace(D, AWrites);
   S = Scope->Surface();
-  if (S) Clip = EffectiveClip(D);
   return true;
+}
+
+const TRgnSet& TDrawTarget::NoClip() {
+  static const TRgnSet none;
+  return none;
 }
 
 }  // namespace gdi
@@ -192,7 +215,10 @@ HDC CreateSurfaceDC(TSurface& ASurface, POINT AOrigin, const RECT* AClip) {
 HDC CreateSurfaceDCRgn(TSurface& ASurface, POINT AOrigin, HRGN AClip) {
   HDC dc = CreateSurfaceDC(ASurface, AOrigin, nullptr);
   std::lock_guard lock(Lock());
-  if (TRegionObj* r = RegionOf(AClip)) dc->Limit = r->Set;
+  if (TRegionObj* r = RegionOf(AClip)) {
+    dc->Limit = r->Set;
+    dc->ClipChanged();
+  }
   return dc;
 }
 
@@ -203,6 +229,7 @@ void SetSurfaceDCLimit(HDC ADC, POINT AOrigin, const RECT* AClip) {
   d->Origin = AOrigin;
   if (AClip) d->Limit = TRgnSet(*AClip);
   else d->Limit.reset();
+  d->ClipChanged();
 }
 
 namespace {
@@ -211,6 +238,7 @@ void ApplyPrinterPage(HDC__* D, const TPrinterPage& AGeometry) {
   D->Origin = POINT{AGeometry.OffsetX, AGeometry.OffsetY};
   D->Limit = TRgnSet(RECT{AGeometry.OffsetX, AGeometry.OffsetY, AGeometry.OffsetX + AGeometry.Width,
                           AGeometry.OffsetY + AGeometry.Height});
+  D->ClipChanged();
 }
 }  // namespace
 
@@ -334,6 +362,7 @@ BOOL RestoreDC(HDC ADC, int ASavedDC) {
   // the restored state already holds its references
   RefState(d->S, false);
   d->S = std::move(restored);
+  d->ClipChanged();
   if (TBitmapObj* b = SelectedBitmap(d)) b->SelectedIn = ADC;
   return TRUE;
 }
@@ -566,7 +595,7 @@ int GetClipBox(HDC ADC, RECT* ARect) {
   std::lock_guard lock(Lock());
   HDC__* d = DCOf(ADC);
   if (!d || !ARect) return ERROR;
-  TRgnSet e = EffectiveClip(d);
+  const TRgnSet& e = EffectiveClip(d);
   if (e.Empty()) {
     *ARect = RECT{};
     return NULLREGION;

@@ -84,7 +84,7 @@ void Figures(TCtx& C, std::span<const TFigure> AFigures, bool AFill, bool AStrok
   const std::span<const TFigure> surf = ToSurface(D, AFigures);
   TPenInfo pen = PenInfoOf(D);
   // Only the clip's rows can change: outlines far beyond them are not rasterised there.
-  const RECT band = C.Clip.Box();
+  const RECT band = C.Clip().Box();
   TPenPixels pix;
   if (AStroke) pix = StrokePixels(pen, surf, &band);
   if (AFill) {
@@ -92,10 +92,10 @@ void Figures(TCtx& C, std::span<const TFigure> AFigures, bool AFill, bool AStrok
     if (!paint.None) {
       TRgnSet fill = FillPolygons(surf, D->S.PolyFillMode, &band);
       if (!pix.Fore.Empty()) fill = TRgnSet::Combine(fill, pix.Fore, RGN_DIFF);
-      PaintSetClipped(*C.S, fill, C.Clip, paint);
+      PaintSetClipped(*C.S, fill, C.Clip(), paint);
     }
   }
-  if (AStroke) PaintPen(D, *C.S, pix, pen, C.Clip);
+  if (AStroke) PaintPen(D, *C.S, pix, pen, C.Clip());
 }
 
 void Figure(TCtx& C, std::span<const TPointD> APoints, bool AClosed, bool AFill, bool AStroke) {
@@ -233,12 +233,12 @@ BOOL PaintRegion(HDC ADC, const TRgnSet* ALogical, const RECT* ALogRect, HBRUSH 
   if (!c.Painting()) return TRUE;
   const TRgnSet set = ALogical ? LogRegionToSurf(c.D, *ALogical) : TRgnSet(LogRectToSurf(c.D, *ALogRect));
   if (AInvert) {
-    PaintSetClipped(*c.S, set, c.Clip, SolidPaint(0xFFFFFFFF, R2_XORPEN));
+    PaintSetClipped(*c.S, set, c.Clip(), SolidPaint(0xFFFFFFFF, R2_XORPEN));
     return TRUE;
   }
   TPaint p = BrushPaint(c.D, ResolveBrush(ABrush), c.BrushOrigin());
   p.Rop2 = R2_COPYPEN;
-  PaintSetClipped(*c.S, set, c.Clip, p);
+  PaintSetClipped(*c.S, set, c.Clip(), p);
   return TRUE;
 }
 
@@ -451,7 +451,7 @@ int FrameRect(HDC ADC, const RECT* ARect, HBRUSH ABrush) {
                                   RGN_DIFF);
   TPaint p = BrushPaint(c.D, ResolveBrush(ABrush), c.BrushOrigin());
   p.Rop2 = R2_COPYPEN;
-  PaintSetClipped(*c.S, ring, c.Clip, p);
+  PaintSetClipped(*c.S, ring, c.Clip(), p);
   return TRUE;
 }
 
@@ -501,7 +501,7 @@ COLORREF SetPixel(HDC ADC, int X, int Y, COLORREF AColor) {
   TCtx c;
   if (!c.Open(ADC) || !c.Painting()) return CLR_INVALID;
   POINT p = LogToSurf(c.D, X, Y);
-  if (!c.Clip.Contains(p.x, p.y)) return CLR_INVALID;
+  if (!c.Clip().Contains(p.x, p.y)) return CLR_INVALID;
   c.S->SetPixel(p.x, p.y, ColorRefToPixel(AColor));
   return AColor & 0xFFFFFF;
 }
@@ -523,17 +523,18 @@ BOOL ExtFloodFill(HDC ADC, int X, int Y, COLORREF AColor, UINT AType) {
   TCtx c;
   if (!c.Open(ADC) || !c.Painting()) return FALSE;
   POINT start = LogToSurf(c.D, X, Y);
-  if (!c.Clip.Contains(start.x, start.y)) return FALSE;
+  const TRgnSet& clip = c.Clip();
+  if (!clip.Contains(start.x, start.y)) return FALSE;
   TSurface& s = *c.S;
   COLORREF key = AColor & 0xFFFFFF;
   auto inside = [&](int x, int y) {
-    if (!c.Clip.Contains(x, y)) return false;
+    if (!clip.Contains(x, y)) return false;
     COLORREF col = PixelToColorRef(s.Pixel(x, y));
     return AType == FLOODFILLSURFACE ? col == key : col != key;
   };
   if (!inside(start.x, start.y)) return FALSE;
   // scanline fill into a visited mask over the clip box
-  RECT box = c.Clip.Box();
+  RECT box = clip.Box();
   int w = box.right - box.left, h = box.bottom - box.top;
   std::vector<std::uint8_t> seen(static_cast<std::size_t>(w) * h, 0);
   auto mark = [&](int x, int y) -> std::uint8_t& { return seen[static_cast<std::size_t>(y - box.top) * w + (x - box.left)]; };

@@ -387,10 +387,10 @@ int DrawTextImpl(HDC ADC, Char* AWritable, LPCWSTR AText, int ACount, RECT* ARec
   TDrawScope scope(d);
   TSurface* s = scope.Surface();
   if (s) {
-    TRgnSet clip = EffectiveClip(d);
-    if (!(AFormat & DT_NOCLIP))
-      clip = clip.Intersect(RECT{dev.left + d->Origin.x, dev.top + d->Origin.y, dev.right + d->Origin.x,
-                                 dev.bottom + d->Origin.y});
+    const TRgnSet clip = AFormat & DT_NOCLIP
+                             ? EffectiveClip(d)
+                             : EffectiveClip(d).Intersect(RECT{dev.left + d->Origin.x, dev.top + d->Origin.y,
+                                                               dev.right + d->Origin.x, dev.bottom + d->Origin.y});
     bool underline = !(AFormat & DT_HIDEPREFIX) && !(AFormat & DT_NOPREFIX);
     bool prefixOnly = AFormat & DT_PREFIXONLY;
     for (std::size_t i = 0; i < shownLines; ++i) {

@@ -15,14 +15,14 @@ namespace {
 struct TPixelPen : TDrawTarget {
   void Fill(const RECT& R, COLORREF AColor) {
     if (S && R.left < R.right && R.top < R.bottom)
-      PaintSet(*S, Clip.Intersect(R), SolidPaint(ColorRefToPixel(AColor), R2_COPYPEN));
+      PaintSet(*S, Clip().Intersect(R), SolidPaint(ColorRefToPixel(AColor), R2_COPYPEN));
   }
   void Pixel(int X, int Y, COLORREF AColor) { Fill(RECT{X, Y, X + 1, Y + 1}, AColor); }
   void Set(const TRgnSet& ASet, COLORREF AColor) {
-    if (S) PaintSet(*S, TRgnSet::Combine(ASet, Clip, RGN_AND), SolidPaint(ColorRefToPixel(AColor), R2_COPYPEN));
+    if (S) PaintSet(*S, TRgnSet::Combine(ASet, Clip(), RGN_AND), SolidPaint(ColorRefToPixel(AColor), R2_COPYPEN));
   }
   void Invert(const TRgnSet& ASet) {
-    if (S) PaintSet(*S, TRgnSet::Combine(ASet, Clip, RGN_AND), SolidPaint(0xFFFFFFFF, R2_XORPEN));
+    if (S) PaintSet(*S, TRgnSet::Combine(ASet, Clip(), RGN_AND), SolidPaint(0xFFFFFFFF, R2_XORPEN));
   }
   // The width of an edge's line: one pixel on screens at any resolution, as GDI draws them; on a
   // printer a pixel of a 96-dpi screen at the printer's resolution, so edges stay visible.

@@ -143,7 +143,20 @@ struct TPaletteObj : HGDIOBJ__ {
 // guards the registry and every object and DC in it; it is recursive because GDI calls GDI. It may
 // be taken while the window system's lock (wincore::Lock) is held, never the other way round: no
 // GDI code calls into the window system.
-std::recursive_mutex& Lock();
+// Recursive: a thread that holds it and takes it again only counts how deep it is, so GDI calling
+// GDI costs no further locking. There is one (Lock()); the depth kept per thread belongs to it.
+class TGdiLock {
+public:
+  void lock();
+  bool try_lock();
+  void unlock();
+
+private:
+  friend TGdiLock& Lock();
+  TGdiLock() = default;
+  std::mutex FMutex;
+};
+TGdiLock& Lock();
 void Register(HGDIOBJ AObject);
 HGDIOBJ__* AnyObj(HGDIOBJ AHandle);
 TPen* PenOf(HGDIOBJ H);
@@ -197,6 +210,16 @@ struct HDC__ {
   std::uint64_t CairoGeneration = 0;
   std::unique_ptr<TSurface> ScreenSurface;  // dkScreen
   std::optional<TPrinterPage> Printer;      // a printer's DC
+  // The clip in effect as gdi::EffectiveClip last found it, for the surface size and origin it was
+  // found for. Whatever changes the limit or the clip region (S.Clip, restored states included)
+  // calls ClipChanged.
+  struct TClipCache {
+    bool Valid = false;
+    int Width = 0, Height = 0;
+    POINT Origin;
+    gdi::TRgnSet Set;
+  } ClipCache;
+  void ClipChanged() { ClipCache.Valid = false; }
   ~HDC__();
 };
 
@@ -224,8 +247,10 @@ RECT LogRectToDev(const HDC__* D, const RECT& R);    // normalised
 int LogLengthToDevX(const HDC__* D, int ALength);
 int LogLengthToDevY(const HDC__* D, int ALength);
 
-// The clip in effect, in surface coordinates (limit, clip region and surface bounds).
-TRgnSet EffectiveClip(HDC__* D);
+// The clip in effect, in surface coordinates (limit, clip region and surface bounds). The set is
+// the DC's own, kept until its clip, limit, origin or surface size change: copy it to keep it
+// past such a change.
+const TRgnSet& EffectiveClip(HDC__* D);
 
 // Drawing scope: brings DIB bits into the surface before drawing and back afterwards.
 class TDrawScope {
@@ -242,13 +267,17 @@ private:
 // What a drawing call works with: the GDI lock, the DC, its drawing scope and surface and the clip
 // in surface coordinates. S stays null where the DC has nothing to draw on.
 struct TDrawTarget {
-  std::unique_lock<std::recursive_mutex> Guard{Lock()};
+  std::unique_lock<TGdiLock> Guard{Lock()};
   HDC__* D = nullptr;
   std::optional<TDrawScope> Scope;
   TSurface* S = nullptr;
-  TRgnSet Clip;
   // False for an unknown DC.
   bool Open(HDC ADC, bool AWrites = true);
+  // The DC's clip (empty where S is null).
+  const TRgnSet& Clip() const { return S ? EffectiveClip(D) : NoClip(); }
+
+private:
+  static const TRgnSet& NoClip();
 };
 
 // ---- Painting pixels ----

@@ -766,8 +766,7 @@ void TextRun(HDC__* D, int X, int Y, StringView AText, const int* ADx, const REC
   TDrawScope scope(D);
   TSurface* s = scope.Surface();
   if (s) {
-    TRgnSet clip = EffectiveClip(D);
-    if (AClipRect) clip = clip.Intersect(*AClipRect);
+    const TRgnSet clip = AClipRect ? EffectiveClip(D).Intersect(*AClipRect) : EffectiveClip(D);
     COLORREF bk = D->S.BkColor;
     const COLORREF* back = D->S.BkMode == OPAQUE ? &bk : nullptr;
     if (whole) {

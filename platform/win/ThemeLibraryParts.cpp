@@ -347,17 +347,16 @@ bool PartSize(const TTheme& ATheme, int APart, THEMESIZE ASize, const RECT* ARec
 
 HRESULT PaintPart(const TTheme& ATheme, HDC ADC, int APart, int AState, const RECT& ARect, const RECT* AClip) {
   using namespace gdi;
-  std::unique_lock<std::recursive_mutex> guard(gdi::Lock());
+  std::unique_lock guard(gdi::Lock());
   HDC__* d = DCOf(ADC);
   if (!d) return E_HANDLE;
   if (!LookOf(ATheme.Class, APart, AState)) return E_INVALIDARG;
   TDrawScope scope(d);
   TSurface* s = scope.Surface();
   if (!s) return S_OK;
-  TRgnSet clip = EffectiveClip(d);
-  if (AClip) clip = clip.Intersect(LogRectToSurf(d, *AClip));
   RECT r = LogRectToSurf(d, ARect);
-  clip = clip.Intersect(r);
+  TRgnSet clip = EffectiveClip(d).Intersect(r);
+  if (AClip) clip = clip.Intersect(LogRectToSurf(d, *AClip));
   if (clip.Empty()) return S_OK;
   cairo_t* cr = CairoFor(d, *s);
   if (!cr) return E_FAIL;

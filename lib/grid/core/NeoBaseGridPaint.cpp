@@ -11,6 +11,15 @@
 
 namespace {
 
+// Whether assigning ASource to ATarget would leave ATarget as it is.
+bool SameFont(const TFont& ATarget, const TFont& ASource) {
+  return ATarget.GetName() == ASource.GetName() && ATarget.GetHeight() == ASource.GetHeight() &&
+         ATarget.GetPixelsPerInch() == ASource.GetPixelsPerInch() && ATarget.GetStyle() == ASource.GetStyle() &&
+         ATarget.GetColor() == ASource.GetColor() && ATarget.GetCharset() == ASource.GetCharset() &&
+         ATarget.GetOrientation() == ASource.GetOrientation() && ATarget.GetPitch() == ASource.GetPitch() &&
+         ATarget.GetQuality() == ASource.GetQuality();
+}
+
 // Colours of a selection style: fill from / to, lower half from / to, border, inner upper and
 // lower lines, corner pixels.
 struct TSelectionColors {
@@ -99,7 +108,8 @@ void TBaseGrid::PaintCellCore(TCanvas* Canvas, Integer ACol, Integer ARow, TRect
   TPen* pen = Canvas->GetPen();
   TBrush* brush = Canvas->GetBrush();
   pen->SetWidth(1);
-  Canvas->GetFont()->Assign(GetFont());
+  // The cell before most often left the grid's font on the canvas: it stays selected in the DC.
+  if (!SameFont(*Canvas->GetFont(), *GetFont())) Canvas->GetFont()->Assign(GetFont());
   TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
   TAlignment hAlign = GetDefaultAlignment();
   TVAlignment vAlign = vtaTop;
