@@ -215,7 +215,6 @@ TRgnSet LogRegionToSurf(HDC__* D, const TRgnSet& ARgn) {
     r.Offset(o.x, o.y);
     return r;
   }
-  std::vector<std::pair<int, std::pair<int, int>>> spans;
   TRgnSet out;
   for (const RECT& r : ARgn.Rects()) out = TRgnSet::Combine(out, TRgnSet(RegionRectToSurf(D, r)), RGN_OR);
   return out;
