@@ -9,6 +9,7 @@
 
 #include "lib/gridutil/NeoGridUtilDates.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
+#include "platform/rtl/UpperCaseSearch.h"
 
 namespace {
 
@@ -498,6 +499,9 @@ namespace {
 
 bool MatchCompiled(const TCompiledFilter& Filter, StringView Text) {
   const TCompiledFilter::TParsed& p = Filter.Parsed();
+  // One text held without case is looked for in the text as upper-cased, without the copy.
+  if (!p.CaseSensitive && p.SingleInfix)
+    return (UpperCasePos(Text, p.Single->Infix) != StringView::npos) != p.Single->Negate;
   if (!p.CaseSensitive) return MatchUpperCased(p, Text);
   if (p.SingleInfix) return HoldsInfix(Text, p.Single->Infix) != p.Single->Negate;
   return p.MatchAll(Text);

@@ -210,6 +210,11 @@ public:
   public:
     TColumnCursor(const TCellStore& Store, Integer ACol) : FStore(&Store), FCol(ACol) {}
     StringView Text(Integer ARow);
+    // A hint that rows from ARow on are read next, in ascending order: the rows a few further on
+    // start loading (each row and its cells are separate blocks of memory, read one after the
+    // other), so that a pass over many rows does not wait on each of them in turn. Changes nothing
+    // and reads nothing out of range.
+    void ReadAhead(Integer ARow) const;
     void Reset() {
       FPageIndex = NoPage;
       FPage = nullptr;
@@ -298,6 +303,23 @@ inline StringView TCellStore::TColumnCursor::Text(Integer ARow) {
     FPage = FCol >= 0 ? FStore->FindPage(index) : nullptr;   // negative rows find no page
   }
   return FPage ? RowText(FPage->Rows[ARow & (PageRows - 1)], FCol) : StringView();
+}
+
+inline void TCellStore::TColumnCursor::ReadAhead(Integer ARow) const {
+  // The row object is asked for twice as far ahead as its cell: by the time the cell's turn comes
+  // the row is there to say where the cell lies.
+  constexpr Integer CellsAhead = 8, RowsAhead = 2 * CellsAhead;
+  if (FCol < 0 || ARow < 0 || ARow > std::numeric_limits<Integer>::max() - RowsAhead) return;
+  const auto slot = [this](Integer Row) -> const TRow* {
+    const TPage* page = FStore->FindPage(Row >> PageBits);
+    return page ? page->Rows[Row & (PageRows - 1)] : nullptr;
+  };
+  if (const TRow* row = slot(ARow + RowsAhead)) __builtin_prefetch(row);
+  if (const TRow* row = slot(ARow + CellsAhead); row && FCol < static_cast<Integer>(row->Dense.size()))
+    __builtin_prefetch(&row->Dense[static_cast<std::size_t>(FCol)]);
+  // The hints are all this does, and the compiler counts them as no effect: without a statement it
+  // must keep, it finds the call free of effects and drops it.
+  asm volatile("");
 }
 
 // The sizes of the columns or the rows of a grid, with their offsets.

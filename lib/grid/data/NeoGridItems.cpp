@@ -65,6 +65,25 @@ void TGridItems::Merge(std::vector<TGridItem>&& Items) {
   FGapLength -= Items.size();
 }
 
+void TGridItems::MergeTail(std::size_t Old) {
+  const auto idxBelow = [](const TGridItem& A, const TGridItem& B) { return A.GetIdx() < B.GetIdx(); };
+  const auto begin = FItems.begin(), mid = begin + static_cast<std::ptrdiff_t>(Old);
+  // The entries below the batch's first stay where they are.
+  const std::size_t stay = static_cast<std::size_t>(std::upper_bound(begin, mid, *mid, idxBelow) - begin);
+  FMerging.clear();
+  FMerging.insert(FMerging.end(), std::make_move_iterator(mid), std::make_move_iterator(FItems.end()));
+  // From the back: the larger Idx of the two runs goes last; once the batch is placed, the entries
+  // still before the write position are already in theirs.
+  std::size_t w = FItems.size(), i = Old, j = FMerging.size();
+  while (j > 0) {
+    if (i > stay && FItems[i - 1].GetIdx() > FMerging[j - 1].GetIdx())
+      FItems[--w] = std::move(FItems[--i]);
+    else
+      FItems[--w] = std::move(FMerging[--j]);
+  }
+  FMerging.clear();
+}
+
 void TGridItems::KeepBuffer(std::vector<TGridItem> Used) {
   if (!Empty() || Used.capacity() <= FItems.capacity()) return;
   Used.clear();

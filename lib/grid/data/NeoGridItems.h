@@ -147,11 +147,16 @@ private:
   void WidenGap(std::size_t Length);
   // Moves the gap past the last entry and lets it go: the entries stand at the vector's start.
   void CloseGap();
+  // Merges the entries from vector index Old on (ascending Idx) with those before them, in the
+  // vector's own room through a buffer kept for the next merge: no fresh memory once the buffer
+  // has the size of the largest batch.
+  void MergeTail(std::size_t Old);
 
   std::vector<TGridItem> FItems;   // ascending Idx, the gap left out
   std::size_t FGap = 0;            // the vector index of the gap's first entry
   std::size_t FGapLength = 0;
   std::vector<Integer> FNumbers;
+  std::vector<TGridItem> FMerging;   // empty between merges
 };
 
 template <class TBuild>
@@ -162,10 +167,7 @@ void TGridItems::MergeBuilt(std::size_t Count, TBuild Build) {
   FItems.reserve(old + Count);
   // Within the reserved room no entry moves; a batch larger than announced merges all the same.
   Build([this](auto&&... Made) { FItems.emplace_back(std::forward<decltype(Made)>(Made)...); });
-  const auto mid = FItems.begin() + static_cast<std::ptrdiff_t>(old);
-  if (old > 0 && mid != FItems.end() && mid->GetIdx() < std::prev(mid)->GetIdx())
-    std::inplace_merge(FItems.begin(), mid, FItems.end(),
-                       [](const TGridItem& A, const TGridItem& B) { return A.GetIdx() < B.GetIdx(); });
+  if (old > 0 && FItems.size() > old && FItems[old].GetIdx() < FItems[old - 1].GetIdx()) MergeTail(old);
 }
 
 template <class TPred>

@@ -233,6 +233,9 @@ public:
   // the row again from its start (reading in place has no effects).
   std::optional<bool> MatchInPlace(Integer ARow) {
     if (!FInPlace) return std::nullopt;
+    // A pass tests rows in ascending order: the texts of the rows ahead start loading meanwhile.
+    for (std::size_t i = 0, count = FItems.size(); i < count; ++i)
+      if (FItems[i].Enabled) FSources[i].Cursor.ReadAhead(ARow);
     bool result = true;
     try {
       for (std::size_t i = 0, count = FItems.size(); i < count; ++i) {

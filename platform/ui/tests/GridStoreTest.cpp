@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -384,7 +385,8 @@ TEST_F(GridStoreTest, ADetachedRowTakesItsCellsAlongAndGoesBackOnlyIntoAnEmptySl
 }  // namespace
 
 // A column cursor reads what Text reads, whatever the order of the rows: over pages never made,
-// empty rows, inline and longer texts, far columns and negative indexes; after a change to the
+// empty rows, inline and longer texts, far columns, negative indexes and the largest one, reading
+// ahead before each row as a pass does; after a change to the
 // store and a Reset it reads the store as it is now.
 TEST_F(GridStoreTest, AColumnCursorReadsAsTextInAnyOrder) {
   grids::TCellStore store;
@@ -398,13 +400,17 @@ TEST_F(GridStoreTest, AColumnCursorReadsAsTextInAnyOrder) {
   }
   std::vector<Integer> order;
   for (Integer r = -2; r < Rows + 3; ++r) order.push_back(r);
+  order.push_back(std::numeric_limits<Integer>::max());
   std::vector<Integer> down(order.rbegin(), order.rend()), jumps;
   for (std::size_t k = 0; k < order.size(); ++k) jumps.push_back(order[(k * 7919) % order.size()]);
   auto expectSame = [&](const char* What) {
     for (const Integer col : {-1, 0, 1, 2, 40, 41}) {
       for (const std::vector<Integer>* rows : {&order, &down, &jumps}) {
         grids::TCellStore::TColumnCursor cursor(store, col);
-        for (const Integer r : *rows) ASSERT_EQ(cursor.Text(r), store.Text(col, r)) << What << " col " << col << " row " << r;
+        for (const Integer r : *rows) {
+          cursor.ReadAhead(r);   // a hint alone: what the cursor reads stays the same
+          ASSERT_EQ(cursor.Text(r), store.Text(col, r)) << What << " col " << col << " row " << r;
+        }
       }
     }
   };
