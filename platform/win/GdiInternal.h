@@ -143,20 +143,7 @@ struct TPaletteObj : HGDIOBJ__ {
 // guards the registry and every object and DC in it; it is recursive because GDI calls GDI. It may
 // be taken while the window system's lock (wincore::Lock) is held, never the other way round: no
 // GDI code calls into the window system.
-// Recursive: a thread that holds it and takes it again only counts how deep it is, so GDI calling
-// GDI costs no further locking. There is one (Lock()); the depth kept per thread belongs to it.
-class TGdiLock {
-public:
-  void lock();
-  bool try_lock();
-  void unlock();
-
-private:
-  friend TGdiLock& Lock();
-  TGdiLock() = default;
-  std::mutex FMutex;
-};
-TGdiLock& Lock();
+std::recursive_mutex& Lock();
 void Register(HGDIOBJ AObject);
 HGDIOBJ__* AnyObj(HGDIOBJ AHandle);
 TPen* PenOf(HGDIOBJ H);
@@ -267,7 +254,7 @@ private:
 // What a drawing call works with: the GDI lock, the DC, its drawing scope and surface and the clip
 // in surface coordinates. S stays null where the DC has nothing to draw on.
 struct TDrawTarget {
-  std::unique_lock<TGdiLock> Guard{Lock()};
+  std::unique_lock<std::recursive_mutex> Guard{Lock()};
   HDC__* D = nullptr;
   std::optional<TDrawScope> Scope;
   TSurface* S = nullptr;

@@ -51,27 +51,8 @@ HGDIOBJ MakeStockFont(int AHeight, int AWeight, const char16_t* AFace, BYTE APit
 
 }  // namespace
 
-namespace {
-thread_local int GLockDepth = 0;   // how often this thread holds the GDI lock
-}  // namespace
-
-void TGdiLock::lock() {
-  if (GLockDepth == 0) FMutex.lock();
-  ++GLockDepth;
-}
-
-bool TGdiLock::try_lock() {
-  if (GLockDepth == 0 && !FMutex.try_lock()) return false;
-  ++GLockDepth;
-  return true;
-}
-
-void TGdiLock::unlock() {
-  if (--GLockDepth == 0) FMutex.unlock();
-}
-
-TGdiLock& Lock() {
-  static auto* m = new TGdiLock();
+std::recursive_mutex& Lock() {
+  static auto* m = new std::recursive_mutex();
   return *m;
 }
 

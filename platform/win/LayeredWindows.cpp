@@ -82,7 +82,7 @@ TBlend BlendOf(const TWindow* t) {
 gdi::TRgnSet ShownArea(const TWindow* t, const TSurface& s) {
   RECT all{0, 0, s.Width(), s.Height()};
   if (!t->Region) return gdi::TRgnSet(all);
-  std::lock_guard guard(gdi::Lock());
+  std::lock_guard<std::recursive_mutex> guard(gdi::Lock());
   gdi::TRegionObj* rgn = gdi::RegionOf(t->Region);
   return rgn ? rgn->Set.Intersect(all) : gdi::TRgnSet(all);
 }

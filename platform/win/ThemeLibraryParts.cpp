@@ -347,7 +347,7 @@ bool PartSize(const TTheme& ATheme, int APart, THEMESIZE ASize, const RECT* ARec
 
 HRESULT PaintPart(const TTheme& ATheme, HDC ADC, int APart, int AState, const RECT& ARect, const RECT* AClip) {
   using namespace gdi;
-  std::unique_lock guard(gdi::Lock());
+  std::unique_lock<std::recursive_mutex> guard(gdi::Lock());
   HDC__* d = DCOf(ADC);
   if (!d) return E_HANDLE;
   if (!LookOf(ATheme.Class, APart, AState)) return E_INVALIDARG;
