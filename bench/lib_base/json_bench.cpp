@@ -1,7 +1,8 @@
 // Reads and writes a generated 20 MB document of mixed objects, arrays, strings and numbers with
 // TNeoJSONReader/TNeoJSONWriter, next to nlohmann/json, RapidJSON and (reading, when installed)
 // simdjson in the same run; five repetitions interleaved at random unless the command line says
-// otherwise, the report ending with the ratios of our reader and writer over RapidJSON's.
+// otherwise, the report ending with the ratios of our reader and writer over RapidJSON's. Each
+// writer's text is read back once, outside the timing, and must equal the document.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -247,8 +248,8 @@ void BM_Read_SimdjsonOnDemand(benchmark::State& state) {
 struct TCall {
   explicit TCall(nlohmann::json::value_t AKind, bool AName = false, String AText = String())
       : Kind(AKind), Name(AName), Text(std::move(AText)) {}
-  nlohmann::json::value_t Kind;   // discarded: end of an object or array
-  bool Name;                      // a member name (Text)
+  nlohmann::json::value_t Kind;   // discarded: the end of an object (Name) or of an array
+  bool Name;                      // a member name (Text); for an end, the end of an object
   String Text;
   Int64 Integer = 0;
   Double Float = 0;
@@ -263,7 +264,7 @@ void RecordCalls(const nlohmann::json& v, std::vector<TCall>& calls) {
         calls.emplace_back(nlohmann::json::value_t::string, true, UTF8ToString(it.key()));
         RecordCalls(it.value(), calls);
       }
-      calls.emplace_back(nlohmann::json::value_t::discarded);
+      calls.emplace_back(nlohmann::json::value_t::discarded, true);
       return;
     case nlohmann::json::value_t::array:
       calls.push_back(c);
@@ -281,23 +282,15 @@ void RecordCalls(const nlohmann::json& v, std::vector<TCall>& calls) {
 }
 
 void WriteNeo(TNeoJSONWriter& w, const std::vector<TCall>& calls) {
-  std::vector<bool> inObject;
   for (const TCall& c : calls) {
     switch (c.Kind) {
-      case nlohmann::json::value_t::object:
-        w.WriteBeginObject();
-        inObject.push_back(true);
-        break;
-      case nlohmann::json::value_t::array:
-        w.WriteBeginArray();
-        inObject.push_back(false);
-        break;
+      case nlohmann::json::value_t::object: w.WriteBeginObject(); break;
+      case nlohmann::json::value_t::array: w.WriteBeginArray(); break;
       case nlohmann::json::value_t::discarded:
-        if (inObject.back())
+        if (c.Name)
           w.WriteEndObject();
         else
           w.WriteEndArray();
-        inObject.pop_back();
         break;
       case nlohmann::json::value_t::string:
         if (c.Name)
@@ -314,6 +307,18 @@ void WriteNeo(TNeoJSONWriter& w, const std::vector<TCall>& calls) {
   }
 }
 
+// True when AText reads back as the document (numbers compared by value, escapes decoded).
+bool SameDocument(std::string_view AText) {
+  return nlohmann::json::parse(AText, nullptr, false) == Document().Dom;
+}
+
+// Writes the document from the recorded calls into ATarget.
+void WriteAllNeo(const std::vector<TCall>& calls, TMemoryStream& ATarget) {
+  TNeoJSONWriter w(&ATarget);
+  WriteNeo(w, calls);
+  w.Flush();
+}
+
 void BM_Write_NeoJSONWriter(benchmark::State& state) {
   static const std::vector<TCall> calls = [] {
     std::vector<TCall> list;
@@ -323,15 +328,15 @@ void BM_Write_NeoJSONWriter(benchmark::State& state) {
   Int64 bytes = 0;
   for (auto _ : state) {
     TMemoryStream target;
-    {
-      TNeoJSONWriter w(&target);
-      WriteNeo(w, calls);
-      w.Flush();
-    }
+    WriteAllNeo(calls, target);
     bytes = target.GetSize();
     benchmark::DoNotOptimize(target.Memory());
   }
   state.SetBytesProcessed(state.iterations() * bytes);
+  TMemoryStream check;
+  WriteAllNeo(calls, check);
+  if (!SameDocument(std::string_view(static_cast<const char*>(check.Memory()), static_cast<std::size_t>(check.GetSize()))))
+    state.SkipWithError("the text written does not read back as the document");
 }
 
 void BM_Write_Nlohmann(benchmark::State& state) {
@@ -348,7 +353,7 @@ void BM_Write_Nlohmann(benchmark::State& state) {
 void BM_Write_RapidJSON(benchmark::State& state) {
   static const rapidjson::Document* dom = [] {
     auto* d = new rapidjson::Document;
-    d->Parse(Document().Text.c_str());
+    d->Parse<rapidjson::kParseFullPrecisionFlag>(Document().Text.c_str());   // the same doubles as ours
     return d;
   }();
   std::size_t bytes = 0;
@@ -360,6 +365,11 @@ void BM_Write_RapidJSON(benchmark::State& state) {
     benchmark::DoNotOptimize(buffer.GetString());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  rapidjson::StringBuffer check;
+  rapidjson::Writer<rapidjson::StringBuffer> writer(check);
+  dom->Accept(writer);
+  if (!SameDocument(std::string_view(check.GetString(), check.GetSize())))
+    state.SkipWithError("the text written does not read back as the document");
 }
 
 }  // namespace
