@@ -393,7 +393,16 @@ Integer FloatToStrBuf(Char* Buffer, Double Value, const TFormatSettings& Setting
     return static_cast<Integer>(Out - Buffer);
   }
   char Buf[64];
-  const auto R = std::to_chars(Buf, Buf + sizeof Buf, std::fabs(Value), std::chars_format::scientific);
+  const double A = std::fabs(Value);
+  // From 1E-4 up to below 1E15 the shortest digits stand without an exponent, which is what the
+  // shortest fixed text is: its digits need no second pass.
+  if (A >= 1e-4 && A < 1e15) {
+    const auto R = std::to_chars(Buf, Buf + sizeof Buf, A, std::chars_format::fixed);
+    if (std::signbit(Value)) *Out++ = u'-';
+    for (const char* P = Buf; P != R.ptr; ++P) *Out++ = *P == '.' ? Settings.DecimalSeparator : static_cast<Char>(*P);
+    return static_cast<Integer>(Out - Buffer);
+  }
+  const auto R = std::to_chars(Buf, Buf + sizeof Buf, A, std::chars_format::scientific);
   char Digits[24];
   int N = 0;
   const char* P = Buf;

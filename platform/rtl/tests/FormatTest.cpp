@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/testsupport/FormatSettingsFixture.h"
@@ -57,6 +59,60 @@ TEST_F(FloatText, FloatToStrRoundTripsRandomValues) {
       ASSERT_TRUE(TryStrToFloat(Text, Back)) << UTF8Encode(Text);
       EXPECT_EQ(Back, V) << UTF8Encode(Text);
     }
+  }
+}
+
+// FloatToStr as the rule states it: the shortest digits that read back, with an exponent below
+// 1E-4 and from 1E15 on, without one between; built here from the shortest scientific text.
+String ShortestGeneralText(double V, Char Separator) {
+  if (V == 0) return u"0";
+  char Buf[64];
+  const auto R = std::to_chars(Buf, Buf + sizeof Buf, std::fabs(V), std::chars_format::scientific);
+  std::string digits;
+  const char* P = Buf;
+  for (; *P != 'e'; ++P)
+    if (*P != '.') digits += *P;
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  int exp = 0;
+  std::from_chars(P + (P[1] == '+' ? 2 : 1), R.ptr, exp);
+  std::string text = std::signbit(V) ? "-" : "";
+  const int point = exp + 1;
+  if (point > 15 || point < -3) {
+    text += digits[0];
+    if (digits.size() > 1) text += '.' + digits.substr(1);
+    text += 'E' + std::to_string(exp);
+  } else if (point <= 0) {
+    text += "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+  } else if (static_cast<std::size_t>(point) >= digits.size()) {
+    text += digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
+  } else {
+    text += digits.substr(0, static_cast<std::size_t>(point)) + '.' + digits.substr(static_cast<std::size_t>(point));
+  }
+  String result = UTF8ToString(text);
+  for (Char& C : result)
+    if (C == u'.') C = Separator;
+  return result;
+}
+
+TEST_F(FloatText, FloatToStrLaysOutTheShortestDigitsByTheirExponent) {
+  std::vector<double> values;
+  // Each side of the edges of the plain layout, and of every power of ten between.
+  for (int e = -6; e <= 17; ++e) {
+    const double p = std::pow(10.0, e);
+    for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), 9.999999999999999 * p, 1.0000000000000002 * p})
+      values.insert(values.end(), {v, -v});
+  }
+  std::mt19937_64 rng(20261214);
+  std::uniform_real_distribution<double> mantissa(1, 10);
+  std::uniform_int_distribution<int> exponent(-7, 17);
+  for (int i = 0; i < 20000; ++i) {
+    const double v = mantissa(rng) * std::pow(10.0, exponent(rng));
+    values.push_back(i % 2 ? v : -v);
+    values.push_back(std::round(v));   // whole numbers, with no fraction to show
+  }
+  for (const auto& Settings : {TFormatSettings::USEnglish(), TFormatSettings::German()}) {
+    FormatSettings = Settings;
+    for (double v : values) ASSERT_EQ(FloatToStr(v), ShortestGeneralText(v, Settings.DecimalSeparator)) << v;
   }
 }
 
