@@ -44,7 +44,12 @@ public:
   TFills& operator=(const TFills&) = delete;
 
   void Fill(const TRect& Rect, TColor Color) {
-    FCanvas->FillRectColor(Rect, Color);
+    // A canvas brush already solid in Color fills as it is (a cell's plain background).
+    const TBrush* brush = FCanvas->GetBrush();
+    if (brush->GetStyle() == bsSolid && brush->GetColor() == Color && !brush->GetBitmap())
+      FCanvas->FillRect(Rect);
+    else
+      FCanvas->FillRectColor(Rect, Color);
     FLast = Color;
   }
   // Rect's part inside AWithin (nullptr: all of it); the brush is left in Color even when that part
