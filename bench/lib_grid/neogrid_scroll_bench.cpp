@@ -1,5 +1,5 @@
-// Scrolling the grid: the cost of one step, measured at 1,000, 100,000 and 1,000,000 rows in the
-// same run, so that a step that walks the rows shows as a cost growing with the count.
+// Scrolling the grid: the cost of one step, measured at 1,000, 100,000, 1,000,000 and 3,000,000 rows
+// in the same run, so that a step that walks the rows shows as a cost growing with the count.
 //
 //   LineScroll: a proportional grid scrolled line by line through its scroll messages (the grid's
 //     scroll handler, the base grid's scroll, the top-left reactions).
@@ -30,6 +30,7 @@
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/win/Headless.h"
+#include "platform/win/PaintCount.h"
 #include "platform/win/WinUser.h"
 
 #ifdef ZELK_BENCH_QT
@@ -48,7 +49,7 @@ constexpr int Cols = 12;
 constexpr int ViewWidth = 760, ViewHeight = 520, RowHeight = 22, ColWidth = 90;
 constexpr int StepsPerRegion = 500;
 enum TStepKind { skWheelScroll, skWheelMove, skPageDown, skCtrlEnd };
-const int RowCounts[] = {1000, 100000, 1000000};
+const int RowCounts[] = {1000, 100000, 1000000, 3000000};
 
 String Text(int Row, int Col) { return u"R" + IntToStr(Row) + u"C" + IntToStr(Col); }
 
@@ -130,6 +131,17 @@ public:
     InvalidateRect(H, nullptr, FALSE);
     UpdateWindow(H);
   }
+  // One more repaint, untimed, counted: the pixels its fills and lines paint per pixel of the client
+  // area (1 when each is painted once), and the number of fills and lines.
+  void CountRepaint(benchmark::State& State) {
+    TPaintCount count;
+    Repaint();
+    RECT client;
+    GetClientRect(H, &client);
+    State.counters["painted/px"] =
+        static_cast<double>(count.Pixels()) / static_cast<double>((client.right - client.left) * (client.bottom - client.top));
+    State.counters["paints"] = static_cast<double>(count.Paints());
+  }
 
   TNeoStringGrid* Grid;
   HWND H;
@@ -181,6 +193,7 @@ void Steps(benchmark::State& State, TStepKind kind, int region, int rows, bool D
     Headless::KeyUp(VK_CONTROL);
     Headless::RunUntilIdle();
     State.counters["row"] = b.Grid->GetRow();
+    b.CountRepaint(State);
     return;
   }
   int size = kind == skPageDown ? b.Grid->GetVisibleRowCount() : b.Grid->GetWheelScrollLines();
@@ -202,6 +215,7 @@ void Steps(benchmark::State& State, TStepKind kind, int region, int rows, bool D
     ++steps;
   }
   State.counters["top"] = b.Grid->GetTopRow();
+  b.CountRepaint(State);
 }
 
 void BM_Zoom(benchmark::State& State) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <tuple>
 #include <vector>
 #include <utility>
@@ -29,29 +30,60 @@ TColor ColorOf(Integer R, Integer G, Integer B) {
   return clip(R) | (clip(G) << 8) | (clip(B) << 16);
 }
 
-void Fill(TCanvas* Canvas, const TRect& Rect, TColor Color) {
-  Canvas->GetBrush()->SetStyle(bsSolid);
-  Canvas->GetBrush()->SetColor(Color);
-  Canvas->FillRect(Rect);
-}
+// Plain fills on a canvas in changing colours, each through the DC's own brush colour; the canvas
+// brush is left as a fill per colour through it would leave it: solid, in the last colour filled.
+class TFills {
+public:
+  explicit TFills(TCanvas* ACanvas) : FCanvas(ACanvas) {}
+  ~TFills() {
+    if (!FLast) return;
+    FCanvas->GetBrush()->SetStyle(bsSolid);
+    FCanvas->GetBrush()->SetColor(*FLast);
+  }
+  TFills(const TFills&) = delete;
+  TFills& operator=(const TFills&) = delete;
 
-void HLine(TCanvas* Canvas, Integer X1, Integer X2, Integer Y, TColor Color) {
-  if (X2 > X1) Fill(Canvas, TRect{X1, Y, X2, Y + 1}, Color);
-}
+  void Fill(const TRect& Rect, TColor Color) {
+    // A canvas brush already solid in Color fills as it is (a cell's plain background).
+    const TBrush* brush = FCanvas->GetBrush();
+    if (brush->GetStyle() == bsSolid && brush->GetColor() == Color && !brush->GetBitmap())
+      FCanvas->FillRect(Rect);
+    else
+      FCanvas->FillRectColor(Rect, Color);
+    FLast = Color;
+  }
+  // Rect's part inside AWithin (nullptr: all of it); the brush is left in Color even when that part
+  // is empty, as after a fill of all of Rect.
+  void FillWithin(TRect Rect, TColor Color, const TRect* AWithin) {
+    FLast = Color;
+    if (AWithin) {
+      Rect.left = std::max(Rect.left, AWithin->left);
+      Rect.top = std::max(Rect.top, AWithin->top);
+      Rect.right = std::min(Rect.right, AWithin->right);
+      Rect.bottom = std::min(Rect.bottom, AWithin->bottom);
+      if (Rect.right <= Rect.left || Rect.bottom <= Rect.top) return;
+    }
+    Fill(Rect, Color);
+  }
+  void HLine(Integer X1, Integer X2, Integer Y, TColor Color) {
+    if (X2 > X1) Fill(TRect{X1, Y, X2, Y + 1}, Color);
+  }
+  void VLine(Integer X, Integer Y1, Integer Y2, TColor Color) {
+    if (Y2 > Y1) Fill(TRect{X, Y1, X + 1, Y2}, Color);
+  }
 
-void VLine(TCanvas* Canvas, Integer X, Integer Y1, Integer Y2, TColor Color) {
-  if (Y2 > Y1) Fill(Canvas, TRect{X, Y1, X + 1, Y2}, Color);
-}
+private:
+  TCanvas* FCanvas;
+  std::optional<TColor> FLast;
+};
 
-
-}  // namespace
-
-void PaintGradientRect(TCanvas* Canvas, TColor ColorFrom, TColor ColorTo, bool Horizontal, TRect Rect, Integer Steps) {
-  if (!Canvas || Rect.bottom == Rect.top || Rect.right <= Rect.left) return;
+void GradientBands(TFills& Fills, TColor ColorFrom, TColor ColorTo, bool Horizontal, TRect Rect, Integer Steps,
+                   const TRect* Within) {
+  if (Rect.bottom == Rect.top || Rect.right <= Rect.left) return;
   if (Rect.bottom < Rect.top) std::swap(Rect.top, Rect.bottom);
   if (ColorFrom == clNone || ColorTo == clNone) {
     TColor c = ColorFrom == clNone ? ColorTo : ColorFrom;
-    if (c != clNone) Fill(Canvas, Rect, c);
+    if (c != clNone) Fills.FillWithin(Rect, c, Within);
     return;
   }
   TRgb from = RgbOf(ColorFrom), to = RgbOf(ColorTo);
@@ -68,7 +100,8 @@ void PaintGradientRect(TCanvas* Canvas, TColor ColorFrom, TColor ColorTo, bool H
   auto flush = [&](Int64 Stop) {
     if (runColor == clNone || Stop <= runStart) return;
     const auto a = static_cast<Integer>(runStart), z = static_cast<Integer>(Stop);
-    Fill(Canvas, Horizontal ? TRect{a, Rect.top, z, Rect.bottom} : TRect{Rect.left, a, Rect.right, z}, runColor);
+    Fills.FillWithin(Horizontal ? TRect{a, Rect.top, z, Rect.bottom} : TRect{Rect.left, a, Rect.right, z}, runColor,
+                     Within);
   };
   for (Int64 i = 0; i <= steps; ++i) {
     auto blend = [&](Integer a, Integer b) {
@@ -89,26 +122,47 @@ void PaintGradientRect(TCanvas* Canvas, TColor ColorFrom, TColor ColorTo, bool H
   flush(runStop);
 }
 
+}  // namespace
+
+void PaintGradientRect(TCanvas* Canvas, TColor ColorFrom, TColor ColorTo, bool Horizontal, TRect Rect, Integer Steps,
+                       const TRect* Within) {
+  if (!Canvas) return;
+  TFills fills(Canvas);
+  GradientBands(fills, ColorFrom, ColorTo, Horizontal, Rect, Steps, Within);
+}
+
 void PaintFacedRect(TCanvas* Canvas, TRect Rect, TColor Color, bool AFill, bool VerticalLinesOnly, TColor BorderColor,
-                    bool Horizontal, TColor MirrorFrom, TColor MirrorTo, TColor ColorTo) {
+                    bool Horizontal, TColor MirrorFrom, TColor MirrorTo, TColor ColorTo, const TRect* Within) {
   if (!Canvas || Rect.bottom == Rect.top || Rect.right <= Rect.left) return;
   if (Rect.bottom < Rect.top) std::swap(Rect.top, Rect.bottom);
+  TFills fills(Canvas);
   if (AFill && Color != clNone) {
+    // The fill stays inside the border, which is drawn over the same rectangle.
+    TRect inside = Within ? *Within : Rect;
+    if (BorderColor != clNone) {
+      inside.left = std::max(inside.left, Rect.left + 1);
+      inside.right = std::min(inside.right, Rect.right - 1);
+      if (!VerticalLinesOnly) {
+        inside.top = std::max(inside.top, Rect.top + 1);
+        inside.bottom = std::min(inside.bottom, Rect.bottom - 1);
+      }
+    }
     if (MirrorFrom != clNone) {
       TRect upper = Rect, lower = Rect;
       upper.bottom = lower.top = GridUtilInternal::Middle(Rect.top, Rect.bottom);
-      PaintGradientRect(Canvas, Color, ColorTo, Horizontal, upper, 128);
-      PaintGradientRect(Canvas, MirrorFrom, MirrorTo, Horizontal, lower, 128);
+      GradientBands(fills, Color, ColorTo, Horizontal, upper, 128, &inside);
+      GradientBands(fills, MirrorFrom, MirrorTo, Horizontal, lower, 128, &inside);
     } else {
-      PaintGradientRect(Canvas, Color, ColorTo, Horizontal, Rect, 128);
+      GradientBands(fills, Color, ColorTo, Horizontal, Rect, 128, &inside);
     }
   }
   if (BorderColor == clNone) return;
-  VLine(Canvas, Rect.left, Rect.top, Rect.bottom, BorderColor);
-  VLine(Canvas, Rect.right - 1, Rect.top, Rect.bottom, BorderColor);
+  fills.VLine(Rect.left, Rect.top, Rect.bottom, BorderColor);
+  fills.VLine(Rect.right - 1, Rect.top, Rect.bottom, BorderColor);
   if (VerticalLinesOnly) return;
-  HLine(Canvas, Rect.left, Rect.right, Rect.top, BorderColor);
-  HLine(Canvas, Rect.left, Rect.right, Rect.bottom - 1, BorderColor);
+  // Between the side lines, which hold the corners.
+  fills.HLine(Rect.left + 1, Rect.right - 1, Rect.top, BorderColor);
+  fills.HLine(Rect.left + 1, Rect.right - 1, Rect.bottom - 1, BorderColor);
 }
 
 void PaintTabShape(TCanvas* Canvas, TColor Color, TColor ColorTo, Integer Kind, TRect Rect, TColor InnerLowerColor,
@@ -116,23 +170,24 @@ void PaintTabShape(TCanvas* Canvas, TColor Color, TColor ColorTo, Integer Kind, 
                    TColor MirrorFrom) {
   if (!Canvas || Int64(Rect.right) - 1 - Rect.left < 4 || Int64(Rect.bottom) - 2 - Rect.top < 4) return;
   bool left = Kind == 0 || Kind == 1, right = Kind == 0 || Kind == 2;
+  TFills fills(Canvas);
   Rect.bottom -= 2;
   Rect.right -= 1;
   Integer l = Rect.left, t = Rect.top, r = Rect.right, b = Rect.bottom;
   Integer mid = GridUtilInternal::Middle(t, b);
   // Inner lines.
-  HLine(Canvas, l, r, t + 1, InnerUpperColor);
-  VLine(Canvas, l + 1, t + 1, mid, InnerUpperColor);
-  VLine(Canvas, r - 2, t + 1, mid, InnerUpperColor);
-  HLine(Canvas, l, r, b - 1, InnerLowerColor);
-  VLine(Canvas, l + 1, mid, b, InnerLowerColor);
-  VLine(Canvas, r - 2, mid, b, InnerLowerColor);
+  fills.HLine(l, r, t + 1, InnerUpperColor);
+  fills.VLine(l + 1, t + 1, mid, InnerUpperColor);
+  fills.VLine(r - 2, t + 1, mid, InnerUpperColor);
+  fills.HLine(l, r, b - 1, InnerLowerColor);
+  fills.VLine(l + 1, mid, b, InnerLowerColor);
+  fills.VLine(r - 2, mid, b, InnerLowerColor);
   // The outline, shortened at the curved sides.
   Integer x1 = l + (left ? 2 : 0), x2 = r - (right ? 2 : 0);
-  HLine(Canvas, x1, x2, t, BorderColor);
-  HLine(Canvas, x1, x2, b, BorderColor);
-  VLine(Canvas, l, t + 2, b, BorderColor);
-  VLine(Canvas, r - 1, t + 2, b, BorderColor);
+  fills.HLine(x1, x2, t, BorderColor);
+  fills.HLine(x1, x2, b, BorderColor);
+  fills.VLine(l, t + 2, b, BorderColor);
+  fills.VLine(r - 1, t + 2, b, BorderColor);
   auto corners = [&](Integer X, Integer Inward) {
     Canvas->SetPixels(X + Inward, t, CornerColor);
     Canvas->SetPixels(X, t + 1, CornerColor);
@@ -149,14 +204,14 @@ void PaintTabShape(TCanvas* Canvas, TColor Color, TColor ColorTo, Integer Kind, 
   TRect inside{l + 2, t + 2, r - 2, b - 1};
   if (inside.right <= inside.left || inside.bottom <= inside.top) return;
   if (ColorTo == clNone) {
-    Fill(Canvas, inside, Color);
+    fills.Fill(inside, Color);
   } else if (MirrorFrom == clNone && MirrorTo == clNone) {
-    PaintGradientRect(Canvas, Color, ColorTo, false, inside, 16);
+    GradientBands(fills, Color, ColorTo, false, inside, 16, nullptr);
   } else {
     TRect upper = inside, lower = inside;
     upper.bottom = lower.top = GridUtilInternal::Middle(inside.top, inside.bottom);
-    PaintGradientRect(Canvas, Color, ColorTo, false, upper, 16);
-    PaintGradientRect(Canvas, MirrorFrom, MirrorTo, false, lower, 16);
+    GradientBands(fills, Color, ColorTo, false, upper, 16, nullptr);
+    GradientBands(fills, MirrorFrom, MirrorTo, false, lower, 16, nullptr);
   }
 }
 
@@ -209,12 +264,13 @@ TColor ShiftColorPercent(TColor Color, Integer Percent) {
 
 void FillRectColor(TCanvas* Canvas, TRect Rect, TColor Color) {
   if (!Canvas || Color == clNone || Rect.right <= Rect.left || Rect.bottom <= Rect.top) return;
-  Fill(Canvas, Rect, Color);
+  TFills(Canvas).Fill(Rect, Color);
 }
 
 void PaintDropTriangle(TCanvas* Canvas, Integer X, Integer Y, TColor Color) {
   if (!Canvas) return;
-  for (Integer row = 0; row < 3; ++row) HLine(Canvas, X + row, X + 6 - row, Y + row, Color);
+  TFills fills(Canvas);
+  for (Integer row = 0; row < 3; ++row) fills.HLine(X + row, X + 6 - row, Y + row, Color);
 }
 
 void PaintBalanceBar(TCanvas* Canvas, TRect Rect, Integer Value, TColor PositiveColor, TColor NegativeColor,

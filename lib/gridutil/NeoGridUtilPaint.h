@@ -9,14 +9,19 @@ class TWinControl;
 struct BLENDFUNCTION;
 
 // A stepped gradient over Rect from ColorFrom to ColorTo (left to right when Horizontal, else top
-// to bottom). Either colour clNone: the rectangle plainly in the other one.
-void PaintGradientRect(TCanvas* Canvas, TColor ColorFrom, TColor ColorTo, bool Horizontal, TRect Rect, Integer Steps);
+// to bottom). Either colour clNone: the rectangle plainly in the other one. With Within, only the
+// gradient's part inside it is painted (what other drawing covers is left out). The canvas brush
+// is left solid in the last colour filled.
+void PaintGradientRect(TCanvas* Canvas, TColor ColorFrom, TColor ColorTo, bool Horizontal, TRect Rect, Integer Steps,
+                       const TRect* Within = nullptr);
 
 // Fills Rect (when Fill and Color is set) plainly, with a 128-step gradient Color -> ColorTo, or,
 // with a mirror colour, Color -> ColorTo over the first half and MirrorFrom -> MirrorTo over the
-// second; then the border: none for clNone, the left and right lines only, or a frame.
+// second; then the border: none for clNone, the left and right lines only, or a frame. The fill
+// stays inside the border and, with Within, inside that too.
 void PaintFacedRect(TCanvas* Canvas, TRect Rect, TColor Color, bool Fill, bool VerticalLinesOnly, TColor BorderColor,
-                    bool Horizontal, TColor MirrorFrom, TColor MirrorTo, TColor ColorTo);
+                    bool Horizontal, TColor MirrorFrom, TColor MirrorTo, TColor ColorTo,
+                    const TRect* Within = nullptr);
 
 // The outline of a tab or of a selected cell with curved corners. Kind: 0 both sides curved,
 // 1 the left only, 2 the right only, 3 neither. The inside is filled with Color, a 16-step gradient

@@ -194,6 +194,14 @@ void TCanvas::FillRect(const TRect& Rect) {
   Paint({csHandleValid, csBrushValid}, [&] { ::FillRect(FHandle, &Rect, FBrush->GetHandle()); });
 }
 
+void TCanvas::FillRectColor(const TRect& Rect, TColor Color) {
+  Paint({csHandleValid}, [&] {
+    const COLORREF before = SetDCBrushColor(FHandle, ColorToRGB(Color));
+    ::FillRect(FHandle, &Rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    SetDCBrushColor(FHandle, before);
+  });
+}
+
 void TCanvas::FrameRect(const TRect& Rect) {
   Paint({csHandleValid, csBrushValid}, [&] { ::FrameRect(FHandle, &Rect, FBrush->GetHandle()); });
 }

@@ -302,6 +302,9 @@ public:
   void Rectangle(Integer X1, Integer Y1, Integer X2, Integer Y2);
   void Rectangle(const TRect& Rect) { Rectangle(Rect.left, Rect.top, Rect.right, Rect.bottom); }
   void FillRect(const TRect& Rect);
+  // Fills Rect plainly in Color through the DC's own brush colour, the canvas brush left as it is:
+  // fills in many colours in a row (the bands of a gradient) then make no brush object each.
+  void FillRectColor(const TRect& Rect, TColor Color);
   void FrameRect(const TRect& Rect);
   void RoundRect(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3);
   void RoundRect(const TRect& Rect, Integer CX, Integer CY) { RoundRect(Rect.left, Rect.top, Rect.right, Rect.bottom, CX, CY); }

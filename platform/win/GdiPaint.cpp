@@ -1,10 +1,27 @@
 // Painting pixel sets with raster operations, brushes and pens; line pixels and pen outlines.
 #include "platform/win/GdiInternal.h"
+#include "platform/win/PaintCount.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <span>
+
+namespace {
+
+thread_local TPaintCount* GPaintCount = nullptr;
+
+}  // namespace
+
+TPaintCount::TPaintCount() : FOuter(GPaintCount) { GPaintCount = this; }
+TPaintCount::~TPaintCount() { GPaintCount = FOuter; }
+
+void TPaintCount::Add(std::uint64_t APixels) {
+  for (TPaintCount* c = GPaintCount; c; c = c->FOuter) {
+    c->FPixels += APixels;
+    ++c->FPaints;
+  }
+}
 
 namespace gdi {
 
@@ -143,10 +160,12 @@ void PaintSet(TSurface& S, const TRgnSet& ASet, const TPaint& P) {
   }
   S.Pixels();
   const bool solid = !P.Brush;
+  std::uint64_t painted = 0;
   for (const RECT& r0 : ASet.Rects()) {
     int x0 = std::max<int>(0, r0.left), x1 = std::min<int>(S.Width(), r0.right);
     int y0 = std::max<int>(0, r0.top), y1 = std::min<int>(S.Height(), r0.bottom);
     if (x0 >= x1) continue;
+    if (y0 < y1) painted += static_cast<std::uint64_t>(x1 - x0) * static_cast<std::uint64_t>(y1 - y0);
     for (int y = y0; y < y1; ++y) {
       std::uint32_t* row = S.Row(y);
       if (solid && P.Rop2 == R2_COPYPEN) {
@@ -160,6 +179,7 @@ void PaintSet(TSurface& S, const TRgnSet& ASet, const TPaint& P) {
       }
     }
   }
+  if (GPaintCount) TPaintCount::Add(painted);
   S.MarkDirty();
 }
 
@@ -451,12 +471,46 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The pixels of a solid one-pixel line from A to B (B left out) when it runs along a row or a
+// column, as one rectangle cut to the band; false for any other line.
+bool StraightLine(POINT A, POINT B, const RECT* ABand, RECT& AOut) {
+  if (A.x != B.x && A.y != B.y) return false;
+  const bool across = A.y == B.y;
+  LONG from = across ? A.x : A.y, to = across ? B.x : B.y;
+  LONG lo = from < to ? from : to + 1, hi = from < to ? to : from + 1;
+  if (ABand) {
+    lo = std::max<LONG>(lo, (across ? ABand->left : ABand->top) - 1);
+    hi = std::min<LONG>(hi, (across ? ABand->right : ABand->bottom) + 1);
+  }
+  if (hi < lo) hi = lo;
+  AOut = across ? RECT{lo, A.y, hi, A.y + 1} : RECT{A.x, lo, A.x + 1, hi};
+  return true;
+}
+
+}  // namespace
+
 TPenPixels StrokePixels(const TPenInfo& APen, std::span<const TFigure> AFigures, const RECT* ABand) {
   TPenPixels out;
   if (APen.Null) return out;
   if (APen.Wide) {
     out.Fore = WideStroke(APen, AFigures, ABand);
     return out;
+  }
+  // One straight solid line, the grid line's case: its rectangle without a walk over its pixels.
+  if (AFigures.size() == 1 && !AFigures[0].Closed && AFigures[0].Points.size() == 2 &&
+      StylePattern(APen.Style).empty()) {
+    auto rounded = [](const TPointD& P) {
+      return POINT{static_cast<LONG>(std::lround(std::clamp(P.first, -1e9, 1e9))),
+                   static_cast<LONG>(std::lround(std::clamp(P.second, -1e9, 1e9)))};
+    };
+    const POINT a = rounded(AFigures[0].Points[0]), b = rounded(AFigures[0].Points[1]);
+    RECT line;
+    if (!(a == b) && StraightLine(a, b, ABand, line)) {
+      if (line.right > line.left && line.bottom > line.top) out.Fore = TRgnSet(line);
+      return out;
+    }
   }
   thread_local std::vector<TRowSpan> fore, gaps;
   thread_local std::vector<POINT> pts;

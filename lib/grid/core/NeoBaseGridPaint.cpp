@@ -20,6 +20,21 @@ bool SameFont(const TFont& ATarget, const TFont& ASource) {
          ATarget.GetQuality() == ASource.GetQuality();
 }
 
+// The parts of a cell's rectangle R that its own grid lines (drawn next) leave uncovered: Main and,
+// where it is not empty, Corner. A solid pen one pixel wide paints the rectangle's right column with
+// vertical lines and its bottom row but for the last pixel with horizontal ones. Otherwise all of R:
+// wider or patterned lines, lines that mix with what is under them, or right-to-left alignment
+// (the vertical line lies right of the cell).
+struct TUncovered {
+  TRect Main, Corner;
+};
+
+TUncovered UncoveredByOwnLines(const TRect& R, Integer Width, bool Horz, bool Vert, bool RightToLeft, TPen& Pen) {
+  if (Width != 1 || RightToLeft || Pen.GetStyle() != psSolid || Pen.GetMode() != pmCopy) return {R, TRect{}};
+  const TRect main{R.left, R.top, R.right - (Vert ? 1 : 0), R.bottom - (Horz ? 1 : 0)};
+  return {main, Horz && !Vert ? TRect{R.right - 1, R.bottom - 1, R.right, R.bottom} : TRect{}};
+}
+
 // Colours of a selection style: fill from / to, lower half from / to, border, inner upper and
 // lower lines, corner pixels.
 struct TSelectionColors {
@@ -152,10 +167,21 @@ void TBaseGrid::PaintCellCore(TCanvas* Canvas, Integer ACol, Integer ARow, TRect
   if (selectionShape) {
     PaintSelectionShape(Canvas, ACol, r);
   } else if (!(UsesPlatformStyles() && (AState.Contains(gdFixed) || selected))) {
-    if (mirrorTo != clNone)
-      PaintFacedRect(Canvas, r, brush->GetColor(), true, false, clNone, false, mirror, mirrorTo, colorTo);
-    else
-      PaintGradientRect(Canvas, brush->GetColor(), colorTo, direction == GradientHorizontal, r, 64);
+    // Each pixel once: the fill leaves out what the cell's lines paint over.
+    const bool fixedLines = AState.Contains(gdFixed);
+    const TGridOptions options = GetOptions();
+    const TUncovered uncovered = UncoveredByOwnLines(r, fixedLines ? FGridFixedLineWidth : FGridLineWidth,
+                                                     options.Contains(fixedLines ? goFixedHorzLine : goHorzLine),
+                                                     options.Contains(fixedLines ? goFixedVertLine : goVertLine),
+                                                     UseRightToLeftAlignment(), *pen);
+    const TColor from = brush->GetColor();
+    for (const TRect& part : {uncovered.Main, uncovered.Corner}) {
+      if (part.right <= part.left || part.bottom <= part.top) continue;
+      if (mirrorTo != clNone)
+        PaintFacedRect(Canvas, r, from, true, false, clNone, false, mirror, mirrorTo, colorTo, &part);
+      else
+        PaintGradientRect(Canvas, from, colorTo, direction == GradientHorizontal, r, 64, &part);
+    }
   }
 
   // 12: lines.

@@ -4,6 +4,7 @@
 
 #include "lib/grid/core/testsupport/BaseGridTestSupport.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "platform/win/PaintCount.h"
 #include "platform/win/Surface.h"
 
 namespace {
@@ -153,6 +154,39 @@ TEST_F(BaseGridView, WideGridLinesAndTheirContentRectangle) {
   InflateRect(&content, -3, -3);
   ASSERT_FALSE(G->DrawnAt(2, 3).empty());
   EXPECT_EQ(G->DrawnAt(2, 3).back(), content);
+}
+
+// A cell paints each of its pixels once: its fill leaves out what its own grid lines cover, with
+// any of the lines, in scrolling and fixed cells, plain or in the active row's faced gradient.
+TEST_F(BaseGridView, ACellPaintsEachOfItsPixelsOnce) {
+  G->SetActiveRowShow(true);
+  G->SetActiveRowColor(0xF0E0D0);
+  G->SetActiveRowColorTo(0xC08040);
+  G->SetActiveRowMirrorColor(0x80C0F0);
+  G->SetActiveRowMirrorColorTo(0x4080C0);
+  const TGridOptions lines{goHorzLine, goVertLine, goFixedHorzLine, goFixedVertLine};
+  const struct {
+    const char* Name;
+    TGridOptions Lines;
+  } cases[] = {{"both", lines},
+               {"vertical", TGridOptions{goVertLine, goFixedVertLine}},
+               {"horizontal", TGridOptions{goHorzLine, goFixedHorzLine}},
+               {"none", TGridOptions{}}};
+  // A scrolling cell, one of the fixed column, one of the fixed row, one of the active row.
+  const std::pair<Integer, Integer> cells[] = {{2, 3}, {0, 3}, {2, 0}, {3, G->GetRow()}};
+  const HWND h = G->GetHandle();
+  for (const auto& c : cases) {
+    G->SetOptions(G->GetOptions() - lines + c.Lines);
+    Pump();
+    for (auto [col, row] : cells) {
+      const TRect cell = G->TCustomGrid::CellRect(col, row);
+      TPaintCount count;
+      InvalidateRect(h, &cell, FALSE);
+      UpdateWindow(h);
+      EXPECT_EQ(count.Pixels(), static_cast<std::uint64_t>((cell.right - cell.left) * (cell.bottom - cell.top)))
+          << c.Name << " lines, cell " << col << ", " << row;
+    }
+  }
 }
 
 TEST_F(BaseGridView, AHiddenLastRowIsABlankAreaOutOfReach) {
