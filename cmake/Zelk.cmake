@@ -11,6 +11,14 @@ function(zelk_warnings target)
   # g++ 12 reports -Wrestrict falsely on std::u16string concatenation at -O3 (GCC bug 105329).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-restrict)
+    # With the sanitizers at -O3 and -Os, g++ 12 also reports the same concatenation's copy as
+    # overflowing (-Wstringop-overflow, or -Warray-bounds once that one is off): a bound above the
+    # largest object, on a path no call takes. The builds without the sanitizers, and the sanitizer
+    # builds at other levels, keep both warnings.
+    if(ZELK_SANITIZE)
+      set(optimized $<CONFIG:Release,MinSizeRel>)
+      target_compile_options(${target} PRIVATE $<${optimized}:-Wno-stringop-overflow> $<${optimized}:-Wno-array-bounds>)
+    endif()
   endif()
   # The g++ build is the warning gate; clang warns where g++ does not (a private field read only by
   # a template, ...), so a clang build reports its warnings and goes on.
