@@ -226,6 +226,18 @@ public:
   void FreeAllCellProperties();
   void ResetCell(Integer ACol, Integer ARow);
   void ResetColCells(Integer ACol);
+  void ResetRowCells(Integer ARow);
+  TObject* GetGridObject(Integer ACol, Integer ARow) const { return GetObjects(ACol, ARow); }
+  void SetGridObject(Integer ACol, Integer ARow, TObject* Value) { SetObjects(ACol, ARow, Value); }
+  String GetGridCell(Integer ACol, Integer ARow) const { return GetCells(ACol, ARow); }
+  void SetGridCell(Integer ACol, Integer ARow, const String& Value) { SetCells(ACol, ARow, Value); }
+  NativeUInt GetObjectEx(Integer ACol, Integer ARow);
+  void SetObjectEx(Integer ACol, Integer ARow, NativeUInt Value);
+  TObject* GetGraphicObjectEx(Integer ACol, Integer ARow);
+  void SetGraphicObjectEx(Integer ACol, Integer ARow, TObject* Value);
+  TObject* GraphicObjectOf(TCellProperties* Props) const { return Props ? Props->GetGraphicObject() : nullptr; }
+  String GetCellEx(Integer ACol, Integer ARow);
+  void SetCellEx(Integer ACol, Integer ARow, const String& Value);
 
   // ---- node levels (TCellProperties.NodeLevel)
   // A cell's node level: its properties' NodeLevel, 0 without properties. A cell of RowLevelCol
@@ -252,18 +264,6 @@ public:
   };
   TCellSlot GetCellSlot(Integer ACol, Integer ARow);
   void SetCellSlot(Integer ACol, Integer ARow, const TCellSlot& Slot);
-  void ResetRowCells(Integer ARow);
-  TObject* GetGridObject(Integer ACol, Integer ARow) const { return GetObjects(ACol, ARow); }
-  void SetGridObject(Integer ACol, Integer ARow, TObject* Value) { SetObjects(ACol, ARow, Value); }
-  String GetGridCell(Integer ACol, Integer ARow) const { return GetCells(ACol, ARow); }
-  void SetGridCell(Integer ACol, Integer ARow, const String& Value) { SetCells(ACol, ARow, Value); }
-  NativeUInt GetObjectEx(Integer ACol, Integer ARow);
-  void SetObjectEx(Integer ACol, Integer ARow, NativeUInt Value);
-  TObject* GetGraphicObjectEx(Integer ACol, Integer ARow);
-  void SetGraphicObjectEx(Integer ACol, Integer ARow, TObject* Value);
-  TObject* GraphicObjectOf(TCellProperties* Props) const { return Props ? Props->GetGraphicObject() : nullptr; }
-  String GetCellEx(Integer ACol, Integer ARow);
-  void SetCellEx(Integer ACol, Integer ARow, const String& Value);
 
   // ---- merged cells (data columns)
   TPoint BaseCell(Integer ACol, Integer ARow);
