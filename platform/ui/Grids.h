@@ -149,6 +149,10 @@ public:
     explicit operator bool() const { return FRow != nullptr; }
     StringView Text(Integer ACol) const;
     TObject* Object(Integer ACol) const;
+    // The row's level (see RowLevel).
+    Integer Level() const;
+    // The texts and objects leave the row (the objects are not freed); its level stays.
+    void DropCells();
 
   private:
     friend class TCellStore;
@@ -171,9 +175,18 @@ public:
   // EInvalidGridOperation for a negative index (nothing changes).
   void SetText(Integer ACol, Integer ARow, StringView Value);
   void SetObject(Integer ACol, Integer ARow, TObject* Value);
+  // One number the store keeps with each row for its owner (the string grid of this library keeps
+  // its rows' node levels there): it travels with the row through every move, exchange, rotation,
+  // detach and attach, and goes when the row goes (ResetRows included). 0 for a row never given
+  // one; a row that holds only a level is kept. EInvalidGridOperation for a negative row on write.
+  Integer RowLevel(Integer ARow) const {
+    const TRow* row = FindRow(ARow);
+    return row ? row->Level : 0;
+  }
+  void SetRowLevel(Integer ARow, Integer Value);
   // How many columns a new row reserves at once (the grid's ColCount).
   void SetWidthHint(Integer Value) { FWidthHint = Value; }
-  // Rows holding at least one text or object.
+  // Rows holding at least one text, object or level.
   Integer FilledRows() const { return FFilledRows; }
   // Takes a row / column out at From and puts it back at To, the ones between moving up by one
   // (or down); every stored row or column takes part, within the counts or not.
@@ -184,7 +197,7 @@ public:
   void RotateRows(Integer First, Integer Middle, Integer Last);
   // The two rows change places.
   void ExchangeRows(Integer A, Integer B);
-  // The Count rows from First lose their texts and their objects (not freed).
+  // The Count rows from First lose their texts, their objects (not freed) and their levels.
   void ResetRows(Integer First, Integer Count);
   // Row ARow leaves the store whole; the slot stays empty.
   TDetachedRow DetachRow(Integer ARow);
@@ -236,8 +249,9 @@ private:
     std::vector<std::pair<Integer, TCellText>> Far;      // by column
     std::vector<std::pair<Integer, TObject*>> Objects;   // by column, never nullptr
     Integer Texts = 0;                                   // non-empty texts
+    Integer Level = 0;                                   // RowLevel (in the room Texts leaves)
 
-    bool Empty() const { return Texts == 0 && Objects.empty(); }
+    bool Empty() const { return Texts == 0 && Objects.empty() && Level == 0; }
     const TCellText* Find(Integer ACol) const {
       if (ACol < static_cast<Integer>(Dense.size())) return &Dense[static_cast<std::size_t>(ACol)];
       return FindFar(ACol);
@@ -737,6 +751,9 @@ public:
   void SetCells(Integer ACol, Integer ARow, const String& Value);
   TObject* GetObjects(Integer ACol, Integer ARow) const { return FStore.Object(ACol, ARow); }
   void SetObjects(Integer ACol, Integer ARow, TObject* Value);
+  // The number the store keeps with row ARow (TCellStore::RowLevel); nothing is repainted.
+  Integer GetStoredRowLevel(Integer ARow) const { return FStore.RowLevel(ARow); }
+  void SetStoredRowLevel(Integer ARow, Integer Value) { FStore.SetRowLevel(ARow, Value); }
   // The line's list stays valid while the grid lives, or until 64 other lines of the same kind
   // were asked for.
   TStrings* GetRows(Integer Index);

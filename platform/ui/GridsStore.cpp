@@ -163,6 +163,14 @@ void TCellStore::SetText(Integer ACol, Integer ARow, StringView Value) {
   cell.Assign(Value);
 }
 
+void TCellStore::SetRowLevel(Integer ARow, Integer Value) {
+  if (ARow < 0) throw EInvalidGridOperation(u"Grid index out of range");
+  TRow* row = Value ? &RowForWrite(ARow) : FindRow(ARow);
+  if (!row) return;
+  row->Level = Value;
+  ReleaseIfEmpty(ARow, *row);
+}
+
 void TCellStore::SetObject(Integer ACol, Integer ARow, TObject* Value) {
   if (ACol < 0 || ARow < 0) throw EInvalidGridOperation(u"Grid index out of range");
   TRow* row = Value ? &RowForWrite(ARow) : FindRow(ARow);
@@ -336,6 +344,16 @@ StringView TCellStore::TDetachedRow::Text(Integer ACol) const {
 }
 
 TObject* TCellStore::TDetachedRow::Object(Integer ACol) const { return FRow ? FRow->FindObject(ACol) : nullptr; }
+
+Integer TCellStore::TDetachedRow::Level() const { return FRow ? FRow->Level : 0; }
+
+void TCellStore::TDetachedRow::DropCells() {
+  const Integer level = Level();
+  FRow.reset();
+  if (level == 0) return;
+  FRow = std::make_unique<TRow>();
+  FRow->Level = level;
+}
 
 TCellStore::TDetachedRow TCellStore::DetachRow(Integer ARow) {
   if (ARow < 0) throw EInvalidGridOperation(u"Grid index out of range");

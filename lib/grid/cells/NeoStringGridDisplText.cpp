@@ -27,6 +27,6 @@ void TNeoStringGrid::DoGetDisplText(Integer ACol, Integer ARow, String& Value) {
 }
 
 Integer TNeoStringGrid::GetNodeIndent(Integer ARow) {
-  if (!HasNodes() || ARow < 0 || !HasCellProperties(GetNodeColumn(), ARow)) return 0;
-  return GetCellProperties(GetNodeColumn(), ARow)->GetNodeLevel() * CellNodeIndent();
+  if (!HasNodes() || ARow < 0) return 0;
+  return GetCellNodeLevel(GetNodeColumn(), ARow) * CellNodeIndent();
 }

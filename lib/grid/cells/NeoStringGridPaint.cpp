@@ -112,7 +112,7 @@ void TNeoStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, T
                       c.HAlign, c.VAlign, c.WordWrap, c.GradientDirection);
   c.Graphic = GetCellGraphicLayout(c.RealCol, ARow, c.GraphicWidth, c.GraphicHeight, c.DrawTextToo, c.GraphicHAlign,
                                    c.GraphicVAlign);
-  if (c.RealCol == 0 && IsNode(ARow)) c.GraphicWidth = GetCellProperties(0, ARow)->GetNodeLevel() * 12 + 4;
+  if (c.RealCol == 0 && IsNode(ARow)) c.GraphicWidth = GetCellNodeLevel(0, ARow) * 12 + 4;
 
   if (c.State.Contains(gdSelected) && !c.State.Contains(gdFocused) && FSelectionColor == clNone)
     brush->SetColor(clHighlight);
@@ -426,10 +426,7 @@ void TNeoStringGrid::PaintTreeLines(TCellPaintContext& C) {
       !FCellNode->GetShowTree())
     return;
   const Integer column = FCellNode->GetNodeColumn();
-  auto levelOf = [&](Integer Row) {
-    const TCellProperties* p = PropsOrNull(column, Row);
-    return p ? p->GetNodeLevel() : 0;
-  };
+  auto levelOf = [&](Integer Row) { return GetCellNodeLevel(column, Row); };
   TCanvas* canvas = C.Canvas;
   TPen* pen = canvas->GetPen();
   pen->SetColor(FCellNode->GetTreeColor());
@@ -446,7 +443,7 @@ void TNeoStringGrid::PaintTreeLines(TCellPaintContext& C) {
     if (span == 1) PenLine(canvas, FCellNode->GetTreeColor(), {treeX, r.top}, {{treeX, mid}});
     if (span == 2) PenLine(canvas, FCellNode->GetTreeColor(), {treeX, r.top}, {{treeX, r.bottom + 4}});
   }
-  if (HasCellProperties(column, C.Row)) {
+  if (HasCellPropertiesOrLevel(column, C.Row)) {
     const bool last = C.Row >= GetRowCount() - 1;
     const Integer next = last ? 0 : levelOf(C.Row + 1);
     for (Integer i = 1; i <= level; ++i) {

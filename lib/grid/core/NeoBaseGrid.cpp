@@ -165,6 +165,11 @@ TCellProperties* TBaseGrid::NewCellProperties(Integer ACol, Integer ARow) {
   auto props = std::make_unique<TCellProperties>(this, ACol, ARow);
   props->SetAlignment(GetDefaultAlignment());
   SetObjects(ACol, ARow, props.get());
+  // The level the row kept for the cell moves into its properties.
+  if (ACol == RowLevelCol) {
+    props->FNodeLevel = GetStoredRowLevel(ARow);
+    SetStoredRowLevel(ARow, 0);
+  }
   return props.release();
 }
 
@@ -208,11 +213,13 @@ void TBaseGrid::SetCellProperties(Integer ACol, Integer ARow, TCellProperties* V
   if (old == Value) return;
   delete old;
   SetObjects(ACol, ARow, Value);
+  if (ACol == RowLevelCol) SetStoredRowLevel(ARow, 0);
 }
 
 // The properties object goes with the cell's graphic when that is the grid's own (class exactly
 // TCellGraphic); graphics of other classes stay their owner's.
 void TBaseGrid::FreeCellProperties(Integer ACol, Integer ARow) {
+  if (ACol == RowLevelCol && ARow >= 0) SetStoredRowLevel(ARow, 0);
   auto* props = static_cast<TCellProperties*>(GetObjects(ACol, ARow));
   if (!props) return;
   TObject* graphic = props->GetGraphicObject();
@@ -232,7 +239,51 @@ void TBaseGrid::FreeAllCellProperties() { FreeCellPropertiesRect(0, 0, GetColCou
 
 void TBaseGrid::ResetCell(Integer ACol, Integer ARow) {
   SetCellEx(ACol, ARow, String());
-  SetObjects(ACol, ARow, nullptr);
+  SetCellSlot(ACol, ARow, {});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Node levels
+
+Integer TBaseGrid::GetCellNodeLevel(Integer ACol, Integer ARow) {
+  if (const TCellProperties* p = PropsOrNull(ACol, ARow)) return p->GetNodeLevel();
+  return ACol == RowLevelCol ? GetStoredRowLevel(ARow) : 0;
+}
+
+void TBaseGrid::SetCellNodeLevel(Integer ACol, Integer ARow, Integer Value) {
+  if (ACol != RowLevelCol || GetObjects(ACol, ARow)) {
+    GetCellProperties(ACol, ARow)->SetNodeLevel(Value);
+    return;
+  }
+  // The grid holds something a cell pass must visit (FreeCellPropertiesRect drops the level).
+  FHasCellProps = true;
+  SetStoredRowLevel(ARow, Value);
+}
+
+bool TBaseGrid::HasCellPropertiesOrLevel(Integer ACol, Integer ARow) {
+  return HasCellProperties(ACol, ARow) || (ACol == RowLevelCol && GetStoredRowLevel(ARow) != 0);
+}
+
+std::unique_ptr<TCellProperties> TBaseGrid::LevelOnlyCellProperties(Integer ACol, Integer ARow) {
+  if (ACol != RowLevelCol || GetObjects(ACol, ARow)) return nullptr;
+  const Integer level = GetStoredRowLevel(ARow);
+  if (level == 0) return nullptr;
+  std::unique_ptr<TCellProperties> props = NewDetachedCellProperties(ACol, ARow);
+  props->SetNodeLevel(level);
+  return props;
+}
+
+TBaseGrid::TCellSlot TBaseGrid::GetCellSlot(Integer ACol, Integer ARow) {
+  TObject* object = GetObjects(ACol, ARow);
+  return {object, object || ACol != RowLevelCol ? 0 : GetStoredRowLevel(ARow)};
+}
+
+void TBaseGrid::SetCellSlot(Integer ACol, Integer ARow, const TCellSlot& Slot) {
+  SetObjects(ACol, ARow, Slot.Object);
+  if (ACol == RowLevelCol)
+    SetStoredRowLevel(ARow, Slot.Object ? 0 : Slot.Level);
+  else if (!Slot.Object && Slot.Level != 0)
+    GetCellProperties(ACol, ARow)->SetNodeLevel(Slot.Level);
 }
 
 void TBaseGrid::ResetColCells(Integer ACol) {

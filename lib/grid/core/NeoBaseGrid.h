@@ -239,6 +239,32 @@ public:
   String GetCellEx(Integer ACol, Integer ARow);
   void SetCellEx(Integer ACol, Integer ARow, const String& Value);
 
+  // ---- node levels (TCellProperties.NodeLevel)
+  // A cell's node level: its properties' NodeLevel, 0 without properties. A cell of RowLevelCol
+  // (the node column unless a grid moves it) without a properties object keeps its level with its
+  // row in the store instead, so that grouping a million rows makes no properties object per row;
+  // the level moves with its row wherever the row goes. A properties object made for such a cell
+  // takes the level over; one put there from outside (SetCellProperties), a freed one and a reset
+  // cell take it away, as they would a level held by a properties object there.
+  static constexpr Integer RowLevelCol = 0;
+  Integer GetCellNodeLevel(Integer ACol, Integer ARow);
+  void SetCellNodeLevel(Integer ACol, Integer ARow, Integer Value);
+  // Whether the cell has a properties object or a level kept with its row.
+  bool HasCellPropertiesOrLevel(Integer ACol, Integer ARow);
+  // For a cell that keeps only a level with its row: a properties object as CreateCellProperties
+  // would make there, holding the level, in no slot (for writers of every cell's properties);
+  // nullptr for any other cell.
+  std::unique_ptr<TCellProperties> LevelOnlyCellProperties(Integer ACol, Integer ARow);
+  // A cell's object with, in RowLevelCol, the level its row keeps for it: what goes along when a
+  // cell's content moves to another cell. Setting stores the object, and the level where the
+  // target keeps one (elsewhere a level without an object makes a properties object to hold it).
+  struct TCellSlot {
+    TObject* Object = nullptr;
+    Integer Level = 0;
+  };
+  TCellSlot GetCellSlot(Integer ACol, Integer ARow);
+  void SetCellSlot(Integer ACol, Integer ARow, const TCellSlot& Slot);
+
   // ---- merged cells (data columns)
   TPoint BaseCell(Integer ACol, Integer ARow);
   bool IsBaseCell(Integer ACol, Integer ARow);

@@ -85,11 +85,11 @@ Double TNeoStringGrid::GetDateTimes(Integer ACol, Integer ARow) {
 
 void TNeoStringGrid::SwapCells(TGridCoord FromCell, TGridCoord ToCell) {
   String text = GetCells(FromCell.X, FromCell.Y);
-  TObject* object = GetObjects(FromCell.X, FromCell.Y);
+  const TCellSlot slot = GetCellSlot(FromCell.X, FromCell.Y);
   SetCells(FromCell.X, FromCell.Y, GetCells(ToCell.X, ToCell.Y));
-  SetObjects(FromCell.X, FromCell.Y, GetObjects(ToCell.X, ToCell.Y));
+  SetCellSlot(FromCell.X, FromCell.Y, GetCellSlot(ToCell.X, ToCell.Y));
   SetCells(ToCell.X, ToCell.Y, text);
-  SetObjects(ToCell.X, ToCell.Y, object);
+  SetCellSlot(ToCell.X, ToCell.Y, slot);
 }
 
 // The rows held aside by filtering come with the filter; none are held aside yet.

@@ -33,9 +33,9 @@ void TNeoStringGrid::SetRowCount(Integer Value) {
   // The footer row moves to the new last row: it is copied while the old last row still exists
   // (a shrink would otherwise copy from a row already cut).
   bool moveFooter = FloatingFooterVisible() && Value != oldCount && oldCount > 0 && Value > 0;
-  std::vector<std::pair<String, TObject*>> footer;
+  std::vector<std::pair<String, TCellSlot>> footer;
   if (moveFooter) {
-    for (Integer c = 0; c < TotalColCount(); ++c) footer.emplace_back(GetCells(c, oldCount - 1), GetObjects(c, oldCount - 1));
+    for (Integer c = 0; c < TotalColCount(); ++c) footer.emplace_back(GetCells(c, oldCount - 1), GetCellSlot(c, oldCount - 1));
     // The objects move with the texts: the old row is emptied without freeing them, and a data
     // row the footer lands on is emptied as usual.
     FNilObjects = true;
@@ -63,7 +63,7 @@ void TNeoStringGrid::SetRowCount(Integer Value) {
   if (moveFooter) {
     for (Integer c = 0; c < static_cast<Integer>(footer.size()); ++c) {
       SetCells(c, Value - 1, footer[c].first);
-      SetObjects(c, Value - 1, footer[c].second);
+      SetCellSlot(c, Value - 1, footer[c].second);
     }
     FNilObjects = true;
     CalcFooter(-1);

@@ -13,7 +13,7 @@ TStrings* TGridItem::GetItems() const {
     FItems = std::make_unique<TStringList>();
     FItems->SetCapacity(FColumns);
     for (Integer c = 0; c < FColumns; ++c) FItems->AddObject(String(FRow.Text(c)), FRow.Object(c));
-    FRow = TDetachedRow();
+    FRow.DropCells();
   }
   return FItems.get();
 }

@@ -56,6 +56,9 @@ public:
   // The row's cells, one string per real column; the objects are not owned: they go back into the
   // grid with the row. The first call turns the held row into these strings for good.
   TStrings* GetItems() const;
+  // The level the row keeps in the grid's store (its node level, see TBaseGrid::RowLevelCol); it
+  // stays when the cells are turned into strings.
+  Integer GetRowLevel() const { return FRow.Level(); }
   // The whole row to put back as it is; nullptr once the cells were asked for as strings.
   TDetachedRow* WholeRow() { return FItems ? nullptr : &FRow; }
   Integer GetLevel() const { return static_cast<std::int32_t>(FMarks) >> 1; }

@@ -144,7 +144,7 @@ public:
 
   private:
     TNeoStringGrid* FGrid;
-    std::vector<std::pair<String, TObject*>> FCells;
+    std::vector<std::pair<String, TBaseGrid::TCellSlot>> FCells;
   };
 };
 

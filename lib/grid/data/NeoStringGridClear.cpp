@@ -11,8 +11,9 @@ void TNeoStringGrid::FreeCellObjects(Integer ACol, Integer ARow, bool KeepProper
       delete reinterpret_cast<TObject*>(object);
     }
   }
-  if (KeepProperties || !GetGridObject(ACol, ARow)) return;
-  if (!BeingDestroyed()) RemoveCellGraphic(ACol, ARow);
+  if (KeepProperties) return;
+  // A cell without an object may still keep a node level with its row: freeing drops it.
+  if (GetGridObject(ACol, ARow) && !BeingDestroyed()) RemoveCellGraphic(ACol, ARow);
   FreeCellProperties(ACol, ARow);
 }
 
@@ -29,7 +30,7 @@ void TNeoStringGrid::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Inte
       // Cells moved elsewhere (the row and column swaps, the footer row) only let go of what the
       // other cell now holds.
       if (FNilObjects)
-        SetGridObject(rc, r, nullptr);
+        SetCellSlot(rc, r, {});
       else
         FreeCellObjects(rc, r, FClearTextOnly);
       if (!FGridDestroying && !CellView(rc, r).empty()) {

@@ -63,6 +63,7 @@ void TNeoStringGrid::ItemCellsToRow(const TGridItem& Item, Integer ARow) {
     if (!text.empty()) SetGridCell(c, ARow, text);
     if (TObject* object = cells->GetObjects(c)) SetGridObject(c, ARow, object);
   }
+  if (const Integer level = Item.GetRowLevel()) SetCellNodeLevel(RowLevelCol, ARow, level);
 }
 
 std::vector<TGridItem> TNeoStringGrid::ShownRowsToItems(Integer FromRow, Integer ToRow, Integer& D) {

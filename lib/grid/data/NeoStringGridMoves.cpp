@@ -9,10 +9,11 @@
 
 namespace {
 
-// The texts and properties references of one row over every stored column.
+// The texts and properties references (with a node level the row keeps) of one row over every
+// stored column.
 struct TSavedRow {
   std::vector<String> Texts;
-  std::vector<TObject*> Objects;
+  std::vector<TBaseGrid::TCellSlot> Slots;
 };
 
 }  // namespace
@@ -36,7 +37,7 @@ void TNeoStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
     TSavedRow& row = saved[static_cast<std::size_t>(k)];
     for (Integer c = 0; c < cols; ++c) {
       row.Texts.push_back(GetGridCell(c, FromIndex + k));
-      row.Objects.push_back(GetGridObject(c, FromIndex + k));
+      row.Slots.push_back(GetCellSlot(c, FromIndex + k));
     }
   }
   if (FromIndex + Count < ToIndex) ToIndex -= Count;
@@ -52,7 +53,7 @@ void TNeoStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
     const TSavedRow& row = saved[static_cast<std::size_t>(k)];
     for (Integer c = 0; c < cols; ++c) {
       SetGridCell(c, ToIndex + k, row.Texts[static_cast<std::size_t>(c)]);
-      SetGridObject(c, ToIndex + k, row.Objects[static_cast<std::size_t>(c)]);
+      SetCellSlot(c, ToIndex + k, row.Slots[static_cast<std::size_t>(c)]);
     }
   }
   heights.insert(heights.begin() + ToIndex, static_cast<std::size_t>(Count), -1);

@@ -57,7 +57,7 @@ void TNeoStringGrid::SetNodeState(Integer ARow, bool Value) {
 }
 
 Integer TNeoStringGrid::GetNodeLevel(Integer ARow) {
-  return IsNode(ARow) ? GetCellProperties(GetNodeColumn(), ARow)->GetNodeLevel() : -1;
+  return IsNode(ARow) ? GetCellNodeLevel(GetNodeColumn(), ARow) : -1;
 }
 
 Integer TNeoStringGrid::GetNodeSpan(Integer ARow) {
@@ -70,7 +70,7 @@ void TNeoStringGrid::SetNodeSpan(Integer ARow, Integer Span) {
   if (!graphic) return;
   graphic->SetCellIndex(Span);
   const Integer level = GetNodeLevel(ARow);
-  for (Integer r = ARow; r < ARow + Span && r < GetRowCount(); ++r) GetCellProperties(GetNodeColumn(), r)->SetNodeLevel(level);
+  for (Integer r = ARow; r < ARow + Span && r < GetRowCount(); ++r) SetCellNodeLevel(GetNodeColumn(), r, level);
   InvalidateCol(RealToDisplCol(GetNodeColumn()));
 }
 
@@ -95,9 +95,9 @@ void TNeoStringGrid::ChangeNodeCounts(Integer ARow, Integer Delta) {
 Integer TNeoStringGrid::GetNodeSpanType(Integer ARow) {
   if (IsNode(ARow)) return 0;
   const Integer col = GetNodeColumn();
-  const Integer level = GetCellProperties(col, ARow)->GetNodeLevel();
-  if (ARow < GetRowCount() - GetFixedFooters() - 1 && HasCellProperties(col, ARow + 1) &&
-      GetCellProperties(col, ARow + 1)->GetNodeLevel() >= level)
+  const Integer level = GetCellNodeLevel(col, ARow);
+  if (ARow < GetRowCount() - GetFixedFooters() - 1 && HasCellPropertiesOrLevel(col, ARow + 1) &&
+      GetCellNodeLevel(col, ARow + 1) >= level)
     return 2;
   return 1;
 }
@@ -139,10 +139,7 @@ void TNeoStringGrid::AddNode(Integer ARowReal, Integer Span) {
   graphic->SetCellVAlign(vaCenter);
   graphic->SetCellErrFrom(0);
   graphic->SetCellVar(Variant(-1));
-  for (Integer r = row; r < row + Span && r < GetRowCount(); ++r) {
-    TCellProperties* props = GetCellProperties(col, r);
-    props->SetNodeLevel(props->GetNodeLevel() + 1);
-  }
+  for (Integer r = row; r < row + Span && r < GetRowCount(); ++r) SetCellNodeLevel(col, r, GetCellNodeLevel(col, r) + 1);
   if (FNumNodes == 0) InvalidateCol(RealToDisplCol(col));
   ++FNumNodes;
   if (GetCol() == 0 && GetColCount() > 1) SetCol(1);
@@ -150,10 +147,8 @@ void TNeoStringGrid::AddNode(Integer ARowReal, Integer Span) {
 
 void TNeoStringGrid::DropNode(Integer ARow) {
   const Integer span = GetNodeSpan(ARow), col = GetNodeColumn();
-  for (Integer r = ARow; r < ARow + span && r < GetRowCount(); ++r) {
-    TCellProperties* props = GetCellProperties(col, r);
-    props->SetNodeLevel(std::max(props->GetNodeLevel() - 1, 0));
-  }
+  for (Integer r = ARow; r < ARow + span && r < GetRowCount(); ++r)
+    SetCellNodeLevel(col, r, std::max(GetCellNodeLevel(col, r) - 1, 0));
   RemoveCellGraphicOfType(col, ARow, ctNode);
   if (FNumNodes > 0) --FNumNodes;
 }
@@ -339,6 +334,7 @@ void TNeoStringGrid::ContractAll() {
       DeleteListedEntries(*FEnabledRows, Rows);
       if (disjunct) EraseListed(FRowSelect, Rows);
       std::unique_ptr<TIntList> list(new TIntList(0, 0));
+      list->SetCapacity(static_cast<Integer>(Rows.size()));
       for (const Integer r : Rows) list->Add(r);
       HideRowList(list.get());
       const Integer level = --FFilterLevel;
@@ -470,7 +466,7 @@ void TNeoStringGrid::InsertChildRow(Integer ARowReal, Integer InsertAt) {
       SetObjectEx(rc, row, 0);
     }
   }
-  if (parent != -1) GetCellProperties(GetNodeColumn(), at)->SetNodeLevel(level);
+  if (parent != -1) SetCellNodeLevel(GetNodeColumn(), at, level);
 }
 
 void TNeoStringGrid::RemoveChildRow(Integer ARowReal) {

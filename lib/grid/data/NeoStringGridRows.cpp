@@ -54,12 +54,12 @@ void DeleteEntries(TIntList& List, Integer Index, Integer Count) {
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::MoveCell(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow) {
   SetCells(ToCol, ToRow, GetCells(FromCol, FromRow));
-  SetObjects(ToCol, ToRow, GetObjects(FromCol, FromRow));
+  SetCellSlot(ToCol, ToRow, GetCellSlot(FromCol, FromRow));
 }
 
 void TNeoStringGrid::DropCell(Integer ACol, Integer ARow) {
   SetCells(ACol, ARow, String());
-  SetObjects(ACol, ARow, nullptr);
+  SetCellSlot(ACol, ARow, {});
 }
 
 void TNeoStringGrid::CloseStoredRows(Integer RowIndex, Integer RCount, bool MoveHeights) {

@@ -28,7 +28,7 @@ void TNeoGridSorter::EmptyRows(TNeoStringGrid* Grid, Integer From) {
   const Integer cols = Grid->TotalColCount();
   for (Integer r = From; r < Grid->GetRowCount(); ++r)
     for (Integer c = 0; c < cols; ++c) {
-      if (Grid->GetGridObject(c, r)) Grid->SetGridObject(c, r, nullptr);
+      if (const TBaseGrid::TCellSlot slot = Grid->GetCellSlot(c, r); slot.Object || slot.Level) Grid->SetCellSlot(c, r, {});
       if (!Grid->CellView(c, r).empty()) Grid->SetGridCell(c, r, String());
     }
 }
@@ -56,13 +56,13 @@ TNeoGridSorter::TSpareRows::~TSpareRows() {
 
 TNeoGridSorter::TColumnZeroKeeper::TColumnZeroKeeper(TNeoStringGrid* Grid) : FGrid(Grid) {
   FCells.reserve(static_cast<std::size_t>(Grid->GetRowCount()));
-  for (Integer r = 0; r < Grid->GetRowCount(); ++r) FCells.emplace_back(Grid->GetGridCell(0, r), Grid->GetGridObject(0, r));
+  for (Integer r = 0; r < Grid->GetRowCount(); ++r) FCells.emplace_back(Grid->GetGridCell(0, r), Grid->GetCellSlot(0, r));
 }
 
 TNeoGridSorter::TColumnZeroKeeper::~TColumnZeroKeeper() {
   for (Integer r = 0; r < static_cast<Integer>(FCells.size()); ++r) {
     FGrid->SetGridCell(0, r, FCells[static_cast<std::size_t>(r)].first);
-    FGrid->SetGridObject(0, r, FCells[static_cast<std::size_t>(r)].second);
+    FGrid->SetCellSlot(0, r, FCells[static_cast<std::size_t>(r)].second);
   }
 }
 

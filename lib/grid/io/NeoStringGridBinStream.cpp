@@ -228,7 +228,7 @@ void TNeoStringGrid::WriteBinStreamRect(const TRect& Rect, TStream* Stream, bool
   for (Integer r = top; r <= bottom; ++r)
     for (Integer c = left; c <= right; ++c) {
       if (inReach(c, r)) continue;
-      if (!SaveCell(realCol(c), r).empty() || HasCellProperties(realCol(c), r))
+      if (!SaveCell(realCol(c), r).empty() || HasCellPropertiesOrLevel(realCol(c), r))
         throw ENeoGridError(
             Relative ? Format(u"Cell (%d, %d) lies more than 65535 columns or rows from the first "
                               u"cell of the binary cell stream",
@@ -265,7 +265,10 @@ void TNeoStringGrid::WriteBinStreamRect(const TRect& Rect, TStream* Stream, bool
       cell.FCol = static_cast<Word>(c & 0xFFFF);
       cell.FRow = static_cast<Word>(r & 0xFFFF);
       cell.FCell = FInWorkbook ? SaveCell(rc, r) : ToInvariantNumberText(SaveCell(rc, r));
-      TCellProperties* source = PropsOrNull(rc, r);
+      // A cell that keeps only a node level with its row is written as the properties object
+      // holding that level which it would otherwise have.
+      const std::unique_ptr<TCellProperties> levelOnly = LevelOnlyCellProperties(rc, r);
+      TCellProperties* source = levelOnly ? levelOnly.get() : PropsOrNull(rc, r);
       cell.FHasProp = source != nullptr;
       carriers.CellCodec.Write(Stream, &cell);
       if (!source) continue;

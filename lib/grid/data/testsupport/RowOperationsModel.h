@@ -11,7 +11,7 @@
 // sort and filter key ("abc-12": distinct), column 3 its group text. The model: one record per real
 // row in real order, fixed row first, with its texts, whether it is shown, hidden (by code or a
 // contracted node) or taken by a filter level, and its node data (span, state, level). After every
-// operation the grid's shown rows are the model's shown records, node state and span included;
+// operation the grid's shown rows are the model's shown records, node state, span and level included;
 // ExpandAll at the end brings back every record in the model's order with its texts.
 #include <algorithm>
 #include <cstdint>
@@ -25,6 +25,7 @@
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/data/NeoCellNode.h"
 #include "lib/grid/data/NeoFilter.h"
 #include "platform/ui/Controls.h"
 
@@ -423,6 +424,25 @@ private:
       return "node span " + std::to_string(G->GetNodeSpan(D)) + ", the model's " + std::to_string(Rec.Span);
     if (Rec.Node && G->GetNodeState(D) != Rec.Contracted)
       return Rec.Contracted ? "node expanded, the model's contracted" : "node contracted, the model's expanded";
+    return CompareLevel(D, Rec);
+  }
+
+  // The row's node level, which must go wherever its row goes: read on every other display row
+  // through the properties object of its node-column cell (made by the read where the row had
+  // none, so that later steps move levels held both ways), on the others through the indent it
+  // gives the row, and on a node through GetNodeLevel as well.
+  std::string CompareLevel(Integer D, const TRec& Rec) {
+    const auto differs = [&](const char* How, Integer Level) {
+      return "node level " + std::to_string(Level) + " (" + How + "), the model's " + std::to_string(Rec.Level);
+    };
+    if (Rec.Node && G->GetNodeLevel(D) != Rec.Level) return differs("GetNodeLevel", G->GetNodeLevel(D));
+    const Integer column = G->GetCellNode()->GetNodeColumn();
+    if (D % 2 != 0) {
+      const Integer level = G->GetCellProperties(column, D)->GetNodeLevel();
+      return level == Rec.Level ? "" : differs("the cell's properties", level);
+    }
+    const Integer step = G->GetCellNode()->GetNodeIndent();
+    if (G->HasNodes() && G->GetNodeIndent(D) != Rec.Level * step) return differs("indent / step", G->GetNodeIndent(D) / step);
     return "";
   }
 
@@ -582,7 +602,11 @@ private:
         continue;
       }
       text = rec.Id;
-      for (Integer q = r; q < BlockEnd(r); ++q) --M[static_cast<std::size_t>(q)].Level;
+      // A node's rows lose a level, none below 0 (a row moved into the block had none to lose).
+      for (Integer q = r; q < BlockEnd(r); ++q) {
+        Integer& level = M[static_cast<std::size_t>(q)].Level;
+        level = std::max(level - 1, 0);
+      }
       if (FNumNodes > 0) --FNumNodes;
       M.erase(M.begin() + r);
     }

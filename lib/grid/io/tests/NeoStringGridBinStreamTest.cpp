@@ -654,6 +654,33 @@ TEST_F(BinStream, FilesRoundTripAndCountNodeRows) {
   EXPECT_THROW(H->LoadFromBinFile(file + u".missing"), EFOpenError);
 }
 
+// The rows of a node keep their node level with the row, without a properties object in the node
+// column; the stream writes such a cell as the properties object that would hold its level: the
+// bytes are those the grid writes once every level sits in a properties object, and a grid loading
+// them has the levels.
+TEST_F(BinStream, NodeLevelsKeptWithTheRowsAreWrittenAsTheirProperties) {
+  MakeGrid({.ColCount = 3, .RowCount = 7});
+  TNotedGrid* K = AddGrid({.Bounds = {0, 310, 200, 350}, .ColCount = 3, .RowCount = 7});
+  ShowGrid();
+  for (Integer r = 1; r < 7; ++r) G->SetCells(1, r, u"row " + IntToStr(r));
+  G->AddNode(1, 5);
+  G->AddNode(2, 2);
+  const std::vector<Integer> levels{0, 1, 2, 2, 1, 1, 0};
+  ASSERT_FALSE(G->HasCellProperties(0, 3));
+  TBytesStream kept, held;
+  G->SaveToBinStream(&kept);
+  for (Integer r = 1; r <= 5; ++r) ASSERT_EQ(G->GetCellProperties(0, r)->GetNodeLevel(), levels[static_cast<std::size_t>(r)]);
+  G->SaveToBinStream(&held);
+  EXPECT_EQ(StreamBytes(kept), StreamBytes(held));
+
+  kept.SetPosition(0);
+  K->LoadFromBinStream(&kept);
+  for (Integer r = 0; r < 7; ++r) {
+    EXPECT_EQ(K->GetNodeIndent(r), levels[static_cast<std::size_t>(r)] * 12) << "row " << r;
+    EXPECT_EQ(K->GetCellProperties(0, r)->GetNodeLevel(), levels[static_cast<std::size_t>(r)]) << "row " << r;
+  }
+}
+
 // The cell carriers go through planned codecs: for every kind of value they hold, the planned
 // image is the generic writer's byte for byte, and both readers make the same carrier of it, of a
 // damaged copy too (the same error, the carrier left as it was).
