@@ -197,6 +197,11 @@ public:
   void RotateRows(Integer First, Integer Middle, Integer Last);
   // The two rows change places.
   void ExchangeRows(Integer A, Integer B);
+  // A hint that row ARow is about to be exchanged (a sort's coming swap): its slot is fetched
+  // into the cache. Nothing changes.
+  void PrefetchRow(Integer ARow) const {
+    if (const TPage* page = ARow >= 0 ? FindPage(ARow >> PageBits) : nullptr) __builtin_prefetch(&page->Rows[ARow & (PageRows - 1)], 1);
+  }
   // The Count rows from First lose their texts, their objects (not freed) and their levels.
   void ResetRows(Integer First, Integer Count);
   // Row ARow leaves the store whole; the slot stays empty.
@@ -766,6 +771,7 @@ protected:
   // ResetRows: the heights, the current cell and the row lists stay; nothing is repainted.
   void RotateStoredRows(Integer First, Integer Middle, Integer Last) { FStore.RotateRows(First, Middle, Last); }
   void ExchangeStoredRows(Integer A, Integer B) { FStore.ExchangeRows(A, B); }
+  void PrefetchStoredRow(Integer ARow) const { FStore.PrefetchRow(ARow); }
   void ResetStoredRows(Integer First, Integer Count) { FStore.ResetRows(First, Count); }
   grids::TCellStore::TDetachedRow DetachStoredRow(Integer ARow) { return FStore.DetachRow(ARow); }
   bool AttachStoredRow(Integer ARow, grids::TCellStore::TDetachedRow& Row) { return FStore.AttachRow(ARow, Row); }

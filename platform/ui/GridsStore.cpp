@@ -317,6 +317,16 @@ void TCellStore::RotateRows(Integer First, Integer Middle, Integer Last) {
 void TCellStore::ExchangeRows(Integer A, Integer B) {
   if (A < 0 || B < 0) throw EInvalidGridOperation(u"Grid index out of range");
   if (A == B) return;
+  const auto pageA = static_cast<std::size_t>(A >> PageBits), pageB = static_cast<std::size_t>(B >> PageBits);
+  if (pageA < FPages.size() && pageB < FPages.size() && FPages[pageA] && FPages[pageB]) {
+    TRow*& a = FPages[pageA]->Rows[A & (PageRows - 1)];
+    TRow*& b = FPages[pageB]->Rows[B & (PageRows - 1)];
+    // Two filled rows change places and no page changes its count (the sorts' common case).
+    if (a && b) {
+      std::swap(a, b);
+      return;
+    }
+  }
   std::unique_ptr<TRow> a = TakeRow(A);
   PutRow(A, TakeRow(B));
   PutRow(B, std::move(a));

@@ -3658,6 +3658,9 @@ public:
   // The exchange of sorting: counted in Swaps, the cross-reference, enabled, selection and
   // modified flags and SortRow follow; SortSettings.SingleColumn swaps the sort column only.
   virtual void SortSwapRows(Integer ARow1, Integer ARow2);
+  // A hint that SortSwapRows will soon swap row ARow: what it reads of the row is fetched into
+  // the cache. Nothing changes.
+  void PrefetchSortRow(Integer ARow) const;
   // The sort statistics: comparisons and row swaps so far (never reset by the grid).
   Integer GetCompares() const { return FCompares; }
   void SetCompares(Integer Value) { FCompares = Value; }

@@ -40,6 +40,9 @@ public:
   // false for a text that failed to convert; PreparedEmpty tells whether the text was empty once
   // prepared.
   double Value(TValueKind Kind, const String& Prefix, const String& Suffix, bool& Ok, bool& PreparedEmpty);
+  // What Value(vkNumber) gives a text with nothing to remove when the text converts (Ok); one
+  // that does not convert asks the cell more (a cell that shows nothing counts as 0).
+  static double PlainNumber(StringView Text, bool& Ok);
   // Reads now what the style may ask of the cell later.
   void Prime(TSortStyle Style);
 

@@ -8,6 +8,7 @@
 // every way out, an exception from a handler included. The store addresses cells by real column,
 // so the hidden columns take part without being shown.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -99,7 +100,15 @@ void StableSortItems(std::vector<T>& Items, TLess Less) {
       if (mid >= hi || !Less(Items[mid], Items[mid - 1])) continue;
       first.assign(Items.begin() + static_cast<std::ptrdiff_t>(lo), Items.begin() + static_cast<std::ptrdiff_t>(mid));
       std::size_t i = 0, j = mid, k = lo;
-      while (i < first.size() && j < hi) Items[k++] = Less(Items[j], first[i]) ? Items[j++] : first[i++];
+      // The source is chosen by address and both ends step by the answer, without a branch: the
+      // answers of a random column cannot be predicted.
+      while (i < first.size() && j < hi) {
+        const bool right = Less(Items[j], first[i]);
+        const T* from = right ? &Items[j] : &first[i];
+        Items[k++] = *from;
+        j += right;
+        i += !right;
+      }
       while (i < first.size()) Items[k++] = first[i++];
     }
   }
@@ -107,12 +116,17 @@ void StableSortItems(std::vector<T>& Items, TLess Less) {
 
 // Puts the rows Left .. Right into Order (Order[k] names the row, counted from Left, that goes
 // to Left + k): each cycle of the permutation is walked once, so no row moves more than once and
-// at most one swap less than rows is made. SortSwapRows carries what a row owns.
+// at most one swap less than rows is made. SortSwapRows carries what a row owns. The rows a swap
+// fetches from afar are asked for some swaps ahead, so that the cache misses overlap.
 void MoveRowsInto(TNeoStringGrid* Grid, Integer Left, const std::vector<uint32_t>& Order) {
+  constexpr std::size_t Ahead = 8;
   const std::size_t n = Order.size();
   std::vector<uint32_t> at(n), holds(n);   // at[id]: where row id stands now; holds[k]: which row stands at k
   for (std::size_t k = 0; k < n; ++k) at[k] = holds[k] = static_cast<uint32_t>(k);
   for (std::size_t k = 0; k < n; ++k) {
+    if (k + 2 * Ahead < n) __builtin_prefetch(&at[Order[k + 2 * Ahead]]);
+    // A row moved meanwhile only makes the hint miss.
+    if (k + Ahead < n) Grid->PrefetchSortRow(Left + static_cast<Integer>(at[Order[k + Ahead]]));
     const uint32_t wanted = Order[k], from = at[wanted];
     if (from == k) continue;
     Grid->SortSwapRows(Left + static_cast<Integer>(k), Left + static_cast<Integer>(from));
@@ -142,6 +156,23 @@ struct TValueKey {
   uint32_t Id;
   uint8_t Mark;
 };
+
+// A value key as one number that orders as the value comparison with its direction and blanks
+// (Rank first, then Key), and the id of its row.
+struct TOrderedKey {
+  uint64_t Key;
+  uint32_t Id;
+  uint32_t Rank;
+  friend bool operator<(const TOrderedKey& A, const TOrderedKey& B) {
+    return (A.Rank < B.Rank) | ((A.Rank == B.Rank) & (A.Key < B.Key));
+  }
+};
+
+// The bits of V as a number that orders as V does, -0 and 0 alike.
+uint64_t OrderedBits(double V) {
+  const uint64_t bits = std::bit_cast<uint64_t>(V == 0 ? 0.0 : V);
+  return bits >> 63 ? ~bits : bits | (uint64_t(1) << 63);
+}
 
 // A row's text (in its column's buffer) and the id of its row: the text keys of a column, and the
 // entries a one-column text sort orders.
@@ -196,6 +227,24 @@ public:
     return PlaceBlanks(Direction, A.Length == 0, B.Length == 0, r > 0 ? 1 : r < 0 ? -1 : 0);
   }
 
+  // Values as ordered keys, so that A < B exactly when CompareKeys(A, B, Direction) is below 0
+  // (Ascending) or above 0 (not Ascending): false when some pair has no such order, a value that
+  // is not a number (equal to every value) or an unconverted value other than 0 (two unconverted
+  // numbers compare equal whatever their values).
+  bool OrderKeys(const std::vector<TValueKey>& Values, TSortDirection Direction, bool Ascending,
+                 std::vector<TOrderedKey>& Keys) const {
+    // With IgnoreBlanks an empty cell and a filled one compare by PlaceBlanks alone.
+    const bool emptyFirst = (TNeoGridSorter::PlaceBlanks(FSettings, Direction, true, false, 0) < 0) == Ascending;
+    const uint32_t emptyRank = FIgnoreBlanks && !emptyFirst ? 1 : 0, filledRank = FIgnoreBlanks && emptyFirst ? 1 : 0;
+    const uint64_t flip = Ascending ? 0 : ~uint64_t(0);
+    Keys.reserve(Values.size());
+    for (const TValueKey& v : Values) {
+      if (v.Value != v.Value || ((v.Mark & mkConverted) == 0 && v.Value != 0)) return false;
+      Keys.push_back({OrderedBits(v.Value) ^ flip, v.Id, (v.Mark & mkEmpty) != 0 ? emptyRank : filledRank});
+    }
+    return true;
+  }
+
   Integer CompareKeys(const TValueKey& A, const TValueKey& B, TSortDirection Direction) const {
     const Integer r = TNeoGridSorter::CompareValues(A.Value, (A.Mark & mkConverted) != 0, B.Value,
                                                     (B.Mark & mkConverted) != 0, FNumbers);
@@ -224,12 +273,24 @@ private:
     if (FKind == ckValue) FValues.reserve(FCount);
     if (FKind == ckOperands) FOperands.reserve(FCount);
     grids::TCellStore::TColumnCursor stored = FGrid->ColumnCursor(FCol);
+    // A stored number with nothing to remove is read in place; one that fails to convert asks its
+    // cell through an operand.
+    const bool plainNumbers = FKind == ckValue && kind == TSortOperand::vkNumber && !virtualCells && !Uniform;
     static const String none;
     for (std::size_t k = 0; k < FCount; ++k) {
       const Integer row = FLeft + static_cast<Integer>(k);
       if (FKind == ckText && !virtualCells && !Uniform) {
         AddText(stored.Text(row), k);
         continue;
+      }
+      if (plainNumbers) {
+        const StringView text = stored.Text(row);
+        bool ok = false;
+        const double value = TSortOperand::PlainNumber(text, ok);
+        if (ok) {
+          FValues.push_back({value, static_cast<uint32_t>(k), static_cast<uint8_t>(mkConverted | (text.empty() ? mkEmpty : 0))});
+          continue;
+        }
       }
       TSortOperand key(FGrid, FCol, row, TNeoGridSorter::SortText(FGrid, FCol, row));
       if (Uniform && TNeoGridSorter::OwnStyle(key, ignoreCase) != Style) return false;
@@ -349,10 +410,21 @@ public:
   template <class TBefore>
   bool SortByOneColumn(std::vector<uint32_t>& Order, TBefore Before) {
     if (FLine.size() != 1) return false;
-    TColumnKeys& column = Column(FLine.front().Col);
-    if (column.HasValueKeys()) return SortEntries(column, column.TakeValueKeys(), Order, Before);
-    if (column.HasTextKeys()) return SortEntries(column, column.TakeTextKeys(), Order, Before);
-    return false;
+    const TStep step = FLine.front();
+    TColumnKeys& column = Column(step.Col);
+    auto byLine = [&](const auto& A, const auto& B) {
+      const Integer r = column.CompareKeys(A, B, step.Direction);
+      return Before(step.Negate ? -r : r);
+    };
+    if (column.HasTextKeys()) return SortEntries(column.TakeTextKeys(), Order, byLine);
+    if (!column.HasValueKeys()) return false;
+    std::vector<TValueKey> values = column.TakeValueKeys();
+    // Whether a row goes first when its comparison is below 0: the step's negation and the sort's
+    // direction folded into one answer.
+    const bool ascending = Before(step.Negate ? 1 : -1);
+    if (std::vector<TOrderedKey> ordered; column.OrderKeys(values, step.Direction, ascending, ordered))
+      return SortEntries(std::move(ordered), Order, std::less<TOrderedKey>());
+    return SortEntries(std::move(values), Order, byLine);
   }
 
   // CompareLine and CompareLineIndexed over the keys of rows Left + A and Left + B.
@@ -372,14 +444,12 @@ private:
     bool Negate;
   };
 
-  template <class TKey, class TBefore>
-  bool SortEntries(const TColumnKeys& Column, std::vector<TKey> Entries, std::vector<uint32_t>& Order, TBefore Before) {
-    const TStep step = FLine.front();
+  template <class TKey, class TLess>
+  bool SortEntries(std::vector<TKey> Entries, std::vector<uint32_t>& Order, TLess Less) {
     Integer compares = 0;
     StableSortItems(Entries, [&](const TKey& A, const TKey& B) {
       ++compares;
-      const Integer r = Column.CompareKeys(A, B, step.Direction);
-      return Before(step.Negate ? -r : r);
+      return Less(A, B);
     });
     FGrid->FCompares += compares;
     for (std::size_t k = 0; k < Entries.size(); ++k) Order[k] = Entries[k].Id;

@@ -104,6 +104,8 @@ Integer TSortOperand::NumberClass() {
   return FClass;
 }
 
+double TSortOperand::PlainNumber(StringView Text, bool& Ok) { return ConvertNumber(Text, false, Ok); }
+
 bool TSortOperand::IsCheckBoxKind() {
   if (!(FKnown & knCheckKind)) {
     const TCellType kind = FGrid->GetCellType(FCol, FRow);
@@ -162,7 +164,7 @@ double TSortOperand::Value(TValueKind Kind, const String& Prefix, const String& 
       case vkFinancial: {
         if (Kind == vkNumber && Prefix.empty() && Suffix.empty()) {
           // Nothing to remove: the text converts as it stands.
-          FValue = ConvertNumber(Text, false, FValueOk);
+          FValue = PlainNumber(Text, FValueOk);
         } else {
           const String s = PreparedNumberText(Text, Prefix, Suffix, Kind == vkFinancial);
           FPreparedEmpty = s.empty();

@@ -16,8 +16,9 @@ void SwapListEntries(TIntList& List, Integer A, Integer B, Integer Fill) {
   const Integer size = std::max(A, B) + 1;
   if (A < 0 || B < 0 || (A >= List.GetCount() && B >= List.GetCount())) return;
   while (List.GetCount() < size) List.Add(Fill);
-  const Integer a = List.GetInteger(A);
-  List.SetInteger(A, List.GetInteger(B));
+  const Pointer* items = List.List();
+  const Integer a = TIntList::FromItem(items[A]), b = TIntList::FromItem(items[B]);
+  List.SetInteger(A, b);
   List.SetInteger(B, a);
 }
 
@@ -96,6 +97,11 @@ void TNeoStringGrid::SwapRows(Integer ARow1, Integer ARow2) {
   SwapCellControls(RealRowIndex(ARow1), RealRowIndex(ARow2), false);
   RepaintRow(ARow1);
   RepaintRow(ARow2);
+}
+
+void TNeoStringGrid::PrefetchSortRow(Integer ARow) const {
+  if (ARow >= 0 && ARow < FSortRowXRef->GetCount()) __builtin_prefetch(FSortRowXRef->List() + ARow, 1);
+  PrefetchStoredRow(ARow);
 }
 
 void TNeoStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {

@@ -666,6 +666,54 @@ TEST_F(Sort, ManyDistinctTextsSortAsThePairComparisonDoes) {
   }
 }
 
+// Numbers at the edges of their order (zeros of both signs, infinities, the largest and the
+// smallest, texts that are no number, blanks), with and without a "nan" (which compares equal to
+// every value): the sort by keys gives the rows, comparisons and swaps that the per-pair comparison
+// gives, either way, blanks placed first, last or not at all, by the sort column and as the one
+// entry of the sort list.
+TEST_F(Sort, NumbersAtTheEdgesSortByKeysAsThePairComparisonDoes) {
+  TFormatScope locale(SettingsOf(US));
+  S()->SetFull(false);
+  S()->SetAutoFormat(false);
+  S()->SetDefaultFormat(ssNumeric);
+  const std::vector<const char16_t*> edges = {u"0",    u"-0",     u"0.0",      u"inf",       u"-inf", u"1e308",
+                                              u"-1e308", u"4.9e-324", u"-4.9e-324", u"",     u"abc",  u"12",
+                                              u"-12",  u"1.5",    u" 7"};
+  for (const bool withNaN : {false, true}) {
+    std::vector<const char16_t*> texts = edges;
+    if (withNaN) texts.push_back(u"nan");
+    std::mt19937 rng(withNaN ? 99u : 98u);
+    std::vector<std::vector<String>> data;
+    for (Integer i = 0; i < 150; ++i) data.push_back({IntToStr(i), texts[rng() % texts.size()]});
+    const auto indexed = [&](TSortDirection Dir, bool Pairs) {
+      Fill(data);
+      G->GetSortIndexes()->Clear();
+      G->GetSortIndexes()->AddIndex(1, Dir == sdAscending);
+      if (Pairs) G->OnGetFormat = [](TObject*, Integer, TSortStyle&, String&, String&) {};
+      G->SetCompares(0);
+      G->SetSwaps(0);
+      G->QSortIndexed();
+      G->OnGetFormat = nullptr;
+      G->GetSortIndexes()->Clear();
+      return TSortResult{Column(0), G->GetCompares(), G->GetSwaps()};
+    };
+    for (const bool ignoreBlanks : {false, true})
+      for (const TSortBlankPosition pos : {blFirst, blLast})
+        for (const TSortDirection dir : {sdAscending, sdDescending}) {
+          S()->SetIgnoreBlanks(ignoreBlanks);
+          S()->SetBlankPos(pos);
+          const std::string where = std::string(withNaN ? "with nan" : "without nan") + (ignoreBlanks ? ", blanks placed" : "") +
+                                    (pos == blFirst ? " first" : " last") + (dir == sdAscending ? ", up" : ", down");
+          Fill(data);
+          const TSortResult keys = SortedBy(1, dir, false);
+          Fill(data);
+          ExpectSameSort(keys, SortedBy(1, dir, true), where);
+          ExpectSameSort(indexed(dir, false), indexed(dir, true), where + ", sort list");
+        }
+  }
+  S()->SetIgnoreBlanks(false);
+}
+
 // Rows that stand partly or wholly in order already (runs the merge takes whole) sort as a stable
 // sort of the same keys does, both ways, over sizes around the merged runs' widths.
 TEST_F(Sort, RowsAlreadyPartlyInOrderSortStably) {
