@@ -4,9 +4,9 @@
 //
 // One comparison routine (TNeoGridSorter::CompareOperands) serves both ways of sorting: a
 // comparison through CompareRows builds two fresh operands from the grid (the style, prefix and
-// suffix from DoGetFormat); the key sort reads one operand per row and column before sorting and
-// compares those, which gives the same results as long as no handler can change a text, a style
-// or a comparison between two calls (KeysAllowed).
+// suffix from DoGetFormat); the key sort asks DoGetFormat once per column, reads one operand per
+// row and column before sorting and compares those, which gives the same results as long as no
+// handler can change a text or a comparison between two calls (KeysAllowed).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -97,8 +97,9 @@ public:
   static Integer PlaceBlanks(TSortSettings* Settings, TSortDirection Direction, bool Empty1, bool Empty2, Integer R);
   // Upper-cases a to z of Length characters from Text: what the case-blind ordinal style compares.
   static void UpperAscii(Char* Text, std::size_t Length);
-  // No handler can change a text, a style or a comparison between two calls, and whole rows
-  // move: keys read once per row give what CompareRows gives.
+  // No handler can change a text or a comparison between two calls, and whole rows move: keys
+  // read once per row, with the format DoGetFormat gives the column once, give what CompareRows
+  // gives.
   static bool KeysAllowed(TNeoStringGrid* Grid);
 
   // The stable sort of rows Left .. Right by ACol (or by the sort list with Indexed), inside the

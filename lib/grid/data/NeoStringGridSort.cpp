@@ -190,18 +190,25 @@ struct TTextKey {
 // per-pair comparison reads. The automatic style reads the typed keys of the style the first row
 // guesses while every row guesses it alike (TNeoGridSorter::OwnStyle), else the operands it
 // guesses per pair from. The typed keys answer what TNeoGridSorter::CompareOperands answers for
-// the same operands.
+// the same operands, with the column's format (its style, and the prefix and suffix a value
+// style strips).
 class TColumnKeys {
 public:
-  TColumnKeys(TNeoStringGrid* Grid, Integer ACol, TSortStyle Style, Integer Left, std::size_t Count)
-      : TColumnKeys(Grid, ACol, Left, Count) {
-    if (Style == ssAutomatic && Count > 0) {
+  // What DoGetFormat gives a column, asked once per sort.
+  struct TFormat {
+    TSortStyle Style;
+    String Prefix, Suffix;
+  };
+
+  TColumnKeys(TNeoStringGrid* Grid, Integer ACol, const TFormat& Format, Integer Left, std::size_t Count)
+      : TColumnKeys(Grid, ACol, Format.Prefix, Format.Suffix, Left, Count) {
+    if (Format.Style == ssAutomatic && Count > 0) {
       TSortOperand first(Grid, ACol, Left, TNeoGridSorter::SortText(Grid, ACol, Left));
       const TSortStyle guess = TNeoGridSorter::OwnStyle(first, FSettings->GetIgnoreCase());
       if (guess != ssAutomatic && Read(guess, true)) return;
-      *this = TColumnKeys(Grid, ACol, Left, Count);
+      *this = TColumnKeys(Grid, ACol, Format.Prefix, Format.Suffix, Left, Count);
     }
-    Read(Style, false);
+    Read(Format.Style, false);
   }
 
   Integer Compare(uint32_t A, uint32_t B, TSortDirection Direction) {
@@ -210,8 +217,7 @@ public:
       case ckValue: return CompareKeys(FValues[A], FValues[B], Direction);
       case ckOperands: break;
     }
-    static const String none;
-    return TNeoGridSorter::CompareOperands(FGrid, FCol, FStyle, none, none, FOperands[A], FOperands[B], Direction);
+    return TNeoGridSorter::CompareOperands(FGrid, FCol, FStyle, FPrefix, FSuffix, FOperands[A], FOperands[B], Direction);
   }
 
   // The typed keys in row order, taken out (the column compares no more after): value keys for a
@@ -255,9 +261,9 @@ private:
   enum TKind : uint8_t { ckOperands, ckText, ckValue };
 
   // No keys yet.
-  TColumnKeys(TNeoStringGrid* Grid, Integer ACol, Integer Left, std::size_t Count)
-      : FGrid(Grid), FCol(ACol), FLeft(Left), FCount(Count), FSettings(Grid->GetSortSettings()),
-        FIgnoreBlanks(FSettings->GetIgnoreBlanks()) {}
+  TColumnKeys(TNeoStringGrid* Grid, Integer ACol, const String& Prefix, const String& Suffix, Integer Left, std::size_t Count)
+      : FGrid(Grid), FCol(ACol), FPrefix(Prefix), FSuffix(Suffix), FLeft(Left), FCount(Count),
+        FSettings(Grid->GetSortSettings()), FIgnoreBlanks(FSettings->GetIgnoreBlanks()) {}
 
   // Reads every row's key for Style; with Uniform, false as soon as a row's text guesses another
   // style than Style.
@@ -275,8 +281,8 @@ private:
     grids::TCellStore::TColumnCursor stored = FGrid->ColumnCursor(FCol);
     // A stored number with nothing to remove is read in place; one that fails to convert asks its
     // cell through an operand.
-    const bool plainNumbers = FKind == ckValue && kind == TSortOperand::vkNumber && !virtualCells && !Uniform;
-    static const String none;
+    const bool plainNumbers = FKind == ckValue && kind == TSortOperand::vkNumber && !virtualCells && !Uniform &&
+                              FPrefix.empty() && FSuffix.empty();
     for (std::size_t k = 0; k < FCount; ++k) {
       const Integer row = FLeft + static_cast<Integer>(k);
       if (FKind == ckText && !virtualCells && !Uniform) {
@@ -298,7 +304,7 @@ private:
         AddText(key.Text, k);
       } else if (FKind == ckValue) {
         bool ok = false, empty = false;
-        const double value = key.Value(kind, none, none, ok, empty);
+        const double value = key.Value(kind, FPrefix, FSuffix, ok, empty);
         const auto mark = static_cast<uint8_t>((empty ? mkEmpty : 0) | (ok ? mkConverted : 0));
         FValues.push_back({value, static_cast<uint32_t>(k), mark});
       } else {
@@ -356,6 +362,7 @@ private:
 
   TNeoStringGrid* FGrid;
   Integer FCol;
+  String FPrefix, FSuffix;
   Integer FLeft;
   std::size_t FCount;
   TSortSettings* FSettings;
@@ -458,7 +465,12 @@ private:
 
   TColumnKeys& Column(Integer ACol) {
     auto& keys = FKeys[static_cast<std::size_t>(ACol)];
-    if (!keys) keys = std::make_unique<TColumnKeys>(FGrid, ACol, FStyle, FLeft, FCount);
+    if (!keys) {
+      // The format as CompareRows asks for it, once for the column.
+      TColumnKeys::TFormat format{FStyle, String(), String()};
+      FGrid->DoGetFormat(ACol, format.Style, format.Prefix, format.Suffix);
+      keys = std::make_unique<TColumnKeys>(FGrid, ACol, format, FLeft, FCount);
+    }
     return *keys;
   }
 

@@ -354,7 +354,7 @@ TSortStyle TNeoGridSorter::OwnStyle(TSortOperand& A, bool IgnoreCase) {
 }
 
 bool TNeoGridSorter::KeysAllowed(TNeoStringGrid* Grid) {
-  return !Grid->OnGetFormat && !Grid->OnGetDisplText && !Grid->OnGetDisplWideText && !Grid->OnCustomCompare &&
+  return !Grid->OnGetDisplText && !Grid->OnGetDisplWideText && !Grid->OnCustomCompare &&
          !Grid->OnRawCompare && !Grid->GetSortSettings()->GetSingleColumn();
 }
 

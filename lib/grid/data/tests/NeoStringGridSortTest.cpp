@@ -67,22 +67,27 @@ protected:
         G->SetCells(static_cast<Integer>(c), static_cast<Integer>(r) + 1, Rows[r][c]);
   }
   // The ids (column 0) in the order a sort by Col gives, with its comparisons and swaps: by keys,
-  // or with Pairs through the per-pair comparison that a format handler changing nothing asks for.
+  // or with Pairs through the per-pair comparison that a display-text handler changing nothing
+  // asks for.
   struct TSortResult {
     std::vector<String> Ids;
     Integer Compares;
     Integer Swaps;
   };
   TSortResult SortedBy(Integer Col, TSortDirection Dir, bool Pairs) {
-    if (Pairs)
-      G->OnGetFormat = [](TObject*, Integer, TSortStyle&, String&, String&) {};
-    else
-      G->OnGetFormat = nullptr;
+    ForcePairs(Pairs);
     G->SetCompares(0);
     G->SetSwaps(0);
     G->Sort(Col, Dir);
-    G->OnGetFormat = nullptr;
+    ForcePairs(false);
     return {Column(0), G->GetCompares(), G->GetSwaps()};
+  }
+  // A display-text handler that changes nothing: the sorts compare pair by pair.
+  void ForcePairs(bool On) {
+    if (On)
+      G->OnGetDisplText = [](TObject*, Integer, Integer, String&) {};
+    else
+      G->OnGetDisplText = nullptr;
   }
   static void ExpectSameSort(const TSortResult& Keys, const TSortResult& Pairs, const std::string& Where) {
     EXPECT_EQ(Keys.Ids, Pairs.Ids) << Where;
@@ -552,15 +557,19 @@ TEST_F(Sort, EveryStyleSortsStablyInTheOrderOfThePairComparison) {
       S()->SetIgnoreBlanks(blanks.Ignore);
       S()->SetBlankPos(blanks.Pos);
       std::vector<std::vector<String>> orders;
-      for (bool pairs : {false, true}) {
-        if (pairs == false && needsPairs) continue;
+      // By keys of the default style, by keys of the style a format handler gives, pair by pair.
+      enum { byDefault, byFormat, byPairs };
+      for (const int mode : {byDefault, byFormat, byPairs}) {
+        if (mode != byPairs && needsPairs) continue;
         fill();
-        S()->SetDefaultFormat(sortStyle);
-        if (pairs)
+        S()->SetDefaultFormat(mode == byDefault ? sortStyle : ssAlphabetic);
+        if (mode != byDefault)
           G->OnGetFormat = [&](TObject*, Integer, TSortStyle& AStyle, String&, String&) { AStyle = sortStyle; };
         else
           G->OnGetFormat = nullptr;
+        ForcePairs(mode == byPairs);
         G->Sort(1, dir);
+        ForcePairs(false);
         orders.push_back(Column(0));
         const std::string where = "style " + std::to_string(style) + (dir == sdAscending ? " up" : " down") +
                                   (blanks.Ignore ? (blanks.Pos == blFirst ? ", blanks first" : ", blanks last") : "");
@@ -579,8 +588,8 @@ TEST_F(Sort, EveryStyleSortsStablyInTheOrderOfThePairComparison) {
           ASSERT_EQ(G->GetColors(2, r), static_cast<TColor>(id)) << where;
         }
       }
-      if (orders.size() == 2) {
-        EXPECT_EQ(orders[0], orders[1]) << "style " << style << (blanks.Ignore ? " ignoring blanks" : "");
+      for (std::size_t k = 0; k + 1 < orders.size(); ++k) {
+        EXPECT_EQ(orders[k], orders.back()) << "style " << style << ", mode " << k << (blanks.Ignore ? " ignoring blanks" : "");
       }
     }
   }
@@ -689,11 +698,11 @@ TEST_F(Sort, NumbersAtTheEdgesSortByKeysAsThePairComparisonDoes) {
       Fill(data);
       G->GetSortIndexes()->Clear();
       G->GetSortIndexes()->AddIndex(1, Dir == sdAscending);
-      if (Pairs) G->OnGetFormat = [](TObject*, Integer, TSortStyle&, String&, String&) {};
+      ForcePairs(Pairs);
       G->SetCompares(0);
       G->SetSwaps(0);
       G->QSortIndexed();
-      G->OnGetFormat = nullptr;
+      ForcePairs(false);
       G->GetSortIndexes()->Clear();
       return TSortResult{Column(0), G->GetCompares(), G->GetSwaps()};
     };
@@ -712,6 +721,24 @@ TEST_F(Sort, NumbersAtTheEdgesSortByKeysAsThePairComparisonDoes) {
         }
   }
   S()->SetIgnoreBlanks(false);
+  // The style, prefix and suffix of a format handler: each value loses them as the pairs' do.
+  G->OnGetFormat = [](TObject*, Integer, TSortStyle& AStyle, String& APrefix, String& ASuffix) {
+    AStyle = ssNumeric;
+    APrefix = u"$";
+    ASuffix = u" kg";
+  };
+  S()->SetDefaultFormat(ssAlphabetic);
+  const std::vector<const char16_t*> affixed = {u"$12 kg", u"$-3 kg", u"7 kg", u"$1e2", u"kg", u"$", u"", u"$1.5 kg", u"$ 4 kg", u"12"};
+  std::mt19937 rng(97);
+  std::vector<std::vector<String>> data;
+  for (Integer i = 0; i < 120; ++i) data.push_back({IntToStr(i), affixed[rng() % affixed.size()]});
+  for (const TSortDirection dir : {sdAscending, sdDescending}) {
+    Fill(data);
+    const TSortResult keys = SortedBy(1, dir, false);
+    Fill(data);
+    ExpectSameSort(keys, SortedBy(1, dir, true), dir == sdAscending ? "affixes, up" : "affixes, down");
+  }
+  G->OnGetFormat = nullptr;
 }
 
 // Rows that stand partly or wholly in order already (runs the merge takes whole) sort as a stable
