@@ -111,7 +111,7 @@ public:
     Member(u"attributes", [this](const TVarArgs&) {
       std::vector<Variant> items;
       for (const TXMLAttribute& a : FNode->GetAttributeNodes())
-        items.push_back(Variant(TDispatchPtr(std::make_shared<TXMLDOMAttribute>(a))));
+        items.emplace_back(TDispatchPtr(std::make_shared<TXMLDOMAttribute>(a)));
       return ListOf(std::move(items));
     });
   }
