@@ -411,17 +411,24 @@ public:
     }
   }
 
-  // Order (the ids in row order) sorted by a line of one column of typed keys (values or ordinal
-  // texts), as StableSortItems sorts ids by Before(Line(A, B)), over entries that carry their keys:
-  // no look-up and no dispatch per comparison. False, Order untouched, for any other line.
+  // Order (the ids in row order) sorted by a line whose first column has typed keys (values or
+  // ordinal texts), as StableSortItems sorts ids by Before(Line(A, B)), over entries that carry the
+  // first column's keys: no look-up and no dispatch per comparison, and rows whose first keys tie
+  // go on through the rest of the line. False, Order untouched, for any other line.
   template <class TBefore>
-  bool SortByOneColumn(std::vector<uint32_t>& Order, TBefore Before) {
-    if (FLine.size() != 1) return false;
+  bool SortByFirstColumn(std::vector<uint32_t>& Order, TBefore Before) {
+    if (FLine.empty()) return false;
     const TStep step = FLine.front();
+    // The first column's keys are taken out of it: no later step may compare it again.
+    for (std::size_t k = 1; k < FLine.size(); ++k)
+      if (FLine[k].Col == step.Col) return false;
     TColumnKeys& column = Column(step.Col);
+    const bool more = FLine.size() > 1;
+    // Rows whose first keys tie go on to the rest of the line, which counts its own comparisons.
+    auto rest = [&](uint32_t A, uint32_t B) { return Before(Line(A, B, 1)); };
     auto byLine = [&](const auto& A, const auto& B) {
       const Integer r = column.CompareKeys(A, B, step.Direction);
-      return Before(step.Negate ? -r : r);
+      return r != 0 || !more ? Before(step.Negate ? -r : r) : rest(A.Id, B.Id);
     };
     if (column.HasTextKeys()) return SortEntries(column.TakeTextKeys(), Order, byLine);
     if (!column.HasValueKeys()) return false;
@@ -429,14 +436,20 @@ public:
     // Whether a row goes first when its comparison is below 0: the step's negation and the sort's
     // direction folded into one answer.
     const bool ascending = Before(step.Negate ? 1 : -1);
-    if (std::vector<TOrderedKey> ordered; column.OrderKeys(values, step.Direction, ascending, ordered))
-      return SortEntries(std::move(ordered), Order, std::less<TOrderedKey>());
-    return SortEntries(std::move(values), Order, byLine);
+    std::vector<TOrderedKey> ordered;
+    if (!column.OrderKeys(values, step.Direction, ascending, ordered)) return SortEntries(std::move(values), Order, byLine);
+    if (!more) return SortEntries(std::move(ordered), Order, std::less<TOrderedKey>());
+    // Two ordered keys are equal exactly when their comparison is 0.
+    return SortEntries(std::move(ordered), Order, [&](const TOrderedKey& A, const TOrderedKey& B) {
+      return A.Key != B.Key || A.Rank != B.Rank ? A < B : rest(A.Id, B.Id);
+    });
   }
 
-  // CompareLine and CompareLineIndexed over the keys of rows Left + A and Left + B.
-  Integer Line(uint32_t A, uint32_t B) {
-    for (const TStep& step : FLine) {
+  // CompareLine and CompareLineIndexed over the keys of rows Left + A and Left + B, from the
+  // line's step From on.
+  Integer Line(uint32_t A, uint32_t B, std::size_t From = 0) {
+    for (std::size_t k = From; k < FLine.size(); ++k) {
+      const TStep& step = FLine[k];
       ++FGrid->FCompares;
       const Integer r = Column(step.Col).Compare(A, B, step.Direction);
       if (r != 0) return step.Negate ? -r : r;
@@ -490,7 +503,7 @@ void TNeoGridSorter::SortRange(TNeoStringGrid* Grid, bool Indexed, Integer ACol,
   auto before = [target](Integer Line) { return (Line > 0 ? 1 : Line < 0 ? -1 : 0) == -target; };
   if (KeysAllowed(Grid)) {
     TKeys keys(Grid, Indexed, ACol, Left, order.size());
-    if (!keys.SortByOneColumn(order, before))
+    if (!keys.SortByFirstColumn(order, before))
       StableSortItems(order, [&](uint32_t A, uint32_t B) { return before(keys.Line(A, B)); });
   } else {
     // The rows stay where they are until the order is known: every pair a handler sees names
