@@ -23,14 +23,14 @@ TGridRect NormalisedRect(const TGridRect& R) {
                    std::max(R.Top, R.Bottom)};
 }
 
-// Whether the text a search reads from a cell of the grid is the stored text as it is, wherever the
-// cell has no properties (a merged cell reads its base cell): the grid's own reading of texts (a
-// descendant may override it), no hook or switch that rewrites shown texts and, by real row, no
-// hidden rows (they have a store of their own); the number format applies only to the shown row.
+// Whether the text a search reads from a cell of the grid is the stored text as it is, or as the
+// display-text event makes it, wherever the cell has no properties (a merged cell reads its base
+// cell): the grid's own reading of texts (a descendant may override it), no other hook or switch
+// that rewrites shown texts and, by real row, no hidden rows (they have a store of their own); the
+// number format applies only to the shown row.
 bool ReadsStoredTexts(TNeoStringGrid& G, bool RealRows) {
-  return typeid(G) == typeid(TNeoStringGrid) && !G.OnGetDisplText && !G.OnGetDisplWideText &&
-         !G.GetURLShowInText() && !G.GetGrouping()->GetShowGroupCount() &&
-         (RealRows ? G.NumHiddenRows() == 0 : !G.OnGetFloatFormat);
+  return typeid(G) == typeid(TNeoStringGrid) && !G.OnGetDisplWideText && !G.GetURLShowInText() &&
+         !G.GetGrouping()->GetShowGroupCount() && (RealRows ? G.NumHiddenRows() == 0 : !G.OnGetFloatFormat);
 }
 
 // Whether Text holds the non-empty Search: as the whole text with fnMatchFull, at its start with
@@ -45,20 +45,26 @@ bool TextMatches(StringView Text, StringView Search, TFindParams P, bool Upper) 
 // ASCII upper case of a unit below 0x80.
 inline Char AsciiUpper(Char C) { return C >= u'a' && C <= u'z' ? static_cast<Char>(C - 32) : C; }
 
-// Whether the upper-cased Text holds UpperPattern (not empty, upper-cased ASCII without '<'), in
-// one pass over a plain ASCII text; none when the text holds a unit past ASCII (its upper case may
-// be ASCII) or, with Markup, a '<' (the text may be markup): the general test answers those.
+// Whether the upper-cased Text holds UpperPattern (not empty, upper-cased ASCII without '<') when
+// Text is plain ASCII; none when the text holds a unit past ASCII (its upper case may be ASCII) or,
+// with Markup, a '<' (the text may be markup): the general test answers those.
 std::optional<bool> AsciiUpperContains(StringView Text, StringView UpperPattern, bool Markup) {
   const std::size_t n = Text.size(), m = UpperPattern.size();
-  bool found = false;
+  const Char first = UpperPattern[0];
+  // One pass: every unit goes into the test for units past ASCII and for '<'; a unit that starts
+  // the pattern, before the first match, has the rest of the pattern compared after it.
+  Char units = 0;
+  bool tag = false, found = false;
   for (std::size_t i = 0; i < n; ++i) {
     const Char c = Text[i];
-    if (c >= 0x80 || (Markup && c == u'<')) return std::nullopt;
-    if (found || m > n - i || AsciiUpper(c) != UpperPattern[0]) continue;
+    units |= c;
+    tag |= c == u'<';
+    if (AsciiUpper(c) != first || found || m > n - i) continue;
     std::size_t k = 1;
-    while (k < m && Text[i + k] < 0x80 && AsciiUpper(Text[i + k]) == UpperPattern[k]) ++k;
+    while (k < m && AsciiUpper(Text[i + k]) == UpperPattern[k]) ++k;
     found = k == m;
   }
+  if (units >= 0x80 || (Markup && tag)) return std::nullopt;
   return found;
 }
 
@@ -82,12 +88,17 @@ struct TNeoStringGrid::TFindArea {
 
   TFindParams Params;
   bool Wide = false, RealRows = false, HiddenCols = false, Upper = false, Markup = false, Accents = false;
+  // Stored: a cell without properties shows its stored text, passed through OnGetDisplText when
+  // the grid has one (see ReadsStoredTexts).
   bool Regular = false, EmptyCells = false, Stored = false;
   // Upper-cased and found anywhere with an ASCII search text: the one-pass test applies.
   bool AsciiContains = false;
   const String* Search = nullptr;
   // The text of a cell that is not read in place: one buffer for the whole walk.
   String Held;
+  // The real column of the display column tested last: a walk tests a column's cells one after
+  // the other (down a column) or in the same order on every row.
+  Integer ShownCol = -1, RealCol = -1;
 
   void ReadTest(TNeoStringGrid& G, bool AWide) {
     const TFindParams& p = G.FFindParams;
@@ -108,14 +119,24 @@ struct TNeoStringGrid::TFindArea {
 
   // The cell test (ACol a display column unless fnIncludeHiddenColumns).
   bool Matches(TNeoStringGrid& G, Integer ACol, Integer ARow) {
-    const Integer col = HiddenCols ? ACol : G.DisplToRealCol(ACol);
+    if (ACol != ShownCol) {
+      ShownCol = ACol;
+      RealCol = HiddenCols ? ACol : G.DisplToRealCol(ACol);
+    }
+    const Integer col = RealCol;
     if (Wide) {
       Held = RealRows ? G.GetWideCellsEx(col, ARow) : G.GetWideCells(col, ARow);
       return EmptyCells ? Held.empty() : TextMatches(Held, *Search, Params, Upper);
     }
     StringView text;
-    if (Stored && !G.HasCellProperties(col, ARow)) {
+    if (Stored && !(G.FHasCellProps && G.HasCellProperties(col, ARow))) {
       text = G.CellView(col, ARow);
+      // As GetCellEx reads it: the event rewrites the texts of the rows within the normal count.
+      if (G.OnGetDisplText && ARow < G.FNormalRowCount) {
+        Held.assign(text);
+        G.OnGetDisplText(&G, col, ARow, Held);
+        text = Held;
+      }
     } else {
       Held = RealRows ? G.GetCellsEx(col, ARow) : G.GetFormattedCell(col, ARow);
       text = Held;

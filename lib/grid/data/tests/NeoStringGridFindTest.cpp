@@ -456,10 +456,17 @@ protected:
     Grid->MergeCells(1, 7, 2, 1);
   }
   // The grids whose cell tests are compared: the grid reading its stored texts, one with a
-  // display hook and a number format, and a descendant with a text of its own.
+  // display hook alone (the search reads the stored texts through it), one with a display hook
+  // and a number format, and a descendant with a text of its own.
   std::vector<std::pair<const char*, TNeoStringGrid*>> Grids() {
     MakeGrid({});
     Fill(G);
+    auto* hookOnly = AddGrid({});
+    Fill(hookOnly);
+    hookOnly->OnGetDisplText = [](TObject*, Integer ACol, Integer ARow, String& Value) {
+      if (ACol == 3) Value = ARow % 2 ? u"<b>" + Value + u"</b>" : Value + u" \u00DF";
+      if (ACol == 4) Value = ARow == 7 ? String() : u"pe" + Value;
+    };
     auto* hooked = AddGrid({});
     Fill(hooked);
     hooked->OnGetDisplText = [](TObject*, Integer ACol, Integer, String& Value) {
@@ -472,7 +479,10 @@ protected:
     auto* descendant = AddGrid<TShowingGrid>({});
     Fill(descendant);
     ShowGrid();
-    return {{"stored texts", G}, {"display hook and number format", hooked}, {"descendant", descendant}};
+    return {{"stored texts", G},
+            {"display hook", hookOnly},
+            {"display hook and number format", hooked},
+            {"descendant", descendant}};
   }
   // The hits of a search in walk order (column by column), each searched on from the last.
   using THits = std::vector<std::pair<Integer, Integer>>;
