@@ -22,8 +22,8 @@ void TNeoStringGrid::HideRowList(TIntList* RowList) {
   std::vector<Integer> listed = FGridItems.LendNumbers();
   const auto keepListed = ScopeExit([&] { FGridItems.KeepNumbers(std::move(listed)); });
   listed.reserve(static_cast<std::size_t>(RowList->GetCount()));
-  for (Integer i = 0; i < RowList->GetCount(); ++i) {
-    const Integer r = RowList->GetInteger(i);
+  for (const Pointer item : *RowList) {
+    const Integer r = TIntList::FromItem(item);
     if (r < 0 || r >= count || (!listed.empty() && r <= listed.back())) continue;
     listed.push_back(r);
   }
