@@ -158,12 +158,22 @@ String ProperCaseNames(StringView Text) {
   return result;
 }
 
+namespace {
+constexpr std::size_t MaxFolded = 2047;
+bool BelowDecomposing(StringView Text) {
+  return std::all_of(Text.begin(), Text.end(), [](Char C) { return C < 0xC0; });
+}
+}  // namespace
+
+bool FoldsToItself(StringView Text) { return Text.size() <= MaxFolded && BelowDecomposing(Text); }
+
 String FoldToLatin1(StringView Text) {
-  constexpr std::size_t MaxFolded = 2047;
   // The first 2,047 characters of a text fold to at least as many, and a character below 256 is
   // never reordered with its neighbours by the decomposition: folding more would change nothing.
   const StringView source = Text.substr(0, MaxFolded);
   if (source.empty()) return String();
+  // No character below U+00C0 decomposes, and each is kept: a text of them folds to itself.
+  if (BelowDecomposing(source)) return String(source);
   const int length = static_cast<int>(source.size());
   const int needed = FoldStringW(MAP_COMPOSITE, source.data(), length, nullptr, 0);
   if (needed <= 0) return String();

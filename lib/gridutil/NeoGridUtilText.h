@@ -43,6 +43,9 @@ String ProperCaseNames(StringView Text);
 // Accents stripped: the composite folding of the text with only characters below 256 kept, at
 // most the first 2,047 folded characters.
 String FoldToLatin1(StringView Text);
+// Whether FoldToLatin1 gives Text itself: no more than 2,047 characters, each below U+00C0 (none of
+// them decomposes).
+bool FoldsToItself(StringView Text);
 // "R<row>C<col>" (any case) into Point (X column, Y row); false when the text is not one.
 bool ParseRowColRef(StringView Text, TPoint& Point);
 

@@ -32,12 +32,51 @@ bool MatchLiteral(StringView Condition, StringView Text) {
   }
 }
 
+// Whether the Length units of Text from At, their ASCII letters upper-cased (as UpperCase does),
+// equal those of UpperPattern.
+bool AsciiUpperRunEquals(StringView Text, std::size_t At, StringView UpperPattern, std::size_t Length) {
+  for (std::size_t k = 0; k < Length; ++k) {
+    const Char c = Text[At + k];
+    if ((c >= u'a' && c <= u'z' ? static_cast<Char>(c - 32) : c) != UpperPattern[k]) return false;
+  }
+  return true;
+}
+
+// UpperCase(Text).find(UpperPattern) != npos, without the upper-cased copy.
+bool AsciiUpperContains(StringView Text, StringView UpperPattern) {
+  const std::size_t n = Text.size(), m = UpperPattern.size();
+  if (m == 0) return true;
+  // The units that upper-case to the first one: itself and, for a capital, its small letter; none
+  // for a small letter (0xFFFF stands for no unit, as no unit upper-cases to it).
+  const Char first = UpperPattern[0];
+  const Char same = first >= u'a' && first <= u'z' ? Char(0xFFFF) : first;
+  const Char small = first >= u'A' && first <= u'Z' ? static_cast<Char>(first + 32) : same;
+  for (std::size_t i = 0; i + m <= n; ++i)
+    if (const Char c = Text[i]; (c == same || c == small) && AsciiUpperRunEquals(Text, i + 1, UpperPattern.substr(1), m - 1))
+      return true;
+  return false;
+}
+
 // The whole-row test: Text ASCII-upper-cased holds Condition (upper-cased already), or with
 // FromStart starts with it or holds AfterSeparator (the separator followed by the condition).
 bool MatchRowText(StringView Text, StringView Condition, StringView AfterSeparator, bool FromStart) {
-  const String t = UpperCase(Text);
-  if (!FromStart) return t.find(Condition) != String::npos;
-  return t.starts_with(Condition) || t.find(AfterSeparator) != String::npos;
+  if (!FromStart) return AsciiUpperContains(Text, Condition);
+  return (Condition.size() <= Text.size() && AsciiUpperRunEquals(Text, 0, Condition, Condition.size())) ||
+         AsciiUpperContains(Text, AfterSeparator);
+}
+
+// The whole-row text of display row ARow (stored texts) appended to Text: with WholeLines each cell
+// followed by CR LF, otherwise each cell outside IgnoreColumns after a comma.
+void AppendRowText(const TNeoStringGrid& Grid, Integer ARow, bool WholeLines, String& Text) {
+  for (Integer c = 0, count = Grid.GetColCount(); c < count; ++c) {
+    if (WholeLines) {
+      Text += Grid.CellView(c, ARow);
+      Text += u"\r\n";
+    } else if (!Grid.IsIgnoredColumn(c)) {
+      Text += u',';
+      Text += Grid.CellView(c, ARow);
+    }
+  }
 }
 
 // Prefix and suffix off the text: the prefix when the text starts with it, the suffix when its
@@ -190,8 +229,9 @@ TRowSettings ReadRowSettings(const TNeoStringGrid& Grid) {
 }
 
 // Where an item's text comes from: the cell's stored text, read in place; the stored text unless
-// the cell has properties (which may change what it shows); the grid's FilterCellText.
-enum TTextSource { tsStored, tsStoredWithoutProperties, tsGrid };
+// the cell has properties (which may change what it shows); the row's stored texts joined
+// (AppendRowText); the grid's FilterCellText.
+enum TTextSource { tsStored, tsStoredWithoutProperties, tsRow, tsGrid };
 
 // The items of a filter and the grid's settings read for the row test, with a cursor over the
 // stored texts of each item's column. Nothing of them changes unless code outside the row test
@@ -221,6 +261,7 @@ public:
       TTextSource source = tsGrid;
       if (test.Data == fcNormal) source = tsStored;
       if (test.Data == fcVirtual && FRow.ShownIsStored) source = cellProps ? tsStoredWithoutProperties : tsStored;
+      if (test.Data == fcRow) source = tsRow;
       FSources.push_back({source, Grid.ColumnCursor(test.Column)});
       FInPlace = FInPlace && (!test.Enabled || (source == tsStored && !test.RemoveAccented));
     }
@@ -262,6 +303,12 @@ public:
   TTextSource Source(std::size_t Index) const { return FSources[Index].Source; }
   // The stored text of item Index's column in row ARow.
   StringView StoredText(std::size_t Index, Integer ARow) { return FSources[Index].Cursor.Text(ARow); }
+  // The whole-row text of row ARow, in a buffer the test keeps for every row.
+  StringView RowText(const TNeoStringGrid& Grid, Integer ARow) {
+    FRowText.clear();
+    AppendRowText(Grid, ARow, FRow.WholeLines, FRowText);
+    return FRowText;
+  }
 
 private:
   bool Current(const TFilter& Filter) const {
@@ -304,6 +351,7 @@ private:
   std::vector<TItemTest> FItems;
   TRowSettings FRow;
   std::vector<TSource> FSources;   // one for each item
+  String FRowText;
 };
 
 // The row test of a pass over a grid's rows, which MatchFilter uses for each of them while the pass
@@ -348,6 +396,10 @@ bool StoredFilterText(TNeoStringGrid& Grid, TRowTest& Test, std::size_t Index, I
       if (col == 1 && Grid.GetGrouping()->GetShowGroupCount() && Grid.IsNode(ARow)) return false;
       break;
     }
+    case tsRow:
+      Text = Test.RowText(Grid, ARow);
+      Marks = FindMarks(Text);
+      return true;
     case tsStored: break;
   }
   Text = Test.StoredText(Index, ARow);
@@ -423,7 +475,7 @@ template <typename TCellText>
       }
       if (settled) continue;
       t = TrimmedView(t);
-      if (item->RemoveAccented) {
+      if (item->RemoveAccented && !FoldsToItself(t)) {
         t = Hold(buffer, FoldToLatin1(t));
         marks = FindMarks(t);
       }
@@ -475,16 +527,7 @@ String TNeoStringGrid::FilterCellText(const TFilterData& Item, Integer ARow,
     }
     case fcRow: {
       String t;
-      const bool lines = FIgnoreColumns->GetCount() == 0;
-      for (Integer c = 0; c < GetColCount(); ++c) {
-        if (lines) {
-          t += GetCells(c, ARow);
-          t += u"\r\n";
-        } else if (!IsIgnoredColumn(c)) {
-          t += u',';
-          t += GetCells(c, ARow);
-        }
-      }
+      AppendRowText(*this, ARow, FIgnoreColumns->GetCount() == 0, t);
       return t;
     }
   }

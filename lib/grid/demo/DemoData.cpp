@@ -1,5 +1,7 @@
 #include "lib/grid/demo/DemoData.h"
 
+#include "lib/grid/core/NeoStringGrid.h"
+
 namespace {
 
 const Char* const Countries[] = {u"CH", u"DE", u"AT", u"FR", u"IT"};
@@ -40,4 +42,12 @@ String SyllableWord(Integer R) {
   for (unsigned v = static_cast<unsigned>(R) * 2654435761u, n = 2 + v % 3; n > 0; --n, v /= 8)
     w += Syllables[(v >> 3) % 8];
   return w;
+}
+
+void FillWordRows(TNeoStringGrid& Grid, Integer Rows) {
+  for (Integer r = 1; r <= Rows; ++r) {
+    Grid.SetCells(0, r, IntToStr(r));
+    Grid.SetCells(1, r, SyllableWord(r));
+    Grid.SetCells(2, r, IntToStr(r * 37 % 10000));
+  }
 }

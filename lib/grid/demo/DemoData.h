@@ -18,3 +18,8 @@ inline constexpr Integer ButtonCol = 7;
 String ComputedText(Integer ACol, Integer R);
 // Two to four syllables picked from the row number.
 String SyllableWord(Integer R);
+
+class TNeoStringGrid;
+// Rows 1 .. Rows of Grid's columns 0, 1 and 2 get Nr, Word and Amount as their stored texts: the
+// row number, SyllableWord of it and the number times 37 modulo 10,000 (the filter and search pages).
+void FillWordRows(TNeoStringGrid& Grid, Integer Rows);

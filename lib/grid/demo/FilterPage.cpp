@@ -28,11 +28,7 @@ public:
     Search->SetParent(this);
     Search->SetAlign(alTop);
     SetColumns({{u"Nr", 80}, {u"Word", 240}, {u"Amount", 120}}, rows);
-    for (Integer r = 1; r <= rows; ++r) {
-      Grid->SetCells(0, r, IntToStr(r));
-      Grid->SetCells(1, r, SyllableWord(r));
-      Grid->SetCells(2, r, IntToStr(r * 37 % 10000));
-    }
+    FillWordRows(*Grid, rows);
     Grid->SetFilterDropDownAuto(true);
     Search->OnChange = [this](TObject*) {
       Grid->NarrowDown(Search->GetText(), 1);

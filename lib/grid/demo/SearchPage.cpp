@@ -1,7 +1,8 @@
-// The search page (--search): --rows N rows (1,000,000 unless given; Nr, Word, Amount, made as they
-// are read) with the search footer: typing into its edit finds the first match and counts them
-// all ("1 of n"), Enter steps to the next match and Ctrl+Enter to the previous one, wrapping at the
-// ends. --report prints Text, Label, Row and Col.
+// The search page (--search): --rows N rows (1,000,000 unless given; Nr, Word, Amount, as the
+// filter page has them) with the search footer: typing into its edit finds the first match and
+// counts them all ("1 of n"), Enter steps to the next match and Ctrl+Enter to the previous one,
+// wrapping at the ends; in narrow-down mode typing keeps the rows that hold the text. --report
+// prints Text, Label, Row and Col.
 #include <cstdio>
 
 #include "lib/grid/data/NeoSearchPanel.h"
@@ -18,15 +19,9 @@ public:
       : TDemoPageForm(
             AOwner, {.Caption = u"NeoGrid - Search",
                      .Buttons = {u"Search footer", u"Narrow down", u"Hide rows", u"Show hidden"}}) {
-    SetColumns({{u"Nr", 80}, {u"Word", 240}, {u"Amount", 120}}, PageRun().RowsOr(1000000));
-    Grid->OnGetDisplText = [](TObject*, Integer ACol, Integer ARow, String& Value) {
-      if (ARow == 0)
-        Value = ACol == 0 ? u"Nr" : ACol == 1 ? u"Word" : u"Amount";
-      else
-        Value = ACol == 0   ? IntToStr(ARow)
-                : ACol == 1 ? SyllableWord(ARow)
-                            : IntToStr(ARow * 37 % 10000);
-    };
+    const Integer rows = PageRun().RowsOr(1000000);
+    SetColumns({{u"Nr", 80}, {u"Word", 240}, {u"Amount", 120}}, rows);
+    FillWordRows(*Grid, rows);
     TSearchFooter* f = Grid->GetSearchFooter();
     f->SetFindNextCaption(u"Find &next");
     f->SetFindPrevCaption(u"Find &previous");

@@ -221,6 +221,14 @@ TEST(GridTextWords, ProperCaseFoldingAndCellReferences) {
   // At most the first 2,047 folded characters, however long the text: "é" folds to two.
   EXPECT_EQ(FoldToLatin1(String(5000, u'\u00E9')), String(1024, u'e'));
   EXPECT_EQ(FoldToLatin1(String(3000, u'a')), String(2047, u'a'));
+  // Every character below U+00C0 stays as it is, alone and beside one that folds.
+  String below;
+  for (Char c = 0; c < 0xC0; ++c) below += c;
+  EXPECT_EQ(FoldToLatin1(below), below);
+  EXPECT_EQ(FoldToLatin1(below + u"\u00E9"), below + u"e");
+  // The texts that fold to themselves, as FoldsToItself tells them apart.
+  for (const String& text : {below, below + u"\u00E9", String(2047, u'a'), String(2048, u'a'), String()})
+    EXPECT_EQ(FoldsToItself(text), FoldToLatin1(text) == text) << text.size();
 
   struct Case { const Char* Text; bool Ok; Integer Col, Row; };
   const Case cases[] = {{u"R12C3", true, 3, 12}, {u"r1c1", true, 1, 1},  {u"R1C", false, 0, 0},

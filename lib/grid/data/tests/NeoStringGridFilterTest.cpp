@@ -464,6 +464,83 @@ TEST_F(Filtering, APlainGridTakesAwayTheRowsItsRowTestRejects) {
   }
 }
 
+// The whole-row text as the row test builds it, and its test: the stored cells each followed by
+// CR LF (with ignored columns: "," before each other cell), trimmed, folded when asked, decoded,
+// ASCII-upper-cased and searched for the upper-cased condition, or from the start: at the start or
+// after the separator.
+bool RowTextMatches(TNeoStringGrid& Grid, Integer ARow, const String& Condition, bool Accents) {
+  const bool lines = Grid.GetIgnoreColumns()->GetCount() == 0;
+  String t;
+  for (Integer c = 0; c < Grid.GetColCount(); ++c) {
+    if (lines)
+      t += Grid.GetCells(c, ARow) + u"\r\n";
+    else if (!Grid.IsIgnoredColumn(c))
+      t += u"," + Grid.GetCells(c, ARow);
+  }
+  t = Trim(t);
+  String condition = Condition;
+  if (Accents) {
+    t = FoldToLatin1(t);
+    condition = FoldToLatin1(condition);
+  }
+  if (t.find(u"|\\") != String::npos) t = DecodePairEncodedText(t);
+  t = UpperCase(t);
+  condition = UpperCase(condition);
+  if (!Grid.GetNarrowDownFromStart()) return t.find(condition) != String::npos;
+  return t.starts_with(condition) || t.find((lines ? u"\n" : u",") + condition) != String::npos;
+}
+
+// The whole-row test and a pass of it give the rows the text built above matches, over cells with
+// accents, markup, pair-encoded characters, blanks at the ends and empty cells, with every
+// setting that changes the text or its test.
+TEST_F(Filtering, TheWholeRowTestMatchesTheRowTextAsBuiltFromTheCells) {
+  const std::vector<String> cells{u"Alpha",     u"  beta ", u"",        u"Cr\u00E8me br\u00FBl\u00E9e", u"<b>Gamma</b>",
+                                  u"a,b",       u"DELTA",   u"\u00E9t\u00E9",   EncodePairEncodedText(u"\u4E2D beta"),
+                                  u" ",        u"eta\r\nzeta"};
+  Fill(cells);
+  const String conditions[] = {u"eta",  u"BETA", u"creme", u"cr\u00E8me", u"a,b", u"\u4E2D", u"<B>", u"",
+                               u"xal",  u"1",    u"ZETA",  u"ete",      u"A"};
+  auto* plain = AddGrid<TNeoStringGrid>({.Bounds = {0, 0, 200, 100}, .ColCount = 3});
+  plain->SetRowCount(G->GetRowCount());
+  plain->SetFixedRows(1);
+  for (Integer r = 1; r < G->GetRowCount(); ++r)
+    for (Integer c = 0; c < 3; ++c) plain->SetCells(c, r, G->GetCells(c, r));
+  for (const bool ignored : {false, true}) {
+    for (TNeoStringGrid* grid : {static_cast<TNeoStringGrid*>(G), plain}) {
+      grid->GetIgnoreColumns()->Clear();
+      if (ignored) grid->GetIgnoreColumns()->Add(2);
+    }
+    for (const bool fromStart : {false, true}) {
+      G->SetNarrowDownFromStart(fromStart);
+      plain->SetNarrowDownFromStart(fromStart);
+      for (const bool accents : {false, true}) {
+        for (const String& condition : conditions) {
+          SCOPED_TRACE(UTF8Encode(condition) + (ignored ? ", column 2 ignored" : "") + (fromStart ? ", from the start" : "") +
+                       (accents ? ", accents folded" : ""));
+          G->GetFilter()->Clear();
+          TFilterData* item = Item(-1, condition);
+          item->SetData(fcRow);
+          item->SetRemoveAccented(accents);
+          Texts expected, matched, shown;
+          for (Integer r = 1; r < G->GetRowCount(); ++r) {
+            if (RowTextMatches(*G, r, condition, accents)) expected.push_back(G->GetCells(0, r));
+            if (G->Match(r)) matched.push_back(G->GetCells(0, r));
+          }
+          EXPECT_EQ(matched, expected);
+          plain->GetFilter()->Clear();
+          TFilterData* plainItem = plain->GetFilter()->Add(-1, condition, foNONE);
+          plainItem->SetData(fcRow);
+          plainItem->SetRemoveAccented(accents);
+          plain->ApplyFilter();
+          for (Integer r = 1; r < plain->GetRowCount(); ++r) shown.push_back(plain->GetCells(0, r));
+          EXPECT_EQ(shown, expected);
+          plain->RemoveAllFilters();
+        }
+      }
+    }
+  }
+}
+
 // Code that runs during a pass of a plain grid changes what the later rows are tested with: an
 // item changed by the progress event, and cells emptied or rewritten by it (after a row test of
 // its own), also where the page of the cell store that the pass reads goes away.
