@@ -344,15 +344,17 @@ TEST(DemoCommands, FilterListsEditRowAndNarrowDownFilterTheRows) {
       EXPECT_GT(std::atoi(run.Field(c.Field).c_str()), 0) << run.Run.Output;
     }
   }
-  // The narrowed rows as saved: each holds the text.
-  const TDemoOutcome narrowed = RunCommands(
-      dir, "--filter --rows 200", "menu:Narrow down,type:zoka,menu:Save as CSV:DIR/n.csv");
-  ASSERT_TRUE(narrowed.Run.Succeeded()) << narrowed.Run.Output;
-  const std::vector<std::string> rows = Lines(CsvRows(dir / "n.csv"));
-  ASSERT_GT(rows.size(), 1u);
-  EXPECT_LT(rows.size(), 201u);
-  for (std::size_t i = 1; i < rows.size(); ++i)
-    EXPECT_NE(rows[i].find("zoka"), std::string::npos) << rows[i];
+  // The narrowed rows as saved, on this page and on the search page: each holds the text.
+  for (const char* page : {"--filter --rows 200", "--search --rows 200"}) {
+    SCOPED_TRACE(page);
+    const TDemoOutcome narrowed = RunCommands(dir, page, "menu:Narrow down,type:zoka,menu:Save as CSV:DIR/n.csv");
+    ASSERT_TRUE(narrowed.Run.Succeeded()) << narrowed.Run.Output;
+    const std::vector<std::string> rows = Lines(CsvRows(dir / "n.csv"));
+    ASSERT_GT(rows.size(), 1u);
+    EXPECT_LT(rows.size(), 201u);
+    for (std::size_t i = 1; i < rows.size(); ++i)
+      EXPECT_NE(rows[i].find("zoka"), std::string::npos) << rows[i];
+  }
   // The filter edit row: a condition typed under the header keeps only rows that match it.
   const TDemoOutcome edited =
       RunCommands(dir, "--filter --rows 200",
