@@ -2,9 +2,10 @@
 // and 3,000,000 rows. The words are those of the grid demo's search and filter pages: two to four
 // syllables picked from the row number ("ka" is one syllable of eight).
 //
-//   FooterKey/<text>/<rows>: the search page (Nr, Word and Amount computed when read, the search
-//     footer shown, its results counted): the footer's edit gets the text (k, ka, kax), which finds
-//     the first match and counts all of them; the edit is emptied again untimed.
+//   FooterKey/<text>/<rows>: the search page's columns (Nr, Word and Amount), their texts computed
+//     when read (OnGetDisplText), the search footer shown and its results counted: the footer's
+//     edit gets the text (k, ka, kax), which finds the first match and counts all of them; the
+//     edit is emptied again untimed.
 //   FooterTyping/<key>/<rows>: the same grid, the footer's edit focused and the letters k, a, x typed
 //     as keys (key down, character, key up through the edit's own messages): the letters before
 //     the measured one are typed untimed, then that one key is timed until the window is idle
@@ -74,7 +75,8 @@ void Show(TNeoStringGrid* G) {
   Application->ProcessMessages();
 }
 
-// The search page's grid for Rows rows, made once per count.
+// A grid of the search page's columns over Rows rows, its texts computed when read, made once per
+// count.
 TNeoStringGrid* FooterGrid(int Rows) {
   static std::map<int, TNeoStringGrid*> grids;
   TNeoStringGrid*& g = grids[Rows];
