@@ -690,8 +690,8 @@ namespace {
 // ---- Glyphs drawn from their masks ----
 // A line shaped as one run, drawn upright on pixels, is drawn as the drawing library draws it there,
 // without its per-call state: each glyph's coverage (rendered once by the library at a whole pixel
-// and kept) placed at the glyph's position rounded to the nearest pixel, the line's coverages added
-// into one mask, and the text colour put over the pixels through it within the clip. The masks are
+// and kept) placed at the glyph's position rounded to the nearest pixel, and the text colour put
+// over the pixels through the coverages within the clip (through their sum where glyphs meet). The masks are
 // kept by font and glyph in a cache that drops the least recently used when it grows past its
 // bound (pixman's: a few thousand glyphs); a font's face lives as long as the program, so a key is
 // never reused by another face.
@@ -743,15 +743,15 @@ private:
     cairo_scaled_font_t* font = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(AFont));
     if (!font) return nullptr;
     cairo_glyph_t glyph{AGlyph, 0, 0};
-    cairo_text_extents_t ink;
-    cairo_scaled_font_glyph_extents(font, &glyph, 1, &ink);
-    if (ink.width <= 0 || ink.height <= 0) return nullptr;
+    cairo_text_extents_t outline;
+    cairo_scaled_font_glyph_extents(font, &glyph, 1, &outline);
+    if (outline.width <= 0 || outline.height <= 0) return nullptr;
     // room for what rasterising adds around the outline's box
-    constexpr int margin = 2;
-    const int left = static_cast<int>(std::floor(ink.x_bearing)) - margin;
-    const int top = static_cast<int>(std::floor(ink.y_bearing)) - margin;
-    const int width = static_cast<int>(std::ceil(ink.x_bearing + ink.width)) + margin - left;
-    const int height = static_cast<int>(std::ceil(ink.y_bearing + ink.height)) + margin - top;
+    constexpr int margin = 4;
+    const int left = static_cast<int>(std::floor(outline.x_bearing)) - margin;
+    const int top = static_cast<int>(std::floor(outline.y_bearing)) - margin;
+    const int width = static_cast<int>(std::ceil(outline.x_bearing + outline.width)) + margin - left;
+    const int height = static_cast<int>(std::ceil(outline.y_bearing + outline.height)) + margin - top;
     cairo_surface_t* coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
     cairo_t* cr = cairo_create(coverage);
     cairo_set_scaled_font(cr, font);
@@ -760,13 +760,42 @@ private:
     cairo_show_glyphs(cr, &glyph, 1);
     cairo_destroy(cr);
     cairo_surface_flush(coverage);
-    pixman_image_t* image = pixman_image_create_bits(
-        PIXMAN_a8, width, height, reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(coverage)),
-        cairo_image_surface_get_stride(coverage));
-    const void* mask = pixman_glyph_cache_insert(FCache, AFont, glyphKey, -left, -top, image);
-    pixman_image_unref(image);
+    // kept as the box of the pixels it covers, so that neighbours' boxes seldom meet
+    const unsigned char* data = cairo_image_surface_get_data(coverage);
+    const int stride = cairo_image_surface_get_stride(coverage);
+    RECT ink{width, height, 0, 0};
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (data[y * stride + x]) ink = RECT{std::min<LONG>(ink.left, x), std::min<LONG>(ink.top, y),
+                                             std::max<LONG>(ink.right, x + 1), std::max<LONG>(ink.bottom, y + 1)};
+    const void* mask = nullptr;
+    if (ink.right > ink.left) {
+      pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8, ink.right - ink.left, ink.bottom - ink.top, nullptr, 0);
+      auto* bits = reinterpret_cast<unsigned char*>(pixman_image_get_data(image));
+      for (int y = ink.top; y < ink.bottom; ++y)
+        std::memcpy(bits + (y - ink.top) * pixman_image_get_stride(image), data + y * stride + ink.left,
+                    static_cast<std::size_t>(ink.right - ink.left));
+      mask = pixman_glyph_cache_insert(FCache, AFont, glyphKey, -left - ink.left, -top - ink.top, image);
+      pixman_image_unref(image);
+    }
     cairo_surface_destroy(coverage);
     return mask;
+  }
+
+  // Whether two of the placed glyphs' boxes meet (then their coverages add up in one mask).
+  bool Overlapping() {
+    pixman_box32_t seen{0, 0, 0, 0};
+    bool any = false;
+    for (pixman_glyph_t g : FPlaced) {
+      pixman_box32_t box;
+      pixman_glyph_get_extents(FCache, 1, &g, &box);
+      if (any && box.x1 < seen.x2 && seen.x1 < box.x2 && box.y1 < seen.y2 && seen.y1 < box.y2) return true;
+      seen = any ? pixman_box32_t{std::min(seen.x1, box.x1), std::min(seen.y1, box.y1), std::max(seen.x2, box.x2),
+                                  std::max(seen.y2, box.y2)}
+                 : box;
+      any = true;
+    }
+    return false;
   }
 
   void Composite(TSurface& S, const TRgnSet& AClip, COLORREF AColor) {
@@ -785,9 +814,13 @@ private:
     const pixman_color_t color{channel(GetRValue(AColor)), channel(GetGValue(AColor)), channel(GetBValue(AColor)),
                                0xFFFF};
     pixman_image_t* source = pixman_image_create_solid_fill(&color);
-    pixman_composite_glyphs(PIXMAN_OP_OVER, source, target, pixman_glyph_get_mask_format(FCache, count, FPlaced.data()),
-                            box.x1, box.y1, box.x1, box.y1, box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1, FCache,
-                            count, FPlaced.data());
+    // apart, each glyph goes over the pixels through its own coverage, as through their sum
+    if (Overlapping())
+      pixman_composite_glyphs(PIXMAN_OP_OVER, source, target, pixman_glyph_get_mask_format(FCache, count, FPlaced.data()),
+                              box.x1, box.y1, box.x1, box.y1, box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1, FCache,
+                              count, FPlaced.data());
+    else
+      pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, source, target, 0, 0, 0, 0, FCache, count, FPlaced.data());
     pixman_image_unref(source);
     pixman_image_unref(target);
     pixman_region32_fini(&clip);
