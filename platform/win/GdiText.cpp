@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -684,9 +685,168 @@ void SetCairoClip(_cairo* ACr, const TRgnSet& AClip) {
   cairo_clip(ACr);
 }
 
+namespace {
+
+// ---- Glyphs drawn from their masks ----
+// A line shaped as one run, drawn upright on pixels, is drawn as the drawing library draws it there,
+// without its per-call state: each glyph's coverage (rendered once by the library at a whole pixel
+// and kept) placed at the glyph's position rounded to the nearest pixel, and the text colour put
+// over the pixels through the coverages within the clip (through their sum where glyphs meet). The masks are
+// kept by font and glyph in a cache that drops the least recently used when it grows past its
+// bound (pixman's: a few thousand glyphs); a font's face lives as long as the program, so a key is
+// never reused by another face.
+class TGlyphMasks {
+public:
+  TGlyphMasks() : FCache(pixman_glyph_cache_create()) {}
+  ~TGlyphMasks() { pixman_glyph_cache_destroy(FCache); }
+  TGlyphMasks(const TGlyphMasks&) = delete;
+  TGlyphMasks& operator=(const TGlyphMasks&) = delete;
+
+  // Draws the line with the top of its box at (X, Y) on the pixels of S; false (nothing drawn) when
+  // a glyph has no mask here (a glyph the face lacks, drawn as a box by the library).
+  bool Draw(TSurface& S, const TTextLine& L, int X, int Y, const TRgnSet& AClip, COLORREF AColor) {
+    PangoGlyphString* run = L.Glyphs;
+    // the library's placement: the layout's baseline below the line's top, each glyph at its
+    // offset from the pen position, rounded half up to a pixel
+    PangoRectangle logical;
+    pango_glyph_string_extents(run, L.RunFont, nullptr, &logical);
+    const int baseline = -logical.y;
+    const double top = L.Font->Metrics.Ascent - PANGO_PIXELS(baseline);
+    FPlaced.clear();
+    pixman_glyph_cache_freeze(FCache);
+    int pen = 0;
+    bool drawable = true;
+    for (int i = 0; i < run->num_glyphs && drawable; ++i) {
+      const PangoGlyphInfo& g = run->glyphs[i];
+      if (g.glyph != PANGO_GLYPH_EMPTY) {
+        drawable = !(g.glyph & PANGO_GLYPH_UNKNOWN_FLAG);
+        const void* mask = drawable ? Mask(L.RunFont, g.glyph) : nullptr;
+        if (mask) {
+          const double x = static_cast<double>(pen + g.geometry.x_offset) / PANGO_SCALE + X;
+          const double y = (top + static_cast<double>(g.geometry.y_offset + baseline) / PANGO_SCALE) + Y;
+          FPlaced.push_back(pixman_glyph_t{static_cast<int>(std::floor(x + 0.5)), static_cast<int>(std::floor(y + 0.5)), mask});
+        }
+      }
+      pen += g.geometry.width;
+    }
+    if (drawable && !FPlaced.empty()) Composite(S, AClip, AColor);
+    pixman_glyph_cache_thaw(FCache);
+    return drawable;
+  }
+
+private:
+  // The glyph's coverage in the cache, rendered now when it is not there (nullptr: the glyph
+  // covers nothing).
+  const void* Mask(PangoFont* AFont, PangoGlyph AGlyph) {
+    void* glyphKey = reinterpret_cast<void*>(static_cast<std::uintptr_t>(AGlyph));
+    if (const void* known = pixman_glyph_cache_lookup(FCache, AFont, glyphKey)) return known;
+    cairo_scaled_font_t* font = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(AFont));
+    if (!font) return nullptr;
+    cairo_glyph_t glyph{AGlyph, 0, 0};
+    cairo_text_extents_t outline;
+    cairo_scaled_font_glyph_extents(font, &glyph, 1, &outline);
+    if (outline.width <= 0 || outline.height <= 0) return nullptr;
+    // room for what rasterising adds around the outline's box
+    constexpr int margin = 4;
+    const int left = static_cast<int>(std::floor(outline.x_bearing)) - margin;
+    const int top = static_cast<int>(std::floor(outline.y_bearing)) - margin;
+    const int width = static_cast<int>(std::ceil(outline.x_bearing + outline.width)) + margin - left;
+    const int height = static_cast<int>(std::ceil(outline.y_bearing + outline.height)) + margin - top;
+    cairo_surface_t* coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    cairo_t* cr = cairo_create(coverage);
+    cairo_set_scaled_font(cr, font);
+    glyph.x = -left;
+    glyph.y = -top;
+    cairo_show_glyphs(cr, &glyph, 1);
+    cairo_destroy(cr);
+    cairo_surface_flush(coverage);
+    // kept as the box of the pixels it covers, so that neighbours' boxes seldom meet
+    const unsigned char* data = cairo_image_surface_get_data(coverage);
+    const int stride = cairo_image_surface_get_stride(coverage);
+    RECT ink{width, height, 0, 0};
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (data[y * stride + x]) ink = RECT{std::min<LONG>(ink.left, x), std::min<LONG>(ink.top, y),
+                                             std::max<LONG>(ink.right, x + 1), std::max<LONG>(ink.bottom, y + 1)};
+    const void* mask = nullptr;
+    if (ink.right > ink.left) {
+      pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8, ink.right - ink.left, ink.bottom - ink.top, nullptr, 0);
+      auto* bits = reinterpret_cast<unsigned char*>(pixman_image_get_data(image));
+      for (int y = ink.top; y < ink.bottom; ++y)
+        std::memcpy(bits + (y - ink.top) * pixman_image_get_stride(image), data + y * stride + ink.left,
+                    static_cast<std::size_t>(ink.right - ink.left));
+      mask = pixman_glyph_cache_insert(FCache, AFont, glyphKey, -left - ink.left, -top - ink.top, image);
+      pixman_image_unref(image);
+    }
+    cairo_surface_destroy(coverage);
+    return mask;
+  }
+
+  // Whether two of the placed glyphs' boxes meet (then their coverages add up in one mask).
+  bool Overlapping() {
+    pixman_box32_t seen{0, 0, 0, 0};
+    bool any = false;
+    for (pixman_glyph_t g : FPlaced) {
+      pixman_box32_t box;
+      pixman_glyph_get_extents(FCache, 1, &g, &box);
+      if (any && box.x1 < seen.x2 && seen.x1 < box.x2 && box.y1 < seen.y2 && seen.y1 < box.y2) return true;
+      seen = any ? pixman_box32_t{std::min(seen.x1, box.x1), std::min(seen.y1, box.y1), std::max(seen.x2, box.x2),
+                                  std::max(seen.y2, box.y2)}
+                 : box;
+      any = true;
+    }
+    return false;
+  }
+
+  void Composite(TSurface& S, const TRgnSet& AClip, COLORREF AColor) {
+    const int count = static_cast<int>(FPlaced.size());
+    pixman_box32_t box;
+    pixman_glyph_get_extents(FCache, count, FPlaced.data(), &box);
+    if (box.x2 <= box.x1 || box.y2 <= box.y1) return;
+    pixman_image_t* target =
+        pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, S.Width(), S.Height(), S.Pixels(), S.Stride());
+    FBoxes.clear();
+    for (const RECT& r : AClip.Rects()) FBoxes.push_back(pixman_box32_t{r.left, r.top, r.right, r.bottom});
+    pixman_region32_t clip;
+    pixman_region32_init_rects(&clip, FBoxes.data(), static_cast<int>(FBoxes.size()));
+    pixman_image_set_clip_region32(target, &clip);
+    const auto channel = [](BYTE AValue) { return static_cast<std::uint16_t>(AValue * 257); };
+    const pixman_color_t color{channel(GetRValue(AColor)), channel(GetGValue(AColor)), channel(GetBValue(AColor)),
+                               0xFFFF};
+    pixman_image_t* source = pixman_image_create_solid_fill(&color);
+    // apart, each glyph goes over the pixels through its own coverage, as through their sum
+    if (Overlapping())
+      pixman_composite_glyphs(PIXMAN_OP_OVER, source, target, pixman_glyph_get_mask_format(FCache, count, FPlaced.data()),
+                              box.x1, box.y1, box.x1, box.y1, box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1, FCache,
+                              count, FPlaced.data());
+    else
+      pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, source, target, 0, 0, 0, 0, FCache, count, FPlaced.data());
+    pixman_image_unref(source);
+    pixman_image_unref(target);
+    pixman_region32_fini(&clip);
+    S.MarkDirty();
+  }
+
+  pixman_glyph_cache_t* FCache;
+  std::vector<pixman_glyph_t> FPlaced;
+  std::vector<pixman_box32_t> FBoxes;
+};
+
+TGlyphMasks& GlyphMasks() {
+  static auto* masks = new TGlyphMasks();
+  return *masks;
+}
+
+bool Whole(double V) { return V == std::floor(V) && std::fabs(V) < 1e9; }
+
+}  // namespace
+
 void DrawLine(HDC__* D, TSurface& S, TTextLine* L, TFontEntry* F, double X, double Y, const TRgnSet& AClip,
               COLORREF AColor, const COLORREF* ABack, double AAngle) {
   if (AClip.Empty()) return;
+  if (L->OneRun && !F->Attrs && !ABack && AAngle == 0 && !S.Vector() && S.Pixels() && Whole(X) && Whole(Y) &&
+      GlyphMasks().Draw(S, *L, static_cast<int>(X), static_cast<int>(Y), AClip, AColor))
+    return;
   cairo_t* cr = CairoFor(D, S);
   if (!cr) return;
   S.MarkDirty();

@@ -121,8 +121,7 @@ void TNeoStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, T
   c.SavedBrushColor = brush->GetColor();
   c.SavedFontColor = font->GetColor();
 
-  c.IsFixedCell = (IsFixed(ACol, ARow) || ACol < GetFixedCols() || ARow < GetFixedRows()) &&
-                  !(ARow == FHoverRowIdx && GetHoverRowCells().Contains(hcFixed));
+  c.IsFixedCell = IsFixedCellPainted(ACol, ARow);
 
   PaintStyledBackground(c);
   PaintFixedCellFace(c);
@@ -229,57 +228,93 @@ void TNeoStringGrid::PaintStyledBackground(TCellPaintContext& C) {
 
 // Step 13: the faced gradient of fixed cells in the Neo, XP, Vista, Win7 and Office 2007 looks,
 // hovered, pressed, split for the fixed drop-down button, or highlighted as the active header.
-void TNeoStringGrid::PaintFixedCellFace(TCellPaintContext& C) {
-  if (!C.IsFixedCell || C.StyledBackground || !IsFacedLook(FLook)) return;
-  TCanvas* canvas = C.Canvas;
-  TRect& r = C.CellRect;
-  const Integer col = C.DisplayCol, row = C.Row;
+TNeoStringGrid::TFixedFace TNeoStringGrid::FixedFaceOf(Integer ACol, Integer ARow, TRect R) {
+  if (!IsFacedLook(FLook)) return {ffNone, R};
   const bool moving = GetGridState() == gsColMoving;
-  const bool hovered = IsFixedHoverCell(col, row) &&
-                       ((FHoverFixedX == col && FHoverFixedY == row && !moving) || (moving && FMoveColInd == col)) &&
+  const bool hovered = IsFixedHoverCell(ACol, ARow) &&
+                       ((FHoverFixedX == ACol && FHoverFixedY == ARow && !moving) || (moving && FMoveColInd == ACol)) &&
                        !FDesignTime;
   if (hovered) {
-    const TFaceColors down{FNeoGradDownFrom, FNeoGradDownTo, FNeoGradDownMirrorFrom, FNeoGradDownMirrorTo,
-                           FNeoGradDownBorder};
-    const TFaceColors hover{FNeoGradHoverFrom, FNeoGradHoverTo, FNeoGradHoverMirrorFrom, FNeoGradHoverMirrorTo,
-                            FNeoGradHoverBorder};
-    r.bottom += 1;
-    const bool pressed = FMouseDownMove || (moving && FMoveColInd >= 0);
-    const bool dropDown = GetControlLook()->GetFixedDropDownButton() && DoCanShowFixedDropDown(col);
-    if (pressed && dropDown) {
-      const TRect part{r.right - 16, r.top, r.right, r.bottom}, rest{r.left, r.top, r.right - 16, r.bottom};
-      PaintFace(canvas, part, FDropDownDown ? down : hover);
-      PaintFace(canvas, rest, FDropDownDown ? hover : down);
-    } else {
-      PaintFace(canvas, r, pressed ? down : hover);
-    }
-    if (dropDown) {
-      canvas->GetPen()->SetWidth(1);
-      PenLine(canvas, FMouseDownMove ? FNeoGradDownBorder : FNeoGradHoverBorder, {r.right - 16, r.top},
-              {{r.right - 16, r.bottom}});
-      PaintDropTriangle(canvas, r.right - 8, r.top + 8, clBlack);
-      r.right -= 16;
-    }
-    return;
+    R.bottom += 1;
+    return {ffHovered, R};
   }
-  if (FActiveCellShow && ((row == GetRow() && col >= 0 && col < GetFixedCols()) ||
-                          (col == GetCol() && row >= 0 && row < GetFixedRows()))) {
-    PaintGradientRect(canvas, FActiveCellColor, FActiveCellColorTo, false, r, 64);
-    return;
-  }
-  const TColor border = FLook == glVista ? TColor(0xFFFFFF) : clNone;
+  if (FActiveCellShow && ((ARow == GetRow() && ACol >= 0 && ACol < GetFixedCols()) ||
+                          (ACol == GetCol() && ARow >= 0 && ARow < GetFixedRows())))
+    return {ffActive, R};
   if (FLook != glXP) {
-    r.right -= 1;
-    r.bottom -= 1;
+    R.right -= 1;
+    R.bottom -= 1;
   }
   TSortSettings* sort = GetSortSettings();
-  if (sort->GetColumn() != -1 && sort->GetHeaderColor() != clNone && sort->GetColumn() == col && row >= 0 &&
-      row < GetFixedRows() && (col >= GetFixedCols() || sort->GetFixedCols()))
-    PaintFace(canvas, r, TFaceColors{sort->GetHeaderColor(), sort->GetHeaderColorTo(), sort->GetHeaderMirrorColor(),
-                                     sort->GetHeaderMirrorColorTo(), clNone});
-  else if (!GetFlat())
-    PaintFacedRect(canvas, r, canvas->GetBrush()->GetColor(), true, false, border, false, C.MirrorColor,
-                   C.MirrorColorTo, C.ColorTo);
+  if (sort->GetColumn() != -1 && sort->GetHeaderColor() != clNone && sort->GetColumn() == ACol && ARow >= 0 &&
+      ARow < GetFixedRows() && (ACol >= GetFixedCols() || sort->GetFixedCols()))
+    return {ffSorted, R};
+  return {GetFlat() ? ffNone : ffPlain, R};
+}
+
+bool TNeoStringGrid::IsFixedCellPainted(Integer ACol, Integer ARow) {
+  return (IsFixed(ACol, ARow) || ACol < GetFixedCols() || ARow < GetFixedRows()) &&
+         !(ARow == FHoverRowIdx && GetHoverRowCells().Contains(hcFixed));
+}
+
+// What PaintFixedCellFace covers of the content rectangle DrawGridCell is given, where no step
+// before it (a styled background, a cell's scroll bar) changes that rectangle.
+TRect TNeoStringGrid::FixedCellFace(Integer ACol, Integer ARow, const TRect& AContent) {
+  if (!IsFixedCellPainted(ACol, ARow) || IsCustomVclStyleActive(StyleServices(), false) ||
+      (FPaintScrollBar && HasScrollBar(DisplToRealCol(ACol), ARow)))
+    return TRect{};
+  const TFixedFace face = FixedFaceOf(ACol, ARow, AContent);
+  return face.Kind == ffNone ? TRect{} : face.Rect;
+}
+
+void TNeoStringGrid::PaintFixedCellFace(TCellPaintContext& C) {
+  if (!C.IsFixedCell || C.StyledBackground) return;
+  TCanvas* canvas = C.Canvas;
+  TRect& r = C.CellRect;
+  const Integer col = C.DisplayCol;
+  const TFixedFace face = FixedFaceOf(col, C.Row, r);
+  r = face.Rect;
+  switch (face.Kind) {
+    case ffHovered: {
+      const TFaceColors down{FNeoGradDownFrom, FNeoGradDownTo, FNeoGradDownMirrorFrom, FNeoGradDownMirrorTo,
+                             FNeoGradDownBorder};
+      const TFaceColors hover{FNeoGradHoverFrom, FNeoGradHoverTo, FNeoGradHoverMirrorFrom, FNeoGradHoverMirrorTo,
+                              FNeoGradHoverBorder};
+      const bool moving = GetGridState() == gsColMoving;
+      const bool pressed = FMouseDownMove || (moving && FMoveColInd >= 0);
+      const bool dropDown = GetControlLook()->GetFixedDropDownButton() && DoCanShowFixedDropDown(col);
+      if (pressed && dropDown) {
+        const TRect part{r.right - 16, r.top, r.right, r.bottom}, rest{r.left, r.top, r.right - 16, r.bottom};
+        PaintFace(canvas, part, FDropDownDown ? down : hover);
+        PaintFace(canvas, rest, FDropDownDown ? hover : down);
+      } else {
+        PaintFace(canvas, r, pressed ? down : hover);
+      }
+      if (dropDown) {
+        canvas->GetPen()->SetWidth(1);
+        PenLine(canvas, FMouseDownMove ? FNeoGradDownBorder : FNeoGradHoverBorder, {r.right - 16, r.top},
+                {{r.right - 16, r.bottom}});
+        PaintDropTriangle(canvas, r.right - 8, r.top + 8, clBlack);
+        r.right -= 16;
+      }
+      break;
+    }
+    case ffActive:
+      PaintGradientRect(canvas, FActiveCellColor, FActiveCellColorTo, false, r, 64);
+      break;
+    case ffSorted: {
+      TSortSettings* sort = GetSortSettings();
+      PaintFace(canvas, r, TFaceColors{sort->GetHeaderColor(), sort->GetHeaderColorTo(), sort->GetHeaderMirrorColor(),
+                                       sort->GetHeaderMirrorColorTo(), clNone});
+      break;
+    }
+    case ffPlain:
+      PaintFacedRect(canvas, r, canvas->GetBrush()->GetColor(), true, false,
+                     FLook == glVista ? TColor(0xFFFFFF) : clNone, false, C.MirrorColor, C.MirrorColorTo, C.ColorTo);
+      break;
+    case ffNone:
+      break;
+  }
 }
 
 // Step 14: the row indicator left in the fixed cell of the current row. Answers how far the cell's

@@ -187,6 +187,9 @@ public:
   virtual bool IsSummary(Integer ARow) = 0;
   // Draws a cell's content into its content rectangle: the text in one centred line here.
   virtual void DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState);
+  // The part of a fixed cell's content rectangle AContent that DrawGridCell covers with paint of its
+  // own (a face), left out of the cell's fill so that each pixel is painted once; none here.
+  virtual TRect FixedCellFace(Integer ACol, Integer ARow, const TRect& AContent);
   virtual void LastRowChanged() {}
   virtual bool CellHasCheckBox(Integer ACol, Integer ARow) = 0;
   virtual void SetCheckBoxFromText(Integer ACol, Integer ARow, const String& Value) = 0;

@@ -1,6 +1,7 @@
 // TBaseGrid painting: every cell painted by the grid itself (background, hover and active-row
 // colours, selection styles, its own grid lines, the content through DrawGridCell).
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "lib/grid/core/NeoBaseGrid.h"
@@ -33,6 +34,15 @@ TUncovered UncoveredByOwnLines(const TRect& R, Integer Width, bool Horz, bool Ve
   if (Width != 1 || RightToLeft || Pen.GetStyle() != psSolid || Pen.GetMode() != pmCopy) return {R, TRect{}};
   const TRect main{R.left, R.top, R.right - (Vert ? 1 : 0), R.bottom - (Horz ? 1 : 0)};
   return {main, Horz && !Vert ? TRect{R.right - 1, R.bottom - 1, R.right, R.bottom} : TRect{}};
+}
+
+// The parts of R outside Hole: above, below, left and right of it (empty where there is none).
+std::array<TRect, 4> Outside(const TRect& R, const TRect& Hole) {
+  const TRect h{std::max(R.left, Hole.left), std::max(R.top, Hole.top), std::min(R.right, Hole.right),
+                std::min(R.bottom, Hole.bottom)};
+  if (h.right <= h.left || h.bottom <= h.top) return {R, TRect{}, TRect{}, TRect{}};
+  return {TRect{R.left, R.top, R.right, h.top}, TRect{R.left, h.bottom, R.right, R.bottom},
+          TRect{R.left, h.top, h.left, h.bottom}, TRect{h.right, h.top, R.right, h.bottom}};
 }
 
 // Colours of a selection style: fill from / to, lower half from / to, border, inner upper and
@@ -71,6 +81,13 @@ void TBaseGrid::PaintCell(TCanvas* Canvas, Integer ACol, Integer ARow, TRect ARe
 
 void TBaseGrid::PaintCellExt(TCanvas* Canvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState) {
   PaintCellCore(Canvas, ACol, ARow, ARect, AState, false);
+}
+
+TRect TBaseGrid::FixedCellFace(Integer ACol, Integer ARow, const TRect& AContent) {
+  (void)ACol;
+  (void)ARow;
+  (void)AContent;
+  return TRect{};
 }
 
 void TBaseGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState) {
@@ -157,6 +174,15 @@ void TBaseGrid::PaintCellCore(TCanvas* Canvas, Integer ACol, Integer ARow, TRect
   }
   pen->SetColor(brush->GetColor());
 
+  // The content's rectangle inside the lines.
+  TRect content = r;
+  if (AState.Contains(gdFixed)) {
+    content.right -= 1;
+    content.bottom -= 2;
+  } else {
+    InflateRect(&content, -FGridLineWidth, -FGridLineWidth);
+  }
+
   // 11: background.
   bool selected = AState.Contains(gdSelected);
   const bool selectionShape = selected && FSelectionStyle != ssDefault && FShowSel;
@@ -167,34 +193,29 @@ void TBaseGrid::PaintCellCore(TCanvas* Canvas, Integer ACol, Integer ARow, TRect
   if (selectionShape) {
     PaintSelectionShape(Canvas, ACol, r);
   } else if (!(UsesPlatformStyles() && (AState.Contains(gdFixed) || selected))) {
-    // Each pixel once: the fill leaves out what the cell's lines paint over.
+    // Each pixel once: the fill leaves out what the cell's lines and a fixed cell's face paint over.
     const bool fixedLines = AState.Contains(gdFixed);
+    const TRect face = fixedLines && WithContent ? FixedCellFace(ACol, ARow, content) : TRect{};
     const TGridOptions options = GetOptions();
     const TUncovered uncovered = UncoveredByOwnLines(r, fixedLines ? FGridFixedLineWidth : FGridLineWidth,
                                                      options.Contains(fixedLines ? goFixedHorzLine : goHorzLine),
                                                      options.Contains(fixedLines ? goFixedVertLine : goVertLine),
                                                      UseRightToLeftAlignment(), *pen);
     const TColor from = brush->GetColor();
-    for (const TRect& part : {uncovered.Main, uncovered.Corner}) {
-      if (part.right <= part.left || part.bottom <= part.top) continue;
-      if (mirrorTo != clNone)
-        PaintFacedRect(Canvas, r, from, true, false, clNone, false, mirror, mirrorTo, colorTo, &part);
-      else
-        PaintGradientRect(Canvas, from, colorTo, direction == GradientHorizontal, r, 64, &part);
-    }
+    for (const TRect& uncoveredPart : {uncovered.Main, uncovered.Corner})
+      for (const TRect& part : Outside(uncoveredPart, face)) {
+        if (part.right <= part.left || part.bottom <= part.top) continue;
+        if (mirrorTo != clNone)
+          PaintFacedRect(Canvas, r, from, true, false, clNone, false, mirror, mirrorTo, colorTo, &part);
+        else
+          PaintGradientRect(Canvas, from, colorTo, direction == GradientHorizontal, r, 64, &part);
+      }
   }
 
   // 12: lines.
   PaintLinesOf(Canvas, r, AState.Contains(gdFixed));
 
   // 13: content.
-  TRect content = r;
-  if (AState.Contains(gdFixed)) {
-    content.right -= 1;
-    content.bottom -= 2;
-  } else {
-    InflateRect(&content, -FGridLineWidth, -FGridLineWidth);
-  }
   if (WithContent) DrawGridCell(Canvas, ACol, ARow, content, AState);
 
   // 14

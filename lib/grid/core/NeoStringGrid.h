@@ -1237,6 +1237,18 @@ public:
   // columns' lines, the node tree's lines, the focus rectangle and the design-time column number.
   void PaintStyledBackground(TCellPaintContext& C);
   void PaintFixedCellFace(TCellPaintContext& C);
+  // The face a fixed cell (ACol display) gets on content rectangle R in the faced looks, and the
+  // rectangle it covers, which the steps after it go on with.
+  enum TFixedFaceKind { ffNone, ffHovered, ffActive, ffSorted, ffPlain };
+  struct TFixedFace {
+    TFixedFaceKind Kind;
+    TRect Rect;
+  };
+  TFixedFace FixedFaceOf(Integer ACol, Integer ARow, TRect R);
+  // Whether DrawGridCell paints cell (ACol display, ARow) as a fixed cell: one of the fixed cells,
+  // columns or rows, unless the hover colour takes fixed cells of the hovered row.
+  bool IsFixedCellPainted(Integer ACol, Integer ARow);
+  TRect FixedCellFace(Integer ACol, Integer ARow, const TRect& AContent) override;
   // The cell's scroll bar, when its page is smaller than its range: painted by the paint-time bar
   // inside the cell's right edge, which moves in by its width; the text moves up by its position.
   void PaintCellScrollBar(TCellPaintContext& C);

@@ -584,6 +584,66 @@ TEST(GdiText, LinesShapedAsOneRunDrawAsTheirLayout) {
         }
 }
 
+// Lines drawn from glyph coverages kept between lines: the pixels of the same line laid out, in
+// any colour, through a clip of several rectangles, at sizes drawn in turn (a glyph kept for one
+// size is not taken for another), and still after more glyphs than the store keeps went through it.
+TEST(GdiText, GlyphsKeptBetweenLinesDrawAsTheLayout) {
+  struct TCase {
+    const char16_t* Face;
+    int Height, Weight;
+    COLORREF Color;
+    bool Clipped;
+  };
+  const TCase cases[] = {
+      {u"Tahoma", -11, FW_NORMAL, RGB(0, 0, 0), false},
+      {u"Tahoma", -11, FW_NORMAL, RGB(200, 30, 90), true},
+      {u"Tahoma", -14, FW_NORMAL, RGB(0, 0, 0), true},
+      {u"Tahoma", -11, FW_BOLD, RGB(0, 0, 0), true},
+      {u"Courier New", -13, FW_BOLD, RGB(20, 120, 250), true},
+      {u"Times New Roman", -27, FW_NORMAL, RGB(255, 255, 255), true},
+      {u"Tahoma", -7, FW_NORMAL, RGB(90, 90, 90), false},
+      {u"Tahoma", -40, FW_NORMAL, RGB(0, 128, 0), true},
+  };
+  const String text = u"R504074C11 office Wave ffl";
+  auto draw = [&](const TCase& ACase, UINT AOptions) {
+    TGdiCanvas c(420, 70);
+    c.Surface.Fill(RECT{0, 0, 420, 35}, 0xFF336699u);
+    if (ACase.Clipped) {
+      // two bands that cut glyphs through their middles
+      HRGN clip = CreateRectRgn(0, 0, 150, 21);
+      HRGN more = CreateRectRgn(97, 28, 400, 60);
+      CombineRgn(clip, clip, more, RGN_OR);
+      SelectClipRgn(c.DC, clip);
+      DeleteObject(more);
+      DeleteObject(clip);
+    }
+    TOwnedObjectScope f(c.DC, MakeFont(ACase.Height, ACase.Face, ACase.Weight));
+    SetBkMode(c.DC, TRANSPARENT);
+    SetTextColor(c.DC, ACase.Color);
+    ExtTextOut(c.DC, 4, 6, AOptions, nullptr, text.c_str(), static_cast<UINT>(text.size()), nullptr);
+    return c.Snapshot();
+  };
+  auto check = [&](const char* AWhen) {
+    for (const TCase& tc : cases) {
+      auto kept = draw(tc, 0);
+      EXPECT_TRUE(kept == draw(tc, ETO_RTLREADING))
+          << AWhen << ": " << UTF8Encode(tc.Face) << " " << tc.Height << (tc.Clipped ? " clipped" : "");
+      EXPECT_FALSE(kept == TGdiCanvas(420, 70).Snapshot());
+    }
+  };
+  check("first");
+  check("again");
+  // every printable ASCII character at many sizes: more glyphs than the store keeps
+  String ascii;
+  for (Char ch = 0x21; ch < 0x7F; ++ch) ascii.push_back(ch);
+  TGdiCanvas c(40, 40);
+  for (int h = 6; h < 200; ++h) {
+    TOwnedObjectScope f(c.DC, MakeFont(-h));
+    ExtTextOut(c.DC, 0, 0, 0, nullptr, ascii.c_str(), static_cast<UINT>(ascii.size()), nullptr);
+  }
+  check("after many");
+}
+
 // What measuring a grid cell's text relies on: the extent of a turned font is the unturned
 // extent, and measuring it single-line gives that extent too; the cell measure's flags wrap within
 // the width, keep "&" and expand tabs.

@@ -18,6 +18,7 @@
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/win/PaintCount.h"
 
 namespace {
 
@@ -453,6 +454,58 @@ TEST_F(NeoStringGridPaint, HoveredFixedDropDownShowsItsSeparator) {
   EXPECT_TRUE(IsColor(in.right - 6, in.top + 9, clBlack));
   const TRect away = Inner(3, 0);
   EXPECT_FALSE(IsColor(away.right - 16, away.top + 12, PaintRed));
+}
+
+// A fixed cell paints each of its pixels once in the faced looks that draw no raised edges: its
+// fill leaves out what its face covers, in the fixed column, the fixed row and their corner, with
+// any of the fixed lines, plain, as the current cell's header and hovered.
+TEST_F(NeoStringGridPaint, AFixedCellPaintsEachOfItsPixelsOnce) {
+  Make();
+  G->SetHoverFixedCells(hfAll);
+  ShowGrid();
+  const HWND h = G->GetHandle();
+  auto expectOnce = [&](Integer ACol, Integer ARow, const std::string& AWhat) {
+    const TRect cell = G->TCustomGrid::CellRect(ACol, ARow);
+    TPaintCount count;
+    InvalidateRect(h, &cell, FALSE);
+    UpdateWindow(h);
+    EXPECT_EQ(count.Pixels(), static_cast<std::uint64_t>((cell.right - cell.left) * (cell.bottom - cell.top)))
+        << AWhat << ", cell " << ACol << ", " << ARow;
+  };
+  const TGridOptions lines{goFixedHorzLine, goFixedVertLine};
+  const struct {
+    const char* Name;
+    TGridOptions Lines;
+  } lineCases[] = {{"both lines", lines},
+                   {"vertical line", TGridOptions{goFixedVertLine}},
+                   {"horizontal line", TGridOptions{goFixedHorzLine}},
+                   {"no lines", TGridOptions{}}};
+  const struct {
+    const char* Name;
+    TGridLook Look;
+  } looks[] = {{"Win7", glWin7}, {"Vista", glVista}, {"Office 2007", glOffice2007}};
+  for (const auto& look : looks)
+    for (const auto& l : lineCases) {
+      const std::string what = std::string(look.Name) + ", " + l.Name;
+      G->SetLook(look.Look);
+      G->SetOptions(G->GetOptions() - lines + l.Lines);
+      G->SetActiveCellShow(false);
+      Pump();
+      for (auto [col, row] : {std::pair<Integer, Integer>{0, 3}, {2, 0}, {0, 0}}) expectOnce(col, row, what);
+      G->SetActiveCellShow(true);
+      G->SetCol(2);
+      G->SetRow(3);
+      Pump();
+      expectOnce(2, 0, what + ", current column's header");
+      expectOnce(0, 3, what + ", current row's header");
+    }
+  G->SetActiveCellShow(false);
+  G->SetLook(glWin7);
+  const TRect header = Inner(3, 0);
+  ControlMouse::MoveTo(G, header.left + 10, header.top + 5);
+  Pump();
+  ASSERT_EQ(G->GetHoverFixedX(), 3);
+  expectOnce(3, 0, "hovered");
 }
 
 // A graphic with its text: NoDefaultDraw with OnDrawCell, or NoImageAndText, leaves the graphic
