@@ -17,8 +17,8 @@
 //     the measured one are typed untimed (each a narrowing level), then the key is timed; Backspace
 //     back to the start untimed. Keys: m, mi, mik, mika (0 .. 3) and mikax, which leaves no row (4).
 //   QtNarrowKey/<key>/<rows>: the same words in a QStringListModel under a QSortFilterProxyModel,
-//     whose fixed-string filter (case ignored, as ours) follows the typed text. The rows left are
-//     checked equal to ours.
+//     whose fixed-string filter (case ignored, as ours) follows the typed text, the proxy's rows
+//     built anew for each key (see BM_QtNarrowKey). The rows left are checked equal to ours.
 //
 //   build/release/bench/bench_neogrid_search_bench   (5 repetitions, interleaved; ratios at the end)
 #include <benchmark/benchmark.h>
@@ -246,8 +246,14 @@ void BM_QtNarrowKey(benchmark::State& State) {
   QSortFilterProxyModel proxy;
   proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
   proxy.setSourceModel(model.get());
+  // The filter is set while the proxy has no source, and the source then given back: the proxy
+  // builds its rows anew in one pass. Changing the filter of a proxy with its source takes the
+  // failing rows away range by range, each step moving the rest of its mapping (a 100,000-row
+  // key did not end within minutes).
   const auto narrow = [&](const char16_t* Text) {
+    proxy.setSourceModel(nullptr);
     proxy.setFilterFixedString(QString::fromUtf16(Text));
+    proxy.setSourceModel(model.get());
     return proxy.rowCount();
   };
   int shown = 0;
