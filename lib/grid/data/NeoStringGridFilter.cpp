@@ -44,16 +44,8 @@ bool AsciiUpperRunEquals(StringView Text, std::size_t At, StringView UpperPatter
 
 // UpperCase(Text).find(UpperPattern) != npos, without the upper-cased copy.
 bool AsciiUpperContains(StringView Text, StringView UpperPattern) {
-  const std::size_t n = Text.size(), m = UpperPattern.size();
-  if (m == 0) return true;
-  // The units that upper-case to the first one: itself and, for a capital, its small letter; none
-  // for a small letter (0xFFFF stands for no unit, as no unit upper-cases to it).
-  const Char first = UpperPattern[0];
-  const Char same = first >= u'a' && first <= u'z' ? Char(0xFFFF) : first;
-  const Char small = first >= u'A' && first <= u'Z' ? static_cast<Char>(first + 32) : same;
-  for (std::size_t i = 0; i + m <= n; ++i)
-    if (const Char c = Text[i]; (c == same || c == small) && AsciiUpperRunEquals(Text, i + 1, UpperPattern.substr(1), m - 1))
-      return true;
+  for (std::size_t i = 0; i + UpperPattern.size() <= Text.size(); ++i)
+    if (AsciiUpperRunEquals(Text, i, UpperPattern, UpperPattern.size())) return true;
   return false;
 }
 

@@ -344,27 +344,27 @@ TEST(DemoCommands, FilterListsEditRowAndNarrowDownFilterTheRows) {
       EXPECT_GT(std::atoi(run.Field(c.Field).c_str()), 0) << run.Run.Output;
     }
   }
-  // The narrowed rows as saved, on this page and on the search page: each holds the text.
-  for (const char* page : {"--filter --rows 200", "--search --rows 200"}) {
-    SCOPED_TRACE(page);
-    const TDemoOutcome narrowed = RunCommands(dir, page, "menu:Narrow down,type:zoka,menu:Save as CSV:DIR/n.csv");
-    ASSERT_TRUE(narrowed.Run.Succeeded()) << narrowed.Run.Output;
-    const std::vector<std::string> rows = Lines(CsvRows(dir / "n.csv"));
+  // A saved file's rows: some of the 200 and not all, each holding the typed text.
+  const auto expectEachHoldsZoka = [&dir](const char* Name) {
+    const std::vector<std::string> rows = Lines(CsvRows(dir / Name));
     ASSERT_GT(rows.size(), 1u);
     EXPECT_LT(rows.size(), 201u);
     for (std::size_t i = 1; i < rows.size(); ++i)
       EXPECT_NE(rows[i].find("zoka"), std::string::npos) << rows[i];
+  };
+  // The narrowed rows as saved, on this page and on the search page.
+  for (const char* page : {"--filter --rows 200", "--search --rows 200"}) {
+    SCOPED_TRACE(page);
+    const TDemoOutcome narrowed = RunCommands(dir, page, "menu:Narrow down,type:zoka,menu:Save as CSV:DIR/n.csv");
+    ASSERT_TRUE(narrowed.Run.Succeeded()) << narrowed.Run.Output;
+    expectEachHoldsZoka("n.csv");
   }
   // The filter edit row: a condition typed under the header keeps only rows that match it.
   const TDemoOutcome edited =
       RunCommands(dir, "--filter --rows 200",
                   "menu:Filter edit row,click:1:0,type:zoka,key:enter,menu:Save as CSV:DIR/e.csv");
   ASSERT_TRUE(edited.Run.Succeeded()) << edited.Run.Output;
-  const std::vector<std::string> kept = Lines(CsvRows(dir / "e.csv"));
-  ASSERT_GT(kept.size(), 1u);
-  EXPECT_LT(kept.size(), 201u);
-  for (std::size_t i = 1; i < kept.size(); ++i)
-    EXPECT_NE(kept[i].find("zoka"), std::string::npos) << kept[i];
+  expectEachHoldsZoka("e.csv");
 }
 
 // The context menu: a right click shows the groups, the menu key too; the checked switches are
