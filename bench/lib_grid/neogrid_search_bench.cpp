@@ -19,6 +19,11 @@
 //   QtNarrowKey/<key>/<rows>: the same words in a QStringListModel under a QSortFilterProxyModel,
 //     whose fixed-string filter (case ignored, as ours) follows the typed text, the proxy's rows
 //     built anew for each key (see BM_QtNarrowKey). The rows left are checked equal to ours.
+//   NarrowRowKey/<key>/<rows>: the search page's columns (Nr, Word, Amount) stored, narrowed down
+//     on the whole row as the search footer does with no search column (accents folded, case
+//     ignored); the keys as NarrowKey's.
+//   QtNarrowRowKey/<key>/<rows>: the same three columns in a table model under a proxy that filters
+//     on every column (filterKeyColumn -1), built anew for each key as QtNarrowKey's.
 //
 //   build/release/bench/bench_neogrid_search_bench   (5 repetitions, interleaved; ratios at the end)
 #include <benchmark/benchmark.h>
@@ -36,6 +41,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/win/Headless.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QSortFilterProxyModel>
 #include <QStringList>
@@ -53,6 +59,14 @@ std::u16string Word(unsigned R) {
   std::u16string w;
   for (unsigned v = R * 2654435761u, n = 2 + v % 3; n > 0; --n, v /= 8) w += Syllables[(v >> 3) % 8];
   return w;
+}
+
+// The rows of 1 .. Rows whose word holds Text: also those whose Nr, Word or Amount does, for a text
+// of small letters, case ignored (the numbers hold none).
+Integer WordsHolding(Integer Rows, const std::u16string& Text) {
+  Integer count = 0;
+  for (Integer r = 1; r <= Rows; ++r) count += Word(static_cast<unsigned>(r)).find(Text) != std::u16string::npos;
+  return count;
 }
 
 String Amount(Integer R) { return IntToStr(static_cast<Integer>(static_cast<long long>(R) * 37 % 10000)); }
@@ -109,11 +123,7 @@ void BM_FooterKey(benchmark::State& State) {
     State.ResumeTiming();
   }
   State.counters["matches"] = count;
-  // The limit's count over the same texts.
-  Integer expected = 0;
-  const std::u16string needle(text);
-  for (Integer r = 1; r <= rows; ++r) expected += Word(static_cast<unsigned>(r)).find(needle) != std::u16string::npos;
-  if (count != expected) State.SkipWithError("the footer counted another number of matches");
+  if (count != WordsHolding(rows, text)) State.SkipWithError("the footer counted another number of matches");
 }
 
 void BM_FooterTyping(benchmark::State& State) {
@@ -143,10 +153,7 @@ void BM_FooterTyping(benchmark::State& State) {
     State.ResumeTiming();
   }
   State.counters["matches"] = count;
-  Integer expected = 0;
-  const std::u16string needle(Letters, key + 1);
-  for (Integer r = 1; r <= rows; ++r) expected += Word(static_cast<unsigned>(r)).find(needle) != std::u16string::npos;
-  if (count != expected) State.SkipWithError("the footer counted another number of matches");
+  if (count != WordsHolding(rows, std::u16string(Letters, key + 1))) State.SkipWithError("the footer counted another number of matches");
 }
 
 // The search page's three columns as UTF-8, each cell ended by a line feed.
@@ -181,10 +188,7 @@ void BM_MemmemLimit(benchmark::State& State) {
     benchmark::DoNotOptimize(count);
   }
   State.counters["matches"] = static_cast<double>(count);
-  long expected = 0;
-  const std::u16string n16(FooterTexts[State.range(0)]);
-  for (Integer r = 1; r <= State.range(1); ++r) expected += Word(static_cast<unsigned>(r)).find(n16) != std::u16string::npos;
-  if (count != expected) State.SkipWithError("the limit counted another number of matches");
+  if (count != WordsHolding(static_cast<Integer>(State.range(1)), FooterTexts[State.range(0)])) State.SkipWithError("the limit counted another number of matches");
 }
 
 // The filter page's grid: the words stored in column 1 under a fixed header row.
@@ -222,10 +226,7 @@ void BM_NarrowKey(benchmark::State& State) {
     State.ResumeTiming();
   }
   State.counters["shown"] = shown;
-  Integer expected = 0;
-  const std::u16string typed(NarrowKeys[key]);
-  for (Integer r = 1; r <= rows; ++r) expected += Word(static_cast<unsigned>(r)).find(typed) != std::u16string::npos;
-  if (shown != expected) State.SkipWithError("narrowed to another number of rows");
+  if (shown != WordsHolding(rows, NarrowKeys[key])) State.SkipWithError("narrowed to another number of rows");
   if (g->GetRowCount() != rows + 1) State.SkipWithError("the rows did not all come back");
 }
 
@@ -267,10 +268,107 @@ void BM_QtNarrowKey(benchmark::State& State) {
     State.ResumeTiming();
   }
   State.counters["shown"] = shown;
-  int expected = 0;
-  const std::u16string typed(NarrowKeys[key]);
-  for (int r = 1; r <= rows; ++r) expected += Word(static_cast<unsigned>(r)).find(typed) != std::u16string::npos;
-  if (shown != expected) State.SkipWithError("narrowed to another number of rows");
+  if (shown != WordsHolding(rows, NarrowKeys[key])) State.SkipWithError("narrowed to another number of rows");
+}
+
+// The search page's grid with its texts stored (as the demo's page fills it).
+TNeoStringGrid* RowGrid(int Rows) {
+  static std::map<int, TNeoStringGrid*> grids;
+  TNeoStringGrid*& g = grids[Rows];
+  if (g) return g;
+  g = NewGrid(3, Rows);
+  g->SetColWidths(1, 240);
+  g->SetCells(0, 0, u"Nr");
+  g->SetCells(1, 0, u"Word");
+  g->SetCells(2, 0, u"Amount");
+  for (Integer r = 1; r <= Rows; ++r) {
+    g->SetCells(0, r, IntToStr(r));
+    g->SetCells(1, r, String(Word(static_cast<unsigned>(r))));
+    g->SetCells(2, r, Amount(r));
+  }
+  Show(g);
+  return g;
+}
+
+void BM_NarrowRowKey(benchmark::State& State) {
+  const auto key = static_cast<std::size_t>(State.range(0));
+  const int rows = static_cast<int>(State.range(1));
+  TNeoStringGrid* g = RowGrid(rows);
+  const auto narrow = [g](const String& Text) {
+    g->NarrowDown(Text, TNarrowDownOptions{ndRemoveAccented}, -1);
+    Application->ProcessMessages();
+  };
+  Integer shown = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    for (std::size_t k = 0; k < key; ++k) narrow(NarrowKeys[k]);
+    State.ResumeTiming();
+    narrow(NarrowKeys[key]);
+    shown = g->GetRowCount() - g->GetFixedRows();
+    State.PauseTiming();
+    for (std::size_t k = key; k-- > 0;) narrow(NarrowKeys[k]);
+    narrow(String());
+    State.ResumeTiming();
+  }
+  State.counters["shown"] = shown;
+  if (shown != WordsHolding(rows, NarrowKeys[key])) State.SkipWithError("narrowed to another number of rows");
+  if (g->GetRowCount() != rows + 1) State.SkipWithError("the rows did not all come back");
+}
+
+// The search page's three columns as QStrings.
+class TWordTable : public QAbstractTableModel {
+public:
+  explicit TWordTable(int Rows) {
+    FCells.reserve(static_cast<std::size_t>(Rows) * 3);
+    const auto add = [this](const std::u16string& T) {
+      FCells.push_back(QString::fromUtf16(T.data(), static_cast<int>(T.size())));
+    };
+    for (int r = 1; r <= Rows; ++r) {
+      add(IntToStr(r));
+      add(Word(static_cast<unsigned>(r)));
+      add(Amount(r));
+    }
+  }
+  int rowCount(const QModelIndex& Parent) const override { return Parent.isValid() ? 0 : static_cast<int>(FCells.size() / 3); }
+  int columnCount(const QModelIndex& Parent) const override { return Parent.isValid() ? 0 : 3; }
+  QVariant data(const QModelIndex& Index, int Role) const override {
+    if (Role != Qt::DisplayRole) return QVariant();
+    return FCells[static_cast<std::size_t>(Index.row()) * 3 + static_cast<std::size_t>(Index.column())];
+  }
+
+private:
+  std::vector<QString> FCells;
+};
+
+void BM_QtNarrowRowKey(benchmark::State& State) {
+  const auto key = static_cast<std::size_t>(State.range(0));
+  const int rows = static_cast<int>(State.range(1));
+  static std::map<int, std::unique_ptr<TWordTable>> models;
+  std::unique_ptr<TWordTable>& model = models[rows];
+  if (!model) model = std::make_unique<TWordTable>(rows);
+  QSortFilterProxyModel proxy;
+  proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+  proxy.setFilterKeyColumn(-1);
+  proxy.setSourceModel(model.get());
+  // Built anew for each key, as in BM_QtNarrowKey.
+  const auto narrow = [&](const char16_t* Text) {
+    proxy.setSourceModel(nullptr);
+    proxy.setFilterFixedString(QString::fromUtf16(Text));
+    proxy.setSourceModel(model.get());
+    return proxy.rowCount();
+  };
+  int shown = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    for (std::size_t k = 0; k < key; ++k) narrow(NarrowKeys[k]);
+    State.ResumeTiming();
+    shown = narrow(NarrowKeys[key]);
+    State.PauseTiming();
+    narrow(u"");
+    State.ResumeTiming();
+  }
+  State.counters["shown"] = shown;
+  if (shown != WordsHolding(rows, NarrowKeys[key])) State.SkipWithError("narrowed to another number of rows");
 }
 
 void TextArgs(benchmark::internal::Benchmark* B) {
@@ -290,11 +388,14 @@ BENCHMARK(BM_FooterTyping)->Apply(TextArgs)->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_MemmemLimit)->Apply(TextArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NarrowKey)->Apply(KeyArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_QtNarrowKey)->Apply(KeyArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NarrowRowKey)->Apply(KeyArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QtNarrowRowKey)->Apply(KeyArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Five repetitions of each, interleaved at random, unless the command line says otherwise.
 int main(int argc, char** argv) {
   return gridbench::RunWithQtRatios(argc, argv,
                                     {{"BM_FooterKey", "BM_MemmemLimit", "FooterKey over the memmem limit"},
                                      {"BM_FooterTyping", "BM_MemmemLimit", "FooterTyping over the memmem limit"},
-                                     {"BM_NarrowKey", "BM_QtNarrowKey", "NarrowKey over Qt"}});
+                                     {"BM_NarrowKey", "BM_QtNarrowKey", "NarrowKey over Qt"},
+                                     {"BM_NarrowRowKey", "BM_QtNarrowRowKey", "NarrowRowKey over Qt"}});
 }

@@ -159,7 +159,6 @@ String ProperCaseNames(StringView Text) {
 }
 
 namespace {
-constexpr std::size_t MaxFolded = 2047;
 bool BelowDecomposing(StringView Text) {
   return std::all_of(Text.begin(), Text.end(), [](Char C) { return C < 0xC0; });
 }

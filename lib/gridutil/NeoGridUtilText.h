@@ -40,11 +40,13 @@ String ConcatStrings(TStrings* List);
 void OverwriteChars(String& Text, Char C);
 // First letter of every word upper case, the rest lower case; "Mc" names and " II" kept upper.
 String ProperCaseNames(StringView Text);
+// The most characters FoldToLatin1 folds and gives.
+inline constexpr std::size_t MaxFolded = 2047;
 // Accents stripped: the composite folding of the text with only characters below 256 kept, at
-// most the first 2,047 folded characters.
+// most the first MaxFolded folded characters.
 String FoldToLatin1(StringView Text);
-// Whether FoldToLatin1 gives Text itself: no more than 2,047 characters, each below U+00C0 (none of
-// them decomposes).
+// Whether FoldToLatin1 gives Text itself: no more than MaxFolded characters, each below U+00C0
+// (none of them decomposes).
 bool FoldsToItself(StringView Text);
 // "R<row>C<col>" (any case) into Point (X column, Y row); false when the text is not one.
 bool ParseRowColRef(StringView Text, TPoint& Point);

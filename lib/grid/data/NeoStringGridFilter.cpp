@@ -57,6 +57,31 @@ bool MatchRowText(StringView Text, StringView Condition, StringView AfterSeparat
          AsciiUpperContains(Text, AfterSeparator);
 }
 
+// Whether the whole-row test of Condition can be made on each cell's text alone (CellHolds): it is
+// not bound to the start, and no match can take in a separator (a comma, a line break), a blank
+// that trimming the row takes away, a pair-encoded character or one that folding may change. Then
+// the row holds the condition exactly when one of its cells does.
+bool MatchesWithinCells(StringView Condition, bool FromStart) {
+  return !FromStart && std::all_of(Condition.begin(), Condition.end(),
+                                   [](Char C) { return C > u' ' && C < 0xC0 && C != u',' && C != u'|'; });
+}
+
+// Whether Text, ASCII-upper-cased, holds UpperCondition (not empty, see MatchesWithinCells) as the
+// row text would, read up to the first match: none when a character before it asks for the
+// general test, the start of a pair-encoded character or, with Fold, one that folding may change.
+std::optional<bool> CellHolds(StringView Text, StringView UpperCondition, bool Fold) {
+  const Char first = UpperCondition[0];
+  const Char lower = first >= u'A' && first <= u'Z' ? static_cast<Char>(first + 32) : first;
+  const std::size_t n = Text.size(), m = UpperCondition.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Char c = Text[i];
+    if (c >= 0xC0 ? Fold : c == u'|' && i + 1 < n && Text[i + 1] == u'\\') return std::nullopt;
+    if ((c == first || c == lower) && i + m <= n && AsciiUpperRunEquals(Text, i + 1, UpperCondition.substr(1), m - 1))
+      return true;
+  }
+  return false;
+}
+
 // The whole-row text of display row ARow (stored texts) appended to Text: with WholeLines each cell
 // followed by CR LF, otherwise each cell outside IgnoreColumns after a comma.
 void AppendRowText(const TNeoStringGrid& Grid, Integer ARow, bool WholeLines, String& Text) {
@@ -239,6 +264,7 @@ public:
   void Stale() {
     FStale = true;
     for (TSource& source : FSources) source.Cursor.Reset();
+    for (auto& cursor : FRowCursors) cursor.Reset();
   }
 
   // Nothing the row test holds is read again unless it is Stale.
@@ -248,34 +274,52 @@ public:
     FRow = ReadRowSettings(Grid);
     const bool cellProps = Grid.FHasCellProps;
     FSources.clear();
+    FRowCursors.clear();
     FInPlace = true;
+    bool wholeRow = false;
     for (const TItemTest& test : FItems) {
       TTextSource source = tsGrid;
       if (test.Data == fcNormal) source = tsStored;
       if (test.Data == fcVirtual && FRow.ShownIsStored) source = cellProps ? tsStoredWithoutProperties : tsStored;
       if (test.Data == fcRow) source = tsRow;
       FSources.push_back({source, Grid.ColumnCursor(test.Column)});
-      FInPlace = FInPlace && (!test.Enabled || (source == tsStored && !test.RemoveAccented));
+      wholeRow = wholeRow || source == tsRow;
+      const bool inPlace = source == tsRow ? MatchesWithinCells(test.Condition, FRow.FromStart)
+                                           : source == tsStored && !test.RemoveAccented;
+      FInPlace = FInPlace && (!test.Enabled || inPlace);
     }
+    // The cells the whole-row text is made of (AppendRowText).
+    for (Integer c = 0, count = wholeRow ? Grid.GetColCount() : 0; c < count; ++c)
+      if (FRow.WholeLines || !Grid.IsIgnoredColumn(c)) FRowCursors.push_back(Grid.ColumnCursor(c));
     FStale = false;
   }
 
-  // The test of row ARow when every enabled item reads its cell's stored text as it is and none of
-  // the texts asks for more (a shown text that is empty or markup, pair-encoded characters): the
-  // answer without calling the grid. None when the row needs the general test, which then reads
-  // the row again from its start (reading in place has no effects).
+  // The test of row ARow when every enabled item reads its cell's stored text as it is, or tests
+  // the whole row cell by cell (MatchesWithinCells), and none of the texts asks for more (a shown
+  // text that is empty or markup, pair-encoded characters, accents to fold): the answer without
+  // calling the grid. None when the row needs the general test, which then reads the row again
+  // from its start (reading in place has no effects).
   std::optional<bool> MatchInPlace(Integer ARow) {
     if (!FInPlace) return std::nullopt;
     // A pass tests rows in ascending order: the texts of the rows ahead start loading meanwhile.
     for (std::size_t i = 0, count = FItems.size(); i < count; ++i)
-      if (FItems[i].Enabled) FSources[i].Cursor.ReadAhead(ARow);
+      if (FItems[i].Enabled && FSources[i].Source != tsRow) FSources[i].Cursor.ReadAhead(ARow);
+    for (const auto& cursor : FRowCursors) cursor.ReadAhead(ARow);
     bool result = true;
     try {
       for (std::size_t i = 0, count = FItems.size(); i < count; ++i) {
         const TItemTest& item = FItems[i];
         if (!item.Enabled) continue;
         const bool settled = result ? item.TrueStays : item.FalseStays;
-        if (settled && item.Data == fcNormal) continue;
+        if (settled && (item.Data == fcNormal || item.Data == fcRow)) continue;
+        if (item.Data == fcRow) {
+          const std::optional<bool> held = RowHolds(item, ARow);
+          if (!held) return std::nullopt;
+          const bool match = *held && !item.Failing;
+          result = JoinResult(item.Operation, result, match);
+          if (item.Operation == foSHORT && !match) break;
+          continue;
+        }
         const StringView t = FSources[i].Cursor.Text(ARow);
         const bool shown = item.Data == fcVirtual;
         if (shown && t.empty()) return std::nullopt;
@@ -303,6 +347,21 @@ public:
   }
 
 private:
+  // Whether a cell of row ARow holds Item's condition (MatchesWithinCells): the whole-row test's
+  // answer while every cell reads as stored. None when a cell asks for the general test
+  // (CellHolds), or the accents are to be folded and the row text is longer than folding keeps.
+  std::optional<bool> RowHolds(const TItemTest& Item, Integer ARow) {
+    if (Item.Condition.empty()) return true;
+    std::size_t length = 0;   // of the row text so far
+    for (auto& cursor : FRowCursors) {
+      const StringView t = cursor.Text(ARow);
+      length += t.size() + (FRow.WholeLines ? 2 : 1);
+      if (Item.RemoveAccented && length > MaxFolded) return std::nullopt;
+      if (const std::optional<bool> held = CellHolds(t, Item.Condition, Item.RemoveAccented); !held || *held) return held;
+    }
+    return false;
+  }
+
   bool Current(const TFilter& Filter) const {
     if (FFilter != &Filter || FItems.size() != static_cast<std::size_t>(Filter.GetCount())) return false;
     auto item = Filter.begin();
@@ -343,6 +402,7 @@ private:
   std::vector<TItemTest> FItems;
   TRowSettings FRow;
   std::vector<TSource> FSources;   // one for each item
+  std::vector<grids::TCellStore::TColumnCursor> FRowCursors;   // of the whole-row text's cells
   String FRowText;
 };
 

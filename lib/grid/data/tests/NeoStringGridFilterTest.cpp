@@ -491,15 +491,19 @@ bool RowTextMatches(TNeoStringGrid& Grid, Integer ARow, const String& Condition,
 }
 
 // The whole-row test and a pass of it give the rows the text built above matches, over cells with
-// accents, markup, pair-encoded characters, blanks at the ends and empty cells, with every
-// setting that changes the text or its test.
+// accents, markup, pair-encoded characters, blanks at the ends, empty cells and a row longer than
+// folding keeps, with every setting that changes the text or its test.
 TEST_F(Filtering, TheWholeRowTestMatchesTheRowTextAsBuiltFromTheCells) {
   const std::vector<String> cells{u"Alpha",     u"  beta ", u"",        u"Cr\u00E8me br\u00FBl\u00E9e", u"<b>Gamma</b>",
                                   u"a,b",       u"DELTA",   u"\u00E9t\u00E9",   EncodePairEncodedText(u"\u4E2D beta"),
-                                  u" ",        u"eta\r\nzeta"};
+                                  u" ",        u"eta\r\nzeta", u"stra\u00DFe", u"mi|\\eta",
+                                  // Past the characters folding keeps, within the row text.
+                                  String(2046, u'x') + u"eta"};
   Fill(cells);
+  // A row whose text starts pair-encoded: the whole row text is decoded.
+  G->SetCells(0, 13, EncodePairEncodedText(u"13"));
   const String conditions[] = {u"eta",  u"BETA", u"creme", u"cr\u00E8me", u"a,b", u"\u4E2D", u"<B>", u"",
-                               u"xal",  u"1",    u"ZETA",  u"ete",      u"A"};
+                               u"xal",  u"1",    u"ZETA",  u"ete",      u"A",    u"stra", u"\u00DF"};
   auto* plain = AddGrid<TNeoStringGrid>({.Bounds = {0, 0, 200, 100}, .ColCount = 3});
   plain->SetRowCount(G->GetRowCount());
   plain->SetFixedRows(1);
