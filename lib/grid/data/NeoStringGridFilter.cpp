@@ -1,6 +1,7 @@
 // TNeoStringGrid: filtering: the row test, taking failing rows away, and the lists of values a
 // column filters on.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -57,30 +58,53 @@ bool MatchRowText(StringView Text, StringView Condition, StringView AfterSeparat
          AsciiUpperContains(Text, AfterSeparator);
 }
 
-// Whether the whole-row test of Condition can be made on each cell's text alone (CellHolds): it is
-// not bound to the start, and no match can take in a separator (a comma, a line break), a blank
-// that trimming the row takes away, a pair-encoded character or one that folding may change. Then
-// the row holds the condition exactly when one of its cells does.
-bool MatchesWithinCells(StringView Condition, bool FromStart) {
-  return !FromStart && std::all_of(Condition.begin(), Condition.end(),
-                                   [](Char C) { return C > u' ' && C < 0xC0 && C != u',' && C != u'|'; });
+// Whether the whole-row test of Condition, when not bound to the start, can be made on each cell's
+// text alone (TCellScan): no match can take in a separator (a comma, a line break), a blank that
+// trimming the row takes away, a pair-encoded character or one that folding may change. Then the
+// row holds the condition exactly when one of its cells does.
+bool MatchesWithinCells(StringView Condition) {
+  return std::all_of(Condition.begin(), Condition.end(),
+                     [](Char C) { return C > u' ' && C < 0xC0 && C != u',' && C != u'|'; });
 }
 
-// Whether Text, ASCII-upper-cased, holds UpperCondition (not empty, see MatchesWithinCells) as the
-// row text would, read up to the first match: none when a character before it asks for the
-// general test, the start of a pair-encoded character or, with Fold, one that folding may change.
-std::optional<bool> CellHolds(StringView Text, StringView UpperCondition, bool Fold) {
-  const Char first = UpperCondition[0];
-  const Char lower = first >= u'A' && first <= u'Z' ? static_cast<Char>(first + 32) : first;
-  const std::size_t n = Text.size(), m = UpperCondition.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const Char c = Text[i];
-    if (c >= 0xC0 ? Fold : c == u'|' && i + 1 < n && Text[i + 1] == u'\\') return std::nullopt;
-    if ((c == first || c == lower) && i + m <= n && AsciiUpperRunEquals(Text, i + 1, UpperCondition.substr(1), m - 1))
-      return true;
+// The test of one cell's text for a whole-row condition that matches within cells: whether the
+// text, ASCII-upper-cased, holds the condition as the row text would, read up to the first match.
+// Each character below 256 is looked up in a table of what it may start: a match, the general
+// test (a pair-encoded character; with Fold, one that folding may change), or nothing.
+class TCellScan {
+public:
+  // UpperCondition: not empty, see MatchesWithinCells.
+  TCellScan(StringView UpperCondition, bool Fold) : FCondition(UpperCondition), FAbove(Fold ? ckGeneral : ckNone) {
+    FKinds.fill(ckNone);
+    if (Fold) std::fill(FKinds.begin() + 0xC0, FKinds.end(), ckGeneral);
+    FKinds[u'|'] = ckGeneral;
+    const Char first = FCondition[0];
+    FKinds[first] = ckFirst;
+    if (first >= u'A' && first <= u'Z') FKinds[first + 32] = ckFirst;
   }
-  return false;
-}
+
+  // None when a character before the first match asks for the general test.
+  std::optional<bool> Holds(StringView Text) const {
+    const std::size_t n = Text.size(), m = FCondition.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const Char c = Text[i];
+      const TKind kind = c < 256 ? FKinds[c] : FAbove;
+      if (kind == ckNone) continue;
+      if (kind == ckFirst) {
+        if (i + m <= n && AsciiUpperRunEquals(Text, i + 1, StringView(FCondition).substr(1), m - 1)) return true;
+      } else if (c != u'|' || (i + 1 < n && Text[i + 1] == u'\\')) {
+        return std::nullopt;
+      }
+    }
+    return false;
+  }
+
+private:
+  enum TKind : std::uint8_t { ckNone, ckFirst, ckGeneral };
+  String FCondition;
+  std::array<TKind, 256> FKinds;
+  TKind FAbove;   // of every character from 256 on
+};
 
 // The whole-row text of display row ARow (stored texts) appended to Text: with WholeLines each cell
 // followed by CR LF, otherwise each cell outside IgnoreColumns after a comma.
@@ -179,6 +203,7 @@ struct TItemTest {
   String Condition, AfterLine, AfterComma;
   String Prefix, Suffix;
   std::optional<TCompiledFilter> Compiled;   // an expression that is not empty
+  std::optional<TCellScan> CellScan;         // fcRow, a condition that matches within cells
   bool Failing = false;                      // reading the condition raised: no row matches
   // The joined result can no longer change once it is false (this and every later enabled item
   // joins with foAND), or once it is true (every one joins with foOR).
@@ -212,6 +237,7 @@ TItemTest ReadItem(const TFilterData& Item) {
       test.Condition = UpperCase(test.Condition);
       test.AfterLine = u"\n" + test.Condition;
       test.AfterComma = u"," + test.Condition;
+      if (!test.Condition.empty() && MatchesWithinCells(test.Condition)) test.CellScan.emplace(test.Condition, test.RemoveAccented);
     } else if (test.Method == fmExpression && !test.Condition.empty()) {
       test.Compiled = CompileFilterExpression(test.Condition, Item.GetCaseSensitive());
     }
@@ -284,7 +310,7 @@ public:
       if (test.Data == fcRow) source = tsRow;
       FSources.push_back({source, Grid.ColumnCursor(test.Column)});
       wholeRow = wholeRow || source == tsRow;
-      const bool inPlace = source == tsRow ? MatchesWithinCells(test.Condition, FRow.FromStart)
+      const bool inPlace = source == tsRow ? test.Condition.empty() || (test.CellScan && !FRow.FromStart)
                                            : source == tsStored && !test.RemoveAccented;
       FInPlace = FInPlace && (!test.Enabled || inPlace);
     }
@@ -304,7 +330,11 @@ public:
     // A pass tests rows in ascending order: the texts of the rows ahead start loading meanwhile.
     for (std::size_t i = 0, count = FItems.size(); i < count; ++i)
       if (FItems[i].Enabled && FSources[i].Source != tsRow) FSources[i].Cursor.ReadAhead(ARow);
-    for (const auto& cursor : FRowCursors) cursor.ReadAhead(ARow);
+    // The cells of a row lie side by side: the first and the last one cover the row.
+    if (!FRowCursors.empty()) {
+      FRowCursors.front().ReadAhead(ARow);
+      FRowCursors.back().ReadAhead(ARow);
+    }
     bool result = true;
     try {
       for (std::size_t i = 0, count = FItems.size(); i < count; ++i) {
@@ -349,7 +379,7 @@ public:
 private:
   // Whether a cell of row ARow holds Item's condition (MatchesWithinCells): the whole-row test's
   // answer while every cell reads as stored. None when a cell asks for the general test
-  // (CellHolds), or the accents are to be folded and the row text is longer than folding keeps.
+  // (TCellScan), or the accents are to be folded and the row text is longer than folding keeps.
   std::optional<bool> RowHolds(const TItemTest& Item, Integer ARow) {
     if (Item.Condition.empty()) return true;
     std::size_t length = 0;   // of the row text so far
@@ -357,7 +387,7 @@ private:
       const StringView t = cursor.Text(ARow);
       length += t.size() + (FRow.WholeLines ? 2 : 1);
       if (Item.RemoveAccented && length > MaxFolded) return std::nullopt;
-      if (const std::optional<bool> held = CellHolds(t, Item.Condition, Item.RemoveAccented); !held || *held) return held;
+      if (const std::optional<bool> held = Item.CellScan->Holds(t); !held || *held) return held;
     }
     return false;
   }
