@@ -18,7 +18,7 @@
 //     back to the start untimed. Keys: m, mi, mik, mika (0 .. 3) and mikax, which leaves no row (4).
 //   QtNarrowKey/<key>/<rows>: the same words in a QStringListModel under a QSortFilterProxyModel,
 //     whose fixed-string filter (case ignored, as ours) follows the typed text, the proxy's rows
-//     built anew for each key (see BM_QtNarrowKey). The rows left are checked equal to ours.
+//     built anew for each key (see NarrowProxyKey). The rows left are checked equal to ours.
 //   NarrowRowKey/<key>/<rows>: the search page's columns (Nr, Word, Amount) stored, narrowed down
 //     on the whole row as the search footer does with no search column (accents folded, case
 //     ignored); the keys as NarrowKey's.
@@ -204,57 +204,50 @@ TNeoStringGrid* NarrowGrid(int Rows) {
   return g;
 }
 
-void NarrowTo(TNeoStringGrid* G, const String& Text) {
-  G->NarrowDown(Text, 1);
-  Application->ProcessMessages();
-}
-
-void BM_NarrowKey(benchmark::State& State) {
+// Times the key State.range(0) typed into G after the keys before it (untimed), narrowing down
+// on Column; each iteration goes back to the start untimed.
+void NarrowGridKey(benchmark::State& State, TNeoStringGrid* G, TNarrowDownOptions Options, Integer Column) {
   const auto key = static_cast<std::size_t>(State.range(0));
-  const int rows = static_cast<int>(State.range(1));
-  TNeoStringGrid* g = NarrowGrid(rows);
+  const auto rows = static_cast<Integer>(State.range(1));
+  const auto narrow = [&](const String& Text) {
+    G->NarrowDown(Text, Options, Column);
+    Application->ProcessMessages();
+  };
   Integer shown = 0;
   for (auto _ : State) {
     State.PauseTiming();
-    for (std::size_t k = 0; k < key; ++k) NarrowTo(g, NarrowKeys[k]);
+    for (std::size_t k = 0; k < key; ++k) narrow(NarrowKeys[k]);
     State.ResumeTiming();
-    NarrowTo(g, NarrowKeys[key]);
-    shown = g->GetRowCount() - g->GetFixedRows();
+    narrow(NarrowKeys[key]);
+    shown = G->GetRowCount() - G->GetFixedRows();
     State.PauseTiming();
-    for (std::size_t k = key; k-- > 0;) NarrowTo(g, NarrowKeys[k]);
-    NarrowTo(g, String());
+    for (std::size_t k = key; k-- > 0;) narrow(NarrowKeys[k]);
+    narrow(String());
     State.ResumeTiming();
   }
-  State.counters["shown"] = shown;
+  State.counters["shown"] = static_cast<double>(shown);
   if (shown != WordsHolding(rows, NarrowKeys[key])) State.SkipWithError("narrowed to another number of rows");
-  if (g->GetRowCount() != rows + 1) State.SkipWithError("the rows did not all come back");
+  if (G->GetRowCount() != rows + 1) State.SkipWithError("the rows did not all come back");
 }
 
-void BM_QtNarrowKey(benchmark::State& State) {
+void BM_NarrowKey(benchmark::State& State) {
+  NarrowGridKey(State, NarrowGrid(static_cast<int>(State.range(1))), TNarrowDownOptions{}, 1);
+}
+
+// Times the key State.range(0) as NarrowGridKey does, on a proxy over Model filtering on Column
+// (-1: every column), case ignored. The filter is set while the proxy has no source, and the
+// source then given back: the proxy builds its rows anew in one pass. Changing the filter of a
+// proxy with its source takes the failing rows away range by range, each step moving the rest of
+// its mapping (a 100,000-row key did not end within minutes).
+void NarrowProxyKey(benchmark::State& State, QAbstractItemModel& Model, int Column) {
   const auto key = static_cast<std::size_t>(State.range(0));
-  const int rows = static_cast<int>(State.range(1));
-  static std::map<int, std::unique_ptr<QStringListModel>> models;
-  std::unique_ptr<QStringListModel>& model = models[rows];
-  if (!model) {
-    QStringList words;
-    words.reserve(rows);
-    for (int r = 1; r <= rows; ++r) {
-      const std::u16string w = Word(static_cast<unsigned>(r));
-      words.append(QString::fromUtf16(w.data(), static_cast<int>(w.size())));
-    }
-    model = std::make_unique<QStringListModel>(words);
-  }
   QSortFilterProxyModel proxy;
   proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
-  proxy.setSourceModel(model.get());
-  // The filter is set while the proxy has no source, and the source then given back: the proxy
-  // builds its rows anew in one pass. Changing the filter of a proxy with its source takes the
-  // failing rows away range by range, each step moving the rest of its mapping (a 100,000-row
-  // key did not end within minutes).
+  proxy.setFilterKeyColumn(Column);
   const auto narrow = [&](const char16_t* Text) {
     proxy.setSourceModel(nullptr);
     proxy.setFilterFixedString(QString::fromUtf16(Text));
-    proxy.setSourceModel(model.get());
+    proxy.setSourceModel(&Model);
     return proxy.rowCount();
   };
   int shown = 0;
@@ -268,7 +261,24 @@ void BM_QtNarrowKey(benchmark::State& State) {
     State.ResumeTiming();
   }
   State.counters["shown"] = shown;
-  if (shown != WordsHolding(rows, NarrowKeys[key])) State.SkipWithError("narrowed to another number of rows");
+  if (shown != WordsHolding(static_cast<Integer>(State.range(1)), NarrowKeys[key]))
+    State.SkipWithError("narrowed to another number of rows");
+}
+
+void BM_QtNarrowKey(benchmark::State& State) {
+  const int rows = static_cast<int>(State.range(1));
+  static std::map<int, std::unique_ptr<QStringListModel>> models;
+  std::unique_ptr<QStringListModel>& model = models[rows];
+  if (!model) {
+    QStringList words;
+    words.reserve(rows);
+    for (int r = 1; r <= rows; ++r) {
+      const std::u16string w = Word(static_cast<unsigned>(r));
+      words.append(QString::fromUtf16(w.data(), static_cast<int>(w.size())));
+    }
+    model = std::make_unique<QStringListModel>(words);
+  }
+  NarrowProxyKey(State, *model, 0);
 }
 
 // The search page's grid with its texts stored (as the demo's page fills it).
@@ -291,28 +301,7 @@ TNeoStringGrid* RowGrid(int Rows) {
 }
 
 void BM_NarrowRowKey(benchmark::State& State) {
-  const auto key = static_cast<std::size_t>(State.range(0));
-  const int rows = static_cast<int>(State.range(1));
-  TNeoStringGrid* g = RowGrid(rows);
-  const auto narrow = [g](const String& Text) {
-    g->NarrowDown(Text, TNarrowDownOptions{ndRemoveAccented}, -1);
-    Application->ProcessMessages();
-  };
-  Integer shown = 0;
-  for (auto _ : State) {
-    State.PauseTiming();
-    for (std::size_t k = 0; k < key; ++k) narrow(NarrowKeys[k]);
-    State.ResumeTiming();
-    narrow(NarrowKeys[key]);
-    shown = g->GetRowCount() - g->GetFixedRows();
-    State.PauseTiming();
-    for (std::size_t k = key; k-- > 0;) narrow(NarrowKeys[k]);
-    narrow(String());
-    State.ResumeTiming();
-  }
-  State.counters["shown"] = shown;
-  if (shown != WordsHolding(rows, NarrowKeys[key])) State.SkipWithError("narrowed to another number of rows");
-  if (g->GetRowCount() != rows + 1) State.SkipWithError("the rows did not all come back");
+  NarrowGridKey(State, RowGrid(static_cast<int>(State.range(1))), TNarrowDownOptions{ndRemoveAccented}, -1);
 }
 
 // The search page's three columns as QStrings.
@@ -341,34 +330,11 @@ private:
 };
 
 void BM_QtNarrowRowKey(benchmark::State& State) {
-  const auto key = static_cast<std::size_t>(State.range(0));
   const int rows = static_cast<int>(State.range(1));
   static std::map<int, std::unique_ptr<TWordTable>> models;
   std::unique_ptr<TWordTable>& model = models[rows];
   if (!model) model = std::make_unique<TWordTable>(rows);
-  QSortFilterProxyModel proxy;
-  proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
-  proxy.setFilterKeyColumn(-1);
-  proxy.setSourceModel(model.get());
-  // Built anew for each key, as in BM_QtNarrowKey.
-  const auto narrow = [&](const char16_t* Text) {
-    proxy.setSourceModel(nullptr);
-    proxy.setFilterFixedString(QString::fromUtf16(Text));
-    proxy.setSourceModel(model.get());
-    return proxy.rowCount();
-  };
-  int shown = 0;
-  for (auto _ : State) {
-    State.PauseTiming();
-    for (std::size_t k = 0; k < key; ++k) narrow(NarrowKeys[k]);
-    State.ResumeTiming();
-    shown = narrow(NarrowKeys[key]);
-    State.PauseTiming();
-    narrow(u"");
-    State.ResumeTiming();
-  }
-  State.counters["shown"] = shown;
-  if (shown != WordsHolding(rows, NarrowKeys[key])) State.SkipWithError("narrowed to another number of rows");
+  NarrowProxyKey(State, *model, -1);
 }
 
 void TextArgs(benchmark::internal::Benchmark* B) {
