@@ -482,21 +482,35 @@ void TCellStore::MergeRows(Integer Count, const std::vector<Integer>& Targets, T
   }
   if (!valid) throw EInvalidGridOperation(u"Grid index out of range");
   if (m == 0) return;
+  const auto give = [&](std::size_t K, Integer Slot) {
+    TRow* row = Give(K).FRow.release();
+    if (!row) return;
+    ++FFilledRows;
+    TPage* target = PageOf(FPages, Slot, true);
+    target->Rows[Slot & (PageRows - 1)] = row;
+    ++target->Used;
+  };
+  // The incoming rows in one block (a node expanded, a range shown again): the rows from there on
+  // slide over it in page-sized pieces.
+  if (const Integer first = Targets.front(); Targets.back() - first == m - 1) {
+    SlideRows(FPages, first, Count, m);
+    for (Integer q = m - 1; q >= 0; --q) give(static_cast<std::size_t>(q), first + q);
+    DropTrailingPages();
+    return;
+  }
   // From the bottom: each slot takes the incoming row aimed at it, or else the lowest row not yet
   // moved, which lies above it.
   TSlotCursor from(FPages, false), to(FPages, true);
   Integer s = Count - 1;
   for (Integer t = Count + m - 1, q = m - 1; q >= 0; --t) {
-    TRow* row = nullptr;
     if (Targets[static_cast<std::size_t>(q)] == t) {
-      row = Give(static_cast<std::size_t>(q--)).FRow.release();
-      if (row) ++FFilledRows;
-    } else {
-      TPage* source = from.Page(s);
-      row = source ? std::exchange(source->Rows[s & (PageRows - 1)], nullptr) : nullptr;
-      if (row) --source->Used;
-      --s;
+      give(static_cast<std::size_t>(q--), t);
+      continue;
     }
+    TPage* source = from.Page(s);
+    TRow* row = source ? std::exchange(source->Rows[s & (PageRows - 1)], nullptr) : nullptr;
+    if (row) --source->Used;
+    --s;
     if (row) {
       TPage* target = to.Page(t);
       target->Rows[t & (PageRows - 1)] = row;

@@ -7,6 +7,8 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <numeric>
+#include <string>
 #include <vector>
 
 #include "platform/ui/Grids.h"
@@ -327,6 +329,16 @@ TEST_F(GridStoreTest, ListedRowsLeaveWholeAndMergeBackAsAVectorDoes) {
   ids.Ids = before;
   ids.Expect("merged back");
   EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const auto& Row) { return static_cast<bool>(Row); }));
+
+  // A block of rows (a node expanded, a range shown again) comes back in one piece: at the start,
+  // across page borders over empty rows and pages, at the end.
+  for (const auto& [first, last] : {std::pair<Integer, Integer>{0, 10}, {4000, 8300}, {Count - 50, Count}}) {
+    std::vector<Integer> block(static_cast<std::size_t>(last - first));
+    std::iota(block.begin(), block.end(), first);
+    std::vector<grids::TCellStore::TDetachedRow> taken = ids.Store.ExtractRows(block, Count);
+    ids.Store.MergeRows(Count - (last - first), block, taken);
+    ids.Expect(("a block merged back from " + std::to_string(first)).c_str());
+  }
 
   // Nothing listed: nothing moves either way.
   std::vector<grids::TCellStore::TDetachedRow> none = ids.Store.ExtractRows({}, Count);
