@@ -361,19 +361,28 @@ void TNeoStringGrid::ContractAll() {
     const auto endUpdate = ScopeExit([&] { EndUpdate(); });
     // Only what nodes hid comes back: rows a filter level took away stay hidden.
     MergeBackHidden(FGridItems.ExtractIf([](const TGridItem& Item) { return !Item.GetFiltered(); }));
-    for (Integer r = GetFixedRows(); r < GetRowCount(); ++r)
-      if (IsNode(r)) SetNodeCollapsed(r, false);
+    // The node rows, in one pass over the rows that has the rows ahead read meanwhile (each row is
+    // a block of memory of its own): a million rows are walked once, not once for each step below.
+    std::vector<Integer> nodes;
+    {
+      grids::TCellStore::TColumnCursor ahead = ColumnCursor(GetNodeColumn());
+      for (Integer r = GetFixedRows(); r < GetRowCount(); ++r) {
+        ahead.ReadAhead(r);
+        if (IsNode(r)) nodes.push_back(r);
+      }
+    }
+    for (const Integer r : nodes) SetNodeCollapsed(r, false);
     // Cell controls follow each node's own contraction; without them every block goes in one pass.
+    // Bottom up either way: contracting a node moves no row above it.
     if (FNumCellControls > 0) {
-      for (Integer r = GetRowCount() - 1; r >= GetFixedRows(); --r)
-        if (IsNode(r)) ContractNode(DisplToRealRow(r));
+      for (auto r = nodes.rbegin(); r != nodes.rend(); ++r) ContractNode(DisplToRealRow(*r));
     } else {
-      // Bottom up, as node by node: each node takes the rows of its block no node below it took.
+      // As node by node: each node takes the rows of its block no node below it took.
       const Integer count = GetRowCount();
       TRowCover cover(count);
       std::vector<TNodeBlock> blocks;
-      for (Integer r = count - 1; r >= GetFixedRows(); --r) {
-        if (!IsNode(r)) continue;
+      for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
+        const Integer r = *node;
         const Integer end = std::min(RealToDisplRow(NodeBlockLast(r) + 1), count);
         Integer taken = 0;
         for (Integer x = cover.Next(r + 1); x < end; x = cover.Next(x)) {

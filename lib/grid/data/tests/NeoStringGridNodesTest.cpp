@@ -8,6 +8,7 @@
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoCellNode.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace nodes_test {
 
@@ -282,6 +283,23 @@ TEST_F(Nodes, ContractAllEndsAsContractingNodeByNode) {
   EXPECT_EQ(batched, G->Shot());
   EXPECT_EQ(batchedChanges, changes);
   G->OnCellsChanged = nullptr;
+}
+
+// With a control in a cell every node contracts on its own, bottom up: the grid ends as contracting
+// them one by one does, on a nested tree.
+TEST_F(Nodes, ContractAllWithACellControlEndsAsContractingNodeByNode) {
+  for (const auto& [row, span] : {std::pair{1, 10}, {2, 5}, {3, 2}, {8, 3}, {12, 6}, {14, 2}, {18, 1}}) G->AddNode(row, span);
+  G->SetCellControls(2, 16, new TEdit(Form));
+  G->ContractAll();
+  const std::vector<String> batched = G->Shot();
+  EXPECT_TRUE(G->GetNodeState(G->RealToDisplRow(1)));
+  EXPECT_TRUE(G->GetNodeState(G->RealToDisplRow(12)));
+  for (Integer r = G->GetFixedRows(); r < G->GetRowCount(); ++r)
+    if (G->IsNode(r) && G->GetNodeState(r)) G->ExpandNode(G->DisplToRealRow(r));
+  ASSERT_EQ(G->NumHiddenRows(), 0);
+  for (Integer r = G->GetRowCount() - 1; r >= G->GetFixedRows(); --r)
+    if (G->IsNode(r)) G->ContractNode(G->DisplToRealRow(r));
+  EXPECT_EQ(batched, G->Shot());
 }
 
 // Contracting node by node and expanding node by node, each way in either direction, on a grid
