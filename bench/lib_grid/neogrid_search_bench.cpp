@@ -71,6 +71,12 @@ Integer WordsHolding(Integer Rows, const std::u16string& Text) {
 
 String Amount(Integer R) { return IntToStr(static_cast<Integer>(static_cast<long long>(R) * 37 % 10000)); }
 
+// A cell of the search page's three columns: the header row's names, then Nr, Word and Amount.
+String SearchPageText(Integer ACol, Integer ARow) {
+  if (ARow == 0) return ACol == 0 ? u"Nr" : ACol == 1 ? u"Word" : u"Amount";
+  return ACol == 0 ? IntToStr(ARow) : ACol == 1 ? String(Word(static_cast<unsigned>(ARow))) : Amount(ARow);
+}
+
 // A grid of Cols columns and a header row over Rows rows, filling a form of its own.
 TNeoStringGrid* NewGrid(Integer Cols, Integer Rows) {
   auto* form = new TForm(Application);
@@ -96,10 +102,7 @@ TNeoStringGrid* FooterGrid(int Rows) {
   TNeoStringGrid*& g = grids[Rows];
   if (g) return g;
   g = NewGrid(3, Rows);
-  g->OnGetDisplText = [](TObject*, Integer ACol, Integer ARow, String& Value) {
-    if (ARow == 0) Value = ACol == 0 ? u"Nr" : ACol == 1 ? u"Word" : u"Amount";
-    else Value = ACol == 0 ? IntToStr(ARow) : ACol == 1 ? String(Word(static_cast<unsigned>(ARow))) : Amount(ARow);
-  };
+  g->OnGetDisplText = [](TObject*, Integer ACol, Integer ARow, String& Value) { Value = SearchPageText(ACol, ARow); };
   TSearchFooter* f = g->GetSearchFooter();
   f->SetShowResults(true);
   f->SetVisible(true);
@@ -288,14 +291,8 @@ TNeoStringGrid* RowGrid(int Rows) {
   if (g) return g;
   g = NewGrid(3, Rows);
   g->SetColWidths(1, 240);
-  g->SetCells(0, 0, u"Nr");
-  g->SetCells(1, 0, u"Word");
-  g->SetCells(2, 0, u"Amount");
-  for (Integer r = 1; r <= Rows; ++r) {
-    g->SetCells(0, r, IntToStr(r));
-    g->SetCells(1, r, String(Word(static_cast<unsigned>(r))));
-    g->SetCells(2, r, Amount(r));
-  }
+  for (Integer r = 0; r <= Rows; ++r)
+    for (Integer c = 0; c < 3; ++c) g->SetCells(c, r, SearchPageText(c, r));
   Show(g);
   return g;
 }
@@ -309,14 +306,11 @@ class TWordTable : public QAbstractTableModel {
 public:
   explicit TWordTable(int Rows) {
     FCells.reserve(static_cast<std::size_t>(Rows) * 3);
-    const auto add = [this](const std::u16string& T) {
-      FCells.push_back(QString::fromUtf16(T.data(), static_cast<int>(T.size())));
-    };
-    for (int r = 1; r <= Rows; ++r) {
-      add(IntToStr(r));
-      add(Word(static_cast<unsigned>(r)));
-      add(Amount(r));
-    }
+    for (int r = 1; r <= Rows; ++r)
+      for (int c = 0; c < 3; ++c) {
+        const String t = SearchPageText(c, r);
+        FCells.push_back(QString::fromUtf16(t.data(), static_cast<int>(t.size())));
+      }
   }
   int rowCount(const QModelIndex& Parent) const override { return Parent.isValid() ? 0 : static_cast<int>(FCells.size() / 3); }
   int columnCount(const QModelIndex& Parent) const override { return Parent.isValid() ? 0 : 3; }

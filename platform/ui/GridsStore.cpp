@@ -482,13 +482,18 @@ void TCellStore::MergeRows(Integer Count, const std::vector<Integer>& Targets, T
   }
   if (!valid) throw EInvalidGridOperation(u"Grid index out of range");
   if (m == 0) return;
+  TSlotCursor to(FPages, true);
+  // A row (or none) into the empty slot Slot.
+  const auto place = [&](TRow* Row, Integer Slot) {
+    if (!Row) return;
+    TPage* target = to.Page(Slot);
+    target->Rows[Slot & (PageRows - 1)] = Row;
+    ++target->Used;
+  };
   const auto give = [&](std::size_t K, Integer Slot) {
     TRow* row = Give(K).FRow.release();
-    if (!row) return;
-    ++FFilledRows;
-    TPage* target = PageOf(FPages, Slot, true);
-    target->Rows[Slot & (PageRows - 1)] = row;
-    ++target->Used;
+    if (row) ++FFilledRows;
+    place(row, Slot);
   };
   // The incoming rows in one block (a node expanded, a range shown again): the rows from there on
   // slide over it in page-sized pieces.
@@ -500,7 +505,7 @@ void TCellStore::MergeRows(Integer Count, const std::vector<Integer>& Targets, T
   }
   // From the bottom: each slot takes the incoming row aimed at it, or else the lowest row not yet
   // moved, which lies above it.
-  TSlotCursor from(FPages, false), to(FPages, true);
+  TSlotCursor from(FPages, false);
   Integer s = Count - 1;
   for (Integer t = Count + m - 1, q = m - 1; q >= 0; --t) {
     if (Targets[static_cast<std::size_t>(q)] == t) {
@@ -511,11 +516,7 @@ void TCellStore::MergeRows(Integer Count, const std::vector<Integer>& Targets, T
     TRow* row = source ? std::exchange(source->Rows[s & (PageRows - 1)], nullptr) : nullptr;
     if (row) --source->Used;
     --s;
-    if (row) {
-      TPage* target = to.Page(t);
-      target->Rows[t & (PageRows - 1)] = row;
-      ++target->Used;
-    }
+    place(row, t);
   }
   DropEmptyPages(FPages, s + 1, Count + m);
   DropTrailingPages();

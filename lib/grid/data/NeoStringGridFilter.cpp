@@ -106,17 +106,22 @@ private:
   TKind FAbove;   // of every character from 256 on
 };
 
-// The whole-row text of display row ARow (stored texts) appended to Text: with WholeLines each cell
-// followed by CR LF, otherwise each cell outside IgnoreColumns after a comma.
+// Whether the whole-row text holds column ACol's cell: with WholeLines every column's, otherwise
+// those outside IgnoreColumns.
+bool InRowText(const TNeoStringGrid& Grid, Integer ACol, bool WholeLines) {
+  return WholeLines || !Grid.IsIgnoredColumn(ACol);
+}
+
+// What the whole-row text puts with each of its cells: CR LF after it, or a comma before it.
+StringView RowSeparator(bool WholeLines) { return WholeLines ? u"\r\n" : u","; }
+
+// The whole-row text of display row ARow (stored texts) appended to Text (InRowText, RowSeparator).
 void AppendRowText(const TNeoStringGrid& Grid, Integer ARow, bool WholeLines, String& Text) {
   for (Integer c = 0, count = Grid.GetColCount(); c < count; ++c) {
-    if (WholeLines) {
-      Text += Grid.CellView(c, ARow);
-      Text += u"\r\n";
-    } else if (!Grid.IsIgnoredColumn(c)) {
-      Text += u',';
-      Text += Grid.CellView(c, ARow);
-    }
+    if (!InRowText(Grid, c, WholeLines)) continue;
+    if (!WholeLines) Text += RowSeparator(WholeLines);
+    Text += Grid.CellView(c, ARow);
+    if (WholeLines) Text += RowSeparator(WholeLines);
   }
 }
 
@@ -316,7 +321,7 @@ public:
     }
     // The cells the whole-row text is made of (AppendRowText).
     for (Integer c = 0, count = wholeRow ? Grid.GetColCount() : 0; c < count; ++c)
-      if (FRow.WholeLines || !Grid.IsIgnoredColumn(c)) FRowCursors.push_back(Grid.ColumnCursor(c));
+      if (InRowText(Grid, c, FRow.WholeLines)) FRowCursors.push_back(Grid.ColumnCursor(c));
     FStale = false;
   }
 
@@ -385,7 +390,7 @@ private:
     std::size_t length = 0;   // of the row text so far
     for (auto& cursor : FRowCursors) {
       const StringView t = cursor.Text(ARow);
-      length += t.size() + (FRow.WholeLines ? 2 : 1);
+      length += t.size() + RowSeparator(FRow.WholeLines).size();
       if (Item.RemoveAccented && length > MaxFolded) return std::nullopt;
       if (const std::optional<bool> held = Item.CellScan->Holds(t); !held || *held) return held;
     }
