@@ -157,12 +157,15 @@ void PaintFacedRect(TCanvas* Canvas, TRect Rect, TColor Color, bool AFill, bool 
     }
   }
   if (BorderColor == clNone) return;
-  fills.VLine(Rect.left, Rect.top, Rect.bottom, BorderColor);
-  fills.VLine(Rect.right - 1, Rect.top, Rect.bottom, BorderColor);
+  auto line = [&](const TRect& Line) {
+    if (Line.right > Line.left && Line.bottom > Line.top) fills.FillWithin(Line, BorderColor, Within);
+  };
+  line(TRect{Rect.left, Rect.top, Rect.left + 1, Rect.bottom});
+  line(TRect{Rect.right - 1, Rect.top, Rect.right, Rect.bottom});
   if (VerticalLinesOnly) return;
   // Between the side lines, which hold the corners.
-  fills.HLine(Rect.left + 1, Rect.right - 1, Rect.top, BorderColor);
-  fills.HLine(Rect.left + 1, Rect.right - 1, Rect.bottom - 1, BorderColor);
+  line(TRect{Rect.left + 1, Rect.top, Rect.right - 1, Rect.top + 1});
+  line(TRect{Rect.left + 1, Rect.bottom - 1, Rect.right - 1, Rect.bottom});
 }
 
 void PaintTabShape(TCanvas* Canvas, TColor Color, TColor ColorTo, Integer Kind, TRect Rect, TColor InnerLowerColor,

@@ -2,11 +2,38 @@
 // Painting routines for cell decorations: stepped gradients, faced areas and the tab-shaped outline
 // of the selection styles. Colours are BGR TColor values; clNone means no colour; system colours
 // are resolved before blending.
+#include <algorithm>
+#include <array>
+#include <span>
+
 #include "platform/ui/Graphics.h"
 
 class TControl;
 class TWinControl;
 struct BLENDFUNCTION;
+
+// The parts of R outside Hole: above, below, left and right of it (empty where there is none); R
+// itself when Hole does not meet it.
+inline std::array<TRect, 4> PartsOutside(const TRect& R, const TRect& Hole) {
+  const TRect h{std::max(R.left, Hole.left), std::max(R.top, Hole.top), std::min(R.right, Hole.right),
+                std::min(R.bottom, Hole.bottom)};
+  if (h.right <= h.left || h.bottom <= h.top) return {R, TRect{}, TRect{}, TRect{}};
+  return {TRect{R.left, R.top, R.right, h.top}, TRect{R.left, h.bottom, R.right, R.bottom},
+          TRect{R.left, h.top, h.left, h.bottom}, TRect{h.right, h.top, R.right, h.bottom}};
+}
+
+// Calls Paint with each of a few rectangles, none empty and none overlapping another, that together
+// cover the part of R outside every one of Holes: painting them paints nothing the holes' own
+// painting covers, without a clip region.
+template <class F>
+void ForEachPartOutside(const TRect& R, std::span<const TRect> Holes, F&& Paint) {
+  if (R.right <= R.left || R.bottom <= R.top) return;
+  if (Holes.empty()) {
+    Paint(R);
+    return;
+  }
+  for (const TRect& part : PartsOutside(R, Holes.front())) ForEachPartOutside(part, Holes.subspan(1), Paint);
+}
 
 // A stepped gradient over Rect from ColorFrom to ColorTo (left to right when Horizontal, else top
 // to bottom). Either colour clNone: the rectangle plainly in the other one. With Within, only the
@@ -18,7 +45,7 @@ void PaintGradientRect(TCanvas* Canvas, TColor ColorFrom, TColor ColorTo, bool H
 // Fills Rect (when Fill and Color is set) plainly, with a 128-step gradient Color -> ColorTo, or,
 // with a mirror colour, Color -> ColorTo over the first half and MirrorFrom -> MirrorTo over the
 // second; then the border: none for clNone, the left and right lines only, or a frame. The fill
-// stays inside the border and, with Within, inside that too.
+// stays inside the border; with Within, fill and border stay inside that too.
 void PaintFacedRect(TCanvas* Canvas, TRect Rect, TColor Color, bool Fill, bool VerticalLinesOnly, TColor BorderColor,
                     bool Horizontal, TColor MirrorFrom, TColor MirrorTo, TColor ColorTo,
                     const TRect* Within = nullptr);

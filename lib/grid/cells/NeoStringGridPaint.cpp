@@ -2,6 +2,7 @@
 // context that the text, content and border painters read and update (the order is load-bearing:
 // the content painter places graphics by the width the text painter measured).
 #include <algorithm>
+#include <span>
 
 #include "lib/base/NeoStyleIF.h"
 #include "lib/grid/cells/NeoCellColorSettings.h"
@@ -28,14 +29,16 @@ struct TFaceColors {
   TColor From, To, MirrorFrom, MirrorTo, Border;
 };
 
-void PaintFace(TCanvas* Canvas, const TRect& R, const TFaceColors& F) {
-  PaintFacedRect(Canvas, R, F.From, true, false, F.Border, false, F.MirrorFrom, F.MirrorTo, F.To);
-}
-
 void PenLine(TCanvas* Canvas, TColor Color, TPoint From, std::initializer_list<TPoint> To) {
   Canvas->GetPen()->SetColor(Color);
   Canvas->MoveTo(From.x, From.y);
   for (TPoint p : To) Canvas->LineTo(p.x, p.y);
+}
+
+// A line one pixel wide that fills Span, a row or a column of pixels.
+void PenSpan(TCanvas* Canvas, TColor Color, const TRect& Span) {
+  PenLine(Canvas, Color, {Span.left, Span.top},
+          {Span.bottom - Span.top == 1 ? TPoint{Span.right, Span.top} : TPoint{Span.left, Span.bottom}});
 }
 
 // Thin black (or Color) lines just outside R: above and below with Horz, left and right with Vert.
@@ -229,18 +232,19 @@ void TNeoStringGrid::PaintStyledBackground(TCellPaintContext& C) {
 // Step 13: the faced gradient of fixed cells in the Neo, XP, Vista, Win7 and Office 2007 looks,
 // hovered, pressed, split for the fixed drop-down button, or highlighted as the active header.
 TNeoStringGrid::TFixedFace TNeoStringGrid::FixedFaceOf(Integer ACol, Integer ARow, TRect R) {
-  if (!IsFacedLook(FLook)) return {ffNone, R};
+  if (!IsFacedLook(FLook)) return {ffNone, R, false, R};
   const bool moving = GetGridState() == gsColMoving;
   const bool hovered = IsFixedHoverCell(ACol, ARow) &&
                        ((FHoverFixedX == ACol && FHoverFixedY == ARow && !moving) || (moving && FMoveColInd == ACol)) &&
                        !FDesignTime;
   if (hovered) {
     R.bottom += 1;
-    return {ffHovered, R};
+    const bool dropDown = GetControlLook()->GetFixedDropDownButton() && DoCanShowFixedDropDown(ACol);
+    return {ffHovered, R, dropDown, TRect{R.left, R.top, R.right - (dropDown ? 16 : 0), R.bottom}};
   }
   if (FActiveCellShow && ((ARow == GetRow() && ACol >= 0 && ACol < GetFixedCols()) ||
                           (ACol == GetCol() && ARow >= 0 && ARow < GetFixedRows())))
-    return {ffActive, R};
+    return {ffActive, R, false, R};
   if (FLook != glXP) {
     R.right -= 1;
     R.bottom -= 1;
@@ -248,8 +252,19 @@ TNeoStringGrid::TFixedFace TNeoStringGrid::FixedFaceOf(Integer ACol, Integer ARo
   TSortSettings* sort = GetSortSettings();
   if (sort->GetColumn() != -1 && sort->GetHeaderColor() != clNone && sort->GetColumn() == ACol && ARow >= 0 &&
       ARow < GetFixedRows() && (ACol >= GetFixedCols() || sort->GetFixedCols()))
-    return {ffSorted, R};
-  return {GetFlat() ? ffNone : ffPlain, R};
+    return {ffSorted, R, false, R};
+  return {GetFlat() ? ffNone : ffPlain, R, false, R};
+}
+
+TNeoStringGrid::TRaisedEdges TNeoStringGrid::RaisedEdgesOf(const TRect& Frame) {
+  return {TRect{Frame.left + 1, Frame.top, Frame.right, Frame.top + 1},
+          TRect{Frame.left, Frame.top, Frame.left + 1, Frame.bottom + 1},
+          TRect{Frame.left - 1, Frame.bottom + 1, Frame.right, Frame.bottom + 2}};
+}
+
+bool TNeoStringGrid::HasRaisedEdges(Integer ACol, Integer ARow) {
+  return (FLook == glNeo || FLook == glXP) && !GetFlat() && GetOptions().Contains(goFixedHorzLine) &&
+         !DoHasFilterEdit(DisplToRealCol(ACol), ARow);
 }
 
 bool TNeoStringGrid::IsFixedCellPainted(Integer ACol, Integer ARow) {
@@ -257,14 +272,21 @@ bool TNeoStringGrid::IsFixedCellPainted(Integer ACol, Integer ARow) {
          !(ARow == FHoverRowIdx && GetHoverRowCells().Contains(hcFixed));
 }
 
-// What PaintFixedCellFace covers of the content rectangle DrawGridCell is given, where no step
-// before it (a styled background, a cell's scroll bar) changes that rectangle.
-TRect TNeoStringGrid::FixedCellFace(Integer ACol, Integer ARow, const TRect& AContent) {
+// What PaintFixedCellFace and PaintFixedCellEdges cover of the cell whose content rectangle
+// DrawGridCell is given, where no step before them (a styled background, a cell's scroll bar)
+// changes that rectangle: the face, and the edges' lines that lie outside it.
+TBaseGrid::TFixedCellCover TNeoStringGrid::FixedCellCover(Integer ACol, Integer ARow, const TRect& AContent) {
   if (!IsFixedCellPainted(ACol, ARow) || IsCustomVclStyleActive(StyleServices(), false) ||
       (FPaintScrollBar && HasScrollBar(DisplToRealCol(ACol), ARow)))
-    return TRect{};
+    return TFixedCellCover{};
   const TFixedFace face = FixedFaceOf(ACol, ARow, AContent);
-  return face.Kind == ffNone ? TRect{} : face.Rect;
+  TFixedCellCover cover{face.Kind == ffNone ? TRect{} : face.Rect, TRect{}, TRect{}};
+  if (HasRaisedEdges(ACol, ARow)) {
+    const TRaisedEdges edges = RaisedEdgesOf(face.Frame);
+    cover[1] = edges.Left;
+    cover[2] = edges.Shade;
+  }
+  return cover;
 }
 
 void TNeoStringGrid::PaintFixedCellFace(TCellPaintContext& C) {
@@ -274,6 +296,15 @@ void TNeoStringGrid::PaintFixedCellFace(TCellPaintContext& C) {
   const Integer col = C.DisplayCol;
   const TFixedFace face = FixedFaceOf(col, C.Row, r);
   r = face.Rect;
+  // The face leaves out the light lines of the raised edges, drawn over it later.
+  const TRaisedEdges edges = RaisedEdgesOf(face.Frame);
+  const TRect light[] = {edges.Top, edges.Left};
+  const std::span<const TRect> underEdges(light, HasRaisedEdges(col, C.Row) ? 2 : 0);
+  auto paintFace = [&](const TRect& Area, const TFaceColors& F) {
+    ForEachPartOutside(Area, underEdges, [&](const TRect& Part) {
+      PaintFacedRect(canvas, Area, F.From, true, false, F.Border, false, F.MirrorFrom, F.MirrorTo, F.To, &Part);
+    });
+  };
   switch (face.Kind) {
     case ffHovered: {
       const TFaceColors down{FNeoGradDownFrom, FNeoGradDownTo, FNeoGradDownMirrorFrom, FNeoGradDownMirrorTo,
@@ -282,39 +313,42 @@ void TNeoStringGrid::PaintFixedCellFace(TCellPaintContext& C) {
                               FNeoGradHoverBorder};
       const bool moving = GetGridState() == gsColMoving;
       const bool pressed = FMouseDownMove || (moving && FMoveColInd >= 0);
-      const bool dropDown = GetControlLook()->GetFixedDropDownButton() && DoCanShowFixedDropDown(col);
+      const bool dropDown = face.DropDown;
       if (pressed && dropDown) {
         const TRect part{r.right - 16, r.top, r.right, r.bottom}, rest{r.left, r.top, r.right - 16, r.bottom};
-        PaintFace(canvas, part, FDropDownDown ? down : hover);
-        PaintFace(canvas, rest, FDropDownDown ? hover : down);
+        paintFace(part, FDropDownDown ? down : hover);
+        paintFace(rest, FDropDownDown ? hover : down);
       } else {
-        PaintFace(canvas, r, pressed ? down : hover);
+        paintFace(r, pressed ? down : hover);
       }
       if (dropDown) {
         canvas->GetPen()->SetWidth(1);
         PenLine(canvas, FMouseDownMove ? FNeoGradDownBorder : FNeoGradHoverBorder, {r.right - 16, r.top},
                 {{r.right - 16, r.bottom}});
         PaintDropTriangle(canvas, r.right - 8, r.top + 8, clBlack);
-        r.right -= 16;
       }
       break;
     }
     case ffActive:
-      PaintGradientRect(canvas, FActiveCellColor, FActiveCellColorTo, false, r, 64);
+      ForEachPartOutside(r, underEdges, [&](const TRect& Part) {
+        PaintGradientRect(canvas, FActiveCellColor, FActiveCellColorTo, false, r, 64, &Part);
+      });
       break;
     case ffSorted: {
       TSortSettings* sort = GetSortSettings();
-      PaintFace(canvas, r, TFaceColors{sort->GetHeaderColor(), sort->GetHeaderColorTo(), sort->GetHeaderMirrorColor(),
-                                       sort->GetHeaderMirrorColorTo(), clNone});
+      paintFace(r, TFaceColors{sort->GetHeaderColor(), sort->GetHeaderColorTo(), sort->GetHeaderMirrorColor(),
+                               sort->GetHeaderMirrorColorTo(), clNone});
       break;
     }
     case ffPlain:
-      PaintFacedRect(canvas, r, canvas->GetBrush()->GetColor(), true, false,
-                     FLook == glVista ? TColor(0xFFFFFF) : clNone, false, C.MirrorColor, C.MirrorColorTo, C.ColorTo);
+      // Each part begins from the cell's colour, which painting a part leaves changed.
+      paintFace(r, TFaceColors{canvas->GetBrush()->GetColor(), C.ColorTo, C.MirrorColor, C.MirrorColorTo,
+                               FLook == glVista ? TColor(0xFFFFFF) : clNone});
       break;
     case ffNone:
       break;
   }
+  r = face.Frame;
 }
 
 // Step 14: the row indicator left in the fixed cell of the current row. Answers how far the cell's
@@ -416,13 +450,16 @@ void TNeoStringGrid::PaintFixedCellEdges(TCellPaintContext& C, bool Ctl3D) {
       break;
     }
     case glNeo:
-    case glXP:
+    case glXP: {
       r.bottom += 1;
-      if (horz) {
-        PenLine(canvas, shade, {r.left, r.bottom - 1}, {{r.right - 1, r.bottom - 1}});
-        PenLine(canvas, clWhite, {r.right - 2, r.top + 1}, {{r.left + 1, r.top + 1}, {r.left + 1, r.bottom - 1}});
-      }
+      if (!horz) break;
+      // Round the face's frame, which the cell's rectangle holds with a pixel more on each side.
+      const TRaisedEdges edges = RaisedEdgesOf(TRect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 2});
+      PenSpan(canvas, shade, edges.Shade);
+      PenSpan(canvas, clWhite, edges.Top);
+      PenSpan(canvas, clWhite, edges.Left);
       break;
+    }
     case glSoft:
       if (!Ctl3D) {
         PaintOutsideLines(canvas, r, clBlack, horz, vert);

@@ -21,8 +21,10 @@
 // - Objects in the slots are not owned by the inherited store: the grid frees properties objects in
 //   FreeCellPropertiesRect (and so in its destructor), and a graphic object only when its class is
 //   exactly TCellGraphic (the others are shared).
+#include <array>
 #include <functional>
 #include <memory>
+#include <span>
 
 #include "lib/grid/core/NeoOptionGroup.h"
 #include "platform/rtl/Classes.h"
@@ -187,9 +189,12 @@ public:
   virtual bool IsSummary(Integer ARow) = 0;
   // Draws a cell's content into its content rectangle: the text in one centred line here.
   virtual void DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState);
-  // The part of a fixed cell's content rectangle AContent that DrawGridCell covers with paint of its
-  // own (a face), left out of the cell's fill so that each pixel is painted once; none here.
-  virtual TRect FixedCellFace(Integer ACol, Integer ARow, const TRect& AContent);
+  // What DrawGridCell covers of a fixed cell with paint of its own, given the content rectangle
+  // AContent (a face and the lines of its raised edges; empty rectangles where there are fewer):
+  // the cell's fill and its own grid lines leave it out, so that each pixel is painted once. None
+  // here.
+  using TFixedCellCover = std::array<TRect, 3>;
+  virtual TFixedCellCover FixedCellCover(Integer ACol, Integer ARow, const TRect& AContent);
   virtual void LastRowChanged() {}
   virtual bool CellHasCheckBox(Integer ACol, Integer ARow) = 0;
   virtual void SetCheckBoxFromText(Integer ACol, Integer ARow, const String& Value) = 0;
@@ -382,7 +387,9 @@ private:
   void ApplyNewCellDefaults(TCellProperties* p, Integer ACol, Integer ARow);
   void RepaintMergedCells(Integer FromCol, Integer ToCol, Integer FromRow, Integer ToRow);
   void PaintSelectionShape(TCanvas* Canvas, Integer ACol, TRect R);
-  void PaintLinesOf(TCanvas* Canvas, const TRect& R, bool Fixed);
+  // The grid lines of the cell R, fixed or normal, but for what Covered holds (what the cell's
+  // content paints over them).
+  void PaintLinesOf(TCanvas* Canvas, const TRect& R, bool Fixed, std::span<const TRect> Covered = {});
   // With HideLastRow the current cell leaves the last row for the one above it.
   void KeepOffHiddenRow();
   // Before a step by an arrow key: the current cell to the block's edge on the key's side.

@@ -1,8 +1,8 @@
 // TBaseGrid painting: every cell painted by the grid itself (background, hover and active-row
 // colours, selection styles, its own grid lines, the content through DrawGridCell).
 #include <algorithm>
-#include <array>
 #include <optional>
+#include <span>
 
 #include "lib/grid/core/NeoBaseGrid.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
@@ -34,15 +34,6 @@ TUncovered UncoveredByOwnLines(const TRect& R, Integer Width, bool Horz, bool Ve
   if (Width != 1 || RightToLeft || Pen.GetStyle() != psSolid || Pen.GetMode() != pmCopy) return {R, TRect{}};
   const TRect main{R.left, R.top, R.right - (Vert ? 1 : 0), R.bottom - (Horz ? 1 : 0)};
   return {main, Horz && !Vert ? TRect{R.right - 1, R.bottom - 1, R.right, R.bottom} : TRect{}};
-}
-
-// The parts of R outside Hole: above, below, left and right of it (empty where there is none).
-std::array<TRect, 4> Outside(const TRect& R, const TRect& Hole) {
-  const TRect h{std::max(R.left, Hole.left), std::max(R.top, Hole.top), std::min(R.right, Hole.right),
-                std::min(R.bottom, Hole.bottom)};
-  if (h.right <= h.left || h.bottom <= h.top) return {R, TRect{}, TRect{}, TRect{}};
-  return {TRect{R.left, R.top, R.right, h.top}, TRect{R.left, h.bottom, R.right, R.bottom},
-          TRect{R.left, h.top, h.left, h.bottom}, TRect{h.right, h.top, R.right, h.bottom}};
 }
 
 // Colours of a selection style: fill from / to, lower half from / to, border, inner upper and
@@ -83,11 +74,11 @@ void TBaseGrid::PaintCellExt(TCanvas* Canvas, Integer ACol, Integer ARow, TRect 
   PaintCellCore(Canvas, ACol, ARow, ARect, AState, false);
 }
 
-TRect TBaseGrid::FixedCellFace(Integer ACol, Integer ARow, const TRect& AContent) {
+TBaseGrid::TFixedCellCover TBaseGrid::FixedCellCover(Integer ACol, Integer ARow, const TRect& AContent) {
   (void)ACol;
   (void)ARow;
   (void)AContent;
-  return TRect{};
+  return TFixedCellCover{};
 }
 
 void TBaseGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState) {
@@ -183,6 +174,10 @@ void TBaseGrid::PaintCellCore(TCanvas* Canvas, Integer ACol, Integer ARow, TRect
     InflateRect(&content, -FGridLineWidth, -FGridLineWidth);
   }
 
+  // Each pixel once: the fill and the lines leave out what a fixed cell's face and edges paint over.
+  const bool fixedLines = AState.Contains(gdFixed);
+  const TFixedCellCover cover = fixedLines && WithContent ? FixedCellCover(ACol, ARow, content) : TFixedCellCover{};
+
   // 11: background.
   bool selected = AState.Contains(gdSelected);
   const bool selectionShape = selected && FSelectionStyle != ssDefault && FShowSel;
@@ -193,27 +188,24 @@ void TBaseGrid::PaintCellCore(TCanvas* Canvas, Integer ACol, Integer ARow, TRect
   if (selectionShape) {
     PaintSelectionShape(Canvas, ACol, r);
   } else if (!(UsesPlatformStyles() && (AState.Contains(gdFixed) || selected))) {
-    // Each pixel once: the fill leaves out what the cell's lines and a fixed cell's face paint over.
-    const bool fixedLines = AState.Contains(gdFixed);
-    const TRect face = fixedLines && WithContent ? FixedCellFace(ACol, ARow, content) : TRect{};
+    // The fill leaves out what the cell's own lines paint next.
     const TGridOptions options = GetOptions();
-    const TUncovered uncovered = UncoveredByOwnLines(r, fixedLines ? FGridFixedLineWidth : FGridLineWidth,
+    const TUncovered unlined = UncoveredByOwnLines(r, fixedLines ? FGridFixedLineWidth : FGridLineWidth,
                                                      options.Contains(fixedLines ? goFixedHorzLine : goHorzLine),
                                                      options.Contains(fixedLines ? goFixedVertLine : goVertLine),
                                                      UseRightToLeftAlignment(), *pen);
     const TColor from = brush->GetColor();
-    for (const TRect& uncoveredPart : {uncovered.Main, uncovered.Corner})
-      for (const TRect& part : Outside(uncoveredPart, face)) {
-        if (part.right <= part.left || part.bottom <= part.top) continue;
-        if (mirrorTo != clNone)
-          PaintFacedRect(Canvas, r, from, true, false, clNone, false, mirror, mirrorTo, colorTo, &part);
-        else
-          PaintGradientRect(Canvas, from, colorTo, direction == GradientHorizontal, r, 64, &part);
-      }
+    auto fill = [&](const TRect& Part) {
+      if (mirrorTo != clNone)
+        PaintFacedRect(Canvas, r, from, true, false, clNone, false, mirror, mirrorTo, colorTo, &Part);
+      else
+        PaintGradientRect(Canvas, from, colorTo, direction == GradientHorizontal, r, 64, &Part);
+    };
+    for (const TRect& part : {unlined.Main, unlined.Corner}) ForEachPartOutside(part, cover, fill);
   }
 
   // 12: lines.
-  PaintLinesOf(Canvas, r, AState.Contains(gdFixed));
+  PaintLinesOf(Canvas, r, fixedLines, cover);
 
   // 13: content.
   if (WithContent) DrawGridCell(Canvas, ACol, ARow, content, AState);
@@ -242,20 +234,38 @@ void TBaseGrid::PaintSelectionShape(TCanvas* Canvas, Integer ACol, TRect R) {
                 c.MirrorFrom);
 }
 
-void TBaseGrid::PaintLinesOf(TCanvas* Canvas, const TRect& R, bool Fixed) {
+void TBaseGrid::PaintLinesOf(TCanvas* Canvas, const TRect& R, bool Fixed, std::span<const TRect> Covered) {
   TPen* pen = Canvas->GetPen();
   Integer width = Fixed ? FGridFixedLineWidth : FGridLineWidth;
   if (width > 0) pen->SetColor(Fixed ? FGridFixedLineColor : FGridLineColor);
   pen->SetWidth(width);
   Integer d = (width + 1) / 2;
+  // A solid line one pixel wide is drawn in the pieces Covered leaves of it; others whole.
+  const bool inPieces = width == 1 && pen->GetStyle() == psSolid;
   TGridOptions options = GetOptions();
   if (options.Contains(Fixed ? goFixedHorzLine : goHorzLine)) {
-    Canvas->MoveTo(R.left - d, R.bottom - d);
-    Canvas->LineTo(R.right - d, R.bottom - d);
+    const Integer y = R.bottom - d;
+    auto line = [&](const TRect& Piece) {
+      Canvas->MoveTo(Piece.left, y);
+      Canvas->LineTo(Piece.right, y);
+    };
+    const TRect whole{R.left - d, y, R.right - d, y + 1};
+    if (inPieces)
+      ForEachPartOutside(whole, Covered, line);
+    else
+      line(whole);
   }
   if (options.Contains(Fixed ? goFixedVertLine : goVertLine)) {
-    Integer x = R.right - d + (UseRightToLeftAlignment() ? 1 : 0);
-    Canvas->MoveTo(x, R.bottom - d);
-    Canvas->LineTo(x, R.top - d);
+    const Integer x = R.right - d + (UseRightToLeftAlignment() ? 1 : 0);
+    // Drawn upwards, from the cell's bottom to its top.
+    auto line = [&](const TRect& Piece) {
+      Canvas->MoveTo(x, Piece.bottom - 1);
+      Canvas->LineTo(x, Piece.top - 1);
+    };
+    const TRect whole{x, R.top - d + 1, x + 1, R.bottom - d + 1};
+    if (inPieces)
+      ForEachPartOutside(whole, Covered, line);
+    else
+      line(whole);
   }
 }

@@ -1237,18 +1237,29 @@ public:
   // columns' lines, the node tree's lines, the focus rectangle and the design-time column number.
   void PaintStyledBackground(TCellPaintContext& C);
   void PaintFixedCellFace(TCellPaintContext& C);
-  // The face a fixed cell (ACol display) gets on content rectangle R in the faced looks, and the
-  // rectangle it covers, which the steps after it go on with.
+  // The face a fixed cell (ACol display) gets on content rectangle R in the faced looks: the
+  // rectangle it covers, and the one the steps after it go on with and the raised edges go round
+  // (Frame: Rect less the part of a hovered cell's fixed drop-down button).
   enum TFixedFaceKind { ffNone, ffHovered, ffActive, ffSorted, ffPlain };
   struct TFixedFace {
     TFixedFaceKind Kind;
     TRect Rect;
+    bool DropDown;
+    TRect Frame;
   };
   TFixedFace FixedFaceOf(Integer ACol, Integer ARow, TRect R);
+  // The raised edges of a fixed cell in the Neo and XP looks, one pixel wide, round Frame: light
+  // along its top and down its left side to a pixel below it, shade a pixel lower from a pixel
+  // left of it; whether cell (ACol display, ARow) has them.
+  struct TRaisedEdges {
+    TRect Top, Left, Shade;
+  };
+  static TRaisedEdges RaisedEdgesOf(const TRect& Frame);
+  bool HasRaisedEdges(Integer ACol, Integer ARow);
   // Whether DrawGridCell paints cell (ACol display, ARow) as a fixed cell: one of the fixed cells,
   // columns or rows, unless the hover colour takes fixed cells of the hovered row.
   bool IsFixedCellPainted(Integer ACol, Integer ARow);
-  TRect FixedCellFace(Integer ACol, Integer ARow, const TRect& AContent) override;
+  TFixedCellCover FixedCellCover(Integer ACol, Integer ARow, const TRect& AContent) override;
   // The cell's scroll bar, when its page is smaller than its range: painted by the paint-time bar
   // inside the cell's right edge, which moves in by its width; the text moves up by its position.
   void PaintCellScrollBar(TCellPaintContext& C);

@@ -456,9 +456,10 @@ TEST_F(NeoStringGridPaint, HoveredFixedDropDownShowsItsSeparator) {
   EXPECT_FALSE(IsColor(away.right - 16, away.top + 12, PaintRed));
 }
 
-// A fixed cell paints each of its pixels once in the faced looks that draw no raised edges: its
-// fill leaves out what its face covers, in the fixed column, the fixed row and their corner, with
-// any of the fixed lines, plain, as the current cell's header and hovered.
+// A cell paints each of its pixels once in the looks of the table: a fixed cell's fill and lines
+// leave out what its face and its raised edges cover, and the face leaves out its edges, in the
+// fixed column, the fixed row and their corner, with any of the fixed and normal lines, plain, as
+// the current cell's header and hovered; a scrolling cell beside them too.
 TEST_F(NeoStringGridPaint, AFixedCellPaintsEachOfItsPixelsOnce) {
   Make();
   G->SetHoverFixedCells(hfAll);
@@ -472,40 +473,50 @@ TEST_F(NeoStringGridPaint, AFixedCellPaintsEachOfItsPixelsOnce) {
     EXPECT_EQ(count.Pixels(), static_cast<std::uint64_t>((cell.right - cell.left) * (cell.bottom - cell.top)))
         << AWhat << ", cell " << ACol << ", " << ARow;
   };
-  const TGridOptions lines{goFixedHorzLine, goFixedVertLine};
+  const TGridOptions lines{goFixedHorzLine, goFixedVertLine, goHorzLine, goVertLine};
   const struct {
     const char* Name;
     TGridOptions Lines;
   } lineCases[] = {{"both lines", lines},
-                   {"vertical line", TGridOptions{goFixedVertLine}},
-                   {"horizontal line", TGridOptions{goFixedHorzLine}},
-                   {"no lines", TGridOptions{}}};
+                   {"vertical lines", TGridOptions{goFixedVertLine, goVertLine}},
+                   {"horizontal lines", TGridOptions{goFixedHorzLine, goHorzLine}},
+                   {"no lines", TGridOptions{}},
+                   {"fixed horizontal, normal vertical", TGridOptions{goFixedHorzLine, goVertLine}},
+                   {"fixed vertical, normal horizontal", TGridOptions{goFixedVertLine, goHorzLine}}};
   const struct {
     const char* Name;
     TGridLook Look;
-  } looks[] = {{"Win7", glWin7}, {"Vista", glVista}, {"Office 2007", glOffice2007}};
+  } looks[] = {{"Standard", glStandard}, {"Neo", glNeo},     {"XP", glXP},
+               {"Vista", glVista},       {"Win7", glWin7},   {"Office 2007", glOffice2007},
+               {"Custom", glCustom}};
+  // Not yet in the table: the Soft and Classic looks draw their raised edges (Classic through
+  // DrawEdge, whose sides overlap) over the fill and the lines, and the list-view look its header
+  // item over the fill.
+  const TRect header = Inner(3, 0), away = Inner(4, 5);
   for (const auto& look : looks)
     for (const auto& l : lineCases) {
       const std::string what = std::string(look.Name) + ", " + l.Name;
       G->SetLook(look.Look);
       G->SetOptions(G->GetOptions() - lines + l.Lines);
       G->SetActiveCellShow(false);
+      G->SetCol(1);
+      G->SetRow(1);
       Pump();
-      for (auto [col, row] : {std::pair<Integer, Integer>{0, 3}, {2, 0}, {0, 0}}) expectOnce(col, row, what);
+      for (auto [col, row] : {std::pair<Integer, Integer>{0, 3}, {2, 0}, {0, 0}, {3, 4}}) expectOnce(col, row, what);
       G->SetActiveCellShow(true);
       G->SetCol(2);
       G->SetRow(3);
       Pump();
       expectOnce(2, 0, what + ", current column's header");
       expectOnce(0, 3, what + ", current row's header");
+      G->SetActiveCellShow(false);
+      ControlMouse::MoveTo(G, header.left + 10, header.top + 5);
+      Pump();
+      ASSERT_EQ(G->GetHoverFixedX(), 3) << what;
+      expectOnce(3, 0, what + ", hovered");
+      ControlMouse::MoveTo(G, away.left + 10, away.top + 5);
+      Pump();
     }
-  G->SetActiveCellShow(false);
-  G->SetLook(glWin7);
-  const TRect header = Inner(3, 0);
-  ControlMouse::MoveTo(G, header.left + 10, header.top + 5);
-  Pump();
-  ASSERT_EQ(G->GetHoverFixedX(), 3);
-  expectOnce(3, 0, "hovered");
 }
 
 // A graphic with its text: NoDefaultDraw with OnDrawCell, or NoImageAndText, leaves the graphic

@@ -157,7 +157,8 @@ TEST_F(BaseGridView, WideGridLinesAndTheirContentRectangle) {
 }
 
 // A cell paints each of its pixels once: its fill leaves out what its own grid lines cover, with
-// any of the lines, in scrolling and fixed cells, plain or in the active row's faced gradient.
+// any of the lines (the fixed and the normal ones apart), in scrolling and fixed cells, plain or in
+// the active row's faced gradient.
 TEST_F(BaseGridView, ACellPaintsEachOfItsPixelsOnce) {
   G->SetActiveRowShow(true);
   G->SetActiveRowColor(0xF0E0D0);
@@ -171,7 +172,9 @@ TEST_F(BaseGridView, ACellPaintsEachOfItsPixelsOnce) {
   } cases[] = {{"both", lines},
                {"vertical", TGridOptions{goVertLine, goFixedVertLine}},
                {"horizontal", TGridOptions{goHorzLine, goFixedHorzLine}},
-               {"none", TGridOptions{}}};
+               {"none", TGridOptions{}},
+               {"fixed horizontal and normal vertical", TGridOptions{goFixedHorzLine, goVertLine}},
+               {"fixed vertical and normal horizontal", TGridOptions{goFixedVertLine, goHorzLine}}};
   // A scrolling cell, one of the fixed column, one of the fixed row, one of the active row.
   const std::pair<Integer, Integer> cells[] = {{2, 3}, {0, 3}, {2, 0}, {3, G->GetRow()}};
   const HWND h = G->GetHandle();
