@@ -188,6 +188,8 @@ public:
   void SetWidthHint(Integer Value) { FWidthHint = Value; }
   // Rows holding at least one text, object or level.
   Integer FilledRows() const { return FFilledRows; }
+  // The cells holding an object, past the counts too, as (column, row) by row and then column.
+  std::vector<std::pair<Integer, Integer>> ObjectCells() const;
   // Takes a row / column out at From and puts it back at To, the ones between moving up by one
   // (or down); every stored row or column takes part, within the counts or not.
   void MoveRow(Integer From, Integer To);
@@ -755,6 +757,8 @@ public:
   grids::TCellStore::TColumnCursor ColumnCursor(Integer ACol) const { return {FStore, ACol}; }
   void SetCells(Integer ACol, Integer ARow, const String& Value);
   TObject* GetObjects(Integer ACol, Integer ARow) const { return FStore.Object(ACol, ARow); }
+  // The cells holding an object, within the counts or not (TCellStore::ObjectCells).
+  std::vector<std::pair<Integer, Integer>> ObjectCells() const { return FStore.ObjectCells(); }
   void SetObjects(Integer ACol, Integer ARow, TObject* Value);
   // The number the store keeps with row ARow (TCellStore::RowLevel); nothing is repainted.
   Integer GetStoredRowLevel(Integer ARow) const { return FStore.RowLevel(ARow); }

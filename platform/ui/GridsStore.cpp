@@ -144,6 +144,17 @@ TObject* TCellStore::Object(Integer ACol, Integer ARow) const {
   return row ? row->FindObject(ACol) : nullptr;
 }
 
+std::vector<std::pair<Integer, Integer>> TCellStore::ObjectCells() const {
+  std::vector<std::pair<Integer, Integer>> cells;
+  for (std::size_t page = 0; page < FPages.size(); ++page) {
+    if (!FPages[page]) continue;
+    for (Integer i = 0; i < PageRows; ++i)
+      if (const TRow* row = FPages[page]->Rows[i])
+        for (const auto& [col, object] : row->Objects) cells.emplace_back(col, static_cast<Integer>(page << PageBits) + i);
+  }
+  return cells;
+}
+
 void TCellStore::SetText(Integer ACol, Integer ARow, StringView Value) {
   if (ACol < 0 || ARow < 0) throw EInvalidGridOperation(u"Grid index out of range");
   if (Value.empty()) {

@@ -235,7 +235,12 @@ void TBaseGrid::FreeCellPropertiesRect(Integer FromCol, Integer FromRow, Integer
   }
 }
 
-void TBaseGrid::FreeAllCellProperties() { FreeCellPropertiesRect(0, 0, GetColCount() - 1, GetRowCount() - 1); }
+void TBaseGrid::FreeAllCellProperties() {
+  FreeCellPropertiesRect(0, 0, GetColCount() - 1, GetRowCount() - 1);
+  // A cell past the counts keeps what was set on it, as its text; it goes too.
+  if (FHasCellProps)
+    for (const auto& [col, row] : ObjectCells()) FreeCellProperties(col, row);
+}
 
 void TBaseGrid::ResetCell(Integer ACol, Integer ARow) {
   SetCellEx(ACol, ARow, String());

@@ -126,6 +126,22 @@ TEST_F(BaseGridCells, StoringTheSlotsOwnObjectAgainKeepsIt) {
   EXPECT_EQ(Grid.GetCellProperties(2, 2)->GetNodeLevel(), 0);
 }
 
+// A cell past the counts keeps its properties as it keeps its text, and they go with the grid: a
+// cell below the last row, and one that shrinking the row count left behind.
+TEST(BaseGridCellsPastTheCounts, GoWithTheGrid) {
+  TGraphicProbe probe;
+  {
+    TTestGrid grid(nullptr);
+    grid.SetColCount(8);
+    grid.SetRowCount(8);
+    grid.SetGraphicObjectEx(2, 20, new TProbeCellGraphic(&probe));
+    grid.SetGraphicObjectEx(3, 6, new TProbeCellGraphic(&probe));
+    grid.SetRowCount(4);
+    EXPECT_EQ(probe.Freed, 0);
+  }
+  EXPECT_EQ(probe.Freed, 2);
+}
+
 TEST_F(BaseGridCells, FreeingOwnsOnlyTCellGraphicAndResetDropsWithoutFreeing) {
   TGraphicProbe probe;
   Grid.SetGraphicObjectEx(1, 1, new TProbeCellGraphic(&probe));
