@@ -449,24 +449,29 @@ public:
     } else {
       FPos = Mark;
     }
-    Word Y, M, D;
+    Word Y = 0, M, D;
     int YearDigits = 4;
-    const Word CurrentYear = YearOf(Now());
     switch (DateOrder(FSettings.ShortDateFormat)) {
       case doMDY:
-        M = N1, D = N2, Y = Three ? N3 : CurrentYear;
-        YearDigits = Three ? L3 : 4;
+        M = N1, D = N2;
+        if (Three) Y = N3, YearDigits = L3;
         break;
       case doDMY:
-        D = N1, M = N2, Y = Three ? N3 : CurrentYear;
-        YearDigits = Three ? L3 : 4;
+        D = N1, M = N2;
+        if (Three) Y = N3, YearDigits = L3;
         break;
       default:
         if (Three) Y = N1, M = N2, D = N3, YearDigits = L1;
-        else Y = CurrentYear, M = N1, D = N2;
+        else
+          M = N1, D = N2;
         break;
     }
-    if (YearDigits <= 2) Y = ExpandTwoDigitYear(Y, CurrentYear);
+    // The clock is read only for a date without its year or with two digits of it (reading it
+    // costs more than the rest of the parse).
+    if (!Three)
+      Y = YearOf(Now());
+    else if (YearDigits <= 2)
+      Y = ExpandTwoDigitYear(Y, YearOf(Now()));
     return TryEncodeDate(Y, M, D, Value);
   }
 
