@@ -7,6 +7,7 @@
 #include "lib/base/NeoUtilsInternal.h"
 #include "platform/rtl/NetEncoding.h"
 #include "platform/rtl/StringLists.h"
+#include "platform/rtl/UnicodeCase.h"
 
 using NeoUtilsInternal::HexValue;
 using NeoUtilsInternal::UpperHexDigit;
@@ -109,8 +110,6 @@ const TLegacyEntity* LegacyEntityAt(StringView S) {
     if (S.substr(0, e.Text.size()) == e.Text) return &e;
   return nullptr;
 }
-
-Char AsciiUpper(Char C) { return C >= u'a' && C <= u'z' ? static_cast<Char>(C - 32) : C; }
 
 // Position (1-based) of Sub in S, comparing ASCII letters without case; 0 when absent.
 Integer AsciiNoCasePos(StringView Sub, StringView S) {

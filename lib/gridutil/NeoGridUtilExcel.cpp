@@ -16,6 +16,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/rtl/UnicodeCase.h"
+
 namespace {
 
 // One record per section: the sign rule of its condition and whether the condition held.
@@ -43,8 +45,6 @@ struct TConditionResults {
 
 const String NoSectionText(19, u'#');
 const String DateFailureText = u"##";
-
-Char Upper(Char C) { return C >= u'a' && C <= u'z' ? static_cast<Char>(C - 32) : C; }
 
 // The module's own settings for date/time runs, from the locale on first use. Their AM and PM
 // strings are filled in once, before any run reads them.
@@ -201,7 +201,9 @@ bool ColourCode(StringView Section, TColor& Color, std::size_t& After) {
 }
 
 bool IsLiteralChar(Char C) { return StringView(u" !$&'()<=>^{}~\u00B4").find(C) != StringView::npos; }
-bool IsDateChar(Char C) { return StringView(u"./:ACDHMNPQSTWY\\").find(Upper(C)) != StringView::npos; }
+bool IsDateChar(Char C) {
+  return StringView(u"./:ACDHMNPQSTWY\\").find(AsciiUpper(C)) != StringView::npos;
+}
 bool IsNumberChar(Char C) { return StringView(u" \"#%*+,-.0?Ee\\").find(C) != StringView::npos; }
 
 // Whole units of an elapsed time: the days are taken to whole milliseconds first, so that 13
@@ -315,10 +317,10 @@ private:
     const std::size_t Close = CloseBracket();
     if (Close == StringView::npos || Close == FPos + 1) return false;
     const StringView Code = FSection.substr(FPos + 1, Close - FPos - 1);
-    const Char Unit = Upper(Code[0]);
+    const Char Unit = AsciiUpper(Code[0]);
     if (Unit != u'H' && Unit != u'M' && Unit != u'S') return false;
     for (const Char C : Code)
-      if (Upper(C) != Unit) return false;
+      if (AsciiUpper(C) != Unit) return false;
     FResult.IsTime = true;
     const Int64 MSecsPerUnit = Unit == u'H' ? Int64{3600000} : Unit == u'M' ? Int64{60000} : Int64{1000};
     FResult.Steps.emplace_back(TElapsedStep{TFloatPattern(String(Code.size(), u'0')), MSecsPerUnit});
@@ -365,8 +367,9 @@ private:
   }
 
   bool AmPmSlash(std::size_t I) const {
-    return I >= 2 && Upper(FSection[I - 2]) == u'A' && Upper(FSection[I - 1]) == u'M' && I + 2 < FSection.size() &&
-           Upper(FSection[I + 1]) == u'P' && Upper(FSection[I + 2]) == u'M';
+    return I >= 2 && AsciiUpper(FSection[I - 2]) == u'A' && AsciiUpper(FSection[I - 1]) == u'M' &&
+           I + 2 < FSection.size() && AsciiUpper(FSection[I + 1]) == u'P' &&
+           AsciiUpper(FSection[I + 2]) == u'M';
   }
 
   // The longest run of date and time codes, a pattern of the runtime's date pattern language.
@@ -380,13 +383,13 @@ private:
         return;
       }
       const Char C = FSection[I];
-      const Char U = Upper(C);
+      const Char U = AsciiUpper(C);
       if (U == u'/' && AmPmSlash(I)) {
         Pattern += u"PM";
         FResult.IsTime = true;
         I += 3;
       } else if (U == u'M' && FHour) {
-        while (I < FSection.size() && Upper(FSection[I]) == u'M') {
+        while (I < FSection.size() && AsciiUpper(FSection[I]) == u'M') {
           Pattern += u'n';
           ++I;
         }

@@ -16,8 +16,6 @@ constexpr Char LF = 10;
 
 bool Holds(StringView Text, StringView Sub) { return Text.find(Sub) != StringView::npos; }
 
-Char AsciiUpper(Char C) { return C >= u'a' && C <= u'z' ? static_cast<Char>(C - 32) : C; }
-
 // Text with each character handed to Map, which appends what the character becomes.
 template <class TMap>
 String MapChars(StringView Text, TMap Map) {

@@ -197,7 +197,7 @@ String UpperText(StringView AText) {
   for (std::size_t i = 0; i < upper.size(); ++i) {
     const Char c = upper[i];
     if (c < 0x80) {
-      if (c >= u'a' && c <= u'z') upper[i] = static_cast<Char>(c - 32);
+      upper[i] = AsciiUpper(c);
       continue;
     }
     std::size_t next = i;

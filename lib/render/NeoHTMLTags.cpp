@@ -3,12 +3,11 @@
 
 #include "lib/render/NeoHTMLInternal.h"
 #include "lib/render/NeoHTMLTags.h"
+#include "platform/rtl/UnicodeCase.h"
 
 namespace {
 
 bool IsAsciiLetter(Char C) { return (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z'); }
-
-Char AsciiUpper(Char C) { return C >= u'a' && C <= u'z' ? static_cast<Char>(C - 32) : C; }
 
 THtmlTagKind OpeningKind(const THtmlTag& ATag) {
   const bool alone = !IsAsciiLetter(ATag.Next);

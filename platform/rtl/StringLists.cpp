@@ -1,5 +1,6 @@
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/RtlInternal.h"
+#include "platform/rtl/UnicodeCase.h"
 
 #include <algorithm>
 #include <numeric>
@@ -11,7 +12,7 @@ constexpr const Char* SSortedListError = u"Operation not allowed on sorted list"
 constexpr const Char* SDuplicateString = u"Duplicates not allowed";
 
 inline Char FoldUnit(Char c) {
-  if (c < 0x80) return c >= u'a' && c <= u'z' ? Char(c - 32) : c;
+  if (c < 0x80) return AsciiUpper(c);
   return CharUpper(c);
 }
 

@@ -115,8 +115,6 @@ TSysLocale SysLocale;
 
 namespace {
 
-constexpr Char AsciiUpper(Char C) { return (C >= u'a' && C <= u'z') ? static_cast<Char>(C - 32) : C; }
-
 // Converts a 1-based Index and a Count to a clamped [Start, Start + Len) range of S. An Index
 // before the first character starts at the first character, Count unchanged.
 void ClampRange(std::size_t Size, Integer Index, Integer Count, std::size_t& Start, std::size_t& Len) {

@@ -92,8 +92,9 @@ String UTF8ToString(std::string_view s) {
 // ---------------------------------------------------------------------------------------------
 // Classes and the class registry
 // ---------------------------------------------------------------------------------------------
-#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/UnicodeCase.h"
 
 #include <cxxabi.h>
 
@@ -126,8 +127,6 @@ TClass TObject::StaticClass() {
 }
 
 namespace {
-
-Char AsciiUpper(Char c) { return c >= u'a' && c <= u'z' ? Char(c - 32) : c; }
 
 bool SameAscii(StringView a, StringView b) {
   if (a.size() != b.size()) return false;

@@ -4,6 +4,9 @@
 // Cyrillic, Armenian, Glagolitic, Roman numerals, circled and full-width letters and Deseret.
 #include "platform/rtl/System.h"
 
+// An ASCII letter upper-cased; any other unit as it is (as UpperCase does).
+constexpr Char AsciiUpper(Char C) { return C >= u'a' && C <= u'z' ? static_cast<Char>(C - 32) : C; }
+
 char32_t UnicodeToUpper(char32_t C);
 char32_t UnicodeToLower(char32_t C);
 // The letter without its diacritic, lower case (for Latin-1 and Latin Extended-A), else the

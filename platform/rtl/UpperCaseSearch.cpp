@@ -29,7 +29,7 @@ Char UpperOtherUnit(StringView Text, std::size_t I) {
 inline Char UpperUnit(StringView Text, std::size_t I) {
   const Char c = Text[I];
   if (c >= 0x80) return UpperOtherUnit(Text, I);
-  return c >= u'a' && c <= u'z' ? static_cast<Char>(c - 32) : c;
+  return AsciiUpper(c);
 }
 
 // The Length units of the upper-cased text from At equal the pattern's first Length units.

@@ -18,6 +18,7 @@
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLText.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/UnicodeCase.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ bool MatchLiteral(StringView Condition, StringView Text) {
 // equal those of UpperPattern.
 bool AsciiUpperRunEquals(StringView Text, std::size_t At, StringView UpperPattern, std::size_t Length) {
   for (std::size_t k = 0; k < Length; ++k) {
-    const Char c = Text[At + k];
-    if ((c >= u'a' && c <= u'z' ? static_cast<Char>(c - 32) : c) != UpperPattern[k]) return false;
+    if (AsciiUpper(Text[At + k]) != UpperPattern[k]) return false;
   }
   return true;
 }

@@ -10,6 +10,7 @@
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLText.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/UnicodeCase.h"
 #include "platform/rtl/UpperCaseSearch.h"
 
 namespace {
@@ -43,7 +44,6 @@ bool TextMatches(StringView Text, StringView Search, TFindParams P, bool Upper) 
 }
 
 // ASCII upper case of a unit below 0x80.
-inline Char AsciiUpper(Char C) { return C >= u'a' && C <= u'z' ? static_cast<Char>(C - 32) : C; }
 
 // Whether the upper-cased Text holds UpperPattern (not empty, upper-cased ASCII without '<') when
 // Text is plain ASCII; none when the text holds a unit past ASCII (its upper case may be ASCII) or,

@@ -13,6 +13,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/UnicodeCase.h"
 
 namespace {
 
@@ -230,8 +231,7 @@ String TNeoGridSorter::SortText(TNeoStringGrid* Grid, Integer ACol, Integer ARow
 }
 
 void TNeoGridSorter::UpperAscii(Char* Text, std::size_t Length) {
-  for (Char* c = Text; c != Text + Length; ++c)
-    if (*c >= u'a' && *c <= u'z') *c = static_cast<Char>(*c - 32);
+  for (Char* c = Text; c != Text + Length; ++c) *c = AsciiUpper(*c);
 }
 
 TSortOperand::TValueKind TNeoGridSorter::ValueKindOf(TSortStyle Style, bool& Numbers) {
