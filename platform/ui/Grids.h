@@ -777,6 +777,9 @@ protected:
   void ExchangeStoredRows(Integer A, Integer B) { FStore.ExchangeRows(A, B); }
   void PrefetchStoredRow(Integer ARow) const { FStore.PrefetchRow(ARow); }
   void ResetStoredRows(Integer First, Integer Count) { FStore.ResetRows(First, Count); }
+  // A whole stored column, within the counts or not, as the store's MoveColumn: widths and the
+  // current cell stay; nothing is repainted.
+  void MoveStoredColumn(Integer From, Integer To) { FStore.MoveColumn(From, To); }
   grids::TCellStore::TDetachedRow DetachStoredRow(Integer ARow) { return FStore.DetachRow(ARow); }
   bool AttachStoredRow(Integer ARow, grids::TCellStore::TDetachedRow& Row) { return FStore.AttachRow(ARow, Row); }
   void ExtractStoredRows(const std::vector<Integer>& Rows, Integer Count,

@@ -537,13 +537,14 @@ void TCellStore::MoveColumn(Integer From, Integer To) {
   if (From < 0 || To < 0) throw EInvalidGridOperation(u"Grid index out of range");
   if (From == To) return;
   Integer lo = std::min(From, To), hi = std::max(From, To);
+  std::vector<std::pair<Integer, TCellText>> texts;  // one row's at a time
   for (std::size_t page = 0; page < FPages.size(); ++page) {
     if (!FPages[page]) continue;
     for (Integer i = 0; i < PageRows; ++i) {
       TRow* row = FPages[page]->Rows[i];
       if (!row) continue;
       // Texts: the cells in lo .. hi taken out and written back at their new columns.
-      std::vector<std::pair<Integer, TCellText>> texts;
+      texts.clear();
       for (Integer c = lo; c <= hi; ++c) {
         const TCellText* cell = row->Find(c);
         if (cell && !cell->Empty()) texts.emplace_back(IndexAfterMove(c, From, To), std::move(*const_cast<TCellText*>(cell)));

@@ -243,6 +243,9 @@ void TNeoStringGrid::Group(Integer Colindex) {
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::UnGroup() {
   if (FIsGrouping || FGroupColumn <= 0 || FGroupRecord.Column <= 0) return;
+  // As grouping does: one repaint at the end, not one asked for each cell written back.
+  BeginUpdate();
+  const auto update = ScopeExit([this] { EndUpdate(); });
   // A second level goes first, so that its sub-headers are not taken for group headers.
   if (FSubGroupRecord.Column != -1) SubUnGroup(FSubGroupRecord.Column);
   TCellNode* cellNode = GetCellNode();

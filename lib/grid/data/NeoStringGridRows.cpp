@@ -382,8 +382,14 @@ void TNeoStringGrid::InsertCols(Integer ColIndex, Integer CCount) {
     FColMap.Insert(ColIndex, false);
     FAllColWidths.insert(FAllColWidths.begin() + ColIndex, GetDefaultColWidth());
   }
-  for (Integer c = oldAll - 1; c >= ColIndex; --c)
-    for (Integer r = 0; r < rows; ++r) MoveCell(c, r, c + CCount, r);
+  if (ColIndex > RowLevelCol) {
+    // Whole stored columns move over, rows past the count with them. Each row's level belongs to
+    // the first column, which stays where it is.
+    for (Integer i = 0; i < CCount; ++i) MoveStoredColumn(oldAll + i, ColIndex + i);
+  } else {
+    for (Integer c = oldAll - 1; c >= ColIndex; --c)
+      for (Integer r = 0; r < rows; ++r) MoveCell(c, r, c + CCount, r);
+  }
   for (Integer c = ColIndex; c < ColIndex + CCount; ++c)
     for (Integer r = 0; r < rows; ++r) DropCell(c, r);
   // Display widths shift right from the first new column; the new ones take the default width or

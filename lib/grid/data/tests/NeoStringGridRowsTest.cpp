@@ -217,12 +217,24 @@ TEST_F(RowOperations, RemoveRowsExMovesCellsUpButNotHeightsAndKeepsHiddenRowsOnT
 
 TEST_F(RowOperations, InsertedAndRemovedColumnsMoveHiddenRowTextsToo) {
   G->HideRow(2);
+  G->SetCells(4, Rows + 3, u"past");
   G->InsertCols(1, 2);
   EXPECT_EQ(G->TotalColCount(), Cols + 2);
   EXPECT_TRUE(G->IsHiddenColumn(HiddenCol + 2));
   EXPECT_EQ(G->GetCells(3, 0), u"1:0");
   EXPECT_EQ(G->GetCells(1, 0), u"");
   EXPECT_FALSE(G->HasCellProperties(1, 0));
+  // Each cell's properties go along with its text (row 2 hidden, the rows below show the next),
+  // and a cell past the row count with its column.
+  for (Integer r : {0, 1, 5})
+    for (Integer c = 0; c < Cols; ++c) {
+      const Integer id = r < 2 ? r : r + 1;
+      EXPECT_EQ(G->GetCellProperties(c == 0 ? 0 : c + 2, r)->GetCellObject(),
+                static_cast<NativeUInt>(1000 * id + c + 1))
+          << c << ", " << r;
+    }
+  EXPECT_EQ(G->GetCells(6, Rows + 3), u"past");
+  EXPECT_EQ(G->GetCells(4, Rows + 3), u"");
   G->RemoveCols(1, 1);
   EXPECT_EQ(G->TotalColCount(), Cols + 1);
   EXPECT_TRUE(G->IsHiddenColumn(HiddenCol + 1));
