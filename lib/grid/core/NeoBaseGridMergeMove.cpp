@@ -1,12 +1,14 @@
 // TBaseGrid: merged blocks across a moved column or row.
 //
 // A block's cells keep their offsets to the base cell, and the base its spans, in the cells'
-// properties, which travel with the cells when the store moves a column or row. A move that
-// shifts a whole block by one keeps those offsets right only by chance, and a move that takes a
-// column out of a block or puts one into it leaves offsets pointing at foreign cells. So every
-// block that lies across the moved range is split before the store moves, and merged again
-// afterwards where its columns (rows) still stand side by side in their order; a block that the
-// move tore apart stays split into plain cells, its text in what was its base cell.
+// properties, which travel with the cells when the store moves a column or row. A block wholly
+// inside the range the move shifts by one moves as a whole and keeps its offsets right; a move
+// that takes a column out of a block or puts one into it leaves offsets pointing at foreign cells.
+// Such a block holds the moved column (row) or lies across an end of the range, so it meets the
+// range's first or last column (row): the blocks met there are split before the store moves, and
+// merged again afterwards where their columns (rows) still stand side by side in their order; a
+// block that the move tore apart stays split into plain cells, its text in what was its base cell.
+// A move costs the cells of those two lines, not those of the whole range.
 #include <set>
 #include <utility>
 #include <vector>
@@ -20,7 +22,6 @@ struct TMovedBlock {
   TPoint Base;   // store coordinates before the move
   TPoint Span;   // cells beyond the base, across and down
 };
-
 
 }  // namespace
 
@@ -41,7 +42,7 @@ void TBaseGrid::MoveWithMergedBlocks(bool Columns, Integer FromIndex, Integer To
   const Integer across = Columns ? GetRowCount() : TotalColCount();
   std::set<std::pair<Integer, Integer>> seen;
   std::vector<TMovedBlock> blocks;
-  for (Integer k = lo; k <= hi; ++k) {
+  for (const Integer k : {lo, hi}) {
     for (Integer other = 0; other < across; ++other) {
       const Integer col = Columns ? k : other, row = Columns ? other : k;
       TCellProperties* p = PropsOrNull(col, row);

@@ -1,6 +1,7 @@
 // Merged blocks when a column or row is moved by the mouse, headless through the message queue: a
 // block moves whole with its cells, or is split into plain cells where the move tears it apart,
 // and nothing is painted outside the cells.
+#include <random>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,65 @@ TEST_F(NeoGridMergeMove, RowMovesKeepOrSplitTheBlock) {
   ASSERT_EQ(G->GetCells(0, 3), u"1");
   for (Integer row = 1; row < 8; ++row) EXPECT_FALSE(G->IsMergedCell(4, row)) << row;
   EXPECT_EQ(G->GetCells(4, 2), u"Block");
+}
+
+// Random row and column moves against a plain model of the blocks: a block whose lines the move
+// keeps side by side in their order moves to where they land, any other is split; new blocks are
+// merged now and then. After each move every cell answers with its model block, or none.
+TEST_F(NeoGridMergeMove, RandomMovesKeepTheBlocksOfAPlainModel) {
+  std::vector<TRect> model = {TRect{2, 0, 3, 0}, TRect{4, 3, 5, 4}};  // first column / row, last
+  // Where line K lands when From moves to To.
+  auto after = [](Integer K, Integer From, Integer To) {
+    if (K == From) return To;
+    if (From < To && K > From && K <= To) return K - 1;
+    if (From > To && K >= To && K < From) return K + 1;
+    return K;
+  };
+  auto cellOf = [&](Integer ACol, Integer ARow) {
+    for (const TRect& b : model)
+      if (ACol >= b.left && ACol <= b.right && ARow >= b.top && ARow <= b.bottom) return b;
+    return TRect{ACol, ARow, ACol, ARow};
+  };
+  std::mt19937 random(7);
+  for (int step = 0; step < 300; ++step) {
+    const bool columns = random() % 2 == 0;
+    const Integer count = columns ? 7 : 8;
+    const auto from = static_cast<Integer>(1 + random() % (count - 1)),
+               to = static_cast<Integer>(1 + random() % (count - 1));
+    if (columns)
+      G->MoveColumn(from, to);
+    else
+      G->MoveRow(from, to);
+    std::vector<TRect> moved;
+    for (const TRect& b : model) {
+      const Integer first = columns ? b.left : b.top, last = columns ? b.right : b.bottom;
+      const Integer start = after(first, from, to);
+      bool whole = true;
+      for (Integer k = first + 1; k <= last; ++k)
+        whole = whole && after(k, from, to) == start + (k - first);
+      if (!whole) continue;
+      moved.push_back(columns ? TRect{start, b.top, start + last - first, b.bottom}
+                              : TRect{b.left, start, b.right, start + last - first});
+    }
+    model = moved;
+    if (step % 5 == 0) {
+      const auto col = static_cast<Integer>(1 + random() % 5),
+                 row = static_cast<Integer>(1 + random() % 6);
+      const TRect wanted{col, row, col + static_cast<Integer>(random() % 2),
+                         row + static_cast<Integer>(random() % 2)};
+      bool free = true;
+      for (Integer c = wanted.left; c <= wanted.right; ++c)
+        for (Integer r = wanted.top; r <= wanted.bottom; ++r)
+          free = free && cellOf(c, r) == TRect{c, r, c, r};
+      if (free && wanted != TRect{col, row, col, row}) {
+        G->MergeCells(col, row, wanted.right - col + 1, wanted.bottom - row + 1);
+        model.push_back(wanted);
+      }
+    }
+    for (Integer c = 0; c < 7; ++c)
+      for (Integer r = 0; r < 8; ++r)
+        ASSERT_EQ(Block(c, r), cellOf(c, r)) << "step " << step << ", cell " << c << ", " << r;
+  }
 }
 
 // What the moved grid shows: the header split where a move tore it, the block moved whole over its
