@@ -299,8 +299,6 @@ private:
   std::unique_ptr<TRow> TakeRow(Integer ARow);
   void PutRow(Integer ARow, std::unique_ptr<TRow> Row);
   void ReleaseIfEmpty(Integer ARow, TRow& Row);
-  // Row From into the empty slot To; within one page the page stays.
-  void MoveRowSlot(Integer From, Integer To);
   void DropTrailingPages();
   std::vector<std::unique_ptr<TPage>> FPages;
   Integer FWidthHint = 5;

@@ -228,11 +228,11 @@ void TCellStore::PutRow(Integer ARow, std::unique_ptr<TRow> Row) {
 void TCellStore::MoveRow(Integer From, Integer To) {
   if (From < 0 || To < 0) throw EInvalidGridOperation(u"Grid index out of range");
   if (From == To) return;
-  std::unique_ptr<TRow> moving = TakeRow(From);
-  Integer step = From < To ? 1 : -1;
-  for (Integer r = From; r != To; r += step) MoveRowSlot(r + step, r);
-  PutRow(To, std::move(moving));
-  DropTrailingPages();
+  // The rows between slide over by one in page-sized blocks.
+  if (From < To)
+    RotateRows(From, From + 1, To + 1);
+  else
+    RotateRows(To, From, From + 1);
 }
 
 namespace {
@@ -393,15 +393,6 @@ bool TCellStore::AttachRow(Integer ARow, TDetachedRow& Row) {
     ++FFilledRows;
   }
   return true;
-}
-
-void TCellStore::MoveRowSlot(Integer From, Integer To) {
-  if ((From >> PageBits) != (To >> PageBits)) {
-    PutRow(To, TakeRow(From));
-    return;
-  }
-  TPage* page = FindRow(From) ? FPages[static_cast<std::size_t>(From >> PageBits)].get() : nullptr;
-  if (page) page->Rows[To & (PageRows - 1)] = std::exchange(page->Rows[From & (PageRows - 1)], nullptr);
 }
 
 namespace {
