@@ -30,6 +30,13 @@ T PrefixSum(const std::vector<T>& Tree, Integer N) {
   return sum;
 }
 
+// The line widths after cells 0 .. N-1 (N >= 0): one after each of the Fixed first cells, another
+// after each cell beyond them.
+Int64 LinesBefore(Integer N, Integer Fixed, Integer FixedLine, Integer Line) {
+  return static_cast<Int64>(std::min(N, Fixed)) * FixedLine +
+         static_cast<Int64>(std::max(0, N - Fixed)) * Line;
+}
+
 }  // namespace
 
 void TGridAxis::SetCount(Integer Value) {
@@ -134,9 +141,7 @@ Int64 TGridAxis::SizeSum(Integer N) const {
 
 Int64 TGridAxis::Offset(Integer N) const {
   if (N <= 0) return 0;
-  Integer fixed = std::min(N, FFixed);
-  Integer scrolling = std::max(0, N - FFixed);
-  Int64 lines = static_cast<Int64>(fixed) * FFixedLine + static_cast<Int64>(scrolling) * FLine;
+  const Int64 lines = LinesBefore(N, FFixed, FFixedLine, FLine);
   if (N > FCount) {
     // Past the last cell: default-sized cells, as a grid that grows would have them.
     Int64 extra = static_cast<Int64>(N - FCount) * std::max(FDefault, 0);
@@ -148,7 +153,28 @@ Int64 TGridAxis::Offset(Integer N) const {
 Integer TGridAxis::CellAt(Int64 Pixel) const {
   if (Pixel < 0) return -1;
   if (Pixel >= Offset(FCount)) return FCount;
-  // The largest n with Offset(n) <= Pixel: Offset grows with n.
+  // The largest n with Offset(n) <= Pixel: Offset grows with n (no cell counts less than 0).
+  if (!FSizes.empty()) {
+    // Down the trees: each step takes a whole node's cells, their sizes and lines, while the
+    // offset stays within Pixel.
+    const Int64 followSize = std::max(FDefault, 0);
+    Integer n = 0;
+    Int64 reached = 0;
+    std::size_t step = 1;
+    while (step * 2 < FTree.size()) step *= 2;
+    for (; step > 0; step /= 2) {
+      const std::size_t next = static_cast<std::size_t>(n) + step;
+      if (next >= FTree.size()) continue;
+      const auto to = static_cast<Integer>(next);
+      const Int64 node = FTree[next] + static_cast<Int64>(FFollowing[next]) * followSize +
+                         LinesBefore(to, FFixed, FFixedLine, FLine) -
+                         LinesBefore(n, FFixed, FFixedLine, FLine);
+      if (reached + node > Pixel) continue;
+      reached += node;
+      n = to;
+    }
+    return n;
+  }
   Integer lo = 0, hi = FCount - 1;
   while (lo < hi) {
     Integer mid = lo + (hi - lo + 1) / 2;

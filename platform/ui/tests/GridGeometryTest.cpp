@@ -1,6 +1,7 @@
 // Grid geometry: cell rectangles, hit-testing, visible counts and offsets, with fixed cells, custom
 // sizes, line widths, a shortened client rectangle and right to left.
 #include <functional>
+#include <random>
 
 #include "platform/ui/testsupport/UiTestSupport.h"
 
@@ -212,6 +213,32 @@ TEST_F(GridGeometryTest, GrowingRowHeightsMovesTheDefaultAndTheOwnHeights) {
   Grid->SetRowCount(1200);
   EXPECT_EQ(Grid->GetRowHeights(1100), Grid->GetDefaultRowHeight());
   EXPECT_EQ(Grid->GetRowHeights(8), 40 + 3 - 5 - 20 + 22);
+}
+
+// The cell at each offset is the last one whose start does not pass it, as a walk over the cells
+// finds it: with own sizes, hidden (negative) ones, cells following a default that grows, and
+// fixed cells with lines of their own.
+TEST(GridAxis, CellAtFindsTheCellAWalkFinds) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 60; ++round) {
+    grids::TGridAxis axis;
+    const auto count = static_cast<Integer>(1 + random() % 300);
+    axis.SetCount(count);
+    axis.SetDefaultSize(static_cast<Integer>(random() % 30) - 2);
+    axis.SetLines(static_cast<Integer>(random() % 4), static_cast<Integer>(random() % 3),
+                  static_cast<Integer>(random() % 3));
+    for (Integer k = 0; k < count / 3; ++k)
+      axis.SetSize(static_cast<Integer>(random() % count), static_cast<Integer>(random() % 40) - 5);
+    if (round % 2) axis.Grow(3);
+    const Int64 end = axis.Offset(count);
+    EXPECT_EQ(axis.CellAt(-1), -1);
+    Integer walked = 0;
+    for (Int64 pixel = 0; pixel < end; ++pixel) {
+      while (walked + 1 < count && axis.Offset(walked + 1) <= pixel) ++walked;
+      ASSERT_EQ(axis.CellAt(pixel), walked) << "round " << round << ", pixel " << pixel;
+    }
+    EXPECT_EQ(axis.CellAt(end), count);
+  }
 }
 
 }  // namespace
