@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/rtl/UnicodeCase.h"
+
 namespace {
 
 struct TVkScan {
@@ -330,9 +332,7 @@ UINT MapVirtualKey(UINT code, UINT type) {
       BYTE state[256] = {};
       String s = CharsForKey(code, state);
       if (s.empty()) return 0;
-      Char c = s[0];
-      if (c >= u'a' && c <= u'z') c = static_cast<Char>(c - 32);
-      return c;
+      return AsciiUpper(s[0]);
     }
     default: return 0;
   }

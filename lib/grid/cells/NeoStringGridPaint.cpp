@@ -452,7 +452,8 @@ void TNeoStringGrid::PaintFixedCellEdges(TCellPaintContext& C, bool Ctl3D) {
     case glNeo:
     case glXP: {
       r.bottom += 1;
-      if (!horz) break;
+      // The same rule as the cover the cell's fill and lines leave out for these edges.
+      if (!HasRaisedEdges(C.DisplayCol, C.Row)) break;
       // Round the face's frame, which the cell's rectangle holds with a pixel more on each side.
       const TRaisedEdges edges = RaisedEdgesOf(TRect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 2});
       PenSpan(canvas, shade, edges.Shade);
