@@ -26,6 +26,10 @@ void TNeoStringGrid::DoGetDisplText(Integer ACol, Integer ARow, String& Value) {
   Value += format.empty() ? u" (" + IntToStr(count) + u")" : Format(format, {count});
 }
 
+bool TNeoStringGrid::ShowsStoredTexts(Integer ACol) {
+  return !OnGetDisplText && !OnGetDisplWideText && !FURLShowInText && !(GetGrouping()->GetShowGroupCount() && ACol == 1);
+}
+
 Integer TNeoStringGrid::GetNodeIndent(Integer ARow) {
   if (!HasNodes() || ARow < 0) return 0;
   return GetCellNodeLevel(GetNodeColumn(), ARow) * CellNodeIndent();

@@ -1921,6 +1921,10 @@ public:
   // After the base grid's event: the first URL linked (URLShowInText) and a node row's group count
   // appended in column 1 (Grouping.ShowGroupCount).
   void DoGetDisplText(Integer ACol, Integer ARow, String& Value) final;
+  // Whether the shown text (GetCellEx) of each cell of column ACol without a properties object
+  // (which may merge it into another cell) is its stored text: no display-text handler, no link
+  // and no group count.
+  bool ShowsStoredTexts(Integer ACol);
   // Nodes: HasNodes while the node count is above 0; the indent is the node-column cell's level
   // times CellNode.NodeIndent.
   bool HasNodes() override { return FNumNodes > 0; }

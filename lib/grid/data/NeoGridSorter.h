@@ -43,6 +43,9 @@ public:
   // What Value(vkNumber) gives a text with nothing to remove when the text converts (Ok); one
   // that does not convert asks the cell more (a cell that shows nothing counts as 0).
   static double PlainNumber(StringView Text, bool& Ok);
+  // What Value gives a text with nothing to remove for a date or time kind (vkDate and after):
+  // such a value always counts as converted, 0 for a text that does not convert.
+  static double DateValue(TValueKind Kind, StringView Text);
   // Reads now what the style may ask of the cell later.
   void Prime(TSortStyle Style);
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -93,7 +94,11 @@ void StableSortItems(std::vector<T>& Items, TLess Less) {
   if (n <= Run) return;
   // Each merge moves its first run out and merges it with the second back into place: the buffer
   // holds at most the widest first run, and two runs already in order cost nothing more.
+  // One buffer for every merge: its pages are touched once, as the runs widen.
+  std::size_t widest = Run;
+  while (widest * 2 < n) widest *= 2;
   std::vector<T> first;
+  first.reserve(widest);
   for (std::size_t width = Run; width < n; width *= 2) {
     for (std::size_t lo = 0; lo < n; lo += 2 * width) {
       const std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
@@ -149,24 +154,21 @@ std::vector<uint32_t> Identity(std::size_t Count) {
 
 namespace {
 
-// A row's converted value with its marks, and the id of its row (counted from the range's first):
-// the value keys of a column, and the entries a one-column value sort orders.
+// A row's key in a column of converted values, and the id of its row (counted from the range's
+// first): the value keys of a column, and the entries a one-column value sort orders. As read, Bits
+// holds the value and Tag its marks; OrderKeys turns a column's keys, in place, into ordered ones,
+// Bits one number that orders as the value comparison with its direction and Tag the blanks' rank
+// (Rank first, then Bits: OrderedBefore).
 struct TValueKey {
-  double Value;
+  uint64_t Bits;
   uint32_t Id;
-  uint8_t Mark;
+  uint32_t Tag;
+  double Value() const { return std::bit_cast<double>(Bits); }
 };
 
-// A value key as one number that orders as the value comparison with its direction and blanks
-// (Rank first, then Key), and the id of its row.
-struct TOrderedKey {
-  uint64_t Key;
-  uint32_t Id;
-  uint32_t Rank;
-  friend bool operator<(const TOrderedKey& A, const TOrderedKey& B) {
-    return (A.Rank < B.Rank) | ((A.Rank == B.Rank) & (A.Key < B.Key));
-  }
-};
+bool OrderedBefore(const TValueKey& A, const TValueKey& B) {
+  return (A.Tag < B.Tag) | ((A.Tag == B.Tag) & (A.Bits < B.Bits));
+}
 
 // The bits of V as a number that orders as V does, -0 and 0 alike.
 uint64_t OrderedBits(double V) {
@@ -233,28 +235,31 @@ public:
     return PlaceBlanks(Direction, A.Length == 0, B.Length == 0, r > 0 ? 1 : r < 0 ? -1 : 0);
   }
 
-  // Values as ordered keys, so that A < B exactly when CompareKeys(A, B, Direction) is below 0
-  // (Ascending) or above 0 (not Ascending): false when some pair has no such order, a value that
-  // is not a number (equal to every value) or an unconverted value other than 0 (two unconverted
-  // numbers compare equal whatever their values).
-  bool OrderKeys(const std::vector<TValueKey>& Values, TSortDirection Direction, bool Ascending,
-                 std::vector<TOrderedKey>& Keys) const {
+  // Turns value keys into ordered keys, so that OrderedBefore(A, B) exactly when
+  // CompareKeys(A, B, Direction) is below 0 (Ascending) or above 0 (not Ascending): false, the keys
+  // untouched, when some pair has no such order, a value that is not a number (equal to every
+  // value) or an unconverted value other than 0 (two unconverted numbers compare equal whatever
+  // their values).
+  bool OrderKeys(std::vector<TValueKey>& Keys, TSortDirection Direction, bool Ascending) const {
+    for (const TValueKey& v : Keys) {
+      const double value = v.Value();
+      if (value != value || ((v.Tag & mkConverted) == 0 && value != 0)) return false;
+    }
     // With IgnoreBlanks an empty cell and a filled one compare by PlaceBlanks alone.
     const bool emptyFirst = (TNeoGridSorter::PlaceBlanks(FSettings, Direction, true, false, 0) < 0) == Ascending;
     const uint32_t emptyRank = FIgnoreBlanks && !emptyFirst ? 1 : 0, filledRank = FIgnoreBlanks && emptyFirst ? 1 : 0;
     const uint64_t flip = Ascending ? 0 : ~uint64_t(0);
-    Keys.reserve(Values.size());
-    for (const TValueKey& v : Values) {
-      if (v.Value != v.Value || ((v.Mark & mkConverted) == 0 && v.Value != 0)) return false;
-      Keys.push_back({OrderedBits(v.Value) ^ flip, v.Id, (v.Mark & mkEmpty) != 0 ? emptyRank : filledRank});
+    for (TValueKey& v : Keys) {
+      v.Bits = OrderedBits(v.Value()) ^ flip;
+      v.Tag = (v.Tag & mkEmpty) != 0 ? emptyRank : filledRank;
     }
     return true;
   }
 
   Integer CompareKeys(const TValueKey& A, const TValueKey& B, TSortDirection Direction) const {
-    const Integer r = TNeoGridSorter::CompareValues(A.Value, (A.Mark & mkConverted) != 0, B.Value,
-                                                    (B.Mark & mkConverted) != 0, FNumbers);
-    return PlaceBlanks(Direction, (A.Mark & mkEmpty) != 0, (B.Mark & mkEmpty) != 0, r);
+    const Integer r = TNeoGridSorter::CompareValues(A.Value(), (A.Tag & mkConverted) != 0, B.Value(),
+                                                    (B.Tag & mkConverted) != 0, FNumbers);
+    return PlaceBlanks(Direction, (A.Tag & mkEmpty) != 0, (B.Tag & mkEmpty) != 0, r);
   }
 
 private:
@@ -279,22 +284,28 @@ private:
     if (FKind == ckValue) FValues.reserve(FCount);
     if (FKind == ckOperands) FOperands.reserve(FCount);
     grids::TCellStore::TColumnCursor stored = FGrid->ColumnCursor(FCol);
-    // A stored number with nothing to remove is read in place; one that fails to convert asks its
-    // cell through an operand.
-    const bool plainNumbers = FKind == ckValue && kind == TSortOperand::vkNumber && !virtualCells && !Uniform &&
-                              FPrefix.empty() && FSuffix.empty();
+    // The stored text is the compared one without virtual cells, and with them in a column that
+    // shows its stored texts, in each cell without a properties object.
+    const bool storedShown = !Uniform && (!virtualCells || FGrid->ShowsStoredTexts(FCol));
+    const auto compared = [&](Integer Row) -> std::optional<StringView> {
+      if (!storedShown || (virtualCells && FGrid->HasCellProperties(FCol, Row))) return std::nullopt;
+      return stored.Text(Row);
+    };
+    // A stored number or date with nothing to remove is read in place; a number that fails to
+    // convert asks its cell through an operand.
+    const bool plainValues = FKind == ckValue && kind != TSortOperand::vkFinancial && FPrefix.empty() && FSuffix.empty();
     for (std::size_t k = 0; k < FCount; ++k) {
       const Integer row = FLeft + static_cast<Integer>(k);
-      if (FKind == ckText && !virtualCells && !Uniform) {
-        AddText(stored.Text(row), k);
+      const std::optional<StringView> text = FKind == ckText || plainValues ? compared(row) : std::nullopt;
+      if (text && FKind == ckText) {
+        AddText(*text, k);
         continue;
       }
-      if (plainNumbers) {
-        const StringView text = stored.Text(row);
-        bool ok = false;
-        const double value = TSortOperand::PlainNumber(text, ok);
+      if (text) {
+        bool ok = true;
+        const double value = kind == TSortOperand::vkNumber ? TSortOperand::PlainNumber(*text, ok) : TSortOperand::DateValue(kind, *text);
         if (ok) {
-          FValues.push_back({value, static_cast<uint32_t>(k), static_cast<uint8_t>(mkConverted | (text.empty() ? mkEmpty : 0))});
+          FValues.push_back({std::bit_cast<uint64_t>(value), static_cast<uint32_t>(k), mkConverted | (text->empty() ? mkEmpty : 0u)});
           continue;
         }
       }
@@ -305,8 +316,8 @@ private:
       } else if (FKind == ckValue) {
         bool ok = false, empty = false;
         const double value = key.Value(kind, FPrefix, FSuffix, ok, empty);
-        const auto mark = static_cast<uint8_t>((empty ? mkEmpty : 0) | (ok ? mkConverted : 0));
-        FValues.push_back({value, static_cast<uint32_t>(k), mark});
+        const uint32_t marks = (empty ? mkEmpty : 0u) | (ok ? mkConverted : 0u);
+        FValues.push_back({std::bit_cast<uint64_t>(value), static_cast<uint32_t>(k), marks});
       } else {
         key.Prime(FStyle);
         FOperands.push_back(std::move(key));
@@ -319,7 +330,7 @@ private:
     FInterned = {};
     return true;
   }
-  enum TMark : uint8_t { mkEmpty = 1, mkConverted = 2 };
+  enum TMark : uint32_t { mkEmpty = 1, mkConverted = 2 };
 
   static bool IsOrdinal(TSortStyle Style) {
     return Style == ssAlphabetic || Style == ssAlphaCase || Style == ssAlphaNoCase;
@@ -436,12 +447,11 @@ public:
     // Whether a row goes first when its comparison is below 0: the step's negation and the sort's
     // direction folded into one answer.
     const bool ascending = Before(step.Negate ? 1 : -1);
-    std::vector<TOrderedKey> ordered;
-    if (!column.OrderKeys(values, step.Direction, ascending, ordered)) return SortEntries(std::move(values), Order, byLine);
-    if (!more) return SortEntries(std::move(ordered), Order, std::less<TOrderedKey>());
+    if (!column.OrderKeys(values, step.Direction, ascending)) return SortEntries(std::move(values), Order, byLine);
+    if (!more) return SortEntries(std::move(values), Order, OrderedBefore);
     // Two ordered keys are equal exactly when their comparison is 0.
-    return SortEntries(std::move(ordered), Order, [&](const TOrderedKey& A, const TOrderedKey& B) {
-      return A.Key != B.Key || A.Rank != B.Rank ? A < B : rest(A.Id, B.Id);
+    return SortEntries(std::move(values), Order, [&](const TValueKey& A, const TValueKey& B) {
+      return A.Bits != B.Bits || A.Tag != B.Tag ? OrderedBefore(A, B) : rest(A.Id, B.Id);
     });
   }
 

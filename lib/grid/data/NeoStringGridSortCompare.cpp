@@ -107,6 +107,19 @@ Integer TSortOperand::NumberClass() {
 
 double TSortOperand::PlainNumber(StringView Text, bool& Ok) { return ConvertNumber(Text, false, Ok); }
 
+double TSortOperand::DateValue(TValueKind Kind, StringView Text) {
+  TDateTime v = 0;
+  switch (Kind) {
+    case vkDate:
+    case vkDateTime: return Text.empty() || !TryStrToDateTime(Text, v) ? 0 : v;
+    case vkTime: return TryStrToTime(Text, v) ? v : 0;
+    case vkDateEU: return ParseDMYDate(Text);
+    case vkDateUS: return ParseMDYDate(Text);
+    case vkVarDate: return VarDateFromStr(Text, LocaleUSEnglish, 0, v) ? v : 0;
+    default: return 0;
+  }
+}
+
 bool TSortOperand::IsCheckBoxKind() {
   if (!(FKnown & knCheckKind)) {
     const TCellType kind = FGrid->GetCellType(FCol, FRow);
@@ -159,7 +172,6 @@ double TSortOperand::Value(TValueKind Kind, const String& Prefix, const String& 
   if (FValueKind != Kind) {
     FValueOk = true;
     FPreparedEmpty = Text.empty();
-    TDateTime v = 0;
     switch (Kind) {
       case vkNumber:
       case vkFinancial: {
@@ -183,14 +195,14 @@ double TSortOperand::Value(TValueKind Kind, const String& Prefix, const String& 
         RemoveFirst(s, Prefix);
         RemoveFirst(s, Suffix);
         FPreparedEmpty = s.empty();
-        FValue = s.empty() || !TryStrToDateTime(s, v) ? 0 : v;
+        FValue = DateValue(Kind, s);
         break;
       }
-      case vkDateTime: FValue = Text.empty() || !TryStrToDateTime(Text, v) ? 0 : v; break;
-      case vkTime: FValue = TryStrToTime(Text, v) ? v : 0; break;
-      case vkDateEU: FValue = ParseDMYDate(Text); break;
-      case vkDateUS: FValue = ParseMDYDate(Text); break;
-      case vkVarDate: FValue = VarDateFromStr(Text, LocaleUSEnglish, 0, v) ? v : 0; break;
+      case vkDateTime:
+      case vkTime:
+      case vkDateEU:
+      case vkDateUS:
+      case vkVarDate: FValue = DateValue(Kind, Text); break;
       case vkNone: FValue = 0; break;
     }
     FValueKind = Kind;

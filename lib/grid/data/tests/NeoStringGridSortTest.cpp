@@ -447,6 +447,62 @@ TEST_F(Sort, KeysAndHandlerComparisonsGiveTheSameRowsAndCounts) {
   }
 }
 
+// Sorting by the shown texts reads the stored ones only where they are the same: a link made in
+// the text and a cell merged into the one above sort by what they show, as the per-pair
+// comparison sorts them, and without virtual cells by what they store.
+TEST_F(Sort, ShownTextsThatDifferFromTheStoredOnesSortAsShown) {
+  TFormatScope locale(SettingsOf(US));
+  S()->SetFull(false);
+  S()->SetAutoFormat(false);
+  G->SetColCount(2);
+  struct TCase {
+    const char* Name;
+    TSortStyle Style;
+    std::vector<String> Texts;
+  };
+  const TCase cases[] = {
+      {"words", ssAlphabetic, {u"www.b", u"c", u"a", u"www.a", u"b", u"d", u"www.c", u"e"}},
+      {"numbers", ssNumeric, {u"5", u"-2", u"7", u"1", u"3", u"0", u"9", u"4"}},
+      {"dates", ssDate, {u"3/1/2020", u"1/5/1999", u"12/31/2001", u"7/4/1976", u"2/2/2022", u"5/5/1955", u"1/1/2000", u"6/6/2006"}},
+  };
+  for (const TCase& c : cases) {
+    S()->SetDefaultFormat(c.Style);
+    std::vector<std::vector<String>> rows;
+    for (std::size_t i = 0; i < c.Texts.size(); ++i) rows.push_back({IntToStr(static_cast<Integer>(i)), c.Texts[i]});
+    for (const bool link : {false, true})
+      for (const bool virtualCells : {true, false}) {
+        const std::string where = std::string(c.Name) + (link ? ", links" : ", a merged cell") + (virtualCells ? "" : ", stored texts");
+        const auto sorted = [&](bool Pairs) {
+          Fill(rows);
+          G->SetURLShowInText(link);
+          if (!link) G->MergeCells(1, 4, 1, 2);   // row 5 shows row 4's text
+          S()->SetSortOnVirtualCells(virtualCells);
+          TSortResult result = SortedBy(1, sdAscending, Pairs);
+          G->FreeAllCellProperties();   // a sort tears the merged block apart
+          G->SetURLShowInText(false);
+          return result;
+        };
+        const TSortResult keys = sorted(false);
+        ExpectSameSort(keys, sorted(true), where);
+        // The words were sorted by what they show ("<a href=..." for a link), or by what they store.
+        std::vector<String> by;
+        for (const String& id : keys.Ids) {
+          const Integer i = StrToInt(id);
+          by.push_back(virtualCells && !link && i == 4 ? c.Texts[3] : c.Texts[static_cast<std::size_t>(i)]);
+        }
+        if (virtualCells && link)
+          for (String& text : by)
+            if (text.starts_with(u"www.")) text = u"<" + text;
+        if (c.Style != ssAlphabetic) continue;
+        EXPECT_TRUE(std::is_sorted(by.begin(), by.end())) << where;
+        if (virtualCells && link) {
+          EXPECT_EQ(keys.Ids.front(), u"3") << where;
+        }
+      }
+  }
+  S()->SetSortOnVirtualCells(true);
+}
+
 TEST_F(Sort, AThrowingCompareHandlerLeavesTheGridWhole) {
   G->SetColCount(2);
   G->SetRowCount(61);
