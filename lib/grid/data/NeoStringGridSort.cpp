@@ -93,8 +93,8 @@ void StableSortItems(std::vector<T>& Items, TLess Less) {
   }
   if (n <= Run) return;
   // Each merge moves its first run out and merges it with the second back into place: the buffer
-  // holds at most the widest first run, and two runs already in order cost nothing more.
-  // One buffer for every merge: its pages are touched once, as the runs widen.
+  // holds at most the widest first run, and two runs already in order cost nothing more. It is
+  // made once for that run, so that its memory is not asked for again as the runs widen.
   std::size_t widest = Run;
   while (widest * 2 < n) widest *= 2;
   std::vector<T> first;
