@@ -484,6 +484,7 @@ TEST_F(Sort, ShownTextsThatDifferFromTheStoredOnesSortAsShown) {
         };
         const TSortResult keys = sorted(false);
         ExpectSameSort(keys, sorted(true), where);
+        if (c.Style != ssAlphabetic) continue;
         // The words were sorted by what they show ("<a href=..." for a link), or by what they store.
         std::vector<String> by;
         for (const String& id : keys.Ids) {
@@ -493,7 +494,6 @@ TEST_F(Sort, ShownTextsThatDifferFromTheStoredOnesSortAsShown) {
         if (virtualCells && link)
           for (String& text : by)
             if (text.starts_with(u"www.")) text = u"<" + text;
-        if (c.Style != ssAlphabetic) continue;
         EXPECT_TRUE(std::is_sorted(by.begin(), by.end())) << where;
         if (virtualCells && link) {
           EXPECT_EQ(keys.Ids.front(), u"3") << where;
