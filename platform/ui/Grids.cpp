@@ -329,7 +329,8 @@ void TCustomGrid::MoveTopLeft(Integer ALeft, Integer ATop) {
 }
 
 // Moves what is painted by the change of the view (DX, DY in pixels of the cells), so that only
-// the cells coming into view are painted; a step as large as the view repaints it.
+// the cells coming into view are painted; a step as large as the view repaints it. Where one axis
+// repaints its scrolling cells, the other moves only its fixed cells' pixels: the rest is painted anew.
 void TCustomGrid::ScrollBy(Int64 DX, Int64 DY, const TAxisView& H, const TAxisView& V) {
   if (!HandleAllocated()) return;
   HWND h = GetHandle();
@@ -338,23 +339,30 @@ void TCustomGrid::ScrollBy(Int64 DX, Int64 DY, const TAxisView& H, const TAxisVi
     return;
   }
   auto width = static_cast<Integer>(H.Extent), height = static_cast<Integer>(V.Extent);
-  bool rtl = UseRightToLeftAlignment();
+  const auto fixedWidth = static_cast<Integer>(std::min(H.FixedBoundary, H.Extent));
+  const auto fixedHeight = static_cast<Integer>(std::min(V.FixedBoundary, V.Extent));
+  // The scrolling rows of every column (fixed columns scroll with their rows), and the scrolling
+  // columns of every row.
+  RECT rows{0, fixedHeight, width, height}, cols{fixedWidth, 0, width, height};
+  const bool rowsJump = DY != 0 && !(DY < rows.bottom - rows.top && -DY < rows.bottom - rows.top);
+  const bool colsJump = DX != 0 && !(DX < cols.right - cols.left && -DX < cols.right - cols.left);
   if (DY != 0) {
-    // The scrolling rows of every column (fixed columns scroll with their rows).
-    RECT area{0, static_cast<Integer>(std::min(V.FixedBoundary, V.Extent)), width, height};
-    if (DY < area.bottom - area.top && -DY < area.bottom - area.top)
-      ScrollWindowEx(h, 0, static_cast<Integer>(-DY), &area, &area, nullptr, nullptr, SW_INVALIDATE);
-    else
-      InvalidateRect(h, &area, FALSE);
+    if (rowsJump) {
+      InvalidateRect(h, &rows, FALSE);
+    } else {
+      if (colsJump) rows.right = fixedWidth;
+      rows = Mirror(rows);
+      ScrollWindowEx(h, 0, static_cast<Integer>(-DY), &rows, &rows, nullptr, nullptr, SW_INVALIDATE);
+    }
   }
   if (DX != 0) {
-    RECT area{static_cast<Integer>(std::min(H.FixedBoundary, H.Extent)), 0, width, height};
-    area = Mirror(area);
-    Integer dx = static_cast<Integer>(rtl ? DX : -DX);
-    if (DX < area.right - area.left && -DX < area.right - area.left)
-      ScrollWindowEx(h, dx, 0, &area, &area, nullptr, nullptr, SW_INVALIDATE);
+    if (rowsJump) cols.bottom = fixedHeight;
+    cols = Mirror(cols);
+    if (colsJump)
+      InvalidateRect(h, &cols, FALSE);
     else
-      InvalidateRect(h, &area, FALSE);
+      ScrollWindowEx(h, static_cast<Integer>(UseRightToLeftAlignment() ? DX : -DX), 0, &cols, &cols, nullptr, nullptr,
+                     SW_INVALIDATE);
   }
 }
 

@@ -201,6 +201,26 @@ std::unique_ptr<TSurface> Snapshot(TBlitSource& ASrc) {
   return copy;
 }
 
+// A copy of pixels as they are (SRCCOPY) to the destination rectangle (surface coordinates) within
+// AClip, row by row, where each destination pixel takes the source pixel at the same offset: the
+// same size, whole-pixel source coordinates, no change of depth, a surface with pixels. False, with
+// nothing done, where the copy is not one of these.
+bool CopyRows(TSurface& ADest, const TRgnSet& AClip, int DX, int DY, int DW, int DH, const TBlitSource& ASrc,
+              bool ADestMono) {
+  const bool plain = DW > 0 && DH > 0 && ASrc.W == DW && ASrc.H == DH && ASrc.X == std::floor(ASrc.X) &&
+                     ASrc.Y == std::floor(ASrc.Y) && ASrc.Mono == ADestMono && !ADest.Vector();
+  if (!plain) return false;
+  const TRgnSet area = AClip.Intersect(RECT{DX, DY, DX + DW, DY + DH});
+  // Within one surface, a rectangle copied earlier could cover the source of a later one; one
+  // rectangle copies safely in place.
+  if (ASrc.Surface == &ADest && area.Rects().size() > 1) return false;
+  const int offsetX = static_cast<int>(ASrc.X) - ASrc.At.x - DX, offsetY = static_cast<int>(ASrc.Y) - ASrc.At.y - DY;
+  for (const RECT& r : area.Rects())
+    ADest.CopyFrom(*ASrc.Surface, RECT{r.left + offsetX, r.top + offsetY, r.right + offsetX, r.bottom + offsetY},
+                   POINT{r.left, r.top});
+  return true;
+}
+
 void DestOf(HDC__* D, int X, int Y, int W, int H, int& DX, int& DY, int& DW, int& DH) {
   POINT a = LogToSurf(D, X, Y), b = LogToSurf(D, X + W, Y + H);
   DX = a.x;
@@ -221,6 +241,7 @@ BOOL RopBlt(HDC ADest, int X, int Y, int W, int H, HDC ASrc, int XS, int YS, int
   bool destMono = destBmp && destBmp->BitsPixel == 1;
   std::uint32_t textPix = ColorRefToPixel(d.D->S.TextColor), bkPix = ColorRefToPixel(d.D->S.BkColor);
 
+  const bool copyOnly = rop == 0xCC;
   std::optional<TBlitSource> src;
   std::optional<TDrawScope> srcScope;
   std::unique_ptr<TSurface> copy;
@@ -231,10 +252,10 @@ BOOL RopBlt(HDC ADest, int X, int Y, int W, int H, HDC ASrc, int XS, int YS, int
     TSurface* ss = TargetSurface(s);
     if (!ss || ss->Vector()) return FALSE;   // a recorded page has no pixels to read
     src = SourceOf(s, ss, XS, YS, AStretch ? WS : W, AStretch ? HS : H);
+    if (copyOnly && CopyRows(*d.S, d.Clip(), dx, dy, dw, dh, *src, destMono)) return TRUE;
     if (ss == d.S) copy = Snapshot(*src);   // overlapping copies read from a snapshot
   }
   const bool usesPat = UsesPattern(ARop);
-  const bool copyOnly = rop == 0xCC;
   Transfer(*d.S, d.Clip(), dx, dy, dw, dh, src ? &*src : nullptr, 0xFFFFFFFFu,
            [&](std::uint32_t& ADst, std::uint32_t ASrcPix, int AX, int AY) {
              std::uint32_t s = ASrcPix;

@@ -119,6 +119,44 @@ TEST_F(GridPaintTest, ScrollingARowPaintsOnlyTheNewRow) {
   for (Integer y = 0, i = 0; y < 200; y += 7, ++i) EXPECT_EQ(Pixel(100, y), moved[static_cast<std::size_t>(i)]) << y;
 }
 
+// Ctrl+End moves the view along both axes at once: one axis further than the view, the other by a
+// few cells. What the step leaves on the screen is what a full paint gives, left to right and right
+// to left.
+TEST_F(GridPaintTest, AJumpAlongOneAxisAndAStepAlongTheOtherLookAsAFullPaint) {
+  struct TCase { const char* Name; Integer Cols, Rows; TBiDiMode BiDi; } cases[] = {
+      {"rows jump, columns step", 9, 50, bdLeftToRight},
+      {"columns jump, rows step", 20, 15, bdLeftToRight},
+      {"rows jump, columns step, right to left", 9, 50, bdRightToLeft},
+      {"columns jump, rows step, right to left", 20, 15, bdRightToLeft},
+  };
+  const TRect client = Grid->GetClientRect();
+  auto picture = [&] {
+    std::vector<std::uint32_t> pixels;
+    for (Integer y = 0; y < client.bottom; ++y)
+      for (Integer x = 0; x < client.right; ++x) pixels.push_back(Pixel(x, y));
+    return pixels;
+  };
+  for (const TCase& k : cases) {
+    Grid->SetBiDiMode(k.BiDi);
+    Grid->SetColCount(k.Cols);
+    Grid->SetRowCount(k.Rows);
+    Grid->SetFocus();
+    Chord(VK_CONTROL, VK_HOME);
+    ASSERT_EQ(Grid->GetLeftCol(), 1) << k.Name;
+    ASSERT_EQ(Grid->GetTopRow(), 1) << k.Name;
+    Chord(VK_CONTROL, VK_END);
+    ASSERT_GT(Grid->GetLeftCol(), 1) << k.Name;
+    ASSERT_GT(Grid->GetTopRow(), 1) << k.Name;
+    const std::vector<std::uint32_t> stepped = picture();
+    Grid->Invalidate();
+    Pump();
+    const std::vector<std::uint32_t> full = picture();
+    for (std::size_t i = 0; i < full.size(); ++i)
+      ASSERT_EQ(stepped[i], full[i]) << k.Name << " at " << i % static_cast<std::size_t>(client.right) << ", "
+                                     << i / static_cast<std::size_t>(client.right);
+  }
+}
+
 TEST_F(GridPaintTest, ScrollBarsFollowTheView) {
   HWND h = Grid->GetHandle();
   ASSERT_TRUE(GetWindowLong(h, GWL_STYLE) & WS_VSCROLL);

@@ -225,3 +225,43 @@ TEST(GdiBlt, MonochromeBitmapsUseTextAndBackgroundColours) {
   DeleteObject(mono);
   DeleteDC(mem);
 }
+
+// A copy within one surface gives each pixel of the destination inside the clip the pixel that stood
+// at its source before the copy (pixels whose source lies off the surface keep theirs), whichever way
+// the pixels move and however many rectangles the clip has.
+TEST(GdiBlt, CopiesWithinOneSurfaceReadTheOriginalPixels) {
+  struct TCase { const char* Name; int X, Y, W, H, XS, YS; bool CrossClip; } cases[] = {
+      {"down", 2, 9, 20, 18, 2, 3, false},        {"up", 3, 1, 20, 18, 3, 6, false},
+      {"right", 7, 4, 18, 10, 1, 4, false},       {"left", 0, 2, 18, 10, 5, 2, false},
+      {"source off the left", 4, 4, 12, 6, -3, 2, false},
+      {"source off the bottom", 1, 0, 10, 12, 1, 24, false},
+      {"down, clip of four rects", 2, 9, 20, 18, 2, 3, true},
+      {"up, clip of four rects", 3, 1, 20, 18, 3, 6, true},
+      {"right, clip of four rects", 7, 4, 18, 20, 1, 4, true},
+  };
+  for (const TCase& k : cases) {
+    TGdiCanvas c(30, 30);
+    c.Pattern();
+    const std::vector<std::uint32_t> before = c.Snapshot();
+    HRGN region = CreateRectRgn(0, 0, 30, 30);
+    if (k.CrossClip) {
+      for (RECT bar : {RECT{8, 0, 12, 30}, RECT{0, 12, 30, 14}}) {
+        HRGN hole = CreateRectRgnIndirect(&bar);
+        CombineRgn(region, region, hole, RGN_DIFF);
+        DeleteObject(hole);
+      }
+    }
+    SelectClipRgn(c.DC, region);
+    ASSERT_TRUE(BitBlt(c.DC, k.X, k.Y, k.W, k.H, c.DC, k.XS, k.YS, SRCCOPY)) << k.Name;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 30; ++x) {
+        const int sx = x - k.X + k.XS, sy = y - k.Y + k.YS;
+        const bool inside = x >= k.X && x < k.X + k.W && y >= k.Y && y < k.Y + k.H && PtInRegion(region, x, y) &&
+                            sx >= 0 && sx < 30 && sy >= 0 && sy < 30;
+        const std::uint32_t expected = inside ? before[sy * 30 + sx] : before[y * 30 + x];
+        ASSERT_EQ(c.Surface.Pixel(x, y), expected) << k.Name << " at " << x << ", " << y;
+      }
+    SelectClipRgn(c.DC, nullptr);
+    DeleteObject(region);
+  }
+}
