@@ -6,6 +6,7 @@
 // of the selection, so that a grid of a million rows moves its current row as fast as a small one.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
@@ -25,6 +26,13 @@ bool FlagAt(const std::vector<Byte>& Flags, Integer Index) {
 Integer CountFlags(const std::vector<Byte>& Flags, Integer Limit) {
   auto end = Flags.begin() + std::clamp<Integer>(Limit, 0, static_cast<Integer>(Flags.size()));
   return static_cast<Integer>(std::count_if(Flags.begin(), end, [](Byte B) { return B != 0; }));
+}
+
+// The first set flag at or after From (Flags.size() when there is none). A set flag is 1.
+std::size_t NextSetFlag(const std::vector<Byte>& Flags, std::size_t From) {
+  if (From >= Flags.size()) return Flags.size();
+  const void* at = std::memchr(Flags.data() + From, 1, Flags.size() - From);
+  return at ? static_cast<std::size_t>(static_cast<const Byte*>(at) - Flags.data()) : Flags.size();
 }
 
 // Grows an integer list with Fill entries to at least Size entries.
@@ -153,11 +161,13 @@ void TNeoStringGrid::SelectRange(Integer FromCol, Integer ToCol, Integer FromRow
 // Clearing and copying the disjunct selections
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::ResetRowSelect() {
-  for (Integer i = 0; i < static_cast<Integer>(FRowSelect.size()); ++i) {
-    if (!FRowSelect[static_cast<std::size_t>(i)]) continue;
-    RepaintRow(i);
-    FRowSelect[static_cast<std::size_t>(i)] = 0;
-    if (OnRowDisjunctSelected) OnRowDisjunctSelected(this, i);
+  // Every key that moves the current row comes here: the flags, as long as the rows once read, are
+  // searched for the set ones rather than visited one by one.
+  for (std::size_t i = NextSetFlag(FRowSelect, 0); i < FRowSelect.size(); i = NextSetFlag(FRowSelect, i + 1)) {
+    const auto row = static_cast<Integer>(i);
+    RepaintRow(row);
+    FRowSelect[i] = 0;
+    if (OnRowDisjunctSelected) OnRowDisjunctSelected(this, row);
   }
   FSelectedRows->Clear();
 }
