@@ -361,6 +361,8 @@ bool ShapedAsOneRun(TTextLine* ALine);
 int LaidOutWidth(TTextLine* ALine);
 // x offsets (device pixels) of each UTF-16 index 0..n of the line, for breaking and fitting.
 const std::vector<int>& LineOffsets(TTextLine* ALine);
+// The same offsets taken from the line's paragraph layout, laid out now if need be.
+std::vector<int> LaidOutOffsets(TTextLine* ALine);
 // How many UTF-16 units from the start of the line fit into AWidth device pixels.
 std::size_t FitChars(TTextLine* ALine, int AWidth);
 // Draws a shaped line with its top-left at (X, Y) surface coordinates, clipped to AClip, turned

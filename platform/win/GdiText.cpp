@@ -592,50 +592,82 @@ int LaidOutWidth(TTextLine* ALine) {
   return PANGO_PIXELS(logical.width);
 }
 
-const std::vector<int>& LineOffsets(TTextLine* L) {
-  if (!L->Offsets.empty() || L->Length == 0) {
-    if (L->Offsets.empty()) L->Offsets.assign(1, 0);
-    return L->Offsets;
-  }
-  PangoLayout* layout = LayoutOf(L);
-  const char* text = pango_layout_get_text(layout);
-  std::size_t bytes = std::strlen(text);
-  // UTF-16 index of each UTF-8 byte position
+namespace {
+
+// The UTF-16 index of each byte position of a UTF-8 text, its end included.
+std::vector<std::size_t> UnitsOfBytes(const std::string& AUtf8) {
+  const std::size_t bytes = AUtf8.size();
   std::vector<std::size_t> unitOf(bytes + 1, 0);
   std::size_t unit = 0;
   for (std::size_t b = 0; b < bytes;) {
-    auto c = static_cast<unsigned char>(text[b]);
+    auto c = static_cast<unsigned char>(AUtf8[b]);
     std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
     for (std::size_t k = 0; k < len && b + k <= bytes; ++k) unitOf[b + k] = unit;
     b += len;
     unit += len == 4 ? 2 : 1;
   }
   unitOf[bytes] = unit;
-  std::vector<int> offs(L->Length + 1, -1);
-  PangoLayoutIter* it = pango_layout_get_iter(layout);
-  do {
-    PangoRectangle r;
-    pango_layout_iter_get_cluster_extents(it, nullptr, &r);
-    int index = pango_layout_iter_get_index(it);
-    std::size_t u = unitOf[std::min<std::size_t>(static_cast<std::size_t>(index), bytes)];
-    int x = L->Rtl ? L->Width * PANGO_SCALE - (r.x + r.width) : r.x;
-    if (u < offs.size()) offs[u] = PANGO_PIXELS(x);
-  } while (pango_layout_iter_next_cluster(it));
-  pango_layout_iter_free(it);
+  return unitOf;
+}
+
+// Offsets of a line's UTF-16 indexes from the start x (Pango units) of each cluster, given as
+// AForEachCluster(record) calling record(byte index, x): the characters inside a cluster share its
+// start, and the offsets never decrease.
+template <class F>
+std::vector<int> ClusterOffsets(const TTextLine& L, F AForEachCluster) {
+  const std::vector<std::size_t> unitOf = UnitsOfBytes(L.Utf8);
+  const std::size_t bytes = L.Utf8.size();
+  std::vector<int> offs(L.Length + 1, -1);
+  AForEachCluster([&](int AIndex, int X) {
+    const std::size_t u = unitOf[std::min<std::size_t>(static_cast<std::size_t>(AIndex), bytes)];
+    if (u < offs.size()) offs[u] = PANGO_PIXELS(X);
+  });
   offs[0] = 0;
-  offs[L->Length] = L->Width;
-  // characters inside a cluster share the cluster's start; keep the offsets non-decreasing
+  offs[L.Length] = L.Width;
   for (std::size_t i = 1; i < offs.size(); ++i)
     if (offs[i] < 0) offs[i] = offs[i - 1];
   for (std::size_t i = 1; i < offs.size(); ++i) offs[i] = std::max(offs[i], offs[i - 1]);
-  L->Offsets = std::move(offs);
+  return offs;
+}
+
+// The offsets of a line shaped as one left-to-right run, from its glyphs: each cluster starts where
+// the glyphs before it end, as in its layout.
+std::vector<int> RunOffsets(const TTextLine& L) {
+  return ClusterOffsets(L, [&](auto ARecord) {
+    const PangoGlyphString* g = L.Glyphs;
+    int x = 0;
+    for (int i = 0; i < g->num_glyphs; ++i) {
+      if (i == 0 || g->log_clusters[i] != g->log_clusters[i - 1]) ARecord(g->log_clusters[i], x);
+      x += g->glyphs[i].geometry.width;
+    }
+  });
+}
+
+}  // namespace
+
+std::vector<int> LaidOutOffsets(TTextLine* L) {
+  if (L->Length == 0) return std::vector<int>(1, 0);
+  PangoLayout* layout = LayoutOf(L);
+  return ClusterOffsets(*L, [&](auto ARecord) {
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    do {
+      PangoRectangle r;
+      pango_layout_iter_get_cluster_extents(it, nullptr, &r);
+      ARecord(pango_layout_iter_get_index(it), L->Rtl ? L->Width * PANGO_SCALE - (r.x + r.width) : r.x);
+    } while (pango_layout_iter_next_cluster(it));
+    pango_layout_iter_free(it);
+  });
+}
+
+const std::vector<int>& LineOffsets(TTextLine* L) {
+  if (L->Offsets.empty()) L->Offsets = L->OneRun ? RunOffsets(*L) : LaidOutOffsets(L);
   return L->Offsets;
 }
 
 std::size_t FitChars(TTextLine* L, int AWidth) {
   if (AWidth >= L->Width) return L->Length;
   if (AWidth < 0) return 0;
-  if (L->Rtl || !L->Offsets.empty()) {
+  if (L->Rtl || L->OneRun || !L->Offsets.empty()) {
     const std::vector<int>& offs = LineOffsets(L);
     std::size_t k = L->Length;
     while (k > 0 && offs[k] > AWidth) --k;

@@ -444,13 +444,15 @@ struct TFontCase {
 };
 
 // The width of each text measured by ShapeLine against the width of its paragraph layout, in
-// the selected font; AOneRun tells whether it was measured as one run.
+// the selected font; AOneRun tells whether it was measured as one run. The offsets of its
+// characters must be its layout's too.
 template <class F>
 void ForEachMeasure(HDC ADC, const std::vector<String>& ATexts, F ACheck) {
   std::lock_guard lock(gdi::Lock());
   gdi::TFontEntry* font = gdi::FontEntryOf(gdi::DCOf(ADC));
   for (const String& text : ATexts) {
     gdi::TTextLine* line = gdi::ShapeLine(font, text, false);
+    EXPECT_EQ(gdi::LineOffsets(line), gdi::LaidOutOffsets(line)) << "\"" << UTF8Encode(text) << "\"";
     ACheck(text, gdi::LineWidth(line), gdi::ShapedAsOneRun(line), gdi::LaidOutWidth(line));
   }
 }
