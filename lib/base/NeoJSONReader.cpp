@@ -161,7 +161,9 @@ std::uint64_t EightDigitsValue(std::uint64_t V) noexcept {
 // M x 10^N plus the N decimal digits at P, read eight at a time; the caller keeps the result
 // below 2^64 (at most 19 digits in all). AEnd is the end of the readable bytes: fewer than eight
 // digits are read as eight bytes when those are readable, the bytes past the digits shifted out.
-std::uint64_t AppendDigits(std::uint64_t M, const char* P, std::size_t N, const char* AEnd) noexcept {
+// Inlined: a number takes it twice, and a call costs as much as the work for a short part.
+[[gnu::always_inline]] inline std::uint64_t AppendDigits(std::uint64_t M, const char* P, std::size_t N,
+                                                         const char* AEnd) noexcept {
   if constexpr (std::endian::native == std::endian::little) {
     constexpr std::uint64_t Zeros = 0x3030303030303030;
     for (; N >= 8; P += 8, N -= 8) {
@@ -628,7 +630,7 @@ TNeoJSONReader::TNeoJSONState TNeoJSONReader::PeekNumber() {
   digits.Negative = negative;
   digits.Fits = integerDigits + fractionDigits <= 19;
   if (!digits.Fits) return jstNumber;
-  const char* end = rest.data() + rest.size();
+  const char* end = rest.data() + rest.size() + TNeoJSONStreamReader::Padding;   // the padding is readable
   digits.Mantissa =
       AppendDigits(AppendDigits(0, p + first, integerDigits, end), p + fractionStart, fractionDigits, end);
   digits.Exponent = exponent - static_cast<Integer>(fractionDigits);
