@@ -79,16 +79,19 @@ int Utf8Sequence(const unsigned char* P, std::size_t Avail, char32_t& Code) noex
   return 0;
 }
 
-// Copies a run of ASCII bytes from P (at most N) to Out, widening each; returns how many.
+// Copies a run of ASCII bytes from P (at most N) to Out, widening each; returns how many. Out has
+// room for N characters, which may all be written: a block of sixteen is stored whole before its
+// first byte outside ASCII is looked for, and the characters from that byte on do not count.
 std::size_t WidenAscii(const unsigned char* P, std::size_t N, Char* Out) noexcept {
   std::size_t i = 0;
 #ifdef __SSE2__
   const __m128i zero = _mm_setzero_si128();
   while (i + 16 <= N) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + i));
-    if (_mm_movemask_epi8(bytes) != 0) break;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + i), _mm_unpacklo_epi8(bytes, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    if (const int high = _mm_movemask_epi8(bytes); high != 0)
+      return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
     i += 16;
   }
 #endif
@@ -127,6 +130,13 @@ std::size_t DecodeUtf8(const unsigned char* P, std::size_t N, Char* Out) noexcep
   return static_cast<std::size_t>(o - Out);
 }
 
+// N bytes at P, some of them outside ASCII, as UTF-16 (see DecodeUtf8).
+String Decoded(const unsigned char* P, std::size_t N) {
+  String text(N, Char(0));   // never more characters than bytes
+  text.resize(DecodeUtf8(P, N, text.data()));
+  return text;
+}
+
 // How many bytes at the start of P (N bytes) are ASCII.
 std::size_t AsciiPrefix(const unsigned char* P, std::size_t N) noexcept {
   std::size_t i = 0;
@@ -151,7 +161,9 @@ std::uint64_t EightDigitsValue(std::uint64_t V) noexcept {
 // M x 10^N plus the N decimal digits at P, read eight at a time; the caller keeps the result
 // below 2^64 (at most 19 digits in all). AEnd is the end of the readable bytes: fewer than eight
 // digits are read as eight bytes when those are readable, the bytes past the digits shifted out.
-std::uint64_t AppendDigits(std::uint64_t M, const char* P, std::size_t N, const char* AEnd) noexcept {
+// Inlined: a number takes it twice, and a call costs as much as the work for a short part.
+[[gnu::always_inline]] inline std::uint64_t AppendDigits(std::uint64_t M, const char* P, std::size_t N,
+                                                         const char* AEnd) noexcept {
   if constexpr (std::endian::native == std::endian::little) {
     constexpr std::uint64_t Zeros = 0x3030303030303030;
     for (; N >= 8; P += 8, N -= 8) {
@@ -258,9 +270,20 @@ bool ScaledByPowerOfTen(std::uint64_t M, int E, double& AValue) noexcept {
 String Unescaped(const TNeoJSONStreamReader::TQuoted& AText) {
   // One named result, built in place (a short text moved would be copied).
   const auto* bytes = reinterpret_cast<const unsigned char*>(AText.Raw.data());
-  String text = AText.Ascii ? String(bytes, bytes + AText.Raw.size()) : TNeoJSONStreamReader::DecodeText(AText.Raw);
+  String text = AText.Ascii ? String(bytes, bytes + AText.Raw.size()) : Decoded(bytes, AText.Raw.size());
   if (AText.Escaped) text = TNeoUtils::UnescapeString(text);
   return text;
+}
+
+// True when ABlock, eight bytes of the input in memory order, starts with AWord (lower-case
+// letters) in any case. Setting the bit 0x20 turns exactly the upper-case form of each of the word's
+// letters into the letter; the zeros of the input's padding match no letter.
+bool WordAhead(std::uint64_t ABlock, std::string_view AWord) noexcept {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  std::uint64_t word = 0;
+  for (std::size_t k = AWord.size(); k-- > 0;) word = (word << 8) | static_cast<unsigned char>(AWord[k]);
+  const std::uint64_t mask = ~std::uint64_t(0) >> (8 * (8 - AWord.size()));
+  return ((ABlock | 0x2020202020202020ull) & mask) == word;
 }
 
 // The position past the run of digits at P[I], at ALimit at most.
@@ -293,7 +316,7 @@ TNeoJSONStreamReader::TNeoJSONStreamReader(TStream* AStream) : FStream(AStream) 
   // Size bytes from the current position, in blocks; fewer when the stream ends before. The copy
   // is left uninitialised beyond what is read.
   const std::size_t size = static_cast<std::size_t>(std::max<Int64>(FStream->GetSize(), 0));
-  FText.reset(new unsigned char[size]);
+  FText.reset(new unsigned char[size + Padding]);
   if (auto* memory = dynamic_cast<TCustomMemoryStream*>(FStream)) {
     // The bytes are in memory already: one copy, and the position moves past them.
     const Int64 position = memory->GetPosition();
@@ -308,6 +331,7 @@ TNeoJSONStreamReader::TNeoJSONStreamReader(TStream* AStream) : FStream(AStream) 
       FSize += static_cast<std::size_t>(got);
     }
   }
+  std::memset(FText.get() + FSize, 0, Padding);
   if (FSize >= 3 && FText[0] == 0xEF && FText[1] == 0xBB && FText[2] == 0xBF) FStart = FPosition = 3;
 }
 
@@ -322,11 +346,26 @@ TNeoJSONStreamReader::TQuoted TNeoJSONStreamReader::PeekQuoted() const noexcept 
   const unsigned char* data = FText.get();
   std::size_t p = FPosition;
   TQuoted result;
+#ifdef __SSE2__
+  const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+  {
+    // Most texts end within the sixteen bytes at the position, with no backslash: one block (in
+    // the copy or its padding, whose zeros hold no quote) settles them.
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p));
+    const auto quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)));
+    const auto backslashes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, backslash)));
+    const unsigned before = (quotes - 1) & ~quotes;   // the bytes before the first quote
+    if (quotes != 0 && (backslashes & before) == 0) {
+      result.Raw = std::string_view(reinterpret_cast<const char*>(data) + p, static_cast<std::size_t>(std::countr_zero(quotes)));
+      result.Ascii = (static_cast<unsigned>(_mm_movemask_epi8(bytes)) & before) == 0;
+      return result;
+    }
+  }
+#endif
   unsigned high = 0;
   while (p < n) {
 #ifdef __SSE2__
     // Sixteen bytes at a time up to the first quote or backslash.
-    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
     while (p + 16 <= n) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p));
       const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
@@ -370,9 +409,7 @@ String TNeoJSONStreamReader::DecodeText(std::string_view ABytes) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(ABytes.data());
   // ASCII text, the most common, is widened as it is: nothing to decode, no buffer zeroed first.
   if (AsciiPrefix(bytes, ABytes.size()) == ABytes.size()) return String(bytes, bytes + ABytes.size());
-  String text(ABytes.size(), Char(0));   // never more characters than bytes
-  text.resize(DecodeUtf8(bytes, ABytes.size(), text.data()));
-  return text;
+  return Decoded(bytes, ABytes.size());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -508,7 +545,7 @@ TNeoJSONReader::TNeoJSONState TNeoJSONReader::PeekValue(Byte AScope) {
 }
 
 TNeoJSONReader::TNeoJSONState TNeoJSONReader::PeekKeyword() {
-  const char* word;
+  std::string_view word;
   TNeoJSONState state;
   switch (FReader->PeekChar()) {
     case u't':
@@ -529,10 +566,15 @@ TNeoJSONReader::TNeoJSONState TNeoJSONReader::PeekKeyword() {
     default:
       return jstNone;
   }
-  FReader->ReadChar();
-  for (const char* p = word + 1; *p; ++p) {
-    const Char c = FReader->NextChar();
-    if (c != Char(*p) && c != Char(*p - ('a' - 'A'))) throw EExpectedValue();
+  if (WordAhead(FReader->PeekBlock(), word)) {
+    FReader->MoveNext(word.size());
+  } else {
+    // Character by character, to the error where the word stops.
+    FReader->ReadChar();
+    for (const char w : word.substr(1)) {
+      const Char c = FReader->NextChar();
+      if (c != Char(w) && c != Char(w - ('a' - 'A'))) throw EExpectedValue();
+    }
   }
   if (!FReader->Eof() && !IsSeparator(FReader->PeekChar())) throw EExpectedValue();
   return state;
@@ -588,7 +630,7 @@ TNeoJSONReader::TNeoJSONState TNeoJSONReader::PeekNumber() {
   digits.Negative = negative;
   digits.Fits = integerDigits + fractionDigits <= 19;
   if (!digits.Fits) return jstNumber;
-  const char* end = rest.data() + rest.size();
+  const char* end = rest.data() + rest.size() + TNeoJSONStreamReader::Padding;   // the padding is readable
   digits.Mantissa =
       AppendDigits(AppendDigits(0, p + first, integerDigits, end), p + fractionStart, fractionDigits, end);
   digits.Exponent = exponent - static_cast<Integer>(fractionDigits);

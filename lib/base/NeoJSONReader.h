@@ -3,6 +3,7 @@
 // a time (ReadBeginObject, ReadName, ReadString ...). Every syntax error is its own exception class
 // with a fixed English message.
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -66,6 +67,16 @@ public:
   }
   // The bytes of a text as UTF-16 (see the class comment).
   static String DecodeText(std::string_view ABytes);
+  // Zero bytes kept past the end of the copy: a block of up to Padding bytes may be read from any
+  // position up to the end.
+  static constexpr std::size_t Padding = 16;
+  // The eight bytes at the position as one word, in memory order; past the end, the padding's
+  // zeros.
+  UInt64 PeekBlock() const noexcept {
+    UInt64 block;
+    std::memcpy(&block, FText.get() + FPosition, sizeof block);
+    return block;
+  }
   [[noreturn]] static void RaiseEndOfInput();
 
   static bool IsWhitespace(unsigned char C) noexcept {
@@ -76,7 +87,7 @@ public:
 
 private:
   TStream* FStream;                          // not owned
-  std::unique_ptr<unsigned char[]> FText;    // the copy: its first FSize bytes
+  std::unique_ptr<unsigned char[]> FText;    // the copy: its first FSize bytes, then Padding zeros
   std::size_t FSize = 0;
   std::size_t FStart = 0;                    // past a byte order mark
   std::size_t FPosition = 0;

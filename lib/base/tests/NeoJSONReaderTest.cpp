@@ -90,7 +90,17 @@ INSTANTIATE_TEST_SUITE_P(Valid, ReaderTokens, testing::Values(
   TraceCase{R"([" a b ","",""])", "[ s: a b  s: s: ] EOF"},
   TraceCase{R"({"a":"x\"y","b\"c":"\\","\u00e9":"\u00E9\/\b\f\n\r\t"})",
             "{ n:a s:x\"y n:b\"c s:\\ n:\xC3\xA9 s:\xC3\xA9/\b\f\n\r\t } EOF"},
-  TraceCase{R"(["{}[],:"])", "[ s:{}[],: ] EOF"}));
+  TraceCase{R"(["{}[],:"])", "[ s:{}[],: ] EOF"},
+  // Texts ending before, at and after one block of sixteen bytes; a backslash or a byte outside
+  // ASCII just past a closing quote belongs to what follows.
+  TraceCase{R"(["0123456789abcde","0123456789abcdef","0123456789abcdefg","a","\\","\u00e9",)"
+            "\"\xC3\xA9\",\"x\\\"\xC3\xA9\"]",
+            "[ s:0123456789abcde s:0123456789abcdef s:0123456789abcdefg s:a s:\\ s:\xC3\xA9 s:\xC3\xA9 s:x\"\xC3\xA9 ] EOF"},
+  TraceCase{"[\"a\",\"\xC3\xA9\"]", "[ s:a s:\xC3\xA9 ] EOF"},
+  TraceCase{"{\"a\":\"\",\"\xC3\xA9\":\"\\\\\"}", "{ n:a s: n:\xC3\xA9 s:\\ } EOF"},
+  // Keywords in any case, one ending the input.
+  TraceCase{"[tRuE,NULL,fAlSe]", "[ true null false ] EOF"},
+  TraceCase{"[null", "[ null !EUnterminatedArray"}));
 
 INSTANTIATE_TEST_SUITE_P(Errors, ReaderTokens, testing::Values(
   TraceCase{"", "!EObjectOrArrayExpected"},
@@ -135,6 +145,10 @@ INSTANTIATE_TEST_SUITE_P(Errors, ReaderTokens, testing::Values(
   TraceCase{"[truex]", "[ !EExpectedValue"},
   TraceCase{"[nul]", "[ !EExpectedValue"},
   TraceCase{"[tru", "[ !EEndOfInputReached"},
+  TraceCase{"[fals", "[ !EEndOfInputReached"},
+  TraceCase{"[nulL0]", "[ !EExpectedValue"},
+  TraceCase{"[tru e]", "[ !EExpectedValue"},
+  TraceCase{"[\"abc", "[ s:abc !EUnterminatedArray"},
   TraceCase{"[x]", "[ !EExpectedValue"}));
 
 // The message of the exception a call raises ("" when none).
