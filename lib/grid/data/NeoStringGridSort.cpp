@@ -3,10 +3,11 @@
 //
 // A range sort is stable: it orders the row indexes by a merge sort (each cell's key read once
 // when no handler can change a text or a comparison meanwhile) and then moves every row at most
-// once. The frame of a sort: column 0 kept (NormalCellsOnly), the update bracket, the floating
-// footer hidden, three spare rows at the end, the current row handled, and everything restored on
-// every way out, an exception from a handler included. The store addresses cells by real column,
-// so the hidden columns take part without being shown.
+// once; its big buffers are mapped with their pages filled (NeoGridSortBufferInternal.h). The
+// frame of a sort: column 0 kept (NormalCellsOnly), the update bracket, the floating footer hidden,
+// three spare rows at the end, the current row handled, and everything restored on every way out,
+// an exception from a handler included. The store addresses cells by real column, so the hidden
+// columns take part without being shown.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
