@@ -3,10 +3,11 @@
 //
 // A range sort is stable: it orders the row indexes by a merge sort (each cell's key read once
 // when no handler can change a text or a comparison meanwhile) and then moves every row at most
-// once. The frame of a sort: column 0 kept (NormalCellsOnly), the update bracket, the floating
-// footer hidden, three spare rows at the end, the current row handled, and everything restored on
-// every way out, an exception from a handler included. The store addresses cells by real column,
-// so the hidden columns take part without being shown.
+// once; its big buffers are mapped with their pages filled (NeoGridSortBufferInternal.h). The
+// frame of a sort: column 0 kept (NormalCellsOnly), the update bracket, the floating footer hidden,
+// three spare rows at the end, the current row handled, and everything restored on every way out,
+// an exception from a handler included. The store addresses cells by real column, so the hidden
+// columns take part without being shown.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -20,6 +21,7 @@
 
 #include "lib/grid/core/NeoFlagScopeInternal.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/data/NeoGridSortBufferInternal.h"
 #include "lib/grid/data/NeoGridSorter.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -73,13 +75,18 @@ TNeoGridSorter::TColumnZeroKeeper::~TColumnZeroKeeper() {
 // ---------------------------------------------------------------------------------------------
 namespace {
 
+using neogridsort::TSortVector;
+// Row ids (counted from a range's first row) in the order they are to stand.
+using TRowOrder = TSortVector<uint32_t>;
+
 // A bottom-up merge sort of Items by Less: stable, and safe whatever Less answers (a handler's
 // comparison need not be an order). Short runs are sorted by insertion first; two runs already in
 // order (the last of the first not after the first of the second) are taken whole, so rows that
 // stand in order already (grouping a sorted grid) cost one comparison a run. The steps depend on
 // Less's answers alone, so sorting ids or entries that carry their keys gives one order.
-template <class T, class TLess>
-void StableSortItems(std::vector<T>& Items, TLess Less) {
+template <class TItems, class TLess>
+void StableSortItems(TItems& Items, TLess Less) {
+  using T = typename TItems::value_type;
   constexpr std::size_t Run = 16;
   const std::size_t n = Items.size();
   for (std::size_t lo = 0; lo < n; lo += Run) {
@@ -97,7 +104,7 @@ void StableSortItems(std::vector<T>& Items, TLess Less) {
   // made once for that run, so that its memory is not asked for again as the runs widen.
   std::size_t widest = Run;
   while (widest * 2 < n) widest *= 2;
-  std::vector<T> first;
+  TSortVector<T> first;
   first.reserve(widest);
   for (std::size_t width = Run; width < n; width *= 2) {
     for (std::size_t lo = 0; lo < n; lo += 2 * width) {
@@ -123,15 +130,20 @@ void StableSortItems(std::vector<T>& Items, TLess Less) {
 // to Left + k): each cycle of the permutation is walked once, so no row moves more than once and
 // at most one swap less than rows is made. SortSwapRows carries what a row owns. The rows a swap
 // fetches from afar are asked for some swaps ahead, so that the cache misses overlap.
-void MoveRowsInto(TNeoStringGrid* Grid, Integer Left, const std::vector<uint32_t>& Order) {
+void MoveRowsInto(TNeoStringGrid* Grid, Integer Left, const TRowOrder& Order) {
   constexpr std::size_t Ahead = 8;
   const std::size_t n = Order.size();
-  std::vector<uint32_t> at(n), holds(n);   // at[id]: where row id stands now; holds[k]: which row stands at k
+  TSortVector<uint32_t> at(n), holds(n);   // at[id]: where row id stands now; holds[k]: which row stands at k
   for (std::size_t k = 0; k < n; ++k) at[k] = holds[k] = static_cast<uint32_t>(k);
   for (std::size_t k = 0; k < n; ++k) {
     if (k + 2 * Ahead < n) __builtin_prefetch(&at[Order[k + 2 * Ahead]]);
-    // A row moved meanwhile only makes the hint miss.
-    if (k + Ahead < n) Grid->PrefetchSortRow(Left + static_cast<Integer>(at[Order[k + Ahead]]));
+    // A row moved meanwhile only makes the hints miss.
+    if (k + Ahead < n) {
+      const uint32_t coming = at[Order[k + Ahead]];
+      Grid->PrefetchSortRow(Left + static_cast<Integer>(coming));
+      __builtin_prefetch(&holds[coming], 1);
+      __builtin_prefetch(&at[holds[k + Ahead]], 1);
+    }
     const uint32_t wanted = Order[k], from = at[wanted];
     if (from == k) continue;
     Grid->SortSwapRows(Left + static_cast<Integer>(k), Left + static_cast<Integer>(from));
@@ -144,8 +156,8 @@ void MoveRowsInto(TNeoStringGrid* Grid, Integer Left, const std::vector<uint32_t
 }
 
 // Ids 0 .. Count - 1.
-std::vector<uint32_t> Identity(std::size_t Count) {
-  std::vector<uint32_t> ids(Count);
+TRowOrder Identity(std::size_t Count) {
+  TRowOrder ids(Count);
   for (std::size_t k = 0; k < Count; ++k) ids[k] = static_cast<uint32_t>(k);
   return ids;
 }
@@ -225,8 +237,8 @@ public:
   // The typed keys in row order, taken out (the column compares no more after): value keys for a
   // column of converted values, text keys for an ordinal one (each empty otherwise). The texts stay
   // in the column's buffer.
-  std::vector<TValueKey> TakeValueKeys() { return std::move(FValues); }
-  std::vector<TTextKey> TakeTextKeys() { return std::move(FTexts); }
+  TSortVector<TValueKey> TakeValueKeys() { return std::move(FValues); }
+  TSortVector<TTextKey> TakeTextKeys() { return std::move(FTexts); }
   bool HasValueKeys() const { return FKind == ckValue; }
   bool HasTextKeys() const { return FKind == ckText; }
 
@@ -240,7 +252,7 @@ public:
   // untouched, when some pair has no such order, a value that is not a number (equal to every
   // value) or an unconverted value other than 0 (two unconverted numbers compare equal whatever
   // their values).
-  bool OrderKeys(std::vector<TValueKey>& Keys, TSortDirection Direction, bool Ascending) const {
+  bool OrderKeys(TSortVector<TValueKey>& Keys, TSortDirection Direction, bool Ascending) const {
     for (const TValueKey& v : Keys) {
       const double value = v.Value();
       if (value != value || ((v.Tag & mkConverted) == 0 && value != 0)) return false;
@@ -382,11 +394,11 @@ private:
   TKind FKind = ckOperands;
   bool FNumbers = false;
   String FChars;                       // ckText: the texts the keys point into
-  std::vector<TTextKey> FTexts;
-  std::vector<std::size_t> FOffsets;   // while building: each key's offset in FChars
+  TSortVector<TTextKey> FTexts;
+  TSortVector<std::size_t> FOffsets;   // while building: each key's offset in FChars
   std::unordered_map<String, std::size_t, TViewHash, std::equal_to<>> FInterned;   // a text's offset
   bool FInterning = true;
-  std::vector<TValueKey> FValues;      // ckValue
+  TSortVector<TValueKey> FValues;      // ckValue
   std::vector<TSortOperand> FOperands;  // ckOperands
 };
 
@@ -427,7 +439,7 @@ public:
   // first column's keys: no look-up and no dispatch per comparison, and rows whose first keys tie
   // go on through the rest of the line. False, Order untouched, for any other line.
   template <class TBefore>
-  bool SortByFirstColumn(std::vector<uint32_t>& Order, TBefore Before) {
+  bool SortByFirstColumn(TRowOrder& Order, TBefore Before) {
     if (FLine.empty()) return false;
     const TStep step = FLine.front();
     // The first column's keys are taken out of it: no later step may compare it again.
@@ -443,7 +455,7 @@ public:
     };
     if (column.HasTextKeys()) return SortEntries(column.TakeTextKeys(), Order, byLine);
     if (!column.HasValueKeys()) return false;
-    std::vector<TValueKey> values = column.TakeValueKeys();
+    TSortVector<TValueKey> values = column.TakeValueKeys();
     // Whether a row goes first when its comparison is below 0: the step's negation and the sort's
     // direction folded into one answer.
     const bool ascending = Before(step.Negate ? 1 : -1);
@@ -475,7 +487,7 @@ private:
   };
 
   template <class TKey, class TLess>
-  bool SortEntries(std::vector<TKey> Entries, std::vector<uint32_t>& Order, TLess Less) {
+  bool SortEntries(TSortVector<TKey> Entries, TRowOrder& Order, TLess Less) {
     Integer compares = 0;
     StableSortItems(Entries, [&](const TKey& A, const TKey& B) {
       ++compares;
@@ -508,7 +520,7 @@ private:
 void TNeoGridSorter::SortRange(TNeoStringGrid* Grid, bool Indexed, Integer ACol, Integer Left, Integer Right) {
   if (Left >= Right || (!Indexed && (ACol < 0 || ACol >= Grid->TotalColCount()))) return;
   const Integer target = Indexed ? 1 : Grid->FSortDir;
-  std::vector<uint32_t> order = Identity(static_cast<std::size_t>(Right - Left + 1));
+  TRowOrder order = Identity(static_cast<std::size_t>(Right - Left + 1));
   // Row A goes before row B when its line compares as the direction's opposite.
   auto before = [target](Integer Line) { return (Line > 0 ? 1 : Line < 0 ? -1 : 0) == -target; };
   if (KeysAllowed(Grid)) {

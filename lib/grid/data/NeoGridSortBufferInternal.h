@@ -1,0 +1,72 @@
+#pragma once
+// The memory of a sort's big buffers (the keys, the row order, the merge buffer, the move's maps).
+//
+// A buffer of many megabytes is mapped afresh by malloc at each sort, and every page of it then
+// costs a fault when it is first written: at millions of rows the faults took more time than the
+// reading of the keys. A big buffer is therefore mapped here with its pages filled in one call
+// (MADV_POPULATE_WRITE), on huge pages where the system grants them (fewer faults, and fewer TLB
+// misses while the merge and the move jump about). A small buffer comes from the heap as usual.
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace neogridsort {
+
+// Buffers from this size on are mapped; below it they come from the heap.
+inline constexpr std::size_t MapFrom = std::size_t(1) << 20;
+// The size mapped for a buffer of Bytes: whole huge pages.
+inline constexpr std::size_t HugePage = std::size_t(2) << 20;
+constexpr std::size_t MapBytes(std::size_t Bytes) { return (Bytes + HugePage - 1) & ~(HugePage - 1); }
+
+// Bytes (what MapBytes gives) of zeroed memory on a huge page boundary, every page already there
+// (where the system can: else they fault in on first use, as heap memory does).
+inline void* MapPrefilled(std::size_t Bytes) {
+  // One huge page more is mapped, so that a boundary lies within; the ends around it go back.
+  void* mapped = mmap(nullptr, Bytes + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (start + HugePage - 1) & ~(std::uintptr_t(HugePage) - 1);
+  if (aligned > start) munmap(mapped, aligned - start);
+  munmap(reinterpret_cast<void*>(aligned + Bytes), start + HugePage - aligned);
+  void* memory = reinterpret_cast<void*>(aligned);
+  madvise(memory, Bytes, MADV_HUGEPAGE);
+  madvise(memory, Bytes, MADV_POPULATE_WRITE);
+  return memory;
+}
+
+inline void UnmapPrefilled(void* Memory, std::size_t Bytes) noexcept { munmap(Memory, Bytes); }
+
+// An allocator for std::vector whose big blocks are mapped with their pages filled. Stateless: any
+// two compare equal, and a block goes back the way its size says it came.
+template <class T>
+class TPrefilledAllocator {
+public:
+  using value_type = T;
+  TPrefilledAllocator() noexcept = default;
+  template <class U>
+  TPrefilledAllocator(const TPrefilledAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t Count) {
+    // std::allocator refuses a count too large for memory.
+    if (Count < MapFrom / sizeof(T) || Count > SIZE_MAX / 2 / sizeof(T)) return std::allocator<T>().allocate(Count);
+    return static_cast<T*>(MapPrefilled(MapBytes(Count * sizeof(T))));
+  }
+  void deallocate(T* Memory, std::size_t Count) noexcept {
+    if (Count < MapFrom / sizeof(T)) return std::allocator<T>().deallocate(Memory, Count);
+    UnmapPrefilled(Memory, MapBytes(Count * sizeof(T)));
+  }
+  template <class U>
+  bool operator==(const TPrefilledAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+// A sort buffer: reserve it at its full size once, so that it is mapped once.
+template <class T>
+using TSortVector = std::vector<T, TPrefilledAllocator<T>>;
+
+}  // namespace neogridsort
