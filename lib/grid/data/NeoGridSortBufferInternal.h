@@ -1,11 +1,12 @@
 #pragma once
 // The memory of a sort's big buffers (the keys, the row order, the merge buffer, the move's maps).
 //
-// A buffer of many megabytes is mapped afresh by malloc at each sort, and every page of it then
-// costs a fault when it is first written: at millions of rows the faults took more time than the
-// reading of the keys. A big buffer is therefore mapped here with its pages filled in one call
+// A buffer from 32 MB on is mapped afresh by malloc at each sort, and every page of it then costs a
+// fault when it is first written: at millions of rows the faults took more time than the reading
+// of the keys. Such a buffer is therefore mapped here with its pages filled in one call
 // (MADV_POPULATE_WRITE), on huge pages where the system grants them (fewer faults, and fewer TLB
-// misses while the merge and the move jump about). A small buffer comes from the heap as usual.
+// misses while the merge and the move jump about). A smaller buffer comes from the heap as usual,
+// which hands the next sort the block the last one freed, its pages already there.
 #include <sys/mman.h>
 
 #include <cstddef>
@@ -16,8 +17,9 @@
 
 namespace neogridsort {
 
-// Buffers from this size on are mapped; below it they come from the heap.
-inline constexpr std::size_t MapFrom = std::size_t(1) << 20;
+// Buffers from this size on are mapped; below it they come from the heap, which keeps a freed
+// block of that size for the next sort (malloc maps a block from 32 MB on afresh each time).
+inline constexpr std::size_t MapFrom = std::size_t(32) << 20;
 // The size mapped for a buffer of Bytes: whole huge pages.
 inline constexpr std::size_t HugePage = std::size_t(2) << 20;
 constexpr std::size_t MapBytes(std::size_t Bytes) { return (Bytes + HugePage - 1) & ~(HugePage - 1); }
