@@ -81,6 +81,14 @@ using TMovedEvent = std::function<void(TObject* Sender, Integer FromIndex, Integ
 // ---------------------------------------------------------------------------------------------
 namespace grids {
 
+// Asks for the cache line at Address. The compiler counts a hint as no effect, so a function that
+// only gives hints looked free of effects and its calls were dropped: the empty statement it must
+// keep prevents that.
+inline void Prefetch(const void* Address) {
+  __builtin_prefetch(Address);
+  asm volatile("");
+}
+
 // One cell's text: up to InlineChars UTF-16 units in place, longer texts on the heap. Twelve
 // units fill the room the heap pointer's alignment leaves beside the length, so a cell takes 32
 // bytes either way.
@@ -202,7 +210,7 @@ public:
   // A hint that row ARow is about to be exchanged (a sort's coming swap): its slot is fetched
   // into the cache. Nothing changes.
   void PrefetchRow(Integer ARow) const {
-    if (const TPage* page = ARow >= 0 ? FindPage(ARow >> PageBits) : nullptr) __builtin_prefetch(&page->Rows[ARow & (PageRows - 1)], 1);
+    if (const TPage* page = ARow >= 0 ? FindPage(ARow >> PageBits) : nullptr) Prefetch(&page->Rows[ARow & (PageRows - 1)]);
   }
   // The Count rows from First lose their texts, their objects (not freed) and their levels.
   void ResetRows(Integer First, Integer Count);
@@ -333,12 +341,9 @@ inline void TCellStore::TColumnCursor::ReadAhead(Integer ARow) const {
     const TPage* page = FStore->FindPage(Row >> PageBits);
     return page ? page->Rows[Row & (PageRows - 1)] : nullptr;
   };
-  if (const TRow* row = slot(ARow + RowsAhead)) __builtin_prefetch(row);
+  if (const TRow* row = slot(ARow + RowsAhead)) Prefetch(row);
   if (const TRow* row = slot(ARow + CellsAhead); row && FCol < static_cast<Integer>(row->Dense.size()))
-    __builtin_prefetch(&row->Dense[static_cast<std::size_t>(FCol)]);
-  // The hints are all this does, and the compiler counts them as no effect: without a statement it
-  // must keep, it finds the call free of effects and drops it.
-  asm volatile("");
+    Prefetch(&row->Dense[static_cast<std::size_t>(FCol)]);
 }
 
 // The sizes of the columns or the rows of a grid, with their offsets.

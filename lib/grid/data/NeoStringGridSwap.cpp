@@ -100,7 +100,7 @@ void TNeoStringGrid::SwapRows(Integer ARow1, Integer ARow2) {
 }
 
 void TNeoStringGrid::PrefetchSortRow(Integer ARow) const {
-  if (ARow >= 0 && ARow < FSortRowXRef->GetCount()) __builtin_prefetch(FSortRowXRef->List() + ARow, 1);
+  if (ARow >= 0 && ARow < FSortRowXRef->GetCount()) grids::Prefetch(FSortRowXRef->List() + ARow);
   PrefetchStoredRow(ARow);
 }
 
