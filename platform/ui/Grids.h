@@ -210,7 +210,7 @@ public:
   // A hint that row ARow is about to be exchanged (a sort's coming swap): its slot is fetched
   // into the cache. Nothing changes.
   void PrefetchRow(Integer ARow) const {
-    if (const TPage* page = ARow >= 0 ? FindPage(ARow >> PageBits) : nullptr) Prefetch(&page->Rows[ARow & (PageRows - 1)]);
+    if (const TPage* page = ARow >= 0 ? FindPage(ARow >> PageBits) : nullptr) Prefetch(&page->At(ARow & (PageRows - 1)));
   }
   // The Count rows from First lose their texts, their objects (not freed) and their levels.
   void ResetRows(Integer First, Integer Count);
@@ -277,16 +277,24 @@ private:
     TCellText& Slot(Integer ACol, Integer WidthHint);
     void DropEmptyFar(Integer ACol);
   };
-  // Plain pointers, owned by the page, so that whole runs of rows move as one block of memory.
+  // Plain pointers, owned by the page. The slots form a ring: row K of the page sits in slot
+  // Start + K (wrapping), so that a run of rows sliding by a few slots over whole pages turns each
+  // page by its start instead of copying it (removing one row near the top of a million).
   struct TPage {
     TPage() = default;
     TPage(const TPage&) = delete;
     TPage& operator=(const TPage&) = delete;
     ~TPage() {
-      for (TRow* row : Rows) delete row;
+      for (TRow* row : Slots) delete row;
     }
-    TRow* Rows[PageRows] = {};
+    TRow*& At(Integer K) { return Slots[(Start + K) & (PageRows - 1)]; }
+    TRow* const& At(Integer K) const { return Slots[(Start + K) & (PageRows - 1)]; }
+    // The rows move Shift slots on within the page (those pushed past one end come in at the
+    // other); nothing is copied.
+    void Turn(Integer Shift) { Start = (Start - Shift) & (PageRows - 1); }
+    TRow* Slots[PageRows] = {};
     Integer Used = 0;
+    Integer Start = 0;
   };
   // The page holding rows Index << PageBits on; nullptr when there is none.
   const TPage* FindPage(Integer Index) const {
@@ -296,7 +304,7 @@ private:
   TRow* FindRow(Integer ARow) const {
     if (ARow < 0) return nullptr;
     const TPage* page = FindPage(ARow >> PageBits);
-    return page ? page->Rows[ARow & (PageRows - 1)] : nullptr;
+    return page ? page->At(ARow & (PageRows - 1)) : nullptr;
   }
   // The text of column ACol (>= 0) in Row; "" without a row.
   static StringView RowText(const TRow* Row, Integer ACol) {
@@ -329,7 +337,7 @@ inline StringView TCellStore::TColumnCursor::Text(Integer ARow) {
     FPageIndex = index;
     FPage = FCol >= 0 ? FStore->FindPage(index) : nullptr;   // negative rows find no page
   }
-  return FPage ? RowText(FPage->Rows[ARow & (PageRows - 1)], FCol) : StringView();
+  return FPage ? RowText(FPage->At(ARow & (PageRows - 1)), FCol) : StringView();
 }
 
 inline void TCellStore::TColumnCursor::ReadAhead(Integer ARow) const {
@@ -339,7 +347,7 @@ inline void TCellStore::TColumnCursor::ReadAhead(Integer ARow) const {
   if (FCol < 0 || ARow < 0 || ARow > std::numeric_limits<Integer>::max() - RowsAhead) return;
   const auto slot = [this](Integer Row) -> const TRow* {
     const TPage* page = FStore->FindPage(Row >> PageBits);
-    return page ? page->Rows[Row & (PageRows - 1)] : nullptr;
+    return page ? page->At(Row & (PageRows - 1)) : nullptr;
   };
   if (const TRow* row = slot(ARow + RowsAhead)) Prefetch(row);
   if (const TRow* row = slot(ARow + CellsAhead); row && FCol < static_cast<Integer>(row->Dense.size()))

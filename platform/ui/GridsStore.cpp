@@ -5,6 +5,7 @@
 // list, so one write at column 10^9 costs one cell. Objects sit in a sorted list of their own,
 // since most grids have none. A row whose cells are all empty is freed, and so is an empty page.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -115,7 +116,7 @@ TCellStore::TRow& TCellStore::RowForWrite(Integer ARow) {
   if (page >= FPages.size()) FPages.resize(page + 1);
   if (!FPages[page]) FPages[page] = std::make_unique<TPage>();
   TPage& p = *FPages[page];
-  TRow*& row = p.Rows[ARow & (PageRows - 1)];
+  TRow*& row = p.At(ARow & (PageRows - 1));
   if (!row) {
     row = new TRow();
     ++p.Used;
@@ -132,7 +133,7 @@ void TCellStore::ReleaseIfEmpty(Integer ARow, TRow& Row) {
   if (!Row.Empty()) return;
   auto page = static_cast<std::size_t>(ARow >> PageBits);
   TPage& p = *FPages[page];
-  delete std::exchange(p.Rows[ARow & (PageRows - 1)], nullptr);
+  delete std::exchange(p.At(ARow & (PageRows - 1)), nullptr);
   --FFilledRows;
   if (--p.Used == 0) FPages[page].reset();
   DropTrailingPages();
@@ -149,7 +150,7 @@ std::vector<std::pair<Integer, Integer>> TCellStore::ObjectCells() const {
   for (std::size_t page = 0; page < FPages.size(); ++page) {
     if (!FPages[page]) continue;
     for (Integer i = 0; i < PageRows; ++i)
-      if (const TRow* row = FPages[page]->Rows[i])
+      if (const TRow* row = FPages[page]->At(i))
         for (const auto& [col, object] : row->Objects) cells.emplace_back(col, static_cast<Integer>(page << PageBits) + i);
   }
   return cells;
@@ -211,7 +212,7 @@ std::unique_ptr<TCellStore::TRow> TCellStore::TakeRow(Integer ARow) {
   auto page = static_cast<std::size_t>(ARow >> PageBits);
   if (page >= FPages.size() || !FPages[page]) return nullptr;
   TPage& p = *FPages[page];
-  std::unique_ptr<TRow> row(std::exchange(p.Rows[ARow & (PageRows - 1)], nullptr));
+  std::unique_ptr<TRow> row(std::exchange(p.At(ARow & (PageRows - 1)), nullptr));
   if (row && --p.Used == 0) FPages[page].reset();
   return row;
 }
@@ -221,7 +222,7 @@ void TCellStore::PutRow(Integer ARow, std::unique_ptr<TRow> Row) {
   auto page = static_cast<std::size_t>(ARow >> PageBits);
   if (page >= FPages.size()) FPages.resize(page + 1);
   if (!FPages[page]) FPages[page] = std::make_unique<TPage>();
-  FPages[page]->Rows[ARow & (PageRows - 1)] = Row.release();
+  FPages[page]->At(ARow & (PageRows - 1)) = Row.release();
   ++FPages[page]->Used;
 }
 
@@ -250,29 +251,36 @@ auto* PageOf(TPages& Pages, Integer ARow, bool Make) {
 }
 
 // Count row pointers copied from the slots at From to those at To, within one page each; a row
-// landing on another page is counted out of its page and into the other.
+// landing on another page is counted out of its page and into the other. The slots copied from
+// keep what they held, or (a whole page turned) what the page had at its other end: either way
+// rows already copied elsewhere, or empty slots; SlideRows writes over or empties them.
 template <class TPages>
 void CopySlots(TPages& Pages, Integer From, Integer To, Integer Count) {
   auto* source = PageOf(Pages, From, false);
-  auto** src = source ? source->Rows + (From & (PageRows - 1)) : nullptr;
+  const Integer from = From & (PageRows - 1), to = To & (PageRows - 1);
   if ((From >> PageBits) == (To >> PageBits)) {
-    if (src) std::memmove(source->Rows + (To & (PageRows - 1)), src, sizeof(*src) * static_cast<std::size_t>(Count));
+    if (!source) return;
+    if (std::min(from, to) == 0 && Count == PageRows - std::abs(To - From)) {
+      source->Turn(To - From);   // the rows run from one end of the page to the other
+    } else if (To < From) {
+      for (Integer k = 0; k < Count; ++k) source->At(to + k) = source->At(from + k);
+    } else {
+      for (Integer k = Count - 1; k >= 0; --k) source->At(to + k) = source->At(from + k);
+    }
     return;
   }
-  const auto moved = src ? static_cast<Integer>(Count - std::count(src, src + Count, nullptr)) : 0;
+  Integer moved = 0;
+  if (source)
+    for (Integer k = 0; k < Count; ++k) moved += source->At(from + k) != nullptr;
   auto* target = PageOf(Pages, To, moved > 0);
   if (!target) return;   // nothing to write over, nothing written
-  auto** dst = target->Rows + (To & (PageRows - 1));
-  if (src)
-    std::memmove(dst, src, sizeof(*dst) * static_cast<std::size_t>(Count));
-  else
-    std::fill(dst, dst + Count, nullptr);
+  for (Integer k = 0; k < Count; ++k) target->At(to + k) = source ? source->At(from + k) : nullptr;
   target->Used += moved;
   if (source) source->Used -= moved;
 }
 
 // Rows From .. To-1 move by Shift slots (either way) onto slots that are empty outside the run:
-// page-sized pieces in the order memmove would take, the pointers copied as they are; the slots
+// page-sized pieces in the order memmove would take (a whole page turned, not copied); the slots
 // left behind are emptied and a page left without rows goes.
 template <class TPages>
 void SlideRows(TPages& Pages, Integer From, Integer To, Integer Shift) {
@@ -296,7 +304,7 @@ void SlideRows(TPages& Pages, Integer From, Integer To, Integer Shift) {
   for (Integer r = leftFrom; r < leftTo; r = (r | (PageRows - 1)) + 1)
     if (auto* p = PageOf(Pages, r, false)) {
       const Integer at = r & (PageRows - 1), n = std::min(leftTo - r, PageRows - at);
-      std::fill(p->Rows + at, p->Rows + at + n, nullptr);
+      for (Integer k = at; k < at + n; ++k) p->At(k) = nullptr;
     }
   const auto first = static_cast<std::size_t>(std::min(From, From + Shift) >> PageBits);
   const auto last = static_cast<std::size_t>((std::max(To, To + Shift) - 1) >> PageBits);
@@ -330,8 +338,8 @@ void TCellStore::ExchangeRows(Integer A, Integer B) {
   if (A == B) return;
   const auto pageA = static_cast<std::size_t>(A >> PageBits), pageB = static_cast<std::size_t>(B >> PageBits);
   if (pageA < FPages.size() && pageB < FPages.size() && FPages[pageA] && FPages[pageB]) {
-    TRow*& a = FPages[pageA]->Rows[A & (PageRows - 1)];
-    TRow*& b = FPages[pageB]->Rows[B & (PageRows - 1)];
+    TRow*& a = FPages[pageA]->At(A & (PageRows - 1));
+    TRow*& b = FPages[pageB]->At(B & (PageRows - 1));
     // Two filled rows change places and no page changes its count (the sorts' common case).
     if (a && b) {
       std::swap(a, b);
@@ -447,7 +455,7 @@ void TCellStore::ExtractRows(const std::vector<Integer>& Rows, Integer Count,
   Integer w = Rows.front();
   for (Integer i = w, p = 0; i < Count; ++i) {
     TPage* source = from.Page(i);
-    TRow* row = source ? std::exchange(source->Rows[i & (PageRows - 1)], nullptr) : nullptr;
+    TRow* row = source ? std::exchange(source->At(i & (PageRows - 1)), nullptr) : nullptr;
     if (row) --source->Used;
     if (p < static_cast<Integer>(Rows.size()) && Rows[static_cast<std::size_t>(p)] == i) {
       TDetachedRow leaving;
@@ -458,7 +466,7 @@ void TCellStore::ExtractRows(const std::vector<Integer>& Rows, Integer Count,
     }
     if (row) {
       TPage* target = to.Page(w);
-      target->Rows[w & (PageRows - 1)] = row;
+      target->At(w & (PageRows - 1)) = row;
       ++target->Used;
     }
     ++w;
@@ -480,7 +488,7 @@ void TCellStore::MergeRows(Integer Count, const std::vector<Integer>& Targets, T
   TSlotCursor check(FPages, false);
   for (Integer r = Count; valid && r < Count + m; ++r) {
     const TPage* page = check.Page(r);
-    valid = !page || !page->Rows[r & (PageRows - 1)];
+    valid = !page || !page->At(r & (PageRows - 1));
   }
   if (!valid) throw EInvalidGridOperation(u"Grid index out of range");
   if (m == 0) return;
@@ -489,7 +497,7 @@ void TCellStore::MergeRows(Integer Count, const std::vector<Integer>& Targets, T
   const auto place = [&](TRow* Row, Integer Slot) {
     if (!Row) return;
     TPage* target = to.Page(Slot);
-    target->Rows[Slot & (PageRows - 1)] = Row;
+    target->At(Slot & (PageRows - 1)) = Row;
     ++target->Used;
   };
   const auto give = [&](std::size_t K, Integer Slot) {
@@ -515,7 +523,7 @@ void TCellStore::MergeRows(Integer Count, const std::vector<Integer>& Targets, T
       continue;
     }
     TPage* source = from.Page(s);
-    TRow* row = source ? std::exchange(source->Rows[s & (PageRows - 1)], nullptr) : nullptr;
+    TRow* row = source ? std::exchange(source->At(s & (PageRows - 1)), nullptr) : nullptr;
     if (row) --source->Used;
     --s;
     place(row, t);
@@ -532,7 +540,7 @@ void TCellStore::MoveColumn(Integer From, Integer To) {
   for (std::size_t page = 0; page < FPages.size(); ++page) {
     if (!FPages[page]) continue;
     for (Integer i = 0; i < PageRows; ++i) {
-      TRow* row = FPages[page]->Rows[i];
+      TRow* row = FPages[page]->At(i);
       if (!row) continue;
       // Texts: the cells in lo .. hi taken out and written back at their new columns.
       texts.clear();

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,82 @@ TEST_F(GridStoreTest, WholeRowsTurnExchangeAndResetAsAVectorDoes) {
   ids.Expect("reset");
   EXPECT_THROW(store.RotateRows(5, 4, 6), EInvalidGridOperation);
   EXPECT_THROW(store.ExchangeRows(-1, 2), EInvalidGridOperation);
+}
+
+// A random run of whole-row moves over three pages and a bit, with empty rows and an empty page:
+// runs sliding a few rows over whole pages (a row removed or put back near the top) above all,
+// but also long turns, single moves both ways, exchanges, resets, and listed rows taken out and
+// merged back. After every step the store equals a vector of row ids moved the same way.
+TEST_F(GridStoreTest, RandomRowMovesKeepEveryRowAsAVectorDoes) {
+  constexpr Integer Count = 13000;
+  TIdStore ids(Count);
+  for (Integer r = 0; r < Count; ++r)
+    if (r % 4 != 3 && (r < 4096 || r >= 8192)) ids.Write(r);
+  grids::TCellStore& store = ids.Store;
+  std::vector<Integer>& model = ids.Ids;
+  std::mt19937 rng(20261215);
+  const auto pick = [&](Integer Below) { return static_cast<Integer>(rng() % static_cast<unsigned>(Below)); };
+  for (int step = 0; step < 240; ++step) {
+    std::string what;
+    switch (step % 6) {
+      case 0:
+      case 1: {   // a few rows go from one end of a long run to the other
+        // Every third time the run starts and ends next to page borders.
+        const auto border = [&] { return grids::TCellStore::PageRows * (1 + pick(2)) + pick(3) - 1; };
+        const bool borders = step % 3 == 0;
+        const Integer first = borders ? std::max<Integer>(border() - grids::TCellStore::PageRows, 0) : pick(Count / 3);
+        const Integer last = borders ? border() + grids::TCellStore::PageRows : Count - pick(Count / 3);
+        const Integer few = 1 + pick(6);
+        const Integer middle = step % 2 ? first + few : last - few;
+        what = "turn " + std::to_string(first) + " " + std::to_string(middle) + " " + std::to_string(last);
+        store.RotateRows(first, middle, last);
+        std::rotate(model.begin() + first, model.begin() + middle, model.begin() + last);
+        break;
+      }
+      case 2: {   // any turn
+        Integer a = pick(Count + 1), b = pick(Count + 1), c = pick(Count + 1);
+        if (a > b) std::swap(a, b);
+        if (b > c) std::swap(b, c);
+        if (a > b) std::swap(a, b);
+        what = "turn " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c);
+        store.RotateRows(a, b, c);
+        std::rotate(model.begin() + a, model.begin() + b, model.begin() + c);
+        break;
+      }
+      case 3: {   // one row moves, up or down
+        const Integer from = pick(Count), to = pick(Count);
+        what = "move " + std::to_string(from) + " " + std::to_string(to);
+        store.MoveRow(from, to);
+        if (from < to)
+          std::rotate(model.begin() + from, model.begin() + from + 1, model.begin() + to + 1);
+        else
+          std::rotate(model.begin() + to, model.begin() + from, model.begin() + from + 1);
+        break;
+      }
+      case 4: {   // an exchange, now and then a few rows emptied
+        const Integer a = pick(Count), b = pick(Count);
+        what = "exchange " + std::to_string(a) + " " + std::to_string(b);
+        store.ExchangeRows(a, b);
+        std::swap(model[static_cast<std::size_t>(a)], model[static_cast<std::size_t>(b)]);
+        if (step % 4 == 0) {
+          const Integer first = pick(Count - 20);
+          store.ResetRows(first, 20);
+          std::fill(model.begin() + first, model.begin() + first + 20, -1);
+        }
+        break;
+      }
+      default: {   // listed rows out, the others close up, then back at their places
+        std::vector<Integer> listed;
+        for (Integer r = pick(50); r < Count; r += 1 + pick(300)) listed.push_back(r);
+        what = "listed rows from " + std::to_string(listed.front());
+        std::vector<grids::TCellStore::TDetachedRow> rows = store.ExtractRows(listed, Count);
+        store.MergeRows(Count - static_cast<Integer>(listed.size()), listed, rows);
+        break;
+      }
+    }
+    ids.Expect(what.c_str());
+    if (HasFatalFailure() || HasFailure()) return;
+  }
 }
 
 // Listed rows leave whole while the others close up, as erasing them from a vector of rows would,
