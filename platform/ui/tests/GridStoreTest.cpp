@@ -279,10 +279,11 @@ TEST_F(GridStoreTest, WholeRowsTurnExchangeAndResetAsAVectorDoes) {
   EXPECT_THROW(store.ExchangeRows(-1, 2), EInvalidGridOperation);
 }
 
-// A random run of whole-row moves over three pages and a bit, with empty rows and an empty page:
-// runs sliding a few rows over whole pages (a row removed or put back near the top) above all,
-// but also long turns, single moves both ways, exchanges, resets, and listed rows taken out and
-// merged back. After every step the store equals a vector of row ids moved the same way.
+// A random run of whole-row moves over three pages and a bit, with empty rows and a page that
+// starts empty: a third of the steps slide a few rows over whole pages (a row removed or put back
+// near the top), the others are long turns, single moves both ways, exchanges, resets, and listed
+// rows taken out and merged back. After every step the store equals a vector of row ids moved the
+// same way.
 TEST_F(GridStoreTest, RandomRowMovesKeepEveryRowAsAVectorDoes) {
   constexpr Integer Count = 13000;
   TIdStore ids(Count);
@@ -297,9 +298,9 @@ TEST_F(GridStoreTest, RandomRowMovesKeepEveryRowAsAVectorDoes) {
     switch (step % 6) {
       case 0:
       case 1: {   // a few rows go from one end of a long run to the other
-        // Every third time the run starts and ends next to page borders.
+        // Half of the time, either way, the run starts and ends next to page borders.
         const auto border = [&] { return grids::TCellStore::PageRows * (1 + pick(2)) + pick(3) - 1; };
-        const bool borders = step % 3 == 0;
+        const bool borders = step % 12 < 6;
         const Integer first = borders ? std::max<Integer>(border() - grids::TCellStore::PageRows, 0) : pick(Count / 3);
         const Integer last = borders ? border() + grids::TCellStore::PageRows : Count - pick(Count / 3);
         const Integer few = 1 + pick(6);
@@ -351,7 +352,7 @@ TEST_F(GridStoreTest, RandomRowMovesKeepEveryRowAsAVectorDoes) {
       }
     }
     ids.Expect(what.c_str());
-    if (HasFatalFailure() || HasFailure()) return;
+    if (HasFailure()) return;
   }
 }
 
