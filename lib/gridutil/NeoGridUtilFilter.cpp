@@ -1,14 +1,12 @@
 #include "lib/gridutil/NeoGridUtilFilter.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "lib/gridutil/NeoGridUtilDates.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
+#include "platform/rtl/CharLanes.h"
 #include "platform/rtl/UpperCaseSearch.h"
 
 namespace {
@@ -320,11 +318,10 @@ String InfixOf(const std::vector<TWildToken>& Tokens) {
 }
 
 // Whether Infix (not empty) stands in Text. The places where its first and its last character
-// stand at the right distance are found eight at a time (the last block may overlap the one
+// stand at the right distance are found a block at a time (the last block may overlap the one
 // before it), and only they are compared with the whole infix.
 bool HoldsInfix(StringView Text, StringView Infix) {
-  using TLanes = std::uint16_t __attribute__((vector_size(16)));
-  constexpr std::size_t Lanes = sizeof(TLanes) / sizeof(Char);
+  using namespace charlanes;
   const std::size_t n = Infix.size();
   if (Text.size() < n) return false;
   const std::size_t places = Text.size() - n + 1;
@@ -336,26 +333,12 @@ bool HoldsInfix(StringView Text, StringView Infix) {
       if (text[i] == first && text[i + n - 1] == last && at(i)) return true;
     return false;
   }
-  TLanes firsts{}, lasts{}, block{}, other{};
-  for (std::size_t k = 0; k < Lanes; ++k) {
-    firsts[k] = first;
-    lasts[k] = last;
-  }
+  const TLanes firsts = Splat(first), lasts = Splat(last);
   for (std::size_t i = 0;; i += Lanes) {
     const std::size_t start = std::min(i, places - Lanes);
-    std::memcpy(&block, text + start, sizeof block);
-    std::memcpy(&other, text + start + n - 1, sizeof other);
-    const auto hits = (block == firsts) & (other == lasts);
-    std::uint64_t halves[2];
-    std::memcpy(halves, &hits, sizeof halves);
-    for (std::size_t half = 0; half < 2; ++half) {
-      // One bit for each lane: its highest.
-      for (std::uint64_t lanes = halves[half] & 0x8000800080008000; lanes != 0; lanes &= lanes - 1) {
-        const auto lane = static_cast<std::size_t>(std::countr_zero(lanes) / 16);
-        const std::size_t place = half * 4 + (std::endian::native == std::endian::little ? lane : 3 - lane);
-        if (at(start + place)) return true;
-      }
-    }
+    for (unsigned hits = Mask((Load(text + start) == firsts) & (Load(text + start + n - 1) == lasts)); hits != 0;
+         hits = WithoutLowestLane(hits))
+      if (at(start + LowestLane(hits))) return true;
     if (start == places - Lanes) return false;
   }
 }

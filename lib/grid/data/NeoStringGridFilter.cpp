@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <typeinfo>
@@ -17,6 +16,7 @@
 #include "lib/gridutil/NeoGridUtilFilter.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLText.h"
+#include "platform/rtl/CharLanes.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/UnicodeCase.h"
 
@@ -70,40 +70,64 @@ bool MatchesWithinCells(StringView Condition) {
 // The test of one cell's text for a whole-row condition that matches within cells: whether the
 // text, ASCII-upper-cased, holds the condition as the row text would, read up to the first match.
 // Each character below 256 is looked up in a table of what it may start: a match, the general
-// test (a pair-encoded character; with Fold, one that folding may change), or nothing.
+// test (a pair-encoded character; with Fold, one that folding may change), or nothing. The text is
+// read eight units at a time, and only the places where such a character may stand are looked up.
 class TCellScan {
 public:
   // UpperCondition: not empty, see MatchesWithinCells.
-  TCellScan(StringView UpperCondition, bool Fold) : FCondition(UpperCondition), FAbove(Fold ? ckGeneral : ckNone) {
+  TCellScan(StringView UpperCondition, bool Fold)
+      : FCondition(UpperCondition), FAbove(Fold ? ckGeneral : ckNone), FBar(charlanes::Splat(u'|')) {
     FKinds.fill(ckNone);
     if (Fold) std::fill(FKinds.begin() + 0xC0, FKinds.end(), ckGeneral);
     FKinds[u'|'] = ckGeneral;
     const Char first = FCondition[0];
     FKinds[first] = ckFirst;
-    if (first >= u'A' && first <= u'Z') FKinds[first + 32] = ckFirst;
+    const bool letter = first >= u'A' && first <= u'Z';
+    if (letter) FKinds[first + 32] = ckFirst;
+    FFirst = charlanes::Splat(first);
+    FFirstSmall = charlanes::Splat(letter ? first + 32 : first);
+    FFoldFrom = charlanes::Splat(Fold ? 0xC0 : 0xFFFF);
   }
 
-  // None when a character before the first match asks for the general test.
+  // None when a character before the first match asks for the general test. Text: as the cell
+  // store gives it out, so that a short text may be read a whole block at once past its end
+  // (TCellStore::ReadableChars).
   std::optional<bool> Holds(StringView Text) const {
-    const std::size_t n = Text.size(), m = FCondition.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      const Char c = Text[i];
-      const TKind kind = c < 256 ? FKinds[c] : FAbove;
-      if (kind == ckNone) continue;
-      if (kind == ckFirst) {
-        if (i + m <= n && AsciiUpperRunEquals(Text, i + 1, StringView(FCondition).substr(1), m - 1)) return true;
-      } else if (c != u'|' || (i + 1 < n && Text[i + 1] == u'\\')) {
-        return std::nullopt;
-      }
+    using namespace charlanes;
+    static_assert(grids::TCellStore::ReadableChars >= Lanes);
+    const std::size_t n = Text.size();
+    for (std::size_t i = 0; i < n; i += Lanes) {
+      // The last block of a text of a block or more ends with it, overlapping the one before.
+      const std::size_t start = n < Lanes ? 0 : std::min(i, n - Lanes);
+      const TLanes block = Load(Text.data() + start);
+      unsigned places = Mask((block == FFirst) | (block == FFirstSmall) | (block == FBar) | (block >= FFoldFrom));
+      places &= ~FirstLanes(i - start) & FirstLanes(std::min(n - start, Lanes));
+      for (; places != 0; places = WithoutLowestLane(places))
+        if (const std::optional<bool> held = HeldAt(Text, start + LowestLane(places)); !held || *held) return held;
     }
     return false;
   }
 
 private:
   enum TKind : std::uint8_t { ckNone, ckFirst, ckGeneral };
+
+  // What the character at I says: a match starting there (true), the general test (none), or
+  // nothing yet (false).
+  std::optional<bool> HeldAt(StringView Text, std::size_t I) const {
+    const Char c = Text[I];
+    const TKind kind = c < 256 ? FKinds[c] : FAbove;
+    const std::size_t n = Text.size(), m = FCondition.size();
+    if (kind == ckFirst) return I + m <= n && AsciiUpperRunEquals(Text, I + 1, StringView(FCondition).substr(1), m - 1);
+    if (kind == ckGeneral && (c != u'|' || (I + 1 < n && Text[I + 1] == u'\\'))) return std::nullopt;
+    return false;
+  }
+
   String FCondition;
   std::array<TKind, 256> FKinds;
   TKind FAbove;   // of every character from 256 on
+  // In every lane: the condition's first character and its small letter, '|', and the first
+  // character that folding may change (beyond every character without Fold).
+  charlanes::TLanes FFirst, FFirstSmall, FBar, FFoldFrom;
 };
 
 // Whether the whole-row text holds column ACol's cell: with WholeLines every column's, otherwise
@@ -153,29 +177,18 @@ struct TTextMarks {
   bool Pairs = false;    // "|\": pair-encoded characters
 };
 
-// Whether Text holds '<' or '|', the characters c with (c | 0x40) == '|', tested eight characters
-// at a time; the last block may overlap the one before it.
+// Whether Text holds '<' or '|', the characters c with (c | 0x40) == '|', tested a block at a time;
+// the last block may overlap the one before it.
 inline bool HoldsMarkCharacter(StringView Text) {
-  using TLanes = std::uint16_t __attribute__((vector_size(16)));
-  constexpr std::size_t Lanes = sizeof(TLanes) / sizeof(Char);
+  using namespace charlanes;
   const std::size_t n = Text.size();
   if (n < Lanes) {
     for (const Char c : Text)
       if ((c | 0x40) == u'|') return true;
     return false;
   }
-  TLanes bit{}, bar{}, block{};
-  for (std::size_t k = 0; k < Lanes; ++k) {
-    bit[k] = 0x40;
-    bar[k] = u'|';
-  }
-  const auto marked = [&](std::size_t At) {
-    std::memcpy(&block, Text.data() + At, sizeof block);
-    const auto hits = (block | bit) == bar;   // a lane of ones where one stands
-    std::uint64_t halves[2];
-    std::memcpy(halves, &hits, sizeof halves);
-    return (halves[0] | halves[1]) != 0;
-  };
+  const TLanes bit = Splat(0x40), bar = Splat(u'|');
+  const auto marked = [&](std::size_t At) { return Mask((Load(Text.data() + At) | bit) == bar) != 0; };
   for (std::size_t i = 0; i + Lanes < n; i += Lanes)
     if (marked(i)) return true;
   return marked(n - Lanes);

@@ -498,8 +498,15 @@ TEST_F(Filtering, TheWholeRowTestMatchesTheRowTextAsBuiltFromTheCells) {
                                   u"a,b",       u"DELTA",   u"\u00E9t\u00E9",   EncodePairEncodedText(u"\u4E2D beta"),
                                   u" ",        u"eta\r\nzeta", u"stra\u00DFe", u"mi|\\eta",
                                   // Past the characters folding keeps, within the row text.
-                                  String(2046, u'x') + u"eta"};
+                                  String(2046, u'x') + u"eta",
+                                  // Read eight characters at a time: a match across two blocks, in
+                                  // a last block that overlaps the one before, after a character to
+                                  // fold or a pair in the second block; a block of first letters.
+                                  u"0123456eta", u"0123456789abETA", u"abcdefghij\u00E9 eta", u"abcdefgh|\\eta",
+                                  u"eeeeeeeeeeeeeeeeeet", u"zz"};
   Fill(cells);
+  // The cell "zz" once held a match: what its room still holds past its end is no part of it.
+  const auto reused = static_cast<Integer>(cells.size());
   // A row whose text starts pair-encoded: the whole row text is decoded.
   G->SetCells(0, 13, EncodePairEncodedText(u"13"));
   const String conditions[] = {u"eta",  u"BETA", u"creme", u"cr\u00E8me", u"a,b", u"\u4E2D", u"<B>", u"",
@@ -509,6 +516,8 @@ TEST_F(Filtering, TheWholeRowTestMatchesTheRowTextAsBuiltFromTheCells) {
   plain->SetFixedRows(1);
   for (Integer r = 1; r < G->GetRowCount(); ++r)
     for (Integer c = 0; c < 3; ++c) plain->SetCells(c, r, G->GetCells(c, r));
+  plain->SetCells(1, reused, u"zzETA");
+  plain->SetCells(1, reused, u"zz");
   for (const bool ignored : {false, true}) {
     for (TNeoStringGrid* grid : {static_cast<TNeoStringGrid*>(G), plain}) {
       grid->GetIgnoreColumns()->Clear();
