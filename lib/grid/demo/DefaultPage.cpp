@@ -1,5 +1,8 @@
-// The default page: a grid of 100,000 rows (--rows N) and 12 columns with a fixed row and column;
-// the texts of the normal cells are computed when shown, only edited cells are stored. A header
+// The default page: a grid of 100,000 rows (--rows N) and 12 columns with a fixed row and column.
+// Each row stores its number in the Nr column; the texts of its other cells are computed from that
+// number when shown, so they go wherever the grid takes the row (moved, removed, sorted, hidden,
+// grouped, filtered), and an inserted row, which has no number, shows empty cells. Besides the
+// numbers only edited cells are stored. The Nr column is fixed: no edit reaches it. A header
 // merged across three columns, a 2 x 2 merged block, the Windows 7 selection, hover and active row,
 // the focus glow around a cell being edited, a check box in column 1 and a button in column 7 of
 // every visible row, and undo / redo on Ctrl+Z / Ctrl+Y. Ctrl+click selects rows apart, a header
@@ -61,9 +64,9 @@ public:
   explicit TDefaultPageForm(TComponent* AOwner) : TDemoPageForm(AOwner, DefaultLayout()) {
     const Integer rows = PageRun().Rows;
     auto* grid = static_cast<TDemoGrid*>(Grid);
-    Grid->SetColCount(Cols);
-    for (Integer c = 0; c < Cols; ++c) Order.push_back(c);
     Grid->SetRowCount(rows + 1);
+    NumberRows(rows);
+    for (Integer c = 0; c < Cols; ++c) Order.push_back(c);
     Grid->SetOptions(Grid->GetOptions() + goEditing + goColSizing + goColMoving + goRangeSelect +
                      goThumbTracking);
     // Ctrl+click selects rows apart, a click on a column's header selects the column.
@@ -76,13 +79,13 @@ public:
     Grid->GetFocusHelper()->SetEnabled(true);
     for (Integer c = 0; c < Cols; ++c) Grid->SetColWidths(c, Widths[c]);
     Fill();
-    // Stored texts (the headers, the block, what was edited) win; the rest is computed.
+    // Stored texts (numbers, headers, the block, what was edited) win; the rest is computed.
     Grid->OnGetDisplText = [this](TObject*, Integer ACol, Integer ARow, String& Value) {
-      if (Value.empty() && ARow >= Grid->GetFixedRows()) Value = ComputedText(DataCol(ACol), ARow);
+      if (Value.empty() && ARow >= Grid->GetFixedRows()) Value = RowText(DataCol(ACol), ARow);
     };
     // The editor starts from the text the cell shows.
     Grid->OnGetEditText = [this](TObject*, Integer ACol, Integer ARow, String& Value) {
-      if (Value.empty() && ARow >= Grid->GetFixedRows()) Value = ComputedText(DataCol(ACol), ARow);
+      if (Value.empty() && ARow >= Grid->GetFixedRows()) Value = RowText(DataCol(ACol), ARow);
       EditOld = Value;
     };
     Grid->OnSetEditText = [this](TObject*, Integer ACol, Integer ARow, const String& Value) {
@@ -90,14 +93,22 @@ public:
       EditOld = Value;
     };
     Grid->OnTopLeftChanged = [this](TObject*) { PlaceCellControls(); };
+    // The grid changes its rows by itself too (a header click sorts them, typing narrows them
+    // down): what it painted is what the controls follow.
+    Grid->OnPainted = [this](TObject*) { PlaceCellControls(); };
     Grid->OnGridResize = [this](TObject*) { PlaceCellControls(); };
     grid->OnSizesChanged = [this](TObject*) { PlaceCellControls(); };
     // A dragged column takes its stored cells along (the grid moves them); the computed texts and
-    // the cell controls follow through the column order.
+    // the cell controls follow through the column order. A grouped column keeps its place in the
+    // order meanwhile: ungrouping puts it back there.
     Grid->OnColumnMoved = [this](TObject*, Integer FromIndex, Integer ToIndex) {
+      const Integer grouped = GroupedCol();
+      const Integer groupedData = grouped >= 0 ? Order[static_cast<std::size_t>(grouped)] : -1;
+      if (grouped >= 0) Order.erase(Order.begin() + grouped);
       Integer data = Order[static_cast<std::size_t>(FromIndex)];
       Order.erase(Order.begin() + FromIndex);
       Order.insert(Order.begin() + ToIndex, data);
+      if (grouped >= 0) Order.insert(Order.begin() + grouped, groupedData);
       PlaceCellControls();
     };
     OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) {
@@ -113,11 +124,27 @@ public:
     };
   }
 
-  // The check column's text of a row: what was stored, else the computed one.
-  String CheckText(Integer ARow) {
-    String stored = Grid->GetCells(DisplayCol(CheckCol), ARow);
-    return stored.empty() ? ComputedText(CheckCol, ARow) : stored;
+  // The grid is freed after the page's members and still calls back while it goes (giving back
+  // the rows a filter hid moves the view): the handlers that reach into the page go first.
+  ~TDefaultPageForm() override {
+    Grid->OnGetDisplText = nullptr;
+    Grid->OnGetEditText = nullptr;
+    Grid->OnSetEditText = nullptr;
+    Grid->OnTopLeftChanged = nullptr;
+    Grid->OnPainted = nullptr;
+    Grid->OnGridResize = nullptr;
+    Grid->OnColumnMoved = nullptr;
+    static_cast<TDemoGrid*>(Grid)->OnSizesChanged = nullptr;
   }
+
+  // The text of data column Data in grid row ARow: what was stored, else the computed one (also
+  // while the column is grouped, out of the grid).
+  String DataText(Integer Data, Integer ARow) {
+    const Integer col = DisplayCol(Data);
+    const String stored = col >= 0 ? Grid->GetCells(col, ARow) : String();
+    return stored.empty() ? RowText(Data, ARow) : stored;
+  }
+  String CheckText(Integer ARow) { return DataText(CheckCol, ARow); }
 
   // The controls of the visible rows: one check box and one button per row of the view, placed
   // from the cells' rectangles, so a million rows cost no more than a screenful.
@@ -144,8 +171,7 @@ public:
       button->SetParent(Grid);
       button->SetCaption(u"Details");
       button->OnClick = [this, button](TObject*) {
-        SetCaption(u"NeoGrid - " +
-                   Grid->GetCellEx(DisplayCol(2), static_cast<Integer>(button->GetTag())));
+        SetCaption(u"NeoGrid - " + DataText(PersonCol, static_cast<Integer>(button->GetTag())));
       };
       Buttons.push_back(button);
     }
@@ -168,6 +194,18 @@ public:
     if (!run.Look.empty() && FindLook(UTF8ToString(run.Look), look)) Grid->SetLook(look);
     if (run.Style >= tsOffice2003Blue && run.Style <= tsOffice2019Black)
       Grid->SetComponentStyleAndAppColor(static_cast<TNeoStyle>(run.Style), run.AppColor);
+  }
+
+  // Besides the grid's state: the caption (a Details button puts its row's person there) and the
+  // rows of the view whose check box is ticked.
+  void Report() override {
+    ReportGrid(Grid);
+    String checked;
+    for (const TNeoCheckBox* box : Checks)
+      if (box->GetVisible() && box->GetChecked())
+        checked += (checked.empty() ? u"" : u",") + IntToStr(static_cast<Integer>(box->GetTag()));
+    PrintLine(u"Caption=" + GetCaption());
+    PrintLine(u"Checked=" + checked);
   }
 
   // Its own actions: resize (column 2's border 40 pixels on) and check (the first row's box).
@@ -194,10 +232,45 @@ protected:
   void CommandDone() override { PlaceCellControls(); }
 
 private:
-  // The data column shown in each column of the grid, and the other way round.
-  Integer DataCol(Integer ACol) const { return Order[static_cast<std::size_t>(ACol)]; }
+  // The data column shown in each column of the grid, and the other way round (-1 for the grouped
+  // column, which is out of the grid).
+  Integer DataCol(Integer ACol) const {
+    return Order[static_cast<std::size_t>(UngroupedCol(ACol))];
+  }
   Integer DisplayCol(Integer Data) const {
-    return static_cast<Integer>(std::find(Order.begin(), Order.end(), Data) - Order.begin());
+    const auto at =
+        static_cast<Integer>(std::find(Order.begin(), Order.end(), Data) - Order.begin());
+    const Integer grouped = GroupedCol();
+    if (grouped < 0 || at < grouped) return at;
+    return at == grouped ? -1 : at - 1;
+  }
+  // Grouping takes the grouped column out of the grid until it is ungrouped (the grid names the
+  // column from the start of grouping on, before it takes it out): that column, else -1.
+  Integer GroupedCol() const {
+    const Integer grouped = Grid->GetGroupColumn();
+    return grouped >= 0 && Grid->GetAllColCount() < Cols ? grouped : -1;
+  }
+  // The column of the grid before grouping that column ACol is.
+  Integer UngroupedCol(Integer ACol) const {
+    const Integer grouped = GroupedCol();
+    return grouped >= 0 && ACol >= grouped ? ACol + 1 : ACol;
+  }
+
+  // Rows 1 .. Rows get their numbers. Written while the Nr column is the grid's only column: a row
+  // then reserves room for one cell instead of twelve (a million rows: 150 MB instead of 490 MB).
+  void NumberRows(Integer Rows) {
+    const Integer fixedCols = Grid->GetFixedCols();
+    Grid->SetColCount(1);
+    for (Integer r = 1; r <= Rows; ++r) Grid->SetCells(NrCol, r, IntToStr(r));
+    Grid->SetColCount(Cols);
+    Grid->SetFixedCols(fixedCols);
+  }
+
+  // The computed text of data column Data in grid row ARow, from the number the row holds: none
+  // for a row without a number.
+  String RowText(Integer Data, Integer ARow) {
+    const Integer number = StrToIntDef(Grid->CellView(DisplayCol(NrCol), ARow), 0);
+    return number > 0 ? ComputedText(Data, number) : String();
   }
 
   void Fill() {

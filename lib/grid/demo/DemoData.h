@@ -9,12 +9,15 @@ inline constexpr const Char* LastNames[] = {u"Berger", u"Huber", u"Keller", u"La
 inline constexpr const Char* Cities[] = {u"Basel",  u"Bern", u"Chur", u"Genf",
                                          u"Luzern", u"Thun", u"Zug",  u"Zürich"};
 
-// The default page's columns: the check box column and the button column.
+// The default page's columns: the Nr column (each row's number, which the other texts of the row
+// are computed from), the check box column, the person and the button column.
+inline constexpr Integer NrCol = 0;
 inline constexpr Integer CheckCol = 1;
+inline constexpr Integer PersonCol = 2;
 inline constexpr Integer ButtonCol = 7;
 
 // The text of data column ACol in data row R (1 = the first) of the default page, computed from the
-// row number.
+// row number R (> 0).
 String ComputedText(Integer ACol, Integer R);
 // Two to four syllables picked from the row number.
 String SyllableWord(Integer R);

@@ -214,6 +214,103 @@ TEST(DemoCommands, RowCommandsChangeTheRowsTheFileHolds) {
   EXPECT_EQ(Lines(CsvRows(dir / "shown.csv")).at(0), "Nr|Word|Amount|Date");
 }
 
+// The cells of a line of CsvRows.
+std::vector<std::string> Cells(const std::string& Row) {
+  std::vector<std::string> cells;
+  std::istringstream in(Row);
+  for (std::string cell; std::getline(in, cell, '|');) cells.push_back(cell);
+  if (!Row.empty() && Row.back() == '|') cells.emplace_back();
+  return cells;
+}
+
+// The default page computes the texts of a row from the number its Nr cell holds. Whatever the
+// grid does with the rows (moved, removed, inserted, hidden, sorted by command or header click,
+// narrowed down, grouped), each row shows the data of its own number: its saved cells, its check
+// box and what its Details button puts into the caption. A row inserted has no number and shows
+// nothing.
+TEST(DemoCommands, DefaultPageRowsShowTheirOwnDataWhereverTheGridTakesThem) {
+  const fs::path dir = RunFolder("default-rows");
+  const std::string page = "--rows 12";
+  const TDemoOutcome before = RunCommands(dir, page, "menu:Save as CSV:DIR/before.csv");
+  ASSERT_TRUE(before.Run.Succeeded()) << before.Run.Output;
+  std::vector<std::vector<std::string>> data;  // the cells of Nr 1 .. 12 as the page starts
+  for (const std::string& line : Lines(CsvRows(dir / "before.csv"))) data.push_back(Cells(line));
+  ASSERT_EQ(data.size(), 13u);
+  ASSERT_EQ(data[0].size(), 12u);
+  constexpr std::size_t Aktiv = 1, Person = 2, Betrag = 5, Ort = 6, Aktion = 7;
+  struct TCase {
+    const char* Actions;
+    std::vector<int> Numbers;  // the Nr of each saved row; 0 for a row without one
+    int Grouped = -1;          // the column that grouping takes out of the grid
+  };
+  const std::vector<int> all = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  const std::vector<int> byPerson = {1, 9, 2, 10, 3, 11, 4, 12, 5, 6, 7, 8};
+  const TCase cases[] = {
+      {"click:2:5,menu:Remove rows", {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12}},
+      {"click:2:2,shift-click:2:3,menu:Remove rows", {1, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {"click:2:3,menu:Insert row", {1, 2, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {"click:2:2,shift-click:2:4,menu:Hide rows", {1, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {"click:2:2,shift-click:2:4,menu:Hide rows,menu:Show hidden", all},
+      {"click:2:6,menu:Move row down", {1, 2, 3, 4, 5, 7, 6, 8, 9, 10, 11, 12}},
+      {"click:2:6,menu:Move row up,menu:Move row up", {1, 2, 3, 6, 4, 5, 7, 8, 9, 10, 11, 12}},
+      // By person (no two alike), then by the number: its header clicked twice, descending.
+      {"click:2:1,menu:Sort by column", byPerson},
+      {"click:2:1,menu:Sort by column,click:3:0,click:3:0",
+       {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+      // Narrowing down tests the texts the rows store, here their numbers.
+      {"menu:Narrow down,type:1", {1, 10, 11, 12}},
+      // Sorted by person, one group (the grid groups by stored texts) under an empty header row.
+      {"click:2:1,menu:Group", {0, 1, 9, 2, 10, 3, 11, 4, 12, 5, 6, 7, 8}, 2},
+      {"click:2:1,menu:Group,menu:Ungroup", byPerson},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Actions);
+    ASSERT_GE(c.Numbers.size(), 2u);
+    const auto shownCol = [&c](std::size_t Col) {
+      return Col - (c.Grouped >= 0 && Col > std::size_t(c.Grouped));
+    };
+    // Each case runs twice: once saving the rows, once reporting the check boxes and the caption
+    // after a click on the second row's Details button. A command would lay the cell controls out
+    // again itself: the second run has none after the case's own actions.
+    const TDemoOutcome save =
+        RunCommands(dir, page, std::string(c.Actions) + ",menu:Save as CSV:DIR/after.csv");
+    ASSERT_TRUE(save.Run.Succeeded()) << save.Command << "\n" << save.Run.Output;
+    const TDemoOutcome show = RunCommands(
+        dir, page, std::string(c.Actions) + ",click:" + std::to_string(shownCol(Aktion)) + ":2");
+    ASSERT_TRUE(show.Run.Succeeded()) << show.Command << "\n" << show.Run.Output;
+    std::string checked;
+    for (std::size_t r = 0; r < c.Numbers.size(); ++r)
+      if (const int nr = c.Numbers[r]; nr && data[std::size_t(nr)][Aktiv] == "Y")
+        checked += (checked.empty() ? "" : ",") + std::to_string(r + 1);
+    EXPECT_EQ(show.Line("Checked"), checked) << show.Run.Output;
+    const int second = c.Numbers[1];
+    EXPECT_EQ(show.Line("Caption"),
+              "NeoGrid - " + (second ? data[std::size_t(second)][Person] : ""))
+        << show.Run.Output;
+
+    std::vector<std::vector<std::string>> saved;
+    for (const std::string& line : Lines(CsvRows(dir / "after.csv"))) saved.push_back(Cells(line));
+    std::vector<std::string> numbers, expected;
+    for (std::size_t r = 1; r < saved.size(); ++r)
+      numbers.push_back(saved[r].empty() ? "" : saved[r][0]);
+    for (const int nr : c.Numbers) expected.push_back(nr ? std::to_string(nr) : "");
+    EXPECT_EQ(numbers, expected);
+    if (numbers != expected) continue;
+    for (std::size_t r = 1; r < saved.size(); ++r) {
+      const int nr = c.Numbers[r - 1];
+      ASSERT_EQ(saved[r].size(), shownCol(data[0].size()));
+      for (std::size_t col = 0; col < data[0].size(); ++col) {
+        // The 2 x 2 block merges Betrag and Ort of the rows 3 and 4 it starts on: what those
+        // cells show once the rows move is the merge's matter.
+        if (int(col) == c.Grouped || ((nr == 3 || nr == 4) && (col == Betrag || col == Ort)))
+          continue;
+        EXPECT_EQ(saved[r][shownCol(col)], nr ? data[std::size_t(nr)][col] : "")
+            << "row " << r << " column " << col;
+      }
+    }
+  }
+}
+
 // Sorting by the current column, again the other way, and by several columns (their numbers in
 // the header): the saved rows in Python's order of the same keys.
 TEST(DemoCommands, SortCommandsOrderTheRowsAsPythonDoes) {
