@@ -91,8 +91,7 @@ inline void Prefetch(const void* Address) {
 
 // One cell's text: up to InlineChars UTF-16 units in place, longer texts on the heap. Twelve
 // units fill the room the heap pointer's alignment leaves beside the length, so a cell takes 32
-// bytes either way. Its view can be read for InlineChars units whatever its length (a short text
-// is followed by what its room held before).
+// bytes either way.
 class TCellText {
 public:
   static constexpr std::uint32_t InlineChars = 12;
@@ -112,7 +111,7 @@ private:
   void Free();
   std::uint32_t FLength = 0;
   union {
-    Char FInline[InlineChars] = {};
+    Char FInline[InlineChars];
     Char* FHeap;
   };
 };
@@ -176,11 +175,6 @@ public:
   // Rows live in pages of PageRows row slots.
   static constexpr Integer PageBits = 12;
   static constexpr Integer PageRows = Integer(1) << PageBits;
-
-  // A text that is not empty, as the store gives it out (Text, TColumnCursor::Text), can be read
-  // for at least ReadableChars units from its start: a scan may take a short text a whole block
-  // at once, past its end.
-  static constexpr std::size_t ReadableChars = TCellText::InlineChars;
 
   // "" / nullptr for a cell never written or out of range. Text is inline: the engines that read
   // every cell (sort, filter, search, export) call it once per cell.

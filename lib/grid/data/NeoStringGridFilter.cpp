@@ -70,64 +70,40 @@ bool MatchesWithinCells(StringView Condition) {
 // The test of one cell's text for a whole-row condition that matches within cells: whether the
 // text, ASCII-upper-cased, holds the condition as the row text would, read up to the first match.
 // Each character below 256 is looked up in a table of what it may start: a match, the general
-// test (a pair-encoded character; with Fold, one that folding may change), or nothing. The text is
-// read eight units at a time, and only the places where such a character may stand are looked up.
+// test (a pair-encoded character; with Fold, one that folding may change), or nothing.
 class TCellScan {
 public:
   // UpperCondition: not empty, see MatchesWithinCells.
-  TCellScan(StringView UpperCondition, bool Fold)
-      : FCondition(UpperCondition), FAbove(Fold ? ckGeneral : ckNone), FBar(charlanes::Splat(u'|')) {
+  TCellScan(StringView UpperCondition, bool Fold) : FCondition(UpperCondition), FAbove(Fold ? ckGeneral : ckNone) {
     FKinds.fill(ckNone);
     if (Fold) std::fill(FKinds.begin() + 0xC0, FKinds.end(), ckGeneral);
     FKinds[u'|'] = ckGeneral;
     const Char first = FCondition[0];
     FKinds[first] = ckFirst;
-    const bool letter = first >= u'A' && first <= u'Z';
-    if (letter) FKinds[first + 32] = ckFirst;
-    FFirst = charlanes::Splat(first);
-    FFirstSmall = charlanes::Splat(letter ? first + 32 : first);
-    FFoldFrom = charlanes::Splat(Fold ? 0xC0 : 0xFFFF);
+    if (first >= u'A' && first <= u'Z') FKinds[first + 32] = ckFirst;
   }
 
-  // None when a character before the first match asks for the general test. Text: as the cell
-  // store gives it out, so that a short text may be read a whole block at once past its end
-  // (TCellStore::ReadableChars).
+  // None when a character before the first match asks for the general test.
   std::optional<bool> Holds(StringView Text) const {
-    using namespace charlanes;
-    static_assert(grids::TCellStore::ReadableChars >= Lanes);
-    const std::size_t n = Text.size();
-    for (std::size_t i = 0; i < n; i += Lanes) {
-      // The last block of a text of a block or more ends with it, overlapping the one before.
-      const std::size_t start = n < Lanes ? 0 : std::min(i, n - Lanes);
-      const TLanes block = Load(Text.data() + start);
-      unsigned places = Mask((block == FFirst) | (block == FFirstSmall) | (block == FBar) | (block >= FFoldFrom));
-      places &= ~FirstLanes(i - start) & FirstLanes(std::min(n - start, Lanes));
-      for (; places != 0; places = WithoutLowestLane(places))
-        if (const std::optional<bool> held = HeldAt(Text, start + LowestLane(places)); !held || *held) return held;
+    const std::size_t n = Text.size(), m = FCondition.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const Char c = Text[i];
+      const TKind kind = c < 256 ? FKinds[c] : FAbove;
+      if (kind == ckNone) continue;
+      if (kind == ckFirst) {
+        if (i + m <= n && AsciiUpperRunEquals(Text, i + 1, StringView(FCondition).substr(1), m - 1)) return true;
+      } else if (c != u'|' || (i + 1 < n && Text[i + 1] == u'\\')) {
+        return std::nullopt;
+      }
     }
     return false;
   }
 
 private:
   enum TKind : std::uint8_t { ckNone, ckFirst, ckGeneral };
-
-  // What the character at I says: a match starting there (true), the general test (none), or
-  // nothing yet (false).
-  std::optional<bool> HeldAt(StringView Text, std::size_t I) const {
-    const Char c = Text[I];
-    const TKind kind = c < 256 ? FKinds[c] : FAbove;
-    const std::size_t n = Text.size(), m = FCondition.size();
-    if (kind == ckFirst) return I + m <= n && AsciiUpperRunEquals(Text, I + 1, StringView(FCondition).substr(1), m - 1);
-    if (kind == ckGeneral && (c != u'|' || (I + 1 < n && Text[I + 1] == u'\\'))) return std::nullopt;
-    return false;
-  }
-
   String FCondition;
   std::array<TKind, 256> FKinds;
   TKind FAbove;   // of every character from 256 on
-  // In every lane: the condition's first character and its small letter, '|', and the first
-  // character that folding may change (beyond every character without Fold).
-  charlanes::TLanes FFirst, FFirstSmall, FBar, FFoldFrom;
 };
 
 // Whether the whole-row text holds column ACol's cell: with WholeLines every column's, otherwise

@@ -499,13 +499,12 @@ TEST_F(Filtering, TheWholeRowTestMatchesTheRowTextAsBuiltFromTheCells) {
                                   u" ",        u"eta\r\nzeta", u"stra\u00DFe", u"mi|\\eta",
                                   // Past the characters folding keeps, within the row text.
                                   String(2046, u'x') + u"eta",
-                                  // Read eight characters at a time: a match across two blocks, in
-                                  // a last block that overlaps the one before, after a character to
-                                  // fold or a pair in the second block; a block of first letters.
+                                  // Longer cells: a match after eight characters, after a character
+                                  // to fold or a pair; many first letters and no match.
                                   u"0123456eta", u"0123456789abETA", u"abcdefghij\u00E9 eta", u"abcdefgh|\\eta",
                                   u"eeeeeeeeeeeeeeeeeet", u"zz"};
   Fill(cells);
-  // The cell "zz" once held a match: what its room still holds past its end is no part of it.
+  // The cell "zz" once held a longer text with a match: nothing of it is left.
   const auto reused = static_cast<Integer>(cells.size());
   // A row whose text starts pair-encoded: the whole row text is decoded.
   G->SetCells(0, 13, EncodePairEncodedText(u"13"));
