@@ -150,6 +150,13 @@ void TNeoStringGrid::WMChar(TMessage& Message) {
     if (c != 13) {
       TRect r = CellRect(GetCol(), GetRow());
       MouseDown(mbLeft, TShiftState{}, r.left + 2, r.top + 2);
+      // The click on the current cell may have opened the editor already: the character goes on
+      // to it, as to one the character opens.
+      TInplaceEdit* editor = GetInplaceEditor();
+      if (GetEditorMode() && editor && editor->HandleAllocated() && editor->GetVisible()) {
+        PostMessage(editor->GetHandle(), WM_CHAR, c, Message.LParam);
+        return;
+      }
     }
     TBaseGrid::WndProc(Message);
     return;

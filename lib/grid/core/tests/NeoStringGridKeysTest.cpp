@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/grid/core/testsupport/ControlMouse.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
@@ -668,6 +669,34 @@ TEST_F(NeoStringGridKeys, KeyUpReportsTheKeyboardsSelectionChangeOnce) {
   changes.clear();
   ShiftChord(VK_SHIFT, VK_RIGHT);
   EXPECT_EQ(changes, (std::vector<TGridRect>{{2, 2, 3, 2}}));
+}
+
+// The first character typed on a cell opens the editor and stays in it, whether editing was on
+// or range selection switches it on, and whether the cell was clicked first or not.
+TEST_F(NeoStringGridKeys, TheFirstCharacterTypedOnACellIsKept) {
+  for (const bool rangeSelectAndEdit : {false, true}) {
+    for (const bool clicked : {false, true}) {
+      SCOPED_TRACE(std::string(rangeSelectAndEdit ? "range select and edit" : "editing on") +
+                   (clicked ? ", the cell clicked" : ""));
+      G->GetMouseActions()->SetRangeSelectAndEdit(rangeSelectAndEdit);
+      if (rangeSelectAndEdit)
+        SetGridOptions({}, {goEditing});   // the first character switches editing on
+      else
+        SetGridOptions({goEditing});
+      G->SetCells(2, 3, u"old");
+      Goto(2, 3);
+      if (clicked) {
+        Headless::AdvanceClock(1000);   // no double click with the click before
+        const TRect cell = G->CellRect(2, 3);
+        ControlMouse::Down(G, cell.left + 5, cell.top + 5);
+        ControlMouse::Up(G, cell.left + 5, cell.top + 5);
+        Pump();
+      }
+      Type(u"Zed");
+      Press(VK_RETURN);
+      EXPECT_EQ(G->GetCells(2, 3), u"Zed");
+    }
+  }
 }
 
 TEST_F(NeoStringGridKeys, RangeSelectAndEditOpensTheEditorOnEnterRelease) {
