@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -167,10 +168,38 @@ String QuotedField(const String& S, bool Excel) {
 // ---------------------------------------------------------------------------------------------
 // Reading clipboard text: rows of fields
 
-struct TClipRow {
+// The rows of a clipboard text: every row's fields one after another, and where each row ends.
+struct TClipRows {
   std::vector<String> Fields;
-  bool Empty() const { return Fields.size() == 1 && Fields[0].empty(); }
+  std::vector<std::size_t> RowEnds;   // the index in Fields past each row's last field
+  bool LineEndLast = false;           // the text ends with a line end
+
+  std::size_t Count() const { return RowEnds.size(); }
+  std::span<const String> Row(std::size_t I) const {
+    const std::size_t from = I ? RowEnds[I - 1] : 0;
+    return {Fields.data() + from, RowEnds[I] - from};
+  }
+  // A row of one empty field: an empty line.
+  bool IsEmptyRow(std::size_t I) const {
+    const std::span<const String> row = Row(I);
+    return row.size() == 1 && row.front().empty();
+  }
+  // A text that does not end with a line end leaves an empty last field alone: its cell is not
+  // written.
+  bool SkipsLastField() const { return !LineEndLast && !Fields.empty() && Fields.back().empty(); }
+  // The most fields of a row; with Written, the most a row writes into cells.
+  std::size_t Widest(bool Written) const {
+    std::size_t widest = 0;
+    for (std::size_t i = 0; i < Count(); ++i)
+      widest = std::max(widest, Row(i).size() - (Written && i + 1 == Count() && SkipsLastField() ? 1 : 0));
+    return widest;
+  }
 };
+
+// A count as an Integer, at most the largest one.
+Integer Clamped(std::size_t Count) {
+  return static_cast<Integer>(std::min<std::size_t>(Count, std::numeric_limits<Integer>::max()));
+}
 
 bool IsRowEnd(Char C) { return C == u'\r' || C == u'\n'; }
 
@@ -203,37 +232,32 @@ String UnquoteField(const String& Quoted) {
 }
 
 // The rows of a clipboard text: rows end at CR LF, CR or LF outside quoted fields, fields at TAB.
-// A final line end adds no row.
-std::vector<TClipRow> SplitClipboardText(const String& Text) {
-  std::vector<TClipRow> rows;
-  TClipRow row;
+// A final line end adds no row; a final TAB ends the last row with an empty field.
+TClipRows SplitClipboardText(const String& Text) {
+  TClipRows rows;
   std::size_t i = 0;
   const std::size_t n = Text.size();
   while (i < n) {
-    String field;
-    std::size_t end = Text[i] == u'"' ? QuotedFieldEnd(Text, i) : String::npos;
+    const std::size_t end = Text[i] == u'"' ? QuotedFieldEnd(Text, i) : String::npos;
     if (end != String::npos) {
-      field = UnquoteField(Text.substr(i, end - i));
+      rows.Fields.push_back(UnquoteField(Text.substr(i, end - i)));
       i = end;
     } else {
       std::size_t stop = i;
       while (stop < n && Text[stop] != u'\t' && !IsRowEnd(Text[stop])) ++stop;
-      field = Text.substr(i, stop - i);
+      rows.Fields.push_back(Text.substr(i, stop - i));
       i = stop;
     }
-    row.Fields.push_back(std::move(field));
     if (i < n && Text[i] == u'\t') {
-      ++i;
-      if (i == n) row.Fields.emplace_back();
-      continue;
-    }
-    if (i < n) {
+      if (++i < n) continue;
+      rows.Fields.emplace_back();
+    } else if (i < n) {
       if (Text[i] == u'\r' && i + 1 < n && Text[i + 1] == u'\n') ++i;
       ++i;
     }
-    rows.push_back(std::move(row));
-    row = TClipRow();
+    rows.RowEnds.push_back(rows.Fields.size());
   }
+  rows.LineEndLast = n > 0 && IsRowEnd(Text[n - 1]);
   return rows;
 }
 
@@ -668,7 +692,26 @@ Integer TNeoStringGrid::PasteText(Integer ACol, Integer ARow, const String& Text
   TClipboardWork w{*this};
   const Integer hidden = FSaveHiddenCells ? NumHiddenColumns() : 0;
   const bool insert = FNavigation->GetClipboardPasteAction() == paInsert;
-  const std::vector<TClipRow> lines = SplitClipboardText(Text);
+  const TClipRows lines = SplitClipboardText(Text);
+  const std::size_t count = lines.Count();
+  const auto inserts = [&](std::size_t Line) { return insert && !lines.IsEmptyRow(Line); };
+  // The grid is sized once for the whole text: the columns its widest row writes, and the rows
+  // that adding one whenever a line would start past the last (before it inserts its own) gives.
+  const Integer widest = Clamped(lines.Widest(true));
+  if (FNavigation->GetAllowClipboardColGrow() && static_cast<Int64>(ACol) + widest > GetColCount() + hidden)
+    SetColCount(ACol + widest - hidden);
+  if (FNavigation->GetAllowClipboardRowGrow() && count > 0) {
+    const Integer footer = GetRowCount() - w.RowLimit();
+    Int64 rowCount = GetRowCount(), added = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (static_cast<Int64>(ARow) + static_cast<Int64>(i) >= rowCount - footer) {
+        ++rowCount;
+        ++added;
+      }
+      if (inserts(i)) ++rowCount;
+    }
+    if (added > 0) SetRowCount(Clamped(static_cast<std::size_t>(GetRowCount() + added)));
+  }
   TNeoGridUndoRedo* undo = GetUndoRedo();
   if (undo) undo->StartSequence();
   auto stop = ScopeExit([&] {
@@ -676,25 +719,26 @@ Integer TNeoStringGrid::PasteText(Integer ACol, Integer ARow, const String& Text
   });
   Integer items = 0, row = ARow;
   bool stored = false;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const TClipRow& line = lines[i];
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::span<const String> line = lines.Row(i);
     ImportNotification(FPasteAll ? isImportNewRow : isImportSelRow, row);
-    if (insert && !line.Empty()) InsertRows(row, 1);
-    Integer col = ACol;
-    for (std::size_t f = 0; f < line.Fields.size(); ++f, ++col) {
-      ++items;
-      const bool lastField = i + 1 == lines.size() && f + 1 == line.Fields.size();
-      if (lastField && line.Fields[f].empty()) continue;
-      if (col >= GetColCount() + hidden && FNavigation->GetAllowClipboardColGrow()) SetColCount(col + 1 - hidden);
-      if (col < GetColCount() + hidden && row < GetRowCount() && w.MayWrite(col, row))
-        stored = w.PasteField(col, row, line.Fields[f]) || stored;
+    // A run of lines that each insert a row inserts them at once.
+    if (inserts(i) && (i == 0 || !inserts(i - 1))) {
+      std::size_t run = i + 1;
+      while (run < count && inserts(run)) ++run;
+      InsertRows(row, Clamped(run - i));
     }
-    Cols = std::max(Cols, static_cast<Integer>(line.Fields.size()));
-    if (i + 1 == lines.size()) break;
-    ++row;
-    if (row >= w.RowLimit() && FNavigation->GetAllowClipboardRowGrow()) SetRowCount(GetRowCount() + 1);
+    Integer col = ACol;
+    for (std::size_t f = 0; f < line.size(); ++f, ++col) {
+      ++items;
+      if (i + 1 == count && f + 1 == line.size() && lines.SkipsLastField()) continue;
+      if (col < GetColCount() + hidden && row < GetRowCount() && w.MayWrite(col, row))
+        stored = w.PasteField(col, row, line[f]) || stored;
+    }
+    if (i + 1 < count) ++row;
   }
-  Rows = static_cast<Integer>(lines.size());
+  Cols = Clamped(lines.Widest(false));
+  Rows = Clamped(count);
   if (Rows == 0) return items;
   const TGridRect pasted = GridRectOf(ACol, ARow, ACol + Cols - 1, ARow + Rows - 1);
   MarkPastedRows(FClipTopLeft, pasted, FClipLastOp);
@@ -761,19 +805,21 @@ void TNeoStringGrid::SmartFillSelection(const TGridRect& Source, const TGridRect
 void TNeoStringGrid::SetSelectionAsText(const String& Value) {
   TClipboardWork w{*this};
   const TGridRect sel = GetSelection();
-  const std::vector<TClipRow> lines = SplitClipboardText(Value);
-  Integer row = sel.Top, right = sel.Left;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+  const TClipRows lines = SplitClipboardText(Value);
+  // The grid is sized once: every field gets a column, every further line a row.
+  const Int64 right = static_cast<Int64>(sel.Left) + static_cast<Int64>(lines.Widest(false)) - 1;
+  if (right >= GetColCount()) SetColCount(Clamped(static_cast<std::size_t>(right + 1)));
+  const Int64 further = lines.Count() > 1 ? static_cast<Int64>(lines.Count()) - 1 : 0;
+  const Int64 added = std::min(further, static_cast<Int64>(sel.Top) + further - w.RowLimit() + 1);
+  if (added > 0) SetRowCount(Clamped(static_cast<std::size_t>(GetRowCount() + added)));
+  Integer row = sel.Top;
+  for (std::size_t i = 0; i < lines.Count(); ++i) {
     Integer col = sel.Left;
-    for (const String& field : lines[i].Fields) {
-      if (col >= GetColCount()) SetColCount(col + 1);
-      SetGridCell(DisplToRealCol(col), row, field);
-      right = std::max(right, col++);
-    }
-    if (i + 1 == lines.size()) break;
-    if (++row >= w.RowLimit()) SetRowCount(GetRowCount() + 1);
+    for (const String& field : lines.Row(i)) SetGridCell(DisplToRealCol(col++), row, field);
+    if (i + 1 < lines.Count()) ++row;
   }
-  DoCellsChanged(TRect{DisplToRealCol(sel.Left), sel.Top, DisplToRealCol(right), row});
+  const Integer last = static_cast<Integer>(std::max<Int64>(sel.Left, right));
+  DoCellsChanged(TRect{DisplToRealCol(sel.Left), sel.Top, DisplToRealCol(last), row});
 }
 
 TPoint TNeoStringGrid::MeasureClipboardText(const String& Text) {

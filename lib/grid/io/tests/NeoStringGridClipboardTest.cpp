@@ -308,6 +308,110 @@ TEST_F(NeoStringGridClipboard, LineFeedTextFromOtherProgramsPastesAsRows) {
   EXPECT_EQ(G->GetCells(0, 1), u"3");
 }
 
+// A text that ends in TAB (a spreadsheet's row ending in empty cells, the grid's own copy of one
+// row whose last cell is empty) keeps its last row. Only an empty last field of a text without a
+// final line end leaves its cell alone; every other empty field empties its cell.
+TEST_F(NeoStringGridClipboard, TextEndingInTabKeepsItsLastRow) {
+  struct TCase {
+    const char* Name;
+    String Text;
+    std::vector<std::vector<String>> Expected;   // the cells (0, 0) .. (2, 2) afterwards
+    TPoint Pasted;                               // the pasted columns and rows
+  };
+  const std::vector<TCase> cases = {
+      {"one row ending in TAB", u"a	", {{u"a", u"q", u"r"}, {u"s", u"t", u"u"}, {u"v", u"w", u"x"}}, {2, 1}},
+      {"second row ending in TAB", u"a	b
+x	",
+       {{u"a", u"b", u"r"}, {u"x", u"t", u"u"}, {u"v", u"w", u"x"}}, {2, 2}},
+      {"rows ending in TAB and CR LF", u"a	
+b	
+",
+       {{u"a", u"", u"r"}, {u"b", u"", u"u"}, {u"v", u"w", u"x"}}, {2, 2}},
+      {"two TABs at the end", u"a	b
+c		", {{u"a", u"b", u"r"}, {u"c", u"", u"u"}, {u"v", u"w", u"x"}}, {3, 2}},
+      {"a lone TAB", u"	", {{u"", u"q", u"r"}, {u"s", u"t", u"u"}, {u"v", u"w", u"x"}}, {2, 1}},
+      {"a quoted last field before the TAB", u"\"x\ty\"\t",
+       {{u"x\ty", u"q", u"r"}, {u"s", u"t", u"u"}, {u"v", u"w", u"x"}}, {2, 1}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    G->SetColCount(3);
+    G->SetRowCount(3);
+    Row(G, 0, {u"p", u"q", u"r"});
+    Row(G, 1, {u"s", u"t", u"u"});
+    Row(G, 2, {u"v", u"w", u"x"});
+    Integer cols = 0, rows = 0;
+    G->PasteText(0, 0, c.Text, cols, rows);
+    EXPECT_EQ((TPoint{cols, rows}), c.Pasted);
+    for (Integer r = 0; r < 3; ++r)
+      for (Integer col = 0; col < 3; ++col)
+        EXPECT_EQ(UTF8Encode(G->GetCells(col, r)), UTF8Encode(c.Expected[r][col])) << col << ", " << r;
+  }
+}
+
+// The grid's own copy of one row whose last cell is empty pastes that row into another grid.
+TEST_F(NeoStringGridClipboard, CopyOfARowEndingInAnEmptyCellPastesIt) {
+  G->SetColCount(3);
+  Row(G, 0, {u"a", u"b", u""});
+  Select(0, 0, 2, 0);
+  G->CopySelectionToClipboard();
+  EXPECT_EQ(UTF8Encode(ClipText()), "a\tb\t");
+  TPasteProbeGrid* other = AddGrid(TGridTestLayout{.ColCount = 1, .RowCount = 1});
+  other->SetFixedCols(0);
+  other->SetFixedRows(0);
+  TGridOptions options = other->GetOptions();
+  options.Include(goEditing);
+  other->SetOptions(options);
+  other->PasteFromClipboard();
+  EXPECT_EQ(other->GetCells(0, 0), u"a");
+  EXPECT_EQ(other->GetCells(1, 0), u"b");
+  EXPECT_EQ(other->GetColCount(), 2);
+  // SetSelectionAsText takes every field, the empty last one too.
+  Select(0, 1, 0, 1);
+  G->SetSelectionAsText(u"x\ty\r\nz\t");
+  EXPECT_EQ(G->GetCells(0, 2), u"z");
+  EXPECT_EQ(G->GetCells(1, 1), u"y");
+}
+
+// A long text sizes the grid once and lands as pasting it line by line would: the rows grow to hold
+// every line, a text pasted at the row past the last one included; with paInsert every line with
+// text goes into a row inserted for it, and an empty line empties the row it comes to.
+TEST_F(NeoStringGridClipboard, LongPastesSizeTheGridForEveryLine) {
+  struct TCase {
+    const char* Name;
+    bool Insert;
+    bool Footer;
+    Integer StartRow;
+    String Text;
+    std::vector<String> Expected;   // column 0 from row 0 on
+  };
+  String lines, thousand;
+  std::vector<String> many = {u"r0", u"r1", u"r2"};
+  for (Integer i = 0; i < 1000; ++i) {
+    lines += u"n" + IntToStr(i) + u"\r\n";
+    many.push_back(u"n" + IntToStr(i));
+  }
+  const std::vector<TCase> cases = {
+      {"replacing past the end", false, false, 3, lines, many},
+      {"line ends alone", false, false, 1, u"\n\n\n\n", {u"r0", u"", u"", u"", u""}},
+      {"inserting with empty lines between", true, false, 1, u"a\r\nb\r\n\r\nc\r\n\r\n\r\nd",
+       {u"r0", u"a", u"b", u"", u"c", u"", u"", u"d", u""}},
+      {"inserting at the last row", true, false, 2, u"\r\na\r\n\r\n", {u"r0", u"r1", u"", u"a", u""}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    G->SetColCount(1);
+    G->SetRowCount(3);
+    for (Integer r = 0; r < 3; ++r) G->SetCells(0, r, u"r" + IntToStr(r));
+    Nav()->SetClipboardPasteAction(c.Insert ? paInsert : paReplace);
+    Integer cols = 0, rows = 0;
+    G->PasteText(0, c.StartRow, c.Text, cols, rows);
+    ASSERT_EQ(G->GetRowCount(), static_cast<Integer>(c.Expected.size()));
+    for (Integer r = 0; r < G->GetRowCount(); ++r)
+      EXPECT_EQ(UTF8Encode(G->GetCells(0, r)), UTF8Encode(c.Expected[r])) << "row " << r;
+  }
+}
+
 TEST_F(NeoStringGridClipboard, PasteEventsCanChangeAndRefuseValues) {
   G->OnClipboardBeforePasteCell = [](TObject*, Integer ACol, Integer, String& Value, bool& Allow) {
     Allow = ACol != 1;
