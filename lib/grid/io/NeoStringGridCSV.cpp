@@ -18,10 +18,14 @@ constexpr Char Quote = u'"';
 
 String Enclosed(StringView Text) { return String(1, Quote) + String(Text) + Quote; }
 
+// A value that starts or ends with a blank: the reader drops leading blanks of a field that is
+// not enclosed (of every field with CSVTrimSpaces), and other readers trim either end.
+bool HasOuterBlank(StringView Value) { return !Value.empty() && (Value.front() == u' ' || Value.back() == u' '); }
+
 // A value the quoting switches write as it is (unless AlwaysQuotes encloses every value): not
-// empty, and no delimiter, double quote, CR or LF in it.
+// empty, no blank at either end, and no delimiter, double quote, CR or LF in it.
 bool IsPlainCSVValue(StringView Value, Char Delimiter) {
-  return !Value.empty() && std::none_of(Value.begin(), Value.end(), [Delimiter](Char C) {
+  return !Value.empty() && !HasOuterBlank(Value) && std::none_of(Value.begin(), Value.end(), [Delimiter](Char C) {
     return C == Delimiter || C == Quote || IsLineBreakChar(C);
   });
 }
@@ -75,8 +79,8 @@ void AppendCSVValue(String& Line, StringView Value, const TCSVQuoting& Q) {
     Line += Value;
     return;
   }
-  // With the default switches a one-line value holding the delimiter or a double quote is
-  // enclosed, its quotes doubled: made in the line, without the steps below.
+  // With the default switches a one-line value holding the delimiter or a double quote, or with a
+  // blank at either end, is enclosed, its quotes doubled: made in the line, without the steps below.
   if (Q.QuoteQuote && !Q.Always && !Q.Java && !Value.empty() && !HasLineBreak(Value)) {
     AppendEnclosed(Line, Value);
     return;
@@ -94,14 +98,22 @@ void AppendCSVValue(String& Line, StringView Value, const TCSVQuoting& Q) {
     else if (Q.QuoteEmpty)
       v = u"\"\"";
   }
+  // A value with a blank at either end is enclosed whatever the switches, so that it reads back
+  // with its blanks.
+  const auto encloseBlanks = [&] {
+    if (quoted || !HasOuterBlank(Value)) return;
+    v = Enclosed(Q.QuoteQuote ? v : DoubleQuoteChars(v));
+  };
   // A value with a line break anywhere (an LF or CR alone too) is written so that its row stays
   // one record for every reader.
   if (v.find(Q.Delimiter) == String::npos && !HasLineBreak(v)) {
+    encloseBlanks();
     Line += v;
     return;
   }
   if (Q.Java) {
     v = LineBreaksAs(v, u"~");
+    encloseBlanks();
   } else if (quoted) {
     // Already enclosed: kept as it is with Multilinecells, else its line breaks become LF.
     if (!Q.Multiline) v = CRLFToLF(v);

@@ -69,18 +69,18 @@ TEST_F(GridCSV, SwitchesQuoteTheCellsAndReadBack) {
     bool RoundTrip;
   };
   const Case cases[] = {
-      {"defaults", {}, u"a,\"x,y\",\"say \"\"hi\"\"\",\"\"\"q\"\",r\", b,\"\",\"l1\vl2\"\r\n", true},
+      {"defaults", {}, u"a,\"x,y\",\"say \"\"hi\"\"\",\"\"\"q\"\",r\",\" b\",\"\",\"l1\vl2\"\r\n", true},
       {"without QuoteQuoteCells an enclosed value still doubles its quotes", {.QuoteQuote = false},
-       u"a,\"x,y\",say \"hi\",\"\"\"q\"\",r\", b,\"\",\"l1\vl2\"\r\n", true},
+       u"a,\"x,y\",say \"hi\",\"\"\"q\"\",r\",\" b\",\"\",\"l1\vl2\"\r\n", true},
       {"AlwaysQuotes with QuoteQuoteCells", {.Always = true},
        u"\"a\",\"x,y\",\"say \"\"hi\"\"\",\"\"\"q\"\",r\",\" b\",\"\",\"l1\nl2\"\r\n", true},
-      {"AlwaysQuotes alone quotes nothing", {.QuoteQuote = false, .Always = true},
-       u"a,\"x,y\",say \"hi\",\"\"\"q\"\",r\", b,\"\",\"l1\vl2\"\r\n", true},
-      {"empty cells unquoted", {.QuoteEmpty = false}, u"a,\"x,y\",\"say \"\"hi\"\"\",\"\"\"q\"\",r\", b,,\"l1\vl2\"\r\n",
+      {"AlwaysQuotes alone quotes only the values the reader would change", {.QuoteQuote = false, .Always = true},
+       u"a,\"x,y\",say \"hi\",\"\"\"q\"\",r\",\" b\",\"\",\"l1\vl2\"\r\n", true},
+      {"empty cells unquoted", {.QuoteEmpty = false}, u"a,\"x,y\",\"say \"\"hi\"\"\",\"\"\"q\"\",r\",\" b\",,\"l1\vl2\"\r\n",
        true},
-      {"JavaCSV", {.Java = true}, u"a,x,y,\"say \"\"hi\"\"\",\"\"q\"\",r, b,^,l1~l2\r\n", false},
+      {"JavaCSV", {.Java = true}, u"a,x,y,\"say \"\"hi\"\"\",\"\"q\"\",r,\" b\",^,l1~l2\r\n", false},
       {"Multilinecells keeps the line break inside quotes", {.Multiline = true},
-       u"a,\"x,y\",\"say \"\"hi\"\"\",\"\"\"q\"\",r\", b,\"\",\"l1\r\nl2\"\r\n", true},
+       u"a,\"x,y\",\"say \"\"hi\"\"\",\"\"\"q\"\",r\",\" b\",\"\",\"l1\r\nl2\"\r\n", true},
       {"Multilinecells and AlwaysQuotes enclose once", {.Always = true, .Multiline = true},
        u"\"a\",\"x,y\",\"say \"\"hi\"\"\",\"\"\"q\"\",r\",\" b\",\"\",\"l1\r\nl2\"\r\n", true},
   };
@@ -101,6 +101,34 @@ TEST_F(GridCSV, SwitchesQuoteTheCellsAndReadBack) {
     delete source;
     G = nullptr;
   }
+}
+
+// A value with a blank at either end is enclosed under every set of switches, so that the reader,
+// which drops the leading blanks of the last field (of every field with CSVTrimSpaces), gives it
+// back as it was; the blanks of a value are its own, wherever it stands in the row.
+TEST_F(GridCSV, BlanksAtEitherEndReadBack) {
+  const std::vector<String> cells = {u" lead", u"trail ", u"  both  ", u" ", u"in side", u" \"q\" ", u" last"};
+  const TSwitches switches[] = {{}, {.QuoteQuote = false}, {.QuoteQuote = false, .Always = true},
+                                {.QuoteEmpty = false}, {.Multiline = true}, {.Java = true}};
+  for (const TSwitches& sw : switches)
+    for (bool trim : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "QuoteQuote " << sw.QuoteQuote << ", Always " << sw.Always << ", Java "
+                                      << sw.Java << ", Multiline " << sw.Multiline << ", CSVTrimSpaces " << trim);
+      TRecordingGrid* source = MakeFileGrid(static_cast<Integer>(cells.size()), 1);
+      for (std::size_t c = 0; c < cells.size(); ++c) source->SetCells(static_cast<Integer>(c), 0, cells[c]);
+      Apply(source, sw);
+      source->SaveToCSV(Path("blanks.csv"), true);
+      const String file = Utf8Text(Bytes("blanks.csv"));
+      EXPECT_NE(file.find(u"\" last\"\r\n"), String::npos) << UTF8Encode(file);
+      TRecordingGrid* target = MakeFileGrid(1, 1);
+      Apply(target, sw);
+      target->SetCSVTrimSpaces(trim);
+      target->LoadFromCSV(Path("blanks.csv"));
+      EXPECT_EQ(RowCells(target, 0), cells) << UTF8Encode(file);
+      delete target;
+      delete source;
+      G = nullptr;
+    }
 }
 
 // A line break of any kind (an LF or CR alone, one at the end) keeps the row one record: the cell
