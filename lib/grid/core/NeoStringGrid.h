@@ -4238,12 +4238,19 @@ private:
   };
   // The block of the stream that starts at Stream's position 0, to be placed at At. EReadError,
   // before anything changes, when a count is negative, exceeds the sizes the stream lists, or
-  // reaches with At or with the rows it may insert beyond the largest index. The position is left at 0.
+  // reaches with At or with the rows it may insert beyond the largest index, and the stream
+  // reader's error when a record is damaged (every record is read through once). The position is
+  // left at 0.
   TCellStreamBlock ReadCellStreamBlock(TStream* Stream, TPoint At);
   // LoadAtPointFromBinStream placing only the cells Accept agrees to (all with an empty Accept);
-  // with a Block, only the block's cells relative to its first cell, the counts left alone.
+  // with a Block, only the block's cells relative to its first cell, the counts left alone. Without
+  // a Block the stream is read through once first, so that a damaged one changes nothing; a Block
+  // comes from ReadCellStreamBlock, which has done so.
   void LoadBinStreamAt(TPoint Point, TStream* Stream, const TCellStreamBlock* Block,
                        const std::function<bool(Integer, Integer)>& Accept);
+  // LoadBinStreamAt's reading; without Apply it reads every image and changes nothing.
+  void ReadBinStreamAt(TPoint Point, TStream* Stream, const TCellStreamBlock* Block,
+                       const std::function<bool(Integer, Integer)>& Accept, bool Apply);
   // SaveRectToBinStream; Relative (the clipboard's and the drag's stream) reaches 65,535 columns and
   // rows from the rectangle's top-left instead of from index 0.
   void WriteBinStreamRect(const TRect& Rect, TStream* Stream, bool SaveHidden, bool Relative);

@@ -442,7 +442,10 @@ TNeoStringGrid::TCellStreamBlock TNeoStringGrid::ReadCellStreamBlock(TStream* St
         Format(u"The binary cell stream's %d columns and %d rows at (%d, %d) exceed the grid's "
                u"largest index",
                {props.FColCount, props.FRowCount, At.x, At.y}));
-  return TCellStreamBlock{props.FColCount, props.FRowCount, props.FID, props.FRowHeights};
+  const TCellStreamBlock block{props.FColCount, props.FRowCount, props.FID, props.FRowHeights};
+  ReadBinStreamAt(At, Stream, &block, {}, false);
+  Stream->SetPosition(0);
+  return block;
 }
 
 void TNeoStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream) {
@@ -451,9 +454,21 @@ void TNeoStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream) {
 
 void TNeoStringGrid::LoadBinStreamAt(TPoint Point, TStream* Stream, const TCellStreamBlock* Block,
                                      const std::function<bool(Integer, Integer)>& Accept) {
+  if (!Block) {
+    const Int64 start = Stream->GetPosition();
+    ReadBinStreamAt(Point, Stream, Block, Accept, false);
+    Stream->SetPosition(start);
+  }
+  ReadBinStreamAt(Point, Stream, Block, Accept, true);
+}
+
+void TNeoStringGrid::ReadBinStreamAt(TPoint Point, TStream* Stream, const TCellStreamBlock* Block,
+                                     const std::function<bool(Integer, Integer)>& Accept, bool Apply) {
   // The cells change one by one: the grid repaints once, when all are read.
-  BeginUpdate();
-  const auto endUpdate = ScopeExit([this] { EndUpdate(); });
+  if (Apply) BeginUpdate();
+  const auto endUpdate = ScopeExit([this, Apply] {
+    if (Apply) EndUpdate();
+  });
   TCarriers carriers(this);
   ReadImage(Stream, &carriers.Props, carriers.PropsCodec);
   const TGridPropIO& props = carriers.Props;
@@ -462,11 +477,13 @@ void TNeoStringGrid::LoadBinStreamAt(TPoint Point, TStream* Stream, const TCellS
   if (wholeGrid) {
     const std::vector<Integer> widths = ParseSizes(props.FColWidths, props.FColCount);
     const std::vector<Integer> heights = ParseSizes(props.FRowHeights, props.FRowCount);
-    Clear();
-    SetRowCount(props.FRowCount);
-    SetColCount(props.FColCount);
-    for (std::size_t i = 0; i < widths.size(); ++i) SetColWidths(static_cast<Integer>(i), widths[i]);
-    for (std::size_t i = 0; i < heights.size(); ++i) SetRowHeights(static_cast<Integer>(i), heights[i]);
+    if (Apply) {
+      Clear();
+      SetRowCount(props.FRowCount);
+      SetColCount(props.FColCount);
+      for (std::size_t i = 0; i < widths.size(); ++i) SetColWidths(static_cast<Integer>(i), widths[i]);
+      for (std::size_t i = 0; i < heights.size(); ++i) SetRowHeights(static_cast<Integer>(i), heights[i]);
+    }
   }
 
   const Integer dpi = PixelsPerInch(this);
@@ -500,9 +517,9 @@ void TNeoStringGrid::LoadBinStreamAt(TPoint Point, TStream* Stream, const TCellS
     // place: its images are read and passed over. One beyond the counts keeps its text, as the
     // grid's cells do, but no properties or graphic, which the grid keeps and frees only within its
     // cells.
-    const bool placed = inRange && (!Accept || Accept(col, row));
+    const bool placed = Apply && inRange && (!Accept || Accept(col, row));
     if (placed) DoLoadCell(col, row, FInWorkbook ? cell.FCell : ToLocaleNumberText(cell.FCell));
-    if (row != lastRow && OnFileProgress) {
+    if (Apply && row != lastRow && OnFileProgress) {
       const SmallInt p = Percent(row, GetRowCount());
       if (p != lastProgress) OnFileProgress(this, p);
       lastProgress = p;

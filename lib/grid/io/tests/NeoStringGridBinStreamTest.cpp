@@ -476,9 +476,10 @@ TEST_F(BinStream, LoadAtPointTrailingByteAndCutStream) {
   TBytesStream cut(TBytes(bytes.begin(), bytes.end() - 6));
   G->SetCells(1, 1, u"");
   G->SetCells(2, 1, u"");
+  // A cut stream is read through before any cell changes: it changes none.
   EXPECT_THROW(G->LoadAtPointFromBinStream(TPoint{1, 1}, &cut), EReadError);
-  EXPECT_EQ(G->GetCells(1, 1), u"a");
-  EXPECT_EQ(G->GetCells(2, 1), u"b");
+  EXPECT_EQ(G->GetCells(1, 1), u"");
+  EXPECT_EQ(G->GetCells(2, 1), u"");
 }
 
 // Cells that land left of or above the grid are passed over; one beyond its counts keeps its text

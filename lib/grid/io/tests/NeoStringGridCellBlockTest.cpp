@@ -164,6 +164,53 @@ TEST_F(CellBlock, CountsTheStreamCannotBackAreRefusedBeforeAnythingChanges) {
   }
 }
 
+// A stream whose counts are sound but whose records are damaged (its last record cut short, or
+// bytes after it that are no record) is refused whole: a paste, a drop and a load change no cell,
+// insert no row and leave the counts alone.
+TEST_F(CellBlock, DamagedRecordsRefuseTheWholeStream) {
+  TNeoStringGrid* source = PartnerGrid(3, 3);
+  for (Integer r = 0; r < 3; ++r)
+    for (Integer c = 0; c < 3; ++c) source->SetCells(c, r, Format(u"new %d,%d", {c, r}));
+  source->SetColors(2, 2, clYellow);
+  TMemoryStream whole;
+  source->SaveRectToBinStream(TRect{0, 0, 2, 2}, &whole, false);
+  const std::string sound = StreamBytes(whole);
+  const struct {
+    const char* What;
+    std::string Bytes;
+  } damaged[] = {
+      {"the last record cut short", sound.substr(0, sound.size() - 6)},
+      {"bytes after the last record", sound + "TPF0garbage of no record"},
+  };
+  for (const auto& d : damaged)
+    for (bool insert : {false, true}) {
+      SCOPED_TRACE(testing::Message() << d.What << (insert ? ", rows inserted" : ""));
+      G->GetNavigation()->SetClipboardPasteAction(insert ? paInsert : paReplace);
+      PutCells(d.Bytes);
+      EXPECT_THROW(PasteAt(4, 4), EReadError);
+      ExpectUntouchedBut([](Integer, Integer) { return false; }, "paste");
+
+      G->GetDragDropSettings()->SetOleInsertRows(insert);
+      EXPECT_THROW(DropAt(4, 4, d.Bytes), EReadError);
+      ExpectUntouchedBut([](Integer, Integer) { return false; }, "drop");
+
+      TMemoryStream stream;
+      stream.WriteBuffer(d.Bytes.data(), static_cast<Int64>(d.Bytes.size()));
+      stream.SetPosition(0);
+      EXPECT_THROW(G->LoadAtPointFromBinStream(TPoint{1, 1}, &stream), EReadError);
+      ExpectUntouchedBut([](Integer, Integer) { return false; }, "load at a point");
+      stream.SetPosition(0);
+      EXPECT_THROW(G->LoadFromBinStream(&stream), EReadError);
+      ExpectUntouchedBut([](Integer, Integer) { return false; }, "load");
+    }
+  // The sound stream pastes.
+  G->GetNavigation()->SetClipboardPasteAction(paReplace);
+  PutCells(sound);
+  PasteAt(4, 4);
+  EXPECT_EQ(G->GetCells(5, 5), u"new 1,1");
+  EXPECT_EQ(G->GetColors(6, 6), clYellow);
+}
+
 TEST_F(CellBlock, ABlockOfListedSizesGrowsTheGridToHoldIt) {
   // Three columns and rows listed, the one cell stored at (7, 9): it lands at the paste point.
   PutCells(CraftedStream(3, 3, u"10,10,10", u"5,5,5", false, 7, 9));
