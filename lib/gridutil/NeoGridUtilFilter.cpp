@@ -209,16 +209,46 @@ bool MatchOperand(StringView Operand, StringView Subject, bool CaseSensitive) {
   return MatchFilterPattern(AnsiUpperCase(Operand), Subject);
 }
 
-// The length of the group at the start of S, up to and including its ')', when S starts with '('
-// and its matching ')' is followed by an operator or ends S; 0 otherwise.
-std::size_t LeadingGroup(StringView S, int Depth) {
+// The ')' that closes each '(' of an expression, found in one pass, so that the groups of an
+// expression are told without counting its parentheses again for each (a text of nested or open
+// parentheses would take time growing with the square of its length).
+class TParenMatches {
+public:
+  explicit TParenMatches(StringView Expression) : FStart(Expression.data()), FClose(Expression.size(), None) {
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < Expression.size(); ++i) {
+      if (Expression[i] == u'(') {
+        open.push_back(i);
+      } else if (Expression[i] == u')' && !open.empty()) {
+        FClose[open.back()] = i;
+        open.pop_back();
+      }
+    }
+  }
+  // MatchingParenPos(Part) for a Part of the expression that starts with '('.
+  std::size_t MatchingParen(StringView Part) const {
+    const auto at = static_cast<std::size_t>(Part.data() - FStart);
+    const std::size_t close = FClose[at];
+    return close != None && close - at < Part.size() ? close - at + 1 : 0;
+  }
+
+private:
+  static constexpr std::size_t None = static_cast<std::size_t>(-1);
+  const Char* FStart;
+  std::vector<std::size_t> FClose;   // by the index of a '(': the index of its ')', or None
+};
+
+// The length of the group at the start of S (a part of the expression Parens holds), up to and
+// including its ')', when S starts with '(' and its matching ')' is followed by an operator or
+// ends S; 0 otherwise.
+std::size_t LeadingGroup(StringView S, const TParenMatches& Parens, int Depth) {
   if (Depth >= MaxGroupDepth || !S.starts_with(u'(')) return 0;
-  const auto close = static_cast<std::size_t>(MatchingParenPos(S));
+  const std::size_t close = Parens.MatchingParen(S);
   if (close == 0 || (close < S.size() && !IsJoinOperator(S[close]))) return 0;
   return close;
 }
 
-bool EvalPrepared(StringView S, StringView Subject, bool CaseSensitive, int Depth) {
+bool EvalPrepared(StringView S, const TParenMatches& Parens, StringView Subject, bool CaseSensitive, int Depth) {
   bool result = false;
   Char previous = 0;
   for (;;) {
@@ -226,8 +256,8 @@ bool EvalPrepared(StringView S, StringView Subject, bool CaseSensitive, int Dept
     Char op = FindFilterOperator(u"(;^&|", S, at);
     if (op == 0) break;
     bool value;
-    if (const std::size_t group = LeadingGroup(S, Depth)) {
-      value = EvalPrepared(S.substr(1, group - 2), Subject, CaseSensitive, Depth + 1);
+    if (const std::size_t group = LeadingGroup(S, Parens, Depth)) {
+      value = EvalPrepared(S.substr(1, group - 2), Parens, Subject, CaseSensitive, Depth + 1);
       if (group == S.size()) return Combine(previous, result, value);
       op = S[group];
       S.remove_prefix(group + 1);
@@ -239,9 +269,9 @@ bool EvalPrepared(StringView S, StringView Subject, bool CaseSensitive, int Dept
     previous = op;
   }
   // The last operand; a group standing alone or last is an expression of its own.
-  const std::size_t group = LeadingGroup(S, Depth);
+  const std::size_t group = LeadingGroup(S, Parens, Depth);
   const bool value = group != 0 && group == S.size()
-                         ? EvalPrepared(S.substr(1, group - 2), Subject, CaseSensitive, Depth + 1)
+                         ? EvalPrepared(S.substr(1, group - 2), Parens, Subject, CaseSensitive, Depth + 1)
                          : MatchOperand(S, Subject, CaseSensitive);
   return Combine(previous, result, value);
 }
@@ -400,7 +430,7 @@ struct TCompiledFilter::TParsed {
   }
 
   // EvalPrepared's walk over S, recording what it would evaluate.
-  std::size_t AddGroup(StringView S, int Depth) {
+  std::size_t AddGroup(StringView S, const TParenMatches& Parens, int Depth) {
     const std::size_t index = Groups.size();
     Groups.emplace_back();
     auto add = [&](Char Operator, bool IsGroup, std::size_t Index) { Groups[index].push_back({Operator, IsGroup, Index}); };
@@ -409,8 +439,8 @@ struct TCompiledFilter::TParsed {
       Integer at = 0;
       Char op = FindFilterOperator(u"(;^&|", S, at);
       if (op == 0) break;
-      if (const std::size_t group = LeadingGroup(S, Depth)) {
-        add(previous, true, AddGroup(S.substr(1, group - 2), Depth + 1));
+      if (const std::size_t group = LeadingGroup(S, Parens, Depth)) {
+        add(previous, true, AddGroup(S.substr(1, group - 2), Parens, Depth + 1));
         if (group == S.size()) return index;
         op = S[group];
         S.remove_prefix(group + 1);
@@ -420,9 +450,9 @@ struct TCompiledFilter::TParsed {
       }
       previous = op;
     }
-    const std::size_t group = LeadingGroup(S, Depth);
+    const std::size_t group = LeadingGroup(S, Parens, Depth);
     if (group != 0 && group == S.size())
-      add(previous, true, AddGroup(S.substr(1, group - 2), Depth + 1));
+      add(previous, true, AddGroup(S.substr(1, group - 2), Parens, Depth + 1));
     else
       add(previous, false, AddOperand(S));
     return index;
@@ -452,7 +482,7 @@ TCompiledFilter CompileFilterExpression(StringView Expression, bool CaseSensitiv
   parsed->CaseSensitive = CaseSensitive;
   String s = StripBlanksOutsideQuotes(Trim(Expression));
   if (s.starts_with(u'=')) s.erase(0, 1);
-  parsed->AddGroup(s, 0);
+  parsed->AddGroup(s, TParenMatches(s), 0);
   const auto& terms = parsed->Groups.front();
   if (parsed->Groups.size() == 1 && terms.size() == 1 && !terms.front().IsGroup) {
     const TCompiledOperand& single = parsed->Operands[terms.front().Index];
@@ -568,6 +598,7 @@ bool EvalFilterOperand(StringView Operand, StringView Text, bool CaseSensitive) 
 bool EvalFilterExpression(StringView Expression, StringView Text, bool CaseSensitive) {
   String s = StripBlanksOutsideQuotes(Trim(Expression));
   if (s.starts_with(u'=')) s.erase(0, 1);
-  if (CaseSensitive) return EvalPrepared(s, Text, true, 0);
-  return EvalPrepared(s, AnsiUpperCase(Text), false, 0);
+  const TParenMatches parens(s);
+  if (CaseSensitive) return EvalPrepared(s, parens, Text, true, 0);
+  return EvalPrepared(s, parens, AnsiUpperCase(Text), false, 0);
 }

@@ -57,6 +57,36 @@ TEST_F(GridFilter, BadExpressionsEvaluateWithoutFailing) {
   EXPECT_TRUE(EvalFilterExpression(String(40, u'(') + u"A*" + String(40, u')'), u"Apple", false));
 }
 
+// Long expressions of parentheses (200,000 of them open, nested or side by side) give the answers
+// the rules give short ones, evaluated and compiled alike: an open '(' before an operand is an
+// operand of its own, groups deeper than groups go are text, and groups side by side are joined.
+TEST_F(GridFilter, LongExpressionsOfParenthesesFollowTheRules) {
+  Use(tlEnglish);
+  constexpr std::size_t n = 200000;
+  String sideBySide;
+  for (std::size_t i = 0; i < n / 5; ++i) sideBySide += u"(C*)|";
+  sideBySide += u"(A*)";
+  const struct {
+    const char* What;
+    String Expression;
+    String Text;
+    bool Matches;
+  } cases[] = {
+      {"open parentheses before an operand", String(n, u'(') + u"A*", u"Apple", true},
+      {"open parentheses before an operand", String(n, u'(') + u"A*", u"Pear", false},
+      {"nested deeper than groups go", String(n, u'(') + u"A*" + String(n, u')'), u"Apple", false},
+      {"closing parentheses alone", String(n, u')'), String(n, u')'), true},
+      {"groups side by side", sideBySide, u"Apple", true},
+      {"groups side by side", sideBySide, u"Cx", true},
+      {"groups side by side", sideBySide, u"Pear", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EvalFilterExpression(c.Expression, c.Text, false), c.Matches) << c.What << " on " << U8(c.Text).substr(0, 10);
+    EXPECT_EQ(MatchCompiled(CompileFilterExpression(c.Expression, false), c.Text), c.Matches)
+        << c.What << ", compiled, on " << U8(c.Text).substr(0, 10);
+  }
+}
+
 TEST_F(GridFilter, ComparisonsAreNumericDateOrTextual) {
   struct Case { TTestLocale Locale; const Char* Pattern; const Char* Text; bool Matches; };
   const Case cases[] = {
