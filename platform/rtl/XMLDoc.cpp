@@ -6,7 +6,9 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <atomic>
+#include <string_view>
 #include <mutex>
 
 namespace {
@@ -40,6 +42,64 @@ bool IsBlank(const String& S) {
   for (Char c : S)
     if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n') return false;
   return true;
+}
+
+// The most attributes an element may have. The parser compares each attribute of an element with
+// every one before it, so that one element of a hundred thousand would take minutes.
+constexpr std::size_t MaxAttributes = 1024;
+
+// The index after the first End at or after From; the text's size when there is none.
+std::size_t PastNext(std::string_view Text, std::size_t From, std::string_view End) {
+  const std::size_t at = Text.find(End, From);
+  return at == std::string_view::npos ? Text.size() : at + End.size();
+}
+
+// The end of the start tag at Tag ('<' and a name): the index of its '>' outside quoted values, or
+// the text's size. Attributes counts the '=' outside quoted values, one per attribute.
+std::size_t StartTagEnd(std::string_view Xml, std::size_t Tag, std::size_t& Attributes) {
+  char quote = 0;
+  std::size_t i = Tag + 1;
+  for (; i < Xml.size() && (quote || Xml[i] != '>'); ++i) {
+    const char c = Xml[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '=') {
+      ++Attributes;
+    }
+  }
+  return i;
+}
+
+// Refuses, before the parser sees it, an XML text in which a start tag holds more than
+// MaxAttributes attributes; one pass over the text, which passes over comments, CDATA sections,
+// processing instructions and declarations.
+void CheckAttributeCounts(std::string_view Xml) {
+  for (std::size_t i = Xml.find('<'); i < Xml.size(); i = Xml.find('<', i)) {
+    const std::string_view rest = Xml.substr(i);
+    if (rest.starts_with("<!--")) {
+      i = PastNext(Xml, i + 4, "-->");
+    } else if (rest.starts_with("<![CDATA[")) {
+      i = PastNext(Xml, i + 9, "]]>");
+    } else if (rest.starts_with("<?")) {
+      i = PastNext(Xml, i + 2, "?>");
+    } else if (rest.starts_with("<!") || rest.starts_with("</")) {
+      i += 2;
+    } else {
+      std::size_t attributes = 0;
+      const std::size_t end = StartTagEnd(Xml, i, attributes);
+      if (attributes > MaxAttributes) {
+        const std::string_view before = Xml.substr(0, i);
+        const std::size_t lineStart = before.rfind('\n') + 1;   // 0 on the first line
+        throw EDOMParseError(
+            u"An element holds more than " + IntToStr(static_cast<Integer>(MaxAttributes)) + u" attributes",
+            static_cast<Integer>(std::count(before.begin(), before.end(), '\n') + 1),
+            static_cast<Integer>(i - lineStart + 1));
+      }
+      i = end;
+    }
+  }
 }
 
 struct TDocFree {
@@ -135,6 +195,7 @@ void IXMLDocument::LoadFromXML(const String& XML) {
   FRoot.reset();
   FImpl->Doc.reset();
   const UTF8String bytes = UTF8Encode(XML);
+  CheckAttributeCounts(bytes);
   std::unique_ptr<xmlParserCtxt, TContextFree> context(xmlNewParserCtxt());
   if (!context) throw EOutOfMemory(u"Out of memory");
   String refused;

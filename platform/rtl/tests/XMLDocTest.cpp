@@ -124,3 +124,27 @@ TEST(XMLDoc, HostileDocumentsAreRefused) {
   EXPECT_NE(ErrorOf(laughs), u"(loaded)");
   EXPECT_NE(ErrorOf(cases[5]), u"(loaded)");
 }
+
+// An element may hold 1,024 attributes; one more refuses the document before it is parsed, with
+// the element's line and column. An "=" inside a value, a comment, a CDATA section, a processing
+// instruction or text is no attribute.
+TEST(XMLDoc, AnElementOfTooManyAttributesIsRefused) {
+  const auto element = [](int Count) {
+    String tag = u"<rec";
+    for (int i = 0; i < Count; ++i) tag += u" a" + IntToStr(i) + u"=\"x=y\"";
+    return tag + u"/>";
+  };
+  const String noise = u"<!-- a=1 b=2 --><?pi c=3?><![CDATA[d=4 <e f=\"5\">]]>g=h";
+  const IXMLDocumentPtr loaded = Load(u"<list>" + noise + element(1024) + u"</list>");
+  EXPECT_EQ(loaded->GetDocumentElement()->GetChildNodes().back()->GetAttributeNodes().size(), 1024u);
+  try {
+    Load(u"<list>\n  " + noise + element(1025) + u"</list>");
+    FAIL() << "loaded";
+  } catch (EDOMParseError& E) {
+    EXPECT_EQ(E.GetReason(), u"An element holds more than 1024 attributes");
+    EXPECT_EQ(E.GetLine(), 2);
+    EXPECT_EQ(E.GetLinePos(), static_cast<Integer>(3 + UTF8Encode(noise).size()));
+  }
+  // Half a million bytes of attributes in one element are refused as well.
+  EXPECT_EQ(ErrorOf(u"<list>" + element(40000) + u"</list>").find(u"An element holds more than 1024 attributes"), 0u);
+}
