@@ -62,10 +62,9 @@ void CellStream(const std::uint8_t* Data, std::size_t Size) {
 }
 
 // Texts the CSV format does not carry as they are: line breaks and character 11 (the writer's
-// and reader's line-break forms), the JavaCSV marks, leading blanks (the reader trims them) and
-// lone surrogates (UTF-8 has no form for them).
+// and reader's line-break forms), the JavaCSV marks and lone surrogates (UTF-8 has no form for
+// them). Blanks at either end are carried: such a value is enclosed in quotes.
 bool CarriedByCSV(StringView Text) {
-  if (!Text.empty() && Text.front() == u' ') return false;
   for (Char ch : Text)
     if (ch == u'\r' || ch == u'\n' || ch == 11 || ch == u'^' || ch == u'~' || (ch >= 0xD800 && ch <= 0xDFFF)) return false;
   return true;

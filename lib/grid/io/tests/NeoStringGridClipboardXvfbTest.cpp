@@ -129,6 +129,30 @@ TEST_F(GridClipboardXvfbChild, AnotherProgramReadsAndOffersCells) {
   EXPECT_TRUE(x11test::PumpUntil([&] { return x11test::FileExists(end); }, 20000)) << "xclip kept serving";
 }
 
+// Rows that end in empty cells travel whole both ways: xclip reads the grid's copy of one such row
+// with its final TAB, and a text xclip offers whose last row ends in TAB pastes every row.
+TEST_F(GridClipboardXvfbChild, RowsEndingInEmptyCellsTravelWhole) {
+  Grid->SetCells(0, 0, u"a ä");
+  Grid->SetCells(1, 0, u"😀");
+  Grid->SetSelection(GridRectOf(0, 0, 2, 0));
+  Grid->CopySelectionToClipboard();
+  EXPECT_EQ(XclipReads("UTF8_STRING", TempFile("row")), std::optional<std::string>("a \xC3\xA4\t\xF0\x9F\x98\x80\t"));
+
+  const std::string in = TempFile("tabs"), end = TempFile("tabs.end");
+  std::ofstream(in, std::ios::binary) << "p\tq\r\nx\t";
+  x11test::StartInBackground("xclip -quiet -selection clipboard -t UTF8_STRING -i '" + in + "'", end);
+  ASSERT_TRUE(x11test::PumpUntil(
+      [&] { return GetClipboardOwner() == nullptr && IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE; }, 20000))
+      << "xclip's offer was not seen";
+  Grid->SetSelection(GridRectOf(0, 2, 0, 2));
+  Grid->PasteSelectionFromClipboard();
+  EXPECT_EQ(Grid->GetCells(0, 2), u"p");
+  EXPECT_EQ(Grid->GetCells(1, 2), u"q");
+  EXPECT_EQ(Grid->GetCells(0, 3), u"x");
+  Grid->CopySelectionToClipboard();
+  EXPECT_TRUE(x11test::PumpUntil([&] { return x11test::FileExists(end); }, 20000)) << "xclip kept serving";
+}
+
 TEST(GridClipboardXvfb, SharesCellsWithXclip) {
   if (!HaveCommands("Xvfb xclip")) GTEST_SKIP() << "Xvfb or xclip is not installed";
   const std::string env = "ZELK_GRID_CLIP_CHILD=1 ZELK_BACKEND=x11 " + LeakSuppressions();
