@@ -31,7 +31,8 @@ const std::vector<String>& Pieces() {
   static const std::vector<String> pieces = {
       u"a",      u"Zeile",  u"7",    u"\u00E4", u"\u00D6", u"\u00DF", u"\u20AC", u"\U0001F600", u"\U0001F44D\U0001F3FD",
       u"\u6F22", u" ",      u"  ",   u"\t",     u"\"",     u"\r\n",   u"\n",     u"\r",         u",",
-      u";",      u"'",      u"=",    u"&",      u"\u00A0", u"-",      u"x y"};
+      u";",      u"'",      u"=",    u"&",      u"\u00A0", u"-",      u"x y",
+      u"$amp;"};
   return pieces;
 }
 
@@ -75,9 +76,10 @@ String BreaksAs(const String& S, const String& Break) {
   return out;
 }
 
-// A value of blanks, TABs and line breaks alone reads back from XML as empty.
+// XML reads a value of blanks, TABs and line breaks alone as empty, and "$amp;" as "&".
 String XMLRule(const String& S) {
-  return S.find_first_not_of(u" \t\r\n") == String::npos ? String() : S;
+  if (S.find_first_not_of(u" \t\r\n") == String::npos) return String();
+  return StringReplace(S, u"$amp;", u"&", {rfReplaceAll});
 }
 
 // The cell text file stands CR for TAB in a text that holds CR LF.
@@ -165,8 +167,9 @@ protected:
         EXPECT_EQ(Shown(At(Grid, c, r)), Shown(Expected[r][c])) << "cell " << c << " of row " << r;
     for (Integer r = 0; r < Grid.GetRowCount(); ++r)
       for (Integer c = 0; c < Grid.GetColCount(); ++c)
-        if (static_cast<std::size_t>(r) >= Expected.size() || static_cast<std::size_t>(c) >= Expected.front().size())
+        if (static_cast<std::size_t>(r) >= Expected.size() || static_cast<std::size_t>(c) >= Expected.front().size()) {
           EXPECT_EQ(Shown(Grid.GetCells(c, r)), "") << "cell " << c << " of row " << r << " beyond the table";
+        }
   }
 
   void RoundTrip(const TTable& Table, std::mt19937& Rng);

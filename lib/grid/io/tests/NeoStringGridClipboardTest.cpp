@@ -319,17 +319,13 @@ TEST_F(NeoStringGridClipboard, TextEndingInTabKeepsItsLastRow) {
     TPoint Pasted;                               // the pasted columns and rows
   };
   const std::vector<TCase> cases = {
-      {"one row ending in TAB", u"a	", {{u"a", u"q", u"r"}, {u"s", u"t", u"u"}, {u"v", u"w", u"x"}}, {2, 1}},
-      {"second row ending in TAB", u"a	b
-x	",
+      {"one row ending in TAB", u"a\t", {{u"a", u"q", u"r"}, {u"s", u"t", u"u"}, {u"v", u"w", u"x"}}, {2, 1}},
+      {"second row ending in TAB", u"a\tb\r\nx\t",
        {{u"a", u"b", u"r"}, {u"x", u"t", u"u"}, {u"v", u"w", u"x"}}, {2, 2}},
-      {"rows ending in TAB and CR LF", u"a	
-b	
-",
+      {"rows ending in TAB and CR LF", u"a\t\r\nb\t\r\n",
        {{u"a", u"", u"r"}, {u"b", u"", u"u"}, {u"v", u"w", u"x"}}, {2, 2}},
-      {"two TABs at the end", u"a	b
-c		", {{u"a", u"b", u"r"}, {u"c", u"", u"u"}, {u"v", u"w", u"x"}}, {3, 2}},
-      {"a lone TAB", u"	", {{u"", u"q", u"r"}, {u"s", u"t", u"u"}, {u"v", u"w", u"x"}}, {2, 1}},
+      {"two TABs at the end", u"a\tb\r\nc\t\t", {{u"a", u"b", u"r"}, {u"c", u"", u"u"}, {u"v", u"w", u"x"}}, {3, 2}},
+      {"a lone TAB", u"\t", {{u"", u"q", u"r"}, {u"s", u"t", u"u"}, {u"v", u"w", u"x"}}, {2, 1}},
       {"a quoted last field before the TAB", u"\"x\ty\"\t",
        {{u"x\ty", u"q", u"r"}, {u"s", u"t", u"u"}, {u"v", u"w", u"x"}}, {2, 1}},
   };
@@ -380,23 +376,22 @@ TEST_F(NeoStringGridClipboard, LongPastesSizeTheGridForEveryLine) {
   struct TCase {
     const char* Name;
     bool Insert;
-    bool Footer;
     Integer StartRow;
     String Text;
     std::vector<String> Expected;   // column 0 from row 0 on
   };
-  String lines, thousand;
+  String lines;
   std::vector<String> many = {u"r0", u"r1", u"r2"};
   for (Integer i = 0; i < 1000; ++i) {
     lines += u"n" + IntToStr(i) + u"\r\n";
     many.push_back(u"n" + IntToStr(i));
   }
   const std::vector<TCase> cases = {
-      {"replacing past the end", false, false, 3, lines, many},
-      {"line ends alone", false, false, 1, u"\n\n\n\n", {u"r0", u"", u"", u"", u""}},
-      {"inserting with empty lines between", true, false, 1, u"a\r\nb\r\n\r\nc\r\n\r\n\r\nd",
+      {"replacing past the end", false, 3, lines, many},
+      {"line ends alone", false, 1, u"\n\n\n\n", {u"r0", u"", u"", u"", u""}},
+      {"inserting with empty lines between", true, 1, u"a\r\nb\r\n\r\nc\r\n\r\n\r\nd",
        {u"r0", u"a", u"b", u"", u"c", u"", u"", u"d", u""}},
-      {"inserting at the last row", true, false, 2, u"\r\na\r\n\r\n", {u"r0", u"r1", u"", u"a", u""}},
+      {"inserting at the last row", true, 2, u"\r\na\r\n\r\n", {u"r0", u"r1", u"", u"a", u""}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
