@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "lib/gridutil/NeoGridUtilDates.h"
@@ -424,10 +425,13 @@ struct TCompiledFilter::TParsed {
   std::vector<std::vector<TTerm>> Groups;
   std::vector<TCompiledOperand> Operands;
 
+  // An operand is compiled once however often the expression repeats it.
   std::size_t AddOperand(StringView Operand) {
-    Operands.push_back(CompileOperand(Operand, CaseSensitive));
-    return Operands.size() - 1;
+    const auto [at, added] = OperandIndex.try_emplace(String(Operand), Operands.size());
+    if (added) Operands.push_back(CompileOperand(Operand, CaseSensitive));
+    return at->second;
   }
+  std::unordered_map<String, std::size_t> OperandIndex;   // while compiling: each operand's index
 
   // EvalPrepared's walk over S, recording what it would evaluate.
   std::size_t AddGroup(StringView S, const TParenMatches& Parens, int Depth) {
@@ -483,6 +487,7 @@ TCompiledFilter CompileFilterExpression(StringView Expression, bool CaseSensitiv
   String s = StripBlanksOutsideQuotes(Trim(Expression));
   if (s.starts_with(u'=')) s.erase(0, 1);
   parsed->AddGroup(s, TParenMatches(s), 0);
+  parsed->OperandIndex = {};
   const auto& terms = parsed->Groups.front();
   if (parsed->Groups.size() == 1 && terms.size() == 1 && !terms.front().IsGroup) {
     const TCompiledOperand& single = parsed->Operands[terms.front().Index];
