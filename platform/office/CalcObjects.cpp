@@ -36,6 +36,7 @@
 #include <com/sun/star/util/XNumberFormatTypes.hpp>
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
+#include <osl/file.hxx>
 
 #include "platform/office/OfficeInternal.h"
 
@@ -158,7 +159,7 @@ bool MayBeFormattedNumber(const OUString& Text) {
 }
 
 // The number formats input gets: a date value the locale's date format (with the time when it has
-// one); a text the number formatter's format of the notation it is written in, read as formulas
+// one; a time of day alone, a value between 0 and 1, the locale's time format); a text the number formatter's format of the notation it is written in, read as formulas
 // read input, in English (United States).
 class TInputFormats {
 public:
@@ -171,10 +172,13 @@ public:
   }
 
   sal_Int32 ForDate(Double Value) {
-    const bool WholeDay = Value == static_cast<Int64>(Value);
-    std::optional<sal_Int32>& Format = WholeDay ? FDate : FDateTime;
+    const bool WholeDay = Value == static_cast<Int64>(Value), TimeOfDay = Value > 0 && Value < 1;
+    std::optional<sal_Int32>& Format = WholeDay ? FDate : TimeOfDay ? FTime : FDateTime;
     if (!Format)
-      Format = FTypes->getStandardFormat(WholeDay ? css::util::NumberFormat::DATE : css::util::NumberFormat::DATETIME, css::lang::Locale());
+      Format = FTypes->getStandardFormat(WholeDay    ? css::util::NumberFormat::DATE
+                                         : TimeOfDay ? css::util::NumberFormat::TIME
+                                                     : css::util::NumberFormat::DATETIME,
+                                         css::lang::Locale());
     return *Format;
   }
   // Nothing for a text in the general notation or none that reads as a number.
@@ -192,7 +196,7 @@ private:
   Ref<css::util::XNumberFormatTypes> FTypes;
   Ref<css::util::XNumberFormatter2> FFormatter;
   sal_Int32 FGeneral = 0;
-  std::optional<sal_Int32> FDate, FDateTime;   // looked up at their first use
+  std::optional<sal_Int32> FDate, FTime, FDateTime;   // looked up at their first use
 };
 
 // ---- shown texts
@@ -502,7 +506,7 @@ public:
            [this](const TVarArgs&, const Variant& V) { Modifiable()->setModified(!V.AsBoolean()); });
     Member(u"Save", [this](const TVarArgs&) { Save(); return Variant(); });
     Member(u"SaveAs", [this](const TVarArgs& A) {
-      StoreDocument(FBook, RequiredArg(A, 0).AsString(), CalcFilters);
+      StoreDocument(*Live(), FBook, RequiredArg(A, 0).AsString(), CalcFilters);
       return Variant();
     });
     Member(u"Close", [this](const TVarArgs& A) {
@@ -518,7 +522,10 @@ private:
   void Save() {
     const Ref<css::frame::XStorable> Storable(FBook, UNO_QUERY_THROW);
     if (!Storable->hasLocation()) throw EOleException(u"The workbook has no file yet: save it with SaveAs");
-    Storable->store();
+    OUString Path;
+    osl::FileBase::getSystemPathFromFileURL(Storable->getLocation(), Path);
+    // A workbook the office opened read-only was locked by another program when it was opened.
+    StoreChecked(ToString(Path), Storable->isReadonly(), [&] { Storable->store(); });
   }
 
   Variant ActiveSheet() const {
@@ -535,7 +542,7 @@ private:
 class TExcelApplication : public TUnoObject {
 public:
   explicit TExcelApplication(TOfficePtr Office) : TUnoObject(std::move(Office)) {
-    Member(u"Workbooks", [this](const TVarArgs&) { return NewObject<TDocumentCollection<TBook, TWorkbook>>(Live(), FBooks, u"private:factory/scalc"); });
+    Member(u"Workbooks", [this](const TVarArgs&) { return NewObject<TDocumentCollection<TBook, TWorkbook>>(Live(), FBooks, u"private:factory/scalc", u"workbook"); });
     Member(u"ActiveWorkBook", [this](const TVarArgs&) { return DocumentObject<TWorkbook>(Live(), FBooks->Active(*Live())); });
     Member(u"ActiveCell", [this](const TVarArgs&) { return ActiveCell(); });
     Member(u"Quit", [this](const TVarArgs&) {

@@ -1,5 +1,6 @@
 // Loading, storing and closing documents, UNO failures as automation errors, and the module's
 // creation function.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -7,6 +8,7 @@
 
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/task/ErrorCodeIOException.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <cppuhelper/exc_hlp.hxx>
 
@@ -101,10 +103,11 @@ Ref<css::lang::XComponent> LoadComponent(const TOffice& Office, const String& Fi
   try {
     const css::beans::PropertyValue Hidden = Property(u"Hidden", css::uno::Any(true));
     Component = Loader->loadComponentFromURL(URL, U(u"_blank"), 0, css::uno::Sequence<css::beans::PropertyValue>(&Hidden, 1));
-  } catch (const css::uno::Exception& E) {
-    throw EOleException(u"The file \"%s\" cannot be opened: %s", {FileOrFactory, UnoMessage(E)});
+  } catch (const css::uno::Exception&) {
+    throw EOleException(u"The file \"%s\" cannot be opened: %s", {FileOrFactory, FileErrorCause(false)});
   }
-  if (!Component.is()) throw EOleException(u"The file \"%s\" cannot be opened", {FileOrFactory});
+  if (!Component.is())
+    throw EOleException(u"The file \"%s\" cannot be opened: it is damaged or no document the office can read", {FileOrFactory});
   return Component;
 }
 
@@ -129,7 +132,89 @@ void CloseDocument(const Ref<css::uno::XInterface>& Document) {
   }
 }
 
-void StoreDocument(const Ref<css::uno::XInterface>& Document, const String& FileName,
+// ---- what stands in the way of a file
+
+namespace {
+
+std::filesystem::path AbsolutePath(const String& FileName) {
+  std::error_code Error;
+  return std::filesystem::absolute(std::filesystem::path(UTF8Encode(FileName)), Error).lexically_normal();
+}
+
+// The office's lock file of a document: beside it, ".~lock." + its name + "#", while some office
+// has it open for writing.
+bool HasLockFile(const std::filesystem::path& File) {
+  std::error_code Error;
+  return std::filesystem::exists(File.parent_path() / (".~lock." + File.filename().string() + "#"), Error);
+}
+
+// A file whose mode has no write bit is read-only for everyone, the superuser too (whom the
+// system would let write it).
+bool IsReadOnlyFile(const std::filesystem::path& File) {
+  struct stat St {};
+  return ::stat(File.c_str(), &St) == 0 && ((St.st_mode & 0222) == 0 || ::access(File.c_str(), W_OK) != 0);
+}
+
+bool IsReadOnlyFolder(const std::filesystem::path& Folder) { return ::access(Folder.c_str(), W_OK) != 0; }
+
+[[noreturn]] void RaiseSaveError(const String& FileName, const String& Cause) {
+  throw EOleException(u"The file \"%s\" cannot be saved: %s", {FileName, Cause});
+}
+
+bool HasDocumentAt(const TOffice& Office, const String& FileName) {
+  const OUString URL = FileURL(FileName);
+  for (const Ref<css::frame::XModel>& Model : DocumentsOf<css::frame::XModel>(Office))
+    if (Model->getURL() == URL) return true;
+  return false;
+}
+
+}  // namespace
+
+String WriteObstacle(const String& FileName, bool LockIsOthers) {
+  const std::filesystem::path File = AbsolutePath(FileName);
+  if (LockIsOthers && HasLockFile(File)) return u"it is locked by another program";
+  if (IsReadOnlyFile(File)) return u"it is read-only";
+  std::error_code Error;
+  if (!std::filesystem::exists(File, Error) && IsReadOnlyFolder(File.parent_path())) return u"its folder is read-only";
+  return String();
+}
+
+String FileErrorCause(bool Writing) {
+  // The office's error classes (the bits above the code's lowest eight).
+  enum { ecNotExists = 3, ecAccess = 5, ecPath = 6, ecLocking = 7, ecSpace = 9, ecNotSupported = 10, ecRead = 11,
+         ecWrite = 12, ecVersion = 14, ecFormat = 15, ecCreate = 16 };
+  sal_Int32 Code = 0;
+  css::task::ErrorCodeIOException Coded;
+  if (cppu::getCaughtException() >>= Coded) Code = Coded.ErrCode;
+  switch ((Code >> 8) & 0x1F) {
+    case ecNotExists: return u"it does not exist";
+    case ecAccess: return Writing ? u"it is read-only or its folder is" : u"it may not be read";
+    case ecPath: return u"its folder does not exist";
+    case ecLocking: return u"it is locked by another program";
+    case ecSpace: return u"the disk is full";
+    case ecNotSupported:
+    case ecVersion:
+    case ecFormat: return Writing ? u"the office cannot write it in this format" : u"it is no document the office can read";
+    case ecRead: return u"it cannot be read";
+    case ecWrite:
+    case ecCreate: return u"it cannot be written";
+    default: break;
+  }
+  return Writing ? u"the office could not write it" : u"it is damaged or no document the office can read";
+}
+
+void StoreChecked(const String& FileName, bool LockIsOthers, const std::function<void()>& Store) {
+  const String Obstacle = WriteObstacle(FileName, LockIsOthers);
+  if (!Obstacle.empty()) RaiseSaveError(FileName, Obstacle);
+  try {
+    Store();
+  } catch (const css::uno::Exception&) {
+    const String Found = WriteObstacle(FileName, true);
+    RaiseSaveError(FileName, Found.empty() ? FileErrorCause(true) : Found);
+  }
+}
+
+void StoreDocument(const TOffice& Office, const Ref<css::uno::XInterface>& Document, const String& FileName,
                    std::initializer_list<TExportFilter> Filters) {
   const String Extension = LowerCase(UTF8ToString(std::filesystem::path(UTF8Encode(FileName)).extension().string()));
   const TExportFilter* Found = nullptr;
@@ -139,7 +224,11 @@ void StoreDocument(const Ref<css::uno::XInterface>& Document, const String& File
   const Ref<css::frame::XStorable> Storable(Document, css::uno::UNO_QUERY_THROW);
   const css::beans::PropertyValue Options[] = {Property(u"FilterName", css::uno::Any(U(Found->Filter))),
                                                Property(u"Overwrite", css::uno::Any(true))};
-  Storable->storeAsURL(FileURL(FileName), css::uno::Sequence<css::beans::PropertyValue>(Options, 2));
+  const OUString URL = FileURL(FileName);
+  // A lock file of a document this office holds open is its own.
+  StoreChecked(FileName, !HasDocumentAt(Office, FileName), [&] {
+    Storable->storeAsURL(URL, css::uno::Sequence<css::beans::PropertyValue>(Options, 2));
+  });
 }
 
 }  // namespace Office

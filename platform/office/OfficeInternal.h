@@ -3,6 +3,7 @@
 // automation object over a UNO object, and conversions between the runtime's values and UNO's.
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -99,7 +100,7 @@ std::vector<Ref<T>> DocumentsOf(const TOffice& Office);
 // Loads a file (or a "private:factory/..." URL) as a hidden document; EOleException naming the
 // file when the office cannot load it or it is no document of kind T.
 template <class T>
-Ref<T> LoadDocument(const TOffice& Office, const String& FileOrFactory);
+Ref<T> LoadDocument(const TOffice& Office, const String& FileOrFactory, const char16_t* Kind);
 // Whether a document is still open.
 bool IsOpen(const Ref<css::uno::XInterface>& Document);
 // Closes a document without saving it (a closed one is left alone).
@@ -110,8 +111,18 @@ struct TExportFilter {
   const char16_t* Extension;
   const char16_t* Filter;
 };
-void StoreDocument(const Ref<css::uno::XInterface>& Document, const String& FileName,
+// A store that cannot be done raises EOleException "The file "<name>" cannot be saved: <cause>",
+// the cause in the user's words: locked by another program (LockIsOthers: a lock file beside it
+// is not this office's), read-only (by its mode: the superuser is refused too), its folder
+// read-only, or what the office's error says. A file in such a state is not handed to the office.
+void StoreDocument(const TOffice& Office, const Ref<css::uno::XInterface>& Document, const String& FileName,
                    std::initializer_list<TExportFilter> Filters);
+void StoreChecked(const String& FileName, bool LockIsOthers, const std::function<void()>& Store);
+// What keeps FileName from being written ("it is read-only" ...), empty when nothing does.
+String WriteObstacle(const String& FileName, bool LockIsOthers);
+// The cause of the failed load or store being handled (called in its catch block) in the user's
+// words, from the office's error class.
+String FileErrorCause(bool Writing);
 
 // Documents that one application object opened, newest last: the active document is the newest
 // that is still open, else the office's current one of that kind, else the last one it lists.
@@ -162,12 +173,12 @@ std::vector<Ref<T>> DocumentsOf(const TOffice& Office) {
 }
 
 template <class T>
-Ref<T> LoadDocument(const TOffice& Office, const String& FileOrFactory) {
+Ref<T> LoadDocument(const TOffice& Office, const String& FileOrFactory, const char16_t* Kind) {
   const Ref<css::lang::XComponent> Component = LoadComponent(Office, FileOrFactory);
   Ref<T> Document(Component, css::uno::UNO_QUERY);
   if (!Document.is()) {
     CloseDocument(Component);
-    throw EOleException(u"\"%s\" is not a document of this application", {FileOrFactory});
+    throw EOleException(u"The file \"%s\" cannot be opened: it is not a %s", {FileOrFactory, String(Kind)});
   }
   return Document;
 }
@@ -200,8 +211,10 @@ Variant DocumentObject(const TOfficePtr& Office, const Ref<T>& Document) {
 template <class T, class TObject>
 class TDocumentCollection : public TUnoObject {
 public:
-  TDocumentCollection(TOfficePtr Office, std::shared_ptr<TDocumentList<T>> Documents, const char16_t* Factory)
-      : TUnoObject(std::move(Office)), FDocuments(std::move(Documents)) {
+  // Kind names a document of kind T in messages ("workbook").
+  TDocumentCollection(TOfficePtr Office, std::shared_ptr<TDocumentList<T>> Documents, const char16_t* Factory,
+                      const char16_t* Kind)
+      : TUnoObject(std::move(Office)), FDocuments(std::move(Documents)), FKind(Kind) {
     Member(u"Open", [this](const TVarArgs& A) { return Load(RequiredArg(A, 0).AsString()); });
     Member(u"Add", [this, Factory](const TVarArgs&) { return Load(Factory); });
     Member(u"Count", [this](const TVarArgs&) { return Variant(static_cast<Integer>(DocumentsOf<T>(*FOffice).size())); });
@@ -209,12 +222,13 @@ public:
 
 private:
   Variant Load(const String& FileOrFactory) {
-    const Ref<T> Document = LoadDocument<T>(*FOffice, FileOrFactory);
+    const Ref<T> Document = LoadDocument<T>(*FOffice, FileOrFactory, FKind);
     FDocuments->Add(Document);
     return DocumentObject<TObject>(FOffice, Document);
   }
 
   std::shared_ptr<TDocumentList<T>> FDocuments;
+  const char16_t* FKind;
 };
 
 // The application objects the module creates; the caller owns them.

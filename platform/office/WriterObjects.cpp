@@ -201,7 +201,7 @@ public:
     Member(u"Range", [this](const TVarArgs& A) { return Range(IntArg(Arg(A, 0, Variant(0))), IntArg(Arg(A, 1, Variant(0)))); });
     Member(u"Tables", [this](const TVarArgs&) { return NewObject<TTables>(FOffice, FDoc); });
     Member(u"SaveAs", [this](const TVarArgs& A) {
-      StoreDocument(FDoc, RequiredArg(A, 0).AsString(), WriterFilters);
+      StoreDocument(*Live(), FDoc, RequiredArg(A, 0).AsString(), WriterFilters);
       return Variant();
     });
   }
@@ -263,7 +263,7 @@ private:
 class TWordApplication : public TUnoObject {
 public:
   explicit TWordApplication(TOfficePtr Office) : TUnoObject(std::move(Office)) {
-    Member(u"Documents", [this](const TVarArgs&) { return NewObject<TDocumentCollection<TDoc, TWordDocument>>(Live(), FDocs, u"private:factory/swriter"); });
+    Member(u"Documents", [this](const TVarArgs&) { return NewObject<TDocumentCollection<TDoc, TWordDocument>>(Live(), FDocs, u"private:factory/swriter", u"text document"); });
     Member(u"ActiveDocument", [this](const TVarArgs&) { return DocumentObject<TWordDocument>(Live(), FDocs->Active(*Live())); });
     Member(u"Selection", [this](const TVarArgs&) {
       const Ref<TDoc> Doc = FDocs->Active(*Live());

@@ -3,15 +3,28 @@
 // SysInfo.h for contents that are whole at once).
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/rtl/System.h"
 
-// The temporary file (in the folder of FileName, with the mode of the file it replaces, missing
-// folders created) is opened at construction, Write appends to it and Commit flushes it and
-// renames it over FileName, so readers see the old or the new file, never a part. Destroyed
+// The temporary file (in the folder of FileName, with the mode and owner of the file it replaces,
+// missing folders created) is opened at construction, Write appends to it and Commit flushes it
+// and renames it over FileName, so readers see the old or the new file, never a part. Destroyed
 // without a successful Commit, it removes the temporary and FileName stays as it was. IsOpen,
 // Write and Commit answer false (errno set) when they cannot; after a failure every later call
 // fails too.
+// A symbolic link stays as it is: the file at the end of its chain is the one replaced. A file
+// whose mode has no write bit, or that the user may not write, is refused (EACCES) and kept,
+// whatever the user's rights on the folder. Where the folder takes no new file but the file may be
+// written, the contents are kept in memory and written over the file at Commit, the room for them
+// taken first and the old contents written back should a write fail all the same. A device or a
+// pipe is written as it is, at Commit.
+// EFCreateError "Cannot create file "<name>". <reason>", the reason errno's.
+[[noreturn]] void RaiseCreateError(const String& FileName);
+// Replaces FileName by Bytes as one step (WriteFileAtomically); RaiseCreateError when it cannot,
+// the file then as it was. Every save of a whole file goes through it.
+void SaveBytesToFile(const String& FileName, std::string_view Bytes);
+
 class TAtomicFileWriter {
 public:
   explicit TAtomicFileWriter(const String& FileName);
@@ -21,11 +34,19 @@ public:
 
   bool IsOpen() const { return FFd >= 0; }
   bool Write(std::string_view Bytes);
+  // The character set the file is written in, kept with it as its extended attribute
+  // "user.charset" (where the file system keeps them), for readers that cannot tell it from the
+  // bytes. A file written without one carries none.
+  void SetCharset(std::string Name) { FCharset = std::move(Name); }
   bool Commit();
 
 private:
+  void OpenInPlace(bool Regular);
   void Discard();
 
-  std::string FPath, FTemp;
-  int FFd = -1;
+  std::string FPath, FTemp;   // the file replaced (links followed), the temporary
+  int FFd = -1;               // the temporary's, or in place the file's
+  bool FInPlace = false;
+  std::string FBuffer;        // in place: the contents to write at Commit
+  std::string FCharset;
 };

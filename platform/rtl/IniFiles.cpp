@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/rtl/AtomicFile.h"
+
 // ---------------------------------------------------------------------------------------------
 // TCustomIniFile: typed values over strings
 
@@ -302,9 +304,12 @@ void TMemIniFile::UpdateFile() {
   TEncoding* encoding = FEncoding;
   TBytes bytes;
   if (!encoding) {
-    // ANSI unless that would lose characters.
+    // ANSI unless that would lose characters, or its bytes would be valid UTF-8 of other
+    // characters ("Ã©"), which a reader that takes such bytes for UTF-8 would read instead.
     AnsiString ansi = StringToAnsi(text);
-    if (AnsiToString(ansi) == text) bytes.assign(ansi.begin(), ansi.end());
+    const std::string_view ansiBytes(reinterpret_cast<const char*>(ansi.data()), ansi.size());
+    const bool readsAsOther = UTF8Encode(UTF8ToString(ansiBytes)) == ansiBytes && UTF8ToString(ansiBytes) != text;
+    if (AnsiToString(ansi) == text && !readsAsOther) bytes.assign(ansi.begin(), ansi.end());
     else encoding = TEncoding::UTF8();
   }
   // UTF-8 has no form for a lone surrogate; UTF-16 keeps every code unit.
@@ -314,8 +319,7 @@ void TMemIniFile::UpdateFile() {
     TBytes body = encoding->GetBytes(text);
     bytes.insert(bytes.end(), body.begin(), body.end());
   }
-  if (!WriteFileAtomically(FFileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
-    throw EFCreateError(u"Cannot create file \"" + FFileName + u"\". " + UTF8ToString(std::strerror(errno)));
+  SaveBytesToFile(FFileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   FEncoding = encoding;
   FStamp = GetFileStamp(FFileName);
 }

@@ -11,6 +11,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/rtl/AtomicFile.h"
+
 // ---------------------------------------------------------------------------------------------
 // TStream
 // ---------------------------------------------------------------------------------------------
@@ -147,11 +149,13 @@ int OpenFile(const String& FileName, Word Mode) {
 TFileStream::TFileStream(const String& AFileName, Word Mode)
     : THandleStream(OpenFile(AFileName, Mode)), FFileName(AFileName) {
   if (FHandle < 0) {
-    const String reason = UTF8ToString(strerrordesc_np(errno));
-    if ((Mode & 0xFF00) == fmCreate)
-      throw EFCreateError(u"Cannot create file \"" + AFileName + u"\". " + reason);
-    throw EFOpenError(u"Cannot open file \"" + AFileName + u"\". " + reason);
+    if ((Mode & 0xFF00) == fmCreate) RaiseCreateError(AFileName);
+    throw EFOpenError(u"Cannot open file \"" + AFileName + u"\". " + UTF8ToString(strerrordesc_np(errno)));
   }
+}
+
+void RaiseCreateError(const String& FileName) {
+  throw EFCreateError(u"Cannot create file \"" + FileName + u"\". " + UTF8ToString(strerrordesc_np(errno)));
 }
 
 TFileStream::~TFileStream() {
@@ -181,8 +185,7 @@ Int64 TCustomMemoryStream::Seek(Int64 Offset, TSeekOrigin Origin) {
 void TCustomMemoryStream::SaveToStream(TStream* Stream) { Stream->WriteBuffer(FMemory, FSize); }
 
 void TCustomMemoryStream::SaveToFile(const String& FileName) {
-  TFileStream file(FileName, fmCreate);
-  SaveToStream(&file);
+  SaveBytesToFile(FileName, std::string_view(reinterpret_cast<const char*>(FMemory), static_cast<std::size_t>(FSize)));
 }
 
 namespace {

@@ -353,8 +353,9 @@ void TStrings::LoadFromStream(TStream* Stream, TEncoding* Encoding) {
 }
 
 void TStrings::SaveToFile(const String& FileName, TEncoding* Encoding) {
-  TFileStream stream(FileName, fmCreate);
+  TMemoryStream stream;
   SaveToStream(&stream, Encoding);
+  stream.SaveToFile(FileName);
 }
 
 void TStrings::SaveToStream(TStream* Stream, TEncoding* Encoding) {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -260,21 +261,140 @@ bool WriteFileAtomically(const String& FileName, std::string_view Bytes) {
   return file.Write(Bytes) && file.Commit();
 }
 
-TAtomicFileWriter::TAtomicFileWriter(const String& FileName) : FPath(Narrow(FileName)) {
+void SaveBytesToFile(const String& FileName, std::string_view Bytes) {
+  if (!WriteFileAtomically(FileName, Bytes)) RaiseCreateError(FileName);
+}
+
+namespace {
+
+// The file a name stands for: the name itself, or the end of its chain of symbolic links (which
+// need not exist yet). False (errno ELOOP) for a chain that does not end.
+bool FollowLinks(std::string Path, std::string& Target) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (lstat(Path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      Target = std::move(Path);
+      return true;
+    }
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = readlink(Path.c_str(), link.data(), link.size());
+    if (n < 0) return false;
+    link.resize(static_cast<std::size_t>(n));
+    const auto slash = Path.find_last_of('/');
+    Path = link.front() == '/' || slash == std::string::npos ? link : Path.substr(0, slash + 1) + link;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+// Whether the user may write the file: a file whose mode has no write bit is read-only for
+// everyone, also for the superuser, whom the system would let through.
+bool MayWrite(const std::string& Path, const struct stat& St) {
+  return (St.st_mode & 0222) != 0 && faccessat(AT_FDCWD, Path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+bool ReadAllAt(int Fd, std::string& Bytes, std::size_t Size) {
+  Bytes.resize(Size);
+  std::size_t done = 0;
+  while (done < Size) {
+    const ssize_t n = pread(Fd, Bytes.data() + done, Size - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool WriteAllAt(int Fd, std::string_view Bytes) {
+  std::size_t done = 0;
+  while (done < Bytes.size()) {
+    const ssize_t n = pwrite(Fd, Bytes.data() + done, Bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Bytes over the regular file Fd in place of what it held. The room is taken first, so that a
+// full disk fails before anything changed; should a write fail all the same, the old contents are
+// written back. False (errno of the failure) when the file holds its old contents.
+bool ReplaceInPlace(int Fd, std::string_view Bytes) {
+  struct stat st {};
+  if (fstat(Fd, &st) != 0) return false;
+  const auto oldSize = static_cast<std::size_t>(st.st_size);
+  std::string old;
+  if (!ReadAllAt(Fd, old, oldSize)) return false;
+  const auto restore = [&] {
+    const int saved = errno;
+    WriteAllAt(Fd, old);
+    ftruncate(Fd, static_cast<off_t>(oldSize));
+    errno = saved;
+    return false;
+  };
+  if (Bytes.size() > oldSize && fallocate(Fd, 0, 0, static_cast<off_t>(Bytes.size())) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS)
+    return restore();
+  if (!WriteAllAt(Fd, Bytes) || ftruncate(Fd, static_cast<off_t>(Bytes.size())) != 0 || fsync(Fd) != 0)
+    return restore();
+  return true;
+}
+
+// The file's character set as its "user.charset" attribute, or none. A file system without such
+// attributes keeps none; the file is written all the same.
+void MarkCharset(int Fd, const std::string& Charset) {
+  const int saved = errno;
+  if (Charset.empty())
+    fremovexattr(Fd, "user.charset");
+  else
+    fsetxattr(Fd, "user.charset", Charset.data(), Charset.size(), 0);
+  errno = saved;
+}
+
+// The owner and group of the file replaced, as far as the user may give them (the superuser
+// any, others a group of their own); else the new file stays the writer's.
+void KeepOwner(int Fd, const struct stat& St) {
+  if (fchown(Fd, St.st_uid, St.st_gid) == 0) return;
+  if (fchown(Fd, static_cast<uid_t>(-1), St.st_gid) == 0) return;
+}
+
+}  // namespace
+
+TAtomicFileWriter::TAtomicFileWriter(const String& FileName) {
+  if (!FollowLinks(Narrow(FileName), FPath)) return;
+  struct stat st {};
+  const bool exists = stat(FPath.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return;
+  }
+  if (exists && !S_ISREG(st.st_mode)) {   // a device or a pipe takes the bytes as they are
+    OpenInPlace(false);
+    return;
+  }
+  if (exists && !MayWrite(FPath, st)) {
+    errno = EACCES;
+    return;
+  }
   const auto slash = FPath.find_last_of('/');
   const std::string dir = slash == std::string::npos ? std::string(".") : FPath.substr(0, slash);
   const std::string base = slash == std::string::npos ? FPath : FPath.substr(slash + 1);
   if (slash != std::string::npos && slash > 0 && !MakeFolders(dir)) return;
   std::string temp = dir + "/." + base + ".XXXXXX";
   const int fd = mkstemp(temp.data());
-  if (fd < 0) return;
+  if (fd < 0) {
+    // A folder that takes no new file: the file itself, which the user may write, is written over.
+    if (exists && (errno == EACCES || errno == EPERM)) OpenInPlace(true);
+    return;
+  }
   FFd = fd;
   FTemp = std::move(temp);
-  // Keep the mode of the file being replaced; a new file gets the usual 0666 less the umask.
-  struct stat st {};
+  // Keep the mode and, where the user may, the owner of the file being replaced; a new file gets
+  // the usual 0666 less the umask.
   mode_t mode;
-  if (stat(FPath.c_str(), &st) == 0) {
+  if (exists) {
     mode = st.st_mode & 07777;
+    KeepOwner(FFd, st);
   } else {
     const mode_t mask = umask(0);
     umask(mask);
@@ -289,8 +409,17 @@ TAtomicFileWriter::~TAtomicFileWriter() {
   errno = saved;
 }
 
+void TAtomicFileWriter::OpenInPlace(bool Regular) {
+  FFd = open(FPath.c_str(), (Regular ? O_RDWR : O_WRONLY) | O_CLOEXEC);
+  FInPlace = FFd >= 0;
+}
+
 bool TAtomicFileWriter::Write(std::string_view Bytes) {
   if (FFd < 0) return false;
+  if (FInPlace) {
+    FBuffer += Bytes;
+    return true;
+  }
   if (WriteAll(FFd, Bytes)) return true;
   Discard();
   return false;
@@ -298,6 +427,19 @@ bool TAtomicFileWriter::Write(std::string_view Bytes) {
 
 bool TAtomicFileWriter::Commit() {
   if (FFd < 0) return false;
+  if (FInPlace) {
+    struct stat st {};
+    const bool known = fstat(FFd, &st) == 0, regular = known && S_ISREG(st.st_mode);
+    const bool written = known && (regular ? ReplaceInPlace(FFd, FBuffer) : WriteAll(FFd, FBuffer));
+    if (written && regular) MarkCharset(FFd, FCharset);
+    const int writeError = errno;
+    const bool closed = close(FFd) == 0;
+    FFd = -1;
+    if (!written) errno = writeError;
+    Discard();
+    return written && closed;
+  }
+  if (!FCharset.empty()) MarkCharset(FFd, FCharset);
   const bool flushed = fsync(FFd) == 0;
   const int flushError = errno;
   const bool closed = close(FFd) == 0;
@@ -318,6 +460,8 @@ void TAtomicFileWriter::Discard() {
   FFd = -1;
   if (!FTemp.empty()) unlink(FTemp.c_str());
   FTemp.clear();
+  FBuffer.clear();
+  FBuffer.shrink_to_fit();
   errno = saved;
 }
 

@@ -99,7 +99,8 @@ bool ForceDirectories(const String& Dir);
 
 // Replaces the file's contents as one step: the bytes go to a temporary file in the same folder,
 // which is flushed and renamed over FileName, so readers see the old or the new file, never a
-// part. Creates missing folders. Returns false (errno set) when it cannot.
+// part. Creates missing folders; follows links, refuses a read-only file, and writes in place
+// where only the file may be written (TAtomicFileWriter). Returns false (errno set) when it cannot.
 bool WriteFileAtomically(const String& FileName, std::string_view Bytes);
 
 // ---------------------------------------------------------------------------------------------

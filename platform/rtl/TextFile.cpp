@@ -140,6 +140,8 @@ void AssignFile(TTextFile& F, const String& FileName) {
   F.FAssigned = true;
 }
 
+void RaiseInOutError(const String& FileName, int SystemError) { RaiseSystem(SystemError, UTF8Encode(FileName)); }
+
 void Rewrite(TTextFile& F) { F.Open(TTextFile::tmOutput); }
 
 void Reset(TTextFile& F) { F.Open(TTextFile::tmInput); }

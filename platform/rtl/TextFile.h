@@ -73,3 +73,5 @@ void ReadLn(TTextFile& F, String& Line);
 bool Eof(TTextFile& F);
 // Writes what is pending and closes the file; the name stays assigned.
 void CloseFile(TTextFile& F);
+// The EInOutError of the text files for the system error SystemError on the file FileName.
+[[noreturn]] void RaiseInOutError(const String& FileName, int SystemError);

@@ -1,9 +1,14 @@
 #include "platform/rtl/SysInfo.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "platform/rtl/AtomicFile.h"
@@ -231,6 +236,139 @@ TEST(SysInfo, AnAtomicWriterReplacesTheFileOnlyWhenCommitted) {
   EXPECT_FALSE(nowhere.IsOpen());
   EXPECT_FALSE(nowhere.Write("x"));
   EXPECT_FALSE(nowhere.Commit());
+}
+
+namespace sysinfo_test {
+
+std::string FileBytes(const std::string& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void PutFile(const std::string& Path, const std::string& Bytes, mode_t Mode) {
+  std::ofstream(Path, std::ios::binary) << Bytes;
+  ::chmod(Path.c_str(), Mode);
+}
+
+std::size_t Entries(const std::string& Dir) {
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()));
+}
+
+// Runs Body in a child process as a user without the superuser's rights (nobody, when the test
+// runs as root), files larger than FileSizeLimit refused (SIGXFSZ ignored, so that the write
+// fails with EFBIG as on a full disk). The child's exit code: Body's result.
+int AsPlainUser(rlim_t FileSizeLimit, const std::function<int()>& Body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{FileSizeLimit, FileSizeLimit};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(101);
+    ::_exit(Body());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+}  // namespace sysinfo_test
+
+// A read-only file is kept whoever saves (the superuser too, whom the system lets write it); a
+// symbolic link stays and its target is written; a device is written as it is.
+TEST(SysInfo, AtomicWritesKeepReadOnlyFilesAndLinks) {
+  using namespace sysinfo_test;
+  const std::string dir = TestScratchFolder();
+  PutFile(dir + "/locked.txt", "locked", 0444);
+  errno = 0;
+  EXPECT_FALSE(WriteFileAtomically(UTF8ToString(dir + "/locked.txt"), "new"));
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(FileBytes(dir + "/locked.txt"), "locked");
+  struct stat st {};
+  ::stat((dir + "/locked.txt").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+
+  fs::create_directories(dir + "/real");
+  PutFile(dir + "/real/target.txt", "old", 0640);
+  fs::create_symlink("real/target.txt", dir + "/link.txt");
+  fs::create_symlink("link.txt", dir + "/link-of-link.txt");
+  ASSERT_TRUE(WriteFileAtomically(UTF8ToString(dir + "/link-of-link.txt"), "through two links"));
+  EXPECT_TRUE(fs::is_symlink(dir + "/link.txt"));
+  EXPECT_TRUE(fs::is_symlink(dir + "/link-of-link.txt"));
+  EXPECT_EQ(fs::read_symlink(dir + "/link.txt"), "real/target.txt");
+  EXPECT_EQ(FileBytes(dir + "/real/target.txt"), "through two links");
+  ::stat((dir + "/real/target.txt").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(Entries(dir + "/real"), 1u) << "no temporary left beside the target";
+
+  fs::create_symlink("real/made.txt", dir + "/dangling.txt");
+  ASSERT_TRUE(WriteFileAtomically(UTF8ToString(dir + "/dangling.txt"), "made"));
+  EXPECT_TRUE(fs::is_symlink(dir + "/dangling.txt"));
+  EXPECT_EQ(FileBytes(dir + "/real/made.txt"), "made");
+
+  fs::create_symlink("loop-b", dir + "/loop-a");
+  fs::create_symlink("loop-a", dir + "/loop-b");
+  EXPECT_FALSE(WriteFileAtomically(UTF8ToString(dir + "/loop-a"), "x"));
+  EXPECT_TRUE(fs::is_symlink(dir + "/loop-a"));
+
+  EXPECT_TRUE(WriteFileAtomically(u"/dev/null", "into the device")) << "a device is written, not replaced";
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_FALSE(WriteFileAtomically(u"/dev/full", "no room"));
+  EXPECT_EQ(errno, ENOSPC);
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  EXPECT_FALSE(WriteFileAtomically(UTF8ToString(dir + "/real"), "x")) << "a folder is no file";
+  EXPECT_TRUE(fs::is_directory(dir + "/real"));
+}
+
+// A full disk (here the file size limit) fails the save and leaves the old file whole, with no
+// temporary beside it; where the folder takes no new file but the file may be written, the file
+// is written in place, and a full disk then too leaves it as it was. A plain user may not replace
+// a file of another's in a folder open to all.
+TEST(SysInfo, AFullDiskLeavesTheOldFileWhole) {
+  using namespace sysinfo_test;
+  char tmpl[] = "/tmp/zelk-atomic-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  const auto cleanup = [&] {
+    ::chmod((dir + "/closed").c_str(), 0755);
+    fs::remove_all(dir);
+  };
+  ::chmod(dir.c_str(), 0777);
+  fs::create_directories(dir + "/closed");
+  PutFile(dir + "/open.txt", "old contents", 0666);
+  PutFile(dir + "/closed/inside.txt", "old contents", 0666);
+  PutFile(dir + "/others.txt", "another's", 0644);   // the superuser's: not the plain user's to write
+  if (::getuid() == 0) {
+    ASSERT_EQ(::chown((dir + "/closed").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown((dir + "/open.txt").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown((dir + "/closed/inside.txt").c_str(), 65534, 65534), 0);
+  } else {
+    ::chmod((dir + "/others.txt").c_str(), 0444);
+  }
+  ::chmod((dir + "/closed").c_str(), 0555);
+  const std::string big(8192, 'x');
+  const std::string small = "new";
+  // Bit 0: a save larger than the limit failed; bit 1: the small saves succeeded; bit 2: the
+  // other user's file was refused.
+  const int result = AsPlainUser(4096, [&] {
+    int bits = 0;
+    if (!WriteFileAtomically(UTF8ToString(dir + "/open.txt"), big) &&
+        !WriteFileAtomically(UTF8ToString(dir + "/closed/inside.txt"), big))
+      bits |= 1;
+    if (FileBytes(dir + "/open.txt") != "old contents" || FileBytes(dir + "/closed/inside.txt") != "old contents")
+      return 50;
+    if (WriteFileAtomically(UTF8ToString(dir + "/closed/inside.txt"), small) &&
+        WriteFileAtomically(UTF8ToString(dir + "/open.txt"), small + "!"))
+      bits |= 2;
+    if (!WriteFileAtomically(UTF8ToString(dir + "/others.txt"), small) && errno == EACCES) bits |= 4;
+    return bits;
+  });
+  EXPECT_EQ(result, 7);
+  EXPECT_EQ(FileBytes(dir + "/closed/inside.txt"), "new") << "written in place, its old longer text cut";
+  EXPECT_EQ(FileBytes(dir + "/open.txt"), "new!");
+  EXPECT_EQ(FileBytes(dir + "/others.txt"), "another's");
+  EXPECT_EQ(Entries(dir + "/closed"), 1u);
+  EXPECT_EQ(Entries(dir), 3u);
+  cleanup();
 }
 
 TEST(SysInfo, FileExistsOnlyForFiles) {
