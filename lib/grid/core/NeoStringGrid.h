@@ -3877,6 +3877,23 @@ private:
   // Set while rows leave for the store or pass through the row-move hook on their way out of the
   // grid: the removal or the move renumbers no hidden row.
   bool FKeepHiddenIdx = false;
+  // ---- moving rows with their hidden rows (data/NeoStringGridMoves.cpp)
+  // A contracted node moves as one block with its whole span: a move of display rows takes, with
+  // every contracted node among them, the hidden rows of its block (and the rows of the block shown
+  // otherwise); the other hidden rows stay among the rows they were hidden among.
+  struct TLiftedRows {
+    std::vector<TGridItem> Hidden;   // the hidden rows going along, Idx their place in the move
+    Integer Count = 0;               // every row of the move, shown and hidden
+  };
+  // The display rows a move of Count rows from FromIndex takes: Count grown over the shown rows of
+  // the blocks of the contracted nodes among them.
+  Integer MovedRowCount(Integer FromIndex, Integer Count);
+  // Before display rows FromIndex .. FromIndex + Count - 1 leave: the hidden rows going with them
+  // come out of the store, and the rows after them close up over the whole move.
+  TLiftedRows LiftMovedRows(Integer FromIndex, Integer Count);
+  // Before the rows lifted open at display row ToIndex (counted without them): the hidden rows
+  // from there on make room for the whole move, and the lifted ones go back into it.
+  void LandMovedRows(Integer ToIndex, TLiftedRows Lifted);
   // ---- nodes (data/NeoStringGridNodes.cpp)
   // The ctNode graphic of display row ARow's node-column cell; nullptr when the row is no node.
   TCellGraphic* NodeGraphic(Integer ARow);

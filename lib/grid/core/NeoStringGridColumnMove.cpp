@@ -400,19 +400,24 @@ void TNeoStringGrid::MoveSortState(Integer RFrom, Integer RTo) {
 void TNeoStringGrid::RowMoved(Integer FromIndex, Integer ToIndex) {
   if (FloatingFooterVisible() && FloatingFooterStyle() == fsFixedLastRow && ToIndex == GetRowCount() - 1) return;
   // The hidden rows stay among the shown rows they were hidden among: the moved row leaves its real
-  // index and takes the one of the row it now stands before.
-  CloseHiddenRowGaps(FromIndex, 1);
-  OpenHiddenRowGap(ToIndex, 1);
+  // index and takes the one of the row it now stands before. A contracted node takes its block
+  // along, and the rows of the block shown otherwise follow it (a row passing through on its way
+  // out of the grid moves alone).
+  const Integer count = FKeepHiddenIdx ? 1 : MovedRowCount(FromIndex, 1);
+  const Integer target = std::min(ToIndex, GetRowCount() - count);
+  if (!FKeepHiddenIdx && HasHiddenRows()) LandMovedRows(target, LiftMovedRows(FromIndex, count));
   {
     TMovedEvent handler = std::exchange(OnRowMoved, nullptr);
     auto reattach = ScopeExit([&] { OnRowMoved = std::move(handler); });
-    TBaseGrid::RowMoved(FromIndex, ToIndex);
-    if (FEnhRowColMove) {
-      if (FOwnMove)
-        MoveSize(FromIndex, ToIndex, [&](Integer i) { return GetRowHeights(i); },
+    // Down, the block's last row goes first, so that each row passes over the rows still to go.
+    for (Integer k = 0; k < count; ++k) {
+      const Integer j = target > FromIndex ? count - 1 - k : k;
+      TBaseGrid::RowMoved(FromIndex + j, target + j);
+      if (FEnhRowColMove && FOwnMove)
+        MoveSize(FromIndex + j, target + j, [&](Integer i) { return GetRowHeights(i); },
                  [&](Integer i, Integer h) { SetRowHeights(i, h); });
-      ColMoveFlg = true;
     }
+    if (FEnhRowColMove) ColMoveFlg = true;
   }
   if (OnRowMoved) OnRowMoved(this, FromIndex, ToIndex);
   TNeoStringGrid* partner = FSyncGrid->GetGrid();

@@ -1,10 +1,12 @@
 // TNeoStringGrid: moving blocks of rows, the column-order queries and the steps of a column or row
 // move that follow the grid's data: group header texts, filter items and modified flags.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilter.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/GridIndexMove.h"
 
 namespace {
@@ -20,12 +22,12 @@ struct TSavedRow {
 
 // The rows leave with RemoveRowsEx, which drops their properties references without freeing them,
 // and come back as fresh rows of the default height that take the saved references again; the
-// hidden rows stay among the rows they were hidden among, as both renumber them. The
-// removal leaves heights where they were and the insertion shifts them, so every other row gets
-// its own height back afterwards.
+// hidden rows of contracted nodes among them go along, the other hidden rows stay among the rows
+// they were hidden among. The removal leaves heights where they were and the insertion shifts
+// them, so every other row gets its own height back afterwards.
 void TNeoStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count) {
   if (FromIndex == ToIndex || Count <= 0 || FromIndex < 0 || ToIndex < 0 || FromIndex >= GetRowCount()) return;
-  Count = std::min(Count, GetRowCount() - FromIndex);
+  Count = MovedRowCount(FromIndex, std::min(Count, GetRowCount() - FromIndex));
   const Integer cols = TotalColCount();
   // Each row's height by the row it will show: -1 where the moved rows land.
   std::vector<Integer> heights;
@@ -44,10 +46,17 @@ void TNeoStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
   // A block of every normal row leaves the fixed rows alone for a moment, and the class library's
   // grid then lowers their count: they are fixed again once the block is back.
   const Integer fixedRows = GetFixedRows();
-  RemoveRowsEx(FromIndex, Count);
-  // A target past the rows left puts the block at their end.
-  ToIndex = std::min(ToIndex, GetRowCount());
-  InsertRows(ToIndex, Count);
+  TLiftedRows lifted = LiftMovedRows(FromIndex, Count);
+  {
+    const bool keep = FKeepHiddenIdx;
+    const auto renumber = ScopeExit([&] { FKeepHiddenIdx = keep; });
+    FKeepHiddenIdx = true;
+    RemoveRowsEx(FromIndex, Count);
+    // A target past the rows left puts the block at their end.
+    ToIndex = std::min(ToIndex, GetRowCount());
+    LandMovedRows(ToIndex, std::move(lifted));
+    InsertRows(ToIndex, Count);
+  }
   if (GetFixedRows() < fixedRows && fixedRows < GetRowCount()) SetFixedRows(fixedRows);
   for (Integer k = 0; k < Count; ++k) {
     const TSavedRow& row = saved[static_cast<std::size_t>(k)];
@@ -62,6 +71,59 @@ void TNeoStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
     if (h >= 0 && GetRowHeights(r) != h) SetRowHeights(r, h);
   }
   Invalidate();
+}
+
+Integer TNeoStringGrid::MovedRowCount(Integer FromIndex, Integer Count) {
+  if (!HasNodes()) return Count;
+  const Integer rows = GetRowCount();
+  for (Integer d = FromIndex; d < FromIndex + Count && d < rows; ++d) {
+    if (!IsNode(d) || !GetNodeState(d)) continue;
+    const Integer last = std::min(NodeBlockLast(d), GetAllRowCount() - 1);
+    Count = std::max(Count, RealToDisplRow(last + 1) - FromIndex);
+  }
+  return std::min(Count, rows - FromIndex);
+}
+
+TNeoStringGrid::TLiftedRows TNeoStringGrid::LiftMovedRows(Integer FromIndex, Integer Count) {
+  TLiftedRows lifted;
+  lifted.Count = Count;
+  if (!HasHiddenRows()) return lifted;
+  // The real rows of the move, ascending: the shown ones, then the hidden rows of the blocks.
+  std::vector<Integer> leaving;
+  std::vector<std::pair<Integer, Integer>> blocks;
+  for (Integer d = FromIndex; d < FromIndex + Count; ++d) {
+    leaving.push_back(DisplToRealRow(d));
+    if (IsNode(d) && GetNodeState(d)) blocks.emplace_back(leaving.back() + 1, NodeBlockLast(d));
+  }
+  // A block inside one taken before finds its rows gone already.
+  for (const auto& [first, last] : blocks) {
+    std::vector<TGridItem> rows = FGridItems.ExtractIfWithin(first, last, [](const TGridItem&) { return true; });
+    for (TGridItem& item : rows) lifted.Hidden.push_back(std::move(item));
+  }
+  const auto shown = static_cast<std::ptrdiff_t>(leaving.size());
+  for (const TGridItem& item : lifted.Hidden) leaving.push_back(item.GetIdx());
+  std::inplace_merge(leaving.begin(), leaving.begin() + shown, leaving.end());
+  lifted.Count = static_cast<Integer>(leaving.size());
+  // The hidden rows that stay close up over the rows leaving before them.
+  std::size_t before = 0;
+  for (Integer i = FGridItems.LowerBound(leaving.front()); i < FGridItems.Count(); ++i) {
+    TGridItem* item = FGridItems.At(i);
+    while (before < leaving.size() && leaving[before] < item->GetIdx()) ++before;
+    item->SetIdx(item->GetIdx() - static_cast<Integer>(before));
+  }
+  for (TGridItem& item : lifted.Hidden)
+    item.SetIdx(static_cast<Integer>(std::lower_bound(leaving.begin(), leaving.end(), item.GetIdx()) - leaving.begin()));
+  return lifted;
+}
+
+// The rows open before the row shown at ToIndex (after the hidden rows above it, a contracted
+// node's block say), or past every hidden row at the end.
+void TNeoStringGrid::LandMovedRows(Integer ToIndex, TLiftedRows Lifted) {
+  if (FGridItems.Empty() && Lifted.Hidden.empty()) return;
+  const Integer at = FGridItems.DisplToReal(ToIndex);
+  FGridItems.Shift(at - 1, Lifted.Count);
+  for (TGridItem& item : Lifted.Hidden) item.SetIdx(at + item.GetIdx());
+  FGridItems.Merge(std::move(Lifted.Hidden));
 }
 
 Integer TNeoStringGrid::ColumnAtPosition(Integer Pos) {

@@ -441,14 +441,17 @@ void TNeoStringGrid::RemoveNormalRow(Integer ARow) {
   FMaxRowCount = std::max(FMaxRowCount - 1, GetRowCount());
 }
 
+// Each node the row joins shows its own rows first and then takes the row into its span, so that
+// the expansion shows no row hidden otherwise just below its block.
 void TNeoStringGrid::InsertChildRow(Integer ARowReal, Integer InsertAt) {
-  const Integer row = RealToDisplRow(ARowReal);
-  const Integer parent = IsNode(row) ? row : GetParentRow(row);
+  Integer row = RealToDisplRow(ARowReal);
+  Integer parent = IsNode(row) ? row : GetParentRow(row);
   const Integer parentReal = parent < 0 ? -1 : DisplToRealRow(parent);
   Integer level = 1;
   if (parent != -1) {
-    ChangeNodeCounts(parent, 1);
     ExpandNode(parentReal);
+    parent = RealToDisplRow(parentReal);
+    ChangeNodeCounts(parent, 1);
     level = GetNodeLevel(parent);
   }
   // Every enclosing node of a lower level grows by the row too.
@@ -457,13 +460,26 @@ void TNeoStringGrid::InsertChildRow(Integer ARowReal, Integer InsertAt) {
     if (a != -1 && GetNodeLevel(a) >= l) continue;
     l = 0;
     if (a == -1) break;
+    const Integer real = DisplToRealRow(a);
+    ExpandNode(real);
+    a = RealToDisplRow(real);
     ChangeNodeCounts(a, 1);
-    ExpandNode(DisplToRealRow(a));
     l = GetNodeLevel(a);
   }
+  row = RealToDisplRow(ARowReal);
   const bool atNode = IsNode(row) && InsertAt == 0;
   const Integer at = atNode ? row + 1 : row + InsertAt;
-  InsertRows(at, 1);
+  if (at > row) {
+    // A row below ARow opens right after the row shown above it: a row hidden there otherwise (it
+    // may lie past the node's block) stays below the new one.
+    ShiftHiddenRows(DisplToRealRow(at - 1), 1);
+    const bool keep = FKeepHiddenIdx;
+    const auto renumber = ScopeExit([&] { FKeepHiddenIdx = keep; });
+    FKeepHiddenIdx = true;
+    InsertRows(at, 1);
+  } else {
+    InsertRows(at, 1);
+  }
   if (atNode) {
     // The node row's content moves into its first child; column 0 keeps its object.
     for (Integer c = 0; c < GetColCount(); ++c) {

@@ -1,9 +1,11 @@
 // The grid's rows against a plain model of them over random sequences of row operations (inserting,
-// moving, removing, hiding, nodes, filters, narrowing, sorting, grouping, pasting): every step shows
-// the model's rows, and everything shown again is every row in the model's order with its texts.
+// moving, removing, hiding, nodes moved whole, given child rows and removed, filters, narrowing,
+// sorting, grouping, pasting): every step shows the model's rows, and everything shown again is
+// every row in the model's order with its texts.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <iomanip>
 #include <random>
 #include <sstream>
@@ -41,19 +43,37 @@ TEST_F(RowModel, RandomSequencesKeepEveryRowWithItsData) {
   }
 }
 
+void ExpectProgramsFollowTheModel(TWinControl* Parent, std::initializer_list<const char*> Programs) {
+  for (const char* hex : Programs) {
+    std::vector<std::uint8_t> bytes;
+    for (const char* p = hex; p[0] && p[1]; p += 2) bytes.push_back(static_cast<std::uint8_t>(std::stoi(std::string(p, 2), nullptr, 16)));
+    EXPECT_EQ(row_model::RunProgram(Parent, row_model::Decode(bytes.data(), bytes.size())), "") << hex;
+  }
+}
+
 // Sequences that once parted the grid from the model, as the fuzz target's bytes (hex): the rows
 // to start with, then four bytes an operation.
 TEST_F(RowModel, SequencesFoundByFuzzingKeepEveryRowWithItsData) {
   // Group(3); InsertChildRow under the headers g0 and g1 (their texts go to children with empty
   // keys, the headers take "r9" and "r11"); UnGroup; QSort: the equal keys fall to the group
   // column, where "r11" sorts before "r9".
-  const char* const programs[] = {"06" "13000000" "01000000" "01040000" "14000000" "12000000"};
-  TForm* form = NewForm(400, 300);
-  for (const char* hex : programs) {
-    std::vector<std::uint8_t> bytes;
-    for (const char* p = hex; p[0] && p[1]; p += 2) bytes.push_back(static_cast<std::uint8_t>(std::stoi(std::string(p, 2), nullptr, 16)));
-    EXPECT_EQ(row_model::RunProgram(form, row_model::Decode(bytes.data(), bytes.size())), "") << hex;
-  }
+  ExpectProgramsFollowTheModel(NewForm(400, 300), {"06" "13000000" "01000000" "01040000" "14000000" "12000000"});
+}
+
+// A node's rows stay its own through moves and child rows (10 and 6 rows to start with).
+TEST_F(RowModel, NodesKeepTheirRowsThroughMovesAndChildRows) {
+  ExpectProgramsFollowTheModel(NewForm(400, 300), {
+      // AddNode(5, 4), ContractNode(5), MoveRows(5, 1, 1), ExpandNode(1): the node opens with the
+      // three rows it hid, which moved with it.
+      "09" "09040200" "0a000000" "04040000" "0b000000",
+      // HideRow(8), AddNode(5, 3), InsertChildRow(7, 1), ContractNode(5), ExpandNode(5): the new
+      // last child comes before the hidden row, so contracting hides it and expanding leaves the
+      // hidden row hidden.
+      "09" "06070000" "09040100" "01060100" "0a000000" "0b000000",
+      // AddNode(1, 3), ContractNode(1), HideRow(4), InsertChildRow(1, 1): the node expands with its
+      // own two rows; row 4 stays hidden.
+      "05" "09000100" "0a000000" "06010000" "01000100",
+  });
 }
 
 }  // namespace row_model_test

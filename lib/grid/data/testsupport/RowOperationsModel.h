@@ -12,7 +12,9 @@
 // row in real order, fixed row first, with its texts, whether it is shown, hidden (by code or a
 // contracted node) or taken by a filter level, and its node data (span, state, level). After every
 // operation the grid's shown rows are the model's shown records, node state, span and level included;
-// ExpandAll at the end brings back every record in the model's order with its texts.
+// ExpandAll at the end brings back every record in the model's order with its texts. A node's rows
+// are the records from its own over its span: a contracted node moves with all of them, a child
+// row joins them, and expanding shows them and no other.
 #include <algorithm>
 #include <cstdint>
 #include <exception>
@@ -34,7 +36,7 @@ namespace row_model {
 enum TOpKind : std::uint8_t {
   opInsert, opInsertChild, opAdd, opRemove, opMoveRows, opMoveRow, opHide, opUnHide, opUnHideAll,
   opAddNode, opContract, opExpand, opContractAll, opExpandAll, opFilter, opFiltersOff, opType,
-  opBackspace, opSort, opGroup, opUnGroup, opPaste, opKindCount
+  opBackspace, opSort, opGroup, opUnGroup, opPaste, opRemoveNode, opKindCount
 };
 
 struct TOp {
@@ -148,8 +150,9 @@ public:
         if (from == to) return "";
         out << "MoveRows(" << from << ", " << to << ", " << count << ")";
         G->MoveRows(from, to, count);
-        std::vector<TRec> block = TakeShown(from, count);
-        const Integer target = std::min(from + count < to ? to - count : to, ShownCount());
+        Integer moved = count;
+        std::vector<TRec> block = TakeMoved(from, moved);
+        const Integer target = std::min(from + moved < to ? to - moved : to, ShownCount());
         M.insert(M.begin() + PlaceOf(target), block.begin(), block.end());
         break;
       }
@@ -163,8 +166,9 @@ public:
           static_cast<TCustomGrid*>(G.get())->MoveRow(from, to);
         else
           G->MoveRow(from, to);
-        std::vector<TRec> row = TakeShown(from, 1);
-        M.insert(M.begin() + PlaceOf(to), row.front());
+        Integer moved = 1;
+        std::vector<TRec> block = TakeMoved(from, moved);
+        M.insert(M.begin() + PlaceOf(std::min(to, ShownCount())), block.begin(), block.end());
         break;
       }
       case opHide: {
@@ -327,6 +331,20 @@ public:
         for (Integer i = 0; i < lines; ++i) InsertBefore(d + i, recs[static_cast<std::size_t>(i)]);
         break;
       }
+      case opRemoveNode: {
+        std::vector<Integer> nodes;
+        for (Integer d = 1; d < s; ++d)
+          if (Rec(d).Node) nodes.push_back(RealOf(d));
+        if (nodes.empty() || FGrouped) return "";
+        const Integer p = nodes[Op.A % nodes.size()];
+        // The levels of the rows a filter keeps hidden stay as they are: left out.
+        for (Integer r = p; r < BlockEnd(p); ++r)
+          if (M[static_cast<std::size_t>(r)].Hide >= 0) return "";
+        out << "RemoveNode(" << p << ")";
+        G->RemoveNode(p);
+        RemoveNode(p);
+        break;
+      }
       default: return "";
     }
     return out.str();
@@ -398,6 +416,10 @@ private:
   // The real index of shown display row D.
   Integer RealOf(Integer D) const { return ShownRecords()[static_cast<std::size_t>(D)]; }
   TRec& Rec(Integer D) { return M[static_cast<std::size_t>(RealOf(D))]; }
+  // The display row of record R, or of the first shown record after it.
+  Integer DisplayOf(Integer R) const {
+    return static_cast<Integer>(std::count_if(M.begin(), M.begin() + R, [](const TRec& Rec) { return Rec.IsShown(); }));
+  }
   // Where a row opening at display row D goes: before the row shown there, or after every record.
   Integer PlaceOf(Integer D) const {
     const std::vector<Integer> shown = ShownRecords();
@@ -410,6 +432,38 @@ private:
     std::vector<TRec> taken;
     for (Integer i = 0; i < N; ++i) taken.push_back(M[static_cast<std::size_t>(shown[static_cast<std::size_t>(D + i)])]);
     for (Integer i = N - 1; i >= 0; --i) M.erase(M.begin() + shown[static_cast<std::size_t>(D + i)]);
+    return taken;
+  }
+
+  // The records a move of display rows D .. D + N - 1 takes out of the model, in order: those rows,
+  // and with each contracted node among them every record of its block, which moves whole (N grows
+  // over the shown records the blocks hold). Other hidden records among them stay.
+  std::vector<TRec> TakeMoved(Integer D, Integer& N) {
+    const std::vector<Integer> shown = ShownRecords();
+    const Integer first = shown[static_cast<std::size_t>(D)];
+    Integer last = shown[static_cast<std::size_t>(D + N - 1)];
+    std::vector<bool> going(M.size(), false);
+    for (Integer r = first; r <= last; ++r) {
+      const TRec& rec = M[static_cast<std::size_t>(r)];
+      if (!rec.IsShown()) continue;
+      going[static_cast<std::size_t>(r)] = true;
+      if (!rec.Node || !rec.Contracted) continue;
+      for (Integer q = r + 1; q < BlockEnd(r); ++q) {
+        going[static_cast<std::size_t>(q)] = true;
+        if (M[static_cast<std::size_t>(q)].IsShown()) last = std::max(last, q);
+      }
+    }
+    std::vector<TRec> taken, kept;
+    N = 0;
+    for (std::size_t r = 0; r < M.size(); ++r) {
+      if (!going[r]) {
+        kept.push_back(M[r]);
+        continue;
+      }
+      N += M[r].IsShown() ? 1 : 0;
+      taken.push_back(M[r]);
+    }
+    M = std::move(kept);
     return taken;
   }
 
@@ -455,6 +509,18 @@ private:
     node.Contracted = false;
     for (Integer r = P + 1; r < BlockEnd(P); ++r)
       if (M[static_cast<std::size_t>(r)].Hide == TRec::Hidden) M[static_cast<std::size_t>(r)].Hide = TRec::Shown;
+  }
+  // Expanded, the node's rows lose a level (none below 0) and the node is a plain row.
+  void RemoveNode(Integer P) {
+    Expand(P);
+    for (Integer r = P; r < BlockEnd(P); ++r) {
+      Integer& level = M[static_cast<std::size_t>(r)].Level;
+      level = std::max(level - 1, 0);
+    }
+    TRec& node = M[static_cast<std::size_t>(P)];
+    node.Node = node.Contracted = false;
+    node.Span = 0;
+    if (FNumNodes > 0) --FNumNodes;
   }
   // The node's shown rows go; a contracted node among them reads as expanded.
   void Contract(Integer P) {
@@ -515,18 +581,23 @@ private:
     }
     return fallback;
   }
+  // The parent shows its own rows before its span takes in the new one; a row below row D opens
+  // right after the record shown above it (a record hidden there stays below the new one).
   void InsertChild(Integer D, Integer At) {
+    const Integer real = RealOf(D);
     const bool atNode = Rec(D).Node && At == 0;
     const Integer parent = Rec(D).Node ? D : ParentRow(D);
     Integer level = 1;
     if (parent != -1) {
       const Integer p = RealOf(parent);
-      ++M[static_cast<std::size_t>(p)].Span;
       Expand(p);
+      ++M[static_cast<std::size_t>(p)].Span;
       level = M[static_cast<std::size_t>(p)].Level;
     }
+    D = DisplayOf(real);
     const Integer at = atNode ? D + 1 : D + At;
-    TRec* child = InsertBefore(at, Fresh(FNext));
+    const Integer place = at > D ? RealOf(at - 1) + 1 : PlaceOf(at);
+    TRec* child = &*M.insert(M.begin() + place, Fresh(FNext));
     if (parent != -1) child->Level = level;
     if (atNode) {
       TRec& node = Rec(D);
