@@ -90,12 +90,14 @@ protected:
         << "width " << editor->GetWidth() << " cell " << cell.right - cell.left;
     const Integer height = cell.bottom - cell.top;
     // A combo's window holds its list below the field.
-    if (Kind == edComboEdit || Kind == edComboList)
+    if (Kind == edComboEdit || Kind == edComboList) {
       EXPECT_GE(editor->GetHeight(), height - 3);
-    else
+    } else {
       EXPECT_LE(std::abs(editor->GetHeight() - height), 3) << "height " << editor->GetHeight() << " cell " << height;
-    if (Kind != edCustom)
+    }
+    if (Kind != edCustom) {
       EXPECT_EQ(editor->GetFont()->GetSize(), std::max(1, G->GetFont()->GetSize() + G->GetZoomFactor()));
+    }
   }
 
   void Sweep(TEditorType AKind, const String& Text) {
