@@ -144,12 +144,9 @@ void TNeoStringGrid::DrawCheckBox(TRect Rect, bool Checked, bool Enabled, bool G
     Checked = TriState == cbChecked;
     Grayed = Grayed || TriState == cbGrayed;
   }
-  if (MirrorsCells()) {
-    const Integer width = GetClientWidth();
-    Rect = TRect{width - Rect.right, Rect.top, width - Rect.left, Rect.bottom};
-  } else if (UseRightToLeftAlignment()) {
-    InflateRect(&Rect, FXYOffset.x, 0);
-  }
+  // Rect lies in the cell as the grid placed it (mirrored already, right to left); on the footer
+  // panel it is widened at both sides.
+  if (UseRightToLeftAlignment() && !MirrorsCells()) InflateRect(&Rect, FXYOffset.x, 0);
   TCanvas* canvas = Canvas ? Canvas : GetCanvas();
   switch (Style) {
     case csWinXP:

@@ -118,8 +118,7 @@ void TNeoStringGrid::PaintContentButton(TCellPaintContext& C, TCellGraphic* G, c
   }
   if (caption.empty()) return;
   IR.left += 1;
-  TRect text = IR;
-  if (MirrorsCells()) text = TRect{GetClientWidth() - IR.right, IR.top, GetClientWidth() - IR.left, IR.bottom};
+  const TRect text = IR;
   UINT format = DT_CENTER | DT_END_ELLIPSIS;
   format |= caption.find(u'\r') != String::npos ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
   if (!look->GetButtonPrefix()) format |= DT_NOPREFIX;
@@ -190,6 +189,6 @@ void TNeoStringGrid::PaintContentRotated(TCellPaintContext& C, TCellGraphic* G, 
 
   if (HasSortIndicator(C.RealCol, C.Row)) {
     const Integer place = GetSortIndexes()->FindIndex(C.RealCol);
-    if (place < 1 || GetSortSettings()->GetIndexShow()) DrawSortIndicator(canvas, C.RealCol, IR.right - 10, IR.top + 8);
+    if (place < 1 || GetSortSettings()->GetIndexShow()) DrawSortIndicator(canvas, C.RealCol, SortIndicatorX(C, IR.right - 10), IR.top + 8);
   }
 }

@@ -183,7 +183,6 @@ void TNeoStringGrid::PaintCellContent(TCellPaintContext& C, TRect Rect, TCellGra
 // Pictures, icons and image-list images at IR's top-left.
 void TNeoStringGrid::PaintContentPicture(TCellPaintContext& C, TCellGraphic* G, const TRect& IR) {
   TCanvas* canvas = C.Canvas;
-  const bool rtl = MirrorsCells();
   switch (G->GetCellType()) {
     case ctBitmap: {
       auto* bitmap = dynamic_cast<TBitmap*>(G->GetCellBitmap());
@@ -196,7 +195,7 @@ void TNeoStringGrid::PaintContentPicture(TCellPaintContext& C, TCellGraphic* G, 
       const TTransparentMode mode = bitmap->GetTransparentMode();
       bitmap->SetTransparentMode(tmAuto);
       bitmap->SetTransparent(true);
-      canvas->Draw(rtl ? IR.right : IR.left, IR.top, bitmap);
+      canvas->Draw(IR.left, IR.top, bitmap);
       bitmap->SetTransparent(wasTransparent);
       bitmap->SetTransparentMode(mode);
       return;
@@ -236,7 +235,6 @@ void TNeoStringGrid::PaintContentPicture(TCellPaintContext& C, TCellGraphic* G, 
       TGraphic* graphic = picture ? picture->GetGraphic() : nullptr;
       if (!graphic || graphic->GetEmpty()) return;
       TRect PR = IR;
-      if (rtl) PR = TRect{GetClientWidth() - IR.right, IR.top, GetClientWidth() - IR.left, IR.bottom};
       const TGridOptions o = GetOptions();
       if (!o.Contains(goVertLine)) PR.left -= 1;
       if (!o.Contains(goHorzLine)) PR.top -= 2;

@@ -334,11 +334,11 @@ void TNeoStringGrid::PaintMarkupText(TCellPaintContext& C, const String& Text, T
 }
 
 // The cell paint lays a cell out left to right in the rectangle the grid gives it, which right to
-// left is already the mirrored one; DrawSortIndicator takes X as a left-to-right grid would have
-// it (it mirrors X over the client width), so X is turned about the cell and then the client.
+// left is already the mirrored one; the indicator goes with the text, which is mirrored within
+// the cell, so its X (the middle of a glyph 4 + 7 pixels wide) is turned about the cell.
 Integer TNeoStringGrid::SortIndicatorX(const TCellPaintContext& C, Integer X) {
   if (!UseRightToLeftAlignment()) return X;
-  return GetClientWidth() - (C.CellRect.left + C.CellRect.right - X);
+  return C.CellRect.left + C.CellRect.right - X - 4 - 7;
 }
 
 bool TNeoStringGrid::SearchHighlightsCell(Integer ACol, Integer ARow) {
@@ -483,7 +483,6 @@ void TNeoStringGrid::PaintSelectionFrame(TCellPaintContext& C) {
 
 void TNeoStringGrid::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X, Integer Y) {
   TSortSettings* sort = GetSortSettings();
-  if (UseRightToLeftAlignment()) X = GetClientWidth() - X - 4 - 7;
   TPen* pen = Canvas->GetPen();
   pen->SetWidth(1);
   const Integer place = GetSortIndexes()->FindIndex(ACol);

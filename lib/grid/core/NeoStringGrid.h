@@ -1280,7 +1280,7 @@ public:
   void PaintMarkupText(TCellPaintContext& C, const String& Text, TRect TR, TColor URLColour);
   bool HasSortIndicator(Integer ACol, Integer ARow);
   // The sort indicator's centre line in R by the vertical alignment; its X in the cell as
-  // DrawSortIndicator takes it (right to left: as a left-to-right grid would place it).
+  // DrawSortIndicator takes it (right to left: mirrored within the cell, as the text is).
   static Integer SortIndicatorY(TVAlignment VAlign, const TRect& R);
   Integer SortIndicatorX(const TCellPaintContext& C, Integer X);
   // Whether the search's matches are marked in cell (ACol real, ARow).
@@ -3138,6 +3138,9 @@ public:
   // The editor of the current cell: nullptr unless EditMode, and while the grid is destroyed;
   // else EditCtrl, or NormalEdit when EditCtrl is nil.
   TWinControl* GetCellEditor();
+  // Every open editor, of any kind, over its cell's rectangle now and in its cell's font: after a
+  // zoom, a size change of a column, a row or the grid.
+  void UpdateCellEditor();
   // The nearest form up the control's parent chain (the control itself when it is a form),
   // nullptr when there is none.
   static TCustomForm* ParentFormOf(TControl* AControl);
@@ -3251,13 +3254,19 @@ protected:
     TColor FontColor = clWindowText;
     TAlignment HAlign = taLeftJustify;
   };
+  // The frame of display cell (ACol, ARow) as it stands now; the cell's font is left on the grid
+  // canvas (CellEditorLook).
+  TSpecialEditorFrame SpecialEditorFrame(Integer ACol, Integer ARow);
   // The editor registry (editing/NeoGridEditorRegistry.cpp): for each kind, the step that loads
-  // and shows its editor over the frame's cell and the step that writes its value back (ACol a
-  // real column) and puts it away; nullptr where the kind has none.
+  // and shows its editor over the frame's cell, the step that writes its value back (ACol a
+  // real column) and puts it away, and the step that lays the open editor over the frame's cell
+  // in the cell's font (the show step and every later change of the cell take it); nullptr where
+  // the kind has none.
   struct TSpecialEditorSteps {
     TEditorType Kind;
     void (TNeoStringGrid::*Show)(const TSpecialEditorFrame& Frame);
     void (TNeoStringGrid::*Hide)(Integer ACol, Integer ARow);
+    void (TNeoStringGrid::*Place)(TControl* AEditor, const TSpecialEditorFrame& Frame);
   };
   // The steps of Kind; none for a value outside the enumeration.
   static const TSpecialEditorSteps& SpecialEditorSteps(TEditorType Kind);
@@ -3267,8 +3276,19 @@ protected:
   // The cell's colour, font colour and horizontal alignment as its editor shows them (ACol a
   // display column); the cell's font is left on the grid canvas.
   void CellEditorLook(Integer ACol, Integer ARow, TSpecialEditorFrame& Frame);
-  // Top, left, width and height of the frame.
+  // The place steps: the cell's font (left on the grid canvas by CellEditorLook) and the frame's
+  // top, left, width and height; the push button one pixel out on each side; the combo its
+  // field as high as the frame; the date-and-time picker at least its minimum width, ending
+  // where the cell ends; the custom editor's link told the cell's colour, font and rectangle;
+  // the rich edit with its formatting rectangle.
   void PlaceSpecialEditor(TControl* AEditor, const TSpecialEditorFrame& Frame);
+  void PlaceButtonEditor(TControl* AEditor, const TSpecialEditorFrame& Frame);
+  void PlaceComboEditor(TControl* AEditor, const TSpecialEditorFrame& Frame);
+  void PlaceDateTimeEditor(TControl* AEditor, const TSpecialEditorFrame& Frame);
+  void PlaceCustomEditor(TControl* AEditor, const TSpecialEditorFrame& Frame);
+  void PlaceRichEditor(TControl* AEditor, const TSpecialEditorFrame& Frame);
+  // Frame by the place step of the open kind (EditControl).
+  void PlaceTypedEditor(TControl* AEditor, const TSpecialEditorFrame& Frame);
   // The character that started the edit, posted as WM_CHAR to the editor (nothing when none).
   void PostStartEditChar(TWinControl* AEditor);
   void ShowRichEditor(const TSpecialEditorFrame& Frame);
@@ -5108,6 +5128,9 @@ private:
   // The selection a header press replaced by its column's (AnchoredSelection): a press that turns
   // into a column move gives it back, as a move selects nothing.
   TGridRect FPressSelection{-1, -1, -1, -1};
+  // The view (left column, top row) when a move by the mouse was armed: a move that moves
+  // nothing leaves the view there again.
+  TGridCoord FMoveTopLeft{-1, -1};
   // The selection grabbed by its resize handle: the release fills the grown selection from it.
   TGridRect FDropSelection{-1, -1, -1, -1};
   Integer FMoveColInd = -1;

@@ -84,6 +84,7 @@ void TNeoStringGrid::ArmMove(Integer ACol, Integer ARow, Integer X, Integer Y) {
     Movecell = ARow;
   MoveOfsX = X - r.left;
   MoveOfsY = Y - r.top;
+  FMoveTopLeft = TGridCoord{GetLeftCol(), GetTopRow()};
 }
 
 void TNeoStringGrid::MoveSizingMovingStates(Integer ARow) {
@@ -242,18 +243,30 @@ void TNeoStringGrid::ReleaseMoving(Integer ACol, Integer ARow) {
   // The selections and pictures of the drag were painted in parts (a merged block only where a
   // selected column crossed it): the whole grid is painted anew as it now stands.
   Invalidate();
+  bool moved = false;
   if (dropped) {
     if (state == gsColMoving && Movecell >= 0 && ACol >= GetFixedCols() &&
-        ACol < GetColCount() - FFixedRightCols && ACol != Movecell)
+        ACol < GetColCount() - FFixedRightCols && ACol != Movecell) {
       MoveColumn(Movecell, ACol);
+      moved = true;
+    }
     if (state == gsRowMoving && Movecell >= 0 && ARow >= GetFixedRows() &&
-        ARow < GetRowCount() - FFixedFooters && ARow != Movecell)
+        ARow < GetRowCount() - FFixedFooters && ARow != Movecell) {
       MoveRow(Movecell, ARow);
+      moved = true;
+    }
   } else if (state == gsColMoving) {
     RepaintRow(0);
   } else {
     RepaintCol(0);
   }
+  // The view scrolled towards the mouse on the way; a move that moved nothing leaves it as the
+  // press found it.
+  if (!moved && FMoveTopLeft.X >= 0) {
+    SetLeftCol(std::clamp(FMoveTopLeft.X, GetFixedCols(), std::max(GetFixedCols(), GetColCount() - 1)));
+    SetTopRow(std::clamp(FMoveTopLeft.Y, GetFixedRows(), std::max(GetFixedRows(), GetRowCount() - 1)));
+  }
+  FMoveTopLeft = TGridCoord{-1, -1};
   MovedNow = true;
 }
 

@@ -294,6 +294,8 @@ void TNeoStringGrid::Resize() {
   if (BackGroundIsGradient()) Invalidate();
   UpdateScrollBars(false);
   CellControlsUpdate();
+  // Right to left every cell moves with the grid's width.
+  UpdateCellEditor();
   InitWheelScrollLines(false);
   if (GetComponentState().Contains(csDesigning)) Invalidate();
 }

@@ -131,7 +131,7 @@ void TNeoStringGrid::ColWidthsChanged() {
       FRowclicked = -1;
     }
   }
-  if (EditorOpen()) UpdateEdit();
+  UpdateCellEditor();
   FColSized = false;
   if (CellHasCheckBox(GetCol(), GetRow())) HideEditor();
   UpdateFooter();
@@ -167,7 +167,7 @@ void TNeoStringGrid::RowHeightsChanged() {
     FRowclicked = -1;
   }
   FRowSized = false;
-  if (EditorOpen()) UpdateEdit();
+  UpdateCellEditor();
   if (CellHasCheckBox(GetCol(), GetRow())) HideEditor();
   CellControlsUpdate(false);
 }

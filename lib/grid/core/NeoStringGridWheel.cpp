@@ -75,12 +75,7 @@ void TNeoStringGrid::Zoom(Integer Delta) {
     UpdateProportionalHorzScroll();
   }
   // An open editor takes its cell's zoomed font and rectangle; what it holds stays.
-  if (TInplaceEdit* editor = GetInplaceEditor(); editor && EditorOpen()) {
-    TSpecialEditorFrame look;
-    CellEditorLook(GetCol(), GetRow(), look);
-    editor->GetFont()->Assign(GetCanvas()->GetFont());
-    UpdateEdit();
-  }
+  UpdateCellEditor();
 }
 
 void TNeoStringGrid::ZoomReset() { Zoom(-FZoomFactor); }

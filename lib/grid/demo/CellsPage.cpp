@@ -1,7 +1,8 @@
 // The cells page (--cells): a column per kind of cell graphic (check boxes with comments shown as
 // hints, radio buttons and groups, bars, ratings, buttons, images, rotated text, shapes, scroll
 // bars, markup and file pictures, expanders), the rows alike but for their values,
-// and a floating footer whose last row sums the progress and level columns. --report adds a line
+// and a floating footer whose last row sums the progress and level columns and shows check boxes
+// of its own in the check column. --report adds a line
 // "Sums=PROGRESS,LEVEL"; a click on a cell button prints "button C R".
 #include <cstdio>
 #include <filesystem>
@@ -120,11 +121,14 @@ private:
         ->SetFilename(PictureFile);
   }
   // A floating footer below the rows: its last row sums the progress and level columns and
-  // follows every edit.
+  // follows every edit; the check column's footer cell holds a check box, as a normal cell does.
   void ShowSums() {
     TNeoStringGrid* g = Grid;
     g->SetRowCount(g->GetRowCount() + 1);
-    g->SetCells(0, g->GetRowCount() - 1, u"Sum");
+    const Integer footerRow = g->GetRowCount() - 1;
+    g->SetCells(0, footerRow, u"Sum");
+    g->AddCheckBox(1, footerRow, true, false);
+    g->SetCells(1, footerRow, u"footer");
     TFloatingFooter* footer = g->GetFloatingFooter();
     footer->SetVisible(true);
     for (Integer c : {4, 5}) footer->SetColumnCalc(c, acSUM);

@@ -341,10 +341,9 @@ void TNeoStringGrid::ShowCustomEditor(const TSpecialEditorFrame& Frame) {
                           static_cast<Integer>(Round(link->GetPopupHeight() * scale))});
     } else {
       link->CreateEditor(this);
-      link->SetRect(Frame.R);
     }
+    PlaceCustomEditor(link->GetEditControl(), Frame);
     link->SetVisible(true);
-    link->SetCellProps(Frame.Color, GetCanvas()->GetFont());
     link->SetProperties();
     DoGetEditorProp(Frame.RealCol, Frame.Row, link);
     String text;
@@ -369,6 +368,14 @@ void TNeoStringGrid::ShowCustomEditor(const TSpecialEditorFrame& Frame) {
     if (link->GetSubClassed()) link->RestoreWinProc();
     throw;
   }
+}
+
+void TNeoStringGrid::PlaceCustomEditor(TControl*, const TSpecialEditorFrame& Frame) {
+  TEditLink* link = FEditLink;
+  if (!link) return;
+  // A popup editor keeps the place it was shown at.
+  if (link->GetEditStyle() != esPopup) link->SetRect(Frame.R);
+  link->SetCellProps(Frame.Color, GetCanvas()->GetFont());
 }
 
 void TNeoStringGrid::HideCustomEditor(Integer ACol, Integer ARow) {

@@ -31,6 +31,11 @@ bool FlatLook(TGridLook Look) {
   }
 }
 
+// The edit field of a combo as high as a cell of height H leaves it.
+void ComboFieldHeight(TWinControl* Combo, Integer H) {
+  SendMessage(Combo->GetHandle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), H - 6);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -401,6 +406,14 @@ void TNeoStringGrid::CreateComboEditor() {
 
 TCustomComboBox* TNeoStringGrid::GetEditCombo() { return FEditCombo; }
 
+void TNeoStringGrid::PlaceComboEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
+  PlaceSpecialEditor(AEditor, Frame);
+  auto* combo = dynamic_cast<TGridCombo*>(AEditor);
+  if (!combo) return;
+  if (FEditControl != edComboList) ComboFieldHeight(combo, Frame.H);
+  combo->SetHeight(combo->GetItemHeight() * (combo->GetDropDownCount() + 1) + Frame.H);
+}
+
 void TNeoStringGrid::ShowComboEditor(const TSpecialEditorFrame& Frame) {
   TGridCombo* combo = FEditCombo;
   if (!combo) return;
@@ -436,12 +449,7 @@ void TNeoStringGrid::ShowComboEditor(const TSpecialEditorFrame& Frame) {
     combo->SetDroppedDown(false);
     combo->SetStyle(csDropDown);
   }
-  const auto fieldHeight = [&] {
-    SendMessage(combo->GetHandle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), Frame.H - 6);
-  };
-  if (!list) fieldHeight();
-  combo->SetWidth(Frame.W);
-  combo->SetHeight(combo->GetItemHeight() * (combo->GetDropDownCount() + 1) + Frame.H);
+  PlaceComboEditor(combo, Frame);
   if (!list) {
     combo->SetText(text);
     // A preferred index outside the items selects nothing: it would clear the cell's text.
@@ -466,7 +474,7 @@ void TNeoStringGrid::ShowComboEditor(const TSpecialEditorFrame& Frame) {
   if (autoSelected && combo->GetItems()->GetCount() > 0 && combo->GetItemIndex() >= 0)
     combo->FireComboChange(combo->GetItemIndex(), combo->GetItems()->GetStrings(combo->GetItemIndex()));
   PostStartEditChar(combo);
-  if (!combo->GetDroppedDown()) fieldHeight();
+  if (!combo->GetDroppedDown()) ComboFieldHeight(combo, Frame.H);
   FEditCtrl = combo;
 }
 

@@ -450,8 +450,7 @@ void TNeoStringGrid::ShowDropDownEditor(const TSpecialEditorFrame& Frame) {
     editor->SetHeight(0);
     editor->SetEnabled(true);
     editor->SetBorderStyle(bsNone);
-    editor->SetWidth(Frame.W);
-    editor->SetHeight(Frame.H);
+    PlaceSpecialEditor(editor, Frame);
     LoadDropDownValue(this, editor, Frame.RealCol, Frame.Row, text);
     editor->SetColor(Frame.Color);
     if (kind == edTimePickerDropDown || kind == edDetailDropDown) editor->SetEditorEnabled(true);

@@ -334,7 +334,7 @@ void TNeoStringGrid::ShowEditBtnEditor(const TSpecialEditorFrame& Frame) {
   TGridEditBtn* edit = FEditBtn;
   if (!edit) return;
   edit->ReCreate();
-  edit->SetBounds(Frame.R.left, Frame.R.top, Frame.W, edit->GetHeight());
+  PlaceSpecialEditor(edit, Frame);
   edit->SetText(SpecialEditText(Frame));
   edit->SetMaxLength(GetEditLimit());
   edit->SetVisible(true);
@@ -354,7 +354,7 @@ void TNeoStringGrid::ShowUnitEditBtnEditor(const TSpecialEditorFrame& Frame) {
   TGridUnitEditBtn* edit = FUnitEditBtn;
   if (!edit) return;
   edit->ReCreate();
-  edit->SetBounds(Frame.R.left, Frame.R.top, Frame.W, edit->GetHeight());
+  PlaceSpecialEditor(edit, Frame);
   edit->SetMaxLength(GetEditLimit());
   edit->SetUnitID(String());
   edit->SetText(String());

@@ -1,6 +1,7 @@
-// The editor registry: for every editor kind, the step that shows its editor over the cell and the
-// step that writes the value back when the edit ends. ShowSpecialEditor and HideSpecialEditor ask
-// it; a new editor kind is one entry here.
+// The editor registry: for every editor kind, the step that shows its editor over the cell, the
+// step that writes the value back when the edit ends and the step that lays the open editor over
+// its cell. ShowSpecialEditor, HideSpecialEditor and UpdateCellEditor ask it; a new editor kind is
+// one entry here.
 #include <iterator>
 
 #include "lib/grid/core/NeoStringGrid.h"
@@ -8,51 +9,51 @@
 const TNeoStringGrid::TSpecialEditorSteps& TNeoStringGrid::SpecialEditorSteps(TEditorType Kind) {
   using G = TNeoStringGrid;
   static constexpr TSpecialEditorSteps Steps[] = {
-      {edNormal, nullptr, nullptr},
-      {edSpinEdit, &G::ShowSpinEditor, &G::HideSpinEditor},
-      {edComboEdit, &G::ShowComboEditor, &G::HideComboEditor},
-      {edComboList, &G::ShowComboEditor, &G::HideComboEditor},
-      {edEditBtn, &G::ShowEditBtnEditor, &G::HideEditBtnEditor},
-      {edCheckBox, &G::ShowCheckEditor, &G::HideCheckEditor},
-      {edDateEdit, &G::ShowDateEditor, &G::HideDateEditor},
-      {edDateEditUpDown, &G::ShowDateEditor, &G::HideDateEditor},
-      {edTimeEdit, &G::ShowTimeEditor, &G::HideTimeEditor},
-      {edButton, &G::ShowButtonEditor, &G::HideButtonEditor},
+      {edNormal, nullptr, nullptr, nullptr},
+      {edSpinEdit, &G::ShowSpinEditor, &G::HideSpinEditor, &G::PlaceSpecialEditor},
+      {edComboEdit, &G::ShowComboEditor, &G::HideComboEditor, &G::PlaceComboEditor},
+      {edComboList, &G::ShowComboEditor, &G::HideComboEditor, &G::PlaceComboEditor},
+      {edEditBtn, &G::ShowEditBtnEditor, &G::HideEditBtnEditor, &G::PlaceSpecialEditor},
+      {edCheckBox, &G::ShowCheckEditor, &G::HideCheckEditor, &G::PlaceSpecialEditor},
+      {edDateEdit, &G::ShowDateEditor, &G::HideDateEditor, &G::PlaceSpecialEditor},
+      {edDateEditUpDown, &G::ShowDateEditor, &G::HideDateEditor, &G::PlaceSpecialEditor},
+      {edTimeEdit, &G::ShowTimeEditor, &G::HideTimeEditor, &G::PlaceSpecialEditor},
+      {edButton, &G::ShowButtonEditor, &G::HideButtonEditor, &G::PlaceButtonEditor},
       // No editor is shown, so none is read: the cell keeps its value.
-      {edDataCheckBox, nullptr, nullptr},
-      {edNumeric, nullptr, nullptr},
-      {edPositiveNumeric, nullptr, nullptr},
-      {edFloat, nullptr, nullptr},
-      {edCapital, nullptr, nullptr},
-      {edMixedCase, nullptr, nullptr},
-      {edPassword, nullptr, &G::HidePasswordEditor},
-      {edUnitEditBtn, &G::ShowUnitEditBtnEditor, &G::HideUnitEditBtnEditor},
-      {edLowerCase, nullptr, nullptr},
-      {edUpperCase, nullptr, nullptr},
-      {edFloatSpinEdit, &G::ShowSpinEditor, &G::HideSpinEditor},
-      {edTimeSpinEdit, &G::ShowSpinEditor, &G::HideSpinEditor},
-      {edDateSpinEdit, &G::ShowSpinEditor, &G::HideSpinEditor},
-      {edNumericEditBtn, &G::ShowEditBtnEditor, &G::HideEditBtnEditor},
-      {edFloatEditBtn, &G::ShowEditBtnEditor, &G::HideEditBtnEditor},
-      {edCustom, &G::ShowCustomEditor, &G::HideCustomEditor},
-      {edRichEdit, &G::ShowRichEditor, &G::HideRichEditor},
-      {edNone, nullptr, nullptr},
-      {edDateTimeEdit, &G::ShowDateTimeEditor, &G::HideDateTimeEditor},
-      {edValidChars, nullptr, nullptr},
-      {edTrackbarDropDown, &G::ShowDropDownEditor, &G::HideDropDownEditor},
-      {edMemoDropDown, &G::ShowDropDownEditor, &G::HideDropDownEditor},
-      {edCalculatorDropDown, &G::ShowDropDownEditor, &G::HideDropDownEditor},
-      {edTimePickerDropDown, &G::ShowDropDownEditor, &G::HideDropDownEditor},
-      {edDetailDropDown, &G::ShowDropDownEditor, &G::HideDropDownEditor},
-      {edGridDropDown, &G::ShowDropDownEditor, &G::HideDropDownEditor},
-      {edColorPickerDropDown, &G::ShowDropDownEditor, &G::HideDropDownEditor},
-      {edImagePickerDropDown, &G::ShowDropDownEditor, &G::HideDropDownEditor},
-      {edNeoGridDropDown, &G::ShowDropDownEditor, &G::HideDropDownEditor},
-      {edControlDropDown, &G::ShowDropDownEditor, &G::HideDropDownEditor},
-      {edPositiveFloat, nullptr, nullptr},
-      {edNumericUnitEditBtn, &G::ShowUnitEditBtnEditor, &G::HideUnitEditBtnEditor},
-      {edFloatUnitEditBtn, &G::ShowUnitEditBtnEditor, &G::HideUnitEditBtnEditor},
-      {edMaskEditBtn, &G::ShowEditBtnEditor, &G::HideEditBtnEditor},
+      {edDataCheckBox, nullptr, nullptr, nullptr},
+      {edNumeric, nullptr, nullptr, nullptr},
+      {edPositiveNumeric, nullptr, nullptr, nullptr},
+      {edFloat, nullptr, nullptr, nullptr},
+      {edCapital, nullptr, nullptr, nullptr},
+      {edMixedCase, nullptr, nullptr, nullptr},
+      {edPassword, nullptr, &G::HidePasswordEditor, nullptr},
+      {edUnitEditBtn, &G::ShowUnitEditBtnEditor, &G::HideUnitEditBtnEditor, &G::PlaceSpecialEditor},
+      {edLowerCase, nullptr, nullptr, nullptr},
+      {edUpperCase, nullptr, nullptr, nullptr},
+      {edFloatSpinEdit, &G::ShowSpinEditor, &G::HideSpinEditor, &G::PlaceSpecialEditor},
+      {edTimeSpinEdit, &G::ShowSpinEditor, &G::HideSpinEditor, &G::PlaceSpecialEditor},
+      {edDateSpinEdit, &G::ShowSpinEditor, &G::HideSpinEditor, &G::PlaceSpecialEditor},
+      {edNumericEditBtn, &G::ShowEditBtnEditor, &G::HideEditBtnEditor, &G::PlaceSpecialEditor},
+      {edFloatEditBtn, &G::ShowEditBtnEditor, &G::HideEditBtnEditor, &G::PlaceSpecialEditor},
+      {edCustom, &G::ShowCustomEditor, &G::HideCustomEditor, &G::PlaceCustomEditor},
+      {edRichEdit, &G::ShowRichEditor, &G::HideRichEditor, &G::PlaceRichEditor},
+      {edNone, nullptr, nullptr, nullptr},
+      {edDateTimeEdit, &G::ShowDateTimeEditor, &G::HideDateTimeEditor, &G::PlaceDateTimeEditor},
+      {edValidChars, nullptr, nullptr, nullptr},
+      {edTrackbarDropDown, &G::ShowDropDownEditor, &G::HideDropDownEditor, &G::PlaceSpecialEditor},
+      {edMemoDropDown, &G::ShowDropDownEditor, &G::HideDropDownEditor, &G::PlaceSpecialEditor},
+      {edCalculatorDropDown, &G::ShowDropDownEditor, &G::HideDropDownEditor, &G::PlaceSpecialEditor},
+      {edTimePickerDropDown, &G::ShowDropDownEditor, &G::HideDropDownEditor, &G::PlaceSpecialEditor},
+      {edDetailDropDown, &G::ShowDropDownEditor, &G::HideDropDownEditor, &G::PlaceSpecialEditor},
+      {edGridDropDown, &G::ShowDropDownEditor, &G::HideDropDownEditor, &G::PlaceSpecialEditor},
+      {edColorPickerDropDown, &G::ShowDropDownEditor, &G::HideDropDownEditor, &G::PlaceSpecialEditor},
+      {edImagePickerDropDown, &G::ShowDropDownEditor, &G::HideDropDownEditor, &G::PlaceSpecialEditor},
+      {edNeoGridDropDown, &G::ShowDropDownEditor, &G::HideDropDownEditor, &G::PlaceSpecialEditor},
+      {edControlDropDown, &G::ShowDropDownEditor, &G::HideDropDownEditor, &G::PlaceSpecialEditor},
+      {edPositiveFloat, nullptr, nullptr, nullptr},
+      {edNumericUnitEditBtn, &G::ShowUnitEditBtnEditor, &G::HideUnitEditBtnEditor, &G::PlaceSpecialEditor},
+      {edFloatUnitEditBtn, &G::ShowUnitEditBtnEditor, &G::HideUnitEditBtnEditor, &G::PlaceSpecialEditor},
+      {edMaskEditBtn, &G::ShowEditBtnEditor, &G::HideEditBtnEditor, &G::PlaceSpecialEditor},
   };
   static_assert(std::size(Steps) == edMaskEditBtn + 1, "one entry per editor kind");
   static_assert(
@@ -62,6 +63,6 @@ const TNeoStringGrid::TSpecialEditorSteps& TNeoStringGrid::SpecialEditorSteps(TE
         return true;
       }(),
       "entries in the enumeration's order");
-  static constexpr TSpecialEditorSteps None{edNone, nullptr, nullptr};
+  static constexpr TSpecialEditorSteps None{edNone, nullptr, nullptr, nullptr};
   return Kind >= edNormal && Kind <= edMaskEditBtn ? Steps[Kind] : None;
 }

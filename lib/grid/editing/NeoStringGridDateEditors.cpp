@@ -117,10 +117,7 @@ void TNeoStringGrid::ShowDateEditor(const TSpecialEditorFrame& Frame) {
   picker->SetKind(dtkDate);
   picker->SetDateMode(FEditControl == edDateEditUpDown ? dmUpDown : dmComboBox);
   DoGetEditorProp(Frame.RealCol, Frame.Row, FEditLink);
-  picker->SetTop(Frame.R.top);
-  picker->SetLeft(Frame.R.left);
-  picker->SetWidth(Frame.W);
-  if (picker->GetHeight() != Frame.H) picker->SetHeight(Frame.H);
+  PlaceSpecialEditor(picker, Frame);
   picker->SetEnabled(true);
   picker->SetVisible(true);
   picker->SetColor(Frame.Color);
@@ -140,10 +137,7 @@ void TNeoStringGrid::ShowTimeEditor(const TSpecialEditorFrame& Frame) {
   TDateTime time = 0;
   picker->SetTime(!text.empty() && TryStrToTime(text, time) ? time : Now());
   picker->SetKind(dtkTime);
-  picker->SetTop(Frame.R.top);
-  picker->SetLeft(Frame.R.left);
-  picker->SetHeight(Frame.H);
-  picker->SetWidth(Frame.W);
+  PlaceSpecialEditor(picker, Frame);
   picker->SetEnabled(true);
   picker->SetVisible(true);
   picker->SetColor(Frame.Color);
@@ -160,6 +154,19 @@ void TNeoStringGrid::ShowDateTimeEditor(const TSpecialEditorFrame& Frame) {
   picker->SetDateTime(FOriginalDateTime);
   picker->SetKind(dkDateTime);
   picker->SetBorderStyle(bsNone);
+  PlaceDateTimeEditor(picker, Frame);
+  DoGetEditorProp(Frame.RealCol, Frame.Row, FEditLink);
+  picker->SetEnabled(true);
+  picker->SetVisible(true);
+  picker->SetColor(Frame.Color);
+  picker->SetFocus();
+  FEditCtrl = picker;
+}
+
+void TNeoStringGrid::PlaceDateTimeEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
+  auto* picker = dynamic_cast<TGridDateTimePicker*>(AEditor);
+  if (!picker) return;
+  picker->GetFont()->Assign(GetCanvas()->GetFont());
   picker->SetTop(Frame.R.top);
   picker->SetLeft(Frame.R.left);
   const Integer minimum = picker->GetMinimumWidth();
@@ -171,11 +178,6 @@ void TNeoStringGrid::ShowDateTimeEditor(const TSpecialEditorFrame& Frame) {
     picker->SetWidth(Frame.W);
   }
   if (picker->GetHeight() < Frame.H) picker->SetHeight(Frame.H);
-  DoGetEditorProp(Frame.RealCol, Frame.Row, FEditLink);
-  picker->SetEnabled(true);
-  picker->SetVisible(true);
-  picker->SetColor(Frame.Color);
-  picker->SetFocus();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -149,7 +149,7 @@ void TNeoStringGrid::RejectEditedValue(const TEditSnapshot& Edit, const String& 
   FEditing = true;
   ShowInplaceEdit();
   FValidating = true;
-  if (!replaced && GetCol() != Edit.Col) UpdateEdit();
+  if (!replaced && GetCol() != Edit.Col) UpdateCellEditor();
   FModified = Edit.Modified;
   if (!FInvalidEntryText.empty() || !FInvalidEntryTitle.empty()) ShowInvalidEntryBalloon();
 }

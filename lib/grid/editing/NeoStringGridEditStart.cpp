@@ -76,8 +76,7 @@ void TNeoStringGrid::DoGetEditorProp(Integer ACol, Integer ARow, TEditLink* AEdi
 // ---------------------------------------------------------------------------------------------
 // Typed editors: the common frame
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::ShowSpecialEditor(Integer ACol, Integer ARow) {
-  FEditing = FSpecialEditor = FEditActive = true;
+TNeoStringGrid::TSpecialEditorFrame TNeoStringGrid::SpecialEditorFrame(Integer ACol, Integer ARow) {
   TSpecialEditorFrame frame;
   frame.R = CellRect(ACol, ARow);
   if (UseRightToLeftAlignment()) frame.R.left += 1;
@@ -86,6 +85,12 @@ void TNeoStringGrid::ShowSpecialEditor(Integer ACol, Integer ARow) {
   frame.W = frame.R.right - frame.R.left - 1;
   frame.H = frame.R.bottom - frame.R.top - 1;
   CellEditorLook(ACol, ARow, frame);
+  return frame;
+}
+
+void TNeoStringGrid::ShowSpecialEditor(Integer ACol, Integer ARow) {
+  FEditing = FSpecialEditor = FEditActive = true;
+  const TSpecialEditorFrame frame = SpecialEditorFrame(ACol, ARow);
 
   SetGridState(gsNormal);
   FEditCtrl = nullptr;
@@ -118,7 +123,43 @@ void TNeoStringGrid::CellEditorLook(Integer ACol, Integer ARow, TSpecialEditorFr
 }
 
 void TNeoStringGrid::PlaceSpecialEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
+  AEditor->GetFont()->Assign(GetCanvas()->GetFont());
   AEditor->SetBounds(Frame.R.left, Frame.R.top, Frame.W, Frame.H);
+}
+
+void TNeoStringGrid::PlaceTypedEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
+  if (const auto place = SpecialEditorSteps(FEditControl).Place) (this->*place)(AEditor, Frame);
+}
+
+// The plain editor takes the cell's font and goes through the platform grid's UpdateEdit (which
+// hides it while its cell is out of view); a typed editor goes through its kind's place step, and
+// a cell out of view takes its edit to the end, as a scroll does.
+void TNeoStringGrid::UpdateCellEditor() {
+  if (!EditorOpen() || BeingDestroyed()) return;
+  if (!FSpecialEditor || !FEditCtrl) {
+    TInplaceEdit* editor = GetInplaceEditor();
+    if (!editor || !GetEditorMode()) return;
+    TSpecialEditorFrame look;
+    CellEditorLook(GetCol(), GetRow(), look);
+    editor->GetFont()->Assign(GetCanvas()->GetFont());
+    UpdateEdit();
+    return;
+  }
+  const TPoint base = BaseCell(RealColIndex(GetCol()), GetRow());
+  const TSpecialEditorFrame frame = SpecialEditorFrame(RealToDisplCol(base.x), base.y);
+  if (frame.W <= 0 || frame.H <= 0) {
+    HideInplaceEdit();
+    return;
+  }
+  PlaceTypedEditor(FEditCtrl, frame);
+}
+
+void TNeoStringGrid::PlaceRichEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
+  PlaceSpecialEditor(AEditor, Frame);
+  auto* editor = dynamic_cast<TWinControl*>(AEditor);
+  if (!editor || !editor->HandleAllocated()) return;
+  RECT format{2, 2, Frame.R.right - Frame.R.left - 2, Frame.R.bottom - Frame.R.top - 2};
+  SendMessage(editor->GetHandle(), EM_SETRECT, 0, reinterpret_cast<LPARAM>(&format));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -139,8 +180,7 @@ void TNeoStringGrid::ShowRichEditor(const TSpecialEditorFrame& Frame) {
   if (FNavigation->GetEditSelectAll()) editor->SelectAll();
   editor->SetVisible(true);
   editor->SetEnabled(true);
-  RECT format{2, 2, Frame.R.right - Frame.R.left - 2, Frame.R.bottom - Frame.R.top - 2};
-  SendMessage(editor->GetHandle(), EM_SETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  PlaceRichEditor(editor, Frame);
   editor->SetFocus();
   PostStartEditChar(editor);
   FEditCtrl = editor;

@@ -113,18 +113,28 @@ void TNeoStringGrid::ShowCheckEditor(const TSpecialEditorFrame& Frame) {
   FEditCheck->SetChecked(SpecialEditText(Frame) == FCheckTrue);
   FEditCheck->SetVisible(true);
   FEditCheck->SetFocus();
+  FEditCtrl = FEditCheck;
 }
 
 void TNeoStringGrid::ShowButtonEditor(const TSpecialEditorFrame& Frame) {
   if (!FGridButton) return;
   FGridButton->ReCreate();
-  FGridButton->SetBounds(Frame.R.left - 1, Frame.R.top - 1, Frame.W + 2, Frame.H + 2);
+  PlaceButtonEditor(FGridButton, Frame);
   FGridButton->SetCaption(SpecialEditText(Frame));
   DoGetEditorProp(Frame.RealCol, Frame.Row, FEditLink);
   FGridButton->SetVisible(true);
   FGridButton->SetEnabled(true);
   FGridButton->SetFocus();
   FEditCtrl = FGridButton;
+}
+
+void TNeoStringGrid::PlaceButtonEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
+  TSpecialEditorFrame out = Frame;
+  out.R.left -= 1;
+  out.R.top -= 1;
+  out.W += 2;
+  out.H += 2;
+  PlaceSpecialEditor(AEditor, out);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -343,16 +343,18 @@ TEST_F(NeoStringGridCheckDraw, GlyphLookDrawsTheUsersGlyphsWithTheirBottomLeftCo
   EXPECT_TRUE(NoInk(ScreenInk()));
 }
 
-TEST_F(NeoStringGridCheckDraw, RightToLeftMirrorsTheBoxWithinTheClientWidth) {
+// Right to left the rectangle is the cell's as the grid placed it, mirrored already: the box is
+// drawn there, not mirrored a second time over the client width.
+TEST_F(NeoStringGridCheckDraw, RightToLeftDrawsTheBoxInTheRectangleGiven) {
   Make();
   G->SetBiDiMode(bdRightToLeft);
   ASSERT_TRUE(G->UseRightToLeftAlignment());
   const Integer width = G->GetClientWidth();
   TCanvas* c = G->GetCanvas();
   c->GetBrush()->SetColor(Paper);
-  c->FillRect(TRect{width - 100, 0, width, 60});
+  c->FillRect(TRect{0, 0, width, 60});
   G->DrawCheckBox(TRect{20, 10, 60, 40}, true, true, false, csWinXP, false, cbUnchecked);
-  EXPECT_TRUE(GlyphAt(Screen(), Resource(u"NSGCHK05").get(), width - 60, 10));
+  EXPECT_TRUE(GlyphAt(Screen(), Resource(u"NSGCHK05").get(), 20, 10));
 }
 
 TEST_F(NeoStringGridCheckDraw, AnEmptyRectangleDrawsNothingInAnyLook) {

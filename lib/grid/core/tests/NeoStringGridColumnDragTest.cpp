@@ -94,8 +94,9 @@ protected:
 // A header dragged after a click on cell (2, 5), released over another header, over a cell, and
 // outside the grid below and right of it (the view scrolling towards the pointer meanwhile): the
 // current row stays 5, the current cell and the selection stay on the clicked cell (its column
-// following a move), row 5 alone is selected apart, and no other column or row is selected; the
-// screen holds what a fresh paint of the grid paints.
+// following a move), row 5 alone is selected apart, and no other column or row is selected; a
+// release that moves nothing leaves the view where the press found it; the screen holds what a
+// fresh paint of the grid paints.
 TEST_F(NeoStringGridColumnDrag, MoveKeepsTheClickedCellAndLeavesNoTrace) {
   struct TCase {
     const char* Name;
@@ -120,8 +121,13 @@ TEST_F(NeoStringGridColumnDrag, MoveKeepsTheClickedCellAndLeavesNoTrace) {
     TPoint to = c.To;
     if (to.x < 0 && to.y == 0) to = Center(-to.x, 0);
     if (to.x == 0 && to.y == 0) to = Center(5, 8);
+    const Integer left = G->GetLeftCol(), top = G->GetTopRow();
     DragHeader(c.Col, to);
     EXPECT_EQ(Headers(), UTF8ToString(c.Moved));
+    if (Headers() == u"BCDEFGHIJ") {
+      EXPECT_EQ(G->GetLeftCol(), left) << "the view is not left scrolled";
+      EXPECT_EQ(G->GetTopRow(), top) << "the view is not left scrolled";
+    }
     EXPECT_EQ(G->GetRow(), 5);
     EXPECT_EQ(G->GetCol(), c.CurrentCol);
     const TGridRect sel = G->GetSelection();

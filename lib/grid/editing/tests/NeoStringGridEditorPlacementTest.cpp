@@ -1,0 +1,148 @@
+// Every editor kind opened over a cell and followed while the cell changes: a zoom in and out, a
+// wider column, a higher row, a narrower grid (right to left every cell moves with it) and a
+// scroll. The open editor lies over its cell's rectangle in the cell's zoomed font at each step;
+// a scroll closes the editors that the grid closes on a scroll (every kind but the plain text
+// ones), the others follow it. Left to right and right to left.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/editing/NeoEditLink.h"
+#include "lib/grid/editing/NeoEditorKinds.h"
+#include "platform/rtl/testsupport/Utf8.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace editor_placement_test {
+
+constexpr Integer EditCol = 2, EditRow = 1;
+
+// An inplace link over an edit box it owns.
+class TBoxLink : public TEditLink {
+public:
+  explicit TBoxLink(TComponent* AOwner) : TEditLink(AOwner) {}
+  TWinControl* GetEditControl() override { return Edit; }
+  void CreateEditor(TWinControl* AParent) override {
+    if (!Edit) Edit = new TEdit(this);
+    Edit->SetParent(AParent);
+  }
+  String GetEditorValue() override { return Edit ? Edit->GetText() : String(); }
+  void SetEditorValue(const String& S) override {
+    if (Edit) Edit->SetText(S);
+  }
+  TEdit* Edit = nullptr;
+};
+
+// The kinds the grid keeps open while it scrolls.
+bool FollowsScroll(TEditorType Kind) {
+  return Kind == edNormal || Kind == edCapital || Kind == edLowerCase || Kind == edUpperCase || Kind == edValidChars;
+}
+
+class NeoStringGridEditorPlacement : public TGridTest<>, public ::testing::WithParamInterface<bool> {
+protected:
+  void SetUp() override {
+    TGridTest::SetUp();
+    MakeGrid({.FormWidth = 500, .FormHeight = 300, .Bounds = {0, 0, 440, 200}, .ColCount = 6, .RowCount = 3,
+              .ColWidth = 150, .RowHeight = 30});
+    G->SetOptions(G->GetOptions() + goEditing);
+    G->SetMultilineCells(true);
+    G->SetColWidths(0, 40);
+    Link = new TBoxLink(Form);
+    G->SetEditLink(Link);
+    G->OnGetEditorType = [this](TObject*, Integer, Integer, TEditorType& AEditor) { AEditor = Kind; };
+    if (GetParam()) G->SetBiDiMode(bdRightToLeft);
+    ShowGrid(true);
+  }
+  void TearDown() override {
+    if (G) G->SetEditLink(nullptr);
+    TGridTest::TearDown();
+  }
+
+  void Open(TEditorType AKind, const String& Text) {
+    Kind = AKind;
+    G->SetCells(EditCol, EditRow, Text);
+    G->FocusCell(EditCol, EditRow);
+    Pump();
+    G->ShowInplaceEdit();
+    Pump();
+  }
+  void Close() {
+    G->HideInplaceEdit();
+    G->ZoomReset();
+    G->SetColWidths(EditCol, 150);
+    G->SetRowHeights(EditRow, 30);
+    G->SetWidth(440);
+    G->SetLeftCol(1);
+    Pump();
+  }
+
+  // The open editor over the current cell, in the cell's zoomed font.
+  void ExpectOverCell(const std::string& Step) {
+    SCOPED_TRACE(U8(EditorKindServer(Kind)) + " " + std::to_string(Kind) + ", " + Step);
+    TWinControl* editor = G->GetCellEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->GetVisible());
+    const TRect cell = G->CellRect(G->GetCol(), G->GetRow());
+    ASSERT_GT(cell.right, cell.left);
+    EXPECT_LE(std::abs(editor->GetLeft() - cell.left), 1) << "left " << editor->GetLeft() << " cell " << cell.left;
+    EXPECT_LE(std::abs(editor->GetTop() - cell.top), 1) << "top " << editor->GetTop() << " cell " << cell.top;
+    EXPECT_LE(std::abs(editor->GetWidth() - (cell.right - cell.left)), 3)
+        << "width " << editor->GetWidth() << " cell " << cell.right - cell.left;
+    const Integer height = cell.bottom - cell.top;
+    // A combo's window holds its list below the field.
+    if (Kind == edComboEdit || Kind == edComboList) {
+      EXPECT_GE(editor->GetHeight(), height - 3);
+    } else {
+      EXPECT_LE(std::abs(editor->GetHeight() - height), 3) << "height " << editor->GetHeight() << " cell " << height;
+    }
+    if (Kind != edCustom) {
+      EXPECT_EQ(editor->GetFont()->GetSize(), std::max(1, G->GetFont()->GetSize() + G->GetZoomFactor()));
+    }
+  }
+
+  void Sweep(TEditorType AKind, const String& Text) {
+    Open(AKind, Text);
+    ASSERT_TRUE(G->GetEditMode() || G->GetEditorMode()) << "kind " << AKind;
+    ExpectOverCell("opened");
+    G->Zoom(4);
+    ExpectOverCell("zoomed in");
+    G->Zoom(-6);
+    ExpectOverCell("zoomed out");
+    G->SetColWidths(EditCol, 190);
+    ExpectOverCell("wider column");
+    G->SetRowHeights(EditRow, 44);
+    ExpectOverCell("higher row");
+    G->SetWidth(400);
+    Pump();
+    ExpectOverCell("narrower grid");
+    G->SetLeftCol(2);
+    Pump();
+    if (FollowsScroll(AKind)) {
+      ExpectOverCell("scrolled");
+    } else {
+      EXPECT_FALSE(G->GetEditMode()) << "kind " << AKind << ": the scroll ends the edit";
+      EXPECT_EQ(G->GetCellEditor(), nullptr) << "kind " << AKind;
+    }
+    Close();
+  }
+
+  TEditorType Kind = edNormal;
+  TBoxLink* Link = nullptr;
+};
+
+TEST_P(NeoStringGridEditorPlacement, EveryKindFollowsItsCell) {
+  for (Integer k = edNormal; k <= edMaskEditBtn; ++k) {
+    const auto kind = static_cast<TEditorType>(k);
+    if (kind == edNone || kind == edDataCheckBox) continue;   // the grid shows no editor for these
+    Sweep(kind, kind == edCheckBox ? u"Y" : u"12");
+  }
+  // The text editor of a cell of two lines.
+  Sweep(edNormal, u"First line\r\nSecond line");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDirections, NeoStringGridEditorPlacement, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& Info) {
+                           return Info.param ? std::string("RightToLeft") : std::string("LeftToRight");
+                         });
+
+}  // namespace editor_placement_test
