@@ -477,6 +477,11 @@ void TNeoCustomDropDown::WMLButtonUp(TMessage& Message) {
   }
   FButtonDown = false;
   inherited::Dispatch(Message);
+  // The press took the mouse for the edit's own selection; when it opened the popup, the focus
+  // went there and the selection ended without letting go. The release always lets go: a capture
+  // left behind would send every later click to this edit (opening the popup again) and every key
+  // to it.
+  if (HandleAllocated() && GetCapture() == GetHandle()) ReleaseCapture();
   if (!FEditorEnabled) return;
   const auto textLength = static_cast<Integer>(GetText().size());
   if (!FPrefix.empty() && GetSelStart() < PrefixLength()) {

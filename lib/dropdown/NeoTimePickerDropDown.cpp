@@ -23,6 +23,9 @@ bool IsClockStepKey(Word Key) { return Key == VK_PRIOR || Key == VK_NEXT || Key 
 
 bool ForwardsKey(Word Key, TShiftState Shift) { return !IsClockStepKey(Key) || Shift.Contains(ssAlt); }
 
+// Alt+Up and Alt+Down: the edit opens or closes the popup with them.
+bool IsPopupToggleKey(Word Key, TShiftState Shift) { return (Key == VK_UP || Key == VK_DOWN) && Shift.Contains(ssAlt); }
+
 // 1-based position of C in S, 0 when it is not there.
 std::size_t PosOf(Char C, const String& S) {
   const std::size_t p = S.find(C);
@@ -351,7 +354,11 @@ void TNeoTimePickerDropDown::DropDownFormKeyUp(Word& Key, TShiftState Shift) {
 }
 
 void TNeoTimePickerDropDown::ControlKeyDown(Word& Key, TShiftState Shift) {
-  if (ForwardsKey(Key, Shift)) inherited::ControlKeyDown(Key, Shift);
+  if (!ForwardsKey(Key, Shift)) return;
+  inherited::ControlKeyDown(Key, Shift);
+  // The edit opened or closed the popup with the key: the clock and the time picker, whose
+  // handler this is, do not step the time with it too.
+  if (IsPopupToggleKey(Key, Shift)) Key = 0;
 }
 
 void TNeoTimePickerDropDown::ControlKeyUp(Word& Key, TShiftState Shift) {

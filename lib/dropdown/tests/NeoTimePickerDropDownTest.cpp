@@ -427,6 +427,43 @@ TEST_P(TimePicker, KeysOfTheOpenPopup) {
   EXPECT_EQ(Picker->Received, (std::vector<std::string>{"char 38"}));
 }
 
+// Alt+Down and Alt+Up open and close the popup, from the edit and from the clock or the time
+// picker that has the focus in the popup; they step neither the time nor the clock.
+TEST_P(TimePicker, AltUpAndAltDownOnlyOpenAndClose) {
+  Picker->SetAnimation(false);
+  for (bool timePicker : {false, true}) {
+    SCOPED_TRACE(timePicker ? "with the time picker" : "clock only");
+    Picker->SetShowTimePicker(timePicker);
+    Picker->SetTime(EncodeTime(10, 0, 0, 0));
+    Changes = 0;
+    for (UINT key : {VK_DOWN, VK_UP}) {
+      SCOPED_TRACE(key == VK_DOWN ? "Alt+Down" : "Alt+Up");
+      Chord(VK_MENU, key);
+      ASSERT_TRUE(IsOpen());
+      if (timePicker) {
+        Picker->GetTimePicker()->SetFocus();
+        Pump();
+      }
+      Chord(VK_MENU, key);
+      EXPECT_FALSE(IsOpen());
+      EXPECT_EQ(Hms(Picker->GetTime()), "10:00:00");
+      EXPECT_EQ(UTF8Encode(Picker->GetText()), UTF8Encode(Local("10:00:00")));
+      EXPECT_EQ(Hms(Picker->GetWatch()->GetTime()), "10:00:00");
+      EXPECT_EQ(Changes, 0);
+      EXPECT_EQ(GetFocus(), Picker->GetHandle());
+    }
+  }
+  // Up and Down without Alt still step the clock in the open popup, and Enter keeps its time.
+  Picker->SetShowTimePicker(false);
+  Chord(VK_MENU, VK_DOWN);
+  Press(VK_DOWN);
+  Press(VK_DOWN);
+  Press(VK_UP);
+  Press(VK_RETURN);
+  EXPECT_FALSE(IsOpen());
+  EXPECT_EQ(Hms(Picker->GetTime()), "10:01:00");
+}
+
 TEST_P(TimePicker, StyleTable) {
   TWatchAppearance* a = Picker->GetWatchAppearance();
   Picker->SetComponentStyle(tsOffice2019Gray);
