@@ -199,8 +199,9 @@ public:
       Grid->SetComponentStyleAndAppColor(static_cast<TNeoStyle>(run.Style), run.AppColor);
   }
 
-  // Besides the grid's state: the caption (a Details button puts its row's person there) and the
-  // rows of the view whose check box is ticked.
+  // Besides the grid's state: the caption (a Details button puts its row's person there), the
+  // rows of the view whose check box is ticked and the page's merged cells (header, block) that
+  // stand merged.
   void Report() override {
     ReportGrid(Grid);
     String checked;
@@ -209,6 +210,11 @@ public:
         checked += (checked.empty() ? u"" : u",") + IntToStr(static_cast<Integer>(box->GetTag()));
     PrintLine(u"Caption=" + GetCaption());
     PrintLine(u"Checked=" + checked);
+    String merged;
+    for (const TPoint cell : {TPoint{2, 0}, TPoint{5, 3}})
+      if (Grid->IsMergedCell(cell.x, cell.y))
+        merged += (merged.empty() ? u"" : u"|") + IntToStr(cell.x) + u"," + IntToStr(cell.y);
+    PrintLine(u"Merged=" + merged);
   }
 
   // Its own actions: resize (column 2's border 40 pixels on) and check (the first row's box).
@@ -233,7 +239,10 @@ public:
   }
 
 protected:
-  void CommandDone() override { PlaceCellControls(); }
+  void CommandDone() override {
+    MergeForDirection();
+    PlaceCellControls();
+  }
   // A user's file takes the grid: the page's check boxes and buttons go, and with the column order
   // emptied nothing places them again.
   void UserFileOpening() override {
@@ -279,9 +288,30 @@ private:
   void Fill() {
     for (Integer c = 0; c < Cols; ++c)
       if (Headers[c][0]) Grid->SetCells(c, 0, Headers[c]);
-    Grid->MergeCells(2, 0, 3, 1);  // name, number and date under one header
     Grid->SetCells(5, 3, u"Block 2 x 2");
+    Merge();
+  }
+  // The header over name, number and date, and the 2 x 2 block.
+  void Merge() {
+    Grid->MergeCells(2, 0, 3, 1);
     Grid->MergeCells(5, 3, 2, 2);
+  }
+
+  // The grid paints a merged block at its left-to-right place: right to left, the header and the
+  // block stand apart; back to left to right they merge again where they were, when the columns
+  // are in their first order and the block's cell still holds it.
+  void MergeForDirection() {
+    const bool apart = Grid->GetBiDiMode() == bdRightToLeft;
+    if (Order.empty() || apart == MergesApart) return;
+    MergesApart = apart;
+    if (apart) {
+      Grid->SplitCells(2, 0);
+      Grid->SplitCells(5, 3);
+    } else if (std::is_sorted(Order.begin(), Order.end()) && GroupedCol() < 0 &&
+               Grid->GetCells(5, 3) == u"Block 2 x 2") {
+      Merge();
+    }
+    Grid->Invalidate();
   }
 
   // The cell's rectangle, or an empty one when the cell is out of view.
@@ -313,6 +343,7 @@ private:
   std::vector<TButton*> Buttons;
   String EditOld;
   bool Placing = false;
+  bool MergesApart = false;
 };
 
 }  // namespace

@@ -169,4 +169,27 @@ TEST(DemoUserFiles, DefaultPageCommandsActOnTheTextsItShows) {
   }
 }
 
+// Right to left, the default page's merged header and block stand apart (the grid would paint
+// them at their left-to-right place, over other columns); back to left to right they merge again.
+// The page's check boxes keep to the rows' own values either way.
+TEST(DemoUserFiles, DefaultPageTakesItsMergesApartRightToLeft) {
+  struct TCase {
+    const char* Actions;
+    const char* Merged;
+  };
+  const TCase cases[] = {
+      {"click:2:1", "2,0|5,3"},
+      {"menu:Right to left", ""},
+      {"menu:Right to left,menu:Right to left", "2,0|5,3"},
+  };
+  const fs::path dir = RunFolder("default-rtl");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Actions);
+    const TDemoOutcome run = RunCommands(dir, "--rows 30", c.Actions);
+    ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+    EXPECT_EQ(run.Line("Merged"), c.Merged) << run.Run.Output;
+    EXPECT_EQ(run.Line("Checked"), "1,4,7,10,13,16,19,22") << run.Run.Output;
+  }
+}
+
 }  // namespace demo_user_files_test
