@@ -73,6 +73,12 @@ public:
   }
   ~TCellsDemoForm() override { Grid->SetGridImages(nullptr); }
 
+protected:
+  // Every cell of a user's file edits, those where this page's disabled buttons were too.
+  void UserFileOpening() override { Grid->OnCanEditCell = nullptr; }
+
+public:
+
   void Report() override {
     ReportGrid(Grid);
     const Integer footer = Grid->GetRowCount() - 1;

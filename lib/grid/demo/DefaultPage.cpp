@@ -1,15 +1,14 @@
 // The default page: a grid of 100,000 rows (--rows N) and 12 columns with a fixed row and column.
-// Each row stores its number in the Nr column; the texts of its other cells are computed from that
-// number when shown, so they go wherever the grid takes the row (moved, removed, sorted, hidden,
-// grouped, filtered), and an inserted row, which has no number, shows empty cells. Besides the
-// numbers only edited cells are stored. The Nr column is fixed: no edit reaches it. A header
-// merged across three columns, a 2 x 2 merged block, the Windows 7 selection, hover and active row,
-// the focus glow around a cell being edited, a check box in column 1 and a button in column 7 of
-// every visible row, and undo / redo on Ctrl+Z / Ctrl+Y. Ctrl+click selects rows apart, a header
-// click selects its column, header borders size and headers drag columns. The wheel scrolls,
-// Ctrl+wheel zooms, the middle button pans. --style N applies preset N (0 .. 26) at start,
-// --app-color BBGGRR (hex) gives it that colour; --look NAME gives the grid a look. Its own
-// actions: resize (column 2's border 40 pixels on) and check (the first row's box).
+// Every row stores the texts it shows, so each command (sort, group, find and replace, filter,
+// save) acts on what a user sees. The Nr column is fixed: no edit reaches it. A header merged
+// across three columns, a 2 x 2 merged block, the Windows 7 selection, hover and active row, the
+// focus glow around a cell being edited, a check box in column 1 and a button in column 7 of every
+// visible row, and undo / redo on Ctrl+Z / Ctrl+Y. Ctrl+click selects rows apart, a header click
+// selects its column, header borders size and headers drag columns. The wheel scrolls, Ctrl+wheel
+// zooms, the middle button pans. --style N applies preset N (0 .. 26) at start, --app-color BBGGRR
+// (hex) gives it that colour; --look NAME gives the grid a look. A user's file opened replaces all
+// of it (the page's check boxes and buttons go too). Its own actions: resize (column 2's border 40
+// pixels on) and check (the first row's box).
 #include <algorithm>
 
 #include "lib/grid/core/NeoCheckBox.h"
@@ -64,8 +63,9 @@ public:
   explicit TDefaultPageForm(TComponent* AOwner) : TDemoPageForm(AOwner, DefaultLayout()) {
     const Integer rows = PageRun().Rows;
     auto* grid = static_cast<TDemoGrid*>(Grid);
+    Grid->SetColCount(Cols);
     Grid->SetRowCount(rows + 1);
-    NumberRows(rows);
+    FillRows(rows);
     for (Integer c = 0; c < Cols; ++c) Order.push_back(c);
     Grid->SetOptions(Grid->GetOptions() + goEditing + goColSizing + goColMoving + goRangeSelect +
                      goThumbTracking);
@@ -77,20 +77,20 @@ public:
     Grid->SetHoverRow(true);
     Grid->SetActiveRowShow(true);
     Grid->GetFocusHelper()->SetEnabled(true);
+    Grid->GetNavigation()->SetAllowClipboardShortCuts(true);
     for (Integer c = 0; c < Cols; ++c) Grid->SetColWidths(c, Widths[c]);
     Fill();
-    // Stored texts (numbers, headers, the block, what was edited) win; the rest is computed.
-    Grid->OnGetDisplText = [this](TObject*, Integer ACol, Integer ARow, String& Value) {
-      if (Value.empty() && ARow >= Grid->GetFixedRows()) Value = RowText(DataCol(ACol), ARow);
-    };
-    // The editor starts from the text the cell shows.
-    Grid->OnGetEditText = [this](TObject*, Integer ACol, Integer ARow, String& Value) {
-      if (Value.empty() && ARow >= Grid->GetFixedRows()) Value = RowText(DataCol(ACol), ARow);
-      EditOld = Value;
-    };
+    // The text an edit starts from, for its undo step.
+    Grid->OnGetEditText = [this](TObject*, Integer, Integer, String& Value) { EditOld = Value; };
     Grid->OnSetEditText = [this](TObject*, Integer ACol, Integer ARow, const String& Value) {
       UndoRedo->RegisterChange(ACol, ARow, EditOld, Value);
       EditOld = Value;
+    };
+    // Ctrl+C copies as the Copy command does: a block of cells as the block, rows picked apart
+    // whole.
+    Grid->OnClipboardCopy = [this](TObject*, const String&, bool& Allow) {
+      Allow = false;
+      RunCommand(u"Copy", String(), false);
     };
     Grid->OnTopLeftChanged = [this](TObject*) { PlaceCellControls(); };
     // The grid changes its rows by itself too (a header click sorts them, typing narrows them
@@ -98,10 +98,11 @@ public:
     Grid->OnPainted = [this](TObject*) { PlaceCellControls(); };
     Grid->OnGridResize = [this](TObject*) { PlaceCellControls(); };
     grid->OnSizesChanged = [this](TObject*) { PlaceCellControls(); };
-    // A dragged column takes its stored cells along (the grid moves them); the computed texts and
-    // the cell controls follow through the column order. A grouped column keeps its place in the
-    // order meanwhile: ungrouping puts it back there.
+    // A dragged column takes its cells along (the grid moves them); the cell controls follow
+    // through the column order. A grouped column keeps its place in the order meanwhile:
+    // ungrouping puts it back there.
     Grid->OnColumnMoved = [this](TObject*, Integer FromIndex, Integer ToIndex) {
+      if (Order.empty()) return;
       const Integer grouped = GroupedCol();
       const Integer groupedData = grouped >= 0 ? Order[static_cast<std::size_t>(grouped)] : -1;
       if (grouped >= 0) Order.erase(Order.begin() + grouped);
@@ -127,9 +128,9 @@ public:
   // The grid is freed after the page's members and still calls back while it goes (giving back
   // the rows a filter hid moves the view): the handlers that reach into the page go first.
   ~TDefaultPageForm() override {
-    Grid->OnGetDisplText = nullptr;
     Grid->OnGetEditText = nullptr;
     Grid->OnSetEditText = nullptr;
+    Grid->OnClipboardCopy = nullptr;
     Grid->OnTopLeftChanged = nullptr;
     Grid->OnPainted = nullptr;
     Grid->OnGridResize = nullptr;
@@ -137,12 +138,11 @@ public:
     static_cast<TDemoGrid*>(Grid)->OnSizesChanged = nullptr;
   }
 
-  // The text of data column Data in grid row ARow: what was stored, else the computed one (also
-  // while the column is grouped, out of the grid).
+  // The text of data column Data in grid row ARow; none while the column is grouped, out of the
+  // grid.
   String DataText(Integer Data, Integer ARow) {
     const Integer col = DisplayCol(Data);
-    const String stored = col >= 0 ? Grid->GetCells(col, ARow) : String();
-    return stored.empty() ? RowText(Data, ARow) : stored;
+    return col >= 0 ? Grid->GetCells(col, ARow) : String();
   }
   String CheckText(Integer ARow) { return DataText(CheckCol, ARow); }
 
@@ -150,7 +150,8 @@ public:
   // from the cells' rectangles, so a million rows cost no more than a screenful.
   void PlaceCellControls() {
     // Adding a control to the grid realigns it, which comes back here: one placement at a time.
-    if (Placing) return;
+    // A user's file has no controls of the page's.
+    if (Placing || Order.empty()) return;
     Placing = true;
     TScopeGuard done([this] { Placing = false; });
     Integer visible = Grid->GetVisibleRowCount() + 2;
@@ -175,10 +176,12 @@ public:
       };
       Buttons.push_back(button);
     }
+    // A group's header row shows its value where the check box would be: no controls there.
     for (std::size_t i = 0; i < Checks.size(); ++i) {
       Integer row = Grid->GetTopRow() + static_cast<Integer>(i);
-      TRect check = CellInView(DisplayCol(CheckCol), row);
-      TRect button = CellInView(DisplayCol(ButtonCol), row);
+      const bool header = row < Grid->GetRowCount() && Grid->IsNode(row);
+      TRect check = header ? TRect{} : CellInView(DisplayCol(CheckCol), row);
+      TRect button = header ? TRect{} : CellInView(DisplayCol(ButtonCol), row);
       Place(Checks[i], check, row, 16);
       if (Checks[i]->GetVisible()) Checks[i]->SetChecked(CheckText(row) == Grid->GetCheckTrue());
       Place(Buttons[i], button, row, 0);
@@ -196,8 +199,9 @@ public:
       Grid->SetComponentStyleAndAppColor(static_cast<TNeoStyle>(run.Style), run.AppColor);
   }
 
-  // Besides the grid's state: the caption (a Details button puts its row's person there) and the
-  // rows of the view whose check box is ticked.
+  // Besides the grid's state: the caption (a Details button puts its row's person there), the
+  // rows of the view whose check box is ticked and the page's merged cells (header, block) that
+  // stand merged.
   void Report() override {
     ReportGrid(Grid);
     String checked;
@@ -206,6 +210,11 @@ public:
         checked += (checked.empty() ? u"" : u",") + IntToStr(static_cast<Integer>(box->GetTag()));
     PrintLine(u"Caption=" + GetCaption());
     PrintLine(u"Checked=" + checked);
+    String merged;
+    for (const TPoint cell : {TPoint{2, 0}, TPoint{5, 3}})
+      if (Grid->IsMergedCell(cell.x, cell.y))
+        merged += (merged.empty() ? u"" : u"|") + IntToStr(cell.x) + u"," + IntToStr(cell.y);
+    PrintLine(u"Merged=" + merged);
   }
 
   // Its own actions: resize (column 2's border 40 pixels on) and check (the first row's box).
@@ -221,15 +230,28 @@ public:
     };
   }
 
-  // Clicks the first visible row's check box.
+  // Clicks the first visible row's check box (none after a user's file was opened).
   void ToggleFirstCheck() {
+    if (Checks.empty()) return;
     TNeoCheckBox* box = Checks.front();
     box->SetChecked(!box->GetChecked());
     if (box->OnClick) box->OnClick(box);
   }
 
 protected:
-  void CommandDone() override { PlaceCellControls(); }
+  void CommandDone() override {
+    MergeForDirection();
+    PlaceCellControls();
+  }
+  // A user's file takes the grid: the page's check boxes and buttons go, and with the column order
+  // emptied nothing places them again.
+  void UserFileOpening() override {
+    for (TNeoCheckBox* box : Checks) delete box;
+    for (TButton* button : Buttons) delete button;
+    Checks.clear();
+    Buttons.clear();
+    Order.clear();
+  }
 
 private:
   // The data column shown in each column of the grid, and the other way round (-1 for the grouped
@@ -256,29 +278,40 @@ private:
     return grouped >= 0 && ACol >= grouped ? ACol + 1 : ACol;
   }
 
-  // Rows 1 .. Rows get their numbers. Written while the Nr column is the grid's only column: a row
-  // then reserves room for one cell instead of twelve (a million rows: 150 MB instead of 490 MB).
-  void NumberRows(Integer Rows) {
-    const Integer fixedCols = Grid->GetFixedCols();
-    Grid->SetColCount(1);
-    for (Integer r = 1; r <= Rows; ++r) Grid->SetCells(NrCol, r, IntToStr(r));
-    Grid->SetColCount(Cols);
-    Grid->SetFixedCols(fixedCols);
-  }
-
-  // The computed text of data column Data in grid row ARow, from the number the row holds: none
-  // for a row without a number.
-  String RowText(Integer Data, Integer ARow) {
-    const Integer number = StrToIntDef(Grid->CellView(DisplayCol(NrCol), ARow), 0);
-    return number > 0 ? ComputedText(Data, number) : String();
+  // Rows 1 .. Rows get every text they show, a row at a time, each row's room reserved once.
+  void FillRows(Integer Rows) {
+    for (Integer r = 1; r <= Rows; ++r)
+      for (Integer c = Cols - 1; c >= 0; --c)
+        if (const String text = ComputedText(c, r); !text.empty()) Grid->SetCells(c, r, text);
   }
 
   void Fill() {
     for (Integer c = 0; c < Cols; ++c)
       if (Headers[c][0]) Grid->SetCells(c, 0, Headers[c]);
-    Grid->MergeCells(2, 0, 3, 1);  // name, number and date under one header
     Grid->SetCells(5, 3, u"Block 2 x 2");
+    Merge();
+  }
+  // The header over name, number and date, and the 2 x 2 block.
+  void Merge() {
+    Grid->MergeCells(2, 0, 3, 1);
     Grid->MergeCells(5, 3, 2, 2);
+  }
+
+  // The grid paints a merged block at its left-to-right place: right to left, the header and the
+  // block stand apart; back to left to right they merge again where they were, when the columns
+  // are in their first order and the block's cell still holds it.
+  void MergeForDirection() {
+    const bool apart = Grid->GetBiDiMode() == bdRightToLeft;
+    if (Order.empty() || apart == MergesApart) return;
+    MergesApart = apart;
+    if (apart) {
+      Grid->SplitCells(2, 0);
+      Grid->SplitCells(5, 3);
+    } else if (std::is_sorted(Order.begin(), Order.end()) && GroupedCol() < 0 &&
+               Grid->GetCells(5, 3) == u"Block 2 x 2") {
+      Merge();
+    }
+    Grid->Invalidate();
   }
 
   // The cell's rectangle, or an empty one when the cell is out of view.
@@ -310,6 +343,7 @@ private:
   std::vector<TButton*> Buttons;
   String EditOld;
   bool Placing = false;
+  bool MergesApart = false;
 };
 
 }  // namespace

@@ -73,7 +73,7 @@ std::unique_ptr<TIntList> FixedFieldStarts(const String& FileName) {
 
 void OpenFixed(TDemoPageForm& P, const String& F) {
   std::unique_ptr<TIntList> positions = FixedFieldStarts(F);
-  Grid(P).LoadFromFixed(F, positions.get(), true, -1);
+  P.OpenUserFile([&] { Grid(P).LoadFromFixed(F, positions.get(), true, -1); });
 }
 
 void SaveXml(TDemoPageForm& P, const String& F) {
@@ -139,6 +139,20 @@ void FindAndReplace(TDemoPageForm& P, const String& A) {
   const Integer n = Grid(P).Replace(A.substr(0, bar), A.substr(bar + 1), TFindParams{});
   P.SetCaption(P.GetCaption().substr(0, P.GetCaption().find(u" (")) + u" (" + IntToStr(n) +
                u" replaced)");
+}
+
+// A block of cells copies as that block, also where the grid selects rows apart (Ctrl+click),
+// which copies the rows picked apart whole.
+void CopySelection(TDemoPageForm& P, const String&) {
+  G& g = Grid(P);
+  TMouseActions* mouse = g.GetMouseActions();
+  const TGridRect s = g.GetSelection();
+  const bool block = mouse->GetDisjunctRowSelect() && g.GetRowSelectCount() <= s.Bottom - s.Top + 1;
+  if (block) mouse->SetDisjunctRowSelect(false);
+  const auto restore = ScopeExit([&] {
+    if (block) mouse->SetDisjunctRowSelect(true);
+  });
+  g.CopySelectionToClipboard();
 }
 
 void Undo(TDemoPageForm& P, const String&) {
@@ -219,13 +233,14 @@ void SortByColumn(TDemoPageForm& P, const String&) {
   G& g = Grid(P);
   TSortSettings* s = g.GetSortSettings();
   s->SetShow(true);
-  const bool again = s->GetColumn() == g.GetCol() && !s->GetIndexShow();
+  const Integer col = P.CommandCol();
+  const bool again = s->GetColumn() == col && !s->GetIndexShow();
   s->SetIndexShow(false);
   g.GetSortIndexes()->Clear();
-  g.Sort(g.GetCol(), again && s->GetDirection() == sdAscending ? sdDescending : sdAscending);
+  g.Sort(col, again && s->GetDirection() == sdAscending ? sdDescending : sdAscending);
 }
 
-// The current column joins the sort keys (the header shows each key's number); a column already
+// The command's column joins the sort keys (the header shows each key's number); a column already
 // among them turns the other way.
 void AddSortColumn(TDemoPageForm& P, const String&) {
   G& g = Grid(P);
@@ -234,10 +249,11 @@ void AddSortColumn(TDemoPageForm& P, const String&) {
   if (!s->GetIndexShow()) keys->Clear();
   s->SetShow(true);
   s->SetIndexShow(true);
-  if (keys->FindIndex(g.GetCol()) >= 0)
-    keys->ToggleIndex(g.GetCol());
+  const Integer col = P.CommandCol();
+  if (keys->FindIndex(col) >= 0)
+    keys->ToggleIndex(col);
   else
-    keys->AddIndex(g.GetCol(), true);
+    keys->AddIndex(col, true);
   g.QSortIndexed();
   g.Invalidate();
 }
@@ -304,14 +320,14 @@ void RightToLeft(TDemoPageForm& P, const String&) {
 
 const TDemoCommand Commands[] = {
     {u"Open CSV", cgFile, akOpenFile, CsvFiles, nullptr,
-     [](TDemoPageForm& P, const String& F) { Grid(P).LoadFromCSV(F); }},
+     [](TDemoPageForm& P, const String& F) { P.OpenUserFile([&] { Grid(P).LoadFromCSV(F); }); }},
     {u"Open cell text", cgFile, akOpenFile, CellFiles, nullptr,
-     [](TDemoPageForm& P, const String& F) { Grid(P).LoadFromFile(F); }},
+     [](TDemoPageForm& P, const String& F) { P.OpenUserFile([&] { Grid(P).LoadFromFile(F); }); }},
     {u"Open XML", cgFile, akOpenFile, XmlFiles, nullptr,
-     [](TDemoPageForm& P, const String& F) { Grid(P).LoadFromXML(F, false, false); }},
+     [](TDemoPageForm& P, const String& F) { P.OpenUserFile([&] { Grid(P).LoadFromXML(F, false, false); }); }},
     {u"Open fixed width", cgFile, akOpenFile, FixedFiles, nullptr, OpenFixed},
     {u"Open workbook", cgFile, akOpenFile, Workbooks, nullptr,
-     [](TDemoPageForm& P, const String& F) { Grid(P).LoadFromXLS(F); }},
+     [](TDemoPageForm& P, const String& F) { P.OpenUserFile([&] { Grid(P).LoadFromXLS(F); }); }},
     {u"Save as CSV", cgFile, akSaveFile, CsvFiles, nullptr,
      [](TDemoPageForm& P, const String& F) { Grid(P).SaveToCSV(F, true); }},
     {u"Save as cell text", cgFile, akSaveFile, CellFiles, nullptr,
@@ -333,8 +349,7 @@ const TDemoCommand Commands[] = {
     {u"Print", cgFile, akNone, nullptr, nullptr, Print},
     {u"Print preview", cgFile, akNone, nullptr, nullptr, ShowPreview},
     {u"Print settings", cgFile, akChoice, nullptr, PrintChoices, SetPrintSetting},
-    {u"Copy", cgEdit, akNone, nullptr, nullptr,
-     [](TDemoPageForm& P, const String&) { Grid(P).CopySelectionToClipboard(); }},
+    {u"Copy", cgEdit, akNone, nullptr, nullptr, CopySelection},
     {u"Cut", cgEdit, akNone, nullptr, nullptr,
      [](TDemoPageForm& P, const String&) { Grid(P).CutToClipboard(); }},
     {u"Paste", cgEdit, akNone, nullptr, nullptr,
@@ -354,7 +369,7 @@ const TDemoCommand Commands[] = {
     {u"Hide columns", cgRows, akNone, nullptr, nullptr, HideCols},
     {u"Show hidden", cgRows, akNone, nullptr, nullptr, ShowAll},
     {u"Group", cgRows, akNone, nullptr, nullptr,
-     [](TDemoPageForm& P, const String&) { Grid(P).Group(Grid(P).GetCol()); }},
+     [](TDemoPageForm& P, const String&) { Grid(P).Group(P.CommandCol()); }},
     {u"Ungroup", cgRows, akNone, nullptr, nullptr,
      [](TDemoPageForm& P, const String&) { Grid(P).UnGroup(); }},
     {u"Contract all", cgRows, akNone, nullptr, nullptr,

@@ -1,5 +1,5 @@
 #pragma once
-// The sample data the demo's pages show: names, places and the computed texts of the default page.
+// The sample data the demo's pages show: names, places and the texts of the default page's rows.
 #include "platform/rtl/SysUtils.h"
 
 inline constexpr const Char* FirstNames[] = {u"Anna", u"Ben",   u"Clara", u"David",
@@ -9,8 +9,8 @@ inline constexpr const Char* LastNames[] = {u"Berger", u"Huber", u"Keller", u"La
 inline constexpr const Char* Cities[] = {u"Basel",  u"Bern", u"Chur", u"Genf",
                                          u"Luzern", u"Thun", u"Zug",  u"Zürich"};
 
-// The default page's columns: the Nr column (each row's number, which the other texts of the row
-// are computed from), the check box column, the person and the button column.
+// The default page's columns: the Nr column (each row's number), the check box column, the person
+// and the button column.
 inline constexpr Integer NrCol = 0;
 inline constexpr Integer CheckCol = 1;
 inline constexpr Integer PersonCol = 2;

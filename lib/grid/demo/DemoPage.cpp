@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridUndoRedo.h"
+#include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/demo/DemoActions.h"
 #include "lib/grid/demo/DemoCommands.h"
 #include "lib/grid/demo/PrintPreviewForm.h"
@@ -106,6 +108,7 @@ TDemoPageForm::TDemoPageForm(TComponent* AOwner, const TPageLayout& ALayout) : T
   Grid->GetNavigation()->SetAllowClipboardAlways(true);
   UndoRedo = new TNeoGridUndoRedo(this);
   Grid->SetUndoRedo(UndoRedo);
+  Grid->OnClickCell = [this](TObject*, Integer, Integer ACol) { FClickedCol = ACol; };
   SetActiveControl(Grid);
 }
 
@@ -157,6 +160,43 @@ void TDemoPageForm::SetColumns(std::initializer_list<std::pair<const Char*, Inte
     Grid->SetCells(c, 0, title);
     Grid->SetColWidths(c++, width);
   }
+}
+
+void TDemoPageForm::OpenUserFile(const std::function<void()>& Load) {
+  UserFileOpening();
+  TNeoStringGrid* g = Grid;
+  g->UnGroup();
+  g->RemoveAllFilters();
+  g->GetSortIndexes()->Clear();
+  g->GetSortSettings()->SetColumn(-1);
+  g->GetFloatingFooter()->SetVisible(false);
+  g->ResetRowSelect();
+  // Nodes, hidden rows and columns, every cell with its objects and colours; then the merges.
+  g->ClearAll();
+  g->SplitAllCells();
+  g->SetFixedRows(0);
+  g->SetFixedCols(0);
+  g->SetColCount(1);
+  g->SetRowCount(1);
+  g->SetColWidths(0, g->GetDefaultColWidth());
+  g->SetRowHeights(0, g->GetDefaultRowHeight());
+  g->SetMultilineCells(true);
+  UndoRedo->Reset();
+  Load();
+  if (g->GetRowCount() > 1) g->SetFixedRows(1);
+  for (Integer c = 1; c < g->GetColCount(); ++c) g->SetColWidths(c, g->GetDefaultColWidth());
+  for (Integer r = 0; r < g->GetRowCount(); ++r)
+    if (const Integer lines = g->MaxLinesInRow(r); lines > 1) g->SizeRowToLines(r, lines, 0);
+  g->SetRow(g->GetFixedRows());
+  g->SetCol(0);
+  g->Invalidate();
+}
+
+Integer TDemoPageForm::CommandCol() const {
+  const bool rows = Grid->GetOptions().Contains(goRowSelect);
+  return rows && FClickedCol >= Grid->GetFixedCols() && FClickedCol < Grid->GetColCount()
+             ? FClickedCol
+             : Grid->GetCol();
 }
 
 TPopupMenu* TDemoPageForm::GetShownMenu() const {
@@ -227,6 +267,12 @@ void TDemoPageForm::WndProc(TMessage& Message) {
   if (at.x == -1 && at.y == -1) {
     const TRect cell = Grid->CellRect(Grid->GetCol(), Grid->GetRow());
     at = Grid->ClientToScreen(TPoint{cell.left + 4, cell.bottom});
+  } else {
+    // A right click on a cell picks its column, as a left click does.
+    const TPoint client = Grid->ScreenToClient(at);
+    Integer col = -1, row = -1;
+    Grid->MouseToCell(client.x, client.y, col, row);
+    if (col >= 0 && row >= 0) FClickedCol = col;
   }
   PopupCommands(at);
   Message.Result = 0;

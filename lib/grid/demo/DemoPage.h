@@ -79,6 +79,15 @@ public:
   void SetColumns(std::initializer_list<std::pair<const Char*, Integer>> AColumns, Integer ARows);
   // The menu shown at the moment, if any (the group menu or one of its submenus).
   TPopupMenu* GetShownMenu() const;
+  // Opens a user's file (Load reads it into the grid) into a clean grid: the page's columns,
+  // merges, colours, cell objects, groups, nodes, filters, hidden rows and columns, sort keys and
+  // undo steps go, and so do the page's own controls over the cells (UserFileOpening); the file
+  // decides the columns and rows, its first line is the header row, and its cells keep their line
+  // breaks, rows as high as their lines. Every page's Open commands go through here.
+  void OpenUserFile(const std::function<void()>& Load);
+  // The column the commands that take one act on (sort, group): the current cell's; where the grid
+  // selects whole rows (its current column is then the last), the column of the cell clicked last.
+  Integer CommandCol() const;
   // What the last command said: "" after success, else its error.
   const String& GetCommandError() const { return FCommandError; }
 
@@ -99,12 +108,16 @@ protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
   // After each command: pages that keep controls over the cells place them again.
   virtual void CommandDone() {}
+  // Before a user's file takes the grid: pages that keep controls over the cells, or texts of
+  // their own in the grid's events, let go of them.
+  virtual void UserFileOpening() {}
 
 private:
   TPopupMenu* SubMenu(const std::vector<std::pair<String, TNotifyEvent>>& AItems);
   std::vector<TPopupMenu*> FMenus;
   TPoint FMenuPoint{};
   String FCommandError;
+  Integer FClickedCol = -1;
 };
 
 // Plays the actions of the command line on the page and finishes it: without a screenshot or

@@ -229,6 +229,15 @@ public:
   }
   void Report() override { ReportEditors(Grid); }
 
+protected:
+  // A user's cells edit as text: the editor kinds of this page's rows go.
+  void UserFileOpening() override {
+    Grid->OnGetEditorType = nullptr;
+    Grid->OnCanEditCell = nullptr;
+    Grid->OnGetEditorProp = nullptr;
+    Grid->SetValidChars(String());
+  }
+
 private:
   // The lists the drop-down editors pick from, and the cells of the colour and image rows.
   void FillDropDownEditors() {

@@ -72,6 +72,10 @@ public:
   }
 
   TPanel* Status;
+
+protected:
+  // A user's columns sort in the style their texts suggest, not as this page's dates.
+  void UserFileOpening() override { Grid->OnGetFormat = nullptr; }
 };
 
 }  // namespace

@@ -14,69 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "lib/grid/demo/testsupport/DemoRun.h"
 #include "platform/rtl/testsupport/Command.h"
 
 namespace demo_commands_test {
 
 namespace fs = std::filesystem;
 
-// A folder of its own under the test output for each run's files.
-fs::path RunFolder(const std::string& Name) {
-  const fs::path dir = fs::path(ZELK_TEST_OUTPUT) / "demo-commands" / Name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
-struct TDemoOutcome {
-  TCommandRun Run;
-  std::string Command;
-  // The report's KEY=VALUE words.
-  std::string Field(const std::string& Key) const {
-    std::istringstream words(Run.Output);
-    for (std::string word; words >> word;)
-      if (word.rfind(Key + "=", 0) == 0) return word.substr(Key.size() + 1);
-    return {};
-  }
-  // The rest of the report's line that starts with KEY= (a value with spaces), empty without one.
-  std::string Line(const std::string& Key) const {
-    std::istringstream lines(Run.Output);
-    for (std::string line; std::getline(lines, line);)
-      if (line.rfind(Key + "=", 0) == 0) return line.substr(Key.size() + 1);
-    return {};
-  }
-};
-
-// Runs the demo headless on Page with the actions (FILE in them stands for the run's folder) and
-// --report; Env goes before the command.
-TDemoOutcome RunCommands(const fs::path& Dir, const std::string& Page, std::string Actions,
-                         const std::string& Env = {}) {
-  for (std::size_t at; (at = Actions.find("DIR")) != std::string::npos;)
-    Actions.replace(at, 3, Dir.string());
-  TDemoOutcome out;
-  out.Command = LeakSuppressions() + Env + "ZELK_BACKEND=headless '" +
-                std::string(ZELK_NEOGRID_DEMO) + "' " + Page + " --report --screenshot '" +
-                (Dir / "shot.png").string() + "' --actions '" + Actions + "' 2>&1";
-  out.Run = RunCommand(out.Command);
-  return out;
-}
-
-// What Python's csv module reads from a file the demo saved: a line per row, cells apart by "|".
-std::string CsvRows(const fs::path& File) {
-  return RunCommand(
-             "python3 -c 'import csv,sys\n"
-             "for r in csv.reader(open(sys.argv[1], encoding=\"utf-8-sig\", newline=\"\")): "
-             "print(\"|\".join(r))' '" +
-             File.string() + "' 2>&1")
-      .Output;
-}
-
-std::vector<std::string> Lines(const std::string& Text) {
-  std::vector<std::string> lines;
-  std::istringstream in(Text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using demo_run::CsvRows;
+using demo_run::Lines;
+using demo_run::RunCommands;
+using demo_run::RunFolder;
+using demo_run::TDemoOutcome;
 
 // The sort page's rows (--rows 12): Nr, Word (a name), Amount, Date.
 const std::string SortPage = "--sort --rows 12";
@@ -223,11 +172,10 @@ std::vector<std::string> Cells(const std::string& Row) {
   return cells;
 }
 
-// The default page computes the texts of a row from the number its Nr cell holds. Whatever the
-// grid does with the rows (moved, removed, inserted, hidden, sorted by command or header click,
-// narrowed down, grouped), each row shows the data of its own number: its saved cells, its check
-// box and what its Details button puts into the caption. A row inserted has no number and shows
-// nothing.
+// The default page's rows store what they show. Whatever the grid does with the rows (moved,
+// removed, inserted, hidden, sorted by command or header click, narrowed down, grouped), each row
+// shows the data of its own number: its saved cells, its check box and what its Details button
+// puts into the caption. A row inserted has no number and shows nothing.
 TEST(DemoCommands, DefaultPageRowsShowTheirOwnDataWhereverTheGridTakesThem) {
   const fs::path dir = RunFolder("default-rows");
   const std::string page = "--rows 12";
@@ -257,10 +205,10 @@ TEST(DemoCommands, DefaultPageRowsShowTheirOwnDataWhereverTheGridTakesThem) {
       {"click:2:1,menu:Sort by column", byPerson},
       {"click:2:1,menu:Sort by column,click:3:0,click:3:0",
        {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
-      // Narrowing down tests the texts the rows store, here their numbers.
-      {"menu:Narrow down,type:1", {1, 10, 11, 12}},
-      // Sorted by person, one group (the grid groups by stored texts) under an empty header row.
-      {"click:2:1,menu:Group", {0, 1, 9, 2, 10, 3, 11, 4, 12, 5, 6, 7, 8}, 2},
+      // Narrowing down tests the texts the rows show, here their notes.
+      {"menu:Narrow down,type:Zeile 1", {1, 10, 11, 12}},
+      // Sorted by country, a group under each country's header row.
+      {"click:8:1,menu:Group", {0, 3, 8, 0, 1, 6, 11, 0, 2, 7, 12, 0, 4, 9, 0, 5, 10}, 8},
       {"click:2:1,menu:Group,menu:Ungroup", byPerson},
   };
   for (const TCase& c : cases) {
@@ -299,6 +247,8 @@ TEST(DemoCommands, DefaultPageRowsShowTheirOwnDataWhereverTheGridTakesThem) {
     for (std::size_t r = 1; r < saved.size(); ++r) {
       const int nr = c.Numbers[r - 1];
       ASSERT_EQ(saved[r].size(), shownCol(data[0].size()));
+      // A group's header row shows its value (as a test of the user's files checks).
+      if (!nr && c.Grouped >= 0) continue;
       for (std::size_t col = 0; col < data[0].size(); ++col) {
         // The 2 x 2 block merges Betrag and Ort of the rows 3 and 4 it starts on: what those
         // cells show once the rows move is the merge's matter.
