@@ -279,6 +279,20 @@ TGridRect TNeoStringGrid::AnchoredSelection() const {
 // ---------------------------------------------------------------------------------------------
 // The grid's own moves
 // ---------------------------------------------------------------------------------------------
+namespace {
+
+// The lines between the two places of a move show other cells now: those in view (the fixed ones
+// and the scrolled ones on screen) are painted anew, not the whole grid.
+template <class TInvalidate>
+void RepaintMovedLines(Integer FromIndex, Integer ToIndex, Integer Fixed, Integer First, Integer Shown,
+                       TInvalidate Invalidate) {
+  const Integer lo = std::min(FromIndex, ToIndex), hi = std::max(FromIndex, ToIndex);
+  for (Integer i = lo; i <= std::min(hi, Fixed - 1); ++i) Invalidate(i);
+  for (Integer i = std::max(lo, First); i <= std::min(hi, First + Shown); ++i) Invalidate(i);
+}
+
+}  // namespace
+
 void TNeoStringGrid::MoveColumn(Integer FromIndex, Integer ToIndex) {
   if (FromIndex < 0 || ToIndex < 0 || FromIndex >= GetColCount() || ToIndex >= GetColCount())
     throw EInvalidGridOperation(u"Grid index out of range");
@@ -298,6 +312,8 @@ void TNeoStringGrid::MoveColumn(Integer FromIndex, Integer ToIndex) {
   MoveFilterColumns(rFrom, rTo);
   MoveCellControls(true, FromIndex, ToIndex);
   if (mergedGroups) MergeGroupRows();
+  RepaintMovedLines(FromIndex, ToIndex, GetFixedCols(), GetLeftCol(), GetVisibleColCount(),
+                    [this](Integer C) { InvalidateCol(C); });
 }
 
 void TNeoStringGrid::MoveRow(Integer FromIndex, Integer ToIndex) {
@@ -311,6 +327,8 @@ void TNeoStringGrid::MoveRow(Integer FromIndex, Integer ToIndex) {
   }
   MoveCellControls(false, FromIndex, ToIndex);
   MoveModifiedFlag(FromIndex, ToIndex);
+  RepaintMovedLines(FromIndex, ToIndex, GetFixedRows(), GetTopRow(), GetVisibleRowCount(),
+                    [this](Integer R) { InvalidateRow(R); });
 }
 
 void TNeoStringGrid::MoveCellControls(bool Columns, Integer FromIndex, Integer ToIndex) {

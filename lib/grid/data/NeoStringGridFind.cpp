@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/gridutil/NeoGridUtilFilter.h"
 #include "lib/gridutil/NeoGridUtilText.h"
@@ -395,6 +396,12 @@ Integer TNeoStringGrid::Replace(const String& OrigStr, const String& NewStr, TFi
   // An empty text would find the empty cells, which hold nothing to replace.
   if (OrigStr.empty()) return 0;
   Integer count = 0;
+  // The changed cells in view are one undo step: a sequence opened at the first change.
+  TNeoGridUndoRedo* undo = GetUndoRedo();
+  bool sequence = false;
+  const auto close = ScopeExit([&] {
+    if (sequence) undo->StopSequence();
+  });
   TPoint hit{-1, -1};
   for (TPoint from{-1, -1};; from = hit) {
     Find(from, OrigStr, hit, FindParams);
@@ -408,10 +415,16 @@ Integer TNeoStringGrid::Replace(const String& OrigStr, const String& NewStr, TFi
     const String stored = hidden ? GetGridCellsEx(col, hit.y) : GetGridCell(col, row);
     const String changed = StringReplace(stored, OrigStr, NewStr, TReplaceFlags{rfReplaceAll, rfIgnoreCase});
     if (changed == stored) continue;
-    if (hidden)
+    if (hidden) {
       SetGridCellsEx(col, hit.y, changed);
-    else
+    } else {
+      if (undo && !sequence) {
+        undo->StartSequence();
+        sequence = true;
+      }
+      if (undo) undo->RegisterChange(col, row, stored, changed);
       SetCellEx(col, row, changed);
+    }
     if (ShowModifiedEnabled()) SetRowModified(realRow ? hit.y : DisplToRealRow(row), true);
     ++count;
   }

@@ -4,27 +4,9 @@
 // \t, \r, \n, \\) and writes them as CSV (UTF-8 with its byte-order mark).
 #include <cstdio>
 
+#include "lib/grid/demo/DemoActions.h"
 #include "lib/grid/demo/DemoPage.h"
 #include "platform/rtl/ScopeGuard.h"
-
-namespace {
-
-// A cell's text on one line of the dump: TAB, CR, LF and backslash escaped.
-std::string DumpText(const String& Text) {
-  String out;
-  for (Char c : Text) {
-    switch (c) {
-      case u'\t': out += u"\\t"; break;
-      case u'\r': out += u"\\r"; break;
-      case u'\n': out += u"\\n"; break;
-      case u'\\': out += u"\\\\"; break;
-      default: out += c;
-    }
-  }
-  return UTF8Encode(out);
-}
-
-}  // namespace
 
 // 1 with the error when loading or saving fails.
 int RunCsvPage(const TDemoRun& ARun) {
@@ -49,17 +31,7 @@ int RunCsvPage(const TDemoRun& ARun) {
         grid->SetDelimiter(ARun.Delimiter == "tab" ? u'\t' : static_cast<Char>(ARun.Delimiter[0]));
       grid->LoadFromCSV(UTF8ToString(ARun.LoadCsv));
     }
-    if (ARun.DumpCells) {
-      for (Integer r = 0; r < grid->GetRowCount(); ++r) {
-        std::string line;
-        for (Integer c = 0; c < grid->GetColCount(); ++c)
-          line += (c ? "\t" : "") + DumpText(grid->GetCells(c, r));
-        line += '\n';
-        // Written by its length: a NUL a cell holds is printed, not taken for the line's end.
-        std::fwrite(line.data(), 1, line.size(), stdout);
-      }
-      std::fflush(stdout);
-    }
+    if (ARun.DumpCells) DumpCells(grid, stdout);
     if (!ARun.SaveCsv.empty()) grid->SaveToCSV(UTF8ToString(ARun.SaveCsv), true);
   } catch (const Exception& e) {
     std::fprintf(stderr, "neogrid_demo: %s\n", UTF8Encode(e.Message).c_str());

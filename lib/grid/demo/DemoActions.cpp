@@ -19,6 +19,37 @@ std::vector<std::string> SplitText(const std::string& Text, char Sep) {
   }
 }
 
+namespace {
+
+// A cell's text on one line of the dump: TAB, CR, LF and backslash escaped.
+std::string DumpText(const String& Text) {
+  String out;
+  for (Char c : Text) {
+    switch (c) {
+      case u'\t': out += u"\\t"; break;
+      case u'\r': out += u"\\r"; break;
+      case u'\n': out += u"\\n"; break;
+      case u'\\': out += u"\\\\"; break;
+      default: out += c;
+    }
+  }
+  return UTF8Encode(out);
+}
+
+}  // namespace
+
+void DumpCells(TNeoStringGrid* G, std::FILE* Out) {
+  for (Integer r = 0; r < G->GetRowCount(); ++r) {
+    std::string line;
+    for (Integer c = 0; c < G->GetColCount(); ++c)
+      line += (c ? "\t" : "") + DumpText(G->GetCells(c, r));
+    line += '\n';
+    // Written by its length: a NUL a cell holds is printed, not taken for the line's end.
+    std::fwrite(line.data(), 1, line.size(), Out);
+  }
+  std::fflush(Out);
+}
+
 void BadAction(const std::string& Action) {
   std::fprintf(stderr, "neogrid_demo: unknown or malformed action %s\n", Action.c_str());
   std::exit(1);
@@ -113,6 +144,13 @@ void TActionRunner::Run(const std::string& Action) {
     Menu(Action);
   } else if (verb == "button") {
     Button(Action);
+  } else if (verb == "cells") {
+    // The file is the rest, colons and all.
+    const std::string file = Action.substr(std::min(Action.size(), std::size_t{6}));
+    std::FILE* out = file.empty() ? nullptr : std::fopen(file.c_str(), "wb");
+    if (!out) BadAction(Action + " (the file cannot be written)");
+    DumpCells(G, out);
+    std::fclose(out);
   } else {
     BadAction(Action);
   }
@@ -213,7 +251,10 @@ void TActionRunner::MiddleDrag(TPoint From, TPoint To, Integer Steps) {
 
 namespace {
 
+// The page whose commands act on G: the one that owns it (a popup's grid too), else its form.
 TDemoPageForm* PageOf(TNeoStringGrid* G, const std::string& Action) {
+  for (TComponent* c = G; c; c = c->GetOwner())
+    if (auto* page = dynamic_cast<TDemoPageForm*>(c)) return page;
   auto* page = dynamic_cast<TDemoPageForm*>(GetParentForm(G));
   if (!page) BadAction(Action + " (the page has no commands)");
   return page;

@@ -15,7 +15,9 @@
 //   filter-button:C, checklist a click on column C's filter button; the filter lists as check lists
 //   menu:NAME[:ARGUMENT]       the page's command NAME (with its file, choice or text)
 //   button:NAME                a click on the page's button of command NAME
+//   cells:FILE                 the cells the grid shows written to FILE as DumpCells writes them
 // A page adds its own verbs through its Verbs hook.
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +25,9 @@
 #include "lib/grid/core/NeoStringGrid.h"
 
 std::vector<std::string> SplitText(const std::string& Text, char Sep);
+// The grid's cells as it shows them (its rows and columns, hidden ones left out): a line per row,
+// cells apart by TAB, with TAB, CR, LF and backslash written as \t, \r, \n, \\.
+void DumpCells(TNeoStringGrid* G, std::FILE* Out);
 // An action that is not understood ends the program with 1.
 [[noreturn]] void BadAction(const std::string& Action);
 

@@ -204,6 +204,32 @@ bool FooterOn(G* g) { return g->GetFloatingFooter()->GetVisible(); }
 bool RightToLeftOn(G* g) { return g->GetBiDiMode() == bdRightToLeft; }
 bool SortIndexesOn(G* g) { return g->GetSortSettings()->GetIndexShow(); }
 
+// The filter edit row is a fixed row of its own under the column titles: switched on, the grid
+// gets one more fixed row for it; switched off, that row goes and the rows its filter took away
+// come back.
+void FilterEditRow(TDemoPageForm& P, const String&) {
+  G& g = Grid(P);
+  TFilterEdit* edit = g.GetFilterEdit();
+  if (!edit->GetEnabled()) {
+    const Integer row = g.GetFixedRows();
+    if (row < g.GetRowCount())
+      g.InsertRows(row, 1);
+    else
+      g.SetRowCount(row + 1);
+    g.SetFixedRows(row + 1);
+    edit->SetRow(row);
+    edit->SetEnabled(true);
+    return;
+  }
+  edit->SetEnabled(false);
+  if (g.GetFilterActive()) g.SetFilterActive(false);
+  const Integer row = edit->GetRow();
+  edit->SetRow(0);
+  if (row <= 0 || row >= g.GetFixedRows()) return;
+  g.SetFixedRows(g.GetFixedRows() - 1);
+  g.RemoveRows(row, 1);
+}
+
 void FilterLists(TDemoPageForm& P, bool Check) {
   G& g = Grid(P);
   const bool on = !(Check ? FilterCheckListOn(&g) : FilterDropDownOn(&g));
@@ -351,7 +377,7 @@ const TDemoCommand Commands[] = {
     {u"Print settings", cgFile, akChoice, nullptr, PrintChoices, SetPrintSetting},
     {u"Copy", cgEdit, akNone, nullptr, nullptr, CopySelection},
     {u"Cut", cgEdit, akNone, nullptr, nullptr,
-     [](TDemoPageForm& P, const String&) { Grid(P).CutToClipboard(); }},
+     [](TDemoPageForm& P, const String&) { Grid(P).CutSelectionToClipboard(); }},
     {u"Paste", cgEdit, akNone, nullptr, nullptr,
      [](TDemoPageForm& P, const String&) { Grid(P).PasteSelectionFromClipboard(); }},
     {u"Find and replace", cgEdit, akText, u"Find|Replace with", nullptr, FindAndReplace},
@@ -376,11 +402,7 @@ const TDemoCommand Commands[] = {
      [](TDemoPageForm& P, const String&) { Grid(P).ContractAll(); }},
     {u"Expand all", cgRows, akNone, nullptr, nullptr,
      [](TDemoPageForm& P, const String&) { Grid(P).ExpandAll(); }},
-    {u"Filter edit row", cgRows, akNone, nullptr, nullptr,
-     [](TDemoPageForm& P, const String&) {
-       Grid(P).GetFilterEdit()->SetEnabled(!FilterEditOn(P.Grid));
-     },
-     FilterEditOn},
+    {u"Filter edit row", cgRows, akNone, nullptr, nullptr, FilterEditRow, FilterEditOn},
     {u"Filter lists", cgRows, akNone, nullptr, nullptr,
      [](TDemoPageForm& P, const String&) { FilterLists(P, false); }, FilterDropDownOn},
     {u"Filter check lists", cgRows, akNone, nullptr, nullptr,

@@ -102,14 +102,16 @@ TDemoPageForm::TDemoPageForm(TComponent* AOwner, const TPageLayout& ALayout) : T
     left += width + ButtonGap;
   }
   Grid = ALayout.MakeGrid ? ALayout.MakeGrid(this) : new TNeoStringGrid(this);
-  Grid->SetParent(this);
-  Grid->SetAlign(alClient);
+  if (ALayout.PlaceGrid) {
+    Grid->SetParent(this);
+    Grid->SetAlign(alClient);
+  }
   // The clipboard commands work on every page, whether the grid edits its cells or not.
   Grid->GetNavigation()->SetAllowClipboardAlways(true);
   UndoRedo = new TNeoGridUndoRedo(this);
   Grid->SetUndoRedo(UndoRedo);
   Grid->OnClickCell = [this](TObject*, Integer, Integer ACol) { FClickedCol = ACol; };
-  SetActiveControl(Grid);
+  if (ALayout.PlaceGrid) SetActiveControl(Grid);
 }
 
 TPopupMenu* TDemoPageForm::SubMenu(const std::vector<std::pair<String, TNotifyEvent>>& AItems) {
@@ -265,8 +267,10 @@ void TDemoPageForm::WndProc(TMessage& Message) {
   // From the keyboard the point is -1, -1: the menu opens at the current cell.
   TPoint at{static_cast<SHORT>(LOWORD(Message.LParam)), static_cast<SHORT>(HIWORD(Message.LParam))};
   if (at.x == -1 && at.y == -1) {
+    // A grid not in view (in a closed popup, or only printed): at the form's top left.
     const TRect cell = Grid->CellRect(Grid->GetCol(), Grid->GetRow());
-    at = Grid->ClientToScreen(TPoint{cell.left + 4, cell.bottom});
+    at = Grid->GetShowing() ? Grid->ClientToScreen(TPoint{cell.left + 4, cell.bottom})
+                                 : ClientToScreen(TPoint{4, ButtonBarHeight});
   } else {
     // A right click on a cell picks its column, as a left click does.
     const TPoint client = Grid->ScreenToClient(at);

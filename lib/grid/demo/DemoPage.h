@@ -55,6 +55,9 @@ struct TPageLayout {
   Integer Left = 20;
   std::vector<String> Buttons;
   std::function<TNeoStringGrid*(TComponent*)> MakeGrid = nullptr;
+  // False when the page puts its grid where it shows it (in a popup, or nowhere when the grid is
+  // only printed) rather than filling the form below the buttons.
+  bool PlaceGrid = true;
 };
 
 // The grid's state in one line: TopRow, Row, Col, LeftCol, Zoom, RowHeight, ColWidths, Headers,

@@ -57,7 +57,9 @@ const TDemoPage Pages[] = {
      RunClipboardPage},
     {"--dragdrop",
      "two windows instead whose grids drag rows (Ctrl held: copies) and columns to each other and\n"
-     "take a dropped .csv or spreadsheet file; with --log the rows after each drag and drop",
+     "take a dropped .csv or spreadsheet file; with --log the rows after each drag and drop;\n"
+     "actions add source, target (the window the next actions go to) and drag-to:C:R\n"
+     "(drag-copy-to:C:R), the selected rows dragged onto cell (C, R) of the other window",
      RunDragDropPage},
     {"--print-preview",
      "a print preview of --rows N people (1,000 unless given) instead: Previous, Next,\n"

@@ -6,7 +6,9 @@
 // drags between two programs); with --log the program prints "ready", and after each drag that
 // ended ("stopped EFFECT") or drop taken ("dropped", a file's too) a line "A=..." or "B=..." of
 // each window's names, "|" between them; --exit-after N ends the program after N of these, with
-// --capture PREFIX saving PREFIX-ready.png at the start and PREFIX-done.png at the end.
+// --capture PREFIX saving PREFIX-ready.png at the start and PREFIX-done.png at the end. Its actions
+// add source and target (the window the next actions go to) and drag-to:C:R (drag-copy-to:C:R),
+// the selected rows dragged onto cell (C, R) of the other window.
 #include <algorithm>
 #include <cstdio>
 
@@ -16,6 +18,7 @@
 #include "lib/grid/io/NeoGridOleDrop.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/win/Headless.h"
 #include "platform/win/WinSystem.h"
 
 namespace {
@@ -41,6 +44,8 @@ public:
     s->SetOleDropTarget(true);
     s->SetOleInsertRows(true);
     s->SetOleRemoveRows(true);
+    // A row travels whole, its Nr in the fixed column too.
+    s->SetOleEntireRows(true);
     s->SetOleColumnDragDrop(true);
     s->SetOleColumnReorder(true);
     // Headers start column drags rather than moving columns within the grid.
@@ -70,6 +75,16 @@ public:
 };
 
 struct TDragDropDemo {
+  // The page's own verbs: source and target (the window the next actions go to) and
+  // drag-to:C:R, a drag of the selected rows from the current window's first selected row onto
+  // cell (C, R) of the other window (Ctrl held with drag-copy-to:C:R).
+  bool Verb(TActionRunner& R, const std::vector<std::string>& Words, const std::string& Action);
+  TDragDropDemoForm* FormOf(TNeoStringGrid* G) const {
+    for (TDragDropDemoForm* f : Forms)
+      if (f->Grid == G) return f;
+    return nullptr;
+  }
+
   std::vector<TDragDropDemoForm*> Forms;
   bool Logging = false;
   std::string Capture;
@@ -97,6 +112,55 @@ struct TDragDropDemo {
     Application->Terminate();
   }
 };
+
+bool TDragDropDemo::Verb(TActionRunner& R, const std::vector<std::string>& Words,
+                         const std::string& Action) {
+  const std::string& verb = Words[0];
+  if (verb == "source" || verb == "target") {
+    if (Words.size() != 1) BadAction(Action);
+    const String letter = verb == "source" ? u"A" : u"B";
+    for (TDragDropDemoForm* f : Forms)
+      if (f->GetCaption().substr(f->GetCaption().size() - 1) == letter) {
+        R.SetGrid(f->Grid);
+        // Brought forward with a click on its caption, as a person would.
+        R.ClickScreen(f->GetLeft() + 60, f->GetTop() + 8);
+        return true;
+      }
+    BadAction(Action + " (the window is not shown)");
+  }
+  if (verb != "drag-to" && verb != "drag-copy-to") return false;
+  if (Words.size() != 3) BadAction(Action);
+  TNeoStringGrid* from = R.GetGrid();
+  TDragDropDemoForm* other = nullptr;
+  for (TDragDropDemoForm* f : Forms)
+    if (f != FormOf(from)) other = f;
+  if (!other) BadAction(Action + " (no other window)");
+  const auto middle = [](TNeoStringGrid* G, Integer C, Integer Row) {
+    const TRect r = G->CellRect(C, Row);
+    return r.right <= r.left ? TPoint{-1, -1}
+                             : G->ClientToScreen(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  };
+  const TPoint a = middle(from, 1, from->GetSelection().Top);
+  const TPoint b = middle(other->Grid, R.Number(Words[1], Action), R.Number(Words[2], Action));
+  if (a.x < 0 || b.x < 0) BadAction(Action + " (cell out of view)");
+  const bool copy = verb == "drag-copy-to";
+  // Once the drag runs its own loop, the script moves the pointer there and lets go.
+  std::vector<std::function<void()>> steps;
+  if (copy) steps.push_back([] { Headless::KeyDown(VK_CONTROL); });
+  steps.push_back([b] { Headless::MouseMove(b.x, b.y); });
+  steps.push_back([b] { Headless::MouseMove(b.x + 2, b.y + 1); });
+  steps.push_back([b] { Headless::ButtonUp(1, b.x + 2, b.y + 1); });
+  if (copy) steps.push_back([] { Headless::KeyUp(VK_CONTROL); });
+  Headless::ScriptDrag(std::move(steps));
+  const auto unscript = ScopeExit([] { Headless::ScriptDrag({}); });
+  Headless::MouseMove(a.x, a.y);
+  Headless::ButtonDown(1, a.x, a.y);
+  R.Pump();
+  Headless::MouseMove(a.x + 6, a.y + 1);
+  R.Pump();
+  if (copy) Headless::KeyUp(VK_CONTROL);
+  return true;
+}
 
 void TDragDropDemoForm::LogCells(const TDragDropDemo& Demo) {
   const String letter = GetCaption().substr(GetCaption().size() - 1);
@@ -153,7 +217,10 @@ int RunDragDropPage(const TDemoRun& ARun) {
   const auto freeOthers = ScopeExit([&] {
     for (std::size_t i = 1; i < demo.Forms.size(); ++i) delete demo.Forms[i];
   });
-  TActionRunner runner(first->Grid);
+  TActionRunner runner(first->Grid, [&demo](TActionRunner& R, const std::vector<std::string>& Words,
+                                             const std::string& Action) {
+    return demo.Verb(R, Words, Action);
+  });
   TDemoRun run = ARun;
   run.Report = true;
   return FinishPage(run, first, runner, [&] { demo.LogRows(); });

@@ -6,7 +6,8 @@
 // drop button's middle on the screen), "open" and "row R X Y" for each data row the popup shows,
 // "select ITEM TEXT" when a row is taken, "narrowed TEXT ROWS" after each typed key of a narrowing
 // and "shown TEXT" once its rows are painted (and captured); --capture FILE saves the screen each
-// time the popup opened or was narrowed.
+// time the popup opened or was narrowed. Its buttons and its context menu run the demo's commands
+// on the popup's grid.
 #include <cstdint>
 #include <cstdio>
 
@@ -29,26 +30,31 @@ String MadeUpName(Integer R) {
   return s;
 }
 
-class TDropDownDemoForm : public TForm {
-  ZELK_CLASS(TDropDownDemoForm, TForm)
+class TDropDownDemoForm : public TDemoPageForm {
+  ZELK_CLASS(TDropDownDemoForm, TDemoPageForm)
 public:
-  explicit TDropDownDemoForm(TComponent* AOwner) : TForm(AOwner) {
+  // The page's grid is the popup's: its commands act on the rows the popup shows.
+  explicit TDropDownDemoForm(TComponent* AOwner)
+      : TDemoPageForm(AOwner, {.Caption = u"NeoGrid - Grid dropdown",
+                               .Width = 420,
+                               .Height = 360,
+                               .Buttons = {u"Sort by column", u"Look", u"Save as CSV"},
+                               .MakeGrid = [](TComponent* Owner) -> TNeoStringGrid* {
+                                 return (new TCustomNeoGridDropDown(Owner))->GetGrid();
+                               },
+                               .PlaceGrid = false}),
+        DropDown(static_cast<TCustomNeoGridDropDown*>(Grid->GetOwner())) {
     const TDemoRun& run = PageRun();
     const Integer People = run.RowsOr(1000);
     const bool Narrow = run.Narrow;
     Logging = run.Log;
     Capture = run.Capture;
-    SetCaption(u"NeoGrid - Grid dropdown");
-    SetBounds(20, 20, 10, 10);
-    SetClientWidth(420);
-    SetClientHeight(360);
     auto* label = new TLabel(this);
     label->SetParent(this);
-    label->SetBounds(12, 14, 200, 16);
+    label->SetBounds(12, ButtonBarHeight + 14, 200, 16);
     label->SetCaption(u"Person:");
-    DropDown = new TCustomNeoGridDropDown(this);
     DropDown->SetParent(this);
-    DropDown->SetBounds(12, 34, 220, 22);
+    DropDown->SetBounds(12, ButtonBarHeight + 34, 220, 22);
     const struct {
       const Char* Header;
       Integer Width;
@@ -81,7 +87,7 @@ public:
   }
 
   // The lines the X11 script waits for.
-  void Ready() {
+  void Started() override {
     const TPoint b = DropDown->ClientToScreen(
         TPoint{DropDown->GetWidth() - DropDown->GetDropDownButtonWidth() / 2 - 2,
                DropDown->GetHeight() / 2});
@@ -89,7 +95,7 @@ public:
     Log(u"button " + IntToStr(b.x) + u" " + IntToStr(b.y));
   }
 
-  void Report() {
+  void Report() override {
     TNeoStringGrid* g = DropDown->GetGrid();
     std::printf("ItemIndex=%d Text=%s Open=%d TopRow=%d Rows=%d\n", DropDown->GetItemIndex(),
                 UTF8Encode(DropDown->GetText()).c_str(), DropDown->GetDroppedDown() ? 1 : 0,
@@ -97,7 +103,17 @@ public:
     std::fflush(stdout);
   }
 
-  TCustomNeoGridDropDown* DropDown = nullptr;
+  // open: the popup opened; the other actions go to the popup's grid.
+  TActionRunner::TVerbs Verbs() override {
+    return [this](TActionRunner&, const std::vector<std::string>& Words, const std::string& Action) {
+      if (Words[0] != "open") return false;
+      if (Words.size() != 1) BadAction(Action);
+      DropDown->ShowDropDown();
+      return true;
+    };
+  }
+
+  TCustomNeoGridDropDown* DropDown;
 
 private:
   void Log(const String& Line) {
@@ -133,19 +149,4 @@ private:
 
 }  // namespace
 
-int RunGridDropDownPage(const TDemoRun& ARun) {
-  TDropDownDemoForm* form = nullptr;
-  Application->CreateForm(form);
-  form->Show();
-  Application->ProcessMessages();
-  form->Ready();
-  TActionRunner runner(
-      form->DropDown->GetGrid(),
-      [form](TActionRunner&, const std::vector<std::string>& Words, const std::string& Action) {
-        if (Words[0] != "open") return false;
-        if (Words.size() != 1) BadAction(Action);
-        form->DropDown->ShowDropDown();
-        return true;
-      });
-  return FinishPage(ARun, form, runner, [form] { form->Report(); });
-}
+int RunGridDropDownPage(const TDemoRun& ARun) { return RunPage<TDropDownDemoForm>(ARun); }

@@ -24,14 +24,29 @@ String TwoDigits(Integer V) { return (V < 10 ? u"0" : u"") + IntToStr(V); }
 
 }  // namespace
 
-TPrintPreviewForm::TPrintPreviewForm(TComponent* AOwner, Integer ARows) : TForm(AOwner) {
+TNeoStringGrid* MakePeopleGrid(TComponent* AOwner, Integer ARows) {
   // The grid is printed, never shown.
-  auto* grid = new TNeoStringGrid(this);
+  auto* grid = new TNeoStringGrid(AOwner);
   grid->SetVisible(false);
-  grid->SetParent(this);
-  Grid = grid;
-  FillGrid(ARows);
-  TPrintSettings* print = Grid->GetPrintSettings();
+  static const Char* const Headers[] = {u"Nr", u"Person", u"Ort", u"Betrag", u"Datum", u"Status"};
+  static constexpr Integer Widths[] = {50, 130, 90, 80, 90, 80};
+  const Integer cols = static_cast<Integer>(std::size(Headers));
+  grid->SetColCount(cols);
+  grid->SetRowCount(ARows + 1);
+  grid->SetFixedCols(0);
+  for (Integer c = 0; c < cols; ++c) {
+    grid->SetColWidths(c, Widths[c]);
+    grid->SetCells(c, 0, Headers[c]);
+  }
+  for (Integer r = 1; r <= ARows; ++r) {
+    grid->SetCells(0, r, IntToStr(r));
+    grid->SetCells(1, r, Names[r % std::size(Names)]);
+    grid->SetCells(2, r, Cities[(r * 5) % std::size(Cities)]);
+    grid->SetCells(3, r, IntToStr(r * 37 % 1000) + u"." + TwoDigits(r * 13 % 100));
+    grid->SetCells(4, r, TwoDigits(1 + r % 28) + u"." + TwoDigits(1 + r % 12) + u".2026");
+    grid->SetCells(5, r, States[r % std::size(States)]);
+  }
+  TPrintSettings* print = grid->GetPrintSettings();
   print->SetTitle(ppTopCenter);
   print->SetTitleText(u"NeoGrid - People");
   print->SetPageNr(ppBottomCenter);
@@ -40,20 +55,21 @@ TPrintPreviewForm::TPrintPreviewForm(TComponent* AOwner, Integer ARows) : TForm(
   print->SetFooterSize(100);
   print->SetLeftSize(100);
   print->SetRightSize(100);
-  MakeControls();
+  return grid;
 }
 
 TPrintPreviewForm::TPrintPreviewForm(TComponent* AOwner, TNeoStringGrid* AGrid) : TForm(AOwner) {
-  Grid = AGrid;
-  MakeControls();
-}
-
-void TPrintPreviewForm::MakeControls() {
   SetCaption(u"NeoGrid - Print preview");
   SetBounds(20, 20, 10, 10);
   SetClientWidth(720);
   SetClientHeight(640);
+  Preview = new TPrintPreview(this, AGrid);
+  Preview->SetParent(this);
+}
 
+TPrintPreview::TPrintPreview(TComponent* AOwner, TNeoStringGrid* AGrid) : TPanel(AOwner), Grid(AGrid) {
+  SetAlign(alClient);
+  SetBevelOuter(bvNone);
   FBar = new TPanel(this);
   FBar->SetParent(this);
   FBar->SetAlign(alTop);
@@ -87,7 +103,7 @@ void TPrintPreviewForm::MakeControls() {
   PageImage->SetParent(Box);
 }
 
-TButton* TPrintPreviewForm::AddButton(const String& ACaption, Integer ALeft, Integer AWidth,
+TButton* TPrintPreview::AddButton(const String& ACaption, Integer ALeft, Integer AWidth,
                                       TNotifyEvent AOnClick) {
   auto* button = new TButton(this);
   button->SetParent(FBar);
@@ -97,7 +113,7 @@ TButton* TPrintPreviewForm::AddButton(const String& ACaption, Integer ALeft, Int
   return button;
 }
 
-TComboBox* TPrintPreviewForm::AddComboBox(Integer ALeft, Integer AWidth) {
+TComboBox* TPrintPreview::AddComboBox(Integer ALeft, Integer AWidth) {
   auto* box = new TComboBox(this);
   box->SetParent(FBar);
   box->SetStyle(csDropDownList);
@@ -105,33 +121,12 @@ TComboBox* TPrintPreviewForm::AddComboBox(Integer ALeft, Integer AWidth) {
   return box;
 }
 
-void TPrintPreviewForm::FillGrid(Integer ARows) {
-  static const Char* const Headers[] = {u"Nr", u"Person", u"Ort", u"Betrag", u"Datum", u"Status"};
-  static constexpr Integer Widths[] = {50, 130, 90, 80, 90, 80};
-  const Integer cols = static_cast<Integer>(std::size(Headers));
-  Grid->SetColCount(cols);
-  Grid->SetRowCount(ARows + 1);
-  Grid->SetFixedCols(0);
-  for (Integer c = 0; c < cols; ++c) {
-    Grid->SetColWidths(c, Widths[c]);
-    Grid->SetCells(c, 0, Headers[c]);
-  }
-  for (Integer r = 1; r <= ARows; ++r) {
-    Grid->SetCells(0, r, IntToStr(r));
-    Grid->SetCells(1, r, Names[r % std::size(Names)]);
-    Grid->SetCells(2, r, Cities[(r * 5) % std::size(Cities)]);
-    Grid->SetCells(3, r, IntToStr(r * 37 % 1000) + u"." + TwoDigits(r * 13 % 100));
-    Grid->SetCells(4, r, TwoDigits(1 + r % 28) + u"." + TwoDigits(1 + r % 12) + u".2026");
-    Grid->SetCells(5, r, States[r % std::size(States)]);
-  }
-}
-
-Integer TPrintPreviewForm::GetZoom() const {
+Integer TPrintPreview::GetZoom() const {
   const Integer i = ZoomBox->GetItemIndex();
   return i >= 0 && i < static_cast<Integer>(std::size(Zooms)) ? Zooms[i] : 100;
 }
 
-TPoint TPrintPreviewForm::PagePixels() {
+TPoint TPrintPreview::PagePixels() {
   TPrinter* printer = Printer();
   printer->SetOrientation(Grid->GetPrintSettings()->GetOrientation());
   return TPoint{printer->GetPageWidth() * ScreenDpi / TPrinter::Resolution,
@@ -140,7 +135,7 @@ TPoint TPrintPreviewForm::PagePixels() {
 
 // The preview lays the page out in tenths of a millimetre on the canvas, so the page is drawn at
 // its true size on the screen and the zoom only stretches the picture.
-void TPrintPreviewForm::ShowPage(Integer APage) {
+void TPrintPreview::ShowPage(Integer APage) {
   const TPoint size = PagePixels();
   const TRect whole{0, 0, size.x, size.y};
   TBitmap page;
@@ -168,7 +163,7 @@ void TPrintPreviewForm::ShowPage(Integer APage) {
   NextButton->SetEnabled(FPage < FPages);
 }
 
-bool TPrintPreviewForm::PrintGrid() {
+bool TPrintPreview::PrintGrid() {
   try {
     Printer()->SetPrinterIndex(PrinterBox->GetItemIndex());
     Grid->Print();

@@ -1,22 +1,23 @@
 #pragma once
-// The grid demo's print preview: a grid of people laid out on printed pages, shown one page at a
-// time at a chosen zoom, with Previous / Next, the printers the system knows and a Print button.
-// The page is drawn by the grid's preview into a picture in a scrolling box: of a grid of people
-// the form makes and never shows, or of a page's grid it is given (and does not own).
+// The grid demo's print preview: a grid laid out on printed pages, shown one page at a time at a
+// chosen zoom, with Previous / Next, the printers the system knows and a Print button. The page is
+// drawn by the grid's preview into a picture in a scrolling box. TPrintPreview is the preview as a
+// panel (the print preview page's form holds one); TPrintPreviewForm is a window of its own holding
+// one, which the Print preview command opens on a page's grid. Neither owns the grid it shows.
 #include "lib/grid/core/NeoStringGrid.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/StdCtrls.h"
 
-class TPrintPreviewForm : public TForm {
-  ZELK_CLASS(TPrintPreviewForm, TForm)
+class TPrintPreview : public TPanel {
+  ZELK_CLASS(TPrintPreview, TPanel)
 public:
   // The zoom box's choices, in percent of the page's size at 96 pixels per inch.
   static constexpr Integer Zooms[] = {50, 75, 100, 150};
 
-  TPrintPreviewForm(TComponent* AOwner, Integer ARows);
-  TPrintPreviewForm(TComponent* AOwner, TNeoStringGrid* AGrid);
+  // Fills its parent (set by the caller) below what is aligned to its top.
+  TPrintPreview(TComponent* AOwner, TNeoStringGrid* AGrid);
 
   // Shows page APage (kept within 1 .. the page count) at the zoom box's zoom.
   void ShowPage(Integer APage);
@@ -41,8 +42,6 @@ public:
   TImage* PageImage;
 
 private:
-  void MakeControls();
-  void FillGrid(Integer ARows);
   TButton* AddButton(const String& ACaption, Integer ALeft, Integer AWidth, TNotifyEvent AOnClick);
   TComboBox* AddComboBox(Integer ALeft, Integer AWidth);
   // The printer's page in pixels at 96 per inch: its true size on the screen.
@@ -52,3 +51,19 @@ private:
   Integer FPage = 1;
   Integer FPages = 1;
 };
+
+class TPrintPreviewForm : public TForm {
+  ZELK_CLASS(TPrintPreviewForm, TForm)
+public:
+  TPrintPreviewForm(TComponent* AOwner, TNeoStringGrid* AGrid);
+
+  void ShowPage(Integer APage) { Preview->ShowPage(APage); }
+  Integer GetPage() const { return Preview->GetPage(); }
+  Integer GetPages() const { return Preview->GetPages(); }
+
+  TPrintPreview* Preview;
+};
+
+// The print preview page's grid: ARows people (Nr, Person, Ort, Betrag, Datum, Status) made on
+// AOwner, never shown, with a title, page numbers and margins for printing.
+TNeoStringGrid* MakePeopleGrid(TComponent* AOwner, Integer ARows);

@@ -158,6 +158,40 @@ TEST_F(NeoStringGridMoved, MoveRowTakesTextsAndHeightAndFiresOnce) {
   EXPECT_THROW(G->MoveRow(1, 4), EInvalidGridOperation);
 }
 
+// A move changes what every column shows on the rows between the two places (every row on the
+// columns between): all of them wait to be painted anew, not only the current cell, even when no
+// height or width changes with the move.
+TEST_F(NeoStringGridMoved, MovesRepaintEveryCellBetweenTheTwoPlaces) {
+  const auto pending = [this] {
+    RECT r{};
+    return GetUpdateRect(G->GetHandle(), &r, FALSE) ? TRect(r) : TRect{};
+  };
+  const auto covers = [](const TRect& Outer, const TRect& Inner) {
+    return Outer.left <= Inner.left && Outer.top <= Inner.top && Outer.right >= Inner.right &&
+           Outer.bottom >= Inner.bottom;
+  };
+  for (Integer r = 1; r < 4; ++r)
+    for (Integer c = 0; c < 5; ++c) G->SetCells(c, r, IntToStr(c) + u":" + IntToStr(r));
+  for (Integer c = 0; c < 5; ++c) G->SetColWidths(c, 40);
+  G->FocusCell(2, 1);
+  Pump();
+  ASSERT_TRUE(pending().right <= pending().left);
+  G->MoveRow(1, 3);
+  EXPECT_EQ(G->GetCells(4, 3), u"4:1");
+  const TRect rows = pending();
+  EXPECT_TRUE(covers(rows, G->CellRect(0, 1)));
+  EXPECT_TRUE(covers(rows, G->CellRect(4, 3))) << rows.left << "," << rows.top << "," << rows.right << ","
+                                                << rows.bottom;
+  Pump();
+  ASSERT_TRUE(pending().right <= pending().left);
+  G->MoveColumn(1, 3);
+  EXPECT_EQ(G->GetCells(3, 2), u"1:2");
+  const TRect cols = pending();
+  EXPECT_TRUE(covers(cols, G->CellRect(1, 0)));
+  EXPECT_TRUE(covers(cols, G->CellRect(3, 3))) << cols.left << "," << cols.top << "," << cols.right << ","
+                                                << cols.bottom;
+}
+
 TEST_F(NeoStringGridMoved, RowMovedOntoTheFloatingFooterIsIgnored) {
   G->GetFloatingFooter()->SetVisible(true);
   G->SetCells(1, 1, u"one");

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "lib/grid/cells/NeoCellColorSettings.h"
+#include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/gridutil/NeoGridUtilFilter.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLText.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace find_test {
@@ -352,6 +354,35 @@ TEST_F(Find, ReplaceChangesEveryOccurrenceInAnyCaseOfTheCellsFound) {
     EXPECT_EQ(G->GetCells(2, 2), c.Cell22);
   }
   EXPECT_EQ(G->Replace(u"", u"x", {}), 0);
+}
+
+// With an undo attached, one replace is one undo step: Undo brings every changed cell back at
+// once, Redo takes the replacements again; a replace that changes nothing adds no step.
+TEST_F(Find, ReplaceIsOneUndoStep) {
+  TNeoGridUndoRedo undo(nullptr);
+  G->SetUndoRedo(&undo);
+  undo.SetGrid(G);
+  const auto restore = ScopeExit([this] { G->SetUndoRedo(nullptr); });
+  const auto snapshot = [this] {
+    std::vector<String> cells;
+    for (Integer r = 0; r < G->GetRowCount(); ++r)
+      for (Integer c = 0; c < G->GetColCount(); ++c) cells.push_back(G->GetCells(c, r));
+    return cells;
+  };
+  const std::vector<String> before = snapshot();
+  const Integer replaced = G->Replace(u"e", u"E!", {});
+  const std::vector<String> after = snapshot();
+  ASSERT_GT(replaced, 1);
+  Integer changed = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i];
+  EXPECT_EQ(changed, replaced);
+  EXPECT_EQ(G->GetCells(1, 4), u"ninE!");
+  EXPECT_EQ(G->Replace(u"nothing like it", u"x", {}), 0);
+  undo.Undo();
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_FALSE(undo.CanUndo());
+  undo.Redo();
+  EXPECT_EQ(snapshot(), after);
 }
 
 TEST_F(Find, ReplaceWritesTheStoredTextNotTheShownOne) {

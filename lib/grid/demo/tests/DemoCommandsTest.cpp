@@ -338,6 +338,147 @@ TEST(DemoCommands, EditCommandsChangeTheCells) {
   EXPECT_TRUE(unknown.Run.Failed()) << unknown.Run.Output;
 }
 
+// Cut takes the selected cells only (one cell, a block), the headers and every other cell stay; a
+// Find and replace is one undo step; Undo brings back what either command changed, on the sort
+// page and on the texts page (whose Undo is a button).
+TEST(DemoCommands, CutTakesTheSelectionAndUndoBringsBackWhatACommandChanged) {
+  const fs::path dir = RunFolder("cut-undo");
+  struct TCase {
+    const char* Page;
+    const char* Actions;
+    std::vector<std::pair<std::size_t, std::size_t>> Emptied;  // (row, column) cleared
+  };
+  const TCase cases[] = {
+      {"--sort --rows 12", "click:2:3,menu:Cut", {{3, 2}}},
+      {"--sort --rows 12", "click:1:2,shift-click:2:3,menu:Cut", {{2, 1}, {2, 2}, {3, 1}, {3, 2}}},
+      {"--texts", "click:4:2,menu:Cut", {{2, 4}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Page) + " " + c.Actions);
+    const TDemoOutcome run = RunCommands(dir, c.Page,
+                                         "menu:Save as CSV:DIR/before.csv," + std::string(c.Actions) +
+                                             ",menu:Save as CSV:DIR/cut.csv,menu:Undo,"
+                                             "menu:Save as CSV:DIR/undone.csv");
+    ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+    std::vector<std::vector<std::string>> expected;
+    for (const std::string& line : Lines(CsvRows(dir / "before.csv"))) expected.push_back(Cells(line));
+    ASSERT_GT(expected.size(), 3u);
+    const std::string before = CsvRows(dir / "before.csv");
+    for (const auto& [row, col] : c.Emptied) {
+      ASSERT_FALSE(expected[row][col].empty()) << "row " << row << " column " << col;
+      expected[row][col].clear();
+    }
+    std::vector<std::vector<std::string>> cut;
+    for (const std::string& line : Lines(CsvRows(dir / "cut.csv"))) cut.push_back(Cells(line));
+    EXPECT_EQ(cut, expected);
+    EXPECT_EQ(CsvRows(dir / "undone.csv"), before);
+  }
+  // The texts page: Find and replace over several cells, then its Undo button.
+  const TDemoOutcome replaced =
+      RunCommands(dir, "--texts",
+                  "menu:Save as CSV:DIR/before.csv,menu:Find and replace:Zeile|Row,"
+                  "menu:Save as CSV:DIR/replaced.csv,button:Undo,menu:Save as CSV:DIR/undone.csv");
+  ASSERT_TRUE(replaced.Run.Succeeded()) << replaced.Command << "\n" << replaced.Run.Output;
+  EXPECT_NE(CsvRows(dir / "before.csv").find("Zeile 3"), std::string::npos);
+  EXPECT_EQ(CsvRows(dir / "replaced.csv").find("Zeile"), std::string::npos);
+  EXPECT_NE(CsvRows(dir / "replaced.csv").find("Row 3"), std::string::npos);
+  EXPECT_EQ(CsvRows(dir / "undone.csv"), CsvRows(dir / "before.csv"));
+}
+
+// The drag-and-drop page: rows dragged from window A into window B arrive whole, their Nr (the
+// fixed column) too, and leave A; with Ctrl they are copied.
+TEST(DemoCommands, RowsDraggedBetweenTheWindowsArriveWithTheirNr) {
+  const fs::path dir = RunFolder("dragdrop");
+  for (const bool copy : {false, true}) {
+    SCOPED_TRACE(copy ? "copied" : "moved");
+    const TDemoOutcome run = RunCommands(
+        dir, "--dragdrop",
+        std::string("click:1:5,shift-click:1:7,") + (copy ? "drag-copy-to:1:2" : "drag-to:1:2") +
+            ",menu:Save as CSV:DIR/a.csv,target,menu:Save as CSV:DIR/b.csv");
+    ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+    const std::vector<std::string> a = Lines(CsvRows(dir / "a.csv"));
+    const std::vector<std::string> b = Lines(CsvRows(dir / "b.csv"));
+    ASSERT_EQ(b.size(), 9u) << CsvRows(dir / "b.csv");
+    EXPECT_EQ(b[1], "1|b1|" + Cells(b[1]).at(2) + "|125.00");
+    for (int r = 5; r <= 7; ++r) {
+      const std::vector<std::string> cells = Cells(b[std::size_t(r - 3)]);
+      ASSERT_EQ(cells.size(), 4u) << b[std::size_t(r - 3)];
+      EXPECT_EQ(cells[0], std::to_string(r));
+      EXPECT_EQ(cells[1], "a" + std::to_string(r));
+      // Row 5's town and amount are one merged cell.
+      if (r != 5) {
+        EXPECT_EQ(cells[3], std::to_string(r * 125) + ".00");
+      }
+    }
+    EXPECT_EQ(Cells(b[5]).at(0), "2");
+    ASSERT_EQ(a.size(), copy ? 31u : 28u) << CsvRows(dir / "a.csv");
+    EXPECT_EQ(Cells(a[5]).at(0), copy ? "5" : "8");
+  }
+}
+
+// The filter edit row comes as a row of its own under the column titles, which stay; switched off
+// it goes again and the rows come back.
+TEST(DemoCommands, FilterEditRowComesUnderTheTitles) {
+  const fs::path dir = RunFolder("filter-edit");
+  const TDemoOutcome run =
+      RunCommands(dir, "--filter --rows 30",
+                  "menu:Save as CSV:DIR/before.csv,menu:Filter edit row,menu:Save as CSV:DIR/on.csv,"
+                  "click:1:1,type:zoka,key:enter,menu:Save as CSV:DIR/filtered.csv,"
+                  "menu:Filter edit row,menu:Save as CSV:DIR/off.csv");
+  ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+  const std::vector<std::string> before = Lines(CsvRows(dir / "before.csv"));
+  ASSERT_EQ(before.size(), 31u);
+  std::vector<std::string> on = before;
+  on.insert(on.begin() + 1, "||");
+  EXPECT_EQ(Lines(CsvRows(dir / "on.csv")), on);
+  const std::vector<std::string> filtered = Lines(CsvRows(dir / "filtered.csv"));
+  ASSERT_GE(filtered.size(), 3u);
+  EXPECT_EQ(filtered[0], "Nr|Word|Amount");
+  EXPECT_EQ(filtered[1], "|zoka|");
+  EXPECT_LT(filtered.size(), on.size());
+  for (std::size_t i = 2; i < filtered.size(); ++i)
+    EXPECT_NE(filtered[i].find("zoka"), std::string::npos) << filtered[i];
+  EXPECT_EQ(Lines(CsvRows(dir / "off.csv")), before);
+}
+
+// The grid dropdown page and the print preview page offer the commands too, in their buttons and
+// their context menu (the menu key): on the popup's grid and on the printed grid, whose preview
+// then shows the change.
+TEST(DemoCommands, DropDownAndPreviewPagesOfferTheCommands) {
+  const fs::path dir = RunFolder("other-pages");
+  for (const char* page : {"--griddropdown", "--print-preview"}) {
+    SCOPED_TRACE(page);
+    const TDemoOutcome menu = RunCommands(dir, page, "key:apps");
+    ASSERT_TRUE(menu.Run.Succeeded()) << menu.Command << "\n" << menu.Run.Output;
+    EXPECT_EQ(menu.Line("Menu"), "File  >|Edit  >|Rows  >|Sort  >|View  >") << menu.Run.Output;
+    const TDemoOutcome saved =
+        RunCommands(dir, std::string(page) + " --rows 30",
+                    "button:Save as CSV,menu:Save as CSV:DIR/rows.csv");
+    ASSERT_TRUE(saved.Run.Succeeded()) << saved.Command << "\n" << saved.Run.Output;
+    const std::vector<std::string> rows = Lines(CsvRows(dir / "rows.csv"));
+    ASSERT_EQ(rows.size(), 31u) << CsvRows(dir / "rows.csv");
+    EXPECT_EQ(rows[0].substr(0, 9), "Nr|Person");
+  }
+  // The popup's rows sorted by a command: the popup shows them so.
+  const TDemoOutcome sorted = RunCommands(
+      dir, "--griddropdown --rows 30",
+      "open,click:1:3,menu:Sort by column,menu:Sort by column,menu:Save as CSV:DIR/sorted.csv");
+  ASSERT_TRUE(sorted.Run.Succeeded()) << sorted.Command << "\n" << sorted.Run.Output;
+  const std::vector<std::string> people = Lines(CsvRows(dir / "sorted.csv"));
+  ASSERT_EQ(people.size(), 31u);
+  for (std::size_t r = 2; r < people.size(); ++r)
+    EXPECT_GE(Cells(people[r - 1]).at(1), Cells(people[r]).at(1)) << "row " << r;
+  // Landscape pages hold fewer rows each: the preview shows more of them, wider than high.
+  const TDemoOutcome portrait = RunCommands(dir, "--print-preview", "next,prev");
+  const TDemoOutcome landscape =
+      RunCommands(dir, "--print-preview", "button:Print settings,menu:Print settings:Landscape");
+  ASSERT_TRUE(portrait.Run.Succeeded() && landscape.Run.Succeeded())
+      << portrait.Run.Output << landscape.Run.Output;
+  EXPECT_GT(std::atoi(landscape.Field("Pages").c_str()), std::atoi(portrait.Field("Pages").c_str()));
+  const std::string image = landscape.Field("Image");
+  EXPECT_GT(std::atoi(image.c_str()), std::atoi(image.substr(image.find(',') + 1).c_str())) << image;
+}
+
 // Grouping, ungrouping, contracting and expanding on the grouping page (10 regions of 100 rows).
 TEST(DemoCommands, GroupCommandsAsTheReportCountsThem) {
   const fs::path dir = RunFolder("group");
@@ -409,7 +550,7 @@ TEST(DemoCommands, FilterListsEditRowAndNarrowDownFilterTheRows) {
   // The filter edit row: a condition typed under the header keeps only rows that match it.
   const TDemoOutcome edited =
       RunCommands(dir, "--filter --rows 200",
-                  "menu:Filter edit row,click:1:0,type:zoka,key:enter,menu:Save as CSV:DIR/e.csv");
+                  "menu:Filter edit row,click:1:1,type:zoka,key:enter,menu:Save as CSV:DIR/e.csv");
   ASSERT_TRUE(edited.Run.Succeeded()) << edited.Run.Output;
   expectEachHoldsZoka("e.csv");
 }

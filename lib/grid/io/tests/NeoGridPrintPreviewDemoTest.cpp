@@ -23,8 +23,7 @@ namespace fs = std::filesystem;
 
 class PreviewShot : public TGridDemoShot {
 public:
-  // The preview has its own bar, which its places count.
-  PreviewShot() { ButtonRow = 0; }
+  // The page's command buttons come above the preview's own bar, which its places count.
   bool Run(const std::string& Name, const std::string& Actions, bool Xvfb, const std::string& Pdf = {},
            const std::string& Env = {}) {
     return RunDemo("--print-preview --report", Name, Actions, Xvfb,
