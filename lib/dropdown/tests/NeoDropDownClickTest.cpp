@@ -4,46 +4,10 @@
 // arrives. Real button and key input through the headless queue.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <vector>
-
-#include "lib/dropdown/NeoColorPickerDropDown.h"
-#include "lib/dropdown/NeoDetailDropDown.h"
-#include "lib/dropdown/NeoImagePickerDropDown.h"
-#include "lib/dropdown/NeoMemoDropDown.h"
-#include "lib/dropdown/NeoMultiColumnDropDown.h"
-#include "lib/dropdown/NeoTimePickerDropDown.h"
-#include "lib/dropdown/NeoTrackBarDropDown.h"
+#include "lib/dropdown/testsupport/DropDownKinds.h"
 #include "lib/dropdown/testsupport/PickerFixture.h"
 
 namespace {
-
-struct TClickKind {
-  const char* Name;
-  std::function<TNeoCustomDropDown*(TForm*)> Make;
-};
-
-template <class T> TNeoCustomDropDown* MakeClickEdit(TForm* Form) {
-  auto* d = new T(Form);
-  d->SetParent(Form);
-  d->SetBounds(10, 10, 160, 21);
-  d->SetEditorEnabled(false);
-  return d;
-}
-
-const std::vector<TClickKind>& ClickKinds() {
-  static const std::vector<TClickKind> kinds = {
-      {"list", MakeClickEdit<TNeoDropDown>},
-      {"time", MakeClickEdit<TNeoTimePickerDropDown>},
-      {"track bar", MakeClickEdit<TNeoTrackBarDropDown>},
-      {"memo", MakeClickEdit<TNeoMemoDropDown>},
-      {"image", MakeClickEdit<TNeoImagePickerDropDown>},
-      {"colour", MakeClickEdit<TNeoColorPickerDropDown>},
-      {"detail", MakeClickEdit<TNeoDetailDropDown>},
-      {"multi-column", MakeClickEdit<TNeoMultiColumnDropDown>},
-  };
-  return kinds;
-}
 
 class DropDownClick : public PickerTest {
 protected:
@@ -53,9 +17,10 @@ protected:
     Form->SetClientWidth(700);
     Other = Add<TEdit>(Form, 500, 10, 150, 21);
   }
-  // The edit of Kind on the form, the other field focused, then a click on the edit.
-  TNeoCustomDropDown* ClickedOpen(const TClickKind& Kind) {
+  // A pick-only edit of Kind on the form, the other field focused, then a click on the edit.
+  TNeoCustomDropDown* ClickedOpen(const TDropDownKind& Kind) {
     TNeoCustomDropDown* edit = Kind.Make(Form);
+    edit->SetEditorEnabled(false);
     Pump();
     Other->SetText(u"");
     Other->SetFocus();
@@ -81,7 +46,7 @@ protected:
 }  // namespace
 
 TEST_F(DropDownClick, EscapeGivesTheFormBack) {
-  for (const TClickKind& kind : ClickKinds()) {
+  for (const TDropDownKind& kind : DropDownKinds()) {
     SCOPED_TRACE(kind.Name);
     TNeoCustomDropDown* edit = ClickedOpen(kind);
     ASSERT_TRUE(IsOpen(edit));
@@ -99,7 +64,7 @@ TEST_F(DropDownClick, EscapeGivesTheFormBack) {
 }
 
 TEST_F(DropDownClick, F4OrAClickOutsideGivesTheFormBack) {
-  for (const TClickKind& kind : ClickKinds()) {
+  for (const TDropDownKind& kind : DropDownKinds()) {
     SCOPED_TRACE(kind.Name);
     TNeoCustomDropDown* edit = ClickedOpen(kind);
     ASSERT_TRUE(IsOpen(edit));

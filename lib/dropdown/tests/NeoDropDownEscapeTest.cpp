@@ -10,44 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "lib/dropdown/NeoColorPickerDropDown.h"
-#include "lib/dropdown/NeoDetailDropDown.h"
-#include "lib/dropdown/NeoDropDown.h"
-#include "lib/dropdown/NeoImagePickerDropDown.h"
-#include "lib/dropdown/NeoMemoDropDown.h"
-#include "lib/dropdown/NeoMultiColumnDropDown.h"
-#include "lib/dropdown/NeoTimePickerDropDown.h"
-#include "lib/dropdown/NeoTrackBarDropDown.h"
+#include "lib/dropdown/testsupport/DropDownKinds.h"
 #include "platform/rtl/testsupport/Command.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 
 namespace {
-
-struct TEscapeKind {
-  const char* Name;
-  std::function<TNeoCustomDropDown*(TForm*)> Make;
-};
-
-template <class T> TNeoCustomDropDown* MakeEscapeEdit(TForm* Form) {
-  auto* d = new T(Form);
-  d->SetParent(Form);
-  d->SetBounds(10, 10, 160, 21);
-  return d;
-}
-
-const std::vector<TEscapeKind>& EscapeKinds() {
-  static const std::vector<TEscapeKind> kinds = {
-      {"list", MakeEscapeEdit<TNeoDropDown>},
-      {"time", MakeEscapeEdit<TNeoTimePickerDropDown>},
-      {"track bar", MakeEscapeEdit<TNeoTrackBarDropDown>},
-      {"memo", MakeEscapeEdit<TNeoMemoDropDown>},
-      {"image", MakeEscapeEdit<TNeoImagePickerDropDown>},
-      {"colour", MakeEscapeEdit<TNeoColorPickerDropDown>},
-      {"detail", MakeEscapeEdit<TNeoDetailDropDown>},
-      {"multi-column", MakeEscapeEdit<TNeoMultiColumnDropDown>},
-  };
-  return kinds;
-}
 
 class DropDownEscape : public UiTest {
 protected:
@@ -64,7 +31,7 @@ protected:
   }
   // A shown form with the edit of Kind focused and, WithCancel, a cancel button whose clicks
   // Clicks counts.
-  TNeoCustomDropDown* ShowFocused(const TEscapeKind& Kind, bool WithCancel) {
+  TNeoCustomDropDown* ShowFocused(const TDropDownKind& Kind, bool WithCancel) {
     Form = NewForm(300, 120);
     TNeoCustomDropDown* edit = Kind.Make(Form);
     Clicks = 0;
@@ -85,7 +52,7 @@ protected:
 };
 
 TEST_F(DropDownEscape, EscapeWithTheListClosedReachesTheCancelButtonOnce) {
-  for (const TEscapeKind& kind : EscapeKinds()) {
+  for (const TDropDownKind& kind : DropDownKinds()) {
     SCOPED_TRACE(kind.Name);
     TNeoCustomDropDown* edit = ShowFocused(kind, true);
     ASSERT_TRUE(edit->Focused());
@@ -100,7 +67,7 @@ TEST_F(DropDownEscape, EscapeWithTheListClosedReachesTheCancelButtonOnce) {
 }
 
 TEST_F(DropDownEscape, WithoutACancelButtonTheFormSeesEscapeOnce) {
-  for (const TEscapeKind& kind : EscapeKinds()) {
+  for (const TDropDownKind& kind : DropDownKinds()) {
     SCOPED_TRACE(kind.Name);
     TNeoCustomDropDown* edit = ShowFocused(kind, false);
     ASSERT_TRUE(edit->Focused());
@@ -118,7 +85,7 @@ TEST_F(DropDownEscape, WithoutACancelButtonTheFormSeesEscapeOnce) {
 // that key comes back to the edit and ends there instead of going round for ever; once the capture
 // is gone, the next Esc reaches the cancel button.
 TEST_F(DropDownEscape, AnEscapeThatComesBackToTheEditEndsThere) {
-  for (const TEscapeKind& kind : EscapeKinds()) {
+  for (const TDropDownKind& kind : DropDownKinds()) {
     SCOPED_TRACE(kind.Name);
     TNeoCustomDropDown* edit = ShowFocused(kind, true);
     SetCapture(edit->GetHandle());
@@ -142,7 +109,7 @@ TEST(DropDownEscapeX11, OnDisplay) {
     while (!Done() && std::chrono::steady_clock::now() < deadline) Application->ProcessMessages();
     return Done();
   };
-  for (const TEscapeKind& kind : EscapeKinds()) {
+  for (const TDropDownKind& kind : DropDownKinds()) {
     SCOPED_TRACE(kind.Name);
     auto* form = new TForm(Application);
     form->SetBounds(40, 40, 300, 120);

@@ -463,6 +463,10 @@ private:
   // The item grid row ARow shows: its mapped item with UseItems, else its place under the
   // fixed rows.
   Integer ItemOfRow(Integer ARow);
+  // The popup's current row, when keys or the mouse confirmed it, becomes the chosen item (Enter,
+  // F4, closing). A narrowing that left no row offers none: the typed text stays, no item in an
+  // editable edit, and a pick-only edit keeps its item.
+  void TakeConfirmedRow();
   // The text of the lookup column in grid row ARow (empty without one).
   String LookupCellText(Integer ARow);
   // The popup grid row that LookupChar's result Found stands for (-1: none).

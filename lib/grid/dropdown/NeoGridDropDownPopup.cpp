@@ -72,11 +72,16 @@ void TCustomNeoGridDropDown::DoBeforeDropDown() {
   ConfigureGrid();
   // A row chosen at an earlier opening is no choice of this one.
   grid->SetConfirmSelection(false);
+  // Text typed into the closed edit narrows the rows again below; the row of the item chosen
+  // before is no row to place (its selection would write that item's text over the typed one).
+  const bool narrowing = FUseItems && FLookupMethod == lmNarrowDown && !Trim(FLookupEntry).empty();
   if (FUseItems) {
     inherited::DoBeforeDropDown();
     FillItemRows();
     Integer r = RowOfItemIndex(FItemIndex);
-    if (r >= grid->GetFixedRows() && r < grid->GetRowCount() && FLookupIndex == -1) {
+    if (narrowing) {
+      // The narrowing places the row.
+    } else if (r >= grid->GetFixedRows() && r < grid->GetRowCount() && FLookupIndex == -1) {
       grid->SetRowEx(r);
     } else {
       r = std::max(RowOfItemIndex(FLookupIndex), grid->GetFixedRows());
@@ -98,7 +103,7 @@ void TCustomNeoGridDropDown::DoBeforeDropDown() {
     const Integer r = RowOfItemIndex(FItemIndex);
     if (FUseItems && FItemIndex >= 0 && r >= grid->GetFixedRows() && r < grid->GetRowCount()) grid->SetRowEx(r);
   }
-  if (FUseItems && FLookupMethod == lmNarrowDown && !Trim(FLookupEntry).empty()) NarrowLookup(Trim(FLookupEntry));
+  if (narrowing) NarrowLookup(Trim(FLookupEntry));
   FOldItemIndex = FItemIndex;
   if (!FUseItems) inherited::DoBeforeDropDown();
 }
@@ -195,7 +200,7 @@ void TCustomNeoGridDropDown::DoHideDropDown(bool Cancel) {
       SetItemIndex(FOldItemIndex);
     } else {
       FSelRow = FNeoColGrid->GetRow();
-      if (FNeoColGrid->GetConfirmSelection()) SetItemIndex(ItemOfRow(FNeoColGrid->GetRow()));
+      TakeConfirmedRow();
       FOldItemIndex = FItemIndex;
       FNeoColGrid->SetConfirmSelection(false);
     }
@@ -223,13 +228,25 @@ void TCustomNeoGridDropDown::GridSelectCell(TObject*, Integer ACol, Integer ARow
 
 void TCustomNeoGridDropDown::GridSelect(TObject*) {
   if (FNodeCell) return;
-  if (FNeoColGrid->GetConfirmSelection()) SetItemIndex(ItemOfRow(FNeoColGrid->GetRow()));
+  TakeConfirmedRow();
   if (!FGridEditable) DoHideDropDown(false);
   DoSelect();
 }
 
 Integer TCustomNeoGridDropDown::ItemOfRow(Integer ARow) {
   return FUseItems ? ItemIndexOfRow(ARow) : ARow - FNeoColGrid->GetFixedRows();
+}
+
+void TCustomNeoGridDropDown::TakeConfirmedRow() {
+  TNeoColGrid* grid = FNeoColGrid;
+  if (!grid->GetConfirmSelection()) return;
+  const Integer row = grid->GetRow();
+  if (row >= grid->GetFixedRows() && row < grid->GetRowCount()) {
+    SetItemIndex(ItemOfRow(row));
+    return;
+  }
+  // The fixed row is no choice (it would empty the edit).
+  if (FStyle == dsDropDown) FItemIndex = -1;
 }
 
 void TCustomNeoGridDropDown::DoSelect() {

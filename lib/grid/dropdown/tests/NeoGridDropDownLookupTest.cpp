@@ -292,6 +292,50 @@ TEST_F(GridDropDownLookup, NarrowedToOneRow) {
   EXPECT_EQ(Edit->GetLookupEntry(), u"");
 }
 
+// A narrowing that leaves no row offers no row to take: Enter and F4 close the popup and keep the
+// text as typed, as Tab keeps it in the open popup; the typed text is no item of an editable edit,
+// and a pick-only edit keeps its item. Typed into the open popup, and into the closed edit that F4
+// then opens.
+TEST_F(GridDropDownLookup, NoRowLeftKeepsTheTypedText) {
+  FillPlaces(true);
+  Edit->SetLookupMethod(lmNarrowDown);
+  struct TCase {
+    TDropDownStyle Style;
+    bool TypedIntoThePopup;
+    UINT Key;
+    const char16_t* Text;
+    Integer ItemIndex;   // -2: not checked
+  };
+  const TCase cases[] = {
+      {dsDropDown, true, VK_RETURN, u"bx", -1},         {dsDropDown, true, VK_F4, u"bx", -1},
+      {dsDropDown, true, VK_TAB, u"bx", -2},            {dsDropDown, false, VK_RETURN, u"bx", -1},
+      {dsDropDown, false, VK_F4, u"bx", -1},            {dsDropDownList, true, VK_RETURN, u"Belgium", 1},
+      {dsDropDownList, true, VK_F4, u"Belgium", 1},     {dsDropDownList, false, VK_RETURN, u"Belgium", 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Style) + (c.TypedIntoThePopup ? " popup " : " edit ") + std::to_string(c.Key));
+    Edit->SetStyle(c.Style);
+    Edit->SetItemIndex(1);
+    Reenter();
+    if (c.TypedIntoThePopup) Open();
+    Type(u"bx");
+    if (!c.TypedIntoThePopup) {
+      Press(VK_F4);
+      ASSERT_TRUE(IsOpen());
+    }
+    ASSERT_EQ(DataRows(), 0);
+    ASSERT_EQ(Edit->GetText(), c.Text);
+    Press(c.Key);
+    EXPECT_EQ(IsOpen(), c.Key == VK_TAB);
+    EXPECT_EQ(Edit->GetText(), c.Text);
+    if (c.ItemIndex != -2) {
+      EXPECT_EQ(Edit->GetItemIndex(), c.ItemIndex);
+    }
+    if (IsOpen()) Edit->HideDropDown(true);
+    Pump();
+  }
+}
+
 // A narrowing takes the typed characters as they stand, as the lookup does: characters that a
 // filter expression reads as wildcards, operators, quotes or negation, blanks and control
 // characters match themselves only, and case counts only when case-sensitive. The popup shows
