@@ -1,5 +1,6 @@
 // The grid demo's nodes page as a person uses it, headless and on a real X server (Xvfb): a click on
-// a group's glyph expands it, Right and Left on a node row expand and contract it. The PNGs stay
+// a group's glyph expands it, Right and Left on a node row expand and contract it, a contracted
+// group dragged by its fixed cell opens with its own rows where it lands. The PNGs stay
 // under the build folder for a person to look at.
 #include <gtest/gtest.h>
 
@@ -47,6 +48,24 @@ TEST(NeoGridNodesDemo, HeadlessClickAndKeysExpandAndContract) { ExpandContractSc
 TEST(NeoGridNodesDemo, XvfbClickAndKeysExpandAndContract) {
   if (!HaveCommands("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   ExpandContractScenario(true);
+}
+
+// The first group, contracted, is dragged by its fixed cell from row 1 to row 4 and opened there:
+// its 19 rows show under it, and the groups around it stay contracted.
+void DragContractedGroupScenario(bool Xvfb) {
+  NodesShot dragged;
+  ASSERT_TRUE(dragged.Run(std::string("NodesDemoDragged") + (Xvfb ? "Xvfb" : "") + ".png",
+                          "drag:45:31:45:97,click-at:10:99", Xvfb))
+      << dragged.Command;
+  EXPECT_NE(dragged.Output.find("RowCount=30 Row=1 Contracted=1,2,3,24,25,26,27,28,29"), std::string::npos)
+      << dragged.Output;
+}
+
+TEST(NeoGridNodesDemo, HeadlessDraggedGroupOpensWithItsRows) { DragContractedGroupScenario(false); }
+
+TEST(NeoGridNodesDemo, XvfbDraggedGroupOpensWithItsRows) {
+  if (!HaveCommands("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  DragContractedGroupScenario(true);
 }
 
 }  // namespace nodes_demo_test

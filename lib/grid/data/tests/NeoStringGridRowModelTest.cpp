@@ -29,7 +29,7 @@ std::string HexOf(const std::vector<std::uint8_t>& Bytes) {
 // own seed; a failure shows the shortest failing sequence found by dropping operations.
 TEST_F(RowModel, RandomSequencesKeepEveryRowWithItsData) {
   TForm* form = NewForm(400, 300);
-  constexpr unsigned Sequences = 2000;
+  constexpr unsigned Sequences = 3000;
   for (unsigned seed = 1; seed <= Sequences; ++seed) {
     std::mt19937 random(seed);
     std::vector<std::uint8_t> bytes(1 + 4 * (4 + random() % 16));

@@ -337,9 +337,13 @@ public:
           if (Rec(d).Node) nodes.push_back(RealOf(d));
         if (nodes.empty() || FGrouped) return "";
         const Integer p = nodes[Op.A % nodes.size()];
-        // The levels of the rows a filter keeps hidden stay as they are: left out.
-        for (Integer r = p; r < BlockEnd(p); ++r)
-          if (M[static_cast<std::size_t>(r)].Hide >= 0) return "";
+        // The levels are lowered over the display rows the node's expansion leaves: a block still
+        // holding hidden rows then (taken by a filter, or hidden in an expanded node) is left out.
+        const bool opens = M[static_cast<std::size_t>(p)].Contracted;
+        for (Integer r = p; r < BlockEnd(p); ++r) {
+          const TRec& rec = M[static_cast<std::size_t>(r)];
+          if (rec.Hide >= 0 || (rec.Hide == TRec::Hidden && !opens)) return "";
+        }
         out << "RemoveNode(" << p << ")";
         G->RemoveNode(p);
         RemoveNode(p);
