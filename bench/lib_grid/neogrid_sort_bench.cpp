@@ -1,32 +1,40 @@
-// Sorting N rows x 5 columns (an id, an ASCII text, a number, a US date, one more text) by one
-// column, ascending, at N = 100,000, 1,000,000 and 3,000,000.
+// Sorting N rows x 5 columns (a row number, a US date, a number, a word, one more word) by one
+// column, ascending, as a header click sorts, at N = 1,000,000 and 3,000,000.
 //
-//   Sort/<case>/N: our grid sorted by the case's column (Sort), the style set in SortSettings
-//     (ssAlphabetic, ssNumeric, ssDate) and Full off, so that rows of equal keys keep their order as
-//     on the other sides (Full would order them by the columns to the right; the dates repeat many
-//     times over, and at a million rows some words and numbers do too); between iterations,
-//     untimed, QUnSort puts the rows back.
+//   Sort/<case>/N: our grid, built as the demos build theirs, sorted by the case's column with the
+//     grid's defaults (the style guessed from the texts, rows of equal keys ordered by the columns
+//     to the right); between iterations, untimed, QUnSort puts the rows back. The cases:
+//       Word, Number, Date (1, 2, 3): every text stored, and a format handler naming the date
+//         column's style (month first), as the sort page of the demo has it;
+//       ShownWord, ShownNumber (11, 12): only the row numbers stored, the other texts computed
+//         from them by a display-text handler when asked for, as the demo's default page has it.
 //     The counters report Compares and Swaps of one sort.
-//   QtSort/<case>/N: a QSortFilterProxyModel over a QAbstractTableModel of the same QString texts,
-//     sort(column) with a lessThan doing the same conversion (QString order, toDouble, the date's
-//     three numbers split at '/' into a QDate: QDate::fromString with a format builds its parser
-//     at every call, 70 s at 100,000 rows); between iterations, untimed, sort(-1) puts the rows back.
-//   SortLimit/<case>/N: the limit in plain C++: std::stable_sort of the row indexes, for text by
-//     the same ordinal comparison of the stored texts, for numbers and dates by values parsed once
-//     (the parse timed with it).
+//   QtSort/<case>/N: a QSortFilterProxyModel over a QAbstractTableModel of the same texts (for the
+//     shown cases a model whose data() computes each text from the row's number as the handler
+//     does), sort(column) with a lessThan doing the same conversion (QString order, toDouble, the
+//     date's three numbers split at '/' into a QDate) and going on to the columns to the right on
+//     a tie; between iterations, untimed, sort(-1) puts the rows back.
+//   SortLimit/<case>/N: the limit in plain C++, the fastest program for the same order: each row's
+//     key read once (a word copied into one buffer, a number or date parsed once, a shown text
+//     computed once by the same routine the handler calls), std::stable_sort of (key, row) entries,
+//     a tie going on to the columns to the right (the date's tie column, the number, parsed once
+//     with the date; a word tie compares the texts where they stand). The key reading is timed.
 //
-// All three sorts are stable, so they give one order: each checks, untimed, a hash of the ids in
-// the order it shows against the first side that ran the case. Every case runs 5 times, the sides
-// interleaved in the one process; the report ends with the ratios of the medians.
+// All three sorts are stable and order ties alike, so they give one order: each checks, untimed, a
+// hash of the row numbers in the order it shows against the first side that ran the case. Every
+// case runs 5 times, the sides interleaved in the one process; the report ends with the ratios of
+// the medians.
 //
 //   QT_QPA_PLATFORM=offscreen taskset -c 2,3 build/release/bench/bench_neogrid_sort_bench
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <random>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,7 +55,19 @@
 namespace {
 
 constexpr int Cols = 5;
-enum TSortCase { scText = 1, scNumber = 2, scDate = 3 };
+enum TColumn { cnNr = 0, cnDate = 1, cnNumber = 2, cnWord = 3, cnOther = 4 };
+enum TSortCase { scWord = 1, scNumber = 2, scDate = 3, scShownWord = 11, scShownNumber = 12 };
+
+TColumn ColumnOf(TSortCase Case) {
+  switch (Case) {
+    case scDate: return cnDate;
+    case scNumber:
+    case scShownNumber: return cnNumber;
+    default: return cnWord;
+  }
+}
+
+bool Shown(TSortCase Case) { return Case == scShownWord || Case == scShownNumber; }
 
 // The texts of the bench, row by row: the same for every side. One size is kept at a time.
 const std::vector<String>& Texts(int Rows) {
@@ -63,11 +83,11 @@ const std::vector<String>& Texts(int Rows) {
     for (int k = 0; k < 8; ++k) word.push_back(static_cast<Char>(u'a' + rng() % 26));
     String other;
     for (int k = 0; k < 6; ++k) other.push_back(static_cast<Char>(u'A' + rng() % 26));
-    t.push_back(u"R" + IntToStr(r));
-    t.push_back(word);
-    t.push_back(IntToStr(static_cast<Integer>(rng() % 2000000) - 1000000) + u"." + IntToStr(static_cast<Integer>(rng() % 100)));
+    t.push_back(IntToStr(r));
     t.push_back(IntToStr(static_cast<Integer>(1 + rng() % 12)) + u"/" + IntToStr(static_cast<Integer>(1 + rng() % 28)) + u"/" +
                 IntToStr(static_cast<Integer>(1950 + rng() % 75)));
+    t.push_back(IntToStr(static_cast<Integer>(rng() % 2000000) - 1000000) + u"." + IntToStr(static_cast<Integer>(rng() % 100)));
+    t.push_back(word);
     t.push_back(other);
   }
   made = Rows;
@@ -78,7 +98,11 @@ const String& TextAt(int Rows, int Row, int Col) {
   return Texts(Rows)[static_cast<std::size_t>(Row) * Cols + static_cast<std::size_t>(Col)];
 }
 
-// The hash of the ids in the order a side shows them (FNV-1a over the id texts).
+// What the display-text handler of the shown cases gives a cell: the text of the row whose number
+// the grid row stores, computed when asked for (a copy, as a handler hands it over).
+String ShownText(int Rows, int Number, int Col) { return TextAt(Rows, Number, Col); }
+
+// The hash of the row numbers in the order a side shows them (FNV-1a over their texts).
 class TOrderHash {
 public:
   void Add(const String& Id) {
@@ -99,13 +123,15 @@ void CheckOrder(benchmark::State& State, uint64_t Hash) {
   if (!first && at->second != Hash) State.SkipWithError("the order differs from the other sides'");
 }
 
-// The grid of the size asked for (the one of another size freed first).
-TNeoStringGrid* SortGrid(int Rows) {
-  static TForm* form = nullptr;
+// The grid of the size and kind asked for (the one of another size or kind freed first): as the
+// sort page builds it, or with Shown as the default page does.
+TNeoStringGrid* SortGrid(int Rows, bool Shown) {
+  static TForm* form = nullptr;   // the application owns it
   static TNeoStringGrid* grid = nullptr;
-  static int made = 0;
-  if (made == Rows) return grid;
+  static std::pair<int, bool> made{0, false};
+  if (made == std::make_pair(Rows, Shown)) return grid;
   delete form;
+  Texts(Rows);
   form = new TForm(Application);
   form->SetBounds(0, 0, 600, 400);
   grid = new TNeoStringGrid(form);
@@ -115,29 +141,33 @@ TNeoStringGrid* SortGrid(int Rows) {
   grid->SetFixedCols(0);
   grid->SetRowCount(Rows + 1);
   for (int r = 0; r < Rows; ++r)
-    for (int c = 0; c < Cols; ++c) grid->SetCells(c, r + 1, TextAt(Rows, r, c));
+    for (int c = 0; c < (Shown ? 1 : Cols); ++c) grid->SetCells(c, r + 1, TextAt(Rows, r, c));
+  if (Shown) {
+    TNeoStringGrid* g = grid;
+    grid->OnGetDisplText = [g, Rows](TObject*, Integer ACol, Integer ARow, String& Value) {
+      if (Value.empty() && ARow >= 1 && ACol > 0) Value = ShownText(Rows, StrToInt(g->GetCells(0, ARow)), ACol);
+    };
+  } else {
+    grid->OnGetFormat = [](TObject*, Integer ACol, TSortStyle& AStyle, String&, String&) {
+      if (ACol == cnDate) AStyle = ssShortDateUS;
+    };
+  }
   form->Show();
-  made = Rows;
+  made = {Rows, Shown};
   return grid;
 }
-
-TSortStyle StyleOf(TSortCase Case) { return Case == scText ? ssAlphabetic : Case == scNumber ? ssNumeric : ssDate; }
 
 void BM_Sort(benchmark::State& State) {
   const auto which = static_cast<TSortCase>(State.range(0));
   const int rows = static_cast<int>(State.range(1));
-  TNeoStringGrid* grid = SortGrid(rows);
-  TSortSettings* settings = grid->GetSortSettings();
-  settings->SetAutoFormat(false);
-  settings->SetDefaultFormat(StyleOf(which));
-  settings->SetFull(false);
+  TNeoStringGrid* grid = SortGrid(rows, Shown(which));
   Integer compares = 0, swaps = 0;
   for (auto _ : State) {
     State.PauseTiming();
     grid->QUnSort();
     const Integer c0 = grid->GetCompares(), s0 = grid->GetSwaps();
     State.ResumeTiming();
-    grid->Sort(which, sdAscending);
+    grid->Sort(ColumnOf(which), sdAscending);
     State.PauseTiming();
     compares = grid->GetCompares() - c0;
     swaps = grid->GetSwaps() - s0;
@@ -150,53 +180,132 @@ void BM_Sort(benchmark::State& State) {
   State.counters["Swaps"] = swaps;
 }
 
-// The value of a number or date text, parsed as our styles do.
-double ValueOf(TSortCase Case, const String& Text) {
-  if (Case == scNumber) return StrToFloatDef(Text, 0);
-  TDateTime v = 0;
-  return TryStrToDateTime(Text, v) ? v : 0;
+// ---------------------------------------------------------------------------------------------
+// The limit
+// ---------------------------------------------------------------------------------------------
+// A number text as a double: its ASCII characters handed to from_chars.
+double ParseNumber(const String& Text) {
+  char ascii[32];
+  const std::size_t n = std::min<std::size_t>(Text.size(), sizeof ascii);
+  for (std::size_t i = 0; i < n; ++i) ascii[i] = static_cast<char>(Text[i]);
+  double v = 0;
+  std::from_chars(ascii, ascii + n, v);
+  return v;
 }
+
+// A "M/D/YYYY" text as YYYYMMDD.
+int32_t ParseDate(const String& Text) {
+  int32_t part[3] = {0, 0, 0};
+  int k = 0;
+  for (const Char c : Text) {
+    if (c == u'/') ++k;
+    else if (k < 3) part[k] = part[k] * 10 + (c - u'0');
+  }
+  return part[2] * 10000 + part[0] * 100 + part[1];
+}
+
+struct TWordEntry {
+  const Char* Chars;
+  uint32_t Length;
+  uint32_t Row;
+};
+
+struct TValueEntry {
+  double Value;
+  double Tie;   // the date's tie column, the number
+  uint32_t Row;
+};
 
 void BM_SortLimit(benchmark::State& State) {
   const auto which = static_cast<TSortCase>(State.range(0));
   const int rows = static_cast<int>(State.range(1));
+  const auto n = static_cast<std::size_t>(rows);
   Texts(rows);
-  std::vector<uint32_t> order(static_cast<std::size_t>(rows));
+  const bool shown = Shown(which);
+  // F given the text of a cell: where it stands, or as the handler computes it.
+  const auto withText = [&](int Row, int Col, auto F) {
+    if (shown) return F(ShownText(rows, Row, Col));
+    return F(TextAt(rows, Row, Col));
+  };
+  // A word tie goes on to the texts to the right of the word, where they stand.
+  const auto wordTie = [&](uint32_t A, uint32_t B) {
+    return TextAt(rows, static_cast<int>(A), cnOther) < TextAt(rows, static_cast<int>(B), cnOther);
+  };
+  const auto numberTie = [&](uint32_t A, uint32_t B) {
+    const String& a = TextAt(rows, static_cast<int>(A), cnWord);
+    const String& b = TextAt(rows, static_cast<int>(B), cnWord);
+    return a != b ? a < b : wordTie(A, B);
+  };
+  std::vector<uint32_t> order(n);
   for (auto _ : State) {
-    for (int r = 0; r < rows; ++r) order[static_cast<std::size_t>(r)] = static_cast<uint32_t>(r);
-    if (which == scText) {
-      std::stable_sort(order.begin(), order.end(),
-                       [&](uint32_t A, uint32_t B) { return TextAt(rows, static_cast<int>(A), scText) < TextAt(rows, static_cast<int>(B), scText); });
+    if (which == scWord || which == scShownWord) {
+      String chars;
+      std::vector<TWordEntry> entries(n);
+      std::vector<std::size_t> offsets(n);
+      for (std::size_t r = 0; r < n; ++r) {
+        offsets[r] = chars.size();
+        const std::size_t length = withText(static_cast<int>(r), cnWord, [&](const String& Word) {
+          chars += Word;
+          return Word.size();
+        });
+        entries[r] = {nullptr, static_cast<uint32_t>(length), static_cast<uint32_t>(r)};
+      }
+      for (std::size_t r = 0; r < n; ++r) entries[r].Chars = chars.data() + offsets[r];
+      std::stable_sort(entries.begin(), entries.end(), [&](const TWordEntry& A, const TWordEntry& B) {
+        const int c = std::u16string_view(A.Chars, A.Length).compare(std::u16string_view(B.Chars, B.Length));
+        return c != 0 ? c < 0 : wordTie(A.Row, B.Row);
+      });
+      for (std::size_t r = 0; r < n; ++r) order[r] = entries[r].Row;
     } else {
-      std::vector<double> values(static_cast<std::size_t>(rows));
-      for (int r = 0; r < rows; ++r) values[static_cast<std::size_t>(r)] = ValueOf(which, TextAt(rows, r, which));
-      std::stable_sort(order.begin(), order.end(), [&](uint32_t A, uint32_t B) { return values[A] < values[B]; });
+      std::vector<TValueEntry> entries(n);
+      for (std::size_t r = 0; r < n; ++r) {
+        const int row = static_cast<int>(r);
+        const double number = withText(row, cnNumber, ParseNumber);
+        entries[r] = which == scDate ? TValueEntry{static_cast<double>(ParseDate(TextAt(rows, row, cnDate))), number, static_cast<uint32_t>(r)}
+                                     : TValueEntry{number, 0, static_cast<uint32_t>(r)};
+      }
+      std::stable_sort(entries.begin(), entries.end(), [&](const TValueEntry& A, const TValueEntry& B) {
+        if (A.Value != B.Value) return A.Value < B.Value;
+        if (A.Tie != B.Tie) return A.Tie < B.Tie;
+        return numberTie(A.Row, B.Row);
+      });
+      for (std::size_t r = 0; r < n; ++r) order[r] = entries[r].Row;
     }
     benchmark::DoNotOptimize(order.data());
     State.PauseTiming();
     TOrderHash hash;
-    for (uint32_t r : order) hash.Add(TextAt(rows, static_cast<int>(r), 0));
+    for (uint32_t r : order) hash.Add(TextAt(rows, static_cast<int>(r), cnNr));
     CheckOrder(State, hash.Value());
     State.ResumeTiming();
   }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Qt
+// ---------------------------------------------------------------------------------------------
+QString QtText(const String& Text) { return QString(reinterpret_cast<const QChar*>(Text.data()), static_cast<int>(Text.size())); }
+
+// The texts as QStrings, or with Shown each computed when asked for.
 class TSortModel : public QAbstractTableModel {
 public:
-  explicit TSortModel(int Rows) : FRows(Rows) {
+  TSortModel(int Rows, bool Shown) : FRows(Rows), FShown(Shown) {
+    if (Shown) return;
     const std::vector<String>& t = Texts(Rows);
     FTexts.reserve(t.size());
-    for (const String& s : t) FTexts.push_back(QString(reinterpret_cast<const QChar*>(s.data()), static_cast<int>(s.size())));
+    for (const String& s : t) FTexts.push_back(QtText(s));
   }
   int rowCount(const QModelIndex& = QModelIndex()) const override { return FRows; }
   int columnCount(const QModelIndex& = QModelIndex()) const override { return Cols; }
   QVariant data(const QModelIndex& Index, int Role) const override {
     if (Role != Qt::DisplayRole) return QVariant();
+    if (FShown) return QtText(ShownText(FRows, Index.row(), Index.column()));
     return FTexts[static_cast<std::size_t>(Index.row()) * Cols + static_cast<std::size_t>(Index.column())];
   }
+  bool Shown() const { return FShown; }
 
 private:
   int FRows;
+  bool FShown;
   std::vector<QString> FTexts;
 };
 
@@ -209,27 +318,39 @@ QDate QtDateOf(const QString& Text) {
   return okMonth && okDay && okYear ? QDate(year, month, day) : QDate();
 }
 
-// The conversion our styles do, per comparison.
+// The conversion our styles do, per comparison, a tie going on to the columns to the right.
 class TSortProxy : public QSortFilterProxyModel {
 protected:
   bool lessThan(const QModelIndex& Left, const QModelIndex& Right) const override {
-    const QString a = sourceModel()->data(Left, Qt::DisplayRole).toString();
-    const QString b = sourceModel()->data(Right, Qt::DisplayRole).toString();
-    switch (Left.column()) {
-      case scNumber: return a.toDouble() < b.toDouble();
-      case scDate: return QtDateOf(a) < QtDateOf(b);
-      default: return a < b;
+    for (int c = Left.column(); c < Cols; ++c) {
+      const QString a = sourceModel()->index(Left.row(), c).data().toString();
+      const QString b = sourceModel()->index(Right.row(), c).data().toString();
+      switch (c) {
+        case cnNumber: {
+          const double x = a.toDouble(), y = b.toDouble();
+          if (x != y) return x < y;
+          break;
+        }
+        case cnDate: {
+          const QDate x = QtDateOf(a), y = QtDateOf(b);
+          if (x != y) return x < y;
+          break;
+        }
+        default:
+          if (a != b) return a < b;
+      }
     }
+    return false;
   }
 };
 
 void BM_QtSort(benchmark::State& State) {
-  const int column = static_cast<int>(State.range(0));
+  const auto which = static_cast<TSortCase>(State.range(0));
   const int rows = static_cast<int>(State.range(1));
   static std::unique_ptr<TSortModel> model;
-  if (!model || model->rowCount() != rows) {
+  if (!model || model->rowCount() != rows || model->Shown() != Shown(which)) {
     model.reset();
-    model = std::make_unique<TSortModel>(rows);
+    model = std::make_unique<TSortModel>(rows, Shown(which));
   }
   TSortProxy proxy;
   proxy.setSourceModel(model.get());
@@ -238,22 +359,19 @@ void BM_QtSort(benchmark::State& State) {
     State.PauseTiming();
     proxy.sort(-1);
     State.ResumeTiming();
-    proxy.sort(column, Qt::AscendingOrder);
+    proxy.sort(ColumnOf(which), Qt::AscendingOrder);
     benchmark::DoNotOptimize(proxy.index(0, 0));
     State.PauseTiming();
     TOrderHash hash;
-    for (int r = 0; r < rows; ++r) {
-      const QString id = proxy.index(r, 0).data().toString();
-      hash.Add(String(reinterpret_cast<const Char*>(id.utf16()), static_cast<std::size_t>(id.size())));
-    }
+    for (int r = 0; r < rows; ++r) hash.Add(TextAt(rows, proxy.mapToSource(proxy.index(r, 0)).row(), cnNr));
     CheckOrder(State, hash.Value());
     State.ResumeTiming();
   }
 }
 
 void SortArgs(benchmark::internal::Benchmark* B) {
-  for (int64_t rows : {100000, 1000000, 3000000})
-    for (int64_t which : {scText, scNumber, scDate}) B->Args({which, rows});
+  for (int64_t rows : {1000000, 3000000})
+    for (int64_t which : {scWord, scNumber, scDate, scShownWord, scShownNumber}) B->Args({which, rows});
 }
 
 }  // namespace

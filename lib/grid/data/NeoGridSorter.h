@@ -6,7 +6,7 @@
 // comparison through CompareRows builds two fresh operands from the grid (the style, prefix and
 // suffix from DoGetFormat); the key sort asks DoGetFormat once per column, reads one operand per
 // row and column before sorting and compares those, which gives the same results as long as no
-// handler can change a text or a comparison between two calls (KeysAllowed).
+// handler decides a comparison (KeysAllowed).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -83,10 +83,13 @@ public:
   // Steps 3 to 9 of a comparison: the guessed style, the comparison by style, blanks placed.
   static Integer CompareOperands(TNeoStringGrid* Grid, Integer ACol, TSortStyle Style, const String& Prefix,
                                  const String& Suffix, TSortOperand& A, TSortOperand& B, TSortDirection Direction);
-  // The style the automatic style guesses for every pair whose first operand is A, when A's text
-  // alone decides it (check box, number, alphabetic); ssAutomatic for a date or time shape, whose
-  // guess the other text decides.
+  // The style the automatic style guesses for every pair whose first operand is A and whose second
+  // operand gives the same answer here: check box, number or alphabetic, which A alone decides,
+  // or for a date or time shape the style it takes with a text holding its separator (every text
+  // of that shape holds it). Rows that all give one answer compare pair by pair in that style.
   static TSortStyle OwnStyle(TSortOperand& A, bool IgnoreCase);
+  // OwnStyle of a cell that is no check box and holds Text.
+  static TSortStyle OwnTextStyle(StringView Text, bool IgnoreCase);
   // The value kind a style compares by (vkNone for the styles that compare otherwise); Numbers
   // tells whether two texts that both fail to convert compare equal.
   static TSortOperand::TValueKind ValueKindOf(TSortStyle Style, bool& Numbers);
@@ -100,9 +103,10 @@ public:
   static Integer PlaceBlanks(TSortSettings* Settings, TSortDirection Direction, bool Empty1, bool Empty2, Integer R);
   // Upper-cases a to z of Length characters from Text: what the case-blind ordinal style compares.
   static void UpperAscii(Char* Text, std::size_t Length);
-  // No handler can change a text or a comparison between two calls, and whole rows move: keys
-  // read once per row, with the format DoGetFormat gives the column once, give what CompareRows
-  // gives.
+  // No comparison handler decides a pair, and whole rows move: keys read once per row, with the
+  // format DoGetFormat gives the column once, give what CompareRows gives. A display-text handler
+  // does not stand in the way: the rows stand still until the order is known, so the text a row
+  // shows is the same at every comparison, and reading it once gives the texts every pair reads.
   static bool KeysAllowed(TNeoStringGrid* Grid);
 
   // The stable sort of rows Left .. Right by ACol (or by the sort list with Indexed), inside the

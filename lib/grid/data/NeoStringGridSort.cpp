@@ -1,8 +1,8 @@
 // TNeoStringGrid: sorting the normal rows by one column, by the sort list and within the children
 // of nodes, restoring the unsorted order, and the range sort under them.
 //
-// A range sort is stable: it orders the row indexes by a merge sort (each cell's key read once
-// when no handler can change a text or a comparison meanwhile) and then moves every row at most
+// A range sort is stable: it orders the row indexes by a merge sort (each cell's key read once,
+// through what the cell shows, unless a comparison handler decides the pairs) and then moves every row at most
 // once; its big buffers are mapped with their pages filled (NeoGridSortBufferInternal.h). The
 // frame of a sort: column 0 kept (NormalCellsOnly), the update bracket, the floating footer hidden,
 // three spare rows at the end, the current row handled, and everything restored on every way out,
@@ -21,6 +21,7 @@
 
 #include "lib/grid/core/NeoFlagScopeInternal.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/data/NeoGridSortBufferInternal.h"
 #include "lib/grid/data/NeoGridSorter.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -197,6 +198,40 @@ struct TTextKey {
   StringView View() const { return StringView(Chars, Length); }
 };
 
+// The texts a range's rows show in one column, as a comparison reads them (SortText), each asked
+// of the grid once: while Keep holds, every text read is kept, so that reading the rows again (the
+// automatic style's second reading, once a row guesses apart from the first) takes the texts from
+// here rather than asking a display handler again.
+class TShownTexts {
+public:
+  TShownTexts(TNeoStringGrid* Grid, Integer ACol, Integer Left, bool Keep)
+      : FGrid(Grid), FCol(ACol), FLeft(Left), FKeep(Keep) {}
+
+  // The text of row Left + K, rows read in order from 0 while Keep holds.
+  String Text(std::size_t K) {
+    if (K < FEnds.size()) {
+      const std::size_t begin = K == 0 ? 0 : FEnds[K - 1];
+      return FChars.substr(begin, FEnds[K] - begin);
+    }
+    String text = TNeoGridSorter::SortText(FGrid, FCol, FLeft + static_cast<Integer>(K));
+    if (FKeep && K == FEnds.size()) {
+      FChars += text;
+      FEnds.push_back(FChars.size());
+    }
+    return text;
+  }
+  // The texts kept so far stay; no more are kept.
+  void StopKeeping() { FKeep = false; }
+
+private:
+  TNeoStringGrid* FGrid;
+  Integer FCol;
+  Integer FLeft;
+  bool FKeep;
+  String FChars;
+  std::vector<std::size_t> FEnds;
+};
+
 // One column's keys for the rows of a range sort, read once. A style that compares texts
 // ordinally keeps each row's text (upper-cased for the case-blind one) in one buffer, a text met
 // before kept once (so a column of few values compares in the cache); a style that compares
@@ -217,10 +252,19 @@ public:
   TColumnKeys(TNeoStringGrid* Grid, Integer ACol, const TFormat& Format, Integer Left, std::size_t Count)
       : TColumnKeys(Grid, ACol, Format.Prefix, Format.Suffix, Left, Count) {
     if (Format.Style == ssAutomatic && Count > 0) {
-      TSortOperand first(Grid, ACol, Left, TNeoGridSorter::SortText(Grid, ACol, Left));
+      // The texts a display handler gives are kept until the guess holds for every row.
+      const bool virtualCells = FSettings->GetSortOnVirtualCells();
+      FShown = TShownTexts(Grid, ACol, Left, virtualCells && !Grid->ShowsStoredTexts(ACol));
+      TSortOperand first(Grid, ACol, Left, FShown.Text(0));
       const TSortStyle guess = TNeoGridSorter::OwnStyle(first, FSettings->GetIgnoreCase());
-      if (guess != ssAutomatic && Read(guess, true)) return;
+      if (Read(guess, true)) {
+        FShown = TShownTexts(Grid, ACol, Left, false);
+        return;
+      }
+      TShownTexts shown = std::move(FShown);
+      shown.StopKeeping();
       *this = TColumnKeys(Grid, ACol, Format.Prefix, Format.Suffix, Left, Count);
+      FShown = std::move(shown);
     }
     Read(Format.Style, false);
   }
@@ -280,7 +324,7 @@ private:
   // No keys yet.
   TColumnKeys(TNeoStringGrid* Grid, Integer ACol, const String& Prefix, const String& Suffix, Integer Left, std::size_t Count)
       : FGrid(Grid), FCol(ACol), FPrefix(Prefix), FSuffix(Suffix), FLeft(Left), FCount(Count),
-        FSettings(Grid->GetSortSettings()), FIgnoreBlanks(FSettings->GetIgnoreBlanks()) {}
+        FSettings(Grid->GetSortSettings()), FIgnoreBlanks(FSettings->GetIgnoreBlanks()), FShown(Grid, ACol, Left, false) {}
 
   // Reads every row's key for Style; with Uniform, false as soon as a row's text guesses another
   // style than Style.
@@ -298,9 +342,12 @@ private:
     grids::TCellStore::TColumnCursor stored = FGrid->ColumnCursor(FCol);
     // The stored text is the compared one without virtual cells, and with them in a column that
     // shows its stored texts, in each cell without a properties object.
-    const bool storedShown = !Uniform && (!virtualCells || FGrid->ShowsStoredTexts(FCol));
+    // While the guess is checked, a cell's kind takes part too: a cell without a properties object
+    // is no check box (but in column 0 with HotmailRowSelect, where every cell is one).
+    const bool storedShown = (!virtualCells || FGrid->ShowsStoredTexts(FCol)) &&
+                             !(Uniform && FCol == 0 && FGrid->GetMouseActions()->GetHotmailRowSelect());
     const auto compared = [&](Integer Row) -> std::optional<StringView> {
-      if (!storedShown || (virtualCells && FGrid->HasCellProperties(FCol, Row))) return std::nullopt;
+      if (!storedShown || ((virtualCells || Uniform) && FGrid->HasCellProperties(FCol, Row))) return std::nullopt;
       return stored.Text(Row);
     };
     // A stored number or date with nothing to remove is read in place; a number that fails to
@@ -309,6 +356,7 @@ private:
     for (std::size_t k = 0; k < FCount; ++k) {
       const Integer row = FLeft + static_cast<Integer>(k);
       const std::optional<StringView> text = FKind == ckText || plainValues ? compared(row) : std::nullopt;
+      if (text && Uniform && TNeoGridSorter::OwnTextStyle(*text, ignoreCase) != Style) return false;
       if (text && FKind == ckText) {
         AddText(*text, k);
         continue;
@@ -321,7 +369,7 @@ private:
           continue;
         }
       }
-      TSortOperand key(FGrid, FCol, row, TNeoGridSorter::SortText(FGrid, FCol, row));
+      TSortOperand key(FGrid, FCol, row, FShown.Text(k));
       if (Uniform && TNeoGridSorter::OwnStyle(key, ignoreCase) != Style) return false;
       if (FKind == ckText) {
         AddText(key.Text, k);
@@ -390,6 +438,7 @@ private:
   std::size_t FCount;
   TSortSettings* FSettings;
   bool FIgnoreBlanks;
+  TShownTexts FShown;
   TSortStyle FStyle = ssAutomatic;
   TKind FKind = ckOperands;
   bool FNumbers = false;

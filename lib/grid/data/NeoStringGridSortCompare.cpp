@@ -281,26 +281,30 @@ struct TFirstGuess {
   TSortStyle WithSeparator = ssAutomatic;
 };
 
-TFirstGuess GuessFromFirst(TSortOperand& A, bool IgnoreCase) {
-  if (A.IsCheckBoxKind()) return {ssCheckBox};
-  if (IsNumberClass(A.NumberClass())) return {ssNumeric};
+// What a first text of NumberClass tells when its cell is no check box.
+TFirstGuess GuessFromText(StringView Text, Integer NumberClass, bool IgnoreCase) {
+  if (IsNumberClass(NumberClass)) return {ssNumeric};
   const TSortStyle alpha = IgnoreCase ? ssAlphaNoCase : ssAlphabetic;
-  const String& t1 = A.Text;
-  const Integer len = static_cast<Integer>(t1.size());
+  const Integer len = static_cast<Integer>(Text.size());
   const Char dateSep = LocaleDateSeparator(), timeSep = LocaleTimeSeparator();
   auto digitsAround = [&](std::size_t At) {
-    return At > 0 && At + 1 < t1.size() && IsNumberChar(t1[At - 1]) && IsNumberChar(t1[At + 1]);
+    return At > 0 && At + 1 < Text.size() && IsNumberChar(Text[At - 1]) && IsNumberChar(Text[At + 1]);
   };
-  const auto d = t1.find(dateSep);
+  const auto d = Text.find(dateSep);
   const bool dateShape = d == 1 && (len == 8 || len == 10);
   if (dateShape) {
-    if (digitsAround(d)) return {alpha, dateSep, t1.find(timeSep) != String::npos ? ssDateTime : ssDate};
+    if (digitsAround(d)) return {alpha, dateSep, Text.find(timeSep) != String::npos ? ssDateTime : ssDate};
   } else {
-    const auto t = t1.find(timeSep);
+    const auto t = Text.find(timeSep);
     const Integer p = t == String::npos ? 0 : static_cast<Integer>(t) + 1;
     if (p > 1 && p < 4 && p < len && digitsAround(t)) return {alpha, timeSep, ssTime};
   }
   return {alpha};
+}
+
+TFirstGuess GuessFromFirst(TSortOperand& A, bool IgnoreCase) {
+  if (A.IsCheckBoxKind()) return {ssCheckBox};
+  return GuessFromText(A.Text, A.NumberClass(), IgnoreCase);
 }
 
 // The style guessed from the first text and, for a date or time shape, the second.
@@ -360,14 +364,22 @@ Integer TNeoGridSorter::CompareOperands(TNeoStringGrid* Grid, Integer ACol, TSor
   return PlaceBlanks(settings, Direction, empty1, empty2, r);
 }
 
-TSortStyle TNeoGridSorter::OwnStyle(TSortOperand& A, bool IgnoreCase) {
-  const TFirstGuess guess = GuessFromFirst(A, IgnoreCase);
-  return guess.Separator != 0 ? ssAutomatic : guess.Style;
+namespace {
+
+// A text of a date or time shape holds its separator: with another such text it takes the style
+// of its shape.
+TSortStyle AmongAlike(const TFirstGuess& Guess) { return Guess.Separator != 0 ? Guess.WithSeparator : Guess.Style; }
+
+}  // namespace
+
+TSortStyle TNeoGridSorter::OwnStyle(TSortOperand& A, bool IgnoreCase) { return AmongAlike(GuessFromFirst(A, IgnoreCase)); }
+
+TSortStyle TNeoGridSorter::OwnTextStyle(StringView Text, bool IgnoreCase) {
+  return AmongAlike(GuessFromText(Text, ClassifyNumberText(Text), IgnoreCase));
 }
 
 bool TNeoGridSorter::KeysAllowed(TNeoStringGrid* Grid) {
-  return !Grid->OnGetDisplText && !Grid->OnGetDisplWideText && !Grid->OnCustomCompare &&
-         !Grid->OnRawCompare && !Grid->GetSortSettings()->GetSingleColumn();
+  return !Grid->OnCustomCompare && !Grid->OnRawCompare && !Grid->GetSortSettings()->GetSingleColumn();
 }
 
 // ---------------------------------------------------------------------------------------------

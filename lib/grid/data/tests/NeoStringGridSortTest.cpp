@@ -7,6 +7,7 @@
 #include <cmath>
 #include <random>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
@@ -67,8 +68,7 @@ protected:
         G->SetCells(static_cast<Integer>(c), static_cast<Integer>(r) + 1, Rows[r][c]);
   }
   // The ids (column 0) in the order a sort by Col gives, with its comparisons and swaps: by keys,
-  // or with Pairs through the per-pair comparison that a display-text handler changing nothing
-  // asks for.
+  // or with Pairs through the per-pair comparison that a comparison handler asks for.
   struct TSortResult {
     std::vector<String> Ids;
     Integer Compares;
@@ -82,13 +82,18 @@ protected:
     ForcePairs(false);
     return {Column(0), G->GetCompares(), G->GetSwaps()};
   }
-  // A display-text handler that changes nothing: the sorts compare pair by pair.
+  // A raw-compare handler that no style of the sort calls (unless the test set its own): the
+  // sorts compare pair by pair, reading both texts at every comparison.
   void ForcePairs(bool On) {
-    if (On)
-      G->OnGetDisplText = [](TObject*, Integer, Integer, String&) {};
-    else
-      G->OnGetDisplText = nullptr;
+    if (On && !G->OnRawCompare) {
+      G->OnRawCompare = [](TObject*, Integer, Integer, Integer, Integer&) {};
+      FPairsForced = true;
+    } else if (!On && FPairsForced) {
+      G->OnRawCompare = nullptr;
+      FPairsForced = false;
+    }
   }
+  bool FPairsForced = false;
   static void ExpectSameSort(const TSortResult& Keys, const TSortResult& Pairs, const std::string& Where) {
     EXPECT_EQ(Keys.Ids, Pairs.Ids) << Where;
     EXPECT_EQ(Keys.Compares, Pairs.Compares) << Where;
@@ -795,6 +800,120 @@ TEST_F(Sort, NumbersAtTheEdgesSortByKeysAsThePairComparisonDoes) {
     ExpectSameSort(keys, SortedBy(1, dir, true), dir == sdAscending ? "affixes, up" : "affixes, down");
   }
   G->OnGetFormat = nullptr;
+}
+
+// Grids whose texts come from handlers, as the demos build them: a display-text handler computes
+// the texts of columns 1 to 3 from the number each row stores in column 0 (stored texts win where
+// some rows have them), a wide-text handler does the same, a format handler names a column's style,
+// links are made in the computed texts. Sorted with the grid's defaults (automatic style, ties
+// ordered by the columns to the right) and otherwise, by one column and by the sort list, each way:
+// the sort reads each cell's text at most once, and gives the rows, comparisons and swaps that the
+// per-pair comparison gives, which reads both texts at every comparison.
+TEST_F(Sort, HandlerTextsAreReadOnceAndSortAsThePairComparisonDoes) {
+  TFormatScope locale(SettingsOf(US));
+  using TTexts = std::vector<const char16_t*>;
+  struct TCase {
+    const char* Name;
+    TTexts Words;   // the texts of column 1, the row's number picking one; columns 2 and 3 from the others
+    bool AutoFormat = true;
+    bool Full = true;
+    TSortStyle Format = ssAutomatic;   // a format handler's style for column 1 (none: ssAutomatic)
+    bool Wide = false;                 // the wide-text handler instead of the display-text one
+    bool Stored = false;               // every fifth row stores its own text in column 1
+    bool Links = false;
+    bool Indexed = false;              // by the sort list: column 1, then column 2 the other way
+  };
+  const TTexts words = {u"Anna Berg", u"carl Dahl", u"Eva Falk", u"anna berg", u"Gustav Holm", u""};
+  const TTexts numbers = {u"12.5", u"-3", u"1e3", u"0", u"7", u"12.50", u"-0.25"};
+  const TTexts dates = {u"3/1/2020", u"12/31/2001", u"1/5/1999", u"7/4/1976", u"1/15/2020", u"2/2/2022"};
+  const TTexts mixed = {u"10", u"9", u"-1.5", u"abc", u"2.25", u"", u"1/2/2021", u"10:15"};
+  const TTexts links = {u"www.b.org", u"c", u"a", u"www.a.org", u"mailto:x@y.z", u"b"};
+  const TCase cases[] = {
+      {"words, defaults", words},
+      {"numbers, defaults", numbers},
+      {"dates, defaults", dates},
+      {"numbers among words, defaults", mixed},
+      {"words, stored texts among them", words, true, true, ssAutomatic, false, true},
+      {"dates under a format handler", dates, true, false, ssShortDateUS},
+      {"numbers under a format handler", numbers, false, true, ssNumeric},
+      {"words without case under a format handler", words, false, false, ssAlphaNoCase},
+      {"numbers through the wide-text handler", numbers, true, true, ssAutomatic, true},
+      {"links", links, false, false, ssAlphabetic, false, false, true},
+      {"words by the sort list", words, true, true, ssAutomatic, false, false, false, true},
+  };
+  constexpr Integer rows = 150;
+  G->SetColCount(4);
+  const auto detach = ScopeExit([&] {
+    G->OnGetDisplText = nullptr;
+    G->OnGetDisplWideText = nullptr;
+    G->OnGetFormat = nullptr;
+    G->SetURLShowInText(false);
+    S()->SetAutoFormat(true);
+    S()->SetFull(true);
+  });
+  for (const TCase& c : cases) {
+    const TTexts* columns[] = {&c.Words, &numbers, &words};
+    // Reads of each column's rows while a sort runs.
+    std::vector<std::vector<Integer>> reads(3, std::vector<Integer>(rows + 1, 0));
+    TGetDisplTextEvent computed = [&](TObject*, Integer ACol, Integer ARow, String& Value) {
+      if (ACol < 1 || ARow < 1) return;
+      if (ARow < static_cast<Integer>(reads[0].size())) ++reads[static_cast<std::size_t>(ACol - 1)][static_cast<std::size_t>(ARow)];
+      if (!Value.empty()) return;
+      const TTexts& texts = *columns[ACol - 1];
+      const Integer number = StrToInt(G->GetCells(0, ARow));
+      Value = texts[static_cast<std::size_t>(number * (ACol * 7 + 3) % 11) % texts.size()];
+    };
+    G->OnGetDisplText = c.Wide ? nullptr : computed;
+    G->OnGetDisplWideText = c.Wide ? computed : nullptr;
+    G->OnGetFormat = nullptr;
+    if (c.Format != ssAutomatic)
+      G->OnGetFormat = [&](TObject*, Integer ACol, TSortStyle& AStyle, String&, String&) {
+        if (ACol == 1) AStyle = c.Format;
+      };
+    G->SetURLShowInText(c.Links);
+    S()->SetAutoFormat(c.AutoFormat);
+    S()->SetDefaultFormat(ssAlphabetic);
+    S()->SetFull(c.Full);
+    for (const TSortDirection dir : {sdAscending, sdDescending}) {
+      const std::string where = std::string(c.Name) + (dir == sdAscending ? ", up" : ", down");
+      const auto sorted = [&](bool Pairs) {
+        G->SetRowCount(rows + 1);
+        for (Integer r = 1; r <= rows; ++r) {
+          G->SetCells(0, r, IntToStr(r - 1));
+          for (Integer col = 1; col < 4; ++col) G->SetCells(col, r, String());
+          if (c.Stored && r % 5 == 0) G->SetCells(1, r, u"Stored " + IntToStr(r % 3));
+        }
+        reads.assign(3, std::vector<Integer>(rows + 1, 0));
+        ForcePairs(Pairs);
+        G->SetCompares(0);
+        G->SetSwaps(0);
+        if (c.Indexed) {
+          G->GetSortIndexes()->Clear();
+          G->GetSortIndexes()->AddIndex(1, dir == sdAscending);
+          G->GetSortIndexes()->AddIndex(2, dir != sdAscending);
+          G->QSortIndexed();
+          G->GetSortIndexes()->Clear();
+        } else {
+          G->Sort(1, dir);
+        }
+        ForcePairs(false);
+        Integer most = 0, all = 0;
+        for (const auto& column : reads)
+          for (const Integer n : column) {
+            most = std::max(most, n);
+            all += n;
+          }
+        return std::make_tuple(TSortResult{Column(0), G->GetCompares(), G->GetSwaps()}, most, all);
+      };
+      const auto [keys, keysMost, keysAll] = sorted(false);
+      const auto [pairs, pairsMost, pairsAll] = sorted(true);
+      ExpectSameSort(keys, pairs, where);
+      EXPECT_EQ(keysMost, 1) << where << ": a cell's text read more than once";
+      // The pairs read two texts at each comparison of a column, which the keys read once per row.
+      EXPECT_GE(pairsAll, 2 * keys.Compares) << where;
+      EXPECT_LT(keysAll, pairsAll) << where;
+    }
+  }
 }
 
 // Rows that stand partly or wholly in order already (runs the merge takes whole) sort as a stable
