@@ -280,10 +280,11 @@ private:
     return grouped >= 0 && ACol >= grouped ? ACol + 1 : ACol;
   }
 
-  // Rows 1 .. Rows get every text they show, a row at a time, each row's room reserved once.
+  // Rows 1 .. Rows get every text they show, a row at a time from its first column (the row then
+  // takes the grid's width at once).
   void FillRows(Integer Rows) {
     for (Integer r = 1; r <= Rows; ++r)
-      for (Integer c = Cols - 1; c >= 0; --c)
+      for (Integer c = 0; c < Cols; ++c)
         if (const String text = ComputedText(c, r); !text.empty()) Grid->SetCells(c, r, text);
   }
 
