@@ -3,7 +3,9 @@
 // save) acts on what a user sees. The Nr column is fixed: no edit reaches it. A header merged
 // across three columns, a 2 x 2 merged block, the Windows 7 selection, hover and active row, the
 // focus glow around a cell being edited, a check box in column 1 and a button in column 7 of every
-// visible row, and undo / redo on Ctrl+Z / Ctrl+Y. Ctrl+click selects rows apart, a header click
+// visible row, Ctrl+C and Ctrl+V (a block copies as the block, rows picked apart whole) and undo /
+// redo on Ctrl+Z / Ctrl+Y; right to left the merged header and block stand apart (the grid paints
+// a merged block at its left-to-right place). Ctrl+click selects rows apart, a header click
 // selects its column, header borders size and headers drag columns. The wheel scrolls, Ctrl+wheel
 // zooms, the middle button pans. --style N applies preset N (0 .. 26) at start, --app-color BBGGRR
 // (hex) gives it that colour; --look NAME gives the grid a look. A user's file opened replaces all
@@ -278,10 +280,11 @@ private:
     return grouped >= 0 && ACol >= grouped ? ACol + 1 : ACol;
   }
 
-  // Rows 1 .. Rows get every text they show, a row at a time, each row's room reserved once.
+  // Rows 1 .. Rows get every text they show, a row at a time from its first column (the row then
+  // takes the grid's width at once).
   void FillRows(Integer Rows) {
     for (Integer r = 1; r <= Rows; ++r)
-      for (Integer c = Cols - 1; c >= 0; --c)
+      for (Integer c = 0; c < Cols; ++c)
         if (const String text = ComputedText(c, r); !text.empty()) Grid->SetCells(c, r, text);
   }
 

@@ -73,7 +73,7 @@ std::unique_ptr<TIntList> FixedFieldStarts(const String& FileName) {
 
 void OpenFixed(TDemoPageForm& P, const String& F) {
   std::unique_ptr<TIntList> positions = FixedFieldStarts(F);
-  P.OpenUserFile([&] { Grid(P).LoadFromFixed(F, positions.get(), true, -1); });
+  P.OpenUserFile(F, [&] { Grid(P).LoadFromFixed(F, positions.get(), true, -1); });
 }
 
 void SaveXml(TDemoPageForm& P, const String& F) {
@@ -346,14 +346,14 @@ void RightToLeft(TDemoPageForm& P, const String&) {
 
 const TDemoCommand Commands[] = {
     {u"Open CSV", cgFile, akOpenFile, CsvFiles, nullptr,
-     [](TDemoPageForm& P, const String& F) { P.OpenUserFile([&] { Grid(P).LoadFromCSV(F); }); }},
+     [](TDemoPageForm& P, const String& F) { P.OpenUserFile(F, [&] { Grid(P).LoadFromCSV(F); }); }},
     {u"Open cell text", cgFile, akOpenFile, CellFiles, nullptr,
-     [](TDemoPageForm& P, const String& F) { P.OpenUserFile([&] { Grid(P).LoadFromFile(F); }); }},
+     [](TDemoPageForm& P, const String& F) { P.OpenUserFile(F, [&] { Grid(P).LoadFromFile(F); }); }},
     {u"Open XML", cgFile, akOpenFile, XmlFiles, nullptr,
-     [](TDemoPageForm& P, const String& F) { P.OpenUserFile([&] { Grid(P).LoadFromXML(F, false, false); }); }},
+     [](TDemoPageForm& P, const String& F) { P.OpenUserFile(F, [&] { Grid(P).LoadFromXML(F, false, false); }); }},
     {u"Open fixed width", cgFile, akOpenFile, FixedFiles, nullptr, OpenFixed},
     {u"Open workbook", cgFile, akOpenFile, Workbooks, nullptr,
-     [](TDemoPageForm& P, const String& F) { P.OpenUserFile([&] { Grid(P).LoadFromXLS(F); }); }},
+     [](TDemoPageForm& P, const String& F) { P.OpenUserFile(F, [&] { Grid(P).LoadFromXLS(F); }); }},
     {u"Save as CSV", cgFile, akSaveFile, CsvFiles, nullptr,
      [](TDemoPageForm& P, const String& F) { Grid(P).SaveToCSV(F, true); }},
     {u"Save as cell text", cgFile, akSaveFile, CellFiles, nullptr,

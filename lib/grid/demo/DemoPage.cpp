@@ -8,6 +8,7 @@
 #include "lib/grid/demo/DemoActions.h"
 #include "lib/grid/demo/DemoCommands.h"
 #include "lib/grid/demo/PrintPreviewForm.h"
+#include "platform/rtl/SysInfo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/WinSystem.h"
 
@@ -164,7 +165,8 @@ void TDemoPageForm::SetColumns(std::initializer_list<std::pair<const Char*, Inte
   }
 }
 
-void TDemoPageForm::OpenUserFile(const std::function<void()>& Load) {
+void TDemoPageForm::OpenUserFile(const String& FileName, const std::function<void()>& Load) {
+  if (!FileExists(FileName)) throw Exception(u"No file \"" + FileName + u"\"");
   UserFileOpening();
   TNeoStringGrid* g = Grid;
   g->UnGroup();

@@ -86,8 +86,9 @@ public:
   // merges, colours, cell objects, groups, nodes, filters, hidden rows and columns, sort keys and
   // undo steps go, and so do the page's own controls over the cells (UserFileOpening); the file
   // decides the columns and rows, its first line is the header row, and its cells keep their line
-  // breaks, rows as high as their lines. Every page's Open commands go through here.
-  void OpenUserFile(const std::function<void()>& Load);
+  // breaks, rows as high as their lines. Every page's Open commands go through here. A file that
+  // is not there is refused before anything changes.
+  void OpenUserFile(const String& FileName, const std::function<void()>& Load);
   // The column the commands that take one act on (sort, group): the current cell's; where the grid
   // selects whole rows (its current column is then the last), the column of the cell clicked last.
   Integer CommandCol() const;

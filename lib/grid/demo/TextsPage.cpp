@@ -35,6 +35,13 @@ public:
     };
   }
 
+protected:
+  // A user's file shows on the grid's own colour, not on this page's tiles.
+  void UserFileOpening() override {
+    TBitmap none;
+    Grid->GetBackGround()->SetBitmap(&none);
+  }
+
 private:
   // Rows 1 .. 6 hold texts; the last rows stay empty and show the picture.
   void FillRow(Integer R) {

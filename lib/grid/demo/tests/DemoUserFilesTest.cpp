@@ -97,6 +97,11 @@ TEST(DemoUserFiles, AUserFileOpensIntoACleanGridAndSavesAsItWasOnEveryPage) {
     ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
     EXPECT_EQ(Check(dir, "same"), "same\n");
   }
+  // A file that is not there is refused, with its name.
+  const fs::path dir = RunFolder("user-open-none");
+  const TDemoOutcome none = RunCommands(dir, "--rows 50", "menu:Open CSV:DIR/none.csv");
+  EXPECT_TRUE(none.Run.Failed()) << none.Run.Output;
+  EXPECT_NE(none.Run.Output.find("Open CSV: No file"), std::string::npos) << none.Run.Output;
 }
 
 // Each command on the user's cells, saved: what Python makes of the user's rows by the same
