@@ -473,7 +473,7 @@ TEST(DemoCommands, FilterEditRowComesUnderTheTitles) {
   const TDemoOutcome run =
       RunCommands(dir, "--filter --rows 30",
                   "menu:Save as CSV:DIR/before.csv,menu:Filter edit row,menu:Save as CSV:DIR/on.csv,"
-                  "click:1:1,type:zoka,key:enter,menu:Save as CSV:DIR/filtered.csv,"
+                  "click:1:1,type:ta,key:enter,menu:Save as CSV:DIR/filtered.csv,"
                   "menu:Filter edit row,menu:Save as CSV:DIR/off.csv");
   ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
   const std::vector<std::string> before = Lines(CsvRows(dir / "before.csv"));
@@ -484,10 +484,10 @@ TEST(DemoCommands, FilterEditRowComesUnderTheTitles) {
   const std::vector<std::string> filtered = Lines(CsvRows(dir / "filtered.csv"));
   ASSERT_GE(filtered.size(), 3u);
   EXPECT_EQ(filtered[0], "Nr|Word|Amount");
-  EXPECT_EQ(filtered[1], "|zoka|");
+  EXPECT_EQ(filtered[1], "|ta|");
   EXPECT_LT(filtered.size(), on.size());
   for (std::size_t i = 2; i < filtered.size(); ++i)
-    EXPECT_NE(filtered[i].find("zoka"), std::string::npos) << filtered[i];
+    EXPECT_NE(Cells(filtered[i]).at(1).find("ta"), std::string::npos) << filtered[i];
   EXPECT_EQ(Lines(CsvRows(dir / "off.csv")), before);
 }
 
@@ -501,9 +501,11 @@ TEST(DemoCommands, DropDownAndPreviewPagesOfferTheCommands) {
     const TDemoOutcome menu = RunCommands(dir, page, "key:apps");
     ASSERT_TRUE(menu.Run.Succeeded()) << menu.Command << "\n" << menu.Run.Output;
     EXPECT_EQ(menu.Line("Menu"), "File  >|Edit  >|Rows  >|Sort  >|View  >") << menu.Run.Output;
+    // The popup's rows come from its items when it first opens.
+    const std::string opened = std::string(page) == "--griddropdown" ? "open,key:escape," : "";
     const TDemoOutcome saved =
         RunCommands(dir, std::string(page) + " --rows 30",
-                    "button:Save as CSV,menu:Save as CSV:DIR/rows.csv");
+                    opened + "button:Sort by column,menu:Save as CSV:DIR/rows.csv");
     ASSERT_TRUE(saved.Run.Succeeded()) << saved.Command << "\n" << saved.Run.Output;
     const std::vector<std::string> rows = Lines(CsvRows(dir / "rows.csv"));
     ASSERT_EQ(rows.size(), 31u) << CsvRows(dir / "rows.csv");
