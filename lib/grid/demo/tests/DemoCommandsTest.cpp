@@ -531,6 +531,25 @@ TEST(DemoCommands, DropDownAndPreviewPagesOfferTheCommands) {
   EXPECT_GT(std::atoi(image.c_str()), std::atoi(image.substr(image.find(',') + 1).c_str())) << image;
 }
 
+// The nodes page: Move row up and down from the menu move a row among its node's rows.
+TEST(DemoCommands, MoveRowFromTheMenuOnTheNodesPage) {
+  const fs::path dir = RunFolder("nodes-move");
+  const TDemoOutcome run = RunCommands(
+      dir, "--nodes",
+      "menu:Expand all,click:1:4,menu:Move row down,menu:Save as CSV:DIR/down.csv,"
+      "menu:Move row up,menu:Move row up,menu:Save as CSV:DIR/up.csv");
+  ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+  const auto items = [&dir](const char* File) {
+    std::string s;
+    const std::vector<std::string> rows = Lines(CsvRows(dir / File));
+    for (std::size_t r = 1; r < rows.size() && r <= 6; ++r) s += Cells(rows[r]).at(1) + ";";
+    return s;
+  };
+  EXPECT_EQ(items("down.csv"), "Group 1;Subgroup 1.1;Item 3;Item 5;Item 4;Item 6;");
+  EXPECT_EQ(items("up.csv"), "Group 1;Subgroup 1.1;Item 4;Item 3;Item 5;Item 6;");
+  EXPECT_EQ(Lines(CsvRows(dir / "up.csv")).size(), 201u);
+}
+
 // Grouping, ungrouping, contracting and expanding on the grouping page (10 regions of 100 rows).
 TEST(DemoCommands, GroupCommandsAsTheReportCountsThem) {
   const fs::path dir = RunFolder("group");
