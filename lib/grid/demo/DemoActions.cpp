@@ -41,8 +41,12 @@ std::string DumpText(const String& Text) {
 void DumpCells(TNeoStringGrid* G, std::FILE* Out) {
   for (Integer r = 0; r < G->GetRowCount(); ++r) {
     std::string line;
-    for (Integer c = 0; c < G->GetColCount(); ++c)
-      line += (c ? "\t" : "") + DumpText(G->GetCells(c, r));
+    for (Integer c = 0; c < G->GetColCount(); ++c) {
+      // A merged cell shows its base cell's text over every cell it covers.
+      const Integer real = G->DisplToRealCol(c);
+      const TPoint base = G->IsMergedNonBaseCell(real, r) ? G->BaseCell(real, r) : TPoint{-1, -1};
+      line += (c ? "\t" : "") + DumpText(base.x >= 0 ? G->GetCellEx(base.x, base.y) : G->GetCells(c, r));
+    }
     line += '\n';
     // Written by its length: a NUL a cell holds is printed, not taken for the line's end.
     std::fwrite(line.data(), 1, line.size(), Out);

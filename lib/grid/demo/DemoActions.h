@@ -25,7 +25,8 @@
 #include "lib/grid/core/NeoStringGrid.h"
 
 std::vector<std::string> SplitText(const std::string& Text, char Sep);
-// The grid's cells as it shows them (its rows and columns, hidden ones left out): a line per row,
+// The grid's cells as it shows them (its rows and columns, hidden ones left out, a merged cell's
+// text in each cell it covers): a line per row,
 // cells apart by TAB, with TAB, CR, LF and backslash written as \t, \r, \n, \\.
 void DumpCells(TNeoStringGrid* G, std::FILE* Out);
 // An action that is not understood ends the program with 1.

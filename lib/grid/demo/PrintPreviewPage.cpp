@@ -29,6 +29,10 @@ public:
     Grid->SetParent(this);
     Preview = new TPrintPreview(this, Grid);
     Preview->SetParent(this);
+    // The page's picture takes the right click itself: the commands' menu opens there too.
+    Preview->PageImage->OnMouseUp = [this](TObject*, TMouseButton Button, TShiftState, Integer X, Integer Y) {
+      if (Button == mbRight) PopupCommands(Preview->PageImage->ClientToScreen(TPoint{X, Y}));
+    };
   }
 
   void Started() override { Preview->ShowPage(1); }

@@ -185,7 +185,7 @@ TEST_F(NeoStringGridMoved, MovesRepaintEveryCellBetweenTheTwoPlaces) {
   Pump();
   ASSERT_TRUE(pending().right <= pending().left);
   G->MoveColumn(1, 3);
-  EXPECT_EQ(G->GetCells(3, 2), u"1:2");
+  EXPECT_EQ(G->GetCells(3, 2), u"1:3");  // row 2 holds what row 3 held
   const TRect cols = pending();
   EXPECT_TRUE(covers(cols, G->CellRect(1, 0)));
   EXPECT_TRUE(covers(cols, G->CellRect(3, 3))) << cols.left << "," << cols.top << "," << cols.right << ","

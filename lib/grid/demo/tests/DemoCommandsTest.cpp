@@ -423,7 +423,7 @@ TEST(DemoCommands, FilterEditRowComesUnderTheTitles) {
   const TDemoOutcome run =
       RunCommands(dir, "--filter --rows 30",
                   "menu:Save as CSV:DIR/before.csv,menu:Filter edit row,menu:Save as CSV:DIR/on.csv,"
-                  "click:1:1,type:zoka,key:enter,menu:Save as CSV:DIR/filtered.csv,"
+                  "click:1:1,type:ta,key:enter,menu:Save as CSV:DIR/filtered.csv,"
                   "menu:Filter edit row,menu:Save as CSV:DIR/off.csv");
   ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
   const std::vector<std::string> before = Lines(CsvRows(dir / "before.csv"));
@@ -434,10 +434,10 @@ TEST(DemoCommands, FilterEditRowComesUnderTheTitles) {
   const std::vector<std::string> filtered = Lines(CsvRows(dir / "filtered.csv"));
   ASSERT_GE(filtered.size(), 3u);
   EXPECT_EQ(filtered[0], "Nr|Word|Amount");
-  EXPECT_EQ(filtered[1], "|zoka|");
+  EXPECT_EQ(filtered[1], "|ta|");
   EXPECT_LT(filtered.size(), on.size());
   for (std::size_t i = 2; i < filtered.size(); ++i)
-    EXPECT_NE(filtered[i].find("zoka"), std::string::npos) << filtered[i];
+    EXPECT_NE(Cells(filtered[i]).at(1).find("ta"), std::string::npos) << filtered[i];
   EXPECT_EQ(Lines(CsvRows(dir / "off.csv")), before);
 }
 
@@ -451,9 +451,11 @@ TEST(DemoCommands, DropDownAndPreviewPagesOfferTheCommands) {
     const TDemoOutcome menu = RunCommands(dir, page, "key:apps");
     ASSERT_TRUE(menu.Run.Succeeded()) << menu.Command << "\n" << menu.Run.Output;
     EXPECT_EQ(menu.Line("Menu"), "File  >|Edit  >|Rows  >|Sort  >|View  >") << menu.Run.Output;
+    // The popup's rows come from its items when it first opens.
+    const std::string opened = std::string(page) == "--griddropdown" ? "open,key:escape," : "";
     const TDemoOutcome saved =
         RunCommands(dir, std::string(page) + " --rows 30",
-                    "button:Save as CSV,menu:Save as CSV:DIR/rows.csv");
+                    opened + "button:Sort by column,menu:Save as CSV:DIR/rows.csv");
     ASSERT_TRUE(saved.Run.Succeeded()) << saved.Command << "\n" << saved.Run.Output;
     const std::vector<std::string> rows = Lines(CsvRows(dir / "rows.csv"));
     ASSERT_EQ(rows.size(), 31u) << CsvRows(dir / "rows.csv");
@@ -477,6 +479,25 @@ TEST(DemoCommands, DropDownAndPreviewPagesOfferTheCommands) {
   EXPECT_GT(std::atoi(landscape.Field("Pages").c_str()), std::atoi(portrait.Field("Pages").c_str()));
   const std::string image = landscape.Field("Image");
   EXPECT_GT(std::atoi(image.c_str()), std::atoi(image.substr(image.find(',') + 1).c_str())) << image;
+}
+
+// The nodes page: Move row up and down from the menu move a row among its node's rows.
+TEST(DemoCommands, MoveRowFromTheMenuOnTheNodesPage) {
+  const fs::path dir = RunFolder("nodes-move");
+  const TDemoOutcome run = RunCommands(
+      dir, "--nodes",
+      "menu:Expand all,click:1:4,menu:Move row down,menu:Save as CSV:DIR/down.csv,"
+      "menu:Move row up,menu:Move row up,menu:Save as CSV:DIR/up.csv");
+  ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+  const auto items = [&dir](const char* File) {
+    std::string s;
+    const std::vector<std::string> rows = Lines(CsvRows(dir / File));
+    for (std::size_t r = 1; r < rows.size() && r <= 6; ++r) s += Cells(rows[r]).at(1) + ";";
+    return s;
+  };
+  EXPECT_EQ(items("down.csv"), "Group 1;Subgroup 1.1;Item 3;Item 5;Item 4;Item 6;");
+  EXPECT_EQ(items("up.csv"), "Group 1;Subgroup 1.1;Item 4;Item 3;Item 5;Item 6;");
+  EXPECT_EQ(Lines(CsvRows(dir / "up.csv")).size(), 201u);
 }
 
 // Grouping, ungrouping, contracting and expanding on the grouping page (10 regions of 100 rows).

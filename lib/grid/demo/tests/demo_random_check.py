@@ -55,26 +55,36 @@ def difference(first, second, names=("shown", "saved")):
 
 
 def main(folder):
-    folder = Path(folder)
+    faults = check(Path(folder))
+    # The first faults tell where; the count how many followed.
+    for fault in faults[:3]:
+        print(fault)
+    if len(faults) > 3:
+        print("... %d faults in all" % len(faults))
+
+
+def check(folder):
+    faults = []
     before = None
     for line in (folder / "steps.txt").read_text(encoding="utf-8").splitlines():
         number, action, undone = line.split("\t")
         state = folder / ("s%s.txt" % number)
         if not state.exists():
-            print("step %s (%s): the program ended before it" % (number, action))
-            return
+            faults.append("step %s (%s): the program ended before it" % (number, action))
+            return faults
         cells = shown(state)
         problem = difference(cells, saved(folder / ("s%s.csv" % number)))
         if problem:
-            print("step %s (%s): the save differs from the grid: %s" % (number, action, problem))
+            faults.append("step %s (%s): the save differs from the grid: %s" % (number, action, problem))
         if undone == "1":
             back = shown(folder / ("u%s.txt" % number))
             # A step that changed no cell left nothing of its own to undo.
             if cells != before and back != before:
-                print("step %s (%s): Undo did not bring the cells back: %s"
-                      % (number, action, difference(before, back, ("before", "after Undo"))))
+                faults.append("step %s (%s): Undo did not bring the cells back: %s"
+                              % (number, action, difference(before, back, ("before", "after Undo"))))
             cells = back
         before = cells
+    return faults
 
 
 if __name__ == "__main__":
