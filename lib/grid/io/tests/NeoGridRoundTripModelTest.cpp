@@ -82,12 +82,15 @@ String XMLRule(const String& S) {
   return StringReplace(S, u"$amp;", u"&", {rfReplaceAll});
 }
 
-// The cell text file stands CR for TAB in a text that holds CR LF.
+// The cell text file packs CR as TAB and LF as character 8 and unpacks a text that holds an 8:
+// there every TAB comes back as CR, and in a text with a CR but no LF every CR comes back as TAB.
 String CellFileRule(const String& S) {
-  if (S.find(u"\r\n") == String::npos) return S;
+  const bool lf = S.find(u'\n') != String::npos, cr = S.find(u'\r') != String::npos;
   String out = S;
-  for (Char& c : out)
-    if (c == u'\t') c = u'\r';
+  for (Char& c : out) {
+    if (lf && c == u'\t') c = u'\r';
+    else if (!lf && cr && c == u'\r') c = u'\t';
+  }
   return out;
 }
 
@@ -177,6 +180,12 @@ protected:
 };
 
 void GridRoundTripModel::RoundTrip(const TTable& Table, std::mt19937& Rng) {
+  std::string shown;
+  for (const auto& row : Table) {
+    for (const String& cell : row) shown += "[" + Shown(cell) + "]";
+    shown += "\n";
+  }
+  SCOPED_TRACE("the table:\n" + shown);
   TRecordingGrid* source = Source(Table);
 
   // Copy and paste of the text.
