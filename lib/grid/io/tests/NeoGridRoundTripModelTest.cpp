@@ -76,9 +76,10 @@ String BreaksAs(const String& S, const String& Break) {
   return out;
 }
 
-// XML reads a value of blanks, TABs and line breaks alone as empty, and "$amp;" as "&".
+// XML reads a value of blanks, TABs and line breaks alone as empty, with QuoteEmptyCells (the
+// default) a value of two double quotes alone too (an empty cell written so), and "$amp;" as "&".
 String XMLRule(const String& S) {
-  if (S.find_first_not_of(u" \t\r\n") == String::npos) return String();
+  if (S.find_first_not_of(u" \t\r\n") == String::npos || S == u"\"\"") return String();
   return StringReplace(S, u"$amp;", u"&", {rfReplaceAll});
 }
 
