@@ -115,8 +115,9 @@ void AppendCSVValue(String& Line, StringView Value, const TCSVQuoting& Q) {
     v = LineBreaksAs(v, u"~");
     encloseBlanks();
   } else if (quoted) {
-    // Already enclosed: kept as it is with Multilinecells, else its line breaks become LF.
-    if (!Q.Multiline) v = CRLFToLF(v);
+    // Already enclosed: kept as it is with Multilinecells, else each of its line breaks (CR LF, a
+    // lone CR or LF) becomes one LF, so that a lone CR before a CR LF stays a break of its own.
+    if (!Q.Multiline) v = LineBreaksAs(v, u"\n");
   } else {
     if (!Q.QuoteQuote) v = DoubleQuoteChars(v);
     if (Q.Multiline)

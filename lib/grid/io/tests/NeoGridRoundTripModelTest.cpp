@@ -76,18 +76,22 @@ String BreaksAs(const String& S, const String& Break) {
   return out;
 }
 
-// XML reads a value of blanks, TABs and line breaks alone as empty, and "$amp;" as "&".
+// XML reads a value of blanks, TABs and line breaks alone as empty, with QuoteEmptyCells (the
+// default) a value of two double quotes alone too (an empty cell written so), and "$amp;" as "&".
 String XMLRule(const String& S) {
-  if (S.find_first_not_of(u" \t\r\n") == String::npos) return String();
+  if (S.find_first_not_of(u" \t\r\n") == String::npos || S == u"\"\"") return String();
   return StringReplace(S, u"$amp;", u"&", {rfReplaceAll});
 }
 
-// The cell text file stands CR for TAB in a text that holds CR LF.
+// The cell text file packs CR as TAB and LF as character 8 and unpacks a text that holds an 8:
+// there every TAB comes back as CR, and in a text with a CR but no LF every CR comes back as TAB.
 String CellFileRule(const String& S) {
-  if (S.find(u"\r\n") == String::npos) return S;
+  const bool lf = S.find(u'\n') != String::npos, cr = S.find(u'\r') != String::npos;
   String out = S;
-  for (Char& c : out)
-    if (c == u'\t') c = u'\r';
+  for (Char& c : out) {
+    if (lf && c == u'\t') c = u'\r';
+    else if (!lf && cr && c == u'\r') c = u'\t';
+  }
   return out;
 }
 
@@ -177,6 +181,12 @@ protected:
 };
 
 void GridRoundTripModel::RoundTrip(const TTable& Table, std::mt19937& Rng) {
+  std::string shown;
+  for (const auto& row : Table) {
+    for (const String& cell : row) shown += "[" + Shown(cell) + "]";
+    shown += "\n";
+  }
+  SCOPED_TRACE("the table:\n" + shown);
   TRecordingGrid* source = Source(Table);
 
   // Copy and paste of the text.
