@@ -1,10 +1,11 @@
 // The grid demo's cells page as a person uses it, headless and on a real X server (Xvfb): a click
 // checks the first row's box, a click on a button reports it, a disabled button reports
-// nothing, and the footer's sums follow an edit. Its texts page shows markup, rich text and web
+// nothing, the footer's sums follow an edit, and the footer shows its check box. Its texts page shows markup, rich text and web
 // addresses over a tiled picture, and --look gives the main page's grid a look. The PNGs stay
 // under the build folder for a person to look at.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,8 +25,10 @@ public:
     return RunDemo(Page, Name, Actions, Xvfb);
   }
   // Dark pixels in the check box column's cell of a row, left of its caption.
-  int CheckInk(int Row) const {
-    return Count(NumberWidth + 2, Row * RowH + 4, NumberWidth + 20, Row * RowH + RowH - 4, [](COLORREF C) {
+  int CheckInk(int Row) const { return CheckInkAt(Row * RowH); }
+  // The same in a cell whose top lies at Top.
+  int CheckInkAt(int Top) const {
+    return Count(NumberWidth + 2, Top + 4, NumberWidth + 20, Top + RowH - 4, [](COLORREF C) {
       return GetRValue(C) < 90 && GetGValue(C) < 90 && GetBValue(C) < 90;
     });
   }
@@ -60,6 +63,20 @@ TEST(NeoGridCellsDemo, HeadlessFooterSumsFollowAnEdit) {
   ASSERT_TRUE(after.Run("CellsDemoSumsEdited.png", "click:4:2,type:90,key:enter", false, "--cells --report"))
       << after.Command;
   EXPECT_NE(after.Output.find("Sums=1130.00,2100.00"), std::string::npos) << after.Output;
+}
+
+// The floating footer at the grid's bottom shows the check box of its check column's cell as a
+// row's cell shows one (row 3's box is checked, as the footer's is).
+TEST(NeoGridCellsDemo, HeadlessFooterShowsItsCheckBox) {
+  CellsShot shot;
+  ASSERT_TRUE(shot.Run("CellsDemoFooter.png", "", false, "--cells --report")) << shot.Command;
+  int width = 0, height = 0;
+  const std::size_t at = shot.Output.find("ClientSize=");
+  ASSERT_NE(at, std::string::npos) << shot.Output;
+  ASSERT_EQ(std::sscanf(shot.Output.c_str() + at, "ClientSize=%d,%d", &width, &height), 2) << shot.Output;
+  const int footer = shot.CheckInkAt(height - RowH);
+  EXPECT_GT(footer, 10) << "a check box on the footer";
+  EXPECT_GE(footer, shot.CheckInk(3) / 2);
 }
 
 // The texts page: columns of 170 pixels after the number column, rows of 30; rows 7 and 8 are
