@@ -93,9 +93,8 @@ protected:
     EXPECT_LE(std::abs(editor->GetWidth() - (cell.right - cell.left)), 3)
         << "width " << editor->GetWidth() << " cell " << cell.right - cell.left;
     const Integer height = cell.bottom - cell.top;
-    // A combo's window holds its list below the field; the date-and-time picker keeps at least
-    // its own height.
-    if (Kind == edComboEdit || Kind == edComboList || Kind == edDateTimeEdit) {
+    // The date-and-time picker keeps at least its own height.
+    if (Kind == edDateTimeEdit) {
       EXPECT_GE(editor->GetHeight(), height - 3);
     } else {
       EXPECT_LE(std::abs(editor->GetHeight() - height), 3) << "height " << editor->GetHeight() << " cell " << height;
