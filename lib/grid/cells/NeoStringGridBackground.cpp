@@ -126,10 +126,15 @@ void TNeoStringGrid::PaintEmptyArea() {
   const bool colShown = colRect.right > colRect.left, rowShown = rowRect.bottom > rowRect.top;
   if (!colShown && !rowShown) return;
 
-  // The strip right of the last column and the one below the last row, each painted on its own
-  // (their union is no rectangle).
+  // The strip past the last column (right of it; right to left, where the columns run leftwards,
+  // left of it) and the one below the last row, each painted on its own (their union is no
+  // rectangle).
   TRect strips[2]{};
-  if (colShown && colRect.right + line < client.right) strips[0] = TRect{colRect.right, 0, client.right, client.bottom};
+  if (colShown && UseRightToLeftAlignment()) {
+    if (colRect.left - line > client.left) strips[0] = TRect{client.left, 0, colRect.left, client.bottom};
+  } else if (colShown && colRect.right + line < client.right) {
+    strips[0] = TRect{colRect.right, 0, client.right, client.bottom};
+  }
   if (rowShown && rowRect.bottom + line < client.bottom) strips[1] = TRect{0, rowRect.bottom, client.right, client.bottom};
   const Integer footer = FloatingFooterVisible() ? GetSearchFooterHeight() : 0;
   for (TRect& strip : strips) {
@@ -160,6 +165,12 @@ void TNeoStringGrid::PaintEmptyStrip(const TRect& Strip) {
              FXYOffset.x;
     r.top = first.top - static_cast<Integer>(RowOffset(topRow) - RowOffset(normal ? GetFixedRows() : 0)) +
             FXYOffset.y;
+    // Right to left the normal cells run leftwards from the first one: the pattern lies left of
+    // its right edge, as it lies right of its left edge left to right.
+    if (UseRightToLeftAlignment()) {
+      r.right = first.right;
+      r.left = client.left;
+    }
     PaintBackgroundTiled(r);
   }
 }

@@ -158,9 +158,15 @@ void DrawSortOutline(TCanvas* Canvas, const TSortOutline& Outline) {
   }
 }
 
-// R turned about the middle of the cell: what lies at the cell's left lies at its right.
+// R turned about the middle of the room the cell's graphic leaves the text: what lies at the
+// room's left lies at its right. The graphic keeps its side of the cell, so the text stays off it.
 TRect MirroredInCell(const TCellPaintContext& C, const TRect& R) {
-  const Integer axis = C.CellRect.left + C.CellRect.right;
+  TRect room = C.CellRect;
+  if (C.DrawTextToo && C.GraphicWidth > 0) {
+    if (C.GraphicHAlign == haLeft || C.GraphicHAlign == haBeforeText) room.left = std::min(R.left, room.left + C.GraphicWidth);
+    if (C.GraphicHAlign == haRight || C.GraphicHAlign == haAfterText) room.right = std::max(R.right, room.right - C.GraphicWidth);
+  }
+  const Integer axis = room.left + room.right;
   return TRect{axis - R.right, R.top, axis - R.left, R.bottom};
 }
 

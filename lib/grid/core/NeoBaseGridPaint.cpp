@@ -120,12 +120,23 @@ void TBaseGrid::PaintCellCore(TCanvas* Canvas, Integer ACol, Integer ARow, TRect
   }
   TRect r = WithContent ? CellRect(ACol, ARow) : ARect;
 
-  // 6: a block scrolled partly under the fixed cells stays off them.
-  bool fixedCol = ACol < GetFixedCols(), fixedRow = ARow < GetFixedRows();
-  Integer fx = fixedCol ? 0 : FixedColsWidth(), fy = fixedRow ? 0 : FixedRowsHeight();
+  // 6: a block scrolled partly under the fixed cells stays off them: the strip of the fixed
+  // columns and the band of the fixed rows, where the grid places them (right to left the fixed
+  // columns stand at the right), are left out of the clip.
+  const bool fixedCol = ACol < GetFixedCols(), fixedRow = ARow < GetFixedRows();
   std::optional<TDCStateScope> clip;
-  if ((!fixedCol && GetFixedCols() > 0 && r.left < fx) || (!fixedRow && GetFixedRows() > 0 && r.top < fy))
-    clip.emplace(Canvas->GetHandle(), TRect{fx, fy, GetWidth(), GetHeight()});
+  const auto keepOff = [&](const TRect& Fixed) {
+    TRect overlap{};
+    if (!IntersectRect(&overlap, &r, &Fixed)) return;
+    if (!clip) clip.emplace(Canvas->GetHandle());
+    ExcludeClipRect(Canvas->GetHandle(), Fixed.left, Fixed.top, Fixed.right, Fixed.bottom);
+  };
+  if (!fixedCol && GetFixedCols() > 0) {
+    const Integer inView = GetFixedRows() > 0 ? 0 : GetTopRow();
+    const TRect first = CellRect(0, inView), last = CellRect(GetFixedCols() - 1, inView);
+    keepOff(TRect{std::min(first.left, last.left), 0, std::max(first.right, last.right), GetHeight()});
+  }
+  if (!fixedRow && GetFixedRows() > 0) keepOff(TRect{0, 0, GetWidth(), FixedRowsHeight()});
 
   // 7: visual properties.
   TPen* pen = Canvas->GetPen();

@@ -1,10 +1,11 @@
 // The grid demo's cells page as a person uses it, headless and on a real X server (Xvfb): a click
 // checks the first row's box, a click on a button reports it, a disabled button reports
-// nothing, and the footer's sums follow an edit. Its texts page shows markup, rich text and web
+// nothing, the footer's sums follow an edit, and the footer shows its check box. Its texts page shows markup, rich text and web
 // addresses over a tiled picture, and --look gives the main page's grid a look. The PNGs stay
 // under the build folder for a person to look at.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,8 +25,10 @@ public:
     return RunDemo(Page, Name, Actions, Xvfb);
   }
   // Dark pixels in the check box column's cell of a row, left of its caption.
-  int CheckInk(int Row) const {
-    return Count(NumberWidth + 2, Row * RowH + 4, NumberWidth + 20, Row * RowH + RowH - 4, [](COLORREF C) {
+  int CheckInk(int Row) const { return CheckInkAt(Row * RowH); }
+  // The same in a cell whose top lies at Top.
+  int CheckInkAt(int Top) const {
+    return Count(NumberWidth + 2, Top + 4, NumberWidth + 20, Top + RowH - 4, [](COLORREF C) {
       return GetRValue(C) < 90 && GetGValue(C) < 90 && GetBValue(C) < 90;
     });
   }
@@ -62,6 +65,20 @@ TEST(NeoGridCellsDemo, HeadlessFooterSumsFollowAnEdit) {
   EXPECT_NE(after.Output.find("Sums=1130.00,2100.00"), std::string::npos) << after.Output;
 }
 
+// The floating footer at the grid's bottom shows the check box of its check column's cell as a
+// row's cell shows one (row 3's box is checked, as the footer's is).
+TEST(NeoGridCellsDemo, HeadlessFooterShowsItsCheckBox) {
+  CellsShot shot;
+  ASSERT_TRUE(shot.Run("CellsDemoFooter.png", "", false, "--cells --report")) << shot.Command;
+  int width = 0, height = 0;
+  const std::size_t at = shot.Output.find("ClientSize=");
+  ASSERT_NE(at, std::string::npos) << shot.Output;
+  ASSERT_EQ(std::sscanf(shot.Output.c_str() + at, "ClientSize=%d,%d", &width, &height), 2) << shot.Output;
+  const int footer = shot.CheckInkAt(height - RowH);
+  EXPECT_GT(footer, 10) << "a check box on the footer";
+  EXPECT_GE(footer, shot.CheckInk(3) / 2);
+}
+
 // The texts page: columns of 170 pixels after the number column, rows of 30; rows 7 and 8 are
 // empty and show the tiled picture (its two colours), the markup cells show red, the rich-text
 // cells their dark red word, the address cells the link colour (row 2: row 1 holds the current
@@ -89,6 +106,39 @@ void TextsScenario(bool Xvfb) {
 }
 
 TEST(NeoGridTextsDemo, HeadlessShowsTheTextKindsOverThePicture) { TextsScenario(false); }
+
+// Right to left the texts page mirrors: the number column stands at the right with its numbers,
+// the markup column beside it shows its red word and link, and the picture fills the empty rows
+// and the area left of the last column, not the number column.
+TEST(NeoGridTextsDemo, HeadlessRightToLeftMirrorsTheColumnsOverThePicture) {
+  CellsShot shot;
+  ASSERT_TRUE(shot.Run("TextsDemoRightToLeft.png", "'button:Right to left'", false, "--texts --report")) << shot.Command;
+  int width = 0, height = 0;
+  const std::size_t at = shot.Output.find("ClientSize=");
+  ASSERT_NE(at, std::string::npos) << shot.Output;
+  ASSERT_EQ(std::sscanf(shot.Output.c_str() + at, "ClientSize=%d,%d", &width, &height), 2) << shot.Output;
+  constexpr int Width = 170;
+  // Column Col (1 = markup) of the mirrored page, its cell in row Row.
+  auto column = [&](int Col, int Row, const std::function<bool(COLORREF)>& Pred) {
+    const int right = width - NumberWidth - (Col - 1) * Width;
+    return shot.Count(right - Width + 2, Row * RowH + 2, right - 2, Row * RowH + RowH - 2, Pred);
+  };
+  auto dark = [](COLORREF C) { return GetRValue(C) < 90 && GetGValue(C) < 90 && GetBValue(C) < 90; };
+  auto reddish = [](COLORREF C) { return GetRValue(C) > 150 && GetGValue(C) < 80 && GetBValue(C) < 80; };
+  auto bluish = [](COLORREF C) { return GetBValue(C) > 150 && GetRValue(C) < 80 && GetGValue(C) < 80; };
+  const COLORREF bandA = RGB(0xD8, 0xE8, 0xF0);
+  auto band = [&](COLORREF C) { return C == bandA; };
+  EXPECT_GT(shot.Count(width - NumberWidth + 2, 2 * RowH + 2, width - 2, 3 * RowH - 2, dark), 10) << "row number 2";
+  EXPECT_EQ(shot.Count(width - NumberWidth + 2, 2 * RowH + 2, width - 2, 3 * RowH - 2, band), 0)
+      << "no picture over the row numbers";
+  EXPECT_GT(column(1, 2, reddish), 10) << "markup colour";
+  EXPECT_GT(column(1, 2, bluish), 10) << "markup link";
+  EXPECT_GT(column(3, 2, bluish), 30) << "the address in the link colour";
+  EXPECT_GT(column(4, 7, band), 500) << "the picture in an empty row";
+  const int gridLeft = width - NumberWidth - 4 * Width;
+  ASSERT_GT(gridLeft, 6) << "room past the last column";
+  EXPECT_GT(shot.Count(1, 2 * RowH, gridLeft - 1, 3 * RowH, band), 0) << "the picture past the last column";
+}
 
 TEST(NeoGridTextsDemo, XvfbShowsTheTextKindsOverThePicture) {
   if (!HaveCommands("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";

@@ -4,6 +4,7 @@
 // mirror its text within the cell, so its ink is compared by amount and must keep inside the cell.
 // A graphic painted in another column, or cut at the cell's edge, changes both.
 #include <algorithm>
+#include <map>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -14,28 +15,47 @@
 
 namespace rtl_paint_test {
 
-// The kinds, one column each; Graphic: nothing of the cell is text.
+// The kinds, one column each; Graphic: the cell shows no text of its own (a caption centred on a
+// graphic, as a button's, stays where it is with it).
 struct TKindColumn {
   const char* Name;
   bool Graphic;
 };
 
 constexpr TKindColumn Kinds[] = {
-    {"fixed #", false},   {"plain", false},     {"markup", false},    {"rich text", false},
-    {"button", false},    {"check box", true},  {"radio group", false}, {"radio", true},
-    {"progress", false},  {"level", false},     {"rating", true},     {"shape", true},
-    {"images", true},     {"scroll bar", false}, {"bitmap", true},
+    {"fixed #", false},  {"plain", false},      {"markup", false},     {"rich text", false},
+    {"button", true},    {"check box", true},   {"radio group", true}, {"radio", true},
+    {"progress", true},  {"level", true},       {"rating", true},      {"shape", true},
+    {"images", true},    {"scroll bar", false}, {"bitmap", true},
 };
 constexpr Integer KindCount = static_cast<Integer>(std::size(Kinds));
 constexpr Integer ColWidth = 64;
 
-// The pixels of a cell inside its lines (2 pixels in from each side), row by row.
+// The pixels of a cell inside its lines and a fixed cell's raised edges (3 pixels in from each
+// side), row by row.
 struct TCellPicture {
   Integer Width = 0;
   std::vector<COLORREF> Pixels;
-  COLORREF Fill() const { return Pixels.front(); }
+  std::map<COLORREF, Integer> Colours() const {
+    std::map<COLORREF, Integer> count;
+    for (COLORREF c : Pixels) ++count[c];
+    return count;
+  }
+  // The pixels not of the cell's most common colour.
   Integer Ink() const {
-    return static_cast<Integer>(std::count_if(Pixels.begin(), Pixels.end(), [&](COLORREF c) { return c != Fill(); }));
+    Integer most = 0;
+    for (const auto& [colour, n] : Colours()) most = std::max(most, n);
+    return static_cast<Integer>(Pixels.size()) - most;
+  }
+  // How many pixels would have to change colour to turn the other picture's colours into these,
+  // wherever they lie: text mirrored within the cell keeps its colours, text missing or cut does not.
+  Integer ColourDistance(const TCellPicture& Other) const {
+    std::map<COLORREF, Integer> a = Colours(), b = Other.Colours();
+    Integer sum = 0;
+    for (const auto& [colour, n] : a) sum += std::abs(n - (b.count(colour) ? b[colour] : 0));
+    for (const auto& [colour, n] : b)
+      if (!a.count(colour)) sum += n;
+    return sum / 2;
   }
 };
 
@@ -108,7 +128,7 @@ protected:
 
   TCellPicture Take(Integer ACol, Integer ARow) {
     TRect r = G->CellRect(ACol, ARow);
-    InflateRect(&r, -2, -2);
+    InflateRect(&r, -3, -3);
     TCellPicture p;
     p.Width = r.right - r.left;
     for (Integer y = r.top; y < r.bottom; ++y)
@@ -162,9 +182,8 @@ TEST_F(NeoStringGridRightToLeftPaint, EachCellPaintsInItsMirroredCell) {
         for (std::size_t p = 0; p < before.Pixels.size(); ++p) differ += before.Pixels[p] != after.Pixels[p];
         EXPECT_EQ(differ, 0u) << where << ": the graphics stay as they are inside the cell";
       } else {
-        const Integer slack = std::max(6, before.Ink() / 6);
-        EXPECT_LE(std::abs(after.Ink() - before.Ink()), slack)
-            << where << ": as much ink right to left (" << after.Ink() << ") as left to right (" << before.Ink() << ")";
+        EXPECT_LE(after.ColourDistance(before), std::max(6, before.Ink() / 50))
+            << where << ": the same text, mirrored within the cell (" << before.Ink() << " pixels of ink)";
       }
     }
 }

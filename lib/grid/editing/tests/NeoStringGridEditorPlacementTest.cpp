@@ -41,6 +41,8 @@ bool FollowsScroll(TEditorType Kind) {
 class NeoStringGridEditorPlacement : public TGridTest<>, public ::testing::WithParamInterface<bool> {
 protected:
   void SetUp() override {
+    // The unit's start-up tells the common controls' version, which the date kinds need.
+    NeoGridStartUp();
     TGridTest::SetUp();
     MakeGrid({.FormWidth = 500, .FormHeight = 300, .Bounds = {0, 0, 440, 200}, .ColCount = 6, .RowCount = 3,
               .ColWidth = 150, .RowHeight = 30});
@@ -56,11 +58,13 @@ protected:
   void TearDown() override {
     if (G) G->SetEditLink(nullptr);
     TGridTest::TearDown();
+    NeoGridShutDown();
   }
 
   void Open(TEditorType AKind, const String& Text) {
     Kind = AKind;
     G->SetCells(EditCol, EditRow, Text);
+    G->SetFocus();
     G->FocusCell(EditCol, EditRow);
     Pump();
     G->ShowInplaceEdit();
@@ -89,8 +93,8 @@ protected:
     EXPECT_LE(std::abs(editor->GetWidth() - (cell.right - cell.left)), 3)
         << "width " << editor->GetWidth() << " cell " << cell.right - cell.left;
     const Integer height = cell.bottom - cell.top;
-    // A combo's window holds its list below the field.
-    if (Kind == edComboEdit || Kind == edComboList) {
+    // The date-and-time picker keeps at least its own height.
+    if (Kind == edDateTimeEdit) {
       EXPECT_GE(editor->GetHeight(), height - 3);
     } else {
       EXPECT_LE(std::abs(editor->GetHeight() - height), 3) << "height " << editor->GetHeight() << " cell " << height;
