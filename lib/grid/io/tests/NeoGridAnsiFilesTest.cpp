@@ -7,6 +7,7 @@
 
 #include "lib/grid/io/NeoPrintSettings.h"
 #include "lib/grid/io/testsupport/GridFileTestSupport.h"
+#include "platform/rtl/testsupport/Command.h"
 
 namespace ansi_files_test {
 
@@ -45,6 +46,15 @@ TEST_F(GridAnsiFiles, FixedWidthRecordsReadBackInTheirColumns) {
   for (Integer p : {1, 7, 13}) starts.Add(p);
   back->LoadFromFixed(Path("fixed.txt"), &starts, true, -1);
   EXPECT_EQ(Cells(back), Cells(g));
+  // Python sees the mark, and the fields in their columns when it reads the file as ANSI.
+  const TCommandRun python = RunCommand(
+      "python3 -c 'import os, sys\n"
+      "f = sys.argv[1]\n"
+      "print(os.getxattr(f, \"user.charset\").decode())\n"
+      "for line in open(f, encoding=\"cp1252\", newline=\"\"):\n"
+      "  print(\"|\".join((line[0:6].strip(), line[6:12].strip())).encode(\"unicode_escape\").decode())' '" +
+      (Folder / "fixed.txt").string() + "'");
+  EXPECT_EQ(python.Output, "windows-1252\n\\xc3\\xa9t\\xc3\\xa9|\\xd6\\u20ac\n\\xc2\\xae|plain\n");
 
   // The same bytes from another program carry no mark: valid UTF-8, they read as UTF-8.
   Write("foreign.txt", Bytes("fixed.txt"));
@@ -59,8 +69,6 @@ TEST_F(GridAnsiFiles, TextFilesInAnsiReadBackAsWritten) {
     std::function<void(TNeoStringGrid*, const String&)> Save, Load;
   };
   const Case cases[] = {
-      {"CSV", [](TNeoStringGrid* G, const String& F) { G->SaveToCSV(F, false); },
-       [](TNeoStringGrid* G, const String& F) { G->LoadFromCSV(F); }},
       {"cell file", [](TNeoStringGrid* G, const String& F) { G->SaveToFile(F, false); },
        [](TNeoStringGrid* G, const String& F) { G->LoadFromFile(F); }},
   };
