@@ -192,8 +192,9 @@ void TNeoSVGBitmap::LoadFromFile(const String& Filename) {
 
 void TNeoSVGBitmap::SaveToFile(const String& Filename) {
   if (!FSVG) return;
-  TFileStream file(Filename, fmCreate);
-  SaveToStream(&file);
+  TMemoryStream stream;
+  SaveToStream(&stream);
+  stream.SaveToFile(Filename);
 }
 
 bool TNeoSVGBitmap::CanLoadFromStream(TStream* Stream) {

@@ -20,8 +20,13 @@ namespace Office {
 
 namespace {
 
+// The office's message without the place in its sources it names at the end (" at ./sc/...:5023").
 String UnoMessage(const css::uno::Exception& E) {
-  if (!E.Message.isEmpty()) return ToString(E.Message);
+  String Message = ToString(E.Message);
+  const std::size_t At = Message.rfind(u" at ");
+  if (At != String::npos && Message.find(u".cxx:", At) != String::npos) Message.erase(At);
+  if (At == 0 || Message.find(u".cxx:") != String::npos) Message.clear();
+  if (!Message.empty()) return Message;
   return ToString(cppu::getCaughtException().getValueTypeName());
 }
 

@@ -11,6 +11,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TextFile.h"
@@ -319,15 +320,14 @@ void Apply(TNeoStringGrid& Grid, const TVisualLine& Line, const TReadValue& Valu
 }  // namespace
 
 void TNeoStringGrid::SaveVisualProps(const String& FileName) {
-  TTextFile file;
-  AssignFile(file, FileName);
+  String text;
+  for (const TVisualLine& line : VisualLines()) text += String(line.Key) + u"=" + ValueText(*this, line) + u"\r\n";
+  const TBytes bytes = TEncoding::ANSI()->GetBytes(text);
   try {
-    Rewrite(file);
-  } catch (const EInOutError&) {
+    SaveBytesToFile(FileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  } catch (const EFCreateError&) {
     throw Exception(u"Cannot Create " + FileName);
   }
-  for (const TVisualLine& line : VisualLines()) WriteLn(file, String(line.Key) + u"=" + ValueText(*this, line));
-  CloseFile(file);
 }
 
 void TNeoStringGrid::LoadVisualProps(const String& FileName) {

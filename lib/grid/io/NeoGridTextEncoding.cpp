@@ -1,7 +1,10 @@
 // The encoding of the texts the grid reads: byte-order mark, else UTF-8 when valid, else ANSI.
 #include "lib/grid/io/NeoGridTextEncoding.h"
 
+#include <sys/xattr.h>
+
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/SysInfo.h"
@@ -67,10 +70,21 @@ TEncoding* MarkedEncoding(TStream* Stream) {
              : nullptr;
 }
 
+// Whether Stream is a file that carries the grid's mark of an ANSI file.
+bool MarkedAnsi(TStream* Stream) {
+  const auto* file = dynamic_cast<THandleStream*>(Stream);
+  if (!file) return false;
+  const std::string_view mark = AnsiCharsetMark;
+  char value[32] = {};
+  const ssize_t got = fgetxattr(file->GetHandle(), "user.charset", value, sizeof value);
+  return got == static_cast<ssize_t>(mark.size()) && std::string_view(value, mark.size()) == mark;
+}
+
 }  // namespace
 
 TEncoding* TextStreamEncoding(TStream* Stream) {
   if (TEncoding* marked = MarkedEncoding(Stream)) return marked;
+  if (MarkedAnsi(Stream)) return TEncoding::ANSI();
   return ValidateRest(Stream).Valid() ? TEncoding::UTF8() : TEncoding::ANSI();
 }
 

@@ -24,8 +24,13 @@ private:
   Byte FLow = 0x80, FHigh = 0xBF;   // the range of the next continuation byte
 };
 
-// The encoding of the text from Stream's position to its end: its byte-order mark's, else UTF-8
-// when its bytes are valid UTF-8, else ANSI. The stream is read through once; its position is kept.
+// The character set the grid marks its ANSI files with (TAtomicFileWriter::SetCharset): an ANSI
+// text may happen to be valid UTF-8 ("Ã©"), and would then read back as other characters.
+constexpr const char* AnsiCharsetMark = "windows-1252";
+
+// The encoding of the text from Stream's position to its end: its byte-order mark's, else ANSI
+// for a file that carries the grid's ANSI mark, else UTF-8 when its bytes are valid UTF-8, else
+// ANSI. The stream is read through once; its position is kept.
 TEncoding* TextStreamEncoding(TStream* Stream);
 
 // The encoding of a settings file for TMemIniFile: UTF-8 for a file without a byte-order mark

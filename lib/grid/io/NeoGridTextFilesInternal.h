@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "lib/grid/core/NeoStringGrid.h"
@@ -28,11 +29,15 @@ private:
 };
 
 // Lines ended by CR LF, in the encoding with its byte-order mark first, written in chunks to a
-// temporary file that replaces FileName at Commit; a writer dropped before Commit (an exception
-// on the way) leaves the old file as it was. EFCreateError when the file cannot be written.
+// temporary file that replaces FileName at Commit (TAtomicFileWriter); a writer dropped before
+// Commit (an exception on the way) leaves the old file as it was. When the file cannot be
+// written, Failure raises the error for the file's name and the system's error number
+// (EFCreateError unless the caller's file format names another).
 class TLineFileWriter {
 public:
-  TLineFileWriter(const String& FileName, TEncoding* Encoding);
+  using TFailure = void (*)(const String& FileName, int SystemError);   // raises, never returns
+  TLineFileWriter(const String& FileName, TEncoding* Encoding, TFailure Failure = RaiseCreateErrorOf);
+  static void RaiseCreateErrorOf(const String& FileName, int SystemError);
   // The line being written: append to it, then EndLine.
   String& Line() { return FPending; }
   void EndLine();
@@ -49,8 +54,13 @@ private:
   TAtomicFileWriter FFile;
   String FFileName;
   TEncoding* FEncoding;
+  TFailure FFailure;
   String FPending;   // whole lines not yet encoded, then the line being written
 };
+
+// A writer of FileName made in File; ENeoGridError Message when the file cannot be created.
+void OpenLineFile(std::optional<TLineFileWriter>& File, const String& FileName, TEncoding* Encoding,
+                  const String& Message, TLineFileWriter::TFailure Failure = TLineFileWriter::RaiseCreateErrorOf);
 
 // The lines of a list through TLineFileWriter.
 void SaveLinesToFile(TStrings& Lines, const String& FileName, TEncoding* Encoding);

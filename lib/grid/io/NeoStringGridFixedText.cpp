@@ -37,16 +37,6 @@ String FixedWidthField(const String& Text, Integer Width) {
   return field;
 }
 
-// The runtime's text file of FileName opened for writing; ENeoGridError when it cannot be created.
-void CreateTextFile(TTextFile& File, const String& FileName) {
-  AssignFile(File, FileName);
-  try {
-    Rewrite(File);
-  } catch (EInOutError&) {
-    throw ENeoGridError(u"Cannot Create file " + FileName);
-  }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -121,8 +111,8 @@ void TNeoStringGrid::AddASCIIRow(TStrings& Lines, Integer ARow, const std::vecto
 // Fixed-width records
 
 void TNeoStringGrid::SaveToFixed(const String& FileName, TIntList* Positions) {
-  TTextFile file;
-  CreateTextFile(file, FileName);
+  std::optional<TLineFileWriter> file;
+  OpenLineFile(file, FileName, TEncoding::ANSI(), u"Cannot Create file " + FileName, RaiseInOutError);
   const Integer hidden = FSaveHiddenCells ? NumHiddenColumns() : 0;
   const Integer first = SaveStartCol(), last = SaveEndCol() + hidden;
   const auto realCol = [&](Integer c) { return FSaveHiddenCells ? c : DisplToRealCol(c); };
@@ -134,10 +124,10 @@ void TNeoStringGrid::SaveToFixed(const String& FileName, TIntList* Positions) {
     for (Integer c = first; c <= last; ++c) {
       line += FixedWidthField(SaveCell(realCol(c), r), std::max(0, Positions->GetInteger(c - first)));
     }
-    WriteLn(file, line);
+    file->AddLine(line);
   }
   ExportNotification(esExportDone, -1);
-  CloseFile(file);
+  file->Commit();
 }
 
 void TNeoStringGrid::LoadFromFixed(const String& FileName, TIntList* Positions, bool DoTrim, Integer MaxRows) {

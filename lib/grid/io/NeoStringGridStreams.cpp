@@ -5,6 +5,7 @@
 // absolute indexes; the stream variant is UTF-16LE with indexes relative to the save range.
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -41,9 +42,10 @@ constexpr std::size_t LineChunkUnits = 64 * 1024;
 
 }  // namespace
 
-TLineFileWriter::TLineFileWriter(const String& FileName, TEncoding* Encoding)
-    : FFile(FileName), FFileName(FileName), FEncoding(Encoding) {
+TLineFileWriter::TLineFileWriter(const String& FileName, TEncoding* Encoding, TFailure Failure)
+    : FFile(FileName), FFileName(FileName), FEncoding(Encoding), FFailure(Failure) {
   if (!FFile.IsOpen()) Fail();
+  if (FEncoding == TEncoding::ANSI()) FFile.SetCharset(AnsiCharsetMark);
   FPending.reserve(LineChunkUnits + LineChunkUnits / 4);
   const TBytes preamble = FEncoding->GetPreamble();
   if (!FFile.Write(std::string_view(reinterpret_cast<const char*>(preamble.data()), preamble.size()))) Fail();
@@ -66,8 +68,23 @@ void TLineFileWriter::WriteOut() {
   if (!FFile.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) Fail();
 }
 
+void TLineFileWriter::RaiseCreateErrorOf(const String& FileName, int SystemError) {
+  errno = SystemError;
+  RaiseCreateError(FileName);
+}
+
 void TLineFileWriter::Fail() const {
-  throw EFCreateError(u"Cannot create file \"" + FFileName + u"\". " + UTF8ToString(std::strerror(errno)));
+  FFailure(FFileName, errno);
+  std::abort();   // a failure that returned
+}
+
+void OpenLineFile(std::optional<TLineFileWriter>& File, const String& FileName, TEncoding* Encoding,
+                  const String& Message, TLineFileWriter::TFailure Failure) {
+  try {
+    File.emplace(FileName, Encoding, Failure);
+  } catch (const Exception&) {
+    throw ENeoGridError(Message);
+  }
 }
 
 void SaveLinesToFile(TStrings& Lines, const String& FileName, TEncoding* Encoding) {

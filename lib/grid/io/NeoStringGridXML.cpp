@@ -297,11 +297,7 @@ void TNeoStringGrid::SaveToXML(const String& FileName, const String& ListDescr, 
   for (Integer c = SaveStartCol(); FieldDescr && c <= SaveEndCol() + hidden; ++c)
     CheckXMLElementName(fields.Name(realColumn(c) - SaveStartCol()), encoding.Charset(), FXMLEncoding);
   std::optional<TLineFileWriter> file;
-  try {
-    file.emplace(FileName, &encoding);
-  } catch (const EFCreateError&) {
-    throw ENeoGridError(u"Cannot Create file " + FileName);
-  }
+  OpenLineFile(file, FileName, &encoding, u"Cannot Create file " + FileName);
   file->AddLine(u"<?xml version=\"1.0\" encoding=\"" + FXMLEncoding + u"\" ?>");
   file->AddLine(u"<" + ListDescr + u">");
   ExportNotification(esExportStart, SaveStartRow());

@@ -521,6 +521,7 @@ TEST_F(NeoStringGridSettings, VisualPropsMalformedFiles) {
   } catch (const Exception& e) {
     EXPECT_EQ(e.GetMessage(), u"Cannot open file " + missing);
   }
+  std::ofstream(Folder / "no") << "a file where a folder is needed";
   String noFolder = UTF8ToString((Folder / "no" / "look.txt").string());
   try {
     fresh->SaveVisualProps(noFolder);

@@ -123,11 +123,12 @@ TEST_F(GridFixedText, FixedWidthFailuresRaiseAndKeepTheColumnCount) {
   g->SetSaveHiddenCells(true);
   const Integer cols = g->GetColCount();
   TIntList positions(0, 0);
+  Write("plain", "a file where a folder is needed");
   try {
-    g->SaveToFixed(Path("missing/fixed.txt"), &positions);
+    g->SaveToFixed(Path("plain/fixed.txt"), &positions);
     ADD_FAILURE() << "no error";
   } catch (ENeoGridError& E) {
-    EXPECT_EQ(E.Message, u"Cannot Create file " + Path("missing/fixed.txt"));
+    EXPECT_EQ(E.Message, u"Cannot Create file " + Path("plain/fixed.txt"));
   }
   EXPECT_THROW(g->SaveToFixed(u"/dev/full", &positions), EInOutError);
   EXPECT_EQ(g->GetColCount(), cols);
