@@ -45,7 +45,7 @@ void DumpCells(TNeoStringGrid* G, std::FILE* Out) {
       // A merged cell shows its base cell's text over every cell it covers.
       const Integer real = G->DisplToRealCol(c);
       const TPoint base = G->IsMergedNonBaseCell(real, r) ? G->BaseCell(real, r) : TPoint{-1, -1};
-      line += (c ? "\t" : "") + DumpText(base.x >= 0 ? G->GetCellEx(base.x, base.y) : G->GetCells(c, r));
+      line += (c ? "\t" : "") + DumpText(base.x >= 0 ? G->GetCellEx(base.x, base.y) : G->GetCellEx(real, r));
     }
     line += '\n';
     // Written by its length: a NUL a cell holds is printed, not taken for the line's end.
