@@ -412,8 +412,8 @@ void TNeoStringGrid::PlaceComboEditor(TControl* AEditor, const TSpecialEditorFra
   if (!combo) return;
   if (FEditControl != edComboList) ComboFieldHeight(combo, Frame.H);
   combo->SetHeight(combo->GetItemHeight() * (combo->GetDropDownCount() + 1) + Frame.H);
-  // Closed, the combo is as high as its field.
-  if (!combo->GetDroppedDown()) ComboFieldHeight(combo, Frame.H);
+  // Shown and closed, the combo is as high as its field (the show step sets it once it is shown).
+  if (combo->GetVisible() && !combo->GetDroppedDown()) ComboFieldHeight(combo, Frame.H);
 }
 
 void TNeoStringGrid::ShowComboEditor(const TSpecialEditorFrame& Frame) {

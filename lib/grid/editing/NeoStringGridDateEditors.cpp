@@ -160,7 +160,6 @@ void TNeoStringGrid::ShowDateTimeEditor(const TSpecialEditorFrame& Frame) {
   picker->SetVisible(true);
   picker->SetColor(Frame.Color);
   picker->SetFocus();
-  FEditCtrl = picker;
 }
 
 void TNeoStringGrid::PlaceDateTimeEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {

@@ -5,6 +5,8 @@
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/editing/NeoEditorKinds.h"
+#include "lib/grid/editing/NeoGridDateEditors.h"
+#include "lib/grid/editing/NeoGridEditorWrappers.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/WinUser.h"
 
@@ -136,7 +138,12 @@ void TNeoStringGrid::PlaceTypedEditor(TControl* AEditor, const TSpecialEditorFra
 // a cell out of view takes its edit to the end, as a scroll does.
 void TNeoStringGrid::UpdateCellEditor() {
   if (!EditorOpen() || BeingDestroyed()) return;
-  if (!FSpecialEditor || !FEditCtrl) {
+  // The check box and the date-and-time picker are shown without being the edit control.
+  TWinControl* typed = FEditCtrl                      ? FEditCtrl
+                       : FEditControl == edCheckBox     ? static_cast<TWinControl*>(GetEditCheck())
+                       : FEditControl == edDateTimeEdit ? static_cast<TWinControl*>(GetDateAndTimePicker())
+                                                        : nullptr;
+  if (!FSpecialEditor || !typed) {
     TInplaceEdit* editor = GetInplaceEditor();
     if (!editor || !GetEditorMode()) return;
     TSpecialEditorFrame look;
@@ -151,11 +158,12 @@ void TNeoStringGrid::UpdateCellEditor() {
     HideInplaceEdit();
     return;
   }
-  PlaceTypedEditor(FEditCtrl, frame);
+  PlaceTypedEditor(typed, frame);
 }
 
+// The rich text keeps its own fonts (a zoom enlarges them as the cell paints them): only the place.
 void TNeoStringGrid::PlaceRichEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
-  PlaceSpecialEditor(AEditor, Frame);
+  AEditor->SetBounds(Frame.R.left, Frame.R.top, Frame.W, Frame.H);
   auto* editor = dynamic_cast<TWinControl*>(AEditor);
   if (!editor || !editor->HandleAllocated()) return;
   RECT format{2, 2, Frame.R.right - Frame.R.left - 2, Frame.R.bottom - Frame.R.top - 2};
@@ -171,7 +179,7 @@ void TNeoStringGrid::ShowRichEditor(const TSpecialEditorFrame& Frame) {
   editor->SetParent(this);
   editor->SetBorderStyle(bsNone);
   editor->SetHideSelection(false);
-  PlaceSpecialEditor(editor, Frame);
+  PlaceRichEditor(editor, Frame);
   editor->SetColor(Frame.Color);
   DoGetEditorProp(Frame.RealCol, Frame.Row, FEditLink);
   editor->Lock();

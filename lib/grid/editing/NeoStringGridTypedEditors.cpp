@@ -113,7 +113,6 @@ void TNeoStringGrid::ShowCheckEditor(const TSpecialEditorFrame& Frame) {
   FEditCheck->SetChecked(SpecialEditText(Frame) == FCheckTrue);
   FEditCheck->SetVisible(true);
   FEditCheck->SetFocus();
-  FEditCtrl = FEditCheck;
 }
 
 void TNeoStringGrid::ShowButtonEditor(const TSpecialEditorFrame& Frame) {

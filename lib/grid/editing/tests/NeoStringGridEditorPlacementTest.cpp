@@ -9,6 +9,8 @@
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/editing/NeoEditLink.h"
+#include "lib/grid/editing/NeoGridDateEditors.h"
+#include "lib/grid/editing/NeoGridEditorWrappers.h"
 #include "lib/grid/editing/NeoEditorKinds.h"
 #include "platform/rtl/testsupport/Utf8.h"
 #include "platform/ui/StdCtrls.h"
@@ -83,7 +85,10 @@ protected:
   // The open editor over the current cell, in the cell's zoomed font.
   void ExpectOverCell(const std::string& Step) {
     SCOPED_TRACE(U8(EditorKindServer(Kind)) + " " + std::to_string(Kind) + ", " + Step);
-    TWinControl* editor = G->GetCellEditor();
+    // The check box and the date-and-time picker are shown without being the grid's edit control.
+    TWinControl* editor = Kind == edCheckBox       ? static_cast<TWinControl*>(G->GetEditCheck())
+                          : Kind == edDateTimeEdit ? static_cast<TWinControl*>(G->GetDateAndTimePicker())
+                                                   : G->GetCellEditor();
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->GetVisible());
     const TRect cell = G->CellRect(G->GetCol(), G->GetRow());
@@ -99,7 +104,8 @@ protected:
     } else {
       EXPECT_LE(std::abs(editor->GetHeight() - height), 3) << "height " << editor->GetHeight() << " cell " << height;
     }
-    if (Kind != edCustom) {
+    // A custom editor's link is told the font; rich text keeps its own fonts.
+    if (Kind != edCustom && Kind != edRichEdit) {
       EXPECT_EQ(editor->GetFont()->GetSize(), std::max(1, G->GetFont()->GetSize() + G->GetZoomFactor()));
     }
   }
@@ -126,6 +132,7 @@ protected:
     } else {
       EXPECT_FALSE(G->GetEditMode()) << "kind " << AKind << ": the scroll ends the edit";
       EXPECT_EQ(G->GetCellEditor(), nullptr) << "kind " << AKind;
+      EXPECT_FALSE(G->GetEditCheck()->GetVisible()) << "kind " << AKind;
     }
     Close();
   }
