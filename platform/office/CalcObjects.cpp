@@ -134,7 +134,8 @@ OUString TypedInput(const Variant& V) {
   switch (VarType(V)) {
     case varEmpty: case varNull: case varDispatch: case varError: return {};
     case varUString: return ToOUString(V.AsString());
-    case varBoolean: return V.AsBoolean() ? U(u"TRUE") : U(u"FALSE");
+    case varBoolean: return V.AsBoolean() ? U(u"1") : U(u"0");   // with the truth-value format after
+
     default: break;
   }
   char Buffer[64];
@@ -181,6 +182,10 @@ public:
                                          css::lang::Locale());
     return *Format;
   }
+  sal_Int32 ForBoolean() {
+    if (!FBoolean) FBoolean = FTypes->getStandardFormat(css::util::NumberFormat::LOGICAL, css::lang::Locale());
+    return *FBoolean;
+  }
   // Nothing for a text in the general notation or none that reads as a number.
   std::optional<sal_Int32> ForText(const OUString& Text) const {
     try {
@@ -196,7 +201,7 @@ private:
   Ref<css::util::XNumberFormatTypes> FTypes;
   Ref<css::util::XNumberFormatter2> FFormatter;
   sal_Int32 FGeneral = 0;
-  std::optional<sal_Int32> FDate, FTime, FDateTime;   // looked up at their first use
+  std::optional<sal_Int32> FDate, FTime, FDateTime, FBoolean;   // looked up at their first use
 };
 
 // ---- shown texts
@@ -386,8 +391,9 @@ private:
       for (sal_Int32 C = 0; C < ColumnCount(); ++C) {
         const std::optional<Variant> E = Element(R, C);
         Columns[C] = E ? TypedInput(*E) : U(u"=NA()");
-        if (E && VarType(*E) == varDate) Formatted.push_back({C, R, true});
-        else if (E && VarType(*E) == varUString && MayBeFormattedNumber(Columns[C])) Formatted.push_back({C, R, false});
+        if (E && VarType(*E) == varDate) Formatted.push_back({C, R, fkDate});
+        else if (E && VarType(*E) == varBoolean) Formatted.push_back({C, R, fkBoolean});
+        else if (E && VarType(*E) == varUString && MayBeFormattedNumber(Columns[C])) Formatted.push_back({C, R, fkText});
       }
     }
     const Ref<css::table::XCellRange> Range = Cells();
@@ -398,9 +404,10 @@ private:
   // The number formats of the cells the input gave a format of its own: a date value the
   // locale's date format, a text the sheet took for a number the format it is written in. The
   // cells' contents are fetched in one call, so that only those cells cost a call of their own.
+  enum TFormatKind { fkDate, fkBoolean, fkText };
   struct TFormatCell {
     sal_Int32 Column, Row;
-    bool Date;
+    TFormatKind Kind;
   };
   void SetInputFormats(const Ref<css::table::XCellRange>& Range, const css::uno::Sequence<css::uno::Sequence<OUString>>& Input,
                        const std::vector<TFormatCell>& Formatted) const {
@@ -410,7 +417,9 @@ private:
     for (const TFormatCell& Cell : Formatted) {
       Double Value = 0;
       if (!(Contents[Cell.Row][Cell.Column] >>= Value)) continue;  // taken as a text
-      const std::optional<sal_Int32> Format = Cell.Date ? Formats.ForDate(Value) : Formats.ForText(Input[Cell.Row][Cell.Column]);
+      const std::optional<sal_Int32> Format = Cell.Kind == fkDate      ? Formats.ForDate(Value)
+                                              : Cell.Kind == fkBoolean ? Formats.ForBoolean()
+                                                                       : Formats.ForText(Input[Cell.Row][Cell.Column]);
       if (Format)
         Ref<css::beans::XPropertySet>(Range->getCellByPosition(Cell.Column, Cell.Row), UNO_QUERY_THROW)
             ->setPropertyValue(U(u"NumberFormat"), css::uno::Any(*Format));

@@ -4,7 +4,11 @@
 // import through SQLite's ODBC driver under the Access driver's name.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -709,6 +713,75 @@ TEST_F(GridOffice, ImportHoldsTheTextsTheSheetShows) {
   ExpectSameCells(Cells(g), sheet);
 }
 
+// The kind of each cell of the first sheet of an .xlsx file as Python reads its XML: "boolean",
+// "text", "date" (a number in a date or time format) or "number"; empty cells left out.
+std::vector<std::vector<String>> PythonXlsxCellKinds(const std::filesystem::path& Xlsx) {
+  return PythonCells(
+      "import re, sys, zipfile, xml.etree.ElementTree as ET\n"
+      "N = \"{http://schemas.openxmlformats.org/spreadsheetml/2006/main}\"\n"
+      "z = zipfile.ZipFile(sys.argv[1])\n"
+      "styles = ET.fromstring(z.read(\"xl/styles.xml\"))\n"
+      "codes = {int(f.get(\"numFmtId\")): f.get(\"formatCode\") for f in styles.iter(N + \"numFmt\")}\n"
+      "xfs = [int(x.get(\"numFmtId\", \"0\")) for x in styles.find(N + \"cellXfs\")]\n"
+      "def dated(s):\n"
+      "  fid = xfs[s]\n"
+      "  code = re.sub(r\"\\[[^]]*\\]|\\\"[^\\\"]*\\\"\", \"\", codes.get(fid, \"\"))\n"
+      "  return 14 <= fid <= 22 or 45 <= fid <= 47 or re.search(\"[dyhs]\", code, re.I) is not None\n"
+      "for row in ET.fromstring(z.read(\"xl/worksheets/sheet1.xml\")).iter(N + \"row\"):\n"
+      "  kinds = []\n"
+      "  for c in row.iter(N + \"c\"):\n"
+      "    t = c.get(\"t\", \"n\")\n"
+      "    if c.find(N + \"v\") is None and t != \"inlineStr\": continue\n"
+      "    s = int(c.get(\"s\", \"0\"))\n"
+      "    kinds.append(\"boolean\" if t == \"b\" or \"TRUE\" in codes.get(xfs[s], \"\") else\n"
+      "                 \"text\" if t in (\"s\", \"str\", \"inlineStr\") else\n"
+      "                 \"date\" if dated(s) else \"number\")\n"
+      "  print(\" \".join(\"x\" + k.encode().hex() for k in kinds))",
+      Xlsx);
+}
+
+// Where the grid knows a cell's type, the workbook gets it typed: a date or time column's dates
+// and times as dates and times, a check box's state as a truth value, a number that the sheet
+// shows as written as a number; every other text stays a text. A date column still holds dates
+// after a round trip through the workbook.
+TEST_F(GridOffice, CellsOfAKnownTypeGoTyped) {
+  TRecordingGrid* g = MakeFileGrid(5, 3);
+  Fill(g, {{u"03/15/24", u"13:45", u"", u"2.5", u"TRUE"},
+           {u"12/31/25", u"08:05:30", u"", u"-12", u"12%"},
+           {u"soon", u"later", u"", u"007", u"plain"}});
+  g->AddCheckBoxColumn(2, false, false);
+  g->SetCheckBoxState(2, 0, true);
+  g->SaveToXLS(Path("typed.xlsx"), true);
+  const auto kinds = [](std::initializer_list<const Char*> Kinds) { return std::vector<String>(Kinds.begin(), Kinds.end()); };
+  const std::vector<std::vector<String>> expected = {
+      kinds({u"date", u"date", u"boolean", u"number", u"text"}),
+      kinds({u"date", u"date", u"boolean", u"number", u"text"}),
+      kinds({u"text", u"text", u"boolean", u"text", u"text"})};
+  ExpectSameCells(PythonXlsxCellKinds(Folder / "typed.xlsx"), expected);
+
+  const Variant excel = CreateOleObject(u"excel.application");
+  const Variant book = OleCall(OleCall(excel, u"WorkBooks"), u"Open", {Variant(Path("typed.xlsx"))});
+  const Variant values = OleCall(OleCall(OleCall(book, u"Sheets", {Variant(1)}), u"UsedRange"), u"Value");
+  EXPECT_EQ(values.Item({1, 1}).AsDouble(), EncodeDate(2024, 3, 15));
+  EXPECT_EQ(values.Item({2, 1}).AsDouble(), EncodeDate(2025, 12, 31));
+  EXPECT_NEAR(values.Item({1, 2}).AsDouble(), EncodeTime(13, 45, 0, 0), 1e-9);
+  EXPECT_NEAR(values.Item({2, 2}).AsDouble(), EncodeTime(8, 5, 30, 0), 1e-9);
+  EXPECT_EQ(values.Item({1, 3}).AsDouble(), 1.0);
+  EXPECT_EQ(values.Item({2, 3}).AsDouble(), 0.0);
+  OleCall(excel, u"Quit");
+
+  // Back into a grid and out again: the dates, shown as the sheet shows them, are dates again.
+  TRecordingGrid* back = MakeFileGrid(1, 1);
+  back->LoadFromXLS(Path("typed.xlsx"));
+  EXPECT_EQ(back->GetCells(0, 0), u"03/15/24");
+  back->SaveToXLS(Path("again.xlsx"), true);
+  const std::vector<std::vector<String>> again = PythonXlsxCellKinds(Folder / "again.xlsx");
+  ASSERT_EQ(again.size(), 3u);
+  EXPECT_EQ(again[0][0], u"date");
+  EXPECT_EQ(again[1][0], u"date");
+  EXPECT_EQ(again[2][0], u"text");
+}
+
 // A workbook the office cannot open is refused with the file's name and left as it was; a new
 // workbook is made only where no file is.
 TEST_F(GridOffice, AnExportIntoASheetOfADamagedWorkbookLeavesItUntouched) {
@@ -724,10 +797,85 @@ TEST_F(GridOffice, AnExportIntoASheetOfADamagedWorkbookLeavesItUntouched) {
     g->SaveToXLSSheet(Path("damaged.xlsx"), u"Data");
     ADD_FAILURE() << "an export into a damaged workbook succeeded";
   } catch (const ENeoGridError& e) {
-    EXPECT_EQ(e.Message,
-              u"Excel workbook " + Path("damaged.xlsx") + u" could not be opened; it was left unchanged");
+    const String start = u"Excel workbook " + Path("damaged.xlsx") + u" could not be opened; it was left unchanged (";
+    EXPECT_EQ(e.Message.substr(0, start.size()), start) << UTF8Encode(e.Message);
+    EXPECT_EQ(UTF8Encode(e.Message).find(".cxx"), std::string::npos) << UTF8Encode(e.Message);
   }
   EXPECT_EQ(Bytes("damaged.xlsx"), damaged);
+}
+
+// A folder that takes no new file, also from the superuser (the tests run as root): immutable
+// while the object lives. IsSet is false where the file system has no such flag.
+class TClosedFolder {
+public:
+  explicit TClosedFolder(const std::filesystem::path& Folder) : FFd(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY)) {
+    int flags = 0;
+    FSet = FFd >= 0 && ::ioctl(FFd, FS_IOC_GETFLAGS, &flags) == 0 &&
+           (flags |= FS_IMMUTABLE_FL, ::ioctl(FFd, FS_IOC_SETFLAGS, &flags) == 0);
+  }
+  ~TClosedFolder() {
+    int flags = 0;
+    if (FSet && ::ioctl(FFd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags &= ~FS_IMMUTABLE_FL;
+      ::ioctl(FFd, FS_IOC_SETFLAGS, &flags);
+    }
+    if (FFd >= 0) ::close(FFd);
+  }
+  TClosedFolder(const TClosedFolder&) = delete;
+  TClosedFolder& operator=(const TClosedFolder&) = delete;
+  bool IsSet() const { return FSet; }
+
+private:
+  int FFd;
+  bool FSet = false;
+};
+
+// A workbook the export cannot write is refused with a message that names the file and says why,
+// in the words of the user, not of the office's sources; the file is left as it was.
+TEST_F(GridOffice, AWorkbookThatCannotBeWrittenIsNamedWithTheCause) {
+  TRecordingGrid* g = MakeFileGrid(2, 2);
+  Fill(g, {{u"a", u"b"}, {u"c", u"d"}});
+  const auto expectRefused = [&](const std::function<void()>& Save, const std::string& Name, const String& Cause) {
+    const std::string before = Bytes(Name);
+    try {
+      Save();
+      ADD_FAILURE() << Name << ": saved";
+    } catch (const Exception& e) {
+      const std::string message = UTF8Encode(e.Message);
+      std::cout << "[ message ] " << message << "\n";
+      EXPECT_NE(e.Message.find(Path(Name)), String::npos) << message;
+      EXPECT_NE(e.Message.find(Cause), String::npos) << message;
+      EXPECT_EQ(message.find(".cxx"), std::string::npos) << message;
+      EXPECT_EQ(message.find("file://"), std::string::npos) << message;
+    }
+    EXPECT_EQ(Bytes(Name), before) << Name;
+  };
+
+  // Locked by another program: LibreOffice's lock file of another user stands beside it.
+  WriteBook("locked.xlsx", 1, 1, {{u"kept"}});
+  Write(".~lock.locked.xlsx#", "Someone Else,otherhost,other,15.12.2026 09:00,file:///home/other/.config/libreoffice/4;");
+  expectRefused([&] { g->SaveToXLS(Path("locked.xlsx"), true); }, "locked.xlsx", u"locked by another program");
+
+  // Read-only by its mode.
+  WriteBook("readonly.xlsx", 1, 1, {{u"kept"}});
+  ::chmod((Folder / "readonly.xlsx").c_str(), 0444);
+  expectRefused([&] { g->SaveToXLS(Path("readonly.xlsx"), true); }, "readonly.xlsx", u"read-only");
+  expectRefused([&] { g->SaveToXLSSheet(Path("readonly.xlsx"), u"Data"); }, "readonly.xlsx", u"read-only");
+
+  // A text file where a workbook is to be written into.
+  Write("notes.xlsx", "these are notes, not a workbook\n");
+  expectRefused([&] { g->SaveToXLSSheet(Path("notes.xlsx"), u"Data"); }, "notes.xlsx", u"not a workbook");
+
+  // In a folder that takes no file.
+  std::filesystem::create_directories(Folder / "closed");
+  const std::string closedBook = "closed/book.xlsx";
+  {
+    const String made = WriteBook(closedBook, 1, 1, {{u"kept"}});
+    (void)made;
+  }
+  TClosedFolder closed(Folder / "closed");
+  if (!closed.IsSet()) GTEST_SKIP() << "the file system cannot close a folder";
+  expectRefused([&] { g->SaveToXLS(Path(closedBook), true); }, closedBook, u"read-only");
 }
 
 // ---------------------------------------------------------------------------------------------
