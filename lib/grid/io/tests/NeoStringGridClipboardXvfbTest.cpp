@@ -48,6 +48,16 @@ std::optional<std::string> XclipReads(const std::string& AType, const std::strin
   return FileBytes(AFile);
 }
 
+// Has xclip offer Bytes as UTF8_STRING from the file Name; true once this program sees the offer
+// (its own data goes when xclip takes the clipboard). xclip marks its end in the file End.
+bool XclipOffers(const std::string& Bytes, const std::string& Name, const std::string& End) {
+  const std::string in = TempFile(Name);
+  std::ofstream(in, std::ios::binary) << Bytes;
+  x11test::StartInBackground("xclip -quiet -selection clipboard -t UTF8_STRING -i '" + in + "'", End);
+  return x11test::PumpUntil(
+      [&] { return GetClipboardOwner() == nullptr && IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE; }, 20000);
+}
+
 class GridClipboardXvfbChild : public ::testing::Test {
 public:
   void SetUp() override {
@@ -113,13 +123,8 @@ TEST_F(GridClipboardXvfbChild, AnotherProgramReadsAndOffersCells) {
   }
 
   // Text another program offers pastes into the grid.
-  const std::string in = TempFile("in"), end = TempFile("in.end");
-  std::ofstream(in, std::ios::binary) << "p\tq\nr\ts\n";
-  x11test::StartInBackground("xclip -quiet -selection clipboard -t UTF8_STRING -i '" + in + "'", end);
-  // Our data goes when xclip takes the clipboard.
-  ASSERT_TRUE(x11test::PumpUntil(
-      [&] { return GetClipboardOwner() == nullptr && IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE; }, 20000))
-      << "xclip's offer was not seen";
+  const std::string end = TempFile("in.end");
+  ASSERT_TRUE(XclipOffers("p\tq\nr\ts\n", "in", end)) << "xclip's offer was not seen";
   Grid->SetSelection(GridRectOf(1, 2, 1, 2));
   Grid->PasteSelectionFromClipboard();
   EXPECT_EQ(Grid->GetCells(1, 2), u"p");
@@ -138,12 +143,8 @@ TEST_F(GridClipboardXvfbChild, RowsEndingInEmptyCellsTravelWhole) {
   Grid->CopySelectionToClipboard();
   EXPECT_EQ(XclipReads("UTF8_STRING", TempFile("row")), std::optional<std::string>("a \xC3\xA4\t\xF0\x9F\x98\x80\t"));
 
-  const std::string in = TempFile("tabs"), end = TempFile("tabs.end");
-  std::ofstream(in, std::ios::binary) << "p\tq\r\nx\t";
-  x11test::StartInBackground("xclip -quiet -selection clipboard -t UTF8_STRING -i '" + in + "'", end);
-  ASSERT_TRUE(x11test::PumpUntil(
-      [&] { return GetClipboardOwner() == nullptr && IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE; }, 20000))
-      << "xclip's offer was not seen";
+  const std::string end = TempFile("tabs.end");
+  ASSERT_TRUE(XclipOffers("p\tq\r\nx\t", "tabs", end)) << "xclip's offer was not seen";
   Grid->SetSelection(GridRectOf(0, 2, 0, 2));
   Grid->PasteSelectionFromClipboard();
   EXPECT_EQ(Grid->GetCells(0, 2), u"p");
