@@ -189,8 +189,12 @@ String FileErrorCause(bool Writing) {
   enum { ecNotExists = 3, ecAccess = 5, ecPath = 6, ecLocking = 7, ecSpace = 9, ecNotSupported = 10, ecRead = 11,
          ecWrite = 12, ecVersion = 14, ecFormat = 15, ecCreate = 16 };
   sal_Int32 Code = 0;
+  const css::uno::Any Caught = cppu::getCaughtException();
   css::task::ErrorCodeIOException Coded;
-  if (cppu::getCaughtException() >>= Coded) Code = Coded.ErrCode;
+  if (Caught >>= Coded) Code = Coded.ErrCode;
+  // Only an input or output error is the file's; any other is the office's (gone, or refusing).
+  if (!Caught.isExtractableTo(cppu::UnoType<css::io::IOException>::get()))
+    return Writing ? u"the office could not write it" : u"the office could not open it";
   switch ((Code >> 8) & 0x1F) {
     case ecNotExists: return u"it does not exist";
     case ecAccess: return Writing ? u"it is read-only or its folder is" : u"it may not be read";

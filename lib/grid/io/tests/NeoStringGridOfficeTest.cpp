@@ -441,7 +441,8 @@ TEST_F(GridOfficeLost, AnExportIntoANamedSheetSaysTheWorkbookCouldNotBeOpened) {
     g->SaveToXLSSheet(file, u"Data");
     ADD_FAILURE() << "an export through a lost office succeeded";
   } catch (const ENeoGridError& e) {
-    EXPECT_EQ(e.Message, u"Excel workbook " + file + u" could not be opened; it was left unchanged");
+    const String start = u"Excel workbook " + file + u" could not be opened; it was left unchanged (";
+    EXPECT_EQ(e.Message.substr(0, start.size()), start) << UTF8Encode(e.Message);
   }
   EXPECT_EQ(Screen->GetCursor(), crCross);
   Screen->SetCursor(crDefault);
