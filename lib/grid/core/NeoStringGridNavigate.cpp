@@ -63,10 +63,11 @@ bool TNeoStringGrid::SelectCell(Integer ACol, Integer ARow) {
     }
   }
 
-  // A cell inside a merged block: the block's base cell becomes current instead.
+  // A cell inside a merged block: the block's base cell becomes current instead, unless its
+  // column is hidden; then the cell shown is current itself.
   Integer rc = DisplToRealCol(ACol);
   TPoint base = BaseCell(rc, ARow);
-  if (base.x != rc || base.y != ARow) {
+  if ((base.x != rc || base.y != ARow) && !IsHiddenColumn(base.x)) {
     Integer baseCol = RealToDisplCol(base.x);
     MoveColRow(baseCol, base.y, true, true);
     RepaintCell(baseCol, base.y);

@@ -133,6 +133,17 @@ TEST_F(NeoStringGridNavigate, MergedCellsFooterRowAndNodeColumnAreRefused) {
   EXPECT_FALSE(G->SelectCell(-1, 3));
 }
 
+TEST_F(NeoStringGridNavigate, AMergedBlockWhoseBaseColumnIsHiddenLetsItsShownCellBeCurrent) {
+  G->MergeCells(1, 2, 3, 2);
+  G->HideColumn(1);
+  // Real column 2 shows as column 1; its block's base cell is out of view.
+  G->GotoCell(1, 3);
+  EXPECT_EQ(Cell(), (TGridCoord{1, 3}));
+  G->UnHideColumn(1);
+  G->GotoCell(2, 3);
+  EXPECT_EQ(Cell(), (TGridCoord{1, 2}));
+}
+
 TEST_F(NeoStringGridNavigate, ColumnMovesASynchronisedPartnerWithoutItsClick) {
   TNavProbe* partner = AddGrid(Beside(210));
   Pump();
