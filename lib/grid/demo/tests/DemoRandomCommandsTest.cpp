@@ -93,14 +93,10 @@ struct TPageSteps {
 
 const std::vector<TPageSteps>& Pages() {
   static const std::vector<TStep> every = Joined({&Moves, &CellEdits, &Edits, &Rows, &Views, &Saves});
-  // Open CSV still leaves the cells page's check boxes over the file's rows (the save writes their
-  // state where the file had text): that page plays on its own rows until Open CSV gives a clean
-  // grid.
   static const std::vector<TPageSteps> pages = {
-      {"default", "--rows 20", every, false,
-       "it stores only each row's Nr and computes the other texts it shows, which a save writes"},
+      {"default", "--rows 20", every},
       {"texts", "--texts", every},
-      {"cells", "--cells --rows 20", every, false},
+      {"cells", "--cells --rows 20", every},
       {"filter", "--filter --rows 20", every},
       {"nodes", "--nodes", every},
       {"search", "--search --rows 20", every},
