@@ -2,9 +2,7 @@
 // database files through their automation objects, all called late-bound by name.
 #include <algorithm>
 #include <charconv>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/io/NeoGridA1Address.h"
@@ -152,16 +150,6 @@ Variant SheetInput(const String& Text) {
   return Variant(u"'" + Text);
 }
 
-// A cell of a date or a time column (the kind the grid's sorting reads from the column's first
-// rows) as the date value its text reads as by the grid's date and time settings; nothing when it
-// reads as none, so that it goes as a text.
-std::optional<Variant> DateInput(const String& Text, TColumnType Kind) {
-  TDateTime value = 0;
-  if (Kind == ctDate && TryStrToDate(Text, value)) return Variant::FromDate(value);
-  if (Kind == ctTime && TryStrToTime(Text, value)) return Variant::FromDate(value);
-  return std::nullopt;
-}
-
 // A table name as an identifier of the Access driver's SQL: in brackets, "]" doubled.
 String QuotedTableName(const String& Table) {
   return u"[" + StringReplace(Table, u"]", u"]]", {rfReplaceAll}) + u"]";
@@ -176,7 +164,7 @@ struct TNeoStringGrid::TOfficeWork {
   static void SaveXLS(TNeoStringGrid& G, const String& FileName, const String& SheetName,
                       bool CreateNewSheet);
   static void WriteSaveRange(TNeoStringGrid& G, const Variant& Sheet, Integer StartRow);
-  static Variant CellInput(TNeoStringGrid& G, Integer RealCol, Integer Row, TColumnType Kind);
+  static Variant CellInput(TNeoStringGrid& G, Integer RealCol, Integer Row);
   static void SaveDOC(TNeoStringGrid& G, const String& FileName, bool Append,
                       const String& Bookmark, bool CreateNew);
   static void FillWordTable(TNeoStringGrid& G, const Variant& Table);
@@ -334,12 +322,10 @@ void TNeoStringGrid::TOfficeWork::WriteSaveRange(TNeoStringGrid& G, const Varian
   G.ExportNotification(esExportStart, firstRow);
   if (cols > 0 && rows > 0) {
     Variant values = VarArrayCreate({1, rows, 1, cols}, varVariant);
-    std::vector<TColumnType> kinds;
-    for (Integer c = 0; c < cols; ++c) kinds.push_back(G.ColumnType(G.DisplToRealCol(firstCol + c)));
     for (Integer r = 0; r < rows; ++r) {
       G.ExportNotification(esExportNextRow, firstRow + r);
       for (Integer c = 0; c < cols; ++c)
-        values.Item({r + 1, c + 1}) = CellInput(G, G.DisplToRealCol(firstCol + c), firstRow + r, kinds[c]);
+        values.Item({r + 1, c + 1}) = CellInput(G, G.DisplToRealCol(firstCol + c), firstRow + r);
     }
     const String address = u"A" + IntToStr(StartRow) + u":" + A1Cell(cols, StartRow + rows - 1);
     OlePut(OleCall(Sheet, u"Range", {Variant(address)}), u"Value", values);
@@ -348,17 +334,15 @@ void TNeoStringGrid::TOfficeWork::WriteSaveRange(TNeoStringGrid& G, const Varian
 }
 
 // A cell as the sheet is to take it: typed where the grid knows its type (the state of a check box
-// without a caption of its own, a date or a time of a date or time column), else by its text
-// (SheetInput).
-Variant TNeoStringGrid::TOfficeWork::CellInput(TNeoStringGrid& G, Integer RealCol, Integer Row, TColumnType Kind) {
+// without a caption of its own), else by its text (SheetInput). A date goes as its text: typed, the
+// sheet would show it in the office's own date format, and a round trip would change the text.
+Variant TNeoStringGrid::TOfficeWork::CellInput(TNeoStringGrid& G, Integer RealCol, Integer Row) {
   const String text = WithoutCR(G.SaveCell(RealCol, Row));
   bool checked = false;
   // SaveCell gives a box without a caption its check text ("TRUE", "Y" ...): the state goes instead.
   if (G.HasCheckBox(RealCol, Row) && (G.GetGridCell(RealCol, Row).empty() || G.HasDataCheckBox(RealCol, Row)) &&
       G.GetCheckBoxState(RealCol, Row, checked))
     return Variant(checked);
-  if (!text.empty())
-    if (const std::optional<Variant> date = DateInput(text, Kind)) return *date;
   return SheetInput(text);
 }
 

@@ -741,10 +741,9 @@ std::vector<std::vector<String>> PythonXlsxCellKinds(const std::filesystem::path
       Xlsx);
 }
 
-// Where the grid knows a cell's type, the workbook gets it typed: a date or time column's dates
-// and times as dates and times, a check box's state as a truth value, a number that the sheet
-// shows as written as a number; every other text stays a text. A date column still holds dates
-// after a round trip through the workbook.
+// Where the grid knows a cell's type, the workbook gets it typed: a check box's state as a truth
+// value, a number that the sheet shows as written as a number; every other text, dates and times
+// too, stays a text and comes back from the workbook as it was.
 TEST_F(GridOffice, CellsOfAKnownTypeGoTyped) {
   TRecordingGrid* g = MakeFileGrid(5, 3);
   Fill(g, {{u"03/15/24", u"13:45", u"", u"2.5", u"TRUE"},
@@ -755,32 +754,28 @@ TEST_F(GridOffice, CellsOfAKnownTypeGoTyped) {
   g->SaveToXLS(Path("typed.xlsx"), true);
   const auto kinds = [](std::initializer_list<const Char*> Kinds) { return std::vector<String>(Kinds.begin(), Kinds.end()); };
   const std::vector<std::vector<String>> expected = {
-      kinds({u"date", u"date", u"boolean", u"number", u"text"}),
-      kinds({u"date", u"date", u"boolean", u"number", u"text"}),
+      kinds({u"text", u"text", u"boolean", u"number", u"text"}),
+      kinds({u"text", u"text", u"boolean", u"number", u"text"}),
       kinds({u"text", u"text", u"boolean", u"text", u"text"})};
   ExpectSameCells(PythonXlsxCellKinds(Folder / "typed.xlsx"), expected);
 
   const Variant excel = CreateOleObject(u"excel.application");
   const Variant book = OleCall(OleCall(excel, u"WorkBooks"), u"Open", {Variant(Path("typed.xlsx"))});
   const Variant values = OleCall(OleCall(OleCall(book, u"Sheets", {Variant(1)}), u"UsedRange"), u"Value");
-  EXPECT_EQ(values.Item({1, 1}).AsDouble(), EncodeDate(2024, 3, 15));
-  EXPECT_EQ(values.Item({2, 1}).AsDouble(), EncodeDate(2025, 12, 31));
-  EXPECT_NEAR(values.Item({1, 2}).AsDouble(), EncodeTime(13, 45, 0, 0), 1e-9);
-  EXPECT_NEAR(values.Item({2, 2}).AsDouble(), EncodeTime(8, 5, 30, 0), 1e-9);
   EXPECT_EQ(values.Item({1, 3}).AsDouble(), 1.0);
   EXPECT_EQ(values.Item({2, 3}).AsDouble(), 0.0);
   OleCall(excel, u"Quit");
 
-  // Back into a grid and out again: the dates, shown as the sheet shows them, are dates again.
+  // Back into a grid and out again: a date comes back as the text it was and stays a text.
   TRecordingGrid* back = MakeFileGrid(1, 1);
   back->LoadFromXLS(Path("typed.xlsx"));
   EXPECT_EQ(back->GetCells(0, 0), u"03/15/24");
+  EXPECT_EQ(back->GetCells(1, 1), u"08:05:30");
   back->SaveToXLS(Path("again.xlsx"), true);
   const std::vector<std::vector<String>> again = PythonXlsxCellKinds(Folder / "again.xlsx");
   ASSERT_EQ(again.size(), 3u);
-  EXPECT_EQ(again[0][0], u"date");
-  EXPECT_EQ(again[1][0], u"date");
-  EXPECT_EQ(again[2][0], u"text");
+  EXPECT_EQ(again[0][0], u"text");
+  EXPECT_EQ(again[1][1], u"text");
 }
 
 // A workbook the office cannot open is refused with the file's name and left as it was; a new
