@@ -24,6 +24,11 @@ public:
   bool Run(const std::string& Name, const std::string& Actions, bool Xvfb, const std::string& Page = "--cells") {
     return RunDemo(Page, Name, Actions, Xvfb);
   }
+  // The grid's client size the demo's report gives.
+  bool ClientSize(int& Width, int& Height) const {
+    const std::size_t at = Output.find("ClientSize=");
+    return at != std::string::npos && std::sscanf(Output.c_str() + at, "ClientSize=%d,%d", &Width, &Height) == 2;
+  }
   // Dark pixels in the check box column's cell of a row, left of its caption.
   int CheckInk(int Row) const { return CheckInkAt(Row * RowH); }
   // The same in a cell whose top lies at Top.
@@ -71,9 +76,7 @@ TEST(NeoGridCellsDemo, HeadlessFooterShowsItsCheckBox) {
   CellsShot shot;
   ASSERT_TRUE(shot.Run("CellsDemoFooter.png", "", false, "--cells --report")) << shot.Command;
   int width = 0, height = 0;
-  const std::size_t at = shot.Output.find("ClientSize=");
-  ASSERT_NE(at, std::string::npos) << shot.Output;
-  ASSERT_EQ(std::sscanf(shot.Output.c_str() + at, "ClientSize=%d,%d", &width, &height), 2) << shot.Output;
+  ASSERT_TRUE(shot.ClientSize(width, height)) << shot.Output;
   const int footer = shot.CheckInkAt(height - RowH);
   EXPECT_GT(footer, 10) << "a check box on the footer";
   EXPECT_GE(footer, shot.CheckInk(3) / 2);
@@ -114,9 +117,7 @@ TEST(NeoGridTextsDemo, HeadlessRightToLeftMirrorsTheColumnsOverThePicture) {
   CellsShot shot;
   ASSERT_TRUE(shot.Run("TextsDemoRightToLeft.png", "'button:Right to left'", false, "--texts --report")) << shot.Command;
   int width = 0, height = 0;
-  const std::size_t at = shot.Output.find("ClientSize=");
-  ASSERT_NE(at, std::string::npos) << shot.Output;
-  ASSERT_EQ(std::sscanf(shot.Output.c_str() + at, "ClientSize=%d,%d", &width, &height), 2) << shot.Output;
+  ASSERT_TRUE(shot.ClientSize(width, height)) << shot.Output;
   constexpr int Width = 170;
   // Column Col (1 = markup) of the mirrored page, its cell in row Row.
   auto column = [&](int Col, int Row, const std::function<bool(COLORREF)>& Pred) {
