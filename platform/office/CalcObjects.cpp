@@ -29,6 +29,7 @@
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
+#include <com/sun/star/util/MalformedNumberFormatException.hpp>
 #include <com/sun/star/util/NotNumericException.hpp>
 #include <com/sun/star/util/NumberFormat.hpp>
 #include <com/sun/star/util/NumberFormatter.hpp>
@@ -321,6 +322,8 @@ public:
     Member(u"Value", [this](const TVarArgs&) { return GetValue(); },
            [this](const TVarArgs&, const Variant& V) { SetValue(V); });
     Member(u"Text", [this](const TVarArgs&) { return GetText(); });
+    Member(u"NumberFormat", [this](const TVarArgs&) { return GetNumberFormat(); },
+           [this](const TVarArgs&, const Variant& V) { SetNumberFormat(V.AsString()); });
     Member(u"Select", [this](const TVarArgs&) {
       Select();
       return Variant();
@@ -359,6 +362,31 @@ private:
     for (sal_Int32 R = 0; R < RowCount(); ++R)
       for (sal_Int32 C = 0; C < ColumnCount(); ++C) Values.Item({R + 1, C + 1}) = Variant(Texts[R][C]);
     return Values;
+  }
+
+  // The number format as a format code in the notation of English (United States), as automation
+  // writes it ("M/D/YYYY", "#,##0.00", "0.00%"): on reading the top-left cell's; on writing every
+  // cell's, the code added to the workbook's formats where they have none such.
+  Variant GetNumberFormat() const {
+    sal_Int32 Key = 0;
+    Ref<css::beans::XPropertySet>(Cells()->getCellByPosition(0, 0), UNO_QUERY_THROW)->getPropertyValue(U(u"NumberFormat")) >>= Key;
+    OUString Code;
+    NumberFormats()->getByKey(Key)->getPropertyValue(U(u"FormatString")) >>= Code;
+    return Variant(ToString(Code));
+  }
+  void SetNumberFormat(const String& Code) const {
+    const Ref<css::util::XNumberFormats> Formats = NumberFormats();
+    const css::lang::Locale English(U(u"en"), U(u"US"), OUString());
+    sal_Int32 Key = Formats->queryKey(ToOUString(Code), English, false);
+    try {
+      if (Key == -1) Key = Formats->addNew(ToOUString(Code), English);
+    } catch (const css::util::MalformedNumberFormatException&) {
+      throw EOleException(u"\"%s\" is no number format", {Code});
+    }
+    Ref<css::beans::XPropertySet>(Cells(), UNO_QUERY_THROW)->setPropertyValue(U(u"NumberFormat"), css::uno::Any(Key));
+  }
+  Ref<css::util::XNumberFormats> NumberFormats() const {
+    return Ref<css::util::XNumberFormatsSupplier>(FBook, UNO_QUERY_THROW)->getNumberFormats();
   }
 
   // An array fills the range from its corner (cells beyond the array get #N/A); one value fills
@@ -514,6 +542,9 @@ public:
     Member(u"Saved", [this](const TVarArgs&) { return Variant(!Modifiable()->isModified()); },
            [this](const TVarArgs&, const Variant& V) { Modifiable()->setModified(!V.AsBoolean()); });
     Member(u"Save", [this](const TVarArgs&) { Save(); return Variant(); });
+    Member(u"ReadOnly", [this](const TVarArgs&) {
+      return Variant(Ref<css::frame::XStorable>(FBook, UNO_QUERY_THROW)->isReadonly());
+    });
     Member(u"SaveAs", [this](const TVarArgs& A) {
       StoreDocument(*Live(), FBook, RequiredArg(A, 0).AsString(), CalcFilters);
       return Variant();
@@ -533,8 +564,13 @@ private:
     if (!Storable->hasLocation()) throw EOleException(u"The workbook has no file yet: save it with SaveAs");
     OUString Path;
     osl::FileBase::getSystemPathFromFileURL(Storable->getLocation(), Path);
-    // A workbook the office opened read-only was locked by another program when it was opened.
-    StoreChecked(ToString(Path), Storable->isReadonly(), [&] { Storable->store(); });
+    // A workbook the office opened read-only (locked by another program when it was opened, or in
+    // a folder that takes no file) is not stored.
+    if (Storable->isReadonly()) {
+      const String Obstacle = WriteObstacle(ToString(Path), true);
+      RaiseSaveError(ToString(Path), Obstacle.empty() ? String(u"it was opened read-only") : Obstacle);
+    }
+    StoreChecked(ToString(Path), false, [&] { Storable->store(); });
   }
 
   Variant ActiveSheet() const {

@@ -98,16 +98,34 @@ css::beans::PropertyValue Property(const char16_t* Name, const css::uno::Any& Va
   return P;
 }
 
+namespace {
+
+// The file loaded as a hidden document (read-only with ReadOnly); nothing when the office loads none.
+Ref<css::lang::XComponent> LoadHidden(const TOffice& Office, const OUString& URL, bool ReadOnly) {
+  const Ref<css::frame::XComponentLoader> Loader(Office.Desktop(), css::uno::UNO_QUERY_THROW);
+  const css::beans::PropertyValue Options[] = {Property(u"Hidden", css::uno::Any(true)),
+                                               Property(u"ReadOnly", css::uno::Any(true))};
+  return Loader->loadComponentFromURL(URL, U(u"_blank"), 0,
+                                      css::uno::Sequence<css::beans::PropertyValue>(Options, ReadOnly ? 2 : 1));
+}
+
+bool IsReadOnlyFolder(const std::filesystem::path& Folder) { return ::access(Folder.c_str(), W_OK) != 0; }
+
+}  // namespace
+
+// A file in a folder that takes no file, where the office cannot write its lock file either, is
+// loaded read-only: the office refuses to load it for writing.
 Ref<css::lang::XComponent> LoadComponent(const TOffice& Office, const String& FileOrFactory) {
   const OUString URL = FileURL(FileOrFactory);
   const bool IsFile = FileOrFactory.rfind(u"private:", 0) != 0;
-  if (IsFile && !std::filesystem::is_regular_file(std::filesystem::path(UTF8Encode(FileOrFactory))))
+  const std::filesystem::path File(UTF8Encode(FileOrFactory));
+  if (IsFile && !std::filesystem::is_regular_file(File))
     throw EOleException(u"The file \"%s\" cannot be found", {FileOrFactory});
-  const Ref<css::frame::XComponentLoader> Loader(Office.Desktop(), css::uno::UNO_QUERY_THROW);
+  const bool ClosedFolder = IsFile && IsReadOnlyFolder(std::filesystem::absolute(File).parent_path());
   Ref<css::lang::XComponent> Component;
   try {
-    const css::beans::PropertyValue Hidden = Property(u"Hidden", css::uno::Any(true));
-    Component = Loader->loadComponentFromURL(URL, U(u"_blank"), 0, css::uno::Sequence<css::beans::PropertyValue>(&Hidden, 1));
+    Component = LoadHidden(Office, URL, false);
+    if (!Component.is() && ClosedFolder) Component = LoadHidden(Office, URL, true);
   } catch (const css::uno::Exception&) {
     throw EOleException(u"The file \"%s\" cannot be opened: %s", {FileOrFactory, FileErrorCause(false)});
   }
@@ -160,11 +178,6 @@ bool IsReadOnlyFile(const std::filesystem::path& File) {
   return ::stat(File.c_str(), &St) == 0 && ((St.st_mode & 0222) == 0 || ::access(File.c_str(), W_OK) != 0);
 }
 
-bool IsReadOnlyFolder(const std::filesystem::path& Folder) { return ::access(Folder.c_str(), W_OK) != 0; }
-
-[[noreturn]] void RaiseSaveError(const String& FileName, const String& Cause) {
-  throw EOleException(u"The file \"%s\" cannot be saved: %s", {FileName, Cause});
-}
 
 bool HasDocumentAt(const TOffice& Office, const String& FileName) {
   const OUString URL = FileURL(FileName);
@@ -175,12 +188,17 @@ bool HasDocumentAt(const TOffice& Office, const String& FileName) {
 
 }  // namespace
 
+[[noreturn]] void RaiseSaveError(const String& FileName, const String& Cause) {
+  throw EOleException(u"The file \"%s\" cannot be saved: %s", {FileName, Cause});
+}
+
+// The office writes a file anew beside it and puts it in its place, with its lock file beside it: a
+// folder that takes no file keeps the file from being written, also where the file itself may be.
 String WriteObstacle(const String& FileName, bool LockIsOthers) {
   const std::filesystem::path File = AbsolutePath(FileName);
   if (LockIsOthers && HasLockFile(File)) return u"it is locked by another program";
   if (IsReadOnlyFile(File)) return u"it is read-only";
-  std::error_code Error;
-  if (!std::filesystem::exists(File, Error) && IsReadOnlyFolder(File.parent_path())) return u"its folder is read-only";
+  if (IsReadOnlyFolder(File.parent_path())) return u"its folder is read-only";
   return String();
 }
 

@@ -120,6 +120,8 @@ void StoreDocument(const TOffice& Office, const Ref<css::uno::XInterface>& Docum
 void StoreChecked(const String& FileName, bool LockIsOthers, const std::function<void()>& Store);
 // What keeps FileName from being written ("it is read-only" ...), empty when nothing does.
 String WriteObstacle(const String& FileName, bool LockIsOthers);
+// EOleException "The file "<name>" cannot be saved: <cause>".
+[[noreturn]] void RaiseSaveError(const String& FileName, const String& Cause);
 // The cause of the failed load or store being handled (called in its catch block) in the user's
 // words, from the office's error class.
 String FileErrorCause(bool Writing);

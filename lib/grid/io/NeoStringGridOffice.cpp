@@ -2,7 +2,9 @@
 // database files through their automation objects, all called late-bound by name.
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/io/NeoGridA1Address.h"
@@ -91,15 +93,20 @@ Variant SheetNamed(const Variant& Book, const String& SheetName, bool Last) {
 
 // The file's workbook when the file exists (Opened), else a new one. A file the office cannot open
 // is refused and left as it is, the office's reason given: a new workbook saved in its place would
-// lose what it holds.
+// lose what it holds. So is one that the office could open read-only alone (locked by another
+// program, read-only, in a read-only folder), before anything goes into it: its Save refuses,
+// naming the file and the cause.
 Variant OpenOrAddWorkbook(const Variant& Books, const String& FileName, bool& Opened) {
   Opened = FileExists(FileName);
   if (Opened) {
+    Variant book;
     try {
-      return OleCall(Books, u"Open", {Variant(FileName)});
+      book = OleCall(Books, u"Open", {Variant(FileName)});
     } catch (const Exception& E) {
       throw ENeoGridError(u"Excel workbook " + FileName + u" could not be opened; it was left unchanged (" + E.Message + u")");
     }
+    if (OleCall(book, u"ReadOnly").AsBoolean()) OleCall(book, u"Save");
+    return book;
   }
   try {
     return OleCall(Books, u"Add");
@@ -135,7 +142,15 @@ bool ShowsAsWritten(const String& Text) {
   return significant <= 15 && intDigits <= 15 && fracZeros <= 3;
 }
 
-// A cell as the sheet is to take it, so that it shows the text the grid holds: a number that it
+// A cell as the sheet is to take it: its value, and the number format that shows the text the grid
+// holds, a format code in the notation of English (United States) ("M/D/YYYY", "#,##0.00");
+// none: the sheet's general format.
+struct TSheetCell {
+  Variant Value;
+  String Format;
+};
+
+// A text as the sheet is to take it, so that it shows the text the grid holds: a number that it
 // shows as written goes as that number; any other text goes as a text, marked by a leading
 // apostrophe, which keeps the sheet from reading it as typed input (007 as 7, =A1 as a formula,
 // TRUE as a truth value, 12% or 1e5 in a notation of their own).
@@ -148,6 +163,140 @@ Variant SheetInput(const String& Text) {
     return Variant(value);
   }
   return Variant(u"'" + Text);
+}
+
+bool IsDigit(Char C) { return C >= u'0' && C <= u'9'; }
+
+// The runs of digits of a text that is digits apart by Separator alone; none when it is other.
+std::vector<String> DigitGroups(const String& Text, Char Separator) {
+  std::vector<String> groups(1);
+  for (const Char c : Text) {
+    if (c == Separator)
+      groups.emplace_back();
+    else if (IsDigit(c))
+      groups.back() += c;
+    else
+      return {};
+  }
+  for (const String& group : groups)
+    if (group.empty()) return {};
+  return groups;
+}
+
+// A separator within a format code: the date and time separators as they are, others quoted.
+String CodeLiteral(Char Separator) {
+  if (Separator == u'/' || Separator == u'-' || Separator == u'.' || Separator == u':') return String(1, Separator);
+  return u"\"" + String(1, Separator) + u"\"";
+}
+
+// The format code that shows a date written as Text by the grid's short date format: its day, month
+// and year in that format's order, each as wide as Text writes it (a day or month of two digits
+// without a leading zero as wide as the short format has it), the year of two or four digits;
+// empty for a text written otherwise.
+String DateFormatCode(const String& Text) {
+  const std::vector<String> groups = DigitGroups(Text, FormatSettings.DateSeparator);
+  const String& shortFormat = FormatSettings.ShortDateFormat;
+  String order;          // the fields' letters (d, m, y) in the short format's order
+  std::vector<int> widths;
+  for (std::size_t i = 0; i < shortFormat.size(); ++i) {
+    const Char field = static_cast<Char>(shortFormat[i] | 0x20);
+    if ((field != u'd' && field != u'm' && field != u'y') || order.find(field) != String::npos) continue;
+    std::size_t end = i;
+    while (end < shortFormat.size() && static_cast<Char>(shortFormat[end] | 0x20) == field) ++end;
+    order += field;
+    widths.push_back(static_cast<int>(end - i));
+  }
+  if (groups.size() != 3 || order.size() != 3) return String();
+  String code;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const String& group = groups[i];
+    if (i > 0) code += CodeLiteral(FormatSettings.DateSeparator);
+    if (order[i] == u'y') {
+      if (group.size() != 2 && group.size() != 4) return String();
+      code += String(group.size(), u'Y');
+      continue;
+    }
+    if (group.size() > 2) return String();
+    const bool wide = group.size() == 2 && (group[0] == u'0' || widths[i] >= 2);
+    code += String(wide ? 2 : 1, order[i] == u'd' ? u'D' : u'M');
+  }
+  return code;
+}
+
+// The format code that shows a time of day written as Text: hours of one or two digits, minutes and
+// perhaps seconds of two, apart by the grid's time separator; empty for a text written otherwise.
+String TimeFormatCode(const String& Text) {
+  const std::vector<String> groups = DigitGroups(Text, FormatSettings.TimeSeparator);
+  if (groups.size() < 2 || groups.size() > 3 || groups[0].size() > 2) return String();
+  for (std::size_t i = 1; i < groups.size(); ++i)
+    if (groups[i].size() != 2) return String();
+  const String separator = CodeLiteral(FormatSettings.TimeSeparator);
+  return (groups[0].size() == 2 ? u"HH" : u"H") + separator + u"MM" + (groups.size() == 3 ? separator + u"SS" : String());
+}
+
+// A date of a date column or a time of a time column as the date value the grid's date and time
+// settings read, in the format that shows it as written; nothing when it reads as none or is
+// written in a way no format shows.
+std::optional<TSheetCell> DateInput(const String& Text, TColumnType Kind) {
+  TDateTime value = 0;
+  String code;
+  if (Kind == ctDate && TryStrToDate(Text, value)) code = DateFormatCode(Text);
+  if (Kind == ctTime && TryStrToTime(Text, value)) code = TimeFormatCode(Text);
+  if (code.empty()) return std::nullopt;
+  return TSheetCell{Variant(Double{value}), code};
+}
+
+// A number written in the notation of a number format: a minus, the grid's currency string before
+// an amount, the whole part in groups of three digits apart by commas, decimals after a point, a
+// percent sign after a percentage; the number and the format that shows it as written ("$#,##0.00"
+// as "[$$]#,##0.00", "0.00%", "0.000"). Nothing for a text in no such notation, in the general
+// notation (which needs no format), with a leading zero, with more digits than a double holds, or
+// minus zero.
+std::optional<TSheetCell> FormattedNumber(const String& Text) {
+  std::size_t i = 0;
+  const bool negative = !Text.empty() && Text[0] == u'-';
+  if (negative) ++i;
+  const String& currency = FormatSettings.CurrencyString;
+  const bool amount = !currency.empty() && std::none_of(currency.begin(), currency.end(), IsDigit) &&
+                      Text.compare(i, currency.size(), currency) == 0;
+  if (amount) i += currency.size();
+  std::string digits = negative ? "-" : "";
+  std::size_t wholeDigits = 0, groupDigits = 0, groups = 1;
+  for (; i < Text.size() && (IsDigit(Text[i]) || Text[i] == u','); ++i) {
+    if (Text[i] == u',') {
+      if ((groups == 1 ? groupDigits == 0 || groupDigits > 3 : groupDigits != 3)) return std::nullopt;
+      ++groups;
+      groupDigits = 0;
+      continue;
+    }
+    digits += static_cast<char>(Text[i]);
+    ++wholeDigits;
+    ++groupDigits;
+  }
+  const bool grouped = groups > 1;
+  if (wholeDigits == 0 || (grouped && groupDigits != 3)) return std::nullopt;
+  if (wholeDigits > 1 && digits[negative ? 1 : 0] == '0') return std::nullopt;
+  std::size_t decimals = 0;
+  if (i < Text.size() && Text[i] == u'.') {
+    digits += '.';
+    for (++i; i < Text.size() && IsDigit(Text[i]); ++i, ++decimals) digits += static_cast<char>(Text[i]);
+    if (decimals == 0) return std::nullopt;
+  }
+  const bool percent = !amount && i < Text.size() && Text[i] == u'%';
+  if (percent) ++i;
+  if (i != Text.size() || !(grouped || decimals > 0 || percent || amount)) return std::nullopt;
+  std::size_t significant = 0;
+  for (const char c : digits)
+    if ((c >= '1' && c <= '9') || (significant > 0 && c == '0')) ++significant;
+  if ((significant == 0 && negative) || significant > 15) return std::nullopt;
+  if (percent) digits += "e-2";
+  Double value = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  String code = amount ? u"[$" + currency + u"]" : String();
+  code += grouped ? u"#,##0" : u"0";
+  if (decimals > 0) code += u"." + String(decimals, u'0');
+  if (percent) code += u"%";
+  return TSheetCell{Variant(value), code};
 }
 
 // A table name as an identifier of the Access driver's SQL: in brackets, "]" doubled.
@@ -164,7 +313,7 @@ struct TNeoStringGrid::TOfficeWork {
   static void SaveXLS(TNeoStringGrid& G, const String& FileName, const String& SheetName,
                       bool CreateNewSheet);
   static void WriteSaveRange(TNeoStringGrid& G, const Variant& Sheet, Integer StartRow);
-  static Variant CellInput(TNeoStringGrid& G, Integer RealCol, Integer Row);
+  static TSheetCell CellInput(TNeoStringGrid& G, Integer RealCol, Integer Row, TColumnType Kind);
   static void SaveDOC(TNeoStringGrid& G, const String& FileName, bool Append,
                       const String& Bookmark, bool CreateNew);
   static void FillWordTable(TNeoStringGrid& G, const Variant& Table);
@@ -313,37 +462,105 @@ void TNeoStringGrid::TOfficeWork::SaveXLS(TNeoStringGrid& G, const String& FileN
     OleCall(book, u"SaveAs", {Variant(FileName)});
 }
 
+namespace {
+
+// The cells of the save range as the sheet takes them, row by row, with the texts they are to show.
+struct TSaveRange {
+  Integer Cols = 0, Rows = 0, StartRow = 1;
+  std::vector<TSheetCell> Cells;
+  std::vector<String> Texts;
+
+  std::size_t Index(Integer Col, Integer Row) const { return static_cast<std::size_t>(Row * Cols + Col); }
+  // "A1" or "A1:C4": the sheet's cells of save range cells (Col, Row) to (LastCol, LastRow).
+  String Address(Integer Col, Integer Row, Integer LastCol, Integer LastRow) const {
+    const String first = A1Cell(Col + 1, StartRow + Row);
+    if (Col == LastCol && Row == LastRow) return first;
+    return first + u":" + A1Cell(LastCol + 1, StartRow + LastRow);
+  }
+  Variant Range(const Variant& Sheet, Integer Col, Integer Row, Integer LastCol, Integer LastRow) const {
+    return OleCall(Sheet, u"Range", {Variant(Address(Col, Row, LastCol, LastRow))});
+  }
+};
+
+// Each run of cells down a column with the same number format gets it in one call.
+void SetFormats(const Variant& Sheet, const TSaveRange& S) {
+  for (Integer c = 0; c < S.Cols; ++c)
+    for (Integer r = 0; r < S.Rows;) {
+      const String& format = S.Cells[S.Index(c, r)].Format;
+      Integer last = r;
+      while (last + 1 < S.Rows && S.Cells[S.Index(c, last + 1)].Format == format) ++last;
+      if (!format.empty()) OlePut(S.Range(Sheet, c, r, c, last), u"NumberFormat", Variant(format));
+      r = last + 1;
+    }
+}
+
+// A cell whose number format does not show the grid's text after all, where the sheet's formats
+// read otherwise than the grid, goes as its text in the general format: a round trip changes
+// nothing.
+void KeepShownTexts(const Variant& Sheet, const TSaveRange& S) {
+  const Variant shown = OleCall(S.Range(Sheet, 0, 0, S.Cols - 1, S.Rows - 1), u"Text");
+  const bool single = S.Cols == 1 && S.Rows == 1;
+  for (Integer r = 0; r < S.Rows; ++r)
+    for (Integer c = 0; c < S.Cols; ++c) {
+      const std::size_t i = S.Index(c, r);
+      if (S.Cells[i].Format.empty() || VarToStr(single ? shown : shown.Item({r + 1, c + 1})) == S.Texts[i]) continue;
+      const Variant cell = S.Range(Sheet, c, r, c, r);
+      OlePut(cell, u"Value", SheetInput(S.Texts[i]));
+      OlePut(cell, u"NumberFormat", Variant(u"General"));
+    }
+}
+
+}  // namespace
+
 // The save range's rows and columns (footer rows and fixed right columns included) from column A
-// of StartRow on, as one array of texts.
+// of StartRow on, as one array of values; then the number formats of the cells that have one.
 void TNeoStringGrid::TOfficeWork::WriteSaveRange(TNeoStringGrid& G, const Variant& Sheet,
                                                  Integer StartRow) {
   const Integer firstCol = G.SaveStartCol(), firstRow = G.SaveStartRow();
-  const Integer cols = G.GetColCount() - firstCol, rows = G.GetRowCount() - firstRow;
+  TSaveRange save{G.GetColCount() - firstCol, G.GetRowCount() - firstRow, StartRow, {}, {}};
   G.ExportNotification(esExportStart, firstRow);
-  if (cols > 0 && rows > 0) {
-    Variant values = VarArrayCreate({1, rows, 1, cols}, varVariant);
-    for (Integer r = 0; r < rows; ++r) {
+  if (save.Cols > 0 && save.Rows > 0) {
+    std::vector<TColumnType> kinds;
+    for (Integer c = 0; c < save.Cols; ++c) kinds.push_back(G.ColumnType(G.DisplToRealCol(firstCol + c)));
+    Variant values = VarArrayCreate({1, save.Rows, 1, save.Cols}, varVariant);
+    bool formatted = false;
+    for (Integer r = 0; r < save.Rows; ++r) {
       G.ExportNotification(esExportNextRow, firstRow + r);
-      for (Integer c = 0; c < cols; ++c)
-        values.Item({r + 1, c + 1}) = CellInput(G, G.DisplToRealCol(firstCol + c), firstRow + r);
+      for (Integer c = 0; c < save.Cols; ++c) {
+        const Integer real = G.DisplToRealCol(firstCol + c);
+        save.Cells.push_back(CellInput(G, real, firstRow + r, kinds[c]));
+        save.Texts.push_back(WithoutCR(G.SaveCell(real, firstRow + r)));
+        values.Item({r + 1, c + 1}) = save.Cells.back().Value;
+        formatted = formatted || !save.Cells.back().Format.empty();
+      }
     }
-    const String address = u"A" + IntToStr(StartRow) + u":" + A1Cell(cols, StartRow + rows - 1);
-    OlePut(OleCall(Sheet, u"Range", {Variant(address)}), u"Value", values);
+    OlePut(save.Range(Sheet, 0, 0, save.Cols - 1, save.Rows - 1), u"Value", values);
+    if (formatted) {
+      SetFormats(Sheet, save);
+      KeepShownTexts(Sheet, save);
+    }
   }
   G.ExportNotification(esExportDone, -1);
 }
 
-// A cell as the sheet is to take it: typed where the grid knows its type (the state of a check box
-// without a caption of its own), else by its text (SheetInput). A date goes as its text: typed, the
-// sheet would show it in the office's own date format, and a round trip would change the text.
-Variant TNeoStringGrid::TOfficeWork::CellInput(TNeoStringGrid& G, Integer RealCol, Integer Row) {
+// A cell as the sheet is to take it: typed where the grid knows its type, else as its text
+// (SheetInput). The state of a check box without a caption of its own goes as a truth value; a date
+// of a date column or a time of a time column (the kinds the grid's sorting reads from a column's
+// first rows) as a date value, and a number in the notation of a format (an amount, a percentage,
+// grouped digits, a fixed number of decimals) as a number, each with the format that shows the
+// text as the grid has it.
+TSheetCell TNeoStringGrid::TOfficeWork::CellInput(TNeoStringGrid& G, Integer RealCol, Integer Row, TColumnType Kind) {
   const String text = WithoutCR(G.SaveCell(RealCol, Row));
   bool checked = false;
   // SaveCell gives a box without a caption its check text ("TRUE", "Y" ...): the state goes instead.
   if (G.HasCheckBox(RealCol, Row) && (G.GetGridCell(RealCol, Row).empty() || G.HasDataCheckBox(RealCol, Row)) &&
       G.GetCheckBoxState(RealCol, Row, checked))
-    return Variant(checked);
-  return SheetInput(text);
+    return TSheetCell{Variant(checked), String()};
+  if (text.empty()) return TSheetCell{Variant(text), String()};
+  if (const std::optional<TSheetCell> date = DateInput(text, Kind)) return *date;
+  if (!ShowsAsWritten(text))
+    if (const std::optional<TSheetCell> number = FormattedNumber(text)) return *number;
+  return TSheetCell{SheetInput(text), String()};
 }
 
 // ---------------------------------------------------------------------------------------------

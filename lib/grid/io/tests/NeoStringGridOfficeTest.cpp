@@ -611,8 +611,9 @@ void ExpectSameCells(const std::vector<std::vector<String>>& Got,
 
 // The awkward values through each workbook format: LibreOffice shows every cell as the grid holds
 // it, and LoadFromXLS brings the same cells back; line breaks arrive as LF alone, and the cells a
-// merged block covers carry the block's text, as the export writes them. A cell goes as a number only where the sheet shows that number as the text: the
-// sheet's value is a number there and a text everywhere else.
+// merged block covers carry the block's text, as the export writes them. A cell goes as a number only
+// where the sheet shows that number as the text, in the general format or in one that the export
+// sets (decimals, thousands, percent): the sheet's value is a number there and a text everywhere else.
 TEST_F(GridOffice, ExportedCellsShowWhatTheGridHoldsInEveryFormat) {
   TRecordingGrid* g = MakeFileGrid(1, 1);
   FillAwkwardGrid(*g);
@@ -633,9 +634,9 @@ TEST_F(GridOffice, ExportedCellsShowWhatTheGridHoldsInEveryFormat) {
       {u"0", true},           {u"-12", true},         {u"2.5", true},
       {u"-0.5", true},        {u"0.0001", true},      {u"123456789012345", true},
       {u"3.14159265358979", true}, {u"-0", false},    {u"007", false},
-      {u"1.50", false},       {u".5", false},         {u"1.", false},
-      {u"+1", false},         {u"1e5", false},        {u"0.00001", false},
-      {u"1234567890123456", false}, {u"1,000", false}, {u"12%", false},
+      {u"1.50", true},       {u".5", false},         {u"1.", false},
+      {u"+1", false},         {u"1e5", false},        {u"0.00001", true},
+      {u"1234567890123456", false}, {u"1,000", true}, {u"12%", true},
       {u" 1", false},         {u"1 ", false},         {u"-", false},
   };
   const Integer count = static_cast<Integer>(std::size(numbers));
@@ -653,7 +654,7 @@ TEST_F(GridOffice, ExportedCellsShowWhatTheGridHoldsInEveryFormat) {
   for (const std::string& f : files) {
     SCOPED_TRACE(f);
     const auto& want = f.ends_with(".ods") ? awkwardOds : awkward;
-    ExpectSameCells(PythonCsvCells(Folder / std::filesystem::path(f).replace_extension(".csv")), want);
+    ExpectSameCells(PythonCsvCells(Folder / std::filesystem::path(f).replace_extension(".csv")), want); std::cout << "CSVCHECKED" << std::endl;
     TRecordingGrid* back = MakeFileGrid(1, 1);
     back->LoadFromXLS(Path(f));
     ExpectSameCells(Cells(back), want);
@@ -741,41 +742,98 @@ std::vector<std::vector<String>> PythonXlsxCellKinds(const std::filesystem::path
       Xlsx);
 }
 
-// Where the grid knows a cell's type, the workbook gets it typed: a check box's state as a truth
-// value, a number that the sheet shows as written as a number; every other text, dates and times
-// too, stays a text and comes back from the workbook as it was.
-TEST_F(GridOffice, CellsOfAKnownTypeGoTyped) {
-  TRecordingGrid* g = MakeFileGrid(5, 3);
-  Fill(g, {{u"03/15/24", u"13:45", u"", u"2.5", u"TRUE"},
-           {u"12/31/25", u"08:05:30", u"", u"-12", u"12%"},
-           {u"soon", u"later", u"", u"007", u"plain"}});
-  g->AddCheckBoxColumn(2, false, false);
-  g->SetCheckBoxState(2, 0, true);
-  g->SaveToXLS(Path("typed.xlsx"), true);
-  const auto kinds = [](std::initializer_list<const Char*> Kinds) { return std::vector<String>(Kinds.begin(), Kinds.end()); };
-  const std::vector<std::vector<String>> expected = {
-      kinds({u"text", u"text", u"boolean", u"number", u"text"}),
-      kinds({u"text", u"text", u"boolean", u"number", u"text"}),
-      kinds({u"text", u"text", u"boolean", u"text", u"text"})};
-  ExpectSameCells(PythonXlsxCellKinds(Folder / "typed.xlsx"), expected);
+// The kind of each cell of the first sheet of an .ods file as Python reads its XML: the office's
+// value type ("date", "time", "percentage", "currency", "float", "boolean", "string"); empty cells
+// and rows left out.
+std::vector<std::vector<String>> PythonOdsCellKinds(const std::filesystem::path& Ods) {
+  return PythonCells(
+      "import sys, zipfile, xml.etree.ElementTree as ET\n"
+      "T = \"{urn:oasis:names:tc:opendocument:xmlns:table:1.0}\"\n"
+      "O = \"{urn:oasis:names:tc:opendocument:xmlns:office:1.0}\"\n"
+      "sheet = next(ET.fromstring(zipfile.ZipFile(sys.argv[1]).read(\"content.xml\")).iter(T + \"table\"))\n"
+      "for row in sheet.iter(T + \"table-row\"):\n"
+      "  kinds = []\n"
+      "  for c in row.iter(T + \"table-cell\"):\n"
+      "    if c.get(O + \"value-type\"): kinds += [c.get(O + \"value-type\")] * int(c.get(T + \"number-columns-repeated\", \"1\"))\n"
+      "  if kinds: print(\" \".join(\"x\" + k.encode().hex() for k in kinds))",
+      Ods);
+}
 
+std::vector<String> Kinds(std::initializer_list<const Char*> Names) { return std::vector<String>(Names.begin(), Names.end()); }
+
+// Where the grid knows a cell's type, the workbook gets it typed, in the number format that shows
+// the grid's text: the dates of a date column and the times of a time column as dates and times, a
+// percentage, an amount of money, grouped digits and fixed decimals as numbers, a check box's state
+// as a truth value. Every other text stays a text: a date that the office's calendar would show
+// otherwise (before the Gregorian calendar, the office counts Julian days), a notation no format
+// writes, a leading zero. LibreOffice shows every cell as the grid has it, in each format, and the
+// cells come back as they were and go out typed again.
+TEST_F(GridOffice, CellsOfAKnownTypeGoTypedAndShowTheirTexts) {
+  const std::vector<std::vector<String>> texts = {
+      {u"1/12/2005", u"13:45", u"12.50%", u"$1,234.50", u"", u"plain", u"2.5"},
+      {u"12/31/25", u"08:05:30", u"5%", u"-$0.99", u"", u"007", u"1,000,000"},
+      {u"03/01/1500", u"7:30", u"-0.125%", u"1234.500", u"", u"1e5", u"0.00001"},
+      {u"soon", u"later", u"12.5 %", u"$1,23.4", u"", u"=A1", u"-0.00"}};
+  TRecordingGrid* g = MakeFileGrid(7, 4);
+  Fill(g, texts);
+  g->AddCheckBoxColumn(4, false, false);
+  g->SetCheckBoxState(4, 0, true);
+  g->SetCheckBoxState(4, 2, true);
+  const std::vector<std::string> files = {"typed.xlsx", "typed.xls", "typed.ods"};
+  for (const std::string& f : files) g->SaveToXLS(Path(f), true);
+
+  ExpectSameCells(PythonXlsxCellKinds(Folder / "typed.xlsx"),
+                  {Kinds({u"date", u"date", u"number", u"number", u"boolean", u"text", u"number"}),
+                   Kinds({u"date", u"date", u"number", u"number", u"boolean", u"text", u"number"}),
+                   Kinds({u"text", u"date", u"number", u"number", u"boolean", u"text", u"number"}),
+                   Kinds({u"text", u"text", u"text", u"text", u"boolean", u"text", u"text"})});
+  ExpectSameCells(PythonOdsCellKinds(Folder / "typed.ods"),
+                  {Kinds({u"date", u"time", u"percentage", u"currency", u"boolean", u"string", u"float"}),
+                   Kinds({u"date", u"time", u"percentage", u"currency", u"boolean", u"string", u"float"}),
+                   Kinds({u"string", u"time", u"percentage", u"float", u"boolean", u"string", u"float"}),
+                   Kinds({u"string", u"string", u"string", u"string", u"boolean", u"string", u"string"})});
+
+  // The values LibreOffice holds.
   const Variant excel = CreateOleObject(u"excel.application");
   const Variant book = OleCall(OleCall(excel, u"WorkBooks"), u"Open", {Variant(Path("typed.xlsx"))});
   const Variant values = OleCall(OleCall(OleCall(book, u"Sheets", {Variant(1)}), u"UsedRange"), u"Value");
-  EXPECT_EQ(values.Item({1, 3}).AsDouble(), 1.0);
-  EXPECT_EQ(values.Item({2, 3}).AsDouble(), 0.0);
+  EXPECT_EQ(VarType(values.Item({1, 1})), varDate);
+  EXPECT_EQ(values.Item({1, 1}).AsDouble(), EncodeDate(2005, 1, 12));
+  EXPECT_EQ(values.Item({2, 1}).AsDouble(), EncodeDate(2025, 12, 31));
+  EXPECT_NEAR(values.Item({2, 2}).AsDouble(), EncodeTime(8, 5, 30, 0), 1e-9);
+  EXPECT_EQ(values.Item({1, 3}).AsDouble(), 0.125);
+  EXPECT_EQ(values.Item({3, 3}).AsDouble(), -0.00125);
+  EXPECT_EQ(values.Item({2, 4}).AsDouble(), -0.99);
+  EXPECT_EQ(values.Item({2, 7}).AsDouble(), 1000000.0);
+  EXPECT_EQ(values.Item({1, 5}).AsDouble(), 1.0);
+  EXPECT_EQ(values.Item({2, 5}).AsDouble(), 0.0);
+  EXPECT_EQ(VarType(values.Item({3, 1})), varUString);
   OleCall(excel, u"Quit");
 
-  // Back into a grid and out again: a date comes back as the text it was and stays a text.
+  // What LibreOffice shows, and what comes back into a grid.
+  std::vector<std::vector<String>> shown = texts;
+  for (std::size_t r = 0; r < shown.size(); ++r) shown[r][4] = r == 0 || r == 2 ? u"TRUE" : u"FALSE";
+  ConvertInFolder(Folder, CsvAsShown, files);
+  for (const std::string& f : files) {
+    SCOPED_TRACE(f);
+    ExpectSameCells(PythonCsvCells(Folder / std::filesystem::path(f).replace_extension(".csv")), shown);
+    TRecordingGrid* back = MakeFileGrid(1, 1);
+    back->LoadFromXLS(Path(f));
+    std::vector<std::vector<String>> loaded = Cells(back);
+    // The office reading an .xls through automation shows its truth values as 1 and 0.
+    if (f.ends_with(".xls"))
+      for (std::vector<String>& row : loaded) row[4] = row[4] == u"1" ? u"TRUE" : row[4] == u"0" ? u"FALSE" : row[4];
+    ExpectSameCells(loaded, shown);
+  }
+
+  // Out again from the grid that read them: typed as before, but for the truth values, which are
+  // texts in a grid without check boxes.
   TRecordingGrid* back = MakeFileGrid(1, 1);
-  back->LoadFromXLS(Path("typed.xlsx"));
-  EXPECT_EQ(back->GetCells(0, 0), u"03/15/24");
-  EXPECT_EQ(back->GetCells(1, 1), u"08:05:30");
-  back->SaveToXLS(Path("again.xlsx"), true);
-  const std::vector<std::vector<String>> again = PythonXlsxCellKinds(Folder / "again.xlsx");
-  ASSERT_EQ(again.size(), 3u);
-  EXPECT_EQ(again[0][0], u"text");
-  EXPECT_EQ(again[1][1], u"text");
+  back->LoadFromXLS(Path("typed.ods"));
+  back->SaveToXLS(Path("again.ods"), true);
+  std::vector<std::vector<String>> again = PythonOdsCellKinds(Folder / "typed.ods");
+  for (std::vector<String>& row : again) row[4] = u"string";
+  ExpectSameCells(PythonOdsCellKinds(Folder / "again.ods"), again);
 }
 
 // A workbook the office cannot open is refused with the file's name and left as it was; a new
@@ -851,6 +909,7 @@ TEST_F(GridOffice, AWorkbookThatCannotBeWrittenIsNamedWithTheCause) {
   WriteBook("locked.xlsx", 1, 1, {{u"kept"}});
   Write(".~lock.locked.xlsx#", "Someone Else,otherhost,other,15.12.2026 09:00,file:///home/other/.config/libreoffice/4;");
   expectRefused([&] { g->SaveToXLS(Path("locked.xlsx"), true); }, "locked.xlsx", u"locked by another program");
+  expectRefused([&] { g->SaveToXLSSheet(Path("locked.xlsx"), u"Data"); }, "locked.xlsx", u"locked by another program");
 
   // Read-only by its mode.
   WriteBook("readonly.xlsx", 1, 1, {{u"kept"}});
@@ -872,6 +931,8 @@ TEST_F(GridOffice, AWorkbookThatCannotBeWrittenIsNamedWithTheCause) {
   TClosedFolder closed(Folder / "closed");
   if (!closed.IsSet()) GTEST_SKIP() << "the file system cannot close a folder";
   expectRefused([&] { g->SaveToXLS(Path(closedBook), true); }, closedBook, u"read-only");
+  expectRefused([&] { g->SaveToXLSSheet(Path(closedBook), u"Data"); }, closedBook, u"read-only");
+  expectRefused([&] { g->SaveToXLSSheet(Path("closed/new.xlsx"), u"Data"); }, "closed/new.xlsx", u"read-only");
 }
 
 // ---------------------------------------------------------------------------------------------
