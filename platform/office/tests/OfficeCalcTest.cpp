@@ -239,6 +239,47 @@ TEST_F(Office, TypedTextsKeepTheNotationTheyAreWrittenIn) {
   }
 }
 
+// NumberFormat sets a range's format by its code in English (United States) notation: the cells
+// show their values in it, keep it through a save, and read back as typed; an unformatted cell reads
+// as the general format.
+TEST_F(Office, NumberFormatShowsValuesInTheCodesFormat) {
+  const std::string Dir = Folder();
+  const Variant book = OleCall(OleCall(*SharedExcel(), u"Workbooks"), u"Add");
+  const struct {
+    Variant Value;
+    const char16_t* Code;
+    const char* Shown;
+    TVarType Read;
+  } cells[] = {
+      {Variant(Double{EncodeDate(2005, 1, 12)}), u"M/D/YYYY", "1/12/2005", varDate},
+      {Variant(Double{EncodeTime(8, 5, 30, 0)}), u"HH:MM:SS", "08:05:30", varDate},
+      {Variant(0.125), u"0.00%", "12.50%", varDouble},
+      {Variant(1234.5), u"[$$]#,##0.00", "$1,234.50", varDouble},
+      {Variant(1234.5), u"#,##0.000", "1,234.500", varDouble},
+  };
+  const Integer count = static_cast<Integer>(std::size(cells));
+  const Variant sheet = Sheet(book, 1);
+  for (Integer r = 0; r < count; ++r) {
+    const Variant cell = OleCall(sheet, u"Range", {Variant(u"A" + IntToStr(r + 1))});
+    OlePut(cell, u"Value", cells[r].Value);
+    OlePut(cell, u"NumberFormat", Variant(String(cells[r].Code)));
+  }
+  const std::string file = Dir + "/numberformats.xlsx";
+  OleCall(book, u"SaveAs", {Variant(UTF8ToString(file))});
+  OleCall(book, u"Close", {Variant(false)});
+
+  const Variant again = OleCall(OleCall(*SharedExcel(), u"Workbooks"), u"Open", {Variant(UTF8ToString(file))});
+  const Variant used = OleCall(Sheet(again, 1), u"UsedRange");
+  const Variant read = OleCall(used, u"Value"), text = OleCall(used, u"Text");
+  for (Integer r = 0; r < count; ++r) {
+    EXPECT_EQ(U8(VarToStr(text.Item({r + 1, 1}))), cells[r].Shown) << U8(cells[r].Code);
+    EXPECT_EQ(VarType(read.Item({r + 1, 1})), cells[r].Read) << U8(cells[r].Code);
+    EXPECT_NEAR(read.Item({r + 1, 1}).AsDouble(), cells[r].Value.AsDouble(), 1e-9) << U8(cells[r].Code);
+  }
+  EXPECT_EQ(U8(OleCall(OleCall(Sheet(again, 1), u"Range", {Variant(u"C1")}), u"NumberFormat").AsString()), "General");
+  OleCall(again, u"Close", {Variant(false)});
+}
+
 TEST_F(Office, ServerFailuresArriveAsOleExceptionsWithTheirMessage) {
   const std::string Dir = Folder();
   std::ofstream(Dir + "/garbage.xlsx") << "this is no workbook";
