@@ -12,7 +12,6 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilter.h"
-#include "lib/grid/data/NeoGridPrefillInternal.h"
 #include "lib/grid/data/NeoGridSorter.h"
 #include "lib/gridutil/NeoGridUtilFilter.h"
 #include "lib/gridutil/NeoGridUtilText.h"
@@ -491,9 +490,7 @@ bool StoredFilterText(TNeoStringGrid& Grid, TRowTest& Test, std::size_t Index, I
 class TFailingRows {
 public:
   TFailingRows(TFilter& Filter, Integer Rows) : FFilter(Filter), FList(FFilter.TakeFailingRows()), FRows(Rows) {
-    if (FList->GetCapacity() >= Rows) return;
-    FList->SetCapacity(Rows);
-    neogridbuffer::Prefill(FList->List(), static_cast<std::size_t>(Rows) * sizeof(Pointer));
+    if (FList->GetCapacity() < Rows) FList->SetCapacity(Rows);
   }
   ~TFailingRows() { FFilter.KeepFailingRows(std::move(FList)); }
   TFailingRows(const TFailingRows&) = delete;

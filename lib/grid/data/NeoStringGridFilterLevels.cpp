@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "lib/grid/core/NeoStringGrid.h"
-#include "lib/grid/data/NeoGridPrefillInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 
 void TNeoStringGrid::HideRowList(TIntList* RowList) {
@@ -23,7 +22,6 @@ void TNeoStringGrid::HideRowList(TIntList* RowList) {
   std::vector<Integer> listed = FGridItems.LendNumbers();
   const auto keepListed = ScopeExit([&] { FGridItems.KeepNumbers(std::move(listed)); });
   listed.reserve(static_cast<std::size_t>(RowList->GetCount()));
-  neogridbuffer::Prefill(listed.data(), listed.capacity() * sizeof(Integer));
   for (const Pointer item : *RowList) {
     const Integer r = TIntList::FromItem(item);
     if (r < 0 || r >= count || (!listed.empty() && r <= listed.back())) continue;
@@ -57,12 +55,8 @@ void TNeoStringGrid::HideRowList(TIntList* RowList) {
   };
   FGridItems.MergeBuilt(listed.size(), [&](auto Add) {
     // The entries first, in one plain loop; then each row into its entry as the store hands it out.
-    // The room they go in is reserved once the first is there: it is filled in at once.
-    for (std::size_t k = 0; k < listed.size(); ++k) {
-      const Integer display = listed[k];
+    for (const Integer display : listed)
       Add(TGridItem::TDetachedRow(), columns, realRow(display), ownHeights ? GetRowHeights(display) : defaultHeight, level);
-      if (k == 0) neogridbuffer::Prefill(FGridItems.At(before), listed.size() * sizeof(TGridItem));
-    }
     TGridItem* entries = FGridItems.At(before);
     ExtractStoredRows(listed, count, [entries](std::size_t K, TGridItem::TDetachedRow&& Row) {
       *entries[K].WholeRow() = std::move(Row);
