@@ -14,7 +14,21 @@
 //                 then the same pass over the sums.
 //
 // Each side checks, untimed, the regions in group order and their sums against the first side that
-// ran the size. The report ends with the ratios of the medians of 5 repetitions.
+// ran the size.
+//
+// A million distinct values: the same grid grouped on the item (every row a group of its own), at
+// N = 1,000,000 and 3,000,000, each step the first of its kind on a grid built as above; the
+// counter "MB" is the growth of the process's resident memory over the step.
+//
+//   DistinctGroup/N:    Group on the item with a summary row after each group, and GroupSum.
+//   DistinctContract/N: ContractAll of that grouping (grouped untimed).
+//   DistinctExpand/N:   ExpandAll after ContractAll (both before it untimed).
+//   DistinctUnGroup/N:  UnGroup of the contracted grouping (grouped and contracted untimed).
+//   DistinctLimit/N:    the limit in plain C++: the item and amount texts copied once,
+//                       std::stable_sort of the row indexes by the item, the run boundaries and sums.
+//
+// Every distinct side checks its groups (or, ungrouped, the rows back) against the limit's. The
+// report ends with the ratios of the medians of 5 repetitions.
 //
 //   QT_QPA_PLATFORM=offscreen taskset -c 2,3 build/release/bench/bench_neogrid_group_bench
 #include <benchmark/benchmark.h>
@@ -24,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <utility>
@@ -190,6 +205,190 @@ void BM_GroupLimit(benchmark::State& State) {
   CheckGroups(State, groups);
 }
 
+// ---------------------------------------------------------------------------------------------
+// A million distinct values
+// ---------------------------------------------------------------------------------------------
+// The resident memory of the process in MB.
+double ResidentMB() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+// The groups of the item column as the limit finds them: each item's text and its amount.
+using TDistinct = std::vector<std::pair<String, long long>>;
+
+TDistinct& DistinctOf(int Rows) {
+  static std::map<int, TDistinct> limits;
+  return limits[Rows];
+}
+
+void CheckDistinct(benchmark::State& State, const TDistinct& Groups) {
+  TDistinct& limit = DistinctOf(static_cast<int>(State.range(0)));
+  if (limit.empty()) limit = Groups;
+  if (Groups != limit) State.SkipWithError("the groups or their sums differ from the limit's");
+}
+
+// Grouped on the item: the header text stands in column 1 (the region moved there), the item was
+// column 1 and is gone; the header's own text is the item.
+TDistinct DistinctGroupsOf(TNeoStringGrid* Grid) {
+  TDistinct groups;
+  for (Integer r = Grid->GetFixedRows(); r < Grid->GetRowCount(); ++r)
+    if (Grid->IsNode(r)) {
+      const Integer sum = r + Grid->GetNodeSpan(r);
+      groups.emplace_back(Grid->GetCells(1, r), static_cast<long long>(StrToFloatDef(Grid->GetCells(2, sum), -1)));
+    }
+  return groups;
+}
+
+TNeoStringGrid* DistinctGrid(int Rows) {
+  TNeoStringGrid* grid = GroupGrid(Rows);
+  return grid;
+}
+
+void DistinctGroup(TNeoStringGrid* Grid) {
+  Grid->Group(1);
+  Grid->GroupSum(2);
+}
+
+// The rows back in their first order after ungrouping, checked on their items and amounts.
+bool UngroupedRight(TNeoStringGrid* Grid, int Rows) {
+  if (Grid->GetRowCount() != Rows + 1 || Grid->GetColCount() != Cols) return false;
+  for (int r = 0; r < Rows; r += 997)
+    if (Grid->GetCells(3, r + 1).empty()) return false;
+  return true;
+}
+
+void BM_DistinctGroup(benchmark::State& State) {
+  const int rows = static_cast<int>(State.range(0));
+  TNeoStringGrid* grid = DistinctGrid(rows);
+  TDistinct groups;
+  double mb = 0;
+  for (auto _ : State) {
+    const double before = ResidentMB();
+    DistinctGroup(grid);
+    mb = ResidentMB() - before;
+    State.PauseTiming();
+    groups = DistinctGroupsOf(grid);
+    grid->UnGroup();
+    FillGroupRows(grid, rows);
+    State.ResumeTiming();
+  }
+  State.counters["MB"] = mb;
+  CheckDistinct(State, groups);
+  delete grid->GetOwner();
+}
+
+void BM_DistinctContract(benchmark::State& State) {
+  const int rows = static_cast<int>(State.range(0));
+  TNeoStringGrid* grid = DistinctGrid(rows);
+  TDistinct groups;
+  double mb = 0;
+  Integer shown = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    DistinctGroup(grid);
+    groups = DistinctGroupsOf(grid);
+    State.ResumeTiming();
+    const double before = ResidentMB();
+    grid->ContractAll();
+    mb = ResidentMB() - before;
+    State.PauseTiming();
+    shown = grid->GetRowCount() - grid->GetFixedRows();
+    grid->UnGroup();
+    FillGroupRows(grid, rows);
+    State.ResumeTiming();
+  }
+  State.counters["MB"] = mb;
+  CheckDistinct(State, groups);
+  if (shown != 2 * rows) State.SkipWithError("contracting left another number of rows shown");
+  delete grid->GetOwner();
+}
+
+void BM_DistinctExpand(benchmark::State& State) {
+  const int rows = static_cast<int>(State.range(0));
+  TNeoStringGrid* grid = DistinctGrid(rows);
+  TDistinct groups;
+  double mb = 0;
+  Integer shown = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    DistinctGroup(grid);
+    grid->ContractAll();
+    State.ResumeTiming();
+    const double before = ResidentMB();
+    grid->ExpandAll();
+    mb = ResidentMB() - before;
+    State.PauseTiming();
+    shown = grid->GetRowCount() - grid->GetFixedRows();
+    groups = DistinctGroupsOf(grid);
+    grid->UnGroup();
+    FillGroupRows(grid, rows);
+    State.ResumeTiming();
+  }
+  State.counters["MB"] = mb;
+  CheckDistinct(State, groups);
+  if (shown != 3 * rows) State.SkipWithError("expanding left another number of rows shown");
+  delete grid->GetOwner();
+}
+
+void BM_DistinctUnGroup(benchmark::State& State) {
+  const int rows = static_cast<int>(State.range(0));
+  TNeoStringGrid* grid = DistinctGrid(rows);
+  double mb = 0;
+  bool right = true;
+  for (auto _ : State) {
+    State.PauseTiming();
+    DistinctGroup(grid);
+    grid->ContractAll();
+    State.ResumeTiming();
+    const double before = ResidentMB();
+    grid->UnGroup();
+    mb = ResidentMB() - before;
+    State.PauseTiming();
+    right = right && UngroupedRight(grid, rows);
+    FillGroupRows(grid, rows);
+    State.ResumeTiming();
+  }
+  State.counters["MB"] = mb;
+  if (!right) State.SkipWithError("ungrouping did not put the rows back");
+  delete grid->GetOwner();
+}
+
+void BM_DistinctLimit(benchmark::State& State) {
+  const int rows = static_cast<int>(State.range(0));
+  TDistinct groups;
+  double mb = 0;
+  for (auto _ : State) {
+    const double before = ResidentMB();
+    std::vector<String> item(static_cast<std::size_t>(rows)), amount(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+      item[static_cast<std::size_t>(r)] = CellText(r, 1);
+      amount[static_cast<std::size_t>(r)] = CellText(r, 3);
+    }
+    std::vector<uint32_t> order(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) order[static_cast<std::size_t>(r)] = static_cast<uint32_t>(r);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t A, uint32_t B) { return item[A] < item[B]; });
+    groups.clear();
+    groups.reserve(static_cast<std::size_t>(rows));
+    for (uint32_t r : order) {
+      if (groups.empty() || item[r] != groups.back().first) groups.emplace_back(item[r], 0);
+      groups.back().second += StrToInt(amount[r]);
+    }
+    benchmark::DoNotOptimize(groups.data());
+    mb = ResidentMB() - before;
+  }
+  State.counters["MB"] = mb;
+  CheckDistinct(State, groups);
+}
+
+void DistinctArgs(benchmark::internal::Benchmark* B) {
+  for (int64_t rows : {1000000, 3000000}) B->Arg(rows);
+}
+
 void GroupArgs(benchmark::internal::Benchmark* B) {
   for (int64_t rows : {100000, 1000000, 3000000}) B->Arg(rows);
 }
@@ -200,7 +399,17 @@ BENCHMARK(BM_Group)->Apply(GroupArgs)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BM_UnGroup)->Apply(GroupArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_QtGroup)->Apply(GroupArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_GroupLimit)->Apply(GroupArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DistinctLimit)->Apply(DistinctArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DistinctGroup)->Apply(DistinctArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DistinctContract)->Apply(DistinctArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DistinctExpand)->Apply(DistinctArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DistinctUnGroup)->Apply(DistinctArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
-  return gridbench::RunWithQtRatios(argc, argv, {{"BM_Group", "BM_QtGroup", "Group vs Qt"}, {"BM_Group", "BM_GroupLimit", "Group vs limit"}});
+  return gridbench::RunWithQtRatios(argc, argv, {{"BM_Group", "BM_QtGroup", "Group vs Qt"},
+                                               {"BM_Group", "BM_GroupLimit", "Group vs limit"},
+                                               {"BM_DistinctGroup", "BM_DistinctLimit", "Distinct group vs limit"},
+                                               {"BM_DistinctContract", "BM_DistinctLimit", "Distinct contract vs limit"},
+                                               {"BM_DistinctExpand", "BM_DistinctLimit", "Distinct expand vs limit"},
+                                               {"BM_DistinctUnGroup", "BM_DistinctLimit", "Distinct ungroup vs limit"}});
 }

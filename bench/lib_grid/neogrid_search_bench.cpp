@@ -24,6 +24,13 @@
 //     ignored); the keys as NarrowKey's.
 //   QtNarrowRowKey/<key>/<rows>: the same three columns in a table model under a proxy that filters
 //     on every column (filterKeyColumn -1), built anew for each key as QtNarrowKey's.
+//   FirstNarrowKey/0/<rows>: the key m typed the first time into a grid built as the filter page
+//     builds it (Nr, Word and Amount stored): a new grid each iteration, made and shown untimed, then
+//     NarrowDown on the word column timed until the window is idle.
+//   FirstFilter/0/<rows>: the same new grid, the filter "*m*" on the word column switched on
+//     (FilterActive) the first time.
+//   NarrowLimit/0/<rows>: the limit in plain C++: the words copied once (untimed), one pass keeping
+//     the numbers of the rows whose word holds m. The rows left are checked equal on every side.
 //
 //   build/release/bench/bench_neogrid_search_bench   (5 repetitions, interleaved; ratios at the end)
 #include <benchmark/benchmark.h>
@@ -37,6 +44,7 @@
 
 #include "bench/lib_grid/GridBenchView.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/data/NeoFilter.h"
 #include "lib/grid/data/NeoSearchPanel.h"
 #include "platform/ui/Forms.h"
 #include "platform/win/Headless.h"
@@ -331,6 +339,71 @@ void BM_QtNarrowRowKey(benchmark::State& State) {
   NarrowProxyKey(State, *model, -1);
 }
 
+// A new grid of the search page's columns stored over Rows rows, shown.
+std::unique_ptr<TForm> FreshRowGrid(int Rows, TNeoStringGrid*& Grid) {
+  Grid = NewGrid(3, Rows);
+  Grid->SetColWidths(1, 240);
+  for (Integer r = 0; r <= Rows; ++r)
+    for (Integer c = 0; c < 3; ++c) Grid->SetCells(c, r, SearchPageText(c, r));
+  Show(Grid);
+  return std::unique_ptr<TForm>(static_cast<TForm*>(GetParentForm(Grid)));
+}
+
+// Times Step on a new grid each iteration, the grid made and freed untimed; checks the rows left.
+template <class TStep>
+void FirstOnFreshGrid(benchmark::State& State, TStep Step) {
+  const int rows = static_cast<int>(State.range(1));
+  Integer shown = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    TNeoStringGrid* grid = nullptr;
+    std::unique_ptr<TForm> form = FreshRowGrid(rows, grid);
+    State.ResumeTiming();
+    Step(grid);
+    Application->ProcessMessages();
+    State.PauseTiming();
+    shown = grid->GetRowCount() - grid->GetFixedRows();
+    form.reset();
+    Application->ProcessMessages();
+    State.ResumeTiming();
+  }
+  State.counters["shown"] = static_cast<double>(shown);
+  if (shown != WordsHolding(rows, NarrowKeys[0])) State.SkipWithError("narrowed to another number of rows");
+}
+
+void BM_FirstNarrowKey(benchmark::State& State) {
+  FirstOnFreshGrid(State, [](TNeoStringGrid* G) { G->NarrowDown(NarrowKeys[0], TNarrowDownOptions{}, 1); });
+}
+
+void BM_FirstFilter(benchmark::State& State) {
+  FirstOnFreshGrid(State, [](TNeoStringGrid* G) {
+    TFilterData* item = G->GetFilter()->Add();
+    item->SetColumn(1);
+    item->SetCondition(u"*" + String(NarrowKeys[0]) + u"*");
+    G->SetFilterActive(true);
+  });
+}
+
+void BM_NarrowLimit(benchmark::State& State) {
+  const int rows = static_cast<int>(State.range(1));
+  std::vector<std::u16string> words(static_cast<std::size_t>(rows));
+  for (int r = 1; r <= rows; ++r) words[static_cast<std::size_t>(r - 1)] = Word(static_cast<unsigned>(r));
+  const std::u16string key = NarrowKeys[0];
+  std::vector<int> kept;
+  for (auto _ : State) {
+    kept.clear();
+    for (int r = 0; r < rows; ++r)
+      if (words[static_cast<std::size_t>(r)].find(key) != std::u16string::npos) kept.push_back(r + 1);
+    benchmark::DoNotOptimize(kept.data());
+  }
+  State.counters["shown"] = static_cast<double>(kept.size());
+  if (static_cast<Integer>(kept.size()) != WordsHolding(rows, NarrowKeys[0])) State.SkipWithError("narrowed to another number of rows");
+}
+
+void FirstKeyArgs(benchmark::internal::Benchmark* B) {
+  for (int rows : RowCounts) B->Args({0, rows});
+}
+
 void TextArgs(benchmark::internal::Benchmark* B) {
   for (int rows : RowCounts)
     for (int t = 0; t < 3; ++t) B->Args({t, rows});
@@ -350,6 +423,9 @@ BENCHMARK(BM_NarrowKey)->Apply(KeyArgs)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_QtNarrowKey)->Apply(KeyArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NarrowRowKey)->Apply(KeyArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_QtNarrowRowKey)->Apply(KeyArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstNarrowKey)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FirstFilter)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_NarrowLimit)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Five repetitions of each, interleaved at random, unless the command line says otherwise.
 int main(int argc, char** argv) {
@@ -357,5 +433,8 @@ int main(int argc, char** argv) {
                                     {{"BM_FooterKey", "BM_MemmemLimit", "FooterKey over the memmem limit"},
                                      {"BM_FooterTyping", "BM_MemmemLimit", "FooterTyping over the memmem limit"},
                                      {"BM_NarrowKey", "BM_QtNarrowKey", "NarrowKey over Qt"},
-                                     {"BM_NarrowRowKey", "BM_QtNarrowRowKey", "NarrowRowKey over Qt"}});
+                                     {"BM_NarrowRowKey", "BM_QtNarrowRowKey", "NarrowRowKey over Qt"},
+                                     {"BM_FirstNarrowKey", "BM_QtNarrowKey", "FirstNarrowKey over Qt"},
+                                     {"BM_FirstNarrowKey", "BM_NarrowLimit", "FirstNarrowKey over the limit"},
+                                     {"BM_FirstFilter", "BM_NarrowLimit", "FirstFilter over the limit"}});
 }

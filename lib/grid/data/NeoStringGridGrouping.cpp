@@ -1,6 +1,7 @@
 // TNeoStringGrid: grouping on one column (a header node over each run of equal texts, summary rows,
 // merged and coloured headers), the second level inside the groups, their undoing, the group-row
 // merges and the grouping options.
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -270,30 +271,94 @@ void TNeoStringGrid::UnGroup() {
     Invalidate();
   });
   TGrouping* grouping = GetGrouping();
-  // Empties and removes a header or summary row, its merge split or its look taken back.
-  const auto dropRow = [&](Integer ARow, bool Merged, const TGroupLook& Look) {
+  // Empties a header or summary row, its merge split or its look taken back.
+  const auto emptyRow = [&](Integer ARow, bool Merged, const TGroupLook& Look) {
     if (Merged) SplitRowMerges(*this, ARow);
     else ResetRowLook(*this, ARow, Look);
     ClearRect(0, ARow, GetColCount() - 1, ARow);
-    DeleteRowRange(ARow, 1);
   };
+  // The listed rows (ascending display rows) removed as DeleteRowRange removes each, in one pass over
+  // the rows: one by one, every removal would move all the rows below it. The rows go one by one
+  // where something follows each move (cell controls, a floating footer, hidden rows, merged cells,
+  // the row-moved event or a grid moving its rows along).
+  const auto deleteRowList = [this](const std::vector<Integer>& Rows) {
+    if (Rows.empty()) return;
+    const TNeoStringGrid* partner = FSyncGrid->GetGrid();
+    if (FNumCellControls > 0 || FloatingFooterVisible() || HasHiddenRows() || FMergeCount > 0 || OnRowMoved ||
+        (partner && FSyncGrid->GetMoveRow())) {
+      for (auto r = Rows.rbegin(); r != Rows.rend(); ++r) DeleteRowRange(*r, 1);
+      return;
+    }
+    const Integer count = GetRowCount(), n = static_cast<Integer>(Rows.size());
+    const bool rowSelect = GetOptions().Contains(goRowSelect);
+    RunRowRemoval(true, [&] {
+      const Integer top = GetTopRow(), row = GetRow();
+      for (const Integer r : Rows) FreeRowObjects(r, 1);
+      if (rowSelect && GetFixedRows() < GetRowCount() - 1) SetOptions(GetOptions() - goRowSelect);
+      if (HasNodes() && GetRow() < GetRowCount()) SetCol(GetFixedCols());
+      // The heights of the rows that stay follow their rows up.
+      if (HasOwnRowHeights()) {
+        for (Integer i = Rows.front(), w = i, p = 0; i < count; ++i) {
+          if (p < n && Rows[static_cast<std::size_t>(p)] == i) {
+            ++p;
+            continue;
+          }
+          if (i != w) SetRowHeights(w, GetRowHeights(i));
+          ++w;
+        }
+      }
+      ExtractStoredRows(Rows, count, [](std::size_t, grids::TCellStore::TDetachedRow&&) {});
+      SetRowCountKeepingFixedRows(count - n);
+      FMaxRowCount = std::max(FMaxRowCount - n, GetRowCount());
+      PlaceRowAfterRemoval(row, top);
+    });
+    // Each row tells of its removal where it stood once the rows above it had gone.
+    for (Integer k = 0; k < n; ++k) {
+      const Integer at = Rows[static_cast<std::size_t>(k)] - k;
+      DoCellsChanged(TRect{0, at, GetColCount() - 1, at + 1});
+    }
+    if (GetTopRow() >= GetRowCount() - 1) SetTopRow(GetRowCount() - 1);
+    if (GetRow() >= GetRowCount() && GetRowCount() > GetFixedRows()) {
+      FocusCell(GetFixedCols(), GetFixedRows());
+      HideSelection();
+    }
+    if (rowSelect && !GetOptions().Contains(goRowSelect) && GetRowCount() > GetFixedRows())
+      SetOptions(GetOptions() + goRowSelect);
+  };
+  // One walk down the rows: each header and the summary row after its group are emptied and
+  // listed, every other row gets back the text of its group. The listed rows then go at once.
   const Integer textCol = g == 1 ? 2 : 1;
+  const Integer end = GetRowCount() - GetFixedFooters();
+  std::vector<Integer> dropped, summaries;   // summaries: listed rows the walk has yet to reach
   String text;
-  Integer r = GetFixedRows();
-  while (r <= GetRowCount() - GetFixedFooters() - 1) {
+  for (Integer r = GetFixedRows(); r < end; ++r) {
+    if (!summaries.empty() && summaries.front() == r) {
+      summaries.erase(summaries.begin());
+      dropped.push_back(r);
+      continue;
+    }
     if (!IsNode(r)) {
       SetGridCell(g, r, text);
-      ++r;
       continue;
     }
     if (grouping->GetSummary()) {
-      const Integer s = r + GetNodeSpan(r);
-      if (s < GetRowCount() && IsSummary(s)) dropRow(s, grouping->GetMergeSummary(), SummaryLook(grouping));
+      // The row after the group's span, listed rows ahead of it not counted.
+      Integer s = r;
+      for (Integer left = GetNodeSpan(r); left > 0;) {
+        ++s;
+        if (!std::binary_search(summaries.begin(), summaries.end(), s)) --left;
+      }
+      if (s < GetRowCount() && IsSummary(s) && !std::binary_search(summaries.begin(), summaries.end(), s)) {
+        emptyRow(s, grouping->GetMergeSummary(), SummaryLook(grouping));
+        summaries.insert(std::upper_bound(summaries.begin(), summaries.end(), s), s);
+      }
     }
     text = GetGridCell(textCol, r);
     RemoveNode(DisplToRealRow(r));
-    dropRow(r, grouping->GetMergeHeader(), HeaderLook(grouping));
+    emptyRow(r, grouping->GetMergeHeader(), HeaderLook(grouping));
+    dropped.push_back(r);
   }
+  deleteRowList(dropped);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -423,8 +423,13 @@ void TNeoStringGrid::RemoveCols(Integer ColIndex, Integer CCount) {
     FSaveHiddenCells = false;
     ClearCols(ColIndex, CCount);
   }
-  for (Integer c = ColIndex; c + CCount < oldAll; ++c)
-    for (Integer r = 0; r < rows; ++r) MoveCell(c + CCount, r, c, r);
+  if (ColIndex > RowLevelCol) {
+    // Whole stored columns move over, the emptied ones to the end (as InsertCols moves them in).
+    for (Integer i = 0; i < CCount; ++i) MoveStoredColumn(ColIndex, oldAll - 1);
+  } else {
+    for (Integer c = ColIndex; c + CCount < oldAll; ++c)
+      for (Integer r = 0; r < rows; ++r) MoveCell(c + CCount, r, c, r);
+  }
   for (Integer c = oldAll - CCount; c < oldAll; ++c)
     for (Integer r = 0; r < rows; ++r) DropCell(c, r);
   // Display widths of the shown columns removed close up.

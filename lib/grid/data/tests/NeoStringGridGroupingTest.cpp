@@ -4,6 +4,7 @@
 // re-entrant calls from messages pumped during the scan.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -397,6 +398,74 @@ TEST_F(Grouping, AutoSortForGroupingGathersEachValueIntoOneGroup) {
   EXPECT_EQ(shape[0], "H3:A|");
   EXPECT_EQ(shape[3], "H3:B|");
   EXPECT_EQ(G->GetSortSettings()->GetColumn(), 2);
+}
+
+// UnGroup takes every header and summary row out in one pass, or one by one while a handler hears
+// of each row moved. Either way the rows come back as they were: their texts, the widths, each
+// row's own height, and the same current and top rows, whatever the looks, whether the groups
+// were contracted and how the keys run.
+TEST_F(Grouping, UnGroupGivesBackTheRowsWithTheirHeights) {
+  struct TCase {
+    const char* Name;
+    bool Summary, MergeHeader, MergeSummary, Contract;
+  };
+  const std::vector<TCase> cases = {
+      {"headers only", false, false, false, false},  {"summary rows", true, false, false, false},
+      {"merged", true, true, true, false},            {"contracted", true, false, false, true},
+      {"merged and contracted", true, true, false, true}};
+  const auto heightsOf = [this] {
+    std::vector<Integer> heights;
+    for (Integer r = 0; r < G->GetRowCount(); ++r) heights.push_back(G->GetRowHeights(r));
+    return heights;
+  };
+  std::mt19937 rng(11);
+  for (const TCase& c : cases) {
+    for (int round = 0; round < 4; ++round) {
+      std::vector<std::vector<String>> rows;
+      const Integer count = 5 + static_cast<Integer>(rng() % 30);
+      for (Integer r = 0; r < count; ++r)
+        rows.push_back({u"n" + IntToStr(r), u"K" + IntToStr(static_cast<Integer>(rng() % 4)), IntToStr(r)});
+      std::vector<std::pair<Integer, Integer>> own;
+      for (Integer k = static_cast<Integer>(rng() % 5); k > 0; --k)
+        own.emplace_back(1 + static_cast<Integer>(rng() % count), 20 + static_cast<Integer>(rng() % 9));
+      const Integer current = 1 + static_cast<Integer>(rng() % count);
+      TGridState restored[2];
+      std::vector<Integer> heights[2];
+      Integer rowAfter[2], topAfter[2], moves = 0;
+      for (int oneByOne = 0; oneByOne < 2; ++oneByOne) {
+        SCOPED_TRACE(std::string(c.Name) + ", round " + std::to_string(round) + (oneByOne ? ", one by one" : ""));
+        Fill(rows);
+        // A new default drops the heights of the round before.
+        G->SetDefaultRowHeight(17);
+        G->SetDefaultRowHeight(18);
+        for (const auto& [row, height] : own) G->SetRowHeights(row, height);
+        G->SetRow(current);
+        const TGridState before = StateOf(G);
+        const std::vector<Integer> heightsBefore = heightsOf();
+        TGrouping* grouping = G->GetGrouping();
+        grouping->SetSummary(c.Summary);
+        grouping->SetMergeHeader(c.MergeHeader);
+        grouping->SetMergeSummary(c.MergeSummary);
+        G->Group(2);
+        if (c.Contract) G->ContractAll();
+        if (oneByOne) G->OnRowMoved = [&](TObject*, Integer, Integer) { ++moves; };
+        G->UnGroup();
+        G->OnRowMoved = nullptr;
+        restored[oneByOne] = StateOf(G);
+        heights[oneByOne] = heightsOf();
+        rowAfter[oneByOne] = G->GetRow();
+        topAfter[oneByOne] = G->GetTopRow();
+        EXPECT_EQ(restored[oneByOne], before);
+        EXPECT_EQ(heights[oneByOne], heightsBefore);
+        EXPECT_EQ(G->NumHiddenRows(), 0);
+        EXPECT_FALSE(G->HasNodes());
+      }
+      // Every header (and summary row) moved past the others on its way out.
+      EXPECT_GT(moves, 0);
+      EXPECT_EQ(rowAfter[0], rowAfter[1]);
+      EXPECT_EQ(topAfter[0], topAfter[1]);
+    }
+  }
 }
 
 // A column moved to the first normal position on a grid grouped with merged headers: the headers

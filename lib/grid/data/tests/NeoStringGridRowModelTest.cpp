@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <iomanip>
 #include <random>
@@ -26,10 +27,12 @@ std::string HexOf(const std::vector<std::uint8_t>& Bytes) {
 }
 
 // Sequences of 4 .. 19 operations on grids of 1 .. 20 rows (up to 60 as they grow), each from its
-// own seed; a failure shows the shortest failing sequence found by dropping operations.
+// own seed; a failure shows the shortest failing sequence found by dropping operations. 3000 of
+// them, or as many as ZELK_ROW_MODEL_SEQUENCES asks for in a run by hand.
 TEST_F(RowModel, RandomSequencesKeepEveryRowWithItsData) {
   TForm* form = NewForm(400, 300);
-  constexpr unsigned Sequences = 3000;
+  const char* asked = std::getenv("ZELK_ROW_MODEL_SEQUENCES");
+  const unsigned Sequences = asked && std::atoi(asked) > 0 ? static_cast<unsigned>(std::atoi(asked)) : 3000;
   for (unsigned seed = 1; seed <= Sequences; ++seed) {
     std::mt19937 random(seed);
     std::vector<std::uint8_t> bytes(1 + 4 * (4 + random() % 16));
