@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -198,14 +199,18 @@ struct TTextKey {
   StringView View() const { return StringView(Chars, Length); }
 };
 
+// The texts of a column's rows read before its keys (counted from the range's first row): the rows
+// whose ties were decided pair by pair until the column's keys were read for every row.
+using TTextsRead = std::unordered_map<uint32_t, String>;
+
 // The texts a range's rows show in one column, as a comparison reads them (SortText), each asked
 // of the grid once: while Keep holds, every text read is kept, so that reading the rows again (the
 // automatic style's second reading, once a row guesses apart from the first) takes the texts from
-// here rather than asking a display handler again.
+// here rather than asking a display handler again; a text in Before is taken from there.
 class TShownTexts {
 public:
-  TShownTexts(TNeoStringGrid* Grid, Integer ACol, Integer Left, bool Keep)
-      : FGrid(Grid), FCol(ACol), FLeft(Left), FKeep(Keep) {}
+  TShownTexts(TNeoStringGrid* Grid, Integer ACol, Integer Left, bool Keep, const TTextsRead* Before)
+      : FGrid(Grid), FCol(ACol), FLeft(Left), FKeep(Keep), FBefore(Before) {}
 
   // The text of row Left + K, rows read in order from 0 while Keep holds.
   String Text(std::size_t K) {
@@ -213,7 +218,9 @@ public:
       const std::size_t begin = K == 0 ? 0 : FEnds[K - 1];
       return FChars.substr(begin, FEnds[K] - begin);
     }
-    String text = TNeoGridSorter::SortText(FGrid, FCol, FLeft + static_cast<Integer>(K));
+    const auto before = FBefore ? FBefore->find(static_cast<uint32_t>(K)) : TTextsRead::const_iterator();
+    String text = FBefore && before != FBefore->end() ? before->second
+                                                       : TNeoGridSorter::SortText(FGrid, FCol, FLeft + static_cast<Integer>(K));
     if (FKeep && K == FEnds.size()) {
       FChars += text;
       FEnds.push_back(FChars.size());
@@ -228,6 +235,7 @@ private:
   Integer FCol;
   Integer FLeft;
   bool FKeep;
+  const TTextsRead* FBefore;
   String FChars;
   std::vector<std::size_t> FEnds;
 };
@@ -249,24 +257,28 @@ public:
     String Prefix, Suffix;
   };
 
-  TColumnKeys(TNeoStringGrid* Grid, Integer ACol, const TFormat& Format, Integer Left, std::size_t Count)
-      : TColumnKeys(Grid, ACol, Format.Prefix, Format.Suffix, Left, Count) {
+  // Before: the texts of rows read already, which are not asked of the grid again.
+  TColumnKeys(TNeoStringGrid* Grid, Integer ACol, const TFormat& Format, Integer Left, std::size_t Count,
+              const TTextsRead* Before = nullptr)
+      : TColumnKeys(Grid, ACol, Format.Prefix, Format.Suffix, Left, Count, Before) {
     if (Format.Style == ssAutomatic && Count > 0) {
       // The texts a display handler gives are kept until the guess holds for every row.
       const bool virtualCells = FSettings->GetSortOnVirtualCells();
-      FShown = TShownTexts(Grid, ACol, Left, virtualCells && !Grid->ShowsStoredTexts(ACol));
+      FShown = TShownTexts(Grid, ACol, Left, virtualCells && !Grid->ShowsStoredTexts(ACol), Before);
       TSortOperand first(Grid, ACol, Left, FShown.Text(0));
       const TSortStyle guess = TNeoGridSorter::OwnStyle(first, FSettings->GetIgnoreCase());
       if (Read(guess, true)) {
-        FShown = TShownTexts(Grid, ACol, Left, false);
+        FShown = TShownTexts(Grid, ACol, Left, false, nullptr);
         return;
       }
       TShownTexts shown = std::move(FShown);
       shown.StopKeeping();
-      *this = TColumnKeys(Grid, ACol, Format.Prefix, Format.Suffix, Left, Count);
+      *this = TColumnKeys(Grid, ACol, Format.Prefix, Format.Suffix, Left, Count, Before);
       FShown = std::move(shown);
     }
     Read(Format.Style, false);
+    // Every text is read: the texts read before may go.
+    FShown = TShownTexts(Grid, ACol, Left, false, nullptr);
   }
 
   Integer Compare(uint32_t A, uint32_t B, TSortDirection Direction) {
@@ -282,6 +294,8 @@ public:
   // column of converted values, text keys for an ordinal one (each empty otherwise). The texts stay
   // in the column's buffer.
   TSortVector<TValueKey> TakeValueKeys() { return std::move(FValues); }
+  // Keys taken out and left as they were, given back.
+  void PutBackValueKeys(TSortVector<TValueKey> Keys) { FValues = std::move(Keys); }
   TSortVector<TTextKey> TakeTextKeys() { return std::move(FTexts); }
   bool HasValueKeys() const { return FKind == ckValue; }
   bool HasTextKeys() const { return FKind == ckText; }
@@ -322,9 +336,10 @@ private:
   enum TKind : uint8_t { ckOperands, ckText, ckValue };
 
   // No keys yet.
-  TColumnKeys(TNeoStringGrid* Grid, Integer ACol, const String& Prefix, const String& Suffix, Integer Left, std::size_t Count)
+  TColumnKeys(TNeoStringGrid* Grid, Integer ACol, const String& Prefix, const String& Suffix, Integer Left, std::size_t Count,
+              const TTextsRead* Before)
       : FGrid(Grid), FCol(ACol), FPrefix(Prefix), FSuffix(Suffix), FLeft(Left), FCount(Count),
-        FSettings(Grid->GetSortSettings()), FIgnoreBlanks(FSettings->GetIgnoreBlanks()), FShown(Grid, ACol, Left, false) {}
+        FSettings(Grid->GetSortSettings()), FIgnoreBlanks(FSettings->GetIgnoreBlanks()), FShown(Grid, ACol, Left, false, Before) {}
 
   // Reads every row's key for Style; with Uniform, false as soon as a row's text guesses another
   // style than Style.
@@ -453,16 +468,18 @@ private:
 
 }  // namespace
 
-// Keys read once per row and column (a column's on its first comparison) and compared as
-// CompareRows compares, so that Compares counts the same. The columns a line compares, their
-// directions and the settings are read once per sort.
+// Keys read once per row and column and compared as CompareRows compares, so that Compares counts
+// the same. The columns a line compares, their directions and the settings are read once per sort.
+// A column that only decides ties is read row by row as its ties come (TTies): most rows of a
+// column of many values never tie, and a tie column read whole would cost as much as the sort
+// column. Once a good part of its rows has tied, its keys are read for every row.
 class TNeoGridSorter::TKeys {
 public:
   TKeys(TNeoStringGrid* Grid, bool Indexed, Integer ACol, Integer Left, std::size_t Count)
       : FGrid(Grid), FLeft(Left), FCount(Count), FStyle(TNeoGridSorter::StartStyle(Grid)) {
     TSortSettings* settings = Grid->GetSortSettings();
     const bool full = settings->GetFull();
-    FKeys.resize(static_cast<std::size_t>(Grid->TotalColCount()));
+    FTies.resize(static_cast<std::size_t>(Grid->TotalColCount()));
     // An ignored column compares equal: it passes the decision on with Full, else ends it.
     auto add = [&](Integer C, TSortDirection Direction, bool Negate) {
       if (!Grid->IsIgnoredColumn(C)) FLine.push_back({C, Direction, Negate});
@@ -510,6 +527,10 @@ public:
     const bool ascending = Before(step.Negate ? 1 : -1);
     if (!column.OrderKeys(values, step.Direction, ascending)) return SortEntries(std::move(values), Order, byLine);
     if (!more) return SortEntries(std::move(values), Order, OrderedBefore);
+    if (TiesAreMany(values)) {
+      if (std::optional<TSortVector<TValueKey>> second = OrderedSecondKeys(Before))
+        return SortByTwoColumns(values, *second, Order, Before);
+    }
     // Two ordered keys are equal exactly when their comparison is 0.
     return SortEntries(std::move(values), Order, [&](const TValueKey& A, const TValueKey& B) {
       return A.Bits != B.Bits || A.Tag != B.Tag ? OrderedBefore(A, B) : rest(A.Id, B.Id);
@@ -522,7 +543,7 @@ public:
     for (std::size_t k = From; k < FLine.size(); ++k) {
       const TStep& step = FLine[k];
       ++FGrid->FCompares;
-      const Integer r = Column(step.Col).Compare(A, B, step.Direction);
+      const Integer r = Compare(step.Col, A, B, step.Direction);
       if (r != 0) return step.Negate ? -r : r;
     }
     return 0;
@@ -534,6 +555,69 @@ private:
     TSortDirection Direction;
     bool Negate;
   };
+
+  // A row's ordered keys in the first two columns of the line (Tags: the first's rank, then the
+  // second's), for a sort whose first keys tie often.
+  struct TTwoKeys {
+    uint64_t Bits;
+    uint64_t Bits2;
+    uint32_t Tags;
+    uint32_t Id;
+  };
+
+  // Whether many rows share their first key: judged by a sample of the ordered keys, so that a
+  // column of few values (dates, say) has its tie column read at once, and a column of many
+  // values has the few ties it has decided row by row.
+  static bool TiesAreMany(const TSortVector<TValueKey>& Keys) {
+    constexpr std::size_t Sample = 4096;
+    const std::size_t step = std::max<std::size_t>(1, Keys.size() / Sample);
+    std::vector<std::pair<uint32_t, uint64_t>> sample;
+    sample.reserve(Keys.size() / step + 1);
+    for (std::size_t k = 0; k < Keys.size(); k += step) sample.emplace_back(Keys[k].Tag, Keys[k].Bits);
+    std::sort(sample.begin(), sample.end());
+    const auto equal = std::inner_product(sample.begin() + 1, sample.end(), sample.begin(), std::size_t(0), std::plus<>(),
+                                          [](const auto& A, const auto& B) { return std::size_t(A == B); });
+    return sample.size() > 1 && equal * 64 >= sample.size();
+  }
+
+  // The ordered value keys of the line's second column, taken out of it (no later step compares
+  // that column again), when it has such keys.
+  template <class TBefore>
+  std::optional<TSortVector<TValueKey>> OrderedSecondKeys(TBefore Before) {
+    const TStep step = FLine[1];
+    for (std::size_t k = 2; k < FLine.size(); ++k)
+      if (FLine[k].Col == step.Col) return std::nullopt;
+    TColumnKeys& column = Column(step.Col);
+    if (!column.HasValueKeys()) return std::nullopt;
+    TSortVector<TValueKey> values = column.TakeValueKeys();
+    if (!column.OrderKeys(values, step.Direction, Before(step.Negate ? 1 : -1))) {
+      column.PutBackValueKeys(std::move(values));
+      return std::nullopt;
+    }
+    return values;
+  }
+
+  // Order sorted by the line over entries that carry the ordered keys of its first two columns
+  // (First and Second, in row order), rows tying on both going on through the rest of the line.
+  template <class TBefore>
+  bool SortByTwoColumns(const TSortVector<TValueKey>& First, const TSortVector<TValueKey>& Second, TRowOrder& Order,
+                        TBefore Before) {
+    TSortVector<TTwoKeys> entries;
+    entries.reserve(First.size());
+    for (std::size_t k = 0; k < First.size(); ++k)
+      entries.push_back({First[k].Bits, Second[k].Bits, First[k].Tag << 1 | Second[k].Tag, First[k].Id});
+    Integer seconds = 0;
+    const bool done = SortEntries(std::move(entries), Order, [&](const TTwoKeys& A, const TTwoKeys& B) -> bool {
+      const uint32_t tagA = A.Tags >> 1, tagB = B.Tags >> 1;
+      if (A.Bits != B.Bits || tagA != tagB) return (tagA < tagB) | ((tagA == tagB) & (A.Bits < B.Bits));
+      ++seconds;
+      const uint32_t tag2A = A.Tags & 1, tag2B = B.Tags & 1;
+      if (A.Bits2 != B.Bits2 || tag2A != tag2B) return (tag2A < tag2B) | ((tag2A == tag2B) & (A.Bits2 < B.Bits2));
+      return Before(Line(A.Id, B.Id, 2));
+    });
+    FGrid->FCompares += seconds;
+    return done;
+  }
 
   template <class TKey, class TLess>
   bool SortEntries(TSortVector<TKey> Entries, TRowOrder& Order, TLess Less) {
@@ -547,15 +631,63 @@ private:
     return true;
   }
 
+  // A column's keys before they are read for every row: the operands of the rows compared so far,
+  // which CompareOperands compares as the keys would (the keys answer what it answers), and the
+  // column's format, asked once.
+  struct TTies {
+    TColumnKeys::TFormat Format;
+    std::unordered_map<uint32_t, TSortOperand> Operands;
+    std::unique_ptr<TColumnKeys> Keys;   // once read for every row
+  };
+
+  // The operands read row by row before a column's keys are read whole: a fraction of the rows,
+  // and at least as many as make reading them whole not worth it for a few ties.
+  std::size_t TiesReadAlone() const { return std::max<std::size_t>(1024, FCount / 32); }
+
+  // The column's comparison of rows Left + A and Left + B, its keys read only as far as asked.
+  Integer Compare(Integer ACol, uint32_t A, uint32_t B, TSortDirection Direction) {
+    TTies& ties = Ties(ACol);
+    if (!ties.Keys && ties.Operands.size() + 2 > TiesReadAlone()) ReadWhole(ACol, ties);
+    if (ties.Keys) return ties.Keys->Compare(A, B, Direction);
+    TSortOperand& a = Operand(ACol, ties, A);
+    TSortOperand& b = Operand(ACol, ties, B);
+    return TNeoGridSorter::CompareOperands(FGrid, ACol, ties.Format.Style, ties.Format.Prefix, ties.Format.Suffix, a, b,
+                                           Direction);
+  }
+
+  // The keys of every row of the column, for a sort by it.
   TColumnKeys& Column(Integer ACol) {
-    auto& keys = FKeys[static_cast<std::size_t>(ACol)];
-    if (!keys) {
+    TTies& ties = Ties(ACol);
+    if (!ties.Keys) ReadWhole(ACol, ties);
+    return *ties.Keys;
+  }
+
+  TTies& Ties(Integer ACol) {
+    auto& ties = FTies[static_cast<std::size_t>(ACol)];
+    if (!ties) {
       // The format as CompareRows asks for it, once for the column.
-      TColumnKeys::TFormat format{FStyle, String(), String()};
-      FGrid->DoGetFormat(ACol, format.Style, format.Prefix, format.Suffix);
-      keys = std::make_unique<TColumnKeys>(FGrid, ACol, format, FLeft, FCount);
+      ties = std::make_unique<TTies>(TTies{{FStyle, String(), String()}, {}, nullptr});
+      FGrid->DoGetFormat(ACol, ties->Format.Style, ties->Format.Prefix, ties->Format.Suffix);
     }
-    return *keys;
+    return *ties;
+  }
+
+  TSortOperand& Operand(Integer ACol, TTies& Ties, uint32_t Id) {
+    auto found = Ties.Operands.find(Id);
+    if (found == Ties.Operands.end()) {
+      const Integer row = FLeft + static_cast<Integer>(Id);
+      found = Ties.Operands.try_emplace(Id, FGrid, ACol, row, TNeoGridSorter::SortText(FGrid, ACol, row)).first;
+    }
+    return found->second;
+  }
+
+  // Reads the column's keys for every row, the texts of the rows compared so far not asked again.
+  void ReadWhole(Integer ACol, TTies& Ties) {
+    TTextsRead read;
+    read.reserve(Ties.Operands.size());
+    for (auto& [id, operand] : Ties.Operands) read.emplace(id, std::move(operand.Text));
+    Ties.Operands = {};
+    Ties.Keys = std::make_unique<TColumnKeys>(FGrid, ACol, Ties.Format, FLeft, FCount, &read);
   }
 
   TNeoStringGrid* FGrid;
@@ -563,7 +695,7 @@ private:
   std::size_t FCount;
   TSortStyle FStyle;
   std::vector<TStep> FLine;
-  std::vector<std::unique_ptr<TColumnKeys>> FKeys;
+  std::vector<std::unique_ptr<TTies>> FTies;
 };
 
 void TNeoGridSorter::SortRange(TNeoStringGrid* Grid, bool Indexed, Integer ACol, Integer Left, Integer Right) {

@@ -807,8 +807,9 @@ TEST_F(Sort, NumbersAtTheEdgesSortByKeysAsThePairComparisonDoes) {
 // some rows have them), a wide-text handler does the same, a format handler names a column's style,
 // links are made in the computed texts. Sorted with the grid's defaults (automatic style, ties
 // ordered by the columns to the right) and otherwise, by one column and by the sort list, each way:
-// the sort reads each cell's text at most once, and gives the rows, comparisons and swaps that the
-// per-pair comparison gives, which reads both texts at every comparison.
+// the sort reads each cell's text at most once (a column that decides ties only where rows tie, or
+// once many do, for every row), and gives the rows, comparisons and swaps that the per-pair
+// comparison gives, which reads both texts at every comparison.
 TEST_F(Sort, HandlerTextsAreReadOnceAndSortAsThePairComparisonDoes) {
   TFormatScope locale(SettingsOf(US));
   using TTexts = std::vector<const char16_t*>;
@@ -841,7 +842,6 @@ TEST_F(Sort, HandlerTextsAreReadOnceAndSortAsThePairComparisonDoes) {
       {"links", links, false, false, ssAlphabetic, false, false, true},
       {"words by the sort list", words, true, true, ssAutomatic, false, false, false, true},
   };
-  constexpr Integer rows = 150;
   G->SetColCount(4);
   const auto detach = ScopeExit([&] {
     G->OnGetDisplText = nullptr;
@@ -851,6 +851,8 @@ TEST_F(Sort, HandlerTextsAreReadOnceAndSortAsThePairComparisonDoes) {
     S()->SetAutoFormat(true);
     S()->SetFull(true);
   });
+  // At 3,000 rows a column that decides ties is read row by row first, then whole.
+  for (const Integer rows : {Integer(150), Integer(3000)})
   for (const TCase& c : cases) {
     const TTexts* columns[] = {&c.Words, &numbers, &words};
     // Reads of each column's rows while a sort runs.
@@ -875,7 +877,7 @@ TEST_F(Sort, HandlerTextsAreReadOnceAndSortAsThePairComparisonDoes) {
     S()->SetDefaultFormat(ssAlphabetic);
     S()->SetFull(c.Full);
     for (const TSortDirection dir : {sdAscending, sdDescending}) {
-      const std::string where = std::string(c.Name) + (dir == sdAscending ? ", up" : ", down");
+      const std::string where = std::string(c.Name) + ", " + std::to_string(rows) + " rows" + (dir == sdAscending ? ", up" : ", down");
       const auto sorted = [&](bool Pairs) {
         G->SetRowCount(rows + 1);
         for (Integer r = 1; r <= rows; ++r) {
