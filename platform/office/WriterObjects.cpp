@@ -130,7 +130,7 @@ public:
 
 class TTable : public TUnoObject {
 public:
-  TTable(TOfficePtr Office, Ref<css::text::XTextTable> Table) : TUnoObject(std::move(Office)) {
+  TTable(TOfficePtr Office, Ref<TDoc> Doc, Ref<css::text::XTextTable> Table) : TUnoObject(std::move(Office)) {
     Member(u"Cell", [this, Table](const TVarArgs& A) {
       const Integer Row = IntArg(RequiredArg(A, 0)), Column = IntArg(RequiredArg(A, 1));
       if (Row < 1 || Row > Table->getRows()->getCount() || Column < 1 || Column > Table->getColumns()->getCount())
@@ -140,7 +140,7 @@ public:
     });
     // Every cell's text in one call, from a two-dimensional array (rows, columns) as large as the
     // table: a text's CR starts a paragraph, as in a text InsertAfter puts.
-    Member(u"Texts", nullptr, [Table](const TVarArgs&, const Variant& V) { SetTexts(Table, V); });
+    Member(u"Texts", nullptr, [Doc, Table](const TVarArgs&, const Variant& V) { SetTexts(Doc, Table, V); });
     // AlignCells(row, first column, last column, alignment): the paragraphs of a run of a row's
     // cells (from 1) aligned in one call, as each cell's ParagraphFormat.Alignment would.
     Member(u"AlignCells", [Table](const TVarArgs& A) {
@@ -156,7 +156,9 @@ public:
   }
 
 private:
-  static void SetTexts(const Ref<css::text::XTextTable>& Table, const Variant& V) {
+  // The document lays itself out once, after all the cells: cell by cell it would lay the table
+  // out again for each.
+  static void SetTexts(const Ref<TDoc>& Doc, const Ref<css::text::XTextTable>& Table, const Variant& V) {
     const sal_Int32 Rows = Table->getRows()->getCount(), Columns = Table->getColumns()->getCount();
     if (!VarIsArray(V) || VarArrayDimCount(V) != 2 || VarArrayHighBound(V, 1) - VarArrayLowBound(V, 1) + 1 != Rows ||
         VarArrayHighBound(V, 2) - VarArrayLowBound(V, 2) + 1 != Columns)
@@ -169,7 +171,15 @@ private:
       for (sal_Int32 C = 0; C < Columns; ++C)
         Cells[C] <<= ToOUString(VarToStr(V.Item({VarArrayLowBound(V, 1) + R, VarArrayLowBound(V, 2) + C})));
     }
-    Ref<css::sheet::XCellRangeData>(Table, UNO_QUERY_THROW)->setDataArray(Data);
+    const Ref<css::frame::XModel> Model(Doc, UNO_QUERY_THROW);
+    Model->lockControllers();
+    try {
+      Ref<css::sheet::XCellRangeData>(Table, UNO_QUERY_THROW)->setDataArray(Data);
+    } catch (...) {
+      Model->unlockControllers();
+      throw;
+    }
+    Model->unlockControllers();
   }
 };
 
@@ -273,7 +283,7 @@ private:
             Ref<css::lang::XMultiServiceFactory>(Doc, UNO_QUERY_THROW)->createInstance(U(u"com.sun.star.text.TextTable")), UNO_QUERY_THROW);
         Table->initialize(Rows, Columns);
         At->Range()->getText()->insertTextContent(At->Range(), Ref<css::text::XTextContent>(Table, UNO_QUERY_THROW), false);
-        return NewObject<TTable>(FOffice, Table);
+        return NewObject<TTable>(FOffice, Doc, Table);
       });
     }
   };
