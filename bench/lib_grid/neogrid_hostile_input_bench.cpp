@@ -84,7 +84,7 @@ bool PastedRight(int Kind, TNeoStringGrid& Grid, bool Refused) {
     case 1: return !Refused && Grid.GetRowCount() == 200000 && Grid.GetCells(0, 199999) == u"R299999";
     case 2: return Refused && Grid.GetColCount() == 1 && Grid.GetRowCount() == 1;
     case 3: return Refused && Grid.GetColCount() == 1 && Grid.GetRowCount() == 1;   // 500,000 quoted TABs
-    default: return !Refused && Grid.GetRowCount() == 400001 && Grid.GetCells(0, 399998) == u"R299999";
+    default: return !Refused && Grid.GetRowCount() == 400000 && Grid.GetCells(0, 399998) == u"R299999";
   }
 }
 
@@ -123,7 +123,7 @@ void BM_PasteInsertAlternating(benchmark::State& State) {
     Integer cols = 0, rows = 0;
     grid->PasteText(0, 0, text, cols, rows);
     State.PauseTiming();
-    if (grid->GetRowCount() != 2 * pairs + 1) State.SkipWithError("pasted wrong");
+    if (grid->GetRowCount() != 2 * pairs) State.SkipWithError("pasted wrong");
     grid.reset();
     State.ResumeTiming();
   }

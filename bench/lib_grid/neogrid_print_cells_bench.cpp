@@ -15,6 +15,7 @@
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/io/NeoPrintSettings.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/ImgList.h"
 #include "platform/ui/PngImage.h"
 #include "platform/ui/Printers.h"
@@ -24,9 +25,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The cells page's grid: 15 columns, a title row and 20 rows of graphics.
+// The cells page's grid on a form of its own (its scroll bars and expanders are controls): 15
+// columns, a title row and 20 rows of graphics.
 struct TCellsGrid {
-  std::unique_ptr<TNeoStringGrid> Grid = std::make_unique<TNeoStringGrid>(nullptr);
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+  TNeoStringGrid* Grid = new TNeoStringGrid(Form.get());
   TImageList Images{nullptr};
   TStringList Radio;
   String PictureFile;
@@ -48,7 +51,10 @@ struct TCellsGrid {
         png.SaveToFile(PictureFile);
       }
     }
-    TNeoStringGrid* g = Grid.get();
+    TNeoStringGrid* g = Grid;
+    Form->SetBounds(0, 0, 1200, 520);
+    g->SetParent(Form.get());
+    g->SetBounds(0, 0, 1180, 500);
     g->SetGridImages(&Images);
     g->SetDefaultRowHeight(30);
     g->SetColCount(15);
@@ -66,7 +72,7 @@ struct TCellsGrid {
   ~TCellsGrid() { Grid->SetGridImages(nullptr); }
 
   void FillRow(Integer R) {
-    TNeoStringGrid* g = Grid.get();
+    TNeoStringGrid* g = Grid;
     g->SetCells(0, R, IntToStr(R));
     g->AddCheckBox(1, R, R % 3 == 0, false);
     g->SetCells(1, R, u"row " + IntToStr(R));
