@@ -34,4 +34,7 @@ elseif(name STREQUAL "neogrid_filter_bench" OR name STREQUAL "neogrid_nodes_benc
   zelk_bench_qt_peer(${name} Widgets)
 elseif(name STREQUAL "neogrid_print_bench")
   zelk_bench_qt_peer(${name} PrintSupport)
+elseif(name STREQUAL "neogrid_office_doc_bench" AND TARGET platform_office_module)
+  # The word processor is LibreOffice through the module the program loads by name.
+  add_dependencies(bench_${name} platform_office_module)
 endif()

@@ -17,6 +17,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include <sys/mman.h>
+
 #include "platform/gdiplus/GdiPlusInternal.h"
 #include "platform/win/GdiScope.h"
 #include "platform/win/Surface.h"
@@ -28,6 +30,39 @@ namespace gdip::bridge {
 
 namespace {
 
+// Pixels that read as zero until written and take memory only where written: the scratch buffer
+// of a printed page (a whole page at 600 dpi, over 100 MB) of which a drawing touches a cell.
+class TZeroPixels {
+public:
+  TZeroPixels() = default;
+  ~TZeroPixels() { Release(); }
+  TZeroPixels(const TZeroPixels&) = delete;
+  TZeroPixels& operator=(const TZeroPixels&) = delete;
+
+  // Count zero pixels in place of the old ones; false when the memory cannot be had.
+  bool Assign(std::size_t Count) {
+    Release();
+    if (Count == 0) return true;
+    void* p = mmap(nullptr, Count * sizeof(std::uint32_t), PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) return false;
+    FPixels = static_cast<std::uint32_t*>(p);
+    FCount = Count;
+    return true;
+  }
+  std::uint32_t* data() const { return FPixels; }
+  std::size_t size() const { return FCount; }
+
+private:
+  void Release() {
+    if (FPixels) munmap(FPixels, FCount * sizeof(std::uint32_t));
+    FPixels = nullptr;
+    FCount = 0;
+  }
+  std::uint32_t* FPixels = nullptr;
+  std::size_t FCount = 0;
+};
+
 struct TDCGraphics {
   HDC DC = nullptr;
   HWND Window = nullptr;   // set when the graphics got the DC from GetDC(Window)
@@ -37,7 +72,7 @@ struct TDCGraphics {
   std::vector<RECT> Clip;        // surface coordinates
   bool Direct = false;
   int Width = 0, Height = 0;     // of the scratch buffer
-  std::vector<std::uint32_t> Scratch;
+  TZeroPixels Scratch;
 };
 
 // A graphics' save numbers: ours, never reused, each with the library's number at that depth.
@@ -105,12 +140,29 @@ void LoadScratch(TDCGraphics& G) {
   CopyScratch(G, RECT{0, 0, G.Surface->Width(), G.Surface->Height()}, false);
 }
 
-// The part of the scratch buffer GDI+ drew on (pixels with some alpha); empty when none.
-RECT DrawnBox(const TDCGraphics& G) {
+// The scratch pixels that can reach the DC: those within its clip (all of them when the DC
+// names no clip rectangles).
+RECT VisibleScratch(const TDCGraphics& G) {
+  if (G.Clip.empty()) return RECT{0, 0, G.Width, G.Height};
   RECT box{G.Width, G.Height, 0, 0};
-  for (int y = 0; y < G.Height; ++y) {
+  for (const RECT& r : G.Clip) {
+    box.left = std::min<LONG>(box.left, r.left - G.Origin.x);
+    box.top = std::min<LONG>(box.top, r.top - G.Origin.y);
+    box.right = std::max<LONG>(box.right, r.right - G.Origin.x);
+    box.bottom = std::max<LONG>(box.bottom, r.bottom - G.Origin.y);
+  }
+  return RECT{std::max<LONG>(box.left, 0), std::max<LONG>(box.top, 0), std::min<LONG>(box.right, G.Width),
+              std::min<LONG>(box.bottom, G.Height)};
+}
+
+// The part of the scratch buffer GDI+ drew on (pixels with some alpha) that can reach the DC;
+// empty when none. Only that part is read: the rest of a page's buffer was never written.
+RECT DrawnBox(const TDCGraphics& G) {
+  const RECT visible = VisibleScratch(G);
+  RECT box{G.Width, G.Height, 0, 0};
+  for (LONG y = visible.top; y < visible.bottom; ++y) {
     const std::uint32_t* row = G.Scratch.data() + static_cast<std::size_t>(y) * G.Width;
-    for (int x = 0; x < G.Width; ++x)
+    for (LONG x = visible.left; x < visible.right; ++x)
       if (row[x] >> 24) {
         box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
                    std::max<LONG>(box.bottom, y + 1)};
@@ -125,16 +177,20 @@ void CompositeScratch(TDCGraphics& G) {
   if (!IsDC(G.DC)) return;
   const RECT box = DrawnBox(G);
   if (box.left >= box.right) return;
+  const int w = box.right - box.left, h = box.bottom - box.top;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = G.Width;
-  info.bmiHeader.biHeight = -G.Height;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!bitmap) return;
-  std::memcpy(bits, G.Scratch.data(), G.Scratch.size() * 4);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(static_cast<std::uint32_t*>(bits) + static_cast<std::size_t>(y) * w,
+                G.Scratch.data() + static_cast<std::size_t>(box.top + y) * G.Width + box.left,
+                static_cast<std::size_t>(w) * 4);
   HDC memory = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(memory, bitmap);
   BLENDFUNCTION blend;
@@ -144,8 +200,7 @@ void CompositeScratch(TDCGraphics& G) {
     SetMapMode(G.DC, MM_TEXT);
     SetWindowOrgEx(G.DC, 0, 0, nullptr);
     SetViewportOrgEx(G.DC, 0, 0, nullptr);
-    const int w = box.right - box.left, h = box.bottom - box.top;
-    AlphaBlend(G.DC, box.left, box.top, w, h, memory, box.left, box.top, w, h, blend);
+    AlphaBlend(G.DC, box.left, box.top, w, h, memory, 0, 0, w, h, blend);
   }
   SelectObject(memory, old);
   DeleteDC(memory);
@@ -195,7 +250,7 @@ Status MakeBitmap(TDCGraphics& G, HDC ADC) {
     }
     G.Width = std::max(G.Width, 1);
     G.Height = std::max(G.Height, 1);
-    G.Scratch.assign(static_cast<std::size_t>(G.Width) * G.Height, 0);
+    if (!G.Scratch.Assign(static_cast<std::size_t>(G.Width) * G.Height)) return OutOfMemory;
     if (G.Surface) CopyScratch(G, RECT{0, 0, G.Surface->Width(), G.Surface->Height()}, false);
     scan0 = reinterpret_cast<BYTE*>(G.Scratch.data());
     stride = G.Width * 4;

@@ -4,6 +4,7 @@
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
 #include <com/sun/star/style/ParagraphAdjust.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
@@ -76,6 +77,14 @@ Integer PositionOf(const Ref<TDoc>& Doc, const TTextRange& Place) {
   return Cursor->getString().getLength();
 }
 
+// The office's paragraph adjustment of an alignment: 0 left, 1 centre, 2 right, 3 justified.
+sal_Int16 AdjustOf(Integer Alignment) {
+  static const css::style::ParagraphAdjust Adjusts[] = {css::style::ParagraphAdjust_LEFT, css::style::ParagraphAdjust_CENTER,
+                                                        css::style::ParagraphAdjust_RIGHT, css::style::ParagraphAdjust_BLOCK};
+  if (Alignment < 0 || Alignment > 3) throw EOleException(u"Alignment %d is out of range", {Alignment});
+  return static_cast<sal_Int16>(Adjusts[Alignment]);
+}
+
 // ---- objects
 
 // Alignment of a range's paragraphs: 0 left, 1 centre, 2 right, 3 justified.
@@ -92,17 +101,8 @@ public:
              return Variant(0);
            },
            [Paragraphs](const TVarArgs&, const Variant& V) {
-             const Integer A = IntArg(V);
-             if (A < 0 || A > 3) throw EOleException(u"Alignment %d is out of range", {A});
-             Paragraphs->setPropertyValue(U(u"ParaAdjust"), css::uno::Any(AdjustOf(A)));
+             Paragraphs->setPropertyValue(U(u"ParaAdjust"), css::uno::Any(AdjustOf(IntArg(V))));
            });
-  }
-
-private:
-  static sal_Int16 AdjustOf(Integer Alignment) {
-    static const css::style::ParagraphAdjust Adjusts[] = {css::style::ParagraphAdjust_LEFT, css::style::ParagraphAdjust_CENTER,
-                                                          css::style::ParagraphAdjust_RIGHT, css::style::ParagraphAdjust_BLOCK};
-    return static_cast<sal_Int16>(Adjusts[Alignment]);
   }
 };
 
@@ -130,7 +130,7 @@ public:
 
 class TTable : public TUnoObject {
 public:
-  TTable(TOfficePtr Office, Ref<css::text::XTextTable> Table) : TUnoObject(std::move(Office)) {
+  TTable(TOfficePtr Office, Ref<TDoc> Doc, Ref<css::text::XTextTable> Table) : TUnoObject(std::move(Office)) {
     Member(u"Cell", [this, Table](const TVarArgs& A) {
       const Integer Row = IntArg(RequiredArg(A, 0)), Column = IntArg(RequiredArg(A, 1));
       if (Row < 1 || Row > Table->getRows()->getCount() || Column < 1 || Column > Table->getColumns()->getCount())
@@ -138,6 +138,48 @@ public:
       const Ref<css::table::XCell> Cell = Ref<css::table::XCellRange>(Table, UNO_QUERY_THROW)->getCellByPosition(Column - 1, Row - 1);
       return NewObject<TTableCell>(FOffice, TTextRange(Cell, UNO_QUERY_THROW));
     });
+    // Every cell's text in one call, from a two-dimensional array (rows, columns) as large as the
+    // table: a text's CR starts a paragraph, as in a text InsertAfter puts.
+    Member(u"Texts", nullptr, [Doc, Table](const TVarArgs&, const Variant& V) { SetTexts(Doc, Table, V); });
+    // AlignCells(row, first column, last column, alignment): the paragraphs of a run of a row's
+    // cells (from 1) aligned in one call, as each cell's ParagraphFormat.Alignment would.
+    Member(u"AlignCells", [Table](const TVarArgs& A) {
+      const Integer Row = IntArg(RequiredArg(A, 0)), First = IntArg(RequiredArg(A, 1)), Last = IntArg(RequiredArg(A, 2));
+      if (Row < 1 || Row > Table->getRows()->getCount() || First < 1 || Last < First || Last > Table->getColumns()->getCount())
+        throw EOleException(u"The table has no cells (%d, %d) to (%d, %d)", {Row, First, Row, Last});
+      const Ref<css::beans::XPropertySet> Cells(
+          Ref<css::table::XCellRange>(Table, UNO_QUERY_THROW)->getCellRangeByPosition(First - 1, Row - 1, Last - 1, Row - 1),
+          UNO_QUERY_THROW);
+      Cells->setPropertyValue(U(u"ParaAdjust"), css::uno::Any(AdjustOf(IntArg(RequiredArg(A, 3)))));
+      return Variant();
+    });
+  }
+
+private:
+  // The document lays itself out once, after all the cells: cell by cell it would lay the table
+  // out again for each.
+  static void SetTexts(const Ref<TDoc>& Doc, const Ref<css::text::XTextTable>& Table, const Variant& V) {
+    const sal_Int32 Rows = Table->getRows()->getCount(), Columns = Table->getColumns()->getCount();
+    if (!VarIsArray(V) || VarArrayDimCount(V) != 2 || VarArrayHighBound(V, 1) - VarArrayLowBound(V, 1) + 1 != Rows ||
+        VarArrayHighBound(V, 2) - VarArrayLowBound(V, 2) + 1 != Columns)
+      throw EOleException(u"Texts needs an array of the table's %d rows and %d columns", {Integer{Rows}, Integer{Columns}});
+    css::uno::Sequence<css::uno::Sequence<css::uno::Any>> Data(Rows);
+    auto Lines = Data.getArray();
+    for (sal_Int32 R = 0; R < Rows; ++R) {
+      Lines[R].realloc(Columns);
+      auto Cells = Lines[R].getArray();
+      for (sal_Int32 C = 0; C < Columns; ++C)
+        Cells[C] <<= ToOUString(VarToStr(V.Item({VarArrayLowBound(V, 1) + R, VarArrayLowBound(V, 2) + C})));
+    }
+    const Ref<css::frame::XModel> Model(Doc, UNO_QUERY_THROW);
+    Model->lockControllers();
+    try {
+      Ref<css::sheet::XCellRangeData>(Table, UNO_QUERY_THROW)->setDataArray(Data);
+    } catch (...) {
+      Model->unlockControllers();
+      throw;
+    }
+    Model->unlockControllers();
   }
 };
 
@@ -241,7 +283,7 @@ private:
             Ref<css::lang::XMultiServiceFactory>(Doc, UNO_QUERY_THROW)->createInstance(U(u"com.sun.star.text.TextTable")), UNO_QUERY_THROW);
         Table->initialize(Rows, Columns);
         At->Range()->getText()->insertTextContent(At->Range(), Ref<css::text::XTextContent>(Table, UNO_QUERY_THROW), false);
-        return NewObject<TTable>(FOffice, Table);
+        return NewObject<TTable>(FOffice, Doc, Table);
       });
     }
   };

@@ -22,6 +22,7 @@
 #include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/io/NeoGridBinStream.h"
+#include "lib/grid/io/NeoGridTextFilesInternal.h"
 #include "lib/gridutil/NeoGridUtilDates.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -199,6 +200,14 @@ struct TClipRows {
 // A count as an Integer, at most the largest one.
 Integer Clamped(std::size_t Count) {
   return static_cast<Integer>(std::min<std::size_t>(Count, std::numeric_limits<Integer>::max()));
+}
+
+// Refuses, before anything changes, a text whose widest row would make the grid wider than a grid
+// is ever loaded (a text of TABs asks for a column per TAB): its cells would be lost.
+void CheckPastedWidth(Int64 Columns) {
+  if (Columns > MaxLoadedCols)
+    throw ENeoGridError(u"The text to paste needs " + IntToStr(Columns) + u" columns, more than the " +
+                        IntToStr(MaxLoadedCols) + u" a grid holds: nothing was pasted");
 }
 
 bool IsRowEnd(Char C) { return C == u'\r' || C == u'\n'; }
@@ -698,8 +707,10 @@ Integer TNeoStringGrid::PasteText(Integer ACol, Integer ARow, const String& Text
   // The grid is sized once for the whole text: the columns its widest row writes, and the rows
   // that adding one whenever a line would start past the last (before it inserts its own) gives.
   const Integer widest = Clamped(lines.Widest(true));
-  if (FNavigation->GetAllowClipboardColGrow() && static_cast<Int64>(ACol) + widest > GetColCount() + hidden)
-    SetColCount(ACol + widest - hidden);
+  if (FNavigation->GetAllowClipboardColGrow()) {
+    CheckPastedWidth(static_cast<Int64>(ACol) + widest - hidden);
+    if (static_cast<Int64>(ACol) + widest > GetColCount() + hidden) SetColCount(ACol + widest - hidden);
+  }
   if (FNavigation->GetAllowClipboardRowGrow() && count > 0) {
     const Integer footer = GetRowCount() - w.RowLimit();
     Int64 rowCount = GetRowCount(), added = 0;
@@ -712,6 +723,28 @@ Integer TNeoStringGrid::PasteText(Integer ACol, Integer ARow, const String& Text
     }
     if (added > 0) SetRowCount(Clamped(static_cast<std::size_t>(GetRowCount() + added)));
   }
+  // Every line with text gets a row inserted where it lands (the rows below move down past the
+  // lines before them), all before any cell is written: the same rows as inserting each on its
+  // way, in one pass over the grid's rows however the lines alternate. Hidden rows move with the
+  // rows they sit among, run by run.
+  if (insert) {
+    // A line past the last row inserts its row at the end, as the grid opens rows no further.
+    std::vector<Integer> targets;
+    for (std::size_t i = 0; i < count; ++i)
+      if (inserts(i))
+        targets.push_back(Clamped(std::min(static_cast<std::size_t>(ARow) + i,
+                                           static_cast<std::size_t>(GetRowCount()) + targets.size())));
+    if (!HasHiddenRows() || FKeepHiddenIdx) {
+      OpenRows(targets);
+    } else {
+      for (std::size_t i = 0; i < count; ++i)
+        if (inserts(i) && (i == 0 || !inserts(i - 1))) {
+          std::size_t run = i + 1;
+          while (run < count && inserts(run)) ++run;
+          InsertRows(Clamped(static_cast<std::size_t>(ARow) + i), Clamped(run - i));
+        }
+    }
+  }
   TNeoGridUndoRedo* undo = GetUndoRedo();
   if (undo) undo->StartSequence();
   auto stop = ScopeExit([&] {
@@ -722,12 +755,6 @@ Integer TNeoStringGrid::PasteText(Integer ACol, Integer ARow, const String& Text
   for (std::size_t i = 0; i < count; ++i) {
     const std::span<const String> line = lines.Row(i);
     ImportNotification(FPasteAll ? isImportNewRow : isImportSelRow, row);
-    // A run of lines that each insert a row inserts them at once.
-    if (inserts(i) && (i == 0 || !inserts(i - 1))) {
-      std::size_t run = i + 1;
-      while (run < count && inserts(run)) ++run;
-      InsertRows(row, Clamped(run - i));
-    }
     Integer col = ACol;
     for (std::size_t f = 0; f < line.size(); ++f, ++col) {
       ++items;
@@ -808,6 +835,7 @@ void TNeoStringGrid::SetSelectionAsText(const String& Value) {
   const TClipRows lines = SplitClipboardText(Value);
   // The grid is sized once: every field gets a column, every further line a row.
   const Int64 right = static_cast<Int64>(sel.Left) + static_cast<Int64>(lines.Widest(false)) - 1;
+  CheckPastedWidth(right + 1);
   if (right >= GetColCount()) SetColCount(Clamped(static_cast<std::size_t>(right + 1)));
   const Int64 further = lines.Count() > 1 ? static_cast<Int64>(lines.Count()) - 1 : 0;
   const Int64 added = std::min(further, static_cast<Int64>(sel.Top) + further - w.RowLimit() + 1);

@@ -613,25 +613,37 @@ void TNeoStringGrid::TOfficeWork::SaveDOC(TNeoStringGrid& G, const String& FileN
 }
 
 // Every cell, fixed ones included, with right and centred cells aligned so. Each line break of a
-// cell (CR LF, CR or LF alone) goes in as one paragraph mark: a CR LF pair inserted as it stands
-// would stand as a paragraph and a line break, two breaks where the cell has one.
+// cell (CR LF, CR or LF alone) goes in as one paragraph mark: a CR LF pair would stand as a
+// paragraph and a line break, two breaks where the cell has one. The texts go in one call and
+// each row's runs of equally aligned cells in one call each: a call per cell crosses to the office
+// and back several times, minutes for a few thousand cells.
 void TNeoStringGrid::TOfficeWork::FillWordTable(TNeoStringGrid& G, const Variant& Table) {
+  const Integer rows = G.GetRowCount(), cols = G.GetColCount();
+  Variant texts = VarArrayCreate({1, rows, 1, cols}, varVariant);
+  std::vector<Integer> paragraphs(static_cast<std::size_t>(rows) * cols, 0);
   G.ExportNotification(esExportStart, 0);
-  for (Integer r = 0; r < G.GetRowCount(); ++r) {
+  for (Integer r = 0; r < rows; ++r) {
     G.ExportNotification(esExportNextRow, r);
-    for (Integer c = 0; c < G.GetColCount(); ++c) {
+    for (Integer c = 0; c < cols; ++c) {
       const Integer real = G.DisplToRealCol(c);
-      const Variant range =
-          OleCall(OleCall(Table, u"Cell", {Variant(r + 1), Variant(c + 1)}), u"Range");
       const String text = G.SaveCell(real, r);
-      OleCall(range, u"InsertAfter", {Variant(HasLineBreak(text) ? LineBreaksAs(text, u"\r") : text)});
+      texts.Item({r + 1, c + 1}) = Variant(HasLineBreak(text) ? LineBreaksAs(text, u"\r") : text);
       const TAlignment align = G.ResolveCellAlignment(real, r).HAlign;
-      if (align == taRightJustify)
-        OlePut(OleCall(range, u"ParagraphFormat"), u"Alignment", Variant(wdAlignParagraphRight));
-      else if (align == taCenter)
-        OlePut(OleCall(range, u"ParagraphFormat"), u"Alignment", Variant(wdAlignParagraphCenter));
+      paragraphs[static_cast<std::size_t>(r) * cols + c] = align == taRightJustify ? wdAlignParagraphRight
+                                                          : align == taCenter     ? wdAlignParagraphCenter
+                                                                                  : 0;
     }
   }
+  OlePut(Table, u"Texts", texts);
+  for (Integer r = 0; r < rows; ++r)
+    for (Integer c = 0; c < cols;) {
+      const Integer align = paragraphs[static_cast<std::size_t>(r) * cols + c];
+      Integer last = c;
+      while (last + 1 < cols && paragraphs[static_cast<std::size_t>(r) * cols + last + 1] == align) ++last;
+      if (align != 0)
+        OleCall(Table, u"AlignCells", {Variant(r + 1), Variant(c + 1), Variant(last + 1), Variant(align)});
+      c = last + 1;
+    }
   G.ExportNotification(esExportDone, -1);
 }
 

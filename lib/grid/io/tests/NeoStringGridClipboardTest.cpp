@@ -407,6 +407,146 @@ TEST_F(NeoStringGridClipboard, LongPastesSizeTheGridForEveryLine) {
   }
 }
 
+// The cells a text paste at (Col, Row) leaves, line by line as the paste describes it: a line
+// past the last row adds one, an inserting line with text opens a row where it lands, each field
+// goes into its column (the columns growing) and an empty last field of a text without a final
+// line end writes nothing.
+using TModelRows = std::vector<std::vector<String>>;
+
+TModelRows PastedModel(TModelRows Rows, Integer Cols, Integer Col, Integer Row, const String& Text, bool Insert) {
+  std::vector<std::vector<String>> lines;
+  std::vector<String> line(1);
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    const Char c = Text[i];
+    if (c == u'\t') {
+      line.emplace_back();
+    } else if (c == u'\r' || c == u'\n') {
+      if (c == u'\r' && i + 1 < Text.size() && Text[i + 1] == u'\n') ++i;
+      lines.push_back(line);
+      line.assign(1, String());
+    } else {
+      line.back() += c;
+    }
+  }
+  const bool lineEndLast = !Text.empty() && (Text.back() == u'\r' || Text.back() == u'\n');
+  if (!lineEndLast) lines.push_back(line);
+  std::size_t width = static_cast<std::size_t>(Cols);
+  for (const auto& l : lines) width = std::max(width, static_cast<std::size_t>(Col) + l.size());
+  for (auto& r : Rows) r.resize(width);
+  std::size_t at = static_cast<std::size_t>(Row);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (at >= Rows.size()) Rows.emplace_back(width);
+    const bool empty = lines[i].size() == 1 && lines[i][0].empty();
+    if (Insert && !empty) Rows.insert(Rows.begin() + static_cast<std::ptrdiff_t>(at), std::vector<String>(width));
+    for (std::size_t f = 0; f < lines[i].size(); ++f) {
+      const bool skipped = !lineEndLast && i + 1 == lines.size() && f + 1 == lines[i].size() && lines[i][f].empty();
+      if (!skipped) Rows[at][static_cast<std::size_t>(Col) + f] = lines[i][f];
+    }
+    if (i + 1 < lines.size()) ++at;
+  }
+  return Rows;
+}
+
+// A paste, replacing or inserting, leaves the cells the model of its text gives, for lines with
+// text and empty lines alternating, runs of each, several columns and a start past the last row.
+TEST_F(NeoStringGridClipboard, PastedCellsEqualTheModelOfTheText) {
+  struct TCase {
+    const char* Name;
+    bool Insert;
+    TPoint At;
+    String Text;
+  };
+  String alternating, wide;
+  for (Integer i = 0; i < 300; ++i) {
+    alternating += u"a" + IntToStr(i) + u"\r\n\r\n";
+    wide += (i % 3 ? u"" : u"x" + IntToStr(i) + u"\ty\tz") + String(u"\r\n");
+  }
+  const std::vector<TCase> cases = {
+      {"inserting alternating lines", true, {0, 1}, alternating},
+      {"replacing alternating lines", false, {0, 1}, alternating},
+      {"inserting runs of three columns between empty runs", true, {1, 2}, wide},
+      {"inserting from the row past the last", true, {0, 4}, u"p\r\n\r\nq\r\nr\r\n\r\n"},
+      {"inserting empty lines first, no final line end", true, {0, 0}, u"\r\n\r\ns\tt\r\n\r\nu\t"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    G->ClearAll();
+    G->SetColCount(2);
+    G->SetRowCount(4);
+    TModelRows before(4, std::vector<String>(2));
+    for (Integer r = 0; r < 4; ++r)
+      for (Integer col = 0; col < 2; ++col) {
+        before[r][col] = u"o" + IntToStr(col) + u"," + IntToStr(r);
+        G->SetCells(col, r, before[r][col]);
+      }
+    Nav()->SetClipboardPasteAction(c.Insert ? paInsert : paReplace);
+    Integer cols = 0, rows = 0;
+    G->PasteText(c.At.x, c.At.y, c.Text, cols, rows);
+    const TModelRows expected = PastedModel(before, 2, c.At.x, c.At.y, c.Text, c.Insert);
+    ASSERT_EQ(G->GetRowCount(), static_cast<Integer>(expected.size()));
+    ASSERT_EQ(G->GetColCount(), static_cast<Integer>(expected[0].size()));
+    for (Integer r = 0; r < G->GetRowCount(); ++r)
+      for (Integer col = 0; col < G->GetColCount(); ++col)
+        ASSERT_EQ(UTF8Encode(G->GetCells(col, r)), UTF8Encode(expected[r][col])) << "cell " << col << "," << r;
+  }
+}
+
+// A text asking for more columns than a grid holds (a text of TABs) is refused before anything
+// changes, by every way in, with the reason; one as wide as a grid may be pastes.
+TEST_F(NeoStringGridClipboard, ATextWiderThanAGridHoldsIsRefusedAndChangesNothing) {
+  constexpr Integer Limit = 16384;
+  const String tooWide = String(Limit, u'\t') + u"x";   // Limit + 1 fields
+  struct TWay {
+    const char* Name;
+    std::function<void()> Paste;
+  };
+  const std::vector<TWay> ways = {
+      {"PasteText", [&] {
+         Integer cols = 0, rows = 0;
+         G->PasteText(0, 1, tooWide, cols, rows);
+       }},
+      {"PasteFromClipboard", [&] {
+         SetClipText(tooWide);
+         Select(0, 1, 0, 1);
+         G->PasteFromClipboard();
+       }},
+      {"PasteSelectionFromClipboard", [&] {
+         SetClipText(u"a\r\n" + tooWide);
+         Select(0, 1, 0, 1);
+         G->PasteSelectionFromClipboard();
+       }},
+      {"SetSelectionAsText", [&] {
+         Select(0, 1, 0, 1);
+         G->SetSelectionAsText(tooWide);
+       }},
+  };
+  for (const bool insert : {false, true}) {
+    Nav()->SetClipboardPasteAction(insert ? paInsert : paReplace);
+    for (const TWay& way : ways) {
+      SCOPED_TRACE(std::string(way.Name) + (insert ? ", inserting" : ""));
+      G->SetColCount(3);
+      G->SetRowCount(3);
+      for (Integer r = 0; r < 3; ++r) Row(G, r, {u"a" + IntToStr(r), u"b" + IntToStr(r), u"c" + IntToStr(r)});
+      try {
+        way.Paste();
+        ADD_FAILURE() << "pasted";
+      } catch (const ENeoGridError& e) {
+        EXPECT_NE(e.Message.find(u"16385 columns"), String::npos) << UTF8Encode(e.Message);
+        EXPECT_NE(e.Message.find(u"nothing was pasted"), String::npos) << UTF8Encode(e.Message);
+      }
+      EXPECT_EQ(G->GetColCount(), 3);
+      EXPECT_EQ(G->GetRowCount(), 3);
+      for (Integer r = 0; r < 3; ++r)
+        for (Integer c = 0; c < 3; ++c) EXPECT_EQ(G->GetCells(c, r), String(1, Char(u'a' + c)) + IntToStr(r));
+    }
+  }
+  Nav()->SetClipboardPasteAction(paReplace);
+  Integer cols = 0, rows = 0;
+  G->PasteText(0, 0, String(Limit - 1, u'\t') + u"last", cols, rows);
+  EXPECT_EQ(G->GetColCount(), Limit);
+  EXPECT_EQ(G->GetCells(Limit - 1, 0), u"last");
+}
+
 TEST_F(NeoStringGridClipboard, PasteEventsCanChangeAndRefuseValues) {
   G->OnClipboardBeforePasteCell = [](TObject*, Integer ACol, Integer, String& Value, bool& Allow) {
     Allow = ACol != 1;

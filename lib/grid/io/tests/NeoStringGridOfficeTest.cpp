@@ -691,6 +691,76 @@ TEST_F(GridOffice, TheWordTableHoldsEveryValue) {
   ExpectSameCells(PythonDocumentTableCells(Folder / "awkward-table.fodt"), awkward);
 }
 
+// The alignment of each cell's first paragraph in a word-processor table of a flat document, as
+// Python reads its XML: "start", "center" or "end", rows and cells in order.
+std::vector<std::vector<String>> PythonDocumentTableAlignments(const std::filesystem::path& Fodt) {
+  return PythonCells(
+      "import sys, xml.etree.ElementTree as ET\n"
+      "T = \"{urn:oasis:names:tc:opendocument:xmlns:table:1.0}\"\n"
+      "X = \"{urn:oasis:names:tc:opendocument:xmlns:text:1.0}\"\n"
+      "S = \"{urn:oasis:names:tc:opendocument:xmlns:style:1.0}\"\n"
+      "F = \"{urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0}\"\n"
+      "root = ET.parse(sys.argv[1]).getroot()\n"
+      "align = {}\n"
+      "for st in root.iter(S + \"style\"):\n"
+      "  for pp in st.iter(S + \"paragraph-properties\"):\n"
+      "    a = pp.get(F + \"text-align\")\n"
+      "    if a: align[st.get(S + \"name\")] = {\"right\": \"end\", \"left\": \"start\"}.get(a, a)\n"
+      "for row in root.iter(T + \"table-row\"):\n"
+      "  cells = []\n"
+      "  for cell in row:\n"
+      "    if cell.tag != T + \"table-cell\": continue\n"
+      "    ps = [p for p in cell if p.tag == X + \"p\"]\n"
+      "    cells.append(align.get(ps[0].get(X + \"style-name\"), \"start\") if ps else \"start\")\n"
+      "  print(\" \".join(\"x\" + cell.encode().hex() for cell in cells))",
+      Fodt);
+}
+
+// A table as large as the demo's (1,000 rows x 10 columns) holds every cell's text as LibreOffice
+// reads the document back, and every right and centred cell is aligned so, runs of them and
+// single ones; the others stand as the office aligns a new table's paragraphs.
+TEST_F(GridOffice, ALargeWordTableHoldsEveryTextAndAlignment) {
+  constexpr Integer Rows = 1000, Cols = 10;
+  TRecordingGrid* g = MakeFileGrid(Cols, Rows, 0, 0);
+  std::vector<std::vector<String>> texts(Rows, std::vector<String>(Cols)), aligned(Rows, std::vector<String>(Cols));
+  const auto alignmentOf = [](Integer ACol, Integer ARow) {
+    if (ACol >= 7) return taRightJustify;                         // a run at the row's end
+    if (ACol == 3 && ARow % 2) return taCenter;                   // a single cell
+    if ((ACol == 1 || ACol == 2) && ARow % 3 == 0) return taRightJustify;
+    return taLeftJustify;
+  };
+  g->OnGetAlignment = [&](TObject*, Integer ARow, Integer ACol, TAlignment& HAlign, TVAlignment&) {
+    HAlign = alignmentOf(ACol, ARow);
+  };
+  for (Integer r = 0; r < Rows; ++r)
+    for (Integer c = 0; c < Cols; ++c) {
+      texts[r][c] = u"R" + IntToStr(r) + u"C" + IntToStr(c) + (r % 97 == 5 && c == 4 ? u"\r\nsecond" : u"");
+      g->SetCells(c, r, texts[r][c]);
+      const TAlignment a = alignmentOf(c, r);
+      // A left cell keeps the office's own paragraph: the table's heading row centred.
+      aligned[r][c] = a == taRightJustify ? u"end" : a == taCenter || r == 0 ? u"center" : u"start";
+    }
+  g->SaveToDOC(Path("large.docx"), true);
+  ConvertInFolder(Folder, "txt", {"large.docx"});
+  std::ifstream in(Folder / "large.txt", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (Integer r = 0; r < Rows; ++r)
+    for (Integer c = 0; c < Cols; ++c) {
+      const std::string cell = "R" + std::to_string(r) + "C" + std::to_string(c);
+      const std::size_t at = text.find(cell);
+      ASSERT_NE(at, std::string::npos) << cell << " is not in the document";
+      const char next = at + cell.size() < text.size() ? text[at + cell.size()] : '\n';
+      EXPECT_FALSE(next >= '0' && next <= '9') << cell << " stands in the document only as part of another";
+    }
+  EXPECT_NE(text.find("second"), std::string::npos);
+  ConvertInFolder(Folder, "fodt", {"large.docx"});
+  std::vector<std::vector<String>> expected = texts;
+  for (std::vector<String>& row : expected)
+    for (String& cell : row) cell = StringReplace(cell, u"\r\n", u"\n", {rfReplaceAll});
+  ExpectSameCells(PythonDocumentTableCells(Folder / "large.fodt"), expected);
+  ExpectSameCells(PythonDocumentTableAlignments(Folder / "large.fodt"), aligned);
+}
+
 // The grid holds what the sheet shows: times, percentages, amounts, truth values, dates and
 // computed cells as the sheet formats them, also as LibreOffice's own CSV of the sheet has them.
 TEST_F(GridOffice, ImportHoldsTheTextsTheSheetShows) {

@@ -25,6 +25,7 @@
 #include "lib/grid/io/NeoPrintSettings.h"
 #include "lib/gridutil/testsupport/GridUtilGolden.h"
 #include "platform/rtl/testsupport/PosixRegex.h"
+#include "platform/ui/ImgList.h"
 #include "platform/ui/PngImage.h"
 #include "platform/ui/Printers.h"
 #include "platform/ui/testsupport/PrivateCups.h"
@@ -757,6 +758,72 @@ TEST_F(TPrintEngineTest, PreviewsOfARangeDrawTheirCellsOnly) {
     EXPECT_EQ(cols, c.Cols);
     EXPECT_EQ(rows, c.Rows);
   }
+}
+
+// A page of cells of every graphic kind that draws through pictures (a picture file read by the
+// cell and by its markup, a picture, shapes, ratings, check boxes, radio groups, bars, image
+// lists) prints every cell's text.
+TEST_F(TPrintEngineTest, CellsOfEveryGraphicKindPrintEveryText) {
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+  constexpr Integer Rows = 12;
+  MakeGrid(TGridTestLayout{.ColCount = 8, .RowCount = Rows});
+  G->SetFixedCols(0);
+  G->SetFixedRows(0);
+  G->SetDefaultRowHeight(30);
+  G->SetMultilineCells(true);
+  G->GetPrintSettings()->SetPrintGraphics(true);
+  TBitmap glyph;
+  glyph.SetPixelFormat(pf24bit);
+  glyph.SetSize(16, 16);
+  glyph.GetCanvas()->GetBrush()->SetColor(TColor(0x2060C0));
+  glyph.GetCanvas()->FillRect(TRect{0, 0, 16, 16});
+  const TPdfPrinter pdf;
+  const String png = UTF8ToString(pdf.Dir + "/glyph.png");
+  {
+    TPngImage image;
+    image.Assign(&glyph);
+    image.SaveToFile(png);
+  }
+  TPicture picture;
+  picture.Assign(&glyph);
+  TImageList images(nullptr);
+  images.SetWidth(16);
+  images.SetHeight(16);
+  images.Add(&glyph, nullptr);
+  G->SetGridImages(&images);
+  TStringList radio;
+  radio.Add(u"A");
+  radio.Add(u"B");
+  std::vector<std::string> texts;
+  for (Integer r = 0; r < Rows; ++r) {
+    const String n = IntToStr(r);
+    const auto put = [&](Integer C, const String& Word) {
+      G->SetCells(C, r, Word + n);
+      texts.push_back(UTF8Encode(Word + n));
+    };
+    G->AddCheckBox(0, r, r % 2 == 0, false);
+    put(0, u"Chk");
+    G->SetCells(1, r, u"<IMG src=\"file://" + png + u"\"> Img" + n);
+    texts.push_back(UTF8Encode(u"Img" + n));
+    G->CreateFilePicture(2, r, false, ShrinkWithAspectRatio, 2, haLeft, vaCenter)->SetFilename(png);
+    put(2, u"Fil");
+    G->AddPicture(3, r, &picture, false, noStretch, 2, haLeft, vaCenter);
+    put(3, u"Pic");
+    G->AddShape(4, r, static_cast<TCellShape>(r % 12), TColor(0xD08040), clBlack, haLeft, vaCenter);
+    put(4, u"Shp");
+    G->AddRating(5, r, 5, TColor(0x00A5FF), TColor(0xC0C0C0));
+    G->AddMultiImage(6, r, 0, haLeft, vaCenter);
+    G->GetCellImages(6, r)->Add(0);
+    put(6, u"Imgs");
+    // A radio group prints its buttons and captions, no text of its own.
+    G->AddRadio(7, r, 1, r % 2, &radio);
+  }
+  for (Integer c = 0; c < 8; ++c) G->SetColWidths(c, 96);
+  G->Print();
+  G->SetGridImages(nullptr);
+  std::string printed;
+  for (const std::string& page : pdf.PageTexts()) printed += page;
+  for (const std::string& text : texts) EXPECT_NE(printed.find(text), std::string::npos) << text << " is not printed";
 }
 
 }  // namespace print_engine_test

@@ -1,0 +1,74 @@
+// Saving a grid as a word-processor document (SaveToDOC, LibreOffice Writer driven through its
+// automation objects) as the user waits for File > Save as document: the grid of the demo's
+// clipboard page, a header row and 1,000 rows x 10 columns of short texts, and the same at 250 and
+// 4,000 rows; the office runs already (as after the first save), so that a figure is the export's
+// own. BM_OfficeStart is what the first save adds: the office started and quit.
+//
+//   build/release/bench/bench_neogrid_office_doc_bench
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "lib/grid/core/NeoStringGrid.h"
+#include "platform/rtl/ComObj.h"
+#include "platform/win/Headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::unique_ptr<TNeoStringGrid> ClipboardPageGrid(Integer Rows) {
+  auto grid = std::make_unique<TNeoStringGrid>(nullptr);
+  grid->SetFixedCols(0);
+  grid->SetColCount(10);
+  grid->SetRowCount(Rows + 1);
+  for (Integer c = 0; c < 10; ++c) grid->SetCells(c, 0, u"Col " + IntToStr(c + 1));
+  for (Integer r = 1; r <= Rows; ++r)
+    for (Integer c = 0; c < 10; ++c) grid->SetCells(c, r, u"R" + IntToStr(r) + u"C" + IntToStr(c + 1));
+  return grid;
+}
+
+void BM_SaveToDOC(benchmark::State& State) {
+  const Integer rows = static_cast<Integer>(State.range(0));
+  // A file of its own for every save: the running office keeps each saved document open.
+  const fs::path dir = fs::temp_directory_path() / "neogrid-bench-doc";
+  fs::create_directories(dir);
+  auto grid = ClipboardPageGrid(rows);
+  // The running office every save finds.
+  const Variant word = CreateOleObject(u"word.application");
+  int saves = 0;
+  fs::path file;
+  for (auto _ : State) {
+    file = dir / (std::to_string(rows) + "-" + std::to_string(++saves) + ".docx");
+    grid->SaveToDOC(UTF8ToString(file.string()), true);
+  }
+  OleCall(word, u"Quit");
+  if (!fs::exists(file) || fs::file_size(file) == 0) State.SkipWithError("no document written");
+  fs::remove_all(dir);
+  State.SetLabel(std::to_string(rows) + " rows x 10 columns, office running");
+}
+
+void BM_OfficeStart(benchmark::State& State) {
+  for (auto _ : State) {
+    const Variant word = CreateOleObject(u"word.application");
+    OleCall(OleCall(word, u"Documents"), u"Add");
+    OleCall(word, u"Quit");
+  }
+  State.SetLabel("office started, a document added, office quit");
+}
+
+}  // namespace
+
+BENCHMARK(BM_SaveToDOC)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OfficeStart)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv) {
+  Headless::Use();
+  RegisterOfficeServers();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
