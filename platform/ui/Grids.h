@@ -580,6 +580,8 @@ protected:
 
   // A one-pixel dotted line across the grid at Pos, drawn by XOR (twice leaves no trace).
   void XorLine(Integer Pos, bool Vertical);
+  // R, placed left to right, where the grid shows it: right to left mirrored over the client width.
+  TRect Mirror(TRect R);
 
   TGridState FGridState = gsNormal;
   TColor FFixedColor = clBtnFace;
@@ -600,7 +602,6 @@ private:
   bool CellSpan(const grids::TGridAxis& Axis, const TAxisView& View, Integer Fixed, Integer Index, Int64& From,
                 Int64& To) const;
   Integer CellAtPixel(const grids::TGridAxis& Axis, const TAxisView& View, Integer Fixed, Int64 Pixel) const;
-  TRect Mirror(TRect R);
   void UpdateLines();
   void SizeAxis(bool Columns, Integer NewCount);
   void ScrollBy(Int64 DX, Int64 DY, const TAxisView& H, const TAxisView& V);

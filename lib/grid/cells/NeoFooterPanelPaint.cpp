@@ -69,7 +69,7 @@ Integer TFooterPanel::PaintFixedLastRow() {
   ForFooterColumns([&](Integer c) {
     const bool fixed = c < fixedCols;
     if (!fixed && FGrid->GetColWidths(c) == 0) return true;
-    r.right = FGrid->IsMergedCell(FGrid->RealColIndex(c), row) ? FGrid->CellRect(c, row).right - 1
+    r.right = FGrid->IsMergedCell(FGrid->RealColIndex(c), row) ? FGrid->VirtualMergedCellRect(c, row).right - 1
                                                                  : r.left + FGrid->GetColWidths(c) - 1;
     if (widen)
       r.left += 1;

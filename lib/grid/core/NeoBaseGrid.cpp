@@ -564,21 +564,25 @@ TRect TBaseGrid::VirtualCellRect(Integer ACol, Integer ARow) {
   return TRect{CellEdge(x), CellEdge(y), CellEdge(x + GetColWidths(ACol)), CellEdge(y + GetRowHeights(ARow))};
 }
 
-TRect TBaseGrid::CellRect(Integer ACol, Integer ARow) {
-  Integer a = RealColIndex(ACol);
+TRect TBaseGrid::VirtualMergedCellRect(Integer ACol, Integer ARow) {
+  const Integer a = RealColIndex(ACol);
   TCellProperties* p = PropsOrNull(a, ARow);
-  if (p && p->InMerge()) {
-    TPoint b = p->BaseOf(a, ARow);
-    TCellProperties* bp = GetCellProperties(b.x, b.y);
-    Integer dc = DisplColIndex(b.x);
-    TRect r1 = VirtualCellRect(dc, b.y);
-    if (r1.right <= r1.left) ++r1.right;
-    TRect r2 = VirtualCellRect(dc + std::max(0, bp->GetCellSpanX()), b.y + std::max(0, bp->GetCellSpanY()));
-    if (r2.right <= r2.left) --r2.left;
-    return TRect{std::min(r1.left, r2.left), std::min(r1.top, r2.top), std::max(r1.right, r2.right),
-                 std::max(r1.bottom, r2.bottom)};
-  }
-  if (p && p->GetControl()) return VirtualCellRect(ACol, ARow);
+  if (!p || !p->InMerge()) return VirtualCellRect(ACol, ARow);
+  TPoint b = p->BaseOf(a, ARow);
+  TCellProperties* bp = GetCellProperties(b.x, b.y);
+  Integer dc = DisplColIndex(b.x);
+  TRect r1 = VirtualCellRect(dc, b.y);
+  if (r1.right <= r1.left) ++r1.right;
+  TRect r2 = VirtualCellRect(dc + std::max(0, bp->GetCellSpanX()), b.y + std::max(0, bp->GetCellSpanY()));
+  if (r2.right <= r2.left) --r2.left;
+  return TRect{std::min(r1.left, r2.left), std::min(r1.top, r2.top), std::max(r1.right, r2.right),
+               std::max(r1.bottom, r2.bottom)};
+}
+
+TRect TBaseGrid::CellRect(Integer ACol, Integer ARow) {
+  TCellProperties* p = PropsOrNull(RealColIndex(ACol), ARow);
+  if (p && (p->InMerge() || p->GetControl())) return Mirror(VirtualMergedCellRect(ACol, ARow));
+  // Mirrored by the platform grid already.
   TRect r = TCustomGrid::CellRect(ACol, ARow);
   r.right = CellEdge(Int64{r.left} + GetColWidths(ACol));
   r.bottom = CellEdge(Int64{r.top} + GetRowHeights(ARow));

@@ -290,9 +290,14 @@ public:
   bool ColSpanIdentical(Integer ACol1, Integer ACol2);
 
   // ---- geometry (display columns where named ACol)
+  // Where the grid shows the cell, a merged block whole (right to left mirrored, as every cell);
+  // VirtualCellRect places any cell left to right, in view or not.
   TRect CellRect(Integer ACol, Integer ARow) override;
   TPoint CellSize(Integer ACol, Integer ARow);
   TRect VirtualCellRect(Integer ACol, Integer ARow);
+  // The merged block the cell belongs to (the cell alone when it belongs to none), placed as
+  // VirtualCellRect places a cell.
+  TRect VirtualMergedCellRect(Integer ACol, Integer ARow);
   void RepaintCell(Integer ACol, Integer ARow);
   Integer FixedColsWidth();
   Integer FixedRowsHeight();

@@ -131,11 +131,7 @@ void TBaseGrid::PaintCellCore(TCanvas* Canvas, Integer ACol, Integer ARow, TRect
     if (!clip) clip.emplace(Canvas->GetHandle());
     ExcludeClipRect(Canvas->GetHandle(), Fixed.left, Fixed.top, Fixed.right, Fixed.bottom);
   };
-  if (!fixedCol && GetFixedCols() > 0) {
-    const Integer inView = GetFixedRows() > 0 ? 0 : GetTopRow();
-    const TRect first = CellRect(0, inView), last = CellRect(GetFixedCols() - 1, inView);
-    keepOff(TRect{std::min(first.left, last.left), 0, std::max(first.right, last.right), GetHeight()});
-  }
+  if (!fixedCol && GetFixedCols() > 0) keepOff(Mirror(TRect{0, 0, FixedColsWidth(), GetHeight()}));
   if (!fixedRow && GetFixedRows() > 0) keepOff(TRect{0, 0, GetWidth(), FixedRowsHeight()});
 
   // 7: visual properties.

@@ -228,18 +228,9 @@ void TNeoInplaceEdit::UpdateEditRect() {
   if (col < grid->GetLeftCol() || col > grid->GetLeftCol() + grid->GetVisibleColCount() || row < grid->GetTopRow() ||
       row > grid->GetTopRow() + grid->GetVisibleRowCount())
     return;
+  // Right to left the cell comes mirrored, a merged block whole as any cell.
   TRect r = grid->CellRect(col, row);
-  if (grid->UseRightToLeftAlignment()) {
-    r.left += 1;
-    const TPoint span = grid->CellSpan(grid->GetRealCol(), row);
-    if (span.x > 0 || span.y > 0) {
-      // A merged cell mirrored within the visible area.
-      const TRect visible = grid->CellRect(grid->GetLeftCol(), row);
-      const Integer width = r.right - r.left;
-      r.left = visible.left + visible.right - r.right + 1;
-      r.right = r.left + width;
-    }
-  }
+  if (grid->UseRightToLeftAlignment()) r.left += 1;
   const Integer lineWidth = grid->GetGridLineWidth();
   const Integer b = lineWidth >= 2 ? lineWidth / 2 + 1 : 1;
   const Integer width = r.right - r.left - b, height = r.bottom - r.top - b;

@@ -422,19 +422,21 @@ TEST_F(NeoInplaceEdit, PlacementOverTheCell) {
   }
 }
 
+// Right to left the editor of a merged block covers the block where the grid shows it: at the
+// block's left-to-right place mirrored over the client, a pixel in from its left line.
 TEST_F(NeoInplaceEdit, PlacementOfARightToLeftMergedCell) {
-  G->SetBiDiMode(bdRightToLeft);
   G->MergeCells(2, 3, 2, 1);
+  const TRect ltr = G->CellRect(2, 3);
+  G->SetBiDiMode(bdRightToLeft);
   G->SetDefaultEditor(edNormal);
   OpenEditor(2, 3);
   auto* editor = dynamic_cast<TNeoInplaceEdit*>(G->GetNormalEdit());
   ASSERT_NE(editor, nullptr);
-  TRect r = G->CellRect(2, 3);
-  const TRect visible = G->CellRect(G->GetLeftCol(), 3);
-  const Integer width = r.right - r.left - 1;
-  const Integer left = visible.left + visible.right - r.right + 1;
-  EXPECT_EQ(editor->GetLeft(), left);
-  EXPECT_EQ(editor->GetWidth(), width - 1);
+  const Integer width = G->GetClientWidth();
+  EXPECT_EQ(G->CellRect(2, 3), (TRect{width - ltr.right, ltr.top, width - ltr.left, ltr.bottom}));
+  EXPECT_EQ(editor->GetLeft(), width - ltr.right + 1);
+  EXPECT_EQ(editor->GetTop(), ltr.top);
+  EXPECT_EQ(editor->GetWidth(), ltr.right - ltr.left - 2);
 }
 
 TEST_F(NeoInplaceEdit, EditChangeAndTheHooksFollowTheKeys) {
