@@ -652,8 +652,19 @@ void TNeoStringGrid::CutSelectionToClipboard() {
   const bool persistent = FMouseActions->GetRowSelectPersistent();
   std::vector<Integer> removed;
   if (FMouseActions->GetDisjunctRowSelect()) {
+    // The rows picked apart are emptied as one undo step.
+    TNeoGridUndoRedo* undo = GetUndoRedo();
+    if (undo) undo->StartSequence();
+    auto stop = ScopeExit([&] {
+      if (undo) undo->StopSequence();
+    });
     for (Integer r = GetFixedRows(); r < GetRowCount(); ++r) {
       if (!GetRowSelect(persistent ? DisplToRealRow(r) : r)) continue;
+      if (undo)
+        for (Integer c = 0; c < GetColCount(); ++c) {
+          const Integer rc = DisplToRealCol(c);
+          undo->RegisterChange(rc, r, GetCellEx(rc, r), String());
+        }
       ClearRows(r, 1);
       w.MarkModified(r, r);
       removed.push_back(r);

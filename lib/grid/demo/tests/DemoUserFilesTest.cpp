@@ -136,6 +136,8 @@ TEST(DemoUserFiles, CommandsActOnTheUsersCells) {
       {"--rows 50", "click:0:1,ctrl-click:0:3,menu:Copy,click:0:4,menu:Paste",
        "rows 1,3 4"},
       {"--rows 50", "menu:Right to left", "same"},
+      // Rows picked apart and cut are one undo step too.
+      {"--rows 50", "click:0:1,ctrl-click:0:3,menu:Cut,menu:Undo", "same"},
       // The drag-and-drop page's paste (its own cell format) is one undo step: Undo takes back the
       // paste, also one that wrote the texts the cells held, and nothing before it.
       {"--dragdrop", "click:0:1,menu:Copy,click:0:3,menu:Paste,menu:Undo", "same"},
