@@ -136,6 +136,8 @@ TEST(DemoUserFiles, CommandsActOnTheUsersCells) {
       {"--rows 50", "click:0:1,ctrl-click:0:3,menu:Copy,click:0:4,menu:Paste",
        "rows 1,3 4"},
       {"--rows 50", "menu:Right to left", "same"},
+      // Grouping takes the undo steps along: the cells they name are no longer there.
+      {"--rows 50", "click:1:2,menu:Copy,menu:Paste,menu:Group,menu:Undo", "group 1"},
       // Rows picked apart and cut are one undo step too.
       {"--rows 50", "click:0:1,ctrl-click:0:3,menu:Cut,menu:Undo", "same"},
       // The drag-and-drop page's paste (its own cell format) is one undo step: Undo takes back the
