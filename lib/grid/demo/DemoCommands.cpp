@@ -1,6 +1,7 @@
 #include "lib/grid/demo/DemoCommands.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "lib/grid/core/NeoGridLookSettings.h"
@@ -158,6 +159,13 @@ void CopySelection(TDemoPageForm& P, const String&) {
 void Undo(TDemoPageForm& P, const String&) {
   TNeoGridUndoRedo* undo = Grid(P).GetUndoRedo();
   if (undo && undo->CanUndo()) undo->Undo();
+}
+
+// Grouping takes a column out of the grid (ungrouping puts it back) and moves the rows under
+// headers: the cells the undo steps name are no longer there, so the steps go with the change.
+void Regroup(TDemoPageForm& P, const std::function<void()>& Change) {
+  Change();
+  P.UndoRedo->Reset();
 }
 
 void MoveRowBy(TDemoPageForm& P, Integer Delta) {
@@ -395,9 +403,9 @@ const TDemoCommand Commands[] = {
     {u"Hide columns", cgRows, akNone, nullptr, nullptr, HideCols},
     {u"Show hidden", cgRows, akNone, nullptr, nullptr, ShowAll},
     {u"Group", cgRows, akNone, nullptr, nullptr,
-     [](TDemoPageForm& P, const String&) { Grid(P).Group(P.CommandCol()); }},
+     [](TDemoPageForm& P, const String&) { Regroup(P, [&] { Grid(P).Group(P.CommandCol()); }); }},
     {u"Ungroup", cgRows, akNone, nullptr, nullptr,
-     [](TDemoPageForm& P, const String&) { Grid(P).UnGroup(); }},
+     [](TDemoPageForm& P, const String&) { Regroup(P, [&] { Grid(P).UnGroup(); }); }},
     {u"Contract all", cgRows, akNone, nullptr, nullptr,
      [](TDemoPageForm& P, const String&) { Grid(P).ContractAll(); }},
     {u"Expand all", cgRows, akNone, nullptr, nullptr,

@@ -2,12 +2,15 @@
 
 #include <cstdio>
 
+#include "lib/grid/core/NeoColumnSize.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/demo/DemoActions.h"
 #include "lib/grid/demo/DemoCommands.h"
+#include "lib/grid/data/NeoCellNode.h"
 #include "lib/grid/demo/PrintPreviewForm.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysInfo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/WinSystem.h"
@@ -15,6 +18,8 @@
 namespace {
 
 constexpr Integer ButtonGap = 4;
+// Pixels a column fitted to its texts gets beyond the widest.
+constexpr Integer ColumnPadding = 4;
 
 // A small modal form with one edit per part of APrompt ("Find|Replace with"); the answers joined
 // by "|" as the command takes them. False when cancelled.
@@ -185,15 +190,32 @@ void TDemoPageForm::OpenUserFile(const String& FileName, const std::function<voi
   g->SetColWidths(0, g->GetDefaultColWidth());
   g->SetRowHeights(0, g->GetDefaultRowHeight());
   g->SetMultilineCells(true);
+  // The file's values as they are, their leading blanks too.
+  g->SetCSVTrimSpaces(false);
+  // Grouping puts its nodes into column 0, which holds the user's texts: the glyphs alone, no tree
+  // lines across the texts.
+  g->GetCellNode()->SetShowTree(false);
   UndoRedo->Reset();
   Load();
   if (g->GetRowCount() > 1) g->SetFixedRows(1);
-  for (Integer c = 1; c < g->GetColCount(); ++c) g->SetColWidths(c, g->GetDefaultColWidth());
   for (Integer r = 0; r < g->GetRowCount(); ++r)
     if (const Integer lines = g->MaxLinesInRow(r); lines > 1) g->SizeRowToLines(r, lines, 0);
   g->SetRow(g->GetFixedRows());
   g->SetCol(0);
+  FitColumnsToView();
   g->Invalidate();
+}
+
+// The grid's own auto-size measures the header and the rows in view, not every row: a file of a
+// million rows opens as fast as a small one.
+void TDemoPageForm::FitColumnsToView() {
+  TColumnSize* size = Grid->GetColumnSize();
+  const TAutoSizeRows was = size->GetRows();
+  const auto restore = ScopeExit([&] { size->SetRows(was); });
+  size->SetRows(arVisible);
+  Grid->AutoSizeColumns(true, ColumnPadding);
+  size->SetRows(arFixed);
+  Grid->AutoGrowColumns(true, ColumnPadding);
 }
 
 Integer TDemoPageForm::CommandCol() const {

@@ -85,9 +85,10 @@ public:
   // Opens a user's file (Load reads it into the grid) into a clean grid: the page's columns,
   // merges, colours, cell objects, groups, nodes, filters, hidden rows and columns, sort keys and
   // undo steps go, and so do the page's own controls over the cells (UserFileOpening); the file
-  // decides the columns and rows, its first line is the header row, and its cells keep their line
-  // breaks, rows as high as their lines. Every page's Open commands go through here. A file that
-  // is not there is refused before anything changes.
+  // decides the columns and rows, its first line is the header row, its values keep their blanks
+  // and line breaks, rows as high as their lines and columns as wide as the texts in view. Every
+  // page's Open commands go through here, and so does a file dropped on the grid. A file that is
+  // not there is refused before anything changes.
   void OpenUserFile(const String& FileName, const std::function<void()>& Load);
   // The column the commands that take one act on (sort, group): the current cell's; where the grid
   // selects whole rows (its current column is then the last), the column of the cell clicked last.
@@ -118,6 +119,8 @@ protected:
 
 private:
   TPopupMenu* SubMenu(const std::vector<std::pair<String, TNotifyEvent>>& AItems);
+  // Every column as wide as its texts in the header row and the rows in view.
+  void FitColumnsToView();
   std::vector<TPopupMenu*> FMenus;
   TPoint FMenuPoint{};
   String FCommandError;

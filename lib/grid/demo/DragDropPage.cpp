@@ -2,24 +2,28 @@
 // - Drop into B" (5 rows), whose grids drag selected rows, with their colours and merged cells,
 // into each other (inserted at the drop row and removed from the source; Ctrl held copies), reorder
 // columns dragged by their header and load a .csv file or a spreadsheet (.xls, .xlsx, read through
-// the office) dropped from a file manager. --only source or --only target shows one of them (for
+// the office) dropped from a file manager, each opened as File > Open CSV (Open workbook) opens
+// it: into a clean grid. --only source or --only target shows one of them (for
 // drags between two programs); with --log the program prints "ready", and after each drag that
 // ended ("stopped EFFECT") or drop taken ("dropped", a file's too) a line "A=..." or "B=..." of
 // each window's names, "|" between them; --exit-after N ends the program after N of these, with
 // --capture PREFIX saving PREFIX-ready.png at the start and PREFIX-done.png at the end. Its actions
-// add source and target (the window the next actions go to) and drag-to:C:R (drag-copy-to:C:R),
-// the selected rows dragged onto cell (C, R) of the other window.
+// add source and target (the window the next actions go to), drag-to:C:R (drag-copy-to:C:R), the
+// selected rows dragged onto cell (C, R) of the other window, and drop-file:C:R:FILE, FILE dragged
+// from outside the program (as a file manager offers it) onto cell (C, R) of the current window.
 #include <algorithm>
 #include <cstdio>
 
 #include "lib/grid/demo/DemoActions.h"
 #include "lib/grid/demo/DemoData.h"
 #include "lib/grid/demo/DemoPage.h"
+#include "lib/grid/io/NeoGridDragDrop.h"
 #include "lib/grid/io/NeoGridOleDrop.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/win/Headless.h"
 #include "platform/win/WinSystem.h"
+#include "platform/win/testsupport/OleTestObjects.h"
 
 namespace {
 
@@ -72,7 +76,34 @@ public:
   }
   // "X ROW SX SY": the screen point of the name in each of the first rows (X the window's letter).
   void LogCells(const TDragDropDemo& Demo);
+  // A file from a file manager: a CSV file or a workbook opens as its Open command opens it;
+  // another kind is left to the grid (which takes none).
+  void FileDropped(const String& FileName, bool& Allow) {
+    const TDroppedFileKind kind = DroppedFileKind(FileName);
+    if (kind == dfkOther) return;
+    Allow = false;
+    RunCommand(kind == dfkCSV ? u"Open CSV" : u"Open workbook", FileName, false);
+  }
 };
+
+// FILE dragged from outside the program onto screen point At: the file list a file manager
+// offers, the left button pressed outside the windows and let go at At.
+void DropFileFromOutside(const String& FileName, TPoint At) {
+  wincore::TComRef<oletest::TBytesData> data;
+  data.Reset(new oletest::TBytesData(), true);
+  data->Add(CF_HDROP, oletest::FileList({FileName}));
+  wincore::TComRef<TNSGDropSource> source;
+  source.Reset(new TNSGDropSource(), true);
+  Headless::ScriptDrag({[At] { Headless::MouseMove(At.x, At.y); },
+                        [At] { Headless::MouseMove(At.x + 2, At.y + 1); },
+                        [At] { Headless::ButtonUp(1, At.x + 2, At.y + 1); }});
+  const auto unscript = ScopeExit([] { Headless::ScriptDrag({}); });
+  Headless::ButtonDown(1, 0, 0);
+  TActionRunner::Pump();
+  DWORD effect = 0;
+  DoDragDrop(data.Get(), source.Get(), DROPEFFECT_COPY, &effect);
+  TActionRunner::Pump();
+}
 
 struct TDragDropDemo {
   // The page's own verbs: source and target (the window the next actions go to) and
@@ -128,6 +159,21 @@ bool TDragDropDemo::Verb(TActionRunner& R, const std::vector<std::string>& Words
       }
     BadAction(Action + " (the window is not shown)");
   }
+  const auto middle = [](TNeoStringGrid* G, Integer C, Integer Row) {
+    const TRect r = G->CellRect(C, Row);
+    return r.right <= r.left ? TPoint{-1, -1}
+                             : G->ClientToScreen(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  };
+  if (verb == "drop-file") {
+    // The file's name is the rest of the action, colons and all.
+    std::size_t at = 0;
+    for (int i = 0; i < 3 && at != std::string::npos; ++i) at = Action.find(':', at + (i ? 1 : 0));
+    if (Words.size() < 4 || at == std::string::npos) BadAction(Action);
+    const TPoint cell = middle(R.GetGrid(), R.Number(Words[1], Action), R.Number(Words[2], Action));
+    if (cell.x < 0) BadAction(Action + " (cell out of view)");
+    DropFileFromOutside(UTF8ToString(Action.substr(at + 1)), cell);
+    return true;
+  }
   if (verb != "drag-to" && verb != "drag-copy-to") return false;
   if (Words.size() != 3) BadAction(Action);
   TNeoStringGrid* from = R.GetGrid();
@@ -135,11 +181,6 @@ bool TDragDropDemo::Verb(TActionRunner& R, const std::vector<std::string>& Words
   for (TDragDropDemoForm* f : Forms)
     if (f != FormOf(from)) other = f;
   if (!other) BadAction(Action + " (no other window)");
-  const auto middle = [](TNeoStringGrid* G, Integer C, Integer Row) {
-    const TRect r = G->CellRect(C, Row);
-    return r.right <= r.left ? TPoint{-1, -1}
-                             : G->ClientToScreen(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-  };
   const TPoint a = middle(from, 1, from->GetSelection().Top);
   const TPoint b = middle(other->Grid, R.Number(Words[1], Action), R.Number(Words[2], Action));
   if (a.x < 0 || b.x < 0) BadAction(Action + " (cell out of view)");
@@ -200,7 +241,9 @@ int RunDragDropPage(const TDemoRun& ARun) {
     f->Grid->OnOleDropURL = [&demo](TObject*, Integer, Integer, const String&, bool&) {
       demo.Later->SetEnabled(true);
     };
-    f->Grid->OnOleDropFile = [&demo](TObject*, Integer, Integer, const String&, bool&) {
+    f->Grid->OnOleDropFile = [&demo, f](TObject*, Integer, Integer, const String& FileName,
+                                        bool& Allow) {
+      f->FileDropped(FileName, Allow);
       demo.Later->SetEnabled(true);
     };
     f->Grid->OnOleDragStop = [&demo](TObject*, Integer Effect) {

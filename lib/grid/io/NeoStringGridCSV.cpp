@@ -19,7 +19,7 @@ constexpr Char Quote = u'"';
 String Enclosed(StringView Text) { return String(1, Quote) + String(Text) + Quote; }
 
 // A value that starts or ends with a blank: the reader drops leading blanks of a field that is
-// not enclosed (of every field with CSVTrimSpaces), and other readers trim either end.
+// not enclosed with CSVTrimSpaces, and other readers trim either end.
 bool HasOuterBlank(StringView Value) { return !Value.empty() && (Value.front() == u' ' || Value.back() == u' '); }
 
 // A value the quoting switches write as it is (unless AlwaysQuotes encloses every value): not
@@ -485,7 +485,9 @@ void TNeoStringGrid::ReadCSVLine(String Line, Integer ARow, Integer StartCol) {
     store();
   }
   if (rest.empty()) return;
-  while (rest.size() > 1 && rest.front() == u' ') rest.remove_prefix(1);
+  // The last field keeps its blanks as every other field does without CSVTrimSpaces.
+  if (FCSVTrimSpaces)
+    while (rest.size() > 1 && rest.front() == u' ') rest.remove_prefix(1);
   // Only a field that opens with a quote is unquoted: a quote inside a plain field is its text.
   if (rest.front() == Quote) {
     rest.remove_prefix(1);

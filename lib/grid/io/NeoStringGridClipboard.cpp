@@ -390,8 +390,14 @@ struct TNeoStringGrid::TClipboardWork {
     if (ARow + block.Rows >= G.GetRowCount() && Nav().GetAllowClipboardRowGrow())
       G.SetRowCount(ARow + block.Rows);
     if (insert && block.Rows > 0) G.InsertRows(ARow, block.Rows);
-    G.LoadBinStreamAt(TPoint{ACol, ARow}, &stream, &block,
-                      [this](Integer C, Integer R) { return MayWrite(C, R); });
+    // Each cell the block writes, with its text before: the paste is one undo step.
+    std::vector<std::pair<TPoint, String>> before;
+    G.LoadBinStreamAt(TPoint{ACol, ARow}, &stream, &block, [&](Integer C, Integer R) {
+      if (!MayWrite(C, R)) return false;
+      before.emplace_back(TPoint{RealCol(C), R}, G.GetCellEx(RealCol(C), R));
+      return true;
+    });
+    RegisterPasted(before);
     Cols = block.Cols;
     Rows = block.Rows;
     const bool own = block.ID == static_cast<Int64>(reinterpret_cast<NativeInt>(G.GetHandle()));
@@ -400,6 +406,16 @@ struct TNeoStringGrid::TClipboardWork {
     G.AfterCellFormatPaste();
     return static_cast<Integer>(
         std::min<Int64>(static_cast<Int64>(Cols) * Rows, std::numeric_limits<Integer>::max()));
+  }
+
+  // The cells a paste wrote, each with its text before, registered for undo as one step (as a text
+  // paste registers every cell it writes, changed or not).
+  void RegisterPasted(const std::vector<std::pair<TPoint, String>>& Before) {
+    TNeoGridUndoRedo* undo = G.GetUndoRedo();
+    if (!undo || Before.empty()) return;
+    undo->StartSequence();
+    auto stop = ScopeExit([&] { undo->StopSequence(); });
+    for (const auto& [cell, old] : Before) undo->RegisterChange(cell.x, cell.y, old, G.GetCellEx(cell.x, cell.y));
   }
 
   void PasteRich(Integer ACol, Integer ARow, HANDLE Block, Integer& Cols, Integer& Rows) {
@@ -645,8 +661,19 @@ void TNeoStringGrid::CutSelectionToClipboard() {
   const bool persistent = FMouseActions->GetRowSelectPersistent();
   std::vector<Integer> removed;
   if (FMouseActions->GetDisjunctRowSelect()) {
+    // The rows picked apart are emptied as one undo step.
+    TNeoGridUndoRedo* undo = GetUndoRedo();
+    if (undo) undo->StartSequence();
+    auto stop = ScopeExit([&] {
+      if (undo) undo->StopSequence();
+    });
     for (Integer r = GetFixedRows(); r < GetRowCount(); ++r) {
       if (!GetRowSelect(persistent ? DisplToRealRow(r) : r)) continue;
+      if (undo)
+        for (Integer c = 0; c < GetColCount(); ++c) {
+          const Integer rc = DisplToRealCol(c);
+          undo->RegisterChange(rc, r, GetCellEx(rc, r), String());
+        }
       ClearRows(r, 1);
       w.MarkModified(r, r);
       removed.push_back(r);

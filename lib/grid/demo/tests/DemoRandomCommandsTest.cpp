@@ -150,7 +150,8 @@ TEST(DemoRandomCommands, EveryPageLivesSavesWhatItShowsAndUndoesItsCellCommands)
     }
     const unsigned long pageSeed = seed + p;
     SCOPED_TRACE(page.Name + " seed " + std::to_string(pageSeed) + " steps " + std::to_string(steps));
-    const fs::path dir = fs::path(ZELK_TEST_OUTPUT) / "demo-random" / page.Name;
+    // A folder per page and seed: runs of other seeds side by side keep theirs.
+    const fs::path dir = fs::path(ZELK_TEST_OUTPUT) / "demo-random" / (page.Name + "-" + std::to_string(pageSeed));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "user.csv", std::ios::binary) << UserCsv;

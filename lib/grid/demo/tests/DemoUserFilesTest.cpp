@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "lib/grid/demo/testsupport/DemoRun.h"
 #include "platform/rtl/testsupport/Command.h"
@@ -18,16 +20,19 @@ using demo_run::RunCommands;
 using demo_run::RunFolder;
 using demo_run::TDemoOutcome;
 
-// The user's file: a header line and five rows; a cell with CR LF, one with LF alone (which the
-// grid reads back as CR LF), a quote, commas, empty cells and characters outside the BMP.
+// The user's file: a header line and six rows; a cell with CR LF, one with LF alone (which the
+// grid reads back as CR LF), a quote, commas, empty cells, characters outside the BMP, values with
+// blanks before or after them (in the first, a middle and the last column; Python writes them
+// unquoted) and a text wider than a column at first.
 const char* const UserRows =
     "rows = [\n"
     " ['Name', 'Ort', 'Notiz', 'Betrag', 'Land'],\n"
-    " ['Müller', 'Zürich', 'Zeile 1\\r\\nZeile 2', '12.50', '🇨🇭'],\n"
-    " ['😀 Emoji', 'Bern', 'Er sagte \"Hallo\"', '7', ''],\n"
-    " ['Komma, drin', 'Zürich', '', '100', '🇩🇪'],\n"
+    " ['  Müller', 'Zürich', 'Zeile 1\\r\\nZeile 2', '12.50', '  🇨🇭'],\n"
+    " ['😀 Emoji', 'Bern', ' Er sagte \"Hallo\"', '7', ''],\n"
+    " ['Komma, drin', 'Zürich', '', '100', '🇩🇪 '],\n"
     " ['Ärger', 'Basel', 'ß und ü, 😀', '3.25', '🇦🇹'],\n"
-    " ['Öl', '', 'a\\nb\\r\\nc', '-4', '🇫🇷 Paris'],\n"
+    " ['Öl', '', 'a\\nb\\r\\nc', '-4', ' 🇫🇷 Paris'],\n"
+    " ['Eva', 'Luzern', 'x', '8', 'Ein Land, breiter als eine Spalte es anfangs ist'],\n"
     "]\n";
 
 // Writes the user's file with Python's csv module, and the checker beside it: check.py ORIGINAL
@@ -82,7 +87,7 @@ std::string Check(const fs::path& Dir, const std::string& Op,
 }
 
 const char* const Pages[] = {"--rows 50", "--dragdrop", "--sort --rows 20", "--cells",
-                             "--editors", "--texts"};
+                             "--editors", "--texts",     "--group --rows 300", "--nodes"};
 
 // Opened and saved unchanged, the file holds the user's cells and nothing of the page's: the same
 // columns (none of the page's beside them), no made-up values in empty cells, line breaks kept.
@@ -131,6 +136,16 @@ TEST(DemoUserFiles, CommandsActOnTheUsersCells) {
       {"--rows 50", "click:0:1,ctrl-click:0:3,menu:Copy,click:0:4,menu:Paste",
        "rows 1,3 4"},
       {"--rows 50", "menu:Right to left", "same"},
+      // Grouping takes the undo steps along: the cells they name are no longer there.
+      {"--rows 50", "click:1:2,menu:Copy,menu:Paste,menu:Group,menu:Undo", "group 1"},
+      // Rows picked apart and cut are one undo step too.
+      {"--rows 50", "click:0:1,ctrl-click:0:3,menu:Cut,menu:Undo", "same"},
+      // The drag-and-drop page's paste (its own cell format) is one undo step: Undo takes back the
+      // paste, also one that wrote the texts the cells held, and nothing before it.
+      {"--dragdrop", "click:0:1,menu:Copy,click:0:3,menu:Paste,menu:Undo", "same"},
+      {"--dragdrop", "menu:Find and replace:Bern|Bärn,click:0:2,menu:Copy,menu:Paste,menu:Undo",
+       "replace Bern Bärn"},
+      {"--nodes", "click:1:2,menu:Group", "group 1"},
   };
   int n = 0;
   for (const TCase& c : cases) {
@@ -143,6 +158,39 @@ TEST(DemoUserFiles, CommandsActOnTheUsersCells) {
                         ",menu:Save as CSV:DIR/saved.csv");
     ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
     EXPECT_EQ(Check(dir, c.Op), "same\n");
+  }
+}
+
+// A file dropped from a file manager onto the drag-and-drop page opens as File > Open CSV opens it:
+// into a clean grid (none of the page's rows, colours or merges), its values as they are.
+TEST(DemoUserFiles, AFileDroppedOpensAsOpenCsvOpensIt) {
+  for (const char* window : {"source", "target"}) {
+    SCOPED_TRACE(window);
+    const fs::path dir = RunFolder(std::string("user-drop-") + window);
+    WriteUserFile(dir);
+    const TDemoOutcome run =
+        RunCommands(dir, "--dragdrop",
+                    std::string(window) + ",drop-file:1:2:DIR/user.csv,menu:Save as CSV:DIR/saved.csv");
+    ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+    EXPECT_EQ(Check(dir, "same"), "same\n");
+  }
+}
+
+// Opened, the columns are as wide as the user's texts: the long text's column wider than the
+// grid's first width, the amounts' narrower.
+TEST(DemoUserFiles, AUserFilesColumnsFitItsTexts) {
+  const fs::path dir = RunFolder("user-widths");
+  WriteUserFile(dir);
+  for (const char* page : {"--rows 50", "--texts"}) {
+    SCOPED_TRACE(page);
+    const TDemoOutcome run = RunCommands(dir, page, "menu:Open CSV:DIR/user.csv");
+    ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+    std::vector<int> widths;
+    std::istringstream in(run.Field("ColWidths"));
+    for (std::string w; std::getline(in, w, ',');) widths.push_back(std::stoi(w));
+    ASSERT_EQ(widths.size(), 5u) << run.Run.Output;
+    EXPECT_GT(widths[4], 200) << run.Run.Output;
+    EXPECT_LT(widths[3], 64) << run.Run.Output;
   }
 }
 

@@ -5,7 +5,8 @@ The folder holds steps.txt (a line per step: its number, its action, 1 when an U
 TAB between) and for each step N the cells the grid showed after it (sN.txt, as the demo's cells
 action writes them), the CSV file Save as CSV wrote then (sN.csv) and, for a step undone, the
 cells after the Undo (uN.txt). Prints a line per fault found, nothing when every save held what
-the grid showed and every Undo brought back the cells its step changed.
+the grid showed and every Undo brought back the cells its step changed (after a paste, the cells
+before it).
 """
 import csv
 import sys
@@ -66,6 +67,7 @@ def main(folder):
 def check(folder):
     faults = []
     before = None
+    copied = False
     for line in (folder / "steps.txt").read_text(encoding="utf-8").splitlines():
         number, action, undone = line.split("\t")
         state = folder / ("s%s.txt" % number)
@@ -78,12 +80,16 @@ def check(folder):
             faults.append("step %s (%s): the save differs from the grid: %s" % (number, action, problem))
         if undone == "1":
             back = shown(folder / ("u%s.txt" % number))
-            # A step that changed no cell left nothing of its own to undo.
-            if cells != before and back != before:
+            # A step that changed no cell left nothing of its own to undo; but a paste after a
+            # copy or cut wrote cells (the same texts or not), and Undo takes that paste back,
+            # never an earlier step.
+            pasted = action == "menu:Paste" and copied
+            if (cells != before or pasted) and back != before:
                 faults.append("step %s (%s): Undo did not bring the cells back: %s"
                               % (number, action, difference(before, back, ("before", "after Undo"))))
             cells = back
         before = cells
+        copied = copied or action in ("menu:Copy", "menu:Cut")
     return faults
 
 

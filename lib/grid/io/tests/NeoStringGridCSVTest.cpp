@@ -104,7 +104,7 @@ TEST_F(GridCSV, SwitchesQuoteTheCellsAndReadBack) {
 }
 
 // A value with a blank at either end is enclosed under every set of switches, so that the reader,
-// which drops the leading blanks of the last field (of every field with CSVTrimSpaces), gives it
+// which drops the leading blanks of every field that is not enclosed with CSVTrimSpaces, gives it
 // back as it was; the blanks of a value are its own, wherever it stands in the row.
 TEST_F(GridCSV, BlanksAtEitherEndReadBack) {
   const std::vector<String> cells = {u" lead", u"trail ", u"  both  ", u" ", u"in side", u" \"q\" ", u" last"};
@@ -223,8 +223,9 @@ TEST_F(GridCSV, ReaderRules) {
   const auto none = [](TRecordingGrid*) {};
   const auto noTrim = [](TRecordingGrid* g) { g->SetCSVTrimSpaces(false); };
   const Case cases[] = {
-      {"the last field loses its leading blanks", u"a, b\r\n", noTrim, 0, {{u"a", u"b"}}},
-      {"a single blank stays", u"a, \r\n", noTrim, 0, {{u"a", u" "}}},
+      {"the last field keeps its leading blanks without CSVTrimSpaces", u"a,  b\r\n", noTrim, 0, {{u"a", u"  b"}}},
+      {"and loses them with it", u"a,  b\r\n", none, 0, {{u"a", u"b"}}},
+      {"a single blank stays", u"a, \r\n", none, 0, {{u"a", u" "}}},
       {"other fields keep theirs without CSVTrimSpaces", u" a, b,c\r\n", noTrim, 0, {{u" a", u" b", u"c"}}},
       {"and lose them with it", u" a,  b,c\r\n", none, 0, {{u"a", u"b", u"c"}}},
       {"IgnoreRows drops leading lines", u"h1\r\nh2\r\nd1\r\n", none, 2, {{u"d1"}}},
