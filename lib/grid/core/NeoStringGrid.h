@@ -92,6 +92,30 @@
 // bars, the cell-painter registry), data/ (rows, hidden rows, nodes, search, filter), io/
 // (streams, export, drag and drop).
 //
+// Call flow (paths under lib/grid)
+// - A key: the window procedure (core/NeoStringGridWndProc.cpp) hands WM_KEYDOWN and WM_CHAR to
+//   core/NeoStringGridKeys.cpp, which moves the current cell (core/NeoStringGridNavigate.cpp,
+//   core/NeoStringGridSelect.cpp) or starts an edit (editing/NeoStringGridEditStart.cpp); the
+//   editor (editing/NeoInplaceEdit.cpp, or a kind of editing/NeoGridEditorRegistry.cpp) takes the
+//   keys until editing/NeoStringGridEditEnd.cpp writes its text back to the cell
+//   (data/NeoStringGridCellAccess.cpp).
+// - A click: core/NeoStringGridMouseDown.cpp arms the gesture (a selection, a size in
+//   core/NeoStringGridSizing.cpp, a move in core/NeoStringGridColumnMove.cpp, a cell's check box or
+//   button in cells/NeoStringGridCellClicks.cpp), core/NeoStringGridMouseMove.cpp follows it and
+//   core/NeoStringGridMouseUp.cpp completes it: a header click sorts (data/NeoStringGridSort.cpp)
+//   or opens the column's filter list (data/NeoStringGridFilterDropDown.cpp).
+// - A paint: the base grid (core/NeoBaseGridPaint.cpp) asks cells/NeoStringGridPaint.cpp for each
+//   cell: its background (cells/NeoStringGridBackground.cpp), its content by the painter the cell's
+//   kind registered (cells/NeoGridCellPainter.cpp, cells/NeoStringGridContentPaint.cpp), then its
+//   text and borders (cells/NeoStringGridTextPaint.cpp).
+// - A data operation: inside the update bracket (core/NeoStringGridUpdate.cpp) the data folder
+//   reorders or hides real rows (data/NeoStringGridSort.cpp, data/NeoStringGridFilter.cpp,
+//   data/NeoStringGridGrouping.cpp, data/NeoStringGridHiddenRows.cpp over data/NeoGridItems.cpp)
+//   and the display rows follow; io reads and writes cells through the same cell access
+//   (io/NeoStringGridCSV.cpp, io/NeoStringGridClipboard.cpp, io/NeoStringGridPrint.cpp); a
+//   drop-down editor (editing/NeoGridDropDownEditors.cpp) opens the grid dropdown, itself a grid
+//   (dropdown/NeoCustomGridDropDown.cpp).
+//
 // Notes on the design
 // - Largest counts. FMaxRowCount / FMaxColCount remember the largest counts the grid ever had, so
 //   that the destructor can reach every cell the platform store still keeps past the counts and
@@ -4668,7 +4692,7 @@ private:
   std::shared_ptr<TCellGraphic> FRowCheckGraphic;
   std::unordered_map<const TObject*, Integer> FImageIds;
   Integer FLastImageId = 0;
-  // Shared owners: the option classes stay incomplete where the grid is destroyed.
+  // Owned option groups whose classes other folders declare (complete where the grid is destroyed).
   std::unique_ptr<TSizeWhileTyping> FSizeWhileTyping;
   std::unique_ptr<THoverButtons> FHoverButtons;
   std::unique_ptr<TDragScrollOptions> FDragScrollOptions;
@@ -5226,7 +5250,7 @@ private:
   // Set while MoveColumn / MoveRow run the move hooks: the platform grid has not moved widths,
   // heights or the current cell then.
   bool FOwnMove = false;
-  // Shared owners: the groups stay incomplete where the grid is destroyed.
+  // Owned groups whose classes other folders declare (complete where the grid is destroyed).
   std::unique_ptr<TFloatingFooter> FFloatingFooter;
   std::unique_ptr<TControlLook> FControlLook;
   std::unique_ptr<TBackGround> FBackGround;

@@ -1,8 +1,11 @@
 // The index at the head of the grid class's header lists every topic banner and, under it, every
-// section banner of the declaration, in the order of the declaration; the index stays true.
+// section banner of the declaration, in the order of the declaration; the index stays true. The
+// files that the header's call-flow note and docs/grid.md name are in the tree.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -120,6 +123,48 @@ TEST(NeoStringGridHeaderIndex, ParsesWrappedEntriesAndBanners) {
   const TIndexEntries want = {"Life cycle", "  construction (NeoStringGrid.cpp)", "  a long section that wraps"};
   EXPECT_EQ(Listed(IndexOf(lines)), Listed(want));
   EXPECT_EQ(Listed(BannersOf(lines)), Listed(want));
+}
+
+// The paths a text names: under lib/grid, written in full (`lib/grid/data/...`) or from a folder of
+// the grid (`data/...`); each with the root it is relative to.
+std::vector<std::string> NamedGridFiles(const std::string& Text, const std::string& Prefix) {
+  static const std::regex path(R"((?:lib/grid/)?(?:core|cells|editing|data|io|dropdown)/[A-Za-z0-9_/]+\.(?:cpp|h))");
+  std::vector<std::string> files;
+  for (auto it = std::sregex_iterator(Text.begin(), Text.end(), path); it != std::sregex_iterator(); ++it) {
+    const std::string name = it->str();
+    files.push_back(name.rfind("lib/grid/", 0) == 0 ? name : Prefix + name);
+  }
+  return files;
+}
+
+std::string TextOf(const std::string& Path) {
+  std::ifstream file(Path);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The source tree's root, from the test data folder (lib/grid/core/tests/data).
+std::string SourceRoot() { return std::string(ZELK_TEST_DATA) + "/../../../../../"; }
+
+// docs/grid.md names, per topic, the files that hold it: each one is in the tree.
+TEST(NeoStringGridHeaderIndex, GridDocNamesFilesThatExist) {
+  const std::string doc = TextOf(SourceRoot() + "docs/grid.md");
+  ASSERT_FALSE(doc.empty()) << "docs/grid.md was not found";
+  const std::vector<std::string> files = NamedGridFiles(doc, "lib/grid/");
+  ASSERT_FALSE(files.empty());
+  for (const std::string& f : files) EXPECT_TRUE(std::filesystem::exists(SourceRoot() + f)) << f;
+}
+
+// The header's call-flow note names files of the grid's folders: each one is in the tree.
+TEST(NeoStringGridHeaderIndex, CallFlowNamesFilesThatExist) {
+  const std::string header = TextOf(std::string(ZELK_TEST_DATA) + "/../../NeoStringGrid.h");
+  const std::size_t from = header.find("// Call flow");
+  ASSERT_NE(from, std::string::npos) << "the grid header has no call-flow note";
+  const std::size_t to = header.find("\n#include", from);
+  const std::vector<std::string> files = NamedGridFiles(header.substr(from, to - from), "lib/grid/");
+  ASSERT_FALSE(files.empty());
+  for (const std::string& f : files) EXPECT_TRUE(std::filesystem::exists(SourceRoot() + f)) << f;
 }
 
 }  // namespace grid_header_index_test

@@ -339,7 +339,7 @@ TEST_F(NeoStringGridKeys, ArrowDownAppendsAboveAVisibleFloatingFooter) {
   EXPECT_TRUE(G->IsLastDataRow());
 }
 
-TEST_F(NeoStringGridKeys, InsertAndDeleteCallTheirSeamsWithRealRows) {
+TEST_F(NeoStringGridKeys, InsertAndDeleteAskAndTellTheirEventsWithRealRows) {
   Nav()->SetAllowInsertRow(true);
   Nav()->SetAllowDeleteRow(true);
   std::vector<std::string> events;
