@@ -13,6 +13,8 @@
 // from outside the program (as a file manager offers it) onto cell (C, R) of the current window.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "lib/grid/demo/DemoActions.h"
 #include "lib/grid/demo/DemoData.h"
@@ -23,7 +25,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/win/Headless.h"
 #include "platform/win/WinSystem.h"
-#include "platform/win/testsupport/OleTestObjects.h"
+#include "platform/win/MimeFormats.h"
 
 namespace {
 
@@ -86,12 +88,60 @@ public:
   }
 };
 
+// What a file manager offers for one file: its name as a file list (CF_HDROP), the header, the
+// name in UTF-16 with its zero, then the closing zero, in a new global block the receiver owns.
+class TFileListData : public wincore::TComObject<IDataObject> {
+public:
+  explicit TFileListData(const String& FileName) : wincore::TComObject<IDataObject>(IID_IDataObject) {
+    DROPFILES header{};
+    header.pFiles = sizeof header;
+    header.fWide = TRUE;
+    FBytes.assign(reinterpret_cast<const char*>(&header), sizeof header);
+    FBytes.append(reinterpret_cast<const char*>(FileName.c_str()), (FileName.size() + 1) * sizeof(Char));
+    FBytes.append(sizeof(Char), '\0');
+  }
+  HRESULT GetData(FORMATETC* Format, STGMEDIUM* Medium) override {
+    if (const HRESULT hr = QueryGetData(Format); hr != S_OK) return hr;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, FBytes.size());
+    if (!block) return E_OUTOFMEMORY;
+    std::memcpy(GlobalLock(block), FBytes.data(), FBytes.size());
+    GlobalUnlock(block);
+    Medium->tymed = TYMED_HGLOBAL;
+    Medium->hGlobal = block;
+    Medium->pUnkForRelease = nullptr;
+    return S_OK;
+  }
+  HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return DV_E_FORMATETC; }
+  HRESULT QueryGetData(FORMATETC* Format) override {
+    const bool offered = Format && (Format->tymed & TYMED_HGLOBAL) && Format->dwAspect == DVASPECT_CONTENT &&
+                         Format->cfFormat == CF_HDROP;
+    return offered ? S_OK : DV_E_FORMATETC;
+  }
+  HRESULT GetCanonicalFormatEtc(FORMATETC*, FORMATETC* Out) override {
+    if (Out) Out->ptd = nullptr;
+    return E_NOTIMPL;
+  }
+  HRESULT SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+  HRESULT EnumFormatEtc(DWORD Direction, IEnumFORMATETC** Enum) override {
+    *Enum = Direction == DATADIR_GET ? wincore::NewFormatEnumerator({CF_HDROP}) : nullptr;
+    return *Enum ? S_OK : E_NOTIMPL;
+  }
+  HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
+  HRESULT DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+  HRESULT EnumDAdvise(IEnumSTATDATA** Enum) override {
+    if (Enum) *Enum = nullptr;
+    return OLE_E_ADVISENOTSUPPORTED;
+  }
+
+private:
+  std::string FBytes;
+};
+
 // FILE dragged from outside the program onto screen point At: the file list a file manager
 // offers, the left button pressed outside the windows and let go at At.
 void DropFileFromOutside(const String& FileName, TPoint At) {
-  wincore::TComRef<oletest::TBytesData> data;
-  data.Reset(new oletest::TBytesData(), true);
-  data->Add(CF_HDROP, oletest::FileList({FileName}));
+  wincore::TComRef<TFileListData> data;
+  data.Reset(new TFileListData(FileName), true);
   wincore::TComRef<TNSGDropSource> source;
   source.Reset(new TNSGDropSource(), true);
   Headless::ScriptDrag({[At] { Headless::MouseMove(At.x, At.y); },
