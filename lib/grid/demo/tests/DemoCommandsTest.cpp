@@ -615,25 +615,35 @@ TEST(DemoCommands, ViewChoicesApplyAndUnknownChoicesAreRefused) {
 }
 
 // The rows of an office file as Python's zipfile and ElementTree read them, a line per row with
-// the cells apart by "|": a workbook's first sheet (its shared strings looked up) or a document's
-// first table.
+// the cells apart by "|": a workbook's first sheet (its shared strings looked up, a number whose
+// format is a date shown as that date, month/day/year) or a document's first table.
 std::string OfficeRows(const fs::path& File) {
-  return RunCommand(
-             "python3 -c 'import sys,zipfile,xml.etree.ElementTree as E\n"
-             "z=zipfile.ZipFile(sys.argv[1])\n"
-             "def text(e): return \"\".join(e.itertext())\n"
-             "if sys.argv[1].endswith(\".xlsx\"):\n"
-             " m=\"{http://schemas.openxmlformats.org/spreadsheetml/2006/main}\"\n"
-             " s=[text(i) for i in E.fromstring(z.read(\"xl/sharedStrings.xml\")).iter(m+\"si\")]\n"
-             " for r in E.fromstring(z.read(\"xl/worksheets/sheet1.xml\")).iter(m+\"row\"):\n"
-             "  print(\"|\".join(s[int(c.find(m+\"v\").text)] if c.get(\"t\")==\"s\" else "
-             "c.find(m+\"v\").text for c in r.iter(m+\"c\")))\n"
-             "else:\n"
-             " t=\"{urn:oasis:names:tc:opendocument:xmlns:table:1.0}\"\n"
-             " for r in next(E.fromstring(z.read(\"content.xml\")).iter(t+\"table\")).iter(t+\"table-row\"):\n"
-             "  print(\"|\".join(text(c) for c in r.iter(t+\"table-cell\")))' '" +
-             File.string() + "' 2>&1")
-      .Output;
+  const fs::path script = File.parent_path() / "office_rows.py";
+  std::ofstream(script) << R"PY(import sys, zipfile, datetime, xml.etree.ElementTree as E
+z = zipfile.ZipFile(sys.argv[1])
+def text(e): return "".join(e.itertext())
+if sys.argv[1].endswith(".xlsx"):
+  m = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+  s = [text(i) for i in E.fromstring(z.read("xl/sharedStrings.xml")).iter(m + "si")]
+  styles = E.fromstring(z.read("xl/styles.xml"))
+  codes = {f.get("numFmtId"): f.get("formatCode") for f in styles.iter(m + "numFmt")}
+  xfs = styles.find(m + "cellXfs")
+  dated = [("y" in codes.get(x.get("numFmtId"), "").lower()) for x in xfs] if xfs is not None else []
+  def cell(c):
+    v = c.find(m + "v").text
+    if c.get("t") == "s": return s[int(v)]
+    if dated and dated[int(c.get("s", "0"))]:
+      d = datetime.date(1899, 12, 30) + datetime.timedelta(days=float(v))
+      return "%d/%d/%d" % (d.month, d.day, d.year)
+    return v
+  for r in E.fromstring(z.read("xl/worksheets/sheet1.xml")).iter(m + "row"):
+    print("|".join(cell(c) for c in r.iter(m + "c")))
+else:
+  t = "{urn:oasis:names:tc:opendocument:xmlns:table:1.0}"
+  for r in next(E.fromstring(z.read("content.xml")).iter(t + "table")).iter(t + "table-row"):
+    print("|".join(text(c) for c in r.iter(t + "table-cell")))
+)PY";
+  return RunCommand("python3 '" + script.string() + "' '" + File.string() + "' 2>&1").Output;
 }
 
 // Save as workbook and as document through the office suite: Python reads every cell in the
