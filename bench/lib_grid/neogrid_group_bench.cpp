@@ -262,22 +262,37 @@ bool UngroupedRight(TNeoStringGrid* Grid, int Rows) {
   return true;
 }
 
-void BM_DistinctGroup(benchmark::State& State) {
+// One step over the distinct-values grid per iteration: Prepare untimed, Step timed with the growth
+// of resident memory it costs (the counter MB), then Look at the result and take it apart, untimed,
+// so that FillGroupRows puts the grid's rows back for the next iteration.
+template <class TPrepare, class TStep, class TLook>
+void TimeDistinctStep(benchmark::State& State, TNeoStringGrid* Grid, TPrepare Prepare, TStep Step, TLook Look) {
   const int rows = static_cast<int>(State.range(0));
-  TNeoStringGrid* grid = DistinctGrid(rows);
-  TDistinct groups;
   double mb = 0;
   for (auto _ : State) {
+    State.PauseTiming();
+    Prepare();
+    State.ResumeTiming();
     const double before = ResidentMB();
-    DistinctGroup(grid);
+    Step();
     mb = ResidentMB() - before;
     State.PauseTiming();
-    groups = DistinctGroupsOf(grid);
-    grid->UnGroup();
-    FillGroupRows(grid, rows);
+    Look();
+    FillGroupRows(Grid, rows);
     State.ResumeTiming();
   }
   State.counters["MB"] = mb;
+}
+
+void BM_DistinctGroup(benchmark::State& State) {
+  TNeoStringGrid* grid = DistinctGrid(static_cast<int>(State.range(0)));
+  TDistinct groups;
+  TimeDistinctStep(
+      State, grid, [] {}, [&] { DistinctGroup(grid); },
+      [&] {
+        groups = DistinctGroupsOf(grid);
+        grid->UnGroup();
+      });
   CheckDistinct(State, groups);
   delete grid->GetOwner();
 }
@@ -286,23 +301,18 @@ void BM_DistinctContract(benchmark::State& State) {
   const int rows = static_cast<int>(State.range(0));
   TNeoStringGrid* grid = DistinctGrid(rows);
   TDistinct groups;
-  double mb = 0;
   Integer shown = 0;
-  for (auto _ : State) {
-    State.PauseTiming();
-    DistinctGroup(grid);
-    groups = DistinctGroupsOf(grid);
-    State.ResumeTiming();
-    const double before = ResidentMB();
-    grid->ContractAll();
-    mb = ResidentMB() - before;
-    State.PauseTiming();
-    shown = grid->GetRowCount() - grid->GetFixedRows();
-    grid->UnGroup();
-    FillGroupRows(grid, rows);
-    State.ResumeTiming();
-  }
-  State.counters["MB"] = mb;
+  TimeDistinctStep(
+      State, grid,
+      [&] {
+        DistinctGroup(grid);
+        groups = DistinctGroupsOf(grid);
+      },
+      [&] { grid->ContractAll(); },
+      [&] {
+        shown = grid->GetRowCount() - grid->GetFixedRows();
+        grid->UnGroup();
+      });
   CheckDistinct(State, groups);
   if (shown != 2 * rows) State.SkipWithError("contracting left another number of rows shown");
   delete grid->GetOwner();
@@ -312,24 +322,19 @@ void BM_DistinctExpand(benchmark::State& State) {
   const int rows = static_cast<int>(State.range(0));
   TNeoStringGrid* grid = DistinctGrid(rows);
   TDistinct groups;
-  double mb = 0;
   Integer shown = 0;
-  for (auto _ : State) {
-    State.PauseTiming();
-    DistinctGroup(grid);
-    grid->ContractAll();
-    State.ResumeTiming();
-    const double before = ResidentMB();
-    grid->ExpandAll();
-    mb = ResidentMB() - before;
-    State.PauseTiming();
-    shown = grid->GetRowCount() - grid->GetFixedRows();
-    groups = DistinctGroupsOf(grid);
-    grid->UnGroup();
-    FillGroupRows(grid, rows);
-    State.ResumeTiming();
-  }
-  State.counters["MB"] = mb;
+  TimeDistinctStep(
+      State, grid,
+      [&] {
+        DistinctGroup(grid);
+        grid->ContractAll();
+      },
+      [&] { grid->ExpandAll(); },
+      [&] {
+        shown = grid->GetRowCount() - grid->GetFixedRows();
+        groups = DistinctGroupsOf(grid);
+        grid->UnGroup();
+      });
   CheckDistinct(State, groups);
   if (shown != 3 * rows) State.SkipWithError("expanding left another number of rows shown");
   delete grid->GetOwner();
@@ -338,22 +343,14 @@ void BM_DistinctExpand(benchmark::State& State) {
 void BM_DistinctUnGroup(benchmark::State& State) {
   const int rows = static_cast<int>(State.range(0));
   TNeoStringGrid* grid = DistinctGrid(rows);
-  double mb = 0;
   bool right = true;
-  for (auto _ : State) {
-    State.PauseTiming();
-    DistinctGroup(grid);
-    grid->ContractAll();
-    State.ResumeTiming();
-    const double before = ResidentMB();
-    grid->UnGroup();
-    mb = ResidentMB() - before;
-    State.PauseTiming();
-    right = right && UngroupedRight(grid, rows);
-    FillGroupRows(grid, rows);
-    State.ResumeTiming();
-  }
-  State.counters["MB"] = mb;
+  TimeDistinctStep(
+      State, grid,
+      [&] {
+        DistinctGroup(grid);
+        grid->ContractAll();
+      },
+      [&] { grid->UnGroup(); }, [&] { right = right && UngroupedRight(grid, rows); });
   if (!right) State.SkipWithError("ungrouping did not put the rows back");
   delete grid->GetOwner();
 }
