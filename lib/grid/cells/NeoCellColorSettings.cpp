@@ -2,6 +2,7 @@
 #include "lib/grid/cells/NeoCellColorSettings.h"
 
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 #include <mutex>
 
@@ -80,8 +81,8 @@ void RegisterCellColorSettingsRtti() {
   });
 }
 
-void TNeoStringGrid::SetShowModified(TShowModified* Value) { FShowModified->Assign(Value); }
+void TNeoStringGrid::SetShowModified(TShowModified* Value) { St().FShowModified->Assign(Value); }
 
-void TNeoStringGrid::SetAutoColor(TAutoColor* Value) { FAutoColor->Assign(Value); }
+void TNeoStringGrid::SetAutoColor(TAutoColor* Value) { St().FAutoColor->Assign(Value); }
 
-bool TNeoStringGrid::ShowModifiedEnabled() { return FShowModified->GetEnabled(); }
+bool TNeoStringGrid::ShowModifiedEnabled() { return St().FShowModified->GetEnabled(); }

@@ -1,6 +1,7 @@
 // TFloatingFooter: the floating footer's settings and the rows it takes; the grid's footer panel.
 #include "lib/grid/cells/NeoFooterPanel.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Math.h"
 
 namespace {
@@ -92,5 +93,5 @@ void TFloatingFooter::SetHeight(Integer Value) {
 TPanel* TNeoStringGrid::CreateFooterPanel() { return new TFooterPanel(this); }
 
 void TNeoStringGrid::UpdateFooter() {
-  if (FFooterPanel) FFooterPanel->Invalidate();
+  if (St().FFooterPanel) St().FFooterPanel->Invalidate();
 }

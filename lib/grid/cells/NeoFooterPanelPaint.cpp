@@ -2,6 +2,7 @@
 // mirrored by the panel for right-to-left; the grid's cell painters are told not to mirror again.
 #include "lib/grid/cells/NeoFooterPanel.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/render/NeoHTMLEngine.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -179,7 +180,7 @@ private:
 Integer TFooterPanel::PaintColumnPreview() {
   const Integer width = GetColumnsWidth();
   const TRect strip = PreviewStrip(width);
-  TBlackSelectionText black(FGrid->FSelectionTextColor);
+  TBlackSelectionText black(FGrid->St().FSelectionTextColor);
   const Integer column = FGrid->GetFloatingFooter()->GetColumn();
   if (FGrid->OnFooterPaint)
     FGrid->OnFooterPaint(this, column, GetCanvas(), strip);
@@ -191,7 +192,7 @@ Integer TFooterPanel::PaintColumnPreview() {
 Integer TFooterPanel::PaintCustomPreview() {
   const Integer width = GetColumnsWidth();
   TRect strip = PreviewStrip(width);
-  TBlackSelectionText black(FGrid->FSelectionTextColor);
+  TBlackSelectionText black(FGrid->St().FSelectionTextColor);
   TCanvas* canvas = GetCanvas();
   canvas->GetBrush()->SetStyle(bsClear);
   canvas->SetFont(FGrid->GetFont());

@@ -2,6 +2,7 @@
 #include "lib/grid/cells/NeoGridProgressAppearance.h"
 
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 #include <mutex>
 #include <utility>
@@ -63,4 +64,4 @@ void RegisterGridProgressAppearanceRtti() {
   });
 }
 
-void TNeoStringGrid::SetProgressAppearance(TGridProgressAppearance* Value) { FProgressAppearance->Assign(Value); }
+void TNeoStringGrid::SetProgressAppearance(TGridProgressAppearance* Value) { St().FProgressAppearance->Assign(Value); }

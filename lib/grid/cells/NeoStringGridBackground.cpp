@@ -8,6 +8,7 @@
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/cells/NeoCellPaintContext.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/win/GdiScope.h"
 #include "platform/win/WinGdi.h"
@@ -162,9 +163,9 @@ void TNeoStringGrid::PaintEmptyStrip(const TRect& Strip) {
     const TRect first = TCustomGrid::CellRect(leftCol, topRow);
     TRect r = client;
     r.left = first.left - static_cast<Integer>(ColOffset(leftCol) - ColOffset(normal ? GetFixedCols() : 0)) +
-             FXYOffset.x;
+             St().FXYOffset.x;
     r.top = first.top - static_cast<Integer>(RowOffset(topRow) - RowOffset(normal ? GetFixedRows() : 0)) +
-            FXYOffset.y;
+            St().FXYOffset.y;
     // Right to left the normal cells run leftwards from the first one: the pattern lies left of
     // its right edge, as it lies right of its left edge left to right.
     if (UseRightToLeftAlignment()) {

@@ -1,6 +1,7 @@
 // TNeoStringGrid: the steps of a left press that belong to cell graphics: ratings, cell buttons,
 // expand glyphs, check boxes and single radio buttons.
 #include "lib/grid/core/NeoStringGridPressInternal.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 using NeoGridPress::HasOption;
 using NeoGridPress::Inside;
@@ -13,7 +14,7 @@ bool TNeoStringGrid::PressCellGraphic(TPress& P) {
   TCellType type = GetCellType(P.RealCol, P.ARow);
   bool button = type == ctButton || type == ctBitButton || type == ctVirtButton;
   bool rating = type == ctRating;
-  if (HasNodes() && P.ACol == 0 && P.ARow >= GetFixedRows() && !FMouseActions->GetRowSelect() &&
+  if (HasNodes() && P.ACol == 0 && P.ARow >= GetFixedRows() && !St().FMouseActions->GetRowSelect() &&
       !HasOption(this, goRowSizing) && !button && !rating) {
     FireMouseDown(P.Shift, P.X, P.Y);
     DoClickCell(P.ARow, P.ACol);
@@ -21,13 +22,13 @@ bool TNeoStringGrid::PressCellGraphic(TPress& P) {
   }
   TRect cell = CellRect(P.ACol, P.ARow);
   bool awayFromBorders = P.X - cell.left >= 4 && cell.right - P.X >= 4;
-  bool headerSelect = FMouseActions->GetColSelect() || FMouseActions->GetAllSelect();
-  if ((IsSelected(P.ACol, P.ARow) || (P.ARow < GetFixedRows() && !FEnhRowColMove)) && !button &&
+  bool headerSelect = St().FMouseActions->GetColSelect() || St().FMouseActions->GetAllSelect();
+  if ((IsSelected(P.ACol, P.ARow) || (P.ARow < GetFixedRows() && !St().FEnhRowColMove)) && !button &&
       !CellHasCheckBox(P.RealCol, P.ARow) && OleDropSource() && !(headerSelect && P.ARow < GetFixedRows()) &&
       P.ACol >= GetFixedCols() && (awayFromBorders || !HasOption(this, goColSizing))) {
     SetFocus();
     FireMouseDown(P.Shift, P.X, P.Y);
-    FSelectionClick = true;
+    St().FSelectionClick = true;
     if (!HasOption(this, goEditing)) {
       DoClickCell(P.ARow, P.ACol);
       return true;
@@ -47,21 +48,21 @@ bool TNeoStringGrid::PressCellGraphic(TPress& P) {
   if (!button && type != ctExpand) return false;
   HideInplaceEdit();
   if (!IsFixed(P.ACol, P.ARow)) {
-    FForceSel = true;
+    St().FForceSel = true;
     SelectCell(P.ACol, P.ARow);
-    FForceSel = false;
+    St().FForceSel = false;
   }
   // The button operations take the display column.
   TRect glyph = button ? GetCellButtonRect(P.ACol, P.ARow) : GetExpandGlyphRect(P.RealCol, P.ARow);
   if (Inside(glyph, P.X, P.Y)) {
     PushButton(P.ACol, P.ARow, true);
-    FPushedCellButton = TPoint{P.ACol, P.ARow};
+    St().FPushedCellButton = TPoint{P.ACol, P.ARow};
     if (button) SetMouseCapture(true);
     DoClickCell(P.ARow, P.ACol);
     if (!button) SetMouseCapture(true);
     return true;
   }
-  if (GetDoubleBuffered() && !FMouseActions->GetDisjunctRowSelect()) {
+  if (GetDoubleBuffered() && !St().FMouseActions->GetDisjunctRowSelect()) {
     FocusCell(P.ACol, P.ARow);
     SetFocus();
     if (HasOption(this, goEditing)) return true;
@@ -75,16 +76,16 @@ bool TNeoStringGrid::PressCheckBox(TPress& P) {
   bool radio = type == ctRadioButton;
   bool check = CellHasCheckBox(P.RealCol, P.ARow);
   bool active = radio ? RadioAlwaysActive() : CheckAlwaysActive();
-  TMouseActions* m = FMouseActions.get();
+  TMouseActions* m = St().FMouseActions.get();
   bool hotmail = P.ACol == 0 && m->GetHotmailRowSelect();
   if (P.ACol >= GetColCount() || P.ARow >= GetRowCount()) return false;
   if (!(P.CanEdit || active || hotmail) || !(check || radio)) return false;
 
-  bool keepScroll = HasOption(this, goRowSelect) && FNavigation->GetKeepHorizScroll();
+  bool keepScroll = HasOption(this, goRowSelect) && St().FNavigation->GetKeepHorizScroll();
   if (keepScroll) BeginUpdate();
-  if (FEditDisable) {
+  if (St().FEditDisable) {
     SetOption(this, goEditing, true);
-    FEditDisable = false;
+    St().FEditDisable = false;
   }
   HideInplaceEdit();
   SetFocus();
@@ -110,14 +111,14 @@ bool TNeoStringGrid::PressCheckBox(TPress& P) {
       SetRowSelect(realRow, !GetRowSelect(realRow));
       if (realRow != P.ARow) RepaintCell(0, P.ARow);
       if (P.ARow == GetRow() && !GetRowSelect(realRow) && !P.Has(ssCtrl)) HideSelection();
-      FSelHidden = false;
+      St().FSelHidden = false;
     }
     bool state = false;
     GetCheckBoxState(P.RealCol, realRow, state);
-    if (!FNavigation->GetAlwaysEdit() && P.ACol >= GetFixedCols() && P.ARow >= GetFixedRows())
+    if (!St().FNavigation->GetAlwaysEdit() && P.ACol >= GetFixedCols() && P.ARow >= GetFixedRows())
       FocusCell(P.ACol, P.ARow);
     if (onGlyph) DoCheckBoxClick(P.ACol, P.ARow, state);
-    if (FHideFocusRect) RepaintCell(P.ACol, P.ARow);
+    if (St().FHideFocusRect) RepaintCell(P.ACol, P.ARow);
     if (fixedRow && m->GetCheckAllCheck() && onGlyph) {
       if (m->GetHotmailRowSelect()) {
         for (Integer i = GetFixedRows(); i < GetRowCount(); ++i) SetRowSelect(DisplToRealRow(i), state);

@@ -1,6 +1,7 @@
 // TNeoStringGrid: cells that show a figure drawn from values: progress bars (plain, formatted,
 // level and pie), range indicators, shapes and ratings.
 #include "lib/grid/cells/NeoCellGraphic.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 TCellGraphic* TNeoStringGrid::StartProgress(Integer ACol, Integer ARow, TColor FGColor, TColor BKColor, Integer Min,
                                             Integer Max) {
@@ -14,7 +15,7 @@ TCellGraphic* TNeoStringGrid::StartProgress(Integer ACol, Integer ARow, TColor F
   g->SetCellErrFrom(Min);
   g->SetCellErrLen(Max);
   g->SetCellText(String());
-  if (FAutoNumAlign) SetAlignments(ACol, ARow, taRightJustify);
+  if (St().FAutoNumAlign) SetAlignments(ACol, ARow, taRightJustify);
   ShowCellGraphic(ACol, ARow);
   return g;
 }

@@ -3,6 +3,7 @@
 // of the row check boxes that column 0 shows under HotmailRowSelect.
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ bool TNeoStringGrid::IsCellAddress(Integer ACol, Integer ARow) {
 }
 
 TCellGraphic* TNeoStringGrid::RowCheckGraphic() {
-  if (!FRowCheckGraphic) FRowCheckGraphic = std::make_shared<TCellGraphic>();
-  return FRowCheckGraphic.get();
+  if (!St().FRowCheckGraphic) St().FRowCheckGraphic = std::make_shared<TCellGraphic>();
+  return St().FRowCheckGraphic.get();
 }
 
 TCellGraphic* TNeoStringGrid::GetCellGraphic(Integer ACol, Integer ARow) {
@@ -30,7 +31,7 @@ TCellGraphic* TNeoStringGrid::GetCellGraphic(Integer ACol, Integer ARow) {
   TObject* slot = GetGraphicObjectEx(ACol, ARow);
   auto* own = dynamic_cast<TCellGraphic*>(slot);
   if (slot && !own) return nullptr;
-  if (ACol != 0 || !FMouseActions->GetHotmailRowSelect()) return own;
+  if (ACol != 0 || !St().FMouseActions->GetHotmailRowSelect()) return own;
   TCellGraphic* shared = RowCheckGraphic();
   shared->SetCellType(ctRowCheckBox);
   if (ARow == 0) {
@@ -50,7 +51,7 @@ TCellType TNeoStringGrid::GetCellType(Integer ACol, Integer ARow) {
   if (ACol < 0 || ARow < 0) return ctEmpty;
   TObject* slot = GetGraphicObjectEx(ACol, ARow);
   if (slot && !dynamic_cast<TCellGraphic*>(slot)) return ctEmpty;
-  if (ACol == 0 && FMouseActions->GetHotmailRowSelect()) return ctRowCheckBox;
+  if (ACol == 0 && St().FMouseActions->GetHotmailRowSelect()) return ctRowCheckBox;
   return slot ? static_cast<TCellGraphic*>(slot)->GetCellType() : ctEmpty;
 }
 
@@ -76,10 +77,10 @@ TCellGraphic* TNeoStringGrid::CellGraphicOfType(Integer ACol, Integer ARow, TCel
 }
 
 void TNeoStringGrid::FreeCellGraphic(TCellGraphic* Graphic) {
-  if (!Graphic || IsSharedKind(Graphic->GetCellType()) || Graphic == FRowCheckGraphic.get()) return;
+  if (!Graphic || IsSharedKind(Graphic->GetCellType()) || Graphic == St().FRowCheckGraphic.get()) return;
   if (Graphic->GetCellCreated()) {
-    FImageIds.erase(Graphic->GetCellBitmap());
-    FImageIds.erase(Graphic->GetCellIcon());
+    St().FImageIds.erase(Graphic->GetCellBitmap());
+    St().FImageIds.erase(Graphic->GetCellIcon());
   }
   delete Graphic;
 }
@@ -123,7 +124,7 @@ bool TNeoStringGrid::IsControlCell(Integer ACol, Integer ARow) {
                                        ctRadioButton, ctTriStateCheckBox};
   static constexpr TCellTypes buttons{ctButton, ctBitButton, ctVirtButton};
   if (HasCellTypeIn(ACol, ARow, controls)) return true;
-  return HasCellTypeIn(ACol, ARow, buttons) && !FNavigation->GetAllowEditButtonCells();
+  return HasCellTypeIn(ACol, ARow, buttons) && !St().FNavigation->GetAllowEditButtonCells();
 }
 
 bool TNeoStringGrid::HasDataGraphic(Integer ACol, Integer ARow) {
@@ -141,7 +142,7 @@ Integer TNeoStringGrid::GetCellImageIdx(Integer ACol, Integer ARow) {
     default: return -1;
   }
   if (!held) return -1;
-  auto [it, added] = FImageIds.try_emplace(held, FLastImageId + 1);
-  if (added) ++FLastImageId;
+  auto [it, added] = St().FImageIds.try_emplace(held, St().FLastImageId + 1);
+  if (added) ++St().FLastImageId;
   return it->second;
 }

@@ -2,6 +2,7 @@
 // objects, image-list images (one, a data image, a list of them), container pictures, and
 // rotated text.
 #include "lib/grid/cells/NeoCellGraphic.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 // Add takes nil objects as nothing to attach; Create makes the object only once the cell took a
 // graphic, and marks it the graphic's.
@@ -124,25 +125,25 @@ void TNeoStringGrid::RemoveInterfacedCell(Integer ACol, Integer ARow) {
 }
 
 void TNeoStringGrid::AddImageIdx(Integer ACol, Integer ARow, Integer Aidx, TCellHAlign hal, TCellVAlign val) {
-  if (!FGridImages) return;
+  if (!St().FGridImages) return;
   if (TCellGraphic* g = CreateCellGraphic(ACol, ARow)) g->SetImageIdx(Aidx, hal, val);
   ShowCellGraphic(ACol, ARow);
 }
 
 bool TNeoStringGrid::GetImageIdx(Integer ACol, Integer ARow, Integer& Idx) {
-  TCellGraphic* g = FGridImages ? CellGraphicOfType(ACol, ARow, ctImageList) : nullptr;
+  TCellGraphic* g = St().FGridImages ? CellGraphicOfType(ACol, ARow, ctImageList) : nullptr;
   if (g) Idx = g->GetCellIndex();
   return g != nullptr;
 }
 
 void TNeoStringGrid::SetImageIdx(Integer ACol, Integer ARow, Integer Idx) {
-  if (TCellGraphic* g = FGridImages ? CellGraphicOfType(ACol, ARow, ctImageList) : nullptr) g->SetCellIndex(Idx);
+  if (TCellGraphic* g = St().FGridImages ? CellGraphicOfType(ACol, ARow, ctImageList) : nullptr) g->SetCellIndex(Idx);
 }
 
 void TNeoStringGrid::RemoveImageIdx(Integer ACol, Integer ARow) { RemoveCellGraphicOfType(ACol, ARow, ctImageList); }
 
 void TNeoStringGrid::AddDataImage(Integer ACol, Integer ARow, Integer Aidx, TCellHAlign hal, TCellVAlign val) {
-  if (!FGridImages) return;
+  if (!St().FGridImages) return;
   TCellGraphic* g = CreateCellGraphic(ACol, ARow);
   if (!g) return;
   g->SetDataImage(Aidx, hal, val);
@@ -159,7 +160,7 @@ void TNeoStringGrid::RemoveDataImage(Integer ACol, Integer ARow) {
 
 void TNeoStringGrid::AddDataPicture(Integer ACol, Integer ARow, const String& AName, TCellHAlign hal,
                                     TCellVAlign val) {
-  if (!FPictureContainer) return;
+  if (!St().FPictureContainer) return;
   TCellGraphic* g = CreateCellGraphic(ACol, ARow);
   if (!g) return;
   g->SetDataPicture(hal, val);
@@ -177,7 +178,7 @@ void TNeoStringGrid::RemoveDataPicture(Integer ACol, Integer ARow) {
 }
 
 void TNeoStringGrid::AddMultiImage(Integer ACol, Integer ARow, Integer Dir, TCellHAlign hal, TCellVAlign val) {
-  if (!FGridImages) return;
+  if (!St().FGridImages) return;
   TCellGraphic* g = CreateCellGraphic(ACol, ARow);
   if (!g) return;
   g->SetMultiImage(ACol, ARow, Dir, hal, val, [this](TObject*, Integer C, Integer R) { ShowCellGraphic(C, R); });

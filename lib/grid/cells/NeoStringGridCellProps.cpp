@@ -5,6 +5,7 @@
 
 #include "lib/grid/cells/NeoStringGridCellsInternal.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/Math.h"
 #include "platform/win/WinGdi.h"
@@ -19,7 +20,7 @@ V CellPropOr(TNeoStringGrid* Grid, Integer ACol, Integer ARow, const D& Default,
 }  // namespace
 
 void TNeoStringGrid::RepaintCellProps(Integer ACol, Integer ARow, bool Always) {
-  if (Always || FUpdateCount == 0) RepaintCell(DisplColIndex(ACol), ARow);
+  if (Always || St().FUpdateCount == 0) RepaintCell(DisplColIndex(ACol), ARow);
 }
 
 // ---------------------------------------------------------------------------------------------

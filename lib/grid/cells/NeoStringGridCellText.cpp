@@ -6,6 +6,7 @@
 
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilExcel.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
 #include "lib/gridutil/NeoGridUtilText.h"
@@ -55,8 +56,8 @@ TPoint TurnedTextSize(TPoint Size, Integer Angle) {
 // Alignment
 // ---------------------------------------------------------------------------------------------
 TNeoStringGrid::TCellAlignment TNeoStringGrid::ResolveCellAlignment(Integer ACol, Integer ARow) {
-  TCellAlignment a{FDefaultAlignment, FVAlignment};
-  if (FAutoNumAlign) {
+  TCellAlignment a{St().FDefaultAlignment, St().FVAlignment};
+  if (St().FAutoNumAlign) {
     String text = GetCellEx(ACol, ARow);
     if (!text.empty()) {
       if (text[0] == u'=' || IsPairEncodedFormula(text)) GetDisplayCellText(RealToDisplCol(ACol), ARow, text);
@@ -78,12 +79,12 @@ String TNeoStringGrid::GetFormattedCell(Integer ACol, Integer ARow) {
   String plain = ExportCell(ACol, ARow);
   if (!OnGetFloatFormat || !IsNumberKind(ClassifyNumberText(plain))) return plain;
   bool isFloat = true;
-  String fmt = FFloatFormat;
+  String fmt = St().FFloatFormat;
   OnGetFloatFormat(this, ACol, ARow, isFloat, fmt);
   if (!isFloat || fmt.empty()) return plain;
   // Reading the value can fail like formatting it: either way the plain text stays.
   try {
-    if (FFormatType == ftExcel) return ExcelFormatValue(Variant(GetFloats(ACol, ARow)), fmt);
+    if (St().FFormatType == ftExcel) return ExcelFormatValue(Variant(GetFloats(ACol, ARow)), fmt);
     if (fmt.find(u'd') == String::npos && fmt.find(u'x') == String::npos) return Format(fmt, {GetFloats(ACol, ARow)});
     return Format(fmt, {GetInts(ACol, ARow)});
   } catch (const Exception&) {
@@ -109,36 +110,36 @@ void TNeoStringGrid::MeasureCellText(Integer ACol, Integer RCol, Integer ARow, b
   const bool editing = EditorOpen() && ACol == GetCol() && ARow == GetRow();
   TInplaceEdit* editor = editing ? GetNormalEdit() : nullptr;
   String text = editor ? editor->GetText() : GetFormattedCell(RCol, ARow);
-  const Integer kind = DetectCellTextKind(text, FEnableHTML);
+  const Integer kind = DetectCellTextKind(text, St().FEnableHTML);
 
   // 3. Font.
   TGridDrawState state;
   TFont* font = canvas->GetFont();
   GetFontProperties(ACol, RCol, ARow, state, font, canvas->GetBrush(), true);
-  if ((ARow < GetFixedRows() || ACol < GetFixedCols()) && FActiveCellShow &&
-      FActiveCellFont->GetStyle().Contains(fsBold))
+  if ((ARow < GetFixedRows() || ACol < GetFixedCols()) && St().FActiveCellShow &&
+      St().FActiveCellFont->GetStyle().Contains(fsBold))
     font->SetStyle(font->GetStyle() + fsBold);
   // Zoom never takes a font below size 1.
-  if (FZoomFactor != 0) font->SetSize(std::max(1, font->GetSize() + FZoomFactor));
+  if (St().FZoomFactor != 0) font->SetSize(std::max(1, font->GetSize() + St().FZoomFactor));
 
   // 4.
   if (!text.empty() && text[0] == u'=') GetDisplayCellText(ACol, ARow, text);
 
   // 5 - 7. The rectangle the text has.
   TRect r = CellRect(ACol, ARow);
-  r.left += FXYOffset.x + 1;
-  r.top += FXYOffset.y + 1;
-  if (!FXYOffsetTopLeftOnly) {
-    r.right -= FXYOffset.x + 1;
-    r.bottom -= FXYOffset.y;
+  r.left += St().FXYOffset.x + 1;
+  r.top += St().FXYOffset.y + 1;
+  if (!St().FXYOffsetTopLeftOnly) {
+    r.right -= St().FXYOffset.x + 1;
+    r.bottom -= St().FXYOffset.y;
   }
   if (SB) r.right -= 17;
   const bool dropDowns = DropDownAlwaysVisible(), spins = SpinButtonsAlwaysVisible();
   if (dropDowns || spins) {
-    TEditorType editor = FDefaultEditor;
+    TEditorType editor = St().FDefaultEditor;
     DoGetEditorType(ACol, ARow, editor);
     if ((dropDowns && HasDropDownButton(editor)) || (spins && HasSpinButtons(editor)))
-      r.right -= static_cast<Integer>(Round(FDPIScale * 17));
+      r.right -= static_cast<Integer>(Round(St().FDPIScale * 17));
   }
 
   // 8. Markup.
@@ -149,13 +150,13 @@ void TNeoStringGrid::MeasureCellText(Integer ACol, Integer RCol, Integer ARow, b
     p.ACanvas = canvas;
     p.AText = text;
     p.ARect = r;
-    p.AImages = FGridImages;
+    p.AImages = St().FGridImages;
     p.ACheckHeight = true;
-    p.AURLColor = FURLColor;
-    p.APictureContainer = FPictureContainer;
+    p.AURLColor = St().FURLColor;
+    p.APictureContainer = St().FPictureContainer;
     p.APictureCache = GetImageCache();
     // Cut texts (EnhTextSize) measure as the engine lays them out cut: on their lines unwrapped.
-    p.AWordWrap = !FEnhTextSize;
+    p.AWordWrap = !St().FEnhTextSize;
     p.AWinHandle = HandleAllocated() ? GetHandle() : nullptr;
     p.ARightToLeft = GetBiDiMode();
     DrawHtmlText(p);
@@ -165,7 +166,7 @@ void TNeoStringGrid::MeasureCellText(Integer ACol, Integer RCol, Integer ARow, b
 
   // 9. Rich text: measured through the hidden rich edit.
   TNeoRichEdit* rich = nullptr;
-  if (kind == ctkRichText && !FDesignTime) {
+  if (kind == ctkRichText && !St().FDesignTime) {
     rich = GetRichEdit();
     rich->Clear();
     rich->SetBounds(0, 0, 0, 0);
@@ -185,7 +186,7 @@ void TNeoStringGrid::MeasureCellText(Integer ACol, Integer RCol, Integer ARow, b
   if (VS) {
     if (editing && !text.empty() && text.back() == u'\n') text += u'w';
     if (Unbounded) r.right = 65535;
-    if (FURLShow && !FURLFull) StripUrlScheme(text);
+    if (St().FURLShow && !St().FURLFull) StripUrlScheme(text);
     if (!text.empty())
       Size = CalcTextRect(canvas, text, r,
                           (rotated ? DT_SINGLELINE : DT_WORDBREAK) | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS);
@@ -194,8 +195,8 @@ void TNeoStringGrid::MeasureCellText(Integer ACol, Integer RCol, Integer ARow, b
     Integer lines = 0, widest = 0;
     while (!text.empty()) {
       String line;
-      TakeFirstLine(text, FMultilineCells, line);
-      if (!rich && FURLShow && !FURLFull) StripUrlScheme(line);
+      TakeFirstLine(text, St().FMultilineCells, line);
+      if (!rich && St().FURLShow && !St().FURLFull) StripUrlScheme(line);
       widest = std::max(widest, canvas->TextWidth(line));
       ++lines;
     }
@@ -208,7 +209,7 @@ void TNeoStringGrid::MeasureCellText(Integer ACol, Integer RCol, Integer ARow, b
     rich->SetBounds(0, 0, Unbounded ? r.right - r.left : 1024, r.bottom - r.top);
     rich->SetWordWrap(true);
     rich->SetWordWrap(false);
-    rich->SetWordWrap(FWordWrapEx);
+    rich->SetWordWrap(St().FWordWrapEx);
     Size.x = std::max(Size.x, rich->GetReqWidth());
     Size.y = std::max(Size.y, rich->GetReqHeight() + 4);
   }

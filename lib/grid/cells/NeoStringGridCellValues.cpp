@@ -4,6 +4,7 @@
 
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
 #include "lib/render/NeoHTMLControls.h"
 #include "lib/render/NeoHTMLText.h"
@@ -70,7 +71,7 @@ void TNeoStringGrid::SetAllInts(Integer ACol, Integer ARow, Integer Value) { Set
 
 void TNeoStringGrid::SetInts(Integer ACol, Integer ARow, Integer Value) {
   SetCellEx(ACol, ARow, IntToStr(Value));
-  if (FColMap.HiddenCount() > 0) RepaintCell(RealToDisplCol(ACol), ARow);
+  if (St().FColMap.HiddenCount() > 0) RepaintCell(RealToDisplCol(ACol), ARow);
 }
 
 // The display text made plain as GetInts reads it: a rich-text cell gives the text it shows (its
@@ -80,18 +81,18 @@ Double TNeoStringGrid::GetFloats(Integer ACol, Integer ARow) { return CellTextTo
 Double TNeoStringGrid::GetAllFloats(Integer ACol, Integer ARow) { return CellTextToFloat(GetCellsEx(ACol, ARow)); }
 
 void TNeoStringGrid::SetFloats(Integer ACol, Integer ARow, Double Value) {
-  SetCellEx(ACol, ARow, Format(FFloatFormat, {Value}));
+  SetCellEx(ACol, ARow, Format(St().FFloatFormat, {Value}));
 }
 
 void TNeoStringGrid::SetAllFloats(Integer ACol, Integer ARow, Double Value) {
-  SetCellsEx(ACol, ARow, Format(FFloatFormat, {Value}));
+  SetCellsEx(ACol, ARow, Format(St().FFloatFormat, {Value}));
 }
 
 String TNeoStringGrid::GetFloatFormat(Integer ACol, Integer ARow) {
   bool isFloat = false;
-  String format = FFloatFormat;
+  String format = St().FFloatFormat;
   if (OnGetFloatFormat) OnGetFloatFormat(this, ACol, ARow, isFloat, format);
-  return isFloat ? format : FFloatFormat;
+  return isFloat ? format : St().FFloatFormat;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -102,13 +103,13 @@ TDateTime TNeoStringGrid::GetDates(Integer ACol, Integer ARow) { return StrToDat
 TDateTime TNeoStringGrid::GetTimes(Integer ACol, Integer ARow) { return StrToTime(GetCellEx(ACol, ARow)); }
 
 void TNeoStringGrid::SetDates(Integer ACol, Integer ARow, TDateTime Value) {
-  SetCellEx(ACol, ARow, Value <= 0 && !FShowNullDates ? String() : DateToStr(Value));
+  SetCellEx(ACol, ARow, Value <= 0 && !St().FShowNullDates ? String() : DateToStr(Value));
 }
 
 void TNeoStringGrid::SetTimes(Integer ACol, Integer ARow, TDateTime Value) { SetCellEx(ACol, ARow, TimeToStr(Value)); }
 
 void TNeoStringGrid::SetDateTimes(Integer ACol, Integer ARow, TDateTime Value) {
-  if (Value <= 0 && !FShowNullDates) {
+  if (Value <= 0 && !St().FShowNullDates) {
     SetCellEx(ACol, ARow, String());
     return;
   }

@@ -7,6 +7,7 @@
 // Printing on. The steps run in one fixed order; later steps see what earlier ones left.
 #include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/SysUtils.h"
@@ -43,26 +44,26 @@ void TNeoStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
                                          TCellGradientDirection& GradientDirection) {
   const Integer realCol = DisplayIndex ? DisplToRealCol(ACol) : ACol;
   const Integer displCol = DisplayIndex ? ACol : RealToDisplCol(ACol);
-  const bool rowPersistent = FMouseActions->GetDisjunctRowSelect() && FMouseActions->GetRowSelectPersistent();
-  const Integer selectionRow = rowPersistent || FUseEnabledRows ? DisplToRealRow(ARow) : ARow;
+  const bool rowPersistent = St().FMouseActions->GetDisjunctRowSelect() && St().FMouseActions->GetRowSelectPersistent();
+  const Integer selectionRow = rowPersistent || St().FUseEnabledRows ? DisplToRealRow(ARow) : ARow;
   const bool fixedByPos = ACol < GetFixedCols() || ARow < GetFixedRows();
   const bool displayFont = !Printing || PrintUseDisplayFont();
   auto setSelectionColors = [&](bool Mix) {
     const TColor own = ABrush->GetColor();
     ABrush->SetColor(!Mix || own == GetColor()
-                         ? FSelectionColor
-                         : MixSelectionColor(FSelectionColor, own, FSelectionColorMixer, FSelectionColorMixerFactor));
-    ColorTo = FSelectionColorTo;
-    ColorMirror = FSelectionMirrorColor;
-    ColorMirrorTo = FSelectionMirrorColorTo;
-    if (FSelectionTextColor != clNone) AFont->SetColor(FSelectionTextColor);
+                         ? St().FSelectionColor
+                         : MixSelectionColor(St().FSelectionColor, own, St().FSelectionColorMixer, St().FSelectionColorMixerFactor));
+    ColorTo = St().FSelectionColorTo;
+    ColorMirror = St().FSelectionMirrorColor;
+    ColorMirrorTo = St().FSelectionMirrorColorTo;
+    if (St().FSelectionTextColor != clNone) AFont->SetColor(St().FSelectionTextColor);
   };
 
   // 1. Base font.
   if (displayFont)
     GetCellBaseFont(AFont, fixedByPos, true);
   else
-    AssignPrintFont(AFont, fixedByPos && FUseFixedFont);
+    AssignPrintFont(AFont, fixedByPos && St().FUseFixedFont);
 
   // 2, 3. The cell's own properties.
   ABrush->SetColor(clNone);
@@ -94,16 +95,16 @@ void TNeoStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
   // 5. Default background: the grid's colour, the bands, the fixed colour of fixed places.
   if (ABrush->GetColor() == clNone) {
     ABrush->SetColor(GetColor());
-    const bool bandsShown = FBands->GetActive() && (!Printing || FBands->GetPrint());
-    const bool bandCell = ACol >= GetFixedCols() && ACol < TotalColCount() - FFixedRightCols &&
-                          ARow >= GetFixedRows() && ARow < GetRowCount() - FFixedFooters;
-    if (bandsShown && bandCell && FBands->GetTotalLength() > 0) {
-      if ((ARow - GetFixedRows()) % FBands->GetTotalLength() < FBands->GetPrimaryLength())
-        ABrush->SetColor(FBands->GetPrimaryColor());
-      else if (!FStyleBackground)
-        ABrush->SetColor(FBands->GetSecondaryColor());
+    const bool bandsShown = St().FBands->GetActive() && (!Printing || St().FBands->GetPrint());
+    const bool bandCell = ACol >= GetFixedCols() && ACol < TotalColCount() - St().FFixedRightCols &&
+                          ARow >= GetFixedRows() && ARow < GetRowCount() - St().FFixedFooters;
+    if (bandsShown && bandCell && St().FBands->GetTotalLength() > 0) {
+      if ((ARow - GetFixedRows()) % St().FBands->GetTotalLength() < St().FBands->GetPrimaryLength())
+        ABrush->SetColor(St().FBands->GetPrimaryColor());
+      else if (!St().FStyleBackground)
+        ABrush->SetColor(St().FBands->GetSecondaryColor());
     }
-    if (fixedByPos || displCol >= GetColCount() - FFixedRightCols || ARow >= GetRowCount() - FFixedFooters)
+    if (fixedByPos || displCol >= GetColCount() - St().FFixedRightCols || ARow >= GetRowCount() - St().FFixedFooters)
       ABrush->SetColor(GetFixedColor());
   }
 
@@ -112,18 +113,18 @@ void TNeoStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
   if (isFixedCell) {
     const bool ownColour = ownBrush || keepBrush;
     if (!ownColour) ABrush->SetColor(GetFixedColor());
-    if (FUseFixedFont) {
+    if (St().FUseFixedFont) {
       if (displayFont)
-        AFont->Assign(FFixedFont.get());
+        AFont->Assign(St().FFixedFont.get());
       else
         AssignPrintFont(AFont, true);
     }
     AState.Include(gdFixed);
-    if (!ownColour && FLook > glClassic && FLook != glListView) {
-      ABrush->SetColor(FNeoGradFrom);
-      ColorTo = FNeoGradTo;
-      ColorMirror = FNeoGradMirrorFrom;
-      ColorMirrorTo = FNeoGradMirrorTo;
+    if (!ownColour && St().FLook > glClassic && St().FLook != glListView) {
+      ABrush->SetColor(St().FNeoGradFrom);
+      ColorTo = St().FNeoGradTo;
+      ColorMirror = St().FNeoGradMirrorFrom;
+      ColorMirrorTo = St().FNeoGradMirrorTo;
     }
   }
 
@@ -138,7 +139,7 @@ void TNeoStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
     const Integer kind = ClassifyNumberText(GetCellEx(realCol, ARow));
     Double value = 0;
     if ((kind == ntInteger || kind == ntDecimal) && TryReadFloat(*this, realCol, ARow, value)) {
-      TColorSetting* s = value < 0 ? FAutoColor->GetNegativeNumber() : FAutoColor->GetPositiveNumber();
+      TColorSetting* s = value < 0 ? St().FAutoColor->GetNegativeNumber() : St().FAutoColor->GetPositiveNumber();
       if (s->GetTextColor() != clNone) AFont->SetColor(s->GetTextColor());
       if (s->GetBkgColor() != clNone) ABrush->SetColor(s->GetBkgColor());
     }
@@ -162,12 +163,12 @@ void TNeoStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
   // 12 - 15. Selection.
   const bool selectable = WithSelection && !Printing && IsSelectionShown() && !isFixedCell &&
                           ACol >= GetFixedCols() && ARow >= GetFixedRows();
-  const bool rowSelect = FMouseActions->GetDisjunctRowSelect();
-  const bool colSelect = FMouseActions->GetDisjunctColSelect();
+  const bool rowSelect = St().FMouseActions->GetDisjunctRowSelect();
+  const bool colSelect = St().FMouseActions->GetDisjunctColSelect();
   if (selectable && rowSelect) {
     const bool flagged = GetRowSelect(selectionRow);
     const bool inRange = AState.Contains(gdSelected);
-    const bool selected = !FMouseDownMove ? flagged : ARow == GetRow() ? !flagged && inRange : flagged || inRange;
+    const bool selected = !St().FMouseDownMove ? flagged : ARow == GetRow() ? !flagged && inRange : flagged || inRange;
     if (selected) {
       AState = TGridDrawState{gdSelected};
       setSelectionColors(true);
@@ -177,20 +178,20 @@ void TNeoStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
   }
   if (selectable && colSelect) {
     const bool flagged = GetColSelect(realCol);
-    const bool selected = !FMouseDownMove || ACol != GetCol() ? flagged : !flagged && AState.Contains(gdSelected);
+    const bool selected = !St().FMouseDownMove || ACol != GetCol() ? flagged : !flagged && AState.Contains(gdSelected);
     if (selected) {
       AState = TGridDrawState{gdSelected};
       setSelectionColors(false);
     }
   }
   const bool normalSelected = selectable && !rowSelect && !colSelect && IsSelected(ACol, ARow);
-  const bool heldSelected = AState.Contains(gdSelected) && FMouseDownMove && IsSelectionShown();
+  const bool heldSelected = AState.Contains(gdSelected) && St().FMouseDownMove && IsSelectionShown();
   if (normalSelected || heldSelected) {
     setSelectionColors(true);
     AState.Include(gdSelected);
   }
-  if (FMouseActions->GetDisjunctCellSelect() && IsSelectionShown()) {
-    if (FSelectedCells.Has(ACol, ARow)) {
+  if (St().FMouseActions->GetDisjunctCellSelect() && IsSelectionShown()) {
+    if (St().FSelectedCells.Has(ACol, ARow)) {
       setSelectionColors(false);
       AState.Include(gdSelected);
     } else if (ACol == GetCol() && ARow == GetRow()) {
@@ -201,12 +202,12 @@ void TNeoStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
   }
 
   // 16. Disabled rows and a disabled grid.
-  if (FUseDisabledFont && ((FUseEnabledRows && !GetRowEnabled(selectionRow)) || !GetEnabled()))
-    AFont->SetColor(FDisabledFontColor);
+  if (St().FUseDisabledFont && ((St().FUseEnabledRows && !GetRowEnabled(selectionRow)) || !GetEnabled()))
+    AFont->SetColor(St().FDisabledFontColor);
 
   // 17. Selected rows other than the current one are dimmed (fixed cells take no selection colour,
   // so they keep theirs).
-  if (!Printing && !isFixedCell && rowSelect && ARow != GetRow() && FSelectionColorTo == clNone && FShowFocusedSelectionColor &&
+  if (!Printing && !isFixedCell && rowSelect && ARow != GetRow() && St().FSelectionColorTo == clNone && St().FShowFocusedSelectionColor &&
       IsSelectionShown() && IsSelected(ACol, ARow))
     ABrush->SetColor(ShiftColorPercent(ABrush->GetColor(), -10));
 

@@ -5,6 +5,7 @@
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Math.h"
 
 namespace {
@@ -19,7 +20,7 @@ void TNeoStringGrid::RequireCellAddress(Integer ACol, Integer ARow) {
 }
 
 TCellVAlign TNeoStringGrid::ControlVAlign() {
-  switch (FVAlignment) {
+  switch (St().FVAlignment) {
     case vtaTop: return vaTop;
     case vtaBottom: return vaBottom;
     default: return vaCenter;
@@ -27,7 +28,7 @@ TCellVAlign TNeoStringGrid::ControlVAlign() {
 }
 
 Integer TNeoStringGrid::CheckColumnStartRow() {
-  if (!FMouseActions->GetCheckAllCheck()) return GetFixedRows();
+  if (!St().FMouseActions->GetCheckAllCheck()) return GetFixedRows();
   return std::max(0, GetFixedRows() - 1);
 }
 
@@ -37,8 +38,8 @@ void TNeoStringGrid::AddCheckBox(Integer ACol, Integer ARow, bool State, bool Da
   g->SetCheckBox(State, Data, true, haBeforeText, ControlVAlign());
   if (Data) {
     const String text = GetCellEx(ACol, ARow);
-    if (text != FCheckTrue && text != FCheckFalse)
-      SetCellEx(ACol, ARow, State ? FCheckTrue : FCheckFalse);
+    if (text != St().FCheckTrue && text != St().FCheckFalse)
+      SetCellEx(ACol, ARow, State ? St().FCheckTrue : St().FCheckFalse);
   }
   ShowCellGraphic(ACol, ARow);
 }
@@ -50,8 +51,8 @@ void TNeoStringGrid::AddCheckBox(Integer ACol, Integer ARow, TCheckBoxState Stat
 }
 
 void TNeoStringGrid::AddCheckBoxColumn(Integer ACol, bool DefaultState, bool DataCheckBox) {
-  if (ACol == 0 && FMouseActions->GetHotmailRowSelect()) return;
-  for (Integer r = CheckColumnStartRow(); r < GetRowCount() - FFixedFooters; ++r) {
+  if (ACol == 0 && St().FMouseActions->GetHotmailRowSelect()) return;
+  for (Integer r = CheckColumnStartRow(); r < GetRowCount() - St().FFixedFooters; ++r) {
     if (IsSummary(r)) continue;
     if (IsNode(r))
       AddCheckBox(ACol, r, BoolToCheckBoxState(DefaultState));
@@ -98,7 +99,7 @@ bool TNeoStringGrid::IsInCheckBox(Integer ACol, Integer ARow, Integer X, Integer
   TCellGraphic* g = GetCellGraphic(ACol, ARow);
   if (!g || !(CheckBoxKinds.Contains(g->GetCellType()) || g->GetCellType() == ctRadioButton))
     return false;
-  if (!FMouseActions->GetPreciseCheckBoxCheck()) return true;
+  if (!St().FMouseActions->GetPreciseCheckBoxCheck()) return true;
   const Double scale = GetDPIScale();
   const TRect r = CellRect(RealToDisplCol(ACol), ARow);
   const Integer m = static_cast<Integer>(Round(2 * scale));

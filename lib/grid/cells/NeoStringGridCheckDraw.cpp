@@ -6,6 +6,7 @@
 #include "lib/base/NeoXPVS.h"
 #include "lib/grid/cells/NeoGridCheckGlyphs.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Math.h"
 #include "platform/win/UxTheme.h"
 
@@ -146,7 +147,7 @@ void TNeoStringGrid::DrawCheckBox(TRect Rect, bool Checked, bool Enabled, bool G
   }
   // Rect lies in the cell as the grid placed it (mirrored already, right to left); on the footer
   // panel it is widened at both sides.
-  if (UseRightToLeftAlignment() && !MirrorsCells()) InflateRect(&Rect, FXYOffset.x, 0);
+  if (UseRightToLeftAlignment() && !MirrorsCells()) InflateRect(&Rect, St().FXYOffset.x, 0);
   TCanvas* canvas = Canvas ? Canvas : GetCanvas();
   switch (Style) {
     case csWinXP:
@@ -174,7 +175,7 @@ void TNeoStringGrid::DrawCheckBox(TRect Rect, bool Checked, bool Enabled, bool G
     }
     case csClassic:
     case csFlat: {
-      const auto size = static_cast<Integer>(Round(look->GetCheckSize() * FDPIScale));
+      const auto size = static_cast<Integer>(Round(look->GetCheckSize() * St().FDPIScale));
       const Integer left = Rect.left + (Rect.right - Rect.left - size) / 2;
       const Integer top = Rect.top + (Rect.bottom - Rect.top - size) / 2;
       UINT state = DFCS_BUTTONCHECK;

@@ -3,6 +3,7 @@
 // routines find the box, read and write its state, with and without the change event.
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/core/NeoGridOptions.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ bool TNeoStringGrid::ReadCheckState(Integer ACol, Integer ARow, TCheckBoxState& 
 
 bool TNeoStringGrid::GetCheckBoxState(Integer ACol, Integer ARow, bool& State) {
   if (HasHiddenRows()) {
-    if (ACol == 0 && FMouseActions->GetHotmailRowSelect()) {
+    if (ACol == 0 && St().FMouseActions->GetHotmailRowSelect()) {
       State = GetRowSelect(ARow);
       return true;
     }
@@ -174,7 +175,7 @@ bool TNeoStringGrid::SetCheckBoxStateNotify(Integer ACol, Integer ARow, bool Val
 }
 
 void TNeoStringGrid::SetCheckBoxFromText(Integer ACol, Integer ARow, const String& Value) {
-  SetCheckBoxState(ACol, ARow, Value == FCheckTrue);
+  SetCheckBoxState(ACol, ARow, Value == St().FCheckTrue);
 }
 
 void TNeoStringGrid::CheckAll(Integer ACol) {

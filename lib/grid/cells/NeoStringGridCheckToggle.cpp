@@ -4,6 +4,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoGridUndoRedo.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ bool TNeoStringGrid::ToggleCellCheck(Integer ACol, Integer ARow, bool FromUser) 
     g->SetCellBoolean(now);
   } else if (kind == ctTriStateCheckBox) {
     const TCheckBoxState next = NextTriState(g->GetCellCheckBoxState(), IsNode(ARow),
-                                             FNavigation->GetToggleTriStateCheck());
+                                             St().FNavigation->GetToggleTriStateCheck());
     g->SetCellCheckBoxState(next);
     now = next == cbChecked;
   } else {
@@ -57,7 +58,7 @@ bool TNeoStringGrid::ToggleCellCheck(Integer ACol, Integer ARow, bool FromUser) 
   RepaintCell(RealToDisplCol(ACol), ARow);
   PropagateGroupCheck(ACol, ARow, now);
   DoCheckBoxChange(ACol, ARow, now);
-  FModified = true;
+  St().FModified = true;
   if (TNeoGridUndoRedo* undo = GetUndoRedo())
     undo->RegisterChange(ACol, DisplToRealRow(ARow), CheckText(ACol, ARow, old),
                          CheckText(ACol, ARow, now));

@@ -7,6 +7,7 @@
 #include "lib/grid/cells/NeoCellPaintContext.h"
 #include "lib/grid/cells/NeoGridProgressAppearance.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/Math.h"
 #include "platform/win/UxTheme.h"
@@ -33,7 +34,7 @@ void TNeoStringGrid::PaintContentProgress(TCellPaintContext& C, TCellGraphic* G,
       InflateRect(&Bar, -2, -2);
     else
       Bar = TRect{Bar.left + 2, Bar.top + 2, Bar.right - 2,
-                  Bar.top + 2 + static_cast<Integer>(Round(look->GetProgressHeight() * FDPIScale))};
+                  Bar.top + 2 + static_cast<Integer>(Round(look->GetProgressHeight() * St().FDPIScale))};
   };
   const TGridControlStyle style = look->GetControlStyle();
   if ((style == csWinXP || style == csTheme) && ThemeActive() && look->GetProgressXP()) {
@@ -83,7 +84,7 @@ void TNeoStringGrid::PaintContentLevelBar(TCellPaintContext& C, TCellGraphic* G,
   // The percentage in the grid's font as zoomed, as every cell's text is.
   TFont font;
   font.Assign(GetFont());
-  if (FZoomFactor != 0) font.SetSize(std::max(1, font.GetSize() + FZoomFactor));
+  if (St().FZoomFactor != 0) font.SetSize(std::max(1, font.GetSize() + St().FZoomFactor));
   s.Font = &font;
   s.CompleteFontColor = a->GetCompleteFontColor();
   s.Steps = a->GetSteps();

@@ -11,6 +11,7 @@
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/io/NeoGridTextPlacement.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/Math.h"
@@ -66,11 +67,11 @@ void TNeoStringGrid::PaintContentButton(TCellPaintContext& C, TCellGraphic* G, c
 
   bool editable = true;
   if (!look->GetNoDisabledButtonLook()) CanEditCell(C.RealCol, C.Row, editable);
-  const Integer mode = CellButtonPaintMode(look->GetFlatButton(), GetFlat(), FColorTones);
+  const Integer mode = CellButtonPaintMode(look->GetFlatButton(), GetFlat(), St().FColorTones);
   Integer state = G->GetCellBoolean() ? 2 : GetHoverButton() == TPoint{C.RealCol, C.Row} ? 1 : 0;
   if (!editable && kind != ctExpand) state = 3;
 
-  const bool styled = FUseStyleServices && IsCustomVclStyleActive(StyleServices(), false);
+  const bool styled = St().FUseStyleServices && IsCustomVclStyleActive(StyleServices(), false);
   TColor fontColor = canvas->GetFont()->GetColor();
   if (styled) {
     static constexpr TThemedButton faces[4] = {tbPushButtonNormal, tbPushButtonHot, tbPushButtonPressed,
@@ -80,10 +81,10 @@ void TNeoStringGrid::PaintContentButton(TCellPaintContext& C, TCellGraphic* G, c
     fontColor = GetFont()->GetColor();
     StyleServices()->GetElementColor(details, ecTextColor, fontColor);
   } else {
-    PaintThemedButton(canvas, this, IR, String(), look->GetButtonPrefix(), TonesButtonLook(FColorTones), state, mode);
+    PaintThemedButton(canvas, this, IR, String(), look->GetButtonPrefix(), TonesButtonLook(St().FColorTones), state, mode);
     if (mode == bpmCustom) {
-      const TColorTone* tones[4] = {&FColorTones.Background, &FColorTones.Hover, &FColorTones.Selected,
-                                    &FColorTones.Disabled};
+      const TColorTone* tones[4] = {&St().FColorTones.Background, &St().FColorTones.Hover, &St().FColorTones.Selected,
+                                    &St().FColorTones.Disabled};
       fontColor = tones[state]->TextColor;
     }
   }
@@ -137,7 +138,7 @@ void TNeoStringGrid::PaintContentRotated(TCellPaintContext& C, TCellGraphic* G, 
   const Integer turned = ((angle % 360) + 360) % 360;
   String text = GetFormattedCell(C.RealCol, C.Row);
   // Upright lines stand side by side at 90 degrees either way (-90 is kept as 270).
-  const bool multi = (turned == 90 || turned == 270) && TextLineCount(text, FMultilineCells || C.WordWrap) > 1;
+  const bool multi = (turned == 90 || turned == 270) && TextLineCount(text, St().FMultilineCells || C.WordWrap) > 1;
   std::vector<String> lines;
   if (multi) {
     String rest = text, line;

@@ -5,6 +5,7 @@
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/cells/NeoCellPaintContext.h"
 #include "lib/grid/core/NeoGridOptions.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/Math.h"
 #include "platform/win/WinGdi.h"
@@ -49,22 +50,22 @@ void TNeoStringGrid::PaintContentNode(TCellPaintContext& C, TCellGraphic* G, TRe
   TColor back = canvas->GetBrush()->GetColor();
   if (back == clNone) back = GetFixedCols() >= 1 ? GetFixedColor() : GetColor();
   if (IsSelectionShown()) {
-    const bool disjunct = FMouseActions->GetDisjunctRowSelect();
+    const bool disjunct = St().FMouseActions->GetDisjunctRowSelect();
     if ((C.State.Contains(gdSelected) && !disjunct) ||
         (disjunct && GetRowSelect(C.SelectionRow) && GetOptions().Contains(goRowSelect) &&
          C.RealCol >= GetFixedCols()))
-      back = FSelectionColor;
+      back = St().FSelectionColor;
   }
 
   const bool contracted = G->GetCellBoolean();
   switch (look.NodeType) {
     case cnLeaf:
       OffsetRect(&R, 0, (height - 12) / 2);
-      DrawResourceBitmap(canvas, back, R, static_cast<Single>(FDPIScale), contracted ? u"NSGLEAFCLOSE" : u"NSGLEAFOPEN");
+      DrawResourceBitmap(canvas, back, R, static_cast<Single>(St().FDPIScale), contracted ? u"NSGLEAFCLOSE" : u"NSGLEAFOPEN");
       return;
     case cnXP:
-      OffsetRect(&R, 4 - static_cast<Integer>(Round((FDPIScale - 1) * 4)), (height - 10) / 2);
-      DrawResourceBitmap(canvas, back, R, static_cast<Single>(FDPIScale), contracted ? u"XPNODEC" : u"XPNODEO");
+      OffsetRect(&R, 4 - static_cast<Integer>(Round((St().FDPIScale - 1) * 4)), (height - 10) / 2);
+      DrawResourceBitmap(canvas, back, R, static_cast<Single>(St().FDPIScale), contracted ? u"XPNODEC" : u"XPNODEO");
       return;
     case cnGlyph:
       if (look.ExpandGlyph && look.ContractGlyph && !look.ExpandGlyph->GetEmpty() &&

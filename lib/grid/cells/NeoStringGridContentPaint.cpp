@@ -10,6 +10,7 @@
 #include "lib/grid/cells/NeoStringGridCellsInternal.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/render/PictureContainer.h"
 #include "platform/ui/ImgList.h"
 
@@ -126,14 +127,14 @@ void TNeoStringGrid::PaintCellContent(TCellPaintContext& C, TRect Rect, TCellGra
   TContentCanvasState keep(C.Canvas);
   const TCellType kind = Graphic->GetCellType();
   TRect R = Rect;
-  if (!UninsetKinds.Contains(kind)) InflateRect(&R, 1 - FXYOffset.x, 1 - FXYOffset.y);
+  if (!UninsetKinds.Contains(kind)) InflateRect(&R, 1 - St().FXYOffset.x, 1 - St().FXYOffset.y);
   const Integer S = C.GraphicWidth, H = C.GraphicHeight;
   const Integer TW = C.TextWidth > 0 ? C.TextWidth + 2 : C.TextWidth;
 
   TRect IR{};
   PlaceHorizontally(IR, R, Graphic->GetCellHAlign(), C.HAlign, S, TW);
   TCellVAlign valign = Graphic->GetCellVAlign();
-  if (CheckKinds.Contains(kind) && TextVAlign != FVAlignment) valign = CheckVAlignOf(TextVAlign);
+  if (CheckKinds.Contains(kind) && TextVAlign != St().FVAlignment) valign = CheckVAlignOf(TextVAlign);
   PlaceVertically(IR, R, valign, H);
 
   switch (kind) {
@@ -296,7 +297,7 @@ void TNeoStringGrid::PaintContentCheck(TCellPaintContext& C, TCellGraphic* G, co
       DrawCheckBox(IR, false, editable, G->GetCellAngle() > 0, style, true, G->GetCellCheckBoxState(), C.Canvas);
       return;
     case ctRadioButton: {
-      IR.left += FXYOffset.x;
+      IR.left += St().FXYOffset.x;
       const Integer side = GetControlLook()->GetRadioSize();
       IR.right = IR.left + side;
       IR.bottom = IR.top + side;
@@ -379,7 +380,7 @@ void TNeoStringGrid::PaintContentComment(TCellPaintContext& C, TCellGraphic* G, 
   canvas->GetPen()->SetColor(color);
   canvas->GetBrush()->SetStyle(bsSolid);
   canvas->GetBrush()->SetColor(color);
-  const Integer x = R.right + FXYOffset.x, y = R.top - FXYOffset.y;
+  const Integer x = R.right + St().FXYOffset.x, y = R.top - St().FXYOffset.y;
   canvas->Polygon({{x - 8, y + 1}, {x - 3, y + 1}, {x - 3, y + 6}});
   canvas->GetBrush()->SetColor(GetColor());
 }

@@ -2,6 +2,7 @@
 // and the indent of node rows.
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 
 namespace {
@@ -11,7 +12,7 @@ constexpr const Char* UrlPrefixes[] = {u"HTTP://", u"WWW.", u"MAILTO:", u"HTTPS:
 
 void TNeoStringGrid::DoGetDisplText(Integer ACol, Integer ARow, String& Value) {
   TBaseGrid::DoGetDisplText(ACol, ARow, Value);
-  if (FURLShowInText) {
+  if (St().FURLShowInText) {
     for (const Char* prefix : UrlPrefixes) {
       String linked;
       if (!HtmlEscapeAndLink(Value, prefix, linked)) continue;
@@ -27,7 +28,7 @@ void TNeoStringGrid::DoGetDisplText(Integer ACol, Integer ARow, String& Value) {
 }
 
 bool TNeoStringGrid::ShowsStoredTexts(Integer ACol) {
-  return !OnGetDisplText && !OnGetDisplWideText && !FURLShowInText && !(GetGrouping()->GetShowGroupCount() && ACol == 1);
+  return !OnGetDisplText && !OnGetDisplWideText && !St().FURLShowInText && !(GetGrouping()->GetShowGroupCount() && ACol == 1);
 }
 
 Integer TNeoStringGrid::GetNodeIndent(Integer ARow) {

@@ -5,6 +5,7 @@
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/cells/NeoStringGridCellsInternal.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/render/PictureContainer.h"
 #include "platform/rtl/Math.h"
 
@@ -66,7 +67,7 @@ TPoint TNeoStringGrid::CalcCellGraphicSize(TCanvas* Canvas, Integer ACol, Intege
   const TPoint cell = CellSize(dcol, ARow);
   const Integer spaceW = cell.x - 1 - GetTotalXOffset();
   const Integer spaceH = cell.y - 1 - GetTotalYOffset() - ExtraHeight;
-  const Integer checkSide = RoundToInt(GetControlLook()->GetCheckSize() * FDPIScale);
+  const Integer checkSide = RoundToInt(GetControlLook()->GetCheckSize() * St().FDPIScale);
 
   TPoint size{0, 0};
   bool fullCell = true;   // the vaFull / haFull step applies
@@ -102,7 +103,7 @@ TPoint TNeoStringGrid::CalcCellGraphicSize(TCanvas* Canvas, Integer ACol, Intege
     case ctBitButton:
     case ctVirtButton: {
       const TPoint stored = StoredButtonSize(g);
-      size = TPoint{RoundToInt(stored.x * FDPIScale), RoundToInt(stored.y * FDPIScale)};
+      size = TPoint{RoundToInt(stored.x * St().FDPIScale), RoundToInt(stored.y * St().FDPIScale)};
       const String& caption = g->GetCellText();
       if (hasText) {
         if (hal == haCenter) size.x = 0;
@@ -164,7 +165,7 @@ TPoint TNeoStringGrid::CalcPrintGraphicSize(Integer ACol, Integer ARow, Integer 
   TCellGraphic* g = GetCellGraphic(ACol, ARow);
   if (!g) return TPoint{0, 0};
   const Integer dcol = RealToDisplCol(ACol);
-  const Integer checkSide = RoundToInt(GetControlLook()->GetCheckSize() * FDPIScale);
+  const Integer checkSide = RoundToInt(GetControlLook()->GetCheckSize() * St().FDPIScale);
   switch (g->GetCellType()) {
     case ctBitmap:
       if (auto* bmp = dynamic_cast<TBitmap*>(g->GetCellBitmap())) return TPoint{bmp->GetWidth(), bmp->GetHeight()};
@@ -216,7 +217,7 @@ TPoint TNeoStringGrid::CalcPrintGraphicSize(Integer ACol, Integer ARow, Integer 
     case ctRadioButton:
       return TPoint{GetControlLook()->GetRadioSize(), GetControlLook()->GetRadioSize()};
     case ctShape: {
-      const Integer side = GetRowHeights(ARow) - 2 * FXYOffset.y;
+      const Integer side = GetRowHeights(ARow) - 2 * St().FXYOffset.y;
       return TPoint{side, side};
     }
     default:

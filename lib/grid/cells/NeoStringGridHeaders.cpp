@@ -5,6 +5,7 @@
 
 #include "lib/grid/cells/NeoStringGridCellsInternal.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -12,14 +13,14 @@
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::ShowColumnHeaders() {
   if (GetFixedRows() <= 0) return;
-  const Integer count = std::min(FColumnHeaders->GetCount(), TotalColCount());
-  for (Integer i = 0; i < count; ++i) SetCells(i, 0, BackslashNToCR(FColumnHeaders->GetStrings(i)));
+  const Integer count = std::min(St().FColumnHeaders->GetCount(), TotalColCount());
+  for (Integer i = 0; i < count; ++i) SetCells(i, 0, BackslashNToCR(St().FColumnHeaders->GetStrings(i)));
 }
 
 void TNeoStringGrid::ShowRowHeaders() {
   if (GetFixedCols() <= 0) return;
-  const Integer count = std::min(FRowHeaders->GetCount(), GetRowCount());
-  for (Integer i = 0; i < count; ++i) SetCells(0, i, BackslashNToCR(FRowHeaders->GetStrings(i)));
+  const Integer count = std::min(St().FRowHeaders->GetCount(), GetRowCount());
+  for (Integer i = 0; i < count; ++i) SetCells(0, i, BackslashNToCR(St().FRowHeaders->GetStrings(i)));
 }
 
 void TNeoStringGrid::ClearColumnHeaders() {
@@ -31,13 +32,13 @@ void TNeoStringGrid::ClearRowHeaders() {
 }
 
 void TNeoStringGrid::SetColumnHeaders(TStrings* Value) {
-  FColumnHeaders->Assign(Value);
+  St().FColumnHeaders->Assign(Value);
   if (GetFixedRows() > 0) ClearColumnHeaders();
   ShowColumnHeaders();
 }
 
 void TNeoStringGrid::SetRowHeaders(TStrings* Value) {
-  FRowHeaders->Assign(Value);
+  St().FRowHeaders->Assign(Value);
   if (GetComponentState().Contains(csDesigning) && GetFixedCols() > 0) ClearRowHeaders();
   ShowRowHeaders();
 }
@@ -54,11 +55,11 @@ void TNeoStringGrid::RowHeadersChanged(TObject* Sender) {
 }
 
 void TNeoStringGrid::SetLookupItems(TStrings* Value) {
-  if (Value) FLookupItems->Assign(Value);
+  if (Value) St().FLookupItems->Assign(Value);
 }
 
 void TNeoStringGrid::SetFixedFont(TFont* Value) {
-  FFixedFont->Assign(Value);
+  St().FFixedFont->Assign(Value);
   Invalidate();
 }
 
@@ -104,12 +105,12 @@ Integer PrintMetricOf(const std::vector<Integer>& Metrics, Integer ACol, Integer
 }
 }  // namespace
 
-Integer TNeoStringGrid::GetPrintColWidth(Integer ACol) { return PrintMetricOf(FPrintColWidths, ACol, GetAllColCount()); }
+Integer TNeoStringGrid::GetPrintColWidth(Integer ACol) { return PrintMetricOf(St().FPrintColWidths, ACol, GetAllColCount()); }
 
 Integer TNeoStringGrid::GetPrintColOffset(Integer ACol) {
-  return PrintMetricOf(FPrintColOffsets, ACol, GetAllColCount());
+  return PrintMetricOf(St().FPrintColOffsets, ACol, GetAllColCount());
 }
 
-Integer TNeoStringGrid::GetTotalXOffset() { return FXYOffsetTopLeftOnly ? FXYOffset.x : 2 * FXYOffset.x; }
+Integer TNeoStringGrid::GetTotalXOffset() { return St().FXYOffsetTopLeftOnly ? St().FXYOffset.x : 2 * St().FXYOffset.x; }
 
-Integer TNeoStringGrid::GetTotalYOffset() { return FXYOffsetTopLeftOnly ? FXYOffset.y : 2 * FXYOffset.y; }
+Integer TNeoStringGrid::GetTotalYOffset() { return St().FXYOffsetTopLeftOnly ? St().FXYOffset.y : 2 * St().FXYOffset.y; }

@@ -4,6 +4,7 @@
 #include "lib/grid/cells/NeoStringGridCellsInternal.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridCheck.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/render/NeoHTMLMarkup.h"
 #include "lib/render/NeoHTMLText.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -37,19 +38,19 @@ String TNeoStringGrid::UnMarkText(const String& S) { return UnhighlightHtmlText(
 // ---------------------------------------------------------------------------------------------
 TGridRect TNeoStringGrid::ColRange(bool DoFixed, Integer Col) {
   if (DoFixed) return TGridRect{Col, 0, Col, GetRowCount() - 1};
-  return TGridRect{Col, GetFixedRows(), Col, GetRowCount() - FFixedFooters - 1};
+  return TGridRect{Col, GetFixedRows(), Col, GetRowCount() - St().FFixedFooters - 1};
 }
 
 TGridRect TNeoStringGrid::RowRange(bool DoFixed, Integer Row, bool HiddenCols) {
   const Integer cols = GetColCount() + (HiddenCols ? NumHiddenColumns() : 0);
   if (DoFixed) return TGridRect{0, Row, cols - 1, Row};
-  return TGridRect{GetFixedCols(), Row, cols - FFixedRightCols - 1, Row};
+  return TGridRect{GetFixedCols(), Row, cols - St().FFixedRightCols - 1, Row};
 }
 
 TGridRect TNeoStringGrid::GridRange(bool DoFixed, bool HiddenCols) {
   const Integer cols = GetColCount() + (HiddenCols ? NumHiddenColumns() : 0);
   if (DoFixed) return TGridRect{0, 0, cols - 1, GetRowCount() - 1};
-  return TGridRect{GetFixedCols(), GetFixedRows(), cols - FFixedRightCols - 1, GetRowCount() - FFixedFooters - 1};
+  return TGridRect{GetFixedCols(), GetFixedRows(), cols - St().FFixedRightCols - 1, GetRowCount() - St().FFixedFooters - 1};
 }
 
 // A cell is read as displayed when a display-text handler is assigned, else as stored.
@@ -131,7 +132,7 @@ void TNeoStringGrid::UnMarkInGrid(bool DoFixed) { UnhighlightRange(GridRange(DoF
 // to the stored text is not written.
 // ---------------------------------------------------------------------------------------------
 bool TNeoStringGrid::CheckCell(Integer Col, Integer Row) {
-  auto* checker = dynamic_cast<TNeoStringGridCheck*>(FCellChecker);
+  auto* checker = dynamic_cast<TNeoStringGridCheck*>(St().FCellChecker);
   if (!checker) return true;
   const TPoint base = BaseCell(Col, Row);
   const String stored = GetGridCell(base.x, base.y);
@@ -145,7 +146,7 @@ bool TNeoStringGrid::CheckCell(Integer Col, Integer Row) {
 }
 
 bool TNeoStringGrid::CheckCells(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow) {
-  auto* checker = dynamic_cast<TNeoStringGridCheck*>(FCellChecker);
+  auto* checker = dynamic_cast<TNeoStringGridCheck*>(St().FCellChecker);
   if (!checker) return true;
   checker->StartCheck();
   const Integer col = GetRealCol(), row = GetRealRow();

@@ -3,6 +3,7 @@
 // to the grid's lists and controls.
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 bool TNeoStringGrid::IsSortIndicatorCell(Integer ACol, Integer ARow) {
   TSortSettings* sort = GetSortSettings();
@@ -20,8 +21,8 @@ void TNeoStringGrid::RepaintActiveHeaders(Integer OldCol, Integer OldRow, Intege
 }
 
 void TNeoStringGrid::HideHoverButtonForm() {
-  if (FButtonForm && FButtonForm->HandleAllocated() && IsWindowVisible(FButtonForm->GetHandle()))
-    ShowWindow(FButtonForm->GetHandle(), SW_HIDE);
+  if (St().FButtonForm && St().FButtonForm->HandleAllocated() && IsWindowVisible(St().FButtonForm->GetHandle()))
+    ShowWindow(St().FButtonForm->GetHandle(), SW_HIDE);
 }
 
 void TNeoStringGrid::SplitAllColumnCells() {
@@ -29,7 +30,7 @@ void TNeoStringGrid::SplitAllColumnCells() {
 }
 
 void TNeoStringGrid::ApplyMergedColumns() {
-  for (Integer i = 0; i < FMergedColumns->GetCount(); ++i) MergeColumnCells(FMergedColumns->GetInteger(i), i == 0);
+  for (Integer i = 0; i < St().FMergedColumns->GetCount(); ++i) MergeColumnCells(St().FMergedColumns->GetInteger(i), i == 0);
 }
 
 void TNeoStringGrid::MergedColumnsChanged(TObject* Sender) {
@@ -44,5 +45,5 @@ void TNeoStringGrid::RichEditSelectionChange(TObject* Sender) {
 
 void TNeoStringGrid::CellScrollBarMouseLeave(TObject* Sender) {
   (void)Sender;
-  if (FScrollBar) FScrollBar->SetVisible(false);
+  if (St().FScrollBar) St().FScrollBar->SetVisible(false);
 }

@@ -2,6 +2,7 @@
 // the Vista, Windows 7 and Office 2007 looks delegate to their style presets.
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoSortSettings.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ void ApplyLookSelection(TNeoStringGrid& Grid, TGridLook Look) {
 }  // namespace
 
 void TNeoStringGrid::SetLook(TGridLook Value) {
-  if (FLook == Value) return;
-  FLook = Value;
+  if (St().FLook == Value) return;
+  St().FLook = Value;
   TControlLook* look = GetControlLook();
   bool loading = GetComponentState().Contains(csLoading);
   if (Value != glCustom) {
@@ -52,23 +53,23 @@ void TNeoStringGrid::SetLook(TGridLook Value) {
     look->SetFixedGradientMirrorTo(clNone);
     look->SetFixedGradientFrom(clNone);
     look->SetFixedGradientTo(clNone);
-    FNeoGradFrom = FNeoGradTo = FNeoGradMirrorFrom = FNeoGradMirrorTo = clNone;
+    St().FNeoGradFrom = St().FNeoGradTo = St().FNeoGradMirrorFrom = St().FNeoGradMirrorTo = clNone;
     GetSortSettings()->SetHeaderColor(clNone);
   }
   switch (Value) {
     case glVista:
       SetStyle(gsWindowsVista);
-      FUIStyle = tsWindowsVista;
+      St().FUIStyle = tsWindowsVista;
       SetSelectionStyle(ssVista);
       break;
     case glWin7:
       SetStyle(gsWindows7);
-      FUIStyle = tsWindows7;
+      St().FUIStyle = tsWindows7;
       SetSelectionStyle(ssWin7);
       break;
     case glOffice2007:
       SetStyle(gsOffice2007Luna);
-      FUIStyle = tsOffice2007Luna;
+      St().FUIStyle = tsOffice2007Luna;
       SetSelectionStyle(ssOffice2007);
       break;
     case glCustom: break;
@@ -94,7 +95,7 @@ void TNeoStringGrid::SetLook(TGridLook Value) {
     }
   }
   SetScrollType(ssNormal);
-  if (FLook != glCustom) SetBorderColor(0xB99D7F);
+  if (St().FLook != glCustom) SetBorderColor(0xB99D7F);
   if (!HandleAllocated()) return;
   Invalidate();
   if (!loading) UpdateFooter();

@@ -7,6 +7,7 @@
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLText.h"
 #include "platform/rtl/DateUtils.h"
@@ -41,19 +42,19 @@ void FrameLine(HDC DC, TColor Color, const std::vector<POINT>& Points) {
 }  // namespace
 
 void TNeoStringGrid::PaintBorder() {
-  if (!HandleAllocated() || !LookHasBorder(FLook)) return;
-  if (IsCustomVclStyleActive(StyleServices(), FDesignTime) || !GetStyleElements().Contains(seClient)) return;
-  if (GetBorderStyle() == bsNone || FBorderColor == clNone) return;
-  if (GetFlat() && FLook != glCustom) return;
+  if (!HandleAllocated() || !LookHasBorder(St().FLook)) return;
+  if (IsCustomVclStyleActive(StyleServices(), St().FDesignTime) || !GetStyleElements().Contains(seClient)) return;
+  if (GetBorderStyle() == bsNone || St().FBorderColor == clNone) return;
+  if (GetFlat() && St().FLook != glCustom) return;
   HDC dc = GetWindowDC(GetHandle());
   if (!dc) return;
   const Integer w = GetWidth(), h = GetHeight();
-  if (FFitCellsInGrid) {
-    FrameLine(dc, FBorderColor, {{1, h}, {1, 1}, {w - 2, 1}, {w - 2, h - 2}, {1, h - 2}});
+  if (St().FFitCellsInGrid) {
+    FrameLine(dc, St().FBorderColor, {{1, h}, {1, 1}, {w - 2, 1}, {w - 2, h - 2}, {1, h - 2}});
     if (TWinControl* parent = GetParent())
       FrameLine(dc, parent->GetBrush()->GetColor(), {{0, h}, {0, 0}, {w - 1, 0}, {w - 1, h - 1}, {0, h - 1}});
-  } else if (FIsComCtl6) {
-    FrameLine(dc, FBorderColor, {{0, h - 1}, {0, 0}, {w - 1, 0}, {w - 1, h - 1}, {0, h - 1}});
+  } else if (St().FIsComCtl6) {
+    FrameLine(dc, St().FBorderColor, {{0, h - 1}, {0, 0}, {w - 1, 0}, {w - 1, h - 1}, {0, h - 1}});
   }
   ReleaseDC(GetHandle(), dc);
 }
@@ -125,7 +126,7 @@ void TNeoStringGrid::WMNotify(TMessage& Message) {
         OnDateTimeChange(this, GetCol(), GetRow(), value);
       }
     } else if (code == TTN_NEEDTEXTW) {
-      if (FBalloon->GetEnable()) BalloonNeedText(*reinterpret_cast<NMTTDISPINFOW*>(Message.LParam));
+      if (St().FBalloon->GetEnable()) BalloonNeedText(*reinterpret_cast<NMTTDISPINFOW*>(Message.LParam));
       return;
     } else if (code == TTN_SHOW || code == TTN_POP) {
       return;
@@ -175,15 +176,15 @@ void TNeoStringGrid::BalloonNeedText(NMTTDISPINFOW& Info) {
   if (col < 0 || row < 0 || col >= GetColCount() || row >= GetRowCount()) return;
   if (FloatingFooterVisible() && row == GetRowCount() - 1) return;
   const TPoint base = BaseCellOf(col, row);
-  FLastBalloonPos = base;
-  BalloonAnswer(RealColIndex(base.x), base.y, FHToolTip, FBalloonTipText, Info);
+  St().FLastBalloonPos = base;
+  BalloonAnswer(RealColIndex(base.x), base.y, St().FHToolTip, St().FBalloonTipText, Info);
 }
 
 void TNeoStringGrid::BalloonAnswer(Integer RealCol, Integer ARow, HWND HToolTip, String& Buffer, NMTTDISPINFOW& Info) {
   String text = BalloonCellText(RealCol, ARow);
   String title = u" ";
   TBalloonIcon icon = biInfo;
-  if (!FBalloon->GetShowCell()) {
+  if (!St().FBalloon->GetShowCell()) {
     title.clear();
     text.clear();
   }
@@ -194,10 +195,10 @@ void TNeoStringGrid::BalloonAnswer(Integer RealCol, Integer ARow, HWND HToolTip,
   if (!HToolTip) return;
   title = CutWithEllipsis(std::move(title), BalloonTitleLimit);
   SendMessage(HToolTip, TTM_SETMAXTIPWIDTH, 0, 300);
-  if (FBalloon->GetTextColor() != clNone)
-    SendMessage(HToolTip, TTM_SETTIPTEXTCOLOR, ColorToRGB(FBalloon->GetTextColor()), 0);
-  if (FBalloon->GetBackgroundColor() != clNone)
-    SendMessage(HToolTip, TTM_SETTIPBKCOLOR, ColorToRGB(FBalloon->GetBackgroundColor()), 0);
+  if (St().FBalloon->GetTextColor() != clNone)
+    SendMessage(HToolTip, TTM_SETTIPTEXTCOLOR, ColorToRGB(St().FBalloon->GetTextColor()), 0);
+  if (St().FBalloon->GetBackgroundColor() != clNone)
+    SendMessage(HToolTip, TTM_SETTIPBKCOLOR, ColorToRGB(St().FBalloon->GetBackgroundColor()), 0);
   SendMessage(HToolTip, TTM_SETTITLEW, static_cast<WPARAM>(icon), reinterpret_cast<LPARAM>(title.c_str()));
 }
 
@@ -232,7 +233,7 @@ void PanelFont(TCanvas* Canvas, bool Underline) {
 }  // namespace
 
 void TNeoStringGrid::PaintDesignHelper() {
-  if (!FDesignTime || !FShowDesignHelper) return;
+  if (!St().FDesignTime || !St().FShowDesignHelper) return;
   TCanvas* canvas = GetCanvas();
   PanelFont(canvas, false);
   const Integer h = canvas->TextHeight(u"gh");
@@ -244,7 +245,7 @@ void TNeoStringGrid::PaintDesignHelper() {
   canvas->GetPen()->SetStyle(psSolid);
   canvas->Rectangle(r);
   auto line = [&](Integer Choice, Integer X, Integer Y, const String& Text) {
-    PanelFont(canvas, FLastDesignChoice == Choice);
+    PanelFont(canvas, St().FLastDesignChoice == Choice);
     canvas->GetBrush()->SetStyle(bsClear);
     canvas->TextOut(X, Y, Text);
   };
@@ -253,10 +254,10 @@ void TNeoStringGrid::PaintDesignHelper() {
   DrawCheckBox(TRect{r.left + 4, r.top + h + 4, r.left + 20, r.top + h + 20}, GetOptions().Contains(goEditing), true,
                false, csWinXP, false, cbUnchecked);
   line(1, r.left + 22, r.top + h + 6, AllowEditText);
-  DrawCheckBox(TRect{r.left + 4, r.top + 2 * h + 6, r.left + 20, r.top + 2 * h + 22}, FShowColNrs, true, false, csWinXP,
+  DrawCheckBox(TRect{r.left + 4, r.top + 2 * h + 6, r.left + 20, r.top + 2 * h + 22}, St().FShowColNrs, true, false, csWinXP,
                false, cbUnchecked);
   line(2, r.left + 22, r.top + 2 * h + 8, ColumnNumbersText);
-  line(3, r.left + 4, r.top + 3 * h + 10, SetLookText + LookToCaption(FLook));
+  line(3, r.left + 4, r.top + 3 * h + 10, SetLookText + LookToCaption(St().FLook));
   canvas->GetBrush()->SetStyle(bsSolid);
 }
 
@@ -278,20 +279,20 @@ Integer TNeoStringGrid::DesignHelperHitTest(Integer X, Integer Y) {
 
 void TNeoStringGrid::CMDesignHitTest(TMessage& Message) {
   TBaseGrid::WndProc(Message);
-  if (!FDesignTime || !FShowDesignHelper) return;
+  if (!St().FDesignTime || !St().FShowDesignHelper) return;
   const Integer choice =
       DesignHelperHitTest(static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam)));
-  if (choice != FLastDesignChoice) {
+  if (choice != St().FLastDesignChoice) {
     const TRect client = GetClientRect();
     RECT area{client.right - PanelWidth, client.bottom - 70, client.right, client.bottom};
     InvalidateRect(GetHandle(), &area, FALSE);
   }
-  FLastDesignChoice = choice;
+  St().FLastDesignChoice = choice;
   if (choice >= 1 && choice <= 4) Message.Result = 1;
 }
 
 void TNeoStringGrid::DesignHelperClick(Integer X, Integer Y) {
-  if (!FDesignTime || !FShowDesignHelper) return;
+  if (!St().FDesignTime || !St().FShowDesignHelper) return;
   const Integer choice = DesignHelperHitTest(X, Y);
   switch (choice) {
     case 1: {
@@ -306,27 +307,27 @@ void TNeoStringGrid::DesignHelperClick(Integer X, Integer Y) {
       break;
     }
     case 2:
-      FShowColNrs = !FShowColNrs;
+      St().FShowColNrs = !St().FShowColNrs;
       Invalidate();
       break;
     case 3: {
-      if (!FDesignLookMenu) {
-        FDesignLookMenu = new TPopupMenu(this);
+      if (!St().FDesignLookMenu) {
+        St().FDesignLookMenu = new TPopupMenu(this);
         for (const TLookItem& look : LookItems) {
-          auto* item = new TMenuItem(FDesignLookMenu);
+          auto* item = new TMenuItem(St().FDesignLookMenu);
           item->SetCaption(look.Caption);
           item->SetTag(look.Number);
           item->OnClick = [this](TObject* Sender) {
             SetLook(static_cast<TGridLook>(static_cast<TMenuItem*>(Sender)->GetTag() - 1));
           };
-          FDesignLookMenu->GetItems()->Add(item);
+          St().FDesignLookMenu->GetItems()->Add(item);
         }
       }
-      TMenuItem* items = FDesignLookMenu->GetItems();
+      TMenuItem* items = St().FDesignLookMenu->GetItems();
       for (Integer i = 0; i < items->GetCount(); ++i)
-        items->GetItems(i)->SetChecked(items->GetItems(i)->GetTag() - 1 == static_cast<Integer>(FLook));
+        items->GetItems(i)->SetChecked(items->GetItems(i)->GetTag() - 1 == static_cast<Integer>(St().FLook));
       const TPoint at = ClientToScreen(TPoint{X, Y});
-      FDesignLookMenu->Popup(at.x, at.y);
+      St().FDesignLookMenu->Popup(at.x, at.y);
       break;
     }
     case 4:

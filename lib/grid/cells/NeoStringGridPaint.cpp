@@ -14,6 +14,7 @@
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/data/NeoCellNode.h"
 #include "lib/grid/editing/NeoGridEditBtnEditor.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "lib/render/PictureContainer.h"
 #include "platform/rtl/Math.h"
@@ -70,7 +71,7 @@ bool IsBackgroundGraphic(const TCellGraphic* Graphic) {
 // The control
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::Paint() {
-  FStyleBackground = FUseStyleServices && IsCustomVclStyleActive(StyleServices(), false) &&
+  St().FStyleBackground = St().FUseStyleServices && IsCustomVclStyleActive(StyleServices(), false) &&
                      GetStyleElements().Contains(seClient);
   TCanvas* canvas = GetCanvas();
   canvas->GetPen()->SetStyle(psSolid);
@@ -104,10 +105,10 @@ void TNeoStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, T
 
   const bool ctl3D = !GetFlat();
   c.RealCol = DisplToRealCol(ACol);
-  c.SelectionRow = FMouseActions->GetDisjunctRowSelect() && FMouseActions->GetRowSelectPersistent()
+  c.SelectionRow = St().FMouseActions->GetDisjunctRowSelect() && St().FMouseActions->GetRowSelectPersistent()
                        ? DisplToRealRow(ARow)
                        : ARow;
-  if (ARow == FFilterDropDownRow) c.HasFilterGlyph = BuildFilterList(c.RealCol, true, false);
+  if (ARow == St().FFilterDropDownRow) c.HasFilterGlyph = BuildFilterList(c.RealCol, true, false);
   PaintCellScrollBar(c);
 
   c.WordWrap = TBaseGrid::GetWordWrap();
@@ -117,10 +118,10 @@ void TNeoStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, T
                                    c.GraphicVAlign);
   if (c.RealCol == 0 && IsNode(ARow)) c.GraphicWidth = GetCellNodeLevel(0, ARow) * 12 + 4;
 
-  if (c.State.Contains(gdSelected) && !c.State.Contains(gdFocused) && FSelectionColor == clNone)
+  if (c.State.Contains(gdSelected) && !c.State.Contains(gdFocused) && St().FSelectionColor == clNone)
     brush->SetColor(clHighlight);
   // Zoom never takes a font below size 1.
-  if (FZoomFactor != 0) font->SetSize(std::max(1, font->GetSize() + FZoomFactor));
+  if (St().FZoomFactor != 0) font->SetSize(std::max(1, font->GetSize() + St().FZoomFactor));
   c.SavedBrushColor = brush->GetColor();
   c.SavedFontColor = font->GetColor();
 
@@ -147,7 +148,7 @@ void TNeoStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, T
   }
 
   const bool ownerDraws = OnDrawCell || OnCustomCellDraw;
-  if ((!ownerDraws || !FNoDefaultDraw) && (!c.Graphic || !FNoImageAndText)) PaintCellText(c);
+  if ((!ownerDraws || !St().FNoDefaultDraw) && (!c.Graphic || !St().FNoImageAndText)) PaintCellText(c);
 
   c.CellRect.right = rightBeforeButtons;
   brush->SetColor(c.SavedBrushColor);
@@ -180,7 +181,7 @@ void TNeoStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, T
 }
 
 void TNeoStringGrid::PaintCellScrollBar(TCellPaintContext& C) {
-  TScrollBar* bar = FPaintScrollBar;
+  TScrollBar* bar = St().FPaintScrollBar;
   if (!bar || !HasScrollBar(C.RealCol, C.Row)) return;
   const TScrollProp prop = GetScrollProp(C.RealCol, C.Row);
   if (prop.Range <= 0 || prop.PageSize >= prop.Range) return;
@@ -204,7 +205,7 @@ void TNeoStringGrid::PaintStyledBackground(TCellPaintContext& C) {
   const bool shown = selected && IsSelectionShown();
   const bool ownColor = !selected && HasCellProperties(C.RealCol, C.Row) &&
                         GetCellProperties(C.RealCol, C.Row)->GetBrushColor() != clNone;
-  if (GetStyleElements().Contains(seClient) && FUseStyleServices && !ownColor && (C.IsFixedCell || shown)) {
+  if (GetStyleElements().Contains(seClient) && St().FUseStyleServices && !ownColor && (C.IsFixedCell || shown)) {
     const TRect element = C.IsFixedCell ? TRect{r.left, r.top, r.right + 1, r.bottom + 2}
                                         : TRect{r.left - 1, r.top - 1, r.right, r.bottom};
     {
@@ -232,20 +233,20 @@ void TNeoStringGrid::PaintStyledBackground(TCellPaintContext& C) {
 // Step 13: the faced gradient of fixed cells in the Neo, XP, Vista, Win7 and Office 2007 looks,
 // hovered, pressed, split for the fixed drop-down button, or highlighted as the active header.
 TNeoStringGrid::TFixedFace TNeoStringGrid::FixedFaceOf(Integer ACol, Integer ARow, TRect R) {
-  if (!IsFacedLook(FLook)) return {ffNone, R, false, R};
+  if (!IsFacedLook(St().FLook)) return {ffNone, R, false, R};
   const bool moving = GetGridState() == gsColMoving;
   const bool hovered = IsFixedHoverCell(ACol, ARow) &&
-                       ((FHoverFixedX == ACol && FHoverFixedY == ARow && !moving) || (moving && FMoveColInd == ACol)) &&
-                       !FDesignTime;
+                       ((St().FHoverFixedX == ACol && St().FHoverFixedY == ARow && !moving) || (moving && St().FMoveColInd == ACol)) &&
+                       !St().FDesignTime;
   if (hovered) {
     R.bottom += 1;
     const bool dropDown = GetControlLook()->GetFixedDropDownButton() && DoCanShowFixedDropDown(ACol);
     return {ffHovered, R, dropDown, TRect{R.left, R.top, R.right - (dropDown ? 16 : 0), R.bottom}};
   }
-  if (FActiveCellShow && ((ARow == GetRow() && ACol >= 0 && ACol < GetFixedCols()) ||
+  if (St().FActiveCellShow && ((ARow == GetRow() && ACol >= 0 && ACol < GetFixedCols()) ||
                           (ACol == GetCol() && ARow >= 0 && ARow < GetFixedRows())))
     return {ffActive, R, false, R};
-  if (FLook != glXP) {
+  if (St().FLook != glXP) {
     R.right -= 1;
     R.bottom -= 1;
   }
@@ -263,7 +264,7 @@ TNeoStringGrid::TRaisedEdges TNeoStringGrid::RaisedEdgesOf(const TRect& Frame) {
 }
 
 bool TNeoStringGrid::HasRaisedEdges(Integer ACol, Integer ARow) {
-  return (FLook == glNeo || FLook == glXP) && !GetFlat() && GetOptions().Contains(goFixedHorzLine) &&
+  return (St().FLook == glNeo || St().FLook == glXP) && !GetFlat() && GetOptions().Contains(goFixedHorzLine) &&
          !DoHasFilterEdit(DisplToRealCol(ACol), ARow);
 }
 
@@ -277,7 +278,7 @@ bool TNeoStringGrid::IsFixedCellPainted(Integer ACol, Integer ARow) {
 // changes that rectangle: the face, and the edges' lines that lie outside it.
 TBaseGrid::TFixedCellCover TNeoStringGrid::FixedCellCover(Integer ACol, Integer ARow, const TRect& AContent) {
   if (!IsFixedCellPainted(ACol, ARow) || IsCustomVclStyleActive(StyleServices(), false) ||
-      (FPaintScrollBar && HasScrollBar(DisplToRealCol(ACol), ARow)))
+      (St().FPaintScrollBar && HasScrollBar(DisplToRealCol(ACol), ARow)))
     return TFixedCellCover{};
   const TFixedFace face = FixedFaceOf(ACol, ARow, AContent);
   TFixedCellCover cover{face.Kind == ffNone ? TRect{} : face.Rect, TRect{}, TRect{}};
@@ -307,23 +308,23 @@ void TNeoStringGrid::PaintFixedCellFace(TCellPaintContext& C) {
   };
   switch (face.Kind) {
     case ffHovered: {
-      const TFaceColors down{FNeoGradDownFrom, FNeoGradDownTo, FNeoGradDownMirrorFrom, FNeoGradDownMirrorTo,
-                             FNeoGradDownBorder};
-      const TFaceColors hover{FNeoGradHoverFrom, FNeoGradHoverTo, FNeoGradHoverMirrorFrom, FNeoGradHoverMirrorTo,
-                              FNeoGradHoverBorder};
+      const TFaceColors down{St().FNeoGradDownFrom, St().FNeoGradDownTo, St().FNeoGradDownMirrorFrom, St().FNeoGradDownMirrorTo,
+                             St().FNeoGradDownBorder};
+      const TFaceColors hover{St().FNeoGradHoverFrom, St().FNeoGradHoverTo, St().FNeoGradHoverMirrorFrom, St().FNeoGradHoverMirrorTo,
+                              St().FNeoGradHoverBorder};
       const bool moving = GetGridState() == gsColMoving;
-      const bool pressed = FMouseDownMove || (moving && FMoveColInd >= 0);
+      const bool pressed = St().FMouseDownMove || (moving && St().FMoveColInd >= 0);
       const bool dropDown = face.DropDown;
       if (pressed && dropDown) {
         const TRect part{r.right - 16, r.top, r.right, r.bottom}, rest{r.left, r.top, r.right - 16, r.bottom};
-        paintFace(part, FDropDownDown ? down : hover);
-        paintFace(rest, FDropDownDown ? hover : down);
+        paintFace(part, St().FDropDownDown ? down : hover);
+        paintFace(rest, St().FDropDownDown ? hover : down);
       } else {
         paintFace(r, pressed ? down : hover);
       }
       if (dropDown) {
         canvas->GetPen()->SetWidth(1);
-        PenLine(canvas, FMouseDownMove ? FNeoGradDownBorder : FNeoGradHoverBorder, {r.right - 16, r.top},
+        PenLine(canvas, St().FMouseDownMove ? St().FNeoGradDownBorder : St().FNeoGradHoverBorder, {r.right - 16, r.top},
                 {{r.right - 16, r.bottom}});
         PaintDropTriangle(canvas, r.right - 8, r.top + 8, clBlack);
       }
@@ -331,7 +332,7 @@ void TNeoStringGrid::PaintFixedCellFace(TCellPaintContext& C) {
     }
     case ffActive:
       ForEachPartOutside(r, underEdges, [&](const TRect& Part) {
-        PaintGradientRect(canvas, FActiveCellColor, FActiveCellColorTo, false, r, 64, &Part);
+        PaintGradientRect(canvas, St().FActiveCellColor, St().FActiveCellColorTo, false, r, 64, &Part);
       });
       break;
     case ffSorted: {
@@ -343,7 +344,7 @@ void TNeoStringGrid::PaintFixedCellFace(TCellPaintContext& C) {
     case ffPlain:
       // Each part begins from the cell's colour, which painting a part leaves changed.
       paintFace(r, TFaceColors{canvas->GetBrush()->GetColor(), C.ColorTo, C.MirrorColor, C.MirrorColorTo,
-                               FLook == glVista ? TColor(0xFFFFFF) : clNone});
+                               St().FLook == glVista ? TColor(0xFFFFFF) : clNone});
       break;
     case ffNone:
       break;
@@ -354,14 +355,14 @@ void TNeoStringGrid::PaintFixedCellFace(TCellPaintContext& C) {
 // Step 14: the row indicator left in the fixed cell of the current row. Answers how far the cell's
 // left edge moved.
 Integer TNeoStringGrid::PaintRowIndicator(TCellPaintContext& C) {
-  TBitmap* indicator = FRowIndicator.get();
+  TBitmap* indicator = St().FRowIndicator.get();
   if (C.RealCol != 0 || C.Row != GetRow() || GetFixedCols() <= 0 || !indicator || indicator->GetEmpty() ||
-      (GetRowCount() == GetFixedRows() && FFixedRowAlways))
+      (GetRowCount() == GetFixedRows() && St().FFixedRowAlways))
     return 0;
   TRect& r = C.CellRect;
   const Integer h = indicator->GetHeight();
-  const Integer y = FVAlignment == vtaCenter ? r.top + (r.bottom - r.top - h) / 2
-                    : FVAlignment == vtaBottom ? r.bottom - h
+  const Integer y = St().FVAlignment == vtaCenter ? r.top + (r.bottom - r.top - h) / 2
+                    : St().FVAlignment == vtaBottom ? r.bottom - h
                                                : r.top;
   indicator->SetTransparent(true);
   indicator->SetTransparentMode(tmAuto);
@@ -373,7 +374,7 @@ Integer TNeoStringGrid::PaintRowIndicator(TCellPaintContext& C) {
 
 // Step 15: fixed cells of the list-view look, as a themed header item or a plain button face.
 void TNeoStringGrid::PaintListViewHeader(TCellPaintContext& C, bool Ctl3D) {
-  if (!C.IsFixedCell || C.StyledBackground || FLook != glListView || !Ctl3D) return;
+  if (!C.IsFixedCell || C.StyledBackground || St().FLook != glListView || !Ctl3D) return;
   TCanvas* canvas = C.Canvas;
   TRect& r = C.CellRect;
   if (ThemeActive()) {
@@ -383,7 +384,7 @@ void TNeoStringGrid::PaintListViewHeader(TCellPaintContext& C, bool Ctl3D) {
     const TPoint client = ScreenToClient(TPoint{mouse.x, mouse.y});
     const bool inside = PtInRect(&item, POINT{client.x, client.y});
     const Integer part = inside ? HP_HEADERITEM : HP_HEADERITEMRIGHT;
-    const Integer state = inside ? (FMouseDownMove ? HIS_PRESSED : HIS_HOT) : HIS_NORMAL;
+    const Integer state = inside ? (St().FMouseDownMove ? HIS_PRESSED : HIS_HOT) : HIS_NORMAL;
     if (PaintThemePart(canvas, this, u"header", part, state, item)) {
       r = item;
       canvas->GetPen()->SetWidth(1);
@@ -401,30 +402,30 @@ void TNeoStringGrid::PaintAlwaysVisibleButtons(TCellPaintContext& C) {
   TControlLook* look = GetControlLook();
   const bool dropDowns = look->GetDropDownAlwaysVisible(), spins = look->GetSpinButtonsAlwaysVisible();
   if (C.IsFixedCell || (!dropDowns && !spins)) return;
-  const Integer mode = CellButtonPaintMode(look->GetFlatButton(), GetFlat(), FColorTones);
+  const Integer mode = CellButtonPaintMode(look->GetFlatButton(), GetFlat(), St().FColorTones);
   const Integer column = RealColIndex(C.DisplayCol);
   bool canEdit = true;
   CanEditCell(column, C.Row, canEdit);
   const Integer state = canEdit ? 0 : 3;
-  TEditorType kind = FDefaultEditor;
+  TEditorType kind = St().FDefaultEditor;
   DoGetEditorType(column, C.Row, kind);
-  const TButtonLook colors = TonesButtonLook(FColorTones);
+  const TButtonLook colors = TonesButtonLook(St().FColorTones);
   TRect& r = C.CellRect;
   const Integer width = look->GetDropDownButtonWidth();
   if (dropDowns && DoHasComboBox(column, C.Row, kind)) {
-    PaintComboButtonPart(C.Canvas, this, TRect{r.left - 2, r.top - 1, r.right + 1, r.bottom}, FDPIScale, colors, state,
+    PaintComboButtonPart(C.Canvas, this, TRect{r.left - 2, r.top - 1, r.right + 1, r.bottom}, St().FDPIScale, colors, state,
                          mode);
-    r.right -= static_cast<Integer>(Round(width * FDPIScale));
+    r.right -= static_cast<Integer>(Round(width * St().FDPIScale));
   }
   if (dropDowns && DoHasEditBtn(column, C.Row, kind)) {
-    const String caption = FEditBtn ? FEditBtn->GetButtonCaption() : String(u"...");
+    const String caption = St().FEditBtn ? St().FEditBtn->GetButtonCaption() : String(u"...");
     PaintThemedButton(C.Canvas, this, TRect{r.right - width - 3, r.top - 1, r.right - 1, r.bottom - 1}, caption,
                       look->GetButtonPrefix(), colors, state, mode);
     r.right -= width;
   }
   if (spins && DoHasSpinEdit(column, C.Row, kind)) {
-    PaintSpinButtonPart(C.Canvas, this, r, FDPIScale, colors, state, mode);
-    r.right -= static_cast<Integer>(Round(16 * FDPIScale));
+    PaintSpinButtonPart(C.Canvas, this, r, St().FDPIScale, colors, state, mode);
+    r.right -= static_cast<Integer>(Round(16 * St().FDPIScale));
   }
 }
 
@@ -437,7 +438,7 @@ void TNeoStringGrid::PaintFixedCellEdges(TCellPaintContext& C, bool Ctl3D) {
   const bool horz = o.Contains(goFixedHorzLine), vert = o.Contains(goFixedVertLine);
   const TColor shade = HalveColor(GetFixedColor());
   canvas->GetPen()->SetWidth(1);
-  switch (FLook) {
+  switch (St().FLook) {
     case glClassic: {
       r.top += 1;
       r.bottom += 1;
@@ -484,7 +485,7 @@ void TNeoStringGrid::PaintFixedCellEdges(TCellPaintContext& C, bool Ctl3D) {
 
 // Step 24: the outside lines of right fixed columns without 3D edges.
 void TNeoStringGrid::PaintRightFixedLines(TCellPaintContext& C, bool Ctl3D) {
-  if (FFixedRightCols <= 0 || FFixedRightCols < GetColCount() + NumHiddenColumns() - C.RealCol || FLook == glClassic ||
+  if (St().FFixedRightCols <= 0 || St().FFixedRightCols < GetColCount() + NumHiddenColumns() - C.RealCol || St().FLook == glClassic ||
       Ctl3D)
     return;
   const TGridOptions o = GetOptions();
@@ -495,26 +496,26 @@ void TNeoStringGrid::PaintRightFixedLines(TCellPaintContext& C, bool Ctl3D) {
 // Step 25: the node tree's lines in the node column: a branch to the row's text, the stem of the
 // row's own level and the stems of the outer levels that run on below the row.
 void TNeoStringGrid::PaintTreeLines(TCellPaintContext& C) {
-  if (!HasNodes() || FCellNode->GetNodeColumn() != C.RealCol || C.Row < GetFixedRows() ||
-      !FCellNode->GetShowTree())
+  if (!HasNodes() || St().FCellNode->GetNodeColumn() != C.RealCol || C.Row < GetFixedRows() ||
+      !St().FCellNode->GetShowTree())
     return;
-  const Integer column = FCellNode->GetNodeColumn();
+  const Integer column = St().FCellNode->GetNodeColumn();
   auto levelOf = [&](Integer Row) { return GetCellNodeLevel(column, Row); };
   TCanvas* canvas = C.Canvas;
   TPen* pen = canvas->GetPen();
-  pen->SetColor(FCellNode->GetTreeColor());
+  pen->SetColor(St().FCellNode->GetTreeColor());
   pen->SetWidth(1);
   const TRect& r = C.CellRect;
-  const Integer level = levelOf(C.Row), indent = GetNodeIndent(C.Row), step = FCellNode->GetNodeIndent();
+  const Integer level = levelOf(C.Row), indent = GetNodeIndent(C.Row), step = St().FCellNode->GetNodeIndent();
   const Integer mid = r.top + (r.bottom - r.top) / 2;
   const Integer treeX = r.left + indent + step / 2 - step + 2;
   if (level > 0)
-    PenLine(canvas, FCellNode->GetTreeColor(), {treeX, mid},
-            {{FCellNode->GetShowTreeFull() ? r.right : r.left + indent + 4, mid}});
+    PenLine(canvas, St().FCellNode->GetTreeColor(), {treeX, mid},
+            {{St().FCellNode->GetShowTreeFull() ? r.right : r.left + indent + 4, mid}});
   if (indent > 0) {
     const Integer span = GetNodeSpanType(C.Row);
-    if (span == 1) PenLine(canvas, FCellNode->GetTreeColor(), {treeX, r.top}, {{treeX, mid}});
-    if (span == 2) PenLine(canvas, FCellNode->GetTreeColor(), {treeX, r.top}, {{treeX, r.bottom + 4}});
+    if (span == 1) PenLine(canvas, St().FCellNode->GetTreeColor(), {treeX, r.top}, {{treeX, mid}});
+    if (span == 2) PenLine(canvas, St().FCellNode->GetTreeColor(), {treeX, r.top}, {{treeX, r.bottom + 4}});
   }
   if (HasCellPropertiesOrLevel(column, C.Row)) {
     const bool last = C.Row >= GetRowCount() - 1;
@@ -536,7 +537,7 @@ void TNeoStringGrid::PaintTreeLines(TCellPaintContext& C) {
 
 // Step 28: the dotted focus rectangle of the current cell while the grid has the focus.
 void TNeoStringGrid::PaintCellFocusRect(TCellPaintContext& C) {
-  if (FHideFocusRect || GetRow() < GetFixedRows() || GetCol() < GetFixedCols() || !Focused()) return;
+  if (St().FHideFocusRect || GetRow() < GetFixedRows() || GetCol() < GetFixedCols() || !Focused()) return;
   if (BaseCell(C.DisplayCol, C.Row) != TPoint{GetCol(), GetRow()}) return;
   TRect r = C.CellRect;
   InflateRect(&r, GetGridLineWidth() - 1, GetGridLineWidth() - 1);
@@ -551,7 +552,7 @@ void TNeoStringGrid::PaintCellFocusRect(TCellPaintContext& C) {
 
 // Step 29: at design time the column numbers in row 0, bottom-right.
 void TNeoStringGrid::PaintDesignColumnNumber(TCellPaintContext& C) {
-  if (!FDesignTime || !FShowColNrs || C.Row != 0) return;
+  if (!St().FDesignTime || !St().FShowColNrs || C.Row != 0) return;
   TCanvas* canvas = C.Canvas;
   canvas->GetBrush()->SetStyle(bsClear);
   canvas->GetFont()->SetSize(8);
@@ -577,7 +578,7 @@ TCellGraphic* TNeoStringGrid::GetCellGraphicLayout(Integer ACol, Integer ARow, I
     Width = Height = Side;
     DrawText = WithText;
   };
-  const Integer checkSide = static_cast<Integer>(Round(GetControlLook()->GetCheckSize() * FDPIScale));
+  const Integer checkSide = static_cast<Integer>(Round(GetControlLook()->GetCheckSize() * St().FDPIScale));
   switch (g->GetCellType()) {
     case ctBitmap:
       if (auto* b = dynamic_cast<TBitmap*>(g->GetCellBitmap())) {
@@ -618,8 +619,8 @@ TCellGraphic* TNeoStringGrid::GetCellGraphicLayout(Integer ACol, Integer ARow, I
     case ctButton:
     case ctBitButton:
     case ctVirtButton:
-      Width = static_cast<Integer>(Round((g->GetCellIndex() & 0xFFFF) * FDPIScale));
-      Height = static_cast<Integer>(Round(((g->GetCellIndex() >> 16) & 0xFFFF) * FDPIScale));
+      Width = static_cast<Integer>(Round((g->GetCellIndex() & 0xFFFF) * St().FDPIScale));
+      Height = static_cast<Integer>(Round(((g->GetCellIndex() >> 16) & 0xFFFF) * St().FDPIScale));
       break;
     case ctImages: {
       const TPoint size = MultiImageSize(g, GetCellImageList());
@@ -649,7 +650,7 @@ TCellGraphic* TNeoStringGrid::GetCellGraphicLayout(Integer ACol, Integer ARow, I
       }
       break;
     case ctShape:
-      square(std::min(GetColWidths(RealToDisplCol(ACol)), GetRowHeights(ARow)) - 2 * FXYOffset.y, true);
+      square(std::min(GetColWidths(RealToDisplCol(ACol)), GetRowHeights(ARow)) - 2 * St().FXYOffset.y, true);
       break;
     case ctRating:
       Width = g->GetCellAngle() * 18;
@@ -657,8 +658,8 @@ TCellGraphic* TNeoStringGrid::GetCellGraphicLayout(Integer ACol, Integer ARow, I
       DrawText = false;
       break;
     case ctDataPicture:
-      if (FPictureContainer)
-        if (TGraphic* picture = FPictureContainer->FindPicture(GetCellEx(ACol, ARow)); picture && !picture->GetEmpty()) {
+      if (St().FPictureContainer)
+        if (TGraphic* picture = St().FPictureContainer->FindPicture(GetCellEx(ACol, ARow)); picture && !picture->GetEmpty()) {
           Width = picture->GetWidth();
           Height = picture->GetHeight();
           DrawText = false;

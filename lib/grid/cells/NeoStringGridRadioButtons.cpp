@@ -2,6 +2,7 @@
 // row) and radio groups (ctRadio: one cell holding a list of items and the selected index).
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/StringLists.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -108,7 +109,7 @@ bool TNeoStringGrid::ToggleRadioButton(Integer ACol, Integer ARow, bool FromUser
       ClearRadioRun(ACol, ARow, -1, 0, GetAllColCount());
     }
   }
-  FModified = true;
+  St().FModified = true;
   return true;
 }
 

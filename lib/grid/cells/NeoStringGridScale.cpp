@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Math.h"
 #include "platform/ui/Themes.h"
 
@@ -26,15 +27,15 @@ template <class TSet> void TakeStyleColor(TCustomStyleServices* Style, TThemedGr
 // While UseStyleServices is on the client (seClient) takes the style's colours, and the selected
 // text its text colour with seFont; a client taken out of the style gets the grid's own colours.
 void TNeoStringGrid::AdaptStyleServicesColors(bool Reset) {
-  const bool saved = FUsePlatformStyles;
-  FUsePlatformStyles = false;
-  FUseScrollStyles = false;
+  const bool saved = St().FUsePlatformStyles;
+  St().FUsePlatformStyles = false;
+  St().FUseScrollStyles = false;
   const TStyleElements elements = GetStyleElements();
-  const bool styleOn = FUseStyleServices && elements.Contains(seClient);
+  const bool styleOn = St().FUseStyleServices && elements.Contains(seClient);
   TCustomStyleServices* style = StyleServices();
-  if (FUseStyleServices && IsCustomVclStyleActive(style, GetComponentState().Contains(csDesigning))) {
-    FUsePlatformStyles = styleOn;
-    FUseScrollStyles = true;
+  if (St().FUseStyleServices && IsCustomVclStyleActive(style, GetComponentState().Contains(csDesigning))) {
+    St().FUsePlatformStyles = styleOn;
+    St().FUseScrollStyles = true;
     if (!styleOn) {
       if (saved) RestoreOwnColors();
       return;
@@ -46,10 +47,10 @@ void TNeoStringGrid::AdaptStyleServicesColors(bool Reset) {
     TakeStyleColor(style, tgCellNormal, ecTextColor, [this](TColor C) { GetFont()->SetColor(C); });
     if (elements.Contains(seFont))
       TakeStyleColor(style, tgCellSelected, ecTextColor, [this](TColor C) { SetSelectionTextColor(C); });
-    TakeStyleColor(style, tgFixedCellNormal, ecTextColor, [this](TColor C) { FFixedFont->SetColor(C); });
+    TakeStyleColor(style, tgFixedCellNormal, ecTextColor, [this](TColor C) { St().FFixedFont->SetColor(C); });
     TakeStyleColor(style, tgFixedCellNormal, ecFillColor, [this](TColor C) {
-      FSearchFooter->SetColor(C);
-      FSearchFooter->SetColorTo(C);
+      St().FSearchFooter->SetColor(C);
+      St().FSearchFooter->SetColorTo(C);
     });
     if (!Reset) return;
     // Cells coloured by the application give their colours up, so that they follow the grid's
@@ -75,7 +76,7 @@ void TNeoStringGrid::RestoreOwnColors() {
   SetColor(clWindow);
   SetGridLineColor(0xC0C0C0);
   SetGridFixedLineColor(0x808080);
-  FFixedFont->SetColor(clWindowText);
+  St().FFixedFont->SetColor(clWindowText);
   SetSelectionTextColor(clWindowText);
   SetOptions(GetOptions() + goFixedVertLine + goFixedHorzLine);
   if (!GetParentFont()) GetFont()->SetColor(clBlack);
@@ -86,13 +87,13 @@ void TNeoStringGrid::ChangeScale(Integer M, Integer D) {
   std::vector<Integer> widths, heights;
   for (Integer c = 0; c < GetColCount(); ++c) widths.push_back(GetColWidths(c));
   for (Integer r = 0; r < GetRowCount(); ++r) heights.push_back(GetRowHeights(r));
-  Integer defaultHeight = GetDefaultRowHeight(), minHeight = FMinRowHeight, maxHeight = FMaxRowHeight;
+  Integer defaultHeight = GetDefaultRowHeight(), minHeight = St().FMinRowHeight, maxHeight = St().FMaxRowHeight;
   TBaseGrid::ChangeScale(M, D);
   for (std::size_t c = 0; c < widths.size(); ++c) SetColWidths(static_cast<Integer>(c), MulDiv(widths[c], M, D));
-  FDPIScale = ControlScaleFactor(this, GetCanvas());
+  St().FDPIScale = ControlScaleFactor(this, GetCanvas());
   SetDefaultRowHeight(MulDiv(defaultHeight, M, D));
-  FMinRowHeight = MulDiv(minHeight, M, D);
-  FMaxRowHeight = MulDiv(maxHeight, M, D);
+  St().FMinRowHeight = MulDiv(minHeight, M, D);
+  St().FMaxRowHeight = MulDiv(maxHeight, M, D);
   for (std::size_t r = 0; r < heights.size(); ++r) SetRowHeights(static_cast<Integer>(r), MulDiv(heights[r], M, D));
   // Cell fonts are stored in screen pixels: they grow and shrink with the grid's own sizes.
   for (Integer r = 0; r < GetRowCount(); ++r)
@@ -101,5 +102,5 @@ void TNeoStringGrid::ChangeScale(Integer M, Integer D) {
       TCellProperties* props = GetCellProperties(c, r);
       if (props->GetFontSize() != 0) props->SetFontSize(MulDiv(props->GetFontSize(), M, D));
     }
-  if (FSearchFooter->GetVisible()) UpdateSearchPanel();
+  if (St().FSearchFooter->GetVisible()) UpdateSearchPanel();
 }

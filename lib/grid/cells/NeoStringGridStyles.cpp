@@ -9,6 +9,7 @@
 #include "lib/grid/core/NeoGridGlyphs.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/editing/NeoGridDropDownEditors.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 namespace {
 
@@ -339,8 +340,8 @@ void TNeoStringGrid::SetStyleAndAppColor(TNeoGridStyle AStyle, TColor AppColor) 
   sort->SetHeaderColorTo(clNone);
   sort->SetHeaderMirrorColor(clNone);
   sort->SetHeaderMirrorColorTo(clNone);
-  FActiveCellFont->SetColor(clWindowText);
-  FFixedFont->SetColor(clBlack);
+  St().FActiveCellFont->SetColor(clWindowText);
+  St().FFixedFont->SetColor(clBlack);
   GetFont()->SetColor(clWindowText);
   TControlLook* look = GetControlLook();
   look->Init();
@@ -358,12 +359,12 @@ void TNeoStringGrid::SetStyleAndAppColor(TNeoGridStyle AStyle, TColor AppColor) 
     if (p.Gradient[3] != Kept) SetNeoGradientMirrorTo(p.Gradient[3]);
 
     if (p.LookGradient == lgFromTo || p.LookGradient == lgAll || p.LookGradient == lgAllThenClear) {
-      look->SetFixedGradientFrom(FNeoGradFrom);
-      look->SetFixedGradientTo(FNeoGradTo);
+      look->SetFixedGradientFrom(St().FNeoGradFrom);
+      look->SetFixedGradientTo(St().FNeoGradTo);
     }
     if (p.LookGradient == lgAll || p.LookGradient == lgAllThenClear) {
-      look->SetFixedGradientMirrorFrom(FNeoGradMirrorFrom);
-      look->SetFixedGradientMirrorTo(FNeoGradMirrorTo);
+      look->SetFixedGradientMirrorFrom(St().FNeoGradMirrorFrom);
+      look->SetFixedGradientMirrorTo(St().FNeoGradMirrorTo);
     }
     if (p.LookGradient == lgAllThenClear || p.LookGradient == lgClear) {
       look->SetFixedGradientFrom(clNone);
@@ -374,14 +375,14 @@ void TNeoStringGrid::SetStyleAndAppColor(TNeoGridStyle AStyle, TColor AppColor) 
       TColor hover[5];
       for (std::size_t i = 0; i < 5; ++i) hover[i] = ToneColor(tones->Hover[i], AppColor);
       if (tones->ClearGridHover)
-        FNeoGradHoverFrom = FNeoGradHoverTo = FNeoGradHoverMirrorFrom = FNeoGradHoverMirrorTo =
-            FNeoGradHoverBorder = clNone;
+        St().FNeoGradHoverFrom = St().FNeoGradHoverTo = St().FNeoGradHoverMirrorFrom = St().FNeoGradHoverMirrorTo =
+            St().FNeoGradHoverBorder = clNone;
       if (tones->HoverBorderGridOnly) {
-        FNeoGradHoverFrom = hover[0];
-        FNeoGradHoverTo = hover[1];
-        FNeoGradHoverMirrorFrom = hover[2];
-        FNeoGradHoverMirrorTo = hover[3];
-        FNeoGradHoverBorder = hover[4];
+        St().FNeoGradHoverFrom = hover[0];
+        St().FNeoGradHoverTo = hover[1];
+        St().FNeoGradHoverMirrorFrom = hover[2];
+        St().FNeoGradHoverMirrorTo = hover[3];
+        St().FNeoGradHoverBorder = hover[4];
       }
       look->SetFixedGradientHoverFrom(hover[0]);
       look->SetFixedGradientHoverTo(hover[1]);
@@ -408,27 +409,27 @@ void TNeoStringGrid::SetStyleAndAppColor(TNeoGridStyle AStyle, TColor AppColor) 
     }
     TColor selection = p.SelectionFromApp && withApp ? AppShade(AppColor, -20) : p.Selection;
     if (p.SelectionDirect) {
-      FSelectionColor = selection;
-      FSelectionColorTo = p.SelectionTo;
-      FSelectionTextColor = p.SelectionText;
+      St().FSelectionColor = selection;
+      St().FSelectionColorTo = p.SelectionTo;
+      St().FSelectionTextColor = p.SelectionText;
     } else if (selection != Kept) {
       SetSelectionColor(selection);
       if (p.SelectionTo != Kept) SetSelectionColorTo(p.SelectionTo);
       SetSelectionTextColor(p.SelectionText);
     }
     if (p.SearchFooter) {
-      FSearchFooter->SetColor(FNeoGradFrom);
-      FSearchFooter->SetColorTo(FNeoGradMirrorTo);
+      St().FSearchFooter->SetColor(St().FNeoGradFrom);
+      St().FSearchFooter->SetColorTo(St().FNeoGradMirrorTo);
     }
     if (p.SetsSelectionStyle) SetSelectionStyle(p.SelectionStyle);
     if (p.GridLine != Kept) SetGridLineColor(p.GridLine);
     if (p.FixedLine != Kept) SetGridFixedLineColor(p.FixedLine);
     // Without an application colour the active header text keeps the common part's colour.
-    if (p.ActiveFontFromApp && withApp) FActiveCellFont->SetColor(AppColor);
-    SetColourOf(FActiveCellFont.get(), p.ActiveFont);
-    SetColourOf(FFixedFont.get(), p.FixedFont);
+    if (p.ActiveFontFromApp && withApp) St().FActiveCellFont->SetColor(AppColor);
+    SetColourOf(St().FActiveCellFont.get(), p.ActiveFont);
+    SetColourOf(St().FFixedFont.get(), p.FixedFont);
     SetColourOf(GetFont(), p.Font);
-    if (p.SetsUIStyle) FUIStyle = static_cast<TNeoStyle>(AStyle);
+    if (p.SetsUIStyle) St().FUIStyle = static_cast<TNeoStyle>(AStyle);
   }
   Invalidate();
 }
@@ -448,18 +449,18 @@ void ForEachDropDownEditor(TComponent* Grid, F Body) {
 }  // namespace
 
 void TNeoStringGrid::SetComponentStyleAndAppColor(TNeoStyle AStyle, TColor AppColor) {
-  FUIStyle = AStyle;
+  St().FUIStyle = AStyle;
   if (AStyle == tsCustom) return;
   SetStyleAndAppColor(static_cast<TNeoGridStyle>(AStyle), AppColor);
   if (!GetComponentState().Contains(csDesigning)) SetEditorsStyle(AStyle);
-  if (FScrollType == ssMetro) SetScrollType(ssNormal);
+  if (St().FScrollType == ssMetro) SetScrollType(ssNormal);
   if (HandleAllocated()) StyleChangedHook();
-  FUIStyle = AStyle;
+  St().FUIStyle = AStyle;
 }
 
 void TNeoStringGrid::SetEditorsStyle(TNeoStyle AStyle) {
-  const std::array<TNeoCustomDropDown*, 7> editors{FEditColorPicker, FEditImagePicker, FEditGridPicker,
-                                                   FEditDetailPicker, FEditTimePicker, FEditCalculator, FEditMemo};
+  const std::array<TNeoCustomDropDown*, 7> editors{St().FEditColorPicker, St().FEditImagePicker, St().FEditGridPicker,
+                                                   St().FEditDetailPicker, St().FEditTimePicker, St().FEditCalculator, St().FEditMemo};
   for (TNeoCustomDropDown* editor : editors)
     if (editor) editor->SetComponentStyle(AStyle);
 }
@@ -467,8 +468,8 @@ void TNeoStringGrid::SetEditorsStyle(TNeoStyle AStyle) {
 void TNeoStringGrid::ApplyOfficeTheme() {
   if (GetComponentState().Contains(csDesigning)) return;
   TOfficeTheme theme = CurrentOfficeTheme();
-  if (theme == FOldOfficeTheme) return;
-  FOldOfficeTheme = theme;
+  if (theme == St().FOldOfficeTheme) return;
+  St().FOldOfficeTheme = theme;
   // By TOfficeTheme value, otUnknown excluded.
   static constexpr TNeoStyle styles[] = {
       tsOffice2003Blue,  tsOffice2003Silver,   tsOffice2003Olive,    tsOffice2003Classic, tsOffice2007Luna,
@@ -501,14 +502,14 @@ constexpr TSchemeColors SchemeColors[] = {
 
 void TNeoStringGrid::SetTheme(TXPColorScheme Scheme) {
   const TSchemeColors& c = SchemeColors[Scheme];
-  FNeoGradFrom = c.From;
-  FNeoGradTo = c.To;
-  FNeoGradMirrorFrom = c.MirrorFrom;
-  FNeoGradMirrorTo = c.MirrorTo;
-  FActiveCellColor = c.Active;
-  FActiveCellColorTo = c.ActiveTo;
-  FSearchFooter->SetColor(c.Footer);
-  FSearchFooter->SetColorTo(c.FooterTo);
+  St().FNeoGradFrom = c.From;
+  St().FNeoGradTo = c.To;
+  St().FNeoGradMirrorFrom = c.MirrorFrom;
+  St().FNeoGradMirrorTo = c.MirrorTo;
+  St().FActiveCellColor = c.Active;
+  St().FActiveCellColorTo = c.ActiveTo;
+  St().FSearchFooter->SetColor(c.Footer);
+  St().FSearchFooter->SetColorTo(c.FooterTo);
   TControlLook* look = GetControlLook();
   look->SetFixedGradientFrom(Scheme == xpNone ? clNone : c.From);
   look->SetFixedGradientTo(Scheme == xpNone ? clNone : c.To);
@@ -518,14 +519,14 @@ void TNeoStringGrid::SetTheme(TXPColorScheme Scheme) {
 // Colour tones
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::SetColorTones(TColorTones ATones) {
-  FColorTones = ATones;
+  St().FColorTones = ATones;
   ForEachDropDownEditor(this, [&ATones](TNeoCustomDropDown* Editor) { Editor->SetColorTones(ATones); });
   SetLook(glClassic);
   SetFlat(true);
   SetScrollType(ssMetro);
   SetFixedColor(ATones.Foreground.BrushColor);
-  FFixedFont->SetColor(ATones.Foreground.TextColor);
-  FFixedFont->SetName(DefaultUIFontName());
+  St().FFixedFont->SetColor(ATones.Foreground.TextColor);
+  St().FFixedFont->SetName(DefaultUIFontName());
   GetFont()->SetName(DefaultUIFontName());
   SetColor(ATones.Background.BrushColor);
   GetFont()->SetColor(ATones.Background.TextColor);
@@ -549,6 +550,6 @@ void TNeoStringGrid::SetColorTones(TColorTones ATones) {
   look->SetRadioOnGlyph(glyph(u"metroradioon").get());
   look->SetFlatButton(true);
   GetFloatingFooter()->SetColor(ATones.Foreground.BrushColor);
-  FSearchFooter->SetColor(ATones.Foreground.BrushColor);
-  FSearchFooter->SetColorTo(ATones.Foreground.BrushColor);
+  St().FSearchFooter->SetColor(ATones.Foreground.BrushColor);
+  St().FSearchFooter->SetColorTo(ATones.Foreground.BrushColor);
 }

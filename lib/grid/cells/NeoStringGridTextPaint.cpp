@@ -13,6 +13,7 @@
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLEngine.h"
@@ -178,20 +179,20 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
   TFont* font = canvas->GetFont();
 
   // 1, 2: selection and URL colours.
-  TColor urlColour = FURLColor;
+  TColor urlColour = St().FURLColor;
   const bool rowSelected = GetRowSelect(C.SelectionRow) && GetOptions().Contains(goRowSelect) &&
-                           C.RealCol >= GetFixedCols() && C.RealCol < GetColCount() - FFixedRightCols;
+                           C.RealCol >= GetFixedCols() && C.RealCol < GetColCount() - St().FFixedRightCols;
   if ((C.State.Contains(gdSelected) || rowSelected) && !IsFixed(C.DisplayCol, C.SelectionRow)) {
     const bool shown = IsSelectionShown();
     if (shown) {
-      if (FSelectionColor != clNone) brush->SetColor(FSelectionColor);
-      if (FSelectionTextColor != clNone && GetEnabled() && FUseSelectionTextColor) font->SetColor(FSelectionTextColor);
-      urlColour = FSelectionTextColor;
+      if (St().FSelectionColor != clNone) brush->SetColor(St().FSelectionColor);
+      if (St().FSelectionTextColor != clNone && GetEnabled() && St().FUseSelectionTextColor) font->SetColor(St().FSelectionTextColor);
+      urlColour = St().FSelectionTextColor;
     }
     if ((!Focused() || CellHasCheckBox(C.DisplayCol, C.Row)) && !shown) {
       brush->SetColor(C.SavedBrushColor);
       font->SetColor(C.SavedFontColor);
-      urlColour = FURLColor;
+      urlColour = St().FURLColor;
     }
   }
 
@@ -200,17 +201,17 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
   String text = GetFormattedCell(C.RealCol, C.Row);
   if (SearchHighlightsCell(C.RealCol, C.Row))
     text = HighlightHtmlText(text, SearchPanelText(), u"hi", SearchPanelMatchCase(),
-                             FSearchFooter->GetHighLight() == hFullCell);
-  Integer kind = DetectCellTextKind(text, FEnableHTML);
+                             St().FSearchFooter->GetHighLight() == hFullCell);
+  Integer kind = DetectCellTextKind(text, St().FEnableHTML);
   if (kind == ctkFormula) {
     GetDisplayCellText(C.DisplayCol, C.Row, text);
-    kind = DetectCellTextKind(text, FEnableHTML);
+    kind = DetectCellTextKind(text, St().FEnableHTML);
   }
   Integer errPos = 0, errLen = 0;
   GetMarker(C.RealCol, C.Row, errPos, errLen);
   bool password = false;
   DoIsPasswordCell(C.RealCol, C.Row, password);
-  if (password) OverwriteChars(text, FPasswordChar);
+  if (password) OverwriteChars(text, St().FPasswordChar);
 
   // 8, 9: the text rectangle, shifted up and clipped for a scrolled cell.
   TRect tr = C.CellRect;
@@ -249,17 +250,17 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
     tr.right -= 12;
 
   // 12: unselected rows and columns of a disjunct selection take the cell's own colours.
-  if (C.RealCol >= GetFixedCols() && C.Row >= GetFixedRows() && !FMouseDownMove &&
-      ((FMouseActions->GetDisjunctRowSelect() && !GetRowSelect(C.Row)) ||
-       (FMouseActions->GetDisjunctColSelect() && !GetColSelect(C.RealCol)))) {
-    urlColour = FURLColor;
+  if (C.RealCol >= GetFixedCols() && C.Row >= GetFixedRows() && !St().FMouseDownMove &&
+      ((St().FMouseActions->GetDisjunctRowSelect() && !GetRowSelect(C.Row)) ||
+       (St().FMouseActions->GetDisjunctColSelect() && !GetColSelect(C.RealCol)))) {
+    urlColour = St().FURLColor;
     brush->SetColor(GetColor());
     font->SetColor(GetFont()->GetColor());
-    font->SetHeight(static_cast<Integer>(Round(font->GetHeight() / FDPIScale)));
+    font->SetHeight(static_cast<Integer>(Round(font->GetHeight() / St().FDPIScale)));
     // The font carries the zoom already; only a size the event gives anew takes it here.
     const Integer zoomed = font->GetSize();
     DoGetCellColor(C.RealCol, C.Row, C.State, brush, font);
-    if (FZoomFactor != 0 && font->GetSize() != zoomed) font->SetSize(std::max(1, font->GetSize() + FZoomFactor));
+    if (St().FZoomFactor != 0 && font->GetSize() != zoomed) font->SetSize(std::max(1, font->GetSize() + St().FZoomFactor));
   }
 
   // 13, 14: the cell's share of the background picture or gradient.
@@ -272,9 +273,9 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
   if (!C.DrawTextToo) return;
 
   // 17 - 19: the text's own rectangle, less the room of the graphic and of a node's indent.
-  tr.left += FXYOffset.x;
-  tr.top += FXYOffset.y;
-  if (!FXYOffsetTopLeftOnly) tr.right -= FXYOffset.x;
+  tr.left += St().FXYOffset.x;
+  tr.top += St().FXYOffset.y;
+  if (!St().FXYOffsetTopLeftOnly) tr.right -= St().FXYOffset.x;
   Integer imageOffset = 0;
   if (C.GraphicHAlign == haBeforeText) tr.left += C.GraphicWidth;
   if (C.GraphicHAlign == haAfterText) tr.right -= C.GraphicWidth;
@@ -289,7 +290,7 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
   if (DoHasFilterEdit(C.RealCol, C.Row)) {
     const Integer type = FilterTypeOf(C.RealCol);
     GetFilterImages()->Draw(canvas, tr.left, tr.top, type);
-    const Integer room = static_cast<Integer>(Round(18 * FDPIScale));
+    const Integer room = static_cast<Integer>(Round(18 * St().FDPIScale));
     tr.left += room;
     imageOffset += room;
     TStrings* names = FilterTypeNames();
@@ -301,10 +302,10 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
   } else if (kind == ctkRichText) {
     // 22: rich text over its own fill, unless the unfocused selection shows the cell's colour.
     canvas->GetPen()->SetColor(brush->GetColor());
-    if (!(C.State.Contains(gdSelected) && !C.State.Contains(gdFocused) && FSelectionColor == clNone))
+    if (!(C.State.Contains(gdSelected) && !C.State.Contains(gdFocused) && St().FSelectionColor == clNone))
       canvas->FillRect(tr);
     brush->SetStyle(bsClear);
-    DrawRichTextCell(C.RealCol, C.Row, canvas, UseRightToLeftAlignment() ? MirroredInCell(C, tr) : tr, FZoomFactor);
+    DrawRichTextCell(C.RealCol, C.Row, canvas, UseRightToLeftAlignment() ? MirroredInCell(C, tr) : tr, St().FZoomFactor);
     brush->SetStyle(bsSolid);
   } else {
     PaintPlainText(C, std::move(text), tr, saved, imageOffset, urlColour, errPos, errLen, hint);
@@ -325,13 +326,13 @@ void TNeoStringGrid::PaintMarkupText(TCellPaintContext& C, const String& Text, T
   p.AImages = GetCellImageList();
   p.AShadowColor = TColor(0x808080);
   p.AURLColor = URLColour;
-  p.AHoverLink = FHoverCell == TPoint{C.DisplayCol, C.Row} ? FHoverlink : -1;
-  p.AHoverOnly = FURLUnderlineOnHover;
-  p.ABlink = !FEnableBlink || FGridBlink;
-  p.APictureContainer = FPictureContainer;
+  p.AHoverLink = St().FHoverCell == TPoint{C.DisplayCol, C.Row} ? St().FHoverlink : -1;
+  p.AHoverOnly = St().FURLUnderlineOnHover;
+  p.ABlink = !St().FEnableBlink || St().FGridBlink;
+  p.APictureContainer = St().FPictureContainer;
   p.APictureCache = GetImageCache();
-  p.ADown = FCtrlDown;
-  p.ADownID = FCtrlDownId;
+  p.ADown = St().FCtrlDown;
+  p.ADownID = St().FCtrlDownId;
   p.AWinHandle = HandleAllocated() ? GetHandle() : nullptr;
   p.ARightToLeft = GetBiDiMode();
   DrawHtmlText(p);
@@ -348,14 +349,14 @@ Integer TNeoStringGrid::SortIndicatorX(const TCellPaintContext& C, Integer X) {
 }
 
 bool TNeoStringGrid::SearchHighlightsCell(Integer ACol, Integer ARow) {
-  TSearchFooter* search = FSearchFooter.get();
+  TSearchFooter* search = St().FSearchFooter.get();
   if (!search->GetVisible() || !(SearchPanelHighlightDown() || search->GetAlwaysHighLight()) ||
       SearchPanelText().empty())
     return false;
-  if (ARow < GetFixedRows() || ARow >= GetRowCount() - FFixedFooters) return false;
+  if (ARow < GetFixedRows() || ARow >= GetRowCount() - St().FFixedFooters) return false;
   const Integer column = search->GetSearchColumn();
   if (column >= 0) return column == ACol;
-  return column == -1 && ACol >= GetFixedCols() && ACol < GetColCount() + NumHiddenColumns() - FFixedRightCols;
+  return column == -1 && ACol >= GetFixedCols() && ACol < GetColCount() + NumHiddenColumns() - St().FFixedRightCols;
 }
 
 // Plain text in TR (SR: the cell's text rectangle before the insets): URL display, single or
@@ -368,20 +369,20 @@ void TNeoStringGrid::PaintPlainText(TCellPaintContext& C, String Text, TRect TR,
   const bool sortHere = HasSortIndicator(C.RealCol, C.Row);
   if (C.HAlign == taCenter && sortHere) TR.left += 10;
 
-  const bool url = FURLShow && HasUrlScheme(GetCellEx(C.RealCol, C.Row));
+  const bool url = St().FURLShow && HasUrlScheme(GetCellEx(C.RealCol, C.Row));
   if (url) {
-    if (!FURLFull) StripUrlScheme(Text);
+    if (!St().FURLFull) StripUrlScheme(Text);
     font->SetStyle(font->GetStyle() + fsUnderline);
     font->SetColor(URLColour);
   }
 
-  const Integer lines = TextLineCount(Text, FMultilineCells);
+  const Integer lines = TextLineCount(Text, St().FMultilineCells);
   UINT format = DT_EDITCONTROL;
   if (lines <= 1 && !C.WordWrap) {
     Text = FirstLine(Text);
-    format = DT_SINGLELINE | (FEnhTextSize ? DT_END_ELLIPSIS : 0);
+    format = DT_SINGLELINE | (St().FEnhTextSize ? DT_END_ELLIPSIS : 0);
   }
-  if (C.WordWrap && FEnhTextSize && !FMultilineCells) format |= DT_END_ELLIPSIS;
+  if (C.WordWrap && St().FEnhTextSize && !St().FMultilineCells) format |= DT_END_ELLIPSIS;
   format |= DT_EXPANDTABS | DT_NOPREFIX;
   format |= C.HAlign == taRightJustify ? DT_RIGHT : C.HAlign == taCenter ? DT_CENTER : 0;
   const UINT vertical = C.VAlign == vtaCenter ? DT_VCENTER : C.VAlign == vtaBottom ? DT_BOTTOM : 0;
@@ -398,7 +399,7 @@ void TNeoStringGrid::PaintPlainText(TCellPaintContext& C, String Text, TRect TR,
     C.TextWidth = measured.right - TR.left + 2;
   }
 
-  if (FMultilineCells && lines > 1) {
+  if (St().FMultilineCells && lines > 1) {
     const Integer height = canvas->TextHeight(u"gh");
     if (C.VAlign == vtaCenter) TR.top += (TR.bottom - TR.top - height * lines) / 2;
     if (C.VAlign == vtaBottom) TR.top = TR.bottom - height * lines;
@@ -460,7 +461,7 @@ bool TNeoStringGrid::HasSortIndicator(Integer ACol, Integer ARow) {
 
 // The frame around the selection (two pixels with grid lines) and its resizer square.
 void TNeoStringGrid::PaintSelectionFrame(TCellPaintContext& C) {
-  if (!FSelectionRectangle || C.IsFixedCell) return;
+  if (!St().FSelectionRectangle || C.IsFixedCell) return;
   TGridRect s = GetSelection();
   const Integer col = C.DisplayCol, row = C.Row;
   if (col < s.Left || col > s.Right || row < s.Top || row > s.Bottom) return;
@@ -471,7 +472,7 @@ void TNeoStringGrid::PaintSelectionFrame(TCellPaintContext& C) {
   TPen* pen = canvas->GetPen();
   const TGridOptions o = GetOptions();
   const Integer f = o.Contains(goHorzLine) || o.Contains(goVertLine) ? 1 : 0;
-  pen->SetColor(FSelectionRectangleColor);
+  pen->SetColor(St().FSelectionRectangleColor);
   pen->SetWidth(f ? 2 : 1);
   const TRect& r = C.CellRect;
   const Integer w = GetGridLineWidth();
@@ -480,9 +481,9 @@ void TNeoStringGrid::PaintSelectionFrame(TCellPaintContext& C) {
   const Integer x1 = s.Left == col ? r.left - w : r.left - w - 1, x2 = s.Right == col ? r.right - 1 : r.right;
   if (s.Top == row) StrokeLine(canvas, x1, r.top + f - w, x2, r.top + f - w);
   if (s.Bottom == row) StrokeLine(canvas, x1, r.bottom + f - 1, x2, r.bottom + f - 1);
-  if (FSelectionResizer && s.Right == col && s.Bottom == row) {
-    const Integer d = static_cast<Integer>(Round(4 * FDPIScale));
-    FillRectColor(canvas, TRect{r.right - d, r.bottom - d, r.right, r.bottom}, FSelectionRectangleColor);
+  if (St().FSelectionResizer && s.Right == col && s.Bottom == row) {
+    const Integer d = static_cast<Integer>(Round(4 * St().FDPIScale));
+    FillRectColor(canvas, TRect{r.right - d, r.bottom - d, r.right, r.bottom}, St().FSelectionRectangleColor);
   }
   pen->SetWidth(1);
 }
@@ -554,7 +555,7 @@ void TNeoStringGrid::PaintCellBorders(TCellPaintContext& C, TRect Rect) {
 // A rich-text cell rendered by the hidden rich edit onto any canvas (the screen's, a bitmap's, a
 // printer's): the rectangle goes to device pixels and then to twips at the canvas's resolution.
 void TNeoStringGrid::DrawRichTextCell(Integer ACol, Integer ARow, TCanvas* Canvas, TRect Rect, Integer Zoom) {
-  if (FDesignTime) return;
+  if (St().FDesignTime) return;
   TNeoRichEdit* rich = GetRichEdit();
   rich->GetBrush()->SetStyle(bsClear);
   CellToRich(ACol, ARow, rich);
@@ -565,11 +566,11 @@ void TNeoStringGrid::DrawRichTextCell(Integer ACol, Integer ARow, TCanvas* Canva
   const Integer col = RealToDisplCol(ACol);
   const bool inSelection = col >= sel.Left && col <= sel.Right && ARow >= sel.Top && ARow <= sel.Bottom &&
                            !(col == GetCol() && ARow == GetRow() && Focused());
-  const bool disjunct = (FMouseActions->GetDisjunctRowSelect() && GetRowSelect(ARow)) ||
-                        (FMouseActions->GetDisjunctColSelect() && GetColSelect(ACol));
-  if ((inSelection || disjunct) && !FSelectionRTFKeep && GetMapMode(dc) == MM_TEXT) {
+  const bool disjunct = (St().FMouseActions->GetDisjunctRowSelect() && GetRowSelect(ARow)) ||
+                        (St().FMouseActions->GetDisjunctColSelect() && GetColSelect(ACol));
+  if ((inSelection || disjunct) && !St().FSelectionRTFKeep && GetMapMode(dc) == MM_TEXT) {
     rich->SelectAll();
-    if (FSelectionTextColor != clNone) rich->GetSelAttributes()->SetColor(FSelectionTextColor);
+    if (St().FSelectionTextColor != clNone) rich->GetSelAttributes()->SetColor(St().FSelectionTextColor);
   }
   // Device pixels of the rectangle, then the same pixels in the text mapping mode's units.
   POINT corners[2] = {{Rect.left, Rect.top}, {Rect.right, Rect.bottom}};
@@ -578,7 +579,7 @@ void TNeoStringGrid::DrawRichTextCell(Integer ACol, Integer ARow, TCanvas* Canva
   DPtoLP(dc, corners, 2);
   Integer ppi = GetDeviceCaps(dc, LOGPIXELSX);
   if (ppi <= 0) ppi = 96;
-  const Integer offset = static_cast<Integer>(Round(FXYRTFOffset.x * ppi / 96.0));
+  const Integer offset = static_cast<Integer>(Round(St().FXYRTFOffset.x * ppi / 96.0));
   auto twips = [ppi](Integer Pixels) { return static_cast<LONG>(Round(Pixels * 1440.0 / ppi)); };
   FORMATRANGE range;
   range.hdc = dc;

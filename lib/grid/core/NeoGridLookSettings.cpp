@@ -1,5 +1,6 @@
 // The grid's option groups of looks, the look names, and the grid's getters and queries of them.
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 #include <algorithm>
 #include <iterator>
@@ -207,12 +208,12 @@ Integer TNeoStringGrid::RadioGap() {
 // URL display
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::SetURLColor(TColor Value) {
-  if (FURLColor == Value) return;
-  FURLColor = Value;
-  if (FURLShow) Invalidate();
+  if (St().FURLColor == Value) return;
+  St().FURLColor = Value;
+  if (St().FURLShow) Invalidate();
 }
 
 void TNeoStringGrid::SetURLFull(bool Value) {
-  FURLFull = Value;
-  if (FURLShow) Invalidate();
+  St().FURLFull = Value;
+  if (St().FURLShow) Invalidate();
 }

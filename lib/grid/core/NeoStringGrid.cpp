@@ -19,6 +19,7 @@
 #include "lib/grid/data/NeoSearchPanel.h"
 #include "lib/grid/io/NeoGridOleDrop.h"
 #include "lib/grid/io/NeoPrintSettings.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "lib/render/PictureContainer.h"
 #include "platform/rtl/Math.h"
@@ -69,11 +70,11 @@ bool OwnerStreaming(TComponent* AOwner) {
 
 }  // namespace
 
-TNeoStringGrid::TNeoStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
+TNeoStringGrid::TNeoStringGrid(TComponent* AOwner) : TBaseGrid(AOwner), FState(MakeState()) {
   RegisterNeoGridShared();
   RegisterNeoStringGridRtti();
   RegisterComCtl32Module();
-  FDesignTime = GetComponentState().Contains(csDesigning) && !OwnerStreaming(AOwner);
+  St().FDesignTime = GetComponentState().Contains(csDesigning) && !OwnerStreaming(AOwner);
   CreateOptionGroups();
   CreateLists();
   SetDefaults();
@@ -82,145 +83,145 @@ TNeoStringGrid::TNeoStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
 
 void TNeoStringGrid::CreateOptionGroups() {
   auto invalidate = [this](TObject*) { Invalidate(); };
-  FFocusHelper = std::make_unique<TFocusHelper>();
-  FDragDropSettings = std::make_shared<TDragDropSettings>(this);
-  FSearchFooter = std::make_unique<TSearchFooter>(GetComponentState().Contains(csDesigning));
-  FSearchFooter->OnChange = [this](TObject*) {
-    if (!FSearchPanel || !HandleAllocated()) return;
-    FSearchPanel->SetVisible(FSearchFooter->GetVisible());
-    FSearchPanel->SetHeight(FSearchFooter->GetVisible() ? GetSearchFooterHeight() : 0);
+  St().FFocusHelper = std::make_unique<TFocusHelper>();
+  St().FDragDropSettings = std::make_shared<TDragDropSettings>(this);
+  St().FSearchFooter = std::make_unique<TSearchFooter>(GetComponentState().Contains(csDesigning));
+  St().FSearchFooter->OnChange = [this](TObject*) {
+    if (!St().FSearchPanel || !HandleAllocated()) return;
+    St().FSearchPanel->SetVisible(St().FSearchFooter->GetVisible());
+    St().FSearchPanel->SetHeight(St().FSearchFooter->GetVisible() ? GetSearchFooterHeight() : 0);
     UpdateSearchPanel();
     ApplySearchFooterToPanel(GetSearchPanelControl());
   };
-  FNavigation = std::make_unique<TNavigation>();
-  FColumnSize = std::make_unique<TColumnSize>(this);
-  FBands = std::make_unique<TBands>();
-  FBands->OnChange = invalidate;
-  FMouseActions = std::make_unique<TMouseActions>();
-  FMouseActions->OnChange = invalidate;
-  FMouseActions->OnInvalidate = invalidate;
-  FMouseActions->OnIsDesigning = [this](TObject*) { return GetComponentState().Contains(csDesigning); };
-  FSyncGrid = std::make_unique<TSyncGrid>(this);
-  FImageCache = std::make_unique<THTMLPictureCache>();
-  FOfficeHint = std::make_unique<TNeoHintInfo>();
+  St().FNavigation = std::make_unique<TNavigation>();
+  St().FColumnSize = std::make_unique<TColumnSize>(this);
+  St().FBands = std::make_unique<TBands>();
+  St().FBands->OnChange = invalidate;
+  St().FMouseActions = std::make_unique<TMouseActions>();
+  St().FMouseActions->OnChange = invalidate;
+  St().FMouseActions->OnInvalidate = invalidate;
+  St().FMouseActions->OnIsDesigning = [this](TObject*) { return GetComponentState().Contains(csDesigning); };
+  St().FSyncGrid = std::make_unique<TSyncGrid>(this);
+  St().FImageCache = std::make_unique<THTMLPictureCache>();
+  St().FOfficeHint = std::make_unique<TNeoHintInfo>();
   CreateFeatureGroups();
 
-  FFixedFont = std::make_unique<TFont>();
-  FFixedFont->SetName(u"Tahoma");
-  FFixedFont->SetStyle(TFontStyles{fsBold});
-  FFixedFont->OnChange = invalidate;
-  FActiveCellFont = std::make_unique<TFont>();
-  FActiveCellFont->SetStyle(TFontStyles{fsBold});
-  if (FDesignTime) FActiveCellFont->SetName(u"Tahoma");
-  FActiveCellFont->OnChange = invalidate;
-  FScratchFont = std::make_unique<TFont>();
+  St().FFixedFont = std::make_unique<TFont>();
+  St().FFixedFont->SetName(u"Tahoma");
+  St().FFixedFont->SetStyle(TFontStyles{fsBold});
+  St().FFixedFont->OnChange = invalidate;
+  St().FActiveCellFont = std::make_unique<TFont>();
+  St().FActiveCellFont->SetStyle(TFontStyles{fsBold});
+  if (St().FDesignTime) St().FActiveCellFont->SetName(u"Tahoma");
+  St().FActiveCellFont->OnChange = invalidate;
+  St().FScratchFont = std::make_unique<TFont>();
 }
 
 // The groups of the cells, data, io and companion-control features. The control look writes its
 // state mirror colours into the grid's own gradient set as it is made.
 void TNeoStringGrid::CreateFeatureGroups() {
   auto invalidate = [this](TObject*) { Invalidate(); };
-  FAutoColor = std::make_unique<TAutoColor>();
-  FFloatingFooter = std::make_unique<TFloatingFooter>(this);
-  FPrintSettings = std::make_unique<TPrintSettings>(this);
-  FHTMLSettings = std::make_unique<THTMLSettings>();
-  FSortSettings = std::make_unique<TSortSettings>(this);
-  FDragScrollOptions = std::make_unique<TDragScrollOptions>();
-  FControlLook = std::make_unique<TControlLook>(this);
-  FCellNode = std::make_unique<TCellNode>(this);
-  FSizeWhileTyping = std::make_unique<TSizeWhileTyping>();
-  FGrouping = std::make_unique<TGrouping>(this);
-  FBackGround = std::make_unique<TBackGround>(this);
-  FProgressAppearance = std::make_unique<TGridProgressAppearance>();
-  FProgressAppearance->OnChange = invalidate;
-  FFilter = std::make_unique<TFilter>(this);
-  FShowModified = std::make_unique<TShowModified>();
-  FShowModified->OnChange = [this](TObject*) { RepaintCol(0); };
-  FFilterDropDown = std::make_unique<TFilterDropDown>();
-  FFilterDropDown->OnChange = invalidate;
-  FFilterEdit = std::make_unique<TFilterEdit>(this);
-  FHoverButtons = std::make_unique<THoverButtons>(this);
+  St().FAutoColor = std::make_unique<TAutoColor>();
+  St().FFloatingFooter = std::make_unique<TFloatingFooter>(this);
+  St().FPrintSettings = std::make_unique<TPrintSettings>(this);
+  St().FHTMLSettings = std::make_unique<THTMLSettings>();
+  St().FSortSettings = std::make_unique<TSortSettings>(this);
+  St().FDragScrollOptions = std::make_unique<TDragScrollOptions>();
+  St().FControlLook = std::make_unique<TControlLook>(this);
+  St().FCellNode = std::make_unique<TCellNode>(this);
+  St().FSizeWhileTyping = std::make_unique<TSizeWhileTyping>();
+  St().FGrouping = std::make_unique<TGrouping>(this);
+  St().FBackGround = std::make_unique<TBackGround>(this);
+  St().FProgressAppearance = std::make_unique<TGridProgressAppearance>();
+  St().FProgressAppearance->OnChange = invalidate;
+  St().FFilter = std::make_unique<TFilter>(this);
+  St().FShowModified = std::make_unique<TShowModified>();
+  St().FShowModified->OnChange = [this](TObject*) { RepaintCol(0); };
+  St().FFilterDropDown = std::make_unique<TFilterDropDown>();
+  St().FFilterDropDown->OnChange = invalidate;
+  St().FFilterEdit = std::make_unique<TFilterEdit>(this);
+  St().FHoverButtons = std::make_unique<THoverButtons>(this);
 }
 
 void TNeoStringGrid::CreateLists() {
-  FColumnHeaders = std::make_unique<TStringList>();
-  FColumnHeaders->OnChange = [this](TObject* Sender) { ColumnHeadersChanged(Sender); };
-  FRowHeaders = std::make_unique<TStringList>();
-  FRowHeaders->OnChange = [this](TObject* Sender) { RowHeadersChanged(Sender); };
-  FSortlist = std::make_unique<TStringList>();
-  FLookupItems = std::make_unique<TStringList>();
-  FFilterList = std::make_unique<TStringList>();
-  FFilterList->SetSorted(true);
-  FFilterList->SetDuplicates(dupIgnore);
-  FControlList = std::make_unique<TNeoControlList>();
+  St().FColumnHeaders = std::make_unique<TStringList>();
+  St().FColumnHeaders->OnChange = [this](TObject* Sender) { ColumnHeadersChanged(Sender); };
+  St().FRowHeaders = std::make_unique<TStringList>();
+  St().FRowHeaders->OnChange = [this](TObject* Sender) { RowHeadersChanged(Sender); };
+  St().FSortlist = std::make_unique<TStringList>();
+  St().FLookupItems = std::make_unique<TStringList>();
+  St().FFilterList = std::make_unique<TStringList>();
+  St().FFilterList->SetSorted(true);
+  St().FFilterList->SetDuplicates(dupIgnore);
+  St().FControlList = std::make_unique<TNeoControlList>();
   auto intList = [](Integer Col, Integer Row) { return std::make_unique<TIntList>(Col, Row); };
-  FCacheRowHeights = intList(0, 0);
-  FOrigColSizes = intList(0, 0);
-  FSuppressColSizes = intList(0, 0);
-  FSuppressRowSizes = intList(0, 0);
-  FIgnoreColumns = intList(-1, -1);
-  FSortIndexes = std::make_unique<TSortIndexList>(0, 0);
-  FSortRowXRef = intList(0, 0);
-  FUnSortRowXRef = intList(0, 0);
-  FMergedColumns = intList(0, 0);
-  FMergedColumns->OnChange = [this](TObject* Sender, Integer, Integer) { MergedColumnsChanged(Sender); };
-  FSelectedRows = intList(0, 0);
-  FModifiedRows = intList(0, 0);
-  FEnabledRows = intList(0, 0);
-  FColumnOrder = intList(0, 0);
-  FRowIndicator = std::make_unique<TBitmap>();
+  St().FCacheRowHeights = intList(0, 0);
+  St().FOrigColSizes = intList(0, 0);
+  St().FSuppressColSizes = intList(0, 0);
+  St().FSuppressRowSizes = intList(0, 0);
+  St().FIgnoreColumns = intList(-1, -1);
+  St().FSortIndexes = std::make_unique<TSortIndexList>(0, 0);
+  St().FSortRowXRef = intList(0, 0);
+  St().FUnSortRowXRef = intList(0, 0);
+  St().FMergedColumns = intList(0, 0);
+  St().FMergedColumns->OnChange = [this](TObject* Sender, Integer, Integer) { MergedColumnsChanged(Sender); };
+  St().FSelectedRows = intList(0, 0);
+  St().FModifiedRows = intList(0, 0);
+  St().FEnabledRows = intList(0, 0);
+  St().FColumnOrder = intList(0, 0);
+  St().FRowIndicator = std::make_unique<TBitmap>();
   RegisterNeoGridGlyphResources();
   RegisterNeoGridCheckGlyphResources();
   RegisterNeoGridNodeGlyphResources();
-  FFltrList = std::make_unique<TImageList>(nullptr);
+  St().FFltrList = std::make_unique<TImageList>(nullptr);
   for (const Char* name : NeoGridFilterGlyphs) {
     TBitmap glyph;
     glyph.LoadFromResourceName(nullptr, name);
-    FFltrList->AddMasked(&glyph, clWhite);
+    St().FFltrList->AddMasked(&glyph, clWhite);
   }
 }
 
 void TNeoStringGrid::SetDefaults() {
   // sizes
   SetRowCount(10);
-  FMaxColCount = GetColCount();
+  St().FMaxColCount = GetColCount();
   SetWidth(400);
   SetHeight(250);
   SetDefaultRowHeight(22);
-  FFixedRowHeight = GetDefaultRowHeight();
+  St().FFixedRowHeight = GetDefaultRowHeight();
   // A grid made in code is never loaded: the fixed rows it starts with are the least it keeps.
-  FFixedRowsMin = GetFixedRows();
-  FScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
+  St().FFixedRowsMin = GetFixedRows();
+  St().FScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
   TCustomControl::SetAutoSize(false);
   // look
-  FNeoGradTo = ColorToRGB(clBtnFace);
-  FBorderColor = IsWindowsXPOrNewer() ? TColor(0xB99D7F) : TColor(0x808080);
+  St().FNeoGradTo = ColorToRGB(clBtnFace);
+  St().FBorderColor = IsWindowsXPOrNewer() ? TColor(0xB99D7F) : TColor(0x808080);
   // text: the filter drop-down's check texts only at design time
-  if (FDesignTime) {
-    FFilterDropDown->SetTextChecked(u"Checked");
-    FFilterDropDown->SetTextUnChecked(u"Unchecked");
+  if (St().FDesignTime) {
+    St().FFilterDropDown->SetTextChecked(u"Checked");
+    St().FFilterDropDown->SetTextUnChecked(u"Unchecked");
   }
-  FColMap.SetCount(GetColCount());
-  FAllColWidths.assign(static_cast<std::size_t>(GetColCount()), GetDefaultColWidth());
+  St().FColMap.SetCount(GetColCount());
+  St().FAllColWidths.assign(static_cast<std::size_t>(GetColCount()), GetDefaultColWidth());
   // platform
-  FIsWinXP = IsWindowsXPOrNewer();
-  FIsWin7 = WindowsVersionClass() >= 1;
-  FIsComCtl6 = ComCtlV6Available();
-  FIsWinVista = HasLocaleInfoEx();
-  FOldCursor = GetCursor();
+  St().FIsWinXP = IsWindowsXPOrNewer();
+  St().FIsWin7 = WindowsVersionClass() >= 1;
+  St().FIsComCtl6 = ComCtlV6Available();
+  St().FIsWinVista = HasLocaleInfoEx();
+  St().FOldCursor = GetCursor();
 }
 
 void TNeoStringGrid::CreateRunTimeControls() {
-  FFocusWindow = new TGridFocusWindow(this);
-  for (TScrollBar** bar : {&FScrollBar, &FPaintScrollBar}) {
+  St().FFocusWindow = new TGridFocusWindow(this);
+  for (TScrollBar** bar : {&St().FScrollBar, &St().FPaintScrollBar}) {
     *bar = new TScrollBar(this);
     (*bar)->SetVisible(false);
   }
-  FScrollBar->OnMouseLeave = [this](TObject* Sender) { CellScrollBarMouseLeave(Sender); };
-  FButtonForm = new THoverButtonForm(this);
-  FButtonForm->OnMouseLeave = [this](TObject*) { HideHoverButtonForm(); };
+  St().FScrollBar->OnMouseLeave = [this](TObject* Sender) { CellScrollBarMouseLeave(Sender); };
+  St().FButtonForm = new THoverButtonForm(this);
+  St().FButtonForm->OnMouseLeave = [this](TObject*) { HideHoverButtonForm(); };
 
-  FFooterPanel = CreateFooterPanel();
+  St().FFooterPanel = CreateFooterPanel();
   auto* search = new TSearchPanel(this, this);
   search->OnForwardClick = [this](TObject* Sender) { SearchPanelNextClick(Sender); };
   search->OnBackwardClick = [this](TObject* Sender) { SearchPanelPrevClick(Sender); };
@@ -228,9 +229,9 @@ void TNeoStringGrid::CreateRunTimeControls() {
   search->OnExitClick = [this](TObject* Sender) { SearchPanelCloseClick(Sender); };
   search->OnHighlightClick = [this](TObject* Sender) { SearchPanelHighlightClick(Sender); };
   search->OnMatchCaseClick = [this](TObject* Sender) { SearchPanelMatchCaseClick(Sender); };
-  FSearchPanel = search;
-  FFooterPanel->SetAlign(alBottom);
-  for (TPanel* p : {FFooterPanel, FSearchPanel}) {
+  St().FSearchPanel = search;
+  St().FFooterPanel->SetAlign(alBottom);
+  for (TPanel* p : {St().FFooterPanel, St().FSearchPanel}) {
     p->SetHeight(0);
     p->SetBorderWidth(0);
     p->SetBevelOuter(bvNone);
@@ -244,40 +245,40 @@ void TNeoStringGrid::CreateRunTimeControls() {
 // ---------------------------------------------------------------------------------------------
 TNeoStringGrid::~TNeoStringGrid() {
   // Hidden columns come back first, so that the cell rectangle cleared below reaches them.
-  if (FColumnSize->GetSave()) SaveColSizes();
+  if (St().FColumnSize->GetSave()) SaveColSizes();
   UnHideColumnsAll();
   // Every hidden row back in one pass, so that what its cells hold is freed with the others.
   RestoreAllHiddenRows();
   StopDragTimer();
   BalloonDone();
   // The drop target lets go of the grid before the window goes.
-  FDragDropSettings->RevokeWindow();
-  FGridDestroying = true;
+  St().FDragDropSettings->RevokeWindow();
+  St().FGridDestroying = true;
   if (FocusWindowGrid() == this) HideFocusWindow();
   // Bring every row and column back and release every cell's object: the store keeps the cells of
   // cut rows, so the counts grow back to the largest the grid ever had first.
-  FClearTextOnly = false;
-  FSaveHiddenCells = false;
+  St().FClearTextOnly = false;
+  St().FSaveHiddenCells = false;
   if (!HasHiddenRows()) {
-    if (FMaxRowCount > GetRowCount()) TCustomGrid::SetRowCount(FMaxRowCount);
-    if (FMaxColCount > GetColCount()) TCustomGrid::SetColCount(FMaxColCount);
+    if (St().FMaxRowCount > GetRowCount()) TCustomGrid::SetRowCount(St().FMaxRowCount);
+    if (St().FMaxColCount > GetColCount()) TCustomGrid::SetColCount(St().FMaxColCount);
   }
   if (GetRowCount() > 0 && GetColCount() > 0 && FHasCellProps)
     ClearRect(0, 0, GetColCount() - 1, GetRowCount() - 1);
   if (HandleAllocated()) KillTimer(GetHandle(), 111);
-  SetCursor(FOldCursor);
+  SetCursor(St().FOldCursor);
 }
 
 // The fixed rows and columns, the fixed right columns, the footer rows, and what OnIsFixedCell
 // declares fixed.
 bool TNeoStringGrid::IsFixed(Integer ACol, Integer ARow) {
-  bool fixed = ACol >= GetColCount() - FFixedRightCols || ARow >= GetRowCount() - FFixedFooters;
+  bool fixed = ACol >= GetColCount() - St().FFixedRightCols || ARow >= GetRowCount() - St().FFixedFooters;
   DoIsFixedCell(ACol, ARow, fixed);
   return fixed;
 }
 
 // 34 pixels at 100 %, never less.
-Integer TNeoStringGrid::GetSearchFooterHeight() { return static_cast<Integer>(Round(34 * std::max(1.0, FDPIScale))); }
+Integer TNeoStringGrid::GetSearchFooterHeight() { return static_cast<Integer>(Round(34 * std::max(1.0, St().FDPIScale))); }
 
 // ---------------------------------------------------------------------------------------------
 // The focus frame
@@ -307,10 +308,10 @@ bool ApplyAlphaMaskToWindow(HWND Window, TGridAlphaMask* Mask) {
 // The glow: a blurred white rounded rectangle as the alpha of the glow colour, shown through the
 // window's layered picture; the window's region leaves the cell itself out.
 void TNeoStringGrid::ShowFocusWindow(TRect R) {
-  if (!FFocusWindow) return;
+  if (!St().FFocusWindow) return;
   constexpr TColor GlowColor = 0xFDD397;
   const Integer cw = R.right - R.left, ch = R.bottom - R.top, w = cw + 9, h = ch + 9;
-  HWND window = FFocusWindow->GetHandle();
+  HWND window = St().FFocusWindow->GetHandle();
   ShowWindow(window, SW_HIDE);
   SetWindowPos(window, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   TBitmap shape;
@@ -332,18 +333,18 @@ void TNeoStringGrid::ShowFocusWindow(TRect R) {
   SetWindowRgn(window, frame, TRUE);   // the window owns the region from here on
   TRect f = FocusFrameRect(R);
   SetWindowPos(window, HWND_TOPMOST, f.left, f.top, w, h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
-  FFocusShown = true;
+  St().FFocusShown = true;
   GFocusGrid = this;
 }
 
 void TNeoStringGrid::HideFocusWindow() {
-  if (FFocusWindow && FFocusWindow->HandleAllocated()) ShowWindow(FFocusWindow->GetHandle(), SW_HIDE);
-  FFocusShown = false;
+  if (St().FFocusWindow && St().FFocusWindow->HandleAllocated()) ShowWindow(St().FFocusWindow->GetHandle(), SW_HIDE);
+  St().FFocusShown = false;
   if (GFocusGrid == this) GFocusGrid = nullptr;
 }
 
 void TNeoStringGrid::MoveFocusWindow() {
-  if (!FFocusShown || !FFocusWindow || !HandleAllocated()) return;
+  if (!St().FFocusShown || !St().FFocusWindow || !HandleAllocated()) return;
   const Integer col = GetCol(), row = GetRow();
   const bool inView = col >= GetLeftCol() && col < GetLeftCol() + GetVisibleColCount() && row >= GetTopRow() &&
                       row < GetTopRow() + GetVisibleRowCount();
@@ -352,7 +353,7 @@ void TNeoStringGrid::MoveFocusWindow() {
     return;
   }
   TRect f = FocusFrameRect(CellRect(col, row));
-  SetWindowPos(FFocusWindow->GetHandle(), nullptr, f.left, f.top, f.right - f.left, f.bottom - f.top,
+  SetWindowPos(St().FFocusWindow->GetHandle(), nullptr, f.left, f.top, f.right - f.left, f.bottom - f.top,
                SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW);
 }
 
@@ -394,4 +395,15 @@ void InstallNeoGridHook() {
 void RemoveNeoGridHook() {
   if (GHook) UnhookWindowsHookEx(GHook);
   GHook = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The state (NeoStringGridStateInternal.h): made and freed here, where every field's type is whole.
+// ---------------------------------------------------------------------------------------------
+TNeoStringGrid::TState::TState() = default;
+TNeoStringGrid::TState::~TState() = default;
+std::unique_ptr<TNeoStringGrid::TState> TNeoStringGrid::MakeState() {
+  auto state = std::make_unique<TState>();
+  state->FBalloon = MakeBalloonSettings();
+  return state;
 }

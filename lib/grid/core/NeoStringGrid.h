@@ -86,7 +86,7 @@
 //     event relays: the grid's default first, then the handler
 //     editing relays and simple answers (editing/NeoStringGridEditRelays.cpp)
 //   Fields
-//     data members
+//     the state (core/NeoStringGridStateInternal.h)
 // Members of a feature have their bodies in the folder of its kind, one file per feature: cells/
 // (cell kinds, check boxes, radio buttons, buttons and expand glyphs, comments, in-cell scroll
 // bars, the cell-painter registry), data/ (rows, hidden rows, nodes, search, filter), io/
@@ -514,7 +514,7 @@ public:
   void LoadFromStream(TStream* Stream);
 
   // ===== overrides of the base grid's operations =====
-  Double GetDPIScale() override { return FDPIScale; }
+  Double GetDPIScale() override;
   bool IsFixed(Integer ACol, Integer ARow) override;
   bool IsNode(Integer ARow) override;
   bool IsSummary(Integer ARow) override;
@@ -544,25 +544,22 @@ protected:
 public:
   // ===== window procedure, registered messages and timers =====
   // Ticks of the grid's 500 ms timer since its window was made.
-  Integer GetTimerTicks() const { return FTimerTicks; }
+  Integer GetTimerTicks() const;
   // Toggled every tick while EnableBlink: blinking text shows while set.
-  bool GetGridBlink() const { return FGridBlink; }
-  bool GetEnableBlink() const { return FEnableBlink; }
-  void SetEnableBlink(bool Value) { FEnableBlink = Value; }
+  bool GetGridBlink() const;
+  bool GetEnableBlink() const;
+  void SetEnableBlink(bool Value);
   // The text typed for the incremental search; it lives for three more ticks of the grid timer.
-  const String& GetSearchInc() const { return FSearchInc; }
-  void SetSearchInc(const String& Value) {
-    FSearchInc = Value;
-    FSearchTics = 0;
-  }
+  const String& GetSearchInc() const;
+  void SetSearchInc(const String& Value);
   // Copy the edited text into the cell while typing (set by the editors).
-  bool GetShowEditProcess() const { return FShowEditProcess; }
-  void SetShowEditProcess(bool Value) { FShowEditProcess = Value; }
-  bool GetEditStart() const { return FEditStart; }
-  void SetEditStart(bool Value) { FEditStart = Value; }
+  bool GetShowEditProcess() const;
+  void SetShowEditProcess(bool Value);
+  bool GetEditStart() const;
+  void SetEditStart(bool Value);
   // A refused entry with a title posts "GridEditInvalid" so that the user returns to it.
-  const String& GetInvalidEntryTitle() const { return FInvalidEntryTitle; }
-  void SetInvalidEntryTitle(const String& Value) { FInvalidEntryTitle = Value; }
+  const String& GetInvalidEntryTitle() const;
+  void SetInvalidEntryTitle(const String& Value);
   // The combo editor EditCombo (nullptr at design time).
   TCustomComboBox* GetEditCombo();
   TColRowEvent OnEditCellDone;
@@ -636,11 +633,11 @@ public:
   // its cell controls are repainted. While destroying only the count is lowered.
   void EndUpdate() override;
   // The count alone, for the grid's own short operations.
-  void StartUpdate() { ++FUpdateCount; }
-  void ResetUpdate() { FUpdateCount = 0; }
-  bool GetLockUpdate() const { return FUpdateCount != 0; }
+  void StartUpdate();
+  void ResetUpdate();
+  bool GetLockUpdate() const;
   void SetLockUpdate(bool Value);
-  Integer GetUpdateCount() const { return FUpdateCount; }
+  Integer GetUpdateCount() const;
   // Invalidate one cell, the visible extent of a row or column, or a range of cells; rows and
   // columns one past the last fully visible one still count (a partly visible last line).
   void RepaintCell(Integer ACol, Integer ARow);
@@ -674,24 +671,24 @@ public:
   // minimum, except while loading.
   void SetFixedRows(Integer Value);
   void SetFixedCols(Integer Value);
-  Integer GetFixedRightCols() const { return FFixedRightCols; }
-  void SetFixedRightCols(Integer Value) { SetAndRepaint(FFixedRightCols, Value); }
-  Integer GetFixedFooters() const { return FFixedFooters; }
-  void SetFixedFooters(Integer Value) { SetAndRepaint(FFixedFooters, Value); }
-  Integer GetMaxRowCount() const { return FMaxRowCount; }
-  Integer GetMaxColCount() const { return FMaxColCount; }
-  Integer GetFixedRowHeight() const { return FFixedRowHeight; }
+  Integer GetFixedRightCols() const;
+  void SetFixedRightCols(Integer Value);
+  Integer GetFixedFooters() const;
+  void SetFixedFooters(Integer Value);
+  Integer GetMaxRowCount() const;
+  Integer GetMaxColCount() const;
+  Integer GetFixedRowHeight() const;
   // Not while loading: every fixed row takes the height.
   void SetFixedRowHeight(Integer Value);
   Integer GetFixedColWidth() const { return GetColWidths(0); }
   // Not while loading: every fixed column takes the width, unless column 0 already has it.
   void SetFixedColWidth(Integer Value);
-  bool GetWordWrap() const { return FWordWrapEx; }
+  bool GetWordWrap() const;
   void SetWordWrap(bool Value);
-  TVAlignment GetVAlignment() const { return FVAlignment; }
+  TVAlignment GetVAlignment() const;
   void SetVAlignment(TVAlignment Value);
   // The text-drawing flag of VAlignment: DT_TOP, DT_VCENTER or DT_BOTTOM.
-  UINT GetVAlign() const { return FVAlign; }
+  UINT GetVAlign() const;
 
   // ===== columns and rows: hidden columns and the real/display maps (NeoGridIndexMap.h) =====
   // Real column of a display column. Unchanged when no column is hidden, for a negative index
@@ -701,7 +698,7 @@ public:
   Integer RealToDisplCol(Integer ACol);
   Integer RealColIndex(Integer ACol) override { return DisplToRealCol(ACol); }
   Integer DisplColIndex(Integer ACol) override { return RealToDisplCol(ACol); }
-  Integer TotalColCount() override { return GetColCount() + FColMap.HiddenCount(); }
+  Integer TotalColCount() override;
   // Row maps over the hidden-row store (data/NeoStringGridHiddenRows.cpp), O(log h) for h hidden
   // rows. DisplToRealRow: -1 for a negative row while rows are hidden; past the last shown row it
   // keeps counting past the hidden indexes. RealToDisplRow: a hidden row maps to the display row
@@ -720,11 +717,11 @@ public:
   Integer GetLastRow() const { return GetRowCount() - 1; }
   Integer GetLastCol() const { return GetColCount() - 1; }
   // ftSuppress: node contraction and row filtering give rows height 0; ftHide: they hide them.
-  TGridFilterType GetFilterType() const { return FFilterType; }
-  void SetFilterType(TGridFilterType Value) { FFilterType = Value; }
+  TGridFilterType GetFilterType() const;
+  void SetFilterType(TGridFilterType Value);
   // ACol is in IgnoreColumns.
   bool IsIgnoredColumn(Integer ACol) const;
-  Integer NumHiddenColumns() const { return FColMap.HiddenCount(); }
+  Integer NumHiddenColumns() const;
   Integer GetAllColCount() { return TotalColCount(); }
   Integer GetAllRowCount() { return GetRowCount() + NumHiddenRows(); }
   Integer GetRealRow() { return DisplToRealRow(GetRowEx()); }
@@ -742,7 +739,7 @@ public:
   void HideColumns(Integer FromCol, Integer ToCol);
   void UnHideColumn(Integer ColIndex) { UnHideColumns(ColIndex, ColIndex); }
   void UnHideColumns(Integer FromCol, Integer ToCol);
-  void UnHideColumnsAll() { UnHideColumns(0, GetColCount() + FColMap.HiddenCount() - 1); }
+  void UnHideColumnsAll();
   // Current and top row in display rows.
   Integer GetRowEx() const { return GetRow(); }
   virtual void SetRowEx(Integer Value);
@@ -768,10 +765,10 @@ public:
   // The mouse sizing state that the sizing notifications consume (the mouse handlers set it).
   void SetColumnSizing(Integer ACol, Integer StartWidth);
   void SetRowSizing(Integer ARow, Integer StartHeight);
-  bool GetColSized() const { return FColSized; }
-  bool GetRowSized() const { return FRowSized; }
-  void SetColSized(bool Value) { FColSized = Value; }
-  void SetRowSized(bool Value) { FRowSized = Value; }
+  bool GetColSized() const;
+  bool GetRowSized() const;
+  void SetColSized(bool Value);
+  void SetRowSized(bool Value);
   TColEvent OnEndColumnSize;
 
 protected:
@@ -786,33 +783,33 @@ private:
 public:
   // ===== scrolling and scroll bars (NeoStringGridScroll.cpp) =====
   // The grid's own copy of the bars, handed on to the base grid.
-  TScrollStyle GetScrollBars() const { return FScrollBarsCopy; }
+  TScrollStyle GetScrollBars() const;
   void SetScrollBars(TScrollStyle Value);
-  TScrollType GetScrollType() const { return FScrollType; }
+  TScrollType GetScrollType() const;
   // ssFlat and ssEncarta bring the common controls' flat bars, ssNormal and ssMetro give them up;
   // ssMetro (with a window) replaces the window's bars by overlay scroll controls.
   void SetScrollType(TScrollType Value);
-  TColor GetScrollColor() const { return FScrollColor; }
+  TColor GetScrollColor() const;
   void SetScrollColor(TColor Value);
-  Integer GetScrollWidth() const { return FScrollWidth; }
+  Integer GetScrollWidth() const;
   void SetScrollWidth(Integer Value);
-  TScrollHintType GetScrollHints() const { return FScrollHints; }
+  TScrollHintType GetScrollHints() const;
   void SetScrollHints(TScrollHintType Value);
-  bool GetScrollProportional() const { return FScrollProportional; }
+  bool GetScrollProportional() const;
   void SetScrollProportional(bool Value);
   // The bars that stay shown when everything fits.
-  TScrollBarAlways GetScrollBarAlways() const { return FScrollBarAlways; }
+  TScrollBarAlways GetScrollBarAlways() const;
   void SetScrollBarAlways(TScrollBarAlways Value);
-  bool GetScrollSynch() const { return FScrollSynch; }
-  void SetScrollSynch(bool Value) { FScrollSynch = Value; }
+  bool GetScrollSynch() const;
+  void SetScrollSynch(bool Value);
   // While set (zooming) the proportional bars are left alone.
-  bool GetScrollLock() const { return FScrollLock; }
-  void SetScrollLock(bool Value) { FScrollLock = Value; }
+  bool GetScrollLock() const;
+  void SetScrollLock(bool Value);
   // The common controls' flat bars are initialised on the window.
-  bool GetIsFlat() const { return FIsFlat; }
-  THintWindow* GetScrollHintWindow() const { return FScrollHintWnd; }
-  bool GetScrollHintShow() const { return FScrollHintShow; }
-  Integer GetLastScrollCode() const { return FLastScrollCode; }
+  bool GetIsFlat() const;
+  THintWindow* GetScrollHintWindow() const;
+  bool GetScrollHintShow() const;
+  Integer GetLastScrollCode() const;
   // Brings a cell (display column, display row) into view.
   void ScrollInView(Integer ACol, Integer ARow, TScrollPosition Position = spMiddle);
   // Range, page and position of the window bars so that the thumb shows the visible fraction
@@ -839,14 +836,14 @@ public:
   void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept);
   // One tick of the drag timer: OnDragScroll may change the directions or veto this step.
   void DragScrollTimer(TObject* Sender);
-  TTimer* GetDragTimer() const { return FDragTmr; }
-  TDragScrollDirections GetDragScrollDirection() const { return FDragScrollDirection; }
+  TTimer* GetDragTimer() const;
+  TDragScrollDirections GetDragScrollDirection() const;
   // One tick of the flick scroll; the button-up handler sets it up (StartFlickScroll).
   void FlickScrollTimer(TObject* Sender);
   // Ten steps of Delta rows (columns), one every 10 ms, as after a fast touch swipe.
   void StartFlickScroll(bool Vertical, Integer Delta);
-  TTimer* GetFlickTimer() const { return FScrollTimer; }
-  Integer GetFlickSteps() const { return FScrollSteps; }
+  TTimer* GetFlickTimer() const;
+  Integer GetFlickSteps() const;
   // Stores the position of the base cell's ctScrollbar graphic and repaints the cell.
   void SetScrollPosition(Integer ACol, Integer ARow, Integer Pos);
   // Fires OnScrollCell with the in-cell scroll bar's range.
@@ -854,11 +851,11 @@ public:
   // The metro kind's overlay scroll controls: one per bar of ScrollBars, made once, 6 pixels
   // thick along the right (bottom) edge.
   void CreateScrollControls();
-  TScrollControl* GetVertScrollControl() const { return vscrlctrl; }
-  TScrollControl* GetHorzScrollControl() const { return hscrlctrl; }
+  TScrollControl* GetVertScrollControl() const;
+  TScrollControl* GetHorzScrollControl() const;
   // The cell whose in-cell scroll bar shows (real column, row); -1 when none.
-  Integer GetScrollCol() const { return FScrollCol; }
-  Integer GetScrollRow() const { return FScrollRow; }
+  Integer GetScrollCol() const;
+  Integer GetScrollRow() const;
   TScrollHintEvent OnScrollHint;
   TDragScrollEvent OnDragScroll;
   TScrollCellEvent OnScrollCell;
@@ -888,22 +885,22 @@ public:
   // stay hidden). Nothing when the accumulated factor would leave -20 .. 20.
   virtual void Zoom(Integer Delta);
   virtual void ZoomReset();
-  Integer GetZoomFactor() const { return FZoomFactor; }
+  Integer GetZoomFactor() const;
   // Stores the factor and repaints (no size changes).
-  void SetZoomFactor(Integer Value) { SetAndRepaint(FZoomFactor, Value); }
-  bool GetEnableWheel() const { return FEnableWheel; }
-  void SetEnableWheel(bool Value) { FEnableWheel = Value; }
-  bool GetIntelliZoom() const { return FIntelliZoom; }
-  void SetIntelliZoom(bool Value) { FIntelliZoom = Value; }
-  TIntelliPan GetIntelliPan() const { return FIntelliPan; }
-  void SetIntelliPan(TIntelliPan Value) { FIntelliPan = Value; }
-  bool GetUseScrollStyles() const { return FUseScrollStyles; }
-  void SetUseScrollStyles(bool Value) { FUseScrollStyles = Value; }
+  void SetZoomFactor(Integer Value);
+  bool GetEnableWheel() const;
+  void SetEnableWheel(bool Value);
+  bool GetIntelliZoom() const;
+  void SetIntelliZoom(bool Value);
+  TIntelliPan GetIntelliPan() const;
+  void SetIntelliPan(TIntelliPan Value);
+  bool GetUseScrollStyles() const;
+  void SetUseScrollStyles(bool Value);
   // A row of height 0 (filtered out or hidden by size).
   bool IsSuppressedRow(Integer RowIndex) { return GetRowHeights(RowIndex) == 0; }
   // Panning is active, from the middle press at the anchor (client coordinates).
-  bool GetWheelPan() const { return FWheelPan; }
-  TPoint GetWheelPanPos() const { return FWheelPanPos; }
+  bool GetWheelPan() const;
+  TPoint GetWheelPanPos() const;
   // The anchor bitmap of the pan direction, its top-left pixel's colour shown white, at the anchor.
   void DrawPanAnchor();
   // Invalidates the 32 x 32 square at the anchor.
@@ -946,14 +943,14 @@ public:
   // when none is.
   Integer ColumnByHeader(const String& AValue);
   // At each display position, the index the column there had when the order was recorded.
-  TIntList* GetColumnOrder() const { return FColumnOrder.get(); }
+  TIntList* GetColumnOrder() const;
   // Width 0 for a column (display index) whose width is above 0, the width kept to come back.
   void SuppressColumn(Integer Index);
-  bool GetEnhRowColMove() const { return FEnhRowColMove; }
-  void SetEnhRowColMove(bool Value) { FEnhRowColMove = Value; }
+  bool GetEnhRowColMove() const;
+  void SetEnhRowColMove(bool Value);
   // An enhanced move adjusted widths or heights (the button-up handler then leaves the cells alone).
-  bool GetColMoveFlg() const { return ColMoveFlg; }
-  void SetColMoveFlg(bool Value) { ColMoveFlg = Value; }
+  bool GetColMoveFlg() const;
+  void SetColMoveFlg(bool Value);
   // The colour of the four arrows that show where a moved column or row lands: read from the up
   // arrow, set on all four.
   TColor GetArrowColor();
@@ -993,216 +990,216 @@ private:
   // ---------------------------------------------------------------------------------------------
 public:
   // ===== fonts, headers, lists =====
-  TFont* GetFixedFont() const { return FFixedFont.get(); }
+  TFont* GetFixedFont() const;
   // Copies the font and repaints.
   void SetFixedFont(TFont* Value);
-  TFont* GetActiveCellFont() const { return FActiveCellFont.get(); }
-  void SetActiveCellFont(TFont* Value) { FActiveCellFont->Assign(Value); }
+  TFont* GetActiveCellFont() const;
+  void SetActiveCellFont(TFont* Value);
   // The header lists (cells/NeoStringGridHeaders.cpp): a change of a list writes its texts into
   // the header row (column); removed items leave the texts already written.
-  TStringList* GetColumnHeaders() const { return FColumnHeaders.get(); }
+  TStringList* GetColumnHeaders() const;
   void SetColumnHeaders(TStrings* Value);
-  TStringList* GetRowHeaders() const { return FRowHeaders.get(); }
+  TStringList* GetRowHeaders() const;
   void SetRowHeaders(TStrings* Value);
-  TStringList* GetLookupItems() const { return FLookupItems.get(); }
+  TStringList* GetLookupItems() const;
   // nullptr is ignored.
   void SetLookupItems(TStrings* Value);
   // The text editors complete typed text from LookupItems; LookupHistory adds each edited text
   // that is not there yet.
-  bool GetLookup() const { return FLookup; }
-  void SetLookup(bool Value) { FLookup = Value; }
-  bool GetLookupCaseSensitive() const { return FLookupCaseSensitive; }
-  void SetLookupCaseSensitive(bool Value) { FLookupCaseSensitive = Value; }
-  bool GetLookupHistory() const { return FLookupHistory; }
-  void SetLookupHistory(bool Value) { FLookupHistory = Value; }
-  TNeoControlList* GetControlList() const { return FControlList.get(); }
-  TIntList* GetCacheRowHeights() const { return FCacheRowHeights.get(); }
+  bool GetLookup() const;
+  void SetLookup(bool Value);
+  bool GetLookupCaseSensitive() const;
+  void SetLookupCaseSensitive(bool Value);
+  bool GetLookupHistory() const;
+  void SetLookupHistory(bool Value);
+  TNeoControlList* GetControlList() const;
+  TIntList* GetCacheRowHeights() const;
   // The nine filter-condition glyphs, in the order of NeoGridFilterGlyphs.
-  TImageList* GetFilterImages() const { return FFltrList.get(); }
+  TImageList* GetFilterImages() const;
 
   // ===== look and behaviour properties =====
-  const String& GetFloatFormat() const { return FFloatFormat; }
-  void SetFloatFormat(const String& Value) { FFloatFormat = Value; }
-  const String& GetCheckTrue() const { return FCheckTrue; }
-  void SetCheckTrue(const String& Value) { FCheckTrue = Value; }
-  const String& GetCheckFalse() const { return FCheckFalse; }
-  void SetCheckFalse(const String& Value) { FCheckFalse = Value; }
-  TGridLook GetLook() const { return FLook; }
+  const String& GetFloatFormat() const;
+  void SetFloatFormat(const String& Value);
+  const String& GetCheckTrue() const;
+  void SetCheckTrue(const String& Value);
+  const String& GetCheckFalse() const;
+  void SetCheckFalse(const String& Value);
+  TGridLook GetLook() const;
   // Setters that store a new value and repaint.
-  TColor GetSelectionColor() const { return FSelectionColor; }
-  void SetSelectionColor(TColor Value) { SetAndRepaint(FSelectionColor, Value); }
-  TColor GetSelectionColorTo() const { return FSelectionColorTo; }
-  void SetSelectionColorTo(TColor Value) { SetAndRepaint(FSelectionColorTo, Value); }
-  TColor GetSelectionMirrorColor() const { return FSelectionMirrorColor; }
-  void SetSelectionMirrorColor(TColor Value) { SetAndRepaint(FSelectionMirrorColor, Value); }
-  TColor GetSelectionMirrorColorTo() const { return FSelectionMirrorColorTo; }
-  void SetSelectionMirrorColorTo(TColor Value) { SetAndRepaint(FSelectionMirrorColorTo, Value); }
-  TColor GetSelectionTextColor() const { return FSelectionTextColor; }
-  void SetSelectionTextColor(TColor Value) { SetAndRepaint(FSelectionTextColor, Value); }
-  bool GetSelectionColorMixer() const { return FSelectionColorMixer; }
-  void SetSelectionColorMixer(bool Value) { SetAndRepaint(FSelectionColorMixer, Value); }
-  Integer GetSelectionColorMixerFactor() const { return FSelectionColorMixerFactor; }
+  TColor GetSelectionColor() const;
+  void SetSelectionColor(TColor Value);
+  TColor GetSelectionColorTo() const;
+  void SetSelectionColorTo(TColor Value);
+  TColor GetSelectionMirrorColor() const;
+  void SetSelectionMirrorColor(TColor Value);
+  TColor GetSelectionMirrorColorTo() const;
+  void SetSelectionMirrorColorTo(TColor Value);
+  TColor GetSelectionTextColor() const;
+  void SetSelectionTextColor(TColor Value);
+  bool GetSelectionColorMixer() const;
+  void SetSelectionColorMixer(bool Value);
+  Integer GetSelectionColorMixerFactor() const;
   // Clamped to 0 .. 100.
   void SetSelectionColorMixerFactor(Integer Value);
-  bool GetSelectionRectangle() const { return FSelectionRectangle; }
-  void SetSelectionRectangle(bool Value) { SetAndRepaint(FSelectionRectangle, Value); }
-  bool GetSelectionResizer() const { return FSelectionResizer; }
-  void SetSelectionResizer(bool Value) { SetAndRepaint(FSelectionResizer, Value); }
-  bool GetShowFocusedSelectionColor() const { return FShowFocusedSelectionColor; }
-  void SetShowFocusedSelectionColor(bool Value) { SetAndRepaint(FShowFocusedSelectionColor, Value); }
-  bool GetShowDesignHelper() const { return FShowDesignHelper; }
-  void SetShowDesignHelper(bool Value) { SetAndRepaint(FShowDesignHelper, Value); }
+  bool GetSelectionRectangle() const;
+  void SetSelectionRectangle(bool Value);
+  bool GetSelectionResizer() const;
+  void SetSelectionResizer(bool Value);
+  bool GetShowFocusedSelectionColor() const;
+  void SetShowFocusedSelectionColor(bool Value);
+  bool GetShowDesignHelper() const;
+  void SetShowDesignHelper(bool Value);
   // Also the base grid's show-selection flag.
-  bool GetShowSelection() const { return FShowSelection; }
+  bool GetShowSelection() const;
   void SetShowSelection(bool Value);
-  TColor GetActiveCellColor() const { return FActiveCellColor; }
-  void SetActiveCellColor(TColor Value) { SetAndRepaint(FActiveCellColor, Value); }
-  TColor GetActiveCellColorTo() const { return FActiveCellColorTo; }
-  void SetActiveCellColorTo(TColor Value) { SetAndRepaint(FActiveCellColorTo, Value); }
-  TColor GetHintColor() const { return FHintColor; }
-  void SetHintColor(TColor Value) { FHintColor = Value; }
+  TColor GetActiveCellColor() const;
+  void SetActiveCellColor(TColor Value);
+  TColor GetActiveCellColorTo() const;
+  void SetActiveCellColorTo(TColor Value);
+  TColor GetHintColor() const;
+  void SetHintColor(TColor Value);
   // Both also set the markup engine's highlight colours.
-  TColor GetHighlightColor() const { return FHighlightColor; }
+  TColor GetHighlightColor() const;
   void SetHighlightColor(TColor Value);
-  TColor GetHighlightTextColor() const { return FHighLightTextColor; }
+  TColor GetHighlightTextColor() const;
   void SetHighlightTextColor(TColor Value);
   // Also the markup engine's keep-line-breaks flag, which every grid shares.
-  bool GetHTMLKeepLineBreak() const { return FHTMLKeepLinebreak; }
+  bool GetHTMLKeepLineBreak() const;
   void SetHTMLKeepLineBreak(bool Value);
-  bool GetFlat() const { return FFlat; }
+  bool GetFlat() const;
   // Repaints unless loading.
   void SetFlat(bool Value);
-  bool GetHovering() const { return FHovering; }
-  void SetHovering(bool Value) { FHovering = Value; }
-  Integer GetMaxEditLength() const { return FMaxEditLength; }
+  bool GetHovering() const;
+  void SetHovering(bool Value);
+  Integer GetMaxEditLength() const;
   // Also the open inplace editor's maximum length.
   void SetMaxEditLength(Integer Value);
-  bool GetSizeWithForm() const { return FSizeWithForm; }
+  bool GetSizeWithForm() const;
   // True anchors the grid on all four sides, False on the left and top.
   void SetSizeWithForm(bool Value);
-  bool GetSpreadSheet() const { return FSpreadSheet; }
+  bool GetSpreadSheet() const;
   // True switches on range selection and editing, the selection rectangle and resizer and the
   // smart clipboard; False only stores.
   void SetSpreadSheet(bool Value);
   // True, when not loading, sizes every normal column to its content with 10 pixels of padding.
-  bool GetAutoSize() const { return FAutoSizeEx; }
+  bool GetAutoSize() const;
   void SetAutoSize(bool Value) override;
   void SetXYOffset(TPoint Value);
-  void UpdateXYOffset(Integer X, Integer Y) { FXYOffset = TPoint{X, Y}; }
-  TPoint GetXYRTFOffset() const { return FXYRTFOffset; }
+  void UpdateXYOffset(Integer X, Integer Y);
+  TPoint GetXYRTFOffset() const;
   void SetXYRTFOffset(TPoint Value);
-  TBitmap* GetRowIndicator() const { return FRowIndicator.get(); }
+  TBitmap* GetRowIndicator() const;
   // Repaints cell (0, current row).
   void SetRowIndicator(TBitmap* Value);
-  TNeoHintInfo* GetOfficeHint() const { return FOfficeHint.get(); }
+  TNeoHintInfo* GetOfficeHint() const;
   void SetOfficeHint(TNeoHintInfo* Value);
   // Component references, forgotten when the component goes.
-  TCustomImageList* GetGridImages() const { return FGridImages; }
-  void SetGridImages(TCustomImageList* Value) { SetReference(FGridImages, Value); }
-  TComponent* GetCellChecker() const { return FCellChecker; }
-  void SetCellChecker(TComponent* Value) { SetReference(FCellChecker, Value); }
-  TPopupMenu* GetFixedDropDownMenu() const { return FFixedDropDownMenu; }
-  void SetFixedDropDownMenu(TPopupMenu* Value) { SetReference(FFixedDropDownMenu, Value); }
+  TCustomImageList* GetGridImages() const;
+  void SetGridImages(TCustomImageList* Value);
+  TComponent* GetCellChecker() const;
+  void SetCellChecker(TComponent* Value);
+  TPopupMenu* GetFixedDropDownMenu() const;
+  void SetFixedDropDownMenu(TPopupMenu* Value);
   // The packed version: major, minor, release, build from the highest byte.
   virtual Integer GetVersionNr();
   // "major.minor.release.build" and the release date.
   virtual String GetVersionString();
-  bool GetOwnsObjects() const { return FOwnsObjects; }
-  void SetOwnsObjects(bool Value) { FOwnsObjects = Value; }
-  bool GetClearTextOnly() const { return FClearTextOnly; }
-  void SetClearTextOnly(bool Value) { FClearTextOnly = Value; }
-  bool GetSaveHiddenCells() const { return FSaveHiddenCells; }
-  void SetSaveHiddenCells(bool Value) { FSaveHiddenCells = Value; }
+  bool GetOwnsObjects() const;
+  void SetOwnsObjects(bool Value);
+  bool GetClearTextOnly() const;
+  void SetClearTextOnly(bool Value);
+  bool GetSaveHiddenCells() const;
+  void SetSaveHiddenCells(bool Value);
   // With Multilinecells, multi-line cells are copied as spreadsheets do: line breaks as character
   // 11, the cell in double quotes.
-  bool GetExcelClipboardFormat() const { return FExcelClipboardFormat; }
-  void SetExcelClipboardFormat(bool Value) { FExcelClipboardFormat = Value; }
-  bool GetFixedColAlways() const { return FFixedColAlways; }
-  void SetFixedColAlways(bool Value) { FFixedColAlways = Value; }
-  bool GetActiveCellShow() const { return FActiveCellShow; }
-  void SetActiveCellShow(bool Value) { SetAndRepaint(FActiveCellShow, Value); }
-  bool GetUseFixedFont() const { return FUseFixedFont; }
-  void SetUseFixedFont(bool Value) { SetAndRepaint(FUseFixedFont, Value); }
-  bool GetEditDisable() const { return FEditDisable; }
-  void SetEditDisable(bool Value) { FEditDisable = Value; }
-  TAlignment GetDefaultAlignment() override { return FDefaultAlignment; }
-  void SetDefaultAlignment(TAlignment Value) { SetAndRepaint(FDefaultAlignment, Value); }
-  bool GetFixedRowAlways() const { return FFixedRowAlways; }
-  void SetFixedRowAlways(bool Value) { FFixedRowAlways = Value; }
-  bool GetAutoThemeAdapt() const { return FAutoThemeAdapt; }
+  bool GetExcelClipboardFormat() const;
+  void SetExcelClipboardFormat(bool Value);
+  bool GetFixedColAlways() const;
+  void SetFixedColAlways(bool Value);
+  bool GetActiveCellShow() const;
+  void SetActiveCellShow(bool Value);
+  bool GetUseFixedFont() const;
+  void SetUseFixedFont(bool Value);
+  bool GetEditDisable() const;
+  void SetEditDisable(bool Value);
+  TAlignment GetDefaultAlignment() override;
+  void SetDefaultAlignment(TAlignment Value);
+  bool GetFixedRowAlways() const;
+  void SetFixedRowAlways(bool Value);
+  bool GetAutoThemeAdapt() const;
   // On a change: True applies the current Office theme and repaints; at run time with a window
   // (in a program) the window is registered with the theme notifier, or unregistered.
   void SetAutoThemeAdapt(bool Value);
-  Integer GetFixedRowsMin() const { return FFixedRowsMin; }
-  Integer GetFixedColsMin() const { return FFixedColsMin; }
+  Integer GetFixedRowsMin() const;
+  Integer GetFixedColsMin() const;
   // The limits of auto-sizing: 0 or less is no limit, equal minimum and maximum neither.
-  Integer GetMinRowHeight() const { return FMinRowHeight; }
-  void SetMinRowHeight(Integer Value) { FMinRowHeight = Value; }
-  Integer GetMaxRowHeight() const { return FMaxRowHeight; }
-  void SetMaxRowHeight(Integer Value) { FMaxRowHeight = Value; }
-  Integer GetMinColWidth() const { return FMinColWidth; }
-  void SetMinColWidth(Integer Value) { FMinColWidth = Value; }
-  Integer GetMaxColWidth() const { return FMaxColWidth; }
-  void SetMaxColWidth(Integer Value) { FMaxColWidth = Value; }
+  Integer GetMinRowHeight() const;
+  void SetMinRowHeight(Integer Value);
+  Integer GetMaxRowHeight() const;
+  void SetMaxRowHeight(Integer Value);
+  Integer GetMinColWidth() const;
+  void SetMinColWidth(Integer Value);
+  Integer GetMaxColWidth() const;
+  void SetMaxColWidth(Integer Value);
   // Auto-sizing only ever widens columns and heightens rows.
-  bool GetSizeGrowOnly() const { return FSizeGrowOnly; }
-  void SetSizeGrowOnly(bool Value) { FSizeGrowOnly = Value; }
+  bool GetSizeGrowOnly() const;
+  void SetSizeGrowOnly(bool Value);
   // AutoNumberCol and AutoNumberRow: the first index numbered, the number added, the order.
-  Integer GetAutoNumberStart() const { return FAutoNumberStart; }
-  void SetAutoNumberStart(Integer Value) { FAutoNumberStart = Value; }
-  Integer GetAutoNumberOffset() const { return FAutoNumberOffset; }
-  void SetAutoNumberOffset(Integer Value) { FAutoNumberOffset = Value; }
-  TSortDirection GetAutoNumberDirection() const { return FAutoNumberDirection; }
-  void SetAutoNumberDirection(TSortDirection Value) { FAutoNumberDirection = Value; }
-  bool GetIsLoaded() const { return FLoaded; }
-  bool GetDesignTime() const { return FDesignTime; }
-  bool GetIsComCtl6() const { return FIsComCtl6; }
-  bool GetIsWinXP() const { return FIsWinXP; }
-  bool GetIsWin7() const { return FIsWin7; }
-  bool GetIsWinVista() const { return FIsWinVista; }
-  TPoint GetXYOffset() const { return FXYOffset; }
+  Integer GetAutoNumberStart() const;
+  void SetAutoNumberStart(Integer Value);
+  Integer GetAutoNumberOffset() const;
+  void SetAutoNumberOffset(Integer Value);
+  TSortDirection GetAutoNumberDirection() const;
+  void SetAutoNumberDirection(TSortDirection Value);
+  bool GetIsLoaded() const;
+  bool GetDesignTime() const;
+  bool GetIsComCtl6() const;
+  bool GetIsWinXP() const;
+  bool GetIsWin7() const;
+  bool GetIsWinVista() const;
+  TPoint GetXYOffset() const;
   // The fixed-cell gradient.
-  TColor GetNeoGradientFrom() const { return FNeoGradFrom; }
-  void SetNeoGradientFrom(TColor Value) { SetAndRepaint(FNeoGradFrom, Value); }
-  TColor GetNeoGradientTo() const { return FNeoGradTo; }
-  void SetNeoGradientTo(TColor Value) { SetAndRepaint(FNeoGradTo, Value); }
-  TColor GetNeoGradientMirrorFrom() const { return FNeoGradMirrorFrom; }
-  void SetNeoGradientMirrorFrom(TColor Value) { SetAndRepaint(FNeoGradMirrorFrom, Value); }
-  TColor GetNeoGradientMirrorTo() const { return FNeoGradMirrorTo; }
-  void SetNeoGradientMirrorTo(TColor Value) { SetAndRepaint(FNeoGradMirrorTo, Value); }
+  TColor GetNeoGradientFrom() const;
+  void SetNeoGradientFrom(TColor Value);
+  TColor GetNeoGradientTo() const;
+  void SetNeoGradientTo(TColor Value);
+  TColor GetNeoGradientMirrorFrom() const;
+  void SetNeoGradientMirrorFrom(TColor Value);
+  TColor GetNeoGradientMirrorTo() const;
+  void SetNeoGradientMirrorTo(TColor Value);
   // The hover and pressed colours of the fixed-cell gradient: plain fields, which ControlLook's
   // gradient colours write.
-  TColor GetNeoGradientHoverFrom() const { return FNeoGradHoverFrom; }
-  void SetNeoGradientHoverFrom(TColor Value) { FNeoGradHoverFrom = Value; }
-  TColor GetNeoGradientHoverTo() const { return FNeoGradHoverTo; }
-  void SetNeoGradientHoverTo(TColor Value) { FNeoGradHoverTo = Value; }
-  TColor GetNeoGradientHoverMirrorFrom() const { return FNeoGradHoverMirrorFrom; }
-  void SetNeoGradientHoverMirrorFrom(TColor Value) { FNeoGradHoverMirrorFrom = Value; }
-  TColor GetNeoGradientHoverMirrorTo() const { return FNeoGradHoverMirrorTo; }
-  void SetNeoGradientHoverMirrorTo(TColor Value) { FNeoGradHoverMirrorTo = Value; }
-  TColor GetNeoGradientHoverBorder() const { return FNeoGradHoverBorder; }
-  void SetNeoGradientHoverBorder(TColor Value) { FNeoGradHoverBorder = Value; }
-  TColor GetNeoGradientDownFrom() const { return FNeoGradDownFrom; }
-  void SetNeoGradientDownFrom(TColor Value) { FNeoGradDownFrom = Value; }
-  TColor GetNeoGradientDownTo() const { return FNeoGradDownTo; }
-  void SetNeoGradientDownTo(TColor Value) { FNeoGradDownTo = Value; }
-  TColor GetNeoGradientDownMirrorFrom() const { return FNeoGradDownMirrorFrom; }
-  void SetNeoGradientDownMirrorFrom(TColor Value) { FNeoGradDownMirrorFrom = Value; }
-  TColor GetNeoGradientDownMirrorTo() const { return FNeoGradDownMirrorTo; }
-  void SetNeoGradientDownMirrorTo(TColor Value) { FNeoGradDownMirrorTo = Value; }
-  TColor GetNeoGradientDownBorder() const { return FNeoGradDownBorder; }
-  void SetNeoGradientDownBorder(TColor Value) { FNeoGradDownBorder = Value; }
+  TColor GetNeoGradientHoverFrom() const;
+  void SetNeoGradientHoverFrom(TColor Value);
+  TColor GetNeoGradientHoverTo() const;
+  void SetNeoGradientHoverTo(TColor Value);
+  TColor GetNeoGradientHoverMirrorFrom() const;
+  void SetNeoGradientHoverMirrorFrom(TColor Value);
+  TColor GetNeoGradientHoverMirrorTo() const;
+  void SetNeoGradientHoverMirrorTo(TColor Value);
+  TColor GetNeoGradientHoverBorder() const;
+  void SetNeoGradientHoverBorder(TColor Value);
+  TColor GetNeoGradientDownFrom() const;
+  void SetNeoGradientDownFrom(TColor Value);
+  TColor GetNeoGradientDownTo() const;
+  void SetNeoGradientDownTo(TColor Value);
+  TColor GetNeoGradientDownMirrorFrom() const;
+  void SetNeoGradientDownMirrorFrom(TColor Value);
+  TColor GetNeoGradientDownMirrorTo() const;
+  void SetNeoGradientDownMirrorTo(TColor Value);
+  TColor GetNeoGradientDownBorder() const;
+  void SetNeoGradientDownBorder(TColor Value);
   // Applies the look's gradient, line, selection and active-cell colours; glVista, glWin7 and
   // glOffice2007 apply a style preset (cells/NeoStringGridLook.cpp). Nothing for the current look.
   void SetLook(TGridLook Value);
   // URL display: a changed URLColor repaints only while URLShow is on; URLFull repaints whenever it
   // is set while URLShow is on (NeoGridLookSettings.cpp).
-  TColor GetURLColor() const { return FURLColor; }
+  TColor GetURLColor() const;
   void SetURLColor(TColor Value);
-  bool GetURLFull() const { return FURLFull; }
+  bool GetURLFull() const;
   void SetURLFull(bool Value);
-  bool GetURLShowInText() const { return FURLShowInText; }
-  void SetURLShowInText(bool Value) { SetAndRepaint(FURLShowInText, Value); }
+  bool GetURLShowInText() const;
+  void SetURLShowInText(bool Value);
 
   // ===== cell fonts, kinds and painters =====
   // The cell's font: the grid's without a properties object, else the one scratch font holding
@@ -1313,8 +1310,8 @@ public:
   // every font of its text Zoom points larger (the grid's zoom on screen; never below 1 point).
   void DrawRichTextCell(Integer ACol, Integer ARow, TCanvas* Canvas, TRect Rect, Integer Zoom = 0);
   // With SelectionRTFKeep a selected rich-text cell keeps its own text colours.
-  bool GetSelectionRTFKeep() const { return FSelectionRTFKeep; }
-  void SetSelectionRTFKeep(bool Value) { SetAndRepaint(FSelectionRTFKeep, Value); }
+  bool GetSelectionRTFKeep() const;
+  void SetSelectionRTFKeep(bool Value);
   // BackGround in the cells: whether BackGround.Cells takes in the cell; its picture or gradient
   // share (TR: the text rectangle); the picture placed, tiled seamlessly from the cell's place in
   // the grid, or the gradient's stretch over R.
@@ -1329,25 +1326,25 @@ public:
   void PaintEmptyStrip(const TRect& Strip);
   void PaintBackgroundFixed(TRect R);
   void PaintBackgroundTiled(TRect R);
-  bool GetNoDefaultDraw() const { return FNoDefaultDraw; }
-  void SetNoDefaultDraw(bool Value) { SetAndRepaint(FNoDefaultDraw, Value); }
-  bool GetNoImageAndText() const { return FNoImageAndText; }
-  void SetNoImageAndText(bool Value) { SetAndRepaint(FNoImageAndText, Value); }
-  bool GetEnhTextSize() const { return FEnhTextSize; }
-  void SetEnhTextSize(bool Value) { SetAndRepaint(FEnhTextSize, Value); }
-  bool GetHideFocusRect() const { return FHideFocusRect; }
-  void SetHideFocusRect(bool Value) { SetAndRepaint(FHideFocusRect, Value); }
-  TColor GetSelectionRectangleColor() const { return FSelectionRectangleColor; }
-  void SetSelectionRectangleColor(TColor Value) { SetAndRepaint(FSelectionRectangleColor, Value); }
-  bool GetUseSelectionTextColor() const { return FUseSelectionTextColor; }
-  void SetUseSelectionTextColor(bool Value) { SetAndRepaint(FUseSelectionTextColor, Value); }
+  bool GetNoDefaultDraw() const;
+  void SetNoDefaultDraw(bool Value);
+  bool GetNoImageAndText() const;
+  void SetNoImageAndText(bool Value);
+  bool GetEnhTextSize() const;
+  void SetEnhTextSize(bool Value);
+  bool GetHideFocusRect() const;
+  void SetHideFocusRect(bool Value);
+  TColor GetSelectionRectangleColor() const;
+  void SetSelectionRectangleColor(TColor Value);
+  bool GetUseSelectionTextColor() const;
+  void SetUseSelectionTextColor(bool Value);
   TCustomCellDrawEvent OnCustomCellBkgDraw;
   TCustomCellDrawEvent OnCustomCellDraw;
   TNotifyEvent OnPainted;
   TCellBorderPropEvent OnGetCellBorderProp;
-  bool UsesPlatformStyles() override { return FUsePlatformStyles; }
-  bool GetUsePlatformStyles() const { return FUsePlatformStyles; }
-  void SetUsePlatformStyles(bool Value) { SetAndRepaint(FUsePlatformStyles, Value); }
+  bool UsesPlatformStyles() override;
+  bool GetUsePlatformStyles() const;
+  void SetUsePlatformStyles(bool Value);
   // Font, background, gradient colours, word wrap, alignment and draw state of a cell, decided in
   // a fixed order (cells/NeoStringGridCellVisuals.cpp). WithSelection (the base cell routine's
   // call) decides the selection colouring; DisplayIndex reads the data of column DisplToRealCol
@@ -1362,10 +1359,10 @@ public:
                                TColor& ColorMirror, TColor& ColorMirrorTo, TAlignment& HAlign, TVAlignment& VAlign,
                                bool& WordWrap, TCellGradientDirection& GradientDirection) override;
   // The pictures markup text names (not owned; forgotten when the container goes).
-  class TPictureContainer* GetPictureContainer() const { return FPictureContainer; }
+  class TPictureContainer* GetPictureContainer() const;
   void SetPictureContainer(TPictureContainer* Value);
   // The pictures markup text loads by URL ("file://", "http://"), kept for the grid's life.
-  THTMLPictureCache* GetImageCache() const { return FImageCache.get(); }
+  THTMLPictureCache* GetImageCache() const;
 
   // ===== check boxes and radio groups in the control looks (cells/NeoStringGridCheckDraw.cpp) =====
   // One check box on Canvas (nullptr: the grid's canvas) in Style (csTheme drawn as csClassic on
@@ -1426,15 +1423,15 @@ public:
   virtual String GetFormattedCell(Integer ACol, Integer ARow);
   // The pixel size of a cell's text (real column) as the painter draws it, the right edge bounded.
   TSize GetCellTextSize(Integer ACol, Integer ARow, bool VS, bool SB);
-  bool GetAutoNumAlign() const { return FAutoNumAlign; }
-  void SetAutoNumAlign(bool Value) { SetAndRepaint(FAutoNumAlign, Value); }
+  bool GetAutoNumAlign() const;
+  void SetAutoNumAlign(bool Value);
   enum TFormatType { ftPlatform, ftExcel };
-  TFormatType GetFormatType() const { return FFormatType; }
-  void SetFormatType(TFormatType Value) { SetAndRepaint(FFormatType, Value); }
+  TFormatType GetFormatType() const;
+  void SetFormatType(TFormatType Value);
   // Set by the paint pass while a custom visual style paints the client background: secondary
   // band rows then keep Color.
-  bool GetStyleBackground() const { return FStyleBackground; }
-  void SetStyleBackground(bool Value) { FStyleBackground = Value; }
+  bool GetStyleBackground() const;
+  void SetStyleBackground(bool Value);
   // PrintSettings.UseDisplayFont, and PrintSettings.FixedFont (Fixed) or PrintSettings.Font
   // (io/NeoPrintSettings.cpp).
   bool PrintUseDisplayFont();
@@ -1454,12 +1451,12 @@ public:
   TRect UsedCells() { return GetUsedCells(); }
   // The rows and columns exports write: the fixed ones only with SaveFixedCells / SaveFixedRows /
   // SaveFixedCols.
-  bool GetSaveFixedCells() const { return FSaveFixedCells; }
-  void SetSaveFixedCells(bool Value) { FSaveFixedCells = Value; }
-  bool GetSaveFixedRows() const { return FSaveFixedRows; }
-  void SetSaveFixedRows(bool Value) { FSaveFixedRows = Value; }
-  bool GetSaveFixedCols() const { return FSaveFixedCols; }
-  void SetSaveFixedCols(bool Value) { FSaveFixedCols = Value; }
+  bool GetSaveFixedCells() const;
+  void SetSaveFixedCells(bool Value);
+  bool GetSaveFixedRows() const;
+  void SetSaveFixedRows(bool Value);
+  bool GetSaveFixedCols() const;
+  void SetSaveFixedCols(bool Value);
   Integer SaveStartCol();
   Integer SaveStartRow();
   Integer SaveEndCol();
@@ -1489,10 +1486,10 @@ public:
   // Embeds a control in a cell (real column): the grid becomes its parent and keeps it over the
   // cell; nullptr takes the cell's control out (the control is neither hidden nor freed).
   void SetCellControls(Integer ACol, Integer ARow, TControl* AControl);
-  Integer GetNumCellControls() const { return FNumCellControls; }
+  Integer GetNumCellControls() const;
   // Placement allowed (bulk row operations switch it off around their work).
-  bool GetCellControlsActive() const { return FCcuCall; }
-  void SetCellControlsActive(bool Value) { FCcuCall = Value; }
+  bool GetCellControlsActive() const;
+  void SetCellControlsActive(bool Value);
 
   // ===== cell objects: attach, query and remove cell graphics (cells/NeoStringGridCell*.cpp) =====
   // Add attaches a graphic wrapping the caller's object or values, Create one that makes and owns
@@ -1509,7 +1506,7 @@ public:
   // ctImageList: the image index; ctBitmap, ctIcon: an id of the held object, equal for one
   // object and different between live objects; -1 otherwise.
   Integer GetCellImageIdx(Integer ACol, Integer ARow);
-  virtual TCustomImageList* GetCellImageList() { return FGridImages; }
+  virtual TCustomImageList* GetCellImageList();
 
   void AddBitmap(Integer ACol, Integer ARow, TBitmap* ABmp, bool Transparent, TCellHAlign hal, TCellVAlign val);
   TBitmap* CreateBitmap(Integer ACol, Integer ARow, bool Transparent, TCellHAlign hal, TCellVAlign val);
@@ -1747,12 +1744,12 @@ public:
   bool IsInCheckBox(Integer ACol, Integer ARow, Integer X, Integer Y);
   virtual void DoCheckBoxChange(Integer ACol, Integer ARow, bool State);
   // Set while the grid holds changes of the user's (the editors, row keys, check boxes).
-  bool GetGridModified() const { return FModified; }
-  void SetGridModified(bool Value) { FModified = Value; }
+  bool GetGridModified() const;
+  void SetGridModified(bool Value);
   // The column the rows are grouped on, -1 when not grouped (the data folder's grouping sets it).
-  Integer GetGroupColumn() const { return FGroupColumn; }
+  Integer GetGroupColumn() const;
   // True while a narrow-down filter is applied (the data folder's filtering sets it).
-  bool IsNarrowedDown() { return FIsNarrowDown; }
+  bool IsNarrowedDown();
   std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool State, bool& Allow)> OnCheckBoxCanToggle;
 
 protected:
@@ -1829,8 +1826,8 @@ public:
   TDateTime GetTimes(Integer ACol, Integer ARow);
   void SetTimes(Integer ACol, Integer ARow, TDateTime Value);
   void SetDateTimes(Integer ACol, Integer ARow, TDateTime Value);
-  bool GetShowNullDates() const { return FShowNullDates; }
-  void SetShowNullDates(bool Value) { FShowNullDates = Value; }
+  bool GetShowNullDates() const;
+  void SetShowNullDates(bool Value);
   // The VALUE of the markup form control ID in the cell; empty (and nothing written) without one.
   String GetCtrlVal(Integer ACol, Integer ARow, const String& ID);
   void SetCtrlVal(Integer ACol, Integer ARow, const String& ID, const String& Value);
@@ -1940,8 +1937,8 @@ public:
   // Measures Text in the canvas font into Size, shrinks Rect by 2 on every side and moves its
   // top-left to where Text turned by Angle degrees starts (RotatedTextOrigin).
   void PlaceRotatedText(TRect& Rect, TSize& Size, Integer VAlign, Integer HAlign, const String& Text, Integer Angle);
-  bool GetXYOffsetTopLeftOnly() const { return FXYOffsetTopLeftOnly; }
-  void SetXYOffsetTopLeftOnly(bool Value) { SetAndRepaint(FXYOffsetTopLeftOnly, Value); }
+  bool GetXYOffsetTopLeftOnly() const;
+  void SetXYOffsetTopLeftOnly(bool Value);
   // After the base grid's event: the first URL linked (URLShowInText) and a node row's group count
   // appended in column 1 (Grouping.ShowGroupCount).
   void DoGetDisplText(Integer ACol, Integer ARow, String& Value) final;
@@ -1951,7 +1948,7 @@ public:
   bool ShowsStoredTexts(Integer ACol);
   // Nodes: HasNodes while the node count is above 0; the indent is the node-column cell's level
   // times CellNode.NodeIndent.
-  bool HasNodes() override { return FNumNodes > 0; }
+  bool HasNodes() override;
   Integer GetNodeIndent(Integer ARow) override;
   // Sub-nodes of a node row (0 without nodes) and CellNode.NodeIndent (as by a default CellNode
   // while that group does not exist).
@@ -2013,11 +2010,11 @@ public:
   // AStyle to the drop-down editors made so far: the colour, image, grid, detail and time pickers,
   // the calculator and the memo (the track bar and the grid dropdown keep theirs).
   void SetEditorsStyle(TNeoStyle AStyle);
-  TNeoStyle GetUIStyle() const { return FUIStyle; }
+  TNeoStyle GetUIStyle() const;
   void SetUIStyle(TNeoStyle Value) { SetComponentStyle(Value); }
   // The flat look of the tones: classic look, metro scroll bars, glyph check boxes.
   void SetColorTones(TColorTones ATones) override;
-  const TColorTones& GetColorTones() const { return FColorTones; }
+  const TColorTones& GetColorTones() const;
   // One of the XP colour schemes, written straight into the gradient and active-cell fields.
   void SetTheme(TXPColorScheme Scheme);
   // At run time: the style of the desktop's Office theme, once per change of theme.
@@ -2074,19 +2071,19 @@ public:
   bool IsSelectionHidden() const;
   // Shows, hides, enables or disables the window scroll bars by whether all rows and columns fit.
   void UpdateScrollBars(bool Force);
-  TColor GetBorderColor() const { return FBorderColor; }
+  TColor GetBorderColor() const;
   // On a change, repaints the non-client border (when the parent's window exists).
   void SetBorderColor(TColor Value);
-  bool GetIntegralHeight() const { return FIntegralHeight; }
+  bool GetIntegralHeight() const;
   // Applies the integral height to the current bounds at once.
   void SetIntegralHeight(bool Value);
-  Integer GetWheelScrollLines() const { return FWheelScrollLines; }
-  UINT GetWheelMsg() const { return FWheelMsg; }
-  bool IsUpdating() const { return FUpdateCount > 0; }
-  TScrollBar* GetScrollBarControl() const { return FScrollBar; }
-  TScrollBar* GetPaintScrollBar() const { return FPaintScrollBar; }
-  TPanel* GetFooterPanel() const { return FFooterPanel; }
-  TPanel* GetSearchPanel() const { return FSearchPanel; }
+  Integer GetWheelScrollLines() const;
+  UINT GetWheelMsg() const;
+  bool IsUpdating() const;
+  TScrollBar* GetScrollBarControl() const;
+  TScrollBar* GetPaintScrollBar() const;
+  TPanel* GetFooterPanel() const;
+  TPanel* GetSearchPanel() const;
   // The search panel's state that cells read: its highlight button down, its match-case box
   // checked, its edit's text (up, unchecked and empty while the panel has no controls).
   bool SearchPanelHighlightDown();
@@ -2094,7 +2091,7 @@ public:
   String SearchPanelText();
   // The search panel as its own class (nullptr at design time).
   TSearchPanel* GetSearchPanelControl() const;
-  TForm* GetButtonForm() const { return FButtonForm; }
+  TForm* GetButtonForm() const;
 
   // ===== selection models (display rows unless said otherwise) =====
   // Disjunct row flags. Reading outside RowCount + hidden rows raises ENeoGridError
@@ -2131,8 +2128,8 @@ public:
   Integer GetRowSelectCount();
   Integer GetColSelectCount();
   // The selected rows in the order they were selected (rows from FixedRows on).
-  Integer GetSelectedRowListCount() const { return FSelectedRows->GetCount(); }
-  Integer GetSelectedRowListItem(Integer Index) const { return FSelectedRows->GetInteger(Index); }
+  Integer GetSelectedRowListCount() const;
+  Integer GetSelectedRowListItem(Integer Index) const;
   // Modified flags by real row; writing repaints the row's fixed cell.
   bool GetRowModified(Integer ARow) const;
   void SetRowModified(Integer ARow, bool Value);
@@ -2145,7 +2142,7 @@ public:
   // Reading without DisjunctCellSelect tells whether the cell lies in the range selection.
   bool GetSelectedCells(Integer ACol, Integer ARow);
   void SetSelectedCells(Integer ACol, Integer ARow, bool Value);
-  TGridCoord GetSelectedCell(Integer Index) const { return FSelectedCells.Item(Index); }
+  TGridCoord GetSelectedCell(Integer Index) const;
   // Without DisjunctCellSelect the list is rebuilt from the range selection first.
   Integer GetSelectedCellsCount();
   // The selection collapses to (FixedCols, FixedRows) and the cell list empties.
@@ -2172,14 +2169,11 @@ public:
   String GetSelectedText();
   // Relay of every change of the range selection.
   virtual void SelectionChanged(Integer ALeft, Integer ATop, Integer ARight, Integer ABottom);
-  void RegisterSelListener(std::shared_ptr<ITNeoStringGridSelect> AListener) { FISelect = std::move(AListener); }
-  void UnRegisterSelListener(const std::shared_ptr<ITNeoStringGridSelect>& AListener) {
-    (void)AListener;
-    FISelect.reset();
-  }
+  void RegisterSelListener(std::shared_ptr<ITNeoStringGridSelect> AListener);
+  void UnRegisterSelListener(const std::shared_ptr<ITNeoStringGridSelect>& AListener);
   void RegisterNotifier(TGridChangeNotifier* Item);
   void UnRegisterNotifier(TGridChangeNotifier* Item);
-  Integer NotifierCount() const { return static_cast<Integer>(FNotifierList.size()); }
+  Integer NotifierCount() const;
 
   // ===== cell navigation (display indexes) =====
   // The current column; a synchronised grid (SyncGrid.SelectionColumn) follows without its
@@ -2251,23 +2245,23 @@ public:
   // once while no edit is in progress or another validation runs.
   virtual bool ValidateCell(const String& NewValue);
   // The editors' state: an editor is shown, an edit is in progress.
-  bool GetEditMode() const { return FEditMode; }
+  bool GetEditMode() const;
   // The kind of the editor in use.
-  TEditorType GetEditControl() const { return FEditControl; }
-  void SetEditControl(TEditorType Value) { FEditControl = Value; }
-  void SetEditMode(bool Value) { FEditMode = Value; }
-  bool GetEditing() const { return FEditing; }
-  void SetEditing(bool Value) { FEditing = Value; }
-  bool GetEditChange() const { return FEditChange; }
-  bool GetForceSel() const { return FForceSel; }
-  bool GetBlockCellChanging() const { return FBlockCellChanging; }
-  void SetBlockCellChanging(bool Value) { FBlockCellChanging = Value; }
-  bool GetDisableChange() const { return FDisableChange; }
-  bool GetInvalidSel() const { return FInvalidSel; }
-  bool GetIsDBVersion() const { return FIsDBVersion; }
-  Integer GetAECol() const { return FAECol; }
-  Integer GetAERow() const { return FAERow; }
-  const String& GetCellCache() const { return FCellCache; }
+  TEditorType GetEditControl() const;
+  void SetEditControl(TEditorType Value);
+  void SetEditMode(bool Value);
+  bool GetEditing() const;
+  void SetEditing(bool Value);
+  bool GetEditChange() const;
+  bool GetForceSel() const;
+  bool GetBlockCellChanging() const;
+  void SetBlockCellChanging(bool Value);
+  bool GetDisableChange() const;
+  bool GetInvalidSel() const;
+  bool GetIsDBVersion() const;
+  Integer GetAECol() const;
+  Integer GetAERow() const;
+  const String& GetCellCache() const;
 
   TDisjunctSelectEvent OnRowDisjunctSelect;
   TRowEvent OnRowDisjunctSelected;
@@ -2291,7 +2285,7 @@ protected:
 
 public:
   // ===== the focus frame =====
-  TGridFocusWindow* GetFocusWindow() const { return FFocusWindow; }
+  TGridFocusWindow* GetFocusWindow() const;
   // Shows the focus glow around the cell rectangle R (client coordinates): a window 9 pixels wider
   // and higher placed 4 up and left of the cell, showing the blurred glow mask at opacity 230 in a
   // frame-shaped region (4 pixels left and top, 5 right and bottom), without activation; this grid
@@ -2325,21 +2319,21 @@ public:
   Integer DesignHelperHitTest(Integer X, Integer Y);
   // Called after the panel toggled goEditing.
   void DesignHelperEditingChanged(bool Editing) { (void)Editing; }
-  Integer GetLastDesignChoice() const { return FLastDesignChoice; }
+  Integer GetLastDesignChoice() const;
   // The look menu the panel drops down (nullptr until it was first shown).
-  TPopupMenu* GetDesignLookMenu() const { return FDesignLookMenu; }
+  TPopupMenu* GetDesignLookMenu() const;
   TDateTimeChangeEvent OnDateTimeChange;
   TCellBalloonEvent OnCellBalloon;
 
   // ===== focus, cursor and hover =====
-  bool GetBlockKill() const { return FBlockKill; }
-  void SetBlockKill(bool Value) { FBlockKill = Value; }
-  bool GetBlockFocus() const { return FBlockFocus; }
-  void SetBlockFocus(bool Value) { FBlockFocus = Value; }
-  bool GetInvokedFocusChange() const { return FInvokedFocusChange; }
-  void SetInvokedFocusChange(bool Value) { FInvokedFocusChange = Value; }
-  THoverFixedCells GetHoverFixedCells() const { return FHoverFixedCells; }
-  void SetHoverFixedCells(THoverFixedCells Value) { FHoverFixedCells = Value; }
+  bool GetBlockKill() const;
+  void SetBlockKill(bool Value);
+  bool GetBlockFocus() const;
+  void SetBlockFocus(bool Value);
+  bool GetInvokedFocusChange() const;
+  void SetInvokedFocusChange(bool Value);
+  THoverFixedCells GetHoverFixedCells() const;
+  void SetHoverFixedCells(THoverFixedCells Value);
   // Whether the fixed cell shows a hover highlight (OnIsFixedHoverCell has the last word).
   bool IsFixedHoverCell(Integer ACol, Integer ARow);
   // Ends fixed sizing and the hover highlight of a fixed cell.
@@ -2348,14 +2342,14 @@ public:
 
   // ===== keyboard and character input (NeoStringGridKeys.cpp) =====
   // The numeric keypad's decimal key types the locale's decimal separator.
-  bool GetExcelStyleDecimalSeparator() const { return FExcelStyleDecimalSeparator; }
-  void SetExcelStyleDecimalSeparator(bool Value) { FExcelStyleDecimalSeparator = Value; }
+  bool GetExcelStyleDecimalSeparator() const;
+  void SetExcelStyleDecimalSeparator(bool Value);
   // Every "." typed into the default editor becomes the locale's decimal separator.
-  bool GetForceDecimalSeparator() const { return FForceDecimalSeparator; }
-  void SetForceDecimalSeparator(bool Value) { FForceDecimalSeparator = Value; }
+  bool GetForceDecimalSeparator() const;
+  void SetForceDecimalSeparator(bool Value);
   // The character that started the edit (0: none).
-  Char GetStartEditChar() const { return FStartEditChar; }
-  void SetStartEditChar(Char Value) { FStartEditChar = Value; }
+  Char GetStartEditChar() const;
+  void SetStartEditChar(Char Value);
   // Appends a row at the end (before a visible floating footer) unless OnCanAddRow refuses; the
   // inplace editors call it too.
   void AutoAppendRow();
@@ -2530,37 +2524,37 @@ public:
   // Anchors the grid opens itself: http, https and mailto only.
   static bool IsOpenableAnchor(const String& Anchor);
 
-  bool GetURLShow() const { return FURLShow; }
-  void SetURLShow(bool Value) { SetAndRepaint(FURLShow, Value); }
-  bool GetCellSelectorMode() const { return FCellSelectorMode; }
-  void SetCellSelectorMode(bool Value) { FCellSelectorMode = Value; }
-  TMouseSelectMode GetMouseSelectMode() const { return FMouseSelectMode; }
-  void SetMouseSelectMode(TMouseSelectMode Value) { FMouseSelectMode = Value; }
+  bool GetURLShow() const;
+  void SetURLShow(bool Value);
+  bool GetCellSelectorMode() const;
+  void SetCellSelectorMode(bool Value);
+  TMouseSelectMode GetMouseSelectMode() const;
+  void SetMouseSelectMode(TMouseSelectMode Value);
   // Fixed sizing armed by the mouse move.
-  void SetSizeFixed(bool Value) { FSizeFixed = Value; }
-  void SetSizeFixedR(bool Value) { FSizeFixedR = Value; }
+  void SetSizeFixed(bool Value);
+  void SetSizeFixedR(bool Value);
   // What the last press left for the move and the release.
-  bool GetDeselectState() const { return FDeselectState; }
-  bool GetMouseDownState() const { return FMouseDown; }
-  bool GetMouseResize() const { return FMouseResize; }
-  TGridRect GetDropSelection() const { return FDropSelection; }
-  TGridRect GetOrigSelection() const { return FOrigSelection; }
-  bool GetSelectionClick() const { return FSelectionClick; }
-  bool GetAnchorClick() const { return FAnchorClick; }
-  bool GetSizingFixed() const { return FSizingFixed; }
-  Integer GetSizingFixedCol() const { return FSizingFixedCol; }
-  bool GetSizingFixedR() const { return FSizingFixedR; }
-  Integer GetSizingFixedRow() const { return FSizingFixedRow; }
-  TPoint GetPushedCellButton() const { return FPushedCellButton; }
-  bool GetSpinUpClick() const { return FSpinUpClick; }
-  bool GetSpinDnClick() const { return FSpinDnClick; }
-  bool GetCtrlDown() const { return FCtrlDown; }
-  TPoint GetCtrlXY() const { return FCtrlXY; }
-  const String& GetCtrlDownId() const { return FCtrlDownId; }
-  bool GetScrollStart() const { return FScrollStart; }
-  Integer GetMouseSelectStart() const { return FMouseSelectStart; }
-  Integer GetFltrPopPressCol() const { return FFltrPopPressCol; }
-  TPoint GetMouseDownPt() const { return FMouseDownPt; }
+  bool GetDeselectState() const;
+  bool GetMouseDownState() const;
+  bool GetMouseResize() const;
+  TGridRect GetDropSelection() const;
+  TGridRect GetOrigSelection() const;
+  bool GetSelectionClick() const;
+  bool GetAnchorClick() const;
+  bool GetSizingFixed() const;
+  Integer GetSizingFixedCol() const;
+  bool GetSizingFixedR() const;
+  Integer GetSizingFixedRow() const;
+  TPoint GetPushedCellButton() const;
+  bool GetSpinUpClick() const;
+  bool GetSpinDnClick() const;
+  bool GetCtrlDown() const;
+  TPoint GetCtrlXY() const;
+  const String& GetCtrlDownId() const;
+  bool GetScrollStart() const;
+  Integer GetMouseSelectStart() const;
+  Integer GetFltrPopPressCol() const;
+  TPoint GetMouseDownPt() const;
 
   // Form controls in markup cells (NeoStringGridFormControls.cpp). Text is the cell's markup, R
   // the control's rectangle (client coordinates), ARow/RealCol the cell, ACol its display column.
@@ -2569,9 +2563,9 @@ public:
   // Writes the open control editor's value into the cell's markup and hides it.
   void HideCellControlEditor(TObject* Sender = nullptr);
   void DoControlComboSelect(TObject* Sender);
-  bool GetCtrlEditing() const { return FCtrlEditing; }
-  const String& GetCtrlType() const { return FCtrlType; }
-  const String& GetCtrlID() const { return FCtrlID; }
+  bool GetCtrlEditing() const;
+  const String& GetCtrlType() const;
+  const String& GetCtrlID() const;
 
   TRowColBoolEvent OnCanClickCell;
   TRowColEvent OnClickCell;
@@ -2643,51 +2637,51 @@ public:
   // (screen), maximum width, window class and colour.
   void FillCellHint(String& HintStr, THintInfo& HintInfo);
   // Hover state of the last move.
-  TPoint GetHoverButton() const { return FHoverButton; }
-  TPoint GetHoverCell() const { return FHoverCell; }
-  Integer GetHoverLink() const { return FHoverlink; }
-  const String& GetAnchor() const { return FAnchor; }
-  const String& GetLastAnchorHint() const { return FLastAnchorHint; }
-  Integer GetHoverButtonRow() const { return FHoverButtonRow; }
-  TPoint GetHotFixedCell() const { return FHotFixedCell; }
-  Integer GetHoverFixedX() const { return FHoverFixedX; }
-  Integer GetHoverFixedY() const { return FHoverFixedY; }
-  bool GetSizeFixed() const { return FSizeFixed; }
-  bool GetSizeFixedR() const { return FSizeFixedR; }
-  TPoint GetLastHintPos() const { return FLastHintPos; }
-  TPoint GetLastBalloonPos() const { return FLastBalloonPos; }
-  bool GetInvokedchange() const { return Invokedchange; }
+  TPoint GetHoverButton() const;
+  TPoint GetHoverCell() const;
+  Integer GetHoverLink() const;
+  const String& GetAnchor() const;
+  const String& GetLastAnchorHint() const;
+  Integer GetHoverButtonRow() const;
+  TPoint GetHotFixedCell() const;
+  Integer GetHoverFixedX() const;
+  Integer GetHoverFixedY() const;
+  bool GetSizeFixed() const;
+  bool GetSizeFixedR() const;
+  TPoint GetLastHintPos() const;
+  TPoint GetLastBalloonPos() const;
+  bool GetInvokedchange() const;
   // The moving feedback windows (nullptr until first shown).
-  TForm* GetMoveForm() const { return MoveForm; }
-  class THeaderDragButton* GetMoveButton() const { return MoveButton; }
-  class TArrowWindow* GetArrow(Integer Index) const { return Arrows[Index]; }
+  TForm* GetMoveForm() const;
+  class THeaderDragButton* GetMoveButton() const;
+  class TArrowWindow* GetArrow(Integer Index) const;
   // The hover-button strip's window.
-  TForm* GetHoverButtonForm() const { return FButtonForm; }
+  TForm* GetHoverButtonForm() const;
   // The pop-up tool bar: a popup the grid shows 44 pixels above the current cell
   // (tbActiveCell), the hovered cell (tbHoverCell) or the hovered cell outside the fixed cells
   // (tbHoverNormalCell). The grid does not own it; a freed popup is forgotten.
   enum TPopupToolBarMode { tbNone, tbActiveCell, tbHoverCell, tbHoverNormalCell };
-  class TNeoGridPopup* GetPopupToolBar() const { return FToolBarPopup; }
+  class TNeoGridPopup* GetPopupToolBar() const;
   void SetPopupToolBar(TNeoGridPopup* Value);
-  TPopupToolBarMode GetPopupToolBarMode() const { return FPopupToolBarMode; }
-  void SetPopupToolBarMode(TPopupToolBarMode Value) { FPopupToolBarMode = Value; }
-  TGridCoord GetToolBarPopupCell() const { return FToolBarPopupCell; }
-  bool GetURLUnderlineOnHover() const { return FURLUnderlineOnHover; }
-  void SetURLUnderlineOnHover(bool Value) { FURLUnderlineOnHover = Value; }
-  bool GetAnchorHint() const { return FAnchorHint; }
-  void SetAnchorHint(bool Value) { FAnchorHint = Value; }
-  bool GetHintShowCells() const { return FHintShowCells; }
-  void SetHintShowCells(bool Value) { FHintShowCells = Value; }
-  bool GetHintShowLargeText() const { return FHintShowLargeText; }
-  void SetHintShowLargeText(bool Value) { FHintShowLargeText = Value; }
-  THintLargeTextPos GetHintShowLargeTextPos() const { return FHintShowLargeTextPos; }
-  void SetHintShowLargeTextPos(THintLargeTextPos Value) { FHintShowLargeTextPos = Value; }
-  bool GetHTMLHint() const { return FHTMLHint; }
-  void SetHTMLHint(bool Value) { FHTMLHint = Value; }
-  bool GetHintShowSizing() const { return FHintShowSizing; }
-  void SetHintShowSizing(bool Value) { FHintShowSizing = Value; }
-  bool GetUseInternalHintClass() const { return FUseInternalHintClass; }
-  void SetUseInternalHintClass(bool Value) { FUseInternalHintClass = Value; }
+  TPopupToolBarMode GetPopupToolBarMode() const;
+  void SetPopupToolBarMode(TPopupToolBarMode Value);
+  TGridCoord GetToolBarPopupCell() const;
+  bool GetURLUnderlineOnHover() const;
+  void SetURLUnderlineOnHover(bool Value);
+  bool GetAnchorHint() const;
+  void SetAnchorHint(bool Value);
+  bool GetHintShowCells() const;
+  void SetHintShowCells(bool Value);
+  bool GetHintShowLargeText() const;
+  void SetHintShowLargeText(bool Value);
+  THintLargeTextPos GetHintShowLargeTextPos() const;
+  void SetHintShowLargeTextPos(THintLargeTextPos Value);
+  bool GetHTMLHint() const;
+  void SetHTMLHint(bool Value);
+  bool GetHintShowSizing() const;
+  void SetHintShowSizing(bool Value);
+  bool GetUseInternalHintClass() const;
+  void SetUseInternalHintClass(bool Value);
   // The hover-button strip's buttons fire OnHoverButtonClick with the hovered row and their item:
   // any speed button counts, by its Tag, on the strip or not; another sender raises EInvalidCast.
   virtual void DoHoverButtonClick(TObject* Sender);
@@ -2720,7 +2714,7 @@ public:
   Integer DragGridColumn(Integer Column, DWORD Effects);
   // The last copy or move effect the target under the cursor took during the last drag
   // (DROPEFFECT_NONE when none).
-  Integer DragLastEffect() const { return FLastDragEffect; }
+  Integer DragLastEffect() const;
   // Removing or clearing the selected cells (data/NeoStringGridRanges.cpp): the selected rows
   // (disjunct runs from the bottom up, one removal per run), or the selected cells' contents.
   void RemoveSelectedRows();
@@ -2799,10 +2793,10 @@ private:
 
 public:
   // ===== balloon tooltip window (NeoStringGridBalloon.cpp) =====
-  TBalloonSettings* GetBalloon() const { return FBalloon.get(); }
-  void SetBalloon(TBalloonSettings* Value) { FBalloon->Assign(Value); }
+  TBalloonSettings* GetBalloon() const;
+  void SetBalloon(TBalloonSettings* Value);
   // The balloon tooltip window while balloons are on and the grid's window exists.
-  HWND GetHToolTip() const { return FHToolTip; }
+  HWND GetHToolTip() const;
 
 protected:
   // Makes the tooltip window with its one tool over the grid (once), and ends it.
@@ -2813,7 +2807,7 @@ protected:
   void BalloonDestroyWindow();
   void BalloonAddTool(Integer Icon, const String& Title);
   void BalloonInitSettings(HWND HToolTip);
-  bool BalloonEnabled() const { return FBalloon->GetEnable(); }
+  bool BalloonEnabled() const;
   // The balloon's answer to the tooltip's text request for the cell under the mouse.
   void BalloonNeedText(NMTTDISPINFOW& Info);
   // The answer for cell (RealCol, ARow) (a base cell, RealCol a real column): its text by the
@@ -2829,27 +2823,27 @@ public:
   // ===== mouse button up, sorting, double and right clicks (NeoStringGridMouseUp.cpp) =====
   // The sort options and the multi-column sort list: each entry a column in
   // the low 16 bits with the top bit set for a descending column.
-  TSortSettings* GetSortSettings() const { return FSortSettings.get(); }
+  TSortSettings* GetSortSettings() const;
   void SetSortSettings(TSortSettings* Value);
-  TSortIndexList* GetSortIndexes() const { return FSortIndexes.get(); }
+  TSortIndexList* GetSortIndexes() const;
   // Columns (real) that a click on the sort row never sorts.
-  TIntList* GetIgnoreColumns() const { return FIgnoreColumns.get(); }
+  TIntList* GetIgnoreColumns() const;
   // Per-column entries that a width of 0 keeps (the column before is sized instead).
-  TIntList* GetSuppressColSizes() const { return FSuppressColSizes.get(); }
+  TIntList* GetSuppressColSizes() const;
   // Milliseconds the last click sort took.
-  Cardinal GetSortTime() const { return FSortTime; }
+  Cardinal GetSortTime() const;
   // A double click on a header border sized a column: the next button up does not sort.
-  bool GetDblClk() const { return FDblClk; }
+  bool GetDblClk() const;
   // The release ended a column or row move.
-  bool GetMovedNow() const { return MovedNow; }
+  bool GetMovedNow() const;
   // The header row whose cells open the filter list (below FixedRows; a change repaints).
-  Integer GetFilterDropDownRow() const { return FFilterDropDownRow; }
+  Integer GetFilterDropDownRow() const;
   void SetFilterDropDownRow(Integer Value);
-  Integer GetFilterCol() const { return FFilterCol; }
-  bool GetURLEdit() const { return FURLEdit; }
-  void SetURLEdit(bool Value) { FURLEdit = Value; }
+  Integer GetFilterCol() const;
+  bool GetURLEdit() const;
+  void SetURLEdit(bool Value);
   // The menu of filter types a filter glyph opens (nullptr until first shown).
-  TPopupMenu* GetFilterPopup() const { return FFltrPopup; }
+  TPopupMenu* GetFilterPopup() const;
   // Sorting (data/NeoStringGridSort.cpp). QSort sorts the normal rows by SortSettings.Column
   // (a real column) and Direction, QSortIndexed by the sort list (ENeoGridError when it is
   // empty), the group variants the children of the deepest expanded nodes, QUnSort restores the
@@ -2875,7 +2869,7 @@ public:
   // The kind of the texts of rows FixedRows and FixedRows + 1 of a column.
   TColumnType ColumnType(Integer ACol);
   // +1 during an ascending pass, -1 during a descending one.
-  Integer GetSortDir() const { return FSortDir; }
+  Integer GetSortDir() const;
   // Merged cells of every column split (before a click sort), and the MergedColumns merged
   // again in list order, the first as the main merge (cells/NeoStringGridHooks.cpp).
   void SplitAllColumnCells();
@@ -2886,7 +2880,7 @@ public:
   void SplitColumnCells(Integer ColIndex);
   void MergeColumnCells(Integer ColIndex, bool MainMerge);
   // The columns whose equal cells are merged; a change splits and merges again.
-  TIntList* GetMergedColumns() const { return FMergedColumns.get(); }
+  TIntList* GetMergedColumns() const;
   // Sizes a column to its content plus Padding (data/NeoStringGridAutoSize.cpp).
   void AutoSizeCol(Integer ACol, Integer Padding);
 
@@ -2988,8 +2982,8 @@ public:
   void StartFixedCellEdit(Integer ACol, Integer ARow, bool AFilter);
   // Stops a visible fixed-cell edit; when none was shown or it closed, a visible fixed-cell combo.
   void StopFixedCellEdit();
-  Integer GetFixedColEdit() const { return FFixedColEdit; }
-  Integer GetFixedRowEdit() const { return FFixedRowEdit; }
+  Integer GetFixedColEdit() const;
+  Integer GetFixedRowEdit() const;
   // The editors and option objects of the companion controls, made on first use.
   class TGridTransEdit* GetEditTrans();
   class TGridTransCombo* GetComboTrans();
@@ -2997,19 +2991,19 @@ public:
   class TControlCombo* GetControlCombo();
   class TNeoRichEdit* GetRichEdit();
   TNeoRichEdit* GetInplaceRichEdit();
-  bool GetMultilineCells() const { return FMultilineCells; }
-  void SetMultilineCells(bool Value) { SetAndRepaint(FMultilineCells, Value); }
-  const String& GetInvalidEntryText() const { return FInvalidEntryText; }
-  void SetInvalidEntryText(const String& Value) { FInvalidEntryText = Value; }
-  TInvalidEntryIcon GetInvalidEntryIcon() const { return FInvalidEntryIcon; }
-  void SetInvalidEntryIcon(TInvalidEntryIcon Value) { FInvalidEntryIcon = Value; }
+  bool GetMultilineCells() const;
+  void SetMultilineCells(bool Value);
+  const String& GetInvalidEntryText() const;
+  void SetInvalidEntryText(const String& Value);
+  TInvalidEntryIcon GetInvalidEntryIcon() const;
+  void SetInvalidEntryIcon(TInvalidEntryIcon Value);
   // Applies the filter edit row's value of real column ACol with operator AFilterType (ftNone: the
   // column's operator stays) as its filter (data/NeoStringGridFilterEdit.cpp).
   void ApplyFilterEdit(Integer ACol, TFilterType AFilterType);
   // Opens the editor of the first editable form control after CurrentID (the first one when
   // empty) in the markup of a cell (real column); focuses the grid when there is none.
   void FocusNextFormControl(Integer ACol, Integer ARow, const String& CurrentID);
-  Integer GetCurrentControlID() const { return FCurrentControlID; }
+  Integer GetCurrentControlID() const;
   // The fixed-cell editors' OnChange: OnEditChange with the fixed cell and the edit's text; the
   // combo's OnSelect: OnComboChange with its item index and the selected item's text.
   void FixedEditChange(TObject* Sender);
@@ -3022,60 +3016,60 @@ public:
   std::function<void(TObject* Sender, Integer ARow, class THoverButtonsCollectionItem* AButton)> OnHoverButtonClick;
 
   // ===== the edited cell and the editor limits =====
-  const String& GetOldCellText() const { return FOldCellText; }
-  void SetOldCellText(const String& Value) { FOldCellText = Value; }
-  Integer GetOldCol() const { return FOldCol; }
-  Integer GetOldRow() const { return FOldRow; }
+  const String& GetOldCellText() const;
+  void SetOldCellText(const String& Value);
+  Integer GetOldCol() const;
+  Integer GetOldRow() const;
   // The unit edit-button editor's unit change, reported with the current cell.
   void DoUnitChanged(TObject* Button, const String& NewUnit);
   std::function<void(TObject* Sender, Integer ACol, Integer ARow, const String& NewUnit)> OnUnitChanged;
 
   // ===== editor kinds, the editors and the editing state (editing/NeoStringGridEditState.cpp) =====
   // The kind new edits start from, unless OnGetEditorType changes it for the cell.
-  TEditorType GetDefaultEditor() const { return FDefaultEditor; }
-  void SetDefaultEditor(TEditorType Value) { FDefaultEditor = Value; }
+  TEditorType GetDefaultEditor() const;
+  void SetDefaultEditor(TEditorType Value);
   // The kind of the edit in progress.
-  TEditorType GetCurrentEditor() const { return FEditControl; }
+  TEditorType GetCurrentEditor() const;
   // The default edit mask; OnGetEditMask may replace it per cell.
-  const String& GetEditMask() const { return FEditMask; }
-  void SetEditMask(const String& Value) { FEditMask = Value; }
+  const String& GetEditMask() const;
+  void SetEditMask(const String& Value);
   // The combo editor's length limit (0: none).
-  Integer GetMaxComboLength() const { return FMaxComboLength; }
-  void SetMaxComboLength(Integer Value) { FMaxComboLength = Value; }
+  Integer GetMaxComboLength() const;
+  void SetMaxComboLength(Integer Value);
   // The characters edValidChars accepts, kept as given; ValidCharSet serves while ValidChars is
   // empty, and no character above 255 is in it (IsValidSetChar).
-  const String& GetValidChars() const { return FValidChars; }
-  void SetValidChars(const String& Value) { FValidChars = Value; }
-  const TValidCharSet& GetValidCharSet() const { return FValidCharSet; }
-  void SetValidCharSet(const TValidCharSet& Value) { FValidCharSet = Value; }
-  bool IsValidSetChar(Char C) const { return C <= 0xFF && FValidCharSet.Contains(static_cast<TByteChar>(C)); }
+  const String& GetValidChars() const;
+  void SetValidChars(const String& Value);
+  const TValidCharSet& GetValidCharSet() const;
+  void SetValidCharSet(const TValidCharSet& Value);
+  bool IsValidSetChar(Char C) const;
   // The character the default editor shows for each character of an edPassword cell.
-  Char GetPasswordChar() const { return FPasswordChar; }
-  void SetPasswordChar(Char Value) { FPasswordChar = Value; }
+  Char GetPasswordChar() const;
+  void SetPasswordChar(Char Value);
   // The typed editor shown now: nullptr for the text kinds, between edits, and once it is freed.
-  TWinControl* GetEditCtrl() const { return FEditCtrl; }
-  void SetEditCtrl(TWinControl* Value) { FEditCtrl = Value; }
+  TWinControl* GetEditCtrl() const;
+  void SetEditCtrl(TWinControl* Value);
   // The edit in progress uses a typed editor; it is active (its end fires the editing-done step).
-  bool GetSpecialEditor() const { return FSpecialEditor; }
-  bool GetEditActive() const { return FEditActive; }
+  bool GetSpecialEditor() const;
+  bool GetEditActive() const;
   // The application's link of edCustom cells; the grid does not own it and forgets it when it is
   // freed (editing/NeoEditLink.cpp).
-  TEditLink* GetEditLink() const { return FEditLink; }
+  TEditLink* GetEditLink() const;
   void SetEditLink(TEditLink* Value);
   // The default inplace editor: the platform grid's editor object, nullptr until it first shows.
   TInplaceEdit* GetNormalEdit() const { return GetInplaceEditor(); }
   // The check box, push-button and spin editors (editing/NeoStringGridTypedEditors.cpp).
   // EditCheck and GridButton (Btn) are made with the grid at run time, hidden and disabled (nil at
   // design time); SpinEdit on first use: hidden, disabled, without border, the grid's XP look.
-  class TGridCheckBox* GetEditCheck() const { return FEditCheck; }
-  class TGridButton* GetBtn() const { return FGridButton; }
+  class TGridCheckBox* GetEditCheck() const;
+  class TGridButton* GetBtn() const;
   // The combo editor of edComboEdit and edComboList (editing/NeoGridComboEditor.cpp) and the
   // edit-with-button editors (editing/NeoGridEditBtnEditor.cpp), made with the grid at run time,
   // hidden and disabled (nil at design time).
-  class TGridCombo* GetCombobox() const { return FEditCombo; }
-  class TGridCombo* GetUniCombo() const { return FEditCombo; }
-  class TGridEditBtn* GetBtnEdit() const { return FEditBtn; }
-  class TGridUnitEditBtn* GetBtnUnitEdit() const { return FUnitEditBtn; }
+  class TGridCombo* GetCombobox() const;
+  class TGridCombo* GetUniCombo() const;
+  class TGridEditBtn* GetBtnEdit() const;
+  class TGridUnitEditBtn* GetBtnUnitEdit() const;
   // The combo editor's items, shared by every combo cell (usually filled from OnGetEditorProp).
   void ClearComboString();
   void AddComboString(const String& S);
@@ -3130,7 +3124,7 @@ public:
   class TGridDateTimePicker* GetDateAndTimePicker();
   // The value the date-and-time editor was loaded with when its edit began (Esc brings its date
   // back).
-  TDateTime GetOriginalDateTime() const { return FOriginalDateTime; }
+  TDateTime GetOriginalDateTime() const;
   // The date-picker relays: OnEditChange with the picker's value as text; the close-up event,
   // then with DirectDateClose the edit ended and the grid advanced; the drop-down's calendar
   // styles and size, then its event; OnDateTimeChange with the date-and-time picker's value.
@@ -3148,8 +3142,8 @@ public:
   // keeps meanwhile.
   void EditControlWndProc(TMessage& Message);
   // Set when an editor's Enter, Up or Down was refused by validation: the grid does not move on.
-  bool GetNoAutoAdvance() const { return FNoAutoAdvance; }
-  void SetNoAutoAdvance(bool Value) { FNoAutoAdvance = Value; }
+  bool GetNoAutoAdvance() const;
+  void SetNoAutoAdvance(bool Value);
   // The grid's own key handling for a key an editor hands back: the grid moves as if the key had
   // been pressed on it.
   void EditorKeyDown(Word& Key, TShiftState Shift) { KeyDown(Key, Shift); }
@@ -3169,20 +3163,20 @@ public:
   // nullptr when there is none.
   static TCustomForm* ParentFormOf(TControl* AControl);
   // The grid reads the edit text itself (for a typed editor): the default editor's alignment stays.
-  bool GetGetEditTextAlign() const { return FGetEditTextAlign; }
-  void SetGetEditTextAlign(bool Value) { FGetEditTextAlign = Value; }
+  bool GetGetEditTextAlign() const;
+  void SetGetEditTextAlign(bool Value);
   // Set by the edit-text query: OnEditChange stays quiet while the grid fills an editor.
-  bool GetNoEditChange() const { return FNoEditChange; }
-  void SetNoEditChange(bool Value) { FNoEditChange = Value; }
+  bool GetNoEditChange() const;
+  void SetNoEditChange(bool Value);
   // The selection shows only while the grid has the focus.
-  bool GetAutoHideSelection() const { return FAutoHideSelection; }
-  void SetAutoHideSelection(bool Value) { SetAndRepaint(FAutoHideSelection, Value); }
+  bool GetAutoHideSelection() const;
+  void SetAutoHideSelection(bool Value);
   // CurrentCell reads the current cell's text as shown (GetCurrentCellText), not as stored.
-  bool GetVirtualEdit() const { return FVirtualEdit; }
-  void SetVirtualEdit(bool Value) { FVirtualEdit = Value; }
+  bool GetVirtualEdit() const;
+  void SetVirtualEdit(bool Value);
   // The edit text keeps its markup tags.
-  bool GetEditWithTags() const { return FEditWithTags; }
-  void SetEditWithTags(bool Value) { FEditWithTags = Value; }
+  bool GetEditWithTags() const;
+  void SetEditWithTags(bool Value);
 
   // ===== starting an edit (editing/NeoStringGridEditStart.cpp) =====
   // F2 sent to the grid (goEditing added first with RangeSelectAndEdit).
@@ -3193,12 +3187,12 @@ public:
   virtual void DoGetEditorProp(Integer ACol, Integer ARow, TEditLink* AEditLink);
   // The edit has been entered (read by the focus handling); a typed editor passed its last
   // validation.
-  bool GetEntered() const { return FEntered; }
-  bool GetLastValidation() const { return FLastValidation; }
-  const String& GetEditStartText() const { return FEditText; }
+  bool GetEntered() const;
+  bool GetLastValidation() const;
+  const String& GetEditStartText() const;
   // The edit was started by a left click: the editor puts its caret under the mouse and clears it.
-  bool GetLButFlg() const { return LButFlg; }
-  void SetLButFlg(bool Value) { LButFlg = Value; }
+  bool GetLButFlg() const;
+  void SetLButFlg(bool Value);
   std::function<void(TObject* Sender, Integer ACol, Integer ARow, TEditLink* AEditLink)> OnGetEditorProp;
   TColRowEvent OnGetEditorPropInt;
 
@@ -3215,15 +3209,15 @@ public:
   // (Down in the last data row) or advances (Enter) as the grid itself would.
   void DoneInplaceEdit(Word Key, TShiftState Shift);
   // Validate even when the text did not change.
-  bool GetAlwaysValidate() const { return FAlwaysValidate; }
-  void SetAlwaysValidate(bool Value) { FAlwaysValidate = Value; }
-  void SetCellValidator(std::shared_ptr<INeoCellValidate> AValidator) { FICellValidate = std::move(AValidator); }
-  bool GetValidating() const { return FValidating; }
-  void SetValidating(bool Value) { FValidating = Value; }
-  const String& GetNewCellText() const { return FNewCellText; }
-  bool GetDoneEditing() const { return FDoneEditing; }
-  void SetDoneEditing(bool Value) { FDoneEditing = Value; }
-  bool GetIsEditHiding() const { return FIsEditHiding; }
+  bool GetAlwaysValidate() const;
+  void SetAlwaysValidate(bool Value);
+  void SetCellValidator(std::shared_ptr<INeoCellValidate> AValidator);
+  bool GetValidating() const;
+  void SetValidating(bool Value);
+  const String& GetNewCellText() const;
+  bool GetDoneEditing() const;
+  void SetDoneEditing(bool Value);
+  bool GetIsEditHiding() const;
   // The single write path of all editors (ACol a real column): the edit-text update, then SetCellEx.
   virtual void SetEditCellText(Integer ACol, Integer ARow, const String& Value);
   // The editing-done step of an editor whose edit ended: OnEditingDone, the editor hidden, and
@@ -3249,7 +3243,7 @@ public:
 
 protected:
   // The inplace editor's length limit: MaxEditLength (0: none).
-  Integer GetEditLimit() override { return FMaxEditLength; }
+  Integer GetEditLimit() override;
   // EditMask, then OnGetEditMask(Sender, ACol, ARow, var Value).
   String GetEditMask(Integer ACol, Integer ARow) override;
   // Display column ACol: mapped to its real column, then a merged cell to its base cell. The text
@@ -3374,7 +3368,7 @@ protected:
   // edPassword ends as edNormal, the default editor's password character removed.
   void HidePasswordEditor(Integer ACol, Integer ARow);
   // The grid is being destroyed (its own flag or its component state).
-  bool BeingDestroyed() const { return FGridDestroying || GetComponentState().Contains(csDestroying); }
+  bool BeingDestroyed() const;
   // The editor in Field, made on first use: owned by the grid, hidden, its parent the grid; Setup
   // then runs once on it.
   template <class T, class S>
@@ -3441,7 +3435,7 @@ public:
   // ----- nodes (data/NeoStringGridNodes.cpp). Rows are real where named ARowReal, display rows
   // where named ARow. A node lives in the ctNode graphic of its node-column cell (contracted
   // state, span, sub-node count); the levels in the node-column cells' properties.
-  TCellNode* GetCellNode() const { return FCellNode.get(); }
+  TCellNode* GetCellNode() const;
   void SetCellNode(TCellNode* Value);
   // Nothing for a span below 1; a new node replaces any graphic of its cell and raises the level of
   // every row of its span.
@@ -3566,7 +3560,7 @@ public:
   virtual void SubUnGroup(Integer Colindex);
   // -1 ungroups, a value above 0 groups on that column; any other value does nothing.
   void SetGroupColumn(Integer Value);
-  bool GetIsGrouping() const { return FIsGrouping; }
+  bool GetIsGrouping() const;
   // Writes an aggregate of column ACol over each expanded group's rows into its summary row (its
   // header row without Grouping.Summary); a contracted group gets nothing. Method: 1 sum,
   // 2 average, 3 minimum, 4 maximum, 5 count (the group's rows), 6 OnGroupCalc, 7 distinct,
@@ -3590,16 +3584,16 @@ public:
   // ----- filtering (data/NeoStringGridFilter*.cpp). Filter items name display columns; the row
   // test reads display rows.
   // The conditions. SetFilter assigns.
-  TFilter* GetFilter() const { return FFilter.get(); }
+  TFilter* GetFilter() const;
   void SetFilter(TFilter* Value);
-  bool GetFilterActive() const { return FFilterActive; }
+  bool GetFilterActive() const;
   // Ignored while the grid is loaded. On: ApplyFilter; off: the last level's rows (ftHide) or every
   // suppressed row (ftSuppress) come back, the level count stays.
   void SetFilterActive(bool Value);
-  bool GetFilterNormalCellsOnly() const { return FFilterNormalCellsOnly; }
-  void SetFilterNormalCellsOnly(bool Value) { FFilterNormalCellsOnly = Value; }
-  bool GetNarrowDownFromStart() const { return FNarrowDownFromStart; }
-  void SetNarrowDownFromStart(bool Value) { FNarrowDownFromStart = Value; }
+  bool GetFilterNormalCellsOnly() const;
+  void SetFilterNormalCellsOnly(bool Value);
+  bool GetNarrowDownFromStart() const;
+  void SetNarrowDownFromStart(bool Value);
   // Display row ARow taken away at once (suppressed or hidden) when it fails the row test.
   bool FilterRow(Integer ARow);
   // Tests every normal row and takes the failing ones away as one level.
@@ -3642,31 +3636,31 @@ public:
   // ----- filter drop-down and filter edit row (data/NeoStringGridFilterList.cpp,
   // data/NeoStringGridFilterDropDown.cpp, data/NeoStringGridFilterEdit.cpp). The option objects'
   // setters assign.
-  TFilterDropDown* GetFilterDropDown() const { return FFilterDropDown.get(); }
+  TFilterDropDown* GetFilterDropDown() const;
   void SetFilterDropDown(TFilterDropDown* Value);
-  TFilterEdit* GetFilterEdit() const { return FFilterEdit.get(); }
+  TFilterEdit* GetFilterEdit() const;
   void SetFilterEdit(TFilterEdit* Value);
   // On: value lists are built from the column (FFixedRowAlways set); off: FilterList is cleared.
-  bool GetFilterDropDownAuto() const { return FFilterDropDownAuto; }
+  bool GetFilterDropDownAuto() const;
   void SetFilterDropDownAuto(bool Value);
-  bool GetFilterDropDownMultiCol() const { return FFilterDropDownMultiCol; }
-  void SetFilterDropDownMultiCol(bool Value) { FFilterDropDownMultiCol = Value; }
-  const String& GetFilterDropDownClear() const { return FFilterDropDownClear; }
-  void SetFilterDropDownClear(const String& Value) { FFilterDropDownClear = Value; }
-  bool GetFilterDropDownCheck() const { return FFilterDropDownCheck; }
-  void SetFilterDropDownCheck(bool Value) { FFilterDropDownCheck = Value; }
-  const String& GetFilterDropDownCheckUnCheckAll() const { return FFilterDropDownCheckUnCheckAll; }
-  void SetFilterDropDownCheckUnCheckAll(const String& Value) { FFilterDropDownCheckUnCheckAll = Value; }
-  TFilterDropDownColumns GetFilterDropDownColumns() const { return FFilterDropDownColumns; }
-  void SetFilterDropDownColumns(TFilterDropDownColumns Value) { FFilterDropDownColumns = Value; }
-  bool GetFilterIncremental() const { return FFilterIncremental; }
-  void SetFilterIncremental(bool Value) { FFilterIncremental = Value; }
-  bool GetAutoFilterUpdate() const { return FAutoFilterUpdate; }
-  void SetAutoFilterUpdate(bool Value) { FAutoFilterUpdate = Value; }
+  bool GetFilterDropDownMultiCol() const;
+  void SetFilterDropDownMultiCol(bool Value);
+  const String& GetFilterDropDownClear() const;
+  void SetFilterDropDownClear(const String& Value);
+  bool GetFilterDropDownCheck() const;
+  void SetFilterDropDownCheck(bool Value);
+  const String& GetFilterDropDownCheckUnCheckAll() const;
+  void SetFilterDropDownCheckUnCheckAll(const String& Value);
+  TFilterDropDownColumns GetFilterDropDownColumns() const;
+  void SetFilterDropDownColumns(TFilterDropDownColumns Value);
+  bool GetFilterIncremental() const;
+  void SetFilterIncremental(bool Value);
+  bool GetAutoFilterUpdate() const;
+  void SetAutoFilterUpdate(bool Value);
   // The value list last built (duplicates ignored).
-  TStringList* GetFilterList() const { return FFilterList.get(); }
-  bool GetDoAutoEditFilter() const { return FDoAutoEditFilter; }
-  void SetDoAutoEditFilter(bool Value) { FDoAutoEditFilter = Value; }
+  TStringList* GetFilterList() const;
+  bool GetDoAutoEditFilter() const;
+  void SetDoAutoEditFilter(bool Value);
   // Opens the value list of display column ACol under its cell of FilterDropDownRow.
   void ShowFilterDropDown(Integer ACol);
   // The two list controls (made on first use, hidden while no list is open).
@@ -3733,13 +3727,13 @@ public:
   // the cache. Nothing changes.
   void PrefetchSortRow(Integer ARow) const;
   // The sort statistics: comparisons and row swaps so far (never reset by the grid).
-  Integer GetCompares() const { return FCompares; }
-  void SetCompares(Integer Value) { FCompares = Value; }
-  Integer GetSwaps() const { return FSwaps; }
-  void SetSwaps(Integer Value) { FSwaps = Value; }
+  Integer GetCompares() const;
+  void SetCompares(Integer Value);
+  Integer GetSwaps() const;
+  void SetSwaps(Integer Value);
   // The row a sort makes current again; SortSwapRows moves it with its row (-1: none).
-  Integer GetSortRow() const { return FSortRow; }
-  void SetSortRow(Integer Value) { FSortRow = Value; }
+  Integer GetSortRow() const;
+  void SetSortRow(Integer Value);
 
 private:
   // The column's allowance for a node, a drop-down button, a filter button and a sort glyph.
@@ -3754,14 +3748,6 @@ private:
   Integer LimitRowHeight(Integer Value) const;
   // Moves every cell control of column (row) From to To and To to From.
   void SwapCellControls(Integer From, Integer To, bool Columns);
-  Integer FCompares = 0;
-  Integer FSwaps = 0;
-  Integer FSortRow = -1;
-  Integer FSortDir = 1;
-  bool FSizeGrowOnly = false;
-  Integer FAutoNumberStart = 0;
-  Integer FAutoNumberOffset = 0;
-  TSortDirection FAutoNumberDirection = sdAscending;
 
 public:
 
@@ -3770,10 +3756,10 @@ public:
   TCanvas* GetFooterCanvas() const;
   // Set while the footer panel paints cells whose rectangles it has mirrored already: the cell
   // painters then mirror nothing for right-to-left.
-  bool GetNoRTLOrientation() const { return FNoRTLOrientation; }
-  void SetNoRTLOrientation(bool Value) { FNoRTLOrientation = Value; }
+  bool GetNoRTLOrientation() const;
+  void SetNoRTLOrientation(bool Value);
   // Cell rectangles are mirrored for right-to-left (and the footer panel has not done it).
-  bool MirrorsCells() const { return UseRightToLeftAlignment() && !FNoRTLOrientation; }
+  bool MirrorsCells() const;
   // The floating footer's values of a column (-1: every real column), by the calculation type of
   // each last-row cell, while the footer shows the last row and calculation is enabled.
   virtual void CalcFooter(Integer ACol);
@@ -3860,9 +3846,9 @@ public:
   String GetHyperlink(Integer ACol, Integer ARow);
   void GetHyperlinkDetails(Integer ACol, Integer ARow, String& URL, String& Text);
   // The application's hint window class: THTMLHintWindow or the platform's THintWindow.
-  bool GetUseHTMLHints() const { return FUseHTMLHints; }
+  bool GetUseHTMLHints() const;
   void SetUseHTMLHints(bool Value);
-  bool GetUseStyleServices() const { return FUseStyleServices; }
+  bool GetUseStyleServices() const;
   void SetUseStyleServices(bool Value);
   // Asked while a fixed-row (fixed-column) border would be sized: false keeps it from sizing.
   TColBoolEvent OnRowSize;
@@ -3918,9 +3904,6 @@ private:
   // real rows at a time, with ShowModified off and the cell-control update held meanwhile; false
   // when FromRow is not hidden (nothing comes back then).
   bool ShowHiddenRange(Integer FromRow, Integer ToRow);
-  // Set while rows leave for the store or pass through the row-move hook on their way out of the
-  // grid: the removal or the move renumbers no hidden row.
-  bool FKeepHiddenIdx = false;
   // ---- moving rows with their hidden rows (data/NeoStringGridMoves.cpp)
   // A contracted node moves as one block with its whole span: a move of display rows takes, with
   // every contracted node among them, the hidden rows of its block (and the rows of the block shown
@@ -3951,7 +3934,6 @@ private:
   void ChangeNodeCounts(Integer ARow, Integer Delta);
   // Every node row's level and graphic gone (the node expanded first), the count lowered.
   void DropNode(Integer ARow);
-  std::unique_ptr<TCellNode> FCellNode;
   // The modified-rows, enabled-rows and (with Disjunct) row-selection entries of the RCount display
   // rows from RowIndex taken out.
   void DropRowSideEntries(Integer RowIndex, Integer RCount, bool Disjunct);
@@ -3969,7 +3951,6 @@ private:
   bool CanClear(Integer Count) const;
   void ApplyRowColor(Integer ARow, TColor AColor, void (TCellProperties::*Set)(TColor));
   bool CellHoldsNothingButColours(Integer ACol, Integer ARow);
-  bool FUseHTMLHints = false;
 
 public:
   // ===== find and replace (data/NeoStringGridFind.cpp) =====
@@ -3997,16 +3978,16 @@ public:
   // The next row after SearchCell's row that passes FindMulti's conditions; -1 (SearchCell kept)
   // for none.
   Integer FindMultiNext();
-  TPoint GetSearchCell() const { return FSearchCell; }
-  void SetSearchCell(TPoint Value) { FSearchCell = Value; }
-  Integer GetFindCol() const { return FFindCol; }
-  void SetFindCol(Integer Value) { FFindCol = Value; }
-  Integer GetFindRow() const { return FFindRow; }
-  void SetFindRow(Integer Value) { FFindRow = Value; }
-  TFindParams GetFindParams() const { return FFindParams; }
-  const String& GetSearchCache() const { return FSearchCache; }
-  const String& GetSearchCacheWide() const { return FSearchCacheWide; }
-  bool GetFindBusy() const { return FFindBusy; }
+  TPoint GetSearchCell() const;
+  void SetSearchCell(TPoint Value);
+  Integer GetFindCol() const;
+  void SetFindCol(Integer Value);
+  Integer GetFindRow() const;
+  void SetFindRow(Integer Value);
+  TFindParams GetFindParams() const;
+  const String& GetSearchCache() const;
+  const String& GetSearchCacheWide() const;
+  bool GetFindBusy() const;
 
   // ===== search footer (data/NeoStringGridSearchFooter.cpp) =====
   TSearchEditChangeEvent OnSearchEditChange;
@@ -4052,17 +4033,6 @@ private:
   void SearchFooterStep(bool Next, bool Wrapped);
   void RepaintForSearch();
 
-  TFindParams FFindParams;
-  String FSearchCache;
-  String FSearchCacheWide;
-  TPoint FSearchCell{-1, -1};
-  Integer FFindCol = 0;
-  Integer FFindRow = 0;
-  bool FFindBusy = false;
-  std::vector<String> FConditions;
-  std::vector<Integer> FColumns;
-  std::vector<bool> FCase;
-  bool FIgnoreHTMLMulti = false;
 
 public:
 
@@ -4137,32 +4107,32 @@ public:
   void LoadFromCSVStream(TStream* AStream, TEncoding* AEncoding, Integer MaxRows = 0, Integer IgnoreRows = 0);
   void InsertFromCSV(const String& FileName, Integer MaxRows = 0, Integer IgnoreRows = 0);
   virtual void ImportNotification(TGridImportState State, Integer ARow);
-  Char GetDelimiter() const { return FDelimiter; }
-  void SetDelimiter(Char Value) { FDelimiter = Value; }
-  bool GetJavaCSV() const { return FJavaCSV; }
-  void SetJavaCSV(bool Value) { FJavaCSV = Value; }
-  bool GetQuoteEmptyCells() const { return FQuoteEmptyCells; }
-  void SetQuoteEmptyCells(bool Value) { FQuoteEmptyCells = Value; }
-  bool GetQuoteQuoteCells() const { return FQuoteQuoteCells; }
-  void SetQuoteQuoteCells(bool Value) { FQuoteQuoteCells = Value; }
-  bool GetAlwaysQuotes() const { return FAlwaysQuotes; }
-  void SetAlwaysQuotes(bool Value) { FAlwaysQuotes = Value; }
-  bool GetCSVMultilineCellImport() const { return FCSVMultilineCellImport; }
-  void SetCSVMultilineCellImport(bool Value) { FCSVMultilineCellImport = Value; }
-  bool GetCSVTrimSpaces() const { return FCSVTrimSpaces; }
-  void SetCSVTrimSpaces(bool Value) { FCSVTrimSpaces = Value; }
-  bool GetLoadFirstRow() const { return FLoadFirstRow; }
-  void SetLoadFirstRow(bool Value) { FLoadFirstRow = Value; }
-  bool GetOemConvert() const { return FOemConvert; }
-  void SetOemConvert(bool Value) { FOemConvert = Value; }
-  bool GetSaveVirtCells() const { return FSaveVirtCells; }
-  void SetSaveVirtCells(bool Value) { FSaveVirtCells = Value; }
-  bool GetSaveMergedCells() const { return FSaveMergedCells; }
-  void SetSaveMergedCells(bool Value) { FSaveMergedCells = Value; }
-  bool GetSaveWithHTML() const { return FSaveWithHTML; }
-  void SetSaveWithHTML(bool Value) { FSaveWithHTML = Value; }
-  bool GetSaveWithRTF() const { return FSaveWithRTF; }
-  void SetSaveWithRTF(bool Value) { FSaveWithRTF = Value; }
+  Char GetDelimiter() const;
+  void SetDelimiter(Char Value);
+  bool GetJavaCSV() const;
+  void SetJavaCSV(bool Value);
+  bool GetQuoteEmptyCells() const;
+  void SetQuoteEmptyCells(bool Value);
+  bool GetQuoteQuoteCells() const;
+  void SetQuoteQuoteCells(bool Value);
+  bool GetAlwaysQuotes() const;
+  void SetAlwaysQuotes(bool Value);
+  bool GetCSVMultilineCellImport() const;
+  void SetCSVMultilineCellImport(bool Value);
+  bool GetCSVTrimSpaces() const;
+  void SetCSVTrimSpaces(bool Value);
+  bool GetLoadFirstRow() const;
+  void SetLoadFirstRow(bool Value);
+  bool GetOemConvert() const;
+  void SetOemConvert(bool Value);
+  bool GetSaveVirtCells() const;
+  void SetSaveVirtCells(bool Value);
+  bool GetSaveMergedCells() const;
+  void SetSaveMergedCells(bool Value);
+  bool GetSaveWithHTML() const;
+  void SetSaveWithHTML(bool Value);
+  bool GetSaveWithRTF() const;
+  void SetSaveWithRTF(bool Value);
   TColRowTextEvent OnSaveCell;
   // ===== aligned text, fixed-width files, XML and JSON (lib/grid/io) =====
   // The rows from the save start on as an aligned table: each column padded to its longest line
@@ -4193,10 +4163,10 @@ public:
   void LoadFromXML(const String& FileName, bool LevelToRow, bool LoadFieldDescr);
   // The shown rows of the save range as {"grid":[...]} in pure ASCII (other characters escaped).
   void SaveToJSON(const String& FileName, const String& RecordDescr, TStrings* FieldDescr);
-  const String& GetXMLEncoding() const { return FXMLEncoding; }
-  void SetXMLEncoding(const String& Value) { FXMLEncoding = Value; }
-  TGridEncoding GetEncoding() const { return FEncoding; }
-  void SetEncoding(TGridEncoding Value) { FEncoding = Value; }
+  const String& GetXMLEncoding() const;
+  void SetXMLEncoding(const String& Value);
+  TGridEncoding GetEncoding() const;
+  void SetEncoding(TGridEncoding Value);
   // ===== HTML and XHTML (lib/grid/io) =====
   // One table of the cells of ARect (display columns, rows; inclusive) after a style sheet of one
   // class per distinct font, colours and alignment, with the options of HTMLSettings. With
@@ -4263,8 +4233,8 @@ public:
   // for n non-empty lines).
   TPoint MeasureClipboardText(const String& Text);
   // The top-left of the last copied rectangle and the last operation (cut or copy).
-  TPoint GetClipTopLeft() const { return FClipTopLeft; }
-  TClipOperation GetClipLastOp() const { return FClipLastOp; }
+  TPoint GetClipTopLeft() const;
+  TClipOperation GetClipLastOp() const;
   // The text paste of a clipboard text at (ACol, ARow): the number of fields read, the pasted
   // column and row counts in Cols and Rows. The drop target pastes text through it too.
   Integer PasteText(Integer ACol, Integer ARow, const String& Text, Integer& Cols, Integer& Rows);
@@ -4315,9 +4285,6 @@ private:
   // SaveRectToBinStream; Relative (the clipboard's and the drag's stream) reaches 65,535 columns and
   // rows from the rectangle's top-left instead of from index 0.
   void WriteBinStreamRect(const TRect& Rect, TStream* Stream, bool SaveHidden, bool Relative);
-  TPoint FClipTopLeft{-1, -1};
-  TClipOperation FClipLastOp = coCopy;
-  bool FPasteAll = false;
 
 private:
   // The automation exchange's routines that need the grid's own members (NeoStringGridOffice.cpp).
@@ -4331,16 +4298,13 @@ private:
   String CSVCell(Integer ACol, Integer ARow, Char Delimiter);
   void ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRows, bool Inserting);
   void ReadCSVLine(String Line, Integer ARow, Integer StartCol);
-  bool FOemConvert = false;
-  bool FSaveWithRTF = false;
-  bool FFileLoading = false;
 
 public:
   // A column dragged to a list box.
   void OleColumnDragStart(Integer ACol, Integer AIndex, TCustomListBox* AList);
-  Integer GetOleDragCol() const { return FOleDragCol; }
-  Integer GetOleDragIndex() const { return FOleDragIndex; }
-  TCustomListBox* GetOleDragList() const { return FOleDragList; }
+  Integer GetOleDragCol() const;
+  Integer GetOleDragIndex() const;
+  TCustomListBox* GetOleDragList() const;
   void LastRowChanged() override;
 
   // ---------------------------------------------------------------------------------------------
@@ -4373,8 +4337,8 @@ public:
   // The print height of a row in 0.1 mm, through the run's row-height cache while it is on.
   Integer PrintRowHeight(Integer ARow);
   // Rotated text on the printer asks the printer driver for its landscape rotation.
-  bool GetPrinterDriverFix() const { return FPrinterDriverFix; }
-  void SetPrinterDriverFix(bool Value) { FPrinterDriverFix = Value; }
+  bool GetPrinterDriverFix() const;
+  void SetPrinterDriverFix(bool Value);
   void DoCustomCellSize(TCanvas* Canvas, Integer ACol, Integer ARow, TPoint& ASize, bool Printing);
   TCustomCellSizeEvent OnCustomCellSize;
   TColWidthEvent OnPrintSetRowHeight;
@@ -4401,21 +4365,21 @@ public:
   // of pages; TotalPages is the total of the page number text, -1 while counting.
   Integer PrintGrid(TCanvas* Canvas, Integer Mode, bool SelectedOnly, Integer TotalPages);
   // The page of the last run in 0.1 mm: (0, 0, width, negative height).
-  TRect GetPrintPageRect() const { return FPrintPageRect; }
+  TRect GetPrintPageRect() const;
   // The width the current page column's columns take, fixed columns included; its first and last column.
-  Integer GetPrintPageWidth() const { return FPrintPageWidth; }
-  Integer GetPrintColStart() const { return FPrintColStart; }
-  Integer GetPrintColEnd() const { return FPrintColEnd; }
+  Integer GetPrintPageWidth() const;
+  Integer GetPrintColStart() const;
+  Integer GetPrintColEnd() const;
   // The pages of the last counting run (printing: the last page to print).
-  Integer GetPrintNrOfPages() const { return FPrintPageNum; }
+  Integer GetPrintNrOfPages() const;
   // Printing skips the counting run.
-  bool GetFastPrint() const { return FFastPrint; }
-  void SetFastPrint(bool Value) { FFastPrint = Value; }
+  bool GetFastPrint() const;
+  void SetFastPrint(bool Value);
   // Reads the first page of the page range; writing sets both ends.
-  Integer GetPreviewPage() const { return FPrintPageFrom; }
-  void SetPreviewPage(Integer Value) { FPrintPageFrom = FPrintPageTo = Value; }
+  Integer GetPreviewPage() const;
+  void SetPreviewPage(Integer Value);
   // True while a preview runs.
-  bool GetPrintPreviewing() const { return FPrintPreviewing; }
+  bool GetPrintPreviewing() const;
   TPrintStartEvent OnPrintStart;
   TPrintPageEvent OnPrintPage;
   TPrintPageTopBottomSizeEvent OnPrintPageTopBottomSize;
@@ -4428,9 +4392,9 @@ public:
 
   // ===== print settings and their settings file (io/NeoPrintSettings.h) =====
   // The owned groups; the setters copy the given group.
-  TPrintSettings* GetPrintSettings() const { return FPrintSettings.get(); }
+  TPrintSettings* GetPrintSettings() const;
   void SetPrintSettings(TPrintSettings* Value);
-  THTMLSettings* GetHTMLSettings() const { return FHTMLSettings.get(); }
+  THTMLSettings* GetHTMLSettings() const;
   void SetHTMLSettings(THTMLSettings* Value);
   // The print settings in section Section of the INI file Key: 50 keys, Booleans "Y" / "N",
   // enumerations by ordinal, colours as signed decimals. Loading reads every key (a missing one
@@ -4442,43 +4406,43 @@ public:
   // Option groups
   // ---------------------------------------------------------------------------------------------
   // ===== the owned groups and the groups of looks =====
-  TSearchFooter* GetSearchFooter() const { return FSearchFooter.get(); }
-  void SetSearchFooter(TSearchFooter* Value) { FSearchFooter->Assign(Value); }
-  TNavigation* GetNavigation() const { return FNavigation.get(); }
-  void SetNavigation(TNavigation* Value) { FNavigation->Assign(Value); }
-  TMouseActions* GetMouseActions() const { return FMouseActions.get(); }
-  void SetMouseActions(TMouseActions* Value) { FMouseActions->Assign(Value); }
-  TBands* GetBands() const { return FBands.get(); }
-  void SetBands(TBands* Value) { FBands->Assign(Value); }
-  TSyncGrid* GetSyncGrid() const { return FSyncGrid.get(); }
-  void SetSyncGrid(TSyncGrid* Value) { FSyncGrid->Assign(Value); }
-  TFocusHelper* GetFocusHelper() const { return FFocusHelper.get(); }
-  void SetFocusHelper(TFocusHelper* Value) { FFocusHelper->Assign(Value); }
-  TColumnSize* GetColumnSize() const { return FColumnSize.get(); }
-  void SetColumnSize(TColumnSize* Value) { FColumnSize->Assign(Value); }
+  TSearchFooter* GetSearchFooter() const;
+  void SetSearchFooter(TSearchFooter* Value);
+  TNavigation* GetNavigation() const;
+  void SetNavigation(TNavigation* Value);
+  TMouseActions* GetMouseActions() const;
+  void SetMouseActions(TMouseActions* Value);
+  TBands* GetBands() const;
+  void SetBands(TBands* Value);
+  TSyncGrid* GetSyncGrid() const;
+  void SetSyncGrid(TSyncGrid* Value);
+  TFocusHelper* GetFocusHelper() const;
+  void SetFocusHelper(TFocusHelper* Value);
+  TColumnSize* GetColumnSize() const;
+  void SetColumnSize(TColumnSize* Value);
   // The drag-and-drop options (io/NeoGridOleDrop.h).
-  TDragDropSettings* GetDragDropSettings() const { return FDragDropSettings.get(); }
+  TDragDropSettings* GetDragDropSettings() const;
   void SetDragDropSettings(TDragDropSettings* Value);
   // The groups of looks (NeoGridLookSettings.h).
-  TFloatingFooter* GetFloatingFooter() const { return FFloatingFooter.get(); }
-  TControlLook* GetControlLook() const { return FControlLook.get(); }
-  TBackGround* GetBackGround() const { return FBackGround.get(); }
-  TGrouping* GetGrouping() const { return FGrouping.get(); }
+  TFloatingFooter* GetFloatingFooter() const;
+  TControlLook* GetControlLook() const;
+  TBackGround* GetBackGround() const;
+  TGrouping* GetGrouping() const;
   // The small appearance groups of cells (cells/NeoCellColorSettings.h,
   // cells/NeoGridProgressAppearance.h); the setters copy the given group. A
   // change of ShowModified repaints column 0, one of ProgressAppearance the grid.
-  TShowModified* GetShowModified() const { return FShowModified.get(); }
+  TShowModified* GetShowModified() const;
   void SetShowModified(TShowModified* Value);
-  TAutoColor* GetAutoColor() const { return FAutoColor.get(); }
+  TAutoColor* GetAutoColor() const;
   void SetAutoColor(TAutoColor* Value);
-  TGridProgressAppearance* GetProgressAppearance() const { return FProgressAppearance.get(); }
+  TGridProgressAppearance* GetProgressAppearance() const;
   void SetProgressAppearance(TGridProgressAppearance* Value);
   // The groups of the companion controls; the setters copy the given group.
-  TSizeWhileTyping* GetSizeWhileTyping() const { return FSizeWhileTyping.get(); }
+  TSizeWhileTyping* GetSizeWhileTyping() const;
   void SetSizeWhileTyping(TSizeWhileTyping* Value);
-  THoverButtons* GetHoverButtons() const { return FHoverButtons.get(); }
+  THoverButtons* GetHoverButtons() const;
   void SetHoverButtons(THoverButtons* Value);
-  TDragScrollOptions* GetDragScrollOptions() const { return FDragScrollOptions.get(); }
+  TDragScrollOptions* GetDragScrollOptions() const;
   void SetDragScrollOptions(TDragScrollOptions* Value);
 
 protected:
@@ -4525,8 +4489,8 @@ public:
   virtual void DoGetWordWrap(Integer ACol, Integer ARow, bool& WordWrap);
   virtual void DoGetCheckTrue(Integer ACol, Integer ARow, String& Value);
   virtual void DoGetCheckFalse(Integer ACol, Integer ARow, String& Value);
-  virtual void GetCheckTrue(String& Value) { Value = FCheckTrue; }
-  virtual void GetCheckFalse(String& Value) { Value = FCheckFalse; }
+  virtual void GetCheckTrue(String& Value);
+  virtual void GetCheckFalse(String& Value);
   virtual void GrowRowCount() { SetRowCount(GetRowCount() + 1); }
   // Empty hooks for descendants.
   virtual void EmptyFooterHook() {}
@@ -4655,615 +4619,20 @@ public:
   // ---------------------------------------------------------------------------------------------
   // Fields
   // ---------------------------------------------------------------------------------------------
-private:
-  // ===== data members =====
-  // ---- companion controls
-  TGridTransEdit* FEditTrans = nullptr;
-  TGridTransCombo* FComboTrans = nullptr;
-  TControlEdit* FControlEdit = nullptr;
-  TControlCombo* FControlCombo = nullptr;
-  TNeoRichEdit* FRichEdit = nullptr;
-  TNeoRichEdit* FInplaceRichEdit = nullptr;
-  // ---- typed editors (owned by the grid as components)
-  TGridCheckBox* FEditCheck = nullptr;
-  TGridButton* FGridButton = nullptr;
-  TGridCombo* FEditCombo = nullptr;
-  TGridEditBtn* FEditBtn = nullptr;
-  TGridUnitEditBtn* FUnitEditBtn = nullptr;
-  TGridSpin* FEditSpin = nullptr;
-  TGridTrackbarDropDown* FEditTrackBar = nullptr;
-  TGridMemoDropDown* FEditMemo = nullptr;
-  TGridCalculatorDropDown* FEditCalculator = nullptr;
-  TGridTimepickerDropDown* FEditTimePicker = nullptr;
-  TGridDetailPickerDropDown* FEditDetailPicker = nullptr;
-  TGridGridDropDown* FEditGridPicker = nullptr;
-  TGridColorDropDown* FEditColorPicker = nullptr;
-  TGridImageDropDown* FEditImagePicker = nullptr;
-  TGridNeoGridDropDown* FEditNeoGridPicker = nullptr;
-  TGridControlDropDown* FEditControlPicker = nullptr;
-  TGridDatePicker* FEditDate = nullptr;
-  TGridDateTimePicker* FEditDateTime = nullptr;
-  TDateTime FOriginalDateTime = 0;
-  // The edit link control's own window procedure while EditControlWndProc replaces it.
-  std::function<void(TMessage&)> FGridControlWndProc;
-  bool FNoAutoAdvance = false;
-  // ---- cell objects: the shared row check box (a shared owner, incomplete here) and the ids
-  // GetCellImageIdx gives bitmaps and icons
-  std::shared_ptr<TCellGraphic> FRowCheckGraphic;
-  std::unordered_map<const TObject*, Integer> FImageIds;
-  Integer FLastImageId = 0;
-  // Owned option groups whose classes other folders declare (complete where the grid is destroyed).
-  std::unique_ptr<TSizeWhileTyping> FSizeWhileTyping;
-  std::unique_ptr<THoverButtons> FHoverButtons;
-  std::unique_ptr<TDragScrollOptions> FDragScrollOptions;
-  std::shared_ptr<TDragDropSettings> FDragDropSettings;
-  Integer FLastDragEffect = 0;
-  Integer FFixedColEdit = -1;
-  Integer FFixedRowEdit = -1;
-  Integer FCurrentControlID = 0;
-  bool FMultilineCells = false;
-  String FInvalidEntryText;
+  // ===== the state (core/NeoStringGridStateInternal.h) =====
+  // The fields live in a state object the grid owns; St() reads it (protected, so that the grid's
+  // editors, friends and test probes reach it where they include the state header).
+  struct TState;
 
 protected:
-  // The cell whose in-cell scroll bar shows (real column, row), set by the cell that shows it.
-  Integer FScrollCol = -1;
-  Integer FScrollRow = -1;
-  // The nodes the node folder has made and not removed.
-  Integer FNumNodes = 0;
-  // Filter levels applied with HideRowList and not yet undone (the filter lowers it).
-  Integer FFilterLevel = 0;
-  // The hidden-row store: one entry per hidden row, ascending real index.
-  TGridItems FGridItems;
-  TGridFilterType FFilterType = ftHide;
-  // ---- filtering
-  std::unique_ptr<TFilter> FFilter;
-  bool FFilterActive = false;
-  // Fixed rows to restore when a filter is removed.
-  Integer FFilterFixedRows = 0;
-  // The previous narrow-down condition, and whether a narrow-down is in force.
-  String FLastFilter;
-  bool FIsNarrowDown = false;
-  bool FNarrowDownFromStart = false;
-  // Per column, hidden ones included: the print width and offset the print layout last computed
-  // (empty until a layout is made).
-  std::vector<Integer> FPrintColWidths;
-  std::vector<Integer> FPrintColOffsets;
+  TState& St() { return *FState; }
+  const TState& St() const { return *FState; }
 
 private:
-  // ---- owned option groups
-  std::unique_ptr<TFocusHelper> FFocusHelper;
-  std::unique_ptr<TSearchFooter> FSearchFooter;
-  std::unique_ptr<TNavigation> FNavigation;
-  std::unique_ptr<TColumnSize> FColumnSize;
-  std::unique_ptr<TBands> FBands;
-  std::unique_ptr<TMouseActions> FMouseActions;
-  std::unique_ptr<TSyncGrid> FSyncGrid;
-  std::unique_ptr<THTMLPictureCache> FImageCache;
-  std::unique_ptr<TNeoHintInfo> FOfficeHint;
-  // ---- fonts, string lists, lists
-  std::unique_ptr<TFont> FFixedFont;
-  std::unique_ptr<TFont> FActiveCellFont;
-  std::unique_ptr<TFont> FScratchFont;
-  std::unique_ptr<TStringList> FColumnHeaders;
-  std::unique_ptr<TStringList> FRowHeaders;
-  std::unique_ptr<TStringList> FSortlist;
-  std::unique_ptr<TStringList> FLookupItems;
-  bool FLookup = false;
-  bool FLookupCaseSensitive = false;
-  bool FLookupHistory = false;
-  std::unique_ptr<TStringList> FFilterList;
-  std::unique_ptr<TFilterDropDown> FFilterDropDown;
-  std::unique_ptr<TFilterEdit> FFilterEdit;
-  TDropList* FFilterDropList = nullptr;
-  TDropCheckList* FFilterCheckList = nullptr;
-  bool FFilterDropDownAuto = false;
-  bool FFilterDropDownCheck = false;
-  String FFilterDropDownCheckUnCheckAll;
-  // While set the value list is not rebuilt.
-  bool FBlockFilterUpdate = false;
-  bool FDoAutoEditFilter = true;
-  // The filter edit result OnFilterEditDone reports after the posted message.
-  String FEditFilterCondition;
-  TFilterType FEditFilterType{};
-  Integer FEditFilterColumn = -1;
-  // Disjunct row and column flags (1 selected): they only grow.
-  std::vector<Byte> FRowSelect;
-  std::vector<Byte> FColSelect;
-  std::vector<TGridChangeNotifier*> FNotifierList;
-  std::shared_ptr<ITNeoStringGridSelect> FISelect;
-  std::unique_ptr<TNeoControlList> FControlList;
-  std::unique_ptr<TIntList> FCacheRowHeights;
-  std::unique_ptr<TIntList> FOrigColSizes;
-  std::unique_ptr<TIntList> FSuppressColSizes;
-  std::unique_ptr<TIntList> FSuppressRowSizes;
-  std::unique_ptr<TIntList> FIgnoreColumns;
-  std::unique_ptr<TSortIndexList> FSortIndexes;
-  std::unique_ptr<TIntList> FSortRowXRef;
-  std::unique_ptr<TIntList> FUnSortRowXRef;
-  std::unique_ptr<TIntList> FMergedColumns;
-  TGridCellList FSelectedCells;
-  std::unique_ptr<TIntList> FSelectedRows;
-  std::unique_ptr<TIntList> FModifiedRows;
-  std::unique_ptr<TIntList> FEnabledRows;
-  std::unique_ptr<TIntList> FColumnOrder;
-  std::unique_ptr<TBitmap> FRowIndicator;
-  std::unique_ptr<TImageList> FFltrList;
-  // ---- child controls (owned by the grid as components)
-  TPanel* FFooterPanel = nullptr;
-  bool FNoRTLOrientation = false;
-  TPanel* FSearchPanel = nullptr;
-  TGridFocusWindow* FFocusWindow = nullptr;
-  TScrollBar* FScrollBar = nullptr;
-  TScrollBar* FPaintScrollBar = nullptr;
-  TForm* FButtonForm = nullptr;
-
-  // ---- sizes
-  Integer FMaxRowCount = 0;
-  Integer FMaxColCount = 0;
-  Integer FFixedRowHeight = 0;
-  Integer FFixedRowsMin = 0;
-  Integer FFixedColsMin = 0;
-  // The fixed rows a row operation took down to the last row (0: none); see
-  // SetRowCountKeepingFixedRows.
-  Integer FFixedRowsKept = 0;
-  Integer FOldLeftCol = 0;
-  Double FDPIScale = 1.0;
-  Integer FScrollWidth = 0;
-  TPoint FXYOffset{2, 2};
-  TPoint FXYRTFOffset{0, 0};
-  bool FSelectionRTFKeep = false;
-  Integer FZoomFactor = 0;
-  Integer FMinRowHeight = 0;
-  Integer FMaxRowHeight = 0;
-  Integer FMinColWidth = 0;
-  Integer FMaxColWidth = 0;
-  bool FIntegralHeight = false;
-  Integer FUpdateCount = 0;
-  UINT FWheelMsg = 0;
-  Integer FWheelScrollLines = 0;
-  bool FWheelPan = false;
-  // ---- look and colours
-  TGridLook FLook = glXP;
-  TColor FNeoGradFrom = 0xFFFFFF;
-  TColor FNeoGradTo = 0;
-  TColor FNeoGradMirrorFrom = clNone;
-  TColor FNeoGradMirrorTo = clNone;
-  TColor FNeoGradHoverFrom = 0;
-  TColor FNeoGradHoverTo = 0;
-  TColor FNeoGradHoverMirrorFrom = clNone;
-  TColor FNeoGradHoverMirrorTo = clNone;
-  TColor FNeoGradHoverBorder = 0;
-  TColor FNeoGradDownFrom = 0;
-  TColor FNeoGradDownTo = 0;
-  TColor FNeoGradDownMirrorFrom = clNone;
-  TColor FNeoGradDownMirrorTo = clNone;
-  TColor FNeoGradDownBorder = 0;
-  TColor FBorderColor = 0x808080;
-  bool FIsFlat = false;
-  TScrollType FScrollType = ssNormal;
-  TColor FScrollColor = clNone;
-  bool FUseStyleServices = true;
-  bool FUseScrollStyles = false;
-  TColor FHintColor = clInfoBk;
-  TColor FHighlightColor = clHighlight;
-  TColor FHighLightTextColor = clHighlightText;
-  TColor FSelectionColor = 0xEACAB6;
-  TColor FSelectionColorTo = clNone;
-  TColor FSelectionMirrorColor = clNone;
-  TColor FSelectionMirrorColorTo = clNone;
-  TColor FSelectionTextColor = 0;
-  bool FUseSelectionTextColor = true;
-  Integer FSelectionColorMixerFactor = 50;
-  bool FShowFocusedSelectionColor = true;
-  TColor FSelectionRectangleColor = 0;
-  TColor FActiveCellColor = 0x808080;
-  TColor FActiveCellColorTo = clNone;
-  TColor FDisabledFontColor = 0xC0C0C0;
-  bool FUseDisabledFont = true;
-  TColor FURLColor = 0xFF0000;
-  // ---- text and formats
-  String FFloatFormat = u"%.2f";
-  String FCheckTrue = u"Y";
-  String FCheckFalse = u"N";
-  String FXMLEncoding = u"ISO-8859-1";
-  String FFilterDropDownClear = u"(All)";
-  Char FPasswordChar = u'*';
-  TGridEncoding FEncoding = geUTF8;
-  Char FDelimiter = 0;
-  bool FJavaCSV = false;
-  bool FQuoteEmptyCells = true;
-  bool FQuoteQuoteCells = true;
-  bool FAlwaysQuotes = false;
-  bool FCSVMultilineCellImport = true;
-  bool FCSVTrimSpaces = true;
-  bool FLoadFirstRow = true;
-  bool FSaveWithHTML = true;
-  bool FHTMLKeepLinebreak = true;
-  bool FEnableHTML = true;
-  bool FFixDecSep = true;
-  // ---- saving
-  bool FSaveFixedCells = true;
-  bool FSaveFixedRows = false;
-  bool FSaveFixedCols = false;
-  bool FSaveHiddenCells = false;
-  bool FSaveVirtCells = true;
-  bool FSaveMergedCells = true;
-  bool FInWorkbook = false;
-  bool FSaveFormula = false;
-  bool FExcelClipboardFormat = false;
-  // ---- behaviour
-  bool FUseFixedFont = true;
-  bool FShowColNrs = true;
-  bool FFitCellsInGrid = true;
-  bool FFilterNormalCellsOnly = true;
-  bool FAutoFilterUpdate = true;
-  TFilterDropDownColumns FFilterDropDownColumns = fdNormal;
-  bool FFilterDropDownMultiCol = true;
-  bool FFilterIncremental = false;
-  Integer FFilterCol = -1;
-  bool FShowDesignHelper = true;
-  bool FEnhRowColMove = true;
-  TEditorType FDefaultEditor = edNormal;
-  TAlignment FDefaultAlignment = taLeftJustify;
-  TVAlignment FVAlignment = vtaTop;
-  bool FShowSelection = true;
-  bool FHideFocusRect = false;
-  // The cell paint pipeline's switches.
-  bool FNoDefaultDraw = false;
-  bool FNoImageAndText = false;
-  bool FEnhTextSize = false;
-  bool FFixedAsButtons = false;
-  bool FEnableWheel = true;
-  bool FWordWrapEx = true;
-  bool FIntelliZoom = true;
-  bool FShowNullDates = true;
-  bool FXYOffsetTopLeftOnly = false;
-  TInvalidEntryIcon FInvalidEntryIcon = ieWarning;
-  THintLargeTextPos FHintShowLargeTextPos = hpCell;
-  bool FUseInternalHintClass = true;
-  Integer FGroupColumn = -1;
-  // What Group (and SubGroup for the second level) took away and UnGroup (SubUnGroup) puts back.
-  struct TGroupRecord {
-    Integer Column = -1;
-    Integer Width = 0;
-    String Caption, Footer;
-  };
-  TGroupRecord FGroupRecord, FSubGroupRecord;
-  bool FIsGrouping = false;
-  TOfficeTheme FOldOfficeTheme = otUnknown;
-  TNeoStyle FUIStyle = tsCustom;
-  // No tones until a styler gives some: the buttons of a flat grid keep their own look.
-  TColorTones FColorTones{{clNone, clNone, clNone}, {clNone, clNone, clNone}, {clNone, clNone, clNone},
-                          {clNone, clNone, clNone}, {clNone, clNone, clNone}};
-  Integer FLastScrollCode = 255;
-  Integer FComboIdx = -1;
-  Integer FPrintPageFrom = 1;
-  Integer FPrintPageTo = 1;
-  Integer FPrintPageNum = 0;
-  // The print range (display cells), the page rectangle the driver hands to the layout, and the
-  // layout's results (io/NeoStringGridPrint.cpp).
-  TGridRect FPrintRange{};
-  TRect FPrintPageRectangle{};
-  TRect FPrintPageRect{};
-  Integer FPrintPageWidth = 0;
-  Integer FPrintColStart = 0;
-  Integer FPrintColEnd = 0;
-  bool FFastPrint = false;
-  bool FPrintPreviewing = false;
+  // The state with its defaults; those that ask the grid are made here.
+  std::unique_ptr<TState> MakeState();
+  std::unique_ptr<TState> FState;
   friend class TGridPrintLayout;
-  TNeoGridIndexMap FColMap;  // which real columns are shown
-  std::vector<Integer> FAllColWidths;
-  Integer FFixedRightCols = 0;
-  Integer FFixedFooters = 0;
-  UINT FVAlign = 0;
-  bool FSelectionColorMixer = false;
-  bool FSelectionRectangle = false;
-  bool FSelectionResizer = false;
-  bool FHovering = false;
-  Integer FMaxEditLength = 0;
-  bool FSizeWithForm = false;
-  bool FSpreadSheet = false;
-  bool FAutoSizeEx = false;
-  TCustomImageList* FGridImages = nullptr;
-  TComponent* FCellChecker = nullptr;
-  TPopupMenu* FFixedDropDownMenu = nullptr;
-  // Parked selection and the selection copies of the selection folder.
-  TGridRect FOldSelection{0, 0, 0, 0};
-  bool FSelHidden = false;
-  TGridRect FDisSelection{0, 0, 0, 0};
-  Integer FAECol = -1;
-  Integer FAERow = -1;
-  Integer FOldRowSel = -1;
-  // Set while a floating footer's row is moved: cell objects are not freed.
-  bool FNilObjects = false;
-  bool FUsePlatformStyles = false;
-  Integer FOldCol = -1;
-  Integer FOldRow = -1;
-  String FOldCellText;
-  bool FOldModifiedValue = false;
-  bool FModified = false;
-  bool FOwnsObjects = false;
-  bool FClearTextOnly = false;
-  bool FFixedRowAlways = false;
-  bool FFixedColAlways = false;
-  bool FActiveCellShow = false;
-  bool FEditDisable = false;
-  bool FAutoThemeAdapt = false;
-  // ---- state
-  bool FDesignTime = false;
-  bool FLoaded = false;
-  bool FEditChange = false;
-  bool FGridDestroying = false;
-  Integer FHoverCol = -1;
-  Integer FHoverRowPos = -1;
-  // The cell a Tab step works on; -1 while none runs.
-  Integer FLastTabCol = -1;
-  Integer FLastTabRow = -1;
-  Integer FMouseSelectCol = -1;
-  Integer FMouseSelectRow = -1;
-  Integer FOldSize = -1;
-  TRect FDisjunctRect{-1, -1, -1, -1};
-  bool FIsWinXP = false;
-  bool FIsWin7 = false;
-  bool FIsComCtl6 = false;
-  bool FIsWinVista = false;
-  TCursor FOldCursor = 0;
-  bool FIsColChanging = false;
-  bool FFocusShown = false;
-  bool FSelChange = false;
-  Integer FPaintCount = 0;
-  // ---- window procedure, timers, focus
-  Integer FTimerTicks = 0;
-  bool FGridBlink = false;
-  bool FEnableBlink = false;
-  String FSearchInc;
-  Integer FSearchTics = 0;
-  bool FShowEditProcess = false;
-  bool FEditStart = false;
-  bool FComboChangeReported = false;
-  String FInvalidEntryTitle;
-  bool FBlockKill = false;
-  bool FBlockFocus = false;
-  bool FInvokedFocusChange = false;
-  THoverFixedCells FHoverFixedCells = hfNone;
-  Integer FHoverFixedX = -1;
-  Integer FHoverFixedY = -1;
-  bool FNoMouseLeave = false;
-  bool FSizeFixed = false;
-  bool FSizeFixedR = false;
-  bool FEntered = false;
-  // ---- selection and navigation state
-  bool FRowSelMod = false;
-  bool FUseEnabledRows = false;
-  bool FForceSel = false;
-  bool FInvalidSel = false;
-  bool FDisableChange = false;
-  bool FBlockCellChanging = false;
-  bool FEditing = false;
-  bool FEditMode = false;
-  TEditorType FEditControl = edNormal;
-  // ---- editors and editing state (editing/NeoStringGridEditState.cpp)
-  TWinControl* FEditCtrl = nullptr;
-  TEditLink* FEditLink = nullptr;
-  String FEditMask;
-  Integer FMaxComboLength = 0;
-  bool FForceComboSel = false;
-  String FValidChars;
-  TValidCharSet FValidCharSet;
-  bool FSpecialEditor = false;
-  bool FEditActive = false;
-  bool FGetEditTextAlign = false;
-  bool FNoEditChange = false;
-  bool FAutoHideSelection = false;
-  bool FVirtualEdit = false;
-  bool FEditWithTags = false;
-  bool FIsDBVersion = false;
-  Char FStartEditChar = 0;
-  String FCellCache;
-  String FEditText;
-  // The wide text of the edit in progress in a wide-text cell.
-  String FEditWideText;
-  String FInvalidCache;
-  // ---- starting and ending an edit (editing/NeoStringGridEditStart.cpp, NeoStringGridEditEnd.cpp)
-  bool FValidating = false;
-  bool FLastValidation = true;
-  bool FValidateDblClick = false;
-  // A refusal parked EditOnDblClickOnly in FValidateDblClick.
-  bool FValidateDblClickParked = false;
-  bool FDoneEditing = false;
-  bool FIsEditHiding = false;
-  bool FAlwaysValidate = false;
-  String FNewCellText;
-  String FOldCellTextWide;
-  std::shared_ptr<INeoCellValidate> FICellValidate;
-  std::vector<Integer> FInitialColSizes;
-  // ---- scrolling (NeoStringGridScroll.cpp)
-  TScrollStyle FScrollBarsCopy = ssBoth;
-  TScrollHintType FScrollHints = shNone;
-  TScrollBarAlways FScrollBarAlways = saNone;
-  bool FScrollProportional = false;
-  bool FScrollSynch = false;
-  bool FScrollLock = false;
-  bool FFlat = false;
-  THintWindow* FScrollHintWnd = nullptr;
-  bool FScrollHintShow = false;
-  Integer FOldTopRow = 0;
-  TDragScrollDirections FDragScrollDirection;
-  TTimer* FDragTmr = nullptr;
-  TScrollControl* vscrlctrl = nullptr;
-  TScrollControl* hscrlctrl = nullptr;
-  TTimer* FScrollTimer = nullptr;
-  Integer FScrollSteps = 0;
-  Integer FScrollDelta = 0;
-  bool FScrollVert = false;
-  bool FScrollEnd = false;
-  // ---- sizing (NeoStringGridSizing.cpp)
-  bool FColchgFlg = false;
-  bool FColSizeFlg = false;
-  bool FColSized = false;
-  bool FRowSized = false;
-  Integer FColclicked = -1;
-  Integer FRowclicked = -1;
-  Integer FColclickedsize = 0;
-  Integer FRowclickedsize = 0;
-  bool FInWMSize = false;
-  bool FDisableSize = false;
-  // ---- cell controls (NeoStringGridCellControls.cpp)
-  Integer FNumCellControls = 0;
-  bool FCcuCall = true;
-  // ---- cell helpers (NeoStringGridCellHelpers.cpp)
-  Integer FOleDragCol = -1;
-  Integer FOleDragIndex = -1;
-  TCustomListBox* FOleDragList = nullptr;
-  // ---- balloon tooltip window (NeoStringGridBalloon.cpp)
-  std::unique_ptr<TBalloonSettings> FBalloon = MakeBalloonSettings();
-  // Bitmaps, icons, pictures and string lists read from binary cell streams: the cells refer to them
-  // as to a caller's objects; they live as long as the grid.
-  std::vector<std::unique_ptr<TObject>> FLoadedPayloads;
-  HWND FHToolTip = nullptr;
-  // ---- markup pictures
-  TPictureContainer* FPictureContainer = nullptr;
-  // ---- keyboard and character input (NeoStringGridKeys.cpp)
-  bool FExcelStyleDecimalSeparator = false;
-  bool FForceDecimalSeparator = false;
-  // The selection when the key went down, and the current cell before the platform's navigation.
-  TGridRect FMoveSelection{-1, -1, -1, -1};
-  TGridCoord FLastKeyCell{-1, -1};
-  // The selection when the last key went down, kept past the change notification.
-  TGridRect FKeyDownSelection{-1, -1, -1, -1};
-  bool FBlockSelChange = false;
-  // ---- mouse wheel, IntelliPan and zoom (NeoStringGridWheel.cpp)
-  TIntelliPan FIntelliPan = ipVertical;
-  TPoint FWheelPanPos{0, 0};
-  HCURSOR FICursor = nullptr;
-  HCURSOR FPrevCursor = nullptr;
-  // ---- mouse button down and form controls in cells (NeoStringGridMouseDown.cpp)
-  bool FDoOnClick = false;
-  bool FMouseDownMove = false;
-  bool FMouseKeepDown = false;
-  bool FSpinUpClick = false;
-  bool FSpinDnClick = false;
-  bool FAnchorClick = false;
-  bool FSelectionClick = false;
-  bool FDeselectState = false;
-  bool FMouseDown = false;
-  bool FMouseResize = false;
-  TGridRect FOrigSelection{-1, -1, -1, -1};
-  // The selection a header press replaced by its column's (AnchoredSelection): a press that turns
-  // into a column move gives it back, as a move selects nothing.
-  TGridRect FPressSelection{-1, -1, -1, -1};
-  // The view (left column, top row) when a move by the mouse was armed: a move that moves
-  // nothing leaves the view there again.
-  TGridCoord FMoveTopLeft{-1, -1};
-  // The selection grabbed by its resize handle: the release fills the grown selection from it.
-  TGridRect FDropSelection{-1, -1, -1, -1};
-  Integer FMoveColInd = -1;
-  Integer FMoveRowInd = -1;
-  TPoint FPushedCellButton{-1, -1};
-  TRect FPushedFixedCell{};
-  bool FFixedCellPushed = false;
-  Integer FOldKeepLeftCol = 0;
-  Integer Clickposx = 0;
-  Integer Clickposy = 0;
-  Integer Clickposdx = 0;
-  Integer Clickposdy = 0;
-  Integer Movecell = -1;
-  Integer MoveOfsX = 0;
-  Integer MoveOfsY = 0;
-  TMouseSelectMode FMouseSelectMode = msNormal;
-  bool FCellSelectorMode = false;
-  Integer FMouseSelectStart = -1;
-  bool FSizingFixed = false;
-  Integer FSizingFixedCol = -1;
-  Integer FSizeFixedX = 0;
-  bool FSizingFixedR = false;
-  Integer FSizingFixedRow = -1;
-  Integer FSizeFixedY = 0;
-  bool LButFlg = false;
-  TPoint FCtrlXY{-1, -1};
-  bool FCtrlDown = false;
-  String FCtrlDownId;
-  TPoint FMouseDownPt{-1, -1};
-  Integer FFltrPopPressCol = -1;
-  bool FDropDownDown = false;
-  bool FScrollStart = false;
-  Cardinal FTimeStart = 0;
-  TPoint ptdown{0, 0};
-  Integer FTopDown = 0;
-  Integer FLeftRight = 0;
-  bool FURLShow = false;
-  // Form controls in markup cells.
-  String FCtrlID;
-  String FCtrlType;
-  bool FCtrlEditing = false;
-  // ---- mouse move, hover and cell hints (NeoStringGridMouseMove.cpp)
-  // Set just before the grid changes its own cursor, so that the cursor-changed notification
-  // keeps the pending selection mode.
-  bool Invokedchange = false;
-  TPoint FHotFixedCell{-1, -1};
-  TPoint FHoverButton{-1, -1};
-  TPoint FHoverCell{-1, -1};
-  Integer FHoverlink = -1;
-  String FAnchor;
-  String FLastAnchorHint;
-  Integer FHoverButtonRow = -1;
-  TGridRect FSizeSelection{-1, -1, -1, -1};
-  TPoint FLastHintPos{-1, -1};
-  TPoint FLastBalloonPos{-1, -1};
-  String FBalloonTipText;   // the text handed to the tooltip for the shown balloon
-  Integer FLastDesignChoice = -1;
-  TPopupMenu* FDesignLookMenu = nullptr;   // owned as a component
-  // The row drag selection scrolled up at its last step.
-  bool FSelectScrolledUp = false;
-  // Moving feedback: drag picture, header drag button and the up, down, left and right arrows.
-  TForm* MoveForm = nullptr;
-  THeaderDragButton* MoveButton = nullptr;
-  TArrowWindow* Arrows[4] = {nullptr, nullptr, nullptr, nullptr};
-  bool FURLUnderlineOnHover = false;
-  bool FAnchorHint = false;
-  bool FHintShowCells = false;
-  bool FHintShowLargeText = false;
-  bool FHTMLHint = false;
-  bool FHintShowSizing = false;
-  TNeoGridPopup* FToolBarPopup = nullptr;
-  TPopupToolBarMode FPopupToolBarMode = tbNone;
-  // None until the tool bar first pops up, so that hovering any cell can show it.
-  TGridCoord FToolBarPopupCell{-1, -1};
-  // ---- print and HTML settings (io/NeoPrintSettings.cpp)
-  std::unique_ptr<TPrintSettings> FPrintSettings;
-  // ---- the print run under way (io/NeoGridPrintRun.h), made on first use
-  std::shared_ptr<TPrintRun> FPrintRun;
-  bool FPrinterDriverFix = false;
-  std::unique_ptr<THTMLSettings> FHTMLSettings;
-  // ---- mouse button up, sorting, double and right clicks (NeoStringGridMouseUp.cpp)
-  std::unique_ptr<TSortSettings> FSortSettings;
-  Cardinal FSortTime = 0;
-  bool FDblClk = false;
-  bool MovedNow = false;
-  Integer FFilterDropDownRow = 0;
-  bool FURLEdit = false;
-  TPopupMenu* FFltrPopup = nullptr;
-  // ---- moving columns and rows, visual settings (NeoStringGridColumnMove.cpp)
-  bool ColMoveFlg = false;
-  // Set on the partner grid while it repeats a move, so that it does not echo it back.
-  bool FSyncedMove = false;
-  // Set while MoveColumn / MoveRow run the move hooks: the platform grid has not moved widths,
-  // heights or the current cell then.
-  bool FOwnMove = false;
-  // Owned groups whose classes other folders declare (complete where the grid is destroyed).
-  std::unique_ptr<TFloatingFooter> FFloatingFooter;
-  std::unique_ptr<TControlLook> FControlLook;
-  std::unique_ptr<TBackGround> FBackGround;
-  std::unique_ptr<TGrouping> FGrouping;
-  std::unique_ptr<TShowModified> FShowModified;
-  std::unique_ptr<TAutoColor> FAutoColor;
-  std::unique_ptr<TGridProgressAppearance> FProgressAppearance;
-  bool FURLShowInText = false;
-  bool FURLFull = false;
-  // ---- visual properties, alignment, formatted text and measuring
-  bool FAutoNumAlign = false;
-  TFormatType FFormatType = ftPlatform;
-  bool FStyleBackground = false;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // grid for each balloon's text; the settings give its delays and transparency.
 #include "lib/grid/core/NeoBalloonTool.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/win/ToolTips.h"
 
 std::unique_ptr<TBalloonSettings> TNeoStringGrid::MakeBalloonSettings() {
@@ -12,7 +13,7 @@ std::unique_ptr<TBalloonSettings> TNeoStringGrid::MakeBalloonSettings() {
 
 void TNeoStringGrid::BalloonEnableChanged(TObject*) {
   if (GetComponentState().Contains(csLoading)) return;
-  if (!FBalloon->GetEnable()) {
+  if (!St().FBalloon->GetEnable()) {
     BalloonDone();
     return;
   }
@@ -21,34 +22,34 @@ void TNeoStringGrid::BalloonEnableChanged(TObject*) {
 }
 
 void TNeoStringGrid::BalloonInit() {
-  if (FBalloon->FInit) return;
-  FBalloon->FInit = true;
+  if (St().FBalloon->FInit) return;
+  St().FBalloon->FInit = true;
   BalloonCreateWindow();
   BalloonAddTool(3, u"ToolTipText");
-  BalloonInitSettings(FHToolTip);
+  BalloonInitSettings(St().FHToolTip);
 }
 
 void TNeoStringGrid::BalloonDone() {
-  if (!FBalloon->FInit) return;
+  if (!St().FBalloon->FInit) return;
   BalloonDestroyWindow();
-  FBalloon->FInit = false;
+  St().FBalloon->FInit = false;
 }
 
-void TNeoStringGrid::BalloonCreateWindow() { FHToolTip = CreateBalloonWindow(HandleAllocated() ? GetHandle() : nullptr); }
+void TNeoStringGrid::BalloonCreateWindow() { St().FHToolTip = CreateBalloonWindow(HandleAllocated() ? GetHandle() : nullptr); }
 
 void TNeoStringGrid::BalloonDestroyWindow() {
   // Destroying the grid's window has already ended the owned tooltip.
-  if (FHToolTip && IsWindow(FHToolTip)) DestroyWindow(FHToolTip);
-  FHToolTip = nullptr;
+  if (St().FHToolTip && IsWindow(St().FHToolTip)) DestroyWindow(St().FHToolTip);
+  St().FHToolTip = nullptr;
 }
 
 void TNeoStringGrid::BalloonAddTool(Integer Icon, const String& Title) {
-  if (FHToolTip && HandleAllocated()) AddBalloonTool(FHToolTip, GetHandle(), Icon, Title);
+  if (St().FHToolTip && HandleAllocated()) AddBalloonTool(St().FHToolTip, GetHandle(), Icon, Title);
 }
 
 void TNeoStringGrid::BalloonInitSettings(HWND HToolTip) {
   if (!HToolTip) return;
-  const TBalloonSettings& b = *FBalloon;
+  const TBalloonSettings& b = *St().FBalloon;
   if (b.GetInitialDelay() != -1) SendMessage(HToolTip, TTM_SETDELAYTIME, TTDT_INITIAL, b.GetInitialDelay());
   if (b.GetReshowDelay() != -1) SendMessage(HToolTip, TTM_SETDELAYTIME, TTDT_RESHOW, b.GetReshowDelay());
   if (b.GetAutoHideDelay() != -1) SendMessage(HToolTip, TTM_SETDELAYTIME, TTDT_AUTOPOP, b.GetAutoHideDelay());

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 TControl* TNeoStringGrid::GetCellControls(Integer ACol, Integer ARow) {
   if (!HasCellProperties(ACol, ARow)) return nullptr;
@@ -17,20 +18,20 @@ void TNeoStringGrid::SetCellControls(Integer ACol, Integer ARow, TControl* ACont
   TCellProperties* props = GetCellProperties(ACol, ARow);
   Integer realRow = DisplToRealRow(ARow);
   auto removeEntry = [&] {
-    Integer i = FControlList->ControlIndex(ACol, realRow);
-    if (i >= 0) FControlList->RemoveControl(i);
+    Integer i = St().FControlList->ControlIndex(ACol, realRow);
+    if (i >= 0) St().FControlList->RemoveControl(i);
   };
   if (!AControl) {
     if (props->GetControl()) {
       removeEntry();
-      --FNumCellControls;
+      --St().FNumCellControls;
     }
     props->SetControl(nullptr);
     return;
   }
   removeEntry();
-  if (!props->GetControl()) ++FNumCellControls;
-  FControlList->AddControl(ACol, realRow, AControl);
+  if (!props->GetControl()) ++St().FNumCellControls;
+  St().FControlList->AddControl(ACol, realRow, AControl);
   props->SetControl(AControl);
   AControl->SetParent(this);
   TRect r = TBaseGrid::CellRect(RealToDisplCol(ACol), ARow);
@@ -43,16 +44,16 @@ bool TNeoStringGrid::CellInView(Integer ACol, Integer ARow) {
 }
 
 void TNeoStringGrid::PlaceCellScrollBar() {
-  if (!FScrollBar || !FScrollBar->GetVisible()) return;
+  if (!St().FScrollBar || !St().FScrollBar->GetVisible()) return;
   Integer row = GetRow(), col = GetCol();
   bool outOfView = row < GetTopRow() || row >= GetTopRow() + GetVisibleRowCount() || col < GetLeftCol() ||
                    col >= GetLeftCol() + GetVisibleColCount();
   if (outOfView) {
-    FScrollBar->SetHeight(0);
+    St().FScrollBar->SetHeight(0);
     return;
   }
   TRect r = CellRect(col, row);
-  FScrollBar->SetBounds(r.right - FScrollBar->GetWidth(), r.top, FScrollBar->GetWidth(), r.bottom - r.top);
+  St().FScrollBar->SetBounds(r.right - St().FScrollBar->GetWidth(), r.top, St().FScrollBar->GetWidth(), r.bottom - r.top);
 }
 
 // A cell out of view has an empty rectangle: its control is hidden rather than given no size.
@@ -68,18 +69,18 @@ void TNeoStringGrid::PlaceCellControl(TControlItem* Item) {
 }
 
 void TNeoStringGrid::CellControlsUpdate(bool RebuildList) {
-  if (!HandleAllocated() || !FCcuCall) return;
+  if (!HandleAllocated() || !St().FCcuCall) return;
   if (RebuildList) {
     // Every cell is visited: only the operations that move cells ask for this.
-    FControlList->ClearControls();
+    St().FControlList->ClearControls();
     for (Integer c = 0; c < TotalColCount(); ++c)
       for (Integer r = 0; r < GetRowCount(); ++r)
-        if (TControl* control = GetCellControls(c, r)) FControlList->AddControl(c, DisplToRealRow(r), control);
+        if (TControl* control = GetCellControls(c, r)) St().FControlList->AddControl(c, DisplToRealRow(r), control);
   }
   PlaceCellScrollBar();
-  if (FNumCellControls == 0) return;
-  for (Integer i = 0; i < FControlList->GetCount(); ++i) {
-    TControlItem* item = FControlList->GetControl(i);
+  if (St().FNumCellControls == 0) return;
+  for (Integer i = 0; i < St().FControlList->GetCount(); ++i) {
+    TControlItem* item = St().FControlList->GetControl(i);
     TControl* control = item->GetControl();
     if (IsHiddenRow(item->GetY()) || IsHiddenColumn(item->GetX())) {
       control->SetVisible(false);
@@ -93,8 +94,8 @@ void TNeoStringGrid::CellControlsUpdate(bool RebuildList) {
       control->SetVisible(false);
   }
   // A control that moved lays itself out and repaints at its new place.
-  for (Integer i = 0; i < FControlList->GetCount(); ++i) {
-    TControlItem* item = FControlList->GetControl(i);
+  for (Integer i = 0; i < St().FControlList->GetCount(); ++i) {
+    TControlItem* item = St().FControlList->GetControl(i);
     TControl* control = item->GetControl();
     if (IsHiddenColumn(item->GetX())) continue;
     Integer c = RealToDisplCol(item->GetX()), r = RealToDisplRow(item->GetY());

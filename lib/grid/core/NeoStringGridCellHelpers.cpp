@@ -9,6 +9,7 @@
 #include "lib/base/NeoUtils.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -33,23 +34,23 @@ TRect TNeoStringGrid::GetUsedCells() {
   return r;
 }
 
-Integer TNeoStringGrid::SaveStartCol() { return FSaveFixedCells || FSaveFixedCols ? 0 : GetFixedCols(); }
-Integer TNeoStringGrid::SaveStartRow() { return FSaveFixedCells || FSaveFixedRows ? 0 : GetFixedRows(); }
+Integer TNeoStringGrid::SaveStartCol() { return St().FSaveFixedCells || St().FSaveFixedCols ? 0 : GetFixedCols(); }
+Integer TNeoStringGrid::SaveStartRow() { return St().FSaveFixedCells || St().FSaveFixedRows ? 0 : GetFixedRows(); }
 
 Integer TNeoStringGrid::SaveEndCol() {
-  return FSaveFixedCells || FSaveFixedCols ? GetColCount() - 1 : GetColCount() - FFixedRightCols - 1;
+  return St().FSaveFixedCells || St().FSaveFixedCols ? GetColCount() - 1 : GetColCount() - St().FFixedRightCols - 1;
 }
 
 Integer TNeoStringGrid::SaveEndRow() {
-  return FSaveFixedCells || FSaveFixedRows ? GetRowCount() - 1 : GetRowCount() - FFixedFooters - 1;
+  return St().FSaveFixedCells || St().FSaveFixedRows ? GetRowCount() - 1 : GetRowCount() - St().FFixedFooters - 1;
 }
 
 Integer TNeoStringGrid::SaveColCount() {
-  return FSaveFixedCells || FSaveFixedCols ? GetColCount() : GetColCount() - GetFixedCols() - FFixedRightCols;
+  return St().FSaveFixedCells || St().FSaveFixedCols ? GetColCount() : GetColCount() - GetFixedCols() - St().FFixedRightCols;
 }
 
 Integer TNeoStringGrid::SaveRowCount() {
-  return FSaveFixedCells || FSaveFixedRows ? GetRowCount() : GetRowCount() - GetFixedRows() - FFixedFooters;
+  return St().FSaveFixedCells || St().FSaveFixedRows ? GetRowCount() : GetRowCount() - GetFixedRows() - St().FFixedFooters;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -99,7 +100,7 @@ std::unique_ptr<TStringList> TNeoStringGrid::DistinctValues(Integer ACol, bool C
   list->SetSorted(true);
   list->SetDuplicates(dupIgnore);
   std::unordered_set<String> seen;
-  for (Integer row = GetFixedRows(); row < GetRowCount() - FFixedFooters; ++row) {
+  for (Integer row = GetFixedRows(); row < GetRowCount() - St().FFixedFooters; ++row) {
     String text = SaveCell(ACol, row);
     if (seen.insert(CaseSensitive ? text : AnsiUpperCase(text)).second) list->Add(text);
   }
@@ -107,9 +108,9 @@ std::unique_ptr<TStringList> TNeoStringGrid::DistinctValues(Integer ACol, bool C
 }
 
 void TNeoStringGrid::OleColumnDragStart(Integer ACol, Integer AIndex, TCustomListBox* AList) {
-  FOleDragCol = ACol;
-  FOleDragIndex = AIndex;
-  FOleDragList = AList;
+  St().FOleDragCol = ACol;
+  St().FOleDragIndex = AIndex;
+  St().FOleDragList = AList;
 }
 
 void TNeoStringGrid::LastRowChanged() {

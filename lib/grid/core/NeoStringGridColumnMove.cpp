@@ -17,6 +17,7 @@
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridMoveInternal.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/ui/GridIndexMove.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -77,123 +78,123 @@ private:
 void TNeoStringGrid::ArmMove(Integer ACol, Integer ARow, Integer X, Integer Y) {
   Integer fc = GetFixedCols(), fr = GetFixedRows();
   TRect r = CellRect(ACol, ARow);
-  Movecell = -1;
+  St().Movecell = -1;
   if (ARow < fr && ACol >= fc)
-    Movecell = ACol;
+    St().Movecell = ACol;
   else if (ACol < fc && ARow >= fr)
-    Movecell = ARow;
-  MoveOfsX = X - r.left;
-  MoveOfsY = Y - r.top;
-  FMoveTopLeft = TGridCoord{GetLeftCol(), GetTopRow()};
+    St().Movecell = ARow;
+  St().MoveOfsX = X - r.left;
+  St().MoveOfsY = Y - r.top;
+  St().FMoveTopLeft = TGridCoord{GetLeftCol(), GetTopRow()};
 }
 
 void TNeoStringGrid::MoveSizingMovingStates(Integer ARow) {
   (void)ARow;   // the filter edit row, which vetoes moves over row 0, comes with its option group
-  if (FGridState == gsColSizing) FColSized = true;
-  if (FGridState == gsRowSizing) FRowSized = true;
+  if (FGridState == gsColSizing) St().FColSized = true;
+  if (FGridState == gsRowSizing) St().FRowSized = true;
   if (FGridState == gsColMoving) {
     bool allow = true;
-    if (OnColumnMove) OnColumnMove(this, Movecell, allow);
+    if (OnColumnMove) OnColumnMove(this, St().Movecell, allow);
     if (!allow) SetGridState(gsNormal);
   } else if (FGridState == gsRowMoving) {
     bool allow = true;
-    if (OnRowMove) OnRowMove(this, Movecell, allow);
+    if (OnRowMove) OnRowMove(this, St().Movecell, allow);
     if (!allow) SetGridState(gsNormal);
   }
 }
 
 void TNeoStringGrid::ShowHeaderDragButton(const String& Caption, Integer AWidth, Integer AHeight) {
-  if (!MoveButton) {
-    MoveButton = new THeaderDragButton(this);
-    MoveButton->SetGrid(this);
-    MoveButton->SetVisible(false);
+  if (!St().MoveButton) {
+    St().MoveButton = new THeaderDragButton(this);
+    St().MoveButton->SetGrid(this);
+    St().MoveButton->SetVisible(false);
   }
-  MoveButton->SetCaption(Caption);
-  MoveButton->SetBounds(MoveButton->GetLeft(), MoveButton->GetTop(), AWidth, AHeight);
-  MoveButton->Invalidate();
+  St().MoveButton->SetCaption(Caption);
+  St().MoveButton->SetBounds(St().MoveButton->GetLeft(), St().MoveButton->GetTop(), AWidth, AHeight);
+  St().MoveButton->Invalidate();
 }
 
 TArrowWindow* TNeoStringGrid::ArrowWindow(Integer Index) {
   static constexpr TArrowDirection Directions[4] = {arrUp, arrDown, arrLeft, arrRight};
-  if (!Arrows[Index]) Arrows[Index] = new TArrowWindow(this, Directions[Index]);
-  return Arrows[Index];
+  if (!St().Arrows[Index]) St().Arrows[Index] = new TArrowWindow(this, Directions[Index]);
+  return St().Arrows[Index];
 }
 
 void TNeoStringGrid::MoveFeedback(Integer ACol, Integer ARow, Integer X, Integer Y) {
   bool colMoving = FGridState == gsColMoving, rowMoving = FGridState == gsRowMoving;
-  if (!(colMoving || rowMoving) || GetRowCount() <= 1 || (X == Clickposx && Y == Clickposy) || !FEnhRowColMove ||
-      FSizingFixed || FSizingFixedR)
+  if (!(colMoving || rowMoving) || GetRowCount() <= 1 || (X == St().Clickposx && Y == St().Clickposy) || !St().FEnhRowColMove ||
+      St().FSizingFixed || St().FSizingFixedR)
     return;
   TMoveDragSettings drag = MoveDragSettings();
   bool moving = true;
   DoStartBlockFocus();
-  if (colMoving && Movecell >= GetFixedCols() && Movecell < GetColCount() && ARow >= 0) {
-    if (drag.ShowCells && !MoveForm) {
+  if (colMoving && St().Movecell >= GetFixedCols() && St().Movecell < GetColCount() && ARow >= 0) {
+    if (drag.ShowCells && !St().MoveForm) {
       Integer bottom = std::min(GetRowCount() - 1, GetTopRow() + GetVisibleRowCount() - GetFixedRows());
-      ShowDragPicture(GridRectOf(Movecell, 0, Movecell, bottom), ClientToScreen(TPoint{X - MoveOfsX, Y - MoveOfsY}));
+      ShowDragPicture(GridRectOf(St().Movecell, 0, St().Movecell, bottom), ClientToScreen(TPoint{X - St().MoveOfsX, Y - St().MoveOfsY}));
     }
-    ShowHeaderDragButton(GetCells(DisplToRealCol(Movecell), 0), GetColWidths(Movecell), GetRowHeights(ARow));
-  } else if (rowMoving && Movecell >= GetFixedRows() && Movecell < GetRowCount() && ACol >= 0) {
-    if (drag.ShowCells && !MoveForm) {
+    ShowHeaderDragButton(GetCells(DisplToRealCol(St().Movecell), 0), GetColWidths(St().Movecell), GetRowHeights(ARow));
+  } else if (rowMoving && St().Movecell >= GetFixedRows() && St().Movecell < GetRowCount() && ACol >= 0) {
+    if (drag.ShowCells && !St().MoveForm) {
       Integer right = std::min(GetColCount() - 1, GetVisibleColCount() + GetLeftCol() - GetFixedCols());
-      ShowDragPicture(GridRectOf(0, Movecell, right, Movecell), ClientToScreen(TPoint{X - MoveOfsX, Y - MoveOfsY}));
+      ShowDragPicture(GridRectOf(0, St().Movecell, right, St().Movecell), ClientToScreen(TPoint{X - St().MoveOfsX, Y - St().MoveOfsY}));
     }
-    ShowHeaderDragButton(GetCells(0, Movecell), GetColWidths(ACol), GetRowHeights(Movecell));
+    ShowHeaderDragButton(GetCells(0, St().Movecell), GetColWidths(ACol), GetRowHeights(St().Movecell));
   }
-  TPoint p = ClientToScreen(TPoint{X - MoveOfsX, Y - MoveOfsY});
+  TPoint p = ClientToScreen(TPoint{X - St().MoveOfsX, Y - St().MoveOfsY});
   if (drag.ShowCells) {
-    if (MoveForm) {
+    if (St().MoveForm) {
       PlaceDragPicture(p);
     } else {
       SetGridState(gsNormal);
       moving = false;
     }
-  } else if (MoveButton) {
-    PlaceAt(MoveButton, p.x, p.y);
+  } else if (St().MoveButton) {
+    PlaceAt(St().MoveButton, p.x, p.y);
   }
 
   bool validCell = ACol >= 0 && ARow >= 0;
   if (colMoving) {
-    if (FMoveColInd >= GetFixedCols() && FMoveColInd < GetColCount() && validCell) {
-      TRect header = CellRect(FMoveColInd, 0);
-      Integer x = (FMoveColInd < Movecell ? header.left : header.right) - 5;
+    if (St().FMoveColInd >= GetFixedCols() && St().FMoveColInd < GetColCount() && validCell) {
+      TRect header = CellRect(St().FMoveColInd, 0);
+      Integer x = (St().FMoveColInd < St().Movecell ? header.left : header.right) - 5;
       TPoint up = ClientToScreen(TPoint{x, header.bottom}), down = ClientToScreen(TPoint{x, header.top - 8});
       PlaceAt(ArrowWindow(ArwU), up.x, up.y);
       PlaceAt(ArrowWindow(ArwD), down.x, down.y);
-      if (FMoveColInd - GetLeftCol() < GetVisibleColCount())
+      if (St().FMoveColInd - GetLeftCol() < GetVisibleColCount())
         for (Integer i : {ArwU, ArwD}) ShowTopmostNoActivate(ArrowWindow(i));
     }
-    FMoveColInd = ACol;
-    FMoveRowInd = 0;
-    if (OnColumnMoving) OnColumnMoving(this, FMoveColInd, moving);
+    St().FMoveColInd = ACol;
+    St().FMoveRowInd = 0;
+    if (OnColumnMoving) OnColumnMoving(this, St().FMoveColInd, moving);
   } else {
     bool footerRow = FloatingFooterVisible() && FloatingFooterStyle() == fsFixedLastRow &&
-                     FMoveRowInd == GetRowCount() - 1;
-    bool visibleRow = FMoveRowInd >= GetFixedRows() && FMoveRowInd >= GetTopRow() &&
-                      FMoveRowInd - GetTopRow() < GetVisibleRowCount();
+                     St().FMoveRowInd == GetRowCount() - 1;
+    bool visibleRow = St().FMoveRowInd >= GetFixedRows() && St().FMoveRowInd >= GetTopRow() &&
+                      St().FMoveRowInd - GetTopRow() < GetVisibleRowCount();
     if (!footerRow && visibleRow && validCell) {
-      TRect first = CellRect(0, FMoveRowInd);
+      TRect first = CellRect(0, St().FMoveRowInd);
       Integer lastCol = std::min(GetColCount() - 1, GetLeftCol() + GetVisibleColCount());
-      TRect last = CellRect(lastCol, FMoveRowInd);
+      TRect last = CellRect(lastCol, St().FMoveRowInd);
       Integer rowRight = last.right > last.left ? last.right : first.right;
-      Integer top = (FMoveRowInd >= Movecell ? first.bottom : first.top) - 5;
+      Integer top = (St().FMoveRowInd >= St().Movecell ? first.bottom : first.top) - 5;
       TPoint left = ClientToScreen(TPoint{first.left - 10, top}), right = ClientToScreen(TPoint{rowRight, top});
       PlaceAt(ArrowWindow(ArwL), left.x, left.y);
       PlaceAt(ArrowWindow(ArwR), right.x, right.y);
       for (Integer i : {ArwL, ArwR}) ShowTopmostNoActivate(ArrowWindow(i));
     }
-    FMoveColInd = 0;
-    FMoveRowInd = ARow;
-    if (OnRowMoving) OnRowMoving(this, FMoveRowInd, moving);
+    St().FMoveColInd = 0;
+    St().FMoveRowInd = ARow;
+    if (OnRowMoving) OnRowMoving(this, St().FMoveRowInd, moving);
   }
   MoveAutoScroll(X, Y);
 
-  if (MoveButton) {
-    if (!MoveButton->GetVisible() && !drag.ShowCells) ShowTopmostNoActivate(MoveButton);
-    if (!MoveButton->GetEnabled()) MoveButton->SetEnabled(true);
+  if (St().MoveButton) {
+    if (!St().MoveButton->GetVisible() && !drag.ShowCells) ShowTopmostNoActivate(St().MoveButton);
+    if (!St().MoveButton->GetEnabled()) St().MoveButton->SetEnabled(true);
   }
   Screen->SetCursor(moving ? crDrag : crNoDrop);
-  if (!moving && FGridState == gsNormal) Screen->SetCursor(FOldCursor);
+  if (!moving && FGridState == gsNormal) Screen->SetCursor(St().FOldCursor);
 }
 
 // While moving, the view scrolls one column (row) towards a mouse over the fixed cells or past the
@@ -221,12 +222,12 @@ void TNeoStringGrid::MoveAutoScroll(Integer X, Integer Y) {
 
 // An enhanced column or row move ends: dropped on another normal column (row), it moves there.
 void TNeoStringGrid::ReleaseMoving(Integer ACol, Integer ARow) {
-  if (MoveButton) {
-    MoveButton->SetEnabled(false);
-    MoveButton->Hide();
+  if (St().MoveButton) {
+    St().MoveButton->SetEnabled(false);
+    St().MoveButton->Hide();
   }
-  delete MoveForm;
-  MoveForm = nullptr;
+  delete St().MoveForm;
+  St().MoveForm = nullptr;
   DoEndBlockFocus();
   bool dropped = Screen->GetCursor() != crNoDrop;
   Screen->SetCursor(crDefault);
@@ -235,24 +236,24 @@ void TNeoStringGrid::ReleaseMoving(Integer ACol, Integer ARow) {
   if (HandleAllocated()) KillTimer(GetHandle(), BaseMoveTimerId);
   // The column the press selected was no selection: the one before it comes back (and moves
   // with its column below).
-  if (state == gsColMoving && FPressSelection.Left >= 0) {
+  if (state == gsColMoving && St().FPressSelection.Left >= 0) {
     EndSelectionPark();
-    SetSelection(FPressSelection);
+    SetSelection(St().FPressSelection);
   }
-  FPressSelection = TGridRect{-1, -1, -1, -1};
+  St().FPressSelection = TGridRect{-1, -1, -1, -1};
   // The selections and pictures of the drag were painted in parts (a merged block only where a
   // selected column crossed it): the whole grid is painted anew as it now stands.
   Invalidate();
   bool moved = false;
   if (dropped) {
-    if (state == gsColMoving && Movecell >= 0 && ACol >= GetFixedCols() &&
-        ACol < GetColCount() - FFixedRightCols && ACol != Movecell) {
-      MoveColumn(Movecell, ACol);
+    if (state == gsColMoving && St().Movecell >= 0 && ACol >= GetFixedCols() &&
+        ACol < GetColCount() - St().FFixedRightCols && ACol != St().Movecell) {
+      MoveColumn(St().Movecell, ACol);
       moved = true;
     }
-    if (state == gsRowMoving && Movecell >= 0 && ARow >= GetFixedRows() &&
-        ARow < GetRowCount() - FFixedFooters && ARow != Movecell) {
-      MoveRow(Movecell, ARow);
+    if (state == gsRowMoving && St().Movecell >= 0 && ARow >= GetFixedRows() &&
+        ARow < GetRowCount() - St().FFixedFooters && ARow != St().Movecell) {
+      MoveRow(St().Movecell, ARow);
       moved = true;
     }
   } else if (state == gsColMoving) {
@@ -262,12 +263,12 @@ void TNeoStringGrid::ReleaseMoving(Integer ACol, Integer ARow) {
   }
   // The view scrolled towards the mouse on the way; a move that moved nothing leaves it as the
   // press found it.
-  if (!moved && FMoveTopLeft.X >= 0) {
-    SetLeftCol(std::clamp(FMoveTopLeft.X, GetFixedCols(), std::max(GetFixedCols(), GetColCount() - 1)));
-    SetTopRow(std::clamp(FMoveTopLeft.Y, GetFixedRows(), std::max(GetFixedRows(), GetRowCount() - 1)));
+  if (!moved && St().FMoveTopLeft.X >= 0) {
+    SetLeftCol(std::clamp(St().FMoveTopLeft.X, GetFixedCols(), std::max(GetFixedCols(), GetColCount() - 1)));
+    SetTopRow(std::clamp(St().FMoveTopLeft.Y, GetFixedRows(), std::max(GetFixedRows(), GetRowCount() - 1)));
   }
-  FMoveTopLeft = TGridCoord{-1, -1};
-  MovedNow = true;
+  St().FMoveTopLeft = TGridCoord{-1, -1};
+  St().MovedNow = true;
 }
 
 TGridRect TNeoStringGrid::AnchoredSelection() const {
@@ -296,8 +297,8 @@ void RepaintMovedLines(Integer FromIndex, Integer ToIndex, Integer Fixed, Intege
 void TNeoStringGrid::MoveColumn(Integer FromIndex, Integer ToIndex) {
   if (FromIndex < 0 || ToIndex < 0 || FromIndex >= GetColCount() || ToIndex >= GetColCount())
     throw EInvalidGridOperation(u"Grid index out of range");
-  TFlagSet enhanced(FEnhRowColMove, true);
-  if (FColumnOrder->GetCount() == 0) SetColumnOrder();
+  TFlagSet enhanced(St().FEnhRowColMove, true);
+  if (St().FColumnOrder->GetCount() == 0) SetColumnOrder();
   if (FromIndex == ToIndex) return;
   // Merged group rows are split for the move and merged again over the new order.
   const bool mergedGroups =
@@ -306,7 +307,7 @@ void TNeoStringGrid::MoveColumn(Integer FromIndex, Integer ToIndex) {
   KeepGroupHeaderTexts(FromIndex, ToIndex);
   const Integer rFrom = DisplToRealCol(FromIndex), rTo = DisplToRealCol(ToIndex);
   {
-    TFlagSet own(FOwnMove, true);
+    TFlagSet own(St().FOwnMove, true);
     ColumnMoved(FromIndex, ToIndex);
   }
   MoveFilterColumns(rFrom, rTo);
@@ -322,7 +323,7 @@ void TNeoStringGrid::MoveRow(Integer FromIndex, Integer ToIndex) {
   if (FromIndex == ToIndex) return;
   if (FloatingFooterVisible() && FloatingFooterStyle() == fsFixedLastRow && ToIndex == GetRowCount() - 1) return;
   {
-    TFlagSet own(FOwnMove, true);
+    TFlagSet own(St().FOwnMove, true);
     RowMoved(FromIndex, ToIndex);
   }
   MoveCellControls(false, FromIndex, ToIndex);
@@ -332,9 +333,9 @@ void TNeoStringGrid::MoveRow(Integer FromIndex, Integer ToIndex) {
 }
 
 void TNeoStringGrid::MoveCellControls(bool Columns, Integer FromIndex, Integer ToIndex) {
-  if (FControlList->GetCount() == 0) return;
-  for (Integer i = 0; i < FControlList->GetCount(); ++i) {
-    TControlItem* item = FControlList->GetControl(i);
+  if (St().FControlList->GetCount() == 0) return;
+  for (Integer i = 0; i < St().FControlList->GetCount(); ++i) {
+    TControlItem* item = St().FControlList->GetControl(i);
     if (Columns)
       item->SetX(IndexAfterMove(item->GetX(), FromIndex, ToIndex));
     else
@@ -344,11 +345,11 @@ void TNeoStringGrid::MoveCellControls(bool Columns, Integer FromIndex, Integer T
 }
 
 void TNeoStringGrid::SetColumnOrder() {
-  FColumnOrder->Clear();
-  FSuppressColSizes->Clear();
+  St().FColumnOrder->Clear();
+  St().FSuppressColSizes->Clear();
   for (Integer c = 0; c < GetColCount(); ++c) {
-    FColumnOrder->Add(c);
-    FSuppressColSizes->Add(GetColWidths(c));
+    St().FColumnOrder->Add(c);
+    St().FSuppressColSizes->Add(GetColWidths(c));
   }
 }
 
@@ -357,14 +358,14 @@ void TNeoStringGrid::SetColumnOrder() {
 // an order list that is no permutation cannot keep the loop going.
 void TNeoStringGrid::ResetColumnOrder() {
   UnHideColumnsAll();
-  if (FColumnOrder->GetCount() == 0) {
+  if (St().FColumnOrder->GetCount() == 0) {
     SetColumnOrder();
     return;
   }
   for (Integer pass = 0; pass <= GetColCount(); ++pass) {
     bool moved = false;
-    for (Integer i = 0; i < GetColCount() && i < FColumnOrder->GetCount(); ++i) {
-      Integer recorded = FColumnOrder->GetInteger(i);
+    for (Integer i = 0; i < GetColCount() && i < St().FColumnOrder->GetCount(); ++i) {
+      Integer recorded = St().FColumnOrder->GetInteger(i);
       if (recorded < 0 || recorded >= i) continue;
       MoveColumn(i, recorded);
       moved = true;
@@ -375,8 +376,8 @@ void TNeoStringGrid::ResetColumnOrder() {
 
 void TNeoStringGrid::SuppressColumn(Integer Index) {
   if (Index < 0 || Index >= GetColCount() || GetColWidths(Index) <= 0) return;
-  while (FSuppressColSizes->GetCount() <= Index) FSuppressColSizes->Add(0);
-  FSuppressColSizes->SetInteger(Index, GetColWidths(Index));
+  while (St().FSuppressColSizes->GetCount() <= Index) St().FSuppressColSizes->Add(0);
+  St().FSuppressColSizes->SetInteger(Index, GetColWidths(Index));
   SetColWidths(Index, 0);
 }
 
@@ -385,26 +386,26 @@ void TNeoStringGrid::SuppressColumn(Integer Index) {
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
   Integer rFrom = DisplToRealCol(FromIndex), rTo = DisplToRealCol(ToIndex);
-  if (rFrom < FColumnOrder->GetCount() && rTo < FColumnOrder->GetCount()) MoveEntry(FColumnOrder.get(), rFrom, rTo);
-  if (FEnhRowColMove) {
-    if (FOwnMove)
+  if (rFrom < St().FColumnOrder->GetCount() && rTo < St().FColumnOrder->GetCount()) MoveEntry(St().FColumnOrder.get(), rFrom, rTo);
+  if (St().FEnhRowColMove) {
+    if (St().FOwnMove)
       MoveSize(FromIndex, ToIndex, [&](Integer i) { return GetColWidths(i); },
                [&](Integer i, Integer w) { SetColWidths(i, w); });
-    if (FSuppressColSizes->GetCount() > 0) MoveEntry(FSuppressColSizes.get(), FromIndex, ToIndex);
-    if (FColMap.HiddenCount() > 0) {
-      FColMap.Move(rFrom, rTo);
-      MoveEntry(FAllColWidths, rFrom, rTo);
+    if (St().FSuppressColSizes->GetCount() > 0) MoveEntry(St().FSuppressColSizes.get(), FromIndex, ToIndex);
+    if (St().FColMap.HiddenCount() > 0) {
+      St().FColMap.Move(rFrom, rTo);
+      MoveEntry(St().FAllColWidths, rFrom, rTo);
     }
-    ColMoveFlg = true;
+    St().ColMoveFlg = true;
   }
   // Hidden columns keep their cells in the store by real column.
-  if (FColMap.HiddenCount() > 0)
+  if (St().FColMap.HiddenCount() > 0)
     TBaseGrid::ColumnMoved(rFrom, rTo);
   else
     TBaseGrid::ColumnMoved(FromIndex, ToIndex);
   // The cells of hidden rows come with hiding rows: no row is hidden yet.
   MoveSortState(rFrom, rTo);
-  if (FOwnMove && !IsSelectionHidden()) {
+  if (St().FOwnMove && !IsSelectionHidden()) {
     // Anchor and current cell each stay with their column.
     const TGridRect sel = AnchoredSelection();
     const TGridRect moved{IndexAfterMove(sel.Left, FromIndex, ToIndex), sel.Top,
@@ -412,9 +413,9 @@ void TNeoStringGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
     if (!(moved == sel)) TCustomGrid::SetSelection(moved);
   }
   if (FloatingFooterVisible()) UpdateFooter();
-  TNeoStringGrid* partner = FSyncGrid->GetGrid();
-  if (partner && FSyncGrid->GetMoveColumn() && !FSyncedMove) {
-    TFlagSet synced(partner->FSyncedMove, true);
+  TNeoStringGrid* partner = St().FSyncGrid->GetGrid();
+  if (partner && St().FSyncGrid->GetMoveColumn() && !St().FSyncedMove) {
+    TFlagSet synced(partner->St().FSyncedMove, true);
     partner->MoveColumn(FromIndex, ToIndex);
   }
 }
@@ -424,8 +425,8 @@ void TNeoStringGrid::MoveSortState(Integer RFrom, Integer RTo) {
   Integer column = IndexAfterMove(sort->GetColumn(), RFrom, RTo);
   if (column != sort->GetColumn()) sort->SetColumn(column);
   if (!sort->GetIndexShow()) return;
-  for (Integer i = 0; i < FSortIndexes->GetCount(); ++i)
-    FSortIndexes->SetSortColumns(i, IndexAfterMove(FSortIndexes->GetSortColumns(i), RFrom, RTo));
+  for (Integer i = 0; i < St().FSortIndexes->GetCount(); ++i)
+    St().FSortIndexes->SetSortColumns(i, IndexAfterMove(St().FSortIndexes->GetSortColumns(i), RFrom, RTo));
 }
 
 void TNeoStringGrid::RowMoved(Integer FromIndex, Integer ToIndex) {
@@ -434,9 +435,9 @@ void TNeoStringGrid::RowMoved(Integer FromIndex, Integer ToIndex) {
   // index and takes the one of the row it now stands before. A contracted node takes its block
   // along, and the rows of the block shown otherwise follow it (a row passing through on its way
   // out of the grid moves alone).
-  const Integer count = FKeepHiddenIdx ? 1 : MovedRowCount(FromIndex, 1);
+  const Integer count = St().FKeepHiddenIdx ? 1 : MovedRowCount(FromIndex, 1);
   const Integer target = std::min(ToIndex, GetRowCount() - count);
-  if (!FKeepHiddenIdx && HasHiddenRows()) LandMovedRows(target, LiftMovedRows(FromIndex, count));
+  if (!St().FKeepHiddenIdx && HasHiddenRows()) LandMovedRows(target, LiftMovedRows(FromIndex, count));
   {
     TMovedEvent handler = std::exchange(OnRowMoved, nullptr);
     auto reattach = ScopeExit([&] { OnRowMoved = std::move(handler); });
@@ -444,16 +445,16 @@ void TNeoStringGrid::RowMoved(Integer FromIndex, Integer ToIndex) {
     for (Integer k = 0; k < count; ++k) {
       const Integer j = target > FromIndex ? count - 1 - k : k;
       TBaseGrid::RowMoved(FromIndex + j, target + j);
-      if (FEnhRowColMove && FOwnMove)
+      if (St().FEnhRowColMove && St().FOwnMove)
         MoveSize(FromIndex + j, target + j, [&](Integer i) { return GetRowHeights(i); },
                  [&](Integer i, Integer h) { SetRowHeights(i, h); });
     }
-    if (FEnhRowColMove) ColMoveFlg = true;
+    if (St().FEnhRowColMove) St().ColMoveFlg = true;
   }
   if (OnRowMoved) OnRowMoved(this, FromIndex, ToIndex);
-  TNeoStringGrid* partner = FSyncGrid->GetGrid();
-  if (partner && FSyncGrid->GetMoveRow() && !FSyncedMove) {
-    TFlagSet synced(partner->FSyncedMove, true);
+  TNeoStringGrid* partner = St().FSyncGrid->GetGrid();
+  if (partner && St().FSyncGrid->GetMoveRow() && !St().FSyncedMove) {
+    TFlagSet synced(partner->St().FSyncedMove, true);
     partner->MoveRow(FromIndex, ToIndex);
   }
 }

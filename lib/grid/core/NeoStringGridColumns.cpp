@@ -7,36 +7,37 @@
 #include <algorithm>
 
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 
 // ---------------------------------------------------------------------------------------------
 // Index maps
 // ---------------------------------------------------------------------------------------------
 Integer TNeoStringGrid::DisplToRealCol(Integer ACol) {
-  if (ACol >= TotalColCount() || FColMap.HiddenCount() == 0) return ACol;
-  Integer real = FColMap.DisplToReal(ACol);
+  if (ACol >= TotalColCount() || St().FColMap.HiddenCount() == 0) return ACol;
+  Integer real = St().FColMap.DisplToReal(ACol);
   return real < 0 ? ACol : real;
 }
 
 Integer TNeoStringGrid::RealToDisplCol(Integer ACol) {
-  if (ACol < 0 || ACol >= TotalColCount() || FColMap.HiddenCount() == 0) return ACol;
-  return FColMap.RealToDispl(ACol);
+  if (ACol < 0 || ACol >= TotalColCount() || St().FColMap.HiddenCount() == 0) return ACol;
+  return St().FColMap.RealToDispl(ACol);
 }
 
-bool TNeoStringGrid::IsHiddenColumn(Integer ColIndex) const { return FColMap.IsHidden(ColIndex); }
+bool TNeoStringGrid::IsHiddenColumn(Integer ColIndex) const { return St().FColMap.IsHidden(ColIndex); }
 
 bool TNeoStringGrid::GetVisibleCol(Integer Pos) const { return !IsHiddenColumn(Pos); }
 
-void TNeoStringGrid::SetVisibleCol(Integer Pos, bool Value) { FColMap.SetHidden(Pos, !Value); }
+void TNeoStringGrid::SetVisibleCol(Integer Pos, bool Value) { St().FColMap.SetHidden(Pos, !Value); }
 
 Integer TNeoStringGrid::GetAllColWidths(Integer Index) {
-  if (IsHiddenColumn(Index)) return FAllColWidths[static_cast<std::size_t>(Index)];
+  if (IsHiddenColumn(Index)) return St().FAllColWidths[static_cast<std::size_t>(Index)];
   return GetColWidths(RealToDisplCol(Index));
 }
 
 void TNeoStringGrid::SetAllColWidths(Integer Index, Integer Value) {
-  if (Index >= 0 && Index < static_cast<Integer>(FAllColWidths.size()))
-    FAllColWidths[static_cast<std::size_t>(Index)] = Value;
+  if (Index >= 0 && Index < static_cast<Integer>(St().FAllColWidths.size()))
+    St().FAllColWidths[static_cast<std::size_t>(Index)] = Value;
   if (!IsHiddenColumn(Index)) SetColWidths(RealToDisplCol(Index), Value);
 }
 
@@ -48,10 +49,10 @@ void TNeoStringGrid::HideColumns(Integer FromCol, Integer ToCol) {
   for (Integer c = FromCol; c <= ToCol; ++c) {
     if (c < 0 || IsHiddenColumn(c) || c >= TotalColCount() || GetColCount() <= 1) continue;
     Integer d = RealToDisplCol(c);
-    FAllColWidths[static_cast<std::size_t>(c)] = GetColWidths(d);
+    St().FAllColWidths[static_cast<std::size_t>(c)] = GetColWidths(d);
     for (Integer k = d; k <= GetColCount() - 2; ++k) SetColWidths(k, GetColWidths(k + 1));
     // Hidden first, so that the map keeps its length when ColCount drops below.
-    FColMap.SetHidden(c, true);
+    St().FColMap.SetHidden(c, true);
     if (GetCol() == GetColCount() - 1) SetCol(GetCol() - 1);
     bool parked = IsSelectionHidden();
     if (parked) UnHideSelection();
@@ -63,13 +64,13 @@ void TNeoStringGrid::HideColumns(Integer FromCol, Integer ToCol) {
 
 void TNeoStringGrid::UnHideColumns(Integer FromCol, Integer ToCol) {
   HideInplaceEdit();
-  if (FGridDestroying) return;
+  if (St().FGridDestroying) return;
   for (Integer c = FromCol; c <= ToCol; ++c) {
     if (!IsHiddenColumn(c)) continue;
-    FColMap.SetHidden(c, false);
+    St().FColMap.SetHidden(c, false);
     SetColCount(GetColCount() + 1);
     for (Integer k = GetColCount() - 1; k >= RealToDisplCol(c + 1) && k > 0; --k) SetColWidths(k, GetColWidths(k - 1));
-    SetColWidths(RealToDisplCol(c), FAllColWidths[static_cast<std::size_t>(c)]);
+    SetColWidths(RealToDisplCol(c), St().FAllColWidths[static_cast<std::size_t>(c)]);
   }
   Invalidate();
 }
@@ -90,28 +91,28 @@ void TNeoStringGrid::SetRowEx(Integer Value) {
   Value = std::max(Value, GetFixedRows());
   Integer oldRow = GetRow();
   SetRow(Value);
-  FAECol = -1;
-  FAERow = -1;
-  if (GetRow() != FOldRowSel && OnRowUpdate) {
-    OnRowUpdate(this, FOldRowSel, GetRow());
-    FOldRowSel = GetRow();
+  St().FAECol = -1;
+  St().FAERow = -1;
+  if (GetRow() != St().FOldRowSel && OnRowUpdate) {
+    OnRowUpdate(this, St().FOldRowSel, GetRow());
+    St().FOldRowSel = GetRow();
   }
-  if (FMouseActions->GetDisjunctRowSelect()) {
+  if (St().FMouseActions->GetDisjunctRowSelect()) {
     // The copy is no move of the user's: no cell-changing events.
-    bool blocked = FBlockCellChanging;
-    FBlockCellChanging = true;
-    TScopeGuard unblock([&] { FBlockCellChanging = blocked; });
+    bool blocked = St().FBlockCellChanging;
+    St().FBlockCellChanging = true;
+    TScopeGuard unblock([&] { St().FBlockCellChanging = blocked; });
     SelectionToRowSelect(false);
   }
   if (GetRow() != oldRow) SyncPartner(false);
-  FDisSelection = GetSelection();
+  St().FDisSelection = GetSelection();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Selection
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::RepaintSelectionMarks(const TGridRect& Value) {
-  if (FActiveCellShow) {
+  if (St().FActiveCellShow) {
     RepaintRow(0);
     RepaintCol(0);
   }
@@ -130,42 +131,42 @@ void TNeoStringGrid::SetSelection(const TGridRect& Value) {
 void TNeoStringGrid::FocusCell(Integer ACol, Integer ARow) {
   if (ACol >= 0 && ACol < GetColCount() && ARow >= 0 && ARow < GetRowCount()) ClampInView(TGridCoord{ACol, ARow});
   SetSelection(TGridRect{ACol, ARow, ACol, ARow});
-  FDisSelection = GetSelection();
-  FAECol = -1;
-  FAERow = -1;
+  St().FDisSelection = GetSelection();
+  St().FAECol = -1;
+  St().FAERow = -1;
 }
 
 // The platform grid keeps its selection inside the cells, so a parked selection is kept here:
 // the platform's stays where it was, unpainted, and Selection reads the cell just outside the
 // grid.
 void TNeoStringGrid::HideSelection() {
-  if (FSelHidden) return;
-  FOldSelection = GetSelection();
-  FSelHidden = true;
+  if (St().FSelHidden) return;
+  St().FOldSelection = GetSelection();
+  St().FSelHidden = true;
   FShowSel = false;
   Invalidate();
 }
 
 void TNeoStringGrid::EndSelectionPark() {
-  if (!FSelHidden) return;
-  FSelHidden = false;
-  FShowSel = FShowSelection;
+  if (!St().FSelHidden) return;
+  St().FSelHidden = false;
+  FShowSel = St().FShowSelection;
   Invalidate();
 }
 
 void TNeoStringGrid::UnHideSelection() {
   EndSelectionPark();
-  if (FOldSelection.Top < GetRowCount() && FOldSelection.Left < GetColCount()) {
-    SetSelection(FOldSelection);
+  if (St().FOldSelection.Top < GetRowCount() && St().FOldSelection.Left < GetColCount()) {
+    SetSelection(St().FOldSelection);
     return;
   }
-  Integer r = FFixedRowAlways && GetFixedRows() == GetRowCount() ? 0 : GetFixedRows();
-  Integer c = FFixedColAlways && GetFixedCols() == GetColCount() ? 0 : GetFixedCols();
+  Integer r = St().FFixedRowAlways && GetFixedRows() == GetRowCount() ? 0 : GetFixedRows();
+  Integer c = St().FFixedColAlways && GetFixedCols() == GetColCount() ? 0 : GetFixedCols();
   SetSelection(TGridRect{c, r, c, r});
 }
 
 TGridRect TNeoStringGrid::GetSelection() const {
-  if (!FSelHidden) return TCustomGrid::GetSelection();
+  if (!St().FSelHidden) return TCustomGrid::GetSelection();
   Integer c = GetColCount(), r = GetRowCount();
   return TGridRect{c, r, c, r};
 }

@@ -9,6 +9,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/editing/NeoEditLink.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/render/NeoHTMLMarkup.h"
 #include "lib/render/PictureContainer.h"
 #include "platform/rtl/SysInfo.h"
@@ -28,7 +29,7 @@ bool Loading(const TComponent* C) { return C->GetComponentState().Contains(csLoa
 void TNeoStringGrid::SetRowCount(Integer Value) {
   Integer oldCount = GetRowCount();
   if (OnRowCountChange && Value != oldCount) OnRowCountChange(this, oldCount, Value);
-  if (oldCount == GetFixedRows() && FFixedRowAlways && IsSelectionHidden()) UnHideSelection();
+  if (oldCount == GetFixedRows() && St().FFixedRowAlways && IsSelectionHidden()) UnHideSelection();
   if (GetCol() == GetColCount() || GetRow() == oldCount) FocusCell(GetFixedCols(), GetFixedRows());
   // The footer row moves to the new last row: it is copied while the old last row still exists
   // (a shrink would otherwise copy from a row already cut).
@@ -38,52 +39,52 @@ void TNeoStringGrid::SetRowCount(Integer Value) {
     for (Integer c = 0; c < TotalColCount(); ++c) footer.emplace_back(GetCells(c, oldCount - 1), GetCellSlot(c, oldCount - 1));
     // The objects move with the texts: the old row is emptied without freeing them, and a data
     // row the footer lands on is emptied as usual.
-    FNilObjects = true;
+    St().FNilObjects = true;
     ClearRows(oldCount - 1, 1);
-    FNilObjects = false;
+    St().FNilObjects = false;
     if (Value < oldCount) ClearRows(Value - 1, 1);
   }
 
   TCustomGrid::SetRowCount(Value);
-  for (Integer r = FSuppressRowSizes->GetCount(); r < GetRowCount(); ++r) FSuppressRowSizes->Add(GetRowHeights(r));
-  if (FFixedRowsKept > 0 && FFixedRowsKept < GetRowCount()) {
-    TCustomGrid::SetFixedRows(FFixedRowsKept);
-    FFixedRowsKept = 0;
+  for (Integer r = St().FSuppressRowSizes->GetCount(); r < GetRowCount(); ++r) St().FSuppressRowSizes->Add(GetRowHeights(r));
+  if (St().FFixedRowsKept > 0 && St().FFixedRowsKept < GetRowCount()) {
+    TCustomGrid::SetFixedRows(St().FFixedRowsKept);
+    St().FFixedRowsKept = 0;
   }
-  if (FFixedRowsMin < GetRowCount() && FFixedRowAlways) SetFixedRows(FFixedRowsMin);
-  FMaxRowCount = std::max(FMaxRowCount, Value);
+  if (St().FFixedRowsMin < GetRowCount() && St().FFixedRowAlways) SetFixedRows(St().FFixedRowsMin);
+  St().FMaxRowCount = std::max(St().FMaxRowCount, Value);
   FNormalRowCount = Value;
 
   UpdateFooter();
   UpdateProportionalVertScroll();
   UpdateProportionalHorzScroll();
   UpdateScrollBars(false);
-  if (FScrollType != ssNormal) UpdateFlatScrollBars();
+  if (St().FScrollType != ssNormal) UpdateFlatScrollBars();
 
   if (moveFooter) {
     for (Integer c = 0; c < static_cast<Integer>(footer.size()); ++c) {
       SetCells(c, Value - 1, footer[c].first);
       SetCellSlot(c, Value - 1, footer[c].second);
     }
-    FNilObjects = true;
+    St().FNilObjects = true;
     CalcFooter(-1);
-    FNilObjects = false;
+    St().FNilObjects = false;
   }
 }
 
 void TNeoStringGrid::SetRowCountKeepingFixedRows(Integer Value) {
   const Integer fixed = TCustomGrid::GetFixedRows();
   SetRowCount(Value);
-  if (TCustomGrid::GetFixedRows() < fixed) FFixedRowsKept = std::max(FFixedRowsKept, fixed);
+  if (TCustomGrid::GetFixedRows() < fixed) St().FFixedRowsKept = std::max(St().FFixedRowsKept, fixed);
 }
 
 void TNeoStringGrid::SetColCount(Integer Value) {
   TCustomGrid::SetColCount(Value);
-  FColMap.SetCount(GetColCount() + FColMap.HiddenCount());
-  FAllColWidths.resize(static_cast<std::size_t>(FColMap.Count()), GetDefaultColWidth());
-  if (FFixedColsMin < GetColCount() && FFixedColAlways) SetFixedCols(FFixedColsMin);
-  FMaxColCount = std::max(FMaxColCount, Value);
-  for (Integer c = FSuppressColSizes->GetCount(); c < GetColCount(); ++c) FSuppressColSizes->Add(GetColWidths(c));
+  St().FColMap.SetCount(GetColCount() + St().FColMap.HiddenCount());
+  St().FAllColWidths.resize(static_cast<std::size_t>(St().FColMap.Count()), GetDefaultColWidth());
+  if (St().FFixedColsMin < GetColCount() && St().FFixedColAlways) SetFixedCols(St().FFixedColsMin);
+  St().FMaxColCount = std::max(St().FMaxColCount, Value);
+  for (Integer c = St().FSuppressColSizes->GetCount(); c < GetColCount(); ++c) St().FSuppressColSizes->Add(GetColWidths(c));
 
   UpdateFooter();
   UpdateSearchPanel();
@@ -94,29 +95,29 @@ void TNeoStringGrid::SetColCount(Integer Value) {
 }
 
 Integer TNeoStringGrid::GetFixedRows() const {
-  Integer n = std::max(TCustomGrid::GetFixedRows(), std::min(FFixedRowsKept, GetRowCount()));
-  return n == 0 && FFixedRowAlways ? 1 : n;
+  Integer n = std::max(TCustomGrid::GetFixedRows(), std::min(St().FFixedRowsKept, GetRowCount()));
+  return n == 0 && St().FFixedRowAlways ? 1 : n;
 }
 
 Integer TNeoStringGrid::GetFixedCols() const {
   Integer n = TCustomGrid::GetFixedCols();
-  return n == 0 && FFixedColAlways ? 1 : n;
+  return n == 0 && St().FFixedColAlways ? 1 : n;
 }
 
 void TNeoStringGrid::SetFixedRows(Integer Value) {
   // The fixed rows kept while no normal row is left, set again, stay kept.
-  if (FFixedRowsKept > 0 && Value == GetFixedRows() && Value >= GetRowCount()) {
-    if (!Loading(this)) FFixedRowsMin = Value;
+  if (St().FFixedRowsKept > 0 && Value == GetFixedRows() && Value >= GetRowCount()) {
+    if (!Loading(this)) St().FFixedRowsMin = Value;
     return;
   }
-  FFixedRowsKept = 0;
-  TCustomGrid::SetFixedRows(Value >= GetRowCount() && FFixedRowAlways ? GetRowCount() - 1 : Value);
-  if (!Loading(this)) FFixedRowsMin = Value;
+  St().FFixedRowsKept = 0;
+  TCustomGrid::SetFixedRows(Value >= GetRowCount() && St().FFixedRowAlways ? GetRowCount() - 1 : Value);
+  if (!Loading(this)) St().FFixedRowsMin = Value;
 }
 
 void TNeoStringGrid::SetFixedCols(Integer Value) {
-  TCustomGrid::SetFixedCols(Value >= GetColCount() && FFixedColAlways ? GetColCount() - 1 : Value);
-  if (!Loading(this)) FFixedColsMin = Value;
+  TCustomGrid::SetFixedCols(Value >= GetColCount() && St().FFixedColAlways ? GetColCount() - 1 : Value);
+  if (!Loading(this)) St().FFixedColsMin = Value;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -124,12 +125,12 @@ void TNeoStringGrid::SetFixedCols(Integer Value) {
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::SetDefaultRowHeight(Integer Value) {
   TCustomGrid::SetDefaultRowHeight(Value);
-  if (GetComponentState().Contains(csDesigning) && !Loading(this)) FFixedRowHeight = Value;
+  if (GetComponentState().Contains(csDesigning) && !Loading(this)) St().FFixedRowHeight = Value;
   GetFloatingFooter()->SetHeight(Value);
 }
 
 void TNeoStringGrid::SetFixedRowHeight(Integer Value) {
-  FFixedRowHeight = Value;
+  St().FFixedRowHeight = Value;
   if (Loading(this)) return;
   for (Integer r = 0; r < TCustomGrid::GetFixedRows(); ++r) SetRowHeights(r, Value);
 }
@@ -143,13 +144,13 @@ void TNeoStringGrid::SetFixedColWidth(Integer Value) {
 
 void TNeoStringGrid::SetWordWrap(bool Value) {
   TBaseGrid::SetWordWrap(Value);
-  FWordWrapEx = Value;
+  St().FWordWrapEx = Value;
   if (!IsUpdating()) Invalidate();
 }
 
 void TNeoStringGrid::SetVAlignment(TVAlignment Value) {
-  FVAlignment = Value;
-  FVAlign = Value == vtaCenter ? DT_VCENTER : Value == vtaBottom ? DT_BOTTOM : DT_TOP;
+  St().FVAlignment = Value;
+  St().FVAlign = Value == vtaCenter ? DT_VCENTER : Value == vtaBottom ? DT_BOTTOM : DT_TOP;
   if (!IsUpdating()) Invalidate();
 }
 
@@ -157,68 +158,68 @@ void TNeoStringGrid::SetVAlignment(TVAlignment Value) {
 // Simple properties
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::SetSelectionColorMixerFactor(Integer Value) {
-  SetAndRepaint(FSelectionColorMixerFactor, std::clamp(Value, 0, 100));
+  SetAndRepaint(St().FSelectionColorMixerFactor, std::clamp(Value, 0, 100));
 }
 
 void TNeoStringGrid::SetShowSelection(bool Value) {
-  if (FShowSelection == Value) return;
-  FShowSelection = Value;
-  if (!FSelHidden) FShowSel = Value;
+  if (St().FShowSelection == Value) return;
+  St().FShowSelection = Value;
+  if (!St().FSelHidden) FShowSel = Value;
   Invalidate();
 }
 
 void TNeoStringGrid::SetHighlightColor(TColor Value) {
-  if (FHighlightColor == Value) return;
-  FHighlightColor = Value;
-  SetHtmlHighlightColors(FHighlightColor, FHighLightTextColor);
+  if (St().FHighlightColor == Value) return;
+  St().FHighlightColor = Value;
+  SetHtmlHighlightColors(St().FHighlightColor, St().FHighLightTextColor);
   Invalidate();
 }
 
 void TNeoStringGrid::SetHighlightTextColor(TColor Value) {
-  if (FHighLightTextColor == Value) return;
-  FHighLightTextColor = Value;
-  SetHtmlHighlightColors(FHighlightColor, FHighLightTextColor);
+  if (St().FHighLightTextColor == Value) return;
+  St().FHighLightTextColor = Value;
+  SetHtmlHighlightColors(St().FHighlightColor, St().FHighLightTextColor);
   Invalidate();
 }
 
 void TNeoStringGrid::SetHTMLKeepLineBreak(bool Value) {
-  FHTMLKeepLinebreak = Value;
+  St().FHTMLKeepLinebreak = Value;
   HtmlKeepLineBreaks = Value;
 }
 
 void TNeoStringGrid::SetFlat(bool Value) {
-  FFlat = Value;
+  St().FFlat = Value;
   if (!Loading(this)) Invalidate();
 }
 
 void TNeoStringGrid::SetSizeWithForm(bool Value) {
-  if (FSizeWithForm == Value) return;
-  FSizeWithForm = Value;
+  if (St().FSizeWithForm == Value) return;
+  St().FSizeWithForm = Value;
   SetAnchors(Value ? TAnchors{akLeft, akTop, akRight, akBottom} : TAnchors{akLeft, akTop});
 }
 
 // Only True switches the spreadsheet behaviour on: False must not switch it on either.
 void TNeoStringGrid::SetSpreadSheet(bool Value) {
-  FSpreadSheet = Value;
+  St().FSpreadSheet = Value;
   if (!Value) return;
   SetSelectionRectangle(true);
   SetSelectionResizer(true);
-  FNavigation->SetAllowSmartClipboard(true);
+  St().FNavigation->SetAllowSmartClipboard(true);
   TGridOptions o = GetOptions();
   o.Include(goRangeSelect);
   o.Include(goEditing);
   SetOptions(o);
-  FMouseActions->SetRangeSelectAndEdit(true);
+  St().FMouseActions->SetRangeSelectAndEdit(true);
 }
 
 void TNeoStringGrid::SetAutoSize(bool Value) {
-  FAutoSizeEx = Value;
+  St().FAutoSizeEx = Value;
   if (Value && !Loading(this)) AutoSizeColumns(false, 10);
 }
 
 void TNeoStringGrid::SetAutoThemeAdapt(bool Value) {
-  if (FAutoThemeAdapt == Value) return;
-  FAutoThemeAdapt = Value;
+  if (St().FAutoThemeAdapt == Value) return;
+  St().FAutoThemeAdapt = Value;
   if (Value) {
     ApplyOfficeTheme();
     Invalidate();
@@ -232,24 +233,24 @@ void TNeoStringGrid::SetAutoThemeAdapt(bool Value) {
 }
 
 void TNeoStringGrid::SetXYOffset(TPoint Value) {
-  FXYOffset = Value;
+  St().FXYOffset = Value;
   Invalidate();
 }
 
 void TNeoStringGrid::SetXYRTFOffset(TPoint Value) {
-  FXYRTFOffset = Value;
+  St().FXYRTFOffset = Value;
   Invalidate();
 }
 
 void TNeoStringGrid::SetRowIndicator(TBitmap* Value) {
-  FRowIndicator->Assign(Value);
+  St().FRowIndicator->Assign(Value);
   RepaintCell(0, GetRow());
 }
 
-void TNeoStringGrid::SetOfficeHint(TNeoHintInfo* Value) { FOfficeHint->Assign(Value); }
+void TNeoStringGrid::SetOfficeHint(TNeoHintInfo* Value) { St().FOfficeHint->Assign(Value); }
 
 void TNeoStringGrid::SetMaxEditLength(Integer Value) {
-  FMaxEditLength = Value;
+  St().FMaxEditLength = Value;
   if (TInplaceEdit* editor = GetInplaceEditor()) editor->SetMaxLength(Value);
 }
 
@@ -259,28 +260,28 @@ void TNeoStringGrid::SetArrowColor(TColor Value) {
   for (Integer i = 0; i < 4; ++i) ArrowWindow(i)->SetColor(Value);
 }
 
-TCanvas* TNeoStringGrid::GetFooterCanvas() const { return FFooterPanel ? FFooterPanel->GetCanvas() : nullptr; }
+TCanvas* TNeoStringGrid::GetFooterCanvas() const { return St().FFooterPanel ? St().FFooterPanel->GetCanvas() : nullptr; }
 
 // ---------------------------------------------------------------------------------------------
 // Component references and the version
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove) {
-    if (AComponent == FGridImages) FGridImages = nullptr;
-    if (AComponent == FCellChecker) FCellChecker = nullptr;
-    if (AComponent == FFixedDropDownMenu) FFixedDropDownMenu = nullptr;
-    if (AComponent == FPictureContainer) FPictureContainer = nullptr;
-    if (AComponent == FEditCtrl) FEditCtrl = nullptr;
-    if (AComponent == FEditLink) FEditLink = nullptr;
+    if (AComponent == St().FGridImages) St().FGridImages = nullptr;
+    if (AComponent == St().FCellChecker) St().FCellChecker = nullptr;
+    if (AComponent == St().FFixedDropDownMenu) St().FFixedDropDownMenu = nullptr;
+    if (AComponent == St().FPictureContainer) St().FPictureContainer = nullptr;
+    if (AComponent == St().FEditCtrl) St().FEditCtrl = nullptr;
+    if (AComponent == St().FEditLink) St().FEditLink = nullptr;
     ForgetToolBarPopup(AComponent);
     // The drag timer belongs to the parent, which may free it first.
-    if (AComponent == FDragTmr) FDragTmr = nullptr;
-    if (!FGridDestroying && AComponent == FSyncGrid->GetGrid()) FSyncGrid->SetGrid(nullptr);
+    if (AComponent == St().FDragTmr) St().FDragTmr = nullptr;
+    if (!St().FGridDestroying && AComponent == St().FSyncGrid->GetGrid()) St().FSyncGrid->SetGrid(nullptr);
   }
   TBaseGrid::Notification(AComponent, Operation);
 }
 
-void TNeoStringGrid::SetPictureContainer(TPictureContainer* Value) { SetReference(FPictureContainer, Value); }
+void TNeoStringGrid::SetPictureContainer(TPictureContainer* Value) { SetReference(St().FPictureContainer, Value); }
 
 Integer TNeoStringGrid::GetVersionNr() { return GridVersionNr; }
 

@@ -2,19 +2,20 @@
 // objects made on first use, and the fixed-cell editors' change relays.
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoHoverButtons.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 void TNeoStringGrid::StartFixedCellEdit(Integer ACol, Integer ARow, bool AFilter) {
   StopFixedCellEdit();
-  if (FMouseActions->GetHotmailRowSelect() && ACol == 0) return;
+  if (St().FMouseActions->GetHotmailRowSelect() && ACol == 0) return;
   bool canEdit = true;
   DoCanEditCell(ACol, ARow, canEdit);
   if (!canEdit) return;
 
-  FFixedColEdit = ACol;
-  FFixedRowEdit = ARow;
-  TGridFixedCellEditor kind = ACol == 0 ? FMouseActions->GetFixedColsEditor() : FMouseActions->GetFixedRowsEditor();
+  St().FFixedColEdit = ACol;
+  St().FFixedRowEdit = ARow;
+  TGridFixedCellEditor kind = ACol == 0 ? St().FMouseActions->GetFixedColsEditor() : St().FMouseActions->GetFixedRowsEditor();
   TGridTransCombo* combo = GetComboTrans();
-  combo->GetItems()->Assign(FMouseActions->GetFixedComboValues());
+  combo->GetItems()->Assign(St().FMouseActions->GetFixedComboValues());
   // The handler may fill the items; the kind stays the grid's.
   DoFixedEdit(ACol, ARow, kind, combo->GetItems());
 
@@ -34,7 +35,7 @@ void TNeoStringGrid::StartFixedCellEdit(Integer ACol, Integer ARow, bool AFilter
     combo->OnSelect = [this](TObject* Sender) { FixedComboSelect(Sender); };
     combo->SetText(text);
     if (kind == fceComboList) combo->SetItemIndex(combo->GetItems()->IndexOf(text));
-    if (FNavigation->GetAutoComboDropSize()) combo->SizeDropDownWidth();
+    if (St().FNavigation->GetAutoComboDropSize()) combo->SizeDropDownWidth();
     combo->SetCell(ACol, ARow);
     combo->SetVisible(true);
     combo->SetFocus();
@@ -53,48 +54,48 @@ void TNeoStringGrid::StartFixedCellEdit(Integer ACol, Integer ARow, bool AFilter
 
 void TNeoStringGrid::StopFixedCellEdit() {
   bool closed = true;
-  if (FEditTrans && FEditTrans->GetVisible()) closed = FEditTrans->StopEdit();
-  if (closed && FComboTrans && FComboTrans->GetVisible()) FComboTrans->StopEdit();
+  if (St().FEditTrans && St().FEditTrans->GetVisible()) closed = St().FEditTrans->StopEdit();
+  if (closed && St().FComboTrans && St().FComboTrans->GetVisible()) St().FComboTrans->StopEdit();
 }
 
 void TNeoStringGrid::FixedEditChange(TObject*) {
   if (!OnEditChange) return;
-  String value = FEditTrans ? FEditTrans->GetText() : String();
-  OnEditChange(this, FFixedColEdit, FFixedRowEdit, value);
+  String value = St().FEditTrans ? St().FEditTrans->GetText() : String();
+  OnEditChange(this, St().FFixedColEdit, St().FFixedRowEdit, value);
 }
 
 void TNeoStringGrid::FixedComboSelect(TObject*) {
-  if (!OnComboChange || !FComboTrans) return;
-  const Integer index = FComboTrans->GetItemIndex();
-  const String selection = index >= 0 ? FComboTrans->GetItems()->GetStrings(index) : String();
-  OnComboChange(this, FFixedColEdit, FFixedRowEdit, index, selection);
+  if (!OnComboChange || !St().FComboTrans) return;
+  const Integer index = St().FComboTrans->GetItemIndex();
+  const String selection = index >= 0 ? St().FComboTrans->GetItems()->GetStrings(index) : String();
+  OnComboChange(this, St().FFixedColEdit, St().FFixedRowEdit, index, selection);
 }
 
 TGridTransEdit* TNeoStringGrid::GetEditTrans() {
-  if (!FEditTrans) {
-    FEditTrans = new TGridTransEdit(this);
-    FEditTrans->SetBorderStyle(bsNone);
+  if (!St().FEditTrans) {
+    St().FEditTrans = new TGridTransEdit(this);
+    St().FEditTrans->SetBorderStyle(bsNone);
   }
-  return FEditTrans;
+  return St().FEditTrans;
 }
 
 TGridTransCombo* TNeoStringGrid::GetComboTrans() {
-  if (!FComboTrans) FComboTrans = new TGridTransCombo(this);
-  return FComboTrans;
+  if (!St().FComboTrans) St().FComboTrans = new TGridTransCombo(this);
+  return St().FComboTrans;
 }
 
 TControlEdit* TNeoStringGrid::GetControlEdit() {
-  return EditorOnFirstUse(FControlEdit, [](TControlEdit*) {});
+  return EditorOnFirstUse(St().FControlEdit, [](TControlEdit*) {});
 }
 
 TControlCombo* TNeoStringGrid::GetControlCombo() {
-  return EditorOnFirstUse(FControlCombo, [](TControlCombo*) {});
+  return EditorOnFirstUse(St().FControlCombo, [](TControlCombo*) {});
 }
 
 // The hidden converter of rich-text cells, not an editor: no size, no border, and a window that
 // lets the mouse through.
 TNeoRichEdit* TNeoStringGrid::GetRichEdit() {
-  return EditorOnFirstUse(FRichEdit, [this](TNeoRichEdit* Rich) {
+  return EditorOnFirstUse(St().FRichEdit, [this](TNeoRichEdit* Rich) {
     Rich->SetBorderStyle(bsNone);
     Rich->SetBounds(0, 0, 0, 0);
     Rich->OnSelectionChange = [this](TObject* Sender) { RichEditSelectionChange(Sender); };
@@ -103,13 +104,13 @@ TNeoRichEdit* TNeoStringGrid::GetRichEdit() {
 }
 
 TNeoRichEdit* TNeoStringGrid::GetInplaceRichEdit() {
-  return EditorOnFirstUse(FInplaceRichEdit, [this](TNeoRichEdit* Rich) {
+  return EditorOnFirstUse(St().FInplaceRichEdit, [this](TNeoRichEdit* Rich) {
     Rich->OnSelectionChange = [this](TObject* Sender) { RichEditSelectionChange(Sender); };
   });
 }
 
-void TNeoStringGrid::SetSizeWhileTyping(TSizeWhileTyping* Value) { FSizeWhileTyping->Assign(Value); }
+void TNeoStringGrid::SetSizeWhileTyping(TSizeWhileTyping* Value) { St().FSizeWhileTyping->Assign(Value); }
 
-void TNeoStringGrid::SetHoverButtons(THoverButtons* Value) { FHoverButtons->Assign(Value); }
+void TNeoStringGrid::SetHoverButtons(THoverButtons* Value) { St().FHoverButtons->Assign(Value); }
 
-void TNeoStringGrid::SetDragScrollOptions(TDragScrollOptions* Value) { FDragScrollOptions->Assign(Value); }
+void TNeoStringGrid::SetDragScrollOptions(TDragScrollOptions* Value) { St().FDragScrollOptions->Assign(Value); }

@@ -3,6 +3,7 @@
 // highlight of fixed cells and layered windows.
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/editing/NeoEditLink.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/win/WinUser.h"
 
@@ -17,7 +18,7 @@ bool IsTextEditorKind(TEditorType Kind) {
 
 void TNeoStringGrid::Click() {
   TBaseGrid::Click();
-  FEntered = false;
+  St().FEntered = false;
   StoreOldCellValue(GetCol(), GetRow());
 }
 
@@ -28,7 +29,7 @@ bool TNeoStringGrid::CurrentCellInView() {
 }
 
 void TNeoStringGrid::WMSetFocus(TMessage& Message) {
-  if (FInvokedFocusChange) return;
+  if (St().FInvokedFocusChange) return;
   TBaseGrid::Dispatch(Message);
   Integer col = GetCol(), row = GetRow(), realCol = RealColIndex(col);
   if (CellHasCheckBox(realCol, row)) return;
@@ -38,7 +39,7 @@ void TNeoStringGrid::WMSetFocus(TMessage& Message) {
     HWND from = reinterpret_cast<HWND>(Message.WParam);
     bool moving = FGridState == gsRowMoving || FGridState == gsColMoving;
     bool fromEditor = editor->HandleAllocated() && from == editor->GetHandle();
-    if (!fromEditor && !moving && FNavigation->GetAlwaysEdit() && IsTextEditorKind(FEditControl)) {
+    if (!fromEditor && !moving && St().FNavigation->GetAlwaysEdit() && IsTextEditorKind(St().FEditControl)) {
       CanEditCell(realCol, row, can);
       if (CurrentCellInView() && can) {
         ShowInplaceEdit();
@@ -46,9 +47,9 @@ void TNeoStringGrid::WMSetFocus(TMessage& Message) {
         return;
       }
     }
-  } else if (FNavigation->GetAlwaysEdit()) {
+  } else if (St().FNavigation->GetAlwaysEdit()) {
     CanEditCell(realCol, row, can);
-    if (CurrentCellInView() && can && !FMouseActions->GetDirectEdit() && !DropDownAlwaysVisible() &&
+    if (CurrentCellInView() && can && !St().FMouseActions->GetDirectEdit() && !DropDownAlwaysVisible() &&
         DoHasComboBox(col, row, edNone))
       ShowInplaceEdit();
   }
@@ -59,43 +60,43 @@ void TNeoStringGrid::WMSetFocus(TMessage& Message) {
 void TNeoStringGrid::WMKillFocus(TMessage& Message) {
   // Refusing the focus loss: the window system moves the focus anyway, the grid only answers 1
   // and does nothing of its own.
-  if (FBlockKill) {
+  if (St().FBlockKill) {
     Message.Result = 1;
     return;
   }
   TBaseGrid::Dispatch(Message);
   // An open value list closes with the focus.
   if (HideFilterList()) {
-    DoFilterClose(FFilterCol);
-    FFilterCol = -1;
+    DoFilterClose(St().FFilterCol);
+    St().FFilterCol = -1;
   }
   if (IsMergedCell(RealColIndex(GetCol()), GetRow())) RepaintCell(GetCol(), GetRow());
 }
 
 void TNeoStringGrid::DoEnter() {
   // A custom editor that keeps the focus while it edits: the grid's focus is its own business.
-  const bool linkKeepsFocus = GetEditMode() && FEditControl == edCustom && FEditLink && FEditLink->GetKeepFocus();
-  if (linkKeepsFocus || FBlockFocus) return;
+  const bool linkKeepsFocus = GetEditMode() && St().FEditControl == edCustom && St().FEditLink && St().FEditLink->GetKeepFocus();
+  if (linkKeepsFocus || St().FBlockFocus) return;
   auto inside = [this] {
     return GetCol() >= 0 && GetCol() < GetColCount() && GetRow() >= 0 && GetRow() < GetRowCount();
   };
   // The snapshot of the cell is taken even when entering raised; the exception goes on.
   try {
     TBaseGrid::DoEnter();
-    if ((GetOptions().Contains(goEditing) || FMouseActions->GetRangeSelectAndEdit()) && inside())
+    if ((GetOptions().Contains(goEditing) || St().FMouseActions->GetRangeSelectAndEdit()) && inside())
       SelectCell(GetCol(), GetRow());
   } catch (...) {
     if (inside()) StoreOldCellValue(GetCol(), GetRow());
     throw;
   }
   if (inside()) StoreOldCellValue(GetCol(), GetRow());
-  if (FMouseActions->GetHotmailRowSelect() && GetCol() == GetColCount()) FocusCell(GetLeftCol(), GetTopRow());
+  if (St().FMouseActions->GetHotmailRowSelect() && GetCol() == GetColCount()) FocusCell(GetLeftCol(), GetTopRow());
 }
 
 void TNeoStringGrid::DoExit() {
-  if (FBlockKill) return;
-  if (FSelChange && FMouseActions->GetDisjunctRowSelect()) SelectionToRowSelect(false);
-  FSelChange = false;
+  if (St().FBlockKill) return;
+  if (St().FSelChange && St().FMouseActions->GetDisjunctRowSelect()) SelectionToRowSelect(false);
+  St().FSelChange = false;
   TBaseGrid::DoExit();
 }
 
@@ -103,20 +104,20 @@ void TNeoStringGrid::DoExit() {
 // Hover highlight of fixed cells
 // ---------------------------------------------------------------------------------------------
 bool TNeoStringGrid::IsFixedHoverCell(Integer ACol, Integer ARow) {
-  if (FHoverFixedCells == hfNone) return false;
-  bool result = (ACol < GetFixedCols() && (FHoverFixedCells == hfAll || FHoverFixedCells == hfFixedColumns)) ||
-                (ARow < GetFixedRows() && (FHoverFixedCells == hfAll || FHoverFixedCells == hfFixedRows));
+  if (St().FHoverFixedCells == hfNone) return false;
+  bool result = (ACol < GetFixedCols() && (St().FHoverFixedCells == hfAll || St().FHoverFixedCells == hfFixedColumns)) ||
+                (ARow < GetFixedRows() && (St().FHoverFixedCells == hfAll || St().FHoverFixedCells == hfFixedRows));
   if (OnIsFixedHoverCell) OnIsFixedHoverCell(this, ARow, ACol, result);
   return result;
 }
 
 void TNeoStringGrid::ResetFixedCellHighlight() {
-  FSizeFixed = false;
-  FSizeFixedR = false;
-  FNoMouseLeave = false;
-  if (FHoverFixedCells == hfNone || FHoverFixedX < 0 || FHoverFixedY < 0) return;
-  Integer x = FHoverFixedX, y = FHoverFixedY;
-  FHoverFixedX = FHoverFixedY = -1;
+  St().FSizeFixed = false;
+  St().FSizeFixedR = false;
+  St().FNoMouseLeave = false;
+  if (St().FHoverFixedCells == hfNone || St().FHoverFixedX < 0 || St().FHoverFixedY < 0) return;
+  Integer x = St().FHoverFixedX, y = St().FHoverFixedY;
+  St().FHoverFixedX = St().FHoverFixedY = -1;
   RepaintCell(x, y);
 }
 
@@ -150,8 +151,8 @@ void TNeoStringGrid::WMSetCursor(TMessage& Message) {
   GetCursorPos(&p);
   TPoint client = ScreenToClient(TPoint{p.x, p.y});
   bool sizing = FGridState == gsRowSizing || FGridState == gsColSizing;
-  if (FMouseSelectMode != msNormal && !sizing) {
-    switch (FMouseSelectMode) {
+  if (St().FMouseSelectMode != msNormal && !sizing) {
+    switch (St().FMouseSelectMode) {
       case msColumn: SetProgramCursor(ColumnSelectCursor); break;
       case msRow: SetProgramCursor(RowSelectCursor); break;
       case msAll:
@@ -159,7 +160,7 @@ void TNeoStringGrid::WMSetCursor(TMessage& Message) {
       default: break;
     }
     Message.Result = 1;
-  } else if (FCellSelectorMode) {
+  } else if (St().FCellSelectorMode) {
     SetProgramCursor(CellSelectorCursor);
     Message.Result = 1;
   } else {
@@ -168,11 +169,11 @@ void TNeoStringGrid::WMSetCursor(TMessage& Message) {
     MouseToCell(client.x, client.y, ACol, ARow);
     if (ACol >= 0 && ARow >= 0) DoGetCellCursor(ACol, ARow, client.x, client.y);
   }
-  if (FSizeFixed || FSizingFixed) {
+  if (St().FSizeFixed || St().FSizingFixed) {
     ::SetCursor(Screen->GetCursors(crHSplit));
     Message.Result = 1;
   }
-  if (FSizeFixedR || FSizingFixedR) {
+  if (St().FSizeFixedR || St().FSizingFixedR) {
     ::SetCursor(Screen->GetCursors(crVSplit));
     Message.Result = 1;
   }
@@ -180,8 +181,8 @@ void TNeoStringGrid::WMSetCursor(TMessage& Message) {
 
 void TNeoStringGrid::CMCursorChanged(TMessage& Message) {
   TBaseGrid::WndProc(Message);
-  if (!Invokedchange) FMouseSelectMode = msNormal;
-  Invokedchange = false;
+  if (!St().Invokedchange) St().FMouseSelectMode = msNormal;
+  St().Invokedchange = false;
 }
 
 void TNeoStringGrid::CMHintShow(TMessage& Message) {

@@ -4,6 +4,7 @@
 // control's VALUE in the cell's markup. The cell text holds the only copy of every value.
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/render/NeoHTMLControls.h"
 
 namespace {
@@ -18,10 +19,10 @@ void TNeoStringGrid::StartCellControlEdit(const String& Text, const String& Ctrl
                                           Integer ACol, TRect R, const String& CtrlVal, const String& CtrlID) {
   bool combo = CtrlType == u"COMBO";
   if (!IsTextControl(CtrlType) && !combo) return;
-  FCtrlXY = TPoint{RealCol, ARow};
-  FCtrlID = CtrlID;
-  FCtrlType = CtrlType;
-  FCtrlEditing = true;
+  St().FCtrlXY = TPoint{RealCol, ARow};
+  St().FCtrlID = CtrlID;
+  St().FCtrlType = CtrlType;
+  St().FCtrlEditing = true;
   Integer maxLen = GetHtmlControlMaxLen(Text, CtrlID);
   if (!combo) {
     TControlEdit* edit = GetControlEdit();
@@ -42,7 +43,7 @@ void TNeoStringGrid::StartCellControlEdit(const String& Text, const String& Ctrl
     return;
   }
   TControlCombo* box = GetControlCombo();
-  box->SetIsWinXP(FIsWinXP);
+  box->SetIsWinXP(St().FIsWinXP);
   box->SetWidth(0);
   box->SetFlat(false);
   box->SetBounds(R.left - 1, R.top + 4, R.right - R.left, box->GetHeight());
@@ -68,25 +69,25 @@ void TNeoStringGrid::StartCellControlEdit(const String& Text, const String& Ctrl
 
 void TNeoStringGrid::HideCellControlEditor(TObject* Sender) {
   (void)Sender;
-  if (!FCtrlEditing) return;
-  FCtrlEditing = false;
-  String markup = GetCells(FCtrlXY.x, FCtrlXY.y);
+  if (!St().FCtrlEditing) return;
+  St().FCtrlEditing = false;
+  String markup = GetCells(St().FCtrlXY.x, St().FCtrlXY.y);
   String value;
-  if (IsTextControl(FCtrlType)) {
+  if (IsTextControl(St().FCtrlType)) {
     TControlEdit* edit = GetControlEdit();
     value = edit->GetText();
-    SetHtmlControlValue(markup, FCtrlID, value);
-    SetCells(FCtrlXY.x, FCtrlXY.y, markup);
+    SetHtmlControlValue(markup, St().FCtrlID, value);
+    SetCells(St().FCtrlXY.x, St().FCtrlXY.y, markup);
     edit->SetVisible(false);
-  } else if (FCtrlType == u"COMBO") {
+  } else if (St().FCtrlType == u"COMBO") {
     TControlCombo* box = GetControlCombo();
     value = box->GetText();
-    SetHtmlControlValue(markup, FCtrlID, value);
-    SetCells(FCtrlXY.x, FCtrlXY.y, markup);
+    SetHtmlControlValue(markup, St().FCtrlID, value);
+    SetCells(St().FCtrlXY.x, St().FCtrlXY.y, markup);
     box->SetVisible(false);
   }
-  if (OnControlEditDone) OnControlEditDone(this, FCtrlXY.y, FCtrlXY.x, FCtrlID, FCtrlType, value);
-  FCtrlType.clear();
+  if (OnControlEditDone) OnControlEditDone(this, St().FCtrlXY.y, St().FCtrlXY.x, St().FCtrlID, St().FCtrlType, value);
+  St().FCtrlType.clear();
 }
 
 void TNeoStringGrid::DoControlComboSelect(TObject* Sender) {
@@ -95,5 +96,5 @@ void TNeoStringGrid::DoControlComboSelect(TObject* Sender) {
   TControlCombo* box = GetControlCombo();
   Integer index = box->GetItemIndex();
   String item = index >= 0 && index < box->GetItems()->GetCount() ? box->GetItems()->GetStrings(index) : String();
-  OnControlComboSelect(this, FCtrlXY.y, FCtrlXY.x, index, FCtrlID, item);
+  OnControlComboSelect(this, St().FCtrlXY.y, St().FCtrlXY.x, index, St().FCtrlID, item);
 }

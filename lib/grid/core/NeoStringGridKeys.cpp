@@ -11,6 +11,7 @@
 
 #include "lib/grid/core/NeoFlagScopeInternal.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLControls.h"
 #include "lib/render/NeoHTMLEngine.h"
@@ -55,13 +56,13 @@ void TNeoStringGrid::DoCanInsertRow(Integer ARow, bool& CanInsert) {
 
 void TNeoStringGrid::RestoreCellFromCache() {
   Integer rc = DisplToRealCol(GetCol()), row = GetRow();
-  SetCellEx(rc, row, FCellCache);
+  SetCellEx(rc, row, St().FCellCache);
   SetCellEx(rc, row, GetCells(GetCol(), row));
 }
 
 bool TNeoStringGrid::MustSkip(Integer ACol, Integer ARow) {
-  if (FNavigation->GetSkipFixedCells() && IsFixed(ACol, ARow)) return true;
-  if (!FNavigation->GetSkipReadOnly()) return false;
+  if (St().FNavigation->GetSkipFixedCells() && IsFixed(ACol, ARow)) return true;
+  if (!St().FNavigation->GetSkipReadOnly()) return false;
   bool can = true;
   CanEditCell(ACol, ARow, can);
   return !can;
@@ -71,7 +72,7 @@ bool TNeoStringGrid::MustSkip(Integer ACol, Integer ARow) {
 // Rows appended by the keyboard and the editors
 // ---------------------------------------------------------------------------------------------
 bool TNeoStringGrid::IsLastDataRow() {
-  return GetRow() == GetRowCount() - FFixedFooters - 1 || (FloatingFooterVisible() && GetRowCount() == GetRow() + 2);
+  return GetRow() == GetRowCount() - St().FFixedFooters - 1 || (FloatingFooterVisible() && GetRowCount() == GetRow() + 2);
 }
 
 void TNeoStringGrid::AutoAppendRow() {
@@ -99,9 +100,9 @@ void TNeoStringGrid::AutoAppendRow() {
     GrowRowCount();
     emptyRow(GetRowCount() - 1);
   }
-  if (footer || FFixedFooters > 0) SetRowEx(GetRow() + 1);
+  if (footer || St().FFixedFooters > 0) SetRowEx(GetRow() + 1);
   if (footer) CalcFooter(-1);
-  if (OnAutoAddRow) OnAutoAddRow(this, GetRowCount() - FFixedFooters - 1);
+  if (OnAutoAddRow) OnAutoAddRow(this, GetRowCount() - St().FFixedFooters - 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -110,7 +111,7 @@ void TNeoStringGrid::AutoAppendRow() {
 void TNeoStringGrid::WMGetDlgCode(TMessage& Message) {
   TBaseGrid::WndProc(Message);
   TGridOptions opts = GetOptions();
-  if (FNavigation->GetAutoGotoWhenSorted() || !opts.Contains(goEditing)) Message.Result |= DLGC_WANTCHARS;
+  if (St().FNavigation->GetAutoGotoWhenSorted() || !opts.Contains(goEditing)) Message.Result |= DLGC_WANTCHARS;
   if (opts.Contains(goTabs) && KeyHeld(VK_CONTROL)) Message.Result &= ~static_cast<LRESULT>(DLGC_WANTTAB);
 }
 
@@ -120,28 +121,28 @@ void TNeoStringGrid::WMChar(TMessage& Message) {
   Integer row = GetRow(), rc = DisplToRealCol(GetCol());
   String text = GetCells(rc, row);
   // The keys of a cell with form controls belong to its controls.
-  if (FEnableHTML && DetectCellTextKind(text, true) == ctkHtml && HasControlTags(text)) {
+  if (St().FEnableHTML && DetectCellTextKind(text, true) == ctkHtml && HasControlTags(text)) {
     Message.Result = 1;
     return;
   }
-  if (FMouseActions->GetEditOnDblClickOnly()) {
+  if (St().FMouseActions->GetEditOnDblClickOnly()) {
     bool can = true;
     CanEditCell(GetCol(), row, can);
     if (can) SetOptions(GetOptions() + goEditing);
   }
   bool ctrl = KeyHeld(VK_CONTROL);
   // The key-down handler did the clipboard work.
-  if (FNavigation->GetAllowClipboardShortCuts() && ctrl && (c == 3 || c == 22 || c == 24)) {
+  if (St().FNavigation->GetAllowClipboardShortCuts() && ctrl && (c == 3 || c == 22 || c == 24)) {
     Message.WParam = 0;
     return;
   }
-  if (FMouseActions->GetRangeSelectAndEdit() && !IsControlCell(rc, row) && IsEditable(rc, row) && c != 9 && c != 27 &&
+  if (St().FMouseActions->GetRangeSelectAndEdit() && !IsControlCell(rc, row) && IsEditable(rc, row) && c != 9 && c != 27 &&
       !ctrl) {
     if (OnKeyPress) {
       Char k = c;
       OnKeyPress(this, k);
     }
-    FStartEditChar = c;
+    St().FStartEditChar = c;
     SetOptions(GetOptions() + goEditing);
     Integer col = GetCol();
     if (col < GetLeftCol() || col > GetLeftCol() + GetVisibleColCount() || row < GetTopRow() ||
@@ -162,12 +163,12 @@ void TNeoStringGrid::WMChar(TMessage& Message) {
     return;
   }
   // The numeric keypad's decimal key carries scan code $53, whose bit $40 is bit 22 of the key data.
-  if (c == u'.' && FExcelStyleDecimalSeparator && (Message.LParam & (LPARAM{1} << 22)) != 0) {
+  if (c == u'.' && St().FExcelStyleDecimalSeparator && (Message.LParam & (LPARAM{1} << 22)) != 0) {
     c = FormatSettings.DecimalSeparator;
     Message.WParam = c;
   }
   bool handled = false;
-  if (IsControlCell(rc, row) && c == 13 && FNavigation->GetAdvanceOnEnter()) {
+  if (IsControlCell(rc, row) && c == 13 && St().FNavigation->GetAdvanceOnEnter()) {
     handled = true;
     TBaseGrid::WndProc(Message);
   }
@@ -177,7 +178,7 @@ void TNeoStringGrid::WMChar(TMessage& Message) {
       OnKeyPress(this, k);
       c = k;
     }
-    FStartEditChar = c;
+    St().FStartEditChar = c;
     if (IsControlCell(rc, row)) return;
     SetEditorMode(true);
     TInplaceEdit* editor = GetInplaceEditor();
@@ -194,12 +195,12 @@ void TNeoStringGrid::KeyPress(Char& Key) {
   };
   TGridOptions opts = GetOptions();
   if (Key == 27) {
-    if (opts.Contains(goEditing) && FEditing) RestoreCellFromCache();
+    if (opts.Contains(goEditing) && St().FEditing) RestoreCellFromCache();
     fire();
     return;
   }
   if (Key == 13 && EnterKeyPress(Key)) return;
-  if (!opts.Contains(goEditing) && FNavigation->GetAutoGotoWhenSorted()) IncrementalSearch(Key);
+  if (!opts.Contains(goEditing) && St().FNavigation->GetAutoGotoWhenSorted()) IncrementalSearch(Key);
   TBaseGrid::KeyPress(Key);
 }
 
@@ -208,16 +209,16 @@ bool TNeoStringGrid::EnterKeyPress(Char& Key) {
     if (OnKeyPress) OnKeyPress(this, Key);
   };
   Integer rc = DisplToRealCol(GetCol());
-  bool advance = FNavigation->GetAdvanceOnEnter();
+  bool advance = St().FNavigation->GetAdvanceOnEnter();
   if (!EditorOpen() && !advance && !IsEditable(rc, GetRow())) {
     fire();
     Key = 0;
     return true;
   }
   // A grid of fixed rows only.
-  if (GetRowCount() == FFixedRowsMin && advance) {
+  if (GetRowCount() == St().FFixedRowsMin && advance) {
     fire();
-    if (FNavigation->GetAdvanceInsert()) {
+    if (St().FNavigation->GetAdvanceInsert()) {
       SetRowCount(GetRowCount() + 1);
       ClearRows(GetRowCount() - 1, 1);
     }
@@ -229,7 +230,7 @@ bool TNeoStringGrid::EnterKeyPress(Char& Key) {
   Integer oldCol = GetCol();
   bool wasOpen = EditorOpen();
   AdvanceOnEnterKey(GetCol(), GetRow(), false, false, !KeyHeld(VK_SHIFT), false, wasOpen);
-  if (advance && !FNavigation->GetAdvanceAutoEdit() && (FNavigation->GetAdvanceOnEnterLoop() || GetCol() != oldCol)) {
+  if (advance && !St().FNavigation->GetAdvanceAutoEdit() && (St().FNavigation->GetAdvanceOnEnterLoop() || GetCol() != oldCol)) {
     fire();
     Key = 0;
     return true;
@@ -243,19 +244,19 @@ bool TNeoStringGrid::EnterKeyPress(Char& Key) {
 }
 
 void TNeoStringGrid::IncrementalSearch(Char Key) {
-  if (FNavigation->GetAutoGotoIncremental()) {
+  if (St().FNavigation->GetAutoGotoIncremental()) {
     if (Key == 8) {
-      if (!FSearchInc.empty()) FSearchInc.pop_back();
+      if (!St().FSearchInc.empty()) St().FSearchInc.pop_back();
     } else {
-      FSearchInc += Key;
+      St().FSearchInc += Key;
     }
-    FSearchTics = 0;
+    St().FSearchTics = 0;
   } else {
-    FSearchInc = String(1, Key);
+    St().FSearchInc = String(1, Key);
   }
-  Integer r = Search(AnsiUpperCase(FSearchInc));
+  Integer r = Search(AnsiUpperCase(St().FSearchInc));
   if (r == -1)
-    FSearchInc.clear();
+    St().FSearchInc.clear();
   else
     SetRowEx(r);
 }
@@ -265,25 +266,25 @@ void TNeoStringGrid::IncrementalSearch(Char Key) {
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::KeyUp(Word& Key, TShiftState Shift) {
   Word key = Key;
-  if ((key >= VK_PRIOR && key <= VK_END) || IsArrowKey(key) || key == VK_INSERT || key == VK_DELETE) FSearchInc.clear();
+  if ((key >= VK_PRIOR && key <= VK_END) || IsArrowKey(key) || key == VK_INSERT || key == VK_DELETE) St().FSearchInc.clear();
   TGridRect old = Normalised(GetSelection());
   TBaseGrid::KeyUp(Key, Shift);
   bool editing = GetOptions().Contains(goEditing);
   bool tab = key == VK_TAB;
   Integer row = GetRow(), rc = DisplToRealCol(GetCol());
-  if (FNavigation->GetAlwaysEdit()) {
+  if (St().FNavigation->GetAlwaysEdit()) {
     bool can = true;
     CanEditCell(rc, row, can);
     if ((IsArrowKey(key) || (tab && GetOptions().Contains(goTabs))) && !IsControlCell(rc, row) && can)
       ShowInplaceEdit();
   }
   TGridRect sel = GetSelection();
-  if (!(sel == FMoveSelection) && (tab || IsArrowKey(key))) SelectionChanged(sel.Left, sel.Top, sel.Right, sel.Bottom);
-  if (!FMouseActions->GetDisjunctCellSelect() || editing) return;
+  if (!(sel == St().FMoveSelection) && (tab || IsArrowKey(key))) SelectionChanged(sel.Left, sel.Top, sel.Right, sel.Bottom);
+  if (!St().FMouseActions->GetDisjunctCellSelect() || editing) return;
   if (Shift.Contains(ssShift)) {
     // The keyboard extended the selection: the disjunct cells follow the new rectangle. The
     // selection has moved before the key comes up, so the rectangle from before the key goes too.
-    for (const TGridRect& r : {old, Normalised(FKeyDownSelection)})
+    for (const TGridRect& r : {old, Normalised(St().FKeyDownSelection)})
       for (Integer c = r.Left; c <= r.Right; ++c)
         for (Integer row = r.Top; row <= r.Bottom; ++row) SetSelectedCells(c, row, false);
     AddSelectionToCells(TGridCoord{GetCol(), GetRow()});
@@ -307,16 +308,16 @@ void TNeoStringGrid::ToggleDisjunctCell(bool Ctrl) {
   if (OnSelectCell) OnSelectCell(this, bc, br, can);
   if (!can) return;
   if (Ctrl) {
-    SetSelectedCells(bc, br, !FSelectedCells.Has(bc, br));
+    SetSelectedCells(bc, br, !St().FSelectedCells.Has(bc, br));
   } else {
-    for (Integer i = 0; i < FSelectedCells.Count(); ++i) RepaintCell(FSelectedCells.Item(i).X, FSelectedCells.Item(i).Y);
-    FSelectedCells.Clear();
+    for (Integer i = 0; i < St().FSelectedCells.Count(); ++i) RepaintCell(St().FSelectedCells.Item(i).X, St().FSelectedCells.Item(i).Y);
+    St().FSelectedCells.Clear();
     SetSelectedCells(bc, br, true);
   }
   TGridRect s = Normalised(GetSelection());
   if (s.Left != s.Right || s.Top != s.Bottom) {
     AddSelectionToCells(TGridCoord{bc, br});
-    for (Integer i = 0; i < FSelectedCells.Count(); ++i) RepaintCell(FSelectedCells.Item(i).X, FSelectedCells.Item(i).Y);
+    for (Integer i = 0; i < St().FSelectedCells.Count(); ++i) RepaintCell(St().FSelectedCells.Item(i).X, St().FSelectedCells.Item(i).Y);
   }
   RepaintCell(GetCol(), GetRow());
 }
@@ -324,7 +325,7 @@ void TNeoStringGrid::ToggleDisjunctCell(bool Ctrl) {
 void TNeoStringGrid::WMKeyUp(TMessage& Message) {
   auto key = static_cast<Word>(Message.WParam);
   TBaseGrid::WndProc(Message);
-  if (!FMouseActions->GetRangeSelectAndEdit() || GetOptions().Contains(goEditing)) return;
+  if (!St().FMouseActions->GetRangeSelectAndEdit() || GetOptions().Contains(goEditing)) return;
   if ((key == VK_RETURN || key == VK_F2) && IsEditable(DisplToRealCol(GetCol()), GetRow())) {
     SetOptions(GetOptions() + goEditing);
     ShowInplaceEdit();
@@ -361,21 +362,21 @@ void TNeoStringGrid::FireKeyDown(Word& Key, TShiftState Shift) {
 
 void TNeoStringGrid::NotifyKeySelection() {
   TGridRect s = GetSelection();
-  if (s == FMoveSelection) return;
-  if (!FMouseActions->GetDisjunctRowSelect()) SelectionChanged(s.Left, s.Top, s.Right, s.Bottom);
-  FMoveSelection = s;
+  if (s == St().FMoveSelection) return;
+  if (!St().FMouseActions->GetDisjunctRowSelect()) SelectionChanged(s.Left, s.Top, s.Right, s.Bottom);
+  St().FMoveSelection = s;
 }
 
 void TNeoStringGrid::WMKeyDown(TMessage& Message) {
   TGridOptions opts = GetOptions();
   TKeyDownState k{Message, static_cast<Word>(Message.WParam), KeyboardShift(), GetCol(), GetRow(),
                   DisplToRealCol(GetCol()), GetLeftCol(), false, false};
-  FMoveSelection = GetSelection();
-  FKeyDownSelection = FMoveSelection;
+  St().FMoveSelection = GetSelection();
+  St().FKeyDownSelection = St().FMoveSelection;
   bool verticalKey = k.Key == VK_PRIOR || k.Key == VK_NEXT || k.Key == VK_UP || k.Key == VK_DOWN;
   k.KeepLeft = verticalKey && opts.Contains(goRowSelect) && GetLeftCol() != FirstNormalCol() &&
-               FNavigation->GetKeepHorizScroll();
-  if (FNavigation->GetMoveScrollOnly() && ScrollOnlyKey(k.Key)) {
+               St().FNavigation->GetKeepHorizScroll();
+  if (St().FNavigation->GetMoveScrollOnly() && ScrollOnlyKey(k.Key)) {
     Message.Result = 1;
     return;
   }
@@ -384,13 +385,13 @@ void TNeoStringGrid::WMKeyDown(TMessage& Message) {
   if (HomeEndMove(k)) return;
   if (NodeRowKey(k) || RowSelectScrollKey(k)) return;
   TabOrSkipKey(k);
-  if (k.Key == VK_DOWN && FNavigation->GetAppendOnArrowDown() && IsLastDataRow()) AutoAppendRow();
-  if (FSelectionRectangle) {
+  if (k.Key == VK_DOWN && St().FNavigation->GetAppendOnArrowDown() && IsLastDataRow()) AutoAppendRow();
+  if (St().FSelectionRectangle) {
     TGridRect s = GetSelection();
-    if (!(s == FMoveSelection)) {
-      RepaintRect(TRect{FMoveSelection.Left, FMoveSelection.Top, FMoveSelection.Right, FMoveSelection.Bottom});
+    if (!(s == St().FMoveSelection)) {
+      RepaintRect(TRect{St().FMoveSelection.Left, St().FMoveSelection.Top, St().FMoveSelection.Right, St().FMoveSelection.Bottom});
       RepaintRect(TRect{s.Left, s.Top, s.Right, s.Bottom});
-      FMoveSelection = s;
+      St().FMoveSelection = s;
     }
   }
   if (!PassKeyDownOn(k)) return;
@@ -423,20 +424,20 @@ bool TNeoStringGrid::ScrollOnlyKey(Word Key) {
 bool TNeoStringGrid::EnterOrF2Rules(TKeyDownState& K) {
   bool enterOrF2 = K.Key == VK_RETURN || K.Key == VK_F2;
   Integer row = K.OldRow, rc = K.OldRealCol;
-  if (enterOrF2 && FMouseActions->GetEditOnDblClickOnly() && !GetOptions().Contains(goEditing)) {
+  if (enterOrF2 && St().FMouseActions->GetEditOnDblClickOnly() && !GetOptions().Contains(goEditing)) {
     // Judged as with RangeSelectAndEdit on.
-    bool range = FMouseActions->GetRangeSelectAndEdit();
-    FMouseActions->SetRangeSelectAndEdit(true);
+    bool range = St().FMouseActions->GetRangeSelectAndEdit();
+    St().FMouseActions->SetRangeSelectAndEdit(true);
     bool editable = IsEditable(rc, row);
-    FMouseActions->SetRangeSelectAndEdit(range);
+    St().FMouseActions->SetRangeSelectAndEdit(range);
     if (editable) SetOptions(GetOptions() + goEditing);
   }
   bool editing = GetOptions().Contains(goEditing);
-  if (enterOrF2 && FMouseActions->GetRangeSelectAndEdit() && !editing && !IsEditable(rc, row)) {
+  if (enterOrF2 && St().FMouseActions->GetRangeSelectAndEdit() && !editing && !IsEditable(rc, row)) {
     K.Handled(this);
     return true;
   }
-  if (K.Key == 'F' && K.Shift.Contains(ssCtrl) && FSearchFooter->GetVisible()) FocusSearchEdit();
+  if (K.Key == 'F' && K.Shift.Contains(ssCtrl) && St().FSearchFooter->GetVisible()) FocusSearchEdit();
   if (enterOrF2 && editing) {
     if (!IsEditable(rc, row)) {
       K.Handled(this);
@@ -459,9 +460,9 @@ bool TNeoStringGrid::EnterOrF2Rules(TKeyDownState& K) {
 }
 
 void TNeoStringGrid::FocusSearchEdit() {
-  if (!FSearchPanel) return;
-  for (Integer i = 0; i < FSearchPanel->GetControlCount(); ++i) {
-    auto* edit = dynamic_cast<TCustomEdit*>(FSearchPanel->GetControls(i));
+  if (!St().FSearchPanel) return;
+  for (Integer i = 0; i < St().FSearchPanel->GetControlCount(); ++i) {
+    auto* edit = dynamic_cast<TCustomEdit*>(St().FSearchPanel->GetControls(i));
     if (edit && edit->CanFocus()) {
       edit->SetFocus();
       return;
@@ -480,7 +481,7 @@ void TNeoStringGrid::MoveByKey(Integer ACol, Integer ARow) {
 void TNeoStringGrid::ControlCellKey(TKeyDownState& K) {
   Integer row = GetRow(), rc = DisplToRealCol(GetCol());
   if ((K.Key != VK_RETURN && K.Key != VK_SPACE) || !IsControlCell(rc, row)) return;
-  bool can = GetOptions().Contains(goEditing) || FMouseActions->GetRangeSelectAndEdit();
+  bool can = GetOptions().Contains(goEditing) || St().FMouseActions->GetRangeSelectAndEdit();
   CanEditCell(rc, row, can);
   bool space = K.Key == VK_SPACE;
   Integer realRow = DisplToRealRow(row);
@@ -515,13 +516,13 @@ void TNeoStringGrid::ControlCellKey(TKeyDownState& K) {
 // Home and End by Navigation.HomeEndKey; true when the key was dealt with.
 bool TNeoStringGrid::HomeEndMove(TKeyDownState& K) {
   if (K.Key != VK_HOME && K.Key != VK_END) return false;
-  THomeEndAction how = FNavigation->GetHomeEndKey();
+  THomeEndAction how = St().FNavigation->GetHomeEndKey();
   bool ctrl = K.Shift.Contains(ssCtrl), shift = K.Shift.Contains(ssShift);
   bool rowSelect = GetOptions().Contains(goRowSelect);
   Integer col = GetCol(), row = GetRow();
   // With FixedRowAlways and a single row the platform moves the row.
   auto rowMove = [&](Integer ARow) {
-    if (FFixedRowAlways && GetRowCount() == 1) {
+    if (St().FFixedRowAlways && GetRowCount() == 1) {
       TBaseGrid::WndProc(K.Message);
       return;
     }
@@ -549,13 +550,13 @@ bool TNeoStringGrid::HomeEndMove(TKeyDownState& K) {
   } else {
     if (how == heFirstLastCell && !ctrl && !shift) {
       MoveByKey(GetColCount() - 1, GetRowCount() - 1);
-    } else if ((how == heFirstLastRow || rowSelect || FMouseActions->GetDisjunctRowSelect()) && !ctrl) {
+    } else if ((how == heFirstLastRow || rowSelect || St().FMouseActions->GetDisjunctRowSelect()) && !ctrl) {
       rowMove(GotoLastVisibleRow());
-      if ((FFixedFooters > 0 && !FloatingFooterVisible()) || FloatingFooterVisible())
+      if ((St().FFixedFooters > 0 && !FloatingFooterVisible()) || FloatingFooterVisible())
         SetTopRow(GetRowCount() - GetVisibleRowCount());
     } else if (how == heFirstLastColumn && !ctrl && !rowSelect) {
       if (shift) {
-        SetSelection(TGridRect{col, row, GetColCount() - FFixedRightCols - 1, row});
+        SetSelection(TGridRect{col, row, GetColCount() - St().FFixedRightCols - 1, row});
       } else {
         MoveByKey(GotoLastVisibleCol(), row);
         SetLeftCol(GetColCount() - GetVisibleColCount());
@@ -576,13 +577,13 @@ bool TNeoStringGrid::HomeEndMove(TKeyDownState& K) {
 void TNeoStringGrid::RowChangeByKey(TKeyDownState& K, Integer ARow) {
   MoveByKey(GetCol(), ARow);
   MoveToBaseCell();
-  bool disjunct = FMouseActions->GetDisjunctRowSelect();
+  bool disjunct = St().FMouseActions->GetDisjunctRowSelect();
   if (K.Shift.Contains(ssShift))
     SetSelection(TGridRect{0, std::min(K.OldRow, GetRow()), GetColCount() - 1, std::max(K.OldRow, GetRow())});
   else if (disjunct)
     ResetRowSelect();
   if (!disjunct) return;
-  FDisSelection.Top = -1;   // copy even when the top row did not change
+  St().FDisSelection.Top = -1;   // copy even when the top row did not change
   SelectionToRowSelect(false);
 }
 
@@ -612,7 +613,7 @@ bool TNeoStringGrid::RowSelectScrollKey(TKeyDownState& K) {
       SetLeftCol(GetLeftCol() + 1);
     }
   };
-  if (FNavigation->GetLeftRightRowSelect()) {
+  if (St().FNavigation->GetLeftRightRowSelect()) {
     if (K.Shift.Contains(ssCtrl)) scroll();
     return false;
   }
@@ -632,7 +633,7 @@ void TNeoStringGrid::TabOrSkipKey(TKeyDownState& K) {
     K.Advanced = true;
     return;
   }
-  if (!(FNavigation->GetSkipFixedCells() || FNavigation->GetSkipReadOnly()) || !IsArrowKey(K.Key)) return;
+  if (!(St().FNavigation->GetSkipFixedCells() || St().FNavigation->GetSkipReadOnly()) || !IsArrowKey(K.Key)) return;
   bool mirrored = UseRightToLeftAlignment();
   Integer dc = 0, dr = 0;
   switch (K.Key) {
@@ -641,8 +642,8 @@ void TNeoStringGrid::TabOrSkipKey(TKeyDownState& K) {
     case VK_UP: dr = -1; break;
     default: dr = 1; break;
   }
-  Integer firstCol = GetFixedCols(), lastCol = GetColCount() - FFixedRightCols - 1;
-  Integer firstRow = GetFixedRows(), lastRow = GetRowCount() - FFixedFooters - 1;
+  Integer firstCol = GetFixedCols(), lastCol = GetColCount() - St().FFixedRightCols - 1;
+  Integer firstRow = GetFixedRows(), lastRow = GetRowCount() - St().FFixedFooters - 1;
   auto inside = [&](Integer c, Integer r) { return c >= firstCol && c <= lastCol && r >= firstRow && r <= lastRow; };
   Integer c = GetCol() + dc, r = GetRow() + dr;
   if (!inside(c, r) || !MustSkip(c, r)) return;
@@ -662,7 +663,7 @@ void TNeoStringGrid::TabOrSkipKey(TKeyDownState& K) {
 // The platform's key handling (which calls KeyDown), inside the updates that keep the view of
 // the search footer and KeepHorizScroll; false when the handler ends before it.
 bool TNeoStringGrid::PassKeyDownOn(TKeyDownState& K) {
-  bool search = FSearchFooter->GetVisible() && GetTopRow() >= GetRowCount() - GetVisibleRowCount();
+  bool search = St().FSearchFooter->GetVisible() && GetTopRow() >= GetRowCount() - GetVisibleRowCount();
   bool lastRow = GetRow() == GetRowCount() - 1;
   auto onLastRowKey = [](Word Key) {
     return Key == VK_NEXT || Key == VK_END || Key == VK_LEFT || Key == VK_RIGHT || Key == VK_DOWN;
@@ -689,7 +690,7 @@ bool TNeoStringGrid::PassKeyDownOn(TKeyDownState& K) {
     if (restoreTop) SetTopRow(top);
     EndUpdate();
   }
-  if (FSearchFooter->GetVisible() && GetRow() == GetRowCount() - 1 && onLastRowKey(K.Key)) {
+  if (St().FSearchFooter->GetVisible() && GetRow() == GetRowCount() - 1 && onLastRowKey(K.Key)) {
     // Scroll until the current cell clears the search panel.
     Integer bottom = GetClientRect().bottom;
     for (;;) {
@@ -714,14 +715,14 @@ void TNeoStringGrid::KeyCommands(TKeyDownState& K) {
   auto key = static_cast<Word>(K.Message.WParam);
   bool ctrl = K.Shift.Contains(ssCtrl), shift = K.Shift.Contains(ssShift), alt = K.Shift.Contains(ssAlt);
   TGridOptions opts = GetOptions();
-  if (FNavigation->GetAllowClipboardShortCuts()) {
+  if (St().FNavigation->GetAllowClipboardShortCuts()) {
     if ((ctrl && key == 'X') || (shift && key == VK_DELETE)) ClipboardKey(OnClipboardCut, &TNeoStringGrid::CutSelectionToClipboard, &OnClipboardCutDone);
     if ((ctrl && key == 'V') || (shift && key == VK_INSERT)) ClipboardKey(OnClipboardPaste, &TNeoStringGrid::PasteSelectionFromClipboard, nullptr);
     if (ctrl && (key == 'C' || key == VK_INSERT)) ClipboardKey(OnClipboardCopy, &TNeoStringGrid::CopySelectionToClipboard, &OnClipboardCopyDone);
   }
-  if (key == VK_INSERT && FNavigation->GetAllowInsertRow() && !ctrl && !shift && !alt) InsertRowByKey();
+  if (key == VK_INSERT && St().FNavigation->GetAllowInsertRow() && !ctrl && !shift && !alt) InsertRowByKey();
   if (ctrl && key == 'A' && (opts.Contains(goRowSelect) || opts.Contains(goRangeSelect))) SelectAllByKey();
-  bool disjunctRows = FMouseActions->GetDisjunctRowSelect(), disjunctCols = FMouseActions->GetDisjunctColSelect();
+  bool disjunctRows = St().FMouseActions->GetDisjunctRowSelect(), disjunctCols = St().FMouseActions->GetDisjunctColSelect();
   if (IsNavigationKey(key) && (disjunctRows || disjunctCols)) DisjunctNavigation(shift, ctrl);
   if (key == VK_SPACE) {
     if (disjunctRows) {
@@ -730,13 +731,13 @@ void TNeoStringGrid::KeyCommands(TKeyDownState& K) {
     }
     if (disjunctCols) SetColSelect(GetCol(), !GetColSelect(GetCol()));
   }
-  if (key == VK_DELETE && !alt && FNavigation->GetAllowDeleteCells()) {
+  if (key == VK_DELETE && !alt && St().FNavigation->GetAllowDeleteCells()) {
     TGridRect s = Normalised(GetSelection());
     ClearRect(s.Left, s.Top, s.Right, s.Bottom);
   }
-  if (key == VK_DELETE && !alt && FNavigation->GetAllowDeleteRow() && GetRowCount() > GetFixedRows() + FFixedFooters)
+  if (key == VK_DELETE && !alt && St().FNavigation->GetAllowDeleteRow() && GetRowCount() > GetFixedRows() + St().FFixedFooters)
     DeleteRowByKey();
-  if (key == VK_TAB && opts.Contains(goTabs) && FFixedRightCols > 0 && !shift) TabWrap(K);
+  if (key == VK_TAB && opts.Contains(goTabs) && St().FFixedRightCols > 0 && !shift) TabWrap(K);
   if (key == VK_RETURN || key == VK_F2) {
     StoreOldCellValue(GetCol(), GetRow());
     Integer rc = DisplToRealCol(GetCol());
@@ -746,7 +747,7 @@ void TNeoStringGrid::KeyCommands(TKeyDownState& K) {
 }
 
 Integer TNeoStringGrid::KeyRowIndex() {
-  bool real = FMouseActions->GetDisjunctRowSelect() && FMouseActions->GetRowSelectPersistent();
+  bool real = St().FMouseActions->GetDisjunctRowSelect() && St().FMouseActions->GetRowSelectPersistent();
   return real ? DisplToRealRow(GetRow()) : GetRow();
 }
 
@@ -767,8 +768,8 @@ void TNeoStringGrid::InsertRowByKey() {
   // node or by code stay among the rows they were hidden among. The insertion and its event name
   // the real index the new row takes.
   Integer display = GetRow(), select = GetRow();
-  if (FNavigation->GetInsertPosition() == pInsertAfter) {
-    if (FFixedRowAlways && GetRowCount() == GetFixedRows()) {
+  if (St().FNavigation->GetInsertPosition() == pInsertAfter) {
+    if (St().FFixedRowAlways && GetRowCount() == GetFixedRows()) {
       select = 1;
     } else {
       ++display;
@@ -778,7 +779,7 @@ void TNeoStringGrid::InsertRowByKey() {
   const Integer at = DisplToRealRow(display);
   DoAutoInsertRow(at);
   if (OnAutoInsertRow) OnAutoInsertRow(this, at);
-  FModified = true;
+  St().FModified = true;
   SetRowEx(std::min(select, GetRowCount() - 1));
   CalcFooter(-1);
 }
@@ -792,23 +793,23 @@ void TNeoStringGrid::DeleteRowByKey() {
   DoAutoDeleteRow(realRow);
   if (FloatingFooterVisible() && GetRow() == GetRowCount() - 1) SetRowEx(GetRowCount() - 2);
   StoreOldCellValue(GetCol(), GetRow());
-  FModified = true;
+  St().FModified = true;
   CalcFooter(-1);
 }
 
 void TNeoStringGrid::SelectAllByKey() {
-  TGridRect r{FirstNormalCol(), GetFixedRows(), GetColCount() - FFixedRightCols - 1, GetRowCount() - FFixedFooters - 1};
-  if (FMouseActions->GetDisjunctRowSelect()) {
+  TGridRect r{FirstNormalCol(), GetFixedRows(), GetColCount() - St().FFixedRightCols - 1, GetRowCount() - St().FFixedFooters - 1};
+  if (St().FMouseActions->GetDisjunctRowSelect()) {
     for (Integer row = r.Top; row <= r.Bottom; ++row) SetRowSelect(row, true);
-  } else if (FMouseActions->GetDisjunctCellSelect()) {
+  } else if (St().FMouseActions->GetDisjunctCellSelect()) {
     for (Integer c = r.Left; c <= r.Right; ++c)
       for (Integer row = r.Top; row <= r.Bottom; ++row) SetSelectedCells(c, row, true);
   } else {
-    TFlagScope block(FBlockSelChange, true);
+    TFlagScope block(St().FBlockSelChange, true);
     SelectAllKeyHook(r);
     SetSelection(r);
     TCustomGrid::FocusCell(r.Right, r.Bottom, false);
-    if (!FIsDBVersion) {
+    if (!St().FIsDBVersion) {
       SimulateCellClick(r.Right, r.Bottom, true);
       TCustomGrid::FocusCell(r.Right, r.Bottom, false);
       SetSelection(r);
@@ -820,9 +821,9 @@ void TNeoStringGrid::SelectAllByKey() {
 
 void TNeoStringGrid::DisjunctNavigation(bool Shift, bool Ctrl) {
   TGridRect s = Normalised(GetSelection());
-  if (FMouseActions->GetDisjunctRowSelect()) {
-    TFlagScope block(FBlockSelChange, true);
-    bool persistent = FMouseActions->GetRowSelectPersistent();
+  if (St().FMouseActions->GetDisjunctRowSelect()) {
+    TFlagScope block(St().FBlockSelChange, true);
+    bool persistent = St().FMouseActions->GetRowSelectPersistent();
     if (!Shift && !Ctrl) {
       ResetRowSelect();
     } else if (Shift) {
@@ -833,7 +834,7 @@ void TNeoStringGrid::DisjunctNavigation(bool Shift, bool Ctrl) {
     }
     if (OnSelectionChanged) OnSelectionChanged(this, s.Left, s.Top, s.Right, s.Bottom);
   }
-  if (FMouseActions->GetDisjunctColSelect()) {
+  if (St().FMouseActions->GetDisjunctColSelect()) {
     if (!Shift && !Ctrl)
       ClearColSelect();
     else if (Shift)
@@ -846,8 +847,8 @@ void TNeoStringGrid::DisjunctNavigation(bool Shift, bool Ctrl) {
 // Tab at the last column before the fixed right columns goes on at the first normal column of
 // the next row (the first data row after the last).
 void TNeoStringGrid::TabWrap(TKeyDownState& K) {
-  if (K.OldRealCol != TotalColCount() - FFixedRightCols - 1) return;
-  Integer lastData = GetRowCount() - FFixedFooters - 1;
+  if (K.OldRealCol != TotalColCount() - St().FFixedRightCols - 1) return;
+  Integer lastData = GetRowCount() - St().FFixedFooters - 1;
   Integer row = K.OldRow == lastData ? GetFixedRows() : std::min(K.OldRow + 1, GetRowCount() - 1);
   MoveByKey(FirstNormalCol(), row);
 }
@@ -859,7 +860,7 @@ void TNeoStringGrid::KeyDown(Word& Key, TShiftState Shift) {
   Word key = Key;
   bool plain = !Shift.Contains(ssShift) && !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt);
   bool rowSelect = GetOptions().Contains(goRowSelect);
-  THomeEndAction how = FNavigation->GetHomeEndKey();
+  THomeEndAction how = St().FNavigation->GetHomeEndKey();
   // The cell the key goes to where this grid decides it (-1: as the platform moves).
   Integer targetCol = -1, targetRow = -1;
   if (plain) {
@@ -888,8 +889,8 @@ void TNeoStringGrid::KeyDown(Word& Key, TShiftState Shift) {
       default: break;
     }
   }
-  FLastKeyCell = TGridCoord{GetCol(), GetRow()};
-  if (FSearchFooter->GetVisible() && GetRow() == GetRowCount() - 1 &&
+  St().FLastKeyCell = TGridCoord{GetCol(), GetRow()};
+  if (St().FSearchFooter->GetVisible() && GetRow() == GetRowCount() - 1 &&
       (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU)) {
     Key = 0;
     return;
@@ -899,10 +900,10 @@ void TNeoStringGrid::KeyDown(Word& Key, TShiftState Shift) {
   // mode the current column stays, as the platform keeps it).
   if (plain && !rowSelect && targetCol >= 0 && targetCol != GetCol()) SetCol(targetCol);
   if (plain && targetRow >= 1 && targetRow != GetRow() && targetRow <= GetRowCount() - 2) SetRowEx(targetRow);
-  if (FNavigation->GetCursorMoveRows() && Shift.Contains(ssCtrl)) MoveRowsByKey(key);
-  if (plain && FNavigation->GetCursorAdvance() != caDefault) CursorAdvanceByKey(key);
-  if (FNavigation->GetSkipDisabledRows() && FUseEnabledRows && (key == VK_UP || key == VK_DOWN) &&
-      GetRow() == FLastKeyCell.Y)
+  if (St().FNavigation->GetCursorMoveRows() && Shift.Contains(ssCtrl)) MoveRowsByKey(key);
+  if (plain && St().FNavigation->GetCursorAdvance() != caDefault) CursorAdvanceByKey(key);
+  if (St().FNavigation->GetSkipDisabledRows() && St().FUseEnabledRows && (key == VK_UP || key == VK_DOWN) &&
+      GetRow() == St().FLastKeyCell.Y)
     SkipDisabledRow(key == VK_DOWN);
   SyncPartner(true);
   SyncPartner(false);
@@ -930,10 +931,10 @@ void TNeoStringGrid::MoveRowsByKey(Word Key) {
 
 // caSnake and caLoop: an arrow at an edge of the normal cells goes on at the opposite edge.
 void TNeoStringGrid::CursorAdvanceByKey(Word Key) {
-  bool snake = FNavigation->GetCursorAdvance() == caSnake;
-  Integer c = FLastKeyCell.X, r = FLastKeyCell.Y;
-  Integer firstCol = GetFixedCols(), lastCol = GetColCount() - FFixedRightCols - 1;
-  Integer firstRow = GetFixedRows(), lastRow = GetRowCount() - FFixedFooters - 1;
+  bool snake = St().FNavigation->GetCursorAdvance() == caSnake;
+  Integer c = St().FLastKeyCell.X, r = St().FLastKeyCell.Y;
+  Integer firstCol = GetFixedCols(), lastCol = GetColCount() - St().FFixedRightCols - 1;
+  Integer firstRow = GetFixedRows(), lastRow = GetRowCount() - St().FFixedFooters - 1;
   switch (Key) {
     case VK_LEFT:
       if (c != firstCol) return;
@@ -988,9 +989,9 @@ void TNeoStringGrid::FocusNextFormControl(Integer ACol, Integer ARow, const Stri
   }
   Integer col = RealToDisplCol(ACol);
   TRect r = CellRect(col, ARow);
-  r.left += FXYOffset.x + 1;
-  r.top += FXYOffset.y + 1;
-  if (CellHasCheckBox(ACol, ARow)) r.left += static_cast<Integer>(Round(ControlCheckSize() * FDPIScale));
+  r.left += St().FXYOffset.x + 1;
+  r.top += St().FXYOffset.y + 1;
+  if (CellHasCheckBox(ACol, ARow)) r.left += static_cast<Integer>(Round(ControlCheckSize() * St().FDPIScale));
   // Laid out without drawing, the engine reports where control Next lies.
   TCanvas* canvas = GetCanvas();
   canvas->GetFont()->Assign(GetCellFont(ACol, ARow));
@@ -998,13 +999,13 @@ void TNeoStringGrid::FocusNextFormControl(Integer ACol, Integer ARow, const Stri
   hp.ACanvas = canvas;
   hp.AText = text;
   hp.ARect = r;
-  hp.AImages = FGridImages;
+  hp.AImages = St().FGridImages;
   hp.ACheckHotSpot = true;
   hp.AControlID = next;
-  hp.AResFactor = FDPIScale;
-  hp.AURLColor = FURLColor;
+  hp.AResFactor = St().FDPIScale;
+  hp.AURLColor = St().FURLColor;
   hp.AWinHandle = GetHandle();
-  hp.APictureContainer = FPictureContainer;
+  hp.APictureContainer = St().FPictureContainer;
   hp.APictureCache = GetImageCache();
   DrawHtmlText(hp);
   StartCellControlEdit(text, hp.AControlType, ARow, ACol, col, hp.AControlRect, hp.AControlValue, next);

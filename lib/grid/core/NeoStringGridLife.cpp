@@ -16,6 +16,7 @@
 #include "lib/grid/data/NeoFilterDropDown.h"
 #include "lib/grid/io/NeoGridOleDrop.h"
 #include "lib/grid/io/NeoPrintSettings.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Units.h"
@@ -34,19 +35,19 @@ constexpr UINT WheelPageScroll = 0xFFFFFFFF;   // SPI_GETWHEELSCROLLLINES: a pag
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::CreateHandle() {
   TBaseGrid::CreateHandle();
-  FDragDropSettings->RegisterWindow();
+  St().FDragDropSettings->RegisterWindow();
 }
 
 void TNeoStringGrid::CreateWnd() {
-  if (FGridDestroying) return;
+  if (St().FGridDestroying) return;
   bool loading = GetComponentState().Contains(csLoading);
   TBaseGrid::CreateWnd();
 
   if (GetParent() && !GetComponentState().Contains(csDesigning)) {
     if (!loading) AdaptStyleServicesColors(false);
-    if (FScrollHints != shNone && !FScrollHintWnd) FScrollHintWnd = new THTMLHintWindow(this);
-    if (FScrollType == ssMetro) CreateScrollControls();
-    for (TScrollBar* bar : {FScrollBar, FPaintScrollBar}) {
+    if (St().FScrollHints != shNone && !St().FScrollHintWnd) St().FScrollHintWnd = new THTMLHintWindow(this);
+    if (St().FScrollType == ssMetro) CreateScrollControls();
+    for (TScrollBar* bar : {St().FScrollBar, St().FPaintScrollBar}) {
       if (!bar) continue;
       bar->SetKind(sbVertical);
       bar->SetVisible(false);
@@ -54,34 +55,34 @@ void TNeoStringGrid::CreateWnd() {
       bar->SetParent(this);
       bar->SetWidth(GridScrollBarWidth);
     }
-    FDPIScale = ControlScaleFactor(this, nullptr);
+    St().FDPIScale = ControlScaleFactor(this, nullptr);
   }
 
-  if (FFooterPanel) {
-    FFooterPanel->SetParent(this);
-    FFooterPanel->SetVisible(FloatingFooterVisible());
+  if (St().FFooterPanel) {
+    St().FFooterPanel->SetParent(this);
+    St().FFooterPanel->SetVisible(FloatingFooterVisible());
   }
-  if (FSearchPanel) {
-    FSearchPanel->SetParent(this);
-    bool visible = FSearchFooter->GetVisible();
-    FSearchPanel->SetVisible(visible);
-    FSearchPanel->SetHeight(visible ? GetSearchFooterHeight() : 0);
+  if (St().FSearchPanel) {
+    St().FSearchPanel->SetParent(this);
+    bool visible = St().FSearchFooter->GetVisible();
+    St().FSearchPanel->SetVisible(visible);
+    St().FSearchPanel->SetHeight(visible ? GetSearchFooterHeight() : 0);
   }
 
   // A rich edit made before the grid had a window could not take its transparent style then.
-  if (FRichEdit) SetWindowTransparentStyle(FRichEdit->GetHandle());
-  if (FColumnSize->GetSave()) LoadColSizes();
+  if (St().FRichEdit) SetWindowTransparentStyle(St().FRichEdit->GetHandle());
+  if (St().FColumnSize->GetSave()) LoadColSizes();
   SetTimer(GetHandle(), GridTimerId, GridTimerMs, nullptr);
-  if (FBalloon->GetEnable()) BalloonInit();
+  if (St().FBalloon->GetEnable()) BalloonInit();
 
-  if (FDesignTime && !FLoaded && !loading) {
+  if (St().FDesignTime && !St().FLoaded && !loading) {
     GetFont()->SetName(u"Tahoma");
     SetParentFont(true);
   }
-  FIsWinXP = FIsWinXP && NeoXPVS::IsThemeActive && NeoXPVS::IsThemeActive();
+  St().FIsWinXP = St().FIsWinXP && NeoXPVS::IsThemeActive && NeoXPVS::IsThemeActive();
   InitWheelScrollLines(true);
-  if (FScrollType != ssNormal && !loading) {
-    if (FScrollType != ssMetro) InitFlatScrollBars();
+  if (St().FScrollType != ssNormal && !loading) {
+    if (St().FScrollType != ssMetro) InitFlatScrollBars();
     UpdateFlatScrollBars();
   }
 }
@@ -89,7 +90,7 @@ void TNeoStringGrid::CreateWnd() {
 void TNeoStringGrid::DestroyWnd() {
   if (HandleAllocated()) KillTimer(GetHandle(), GridTimerId);
   TBaseGrid::DestroyWnd();
-  if (!FDesignTime) BalloonDone();
+  if (!St().FDesignTime) BalloonDone();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -97,35 +98,35 @@ void TNeoStringGrid::DestroyWnd() {
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::Loaded() {
   TBaseGrid::Loaded();
-  FOldCursor = GetCursor();
-  FDragDropSettings->CopyAcceptFlags();
-  for (Integer i = 0; i < FColumnHeaders->GetCount(); ++i) SetCells(i, 0, FColumnHeaders->GetStrings(i));
-  for (Integer i = 0; i < FRowHeaders->GetCount(); ++i) SetCells(0, i, FRowHeaders->GetStrings(i));
-  if (FColumnSize->GetSave()) LoadColSizes();
+  St().FOldCursor = GetCursor();
+  St().FDragDropSettings->CopyAcceptFlags();
+  for (Integer i = 0; i < St().FColumnHeaders->GetCount(); ++i) SetCells(i, 0, St().FColumnHeaders->GetStrings(i));
+  for (Integer i = 0; i < St().FRowHeaders->GetCount(); ++i) SetCells(0, i, St().FRowHeaders->GetStrings(i));
+  if (St().FColumnSize->GetSave()) LoadColSizes();
 
-  FFixedRowsMin = GetFixedRows();
-  FFixedColsMin = GetFixedCols();
-  FOldLeftCol = GetFixedCols();
-  FMinRowHeight = GetDefaultRowHeight();
-  FMinColWidth = 10;
-  FMaxColCount = GetColCount();
-  FMaxRowCount = GetRowCount();
-  FLoaded = true;
+  St().FFixedRowsMin = GetFixedRows();
+  St().FFixedColsMin = GetFixedCols();
+  St().FOldLeftCol = GetFixedCols();
+  St().FMinRowHeight = GetDefaultRowHeight();
+  St().FMinColWidth = 10;
+  St().FMaxColCount = GetColCount();
+  St().FMaxRowCount = GetRowCount();
+  St().FLoaded = true;
   AdaptStyleServicesColors(false);
 
   if (GetOptions().Contains(goAlwaysShowEditor)) {
-    FNavigation->SetAlwaysEdit(true);
+    St().FNavigation->SetAlwaysEdit(true);
     SetOptions(GetOptions() - goAlwaysShowEditor);
   }
-  if (FSearchFooter->OnChange) FSearchFooter->OnChange(FSearchFooter.get());
+  if (St().FSearchFooter->OnChange) St().FSearchFooter->OnChange(St().FSearchFooter.get());
   UpdateScrollBars(false);
-  FDisjunctRect = TRect{-1, -1, -1, -1};
-  FInitialColSizes.resize(static_cast<std::size_t>(GetColCount()));
-  for (Integer c = 0; c < GetColCount(); ++c) FInitialColSizes[static_cast<std::size_t>(c)] = GetColWidths(c);
-  FColumnOrder->Clear();
-  for (Integer c = 0; c < GetColCount(); ++c) FColumnOrder->Add(c);
-  if (FSearchPanel && FSearchFooter->GetVisible() && HandleAllocated()) FSearchPanel->SetVisible(true);
-  if (FBalloon->GetEnable() && HandleAllocated()) BalloonInit();
+  St().FDisjunctRect = TRect{-1, -1, -1, -1};
+  St().FInitialColSizes.resize(static_cast<std::size_t>(GetColCount()));
+  for (Integer c = 0; c < GetColCount(); ++c) St().FInitialColSizes[static_cast<std::size_t>(c)] = GetColWidths(c);
+  St().FColumnOrder->Clear();
+  for (Integer c = 0; c < GetColCount(); ++c) St().FColumnOrder->Add(c);
+  if (St().FSearchPanel && St().FSearchFooter->GetVisible() && HandleAllocated()) St().FSearchPanel->SetVisible(true);
+  if (St().FBalloon->GetEnable() && HandleAllocated()) BalloonInit();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -135,41 +136,41 @@ void TNeoStringGrid::Assign(TPersistent* Source) {
   auto* s = dynamic_cast<TNeoStringGrid*>(Source);
   if (!s) return;
   GetFont()->Assign(s->GetFont());
-  FActiveCellColor = s->FActiveCellColor;
-  FActiveCellColorTo = s->FActiveCellColorTo;
-  FActiveCellFont->Assign(s->FActiveCellFont.get());
-  FActiveCellShow = s->FActiveCellShow;
-  FAutoColor->Assign(s->FAutoColor.get());
+  St().FActiveCellColor = s->St().FActiveCellColor;
+  St().FActiveCellColorTo = s->St().FActiveCellColorTo;
+  St().FActiveCellFont->Assign(s->St().FActiveCellFont.get());
+  St().FActiveCellShow = s->St().FActiveCellShow;
+  St().FAutoColor->Assign(s->St().FAutoColor.get());
   SetActiveRowShow(s->GetActiveRowShow());
   SetAlign(s->GetAlign());
-  FFilterDropDown->Assign(s->FFilterDropDown.get());
-  FAnchorHint = s->FAnchorHint;
+  St().FFilterDropDown->Assign(s->St().FFilterDropDown.get());
+  St().FAnchorHint = s->St().FAnchorHint;
   // The switch alone: the columns are sized when the switch is set, not from the cells to come.
-  FAutoSizeEx = s->FAutoSizeEx;
-  FMouseActions->Assign(s->FMouseActions.get());
-  FNavigation->Assign(s->FNavigation.get());
-  FGrouping->Assign(s->FGrouping.get());
-  FSearchFooter->Assign(s->FSearchFooter.get());
+  St().FAutoSizeEx = s->St().FAutoSizeEx;
+  St().FMouseActions->Assign(s->St().FMouseActions.get());
+  St().FNavigation->Assign(s->St().FNavigation.get());
+  St().FGrouping->Assign(s->St().FGrouping.get());
+  St().FSearchFooter->Assign(s->St().FSearchFooter.get());
   GetPrintSettings()->Assign(s->GetPrintSettings());
-  FFilter->Assign(s->FFilter.get());
+  St().FFilter->Assign(s->St().FFilter.get());
   GetHTMLSettings()->Assign(s->GetHTMLSettings());
-  FBands->Assign(s->FBands.get());
-  FBackGround->Assign(s->FBackGround.get());
-  FCellNode->Assign(s->FCellNode.get());
-  FSortSettings->Assign(s->FSortSettings.get());
-  FDragScrollOptions->Assign(s->FDragScrollOptions.get());
-  FDragDropSettings->Assign(s->FDragDropSettings.get());
-  FProgressAppearance->Assign(s->FProgressAppearance.get());
-  FColumnSize->Assign(s->FColumnSize.get());
-  FSyncGrid->Assign(s->FSyncGrid.get());
-  FFocusHelper->Assign(s->FFocusHelper.get());
-  FFilterEdit->Assign(s->FFilterEdit.get());
-  FHoverButtons->Assign(s->FHoverButtons.get());
-  FShowModified->Assign(s->FShowModified.get());
-  FControlLook->Assign(s->FControlLook.get());
-  FBalloon->Assign(s->FBalloon.get());
-  FOfficeHint->Assign(s->FOfficeHint.get());
-  FFixedRowAlways = s->FFixedRowAlways;
+  St().FBands->Assign(s->St().FBands.get());
+  St().FBackGround->Assign(s->St().FBackGround.get());
+  St().FCellNode->Assign(s->St().FCellNode.get());
+  St().FSortSettings->Assign(s->St().FSortSettings.get());
+  St().FDragScrollOptions->Assign(s->St().FDragScrollOptions.get());
+  St().FDragDropSettings->Assign(s->St().FDragDropSettings.get());
+  St().FProgressAppearance->Assign(s->St().FProgressAppearance.get());
+  St().FColumnSize->Assign(s->St().FColumnSize.get());
+  St().FSyncGrid->Assign(s->St().FSyncGrid.get());
+  St().FFocusHelper->Assign(s->St().FFocusHelper.get());
+  St().FFilterEdit->Assign(s->St().FFilterEdit.get());
+  St().FHoverButtons->Assign(s->St().FHoverButtons.get());
+  St().FShowModified->Assign(s->St().FShowModified.get());
+  St().FControlLook->Assign(s->St().FControlLook.get());
+  St().FBalloon->Assign(s->St().FBalloon.get());
+  St().FOfficeHint->Assign(s->St().FOfficeHint.get());
+  St().FFixedRowAlways = s->St().FFixedRowAlways;
   AssignSettings(s);
   AssignCells(s);
 }
@@ -183,81 +184,81 @@ void TNeoStringGrid::AssignSettings(TNeoStringGrid* s) {
   SetDefaultRowHeight(s->GetDefaultRowHeight());
   SetFixedRowHeight(s->GetFixedRowHeight());
   SetFixedColWidth(s->GetFixedColWidth());
-  FInvalidEntryTitle = s->FInvalidEntryTitle;
-  FInvalidEntryIcon = s->FInvalidEntryIcon;
-  FInvalidEntryText = s->FInvalidEntryText;
+  St().FInvalidEntryTitle = s->St().FInvalidEntryTitle;
+  St().FInvalidEntryIcon = s->St().FInvalidEntryIcon;
+  St().FInvalidEntryText = s->St().FInvalidEntryText;
   SetOptions(s->GetOptions());
   for (Integer c = 0; c < GetColCount(); ++c)
     if (GetColWidths(c) != s->GetColWidths(c)) SetColWidths(c, s->GetColWidths(c));
-  FColumnHeaders->Assign(s->FColumnHeaders.get());
+  St().FColumnHeaders->Assign(s->St().FColumnHeaders.get());
   // A million rows of the default height cost nothing: only heights that differ are written.
   for (Integer r = 0; r < GetRowCount(); ++r)
     if (GetRowHeights(r) != s->GetRowHeights(r)) SetRowHeights(r, s->GetRowHeights(r));
-  FScrollProportional = s->FScrollProportional;
-  FScrollSynch = s->FScrollSynch;
-  FScrollWidth = s->FScrollWidth;
-  FScrollHints = s->FScrollHints;
-  FScrollBarAlways = s->FScrollBarAlways;
+  St().FScrollProportional = s->St().FScrollProportional;
+  St().FScrollSynch = s->St().FScrollSynch;
+  St().FScrollWidth = s->St().FScrollWidth;
+  St().FScrollHints = s->St().FScrollHints;
+  St().FScrollBarAlways = s->St().FScrollBarAlways;
   SetScrollBars(s->GetScrollBars());
-  FScrollColor = s->FScrollColor;
-  FScrollType = s->FScrollType;
-  FLook = s->FLook;
-  SetBorderColor(s->FBorderColor);
-  FSelectionColor = s->FSelectionColor;
-  FSelectionColorTo = s->FSelectionColorTo;
-  FSelectionMirrorColor = s->FSelectionMirrorColor;
-  FSelectionMirrorColorTo = s->FSelectionMirrorColorTo;
-  FSelectionTextColor = s->FSelectionTextColor;
-  FSelectionRTFKeep = s->FSelectionRTFKeep;
-  FSelectionResizer = s->FSelectionResizer;
-  FAutoFilterUpdate = s->FAutoFilterUpdate;
-  FAutoHideSelection = s->FAutoHideSelection;
-  FAutoNumAlign = s->FAutoNumAlign;
-  FAutoThemeAdapt = s->FAutoThemeAdapt;
-  FDefaultEditor = s->FDefaultEditor;
-  FDisabledFontColor = s->FDisabledFontColor;
-  FEditWithTags = s->FEditWithTags;
-  FEnableHTML = s->FEnableHTML;
-  FEnableBlink = s->FEnableBlink;
-  FEnhRowColMove = s->FEnhRowColMove;
-  FEnhTextSize = s->FEnhTextSize;
-  FExcelStyleDecimalSeparator = s->FExcelStyleDecimalSeparator;
+  St().FScrollColor = s->St().FScrollColor;
+  St().FScrollType = s->St().FScrollType;
+  St().FLook = s->St().FLook;
+  SetBorderColor(s->St().FBorderColor);
+  St().FSelectionColor = s->St().FSelectionColor;
+  St().FSelectionColorTo = s->St().FSelectionColorTo;
+  St().FSelectionMirrorColor = s->St().FSelectionMirrorColor;
+  St().FSelectionMirrorColorTo = s->St().FSelectionMirrorColorTo;
+  St().FSelectionTextColor = s->St().FSelectionTextColor;
+  St().FSelectionRTFKeep = s->St().FSelectionRTFKeep;
+  St().FSelectionResizer = s->St().FSelectionResizer;
+  St().FAutoFilterUpdate = s->St().FAutoFilterUpdate;
+  St().FAutoHideSelection = s->St().FAutoHideSelection;
+  St().FAutoNumAlign = s->St().FAutoNumAlign;
+  St().FAutoThemeAdapt = s->St().FAutoThemeAdapt;
+  St().FDefaultEditor = s->St().FDefaultEditor;
+  St().FDisabledFontColor = s->St().FDisabledFontColor;
+  St().FEditWithTags = s->St().FEditWithTags;
+  St().FEnableHTML = s->St().FEnableHTML;
+  St().FEnableBlink = s->St().FEnableBlink;
+  St().FEnhRowColMove = s->St().FEnhRowColMove;
+  St().FEnhTextSize = s->St().FEnhTextSize;
+  St().FExcelStyleDecimalSeparator = s->St().FExcelStyleDecimalSeparator;
   SetFilterDropDownAuto(s->GetFilterDropDownAuto());
   SetFilterDropDownCheck(s->GetFilterDropDownCheck());
   GetFilterDropDown()->SetTextChecked(s->GetFilterDropDown()->GetTextChecked());
   GetFilterDropDown()->SetTextUnChecked(s->GetFilterDropDown()->GetTextUnChecked());
-  FFilterDropDownCheckUnCheckAll = s->FFilterDropDownCheckUnCheckAll;
-  FFilterDropDownClear = s->FFilterDropDownClear;
-  FFilterDropDownColumns = s->FFilterDropDownColumns;
-  FFilterDropDownMultiCol = s->FFilterDropDownMultiCol;
+  St().FFilterDropDownCheckUnCheckAll = s->St().FFilterDropDownCheckUnCheckAll;
+  St().FFilterDropDownClear = s->St().FFilterDropDownClear;
+  St().FFilterDropDownColumns = s->St().FFilterDropDownColumns;
+  St().FFilterDropDownMultiCol = s->St().FFilterDropDownMultiCol;
   SetFilterDropDownRow(s->GetFilterDropDownRow());
-  FFixedAsButtons = s->FFixedAsButtons;
+  St().FFixedAsButtons = s->St().FFixedAsButtons;
   SetFixedFooters(s->GetFixedFooters());
   SetFixedRightCols(s->GetFixedRightCols());
   SetGridLineColor(s->GetGridLineColor());
   SetGridLineWidth(s->GetGridLineWidth());
-  FHighlightColor = s->FHighlightColor;
-  FHighLightTextColor = s->FHighLightTextColor;
-  FHintColor = s->FHintColor;
-  FHintShowCells = s->FHintShowCells;
-  FHintShowLargeText = s->FHintShowLargeText;
-  FHintShowLargeTextPos = s->FHintShowLargeTextPos;
-  FHintShowSizing = s->FHintShowSizing;
-  FHovering = s->FHovering;
+  St().FHighlightColor = s->St().FHighlightColor;
+  St().FHighLightTextColor = s->St().FHighLightTextColor;
+  St().FHintColor = s->St().FHintColor;
+  St().FHintShowCells = s->St().FHintShowCells;
+  St().FHintShowLargeText = s->St().FHintShowLargeText;
+  St().FHintShowLargeTextPos = s->St().FHintShowLargeTextPos;
+  St().FHintShowSizing = s->St().FHintShowSizing;
+  St().FHovering = s->St().FHovering;
   SetHoverRow(s->GetHoverRow());
   SetHoverRowColor(s->GetHoverRowColor());
   SetHoverRowColorTo(s->GetHoverRowColorTo());
   SetHoverRowCells(s->GetHoverRowCells());
-  FIntelliZoom = s->FIntelliZoom;
-  FIntelliPan = s->FIntelliPan;
-  FIntegralHeight = s->FIntegralHeight;
-  FHTMLHint = s->FHTMLHint;
-  FHTMLKeepLinebreak = s->FHTMLKeepLinebreak;
-  FLookup = s->FLookup;
-  FLookupCaseSensitive = s->FLookupCaseSensitive;
-  FLookupHistory = s->FLookupHistory;
-  FLookupItems->Assign(s->FLookupItems.get());
-  FMaxComboLength = s->FMaxComboLength;
+  St().FIntelliZoom = s->St().FIntelliZoom;
+  St().FIntelliPan = s->St().FIntelliPan;
+  St().FIntegralHeight = s->St().FIntegralHeight;
+  St().FHTMLHint = s->St().FHTMLHint;
+  St().FHTMLKeepLinebreak = s->St().FHTMLKeepLinebreak;
+  St().FLookup = s->St().FLookup;
+  St().FLookupCaseSensitive = s->St().FLookupCaseSensitive;
+  St().FLookupHistory = s->St().FLookupHistory;
+  St().FLookupItems->Assign(s->St().FLookupItems.get());
+  St().FMaxComboLength = s->St().FMaxComboLength;
   SetMaxEditLength(s->GetMaxEditLength());
   SetMultilineCells(s->GetMultilineCells());
 }
@@ -270,9 +271,9 @@ void TNeoStringGrid::AssignCells(TPersistent* Source) {
   stream.SetPosition(0);
   // Every cell arrives whole, whether or not either grid shows multi-line cells: the stream is read
   // as multi-line, and the grid's own setting comes back after.
-  const bool multiline = FMultilineCells;
-  FMultilineCells = true;
-  const auto restore = ScopeExit([this, multiline] { FMultilineCells = multiline; });
+  const bool multiline = St().FMultilineCells;
+  St().FMultilineCells = true;
+  const auto restore = ScopeExit([this, multiline] { St().FMultilineCells = multiline; });
   LoadFromStream(&stream);
 }
 
@@ -280,12 +281,12 @@ void TNeoStringGrid::AssignCells(TPersistent* Source) {
 // Painting, resizing, bounds
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::Invalidate() {
-  if (FEditChange) {
-    FEditChange = false;
+  if (St().FEditChange) {
+    St().FEditChange = false;
     return;
   }
   TBaseGrid::Invalidate();
-  if (!GetComponentState().Contains(csLoading) && FloatingFooterVisible() && FFooterPanel) FFooterPanel->Invalidate();
+  if (!GetComponentState().Contains(csLoading) && FloatingFooterVisible() && St().FFooterPanel) St().FFooterPanel->Invalidate();
 }
 
 void TNeoStringGrid::Resize() {
@@ -308,9 +309,9 @@ void TNeoStringGrid::UpdateScrollBars(bool Force) {
   TScrollStyle bars = GetScrollBars();
   bool hasVert = bars == ssVertical || bars == ssBoth;
   bool hasHorz = bars == ssHorizontal || bars == ssBoth;
-  if (FScrollBarAlways != saNone) {
-    if (rowsFit && hasVert) ShowScrollBar(h, SB_VERT, FScrollBarAlways == saVert || FScrollBarAlways == saBoth);
-    if (colsFit && hasHorz) ShowScrollBar(h, SB_HORZ, FScrollBarAlways == saHorz || FScrollBarAlways == saBoth);
+  if (St().FScrollBarAlways != saNone) {
+    if (rowsFit && hasVert) ShowScrollBar(h, SB_VERT, St().FScrollBarAlways == saVert || St().FScrollBarAlways == saBoth);
+    if (colsFit && hasHorz) ShowScrollBar(h, SB_HORZ, St().FScrollBarAlways == saHorz || St().FScrollBarAlways == saBoth);
     EnableScrollBar(h, SB_VERT, rowsFit ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH);
     EnableScrollBar(h, SB_HORZ, colsFit ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH);
   } else if (Force) {
@@ -325,12 +326,12 @@ void TNeoStringGrid::RepaintBorder() {
 }
 
 void TNeoStringGrid::SetBorderColor(TColor Value) {
-  SetChanged(FBorderColor, Value, [this] { RepaintBorder(); });
+  SetChanged(St().FBorderColor, Value, [this] { RepaintBorder(); });
 }
 
 void TNeoStringGrid::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
   Integer rowHeight = GetDefaultRowHeight();
-  if (FIntegralHeight && FUpdateCount == 0 && rowHeight > 0) {
+  if (St().FIntegralHeight && St().FUpdateCount == 0 && rowHeight > 0) {
     bool allCols = GetVisibleColCount() + GetFixedCols() >= GetColCount();
     Integer a = allCols ? 0 : GetSystemMetrics(SM_CYHSCROLL);
     Integer b = GetBorderStyle() == bsSingle ? 2 : 0;
@@ -344,13 +345,13 @@ void TNeoStringGrid::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Inte
 // reports Windows 10, so the wheel message is always WM_MOUSEWHEEL.
 void TNeoStringGrid::InitWheelScrollLines(bool UseOldMouse) {
   (void)UseOldMouse;
-  FWheelMsg = 0;
-  FWheelScrollLines = 0;
-  FWheelPan = false;
-  FWheelMsg = WM_MOUSEWHEEL;
+  St().FWheelMsg = 0;
+  St().FWheelScrollLines = 0;
+  St().FWheelPan = false;
+  St().FWheelMsg = WM_MOUSEWHEEL;
   UINT lines = 0;
   SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-  FWheelScrollLines = lines == WheelPageScroll ? GetVisibleRowCount() : static_cast<Integer>(lines);
+  St().FWheelScrollLines = lines == WheelPageScroll ? GetVisibleRowCount() : static_cast<Integer>(lines);
 }
 
 // ---------------------------------------------------------------------------------------------

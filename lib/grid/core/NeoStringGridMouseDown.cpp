@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "lib/grid/core/NeoStringGridPressInternal.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLControls.h"
 #include "lib/render/NeoHTMLEngine.h"
@@ -80,32 +81,32 @@ void TNeoStringGrid::WMLButtonDown(TMessage& Message) {
   TPress p(Message);
   p.X = MessageXPos(Message);
   p.Y = MessageYPos(Message);
-  FDoOnClick = FMouseDownMove = FMouseKeepDown = true;
-  FSpinUpClick = FSpinDnClick = FAnchorClick = false;
+  St().FDoOnClick = St().FMouseDownMove = St().FMouseKeepDown = true;
+  St().FSpinUpClick = St().FSpinDnClick = St().FAnchorClick = false;
   MouseToCell(p.X, p.Y, p.ACol, p.ARow);
   if (auto* form = dynamic_cast<TForm*>(GetParentForm(this))) p.CanFocusEdit = form->GetFormStyle() == fsNormal;
-  FOrigSelection = GetSelection();
-  FPressSelection = TGridRect{-1, -1, -1, -1};
-  if (FMouseActions->GetDisjunctRowSelect()) {
-    Integer top = FOrigSelection.Top;
-    if (top >= 0 && top < GetRowCount() && !GetRowSelect(top)) FOrigSelection = TGridRect{-1, -1, -1, -1};
+  St().FOrigSelection = GetSelection();
+  St().FPressSelection = TGridRect{-1, -1, -1, -1};
+  if (St().FMouseActions->GetDisjunctRowSelect()) {
+    Integer top = St().FOrigSelection.Top;
+    if (top >= 0 && top < GetRowCount() && !GetRowSelect(top)) St().FOrigSelection = TGridRect{-1, -1, -1, -1};
   }
   if (PressResizeHandle(p)) return;
   p.Shift = PressShiftFlag();
   if (PressTouchScroll(p)) return;
 
   // Range select and edit: editing stays on only for a press strictly inside the selection.
-  if (HasOption(this, goEditing) && FMouseActions->GetRangeSelectAndEdit()) {
+  if (HasOption(this, goEditing) && St().FMouseActions->GetRangeSelectAndEdit()) {
     TGridRect s = GetSelection();
     bool inside = s.Left <= p.ACol && p.ACol < s.Right && s.Top <= p.ARow && p.ARow < s.Bottom;
     if (!inside) SetOption(this, goEditing, false);
   }
-  FSearchInc.clear();
-  FMoveColInd = FMoveRowInd = -1;
-  FSelectionClick = false;
-  FPushedCellButton = TPoint{-1, -1};
-  p.OldTop = FOldTopRow = GetTopRow();
-  p.OldLeft = FOldKeepLeftCol = GetLeftCol();
+  St().FSearchInc.clear();
+  St().FMoveColInd = St().FMoveRowInd = -1;
+  St().FSelectionClick = false;
+  St().FPushedCellButton = TPoint{-1, -1};
+  p.OldTop = St().FOldTopRow = GetTopRow();
+  p.OldLeft = St().FOldKeepLeftCol = GetLeftCol();
 
   bool allow = true;
   if (OnCanClickCell) OnCanClickCell(this, p.ARow, p.ACol, allow);
@@ -113,18 +114,18 @@ void TNeoStringGrid::WMLButtonDown(TMessage& Message) {
 
   p.ClickCol = p.ACol;
   p.ClickRow = p.ARow;
-  if (FCellSelectorMode) {
+  if (St().FCellSelectorMode) {
     CellSelectorClick(p.ACol, p.ARow);
     return;
   }
-  if (FMouseSelectMode == msResize) {
+  if (St().FMouseSelectMode == msResize) {
     GrabSelection(p);
     return;
   }
   bool valid = p.ACol >= 0 && p.ARow >= 0;
-  if (FMouseActions->GetDisjunctCellSelect() && !p.Has(ssCtrl) && valid && p.ACol >= GetFixedCols() &&
+  if (St().FMouseActions->GetDisjunctCellSelect() && !p.Has(ssCtrl) && valid && p.ACol >= GetFixedCols() &&
       p.ARow >= GetFixedRows()) {
-    FSelectedCells.Clear();
+    St().FSelectedCells.Clear();
     Invalidate();
   }
   // The cell 5 pixels left and 4 up: the one whose border a press near a border belongs to.
@@ -133,16 +134,16 @@ void TNeoStringGrid::WMLButtonDown(TMessage& Message) {
     cy = p.Y;
   else if (p.ACol == 0)
     cx = p.X;
-  MouseToCell(cx, cy, FColclicked, FRowclicked);
-  FColclickedsize = FColclicked >= 0 ? GetColWidths(FColclicked) : 0;
-  FRowclickedsize = FRowclicked >= 0 ? GetRowHeights(FRowclicked) : 0;
-  Clickposx = p.X;
-  Clickposy = p.Y;
+  MouseToCell(cx, cy, St().FColclicked, St().FRowclicked);
+  St().FColclickedsize = St().FColclicked >= 0 ? GetColWidths(St().FColclicked) : 0;
+  St().FRowclickedsize = St().FRowclicked >= 0 ? GetRowHeights(St().FRowclicked) : 0;
+  St().Clickposx = p.X;
+  St().Clickposy = p.Y;
   p.InFixed = valid && (p.ARow < GetFixedRows() || p.ACol < GetFixedCols());
 
   if (!valid) {
     HideInplaceEdit();
-    if (FFixedRowAlways) {
+    if (St().FFixedRowAlways) {
       FireMouseDown(p.Shift, p.X, p.Y);
       if (GetEnabled() && GetFixedRows() < GetRowCount()) InheritedLButtonDown(Message);
     } else {
@@ -156,8 +157,8 @@ void TNeoStringGrid::WMLButtonDown(TMessage& Message) {
   TPoint base = BaseCell(p.RealCol, p.ARow);
   p.ACol = RealToDisplCol(base.x);
   p.ARow = base.y;
-  if (FFixedColAlways && p.ACol == 0 && GetColCount() == GetFixedCols()) return;
-  if (FMouseActions->GetCaretPositioning()) LButFlg = true;
+  if (St().FFixedColAlways && p.ACol == 0 && GetColCount() == GetFixedCols()) return;
+  if (St().FMouseActions->GetCaretPositioning()) St().LButFlg = true;
 
   if (PressFixedSizing(p)) return;
 
@@ -166,13 +167,13 @@ void TNeoStringGrid::WMLButtonDown(TMessage& Message) {
   p.InFixed = fixedCell && !p.InFixed;
 
   PressFixedButton(p);
-  if (!FDesignTime && SpinButtonsAlwaysVisible() && DoHasSpinEdit(p.ACol, p.ARow, edNone)) {
+  if (!St().FDesignTime && SpinButtonsAlwaysVisible() && DoHasSpinEdit(p.ACol, p.ARow, edNone)) {
     TRect r = CellRect(p.ACol, p.ARow);
     if (p.X >= r.right - 18) {
       if (p.Y < r.top + (r.bottom - r.top) / 2)
-        FSpinUpClick = true;
+        St().FSpinUpClick = true;
       else
-        FSpinDnClick = true;
+        St().FSpinDnClick = true;
     }
   }
   if (PressNode(p)) return;
@@ -203,15 +204,15 @@ void TNeoStringGrid::WMLButtonDown(TMessage& Message) {
     InheritedLButtonDown(Message);
     return;
   }
-  if (FColclicked >= 0 && FRowclicked >= 0) {
-    TRect r = CellRect(FColclicked, FRowclicked);
-    Clickposdx = p.X - r.right;
-    Clickposdy = p.Y - r.bottom;
+  if (St().FColclicked >= 0 && St().FRowclicked >= 0) {
+    TRect r = CellRect(St().FColclicked, St().FRowclicked);
+    St().Clickposdx = p.X - r.right;
+    St().Clickposdy = p.Y - r.bottom;
   } else {
-    Clickposdx = p.X;
-    Clickposdy = p.Y;
+    St().Clickposdx = p.X;
+    St().Clickposdy = p.Y;
   }
-  if (FSelHidden) UnHideSelection();
+  if (St().FSelHidden) UnHideSelection();
 
   if (PressDisjunct(p, false)) return;
   if (PressAnchor(p)) return;
@@ -219,7 +220,7 @@ void TNeoStringGrid::WMLButtonDown(TMessage& Message) {
   PressFixedSelect(p);
   ArmMove(p.ACol, p.ARow, p.X, p.Y);
 
-  p.CanEdit = HasOption(this, goEditing) || FMouseActions->GetRangeSelectAndEdit() || FEditDisable;
+  p.CanEdit = HasOption(this, goEditing) || St().FMouseActions->GetRangeSelectAndEdit() || St().FEditDisable;
   CanEditCell(p.RealCol, p.ARow, p.CanEdit);
   if (PressCheckBox(p)) return;
   if (PressEditButton(p)) return;
@@ -229,10 +230,10 @@ void TNeoStringGrid::WMLButtonDown(TMessage& Message) {
 
 // Step: the selection-resize handle at the bottom-right corner of the selection.
 bool TNeoStringGrid::PressResizeHandle(TPress& P) {
-  if (!FSelectionResizer || !FSelectionRectangle || P.ACol < 0 || P.ARow < 0) return false;
+  if (!St().FSelectionResizer || !St().FSelectionRectangle || P.ACol < 0 || P.ARow < 0) return false;
   TGridRect s = GetSelection();
   TRect r = CellRect(s.Right, s.Bottom);
-  Integer size = Round(6 * FDPIScale);
+  Integer size = Round(6 * St().FDPIScale);
   r.top = r.bottom - size;
   if (UseRightToLeftAlignment())
     r.right = r.left + size;
@@ -248,9 +249,9 @@ bool TNeoStringGrid::PressResizeHandle(TPress& P) {
 void TNeoStringGrid::GrabSelection(TPress& P) {
   TGridRect s = GetSelection();
   FGridState = gsSelecting;
-  FDropSelection = s;
-  FMouseResize = true;
-  if (!HasOption(this, goEditing) && !FMouseActions->GetRangeSelectAndEdit()) InheritedLButtonDown(P.Msg);
+  St().FDropSelection = s;
+  St().FMouseResize = true;
+  if (!HasOption(this, goEditing) && !St().FMouseActions->GetRangeSelectAndEdit()) InheritedLButtonDown(P.Msg);
   if (!(GetSelection() == s)) TCustomGrid::SetSelection(s);
   MouseMove(TShiftState{}, P.X, P.Y);
   P.Msg.Result = 1;
@@ -258,17 +259,17 @@ void TNeoStringGrid::GrabSelection(TPress& P) {
 
 // Step: touch scrolling starts on a press away from the current cell in the normal area.
 bool TNeoStringGrid::PressTouchScroll(TPress& P) {
-  if (!FMouseActions->GetTouchScroll() || EditorOpen()) return false;
+  if (!St().FMouseActions->GetTouchScroll() || EditorOpen()) return false;
   if (P.ACol == GetCol() && P.ARow == GetRow()) return false;
   bool normal = P.ACol >= GetFixedCols() && P.ARow >= GetFixedRows();
   if (!normal || P.Has(ssShift)) return false;
   DoClickCell(P.ARow, P.ACol);
-  FTimeStart = GetTickCount();
-  ptdown = TPoint{P.X, P.Y};
-  FTopDown = GetTopRow();
-  FLeftRight = GetLeftCol();
-  FScrollStart = true;
-  FScrollSteps = 0;
+  St().FTimeStart = GetTickCount();
+  St().ptdown = TPoint{P.X, P.Y};
+  St().FTopDown = GetTopRow();
+  St().FLeftRight = GetLeftCol();
+  St().FScrollStart = true;
+  St().FScrollSteps = 0;
   P.Msg.Result = 1;
   if (HasOption(this, goRowSelect)) {
     if (P.Has(ssCtrl)) {
@@ -293,18 +294,18 @@ bool TNeoStringGrid::PressFixedSizing(TPress& P) {
     }
     return -1;
   };
-  if (FSizeFixed) {
-    FSizingFixed = true;
-    FSizeFixedX = P.X;
+  if (St().FSizeFixed) {
+    St().FSizingFixed = true;
+    St().FSizeFixedX = P.X;
     XorLine(P.X, true);
-    if (!FDesignTime) FSizingFixedCol = nearBorder(true, P.X);
+    if (!St().FDesignTime) St().FSizingFixedCol = nearBorder(true, P.X);
     return true;
   }
-  if (FSizeFixedR) {
-    FSizingFixedR = true;
-    FSizeFixedY = P.Y;
+  if (St().FSizeFixedR) {
+    St().FSizingFixedR = true;
+    St().FSizeFixedY = P.Y;
     XorLine(P.Y, false);
-    if (!FDesignTime) FSizingFixedRow = nearBorder(false, P.Y);
+    if (!St().FDesignTime) St().FSizingFixedRow = nearBorder(false, P.Y);
     return true;
   }
   return false;
@@ -313,7 +314,7 @@ bool TNeoStringGrid::PressFixedSizing(TPress& P) {
 // Step: a fixed cell drawn as a button looks pressed.
 void TNeoStringGrid::PressFixedButton(TPress& P) {
   TGridOptions o = GetOptions();
-  if (!FFixedAsButtons || !o.Contains(goFixedVertLine) || !o.Contains(goFixedHorzLine) || !GetCtl3D()) return;
+  if (!St().FFixedAsButtons || !o.Contains(goFixedVertLine) || !o.Contains(goFixedHorzLine) || !GetCtl3D()) return;
   bool topLeft = P.ARow < GetFixedRows() || P.ACol < GetFixedCols();
   if (!topLeft && !P.InFixed) return;
   if (IsNode(P.ARow) && IsInNodeGlyph(P.ARow, P.X)) return;
@@ -323,20 +324,20 @@ void TNeoStringGrid::PressFixedButton(TPress& P) {
     DrawEdge(dc, &rr, BDR_SUNKENINNER, BF_RECT);
     ReleaseDC(GetHandle(), dc);
   }
-  FPushedFixedCell = r;
-  FPushedCellButton = TPoint{P.ACol, P.ARow};
-  FFixedCellPushed = true;
+  St().FPushedFixedCell = r;
+  St().FPushedCellButton = TPoint{P.ACol, P.ARow};
+  St().FFixedCellPushed = true;
 }
 
 // Step: disjunct rows and columns. Repeat is the second pass before the mouse selection: it acts
 // on fixed columns other than column 0 and, with Shift, passes on without setting the selection.
 bool TNeoStringGrid::PressDisjunct(TPress& P, bool Repeat) {
-  TMouseActions* m = FMouseActions.get();
+  TMouseActions* m = St().FMouseActions.get();
   bool colOk = Repeat ? P.ACol != 0 : P.ACol >= GetFixedCols();
   if (m->GetDisjunctRowSelect() && P.ARow >= GetFixedRows() &&
       (colOk || (!m->GetHotmailRowSelect() && !m->GetRowSelect()))) {
     if (P.Has(ssShift)) {
-      TGridRect orig = FOrigSelection;
+      TGridRect orig = St().FOrigSelection;
       InheritedLButtonDown(P.Msg);
       if (!Repeat && orig.Left >= 0 && orig.Top >= 0)
         SetSelection(GridRectOf(std::min(P.ACol, orig.Left), std::min(P.ARow, orig.Top), std::max(P.ACol, orig.Left),
@@ -345,17 +346,17 @@ bool TNeoStringGrid::PressDisjunct(TPress& P, bool Repeat) {
     }
     if (P.Has(ssCtrl) || m->GetDisjunctRowSelectNoCtrl()) {
       Integer row = m->GetRowSelectPersistent() ? DisplToRealRow(P.ARow) : P.ARow;
-      if (GetRowSelect(row)) FDeselectState = true;
+      if (GetRowSelect(row)) St().FDeselectState = true;
     } else {
-      FMouseDown = true;
+      St().FMouseDown = true;
       if (!P.Has(ssAlt)) ResetRowSelect();
     }
   }
   if (m->GetDisjunctColSelect() && P.ACol >= GetFixedCols()) {
     if (P.Has(ssCtrl) || m->GetDisjunctColSelectNoCtrl()) {
-      if (GetColSelect(P.RealCol)) FDeselectState = true;
+      if (GetColSelect(P.RealCol)) St().FDeselectState = true;
     } else {
-      FMouseDown = true;
+      St().FMouseDown = true;
       ClearColSelect();
     }
   }
@@ -365,8 +366,8 @@ bool TNeoStringGrid::PressDisjunct(TPress& P, bool Repeat) {
 // Step: anchors and form controls of the cell's text.
 bool TNeoStringGrid::PressAnchor(TPress& P) {
   String text = GetCells(P.RealCol, P.ARow);
-  bool markup = DetectCellTextKind(text, FEnableHTML) == ctkHtml;
-  if (!FURLShow && !markup) return false;
+  bool markup = DetectCellTextKind(text, St().FEnableHTML) == ctkHtml;
+  if (!St().FURLShow && !markup) return false;
   String anchor, ctrlID, ctrlType, ctrlVal;
   TRect ctrlRect{};
   if (!markup) {
@@ -374,24 +375,24 @@ bool TNeoStringGrid::PressAnchor(TPress& P) {
   } else {
     TRect r = CellRect(P.ACol, P.ARow);
     if (GetCellType(P.RealCol, P.ARow) == ctScrollbar) r.right -= GetSystemMetrics(SM_CXVSCROLL);
-    r.left += FXYOffset.x + 1;
-    r.top += FXYOffset.y + 1;
-    r.right -= FXYOffset.x;
-    if (CellHasCheckBox(P.RealCol, P.ARow)) r.left += Round(ControlCheckSize() * FDPIScale);
+    r.left += St().FXYOffset.x + 1;
+    r.top += St().FXYOffset.y + 1;
+    r.right -= St().FXYOffset.x;
+    if (CellHasCheckBox(P.RealCol, P.ARow)) r.left += Round(ControlCheckSize() * St().FDPIScale);
     TCanvas* canvas = GetCanvas();
     canvas->GetFont()->Assign(GetCellFont(P.RealCol, P.ARow));
     THtmlDrawParams hp;
     hp.ACanvas = canvas;
     hp.AText = text;
     hp.ARect = r;
-    hp.AImages = FGridImages;
+    hp.AImages = St().FGridImages;
     hp.AX = P.X;
     hp.AY = P.Y;
     hp.ACheckHotSpot = true;
-    hp.AURLColor = FURLColor;
-    hp.AResFactor = FDPIScale;
+    hp.AURLColor = St().FURLColor;
+    hp.AResFactor = St().FDPIScale;
     hp.AWinHandle = GetHandle();
-    hp.APictureContainer = FPictureContainer;
+    hp.APictureContainer = St().FPictureContainer;
     hp.APictureCache = GetImageCache();
     if (DrawHtmlText(hp)) {
       anchor = hp.AAnchor;
@@ -406,15 +407,15 @@ bool TNeoStringGrid::PressAnchor(TPress& P) {
     DoClickCell(P.ARow, P.ACol);
     HideInplaceEdit();
     FocusCell(P.ACol, P.ARow);
-    return !(HasOption(this, goRowSelect) || FMouseActions->GetRowSelect() || FIsDBVersion);
+    return !(HasOption(this, goRowSelect) || St().FMouseActions->GetRowSelect() || St().FIsDBVersion);
   }
   bool autoHandle = true;
-  bool canEditCtl = (HasOption(this, goEditing) || FEditDisable) && !GetReadOnly(P.RealCol, P.ARow);
-  FCtrlDownId = ctrlID;
-  FAnchorClick = true;
+  bool canEditCtl = (HasOption(this, goEditing) || St().FEditDisable) && !GetReadOnly(P.RealCol, P.ARow);
+  St().FCtrlDownId = ctrlID;
+  St().FAnchorClick = true;
   if (!ctrlID.empty()) DoCanEditCell(P.ACol, P.ARow, canEditCtl);
   if (!ctrlID.empty() && canEditCtl) {
-    if (FCtrlEditing) HideCellControlEditor();
+    if (St().FCtrlEditing) HideCellControlEditor();
     PressFormControl(P, ctrlID, ctrlType, ctrlVal, ctrlRect);
     autoHandle = false;
   } else if (OnAnchorClick) {
@@ -430,8 +431,8 @@ void TNeoStringGrid::PressFormControl(TPress& P, const String& CtrlID, const Str
                                       TRect CtrlRect) {
   String text = GetCells(P.RealCol, P.ARow);
   if (CtrlType == u"BUTTON") {
-    FCtrlXY = TPoint{P.RealCol, P.ARow};
-    FCtrlDown = true;
+    St().FCtrlXY = TPoint{P.RealCol, P.ARow};
+    St().FCtrlDown = true;
     RepaintCell(P.ACol, P.ARow);
   } else if (CtrlType == u"CHECK") {
     CtrlVal = CtrlVal == u"TRUE" ? u"FALSE" : u"TRUE";
@@ -465,7 +466,7 @@ void TNeoStringGrid::FollowAnchor(const String& Anchor) {
 
 // Step: select all, a row or a column from the fixed cells.
 bool TNeoStringGrid::PressFixedSelect(TPress& P) {
-  TMouseActions* m = FMouseActions.get();
+  TMouseActions* m = St().FMouseActions.get();
   Integer fc = GetFixedCols(), fr = GetFixedRows();
   bool disRows = m->GetDisjunctRowSelect();
   bool rangeSel = HasOption(this, goRangeSelect);
@@ -475,7 +476,7 @@ bool TNeoStringGrid::PressFixedSelect(TPress& P) {
     SetSelection(R);
   };
   if (P.ARow < fr && (P.ACol == 0 || (P.ACol < fc && m->GetAllSelectAllFixedColumns())) && m->GetAllSelect() &&
-      (rangeSel || disRows) && FMouseSelectMode == msAll) {
+      (rangeSel || disRows) && St().FMouseSelectMode == msAll) {
     SetFocus();
     ExportNotification(esExportStart, -1);
     ExportNotification(esExportNewRow, GetRowCount() - 1);
@@ -485,23 +486,23 @@ bool TNeoStringGrid::PressFixedSelect(TPress& P) {
     SelectAllHook(r);
     showSelection(r);
     if (disRows)
-      for (Integer i = fr; i <= GetRowCount() - 1 - FFixedFooters; ++i) SetRowSelect(i, true);
+      for (Integer i = fr; i <= GetRowCount() - 1 - St().FFixedFooters; ++i) SetRowSelect(i, true);
     DoExit();
-    if (FActiveCellShow) RepaintActiveHeaders(old.Left, old.Top, GetCol(), GetRow());
-  } else if (P.ACol < fc && P.ARow >= fr && m->GetRowSelect() && FMouseSelectMode == msRow) {
+    if (St().FActiveCellShow) RepaintActiveHeaders(old.Left, old.Top, GetCol(), GetRow());
+  } else if (P.ACol < fc && P.ARow >= fr && m->GetRowSelect() && St().FMouseSelectMode == msRow) {
     if (EditorOpen()) SetFocus();
     if (disRows && P.Has(ssCtrl)) {
       SetRowSelect(P.ARow, !GetRowSelect(P.ARow));
     } else {
       if (disRows) ResetRowSelect();
-      if (FIsDBVersion) {
+      if (St().FIsDBVersion) {
         Integer left = GetLeftCol();
         SetRowEx(P.ARow);
         SetLeftCol(left);
         SetSelection(GridRectOf(fc, P.ARow, GetColCount() - 1, P.ARow));
       } else {
         HideSelection();
-        if (m->GetDisjunctCellSelect()) FSelectedCells.Clear();
+        if (m->GetDisjunctCellSelect()) St().FSelectedCells.Clear();
         if (P.Has(ssShift)) {
           showSelection(GridRectOf(fc, std::min(P.ARow, old.Top), GetColCount() - 1, std::max(P.ARow, old.Top)));
         } else {
@@ -516,15 +517,15 @@ bool TNeoStringGrid::PressFixedSelect(TPress& P) {
       }
       EndSelectionPark();
       DoExit();
-      FMouseSelectStart = P.ARow;
-      if (FActiveCellShow) RepaintActiveHeaders(old.Left, old.Top, GetCol(), GetRow());
-      if (!FRowIndicator->GetEmpty()) RepaintCell(0, P.ARow);
+      St().FMouseSelectStart = P.ARow;
+      if (St().FActiveCellShow) RepaintActiveHeaders(old.Left, old.Top, GetCol(), GetRow());
+      if (!St().FRowIndicator->GetEmpty()) RepaintCell(0, P.ARow);
     }
-  } else if (P.ARow < fr && P.ACol >= fc && m->GetColSelect() && rangeSel && FMouseSelectMode == msColumn) {
+  } else if (P.ARow < fr && P.ACol >= fc && m->GetColSelect() && rangeSel && St().FMouseSelectMode == msColumn) {
     SetFocus();
     HideSelection();
-    if (m->GetDisjunctCellSelect()) FSelectedCells.Clear();
-    FPressSelection = AnchoredSelection();
+    if (m->GetDisjunctCellSelect()) St().FSelectedCells.Clear();
+    St().FPressSelection = AnchoredSelection();
     Integer from = P.ACol, to = P.ACol;
     if (P.Has(ssShift)) {
       if (P.ACol < old.Left)
@@ -535,10 +536,10 @@ bool TNeoStringGrid::PressFixedSelect(TPress& P) {
     showSelection(GridRectOf(from, fr, to, GetRowCount() - 1));
     // A column's selection is no selection of rows: the rows selected apart stay as they are,
     // whatever a click before left pending (the press may yet turn into a column move).
-    FSelChange = false;
+    St().FSelChange = false;
     DoExit();
-    FMouseSelectStart = P.ACol;
-    if (FActiveCellShow) RepaintActiveHeaders(old.Left, old.Top, GetCol(), GetRow());
+    St().FMouseSelectStart = P.ACol;
+    if (St().FActiveCellShow) RepaintActiveHeaders(old.Left, old.Top, GetCol(), GetRow());
   }
   return false;
 }
@@ -572,18 +573,18 @@ bool TNeoStringGrid::PressEditButton(TPress& P) {
 
 // Step: the open editor is left for another cell (direct edit, always-visible combos).
 bool TNeoStringGrid::PressLeaveEditor(TPress& P) {
-  TMouseActions* m = FMouseActions.get();
+  TMouseActions* m = St().FMouseActions.get();
   bool normal = P.ACol >= GetFixedCols() && P.ARow >= GetFixedRows();
   bool dblCombo = m->GetEditOnDblClickOnly() && P.HasCombo;
   if (!normal || !(P.CanEdit || dblCombo)) return false;
-  if (!((m->GetDirectEdit() && !FIsDBVersion && P.CanFocusEdit) || (DropDownAlwaysVisible() && P.HasCombo))) return false;
+  if (!((m->GetDirectEdit() && !St().FIsDBVersion && P.CanFocusEdit) || (DropDownAlwaysVisible() && P.HasCombo))) return false;
   if (EditorOpen()) {
     if (m->GetDirectEdit()) HideSpecialEditor(GetCol(), GetRow());
     String value = GetCells(DisplToRealCol(GetCol()), GetRow());
-    if (m->GetDirectEdit()) FEditMode = false;
+    if (m->GetDirectEdit()) St().FEditMode = false;
     if (!ValidateCell(value)) return true;
   }
-  if (dblCombo) FEditMode = false;
+  if (dblCombo) St().FEditMode = false;
   bool allow = true;
   if (OnSelectCell) OnSelectCell(this, P.ACol, P.ARow, allow);
   if (allow) {
@@ -606,7 +607,7 @@ bool TNeoStringGrid::PressLeaveEditor(TPress& P) {
 
 // Step: the final selection by the base grid, clicks and direct edit.
 void TNeoStringGrid::PressFinal(TPress& P) {
-  TMouseActions* m = FMouseActions.get();
+  TMouseActions* m = St().FMouseActions.get();
   TRect cell = CellRect(P.ACol, P.ARow);
   bool inCell = Inside(cell, P.X, P.Y);
   bool clickOnSelection = inCell && GetSelection() == GridRectOf(P.ACol, P.ARow, P.ACol, P.ARow);
@@ -624,12 +625,12 @@ void TNeoStringGrid::PressFinal(TPress& P) {
   bool atEdge = P.ClickRow == GetTopRow() + GetVisibleRowCount() ||
                 P.ClickCol == GetLeftCol() + GetVisibleColCount() ||
                 (P.ClickCol == GetLeftCol() && GetLeftCol() > GetFixedCols());
-  bool keepScroll = HasOption(this, goRowSelect) && FNavigation->GetKeepHorizScroll();
+  bool keepScroll = HasOption(this, goRowSelect) && St().FNavigation->GetKeepHorizScroll();
   if (keepScroll) BeginUpdate();
-  if (!FSelHidden) {
-    bool alwaysEdit = FNavigation->GetAlwaysEdit();
-    FNavigation->SetAlwaysEdit(false);
-    auto restore = ScopeExit([&] { FNavigation->SetAlwaysEdit(alwaysEdit); });
+  if (!St().FSelHidden) {
+    bool alwaysEdit = St().FNavigation->GetAlwaysEdit();
+    St().FNavigation->SetAlwaysEdit(false);
+    auto restore = ScopeExit([&] { St().FNavigation->SetAlwaysEdit(alwaysEdit); });
     InheritedLButtonDown(P.Msg);
   }
   if (atEdge && FGridState == gsSelecting && m->GetNoAutoRangeScroll()) FGridState = gsNormal;
@@ -650,7 +651,7 @@ void TNeoStringGrid::PressFinal(TPress& P) {
   bool nearBorder = P.X - cell.left < 4 || cell.right - P.X < 4;
   if (!(P.ARow < GetFixedRows() && HasOption(this, goColSizing) && nearBorder)) DoClickCell(P.ARow, P.ACol);
   if (OnCellValidate) {
-    FEntered = false;
+    St().FEntered = false;
     StoreOldCellValue(GetCol(), GetRow());
   }
   if (IsMergedCell(P.RealCol, P.ARow) && normal && (clickOnSelection || m->GetDirectEdit()) && P.CanEdit)
@@ -686,11 +687,11 @@ void TNeoStringGrid::PressFinal(TPress& P) {
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   if (Button == mbLeft) MouseDownHook(X, Y);
-  FFltrPopPressCol = -1;
+  St().FFltrPopPressCol = -1;
   Integer col = -1, row = -1;
   MouseToCell(X, Y, col, row);
-  FMouseDownPt = TPoint{col, row};
-  TMouseActions* m = FMouseActions.get();
+  St().FMouseDownPt = TPoint{col, row};
+  TMouseActions* m = St().FMouseActions.get();
   if (m->GetRangeSelectAndEdit() && Button == mbLeft && !m->GetEditOnDblClickOnly()) {
     bool editing = HasOption(this, goEditing);
     if (col == GetCol() && row == GetRow() && !editing && IsEditable(DisplToRealCol(col), row)) {
@@ -716,54 +717,54 @@ void TNeoStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X
       if (allow) FocusCell(col, row);
     }
   }
-  FEditStart = true;
+  St().FEditStart = true;
   {
-    auto clear = ScopeExit([&] { FEditStart = false; });
+    auto clear = ScopeExit([&] { St().FEditStart = false; });
     TBaseGrid::MouseDown(Button, Shift, X, Y);
   }
-  if (Shift.Contains(ssShift) && FSelectionRectangle) Invalidate();
+  if (Shift.Contains(ssShift) && St().FSelectionRectangle) Invalidate();
   if (valid && FixedMouseDown(Button, X, Y)) return;
-  if (FSyncGrid->GetGrid() && !IsUpdating()) {
-    if (FSyncGrid->GetSelectionColumn()) SyncPartner(true);
-    if (FSyncGrid->GetSelectionRow()) SyncPartner(false);
+  if (St().FSyncGrid->GetGrid() && !IsUpdating()) {
+    if (St().FSyncGrid->GetSelectionColumn()) SyncPartner(true);
+    if (St().FSyncGrid->GetSelectionRow()) SyncPartner(false);
   }
 }
 
 // The drop-down button of a hovered fixed cell: the fixed drop-down menu pops up under it.
 bool TNeoStringGrid::FixedDropDownPress(Integer X, Integer Y) {
-  Integer col = FMouseDownPt.x, row = FMouseDownPt.y;
+  Integer col = St().FMouseDownPt.x, row = St().FMouseDownPt.y;
   if (col < 0 || row < 0 || !FixedDropDownButton() || !IsFixedHoverCell(col, row)) return false;
   TRect r = CellRect(col, row);
   Integer right = HasOption(this, goColSizing) ? r.right - 2 : r.right;
   if (X < r.right - 16 || X > right) return false;
   (void)Y;
-  FDropDownDown = true;
-  if (DoCanShowFixedDropDown(col) && (FFixedDropDownMenu || OnFixedDropDownClick)) {
-    FNoMouseLeave = true;
-    TPopupMenu* menu = FFixedDropDownMenu;
+  St().FDropDownDown = true;
+  if (DoCanShowFixedDropDown(col) && (St().FFixedDropDownMenu || OnFixedDropDownClick)) {
+    St().FNoMouseLeave = true;
+    TPopupMenu* menu = St().FFixedDropDownMenu;
     if (menu) menu->SetTag(col);
     bool keep = false;
     if (OnFixedDropDownClick) OnFixedDropDownClick(this, col, row, menu, keep);
     if (menu) {
-      FMouseDownMove = false;
-      FHoverFixedX = col;
-      FHoverFixedY = row;
+      St().FMouseDownMove = false;
+      St().FHoverFixedX = col;
+      St().FHoverFixedY = row;
       RepaintCell(col, row);
       TPoint sp = ClientToScreen(TPoint{r.right - 16, r.bottom});
       menu->Popup(sp.x, sp.y);
-      FHoverFixedX = FHoverFixedY = -1;
+      St().FHoverFixedX = St().FHoverFixedY = -1;
       RepaintCell(col, row);
     }
-    FNoMouseLeave = keep;
+    St().FNoMouseLeave = keep;
   }
   return true;
 }
 
 // Fixed cells: the filter glyph and the filter-row editor, or the fixed-cell editors by click kind.
 bool TNeoStringGrid::FixedMouseDown(TMouseButton Button, Integer X, Integer Y) {
-  Integer col = FMouseDownPt.x, row = FMouseDownPt.y;
+  Integer col = St().FMouseDownPt.x, row = St().FMouseDownPt.y;
   bool fixedCol = col < GetFixedCols();
-  bool fixedRow = row < FFixedRowsMin || row < GetFixedRows();
+  bool fixedRow = row < St().FFixedRowsMin || row < GetFixedRows();
   if (!fixedCol && !fixedRow) return false;
   TRect r = CellRect(col, row);
   auto innerHit = [&](Integer ExtraLeft) {
@@ -771,12 +772,12 @@ bool TNeoStringGrid::FixedMouseDown(TMouseButton Button, Integer X, Integer Y) {
     return Inside(in, X, Y);
   };
   if (DoHasFilterEdit(col, row)) {
-    Integer glyph = Round(16 * FDPIScale);
-    if (X >= r.left && X < r.left + glyph && Y >= r.top && Y < r.top + glyph) FFltrPopPressCol = col;
-    if (innerHit(Round(18 * FDPIScale))) StartFixedCellEdit(col, row, true);
+    Integer glyph = Round(16 * St().FDPIScale);
+    if (X >= r.left && X < r.left + glyph && Y >= r.top && Y < r.top + glyph) St().FFltrPopPressCol = col;
+    if (innerHit(Round(18 * St().FDPIScale))) StartFixedCellEdit(col, row, true);
     return true;
   }
-  TMouseActions* m = FMouseActions.get();
+  TMouseActions* m = St().FMouseActions.get();
   auto clickOpens = [&](TGridFixedCellEdit Kind) {
     return (Kind == fceLeftClick && Button == mbLeft) || (Kind == fceRightClick && Button == mbRight);
   };

@@ -16,6 +16,7 @@
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridMoveInternal.h"
 #include "lib/grid/io/NeoGridOleDrop.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLEngine.h"
 #include "platform/ui/Buttons.h"
@@ -51,61 +52,61 @@ bool PrimaryButtonDown() {
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TGridRect startSelection = GetSelection();
-  if (FMouseDownMove && FMouseActions->GetRangeSelectAndEdit() && GetOptions().Contains(goEditing) && !EditorOpen()) {
+  if (St().FMouseDownMove && St().FMouseActions->GetRangeSelectAndEdit() && GetOptions().Contains(goEditing) && !EditorOpen()) {
     TGridOptions o = GetOptions();
     o.Exclude(goEditing);
     SetOptions(o);
   }
-  if (FScrollStart) MoveTouchScroll(X, Y);
-  if (FSelectionRectangle && FGridState == gsSelecting && !(GetSelection() == FSizeSelection))
-    FSizeSelection = GetSelection();
+  if (St().FScrollStart) MoveTouchScroll(X, Y);
+  if (St().FSelectionRectangle && FGridState == gsSelecting && !(GetSelection() == St().FSizeSelection))
+    St().FSizeSelection = GetSelection();
 
   Integer ACol = -1, ARow = -1;
   MouseToCell(X, Y, ACol, ARow);
   bool validCell = ACol >= 0 && ARow >= 0;
   MovePopupToolBar(ACol, ARow);
 
-  if (!FDesignTime && validCell) {
+  if (!St().FDesignTime && validCell) {
     MoveHoverRow(ARow);
     MoveCellScrollBar(ACol, ARow);
     MoveHoverButtons(ACol, ARow, X, Y);
-  } else if (FHoverButtons->GetEnabled()) {
+  } else if (St().FHoverButtons->GetEnabled()) {
     HideHoverButtons();
   }
   MoveFixedHover(ACol, ARow);
-  if (FLook == glListView) MoveHotFixedCell(ACol, ARow);
+  if (St().FLook == glListView) MoveHotFixedCell(ACol, ARow);
   MoveCellButtonHover(ACol, ARow, X, Y);
   MoveRowColSelect(ACol, ARow, Y);
   MoveFixedSizingArm(ACol, ARow, X, Y);
   bool overHandle = OverResizeHandle(ACol, ARow, X, Y);
   // A drag runs to its end in here: whatever follows reads the grid's state afresh.
   MoveOleDragStart(ACol, ARow, X, Y, overHandle);
-  if (!FDesignTime) MoveSizingMovingStates(ARow);
+  if (!St().FDesignTime) MoveSizingMovingStates(ARow);
   MoveFeedback(ACol, ARow, X, Y);
 
   bool modeSet = MoveSelectMode(ACol, ARow, X, Y, overHandle);
   if (MoveLinks(ACol, ARow, X, Y)) modeSet = true;
-  if (!modeSet && GetCursor() != FOldCursor) SetGridCursor(FOldCursor);
+  if (!modeSet && GetCursor() != St().FOldCursor) SetGridCursor(St().FOldCursor);
   MoveHintCancel(ACol, ARow);
-  if (FGridState == gsSelecting && FSelectionRectangle && !(GetSelection() == FMoveSelection)) {
+  if (FGridState == gsSelecting && St().FSelectionRectangle && !(GetSelection() == St().FMoveSelection)) {
     TGridRect sel = GetSelection();
-    if (FMoveSelection.Left >= 0)
-      RepaintRect(TRect{FMoveSelection.Left, FMoveSelection.Top, FMoveSelection.Right, FMoveSelection.Bottom});
+    if (St().FMoveSelection.Left >= 0)
+      RepaintRect(TRect{St().FMoveSelection.Left, St().FMoveSelection.Top, St().FMoveSelection.Right, St().FMoveSelection.Bottom});
     RepaintRect(TRect{sel.Left, sel.Top, sel.Right, sel.Bottom});
-    FMoveSelection = sel;
+    St().FMoveSelection = sel;
   }
 
   TBaseGrid::MouseMove(Shift, X, Y);
 
-  if (FNavigation->GetKeepHorizScroll() && FMouseKeepDown && FGridState != gsColMoving &&
-      FOldKeepLeftCol >= GetFixedCols() && FOldKeepLeftCol < GetColCount() && GetLeftCol() != FOldKeepLeftCol) {
+  if (St().FNavigation->GetKeepHorizScroll() && St().FMouseKeepDown && FGridState != gsColMoving &&
+      St().FOldKeepLeftCol >= GetFixedCols() && St().FOldKeepLeftCol < GetColCount() && GetLeftCol() != St().FOldKeepLeftCol) {
     StartUpdate();
-    SetLeftCol(FOldKeepLeftCol);
+    SetLeftCol(St().FOldKeepLeftCol);
     ResetUpdate();
   }
   MoveSizingEvents(X, Y, ARow);
   MoveSizingHint(X, Y);
-  if (FEnhRowColMove && HandleAllocated()) UpdateWindow(GetHandle());
+  if (St().FEnhRowColMove && HandleAllocated()) UpdateWindow(GetHandle());
   TGridRect sel = GetSelection();
   if (!(sel == startSelection)) SelectionChanged(sel.Left, sel.Top, sel.Right, sel.Bottom);
 }
@@ -113,12 +114,12 @@ void TNeoStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 // Touch scrolling: the view follows the drag from the press, one row (column) per default row
 // height (column width) of distance, the division truncating toward zero.
 void TNeoStringGrid::MoveTouchScroll(Integer X, Integer Y) {
-  Integer dy = ptdown.y - Y, dx = ptdown.x - X;
+  Integer dy = St().ptdown.y - Y, dx = St().ptdown.x - X;
   if (std::abs(dy) >= std::abs(dx)) {
     if (GetVisibleRowCount() + GetFixedRows() < GetRowCount() && GetDefaultRowHeight() > 0)
-      SetTopRowEx(FTopDown + dy / GetDefaultRowHeight());
+      SetTopRowEx(St().FTopDown + dy / GetDefaultRowHeight());
   } else if (GetVisibleColCount() + GetFixedCols() < GetColCount() && GetDefaultColWidth() > 0) {
-    Integer left = std::max(GetFixedCols(), FLeftRight + dx / GetDefaultColWidth());
+    Integer left = std::max(GetFixedCols(), St().FLeftRight + dx / GetDefaultColWidth());
     SetLeftCol(std::min(left, GetColCount() - 1));
   }
 }
@@ -127,45 +128,45 @@ void TNeoStringGrid::MoveTouchScroll(Integer X, Integer Y) {
 // The pop-up tool bar
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::SetPopupToolBar(TNeoGridPopup* Value) {
-  if (FToolBarPopup == Value) return;
-  if (FToolBarPopup) FToolBarPopup->RemoveFreeNotification(this);
-  FToolBarPopup = Value;
+  if (St().FToolBarPopup == Value) return;
+  if (St().FToolBarPopup) St().FToolBarPopup->RemoveFreeNotification(this);
+  St().FToolBarPopup = Value;
   if (Value) Value->FreeNotification(this);
 }
 
 void TNeoStringGrid::ForgetToolBarPopup(TComponent* AComponent) {
-  if (AComponent && AComponent == FToolBarPopup) FToolBarPopup = nullptr;
+  if (AComponent && AComponent == St().FToolBarPopup) St().FToolBarPopup = nullptr;
 }
 
 // Pops the tool bar up over the cell the mode picks and hides it over any other place. In the
 // hover modes a tool bar that was visible hides first; the next move pops it up at the new cell.
 void TNeoStringGrid::MovePopupToolBar(Integer ACol, Integer ARow) {
-  if (!FToolBarPopup || FPopupToolBarMode == tbNone || FDesignTime) return;
+  if (!St().FToolBarPopup || St().FPopupToolBarMode == tbNone || St().FDesignTime) return;
   TGridCoord cell{ACol, ARow};
   bool valid = ACol >= 0 && ARow >= 0;
-  bool visible = FToolBarPopup->GetVisible();
-  if (FPopupToolBarMode == tbActiveCell) {
+  bool visible = St().FToolBarPopup->GetVisible();
+  if (St().FPopupToolBarMode == tbActiveCell) {
     bool current = valid && ACol == GetCol() && ARow == GetRow();
     if (current && !visible)
       PopupToolBarAt(cell);
     else if (!current && visible)
-      FToolBarPopup->Hide();
+      St().FToolBarPopup->Hide();
     return;
   }
-  bool other = !(cell == FToolBarPopupCell);
-  bool eligible = valid && (FPopupToolBarMode == tbHoverCell || !IsFixed(ACol, ARow));
+  bool other = !(cell == St().FToolBarPopupCell);
+  bool eligible = valid && (St().FPopupToolBarMode == tbHoverCell || !IsFixed(ACol, ARow));
   if (other && eligible && !visible)
     PopupToolBarAt(cell);
   else if (other && visible)
-    FToolBarPopup->Hide();
+    St().FToolBarPopup->Hide();
 }
 
 void TNeoStringGrid::PopupToolBarAt(TGridCoord Cell) {
-  FToolBarPopupCell = Cell;
-  FToolBarPopup->SetGrid(this);
-  FToolBarPopup->SetGridCell(Cell);
+  St().FToolBarPopupCell = Cell;
+  St().FToolBarPopup->SetGrid(this);
+  St().FToolBarPopup->SetGridCell(Cell);
   TRect r = CellRect(Cell.X, Cell.Y);
-  FToolBarPopup->Show(ClientToScreen(TPoint{r.left, r.top - 44}));
+  St().FToolBarPopup->Show(ClientToScreen(TPoint{r.left, r.top - 44}));
 }
 
 void TNeoStringGrid::MoveHoverRow(Integer ARow) {
@@ -179,33 +180,33 @@ void TNeoStringGrid::MoveHoverRow(Integer ARow) {
 // The shared in-cell scroll bar sits inside the right edge of a cell that holds a scroll bar whose
 // page is smaller than its range.
 void TNeoStringGrid::MoveCellScrollBar(Integer ACol, Integer ARow) {
-  if (!FScrollBar) return;
+  if (!St().FScrollBar) return;
   Integer realCol = DisplToRealCol(ACol), range = 0, page = 0, position = 0;
   if (!GetCellScrollBar(realCol, ARow, range, page, position)) {
-    FScrollBar->SetVisible(false);
+    St().FScrollBar->SetVisible(false);
     return;
   }
-  FScrollCol = realCol;
-  FScrollRow = ARow;
+  St().FScrollCol = realCol;
+  St().FScrollRow = ARow;
   if (page >= range) return;
   TRect r = CellRect(ACol, ARow);
   Integer line = GetGridLineWidth();
   TRect place{r.right - 17 - line, r.top + line, r.right - line, r.bottom - line};
-  if (FScrollBar->GetParent() != this) FScrollBar->SetParent(this);
-  bool elsewhere = FScrollBar->GetLeft() != place.left || FScrollBar->GetTop() != place.top;
-  FScrollBar->SetBounds(place.left, place.top, 17, place.bottom - place.top);
-  FScrollBar->SetPageSize(page);
-  FScrollBar->SetMin(0);
-  FScrollBar->SetMax(range);
-  FScrollBar->SetPosition(position);
-  if (!FScrollBar->GetVisible() || elsewhere) FScrollBar->SetVisible(true);
+  if (St().FScrollBar->GetParent() != this) St().FScrollBar->SetParent(this);
+  bool elsewhere = St().FScrollBar->GetLeft() != place.left || St().FScrollBar->GetTop() != place.top;
+  St().FScrollBar->SetBounds(place.left, place.top, 17, place.bottom - place.top);
+  St().FScrollBar->SetPageSize(page);
+  St().FScrollBar->SetMin(0);
+  St().FScrollBar->SetMax(range);
+  St().FScrollBar->SetPosition(position);
+  if (!St().FScrollBar->GetVisible() || elsewhere) St().FScrollBar->SetVisible(true);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The hover-button strip
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::MoveHoverButtons(Integer ACol, Integer ARow, Integer X, Integer Y) {
-  THoverButtons* hb = FHoverButtons.get();
+  THoverButtons* hb = St().FHoverButtons.get();
   bool allow = hb->GetRows() == hrAll || (ARow >= GetFixedRows() && Focused());
   THoverButtonsCollection* items = hb->GetButtons();
   items->SetUpdated(false);
@@ -219,25 +220,25 @@ void TNeoStringGrid::MoveHoverButtons(Integer ACol, Integer ARow, Integer X, Int
     HideHoverButtons();
     return;
   }
-  FHoverButtonRow = ARow;
+  St().FHoverButtonRow = ARow;
   if (hb->GetMoveActiveRow() && ARow >= GetFixedRows() && ACol >= 0) {
     if (!GetOptions().Contains(goRowSelect) && ACol >= GetFixedCols() && ACol != GetCol()) SetCol(ACol);
     if (ARow != GetRow()) SetRowEx(ARow);
   }
   if (items->GetUpdated())
-    while (FButtonForm->GetControlCount() > 0) delete FButtonForm->GetControls(0);
-  if (FButtonForm->GetControlCount() == 0) BuildHoverButtons();
+    while (St().FButtonForm->GetControlCount() > 0) delete St().FButtonForm->GetControls(0);
+  if (St().FButtonForm->GetControlCount() == 0) BuildHoverButtons();
   PlaceHoverButtons(ARow);
 }
 
 // One speed button per item, left to right, Tag the item's index.
 void TNeoStringGrid::BuildHoverButtons() {
-  THoverButtonsCollection* items = FHoverButtons->GetButtons();
-  Integer left = 0, height = Scaled(22, FDPIScale);
+  THoverButtonsCollection* items = St().FHoverButtons->GetButtons();
+  Integer left = 0, height = Scaled(22, St().FDPIScale);
   for (Integer i = 0; i < items->GetCount(); ++i) {
     THoverButtonsCollectionItem* item = items->GetItems(i);
-    auto* button = new TSpeedButton(FButtonForm);
-    if (FGridImages && item->GetImageIndex() >= 0) FGridImages->GetBitmap(item->GetImageIndex(), button->GetGlyph());
+    auto* button = new TSpeedButton(St().FButtonForm);
+    if (St().FGridImages && item->GetImageIndex() >= 0) St().FGridImages->GetBitmap(item->GetImageIndex(), button->GetGlyph());
     TGraphic* picture = item->GetPicture()->GetGraphic();
     if (picture && !picture->GetEmpty()) {
       button->GetGlyph()->SetSize(picture->GetWidth(), picture->GetHeight());
@@ -248,49 +249,49 @@ void TNeoStringGrid::BuildHoverButtons() {
     button->SetFlat(item->GetFlat());
     button->SetEnabled(item->GetEnabled());
     button->SetCaption(item->GetCaption());
-    Integer width = item->GetWidth() > 0 ? Scaled(item->GetWidth(), FDPIScale) : button->GetWidth();
+    Integer width = item->GetWidth() > 0 ? Scaled(item->GetWidth(), St().FDPIScale) : button->GetWidth();
     button->SetBounds(left, 0, width, height);
     button->SetTag(i);
     button->OnClick = [this](TObject* Sender) { DoHoverButtonClick(Sender); };
-    button->SetParent(FButtonForm);
+    button->SetParent(St().FButtonForm);
     left += width;
   }
-  if (left > 0) FButtonForm->SetWidth(left);
-  FButtonForm->SetHeight(height);
+  if (left > 0) St().FButtonForm->SetWidth(left);
+  St().FButtonForm->SetHeight(height);
 }
 
 void TNeoStringGrid::PlaceHoverButtons(Integer ARow) {
-  THoverButtonPosition position = FHoverButtons->GetPosition();
-  TRect cell = CellRect(std::clamp(FHoverButtons->GetColumn(), 0, GetColCount() - 1), ARow);
+  THoverButtonPosition position = St().FHoverButtons->GetPosition();
+  TRect cell = CellRect(std::clamp(St().FHoverButtons->GetColumn(), 0, GetColCount() - 1), ARow);
   bool atLeft = position == hbLeftFromColumnLeft || position == hbRightFromColumnLeft;
   TPoint p = ClientToScreen(TPoint{atLeft ? cell.left : cell.right, cell.top});
-  if (position == hbLeftFromColumnLeft || position == hbLeftFromColumnRight) p.x -= FButtonForm->GetWidth();
-  PlaceAt(FButtonForm, p.x, p.y);
-  ShowTopmostNoActivate(FButtonForm);
+  if (position == hbLeftFromColumnLeft || position == hbLeftFromColumnRight) p.x -= St().FButtonForm->GetWidth();
+  PlaceAt(St().FButtonForm, p.x, p.y);
+  ShowTopmostNoActivate(St().FButtonForm);
 }
 
 void TNeoStringGrid::HideHoverButtons() {
-  if (FHoverButtons->GetEnabled()) HideHoverButtonForm();
+  if (St().FHoverButtons->GetEnabled()) HideHoverButtonForm();
 }
 
 void TNeoStringGrid::DoHoverButtonClick(TObject* Sender) {
   auto* button = dynamic_cast<TSpeedButton*>(Sender);
   if (!button) RaiseInvalidCast();
   if (!OnHoverButtonClick) return;
-  THoverButtonsCollection* items = FHoverButtons->GetButtons();
+  THoverButtonsCollection* items = St().FHoverButtons->GetButtons();
   Integer index = button->GetTag();
-  if (index >= 0 && index < items->GetCount()) OnHoverButtonClick(this, FHoverButtonRow, items->GetItems(index));
+  if (index >= 0 && index < items->GetCount()) OnHoverButtonClick(this, St().FHoverButtonRow, items->GetItems(index));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Hover states of fixed cells and cell buttons
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::MoveFixedHover(Integer ACol, Integer ARow) {
-  if (FHoverFixedCells == hfNone || FNoMouseLeave) return;
-  if (ACol == FHoverFixedX && ARow == FHoverFixedY) return;
-  TPoint old{FHoverFixedX, FHoverFixedY};
-  FHoverFixedX = ACol;
-  FHoverFixedY = ARow;
+  if (St().FHoverFixedCells == hfNone || St().FNoMouseLeave) return;
+  if (ACol == St().FHoverFixedX && ARow == St().FHoverFixedY) return;
+  TPoint old{St().FHoverFixedX, St().FHoverFixedY};
+  St().FHoverFixedX = ACol;
+  St().FHoverFixedY = ARow;
   auto repaintFixed = [this](TPoint P) {
     if (Valid(P) && (P.y <= GetFixedRows() || P.x <= GetFixedCols())) RepaintCell(P.x, P.y);
   };
@@ -300,10 +301,10 @@ void TNeoStringGrid::MoveFixedHover(Integer ACol, Integer ARow) {
 
 void TNeoStringGrid::MoveHotFixedCell(Integer ACol, Integer ARow) {
   TPoint cell{ACol, ARow};
-  if (!(cell != FHotFixedCell)) return;
+  if (!(cell != St().FHotFixedCell)) return;
   auto isFixed = [this](TPoint P) { return Valid(P) && (P.x < GetFixedCols() || P.y < GetFixedRows()); };
-  if (isFixed(FHotFixedCell)) RepaintCell(FHotFixedCell.x, FHotFixedCell.y);
-  FHotFixedCell = cell;
+  if (isFixed(St().FHotFixedCell)) RepaintCell(St().FHotFixedCell.x, St().FHotFixedCell.y);
+  St().FHotFixedCell = cell;
   if (isFixed(cell)) RepaintCell(cell.x, cell.y);
 }
 
@@ -320,14 +321,14 @@ void TNeoStringGrid::MoveCellButtonHover(Integer ACol, Integer ARow, Integer X, 
   }
   TPoint cell{ACol, ARow};
   if (onButton) {
-    if (cell != FHoverButton) {
-      RepaintPoint(FHoverButton);
-      FHoverButton = cell;
+    if (cell != St().FHoverButton) {
+      RepaintPoint(St().FHoverButton);
+      St().FHoverButton = cell;
       RepaintPoint(cell);
     }
-  } else if (Valid(FHoverButton)) {
-    RepaintPoint(FHoverButton);
-    FHoverButton = TPoint{-1, -1};
+  } else if (Valid(St().FHoverButton)) {
+    RepaintPoint(St().FHoverButton);
+    St().FHoverButton = TPoint{-1, -1};
   }
 }
 
@@ -338,34 +339,34 @@ void TNeoStringGrid::SelectRangeRect(const TGridRect& R) {
   TGridRect old = GetSelection();
   if (old == R) return;
   SetSelection(R);
-  if (FSelectionRectangle) {
+  if (St().FSelectionRectangle) {
     RepaintRect(TRect{old.Left, old.Top, old.Right, old.Bottom});
     RepaintRect(TRect{R.Left, R.Top, R.Right, R.Bottom});
-    FSizeSelection = R;
+    St().FSizeSelection = R;
   }
 }
 
 void TNeoStringGrid::MoveRowColSelect(Integer ACol, Integer ARow, Integer Y) {
   // A header press that moves its column (row) selects nothing over which it is dragged.
-  if (FMouseSelectStart == -1 || FGridState == gsColMoving || FGridState == gsRowMoving) return;
+  if (St().FMouseSelectStart == -1 || FGridState == gsColMoving || FGridState == gsRowMoving) return;
   Integer lastCol = GetColCount() - 1, lastRow = GetRowCount() - 1;
-  if (FMouseActions->GetRowSelect() && FMouseSelectMode == msRow) {
-    if (ARow >= GetFixedRows() && ARow <= GetRowCount() - FFixedFooters) {
+  if (St().FMouseActions->GetRowSelect() && St().FMouseSelectMode == msRow) {
+    if (ARow >= GetFixedRows() && ARow <= GetRowCount() - St().FFixedFooters) {
       Integer r = std::max(GetFixedRows(), ARow);
-      SelectRangeRect(GridRectOf(GetFixedCols(), std::min(FMouseSelectStart, r), lastCol,
-                                 std::min(std::max(FMouseSelectStart, r), lastRow)));
+      SelectRangeRect(GridRectOf(GetFixedCols(), std::min(St().FMouseSelectStart, r), lastCol,
+                                 std::min(std::max(St().FMouseSelectStart, r), lastRow)));
     }
-    FSelectScrolledUp = false;
+    St().FSelectScrolledUp = false;
     if (Y > GetClientHeight() - 4) {
       if (GetTopRow() + GetVisibleRowCount() < GetRowCount()) SetTopRow(GetTopRow() + 1);
     } else if (GetFixedRows() > 0 && Y < GetRowHeights(0) && GetTopRow() > GetFixedRows()) {
       SetTopRow(GetTopRow() - 1);
-      FSelectScrolledUp = true;
+      St().FSelectScrolledUp = true;
     }
   }
-  if (FMouseActions->GetColSelect() && FMouseSelectMode == msColumn && ACol >= 0) {
+  if (St().FMouseActions->GetColSelect() && St().FMouseSelectMode == msColumn && ACol >= 0) {
     Integer c = std::max(GetFixedCols(), ACol);
-    SelectRangeRect(GridRectOf(std::min(FMouseSelectStart, c), GetFixedRows(), std::max(FMouseSelectStart, c), lastRow));
+    SelectRangeRect(GridRectOf(std::min(St().FMouseSelectStart, c), GetFixedRows(), std::max(St().FMouseSelectStart, c), lastRow));
   }
 }
 
@@ -373,46 +374,46 @@ void TNeoStringGrid::MoveRowColSelect(Integer ACol, Integer ARow, Integer Y) {
 // Fixed-cell sizing: arming and the sizing line
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::MoveFixedSizingArm(Integer ACol, Integer ARow, Integer X, Integer Y) {
-  bool validCell = ACol >= 0 && ARow >= 0 && !FDesignTime;
-  FSizeFixed = false;
+  bool validCell = ACol >= 0 && ARow >= 0 && !St().FDesignTime;
+  St().FSizeFixed = false;
   Integer border = 0;
   for (Integer c = 0; c < GetFixedCols(); ++c) {
     Integer right = border + GetColWidths(c);
     if (std::abs(right - X) < SizingArmReach && validCell && GetOptions().Contains(goColSizing)) {
       bool allow = true;
       if (OnColumnSize) OnColumnSize(this, c, allow);
-      FSizeFixed = FMouseActions->GetSizeFixedCol() && allow;
+      St().FSizeFixed = St().FMouseActions->GetSizeFixedCol() && allow;
     }
     border = right + 1;
   }
-  if (FSizingFixed) {
-    XorLine(FSizeFixedX, true);
+  if (St().FSizingFixed) {
+    XorLine(St().FSizeFixedX, true);
     XorLine(X, true);
-    FSizeFixedX = X;
+    St().FSizeFixedX = X;
   }
-  FSizeFixedR = false;
+  St().FSizeFixedR = false;
   border = 0;
   for (Integer r = 0; r < GetFixedRows(); ++r) {
     Integer bottom = border + GetRowHeights(r);
-    if (std::abs(bottom - Y) < SizingArmReach && validCell) FSizeFixedR = FMouseActions->GetSizeFixedRow();
+    if (std::abs(bottom - Y) < SizingArmReach && validCell) St().FSizeFixedR = St().FMouseActions->GetSizeFixedRow();
     border = bottom + 1;
   }
-  if (FSizingFixedR) {
-    XorLine(FSizeFixedY, false);
+  if (St().FSizingFixedR) {
+    XorLine(St().FSizeFixedY, false);
     XorLine(Y, false);
-    FSizeFixedY = Y;
+    St().FSizeFixedY = Y;
   }
 }
 
 // The selection-resize handle: the lowest and (left to right) rightmost 6 pixels of the
 // selection's bottom-right cell, left of an always-visible combo button of a normal cell.
 bool TNeoStringGrid::OverResizeHandle(Integer ACol, Integer ARow, Integer X, Integer Y) {
-  if (!FSelectionResizer || !FSelectionRectangle) return false;
+  if (!St().FSelectionResizer || !St().FSelectionRectangle) return false;
   TGridRect sel = GetSelection();
   TRect r = CellRect(sel.Right, sel.Bottom);
   if (ACol >= GetFixedCols() && ARow >= GetFixedRows() && DropDownAlwaysVisible() && DoHasComboBox(ACol, ARow, edNone))
-    r.right -= Scaled(DropDownButtonWidth(), FDPIScale);
-  Integer six = Scaled(6, FDPIScale);
+    r.right -= Scaled(DropDownButtonWidth(), St().FDPIScale);
+  Integer six = Scaled(6, St().FDPIScale);
   r.top = r.bottom - six;
   if (UseRightToLeftAlignment())
     r.right = r.left + six;
@@ -427,11 +428,11 @@ bool TNeoStringGrid::OverResizeHandle(Integer ACol, Integer ARow, Integer X, Int
 // ---------------------------------------------------------------------------------------------
 bool TNeoStringGrid::MoveOleDragStart(Integer ACol, Integer ARow, Integer X, Integer Y, bool OverHandle) {
   TMoveDragSettings drag = MoveDragSettings();
-  if (!FSelectionClick || ACol < 0 || ARow < 0 || !PrimaryButtonDown()) return false;
-  if (std::abs(X - Clickposx) <= DragThreshold && std::abs(Y - Clickposy) <= DragThreshold) return false;
+  if (!St().FSelectionClick || ACol < 0 || ARow < 0 || !PrimaryButtonDown()) return false;
+  if (std::abs(X - St().Clickposx) <= DragThreshold && std::abs(Y - St().Clickposy) <= DragThreshold) return false;
   if (!drag.OleDropSource || FGridState == gsColSizing || OverHandle) return false;
 
-  FSelectionClick = false;
+  St().FSelectionClick = false;
   bool allow = true;
   Integer realCol = DisplToRealCol(ACol);
   if (drag.OleColumnsOnly && ARow >= GetFixedRows())
@@ -447,7 +448,7 @@ bool TNeoStringGrid::MoveOleDragStart(Integer ACol, Integer ARow, Integer X, Int
   TPoint p = ClientToScreen(TPoint{X, Y});
   DoStartBlockFocus();
   TGridRect sel = GetSelection();
-  if (drag.ShowCells && !MoveForm) {
+  if (drag.ShowCells && !St().MoveForm) {
     TGridRect r;
     Integer lastVisibleRow = std::min(GetRowCount() - 1, GetTopRow() + GetVisibleRowCount() - 1);
     Integer lastVisibleCol = std::min(GetColCount() - 1, GetLeftCol() + GetVisibleColCount() - 1);
@@ -466,21 +467,21 @@ bool TNeoStringGrid::MoveOleDragStart(Integer ACol, Integer ARow, Integer X, Int
   if (columnDrag) {
     if (!drag.ShowCells) {
       ShowHeaderDragButton(GetCells(realCol, 0), GetColWidths(ACol), GetRowHeights(0));
-      PlaceAt(MoveButton, p.x, p.y);
-      ShowTopmostNoActivate(MoveButton);
+      PlaceAt(St().MoveButton, p.x, p.y);
+      ShowTopmostNoActivate(St().MoveButton);
     }
     result = DragGridColumn(realCol, DROPEFFECT_COPY | DROPEFFECT_MOVE);
     if (result != DRAGDROP_S_CANCEL && OnOleDragStop) OnOleDragStop(this, DragLastEffect());
-    if (MoveButton) MoveButton->SetVisible(false);
+    if (St().MoveButton) St().MoveButton->SetVisible(false);
     for (Integer i : {ArwU, ArwD})
-      if (Arrows[i]) Arrows[i]->SetVisible(false);
+      if (St().Arrows[i]) St().Arrows[i]->SetVisible(false);
   } else {
-    FDropSelection = sel;
+    St().FDropSelection = sel;
     TDragDropSettings* settings = GetDragDropSettings();
     settings->SetDeltaY(0);
     settings->SetSourceY(std::min(sel.Top, sel.Bottom));
     std::unique_ptr<TMemoryStream> cells;
-    if (FNavigation->GetAllowFmtClipboard()) {
+    if (St().FNavigation->GetAllowFmtClipboard()) {
       cells = std::make_unique<TMemoryStream>();
       TRect r = drag.OleEntireRows ? TRect{0, sel.Top, GetColCount() - 1, sel.Bottom}
                                    : TRect{sel.Left, sel.Top, sel.Right, sel.Bottom};
@@ -492,39 +493,39 @@ bool TNeoStringGrid::MoveOleDragStart(Integer ACol, Integer ARow, Integer X, Int
       if (!drag.OleCopyAlways && effect == static_cast<Integer>(DROPEFFECT_MOVE)) {
         // A drop into this grid may have inserted rows above the dragged ones.
         Integer dy = settings->GetDeltaY();
-        bool disjunct = FMouseActions->GetDisjunctRowSelect();
+        bool disjunct = St().FMouseActions->GetDisjunctRowSelect();
         if (drag.OleRemoveRows && GetOptions().Contains(goRowSelect)) {
           if (disjunct)
             RemoveSelectedRows();
           else
-            DeleteRowRange(FDropSelection.Top + dy, FDropSelection.Bottom - FDropSelection.Top + 1);
+            DeleteRowRange(St().FDropSelection.Top + dy, St().FDropSelection.Bottom - St().FDropSelection.Top + 1);
         } else if (disjunct) {
           ClearSelection();
         } else {
-          ClearRect(FDropSelection.Left, FDropSelection.Top + dy, FDropSelection.Right, FDropSelection.Bottom + dy);
+          ClearRect(St().FDropSelection.Left, St().FDropSelection.Top + dy, St().FDropSelection.Right, St().FDropSelection.Bottom + dy);
         }
       }
       if (OnOleDragStop) OnOleDragStop(this, effect);
     }
   }
   // The drag has ended: its picture goes with it.
-  delete MoveForm;
-  MoveForm = nullptr;
+  delete St().MoveForm;
+  St().MoveForm = nullptr;
   return true;
 }
 
 void TNeoStringGrid::ShowDragPicture(TGridRect R, TPoint P) {
   HideSelection();
-  MoveForm = SelectionToForm(R);
+  St().MoveForm = SelectionToForm(R);
   UnHideSelection();
   PlaceDragPicture(P);
-  ShowTopmostNoActivate(MoveForm);
+  ShowTopmostNoActivate(St().MoveForm);
 }
 
 void TNeoStringGrid::PlaceDragPicture(TPoint P) {
-  if (!MoveForm) return;
-  Integer left = UseRightToLeftAlignment() ? P.x + GetColWidths(0) - MoveForm->GetWidth() : P.x;
-  PlaceAt(MoveForm, left, P.y);
+  if (!St().MoveForm) return;
+  Integer left = UseRightToLeftAlignment() ? P.x + GetColWidths(0) - St().MoveForm->GetWidth() : P.x;
+  PlaceAt(St().MoveForm, left, P.y);
 }
 
 void TNeoStringGrid::DoStartBlockFocus() {
@@ -576,30 +577,30 @@ TForm* TNeoStringGrid::SelectionToForm(TGridRect ARect) {
 // The pending selection mode, links and anchors, the cursor
 // ---------------------------------------------------------------------------------------------
 bool TNeoStringGrid::MoveSelectMode(Integer ACol, Integer ARow, Integer X, Integer Y, bool OverHandle) {
-  FMouseSelectMode = OverHandle ? msResize : msNormal;
+  St().FMouseSelectMode = OverHandle ? msResize : msNormal;
   auto set = [this](TMouseSelectMode Mode) {
-    FMouseSelectMode = Mode;
-    Invokedchange = true;
+    St().FMouseSelectMode = Mode;
+    St().Invokedchange = true;
     return true;
   };
   bool inFixedRow = ARow >= 0 && ARow < GetFixedRows();
   bool inFixedCol = ACol >= 0 && ACol < GetFixedCols();
-  if (inFixedRow && (ACol == 0 || (inFixedCol && FMouseActions->GetAllSelectAllFixedColumns())) &&
-      FMouseActions->GetAllSelect())
+  if (inFixedRow && (ACol == 0 || (inFixedCol && St().FMouseActions->GetAllSelectAllFixedColumns())) &&
+      St().FMouseActions->GetAllSelect())
     return set(msAll);
-  if (inFixedRow && ACol >= GetFixedCols() && FMouseActions->GetColSelect() && !IsNearSizingEdge(X, Y))
+  if (inFixedRow && ACol >= GetFixedCols() && St().FMouseActions->GetColSelect() && !IsNearSizingEdge(X, Y))
     return set(msColumn);
   Integer lastRow = GetRowCount() - 1;
   if (FloatingFooterVisible() && FloatingFooterStyle() == fsFixedLastRow) --lastRow;
-  bool rowInRange = (ARow >= GetFixedRows() || (FSelectScrolledUp && ARow >= 0)) && ARow <= lastRow;
-  if (inFixedCol && rowInRange && FMouseActions->GetRowSelect() && !IsNearSizingEdge(X, Y) &&
+  bool rowInRange = (ARow >= GetFixedRows() || (St().FSelectScrolledUp && ARow >= 0)) && ARow <= lastRow;
+  if (inFixedCol && rowInRange && St().FMouseActions->GetRowSelect() && !IsNearSizingEdge(X, Y) &&
       !(IsNode(ARow) && IsInNodeGlyph(ARow, X)))
     return set(msRow);
   return false;
 }
 
 void TNeoStringGrid::SetGridCursor(TCursor Value) {
-  Invokedchange = true;
+  St().Invokedchange = true;
   SetCursor(Value);
 }
 
@@ -607,10 +608,10 @@ bool TNeoStringGrid::HitTestCellAnchor(Integer ACol, Integer ARow, Integer X, In
                                        String& AnchorHint, Integer& Link) {
   Integer realCol = DisplToRealCol(ACol);
   TRect r = CellRect(ACol, ARow);
-  r.left += FXYOffset.x + 1;
-  r.top += FXYOffset.y + 1;
-  r.right -= FXYOffset.x;
-  if (GetCellType(realCol, ARow) == ctCheckBox) r.left += Scaled(ControlCheckSize(), FDPIScale);
+  r.left += St().FXYOffset.x + 1;
+  r.top += St().FXYOffset.y + 1;
+  r.right -= St().FXYOffset.x;
+  if (GetCellType(realCol, ARow) == ctCheckBox) r.left += Scaled(ControlCheckSize(), St().FDPIScale);
   Integer range = 0, page = 0, position = 0;
   if (GetCellScrollBar(realCol, ARow, range, page, position)) {
     r.right -= GetSystemMetrics(SM_CXVSCROLL);
@@ -623,13 +624,13 @@ bool TNeoStringGrid::HitTestCellAnchor(Integer ACol, Integer ARow, Integer X, In
   p.ACanvas = canvas;
   p.AText = GetCells(realCol, ARow);
   p.ARect = r;
-  p.AImages = FGridImages;
+  p.AImages = St().FGridImages;
   p.AX = X;
   p.AY = Y;
   p.ACheckHotSpot = true;
-  p.AURLColor = FURLColor;
+  p.AURLColor = St().FURLColor;
   p.AWinHandle = HandleAllocated() ? GetHandle() : nullptr;
-  p.APictureContainer = FPictureContainer;
+  p.APictureContainer = St().FPictureContainer;
   p.APictureCache = GetImageCache();
   bool hit = DrawHtmlText(p);
   Anchor = hit ? p.AAnchor : String();
@@ -645,42 +646,42 @@ bool TNeoStringGrid::MoveLinks(Integer ACol, Integer ARow, Integer X, Integer Y)
   Integer link = -1;
   if (ACol >= 0 && ARow >= 0) {
     String text = GetCells(DisplToRealCol(ACol), ARow);
-    Integer kind = DetectCellTextKind(text, FEnableHTML);
+    Integer kind = DetectCellTextKind(text, St().FEnableHTML);
     markup = kind == ctkHtml;
-    if (FURLShow && !markup && HasUrlScheme(text)) {
+    if (St().FURLShow && !markup && HasUrlScheme(text)) {
       modeSet = true;
       SetGridCursor(crHandPoint);
     }
     if (markup) HitTestCellAnchor(ACol, ARow, X, Y, anchor, hint, link);
   }
   TPoint cell{ACol, ARow};
-  if (markup && FURLUnderlineOnHover && (cell != FHoverCell || link != FHoverlink)) {
-    RepaintPoint(FHoverCell);
-    FHoverCell = cell;
-    FHoverlink = link;
+  if (markup && St().FURLUnderlineOnHover && (cell != St().FHoverCell || link != St().FHoverlink)) {
+    RepaintPoint(St().FHoverCell);
+    St().FHoverCell = cell;
+    St().FHoverlink = link;
     RepaintPoint(cell);
-  } else if (!markup && FURLUnderlineOnHover && (Valid(FHoverCell) || FHoverlink != -1)) {
-    FHoverlink = -1;
-    RepaintPoint(FHoverCell);
-    FHoverCell = TPoint{-1, -1};
+  } else if (!markup && St().FURLUnderlineOnHover && (Valid(St().FHoverCell) || St().FHoverlink != -1)) {
+    St().FHoverlink = -1;
+    RepaintPoint(St().FHoverCell);
+    St().FHoverCell = TPoint{-1, -1};
   }
   if (!anchor.empty() || !hint.empty()) {
     String shown = hint.empty() ? anchor : hint;
     if (OnAnchorHint) OnAnchorHint(this, ARow, ACol, shown);
-    if (shown != FLastAnchorHint && !FLastAnchorHint.empty() && anchor != FAnchor) {
-      FLastAnchorHint = shown;
+    if (shown != St().FLastAnchorHint && !St().FLastAnchorHint.empty() && anchor != St().FAnchor) {
+      St().FLastAnchorHint = shown;
       Application->CancelHint();
     }
     modeSet = true;
     SetGridCursor(crHandPoint);
-    if (anchor != FAnchor) {
+    if (anchor != St().FAnchor) {
       if (OnAnchorEnter) OnAnchorEnter(this, ARow, ACol, anchor);
-      FAnchor = anchor;
+      St().FAnchor = anchor;
     }
-  } else if (!FAnchor.empty()) {
+  } else if (!St().FAnchor.empty()) {
     // Leaving an anchor for any other place (plain text or no cell included) ends it.
     if (OnAnchorExit) OnAnchorExit(this, ARow, ACol, String());
-    FAnchor.clear();
+    St().FAnchor.clear();
   }
   return modeSet;
 }
@@ -694,13 +695,13 @@ TPoint TNeoStringGrid::BaseCellOf(Integer ACol, Integer ARow) {
 // A hint or balloon shown for another cell than the one under the mouse goes.
 void TNeoStringGrid::MoveHintCancel(Integer ACol, Integer ARow) {
   TPoint base = BaseCellOf(ACol, ARow);
-  if (FLastHintPos != base) {
+  if (St().FLastHintPos != base) {
     Application->CancelHint();
-    FLastHintPos = TPoint{-1, -1};
+    St().FLastHintPos = TPoint{-1, -1};
   }
-  if (BalloonEnabled() && FLastBalloonPos != base) {
-    if (FHToolTip) SendMessage(FHToolTip, TTM_POP, 0, 0);
-    FLastBalloonPos = TPoint{-1, -1};
+  if (BalloonEnabled() && St().FLastBalloonPos != base) {
+    if (St().FHToolTip) SendMessage(St().FHToolTip, TTM_POP, 0, 0);
+    St().FLastBalloonPos = TPoint{-1, -1};
   }
 }
 
@@ -708,59 +709,59 @@ void TNeoStringGrid::MoveHintCancel(Integer ACol, Integer ARow) {
 // Sizing events and the sizing hint
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::MoveSizingEvents(Integer X, Integer Y, Integer ARow) {
-  bool colSizing = FGridState == gsColSizing || FSizingFixed;
-  bool rowSizing = FGridState == gsRowSizing || FSizingFixedR;
+  bool colSizing = FGridState == gsColSizing || St().FSizingFixed;
+  bool rowSizing = FGridState == gsRowSizing || St().FSizingFixedR;
   if (colSizing && OnColumnSizing) {
-    if (FSizingFixed)
-      OnColumnSizing(this, 0, FSizeFixedX);
-    else if (FColclicked >= 0)
-      OnColumnSizing(this, FColclicked, X - CellRect(FColclicked, std::max(ARow, 0)).left - Clickposdx);
+    if (St().FSizingFixed)
+      OnColumnSizing(this, 0, St().FSizeFixedX);
+    else if (St().FColclicked >= 0)
+      OnColumnSizing(this, St().FColclicked, X - CellRect(St().FColclicked, std::max(ARow, 0)).left - St().Clickposdx);
   }
   if (rowSizing && OnRowSizing) {
-    if (FSizingFixedR)
-      OnRowSizing(this, 0, FSizeFixedY);
-    else if (FRowclicked >= 0)
-      OnRowSizing(this, FRowclicked, Y - CellRect(0, FRowclicked).top - Clickposdy);
+    if (St().FSizingFixedR)
+      OnRowSizing(this, 0, St().FSizeFixedY);
+    else if (St().FRowclicked >= 0)
+      OnRowSizing(this, St().FRowclicked, Y - CellRect(0, St().FRowclicked).top - St().Clickposdy);
   }
 }
 
 void TNeoStringGrid::MoveSizingHint(Integer X, Integer Y) {
-  if (!FDesignTime && !FHintShowSizing) return;
-  bool colSizing = FGridState == gsColSizing || FSizingFixed;
-  bool rowSizing = FGridState == gsRowSizing || FSizingFixedR;
+  if (!St().FDesignTime && !St().FHintShowSizing) return;
+  bool colSizing = FGridState == gsColSizing || St().FSizingFixed;
+  bool rowSizing = FGridState == gsRowSizing || St().FSizingFixedR;
   if (!colSizing && !rowSizing) return;
   String text;
   TRect cell;
-  if (FSizingFixed || FSizingFixedR) {
+  if (St().FSizingFixed || St().FSizingFixedR) {
     cell = CellRect(0, 0);
-    text = FSizingFixed ? u"cw=<b>" + IntToStr(FSizeFixedX) : u"rh=<b>" + IntToStr(FSizeFixedY);
+    text = St().FSizingFixed ? u"cw=<b>" + IntToStr(St().FSizeFixedX) : u"rh=<b>" + IntToStr(St().FSizeFixedY);
   } else {
-    Integer col = FColclicked, row = FRowclicked;
+    Integer col = St().FColclicked, row = St().FRowclicked;
     if (colSizing) {
       if (col == -1) {
         col = GetColCount() - 1;
         row = 0;
       }
       cell = CellRect(col, std::max(row, 0));
-      text = u"cw=<b>" + IntToStr(X - cell.left - Clickposdx);
+      text = u"cw=<b>" + IntToStr(X - cell.left - St().Clickposdx);
     } else {
       if (row == -1) {
         row = GetRowCount() - 1;
         col = 0;
       }
       cell = CellRect(std::max(col, 0), row);
-      text = u"rh=<b>" + IntToStr(Y - cell.top - Clickposdy);
+      text = u"rh=<b>" + IntToStr(Y - cell.top - St().Clickposdy);
     }
   }
   text += u"</b>";
   TPoint p = ClientToScreen(TPoint{cell.left, cell.top});
-  if (!FScrollHintWnd) return;
-  TRect r = FScrollHintWnd->CalcHintRect(200, text, nullptr);
-  FScrollHintWnd->SetCaption(text);
-  FScrollHintWnd->SetColor(FHintColor);
+  if (!St().FScrollHintWnd) return;
+  TRect r = St().FScrollHintWnd->CalcHintRect(200, text, nullptr);
+  St().FScrollHintWnd->SetCaption(text);
+  St().FScrollHintWnd->SetColor(St().FHintColor);
   OffsetRect(&r, p.x, p.y);
-  FScrollHintWnd->ActivateHint(r, text);
-  FScrollHintShow = true;
+  St().FScrollHintWnd->ActivateHint(r, text);
+  St().FScrollHintShow = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -768,27 +769,27 @@ void TNeoStringGrid::MoveSizingHint(Integer X, Integer Y) {
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::CMMouseEnter(TMessage& Message) {
   TBaseGrid::WndProc(Message);
-  if (FMouseActions->GetAutoFocus() && !Focused() && CanFocus()) SetFocus();
+  if (St().FMouseActions->GetAutoFocus() && !Focused() && CanFocus()) SetFocus();
 }
 
 void TNeoStringGrid::CMMouseLeave(TMessage& Message) {
   TBaseGrid::WndProc(Message);
-  if (FToolBarPopup && FToolBarPopup->GetVisible() && !EditorOpen()) {
+  if (St().FToolBarPopup && St().FToolBarPopup->GetVisible() && !EditorOpen()) {
     POINT p{};
     GetCursorPos(&p);
-    if (!FToolBarPopup->MouseInPopup(TPoint{p.x, p.y})) FToolBarPopup->Hide();
+    if (!St().FToolBarPopup->MouseInPopup(TPoint{p.x, p.y})) St().FToolBarPopup->Hide();
   }
-  FMouseSelectMode = msNormal;
-  FSizeFixed = false;
-  FSizeFixedR = false;
-  if (!FNoMouseLeave && (FHoverFixedX >= 0 || FHoverFixedY >= 0)) {
-    TPoint old{FHoverFixedX, FHoverFixedY};
-    FHoverFixedX = FHoverFixedY = -1;
+  St().FMouseSelectMode = msNormal;
+  St().FSizeFixed = false;
+  St().FSizeFixedR = false;
+  if (!St().FNoMouseLeave && (St().FHoverFixedX >= 0 || St().FHoverFixedY >= 0)) {
+    TPoint old{St().FHoverFixedX, St().FHoverFixedY};
+    St().FHoverFixedX = St().FHoverFixedY = -1;
     RepaintPoint(old);
   }
-  if (FLook == glListView && Valid(FHotFixedCell)) {
-    TPoint old = FHotFixedCell;
-    FHotFixedCell = TPoint{-1, -1};
+  if (St().FLook == glListView && Valid(St().FHotFixedCell)) {
+    TPoint old = St().FHotFixedCell;
+    St().FHotFixedCell = TPoint{-1, -1};
     RepaintPoint(old);
   }
   if (FHoverRowIdx >= 0) {
@@ -796,11 +797,11 @@ void TNeoStringGrid::CMMouseLeave(TMessage& Message) {
     FHoverRowIdx = -1;
     if (old < GetRowCount()) RepaintRow(old);
   }
-  if (FHoverButtons->GetEnabled() && FButtonForm && FButtonForm->HandleAllocated()) {
+  if (St().FHoverButtons->GetEnabled() && St().FButtonForm && St().FButtonForm->HandleAllocated()) {
     POINT p{};
     GetCursorPos(&p);
     RECT strip{};
-    GetWindowRect(FButtonForm->GetHandle(), &strip);
+    GetWindowRect(St().FButtonForm->GetHandle(), &strip);
     if (!PtInRect(&strip, p)) HideHoverButtons();
   }
 }
@@ -820,39 +821,39 @@ void TNeoStringGrid::FillCellHint(String& HintStr, THintInfo& HintInfo) {
     TPoint base = BaseCellOf(ACol, ARow);
     ACol = base.x;
     ARow = base.y;
-    FLastHintPos = base;
+    St().FLastHintPos = base;
     Integer realCol = DisplToRealCol(ACol);
     TRect r = CellRect(ACol, ARow);
     String comment;
     pos = IsComment(realCol, ARow, comment) ? TPoint{r.right, r.top} : TPoint{cursor.x, r.bottom + 6};
     String text = GetCells(realCol, ARow);
-    Integer kind = DetectCellTextKind(text, FEnableHTML);
-    if (kind == ctkHtml && FAnchorHint) {
+    Integer kind = DetectCellTextKind(text, St().FEnableHTML);
+    if (kind == ctkHtml && St().FAnchorHint) {
       String anchor, anchorHint;
       Integer link = -1;
       if (HitTestCellAnchor(ACol, ARow, cursor.x, cursor.y, anchor, anchorHint, link)) {
         String shown = anchorHint.empty() ? anchor : anchorHint;
         if (OnAnchorHint) OnAnchorHint(this, ARow, realCol, shown);
-        FLastAnchorHint = shown;
+        St().FLastAnchorHint = shown;
         HintStr = shown;
         pos = TPoint{cursor.x + 8, cursor.y - 16};
       }
     }
-    bool normal = ACol >= GetFixedCols() && ARow >= GetFixedRows() && ACol < GetColCount() - FFixedRightCols &&
-                  ARow < GetRowCount() - FFixedFooters;
-    if (FHintShowCells && normal) {
+    bool normal = ACol >= GetFixedCols() && ARow >= GetFixedRows() && ACol < GetColCount() - St().FFixedRightCols &&
+                  ARow < GetRowCount() - St().FFixedFooters;
+    if (St().FHintShowCells && normal) {
       pos.y = r.top;
       if (kind == ctkPairEncoded)
         HintStr = GetWideCells(realCol, ARow);
       else
-        HintStr = FHTMLHint ? text : GetStrippedCell(realCol, ARow);
+        HintStr = St().FHTMLHint ? text : GetStrippedCell(realCol, ARow);
     }
-    if (FHintShowLargeText) {
+    if (St().FHintShowLargeText) {
       TPoint size{0, 0};
       MeasureCellText(ACol, realCol, ARow, true, false, false, size);
       if (size.x > r.right - r.left || size.y > r.bottom - r.top) {
-        if (FHintShowLargeTextPos == hpCell) pos = TPoint{r.left, r.top};
-        if (kind == ctkPairEncoded || FHTMLHint || kind != ctkHtml)
+        if (St().FHintShowLargeTextPos == hpCell) pos = TPoint{r.left, r.top};
+        if (kind == ctkPairEncoded || St().FHTMLHint || kind != ctkHtml)
           HintStr = text;
         else
           HintStr = GetStrippedCell(realCol, ARow);
@@ -864,10 +865,10 @@ void TNeoStringGrid::FillCellHint(String& HintStr, THintInfo& HintInfo) {
     }
   }
   Integer hintKind = DetectCellTextKind(HintStr, true);
-  if ((hintKind == ctkHtml || hintKind == ctkPairEncoded) && FUseInternalHintClass) {
+  if ((hintKind == ctkHtml || hintKind == ctkPairEncoded) && St().FUseInternalHintClass) {
     HintInfo.HintWindowClass = THTMLHintWindow::StaticClass();
     HintInfo.HintData = this;
   }
   HintInfo.HintPos = ClientToScreen(pos);
-  HintInfo.HintColor = FHintColor;
+  HintInfo.HintColor = St().FHintColor;
 }

@@ -14,6 +14,7 @@
 #include "lib/grid/core/NeoArrowWindow.h"
 #include "lib/grid/core/NeoGridCompanions.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysInfo.h"
 #include "platform/win/WinGdi.h"
@@ -62,11 +63,11 @@ struct TNeoStringGrid::TRelease {
 // ---------------------------------------------------------------------------------------------
 // Sort settings, small relays
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::SetSortSettings(TSortSettings* Value) { FSortSettings->Assign(Value); }
+void TNeoStringGrid::SetSortSettings(TSortSettings* Value) { St().FSortSettings->Assign(Value); }
 
 void TNeoStringGrid::SetFilterDropDownRow(Integer Value) {
-  if (Value >= GetFixedRows() || Value == FFilterDropDownRow) return;
-  FFilterDropDownRow = Value;
+  if (Value >= GetFixedRows() || Value == St().FFilterDropDownRow) return;
+  St().FFilterDropDownRow = Value;
   Invalidate();
 }
 
@@ -80,7 +81,7 @@ void TNeoStringGrid::DoEndBlockFocus() {
 
 template <class F>
 void TNeoStringGrid::KeepingLeftCol(F Action) {
-  if (!(FNavigation->GetKeepHorizScroll() && GetOptions().Contains(goRowSelect))) {
+  if (!(St().FNavigation->GetKeepHorizScroll() && GetOptions().Contains(goRowSelect))) {
     Action();
     return;
   }
@@ -101,55 +102,55 @@ void TNeoStringGrid::WMLButtonUp(TMessage& Message) {
   r.X = MessageXPos(Message);
   r.Y = MessageYPos(Message);
   r.Shift = ShiftOf(Message);
-  ColMoveFlg = false;
-  FColSizeFlg = false;
-  FMouseDown = false;
-  FMouseKeepDown = false;
-  FMouseSelectMode = msNormal;
-  if (FAnchorClick) {
-    FAnchorClick = false;
+  St().ColMoveFlg = false;
+  St().FColSizeFlg = false;
+  St().FMouseDown = false;
+  St().FMouseKeepDown = false;
+  St().FMouseSelectMode = msNormal;
+  if (St().FAnchorClick) {
+    St().FAnchorClick = false;
     Message.Result = 1;
     return;
   }
-  if (FScrollStart) ReleaseTouchScroll(r);
-  if (FCtrlDown) {
-    FCtrlDown = false;
-    RepaintCell(FCtrlXY.x, FCtrlXY.y);
+  if (St().FScrollStart) ReleaseTouchScroll(r);
+  if (St().FCtrlDown) {
+    St().FCtrlDown = false;
+    RepaintCell(St().FCtrlXY.x, St().FCtrlXY.y);
   }
-  FMouseDownMove = false;
-  if (FLook == glListView) {
+  St().FMouseDownMove = false;
+  if (St().FLook == glListView) {
     RepaintRow(0);
     if (GetFixedCols() > 0) RepaintCol(0);
   }
-  FMouseSelectStart = -1;
-  if (!FDesignTime)
-    for (TArrowWindow* arrow : Arrows)
+  St().FMouseSelectStart = -1;
+  if (!St().FDesignTime)
+    for (TArrowWindow* arrow : St().Arrows)
       if (arrow) arrow->Hide();
   ReleaseFixedSizing(r);
-  if (FFixedCellPushed) {
+  if (St().FFixedCellPushed) {
     HDC dc = GetDC(GetHandle());
-    RECT pushed = FPushedFixedCell;
+    RECT pushed = St().FPushedFixedCell;
     DrawEdge(dc, &pushed, BDR_RAISEDINNER, BF_RECT);
     ReleaseDC(GetHandle(), dc);
-    FFixedCellPushed = false;
+    St().FFixedCellPushed = false;
   }
   MouseToCell(r.X, r.Y, r.ACol, r.ARow);
   ReleaseCellButton(r);
-  if ((FDesignTime || FHintShowSizing) && FScrollHintShow) HideScrollHint();
+  if ((St().FDesignTime || St().FHintShowSizing) && St().FScrollHintShow) HideScrollHint();
 
   const bool pointerMove = FGridState == gsRowMoving || FGridState == gsColMoving;
   bool movingDone = (Screen->GetCursor() == crDrag || Screen->GetCursor() == crNoDrop) &&
-                    pointerMove && FEnhRowColMove;
+                    pointerMove && St().FEnhRowColMove;
   // The base grid's own move (EnhRowColMove off) ends in its release below; a release back on the
   // pressed header is a click.
-  const bool baseMove = pointerMove && !FEnhRowColMove && TPoint{r.ACol, r.ARow} != FMouseDownPt;
+  const bool baseMove = pointerMove && !St().FEnhRowColMove && TPoint{r.ACol, r.ARow} != St().FMouseDownPt;
   const bool moveGesture = movingDone || baseMove;
   if (r.Valid() && !moveGesture && OnButtonOrGlyph(r.ACol, r.ARow, r.X, r.Y)) return;
   r.OnSizingBorder = r.ARow >= 0 && r.ARow < GetFixedRows() && GetOptions().Contains(goColSizing) &&
                      GetCursor() == crHSplit;
   bool inFixedArea = r.Valid() && (r.ARow < GetFixedRows() || r.ACol < GetFixedCols());
-  if (OnClick && FDoOnClick && !r.OnSizingBorder && inFixedArea) OnClick(this);
-  FDoOnClick = false;
+  if (OnClick && St().FDoOnClick && !r.OnSizingBorder && inFixedArea) OnClick(this);
+  St().FDoOnClick = false;
   if (FGridState == gsSelecting) {
     SetGridState(gsNormal);
     Click();
@@ -166,50 +167,50 @@ void TNeoStringGrid::WMLButtonUp(TMessage& Message) {
   TBaseGrid::WndProc(Message);
 
   if (inFixedArea && !r.OnSizingBorder && OnFixedCellClick) OnFixedCellClick(this, r.ACol, r.ARow);
-  if (r.Deselected) FSelChange = false;
+  if (r.Deselected) St().FSelChange = false;
   if (FGridState == gsSelecting) SetGridState(gsNormal);
-  if (FMouseResize) ReleaseSelectionResize();
-  if (ColMoveFlg || FColSizeFlg || !r.Valid()) return;
+  if (St().FMouseResize) ReleaseSelectionResize();
+  if (St().ColMoveFlg || St().FColSizeFlg || !r.Valid()) return;
   ReleaseCellEvents(r);
 }
 
 // Touch scrolling ends: a fast swipe that scrolled starts the flick, a tap acts on the cell.
 bool TNeoStringGrid::ReleaseTouchScroll(TRelease& R) {
-  FScrollStart = false;
-  Integer dx = R.X - ptdown.x, dy = R.Y - ptdown.y;
-  bool quick = GetTickCount() - FTimeStart < FlickTimeMs;
+  St().FScrollStart = false;
+  Integer dx = R.X - St().ptdown.x, dy = R.Y - St().ptdown.y;
+  bool quick = GetTickCount() - St().FTimeStart < FlickTimeMs;
   Integer acol = -1, arow = -1;
   MouseToCell(R.X, R.Y, acol, arow);
   bool valid = acol >= 0 && arow >= 0;
   if (std::abs(dy) >= std::abs(dx)) {
-    Integer delta = R.Y > ptdown.y ? -1 : 1;
-    if (quick && GetTopRow() != FTopDown) {
+    Integer delta = R.Y > St().ptdown.y ? -1 : 1;
+    if (quick && GetTopRow() != St().FTopDown) {
       StartFlickScroll(true, delta);
-    } else if (GetTopRow() == FTopDown) {
+    } else if (GetTopRow() == St().FTopDown) {
       if (valid && !GetOptions().Contains(goRowSelect)) {
         FocusCell(acol, arow);
         SelectCell(acol, arow);
       }
-      SetTopRow(FTopDown);
+      SetTopRow(St().FTopDown);
       if (valid) TouchTap(R, acol, arow);
     }
-    FScrollDelta = delta;
-    ptdown.y = -1;
+    St().FScrollDelta = delta;
+    St().ptdown.y = -1;
   } else {
-    Integer delta = R.X > ptdown.x ? -1 : 1;
-    if (quick && GetLeftCol() != FLeftRight) {
+    Integer delta = R.X > St().ptdown.x ? -1 : 1;
+    if (quick && GetLeftCol() != St().FLeftRight) {
       StartFlickScroll(false, delta);
-    } else if (GetLeftCol() == FLeftRight) {
+    } else if (GetLeftCol() == St().FLeftRight) {
       if (valid) {
         FocusCell(acol, arow);
         SelectCell(acol, arow);
       }
-      SetLeftCol(std::max(GetFixedCols(), FLeftRight));
+      SetLeftCol(std::max(GetFixedCols(), St().FLeftRight));
       if (valid) TouchTap(R, acol, arow);
     }
-    FScrollDelta = delta;
+    St().FScrollDelta = delta;
   }
-  ptdown = TPoint{-1, -1};
+  St().ptdown = TPoint{-1, -1};
   SetMouseCapture(false);
   ReleaseCapture();
   if (CanFocus()) SetFocus();
@@ -238,28 +239,28 @@ void TNeoStringGrid::TouchTap(TRelease& R, Integer ACol, Integer ARow) {
 // Fixed column (row) sizing ends at the release: the new size runs from the column's start to X
 // (never below 0), then OnEndColumnSize and OnUpdateColumnSize, which may change it.
 void TNeoStringGrid::ReleaseFixedSizing(TRelease& R) {
-  if (FSizingFixed) {
-    FSizeFixed = false;
-    FSizingFixed = false;
-    if (FSizingFixedCol >= 0) {
+  if (St().FSizingFixed) {
+    St().FSizeFixed = false;
+    St().FSizingFixed = false;
+    if (St().FSizingFixedCol >= 0) {
       Integer start = 0;
-      for (Integer c = 0; c < FSizingFixedCol; ++c) start += GetColWidths(c);
+      for (Integer c = 0; c < St().FSizingFixedCol; ++c) start += GetColWidths(c);
       Integer width = std::max(0, R.X - start);
-      SetColWidths(FSizingFixedCol, width);
-      if (OnEndColumnSize) OnEndColumnSize(this, FSizingFixedCol);
+      SetColWidths(St().FSizingFixedCol, width);
+      if (OnEndColumnSize) OnEndColumnSize(this, St().FSizingFixedCol);
       Integer updated = width;
-      DoUpdateColumnSize(FSizingFixedCol, updated);
-      if (updated != width) SetColWidths(FSizingFixedCol, updated);
+      DoUpdateColumnSize(St().FSizingFixedCol, updated);
+      if (updated != width) SetColWidths(St().FSizingFixedCol, updated);
     }
   }
-  if (FSizingFixedR) {
-    FSizeFixedR = false;
-    FSizingFixedR = false;
-    if (FSizingFixedRow >= 0) {
+  if (St().FSizingFixedR) {
+    St().FSizeFixedR = false;
+    St().FSizingFixedR = false;
+    if (St().FSizingFixedRow >= 0) {
       Integer start = 0;
-      for (Integer r = 0; r < FSizingFixedRow; ++r) start += GetRowHeights(r);
-      SetRowHeights(FSizingFixedRow, std::max(0, R.Y - start));
-      if (OnEndRowSize) OnEndRowSize(this, FSizingFixedRow);
+      for (Integer r = 0; r < St().FSizingFixedRow; ++r) start += GetRowHeights(r);
+      SetRowHeights(St().FSizingFixedRow, std::max(0, R.Y - start));
+      if (OnEndRowSize) OnEndRowSize(this, St().FSizingFixedRow);
     }
   }
 }
@@ -275,8 +276,8 @@ bool TNeoStringGrid::OnButtonOrGlyph(Integer ACol, Integer ARow, Integer X, Inte
 // A pressed cell button comes up: OnButtonClick when released on it, and an expandable cell
 // toggles its state.
 void TNeoStringGrid::ReleaseCellButton(TRelease& R) {
-  if (FPushedCellButton.x < 0 || FPushedCellButton.y < 0) return;
-  const TPoint pushed = FPushedCellButton;
+  if (St().FPushedCellButton.x < 0 || St().FPushedCellButton.y < 0) return;
+  const TPoint pushed = St().FPushedCellButton;
   bool enabled = GetOptions().Contains(goEditing);
   TPoint base{-1, -1};
   bool expand = false;
@@ -286,35 +287,35 @@ void TNeoStringGrid::ReleaseCellButton(TRelease& R) {
     expand = GetCellType(DisplToRealCol(base.x), base.y) == ctExpand;
   }
   bool pushedFixed = pushed.x < GetFixedCols() || pushed.y < GetFixedRows();
-  if (enabled || FFixedAsButtons || NoDisabledButtonLook() || expand || pushedFixed) {
+  if (enabled || St().FFixedAsButtons || NoDisabledButtonLook() || expand || pushedFixed) {
     if (!IsNode(pushed.y)) PushButton(pushed.x, pushed.y, false);
     if (R.Valid()) {
       Integer rcol = DisplToRealCol(base.x);
-      if (InRect(GetCellButtonRect(base.x, base.y), R.X, R.Y) || FFixedAsButtons || pushedFixed)
+      if (InRect(GetCellButtonRect(base.x, base.y), R.X, R.Y) || St().FFixedAsButtons || pushedFixed)
         DoButtonClick(pushed.x, pushed.y);
       bool onGlyph = InRect(GetExpandGlyphRect(rcol, base.y), R.X, R.Y) || pushed.y < GetFixedRows() ||
-                     (FFixedAsButtons && pushed.x < GetFixedCols());
+                     (St().FFixedAsButtons && pushed.x < GetFixedCols());
       if (expand && onGlyph) DoExpandClick(pushed.x, pushed.y, ToggleExpand(pushed.x, pushed.y));
     }
   }
-  FPushedCellButton = TPoint{-1, -1};
+  St().FPushedCellButton = TPoint{-1, -1};
   SetMouseCapture(false);
 }
 
 // A release after a press on a selected cell (from which a drag could have started).
 bool TNeoStringGrid::ReleaseSelectionClick(TRelease& R) {
-  if (!FSelectionClick) return false;
-  FSelectionClick = false;
+  if (!St().FSelectionClick) return false;
+  St().FSelectionClick = false;
   if (!R.Valid() || IsFixed(R.ACol, R.ARow)) return false;
   bool ctrl = R.Shift.Contains(ssCtrl);
-  bool dragRows = FMouseActions->GetDisjunctRowSelect() && MoveDragSettings().OleDropSource;
+  bool dragRows = St().FMouseActions->GetDisjunctRowSelect() && MoveDragSettings().OleDropSource;
   if (dragRows && !ctrl) ClearRowSelect();
-  if (dragRows && (ctrl || FMouseActions->GetDisjunctRowSelectNoCtrl())) {
+  if (dragRows && (ctrl || St().FMouseActions->GetDisjunctRowSelectNoCtrl())) {
     SetRowSelect(R.ARow, !GetRowSelect(R.ARow));
     if (OnMouseUp) OnMouseUp(this, mbLeft, TShiftState{ssCtrl}, R.ACol, R.ARow);
     return true;
   }
-  bool indicator = !FRowIndicator->GetEmpty() && GetFixedCols() > 0;
+  bool indicator = !St().FRowIndicator->GetEmpty() && GetFixedCols() > 0;
   if (indicator) RepaintCell(0, GetRow());
   if (GetOptions().Contains(goRowSelect))
     SetSelection(GridRectOf(GetFixedCols(), R.ARow, GetColCount() - 1, R.ARow));
@@ -327,38 +328,38 @@ bool TNeoStringGrid::ReleaseSelectionClick(TRelease& R) {
 // The range selection goes into the disjunct row selection; a row marked by the press for
 // removal leaves it.
 void TNeoStringGrid::ReleaseDisjunctRows(TRelease& R) {
-  if (!FMouseActions->GetDisjunctRowSelect() || !R.Valid()) return;
+  if (!St().FMouseActions->GetDisjunctRowSelect() || !R.Valid()) return;
   if (R.ACol == 0 && IsNode(R.ARow)) return;
   const TGridRect none = GridRectOf(-1, -1, -1, -1);
   bool allow = true;
   if (OnSelectCell) OnSelectCell(this, R.ACol, R.ARow, allow);
-  if (R.Shift.Contains(ssCtrl) || R.Shift.Contains(ssShift)) FDisSelection = none;
-  bool hotmail = FMouseActions->GetHotmailRowSelect();
-  bool bothFixed = IsFixed(R.ACol, R.ARow) && IsFixed(FMouseDownPt.x, FMouseDownPt.y);
-  if ((R.ACol != 0 || FMouseDownPt.x != 0 || !hotmail) && allow && !bothFixed) {
-    FDisSelection = none;
+  if (R.Shift.Contains(ssCtrl) || R.Shift.Contains(ssShift)) St().FDisSelection = none;
+  bool hotmail = St().FMouseActions->GetHotmailRowSelect();
+  bool bothFixed = IsFixed(R.ACol, R.ARow) && IsFixed(St().FMouseDownPt.x, St().FMouseDownPt.y);
+  if ((R.ACol != 0 || St().FMouseDownPt.x != 0 || !hotmail) && allow && !bothFixed) {
+    St().FDisSelection = none;
     {
-      FBlockCellChanging = true;
-      auto unblock = ScopeExit([this] { FBlockCellChanging = false; });
+      St().FBlockCellChanging = true;
+      auto unblock = ScopeExit([this] { St().FBlockCellChanging = false; });
       SelectionToRowSelect(false);
     }
     if (OnCheckBoxChange) OnCheckBoxChange(this, R.ACol, R.ARow, true);
   }
-  if (FMouseActions->GetRowSelect()) FDisSelection = none;
-  if (R.ARow >= GetFixedRows() && R.ARow <= GetRowCount() - FFixedFooters - 1 && FDeselectState) {
-    Integer row = FMouseActions->GetRowSelectPersistent() ? DisplToRealRow(R.ARow) : R.ARow;
+  if (St().FMouseActions->GetRowSelect()) St().FDisSelection = none;
+  if (R.ARow >= GetFixedRows() && R.ARow <= GetRowCount() - St().FFixedFooters - 1 && St().FDeselectState) {
+    Integer row = St().FMouseActions->GetRowSelectPersistent() ? DisplToRealRow(R.ARow) : R.ARow;
     SetRowSelect(row, false);
     R.Deselected = true;
     if (hotmail) RepaintCell(0, 0);
   }
-  FDeselectState = false;
+  St().FDeselectState = false;
 }
 
 // An expanded node row selects its child rows with Grouping.AutoSelectGroup.
 void TNeoStringGrid::ReleaseGroupSelect(TRelease& R) {
   if (!R.Valid() || R.ACol <= 0 || !IsNode(R.ARow) || GetNodeState(R.ARow) || !AutoSelectGroup()) return;
   Integer span = GetNodeSpan(R.ARow);
-  if (FMouseActions->GetDisjunctRowSelect()) {
+  if (St().FMouseActions->GetDisjunctRowSelect()) {
     for (Integer r = R.ARow + 1; r < R.ARow + span && r < GetRowCount(); ++r) SetRowSelect(DisplToRealRow(r), true);
   } else {
     SetSelection(GridRectOf(GetFixedCols(), R.ARow, GetColCount() - 1, std::min(R.ARow + span - 1, GetRowCount() - 1)));
@@ -366,25 +367,25 @@ void TNeoStringGrid::ReleaseGroupSelect(TRelease& R) {
 }
 
 void TNeoStringGrid::ReleaseDisjunctCols(TRelease& R) {
-  if (!FMouseActions->GetDisjunctColSelect()) return;
+  if (!St().FMouseActions->GetDisjunctColSelect()) return;
   SelectionToColSelect(false);
-  if (R.ACol >= GetFixedCols() && R.ACol < GetColCount() - FFixedRightCols && FDeselectState)
+  if (R.ACol >= GetFixedCols() && R.ACol < GetColCount() - St().FFixedRightCols && St().FDeselectState)
     SetColSelect(R.ACol, false);
-  FDeselectState = false;
+  St().FDeselectState = false;
 }
 
 // The selection grown by its handle is filled from the grabbed cells.
 void TNeoStringGrid::ReleaseSelectionResize() {
   TGridRect grown = GetSelection();
-  if (OnSelectionResize) OnSelectionResize(this, FDropSelection, grown);
-  if (FNavigation->GetAllowSmartClipboard()) {
-    bool old = FEditDisable;
-    FEditDisable = true;
-    auto restore = ScopeExit([&] { FEditDisable = old; });
-    SmartFillSelection(FDropSelection, grown);
+  if (OnSelectionResize) OnSelectionResize(this, St().FDropSelection, grown);
+  if (St().FNavigation->GetAllowSmartClipboard()) {
+    bool old = St().FEditDisable;
+    St().FEditDisable = true;
+    auto restore = ScopeExit([&] { St().FEditDisable = old; });
+    SmartFillSelection(St().FDropSelection, grown);
   }
-  FMouseResize = false;
-  if (OnSelectionResized) OnSelectionResized(this, FDropSelection, grown);
+  St().FMouseResize = false;
+  if (OnSelectionResized) OnSelectionResized(this, St().FDropSelection, grown);
 }
 
 // Check-box and radio mouse-up events, then sorting by the sort row.
@@ -410,8 +411,8 @@ void TNeoStringGrid::ReleaseCellEvents(TRelease& R) {
 // Sorting by a click on the sort row
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::ReleaseSort(TRelease& R) {
-  if (FDblClk) {
-    FDblClk = false;
+  if (St().FDblClk) {
+    St().FDblClk = false;
     return;
   }
   TSortSettings* settings = GetSortSettings();
@@ -427,7 +428,7 @@ void TNeoStringGrid::ReleaseSort(TRelease& R) {
     return;
   }
   HideInplaceEdit();
-  if (FSortRowXRef->GetCount() != GetRowCount()) InitSortXRef();
+  if (St().FSortRowXRef->GetCount() != GetRowCount()) InitSortXRef();
   if (settings->GetAutoColumnMerge()) SplitAllColumnCells();
   KeepingLeftCol([&] {
     Cardinal start = GetTickCount();
@@ -435,10 +436,10 @@ void TNeoStringGrid::ReleaseSort(TRelease& R) {
       SortByIndex(rcol, R.Shift);
     else
       SortByClick(rcol);
-    FSortTime = GetTickCount() - start;
+    St().FSortTime = GetTickCount() - start;
   });
   if (settings->GetAutoColumnMerge()) ApplyMergedColumns();
-  if (FNumCellControls > 0) CellControlsUpdate();
+  if (St().FNumCellControls > 0) CellControlsUpdate();
   DoClickSort(settings->GetColumn());
 }
 
@@ -447,17 +448,17 @@ void TNeoStringGrid::ReleaseSort(TRelease& R) {
 bool TNeoStringGrid::SortAllowed(TRelease& R) {
   TSortSettings* settings = GetSortSettings();
   Integer sortRow = settings->GetRow();
-  bool inSortRow = R.ARow == sortRow && FMouseDownPt.y == sortRow;
-  if (R.ARow == FMouseDownPt.y && IsMergedCell(R.ACol, R.ARow)) {
+  bool inSortRow = R.ARow == sortRow && St().FMouseDownPt.y == sortRow;
+  if (R.ARow == St().FMouseDownPt.y && IsMergedCell(R.ACol, R.ARow)) {
     TPoint base = BaseCell(R.ACol, R.ARow);
     TPoint span = CellSpan(base.x, base.y);
     inSortRow = sortRow >= base.y && sortRow <= base.y + std::max(span.y, 0);
   }
   bool onCheckBox = CellHasCheckBox(R.ACol, R.ARow) && IsInCheckBox(DisplToRealCol(R.ACol), R.ARow, R.X, R.Y);
-  if (!inSortRow || GetFixedRows() <= 0 || onCheckBox || !settings->GetShow() || MovedNow || GetRowCount() <= 2)
+  if (!inSortRow || GetFixedRows() <= 0 || onCheckBox || !settings->GetShow() || St().MovedNow || GetRowCount() <= 2)
     return false;
   Integer rcol = DisplToRealCol(R.ACol);
-  bool doSort = !FIgnoreColumns->HasValue(rcol);
+  bool doSort = !St().FIgnoreColumns->HasValue(rcol);
   DoCanSort(rcol, doSort);
   return doSort;
 }
@@ -468,7 +469,7 @@ void TNeoStringGrid::SortByIndex(Integer ACol, TShiftState Shift) {
   TSortSettings* settings = GetSortSettings();
   bool key = Shift.Contains(settings->GetIndexSortKey() == ikShift ? ssShift : ssCtrl);
   bool ascending = settings->GetInitSortDirection() == sdAscending;
-  TSortIndexList* list = FSortIndexes.get();
+  TSortIndexList* list = St().FSortIndexes.get();
   if (key) {
     if (list->FindIndex(ACol) < 0)
       list->AddIndex(ACol, ascending);
@@ -513,7 +514,7 @@ void TNeoStringGrid::SortByClick(Integer ACol) {
 // The class library's button up
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  if (FDesignTime) {
+  if (St().FDesignTime) {
     TBaseGrid::MouseUp(Button, Shift, X, Y);
     DesignHelperClick(X, Y);
     return;
@@ -523,22 +524,22 @@ void TNeoStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, 
   bool valid = acol >= 0 && arow >= 0;
   bool changed = false;
   TGridRect oldSel = GetSelection();
-  if (!(oldSel == FOrigSelection))
+  if (!(oldSel == St().FOrigSelection))
     changed = Button == mbLeft ||
-              (Button == mbRight && FMouseActions->GetSelectOnRightClick() && valid && !IsFixed(acol, arow));
+              (Button == mbRight && St().FMouseActions->GetSelectOnRightClick() && valid && !IsFixed(acol, arow));
   bool sizingCols = FGridState == gsColSizing;
   if (valid && !sizingCols && FilterGlyphUp(acol, arow, X, Y)) return;
   FilterDropDownUp(acol, arow, X, Y, sizingCols);
-  FDropDownDown = false;
+  St().FDropDownDown = false;
   if ((FGridState == gsColSizing && X > GetClientWidth()) || (FGridState == gsRowSizing && Y > GetClientHeight())) {
     SetGridState(gsNormal);
     return;
   }
-  if (FMouseActions->GetDisjunctCellSelect() && Button == mbLeft && valid) {
+  if (St().FMouseActions->GetDisjunctCellSelect() && Button == mbLeft && valid) {
     if (!DisjunctCellUp(acol, arow, Shift)) return;
     changed = true;
   }
-  if (changed && !FBlockSelChange) SelectionChanged(oldSel.Left, oldSel.Top, oldSel.Right, oldSel.Bottom);
+  if (changed && !St().FBlockSelChange) SelectionChanged(oldSel.Left, oldSel.Top, oldSel.Right, oldSel.Bottom);
   if (FGridState == gsColMoving && Button == mbRight) return;
   TBaseGrid::MouseUp(Button, Shift, X, Y);
   if (valid && arow == GetFixedRows() - 1 && IsFixedHoverCell(acol, arow) && FixedGradientDownTo() != clNone)
@@ -550,9 +551,9 @@ void TNeoStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, 
 // A release on the filter glyph of the cell whose glyph was pressed opens the menu of filter
 // types (at most nine; OnShowFilterEdit hides single items) under the cell.
 bool TNeoStringGrid::FilterGlyphUp(Integer ACol, Integer ARow, Integer X, Integer Y) {
-  if (!DoHasFilterEdit(ACol, ARow) || FFltrPopPressCol != ACol) return false;
+  if (!DoHasFilterEdit(ACol, ARow) || St().FFltrPopPressCol != ACol) return false;
   TRect cell = CellRect(ACol, ARow);
-  Integer glyph = static_cast<Integer>(std::lround(16 * FDPIScale));
+  Integer glyph = static_cast<Integer>(std::lround(16 * St().FDPIScale));
   if (!(X > cell.left && Y < cell.top + glyph && X < cell.left + glyph)) return false;
   ShowFilterPopup(ACol, cell);
   FGridState = gsNormal;
@@ -562,21 +563,21 @@ bool TNeoStringGrid::FilterGlyphUp(Integer ACol, Integer ARow, Integer X, Intege
 void TNeoStringGrid::ShowFilterPopup(Integer ACol, const TRect& CellR) {
   TStrings* names = FilterTypeNames();
   Integer count = names ? std::min(names->GetCount(), MaxFilterTypes) : 0;
-  if (!FFltrPopup) {
+  if (!St().FFltrPopup) {
     TComponent* owner = GetParentForm(this);
-    FFltrPopup = new TPopupMenu(owner ? owner : this);
+    St().FFltrPopup = new TPopupMenu(owner ? owner : this);
     for (Integer i = 0; i < count; ++i) {
-      auto* item = new TMenuItem(FFltrPopup);
+      auto* item = new TMenuItem(St().FFltrPopup);
       item->SetCaption((*names)[i]);
       item->SetImageIndex(i);
       item->SetTag(i);
       item->OnClick = [this](TObject* Sender) { FilterPopupClick(Sender); };
-      FFltrPopup->GetItems()->Add(item);
+      St().FFltrPopup->GetItems()->Add(item);
     }
   }
   Integer rcol = DisplToRealCol(ACol);
-  FFltrPopup->SetTag(rcol);
-  TMenuItem* items = FFltrPopup->GetItems();
+  St().FFltrPopup->SetTag(rcol);
+  TMenuItem* items = St().FFltrPopup->GetItems();
   for (Integer i = 0; i < items->GetCount() && i < count; ++i) {
     TMenuItem* item = items->GetItems(i);
     item->SetCaption((*names)[i]);
@@ -586,25 +587,25 @@ void TNeoStringGrid::ShowFilterPopup(Integer ACol, const TRect& CellR) {
     item->SetVisible(show);
   }
   TPoint p = ClientToScreen(TPoint{CellR.left, CellR.bottom});
-  FFltrPopup->Popup(p.x, p.y);
+  St().FFltrPopup->Popup(p.x, p.y);
 }
 
 // The filter button of a cell of the filter drop-down row opens the column's value list;
 // anywhere else a shown list closes.
 bool TNeoStringGrid::FilterDropDownUp(Integer ACol, Integer ARow, Integer X, Integer Y, bool SizingCols) {
   bool valid = ACol >= 0 && ARow >= 0;
-  if (valid && ARow == FFilterDropDownRow && ARow < GetFixedRows() && ACol != FFilterCol && !SizingCols) {
+  if (valid && ARow == St().FFilterDropDownRow && ARow < GetFixedRows() && ACol != St().FFilterCol && !SizingCols) {
     TRect cell = CellRect(ACol, ARow);
     Integer rcol = DisplToRealCol(ACol);
     if (X > cell.right - DropButtonWidth && X < cell.right - FilterButtonInset && Y < cell.top + FilterButtonHeight &&
         BuildFilterList(rcol, false, false)) {
-      FFilterCol = rcol;
+      St().FFilterCol = rcol;
       FillFilterDropDown(ACol, ARow);
       return true;
     }
   }
-  if (HideFilterList()) DoFilterClose(FFilterCol);
-  FFilterCol = -1;
+  if (HideFilterList()) DoFilterClose(St().FFilterCol);
+  St().FFilterCol = -1;
   return false;
 }
 
@@ -613,7 +614,7 @@ bool TNeoStringGrid::DisjunctCellUp(Integer ACol, Integer ARow, TShiftState Shif
   TPoint base = BaseCell(ACol, ARow);
   if (IsFixed(base.x, base.y)) {
     if (!Shift.Contains(ssCtrl) && !IsFixed(ACol, ARow)) {
-      FSelectedCells.Clear();
+      St().FSelectedCells.Clear();
       Invalidate();
     }
     return true;
@@ -622,20 +623,20 @@ bool TNeoStringGrid::DisjunctCellUp(Integer ACol, Integer ARow, TShiftState Shif
   if (OnSelectCell) OnSelectCell(this, base.x, base.y, allow);
   if (!allow) return false;
   if (Shift.Contains(ssShift)) {
-    FSelectedCells.Add(ACol, ARow);
+    St().FSelectedCells.Add(ACol, ARow);
   } else if (Shift.Contains(ssCtrl)) {
-    if (!FSelectedCells.Remove(base.x, base.y)) FSelectedCells.Add(base.x, base.y);
+    if (!St().FSelectedCells.Remove(base.x, base.y)) St().FSelectedCells.Add(base.x, base.y);
   } else {
-    for (Integer i = 0; i < FSelectedCells.Count(); ++i) RepaintCell(FSelectedCells.Item(i).X, FSelectedCells.Item(i).Y);
-    FSelectedCells.Clear();
-    FSelectedCells.Add(base.x, base.y);
+    for (Integer i = 0; i < St().FSelectedCells.Count(); ++i) RepaintCell(St().FSelectedCells.Item(i).X, St().FSelectedCells.Item(i).Y);
+    St().FSelectedCells.Clear();
+    St().FSelectedCells.Add(base.x, base.y);
   }
   TGridRect sel = GetSelection();
   if (sel.Left != sel.Right || sel.Top != sel.Bottom) {
     for (Integer c = sel.Left; c <= sel.Right; ++c)
       for (Integer r = sel.Top; r <= sel.Bottom; ++r)
-        if (!(c == base.x && r == base.y)) FSelectedCells.Add(c, r);
-    for (Integer i = 0; i < FSelectedCells.Count(); ++i) RepaintCell(FSelectedCells.Item(i).X, FSelectedCells.Item(i).Y);
+        if (!(c == base.x && r == base.y)) St().FSelectedCells.Add(c, r);
+    for (Integer i = 0; i < St().FSelectedCells.Count(); ++i) RepaintCell(St().FSelectedCells.Item(i).X, St().FSelectedCells.Item(i).Y);
   }
   RepaintCell(ACol, ARow);
   return true;
@@ -648,9 +649,9 @@ void TNeoStringGrid::WMLButtonDblClk(TMessage& Message) {
   Integer x = MessageXPos(Message), y = MessageYPos(Message);
   Integer acol = -1, arow = -1;
   MouseToCell(x, y, acol, arow);
-  if (FMouseActions->GetRangeSelectAndEdit() && acol >= 0 && arow >= 0 && !IsControlCell(acol, arow)) FForceSel = true;
+  if (St().FMouseActions->GetRangeSelectAndEdit() && acol >= 0 && arow >= 0 && !IsControlCell(acol, arow)) St().FForceSel = true;
   if (acol < 0 && arow >= 0 && x >= 0) {
-    if (FFixedRowAlways) {
+    if (St().FFixedRowAlways) {
       TBaseGrid::WndProc(Message);
       return;
     }
@@ -658,7 +659,7 @@ void TNeoStringGrid::WMLButtonDblClk(TMessage& Message) {
     arow = 0;
   }
   bool valid = acol >= 0 && arow >= 0;
-  if (valid && FMouseActions->GetToggleNodeOnDblClick() && IsNode(arow) && acol >= GetFixedCols()) {
+  if (valid && St().FMouseActions->GetToggleNodeOnDblClick() && IsNode(arow) && acol >= GetFixedCols()) {
     Integer real = DisplToRealRow(arow);
     if (GetNodeState(arow))
       ExpandNode(real);
@@ -670,30 +671,30 @@ void TNeoStringGrid::WMLButtonDblClk(TMessage& Message) {
   if (valid && OnButtonOrGlyph(acol, arow, x, y)) return;
   TBaseGrid::WndProc(Message);
   if (!valid) {
-    FForceSel = false;
+    St().FForceSel = false;
     return;
   }
   if (OnDblClickCell) OnDblClickCell(this, arow, acol);
   TCellType kind = GetCellType(DisplToRealCol(acol), arow);
   if (IsControlCell(acol, arow) && !IsButtonKind(kind)) return;
   DblClickEdit(acol, arow);
-  FForceSel = false;
-  if (arow < GetFixedRows() && FMouseActions->GetFixedRowsEdit() == fceDblClick)
+  St().FForceSel = false;
+  if (arow < GetFixedRows() && St().FMouseActions->GetFixedRowsEdit() == fceDblClick)
     StartFixedCellEdit(acol, arow, false);
-  else if (acol < GetFixedCols() && FMouseActions->GetFixedColsEdit() == fceDblClick)
+  else if (acol < GetFixedCols() && St().FMouseActions->GetFixedColsEdit() == fceDblClick)
     StartFixedCellEdit(acol, arow, false);
 }
 
 // A double click near a header border sizes the column left of it (or the column whose right
 // border it is) to its content, and the release that follows does not sort.
 bool TNeoStringGrid::DblClickAutoSize(TMessage& Message, Integer ACol, Integer ARow, Integer X) {
-  if (ARow >= GetFixedRows() || !GetOptions().Contains(goColSizing) || !FMouseActions->GetAutoSizeColOnDblClick())
+  if (ARow >= GetFixedRows() || !GetOptions().Contains(goColSizing) || !St().FMouseActions->GetAutoSizeColOnDblClick())
     return false;
   TRect cell = CellRect(ACol, ARow);
   Integer target = -1;
   if (X - cell.left < AutoSizeReach) {
     target = ACol - 1;
-    if (target >= 0 && target < FSuppressColSizes->GetCount() && FSuppressColSizes->GetInteger(target) > 0 &&
+    if (target >= 0 && target < St().FSuppressColSizes->GetCount() && St().FSuppressColSizes->GetInteger(target) > 0 &&
         GetColWidths(target) == 0)
       --target;
   } else if (cell.right - 1 - X < AutoSizeReach && ACol >= GetFixedCols()) {
@@ -701,7 +702,7 @@ bool TNeoStringGrid::DblClickAutoSize(TMessage& Message, Integer ACol, Integer A
   } else {
     return false;
   }
-  FDblClk = true;
+  St().FDblClk = true;
   if (target >= GetFixedCols()) {
     bool allow = true;
     if (OnColumnSize) OnColumnSize(this, target, allow);
@@ -710,7 +711,7 @@ bool TNeoStringGrid::DblClickAutoSize(TMessage& Message, Integer ACol, Integer A
       if (OnEndColumnSize) OnEndColumnSize(this, target);
     }
   }
-  FForceSel = false;
+  St().FForceSel = false;
   TBaseGrid::WndProc(Message);
   return true;
 }
@@ -723,17 +724,17 @@ void TNeoStringGrid::DblClickEdit(Integer ACol, Integer ARow) {
     o.Include(goEditing);
     SetOptions(o);
   };
-  if (FMouseActions->GetEditOnDblClickOnly()) {
-    bool old = FMouseActions->GetRangeSelectAndEdit();
-    FMouseActions->SetRangeSelectAndEdit(true);
-    auto restore = ScopeExit([&] { FMouseActions->SetRangeSelectAndEdit(old); });
+  if (St().FMouseActions->GetEditOnDblClickOnly()) {
+    bool old = St().FMouseActions->GetRangeSelectAndEdit();
+    St().FMouseActions->SetRangeSelectAndEdit(true);
+    auto restore = ScopeExit([&] { St().FMouseActions->SetRangeSelectAndEdit(old); });
     if (IsEditable(ACol, ARow)) {
       editingOn();
-      FOldCol = GetCol();
-      FOldRow = GetRow();
+      St().FOldCol = GetCol();
+      St().FOldRow = GetRow();
       ShowInplaceEdit();
     }
-  } else if (FMouseActions->GetRangeSelectAndEdit() && IsEditable(ACol, ARow)) {
+  } else if (St().FMouseActions->GetRangeSelectAndEdit() && IsEditable(ACol, ARow)) {
     editingOn();
     TPoint base = BaseCell(ACol, ARow);
     TRect r = CellRect(base.x, base.y);
@@ -750,9 +751,9 @@ void TNeoStringGrid::WMRButtonDown(TMessage& Message) {
   Integer acol = -1, arow = -1;
   MouseToCell(x, y, acol, arow);
   TShiftState shift = ShiftOf(Message);
-  if (FMouseActions->GetSelectOnRightClick() && RightClickSelect(acol, arow, x, y, shift)) return;
+  if (St().FMouseActions->GetSelectOnRightClick() && RightClickSelect(acol, arow, x, y, shift)) return;
   if (OnRightClickCell) OnRightClickCell(this, arow, acol);
-  if (FURLShow && FURLEdit && acol >= 0 && arow >= 0 && GetCells(acol, arow).find(u"://") != String::npos) {
+  if (St().FURLShow && St().FURLEdit && acol >= 0 && arow >= 0 && GetCells(acol, arow).find(u"://") != String::npos) {
     FocusCell(acol, arow);
     ShowEditor();
   }
@@ -761,7 +762,7 @@ void TNeoStringGrid::WMRButtonDown(TMessage& Message) {
 // SelectOnRightClick: the right press selects like a left one. True when the handler ends.
 bool TNeoStringGrid::RightClickSelect(Integer ACol, Integer ARow, Integer X, Integer Y, TShiftState Shift) {
   bool validRow = ARow >= GetFixedRows() && ARow < GetRowCount();
-  if (ACol >= 0 && ACol < GetFixedCols() && validRow && FMouseActions->GetRowSelect()) {
+  if (ACol >= 0 && ACol < GetFixedCols() && validRow && St().FMouseActions->GetRowSelect()) {
     if (OnMouseDown) OnMouseDown(this, mbLeft, Shift, X, Y);
     SetRowEx(ARow);
     DoClickCell(ARow, GetFixedCols());
@@ -769,14 +770,14 @@ bool TNeoStringGrid::RightClickSelect(Integer ACol, Integer ARow, Integer X, Int
   }
   if (ACol < 0 || ARow < 0 || IsFixed(ACol, ARow)) return false;
   bool selected = IsSelected(ACol, ARow);
-  if (selected && FMouseActions->GetSelectOnRightClickNewSelectionOnly()) return true;
-  if (FMouseActions->GetHotmailRowSelect() && Shift.Contains(ssShift)) {
+  if (selected && St().FMouseActions->GetSelectOnRightClickNewSelectionOnly()) return true;
+  if (St().FMouseActions->GetHotmailRowSelect() && Shift.Contains(ssShift)) {
     for (Integer r = std::min(GetRow(), ARow); r <= std::max(GetRow(), ARow); ++r) SetRowSelect(r, true);
     DoClickCell(ARow, GetFixedCols());
     if (OnCheckBoxChange) OnCheckBoxChange(this, GetFixedCols(), ARow, true);
     return true;
   }
-  if (FMouseActions->GetDisjunctCellSelect() && selected) return false;
+  if (St().FMouseActions->GetDisjunctCellSelect() && selected) return false;
   if (!IsControlCell(ACol, ARow)) {
     if (OnRightClickCell) {
       FocusCell(ACol, ARow);
@@ -794,8 +795,8 @@ bool TNeoStringGrid::RightClickSelect(Integer ACol, Integer ARow, Integer X, Int
     TPoint base = BaseCell(ACol, ARow);
     KeepingLeftCol([&] { FocusCell(base.x, base.y); });
   }
-  if (FMouseActions->GetDisjunctRowSelect()) {
-    if (Shift.Contains(ssCtrl) || FMouseActions->GetDisjunctRowSelectNoCtrl()) {
+  if (St().FMouseActions->GetDisjunctRowSelect()) {
+    if (Shift.Contains(ssCtrl) || St().FMouseActions->GetDisjunctRowSelectNoCtrl()) {
       SetRowSelect(ARow, !GetRowSelect(ARow));
     } else if (GetRowSelectCount() < 2 || !GetPopupMenu() || !GetRowSelect(ARow)) {
       ClearRowSelect();
@@ -806,7 +807,7 @@ bool TNeoStringGrid::RightClickSelect(Integer ACol, Integer ARow, Integer X, Int
 }
 
 void TNeoStringGrid::WMRButtonUp(TMessage& Message) {
-  if ((FGridState == gsColMoving || FGridState == gsRowMoving) && FEnhRowColMove) {
+  if ((FGridState == gsColMoving || FGridState == gsRowMoving) && St().FEnhRowColMove) {
     Message.Result = 0;
     return;
   }

@@ -7,6 +7,7 @@
 #include "lib/grid/core/NeoFlagScopeInternal.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/editing/NeoEditorKinds.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/WinUser.h"
 
@@ -14,44 +15,44 @@
 // The cell-selection query
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::DoCellChanging(Integer ACol, Integer ARow, bool& Allow) {
-  if (FBlockCellChanging) return;
+  if (St().FBlockCellChanging) return;
   Integer oldCol = GetCol(), oldRow = GetRow();
   if (ACol != oldCol && OnColChanging) OnColChanging(this, oldCol, ACol, Allow);
   if (ARow != oldRow && OnRowChanging) OnRowChanging(this, oldRow, ARow, Allow);
-  if ((ACol != oldCol || ARow != oldRow) && !FDisableChange && OnCellChanging)
+  if ((ACol != oldCol || ARow != oldRow) && !St().FDisableChange && OnCellChanging)
     OnCellChanging(this, oldRow, oldCol, ARow, ACol, Allow);
 }
 
 bool TNeoStringGrid::SelectCell(Integer ACol, Integer ARow) {
   TGridRect oldSel = GetSelection();
   if (ACol < 0 || ARow < 0) return false;
-  bool indicator = !FRowIndicator->GetEmpty() && GetFixedCols() > 0;
+  bool indicator = !St().FRowIndicator->GetEmpty() && GetFixedCols() > 0;
   auto repaintIndicator = [&] {
     if (!indicator) return;
     RepaintCell(0, GetRow());
     RepaintCell(0, ARow);
   };
-  if (FForceSel) {
+  if (St().FForceSel) {
     repaintIndicator();
     return true;
   }
-  if (FInvalidSel) return false;
+  if (St().FInvalidSel) return false;
   if (!GetParent()) return true;
 
   bool allow = true;
-  FEditText = GetCells(ACol, ARow);
+  St().FEditText = GetCells(ACol, ARow);
 
   // A floating footer: the last row of the fixed-last-row style is never current, and rows
   // under the footer scroll up into view.
   if (FloatingFooterVisible()) {
     bool lastRowStyle = FloatingFooterStyle() == fsFixedLastRow;
-    Integer footerHeight = lastRowStyle ? GetRowHeights(GetRowCount() - 1) : (FFooterPanel ? FFooterPanel->GetHeight() : 0);
+    Integer footerHeight = lastRowStyle ? GetRowHeights(GetRowCount() - 1) : (St().FFooterPanel ? St().FFooterPanel->GetHeight() : 0);
     auto underFooter = [&] {
       TRect r = CellRect(ACol, ARow);
       return r.bottom > r.top && r.bottom > GetClientHeight() - footerHeight + 2;
     };
     if (!lastRowStyle) {
-      if (FFooterPanel) FFooterPanel->Invalidate();
+      if (St().FFooterPanel) St().FFooterPanel->Invalidate();
       if (underFooter() && ARow < GetRowCount()) SetTopRow(GetTopRow() + 1);
     } else {
       if (!KeepTopRow()) {
@@ -71,12 +72,12 @@ bool TNeoStringGrid::SelectCell(Integer ACol, Integer ARow) {
     Integer baseCol = RealToDisplCol(base.x);
     MoveColRow(baseCol, base.y, true, true);
     RepaintCell(baseCol, base.y);
-    if (FMouseActions->GetDirectEdit() || (DropDownAlwaysVisible() && DoHasComboBox(base.x, base.y, edNone)))
+    if (St().FMouseActions->GetDirectEdit() || (DropDownAlwaysVisible() && DoHasComboBox(base.x, base.y, edNone)))
       ShowEditor();
     return false;
   }
   if (ACol == 0 && HasNodes() && !GetOptions().Contains(goRowSelect)) return false;
-  if (FUseEnabledRows && FNavigation->GetSkipDisabledRows() && !GetRowEnabled(ARow)) return false;
+  if (St().FUseEnabledRows && St().FNavigation->GetSkipDisabledRows() && !GetRowEnabled(ARow)) return false;
 
   Integer oldCol = GetCol(), oldRow = GetRow();
   String newText = GetCells(rc, ARow);
@@ -86,45 +87,45 @@ bool TNeoStringGrid::SelectCell(Integer ACol, Integer ARow) {
   // "GridEditInvalid" to do so), and the current cell stays.
   TGridOptions opts = GetOptions();
   auto endEdit = [&] {
-    const bool shown = FEditMode;
+    const bool shown = St().FEditMode;
     HideInplaceEdit();
     newText = GetCells(rc, ARow);
-    return !shown || (!FInvalidSel && !FEditMode);
+    return !shown || (!St().FInvalidSel && !St().FEditMode);
   };
   if (IsControlCell(rc, ARow)) {
     bool can = true;
     CanEditCell(rc, ARow, can);
-    if (!FEditDisable)
-      FEditDisable = !can && (opts.Contains(goEditing) || FMouseActions->GetRangeSelectAndEdit());
+    if (!St().FEditDisable)
+      St().FEditDisable = !can && (opts.Contains(goEditing) || St().FMouseActions->GetRangeSelectAndEdit());
     if (!opts.Contains(goEditing) && !opts.Contains(goRowSelect) && can) {
-      FEditChange = true;
+      St().FEditChange = true;
       opts.Include(goEditing);
       SetOptions(opts);
     }
   } else {
-    bool can = opts.Contains(goEditing) || FEditDisable;
+    bool can = opts.Contains(goEditing) || St().FEditDisable;
     CanEditCell(rc, ARow, can);
-    if (can && FMouseActions->GetDirectEdit()) {
-      TEditorType kind = FDefaultEditor;
+    if (can && St().FMouseActions->GetDirectEdit()) {
+      TEditorType kind = St().FDefaultEditor;
       if (DoGetEditorTypeOnShow(rc, ARow, kind)) can = false;
     }
-    if (FMouseActions->GetEditOnDblClickOnly()) can = false;
+    if (St().FMouseActions->GetEditOnDblClickOnly()) can = false;
     if (can) {
-      FEditDisable = false;
+      St().FEditDisable = false;
       if (!opts.Contains(goEditing)) {
-        FEditChange = true;
-        if (!FEditing) StoreOldCellValue(ACol, ARow);
-        if (opts.Contains(goRowSelect) && FMouseActions->GetRangeSelectAndEdit()) opts.Exclude(goRowSelect);
+        St().FEditChange = true;
+        if (!St().FEditing) StoreOldCellValue(ACol, ARow);
+        if (opts.Contains(goRowSelect) && St().FMouseActions->GetRangeSelectAndEdit()) opts.Exclude(goRowSelect);
         opts.Include(goEditing);
         SetOptions(opts);
       }
-      if (FEditing && !endEdit()) return false;
+      if (St().FEditing && !endEdit()) return false;
     } else {
-      if (FEditing && !endEdit()) return false;
+      if (St().FEditing && !endEdit()) return false;
       if (opts.Contains(goEditing)) {
-        FEditMode = false;
-        FEditDisable = true;
-        FEditChange = true;
+        St().FEditMode = false;
+        St().FEditDisable = true;
+        St().FEditChange = true;
         opts.Exclude(goEditing);
         SetOptions(opts);
         SetEditorMode(false);
@@ -136,18 +137,18 @@ bool TNeoStringGrid::SelectCell(Integer ACol, Integer ARow) {
   // focus (it validates on its own keys).
   TInplaceEdit* editor = GetInplaceEditor();
   bool editorFocused = editor && editor->HandleAllocated() && editor->Focused();
-  bool dbControl = FIsDBVersion && IsControlCell(DisplToRealCol(GetCol()), GetRow());
+  bool dbControl = St().FIsDBVersion && IsControlCell(DisplToRealCol(GetCol()), GetRow());
   bool answer;
-  if (!FEditing || editorFocused || dbControl) {
-    if (FEditMode && (FNavigation->GetAlwaysEdit() || OnCellChanging)) HideInplaceEdit();
+  if (!St().FEditing || editorFocused || dbControl) {
+    if (St().FEditMode && (St().FNavigation->GetAlwaysEdit() || OnCellChanging)) HideInplaceEdit();
     DoCellChanging(ACol, ARow, allow);
     if (IsFixed(ACol, ARow) || !allow)
-      answer = (allow && GetOptions().Contains(goRowSelect)) || (FFixedRowAlways && GetRowCount() == GetFixedRows());
+      answer = (allow && GetOptions().Contains(goRowSelect)) || (St().FFixedRowAlways && GetRowCount() == GetFixedRows());
     else
       answer = TBaseGrid::SelectCell(ACol, ARow);
   } else {
     String current = GetCurrentCell();
-    bool valid = IsWideCell(DisplToRealCol(GetCol()), GetRow()) ? ValidateCellWide(FEditWideText) : ValidateCell(current);
+    bool valid = IsWideCell(DisplToRealCol(GetCol()), GetRow()) ? ValidateCellWide(St().FEditWideText) : ValidateCell(current);
     allow = valid;
     DoCellChanging(ACol, ARow, allow);
     answer = valid && allow;
@@ -155,20 +156,20 @@ bool TNeoStringGrid::SelectCell(Integer ACol, Integer ARow) {
       answer = TBaseGrid::SelectCell(ACol, ARow);
     } else {
       // Only a refused value is handed back to its editor; a move vetoed by OnCellChanging is not.
-      if (!valid && !FInvalidEntryTitle.empty()) {
+      if (!valid && !St().FInvalidEntryTitle.empty()) {
         // The refused text goes back into the cell it was typed in, not into the cell asked for.
-        FInvalidCache = current;
-        FInvalidSel = true;
+        St().FInvalidCache = current;
+        St().FInvalidSel = true;
         PostMessage(GetHandle(), NeoGridShared().EditInvalid, static_cast<WPARAM>(GetCol()),
                     static_cast<LPARAM>(GetRow()));
       }
-      newText = FCellCache;
+      newText = St().FCellCache;
     }
   }
 
   repaintIndicator();
-  if (FISelect) FISelect->SelectionChange(GetCol(), ARow);
-  if (FActiveCellShow) {
+  if (St().FISelect) St().FISelect->SelectionChange(GetCol(), ARow);
+  if (St().FActiveCellShow) {
     RepaintActiveHeaders(oldCol, oldRow, ACol, ARow);
     if (oldSel.Left != oldCol && oldSel.Top != oldRow) RepaintActiveHeaders(oldSel.Left, oldSel.Top, ACol, ARow);
   }
@@ -176,16 +177,16 @@ bool TNeoStringGrid::SelectCell(Integer ACol, Integer ARow) {
     RepaintRow(ARow);
     RepaintRow(oldSel.Top);
   }
-  if (FSelectionRectangle) RepaintRect(TRect{oldSel.Left, oldSel.Top, oldSel.Right, oldSel.Bottom});
+  if (St().FSelectionRectangle) RepaintRect(TRect{oldSel.Left, oldSel.Top, oldSel.Right, oldSel.Bottom});
   if (MaxRowSpan(oldSel.Top) > 0 || MaxRowSpan(ARow) > 0) Invalidate();
   // Only a move that happens is a row change to report.
-  if (answer && !GetComponentState().Contains(csLoading) && ARow != FOldRowSel && OnRowUpdate) {
-    OnRowUpdate(this, FOldRowSel, ARow);
-    FOldRowSel = ARow;
+  if (answer && !GetComponentState().Contains(csLoading) && ARow != St().FOldRowSel && OnRowUpdate) {
+    OnRowUpdate(this, St().FOldRowSel, ARow);
+    St().FOldRowSel = ARow;
   }
   if (OnGetCellBorder)
     RepaintRect(TRect{GetFixedCols(), oldSel.Top, GetFixedCols() + GetVisibleColCount(), oldSel.Bottom});
-  FCellCache = newText;
+  St().FCellCache = newText;
   return answer;
 }
 
@@ -195,9 +196,9 @@ bool TNeoStringGrid::SelectCell(Integer ACol, Integer ARow) {
 void TNeoStringGrid::SetCol(Integer Value) {
   Integer oldCol = GetCol();
   TBaseGrid::SetCol(Value);
-  FDisSelection = GetSelection();
-  FAECol = -1;
-  FAERow = -1;
+  St().FDisSelection = GetSelection();
+  St().FAECol = -1;
+  St().FAERow = -1;
   if (GetCol() != oldCol) SyncPartner(true);
 }
 
@@ -215,7 +216,7 @@ void TNeoStringGrid::EditCell(Integer ACol, Integer ARow) {
 void TNeoStringGrid::MoveToCell(Integer ACol, Integer ARow) { MoveColRow(ACol, ARow, true, true); }
 
 void TNeoStringGrid::SimulateCellClick(Integer ACol, Integer ARow, bool Release) {
-  TFlagScope force(FForceSel, true);
+  TFlagScope force(St().FForceSel, true);
   TMouseEvent down = OnMouseDown, up = OnMouseUp;
   OnMouseDown = nullptr;
   OnMouseUp = nullptr;
@@ -234,9 +235,9 @@ void TNeoStringGrid::SimulateCellClick(Integer ACol, Integer ARow, bool Release)
 Integer TNeoStringGrid::FirstNormalCol() { return GetFixedCols() == 0 && HasNodes() ? 1 : GetFixedCols(); }
 
 Integer TNeoStringGrid::VisibleFixedRightCols() {
-  if (FColMap.HiddenCount() == 0) return FFixedRightCols;
+  if (St().FColMap.HiddenCount() == 0) return St().FFixedRightCols;
   Integer last = TotalColCount() - 1, shown = 0;
-  for (Integer k = 0; k < FFixedRightCols; ++k)
+  for (Integer k = 0; k < St().FFixedRightCols; ++k)
     if (!IsHiddenColumn(last - k)) ++shown;
   return shown;
 }
@@ -253,12 +254,12 @@ bool TNeoStringGrid::IsCellEditable(Integer ACol, Integer ARow) {
 
 bool TNeoStringGrid::IsEditable(Integer ACol, Integer ARow) {
   bool enabled =
-      GetOptions().Contains(goEditing) || FMouseActions->GetRangeSelectAndEdit() || FEditDisable;
+      GetOptions().Contains(goEditing) || St().FMouseActions->GetRangeSelectAndEdit() || St().FEditDisable;
   return enabled && IsCellEditable(ACol, ARow);
 }
 
 bool TNeoStringGrid::CanGotoCell(Integer ACol, Integer ARow) {
-  bool result = GetOptions().Contains(goEditing) || FEditDisable ? IsEditable(DisplToRealCol(ACol), ARow)
+  bool result = GetOptions().Contains(goEditing) || St().FEditDisable ? IsEditable(DisplToRealCol(ACol), ARow)
                                                                   : !IsFixed(ACol, ARow);
   if (OnSelectCell) OnSelectCell(this, ACol, ARow, result);
   return result;
@@ -280,7 +281,7 @@ Integer TNeoStringGrid::NextVisibleRow(Integer ARow) {
   ARow = std::clamp(ARow, GetFixedRows(), GetRowCount() - 1);
   Integer rc = DisplToRealCol(GetCol());
   if (GetRow() < ARow) {
-    Integer end = GetRowCount() - FFixedFooters;
+    Integer end = GetRowCount() - St().FFixedFooters;
     Integer r = ARow + std::max<Integer>(0, CellSpan(rc, ARow).y);
     while (r < end && GetRowHeights(r) == 0) ++r;
     return r >= end ? ARow : r;
@@ -296,7 +297,7 @@ Integer TNeoStringGrid::SkipHiddenCol(Integer ACol, bool Forward) {
   ACol = std::clamp(ACol, GetFixedCols(), GetColCount() - 1);
   Integer span = std::max<Integer>(0, CellSpan(DisplToRealCol(ACol), GetRow()).x);
   if (Forward) {
-    Integer end = GetColCount() - FFixedRightCols;
+    Integer end = GetColCount() - St().FFixedRightCols;
     Integer c = ACol + span;
     while (c < end && GetColWidths(c) == 0) ++c;
     return c >= end ? ACol : c;
@@ -326,14 +327,14 @@ Integer TNeoStringGrid::GotoFirstVisibleCol() {
 }
 
 Integer TNeoStringGrid::GotoLastVisibleRow() {
-  Integer r = GetRowCount() - FFixedFooters - 1;
+  Integer r = GetRowCount() - St().FFixedFooters - 1;
   if (GetRowHeights(r) > 0) return r;
   SetRowEx(r);
   return NextVisibleRow(r - 1);
 }
 
 Integer TNeoStringGrid::GotoLastVisibleCol() {
-  Integer c = GetColCount() - FFixedRightCols - 1;
+  Integer c = GetColCount() - St().FFixedRightCols - 1;
   if (GetColWidths(c) > 0) return c;
   SetCol(c);
   return NextVisibleCol(c - 1);
@@ -341,10 +342,10 @@ Integer TNeoStringGrid::GotoLastVisibleCol() {
 
 void TNeoStringGrid::FindNextStopCell(Integer ACol, Integer ARow, TPoint& Cell) {
   Cell = TPoint{-1, -1};
-  TAdvanceDirection dir = FNavigation->GetAdvanceDirection();
+  TAdvanceDirection dir = St().FNavigation->GetAdvanceDirection();
   bool down = dir == adTopBottom || dir == adTopBottomInCol;
   Integer lastCol = GetColCount() - VisibleFixedRightCols() - 1;
-  Integer lastRow = GetRowCount() - FFixedFooters - 1;
+  Integer lastRow = GetRowCount() - St().FFixedFooters - 1;
   Integer c = ACol, r = ARow;
   while (!(c >= lastCol && r >= lastRow)) {
     if (down && ++r > lastRow) {
@@ -389,16 +390,16 @@ bool TNeoStringGrid::ColHasEditableCell(Integer ACol) {
 
 // One step from (ACol, ARow) in the advance direction; False when the advance stops here.
 bool TNeoStringGrid::AdvanceStep(Integer& ACol, Integer& ARow, bool Forward) {
-  TAdvanceDirection dir = FNavigation->GetAdvanceDirection();
-  bool loop = FNavigation->GetAdvanceOnEnterLoop();
-  bool insert = FNavigation->GetAdvanceInsert();
+  TAdvanceDirection dir = St().FNavigation->GetAdvanceDirection();
+  bool loop = St().FNavigation->GetAdvanceOnEnterLoop();
+  bool insert = St().FNavigation->GetAdvanceInsert();
   Integer spanX = std::max<Integer>(0, CellSpan(DisplToRealCol(ACol), ARow).x);
-  Integer lastDataRow = GetRowCount() - FFixedFooters - 1;
+  Integer lastDataRow = GetRowCount() - St().FFixedFooters - 1;
   // Appends a row and tells so; False when the new row has nothing to edit.
   auto appendRow = [&] {
     AddRow();
     ARow += 1;
-    if (OnAutoAddRow) OnAutoAddRow(this, GetRowCount() - FFixedFooters - 1);
+    if (OnAutoAddRow) OnAutoAddRow(this, GetRowCount() - St().FFixedFooters - 1);
     return RowHasEditableCell(ARow);
   };
   if (!Forward) {
@@ -407,13 +408,13 @@ bool TNeoStringGrid::AdvanceStep(Integer& ACol, Integer& ARow, bool Forward) {
         ACol -= 1;
       } else {
         ARow = ARow > GetFixedRows() ? ARow - 1 : lastDataRow;
-        ACol = GetColCount() - FFixedRightCols - 1;
+        ACol = GetColCount() - St().FFixedRightCols - 1;
       }
     } else if (dir == adTopBottom) {
       if (ARow > GetFixedRows()) {
         ARow -= 1;
       } else {
-        ACol = ACol > FirstNormalCol() ? ACol - 1 : GetColCount() - FFixedRightCols - 1;
+        ACol = ACol > FirstNormalCol() ? ACol - 1 : GetColCount() - St().FFixedRightCols - 1;
         ARow = lastDataRow;
       }
     }
@@ -425,7 +426,7 @@ bool TNeoStringGrid::AdvanceStep(Integer& ACol, Integer& ARow, bool Forward) {
     } else if (dir == adLeftRightInRow) {
       if (!loop) return false;
       ACol = FirstNormalCol();
-    } else if (ARow + 1 == GetRowCount() - FFixedFooters) {
+    } else if (ARow + 1 == GetRowCount() - St().FFixedFooters) {
       if (insert) {
         bool canAdd = true;
         DoCanAddRow(canAdd);
@@ -442,7 +443,7 @@ bool TNeoStringGrid::AdvanceStep(Integer& ACol, Integer& ARow, bool Forward) {
     }
     return true;
   }
-  if (ARow + 1 < GetRowCount() - FFixedFooters) {
+  if (ARow + 1 < GetRowCount() - St().FFixedFooters) {
     ARow += 1;
   } else if (dir == adTopBottomInCol) {
     if (insert) {
@@ -454,7 +455,7 @@ bool TNeoStringGrid::AdvanceStep(Integer& ACol, Integer& ARow, bool Forward) {
       ARow = GetFixedRows();
     }
   } else {
-    if (ACol + 1 == GetColCount() - FFixedRightCols) {
+    if (ACol + 1 == GetColCount() - St().FFixedRightCols) {
       if (insert) {
         bool canAdd = true;
         DoCanAddCol(canAdd);
@@ -462,7 +463,7 @@ bool TNeoStringGrid::AdvanceStep(Integer& ACol, Integer& ARow, bool Forward) {
           SetColCount(GetColCount() + 1);
           ACol += spanX + 1;
           ARow = GetFixedRows();
-          if (OnAutoInsertCol) OnAutoInsertCol(this, GetColCount() - FFixedRightCols - 1);
+          if (OnAutoInsertCol) OnAutoInsertCol(this, GetColCount() - St().FFixedRightCols - 1);
           // A new column with nothing to edit would be followed by another one, without end.
           if (!ColHasEditableCell(ACol)) return false;
         }
@@ -488,33 +489,33 @@ void TNeoStringGrid::AdvanceOnEnterKey(Integer ACol, Integer ARow, bool Force, b
   // The repetition over read-only cells ends at the origin; a pass over every cell ends it too.
   Int64 steps = 0;
   for (;;) {
-    if (!FNavigation->GetAdvanceOnEnter() && !Force) return;
-    if (FMouseActions->GetRangeSelectAndEdit() && !GetOptions().Contains(goEditing)) {
+    if (!St().FNavigation->GetAdvanceOnEnter() && !Force) return;
+    if (St().FMouseActions->GetRangeSelectAndEdit() && !GetOptions().Contains(goEditing)) {
       TGridOptions opts = GetOptions();
       opts.Include(goEditing);
       SetOptions(opts);
     }
     if (!Continue) {
-      FAECol = ACol;
-      FAERow = ARow;
-    } else if (ACol == FAECol && ARow == FAERow) {
+      St().FAECol = ACol;
+      St().FAERow = ARow;
+    } else if (ACol == St().FAECol && ARow == St().FAERow) {
       return;
     } else if (++steps > static_cast<Int64>(GetRowCount()) * GetColCount()) {
       return;
     }
     origin = TPoint{ACol, ARow};
-    FStartEditChar = 0;
+    St().FStartEditChar = 0;
     if (!AdvanceStep(ACol, ARow, Forward)) return;
-    if (Forward) ACol = SkipHiddenCol(ACol, FNavigation->GetAdvanceDirection() == adLeftRight);
+    if (Forward) ACol = SkipHiddenCol(ACol, St().FNavigation->GetAdvanceDirection() == adLeftRight);
 
     rc = DisplToRealCol(ACol);
     bool canEdit = !IsFixed(ACol, ARow);
     CanEditCell(rc, ARow, canEdit);
     if (canEdit) {
       bool allow = true;
-      if (OnAutoAdvance) OnAutoAdvance(this, FAERow, FAECol, ARow, ACol, allow);
-      if (allow && OnCellChanging) OnCellChanging(this, FAERow, FAECol, ARow, ACol, allow);
-      TFlagScope disable(FDisableChange, true);
+      if (OnAutoAdvance) OnAutoAdvance(this, St().FAERow, St().FAECol, ARow, ACol, allow);
+      if (allow && OnCellChanging) OnCellChanging(this, St().FAERow, St().FAECol, ARow, ACol, allow);
+      TFlagScope disable(St().FDisableChange, true);
       if (allow) {
         SetCol(ACol);
         SetRowEx(ARow);
@@ -524,7 +525,7 @@ void TNeoStringGrid::AdvanceOnEnterKey(Integer ACol, Integer ARow, bool Force, b
       rc = DisplToRealCol(ACol);
       break;
     }
-    if (!FNavigation->GetAdvanceOnEnterLoop()) {
+    if (!St().FNavigation->GetAdvanceOnEnterLoop()) {
       TPoint cell;
       FindNextStopCell(ACol, ARow, cell);
       if (cell.x == -1) return;
@@ -537,7 +538,7 @@ void TNeoStringGrid::AdvanceOnEnterKey(Integer ACol, Integer ARow, bool Force, b
         canEdit = true;
       }
     }
-    if (!FNavigation->GetAdvanceSkipReadOnlyCells() || canEdit) {
+    if (!St().FNavigation->GetAdvanceSkipReadOnlyCells() || canEdit) {
       SetCol(ACol);
       SetRowEx(ARow);
       FocusCell(ACol, ARow);
@@ -558,29 +559,29 @@ void TNeoStringGrid::AdvanceOnEnterKey(Integer ACol, Integer ARow, bool Force, b
     }
   }
   bool controlCell = IsControlCell(rc, ARow);
-  if ((FromEditor && FNavigation->GetAdvanceAutoEdit()) || controlCell) {
+  if ((FromEditor && St().FNavigation->GetAdvanceAutoEdit()) || controlCell) {
     if (!IsEditable(rc, ARow)) return;
     SetEditorMode(true);
     if (controlCell) {
       {
-        TFlagScope disable(FDisableChange, true);
+        TFlagScope disable(St().FDisableChange, true);
         GotoCell(origin.x, origin.y);
         GotoCell(ACol, ARow);
         if (!IsControlCell(DisplToRealCol(origin.x), origin.y)) {
           TRect r = CellRect(ACol, ARow);
           MouseDown(mbLeft, TShiftState{}, r.left + 2, r.top + 2);
           MouseUp(mbLeft, TShiftState{}, r.left + 2, r.top + 2);
-          if (FNavigation->GetAdvanceDirection() != adLeftRight) SetEditorMode(false);
+          if (St().FNavigation->GetAdvanceDirection() != adLeftRight) SetEditorMode(false);
         }
       }
       bool allow = true;
       if (OnCellChanging) OnCellChanging(this, origin.y, origin.x, GetRow(), GetCol(), allow);
-      TEditorType kind = FDefaultEditor;
+      TEditorType kind = St().FDefaultEditor;
       DoGetEditorType(DisplToRealCol(origin.x), origin.y, kind);
       if (!IsTextKind(kind)) SetEditorMode(false);
     }
   }
-  if (FMouseActions->GetDisjunctRowSelect()) {
+  if (St().FMouseActions->GetDisjunctRowSelect()) {
     ResetRowSelect();
     SetRowSelect(GetRow(), true);
   }

@@ -6,6 +6,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/editing/NeoEditLink.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -32,25 +33,25 @@ bool TNeoStringGrid::GetReadOnly(Integer ACol, Integer ARow) {
   return p && p->GetReadOnly();
 }
 
-bool TNeoStringGrid::FloatingFooterVisible() { return FFloatingFooter->GetVisible(); }
+bool TNeoStringGrid::FloatingFooterVisible() { return St().FFloatingFooter->GetVisible(); }
 
-TFooterStyle TNeoStringGrid::FloatingFooterStyle() { return FFloatingFooter->GetFooterStyle(); }
+TFooterStyle TNeoStringGrid::FloatingFooterStyle() { return St().FFloatingFooter->GetFooterStyle(); }
 
 bool TNeoStringGrid::BackGroundIsGradient() const {
-  return (FBackGround->GetDisplay() == bdGradientHorz || FBackGround->GetDisplay() == bdGradientVert);
+  return (St().FBackGround->GetDisplay() == bdGradientHorz || St().FBackGround->GetDisplay() == bdGradientVert);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Relays with logic of their own
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::DoGetCellColor(Integer ACol, Integer ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont) {
-  if (FActiveCellShow) {
+  if (St().FActiveCellShow) {
     Integer d = DisplColIndex(ACol);
     bool rowHeader = ARow == GetRow() && d == GetFixedCols() - 1 && GetFixedCols() > 0;
     bool colHeader = d == GetCol() && ARow == GetFixedRows() - 1 && GetFixedRows() > 0;
     if (rowHeader || colHeader) {
-      AFont->Assign(FActiveCellFont.get());
-      ABrush->SetColor(FActiveCellColor);
+      AFont->Assign(St().FActiveCellFont.get());
+      ABrush->SetColor(St().FActiveCellColor);
     }
   }
   TCellProperties* p = PropsOrNull(ACol, ARow);
@@ -70,35 +71,35 @@ void TNeoStringGrid::DoGetCellColor(Integer ACol, Integer ARow, TGridDrawState A
   }
   // A properties object's font height is in screen pixels; any other height is the base font's,
   // which the visual properties divided by the scale.
-  if (!p || p->GetFontSize() == 0) AFont->SetHeight(Scaled(AFont->GetHeight(), FDPIScale));
+  if (!p || p->GetFontSize() == 0) AFont->SetHeight(Scaled(AFont->GetHeight(), St().FDPIScale));
   if (OnGetCellColor) OnGetCellColor(this, ARow, ACol, AState, ABrush, AFont);
 }
 
 // Group header rows are underlined and summary rows overlined, beyond the first column.
 void TNeoStringGrid::DoGetCellBorder(Integer ACol, Integer ARow, TPen* APen, TCellBorders& Borders) {
   if (ACol > 0) {
-    if (FGrouping->GetHeaderUnderline() && IsNode(ARow)) {
+    if (St().FGrouping->GetHeaderUnderline() && IsNode(ARow)) {
       Borders = TCellBorders{cbBottom};
-      APen->SetColor(FGrouping->GetHeaderLineColor());
-      APen->SetWidth(FGrouping->GetHeaderLineWidth());
+      APen->SetColor(St().FGrouping->GetHeaderLineColor());
+      APen->SetWidth(St().FGrouping->GetHeaderLineWidth());
     }
-    if (FGrouping->GetSummaryLine() && IsSummary(ARow)) {
+    if (St().FGrouping->GetSummaryLine() && IsSummary(ARow)) {
       Borders = TCellBorders{cbTop};
-      APen->SetColor(FGrouping->GetSummaryLineColor());
-      APen->SetWidth(FGrouping->GetSummaryLineWidth());
+      APen->SetColor(St().FGrouping->GetSummaryLineColor());
+      APen->SetWidth(St().FGrouping->GetSummaryLineWidth());
     }
   }
   if (OnGetCellBorder) OnGetCellBorder(this, ARow, ACol, APen, Borders);
 }
 
 void TNeoStringGrid::DoGetAlignment(Integer ACol, Integer ARow, TAlignment& HAlign, TVAlignment& VAlign) {
-  if (ACol == 0 && FMouseActions->GetHotmailRowSelect()) HAlign = taCenter;
+  if (ACol == 0 && St().FMouseActions->GetHotmailRowSelect()) HAlign = taCenter;
   if (OnGetAlignment) OnGetAlignment(this, ARow, ACol, HAlign, VAlign);
 }
 
 void TNeoStringGrid::DoIsFixedCell(Integer ACol, Integer ARow, bool& IsFixed) {
-  IsFixed = IsFixed || (FFixedRowAlways && ARow <= FFixedRowsMin && GetRowCount() == FFixedRowsMin) ||
-            (FFixedColAlways && ACol < FFixedColsMin && GetColCount() == FFixedColsMin) || ACol < GetFixedCols() ||
+  IsFixed = IsFixed || (St().FFixedRowAlways && ARow <= St().FFixedRowsMin && GetRowCount() == St().FFixedRowsMin) ||
+            (St().FFixedColAlways && ACol < St().FFixedColsMin && GetColCount() == St().FFixedColsMin) || ACol < GetFixedCols() ||
             ARow < GetFixedRows();
   if (!IsFixed && OnIsFixedCell) OnIsFixedCell(this, ARow, ACol, IsFixed);
 }
@@ -112,7 +113,7 @@ void TNeoStringGrid::CanEditCell(Integer ACol, Integer ARow, bool& CanEdit) {
   bool inGrid = bc < GetColCount() + NumHiddenColumns();
   if (HasCellProperties(bc, br) && CanEdit) {
     CanEdit = !GetReadOnly(bc, br);
-    if (!GetOptions().Contains(goEditing) && !FEditDisable && !FMouseActions->GetRangeSelectAndEdit()) CanEdit = false;
+    if (!GetOptions().Contains(goEditing) && !St().FEditDisable && !St().FMouseActions->GetRangeSelectAndEdit()) CanEdit = false;
   }
   if (inGrid) DoCanEditCell(bc, br, CanEdit);
 }
@@ -133,21 +134,21 @@ bool TNeoStringGrid::DoGetEditorTypeOnShow(Integer ACol, Integer ARow, TEditorTy
 }
 
 void TNeoStringGrid::DoGetCheckTrue(Integer ACol, Integer ARow, String& Value) {
-  Value = FCheckTrue;
+  Value = St().FCheckTrue;
   if (OnGetCheckTrue) OnGetCheckTrue(this, ACol, ARow, Value);
 }
 
 void TNeoStringGrid::DoGetCheckFalse(Integer ACol, Integer ARow, String& Value) {
-  Value = FCheckFalse;
+  Value = St().FCheckFalse;
   if (OnGetCheckFalse) OnGetCheckFalse(this, ACol, ARow, Value);
 }
 
 TFont* TNeoStringGrid::GetCellBaseFont(TFont* AFont, bool IsFixed, bool Unscale) {
-  if (IsFixed && FUseFixedFont) {
-    AFont->Assign(FFixedFont.get());
+  if (IsFixed && St().FUseFixedFont) {
+    AFont->Assign(St().FFixedFont.get());
   } else {
     AFont->Assign(GetFont());
-    if (Unscale && FDPIScale != 0) AFont->SetHeight(Unscaled(AFont->GetHeight(), FDPIScale));
+    if (Unscale && St().FDPIScale != 0) AFont->SetHeight(Unscaled(AFont->GetHeight(), St().FDPIScale));
   }
   return AFont;
 }
@@ -155,11 +156,11 @@ TFont* TNeoStringGrid::GetCellBaseFont(TFont* AFont, bool IsFixed, bool Unscale)
 TFont* TNeoStringGrid::GetCellFont(Integer ACol, Integer ARow) {
   if (!HasCellProperties(ACol, ARow)) return GetFont();
   TCellProperties* p = GetCellProperties(ACol, ARow);
-  FScratchFont->SetName(p->GetFontName());
-  FScratchFont->SetHeight(p->GetFontSize());
-  FScratchFont->SetStyle(p->GetFontStyle());
-  FScratchFont->SetColor(p->GetFontColor());
-  return FScratchFont.get();
+  St().FScratchFont->SetName(p->GetFontName());
+  St().FScratchFont->SetHeight(p->GetFontSize());
+  St().FScratchFont->SetStyle(p->GetFontStyle());
+  St().FScratchFont->SetColor(p->GetFontColor());
+  return St().FScratchFont.get();
 }
 
 // Beside nodes a row without a parent node is a normal row, any other a child of its node.
@@ -178,7 +179,7 @@ void TNeoStringGrid::DoAutoDeleteRow(Integer ARow) {
       RemoveNormalRow(ARow);
     else
       RemoveChildRow(ARow);
-  } else if (GetRowCount() - GetFixedRows() - FFixedFooters != 1 || FFixedRowAlways)
+  } else if (GetRowCount() - GetFixedRows() - St().FFixedFooters != 1 || St().FFixedRowAlways)
     DeleteRowRange(ARow, 1);
   else
     ClearRows(ARow, 1);
@@ -322,13 +323,13 @@ void TNeoStringGrid::DoUnitChanged(TObject* Button, const String& NewUnit) {
 void TNeoStringGrid::DoGridHint(Integer ACol, Integer ARow, String& Hint, String& WideHint) {
   if (OnGridHint) {
     OnGridHint(this, ARow, ACol, Hint);
-    FOfficeHint->GetNotes()->SetText(Hint);
+    St().FOfficeHint->GetNotes()->SetText(Hint);
   }
   if (OnGridWideHint) {
     OnGridWideHint(this, ARow, ACol, WideHint);
     if (!WideHint.empty()) Hint = WideHint;
   }
-  if (OnOfficeHint) OnOfficeHint(this, ACol, ARow, FOfficeHint.get());
+  if (OnOfficeHint) OnOfficeHint(this, ACol, ARow, St().FOfficeHint.get());
 }
 
 void TNeoStringGrid::DoGetCellCursor(Integer ACol, Integer ARow, Integer X, Integer Y) {
@@ -352,7 +353,7 @@ bool IsSpinKind(TEditorType E) {
 // leaves it.
 TEditorType TNeoStringGrid::EditorKindFor(Integer ACol, Integer ARow, TEditorType AEditor, bool Ex) {
   if (AEditor != edNone) return AEditor;
-  TEditorType kind = FDefaultEditor;
+  TEditorType kind = St().FDefaultEditor;
   if (Ex)
     DoGetEditorTypeEx(ACol, ARow, kind);
   else
@@ -369,7 +370,7 @@ bool TNeoStringGrid::DoHasComboBox(Integer ACol, Integer ARow, TEditorType AEdit
   if (!DropDownAlwaysVisible()) return false;
   const TEditorType kind = EditorKindFor(ACol, ARow, AEditor, false);
   // edCustom answers through its edit link.
-  if (kind == edCustom) return FEditLink && FEditLink->GetDropDown();
+  if (kind == edCustom) return St().FEditLink && St().FEditLink->GetDropDown();
   return IsComboKind(kind);
 }
 
@@ -407,16 +408,16 @@ void TNeoStringGrid::DoComboDropDown(Integer ARow, Integer ACol) {
 }
 
 void TNeoStringGrid::StoreOldCellValue(Integer ACol, Integer ARow) {
-  FOldCol = ACol;
-  FOldRow = ARow;
-  FOldCellText = GetCells(DisplToRealCol(ACol), ARow);
-  FOldCellTextWide = GetWideCells(DisplToRealCol(ACol), ARow);
-  FOldModifiedValue = FModified;
+  St().FOldCol = ACol;
+  St().FOldRow = ARow;
+  St().FOldCellText = GetCells(DisplToRealCol(ACol), ARow);
+  St().FOldCellTextWide = GetWideCells(DisplToRealCol(ACol), ARow);
+  St().FOldModifiedValue = St().FModified;
 }
 
 Integer TNeoStringGrid::FilteredRows() {
   Integer rows = GetRowCount();
-  if (FFilterType == ftHide) return rows;
+  if (St().FFilterType == ftHide) return rows;
   for (Integer r = GetFixedRows(); r < GetRowCount(); ++r) rows -= IsSuppressedRow(r);
   return rows;
 }
@@ -436,24 +437,24 @@ void TNeoStringGrid::GetCellPropertyDefaults(Integer ACol, Integer ARow, TFont* 
   // a grid of exactly this class: a descendant may colour cells in the visual properties it overrides.
   TCellProperties* own = PropsOrNull(ACol, ARow);
   const bool plain = typeid(*this) == typeid(TNeoStringGrid) && !OnGetCellColor && !OnGetCellGradient &&
-                     !OnIsFixedCell && !FActiveCellShow && !GetAutoColor()->IsActive() &&
-                     !FMouseActions->GetDisjunctRowSelect() && !FMouseActions->GetDisjunctColSelect() &&
+                     !OnIsFixedCell && !St().FActiveCellShow && !GetAutoColor()->IsActive() &&
+                     !St().FMouseActions->GetDisjunctRowSelect() && !St().FMouseActions->GetDisjunctColSelect() &&
                      !IsFixed(ACol, ARow) &&
                      (ARow != FilterEditRow() || !FilterEditEnabled()) &&
                      !(IsSelectionShown() && IsSelected(ACol, ARow)) && (!own || HasNoLookOfItsOwn(own));
   if (plain) {
     // The base font unscaled, scaled for the screen by the colour relay (the cell has no font size
     // of its own) and unscaled again, as below; at scale 1 each step gives the height back.
-    if (FDPIScale != 1.0) {
+    if (St().FDPIScale != 1.0) {
       Integer height = AFont->GetHeight();
-      if (FDPIScale != 0) height = Unscaled(height, FDPIScale);
-      height = Scaled(height, FDPIScale);
-      if (FDPIScale != 0) height = Unscaled(height, FDPIScale);
+      if (St().FDPIScale != 0) height = Unscaled(height, St().FDPIScale);
+      height = Scaled(height, St().FDPIScale);
+      if (St().FDPIScale != 0) height = Unscaled(height, St().FDPIScale);
       AFont->SetHeight(height);
     }
     // Not fixed, the cell lies left of the fixed right columns and above the footers (its display
     // column is never right of its data column): its colour is the grid's.
-    const bool noColour = FBands->GetActive() || BackGroundIsGradient();
+    const bool noColour = St().FBands->GetActive() || BackGroundIsGradient();
     ABrush->SetColor(noColour ? clNone : GetColor());
     ColorTo = noColour || !own ? clNone : own->GetBrushColorTo();
     ColorMirror = ColorMirrorTo = clNone;
@@ -468,18 +469,18 @@ void TNeoStringGrid::GetCellPropertyDefaults(Integer ACol, Integer ARow, TFont* 
     return;
   }
   TGridDrawState state;
-  bool keep = FUseDisabledFont;
-  FUseDisabledFont = false;
+  bool keep = St().FUseDisabledFont;
+  St().FUseDisabledFont = false;
   {
-    TScopeGuard restore([&] { FUseDisabledFont = keep; });
+    TScopeGuard restore([&] { St().FUseDisabledFont = keep; });
     GetVisualProperties(ACol, ARow, state, false, true, false, ABrush, ColorTo, ColorMirror, ColorMirrorTo, AFont,
                         HAlign, VAlign, WordWrap, GradientDirection);
   }
-  if (IsFixed(ACol, ARow) || FBands->GetActive() || BackGroundIsGradient() || state.Contains(gdSelected)) {
+  if (IsFixed(ACol, ARow) || St().FBands->GetActive() || BackGroundIsGradient() || state.Contains(gdSelected)) {
     ABrush->SetColor(clNone);
     ColorTo = clNone;
   }
   // The new object's font height is still 0, so the colour relay scaled the font for the screen;
   // the defaults are at 96 dpi, as the base grid scales them when it stores them.
-  if (FDPIScale != 0) AFont->SetHeight(Unscaled(AFont->GetHeight(), FDPIScale));
+  if (St().FDPIScale != 0) AFont->SetHeight(Unscaled(AFont->GetHeight(), St().FDPIScale));
 }

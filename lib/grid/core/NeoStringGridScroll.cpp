@@ -15,6 +15,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoHTMLHintWindow.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Modules.h"
 #include "platform/ui/Themes.h"
@@ -55,13 +56,13 @@ TProportion ProportionOf(Single E) {
 // Properties
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::SetScrollBars(TScrollStyle Value) {
-  FScrollBarsCopy = Value;
+  St().FScrollBarsCopy = Value;
   TCustomGrid::SetScrollBars(Value);
 }
 
 void TNeoStringGrid::SetScrollType(TScrollType Value) {
-  if (FScrollType != Value) {
-    FScrollType = Value;
+  if (St().FScrollType != Value) {
+    St().FScrollType = Value;
     if (Value == ssFlat || Value == ssEncarta) {
       InitFlatScrollBars();
       UpdateFlatScrollBars();
@@ -73,7 +74,7 @@ void TNeoStringGrid::SetScrollType(TScrollType Value) {
       SetScrollBars(ssNone);
       // The client area grew by the bars: the overlay controls go to its new edges.
       Realign();
-    } else if (HandleAllocated() && (vscrlctrl || hscrlctrl)) {
+    } else if (HandleAllocated() && (St().vscrlctrl || St().hscrlctrl)) {
       FreeScrollControls();
       SetScrollBars(ssBoth);
     }
@@ -95,43 +96,43 @@ void TNeoStringGrid::CreateScrollControls() {
     control->SetVisible(true);
     return control;
   };
-  if (!vscrlctrl && HasVertBar(FScrollBarsCopy)) vscrlctrl = make(sdVertical, alRight);
-  if (!hscrlctrl && HasHorzBar(FScrollBarsCopy)) hscrlctrl = make(sdHorizontal, alBottom);
+  if (!St().vscrlctrl && HasVertBar(St().FScrollBarsCopy)) St().vscrlctrl = make(sdVertical, alRight);
+  if (!St().hscrlctrl && HasHorzBar(St().FScrollBarsCopy)) St().hscrlctrl = make(sdHorizontal, alBottom);
 }
 
 void TNeoStringGrid::FreeScrollControls() {
-  delete vscrlctrl;
-  vscrlctrl = nullptr;
-  delete hscrlctrl;
-  hscrlctrl = nullptr;
+  delete St().vscrlctrl;
+  St().vscrlctrl = nullptr;
+  delete St().hscrlctrl;
+  St().hscrlctrl = nullptr;
 }
 
 void TNeoStringGrid::SetScrollColor(TColor Value) {
-  FScrollColor = Value;
+  St().FScrollColor = Value;
   ApplyFlatScrollColor();
 }
 
 void TNeoStringGrid::SetScrollWidth(Integer Value) {
-  FScrollWidth = Value;
+  St().FScrollWidth = Value;
   ApplyFlatScrollWidth();
 }
 
 void TNeoStringGrid::SetScrollHints(TScrollHintType Value) {
-  if (FScrollHints == Value) return;
-  FScrollHints = Value;
-  if (Value != shNone && !FScrollHintWnd && HandleAllocated()) FScrollHintWnd = new THTMLHintWindow(this);
+  if (St().FScrollHints == Value) return;
+  St().FScrollHints = Value;
+  if (Value != shNone && !St().FScrollHintWnd && HandleAllocated()) St().FScrollHintWnd = new THTMLHintWindow(this);
 }
 
 // Turning the thumbs off also gives the window bars their plain page back: a page left from the
 // proportional range would keep the thumb sized after the range returns to 0 .. 127.
 void TNeoStringGrid::SetScrollProportional(bool Value) {
-  FScrollProportional = Value;
+  St().FScrollProportional = Value;
   if (Value) {
     UpdateProportionalVertScroll();
     UpdateProportionalHorzScroll();
     return;
   }
-  if (FIsFlat && FScrollType == ssNormal) DoneFlatScrollBars();
+  if (St().FIsFlat && St().FScrollType == ssNormal) DoneFlatScrollBars();
   if (!HandleAllocated()) return;
   SCROLLINFO si;
   si.fMask = SIF_PAGE;
@@ -141,7 +142,7 @@ void TNeoStringGrid::SetScrollProportional(bool Value) {
 }
 
 void TNeoStringGrid::SetScrollBarAlways(TScrollBarAlways Value) {
-  FScrollBarAlways = Value;
+  St().FScrollBarAlways = Value;
   UpdateScrollBars(true);
 }
 
@@ -151,25 +152,25 @@ void TNeoStringGrid::SetScrollBarAlways(TScrollBarAlways Value) {
 void TNeoStringGrid::InitFlatScrollBars() {
   auto init = ComCtlProc<BOOL (*)(HWND)>("InitializeFlatSB");
   if (init && HandleAllocated()) init(GetHandle());
-  FIsFlat = init != nullptr;
+  St().FIsFlat = init != nullptr;
 }
 
 void TNeoStringGrid::DoneFlatScrollBars() {
-  FIsFlat = false;
+  St().FIsFlat = false;
   auto done = ComCtlProc<HRESULT (*)(HWND)>("UninitializeFlatSB");
   if (done && HandleAllocated()) done(GetHandle());
 }
 
 void TNeoStringGrid::FlatSetScrollProp(Integer Index, Integer Value, bool Redraw) {
-  if (!FIsFlat || !HandleAllocated()) return;
+  if (!St().FIsFlat || !HandleAllocated()) return;
   auto set = ComCtlProc<BOOL (*)(HWND, UINT, LONG_PTR, BOOL)>("FlatSB_SetScrollProp");
   if (set) set(GetHandle(), static_cast<UINT>(Index), Value, Redraw);
 }
 
 void TNeoStringGrid::FlatShowScrollBar(Integer Bar, bool Show) {
-  if (!FIsFlat || !HandleAllocated()) return;
-  if (Bar == SB_HORZ && !HasHorzBar(FScrollBarsCopy)) return;
-  if (Bar == SB_VERT && !HasVertBar(FScrollBarsCopy)) return;
+  if (!St().FIsFlat || !HandleAllocated()) return;
+  if (Bar == SB_HORZ && !HasHorzBar(St().FScrollBarsCopy)) return;
+  if (Bar == SB_VERT && !HasVertBar(St().FScrollBarsCopy)) return;
   auto show = ComCtlProc<BOOL (*)(HWND, int, BOOL)>("FlatSB_ShowScrollBar");
   if (show) show(GetHandle(), Bar, Show);
 }
@@ -182,7 +183,7 @@ void TNeoStringGrid::FlatSetScrollInfo(Integer Bar, const SCROLLINFO& Info, bool
 
 void TNeoStringGrid::ApplyFlatScrollStyle() {
   Integer mode;
-  switch (FScrollType) {
+  switch (St().FScrollType) {
     case ssNormal: mode = FSB_REGULAR_MODE; break;
     case ssFlat: mode = FSB_FLAT_MODE; break;
     case ssEncarta: mode = FSB_ENCARTA_MODE; break;
@@ -193,18 +194,18 @@ void TNeoStringGrid::ApplyFlatScrollStyle() {
 }
 
 void TNeoStringGrid::ApplyFlatScrollColor() {
-  if (FScrollColor == clNone) return;
-  FlatSetScrollProp(WSB_PROP_VBKGCOLOR, FScrollColor, true);
-  FlatSetScrollProp(WSB_PROP_HBKGCOLOR, FScrollColor, true);
+  if (St().FScrollColor == clNone) return;
+  FlatSetScrollProp(WSB_PROP_VBKGCOLOR, St().FScrollColor, true);
+  FlatSetScrollProp(WSB_PROP_HBKGCOLOR, St().FScrollColor, true);
 }
 
 void TNeoStringGrid::ApplyFlatScrollWidth() {
-  FlatSetScrollProp(WSB_PROP_CXVSCROLL, FScrollWidth, true);
-  FlatSetScrollProp(WSB_PROP_CYHSCROLL, FScrollWidth, true);
+  FlatSetScrollProp(WSB_PROP_CXVSCROLL, St().FScrollWidth, true);
+  FlatSetScrollProp(WSB_PROP_CYHSCROLL, St().FScrollWidth, true);
 }
 
 void TNeoStringGrid::SyncFlatVertScrollInfo() {
-  if (!HasVertBar(FScrollBarsCopy) || !FIsFlat || !HandleAllocated()) return;
+  if (!HasVertBar(St().FScrollBarsCopy) || !St().FIsFlat || !HandleAllocated()) return;
   SCROLLINFO si;
   si.fMask = ScrollInfoMask;
   GetScrollInfo(GetHandle(), SB_VERT, &si);
@@ -212,7 +213,7 @@ void TNeoStringGrid::SyncFlatVertScrollInfo() {
 }
 
 void TNeoStringGrid::SyncFlatHorzScrollInfo() {
-  if (!HasHorzBar(FScrollBarsCopy) || !FIsFlat || !HandleAllocated()) return;
+  if (!HasHorzBar(St().FScrollBarsCopy) || !St().FIsFlat || !HandleAllocated()) return;
   SCROLLINFO si;
   si.fMask = ScrollInfoMask;
   GetScrollInfo(GetHandle(), SB_HORZ, &si);
@@ -249,10 +250,10 @@ Int64 TNeoStringGrid::RowSpan(Integer From, Integer To) {
 }
 
 void TNeoStringGrid::UpdateProportionalHorzScroll() {
-  if (HandleAllocated() && FSearchPanel && FSearchPanel->GetVisible()) UpdateSearchPanel();
+  if (HandleAllocated() && St().FSearchPanel && St().FSearchPanel->GetVisible()) UpdateSearchPanel();
   TComponentState state = GetComponentState();
   if (state.Contains(csLoading) || state.Contains(csDesigning)) return;
-  if (!HasHorzBar(FScrollBarsCopy) || !FScrollProportional || FScrollType == ssMetro || FScrollLock) return;
+  if (!HasHorzBar(St().FScrollBarsCopy) || !St().FScrollProportional || St().FScrollType == ssMetro || St().FScrollLock) return;
   if (!HandleAllocated()) return;
   HWND h = GetHandle();
   SCROLLINFO si;
@@ -287,7 +288,7 @@ void TNeoStringGrid::UpdateProportionalHorzScroll() {
 void TNeoStringGrid::UpdateProportionalVertScroll() {
   TComponentState state = GetComponentState();
   if (state.Contains(csLoading) || state.Contains(csDesigning)) return;
-  if (!FScrollProportional || FScrollType == ssMetro || !HasVertBar(FScrollBarsCopy) || FScrollLock) return;
+  if (!St().FScrollProportional || St().FScrollType == ssMetro || !HasVertBar(St().FScrollBarsCopy) || St().FScrollLock) return;
   if (!HandleAllocated() || GetVisibleRowCount() + GetFixedRows() >= GetRowCount()) return;
   HWND h = GetHandle();
   Integer line = GetGridLineWidth();
@@ -321,19 +322,19 @@ void TNeoStringGrid::UpdateProportionalVertScroll() {
 void TNeoStringGrid::ShowScrollHint(const String& Prefix, Integer N) {
   String text = Prefix + IntToStr(N);
   if (OnScrollHint) OnScrollHint(this, N, text);
-  TRect r = FScrollHintWnd->CalcHintRect(100, text, nullptr);
-  FScrollHintWnd->SetCaption(text);
-  FScrollHintWnd->SetColor(FHintColor);
+  TRect r = St().FScrollHintWnd->CalcHintRect(100, text, nullptr);
+  St().FScrollHintWnd->SetCaption(text);
+  St().FScrollHintWnd->SetColor(St().FHintColor);
   POINT p{};
   GetCursorPos(&p);
   OffsetRect(&r, p.x + 10, p.y);
-  FScrollHintWnd->ActivateHint(r, text);
-  FScrollHintShow = true;
+  St().FScrollHintWnd->ActivateHint(r, text);
+  St().FScrollHintShow = true;
 }
 
 void TNeoStringGrid::HideScrollHint() {
-  if (FScrollHintWnd) FScrollHintWnd->ReleaseHandle();
-  FScrollHintShow = false;
+  if (St().FScrollHintWnd) St().FScrollHintWnd->ReleaseHandle();
+  St().FScrollHintShow = false;
 }
 
 TRect TNeoStringGrid::BackGroundRange() {
@@ -351,21 +352,21 @@ void TNeoStringGrid::WMHScroll(TMessage& Message) {
   auto target = [this](Integer Pos) {
     return MulDiv(Pos, GetColCount() - GetVisibleColCount() - GetFixedCols(), ScrollRange) + GetFixedCols();
   };
-  if ((FScrollHints == shHorizontal || FScrollHints == shBoth) && FScrollHintWnd) {
+  if ((St().FScrollHints == shHorizontal || St().FScrollHints == shBoth) && St().FScrollHintWnd) {
     if (code == SB_ENDSCROLL)
       HideScrollHint();
     else if (code == SB_THUMBTRACK)
       ShowScrollHint(u"Col : ", target(pos));
   }
-  if (FNavigation->GetAlwaysEdit() && EditorOpen()) HideInplaceEdit();
-  if (code == SB_THUMBPOSITION && FIsFlat && GetColCount() > 0) {
+  if (St().FNavigation->GetAlwaysEdit() && EditorOpen()) HideInplaceEdit();
+  if (code == SB_THUMBPOSITION && St().FIsFlat && GetColCount() > 0) {
     // The flat bar's thumb runs over a shorter range: map it back onto 0 .. 127.
     Integer r = Round(static_cast<Double>(GetVisibleColCount()) * 128 / GetColCount());
     if (r != 128) pos = Round(static_cast<Double>(pos) * ScrollRange / (128 - r));
     Message.WParam = MAKEWPARAM(code, static_cast<WORD>(pos));
   }
   Integer n = target(pos);
-  if (code == SB_THUMBTRACK && FScrollSynch && !(FUseStyleServices && IsCustomVclStyleActive(StyleServices(), false)))
+  if (code == SB_THUMBTRACK && St().FScrollSynch && !(St().FUseStyleServices && IsCustomVclStyleActive(StyleServices(), false)))
     SetLeftCol(n);
   if (GetFixedCols() == 0 && n >= GetCol()) HideInplaceEdit();
   TBaseGrid::Dispatch(Message);
@@ -383,10 +384,10 @@ void TNeoStringGrid::WMHScroll(TMessage& Message) {
 // follows; the grid itself does not scroll. The window procedure has already passed the message
 // on to the bar.
 bool TNeoStringGrid::InCellScroll(TMessage& Message) {
-  if (!FScrollBar || !FScrollBar->HandleAllocated() || reinterpret_cast<HWND>(Message.LParam) != FScrollBar->GetHandle())
+  if (!St().FScrollBar || !St().FScrollBar->HandleAllocated() || reinterpret_cast<HWND>(Message.LParam) != St().FScrollBar->GetHandle())
     return false;
-  Integer old = FScrollBar->GetPosition(), pos = old;
-  Integer lo = FScrollBar->GetMin(), hi = FScrollBar->GetMax();
+  Integer old = St().FScrollBar->GetPosition(), pos = old;
+  Integer lo = St().FScrollBar->GetMin(), hi = St().FScrollBar->GetMax();
   switch (LOWORD(Message.WParam)) {
     case SB_LINEUP: pos = std::max(lo, old - 10); break;
     case SB_LINEDOWN: pos = std::min(hi, old + 10); break;
@@ -395,34 +396,34 @@ bool TNeoStringGrid::InCellScroll(TMessage& Message) {
     case SB_THUMBTRACK: pos = HIWORD(Message.WParam); break;
     default: break;
   }
-  FScrollBar->SetPosition(pos);
-  if (FScrollBar->GetPosition() != old) {
+  St().FScrollBar->SetPosition(pos);
+  if (St().FScrollBar->GetPosition() != old) {
     Message.Result = 1;
-    SetScrollPosition(FScrollCol, FScrollRow, FScrollBar->GetPosition());
-    RepaintCell(RealToDisplCol(FScrollCol), FScrollRow);
-    DoScrollCell(FScrollCol, FScrollRow, FScrollBar->GetMax(), FScrollBar->GetMin(), FScrollBar->GetPosition());
+    SetScrollPosition(St().FScrollCol, St().FScrollRow, St().FScrollBar->GetPosition());
+    RepaintCell(RealToDisplCol(St().FScrollCol), St().FScrollRow);
+    DoScrollCell(St().FScrollCol, St().FScrollRow, St().FScrollBar->GetMax(), St().FScrollBar->GetMin(), St().FScrollBar->GetPosition());
   }
   return true;
 }
 
 void TNeoStringGrid::WMVScroll(TMessage& Message) {
-  if (FDesignTime || GetComponentState().Contains(csDesigning)) {
+  if (St().FDesignTime || GetComponentState().Contains(csDesigning)) {
     TBaseGrid::Dispatch(Message);
     return;
   }
   WORD code = LOWORD(Message.WParam);
-  FLastScrollCode = code;
+  St().FLastScrollCode = code;
   if (InCellScroll(Message)) return;
   Integer pos = HIWORD(Message.WParam);
   Integer n = MulDiv(pos, GetRowCount() - GetVisibleRowCount() - GetFixedRows(), ScrollRange) + GetFixedRows();
-  if ((FScrollHints == shVertical || FScrollHints == shBoth) && FScrollHintWnd) {
+  if ((St().FScrollHints == shVertical || St().FScrollHints == shBoth) && St().FScrollHintWnd) {
     if (code == SB_ENDSCROLL)
       HideScrollHint();
     else if (code == SB_THUMBTRACK)
       ShowScrollHint(u"Row : ", n);
   }
-  if (FNavigation->GetAlwaysEdit() && EditorOpen()) HideInplaceEdit();
-  if (code == SB_THUMBTRACK && FScrollSynch) SetTopRow(n);
+  if (St().FNavigation->GetAlwaysEdit() && EditorOpen()) HideInplaceEdit();
+  if (code == SB_THUMBTRACK && St().FScrollSynch) SetTopRow(n);
   TBaseGrid::Dispatch(Message);
   SyncFlatVertScrollInfo();
   SyncFlatHorzScrollInfo();
@@ -466,7 +467,7 @@ void TNeoStringGrid::ScrollInView(Integer ACol, Integer ARow, TScrollPosition Po
   if (newTop > GetRowCount() - rows + 1) newTop = GetRowCount() + 1 - rows;
   if (GetFixedRows() + rows >= GetRowCount()) return;
   auto setTop = [this](Integer Top) { SetTopRowEx(std::min(Top, std::max(MaxTopRow(), GetFixedRows()))); };
-  if (!FSearchFooter->GetVisible() || FloatingFooterVisible()) {
+  if (!St().FSearchFooter->GetVisible() || FloatingFooterVisible()) {
     setTop(newTop);
     return;
   }
@@ -476,7 +477,7 @@ void TNeoStringGrid::ScrollInView(Integer ACol, Integer ARow, TScrollPosition Po
   auto rowBottom = [&] {
     return RowOffset(GetFixedRows()) + RowOffset(ARow + 1) - RowOffset(GetTopRowEx());
   };
-  while (rowBottom() > clientBottom && GetTopRowEx() < GetRowCount() - GetFixedRows() - FFixedFooters) {
+  while (rowBottom() > clientBottom && GetTopRowEx() < GetRowCount() - GetFixedRows() - St().FFixedFooters) {
     Integer top = GetTopRowEx();
     SetTopRowEx(top + 1);
     if (GetTopRowEx() == top) break;
@@ -489,10 +490,10 @@ void TNeoStringGrid::ScrollInView(Integer ACol, Integer ARow, TScrollPosition Po
 void TNeoStringGrid::TopLeftChanged() {
   // The cells under a fixed picture before the scroll: the range now, moved back by the scroll.
   TRect before = BackGroundRange();
-  if (before.left >= 0) OffsetRect(&before, FOldLeftCol - GetLeftCol(), FOldTopRow - GetTopRow());
+  if (before.left >= 0) OffsetRect(&before, St().FOldLeftCol - GetLeftCol(), St().FOldTopRow - GetTopRow());
   TBaseGrid::TopLeftChanged();
   TGridRect sel = GetSelection();
-  if (FSelectionRectangle && sel.Bottom > sel.Top) Invalidate();
+  if (St().FSelectionRectangle && sel.Bottom > sel.Top) Invalidate();
   TRect after = BackGroundRange();
   if (before.left >= 0 && !(before == after)) {
     RepaintRect(before);
@@ -505,7 +506,7 @@ void TNeoStringGrid::TopLeftChanged() {
                         back->GetColorTo() != clNone;
   if (tiled || gradient) Invalidate();
   if (EditorOpen()) {
-    switch (FEditControl) {
+    switch (St().FEditControl) {
       case edNormal: case edCapital: case edLowerCase: case edUpperCase: case edValidChars: break;
       default: HideInplaceEdit(); break;
     }
@@ -514,20 +515,20 @@ void TNeoStringGrid::TopLeftChanged() {
   SyncFlatHorzScrollInfo();
   UpdateFooter();
   CellControlsUpdate(false);
-  FOldLeftCol = GetLeftCol();
-  FOldTopRow = GetTopRow();
+  St().FOldLeftCol = GetLeftCol();
+  St().FOldTopRow = GetTopRow();
   if (GetComponentState().Contains(csDesigning)) Invalidate();
-  if (TNeoStringGrid* partner = FSyncGrid->GetGrid()) {
-    if (FSyncGrid->GetScrollVertical()) partner->SetTopRow(GetTopRow());
-    if (FSyncGrid->GetScrollHorizontal()) partner->SetLeftCol(GetLeftCol());
+  if (TNeoStringGrid* partner = St().FSyncGrid->GetGrid()) {
+    if (St().FSyncGrid->GetScrollVertical()) partner->SetTopRow(GetTopRow());
+    if (St().FSyncGrid->GetScrollHorizontal()) partner->SetLeftCol(GetLeftCol());
   }
-  if (FFocusHelper->GetEnabled() && CurrentCellInView() && GetEditorMode())
+  if (St().FFocusHelper->GetEnabled() && CurrentCellInView() && GetEditorMode())
     ShowFocusWindow(CellRect(GetCol(), GetRow()));
   else
     MoveFocusWindow();
-  for (TScrollControl* overlay : {vscrlctrl, hscrlctrl})
+  for (TScrollControl* overlay : {St().vscrlctrl, St().hscrlctrl})
     if (overlay) overlay->Invalidate();
-  if (FNavigation->GetMoveRowOnScroll()) {
+  if (St().FNavigation->GetMoveRowOnScroll()) {
     Integer top = GetTopRow(), rows = GetVisibleRowCount(), row = GetRow();
     bool atEnd = top + rows == GetRowCount();
     Integer target = row >= top || atEnd ? (top != GetFixedRows() ? top + rows - 1 : top) : top;
@@ -539,8 +540,8 @@ void TNeoStringGrid::TopLeftChanged() {
 // Scrolling while something is dragged near an edge
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::StopDragTimer() {
-  delete FDragTmr;
-  FDragTmr = nullptr;
+  delete St().FDragTmr;
+  St().FDragTmr = nullptr;
 }
 
 void TNeoStringGrid::DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) {
@@ -551,34 +552,34 @@ void TNeoStringGrid::DragOver(TObject* Source, Integer X, Integer Y, TDragState 
     StopDragTimer();
     return;
   }
-  TDragScrollDirections previous = FDragScrollDirection;
-  FDragScrollDirection.Clear();
+  TDragScrollDirections previous = St().FDragScrollDirection;
+  St().FDragScrollDirection.Clear();
   if (State == dsDragLeave) {
     StopDragTimer();
     return;
   }
   TDragScrollMargins* m = options->GetMargins();
   if (Y < m->GetTopMargin())
-    FDragScrollDirection.Include(dsdUp);
+    St().FDragScrollDirection.Include(dsdUp);
   else if (Y > GetHeight() - m->GetBottomMargin())
-    FDragScrollDirection.Include(dsdDown);
+    St().FDragScrollDirection.Include(dsdDown);
   if (X < m->GetLeftMargin())
-    FDragScrollDirection.Include(dsdLeft);
+    St().FDragScrollDirection.Include(dsdLeft);
   else if (X > GetWidth() - m->GetRightMargin())
-    FDragScrollDirection.Include(dsdRight);
-  if (FDragScrollDirection.Empty()) {
+    St().FDragScrollDirection.Include(dsdRight);
+  if (St().FDragScrollDirection.Empty()) {
     StopDragTimer();
     return;
   }
   auto initial = static_cast<Cardinal>(options->GetDelays()->GetInitialDelay());
-  if (!FDragTmr) {
-    FDragTmr = new TTimer(GetParent());
-    FDragTmr->FreeNotification(this);
-    FDragTmr->SetInterval(initial);
-    FDragTmr->SetOnTimer([this](TObject* Sender) { DragScrollTimer(Sender); });
-    FDragTmr->SetEnabled(true);
+  if (!St().FDragTmr) {
+    St().FDragTmr = new TTimer(GetParent());
+    St().FDragTmr->FreeNotification(this);
+    St().FDragTmr->SetInterval(initial);
+    St().FDragTmr->SetOnTimer([this](TObject* Sender) { DragScrollTimer(Sender); });
+    St().FDragTmr->SetEnabled(true);
   } else if (!previous.Empty()) {
-    FDragTmr->SetInterval(initial);   // starts the wait again
+    St().FDragTmr->SetInterval(initial);   // starts the wait again
   }
 }
 
@@ -589,8 +590,8 @@ void TNeoStringGrid::DragScrollTimer(TObject* Sender) {
     StopDragTimer();
     return;
   }
-  FDragTmr->SetInterval(static_cast<Cardinal>(options->GetDelays()->GetRepeatDelay()));
-  TDragScrollDirections directions = FDragScrollDirection;
+  St().FDragTmr->SetInterval(static_cast<Cardinal>(options->GetDelays()->GetRepeatDelay()));
+  TDragScrollDirections directions = St().FDragScrollDirection;
   if (OnDragScroll) {
     bool canScroll = true;
     OnDragScroll(this, GetTopRow(), GetLeftCol(), directions, canScroll);
@@ -607,24 +608,24 @@ void TNeoStringGrid::DragScrollTimer(TObject* Sender) {
 // Flick scroll
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::StartFlickScroll(bool Vertical, Integer Delta) {
-  FScrollDelta = Delta;
-  FScrollSteps = 10;
-  if (!FScrollTimer) FScrollTimer = new TTimer(this);
-  FScrollVert = Vertical;
-  FScrollEnd = true;
-  FScrollTimer->SetInterval(10);
-  FScrollTimer->SetEnabled(true);
-  FScrollTimer->SetOnTimer([this](TObject* Sender) { FlickScrollTimer(Sender); });
+  St().FScrollDelta = Delta;
+  St().FScrollSteps = 10;
+  if (!St().FScrollTimer) St().FScrollTimer = new TTimer(this);
+  St().FScrollVert = Vertical;
+  St().FScrollEnd = true;
+  St().FScrollTimer->SetInterval(10);
+  St().FScrollTimer->SetEnabled(true);
+  St().FScrollTimer->SetOnTimer([this](TObject* Sender) { FlickScrollTimer(Sender); });
 }
 
 void TNeoStringGrid::FlickScrollTimer(TObject* Sender) {
   (void)Sender;
-  if (FScrollSteps == 0) return;
-  if (FScrollVert)
-    SetTopRow(std::max(GetFixedRows(), GetTopRow() + FScrollDelta));
+  if (St().FScrollSteps == 0) return;
+  if (St().FScrollVert)
+    SetTopRow(std::max(GetFixedRows(), GetTopRow() + St().FScrollDelta));
   else
-    SetLeftCol(std::max(GetFixedCols(), GetLeftCol() + FScrollDelta));
-  --FScrollSteps;
-  FScrollEnd = false;
-  if (FScrollSteps == 0 && FScrollTimer) FScrollTimer->SetEnabled(false);
+    SetLeftCol(std::max(GetFixedCols(), GetLeftCol() + St().FScrollDelta));
+  --St().FScrollSteps;
+  St().FScrollEnd = false;
+  if (St().FScrollSteps == 0 && St().FScrollTimer) St().FScrollTimer->SetEnabled(false);
 }

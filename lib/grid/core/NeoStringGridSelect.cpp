@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -47,22 +48,22 @@ void GrowIntList(TIntList& List, Integer Size, Integer Fill) {
 // ---------------------------------------------------------------------------------------------
 bool TNeoStringGrid::GetRowSelect(Integer ARow) {
   bool outside = ARow < 0 || ARow >= GetRowCount() + NumHiddenRows();
-  if (outside && !FMouseActions->GetRowSelectPersistent())
+  if (outside && !St().FMouseActions->GetRowSelectPersistent())
     throw ENeoGridError(u"Invalid row " + IntToStr(ARow) + u" accessed");
   if (ARow < 0) return false;
-  if (FMouseActions->GetDisjunctRowSelect()) {
-    if (static_cast<Integer>(FRowSelect.size()) < ARow + 1) GrowFlags(FRowSelect, std::max(GetRowCount(), ARow + 1));
-    return FlagAt(FRowSelect, ARow);
+  if (St().FMouseActions->GetDisjunctRowSelect()) {
+    if (static_cast<Integer>(St().FRowSelect.size()) < ARow + 1) GrowFlags(St().FRowSelect, std::max(GetRowCount(), ARow + 1));
+    return FlagAt(St().FRowSelect, ARow);
   }
   TGridRect s = GetSelection();
   return ARow >= std::min(s.Top, s.Bottom) && ARow <= std::max(s.Top, s.Bottom);
 }
 
 void TNeoStringGrid::SetRowSelect(Integer ARow, bool State) {
-  FRowSelMod = false;
+  St().FRowSelMod = false;
   if ((ARow >= GetRowCount() + NumHiddenRows() && GetFixedRows() < GetRowCount()) || ARow < 0)
     throw ENeoGridError(u"Invalid row accessed");
-  bool was = FlagAt(FRowSelect, ARow);
+  bool was = FlagAt(St().FRowSelect, ARow);
   // A row past the list is not selected: selecting it is a change like any other.
   bool changed = was != State;
   if (changed && OnRowDisjunctSelect) {
@@ -70,39 +71,39 @@ void TNeoStringGrid::SetRowSelect(Integer ARow, bool State) {
     OnRowDisjunctSelect(this, ARow, State, allow);
     if (!allow) return;
   }
-  GrowFlags(FRowSelect, ARow + 1);
+  GrowFlags(St().FRowSelect, ARow + 1);
   if (was != State) RepaintRow(ARow);
-  FRowSelMod = was != State;
-  FRowSelect[static_cast<std::size_t>(ARow)] = State ? 1 : 0;
+  St().FRowSelMod = was != State;
+  St().FRowSelect[static_cast<std::size_t>(ARow)] = State ? 1 : 0;
   if (State) {
-    if (ARow >= GetFixedRows() && !FSelectedRows->HasValue(ARow)) FSelectedRows->Add(ARow);
+    if (ARow >= GetFixedRows() && !St().FSelectedRows->HasValue(ARow)) St().FSelectedRows->Add(ARow);
   } else {
-    FSelectedRows->DeleteValue(ARow);
+    St().FSelectedRows->DeleteValue(ARow);
   }
-  if (ARow == GetRow() && FMouseActions->GetDisjunctRowSelect() && !FBlockCellChanging && OnSelectionChanged)
+  if (ARow == GetRow() && St().FMouseActions->GetDisjunctRowSelect() && !St().FBlockCellChanging && OnSelectionChanged)
     OnSelectionChanged(this, 0, ARow, GetColCount() - 1, ARow);
-  if (FShowFocusedSelectionColor) Invalidate();
+  if (St().FShowFocusedSelectionColor) Invalidate();
   if (changed && OnRowDisjunctSelected) OnRowDisjunctSelected(this, ARow);
 }
 
 bool TNeoStringGrid::GetColSelect(Integer ACol) {
   if (ACol < 0 || ACol >= GetColCount() + NumHiddenColumns()) throw ENeoGridError(u"Invalid column accessed");
-  GrowFlags(FColSelect, ACol + 1);
-  return FlagAt(FColSelect, ACol);
+  GrowFlags(St().FColSelect, ACol + 1);
+  return FlagAt(St().FColSelect, ACol);
 }
 
 void TNeoStringGrid::SetColSelect(Integer ACol, bool State) {
   if (ACol >= GetColCount() || ACol < 0) throw ENeoGridError(u"Invalid column accessed");
-  bool was = FlagAt(FColSelect, ACol);
+  bool was = FlagAt(St().FColSelect, ACol);
   bool changed = was != State;
   if (changed && OnColDisjunctSelect) {
     bool allow = true;
     OnColDisjunctSelect(this, ACol, State, allow);
     if (!allow) return;
   }
-  GrowFlags(FColSelect, ACol + 1);
+  GrowFlags(St().FColSelect, ACol + 1);
   if (changed) RepaintCol(ACol);
-  FColSelect[static_cast<std::size_t>(ACol)] = State ? 1 : 0;
+  St().FColSelect[static_cast<std::size_t>(ACol)] = State ? 1 : 0;
   if (changed && OnColDisjunctSelected) OnColDisjunctSelected(this, ACol);
 }
 
@@ -111,35 +112,35 @@ void TNeoStringGrid::SetColSelect(Integer ACol, bool State) {
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::SelectRows(Integer RowIndex, Integer RCount) {
   if (RowIndex + RCount > GetRowCount()) RCount = GetRowCount() - RowIndex;
-  if (!FMouseActions->GetDisjunctRowSelect()) {
-    if (FIsDBVersion) SelectCell(GetFixedCols(), RowIndex);
+  if (!St().FMouseActions->GetDisjunctRowSelect()) {
+    if (St().FIsDBVersion) SelectCell(GetFixedCols(), RowIndex);
     SetSelection(TGridRect{GetFixedCols(), RowIndex, GetColCount() - 1, RowIndex + RCount - 1});
   } else {
-    bool persistent = FMouseActions->GetRowSelectPersistent();
+    bool persistent = St().FMouseActions->GetRowSelectPersistent();
     for (Integer r = RowIndex; r < RowIndex + RCount; ++r) {
       Integer index = persistent ? DisplToRealRow(r) : r;
       if (index < GetRowCount()) SetRowSelect(index, true);
     }
   }
-  if (!FRowIndicator->GetEmpty()) RepaintCol(0);
-  FSelChange = false;
+  if (!St().FRowIndicator->GetEmpty()) RepaintCol(0);
+  St().FSelChange = false;
 }
 
 void TNeoStringGrid::UnSelectRows(Integer RowIndex, Integer RCount) {
-  if (FMouseActions->GetDisjunctRowSelect()) {
-    bool persistent = FMouseActions->GetRowSelectPersistent();
+  if (St().FMouseActions->GetDisjunctRowSelect()) {
+    bool persistent = St().FMouseActions->GetRowSelectPersistent();
     for (Integer r = RowIndex; r < RowIndex + RCount; ++r) {
       Integer index = persistent ? DisplToRealRow(r) : r;
       if (index < GetRowCount()) SetRowSelect(index, false);
     }
   }
-  FSelChange = false;
+  St().FSelChange = false;
 }
 
 void TNeoStringGrid::SelectAll() { SelectRows(GetFixedRows(), GetRowCount() - GetFixedRows()); }
 
 void TNeoStringGrid::SelectCols(Integer ColIndex, Integer CCount) {
-  if (!FMouseActions->GetDisjunctColSelect()) {
+  if (!St().FMouseActions->GetDisjunctColSelect()) {
     SetSelection(TGridRect{ColIndex, GetFixedRows(), ColIndex + CCount - 1, GetRowCount() - 1});
     return;
   }
@@ -147,7 +148,7 @@ void TNeoStringGrid::SelectCols(Integer ColIndex, Integer CCount) {
 }
 
 void TNeoStringGrid::UnSelectCols(Integer ColIndex, Integer CCount) {
-  if (!FMouseActions->GetDisjunctColSelect()) return;
+  if (!St().FMouseActions->GetDisjunctColSelect()) return;
   for (Integer c = ColIndex; c < ColIndex + CCount && c < GetColCount(); ++c) SetColSelect(c, false);
 }
 
@@ -163,39 +164,39 @@ void TNeoStringGrid::SelectRange(Integer FromCol, Integer ToCol, Integer FromRow
 void TNeoStringGrid::ResetRowSelect() {
   // Every key that moves the current row comes here: the flags, as long as the rows once read, are
   // searched for the set ones rather than visited one by one.
-  for (std::size_t i = NextSetFlag(FRowSelect, 0); i < FRowSelect.size(); i = NextSetFlag(FRowSelect, i + 1)) {
+  for (std::size_t i = NextSetFlag(St().FRowSelect, 0); i < St().FRowSelect.size(); i = NextSetFlag(St().FRowSelect, i + 1)) {
     const auto row = static_cast<Integer>(i);
     RepaintRow(row);
-    FRowSelect[i] = 0;
+    St().FRowSelect[i] = 0;
     if (OnRowDisjunctSelected) OnRowDisjunctSelected(this, row);
   }
-  FSelectedRows->Clear();
+  St().FSelectedRows->Clear();
 }
 
 void TNeoStringGrid::ClearRowSelect() {
   ResetRowSelect();
-  if (!FMouseActions->GetDisjunctRowSelect()) HideSelection();
+  if (!St().FMouseActions->GetDisjunctRowSelect()) HideSelection();
   Invalidate();
 }
 
 void TNeoStringGrid::ClearColSelect() {
-  for (Integer i = 0; i < static_cast<Integer>(FColSelect.size()); ++i) {
-    if (!FColSelect[static_cast<std::size_t>(i)]) continue;
+  for (Integer i = 0; i < static_cast<Integer>(St().FColSelect.size()); ++i) {
+    if (!St().FColSelect[static_cast<std::size_t>(i)]) continue;
     RepaintCol(i);
-    FColSelect[static_cast<std::size_t>(i)] = 0;
+    St().FColSelect[static_cast<std::size_t>(i)] = 0;
     if (OnColDisjunctSelected) OnColDisjunctSelected(this, i);
   }
 }
 
 bool TNeoStringGrid::SelectionToRowSelect(bool All) {
   TGridRect s = GetSelection();
-  if (s.Top == FDisSelection.Top) return false;
-  Integer bottom = std::min(s.Bottom, GetRowCount() - FFixedFooters - 1);
-  bool persistent = FMouseActions->GetRowSelectPersistent();
+  if (s.Top == St().FDisSelection.Top) return false;
+  Integer bottom = std::min(s.Bottom, GetRowCount() - St().FFixedFooters - 1);
+  bool persistent = St().FMouseActions->GetRowSelectPersistent();
   bool result = false;
   auto copy = [&](Integer r) {
     SetRowSelect(persistent ? DisplToRealRow(r) : r, r >= s.Top && r <= bottom);
-    result = result || FRowSelMod;
+    result = result || St().FRowSelMod;
   };
   if (All) {
     for (Integer r = GetFixedRows(); r < GetRowCount(); ++r) copy(r);
@@ -204,7 +205,7 @@ bool TNeoStringGrid::SelectionToRowSelect(bool All) {
     for (Integer r = std::max(s.Top, GetFixedRows()); r <= std::min(bottom, GetRowCount() - 1); ++r) copy(r);
   }
   if (HasHiddenRows()) Invalidate();
-  FDisSelection = s;
+  St().FDisSelection = s;
   return result;
 }
 
@@ -217,14 +218,14 @@ void TNeoStringGrid::SelectionToColSelect(bool All) {
 }
 
 Integer TNeoStringGrid::GetRowSelectCount() {
-  if (FMouseActions->GetDisjunctRowSelect()) return CountFlags(FRowSelect, GetRowCount() + NumHiddenRows());
+  if (St().FMouseActions->GetDisjunctRowSelect()) return CountFlags(St().FRowSelect, GetRowCount() + NumHiddenRows());
   if (!GetOptions().Contains(goRowSelect)) return 0;
   TGridRect s = GetSelection();
   return s.Top < GetRowCount() ? std::abs(s.Bottom - s.Top) + 1 : 0;
 }
 
 Integer TNeoStringGrid::GetColSelectCount() {
-  if (FMouseActions->GetDisjunctColSelect()) return CountFlags(FColSelect, static_cast<Integer>(FColSelect.size()));
+  if (St().FMouseActions->GetDisjunctColSelect()) return CountFlags(St().FColSelect, static_cast<Integer>(St().FColSelect.size()));
   TGridRect s = GetSelection();
   return s.Right - s.Left + 1;
 }
@@ -233,25 +234,25 @@ Integer TNeoStringGrid::GetColSelectCount() {
 // Modified and disabled rows
 // ---------------------------------------------------------------------------------------------
 bool TNeoStringGrid::GetRowModified(Integer ARow) const {
-  return ARow >= 0 && ARow < FModifiedRows->GetCount() && FModifiedRows->GetInteger(ARow) == 1;
+  return ARow >= 0 && ARow < St().FModifiedRows->GetCount() && St().FModifiedRows->GetInteger(ARow) == 1;
 }
 
 void TNeoStringGrid::SetRowModified(Integer ARow, bool Value) {
   if (ARow < 0) throw ENeoGridError(u"Invalid row accessed");
-  GrowIntList(*FModifiedRows, ARow + 1, 0);
-  FModifiedRows->SetInteger(ARow, Value ? 1 : 0);
+  GrowIntList(*St().FModifiedRows, ARow + 1, 0);
+  St().FModifiedRows->SetInteger(ARow, Value ? 1 : 0);
   RepaintCell(0, RealToDisplRow(ARow));
 }
 
 Integer TNeoStringGrid::ModifiedRowCount() const {
   Integer n = 0;
-  for (Integer i = 0; i < FModifiedRows->GetCount(); ++i)
-    if (FModifiedRows->GetInteger(i) == 1) ++n;
+  for (Integer i = 0; i < St().FModifiedRows->GetCount(); ++i)
+    if (St().FModifiedRows->GetInteger(i) == 1) ++n;
   return n;
 }
 
 bool TNeoStringGrid::GetRowEnabled(Integer ARow) const {
-  return ARow < 0 || ARow >= FEnabledRows->GetCount() || FEnabledRows->GetInteger(ARow) == 0;
+  return ARow < 0 || ARow >= St().FEnabledRows->GetCount() || St().FEnabledRows->GetInteger(ARow) == 0;
 }
 
 void TNeoStringGrid::SetRowEnabled(Integer ARow, bool Value) {
@@ -263,9 +264,9 @@ void TNeoStringGrid::SetRowEnabled(Integer ARow, bool Value) {
       break;
     }
   }
-  FUseEnabledRows = true;
-  GrowIntList(*FEnabledRows, ARow + 1, 0);
-  FEnabledRows->SetInteger(ARow, Value ? 0 : 1);
+  St().FUseEnabledRows = true;
+  GrowIntList(*St().FEnabledRows, ARow + 1, 0);
+  St().FEnabledRows->SetInteger(ARow, Value ? 0 : 1);
   RepaintRow(ARow);
 }
 
@@ -273,33 +274,33 @@ void TNeoStringGrid::SetRowEnabled(Integer ARow, bool Value) {
 // Disjunct cells
 // ---------------------------------------------------------------------------------------------
 bool TNeoStringGrid::GetSelectedCells(Integer ACol, Integer ARow) {
-  if (FMouseActions->GetDisjunctCellSelect()) return FSelectedCells.Has(ACol, ARow);
+  if (St().FMouseActions->GetDisjunctCellSelect()) return St().FSelectedCells.Has(ACol, ARow);
   TGridRect s = GetSelection();
   return ACol >= std::min(s.Left, s.Right) && ACol <= std::max(s.Left, s.Right) &&
          ARow >= std::min(s.Top, s.Bottom) && ARow <= std::max(s.Top, s.Bottom);
 }
 
 void TNeoStringGrid::SetSelectedCells(Integer ACol, Integer ARow, bool Value) {
-  bool changed = Value ? FSelectedCells.Add(ACol, ARow) : FSelectedCells.Remove(ACol, ARow);
+  bool changed = Value ? St().FSelectedCells.Add(ACol, ARow) : St().FSelectedCells.Remove(ACol, ARow);
   if (changed) RepaintCell(ACol, ARow);
 }
 
 Integer TNeoStringGrid::GetSelectedCellsCount() {
-  if (FMouseActions->GetDisjunctCellSelect()) return FSelectedCells.Count();
-  FSelectedCells.Clear();
+  if (St().FMouseActions->GetDisjunctCellSelect()) return St().FSelectedCells.Count();
+  St().FSelectedCells.Clear();
   TGridRect s = GetSelection();
   if (s.Left == s.Right && s.Top == s.Bottom) {
-    FSelectedCells.Add(GetCol(), GetRow());
+    St().FSelectedCells.Add(GetCol(), GetRow());
   } else {
     for (Integer c = s.Left; c <= s.Right; ++c)
-      for (Integer r = s.Top; r <= s.Bottom; ++r) FSelectedCells.Add(c, r);
+      for (Integer r = s.Top; r <= s.Bottom; ++r) St().FSelectedCells.Add(c, r);
   }
-  return FSelectedCells.Count();
+  return St().FSelectedCells.Count();
 }
 
 void TNeoStringGrid::ClearSelectedCells() {
   SetSelection(TGridRect{GetFixedCols(), GetFixedRows(), GetFixedCols(), GetFixedRows()});
-  FSelectedCells.Clear();
+  St().FSelectedCells.Clear();
   Invalidate();
 }
 
@@ -307,18 +308,18 @@ void TNeoStringGrid::ClearSelectedCells() {
 // The selection-change relay, listeners and notifiers
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::SelectionChanged(Integer ALeft, Integer ATop, Integer ARight, Integer ABottom) {
-  if (FLook == glVista || FLook == glWin7 || FLook == glOffice2007) RepaintRect(TRect{ALeft, ATop, ARight, ABottom});
-  FSelChange = true;
-  FDisSelection = GetSelection();
+  if (St().FLook == glVista || St().FLook == glWin7 || St().FLook == glOffice2007) RepaintRect(TRect{ALeft, ATop, ARight, ABottom});
+  St().FSelChange = true;
+  St().FDisSelection = GetSelection();
   if (OnSelectionChanged) OnSelectionChanged(this, ALeft, ATop, ARight, ABottom);
 }
 
 void TNeoStringGrid::RegisterNotifier(TGridChangeNotifier* Item) {
-  if (Item && std::find(FNotifierList.begin(), FNotifierList.end(), Item) == FNotifierList.end())
-    FNotifierList.push_back(Item);
+  if (Item && std::find(St().FNotifierList.begin(), St().FNotifierList.end(), Item) == St().FNotifierList.end())
+    St().FNotifierList.push_back(Item);
 }
 
 void TNeoStringGrid::UnRegisterNotifier(TGridChangeNotifier* Item) {
-  auto it = std::find(FNotifierList.begin(), FNotifierList.end(), Item);
-  if (it != FNotifierList.end()) FNotifierList.erase(it);
+  auto it = std::find(St().FNotifierList.begin(), St().FNotifierList.end(), Item);
+  if (it != St().FNotifierList.end()) St().FNotifierList.erase(it);
 }

@@ -6,6 +6,7 @@
 
 #include "lib/base/NeoStyleIF.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Registry.h"
@@ -81,10 +82,10 @@ String Joined(const std::vector<Integer>& Values) {
 
 void TNeoStringGrid::SaveColSizes() {
   if (GetComponentState().Contains(csDesigning)) return;
-  std::unique_ptr<TCustomIniFile> store = OpenStore(FColumnSize.get());
+  std::unique_ptr<TCustomIniFile> store = OpenStore(St().FColumnSize.get());
   if (!store) return;
-  Double scale = FDPIScale == 0 ? 1.0 : FDPIScale;
-  const String& section = FColumnSize->GetSection();
+  Double scale = St().FDPIScale == 0 ? 1.0 : St().FDPIScale;
+  const String& section = St().FColumnSize->GetSection();
   for (Integer c = 0; c < GetColCount(); ++c)
     store->WriteInteger(section, u"Col" + IntToStr(c), Round(GetColWidths(c) / scale));
   store->UpdateFile();
@@ -92,10 +93,10 @@ void TNeoStringGrid::SaveColSizes() {
 
 void TNeoStringGrid::LoadColSizes() {
   if (GetComponentState().Contains(csDesigning)) return;
-  std::unique_ptr<TCustomIniFile> store = OpenStore(FColumnSize.get());
+  std::unique_ptr<TCustomIniFile> store = OpenStore(St().FColumnSize.get());
   if (!store) return;
   Double scale = ControlScaleFactor(this, nullptr);
-  const String& section = FColumnSize->GetSection();
+  const String& section = St().FColumnSize->GetSection();
   std::vector<Integer> stored;
   for (Integer c = 0; c < GetColCount(); ++c) stored.push_back(store->ReadInteger(section, u"Col" + IntToStr(c), GetColWidths(c)));
   // A width the grid never stores (one a column-state string would refuse) keeps every width.
@@ -110,18 +111,18 @@ void TNeoStringGrid::LoadColSizes() {
 
 void TNeoStringGrid::SaveColPositions() {
   if (GetComponentState().Contains(csDesigning)) return;
-  std::unique_ptr<TCustomIniFile> store = OpenStore(FColumnSize.get());
+  std::unique_ptr<TCustomIniFile> store = OpenStore(St().FColumnSize.get());
   if (!store) return;
-  for (Integer i = 0; i < FColumnOrder->GetCount(); ++i)
-    store->WriteInteger(FColumnSize->GetSection(), u"Pos" + IntToStr(i), FColumnOrder->GetInteger(i));
+  for (Integer i = 0; i < St().FColumnOrder->GetCount(); ++i)
+    store->WriteInteger(St().FColumnSize->GetSection(), u"Pos" + IntToStr(i), St().FColumnOrder->GetInteger(i));
   store->UpdateFile();
 }
 
 void TNeoStringGrid::LoadColPositions() {
   if (GetComponentState().Contains(csDesigning)) return;
-  std::unique_ptr<TCustomIniFile> store = OpenStore(FColumnSize.get());
+  std::unique_ptr<TCustomIniFile> store = OpenStore(St().FColumnSize.get());
   if (!store) return;
-  const String& section = FColumnSize->GetSection();
+  const String& section = St().FColumnSize->GetSection();
   if (store->ReadInteger(section, u"Pos0", -1) != -1) {
     Integer all = GetAllColCount();
     std::vector<Integer> order;
@@ -136,8 +137,8 @@ void TNeoStringGrid::LoadColPositions() {
         if (IsHiddenColumn(c)) hidden.push_back(c);
       LayOutColumns(this, order);
       for (Integer c : hidden) HideColumn(c);
-      FColumnOrder->Clear();
-      for (Integer p : order) FColumnOrder->Add(p);
+      St().FColumnOrder->Clear();
+      for (Integer p : order) St().FColumnOrder->Add(p);
     }
   }
   store->UpdateFile();
@@ -147,9 +148,9 @@ String TNeoStringGrid::ColumnStatesToString() {
   Integer n = TotalColCount();
   std::vector<Integer> widths, order, visible;
   for (Integer i = 0; i < n; ++i) widths.push_back(i < GetColCount() ? GetColWidths(i) : GetDefaultColWidth());
-  Integer orderCount = std::max(n, FColumnOrder->GetCount());
+  Integer orderCount = std::max(n, St().FColumnOrder->GetCount());
   for (Integer i = 0; i < orderCount; ++i)
-    order.push_back(FColumnOrder->GetCount() == 0 ? i : i < FColumnOrder->GetCount() ? FColumnOrder->GetInteger(i) : i);
+    order.push_back(St().FColumnOrder->GetCount() == 0 ? i : i < St().FColumnOrder->GetCount() ? St().FColumnOrder->GetInteger(i) : i);
   for (Integer i = 0; i < n; ++i) visible.push_back(GetVisibleCol(i) ? 1 : 0);
   return IntToStr(n) + u"#" + Joined(widths) + u"#" + Joined(order) + u"#" + Joined(visible);
 }
@@ -201,17 +202,17 @@ TColumnStates ParseColumnStates(const String& Value) {
 void TNeoStringGrid::StringToColumnStates(const String& Value) {
   if (Value.find(u'#') == String::npos) return;
   TColumnStates states = ParseColumnStates(Value);
-  FColumnOrder->Clear();
+  St().FColumnOrder->Clear();
   UnHideColumnsAll();
   SetColCount(states.Count);
   if (!states.Order.empty()) LayOutColumns(this, states.Order);
   for (Integer i = states.Count - 1; i >= 0; --i)
     if (states.Visible[static_cast<std::size_t>(i)] == 0) HideColumn(i);
-  bool stretch = FColumnSize->GetStretch();
-  FColumnSize->SetStretch(false);
-  auto restoreStretch = ScopeExit([&] { FColumnSize->SetStretch(stretch); });
+  bool stretch = St().FColumnSize->GetStretch();
+  St().FColumnSize->SetStretch(false);
+  auto restoreStretch = ScopeExit([&] { St().FColumnSize->SetStretch(stretch); });
   if (stretch) {
-    Integer column = FColumnSize->GetStretchColumn();
+    Integer column = St().FColumnSize->GetStretchColumn();
     SetDefaultColWidth(GetColWidths(column == -1 ? GetColCount() - 1 : column));
   }
   for (Integer i = 0; i < GetColCount(); ++i) {

@@ -7,6 +7,7 @@
 
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/dropdown/NeoCustomGridDropDown.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
@@ -25,32 +26,32 @@ bool Terminating() { return Application && Application->GetTerminated(); }
 // Stretching
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::StretchColumns() {
-  FColumnSize->SetStretchAll(true);
-  FColumnSize->SetStretch(true);
+  St().FColumnSize->SetStretchAll(true);
+  St().FColumnSize->SetStretch(true);
   DoStretchColumn(-1, -1);
 }
 
 void TNeoStringGrid::DoStretchColumn(Integer Index, Integer Width) {
   TComponentState state = GetComponentState();
-  if (state.Contains(csLoading) || state.Contains(csDestroying) || FGridDestroying || Terminating()) return;
+  if (state.Contains(csLoading) || state.Contains(csDestroying) || St().FGridDestroying || Terminating()) return;
   if (Index < -1 || Index >= GetColCount()) return;
   TRect client = GetClientRect();
   if (Width == -1) Width = client.right - client.left;
   if (Index == -1) Index = GetColCount() - 1;
-  if (GetColCount() == 0 || !FColumnSize->GetStretch() || FIsColChanging) return;
-  FIsColChanging = true;
-  FColchgFlg = false;
+  if (GetColCount() == 0 || !St().FColumnSize->GetStretch() || St().FIsColChanging) return;
+  St().FIsColChanging = true;
+  St().FColchgFlg = false;
   TScopeGuard done([this] {
-    FColchgFlg = true;
-    FIsColChanging = false;
+    St().FColchgFlg = true;
+    St().FIsColChanging = false;
   });
   if (GetColCount() == 1) {
     SetColWidths(0, client.right);
     return;
   }
-  Integer last = GetColCount() - FFixedRightCols - 1;
-  if (FColumnSize->GetStretchAll()) {
-    Integer n = GetColCount() - GetFixedCols() - FFixedRightCols;
+  Integer last = GetColCount() - St().FFixedRightCols - 1;
+  if (St().FColumnSize->GetStretchAll()) {
+    Integer n = GetColCount() - GetFixedCols() - St().FFixedRightCols;
     if (n <= 0) return;
     Integer avail = Width - FixedColumnsWidth();
     for (Integer c = GetFixedCols(); c <= last; ++c)
@@ -71,7 +72,7 @@ void TNeoStringGrid::DoStretchColumn(Integer Index, Integer Width) {
 Integer TNeoStringGrid::FixedColumnsWidth() {
   Integer sum = 0;
   for (Integer c = 0; c < GetFixedCols(); ++c) sum += GetColWidths(c);
-  for (Integer c = std::max(GetFixedCols(), GetColCount() - FFixedRightCols); c < GetColCount(); ++c)
+  for (Integer c = std::max(GetFixedCols(), GetColCount() - St().FFixedRightCols); c < GetColCount(); ++c)
     sum += GetColWidths(c);
   return sum;
 }
@@ -85,7 +86,7 @@ void TNeoStringGrid::SizeChanged(Integer OldColCount, Integer OldRowCount) {
     TBaseGrid::SizeChanged(OldColCount, OldRowCount);
     return;
   }
-  if (HandleAllocated() && FColumnSize->GetStretch()) DoStretchColumn(FColumnSize->GetStretchColumn(), -1);
+  if (HandleAllocated() && St().FColumnSize->GetStretch()) DoStretchColumn(St().FColumnSize->GetStretchColumn(), -1);
   TBaseGrid::SizeChanged(OldColCount, OldRowCount);
   if (!HandleAllocated()) return;
   bool rows = GetVisibleRowCount() + GetFixedRows() < GetRowCount();
@@ -97,46 +98,46 @@ void TNeoStringGrid::SizeChanged(Integer OldColCount, Integer OldRowCount) {
 }
 
 void TNeoStringGrid::SetColumnSizing(Integer ACol, Integer StartWidth) {
-  FColclicked = ACol;
-  FColclickedsize = StartWidth;
+  St().FColclicked = ACol;
+  St().FColclickedsize = StartWidth;
 }
 
 void TNeoStringGrid::SetRowSizing(Integer ARow, Integer StartHeight) {
-  FRowclicked = ARow;
-  FRowclickedsize = StartHeight;
+  St().FRowclicked = ARow;
+  St().FRowclickedsize = StartHeight;
 }
 
 void TNeoStringGrid::ColWidthsChanged() {
-  if (FColchgFlg && HandleAllocated()) DoStretchColumn(FColumnSize->GetStretchColumn(), -1);
+  if (St().FColchgFlg && HandleAllocated()) DoStretchColumn(St().FColumnSize->GetStretchColumn(), -1);
   if (GetComponentState().Contains(csDesigning)) HideScrollHint();
   TBaseGrid::ColWidthsChanged();
-  FColSizeFlg = true;
-  if (FColSized && FMouseActions->GetAllColumnSize() && FColclickedsize > 0) {
-    FColSized = false;
-    Double f = static_cast<Double>(GetColWidths(FColclicked)) / FColclickedsize;
+  St().FColSizeFlg = true;
+  if (St().FColSized && St().FMouseActions->GetAllColumnSize() && St().FColclickedsize > 0) {
+    St().FColSized = false;
+    Double f = static_cast<Double>(GetColWidths(St().FColclicked)) / St().FColclickedsize;
     for (Integer c = GetFixedCols(); c < GetColCount(); ++c)
-      if (c != FColclicked) SetColWidths(c, Round(GetColWidths(c) * f));
-    FColSized = true;
+      if (c != St().FColclicked) SetColWidths(c, Round(GetColWidths(c) * f));
+    St().FColSized = true;
   }
-  if (FColSized) {
-    if (OnEndColumnSize) OnEndColumnSize(this, FColclicked);
-    Integer w = GetColWidths(FColclicked);
-    DoColumnSized(FColclicked, w);
-    if (w != GetColWidths(FColclicked)) {
-      FColSized = false;
-      SetColWidths(FColclicked, w);
+  if (St().FColSized) {
+    if (OnEndColumnSize) OnEndColumnSize(this, St().FColclicked);
+    Integer w = GetColWidths(St().FColclicked);
+    DoColumnSized(St().FColclicked, w);
+    if (w != GetColWidths(St().FColclicked)) {
+      St().FColSized = false;
+      SetColWidths(St().FColclicked, w);
     }
-    if (FColSized) {
-      FColclicked = -1;
-      FRowclicked = -1;
+    if (St().FColSized) {
+      St().FColclicked = -1;
+      St().FRowclicked = -1;
     }
   }
   UpdateCellEditor();
-  FColSized = false;
+  St().FColSized = false;
   if (CellHasCheckBox(GetCol(), GetRow())) HideEditor();
   UpdateFooter();
   CellControlsUpdate(false);
-  if (FColumnSize->GetStretch() && FScrollProportional && FScrollType != ssMetro) UpdateProportionalVertScroll();
+  if (St().FColumnSize->GetStretch() && St().FScrollProportional && St().FScrollType != ssMetro) UpdateProportionalVertScroll();
 }
 
 // Every normal row but the sized one is scaled, and then the sized height of the first normal row
@@ -146,27 +147,27 @@ void TNeoStringGrid::RowHeightsChanged() {
   if (GetComponentState().Contains(csDesigning)) HideScrollHint();
   TBaseGrid::RowHeightsChanged();
   // A sizing that started at height 0 has no factor to scale by.
-  if (FRowSized && FMouseActions->GetAllRowSize() && FRowclickedsize > 0 && GetFixedRows() < GetRowCount()) {
-    FRowSized = false;
+  if (St().FRowSized && St().FMouseActions->GetAllRowSize() && St().FRowclickedsize > 0 && GetFixedRows() < GetRowCount()) {
+    St().FRowSized = false;
     Integer row = GetRow();
     BeginUpdate();
-    Double f = static_cast<Double>(GetRowHeights(FRowclicked)) / FRowclickedsize;
+    Double f = static_cast<Double>(GetRowHeights(St().FRowclicked)) / St().FRowclickedsize;
     std::vector<Integer> fixed;
     for (Integer r = 0; r < GetFixedRows(); ++r) fixed.push_back(GetRowHeights(r));
     Integer first = GetFixedRows();
-    Integer height = FRowclicked == first ? GetRowHeights(first) : Round(GetRowHeights(first) * f);
+    Integer height = St().FRowclicked == first ? GetRowHeights(first) : Round(GetRowHeights(first) * f);
     SetDefaultRowHeight(height);
     for (Integer r = 0; r < static_cast<Integer>(fixed.size()); ++r) SetRowHeights(r, fixed[static_cast<std::size_t>(r)]);
     if (GetRow() != row) SetRow(row);
     EndUpdate();
-    FRowSized = true;
+    St().FRowSized = true;
   }
-  if (FRowSized) {
-    if (OnEndRowSize) OnEndRowSize(this, FRowclicked);
-    FColclicked = -1;
-    FRowclicked = -1;
+  if (St().FRowSized) {
+    if (OnEndRowSize) OnEndRowSize(this, St().FRowclicked);
+    St().FColclicked = -1;
+    St().FRowclicked = -1;
   }
-  FRowSized = false;
+  St().FRowSized = false;
   UpdateCellEditor();
   if (CellHasCheckBox(GetCol(), GetRow())) HideEditor();
   CellControlsUpdate(false);
@@ -176,27 +177,27 @@ void TNeoStringGrid::RowHeightsChanged() {
 // Widths that follow the grid's width
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::InitOrigColSizes() {
-  FOrigColSizes->Clear();
-  for (Integer c = 0; c < GetColCount(); ++c) FOrigColSizes->Add(GetColWidths(c));
-  FOldSize = GetBorderStyle() == bsSingle ? GetWidth() : GetWidth() + 2;
-  if (FColumnSize->GetSynchNormalCellsOnly()) FOldSize -= FixedColumnsWidth();
-  if (GetOptions().Contains(goVertLine)) FOldSize += 1 - GetColCount();
+  St().FOrigColSizes->Clear();
+  for (Integer c = 0; c < GetColCount(); ++c) St().FOrigColSizes->Add(GetColWidths(c));
+  St().FOldSize = GetBorderStyle() == bsSingle ? GetWidth() : GetWidth() + 2;
+  if (St().FColumnSize->GetSynchNormalCellsOnly()) St().FOldSize -= FixedColumnsWidth();
+  if (GetOptions().Contains(goVertLine)) St().FOldSize += 1 - GetColCount();
 }
 
 // The widths are truncated; what truncation loses goes to the last column of the run, so the run
 // keeps filling the width.
 void TNeoStringGrid::SynchColumnWidths(Integer AWidth) {
-  bool normalOnly = FColumnSize->GetSynchNormalCellsOnly();
+  bool normalOnly = St().FColumnSize->GetSynchNormalCellsOnly();
   Integer a = normalOnly ? FixedColumnsWidth() : 0;
   Integer b = GetOptions().Contains(goVertLine) ? GetColCount() - 1 - GetFixedCols() : 0;
   HideInplaceEdit();
-  Double f = static_cast<Double>(AWidth - a - b - (GetBorderStyle() == bsSingle ? 2 : 4)) / FOldSize;
+  Double f = static_cast<Double>(AWidth - a - b - (GetBorderStyle() == bsSingle ? 2 : 4)) / St().FOldSize;
   Integer from = normalOnly ? GetFixedCols() : 0;
-  Integer to = normalOnly ? GetColCount() - FFixedRightCols - 1 : GetColCount() - 1;
+  Integer to = normalOnly ? GetColCount() - St().FFixedRightCols - 1 : GetColCount() - 1;
   Double lost = 0;
   Integer lastSet = -1;
-  for (Integer c = from; c <= to && c < FOrigColSizes->GetCount(); ++c) {
-    Double scaled = FOrigColSizes->GetInteger(c) * f;
+  for (Integer c = from; c <= to && c < St().FOrigColSizes->GetCount(); ++c) {
+    Double scaled = St().FOrigColSizes->GetInteger(c) * f;
     auto w = static_cast<Integer>(std::trunc(scaled));
     lost += scaled - w;
     SetColWidths(c, w);
@@ -209,46 +210,46 @@ void TNeoStringGrid::SynchColumnWidths(Integer AWidth) {
 // The size message
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::WMSize(TMessage& Message) {
-  if (FInWMSize) {
+  if (St().FInWMSize) {
     Message.Result = 1;
     return;
   }
   UpdateSearchPanel();
   auto width = static_cast<Integer>(LOWORD(static_cast<std::uintptr_t>(Message.LParam)));
-  if (FOldSize > 0 && FColumnSize->GetSynchWithGrid()) SynchColumnWidths(width);
-  bool proportional = FScrollProportional && FScrollType != ssMetro;
-  if (!FColumnSize->GetStretch() || FScrollBarAlways == saHorz || FScrollBarAlways == saBoth) {
+  if (St().FOldSize > 0 && St().FColumnSize->GetSynchWithGrid()) SynchColumnWidths(width);
+  bool proportional = St().FScrollProportional && St().FScrollType != ssMetro;
+  if (!St().FColumnSize->GetStretch() || St().FScrollBarAlways == saHorz || St().FScrollBarAlways == saBoth) {
     TBaseGrid::Dispatch(Message);
     if (proportional) {
       UpdateProportionalHorzScroll();
       UpdateProportionalVertScroll();
     }
-    if (!FDisableSize) {
-      FDisableSize = true;
-      TScopeGuard reset([this] { FDisableSize = false; });
+    if (!St().FDisableSize) {
+      St().FDisableSize = true;
+      TScopeGuard reset([this] { St().FDisableSize = false; });
       ShowWindowBarsAfterSize();
     }
     return;
   }
-  FInWMSize = true;
-  Integer index = FColumnSize->GetStretchColumn() == -1 ? GetColCount() - 1 : FColumnSize->GetStretchColumn();
+  St().FInWMSize = true;
+  Integer index = St().FColumnSize->GetStretchColumn() == -1 ? GetColCount() - 1 : St().FColumnSize->GetStretchColumn();
   Integer others = 0;
   for (Integer c = 0; c < GetColCount(); ++c)
     if (c != index) others += GetColWidths(c);
   bool stretched = false;
   if (others < width) {
-    DoStretchColumn(FColumnSize->GetStretchColumn(), width);
+    DoStretchColumn(St().FColumnSize->GetStretchColumn(), width);
     stretched = true;
   }
-  FInWMSize = false;
+  St().FInWMSize = false;
   if (HandleAllocated()) {
     HWND h = GetHandle();
-    if (HasHorzBar(FScrollBarsCopy) && FScrollBarAlways == saNone)
+    if (HasHorzBar(St().FScrollBarsCopy) && St().FScrollBarAlways == saNone)
       ShowScrollBar(h, SB_HORZ, width < others + GetColWidths(index));
-    if (HasVertBar(FScrollBarsCopy)) {
-      if (FScrollBarAlways == saNone)
+    if (HasVertBar(St().FScrollBarsCopy)) {
+      if (St().FScrollBarAlways == saNone)
         ShowScrollBar(h, SB_VERT, GetVisibleRowCount() < GetRowCount() - GetFixedRows());
-      else if (FScrollBarAlways == saVert)
+      else if (St().FScrollBarAlways == saVert)
         ShowScrollBar(h, SB_VERT, TRUE);
     }
   }
@@ -256,7 +257,7 @@ void TNeoStringGrid::WMSize(TMessage& Message) {
     UpdateProportionalHorzScroll();
     UpdateProportionalVertScroll();
   }
-  if (stretched && FScrollBarAlways == saNone && OnGridResize) OnGridResize(this);
+  if (stretched && St().FScrollBarAlways == saNone && OnGridResize) OnGridResize(this);
   if (FloatingFooterVisible()) {
     TBaseGrid::Dispatch(Message);
     return;
@@ -272,15 +273,15 @@ void TNeoStringGrid::ShowWindowBarsAfterSize() {
   FlatShowScrollBar(SB_HORZ, GetVisibleColCount() + GetFixedCols() < GetColCount());
   FlatShowScrollBar(SB_VERT, GetVisibleRowCount() + GetFixedRows() < GetRowCount());
   if (!HandleAllocated()) return;
-  if (!HasHorzBar(FScrollBarsCopy)) ShowScrollBar(GetHandle(), SB_HORZ, FALSE);
-  if (!HasVertBar(FScrollBarsCopy)) ShowScrollBar(GetHandle(), SB_VERT, FALSE);
+  if (!HasHorzBar(St().FScrollBarsCopy)) ShowScrollBar(GetHandle(), SB_HORZ, FALSE);
+  if (!HasVertBar(St().FScrollBarsCopy)) ShowScrollBar(GetHandle(), SB_VERT, FALSE);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The search panel
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::UpdateSearchPanel() {
-  if (!HandleAllocated() || !FSearchPanel || !FSearchPanel->GetVisible()) return;
+  if (!HandleAllocated() || !St().FSearchPanel || !St().FSearchPanel->GetVisible()) return;
   TRect client = TBaseGrid::GetClientRect();
   Int64 total = ColOffset(GetColCount());
   // The list of a grid dropdown whose columns size with the popup shows no horizontal bar.
@@ -290,15 +291,15 @@ void TNeoStringGrid::UpdateSearchPanel() {
       sizeWithDropDown = dropDown->GetColumnSizeWithDropDown();
   Integer height = GetSearchFooterHeight();
   Integer clientWidth = client.right - client.left;
-  bool barBelow = (clientWidth < total && !sizeWithDropDown) || FScrollBarAlways == saHorz || FScrollBarAlways == saBoth;
+  bool barBelow = (clientWidth < total && !sizeWithDropDown) || St().FScrollBarAlways == saHorz || St().FScrollBarAlways == saBoth;
   Integer top = GetHeight() - height - (barBelow ? GetSystemMetrics(SM_CYHSCROLL) : 0);
-  FSearchPanel->SetBounds(client.left, top, clientWidth, FSearchPanel->GetHeight());
+  St().FSearchPanel->SetBounds(client.left, top, clientWidth, St().FSearchPanel->GetHeight());
 }
 
 TRect TNeoStringGrid::GetClientRect() {
   TRect r = TBaseGrid::GetClientRect();
-  if (FSearchFooter && FSearchFooter->GetVisible() && FSearchPanel && FSearchPanel->GetVisible() &&
-      FSearchPanel->GetParent() == this)
-    r.bottom = std::min(r.bottom, FSearchPanel->GetTop());
+  if (St().FSearchFooter && St().FSearchFooter->GetVisible() && St().FSearchPanel && St().FSearchPanel->GetVisible() &&
+      St().FSearchPanel->GetParent() == this)
+    r.bottom = std::min(r.bottom, St().FSearchPanel->GetTop());
   return r;
 }

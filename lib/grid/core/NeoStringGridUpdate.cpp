@@ -1,5 +1,6 @@
 // TNeoStringGrid: the update bracket, the paint and erase messages, and the repaint helpers.
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/win/WinUser.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -9,17 +10,17 @@
 // would leave the count raised for good once the grid is hidden between the two, and it would
 // never paint again. Only the redraw message needs a window.
 void TNeoStringGrid::BeginUpdate() {
-  if (FUpdateCount == 0) SetUpdating(true);
-  ++FUpdateCount;
+  if (St().FUpdateCount == 0) SetUpdating(true);
+  ++St().FUpdateCount;
   if (HandleAllocated()) SendMessage(GetHandle(), WM_SETREDRAW, 0, 0);
 }
 
 void TNeoStringGrid::EndUpdate() {
-  if (FUpdateCount > 0) --FUpdateCount;
-  if (GetComponentState().Contains(csDestroying) || FGridDestroying) return;
-  if (FUpdateCount != 0) return;
+  if (St().FUpdateCount > 0) --St().FUpdateCount;
+  if (GetComponentState().Contains(csDestroying) || St().FGridDestroying) return;
+  if (St().FUpdateCount != 0) return;
   SetUpdating(false);
-  FSelChange = false;
+  St().FSelChange = false;
   if (!HandleAllocated()) return;
   HWND h = GetHandle();
   SendMessage(h, WM_SETREDRAW, 1, 0);
@@ -28,13 +29,13 @@ void TNeoStringGrid::EndUpdate() {
   // itself erases nothing.
   RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   RepaintBorder();
-  if (FSearchFooter->GetVisible() && FSearchPanel && FSearchPanel->HandleAllocated() &&
-      !FSearchPanel->ContainsControl(Screen->GetActiveControl())) {
-    FSearchFooter->SetVisible(true);
-    FSearchPanel->SetTop(FSearchPanel->GetTop() + 1);
+  if (St().FSearchFooter->GetVisible() && St().FSearchPanel && St().FSearchPanel->HandleAllocated() &&
+      !St().FSearchPanel->ContainsControl(Screen->GetActiveControl())) {
+    St().FSearchFooter->SetVisible(true);
+    St().FSearchPanel->SetTop(St().FSearchPanel->GetTop() + 1);
     UpdateSearchPanel();
   }
-  if (FControlList->GetCount() > 0) CellControlsUpdate();
+  if (St().FControlList->GetCount() > 0) CellControlsUpdate();
 }
 
 void TNeoStringGrid::SetLockUpdate(bool Value) {
@@ -47,13 +48,13 @@ void TNeoStringGrid::SetLockUpdate(bool Value) {
 void TNeoStringGrid::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_PAINT:
-      if (FUpdateCount >= 1) {
+      if (St().FUpdateCount >= 1) {
         Message.Result = 0;   // nothing painted, nothing validated
         return;
       }
       TBaseGrid::Dispatch(Message);
-      if (!GetTabStop() && FPaintCount == 0) {
-        FPaintCount = 1;
+      if (!GetTabStop() && St().FPaintCount == 0) {
+        St().FPaintCount = 1;
         UpdateProportionalVertScroll();
       }
       return;

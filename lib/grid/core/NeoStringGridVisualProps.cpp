@@ -11,6 +11,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
@@ -376,5 +377,5 @@ void TNeoStringGrid::LoadVisualProps(const String& FileName) {
   }
   // The look's setter may have changed the selection colours: the file's come back.
   for (std::size_t i = SelectionColors; i < SelectionColors + 5; ++i) Apply(*this, table[i], values[i]);
-  FLook = glCustom;
+  St().FLook = glCustom;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/WinUser.h"
@@ -54,14 +55,14 @@ bool SameRect(const TGridRect& A, const TGridRect& B) {
 // Zoom
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::Zoom(Integer Delta) {
-  Integer z = FZoomFactor + Delta;
+  Integer z = St().FZoomFactor + Delta;
   if (z > MaxZoom || z < -MaxZoom) return;
-  FScrollLock = true;
-  FZoomFactor = z;
+  St().FScrollLock = true;
+  St().FZoomFactor = z;
   BeginUpdate();
   {
     TScopeGuard done([this] {
-      FScrollLock = false;
+      St().FScrollLock = false;
       EndUpdate();
     });
     for (Integer c = 0; c < GetColCount(); ++c) {
@@ -70,7 +71,7 @@ void TNeoStringGrid::Zoom(Integer Delta) {
     }
     GrowRowHeights(Delta);
   }
-  if (FScrollProportional && FScrollType != ssMetro) {
+  if (St().FScrollProportional && St().FScrollType != ssMetro) {
     UpdateProportionalVertScroll();
     UpdateProportionalHorzScroll();
   }
@@ -78,7 +79,7 @@ void TNeoStringGrid::Zoom(Integer Delta) {
   UpdateCellEditor();
 }
 
-void TNeoStringGrid::ZoomReset() { Zoom(-FZoomFactor); }
+void TNeoStringGrid::ZoomReset() { Zoom(-St().FZoomFactor); }
 
 // ---------------------------------------------------------------------------------------------
 // The window procedure's steps
@@ -89,7 +90,7 @@ bool TNeoStringGrid::WheelWndProc(TMessage& Message) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_KEYDOWN:
-      if (FWheelPan) {
+      if (St().FWheelPan) {
         StopIntelliPan();
         // The press that stopped the pan is handled as usual, a middle press too.
         return false;
@@ -97,13 +98,13 @@ bool TNeoStringGrid::WheelWndProc(TMessage& Message) {
       if (Message.Msg == WM_MBUTTONDOWN) StartIntelliPan(Message);
       return false;
     case WM_TIMER:
-      if (!FWheelPan || FIntelliPan == ipNone || Message.WParam != PanTimerId) return false;
+      if (!St().FWheelPan || St().FIntelliPan == ipNone || Message.WParam != PanTimerId) return false;
       PanStep();
       return true;
     default:
       break;
   }
-  if (FWheelMsg == 0 || Message.Msg != FWheelMsg || FWheelPan || FDesignTime) return false;
+  if (St().FWheelMsg == 0 || Message.Msg != St().FWheelMsg || St().FWheelPan || St().FDesignTime) return false;
   TGridRect before = GetSelection();
   WheelNotch(Message);
   if (Message.Result == -1) {
@@ -120,12 +121,12 @@ bool TNeoStringGrid::WheelWndProc(TMessage& Message) {
 // IntelliPan
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::StartIntelliPan(TMessage& Message) {
-  if (FWheelMsg == 0 || FWheelPan || FIntelliPan == ipNone || GetRowCount() <= GetFixedRows()) return;
-  FICursor = LoadCursor(nullptr, MAKEINTRESOURCE(8000));
-  FPrevCursor = ::SetCursor(FICursor);
-  FWheelPan = true;
+  if (St().FWheelMsg == 0 || St().FWheelPan || St().FIntelliPan == ipNone || GetRowCount() <= GetFixedRows()) return;
+  St().FICursor = LoadCursor(nullptr, MAKEINTRESOURCE(8000));
+  St().FPrevCursor = ::SetCursor(St().FICursor);
+  St().FWheelPan = true;
   SetTimer(GetHandle(), PanTimerId, PanTimerMs, nullptr);
-  FWheelPanPos = TPoint{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+  St().FWheelPanPos = TPoint{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
   SetCapture(GetHandle());
   SetShowHint(false);
   DrawPanAnchor();
@@ -134,9 +135,9 @@ void TNeoStringGrid::StartIntelliPan(TMessage& Message) {
 void TNeoStringGrid::StopIntelliPan() {
   ReleaseCapture();
   KillTimer(GetHandle(), PanTimerId);
-  ::SetCursor(FPrevCursor);
+  ::SetCursor(St().FPrevCursor);
   SetShowHint(true);
-  FWheelPan = false;
+  St().FWheelPan = false;
   ErasePanAnchor();
 }
 
@@ -145,22 +146,22 @@ void TNeoStringGrid::PanStep() {
   POINT sp{};
   GetCursorPos(&sp);
   TPoint p = ScreenToClient(TPoint{sp.x, sp.y});
-  TPoint a = FWheelPanPos;
+  TPoint a = St().FWheelPanPos;
   Integer v = p.y < a.y - PanDeadZone ? -1 : p.y > a.y + PanDeadZone ? 1 : 0;
-  if (FIntelliPan == ipHorizontal) v = 0;
+  if (St().FIntelliPan == ipHorizontal) v = 0;
   Integer h = 0;
-  if (FIntelliPan != ipVertical) h = p.x > a.x + PanDeadZone ? 1 : p.x < a.x - PanDeadZone ? -1 : 0;
+  if (St().FIntelliPan != ipVertical) h = p.x > a.x + PanDeadZone ? 1 : p.x < a.x - PanDeadZone ? -1 : 0;
   WORD cursorId = PanCursorId(h, v);
 
   // The current cell back inside the normal area first.
   Integer lastRow = GetRowCount() - GetFixedFooters() - 1;
-  Integer lastCol = GetColCount() - FFixedRightCols - 1;
+  Integer lastCol = GetColCount() - St().FFixedRightCols - 1;
   if (GetRow() > lastRow) SetRow(lastRow);
   if (GetRow() < GetFixedRows()) SetRow(GetFixedRows());
   if (GetCol() > lastCol) SetCol(lastCol);
   if (GetCol() < GetFixedCols()) SetCol(GetFixedCols());
 
-  if (FMouseActions->GetWheelAction() == waScroll) {
+  if (St().FMouseActions->GetWheelAction() == waScroll) {
     Integer maxLeft = GetColCount() - GetVisibleColCount();
     Integer maxTop = GetRowCount() - GetVisibleRowCount();
     if (h == -1 && GetLeftCol() > GetFixedCols()) {
@@ -181,7 +182,7 @@ void TNeoStringGrid::PanStep() {
     PanMoveSelection(h, v);
   }
 
-  ::SetCursor(cursorId == 8000 ? FICursor : LoadCursor(nullptr, MAKEINTRESOURCE(cursorId)));
+  ::SetCursor(cursorId == 8000 ? St().FICursor : LoadCursor(nullptr, MAKEINTRESOURCE(cursorId)));
   DrawPanAnchor();
   TGridRect after = GetSelection();
   if (!SameRect(before, after)) SelectionChanged(after.Left, after.Top, after.Right, after.Bottom);
@@ -194,7 +195,7 @@ void TNeoStringGrid::PanMoveSelection(Integer H, Integer V) {
   if (H == -1 && GetCol() > GetFixedCols()) {
     if (!colInView(GetCol() - 1)) ErasePanAnchor();
     if (GetCol() - 1 >= GetFixedCols()) SetCol(GetCol() - 1);
-  } else if (H == 1 && GetCol() < GetColCount() - FFixedRightCols - 1) {
+  } else if (H == 1 && GetCol() < GetColCount() - St().FFixedRightCols - 1) {
     if (!colInView(GetCol() + 1)) ErasePanAnchor();
     if (GetCol() + 1 <= GetColCount() - 1) SetCol(GetCol() + 1);
   }
@@ -208,7 +209,7 @@ void TNeoStringGrid::PanMoveSelection(Integer H, Integer V) {
 }
 
 void TNeoStringGrid::DrawPanAnchor() {
-  const Char* name = AnchorBitmapName(FIntelliPan);
+  const Char* name = AnchorBitmapName(St().FIntelliPan);
   if (!name || !HandleAllocated()) return;
   TBitmap loaded;
   try {
@@ -228,12 +229,12 @@ void TNeoStringGrid::DrawPanAnchor() {
       TColor c = loaded.GetCanvas()->GetPixels(x, y);
       shown.GetCanvas()->SetPixels(x, y, c == key ? clWhite : c);
     }
-  GetCanvas()->Draw(FWheelPanPos.x, FWheelPanPos.y, &shown);
+  GetCanvas()->Draw(St().FWheelPanPos.x, St().FWheelPanPos.y, &shown);
 }
 
 void TNeoStringGrid::ErasePanAnchor() {
   if (!HandleAllocated()) return;
-  RECT r{FWheelPanPos.x, FWheelPanPos.y, FWheelPanPos.x + AnchorSize, FWheelPanPos.y + AnchorSize};
+  RECT r{St().FWheelPanPos.x, St().FWheelPanPos.y, St().FWheelPanPos.x + AnchorSize, St().FWheelPanPos.y + AnchorSize};
   InvalidateRect(GetHandle(), &r, FALSE);
 }
 
@@ -243,25 +244,25 @@ void TNeoStringGrid::ErasePanAnchor() {
 // Result -1 hands the message to the inherited window procedure.
 void TNeoStringGrid::WheelNotch(TMessage& Message) {
   Message.Result = 0;
-  if (FScrollBar && FScrollBar->GetVisible()) FScrollBar->SetVisible(false);
+  if (St().FScrollBar && St().FScrollBar->GetVisible()) St().FScrollBar->SetVisible(false);
   TPoint screen{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
-  if (FMouseActions->GetWheelActive() == waMouseOver) {
+  if (St().FMouseActions->GetWheelActive() == waMouseOver) {
     TPoint c = ScreenToClient(screen);
     TRect client = GetClientRect();
     if (c.x < client.left || c.x >= client.right || c.y < client.top || c.y >= client.bottom) return;
   }
   if (GetParent() && !Focused() && GetParent()->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam) != 0) return;
   bool down = static_cast<SHORT>(HIWORD(Message.WParam)) < 0;
-  if ((LOWORD(Message.WParam) & MK_CONTROL) && FIntelliZoom) {
-    Zoom(down ? -FWheelScrollLines : FWheelScrollLines);
+  if ((LOWORD(Message.WParam) & MK_CONTROL) && St().FIntelliZoom) {
+    Zoom(down ? -St().FWheelScrollLines : St().FWheelScrollLines);
     DoIntelliZoom();
     return;
   }
-  if (!FEnableWheel) {
+  if (!St().FEnableWheel) {
     Message.Result = -1;
     return;
   }
-  if (FFixedRowAlways && GetRowCount() == 1) return;
+  if (St().FFixedRowAlways && GetRowCount() == 1) return;
   bool handled = false;
   TShiftState shift = KeyboardStateToShiftState();
   TPoint mousePos = ScreenToClient(screen);
@@ -273,11 +274,11 @@ void TNeoStringGrid::WheelNotch(TMessage& Message) {
   }
 
   Integer r = GetRow();
-  Integer f = FMouseActions->GetWheelIncrement();
-  if (f < 1) f = FWheelScrollLines;
-  if (EditorOpen() && (FEditControl == edCustom || IsSpinEditor(FEditControl)) && CanFocus()) SetFocus();
+  Integer f = St().FMouseActions->GetWheelIncrement();
+  if (f < 1) f = St().FWheelScrollLines;
+  if (EditorOpen() && (St().FEditControl == edCustom || IsSpinEditor(St().FEditControl)) && CanFocus()) SetFocus();
 
-  bool moveSelection = FMouseActions->GetWheelAction() == waMoveSelection;
+  bool moveSelection = St().FMouseActions->GetWheelAction() == waMoveSelection;
   if (!moveSelection) {
     // The last page's top row: scrolling never leaves blank space below the last row.
     Integer maxTop = std::max(MaxTopRow(), GetFixedRows());
@@ -305,13 +306,13 @@ void TNeoStringGrid::WheelNotch(TMessage& Message) {
   Integer x = GetLeftCol();
   Integer delta = 0;
   if (r >= 0 && r < GetRowCount()) {
-    bool keepLeft = GetOptions().Contains(goRowSelect) && FNavigation->GetKeepHorizScroll();
+    bool keepLeft = GetOptions().Contains(goRowSelect) && St().FNavigation->GetKeepHorizScroll();
     if (keepLeft)
       BeginUpdate();
     else
       StartUpdate();
     delta = r - GetRow();
-    if (FMouseActions->GetDisjunctRowSelect() && moveSelection && delta != 0) ClearRowSelect();
+    if (St().FMouseActions->GetDisjunctRowSelect() && moveSelection && delta != 0) ClearRowSelect();
     if (moveSelection) WheelMoveSelection(r, down);
     if (keepLeft) {
       SetLeftCol(x);
@@ -325,11 +326,11 @@ void TNeoStringGrid::WheelNotch(TMessage& Message) {
   DoWheelScrolled(delta, handled);
   if (!handled) return;
   Message.Result = 1;
-  if (FUseScrollStyles) {
+  if (St().FUseScrollStyles) {
     Integer row = GetRow();
     TBaseGrid::WndProc(Message);
-    if (FMouseActions->GetWheelIncrement() > 0) {
-      if (FMouseActions->GetDisjunctRowSelect()) ClearRowSelect();
+    if (St().FMouseActions->GetWheelIncrement() > 0) {
+      if (St().FMouseActions->GetDisjunctRowSelect()) ClearRowSelect();
       SetRow(row);
     }
   }
@@ -373,7 +374,7 @@ bool TNeoStringGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) { return
 bool TNeoStringGrid::DoWheelStep(bool Down, TShiftState Shift, TPoint MousePos) {
   // The filter drop-down's lists, which take the wheel while they show, belong to the filter
   // folder: none shows yet.
-  if (FMouseActions->GetWheelAction() == waScroll || !FEnableWheel) {
+  if (St().FMouseActions->GetWheelAction() == waScroll || !St().FEnableWheel) {
     bool handled = false;
     const TMouseWheelUpDownEvent& event = Down ? OnMouseWheelDown : OnMouseWheelUp;
     if (event) event(this, Shift, MousePos, handled);
@@ -382,10 +383,10 @@ bool TNeoStringGrid::DoWheelStep(bool Down, TShiftState Shift, TPoint MousePos) 
   auto base = [&] {
     return Down ? TBaseGrid::DoMouseWheelDown(Shift, MousePos) : TBaseGrid::DoMouseWheelUp(Shift, MousePos);
   };
-  bool directEdit = FMouseActions->GetDirectEdit();
-  FMouseActions->SetDirectEdit(false);
-  TScopeGuard restore([&] { FMouseActions->SetDirectEdit(directEdit); });
-  if (GetOptions().Contains(goRowSelect) && FNavigation->GetKeepHorizScroll()) {
+  bool directEdit = St().FMouseActions->GetDirectEdit();
+  St().FMouseActions->SetDirectEdit(false);
+  TScopeGuard restore([&] { St().FMouseActions->SetDirectEdit(directEdit); });
+  if (GetOptions().Contains(goRowSelect) && St().FNavigation->GetKeepHorizScroll()) {
     StartUpdate();
     Integer left = GetLeftCol();
     bool result = base();
@@ -394,7 +395,7 @@ bool TNeoStringGrid::DoWheelStep(bool Down, TShiftState Shift, TPoint MousePos) 
     return result;
   }
   bool editorOpen = EditorOpen();
-  if (editorOpen && IsSpinEditor(FEditControl)) HideInplaceEdit();
+  if (editorOpen && IsSpinEditor(St().FEditControl)) HideInplaceEdit();
   bool result = true;
   if (Down || (GetCol() < GetColCount() && GetRow() < GetRowCount())) result = base();
   if (editorOpen && CanFocus()) SetFocus();

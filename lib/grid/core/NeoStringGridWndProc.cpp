@@ -11,6 +11,7 @@
 #include "lib/grid/editing/NeoGridEditBtnEditor.h"
 #include "lib/grid/io/NeoGridOleDrop.h"
 #include "lib/grid/core/NeoStringGridMoveInternal.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysInfo.h"
 #include "platform/win/WinUser.h"
@@ -39,10 +40,10 @@ constexpr UINT OfficeThemeMessage = 2993;
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::WndProc(TMessage& Message) {
   if (Message.Msg == WM_DESTROY) {
-    if (!IsLibrary && !FDesignTime && FAutoThemeAdapt) ThemeNotifierInstance(this)->UnRegisterWindow(GetHandle());
-    FDragDropSettings->RevokeWindow();
+    if (!IsLibrary && !St().FDesignTime && St().FAutoThemeAdapt) ThemeNotifierInstance(this)->UnRegisterWindow(GetHandle());
+    St().FDragDropSettings->RevokeWindow();
     KillTimer(GetHandle(), GridTimerId);
-    if (FFocusHelper->GetEnabled()) HideFocusWindow();
+    if (St().FFocusHelper->GetEnabled()) HideFocusWindow();
   }
   if (GetComponentState().Contains(csDestroying)) {
     TBaseGrid::WndProc(Message);
@@ -50,7 +51,7 @@ void TNeoStringGrid::WndProc(TMessage& Message) {
   }
   // While rows are being grouped, the user's keys, clicks and wheel turns (which could edit, move,
   // sort or regroup rows in the middle of the scan) are dropped.
-  if (FIsGrouping && IsRowChangingInput(Message.Msg)) return;
+  if (St().FIsGrouping && IsRowChangingInput(Message.Msg)) return;
   Integer oldRow = GetRow();
   if (FilterListKey(Message)) return;
   if (HandleRegisteredMessage(Message)) return;
@@ -68,7 +69,7 @@ void TNeoStringGrid::WndProc(TMessage& Message) {
     case WM_SETCURSOR: WMSetCursor(Message); return;
     case CM_CURSORCHANGED: CMCursorChanged(Message); return;
     case WM_CANCELMODE:
-      if ((FGridState == gsRowMoving || FGridState == gsColMoving) && FEnhRowColMove) {
+      if ((FGridState == gsRowMoving || FGridState == gsColMoving) && St().FEnhRowColMove) {
         Screen->SetCursor(crDefault);
         KillTimer(GetHandle(), BaseMoveTimerId);
         FGridState = gsNormal;
@@ -77,7 +78,7 @@ void TNeoStringGrid::WndProc(TMessage& Message) {
     case WM_SIZE:
     case WM_LBUTTONUP:
     case CM_UIACTIVATE:
-      if (!FDesignTime) {
+      if (!St().FDesignTime) {
         UpdateProportionalVertScroll();
         UpdateProportionalHorzScroll();
       }
@@ -91,7 +92,7 @@ void TNeoStringGrid::WndProc(TMessage& Message) {
     case WM_RBUTTONUP: WMRButtonUp(Message); return;
     case WM_THEMECHANGED:
     case OfficeThemeMessage:
-      if (FAutoThemeAdapt) ApplyOfficeTheme();
+      if (St().FAutoThemeAdapt) ApplyOfficeTheme();
       break;
     case WM_NCPAINT:
       TBaseGrid::WndProc(Message);
@@ -129,25 +130,25 @@ bool TNeoStringGrid::HandleRegisteredMessage(TMessage& Message) {
     ShowInplaceEdit();
   } else if (Message.Msg == shared.EditDone) {
     if (OnEditCellDone) OnEditCellDone(this, col, row);
-    if (FMouseActions->GetEditOnDblClickOnly()) {
+    if (St().FMouseActions->GetEditOnDblClickOnly()) {
       HideInplaceEdit();
-      FEditMode = false;
+      St().FEditMode = false;
       TGridOptions o = GetOptions();
       o.Exclude(goEditing);
       SetOptions(o);
     }
-    if (!EditorOpen() && FFocusHelper->GetEnabled()) HideFocusWindow();
+    if (!EditorOpen() && St().FFocusHelper->GetEnabled()) HideFocusWindow();
   } else if (Message.Msg == shared.EditInvalid) {
     // Back to the cell whose entry was refused, with the refused text selected in the editor.
     FocusCell(col, row);
-    SetCells(DisplToRealCol(col), row, FInvalidCache);
+    SetCells(DisplToRealCol(col), row, St().FInvalidCache);
     ShowInplaceEdit();
-    ValidateCell(FInvalidCache);
+    ValidateCell(St().FInvalidCache);
     if (TInplaceEdit* editor = GetInplaceEditor()) {
-      editor->SetText(FInvalidCache);
+      editor->SetText(St().FInvalidCache);
       editor->SelectAll();
     }
-    FInvalidSel = false;
+    St().FInvalidSel = false;
   } else if (Message.Msg == shared.FilterEditUpdate) {
     FilterEditUpdateMessage();
   } else {
@@ -173,18 +174,18 @@ TWinControl* EditedTextSource(TNeoStringGrid* Grid) {
 
 }  // namespace
 
-bool TNeoStringGrid::EditorOpen() const { return FEditMode || GetEditorMode(); }
+bool TNeoStringGrid::EditorOpen() const { return St().FEditMode || GetEditorMode(); }
 
 // EN_CHANGE of a child edit: the edit hears of it again; with ShowEditProcess the edited text
 // shows in the cell at once and the message ends here.
 bool TNeoStringGrid::HandleEditChange(TMessage& Message) {
   if (HIWORD(Message.WParam) != EN_CHANGE || Message.LParam == 0) return false;
   // Without ShowEditProcess the reflection of the base window procedure tells the edit.
-  if (!FShowEditProcess) return false;
+  if (!St().FShowEditProcess) return false;
   SendMessage(reinterpret_cast<HWND>(Message.LParam), CN_COMMAND, Message.WParam, Message.LParam);
   TInplaceEdit* editor = GetInplaceEditor();
   if (editor && editor->HandleAllocated()) SendMessage(editor->GetHandle(), WM_SETREDRAW, 0, 0);
-  if (!FEditStart && EditorOpen())
+  if (!St().FEditStart && EditorOpen())
     if (TWinControl* source = EditedTextSource(this)) SetEditText(GetCol(), GetRow(), source->GetText());
   if (editor && editor->HandleAllocated()) SendMessage(editor->GetHandle(), WM_SETREDRAW, 1, 0);
   return true;
@@ -213,15 +214,15 @@ void TNeoStringGrid::HandleComboNotification(TMessage& Message) {
         report(combo->GetItemIndex());
         break;
       case CBN_CLOSEUP:
-        if (FMouseActions->GetDirectComboClose()) {
+        if (St().FMouseActions->GetDirectComboClose()) {
           Integer index = combo->GetItemIndex();
           if (index >= 0) combo->SetText(combo->GetItems()->GetStrings(index));
-          if (combo->GetText() != FCellCache) report(index);
-          FEditMode = true;
-          bool directEdit = FMouseActions->GetDirectEdit();
-          FMouseActions->SetDirectEdit(false);
+          if (combo->GetText() != St().FCellCache) report(index);
+          St().FEditMode = true;
+          bool directEdit = St().FMouseActions->GetDirectEdit();
+          St().FMouseActions->SetDirectEdit(false);
           HideInplaceEdit();
-          FMouseActions->SetDirectEdit(directEdit);
+          St().FMouseActions->SetDirectEdit(directEdit);
           if (CanFocus()) SetFocus();
         }
         DoComboCloseUp(GetRow(), realCol);
@@ -238,8 +239,8 @@ void TNeoStringGrid::HandleComboNotification(TMessage& Message) {
 }
 
 void TNeoStringGrid::SyncPartner(bool ByColumn) {
-  TNeoStringGrid* partner = FSyncGrid->GetGrid();
-  if (!partner || !(ByColumn ? FSyncGrid->GetSelectionColumn() : FSyncGrid->GetSelectionRow())) return;
+  TNeoStringGrid* partner = St().FSyncGrid->GetGrid();
+  if (!partner || !(ByColumn ? St().FSyncGrid->GetSelectionColumn() : St().FSyncGrid->GetSelectionRow())) return;
   // The partner's click handler must not run for a move it did not make.
   TNotifyEvent click = partner->OnClick;
   partner->OnClick = nullptr;
@@ -264,7 +265,7 @@ void TNeoStringGrid::WMTimer(TMessage& Message) {
 // scrolling sideways in row selection when asked.
 void TNeoStringGrid::AutoScrollTick(TMessage& Message) {
   Integer top = GetTopRow(), row = GetRow();
-  if (FMouseActions->GetNoAutoRangeScroll()) {
+  if (St().FMouseActions->GetNoAutoRangeScroll()) {
     POINT p{};
     GetCursorPos(&p);
     TPoint c = ScreenToClient(TPoint{p.x, p.y});
@@ -274,28 +275,28 @@ void TNeoStringGrid::AutoScrollTick(TMessage& Message) {
       FGridState = gsNormal;
   }
   auto keepsLeft = [&] {
-    return FGridState == gsSelecting && FNavigation->GetKeepHorizScroll() && GetOptions().Contains(goRowSelect) &&
-           GetLeftCol() != FOldLeftCol;
+    return FGridState == gsSelecting && St().FNavigation->GetKeepHorizScroll() && GetOptions().Contains(goRowSelect) &&
+           GetLeftCol() != St().FOldLeftCol;
   };
   bool began = keepsLeft();
   if (began) BeginUpdate();
   TBaseGrid::Dispatch(Message);
-  if (FMouseActions->GetNoScrollOnPartialRow()) {
+  if (St().FMouseActions->GetNoScrollOnPartialRow()) {
     if (GetTopRow() != top) SetTopRow(top);
     if (GetRow() != row && row < GetRowCount()) SetRow(row);
   }
-  if (keepsLeft()) SetLeftCol(FOldLeftCol);
+  if (keepsLeft()) SetLeftCol(St().FOldLeftCol);
   if (began) EndUpdate();
 }
 
 void TNeoStringGrid::GridTimerTick() {
-  ++FTimerTicks;
-  FDragDropSettings->HoverTick();
-  if (FNavigation->GetAutoGotoIncremental() && FSearchTics++ == 3) {
-    FSearchInc.clear();
-    FSearchTics = 0;
+  ++St().FTimerTicks;
+  St().FDragDropSettings->HoverTick();
+  if (St().FNavigation->GetAutoGotoIncremental() && St().FSearchTics++ == 3) {
+    St().FSearchInc.clear();
+    St().FSearchTics = 0;
   }
-  if (FHovering && !FDesignTime) {
+  if (St().FHovering && !St().FDesignTime) {
     POINT p{};
     GetCursorPos(&p);
     if (WindowFromPoint(p) == GetHandle()) {
@@ -311,8 +312,8 @@ void TNeoStringGrid::GridTimerTick() {
       }
     }
   }
-  if (FEnableBlink) {
-    FGridBlink = !FGridBlink;
+  if (St().FEnableBlink) {
+    St().FGridBlink = !St().FGridBlink;
     RepaintBlinkingCells();
   }
 }
@@ -325,7 +326,7 @@ void TNeoStringGrid::RepaintBlinkingCells() {
   };
   Integer firstRow = GetTopRow(), lastRow = std::min(GetRowCount() - 1, firstRow + GetVisibleRowCount() - 1);
   Integer firstCol = GetLeftCol();
-  Integer lastCol = std::min(TotalColCount() - 1, firstCol + GetVisibleColCount() + FColMap.HiddenCount() - 1);
+  Integer lastCol = std::min(TotalColCount() - 1, firstCol + GetVisibleColCount() + St().FColMap.HiddenCount() - 1);
   auto visit = [&](Integer RealCol, Integer Row) {
     if (blinks(RealCol, Row)) RepaintCell(RealToDisplCol(RealCol), Row);
   };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/WinUser.h"
@@ -10,7 +11,7 @@
 void TNeoStringGrid::AutoFitColumns(bool DoFixedCells) {
   const Integer colCount = GetColCount();
   if (colCount <= 0) return;
-  const bool vertBar = (FScrollBarAlways == saVert) ||
+  const bool vertBar = (St().FScrollBarAlways == saVert) ||
                        ((GetScrollBars() == ssVertical || GetScrollBars() == ssBoth) &&
                         GetVisibleRowCount() + GetFixedRows() < GetRowCount());
   const Integer a = vertBar ? GetSystemMetrics(SM_CXVSCROLL) : 0;

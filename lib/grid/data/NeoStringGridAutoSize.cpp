@@ -9,6 +9,7 @@
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoCellNode.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -35,16 +36,16 @@ bool NeedsWrapMeasure(StringView Text) {
 
 }  // namespace
 
-Integer TNeoStringGrid::LimitColWidth(Integer Value) const { return ApplyLimits(Value, FMinColWidth, FMaxColWidth); }
+Integer TNeoStringGrid::LimitColWidth(Integer Value) const { return ApplyLimits(Value, St().FMinColWidth, St().FMaxColWidth); }
 
-Integer TNeoStringGrid::LimitRowHeight(Integer Value) const { return ApplyLimits(Value, FMinRowHeight, FMaxRowHeight); }
+Integer TNeoStringGrid::LimitRowHeight(Integer Value) const { return ApplyLimits(Value, St().FMinRowHeight, St().FMaxRowHeight); }
 
 void TNeoStringGrid::SetMeasureFont(Integer ACol, Integer ARow) {
   TCanvas* canvas = GetCanvas();
   TFont* font = canvas->GetFont();
   GetCellBaseFont(font, ARow < GetFixedRows() || ACol < GetFixedCols(), false);
   DoGetCellColor(DisplToRealCol(ACol), ARow, TGridDrawState(), canvas->GetBrush(), font);
-  if (FZoomFactor != 0) font->SetSize(std::max(1, font->GetSize() + FZoomFactor));
+  if (St().FZoomFactor != 0) font->SetSize(std::max(1, font->GetSize() + St().FZoomFactor));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -57,7 +58,7 @@ void TNeoStringGrid::ColumnSizeRowRange(Integer& FromRow, Integer& ToRow) {
   const Integer last = GetRowCount() - 1;
   FromRow = 0;
   ToRow = last;
-  switch (FColumnSize->GetRows()) {
+  switch (St().FColumnSize->GetRows()) {
     case arAll: break;
     case arNormal:
       FromRow = GetFixedRows();
@@ -75,12 +76,12 @@ Integer TNeoStringGrid::ColumnContentExtra(Integer ACol, Integer ARow) {
   Integer extra = 0;
   if (ACol == 0 && IsNode(ARow)) extra += 16;
   if (DropDownAlwaysVisible() && DoHasComboBox(ACol, ARow, edNone))
-    extra += static_cast<Integer>(Round(DropDownButtonWidth() * FDPIScale));
-  if (FFilterDropDownAuto && ARow == FFilterDropDownRow && BuildFilterList(DisplToRealCol(ACol), true, false))
+    extra += static_cast<Integer>(Round(DropDownButtonWidth() * St().FDPIScale));
+  if (St().FFilterDropDownAuto && ARow == St().FFilterDropDownRow && BuildFilterList(DisplToRealCol(ACol), true, false))
     extra += 16;
   if (IsSortIndicatorCell(ACol, ARow)) {
     const Integer rcol = DisplToRealCol(ACol);
-    if (rcol == GetSortSettings()->GetColumn() || FSortIndexes->FindIndex(rcol) >= 0) extra += 10;
+    if (rcol == GetSortSettings()->GetColumn() || St().FSortIndexes->FindIndex(rcol) >= 0) extra += 10;
   }
   return extra;
 }
@@ -100,7 +101,7 @@ void TNeoStringGrid::AutoSizeColumnToContent(Integer ACol, bool GrowOnly) {
     TCellGraphic* g = graphic.x > 0 ? GetCellGraphic(rcol, r) : nullptr;
     Integer need = 0;
     if (g && g->GetCellHAlign() == haFull) {
-      need = graphic.x - 2 * line - FXYOffset.x - 2;
+      need = graphic.x - 2 * line - St().FXYOffset.x - 2;
     } else {
       TPoint text{0, 0};
       MeasureCellText(ACol, rcol, r, true, GetWordWrap() && NeedsWrapMeasure(GetFormattedCell(rcol, r)), false, text);
@@ -132,12 +133,12 @@ Integer TNeoStringGrid::NodeIndentWidth() {
 void TNeoStringGrid::AutoSizeCol(Integer ACol, Integer Padding) {
   if (ACol < 0 || ACol >= GetColCount()) return;
   if (ACol == 0 && HasNodes()) SetColWidths(0, NodeIndentWidth());
-  AutoSizeColumnToContent(ACol, FSizeGrowOnly);
+  AutoSizeColumnToContent(ACol, St().FSizeGrowOnly);
   if (Padding != 0) SetColWidths(ACol, LimitColWidth(GetColWidths(ACol) + Padding));
 }
 
 void TNeoStringGrid::AutoGrowCol(Integer ACol, Integer Padding) {
-  TFlagScope grow(FSizeGrowOnly, true);
+  TFlagScope grow(St().FSizeGrowOnly, true);
   AutoSizeCol(ACol, Padding);
 }
 
@@ -151,7 +152,7 @@ void TNeoStringGrid::AutoSizeColumns(bool DoFixedCols, Integer Padding) {
 }
 
 void TNeoStringGrid::AutoGrowColumns(bool DoFixedCols, Integer Padding) {
-  TFlagScope grow(FSizeGrowOnly, true);
+  TFlagScope grow(St().FSizeGrowOnly, true);
   AutoSizeColumns(DoFixedCols, Padding);
 }
 
@@ -185,7 +186,7 @@ void TNeoStringGrid::AutoSizeRowToContent(Integer ARow, bool GrowOnly, Integer P
     highest = std::max(highest, need);
   }
   Integer height = highest + GetTotalYOffset() + 2 * GetGridLineWidth();
-  if (FXYOffsetTopLeftOnly) height += 2;
+  if (St().FXYOffsetTopLeftOnly) height += 2;
   if (!GrowOnly || GetRowHeights(ARow) < height) SetRowHeights(ARow, LimitRowHeight(height));
   // The editor of a row that now pushes rows off the screen is placed again.
   if (allShown && GetEditMode() && EditorOpen() && GetSizeWhileTyping()->GetHeight() &&
@@ -197,7 +198,7 @@ void TNeoStringGrid::AutoSizeRowToContent(Integer ARow, bool GrowOnly, Integer P
 
 void TNeoStringGrid::AutoSizeRow(Integer ARow, Integer Padding) {
   if (ARow < 0 || ARow >= GetRowCount()) return;
-  AutoSizeRowToContent(ARow, FSizeGrowOnly, Padding);
+  AutoSizeRowToContent(ARow, St().FSizeGrowOnly, Padding);
   if (Padding != 0) SetRowHeights(ARow, LimitRowHeight(GetRowHeights(ARow) + Padding));
 }
 
@@ -212,7 +213,7 @@ void TNeoStringGrid::SizeRowToLines(Integer ARow, Integer Lines, Integer Extra) 
   RECT r{0, 0, 4096, 20};
   DrawText(canvas->GetHandle(), u"gh", -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
   const Integer height = LimitRowHeight(Extra + Lines * ((r.bottom - r.top) + 2));
-  SetRowHeights(ARow, height + FXYOffset.y);
+  SetRowHeights(ARow, height + St().FXYOffset.y);
 }
 
 void TNeoStringGrid::AutoSizeRows(bool DoFixedRows, Integer Padding) {
@@ -243,13 +244,13 @@ void TNeoStringGrid::AutoSizeCells(bool DoFixedCells, Integer PaddingX, Integer 
   const Integer firstRow = DoFixedCells ? 0 : GetFixedRows();
   for (Integer c = firstCol; c < GetColCount(); ++c) {
     const Integer rcol = DisplToRealCol(c);
-    Integer reached = FSizeGrowOnly ? GetColWidths(c) : 0;
+    Integer reached = St().FSizeGrowOnly ? GetColWidths(c) : 0;
     for (Integer r = firstRow; r < GetRowCount(); ++r) {
       SetMeasureFont(c, r);
       const TSize text = GetCellTextSize(rcol, r, false, false);
       const TPoint graphic = GetCellGraphicSize(rcol, r);
-      const Integer needX = LimitColWidth(text.cx + graphic.x + PaddingX + FXYOffset.x);
-      const Integer needY = LimitRowHeight(text.cy + graphic.y + PaddingY + FXYOffset.y);
+      const Integer needX = LimitColWidth(text.cx + graphic.x + PaddingX + St().FXYOffset.x);
+      const Integer needY = LimitRowHeight(text.cy + graphic.y + PaddingY + St().FXYOffset.y);
       if (!IsXMergedCell(c, r) && needX > reached) {
         reached = needX;
         SetColWidths(c, reached);

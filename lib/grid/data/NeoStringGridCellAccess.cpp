@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 
 namespace {
@@ -125,7 +126,7 @@ void TNeoStringGrid::SetRealCell(Integer ACol, Integer ARow, const String& Value
 }
 
 Integer TNeoStringGrid::ColumnPosition(Integer ACol) {
-  const TIntList* order = FColumnOrder.get();
+  const TIntList* order = St().FColumnOrder.get();
   if (order->GetCount() == 0) return ACol;
   const Integer positions = std::min(order->GetCount(), GetColCount() + NumHiddenColumns());
   const Integer found = FirstIndexOf(order, ACol, positions);
@@ -150,12 +151,12 @@ void TNeoStringGrid::SetOriginalCells(Integer ACol, Integer ARow, const String& 
 // By unsorted row
 // ---------------------------------------------------------------------------------------------
 Integer TNeoStringGrid::SortedRowIndex(Integer ARow) {
-  const TIntList* xref = FSortRowXRef.get();
+  const TIntList* xref = St().FSortRowXRef.get();
   return ARow >= 0 && ARow < xref->GetCount() ? xref->GetInteger(ARow) : ARow;
 }
 
 Integer TNeoStringGrid::UnSortedRowIndex(Integer ARow) {
-  const TIntList* xref = FSortRowXRef.get();
+  const TIntList* xref = St().FSortRowXRef.get();
   if (xref->GetCount() == 0) return ARow;
   const Integer found = FirstIndexOf(xref, ARow, xref->GetCount());
   return found >= 0 ? found : xref->GetCount();
@@ -169,11 +170,11 @@ Integer UnsortedCellRow(TNeoStringGrid* Grid, const TIntList* XRef, Integer ARow
 }  // namespace
 
 String TNeoStringGrid::GetUnSortedCell(Integer ACol, Integer ARow) {
-  return GetCellEx(ACol, UnsortedCellRow(this, FSortRowXRef.get(), ARow));
+  return GetCellEx(ACol, UnsortedCellRow(this, St().FSortRowXRef.get(), ARow));
 }
 
 void TNeoStringGrid::SetUnSortedCell(Integer ACol, Integer ARow, const String& Value) {
-  SetCellEx(ACol, UnsortedCellRow(this, FSortRowXRef.get(), ARow), Value);
+  SetCellEx(ACol, UnsortedCellRow(this, St().FSortRowXRef.get(), ARow), Value);
 }
 
 // ---------------------------------------------------------------------------------------------

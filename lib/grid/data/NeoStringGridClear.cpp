@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 void TNeoStringGrid::FreeCellObjects(Integer ACol, Integer ARow, bool KeepProperties) {
-  if (FOwnsObjects) {
+  if (St().FOwnsObjects) {
     if (const NativeUInt object = GetObjectEx(ACol, ARow)) {
       SetObjectEx(ACol, ARow, 0);
       delete reinterpret_cast<TObject*>(object);
@@ -26,27 +27,27 @@ void TNeoStringGrid::FreeRowObjects(Integer RowIndex, Integer RCount) {
 void TNeoStringGrid::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2) {
   for (Integer r = ARow1; r <= ARow2; ++r) {
     for (Integer c = ACol1; c <= ACol2; ++c) {
-      const Integer rc = FSaveHiddenCells ? DisplToRealCol(c) : c;
+      const Integer rc = St().FSaveHiddenCells ? DisplToRealCol(c) : c;
       // Cells moved elsewhere (the row and column swaps, the footer row) only let go of what the
       // other cell now holds.
-      if (FNilObjects)
+      if (St().FNilObjects)
         SetCellSlot(rc, r, {});
       else
-        FreeCellObjects(rc, r, FClearTextOnly);
-      if (!FGridDestroying && !CellView(rc, r).empty()) {
+        FreeCellObjects(rc, r, St().FClearTextOnly);
+      if (!St().FGridDestroying && !CellView(rc, r).empty()) {
         SetCells(rc, r, String());
         if (rc != c) RepaintCell(c, r);
       }
     }
   }
-  if (!FSaveHiddenCells && NumHiddenColumns() > 0) Invalidate();
+  if (!St().FSaveHiddenCells && NumHiddenColumns() > 0) Invalidate();
   // The record that some cell has properties ends only when none can be left: every stored column
   // and row was freed, not just emptied or let go.
-  const bool everyColumn = FSaveHiddenCells ? NumHiddenColumns() == 0 && ACol2 >= GetColCount() - 1 : ACol2 >= TotalColCount() - 1;
-  if (!FClearTextOnly && !FNilObjects && ACol1 <= 0 && ARow1 <= 0 && everyColumn &&
-      ARow2 >= std::max(GetRowCount(), FMaxRowCount) - 1)
+  const bool everyColumn = St().FSaveHiddenCells ? NumHiddenColumns() == 0 && ACol2 >= GetColCount() - 1 : ACol2 >= TotalColCount() - 1;
+  if (!St().FClearTextOnly && !St().FNilObjects && ACol1 <= 0 && ARow1 <= 0 && everyColumn &&
+      ARow2 >= std::max(GetRowCount(), St().FMaxRowCount) - 1)
     FHasCellProps = false;
-  if (!FGridDestroying) DoCellsChanged(TRect{DisplToRealCol(ACol1), ARow1, DisplToRealCol(ACol2), ARow2});
+  if (!St().FGridDestroying) DoCellsChanged(TRect{DisplToRealCol(ACol1), ARow1, DisplToRealCol(ACol2), ARow2});
 }
 
 bool TNeoStringGrid::CanClear(Integer Count) const { return Count > 0 && GetRowCount() > 0 && GetColCount() > 0; }
@@ -92,13 +93,13 @@ void TNeoStringGrid::ClearAll() {
   }
   UnHideColumnsAll();
   UnHideRowsAll();
-  if (CanClear(1)) ClearRect(0, 0, FMaxColCount - 1, FMaxRowCount - 1);
+  if (CanClear(1)) ClearRect(0, 0, St().FMaxColCount - 1, St().FMaxRowCount - 1);
   SetSearchInc(String());
   for (Integer i = 0; i < NumHiddenRows(); ++i) HiddenRowCellsAt(i)->Clear();
   if (NumHiddenColumns() > 0) Invalidate();
 }
 
 void TNeoStringGrid::ClearModifiedRows() {
-  FModifiedRows->Clear();
+  St().FModifiedRows->Clear();
   Invalidate();
 }

@@ -1,13 +1,14 @@
 // TNeoStringGrid: the data-binder interface, the cells-changed notification and the footer
 // recalculations it ends with.
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 // ---------------------------------------------------------------------------------------------
 // Cells-changed notification
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::DoCellsChanged(TRect R) {
   // A copy: a notifier may unregister itself while it is told.
-  const std::vector<TGridChangeNotifier*> notifiers = FNotifierList;
+  const std::vector<TGridChangeNotifier*> notifiers = St().FNotifierList;
   for (TGridChangeNotifier* n : notifiers) n->CellsChanged(R);
   if (OnCellsChanged) OnCellsChanged(this, R);
   CalcFooter(-1);

@@ -13,6 +13,7 @@
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilter.h"
 #include "lib/grid/data/NeoGridSorter.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilFilter.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLText.h"
@@ -571,11 +572,11 @@ template <typename TCellText>
 }  // namespace
 
 void TNeoStringGrid::SetFilter(TFilter* Value) {
-  FFilter->Assign(Value);
+  St().FFilter->Assign(Value);
 }
 
 Integer TNeoStringGrid::FilterTypeOf(Integer ACol) {
-  return FFilter->HasFilterType(ACol);
+  return St().FFilter->HasFilterType(ACol);
 }
 
 String TNeoStringGrid::FilterCellText(const TFilterData& Item, Integer ARow,
@@ -603,7 +604,7 @@ String TNeoStringGrid::FilterCellText(const TFilterData& Item, Integer ARow,
     }
     case fcRow: {
       String t;
-      AppendRowText(*this, ARow, FIgnoreColumns->GetCount() == 0, t);
+      AppendRowText(*this, ARow, St().FIgnoreColumns->GetCount() == 0, t);
       return t;
     }
   }
@@ -613,17 +614,17 @@ String TNeoStringGrid::FilterCellText(const TFilterData& Item, Integer ARow,
 bool TNeoStringGrid::MatchFilter(Integer ARow) {
   TRowTest* const pass = TFilterPass::Of(this);
   bool result = true;
-  if (FFilter->GetCount() > 0) {
+  if (St().FFilter->GetCount() > 0) {
     const auto cellText = [this](const TFilterData& Item, Integer Row, TAffixes& Affixes) {
       return FilterCellText(Item, Row, Affixes);
     };
     if (pass) {
-      pass->Refresh(*this, *FFilter);
+      pass->Refresh(*this, *St().FFilter);
       const std::optional<bool> quick = pass->MatchInPlace(ARow);
-      result = quick ? *quick : MatchItems(*this, *FFilter, *pass, ARow, cellText);
+      result = quick ? *quick : MatchItems(*this, *St().FFilter, *pass, ARow, cellText);
     } else {
       TRowTest own;
-      result = MatchItems(*this, *FFilter, own, ARow, cellText);
+      result = MatchItems(*this, *St().FFilter, own, ARow, cellText);
     }
   }
   if (OnCustomFilter) {
@@ -636,7 +637,7 @@ bool TNeoStringGrid::MatchFilter(Integer ARow) {
 
 bool TNeoStringGrid::FilterRow(Integer ARow) {
   if (MatchFilter(ARow)) return false;
-  if (FFilterType == ftSuppress)
+  if (St().FFilterType == ftSuppress)
     SuppressRow(ARow);
   else
     HideRow(DisplToRealRow(ARow));
@@ -648,10 +649,10 @@ void TNeoStringGrid::DoFilterProgress(SmallInt Progress) {
 }
 
 void TNeoStringGrid::ApplyFilter() {
-  FFilterFixedRows = FFixedRowsMin;
-  const Integer n = GetRowCount() - FFixedFooters - FFixedRowsMin;
+  St().FFilterFixedRows = St().FFixedRowsMin;
+  const Integer n = GetRowCount() - St().FFixedFooters - St().FFixedRowsMin;
   if (n <= 0) return;
-  TFailingRows failing(*FFilter, n);
+  TFailingRows failing(*St().FFilter, n);
   SmallInt progress = 0;
   {
     TFilterPass pass(this);
@@ -659,13 +660,13 @@ void TNeoStringGrid::ApplyFilter() {
     // IsNode or IsSummary may run any code between two rows.
     const bool ownRowTest = typeid(*this) == typeid(TNeoStringGrid);
     Integer counted = 0;
-    for (Integer r = GetFixedRows(); r < GetRowCount() - FFixedFooters; ++r) {
+    for (Integer r = GetFixedRows(); r < GetRowCount() - St().FFixedFooters; ++r) {
       if (!ownRowTest) pass.Stale();
       // Node and summary rows are marked in their cell properties.
-      if (FFilterNormalCellsOnly && FHasCellProps && (IsNode(r) || IsSummary(r))) continue;
+      if (St().FFilterNormalCellsOnly && FHasCellProps && (IsNode(r) || IsSummary(r))) continue;
       // This grid's MatchFilter with nothing to add to the test in place: the answer at once.
       std::optional<bool> quick;
-      if (ownRowTest && !OnCustomFilter) quick = pass.MatchInPlace(*this, *FFilter, r);
+      if (ownRowTest && !OnCustomFilter) quick = pass.MatchInPlace(*this, *St().FFilter, r);
       if (!(quick ? *quick : MatchFilter(r))) failing.Add(r);
       ++counted;
       if (OnFilterProgress) {

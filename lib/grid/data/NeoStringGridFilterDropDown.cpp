@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lib/grid/data/NeoFilterDropDown.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/Math.h"
 
@@ -33,53 +34,53 @@ Integer TextWidthIn(TFont* Font, const String& S) {
 void TNeoStringGrid::SetFilterDropDown(TFilterDropDown* Value) { GetFilterDropDown()->Assign(Value); }
 
 void TNeoStringGrid::SetFilterDropDownAuto(bool Value) {
-  if (FFilterDropDownAuto == Value) return;
-  FFilterDropDownAuto = Value;
-  if (Value) FFixedRowAlways = true;
-  else FFilterList->Clear();
+  if (St().FFilterDropDownAuto == Value) return;
+  St().FFilterDropDownAuto = Value;
+  if (Value) St().FFixedRowAlways = true;
+  else St().FFilterList->Clear();
   Invalidate();
 }
 
 TDropList* TNeoStringGrid::GetFilterDropList() {
-  if (!FFilterDropList) {
-    FFilterDropList = new TDropList(this);
-    FFilterDropList->OnSelect = [this](TObject* Sender, Integer Index) { FilterListSelect(Sender, Index); };
-    FFilterDropList->OnClose = [this](TObject* Sender) { FilterListClose(Sender); };
-    FFilterDropList->OnCancelMode = [this](TObject*) {
-      DoFilterClose(FFilterCol);
-      FFilterCol = -1;
+  if (!St().FFilterDropList) {
+    St().FFilterDropList = new TDropList(this);
+    St().FFilterDropList->OnSelect = [this](TObject* Sender, Integer Index) { FilterListSelect(Sender, Index); };
+    St().FFilterDropList->OnClose = [this](TObject* Sender) { FilterListClose(Sender); };
+    St().FFilterDropList->OnCancelMode = [this](TObject*) {
+      DoFilterClose(St().FFilterCol);
+      St().FFilterCol = -1;
     };
   }
-  return FFilterDropList;
+  return St().FFilterDropList;
 }
 
 TDropCheckList* TNeoStringGrid::GetFilterCheckList() {
-  if (!FFilterCheckList) {
-    FFilterCheckList = new TDropCheckList(this);
-    FFilterCheckList->OnSelect = [this](TObject* Sender, Integer Index) { FilterCheckListSelect(Sender, Index); };
-    FFilterCheckList->OnClose = [this](TObject* Sender) { FilterListClose(Sender); };
-    FFilterCheckList->OnCancelMode = [this](TObject*) {
-      DoFilterClose(FFilterCol);
-      FFilterCol = -1;
+  if (!St().FFilterCheckList) {
+    St().FFilterCheckList = new TDropCheckList(this);
+    St().FFilterCheckList->OnSelect = [this](TObject* Sender, Integer Index) { FilterCheckListSelect(Sender, Index); };
+    St().FFilterCheckList->OnClose = [this](TObject* Sender) { FilterListClose(Sender); };
+    St().FFilterCheckList->OnCancelMode = [this](TObject*) {
+      DoFilterClose(St().FFilterCol);
+      St().FFilterCol = -1;
     };
   }
-  return FFilterCheckList;
+  return St().FFilterCheckList;
 }
 
 TWinControl* TNeoStringGrid::ShownFilterList() const {
-  if (FFilterDropList && FFilterDropList->Dropped()) return FFilterDropList;
-  if (FFilterCheckList && FFilterCheckList->Dropped()) return FFilterCheckList;
+  if (St().FFilterDropList && St().FFilterDropList->Dropped()) return St().FFilterDropList;
+  if (St().FFilterCheckList && St().FFilterCheckList->Dropped()) return St().FFilterCheckList;
   return nullptr;
 }
 
 bool TNeoStringGrid::HideFilterList() {
   bool shown = false;
-  if (FFilterDropList && FFilterDropList->Dropped()) {
-    FFilterDropList->CloseUp();
+  if (St().FFilterDropList && St().FFilterDropList->Dropped()) {
+    St().FFilterDropList->CloseUp();
     shown = true;
   }
-  if (FFilterCheckList && FFilterCheckList->Dropped()) {
-    FFilterCheckList->CloseUp();
+  if (St().FFilterCheckList && St().FFilterCheckList->Dropped()) {
+    St().FFilterCheckList->CloseUp();
     shown = true;
   }
   return shown;
@@ -97,8 +98,8 @@ bool TNeoStringGrid::FilterListKey(TMessage& Message) {
   }
   if (msg == WM_KEYDOWN) {
     const auto key = static_cast<UINT>(Message.WParam);
-    if (list == FFilterDropList) FFilterDropList->OwnerKey(key);
-    else FFilterCheckList->OwnerKey(key);
+    if (list == St().FFilterDropList) St().FFilterDropList->OwnerKey(key);
+    else St().FFilterCheckList->OwnerKey(key);
   } else if (msg == WM_CHAR) {
     list->Perform(WM_CHAR, Message.WParam, Message.LParam);
   }
@@ -107,19 +108,19 @@ bool TNeoStringGrid::FilterListKey(TMessage& Message) {
 }
 
 void TNeoStringGrid::ShowFilterDropDown(Integer ACol) {
-  FFilterCol = DisplToRealCol(ACol);
-  BuildFilterList(FFilterCol, false, false);
-  FillFilterDropDown(ACol, FFilterDropDownRow);
+  St().FFilterCol = DisplToRealCol(ACol);
+  BuildFilterList(St().FFilterCol, false, false);
+  FillFilterDropDown(ACol, St().FFilterDropDownRow);
 }
 
 void TNeoStringGrid::FillFilterDropDown(Integer ACol, Integer ARow) {
   HideFilterList();
   TFilterDropDown* dd = GetFilterDropDown();
-  const bool check = FFilterDropDownCheck;
+  const bool check = St().FFilterDropDownCheck;
   TCustomListBox* list = check ? static_cast<TCustomListBox*>(GetFilterCheckList()) : GetFilterDropList();
   list->SetColor(dd->GetColor());
   list->GetFont()->Assign(dd->GetFont());
-  list->GetFont()->SetHeight(static_cast<Integer>(Round(dd->GetFont()->GetHeight() * FDPIScale)));
+  list->GetFont()->SetHeight(static_cast<Integer>(Round(dd->GetFont()->GetHeight() * St().FDPIScale)));
   list->GetCanvas()->GetFont()->Assign(list->GetFont());
   list->GetItems()->BeginUpdate();
   list->Clear();
@@ -128,7 +129,7 @@ void TNeoStringGrid::FillFilterDropDown(Integer ACol, Integer ARow) {
   if (check) {
     for (Integer i = 0; i < GetFilter()->GetCount(); ++i) {
       const TFilterData* item = GetFilter()->GetItems(i);
-      if (item->GetColumn() != FFilterCol) continue;
+      if (item->GetColumn() != St().FFilterCol) continue;
       const String& name = item->GetFriendlyName();
       for (std::size_t start = 0;;) {
         const std::size_t bar = name.find(u'|', start);
@@ -140,13 +141,13 @@ void TNeoStringGrid::FillFilterDropDown(Integer ACol, Integer ARow) {
   }
   Integer widest = 0;
   const Integer extra = check ? 24 : 8;
-  for (Integer i = 0; i < FFilterList->GetCount(); ++i) {
-    const String shown = EntryDisplay(FFilterList->GetStrings(i));
+  for (Integer i = 0; i < St().FFilterList->GetCount(); ++i) {
+    const String shown = EntryDisplay(St().FFilterList->GetStrings(i));
     list->GetItems()->Add(shown);
     if (check) {
       String v = shown;
-      if (v == dd->GetTextChecked()) v = FCheckTrue;
-      else if (v == dd->GetTextUnChecked()) v = FCheckFalse;
+      if (v == dd->GetTextChecked()) v = St().FCheckTrue;
+      else if (v == dd->GetTextUnChecked()) v = St().FCheckFalse;
       if (std::find(chosen.begin(), chosen.end(), QuotedWithBlank(v)) != chosen.end())
         static_cast<TCheckListBox*>(list)->SetChecked(i, true);
     }
@@ -177,96 +178,96 @@ void TNeoStringGrid::FillFilterDropDown(Integer ACol, Integer ARow) {
   if (left + width > GetWidth()) left = std::max(0, CellRect(ACol, 0).right - width);
   const TPoint origin = ClientToScreen(TPoint{left, top});
   const TRect place{origin.x, origin.y, origin.x + width, origin.y + height};
-  if (check) FFilterCheckList->Popup(place);
-  else FFilterDropList->Popup(place);
+  if (check) St().FFilterCheckList->Popup(place);
+  else St().FFilterDropList->Popup(place);
 }
 
 void TNeoStringGrid::FilterListSelect(TObject*, Integer ItemIndex) {
   if (CanFocus()) SetFocus();
-  const bool valid = FFilterCol >= 0 && FFilterCol < TotalColCount() && FFilterDropList && ItemIndex >= 0 &&
-                     ItemIndex < FFilterDropList->GetCount();
+  const bool valid = St().FFilterCol >= 0 && St().FFilterCol < TotalColCount() && St().FFilterDropList && ItemIndex >= 0 &&
+                     ItemIndex < St().FFilterDropList->GetCount();
   if (valid) {
     TFilterDropDown* dd = GetFilterDropDown();
-    const bool checkColumn = HasDataCheckBoxColumn(FFilterCol);
-    BuildFilterList(FFilterCol, false, false);
-    String condition = ItemIndex < FFilterList->GetCount() ? FFilterList->GetStrings(ItemIndex) : String();
+    const bool checkColumn = HasDataCheckBoxColumn(St().FFilterCol);
+    BuildFilterList(St().FFilterCol, false, false);
+    String condition = ItemIndex < St().FFilterList->GetCount() ? St().FFilterList->GetStrings(ItemIndex) : String();
     const String friendly = EntryDisplay(condition);
-    if (checkColumn && condition == dd->GetTextChecked()) condition = FCheckTrue;
-    else if (checkColumn && condition == dd->GetTextUnChecked()) condition = FCheckFalse;
-    if (FAutoFilterUpdate) SetFilterActive(false);
+    if (checkColumn && condition == dd->GetTextChecked()) condition = St().FCheckTrue;
+    else if (checkColumn && condition == dd->GetTextUnChecked()) condition = St().FCheckFalse;
+    if (St().FAutoFilterUpdate) SetFilterActive(false);
     if (const std::size_t tab = condition.find(u'\t'); tab != String::npos) condition.erase(0, tab + 1);
-    else if (condition == FFilterDropDownClear) condition.clear();
+    else if (condition == St().FFilterDropDownClear) condition.clear();
     condition = StripEnclosingQuotes(condition);
-    if (OnFilterSelect) OnFilterSelect(this, FFilterCol, ItemIndex, friendly, condition);
+    if (OnFilterSelect) OnFilterSelect(this, St().FFilterCol, ItemIndex, friendly, condition);
     if (dd->GetMethod() == fmExpression && condition.find_first_of(u"<>=!") == String::npos &&
         condition.find_first_of(u"& ") != String::npos && !condition.starts_with(u'"'))
       condition = u"\"" + condition + u"\"";
     TFilter* filter = GetFilter();
-    if (!FFilterDropDownMultiCol) filter->Clear();
+    if (!St().FFilterDropDownMultiCol) filter->Clear();
     if (!condition.empty()) {
-      TFilterData* item = filter->GetColFilter(FFilterCol);
+      TFilterData* item = filter->GetColFilter(St().FFilterCol);
       item->SetFriendlyName(friendly);
       item->SetCondition(condition);
     } else {
-      filter->RemoveColumnFilter(FFilterCol);
+      filter->RemoveColumnFilter(St().FFilterCol);
     }
-    if (FAutoFilterUpdate) {
+    if (St().FAutoFilterUpdate) {
       DoBeforeFilter();
-      FFixedRowAlways = true;
+      St().FFixedRowAlways = true;
       SetFilterActive(true);
       if (GetRowCount() > GetFixedRows() && GetRowCount() > 1) SetRow(GetFixedRows());
       DoFilterDone();
     }
   }
-  FFilterCol = -1;
+  St().FFilterCol = -1;
 }
 
 // Escape: no list is open any more, so that the next press on the same button opens it again.
 void TNeoStringGrid::FilterListClose(TObject*) {
-  FFilterCol = -1;
+  St().FFilterCol = -1;
   if (CanFocus()) SetFocus();
 }
 
 void TNeoStringGrid::FilterCheckListSelect(TObject*, Integer ItemIndex) {
-  TDropCheckList* list = FFilterCheckList;
-  if (!list || ItemIndex < 0 || ItemIndex >= list->GetCount() || FFilterCol < 0 || FFilterCol >= TotalColCount())
+  TDropCheckList* list = St().FFilterCheckList;
+  if (!list || ItemIndex < 0 || ItemIndex >= list->GetCount() || St().FFilterCol < 0 || St().FFilterCol >= TotalColCount())
     return;
   TFilterDropDown* dd = GetFilterDropDown();
-  const bool checkColumn = HasDataCheckBoxColumn(FFilterCol);
-  if (OnFilterCheckMouseDown) OnFilterCheckMouseDown(this, FFilterCol, ItemIndex, list->GetChecked(ItemIndex), list);
-  BuildFilterList(FFilterCol, false, false);
-  if (FAutoFilterUpdate) SetFilterActive(false);
+  const bool checkColumn = HasDataCheckBoxColumn(St().FFilterCol);
+  if (OnFilterCheckMouseDown) OnFilterCheckMouseDown(this, St().FFilterCol, ItemIndex, list->GetChecked(ItemIndex), list);
+  BuildFilterList(St().FFilterCol, false, false);
+  if (St().FAutoFilterUpdate) SetFilterActive(false);
   TFilter* filter = GetFilter();
-  if (!FFilterDropDownMultiCol) filter->Clear();
-  else filter->RemoveColumnFilter(FFilterCol);
+  if (!St().FFilterDropDownMultiCol) filter->Clear();
+  else filter->RemoveColumnFilter(St().FFilterCol);
 
-  const String& checkAll = FFilterDropDownCheckUnCheckAll;
+  const String& checkAll = St().FFilterDropDownCheckUnCheckAll;
   bool all = false;
-  if (FFilterDropDownAuto) {
+  if (St().FFilterDropDownAuto) {
     if (!checkAll.empty() && ItemIndex > 0 && !list->GetChecked(ItemIndex)) list->SetChecked(0, false);
     all = true;
     for (Integer i = checkAll.empty() ? 0 : 1; i < list->GetCount(); ++i) all = all && list->GetChecked(i);
   }
   if (list->GetItemIndex() == 0 && !checkAll.empty() && list->GetItems()->GetStrings(ItemIndex) == checkAll)
     for (Integer i = 1; i < list->GetCount(); ++i) list->SetChecked(i, list->GetChecked(0));
-  if (OnFilterCheckClick) OnFilterCheckClick(this, FFilterCol, ItemIndex, list->GetChecked(ItemIndex), list);
+  if (OnFilterCheckClick) OnFilterCheckClick(this, St().FFilterCol, ItemIndex, list->GetChecked(ItemIndex), list);
 
   if (!all) {
     String condition, friendlies;
     for (Integer i = 0; i < list->GetCount(); ++i) {
       if (!list->GetChecked(i)) continue;
-      if (!FFilterIncremental && i >= FFilterList->GetCount()) continue;
-      String value = FFilterIncremental ? list->GetItems()->GetStrings(i) : FFilterList->GetStrings(i);
+      if (!St().FFilterIncremental && i >= St().FFilterList->GetCount()) continue;
+      String value = St().FFilterIncremental ? list->GetItems()->GetStrings(i) : St().FFilterList->GetStrings(i);
       // The entries that stand for all values add no condition.
-      if (value == FFilterDropDownClear || value == checkAll) continue;
-      if (checkColumn && value == dd->GetTextChecked()) value = FCheckTrue;
-      else if (checkColumn && value == dd->GetTextUnChecked()) value = FCheckFalse;
+      if (value == St().FFilterDropDownClear || value == checkAll) continue;
+      if (checkColumn && value == dd->GetTextChecked()) value = St().FCheckTrue;
+      else if (checkColumn && value == dd->GetTextUnChecked()) value = St().FCheckFalse;
       const String friendly = EntryDisplay(value);
       if (value.empty() || value == u" ") value = u"\"\"";
       else if (const std::size_t tab = value.find(u'\t'); tab != String::npos) value.erase(0, tab + 1);
       else if (dd->GetMethod() == fmExpression && value.find_first_of(u"&() ") != String::npos)
         value = u"\"" + value + u"\"";
-      if (OnFilterCheck) OnFilterCheck(this, FFilterCol, i, friendly, value, list);
+      if (OnFilterCheck) OnFilterCheck(this, St().FFilterCol, i, friendly, value, list);
       if (value.empty()) continue;
       if (!condition.empty()) {
         condition += u'|';
@@ -279,7 +280,7 @@ void TNeoStringGrid::FilterCheckListSelect(TObject*, Integer ItemIndex) {
       TFilterData* item = filter->Add();
       item->SetCondition(condition);
       item->SetFriendlyName(friendlies);
-      item->SetColumn(static_cast<SmallInt>(FFilterCol));
+      item->SetColumn(static_cast<SmallInt>(St().FFilterCol));
       item->SetCaseSensitive(dd->GetCaseSensitive());
       item->SetMethod(condition.find(u"</") != String::npos || dd->GetMethod() == fmLiteral ? fmLiteral : fmExpression);
       item->SetOperation(filter->GetCount() == 1 ? foNONE : foAND);

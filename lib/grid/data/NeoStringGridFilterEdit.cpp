@@ -1,12 +1,13 @@
 // TNeoStringGrid: the filter edit row: typed values and the operator popup turned into column
 // filters.
 #include "lib/grid/data/NeoFilterDropDown.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
-void TNeoStringGrid::SetFilterEdit(TFilterEdit* Value) { FFilterEdit->Assign(Value); }
+void TNeoStringGrid::SetFilterEdit(TFilterEdit* Value) { St().FFilterEdit->Assign(Value); }
 
 Integer TNeoStringGrid::FilterEditRow() { return GetFilterEdit()->GetRow(); }
 
-bool TNeoStringGrid::FilterEditEnabled() { return FFilterEdit->GetEnabled(); }
+bool TNeoStringGrid::FilterEditEnabled() { return St().FFilterEdit->GetEnabled(); }
 
 TColor TNeoStringGrid::FilterEditColor() { return GetFilterEdit()->GetColor(); }
 
@@ -15,7 +16,7 @@ TStrings* TNeoStringGrid::FilterTypeNames() { return GetFilterEdit()->GetTypeNam
 bool TNeoStringGrid::DoHasFilterEdit(Integer ACol, Integer ARow) {
   if (!FilterEditEnabled() || ARow != FilterEditRow()) return false;
   bool result = GetFilterEdit()->GetColumns() != fdNormal ||
-                (ACol >= GetFixedCols() && ACol < GetAllColCount() - FFixedRightCols);
+                (ACol >= GetFixedCols() && ACol < GetAllColCount() - St().FFixedRightCols);
   if (result && OnHasFilterEdit) OnHasFilterEdit(this, ACol, result);
   return result;
 }
@@ -39,25 +40,25 @@ void TNeoStringGrid::ApplyFilterEdit(Integer ACol, TFilterType AFilterType) {
   const String v = rowExists ? GetCells(ACol, row) : String();
   item->BuildCondition(v);
   item->SetEnabled(!v.empty());
-  FDoAutoEditFilter = true;
+  St().FDoAutoEditFilter = true;
   DoFilterEditUpdate(ACol, v, item->GetFilterType());
-  if (FDoAutoEditFilter) {
+  if (St().FDoAutoEditFilter) {
     DoBeforeFilter();
     SetFilterActive(true);
     RepaintRow(0);
     DoFilterDone();
     return;
   }
-  FEditFilterCondition = v;
-  FEditFilterType = item->GetFilterType();
-  FEditFilterColumn = ACol;
+  St().FEditFilterCondition = v;
+  St().FEditFilterType = item->GetFilterType();
+  St().FEditFilterColumn = ACol;
   if (HandleAllocated()) PostMessage(GetHandle(), NeoGridShared().FilterEditUpdate, 0, 0);
 }
 
 void TNeoStringGrid::FilterPopupClick(TObject* Sender) {
   auto* item = dynamic_cast<TMenuItem*>(Sender);
-  if (!item || !FFltrPopup) return;
-  ApplyFilterEdit(static_cast<Integer>(FFltrPopup->GetTag()), static_cast<TFilterType>(item->GetTag()));
+  if (!item || !St().FFltrPopup) return;
+  ApplyFilterEdit(static_cast<Integer>(St().FFltrPopup->GetTag()), static_cast<TFilterType>(item->GetTag()));
 }
 
 void TNeoStringGrid::DoFilterEditUpdate(Integer ACol, const String& Condition, TFilterType AFilterType) {
@@ -65,5 +66,5 @@ void TNeoStringGrid::DoFilterEditUpdate(Integer ACol, const String& Condition, T
 }
 
 void TNeoStringGrid::FilterEditUpdateMessage() {
-  if (OnFilterEditDone) OnFilterEditDone(this, FEditFilterColumn, FEditFilterCondition, FEditFilterType);
+  if (OnFilterEditDone) OnFilterEditDone(this, St().FEditFilterColumn, St().FEditFilterCondition, St().FEditFilterType);
 }

@@ -6,11 +6,12 @@
 #include <algorithm>
 
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 
 void TNeoStringGrid::HideRowList(TIntList* RowList) {
   if (!RowList) return;
-  if (FFilterType == ftSuppress) {
+  if (St().FFilterType == ftSuppress) {
     for (Integer i = 0; i < RowList->GetCount(); ++i) SuppressRow(RowList->GetInteger(i));
     CellControlsUpdate(false);
     return;
@@ -19,8 +20,8 @@ void TNeoStringGrid::HideRowList(TIntList* RowList) {
   if (RowList->GetCount() > 0 && RowList->GetCount() == GetRowCount()) RowList->Delete(0);
   const Integer count = GetRowCount();
   // Rows that do not exist or break the ascending order are passed over.
-  std::vector<Integer> listed = FGridItems.LendNumbers();
-  const auto keepListed = ScopeExit([&] { FGridItems.KeepNumbers(std::move(listed)); });
+  std::vector<Integer> listed = St().FGridItems.LendNumbers();
+  const auto keepListed = ScopeExit([&] { St().FGridItems.KeepNumbers(std::move(listed)); });
   listed.reserve(static_cast<std::size_t>(RowList->GetCount()));
   for (const Pointer item : *RowList) {
     const Integer r = TIntList::FromItem(item);
@@ -33,12 +34,12 @@ void TNeoStringGrid::HideRowList(TIntList* RowList) {
   // real row less the hidden rows below it) are found onward from those of the row before, in
   // steps that double: a level costs its rows and a search among the entries, not a walk over
   // every entry hidden before it.
-  const Integer before = FGridItems.Count(), columns = TotalColCount(), level = FFilterLevel;
+  const Integer before = St().FGridItems.Count(), columns = TotalColCount(), level = St().FFilterLevel;
   const bool ownHeights = HasOwnRowHeights();
   const Integer defaultHeight = GetDefaultRowHeight();
   Integer below = 0;
   const auto realRow = [&](Integer Display) {
-    const auto hiddenBelow = [&](Integer At) { return FGridItems.At(At)->GetIdx() - At <= Display; };
+    const auto hiddenBelow = [&](Integer At) { return St().FGridItems.At(At)->GetIdx() - At <= Display; };
     Integer step = 1;
     while (below + step <= before && hiddenBelow(below + step - 1)) {
       below += step;
@@ -53,16 +54,16 @@ void TNeoStringGrid::HideRowList(TIntList* RowList) {
     }
     return Display + below;
   };
-  FGridItems.MergeBuilt(listed.size(), [&](auto Add) {
+  St().FGridItems.MergeBuilt(listed.size(), [&](auto Add) {
     // The entries first, in one plain loop; then each row into its entry as the store hands it out.
     for (const Integer display : listed)
       Add(TGridItem::TDetachedRow(), columns, realRow(display), ownHeights ? GetRowHeights(display) : defaultHeight, level);
-    TGridItem* entries = FGridItems.At(before);
+    TGridItem* entries = St().FGridItems.At(before);
     ExtractStoredRows(listed, count, [entries](std::size_t K, TGridItem::TDetachedRow&& Row) {
       *entries[K].WholeRow() = std::move(Row);
     });
   });
-  ++FFilterLevel;
+  ++St().FFilterLevel;
   BeginUpdate();
   {
     const auto endUpdate = ScopeExit([&] { EndUpdate(); });
@@ -85,33 +86,33 @@ void TNeoStringGrid::HideRowList(TIntList* RowList) {
 }
 
 void TNeoStringGrid::UnHideRowList() {
-  const Integer level = FFilterLevel - 1;
+  const Integer level = St().FFilterLevel - 1;
   if (level < 0) return;
   MergeBackHidden(
-      FGridItems.ExtractIf([level](const TGridItem& Item) { return Item.GetFiltered() && Item.GetLevel() == level; }));
+      St().FGridItems.ExtractIf([level](const TGridItem& Item) { return Item.GetFiltered() && Item.GetLevel() == level; }));
 }
 
 void TNeoStringGrid::RestoreAllHiddenRows() {
-  MergeBackHidden(FGridItems.ExtractIf([](const TGridItem&) { return true; }));
+  MergeBackHidden(St().FGridItems.ExtractIf([](const TGridItem&) { return true; }));
 }
 
 void TNeoStringGrid::MergeBackHidden(std::vector<TGridItem> Returning) {
   const auto m = static_cast<Integer>(Returning.size());
   if (m == 0) {
     // With nothing hidden at all there is nothing to update either.
-    if (!FGridItems.Empty()) CellControlsUpdate(false);
+    if (!St().FGridItems.Empty()) CellControlsUpdate(false);
     return;
   }
   // Each returning row lands at its real index less the rows that stay hidden below it.
-  std::vector<Integer> target = FGridItems.LendNumbers();
-  const auto keepTarget = ScopeExit([&] { FGridItems.KeepNumbers(std::move(target)); });
+  std::vector<Integer> target = St().FGridItems.LendNumbers();
+  const auto keepTarget = ScopeExit([&] { St().FGridItems.KeepNumbers(std::move(target)); });
   target.reserve(Returning.size());
-  const Integer staying = FGridItems.Count();
+  const Integer staying = St().FGridItems.Count();
   // The entries that stay below the first returning row are counted by a search, not a walk: a
   // node's block going back costs its own rows.
-  for (Integer i = 0, q = FGridItems.LowerBound(Returning.front().GetIdx()); i < m; ++i) {
+  for (Integer i = 0, q = St().FGridItems.LowerBound(Returning.front().GetIdx()); i < m; ++i) {
     const Integer idx = Returning[static_cast<std::size_t>(i)].GetIdx();
-    while (q < staying && FGridItems.At(q)->GetIdx() < idx) ++q;
+    while (q < staying && St().FGridItems.At(q)->GetIdx() < idx) ++q;
     target.push_back(idx - q);
   }
   if (GetRow() >= GetRowCount()) FocusCell(GetFixedCols(), GetFixedRows());
@@ -164,6 +165,6 @@ void TNeoStringGrid::MergeBackHidden(std::vector<TGridItem> Returning) {
     for (std::size_t q = 0; cellByCell && q < Returning.size(); ++q)
       if (!Returning[q].WholeRow()) ItemCellsToRow(Returning[q], target[q]);
   }
-  FGridItems.KeepBuffer(std::move(Returning));
+  St().FGridItems.KeepBuffer(std::move(Returning));
   CellControlsUpdate(false);
 }

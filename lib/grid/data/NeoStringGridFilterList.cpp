@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "lib/grid/data/NeoFilterDropDown.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilUnit.h"
 
 namespace {
@@ -81,14 +82,14 @@ void SortFilterList(TStringList* List) {
 }  // namespace
 
 bool TNeoStringGrid::BuildFilterList(Integer ACol, bool StopAtFirst, bool IncludeHidden) {
-  if (FBlockFilterUpdate) return true;
+  if (St().FBlockFilterUpdate) return true;
   TFilterDropDown* dd = GetFilterDropDown();
-  TStringList* list = FFilterList.get();
+  TStringList* list = St().FFilterList.get();
   list->BeginUpdate();
   list->Clear();
   list->SetSorted(false);
   list->SetCaseSensitive(dd->GetCaseSensitive());
-  const bool listed = FFilterDropDownAuto && (ACol >= GetFixedCols() || FFilterDropDownColumns == fdAll);
+  const bool listed = St().FFilterDropDownAuto && (ACol >= GetFixedCols() || St().FFilterDropDownColumns == fdAll);
   if (listed) {
     const bool checkMode =
         HasDataCheckBoxColumn(ACol) && !dd->GetTextChecked().empty() && !dd->GetTextUnChecked().empty();
@@ -99,7 +100,7 @@ bool TNeoStringGrid::BuildFilterList(Integer ACol, bool StopAtFirst, bool Includ
       // Values that differ only in case are one entry unless the list is case-sensitive.
       TSeenValues seen(dd->GetCaseSensitive());
       const TFilterMethod method = dd->GetMethod();
-      for (Integer r = GetFixedRows(); r < GetRowCount() - FFixedFooters; ++r) {
+      for (Integer r = GetFixedRows(); r < GetRowCount() - St().FFixedFooters; ++r) {
         if (StopAtFirst && list->GetCount() > 0) break;
         if (IsNode(r)) continue;
         String t = GetCellEx(ACol, r);
@@ -112,11 +113,11 @@ bool TNeoStringGrid::BuildFilterList(Integer ACol, bool StopAtFirst, bool Includ
       }
       // A probe for the filter button (StopAtFirst) that found an entry needs no more.
       const bool found = StopAtFirst && list->GetCount() > 0;
-      const bool searchHidden = !found && (IncludeHidden || (!FFilterIncremental && (!FFilterDropDownMultiCol ||
+      const bool searchHidden = !found && (IncludeHidden || (!St().FFilterIncremental && (!St().FFilterDropDownMultiCol ||
                                                                          GetFilter()->HasFilter(ACol) ||
                                                                          NumHiddenRows() > 0)));
-      for (Integer i = 0; searchHidden && i < FGridItems.Count(); ++i) {
-        const TGridItem* item = FGridItems.At(i);
+      for (Integer i = 0; searchHidden && i < St().FGridItems.Count(); ++i) {
+        const TGridItem* item = St().FGridItems.At(i);
         TStrings* cells = item->GetItems();
         String t = ACol < cells->GetCount() ? Trim(cells->GetStrings(ACol)) : String();
         if (OnGetDisplText) OnGetDisplText(this, ACol, item->GetIdx(), t);
@@ -128,8 +129,8 @@ bool TNeoStringGrid::BuildFilterList(Integer ACol, bool StopAtFirst, bool Includ
   if (dd->GetSorted()) SortFilterList(list);
   // Only a column that lists values offers the entry for all of them.
   if (listed) {
-    if (!FFilterDropDownCheck && !FFilterDropDownClear.empty()) list->Insert(0, FFilterDropDownClear);
-    if (FFilterDropDownCheck && !FFilterDropDownCheckUnCheckAll.empty()) list->Insert(0, FFilterDropDownCheckUnCheckAll);
+    if (!St().FFilterDropDownCheck && !St().FFilterDropDownClear.empty()) list->Insert(0, St().FFilterDropDownClear);
+    if (St().FFilterDropDownCheck && !St().FFilterDropDownCheckUnCheckAll.empty()) list->Insert(0, St().FFilterDropDownCheckUnCheckAll);
   }
   list->EndUpdate();
   if (OnGetColumnFilter) OnGetColumnFilter(this, ACol, list);

@@ -5,10 +5,11 @@
 // still walks every level.
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilter.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 
 void TNeoStringGrid::RestoreLastFilterLevel() {
-  if (FFilterType == ftSuppress)
+  if (St().FFilterType == ftSuppress)
     UnSuppressAllRows();
   else
     UnHideRowList();
@@ -16,8 +17,8 @@ void TNeoStringGrid::RestoreLastFilterLevel() {
 
 void TNeoStringGrid::SetFilterActive(bool Value) {
   if (GetComponentState().Contains(csLoading)) return;
-  if (Value != FFilterActive) {
-    FFilterActive = Value;
+  if (Value != St().FFilterActive) {
+    St().FFilterActive = Value;
     if (Value) {
       if (GetRow() >= GetRowCount() || GetCol() >= GetColCount()) FocusCell(GetFixedCols(), GetFixedRows());
       BeginUpdate();
@@ -28,8 +29,8 @@ void TNeoStringGrid::SetFilterActive(bool Value) {
       EndSelectionPark();
     } else {
       RestoreLastFilterLevel();
-      SetFixedRows(FFilterFixedRows);
-      if (FSelHidden) UnHideSelection();
+      SetFixedRows(St().FFilterFixedRows);
+      if (St().FSelHidden) UnHideSelection();
     }
     SetTopRow(GetFixedRows());
   }
@@ -37,22 +38,22 @@ void TNeoStringGrid::SetFilterActive(bool Value) {
 }
 
 bool TNeoStringGrid::RemoveLastFilter() {
-  if (FFilterLevel > 0) {
+  if (St().FFilterLevel > 0) {
     RestoreLastFilterLevel();
-    SetFixedRows(FFilterFixedRows);
-    if (FSelHidden) UnHideSelection();
+    SetFixedRows(St().FFilterFixedRows);
+    if (St().FSelHidden) UnHideSelection();
     CalcFooter(-1);
-    --FFilterLevel;
-    if (FFilter->GetCount() > 0) FFilter->Delete(FFilter->GetCount() - 1);
+    --St().FFilterLevel;
+    if (St().FFilter->GetCount() > 0) St().FFilter->Delete(St().FFilter->GetCount() - 1);
   }
-  FIsNarrowDown = false;
-  return FFilterLevel > 1;
+  St().FIsNarrowDown = false;
+  return St().FFilterLevel > 1;
 }
 
 // A level may hold several conditions: the filter is emptied once every level is undone, so that
 // no removed condition comes back with the next FilterActive.
 void TNeoStringGrid::RemoveAllFilters() {
-  while (FFilterLevel > 0) RemoveLastFilter();
-  FFilter->Clear();
-  FIsNarrowDown = false;
+  while (St().FFilterLevel > 0) RemoveLastFilter();
+  St().FFilter->Clear();
+  St().FIsNarrowDown = false;
 }

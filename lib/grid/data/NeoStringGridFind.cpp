@@ -7,6 +7,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilFilter.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLText.h"
@@ -102,7 +103,7 @@ struct TNeoStringGrid::TFindArea {
   Integer ShownCol = -1, RealCol = -1;
 
   void ReadTest(TNeoStringGrid& G, bool AWide) {
-    const TFindParams& p = G.FFindParams;
+    const TFindParams& p = G.St().FFindParams;
     Params = p;
     Wide = AWide;
     RealRows = p.Contains(fnIncludeHiddenRows);
@@ -111,7 +112,7 @@ struct TNeoStringGrid::TFindArea {
     Markup = p.Contains(fnIgnoreHTMLTags);
     Accents = p.Contains(fnIgnoreAccents);
     Regular = p.Contains(fnMatchRegular);
-    Search = Wide ? &G.FSearchCacheWide : &G.FSearchCache;
+    Search = Wide ? &G.St().FSearchCacheWide : &G.St().FSearchCache;
     EmptyCells = Wide ? *Search == QuotePair : Search->empty() || *Search == QuotePair;
     Stored = !Wide && ReadsStoredTexts(G, RealRows);
     AsciiContains = !Wide && Upper && !Accents && !Regular && !p.Contains(fnMatchFull) && !p.Contains(fnMatchStart) &&
@@ -184,9 +185,9 @@ TNeoStringGrid::TFindArea TNeoStringGrid::FindAreaOf(TFindParams P) {
     a.LastRow = GetRowCount() - 1;
   } else {
     a.FirstCol = GetFixedCols();
-    a.LastCol = GetColCount() - FFixedRightCols - 1;
+    a.LastCol = GetColCount() - St().FFixedRightCols - 1;
     a.FirstRow = GetFixedRows();
-    a.LastRow = GetRowCount() - FFixedFooters - 1;
+    a.LastRow = GetRowCount() - St().FFixedFooters - 1;
   }
   if (P.Contains(fnSelectedCells)) {
     const TGridRect sel = NormalisedRect(GetSelection());
@@ -246,14 +247,14 @@ void TNeoStringGrid::FindCell(TPoint StartCell, const String& S, TPoint& Result,
                               const String& WS, Integer* Count) {
   Result = TPoint{-1, -1};
   const Integer currentCol = GetCol(), currentRow = GetRow();
-  FFindParams = P;
+  St().FFindParams = P;
   const bool matchCase = P.Contains(fnMatchCase);
-  FSearchCache = matchCase ? S : AnsiUpperCase(S);
-  if (P.Contains(fnIgnoreAccents)) FSearchCache = FoldToLatin1(FSearchCache);
-  FSearchCacheWide = matchCase ? WS : AnsiUpperCase(WS);
+  St().FSearchCache = matchCase ? S : AnsiUpperCase(S);
+  if (P.Contains(fnIgnoreAccents)) St().FSearchCache = FoldToLatin1(St().FSearchCache);
+  St().FSearchCacheWide = matchCase ? WS : AnsiUpperCase(WS);
   // Busy while the walk runs, whichever way it ends.
-  FFindBusy = true;
-  const auto idle = ScopeExit([this] { FFindBusy = false; });
+  St().FFindBusy = true;
+  const auto idle = ScopeExit([this] { St().FFindBusy = false; });
   if (GetColCount() <= GetFixedCols() || GetRowCount() + NumHiddenRows() <= GetFixedRows()) return;
 
   TFindArea a = FindAreaOf(P);
@@ -263,9 +264,9 @@ void TNeoStringGrid::FindCell(TPoint StartCell, const String& S, TPoint& Result,
   auto fixRows = [&a](Integer Row) { a.FirstRow = a.LastRow = Row; };
   auto fixCols = [&a](Integer Col) { a.FirstCol = a.LastCol = Col; };
   if (P.Contains(fnFindInCurrentRow)) fixRows(currentRow);
-  if (P.Contains(fnFindInPresetRow)) fixRows(FFindRow);
+  if (P.Contains(fnFindInPresetRow)) fixRows(St().FFindRow);
   if (P.Contains(fnFindInCurrentCol)) fixCols(currentCol);
-  if (P.Contains(fnFindInPresetCol)) fixCols(FFindCol);
+  if (P.Contains(fnFindInPresetCol)) fixCols(St().FFindCol);
   const bool byRow = P.Contains(fnDirectionLeftRight), backward = a.Step < 0;
   if (IsNoCell(StartCell)) {
     a.StartCol = backward ? a.LastCol : a.FirstCol;
@@ -296,7 +297,7 @@ void TNeoStringGrid::FindCell(TPoint StartCell, const String& S, TPoint& Result,
 
   TPoint found{-1, -1};
   if (byRow ? WalkRows(a, Wide, found, Count) : WalkColumns(a, Wide, found, Count)) {
-    FSearchCell = found;
+    St().FSearchCell = found;
     Result = found;
     if (P.Contains(fnAutoGoto)) GotoFoundCell(found, P);
     return;
@@ -323,7 +324,7 @@ void TNeoStringGrid::GotoFoundCell(TPoint Hit, TFindParams P) {
   }
   if (P.Contains(fnIncludeHiddenColumns)) col = RealToDisplCol(col);
   if (row < 0 || row >= GetRowCount()) return;
-  if (FMouseActions->GetDisjunctRowSelect()) {
+  if (St().FMouseActions->GetDisjunctRowSelect()) {
     ClearRowSelect();
     SetRowSelect(row, true);
     SetRowEx(row);
@@ -335,7 +336,7 @@ void TNeoStringGrid::GotoFoundCell(TPoint Hit, TFindParams P) {
 }
 
 void TNeoStringGrid::AfterFindGoto() {
-  if (FMouseActions->GetDisjunctCellSelect()) SelectCells(GetCol(), GetRow(), GetCol(), GetRow());
+  if (St().FMouseActions->GetDisjunctCellSelect()) SelectCells(GetCol(), GetRow(), GetCol(), GetRow());
   const Integer b = FloatingFooterVisible() ? 2 : 0;
   const Integer visible = GetVisibleRowCount();
   if (GetRow() > GetTopRowEx() + visible - b - 2 && visible + GetFixedRows() + b < GetRowCount()) {
@@ -366,13 +367,13 @@ void TNeoStringGrid::FindWide(TPoint StartCell, const String& WS, TPoint& Result
 
 void TNeoStringGrid::FindFirst(const String& S, TFindParams FindParams, TPoint& Result) {
   Find(TPoint{-1, -1}, S, Result, FindParams);
-  FSearchCell = Result;
+  St().FSearchCell = Result;
 }
 
 void TNeoStringGrid::FindNext(TPoint& Result) {
-  const String text = FSearchCache;
-  Find(FSearchCell, text, Result, FFindParams);
-  FSearchCell = Result;
+  const String text = St().FSearchCache;
+  Find(St().FSearchCell, text, Result, St().FFindParams);
+  St().FSearchCell = Result;
 }
 
 void TNeoStringGrid::FindAll(const String& S, TFindParams FindParams, TPoint& Result, Integer& NumResults) {
@@ -435,10 +436,10 @@ Integer TNeoStringGrid::Replace(const String& OrigStr, const String& NewStr, TFi
 // The row search
 // ---------------------------------------------------------------------------------------------
 bool TNeoStringGrid::MultiRowMatches(Integer ARow) {
-  for (std::size_t i = 0; i < FConditions.size(); ++i) {
-    const Integer col = FColumns[i];
-    const String text = FIgnoreHTMLMulti ? GetStrippedCell(col, ARow) : GetFormattedCell(col, ARow);
-    if (!EvalFilterOperand(FConditions[i], text, FCase[i])) return false;
+  for (std::size_t i = 0; i < St().FConditions.size(); ++i) {
+    const Integer col = St().FColumns[i];
+    const String text = St().FIgnoreHTMLMulti ? GetStrippedCell(col, ARow) : GetFormattedCell(col, ARow);
+    if (!EvalFilterOperand(St().FConditions[i], text, St().FCase[i])) return false;
   }
   return true;
 }
@@ -467,15 +468,15 @@ Integer TNeoStringGrid::FindMulti(const std::vector<String>& Conditions, const s
     }
     conditions.push_back(std::move(c));
   }
-  FConditions = std::move(conditions);
-  FColumns = Columns;
-  FCase = CaseSensitive;
-  FIgnoreHTMLMulti = IgnoreHTML;
-  FSearchCell = TPoint{0, -1};
-  const Integer last = GetRowCount() - FFixedFooters - 1;
+  St().FConditions = std::move(conditions);
+  St().FColumns = Columns;
+  St().FCase = CaseSensitive;
+  St().FIgnoreHTMLMulti = IgnoreHTML;
+  St().FSearchCell = TPoint{0, -1};
+  const Integer last = GetRowCount() - St().FFixedFooters - 1;
   for (Integer r = GetFixedRows(); r <= last; ++r) {
     if (!MultiRowMatches(r)) continue;
-    FSearchCell = TPoint{0, r};
+    St().FSearchCell = TPoint{0, r};
     if (AutoGoto) SetRowEx(r);
     return r;
   }
@@ -483,10 +484,10 @@ Integer TNeoStringGrid::FindMulti(const std::vector<String>& Conditions, const s
 }
 
 Integer TNeoStringGrid::FindMultiNext() {
-  const Integer last = GetRowCount() - FFixedFooters - 1;
-  for (Integer r = std::max(FSearchCell.y + 1, GetFixedRows()); r <= last; ++r) {
+  const Integer last = GetRowCount() - St().FFixedFooters - 1;
+  for (Integer r = std::max(St().FSearchCell.y + 1, GetFixedRows()); r <= last; ++r) {
     if (!MultiRowMatches(r)) continue;
-    FSearchCell = TPoint{0, r};
+    St().FSearchCell = TPoint{0, r};
     return r;
   }
   return -1;

@@ -10,6 +10,7 @@
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoCellNode.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
@@ -139,29 +140,29 @@ bool IsSubHeaderOf(TNeoStringGrid& Grid, Integer ARow, Integer S) {
 // Group
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::Group(Integer Colindex) {
-  if (FIsGrouping || Colindex < GetFixedCols() || Colindex >= GetColCount()) return;
-  if (FGroupColumn != -1) UnGroup();
+  if (St().FIsGrouping || Colindex < GetFixedCols() || Colindex >= GetColCount()) return;
+  if (St().FGroupColumn != -1) UnGroup();
   if (GetRowCount() - GetFixedRows() <= 0) return;
   TColumnSize* columnSize = GetColumnSize();
   if (Colindex < columnSize->GetStretchColumn()) columnSize->SetStretchColumn(columnSize->GetStretchColumn() - 1);
   TGrouping* grouping = GetGrouping();
 
   BeginUpdate();
-  FIsGrouping = true;
-  FGroupColumn = Colindex;
+  St().FIsGrouping = true;
+  St().FGroupColumn = Colindex;
   const auto done = ScopeExit([this] {
-    FIsGrouping = false;
+    St().FIsGrouping = false;
     EndUpdate();
     if (GetSearchFooter()->GetVisible() && GetSearchPanel()) {
       GetSearchPanel()->SetWidth(GetSearchPanel()->GetWidth() + 1);
       GetSearchPanel()->SetWidth(GetSearchPanel()->GetWidth() - 1);
     }
   });
-  FGroupRecord.Column = Colindex;
-  FGroupRecord.Width = GetColWidths(RealToDisplCol(Colindex));
-  FGroupRecord.Caption = GetFixedRows() > 0 ? GetGridCell(Colindex, 0) : String();
-  FGroupRecord.Footer = GetFixedFooters() > 0 ? GetGridCell(Colindex, GetRowCount() - 1) : String();
-  FSubGroupRecord = TGroupRecord{};
+  St().FGroupRecord.Column = Colindex;
+  St().FGroupRecord.Width = GetColWidths(RealToDisplCol(Colindex));
+  St().FGroupRecord.Caption = GetFixedRows() > 0 ? GetGridCell(Colindex, 0) : String();
+  St().FGroupRecord.Footer = GetFixedFooters() > 0 ? GetGridCell(Colindex, GetRowCount() - 1) : String();
+  St().FSubGroupRecord = TState::TGroupRecord{};
 
   if (GetSortSettings()->GetAutoSortForGrouping()) {
     GetSortSettings()->SetColumn(Colindex);
@@ -243,30 +244,30 @@ void TNeoStringGrid::Group(Integer Colindex) {
 // UnGroup
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::UnGroup() {
-  if (FIsGrouping || FGroupColumn <= 0 || FGroupRecord.Column <= 0) return;
+  if (St().FIsGrouping || St().FGroupColumn <= 0 || St().FGroupRecord.Column <= 0) return;
   // As grouping does: one repaint at the end, not one asked for each cell written back.
   BeginUpdate();
   const auto update = ScopeExit([this] { EndUpdate(); });
   // A second level goes first, so that its sub-headers are not taken for group headers.
-  if (FSubGroupRecord.Column != -1) SubUnGroup(FSubGroupRecord.Column);
+  if (St().FSubGroupRecord.Column != -1) SubUnGroup(St().FSubGroupRecord.Column);
   TCellNode* cellNode = GetCellNode();
   const bool expandOne = cellNode->GetExpandOne();
   cellNode->SetExpandOne(false);
   ExpandAll();
 
-  const Integer g = FGroupRecord.Column;
+  const Integer g = St().FGroupRecord.Column;
   InsertCols(g, 1);
-  SetColWidths(RealToDisplCol(g), FGroupRecord.Width);
+  SetColWidths(RealToDisplCol(g), St().FGroupRecord.Width);
   TColumnSize* columnSize = GetColumnSize();
   if (g < columnSize->GetStretchColumn()) columnSize->SetStretchColumn(columnSize->GetStretchColumn() + 1);
-  if (GetFixedRows() > 0) SetGridCell(g, 0, FGroupRecord.Caption);
-  if (GetFixedFooters() > 0) SetGridCell(g, GetRowCount() - 1, FGroupRecord.Footer);
+  if (GetFixedRows() > 0) SetGridCell(g, 0, St().FGroupRecord.Caption);
+  if (GetFixedFooters() > 0) SetGridCell(g, GetRowCount() - 1, St().FGroupRecord.Footer);
 
-  FIsGrouping = true;
+  St().FIsGrouping = true;
   const auto done = ScopeExit([&] {
-    FIsGrouping = false;
-    FGroupColumn = -1;
-    FGroupRecord = TGroupRecord{};
+    St().FIsGrouping = false;
+    St().FGroupColumn = -1;
+    St().FGroupRecord = TState::TGroupRecord{};
     cellNode->SetExpandOne(expandOne);
     Invalidate();
   });
@@ -283,9 +284,9 @@ void TNeoStringGrid::UnGroup() {
   // the row-moved event or a grid moving its rows along).
   const auto deleteRowList = [this](const std::vector<Integer>& Rows) {
     if (Rows.empty()) return;
-    const TNeoStringGrid* partner = FSyncGrid->GetGrid();
-    if (FNumCellControls > 0 || FloatingFooterVisible() || HasHiddenRows() || FMergeCount > 0 || OnRowMoved ||
-        (partner && FSyncGrid->GetMoveRow())) {
+    const TNeoStringGrid* partner = St().FSyncGrid->GetGrid();
+    if (St().FNumCellControls > 0 || FloatingFooterVisible() || HasHiddenRows() || FMergeCount > 0 || OnRowMoved ||
+        (partner && St().FSyncGrid->GetMoveRow())) {
       for (auto r = Rows.rbegin(); r != Rows.rend(); ++r) DeleteRowRange(*r, 1);
       return;
     }
@@ -309,7 +310,7 @@ void TNeoStringGrid::UnGroup() {
       }
       ExtractStoredRows(Rows, count, [](std::size_t, grids::TCellStore::TDetachedRow&&) {});
       SetRowCountKeepingFixedRows(count - n);
-      FMaxRowCount = std::max(FMaxRowCount - n, GetRowCount());
+      St().FMaxRowCount = std::max(St().FMaxRowCount - n, GetRowCount());
       PlaceRowAfterRemoval(row, top);
     });
     // Each row tells of its removal where it stood once the rows above it had gone.
@@ -369,18 +370,18 @@ void TNeoStringGrid::UnGroup() {
 // headers and summary rows close a run; the walk never empties their cells.
 void TNeoStringGrid::SubGroup(Integer Colindex) {
   const Integer s = Colindex, textCol = Colindex + 1;
-  if (FIsGrouping || s < GetFixedCols() || textCol >= GetColCount()) return;
+  if (St().FIsGrouping || s < GetFixedCols() || textCol >= GetColCount()) return;
   BeginUpdate();
-  FIsGrouping = true;
+  St().FIsGrouping = true;
   const auto done = ScopeExit([this] {
-    FIsGrouping = false;
+    St().FIsGrouping = false;
     EndUpdate();
   });
-  FGroupColumn = s;
-  FSubGroupRecord.Column = s;
-  FSubGroupRecord.Width = GetColWidths(RealToDisplCol(s));
-  FSubGroupRecord.Caption = GetFixedRows() > 0 ? GetCellEx(s, 0) : String();
-  FSubGroupRecord.Footer = GetFixedFooters() > 0 ? GetCellEx(s, GetRowCount() - 1) : String();
+  St().FGroupColumn = s;
+  St().FSubGroupRecord.Column = s;
+  St().FSubGroupRecord.Width = GetColWidths(RealToDisplCol(s));
+  St().FSubGroupRecord.Caption = GetFixedRows() > 0 ? GetCellEx(s, 0) : String();
+  St().FSubGroupRecord.Footer = GetFixedFooters() > 0 ? GetCellEx(s, GetRowCount() - 1) : String();
   TGrouping* grouping = GetGrouping();
 
   String prev = GroupSentinel;
@@ -414,13 +415,13 @@ void TNeoStringGrid::SubGroup(Integer Colindex) {
 }
 
 void TNeoStringGrid::SubUnGroup(Integer Colindex) {
-  if (FIsGrouping || FSubGroupRecord.Column != Colindex) return;
+  if (St().FIsGrouping || St().FSubGroupRecord.Column != Colindex) return;
   ExpandAll();
-  FIsGrouping = true;
+  St().FIsGrouping = true;
   const auto done = ScopeExit([this] {
-    FIsGrouping = false;
-    FGroupColumn = FGroupRecord.Column;
-    FSubGroupRecord = TGroupRecord{};
+    St().FIsGrouping = false;
+    St().FGroupColumn = St().FGroupRecord.Column;
+    St().FSubGroupRecord = TState::TGroupRecord{};
   });
   TGrouping* grouping = GetGrouping();
   String text;

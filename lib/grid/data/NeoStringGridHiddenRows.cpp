@@ -5,39 +5,40 @@
 #include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 
 // ---------------------------------------------------------------------------------------------
 // Mapping and queries
 // ---------------------------------------------------------------------------------------------
-Integer TNeoStringGrid::DisplToRealRow(Integer ARow) { return FGridItems.DisplToReal(ARow); }
+Integer TNeoStringGrid::DisplToRealRow(Integer ARow) { return St().FGridItems.DisplToReal(ARow); }
 
-Integer TNeoStringGrid::RealToDisplRow(Integer ARow) { return FGridItems.RealToDispl(ARow); }
+Integer TNeoStringGrid::RealToDisplRow(Integer ARow) { return St().FGridItems.RealToDispl(ARow); }
 
-bool TNeoStringGrid::IsHiddenRow(Integer RowIndex) { return FGridItems.Find(RowIndex) != nullptr; }
+bool TNeoStringGrid::IsHiddenRow(Integer RowIndex) { return St().FGridItems.Find(RowIndex) != nullptr; }
 
 bool TNeoStringGrid::IsHiddenRow(Integer RowIndex, TIntList*& ListHidden) {
   if (!ListHidden) {
     ListHidden = new TIntList(0, 0);
-    for (Integer i = 0; i < FGridItems.Count(); ++i) ListHidden->Add(FGridItems.At(i)->GetIdx());
+    for (Integer i = 0; i < St().FGridItems.Count(); ++i) ListHidden->Add(St().FGridItems.At(i)->GetIdx());
   }
   return ListHidden->SortedIndexOf(RowIndex) >= 0;
 }
 
-Integer TNeoStringGrid::NumHiddenRows() { return FGridItems.Count(); }
+Integer TNeoStringGrid::NumHiddenRows() { return St().FGridItems.Count(); }
 
-bool TNeoStringGrid::IsIgnoredColumn(Integer ACol) const { return FIgnoreColumns->HasValue(ACol); }
+bool TNeoStringGrid::IsIgnoredColumn(Integer ACol) const { return St().FIgnoreColumns->HasValue(ACol); }
 
 TStrings* TNeoStringGrid::GetHiddenRowCells(Integer Idx) {
-  const TGridItem* item = FGridItems.Find(Idx);
+  const TGridItem* item = St().FGridItems.Find(Idx);
   return item ? item->GetItems() : nullptr;
 }
 
 TStrings* TNeoStringGrid::HiddenRowCellsAt(Integer Index) {
-  return Index >= 0 && Index < FGridItems.Count() ? FGridItems.At(Index)->GetItems() : nullptr;
+  return Index >= 0 && Index < St().FGridItems.Count() ? St().FGridItems.At(Index)->GetItems() : nullptr;
 }
 
-void TNeoStringGrid::ShiftHiddenRows(Integer After, Integer Delta) { FGridItems.Shift(After, Delta); }
+void TNeoStringGrid::ShiftHiddenRows(Integer After, Integer Delta) { St().FGridItems.Shift(After, Delta); }
 
 // ---------------------------------------------------------------------------------------------
 // Moves between the grid and the store
@@ -69,13 +70,13 @@ void TNeoStringGrid::ItemCellsToRow(const TGridItem& Item, Integer ARow) {
 std::vector<TGridItem> TNeoStringGrid::ShownRowsToItems(Integer FromRow, Integer ToRow, Integer& D) {
   FromRow = std::max(FromRow, 0);
   ToRow = std::min(ToRow, GetAllRowCount() - 1);
-  Integer next = FGridItems.LowerBound(FromRow);
+  Integer next = St().FGridItems.LowerBound(FromRow);
   // The shown rows of the range are consecutive display rows from here; one display row stays.
   D = FromRow - next;
   std::vector<Integer> reals;
   const auto most = static_cast<std::size_t>(std::max(std::min(GetRowCount() - D, GetRowCount() - 1), 0));
   for (Integer r = FromRow; r <= ToRow && reals.size() < most; ++r) {
-    if (next < FGridItems.Count() && FGridItems.At(next)->GetIdx() == r) {
+    if (next < St().FGridItems.Count() && St().FGridItems.At(next)->GetIdx() == r) {
       ++next;
       continue;
     }
@@ -104,11 +105,11 @@ void TNeoStringGrid::HideRows(Integer FromRow, Integer ToRow) {
   auto items = ShownRowsToItems(FromRow, ToRow, first);
   if (items.empty()) return;
   const auto count = static_cast<Integer>(items.size());
-  const bool blocked = FBlockCellChanging;
-  const auto unblock = ScopeExit([&] { FBlockCellChanging = blocked; });
-  FBlockCellChanging = true;
+  const bool blocked = St().FBlockCellChanging;
+  const auto unblock = ScopeExit([&] { St().FBlockCellChanging = blocked; });
+  St().FBlockCellChanging = true;
   if (TControl* control = GetCellControls(1, first)) control->SetVisible(false);
-  FGridItems.Merge(std::move(items));
+  St().FGridItems.Merge(std::move(items));
   CutDisplayRows(first, count);
   CellControlsUpdate(false);
 }
@@ -119,10 +120,10 @@ void TNeoStringGrid::HideRowsEx(Integer FromRow, Integer ToRow) {
   auto items = ShownRowsToItems(FromRow, ToRow, first);
   if (items.empty()) return;
   const auto count = static_cast<Integer>(items.size());
-  FGridItems.Merge(std::move(items));
+  St().FGridItems.Merge(std::move(items));
   {
-    const auto renumber = ScopeExit([&] { FKeepHiddenIdx = false; });
-    FKeepHiddenIdx = true;
+    const auto renumber = ScopeExit([&] { St().FKeepHiddenIdx = false; });
+    St().FKeepHiddenIdx = true;
     RemoveRowsEx(first, count);
   }
   CellControlsUpdate(false);
@@ -133,23 +134,23 @@ void TNeoStringGrid::HideRowsEx(Integer FromRow, Integer ToRow) {
 // ---------------------------------------------------------------------------------------------
 bool TNeoStringGrid::ShowHiddenRange(Integer FromRow, Integer ToRow) {
   if (!IsHiddenRow(FromRow)) return false;
-  const bool cellControls = FCcuCall;
-  const bool showModified = FShowModified->GetEnabled();
+  const bool cellControls = St().FCcuCall;
+  const bool showModified = St().FShowModified->GetEnabled();
   const auto restore = ScopeExit([&] {
-    if (showModified) FShowModified->SetEnabled(true);
-    FCcuCall = cellControls;
+    if (showModified) St().FShowModified->SetEnabled(true);
+    St().FCcuCall = cellControls;
   });
-  FCcuCall = false;
-  if (showModified) FShowModified->SetEnabled(false);
-  for (Integer pos = FGridItems.LowerBound(FromRow); pos < FGridItems.Count() && FGridItems.At(pos)->GetIdx() <= ToRow;
-       pos = FGridItems.LowerBound(FromRow)) {
+  St().FCcuCall = false;
+  if (showModified) St().FShowModified->SetEnabled(false);
+  for (Integer pos = St().FGridItems.LowerBound(FromRow); pos < St().FGridItems.Count() && St().FGridItems.At(pos)->GetIdx() <= ToRow;
+       pos = St().FGridItems.LowerBound(FromRow)) {
     // One run of consecutive real rows: its display rows follow one another from D.
     Integer last = pos;
-    while (last + 1 < FGridItems.Count() && FGridItems.At(last + 1)->GetIdx() == FGridItems.At(last)->GetIdx() + 1 &&
-           FGridItems.At(last + 1)->GetIdx() <= ToRow)
+    while (last + 1 < St().FGridItems.Count() && St().FGridItems.At(last + 1)->GetIdx() == St().FGridItems.At(last)->GetIdx() + 1 &&
+           St().FGridItems.At(last + 1)->GetIdx() <= ToRow)
       ++last;
-    const Integer display = FGridItems.At(pos)->GetIdx() - pos, count = last - pos + 1;
-    auto run = FGridItems.Extract(pos, count);
+    const Integer display = St().FGridItems.At(pos)->GetIdx() - pos, count = last - pos + 1;
+    auto run = St().FGridItems.Extract(pos, count);
     InsertRowsAt(display, count, false);
     for (Integer i = 0; i < count; ++i) ItemToRow(run[static_cast<std::size_t>(i)], display + i);
   }
@@ -158,8 +159,8 @@ bool TNeoStringGrid::ShowHiddenRange(Integer FromRow, Integer ToRow) {
 
 void TNeoStringGrid::UnHideRow(Integer RowIndex) {
   if (ShowHiddenRange(RowIndex, RowIndex)) {
-    for (Integer i = 0; i < FControlList->GetCount(); ++i) {
-      TControlItem* item = FControlList->GetControl(i);
+    for (Integer i = 0; i < St().FControlList->GetCount(); ++i) {
+      TControlItem* item = St().FControlList->GetControl(i);
       if (item->GetY() == RowIndex) item->GetControl()->SetVisible(true);
     }
   }
@@ -182,15 +183,15 @@ void TNeoStringGrid::UnHideRowsAll() {
   // Each run costs a shift of the rows below it: past a few runs one merging pass does the same.
   constexpr Integer ManyRuns = 64;
   Integer runs = 0;
-  for (Integer i = 0; i < FGridItems.Count() && runs <= ManyRuns; ++i)
-    if (i == 0 || FGridItems.At(i)->GetIdx() != FGridItems.At(i - 1)->GetIdx() + 1) ++runs;
+  for (Integer i = 0; i < St().FGridItems.Count() && runs <= ManyRuns; ++i)
+    if (i == 0 || St().FGridItems.At(i)->GetIdx() != St().FGridItems.At(i - 1)->GetIdx() + 1) ++runs;
   if (runs > ManyRuns) {
     RestoreAllHiddenRows();
     return;
   }
-  while (!FGridItems.Empty()) {
+  while (!St().FGridItems.Empty()) {
     Integer last = 0;
-    while (last + 1 < FGridItems.Count() && FGridItems.At(last + 1)->GetIdx() == FGridItems.At(last)->GetIdx() + 1) ++last;
-    UnHideRows(FGridItems.At(0)->GetIdx(), FGridItems.At(last)->GetIdx());
+    while (last + 1 < St().FGridItems.Count() && St().FGridItems.At(last + 1)->GetIdx() == St().FGridItems.At(last)->GetIdx() + 1) ++last;
+    UnHideRows(St().FGridItems.At(0)->GetIdx(), St().FGridItems.At(last)->GetIdx());
   }
 }

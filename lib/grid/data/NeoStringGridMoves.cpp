@@ -6,6 +6,7 @@
 
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilter.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/GridIndexMove.h"
 
@@ -48,9 +49,9 @@ void TNeoStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
   const Integer fixedRows = GetFixedRows();
   TLiftedRows lifted = LiftMovedRows(FromIndex, Count);
   {
-    const bool keep = FKeepHiddenIdx;
-    const auto renumber = ScopeExit([&] { FKeepHiddenIdx = keep; });
-    FKeepHiddenIdx = true;
+    const bool keep = St().FKeepHiddenIdx;
+    const auto renumber = ScopeExit([&] { St().FKeepHiddenIdx = keep; });
+    St().FKeepHiddenIdx = true;
     RemoveRowsEx(FromIndex, Count);
     // A target past the rows left puts the block at their end.
     ToIndex = std::min(ToIndex, GetRowCount());
@@ -97,7 +98,7 @@ TNeoStringGrid::TLiftedRows TNeoStringGrid::LiftMovedRows(Integer FromIndex, Int
   }
   // A block inside one taken before finds its rows gone already.
   for (const auto& [first, last] : blocks) {
-    std::vector<TGridItem> rows = FGridItems.ExtractIfWithin(first, last, [](const TGridItem&) { return true; });
+    std::vector<TGridItem> rows = St().FGridItems.ExtractIfWithin(first, last, [](const TGridItem&) { return true; });
     for (TGridItem& item : rows) lifted.Hidden.push_back(std::move(item));
   }
   const auto shown = static_cast<std::ptrdiff_t>(leaving.size());
@@ -106,8 +107,8 @@ TNeoStringGrid::TLiftedRows TNeoStringGrid::LiftMovedRows(Integer FromIndex, Int
   lifted.Count = static_cast<Integer>(leaving.size());
   // The hidden rows that stay close up over the rows leaving before them.
   std::size_t before = 0;
-  for (Integer i = FGridItems.LowerBound(leaving.front()); i < FGridItems.Count(); ++i) {
-    TGridItem* item = FGridItems.At(i);
+  for (Integer i = St().FGridItems.LowerBound(leaving.front()); i < St().FGridItems.Count(); ++i) {
+    TGridItem* item = St().FGridItems.At(i);
     while (before < leaving.size() && leaving[before] < item->GetIdx()) ++before;
     item->SetIdx(item->GetIdx() - static_cast<Integer>(before));
   }
@@ -119,17 +120,17 @@ TNeoStringGrid::TLiftedRows TNeoStringGrid::LiftMovedRows(Integer FromIndex, Int
 // The rows open before the row shown at ToIndex (after the hidden rows above it, a contracted
 // node's block say), or past every hidden row at the end.
 void TNeoStringGrid::LandMovedRows(Integer ToIndex, TLiftedRows Lifted) {
-  if (FGridItems.Empty() && Lifted.Hidden.empty()) return;
-  const Integer at = FGridItems.DisplToReal(ToIndex);
-  FGridItems.Shift(at - 1, Lifted.Count);
+  if (St().FGridItems.Empty() && Lifted.Hidden.empty()) return;
+  const Integer at = St().FGridItems.DisplToReal(ToIndex);
+  St().FGridItems.Shift(at - 1, Lifted.Count);
   for (TGridItem& item : Lifted.Hidden) item.SetIdx(at + item.GetIdx());
-  FGridItems.Merge(std::move(Lifted.Hidden));
+  St().FGridItems.Merge(std::move(Lifted.Hidden));
 }
 
 Integer TNeoStringGrid::ColumnAtPosition(Integer Pos) {
-  if (FColumnOrder->GetCount() == 0) SetColumnOrder();
-  if (Pos < 0 || Pos >= FColumnOrder->GetCount()) return Pos;
-  Integer result = FColumnOrder->GetInteger(Pos);
+  if (St().FColumnOrder->GetCount() == 0) SetColumnOrder();
+  if (Pos < 0 || Pos >= St().FColumnOrder->GetCount()) return Pos;
+  Integer result = St().FColumnOrder->GetInteger(Pos);
   if (GetGroupColumn() != -1 && result >= GetGroupColumn()) ++result;
   return result;
 }
@@ -146,7 +147,7 @@ Integer TNeoStringGrid::ColumnByHeader(const String& AValue) {
 void TNeoStringGrid::KeepGroupHeaderTexts(Integer FromIndex, Integer ToIndex) {
   if (ToIndex != GetFixedCols() || GetGroupColumn() < GetFixedCols()) return;
   const Integer from = DisplToRealCol(FromIndex), to = DisplToRealCol(ToIndex);
-  for (Integer r = GetFixedRows(); r < GetRowCount() - FFixedFooters; ++r) {
+  for (Integer r = GetFixedRows(); r < GetRowCount() - St().FFixedFooters; ++r) {
     if (!IsNode(r)) continue;
     SetGridCell(from, r, GetGridCell(to, r));
     SetGridCell(to, r, String());
@@ -154,14 +155,14 @@ void TNeoStringGrid::KeepGroupHeaderTexts(Integer FromIndex, Integer ToIndex) {
 }
 
 void TNeoStringGrid::MoveFilterColumns(Integer RFrom, Integer RTo) {
-  for (Integer i = 0; i < FFilter->GetCount(); ++i) {
-    TFilterData* item = FFilter->GetItems(i);
+  for (Integer i = 0; i < St().FFilter->GetCount(); ++i) {
+    TFilterData* item = St().FFilter->GetItems(i);
     item->SetColumn(static_cast<SmallInt>(IndexAfterMove(item->GetColumn(), RFrom, RTo)));
   }
 }
 
 void TNeoStringGrid::MoveModifiedFlag(Integer FromIndex, Integer ToIndex) {
   if (!ShowModifiedEnabled()) return;
-  while (FModifiedRows->GetCount() <= GetRowCount()) FModifiedRows->Add(0);
-  FModifiedRows->Move(FromIndex, ToIndex);
+  while (St().FModifiedRows->GetCount() <= GetRowCount()) St().FModifiedRows->Add(0);
+  St().FModifiedRows->Move(FromIndex, ToIndex);
 }

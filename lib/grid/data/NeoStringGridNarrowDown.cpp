@@ -2,6 +2,7 @@
 // level over the rows still shown, each deleted one pops it (ftHide) or rebuilds the filter.
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilter.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 void TNeoStringGrid::NarrowDown(const String& ACondition, Integer AColumn) {
   NarrowDown(ACondition, TNarrowDownOptions{}, AColumn);
@@ -23,7 +24,7 @@ void TNeoStringGrid::BuildNarrowDownItem(const String& ACondition, TNarrowDownOp
   } else {
     const String value = ACondition.find(u' ') != String::npos ? u"\"" + ACondition + u"\"" : ACondition;
     item->SetData(fcNormal);
-    item->SetCondition(FNarrowDownFromStart ? u"=" + value + u"*" : u"*" + value + u"*");
+    item->SetCondition(St().FNarrowDownFromStart ? u"=" + value + u"*" : u"*" + value + u"*");
   }
   item->SetRemoveAccented(AOptions.Contains(ndRemoveAccented));
   item->SetCaseSensitive(AOptions.Contains(ndCaseSensitive));
@@ -34,9 +35,9 @@ void TNeoStringGrid::BuildNarrowDownItem(const String& ACondition, TNarrowDownOp
 // matched nothing): a deleted character then pops exactly the level its character pushed.
 void TNeoStringGrid::ApplyNarrowDownItem(const String& ACondition, TNarrowDownOptions AOptions, Integer AColumn) {
   BuildNarrowDownItem(ACondition, AOptions, AColumn);
-  const Integer level = FFilterLevel;
+  const Integer level = St().FFilterLevel;
   ApplyFilter();
-  if (FFilterType == ftHide && FFilterLevel == level) {
+  if (St().FFilterType == ftHide && St().FFilterLevel == level) {
     TIntList none(0, 0);
     HideRowList(&none);
   }
@@ -51,21 +52,21 @@ void TNeoStringGrid::NarrowDown(const String& ACondition, TNarrowDownOptions AOp
   const auto unSuppressOpenRows = [this] {
     if (HasOwnRowHeights() || GetDefaultRowHeight() == 0) UnSuppressAllOpenRows();
   };
-  FIsNarrowDown = !a.empty();
-  if (GetFixedRows() > 0) FFixedRowAlways = true;
+  St().FIsNarrowDown = !a.empty();
+  if (GetFixedRows() > 0) St().FFixedRowAlways = true;
   if (a.empty()) {
-    if (FFilterType == ftSuppress)
+    if (St().FFilterType == ftSuppress)
       unSuppressOpenRows();
     else
       RemoveLastFilter();
   }
-  const auto last = FLastFilter.size();
+  const auto last = St().FLastFilter.size();
   bool done = false;
-  if (!FLastFilter.empty() && a.size() == last + 1 && a.starts_with(FLastFilter)) {
+  if (!St().FLastFilter.empty() && a.size() == last + 1 && a.starts_with(St().FLastFilter)) {
     ApplyNarrowDownItem(a, AOptions, AColumn);
     done = true;
-  } else if (!a.empty() && a.size() + 1 == last && FFilterLevel > 1 && FLastFilter.starts_with(a)) {
-    if (FFilterType == ftHide) {
+  } else if (!a.empty() && a.size() + 1 == last && St().FFilterLevel > 1 && St().FLastFilter.starts_with(a)) {
+    if (St().FFilterType == ftHide) {
       RemoveLastFilter();
       // The filter says the text in force again, that of the level now on top.
       BuildNarrowDownItem(a, AOptions, AColumn);
@@ -79,6 +80,6 @@ void TNeoStringGrid::NarrowDown(const String& ACondition, TNarrowDownOptions AOp
     RemoveAllFilters();
     if (!a.empty()) ApplyNarrowDownItem(a, AOptions, AColumn);
   }
-  FLastFilter = a;
-  FIsNarrowDown = !a.empty();
+  St().FLastFilter = a;
+  St().FIsNarrowDown = !a.empty();
 }

@@ -12,6 +12,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGridPressInternal.h"
 #include "lib/grid/data/NeoCellNode.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/WinUser.h"
@@ -19,11 +20,11 @@
 // ---------------------------------------------------------------------------------------------
 // Settings and queries
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::SetCellNode(TCellNode* Value) { FCellNode->Assign(Value); }
+void TNeoStringGrid::SetCellNode(TCellNode* Value) { St().FCellNode->Assign(Value); }
 
-Integer TNeoStringGrid::GetNodeColumn() { return FCellNode->GetNodeColumn(); }
+Integer TNeoStringGrid::GetNodeColumn() { return St().FCellNode->GetNodeColumn(); }
 
-Integer TNeoStringGrid::CellNodeIndent() { return FCellNode->GetNodeIndent(); }
+Integer TNeoStringGrid::CellNodeIndent() { return St().FCellNode->GetNodeIndent(); }
 
 TCellGraphic* TNeoStringGrid::NodeGraphic(Integer ARow) {
   if (ARow < 0 || ARow >= GetRowCount() || !HasCellProperties(GetNodeColumn(), ARow)) return nullptr;
@@ -140,8 +141,8 @@ void TNeoStringGrid::AddNode(Integer ARowReal, Integer Span) {
   graphic->SetCellErrFrom(0);
   graphic->SetCellVar(Variant(-1));
   for (Integer r = row; r < row + Span && r < GetRowCount(); ++r) SetCellNodeLevel(col, r, GetCellNodeLevel(col, r) + 1);
-  if (FNumNodes == 0) InvalidateCol(RealToDisplCol(col));
-  ++FNumNodes;
+  if (St().FNumNodes == 0) InvalidateCol(RealToDisplCol(col));
+  ++St().FNumNodes;
   if (GetCol() == 0 && GetColCount() > 1) SetCol(1);
 }
 
@@ -150,7 +151,7 @@ void TNeoStringGrid::DropNode(Integer ARow) {
   for (Integer r = ARow; r < ARow + span && r < GetRowCount(); ++r)
     SetCellNodeLevel(col, r, std::max(GetCellNodeLevel(col, r) - 1, 0));
   RemoveCellGraphicOfType(col, ARow, ctNode);
-  if (FNumNodes > 0) --FNumNodes;
+  if (St().FNumNodes > 0) --St().FNumNodes;
 }
 
 void TNeoStringGrid::RemoveNode(Integer ARowReal) {
@@ -227,7 +228,7 @@ void EraseListed(std::vector<T>& Values, const std::vector<Integer>& Rows) {
 }  // namespace
 
 void TNeoStringGrid::ExpandNode(Integer ARowReal) {
-  if (FCellNode->GetExpandOne()) {
+  if (St().FCellNode->GetExpandOne()) {
     const Integer count = GetRowCount();
     for (Integer r = GetFixedRows(); r < count; ++r)
       if (IsNode(r) && !GetNodeState(r)) ContractNode(DisplToRealRow(r));
@@ -241,22 +242,22 @@ void TNeoStringGrid::ExpandNodeRows(Integer ARowReal) {
   SetNodeCollapsed(row, false);
   const Integer first = ARowReal + 1, last = NodeBlockLast(row), span = GetNodeSpan(row);
   const Integer top = GetTopRow(), current = GetRow();
-  const bool disjunct = FMouseActions->GetDisjunctRowSelect(), rowSelect = GetOptions().Contains(goRowSelect);
-  const bool bracket = FNumCellControls == 0;
+  const bool disjunct = St().FMouseActions->GetDisjunctRowSelect(), rowSelect = GetOptions().Contains(goRowSelect);
+  const bool bracket = St().FNumCellControls == 0;
   {
     const auto restore = ScopeExit([&] {
-      FMouseActions->SetDisjunctRowSelect(disjunct);
+      St().FMouseActions->SetDisjunctRowSelect(disjunct);
       if (bracket) EndUpdate();
     });
-    FMouseActions->SetDisjunctRowSelect(false);
+    St().FMouseActions->SetDisjunctRowSelect(false);
     if (rowSelect) SetOptions(GetOptions() - goRowSelect);
     if (bracket) BeginUpdate();
-    if (FFilterType == ftSuppress) {
+    if (St().FFilterType == ftSuppress) {
       UnSuppressRows(row + 1, row + span - 1);
       for (Integer r = row + 1; r < row + span && r < GetRowCount(); ++r)
         if (GetNodeState(r)) SetNodeCollapsed(r, false);
     } else {
-      MergeBackHidden(FGridItems.ExtractIfWithin(first, last, [](const TGridItem& Item) { return !Item.GetFiltered(); }));
+      MergeBackHidden(St().FGridItems.ExtractIfWithin(first, last, [](const TGridItem& Item) { return !Item.GetFiltered(); }));
     }
     if (rowSelect) {
       SetOptions(GetOptions() + goRowSelect);
@@ -269,13 +270,13 @@ void TNeoStringGrid::ExpandNodeRows(Integer ARowReal) {
 
 void TNeoStringGrid::ContractNode(Integer ARowReal) {
   HideInplaceEdit();
-  const auto unforce = ScopeExit([&] { FForceSel = false; });
-  FForceSel = true;
+  const auto unforce = ScopeExit([&] { St().FForceSel = false; });
+  St().FForceSel = true;
   const Integer row = RealToDisplRow(ARowReal);
   if (!IsNode(row) || GetNodeState(row)) return;
   const Integer last = NodeBlockLast(row);
   SetNodeCollapsed(row, true);
-  if (FFilterType == ftSuppress) {
+  if (St().FFilterType == ftSuppress) {
     SuppressRows(row + 1, RealToDisplRow(last + 1) - 1);
   } else {
     // A contracted node inside the block keeps its rows hidden and reads as expanded: expanding this
@@ -301,7 +302,7 @@ void TNeoStringGrid::ToggleNode(Integer ARowReal) {
 }
 
 void TNeoStringGrid::ExpandAll() {
-  if (FFilterType == ftSuppress) {
+  if (St().FFilterType == ftSuppress) {
     for (Integer r = GetFixedRows(); r < GetAllRowCount(); ++r)
       if (IsNode(r)) ExpandNode(DisplToRealRow(r));
     return;
@@ -325,30 +326,30 @@ void TNeoStringGrid::ContractAll() {
   // the filter levels' compacting hide moves them, then their entries read as a node's again.
   const auto hideNodeRows = [this](const std::vector<Integer>& Rows) {
     if (Rows.empty()) return;
-    const bool disjunct = FMouseActions->GetDisjunctRowSelect(), blocked = FBlockCellChanging;
-    const auto unblock = ScopeExit([&] { FBlockCellChanging = blocked; });
-    FBlockCellChanging = true;
+    const bool disjunct = St().FMouseActions->GetDisjunctRowSelect(), blocked = St().FBlockCellChanging;
+    const auto unblock = ScopeExit([&] { St().FBlockCellChanging = blocked; });
+    St().FBlockCellChanging = true;
     RunRowRemoval(true, [&] {
       const Integer top = GetTopRow(), current = GetRow();
-      if (ShowModifiedEnabled()) DeleteListedEntries(*FModifiedRows, Rows);
-      DeleteListedEntries(*FEnabledRows, Rows);
-      if (disjunct) EraseListed(FRowSelect, Rows);
+      if (ShowModifiedEnabled()) DeleteListedEntries(*St().FModifiedRows, Rows);
+      DeleteListedEntries(*St().FEnabledRows, Rows);
+      if (disjunct) EraseListed(St().FRowSelect, Rows);
       std::unique_ptr<TIntList> list(new TIntList(0, 0));
       list->SetCapacity(static_cast<Integer>(Rows.size()));
       for (const Integer r : Rows) list->Add(r);
       HideRowList(list.get());
-      const Integer level = --FFilterLevel;
-      for (Integer i = 0; i < FGridItems.Count(); ++i) {
-        TGridItem* item = FGridItems.At(i);
+      const Integer level = --St().FFilterLevel;
+      for (Integer i = 0; i < St().FGridItems.Count(); ++i) {
+        TGridItem* item = St().FGridItems.At(i);
         if (!item->GetFiltered() || item->GetLevel() != level) continue;
         item->SetFiltered(false);
         item->SetLevel(0);
       }
-      FMaxRowCount = std::max(FMaxRowCount - static_cast<Integer>(Rows.size()), GetRowCount());
+      St().FMaxRowCount = std::max(St().FMaxRowCount - static_cast<Integer>(Rows.size()), GetRowCount());
       PlaceRowAfterRemoval(current, top);
     });
   };
-  if (FFilterType == ftSuppress) {
+  if (St().FFilterType == ftSuppress) {
     for (Integer r = GetFixedRows(); r < GetAllRowCount(); ++r)
       if (IsNode(r)) ContractNode(DisplToRealRow(r));
     return;
@@ -360,7 +361,7 @@ void TNeoStringGrid::ContractAll() {
   {
     const auto endUpdate = ScopeExit([&] { EndUpdate(); });
     // Only what nodes hid comes back: rows a filter level took away stay hidden.
-    MergeBackHidden(FGridItems.ExtractIf([](const TGridItem& Item) { return !Item.GetFiltered(); }));
+    MergeBackHidden(St().FGridItems.ExtractIf([](const TGridItem& Item) { return !Item.GetFiltered(); }));
     // The node rows, in one pass over the rows that has the rows ahead read meanwhile (each row is
     // a block of memory of its own): a million rows are walked once, not once for each step below.
     std::vector<Integer> nodes;
@@ -374,7 +375,7 @@ void TNeoStringGrid::ContractAll() {
     for (const Integer r : nodes) SetNodeCollapsed(r, false);
     // Cell controls follow each node's own contraction; without them every block goes in one pass.
     // Bottom up either way: contracting a node moves no row above it.
-    if (FNumCellControls > 0) {
+    if (St().FNumCellControls > 0) {
       for (auto r = nodes.rbegin(); r != nodes.rend(); ++r) ContractNode(DisplToRealRow(*r));
     } else {
       // As node by node: each node takes the rows of its block no node below it took.
@@ -397,8 +398,8 @@ void TNeoStringGrid::ContractAll() {
       for (Integer x = GetFixedRows(); x < count; ++x)
         if (cover.Taken(x)) rows.push_back(x);
       HideInplaceEdit();
-      const auto unforce = ScopeExit([&] { FForceSel = false; });
-      FForceSel = true;
+      const auto unforce = ScopeExit([&] { St().FForceSel = false; });
+      St().FForceSel = true;
       hideNodeRows(rows);
       // Each node tells of its rows as it would alone: from the row below it, bottom up.
       for (const TNodeBlock& b : blocks)
@@ -438,7 +439,7 @@ void TNeoStringGrid::InsertNormalRow(Integer ARowReal) { InsertRows(RealToDisplR
 
 void TNeoStringGrid::RemoveNormalRow(Integer ARow) {
   RemoveRows(ARow, 1);
-  FMaxRowCount = std::max(FMaxRowCount - 1, GetRowCount());
+  St().FMaxRowCount = std::max(St().FMaxRowCount - 1, GetRowCount());
 }
 
 // Each node the row joins shows its own rows first and then takes the row into its span, so that
@@ -473,9 +474,9 @@ void TNeoStringGrid::InsertChildRow(Integer ARowReal, Integer InsertAt) {
     // A row below ARow opens right after the row shown above it: a row hidden there otherwise (it
     // may lie past the node's block) stays below the new one.
     ShiftHiddenRows(DisplToRealRow(at - 1), 1);
-    const bool keep = FKeepHiddenIdx;
-    const auto renumber = ScopeExit([&] { FKeepHiddenIdx = keep; });
-    FKeepHiddenIdx = true;
+    const bool keep = St().FKeepHiddenIdx;
+    const auto renumber = ScopeExit([&] { St().FKeepHiddenIdx = keep; });
+    St().FKeepHiddenIdx = true;
     InsertRows(at, 1);
   } else {
     InsertRows(at, 1);
@@ -510,14 +511,14 @@ void TNeoStringGrid::RemoveChildRow(Integer ARowReal) {
     }
   }
   DeleteRowRange(row, 1);
-  FMaxRowCount = std::max(FMaxRowCount - 1, GetRowCount());
+  St().FMaxRowCount = std::max(St().FMaxRowCount - 1, GetRowCount());
 }
 
 // ---------------------------------------------------------------------------------------------
 // The glyph and the click on it
 // ---------------------------------------------------------------------------------------------
 bool TNeoStringGrid::IsInNodeGlyph(Integer ARow, Integer X) {
-  if (!FMouseActions->GetPreciseNodeClick()) return true;
+  if (!St().FMouseActions->GetPreciseNodeClick()) return true;
   const Integer left = CellRect(RealToDisplCol(GetNodeColumn()), 0).left;
   const Integer level = GetNodeLevel(ARow), indent = CellNodeIndent();
   Integer extent = 4, offset = 4;
@@ -547,7 +548,7 @@ bool TNeoStringGrid::IsInNodeGlyph(Integer ARow, Integer X) {
 bool TNeoStringGrid::PressNode(TPress& P) {
   if (P.RealCol != GetNodeColumn() || !IsNode(P.ARow) || !IsInNodeGlyph(P.ARow, P.X)) return false;
   if (P.ARow < GetFixedRows()) {
-    if (FMouseActions->GetNodeAllExpandContract()) {
+    if (St().FMouseActions->GetNodeAllExpandContract()) {
       bool contracted = GetHeaderNodeState(P.ARow);
       if (contracted)
         ExpandAll();
@@ -574,7 +575,7 @@ bool TNeoStringGrid::PressNode(TPress& P) {
       if (OnContractNode) OnContractNode(this, P.ARow, real);
     }
   }
-  if (FMouseActions->GetMoveRowOnNodeClick()) SetRowEx(P.ARow);
+  if (St().FMouseActions->GetMoveRowOnNodeClick()) SetRowEx(P.ARow);
   return true;
 }
 

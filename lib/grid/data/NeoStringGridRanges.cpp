@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -35,7 +36,7 @@ void WalkRuns(Integer First, Integer Last, const std::function<bool(Integer)>& C
 // Rows by selection
 // ---------------------------------------------------------------------------------------------
 std::vector<bool> TNeoStringGrid::NormalRowFlags() {
-  const Integer first = GetFixedRows(), last = GetRowCount() - FFixedFooters - 1;
+  const Integer first = GetFixedRows(), last = GetRowCount() - St().FFixedFooters - 1;
   std::vector<bool> flags;
   for (Integer r = first; r <= last; ++r) flags.push_back(IsDisplRowSelected(r));
   return flags;
@@ -45,7 +46,7 @@ void TNeoStringGrid::RemoveSelectedRows() {
   BeginUpdate();
   const auto endUpdate = ScopeExit([&] { EndUpdate(); });
   const Integer first = GetFixedRows();
-  if (FMouseActions->GetDisjunctRowSelect()) {
+  if (St().FMouseActions->GetDisjunctRowSelect()) {
     const std::vector<bool> selected = NormalRowFlags();
     // From the bottom up, one removal per run of selected rows.
     Integer runEnd = -1;
@@ -71,18 +72,18 @@ void TNeoStringGrid::RemoveUnSelectedRows() {
   BeginUpdate();
   const auto endUpdate = ScopeExit([&] { EndUpdate(); });
   const Integer first = GetFixedRows();
-  if (FMouseActions->GetDisjunctRowSelect()) {
+  if (St().FMouseActions->GetDisjunctRowSelect()) {
     const std::vector<bool> selected = NormalRowFlags();
     for (Integer r = first + static_cast<Integer>(selected.size()) - 1; r >= first; --r)
       if (!selected[static_cast<std::size_t>(r - first)]) DeleteRowRange(r, 1);
   } else {
-    const Integer footers = GetRowCount() - FFixedFooters;
+    const Integer footers = GetRowCount() - St().FFixedFooters;
     const TGridRect s = GetSelection();
     const Integer top = std::min(s.Top, footers);
     if (s.Bottom + 1 < footers) RemoveRows(s.Bottom + 1, footers - s.Bottom - 1);
     if (first < top) RemoveRows(first, top - first);
   }
-  if (FMouseActions->GetRowSelectPersistent())
+  if (St().FMouseActions->GetRowSelectPersistent())
     SelectRows(first, GetRowCount() - first);
   else
     ResetRowSelect();
@@ -104,16 +105,16 @@ void TNeoStringGrid::HideRowsBySelection(bool Selected) {
 }
 
 void TNeoStringGrid::ClearSelection() {
-  if (FMouseActions->GetDisjunctRowSelect()) {
+  if (St().FMouseActions->GetDisjunctRowSelect()) {
     for (Integer r = GetFixedRows(); r < GetRowCount(); ++r)
       if (IsDisplRowSelected(r)) ClearRows(r, 1);
     return;
   }
   // ClearRect maps the display columns of the selection to real columns only with this flag.
-  const bool saveHidden = FSaveHiddenCells;
-  FSaveHiddenCells = true;
-  const auto restore = ScopeExit([&] { FSaveHiddenCells = saveHidden; });
-  if (FMouseActions->GetDisjunctColSelect()) {
+  const bool saveHidden = St().FSaveHiddenCells;
+  St().FSaveHiddenCells = true;
+  const auto restore = ScopeExit([&] { St().FSaveHiddenCells = saveHidden; });
+  if (St().FMouseActions->GetDisjunctColSelect()) {
     for (Integer c = GetFixedCols(); c < GetColCount(); ++c)
       if (GetColSelect(c)) ClearCols(c, 1);
     return;
@@ -138,7 +139,7 @@ void TNeoStringGrid::RemoveDuplicates(Integer ACol, bool DoCase) {
   const Integer col = DisplToRealCol(ACol);
   std::unordered_set<String> seen;
   TIntList rows(0, 0);
-  for (Integer r = GetFixedRows(); r < GetRowCount() - FFixedFooters; ++r) {
+  for (Integer r = GetFixedRows(); r < GetRowCount() - St().FFixedFooters; ++r) {
     const String text = GetCellEx(col, r);
     if (!seen.insert(DoCase ? text : AnsiUpperCase(text)).second) rows.Add(r);
   }
@@ -160,15 +161,15 @@ void TNeoStringGrid::RemoveUnSelectedCols() {
 void TNeoStringGrid::RemoveColsBySelection(bool Selected) {
   BeginUpdate();
   const auto endUpdate = ScopeExit([&] { EndUpdate(); });
-  const bool disjunct = FMouseActions->GetDisjunctColSelect();
+  const bool disjunct = St().FMouseActions->GetDisjunctColSelect();
   const TGridRect s = GetSelection();
-  const Integer first = GetFixedCols(), last = GetColCount() - FFixedRightCols - 1;
+  const Integer first = GetFixedCols(), last = GetColCount() - St().FFixedRightCols - 1;
   std::vector<bool> flags;
   for (Integer c = first; c <= last; ++c) flags.push_back(disjunct ? GetColSelect(c) : c >= s.Left && c <= s.Right);
   for (Integer c = last; c >= first; --c) {
     if (flags[static_cast<std::size_t>(c - first)] != Selected) continue;
     RemoveCols(DisplToRealCol(c), 1);
-    if (disjunct && c < static_cast<Integer>(FColSelect.size())) FColSelect.erase(FColSelect.begin() + c);
+    if (disjunct && c < static_cast<Integer>(St().FColSelect.size())) St().FColSelect.erase(St().FColSelect.begin() + c);
   }
 }
 
@@ -178,7 +179,7 @@ void TNeoStringGrid::RemoveColsBySelection(bool Selected) {
 void TNeoStringGrid::TrimRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2) {
   for (Integer r = ARow1; r <= ARow2; ++r)
     for (Integer c = ACol1; c <= ACol2; ++c) {
-      const Integer col = FSaveHiddenCells ? DisplToRealCol(c) : c;
+      const Integer col = St().FSaveHiddenCells ? DisplToRealCol(c) : c;
       const String text = GetCells(col, r), trimmed = Trim(text);
       if (trimmed.size() != text.size()) SetCells(col, r, trimmed);
     }
@@ -200,7 +201,7 @@ void TNeoStringGrid::ColorRect(Integer ACol1, Integer ARow1, Integer ACol2, Inte
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::SplitColumnCells(Integer ColIndex) {
   Integer r = 0;
-  while (r <= GetRowCount() - FFixedFooters - 2) {
+  while (r <= GetRowCount() - St().FFixedFooters - 2) {
     if (!IsYMergedCell(ColIndex, r)) {
       ++r;
       continue;
@@ -213,7 +214,7 @@ void TNeoStringGrid::SplitColumnCells(Integer ColIndex) {
 
 void TNeoStringGrid::SplitRowCells(Integer RowIndex) {
   Integer c = 0;
-  while (c <= GetColCount() - FFixedRightCols - 2) {
+  while (c <= GetColCount() - St().FFixedRightCols - 2) {
     const Integer span = CellSpan(c, RowIndex).x;
     if (!IsMergedCell(c, RowIndex) || span < 0) {
       ++c;
@@ -232,7 +233,7 @@ void TNeoStringGrid::SplitAllCells() {
 
 void TNeoStringGrid::MergeColumnCells(Integer ColIndex, bool MainMerge) {
   WalkRuns(
-      GetFixedRows(), GetRowCount() - FFixedFooters - 1,
+      GetFixedRows(), GetRowCount() - St().FFixedFooters - 1,
       [&](Integer r) {
         return GetCellEx(ColIndex, r) == GetCellEx(ColIndex, r - 1) && (MainMerge || RowSpanIdentical(r - 1, r));
       },
@@ -245,7 +246,7 @@ void TNeoStringGrid::MergeColumnCells(Integer ColIndex, bool MainMerge) {
 // the last run of the row only when it holds two cells or more.
 void TNeoStringGrid::MergeRowCells(Integer RowIndex, bool MainMerge) {
   WalkRuns(
-      GetFixedCols(), GetColCount() - FFixedRightCols - 1,
+      GetFixedCols(), GetColCount() - St().FFixedRightCols - 1,
       [&](Integer c) {
         return GetCellEx(c, RowIndex) == GetCellEx(c - 1, RowIndex) && (MainMerge || ColSpanIdentical(c - 1, c));
       },

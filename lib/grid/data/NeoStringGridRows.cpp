@@ -11,6 +11,7 @@
 
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 
 namespace {
@@ -70,7 +71,7 @@ void TNeoStringGrid::CloseStoredRows(Integer RowIndex, Integer RCount, bool Move
 }
 
 void TNeoStringGrid::CloseHiddenRowGaps(Integer RowIndex, Integer RCount) {
-  if (!HasHiddenRows() || FKeepHiddenIdx) return;
+  if (!HasHiddenRows() || St().FKeepHiddenIdx) return;
   // From the bottom, so that the real index of each row above is still the one it had.
   for (Integer r = RowIndex + RCount - 1; r >= RowIndex; --r) ShiftHiddenRows(DisplToRealRow(r), -1);
 }
@@ -79,25 +80,25 @@ void TNeoStringGrid::CloseHiddenRowGaps(Integer RowIndex, Integer RCount) {
 // is the row count): the hidden rows from there on move down with the rows they sit among, those
 // before it (the block of a contracted node just above, say) stay.
 void TNeoStringGrid::OpenHiddenRowGap(Integer RowIndex, Integer RCount) {
-  if (!HasHiddenRows() || FKeepHiddenIdx) return;
+  if (!HasHiddenRows() || St().FKeepHiddenIdx) return;
   ShiftHiddenRows(DisplToRealRow(RowIndex) - 1, RCount);
 }
 
 void TNeoStringGrid::ShiftCellControlRows(Integer FromReal, Integer Delta) {
-  for (Integer i = 0; i < FControlList->GetCount(); ++i) {
-    TControlItem* item = FControlList->GetControl(i);
+  for (Integer i = 0; i < St().FControlList->GetCount(); ++i) {
+    TControlItem* item = St().FControlList->GetControl(i);
     if (item->GetY() >= FromReal) item->SetY(item->GetY() + Delta);
   }
 }
 
 void TNeoStringGrid::DropCellControlsOfRows(Integer RowIndex, Integer RCount) {
-  if (FNumCellControls <= 0) return;
-  for (Integer i = FControlList->GetCount() - 1; i >= 0; --i) {
-    TControlItem* item = FControlList->GetControl(i);
+  if (St().FNumCellControls <= 0) return;
+  for (Integer i = St().FControlList->GetCount() - 1; i >= 0; --i) {
+    TControlItem* item = St().FControlList->GetControl(i);
     const Integer displ = RealToDisplRow(item->GetY());
     if (displ < RowIndex || displ >= RowIndex + RCount || IsHiddenRow(item->GetY())) continue;
     item->GetControl()->SetVisible(false);
-    FControlList->RemoveControl(i);
+    St().FControlList->RemoveControl(i);
   }
 }
 
@@ -120,7 +121,7 @@ void TNeoStringGrid::InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateC
   // sits in come back as new ones (or as the floating footer's).
   FreeRowObjects(GetRowCount(), RCount);
   SetRowCount(GetRowCount() + RCount);
-  if (FNavigation->GetKeepHorizScroll()) SetLeftCol(leftCol);
+  if (St().FNavigation->GetKeepHorizScroll()) SetLeftCol(leftCol);
   // A visible floating footer has moved to the new last row; the rows opened before it (past the
   // old count, or the footer's old row) are emptied and turned round to RowIndex.
   const Integer last = LastOpeningRow(GetRowCount(), FloatingFooterVisible());
@@ -128,9 +129,9 @@ void TNeoStringGrid::InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateC
   RotateStoredRows(RowIndex, last - RCount, last);
   RotateRowHeights(RowIndex, last - RCount, last);
   for (Integer r = RowIndex; r < RowIndex + RCount; ++r) SetRowHeights(r, GetDefaultRowHeight());
-  if (ShowModifiedEnabled()) InsertZeros(*FModifiedRows, RowIndex, RCount);
-  InsertZeros(*FEnabledRows, RowIndex, RCount);
-  if (UpdateCellControls && FNumCellControls > 0) {
+  if (ShowModifiedEnabled()) InsertZeros(*St().FModifiedRows, RowIndex, RCount);
+  InsertZeros(*St().FEnabledRows, RowIndex, RCount);
+  if (UpdateCellControls && St().FNumCellControls > 0) {
     ShiftCellControlRows(DisplToRealRow(RowIndex), RCount);
     CellControlsUpdate();
   }
@@ -139,7 +140,7 @@ void TNeoStringGrid::InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateC
 
 void TNeoStringGrid::OpenRows(const std::vector<Integer>& Targets) {
   // A floating footer's row and the cell controls follow each row as InsertRowsAt places it.
-  if (FloatingFooterVisible() || FNumCellControls > 0) {
+  if (FloatingFooterVisible() || St().FNumCellControls > 0) {
     for (const Integer t : Targets) InsertRowsAt(t, 1, true);
     return;
   }
@@ -150,7 +151,7 @@ void TNeoStringGrid::OpenRows(const std::vector<Integer>& Targets) {
   const Integer r0 = GetRowCount();
   FreeRowObjects(r0, m);
   SetRowCount(r0 + m);
-  if (FNavigation->GetKeepHorizScroll()) SetLeftCol(leftCol);
+  if (St().FNavigation->GetKeepHorizScroll()) SetLeftCol(leftCol);
   ResetStoredRows(r0, m);
   // From the bottom, as the store places the rows: each slot takes a new row or the lowest shown
   // row not yet moved.
@@ -165,8 +166,8 @@ void TNeoStringGrid::OpenRows(const std::vector<Integer>& Targets) {
     }
   }
   MergeStoredRows(r0, Targets, [](std::size_t) { return grids::TCellStore::TDetachedRow(); });
-  if (ShowModifiedEnabled()) SpreadZeros(*FModifiedRows, Targets);
-  SpreadZeros(*FEnabledRows, Targets);
+  if (ShowModifiedEnabled()) SpreadZeros(*St().FModifiedRows, Targets);
+  SpreadZeros(*St().FEnabledRows, Targets);
   if (BeingDestroyed()) return;
   for (const Integer t : Targets) DoCellsChanged(TRect{0, t, GetColCount() - 1, t + 1});
 }
@@ -185,24 +186,24 @@ void TNeoStringGrid::AddRow() {
 // Removing rows
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::RunRowRemoval(bool NoFooters, const std::function<void()>& Removal) {
-  const bool entered = FEntered, cellControls = FCcuCall, hideLastRow = GetHideLastRow();
-  const bool disjunct = FMouseActions->GetDisjunctRowSelect(), footer = FloatingFooterVisible();
-  const Integer fixedFooters = FFixedFooters;
+  const bool entered = St().FEntered, cellControls = St().FCcuCall, hideLastRow = GetHideLastRow();
+  const bool disjunct = St().FMouseActions->GetDisjunctRowSelect(), footer = FloatingFooterVisible();
+  const Integer fixedFooters = St().FFixedFooters;
   const auto restore = ScopeExit([&] {
     EndUpdate();
     SetHideLastRow(hideLastRow);
-    FMouseActions->SetDisjunctRowSelect(disjunct);
+    St().FMouseActions->SetDisjunctRowSelect(disjunct);
     if (footer) GetFloatingFooter()->SetVisible(true);
-    FFixedFooters = fixedFooters;
-    FCcuCall = cellControls;
-    FEntered = entered;
+    St().FFixedFooters = fixedFooters;
+    St().FCcuCall = cellControls;
+    St().FEntered = entered;
   });
-  FEntered = false;
+  St().FEntered = false;
   if (footer) GetFloatingFooter()->SetVisible(false);
-  FMouseActions->SetDisjunctRowSelect(false);
+  St().FMouseActions->SetDisjunctRowSelect(false);
   if (NoFooters) {
-    FFixedFooters = 0;
-    FCcuCall = false;
+    St().FFixedFooters = 0;
+    St().FCcuCall = false;
   }
   BeginUpdate();
   Removal();
@@ -224,47 +225,47 @@ void TNeoStringGrid::RemoveRows(Integer RowIndex, Integer RCount) {
   // Only rows that exist are taken out: the count does not reach past the last row.
   RCount = std::min(RCount, GetRowCount() - RowIndex);
   if (RowIndex < 0 || RCount <= 0) return;
-  if (FNumCellControls > 0) ShiftCellControlRows(DisplToRealRow(RowIndex + RCount), -RCount);
+  if (St().FNumCellControls > 0) ShiftCellControlRows(DisplToRealRow(RowIndex + RCount), -RCount);
   FreeRowObjects(RowIndex, RCount);
   if (GetRowCount() > GetFixedRows() && GetColCount() > GetFixedCols())
     SelectCell(std::clamp(GetCol(), GetFixedCols(), GetColCount() - 1),
                std::clamp(GetRow(), GetFixedRows(), GetRowCount() - 1));
-  const bool disjunct = FMouseActions->GetDisjunctRowSelect();
+  const bool disjunct = St().FMouseActions->GetDisjunctRowSelect();
   RunRowRemoval(false, [&] {
     const Integer top = GetTopRow(), row = GetRow();
     CloseHiddenRowGaps(RowIndex, RCount);
     DropRowSideEntries(RowIndex, RCount, disjunct);
     CloseStoredRows(RowIndex, RCount, true);
     SetRowCountKeepingFixedRows(GetRowCount() - RCount);
-    FMaxRowCount = std::max(FMaxRowCount - RCount, GetRowCount());
+    St().FMaxRowCount = std::max(St().FMaxRowCount - RCount, GetRowCount());
     PlaceRowAfterRemoval(row, top);
   });
   DoCellsChanged(TRect{0, RowIndex, GetColCount() - 1, RowIndex + RCount});
   const Integer lastTop = GetRowCount() + GetFixedRows() - GetVisibleRowCount() - 2;
   if (GetTopRow() >= lastTop && GetRowCount() - GetVisibleRowCount() - 1 > 0) SetTopRow(lastTop);
-  if (FNumCellControls > 0) CellControlsUpdate();
+  if (St().FNumCellControls > 0) CellControlsUpdate();
   UpdateSearchPanel();
 }
 
 void TNeoStringGrid::DropRowSideEntries(Integer RowIndex, Integer RCount, bool Disjunct) {
-  if (ShowModifiedEnabled()) DeleteEntries(*FModifiedRows, RowIndex, RCount);
-  DeleteEntries(*FEnabledRows, RowIndex, RCount);
-  if (Disjunct && RowIndex < static_cast<Integer>(FRowSelect.size())) {
-    const auto from = FRowSelect.begin() + RowIndex;
-    FRowSelect.erase(from, from + std::min<std::ptrdiff_t>(RCount, FRowSelect.end() - from));
+  if (ShowModifiedEnabled()) DeleteEntries(*St().FModifiedRows, RowIndex, RCount);
+  DeleteEntries(*St().FEnabledRows, RowIndex, RCount);
+  if (Disjunct && RowIndex < static_cast<Integer>(St().FRowSelect.size())) {
+    const auto from = St().FRowSelect.begin() + RowIndex;
+    St().FRowSelect.erase(from, from + std::min<std::ptrdiff_t>(RCount, St().FRowSelect.end() - from));
   }
 }
 
 // The rows' cells stay with the hidden-row entries that took them: the store only lets go of them,
 // and the cell controls stay recorded on their real rows.
 void TNeoStringGrid::CutDisplayRows(Integer RowIndex, Integer RCount) {
-  const bool disjunct = FMouseActions->GetDisjunctRowSelect();
+  const bool disjunct = St().FMouseActions->GetDisjunctRowSelect();
   RunRowRemoval(true, [&] {
     const Integer top = GetTopRow(), row = GetRow();
     DropRowSideEntries(RowIndex, RCount, disjunct);
     CloseStoredRows(RowIndex, RCount, true);
     SetRowCountKeepingFixedRows(GetRowCount() - RCount);
-    FMaxRowCount = std::max(FMaxRowCount - RCount, GetRowCount());
+    St().FMaxRowCount = std::max(St().FMaxRowCount - RCount, GetRowCount());
     PlaceRowAfterRemoval(row, top);
   });
   DoCellsChanged(TRect{0, RowIndex, GetColCount() - 1, RowIndex + RCount});
@@ -279,12 +280,12 @@ void TNeoStringGrid::RemoveRowsEx(Integer RowIndex, Integer RCount) {
   {
     const auto endUpdate = ScopeExit([&] { EndUpdate(); });
     CloseStoredRows(RowIndex, RCount, false);
-    if (FMouseActions->GetDisjunctRowSelect() && RowIndex < static_cast<Integer>(FRowSelect.size())) {
-      const auto from = FRowSelect.begin() + RowIndex;
-      FRowSelect.erase(from, from + std::min<std::ptrdiff_t>(RCount, FRowSelect.end() - from));
+    if (St().FMouseActions->GetDisjunctRowSelect() && RowIndex < static_cast<Integer>(St().FRowSelect.size())) {
+      const auto from = St().FRowSelect.begin() + RowIndex;
+      St().FRowSelect.erase(from, from + std::min<std::ptrdiff_t>(RCount, St().FRowSelect.end() - from));
     }
     SetRowCountKeepingFixedRows(GetRowCount() - RCount);
-    FMaxRowCount = std::max(FMaxRowCount - RCount, GetRowCount());
+    St().FMaxRowCount = std::max(St().FMaxRowCount - RCount, GetRowCount());
     if (row < GetRowCount()) {
       SetRow(row);
       SetTopRow(top);
@@ -306,7 +307,7 @@ void TNeoStringGrid::DeleteRowRange(Integer RowIndex, Integer RCount) {
   RunRowRemoval(true, [&] {
     const Integer top = GetTopRow(), row = GetRow();
     bool allow = true;
-    if (row == GetRowCount() - 1 && OnRowChanging && !FIsGrouping) OnRowChanging(this, row, row - RCount, allow);
+    if (row == GetRowCount() - 1 && OnRowChanging && !St().FIsGrouping) OnRowChanging(this, row, row - RCount, allow);
     if (!allow) return;
     removed = true;
     DropCellControlsOfRows(RowIndex, RCount);
@@ -316,14 +317,14 @@ void TNeoStringGrid::DeleteRowRange(Integer RowIndex, Integer RCount) {
     CloseHiddenRowGaps(RowIndex, RCount);
     // The class library's row deletion, with the count going through the grid's writer; the rows
     // passing through the row-move hook on their way out renumber no hidden row.
-    const bool keep = FKeepHiddenIdx;
-    const auto renumber = ScopeExit([&] { FKeepHiddenIdx = keep; });
-    FKeepHiddenIdx = true;
+    const bool keep = St().FKeepHiddenIdx;
+    const auto renumber = ScopeExit([&] { St().FKeepHiddenIdx = keep; });
+    St().FKeepHiddenIdx = true;
     for (Integer i = 0; i < RCount; ++i) {
       TCustomGrid::MoveRow(RowIndex, GetRowCount() - 1);
       SetRowCountKeepingFixedRows(GetRowCount() - 1);
     }
-    FMaxRowCount = std::max(FMaxRowCount - RCount, GetRowCount());
+    St().FMaxRowCount = std::max(St().FMaxRowCount - RCount, GetRowCount());
     PlaceRowAfterRemoval(row, top);
   });
   DoCellsChanged(TRect{0, RowIndex, GetColCount() - 1, RowIndex + RCount});
@@ -334,7 +335,7 @@ void TNeoStringGrid::DeleteRowRange(Integer RowIndex, Integer RCount) {
   }
   if (rowSelect && !GetOptions().Contains(goRowSelect) && GetRowCount() > GetFixedRows())
     SetOptions(GetOptions() + goRowSelect);
-  if (FNumCellControls > 0) CellControlsUpdate();
+  if (St().FNumCellControls > 0) CellControlsUpdate();
 }
 
 void TNeoStringGrid::RemoveRowList(TIntList* RowList) {
@@ -364,7 +365,7 @@ void TNeoStringGrid::RemoveRowList(TIntList* RowList) {
   FreeRowObjects(w, count - w);
   ResetStoredRows(w, count - w);
   SetRowCountKeepingFixedRows(w);
-  if (FNumCellControls > 0) CellControlsUpdate();
+  if (St().FNumCellControls > 0) CellControlsUpdate();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -379,8 +380,8 @@ void TNeoStringGrid::InsertCols(Integer ColIndex, Integer CCount) {
   TCustomGrid::SetColCount(GetColCount() + CCount);
   // The new columns are shown ones at the real index.
   for (Integer i = 0; i < CCount; ++i) {
-    FColMap.Insert(ColIndex, false);
-    FAllColWidths.insert(FAllColWidths.begin() + ColIndex, GetDefaultColWidth());
+    St().FColMap.Insert(ColIndex, false);
+    St().FAllColWidths.insert(St().FAllColWidths.begin() + ColIndex, GetDefaultColWidth());
   }
   if (ColIndex > RowLevelCol) {
     // Whole stored columns move over, rows past the count with them. Each row's level belongs to
@@ -397,7 +398,7 @@ void TNeoStringGrid::InsertCols(Integer ColIndex, Integer CCount) {
   const Integer first = RealToDisplCol(ColIndex);
   for (Integer k = GetColCount() - 1; k >= first + CCount; --k) SetColWidths(k, GetColWidths(k - CCount));
   for (Integer k = first; k < first + CCount; ++k) {
-    const Integer recorded = k < FSuppressColSizes->GetCount() ? FSuppressColSizes->GetInteger(k) : 0;
+    const Integer recorded = k < St().FSuppressColSizes->GetCount() ? St().FSuppressColSizes->GetInteger(k) : 0;
     SetColWidths(k, recorded != 0 ? recorded : GetDefaultColWidth());
   }
   for (Integer h = 0; h < NumHiddenRows(); ++h) {
@@ -414,13 +415,13 @@ void TNeoStringGrid::RemoveCols(Integer ColIndex, Integer CCount) {
   const Integer oldAll = TotalColCount();
   {
     // The removed cells lose their objects whatever the clearing flags say, and by real column.
-    const bool textOnly = FClearTextOnly, saveHidden = FSaveHiddenCells;
+    const bool textOnly = St().FClearTextOnly, saveHidden = St().FSaveHiddenCells;
     const auto restore = ScopeExit([&] {
-      FClearTextOnly = textOnly;
-      FSaveHiddenCells = saveHidden;
+      St().FClearTextOnly = textOnly;
+      St().FSaveHiddenCells = saveHidden;
     });
-    FClearTextOnly = false;
-    FSaveHiddenCells = false;
+    St().FClearTextOnly = false;
+    St().FSaveHiddenCells = false;
     ClearCols(ColIndex, CCount);
   }
   if (ColIndex > RowLevelCol) {
@@ -434,16 +435,16 @@ void TNeoStringGrid::RemoveCols(Integer ColIndex, Integer CCount) {
     for (Integer r = 0; r < rows; ++r) DropCell(c, r);
   // Display widths of the shown columns removed close up.
   Integer shownRemoved = 0;
-  for (Integer c = ColIndex; c < ColIndex + CCount; ++c) shownRemoved += !FColMap.IsHidden(c);
+  for (Integer c = ColIndex; c < ColIndex + CCount; ++c) shownRemoved += !St().FColMap.IsHidden(c);
   const Integer first = RealToDisplCol(ColIndex);
   for (Integer k = first; k + shownRemoved < GetColCount(); ++k) SetColWidths(k, GetColWidths(k + shownRemoved));
   for (Integer i = 0; i < CCount; ++i) {
-    FColMap.Remove(ColIndex);
-    FAllColWidths.erase(FAllColWidths.begin() + ColIndex);
+    St().FColMap.Remove(ColIndex);
+    St().FAllColWidths.erase(St().FAllColWidths.begin() + ColIndex);
   }
   // The hidden rows' cells of the removed columns are freed too, each by the routine that frees a
   // shown cell, through a store row past every row the grid ever had.
-  const Integer spare = std::max(GetRowCount(), FMaxRowCount);
+  const Integer spare = std::max(GetRowCount(), St().FMaxRowCount);
   for (Integer h = 0; h < NumHiddenRows(); ++h) {
     TStrings* cells = HiddenRowCellsAt(h);
     for (Integer i = 0; i < CCount && ColIndex < cells->GetCount(); ++i) {

@@ -1,6 +1,7 @@
 // TNeoStringGrid: the incremental search by typing on the grid.
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/UpperCaseSearch.h"
 
 Integer TNeoStringGrid::Search(const String& S) {
@@ -11,8 +12,8 @@ Integer TNeoStringGrid::Search(const String& S) {
   if (sort->GetShow()) {
     if (!sort->GetIndexShow())
       col = sort->GetColumn();
-    else if (FSortIndexes->GetCount() > 0)
-      col = FSortIndexes->GetSortColumns(0);
+    else if (St().FSortIndexes->GetCount() > 0)
+      col = St().FSortIndexes->GetSortColumns(0);
   }
   if (col == -1) return -1;
   const std::size_t length = S.size();

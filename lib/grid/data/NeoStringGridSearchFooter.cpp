@@ -5,6 +5,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoSearchPanel.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Math.h"
 
 namespace {
@@ -29,7 +30,7 @@ void ShowRowInContext(TNeoStringGrid* Grid) {
 
 }  // namespace
 
-TSearchPanel* TNeoStringGrid::GetSearchPanelControl() const { return dynamic_cast<TSearchPanel*>(FSearchPanel); }
+TSearchPanel* TNeoStringGrid::GetSearchPanelControl() const { return dynamic_cast<TSearchPanel*>(St().FSearchPanel); }
 
 bool TNeoStringGrid::SearchPanelHighlightDown() {
   TSearchPanel* p = GetSearchPanelControl();
@@ -50,7 +51,7 @@ String TNeoStringGrid::SearchPanelText() {
 // Searching
 // ---------------------------------------------------------------------------------------------
 TFindParams TNeoStringGrid::SearchFooterOptions(bool Step) {
-  TSearchFooter* f = FSearchFooter.get();
+  TSearchFooter* f = St().FSearchFooter.get();
   TFindParams o{fnAutoGoto};
   const bool highlight = SearchPanelHighlightDown() || f->GetAlwaysHighLight();
   if (highlight || (!Step && f->GetIgnoreHTML())) o.Include(fnIgnoreHTMLTags);
@@ -63,7 +64,7 @@ TFindParams TNeoStringGrid::SearchFooterOptions(bool Step) {
   if (f->GetSearchDirection() == sdLeftRight) o.Include(fnDirectionLeftRight);
   const Integer column = f->GetSearchColumn();
   if (column >= 0 && column < GetColCount() + NumHiddenColumns()) {
-    FFindCol = RealToDisplCol(column);
+    St().FFindCol = RealToDisplCol(column);
     o.Include(fnFindInPresetCol);
     if (Step) o.Exclude(fnDirectionLeftRight);
   }
@@ -71,7 +72,7 @@ TFindParams TNeoStringGrid::SearchFooterOptions(bool Step) {
 }
 
 void TNeoStringGrid::RepaintForSearch() {
-  const Integer column = FSearchFooter->GetSearchColumn();
+  const Integer column = St().FSearchFooter->GetSearchColumn();
   if (column >= 0 && column < GetColCount() + NumHiddenColumns())
     RepaintCol(RealToDisplCol(column));
   else if (!IsUpdating())
@@ -93,7 +94,7 @@ void TNeoStringGrid::SetSearchEditColors(TColor Color, TColor TextColor) {
 // The result label and the edit's colours for the search's outcome.
 void TNeoStringGrid::ShowSearchResult(bool Found) {
   TSearchPanel* p = GetSearchPanelControl();
-  TSearchFooter* f = FSearchFooter.get();
+  TSearchFooter* f = St().FSearchFooter.get();
   String label;
   if (Found && f->GetShowResults() && f->ResultTot > 0) label = Format(f->GetResultFormat(), {f->ResultPos, f->ResultTot});
   if (p && p->IsInitialised()) p->GetResultLabel()->SetCaption(label);
@@ -106,7 +107,7 @@ void TNeoStringGrid::ShowSearchResult(bool Found) {
 void TNeoStringGrid::SearchFooterFind() {
   TSearchPanel* p = GetSearchPanelControl();
   if (!p || !p->IsInitialised()) return;
-  TSearchFooter* f = FSearchFooter.get();
+  TSearchFooter* f = St().FSearchFooter.get();
   const String text = p->GetEdit()->GetText();
   bool defaultSearch = true;
   if (OnSearchEditChange) OnSearchEditChange(this, text, defaultSearch);
@@ -118,7 +119,7 @@ void TNeoStringGrid::SearchFooterFind() {
   }
   if (!defaultSearch || !f->GetAutoSearch()) return;
   const TFindParams options = SearchFooterOptions(false);
-  FFindParams = options;
+  St().FFindParams = options;
   const bool highlight = SearchPanelHighlightDown() || f->GetAlwaysHighLight();
   if (highlight) RepaintForSearch();
   f->ResultTot = 0;
@@ -139,10 +140,10 @@ void TNeoStringGrid::SearchFooterFind() {
     const TPoint from = f->GetSearchFromFocusCell() ? TPoint{GetCol(), GetRow()} : TPoint{-1, -1};
     Find(from, searched, found, options);
   }
-  FSearchCell = found;
+  St().FSearchCell = found;
   TRetEdit* edit = p->GetEdit();
   if (edit->GetEnabled() && !edit->Focused() && edit->CanFocus()) edit->SetFocus();
-  DoSearchFooterAction(text, FSearchCell.x, FSearchCell.y, saFindFirst);
+  DoSearchFooterAction(text, St().FSearchCell.x, St().FSearchCell.y, saFindFirst);
   const bool hit = !IsNoCell(found);
   f->ResultPos = hit ? 1 : -1;
   ShowSearchResult(hit);
@@ -154,18 +155,18 @@ void TNeoStringGrid::SearchFooterFind() {
 void TNeoStringGrid::SearchFooterStep(bool Next, bool Wrapped) {
   TSearchPanel* p = GetSearchPanelControl();
   if (!p || !p->IsInitialised()) return;
-  TSearchFooter* f = FSearchFooter.get();
+  TSearchFooter* f = St().FSearchFooter.get();
   const String text = p->GetEdit()->GetText();
   if (!f->GetAutoSearch()) {
-    if (text != f->LastSearch) FSearchCell = TPoint{-1, -1};
+    if (text != f->LastSearch) St().FSearchCell = TPoint{-1, -1};
     f->LastSearch = text;
   }
-  if (f->GetSearchFromFocusCell()) FSearchCell = TPoint{GetCol(), GetRow()};
+  if (f->GetSearchFromFocusCell()) St().FSearchCell = TPoint{GetCol(), GetRow()};
   TFindParams options = SearchFooterOptions(true);
   if (!Next) options.Include(fnBackward);
   TPoint found{-1, -1};
-  Find(FSearchCell, DoSearchFooterSearch(text), found, options);
-  FSearchCell = found;
+  Find(St().FSearchCell, DoSearchFooterSearch(text), found, options);
+  St().FSearchCell = found;
   const bool hit = !IsNoCell(found);
   const bool footer = FloatingFooterVisible();
   const Integer visible = GetVisibleRowCount();
@@ -195,7 +196,7 @@ void TNeoStringGrid::SearchFooterStep(bool Next, bool Wrapped) {
   }
   TSearchPanel* panel = GetSearchPanelControl();
   String label;
-  if (f->GetShowResults() && f->ResultTot > 0 && !IsNoCell(FSearchCell))
+  if (f->GetShowResults() && f->ResultTot > 0 && !IsNoCell(St().FSearchCell))
     label = Format(f->GetResultFormat(), {f->ResultPos, f->ResultTot});
   panel->GetResultLabel()->SetCaption(label);
   panel->Invalidate();
@@ -220,12 +221,12 @@ void TNeoStringGrid::SearchPanelPrevClick(TObject*) {
 
 void TNeoStringGrid::SearchPanelCloseClick(TObject*) {
   if (OnSearchFooterClose) OnSearchFooterClose(this);
-  if (FSearchFooter->GetSearchType() == stNarrowDown) NarrowDown(String(), -1);
-  FSearchFooter->SetVisible(false);
+  if (St().FSearchFooter->GetSearchType() == stNarrowDown) NarrowDown(String(), -1);
+  St().FSearchFooter->SetVisible(false);
 }
 
 void TNeoStringGrid::SearchPanelHighlightClick(TObject*) {
-  if (FSearchFooter->GetSearchColumn() == -1 && IsUpdating()) return;
+  if (St().FSearchFooter->GetSearchColumn() == -1 && IsUpdating()) return;
   Invalidate();
 }
 
@@ -240,7 +241,7 @@ void TNeoStringGrid::SearchPanelEditChange(TObject*) { SearchFooterFind(); }
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::ApplySearchFooterToPanel(TSearchPanel* Panel) {
   if (!Panel || GetComponentState().Contains(csLoading)) return;
-  TSearchFooter* f = FSearchFooter.get();
+  TSearchFooter* f = St().FSearchFooter.get();
   const bool wasShowing = Panel->GetVisible();
   Panel->SetVisible(f->GetVisible());
   if (!Panel->HandleAllocated() || !Panel->IsInitialised()) return;

@@ -6,6 +6,7 @@
 
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/ui/ComCtrls.h"
 
@@ -17,19 +18,19 @@ const String SelectedLineBreak = u"\r\n";
 
 bool TNeoStringGrid::IsSelected(Integer ACol, Integer ARow) {
   if (ACol < GetFixedCols() || ARow < GetFixedRows() || ACol >= GetColCount() || ARow >= GetRowCount()) return false;
-  if (FMouseActions->GetDisjunctCellSelect()) return FSelectedCells.Has(ACol, ARow);
-  if (FMouseActions->GetDisjunctRowSelect()) return IsDisplRowSelected(ARow);
-  if (FMouseActions->GetDisjunctColSelect()) return GetColSelect(DisplToRealCol(ACol));
+  if (St().FMouseActions->GetDisjunctCellSelect()) return St().FSelectedCells.Has(ACol, ARow);
+  if (St().FMouseActions->GetDisjunctRowSelect()) return IsDisplRowSelected(ARow);
+  if (St().FMouseActions->GetDisjunctColSelect()) return GetColSelect(DisplToRealCol(ACol));
   // The platform keeps the corners ordered whichever way the selection was dragged.
   return GetSelection().Contains(ACol, ARow);
 }
 
 bool TNeoStringGrid::IsDisplRowSelected(Integer ARow) {
-  return GetRowSelect(FMouseActions->GetRowSelectPersistent() ? DisplToRealRow(ARow) : ARow);
+  return GetRowSelect(St().FMouseActions->GetRowSelectPersistent() ? DisplToRealRow(ARow) : ARow);
 }
 
 void TNeoStringGrid::SelectCells(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow) {
-  if (FMouseActions->GetDisjunctCellSelect()) {
+  if (St().FMouseActions->GetDisjunctCellSelect()) {
     ClearSelectedCells();
     for (Integer c = FromCol; c <= ToCol; ++c)
       for (Integer r = FromRow; r <= ToRow; ++r) SetSelectedCells(c, r, true);
@@ -45,11 +46,11 @@ void TNeoStringGrid::SelectCells(Integer FromCol, Integer FromRow, Integer ToCol
 }
 
 Integer TNeoStringGrid::GetSelectedRowCount() {
-  if (FMouseActions->GetDisjunctRowSelect()) return FSelectedRows->GetCount();
+  if (St().FMouseActions->GetDisjunctRowSelect()) return St().FSelectedRows->GetCount();
   if (IsSelectionHidden()) return 0;
   const TGridRect s = GetSelection();
   Integer bottom = s.Bottom;
-  if (bottom >= GetRowCount() - FFixedFooters && !FloatingFooterVisible()) bottom = GetRowCount() - FFixedFooters - 1;
+  if (bottom >= GetRowCount() - St().FFixedFooters && !FloatingFooterVisible()) bottom = GetRowCount() - St().FFixedFooters - 1;
   const Integer rows = std::abs(s.Top - bottom) + 1, left = DisplToRealCol(s.Left);
   if (IsMergedCell(left, s.Top)) {
     const Integer span = CellSpan(left, s.Top).y;
@@ -60,7 +61,7 @@ Integer TNeoStringGrid::GetSelectedRowCount() {
 }
 
 Integer TNeoStringGrid::GetSelectedColCount() {
-  if (FMouseActions->GetDisjunctColSelect()) return GetColSelectCount();
+  if (St().FMouseActions->GetDisjunctColSelect()) return GetColSelectCount();
   const TGridRect s = GetSelection();
   const Integer cols = std::abs(s.Left - s.Right) + 1, left = DisplToRealCol(s.Left), right = DisplToRealCol(s.Right);
   if (IsMergedCell(left, s.Top)) {
@@ -73,7 +74,7 @@ Integer TNeoStringGrid::GetSelectedColCount() {
 
 Integer TNeoStringGrid::GetSelectedRow(Integer Index) {
   if (Index < 0) return -1;
-  if (FMouseActions->GetDisjunctRowSelect()) return Index < FSelectedRows->GetCount() ? FSelectedRows->GetInteger(Index) : -1;
+  if (St().FMouseActions->GetDisjunctRowSelect()) return Index < St().FSelectedRows->GetCount() ? St().FSelectedRows->GetInteger(Index) : -1;
   const TGridRect s = GetSelection();
   const Integer row = std::min(s.Top, s.Bottom) + Index;
   return row <= std::max(s.Top, s.Bottom) ? row : -1;
@@ -93,16 +94,16 @@ String TNeoStringGrid::GetSelectedText() {
     s.Left = 0;
     s.Right = GetColCount() - 1;
   }
-  if (FSaveHiddenCells) s.Right += NumHiddenColumns();
+  if (St().FSaveHiddenCells) s.Right += NumHiddenColumns();
   auto cellText = [&](Integer ACol, Integer ARow) {
-    const Integer col = FSaveHiddenCells ? ACol : DisplToRealCol(ACol);
+    const Integer col = St().FSaveHiddenCells ? ACol : DisplToRealCol(ACol);
     String text = GetCellEx(col, ARow);
     if (text.find(u"{\\") != String::npos) {
       TNeoRichEdit* rich = GetRichEdit();
       CellToRich(col, ARow, rich);
       text = rich->GetPlainTextContent();
     }
-    if (FExcelClipboardFormat && TextLineCount(text, FMultilineCells) > 1) QuoteMultiLineText(text);
+    if (St().FExcelClipboardFormat && TextLineCount(text, St().FMultilineCells) > 1) QuoteMultiLineText(text);
     return text;
   };
   auto rowText = [&](Integer ARow) {
@@ -114,7 +115,7 @@ String TNeoStringGrid::GetSelectedText() {
     return line;
   };
   String text;
-  if (FMouseActions->GetDisjunctRowSelect()) {
+  if (St().FMouseActions->GetDisjunctRowSelect()) {
     for (Integer r = GetFixedRows(); r < GetRowCount(); ++r)
       if (IsDisplRowSelected(r)) text += rowText(r) + SelectedLineBreak;
     return text;

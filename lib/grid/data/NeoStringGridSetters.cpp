@@ -3,19 +3,20 @@
 // border the platform grid would size.
 #include "lib/grid/core/NeoHTMLHintWindow.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 void TNeoStringGrid::SetUseHTMLHints(bool Value) {
-  FUseHTMLHints = Value;
+  St().FUseHTMLHints = Value;
   Application->SetHintWindowClass(Value ? THTMLHintWindow::StaticClass() : THintWindow::StaticClass());
 }
 
 void TNeoStringGrid::SetIntegralHeight(bool Value) {
-  FIntegralHeight = Value;
+  St().FIntegralHeight = Value;
   SetBounds(GetLeft(), GetTop(), GetWidth(), GetHeight());
 }
 
 void TNeoStringGrid::SetUseStyleServices(bool Value) {
-  SetChanged(FUseStyleServices, Value, [this] { AdaptStyleServicesColors(true); });
+  SetChanged(St().FUseStyleServices, Value, [this] { AdaptStyleServicesColors(true); });
 }
 
 // The cell a little before the border under (X, Y) decides whose event is asked.
@@ -29,7 +30,7 @@ void TNeoStringGrid::CalcSizingState(Integer X, Integer Y, TGridState& State, In
     OnColumnSize(this, colCell.X, allow);
     if (!allow) {
       State = gsNormal;
-      FSizeFixed = false;
+      St().FSizeFixed = false;
     }
   }
   const TGridCoord rowCell = MouseCoord(X, Y - 6);

@@ -25,6 +25,7 @@
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/data/NeoGridSortBufferInternal.h"
 #include "lib/grid/data/NeoGridSorter.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -40,7 +41,7 @@ void TNeoGridSorter::EmptyRows(TNeoStringGrid* Grid, Integer From) {
 }
 
 TNeoGridSorter::TSpareRows::TSpareRows(TNeoStringGrid* Grid)
-    : FGrid(Grid), FOldRowCount(Grid->GetRowCount()), FOldMaxRowCount(Grid->FMaxRowCount) {
+    : FGrid(Grid), FOldRowCount(Grid->GetRowCount()), FOldMaxRowCount(Grid->St().FMaxRowCount) {
   const bool stale = FOldRowCount < FOldMaxRowCount - Grid->NumHiddenRows();
   Grid->SetRowCount(FOldRowCount + 3);
   // Rows once used keep their cells in the store past RowCount: let go of them first.
@@ -49,7 +50,7 @@ TNeoGridSorter::TSpareRows::TSpareRows(TNeoStringGrid* Grid)
 }
 
 void TNeoGridSorter::TSpareRows::Empty() {
-  TFlagScope nil(FGrid->FNilObjects, true);
+  TFlagScope nil(FGrid->St().FNilObjects, true);
   TNeoGridSorter::EmptyRows(FGrid, FOldRowCount);
 }
 
@@ -57,7 +58,7 @@ TNeoGridSorter::TSpareRows::~TSpareRows() {
   Empty();
   // The spare rows gave back fixed rows a removal had kept: going they keep them again.
   FGrid->SetRowCountKeepingFixedRows(FOldRowCount);
-  FGrid->FMaxRowCount = FOldMaxRowCount;
+  FGrid->St().FMaxRowCount = FOldMaxRowCount;
 }
 
 TNeoGridSorter::TColumnZeroKeeper::TColumnZeroKeeper(TNeoStringGrid* Grid) : FGrid(Grid) {
@@ -542,7 +543,7 @@ public:
   Integer Line(uint32_t A, uint32_t B, std::size_t From = 0) {
     for (std::size_t k = From; k < FLine.size(); ++k) {
       const TStep& step = FLine[k];
-      ++FGrid->FCompares;
+      ++FGrid->St().FCompares;
       const Integer r = Compare(step.Col, A, B, step.Direction);
       if (r != 0) return step.Negate ? -r : r;
     }
@@ -615,7 +616,7 @@ private:
       if (A.Bits2 != B.Bits2 || tag2A != tag2B) return (tag2A < tag2B) | ((tag2A == tag2B) & (A.Bits2 < B.Bits2));
       return Before(Line(A.Id, B.Id, 2));
     });
-    FGrid->FCompares += seconds;
+    FGrid->St().FCompares += seconds;
     return done;
   }
 
@@ -626,7 +627,7 @@ private:
       ++compares;
       return Less(A, B);
     });
-    FGrid->FCompares += compares;
+    FGrid->St().FCompares += compares;
     for (std::size_t k = 0; k < Entries.size(); ++k) Order[k] = Entries[k].Id;
     return true;
   }
@@ -700,7 +701,7 @@ private:
 
 void TNeoGridSorter::SortRange(TNeoStringGrid* Grid, bool Indexed, Integer ACol, Integer Left, Integer Right) {
   if (Left >= Right || (!Indexed && (ACol < 0 || ACol >= Grid->TotalColCount()))) return;
-  const Integer target = Indexed ? 1 : Grid->FSortDir;
+  const Integer target = Indexed ? 1 : Grid->St().FSortDir;
   TRowOrder order = Identity(static_cast<std::size_t>(Right - Left + 1));
   // Row A goes before row B when its line compares as the direction's opposite.
   auto before = [target](Integer Line) { return (Line > 0 ? 1 : Line < 0 ? -1 : 0) == -target; };
@@ -720,17 +721,17 @@ void TNeoGridSorter::SortRange(TNeoStringGrid* Grid, bool Indexed, Integer ACol,
 }
 
 void TNeoStringGrid::QuickSortRange(Integer ACol, Integer Left, Integer Right) {
-  FSortDir = GetSortSettings()->GetDirection() == sdAscending ? 1 : -1;
+  St().FSortDir = GetSortSettings()->GetDirection() == sdAscending ? 1 : -1;
   TNeoGridSorter::SortRange(this, false, ACol, Left, Right);
 }
 
 void TNeoStringGrid::QuickSortRangeIndexed(Integer Left, Integer Right) {
-  FSortDir = GetSortSettings()->GetDirection() == sdAscending ? 1 : -1;
+  St().FSortDir = GetSortSettings()->GetDirection() == sdAscending ? 1 : -1;
   TNeoGridSorter::SortRange(this, true, -1, Left, Right);
 }
 
 void TNeoStringGrid::QuickUnSortRange(Integer Left, Integer Right) {
-  TIntList& xref = *FUnSortRowXRef;
+  TIntList& xref = *St().FUnSortRowXRef;
   while (Left < Right) {
     const Integer v = xref.GetInteger((Left + Right) / 2);
     Integer i = Left, j = Right;
@@ -775,9 +776,9 @@ public:
     TSortSettings* settings = Grid->GetSortSettings();
     if (settings->GetNormalCellsOnly() && Grid->GetFixedCols() > 0) FColumnZero = std::make_unique<TColumnZeroKeeper>(Grid);
     FTopRow = Grid->GetTopRowEx();
-    FClearTextOnly = Grid->FClearTextOnly;
-    Grid->FClearTextOnly = false;
-    FFixedFooters = Grid->FFixedFooters;
+    FClearTextOnly = Grid->St().FClearTextOnly;
+    Grid->St().FClearTextOnly = false;
+    FFixedFooters = Grid->St().FFixedFooters;
     FFooterVisible = Footer && Grid->FloatingFooterVisible();
     Grid->BeginUpdate();
     if (FFooterVisible) Grid->GetFloatingFooter()->SetVisible(false);
@@ -786,8 +787,8 @@ public:
     FColumnZero.reset();
     if (FGrid->GetNavigation()->GetKeepScrollOnSort()) FGrid->SetTopRowEx(FTopRow);
     if (FFooterVisible) FGrid->GetFloatingFooter()->SetVisible(true);
-    if (FFooter) FGrid->FFixedFooters = FFixedFooters;
-    FGrid->FClearTextOnly = FClearTextOnly;
+    if (FFooter) FGrid->St().FFixedFooters = FFixedFooters;
+    FGrid->St().FClearTextOnly = FClearTextOnly;
     FGrid->EndUpdate();
     if (!FFooter) return;
     if (FFooterVisible) FGrid->UpdateFooter();
@@ -820,62 +821,62 @@ bool IsNormalRow(TNeoStringGrid* Grid, Integer ARow) {
 
 void TNeoGridSorter::PlaceCurrentRow(TNeoStringGrid* Grid, TSpareRows& Spare, Integer Current, bool RowEvents, bool Stay) {
   Spare.Empty();
-  TFlagScope entered(Grid->FEntered, false);
-  if (!Grid->FNavigation->GetMoveRowOnSort()) {
+  TFlagScope entered(Grid->St().FEntered, false);
+  if (!Grid->St().FNavigation->GetMoveRowOnSort()) {
     if (Stay) Grid->SetRowEx(Current);
     return;
   }
-  if (IsNormalRow(Grid, Grid->FSortRow)) {
-    TFlagScope block(Grid->FBlockCellChanging, Grid->FBlockCellChanging || RowEvents);
-    Grid->SetRowEx(Grid->FSortRow);
+  if (IsNormalRow(Grid, Grid->St().FSortRow)) {
+    TFlagScope block(Grid->St().FBlockCellChanging, Grid->St().FBlockCellChanging || RowEvents);
+    Grid->SetRowEx(Grid->St().FSortRow);
   }
-  if (RowEvents && Grid->FSortRow != Current && Grid->OnRowChanging) {
+  if (RowEvents && Grid->St().FSortRow != Current && Grid->OnRowChanging) {
     bool allow = true;
-    Grid->OnRowChanging(Grid, Current, Grid->FSortRow, allow);
+    Grid->OnRowChanging(Grid, Current, Grid->St().FSortRow, allow);
   }
-  Grid->FOldRowSel = -1;
+  Grid->St().FOldRowSel = -1;
 }
 
 void TNeoStringGrid::InitSortXRef() {
-  FSortRowXRef->Clear();
-  FSortRowXRef->SetCapacity(GetRowCount());
-  for (Integer r = 0; r < GetRowCount(); ++r) FSortRowXRef->Add(r);
+  St().FSortRowXRef->Clear();
+  St().FSortRowXRef->SetCapacity(GetRowCount());
+  for (Integer r = 0; r < GetRowCount(); ++r) St().FSortRowXRef->Add(r);
 }
 
 void TNeoStringGrid::QSort() {
   TSortSettings* settings = GetSortSettings();
   if (settings->GetColumn() < 0) return;
-  if (FSortRowXRef->GetCount() != GetRowCount()) InitSortXRef();
-  FSortIndexes->Clear();
+  if (St().FSortRowXRef->GetCount() != GetRowCount()) InitSortXRef();
+  St().FSortIndexes->Clear();
   TNeoGridSorter::TSortFrame frame(this, true);
   const Integer current = GetRowEx();
-  const bool moveRow = FNavigation->GetMoveRowOnSort();
-  const bool disjunct = FMouseActions->GetDisjunctRowSelect();
+  const bool moveRow = St().FNavigation->GetMoveRowOnSort();
+  const bool disjunct = St().FMouseActions->GetDisjunctRowSelect();
   {
     TNeoGridSorter::TSpareRows spare(this);
-    FSortRow = current;
+    St().FSortRow = current;
     if (moveRow && !disjunct && IsNormalRow(this, GetRowCount() - 4)) {
-      TFlagScope block(FBlockCellChanging, true);
+      TFlagScope block(St().FBlockCellChanging, true);
       SetRowEx(GetRowCount() - 4);
     }
-    QuickSortRange(settings->GetColumn(), GetFixedRows(), GetRowCount() - FFixedFooters - 4);
+    QuickSortRange(settings->GetColumn(), GetFixedRows(), GetRowCount() - St().FFixedFooters - 4);
     TNeoGridSorter::PlaceCurrentRow(this, spare, current, true,
-                                    current >= GetFixedRows() && current < GetRowCount() - FFixedFooters - 1 && !disjunct);
+                                    current >= GetFixedRows() && current < GetRowCount() - St().FFixedFooters - 1 && !disjunct);
   }
   if (OnRowUpdate && !moveRow) OnRowUpdate(this, current, GetRowEx());
   frame.RepaintSearchPanel();
 }
 
 void TNeoStringGrid::QSortIndexed() {
-  if (FSortIndexes->GetCount() == 0) throw ENeoGridError(u"No indexes specified for indexed sort");
-  if (FSortRowXRef->GetCount() != GetRowCount()) InitSortXRef();
+  if (St().FSortIndexes->GetCount() == 0) throw ENeoGridError(u"No indexes specified for indexed sort");
+  if (St().FSortRowXRef->GetCount() != GetRowCount()) InitSortXRef();
   TNeoGridSorter::TSortFrame frame(this, true);
   const Integer current = GetRowEx();
-  const bool moveRow = FNavigation->GetMoveRowOnSort();
+  const bool moveRow = St().FNavigation->GetMoveRowOnSort();
   TNeoGridSorter::TSpareRows spare(this);
-  FSortRow = current;
+  St().FSortRow = current;
   if (moveRow) SetRowEx(GetRowCount() - 3);
-  QuickSortRangeIndexed(GetFixedRows(), GetRowCount() - FFixedFooters - 4);
+  QuickSortRangeIndexed(GetFixedRows(), GetRowCount() - St().FFixedFooters - 4);
   TNeoGridSorter::PlaceCurrentRow(this, spare, current, false, IsNormalRow(this, current));
 }
 
@@ -886,17 +887,17 @@ void TNeoStringGrid::QSortGroupIndexed() { QSortGroupRows(true); }
 void TNeoStringGrid::QSortGroupRows(bool Indexed) {
   TSortSettings* settings = GetSortSettings();
   if (!Indexed && settings->GetColumn() < 0) return;
-  if (FSortRowXRef->GetCount() != GetRowCount()) InitSortXRef();
+  if (St().FSortRowXRef->GetCount() != GetRowCount()) InitSortXRef();
   TNeoGridSorter::TSortFrame frame(this, false);
   TNeoGridSorter::TSpareRows spare(this);
   const Integer current = GetRowEx();
-  const bool moveRow = FNavigation->GetMoveRowOnSort();
-  FSortRow = current;
+  const bool moveRow = St().FNavigation->GetMoveRowOnSort();
+  St().FSortRow = current;
   if (moveRow) {
-    TFlagScope block(FBlockCellChanging, true);
+    TFlagScope block(St().FBlockCellChanging, true);
     SetRowEx(GetRowCount() - 3);
   }
-  const Integer first = GetFixedRows(), last = GetRowCount() - 3 - FFixedFooters - 1;
+  const Integer first = GetFixedRows(), last = GetRowCount() - 3 - St().FFixedFooters - 1;
   Integer deepest = -1;
   for (Integer r = first; r <= last; ++r)
     if (IsNode(r)) deepest = std::max(deepest, GetNodeLevel(r));
@@ -913,12 +914,12 @@ void TNeoStringGrid::QSortGroupRows(bool Indexed) {
 }
 
 void TNeoStringGrid::QUnSort() {
-  if (FSortRowXRef->GetCount() == 0 || HasNodes()) return;
+  if (St().FSortRowXRef->GetCount() == 0 || HasNodes()) return;
   // Rows inserted or removed since the cross-reference was made: the order since then is the
   // unsorted one.
-  if (FSortRowXRef->GetCount() != GetRowCount()) InitSortXRef();
-  FUnSortRowXRef->Clear();
-  for (Integer i = 0; i < FSortRowXRef->GetCount(); ++i) FUnSortRowXRef->Add(FSortRowXRef->GetInteger(i));
+  if (St().FSortRowXRef->GetCount() != GetRowCount()) InitSortXRef();
+  St().FUnSortRowXRef->Clear();
+  for (Integer i = 0; i < St().FSortRowXRef->GetCount(); ++i) St().FUnSortRowXRef->Add(St().FSortRowXRef->GetInteger(i));
   TSortSettings* settings = GetSortSettings();
   {
     std::unique_ptr<TNeoGridSorter::TColumnZeroKeeper> columnZero;
@@ -926,7 +927,7 @@ void TNeoStringGrid::QUnSort() {
     BeginUpdate();
     const auto endUpdate = ScopeExit([this] { EndUpdate(); });
     QuickUnSortRange(0, GetRowCount() - 1);
-    if (settings->GetIndexShow()) FSortIndexes->Clear();
+    if (settings->GetIndexShow()) St().FSortIndexes->Clear();
     columnZero.reset();
   }
   settings->SetColumn(-1);
@@ -937,7 +938,7 @@ void TNeoStringGrid::Sort(Integer ACol, TSortDirection Direction) {
   settings->SetColumn(ACol);
   settings->SetDirection(Direction);
   QSort();
-  if (FNumCellControls > 0) CellControlsUpdate(true);
+  if (St().FNumCellControls > 0) CellControlsUpdate(true);
 }
 
 void TNeoStringGrid::SortByColumn(Integer ACol) {

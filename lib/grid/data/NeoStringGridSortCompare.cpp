@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "lib/grid/data/NeoGridSorter.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilDates.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
 #include "platform/rtl/DateUtils.h"
@@ -390,7 +391,7 @@ void TNeoStringGrid::DoGetFormat(Integer ACol, TSortStyle& AStyle, String& APref
 }
 
 Integer TNeoStringGrid::CompareRows(Integer ACol, Integer Row1, Integer Row2, TSortDirection Direction) {
-  ++FCompares;
+  ++St().FCompares;
   TSortStyle style = TNeoGridSorter::StartStyle(this);
   String prefix, suffix;
   DoGetFormat(ACol, style, prefix, suffix);
@@ -410,8 +411,8 @@ Integer TNeoStringGrid::CompareLine(Integer ACol, Integer Row1, Integer Row2) {
 
 Integer TNeoStringGrid::CompareLineIndexed(Integer Index, Integer Row1, Integer Row2) {
   const bool full = GetSortSettings()->GetFull();
-  for (Integer i = Index; i < FSortIndexes->GetCount(); ++i) {
-    const Cardinal entry = static_cast<Cardinal>(FSortIndexes->GetInteger(i));
+  for (Integer i = Index; i < St().FSortIndexes->GetCount(); ++i) {
+    const Cardinal entry = static_cast<Cardinal>(St().FSortIndexes->GetInteger(i));
     const Integer c = static_cast<Integer>(entry & 0x7FFFFFFFu);
     const bool descending = (entry & 0x80000000u) != 0;
     const Integer r = IsIgnoredColumn(c) ? 0 : CompareRows(c, Row1, Row2, descending ? sdDescending : sdAscending);
@@ -425,7 +426,7 @@ bool TNeoStringGrid::SortLine(Integer ACol, Integer ARow1, Integer ARow2) {
   const Integer last = TotalColCount() - 1;
   for (Integer c = ACol;; ++c) {
     const Integer r = CompareRows(c, ARow1, ARow2, GetSortSettings()->GetDirection());
-    if (r != 0 && r == FSortDir) {
+    if (r != 0 && r == St().FSortDir) {
       SortSwapRows(ARow1, ARow2);
       return true;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 namespace {
 // The recorded size at Index; 0 past the list.
@@ -13,8 +14,8 @@ Integer Recorded(const TIntList& Sizes, Integer Index) {
 
 void TNeoStringGrid::SuppressRow(Integer Index) {
   if (Index < 0 || Index >= GetRowCount() || GetRowHeights(Index) <= 0) return;
-  while (FSuppressRowSizes->GetCount() <= Index) FSuppressRowSizes->Add(0);
-  FSuppressRowSizes->SetInteger(Index, GetRowHeights(Index));
+  while (St().FSuppressRowSizes->GetCount() <= Index) St().FSuppressRowSizes->Add(0);
+  St().FSuppressRowSizes->SetInteger(Index, GetRowHeights(Index));
   SetRowHeights(Index, 0);
 }
 
@@ -24,8 +25,8 @@ void TNeoStringGrid::SuppressRows(Integer FromRow, Integer ToRow) {
 
 // The recorded height, whether or not the row is suppressed.
 void TNeoStringGrid::UnSuppressRow(Integer Index) {
-  if (Index < 0 || Index >= GetRowCount() || Index >= FSuppressRowSizes->GetCount()) return;
-  SetRowHeights(Index, FSuppressRowSizes->GetInteger(Index));
+  if (Index < 0 || Index >= GetRowCount() || Index >= St().FSuppressRowSizes->GetCount()) return;
+  SetRowHeights(Index, St().FSuppressRowSizes->GetInteger(Index));
 }
 
 void TNeoStringGrid::UnSuppressRows(Integer Index, Integer ToRow) {
@@ -39,7 +40,7 @@ void TNeoStringGrid::UnSuppressAllOpenRows() {
       r += std::max(GetNodeSpan(r), 1);
       continue;
     }
-    const Integer recorded = Recorded(*FSuppressRowSizes, r);
+    const Integer recorded = Recorded(*St().FSuppressRowSizes, r);
     if (recorded > 0 && GetRowHeights(r) == 0) SetRowHeights(r, recorded);
     ++r;
   }
@@ -47,28 +48,28 @@ void TNeoStringGrid::UnSuppressAllOpenRows() {
 
 void TNeoStringGrid::UnSuppressAllRows() {
   for (Integer r = 0; r < GetRowCount(); ++r) {
-    const Integer recorded = Recorded(*FSuppressRowSizes, r);
+    const Integer recorded = Recorded(*St().FSuppressRowSizes, r);
     if (recorded > 0 && GetRowHeights(r) == 0) SetRowHeights(r, recorded);
   }
-  FSuppressRowSizes->Clear();
-  for (Integer r = 0; r < GetRowCount(); ++r) FSuppressRowSizes->Add(GetRowHeights(r));
+  St().FSuppressRowSizes->Clear();
+  for (Integer r = 0; r < GetRowCount(); ++r) St().FSuppressRowSizes->Add(GetRowHeights(r));
 }
 
 bool TNeoStringGrid::IsSuppressedColumn(Integer Index) {
-  return Index >= 0 && Index < GetColCount() && GetColWidths(Index) == 0 && Recorded(*FSuppressColSizes, Index) != 0;
+  return Index >= 0 && Index < GetColCount() && GetColWidths(Index) == 0 && Recorded(*St().FSuppressColSizes, Index) != 0;
 }
 
 // The recorded width, whether or not the column is suppressed.
 void TNeoStringGrid::UnSuppressColumn(Integer Index) {
-  if (Index < 0 || Index >= GetColCount() || Index >= FSuppressColSizes->GetCount()) return;
-  SetColWidths(Index, FSuppressColSizes->GetInteger(Index));
+  if (Index < 0 || Index >= GetColCount() || Index >= St().FSuppressColSizes->GetCount()) return;
+  SetColWidths(Index, St().FSuppressColSizes->GetInteger(Index));
 }
 
 void TNeoStringGrid::UnSuppressAllColumns() {
   for (Integer c = 0; c < GetColCount(); ++c) {
-    const Integer recorded = Recorded(*FSuppressColSizes, c);
+    const Integer recorded = Recorded(*St().FSuppressColSizes, c);
     if (recorded > 0 && GetColWidths(c) == 0) SetColWidths(c, recorded);
   }
-  FSuppressColSizes->Clear();
-  for (Integer c = 0; c < GetColCount(); ++c) FSuppressColSizes->Add(GetColWidths(c));
+  St().FSuppressColSizes->Clear();
+  for (Integer c = 0; c < GetColCount(); ++c) St().FSuppressColSizes->Add(GetColWidths(c));
 }

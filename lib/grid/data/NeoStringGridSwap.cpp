@@ -7,6 +7,7 @@
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 
 namespace {
@@ -37,18 +38,18 @@ void SwapFlags(std::vector<Byte>& Flags, Integer A, Integer B) {
 void TNeoStringGrid::AutoNumberCol(Integer ACol) {
   if (GetRowCount() <= 0) return;
   const Integer n = GetRowCount() - GetFixedRows() - GetFixedFooters();
-  for (Integer k = std::max(0, FAutoNumberStart); k < n; ++k) {
-    const Integer row = FAutoNumberDirection == sdAscending ? GetFixedRows() + k : GetFixedRows() + n - 1 - k;
-    SetInts(ACol, row, k + 1 + FAutoNumberOffset);
+  for (Integer k = std::max(0, St().FAutoNumberStart); k < n; ++k) {
+    const Integer row = St().FAutoNumberDirection == sdAscending ? GetFixedRows() + k : GetFixedRows() + n - 1 - k;
+    SetInts(ACol, row, k + 1 + St().FAutoNumberOffset);
   }
 }
 
 void TNeoStringGrid::AutoNumberRow(Integer ARow) {
   if (GetRowCount() <= 0) return;
   const Integer n = GetColCount() - GetFixedCols() - GetFixedRightCols();
-  for (Integer k = std::max(0, FAutoNumberStart); k < n; ++k) {
-    const Integer col = FAutoNumberDirection == sdAscending ? GetFixedCols() + k : GetFixedCols() + n - 1 - k;
-    SetInts(col, ARow, k + 1 + FAutoNumberOffset);
+  for (Integer k = std::max(0, St().FAutoNumberStart); k < n; ++k) {
+    const Integer col = St().FAutoNumberDirection == sdAscending ? GetFixedCols() + k : GetFixedCols() + n - 1 - k;
+    SetInts(col, ARow, k + 1 + St().FAutoNumberOffset);
   }
 }
 
@@ -56,9 +57,9 @@ void TNeoStringGrid::AutoNumberRow(Integer ARow) {
 // Swapping
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::SwapCellControls(Integer From, Integer To, bool Columns) {
-  if (FNumCellControls <= 0) return;
-  for (Integer i = 0; i < FControlList->GetCount(); ++i) {
-    TControlItem* item = FControlList->GetControl(i);
+  if (St().FNumCellControls <= 0) return;
+  for (Integer i = 0; i < St().FControlList->GetCount(); ++i) {
+    TControlItem* item = St().FControlList->GetControl(i);
     const Integer at = Columns ? item->GetX() : item->GetY();
     const Integer moved = at == From ? To : at == To ? From : at;
     if (moved == at) continue;
@@ -100,20 +101,20 @@ void TNeoStringGrid::SwapRows(Integer ARow1, Integer ARow2) {
 }
 
 void TNeoStringGrid::PrefetchSortRow(Integer ARow) const {
-  if (ARow >= 0 && ARow < FSortRowXRef->GetCount()) grids::Prefetch(FSortRowXRef->List() + ARow);
+  if (ARow >= 0 && ARow < St().FSortRowXRef->GetCount()) grids::Prefetch(St().FSortRowXRef->List() + ARow);
   PrefetchStoredRow(ARow);
 }
 
 void TNeoStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
-  ++FSwaps;
+  ++St().FSwaps;
   if (ARow1 == ARow2) return;
-  if (ARow1 < FSortRowXRef->GetCount() && ARow2 < FSortRowXRef->GetCount()) SwapListEntries(*FSortRowXRef, ARow1, ARow2, 0);
-  if (FEnabledRows->GetCount() > 0) SwapListEntries(*FEnabledRows, ARow1, ARow2, 0);
+  if (ARow1 < St().FSortRowXRef->GetCount() && ARow2 < St().FSortRowXRef->GetCount()) SwapListEntries(*St().FSortRowXRef, ARow1, ARow2, 0);
+  if (St().FEnabledRows->GetCount() > 0) SwapListEntries(*St().FEnabledRows, ARow1, ARow2, 0);
   TSortSettings* sort = GetSortSettings();
   if (sort->GetSingleColumn()) {
     Integer column = sort->GetColumn();
-    if (column < 0 && sort->GetIndexShow() && FSortIndexes->GetCount() > 0)
-      column = static_cast<Integer>(static_cast<Cardinal>(FSortIndexes->GetInteger(0)) & 0xFFFF);
+    if (column < 0 && sort->GetIndexShow() && St().FSortIndexes->GetCount() > 0)
+      column = static_cast<Integer>(static_cast<Cardinal>(St().FSortIndexes->GetInteger(0)) & 0xFFFF);
     if (column >= 0) SwapCells(TGridCoord{column, ARow1}, TGridCoord{column, ARow2});
     return;
   }
@@ -123,11 +124,11 @@ void TNeoStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
     SetRowHeights(ARow2, height1);
   }
   ExchangeStoredRows(ARow1, ARow2);
-  if (GetMouseActions()->GetDisjunctRowSelect() && FNavigation->GetMoveRowOnSort())
-    SwapFlags(FRowSelect, RealRowIndex(ARow1), RealRowIndex(ARow2));
-  if (ShowModifiedEnabled()) SwapListEntries(*FModifiedRows, ARow1, ARow2, 0);
-  if (FSortRow == ARow1)
-    FSortRow = ARow2;
-  else if (FSortRow == ARow2)
-    FSortRow = ARow1;
+  if (GetMouseActions()->GetDisjunctRowSelect() && St().FNavigation->GetMoveRowOnSort())
+    SwapFlags(St().FRowSelect, RealRowIndex(ARow1), RealRowIndex(ARow2));
+  if (ShowModifiedEnabled()) SwapListEntries(*St().FModifiedRows, ARow1, ARow2, 0);
+  if (St().FSortRow == ARow1)
+    St().FSortRow = ARow2;
+  else if (St().FSortRow == ARow2)
+    St().FSortRow = ARow1;
 }

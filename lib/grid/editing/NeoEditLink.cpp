@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "lib/grid/core/NeoGridEditors.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/TypInfo.h"
@@ -105,7 +106,7 @@ void TEditLink::SetFocus(bool Value) {
   }
   if (FEditStyle == esInplace && !FSubClassed && FOwner) {
     FControlWndProc = control->WindowProc;
-    FOwner->FGridControlWndProc = control->WindowProc;
+    FOwner->St().FGridControlWndProc = control->WindowProc;
     control->WindowProc = [grid = FOwner](TMessage& Message) { grid->EditControlWndProc(Message); };
     FSubClassedControl = control;
     control->FreeNotification(this);
@@ -153,7 +154,7 @@ void TEditLink::RestoreWinProc() {
     control->RemoveFreeNotification(this);
     FSubClassedControl = nullptr;
     FControlWndProc = nullptr;
-    FOwner->FGridControlWndProc = nullptr;
+    FOwner->St().FGridControlWndProc = nullptr;
   } else {
     control = GetEditControl();
     if (!control) return;
@@ -260,9 +261,9 @@ void TEditLink::EditKeyDown(TObject*, Word& Key, TShiftState Shift) {
   }
   grid->SetEditMode(false);
   grid->SelectCell(grid->GetCol(), grid->GetRow());
-  if (!grid->FLastValidation) {
+  if (!grid->St().FLastValidation) {
     // Refused while the edit ended: the editor opens again on the cell.
-    grid->FLastValidation = true;
+    grid->St().FLastValidation = true;
     grid->ShowSpecialEditor(grid->GetCol(), grid->GetRow());
     return;
   }
@@ -312,7 +313,7 @@ void RegisterEditLinkRtti() {
 // ---------------------------------------------------------------------------------------------
 // TNeoStringGrid: the custom edit
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::SetEditLink(TEditLink* Value) { SetReference(FEditLink, Value); }
+void TNeoStringGrid::SetEditLink(TEditLink* Value) { SetReference(St().FEditLink, Value); }
 
 void TNeoStringGrid::EditControlWndProc(TMessage& Message) {
   if (Message.Msg == WM_GETDLGCODE && GetOptions().Contains(goTabs)) {
@@ -320,12 +321,12 @@ void TNeoStringGrid::EditControlWndProc(TMessage& Message) {
     return;
   }
   // A copy: the message may end the edit, which gives the control its procedure back.
-  const std::function<void(TMessage&)> own = FGridControlWndProc;
+  const std::function<void(TMessage&)> own = St().FGridControlWndProc;
   if (own) own(Message);
 }
 
 void TNeoStringGrid::ShowCustomEditor(const TSpecialEditorFrame& Frame) {
-  TEditLink* link = FEditLink;
+  TEditLink* link = St().FEditLink;
   if (!link) return;
   try {
     link->SetGrid(this);
@@ -348,30 +349,30 @@ void TNeoStringGrid::ShowCustomEditor(const TSpecialEditorFrame& Frame) {
     DoGetEditorProp(Frame.RealCol, Frame.Row, link);
     String text;
     {
-      const bool tags = FEditWithTags;
-      if (link->GetWantHTML()) FEditWithTags = true;
-      const auto restore = ScopeExit([&] { FEditWithTags = tags; });
+      const bool tags = St().FEditWithTags;
+      if (link->GetWantHTML()) St().FEditWithTags = true;
+      const auto restore = ScopeExit([&] { St().FEditWithTags = tags; });
       text = SpecialEditText(Frame);
     }
     link->SetEditorValue(text);
     link->SetFocus(true);
-    FEditActive = true;
+    St().FEditActive = true;
     TWinControl* control = link->GetEditControl();
     PostStartEditChar(control);
-    FEditCtrl = control;
+    St().FEditCtrl = control;
     // The link's control may be freed while it edits.
     if (control) control->FreeNotification(this);
   } catch (...) {
     // The edit does not start: nothing was written, and the control keeps no grid procedure.
-    FEditMode = FEditing = FSpecialEditor = FEditActive = false;
-    FEditCtrl = nullptr;
+    St().FEditMode = St().FEditing = St().FSpecialEditor = St().FEditActive = false;
+    St().FEditCtrl = nullptr;
     if (link->GetSubClassed()) link->RestoreWinProc();
     throw;
   }
 }
 
 void TNeoStringGrid::PlaceCustomEditor(TControl*, const TSpecialEditorFrame& Frame) {
-  TEditLink* link = FEditLink;
+  TEditLink* link = St().FEditLink;
   if (!link) return;
   // A popup editor keeps the place it was shown at.
   if (link->GetEditStyle() != esPopup) link->SetRect(Frame.R);
@@ -379,11 +380,11 @@ void TNeoStringGrid::PlaceCustomEditor(TControl*, const TSpecialEditorFrame& Fra
 }
 
 void TNeoStringGrid::HideCustomEditor(Integer ACol, Integer ARow) {
-  if (DropDownAlwaysVisible()) DoGetEditorType(ACol, ARow, FEditControl);
-  if (FEditLink) {
-    SetEditCellText(ACol, ARow, FEditLink->GetEditorValue());
-    if (FEditLink->GetEditStyle() != esPopup) FEditLink->SetVisible(false);
-    FEditLink->RestoreWinProc();
+  if (DropDownAlwaysVisible()) DoGetEditorType(ACol, ARow, St().FEditControl);
+  if (St().FEditLink) {
+    SetEditCellText(ACol, ARow, St().FEditLink->GetEditorValue());
+    if (St().FEditLink->GetEditStyle() != esPopup) St().FEditLink->SetVisible(false);
+    St().FEditLink->RestoreWinProc();
   }
-  FEditMode = false;
+  St().FEditMode = false;
 }

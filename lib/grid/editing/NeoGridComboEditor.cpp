@@ -9,6 +9,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/editing/NeoGridEditorWalk.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/WinUser.h"
 
@@ -176,7 +177,7 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
   if (Key != VK_ESCAPE && GetDroppedDown())
     if (auto* shown = dynamic_cast<TCustomListBox*>(GetListWindow()); shown && shown->GetItemIndex() >= 0)
       SetItemIndex(shown->GetItemIndex());
-  grid->FNewCellText = GetText();
+  grid->St().FNewCellText = GetText();
   if (EscapeKey(Key) || ValidateKey(Key) || TabKey(Key, Shift) || ListModeKey(Key, Shift)) return;
   FAdvance = true;
   grid->DoneInplaceEdit(Key, Shift);
@@ -396,56 +397,56 @@ void TGridCombo::Change() {
 // The grid's combo editor
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::CreateComboEditor() {
-  FEditCombo = new TGridCombo(this);
-  FEditCombo->SetVisible(false);
-  FEditCombo->SetEnabled(false);
-  FEditCombo->SetParent(this);
-  FEditCombo->SetIsWinXP(FIsWinXP);
-  FEditCombo->SetIsVista(FIsWinVista);
+  St().FEditCombo = new TGridCombo(this);
+  St().FEditCombo->SetVisible(false);
+  St().FEditCombo->SetEnabled(false);
+  St().FEditCombo->SetParent(this);
+  St().FEditCombo->SetIsWinXP(St().FIsWinXP);
+  St().FEditCombo->SetIsVista(St().FIsWinVista);
 }
 
-TCustomComboBox* TNeoStringGrid::GetEditCombo() { return FEditCombo; }
+TCustomComboBox* TNeoStringGrid::GetEditCombo() { return St().FEditCombo; }
 
 void TNeoStringGrid::PlaceComboEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
   PlaceSpecialEditor(AEditor, Frame);
   auto* combo = dynamic_cast<TGridCombo*>(AEditor);
   if (!combo) return;
-  if (FEditControl != edComboList) ComboFieldHeight(combo, Frame.H);
+  if (St().FEditControl != edComboList) ComboFieldHeight(combo, Frame.H);
   combo->SetHeight(combo->GetItemHeight() * (combo->GetDropDownCount() + 1) + Frame.H);
   // Shown and closed, the combo is as high as its field (the show step sets it once it is shown).
   if (combo->GetVisible() && !combo->GetDroppedDown()) ComboFieldHeight(combo, Frame.H);
 }
 
 void TNeoStringGrid::ShowComboEditor(const TSpecialEditorFrame& Frame) {
-  TGridCombo* combo = FEditCombo;
+  TGridCombo* combo = St().FEditCombo;
   if (!combo) return;
-  const bool list = FEditControl == edComboList;
+  const bool list = St().FEditControl == edComboList;
   const String text = SpecialEditText(Frame);
   bool autoSelected = false;
   if (list) {
-    FForceComboSel = false;
+    St().FForceComboSel = false;
     combo->SetDropDownCount(GetControlLook()->GetDropDownCount());
     combo->SetBounds(Frame.R.left, Frame.R.top, 0, 0);
     combo->SetDroppedDown(false);
     combo->SetEnabled(true);
     combo->SetStyle(csDropDownList);
-    DoGetEditorProp(Frame.RealCol, Frame.Row, FEditLink);
+    DoGetEditorProp(Frame.RealCol, Frame.Row, St().FEditLink);
     // The stored text among the items, case-sensitively.
     TStringList exact;
     exact.Assign(combo->GetItems());
     exact.SetCaseSensitive(true);
     combo->SetItemIndex(exact.IndexOf(GetCellEx(Frame.RealCol, Frame.Row)));
-    if (FComboIdx == -1 && combo->GetItemIndex() == -1) {
+    if (St().FComboIdx == -1 && combo->GetItemIndex() == -1) {
       combo->SetItemIndex(combo->GetItems()->IndexOf(text));
-      if (combo->GetItemIndex() == -1 && FNavigation->GetAutoComboSelect()) combo->SetItemIndex(0);
+      if (combo->GetItemIndex() == -1 && St().FNavigation->GetAutoComboSelect()) combo->SetItemIndex(0);
       combo->Change();
-      autoSelected = FNavigation->GetAutoComboSelect();
-    } else if (combo->GetItemIndex() == -1 || FForceComboSel) {
-      combo->SetItemIndex(FComboIdx);
+      autoSelected = St().FNavigation->GetAutoComboSelect();
+    } else if (combo->GetItemIndex() == -1 || St().FForceComboSel) {
+      combo->SetItemIndex(St().FComboIdx);
     }
   } else {
     combo->SetDropDownCount(GetControlLook()->GetDropDownCount());
-    DoGetEditorProp(Frame.RealCol, Frame.Row, FEditLink);
+    DoGetEditorProp(Frame.RealCol, Frame.Row, St().FEditLink);
     combo->SetBounds(Frame.R.left, Frame.R.top, 0, 0);
     combo->SetEnabled(true);
     combo->SetDroppedDown(false);
@@ -455,21 +456,21 @@ void TNeoStringGrid::ShowComboEditor(const TSpecialEditorFrame& Frame) {
   if (!list) {
     combo->SetText(text);
     // A preferred index outside the items selects nothing: it would clear the cell's text.
-    if (FComboIdx >= 0 && FComboIdx < combo->GetItems()->GetCount() && combo->GetItemIndex() == -1)
-      combo->SetItemIndex(FComboIdx);
-    combo->SetMaxLength(FMaxComboLength);
+    if (St().FComboIdx >= 0 && St().FComboIdx < combo->GetItems()->GetCount() && combo->GetItemIndex() == -1)
+      combo->SetItemIndex(St().FComboIdx);
+    combo->SetMaxLength(St().FMaxComboLength);
   }
   combo->SetVisible(true);
-  const bool flat = FlatLook(FLook);
+  const bool flat = FlatLook(St().FLook);
   combo->SetFlat(flat);
   combo->SetEtched(flat);
   combo->SetColor(Frame.Color);
   combo->GetFont()->SetColor(Frame.FontColor);
-  if (FNavigation->GetAutoComboDropSize()) combo->SizeDropDownWidth();
+  if (St().FNavigation->GetAutoComboDropSize()) combo->SizeDropDownWidth();
   else if (combo->GetDropWidth() > 0) combo->SetDropWidth(combo->GetDropWidth());
   combo->SetFocus();
-  combo->SetDroppedDown(FMouseActions->GetDirectComboDrop() || GetControlLook()->GetDropDownAlwaysVisible());
-  if (FMouseActions->GetDirectEdit() && FMouseActions->GetDirectComboDrop()) {
+  combo->SetDroppedDown(St().FMouseActions->GetDirectComboDrop() || GetControlLook()->GetDropDownAlwaysVisible());
+  if (St().FMouseActions->GetDirectEdit() && St().FMouseActions->GetDirectComboDrop()) {
     const TGridRect sel = GetSelection();
     SelectionChanged(sel.Left, sel.Top, sel.Right, sel.Bottom);
   }
@@ -477,63 +478,63 @@ void TNeoStringGrid::ShowComboEditor(const TSpecialEditorFrame& Frame) {
     combo->FireComboChange(combo->GetItemIndex(), combo->GetItems()->GetStrings(combo->GetItemIndex()));
   PostStartEditChar(combo);
   if (!combo->GetDroppedDown()) ComboFieldHeight(combo, Frame.H);
-  FEditCtrl = combo;
+  St().FEditCtrl = combo;
 }
 
 void TNeoStringGrid::HideComboEditor(Integer ACol, Integer ARow) {
-  if (!FEditMode || !FEditCombo) return;
-  FEditMode = false;
-  SetEditCellText(ACol, ARow, FEditCombo->GetText());
-  PutAwaySpecialEditor(FEditCombo);
+  if (!St().FEditMode || !St().FEditCombo) return;
+  St().FEditMode = false;
+  SetEditCellText(ACol, ARow, St().FEditCombo->GetText());
+  PutAwaySpecialEditor(St().FEditCombo);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The combo item operations
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::ClearComboString() {
-  if (FEditCombo) FEditCombo->GetItems()->Clear();
+  if (St().FEditCombo) St().FEditCombo->GetItems()->Clear();
 }
 
 void TNeoStringGrid::AddComboString(const String& S) {
-  if (FEditCombo) FEditCombo->GetItems()->Add(S);
+  if (St().FEditCombo) St().FEditCombo->GetItems()->Add(S);
 }
 
 void TNeoStringGrid::AddComboStringObject(const String& S, TObject* AObject) {
-  if (FEditCombo) FEditCombo->GetItems()->AddObject(S, AObject);
+  if (St().FEditCombo) St().FEditCombo->GetItems()->AddObject(S, AObject);
 }
 
 bool TNeoStringGrid::RemoveComboString(const String& S) {
-  if (!FEditCombo) return false;
-  const Integer index = FEditCombo->GetItems()->IndexOf(S);
+  if (!St().FEditCombo) return false;
+  const Integer index = St().FEditCombo->GetItems()->IndexOf(S);
   if (index < 0) return false;
-  FEditCombo->GetItems()->Delete(index);
+  St().FEditCombo->GetItems()->Delete(index);
   return true;
 }
 
 bool TNeoStringGrid::SetComboSelectionString(const String& S) {
-  if (!FEditCombo) return false;
-  const Integer index = FEditCombo->GetItems()->IndexOf(S);
+  if (!St().FEditCombo) return false;
+  const Integer index = St().FEditCombo->GetItems()->IndexOf(S);
   if (index < 0) return false;
-  FComboIdx = index;
+  St().FComboIdx = index;
   return true;
 }
 
 void TNeoStringGrid::SetComboSelection(Integer Idx) {
-  FComboIdx = Idx;
-  FForceComboSel = true;
+  St().FComboIdx = Idx;
+  St().FForceComboSel = true;
 }
 
-Integer TNeoStringGrid::GetComboCount() { return FEditCombo ? FEditCombo->GetItems()->GetCount() : 0; }
+Integer TNeoStringGrid::GetComboCount() { return St().FEditCombo ? St().FEditCombo->GetItems()->GetCount() : 0; }
 
 void TNeoStringGrid::SetComboIndex(Integer ACol, Integer ARow, Integer Value) {
   DoGetEditorProp(ACol, ARow, nullptr);
-  if (!FEditCombo) return;
+  if (!St().FEditCombo) return;
   // Read first: an index outside the items raises before the cell is touched.
-  const String item = FEditCombo->GetItems()->GetStrings(Value);
+  const String item = St().FEditCombo->GetItems()->GetStrings(Value);
   SetCellEx(ACol, ARow, item);
 }
 
 Integer TNeoStringGrid::GetComboIndex(Integer ACol, Integer ARow) {
   DoGetEditorProp(ACol, ARow, nullptr);
-  return FEditCombo ? FEditCombo->GetItems()->IndexOf(GetCellEx(ACol, ARow)) : -1;
+  return St().FEditCombo ? St().FEditCombo->GetItems()->IndexOf(GetCellEx(ACol, ARow)) : -1;
 }

@@ -7,6 +7,7 @@
 
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/editing/NeoEditNumbers.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/WinUser.h"
@@ -348,40 +349,40 @@ void LoadDropDownValue(TNeoStringGrid* G, TGridImageDropDown* E, Integer ACol, I
 }  // namespace
 
 TGridTrackbarDropDown* TNeoStringGrid::GetTrackbarDropDown() {
-  return EditorOnFirstUse(FEditTrackBar, [this](TGridTrackbarDropDown* E) {
+  return EditorOnFirstUse(St().FEditTrackBar, [this](TGridTrackbarDropDown* E) {
     E->SetEditorEnabled(true);
     TakeGridLook(this, E);
   });
 }
 
 TGridMemoDropDown* TNeoStringGrid::GetMemoDropDown() {
-  return EditorOnFirstUse(FEditMemo, [this](TGridMemoDropDown* E) {
+  return EditorOnFirstUse(St().FEditMemo, [this](TGridMemoDropDown* E) {
     TakeGridLook(this, E);
     E->OnMemoChange = [this](TObject* Sender) { MemoDropDownToCell(Sender); };
   });
 }
 
 TGridCalculatorDropDown* TNeoStringGrid::GetCalculatorDropDown() {
-  return EditorOnFirstUse(FEditCalculator, [this](TGridCalculatorDropDown* E) {
+  return EditorOnFirstUse(St().FEditCalculator, [this](TGridCalculatorDropDown* E) {
     E->SetEditorEnabled(true);
     TakeGridLook(this, E);
   });
 }
 
 TGridTimepickerDropDown* TNeoStringGrid::GetTimePickerDropDown() {
-  return EditorOnFirstUse(FEditTimePicker, [this](TGridTimepickerDropDown* E) { TakeGridLook(this, E); });
+  return EditorOnFirstUse(St().FEditTimePicker, [this](TGridTimepickerDropDown* E) { TakeGridLook(this, E); });
 }
 
 TGridDetailPickerDropDown* TNeoStringGrid::GetDetailPickerDropDown() {
-  return EditorOnFirstUse(FEditDetailPicker, [this](TGridDetailPickerDropDown* E) { TakeGridLook(this, E); });
+  return EditorOnFirstUse(St().FEditDetailPicker, [this](TGridDetailPickerDropDown* E) { TakeGridLook(this, E); });
 }
 
 TGridGridDropDown* TNeoStringGrid::GetGridDropDown() {
-  return EditorOnFirstUse(FEditGridPicker, [this](TGridGridDropDown* E) { TakeGridLook(this, E); });
+  return EditorOnFirstUse(St().FEditGridPicker, [this](TGridGridDropDown* E) { TakeGridLook(this, E); });
 }
 
 TGridColorDropDown* TNeoStringGrid::GetColorPickerDropDown() {
-  return EditorOnFirstUse(FEditColorPicker, [this](TGridColorDropDown* E) {
+  return EditorOnFirstUse(St().FEditColorPicker, [this](TGridColorDropDown* E) {
     E->AddDefaultColors();
     E->OnSelect = [this](TObject* Sender) { DoColorSelect(Sender); };
     TakeGridLook(this, E);
@@ -389,18 +390,18 @@ TGridColorDropDown* TNeoStringGrid::GetColorPickerDropDown() {
 }
 
 TGridImageDropDown* TNeoStringGrid::GetImagePickerDropDown() {
-  return EditorOnFirstUse(FEditImagePicker, [this](TGridImageDropDown* E) {
+  return EditorOnFirstUse(St().FEditImagePicker, [this](TGridImageDropDown* E) {
     E->OnSelect = [this](TObject* Sender) { DoImageSelect(Sender); };
     TakeGridLook(this, E);
   });
 }
 
 TGridNeoGridDropDown* TNeoStringGrid::GetNeoGridDropDown() {
-  return EditorOnFirstUse(FEditNeoGridPicker, [this](TGridNeoGridDropDown* E) { TakeGridLook(this, E); });
+  return EditorOnFirstUse(St().FEditNeoGridPicker, [this](TGridNeoGridDropDown* E) { TakeGridLook(this, E); });
 }
 
 TGridControlDropDown* TNeoStringGrid::GetControlDropDown() {
-  return EditorOnFirstUse(FEditControlPicker, [this](TGridControlDropDown* E) { TakeGridLook(this, E); });
+  return EditorOnFirstUse(St().FEditControlPicker, [this](TGridControlDropDown* E) { TakeGridLook(this, E); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -408,28 +409,28 @@ TGridControlDropDown* TNeoStringGrid::GetControlDropDown() {
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::MemoDropDownToCell(TObject* Sender) {
   (void)Sender;
-  if (!FEditMemo) return;
-  SetEditText(GetCol(), GetRow(), FEditMemo->EditorText());
+  if (!St().FEditMemo) return;
+  SetEditText(GetCol(), GetRow(), St().FEditMemo->EditorText());
 }
 
 void TNeoStringGrid::DoColorSelect(TObject* Sender) {
   (void)Sender;
-  if (!OnColorSelect || !FEditColorPicker) return;
-  OnColorSelect(this, GetCol(), DisplToRealRow(GetRow()), FEditColorPicker->GetSelectedColor(),
-                FEditColorPicker->GetSelectedColorText());
+  if (!OnColorSelect || !St().FEditColorPicker) return;
+  OnColorSelect(this, GetCol(), DisplToRealRow(GetRow()), St().FEditColorPicker->GetSelectedColor(),
+                St().FEditColorPicker->GetSelectedColorText());
 }
 
 void TNeoStringGrid::DoImageSelect(TObject* Sender) {
   (void)Sender;
-  if (!OnImageSelect || !FEditImagePicker) return;
-  OnImageSelect(this, GetCol(), DisplToRealRow(GetRow()), FEditImagePicker->GetItemIndex());
+  if (!OnImageSelect || !St().FEditImagePicker) return;
+  OnImageSelect(this, GetCol(), DisplToRealRow(GetRow()), St().FEditImagePicker->GetItemIndex());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Showing
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::ShowDropDownEditor(const TSpecialEditorFrame& Frame) {
-  const TEditorType kind = FEditControl;
+  const TEditorType kind = St().FEditControl;
   const String text = SpecialEditText(Frame);
   WithDropDownEditor(this, kind, [&](auto* editor) {
     using TEditor = std::remove_pointer_t<decltype(editor)>;
@@ -443,7 +444,7 @@ void TNeoStringGrid::ShowDropDownEditor(const TSpecialEditorFrame& Frame) {
       editor->SetColor(Frame.Color);
       editor->SetEditorEnabled(true);
     }
-    DoGetEditorProp(Frame.RealCol, Frame.Row, FEditLink);
+    DoGetEditorProp(Frame.RealCol, Frame.Row, St().FEditLink);
     editor->SetTop(Frame.R.top);
     editor->SetLeft(Frame.R.left);
     editor->SetWidth(0);
@@ -461,8 +462,8 @@ void TNeoStringGrid::ShowDropDownEditor(const TSpecialEditorFrame& Frame) {
       editor->SetSelLength(0);
     }
     PostStartEditChar(editor);
-    if (FMouseActions->GetDirectComboDrop()) editor->ShowDropDown();
-    FEditCtrl = editor;
+    if (St().FMouseActions->GetDirectComboDrop()) editor->ShowDropDown();
+    St().FEditCtrl = editor;
   });
 }
 
@@ -499,11 +500,11 @@ void WriteBackImage(TNeoStringGrid* G, TGridImageDropDown* E, Integer ACol, Inte
 }  // namespace
 
 void TNeoStringGrid::HideDropDownEditor(Integer ACol, Integer ARow) {
-  const bool editing = FEditMode;
-  WithDropDownEditor(this, FEditControl, [&](auto* editor) {
+  const bool editing = St().FEditMode;
+  WithDropDownEditor(this, St().FEditControl, [&](auto* editor) {
     using TEditor = std::remove_pointer_t<decltype(editor)>;
     if (editing) {
-      FEditMode = false;
+      St().FEditMode = false;
       if constexpr (std::is_same_v<TEditor, TGridColorDropDown>) {
         if (!editor->GetCancelling()) WriteBackColor(this, editor, ACol, ARow);
       } else if constexpr (std::is_same_v<TEditor, TGridImageDropDown>) {

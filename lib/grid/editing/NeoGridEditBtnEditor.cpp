@@ -8,6 +8,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/editing/NeoGridEditorWalk.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
 #include "platform/win/WinUser.h"
 
@@ -96,11 +97,11 @@ void TGridEditBtn::Dispatch(TMessage& Message) {
         SetSelStart(static_cast<Integer>(GetText().size()));
         SetSelLength(1);
       }
-      if (grid->FFocusHelper->GetEnabled()) grid->ShowFocusWindow(grid->CellRect(grid->GetCol(), grid->GetRow()));
+      if (grid->St().FFocusHelper->GetEnabled()) grid->ShowFocusWindow(grid->CellRect(grid->GetCol(), grid->GetRow()));
       return;
     case WM_KILLFOCUS:
       inherited::Dispatch(Message);
-      if (grid->FFocusHelper->GetEnabled()) grid->HideFocusWindow();
+      if (grid->St().FFocusHelper->GetEnabled()) grid->HideFocusWindow();
       return;
     case WM_CHAR: CharFilter(Message); return;
     case WM_PASTE: Paste(); return;
@@ -174,7 +175,7 @@ bool TGridEditBtn::ValidateKey(Word& Key, TEditorType Kind) {
   Invalidate();
   FProtocol.Refuse(Key);
   // The way back to the refused value opened the cell's editor anew: the kind is this edit's.
-  grid->FEditControl = Kind;
+  grid->St().FEditControl = Kind;
   return true;
 }
 
@@ -318,10 +319,10 @@ void TGridUnitEditBtn::KeyDown(Word& Key, TShiftState Shift) {
 // The grid's edit-with-button editors
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::CreateEditBtnEditors() {
-  FEditBtn = new TGridEditBtn(this);
-  FUnitEditBtn = new TGridUnitEditBtn(this);
-  FUnitEditBtn->OnUnitChanged = [this](TObject* Sender, const String& NewUnit) { DoUnitChanged(Sender, NewUnit); };
-  for (TNsgEditBtn* editor : {static_cast<TNsgEditBtn*>(FEditBtn), static_cast<TNsgEditBtn*>(FUnitEditBtn)}) {
+  St().FEditBtn = new TGridEditBtn(this);
+  St().FUnitEditBtn = new TGridUnitEditBtn(this);
+  St().FUnitEditBtn->OnUnitChanged = [this](TObject* Sender, const String& NewUnit) { DoUnitChanged(Sender, NewUnit); };
+  for (TNsgEditBtn* editor : {static_cast<TNsgEditBtn*>(St().FEditBtn), static_cast<TNsgEditBtn*>(St().FUnitEditBtn)}) {
     editor->SetVisible(false);
     editor->SetEnabled(false);
     editor->SetParent(this);
@@ -331,7 +332,7 @@ void TNeoStringGrid::CreateEditBtnEditors() {
 }
 
 void TNeoStringGrid::ShowEditBtnEditor(const TSpecialEditorFrame& Frame) {
-  TGridEditBtn* edit = FEditBtn;
+  TGridEditBtn* edit = St().FEditBtn;
   if (!edit) return;
   edit->ReCreate();
   PlaceSpecialEditor(edit, Frame);
@@ -342,16 +343,16 @@ void TNeoStringGrid::ShowEditBtnEditor(const TSpecialEditorFrame& Frame) {
   edit->SetColor(Frame.Color);
   edit->SetButtonWidth(GetControlLook()->GetDropDownButtonWidth() + 2);
   edit->SetAlignment(Frame.HAlign);
-  DoGetEditorProp(Frame.RealCol, Frame.Row, FEditLink);
+  DoGetEditorProp(Frame.RealCol, Frame.Row, St().FEditLink);
   edit->SetFocus();
   edit->SetHeight(Frame.H);
-  edit->SetEditMask(FEditControl == edMaskEditBtn ? GetEditMask(Frame.RealCol, Frame.Row) : String());
+  edit->SetEditMask(St().FEditControl == edMaskEditBtn ? GetEditMask(Frame.RealCol, Frame.Row) : String());
   PostStartEditChar(edit);
-  FEditCtrl = edit;
+  St().FEditCtrl = edit;
 }
 
 void TNeoStringGrid::ShowUnitEditBtnEditor(const TSpecialEditorFrame& Frame) {
-  TGridUnitEditBtn* edit = FUnitEditBtn;
+  TGridUnitEditBtn* edit = St().FUnitEditBtn;
   if (!edit) return;
   edit->ReCreate();
   PlaceSpecialEditor(edit, Frame);
@@ -363,27 +364,27 @@ void TNeoStringGrid::ShowUnitEditBtnEditor(const TSpecialEditorFrame& Frame) {
   // A text whose unit is not in the list is not split: it stays whole in the edit, so that the
   // write-back does not empty the cell.
   if (edit->GetText().empty() && edit->GetUnitID().empty()) edit->SetText(text);
-  DoGetEditorProp(Frame.RealCol, Frame.Row, FEditLink);
+  DoGetEditorProp(Frame.RealCol, Frame.Row, St().FEditLink);
   edit->SetVisible(true);
   edit->SetEnabled(true);
   edit->SetColor(Frame.Color);
   edit->SetFocus();
   edit->SetHeight(Frame.H);
   PostStartEditChar(edit);
-  FEditCtrl = edit;
+  St().FEditCtrl = edit;
 }
 
 void TNeoStringGrid::HideEditBtnEditor(Integer ACol, Integer ARow) {
-  if (!FEditMode || !FEditBtn) return;
-  FEditMode = false;
-  SetEditCellText(ACol, ARow, FEditBtn->GetText());
-  PutAwaySpecialEditor(FEditBtn);
+  if (!St().FEditMode || !St().FEditBtn) return;
+  St().FEditMode = false;
+  SetEditCellText(ACol, ARow, St().FEditBtn->GetText());
+  PutAwaySpecialEditor(St().FEditBtn);
 }
 
 void TNeoStringGrid::HideUnitEditBtnEditor(Integer ACol, Integer ARow) {
-  if (FUnitEditBtn) {
-    SetEditCellText(ACol, ARow, FUnitEditBtn->GetText() + FUnitEditBtn->GetUnitID());
-    PutAwaySpecialEditor(FUnitEditBtn);
+  if (St().FUnitEditBtn) {
+    SetEditCellText(ACol, ARow, St().FUnitEditBtn->GetText() + St().FUnitEditBtn->GetUnitID());
+    PutAwaySpecialEditor(St().FUnitEditBtn);
   }
-  FEditMode = false;
+  St().FEditMode = false;
 }

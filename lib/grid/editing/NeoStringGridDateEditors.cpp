@@ -2,6 +2,7 @@
 // the rows that write its value back when the edit ends, and the relays of their events.
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/editing/NeoGridDateEditors.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/WinUser.h"
 
@@ -42,7 +43,7 @@ TDateTime DateTimeOrNow(const String& Text) {
 // The editors
 // ---------------------------------------------------------------------------------------------
 TGridDatePicker* TNeoStringGrid::EnsureDatePicker() {
-  return EditorOnFirstUse(FEditDate, [this](TGridDatePicker* Picker) {
+  return EditorOnFirstUse(St().FEditDate, [this](TGridDatePicker* Picker) {
     Picker->SetEnabled(false);
     Picker->OnCloseUp = [this](TObject* Sender) { DatePickerCloseUp(Sender); };
     Picker->OnDropDown = [this](TObject* Sender) { DatePickerDropDown(Sender); };
@@ -51,7 +52,7 @@ TGridDatePicker* TNeoStringGrid::EnsureDatePicker() {
 }
 
 TGridDateTimePicker* TNeoStringGrid::GetDateAndTimePicker() {
-  return EditorOnFirstUse(FEditDateTime, [this](TGridDateTimePicker* Picker) {
+  return EditorOnFirstUse(St().FEditDateTime, [this](TGridDateTimePicker* Picker) {
     Picker->SetEnabled(false);
     Picker->SetAutoTab(true);
     Picker->OnCloseUp = [this](TObject* Sender) { DatePickerCloseUp(Sender); };
@@ -63,19 +64,19 @@ TGridDateTimePicker* TNeoStringGrid::GetDateAndTimePicker() {
 // The relays
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::DatePickerChange(TObject* Sender) {
-  if (!OnEditChange || !FEditDate) return;
+  if (!OnEditChange || !St().FEditDate) return;
   auto* sender = dynamic_cast<TDateTimePicker*>(Sender);
-  String value = sender && sender->GetKind() == dtkTime ? TimeToStr(FEditDate->GetTime()) : DateToStr(FEditDate->GetDate());
+  String value = sender && sender->GetKind() == dtkTime ? TimeToStr(St().FEditDate->GetTime()) : DateToStr(St().FEditDate->GetDate());
   OnEditChange(this, GetCol(), GetRow(), value);
 }
 
 void TNeoStringGrid::DatePickerCloseUp(TObject* Sender) {
   if (OnDatePickerCloseUp) OnDatePickerCloseUp(Sender, GetRow(), GetCol());
-  if (!FMouseActions->GetDirectDateClose()) return;
+  if (!St().FMouseActions->GetDirectDateClose()) return;
   HideInplaceEdit();
   if (CanFocus()) SetFocus();
   // The repeat check skips the advance when this cell was the last one advanced from.
-  if (FNavigation->GetAdvanceOnEnter()) AdvanceOnEnterKey(GetCol(), GetRow(), true, true, true, true, true);
+  if (St().FNavigation->GetAdvanceOnEnter()) AdvanceOnEnterKey(GetCol(), GetRow(), true, true, true, true, true);
 }
 
 void TNeoStringGrid::DatePickerDropDown(TObject* Sender) {
@@ -96,7 +97,7 @@ void TNeoStringGrid::DatePickerDropDown(TObject* Sender) {
 }
 
 void TNeoStringGrid::DateTimePickerTimeChange(TObject* Sender) {
-  if (OnDateTimeChange && FEditDateTime) OnDateTimeChange(Sender, GetCol(), GetRow(), FEditDateTime->GetDateTime());
+  if (OnDateTimeChange && St().FEditDateTime) OnDateTimeChange(Sender, GetCol(), GetRow(), St().FEditDateTime->GetDateTime());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -115,16 +116,16 @@ void TNeoStringGrid::ShowDateEditor(const TSpecialEditorFrame& Frame) {
     picker->SetDate(Now());
   }
   picker->SetKind(dtkDate);
-  picker->SetDateMode(FEditControl == edDateEditUpDown ? dmUpDown : dmComboBox);
-  DoGetEditorProp(Frame.RealCol, Frame.Row, FEditLink);
+  picker->SetDateMode(St().FEditControl == edDateEditUpDown ? dmUpDown : dmComboBox);
+  DoGetEditorProp(Frame.RealCol, Frame.Row, St().FEditLink);
   PlaceSpecialEditor(picker, Frame);
   picker->SetEnabled(true);
   picker->SetVisible(true);
   picker->SetColor(Frame.Color);
   picker->SetFocus();
-  if (FMouseActions->GetDirectDateDrop()) SendMessage(picker->GetHandle(), WM_KEYDOWN, VK_F4, 0);
+  if (St().FMouseActions->GetDirectDateDrop()) SendMessage(picker->GetHandle(), WM_KEYDOWN, VK_F4, 0);
   PostStartEditChar(picker);
-  FEditCtrl = picker;
+  St().FEditCtrl = picker;
 }
 
 void TNeoStringGrid::ShowTimeEditor(const TSpecialEditorFrame& Frame) {
@@ -141,21 +142,21 @@ void TNeoStringGrid::ShowTimeEditor(const TSpecialEditorFrame& Frame) {
   picker->SetEnabled(true);
   picker->SetVisible(true);
   picker->SetColor(Frame.Color);
-  DoGetEditorProp(Frame.RealCol, Frame.Row, FEditLink);
+  DoGetEditorProp(Frame.RealCol, Frame.Row, St().FEditLink);
   picker->SetFocus();
-  FEditCtrl = picker;
+  St().FEditCtrl = picker;
 }
 
 void TNeoStringGrid::ShowDateTimeEditor(const TSpecialEditorFrame& Frame) {
   if (!NeoGridShared().ComCtl6) return;
   TGridDateTimePicker* picker = GetDateAndTimePicker();
   picker->SetParent(this);
-  FOriginalDateTime = DateTimeOrNow(SpecialEditText(Frame));
-  picker->SetDateTime(FOriginalDateTime);
+  St().FOriginalDateTime = DateTimeOrNow(SpecialEditText(Frame));
+  picker->SetDateTime(St().FOriginalDateTime);
   picker->SetKind(dkDateTime);
   picker->SetBorderStyle(bsNone);
   PlaceDateTimeEditor(picker, Frame);
-  DoGetEditorProp(Frame.RealCol, Frame.Row, FEditLink);
+  DoGetEditorProp(Frame.RealCol, Frame.Row, St().FEditLink);
   picker->SetEnabled(true);
   picker->SetVisible(true);
   picker->SetColor(Frame.Color);
@@ -183,42 +184,42 @@ void TNeoStringGrid::PlaceDateTimeEditor(TControl* AEditor, const TSpecialEditor
 // Writing back
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::HideDateEditor(Integer ACol, Integer ARow) {
-  if (NeoGridShared().ComCtl6 && FEditDate) {
-    if (FEditDate->GetEscaped()) {
-      SetEditCellText(ACol, ARow, FCellCache);
-    } else if (FEditDate->GetChecked()) {
+  if (NeoGridShared().ComCtl6 && St().FEditDate) {
+    if (St().FEditDate->GetEscaped()) {
+      SetEditCellText(ACol, ARow, St().FCellCache);
+    } else if (St().FEditDate->GetChecked()) {
       SYSTEMTIME st{};
-      if (SendMessage(FEditDate->GetHandle(), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) == GDT_VALID &&
+      if (SendMessage(St().FEditDate->GetHandle(), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) == GDT_VALID &&
           st.wYear != 0 && st.wMonth != 0 && st.wDay != 0)
         SetEditCellText(ACol, ARow, DateToStr(EncodeDate(st.wYear, st.wMonth, st.wDay)));
     } else {
       SetEditCellText(ACol, ARow, String());
     }
   }
-  FEditMode = false;
-  if (!FEditDate) return;
-  PutAwaySpecialEditor(FEditDate);
-  if (FEditDate->HandleAllocated()) ShowWindow(FEditDate->GetHandle(), SW_HIDE);
+  St().FEditMode = false;
+  if (!St().FEditDate) return;
+  PutAwaySpecialEditor(St().FEditDate);
+  if (St().FEditDate->HandleAllocated()) ShowWindow(St().FEditDate->GetHandle(), SW_HIDE);
 }
 
 void TNeoStringGrid::HideTimeEditor(Integer ACol, Integer ARow) {
-  if (NeoGridShared().ComCtl6 && FEditDate) {
+  if (NeoGridShared().ComCtl6 && St().FEditDate) {
     const String longTime = FormatSettings.LongTimeFormat;
     const auto restore = ScopeExit([&] { FormatSettings.LongTimeFormat = longTime; });
-    if (!FEditDate->GetFormat().empty()) FormatSettings.LongTimeFormat = FEditDate->GetFormat();
-    SetEditCellText(ACol, ARow, FEditDate->GetEscaped() ? FCellCache : FEditDate->GetText());
+    if (!St().FEditDate->GetFormat().empty()) FormatSettings.LongTimeFormat = St().FEditDate->GetFormat();
+    SetEditCellText(ACol, ARow, St().FEditDate->GetEscaped() ? St().FCellCache : St().FEditDate->GetText());
   }
-  FEditMode = false;
-  if (!FEditDate) return;
-  PutAwaySpecialEditor(FEditDate);
-  if (FEditDate->HandleAllocated()) ShowWindow(FEditDate->GetHandle(), SW_HIDE);
+  St().FEditMode = false;
+  if (!St().FEditDate) return;
+  PutAwaySpecialEditor(St().FEditDate);
+  if (St().FEditDate->HandleAllocated()) ShowWindow(St().FEditDate->GetHandle(), SW_HIDE);
 }
 
 void TNeoStringGrid::HideDateTimeEditor(Integer ACol, Integer ARow) {
-  if (NeoGridShared().ComCtl6 && FEditDateTime) {
-    const TDateTime value = FEditDateTime->GetDateTime();
-    SetEditCellText(ACol, ARow, FEditDateTime->GetChecked() ? DateToStr(value) + u" " + TimeToStr(value) : String());
+  if (NeoGridShared().ComCtl6 && St().FEditDateTime) {
+    const TDateTime value = St().FEditDateTime->GetDateTime();
+    SetEditCellText(ACol, ARow, St().FEditDateTime->GetChecked() ? DateToStr(value) + u" " + TimeToStr(value) : String());
   }
-  FEditMode = false;
-  if (FEditDateTime) PutAwaySpecialEditor(FEditDateTime);
+  St().FEditMode = false;
+  if (St().FEditDateTime) PutAwaySpecialEditor(St().FEditDateTime);
 }

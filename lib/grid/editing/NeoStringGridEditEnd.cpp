@@ -6,6 +6,7 @@
 #include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridCheck.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/DateTimePicker.h"
 #include "platform/win/ComboBoxInfo.h"
@@ -60,19 +61,19 @@ TCustomForm* OutermostForm(TControl* Control) {
 // Validation
 // ---------------------------------------------------------------------------------------------
 bool TNeoStringGrid::ValidateCell(const String& NewValue) {
-  if (!FEditing || FValidating) return true;
-  FEditing = false;
-  FValidating = true;
+  if (!St().FEditing || St().FValidating) return true;
+  St().FEditing = false;
+  St().FValidating = true;
   bool valid = true;
   try {
     valid = ValidateEditedValue(NewValue);
   } catch (...) {
     StoreOldCellValue(GetCol(), GetRow());
-    FValidating = false;
+    St().FValidating = false;
     throw;
   }
   StoreOldCellValue(GetCol(), GetRow());
-  FValidating = false;
+  St().FValidating = false;
   if (valid) HideFocusWindow();
   return valid;
 }
@@ -80,26 +81,26 @@ bool TNeoStringGrid::ValidateCell(const String& NewValue) {
 bool TNeoStringGrid::ValidateEditedValue(const String& NewValue) {
   // The edit's snapshot as the validation found it: hiding the default editor hands the focus to
   // the grid, whose entering takes a new snapshot of the current cell.
-  const TEditSnapshot edit{FOldCol, FOldRow, FOldCellText, FOldModifiedValue};
+  const TEditSnapshot edit{St().FOldCol, St().FOldRow, St().FOldCellText, St().FOldModifiedValue};
   const Integer rc = DisplToRealCol(edit.Col);
-  FNewCellText = NewValue;
+  St().FNewCellText = NewValue;
   const bool changed = NewValue != edit.Text;
-  if (!changed && !FAlwaysValidate) {
-    if (FValidateDblClickParked) FMouseActions->SetEditOnDblClickOnly(FValidateDblClick);
-    FValidateDblClickParked = false;
+  if (!changed && !St().FAlwaysValidate) {
+    if (St().FValidateDblClickParked) St().FMouseActions->SetEditOnDblClickOnly(St().FValidateDblClick);
+    St().FValidateDblClickParked = false;
     return true;
   }
   bool valid = true;
   String value = NewValue;
   {
     // Enter must not advance while the handlers run (a handler may move the focus).
-    const bool advance = FNavigation->GetAdvanceOnEnter();
-    FNavigation->SetAdvanceOnEnter(false);
-    const auto restoreAdvance = ScopeExit([&] { FNavigation->SetAdvanceOnEnter(advance); });
-    auto* checker = dynamic_cast<TNeoStringGridCheck*>(FCellChecker);
+    const bool advance = St().FNavigation->GetAdvanceOnEnter();
+    St().FNavigation->SetAdvanceOnEnter(false);
+    const auto restoreAdvance = ScopeExit([&] { St().FNavigation->SetAdvanceOnEnter(advance); });
+    auto* checker = dynamic_cast<TNeoStringGridCheck*>(St().FCellChecker);
     if (checker && checker->GetAutoCorrect()) value = checker->Correct(rc, edit.Row, value);
     if (OnCellValidate) OnCellValidate(this, rc, edit.Row, value, valid);
-    if (FICellValidate) FICellValidate->ValidateCell(rc, edit.Row, value, valid);
+    if (St().FICellValidate) St().FICellValidate->ValidateCell(rc, edit.Row, value, valid);
     const bool markErrors = checker && checker->GetAutoMarkError();
     if (markErrors) value = checker->MarkError(rc, edit.Row, value);
     // Marked as modified only when a different text is stored: a valid one, or a handler's
@@ -114,14 +115,14 @@ bool TNeoStringGrid::ValidateEditedValue(const String& NewValue) {
       if (changed) DoCellsChanged(TRect{rc, edit.Row, rc, edit.Row});
     }
   }
-  FNewCellText = value;
+  St().FNewCellText = value;
   if (!valid) RejectEditedValue(edit, NewValue, value);
-  FOldCellText = GetCellEx(rc, edit.Row);
+  St().FOldCellText = GetCellEx(rc, edit.Row);
   return valid;
 }
 
 void TNeoStringGrid::MarkEditModified() {
-  FModified = true;
+  St().FModified = true;
   if (GetFixedCols() <= 0) return;
   SetRowModified(DisplToRealRow(GetRow()), true);
   if (GetShowModified()->GetEnabled()) RepaintCell(0, GetRow());
@@ -136,85 +137,85 @@ void TNeoStringGrid::StoreValidatedValue(Integer ACol, Integer ARow, const Strin
 // The refused value never stays: the cell gets the handler's replacement or its old text back,
 // and the user is sent back to it with the editor open.
 void TNeoStringGrid::RejectEditedValue(const TEditSnapshot& Edit, const String& NewValue, const String& Value) {
-  FLastValidation = false;
-  if (!FValidateDblClickParked) FValidateDblClick = FMouseActions->GetEditOnDblClickOnly();
-  FValidateDblClickParked = true;
-  FMouseActions->SetEditOnDblClickOnly(false);
+  St().FLastValidation = false;
+  if (!St().FValidateDblClickParked) St().FValidateDblClick = St().FMouseActions->GetEditOnDblClickOnly();
+  St().FValidateDblClickParked = true;
+  St().FMouseActions->SetEditOnDblClickOnly(false);
   const bool replaced = Value != NewValue;
   HideEditor();
   SetCellEx(DisplToRealCol(Edit.Col), Edit.Row, replaced ? Value : Edit.Text);
   FocusCell(Edit.Col, Edit.Row);
   // The gate refuses every editor while a validation runs: it is opened for the way back.
-  FValidating = false;
-  FEditing = true;
+  St().FValidating = false;
+  St().FEditing = true;
   ShowInplaceEdit();
-  FValidating = true;
+  St().FValidating = true;
   if (!replaced && GetCol() != Edit.Col) UpdateCellEditor();
-  FModified = Edit.Modified;
-  if (!FInvalidEntryText.empty() || !FInvalidEntryTitle.empty()) ShowInvalidEntryBalloon();
+  St().FModified = Edit.Modified;
+  if (!St().FInvalidEntryText.empty() || !St().FInvalidEntryTitle.empty()) ShowInvalidEntryBalloon();
 }
 
 void TNeoStringGrid::ShowInvalidEntryBalloon() {
   HWND target = nullptr;
   TCustomForm* form = OutermostForm(this);
   TInplaceEdit* normal = GetNormalEdit();
-  if (!FSpecialEditor && FEditMode && (!form || form->GetActive())) {
+  if (!St().FSpecialEditor && St().FEditMode && (!form || form->GetActive())) {
     if (normal) target = normal->GetHandle();
-  } else if (FEditCtrl) {
-    target = TypedEditorBalloonWindow(FEditCtrl);
+  } else if (St().FEditCtrl) {
+    target = TypedEditorBalloonWindow(St().FEditCtrl);
   }
   if (!target) return;
   EDITBALLOONTIP tip;
   tip.cbStruct = EditBalloonTipSize;
-  tip.pszTitle = FInvalidEntryTitle.c_str();
-  tip.pszText = FInvalidEntryText.c_str();
-  tip.ttiIcon = BalloonIcon(FInvalidEntryIcon);
+  tip.pszTitle = St().FInvalidEntryTitle.c_str();
+  tip.pszText = St().FInvalidEntryText.c_str();
+  tip.ttiIcon = BalloonIcon(St().FInvalidEntryIcon);
   SendMessage(target, EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip));
 }
 
 bool TNeoStringGrid::ValidateCellWide(const String& NewValue) {
-  if (!FEditing || FValidating) return true;
-  FEditing = false;
-  FValidating = true;
+  if (!St().FEditing || St().FValidating) return true;
+  St().FEditing = false;
+  St().FValidating = true;
   const auto done = ScopeExit([this] {
     StoreOldCellValue(GetCol(), GetRow());
-    FValidating = false;
+    St().FValidating = false;
   });
-  const Integer rc = DisplToRealCol(FOldCol);
-  FNewCellText = NewValue;
+  const Integer rc = DisplToRealCol(St().FOldCol);
+  St().FNewCellText = NewValue;
   bool valid = true;
-  if (NewValue == FOldCellTextWide && !FAlwaysValidate) return true;
+  if (NewValue == St().FOldCellTextWide && !St().FAlwaysValidate) return true;
   String value = NewValue;
   {
-    const bool advance = FNavigation->GetAdvanceOnEnter();
-    FNavigation->SetAdvanceOnEnter(false);
-    const auto restoreAdvance = ScopeExit([&] { FNavigation->SetAdvanceOnEnter(advance); });
+    const bool advance = St().FNavigation->GetAdvanceOnEnter();
+    St().FNavigation->SetAdvanceOnEnter(false);
+    const auto restoreAdvance = ScopeExit([&] { St().FNavigation->SetAdvanceOnEnter(advance); });
     UpdateFooterColumn(rc);
-    if (OnCellValidateWide) OnCellValidateWide(this, rc, FOldRow, value, valid);
-    if (value != FOldCellTextWide && (valid || value != NewValue)) {
-      FModified = true;
+    if (OnCellValidateWide) OnCellValidateWide(this, rc, St().FOldRow, value, valid);
+    if (value != St().FOldCellTextWide && (valid || value != NewValue)) {
+      St().FModified = true;
       if (GetFixedCols() > 0 && GetShowModified()->GetEnabled()) {
-        SetRowModified(FOldRow, true);
+        SetRowModified(St().FOldRow, true);
         RepaintCell(0, GetRow());
       }
     }
     if (valid) {
-      SetWideCells(rc, FOldRow, value);
-      if (NewValue != FOldCellTextWide) DoCellsChanged(TRect{rc, FOldRow, rc, FOldRow});
+      SetWideCells(rc, St().FOldRow, value);
+      if (NewValue != St().FOldCellTextWide) DoCellsChanged(TRect{rc, St().FOldRow, rc, St().FOldRow});
     }
   }
-  FNewCellText = value;
+  St().FNewCellText = value;
   if (!valid) {
     HideEditor();
-    SetWideCells(rc, FOldRow, value != NewValue ? value : FOldCellTextWide);
-    FocusCell(FOldCol, FOldRow);
-    FValidating = false;
-    FEditing = true;
+    SetWideCells(rc, St().FOldRow, value != NewValue ? value : St().FOldCellTextWide);
+    FocusCell(St().FOldCol, St().FOldRow);
+    St().FValidating = false;
+    St().FEditing = true;
     ShowInplaceEdit();
-    FValidating = true;
-    FModified = FOldModifiedValue;
+    St().FValidating = true;
+    St().FModified = St().FOldModifiedValue;
   }
-  FOldCellTextWide = GetWideCells(rc, FOldRow);
+  St().FOldCellTextWide = GetWideCells(rc, St().FOldRow);
   return valid;
 }
 
@@ -226,35 +227,35 @@ bool TNeoStringGrid::EditorWantsTab() {
 // Hiding the editor and writing back
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::HideInplaceEdit() {
-  if (!FEditMode) return;
-  FIsEditHiding = true;
-  const auto done = ScopeExit([this] { FIsEditHiding = false; });
+  if (!St().FEditMode) return;
+  St().FIsEditHiding = true;
+  const auto done = ScopeExit([this] { St().FIsEditHiding = false; });
   HideEditor();
   HideSpecialEditor(GetCol(), GetRow());
-  FEditMode = false;
-  if (!FDoneEditing) SelectCell(GetCol(), GetRow());
+  St().FEditMode = false;
+  if (!St().FDoneEditing) SelectCell(GetCol(), GetRow());
 }
 
 void TNeoStringGrid::HideCellEdit() { HideSpecialEditor(GetCol(), GetRow()); }
 
 void TNeoStringGrid::HideSpecialEditor(Integer ACol, Integer ARow) {
   if (BeingDestroyed()) return;
-  FSpecialEditor = false;
-  FBlockKill = true;
+  St().FSpecialEditor = false;
+  St().FBlockKill = true;
   const auto unblock = ScopeExit([this] {
-    FBlockKill = false;
-    FEditActive = false;
+    St().FBlockKill = false;
+    St().FEditActive = false;
   });
-  FEditCtrl = nullptr;
-  if (FFocusHelper->GetEnabled()) HideFocusWindow();
+  St().FEditCtrl = nullptr;
+  if (St().FFocusHelper->GetEnabled()) HideFocusWindow();
   const Integer rc = DisplToRealCol(ACol);
-  FStartEditChar = 0;
+  St().FStartEditChar = 0;
   // Kinds without a hide step (the text kinds other than edPassword, edDataCheckBox, edNone) write nothing.
-  if (const auto hide = SpecialEditorSteps(FEditControl).Hide) (this->*hide)(rc, ARow);
-  const bool posts = FEditControl != edNormal && FEditControl != edCapital && FEditControl != edValidChars;
-  if (posts && FEditActive) {
+  if (const auto hide = SpecialEditorSteps(St().FEditControl).Hide) (this->*hide)(rc, ARow);
+  const bool posts = St().FEditControl != edNormal && St().FEditControl != edCapital && St().FEditControl != edValidChars;
+  if (posts && St().FEditActive) {
     // Off before the editing-done step, which hides the editor again.
-    FEditMode = false;
+    St().FEditMode = false;
     PostEditDone(rc, ARow);
   }
 }
@@ -263,11 +264,11 @@ void TNeoStringGrid::HideRichEditor(Integer ACol, Integer ARow) {
   TNeoRichEdit* editor = GetInplaceRichEdit();
   SetEditCellText(ACol, ARow, RichToString(editor));
   PutAwaySpecialEditor(editor);
-  FEditMode = false;
+  St().FEditMode = false;
 }
 
 void TNeoStringGrid::HidePasswordEditor(Integer, Integer) {
-  FEditControl = edNormal;
+  St().FEditControl = edNormal;
   if (TInplaceEdit* normal = GetNormalEdit(); normal && normal->HandleAllocated())
     SendMessage(normal->GetHandle(), EM_SETPASSWORDCHAR, 0, 0);
 }
@@ -283,7 +284,7 @@ void TNeoStringGrid::SetEditCellText(Integer ACol, Integer ARow, const String& V
 }
 
 void TNeoStringGrid::PostEditDone(Integer ACol, Integer ARow) {
-  const bool helper = FFocusHelper->GetEnabled();
+  const bool helper = St().FFocusHelper->GetEnabled();
   if (helper) HideFocusWindow();
   if (OnEditingDone) OnEditingDone(this);
   if (helper) ShowFocusWindow(CellRect(GetCol(), GetRow()));
@@ -295,21 +296,21 @@ void TNeoStringGrid::PostEditDone(Integer ACol, Integer ARow) {
 // A navigation key ends the edit
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::DoneInplaceEdit(Word Key, TShiftState Shift) {
-  FBlockFocus = true;
-  const auto unblock = ScopeExit([this] { FBlockFocus = false; });
-  FEditing = false;
+  St().FBlockFocus = true;
+  const auto unblock = ScopeExit([this] { St().FBlockFocus = false; });
+  St().FEditing = false;
   HideInplaceEdit();
-  if (FNavigation->GetAppendOnArrowDown() && Key == VK_DOWN && IsLastDataRow()) AutoAppendRow();
+  if (St().FNavigation->GetAppendOnArrowDown() && Key == VK_DOWN && IsLastDataRow()) AutoAppendRow();
   if (Key == VK_TAB || (Key >= VK_LEFT && Key <= VK_DOWN)) {
     Word key = Key;
     KeyDown(key, Shift);
   }
-  const bool alwaysEdit = FNavigation->GetAlwaysEdit();
-  FNavigation->SetAlwaysEdit(false);
-  const auto restore = ScopeExit([&] { FNavigation->SetAlwaysEdit(alwaysEdit); });
+  const bool alwaysEdit = St().FNavigation->GetAlwaysEdit();
+  St().FNavigation->SetAlwaysEdit(false);
+  const auto restore = ScopeExit([&] { St().FNavigation->SetAlwaysEdit(alwaysEdit); });
   if (CanFocus()) SetFocus();
   if (OnEnter) OnEnter(this);
   if (Key == VK_RETURN)
     AdvanceOnEnterKey(GetCol(), GetRow(), false, true, !Shift.Contains(ssShift), false,
-                      FNavigation->GetAdvanceAutoEdit());
+                      St().FNavigation->GetAdvanceAutoEdit());
 }

@@ -1,6 +1,7 @@
 // TNeoStringGrid: the small relays and answers the editing, selection, clipboard and printing code
 // asks. Each relay fires its event only when a handler is assigned.
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/win/WinUser.h"
 
 bool TNeoStringGrid::IsPasswordCell(Integer ACol, Integer ARow) {
@@ -18,8 +19,8 @@ void TNeoStringGrid::DoPrintGetPageNum(Integer PageNum, Integer PageColNum, Stri
 }
 
 bool TNeoStringGrid::IsSelectionShown() {
-  if (!FShowSelection || FSelectionColor == clNone) return false;
-  if (!FAutoHideSelection) return true;
+  if (!St().FShowSelection || St().FSelectionColor == clNone) return false;
+  if (!St().FAutoHideSelection) return true;
   return HandleAllocated() && GetFocus() == GetHandle();
 }
 

@@ -7,6 +7,7 @@
 #include "lib/grid/editing/NeoEditorKinds.h"
 #include "lib/grid/editing/NeoGridDateEditors.h"
 #include "lib/grid/editing/NeoGridEditorWrappers.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/WinUser.h"
 
@@ -14,35 +15,35 @@
 // The gate
 // ---------------------------------------------------------------------------------------------
 bool TNeoStringGrid::CanEditShow() {
-  if (FValidating) return false;
+  if (St().FValidating) return false;
   bool result = TBaseGrid::CanEditShow();
-  if (FDesignTime) return result;
+  if (St().FDesignTime) return result;
   const TPoint base = BaseCell(RealColIndex(GetCol()), GetRow());
-  if (result && !FEditMode && (IsControlCell(base.x, base.y) || HasHTMLForm(base.x, base.y))) result = false;
-  if (result && !FEditMode) {
-    FNoEditChange = true;
-    FCellCache = GetCurrentCell();
-    FEditControl = FDefaultEditor;
-    DoGetEditorType(base.x, base.y, FEditControl);
-    if (FEditControl == edNone || !DoBeforeEdit(base.x, base.y)) return false;
-    FEditMode = true;
-    if (IsTextKind(FEditControl)) {
-      FShowEditProcess = true;
+  if (result && !St().FEditMode && (IsControlCell(base.x, base.y) || HasHTMLForm(base.x, base.y))) result = false;
+  if (result && !St().FEditMode) {
+    St().FNoEditChange = true;
+    St().FCellCache = GetCurrentCell();
+    St().FEditControl = St().FDefaultEditor;
+    DoGetEditorType(base.x, base.y, St().FEditControl);
+    if (St().FEditControl == edNone || !DoBeforeEdit(base.x, base.y)) return false;
+    St().FEditMode = true;
+    if (IsTextKind(St().FEditControl)) {
+      St().FShowEditProcess = true;
     } else {
       ShowSpecialEditor(RealToDisplCol(base.x), base.y);
-      FEntered = true;
-      if (FFocusHelper->GetEnabled()) ShowFocusWindow(CellRect(GetCol(), GetRow()));
+      St().FEntered = true;
+      if (St().FFocusHelper->GetEnabled()) ShowFocusWindow(CellRect(GetCol(), GetRow()));
       return false;
     }
   }
   if (result) {
-    FEntered = true;
+    St().FEntered = true;
     if (GetOptions().Contains(goAlwaysShowEditor)) {
-      FOldCol = GetCol();
-      FOldRow = GetRow();
+      St().FOldCol = GetCol();
+      St().FOldRow = GetRow();
     }
-    FEditing = true;
-    if (FFocusHelper->GetEnabled()) ShowFocusWindow(CellRect(GetCol(), GetRow()));
+    St().FEditing = true;
+    if (St().FFocusHelper->GetEnabled()) ShowFocusWindow(CellRect(GetCol(), GetRow()));
   }
   return result;
 }
@@ -55,13 +56,13 @@ void TNeoStringGrid::ShowInplaceEdit() {
   if (IsControlCell(realCol, row)) return;
   if (row < GetTopRow()) SetTopRow(row);
   if (col < GetLeftCol()) SetLeftCol(col);
-  if (!GetOptions().Contains(goEditing) && FMouseActions->GetRangeSelectAndEdit()) SetOptions(GetOptions() + goEditing);
-  FEditText = GetCellEx(realCol, row);
+  if (!GetOptions().Contains(goEditing) && St().FMouseActions->GetRangeSelectAndEdit()) SetOptions(GetOptions() + goEditing);
+  St().FEditText = GetCellEx(realCol, row);
   ShowEditor();
 }
 
 void TNeoStringGrid::ShowCellEdit() {
-  if (!GetOptions().Contains(goEditing) && FMouseActions->GetRangeSelectAndEdit()) SetOptions(GetOptions() + goEditing);
+  if (!GetOptions().Contains(goEditing) && St().FMouseActions->GetRangeSelectAndEdit()) SetOptions(GetOptions() + goEditing);
   SendMessage(GetHandle(), WM_KEYDOWN, VK_F2, 0);
 }
 
@@ -91,19 +92,19 @@ TNeoStringGrid::TSpecialEditorFrame TNeoStringGrid::SpecialEditorFrame(Integer A
 }
 
 void TNeoStringGrid::ShowSpecialEditor(Integer ACol, Integer ARow) {
-  FEditing = FSpecialEditor = FEditActive = true;
+  St().FEditing = St().FSpecialEditor = St().FEditActive = true;
   const TSpecialEditorFrame frame = SpecialEditorFrame(ACol, ARow);
 
   SetGridState(gsNormal);
-  FEditCtrl = nullptr;
-  if (FEditControl != edCustom) FLastValidation = true;
+  St().FEditCtrl = nullptr;
+  if (St().FEditControl != edCustom) St().FLastValidation = true;
   // Text kinds, edDataCheckBox and edNone show nothing here.
-  if (const auto show = SpecialEditorSteps(FEditControl).Show) (this->*show)(frame);
-  FStartEditChar = 0;
+  if (const auto show = SpecialEditorSteps(St().FEditControl).Show) (this->*show)(frame);
+  St().FStartEditChar = 0;
 }
 
 void TNeoStringGrid::PostStartEditChar(TWinControl* AEditor) {
-  if (FStartEditChar != 0 && AEditor) PostMessage(AEditor->GetHandle(), WM_CHAR, FStartEditChar, 0);
+  if (St().FStartEditChar != 0 && AEditor) PostMessage(AEditor->GetHandle(), WM_CHAR, St().FStartEditChar, 0);
 }
 
 void TNeoStringGrid::CellEditorLook(Integer ACol, Integer ARow, TSpecialEditorFrame& Frame) {
@@ -118,7 +119,7 @@ void TNeoStringGrid::CellEditorLook(Integer ACol, Integer ARow, TSpecialEditorFr
   GetVisualProperties(ACol, ARow, state, false, true, true, canvas->GetBrush(), colorTo, mirror, mirrorTo,
                       canvas->GetFont(), hAlign, vAlign, wordWrap, direction);
   // The editor's text as large as the cell's: zoom never takes a font below size 1.
-  if (FZoomFactor != 0) canvas->GetFont()->SetSize(std::max(1, canvas->GetFont()->GetSize() + FZoomFactor));
+  if (St().FZoomFactor != 0) canvas->GetFont()->SetSize(std::max(1, canvas->GetFont()->GetSize() + St().FZoomFactor));
   Frame.Color = canvas->GetBrush()->GetColor();
   Frame.FontColor = canvas->GetFont()->GetColor();
   Frame.HAlign = hAlign;
@@ -130,7 +131,7 @@ void TNeoStringGrid::PlaceSpecialEditor(TControl* AEditor, const TSpecialEditorF
 }
 
 void TNeoStringGrid::PlaceTypedEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
-  if (const auto place = SpecialEditorSteps(FEditControl).Place) (this->*place)(AEditor, Frame);
+  if (const auto place = SpecialEditorSteps(St().FEditControl).Place) (this->*place)(AEditor, Frame);
 }
 
 // The plain editor takes the cell's font and goes through the platform grid's UpdateEdit (which
@@ -139,11 +140,11 @@ void TNeoStringGrid::PlaceTypedEditor(TControl* AEditor, const TSpecialEditorFra
 void TNeoStringGrid::UpdateCellEditor() {
   if (!EditorOpen() || BeingDestroyed()) return;
   // The check box and the date-and-time picker are shown without being the edit control.
-  TWinControl* typed = FEditCtrl                      ? FEditCtrl
-                       : FEditControl == edCheckBox     ? static_cast<TWinControl*>(GetEditCheck())
-                       : FEditControl == edDateTimeEdit ? static_cast<TWinControl*>(GetDateAndTimePicker())
+  TWinControl* typed = St().FEditCtrl                      ? St().FEditCtrl
+                       : St().FEditControl == edCheckBox     ? static_cast<TWinControl*>(GetEditCheck())
+                       : St().FEditControl == edDateTimeEdit ? static_cast<TWinControl*>(GetDateAndTimePicker())
                                                         : nullptr;
-  if (!FSpecialEditor || !typed) {
+  if (!St().FSpecialEditor || !typed) {
     TInplaceEdit* editor = GetInplaceEditor();
     if (!editor || !GetEditorMode()) return;
     TSpecialEditorFrame look;
@@ -181,15 +182,15 @@ void TNeoStringGrid::ShowRichEditor(const TSpecialEditorFrame& Frame) {
   editor->SetHideSelection(false);
   PlaceRichEditor(editor, Frame);
   editor->SetColor(Frame.Color);
-  DoGetEditorProp(Frame.RealCol, Frame.Row, FEditLink);
+  DoGetEditorProp(Frame.RealCol, Frame.Row, St().FEditLink);
   editor->Lock();
   const auto unlock = ScopeExit([editor] { editor->Unlock(); });
   CellToRich(Frame.RealCol, Frame.Row, editor);
-  if (FNavigation->GetEditSelectAll()) editor->SelectAll();
+  if (St().FNavigation->GetEditSelectAll()) editor->SelectAll();
   editor->SetVisible(true);
   editor->SetEnabled(true);
   PlaceRichEditor(editor, Frame);
   editor->SetFocus();
   PostStartEditChar(editor);
-  FEditCtrl = editor;
+  St().FEditCtrl = editor;
 }

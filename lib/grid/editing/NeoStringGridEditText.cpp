@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/render/NeoHTMLControls.h"
 #include "lib/render/NeoHTMLText.h"
 #include "platform/ui/ComCtrls.h"
@@ -18,7 +19,7 @@ TPoint CurrentBaseCell(TNeoStringGrid& Grid) { return Grid.BaseCell(Grid.GetReal
 // The current cell
 // ---------------------------------------------------------------------------------------------
 String TNeoStringGrid::GetCurrentCell() {
-  if (FVirtualEdit) return GetCurrentCellText();
+  if (St().FVirtualEdit) return GetCurrentCellText();
   const TPoint base = CurrentBaseCell(*this);
   return GetGridCell(base.x, base.y);
 }
@@ -49,10 +50,10 @@ void TNeoStringGrid::SetEditText(Integer ACol, Integer ARow, const String& Value
 
 // The default inplace editor's alignment hint joins here with that editor's own class.
 String TNeoStringGrid::GetEditText(Integer ACol, Integer ARow) {
-  FNoEditChange = true;
+  St().FNoEditChange = true;
   const TPoint base = BaseCell(RealColIndex(ACol), ARow);
   const String text = TBaseGrid::GetEditText(base.x, base.y);
-  return FEditWithTags ? text : HtmlToPlainText(text);
+  return St().FEditWithTags ? text : HtmlToPlainText(text);
 }
 
 // ---------------------------------------------------------------------------------------------

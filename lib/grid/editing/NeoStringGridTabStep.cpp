@@ -11,6 +11,7 @@
 
 #include "lib/grid/core/NeoFlagScopeInternal.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/WinUser.h"
 
@@ -47,7 +48,7 @@ bool TNeoStringGrid::AdvanceAfterEdit(bool Backward) {
     if (at == from || at == origin || --repeats < 0) {
       // Nothing to stop at: the current cell stays where the step began.
       if (at != origin) {
-        TFlagScope force(FForceSel, true);
+        TFlagScope force(St().FForceSel, true);
         GotoCell(origin.x, origin.y);
       }
       break;
@@ -57,7 +58,7 @@ bool TNeoStringGrid::AdvanceAfterEdit(bool Backward) {
 }
 
 TNeoStringGrid::TTabRerun TNeoStringGrid::RunTabStep(bool Backward, bool& Passed) {
-  if (FNavigation->GetAlwaysEdit()) HideInplaceEdit();
+  if (St().FNavigation->GetAlwaysEdit()) HideInplaceEdit();
   if (OnKeyDown) {
     Word key = VK_TAB;
     TShiftState shift;
@@ -67,19 +68,19 @@ TNeoStringGrid::TTabRerun TNeoStringGrid::RunTabStep(bool Backward, bool& Passed
   }
   const Integer col = GetCol(), row = GetRow();
   // A Tab step for this cell is already running (an event handler of the step pressed Tab).
-  if (col == FLastTabCol && row == FLastTabRow) return TTabRerun::None;
+  if (col == St().FLastTabCol && row == St().FLastTabRow) return TTabRerun::None;
   if (col < 0 || col >= GetColCount() || row < 0 || row >= GetRowCount()) return TTabRerun::None;
   // A grid without data cells has nowhere to go.
   if (FirstNormalCol() >= TabRightLimit() || GetFixedRows() > LastDataRow()) return TTabRerun::None;
-  const Integer outerCol = FLastTabCol, outerRow = FLastTabRow;
-  FLastTabCol = col;
-  FLastTabRow = row;
+  const Integer outerCol = St().FLastTabCol, outerRow = St().FLastTabRow;
+  St().FLastTabCol = col;
+  St().FLastTabRow = row;
   const auto idle = ScopeExit([&] {
-    FLastTabCol = outerCol;
-    FLastTabRow = outerRow;
+    St().FLastTabCol = outerCol;
+    St().FLastTabRow = outerRow;
   });
 
-  const bool alongRow = FNavigation->GetTabAdvanceDirection() == adLeftRight;
+  const bool alongRow = St().FNavigation->GetTabAdvanceDirection() == adLeftRight;
   TTabRerun rerun = TTabRerun::None;
   if (Backward && alongRow)
     TabBackAlongRow();
@@ -94,15 +95,15 @@ TNeoStringGrid::TTabRerun TNeoStringGrid::RunTabStep(bool Backward, bool& Passed
   // editor through a click of the grid's own.
   const Integer newCol = GetCol(), newRow = GetRow(), rc = DisplToRealCol(newCol);
   if (rerun == TTabRerun::None) {
-    if ((GetOptions().Contains(goEditing) || FEditDisable) && !IsEditable(rc, newRow))
+    if ((GetOptions().Contains(goEditing) || St().FEditDisable) && !IsEditable(rc, newRow))
       rerun = Backward ? TTabRerun::Backward : TTabRerun::Forward;
-    else if (FNavigation->GetAdvanceAutoEdit() && !IsControlCell(rc, newRow))
+    else if (St().FNavigation->GetAdvanceAutoEdit() && !IsControlCell(rc, newRow))
       SimulateCellClick(newCol, newRow, true);
   }
 
   if (IsMergedCell(DisplToRealCol(col), row)) RepaintCell(col, row);
   if (GetActiveRowShow() && newRow != row) Invalidate();
-  if (FMouseActions->GetDisjunctRowSelect()) {
+  if (St().FMouseActions->GetDisjunctRowSelect()) {
     ResetRowSelect();
     SetRowSelect(newRow, true);
   }
@@ -111,7 +112,7 @@ TNeoStringGrid::TTabRerun TNeoStringGrid::RunTabStep(bool Backward, bool& Passed
 
 Integer TNeoStringGrid::TabRightLimit() { return GetColCount() - VisibleFixedRightCols(); }
 
-Integer TNeoStringGrid::LastDataRow() { return GetRowCount() - FFixedFooters - 1; }
+Integer TNeoStringGrid::LastDataRow() { return GetRowCount() - St().FFixedFooters - 1; }
 
 bool TNeoStringGrid::FireTabChanging(Integer NewCol, Integer NewRow) {
   const Integer oldCol = GetCol(), oldRow = GetRow();
@@ -123,12 +124,12 @@ bool TNeoStringGrid::FireTabChanging(Integer NewCol, Integer NewRow) {
 }
 
 void TNeoStringGrid::ForcedGotoCell(Integer ACol, Integer ARow) {
-  TFlagScope force(FForceSel, true);
+  TFlagScope force(St().FForceSel, true);
   GotoCell(ACol, ARow);
 }
 
 void TNeoStringGrid::PassTabOnAtEnd(bool& Passed) {
-  if (!FNavigation->GetTabToNextAtEnd() || !GetParent()) return;
+  if (!St().FNavigation->GetTabToNextAtEnd() || !GetParent()) return;
   const TCustomForm* form = GetParentForm(this);
   if (!form || ControlsWithin(form, this) < 2) return;
   PostMessage(GetParent()->GetHandle(), WM_KEYDOWN, VK_TAB, 0);
@@ -220,8 +221,8 @@ TNeoStringGrid::TTabRerun TNeoStringGrid::TabForwardAlongRow(bool& Passed) {
     return TTabRerun::None;
   }
   if (const Integer first = FirstCellInRow(firstRow); first >= 0 && FireTabChanging(first, firstRow)) {
-    TFlagScope force(FForceSel, true);
-    if (FIsDBVersion)
+    TFlagScope force(St().FForceSel, true);
+    if (St().FIsDBVersion)
       GotoCell(first, firstRow);
     else
       FocusCell(first, firstRow);
@@ -251,7 +252,7 @@ TNeoStringGrid::TTabRerun TNeoStringGrid::TabFromRowEnd(bool& Passed) {
   }
 
   Integer newRow = GetFixedRows();
-  if (!FNavigation->GetTabToNextAtEnd() && FNavigation->GetAdvanceInsert()) {
+  if (!St().FNavigation->GetTabToNextAtEnd() && St().FNavigation->GetAdvanceInsert()) {
     bool canAdd = true;
     DoCanAddRow(canAdd);
     if (canAdd) {

@@ -5,6 +5,7 @@
 
 #include "lib/grid/editing/NeoEditNumbers.h"
 #include "lib/grid/editing/NeoGridEditorWrappers.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -35,10 +36,10 @@ Integer LeadingInteger(const String& Text) {
 // The editors
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::CreateTypedEditors() {
-  FEditCheck = new TGridCheckBox(this);
-  FGridButton = new TGridButton(this);
-  FGridButton->OnClick = [this](TObject*) { DoCurrentButtonClick(); };
-  for (TWinControl* editor : {static_cast<TWinControl*>(FEditCheck), static_cast<TWinControl*>(FGridButton)}) {
+  St().FEditCheck = new TGridCheckBox(this);
+  St().FGridButton = new TGridButton(this);
+  St().FGridButton->OnClick = [this](TObject*) { DoCurrentButtonClick(); };
+  for (TWinControl* editor : {static_cast<TWinControl*>(St().FEditCheck), static_cast<TWinControl*>(St().FGridButton)}) {
     editor->SetVisible(false);
     editor->SetEnabled(false);
     editor->SetParent(this);
@@ -48,17 +49,17 @@ void TNeoStringGrid::CreateTypedEditors() {
 }
 
 TGridSpin* TNeoStringGrid::GetSpinEdit() {
-  return EditorOnFirstUse(FEditSpin, [this](TGridSpin* Spin) {
+  return EditorOnFirstUse(St().FEditSpin, [this](TGridSpin* Spin) {
     Spin->SetEnabled(false);
     Spin->SetBorderStyle(bsNone);
-    Spin->SetIsWinXP(FIsWinXP);
+    Spin->SetIsWinXP(St().FIsWinXP);
   });
 }
 
 String TNeoStringGrid::SpecialEditText(const TSpecialEditorFrame& Frame) {
-  const bool align = FGetEditTextAlign;
-  FGetEditTextAlign = true;
-  const auto restore = ScopeExit([&] { FGetEditTextAlign = align; });
+  const bool align = St().FGetEditTextAlign;
+  St().FGetEditTextAlign = true;
+  const auto restore = ScopeExit([&] { St().FGetEditTextAlign = align; });
   return GetEditText(RealToDisplCol(Frame.RealCol), Frame.Row);
 }
 
@@ -72,11 +73,11 @@ void TNeoStringGrid::ShowSpinEditor(const TSpecialEditorFrame& Frame) {
   spin->SetVisible(true);
   spin->SetEnabled(true);
   spin->SetColor(Frame.Color);
-  spin->SetExcelStyleDecimalSeparator(FExcelStyleDecimalSeparator);
-  DoGetEditorProp(Frame.RealCol, Frame.Row, FEditLink);
+  spin->SetExcelStyleDecimalSeparator(St().FExcelStyleDecimalSeparator);
+  DoGetEditorProp(Frame.RealCol, Frame.Row, St().FEditLink);
   const String text = SpecialEditText(Frame);
   // Each value is set before the spin type: every setter writes a text that the type reads.
-  switch (FEditControl) {
+  switch (St().FEditControl) {
     case edSpinEdit:
       spin->SetValue(LeadingInteger(text));
       spin->SetSpinType(sptNormal);
@@ -99,32 +100,32 @@ void TNeoStringGrid::ShowSpinEditor(const TSpecialEditorFrame& Frame) {
   spin->SetFocus();
   PostStartEditChar(spin);
   // A click on the cell's spin button started the edit: its step, with its event.
-  if (FSpinUpClick) spin->UpClick(spin);
-  if (FSpinDnClick) spin->DownClick(spin);
-  FSpinUpClick = FSpinDnClick = false;
-  FEditCtrl = spin;
+  if (St().FSpinUpClick) spin->UpClick(spin);
+  if (St().FSpinDnClick) spin->DownClick(spin);
+  St().FSpinUpClick = St().FSpinDnClick = false;
+  St().FEditCtrl = spin;
 }
 
 void TNeoStringGrid::ShowCheckEditor(const TSpecialEditorFrame& Frame) {
-  if (!FEditCheck) return;
-  FEditCheck->ReCreate();
-  PlaceSpecialEditor(FEditCheck, Frame);
-  FEditCheck->SetEnabled(true);
-  FEditCheck->SetChecked(SpecialEditText(Frame) == FCheckTrue);
-  FEditCheck->SetVisible(true);
-  FEditCheck->SetFocus();
+  if (!St().FEditCheck) return;
+  St().FEditCheck->ReCreate();
+  PlaceSpecialEditor(St().FEditCheck, Frame);
+  St().FEditCheck->SetEnabled(true);
+  St().FEditCheck->SetChecked(SpecialEditText(Frame) == St().FCheckTrue);
+  St().FEditCheck->SetVisible(true);
+  St().FEditCheck->SetFocus();
 }
 
 void TNeoStringGrid::ShowButtonEditor(const TSpecialEditorFrame& Frame) {
-  if (!FGridButton) return;
-  FGridButton->ReCreate();
-  PlaceButtonEditor(FGridButton, Frame);
-  FGridButton->SetCaption(SpecialEditText(Frame));
-  DoGetEditorProp(Frame.RealCol, Frame.Row, FEditLink);
-  FGridButton->SetVisible(true);
-  FGridButton->SetEnabled(true);
-  FGridButton->SetFocus();
-  FEditCtrl = FGridButton;
+  if (!St().FGridButton) return;
+  St().FGridButton->ReCreate();
+  PlaceButtonEditor(St().FGridButton, Frame);
+  St().FGridButton->SetCaption(SpecialEditText(Frame));
+  DoGetEditorProp(Frame.RealCol, Frame.Row, St().FEditLink);
+  St().FGridButton->SetVisible(true);
+  St().FGridButton->SetEnabled(true);
+  St().FGridButton->SetFocus();
+  St().FEditCtrl = St().FGridButton;
 }
 
 void TNeoStringGrid::PlaceButtonEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
@@ -140,12 +141,12 @@ void TNeoStringGrid::PlaceButtonEditor(TControl* AEditor, const TSpecialEditorFr
 // Writing back
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::HideSpinEditor(Integer ACol, Integer ARow) {
-  FEditMode = false;
+  St().FEditMode = false;
   TGridSpin* spin = GetSpinEdit();
   if (spin->GetAllowEmptyValue() && Trim(spin->GetText()).empty()) {
     SetCellEx(ACol, ARow, String());
   } else {
-    switch (FEditControl) {
+    switch (St().FEditControl) {
       case edSpinEdit: SetInts(ACol, ARow, spin->GetValue()); break;
       case edFloatSpinEdit: SetFloats(ACol, ARow, spin->GetFloatValue()); break;
       case edTimeSpinEdit: SetEditCellText(ACol, ARow, spin->GetText()); break;
@@ -156,14 +157,14 @@ void TNeoStringGrid::HideSpinEditor(Integer ACol, Integer ARow) {
 }
 
 void TNeoStringGrid::HideCheckEditor(Integer ACol, Integer ARow) {
-  if (FEditCheck) {
-    SetEditCellText(ACol, ARow, FEditCheck->GetChecked() ? FCheckTrue : FCheckFalse);
-    PutAwaySpecialEditor(FEditCheck);
+  if (St().FEditCheck) {
+    SetEditCellText(ACol, ARow, St().FEditCheck->GetChecked() ? St().FCheckTrue : St().FCheckFalse);
+    PutAwaySpecialEditor(St().FEditCheck);
   }
-  FEditMode = false;
+  St().FEditMode = false;
 }
 
 void TNeoStringGrid::HideButtonEditor(Integer, Integer) {
-  if (FGridButton) PutAwaySpecialEditor(FGridButton);
-  FEditMode = false;
+  if (St().FGridButton) PutAwaySpecialEditor(St().FGridButton);
+  St().FEditMode = false;
 }

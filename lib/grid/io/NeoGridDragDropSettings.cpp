@@ -4,6 +4,7 @@
 
 #include "lib/grid/core/NeoStringGridMoveInternal.h"
 #include "lib/grid/io/NeoGridOleDrop.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/TypInfo.h"
 
 void InitOle() {
@@ -116,14 +117,14 @@ void TGridDropSource::QueryDrag() {
   POINT p{};
   GetCursorPos(&p);
   if (FGrid->GetDragDropSettings()->GetShowCells()) {
-    if (FGrid->MoveForm) NeoGridMove::PlaceAt(FGrid->MoveForm, p.x + 4, p.y + 4);
-  } else if (FGrid->MoveButton) {
-    NeoGridMove::PlaceAt(FGrid->MoveButton, p.x, p.y - FGrid->MoveButton->GetHeight());
+    if (FGrid->St().MoveForm) NeoGridMove::PlaceAt(FGrid->St().MoveForm, p.x + 4, p.y + 4);
+  } else if (FGrid->St().MoveButton) {
+    NeoGridMove::PlaceAt(FGrid->St().MoveButton, p.x, p.y - FGrid->St().MoveButton->GetHeight());
   }
 }
 
 void TGridDropSource::DragStopped() {
   if (!FGrid->GetDragDropSettings()->GetShowCells()) return;
-  delete FGrid->MoveForm;
-  FGrid->MoveForm = nullptr;
+  delete FGrid->St().MoveForm;
+  FGrid->St().MoveForm = nullptr;
 }

@@ -6,6 +6,7 @@
 #include "lib/grid/core/NeoStringGridMoveInternal.h"
 #include "lib/grid/io/NeoGridBinStream.h"
 #include "lib/grid/io/NeoGridOleDrop.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/BinaryFiler.h"
 #include "platform/ui/StdCtrls.h"
@@ -137,8 +138,8 @@ void TGridDropTarget::AutoScroll(const TDropCell& C, TPoint Client) {
   else if (C.Row == top + g->GetVisibleRowCount() && top + g->GetVisibleRowCount() < g->GetRowCount())
     g->SetTopRow(top + 1);
   // Sideways at most once per tick of the grid timer: a step on an even count makes it odd.
-  if (g->FTimerTicks % 2 != 0) return;
-  ++g->FTimerTicks;
+  if (g->St().FTimerTicks % 2 != 0) return;
+  ++g->St().FTimerTicks;
   const Integer left = g->GetLeftCol();
   if (C.Col == 0 && left > g->GetFixedCols())
     g->SetLeftCol(left - 1);
@@ -178,7 +179,7 @@ void TGridDropTarget::ShowArrows(const TDropCell& C, bool AColumnDrag, bool Allo
 
 void TGridDropTarget::HideArrows(std::initializer_list<Integer> Which) {
   for (Integer i : Which)
-    if (FGrid->Arrows[i]) FGrid->Arrows[i]->SetVisible(false);
+    if (FGrid->St().Arrows[i]) FGrid->St().Arrows[i]->SetVisible(false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -199,8 +200,8 @@ Integer TGridDropTarget::InsertDropRows(TDropCell C, Integer Count) {
     // source's clean-up after the drag acts that much lower.
     if (C.Row <= s->GetSourceY()) {
       s->SetDeltaY(s->GetDeltaY() + Count);
-      if (g->FMouseActions->GetDisjunctRowSelect() && C.Row < static_cast<Integer>(g->FRowSelect.size()))
-        g->FRowSelect.insert(g->FRowSelect.begin() + C.Row, static_cast<std::size_t>(Count), Byte{0});
+      if (g->St().FMouseActions->GetDisjunctRowSelect() && C.Row < static_cast<Integer>(g->St().FRowSelect.size()))
+        g->St().FRowSelect.insert(g->St().FRowSelect.begin() + C.Row, static_cast<std::size_t>(Count), Byte{0});
     }
   }
   Integer back = top > g->GetFixedRows() ? top + 1 : top;
@@ -235,7 +236,7 @@ void TGridDropTarget::DropText(TPoint Pt, const String& S) {
     g->SetSelection(sel);
   }
   HideArrows({ArwL, ArwD});
-  if (g->MoveButton) g->MoveButton->SetVisible(false);
+  if (g->St().MoveButton) g->St().MoveButton->SetVisible(false);
   if (g->OnOleDropped) g->OnOleDropped(g, g->GetSelection());
 }
 
@@ -264,7 +265,7 @@ void TGridDropTarget::DropStream(TPoint Pt, TMemoryStream* Stream) {
     }
   }
   HideArrows({ArwL, ArwD});
-  if (g->MoveButton) g->MoveButton->SetVisible(false);
+  if (g->St().MoveButton) g->St().MoveButton->SetVisible(false);
   if (g->OnOleDropped) g->OnOleDropped(g, g->GetSelection());
 }
 
@@ -273,7 +274,7 @@ void TGridDropTarget::DropCol(TPoint Pt, Integer Col) {
   TDropCell c = CellAt(Pt, true);
   if (c.Col < 0 || c.Row < 0) c.Col = g->GetColCount();
   HideArrows({ArwD, ArwU});
-  if (g->MoveButton) g->MoveButton->SetVisible(false);
+  if (g->St().MoveButton) g->St().MoveButton->SetVisible(false);
   // Moves display column From to To with the enhanced moving on for the move.
   auto move = [g](Integer From, Integer To) {
     bool enhanced = g->GetEnhRowColMove();
@@ -281,16 +282,16 @@ void TGridDropTarget::DropCol(TPoint Pt, Integer Col) {
     g->MoveColumn(From, To);
     g->SetEnhRowColMove(enhanced);
   };
-  if (g->FOleDragCol >= 0) {
-    if (g->FOleDragList && g->FOleDragIndex >= 0 && g->FOleDragIndex < g->FOleDragList->GetItems()->GetCount())
-      g->FOleDragList->GetItems()->Delete(g->FOleDragIndex);
-    Integer position = g->ColumnPosition(g->FOleDragCol);
-    g->UnHideColumn(g->FOleDragCol);
+  if (g->St().FOleDragCol >= 0) {
+    if (g->St().FOleDragList && g->St().FOleDragIndex >= 0 && g->St().FOleDragIndex < g->St().FOleDragList->GetItems()->GetCount())
+      g->St().FOleDragList->GetItems()->Delete(g->St().FOleDragIndex);
+    Integer position = g->ColumnPosition(g->St().FOleDragCol);
+    g->UnHideColumn(g->St().FOleDragCol);
     Integer to = std::min(c.Col, g->GetColCount() - 1);
     if (position >= 0 && position < g->GetColCount() && to >= 0 && position != to) move(position, to);
-    g->FOleDragCol = -1;
-    g->FOleDragIndex = -1;
-    g->FOleDragList = nullptr;
+    g->St().FOleDragCol = -1;
+    g->St().FOleDragIndex = -1;
+    g->St().FOleDragList = nullptr;
   } else if (Settings()->GetOleColumnReorder()) {
     Integer to = std::min(c.Col, g->GetColCount() - 1);
     Integer from = g->RealToDisplCol(Col);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lib/grid/io/NeoGridBinStream.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -264,7 +265,7 @@ void TNeoStringGrid::WriteBinStreamRect(const TRect& Rect, TStream* Stream, bool
       // The low 16 bits: a block's reader takes the offsets from its first cell modulo 65,536.
       cell.FCol = static_cast<Word>(c & 0xFFFF);
       cell.FRow = static_cast<Word>(r & 0xFFFF);
-      cell.FCell = FInWorkbook ? SaveCell(rc, r) : ToInvariantNumberText(SaveCell(rc, r));
+      cell.FCell = St().FInWorkbook ? SaveCell(rc, r) : ToInvariantNumberText(SaveCell(rc, r));
       // A cell that keeps only a node level with its row is written as the properties object
       // holding that level which it would otherwise have.
       const std::unique_ptr<TCellProperties> levelOnly = LevelOnlyCellProperties(rc, r);
@@ -280,7 +281,7 @@ void TNeoStringGrid::WriteBinStreamRect(const TRect& Rect, TStream* Stream, bool
       cellProp.GetCellProperties()->Assign(source);
       cellProp.GetCellProperties()->SetFontSize(ConvertFontSize(source->GetFontSize(), 72, dpi));
       cellProp.FHasGraphic = graphic && kind != ctEmpty &&
-                             (FInWorkbook || !IsCreatedPicture(kind) || !graphic->GetCellCreated());
+                             (St().FInWorkbook || !IsCreatedPicture(kind) || !graphic->GetCellCreated());
       carriers.CellPropCodec.Write(Stream, &cellProp);
       if (!cellProp.FHasGraphic) continue;
 
@@ -518,7 +519,7 @@ void TNeoStringGrid::ReadBinStreamAt(TPoint Point, TStream* Stream, const TCellS
     // grid's cells do, but no properties or graphic, which the grid keeps and frees only within its
     // cells.
     const bool placed = Apply && inRange && (!Accept || Accept(col, row));
-    if (placed) DoLoadCell(col, row, FInWorkbook ? cell.FCell : ToLocaleNumberText(cell.FCell));
+    if (placed) DoLoadCell(col, row, St().FInWorkbook ? cell.FCell : ToLocaleNumberText(cell.FCell));
     if (Apply && row != lastRow && OnFileProgress) {
       const SmallInt p = Percent(row, GetRowCount());
       if (p != lastProgress) OnFileProgress(this, p);
@@ -553,7 +554,7 @@ void TNeoStringGrid::ReadBinStreamAt(TPoint Point, TStream* Stream, const TCellS
     graphic->SetCommentColor(commentColor);
     if (auto* list = dynamic_cast<TIntList*>(payload.get()))
       list->OnChange = [this](TObject*, Integer C, Integer R) { ShowCellGraphic(C, R); };
-    GivePayload(graphic, std::move(payload), FLoadedPayloads);
+    GivePayload(graphic, std::move(payload), St().FLoadedPayloads);
     if (graphic->GetCellType() == ctScrollbar && graphic->GetCellBoolean()) CellTextChanged(col, row);
   }
 }
@@ -566,7 +567,7 @@ void TNeoStringGrid::LoadFromBinStream(TStream* Stream) {
     TCellGraphic* g = GetCellGraphic(nodeCol, r);
     if (g && g->GetCellType() == ctNode) nodes = r - GetFixedRows() + 1;
   }
-  FNumNodes = nodes;
+  St().FNumNodes = nodes;
   if (nodes > 0) RepaintCol(0);
   DoCellsChanged(TRect{0, 0, GetColCount() - 1, GetRowCount() - 1});
 }

@@ -7,6 +7,7 @@
 
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
@@ -277,7 +278,7 @@ void TNeoStringGrid::WriteCSV(const String& FileName, const TGridRect& ARect, TE
   BeginUpdate();
   // Hidden rows of contracted nodes are written too: their nodes open for the save and close again.
   std::vector<Integer> contracted;
-  if (FSaveHiddenCells) {
+  if (St().FSaveHiddenCells) {
     for (Integer r = 0; r < GetRowCount(); ++r)
       if (IsNode(r) && GetNodeState(r)) contracted.push_back(DisplToRealRow(r));
     ExpandAll();
@@ -286,8 +287,8 @@ void TNeoStringGrid::WriteCSV(const String& FileName, const TGridRect& ARect, TE
     for (Integer real : contracted) ContractNode(real);
     EndUpdate();
   });
-  const Integer hidden = FSaveHiddenCells ? NumHiddenColumns() : 0;
-  const Char delimiter = FDelimiter ? FDelimiter : u',';
+  const Integer hidden = St().FSaveHiddenCells ? NumHiddenColumns() : 0;
+  const Char delimiter = St().FDelimiter ? St().FDelimiter : u',';
   // Rows go to the file as they are made; the file replaces the old one only when all are written.
   TLineFileWriter file(FileName, AEncoding);
   if (Append && FileExists(FileName)) {
@@ -300,20 +301,20 @@ void TNeoStringGrid::WriteCSV(const String& FileName, const TGridRect& ARect, TE
   // and display hooks (a descendant may override them), no event or switch that rewrites texts,
   // and a cell that is not empty, has no properties (a merged cell shows its base cell's text)
   // and holds no markup.
-  const bool displayTextIsStored = !FSaveVirtCells || (!OnGetFloatFormat && !OnGetDisplText && !OnGetDisplWideText &&
-                                                       !FURLShowInText && !GetGrouping()->GetShowGroupCount());
+  const bool displayTextIsStored = !St().FSaveVirtCells || (!OnGetFloatFormat && !OnGetDisplText && !OnGetDisplWideText &&
+                                                       !St().FURLShowInText && !GetGrouping()->GetShowGroupCount());
   const bool storedTextsServe = typeid(*this) == typeid(TNeoStringGrid) && displayTextIsStored && !OnSaveCell &&
-                                !FOemConvert;
+                                !St().FOemConvert;
   const TCSVQuoting quoting = QuotingOf(*this, delimiter);
   const auto storedText = [&](Integer ACol, Integer ARow) -> std::optional<StringView> {
     if (!storedTextsServe) return std::nullopt;
     const StringView text = CellView(ACol, ARow);
     if (text.empty()) return std::nullopt;
-    if (GetObjects(ACol, ARow) && (FSaveVirtCells || (!FSaveMergedCells && IsMergedNonBaseCell(ACol, ARow))))
+    if (GetObjects(ACol, ARow) && (St().FSaveVirtCells || (!St().FSaveMergedCells && IsMergedNonBaseCell(ACol, ARow))))
       return std::nullopt;
     // Markup needs a "<" or the rich text start; SaveCell makes such texts plain.
     if (text.starts_with(u"{\\") || text.find(u'<') != StringView::npos) {
-      const Integer kind = DetectCellTextKind(text, FEnableHTML);
+      const Integer kind = DetectCellTextKind(text, St().FEnableHTML);
       if (kind == ctkHtml || kind == ctkRichText) return std::nullopt;
     }
     return text;
@@ -326,7 +327,7 @@ void TNeoStringGrid::WriteCSV(const String& FileName, const TGridRect& ARect, TE
     String& line = file.Line();
     for (Integer c = ARect.Left; c <= ARect.Right + hidden; ++c) {
       if (c > ARect.Left) line += delimiter;
-      const Integer real = FSaveHiddenCells ? c : DisplToRealCol(c);
+      const Integer real = St().FSaveHiddenCells ? c : DisplToRealCol(c);
       if (const std::optional<StringView> stored = storedText(real, r))
         AppendCSVValue(line, *stored, quoting);
       else
@@ -342,7 +343,7 @@ void TNeoStringGrid::WriteCSV(const String& FileName, const TGridRect& ARect, TE
 // The field of one cell (real column): its SaveCell text, OEM converted with OemConvert, quoted.
 String TNeoStringGrid::CSVCell(Integer ACol, Integer ARow, Char Delimiter) {
   String v = SaveCell(ACol, ARow);
-  if (FOemConvert) AnsiToOemText(v);
+  if (St().FOemConvert) AnsiToOemText(v);
   String field;
   AppendCSVValue(field, v, QuotingOf(*this, Delimiter));
   return field;
@@ -390,20 +391,20 @@ void TNeoStringGrid::ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRow
   if (Lines->GetCount() == 0) throw Exception(u"File is empty");
   {
     BeginUpdate();
-    const Char oldDelimiter = FDelimiter;
+    const Char oldDelimiter = St().FDelimiter;
     const auto restore = ScopeExit([&] {
-      FDelimiter = oldDelimiter;
+      St().FDelimiter = oldDelimiter;
       EndUpdate();
     });
-    if (FCSVMultilineCellImport) {
+    if (St().FCSVMultilineCellImport) {
       // The delimiter is guessed from the first two records, not from the lines inside them.
-      if (!FDelimiter) {
-        const TCSVFieldStarts anyCandidate{0, true, FCSVTrimSpaces};
+      if (!St().FDelimiter) {
+        const TCSVFieldStarts anyCandidate{0, true, St().FCSVTrimSpaces};
         Integer next = 0;
         const String first = JoinRecord(*Lines, next, anyCandidate);
-        FDelimiter = DetectDelimiter(first, next < Lines->GetCount() ? JoinRecord(*Lines, next, anyCandidate) : String());
+        St().FDelimiter = DetectDelimiter(first, next < Lines->GetCount() ? JoinRecord(*Lines, next, anyCandidate) : String());
       }
-      JoinQuotedLines(*Lines, TCSVFieldStarts{FDelimiter, false, FCSVTrimSpaces});
+      JoinQuotedLines(*Lines, TCSVFieldStarts{St().FDelimiter, false, St().FCSVTrimSpaces});
     }
     // A visible floating footer keeps the last row: its texts are held while the rows are read.
     std::vector<String> footer;
@@ -417,22 +418,22 @@ void TNeoStringGrid::ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRow
       if (Inserting) --row;
     }
     const Integer startCol = SaveStartCol();
-    if (!FDelimiter) FDelimiter = DetectDelimiter((*Lines)[0], Lines->GetCount() > 1 ? (*Lines)[1] : String());
-    const Integer first = FLoadFirstRow ? 0 : 1;
+    if (!St().FDelimiter) St().FDelimiter = DetectDelimiter((*Lines)[0], Lines->GetCount() > 1 ? (*Lines)[1] : String());
+    const Integer first = St().FLoadFirstRow ? 0 : 1;
     const Integer total = Lines->GetCount() - first;
     if (OnFileProgress)
-      SetRowCount(Inserting ? GetRowCount() + Lines->GetCount() : row + Lines->GetCount() + FFixedFooters);
+      SetRowCount(Inserting ? GetRowCount() + Lines->GetCount() : row + Lines->GetCount() + St().FFixedFooters);
     TFileProgress progress(this);
     Integer read = 0;
     for (Integer i = first; i < Lines->GetCount() && (MaxRows <= 0 || read < MaxRows); ++i) {
-      if (row >= GetRowCount() - FFixedFooters) SetRowCount(row + 1000);
+      if (row >= GetRowCount() - St().FFixedFooters) SetRowCount(row + 1000);
       ReadCSVLine((*Lines)[i], row, startCol);
       ++row;
       ++read;
       if (total >= 1) progress.Step(read, total);
     }
-    SetRowCount(row + FFixedFooters);
-    FMaxRowCount = GetRowCount();
+    SetRowCount(row + St().FFixedFooters);
+    St().FMaxRowCount = GetRowCount();
     if (FloatingFooterVisible()) {
       const Integer last = GetRowCount() - 1;
       for (Integer c = 0; c < GetColCount(); ++c)
@@ -445,14 +446,14 @@ void TNeoStringGrid::ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRow
 
 // The fields of one line into the cells of a row from StartCol on; the columns grow to hold them.
 void TNeoStringGrid::ReadCSVLine(String Line, Integer ARow, Integer StartCol) {
-  const Integer hidden = FSaveHiddenCells ? NumHiddenColumns() : 0;
-  if (FOemConvert) OemToAnsiText(Line);
+  const Integer hidden = St().FSaveHiddenCells ? NumHiddenColumns() : 0;
+  if (St().FOemConvert) OemToAnsiText(Line);
   StringView rest(Line);
   Integer col = StartCol;
   String field;   // one buffer for the fields of the line, none longer than it
   field.reserve(Line.size());
   const auto store = [&] {
-    if (FJavaCSV)
+    if (St().FJavaCSV)
       TildeToCRLF(field);
     else
       VTToCRLF(field);
@@ -461,10 +462,10 @@ void TNeoStringGrid::ReadCSVLine(String Line, Integer ARow, Integer StartCol) {
     ++col;
   };
   std::size_t p = 0;
-  while (FDelimiter && (p = rest.find(FDelimiter)) != StringView::npos) {
-    if (FCSVTrimSpaces) {
+  while (St().FDelimiter && (p = rest.find(St().FDelimiter)) != StringView::npos) {
+    if (St().FCSVTrimSpaces) {
       while (rest.size() >= 2 && rest.front() == u' ') rest.remove_prefix(1);
-      p = rest.find(FDelimiter);
+      p = rest.find(St().FDelimiter);
       if (p == StringView::npos) break;
     }
     if (rest.front() == Quote) {
@@ -476,7 +477,7 @@ void TNeoStringGrid::ReadCSVLine(String Line, Integer ARow, Integer StartCol) {
       const std::size_t end = close > 0 ? static_cast<std::size_t>(close - 1) : rest.size();
       AssignUndoubled(field, rest.substr(0, end));
       rest.remove_prefix(std::min(rest.size(), end + 1));
-      p = rest.find(FDelimiter);
+      p = rest.find(St().FDelimiter);
       rest.remove_prefix(p == StringView::npos ? rest.size() : p + 1);
     } else {
       field.assign(rest.substr(0, p));
@@ -486,7 +487,7 @@ void TNeoStringGrid::ReadCSVLine(String Line, Integer ARow, Integer StartCol) {
   }
   if (rest.empty()) return;
   // The last field keeps its blanks as every other field does without CSVTrimSpaces.
-  if (FCSVTrimSpaces)
+  if (St().FCSVTrimSpaces)
     while (rest.size() > 1 && rest.front() == u' ') rest.remove_prefix(1);
   // Only a field that opens with a quote is unquoted: a quote inside a plain field is its text.
   if (rest.front() == Quote) {

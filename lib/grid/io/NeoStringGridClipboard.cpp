@@ -23,6 +23,7 @@
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/io/NeoGridBinStream.h"
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilDates.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -278,11 +279,11 @@ TClipRows SplitClipboardText(const String& Text) {
 struct TNeoStringGrid::TClipboardWork {
   TNeoStringGrid& G;
 
-  TNavigation& Nav() const { return *G.FNavigation; }
-  TMouseActions& Mouse() const { return *G.FMouseActions; }
+  TNavigation& Nav() const { return *G.St().FNavigation; }
+  TMouseActions& Mouse() const { return *G.St().FMouseActions; }
   bool Always() const { return Nav().GetAllowClipboardAlways(); }
   bool RowSelectMode() const { return G.GetOptions().Contains(goRowSelect); }
-  Integer RealCol(Integer ACol) const { return G.FSaveHiddenCells ? ACol : G.DisplToRealCol(ACol); }
+  Integer RealCol(Integer ACol) const { return G.St().FSaveHiddenCells ? ACol : G.DisplToRealCol(ACol); }
   // Pasting and cutting may write the cell (display column).
   bool MayWrite(Integer ACol, Integer ARow) const { return Always() || G.IsEditable(RealCol(ACol), ARow); }
 
@@ -303,7 +304,7 @@ struct TNeoStringGrid::TClipboardWork {
     String text = G.SaveCell(rc, ARow);
     if (text.starts_with(u"|\\")) text = DecodePairEncodedText(text);
     if (!Nav().GetCopyHTMLTagsToClipboard() && text.find(u"</") != String::npos) text = G.GetStrippedCell(rc, ARow);
-    if (NeedsClipboardQuotes(text)) text = QuotedField(text, G.FExcelClipboardFormat && G.FMultilineCells);
+    if (NeedsClipboardQuotes(text)) text = QuotedField(text, G.St().FExcelClipboardFormat && G.St().FMultilineCells);
     return text;
   }
 
@@ -330,7 +331,7 @@ struct TNeoStringGrid::TClipboardWork {
 
   void CopyRect(const TGridRect& R, bool SelectedRows, bool SelectedCols) {
     const String text = RectText(R, SelectedRows, SelectedCols);
-    G.FClipTopLeft = TPoint{R.Left, R.Top};
+    G.St().FClipTopLeft = TPoint{R.Left, R.Top};
     TClipboardScope clipboard(G.GetHandle());
     if (!clipboard.IsOpen()) return;
     EmptyClipboard();
@@ -401,8 +402,8 @@ struct TNeoStringGrid::TClipboardWork {
     Cols = block.Cols;
     Rows = block.Rows;
     const bool own = block.ID == static_cast<Int64>(reinterpret_cast<NativeInt>(G.GetHandle()));
-    G.MarkPastedRows(own ? G.FClipTopLeft : TPoint{-1, -1},
-                     GridRectOf(ACol, ARow, ACol + Cols - 1, ARow + Rows - 1), G.FClipLastOp);
+    G.MarkPastedRows(own ? G.St().FClipTopLeft : TPoint{-1, -1},
+                     GridRectOf(ACol, ARow, ACol + Cols - 1, ARow + Rows - 1), G.St().FClipLastOp);
     G.AfterCellFormatPaste();
     return static_cast<Integer>(
         std::min<Int64>(static_cast<Int64>(Cols) * Rows, std::numeric_limits<Integer>::max()));
@@ -554,7 +555,7 @@ struct TNeoStringGrid::TClipboardWork {
       if (MayWrite(to.x, to.y)) G.PasteCellValue(to.x, to.y, Raw(from.x, from.y));
     }
     const TPoint first = cells[static_cast<std::size_t>(Count)];
-    G.MarkPastedRows(G.FClipTopLeft, GridRectOf(first.x, first.y, S.Right, S.Bottom), G.FClipLastOp);
+    G.MarkPastedRows(G.St().FClipTopLeft, GridRectOf(first.x, first.y, S.Right, S.Bottom), G.St().FClipLastOp);
   }
 
   // Every writable cell of the selection, column by column, gets the top-left cell's text.
@@ -574,7 +575,7 @@ struct TNeoStringGrid::TClipboardWork {
         } else {
           PasteField(c, r, value);
         }
-        G.MarkPastedRows(G.FClipTopLeft, GridRectOf(c, r, c, r), G.FClipLastOp);
+        G.MarkPastedRows(G.St().FClipTopLeft, GridRectOf(c, r, c, r), G.St().FClipLastOp);
       }
   }
 
@@ -623,25 +624,25 @@ String TNeoStringGrid::GetSelectionAsText() {
 
 void TNeoStringGrid::CopyToClipBoard() {
   TClipboardWork{*this}.CopyRect(GridRectOf(SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()), false, false);
-  FClipLastOp = coCopy;
+  St().FClipLastOp = coCopy;
 }
 
 void TNeoStringGrid::CopySelectionToClipboard() {
   ExtendSelectionToMerges();
   TClipboardWork w{*this};
-  const bool fmt = FNavigation->GetAllowFmtClipboard();
-  if (FMouseActions->GetDisjunctRowSelect()) {
+  const bool fmt = St().FNavigation->GetAllowFmtClipboard();
+  if (St().FMouseActions->GetDisjunctRowSelect()) {
     if (fmt)
       w.CopyRect(GetSelection(), false, false);
     else
-      w.CopyRect(GridRectOf(GetFixedCols(), SaveStartRow(), GetColCount() - FFixedRightCols - 1, SaveEndRow()), true,
+      w.CopyRect(GridRectOf(GetFixedCols(), SaveStartRow(), GetColCount() - St().FFixedRightCols - 1, SaveEndRow()), true,
                  false);
-  } else if (FMouseActions->GetDisjunctColSelect() && !fmt) {
+  } else if (St().FMouseActions->GetDisjunctColSelect() && !fmt) {
     w.CopyRect(GridRectOf(SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()), false, true);
   } else {
     w.CopyRect(GetSelection(), false, false);
   }
-  FClipLastOp = coCopy;
+  St().FClipLastOp = coCopy;
 }
 
 void TNeoStringGrid::CutToClipboard() {
@@ -651,16 +652,16 @@ void TNeoStringGrid::CutToClipboard() {
   w.ClearWritable(r);
   w.MarkModified(r.Top, r.Bottom);
   if (w.RemovesRows()) RemoveRows(r.Top, r.Bottom - r.Top + 1);
-  FClipLastOp = coCut;
+  St().FClipLastOp = coCut;
 }
 
 void TNeoStringGrid::CutSelectionToClipboard() {
   CopySelectionToClipboard();
   TClipboardWork w{*this};
   const TGridRect sel = GetSelection();
-  const bool persistent = FMouseActions->GetRowSelectPersistent();
+  const bool persistent = St().FMouseActions->GetRowSelectPersistent();
   std::vector<Integer> removed;
-  if (FMouseActions->GetDisjunctRowSelect()) {
+  if (St().FMouseActions->GetDisjunctRowSelect()) {
     // The rows picked apart are emptied as one undo step.
     TNeoGridUndoRedo* undo = GetUndoRedo();
     if (undo) undo->StartSequence();
@@ -678,19 +679,19 @@ void TNeoStringGrid::CutSelectionToClipboard() {
       w.MarkModified(r, r);
       removed.push_back(r);
     }
-  } else if (FMouseActions->GetDisjunctColSelect()) {
+  } else if (St().FMouseActions->GetDisjunctColSelect()) {
     for (Integer c = 0; c < GetColCount(); ++c)
       if (GetColSelect(c)) ClearCols(c, 1);
   } else {
     w.ClearWritable(sel);
     w.MarkModified(sel.Top, sel.Bottom);
-    if (FNavigation->GetAllowFmtClipboard())
+    if (St().FNavigation->GetAllowFmtClipboard())
       FreeCellPropertiesRect(DisplToRealCol(sel.Left), sel.Top, DisplToRealCol(sel.Right), sel.Bottom);
   }
-  FClipLastOp = coCut;
+  St().FClipLastOp = coCut;
   DoCellsChanged(TRect{DisplToRealCol(sel.Left), sel.Top, DisplToRealCol(sel.Right), sel.Bottom});
   if (w.RemovesRows()) {
-    if (FMouseActions->GetDisjunctRowSelect()) {
+    if (St().FMouseActions->GetDisjunctRowSelect()) {
       ResetRowSelect();
       for (auto it = removed.rbegin(); it != removed.rend(); ++it) RemoveRows(*it, 1);
     } else {
@@ -722,23 +723,23 @@ void TNeoStringGrid::CopyRectToClipboardAsHTML(const TGridRect& ARect) {
 Integer TNeoStringGrid::PasteText(Integer ACol, Integer ARow, const String& Text, Integer& Cols, Integer& Rows) {
   Cols = Rows = 0;
   if (ACol < 0 || ARow < 0) return 0;
-  if (!GetOptions().Contains(goEditing) && !FNavigation->GetAllowClipboardAlways() &&
-      !FMouseActions->GetRangeSelectAndEdit())
+  if (!GetOptions().Contains(goEditing) && !St().FNavigation->GetAllowClipboardAlways() &&
+      !St().FMouseActions->GetRangeSelectAndEdit())
     return 0;
   TClipboardWork w{*this};
-  const Integer hidden = FSaveHiddenCells ? NumHiddenColumns() : 0;
-  const bool insert = FNavigation->GetClipboardPasteAction() == paInsert;
+  const Integer hidden = St().FSaveHiddenCells ? NumHiddenColumns() : 0;
+  const bool insert = St().FNavigation->GetClipboardPasteAction() == paInsert;
   const TClipRows lines = SplitClipboardText(Text);
   const std::size_t count = lines.Count();
   const auto inserts = [&](std::size_t Line) { return insert && !lines.IsEmptyRow(Line); };
   // The grid is sized once for the whole text: the columns its widest row writes, and the rows
   // that adding one whenever a line would start past the last (before it inserts its own) gives.
   const Integer widest = Clamped(lines.Widest(true));
-  if (FNavigation->GetAllowClipboardColGrow()) {
+  if (St().FNavigation->GetAllowClipboardColGrow()) {
     CheckPastedWidth(static_cast<Int64>(ACol) + widest - hidden);
     if (static_cast<Int64>(ACol) + widest > GetColCount() + hidden) SetColCount(ACol + widest - hidden);
   }
-  if (FNavigation->GetAllowClipboardRowGrow() && count > 0) {
+  if (St().FNavigation->GetAllowClipboardRowGrow() && count > 0) {
     const Integer footer = GetRowCount() - w.RowLimit();
     Int64 rowCount = GetRowCount(), added = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -761,7 +762,7 @@ Integer TNeoStringGrid::PasteText(Integer ACol, Integer ARow, const String& Text
       if (inserts(i))
         targets.push_back(Clamped(std::min(static_cast<std::size_t>(ARow) + i,
                                            static_cast<std::size_t>(GetRowCount()) + targets.size())));
-    if (!HasHiddenRows() || FKeepHiddenIdx) {
+    if (!HasHiddenRows() || St().FKeepHiddenIdx) {
       OpenRows(targets);
     } else {
       for (std::size_t i = 0; i < count; ++i)
@@ -781,7 +782,7 @@ Integer TNeoStringGrid::PasteText(Integer ACol, Integer ARow, const String& Text
   bool stored = false;
   for (std::size_t i = 0; i < count; ++i) {
     const std::span<const String> line = lines.Row(i);
-    ImportNotification(FPasteAll ? isImportNewRow : isImportSelRow, row);
+    ImportNotification(St().FPasteAll ? isImportNewRow : isImportSelRow, row);
     Integer col = ACol;
     for (std::size_t f = 0; f < line.size(); ++f, ++col) {
       ++items;
@@ -795,7 +796,7 @@ Integer TNeoStringGrid::PasteText(Integer ACol, Integer ARow, const String& Text
   Rows = Clamped(count);
   if (Rows == 0) return items;
   const TGridRect pasted = GridRectOf(ACol, ARow, ACol + Cols - 1, ARow + Rows - 1);
-  MarkPastedRows(FClipTopLeft, pasted, FClipLastOp);
+  MarkPastedRows(St().FClipTopLeft, pasted, St().FClipLastOp);
   if (stored)
     DoCellsChanged(TRect{w.RealCol(pasted.Left), pasted.Top, w.RealCol(std::min(pasted.Right, GetColCount() + hidden - 1)),
                          pasted.Bottom});
@@ -804,8 +805,8 @@ Integer TNeoStringGrid::PasteText(Integer ACol, Integer ARow, const String& Text
 
 void TNeoStringGrid::PasteFromClipboard() {
   ImportNotification(isImportStart, -1);
-  FPasteAll = true;
-  auto off = ScopeExit([&] { FPasteAll = false; });
+  St().FPasteAll = true;
+  auto off = ScopeExit([&] { St().FPasteAll = false; });
   const Integer col = SaveStartCol(), row = SaveStartRow();
   Integer cols = 0, rows = 0;
   TClipboardWork{*this}.PasteCore(col, row, cols, rows);
@@ -817,14 +818,14 @@ void TNeoStringGrid::PasteFromClipboard() {
 void TNeoStringGrid::PasteSelectionFromClipboard() {
   ImportNotification(isImportStart, -1);
   auto done = ScopeExit([&] { ImportNotification(isImportDone, -1); });
-  FPasteAll = false;
+  St().FPasteAll = false;
   ExtendSelectionToMerges();
   TClipboardWork w{*this};
   const TGridRect sel = GetSelection();
   const Integer col = w.RowSelectMode() ? GetFixedCols() : sel.Left;
   Integer cols = 0, rows = 0;
   const Integer n = w.PasteCore(col, sel.Top, cols, rows);
-  if (!FNavigation->GetAllowSmartClipboard()) {
+  if (!St().FNavigation->GetAllowSmartClipboard()) {
     if (cols > 0 && rows > 0) {
       DoClipboardPasteDone(TRect{sel.Left, sel.Top, sel.Left + cols - 1, sel.Top + rows - 1});
       UpdateFooterAll();
@@ -899,7 +900,7 @@ TPoint TNeoStringGrid::MeasureClipboardText(const String& Text) {
 // The operations descendants override
 
 void TNeoStringGrid::PasteCellValue(Integer ACol, Integer ARow, const String& Value) {
-  const Integer rc = FSaveHiddenCells ? ACol : DisplToRealCol(ACol);
+  const Integer rc = St().FSaveHiddenCells ? ACol : DisplToRealCol(ACol);
   if (TNeoGridUndoRedo* undo = GetUndoRedo()) undo->RegisterChange(rc, ARow, GetCellEx(rc, ARow), Value);
   if (!HasCheckBox(rc, ARow) || HasDataCheckBox(rc, ARow))
     SetCellEx(rc, ARow, Value);
@@ -932,4 +933,4 @@ void TNeoStringGrid::ExtendSelectionToMerges() {
     SetSelection(grown);
 }
 
-bool TNeoStringGrid::CanPasteCellFormat() { return FNavigation->GetAllowFmtClipboard(); }
+bool TNeoStringGrid::CanPasteCellFormat() { return St().FNavigation->GetAllowFmtClipboard(); }

@@ -1,6 +1,7 @@
 // TNeoStringGrid: dragging cell text, cells and columns out of the grid with its drop source.
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/io/NeoGridOleDrop.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 namespace {
 
@@ -20,21 +21,21 @@ Integer DragWithSource(TNeoStringGrid* Grid, Integer& LastEffect, TStart Start) 
 }  // namespace
 
 Integer TNeoStringGrid::DragCellText(const String& Text, const String& RichText, TMemoryStream* Cells, DWORD Effects) {
-  return DragWithSource(this, FLastDragEffect, [&](TNSGDropSource* Source, DWORD& Effect) {
+  return DragWithSource(this, St().FLastDragEffect, [&](TNSGDropSource* Source, DWORD& Effect) {
     return ::DragCellText(Source, Text, RichText, Effect, Effects, Cells);
   });
 }
 
 Integer TNeoStringGrid::DragGridColumn(Integer Column, DWORD Effects) {
-  return DragWithSource(this, FLastDragEffect, [&](TNSGDropSource* Source, DWORD& Effect) {
+  return DragWithSource(this, St().FLastDragEffect, [&](TNSGDropSource* Source, DWORD& Effect) {
     return ::DragGridColumn(Source, Column, Effects, Effect);
   });
 }
 
-bool TNeoStringGrid::OleDropSource() { return FDragDropSettings->GetOleDropSource(); }
+bool TNeoStringGrid::OleDropSource() { return St().FDragDropSettings->GetOleDropSource(); }
 
 TNeoStringGrid::TMoveDragSettings TNeoStringGrid::MoveDragSettings() {
-  const TDragDropSettings& d = *FDragDropSettings;
+  const TDragDropSettings& d = *St().FDragDropSettings;
   TMoveDragSettings s;
   s.OleDropSource = OleDropSource();
   s.OleColumnsOnly = d.GetOleColumnsOnly();
@@ -47,4 +48,4 @@ TNeoStringGrid::TMoveDragSettings TNeoStringGrid::MoveDragSettings() {
   return s;
 }
 
-void TNeoStringGrid::SetDragDropSettings(TDragDropSettings* Value) { FDragDropSettings->Assign(Value); }
+void TNeoStringGrid::SetDragDropSettings(TDragDropSettings* Value) { St().FDragDropSettings->Assign(Value); }

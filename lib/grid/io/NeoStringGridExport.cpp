@@ -1,6 +1,7 @@
 // TNeoStringGrid: the per-cell hooks every export and import goes through.
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLText.h"
 
@@ -16,8 +17,8 @@ void TNeoStringGrid::ImportNotification(TGridImportState State, Integer ARow) {
 }
 
 String TNeoStringGrid::SaveCell(Integer ACol, Integer ARow) {
-  String text = FSaveVirtCells ? GetFormattedCell(ACol, ARow) : GetGridCell(ACol, ARow);
-  if (!FSaveMergedCells && IsMergedNonBaseCell(ACol, ARow)) text.clear();
+  String text = St().FSaveVirtCells ? GetFormattedCell(ACol, ARow) : GetGridCell(ACol, ARow);
+  if (!St().FSaveMergedCells && IsMergedNonBaseCell(ACol, ARow)) text.clear();
   const TCellType kind = text.empty() ? GetCellType(ACol, ARow) : ctEmpty;
   if (kind == ctCheckBox || kind == ctTriStateCheckBox) {
     // A tri-state box answers checked only in its checked state: grayed saves the false text.
@@ -28,12 +29,12 @@ String TNeoStringGrid::SaveCell(Integer ACol, Integer ARow) {
     else
       DoGetCheckFalse(ACol, ARow, text);
   }
-  switch (DetectCellTextKind(text, FEnableHTML)) {
+  switch (DetectCellTextKind(text, St().FEnableHTML)) {
     case ctkHtml:
-      if (!FSaveWithHTML) text = HtmlToPlainText(text);
+      if (!St().FSaveWithHTML) text = HtmlToPlainText(text);
       break;
     case ctkRichText:
-      if (FSaveWithRTF) {
+      if (St().FSaveWithRTF) {
         std::erase_if(text, [](Char C) { return C == u'\r' || C == u'\n'; });
       } else {
         TNeoRichEdit* rich = GetRichEdit();

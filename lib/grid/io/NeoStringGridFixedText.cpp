@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -50,11 +51,11 @@ void TNeoStringGrid::WriteASCII(const String& FileName, bool Unicode, bool Appen
   const TCursor oldCursor = Screen->GetCursor();
   Screen->SetCursor(crHourGlass);
   const auto restore = ScopeExit([&] { Screen->SetCursor(oldCursor); });
-  TEncoding* encoding = Unicode ? GridFileEncoding(FEncoding) : TEncoding::ANSI();
-  const Integer hidden = FSaveHiddenCells ? NumHiddenColumns() : 0;
+  TEncoding* encoding = Unicode ? GridFileEncoding(St().FEncoding) : TEncoding::ANSI();
+  const Integer hidden = St().FSaveHiddenCells ? NumHiddenColumns() : 0;
   std::vector<Integer> realCols, widths;
   for (Integer c = SaveStartCol(); c < GetColCount() + hidden; ++c) {
-    realCols.push_back(FSaveHiddenCells ? c : DisplToRealCol(c));
+    realCols.push_back(St().FSaveHiddenCells ? c : DisplToRealCol(c));
     widths.push_back(MaxColumnLineLength(realCols.back()));
   }
   TStringList lines;
@@ -83,7 +84,7 @@ void TNeoStringGrid::AddASCIIRow(TStrings& Lines, Integer ARow, const std::vecto
     TCellLines cell{{}, ResolveCellAlignment(RealCols[i], ARow).HAlign};
     String text = SaveCell(RealCols[i], ARow), line;
     do {
-      TakeFirstLine(text, FMultilineCells, line);
+      TakeFirstLine(text, St().FMultilineCells, line);
       cell.Lines.push_back(line);
     } while (!text.empty());
     rowLine += AlignedText(cell.Lines.front(), Widths[i], cell.Alignment);
@@ -113,9 +114,9 @@ void TNeoStringGrid::AddASCIIRow(TStrings& Lines, Integer ARow, const std::vecto
 void TNeoStringGrid::SaveToFixed(const String& FileName, TIntList* Positions) {
   std::optional<TLineFileWriter> file;
   OpenLineFile(file, FileName, TEncoding::ANSI(), u"Cannot Create file " + FileName, RaiseInOutError);
-  const Integer hidden = FSaveHiddenCells ? NumHiddenColumns() : 0;
+  const Integer hidden = St().FSaveHiddenCells ? NumHiddenColumns() : 0;
   const Integer first = SaveStartCol(), last = SaveEndCol() + hidden;
-  const auto realCol = [&](Integer c) { return FSaveHiddenCells ? c : DisplToRealCol(c); };
+  const auto realCol = [&](Integer c) { return St().FSaveHiddenCells ? c : DisplToRealCol(c); };
   for (Integer c = first + Positions->GetCount(); c <= last; ++c) Positions->Add(MaxColumnLineLength(realCol(c)) + 1);
   ExportNotification(esExportStart, SaveStartRow());
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {

@@ -17,6 +17,7 @@
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
 #include "lib/grid/io/NeoPrintSettings.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLMarkup.h"
@@ -363,12 +364,12 @@ String TNeoStringGrid::SaveRectToHTMLString(const TGridRect& ARect, const String
 }
 
 String TNeoStringGrid::SaveToHTMLString(const String& Dir) {
-  TGridRect r{GetFixedCols(), GetFixedRows(), GetColCount() - FFixedRightCols - 1, GetRowCount() - FFixedFooters - 1};
-  if (FSaveFixedCells || FSaveFixedCols) {
+  TGridRect r{GetFixedCols(), GetFixedRows(), GetColCount() - St().FFixedRightCols - 1, GetRowCount() - St().FFixedFooters - 1};
+  if (St().FSaveFixedCells || St().FSaveFixedCols) {
     r.Left = 0;
     r.Right = GetColCount() - 1;
   }
-  if (FSaveFixedCells || FSaveFixedRows) {
+  if (St().FSaveFixedCells || St().FSaveFixedRows) {
     r.Top = 0;
     r.Bottom = GetRowCount() - 1;
   }
@@ -385,7 +386,7 @@ void TNeoStringGrid::AppendToHTML(const String& FileName, bool Show, bool Unicod
 
 void TNeoStringGrid::WriteHTML(const String& FileName, bool Show, bool Unicode, bool Append) {
   THTMLSettings* settings = GetHTMLSettings();
-  TEncoding* encoding = Unicode ? GridFileEncoding(FEncoding) : TEncoding::GetEncoding(20127);
+  TEncoding* encoding = Unicode ? GridFileEncoding(St().FEncoding) : TEncoding::GetEncoding(20127);
   TStringList lines;
   if (Append && FileExists(FileName)) {
     try {

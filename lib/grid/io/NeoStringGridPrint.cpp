@@ -10,6 +10,7 @@
 #include "lib/grid/io/NeoGridPrintDraw.h"
 #include "lib/grid/io/NeoGridPrintRun.h"
 #include "lib/grid/io/NeoPrintSettings.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Math.h"
 #include "platform/ui/CanvasScope.h"
 #include "platform/ui/Printers.h"
@@ -101,7 +102,7 @@ private:
   Integer PrintRow(Integer Y, Integer ARow);
   void EndPage(Integer Y);
   void BeginNextPage();
-  bool InPageRange(Integer Page) const { return Page >= G->FPrintPageFrom && Page <= G->FPrintPageTo; }
+  bool InPageRange(Integer Page) const { return Page >= G->St().FPrintPageFrom && Page <= G->St().FPrintPageTo; }
   bool RowPrinted(Integer ARow);
   bool ColumnPrinted(Integer ACol);
   Integer At(const std::vector<Integer>& List, Integer Index) const {
@@ -112,7 +113,7 @@ private:
 TGridPrintLayout::TGridPrintLayout(TNeoStringGrid* AGrid, TCanvas* ACanvas, Integer AMode, bool ASelectedOnly,
                                    Integer ATotalPages)
     : G(AGrid), R(AGrid->GetPrintRun()), S(AGrid->GetPrintSettings()), Canvas(ACanvas), SelectedOnly(ASelectedOnly),
-      Range(AGrid->FPrintRange), Width(AGrid->FPrintColWidths), Indent(AGrid->FPrintColOffsets),
+      Range(AGrid->St().FPrintRange), Width(AGrid->St().FPrintColWidths), Indent(AGrid->St().FPrintColOffsets),
       Saved(ACanvas, TCanvasStateScope::PenBrushAndFont) {
   R.Canvas = ACanvas;
   R.Mode = AMode;
@@ -166,7 +167,7 @@ void TGridPrintLayout::SetUp() {
 }
 
 void TGridPrintLayout::PageSize() {
-  TRect page = G->FPrintPageRectangle;
+  TRect page = G->St().FPrintPageRectangle;
   Integer width = 0, height = 0;
   if (R.Mode == TPrintRun::pmPreviewDraw || R.Mode == TPrintRun::pmPreviewCount) {
     POINT corners[2] = {{page.left, page.top}, {page.right, page.bottom}};
@@ -187,7 +188,7 @@ void TGridPrintLayout::PageSize() {
   R.PageHeight = std::min(height, 0);
   R.LeftMargin = std::clamp(PrintLength(S->GetLeftSize()), 0, R.PageWidth);
   R.RightMargin = std::clamp(PrintLength(S->GetRightSize()), 0, R.PageWidth - R.LeftMargin);
-  G->FPrintPageRect = TRect{0, 0, R.PageWidth, R.PageHeight};
+  G->St().FPrintPageRect = TRect{0, 0, R.PageWidth, R.PageHeight};
 }
 
 void TGridPrintLayout::ColumnWidths() {
@@ -342,7 +343,7 @@ void TGridPrintLayout::FillPageColumn() {
   if (C1 <= first) C1 = first + 1;
   C1 = std::min(C1, Range.Right);
   if (C1 < Range.Right) R.SeveralPageColumns = true;
-  G->FPrintPageWidth = x;
+  G->St().FPrintPageWidth = x;
   PlaceColumns(x, fw);
 }
 
@@ -353,8 +354,8 @@ void TGridPrintLayout::PlaceColumns(Integer X, Integer FixedWidth) {
   if (RepeatCols) Indent[0] = start;
   for (Integer j = C0; j <= C1; ++j)
     Indent[j + 1] = Indent[j] + (ColumnPrinted(j) ? Width[j] + R.Spacing : 0);
-  G->FPrintColStart = C0;
-  G->FPrintColEnd = C1;
+  G->St().FPrintColStart = C0;
+  G->St().FPrintColEnd = C1;
   if (RepeatCols)
     for (Integer c = 1; c < fixedCols; ++c) Indent[c] = Indent[c - 1] + Width[c - 1] + R.Spacing;
   // Every indent moves once: the page column's and the repeated fixed columns' (those left of it).
@@ -446,7 +447,7 @@ void TGridPrintLayout::BeginNextPage() {
   const Integer page = R.Page + 1;
   if (!InPageRange(page)) return;
   // The first page of the range is the one the document began with.
-  if (R.Mode == TPrintRun::pmPrintDraw && R.Page >= G->FPrintPageFrom) Printer()->NewPage();
+  if (R.Mode == TPrintRun::pmPrintDraw && R.Page >= G->St().FPrintPageFrom) Printer()->NewPage();
   SetMapMode(Canvas->GetHandle(), MM_LOMETRIC);
   if (R.Drawing() && G->OnPrintPage) G->OnPrintPage(G, Canvas, page, R.PageWidth, R.PageHeight);
 }
@@ -490,7 +491,7 @@ void TGridPrintLayout::PrintRows() {
       F = FooterSpace();
       pageStart = true;
       // Without a page count, the layout ends with the last page to draw.
-      if (G->FFastPrint && R.Page >= G->FPrintPageTo) {
+      if (G->St().FFastPrint && R.Page >= G->St().FPrintPageTo) {
         row = Range.Bottom + 1;
         Stop = true;
       }
@@ -630,7 +631,7 @@ void TNeoStringGrid::PrintDrawRect(TCanvas* Canvas, TRect DrawRect, const TGridR
 
 void TGridPrintLayout::PrintOnPrinter(TNeoStringGrid* AGrid, const TGridRect& ARange, bool ASelectedOnly) {
   TExportScope exporting(AGrid);
-  AGrid->FPrintRange = ARange;
+  AGrid->St().FPrintRange = ARange;
   TPrintSettings* settings = AGrid->GetPrintSettings();
   TPrinter* printer = Printer();
   if (!printer->GetPrinting() && !settings->GetUseDefaultOrientation())
@@ -639,7 +640,7 @@ void TGridPrintLayout::PrintOnPrinter(TNeoStringGrid* AGrid, const TGridRect& AR
   TOwnDocument document(printer);
   HDC dc = printer->GetHandle();
   const Integer ppiX = GetDeviceCaps(dc, LOGPIXELSX), ppiY = GetDeviceCaps(dc, LOGPIXELSY);
-  AGrid->FPrintPageRectangle = TRect{0, 0, RoundInt(254.0 / ppiX * GetDeviceCaps(dc, HORZRES)),
+  AGrid->St().FPrintPageRectangle = TRect{0, 0, RoundInt(254.0 / ppiX * GetDeviceCaps(dc, HORZRES)),
                                      RoundInt(254.0 / ppiY * GetDeviceCaps(dc, VERTRES))};
   TPrintRun& run = AGrid->GetPrintRun();
   run.UseRowCache = false;
@@ -652,18 +653,18 @@ void TGridPrintLayout::PrintOnPrinter(TNeoStringGrid* AGrid, const TGridRect& AR
   } gapReset{run};
 
   Integer count = INT_MAX;
-  if (!AGrid->FFastPrint) {
+  if (!AGrid->St().FFastPrint) {
     TCountingCanvas counting(AGrid->GetCanvas());
     neoprint::TMapModeScope mode(counting.Canvas()->GetHandle(), MM_LOMETRIC);
     count = AGrid->PrintGrid(counting.Canvas(), TPrintRun::pmPrintCount, ASelectedOnly, -1);
     run.UseRowCache = true;
   }
-  AGrid->FPrintPageFrom = 1;
-  AGrid->FPrintPageTo = count;
-  AGrid->FPrintPageNum = count;
+  AGrid->St().FPrintPageFrom = 1;
+  AGrid->St().FPrintPageTo = count;
+  AGrid->St().FPrintPageNum = count;
   if (AGrid->OnPrintStart) {
-    AGrid->OnPrintStart(AGrid, count, AGrid->FPrintPageFrom, AGrid->FPrintPageTo);
-    if (AGrid->FPrintPageFrom == 0 || AGrid->FPrintPageTo == 0 || AGrid->FPrintPageTo < AGrid->FPrintPageFrom) {
+    AGrid->OnPrintStart(AGrid, count, AGrid->St().FPrintPageFrom, AGrid->St().FPrintPageTo);
+    if (AGrid->St().FPrintPageFrom == 0 || AGrid->St().FPrintPageTo == 0 || AGrid->St().FPrintPageTo < AGrid->St().FPrintPageFrom) {
       document.Discard();
       return;
     }
@@ -673,7 +674,7 @@ void TGridPrintLayout::PrintOnPrinter(TNeoStringGrid* AGrid, const TGridRect& AR
     neoprint::TMapModeScope mode(dc, MM_LOMETRIC);
     canvas->GetBrush()->SetColor(clWhite);
     canvas->GetPen()->SetColor(clWhite);
-    AGrid->FPrintPageNum = AGrid->FPrintPageTo;
+    AGrid->St().FPrintPageNum = AGrid->St().FPrintPageTo;
     AGrid->PrintGrid(canvas, TPrintRun::pmPrintDraw, ASelectedOnly, count);
   }
   document.Finish();
@@ -681,9 +682,9 @@ void TGridPrintLayout::PrintOnPrinter(TNeoStringGrid* AGrid, const TGridRect& AR
 
 void TGridPrintLayout::DrawFirstPage(TNeoStringGrid* AGrid, TCanvas* ACanvas, const TRect& ADraw,
                                      const TGridRect& ARange) {
-  AGrid->FPrintRange = ARange;
-  AGrid->FPrintPageRectangle = ADraw;
-  AGrid->FPrintPageFrom = AGrid->FPrintPageTo = AGrid->FPrintPageNum = 1;
+  AGrid->St().FPrintRange = ARange;
+  AGrid->St().FPrintPageRectangle = ADraw;
+  AGrid->St().FPrintPageFrom = AGrid->St().FPrintPageTo = AGrid->St().FPrintPageNum = 1;
   TPrintRun& run = AGrid->GetPrintRun();
   run.UseRowCache = false;
   run.RowHeights.clear();
@@ -700,25 +701,25 @@ void TGridPrintLayout::Preview(TNeoStringGrid* AGrid, TCanvas* ACanvas, const TR
   struct TPreviewFlag {
     bool& Flag;
     ~TPreviewFlag() { Flag = false; }
-  } previewing{AGrid->FPrintPreviewing};
-  AGrid->FPrintRange = ARange;
+  } previewing{AGrid->St().FPrintPreviewing};
+  AGrid->St().FPrintRange = ARange;
   neoprint::TMapModeScope mode(ACanvas->GetHandle(), MM_LOMETRIC);
-  AGrid->FPrintPageRectangle = ADisplay;
+  AGrid->St().FPrintPageRectangle = ADisplay;
   TPrintRun& run = AGrid->GetPrintRun();
   run.UseRowCache = false;
   run.RowHeights.clear();
   Integer count = 1;
-  if (!AGrid->FFastPrint) {
+  if (!AGrid->St().FFastPrint) {
     count = AGrid->PrintGrid(ACanvas, TPrintRun::pmPreviewCount, ASelectedOnly, -1);
-    AGrid->FPrintPageNum = count;
+    AGrid->St().FPrintPageNum = count;
     run.UseRowCache = true;
   }
-  AGrid->FPrintPreviewing = true;
+  AGrid->St().FPrintPreviewing = true;
   // The event decides whether the preview is drawn; the page range decides which page.
   Integer from = 1, to = count;
   if (AGrid->OnPrintStart) AGrid->OnPrintStart(AGrid, count, from, to);
   if (from <= 0 || to <= 0 || to < from) return;
-  AGrid->FPrintPageRectangle = ADisplay;
+  AGrid->St().FPrintPageRectangle = ADisplay;
   AGrid->PrintGrid(ACanvas, TPrintRun::pmPreviewDraw, ASelectedOnly, count);
 }
 

@@ -15,6 +15,7 @@
 #include "lib/grid/io/NeoGridPrintRun.h"
 #include "lib/grid/io/NeoGridTextPlacement.h"
 #include "lib/grid/io/NeoPrintSettings.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLEngine.h"
@@ -67,8 +68,8 @@ bool IsCheckGraphic(TCellType Type) {
 }  // namespace
 
 TPrintRun& TNeoStringGrid::GetPrintRun() {
-  if (!FPrintRun) FPrintRun = std::make_shared<TPrintRun>();
-  return *FPrintRun;
+  if (!St().FPrintRun) St().FPrintRun = std::make_shared<TPrintRun>();
+  return *St().FPrintRun;
 }
 
 Integer TNeoStringGrid::MapFontHeight(Integer PointSize) {
@@ -154,7 +155,7 @@ TPoint TNeoStringGrid::MeasurePrintCell(Integer ACol, Integer ARow) {
   TPrintSettings* settings = GetPrintSettings();
   TCanvasStateScope saved(canvas, TCanvasStateScope::PenBrushAndFont);
   Integer kind = ctkPlain;
-  String text = PrintedCellText(this, ACol, ARow, FEnableHTML, kind);
+  String text = PrintedCellText(this, ACol, ARow, St().FEnableHTML, kind);
   const Integer col = RealToDisplCol(ACol);
   TPoint size{0, 0};
 
@@ -807,9 +808,9 @@ Integer TNeoStringGrid::PrintCell(Integer Y, Integer FromCol, Integer ToCol, Int
   const Integer advance =
       2 * run.Gap + PrintRowHeight(ARow) + PrintLength(settings->GetRowSpacing());
   const Integer page = run.Page + 1;
-  if (run.Drawing() && page >= FPrintPageFrom && page <= FPrintPageTo) {
+  if (run.Drawing() && page >= St().FPrintPageFrom && page <= St().FPrintPageTo) {
     TCanvasStateScope engine(run.Canvas, TCanvasStateScope::PenBrushAndFont);
-    TPrintedRow row{this, run, settings, FPrintColWidths, FPrintColOffsets, FEnableHTML, FPasswordChar,
+    TPrintedRow row{this, run, settings, St().FPrintColWidths, St().FPrintColOffsets, St().FEnableHTML, St().FPasswordChar,
                     Y, advance, ARow, FromCol, ToCol};
     for (Integer j = FromCol; j <= ToCol; ++j)
       if (run.ColumnPrinted(j)) row.PrintColumn(j);

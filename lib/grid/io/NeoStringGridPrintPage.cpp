@@ -8,6 +8,7 @@
 #include "lib/grid/io/NeoGridPrintRun.h"
 #include "lib/grid/io/NeoGridTextPlacement.h"
 #include "lib/grid/io/NeoPrintSettings.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLEngine.h"
 #include "platform/rtl/Math.h"
@@ -63,7 +64,7 @@ struct TPageTexts {
 Integer TNeoStringGrid::PrintPageHeaderFooter() {
   TPrintRun& run = GetPrintRun();
   const Integer page = run.Page + 1;
-  if (!run.Drawing() || page < FPrintPageFrom || page > FPrintPageTo) return 0;
+  if (!run.Drawing() || page < St().FPrintPageFrom || page > St().FPrintPageTo) return 0;
   TPrintSettings* settings = GetPrintSettings();
   TCanvas* canvas = run.Canvas;
   const Double oldScale = run.FontScale;
@@ -83,7 +84,7 @@ Integer TNeoStringGrid::PrintPageHeaderFooter() {
     texts.AddTitle(titlePosition, settings->GetTitleText());
   } else if (titleLines->GetCount() > 0) {
     const String all = titleLines->GetText();
-    if (DetectCellTextKind(all, FEnableHTML) == ctkHtml && titlePosition != ppNone)
+    if (DetectCellTextKind(all, St().FEnableHTML) == ctkHtml && titlePosition != ppNone)
       markupTitle = all;
     else
       texts.AddTitle(titlePosition, titleLines->GetStrings(0));

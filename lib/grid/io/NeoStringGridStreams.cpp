@@ -12,6 +12,7 @@
 #include "lib/grid/core/NeoGridLists.h"
 #include "lib/grid/io/NeoGridTextEncoding.h"
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -222,12 +223,12 @@ private:
 // The file
 
 void TNeoStringGrid::SaveToFile(const String& FileName, bool Unicode) {
-  const Integer hidden = FSaveHiddenCells ? NumHiddenColumns() : 0;
+  const Integer hidden = St().FSaveHiddenCells ? NumHiddenColumns() : 0;
   const Integer lastCol = SaveEndCol() + hidden;
   TStringList lines;
   lines.Add(IntToStr(SaveColCount() + hidden) + u"," + IntToStr(SaveRowCount()));
   for (Integer c = SaveStartCol(); c <= lastCol; ++c)
-    lines.Add(u"cw " + IntToStr(c) + u"," + IntToStr(FSaveHiddenCells ? GetAllColWidths(c) : GetColWidths(c)));
+    lines.Add(u"cw " + IntToStr(c) + u"," + IntToStr(St().FSaveHiddenCells ? GetAllColWidths(c) : GetColWidths(c)));
   ExportNotification(esExportStart, SaveStartRow());
   TFileProgress progress(this);
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
@@ -243,14 +244,14 @@ void TNeoStringGrid::SaveToFile(const String& FileName, bool Unicode) {
 
 void TNeoStringGrid::LoadFromFile(const String& FileName) {
   // A load started by a message the running load let through would refill the grid under it.
-  if (FFileLoading) return;
+  if (St().FFileLoading) return;
   TFileStringList lines;
   {
     TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
     lines.LoadFromStream(&stream, TextStreamEncoding(&stream));
   }
-  const Integer colOffset = FSaveFixedCells || FSaveFixedCols ? 0 : GetFixedCols();
-  const Integer rowOffset = FSaveFixedCells || FSaveFixedRows ? 0 : GetFixedRows();
+  const Integer colOffset = St().FSaveFixedCells || St().FSaveFixedCols ? 0 : GetFixedCols();
+  const Integer rowOffset = St().FSaveFixedCells || St().FSaveFixedRows ? 0 : GetFixedRows();
   lines.Reset();
   const String header = lines.Eof() ? String() : lines.ReadLn();
   if (!header.empty()) {
@@ -262,7 +263,7 @@ void TNeoStringGrid::LoadFromFile(const String& FileName) {
     SetRowCount(static_cast<Integer>(rowCount));
   }
   {
-    TFileLoadGuard guard(this, FFileLoading);
+    TFileLoadGuard guard(this, St().FFileLoading);
     BeginUpdate();
     const auto endUpdate = ScopeExit([this] { EndUpdate(); });
     TFileProgress progress(this);
@@ -281,7 +282,7 @@ void TNeoStringGrid::LoadFromFile(const String& FileName) {
         const Integer col = ValPrefix(CutToken(rest, u","));
         row = ValPrefix(CutToken(rest, u","));
         if (col >= 0 && col < GetColCount() && row >= 0 && row < GetRowCount())
-          DoLoadCell(col, row, UnpackLineBreaks(rest, FMultilineCells));
+          DoLoadCell(col, row, UnpackLineBreaks(rest, St().FMultilineCells));
       }
       progress.Step(row, GetRowCount() - 1);
       TFileLoadGuard::Pump();
@@ -347,7 +348,7 @@ void TNeoStringGrid::LoadFromStream(TStream* Stream) {
       // Only cells inside the counts just read: an index past them is damage, not a cell.
       if (col >= 0 && row >= 0 && col < GetColCount() && row < GetRowCount())
         DoLoadCell(static_cast<Integer>(col), static_cast<Integer>(row),
-                   UnpackLineBreaks(rest, FMultilineCells));
+                   UnpackLineBreaks(rest, St().FMultilineCells));
     }
   }
   DoCellsChanged(TRect{0, 0, GetColCount(), GetRowCount()});

@@ -6,6 +6,7 @@
 
 #include "lib/grid/io/NeoGridTextPlacement.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLEngine.h"
 #include "platform/ui/Printers.h"
@@ -56,7 +57,7 @@ Integer PrinterOrientationAngle() {
 }
 
 Integer TNeoStringGrid::MaxLinesInRow(Integer ARow) {
-  if (GetColCount() <= 0 || !FMultilineCells) return 1;
+  if (GetColCount() <= 0 || !St().FMultilineCells) return 1;
   Integer most = 1;
   for (Integer c = 0; c < GetColCount(); ++c)
     most = std::max(most, TextLineCount(GetCellEx(DisplToRealCol(c), ARow), true));
@@ -68,7 +69,7 @@ Integer TNeoStringGrid::MaxColumnLineLength(Integer ACol) {
   for (Integer r = 0; r < GetRowCount(); ++r) {
     String text = SaveCell(ACol, r), line;
     do {
-      TakeFirstLine(text, FMultilineCells, line);
+      TakeFirstLine(text, St().FMultilineCells, line);
       longest = std::max(longest, static_cast<Integer>(line.size()));
     } while (!text.empty());
   }

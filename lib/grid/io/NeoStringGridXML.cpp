@@ -8,6 +8,7 @@
 #include <string>
 
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/ComObj.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -288,17 +289,17 @@ String JSONString(StringView Text) {
 
 void TNeoStringGrid::SaveToXML(const String& FileName, const String& ListDescr, const String& RecordDescr,
                                TStrings* FieldDescr, bool ExportEmptyCells) {
-  TXMLFileEncoding encoding(XMLCharsetOf(FXMLEncoding));
-  const Integer hidden = FSaveHiddenCells ? NumHiddenColumns() : 0;
+  TXMLFileEncoding encoding(XMLCharsetOf(St().FXMLEncoding));
+  const Integer hidden = St().FSaveHiddenCells ? NumHiddenColumns() : 0;
   const TXMLFieldList fields(FieldDescr);
-  const auto realColumn = [&](Integer ACol) { return FSaveHiddenCells ? ACol : DisplToRealCol(ACol); };
+  const auto realColumn = [&](Integer ACol) { return St().FSaveHiddenCells ? ACol : DisplToRealCol(ACol); };
   // Every name is checked before the file is touched: a name XML cannot hold leaves no file.
-  for (const String& name : {ListDescr, RecordDescr}) CheckXMLElementName(name, encoding.Charset(), FXMLEncoding);
+  for (const String& name : {ListDescr, RecordDescr}) CheckXMLElementName(name, encoding.Charset(), St().FXMLEncoding);
   for (Integer c = SaveStartCol(); FieldDescr && c <= SaveEndCol() + hidden; ++c)
-    CheckXMLElementName(fields.Name(realColumn(c) - SaveStartCol()), encoding.Charset(), FXMLEncoding);
+    CheckXMLElementName(fields.Name(realColumn(c) - SaveStartCol()), encoding.Charset(), St().FXMLEncoding);
   std::optional<TLineFileWriter> file;
   OpenLineFile(file, FileName, &encoding, u"Cannot Create file " + FileName);
-  file->AddLine(u"<?xml version=\"1.0\" encoding=\"" + FXMLEncoding + u"\" ?>");
+  file->AddLine(u"<?xml version=\"1.0\" encoding=\"" + St().FXMLEncoding + u"\" ?>");
   file->AddLine(u"<" + ListDescr + u">");
   ExportNotification(esExportStart, SaveStartRow());
   TFileProgress progress(this);
@@ -311,7 +312,7 @@ void TNeoStringGrid::SaveToXML(const String& FileName, const String& ListDescr, 
       const String text = SaveCell(real, r);
       if (text.empty() && !ExportEmptyCells) continue;
       const String name = fields.Name(real - SaveStartCol());
-      const String value = XMLValue(text.empty() && FQuoteEmptyCells ? String(u"\"\"") : text);
+      const String value = XMLValue(text.empty() && St().FQuoteEmptyCells ? String(u"\"\"") : text);
       file->AddLine(u"<" + name + u">" + value + u"</" + name + u">");
     }
     file->AddLine(u"</" + RecordDescr + u">");

@@ -7,6 +7,7 @@
 
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 namespace cell_headers_test {
 
@@ -17,7 +18,7 @@ public:
   void CalcFooter(Integer ACol) override { FooterCalls.push_back(ACol); }
   void ColumnHeadersChangedHook() override { HookSaw.push_back(GetCells(1, 0)); }
   Integer GetVersionNr() override { return static_cast<Integer>(VersionNr); }
-  void SetNodeCount(Integer Count) { FNumNodes = Count; }
+  void SetNodeCount(Integer Count) { St().FNumNodes = Count; }
   using TNeoStringGrid::SetDesigning;
 
   std::vector<Integer> FooterCalls;

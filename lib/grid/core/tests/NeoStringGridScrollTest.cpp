@@ -9,6 +9,7 @@
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Modules.h"
 #include "platform/win/WinScroll.h"
@@ -21,8 +22,8 @@ public:
   explicit TScrollProbe(TComponent* AOwner) : TNeoStringGrid(AOwner) {}
   // What the ctScrollbar cell does when it shows its bar.
   void ShowCellScrollBar(Integer ACol, Integer ARow) {
-    FScrollCol = ACol;
-    FScrollRow = ARow;
+    St().FScrollCol = ACol;
+    St().FScrollRow = ARow;
     GetScrollBarControl()->SetVisible(true);
   }
   Integer GetSearchFooterHeight() override { return SearchHeight; }

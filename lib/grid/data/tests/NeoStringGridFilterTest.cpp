@@ -12,6 +12,7 @@
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoFilter.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/TypInfo.h"
@@ -25,7 +26,7 @@ public:
   using TNeoStringGrid::TNeoStringGrid;
   bool Match(Integer ARow) { return MatchFilter(ARow); }
   using TNeoStringGrid::FilterTypeOf;
-  Integer Level() const { return FFilterLevel; }
+  Integer Level() const { return St().FFilterLevel; }
   void BeginLoading() { FComponentState.Include(csLoading); }
   void EndLoading() { FComponentState.Exclude(csLoading); }
 };

@@ -13,6 +13,7 @@
 
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 namespace hidden_rows_test {
 
@@ -27,9 +28,9 @@ public:
   using TNeoStringGrid::TNeoStringGrid;
   void RemoveLastLevel() {
     UnHideRowList();
-    if (FFilterLevel > 0) --FFilterLevel;
+    if (St().FFilterLevel > 0) --St().FFilterLevel;
   }
-  Integer FilterLevel() const { return FFilterLevel; }
+  Integer FilterLevel() const { return St().FFilterLevel; }
   bool OwnRowHeights() const { return HasOwnRowHeights(); }
 };
 

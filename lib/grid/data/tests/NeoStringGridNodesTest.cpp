@@ -8,6 +8,7 @@
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoCellNode.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace nodes_test {
@@ -22,7 +23,7 @@ public:
   using TNeoStringGrid::TNeoStringGrid;
   void RemoveLastFilter() {
     UnHideRowList();
-    if (FFilterLevel > 0) --FFilterLevel;
+    if (St().FFilterLevel > 0) --St().FFilterLevel;
   }
   // What a person and the row maps see: each display row's real row, text, height, node state and
   // merge collapse; each hidden entry's real row, filter mark and level; the filter level.
@@ -34,11 +35,11 @@ public:
       shot.push_back(IntToStr(DisplToRealRow(d)) + u" " + GetCells(2, d) + u" " + IntToStr(GetRowHeights(d)) + u" " +
                      IntToStr(IsNode(d) ? (GetNodeState(d) ? 2 : 1) : 0) + (merge ? u" m" : u""));
     }
-    for (Integer i = 0; i < FGridItems.Count(); ++i) {
-      const TGridItem* item = FGridItems.At(i);
+    for (Integer i = 0; i < St().FGridItems.Count(); ++i) {
+      const TGridItem* item = St().FGridItems.At(i);
       shot.push_back(u"h" + IntToStr(item->GetIdx()) + (item->GetFiltered() ? u" f" : u" n") + IntToStr(item->GetLevel()));
     }
-    shot.push_back(u"level " + IntToStr(FFilterLevel) + u" row " + IntToStr(GetRow()));
+    shot.push_back(u"level " + IntToStr(St().FFilterLevel) + u" row " + IntToStr(GetRow()));
     return shot;
   }
 };

@@ -18,6 +18,7 @@
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/io/NeoGridPrintRun.h"
 #include "lib/grid/io/NeoPrintSettings.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "lib/gridutil/testsupport/GridUtilGolden.h"
 #include "platform/rtl/Math.h"
@@ -32,12 +33,11 @@ namespace print_cell_test {
 
 namespace fs = std::filesystem;
 
-// The grid with its print layout's column widths and indents in reach.
+// The grid with its state, and so its print layout's column widths and indents, in reach.
 class TPrintProbe : public TNeoStringGrid {
 public:
   using TNeoStringGrid::TNeoStringGrid;
-  using TNeoStringGrid::FPrintColOffsets;
-  using TNeoStringGrid::FPrintColWidths;
+  using TNeoStringGrid::St;
 };
 
 std::string CommandOutput(const std::string& ACommand) {
@@ -159,15 +159,15 @@ protected:
     run.Gap = Canvas->TextHeight(u"gh") / 8;
     run.TextInset = Canvas->TextWidth(u"g") / 2;
     const Integer all = G->GetAllColCount() + 1;
-    G->FPrintColWidths.assign(all, 0);
-    G->FPrintColOffsets.assign(all + 1, 0);
+    G->St().FPrintColWidths.assign(all, 0);
+    G->St().FPrintColOffsets.assign(all + 1, 0);
     for (Integer c = 0; c < G->GetColCount(); ++c)
       for (Integer r = 0; r < G->GetRowCount(); ++r)
         if (!G->IsXMergedCell(G->DisplToRealCol(c), r))
-          G->FPrintColWidths[c] = std::max(G->FPrintColWidths[c], G->MeasurePrintCell(G->DisplToRealCol(c), r).x);
-    G->FPrintColOffsets[0] = s->GetLeftSize();
+          G->St().FPrintColWidths[c] = std::max(G->St().FPrintColWidths[c], G->MeasurePrintCell(G->DisplToRealCol(c), r).x);
+    G->St().FPrintColOffsets[0] = s->GetLeftSize();
     for (Integer c = 0; c < G->GetColCount(); ++c)
-      G->FPrintColOffsets[c + 1] = G->FPrintColOffsets[c] + G->FPrintColWidths[c] + run.Spacing;
+      G->St().FPrintColOffsets[c + 1] = G->St().FPrintColOffsets[c] + G->St().FPrintColWidths[c] + run.Spacing;
     return run;
   }
   // Prints every row into a white 96-dpi image of Pixels (the preview of a page of Tenths, in 0.1
@@ -257,7 +257,7 @@ TEST_F(TPrintCellTest, MeasuredSizesFollowTheFormulasAt96And600Dpi) {
       {"word wrap with NoAutoSize lays out in the print width", [longText](TPrintProbe* G) {
          G->SetWordWrap(true);
          G->GetPrintSettings()->SetNoAutoSize(true);
-         G->FPrintColWidths.assign(4, 400);
+         G->St().FPrintColWidths.assign(4, 400);
          G->SetCells(0, 0, longText);
        },
        [longText](TCanvas* C, Integer) {
@@ -411,8 +411,8 @@ TSides InkedSides(TImagePage& Page, const TRect& Box, TColor Ink = 0) {
 
 // The device box of display column Col of a printed row at Y, Height high.
 TRect DeviceBox(TPrintProbe* G, TImagePage& Page, Integer Col, Integer Span, Integer Y, Integer Height) {
-  const Integer left = G->FPrintColOffsets[Col];
-  const Integer right = G->FPrintColOffsets[Col + Span];
+  const Integer left = G->St().FPrintColOffsets[Col];
+  const Integer right = G->St().FPrintColOffsets[Col + Span];
   POINT p[2] = {{left, Y}, {right, Y - Height}};
   LPtoDP(Page.Canvas()->GetHandle(), p, 2);
   return TRect{p[0].x, p[0].y, p[1].x, p[1].y};
@@ -768,7 +768,7 @@ TEST_F(TPrintCellTest, ImageListsOfACellPrintTheirImagesInTheirOrder) {
     EXPECT_GT(n, 100) << "colour " << Colour << " in x " << FromX << " .. " << ToX;
     return TPoint{n ? Rnd(x / n) : -1, n ? Rnd(y / n) : -1};
   };
-  const Integer split = Rnd((G->FPrintColOffsets[1] - G->GetPrintRun().Spacing / 2) * 96 / 254.0);
+  const Integer split = Rnd((G->St().FPrintColOffsets[1] - G->GetPrintRun().Spacing / 2) * 96 / 254.0);
   const TPoint blueA = centre(clBlue, 0, split), redA = centre(clRed, 0, split);
   EXPECT_LT(blueA.x, redA.x) << "across: the first index comes first";
   EXPECT_NEAR(blueA.y, redA.y, 1);
