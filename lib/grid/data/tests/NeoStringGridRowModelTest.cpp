@@ -79,4 +79,23 @@ TEST_F(RowModel, NodesKeepTheirRowsThroughMovesAndChildRows) {
   });
 }
 
+// Sequences of marks, removals and moves (6 and 10 rows to start with): each row keeps its own
+// modified and disabled marks, and removing a contracted node's row shows its block.
+TEST_F(RowModel, RowsKeepTheirMarksAndContractedNodesOpenWhenTheirRowGoes) {
+  ExpectProgramsFollowTheModel(NewForm(400, 300), {
+      // SetRowModified(3), DeleteRowRange(2, 1): row 3 moves up with its mark; row 2 had none.
+      "05" "17020001" "18010000",
+      // SetRowEnabled(3, false), DeleteRowRange(2, 1).
+      "05" "17020101" "18010000",
+      // SetRowModified(1), SetRowEnabled(2, false), MoveRows(1, 5, 2): both marks go with their rows.
+      "05" "17000001" "17010101" "04000401",
+      // SetRowModified(1), SetRowEnabled(1, false), the row-move hook (1, 4).
+      "05" "17000001" "17000101" "05000301",
+      // AddNode(2, 4), ContractNode(2), RemoveRows(2, 1): the node's three hidden rows show.
+      "09" "09010200" "0a000000" "03010000",
+      // The same through DeleteRowRange(2, 2): the row below the block goes too.
+      "09" "09010200" "0a000000" "18010100",
+  });
+}
+
 }  // namespace row_model_test
