@@ -95,6 +95,11 @@ TEST_F(RowModel, RowsKeepTheirMarksAndContractedNodesOpenWhenTheirRowGoes) {
       "09" "09010200" "0a000000" "03010000",
       // The same through DeleteRowRange(2, 2): the row below the block goes too.
       "09" "09010200" "0a000000" "18010100",
+      // PasteText(1, 11, 2 lines) marks the new rows modified; a filter takes rows out above them.
+      "0b" "15179b46" "0e6b8ab9",
+      // PasteText(1, 6, 2 lines), NarrowDown("b"), UnHideRowsAll(): the rows come back unmarked
+      // above the pasted ones.
+      "09" "15cb5d3c" "103dd1c5" "08388c90",
   });
 }
 
