@@ -1,7 +1,8 @@
 // The grid's rows against a plain model of them over random sequences of row operations (inserting,
 // moving, removing, hiding, nodes moved whole, given child rows and removed, filters, narrowing,
-// sorting, grouping, pasting): every step shows the model's rows, and everything shown again is
-// every row in the model's order with its texts.
+// sorting, grouping, pasting, marking rows modified or disabled, DeleteRowRange): every step shows
+// the model's rows with their marks, and everything shown again is every row in the model's order
+// with its texts.
 #include <gtest/gtest.h>
 
 #include <cstdint>
