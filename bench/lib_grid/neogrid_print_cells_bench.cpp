@@ -71,6 +71,8 @@ struct TCellsGrid {
   }
   ~TCellsGrid() { Grid->SetGridImages(nullptr); }
 
+  // A copy of FillRow in lib/grid/demo/CellsPage.cpp (the demo's pages are built into its program,
+  // out of the benchmarks' reach): a change there belongs here too.
   void FillRow(Integer R) {
     TNeoStringGrid* g = Grid;
     g->SetCells(0, R, IntToStr(R));
@@ -84,14 +86,16 @@ struct TCellsGrid {
     g->SetCells(5, R, IntToStr(R * 10 % 201));
     g->AddRating(6, R, 5, TColor(0x00A5FF), TColor(0xC0C0C0));
     g->SetCells(6, R, FloatToStr((R % 11) / 2.0));
-    g->AddButton(7, R, 70, 22, u"Press", haCenter, vaCenter);
+    g->AddButton(7, R, 70, 22, R % 4 == 0 ? u"Disabled" : u"Press", haCenter, vaCenter);
     g->AddMultiImage(8, R, 0, haLeft, vaCenter);
     for (Integer i = 0; i <= R % 3; ++i) g->GetCellImages(8, R)->Add(i);
     g->AddRotated(9, R, R % 2 ? 20 : -20, u"turned");
-    g->AddShape(10, R, static_cast<TCellShape>(R % 12), TColor(0xD08040), clBlack, haCenter, vaCenter);
+    g->AddShape(10, R, static_cast<TCellShape>(R % 12), TColor(0xD08040), clBlack, haCenter,
+                vaCenter);
     if (R % 5 == 0) g->AddComment(1, R, u"every fifth row");
     g->SetCells(11, R, u"one " + IntToStr(R) + u"\ntwo\nthree\nfour");
     g->AddScrollBar(11, R, true);
+    if (R % 2) g->SetScrollPosition(11, R, 15);
     g->SetCells(12, R, u"<IMG src=\"file://" + PictureFile + u"\"> file " + IntToStr(R));
     g->SetCells(13, R, u"more\nsecond line\nthird line");
     g->AddExpand(13, R, 64);

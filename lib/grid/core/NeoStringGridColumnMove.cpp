@@ -327,7 +327,6 @@ void TNeoStringGrid::MoveRow(Integer FromIndex, Integer ToIndex) {
     RowMoved(FromIndex, ToIndex);
   }
   MoveCellControls(false, FromIndex, ToIndex);
-  MoveModifiedFlag(FromIndex, ToIndex);
   RepaintMovedLines(FromIndex, ToIndex, GetFixedRows(), GetTopRow(), GetVisibleRowCount(),
                     [this](Integer R) { InvalidateRow(R); });
 }
@@ -445,6 +444,8 @@ void TNeoStringGrid::RowMoved(Integer FromIndex, Integer ToIndex) {
     for (Integer k = 0; k < count; ++k) {
       const Integer j = target > FromIndex ? count - 1 - k : k;
       TBaseGrid::RowMoved(FromIndex + j, target + j);
+      // A row passing through on its way out of the grid leaves its marks to the removal.
+      if (!St().FKeepHiddenIdx) MoveModifiedFlag(FromIndex + j, target + j);
       if (St().FEnhRowColMove && St().FOwnMove)
         MoveSize(FromIndex + j, target + j, [&](Integer i) { return GetRowHeights(i); },
                  [&](Integer i, Integer h) { SetRowHeights(i, h); });

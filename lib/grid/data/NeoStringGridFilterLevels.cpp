@@ -4,8 +4,10 @@
 // Rows move between display positions as whole stored rows, never cell by cell: the cell store takes
 // the listed rows out and closes up, or spreads the rows to let the returning ones in, in one pass.
 #include <algorithm>
+#include <vector>
 
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/data/NeoRowSideListsInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -63,6 +65,9 @@ void TNeoStringGrid::HideRowList(TIntList* RowList) {
       *entries[K].WholeRow() = std::move(Row);
     });
   });
+  // The rows leave their modified and disabled marks behind: the rows below keep their own.
+  if (ShowModifiedEnabled()) row_side_lists::DropListedEntries(*St().FModifiedRows, listed);
+  row_side_lists::DropListedEntries(*St().FEnabledRows, listed);
   ++St().FFilterLevel;
   BeginUpdate();
   {
@@ -164,6 +169,9 @@ void TNeoStringGrid::MergeBackHidden(std::vector<TGridItem> Returning) {
     });
     for (std::size_t q = 0; cellByCell && q < Returning.size(); ++q)
       if (!Returning[q].WholeRow()) ItemCellsToRow(Returning[q], target[q]);
+    // The rows come back unmarked; the others keep their marks.
+    if (ShowModifiedEnabled()) row_side_lists::SpreadZeros(*St().FModifiedRows, target);
+    row_side_lists::SpreadZeros(*St().FEnabledRows, target);
   }
   St().FGridItems.KeepBuffer(std::move(Returning));
   CellControlsUpdate(false);

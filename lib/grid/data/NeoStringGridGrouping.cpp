@@ -292,8 +292,10 @@ void TNeoStringGrid::UnGroup() {
     }
     const Integer count = GetRowCount(), n = static_cast<Integer>(Rows.size());
     const bool rowSelect = GetOptions().Contains(goRowSelect);
+    const bool disjunct = St().FMouseActions->GetDisjunctRowSelect();
     RunRowRemoval(true, [&] {
       const Integer top = GetTopRow(), row = GetRow();
+      for (auto r = Rows.rbegin(); r != Rows.rend(); ++r) DropRowSideEntries(*r, 1, disjunct);
       for (const Integer r : Rows) FreeRowObjects(r, 1);
       if (rowSelect && GetFixedRows() < GetRowCount() - 1) SetOptions(GetOptions() - goRowSelect);
       if (HasNodes() && GetRow() < GetRowCount()) SetCol(GetFixedCols());

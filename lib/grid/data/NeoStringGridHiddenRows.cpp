@@ -5,6 +5,7 @@
 #include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/data/NeoRowSideListsInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -153,6 +154,12 @@ bool TNeoStringGrid::ShowHiddenRange(Integer FromRow, Integer ToRow) {
     auto run = St().FGridItems.Extract(pos, count);
     InsertRowsAt(display, count, false);
     for (Integer i = 0; i < count; ++i) ItemToRow(run[static_cast<std::size_t>(i)], display + i);
+    // The rows come back unmodified; the rows below keep their own marks.
+    if (showModified) {
+      std::vector<Integer> opened(static_cast<std::size_t>(count));
+      for (Integer i = 0; i < count; ++i) opened[static_cast<std::size_t>(i)] = display + i;
+      row_side_lists::SpreadZeros(*St().FModifiedRows, opened);
+    }
   }
   return true;
 }

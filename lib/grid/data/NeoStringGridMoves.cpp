@@ -19,6 +19,25 @@ struct TSavedRow {
   std::vector<TBaseGrid::TCellSlot> Slots;
 };
 
+// The entries of a per-row list (0 past its end; none when it has none) as they stand once Count rows moved from From to
+// To, To counted among the rows left after the move took them out.
+std::vector<Integer> MovedEntries(const TIntList& List, Integer From, Integer To, Integer Count) {
+  if (List.GetCount() == 0) return {};
+  std::vector<Integer> entries(static_cast<std::size_t>(std::max(List.GetCount(), From + Count)), 0);
+  for (Integer i = 0; i < List.GetCount(); ++i) entries[static_cast<std::size_t>(i)] = List.GetInteger(i);
+  const auto first = entries.begin() + From;
+  std::vector<Integer> moved(first, first + Count);
+  entries.erase(first, first + Count);
+  if (static_cast<Integer>(entries.size()) < To) entries.resize(static_cast<std::size_t>(To), 0);
+  entries.insert(entries.begin() + To, moved.begin(), moved.end());
+  return entries;
+}
+
+void SetEntries(TIntList& List, const std::vector<Integer>& Entries) {
+  List.Clear();
+  for (const Integer e : Entries) List.Add(e);
+}
+
 }  // namespace
 
 // The rows leave with RemoveRowsEx, which drops their properties references without freeing them,
@@ -44,6 +63,9 @@ void TNeoStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
     }
   }
   if (FromIndex + Count < ToIndex) ToIndex -= Count;
+  const Integer landing = std::min(ToIndex, GetRowCount() - Count);
+  const std::vector<Integer> modified = MovedEntries(*St().FModifiedRows, FromIndex, landing, Count);
+  const std::vector<Integer> enabled = MovedEntries(*St().FEnabledRows, FromIndex, landing, Count);
   // A block of every normal row leaves the fixed rows alone for a moment, and the class library's
   // grid then lowers their count: they are fixed again once the block is back.
   const Integer fixedRows = GetFixedRows();
@@ -59,6 +81,9 @@ void TNeoStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
     InsertRows(ToIndex, Count);
   }
   if (GetFixedRows() < fixedRows && fixedRows < GetRowCount()) SetFixedRows(fixedRows);
+  // The rows' modified and disabled marks go with them.
+  if (ShowModifiedEnabled()) SetEntries(*St().FModifiedRows, modified);
+  SetEntries(*St().FEnabledRows, enabled);
   for (Integer k = 0; k < Count; ++k) {
     const TSavedRow& row = saved[static_cast<std::size_t>(k)];
     for (Integer c = 0; c < cols; ++c) {
@@ -161,8 +186,12 @@ void TNeoStringGrid::MoveFilterColumns(Integer RFrom, Integer RTo) {
   }
 }
 
+// The row's disabled mark goes with it too.
 void TNeoStringGrid::MoveModifiedFlag(Integer FromIndex, Integer ToIndex) {
-  if (!ShowModifiedEnabled()) return;
-  while (St().FModifiedRows->GetCount() <= GetRowCount()) St().FModifiedRows->Add(0);
-  St().FModifiedRows->Move(FromIndex, ToIndex);
+  const auto move = [&](TIntList& List) {
+    while (List.GetCount() <= std::max({GetRowCount(), FromIndex, ToIndex})) List.Add(0);
+    List.Move(FromIndex, ToIndex);
+  };
+  if (ShowModifiedEnabled()) move(*St().FModifiedRows);
+  if (St().FEnabledRows->GetCount() > 0) move(*St().FEnabledRows);
 }

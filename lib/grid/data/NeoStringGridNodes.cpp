@@ -205,12 +205,6 @@ struct TNodeBlock {
   Integer Taken;
 };
 
-// The entries of a per-row list at the listed rows (ascending), as far as the list reaches.
-void DeleteListedEntries(TIntList& List, const std::vector<Integer>& Rows) {
-  for (auto r = Rows.rbegin(); r != Rows.rend(); ++r)
-    if (*r < List.GetCount()) List.Delete(*r);
-}
-
 // The listed rows (ascending) out of a per-row vector, in one pass.
 template <typename T>
 void EraseListed(std::vector<T>& Values, const std::vector<Integer>& Rows) {
@@ -331,8 +325,7 @@ void TNeoStringGrid::ContractAll() {
     St().FBlockCellChanging = true;
     RunRowRemoval(true, [&] {
       const Integer top = GetTopRow(), current = GetRow();
-      if (ShowModifiedEnabled()) DeleteListedEntries(*St().FModifiedRows, Rows);
-      DeleteListedEntries(*St().FEnabledRows, Rows);
+      // HideRowList takes the rows' modified and disabled marks out.
       if (disjunct) EraseListed(St().FRowSelect, Rows);
       std::unique_ptr<TIntList> list(new TIntList(0, 0));
       list->SetCapacity(static_cast<Integer>(Rows.size()));

@@ -7,10 +7,12 @@
 // and references over all of them; a vacated cell drops its reference without freeing it (the
 // object lives on where it was moved to).
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/data/NeoRowSideListsInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -22,23 +24,6 @@ void InsertZeros(TIntList& List, Integer Index, Integer Count) {
   for (Integer i = 0; i < Count; ++i) List.Insert(Index, 0);
 }
 
-// A zero entry at each of Targets (ascending, as they stand once all are in) of a per-row list, as
-// InsertZeros one by one would put them: only where the list reaches at that moment.
-void SpreadZeros(TIntList& List, const std::vector<Integer>& Targets) {
-  const Integer n = List.GetCount();
-  if (n == 0) return;
-  std::vector<Integer> spread;
-  spread.reserve(static_cast<std::size_t>(n) + Targets.size());
-  Integer s = 0;
-  for (const Integer t : Targets) {
-    while (static_cast<Integer>(spread.size()) < t && s < n) spread.push_back(List.GetInteger(s++));
-    if (static_cast<Integer>(spread.size()) == t && s < n) spread.push_back(0);
-  }
-  while (s < n) spread.push_back(List.GetInteger(s++));
-  List.Clear();
-  for (const Integer v : spread) List.Add(v);
-}
-
 // The last place new rows open at: the end, or before a visible floating footer, which keeps the
 // last row. Rows asked for further on open there.
 Integer LastOpeningRow(Integer RowCount, bool FooterShown) { return RowCount - (FooterShown ? 1 : 0); }
@@ -46,6 +31,76 @@ Integer LastOpeningRow(Integer RowCount, bool FooterShown) { return RowCount - (
 // The Count entries from Index of a per-row list, as far as the list reaches.
 void DeleteEntries(TIntList& List, Integer Index, Integer Count) {
   for (Integer i = 0; i < Count && Index >= 0 && Index < List.GetCount(); ++i) List.Delete(Index);
+}
+
+// A node's row goes alone, as everywhere a node's row is removed: a contracted node among the
+// display rows RowIndex .. RowIndex + RCount - 1 opens first, its block stays and shows. The rows
+// to remove then stand in these display runs, the lowest first; one run, the rows asked for, when
+// no node among them was contracted.
+std::vector<std::pair<Integer, Integer>> OpenContractedNodes(TNeoStringGrid& Grid, Integer RowIndex, Integer RCount) {
+  std::vector<Integer> reals;
+  bool contracted = false;
+  for (Integer d = RowIndex; d < RowIndex + RCount; ++d) {
+    reals.push_back(Grid.DisplToRealRow(d));
+    contracted = contracted || (Grid.IsNode(d) && Grid.GetNodeState(d));
+  }
+  if (!contracted) return {{RowIndex, RCount}};
+  // From the bottom: opening a node moves no row above it, and real indexes do not move at all.
+  for (Integer i = RCount - 1; i >= 0; --i)
+    if (Grid.IsNode(RowIndex + i) && Grid.GetNodeState(RowIndex + i)) Grid.ExpandNodeRows(reals[static_cast<std::size_t>(i)]);
+  std::vector<std::pair<Integer, Integer>> runs;
+  for (const Integer real : reals) {
+    const Integer d = Grid.RealToDisplRow(real);
+    if (!runs.empty() && runs.back().first + runs.back().second == d)
+      ++runs.back().second;
+    else
+      runs.emplace_back(d, 1);
+  }
+  std::reverse(runs.begin(), runs.end());
+  return runs;
+}
+
+// A merged block met by a removal, as it stood before: its base cell and its spans.
+struct TCutBlock {
+  Integer Col, Row, SpanX, SpanY;
+};
+
+// Every merged block with a cell in the rows RowIndex .. RowIndex + RCount - 1 (over every stored
+// column), split, so that no cell keeps an offset to a removed or foreign cell while the rows go.
+std::vector<TCutBlock> SplitCutBlocks(TNeoStringGrid& Grid, Integer RowIndex, Integer RCount) {
+  std::vector<TCutBlock> blocks;
+  for (Integer r = RowIndex; r < RowIndex + RCount; ++r)
+    for (Integer c = 0; c < Grid.TotalColCount(); ++c) {
+      if (!Grid.IsMergedCell(c, r)) continue;
+      const TPoint base = Grid.BaseCell(c, r), span = Grid.CellSpan(c, r);
+      if (span.x <= 0 && span.y <= 0) continue;
+      blocks.push_back({base.x, base.y, span.x, span.y});
+      Grid.SplitCells(base.x, base.y);
+    }
+  return blocks;
+}
+
+// The blocks SplitCutBlocks split merged again over the rows of theirs that stayed: a removal
+// shrinks a block, whichever of its rows it takes, and a block left one cell is a plain cell.
+void MergeCutBlocks(TNeoStringGrid& Grid, const std::vector<TCutBlock>& Blocks, Integer RowIndex, Integer RCount) {
+  for (const TCutBlock& b : Blocks) {
+    const Integer last = b.Row + b.SpanY;
+    const Integer cut = std::min(last, RowIndex + RCount - 1) - std::max(b.Row, RowIndex) + 1;
+    const Integer height = b.SpanY + 1 - cut;
+    if (height <= 0 || (height == 1 && b.SpanX == 0)) continue;
+    Grid.MergeCells(b.Col, std::min(b.Row, RowIndex), b.SpanX + 1, height);
+  }
+}
+
+// True when the rows went run by run through Remove, contracted nodes among them opened first;
+// false when nothing was opened and the rows are still to be removed as asked.
+template <class TRemove>
+bool RemoveAroundOpenedNodes(TNeoStringGrid& Grid, Integer RowIndex, Integer RCount, TRemove Remove) {
+  if (!Grid.HasNodes()) return false;
+  const auto runs = OpenContractedNodes(Grid, RowIndex, RCount);
+  if (runs.size() == 1 && runs.front() == std::pair{RowIndex, RCount}) return false;
+  for (const auto& [at, count] : runs) Remove(at, count);
+  return true;
 }
 
 }  // namespace
@@ -166,8 +221,8 @@ void TNeoStringGrid::OpenRows(const std::vector<Integer>& Targets) {
     }
   }
   MergeStoredRows(r0, Targets, [](std::size_t) { return grids::TCellStore::TDetachedRow(); });
-  if (ShowModifiedEnabled()) SpreadZeros(*St().FModifiedRows, Targets);
-  SpreadZeros(*St().FEnabledRows, Targets);
+  if (ShowModifiedEnabled()) row_side_lists::SpreadZeros(*St().FModifiedRows, Targets);
+  row_side_lists::SpreadZeros(*St().FEnabledRows, Targets);
   if (BeingDestroyed()) return;
   for (const Integer t : Targets) DoCellsChanged(TRect{0, t, GetColCount() - 1, t + 1});
 }
@@ -225,7 +280,9 @@ void TNeoStringGrid::RemoveRows(Integer RowIndex, Integer RCount) {
   // Only rows that exist are taken out: the count does not reach past the last row.
   RCount = std::min(RCount, GetRowCount() - RowIndex);
   if (RowIndex < 0 || RCount <= 0) return;
+  if (RemoveAroundOpenedNodes(*this, RowIndex, RCount, [this](Integer At, Integer N) { RemoveRows(At, N); })) return;
   if (St().FNumCellControls > 0) ShiftCellControlRows(DisplToRealRow(RowIndex + RCount), -RCount);
+  const std::vector<TCutBlock> blocks = FMergeCount > 0 ? SplitCutBlocks(*this, RowIndex, RCount) : std::vector<TCutBlock>{};
   FreeRowObjects(RowIndex, RCount);
   if (GetRowCount() > GetFixedRows() && GetColCount() > GetFixedCols())
     SelectCell(std::clamp(GetCol(), GetFixedCols(), GetColCount() - 1),
@@ -240,6 +297,7 @@ void TNeoStringGrid::RemoveRows(Integer RowIndex, Integer RCount) {
     St().FMaxRowCount = std::max(St().FMaxRowCount - RCount, GetRowCount());
     PlaceRowAfterRemoval(row, top);
   });
+  MergeCutBlocks(*this, blocks, RowIndex, RCount);
   DoCellsChanged(TRect{0, RowIndex, GetColCount() - 1, RowIndex + RCount});
   const Integer lastTop = GetRowCount() + GetFixedRows() - GetVisibleRowCount() - 2;
   if (GetTopRow() >= lastTop && GetRowCount() - GetVisibleRowCount() - 1 > 0) SetTopRow(lastTop);
@@ -280,10 +338,7 @@ void TNeoStringGrid::RemoveRowsEx(Integer RowIndex, Integer RCount) {
   {
     const auto endUpdate = ScopeExit([&] { EndUpdate(); });
     CloseStoredRows(RowIndex, RCount, false);
-    if (St().FMouseActions->GetDisjunctRowSelect() && RowIndex < static_cast<Integer>(St().FRowSelect.size())) {
-      const auto from = St().FRowSelect.begin() + RowIndex;
-      St().FRowSelect.erase(from, from + std::min<std::ptrdiff_t>(RCount, St().FRowSelect.end() - from));
-    }
+    DropRowSideEntries(RowIndex, RCount, St().FMouseActions->GetDisjunctRowSelect());
     SetRowCountKeepingFixedRows(GetRowCount() - RCount);
     St().FMaxRowCount = std::max(St().FMaxRowCount - RCount, GetRowCount());
     if (row < GetRowCount()) {
@@ -298,19 +353,24 @@ void TNeoStringGrid::RemoveRowsEx(Integer RowIndex, Integer RCount) {
 }
 
 // OnRowChanging is asked before anything is freed (not while grouping): a veto leaves every row as
-// it was.
+// it was, but for contracted nodes among them, which are open by then.
 void TNeoStringGrid::DeleteRowRange(Integer RowIndex, Integer RCount) {
   RCount = std::min(RCount, GetRowCount() - RowIndex);
   if (RowIndex < 0 || RCount <= 0) return;
+  if (RemoveAroundOpenedNodes(*this, RowIndex, RCount, [this](Integer At, Integer N) { DeleteRowRange(At, N); })) return;
   const bool rowSelect = GetOptions().Contains(goRowSelect);
+  const bool disjunct = St().FMouseActions->GetDisjunctRowSelect();
   bool removed = false;
+  std::vector<TCutBlock> blocks;
   RunRowRemoval(true, [&] {
     const Integer top = GetTopRow(), row = GetRow();
     bool allow = true;
     if (row == GetRowCount() - 1 && OnRowChanging && !St().FIsGrouping) OnRowChanging(this, row, row - RCount, allow);
     if (!allow) return;
     removed = true;
+    DropRowSideEntries(RowIndex, RCount, disjunct);
     DropCellControlsOfRows(RowIndex, RCount);
+    if (FMergeCount > 0) blocks = SplitCutBlocks(*this, RowIndex, RCount);
     FreeRowObjects(RowIndex, RCount);
     if (rowSelect && GetFixedRows() < GetRowCount() - 1) SetOptions(GetOptions() - goRowSelect);
     if (HasNodes() && GetRow() < GetRowCount()) SetCol(GetFixedCols());
@@ -327,6 +387,7 @@ void TNeoStringGrid::DeleteRowRange(Integer RowIndex, Integer RCount) {
     St().FMaxRowCount = std::max(St().FMaxRowCount - RCount, GetRowCount());
     PlaceRowAfterRemoval(row, top);
   });
+  MergeCutBlocks(*this, blocks, RowIndex, RCount);
   DoCellsChanged(TRect{0, RowIndex, GetColCount() - 1, RowIndex + RCount});
   if (GetTopRow() >= GetRowCount() - 1) SetTopRow(GetRowCount() - 1);
   if (removed && GetRow() >= GetRowCount() && GetRowCount() > GetFixedRows()) {

@@ -26,6 +26,7 @@
 #include "lib/grid/data/NeoGridSortBufferInternal.h"
 #include "lib/grid/data/NeoGridSorter.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/gridutil/NeoGridUtilNumbers.h"
 #include "platform/rtl/ScopeGuard.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -191,14 +192,50 @@ uint64_t OrderedBits(double V) {
   return bits >> 63 ? ~bits : bits | (uint64_t(1) << 63);
 }
 
-// A row's text (in its column's buffer) and the id of its row: the text keys of a column, and the
-// entries a one-column text sort orders.
+// A row's text (where the grid stores it, or in its column's buffer) and the id of its row: the
+// text keys of a column, and the entries a one-column text sort orders. Prefix holds the first
+// PrefixChars code units, the first highest and a missing one as 0: two keys whose prefixes
+// differ order as their prefixes do, so that most comparisons read no text.
 struct TTextKey {
+  static constexpr std::size_t PrefixChars = 4;
+  uint64_t Prefix;
   const Char* Chars;
   uint32_t Length;
   uint32_t Id;
   StringView View() const { return StringView(Chars, Length); }
+  static uint64_t PrefixOf(StringView Text) {
+    uint64_t prefix = 0;
+    for (std::size_t i = 0; i < PrefixChars; ++i) prefix = prefix << 16 | (i < Text.size() ? Text[i] : 0u);
+    return prefix;
+  }
 };
+
+// Whether Text is digits, with at most a minus in front and one Decimal: a text the guess takes for
+// a number (ClassifyNumberText: an integer or a decimal), told without classifying it, for a
+// Decimal that is no date or time separator, no digit and no minus.
+bool PlainDecimalText(StringView Text, Char Decimal) {
+  std::size_t i = !Text.empty() && Text.front() == u'-' ? 1 : 0;
+  bool digit = false, point = false;
+  for (; i < Text.size(); ++i) {
+    const Char c = Text[i];
+    if (c >= u'0' && c <= u'9') {
+      digit = true;
+    } else if (c == Decimal && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+// The locale's decimal separator when PlainDecimalText can tell numbers by it, else 0.
+Char PlainDecimalSeparator() {
+  const Char decimal = LocaleDecimalSeparator(), thousand = LocaleThousandSeparator();
+  const bool plain = decimal != LocaleDateSeparator() && decimal != LocaleTimeSeparator() && decimal != u'-' &&
+                     decimal != thousand && !IsNumberChar(decimal) && thousand != u'-' && !IsNumberChar(thousand);
+  return plain ? decimal : 0;
+}
 
 // The texts of a column's rows read before its keys (counted from the range's first row): the rows
 // whose ties were decided pair by pair until the column's keys were read for every row.
@@ -302,7 +339,14 @@ public:
   bool HasTextKeys() const { return FKind == ckText; }
 
   Integer CompareKeys(const TTextKey& A, const TTextKey& B, TSortDirection Direction) const {
-    const int r = A.Chars == B.Chars && A.Length == B.Length ? 0 : A.View().compare(B.View());
+    int r = 0;
+    if (A.Prefix != B.Prefix) {
+      r = A.Prefix < B.Prefix ? -1 : 1;
+    } else if (A.Chars != B.Chars || A.Length != B.Length) {
+      // The prefixes are alike: the code units they hold of both texts are equal.
+      const std::size_t known = std::min<std::size_t>({A.Length, B.Length, TTextKey::PrefixChars});
+      r = A.View().substr(known).compare(B.View().substr(known));
+    }
     return PlaceBlanks(Direction, A.Length == 0, B.Length == 0, r > 0 ? 1 : r < 0 ? -1 : 0);
   }
 
@@ -369,12 +413,18 @@ private:
     // A stored number or date with nothing to remove is read in place; a number that fails to
     // convert asks its cell through an operand.
     const bool plainValues = FKind == ckValue && kind != TSortOperand::vkFinancial && FPrefix.empty() && FSuffix.empty();
+    const bool readsStored = storedShown && (FKind == ckText || plainValues);
+    // While numbers are checked, a plain decimal text is one without classifying it.
+    const Char decimal = Uniform && Style == ssNumeric ? PlainDecimalSeparator() : Char(0);
+    const auto plainNumber = [decimal](StringView Text) { return decimal != 0 && PlainDecimalText(Text, decimal); };
     for (std::size_t k = 0; k < FCount; ++k) {
       const Integer row = FLeft + static_cast<Integer>(k);
-      const std::optional<StringView> text = FKind == ckText || plainValues ? compared(row) : std::nullopt;
-      if (text && Uniform && TNeoGridSorter::OwnTextStyle(*text, ignoreCase) != Style) return false;
+      if (readsStored) stored.ReadAhead(row);
+      const std::optional<StringView> text = readsStored ? compared(row) : std::nullopt;
+      if (text && Uniform && !plainNumber(*text) && TNeoGridSorter::OwnTextStyle(*text, ignoreCase) != Style) return false;
       if (text && FKind == ckText) {
-        AddText(*text, k);
+        // A stored text stays where it is until the rows move, after the keys are done with.
+        AddText(*text, k, true);
         continue;
       }
       if (text) {
@@ -386,9 +436,10 @@ private:
         }
       }
       TSortOperand key(FGrid, FCol, row, FShown.Text(k));
-      if (Uniform && TNeoGridSorter::OwnStyle(key, ignoreCase) != Style) return false;
+      if (Uniform && !(!key.IsCheckBoxKind() && plainNumber(key.Text)) && TNeoGridSorter::OwnStyle(key, ignoreCase) != Style)
+        return false;
       if (FKind == ckText) {
-        AddText(key.Text, k);
+        AddText(key.Text, k, false);
       } else if (FKind == ckValue) {
         bool ok = false, empty = false;
         const double value = key.Value(kind, FPrefix, FSuffix, ok, empty);
@@ -400,8 +451,9 @@ private:
       }
     }
     if (FKind != ckText) return true;
-    // The buffer stands still from here: the keys' offsets become addresses.
-    for (std::size_t k = 0; k < FTexts.size(); ++k) FTexts[k].Chars = FChars.data() + FOffsets[k];
+    // The buffer stands still from here: the offsets of the texts in it become addresses.
+    for (std::size_t k = 0; k < FTexts.size(); ++k)
+      if (FOffsets[k] != InPlace) FTexts[k].Chars = FChars.data() + FOffsets[k];
     FOffsets = {};
     FInterned = {};
     return true;
@@ -416,17 +468,27 @@ private:
     return FIgnoreBlanks && Empty1 != Empty2 ? TNeoGridSorter::PlaceBlanks(FSettings, Direction, Empty1, Empty2, R) : R;
   }
 
-  // Row Id's text as compared, appended to the buffer (its offset kept until the buffer is whole).
-  // A text equal to the row's before shares its text; the first InternLimit distinct texts are
-  // looked up, so that a repeated one is kept once; past them every other text is appended.
-  void AddText(StringView Text, std::size_t Id) {
-    std::size_t at = FChars.size();
-    FChars.append(Text);
-    if (FStyle == ssAlphaNoCase) TNeoGridSorter::UpperAscii(FChars.data() + at, Text.size());
-    const StringView compared(FChars.data() + at, Text.size());
-    if (!FOffsets.empty() && compared == StringView(FChars.data() + FOffsets.back(), FTexts.back().Length)) {
-      FChars.resize(at);
+  // Row Id's text as compared. A text equal to the row's before shares its text; the first
+  // InternLimit distinct texts are looked up, so that a repeated one is kept once; past them a
+  // Lasting text (one that stays where it is while the keys are in use) is pointed at where it
+  // stands, and every other one appended to the buffer (its offset kept until the buffer is whole).
+  void AddText(StringView Text, std::size_t Id, bool Lasting) {
+    const bool upper = FStyle == ssAlphaNoCase;
+    const bool copy = upper || !Lasting || FInterning;
+    std::size_t at = InPlace;
+    StringView compared = Text;
+    if (copy) {
+      at = FChars.size();
+      FChars.append(Text);
+      if (upper) TNeoGridSorter::UpperAscii(FChars.data() + at, Text.size());
+      compared = StringView(FChars.data() + at, Text.size());
+    }
+    const uint64_t prefix = TTextKey::PrefixOf(compared);
+    const Char* chars = copy ? nullptr : Text.data();
+    if (!FTexts.empty() && compared == LastText()) {
+      if (copy) FChars.resize(at);
       at = FOffsets.back();
+      chars = FTexts.back().Chars;
     } else if (FInterning) {
       if (const auto found = FInterned.find(compared); found != FInterned.end()) {
         FChars.resize(at);
@@ -437,7 +499,13 @@ private:
       }
     }
     FOffsets.push_back(at);
-    FTexts.push_back({nullptr, static_cast<uint32_t>(Text.size()), static_cast<uint32_t>(Id)});
+    FTexts.push_back({prefix, chars, static_cast<uint32_t>(Text.size()), static_cast<uint32_t>(Id)});
+  }
+
+  // The text of the key added last.
+  StringView LastText() const {
+    const Char* chars = FOffsets.back() == InPlace ? FTexts.back().Chars : FChars.data() + FOffsets.back();
+    return StringView(chars, FTexts.back().Length);
   }
 
   struct TViewHash {
@@ -446,6 +514,8 @@ private:
   };
 
   static constexpr std::size_t InternLimit = 4096;
+  // The offset of a key whose text is pointed at where it stands.
+  static constexpr std::size_t InPlace = SIZE_MAX;
 
   TNeoStringGrid* FGrid;
   Integer FCol;
@@ -460,7 +530,7 @@ private:
   bool FNumbers = false;
   String FChars;                       // ckText: the texts the keys point into
   TSortVector<TTextKey> FTexts;
-  TSortVector<std::size_t> FOffsets;   // while building: each key's offset in FChars
+  TSortVector<std::size_t> FOffsets;   // while building: each key's offset in FChars, or InPlace
   std::unordered_map<String, std::size_t, TViewHash, std::equal_to<>> FInterned;   // a text's offset
   bool FInterning = true;
   TSortVector<TValueKey> FValues;      // ckValue

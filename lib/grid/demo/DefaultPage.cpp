@@ -4,8 +4,8 @@
 // across three columns, a 2 x 2 merged block, the Windows 7 selection, hover and active row, the
 // focus glow around a cell being edited, a check box in column 1 and a button in column 7 of every
 // visible row, Ctrl+C and Ctrl+V (a block copies as the block, rows picked apart whole) and undo /
-// redo on Ctrl+Z / Ctrl+Y; right to left the merged header and block stand apart (the grid paints
-// a merged block at its left-to-right place). Ctrl+click selects rows apart, a header click
+// redo on Ctrl+Z / Ctrl+Y; right to left the grid mirrors the merged header and block with the
+// columns. Ctrl+click selects rows apart, a header click
 // selects its column, header borders size and headers drag columns. The wheel scrolls, Ctrl+wheel
 // zooms, the middle button pans. --style N applies preset N (0 .. 26) at start, --app-color BBGGRR
 // (hex) gives it that colour; --look NAME gives the grid a look. A user's file opened replaces all
@@ -241,10 +241,7 @@ public:
   }
 
 protected:
-  void CommandDone() override {
-    MergeForDirection();
-    PlaceCellControls();
-  }
+  void CommandDone() override { PlaceCellControls(); }
   // A user's file takes the grid: the page's check boxes and buttons go, and with the column order
   // emptied nothing places them again.
   void UserFileOpening() override {
@@ -300,23 +297,6 @@ private:
     Grid->MergeCells(5, 3, 2, 2);
   }
 
-  // The grid paints a merged block at its left-to-right place: right to left, the header and the
-  // block stand apart; back to left to right they merge again where they were, when the columns
-  // are in their first order and the block's cell still holds it.
-  void MergeForDirection() {
-    const bool apart = Grid->GetBiDiMode() == bdRightToLeft;
-    if (Order.empty() || apart == MergesApart) return;
-    MergesApart = apart;
-    if (apart) {
-      Grid->SplitCells(2, 0);
-      Grid->SplitCells(5, 3);
-    } else if (std::is_sorted(Order.begin(), Order.end()) && GroupedCol() < 0 &&
-               Grid->GetCells(5, 3) == u"Block 2 x 2") {
-      Merge();
-    }
-    Grid->Invalidate();
-  }
-
   // The cell's rectangle, or an empty one when the cell is out of view.
   TRect CellInView(Integer ACol, Integer ARow) {
     if (ARow >= Grid->GetRowCount()) return TRect{};
@@ -346,7 +326,6 @@ private:
   std::vector<TButton*> Buttons;
   String EditOld;
   bool Placing = false;
-  bool MergesApart = false;
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 // Reset gives a carrier a fresh object (or fresh fields), so that a property absent from the next
 // image reads as empty, 0 or nil.
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/core/NeoGridLists.h"
@@ -77,3 +79,28 @@ NEO_GRID_OBJECT_IO(TGridPicIO, TPicture)
 NEO_GRID_OBJECT_IO(TGridFilePicIO, TFilePicture)
 NEO_GRID_OBJECT_IO(TGridSLIO, TStringList)
 #undef NEO_GRID_OBJECT_IO
+
+class TNeoStringGrid;
+
+// The real column a value pasted or dropped at display column ACol goes to: ACol itself with
+// SaveHiddenCells (the columns then count with the hidden ones), else the column shown there; past
+// the shown columns, as far past every column, so that no hidden cell is written. A block of the
+// cell stream lands so, as it was taken from the columns shown.
+Integer PastedRealCol(TNeoStringGrid& Grid, Integer ACol);
+
+// The cells a paste or a drop of a block writes, each noted with its text before it is written:
+// one undo step of the grid's once the block is in (also when a damaged record breaks the load
+// off), as a text paste registers every cell it writes, changed or not.
+class TBlockUndoStep {
+public:
+  explicit TBlockUndoStep(TNeoStringGrid& AGrid) : FGrid(AGrid) {}
+  ~TBlockUndoStep();
+  TBlockUndoStep(const TBlockUndoStep&) = delete;
+  TBlockUndoStep& operator=(const TBlockUndoStep&) = delete;
+  // Notes the cell at display column ACol of row ARow that the block is about to write; true.
+  bool Note(Integer ACol, Integer ARow);
+
+private:
+  TNeoStringGrid& FGrid;
+  std::vector<std::pair<TPoint, String>> FBefore;
+};

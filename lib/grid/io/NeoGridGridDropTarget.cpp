@@ -251,7 +251,10 @@ void TGridDropTarget::DropStream(TPoint Pt, TMemoryStream* Stream) {
     const TNeoStringGrid::TCellStreamBlock block =
         g->ReadCellStreamBlock(Stream, TPoint{c.Col, c.Row});
     const Integer row = InsertDropRows(c, block.Rows);
-    g->LoadBinStreamAt(TPoint{c.Col, row}, Stream, &block, {});
+    // As a paste of the block: the cells it writes are one undo step.
+    TBlockUndoStep step(*g);
+    g->LoadBinStreamAt(TPoint{c.Col, row}, Stream, &block,
+                       [&step](Integer C, Integer R) { return step.Note(C, R); });
     if (s->GetOleInsertRows()) {
       // The dragged rows' heights (entries that are no height of 0 .. 65535 are skipped).
       std::unique_ptr<TStringList> heights = std::make_unique<TStringList>();

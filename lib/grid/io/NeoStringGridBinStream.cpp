@@ -512,13 +512,16 @@ void TNeoStringGrid::ReadBinStreamAt(TPoint Point, TStream* Stream, const TCellS
     constexpr Int64 largest = std::numeric_limits<Integer>::max();
     const bool inRange =
         inBlock && atCol >= 0 && atRow >= 0 && atCol <= largest && atRow <= largest;
-    const Integer col = inRange ? static_cast<Integer>(atCol) : -1;
+    const Integer shown = inRange ? static_cast<Integer>(atCol) : -1;
     const Integer row = inRange ? static_cast<Integer>(atRow) : -1;
+    // A block (a paste's or a drop's) lands on the columns shown, as it was taken from them; Accept
+    // is asked with the column shown.
+    const Integer col = Block && inRange ? PastedRealCol(*this, shown) : shown;
     // A cell that lands outside the grid's indexes or the block, or one Accept refuses, has no
     // place: its images are read and passed over. One beyond the counts keeps its text, as the
     // grid's cells do, but no properties or graphic, which the grid keeps and frees only within its
     // cells.
-    const bool placed = Apply && inRange && (!Accept || Accept(col, row));
+    const bool placed = Apply && inRange && (!Accept || Accept(shown, row));
     if (placed) DoLoadCell(col, row, St().FInWorkbook ? cell.FCell : ToLocaleNumberText(cell.FCell));
     if (Apply && row != lastRow && OnFileProgress) {
       const SmallInt p = Percent(row, GetRowCount());

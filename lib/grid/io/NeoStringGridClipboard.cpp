@@ -283,7 +283,7 @@ struct TNeoStringGrid::TClipboardWork {
   TMouseActions& Mouse() const { return *G.St().FMouseActions; }
   bool Always() const { return Nav().GetAllowClipboardAlways(); }
   bool RowSelectMode() const { return G.GetOptions().Contains(goRowSelect); }
-  Integer RealCol(Integer ACol) const { return G.St().FSaveHiddenCells ? ACol : G.DisplToRealCol(ACol); }
+  Integer RealCol(Integer ACol) const { return PastedRealCol(G, ACol); }
   // Pasting and cutting may write the cell (display column).
   bool MayWrite(Integer ACol, Integer ARow) const { return Always() || G.IsEditable(RealCol(ACol), ARow); }
 
@@ -391,14 +391,9 @@ struct TNeoStringGrid::TClipboardWork {
     if (ARow + block.Rows >= G.GetRowCount() && Nav().GetAllowClipboardRowGrow())
       G.SetRowCount(ARow + block.Rows);
     if (insert && block.Rows > 0) G.InsertRows(ARow, block.Rows);
-    // Each cell the block writes, with its text before: the paste is one undo step.
-    std::vector<std::pair<TPoint, String>> before;
-    G.LoadBinStreamAt(TPoint{ACol, ARow}, &stream, &block, [&](Integer C, Integer R) {
-      if (!MayWrite(C, R)) return false;
-      before.emplace_back(TPoint{RealCol(C), R}, G.GetCellEx(RealCol(C), R));
-      return true;
-    });
-    RegisterPasted(before);
+    TBlockUndoStep step(G);
+    G.LoadBinStreamAt(TPoint{ACol, ARow}, &stream, &block,
+                      [&](Integer C, Integer R) { return MayWrite(C, R) && step.Note(C, R); });
     Cols = block.Cols;
     Rows = block.Rows;
     const bool own = block.ID == static_cast<Int64>(reinterpret_cast<NativeInt>(G.GetHandle()));
@@ -407,16 +402,6 @@ struct TNeoStringGrid::TClipboardWork {
     G.AfterCellFormatPaste();
     return static_cast<Integer>(
         std::min<Int64>(static_cast<Int64>(Cols) * Rows, std::numeric_limits<Integer>::max()));
-  }
-
-  // The cells a paste wrote, each with its text before, registered for undo as one step (as a text
-  // paste registers every cell it writes, changed or not).
-  void RegisterPasted(const std::vector<std::pair<TPoint, String>>& Before) {
-    TNeoGridUndoRedo* undo = G.GetUndoRedo();
-    if (!undo || Before.empty()) return;
-    undo->StartSequence();
-    auto stop = ScopeExit([&] { undo->StopSequence(); });
-    for (const auto& [cell, old] : Before) undo->RegisterChange(cell.x, cell.y, old, G.GetCellEx(cell.x, cell.y));
   }
 
   void PasteRich(Integer ACol, Integer ARow, HANDLE Block, Integer& Cols, Integer& Rows) {
@@ -899,8 +884,27 @@ TPoint TNeoStringGrid::MeasureClipboardText(const String& Text) {
 // ---------------------------------------------------------------------------------------------
 // The operations descendants override
 
+Integer PastedRealCol(TNeoStringGrid& Grid, Integer ACol) {
+  if (Grid.GetSaveHiddenCells() || ACol < 0) return ACol;
+  return ACol < Grid.GetColCount() ? Grid.DisplToRealCol(ACol) : ACol + Grid.NumHiddenColumns();
+}
+
+bool TBlockUndoStep::Note(Integer ACol, Integer ARow) {
+  const Integer rc = PastedRealCol(FGrid, ACol);
+  if (FGrid.GetUndoRedo()) FBefore.emplace_back(TPoint{rc, ARow}, FGrid.GetCellEx(rc, ARow));
+  return true;
+}
+
+TBlockUndoStep::~TBlockUndoStep() {
+  TNeoGridUndoRedo* undo = FGrid.GetUndoRedo();
+  if (!undo || FBefore.empty()) return;
+  undo->StartSequence();
+  for (const auto& [cell, old] : FBefore) undo->RegisterChange(cell.x, cell.y, old, FGrid.GetCellEx(cell.x, cell.y));
+  undo->StopSequence();
+}
+
 void TNeoStringGrid::PasteCellValue(Integer ACol, Integer ARow, const String& Value) {
-  const Integer rc = St().FSaveHiddenCells ? ACol : DisplToRealCol(ACol);
+  const Integer rc = PastedRealCol(*this, ACol);
   if (TNeoGridUndoRedo* undo = GetUndoRedo()) undo->RegisterChange(rc, ARow, GetCellEx(rc, ARow), Value);
   if (!HasCheckBox(rc, ARow) || HasDataCheckBox(rc, ARow))
     SetCellEx(rc, ARow, Value);

@@ -1,9 +1,11 @@
 // Nodes: making them, contracting and expanding blocks with hidden and with suppressed rows, nested
 // nodes, the parent query, child rows, the glyph hit test, and contracting everything on a filtered
-// grid.
+// grid; and removing a contracted node's row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
@@ -354,6 +356,48 @@ TEST_F(Nodes, NodesContractedAndExpandedOneByOneInEitherDirectionKeepEveryRow) {
     G->RemoveLastFilter();
     for (Integer r = 0; r < Rows; ++r) ExpectShown(r);
   }
+}
+
+class NodeRowRemoval : public Nodes {};
+
+// Removing a contracted node's row takes that row alone: the node opens first and its block stays,
+// shown, with its texts and heights; no hidden row is left behind without its node, for either
+// removal and for either kind of contraction, and the rows removed with it go too.
+TEST_F(NodeRowRemoval, RemovingAContractedNodesRowShowsItsBlock) {
+  const std::pair<const char*, void (TNeoStringGrid::*)(Integer, Integer)> removals[] = {
+      {"RemoveRows", &TNeoStringGrid::RemoveRows}, {"DeleteRowRange", &TNeoStringGrid::DeleteRowRange}};
+  const struct {
+    Integer At, Count;
+    std::vector<Integer> Gone, GoneSuppressed;   // real rows removed (the block's rows stay shown
+                                                 // when suppressed)
+  } cases[] = {{3, 1, {3}, {3}}, {2, 2, {2, 3}, {2, 3}}, {3, 2, {3, 8}, {3, 4}}};
+  for (const TGridFilterType type : {ftHide, ftSuppress})
+    for (const auto& [name, remove] : removals)
+      for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << name << "(" << c.At << ", " << c.Count << ")" << (type == ftSuppress ? " suppressed" : ""));
+        TearDown();
+        Form = nullptr;
+        G = nullptr;
+        SetUp();
+        G->SetFilterType(type);
+        G->AddNode(3, 5);
+        G->ContractNode(3);
+        (G->*remove)(c.At, c.Count);
+        EXPECT_EQ(G->NumHiddenRows(), 0);
+        const std::vector<Integer>& gone = type == ftHide ? c.Gone : c.GoneSuppressed;
+        std::vector<Integer> left;
+        for (Integer r = 0; r < Rows; ++r)
+          if (std::find(gone.begin(), gone.end(), r) == gone.end()) left.push_back(r);
+        ASSERT_EQ(G->GetRowCount(), static_cast<Integer>(left.size()));
+        for (Integer d = 0; d < G->GetRowCount(); ++d) {
+          const Integer r = left[static_cast<std::size_t>(d)];
+          EXPECT_EQ(G->GetCells(2, d), Id(2, r)) << d;
+          EXPECT_EQ(G->GetRowHeights(d), 16 + r) << d;
+          EXPECT_FALSE(G->IsNode(d)) << d;
+        }
+        G->ExpandAll();
+        EXPECT_EQ(G->GetRowCount(), static_cast<Integer>(left.size()));
+      }
 }
 
 }  // namespace nodes_test

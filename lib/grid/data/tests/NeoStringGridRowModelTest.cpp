@@ -1,7 +1,8 @@
 // The grid's rows against a plain model of them over random sequences of row operations (inserting,
 // moving, removing, hiding, nodes moved whole, given child rows and removed, filters, narrowing,
-// sorting, grouping, pasting): every step shows the model's rows, and everything shown again is
-// every row in the model's order with its texts.
+// sorting, grouping, pasting, marking rows modified or disabled, DeleteRowRange): every step shows
+// the model's rows with their marks, and everything shown again is every row in the model's order
+// with its texts.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -76,6 +77,30 @@ TEST_F(RowModel, NodesKeepTheirRowsThroughMovesAndChildRows) {
       // AddNode(1, 3), ContractNode(1), HideRow(4), InsertChildRow(1, 1): the node expands with its
       // own two rows; row 4 stays hidden.
       "05" "09000100" "0a000000" "06010000" "01000100",
+  });
+}
+
+// Sequences of marks, removals and moves (6 and 10 rows to start with): each row keeps its own
+// modified and disabled marks, and removing a contracted node's row shows its block.
+TEST_F(RowModel, RowsKeepTheirMarksAndContractedNodesOpenWhenTheirRowGoes) {
+  ExpectProgramsFollowTheModel(NewForm(400, 300), {
+      // SetRowModified(3), DeleteRowRange(2, 1): row 3 moves up with its mark; row 2 had none.
+      "05" "17020001" "18010000",
+      // SetRowEnabled(3, false), DeleteRowRange(2, 1).
+      "05" "17020101" "18010000",
+      // SetRowModified(1), SetRowEnabled(2, false), MoveRows(1, 5, 2): both marks go with their rows.
+      "05" "17000001" "17010101" "04000401",
+      // SetRowModified(1), SetRowEnabled(1, false), the row-move hook (1, 4).
+      "05" "17000001" "17000101" "05000301",
+      // AddNode(2, 4), ContractNode(2), RemoveRows(2, 1): the node's three hidden rows show.
+      "09" "09010200" "0a000000" "03010000",
+      // The same through DeleteRowRange(2, 2): the row below the block goes too.
+      "09" "09010200" "0a000000" "18010100",
+      // PasteText(1, 11, 2 lines) marks the new rows modified; a filter takes rows out above them.
+      "0b" "15179b46" "0e6b8ab9",
+      // PasteText(1, 6, 2 lines), NarrowDown("b"), UnHideRowsAll(): the rows come back unmarked
+      // above the pasted ones.
+      "09" "15cb5d3c" "103dd1c5" "08388c90",
   });
 }
 

@@ -363,6 +363,94 @@ TEST_F(RowOperations, RemoveRowsTakesRowsWithHeightsPropertiesAndSideListEntries
   }
 }
 
+// Every removal and move leaves each row its own marks: the rows below removed ones do not take
+// their removed neighbours' modified, disabled or selected marks, and moved rows take theirs along.
+TEST_F(RowOperations, RemovalsAndMovesKeepEachRowsOwnMarks) {
+  using TOp = std::function<void(TNeoStringGrid*)>;
+  const struct {
+    const char* Name;
+    TOp Run;
+    std::vector<Integer> Ids;   // the rows' ids afterwards
+    bool Selection;             // the disjunct selection is checked too
+  } cases[] = {
+      {"DeleteRowRange(4, 1)", [](TNeoStringGrid* g) { g->DeleteRowRange(4, 1); }, {0, 1, 2, 3, 5, 6, 7}, true},
+      {"DeleteRowRange(2, 3)", [](TNeoStringGrid* g) { g->DeleteRowRange(2, 3); }, {0, 1, 5, 6, 7}, true},
+      {"DeleteRowRange(5, 2)", [](TNeoStringGrid* g) { g->DeleteRowRange(5, 2); }, {0, 1, 2, 3, 4, 7}, true},
+      {"RemoveRows(4, 1)", [](TNeoStringGrid* g) { g->RemoveRows(4, 1); }, {0, 1, 2, 3, 5, 6, 7}, true},
+      {"MoveRows(5, 2, 2)", [](TNeoStringGrid* g) { g->MoveRows(5, 2, 2); }, {0, 1, 5, 6, 2, 3, 4, 7}, false},
+      {"MoveRows(1, 7, 2)", [](TNeoStringGrid* g) { g->MoveRows(1, 7, 2); }, {0, 3, 4, 5, 6, 1, 2, 7}, false},
+      {"MoveRow(6, 1)", [](TNeoStringGrid* g) { g->MoveRow(6, 1); }, {0, 6, 1, 2, 3, 4, 5, 7}, false},
+      {"the row-move hook (5, 7)", [](TNeoStringGrid* g) { static_cast<TCustomGrid*>(g)->MoveRow(5, 7); },
+       {0, 1, 2, 3, 4, 6, 7, 5}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Rebuild();
+    MarkSideLists(G);
+    c.Run(G);
+    ASSERT_EQ(G->GetRowCount(), static_cast<Integer>(c.Ids.size()));
+    for (Integer r = 0; r < G->GetRowCount(); ++r) {
+      const Integer id = c.Ids[static_cast<std::size_t>(r)];
+      EXPECT_EQ(G->GetCells(1, r), CellId(1, id)) << r;
+      EXPECT_EQ(G->GetRowModified(r), id == 5) << r;
+      EXPECT_EQ(G->GetRowEnabled(r), id != 6) << r;
+      if (c.Selection) {
+        EXPECT_EQ(G->GetRowSelect(r), id == 4) << r;
+      }
+    }
+  }
+}
+
+// A merged block keeps its merge over the rows of it a removal leaves, whichever of them the
+// removal takes (the last row or others, the base row or others, one call or one row at a time),
+// and for RemoveRows and DeleteRowRange alike; a block left one cell is a plain cell, and rows that
+// come back later are no part of any block.
+TEST_F(RowOperations, RemovalsShrinkTheMergedBlocksTheyCut) {
+  struct TCase {
+    Integer Col, Top, Height, Width;   // the block before
+    Integer At, Count;
+    bool OneByOne;
+    Integer NewTop, NewHeight;         // 0: no block left
+  };
+  const TCase cases[] = {
+      {2, 6, 2, 1, 2, 1, false, 5, 2}, {2, 6, 2, 1, 7, 1, false, 0, 0}, {2, 5, 3, 1, 7, 1, false, 5, 2},
+      {2, 5, 3, 1, 6, 1, false, 5, 2}, {2, 5, 3, 1, 5, 1, false, 5, 2}, {2, 3, 3, 1, 2, 3, false, 0, 0},
+      {2, 5, 3, 1, 5, 2, true, 5, 1},  {2, 5, 3, 1, 5, 2, false, 5, 1}, {2, 4, 4, 1, 6, 2, true, 4, 2},
+      {1, 6, 2, 2, 7, 1, false, 6, 1}, {1, 6, 2, 2, 6, 1, true, 6, 1},  {2, 2, 2, 1, 4, 2, false, 2, 2},
+  };
+  const std::pair<const char*, void (TNeoStringGrid::*)(Integer, Integer)> removals[] = {
+      {"RemoveRows", &TNeoStringGrid::RemoveRows}, {"DeleteRowRange", &TNeoStringGrid::DeleteRowRange}};
+  for (const auto& [name, remove] : removals)
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << name << "(" << c.At << ", " << c.Count << ")" << (c.OneByOne ? " one by one" : "")
+                                      << " of the block at " << c.Col << ", " << c.Top << " height " << c.Height);
+      Rebuild();
+      G->MergeCells(c.Col, c.Top, c.Width, c.Height);
+      if (c.OneByOne)
+        for (Integer i = 0; i < c.Count; ++i) (G->*remove)(c.At, 1);
+      else
+        (G->*remove)(c.At, c.Count);
+      Model.erase(Model.begin() + c.At, Model.begin() + c.At + c.Count);
+      ExpectModel();
+      const auto expectBlock = [&] {
+        for (Integer r = 0; r < G->GetRowCount(); ++r)
+          for (Integer col = 0; col < 3; ++col) {
+            const bool in = c.NewHeight > 0 && (c.NewHeight > 1 || c.Width > 1) && col >= c.Col && col < c.Col + c.Width &&
+                            r >= c.NewTop && r < c.NewTop + c.NewHeight;
+            EXPECT_EQ(G->IsMergedCell(col, r), in) << col << ", " << r;
+            if (!in) continue;
+            EXPECT_EQ(G->BaseCell(col, r).x, c.Col) << col << ", " << r;
+            EXPECT_EQ(G->BaseCell(col, r).y, c.NewTop) << col << ", " << r;
+            EXPECT_EQ(G->CellSpan(col, r).x, c.Width - 1) << col << ", " << r;
+            EXPECT_EQ(G->CellSpan(col, r).y, c.NewHeight - 1) << col << ", " << r;
+          }
+      };
+      expectBlock();
+      G->SetRowCount(Rows);
+      expectBlock();
+    }
+}
+
 // Where the current row goes: the same display row while it is a normal row, else the last one;
 // no normal row left hides the selection. DeleteRowRange counts the footer rows as normal ones.
 TEST_F(RowOperations, RemovalsPlaceTheCurrentRow) {

@@ -802,6 +802,78 @@ TEST_F(Sort, NumbersAtTheEdgesSortByKeysAsThePairComparisonDoes) {
   G->OnGetFormat = nullptr;
 }
 
+// Texts that share their first characters, are shorter than those or hold the lowest and the
+// highest code units, more distinct ones than the keys look up to keep each once: the sort by keys
+// (which tells most pairs apart by their first characters and reads the rest of a stored text
+// where it stands) gives the rows and comparisons that the per-pair comparison gives, by one column
+// and with ties going on to the next, each way.
+TEST_F(Sort, TextsSharingTheirFirstCharactersSortAsThePairComparisonDoes) {
+  const String units[] = {u"a", u"b", String(1, Char(0)), String(1, Char(0xFFFF)), u"\u00e4", u"\U0001F600"};
+  std::mt19937 rng(31337);
+  const auto text = [&] {
+    String t;
+    for (unsigned n = rng() % 9; n > 0; --n) t += units[rng() % std::size(units)];
+    return t;
+  };
+  std::vector<std::vector<String>> data;
+  for (Integer i = 0; i < 6000; ++i) data.push_back({IntToStr(i), text(), String(1, static_cast<Char>(u'a' + rng() % 3))});
+  G->SetColCount(3);
+  struct TMode {
+    const char* Name;
+    bool AutoFormat;
+    bool IgnoreBlanks;
+  };
+  for (const TMode mode : {TMode{"alphabetic", false, false}, TMode{"automatic, blanks placed", true, true}})
+    for (const bool full : {false, true})
+      for (const TSortDirection dir : {sdAscending, sdDescending}) {
+        S()->SetAutoFormat(mode.AutoFormat);
+        S()->SetDefaultFormat(ssAlphabetic);
+        S()->SetIgnoreBlanks(mode.IgnoreBlanks);
+        S()->SetFull(full);
+        Fill(data);
+        const TSortResult keys = SortedBy(1, dir, false);
+        Fill(data);
+        ExpectSameSort(keys, SortedBy(1, dir, true),
+                       std::string(mode.Name) + (full ? ", full" : "") + (dir == sdAscending ? ", up" : ", down"));
+      }
+  S()->SetAutoFormat(true);
+  S()->SetIgnoreBlanks(false);
+  S()->SetFull(true);
+}
+
+// Number-like texts under the automatic style, in a locale with a decimal point and in one with a
+// decimal comma: a column of plain numbers only (read as numbers to the end), and one where texts
+// that only look like numbers stand among them. The sort by keys gives the rows, comparisons and
+// swaps that the per-pair guess gives, each way.
+TEST_F(Sort, NumberLikeTextsSortByKeysAsTheirPairGuessInEachLocale) {
+  struct TCase {
+    TLocale Locale;
+    const char* Name;
+    std::vector<const char16_t*> Texts;
+  };
+  const TCase cases[] = {
+      {US, "plain numbers, point", {u"5", u"-0", u"1.", u".5", u"-.5", u"12", u"-12.25", u"007"}},
+      {US, "look-alikes, point", {u"5", u".5", u"-", u"1.2.3", u"--1", u"1-2", u"1,5", u"1,000.5", u"1e3", u"", u"."}},
+      {DE, "plain numbers, comma", {u"5", u"-0", u"1,", u",5", u"-,5", u"12", u"-12,25"}},
+      {DE, "look-alikes, comma", {u"5", u"1.5", u"1,2,3", u"-", u"1.000,5", u"1.2.2020", u",", u"-,5"}},
+  };
+  S()->SetAutoFormat(true);
+  S()->SetFull(false);
+  for (const TCase& c : cases) {
+    TFormatScope locale(SettingsOf(c.Locale));
+    std::mt19937 rng(static_cast<unsigned>(c.Texts.size()));
+    std::vector<std::vector<String>> data;
+    for (Integer i = 0; i < 200; ++i) data.push_back({IntToStr(i), c.Texts[rng() % c.Texts.size()]});
+    for (const TSortDirection dir : {sdAscending, sdDescending}) {
+      Fill(data);
+      const TSortResult keys = SortedBy(1, dir, false);
+      Fill(data);
+      ExpectSameSort(keys, SortedBy(1, dir, true), std::string(c.Name) + (dir == sdAscending ? ", up" : ", down"));
+    }
+  }
+  S()->SetFull(true);
+}
+
 // Grids whose texts come from handlers, as the demos build them: a display-text handler computes
 // the texts of columns 1 to 3 from the number each row stores in column 0 (stored texts win where
 // some rows have them), a wide-text handler does the same, a format handler names a column's style,

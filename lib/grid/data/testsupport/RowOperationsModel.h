@@ -14,7 +14,10 @@
 // operation the grid's shown rows are the model's shown records, node state, span and level included;
 // ExpandAll at the end brings back every record in the model's order with its texts. A node's rows
 // are the records from its own over its span: a contracted node moves with all of them, a child
-// row joins them, and expanding shows them and no other.
+// row joins them, and expanding shows them and no other. Removing a contracted node's row opens the
+// node first: the row goes alone and its block shows. Each record carries its modified and
+// disabled marks, which go with it wherever it goes (a row taken out of view loses them: hidden
+// rows keep no marks).
 #include <algorithm>
 #include <cstdint>
 #include <exception>
@@ -24,6 +27,7 @@
 #include <tuple>
 #include <vector>
 
+#include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
@@ -36,7 +40,7 @@ namespace row_model {
 enum TOpKind : std::uint8_t {
   opInsert, opInsertChild, opAdd, opRemove, opMoveRows, opMoveRow, opHide, opUnHide, opUnHideAll,
   opAddNode, opContract, opExpand, opContractAll, opExpandAll, opFilter, opFiltersOff, opType,
-  opBackspace, opSort, opGroup, opUnGroup, opPaste, opRemoveNode, opKindCount
+  opBackspace, opSort, opGroup, opUnGroup, opPaste, opRemoveNode, opMark, opDeleteRange, opKindCount
 };
 
 struct TOp {
@@ -70,6 +74,7 @@ struct TRec {
   Integer Hide = Shown;   // Shown, Hidden, or the filter level that took the row
   bool Node = false, Contracted = false;
   Integer Span = 0, Level = 0;
+  bool Modified = false, Disabled = false;
   static constexpr Integer Shown = -1, Hidden = -2;
   bool IsShown() const { return Hide == Shown; }
 };
@@ -86,6 +91,7 @@ public:
     G->SetFixedRows(1);
     G->SetFixedCols(1);
     G->SetOptions(G->GetOptions() + goEditing);
+    G->GetShowModified()->SetEnabled(true);
     TNavigation* nav = G->GetNavigation();
     nav->SetClipboardPasteAction(paInsert);
     nav->SetAllowClipboardRowGrow(false);
@@ -141,7 +147,30 @@ public:
         const Integer d = 1 + Op.A % normal, n = 1 + Op.B % std::min(3, s - d);
         out << "RemoveRows(" << d << ", " << n << ")";
         G->RemoveRows(d, n);
-        TakeShown(d, n);
+        TakeOpened(d, n);
+        break;
+      }
+      case opDeleteRange: {
+        if (normal < 1) return "";
+        const Integer d = 1 + Op.A % normal, n = 1 + Op.B % std::min(3, s - d);
+        out << "DeleteRowRange(" << d << ", " << n << ")";
+        G->DeleteRowRange(d, n);
+        TakeOpened(d, n);
+        break;
+      }
+      case opMark: {
+        if (normal < 1) return "";
+        const Integer d = 1 + Op.A % normal;
+        const bool on = Op.C % 3 != 0;
+        if (Op.B % 2 == 0) {
+          out << "SetRowModified(" << d << ", " << on << ")";
+          G->SetRowModified(d, on);
+          Rec(d).Modified = on;
+        } else {
+          out << "SetRowEnabled(" << d << ", " << !on << ")";
+          G->SetRowEnabled(d, !on);
+          Rec(d).Disabled = on;
+        }
         break;
       }
       case opMoveRows: {
@@ -176,7 +205,7 @@ public:
         const Integer d = 1 + Op.A % normal;
         out << "HideRow(" << RealOf(d) << ")";
         G->HideRow(RealOf(d));
-        Rec(d).Hide = TRec::Hidden;
+        HideRec(Rec(d), TRec::Hidden);
         break;
       }
       case opUnHide: {
@@ -315,7 +344,9 @@ public:
         break;
       case opPaste: {
         const Integer d = 1 + Op.A % s, lines = 1 + Op.B % 2;
-        if (lines > room) return "";
+        // A paste marks the rows it wrote modified by their real index, which names another row
+        // while rows are out of view: the model pastes only while every row is shown.
+        if (lines > room || s != all) return "";
         std::vector<TRec> recs;
         String text;
         for (Integer i = 0; i < lines; ++i) {
@@ -328,7 +359,8 @@ public:
         out << "PasteText(1, " << d << ", " << lines << " lines)";
         Integer cols = 0, rows = 0;
         G->PasteText(1, d, text, cols, rows);
-        for (Integer i = 0; i < lines; ++i) InsertBefore(d + i, recs[static_cast<std::size_t>(i)]);
+        // A paste is an edit: the rows it wrote are modified.
+        for (Integer i = 0; i < lines; ++i) InsertBefore(d + i, recs[static_cast<std::size_t>(i)])->Modified = true;
         break;
       }
       case opRemoveNode: {
@@ -385,6 +417,8 @@ public:
     for (std::size_t r = 1; r < M.size(); ++r) {
       const TRec& rec = M[r];
       s += Narrow(rec.Id);
+      if (rec.Modified) s += "*";
+      if (rec.Disabled) s += "!";
       if (rec.Node) s += "[" + std::to_string(rec.Span) + (rec.Contracted ? "+" : "-") + "]";
       if (rec.Hide == TRec::Hidden) s += "(h)";
       if (rec.Hide >= 0) s += "(f" + std::to_string(rec.Hide) + ")";
@@ -430,13 +464,19 @@ private:
     return D < static_cast<Integer>(shown.size()) ? shown[static_cast<std::size_t>(D)] : static_cast<Integer>(M.size());
   }
   TRec* InsertBefore(Integer D, const TRec& Rec) { return &*M.insert(M.begin() + PlaceOf(D), Rec); }
-  // The shown records at display rows D .. D + N - 1 out of the model, in order.
-  std::vector<TRec> TakeShown(Integer D, Integer N) {
-    const std::vector<Integer> shown = ShownRecords();
-    std::vector<TRec> taken;
-    for (Integer i = 0; i < N; ++i) taken.push_back(M[static_cast<std::size_t>(shown[static_cast<std::size_t>(D + i)])]);
-    for (Integer i = N - 1; i >= 0; --i) M.erase(M.begin() + shown[static_cast<std::size_t>(D + i)]);
-    return taken;
+  // A record taken out of view as How says; it loses its marks.
+  static void HideRec(TRec& Rec, Integer How) {
+    Rec.Hide = How;
+    Rec.Modified = Rec.Disabled = false;
+  }
+  // The shown records at display rows D .. D + N - 1 out of the model, each contracted node among
+  // them opened first (its block stays, shown).
+  void TakeOpened(Integer D, Integer N) {
+    std::vector<Integer> going;
+    for (Integer i = 0; i < N; ++i) going.push_back(RealOf(D + i));
+    for (const Integer r : going)
+      if (M[static_cast<std::size_t>(r)].Node) Expand(r);
+    for (auto r = going.rbegin(); r != going.rend(); ++r) M.erase(M.begin() + *r);
   }
 
   // The records a move of display rows D .. D + N - 1 takes out of the model, in order: those rows,
@@ -482,6 +522,8 @@ private:
       return "node span " + std::to_string(G->GetNodeSpan(D)) + ", the model's " + std::to_string(Rec.Span);
     if (Rec.Node && G->GetNodeState(D) != Rec.Contracted)
       return Rec.Contracted ? "node expanded, the model's contracted" : "node contracted, the model's expanded";
+    if (G->GetRowModified(D) != Rec.Modified) return Rec.Modified ? "not modified, the model's is" : "modified, the model's is not";
+    if (G->GetRowEnabled(D) == Rec.Disabled) return Rec.Disabled ? "enabled, the model's is disabled" : "disabled, the model's is enabled";
     return CompareLevel(D, Rec);
   }
 
@@ -535,7 +577,7 @@ private:
       TRec& rec = M[static_cast<std::size_t>(r)];
       if (!rec.IsShown()) continue;
       if (rec.Node) rec.Contracted = false;
-      rec.Hide = TRec::Hidden;
+      HideRec(rec, TRec::Hidden);
     }
   }
   void ExpandAll() {
@@ -564,7 +606,7 @@ private:
     }
     for (Integer p : nodes) M[static_cast<std::size_t>(p)].Contracted = !taken[static_cast<std::size_t>(p)];
     for (std::size_t r = 0; r < M.size(); ++r)
-      if (taken[r]) M[r].Hide = TRec::Hidden;
+      if (taken[r]) HideRec(M[r], TRec::Hidden);
   }
   // GetParentRow over the shown rows: the innermost node whose shown block holds display row D.
   Integer ParentRow(Integer D) {
@@ -626,7 +668,7 @@ private:
   void PushLevel(const String& Text) {
     for (std::size_t r = 1; r < M.size(); ++r) {
       TRec& rec = M[r];
-      if (rec.IsShown() && !rec.Node && rec.Key.find(Text) == String::npos) rec.Hide = FLevels;
+      if (rec.IsShown() && !rec.Node && rec.Key.find(Text) == String::npos) HideRec(rec, FLevels);
     }
     ++FLevels;
   }

@@ -416,6 +416,25 @@ TEST(DemoCommands, RowsDraggedBetweenTheWindowsArriveWithTheirNr) {
   }
 }
 
+// A drop is one undo step of the window it lands in: Undo there takes back every text the rows
+// brought, B's own rows keep theirs (the rows the drop inserted stay, empty: the grid's undo steps
+// hold cell texts).
+TEST(DemoCommands, RowsDroppedIntoBGoBackWithOneUndo) {
+  const fs::path dir = RunFolder("dragdrop-undo");
+  const TDemoOutcome run = RunCommands(
+      dir, "--dragdrop",
+      "click:1:5,shift-click:1:7,drag-to:1:2,target,menu:Save as CSV:DIR/dropped.csv,menu:Undo,"
+      "menu:Save as CSV:DIR/undone.csv");
+  ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
+  const std::vector<std::string> dropped = Lines(CsvRows(dir / "dropped.csv"));
+  const std::vector<std::string> undone = Lines(CsvRows(dir / "undone.csv"));
+  ASSERT_EQ(dropped.size(), 9u) << CsvRows(dir / "dropped.csv");
+  ASSERT_EQ(undone.size(), 9u) << CsvRows(dir / "undone.csv");
+  EXPECT_EQ(Cells(dropped[2]).at(1), "a5");
+  for (std::size_t r : {2u, 3u, 4u}) EXPECT_EQ(undone[r], "|||") << r;
+  for (std::size_t r : {0u, 1u, 5u, 6u, 7u, 8u}) EXPECT_EQ(undone[r], dropped[r]) << r;
+}
+
 // The filter edit row comes as a row of its own under the column titles, which stay; switched off
 // it goes again and the rows come back.
 TEST(DemoCommands, FilterEditRowComesUnderTheTitles) {

@@ -222,26 +222,45 @@ TEST(DemoUserFiles, DefaultPageCommandsActOnTheTextsItShows) {
   }
 }
 
-// Right to left, the default page's merged header and block stand apart (the grid would paint
-// them at their left-to-right place, over other columns); back to left to right they merge again.
-// The page's check boxes keep to the rows' own values either way.
-TEST(DemoUserFiles, DefaultPageTakesItsMergesApartRightToLeft) {
+// Right to left, the default page's merged header and block stay merged and the grid mirrors them
+// with the columns: the 2 x 2 block, made current by a click on any of its cells, stands where its
+// left-to-right place mirrored about the grid's width puts it. The page's check boxes keep to the
+// rows' own values either way.
+TEST(DemoUserFiles, DefaultPageKeepsItsMergesRightToLeft) {
   struct TCase {
     const char* Actions;
-    const char* Merged;
+    bool Mirrored;
   };
   const TCase cases[] = {
-      {"click:2:1", "2,0|5,3"},
-      {"menu:Right to left", ""},
-      {"menu:Right to left,menu:Right to left", "2,0|5,3"},
+      {"click:5:3", false},
+      {"menu:Right to left,click:6:4", true},
+      {"menu:Right to left,click:5:3", true},
+      {"menu:Right to left,menu:Right to left,click:6:4", false},
   };
   const fs::path dir = RunFolder("default-rtl");
+  std::vector<int> leftToRight;
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Actions);
     const TDemoOutcome run = RunCommands(dir, "--rows 30", c.Actions);
     ASSERT_TRUE(run.Run.Succeeded()) << run.Command << "\n" << run.Run.Output;
-    EXPECT_EQ(run.Line("Merged"), c.Merged) << run.Run.Output;
+    EXPECT_EQ(run.Line("Merged"), "2,0|5,3") << run.Run.Output;
     EXPECT_EQ(run.Line("Checked"), "1,4,7,10,13,16,19,22") << run.Run.Output;
+    // The block's cell is current, its rectangle the whole block.
+    EXPECT_EQ(run.Field("Col"), "5");
+    EXPECT_EQ(run.Field("Row"), "3");
+    std::vector<int> rect;
+    std::istringstream numbers(run.Field("CellRect") + "," + run.Field("ClientSize"));
+    for (std::string n; std::getline(numbers, n, ',');) rect.push_back(std::stoi(n));
+    ASSERT_EQ(rect.size(), 6u) << run.Run.Output;
+    if (leftToRight.empty()) leftToRight = rect;
+    const int width = rect[4];
+    const int left = c.Mirrored ? width - leftToRight[2] : leftToRight[0];
+    const int right = c.Mirrored ? width - leftToRight[0] : leftToRight[2];
+    EXPECT_EQ(rect[0], left) << run.Run.Output;
+    EXPECT_EQ(rect[2], right) << run.Run.Output;
+    EXPECT_EQ(rect[1], leftToRight[1]);
+    EXPECT_EQ(rect[3], leftToRight[3]);
+    EXPECT_GT(rect[3] - rect[1], 30) << "two rows high";
   }
 }
 

@@ -55,6 +55,21 @@ def difference(first, second, names=("shown", "saved")):
     return None
 
 
+# The cells after Undo are those before the step. A paste may have grown the grid to hold what
+# it pasted (as the grid's settings allow); its Undo takes back the texts it wrote, the only thing
+# the grid's undo steps hold, so the rows and columns it added stay, empty.
+def undone_to(before, back, grows):
+    if back == before:
+        return True
+    if not grows or len(back) < len(before):
+        return False
+    for r, row in enumerate(back):
+        kept = before[r] if r < len(before) else []
+        if row[:len(kept)] != kept or any(row[len(kept):]):
+            return False
+    return True
+
+
 def main(folder):
     faults = check(Path(folder))
     # The first faults tell where; the count how many followed.
@@ -84,7 +99,7 @@ def check(folder):
             # copy or cut wrote cells (the same texts or not), and Undo takes that paste back,
             # never an earlier step.
             pasted = action == "menu:Paste" and copied
-            if (cells != before or pasted) and back != before:
+            if (cells != before or pasted) and not undone_to(before, back, action == "menu:Paste"):
                 faults.append("step %s (%s): Undo did not bring the cells back: %s"
                               % (number, action, difference(before, back, ("before", "after Undo"))))
             cells = back

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/grid/core/NeoGridOptions.h"
+#include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/io/NeoGridBinStream.h"
 #include "lib/grid/io/NeoGridOleDrop.h"
@@ -318,6 +319,43 @@ TEST_F(CellBlock, BlocksBeyondIndex65535TravelRelativeToTheirFirstCell) {
   // A file keeps its indexes: there the refusal stands.
   TMemoryStream file;
   EXPECT_THROW(big->SaveRectToBinStream(TRect{0, 65534, 1, 65537}, &file, false), ENeoGridError);
+}
+
+// A block copied from the columns shown goes back onto the columns shown: where columns are hidden,
+// a paste or a drop writes none of their cells, and Undo takes the whole block back in one step.
+TEST_F(CellBlock, ABlockLandsOnTheColumnsShownAndUndoesInOneStep) {
+  TNeoStringGrid* h = PartnerGrid(3, 1);
+  for (Integer c = 0; c < 3; ++c) h->SetCells(c, 0, Format(u"new%d", {c}));
+  TMemoryStream stream;
+  h->SaveRectToBinStream(TRect{0, 0, 2, 0}, &stream, false);
+  const std::string bytes = StreamBytes(stream);
+  auto* undo = new TNeoGridUndoRedo(Form);
+  G->SetUndoRedo(undo);
+  // Real columns 1 and 2 hidden: display columns 0 .. 3 show real columns 0, 3, 4 and 5.
+  G->HideColumns(1, 2);
+  ASSERT_EQ(G->GetColCount(), 4);
+  for (bool drop : {false, true}) {
+    const char* what = drop ? "drop" : "paste";
+    undo->Reset();
+    if (drop) {
+      DropAt(0, 2, bytes);
+    } else {
+      PutCells(bytes);
+      PasteAt(0, 2);
+    }
+    // The grid's real cells: those shown from display column 0 on hold the block.
+    const Integer written[] = {0, 3, 4};
+    for (Integer i = 0; i < 3; ++i) EXPECT_EQ(G->GetCells(written[i], 2), Format(u"new%d", {i})) << what;
+    EXPECT_EQ(G->GetCells(1, 2), u"1,2") << what;
+    EXPECT_EQ(G->GetCells(2, 2), u"2,2") << what;
+    EXPECT_EQ(G->GetColCount(), 4) << what;
+    ASSERT_TRUE(undo->CanUndo()) << what;
+    undo->Undo();
+    EXPECT_FALSE(undo->CanUndo()) << what << ": one step";
+    G->UnHideColumnsAll();
+    ExpectUntouchedBut([](Integer, Integer) { return false; }, what);
+    G->HideColumns(1, 2);
+  }
 }
 
 // A stream loaded at a point near the largest index places what fits and passes over the rest.
