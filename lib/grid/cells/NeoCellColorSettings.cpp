@@ -85,4 +85,3 @@ void TNeoStringGrid::SetShowModified(TShowModified* Value) { St().FShowModified-
 
 void TNeoStringGrid::SetAutoColor(TAutoColor* Value) { St().FAutoColor->Assign(Value); }
 
-bool TNeoStringGrid::ShowModifiedEnabled() { return St().FShowModified->GetEnabled(); }

@@ -137,7 +137,7 @@ void TNeoStringGrid::PaintEmptyArea() {
     strips[0] = TRect{colRect.right, 0, client.right, client.bottom};
   }
   if (rowShown && rowRect.bottom + line < client.bottom) strips[1] = TRect{0, rowRect.bottom, client.right, client.bottom};
-  const Integer footer = FloatingFooterVisible() ? GetSearchFooterHeight() : 0;
+  const Integer footer = GetFloatingFooter()->GetVisible() ? GetSearchFooterHeight() : 0;
   for (TRect& strip : strips) {
     strip.bottom -= footer;
     if (strip.right > strip.left && strip.bottom > strip.top) PaintEmptyStrip(strip);

@@ -1,7 +1,10 @@
 // TNeoStringGrid: the steps of a left press that belong to cell graphics: ratings, cell buttons,
 // expand glyphs, check boxes and single radio buttons.
+#include "lib/grid/cells/NeoCellColorSettings.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGridPressInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/io/NeoGridOleDrop.h"
 
 using NeoGridPress::HasOption;
 using NeoGridPress::Inside;
@@ -24,7 +27,7 @@ bool TNeoStringGrid::PressCellGraphic(TPress& P) {
   bool awayFromBorders = P.X - cell.left >= 4 && cell.right - P.X >= 4;
   bool headerSelect = St().FMouseActions->GetColSelect() || St().FMouseActions->GetAllSelect();
   if ((IsSelected(P.ACol, P.ARow) || (P.ARow < GetFixedRows() && !St().FEnhRowColMove)) && !button &&
-      !CellHasCheckBox(P.RealCol, P.ARow) && OleDropSource() && !(headerSelect && P.ARow < GetFixedRows()) &&
+      !CellHasCheckBox(P.RealCol, P.ARow) && GetDragDropSettings()->GetOleDropSource() && !(headerSelect && P.ARow < GetFixedRows()) &&
       P.ACol >= GetFixedCols() && (awayFromBorders || !HasOption(this, goColSizing))) {
     SetFocus();
     FireMouseDown(P.Shift, P.X, P.Y);
@@ -75,7 +78,7 @@ bool TNeoStringGrid::PressCheckBox(TPress& P) {
   TCellType type = GetCellType(P.RealCol, P.ARow);
   bool radio = type == ctRadioButton;
   bool check = CellHasCheckBox(P.RealCol, P.ARow);
-  bool active = radio ? RadioAlwaysActive() : CheckAlwaysActive();
+  bool active = radio ? GetControlLook()->GetRadioAlwaysActive() : GetControlLook()->GetCheckAlwaysActive();
   TMouseActions* m = St().FMouseActions.get();
   bool hotmail = P.ACol == 0 && m->GetHotmailRowSelect();
   if (P.ACol >= GetColCount() || P.ARow >= GetRowCount()) return false;
@@ -102,7 +105,7 @@ bool TNeoStringGrid::PressCheckBox(TPress& P) {
     }
   }
   if (toggled) {
-    if (ShowModifiedEnabled()) {
+    if (GetShowModified()->GetEnabled()) {
       SetRowModified(realRow, true);
       RepaintCell(0, P.ARow);
     }

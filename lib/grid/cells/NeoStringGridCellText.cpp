@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "lib/grid/core/NeoGridEditors.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilExcel.h"
@@ -134,7 +135,7 @@ void TNeoStringGrid::MeasureCellText(Integer ACol, Integer RCol, Integer ARow, b
     r.bottom -= St().FXYOffset.y;
   }
   if (SB) r.right -= 17;
-  const bool dropDowns = DropDownAlwaysVisible(), spins = SpinButtonsAlwaysVisible();
+  const bool dropDowns = GetControlLook()->GetDropDownAlwaysVisible(), spins = GetControlLook()->GetSpinButtonsAlwaysVisible();
   if (dropDowns || spins) {
     TEditorType editor = St().FDefaultEditor;
     DoGetEditorType(ACol, ARow, editor);

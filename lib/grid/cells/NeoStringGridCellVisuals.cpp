@@ -8,6 +8,8 @@
 #include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/data/NeoFilterDropDown.h"
+#include "lib/grid/io/NeoPrintSettings.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/SysUtils.h"
@@ -47,7 +49,7 @@ void TNeoStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
   const bool rowPersistent = St().FMouseActions->GetDisjunctRowSelect() && St().FMouseActions->GetRowSelectPersistent();
   const Integer selectionRow = rowPersistent || St().FUseEnabledRows ? DisplToRealRow(ARow) : ARow;
   const bool fixedByPos = ACol < GetFixedCols() || ARow < GetFixedRows();
-  const bool displayFont = !Printing || PrintUseDisplayFont();
+  const bool displayFont = !Printing || GetPrintSettings()->GetUseDisplayFont();
   auto setSelectionColors = [&](bool Mix) {
     const TColor own = ABrush->GetColor();
     ABrush->SetColor(!Mix || own == GetColor()
@@ -129,9 +131,9 @@ void TNeoStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
   }
 
   // 7. The filter edit row.
-  if (ARow == FilterEditRow() && DoHasFilterEdit(realCol, ARow)) {
-    ABrush->SetColor(FilterEditColor());
-    ColorTo = ColorMirror = ColorMirrorTo = FilterEditColor();
+  if (ARow == GetFilterEdit()->GetRow() && DoHasFilterEdit(realCol, ARow)) {
+    ABrush->SetColor(GetFilterEdit()->GetColor());
+    ColorTo = ColorMirror = ColorMirrorTo = GetFilterEdit()->GetColor();
   }
 
   // 8. Automatic colours of negative and positive numbers (integers and decimals only).

@@ -105,7 +105,7 @@ bool TNeoStringGrid::IsInCheckBox(Integer ACol, Integer ARow, Integer X, Integer
   const Integer m = static_cast<Integer>(Round(2 * scale));
   const Integer k = g->GetCellType() == ctRadioButton
                         ? GetControlLook()->GetRadioSize() + 4
-                        : static_cast<Integer>(Round(ControlCheckSize() * scale));
+                        : static_cast<Integer>(Round(GetControlLook()->GetCheckSize() * scale));
   // The box's own vertical placement, which the alignment event may change; the horizontal one
   // follows the text's alignment (the event asked already).
   TVAlignment valign = g->GetCellVAlign() == vaTop      ? vtaTop

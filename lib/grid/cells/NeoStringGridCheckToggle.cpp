@@ -42,7 +42,7 @@ bool TNeoStringGrid::ToggleCellCheck(Integer ACol, Integer ARow, bool FromUser) 
     if (!allow) return false;
   }
   if (!textBox && kind != ctCheckBox && kind != ctTriStateCheckBox) return false;
-  if (!UserMayToggle(ACol, ARow, FromUser, CheckAlwaysActive())) return false;
+  if (!UserMayToggle(ACol, ARow, FromUser, GetControlLook()->GetCheckAlwaysActive())) return false;
 
   bool now = !old;
   if (kind == ctCheckBox) {

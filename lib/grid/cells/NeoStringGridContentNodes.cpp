@@ -6,6 +6,7 @@
 #include "lib/grid/cells/NeoCellPaintContext.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/data/NeoCellNode.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/Math.h"
 #include "platform/win/WinGdi.h"
@@ -32,7 +33,7 @@ void Frame3D(TCanvas* Canvas, const TRect& R, TColor Top, TColor Bottom) {
 void TNeoStringGrid::PaintContentNode(TCellPaintContext& C, TCellGraphic* G, TRect R) {
   TCanvas* canvas = C.Canvas;
   const TCellNodeLook look = GetCellNodeLook();
-  const Integer row = C.Row, indent = GetNodeIndent(row), nodeIndent = CellNodeIndent();
+  const Integer row = C.Row, indent = GetNodeIndent(row), nodeIndent = GetCellNode()->GetNodeIndent();
   const Integer left = R.left, height = R.bottom - R.top, middle = R.top + height / 2;
 
   if (look.ShowTree && row >= GetFixedRows()) {

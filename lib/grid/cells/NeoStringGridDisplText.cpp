@@ -3,6 +3,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/data/NeoCellNode.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 
 namespace {
@@ -33,5 +34,5 @@ bool TNeoStringGrid::ShowsStoredTexts(Integer ACol) {
 
 Integer TNeoStringGrid::GetNodeIndent(Integer ARow) {
   if (!HasNodes() || ARow < 0) return 0;
-  return GetCellNodeLevel(GetNodeColumn(), ARow) * CellNodeIndent();
+  return GetCellNodeLevel(GetNodeColumn(), ARow) * GetCellNode()->GetNodeIndent();
 }

@@ -8,6 +8,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/data/NeoFilterDropDown.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLText.h"
 #include "platform/rtl/DateUtils.h"
@@ -174,7 +175,7 @@ void TNeoStringGrid::BalloonNeedText(NMTTDISPINFOW& Info) {
   Integer col = -1, row = -1;
   MouseToCell(p.x, p.y, col, row);
   if (col < 0 || row < 0 || col >= GetColCount() || row >= GetRowCount()) return;
-  if (FloatingFooterVisible() && row == GetRowCount() - 1) return;
+  if (GetFloatingFooter()->GetVisible() && row == GetRowCount() - 1) return;
   const TPoint base = BaseCellOf(col, row);
   St().FLastBalloonPos = base;
   BalloonAnswer(RealColIndex(base.x), base.y, St().FHToolTip, St().FBalloonTipText, Info);
@@ -348,7 +349,7 @@ void TNeoStringGrid::DesignHelperClick(Integer X, Integer Y) {
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::ShowFixedInplaceEdit(Integer ACol, Integer ARow) {
   if (!IsFixed(ACol, ARow)) throw Exception(u"Cannot start fixed inplace editor in non-fixed cell");
-  StartFixedCellEdit(ACol, ARow, FilterEditEnabled() && ARow == 0);
+  StartFixedCellEdit(ACol, ARow, GetFilterEdit()->GetEnabled() && ARow == 0);
 }
 
 void TNeoStringGrid::HideFixedInplaceEdit() {

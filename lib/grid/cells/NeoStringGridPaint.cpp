@@ -132,7 +132,7 @@ void TNeoStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, T
   const Integer indicatorShift = PaintRowIndicator(c);
   PaintListViewHeader(c, ctl3D);
 
-  if (ACol == 0 && ShowModifiedEnabled() && GetRowModified(DisplToRealRow(ARow)))
+  if (ACol == 0 && GetShowModified()->GetEnabled() && GetRowModified(DisplToRealRow(ARow)))
     FillRectColor(Canvas, TRect{c.CellRect.right - 4, c.CellRect.top, c.CellRect.right, c.CellRect.bottom},
                   GetShowModified()->GetColor());
 

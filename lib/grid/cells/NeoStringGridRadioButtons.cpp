@@ -97,7 +97,7 @@ void TNeoStringGrid::ClearRadioRun(Integer ACol, Integer ARow, Integer DCol, Int
 
 bool TNeoStringGrid::ToggleRadioButton(Integer ACol, Integer ARow, bool FromUser) {
   TCellGraphic* g = CellGraphicOfType(ACol, ARow, ctRadioButton);
-  if (!g || !UserMayToggle(ACol, ARow, FromUser, RadioAlwaysActive())) return false;
+  if (!g || !UserMayToggle(ACol, ARow, FromUser, GetControlLook()->GetRadioAlwaysActive())) return false;
   if (!g->GetCellBoolean()) {
     g->SetCellBoolean(true);
     ShowCellGraphic(ACol, ARow);
@@ -181,7 +181,7 @@ bool TNeoStringGrid::GetRadioGroup(Integer ACol, Integer ARow, TStrings*& Items,
 // below -1 stays as it is (the cell's text and CellVar follow the selection).
 bool TNeoStringGrid::CycleRadioGroup(Integer ACol, Integer ARow, bool FromUser) {
   TCellGraphic* g = CellGraphicOfType(ACol, ARow, ctRadio);
-  if (!g || !UserMayToggle(ACol, ARow, FromUser, RadioAlwaysActive())) return false;
+  if (!g || !UserMayToggle(ACol, ARow, FromUser, GetControlLook()->GetRadioAlwaysActive())) return false;
   auto* items = dynamic_cast<TStrings*>(g->GetCellBitmap());
   if (!items || items->GetCount() == 0) return false;
   Integer next =

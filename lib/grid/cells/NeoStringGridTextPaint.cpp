@@ -293,7 +293,7 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
     const Integer room = static_cast<Integer>(Round(18 * St().FDPIScale));
     tr.left += room;
     imageOffset += room;
-    TStrings* names = FilterTypeNames();
+    TStrings* names = GetFilterEdit()->GetTypeNames();
     if (names && type >= 0 && type < names->GetCount()) hint = (*names)[type];
   }
 

@@ -186,17 +186,6 @@ void TBackGround::SetBitmap(TBitmap* Value) {
 // The grid's groups of looks and its queries of the control look
 // ---------------------------------------------------------------------------------------------
 
-bool TNeoStringGrid::CheckAlwaysActive() { return GetControlLook()->GetCheckAlwaysActive(); }
-bool TNeoStringGrid::RadioAlwaysActive() { return GetControlLook()->GetRadioAlwaysActive(); }
-bool TNeoStringGrid::FixedDropDownButton() { return GetControlLook()->GetFixedDropDownButton(); }
-bool TNeoStringGrid::NoDisabledButtonLook() { return GetControlLook()->GetNoDisabledButtonLook(); }
-bool TNeoStringGrid::DropDownAlwaysVisible() { return GetControlLook()->GetDropDownAlwaysVisible(); }
-bool TNeoStringGrid::SpinButtonsAlwaysVisible() { return GetControlLook()->GetSpinButtonsAlwaysVisible(); }
-Integer TNeoStringGrid::DropDownButtonWidth() { return GetControlLook()->GetDropDownButtonWidth(); }
-Integer TNeoStringGrid::ControlCheckSize() { return GetControlLook()->GetCheckSize(); }
-TColor TNeoStringGrid::FixedGradientDownTo() { return GetControlLook()->GetFixedGradientDownTo(); }
-Integer TNeoStringGrid::ControlLookHintMaxWidth() { return GetControlLook()->GetHintMaxWidth(); }
-
 // The radio group's item gap: the look's radio size for the classic and flat styles, else 16.
 Integer TNeoStringGrid::RadioGap() {
   TControlLook* look = GetControlLook();

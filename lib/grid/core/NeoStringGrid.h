@@ -1432,15 +1432,8 @@ public:
   // band rows then keep Color.
   bool GetStyleBackground() const;
   void SetStyleBackground(bool Value);
-  // PrintSettings.UseDisplayFont, and PrintSettings.FixedFont (Fixed) or PrintSettings.Font
-  // (io/NeoPrintSettings.cpp).
-  bool PrintUseDisplayFont();
+  // PrintSettings.FixedFont (Fixed) or PrintSettings.Font (io/NeoPrintSettings.cpp).
   void AssignPrintFont(TFont* AFont, bool Fixed);
-  // FilterEdit.Row and FilterEdit.Color (as for a default group until the filter row exists).
-  Integer FilterEditRow();
-  // FilterEdit.Enabled.
-  bool FilterEditEnabled();
-  TColor FilterEditColor();
   std::function<void(TObject* Sender, Integer ARow, Integer ACol, TColor& Color, TColor& ColorTo,
                      TColor& ColorMirror, TColor& ColorMirrorTo, TCellGradientDirection& GD)>
       OnGetCellGradient;
@@ -1950,10 +1943,8 @@ public:
   // times CellNode.NodeIndent.
   bool HasNodes() override;
   Integer GetNodeIndent(Integer ARow) override;
-  // Sub-nodes of a node row (0 without nodes) and CellNode.NodeIndent (as by a default CellNode
-  // while that group does not exist).
+  // Sub-nodes of a node row (0 without nodes).
   Integer GetSubNodeCount(Integer ARow);
-  Integer CellNodeIndent();
   std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool& IsFloat, String& FloatFormat)> OnGetFloatFormat;
 
   // ===== highlighting, marking and checking (cells/NeoStringGridHighlight.cpp) =====
@@ -2504,20 +2495,9 @@ public:
   void ContractAll();
   // Stores a rating cell's value as its text in FloatFormat (SetFloats).
   void SetRating(Integer ACol, Integer ARow, Double Value);
-  // ShowModified.Enabled (cells/NeoCellColorSettings.cpp); ControlLook's CheckAlwaysActive,
-  // RadioAlwaysActive, FixedDropDownButton, DropDownButtonWidth, CheckSize, FixedGradientDownTo and
-  // the radio group's item gap (RadioSize for csClassic and csFlat, else 16)
+  // The radio group's item gap: ControlLook.RadioSize for csClassic and csFlat, else 16
   // (NeoGridLookSettings.cpp).
-  bool ShowModifiedEnabled();
-  bool CheckAlwaysActive();
-  bool RadioAlwaysActive();
-  bool FixedDropDownButton();
-  Integer DropDownButtonWidth();
-  Integer ControlCheckSize();
   Integer RadioGap();
-  TColor FixedGradientDownTo();
-  // DragDropSettings.OleDropSource (io/NeoGridDragDropSettings.cpp).
-  bool OleDropSource();
   // Hides the active typed editor and writes its value back (ACol a display column;
   // editing/NeoStringGridEditEnd.cpp).
   void HideSpecialEditor(Integer ACol, Integer ARow);
@@ -2621,8 +2601,8 @@ protected:
 
 public:
   // ===== mouse move, hover and cell hints (NeoStringGridMouseMove.cpp) =====
-  // The drag-and-drop settings the move and the release read (OleDropSource as OleDropSource()
-  // answers).
+  // The drag-and-drop settings the move and the release read (DragDropSettings.OleDropSource and
+  // the rest as they stand).
   struct TMoveDragSettings {
     bool OleDropSource = false;
     bool OleColumnsOnly = false;
@@ -2703,8 +2683,6 @@ public:
   // pair-encoded cell.
   String GetStrippedCell(Integer ACol, Integer ARow);
   String GetWideCells(Integer ACol, Integer ARow);
-  // The control look's hint width (0: no limit).
-  Integer ControlLookHintMaxWidth();
   // The drag-and-drop group's settings, and the drags (io/NeoStringGridDragDrop.cpp): DragCellText
   // drags the text, the rich text and the cells of Cells (may be nullptr), DragGridColumn the real
   // column Column, each with the grid's drop source; the result of the drag, DRAGDROP_S_CANCEL
@@ -2931,8 +2909,6 @@ protected:
   void FillFilterDropDown(Integer ACol, Integer ARow);
   void FilterPopupClick(TObject* Sender);
   bool HideFilterList();
-  // FilterEdit.TypeNames.
-  TStrings* FilterTypeNames();
   // The filter type of column ACol (real) as an index into the filter images and the type names:
   // Filter.HasFilterType, so 2, "contains", for a column without a filter.
   Integer FilterTypeOf(Integer ACol);
@@ -2941,10 +2917,6 @@ protected:
   void SmartFillSelection(const TGridRect& Source, const TGridRect& Target);
   // A click on the design-time quick configuration panel at the client point (X, Y).
   virtual void DesignHelperClick(Integer X, Integer Y);
-  // ControlLook.NoDisabledButtonLook.
-  bool NoDisabledButtonLook();
-  // Grouping.AutoSelectGroup (data/NeoStringGridGrouping.cpp).
-  bool AutoSelectGroup();
 
 private:
   struct TRelease;
@@ -4446,9 +4418,6 @@ public:
   void SetDragScrollOptions(TDragScrollOptions* Value);
 
 protected:
-  // The floating footer's Visible and FooterStyle.
-  bool FloatingFooterVisible();
-  TFooterStyle FloatingFooterStyle();
   // The background is drawn as a horizontal or vertical gradient.
   bool BackGroundIsGradient() const;
 
@@ -4523,9 +4492,6 @@ public:
   virtual bool DoHasComboBox(Integer ACol, Integer ARow, TEditorType AEditor);
   virtual bool DoHasEditBtn(Integer ACol, Integer ARow, TEditorType AEditor);
   virtual bool DoHasSpinEdit(Integer ACol, Integer ARow, TEditorType AEditor);
-  // The control look's always-visible drop-down and spin buttons.
-  bool DropDownAlwaysVisible();
-  bool SpinButtonsAlwaysVisible();
   // The filter edit row (never while the filter edit group does not exist).
   virtual bool DoHasFilterEdit(Integer ACol, Integer ARow);
   // The event, then the row's height for the expanded or contracted content.

@@ -168,7 +168,7 @@ void TNeoStringGrid::MoveFeedback(Integer ACol, Integer ARow, Integer X, Integer
     St().FMoveRowInd = 0;
     if (OnColumnMoving) OnColumnMoving(this, St().FMoveColInd, moving);
   } else {
-    bool footerRow = FloatingFooterVisible() && FloatingFooterStyle() == fsFixedLastRow &&
+    bool footerRow = GetFloatingFooter()->GetVisible() && GetFloatingFooter()->GetFooterStyle() == fsFixedLastRow &&
                      St().FMoveRowInd == GetRowCount() - 1;
     bool visibleRow = St().FMoveRowInd >= GetFixedRows() && St().FMoveRowInd >= GetTopRow() &&
                       St().FMoveRowInd - GetTopRow() < GetVisibleRowCount();
@@ -321,7 +321,7 @@ void TNeoStringGrid::MoveRow(Integer FromIndex, Integer ToIndex) {
   if (FromIndex < 0 || ToIndex < 0 || FromIndex >= GetRowCount() || ToIndex >= GetRowCount())
     throw EInvalidGridOperation(u"Grid index out of range");
   if (FromIndex == ToIndex) return;
-  if (FloatingFooterVisible() && FloatingFooterStyle() == fsFixedLastRow && ToIndex == GetRowCount() - 1) return;
+  if (GetFloatingFooter()->GetVisible() && GetFloatingFooter()->GetFooterStyle() == fsFixedLastRow && ToIndex == GetRowCount() - 1) return;
   {
     TFlagSet own(St().FOwnMove, true);
     RowMoved(FromIndex, ToIndex);
@@ -411,7 +411,7 @@ void TNeoStringGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
                           IndexAfterMove(sel.Right, FromIndex, ToIndex), sel.Bottom};
     if (!(moved == sel)) TCustomGrid::SetSelection(moved);
   }
-  if (FloatingFooterVisible()) UpdateFooter();
+  if (GetFloatingFooter()->GetVisible()) UpdateFooter();
   TNeoStringGrid* partner = St().FSyncGrid->GetGrid();
   if (partner && St().FSyncGrid->GetMoveColumn() && !St().FSyncedMove) {
     TFlagSet synced(partner->St().FSyncedMove, true);
@@ -429,7 +429,7 @@ void TNeoStringGrid::MoveSortState(Integer RFrom, Integer RTo) {
 }
 
 void TNeoStringGrid::RowMoved(Integer FromIndex, Integer ToIndex) {
-  if (FloatingFooterVisible() && FloatingFooterStyle() == fsFixedLastRow && ToIndex == GetRowCount() - 1) return;
+  if (GetFloatingFooter()->GetVisible() && GetFloatingFooter()->GetFooterStyle() == fsFixedLastRow && ToIndex == GetRowCount() - 1) return;
   // The hidden rows stay among the shown rows they were hidden among: the moved row leaves its real
   // index and takes the one of the row it now stands before. A contracted node takes its block
   // along, and the rows of the block shown otherwise follow it (a row passing through on its way

@@ -33,7 +33,7 @@ void TNeoStringGrid::SetRowCount(Integer Value) {
   if (GetCol() == GetColCount() || GetRow() == oldCount) FocusCell(GetFixedCols(), GetFixedRows());
   // The footer row moves to the new last row: it is copied while the old last row still exists
   // (a shrink would otherwise copy from a row already cut).
-  bool moveFooter = FloatingFooterVisible() && Value != oldCount && oldCount > 0 && Value > 0;
+  bool moveFooter = GetFloatingFooter()->GetVisible() && Value != oldCount && oldCount > 0 && Value > 0;
   std::vector<std::pair<String, TCellSlot>> footer;
   if (moveFooter) {
     for (Integer c = 0; c < TotalColCount(); ++c) footer.emplace_back(GetCells(c, oldCount - 1), GetCellSlot(c, oldCount - 1));

@@ -1,6 +1,7 @@
 // TNeoStringGrid: gaining and losing the focus (the editor opened at once with AlwaysEdit, the
 // cell's value remembered, a pending range copied into the disjunct rows), clicks, the hover
 // highlight of fixed cells and layered windows.
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/editing/NeoEditLink.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
@@ -49,7 +50,7 @@ void TNeoStringGrid::WMSetFocus(TMessage& Message) {
     }
   } else if (St().FNavigation->GetAlwaysEdit()) {
     CanEditCell(realCol, row, can);
-    if (CurrentCellInView() && can && !St().FMouseActions->GetDirectEdit() && !DropDownAlwaysVisible() &&
+    if (CurrentCellInView() && can && !St().FMouseActions->GetDirectEdit() && !GetControlLook()->GetDropDownAlwaysVisible() &&
         DoHasComboBox(col, row, edNone))
       ShowInplaceEdit();
   }

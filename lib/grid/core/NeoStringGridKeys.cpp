@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/NeoFlagScopeInternal.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
@@ -72,7 +74,7 @@ bool TNeoStringGrid::MustSkip(Integer ACol, Integer ARow) {
 // Rows appended by the keyboard and the editors
 // ---------------------------------------------------------------------------------------------
 bool TNeoStringGrid::IsLastDataRow() {
-  return GetRow() == GetRowCount() - St().FFixedFooters - 1 || (FloatingFooterVisible() && GetRowCount() == GetRow() + 2);
+  return GetRow() == GetRowCount() - St().FFixedFooters - 1 || (GetFloatingFooter()->GetVisible() && GetRowCount() == GetRow() + 2);
 }
 
 void TNeoStringGrid::AutoAppendRow() {
@@ -86,7 +88,7 @@ void TNeoStringGrid::AutoAppendRow() {
       SetGridObject(c, ARow, nullptr);
     }
   };
-  bool footer = FloatingFooterVisible();
+  bool footer = GetFloatingFooter()->GetVisible();
   if (footer) {
     // The footer stays the last row: its texts move down into the new row.
     Integer last = GetRowCount() - 1;
@@ -485,23 +487,23 @@ void TNeoStringGrid::ControlCellKey(TKeyDownState& K) {
   CanEditCell(rc, row, can);
   bool space = K.Key == VK_SPACE;
   Integer realRow = DisplToRealRow(row);
-  if (space && CellHasCheckBox(rc, row) && (can || CheckAlwaysActive())) {
+  if (space && CellHasCheckBox(rc, row) && (can || GetControlLook()->GetCheckAlwaysActive())) {
     ToggleCellCheck(rc, row, true);
-    if (ShowModifiedEnabled()) {
+    if (GetShowModified()->GetEnabled()) {
       SetRowModified(realRow, true);
       RepaintCell(0, row);
     }
     bool state = false;
     GetCheckBoxState(rc, realRow, state);
     DoCheckBoxClick(rc, row, state);
-  } else if (space && IsRadio(rc, row) && (can || RadioAlwaysActive())) {
+  } else if (space && IsRadio(rc, row) && (can || GetControlLook()->GetRadioAlwaysActive())) {
     CycleRadioGroup(rc, row, true);
     TStrings* items = nullptr;
     bool horizontal = false;
     Integer idx = -1;
     GetRadioGroup(rc, row, items, horizontal, idx);
     if (OnRadioClick) OnRadioClick(this, rc, row, idx);
-  } else if (space && GetCellType(rc, row) == ctRadioButton && (can || RadioAlwaysActive())) {
+  } else if (space && GetCellType(rc, row) == ctRadioButton && (can || GetControlLook()->GetRadioAlwaysActive())) {
     if (HasRadioButtonGroup(rc, row, rgRow))
       SetRadioButtonRowIndex(row, rc);
     else
@@ -552,7 +554,7 @@ bool TNeoStringGrid::HomeEndMove(TKeyDownState& K) {
       MoveByKey(GetColCount() - 1, GetRowCount() - 1);
     } else if ((how == heFirstLastRow || rowSelect || St().FMouseActions->GetDisjunctRowSelect()) && !ctrl) {
       rowMove(GotoLastVisibleRow());
-      if ((St().FFixedFooters > 0 && !FloatingFooterVisible()) || FloatingFooterVisible())
+      if ((St().FFixedFooters > 0 && !GetFloatingFooter()->GetVisible()) || GetFloatingFooter()->GetVisible())
         SetTopRow(GetRowCount() - GetVisibleRowCount());
     } else if (how == heFirstLastColumn && !ctrl && !rowSelect) {
       if (shift) {
@@ -791,7 +793,7 @@ void TNeoStringGrid::DeleteRowByKey() {
   if (!can) return;
   ClearRows(realRow, 1);
   DoAutoDeleteRow(realRow);
-  if (FloatingFooterVisible() && GetRow() == GetRowCount() - 1) SetRowEx(GetRowCount() - 2);
+  if (GetFloatingFooter()->GetVisible() && GetRow() == GetRowCount() - 1) SetRowEx(GetRowCount() - 2);
   StoreOldCellValue(GetCol(), GetRow());
   St().FModified = true;
   CalcFooter(-1);
@@ -991,7 +993,7 @@ void TNeoStringGrid::FocusNextFormControl(Integer ACol, Integer ARow, const Stri
   TRect r = CellRect(col, ARow);
   r.left += St().FXYOffset.x + 1;
   r.top += St().FXYOffset.y + 1;
-  if (CellHasCheckBox(ACol, ARow)) r.left += static_cast<Integer>(Round(ControlCheckSize() * St().FDPIScale));
+  if (CellHasCheckBox(ACol, ARow)) r.left += static_cast<Integer>(Round(GetControlLook()->GetCheckSize() * St().FDPIScale));
   // Laid out without drawing, the engine reports where control Next lies.
   TCanvas* canvas = GetCanvas();
   canvas->GetFont()->Assign(GetCellFont(ACol, ARow));

@@ -60,7 +60,7 @@ void TNeoStringGrid::CreateWnd() {
 
   if (St().FFooterPanel) {
     St().FFooterPanel->SetParent(this);
-    St().FFooterPanel->SetVisible(FloatingFooterVisible());
+    St().FFooterPanel->SetVisible(GetFloatingFooter()->GetVisible());
   }
   if (St().FSearchPanel) {
     St().FSearchPanel->SetParent(this);
@@ -286,7 +286,7 @@ void TNeoStringGrid::Invalidate() {
     return;
   }
   TBaseGrid::Invalidate();
-  if (!GetComponentState().Contains(csLoading) && FloatingFooterVisible() && St().FFooterPanel) St().FFooterPanel->Invalidate();
+  if (!GetComponentState().Contains(csLoading) && GetFloatingFooter()->GetVisible() && St().FFooterPanel) St().FFooterPanel->Invalidate();
 }
 
 void TNeoStringGrid::Resize() {

@@ -9,6 +9,7 @@
 // of cell graphics (cells/NeoStringGridCellClicks.cpp) live with their features.
 #include <algorithm>
 
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGridPressInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
@@ -167,7 +168,7 @@ void TNeoStringGrid::WMLButtonDown(TMessage& Message) {
   p.InFixed = fixedCell && !p.InFixed;
 
   PressFixedButton(p);
-  if (!St().FDesignTime && SpinButtonsAlwaysVisible() && DoHasSpinEdit(p.ACol, p.ARow, edNone)) {
+  if (!St().FDesignTime && GetControlLook()->GetSpinButtonsAlwaysVisible() && DoHasSpinEdit(p.ACol, p.ARow, edNone)) {
     TRect r = CellRect(p.ACol, p.ARow);
     if (p.X >= r.right - 18) {
       if (p.Y < r.top + (r.bottom - r.top) / 2)
@@ -177,7 +178,7 @@ void TNeoStringGrid::WMLButtonDown(TMessage& Message) {
     }
   }
   if (PressNode(p)) return;
-  if (IsRadio(p.RealCol, p.ARow) && (IsEditable(p.RealCol, p.ARow) || RadioAlwaysActive())) {
+  if (IsRadio(p.RealCol, p.ARow) && (IsEditable(p.RealCol, p.ARow) || GetControlLook()->GetRadioAlwaysActive())) {
     HideInplaceEdit();
     TRect r = CellRect(p.ACol, p.ARow);
     RadioClick(p.RealCol, p.ARow, p.X - r.left, p.Y - r.top);
@@ -186,7 +187,7 @@ void TNeoStringGrid::WMLButtonDown(TMessage& Message) {
   }
   if (PressCellGraphic(p)) return;
 
-  p.HasCombo = p.ACol >= GetFixedCols() && p.ARow >= GetFixedRows() && DropDownAlwaysVisible() &&
+  p.HasCombo = p.ACol >= GetFixedCols() && p.ARow >= GetFixedRows() && GetControlLook()->GetDropDownAlwaysVisible() &&
                DoHasComboBox(p.ACol, p.ARow, edNone);
   if (IsMergedCell(p.RealCol, p.ARow) && !fixedCell && !OnMouseDown && !p.HasCombo) {
     // The base grid sees the press on the base cell.
@@ -378,7 +379,7 @@ bool TNeoStringGrid::PressAnchor(TPress& P) {
     r.left += St().FXYOffset.x + 1;
     r.top += St().FXYOffset.y + 1;
     r.right -= St().FXYOffset.x;
-    if (CellHasCheckBox(P.RealCol, P.ARow)) r.left += Round(ControlCheckSize() * St().FDPIScale);
+    if (CellHasCheckBox(P.RealCol, P.ARow)) r.left += Round(GetControlLook()->GetCheckSize() * St().FDPIScale);
     TCanvas* canvas = GetCanvas();
     canvas->GetFont()->Assign(GetCellFont(P.RealCol, P.ARow));
     THtmlDrawParams hp;
@@ -547,9 +548,9 @@ bool TNeoStringGrid::PressFixedSelect(TPress& P) {
 // Step: the always-visible edit button of a cell.
 bool TNeoStringGrid::PressEditButton(TPress& P) {
   bool normal = P.ACol >= GetFixedCols() && P.ARow >= GetFixedRows();
-  if (!normal || !DropDownAlwaysVisible() || !DoHasEditBtn(P.ACol, P.ARow, edNone)) return false;
+  if (!normal || !GetControlLook()->GetDropDownAlwaysVisible() || !DoHasEditBtn(P.ACol, P.ARow, edNone)) return false;
   TRect r = CellRect(P.ACol, P.ARow);
-  r.left = r.right - DropDownButtonWidth() - 2;
+  r.left = r.right - GetControlLook()->GetDropDownButtonWidth() - 2;
   r.right -= 2;
   if (!Inside(r, P.X, P.Y)) return false;
   HideInplaceEdit();
@@ -577,7 +578,7 @@ bool TNeoStringGrid::PressLeaveEditor(TPress& P) {
   bool normal = P.ACol >= GetFixedCols() && P.ARow >= GetFixedRows();
   bool dblCombo = m->GetEditOnDblClickOnly() && P.HasCombo;
   if (!normal || !(P.CanEdit || dblCombo)) return false;
-  if (!((m->GetDirectEdit() && !St().FIsDBVersion && P.CanFocusEdit) || (DropDownAlwaysVisible() && P.HasCombo))) return false;
+  if (!((m->GetDirectEdit() && !St().FIsDBVersion && P.CanFocusEdit) || (GetControlLook()->GetDropDownAlwaysVisible() && P.HasCombo))) return false;
   if (EditorOpen()) {
     if (m->GetDirectEdit()) HideSpecialEditor(GetCol(), GetRow());
     String value = GetCells(DisplToRealCol(GetCol()), GetRow());
@@ -618,7 +619,7 @@ void TNeoStringGrid::PressFinal(TPress& P) {
     selectingAtEnd = true;
   }
   if (P.InFixed) {
-    bool footerRow = P.ARow == GetRowCount() - 1 && FloatingFooterVisible() && FloatingFooterStyle() == fsFixedLastRow;
+    bool footerRow = P.ARow == GetRowCount() - 1 && GetFloatingFooter()->GetVisible() && GetFloatingFooter()->GetFooterStyle() == fsFixedLastRow;
     if (!footerRow) DoClickCell(P.ARow, P.ACol);
     return;
   }
@@ -659,7 +660,7 @@ void TNeoStringGrid::PressFinal(TPress& P) {
   if (nearBorder) return;
   bool dblCombo = m->GetEditOnDblClickOnly() && P.HasCombo;
   if (normal && (P.CanEdit || dblCombo) &&
-      (m->GetDirectEdit() || (DropDownAlwaysVisible() && P.CanEdit && P.HasCombo)) &&
+      (m->GetDirectEdit() || (GetControlLook()->GetDropDownAlwaysVisible() && P.CanEdit && P.HasCombo)) &&
       !IsControlCell(P.RealCol, P.ARow)) {
     if (dblCombo) {
       SetOption(this, goEditing, true);
@@ -708,7 +709,7 @@ void TNeoStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X
   }
   if (FixedDropDownPress(X, Y)) return;
   bool valid = col >= 0 && row >= 0;
-  if (valid && row == GetFixedRows() - 1 && IsFixedHoverCell(col, row) && FixedGradientDownTo() != clNone)
+  if (valid && row == GetFixedRows() - 1 && IsFixedHoverCell(col, row) && GetControlLook()->GetFixedGradientDownTo() != clNone)
     RepaintCell(col, row);
   if (GetCol() >= GetColCount() || GetRow() >= GetRowCount()) {
     if (valid && (Button == mbLeft || m->GetSelectOnRightClick()) && OnCellChanging) {
@@ -733,7 +734,7 @@ void TNeoStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X
 // The drop-down button of a hovered fixed cell: the fixed drop-down menu pops up under it.
 bool TNeoStringGrid::FixedDropDownPress(Integer X, Integer Y) {
   Integer col = St().FMouseDownPt.x, row = St().FMouseDownPt.y;
-  if (col < 0 || row < 0 || !FixedDropDownButton() || !IsFixedHoverCell(col, row)) return false;
+  if (col < 0 || row < 0 || !GetControlLook()->GetFixedDropDownButton() || !IsFixedHoverCell(col, row)) return false;
   TRect r = CellRect(col, row);
   Integer right = HasOption(this, goColSizing) ? r.right - 2 : r.right;
   if (X < r.right - 16 || X > right) return false;

@@ -11,6 +11,7 @@
 #include "lib/base/NeoUtils.h"
 #include "lib/grid/core/NeoArrowWindow.h"
 #include "lib/grid/core/NeoGridCompanions.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoHTMLHintWindow.h"
 #include "lib/grid/core/NeoHoverButtons.h"
 #include "lib/grid/core/NeoStringGrid.h"
@@ -411,8 +412,8 @@ bool TNeoStringGrid::OverResizeHandle(Integer ACol, Integer ARow, Integer X, Int
   if (!St().FSelectionResizer || !St().FSelectionRectangle) return false;
   TGridRect sel = GetSelection();
   TRect r = CellRect(sel.Right, sel.Bottom);
-  if (ACol >= GetFixedCols() && ARow >= GetFixedRows() && DropDownAlwaysVisible() && DoHasComboBox(ACol, ARow, edNone))
-    r.right -= Scaled(DropDownButtonWidth(), St().FDPIScale);
+  if (ACol >= GetFixedCols() && ARow >= GetFixedRows() && GetControlLook()->GetDropDownAlwaysVisible() && DoHasComboBox(ACol, ARow, edNone))
+    r.right -= Scaled(GetControlLook()->GetDropDownButtonWidth(), St().FDPIScale);
   Integer six = Scaled(6, St().FDPIScale);
   r.top = r.bottom - six;
   if (UseRightToLeftAlignment())
@@ -591,7 +592,7 @@ bool TNeoStringGrid::MoveSelectMode(Integer ACol, Integer ARow, Integer X, Integ
   if (inFixedRow && ACol >= GetFixedCols() && St().FMouseActions->GetColSelect() && !IsNearSizingEdge(X, Y))
     return set(msColumn);
   Integer lastRow = GetRowCount() - 1;
-  if (FloatingFooterVisible() && FloatingFooterStyle() == fsFixedLastRow) --lastRow;
+  if (GetFloatingFooter()->GetVisible() && GetFloatingFooter()->GetFooterStyle() == fsFixedLastRow) --lastRow;
   bool rowInRange = (ARow >= GetFixedRows() || (St().FSelectScrolledUp && ARow >= 0)) && ARow <= lastRow;
   if (inFixedCol && rowInRange && St().FMouseActions->GetRowSelect() && !IsNearSizingEdge(X, Y) &&
       !(IsNode(ARow) && IsInNodeGlyph(ARow, X)))
@@ -611,7 +612,7 @@ bool TNeoStringGrid::HitTestCellAnchor(Integer ACol, Integer ARow, Integer X, In
   r.left += St().FXYOffset.x + 1;
   r.top += St().FXYOffset.y + 1;
   r.right -= St().FXYOffset.x;
-  if (GetCellType(realCol, ARow) == ctCheckBox) r.left += Scaled(ControlCheckSize(), St().FDPIScale);
+  if (GetCellType(realCol, ARow) == ctCheckBox) r.left += Scaled(GetControlLook()->GetCheckSize(), St().FDPIScale);
   Integer range = 0, page = 0, position = 0;
   if (GetCellScrollBar(realCol, ARow, range, page, position)) {
     r.right -= GetSystemMetrics(SM_CXVSCROLL);
@@ -810,7 +811,7 @@ void TNeoStringGrid::CMMouseLeave(TMessage& Message) {
 // Cell hints
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::FillCellHint(String& HintStr, THintInfo& HintInfo) {
-  if (ControlLookHintMaxWidth() > 0) HintInfo.HintMaxWidth = ControlLookHintMaxWidth();
+  if (GetControlLook()->GetHintMaxWidth() > 0) HintInfo.HintMaxWidth = GetControlLook()->GetHintMaxWidth();
   HintFontName = GetFont()->GetName();
   TPoint cursor = HintInfo.CursorPos;
   // Positions are worked out in client coordinates and go to the screen at the end.
@@ -859,7 +860,7 @@ void TNeoStringGrid::FillCellHint(String& HintStr, THintInfo& HintInfo) {
           HintStr = GetStrippedCell(realCol, ARow);
       }
     }
-    if (!(ARow == GetRowCount() - 1 && FloatingFooterVisible())) {
+    if (!(ARow == GetRowCount() - 1 && GetFloatingFooter()->GetVisible())) {
       String wide;
       DoGridHint(ACol, ARow, HintStr, wide);
     }

@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoArrowWindow.h"
 #include "lib/grid/core/NeoGridCompanions.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/data/NeoFilterDropDown.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysInfo.h"
 #include "platform/win/WinGdi.h"
@@ -283,11 +285,11 @@ void TNeoStringGrid::ReleaseCellButton(TRelease& R) {
   bool expand = false;
   if (R.Valid()) {
     base = BaseCell(R.ACol, R.ARow);
-    if (!NoDisabledButtonLook()) enabled = IsCellEditable(DisplToRealCol(R.ACol), R.ARow);
+    if (!GetControlLook()->GetNoDisabledButtonLook()) enabled = IsCellEditable(DisplToRealCol(R.ACol), R.ARow);
     expand = GetCellType(DisplToRealCol(base.x), base.y) == ctExpand;
   }
   bool pushedFixed = pushed.x < GetFixedCols() || pushed.y < GetFixedRows();
-  if (enabled || St().FFixedAsButtons || NoDisabledButtonLook() || expand || pushedFixed) {
+  if (enabled || St().FFixedAsButtons || GetControlLook()->GetNoDisabledButtonLook() || expand || pushedFixed) {
     if (!IsNode(pushed.y)) PushButton(pushed.x, pushed.y, false);
     if (R.Valid()) {
       Integer rcol = DisplToRealCol(base.x);
@@ -357,7 +359,7 @@ void TNeoStringGrid::ReleaseDisjunctRows(TRelease& R) {
 
 // An expanded node row selects its child rows with Grouping.AutoSelectGroup.
 void TNeoStringGrid::ReleaseGroupSelect(TRelease& R) {
-  if (!R.Valid() || R.ACol <= 0 || !IsNode(R.ARow) || GetNodeState(R.ARow) || !AutoSelectGroup()) return;
+  if (!R.Valid() || R.ACol <= 0 || !IsNode(R.ARow) || GetNodeState(R.ARow) || !GetGrouping()->GetAutoSelectGroup()) return;
   Integer span = GetNodeSpan(R.ARow);
   if (St().FMouseActions->GetDisjunctRowSelect()) {
     for (Integer r = R.ARow + 1; r < R.ARow + span && r < GetRowCount(); ++r) SetRowSelect(DisplToRealRow(r), true);
@@ -421,7 +423,7 @@ void TNeoStringGrid::ReleaseSort(TRelease& R) {
   if (R.ARow < GetFixedRows() && GetOptions().Contains(goColSizing) && NearVertBorder(cell, R.X, SortBorderReach))
     return;
   if (R.X >= cell.right - DropButtonWidth &&
-      ((FixedDropDownButton() && DoCanShowFixedDropDown(R.ACol)) || BuildFilterList(rcol, true, false)))
+      ((GetControlLook()->GetFixedDropDownButton() && DoCanShowFixedDropDown(R.ACol)) || BuildFilterList(rcol, true, false)))
     return;
   if (!SortAllowed(R)) {
     RepaintCell(R.ACol, settings->GetRow());
@@ -542,7 +544,7 @@ void TNeoStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, 
   if (changed && !St().FBlockSelChange) SelectionChanged(oldSel.Left, oldSel.Top, oldSel.Right, oldSel.Bottom);
   if (FGridState == gsColMoving && Button == mbRight) return;
   TBaseGrid::MouseUp(Button, Shift, X, Y);
-  if (valid && arow == GetFixedRows() - 1 && IsFixedHoverCell(acol, arow) && FixedGradientDownTo() != clNone)
+  if (valid && arow == GetFixedRows() - 1 && IsFixedHoverCell(acol, arow) && GetControlLook()->GetFixedGradientDownTo() != clNone)
     RepaintCell(acol, arow);
   TGridRect sel = GetSelection();
   if (!(sel == oldSel)) SelectionChanged(sel.Left, sel.Top, sel.Right, sel.Bottom);
@@ -561,7 +563,7 @@ bool TNeoStringGrid::FilterGlyphUp(Integer ACol, Integer ARow, Integer X, Intege
 }
 
 void TNeoStringGrid::ShowFilterPopup(Integer ACol, const TRect& CellR) {
-  TStrings* names = FilterTypeNames();
+  TStrings* names = GetFilterEdit()->GetTypeNames();
   Integer count = names ? std::min(names->GetCount(), MaxFilterTypes) : 0;
   if (!St().FFltrPopup) {
     TComponent* owner = GetParentForm(this);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "lib/grid/core/NeoFlagScopeInternal.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/editing/NeoEditorKinds.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
@@ -44,8 +45,8 @@ bool TNeoStringGrid::SelectCell(Integer ACol, Integer ARow) {
 
   // A floating footer: the last row of the fixed-last-row style is never current, and rows
   // under the footer scroll up into view.
-  if (FloatingFooterVisible()) {
-    bool lastRowStyle = FloatingFooterStyle() == fsFixedLastRow;
+  if (GetFloatingFooter()->GetVisible()) {
+    bool lastRowStyle = GetFloatingFooter()->GetFooterStyle() == fsFixedLastRow;
     Integer footerHeight = lastRowStyle ? GetRowHeights(GetRowCount() - 1) : (St().FFooterPanel ? St().FFooterPanel->GetHeight() : 0);
     auto underFooter = [&] {
       TRect r = CellRect(ACol, ARow);
@@ -72,7 +73,7 @@ bool TNeoStringGrid::SelectCell(Integer ACol, Integer ARow) {
     Integer baseCol = RealToDisplCol(base.x);
     MoveColRow(baseCol, base.y, true, true);
     RepaintCell(baseCol, base.y);
-    if (St().FMouseActions->GetDirectEdit() || (DropDownAlwaysVisible() && DoHasComboBox(base.x, base.y, edNone)))
+    if (St().FMouseActions->GetDirectEdit() || (GetControlLook()->GetDropDownAlwaysVisible() && DoHasComboBox(base.x, base.y, edNone)))
       ShowEditor();
     return false;
   }

@@ -5,6 +5,7 @@
 #include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/data/NeoFilterDropDown.h"
 #include "lib/grid/editing/NeoEditLink.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Math.h"
@@ -32,10 +33,6 @@ bool TNeoStringGrid::GetReadOnly(Integer ACol, Integer ARow) {
   TCellProperties* p = PropsOrNull(ACol, ARow);
   return p && p->GetReadOnly();
 }
-
-bool TNeoStringGrid::FloatingFooterVisible() { return St().FFloatingFooter->GetVisible(); }
-
-TFooterStyle TNeoStringGrid::FloatingFooterStyle() { return St().FFloatingFooter->GetFooterStyle(); }
 
 bool TNeoStringGrid::BackGroundIsGradient() const {
   return (St().FBackGround->GetDisplay() == bdGradientHorz || St().FBackGround->GetDisplay() == bdGradientVert);
@@ -367,7 +364,7 @@ bool TNeoStringGrid::DoHasComboBox(Integer ACol, Integer ARow, TEditorType AEdit
     OnHasComboBox(this, ACol, ARow, result);
     return result;
   }
-  if (!DropDownAlwaysVisible()) return false;
+  if (!GetControlLook()->GetDropDownAlwaysVisible()) return false;
   const TEditorType kind = EditorKindFor(ACol, ARow, AEditor, false);
   // edCustom answers through its edit link.
   if (kind == edCustom) return St().FEditLink && St().FEditLink->GetDropDown();
@@ -380,7 +377,7 @@ bool TNeoStringGrid::DoHasEditBtn(Integer ACol, Integer ARow, TEditorType AEdito
     OnHasEditBtn(this, ACol, ARow, result);
     return result;
   }
-  return DropDownAlwaysVisible() && EditorKindFor(ACol, ARow, AEditor, false) == edEditBtn;
+  return GetControlLook()->GetDropDownAlwaysVisible() && EditorKindFor(ACol, ARow, AEditor, false) == edEditBtn;
 }
 
 bool TNeoStringGrid::DoHasSpinEdit(Integer ACol, Integer ARow, TEditorType AEditor) {
@@ -390,7 +387,7 @@ bool TNeoStringGrid::DoHasSpinEdit(Integer ACol, Integer ARow, TEditorType AEdit
     OnHasSpinEdit(this, ACol, ARow, result);
     return result;
   }
-  return SpinButtonsAlwaysVisible() && IsSpinKind(EditorKindFor(ACol, ARow, AEditor, true));
+  return GetControlLook()->GetSpinButtonsAlwaysVisible() && IsSpinKind(EditorKindFor(ACol, ARow, AEditor, true));
 }
 
 void TNeoStringGrid::DoExpandClick(Integer ACol, Integer ARow, bool Expanded) {
@@ -440,7 +437,7 @@ void TNeoStringGrid::GetCellPropertyDefaults(Integer ACol, Integer ARow, TFont* 
                      !OnIsFixedCell && !St().FActiveCellShow && !GetAutoColor()->IsActive() &&
                      !St().FMouseActions->GetDisjunctRowSelect() && !St().FMouseActions->GetDisjunctColSelect() &&
                      !IsFixed(ACol, ARow) &&
-                     (ARow != FilterEditRow() || !FilterEditEnabled()) &&
+                     (ARow != GetFilterEdit()->GetRow() || !GetFilterEdit()->GetEnabled()) &&
                      !(IsSelectionShown() && IsSelected(ACol, ARow)) && (!own || HasNoLookOfItsOwn(own));
   if (plain) {
     // The base font unscaled, scaled for the screen by the colour relay (the cell has no font size

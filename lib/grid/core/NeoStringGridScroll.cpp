@@ -467,7 +467,7 @@ void TNeoStringGrid::ScrollInView(Integer ACol, Integer ARow, TScrollPosition Po
   if (newTop > GetRowCount() - rows + 1) newTop = GetRowCount() + 1 - rows;
   if (GetFixedRows() + rows >= GetRowCount()) return;
   auto setTop = [this](Integer Top) { SetTopRowEx(std::min(Top, std::max(MaxTopRow(), GetFixedRows()))); };
-  if (!St().FSearchFooter->GetVisible() || FloatingFooterVisible()) {
+  if (!St().FSearchFooter->GetVisible() || GetFloatingFooter()->GetVisible()) {
     setTop(newTop);
     return;
   }

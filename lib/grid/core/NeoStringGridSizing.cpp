@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/dropdown/NeoCustomGridDropDown.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
@@ -258,7 +259,7 @@ void TNeoStringGrid::WMSize(TMessage& Message) {
     UpdateProportionalVertScroll();
   }
   if (stretched && St().FScrollBarAlways == saNone && OnGridResize) OnGridResize(this);
-  if (FloatingFooterVisible()) {
+  if (GetFloatingFooter()->GetVisible()) {
     TBaseGrid::Dispatch(Message);
     return;
   }

@@ -1,4 +1,5 @@
 // TNeoStringGrid: the update bracket, the paint and erase messages, and the repaint helpers.
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/win/WinUser.h"
@@ -73,7 +74,7 @@ void TNeoStringGrid::Dispatch(TMessage& Message) {
       return;
     case CM_COLORCHANGED:
       TBaseGrid::Dispatch(Message);
-      if (FloatingFooterVisible()) UpdateFooter();
+      if (GetFloatingFooter()->GetVisible()) UpdateFooter();
       return;
     default:
       TBaseGrid::Dispatch(Message);

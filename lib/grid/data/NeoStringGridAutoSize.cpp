@@ -6,6 +6,7 @@
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/core/NeoFlagScopeInternal.h"
 #include "lib/grid/core/NeoGridEditors.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoCellNode.h"
@@ -75,8 +76,8 @@ void TNeoStringGrid::ColumnSizeRowRange(Integer& FromRow, Integer& ToRow) {
 Integer TNeoStringGrid::ColumnContentExtra(Integer ACol, Integer ARow) {
   Integer extra = 0;
   if (ACol == 0 && IsNode(ARow)) extra += 16;
-  if (DropDownAlwaysVisible() && DoHasComboBox(ACol, ARow, edNone))
-    extra += static_cast<Integer>(Round(DropDownButtonWidth() * St().FDPIScale));
+  if (GetControlLook()->GetDropDownAlwaysVisible() && DoHasComboBox(ACol, ARow, edNone))
+    extra += static_cast<Integer>(Round(GetControlLook()->GetDropDownButtonWidth() * St().FDPIScale));
   if (St().FFilterDropDownAuto && ARow == St().FFilterDropDownRow && BuildFilterList(DisplToRealCol(ACol), true, false))
     extra += 16;
   if (IsSortIndicatorCell(ACol, ARow)) {

@@ -5,16 +5,8 @@
 
 void TNeoStringGrid::SetFilterEdit(TFilterEdit* Value) { St().FFilterEdit->Assign(Value); }
 
-Integer TNeoStringGrid::FilterEditRow() { return GetFilterEdit()->GetRow(); }
-
-bool TNeoStringGrid::FilterEditEnabled() { return St().FFilterEdit->GetEnabled(); }
-
-TColor TNeoStringGrid::FilterEditColor() { return GetFilterEdit()->GetColor(); }
-
-TStrings* TNeoStringGrid::FilterTypeNames() { return GetFilterEdit()->GetTypeNames(); }
-
 bool TNeoStringGrid::DoHasFilterEdit(Integer ACol, Integer ARow) {
-  if (!FilterEditEnabled() || ARow != FilterEditRow()) return false;
+  if (!GetFilterEdit()->GetEnabled() || ARow != GetFilterEdit()->GetRow()) return false;
   bool result = GetFilterEdit()->GetColumns() != fdNormal ||
                 (ACol >= GetFixedCols() && ACol < GetAllColCount() - St().FFixedRightCols);
   if (result && OnHasFilterEdit) OnHasFilterEdit(this, ACol, result);

@@ -7,6 +7,7 @@
 
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilter.h"
+#include "lib/grid/data/NeoFilterDropDown.h"
 #include "lib/grid/io/NeoGridTextEncoding.h"
 #include "platform/rtl/IniFiles.h"
 
@@ -119,8 +120,8 @@ void TNeoStringGrid::LoadFilter(const String& FileName) {
   filter->Clear();
   for (const TFilterItemValues& v : values) v.Store(*filter->Add());
   filter->EndUpdate();
-  if (!FilterEditEnabled()) return;
-  const Integer row = FilterEditRow();
+  if (!GetFilterEdit()->GetEnabled()) return;
+  const Integer row = GetFilterEdit()->GetRow();
   for (const TFilterItemValues& v : values)
     if (v.Column >= 0 && v.Column < GetColCount() && row >= 0 && row < GetRowCount()) SetCells(v.Column, row, v.Condition);
 }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "lib/grid/cells/NeoCellColorSettings.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoRowSideListsInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
@@ -66,7 +68,7 @@ void TNeoStringGrid::HideRowList(TIntList* RowList) {
     });
   });
   // The rows leave their modified and disabled marks behind: the rows below keep their own.
-  if (ShowModifiedEnabled()) row_side_lists::DropListedEntries(*St().FModifiedRows, listed);
+  if (GetShowModified()->GetEnabled()) row_side_lists::DropListedEntries(*St().FModifiedRows, listed);
   row_side_lists::DropListedEntries(*St().FEnabledRows, listed);
   ++St().FFilterLevel;
   BeginUpdate();
@@ -122,7 +124,7 @@ void TNeoStringGrid::MergeBackHidden(std::vector<TGridItem> Returning) {
   }
   if (GetRow() >= GetRowCount()) FocusCell(GetFixedCols(), GetFixedRows());
   const Integer r0 = GetRowCount();
-  const bool footer = FloatingFooterVisible();
+  const bool footer = GetFloatingFooter()->GetVisible();
   BeginUpdate();
   {
     // The whole grid is repainted when the bracket closes.
@@ -170,7 +172,7 @@ void TNeoStringGrid::MergeBackHidden(std::vector<TGridItem> Returning) {
     for (std::size_t q = 0; cellByCell && q < Returning.size(); ++q)
       if (!Returning[q].WholeRow()) ItemCellsToRow(Returning[q], target[q]);
     // The rows come back unmarked; the others keep their marks.
-    if (ShowModifiedEnabled()) row_side_lists::SpreadZeros(*St().FModifiedRows, target);
+    if (GetShowModified()->GetEnabled()) row_side_lists::SpreadZeros(*St().FModifiedRows, target);
     row_side_lists::SpreadZeros(*St().FEnabledRows, target);
   }
   St().FGridItems.KeepBuffer(std::move(Returning));

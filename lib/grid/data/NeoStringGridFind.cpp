@@ -4,6 +4,7 @@
 #include <optional>
 #include <typeinfo>
 
+#include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/core/NeoStringGrid.h"
@@ -337,7 +338,7 @@ void TNeoStringGrid::GotoFoundCell(TPoint Hit, TFindParams P) {
 
 void TNeoStringGrid::AfterFindGoto() {
   if (St().FMouseActions->GetDisjunctCellSelect()) SelectCells(GetCol(), GetRow(), GetCol(), GetRow());
-  const Integer b = FloatingFooterVisible() ? 2 : 0;
+  const Integer b = GetFloatingFooter()->GetVisible() ? 2 : 0;
   const Integer visible = GetVisibleRowCount();
   if (GetRow() > GetTopRowEx() + visible - b - 2 && visible + GetFixedRows() + b < GetRowCount()) {
     const Integer maxTop = std::max(GetFixedRows(), GetRowCount() - visible);
@@ -426,7 +427,7 @@ Integer TNeoStringGrid::Replace(const String& OrigStr, const String& NewStr, TFi
       if (undo) undo->RegisterChange(col, row, stored, changed);
       SetCellEx(col, row, changed);
     }
-    if (ShowModifiedEnabled()) SetRowModified(realRow ? hit.y : DisplToRealRow(row), true);
+    if (GetShowModified()->GetEnabled()) SetRowModified(realRow ? hit.y : DisplToRealRow(row), true);
     ++count;
   }
   return count;

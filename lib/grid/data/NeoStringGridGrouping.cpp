@@ -285,7 +285,7 @@ void TNeoStringGrid::UnGroup() {
   const auto deleteRowList = [this](const std::vector<Integer>& Rows) {
     if (Rows.empty()) return;
     const TNeoStringGrid* partner = St().FSyncGrid->GetGrid();
-    if (St().FNumCellControls > 0 || FloatingFooterVisible() || HasHiddenRows() || FMergeCount > 0 || OnRowMoved ||
+    if (St().FNumCellControls > 0 || GetFloatingFooter()->GetVisible() || HasHiddenRows() || FMergeCount > 0 || OnRowMoved ||
         (partner && St().FSyncGrid->GetMoveRow())) {
       for (auto r = Rows.rbegin(); r != Rows.rend(); ++r) DeleteRowRange(*r, 1);
       return;
@@ -446,8 +446,6 @@ void TNeoStringGrid::SetGroupColumn(Integer Value) {
   if (Value == -1) UnGroup();
   else if (Value > 0) Group(Value);
 }
-
-bool TNeoStringGrid::AutoSelectGroup() { return GetGrouping()->GetAutoSelectGroup(); }
 
 // ---------------------------------------------------------------------------------------------
 // The merges of header and summary rows

@@ -90,7 +90,7 @@ std::vector<TGridItem> TNeoStringGrid::ShownRowsToItems(Integer FromRow, Integer
 }
 
 void TNeoStringGrid::SetRowCountAsPlaced(Integer Value) {
-  const bool footer = FloatingFooterVisible();
+  const bool footer = GetFloatingFooter()->GetVisible();
   const auto restore = ScopeExit([&] {
     if (footer) GetFloatingFooter()->SetVisible(true);
   });

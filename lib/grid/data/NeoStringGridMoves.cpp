@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilter.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
@@ -82,7 +83,7 @@ void TNeoStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
   }
   if (GetFixedRows() < fixedRows && fixedRows < GetRowCount()) SetFixedRows(fixedRows);
   // The rows' modified and disabled marks go with them.
-  if (ShowModifiedEnabled()) SetEntries(*St().FModifiedRows, modified);
+  if (GetShowModified()->GetEnabled()) SetEntries(*St().FModifiedRows, modified);
   SetEntries(*St().FEnabledRows, enabled);
   for (Integer k = 0; k < Count; ++k) {
     const TSavedRow& row = saved[static_cast<std::size_t>(k)];
@@ -192,6 +193,6 @@ void TNeoStringGrid::MoveModifiedFlag(Integer FromIndex, Integer ToIndex) {
     while (List.GetCount() <= std::max({GetRowCount(), FromIndex, ToIndex})) List.Add(0);
     List.Move(FromIndex, ToIndex);
   };
-  if (ShowModifiedEnabled()) move(*St().FModifiedRows);
+  if (GetShowModified()->GetEnabled()) move(*St().FModifiedRows);
   if (St().FEnabledRows->GetCount() > 0) move(*St().FEnabledRows);
 }

@@ -24,8 +24,6 @@ void TNeoStringGrid::SetCellNode(TCellNode* Value) { St().FCellNode->Assign(Valu
 
 Integer TNeoStringGrid::GetNodeColumn() { return St().FCellNode->GetNodeColumn(); }
 
-Integer TNeoStringGrid::CellNodeIndent() { return St().FCellNode->GetNodeIndent(); }
-
 TCellGraphic* TNeoStringGrid::NodeGraphic(Integer ARow) {
   if (ARow < 0 || ARow >= GetRowCount() || !HasCellProperties(GetNodeColumn(), ARow)) return nullptr;
   TCellGraphic* graphic = GetCellGraphic(GetNodeColumn(), ARow);
@@ -312,7 +310,7 @@ void TNeoStringGrid::ExpandAll() {
     SetWidth(GetWidth() + 1);
     SetWidth(GetWidth() - 1);
   }
-  if (FloatingFooterVisible()) CalcFooter(-1);
+  if (GetFloatingFooter()->GetVisible()) CalcFooter(-1);
 }
 
 void TNeoStringGrid::ContractAll() {
@@ -513,7 +511,7 @@ void TNeoStringGrid::RemoveChildRow(Integer ARowReal) {
 bool TNeoStringGrid::IsInNodeGlyph(Integer ARow, Integer X) {
   if (!St().FMouseActions->GetPreciseNodeClick()) return true;
   const Integer left = CellRect(RealToDisplCol(GetNodeColumn()), 0).left;
-  const Integer level = GetNodeLevel(ARow), indent = CellNodeIndent();
+  const Integer level = GetNodeLevel(ARow), indent = GetCellNode()->GetNodeIndent();
   Integer extent = 4, offset = 4;
   switch (GetCellNode()->GetNodeType()) {
     case cn3D: extent = 6; offset = 0; break;

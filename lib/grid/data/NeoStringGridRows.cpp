@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoRowSideListsInternal.h"
@@ -162,14 +163,14 @@ void TNeoStringGrid::DropCellControlsOfRows(Integer RowIndex, Integer RCount) {
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::InsertRows(Integer RowIndex, Integer RCount) {
   if (RowIndex < 0 || RCount <= 0) return;
-  RowIndex = std::min(RowIndex, LastOpeningRow(GetRowCount(), FloatingFooterVisible()));
+  RowIndex = std::min(RowIndex, LastOpeningRow(GetRowCount(), GetFloatingFooter()->GetVisible()));
   OpenHiddenRowGap(RowIndex, RCount);
   InsertRowsAt(RowIndex, RCount, true);
 }
 
 void TNeoStringGrid::InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateCellControls) {
   if (RowIndex < 0 || RCount <= 0) return;
-  RowIndex = std::min(RowIndex, LastOpeningRow(GetRowCount(), FloatingFooterVisible()));
+  RowIndex = std::min(RowIndex, LastOpeningRow(GetRowCount(), GetFloatingFooter()->GetVisible()));
   const Integer leftCol = GetLeftCol();
   if (IsSelectionHidden() || GetCol() >= GetColCount() || GetRow() >= GetRowCount()) UnHideSelection();
   // What the store still keeps past the count belongs to no row: it is freed before the rows it
@@ -179,12 +180,12 @@ void TNeoStringGrid::InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateC
   if (St().FNavigation->GetKeepHorizScroll()) SetLeftCol(leftCol);
   // A visible floating footer has moved to the new last row; the rows opened before it (past the
   // old count, or the footer's old row) are emptied and turned round to RowIndex.
-  const Integer last = LastOpeningRow(GetRowCount(), FloatingFooterVisible());
+  const Integer last = LastOpeningRow(GetRowCount(), GetFloatingFooter()->GetVisible());
   ResetStoredRows(last - RCount, RCount);
   RotateStoredRows(RowIndex, last - RCount, last);
   RotateRowHeights(RowIndex, last - RCount, last);
   for (Integer r = RowIndex; r < RowIndex + RCount; ++r) SetRowHeights(r, GetDefaultRowHeight());
-  if (ShowModifiedEnabled()) InsertZeros(*St().FModifiedRows, RowIndex, RCount);
+  if (GetShowModified()->GetEnabled()) InsertZeros(*St().FModifiedRows, RowIndex, RCount);
   InsertZeros(*St().FEnabledRows, RowIndex, RCount);
   if (UpdateCellControls && St().FNumCellControls > 0) {
     ShiftCellControlRows(DisplToRealRow(RowIndex), RCount);
@@ -195,7 +196,7 @@ void TNeoStringGrid::InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateC
 
 void TNeoStringGrid::OpenRows(const std::vector<Integer>& Targets) {
   // A floating footer's row and the cell controls follow each row as InsertRowsAt places it.
-  if (FloatingFooterVisible() || St().FNumCellControls > 0) {
+  if (GetFloatingFooter()->GetVisible() || St().FNumCellControls > 0) {
     for (const Integer t : Targets) InsertRowsAt(t, 1, true);
     return;
   }
@@ -221,16 +222,16 @@ void TNeoStringGrid::OpenRows(const std::vector<Integer>& Targets) {
     }
   }
   MergeStoredRows(r0, Targets, [](std::size_t) { return grids::TCellStore::TDetachedRow(); });
-  if (ShowModifiedEnabled()) row_side_lists::SpreadZeros(*St().FModifiedRows, Targets);
+  if (GetShowModified()->GetEnabled()) row_side_lists::SpreadZeros(*St().FModifiedRows, Targets);
   row_side_lists::SpreadZeros(*St().FEnabledRows, Targets);
   if (BeingDestroyed()) return;
   for (const Integer t : Targets) DoCellsChanged(TRect{0, t, GetColCount() - 1, t + 1});
 }
 
 void TNeoStringGrid::AddRow() {
-  if (FloatingFooterVisible()) {
+  if (GetFloatingFooter()->GetVisible()) {
     InsertRows(GetRowCount() - 1, 1);
-    if (FloatingFooterStyle() == fsFixedLastRow) ClearRows(GetRowCount() - 2, 1);
+    if (GetFloatingFooter()->GetFooterStyle() == fsFixedLastRow) ClearRows(GetRowCount() - 2, 1);
   } else {
     InsertRows(GetRowCount(), 1);
     ClearRows(GetRowCount() - 1, 1);
@@ -242,7 +243,7 @@ void TNeoStringGrid::AddRow() {
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::RunRowRemoval(bool NoFooters, const std::function<void()>& Removal) {
   const bool entered = St().FEntered, cellControls = St().FCcuCall, hideLastRow = GetHideLastRow();
-  const bool disjunct = St().FMouseActions->GetDisjunctRowSelect(), footer = FloatingFooterVisible();
+  const bool disjunct = St().FMouseActions->GetDisjunctRowSelect(), footer = GetFloatingFooter()->GetVisible();
   const Integer fixedFooters = St().FFixedFooters;
   const auto restore = ScopeExit([&] {
     EndUpdate();
@@ -306,7 +307,7 @@ void TNeoStringGrid::RemoveRows(Integer RowIndex, Integer RCount) {
 }
 
 void TNeoStringGrid::DropRowSideEntries(Integer RowIndex, Integer RCount, bool Disjunct) {
-  if (ShowModifiedEnabled()) DeleteEntries(*St().FModifiedRows, RowIndex, RCount);
+  if (GetShowModified()->GetEnabled()) DeleteEntries(*St().FModifiedRows, RowIndex, RCount);
   DeleteEntries(*St().FEnabledRows, RowIndex, RCount);
   if (Disjunct && RowIndex < static_cast<Integer>(St().FRowSelect.size())) {
     const auto from = St().FRowSelect.begin() + RowIndex;

@@ -168,7 +168,7 @@ void TNeoStringGrid::SearchFooterStep(bool Next, bool Wrapped) {
   Find(St().FSearchCell, DoSearchFooterSearch(text), found, options);
   St().FSearchCell = found;
   const bool hit = !IsNoCell(found);
-  const bool footer = FloatingFooterVisible();
+  const bool footer = GetFloatingFooter()->GetVisible();
   const Integer visible = GetVisibleRowCount();
   const auto showHit = [&] {
     ScrollInView(GetCol(), GetRow(), spMiddle);

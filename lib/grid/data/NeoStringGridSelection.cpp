@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "lib/grid/core/NeoGridEditors.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
@@ -50,7 +51,7 @@ Integer TNeoStringGrid::GetSelectedRowCount() {
   if (IsSelectionHidden()) return 0;
   const TGridRect s = GetSelection();
   Integer bottom = s.Bottom;
-  if (bottom >= GetRowCount() - St().FFixedFooters && !FloatingFooterVisible()) bottom = GetRowCount() - St().FFixedFooters - 1;
+  if (bottom >= GetRowCount() - St().FFixedFooters && !GetFloatingFooter()->GetVisible()) bottom = GetRowCount() - St().FFixedFooters - 1;
   const Integer rows = std::abs(s.Top - bottom) + 1, left = DisplToRealCol(s.Left);
   if (IsMergedCell(left, s.Top)) {
     const Integer span = CellSpan(left, s.Top).y;

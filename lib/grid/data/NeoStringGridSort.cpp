@@ -849,7 +849,7 @@ public:
     FClearTextOnly = Grid->St().FClearTextOnly;
     Grid->St().FClearTextOnly = false;
     FFixedFooters = Grid->St().FFixedFooters;
-    FFooterVisible = Footer && Grid->FloatingFooterVisible();
+    FFooterVisible = Footer && Grid->GetFloatingFooter()->GetVisible();
     Grid->BeginUpdate();
     if (FFooterVisible) Grid->GetFloatingFooter()->SetVisible(false);
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
@@ -126,7 +127,7 @@ void TNeoStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
   ExchangeStoredRows(ARow1, ARow2);
   if (GetMouseActions()->GetDisjunctRowSelect() && St().FNavigation->GetMoveRowOnSort())
     SwapFlags(St().FRowSelect, RealRowIndex(ARow1), RealRowIndex(ARow2));
-  if (ShowModifiedEnabled()) SwapListEntries(*St().FModifiedRows, ARow1, ARow2, 0);
+  if (GetShowModified()->GetEnabled()) SwapListEntries(*St().FModifiedRows, ARow1, ARow2, 0);
   if (St().FSortRow == ARow1)
     St().FSortRow = ARow2;
   else if (St().FSortRow == ARow2)

@@ -10,6 +10,7 @@
 // ends (the value written), and Enter advances, Tab and the arrows move the grid (with goTabs a
 // Tab reopens the editor on the new cell through F2); a value refused while ending reopens the
 // editor on the cell.
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/editing/NeoEditLink.h"
 
 #include <mutex>
@@ -380,7 +381,7 @@ void TNeoStringGrid::PlaceCustomEditor(TControl*, const TSpecialEditorFrame& Fra
 }
 
 void TNeoStringGrid::HideCustomEditor(Integer ACol, Integer ARow) {
-  if (DropDownAlwaysVisible()) DoGetEditorType(ACol, ARow, St().FEditControl);
+  if (GetControlLook()->GetDropDownAlwaysVisible()) DoGetEditorType(ACol, ARow, St().FEditControl);
   if (St().FEditLink) {
     SetEditCellText(ACol, ARow, St().FEditLink->GetEditorValue());
     if (St().FEditLink->GetEditStyle() != esPopup) St().FEditLink->SetVisible(false);

@@ -10,8 +10,10 @@
 #include <algorithm>
 
 #include "lib/grid/core/NeoFlagScopeInternal.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/data/NeoFilterDropDown.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/WinUser.h"
 
@@ -256,7 +258,7 @@ TNeoStringGrid::TTabRerun TNeoStringGrid::TabFromRowEnd(bool& Passed) {
     bool canAdd = true;
     DoCanAddRow(canAdd);
     if (canAdd) {
-      const bool footer = FloatingFooterVisible();
+      const bool footer = GetFloatingFooter()->GetVisible();
       AddRow();
       newRow = footer ? GetRowCount() - 2 : LastDataRow();
       if (OnAutoAddRow) OnAutoAddRow(this, LastDataRow());
@@ -271,7 +273,7 @@ TNeoStringGrid::TTabRerun TNeoStringGrid::TabFromRowEnd(bool& Passed) {
 // Moving an edit on from a given cell
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::NextEdit(Integer ACol, Integer ARow, bool AForward) {
-  if (ARow == FilterEditRow() && FilterEditEnabled() && ACol < GetColCount() - 1) {
+  if (ARow == GetFilterEdit()->GetRow() && GetFilterEdit()->GetEnabled() && ACol < GetColCount() - 1) {
     if (CanFocus()) SetFocus();
     Integer c = AForward ? ACol + 1 : ACol - 1;
     if (c <= 0) c = GetColCount() - 1;

@@ -123,8 +123,6 @@ void TNeoStringGrid::SetPrintSettings(TPrintSettings* Value) { GetPrintSettings(
 
 void TNeoStringGrid::SetHTMLSettings(THTMLSettings* Value) { GetHTMLSettings()->Assign(Value); }
 
-bool TNeoStringGrid::PrintUseDisplayFont() { return GetPrintSettings()->GetUseDisplayFont(); }
-
 void TNeoStringGrid::AssignPrintFont(TFont* AFont, bool Fixed) {
   TPrintSettings* settings = GetPrintSettings();
   AFont->Assign(Fixed ? settings->GetFixedFont() : settings->GetFont());

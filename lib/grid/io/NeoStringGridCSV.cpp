@@ -409,7 +409,7 @@ void TNeoStringGrid::ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRow
     // A visible floating footer keeps the last row: its texts are held while the rows are read.
     std::vector<String> footer;
     Integer row = Inserting ? GetRowCount() : SaveStartRow();
-    if (FloatingFooterVisible()) {
+    if (GetFloatingFooter()->GetVisible()) {
       const Integer last = GetRowCount() - 1;
       for (Integer c = 0; c < GetColCount(); ++c) {
         if (Inserting) footer.push_back(GetCells(c, last));
@@ -434,7 +434,7 @@ void TNeoStringGrid::ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRow
     }
     SetRowCount(row + St().FFixedFooters);
     St().FMaxRowCount = GetRowCount();
-    if (FloatingFooterVisible()) {
+    if (GetFloatingFooter()->GetVisible()) {
       const Integer last = GetRowCount() - 1;
       for (Integer c = 0; c < GetColCount(); ++c)
         SetCells(c, last, c < static_cast<Integer>(footer.size()) ? footer[static_cast<std::size_t>(c)] : String());

@@ -18,6 +18,8 @@
 
 #include <unistd.h>
 
+#include "lib/grid/cells/NeoCellColorSettings.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/core/NeoStringGrid.h"
@@ -367,7 +369,7 @@ struct TNeoStringGrid::TClipboardWork {
   }
 
   void MarkModified(Integer Top, Integer Bottom) {
-    if (!G.ShowModifiedEnabled()) return;
+    if (!G.GetShowModified()->GetEnabled()) return;
     for (Integer r = Top; r <= Bottom; ++r) G.SetRowModified(G.DisplToRealRow(r), true);
   }
 
@@ -451,7 +453,7 @@ struct TNeoStringGrid::TClipboardWork {
 
   // The last row a text may write to before it must add one.
   Integer RowLimit() const {
-    return G.FloatingFooterVisible() && G.FloatingFooterStyle() == fsFixedLastRow ? G.GetRowCount() - 1
+    return G.GetFloatingFooter()->GetVisible() && G.GetFloatingFooter()->GetFooterStyle() == fsFixedLastRow ? G.GetRowCount() - 1
                                                                                 : G.GetRowCount();
   }
 

@@ -32,12 +32,10 @@ Integer TNeoStringGrid::DragGridColumn(Integer Column, DWORD Effects) {
   });
 }
 
-bool TNeoStringGrid::OleDropSource() { return St().FDragDropSettings->GetOleDropSource(); }
-
 TNeoStringGrid::TMoveDragSettings TNeoStringGrid::MoveDragSettings() {
   const TDragDropSettings& d = *St().FDragDropSettings;
   TMoveDragSettings s;
-  s.OleDropSource = OleDropSource();
+  s.OleDropSource = GetDragDropSettings()->GetOleDropSource();
   s.OleColumnsOnly = d.GetOleColumnsOnly();
   s.OleColumnDragDrop = d.GetOleColumnDragDrop();
   s.OleColumnPicker = d.GetOleColumnPicker();

@@ -113,23 +113,17 @@ TEST(CellColorSettings, AssignCopiesTheColoursAndActiveSeesAnyOfTheFour) {
   EXPECT_THROW(target.Assign(&list), EConvertError);
 }
 
-class TShowModifiedProbeGrid : public TNeoStringGrid {
-public:
-  using TNeoStringGrid::TNeoStringGrid;
-  using TNeoStringGrid::ShowModifiedEnabled;
-};
-
-class CellColorSettingsGrid : public TGridTest<TShowModifiedProbeGrid> {};
+class CellColorSettingsGrid : public TGridTest<TNeoStringGrid> {};
 
 TEST_F(CellColorSettingsGrid, ShowModifiedAnswersTheQueryAndAChangeRepaintsTheFirstColumn) {
   MakeGrid({.RowCount = 30});
-  EXPECT_FALSE(G->ShowModifiedEnabled());
+  EXPECT_FALSE(G->GetShowModified()->GetEnabled());
   ShowGrid();
   TShowModified given;
   given.SetEnabled(true);
   given.SetColor(clLime);
   G->SetShowModified(&given);
-  EXPECT_TRUE(G->ShowModifiedEnabled());
+  EXPECT_TRUE(G->GetShowModified()->GetEnabled());
   EXPECT_NE(G->GetShowModified(), &given);
   EXPECT_EQ(G->GetShowModified()->GetColor(), clLime);
   RECT pending{};
@@ -141,7 +135,7 @@ TEST_F(CellColorSettingsGrid, ShowModifiedAnswersTheQueryAndAChangeRepaintsTheFi
   EXPECT_EQ(pending.right, first.right);
   EXPECT_LE(pending.top, first.top);
   G->GetShowModified()->SetEnabled(false);
-  EXPECT_FALSE(G->ShowModifiedEnabled());
+  EXPECT_FALSE(G->GetShowModified()->GetEnabled());
 
   TAutoColor autoColor;
   autoColor.GetPositiveNumber()->SetBkgColor(clYellow);

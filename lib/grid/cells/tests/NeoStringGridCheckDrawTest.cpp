@@ -267,7 +267,7 @@ TEST_F(NeoStringGridCheckDraw, TheFrameControlGrowsWithTheResolutionRoundedHalfT
   Look->SetControlStyle(csClassic);
   Check(TRect{20, 10, 60, 50}, true, true, false, csClassic);
   // 15 x 1.5 = 22.5 gives 22, as the press on the box measures it.
-  const Integer side = static_cast<Integer>(Round(G->ControlCheckSize() * G->GetDPIScale()));
+  const Integer side = static_cast<Integer>(Round(G->GetControlLook()->GetCheckSize() * G->GetDPIScale()));
   ASSERT_EQ(side, 22);
   EXPECT_TRUE(FrameControlAt(Screen(), TRect{29, 19, 51, 41}, DFCS_BUTTONCHECK | DFCS_CHECKED));
 }

@@ -366,7 +366,7 @@ TEST_F(NeoStringGridContentPaint, XPNodeGlyphMovesLeftWhenScaled) {
     const TRect cell = G->CellRect(0, 2);
     const TRect ink = InkOf(cell, NeoGridNodeGlyphFrame);
     ASSERT_LT(ink.left, ink.right) << "no glyph frame in the cell";
-    const Integer nodeLeft = cell.left + G->GetNodeIndent(2) - G->CellNodeIndent() / 2 - 4;
+    const Integer nodeLeft = cell.left + G->GetNodeIndent(2) - G->GetCellNode()->GetNodeIndent() / 2 - 4;
     lefts[i] = ink.left - nodeLeft;
   }
   EXPECT_EQ(lefts[0], 4);
@@ -386,7 +386,7 @@ TEST_F(NeoStringGridContentPaint, FlatNodeBoxShowsItsState) {
     G->AddScriptedNode(2, 1, 2, contracted);
     ShowGrid();
     const TRect cell = G->CellRect(0, 2);
-    const Integer boxLeft = cell.left + G->GetNodeIndent(2) - G->CellNodeIndent() / 2 - 4 + 4;
+    const Integer boxLeft = cell.left + G->GetNodeIndent(2) - G->GetCellNode()->GetNodeIndent() / 2 - 4 + 4;
     const Integer boxTop = cell.top + (cell.bottom - cell.top - 8) / 2;
     EXPECT_EQ(Show(InkOf(cell, Red)), Show(TRect{boxLeft, boxTop, boxLeft + 9, boxTop + 9}));
     EXPECT_TRUE(IsColor(boxLeft + 3, boxTop + 4, Red));

@@ -16,7 +16,6 @@ namespace look_settings_test {
 class TLookProbeGrid : public TNeoStringGrid {
 public:
   using TNeoStringGrid::TNeoStringGrid;
-  using TNeoStringGrid::NoDisabledButtonLook;
   bool CellHasCheckBox(Integer ACol, Integer ARow) override { return Boxes.count({ACol, ARow}) > 0; }
   bool ToggleCellCheck(Integer ACol, Integer ARow, bool) override {
     Toggles.emplace_back(ACol, ARow);
@@ -288,26 +287,26 @@ TEST_F(LookSettings, QueriesReadTheControlLook) {
   };
   TControlLook* l = Look;
   const Case cases[] = {
-      {"CheckAlwaysActive", [&] { return G->CheckAlwaysActive(); }, false, [&] { l->SetCheckAlwaysActive(true); }, true},
-      {"RadioAlwaysActive", [&] { return G->RadioAlwaysActive(); }, false, [&] { l->SetRadioAlwaysActive(true); }, true},
-      {"FixedDropDownButton", [&] { return G->FixedDropDownButton(); }, false, [&] { l->SetFixedDropDownButton(true); },
+      {"CheckAlwaysActive", [&] { return G->GetControlLook()->GetCheckAlwaysActive(); }, false, [&] { l->SetCheckAlwaysActive(true); }, true},
+      {"RadioAlwaysActive", [&] { return G->GetControlLook()->GetRadioAlwaysActive(); }, false, [&] { l->SetRadioAlwaysActive(true); }, true},
+      {"FixedDropDownButton", [&] { return G->GetControlLook()->GetFixedDropDownButton(); }, false, [&] { l->SetFixedDropDownButton(true); },
        true},
-      {"NoDisabledButtonLook", [&] { return G->NoDisabledButtonLook(); }, false,
+      {"NoDisabledButtonLook", [&] { return G->GetControlLook()->GetNoDisabledButtonLook(); }, false,
        [&] { l->SetNoDisabledButtonLook(true); }, true},
-      {"DropDownAlwaysVisible", [&] { return G->DropDownAlwaysVisible(); }, false,
+      {"DropDownAlwaysVisible", [&] { return G->GetControlLook()->GetDropDownAlwaysVisible(); }, false,
        [&] { l->SetDropDownAlwaysVisible(true); }, true},
-      {"SpinButtonsAlwaysVisible", [&] { return G->SpinButtonsAlwaysVisible(); }, false,
+      {"SpinButtonsAlwaysVisible", [&] { return G->GetControlLook()->GetSpinButtonsAlwaysVisible(); }, false,
        [&] { l->SetSpinButtonsAlwaysVisible(true); }, true},
-      {"DropDownButtonWidth", [&] { return G->DropDownButtonWidth(); }, 16, [&] { l->SetDropDownButtonWidth(20); }, 20},
-      {"ControlCheckSize", [&] { return G->ControlCheckSize(); }, 15, [&] { l->SetCheckSize(12); }, 12},
-      {"ControlCheckSize under csNeo", [&] { return G->ControlCheckSize(); }, 12, [&] { l->SetControlStyle(csNeo); }, 16},
+      {"DropDownButtonWidth", [&] { return G->GetControlLook()->GetDropDownButtonWidth(); }, 16, [&] { l->SetDropDownButtonWidth(20); }, 20},
+      {"ControlCheckSize", [&] { return G->GetControlLook()->GetCheckSize(); }, 15, [&] { l->SetCheckSize(12); }, 12},
+      {"ControlCheckSize under csNeo", [&] { return G->GetControlLook()->GetCheckSize(); }, 12, [&] { l->SetControlStyle(csNeo); }, 16},
       {"RadioGap, csNeo", [&] { return G->RadioGap(); }, 16, [&] { l->SetRadioSize(12); }, 16},
       {"RadioGap, csClassic", [&] { return G->RadioGap(); }, 16, [&] { l->SetControlStyle(csClassic); }, 12},
       {"RadioGap, csFlat", [&] { return G->RadioGap(); }, 12, [&] { l->SetControlStyle(csFlat); }, 12},
       {"RadioGap, csWinXP", [&] { return G->RadioGap(); }, 12, [&] { l->SetControlStyle(csWinXP); }, 16},
-      {"FixedGradientDownTo", [&] { return G->FixedGradientDownTo(); }, 0x808080,
+      {"FixedGradientDownTo", [&] { return G->GetControlLook()->GetFixedGradientDownTo(); }, 0x808080,
        [&] { l->SetFixedGradientDownTo(clNone); }, clNone},
-      {"ControlLookHintMaxWidth", [&] { return G->ControlLookHintMaxWidth(); }, 0, [&] { l->SetHintMaxWidth(250); },
+      {"ControlLookHintMaxWidth", [&] { return G->GetControlLook()->GetHintMaxWidth(); }, 0, [&] { l->SetHintMaxWidth(250); },
        250},
   };
   for (const Case& c : cases) {

@@ -115,7 +115,7 @@ TEST_F(GridOleDrop, SettingsStartWithTheirDefaultsAndAssignCopiesTheOptions) {
                s->GetOleColumnDragDrop() || s->GetOleColumnReorder() || s->GetOleColumnsOnly() ||
                s->GetOleColumnPicker());
   EXPECT_TRUE(s->GetOleAcceptText() && s->GetOleAcceptFiles() && s->GetOleAcceptURLs() && s->GetShowCells());
-  EXPECT_FALSE(G->OleDropSource());
+  EXPECT_FALSE(G->GetDragDropSettings()->GetOleDropSource());
   EXPECT_EQ(G->DragLastEffect(), 0);
 
   auto* other = AddGrid({.ColCount = 3, .RowCount = 3});
