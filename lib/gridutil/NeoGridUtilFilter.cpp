@@ -8,6 +8,7 @@
 #include "lib/gridutil/NeoGridUtilDates.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
 #include "platform/rtl/CharLanes.h"
+#include "platform/rtl/LinearSearch.h"
 #include "platform/rtl/UpperCaseSearch.h"
 
 namespace {
@@ -176,28 +177,82 @@ std::vector<TWildToken> Tokenize(StringView Pattern, bool& Negate) {
   return tokens;
 }
 
-// Whether the tokens cover all of Text. A run first takes as much as it can and gives back one
-// character at a time; only the latest run ever gives back, which finds a match whenever one
-// exists in O(pattern x text).
-bool MatchTokens(const std::vector<TWildToken>& Tokens, StringView Text) {
-  std::size_t p = 0, t = 0;
-  std::size_t runToken = std::string::npos, runText = 0;
-  while (t < Text.size()) {
-    if (p < Tokens.size() && Tokens[p].Kind == wkRun) {
-      runToken = p++;
-      runText = t;
-    } else if (p < Tokens.size() && (Tokens[p].Kind == wkAny || Tokens[p].C == Text[t])) {
-      ++p;
-      ++t;
-    } else if (runToken != std::string::npos) {
-      p = runToken + 1;
-      t = ++runText;
-    } else {
-      return false;
+// The first place of Needle (not empty) in Text, or npos, in time linear in both.
+std::size_t FindLiteral(StringView Text, StringView Needle) {
+  return FindLinear(Text.size(), [Text](std::size_t I) { return Text[I]; }, Needle, 0);
+}
+
+bool TokenMatches(const TWildToken& Token, Char C) { return Token.Kind == wkAny || Token.C == C; }
+
+// A run of Length tokens, characters and '?' only, between the runs of a pattern.
+struct TSegment {
+  const TWildToken* Tokens;
+  std::size_t Length;
+  bool At(StringView Text, std::size_t Place) const {
+    for (std::size_t k = 0; k < Length; ++k)
+      if (!TokenMatches(Tokens[k], Text[Place + k])) return false;
+    return true;
+  }
+  bool Literal() const {
+    return std::none_of(Tokens, Tokens + Length, [](const TWildToken& T) { return T.Kind == wkAny; });
+  }
+  String Characters() const {
+    String text(Length, u' ');
+    for (std::size_t k = 0; k < Length; ++k) text[k] = Tokens[k].C;
+    return text;
+  }
+};
+
+// The first place at or after From where Segment matches Text, or npos. Every place is tried in
+// turn while Budget lasts (the characters compared are taken from it); a segment of characters
+// alone is then found by FindLiteral. A segment with '?' goes on trying every place.
+std::size_t FindSegment(const TSegment& Segment, StringView Text, std::size_t From, std::size_t& Budget) {
+  for (std::size_t p = From; p + Segment.Length <= Text.size(); ++p) {
+    std::size_t k = 0;
+    while (k < Segment.Length && TokenMatches(Segment.Tokens[k], Text[p + k])) ++k;
+    if (k == Segment.Length) return p;
+    Budget -= std::min(Budget, k + 1);
+    if (Budget == 0 && Segment.Literal()) {
+      const std::size_t found = FindLiteral(Text.substr(p + 1), Segment.Characters());
+      return found == StringView::npos ? found : p + 1 + found;
     }
   }
-  while (p < Tokens.size() && Tokens[p].Kind == wkRun) ++p;
-  return p == Tokens.size();
+  return StringView::npos;
+}
+
+// Whether the tokens cover all of Text. The tokens before the first run must start the text and
+// those after the last run end it; each group of tokens between runs takes the first place left
+// where it matches, since a later place leaves less to the groups after it. Patterns without '?'
+// take time linear in the pattern and the text.
+bool MatchTokens(const std::vector<TWildToken>& Tokens, StringView Text) {
+  const std::size_t n = Tokens.size();
+  const auto isRun = [&](std::size_t I) { return Tokens[I].Kind == wkRun; };
+  std::size_t head = 0;
+  while (head < n && !isRun(head)) ++head;
+  if (head == n) return Text.size() == n && TSegment{Tokens.data(), n}.At(Text, 0);
+  std::size_t tail = n;
+  while (!isRun(tail - 1)) --tail;
+  const std::size_t tailLength = n - tail;
+  if (head + tailLength > Text.size()) return false;
+  if (!TSegment{Tokens.data(), head}.At(Text, 0) ||
+      !TSegment{Tokens.data() + tail, tailLength}.At(Text, Text.size() - tailLength))
+    return false;
+  const StringView between = Text.substr(head, Text.size() - tailLength - head);
+  std::size_t budget = LinearSearchBudget(between.size()), at = 0;
+  for (std::size_t i = head; i < tail;) {
+    if (isRun(i)) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (!isRun(end)) ++end;
+    const TSegment segment{Tokens.data() + i, end - i};
+    const std::size_t found = FindSegment(segment, between, at, budget);
+    if (found == StringView::npos) return false;
+    at = found + segment.Length;
+    i = end;
+  }
+  return true;
 }
 
 // ---- expressions
@@ -350,7 +405,8 @@ String InfixOf(const std::vector<TWildToken>& Tokens) {
 
 // Whether Infix (not empty) stands in Text. The places where its first and its last character
 // stand at the right distance are found a block at a time (the last block may overlap the one
-// before it), and only they are compared with the whole infix.
+// before it), and only they are compared with the whole infix; when those comparisons have used up
+// the search budget (an infix that almost stands everywhere), FindLiteral searches the rest.
 bool HoldsInfix(StringView Text, StringView Infix) {
   using namespace charlanes;
   const std::size_t n = Infix.size();
@@ -358,18 +414,27 @@ bool HoldsInfix(StringView Text, StringView Infix) {
   const std::size_t places = Text.size() - n + 1;
   const Char* const text = Text.data();
   const Char first = Infix.front(), last = Infix.back();
-  const auto at = [&](std::size_t Place) { return StringView(text + Place, n) == Infix; };
+  std::size_t budget = LinearSearchBudget(Text.size());
+  const auto at = [&](std::size_t Place) {
+    budget -= std::min(budget, n);
+    return StringView(text + Place, n) == Infix;
+  };
+  const auto rest = [&](std::size_t From) { return FindLiteral(Text.substr(From), Infix) != StringView::npos; };
   if (places < Lanes) {
-    for (std::size_t i = 0; i < places; ++i)
+    for (std::size_t i = 0; i < places; ++i) {
       if (text[i] == first && text[i + n - 1] == last && at(i)) return true;
+      if (budget == 0) return rest(i + 1);
+    }
     return false;
   }
   const TLanes firsts = Splat(first), lasts = Splat(last);
   for (std::size_t i = 0;; i += Lanes) {
     const std::size_t start = std::min(i, places - Lanes);
     for (unsigned hits = Mask((Load(text + start) == firsts) & (Load(text + start + n - 1) == lasts)); hits != 0;
-         hits = WithoutLowestLane(hits))
+         hits = WithoutLowestLane(hits)) {
       if (at(start + LowestLane(hits))) return true;
+      if (budget == 0) return rest(start);
+    }
     if (start == places - Lanes) return false;
   }
 }

@@ -1,5 +1,8 @@
 #include "platform/rtl/UpperCaseSearch.h"
 
+#include <algorithm>
+
+#include "platform/rtl/LinearSearch.h"
 #include "platform/rtl/UnicodeCase.h"
 
 namespace {
@@ -47,9 +50,18 @@ std::size_t UpperCasePos(StringView Text, StringView UpperPattern, std::size_t F
   const std::size_t n = Text.size(), m = UpperPattern.size();
   if (From > n || m > n - From) return StringView::npos;
   if (m == 0) return From;
+  // Every place in turn while the comparisons stay within the budget; a pattern that almost
+  // stands everywhere is then searched for in linear time.
   const Char first = UpperPattern[0];
-  for (std::size_t i = From; i <= n - m; ++i)
-    if (UpperUnit(Text, i) == first && UpperRunEquals(Text, i + 1, UpperPattern.substr(1), m - 1)) return i;
+  std::size_t budget = LinearSearchBudget(n - From);
+  for (std::size_t i = From; i <= n - m; ++i) {
+    if (UpperUnit(Text, i) != first) continue;
+    std::size_t k = 1;
+    while (k < m && UpperUnit(Text, i + k) == UpperPattern[k]) ++k;
+    if (k == m) return i;
+    budget -= std::min(budget, k);
+    if (budget == 0) return FindLinear(n, [&](std::size_t I) { return UpperUnit(Text, I); }, UpperPattern, i + 1);
+  }
   return StringView::npos;
 }
 

@@ -1,5 +1,8 @@
 #include "lib/gridutil/NeoGridUtilFilter.h"
 
+#include <random>
+#include <vector>
+
 #include "lib/gridutil/tests/LocaleFixture.h"
 
 namespace {
@@ -253,6 +256,51 @@ TEST_F(GridFilter, InfixPatternsAreFoundAtEveryPlaceOfLongTexts) {
         }
       }
     }
+  }
+}
+
+// Whether Pattern ('*' any run, '?' any one character, every other character itself) covers all
+// of Text: the plain table of which pattern starts cover which text starts.
+bool WildcardModel(StringView Pattern, StringView Text) {
+  std::vector<std::vector<bool>> covers(Pattern.size() + 1, std::vector<bool>(Text.size() + 1, false));
+  covers[0][0] = true;
+  for (std::size_t p = 1; p <= Pattern.size(); ++p)
+    for (std::size_t t = 0; t <= Text.size(); ++t) {
+      const Char c = Pattern[p - 1];
+      if (c == u'*')
+        covers[p][t] = covers[p - 1][t] || (t > 0 && covers[p][t - 1]);
+      else
+        covers[p][t] = t > 0 && covers[p - 1][t - 1] && (c == u'?' || c == Text[t - 1]);
+    }
+  return covers[Pattern.size()][Text.size()];
+}
+
+// Wildcard patterns against texts that hold their pieces almost everywhere (mostly 'a', now and
+// then 'b'), long enough that a search gives up trying every place and finds a piece by its
+// table: every answer, also the compiled one, is the model's. Seeded, so that a failure repeats.
+TEST(GridFilterWildcards, PatternsMatchAsThePlainModelAlsoWhereTheirPiecesAlmostStandEverywhere) {
+  std::mt19937 random(7);
+  const auto below = [&](std::size_t N) { return static_cast<std::size_t>(random() % N); };
+  const auto letters = [&](std::size_t Length, std::size_t OneInB) {
+    String text;
+    for (std::size_t i = 0; i < Length; ++i) text += below(OneInB) == 0 ? u'b' : u'a';
+    return text;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const bool longTexts = round % 2 == 0;
+    const String text = letters(longTexts ? 100 + below(400) : below(12), longTexts ? 40 + below(200) : 3);
+    String pattern;
+    for (std::size_t piece = 0, pieces = 1 + below(4); piece < pieces; ++piece) {
+      if (below(4) != 0) pattern += u'*';
+      pattern += longTexts ? letters(1 + below(60), 20) : letters(below(4), 2);
+      if (below(5) == 0) pattern.insert(pattern.size() - (pattern.empty() ? 0 : below(pattern.size()) / 2), u"?");
+    }
+    if (below(2) == 0) pattern += u'*';
+    const bool expected = WildcardModel(pattern, text);
+    EXPECT_EQ(MatchFilterPattern(pattern, text), expected) << U8(pattern) << " on \"" << U8(text) << "\"";
+    EXPECT_EQ(EvalFilterExpression(pattern, text, true), expected) << U8(pattern) << " on \"" << U8(text) << "\"";
+    EXPECT_EQ(MatchCompiled(CompileFilterExpression(pattern, true), text), expected)
+        << U8(pattern) << " on \"" << U8(text) << "\"";
   }
 }
 

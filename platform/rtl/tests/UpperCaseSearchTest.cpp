@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 // Texts with the characters where upper-casing is not plain ASCII: sharp s and its capital,
@@ -71,5 +73,26 @@ TEST(UpperCaseSearch, UpperCasingKeepsEveryCodePointInItsPlane) {
     if (c >= 0xD800 && c <= 0xDFFF) {
       ASSERT_EQ(upper, c) << std::hex << static_cast<unsigned>(c);
     }
+  }
+}
+
+// Long texts of one letter in either case, now and then another (also a sharp s, which does not
+// upper-case to one unit's plain letter), searched for a run of that letter ending in another: a
+// search that gives up trying every place in turn finds what the upper-cased copy finds, from any
+// start. Seeded, so that a failure repeats.
+TEST(UpperCaseSearch, PatternsStandingAlmostEverywhereAreFoundAsTheCopyFindsThem) {
+  std::mt19937 random(11);
+  const auto below = [&](std::size_t N) { return static_cast<std::size_t>(random() % N); };
+  const Char letters[] = {u'a', u'A', u'b', u'\u00DF'};
+  for (int round = 0; round < 400; ++round) {
+    String text;
+    const std::size_t oneInOther = 20 + below(400);
+    for (std::size_t i = 0, n = 200 + below(2000); i < n; ++i) text += below(oneInOther) == 0 ? letters[2 + below(2)] : letters[below(2)];
+    String pattern(1 + below(80), u'A');
+    pattern += below(2) == 0 ? u'B' : u'A';
+    const String upper = AnsiUpperCase(text);
+    for (const std::size_t from : {std::size_t{0}, below(text.size()), text.size()})
+      EXPECT_EQ(UpperCasePos(text, pattern, from), upper.find(pattern, from))
+          << "round " << round << ", pattern of " << pattern.size() << " from " << from;
   }
 }
