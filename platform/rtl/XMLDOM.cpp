@@ -68,61 +68,110 @@ String DescendantText(const IXMLNode& Node) {
   return result;
 }
 
-class TXMLDOMList : public TDispatchObject {
+// An automation object of a loaded document whose read-only members T lists in a table of its
+// class, Members: no table is built per object, so that the one made for each node a caller
+// reaches costs a single allocation. A name no member has goes to TDispatchObject's (empty) table,
+// which raises the error naming it.
+template <class T>
+class TXMLDOMReadOnly : public TDispatchObject {
 public:
-  explicit TXMLDOMList(std::vector<Variant> Items) : FItems(std::move(Items)) {
-    Member(u"length", [this](const TVarArgs&) { return Variant(static_cast<Integer>(FItems.size())); });
-    Member(u"item", [this](const TVarArgs& A) {
-      const Int64 index = RequiredArg(A, 0).AsInt64();
-      // Out of range answers Empty, as the document's lists do.
-      if (index < 0 || index >= static_cast<Int64>(FItems.size())) return Variant();
-      return FItems[static_cast<std::size_t>(index)];
-    });
+  struct TMember {
+    const Char* Name;
+    Variant (T::*Get)(const TVarArgs& Args) const;
+  };
+
+  Variant Invoke(StringView Name, const TVarArgs& Args) override {
+    if (const TMember* member = Find(Name)) return (static_cast<const T*>(this)->*member->Get)(Args);
+    return TDispatchObject::Invoke(Name, Args);
+  }
+  void Put(StringView Name, const TVarArgs& Args, const Variant& Value) override {
+    if (Find(Name)) throw EOleException(u"Property \"%s\" cannot be written", {String(Name)});
+    TDispatchObject::Put(Name, Args, Value);
   }
 
 private:
-  std::vector<Variant> FItems;
+  static const TMember* Find(StringView Name) {
+    for (const TMember& member : T::Members)
+      if (SameText(Name, member.Name)) return &member;
+    return nullptr;
+  }
 };
 
-Variant ListOf(std::vector<Variant> Items) { return Variant(TDispatchPtr(std::make_shared<TXMLDOMList>(std::move(Items)))); }
-
-class TXMLDOMAttribute : public TDispatchObject {
+// An attribute of a loaded node: its name and value, read where the document holds them.
+class TXMLDOMAttribute : public TXMLDOMReadOnly<TXMLDOMAttribute> {
 public:
-  explicit TXMLDOMAttribute(TXMLAttribute Attribute) : FAttribute(std::move(Attribute)) {
-    Member(u"nodeName", [this](const TVarArgs&) { return Variant(FAttribute.Name); });
-    Member(u"text", [this](const TVarArgs&) { return Variant(FAttribute.Value); });
-  }
+  TXMLDOMAttribute(IXMLDocumentPtr Document, const TXMLAttribute* Attribute)
+      : FDocument(std::move(Document)), FAttribute(Attribute) {}
 
 private:
-  TXMLAttribute FAttribute;
+  Variant NodeName(const TVarArgs&) const { return Variant(FAttribute->Name); }
+  Variant Text(const TVarArgs&) const { return Variant(FAttribute->Value); }
+
+  IXMLDocumentPtr FDocument;
+  const TXMLAttribute* FAttribute;
+
+public:
+  static constexpr TMember Members[] = {{u"nodeName", &TXMLDOMAttribute::NodeName}, {u"text", &TXMLDOMAttribute::Text}};
 };
 
-// A node of a loaded document; keeps the document alive.
-class TXMLDOMNode : public TDispatchObject {
+Variant WrapNode(const IXMLDocumentPtr& Document, const IXMLNode* Node);
+
+// The child nodes or the attributes of a loaded node; each item is wrapped when it is asked for.
+class TXMLDOMList : public TXMLDOMReadOnly<TXMLDOMList> {
 public:
-  TXMLDOMNode(IXMLDocumentPtr Document, const IXMLNode* Node) : FDocument(std::move(Document)), FNode(Node) {
-    Member(u"nodeName", [this](const TVarArgs&) { return Variant(FNode->GetNodeName()); });
-    Member(u"text", [this](const TVarArgs&) { return Variant(DescendantText(*FNode)); });
-    Member(u"childNodes", [this](const TVarArgs&) {
-      std::vector<Variant> items;
-      for (const auto& child : FNode->GetChildNodes()) items.push_back(Wrap(FDocument, child.get()));
-      return ListOf(std::move(items));
-    });
-    Member(u"attributes", [this](const TVarArgs&) {
-      std::vector<Variant> items;
-      for (const TXMLAttribute& a : FNode->GetAttributeNodes())
-        items.emplace_back(TDispatchPtr(std::make_shared<TXMLDOMAttribute>(a)));
-      return ListOf(std::move(items));
-    });
-  }
-  static Variant Wrap(const IXMLDocumentPtr& Document, const IXMLNode* Node) {
-    return Variant(TDispatchPtr(std::make_shared<TXMLDOMNode>(Document, Node)));
-  }
+  enum TKind { lkChildNodes, lkAttributes };
+  TXMLDOMList(IXMLDocumentPtr Document, const IXMLNode* Node, TKind Kind)
+      : FDocument(std::move(Document)), FNode(Node), FKind(Kind) {}
 
 private:
+  std::size_t Count() const {
+    return FKind == lkChildNodes ? FNode->GetChildNodes().size() : FNode->GetAttributeNodes().size();
+  }
+  Variant Length(const TVarArgs&) const { return Variant(static_cast<Integer>(Count())); }
+  Variant Item(const TVarArgs& Args) const {
+    const Int64 index = RequiredArg(Args, 0).AsInt64();
+    // Out of range answers Empty, as the document's lists do.
+    if (index < 0 || index >= static_cast<Int64>(Count())) return Variant();
+    const auto at = static_cast<std::size_t>(index);
+    if (FKind == lkChildNodes) return WrapNode(FDocument, FNode->GetChildNodes()[at].get());
+    return Variant(TDispatchPtr(std::make_shared<TXMLDOMAttribute>(FDocument, &FNode->GetAttributeNodes()[at])));
+  }
+
   IXMLDocumentPtr FDocument;
   const IXMLNode* FNode;
+  TKind FKind;
+
+public:
+  static constexpr TMember Members[] = {{u"length", &TXMLDOMList::Length}, {u"item", &TXMLDOMList::Item}};
 };
+
+// A node of a loaded document; it, its lists and their items keep the document alive.
+class TXMLDOMNode : public TXMLDOMReadOnly<TXMLDOMNode> {
+public:
+  TXMLDOMNode(IXMLDocumentPtr Document, const IXMLNode* Node) : FDocument(std::move(Document)), FNode(Node) {}
+
+private:
+  Variant NodeName(const TVarArgs&) const { return Variant(FNode->GetNodeName()); }
+  Variant Text(const TVarArgs&) const { return Variant(DescendantText(*FNode)); }
+  Variant ChildNodes(const TVarArgs&) const { return ListOf(TXMLDOMList::lkChildNodes); }
+  Variant Attributes(const TVarArgs&) const { return ListOf(TXMLDOMList::lkAttributes); }
+  Variant ListOf(TXMLDOMList::TKind Kind) const {
+    return Variant(TDispatchPtr(std::make_shared<TXMLDOMList>(FDocument, FNode, Kind)));
+  }
+
+  IXMLDocumentPtr FDocument;
+  const IXMLNode* FNode;
+
+public:
+  static constexpr TMember Members[] = {{u"nodeName", &TXMLDOMNode::NodeName},
+                                        {u"text", &TXMLDOMNode::Text},
+                                        {u"childNodes", &TXMLDOMNode::ChildNodes},
+                                        {u"attributes", &TXMLDOMNode::Attributes}};
+};
+
+Variant WrapNode(const IXMLDocumentPtr& Document, const IXMLNode* Node) {
+  return Variant(TDispatchPtr(std::make_shared<TXMLDOMNode>(Document, Node)));
+}
 
 class TXMLDOMParseError : public TDispatchObject {
 public:
@@ -142,7 +191,7 @@ public:
     });
     Member(u"documentElement", [this](const TVarArgs&) {
       IXMLNode* root = FDocument ? FDocument->GetDocumentElement() : nullptr;
-      return root ? TXMLDOMNode::Wrap(FDocument, root) : Variant();
+      return root ? WrapNode(FDocument, root) : Variant();
     });
   }
 

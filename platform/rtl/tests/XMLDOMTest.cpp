@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <unistd.h>
 
@@ -81,6 +82,56 @@ TEST_F(XMLDOM, EncodingsAndErrors) {
   Variant doc = CreateOleObject(u"Microsoft.XMLDOM");
   EXPECT_FALSE(OleCall(doc, u"load", {Variant(u"/nonexistent/file.xml")}).AsBoolean());
   EXPECT_EQ(ErrorCode(doc), XMLDOMFileError);
+}
+
+
+// Every node, list and attribute answers only its own members, in any case: a read of another name
+// and any write are refused with the name, and "item" wants its index.
+TEST_F(XMLDOM, MembersAreReadOnlyAndUnknownNamesRefused) {
+  const Variant doc = Load("<list><rec id=\"1\"><a>x</a></rec></list>");
+  const Variant rec = OleCall(OleCall(OleCall(doc, u"documentElement"), u"childNodes"), u"item", {Variant(0)});
+  const Variant attributes = OleCall(rec, u"attributes");
+  const Variant attribute = OleCall(attributes, u"item", {Variant(0)});
+  struct Case {
+    const char* Object;
+    Variant Target;
+    String Member;   // a member the object has
+  };
+  const Case cases[] = {{"node", rec, u"NodeName"}, {"list", attributes, u"LENGTH"}, {"attribute", attribute, u"Text"}};
+  const auto errorOf = [](const std::function<void()>& Call) {
+    try {
+      Call();
+    } catch (EOleException& E) {
+      return UTF8Encode(E.Message);
+    }
+    return std::string("(no error)");
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Object);
+    EXPECT_EQ(errorOf([&] { OleCall(c.Target, u"value"); }), "Unknown name \"value\"");
+    EXPECT_EQ(errorOf([&] { OlePut(c.Target, u"value", Variant(u"v")); }), "Unknown name \"value\"");
+    EXPECT_EQ(errorOf([&] { OlePut(c.Target, c.Member, Variant(u"v")); }),
+              "Property \"" + UTF8Encode(c.Member) + "\" cannot be written");
+  }
+  EXPECT_EQ(errorOf([&] { OleCall(attributes, u"item"); }), "Argument 1 is missing");
+  EXPECT_EQ(OleCall(attribute, u"nodeName").AsString(), u"id");
+  EXPECT_EQ(OleCall(attribute, u"TEXT").AsString(), u"1");
+}
+
+// A node, a list and an attribute stay readable after their document object has loaded another
+// file and is gone: they keep the document they came from.
+TEST_F(XMLDOM, NodesOutliveTheirDocumentObject) {
+  Variant doc = Load("<list><rec id=\"1\"><a>first</a></rec></list>");
+  const Variant rec = OleCall(OleCall(OleCall(doc, u"documentElement"), u"childNodes"), u"item", {Variant(0)});
+  const Variant children = OleCall(rec, u"childNodes");
+  const Variant attribute = OleCall(OleCall(rec, u"attributes"), u"item", {Variant(0)});
+  std::ofstream(File, std::ios::binary) << "<other><b>second</b></other>";
+  EXPECT_TRUE(OleCall(doc, u"load", {Variant(UTF8ToString(File.string()))}).AsBoolean());
+  EXPECT_EQ(OleCall(OleCall(doc, u"documentElement"), u"text").AsString(), u"second");
+  doc = Variant();
+  EXPECT_EQ(OleCall(rec, u"text").AsString(), u"first");
+  EXPECT_EQ(OleCall(OleCall(children, u"item", {Variant(0)}), u"nodeName").AsString(), u"a");
+  EXPECT_EQ(OleCall(attribute, u"text").AsString(), u"1");
 }
 
 }  // namespace xmldom_test
