@@ -33,8 +33,7 @@ public:
     SelectFont(AFont);
     FCanvas->GetBrush()->SetStyle(bsClear);
     TRect r{0, 0, 0, 0};
-    String text(AText);
-    DrawText(FCanvas->GetHandle(), text.data(), static_cast<int>(text.size()), &r,
+    DrawText(FCanvas->GetHandle(), AText.data(), static_cast<int>(AText.size()), &r,
              (AFlags | DT_CALCRECT) & ~UINT(DT_END_ELLIPSIS));
     W = r.right - r.left;
     H = r.bottom - r.top;
@@ -46,12 +45,11 @@ public:
     TBrush* brush = FCanvas->GetBrush();
     if (ABrush == clNone) brush->SetStyle(bsClear);
     else brush->SetColor(ABrush);
-    String text(AText);
     if (AFont.Angle != 0) {
       // A rotated run starts at the run's bottom left and turns about it.
-      FCanvas->TextOut(L, B, text);
+      FCanvas->TextOut(L, B, String(AText));
     } else {
-      DrawTextIn(TRect{L, T, R, B}, text, AFlags);
+      DrawTextIn(TRect{L, T, R, B}, AText, AFlags);
     }
     brush->SetStyle(bsClear);
   }
@@ -223,7 +221,7 @@ private:
   }
 
   // DrawText with the canvas's font and brush realised in its DC.
-  void DrawTextIn(TRect ARect, const String& AText, UINT AFlags) {
+  void DrawTextIn(TRect ARect, StringView AText, UINT AFlags) {
     DrawText(FCanvas->GetHandle(), AText.data(), static_cast<int>(AText.size()), &ARect, AFlags);
   }
 

@@ -24,6 +24,8 @@ std::size_t TrimmedLength(StringView AText) {
 void StripPrefixes(StringView AText, bool AKeep, String& AOut, std::vector<bool>& APrefixed) {
   AOut.clear();
   APrefixed.clear();
+  AOut.reserve(AText.size());
+  APrefixed.reserve(AText.size());
   for (std::size_t i = 0; i < AText.size(); ++i) {
     Char c = AText[i];
     if (!AKeep && c == u'&') {
@@ -301,7 +303,7 @@ int DrawTextImpl(HDC ADC, Char* AWritable, LPCWSTR AText, int ACount, RECT* ARec
   String shown;
   std::vector<bool> prefixed;
   StripPrefixes(text, AFormat & DT_NOPREFIX, shown, prefixed);
-  if (single) {
+  if (single && shown.find_first_of(u"\r\n") != String::npos) {
     // line breaks do not break a single line
     String kept;
     std::vector<bool> keptPrefixed;
@@ -337,12 +339,6 @@ int DrawTextImpl(HDC ADC, Char* AWritable, LPCWSTR AText, int ACount, RECT* ARec
     p = e + ((shown[e] == u'\r' && e + 1 < shown.size() && shown[e + 1] == u'\n') ? 2 : 1);
     if (p >= shown.size()) break;   // a final line break adds no empty line
   }
-  for (TLine& l : lines) {
-    l.Text = shown.substr(l.Begin, l.End - l.Begin);
-    for (std::size_t i = l.Begin; i < l.End; ++i)
-      if (prefixed[i]) l.Underlined.push_back(static_cast<int>(i - l.Begin));
-  }
-
   int height = static_cast<int>(lines.size()) * lineHeight;
   int maxWidth = 0;
   for (auto& l : lines) maxWidth = std::max(maxWidth, l.Width);
@@ -355,6 +351,13 @@ int DrawTextImpl(HDC ADC, Char* AWritable, LPCWSTR AText, int ACount, RECT* ARec
     ARect->bottom = ARect->top + static_cast<LONG>(std::lround(height / map.SY));
     if (AParams) AParams->uiLengthDrawn = static_cast<UINT>(text.size());
     return static_cast<int>(std::lround(height / sy));
+  }
+
+  // what is painted: the lines' texts and their underlined characters
+  for (TLine& l : lines) {
+    l.Text = shown.substr(l.Begin, l.End - l.Begin);
+    for (std::size_t i = l.Begin; i < l.End; ++i)
+      if (prefixed[i]) l.Underlined.push_back(static_cast<int>(i - l.Begin));
   }
 
   // vertical placement

@@ -7,6 +7,8 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <list>
@@ -394,6 +396,19 @@ const TRunFace& RunFaceOf(TFontEntry& AFont, PangoScript AScript) {
   return face;
 }
 
+// Pango units to whole pixels, rounded half up, for lengths beyond an int of Pango units.
+int PixelsOf(std::int64_t AUnits) {
+  const std::int64_t pixels = (AUnits + PANGO_SCALE / 2) >> 10;   // PANGO_SCALE is 1 << 10
+  return static_cast<int>(std::clamp<std::int64_t>(pixels, INT_MIN, INT_MAX));
+}
+
+// The advance of a run in pixels: the sum of its glyphs' widths, however long the run.
+int RunWidth(const PangoGlyphString& AGlyphs) {
+  std::int64_t units = 0;
+  for (int i = 0; i < AGlyphs.num_glyphs; ++i) units += AGlyphs.glyphs[i].geometry.width;
+  return PixelsOf(units);
+}
+
 // Shapes a left-to-right line as one run into its glyphs, when it is one run: false when it is not.
 bool ShapeOneRun(TTextLine& L, StringView AText) {
   if (AText.empty()) return false;
@@ -419,7 +434,7 @@ bool ShapeOneRun(TTextLine& L, StringView AText) {
   const int length = static_cast<int>(L.Utf8.size());
   pango_shape_with_flags(text, length, text, length, &analysis, L.Glyphs, PANGO_SHAPE_ROUND_POSITIONS);
   L.RunFont = face.Font;
-  L.Width = PANGO_PIXELS(pango_glyph_string_get_width(L.Glyphs));
+  L.Width = RunWidth(*L.Glyphs);
   return true;
 }
 
@@ -618,9 +633,9 @@ std::vector<int> ClusterOffsets(const TTextLine& L, F AForEachCluster) {
   const std::vector<std::size_t> unitOf = UnitsOfBytes(L.Utf8);
   const std::size_t bytes = L.Utf8.size();
   std::vector<int> offs(L.Length + 1, -1);
-  AForEachCluster([&](int AIndex, int X) {
+  AForEachCluster([&](int AIndex, std::int64_t X) {
     const std::size_t u = unitOf[std::min<std::size_t>(static_cast<std::size_t>(AIndex), bytes)];
-    if (u < offs.size()) offs[u] = PANGO_PIXELS(X);
+    if (u < offs.size()) offs[u] = PixelsOf(X);
   });
   offs[0] = 0;
   offs[L.Length] = L.Width;
@@ -635,7 +650,7 @@ std::vector<int> ClusterOffsets(const TTextLine& L, F AForEachCluster) {
 std::vector<int> RunOffsets(const TTextLine& L) {
   return ClusterOffsets(L, [&](auto ARecord) {
     const PangoGlyphString* g = L.Glyphs;
-    int x = 0;
+    std::int64_t x = 0;
     for (int i = 0; i < g->num_glyphs; ++i) {
       if (i == 0 || g->log_clusters[i] != g->log_clusters[i - 1]) ARecord(g->log_clusters[i], x);
       x += g->glyphs[i].geometry.width;
@@ -653,7 +668,8 @@ std::vector<int> LaidOutOffsets(TTextLine* L) {
     do {
       PangoRectangle r;
       pango_layout_iter_get_cluster_extents(it, nullptr, &r);
-      ARecord(pango_layout_iter_get_index(it), L->Rtl ? L->Width * PANGO_SCALE - (r.x + r.width) : r.x);
+      ARecord(pango_layout_iter_get_index(it),
+              L->Rtl ? std::int64_t{L->Width} * PANGO_SCALE - (r.x + r.width) : std::int64_t{r.x});
     } while (pango_layout_iter_next_cluster(it));
     pango_layout_iter_free(it);
   });
@@ -735,7 +751,9 @@ public:
   TGlyphMasks& operator=(const TGlyphMasks&) = delete;
 
   // Draws the line with the top of its box at (X, Y) on the pixels of S; false (nothing drawn) when
-  // a glyph has no mask here (a glyph the face lacks, drawn as a box by the library).
+  // a glyph has no mask here (a glyph the face lacks, drawn as a box by the library). Only glyphs
+  // whose boxes meet the clip's box are composited: a line far longer than its clip costs a look at
+  // each glyph's box, not a composite of it.
   bool Draw(TSurface& S, const TTextLine& L, int X, int Y, const TRgnSet& AClip, COLORREF AColor) {
     PangoGlyphString* run = L.Glyphs;
     // the library's placement: the layout's baseline below the line's top, each glyph at its
@@ -744,9 +762,11 @@ public:
     pango_glyph_string_extents(run, L.RunFont, nullptr, &logical);
     const int baseline = -logical.y;
     const double top = L.Font->Metrics.Ascent - PANGO_PIXELS(baseline);
+    const RECT clip = AClip.Box();
     FPlaced.clear();
+    TOverlap overlap;
     pixman_glyph_cache_freeze(FCache);
-    int pen = 0;
+    std::int64_t pen = 0;   // a line's Pango units may pass an int's range
     bool drawable = true;
     for (int i = 0; i < run->num_glyphs && drawable; ++i) {
       const PangoGlyphInfo& g = run->glyphs[i];
@@ -756,12 +776,17 @@ public:
         if (mask) {
           const double x = static_cast<double>(pen + g.geometry.x_offset) / PANGO_SCALE + X;
           const double y = (top + static_cast<double>(g.geometry.y_offset + baseline) / PANGO_SCALE) + Y;
-          FPlaced.push_back(pixman_glyph_t{static_cast<int>(std::floor(x + 0.5)), static_cast<int>(std::floor(y + 0.5)), mask});
+          pixman_glyph_t placed{static_cast<int>(std::floor(x + 0.5)), static_cast<int>(std::floor(y + 0.5)), mask};
+          pixman_box32_t box;
+          pixman_glyph_get_extents(FCache, 1, &placed, &box);
+          overlap.Add(box);
+          if (box.x1 < clip.right && clip.left < box.x2 && box.y1 < clip.bottom && clip.top < box.y2)
+            FPlaced.push_back(placed);
         }
       }
       pen += g.geometry.width;
     }
-    if (drawable && !FPlaced.empty()) Composite(S, AClip, AColor);
+    if (drawable && !FPlaced.empty()) Composite(S, AClip, AColor, overlap.Found);
     pixman_glyph_cache_thaw(FCache);
     return drawable;
   }
@@ -814,23 +839,24 @@ private:
     return mask;
   }
 
-  // Whether two of the placed glyphs' boxes meet (then their coverages add up in one mask).
-  bool Overlapping() {
-    pixman_box32_t seen{0, 0, 0, 0};
-    bool any = false;
-    for (pixman_glyph_t g : FPlaced) {
-      pixman_box32_t box;
-      pixman_glyph_get_extents(FCache, 1, &g, &box);
-      if (any && box.x1 < seen.x2 && seen.x1 < box.x2 && box.y1 < seen.y2 && seen.y1 < box.y2) return true;
-      seen = any ? pixman_box32_t{std::min(seen.x1, box.x1), std::min(seen.y1, box.y1), std::max(seen.x2, box.x2),
-                                  std::max(seen.y2, box.y2)}
-                 : box;
-      any = true;
+  // Whether two of a line's glyph boxes meet (then their coverages add up in one mask), told box by
+  // box in the line's order: a box that meets the union of the boxes before it.
+  struct TOverlap {
+    pixman_box32_t Seen{0, 0, 0, 0};
+    bool Any = false;
+    bool Found = false;
+    void Add(const pixman_box32_t& ABox) {
+      if (Any && ABox.x1 < Seen.x2 && Seen.x1 < ABox.x2 && ABox.y1 < Seen.y2 && Seen.y1 < ABox.y2) Found = true;
+      Seen = Any ? pixman_box32_t{std::min(Seen.x1, ABox.x1), std::min(Seen.y1, ABox.y1), std::max(Seen.x2, ABox.x2),
+                                  std::max(Seen.y2, ABox.y2)}
+                 : ABox;
+      Any = true;
     }
-    return false;
-  }
+  };
 
-  void Composite(TSurface& S, const TRgnSet& AClip, COLORREF AColor) {
+  // The placed glyphs over the pixels within the clip; AOverlapping: through the sum of their
+  // coverages (decided over the whole line, so the glyphs left out change no pixel).
+  void Composite(TSurface& S, const TRgnSet& AClip, COLORREF AColor, bool AOverlapping) {
     const int count = static_cast<int>(FPlaced.size());
     pixman_box32_t box;
     pixman_glyph_get_extents(FCache, count, FPlaced.data(), &box);
@@ -847,7 +873,7 @@ private:
                                0xFFFF};
     pixman_image_t* source = pixman_image_create_solid_fill(&color);
     // apart, each glyph goes over the pixels through its own coverage, as through their sum
-    if (Overlapping())
+    if (AOverlapping)
       pixman_composite_glyphs(PIXMAN_OP_OVER, source, target, pixman_glyph_get_mask_format(FCache, count, FPlaced.data()),
                               box.x1, box.y1, box.x1, box.y1, box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1, FCache,
                               count, FPlaced.data());
