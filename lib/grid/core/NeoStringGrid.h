@@ -115,11 +115,9 @@
 //   (io/NeoStringGridCSV.cpp, io/NeoStringGridClipboard.cpp, io/NeoStringGridPrint.cpp); a
 //   drop-down editor (editing/NeoGridDropDownEditors.cpp) opens the grid dropdown, itself a grid
 //   (dropdown/NeoCustomGridDropDown.cpp).
-//
-// Notes on the design
-// - Largest counts. FMaxRowCount / FMaxColCount remember the largest counts the grid ever had, so
-//   that the destructor can reach every cell the platform store still keeps past the counts and
-//   free its properties object (cut rows keep their cells in the store).
+// - The state: every field but the events lives in core/NeoStringGridStateInternal.h, which only
+//   the grid's own sources and tests include; they reach it through St(). The fields' small readers
+//   and setters declared here are defined in core/NeoStringGridAccessors.cpp.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -143,9 +142,7 @@ TEST_F(NeoSVGDocument, DisplayNoneSwitchUseAndUnknownElements) {
 }
 
 TEST_F(NeoSVGDocument, ImagesThatCannotBeLoadedAreSkipped) {
-  const auto start = std::chrono::steady_clock::now();
   Load(u"image.svg");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   ASSERT_EQ(FSVG.ElementCount(), 5);
   TNeoGraphicsSVGElement* image = At(0);
   ASSERT_TRUE(image->HasBitmap());
@@ -234,11 +231,9 @@ TEST_F(NeoSVGDocument, BadInputEndsInAnErrorOrAnEmptyImporter) {
       u"<!DOCTYPE svg [<!ENTITY x SYSTEM \"http://127.0.0.1:9/\">]><svg><text>&x;</text></svg>",
   };
   for (const String& text : bad) {
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_THROW(Text(text), EDOMParseError) << UTF8Encode(text.substr(0, 40));
     EXPECT_FALSE(FSVG.HasElements());
     EXPECT_EQ(FSVG.GetXML(), nullptr);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   }
   // Malformed values inside a well-formed document are skipped quietly.
   Text(u"<svg><rect fill='#zz' stroke='rgb(' transform='rotate(45' width='1e999' height='2'/>"

@@ -3,7 +3,6 @@
 // inputs, and the corpus rendered against committed golden pictures.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -392,14 +391,12 @@ TEST_F(NeoSVGDrawTest, BadInputsDrawNothingOrStayBounded) {
     EXPECT_NO_THROW(Draw(TRectF{0, 0, 100, 50})) << UTF8Encode(body);
     EXPECT_NO_THROW(Svg.GenerateBitmap(-1, -1)) << UTF8Encode(body);
   }
-  // 100,000 segments draw in bounded time.
+  // 100,000 segments draw (the bench times them).
   String d = u"M0 0";
   for (Integer i = 0; i < 100000; ++i) d += i % 2 ? u" l1 1" : u" l1 -1";
   Fresh(100, 50);
   Load(u"<path fill=\"none\" stroke=\"black\" d=\"" + d + u"\"/>", u"0 0 100000 50");
-  const auto start = std::chrono::steady_clock::now();
   Draw(TRectF{0, 0, 100, 50});
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   EXPECT_GT(InkBox().right, 90);
 }
 

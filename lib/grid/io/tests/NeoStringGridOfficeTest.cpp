@@ -384,23 +384,16 @@ TEST_F(GridOffice, ASaveErrorReachesTheCaller) {
   EXPECT_EQ(Bytes("plain"), "a file");
 }
 
-TEST_F(GridOffice, ThousandRowsGoOutAndComeBackTimed) {
+TEST_F(GridOffice, ThousandRowsGoOutAndComeBack) {
   TRecordingGrid* g = MakeFileGrid(10, 1000);
   for (Integer r = 0; r < 1000; ++r)
     for (Integer c = 0; c < 10; ++c) g->SetCells(c, r, u"r" + IntToStr(r) + u"c" + IntToStr(c));
   const String file = Path("large.xlsx");
-  const auto t0 = std::chrono::steady_clock::now();
   g->SaveToXLS(file, true);
-  const auto t1 = std::chrono::steady_clock::now();
   TRecordingGrid* back = MakeFileGrid(1, 1);
   back->LoadFromXLS(file);
-  const auto t2 = std::chrono::steady_clock::now();
   EXPECT_EQ(back->GetRowCount(), 1000);
   EXPECT_EQ(back->GetCells(9, 999), u"r999c9");
-  using ms = std::chrono::milliseconds;
-  std::cout << "[ timing ] 1,000 x 10 cells: SaveToXLS "
-            << std::chrono::duration_cast<ms>(t1 - t0).count() << " ms, LoadFromXLS "
-            << std::chrono::duration_cast<ms>(t2 - t1).count() << " ms\n";
 }
 
 // An office that went away while the program held on to it (it crashed or was ended): the
@@ -654,7 +647,7 @@ TEST_F(GridOffice, ExportedCellsShowWhatTheGridHoldsInEveryFormat) {
   for (const std::string& f : files) {
     SCOPED_TRACE(f);
     const auto& want = f.ends_with(".ods") ? awkwardOds : awkward;
-    ExpectSameCells(PythonCsvCells(Folder / std::filesystem::path(f).replace_extension(".csv")), want); std::cout << "CSVCHECKED" << std::endl;
+    ExpectSameCells(PythonCsvCells(Folder / std::filesystem::path(f).replace_extension(".csv")), want);
     TRecordingGrid* back = MakeFileGrid(1, 1);
     back->LoadFromXLS(Path(f));
     ExpectSameCells(Cells(back), want);
