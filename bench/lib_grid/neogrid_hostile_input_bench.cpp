@@ -107,6 +107,44 @@ std::unique_ptr<TNeoStringGrid> NewGrid() {
   return grid;
 }
 
+// What a step works on, made before it and freed after it, both untimed: the grid and the stream
+// it reads (if any).
+struct TStepInput {
+  std::unique_ptr<TNeoStringGrid> Grid;
+  std::unique_ptr<TMemoryStream> Stream;
+};
+
+// A stream holding Bytes, read from its start.
+std::unique_ptr<TMemoryStream> StreamOf(const std::string& Bytes) {
+  auto stream = std::make_unique<TMemoryStream>();
+  stream->WriteBuffer(Bytes.data(), static_cast<Int64>(Bytes.size()));
+  stream->SetPosition(0);
+  return stream;
+}
+
+String SizeOf(const TNeoStringGrid& Grid) { return IntToStr(Grid.GetColCount()) + u" x " + IntToStr(Grid.GetRowCount()); }
+
+// Times Step once per iteration on what Prepare made (made and freed untimed); returns what the
+// last step gave, or "refused: " and the message of its refusal.
+template <class TPrepare, class TStep>
+String TimeSteps(benchmark::State& State, TPrepare Prepare, TStep Step) {
+  String outcome;
+  for (auto _ : State) {
+    State.PauseTiming();
+    TStepInput input = Prepare();
+    State.ResumeTiming();
+    try {
+      outcome = Step(input);
+    } catch (const Exception& E) {
+      outcome = u"refused: " + E.Message;
+    }
+    State.PauseTiming();
+    input = TStepInput{};
+    State.ResumeTiming();
+  }
+  return outcome;
+}
+
 // What a paste of kind Kind must leave: false when the grid holds something else.
 bool PastedRight(int Kind, TNeoStringGrid& Grid, bool Refused) {
   switch (Kind) {
@@ -321,21 +359,11 @@ const char* HostileXMLName(int Kind) {
 void BM_LoadHostileXML(benchmark::State& State) {
   const int kind = static_cast<int>(State.range(0));
   const std::filesystem::path path = WrittenFile("neogrid_bench_hostile.xml", HostileXML(kind));
-  String outcome;
-  for (auto _ : State) {
-    State.PauseTiming();
-    auto grid = NewGrid();
-    State.ResumeTiming();
-    try {
-      grid->LoadFromXML(UTF8ToString(path.string()), State.range(1) != 0, false);
-      outcome = IntToStr(grid->GetColCount()) + u" x " + IntToStr(grid->GetRowCount());
-    } catch (const Exception& E) {
-      outcome = u"refused: " + E.Message;
-    }
-    State.PauseTiming();
-    grid.reset();
-    State.ResumeTiming();
-  }
+  const bool levelsToRows = State.range(1) != 0;
+  const String outcome = TimeSteps(State, [] { return TStepInput{NewGrid(), nullptr}; }, [&](TStepInput& In) {
+    In.Grid->LoadFromXML(UTF8ToString(path.string()), levelsToRows, false);
+    return SizeOf(*In.Grid);
+  });
   std::filesystem::remove(path);
   State.SetLabel(std::string(HostileXMLName(kind)) + (State.range(1) ? ", levels to rows" : "") + " -> " +
                  UTF8Encode(outcome.substr(0, 120)));
@@ -399,24 +427,10 @@ std::string CellStreamBytes(int Kind) {
 void BM_LoadCellStream(benchmark::State& State) {
   const int kind = static_cast<int>(State.range(0));
   const std::string bytes = CellStreamBytes(kind);
-  String outcome;
-  for (auto _ : State) {
-    State.PauseTiming();
-    auto grid = NewGrid();
-    TMemoryStream stream;
-    stream.WriteBuffer(bytes.data(), static_cast<Int64>(bytes.size()));
-    stream.SetPosition(0);
-    State.ResumeTiming();
-    try {
-      grid->LoadFromStream(&stream);
-      outcome = IntToStr(grid->GetColCount()) + u" x " + IntToStr(grid->GetRowCount());
-    } catch (const Exception& E) {
-      outcome = u"refused: " + E.Message;
-    }
-    State.PauseTiming();
-    grid.reset();
-    State.ResumeTiming();
-  }
+  const String outcome = TimeSteps(State, [&] { return TStepInput{NewGrid(), StreamOf(bytes)}; }, [](TStepInput& In) {
+    In.Grid->LoadFromStream(In.Stream.get());
+    return SizeOf(*In.Grid);
+  });
   State.SetLabel(std::string(CellStreamName(kind)) + " -> " + UTF8Encode(outcome.substr(0, 120)));
 }
 
@@ -461,23 +475,12 @@ const char* FixedName(int Kind) {
 void BM_LoadFromFixed(benchmark::State& State) {
   const int kind = static_cast<int>(State.range(0));
   const std::filesystem::path path = WrittenFile("neogrid_bench_hostile_fixed.txt", FixedText(kind));
-  String outcome;
-  for (auto _ : State) {
-    State.PauseTiming();
-    auto grid = NewGrid();
-    TIntList starts(0, 0);
-    for (Integer s : FixedStarts(kind)) starts.Add(s);
-    State.ResumeTiming();
-    try {
-      grid->LoadFromFixed(UTF8ToString(path.string()), &starts, false, -1);
-      outcome = IntToStr(grid->GetColCount()) + u" x " + IntToStr(grid->GetRowCount());
-    } catch (const Exception& E) {
-      outcome = u"refused: " + E.Message;
-    }
-    State.PauseTiming();
-    grid.reset();
-    State.ResumeTiming();
-  }
+  TIntList starts(0, 0);
+  for (Integer s : FixedStarts(kind)) starts.Add(s);
+  const String outcome = TimeSteps(State, [] { return TStepInput{NewGrid(), nullptr}; }, [&](TStepInput& In) {
+    In.Grid->LoadFromFixed(UTF8ToString(path.string()), &starts, false, -1);
+    return SizeOf(*In.Grid);
+  });
   std::filesystem::remove(path);
   State.SetLabel(std::string(FixedName(kind)) + " -> " + UTF8Encode(outcome.substr(0, 120)));
 }
@@ -551,24 +554,10 @@ void BM_LoadFromBinStream(benchmark::State& State) {
     State.SkipWithError("no length field found");
     return;
   }
-  String outcome;
-  for (auto _ : State) {
-    State.PauseTiming();
-    auto grid = NewHostedGrid();
-    TMemoryStream stream;
-    stream.WriteBuffer(bytes.data(), static_cast<Int64>(bytes.size()));
-    stream.SetPosition(0);
-    State.ResumeTiming();
-    try {
-      grid->LoadFromBinStream(&stream);
-      outcome = IntToStr(grid->GetColCount()) + u" x " + IntToStr(grid->GetRowCount());
-    } catch (const Exception& E) {
-      outcome = u"refused: " + E.Message;
-    }
-    State.PauseTiming();
-    grid.reset();
-    State.ResumeTiming();
-  }
+  const String outcome = TimeSteps(State, [&] { return TStepInput{NewHostedGrid(), StreamOf(bytes)}; }, [](TStepInput& In) {
+    In.Grid->LoadFromBinStream(In.Stream.get());
+    return SizeOf(*In.Grid);
+  });
   State.SetLabel(std::string(BinName(kind)) + ", " + std::to_string(bytes.size()) + " bytes -> " +
                  UTF8Encode(outcome.substr(0, 120)));
 }
@@ -725,21 +714,14 @@ const char* RichName(int Kind) {
 void BM_RichCellText(benchmark::State& State) {
   const int kind = static_cast<int>(State.range(0));
   const String text = RichText(kind);
-  String outcome;
-  for (auto _ : State) {
-    State.PauseTiming();
-    auto grid = NewHostedGrid();
-    grid->SetCells(0, 0, text);
-    State.ResumeTiming();
-    try {
-      outcome = IntToStr(static_cast<Integer>(grid->GetStrippedCell(0, 0).size())) + u" characters";
-    } catch (const Exception& E) {
-      outcome = u"refused: " + E.Message;
-    }
-    State.PauseTiming();
-    grid.reset();
-    State.ResumeTiming();
-  }
+  const String outcome = TimeSteps(
+      State,
+      [&] {
+        TStepInput in{NewHostedGrid(), nullptr};
+        in.Grid->SetCells(0, 0, text);
+        return in;
+      },
+      [](TStepInput& In) { return IntToStr(static_cast<Integer>(In.Grid->GetStrippedCell(0, 0).size())) + u" characters"; });
   State.SetLabel(std::string(RichName(kind)) + " -> " + UTF8Encode(outcome.substr(0, 120)));
 }
 
