@@ -142,19 +142,18 @@ public:
         M.push_back(Fresh(FNext));
         Fill(ShownCount() - 1, M.back());
         break;
-      case opRemove: {
-        if (normal < 1) return "";
-        const Integer d = 1 + Op.A % normal, n = 1 + Op.B % std::min(3, s - d);
-        out << "RemoveRows(" << d << ", " << n << ")";
-        G->RemoveRows(d, n);
-        TakeOpened(d, n);
-        break;
-      }
+      case opRemove:
       case opDeleteRange: {
+        // The two removals of a run of rows must leave the same rows.
         if (normal < 1) return "";
         const Integer d = 1 + Op.A % normal, n = 1 + Op.B % std::min(3, s - d);
-        out << "DeleteRowRange(" << d << ", " << n << ")";
-        G->DeleteRowRange(d, n);
+        if (Op.Kind == opRemove) {
+          out << "RemoveRows(" << d << ", " << n << ")";
+          G->RemoveRows(d, n);
+        } else {
+          out << "DeleteRowRange(" << d << ", " << n << ")";
+          G->DeleteRowRange(d, n);
+        }
         TakeOpened(d, n);
         break;
       }
