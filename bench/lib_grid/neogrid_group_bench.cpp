@@ -18,16 +18,21 @@
 //
 // A million distinct values: the same grid grouped on the item (every row a group of its own), at
 // N = 1,000,000 and 3,000,000, each step the first of its kind on a grid built as above; the
-// counter "MB" is the growth of the process's resident memory over the step.
+// counter "MB" is the peak growth of the process's resident memory over the step (what earlier
+// steps freed handed back to the system first, so that it is not reused unseen).
 //
 //   DistinctGroup/N:    Group on the item with a summary row after each group, and GroupSum.
 //   DistinctContract/N: ContractAll of that grouping (grouped untimed).
 //   DistinctExpand/N:   ExpandAll after ContractAll (both before it untimed).
 //   DistinctUnGroup/N:  UnGroup of the contracted grouping (grouped and contracted untimed).
-//   DistinctLimit/N:    the limit in plain C++: the item and amount texts copied once,
-//                       std::stable_sort of the row indexes by the item, the run boundaries and sums.
+//   DistinctLimit/N:    the limit in plain C++, the fastest program for what a user sees: the item
+//                       and amount texts copied once, std::stable_sort of the row indexes by the
+//                       item, then one pass over the sorted rows finding the run boundaries, copying
+//                       a header text for each run and summing its amounts.
 //
-// Every distinct side checks its groups (or, ungrouped, the rows back) against the limit's. The
+// Every distinct side checks its groups (or, ungrouped, the rows back) against the limit's: the
+// header texts in the same order, each with the same sum. Every item being distinct, one row in
+// each group, the same header texts in the same order are the same rows in the same order. The
 // report ends with the ratios of the medians of 5 repetitions.
 //
 //   QT_QPA_PLATFORM=offscreen taskset -c 2,3 build/release/bench/bench_neogrid_group_bench
@@ -36,9 +41,13 @@
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <random>
 #include <utility>
@@ -208,15 +217,36 @@ void BM_GroupLimit(benchmark::State& State) {
 // ---------------------------------------------------------------------------------------------
 // A million distinct values
 // ---------------------------------------------------------------------------------------------
-// The resident memory of the process in MB.
-double ResidentMB() {
-  long pages = 0, resident = 0;
-  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+// The resident memory of the process in MB: Field is "VmRSS:" (now) or "VmHWM:" (its peak).
+double StatusMB(const char* Field) {
+  long kb = 0;
+  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    const std::size_t n = std::strlen(Field);
+    while (std::fgets(line, sizeof line, f))
+      if (std::strncmp(line, Field, n) == 0) kb = std::strtol(line + n, nullptr, 10);
     std::fclose(f);
   }
-  return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+  return static_cast<double>(kb) / 1024.0;
 }
+
+// The peak growth of resident memory over a step: the memory freed before it handed back to the
+// system and the peak reset first, so that what an earlier step freed neither hides nor adds to it.
+class TPeakGrowth {
+public:
+  TPeakGrowth() {
+    malloc_trim(0);
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+      std::fputs("5", f);
+      std::fclose(f);
+    }
+    FBefore = StatusMB("VmRSS:");
+  }
+  double MB() const { return StatusMB("VmHWM:") - FBefore; }
+
+private:
+  double FBefore = 0;
+};
 
 // The groups of the item column as the limit finds them: each item's text and its amount.
 using TDistinct = std::vector<std::pair<String, long long>>;
@@ -273,9 +303,11 @@ void TimeDistinctStep(benchmark::State& State, TNeoStringGrid* Grid, TPrepare Pr
     State.PauseTiming();
     Prepare();
     State.ResumeTiming();
-    const double before = ResidentMB();
+    State.PauseTiming();
+    const TPeakGrowth growth;
+    State.ResumeTiming();
     Step();
-    mb = ResidentMB() - before;
+    mb = growth.MB();
     State.PauseTiming();
     Look();
     FillGroupRows(Grid, rows);
@@ -360,7 +392,9 @@ void BM_DistinctLimit(benchmark::State& State) {
   TDistinct groups;
   double mb = 0;
   for (auto _ : State) {
-    const double before = ResidentMB();
+    State.PauseTiming();
+    const TPeakGrowth growth;
+    State.ResumeTiming();
     std::vector<String> item(static_cast<std::size_t>(rows)), amount(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) {
       item[static_cast<std::size_t>(r)] = CellText(r, 1);
@@ -376,7 +410,7 @@ void BM_DistinctLimit(benchmark::State& State) {
       groups.back().second += StrToInt(amount[r]);
     }
     benchmark::DoNotOptimize(groups.data());
-    mb = ResidentMB() - before;
+    mb = growth.MB();
   }
   State.counters["MB"] = mb;
   CheckDistinct(State, groups);

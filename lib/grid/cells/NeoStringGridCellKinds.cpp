@@ -2,6 +2,7 @@
 // properties object; these routines attach, find, test and remove it, and keep the shared graphic
 // of the row check boxes that column 0 shows under HotmailRowSelect.
 #include "lib/grid/cells/NeoCellGraphic.h"
+#include "lib/grid/cells/NeoSummaryMarkInternal.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 
@@ -10,7 +11,19 @@ namespace {
 // Kinds whose graphic is shared by many cells: no cell frees one.
 bool IsSharedKind(TCellType Kind) { return Kind == ctVirtCheckBox || Kind == ctRowCheckBox; }
 
+class TSummaryMark final : public TCellGraphic {
+  ZELK_CLASS(TSummaryMark, TCellGraphic)
+public:
+  TSummaryMark() { SetCellType(ctSummary); }
+};
+
 }  // namespace
+
+TCellGraphic* SummaryMark() {
+  // Never destroyed: a grid freed late at exit may still let go of it.
+  static TCellGraphic* const mark = new TSummaryMark;
+  return mark;
+}
 
 TCellGraphic* TNeoStringGrid::OwnCellGraphic(Integer ACol, Integer ARow) {
   if (ACol < 0 || ARow < 0) return nullptr;
@@ -77,7 +90,8 @@ TCellGraphic* TNeoStringGrid::CellGraphicOfType(Integer ACol, Integer ARow, TCel
 }
 
 void TNeoStringGrid::FreeCellGraphic(TCellGraphic* Graphic) {
-  if (!Graphic || IsSharedKind(Graphic->GetCellType()) || Graphic == St().FRowCheckGraphic.get()) return;
+  if (!Graphic || IsSharedKind(Graphic->GetCellType()) || Graphic == St().FRowCheckGraphic.get() || Graphic == SummaryMark())
+    return;
   if (Graphic->GetCellCreated()) {
     St().FImageIds.erase(Graphic->GetCellBitmap());
     St().FImageIds.erase(Graphic->GetCellIcon());

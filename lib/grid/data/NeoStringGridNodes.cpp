@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lib/grid/cells/NeoCellGraphic.h"
+#include "lib/grid/cells/NeoSummaryMarkInternal.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGridPressInternal.h"
 #include "lib/grid/data/NeoCellNode.h"
@@ -38,8 +39,14 @@ bool TNeoStringGrid::IsSummary(Integer ARow) {
   return graphic && graphic->GetCellType() == ctSummary;
 }
 
+// The cell gets its properties as for a graphic of its own, and the shared summary mark in place
+// of that graphic: the rows of a million groups hold one mark between them.
 void TNeoStringGrid::MarkSummaryRow(Integer ARowReal) {
-  if (TCellGraphic* graphic = CreateCellGraphic(0, RealToDisplRow(ARowReal))) graphic->SetCellType(ctSummary);
+  const Integer row = RealToDisplRow(ARowReal);
+  TCellGraphic* own = CreateCellGraphic(0, row);
+  if (!own) return;
+  GetCellProperties(0, row)->SetGraphicObject(SummaryMark());
+  FreeCellGraphic(own);
 }
 
 bool TNeoStringGrid::GetNodeState(Integer ARow) {

@@ -468,6 +468,77 @@ TEST_F(Grouping, UnGroupGivesBackTheRowsWithTheirHeights) {
   }
 }
 
+// Random keys grouped with summary rows and summed, random groups contracted and expanded, then
+// ungrouped, round after round on one grid, against a plain model of the groups: each run of
+// equal keys a header row with the key, the run's rows, a summary row with the run's sum. Every
+// summary row holds the one summary mark; ungrouping, and freeing the grid still grouped at the
+// end, let go of it without freeing it, so that every later round still finds its summary rows.
+TEST_F(Grouping, RandomGroupingsMatchAPlainModel) {
+  struct TGroupModel {
+    String Key;
+    std::vector<Integer> Rows;   // the rows' numbers, n<r>
+    Integer Sum = 0;
+  };
+  std::mt19937 rng(29);
+  G->GetGrouping()->SetSummary(true);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const Integer count = 1 + static_cast<Integer>(rng() % 40), keys = 1 + static_cast<Integer>(rng() % 5);
+    std::vector<std::vector<String>> rows;
+    std::vector<TGroupModel> model;
+    for (Integer r = 0; r < count; ++r) {
+      const String key = u"K" + IntToStr(static_cast<Integer>(rng() % keys));
+      const Integer value = static_cast<Integer>(rng() % 100);
+      rows.push_back({u"n" + IntToStr(r), key, IntToStr(value)});
+      if (model.empty() || model.back().Key != key) model.push_back({key, {}, 0});
+      model.back().Rows.push_back(r);
+      model.back().Sum += value;
+    }
+    Fill(rows);
+    const TGridState before = StateOf(G);
+    G->Group(2);
+    G->GroupSum(2);
+    // The header row of group g, all rows shown.
+    std::vector<Integer> headers;
+    for (Integer at = 1; const TGroupModel& m : model) {
+      headers.push_back(at);
+      at += static_cast<Integer>(m.Rows.size()) + 2;
+    }
+    // Random groups contracted (bottom up, so that the rows above keep their places), then as many
+    // expanded again; the rows shown are the model's less the contracted groups' own rows.
+    std::vector<bool> contracted(model.size(), false);
+    Integer shown = G->GetRowCount();
+    for (std::size_t g = model.size(); g-- > 0;) {
+      if (rng() % 2 == 0) continue;
+      G->ContractNode(headers[g]);
+      contracted[g] = true;
+      shown -= static_cast<Integer>(model[g].Rows.size());
+    }
+    EXPECT_EQ(G->GetRowCount(), shown);
+    if (rng() % 2 == 0) {
+      G->ContractAll();
+      EXPECT_EQ(G->GetRowCount(), 1 + 2 * static_cast<Integer>(model.size()));
+    }
+    G->ExpandAll();
+    std::vector<std::string> want;
+    for (const TGroupModel& m : model) {
+      want.push_back("H" + std::to_string(m.Rows.size() + 1) + ":" + std::string(UTF8Encode(m.Key)) + "|");
+      for (const Integer r : m.Rows)
+        want.push_back("n" + std::to_string(r) + "|" + std::string(UTF8Encode(rows[static_cast<std::size_t>(r)][2])));
+      want.push_back("S:|" + std::to_string(m.Sum));
+    }
+    std::vector<std::string> got = Shape(G);
+    // The sums as numbers: the summary rows' texts follow the float format.
+    for (std::size_t i = 0; i < got.size() && i < want.size(); ++i)
+      if (got[i].rfind("S:|", 0) == 0)
+        got[i] = "S:|" + std::to_string(static_cast<long long>(StrToFloatDef(UTF8ToString(got[i].substr(3)), -1)));
+    EXPECT_EQ(got, want);
+    if (round == 39) break;   // the grid is freed grouped
+    G->UnGroup();
+    EXPECT_EQ(StateOf(G), before);
+  }
+}
+
 // A column moved to the first normal position on a grid grouped with merged headers: the headers
 // are merged again over the new order and keep their texts in the first normal column.
 TEST_F(Grouping, MovingAColumnKeepsMergedHeadersWhole) {
