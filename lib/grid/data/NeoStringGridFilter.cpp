@@ -12,6 +12,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilter.h"
+#include "lib/grid/data/NeoGridFreshMemoryInternal.h"
 #include "lib/grid/data/NeoGridSorter.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilFilter.h"
@@ -498,7 +499,7 @@ public:
   TFailingRows& operator=(const TFailingRows&) = delete;
 
   void Add(Integer ARow) {
-    if (FCount == FList->GetCount()) FList->SetCount(std::max(FCount + 1, std::min(FRows, 2 * FCount + 1024)));
+    if (FCount == FList->GetCount()) Grow();
     FList->PutInteger(FCount++, ARow);
   }
   // The list of the rows added, in their order.
@@ -508,6 +509,12 @@ public:
   }
 
 private:
+  void Grow() {
+    const Integer count = FList->GetCount(), grown = std::max(count + 1, std::min(FRows, 2 * count + 1024));
+    neogridmemory::PrepareForWrite(FList->List() + count, static_cast<std::size_t>(grown - count) * sizeof(Pointer));
+    FList->SetCount(grown);
+  }
+
   TFilter& FFilter;
   std::unique_ptr<TIntList> FList;
   Integer FRows;

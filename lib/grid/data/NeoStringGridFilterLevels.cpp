@@ -9,6 +9,7 @@
 #include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/data/NeoGridFreshMemoryInternal.h"
 #include "lib/grid/data/NeoRowSideListsInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -27,6 +28,7 @@ void TNeoStringGrid::HideRowList(TIntList* RowList) {
   std::vector<Integer> listed = St().FGridItems.LendNumbers();
   const auto keepListed = ScopeExit([&] { St().FGridItems.KeepNumbers(std::move(listed)); });
   listed.reserve(static_cast<std::size_t>(RowList->GetCount()));
+  neogridmemory::PrepareForWrite(listed.data(), listed.capacity() * sizeof(Integer));
   for (const Pointer item : *RowList) {
     const Integer r = TIntList::FromItem(item);
     if (r < 0 || r >= count || (!listed.empty() && r <= listed.back())) continue;
@@ -60,8 +62,12 @@ void TNeoStringGrid::HideRowList(TIntList* RowList) {
   };
   St().FGridItems.MergeBuilt(listed.size(), [&](auto Add) {
     // The entries first, in one plain loop; then each row into its entry as the store hands it out.
-    for (const Integer display : listed)
+    for (const Integer display : listed) {
       Add(TGridItem::TDetachedRow(), columns, realRow(display), ownHeights ? GetRowHeights(display) : defaultHeight, level);
+      // The first entry shows where the reserved room of the others starts.
+      if (display == listed.front())
+        neogridmemory::PrepareForWrite(St().FGridItems.At(before), listed.size() * sizeof(TGridItem));
+    }
     TGridItem* entries = St().FGridItems.At(before);
     ExtractStoredRows(listed, count, [entries](std::size_t K, TGridItem::TDetachedRow&& Row) {
       *entries[K].WholeRow() = std::move(Row);
