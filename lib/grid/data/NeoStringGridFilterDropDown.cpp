@@ -33,6 +33,12 @@ Integer TextWidthIn(TFont* Font, const String& S) {
 
 void TNeoStringGrid::SetFilterDropDown(TFilterDropDown* Value) { GetFilterDropDown()->Assign(Value); }
 
+void TNeoStringGrid::SetFilterDropDownRow(Integer Value) {
+  if (Value >= GetFixedRows() || Value == St().FFilterDropDownRow) return;
+  St().FFilterDropDownRow = Value;
+  Invalidate();
+}
+
 void TNeoStringGrid::SetFilterDropDownAuto(bool Value) {
   if (St().FFilterDropDownAuto == Value) return;
   St().FFilterDropDownAuto = Value;
