@@ -1,5 +1,6 @@
 #include "lib/dropdown/NeoColorPickerDropDown.h"
 
+#include "lib/base/NeoSetter.h"
 #include "lib/dropdown/NeoDropDownForm.h"
 #include "lib/dropdown/NeoDropDownUtils.h"
 #include "lib/dropdown/NeoHeader.h"
@@ -24,15 +25,11 @@ void TColorItem::Changed() {
 }
 
 void TColorItem::SetCaption(const String& Value) {
-  if (FCaption == Value) return;
-  FCaption = Value;
-  Changed();
+  if (AssignChanged(FCaption, Value)) Changed();
 }
 
 void TColorItem::SetColor(TColor Value) {
-  if (FColor == Value) return;
-  FColor = Value;
-  Changed();
+  if (AssignChanged(FColor, Value)) Changed();
 }
 
 void TColorItem::Assign(TPersistent* Source) {
@@ -395,8 +392,7 @@ void TNeoColorPickerDropDown::DoHideDropDown(bool Cancel) {
 }
 
 void TNeoColorPickerDropDown::SetColorSelectionStyle(TColorSelectionStyle Value) {
-  if (Value == FColorSelectionStyle) return;
-  FColorSelectionStyle = Value;
+  if (!AssignChanged(FColorSelectionStyle, Value)) return;
   ResetDropDownSize();
   if (FDesignTime || !FDropDownForm) return;
   PrepareContent();

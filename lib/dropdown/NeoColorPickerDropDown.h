@@ -6,6 +6,7 @@
 // contents are made when their style is first used and kept.
 #include <memory>
 
+#include "lib/base/NeoSetter.h"
 #include "lib/dropdown/NeoColorSelector.h"
 #include "lib/dropdown/NeoDropDown.h"
 #include "lib/dropdown/NeoItemSelector.h"
@@ -144,9 +145,7 @@ protected:
 
 private:
   template <class T> void SetAndInvalidate(T& Field, T Value) {
-    if (Field == Value) return;
-    Field = Value;
-    Invalidate();
+    if (AssignChanged(Field, Value)) Invalidate();
   }
   void CopyColorsToSelector();
   void UpdateItemSelector();

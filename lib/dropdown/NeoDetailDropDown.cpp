@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "lib/base/NeoSetter.h"
 #include "lib/dropdown/NeoDropDownForm.h"
 #include "lib/dropdown/NeoDropDownUtils.h"
 #include "platform/rtl/SysUtils.h"
@@ -50,15 +51,11 @@ void TDetailItem::Changed() {
 }
 
 void TDetailItem::SetCaption(const String& Value) {
-  if (FCaption == Value) return;
-  FCaption = Value;
-  Changed();
+  if (AssignChanged(FCaption, Value)) Changed();
 }
 
 void TDetailItem::SetImageIndex(Integer Value) {
-  if (FImageIndex == Value) return;
-  FImageIndex = Value;
-  Changed();
+  if (AssignChanged(FImageIndex, Value)) Changed();
 }
 
 void TDetailItem::Assign(TPersistent* Source) {

@@ -1,5 +1,6 @@
 #include "lib/dropdown/NeoImagePickerDropDown.h"
 
+#include "lib/base/NeoSetter.h"
 #include "lib/dropdown/NeoDropDownForm.h"
 #include "lib/dropdown/NeoDropDownUtils.h"
 #include "platform/rtl/FileSearch.h"
@@ -19,15 +20,11 @@ void TImageItem::Changed() {
 }
 
 void TImageItem::SetCaption(const String& Value) {
-  if (FCaption == Value) return;
-  FCaption = Value;
-  Changed();
+  if (AssignChanged(FCaption, Value)) Changed();
 }
 
 void TImageItem::SetImageIndex(Integer Value) {
-  if (FImageIndex == Value) return;
-  FImageIndex = Value;
-  Changed();
+  if (AssignChanged(FImageIndex, Value)) Changed();
 }
 
 void TImageItem::Assign(TPersistent* Source) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lib/base/NeoSetter.h"
 #include "lib/dropdown/NeoDropDownUtils.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "lib/render/NeoHTMLText.h"
@@ -38,8 +39,7 @@ void TSelectorItem::Changed() {
 }
 
 void TSelectorItem::SetCaption(const String& Value) {
-  if (FCaption == Value) return;
-  FCaption = Value;
+  if (!AssignChanged(FCaption, Value)) return;
   FCaptionFont = 0;
   Changed();
 }
@@ -56,15 +56,11 @@ void TSelectorItem::KeepCaptionSize(Integer AFont, TPoint ASize) {
 }
 
 void TSelectorItem::SetColor(TColor Value) {
-  if (FColor == Value) return;
-  FColor = Value;
-  Changed();
+  if (AssignChanged(FColor, Value)) Changed();
 }
 
 void TSelectorItem::SetImageIndex(Integer Value) {
-  if (FImageIndex == Value) return;
-  FImageIndex = Value;
-  Changed();
+  if (AssignChanged(FImageIndex, Value)) Changed();
 }
 
 bool TSelectorItem::HasPicture() const {
@@ -108,9 +104,7 @@ void TItemAppearance::Changed() {
 }
 
 void TItemAppearance::SetColorField(TColor& Field, TColor Value) {
-  if (Field == Value) return;
-  Field = Value;
-  Changed();
+  if (AssignChanged(Field, Value)) Changed();
 }
 
 namespace {
@@ -140,8 +134,7 @@ const TItemPreset* PresetOf(TSelectionColorStyle Style) {
 }  // namespace
 
 void TItemAppearance::SetColorStyle(TSelectionColorStyle Value) {
-  if (FColorStyle == Value) return;
-  FColorStyle = Value;
+  if (!AssignChanged(FColorStyle, Value)) return;
   const TItemPreset* p = PresetOf(Value);
   if (!p) return;
   FColorHot = p->Hot;

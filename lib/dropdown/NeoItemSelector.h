@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "lib/base/NeoSetter.h"
 #include "lib/dropdown/NeoDropDown.h"   // TSelectionColorStyle
 #include "platform/rtl/Classes.h"
 #include "platform/ui/Controls.h"
@@ -331,9 +332,7 @@ protected:
 
 private:
   template <class T> void SetAndRelayout(T& Field, T Value) {
-    if (Field == Value) return;
-    Field = Value;
-    UpdateSelectorPanel();
+    if (AssignChanged(Field, Value)) UpdateSelectorPanel();
   }
   // Runs the panel's operation, then scrolls the item Which gives into view.
   template <class Op, class Which> void MoveAndScroll(Op Operation, Which Index) {

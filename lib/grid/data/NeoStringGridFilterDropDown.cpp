@@ -2,6 +2,7 @@
 // chosen value or the checked values into the column's filter.
 #include <algorithm>
 
+#include "lib/base/NeoSetter.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
@@ -40,8 +41,7 @@ void TNeoStringGrid::SetFilterDropDownRow(Integer Value) {
 }
 
 void TNeoStringGrid::SetFilterDropDownAuto(bool Value) {
-  if (St().FFilterDropDownAuto == Value) return;
-  St().FFilterDropDownAuto = Value;
+  if (!AssignChanged(St().FFilterDropDownAuto, Value)) return;
   if (Value) St().FFixedRowAlways = true;
   else St().FFilterList->Clear();
   Invalidate();
