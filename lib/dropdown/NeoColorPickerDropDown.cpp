@@ -20,14 +20,6 @@ bool IsListMoveKey(Word Key) {
 // ---------------------------------------------------------------------------------------------
 // Colour items
 
-void TColorItem::Changed() {
-  if (auto* items = dynamic_cast<TColorItems*>(GetCollection())) items->DoChange();
-}
-
-void TColorItem::SetCaption(const String& Value) {
-  if (AssignChanged(FCaption, Value)) Changed();
-}
-
 void TColorItem::SetColor(TColor Value) {
   if (AssignChanged(FColor, Value)) Changed();
 }
@@ -38,10 +30,10 @@ void TColorItem::Assign(TPersistent* Source) {
     TCollectionItem::Assign(Source);
     return;
   }
-  SetCaption(s->FCaption);
+  SetCaption(s->GetCaption());
   SetColor(s->FColor);
-  FEnabled = s->FEnabled;
-  FHint = s->FHint;
+  SetEnabled(s->GetEnabled());
+  SetHint(s->GetHint());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -41,33 +41,16 @@ Integer TextsHeight(TDetailItem* Item, TFont* CaptionFont, TFont* NotesFont,
 // ---------------------------------------------------------------------------------------------
 // Items
 
-TDetailItem::TDetailItem(TCollection* ACollection)
-    : TCollectionItem(ACollection), FImage(std::make_unique<TPicture>()) {}
-
-TDetailItem::~TDetailItem() = default;
-
-void TDetailItem::Changed() {
-  if (auto* items = dynamic_cast<TDetailItems*>(GetCollection())) items->DoChange();
-}
-
-void TDetailItem::SetCaption(const String& Value) {
-  if (AssignChanged(FCaption, Value)) Changed();
-}
-
-void TDetailItem::SetImageIndex(Integer Value) {
-  if (AssignChanged(FImageIndex, Value)) Changed();
-}
-
 void TDetailItem::Assign(TPersistent* Source) {
   auto* s = dynamic_cast<TDetailItem*>(Source);
   if (!s) {
     TCollectionItem::Assign(Source);
     return;
   }
-  SetCaption(s->FCaption);
-  SetImageIndex(s->FImageIndex);
-  FImage->Assign(s->FImage.get());
-  FEnabled = s->FEnabled;
+  SetCaption(s->GetCaption());
+  SetImageIndex(s->GetImageIndex());
+  SetImage(s->GetImage());
+  SetEnabled(s->GetEnabled());
   FTag = s->FTag;
   FItemObject = s->FItemObject;
 }

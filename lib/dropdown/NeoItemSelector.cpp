@@ -14,11 +14,6 @@
 // ---------------------------------------------------------------------------------------------
 // Items
 
-TSelectorItem::TSelectorItem(TCollection* ACollection)
-    : TCollectionItem(ACollection), FImage(std::make_unique<TPicture>()) {}
-
-TSelectorItem::~TSelectorItem() = default;
-
 void TSelectorItems::DoChange() {
   if (GetUpdateCount() > 0) {
     FChangePending = true;
@@ -34,15 +29,7 @@ void TSelectorItems::EndUpdate() {
   DoChange();
 }
 
-void TSelectorItem::Changed() {
-  if (auto* items = dynamic_cast<TSelectorItems*>(GetCollection())) items->DoChange();
-}
-
-void TSelectorItem::SetCaption(const String& Value) {
-  if (!AssignChanged(FCaption, Value)) return;
-  FCaptionFont = 0;
-  Changed();
-}
+void TSelectorItem::CaptionChanged() { FCaptionFont = 0; }
 
 bool TSelectorItem::KnownCaptionSize(Integer AFont, TPoint& ASize) const {
   if (FCaptionFont == 0 || FCaptionFont != AFont) return false;
@@ -59,12 +46,8 @@ void TSelectorItem::SetColor(TColor Value) {
   if (AssignChanged(FColor, Value)) Changed();
 }
 
-void TSelectorItem::SetImageIndex(Integer Value) {
-  if (AssignChanged(FImageIndex, Value)) Changed();
-}
-
 bool TSelectorItem::HasPicture() const {
-  TGraphic* g = FImage->GetGraphic();
+  TGraphic* g = GetImage()->GetGraphic();
   return g && !g->GetEmpty();
 }
 
@@ -74,12 +57,12 @@ void TSelectorItem::Assign(TPersistent* Source) {
     TCollectionItem::Assign(Source);
     return;
   }
-  SetCaption(s->FCaption);
+  SetCaption(s->GetCaption());
   SetColor(s->FColor);
-  SetImageIndex(s->FImageIndex);
-  FImage->Assign(s->FImage.get());
-  FEnabled = s->FEnabled;
-  FHint = s->FHint;
+  SetImageIndex(s->GetImageIndex());
+  SetImage(s->GetImage());
+  SetEnabled(s->GetEnabled());
+  SetHint(s->GetHint());
 }
 
 // ---------------------------------------------------------------------------------------------
