@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "lib/base/NeoSetter.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -140,15 +141,13 @@ void TNeoFormStyler::ThemeChanged() {
 }
 
 void TNeoFormStyler::SetStyle(TNeoStyle Value) {
-  if (FStyle == Value) return;
-  FStyle = Value;
+  if (!AssignChanged(FStyle, Value)) return;
   if (Value == tsCustom || Loading()) return;
   ApplyStyle();
 }
 
 void TNeoFormStyler::SetAppColor(TColor Value) {
-  if (FAppColor == Value) return;
-  FAppColor = Value;
+  if (!AssignChanged(FAppColor, Value)) return;
   if (FStyle == tsCustom || Loading()) return;
   ApplyStyle();
 }
@@ -167,33 +166,25 @@ void TNeoFormStyler::SetAutoThemeAdapt(bool Value) {
 }
 
 void TNeoFormStyler::SetEnabled(bool Value) {
-  if (FEnabled == Value) return;
-  FEnabled = Value;
+  if (!AssignChanged(FEnabled, Value)) return;
   if (Value) ApplyStyle();
 }
 
 void TNeoFormStyler::SetMetro(bool Value) {
-  if (FMetro == Value) return;
-  FMetro = Value;
+  if (!AssignChanged(FMetro, Value)) return;
   if (Value) UpdateMetroTones();
 }
 
 void TNeoFormStyler::SetMetroColor(TColor Value) {
-  if (FMetroColor == Value) return;
-  FMetroColor = Value;
-  UpdateMetroTones();
+  if (AssignChanged(FMetroColor, Value)) UpdateMetroTones();
 }
 
 void TNeoFormStyler::SetMetroStyle(TMetroStyle Value) {
-  if (FMetroStyle == Value) return;
-  FMetroStyle = Value;
-  UpdateMetroTones();
+  if (AssignChanged(FMetroStyle, Value)) UpdateMetroTones();
 }
 
 void TNeoFormStyler::SetMetroTextColor(TColor Value) {
-  if (FMetroTextColor == Value) return;
-  FMetroTextColor = Value;
-  UpdateMetroTones();
+  if (AssignChanged(FMetroTextColor, Value)) UpdateMetroTones();
 }
 
 void TNeoFormStyler::UpdateMetroTones() {
@@ -398,8 +389,7 @@ void TNeoAppStyler::UnRegisterFormStyler(TNeoFormStyler* Item) {
 }
 
 void TNeoAppStyler::SetStyle(TNeoStyle Value) {
-  if (FStyle == Value) return;
-  FStyle = Value;
+  if (!AssignChanged(FStyle, Value)) return;
   if (!Quiet()) ApplyStyle();
 }
 
@@ -450,33 +440,25 @@ void TNeoAppStyler::UpdateMetroTones() {
 }
 
 void TNeoAppStyler::SetEnabled(bool Value) {
-  if (FEnabled == Value) return;
-  FEnabled = Value;
+  if (!AssignChanged(FEnabled, Value)) return;
   if (Value) ApplyStyle();
 }
 
 void TNeoAppStyler::SetMetro(bool Value) {
-  if (FMetro == Value) return;
-  FMetro = Value;
+  if (!AssignChanged(FMetro, Value)) return;
   if (Value) UpdateMetroTones();
 }
 
 void TNeoAppStyler::SetMetroColor(TColor Value) {
-  if (FMetroColor == Value) return;
-  FMetroColor = Value;
-  UpdateMetroTones();
+  if (AssignChanged(FMetroColor, Value)) UpdateMetroTones();
 }
 
 void TNeoAppStyler::SetMetroStyle(TMetroStyle Value) {
-  if (FMetroStyle == Value) return;
-  FMetroStyle = Value;
-  UpdateMetroTones();
+  if (AssignChanged(FMetroStyle, Value)) UpdateMetroTones();
 }
 
 void TNeoAppStyler::SetMetroTextColor(TColor Value) {
-  if (FMetroTextColor == Value) return;
-  FMetroTextColor = Value;
-  UpdateMetroTones();
+  if (AssignChanged(FMetroTextColor, Value)) UpdateMetroTones();
 }
 
 void TNeoAppStyler::SetAutoThemeAdapt(bool Value) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lib/base/NeoSetter.h"
 #include "lib/dropdown/NeoDropDownUtils.h"
 #include "lib/graphics/NeoGDIP.h"
 #include "platform/ui/ImgList.h"
@@ -62,9 +63,7 @@ void TButtonAppearance::Changed() {
 }
 
 void TButtonAppearance::SetColorField(TColor& Field, TColor Value) {
-  if (Field == Value) return;
-  Field = Value;
-  Changed();
+  if (AssignChanged(Field, Value)) Changed();
 }
 
 void TButtonAppearance::Assign(TPersistent* Source) {
@@ -197,14 +196,11 @@ void TCustomButtonPanel::Loaded() {
 }
 
 void TCustomButtonPanel::SetButtonPanelType(TButtonPanelType Value) {
-  if (FButtonPanelType == Value) return;
-  FButtonPanelType = Value;
-  ArrangeButtons();
+  if (AssignChanged(FButtonPanelType, Value)) ArrangeButtons();
 }
 
 void TCustomButtonPanel::SetImages(TCustomImageList* Value) {
-  if (FImages == Value) return;
-  FImages = Value;
+  if (!AssignChanged(FImages, Value)) return;
   if (Value) Value->FreeNotification(this);
   ArrangeButtons();
 }

@@ -2,6 +2,7 @@
 // a run of shades, the hot and selected boxes, and key navigation.
 #include <algorithm>
 
+#include "lib/base/NeoSetter.h"
 #include "lib/dropdown/NeoColorSelector.h"
 
 namespace {
@@ -40,8 +41,7 @@ void TColorBoxAppearance::Assign(TPersistent* Source) {
 }
 
 void TColorBoxItem::SetColor(TColor Value) {
-  if (FColor == Value) return;
-  FColor = Value;
+  if (!AssignChanged(FColor, Value)) return;
   if (auto* items = dynamic_cast<TColorBoxItems*>(GetCollection())) items->DoChange();
 }
 
@@ -69,8 +69,7 @@ TCustomColorSelector::TCustomColorSelector(TComponent* AOwner)
 TCustomColorSelector::~TCustomColorSelector() = default;
 
 void TCustomColorSelector::SetItemColorStyle(TSelectionColorStyle Value) {
-  if (FItemColorStyle == Value) return;
-  FItemColorStyle = Value;
+  if (!AssignChanged(FItemColorStyle, Value)) return;
   if (Value == scCustom) return;
   TColorBoxAppearance* a = FColorBoxAppearance.get();
   a->SetOuterBorderColorSelected(0x0000FF);
@@ -81,9 +80,7 @@ void TCustomColorSelector::SetItemColorStyle(TSelectionColorStyle Value) {
 }
 
 void TCustomColorSelector::SetLayoutValue(Integer& Field, Integer Value) {
-  if (Field == Value) return;
-  Field = Value;
-  ArrangeItems();
+  if (AssignChanged(Field, Value)) ArrangeItems();
 }
 
 void TCustomColorSelector::InitDefaultColorBoxes() {
@@ -242,8 +239,7 @@ void TCustomColorSelector::SetItemHot(Integer Index) {
 }
 
 void TCustomColorSelector::SetSelectedColor(TColor Value) {
-  if (FSelectedColor == Value) return;
-  FSelectedColor = Value;
+  if (!AssignChanged(FSelectedColor, Value)) return;
   Integer match = -1;
   if (Value != clNone)
     for (Integer i = 0; i < FItems->GetCount() && match < 0; ++i)

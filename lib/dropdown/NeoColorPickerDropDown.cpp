@@ -1,5 +1,6 @@
 #include "lib/dropdown/NeoColorPickerDropDown.h"
 
+#include "lib/base/NeoSetter.h"
 #include "lib/dropdown/NeoDropDownForm.h"
 #include "lib/dropdown/NeoDropDownUtils.h"
 #include "lib/dropdown/NeoHeader.h"
@@ -19,20 +20,8 @@ bool IsListMoveKey(Word Key) {
 // ---------------------------------------------------------------------------------------------
 // Colour items
 
-void TColorItem::Changed() {
-  if (auto* items = dynamic_cast<TColorItems*>(GetCollection())) items->DoChange();
-}
-
-void TColorItem::SetCaption(const String& Value) {
-  if (FCaption == Value) return;
-  FCaption = Value;
-  Changed();
-}
-
 void TColorItem::SetColor(TColor Value) {
-  if (FColor == Value) return;
-  FColor = Value;
-  Changed();
+  if (AssignChanged(FColor, Value)) Changed();
 }
 
 void TColorItem::Assign(TPersistent* Source) {
@@ -41,10 +30,10 @@ void TColorItem::Assign(TPersistent* Source) {
     TCollectionItem::Assign(Source);
     return;
   }
-  SetCaption(s->FCaption);
+  SetCaption(s->GetCaption());
   SetColor(s->FColor);
-  FEnabled = s->FEnabled;
-  FHint = s->FHint;
+  SetEnabled(s->GetEnabled());
+  SetHint(s->GetHint());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -395,8 +384,7 @@ void TNeoColorPickerDropDown::DoHideDropDown(bool Cancel) {
 }
 
 void TNeoColorPickerDropDown::SetColorSelectionStyle(TColorSelectionStyle Value) {
-  if (Value == FColorSelectionStyle) return;
-  FColorSelectionStyle = Value;
+  if (!AssignChanged(FColorSelectionStyle, Value)) return;
   ResetDropDownSize();
   if (FDesignTime || !FDropDownForm) return;
   PrepareContent();

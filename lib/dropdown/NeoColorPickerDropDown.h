@@ -6,6 +6,7 @@
 // contents are made when their style is first used and kept.
 #include <memory>
 
+#include "lib/base/NeoSetter.h"
 #include "lib/dropdown/NeoColorSelector.h"
 #include "lib/dropdown/NeoDropDown.h"
 #include "lib/dropdown/NeoItemSelector.h"
@@ -14,45 +15,31 @@
 enum TColorSelectionStyle { csList, csDiscrete, csColorCube, csSpectrum };
 enum TColorValueText { cvtNone, cvtHex, cvtWebName, cvtRGB, cvtHTML };
 
-class TColorItem : public TCollectionItem {
-  ZELK_CLASS(TColorItem, TCollectionItem)
+// A colour of the picker: what TPickerItem holds and the colour.
+class TColorItem : public TPickerItem {
+  ZELK_CLASS(TColorItem, TPickerItem)
 public:
-  explicit TColorItem(TCollection* ACollection) : TCollectionItem(ACollection) {}
+  explicit TColorItem(TCollection* ACollection) : TPickerItem(ACollection) {}
 
-  const String& GetCaption() const { return FCaption; }
-  void SetCaption(const String& Value);
   TColor GetColor() const { return FColor; }
+  // A new colour tells the collection.
   void SetColor(TColor Value);
-  const String& GetHint() const { return FHint; }
-  void SetHint(const String& Value) { FHint = Value; }
-  bool GetEnabled() const { return FEnabled; }
-  void SetEnabled(bool Value) { FEnabled = Value; }
 
   // Caption and Color through their setters, the enabled flag and the hint.
   void Assign(TPersistent* Source) override;
 
 private:
-  void Changed();
-  String FCaption;
   TColor FColor = clNone;
-  bool FEnabled = true;
-  TRect FRect{};
-  String FHint;
 };
 
-class TColorItems : public TOwnedCollection {
-  ZELK_CLASS(TColorItems, TOwnedCollection)
+class TColorItems : public TPickerItems {
+  ZELK_CLASS(TColorItems, TPickerItems)
 public:
-  explicit TColorItems(TPersistent* AOwner) : TOwnedCollection(AOwner, TColorItem::StaticClass()) {}
+  explicit TColorItems(TPersistent* AOwner) : TPickerItems(AOwner, TColorItem::StaticClass()) {}
   TColorItem* Add() { return static_cast<TColorItem*>(TCollection::Add()); }
   TColorItem* Insert(Integer Index) { return static_cast<TColorItem*>(TCollection::Insert(Index)); }
   TColorItem* GetItems(Integer Index) const { return static_cast<TColorItem*>(GetItem(Index)); }
   void SetItems(Integer Index, TColorItem* Value) { SetItem(Index, Value); }
-
-  TNotifyEvent OnChange;
-  void DoChange() {
-    if (OnChange) OnChange(this);
-  }
 };
 
 class TNeoColorPickerDropDown : public TNeoCustomDropDown {
@@ -144,9 +131,7 @@ protected:
 
 private:
   template <class T> void SetAndInvalidate(T& Field, T Value) {
-    if (Field == Value) return;
-    Field = Value;
-    Invalidate();
+    if (AssignChanged(Field, Value)) Invalidate();
   }
   void CopyColorsToSelector();
   void UpdateItemSelector();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "lib/base/NeoSetter.h"
 #include "lib/dropdown/NeoDropDownForm.h"
 #include "lib/dropdown/NeoDropDownUtils.h"
 #include "platform/rtl/SysUtils.h"
@@ -40,37 +41,16 @@ Integer TextsHeight(TDetailItem* Item, TFont* CaptionFont, TFont* NotesFont,
 // ---------------------------------------------------------------------------------------------
 // Items
 
-TDetailItem::TDetailItem(TCollection* ACollection)
-    : TCollectionItem(ACollection), FImage(std::make_unique<TPicture>()) {}
-
-TDetailItem::~TDetailItem() = default;
-
-void TDetailItem::Changed() {
-  if (auto* items = dynamic_cast<TDetailItems*>(GetCollection())) items->DoChange();
-}
-
-void TDetailItem::SetCaption(const String& Value) {
-  if (FCaption == Value) return;
-  FCaption = Value;
-  Changed();
-}
-
-void TDetailItem::SetImageIndex(Integer Value) {
-  if (FImageIndex == Value) return;
-  FImageIndex = Value;
-  Changed();
-}
-
 void TDetailItem::Assign(TPersistent* Source) {
   auto* s = dynamic_cast<TDetailItem*>(Source);
   if (!s) {
     TCollectionItem::Assign(Source);
     return;
   }
-  SetCaption(s->FCaption);
-  SetImageIndex(s->FImageIndex);
-  FImage->Assign(s->FImage.get());
-  FEnabled = s->FEnabled;
+  SetCaption(s->GetCaption());
+  SetImageIndex(s->GetImageIndex());
+  SetImage(s->GetImage());
+  SetEnabled(s->GetEnabled());
   FTag = s->FTag;
   FItemObject = s->FItemObject;
 }

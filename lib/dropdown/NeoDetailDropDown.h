@@ -10,64 +10,41 @@
 #include "lib/dropdown/NeoItemSelector.h"
 #include "lib/dropdown/NeoPickerSupport.h"
 
-class TDetailItem : public TCollectionItem {
-  ZELK_CLASS(TDetailItem, TCollectionItem)
+// An entry of the detail list: what TPickerImageItem holds, markup notes under the caption, a tag
+// and an object of the application's.
+class TDetailItem : public TPickerImageItem {
+  ZELK_CLASS(TDetailItem, TPickerImageItem)
 public:
-  explicit TDetailItem(TCollection* ACollection);
-  ~TDetailItem() override;
+  explicit TDetailItem(TCollection* ACollection) : TPickerImageItem(ACollection) {}
 
-  const String& GetCaption() const { return FCaption; }
-  void SetCaption(const String& Value);
-  Integer GetImageIndex() const { return FImageIndex; }
-  void SetImageIndex(Integer Value);
-  TPicture* GetImage() const { return FImage.get(); }
-  void SetImage(TPicture* Value) { FImage->Assign(Value); }
   const String& GetNotes() const { return FNotes; }
   void SetNotes(const String& Value) { FNotes = Value; }
-  bool GetEnabled() const { return FEnabled; }
-  void SetEnabled(bool Value) { FEnabled = Value; }
   Integer GetTag() const { return FTag; }
   void SetTag(Integer Value) { FTag = Value; }
   // The application's object; not owned.
   TObject* GetItemObject() const { return FItemObject; }
   void SetItemObject(TObject* Value) { FItemObject = Value; }
-  TRect GetRect() const { return FRect; }
-  void SetRect(TRect Value) { FRect = Value; }
 
   // From another detail item: Caption, ImageIndex, the picture, Enabled, Tag and ItemObject (the
-  // notes stay).
+  // notes and the hint stay).
   void Assign(TPersistent* Source) override;
 
-protected:
-  // The collection's OnChange.
-  void Changed();
-
 private:
-  String FCaption;
-  Integer FImageIndex = -1;
-  bool FEnabled = true;
-  std::unique_ptr<TPicture> FImage;
-  TRect FRect{};
   String FNotes;
   TObject* FItemObject = nullptr;
   Integer FTag = 0;
 };
 
-class TDetailItems : public TOwnedCollection {
-  ZELK_CLASS(TDetailItems, TOwnedCollection)
+class TDetailItems : public TPickerItems {
+  ZELK_CLASS(TDetailItems, TPickerItems)
 public:
-  explicit TDetailItems(TPersistent* AOwner) : TOwnedCollection(AOwner, TDetailItem::StaticClass()) {}
+  explicit TDetailItems(TPersistent* AOwner) : TPickerItems(AOwner, TDetailItem::StaticClass()) {}
   TDetailItem* Add() { return static_cast<TDetailItem*>(TCollection::Add()); }
   TDetailItem* Insert(Integer Index) { return static_cast<TDetailItem*>(TCollection::Insert(Index)); }
   TDetailItem* GetItems(Integer Index) const { return static_cast<TDetailItem*>(GetItem(Index)); }
   void SetItems(Integer Index, TDetailItem* Value) { SetItem(Index, Value); }
   // The first item whose caption equals Value exactly (case counts); -1 when none does.
   Integer IndexOf(const String& Value) const;
-
-  TNotifyEvent OnChange;
-  void DoChange() {
-    if (OnChange) OnChange(this);
-  }
 };
 
 class TNeoDetailDropDown : public TNeoCustomDropDown {

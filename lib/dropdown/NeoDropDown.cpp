@@ -1,5 +1,6 @@
 #include "lib/dropdown/NeoDropDown.h"
 
+#include "lib/base/NeoSetter.h"
 #include "lib/dropdown/NeoDropDownForm.h"
 #include "lib/dropdown/NeoDropDownUtils.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
@@ -259,8 +260,7 @@ void TNeoCustomDropDown::DrawGradient(TCanvas* Canvas, TColor FromColor, TColor 
 // Properties
 
 void TNeoCustomDropDown::SetBorderColor(TColor Value) {
-  if (FBorderColor == Value) return;
-  FBorderColor = Value;
+  if (!AssignChanged(FBorderColor, Value)) return;
   Invalidate();
   if (Value == clNone) {
     // Makes the window system repaint the non-client frame.
@@ -281,15 +281,11 @@ void TNeoCustomDropDown::SetEmptyTextStyle(TFontStyles Value) {
 }
 
 void TNeoCustomDropDown::SetDisabledBorder(bool Value) {
-  if (FDisabledBorder == Value) return;
-  FDisabledBorder = Value;
-  Invalidate();
+  if (AssignChanged(FDisabledBorder, Value)) Invalidate();
 }
 
 void TNeoCustomDropDown::SetDropDownWidth(Integer Value) {
-  if (FDropDownWidth == Value) return;
-  FDropDownWidth = Value;
-  FUserDropDownWidth = -1;
+  if (AssignChanged(FDropDownWidth, Value)) FUserDropDownWidth = -1;
 }
 
 void TNeoCustomDropDown::SetDropDownHeight(Integer Value) {
@@ -352,8 +348,7 @@ void TNeoCustomDropDown::SetFocusControl(TWinControl* Value) {
 }
 
 void TNeoCustomDropDown::SetFlat(bool Value) {
-  if (FFlat == Value) return;
-  FFlat = Value;
+  if (!AssignChanged(FFlat, Value)) return;
   if (HandleAllocated()) ResizeEdit();
 }
 
@@ -448,8 +443,7 @@ void TNeoCustomDropDown::RepaintFrame() {
 bool TNeoCustomDropDown::HasBorderOrBevel() const { return GetBorderStyle() != bsNone || FBevelKind != bkNone; }
 
 void TNeoCustomDropDown::SetCtl3D(bool Value) {
-  if (FCtl3D == Value) return;
-  FCtl3D = Value;
+  if (!AssignChanged(FCtl3D, Value)) return;
   if (HandleAllocated()) {
     RecreateWnd();
     ResizeEdit();
@@ -457,8 +451,7 @@ void TNeoCustomDropDown::SetCtl3D(bool Value) {
 }
 
 void TNeoCustomDropDown::SetBevelKind(TBevelKind Value) {
-  if (FBevelKind == Value) return;
-  FBevelKind = Value;
+  if (!AssignChanged(FBevelKind, Value)) return;
   if (HandleAllocated()) ResizeEdit();
 }
 

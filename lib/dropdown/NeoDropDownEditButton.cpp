@@ -1,6 +1,7 @@
 #include "lib/dropdown/NeoDropDownEditButton.h"
 
 #include "lib/base/ATXPVS.h"
+#include "lib/base/NeoSetter.h"
 #include "lib/base/NeoStyleIF.h"
 #include "lib/dropdown/NeoDropDown.h"
 #include "lib/dropdown/NeoDropDownUtils.h"
@@ -19,15 +20,11 @@ void TNeoDropDownSpeedButton::SetButtonStyle(TButtonStyle Value) {
 }
 
 void TNeoDropDownSpeedButton::SetEtched(bool Value) {
-  if (FEtched == Value) return;
-  FEtched = Value;
-  Invalidate();
+  if (AssignChanged(FEtched, Value)) Invalidate();
 }
 
 void TNeoDropDownSpeedButton::SetFocused(bool Value) {
-  if (FFocused == Value) return;
-  FFocused = Value;
-  Invalidate();
+  if (AssignChanged(FFocused, Value)) Invalidate();
 }
 
 void TNeoDropDownSpeedButton::Dispatch(TMessage& Message) {

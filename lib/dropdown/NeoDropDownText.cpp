@@ -4,6 +4,7 @@
 // is no number reads 0.
 #include <cmath>
 
+#include "lib/base/NeoSetter.h"
 #include "lib/dropdown/NeoDropDown.h"
 #include "lib/dropdown/NeoDropDownUtils.h"
 #include "platform/rtl/Math.h"
@@ -63,8 +64,7 @@ String TNeoCustomDropDown::SelectedValueText() {
 // Edit type and precision
 
 void TNeoCustomDropDown::SetEditType(TDropDownEditType Value) {
-  if (FEditType == Value) return;
-  FEditType = Value;
+  if (!AssignChanged(FEditType, Value)) return;
   if (Value == etPassword) {
     SetPasswordChar(u'*');
     FCanUndo = false;

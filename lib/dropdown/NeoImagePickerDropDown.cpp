@@ -1,5 +1,6 @@
 #include "lib/dropdown/NeoImagePickerDropDown.h"
 
+#include "lib/base/NeoSetter.h"
 #include "lib/dropdown/NeoDropDownForm.h"
 #include "lib/dropdown/NeoDropDownUtils.h"
 #include "platform/rtl/FileSearch.h"
@@ -9,38 +10,17 @@
 // ---------------------------------------------------------------------------------------------
 // Items
 
-TImageItem::TImageItem(TCollection* ACollection)
-    : TCollectionItem(ACollection), FImage(std::make_unique<TPicture>()) {}
-
-TImageItem::~TImageItem() = default;
-
-void TImageItem::Changed() {
-  if (auto* items = dynamic_cast<TImageItems*>(GetCollection())) items->DoChange();
-}
-
-void TImageItem::SetCaption(const String& Value) {
-  if (FCaption == Value) return;
-  FCaption = Value;
-  Changed();
-}
-
-void TImageItem::SetImageIndex(Integer Value) {
-  if (FImageIndex == Value) return;
-  FImageIndex = Value;
-  Changed();
-}
-
 void TImageItem::Assign(TPersistent* Source) {
   auto* s = dynamic_cast<TImageItem*>(Source);
   if (!s) {
     TCollectionItem::Assign(Source);
     return;
   }
-  SetCaption(s->FCaption);
-  SetImageIndex(s->FImageIndex);
-  FImage->Assign(s->FImage.get());
-  FEnabled = s->FEnabled;
-  FHint = s->FHint;
+  SetCaption(s->GetCaption());
+  SetImageIndex(s->GetImageIndex());
+  SetImage(s->GetImage());
+  SetEnabled(s->GetEnabled());
+  SetHint(s->GetHint());
 }
 
 // ---------------------------------------------------------------------------------------------

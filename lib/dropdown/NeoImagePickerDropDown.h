@@ -9,53 +9,25 @@
 #include "lib/dropdown/NeoItemSelector.h"
 #include "lib/dropdown/NeoPickerSupport.h"
 
-class TImageItem : public TCollectionItem {
-  ZELK_CLASS(TImageItem, TCollectionItem)
+// An image of the picker: the caption, hint, enabled flag and rectangle of TPickerItem, an
+// image-list index and a picture.
+class TImageItem : public TPickerImageItem {
+  ZELK_CLASS(TImageItem, TPickerImageItem)
 public:
-  explicit TImageItem(TCollection* ACollection);
-  ~TImageItem() override;
-
-  const String& GetCaption() const { return FCaption; }
-  void SetCaption(const String& Value);
-  Integer GetImageIndex() const { return FImageIndex; }
-  void SetImageIndex(Integer Value);
-  TPicture* GetImage() const { return FImage.get(); }
-  void SetImage(TPicture* Value) { FImage->Assign(Value); }
-  const String& GetHint() const { return FHint; }
-  void SetHint(const String& Value) { FHint = Value; }
-  bool GetEnabled() const { return FEnabled; }
-  void SetEnabled(bool Value) { FEnabled = Value; }
-  TRect GetRect() const { return FRect; }
-  void SetRect(TRect Value) { FRect = Value; }
+  explicit TImageItem(TCollection* ACollection) : TPickerImageItem(ACollection) {}
 
   // From another image item: Caption, ImageIndex, the picture, Enabled and Hint.
   void Assign(TPersistent* Source) override;
-
-protected:
-  void Changed();
-
-private:
-  String FCaption;
-  Integer FImageIndex = -1;
-  bool FEnabled = true;
-  std::unique_ptr<TPicture> FImage;
-  TRect FRect{};
-  String FHint;
 };
 
-class TImageItems : public TOwnedCollection {
-  ZELK_CLASS(TImageItems, TOwnedCollection)
+class TImageItems : public TPickerItems {
+  ZELK_CLASS(TImageItems, TPickerItems)
 public:
-  explicit TImageItems(TPersistent* AOwner) : TOwnedCollection(AOwner, TImageItem::StaticClass()) {}
+  explicit TImageItems(TPersistent* AOwner) : TPickerItems(AOwner, TImageItem::StaticClass()) {}
   TImageItem* Add() { return static_cast<TImageItem*>(TCollection::Add()); }
   TImageItem* Insert(Integer Index) { return static_cast<TImageItem*>(TCollection::Insert(Index)); }
   TImageItem* GetItems(Integer Index) const { return static_cast<TImageItem*>(GetItem(Index)); }
   void SetItems(Integer Index, TImageItem* Value) { SetItem(Index, Value); }
-
-  TNotifyEvent OnChange;
-  void DoChange() {
-    if (OnChange) OnChange(this);
-  }
 };
 
 class TNeoImagePickerDropDown : public TNeoCustomDropDown {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lib/base/NeoSetter.h"
 #include "lib/dropdown/NeoDropDownUtils.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "lib/render/NeoHTMLText.h"
@@ -12,11 +13,6 @@
 
 // ---------------------------------------------------------------------------------------------
 // Items
-
-TSelectorItem::TSelectorItem(TCollection* ACollection)
-    : TCollectionItem(ACollection), FImage(std::make_unique<TPicture>()) {}
-
-TSelectorItem::~TSelectorItem() = default;
 
 void TSelectorItems::DoChange() {
   if (GetUpdateCount() > 0) {
@@ -33,16 +29,7 @@ void TSelectorItems::EndUpdate() {
   DoChange();
 }
 
-void TSelectorItem::Changed() {
-  if (auto* items = dynamic_cast<TSelectorItems*>(GetCollection())) items->DoChange();
-}
-
-void TSelectorItem::SetCaption(const String& Value) {
-  if (FCaption == Value) return;
-  FCaption = Value;
-  FCaptionFont = 0;
-  Changed();
-}
+void TSelectorItem::CaptionChanged() { FCaptionFont = 0; }
 
 bool TSelectorItem::KnownCaptionSize(Integer AFont, TPoint& ASize) const {
   if (FCaptionFont == 0 || FCaptionFont != AFont) return false;
@@ -56,19 +43,11 @@ void TSelectorItem::KeepCaptionSize(Integer AFont, TPoint ASize) {
 }
 
 void TSelectorItem::SetColor(TColor Value) {
-  if (FColor == Value) return;
-  FColor = Value;
-  Changed();
-}
-
-void TSelectorItem::SetImageIndex(Integer Value) {
-  if (FImageIndex == Value) return;
-  FImageIndex = Value;
-  Changed();
+  if (AssignChanged(FColor, Value)) Changed();
 }
 
 bool TSelectorItem::HasPicture() const {
-  TGraphic* g = FImage->GetGraphic();
+  TGraphic* g = GetImage()->GetGraphic();
   return g && !g->GetEmpty();
 }
 
@@ -78,12 +57,12 @@ void TSelectorItem::Assign(TPersistent* Source) {
     TCollectionItem::Assign(Source);
     return;
   }
-  SetCaption(s->FCaption);
+  SetCaption(s->GetCaption());
   SetColor(s->FColor);
-  SetImageIndex(s->FImageIndex);
-  FImage->Assign(s->FImage.get());
-  FEnabled = s->FEnabled;
-  FHint = s->FHint;
+  SetImageIndex(s->GetImageIndex());
+  SetImage(s->GetImage());
+  SetEnabled(s->GetEnabled());
+  SetHint(s->GetHint());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -108,9 +87,7 @@ void TItemAppearance::Changed() {
 }
 
 void TItemAppearance::SetColorField(TColor& Field, TColor Value) {
-  if (Field == Value) return;
-  Field = Value;
-  Changed();
+  if (AssignChanged(Field, Value)) Changed();
 }
 
 namespace {
@@ -140,8 +117,7 @@ const TItemPreset* PresetOf(TSelectionColorStyle Style) {
 }  // namespace
 
 void TItemAppearance::SetColorStyle(TSelectionColorStyle Value) {
-  if (FColorStyle == Value) return;
-  FColorStyle = Value;
+  if (!AssignChanged(FColorStyle, Value)) return;
   const TItemPreset* p = PresetOf(Value);
   if (!p) return;
   FColorHot = p->Hot;

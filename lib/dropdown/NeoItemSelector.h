@@ -13,7 +13,9 @@
 #include <functional>
 #include <memory>
 
+#include "lib/base/NeoSetter.h"
 #include "lib/dropdown/NeoDropDown.h"   // TSelectionColorStyle
+#include "lib/dropdown/NeoPickerItem.h"
 #include "platform/rtl/Classes.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ScrollBox.h"
@@ -31,28 +33,16 @@ using TDrawItemEvent = std::function<void(TObject* Sender, TCanvas* Canvas, TRec
 using TDrawItemsEvent = std::function<void(TObject* Sender, TCanvas* Canvas)>;
 using TItemSizeEvent = std::function<void(TObject* Sender, TSize& ASize)>;
 
-class TSelectorItem : public TCollectionItem {
-  ZELK_CLASS(TSelectorItem, TCollectionItem)
+// An item of the selector: what TPickerImageItem holds, the colour of its colour box, and the
+// caption's size as the panel measured it.
+class TSelectorItem : public TPickerImageItem {
+  ZELK_CLASS(TSelectorItem, TPickerImageItem)
 public:
-  explicit TSelectorItem(TCollection* ACollection);
-  ~TSelectorItem() override;
+  explicit TSelectorItem(TCollection* ACollection) : TPickerImageItem(ACollection) {}
 
-  const String& GetCaption() const { return FCaption; }
-  void SetCaption(const String& Value);
   TColor GetColor() const { return FColor; }
+  // A new colour tells the collection.
   void SetColor(TColor Value);
-  Integer GetImageIndex() const { return FImageIndex; }
-  void SetImageIndex(Integer Value);
-  TPicture* GetImage() const { return FImage.get(); }
-  // Copied, without a change notification.
-  void SetImage(TPicture* Value) { FImage->Assign(Value); }
-  bool GetEnabled() const { return FEnabled; }
-  void SetEnabled(bool Value) { FEnabled = Value; }
-  const String& GetHint() const { return FHint; }
-  void SetHint(const String& Value) { FHint = Value; }
-  // In panel coordinates; written by the panel's layout.
-  TRect GetRect() const { return FRect; }
-  void SetRect(TRect Value) { FRect = Value; }
   // A picture that has a graphic of some size.
   bool HasPicture() const;
   // The caption's size as the panel last measured it in the font of AFont (one of the panel's
@@ -63,17 +53,11 @@ public:
   void Assign(TPersistent* Source) override;
 
 protected:
-  // The collection's OnChange.
-  void Changed();
+  // A new caption forgets the size kept.
+  void CaptionChanged() override;
 
 private:
-  String FCaption;
-  Integer FImageIndex = -1;
-  bool FEnabled = true;
   TColor FColor = clNone;
-  std::unique_ptr<TPicture> FImage;
-  TRect FRect{};
-  String FHint;
   Integer FCaptionFont = 0;   // 0: no size kept
   TPoint FCaptionSize{};
 };
@@ -81,16 +65,15 @@ private:
 // Adding, inserting and deleting fire no OnChange; only a change of an item's Caption, Color or
 // ImageIndex does. Between BeginUpdate and EndUpdate the changes fire OnChange once, at the end
 // (the host lays every item out again on each).
-class TSelectorItems : public TOwnedCollection {
-  ZELK_CLASS(TSelectorItems, TOwnedCollection)
+class TSelectorItems : public TPickerItems {
+  ZELK_CLASS(TSelectorItems, TPickerItems)
 public:
-  explicit TSelectorItems(TPersistent* AOwner) : TOwnedCollection(AOwner, TSelectorItem::StaticClass()) {}
+  explicit TSelectorItems(TPersistent* AOwner) : TPickerItems(AOwner, TSelectorItem::StaticClass()) {}
   TSelectorItem* Add() { return static_cast<TSelectorItem*>(TCollection::Add()); }
   TSelectorItem* Insert(Integer Index) { return static_cast<TSelectorItem*>(TCollection::Insert(Index)); }
   TSelectorItem* GetItems(Integer Index) const { return static_cast<TSelectorItem*>(GetItem(Index)); }
   void SetItems(Integer Index, TSelectorItem* Value) { SetItem(Index, Value); }
-  TNotifyEvent OnChange;
-  void DoChange();
+  void DoChange() override;
   void EndUpdate() override;
 
 private:
@@ -331,9 +314,7 @@ protected:
 
 private:
   template <class T> void SetAndRelayout(T& Field, T Value) {
-    if (Field == Value) return;
-    Field = Value;
-    UpdateSelectorPanel();
+    if (AssignChanged(Field, Value)) UpdateSelectorPanel();
   }
   // Runs the panel's operation, then scrolls the item Which gives into view.
   template <class Op, class Which> void MoveAndScroll(Op Operation, Which Index) {

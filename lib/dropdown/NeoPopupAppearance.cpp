@@ -1,4 +1,5 @@
 #include "lib/dropdown/NeoPopupAppearance.h"
+#include "lib/base/NeoSetter.h"
 
 // ---------------------------------------------------------------------------------------------
 // Buttons
@@ -8,21 +9,15 @@ void THeaderButton::Changed() {
 }
 
 void THeaderButton::SetCaption(const String& Value) {
-  if (FCaption == Value) return;
-  FCaption = Value;
-  Changed();
+  if (AssignChanged(FCaption, Value)) Changed();
 }
 
 void THeaderButton::SetEnabled(bool Value) {
-  if (FEnabled == Value) return;
-  FEnabled = Value;
-  Changed();
+  if (AssignChanged(FEnabled, Value)) Changed();
 }
 
 void THeaderButton::SetWidth(Integer Value) {
-  if (FWidth == Value) return;
-  FWidth = Value;
-  Changed();
+  if (AssignChanged(FWidth, Value)) Changed();
 }
 
 void THeaderButton::Assign(TPersistent* Source) {
@@ -60,9 +55,7 @@ void TPopupStripAppearance::Changed() {
 }
 
 void TPopupStripAppearance::SetVisible(bool Value) {
-  if (FVisible == Value) return;
-  FVisible = Value;
-  Changed();
+  if (AssignChanged(FVisible, Value)) Changed();
 }
 
 void TPopupStripAppearance::AssignColors(TPopupStripAppearance* Source) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lib/base/NeoSetter.h"
 #include "lib/base/NeoStyleIF.h"
 #include "lib/dropdown/NeoDropDownForm.h"
 #include "lib/dropdown/NeoDropDownUtils.h"
@@ -212,8 +213,7 @@ void TNeoTimePickerDropDown::SetTime(TDateTime X) {
 }
 
 void TNeoTimePickerDropDown::SetShowSeconds(bool Value) {
-  if (FShowSeconds == Value) return;
-  FShowSeconds = Value;
+  if (!AssignChanged(FShowSeconds, Value)) return;
   const TDateTime remembered = FTime;
   WriteText(String());
   UpdateEditMask();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "lib/base/NeoSetter.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
@@ -86,15 +87,11 @@ void TNeoWatch::SetResolution(Integer Value) {
 }
 
 void TNeoWatch::SetShowAMPM(bool Value) {
-  if (FShowAMPM == Value) return;
-  FShowAMPM = Value;
-  Invalidate();
+  if (AssignChanged(FShowAMPM, Value)) Invalidate();
 }
 
 void TNeoWatch::SetShowNumbers(bool Value) {
-  if (FShowNumbers == Value) return;
-  FShowNumbers = Value;
-  Invalidate();
+  if (AssignChanged(FShowNumbers, Value)) Invalidate();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -183,9 +180,7 @@ bool TNeoWatch::IsPointInEllipse(Integer X, Integer Y) {
 // Setting the time
 
 void TNeoWatch::InternalSetTime(TDateTime Value) {
-  if (Value == FTime) return;
-  FTime = Value;
-  FollowAM(Decode(Value).Hour < 12);
+  if (AssignChanged(FTime, Value)) FollowAM(Decode(Value).Hour < 12);
 }
 
 void TNeoWatch::FollowAM(bool Value) {
@@ -201,8 +196,7 @@ void TNeoWatch::SetTime(TDateTime Value) {
 }
 
 void TNeoWatch::SetAM(bool Value) {
-  if (Value == FAM) return;
-  FAM = Value;
+  if (!AssignChanged(FAM, Value)) return;
   if (FAnimation && FShowAMPM && FAppearance->GetAMPMColor() != clNone && !FInternalSet) AnimateAMPMFlip();
   DrawWatch();
 }

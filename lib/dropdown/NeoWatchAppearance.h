@@ -8,6 +8,7 @@
 // SetDefaults writes the defaults silently and leaves the fonts' colours and styles alone.
 #include <memory>
 
+#include "lib/base/NeoSetter.h"
 #include "platform/rtl/Classes.h"
 #include "platform/ui/Graphics.h"
 
@@ -92,9 +93,7 @@ protected:
 
 private:
   template <class V> void Set(V& Field, V Value) {
-    if (Field == Value) return;
-    Field = Value;
-    Changed();
+    if (AssignChanged(Field, Value)) Changed();
   }
   void PictureChanged(TObject* Sender);
 
@@ -157,9 +156,7 @@ protected:
 
 private:
   template <class V> void Set(V& Field, V Value) {
-    if (Field == Value) return;
-    Field = Value;
-    Changed();
+    if (AssignChanged(Field, Value)) Changed();
   }
   bool FAuto = false;
   bool FSeconds = true;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "lib/base/NeoSetter.h"
 #include "lib/dropdown/NeoWatch.h"
 #include "platform/rtl/Math.h"
 
@@ -29,8 +30,7 @@ constexpr TColor None = clNone;
 }  // namespace
 
 void TNeoWatch::SetStyle(TWatchStyle Value) {
-  if (Value == FStyle) return;
-  FStyle = Value;
+  if (!AssignChanged(FStyle, Value)) return;
   if (Value == wsCustom) return;
   TWatchAppearance* a = FAppearance.get();
   a->SetDefaults();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "lib/base/NeoSetter.h"
 #include "lib/base/NeoUtils.h"
 #include "lib/graphics/NeoGraphicsInternal.h"
 #include "platform/rtl/Units.h"
@@ -155,15 +156,11 @@ void TNeoScaledBitmap::SetBitmap(TPicture* Value) {
 }
 
 void TNeoScaledBitmap::SetScale(Single Value) {
-  if (FScale == Value) return;
-  FScale = Value;
-  Changed(false);
+  if (AssignChanged(FScale, Value)) Changed(false);
 }
 
 void TNeoScaledBitmap::SetBitmapName(const String& Value) {
-  if (FBitmapName == Value) return;
-  FBitmapName = Value;
-  Changed(false);
+  if (AssignChanged(FBitmapName, Value)) Changed(false);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "lib/base/NeoSetter.h"
 #include "lib/base/NeoUtils.h"
 #include "lib/graphics/NeoGDIPlusApi.h"
 #include "lib/graphics/NeoGraphics.h"
@@ -93,9 +94,7 @@ TNeoSVGBitmap::TNeoSVGBitmap()
 TNeoSVGBitmap::~TNeoSVGBitmap() = default;
 
 void TNeoSVGBitmap::SetFileName(const String& Value) {
-  if (Value == FFileName) return;
-  FFileName = Value;
-  LoadFromFile(Value);
+  if (AssignChanged(FFileName, Value)) LoadFromFile(Value);
 }
 
 bool TNeoSVGBitmap::HasSVG() { return FSVG && FSVG->HasElements(); }

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <span>
 
+#include "lib/base/NeoSetter.h"
 #include "lib/base/NeoUtils.h"
 #include "lib/graphics/NeoGDIP.h"
 #include "lib/graphics/NeoGraphics.h"
@@ -447,9 +448,7 @@ void TPictureItem::PictureChanged(TObject*) { Changed(false); }
 void TPictureItem::SetPicture(TGraphic* Value) { FPicture->Assign(Value); }
 
 void TPictureItem::SetName(const String& Value) {
-  if (Value == FName) return;
-  FName = Value;
-  Changed(false);
+  if (AssignChanged(FName, Value)) Changed(false);
 }
 
 String TPictureItem::GetDisplayName() const { return FName.empty() ? TCollectionItem::GetDisplayName() : FName; }

@@ -1,4 +1,5 @@
 // TFloatingFooter: the floating footer's settings and the rows it takes; the grid's footer panel.
+#include "lib/base/NeoSetter.h"
 #include "lib/grid/cells/NeoFooterPanel.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
@@ -41,8 +42,7 @@ Integer TFloatingFooter::PanelHeight(Integer AHeight) const {
 }
 
 void TFloatingFooter::SetVisible(bool Value) {
-  if (FVisible == Value) return;
-  FVisible = Value;
+  if (!AssignChanged(FVisible, Value)) return;
   if (TPanel* panel = FGrid->GetFooterPanel()) {
     panel->SetHeight(Value ? PanelHeight(FHeight) : 0);
     panel->SetVisible(Value);

@@ -1,5 +1,6 @@
 // The grid's Look: the fixed-cell gradient, line, selection and active-cell colours of each look;
 // the Vista, Windows 7 and Office 2007 looks delegate to their style presets.
+#include "lib/base/NeoSetter.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
@@ -44,8 +45,7 @@ void ApplyLookSelection(TNeoStringGrid& Grid, TGridLook Look) {
 }  // namespace
 
 void TNeoStringGrid::SetLook(TGridLook Value) {
-  if (St().FLook == Value) return;
-  St().FLook = Value;
+  if (!AssignChanged(St().FLook, Value)) return;
   TControlLook* look = GetControlLook();
   bool loading = GetComponentState().Contains(csLoading);
   if (Value != glCustom) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "lib/base/NeoSetter.h"
 #include "lib/base/NeoStyleIF.h"
 #include "lib/base/NeoXPVS.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
@@ -67,8 +68,7 @@ TNeoCheckBox::TNeoCheckBox(TComponent* AOwner) : TCustomControl(AOwner), FBkgBmp
 TNeoCheckBox::~TNeoCheckBox() = default;
 
 void TNeoCheckBox::SetState(TCheckBoxState Value) {
-  if (FState == Value) return;
-  FState = Value;
+  if (!AssignChanged(FState, Value)) return;
   if (!HandleAllocated()) return;
   TRect r = GetClientRect();
   if (FAlignment == taRightJustify) r.left = r.right - BoxStrip;
@@ -88,21 +88,15 @@ void TNeoCheckBox::Toggle() {
 void TNeoCheckBox::SetDown(bool Value) { FDown = Value; }
 
 void TNeoCheckBox::SetAlignment(TAlignment Value) {
-  if (FAlignment == Value) return;
-  FAlignment = Value;
-  Invalidate();
+  if (AssignChanged(FAlignment, Value)) Invalidate();
 }
 
 void TNeoCheckBox::SetButtonVertAlign(TTextLayout Value) {
-  if (FBtnVAlign == Value) return;
-  FBtnVAlign = Value;
-  Invalidate();
+  if (AssignChanged(FBtnVAlign, Value)) Invalidate();
 }
 
 void TNeoCheckBox::SetEllipsis(bool Value) {
-  if (FEllipsis == Value) return;
-  FEllipsis = Value;
-  Invalidate();
+  if (AssignChanged(FEllipsis, Value)) Invalidate();
 }
 
 void TNeoCheckBox::SetCaption(const String& Value) {
@@ -112,10 +106,7 @@ void TNeoCheckBox::SetCaption(const String& Value) {
 }
 
 void TNeoCheckBox::SetTransparent(bool Value) {
-  if (FTransparent != Value) {
-    FTransparent = Value;
-    FBkgCache = false;
-  }
+  if (AssignChanged(FTransparent, Value)) FBkgCache = false;
   Invalidate();
 }
 

@@ -1,5 +1,6 @@
 #include "lib/grid/core/NeoGridButton.h"
 
+#include "lib/base/NeoSetter.h"
 #include "lib/base/NeoStyleIF.h"
 #include "lib/base/NeoXPVS.h"
 #include "platform/rtl/Math.h"
@@ -118,9 +119,7 @@ TNeoGridButton::~TNeoGridButton() = default;
 void TNeoGridButton::GlyphChanged(TObject*) { Invalidate(); }
 
 void TNeoGridButton::SetAllowAllUp(bool Value) {
-  if (FAllowAllUp == Value) return;
-  FAllowAllUp = Value;
-  NotifyGroup();
+  if (AssignChanged(FAllowAllUp, Value)) NotifyGroup();
 }
 
 void TNeoGridButton::SetAutoThemeAdapt(bool Value) {
@@ -149,9 +148,7 @@ void TNeoGridButton::SetColorCheckedTo(TColor Value) {
 }
 
 void TNeoGridButton::SetGroupIndex(Integer Value) {
-  if (FGroupIndex == Value) return;
-  FGroupIndex = Value;
-  NotifyGroup();
+  if (AssignChanged(FGroupIndex, Value)) NotifyGroup();
 }
 
 void TNeoGridButton::SetDropDownButton(bool Value) {
@@ -165,9 +162,7 @@ void TNeoGridButton::SetDropDownMenu(TPopupMenu* Value) {
 }
 
 void TNeoGridButton::SetFlat(bool Value) {
-  if (FFlat == Value) return;
-  FFlat = Value;
-  Invalidate();
+  if (AssignChanged(FFlat, Value)) Invalidate();
 }
 
 void TNeoGridButton::SetGlyph(TBitmap* Value) {
@@ -187,9 +182,7 @@ void TNeoGridButton::SetGlyph(TBitmap* Value) {
 }
 
 void TNeoGridButton::SetLayout(TButtonLayout Value) {
-  if (FLayout == Value) return;
-  FLayout = Value;
-  Invalidate();
+  if (AssignChanged(FLayout, Value)) Invalidate();
 }
 
 void TNeoGridButton::SetMargin(Integer Value) {
@@ -209,15 +202,11 @@ void TNeoGridButton::SetShaded(bool Value) {
 }
 
 void TNeoGridButton::SetShowCaption(bool Value) {
-  if (FShowCaption == Value) return;
-  FShowCaption = Value;
-  Invalidate();
+  if (AssignChanged(FShowCaption, Value)) Invalidate();
 }
 
 void TNeoGridButton::SetSpacing(Integer Value) {
-  if (FSpacing == Value) return;
-  FSpacing = Value;
-  Invalidate();
+  if (AssignChanged(FSpacing, Value)) Invalidate();
 }
 
 void TNeoGridButton::SetStyle(TNeoGridButtonStyle Value) {

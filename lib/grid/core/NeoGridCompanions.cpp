@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "lib/base/NeoSetter.h"
 #include "lib/render/NeoHTMLEngine.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -196,9 +197,7 @@ void TScrollControl::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, 
 THeaderDragButton::THeaderDragButton(TComponent* AOwner) : TCustomControl(AOwner) { TControl::SetColor(clBtnFace); }
 
 void THeaderDragButton::SetCaption(const String& Value) {
-  if (FCaption == Value) return;
-  FCaption = Value;
-  Invalidate();
+  if (AssignChanged(FCaption, Value)) Invalidate();
 }
 
 void THeaderDragButton::Notification(TComponent* AComponent, TOperation Operation) {

@@ -1,5 +1,6 @@
 // The grid's option groups of looks, the look names, and the grid's getters and queries of them.
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/base/NeoSetter.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 
 #include <algorithm>
@@ -197,8 +198,7 @@ Integer TNeoStringGrid::RadioGap() {
 // URL display
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::SetURLColor(TColor Value) {
-  if (St().FURLColor == Value) return;
-  St().FURLColor = Value;
+  if (!AssignChanged(St().FURLColor, Value)) return;
   if (St().FURLShow) Invalidate();
 }
 

@@ -51,7 +51,8 @@
 //     mouse button down and form controls in cells (NeoStringGridMouseDown.cpp)
 //     mouse move, hover and cell hints (NeoStringGridMouseMove.cpp)
 //     balloon tooltip window (NeoStringGridBalloon.cpp)
-//     mouse button up, sorting, double and right clicks (NeoStringGridMouseUp.cpp)
+//     mouse button up, sorting, double and right clicks (NeoStringGridMouseUp.cpp,
+//       data/NeoStringGridHeaderClick.cpp)
 //   Editing
 //     companion controls: fixed-cell and form-control editors, rich edits
 //     the edited cell and the editor limits
@@ -102,8 +103,9 @@
 // - A click: core/NeoStringGridMouseDown.cpp arms the gesture (a selection, a size in
 //   core/NeoStringGridSizing.cpp, a move in core/NeoStringGridColumnMove.cpp, a cell's check box or
 //   button in cells/NeoStringGridCellClicks.cpp), core/NeoStringGridMouseMove.cpp follows it and
-//   core/NeoStringGridMouseUp.cpp completes it: a header click sorts (data/NeoStringGridSort.cpp)
-//   or opens the column's filter list (data/NeoStringGridFilterDropDown.cpp).
+//   core/NeoStringGridMouseUp.cpp completes it; a click on a header goes to
+//   data/NeoStringGridHeaderClick.cpp, which sorts (data/NeoStringGridSort.cpp) or opens the
+//   column's filter list (data/NeoStringGridFilterDropDown.cpp) or the menu of filter types.
 // - A paint: the base grid (core/NeoBaseGridPaint.cpp) asks cells/NeoStringGridPaint.cpp for each
 //   cell: its background (cells/NeoStringGridBackground.cpp), its content by the painter the cell's
 //   kind registered (cells/NeoGridCellPainter.cpp, cells/NeoStringGridContentPaint.cpp), then its
@@ -2796,7 +2798,8 @@ private:
   std::unique_ptr<TBalloonSettings> MakeBalloonSettings();
 
 public:
-  // ===== mouse button up, sorting, double and right clicks (NeoStringGridMouseUp.cpp) =====
+  // ===== mouse button up, sorting, double and right clicks (NeoStringGridMouseUp.cpp,
+  // data/NeoStringGridHeaderClick.cpp) =====
   // The sort options and the multi-column sort list: each entry a column in
   // the low 16 bits with the top bit set for a descending column.
   TSortSettings* GetSortSettings() const;
@@ -2929,19 +2932,28 @@ private:
   void ReleaseDisjunctCols(TRelease& R);
   void ReleaseSelectionResize();
   void ReleaseCellEvents(TRelease& R);
-  void ReleaseSort(TRelease& R);
-  bool SortAllowed(TRelease& R);
-  void SortByIndex(Integer ACol, TShiftState Shift);
-  void SortByClick(Integer ACol);
-  bool FilterGlyphUp(Integer ACol, Integer ARow, Integer X, Integer Y);
-  void ShowFilterPopup(Integer ACol, const TRect& CellR);
-  bool FilterDropDownUp(Integer ACol, Integer ARow, Integer X, Integer Y, bool SizingCols);
   bool DisjunctCellUp(Integer ACol, Integer ARow, TShiftState Shift);
   bool DblClickAutoSize(TMessage& Message, Integer ACol, Integer ARow, Integer X);
   void DblClickEdit(Integer ACol, Integer ARow);
   bool RightClickSelect(Integer ACol, Integer ARow, Integer X, Integer Y, TShiftState Shift);
   // The left column kept over Action with Navigation.KeepHorizScroll in row-select mode.
-  template <class F> void KeepingLeftCol(F Action);
+  void KeepingLeftCol(const std::function<void()>& Action);
+  // What a click on display cell (ACol, ARow) at client point (X, Y) does to the sort and the
+  // filter (data/NeoStringGridHeaderClick.cpp). HeaderClickSort: a left release sorts by the
+  // column when it is a click on the sort row that nothing refuses. HeaderPressFilter: a press on
+  // a cell of the filter edit row arms its glyph's menu or opens its editor; True for such a cell.
+  // HeaderClickFilter: a release on the armed glyph opens the menu of filter types (True: the
+  // release ends there), on a filter button of the filter drop-down row the column's value list;
+  // anywhere else a shown value list closes.
+  void HeaderClickSort(Integer ACol, Integer ARow, Integer X, Integer Y, TShiftState Shift);
+  bool HeaderPressFilter(Integer ACol, Integer ARow, Integer X, Integer Y);
+  bool HeaderClickFilter(Integer ACol, Integer ARow, Integer X, Integer Y, bool SizingCols);
+  bool SortAllowed(Integer ACol, Integer ARow, Integer X, Integer Y);
+  void SortByIndex(Integer ACol, TShiftState Shift);
+  void SortByClick(Integer ACol);
+  bool FilterGlyphUp(Integer ACol, Integer ARow, Integer X, Integer Y);
+  void ShowFilterPopup(Integer ACol, const TRect& CellR);
+  void FilterDropDownUp(Integer ACol, Integer ARow, Integer X, Integer Y, bool SizingCols);
 
   // ---------------------------------------------------------------------------------------------
   // Editing

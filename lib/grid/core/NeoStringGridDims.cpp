@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/base/NeoSetter.h"
 #include "lib/base/NeoThemeNotifier.h"
 #include "lib/grid/core/NeoArrowWindow.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
@@ -162,22 +163,19 @@ void TNeoStringGrid::SetSelectionColorMixerFactor(Integer Value) {
 }
 
 void TNeoStringGrid::SetShowSelection(bool Value) {
-  if (St().FShowSelection == Value) return;
-  St().FShowSelection = Value;
+  if (!AssignChanged(St().FShowSelection, Value)) return;
   if (!St().FSelHidden) FShowSel = Value;
   Invalidate();
 }
 
 void TNeoStringGrid::SetHighlightColor(TColor Value) {
-  if (St().FHighlightColor == Value) return;
-  St().FHighlightColor = Value;
+  if (!AssignChanged(St().FHighlightColor, Value)) return;
   SetHtmlHighlightColors(St().FHighlightColor, St().FHighLightTextColor);
   Invalidate();
 }
 
 void TNeoStringGrid::SetHighlightTextColor(TColor Value) {
-  if (St().FHighLightTextColor == Value) return;
-  St().FHighLightTextColor = Value;
+  if (!AssignChanged(St().FHighLightTextColor, Value)) return;
   SetHtmlHighlightColors(St().FHighlightColor, St().FHighLightTextColor);
   Invalidate();
 }
@@ -193,9 +191,8 @@ void TNeoStringGrid::SetFlat(bool Value) {
 }
 
 void TNeoStringGrid::SetSizeWithForm(bool Value) {
-  if (St().FSizeWithForm == Value) return;
-  St().FSizeWithForm = Value;
-  SetAnchors(Value ? TAnchors{akLeft, akTop, akRight, akBottom} : TAnchors{akLeft, akTop});
+  if (AssignChanged(St().FSizeWithForm, Value))
+    SetAnchors(Value ? TAnchors{akLeft, akTop, akRight, akBottom} : TAnchors{akLeft, akTop});
 }
 
 // Only True switches the spreadsheet behaviour on: False must not switch it on either.
@@ -218,8 +215,7 @@ void TNeoStringGrid::SetAutoSize(bool Value) {
 }
 
 void TNeoStringGrid::SetAutoThemeAdapt(bool Value) {
-  if (St().FAutoThemeAdapt == Value) return;
-  St().FAutoThemeAdapt = Value;
+  if (!AssignChanged(St().FAutoThemeAdapt, Value)) return;
   if (Value) {
     ApplyOfficeTheme();
     Invalidate();

@@ -4,8 +4,8 @@
 // ratings, cell buttons, expand glyphs, disjunct rows and columns, anchors and form controls in
 // markup, select all / row / column from fixed cells, check boxes, always-visible edit buttons and
 // leaving the open editor; everything else goes to the base grid, which selects, sizes and moves.
-// The MouseDown override (every button) handles fixed drop-down buttons, filter glyphs, fixed-cell
-// editors and the synchronised grid. The steps of node glyphs (data/NeoStringGridNodes.cpp) and
+// The MouseDown override (every button) handles fixed drop-down buttons, the filter edit row
+// (data/NeoStringGridHeaderClick.cpp), fixed-cell editors and the synchronised grid. The steps of node glyphs (data/NeoStringGridNodes.cpp) and
 // of cell graphics (cells/NeoStringGridCellClicks.cpp) live with their features.
 #include <algorithm>
 
@@ -761,33 +761,29 @@ bool TNeoStringGrid::FixedDropDownPress(Integer X, Integer Y) {
   return true;
 }
 
-// Fixed cells: the filter glyph and the filter-row editor, or the fixed-cell editors by click kind.
+// Fixed cells: the filter edit row (data/NeoStringGridHeaderClick.cpp), or the fixed-cell editors by
+// click kind.
 bool TNeoStringGrid::FixedMouseDown(TMouseButton Button, Integer X, Integer Y) {
   Integer col = St().FMouseDownPt.x, row = St().FMouseDownPt.y;
   bool fixedCol = col < GetFixedCols();
   bool fixedRow = row < St().FFixedRowsMin || row < GetFixedRows();
   if (!fixedCol && !fixedRow) return false;
+  if (HeaderPressFilter(col, row, X, Y)) return true;
   TRect r = CellRect(col, row);
-  auto innerHit = [&](Integer ExtraLeft) {
-    TRect in{r.left + 4 + ExtraLeft, r.top + 4, r.right - 4, r.bottom - 4};
+  auto innerHit = [&] {
+    TRect in{r.left + 4, r.top + 4, r.right - 4, r.bottom - 4};
     return Inside(in, X, Y);
   };
-  if (DoHasFilterEdit(col, row)) {
-    Integer glyph = Round(16 * St().FDPIScale);
-    if (X >= r.left && X < r.left + glyph && Y >= r.top && Y < r.top + glyph) St().FFltrPopPressCol = col;
-    if (innerHit(Round(18 * St().FDPIScale))) StartFixedCellEdit(col, row, true);
-    return true;
-  }
   TMouseActions* m = St().FMouseActions.get();
   auto clickOpens = [&](TGridFixedCellEdit Kind) {
     return (Kind == fceLeftClick && Button == mbLeft) || (Kind == fceRightClick && Button == mbRight);
   };
   if (fixedRow && clickOpens(m->GetFixedRowsEdit())) {
-    if (!HasOption(this, goColSizing) || innerHit(0)) StartFixedCellEdit(col, row, false);
+    if (!HasOption(this, goColSizing) || innerHit()) StartFixedCellEdit(col, row, false);
     return true;
   }
   if (fixedCol && clickOpens(m->GetFixedColsEdit())) {
-    if (!HasOption(this, goRowSizing) || innerHit(0)) StartFixedCellEdit(col, row, false);
+    if (!HasOption(this, goRowSizing) || innerHit()) StartFixedCellEdit(col, row, false);
     return true;
   }
   return false;

@@ -1,22 +1,20 @@
 // TNeoStringGrid: what a release completes after a press (touch scrolling, fixed-cell sizing,
 // pressed buttons, disjunct selections, column and row moves, the selection resize, cell
-// mouse-up events and sorting by a click on the sort row), the class library's MouseUp override
-// (filter glyph menu, filter drop-down, disjunct cells), double clicks (node toggling, auto-sizing
-// from a header border, editing) and the right button.
+// mouse-up events), the class library's MouseUp override (disjunct cells), double clicks (node
+// toggling, auto-sizing from a header border, editing) and the right button.
 //
 // The release runs in a fixed order; the parts below keep that order and each answers whether the
-// handler ends with it. Sorting reads SortSettings and the sort list; the sorting routines
-// themselves belong to the data folder and are called through the QSort family.
+// handler ends with it. What a header click does to the sort and the filter (sorting by the sort
+// row, the filter glyph menu, the filter drop-down) is data/NeoStringGridHeaderClick.cpp's: the
+// handlers here hand it the cell under the pointer.
 #include <algorithm>
 #include <cmath>
 
 #include "lib/grid/core/NeoGridLookSettings.h"
-#include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoArrowWindow.h"
 #include "lib/grid/core/NeoGridCompanions.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
-#include "lib/grid/data/NeoFilterDropDown.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysInfo.h"
 #include "platform/win/WinGdi.h"
@@ -25,17 +23,7 @@
 namespace {
 
 constexpr Cardinal FlickTimeMs = 500;
-constexpr Integer SortBorderReach = 4;   // a release this close to a header border does not sort
 constexpr Integer AutoSizeReach = 3;     // a double click this close to a header border sizes
-constexpr Integer DropButtonWidth = 16;
-constexpr Integer FilterButtonInset = 3;
-constexpr Integer FilterButtonHeight = 19;
-constexpr Integer MaxFilterTypes = 9;
-
-// Within Reach pixels of the left or the right border of R.
-bool NearVertBorder(const TRect& R, Integer X, Integer Reach) {
-  return X - R.left < Reach || R.right - 1 - X < Reach;
-}
 
 bool InRect(const TRect& R, Integer X, Integer Y) { return X >= R.left && X < R.right && Y >= R.top && Y < R.bottom; }
 
@@ -63,26 +51,13 @@ struct TNeoStringGrid::TRelease {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Sort settings, small relays
+// Small relays
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::SetSortSettings(TSortSettings* Value) { St().FSortSettings->Assign(Value); }
-
-void TNeoStringGrid::SetFilterDropDownRow(Integer Value) {
-  if (Value >= GetFixedRows() || Value == St().FFilterDropDownRow) return;
-  St().FFilterDropDownRow = Value;
-  Invalidate();
-}
-
-void TNeoStringGrid::DoClickSort(Integer ACol) {
-  if (OnClickSort) OnClickSort(this, ACol);
-}
-
 void TNeoStringGrid::DoEndBlockFocus() {
   if (OnEndBlockFocus) OnEndBlockFocus(this);
 }
 
-template <class F>
-void TNeoStringGrid::KeepingLeftCol(F Action) {
+void TNeoStringGrid::KeepingLeftCol(const std::function<void()>& Action) {
   if (!(St().FNavigation->GetKeepHorizScroll() && GetOptions().Contains(goRowSelect))) {
     Action();
     return;
@@ -405,111 +380,7 @@ void TNeoStringGrid::ReleaseCellEvents(TRelease& R) {
     if (GetRadioGroup(rcol, R.ARow, items, horizontal, index) && OnRadioMouseUp)
       OnRadioMouseUp(this, rcol, R.ARow, index);
   }
-  if (R.ACol < GetFixedCols() && R.ARow < GetFixedRows() && !GetSortSettings()->GetFixedCols()) return;
-  ReleaseSort(R);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Sorting by a click on the sort row
-// ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::ReleaseSort(TRelease& R) {
-  if (St().FDblClk) {
-    St().FDblClk = false;
-    return;
-  }
-  TSortSettings* settings = GetSortSettings();
-  TRect cell = CellRect(R.ACol, R.ARow);
-  Integer rcol = DisplToRealCol(R.ACol);
-  if (R.ARow < GetFixedRows() && GetOptions().Contains(goColSizing) && NearVertBorder(cell, R.X, SortBorderReach))
-    return;
-  if (R.X >= cell.right - DropButtonWidth &&
-      ((GetControlLook()->GetFixedDropDownButton() && DoCanShowFixedDropDown(R.ACol)) || BuildFilterList(rcol, true, false)))
-    return;
-  if (!SortAllowed(R)) {
-    RepaintCell(R.ACol, settings->GetRow());
-    return;
-  }
-  HideInplaceEdit();
-  if (St().FSortRowXRef->GetCount() != GetRowCount()) InitSortXRef();
-  if (settings->GetAutoColumnMerge()) SplitAllColumnCells();
-  KeepingLeftCol([&] {
-    Cardinal start = GetTickCount();
-    if (settings->GetIndexShow())
-      SortByIndex(rcol, R.Shift);
-    else
-      SortByClick(rcol);
-    St().FSortTime = GetTickCount() - start;
-  });
-  if (settings->GetAutoColumnMerge()) ApplyMergedColumns();
-  if (St().FNumCellControls > 0) CellControlsUpdate();
-  DoClickSort(settings->GetColumn());
-}
-
-// Press and release both in the sort row, sorting shown, more than a header and a row, nothing
-// moved; IgnoreColumns and OnCanSort have the last word.
-bool TNeoStringGrid::SortAllowed(TRelease& R) {
-  TSortSettings* settings = GetSortSettings();
-  Integer sortRow = settings->GetRow();
-  bool inSortRow = R.ARow == sortRow && St().FMouseDownPt.y == sortRow;
-  if (R.ARow == St().FMouseDownPt.y && IsMergedCell(R.ACol, R.ARow)) {
-    TPoint base = BaseCell(R.ACol, R.ARow);
-    TPoint span = CellSpan(base.x, base.y);
-    inSortRow = sortRow >= base.y && sortRow <= base.y + std::max(span.y, 0);
-  }
-  bool onCheckBox = CellHasCheckBox(R.ACol, R.ARow) && IsInCheckBox(DisplToRealCol(R.ACol), R.ARow, R.X, R.Y);
-  if (!inSortRow || GetFixedRows() <= 0 || onCheckBox || !settings->GetShow() || St().MovedNow || GetRowCount() <= 2)
-    return false;
-  Integer rcol = DisplToRealCol(R.ACol);
-  bool doSort = !St().FIgnoreColumns->HasValue(rcol);
-  DoCanSort(rcol, doSort);
-  return doSort;
-}
-
-// The multi-column list: with the index key the column joins (or flips its direction); without
-// it the list becomes this column alone, or flips it when it already is.
-void TNeoStringGrid::SortByIndex(Integer ACol, TShiftState Shift) {
-  TSortSettings* settings = GetSortSettings();
-  bool key = Shift.Contains(settings->GetIndexSortKey() == ikShift ? ssShift : ssCtrl);
-  bool ascending = settings->GetInitSortDirection() == sdAscending;
-  TSortIndexList* list = St().FSortIndexes.get();
-  if (key) {
-    if (list->FindIndex(ACol) < 0)
-      list->AddIndex(ACol, ascending);
-    else
-      list->ToggleIndex(ACol);
-  } else if (list->GetCount() == 1 && list->GetSortColumns(0) == ACol) {
-    list->ToggleIndex(ACol);
-  } else {
-    list->Clear();
-    list->AddIndex(ACol, ascending);
-  }
-  if (HasNodes())
-    QSortGroupIndexed();
-  else
-    QSortIndexed();
-  settings->SetColumn(list->GetCount() > 0 ? (list->GetInteger(0) & 0xFFFF) : -1);
-}
-
-// One column: a new column sorts in the initial direction, the sorted one flips; with UndoSort
-// the click that would return to the initial direction restores the unsorted order instead.
-void TNeoStringGrid::SortByClick(Integer ACol) {
-  TSortSettings* settings = GetSortSettings();
-  bool undo = false;
-  if (ACol == settings->GetColumn()) {
-    undo = settings->GetDirection() != settings->GetInitSortDirection() && settings->GetUndoSort();
-    settings->ToggleDirection();
-  } else {
-    settings->SetDirection(settings->GetInitSortDirection());
-    settings->SetColumn(ACol);
-  }
-  if (HasNodes()) {
-    QSortGroup();
-  } else if (undo) {
-    QUnSort();
-    settings->SetColumn(-1);
-  } else {
-    QSort();
-  }
+  HeaderClickSort(R.ACol, R.ARow, R.X, R.Y, R.Shift);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -530,8 +401,7 @@ void TNeoStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, 
     changed = Button == mbLeft ||
               (Button == mbRight && St().FMouseActions->GetSelectOnRightClick() && valid && !IsFixed(acol, arow));
   bool sizingCols = FGridState == gsColSizing;
-  if (valid && !sizingCols && FilterGlyphUp(acol, arow, X, Y)) return;
-  FilterDropDownUp(acol, arow, X, Y, sizingCols);
+  if (HeaderClickFilter(acol, arow, X, Y, sizingCols)) return;
   St().FDropDownDown = false;
   if ((FGridState == gsColSizing && X > GetClientWidth()) || (FGridState == gsRowSizing && Y > GetClientHeight())) {
     SetGridState(gsNormal);
@@ -548,67 +418,6 @@ void TNeoStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, 
     RepaintCell(acol, arow);
   TGridRect sel = GetSelection();
   if (!(sel == oldSel)) SelectionChanged(sel.Left, sel.Top, sel.Right, sel.Bottom);
-}
-
-// A release on the filter glyph of the cell whose glyph was pressed opens the menu of filter
-// types (at most nine; OnShowFilterEdit hides single items) under the cell.
-bool TNeoStringGrid::FilterGlyphUp(Integer ACol, Integer ARow, Integer X, Integer Y) {
-  if (!DoHasFilterEdit(ACol, ARow) || St().FFltrPopPressCol != ACol) return false;
-  TRect cell = CellRect(ACol, ARow);
-  Integer glyph = static_cast<Integer>(std::lround(16 * St().FDPIScale));
-  if (!(X > cell.left && Y < cell.top + glyph && X < cell.left + glyph)) return false;
-  ShowFilterPopup(ACol, cell);
-  FGridState = gsNormal;
-  return true;
-}
-
-void TNeoStringGrid::ShowFilterPopup(Integer ACol, const TRect& CellR) {
-  TStrings* names = GetFilterEdit()->GetTypeNames();
-  Integer count = names ? std::min(names->GetCount(), MaxFilterTypes) : 0;
-  if (!St().FFltrPopup) {
-    TComponent* owner = GetParentForm(this);
-    St().FFltrPopup = new TPopupMenu(owner ? owner : this);
-    for (Integer i = 0; i < count; ++i) {
-      auto* item = new TMenuItem(St().FFltrPopup);
-      item->SetCaption((*names)[i]);
-      item->SetImageIndex(i);
-      item->SetTag(i);
-      item->OnClick = [this](TObject* Sender) { FilterPopupClick(Sender); };
-      St().FFltrPopup->GetItems()->Add(item);
-    }
-  }
-  Integer rcol = DisplToRealCol(ACol);
-  St().FFltrPopup->SetTag(rcol);
-  TMenuItem* items = St().FFltrPopup->GetItems();
-  for (Integer i = 0; i < items->GetCount() && i < count; ++i) {
-    TMenuItem* item = items->GetItems(i);
-    item->SetCaption((*names)[i]);
-    item->SetImageIndex(i);
-    bool show = true;
-    if (OnShowFilterEdit) OnShowFilterEdit(this, ACol, i, show);
-    item->SetVisible(show);
-  }
-  TPoint p = ClientToScreen(TPoint{CellR.left, CellR.bottom});
-  St().FFltrPopup->Popup(p.x, p.y);
-}
-
-// The filter button of a cell of the filter drop-down row opens the column's value list;
-// anywhere else a shown list closes.
-bool TNeoStringGrid::FilterDropDownUp(Integer ACol, Integer ARow, Integer X, Integer Y, bool SizingCols) {
-  bool valid = ACol >= 0 && ARow >= 0;
-  if (valid && ARow == St().FFilterDropDownRow && ARow < GetFixedRows() && ACol != St().FFilterCol && !SizingCols) {
-    TRect cell = CellRect(ACol, ARow);
-    Integer rcol = DisplToRealCol(ACol);
-    if (X > cell.right - DropButtonWidth && X < cell.right - FilterButtonInset && Y < cell.top + FilterButtonHeight &&
-        BuildFilterList(rcol, false, false)) {
-      St().FFilterCol = rcol;
-      FillFilterDropDown(ACol, ARow);
-      return true;
-    }
-  }
-  if (HideFilterList()) DoFilterClose(St().FFilterCol);
-  St().FFilterCol = -1;
-  return false;
 }
 
 // Disjunct cell selection at the release; False when OnSelectCell refused the cell.

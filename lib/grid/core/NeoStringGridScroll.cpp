@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lib/base/NeoSetter.h"
 #include "lib/base/NeoStyleIF.h"
 #include "lib/grid/core/NeoGridCompanions.h"
 #include "lib/grid/core/NeoGridEditors.h"
@@ -61,8 +62,7 @@ void TNeoStringGrid::SetScrollBars(TScrollStyle Value) {
 }
 
 void TNeoStringGrid::SetScrollType(TScrollType Value) {
-  if (St().FScrollType != Value) {
-    St().FScrollType = Value;
+  if (AssignChanged(St().FScrollType, Value)) {
     if (Value == ssFlat || Value == ssEncarta) {
       InitFlatScrollBars();
       UpdateFlatScrollBars();
@@ -118,8 +118,7 @@ void TNeoStringGrid::SetScrollWidth(Integer Value) {
 }
 
 void TNeoStringGrid::SetScrollHints(TScrollHintType Value) {
-  if (St().FScrollHints == Value) return;
-  St().FScrollHints = Value;
+  if (!AssignChanged(St().FScrollHints, Value)) return;
   if (Value != shNone && !St().FScrollHintWnd && HandleAllocated()) St().FScrollHintWnd = new THTMLHintWindow(this);
 }
 

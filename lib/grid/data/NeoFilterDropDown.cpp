@@ -1,6 +1,7 @@
 // The filter drop-down's and the filter edit row's option objects, and the two value lists.
 #include "lib/grid/data/NeoFilterDropDown.h"
 
+#include "lib/base/NeoSetter.h"
 #include "lib/grid/core/NeoOptionGroup.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -84,8 +85,7 @@ void TFilterEdit::SetColumns(TFilterDropDownColumns Value) { SetChanged(FColumns
 void TFilterEdit::SetRow(Integer Value) { SetChanged(FRow, Value, [this] { RepaintOwner(); }); }
 
 void TFilterEdit::SetEnabled(bool Value) {
-  if (FEnabled == Value) return;
-  FEnabled = Value;
+  if (!AssignChanged(FEnabled, Value)) return;
   if (!FOwner) return;
   FOwner->Invalidate();
   FOwner->SetFilterActive(false);

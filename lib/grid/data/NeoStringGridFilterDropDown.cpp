@@ -2,6 +2,7 @@
 // chosen value or the checked values into the column's filter.
 #include <algorithm>
 
+#include "lib/base/NeoSetter.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
@@ -33,9 +34,14 @@ Integer TextWidthIn(TFont* Font, const String& S) {
 
 void TNeoStringGrid::SetFilterDropDown(TFilterDropDown* Value) { GetFilterDropDown()->Assign(Value); }
 
+void TNeoStringGrid::SetFilterDropDownRow(Integer Value) {
+  if (Value >= GetFixedRows() || Value == St().FFilterDropDownRow) return;
+  St().FFilterDropDownRow = Value;
+  Invalidate();
+}
+
 void TNeoStringGrid::SetFilterDropDownAuto(bool Value) {
-  if (St().FFilterDropDownAuto == Value) return;
-  St().FFilterDropDownAuto = Value;
+  if (!AssignChanged(St().FFilterDropDownAuto, Value)) return;
   if (Value) St().FFixedRowAlways = true;
   else St().FFilterList->Clear();
   Invalidate();

@@ -3,6 +3,7 @@
 // Levels only grow through ftHide applications and only shrink through RemoveLastFilter; switching
 // the filter off puts the last level's rows back but keeps the count, so that RemoveAllFilters
 // still walks every level.
+#include "lib/base/NeoSetter.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilter.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
@@ -17,8 +18,7 @@ void TNeoStringGrid::RestoreLastFilterLevel() {
 
 void TNeoStringGrid::SetFilterActive(bool Value) {
   if (GetComponentState().Contains(csLoading)) return;
-  if (Value != St().FFilterActive) {
-    St().FFilterActive = Value;
+  if (AssignChanged(St().FFilterActive, Value)) {
     if (Value) {
       if (GetRow() >= GetRowCount() || GetCol() >= GetColCount()) FocusCell(GetFixedCols(), GetFixedRows());
       BeginUpdate();

@@ -2,6 +2,7 @@
 // target, and TGridDropSource, the drop source of the grid's drags.
 #include <mutex>
 
+#include "lib/base/NeoSetter.h"
 #include "lib/grid/core/NeoStringGridMoveInternal.h"
 #include "lib/grid/io/NeoGridOleDrop.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
@@ -45,8 +46,7 @@ void TDragDropSettings::Assign(TPersistent* Source) {
 }
 
 void TDragDropSettings::SetOleDropTarget(bool Value) {
-  if (Value == FOleDropTarget) return;
-  FOleDropTarget = Value;
+  if (!AssignChanged(FOleDropTarget, Value)) return;
   if (FGrid->GetComponentState().Contains(csDesigning)) return;
   if (Value) {
     FDropTarget.Reset(new TGridDropTarget(FGrid), true);
