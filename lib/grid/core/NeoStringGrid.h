@@ -3258,6 +3258,9 @@ protected:
   };
   // The steps of Kind; none for a value outside the enumeration.
   static const TSpecialEditorSteps& SpecialEditorSteps(TEditorType Kind);
+  // Each kind's steps object (editing/NeoGridEditorRegistry.h) reaches the grid's editing state and
+  // the protected steps the kinds use.
+  friend class TGridEditorSteps;
   // The cell's edit text as the typed editors load it: the edit-text query of the frame's cell
   // read with GetEditTextAlign set.
   String SpecialEditText(const TSpecialEditorFrame& Frame);

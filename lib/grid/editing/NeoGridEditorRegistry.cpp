@@ -2,9 +2,13 @@
 // step that writes the value back when the edit ends and the step that lays the open editor over
 // its cell. ShowSpecialEditor, HideSpecialEditor and UpdateCellEditor ask it; a new editor kind is
 // one entry here.
+#include "lib/grid/editing/NeoGridEditorRegistry.h"
+
 #include <iterator>
 
-#include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/win/WinUser.h"
 
 const TNeoStringGrid::TSpecialEditorSteps& TNeoStringGrid::SpecialEditorSteps(TEditorType Kind) {
   using G = TNeoStringGrid;
@@ -65,4 +69,41 @@ const TNeoStringGrid::TSpecialEditorSteps& TNeoStringGrid::SpecialEditorSteps(TE
       "entries in the enumeration's order");
   static constexpr TSpecialEditorSteps None{edNone, nullptr, nullptr, nullptr};
   return Kind >= edNormal && Kind <= edMaskEditBtn ? Steps[Kind] : None;
+}
+
+// ---------------------------------------------------------------------------------------------
+// What every kind's steps share
+// ---------------------------------------------------------------------------------------------
+void TGridEditorSteps::Place(TNeoStringGrid& Grid, TControl* AEditor, const TFrame& Frame) const {
+  PlaceInCell(Grid, AEditor, Frame);
+}
+
+TWinControl* TGridEditorSteps::ShownEditor(TNeoStringGrid&) const { return nullptr; }
+
+TNeoStringGrid::TState& TGridEditorSteps::St(TNeoStringGrid& Grid) { return Grid.St(); }
+
+String TGridEditorSteps::EditText(TNeoStringGrid& Grid, const TFrame& Frame) {
+  const bool align = Grid.St().FGetEditTextAlign;
+  Grid.St().FGetEditTextAlign = true;
+  const auto restore = ScopeExit([&] { Grid.St().FGetEditTextAlign = align; });
+  return Grid.GetEditText(Grid.RealToDisplCol(Frame.RealCol), Frame.Row);
+}
+
+String TGridEditorSteps::EditMask(TNeoStringGrid& Grid, Integer ACol, Integer ARow) { return Grid.GetEditMask(ACol, ARow); }
+
+Integer TGridEditorSteps::EditLimit(TNeoStringGrid& Grid) { return Grid.GetEditLimit(); }
+
+void TGridEditorSteps::PostStartEditChar(TNeoStringGrid& Grid, TWinControl* AEditor) {
+  if (Grid.St().FStartEditChar != 0 && AEditor)
+    PostMessage(AEditor->GetHandle(), WM_CHAR, Grid.St().FStartEditChar, 0);
+}
+
+void TGridEditorSteps::PlaceInCell(TNeoStringGrid& Grid, TControl* AEditor, const TFrame& Frame) {
+  AEditor->GetFont()->Assign(Grid.GetCanvas()->GetFont());
+  AEditor->SetBounds(Frame.R.left, Frame.R.top, Frame.W, Frame.H);
+}
+
+void TGridEditorSteps::PutAway(TWinControl* AEditor) {
+  AEditor->SetVisible(false);
+  AEditor->SetEnabled(false);
 }

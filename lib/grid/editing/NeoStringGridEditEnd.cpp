@@ -7,6 +7,7 @@
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridCheck.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/editing/NeoGridEditorRegistry.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/DateTimePicker.h"
 #include "platform/win/ComboBoxInfo.h"
@@ -260,18 +261,30 @@ void TNeoStringGrid::HideSpecialEditor(Integer ACol, Integer ARow) {
   }
 }
 
-void TNeoStringGrid::HideRichEditor(Integer ACol, Integer ARow) {
-  TNeoRichEdit* editor = GetInplaceRichEdit();
-  SetEditCellText(ACol, ARow, RichToString(editor));
-  PutAwaySpecialEditor(editor);
-  St().FEditMode = false;
-}
+// ---------------------------------------------------------------------------------------------
+// The steps of edPassword: nothing to show (the default editor edits it); the end makes it edNormal
+// and takes the password character from the default editor
+// ---------------------------------------------------------------------------------------------
+class TPasswordEditorSteps final : public TGridEditorSteps {
+public:
+  void Begin(TNeoStringGrid&, const TFrame&) const override {}
+  void End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const override;
+  void Place(TNeoStringGrid&, TControl*, const TFrame&) const override {}
+};
 
-void TNeoStringGrid::HidePasswordEditor(Integer, Integer) {
-  St().FEditControl = edNormal;
-  if (TInplaceEdit* normal = GetNormalEdit(); normal && normal->HandleAllocated())
+void TPasswordEditorSteps::End(TNeoStringGrid& Grid, Integer, Integer) const {
+  St(Grid).FEditControl = edNormal;
+  if (TInplaceEdit* normal = Grid.GetNormalEdit(); normal && normal->HandleAllocated())
     SendMessage(normal->GetHandle(), EM_SETPASSWORDCHAR, 0, 0);
 }
+
+const TGridEditorSteps& PasswordEditorSteps() {
+  static const TPasswordEditorSteps Steps;
+  return Steps;
+}
+
+// The grid's row of edPassword, until the registry holds the steps objects.
+void TNeoStringGrid::HidePasswordEditor(Integer ACol, Integer ARow) { PasswordEditorSteps().End(*this, ACol, ARow); }
 
 void TNeoStringGrid::PutAwaySpecialEditor(TWinControl* AEditor) {
   AEditor->SetVisible(false);

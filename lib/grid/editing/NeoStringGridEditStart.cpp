@@ -6,6 +6,7 @@
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/editing/NeoEditorKinds.h"
 #include "lib/grid/editing/NeoGridDateEditors.h"
+#include "lib/grid/editing/NeoGridEditorRegistry.h"
 #include "lib/grid/editing/NeoGridEditorWrappers.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -162,8 +163,18 @@ void TNeoStringGrid::UpdateCellEditor() {
   PlaceTypedEditor(typed, frame);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The steps of edRichEdit
+// ---------------------------------------------------------------------------------------------
+class TRichEditorSteps final : public TGridEditorSteps {
+public:
+  void Begin(TNeoStringGrid& Grid, const TFrame& Frame) const override;
+  void End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const override;
+  void Place(TNeoStringGrid& Grid, TControl* AEditor, const TFrame& Frame) const override;
+};
+
 // The rich text keeps its own fonts (a zoom enlarges them as the cell paints them): only the place.
-void TNeoStringGrid::PlaceRichEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
+void TRichEditorSteps::Place(TNeoStringGrid&, TControl* AEditor, const TFrame& Frame) const {
   AEditor->SetBounds(Frame.R.left, Frame.R.top, Frame.W, Frame.H);
   auto* editor = dynamic_cast<TWinControl*>(AEditor);
   if (!editor || !editor->HandleAllocated()) return;
@@ -171,26 +182,42 @@ void TNeoStringGrid::PlaceRichEditor(TControl* AEditor, const TSpecialEditorFram
   SendMessage(editor->GetHandle(), EM_SETRECT, 0, reinterpret_cast<LPARAM>(&format));
 }
 
-// ---------------------------------------------------------------------------------------------
-// Typed editors: the rows of this folder
-// ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::ShowRichEditor(const TSpecialEditorFrame& Frame) {
-  TNeoRichEdit* editor = GetInplaceRichEdit();
+void TRichEditorSteps::Begin(TNeoStringGrid& Grid, const TFrame& Frame) const {
+  TNeoRichEdit* editor = Grid.GetInplaceRichEdit();
   editor->ReCreate();
-  editor->SetParent(this);
+  editor->SetParent(&Grid);
   editor->SetBorderStyle(bsNone);
   editor->SetHideSelection(false);
-  PlaceRichEditor(editor, Frame);
+  Place(Grid, editor, Frame);
   editor->SetColor(Frame.Color);
-  DoGetEditorProp(Frame.RealCol, Frame.Row, St().FEditLink);
+  Grid.DoGetEditorProp(Frame.RealCol, Frame.Row, St(Grid).FEditLink);
   editor->Lock();
   const auto unlock = ScopeExit([editor] { editor->Unlock(); });
-  CellToRich(Frame.RealCol, Frame.Row, editor);
-  if (St().FNavigation->GetEditSelectAll()) editor->SelectAll();
+  Grid.CellToRich(Frame.RealCol, Frame.Row, editor);
+  if (St(Grid).FNavigation->GetEditSelectAll()) editor->SelectAll();
   editor->SetVisible(true);
   editor->SetEnabled(true);
-  PlaceRichEditor(editor, Frame);
+  Place(Grid, editor, Frame);
   editor->SetFocus();
-  PostStartEditChar(editor);
-  St().FEditCtrl = editor;
+  PostStartEditChar(Grid, editor);
+  St(Grid).FEditCtrl = editor;
 }
+
+void TRichEditorSteps::End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const {
+  TNeoRichEdit* editor = Grid.GetInplaceRichEdit();
+  Grid.SetEditCellText(ACol, ARow, Grid.RichToString(editor));
+  PutAway(editor);
+  St(Grid).FEditMode = false;
+}
+
+const TGridEditorSteps& RichEditorSteps() {
+  static const TRichEditorSteps Steps;
+  return Steps;
+}
+
+// The grid's rows of edRichEdit, until the registry holds the steps objects.
+void TNeoStringGrid::PlaceRichEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
+  RichEditorSteps().Place(*this, AEditor, Frame);
+}
+void TNeoStringGrid::ShowRichEditor(const TSpecialEditorFrame& Frame) { RichEditorSteps().Begin(*this, Frame); }
+void TNeoStringGrid::HideRichEditor(Integer ACol, Integer ARow) { RichEditorSteps().End(*this, ACol, ARow); }
