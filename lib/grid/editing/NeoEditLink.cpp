@@ -406,10 +406,3 @@ const TGridEditorSteps& CustomEditorSteps() {
   static const TCustomEditorSteps Steps;
   return Steps;
 }
-
-// The grid's rows of edCustom, until the registry holds the steps objects.
-void TNeoStringGrid::ShowCustomEditor(const TSpecialEditorFrame& Frame) { CustomEditorSteps().Begin(*this, Frame); }
-void TNeoStringGrid::PlaceCustomEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
-  CustomEditorSteps().Place(*this, AEditor, Frame);
-}
-void TNeoStringGrid::HideCustomEditor(Integer ACol, Integer ARow) { CustomEditorSteps().End(*this, ACol, ARow); }

@@ -482,7 +482,8 @@ void TComboEditorSteps::Begin(TNeoStringGrid& Grid, const TFrame& Frame) const {
   if (St(Grid).FNavigation->GetAutoComboDropSize()) combo->SizeDropDownWidth();
   else if (combo->GetDropWidth() > 0) combo->SetDropWidth(combo->GetDropWidth());
   combo->SetFocus();
-  combo->SetDroppedDown(St(Grid).FMouseActions->GetDirectComboDrop() || Grid.GetControlLook()->GetDropDownAlwaysVisible());
+  combo->SetDroppedDown(St(Grid).FMouseActions->GetDirectComboDrop() ||
+                        Grid.GetControlLook()->GetDropDownAlwaysVisible());
   if (St(Grid).FMouseActions->GetDirectEdit() && St(Grid).FMouseActions->GetDirectComboDrop()) {
     const TGridRect sel = Grid.GetSelection();
     Grid.SelectionChanged(sel.Left, sel.Top, sel.Right, sel.Bottom);
@@ -505,13 +506,6 @@ const TGridEditorSteps& ComboEditorSteps() {
   static const TComboEditorSteps Steps;
   return Steps;
 }
-
-// The grid's rows of the combo kinds, until the registry holds the steps objects.
-void TNeoStringGrid::PlaceComboEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
-  ComboEditorSteps().Place(*this, AEditor, Frame);
-}
-void TNeoStringGrid::ShowComboEditor(const TSpecialEditorFrame& Frame) { ComboEditorSteps().Begin(*this, Frame); }
-void TNeoStringGrid::HideComboEditor(Integer ACol, Integer ARow) { ComboEditorSteps().End(*this, ACol, ARow); }
 
 // ---------------------------------------------------------------------------------------------
 // The combo item operations

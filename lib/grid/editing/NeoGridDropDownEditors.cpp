@@ -445,8 +445,9 @@ void TDropDownEditorSteps::Begin(TNeoStringGrid& Grid, const TFrame& Frame) cons
     editor->SetDropDownFooter(Grid.GetControlLook()->GetDropDownFooter());
     editor->SetDropDownHeader(Grid.GetControlLook()->GetDropDownHeader());
     editor->SetComponentStyle(Grid.GetUIStyle());
-    editor->OnDropDownHeaderButtonClick = [grid = &Grid](TObject*, Integer Index) { grid->DoDropDownHeaderButtonClick(Index); };
-    editor->OnDropDownFooterButtonClick = [grid = &Grid](TObject*, Integer Index) { grid->DoDropDownFooterButtonClick(Index); };
+    TNeoStringGrid* grid = &Grid;
+    editor->OnDropDownHeaderButtonClick = [grid](TObject*, Integer Index) { grid->DoDropDownHeaderButtonClick(Index); };
+    editor->OnDropDownFooterButtonClick = [grid](TObject*, Integer Index) { grid->DoDropDownFooterButtonClick(Index); };
     const bool listKind = kind == edGridDropDown || kind == edNeoGridDropDown || kind == edControlDropDown;
     if (listKind) {
       editor->SetColor(Frame.Color);
@@ -529,7 +530,3 @@ const TGridEditorSteps& DropDownEditorSteps() {
   static const TDropDownEditorSteps Steps;
   return Steps;
 }
-
-// The grid's rows of the drop-down kinds, until the registry holds the steps objects.
-void TNeoStringGrid::ShowDropDownEditor(const TSpecialEditorFrame& Frame) { DropDownEditorSteps().Begin(*this, Frame); }
-void TNeoStringGrid::HideDropDownEditor(Integer ACol, Integer ARow) { DropDownEditorSteps().End(*this, ACol, ARow); }

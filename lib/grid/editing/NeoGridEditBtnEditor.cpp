@@ -415,13 +415,3 @@ const TGridEditorSteps& UnitEditBtnEditorSteps() {
   static const TUnitEditBtnEditorSteps Steps;
   return Steps;
 }
-
-// The grid's rows of these kinds, until the registry holds the steps objects.
-void TNeoStringGrid::ShowEditBtnEditor(const TSpecialEditorFrame& Frame) { EditBtnEditorSteps().Begin(*this, Frame); }
-void TNeoStringGrid::ShowUnitEditBtnEditor(const TSpecialEditorFrame& Frame) {
-  UnitEditBtnEditorSteps().Begin(*this, Frame);
-}
-void TNeoStringGrid::HideEditBtnEditor(Integer ACol, Integer ARow) { EditBtnEditorSteps().End(*this, ACol, ARow); }
-void TNeoStringGrid::HideUnitEditBtnEditor(Integer ACol, Integer ARow) {
-  UnitEditBtnEditorSteps().End(*this, ACol, ARow);
-}

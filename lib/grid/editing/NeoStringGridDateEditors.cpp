@@ -211,8 +211,9 @@ void TDateEditorSteps::End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) con
       Grid.SetEditCellText(ACol, ARow, St(Grid).FCellCache);
     } else if (St(Grid).FEditDate->GetChecked()) {
       SYSTEMTIME st{};
-      if (SendMessage(St(Grid).FEditDate->GetHandle(), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) == GDT_VALID &&
-          st.wYear != 0 && st.wMonth != 0 && st.wDay != 0)
+      const HWND picker = St(Grid).FEditDate->GetHandle();
+      if (SendMessage(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) == GDT_VALID && st.wYear != 0 &&
+          st.wMonth != 0 && st.wDay != 0)
         Grid.SetEditCellText(ACol, ARow, DateToStr(EncodeDate(st.wYear, st.wMonth, st.wDay)));
     } else {
       Grid.SetEditCellText(ACol, ARow, String());
@@ -229,7 +230,8 @@ void TTimeEditorSteps::End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) con
     const String longTime = FormatSettings.LongTimeFormat;
     const auto restore = ScopeExit([&] { FormatSettings.LongTimeFormat = longTime; });
     if (!St(Grid).FEditDate->GetFormat().empty()) FormatSettings.LongTimeFormat = St(Grid).FEditDate->GetFormat();
-    Grid.SetEditCellText(ACol, ARow, St(Grid).FEditDate->GetEscaped() ? St(Grid).FCellCache : St(Grid).FEditDate->GetText());
+    TGridDatePicker* picker = St(Grid).FEditDate;
+    Grid.SetEditCellText(ACol, ARow, picker->GetEscaped() ? St(Grid).FCellCache : picker->GetText());
   }
   St(Grid).FEditMode = false;
   if (!St(Grid).FEditDate) return;
@@ -240,7 +242,8 @@ void TTimeEditorSteps::End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) con
 void TDateTimeEditorSteps::End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const {
   if (NeoGridShared().ComCtl6 && St(Grid).FEditDateTime) {
     const TDateTime value = St(Grid).FEditDateTime->GetDateTime();
-    Grid.SetEditCellText(ACol, ARow, St(Grid).FEditDateTime->GetChecked() ? DateToStr(value) + u" " + TimeToStr(value) : String());
+    const bool checked = St(Grid).FEditDateTime->GetChecked();
+    Grid.SetEditCellText(ACol, ARow, checked ? DateToStr(value) + u" " + TimeToStr(value) : String());
   }
   St(Grid).FEditMode = false;
   if (St(Grid).FEditDateTime) PutAway(St(Grid).FEditDateTime);
@@ -260,14 +263,3 @@ const TGridEditorSteps& DateTimeEditorSteps() {
   static const TDateTimeEditorSteps Steps;
   return Steps;
 }
-
-// The grid's rows of the date kinds, until the registry holds the steps objects.
-void TNeoStringGrid::ShowDateEditor(const TSpecialEditorFrame& Frame) { DateEditorSteps().Begin(*this, Frame); }
-void TNeoStringGrid::ShowTimeEditor(const TSpecialEditorFrame& Frame) { TimeEditorSteps().Begin(*this, Frame); }
-void TNeoStringGrid::ShowDateTimeEditor(const TSpecialEditorFrame& Frame) { DateTimeEditorSteps().Begin(*this, Frame); }
-void TNeoStringGrid::PlaceDateTimeEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
-  DateTimeEditorSteps().Place(*this, AEditor, Frame);
-}
-void TNeoStringGrid::HideDateEditor(Integer ACol, Integer ARow) { DateEditorSteps().End(*this, ACol, ARow); }
-void TNeoStringGrid::HideTimeEditor(Integer ACol, Integer ARow) { TimeEditorSteps().End(*this, ACol, ARow); }
-void TNeoStringGrid::HideDateTimeEditor(Integer ACol, Integer ARow) { DateTimeEditorSteps().End(*this, ACol, ARow); }

@@ -251,8 +251,8 @@ void TNeoStringGrid::HideSpecialEditor(Integer ACol, Integer ARow) {
   if (St().FFocusHelper->GetEnabled()) HideFocusWindow();
   const Integer rc = DisplToRealCol(ACol);
   St().FStartEditChar = 0;
-  // Kinds without a hide step (the text kinds other than edPassword, edDataCheckBox, edNone) write nothing.
-  if (const auto hide = SpecialEditorSteps(St().FEditControl).Hide) (this->*hide)(rc, ARow);
+  // Kinds without steps (the text kinds other than edPassword, edDataCheckBox, edNone) write nothing.
+  if (const TGridEditorSteps* steps = GridEditorSteps(St().FEditControl)) steps->End(*this, rc, ARow);
   const bool posts = St().FEditControl != edNormal && St().FEditControl != edCapital && St().FEditControl != edValidChars;
   if (posts && St().FEditActive) {
     // Off before the editing-done step, which hides the editor again.
@@ -281,14 +281,6 @@ void TPasswordEditorSteps::End(TNeoStringGrid& Grid, Integer, Integer) const {
 const TGridEditorSteps& PasswordEditorSteps() {
   static const TPasswordEditorSteps Steps;
   return Steps;
-}
-
-// The grid's row of edPassword, until the registry holds the steps objects.
-void TNeoStringGrid::HidePasswordEditor(Integer ACol, Integer ARow) { PasswordEditorSteps().End(*this, ACol, ARow); }
-
-void TNeoStringGrid::PutAwaySpecialEditor(TWinControl* AEditor) {
-  AEditor->SetVisible(false);
-  AEditor->SetEnabled(false);
 }
 
 void TNeoStringGrid::SetEditCellText(Integer ACol, Integer ARow, const String& Value) {

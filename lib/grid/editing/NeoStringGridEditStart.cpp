@@ -1,5 +1,5 @@
 // TNeoStringGrid: starting an edit. The gate every edit passes (CanEditShow), the public starters,
-// and the frame that shows a typed editor over its cell with the rows of the kinds served here.
+// the frame that shows a typed editor over its cell by its kind's steps, and the steps of edRichEdit.
 #include <algorithm>
 
 #include "lib/grid/core/NeoGridEditors.h"
@@ -100,12 +100,8 @@ void TNeoStringGrid::ShowSpecialEditor(Integer ACol, Integer ARow) {
   St().FEditCtrl = nullptr;
   if (St().FEditControl != edCustom) St().FLastValidation = true;
   // Text kinds, edDataCheckBox and edNone show nothing here.
-  if (const auto show = SpecialEditorSteps(St().FEditControl).Show) (this->*show)(frame);
+  if (const TGridEditorSteps* steps = GridEditorSteps(St().FEditControl)) steps->Begin(*this, frame);
   St().FStartEditChar = 0;
-}
-
-void TNeoStringGrid::PostStartEditChar(TWinControl* AEditor) {
-  if (St().FStartEditChar != 0 && AEditor) PostMessage(AEditor->GetHandle(), WM_CHAR, St().FStartEditChar, 0);
 }
 
 void TNeoStringGrid::CellEditorLook(Integer ACol, Integer ARow, TSpecialEditorFrame& Frame) {
@@ -126,25 +122,14 @@ void TNeoStringGrid::CellEditorLook(Integer ACol, Integer ARow, TSpecialEditorFr
   Frame.HAlign = hAlign;
 }
 
-void TNeoStringGrid::PlaceSpecialEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
-  AEditor->GetFont()->Assign(GetCanvas()->GetFont());
-  AEditor->SetBounds(Frame.R.left, Frame.R.top, Frame.W, Frame.H);
-}
-
-void TNeoStringGrid::PlaceTypedEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
-  if (const auto place = SpecialEditorSteps(St().FEditControl).Place) (this->*place)(AEditor, Frame);
-}
-
 // The plain editor takes the cell's font and goes through the platform grid's UpdateEdit (which
 // hides it while its cell is out of view); a typed editor goes through its kind's place step, and
 // a cell out of view takes its edit to the end, as a scroll does.
 void TNeoStringGrid::UpdateCellEditor() {
   if (!EditorOpen() || BeingDestroyed()) return;
   // The check box and the date-and-time picker are shown without being the edit control.
-  TWinControl* typed = St().FEditCtrl                      ? St().FEditCtrl
-                       : St().FEditControl == edCheckBox     ? static_cast<TWinControl*>(GetEditCheck())
-                       : St().FEditControl == edDateTimeEdit ? static_cast<TWinControl*>(GetDateAndTimePicker())
-                                                        : nullptr;
+  const TGridEditorSteps* shown = GridEditorSteps(St().FEditControl);
+  TWinControl* typed = St().FEditCtrl ? St().FEditCtrl : shown ? shown->ShownEditor(*this) : nullptr;
   if (!St().FSpecialEditor || !typed) {
     TInplaceEdit* editor = GetInplaceEditor();
     if (!editor || !GetEditorMode()) return;
@@ -160,7 +145,7 @@ void TNeoStringGrid::UpdateCellEditor() {
     HideInplaceEdit();
     return;
   }
-  PlaceTypedEditor(typed, frame);
+  if (const TGridEditorSteps* steps = GridEditorSteps(St().FEditControl)) steps->Place(*this, typed, frame);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -214,10 +199,3 @@ const TGridEditorSteps& RichEditorSteps() {
   static const TRichEditorSteps Steps;
   return Steps;
 }
-
-// The grid's rows of edRichEdit, until the registry holds the steps objects.
-void TNeoStringGrid::PlaceRichEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
-  RichEditorSteps().Place(*this, AEditor, Frame);
-}
-void TNeoStringGrid::ShowRichEditor(const TSpecialEditorFrame& Frame) { RichEditorSteps().Begin(*this, Frame); }
-void TNeoStringGrid::HideRichEditor(Integer ACol, Integer ARow) { RichEditorSteps().End(*this, ACol, ARow); }

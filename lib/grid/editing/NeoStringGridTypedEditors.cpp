@@ -58,13 +58,6 @@ TGridSpin* TNeoStringGrid::GetSpinEdit() {
   });
 }
 
-String TNeoStringGrid::SpecialEditText(const TSpecialEditorFrame& Frame) {
-  const bool align = St().FGetEditTextAlign;
-  St().FGetEditTextAlign = true;
-  const auto restore = ScopeExit([&] { St().FGetEditTextAlign = align; });
-  return GetEditText(RealToDisplCol(Frame.RealCol), Frame.Row);
-}
-
 // ---------------------------------------------------------------------------------------------
 // The steps of the spin kinds
 // ---------------------------------------------------------------------------------------------
@@ -208,16 +201,3 @@ const TGridEditorSteps& ButtonEditorSteps() {
   static const TButtonEditorSteps Steps;
   return Steps;
 }
-
-// ---------------------------------------------------------------------------------------------
-// The grid's rows of these kinds, until the registry holds the steps objects
-// ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::ShowSpinEditor(const TSpecialEditorFrame& Frame) { SpinEditorSteps().Begin(*this, Frame); }
-void TNeoStringGrid::ShowCheckEditor(const TSpecialEditorFrame& Frame) { CheckEditorSteps().Begin(*this, Frame); }
-void TNeoStringGrid::ShowButtonEditor(const TSpecialEditorFrame& Frame) { ButtonEditorSteps().Begin(*this, Frame); }
-void TNeoStringGrid::PlaceButtonEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
-  ButtonEditorSteps().Place(*this, AEditor, Frame);
-}
-void TNeoStringGrid::HideSpinEditor(Integer ACol, Integer ARow) { SpinEditorSteps().End(*this, ACol, ARow); }
-void TNeoStringGrid::HideCheckEditor(Integer ACol, Integer ARow) { CheckEditorSteps().End(*this, ACol, ARow); }
-void TNeoStringGrid::HideButtonEditor(Integer ACol, Integer ARow) { ButtonEditorSteps().End(*this, ACol, ARow); }
