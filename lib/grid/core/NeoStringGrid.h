@@ -3238,10 +3238,10 @@ protected:
   bool CanEditShow() override;
   // The default inplace editor, TNeoInplaceEdit (editing/NeoInplaceEdit.cpp).
   TInplaceEdit* CreateEditor() override;
-  // Shows the typed editor of EditControl over the cell (ACol a display column), by the kind's
-  // steps in the editor registry.
+  // Shows the typed editor of EditControl over the cell (ACol a display column) by the begin step
+  // of the kind's steps object in the editor registry (editing/NeoGridEditorRegistry.h).
   void ShowSpecialEditor(Integer ACol, Integer ARow);
-  // What the frame of ShowSpecialEditor hands each kind's row: the cell rectangle (its left edge
+  // What the frame of ShowSpecialEditor hands each kind's steps: the cell rectangle (its left edge
   // one in for right-to-left), the real column and row, the editor's width and height (one less
   // than the cell's), the cell colour, font colour and horizontal alignment.
   struct TSpecialEditorFrame {
@@ -3257,72 +3257,14 @@ protected:
   // The frame of display cell (ACol, ARow) as it stands now; the cell's font is left on the grid
   // canvas (CellEditorLook).
   TSpecialEditorFrame SpecialEditorFrame(Integer ACol, Integer ARow);
-  // The editor registry (editing/NeoGridEditorRegistry.cpp): for each kind, the step that loads
-  // and shows its editor over the frame's cell, the step that writes its value back (ACol a
-  // real column) and puts it away, and the step that lays the open editor over the frame's cell
-  // in the cell's font (the show step and every later change of the cell take it); nullptr where
-  // the kind has none.
-  struct TSpecialEditorSteps {
-    TEditorType Kind;
-    void (TNeoStringGrid::*Show)(const TSpecialEditorFrame& Frame);
-    void (TNeoStringGrid::*Hide)(Integer ACol, Integer ARow);
-    void (TNeoStringGrid::*Place)(TControl* AEditor, const TSpecialEditorFrame& Frame);
-  };
-  // The steps of Kind; none for a value outside the enumeration.
-  static const TSpecialEditorSteps& SpecialEditorSteps(TEditorType Kind);
-  // The cell's edit text as the typed editors load it: the edit-text query of the frame's cell
-  // read with GetEditTextAlign set.
-  String SpecialEditText(const TSpecialEditorFrame& Frame);
+  // The editor registry (editing/NeoGridEditorRegistry.h): each kind's steps object owns the step
+  // that loads and shows its editor over the frame's cell, the step that writes its value back and
+  // puts it away, and the step that lays the open editor over the frame's cell in the cell's font;
+  // it reaches the grid's editing state and the protected steps the kinds use.
+  friend class TGridEditorSteps;
   // The cell's colour, font colour and horizontal alignment as its editor shows them (ACol a
   // display column); the cell's font is left on the grid canvas.
   void CellEditorLook(Integer ACol, Integer ARow, TSpecialEditorFrame& Frame);
-  // The place steps: the cell's font (left on the grid canvas by CellEditorLook) and the frame's
-  // top, left, width and height; the push button one pixel out on each side; the combo its
-  // field as high as the frame; the date-and-time picker at least its minimum width, ending
-  // where the cell ends; the custom editor's link told the cell's colour, font and rectangle;
-  // the rich edit with its formatting rectangle.
-  void PlaceSpecialEditor(TControl* AEditor, const TSpecialEditorFrame& Frame);
-  void PlaceButtonEditor(TControl* AEditor, const TSpecialEditorFrame& Frame);
-  void PlaceComboEditor(TControl* AEditor, const TSpecialEditorFrame& Frame);
-  void PlaceDateTimeEditor(TControl* AEditor, const TSpecialEditorFrame& Frame);
-  void PlaceCustomEditor(TControl* AEditor, const TSpecialEditorFrame& Frame);
-  void PlaceRichEditor(TControl* AEditor, const TSpecialEditorFrame& Frame);
-  // Frame by the place step of the open kind (EditControl).
-  void PlaceTypedEditor(TControl* AEditor, const TSpecialEditorFrame& Frame);
-  // The character that started the edit, posted as WM_CHAR to the editor (nothing when none).
-  void PostStartEditChar(TWinControl* AEditor);
-  void ShowRichEditor(const TSpecialEditorFrame& Frame);
-  // The rows of the spin, check box and push-button kinds, and the write-back of each
-  // (editing/NeoStringGridTypedEditors.cpp; ACol a real column).
-  void ShowSpinEditor(const TSpecialEditorFrame& Frame);
-  void ShowCheckEditor(const TSpecialEditorFrame& Frame);
-  void ShowButtonEditor(const TSpecialEditorFrame& Frame);
-  void HideSpinEditor(Integer ACol, Integer ARow);
-  void HideCheckEditor(Integer ACol, Integer ARow);
-  void HideButtonEditor(Integer ACol, Integer ARow);
-  // The rows of the ten drop-down kinds and the write-back of each
-  // (editing/NeoGridDropDownEditors.cpp; ACol a real column).
-  void ShowDropDownEditor(const TSpecialEditorFrame& Frame);
-  void HideDropDownEditor(Integer ACol, Integer ARow);
-  // The rows of the combo kinds and of the edit-with-button kinds, and their write-back (ACol a
-  // real column).
-  void ShowComboEditor(const TSpecialEditorFrame& Frame);
-  void HideComboEditor(Integer ACol, Integer ARow);
-  void ShowEditBtnEditor(const TSpecialEditorFrame& Frame);
-  void ShowUnitEditBtnEditor(const TSpecialEditorFrame& Frame);
-  void HideEditBtnEditor(Integer ACol, Integer ARow);
-  void HideUnitEditBtnEditor(Integer ACol, Integer ARow);
-  // The rows of the date kinds and their write-back (editing/NeoStringGridDateEditors.cpp; ACol a real
-  // column).
-  void ShowDateEditor(const TSpecialEditorFrame& Frame);
-  void ShowTimeEditor(const TSpecialEditorFrame& Frame);
-  void ShowDateTimeEditor(const TSpecialEditorFrame& Frame);
-  void HideDateEditor(Integer ACol, Integer ARow);
-  void HideTimeEditor(Integer ACol, Integer ARow);
-  void HideDateTimeEditor(Integer ACol, Integer ARow);
-  // The edCustom row and its write-back through the edit link (editing/NeoEditLink.cpp).
-  void ShowCustomEditor(const TSpecialEditorFrame& Frame);
-  void HideCustomEditor(Integer ACol, Integer ARow);
   // Makes EditCheck and GridButton (run time only).
   void CreateTypedEditors();
   // Make EditCombo, and EditBtn with UnitEditBtn (run time only).
@@ -3344,11 +3286,6 @@ protected:
   void MarkEditModified();
   // The invalid-entry balloon on the editor that shows the refused value.
   void ShowInvalidEntryBalloon();
-  // A typed editor hidden and disabled.
-  void PutAwaySpecialEditor(TWinControl* AEditor);
-  void HideRichEditor(Integer ACol, Integer ARow);
-  // edPassword ends as edNormal, the default editor's password character removed.
-  void HidePasswordEditor(Integer ACol, Integer ARow);
   // The grid is being destroyed (its own flag or its component state).
   bool BeingDestroyed() const;
   // The editor in Field, made on first use: owned by the grid, hidden, its parent the grid; Setup

@@ -1,7 +1,7 @@
 // TEditLink and the grid's part of a custom edit: the link's base behaviours (navigation keys
-// handed back to the grid, the control's window procedure, the popup form's exit), the edCustom
-// row that starts the edit and its write-back, and the window procedure the grid gives an inplace
-// link control.
+// handed back to the grid, the control's window procedure, the popup form's exit), the steps of
+// edCustom (editing/NeoGridEditorRegistry.h) that start the edit and write its value back, and the
+// window procedure the grid gives an inplace link control.
 //
 // EditKeyDown, for a navigation key the control does not want (Tab, Enter, Esc, PgUp, PgDn, End
 // and the arrows; Home is none): Tab, Enter, Up and Down validate the value first (a refusal
@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "lib/grid/core/NeoGridEditors.h"
+#include "lib/grid/editing/NeoGridEditorRegistry.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -326,66 +327,82 @@ void TNeoStringGrid::EditControlWndProc(TMessage& Message) {
   if (own) own(Message);
 }
 
-void TNeoStringGrid::ShowCustomEditor(const TSpecialEditorFrame& Frame) {
-  TEditLink* link = St().FEditLink;
+// ---------------------------------------------------------------------------------------------
+// The steps of edCustom: the application's edit link
+// ---------------------------------------------------------------------------------------------
+class TCustomEditorSteps final : public TGridEditorSteps {
+public:
+  void Begin(TNeoStringGrid& Grid, const TFrame& Frame) const override;
+  void End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const override;
+  // The link told the cell's colour, font and rectangle.
+  void Place(TNeoStringGrid& Grid, TControl* AEditor, const TFrame& Frame) const override;
+};
+
+void TCustomEditorSteps::Begin(TNeoStringGrid& Grid, const TFrame& Frame) const {
+  TEditLink* link = St(Grid).FEditLink;
   if (!link) return;
   try {
-    link->SetGrid(this);
+    link->SetGrid(&Grid);
     link->SetEditCell(TPoint{Frame.RealCol, Frame.Row});
-    const Double scale = GetDPIScale();
+    const Double scale = Grid.GetDPIScale();
     if (link->GetEditStyle() == esPopup) {
       if (link->GetAutoPopupWidth()) link->SetPopupWidth(Frame.R.right - Frame.R.left);
       const TPoint at = link->GetPopupLeft() == -1 || link->GetPopupTop() == -1
-                            ? ClientToScreen(TPoint{Frame.R.left, Frame.R.top})
+                            ? Grid.ClientToScreen(TPoint{Frame.R.left, Frame.R.top})
                             : TPoint{link->GetPopupLeft(), link->GetPopupTop()};
       link->CreateEditor(link->PreparePopupForm(at, scale));
       link->SetRect(TRect{0, 0, static_cast<Integer>(Round(link->GetPopupWidth() * scale)),
                           static_cast<Integer>(Round(link->GetPopupHeight() * scale))});
     } else {
-      link->CreateEditor(this);
+      link->CreateEditor(&Grid);
     }
-    PlaceCustomEditor(link->GetEditControl(), Frame);
+    Place(Grid, link->GetEditControl(), Frame);
     link->SetVisible(true);
     link->SetProperties();
-    DoGetEditorProp(Frame.RealCol, Frame.Row, link);
+    Grid.DoGetEditorProp(Frame.RealCol, Frame.Row, link);
     String text;
     {
-      const bool tags = St().FEditWithTags;
-      if (link->GetWantHTML()) St().FEditWithTags = true;
-      const auto restore = ScopeExit([&] { St().FEditWithTags = tags; });
-      text = SpecialEditText(Frame);
+      const bool tags = St(Grid).FEditWithTags;
+      if (link->GetWantHTML()) St(Grid).FEditWithTags = true;
+      const auto restore = ScopeExit([&] { St(Grid).FEditWithTags = tags; });
+      text = EditText(Grid, Frame);
     }
     link->SetEditorValue(text);
     link->SetFocus(true);
-    St().FEditActive = true;
+    St(Grid).FEditActive = true;
     TWinControl* control = link->GetEditControl();
-    PostStartEditChar(control);
-    St().FEditCtrl = control;
+    PostStartEditChar(Grid, control);
+    St(Grid).FEditCtrl = control;
     // The link's control may be freed while it edits.
-    if (control) control->FreeNotification(this);
+    if (control) control->FreeNotification(&Grid);
   } catch (...) {
     // The edit does not start: nothing was written, and the control keeps no grid procedure.
-    St().FEditMode = St().FEditing = St().FSpecialEditor = St().FEditActive = false;
-    St().FEditCtrl = nullptr;
+    St(Grid).FEditMode = St(Grid).FEditing = St(Grid).FSpecialEditor = St(Grid).FEditActive = false;
+    St(Grid).FEditCtrl = nullptr;
     if (link->GetSubClassed()) link->RestoreWinProc();
     throw;
   }
 }
 
-void TNeoStringGrid::PlaceCustomEditor(TControl*, const TSpecialEditorFrame& Frame) {
-  TEditLink* link = St().FEditLink;
+void TCustomEditorSteps::Place(TNeoStringGrid& Grid, TControl*, const TFrame& Frame) const {
+  TEditLink* link = St(Grid).FEditLink;
   if (!link) return;
   // A popup editor keeps the place it was shown at.
   if (link->GetEditStyle() != esPopup) link->SetRect(Frame.R);
-  link->SetCellProps(Frame.Color, GetCanvas()->GetFont());
+  link->SetCellProps(Frame.Color, Grid.GetCanvas()->GetFont());
 }
 
-void TNeoStringGrid::HideCustomEditor(Integer ACol, Integer ARow) {
-  if (GetControlLook()->GetDropDownAlwaysVisible()) DoGetEditorType(ACol, ARow, St().FEditControl);
-  if (St().FEditLink) {
-    SetEditCellText(ACol, ARow, St().FEditLink->GetEditorValue());
-    if (St().FEditLink->GetEditStyle() != esPopup) St().FEditLink->SetVisible(false);
-    St().FEditLink->RestoreWinProc();
+void TCustomEditorSteps::End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const {
+  if (Grid.GetControlLook()->GetDropDownAlwaysVisible()) Grid.DoGetEditorType(ACol, ARow, St(Grid).FEditControl);
+  if (St(Grid).FEditLink) {
+    Grid.SetEditCellText(ACol, ARow, St(Grid).FEditLink->GetEditorValue());
+    if (St(Grid).FEditLink->GetEditStyle() != esPopup) St(Grid).FEditLink->SetVisible(false);
+    St(Grid).FEditLink->RestoreWinProc();
   }
-  St().FEditMode = false;
+  St(Grid).FEditMode = false;
+}
+
+const TGridEditorSteps& CustomEditorSteps() {
+  static const TCustomEditorSteps Steps;
+  return Steps;
 }

@@ -1,5 +1,6 @@
-// TGridCombo, the grid's combo editor, and the grid's side of it: making EditCombo, the rows that
-// load and show it for edComboEdit and edComboList, its write-back, and the combo item operations.
+// TGridCombo, the grid's combo editor, and the grid's side of it: making EditCombo, the steps of
+// edComboEdit and edComboList (editing/NeoGridEditorRegistry.h) that load and show it and write
+// its value back, and the combo item operations.
 #include "lib/grid/editing/NeoGridComboEditor.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
+#include "lib/grid/editing/NeoGridEditorRegistry.h"
 #include "lib/grid/editing/NeoGridEditorWalk.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -407,85 +409,102 @@ void TNeoStringGrid::CreateComboEditor() {
 
 TCustomComboBox* TNeoStringGrid::GetEditCombo() { return St().FEditCombo; }
 
-void TNeoStringGrid::PlaceComboEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
-  PlaceSpecialEditor(AEditor, Frame);
+// ---------------------------------------------------------------------------------------------
+// The steps of edComboEdit and edComboList
+// ---------------------------------------------------------------------------------------------
+class TComboEditorSteps final : public TGridEditorSteps {
+public:
+  void Begin(TNeoStringGrid& Grid, const TFrame& Frame) const override;
+  void End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const override;
+  // The combo its field as high as the frame.
+  void Place(TNeoStringGrid& Grid, TControl* AEditor, const TFrame& Frame) const override;
+};
+
+void TComboEditorSteps::Place(TNeoStringGrid& Grid, TControl* AEditor, const TFrame& Frame) const {
+  PlaceInCell(Grid, AEditor, Frame);
   auto* combo = dynamic_cast<TGridCombo*>(AEditor);
   if (!combo) return;
-  if (St().FEditControl != edComboList) ComboFieldHeight(combo, Frame.H);
+  if (St(Grid).FEditControl != edComboList) ComboFieldHeight(combo, Frame.H);
   combo->SetHeight(combo->GetItemHeight() * (combo->GetDropDownCount() + 1) + Frame.H);
   // Shown and closed, the combo is as high as its field (the show step sets it once it is shown).
   if (combo->GetVisible() && !combo->GetDroppedDown()) ComboFieldHeight(combo, Frame.H);
 }
 
-void TNeoStringGrid::ShowComboEditor(const TSpecialEditorFrame& Frame) {
-  TGridCombo* combo = St().FEditCombo;
+void TComboEditorSteps::Begin(TNeoStringGrid& Grid, const TFrame& Frame) const {
+  TGridCombo* combo = St(Grid).FEditCombo;
   if (!combo) return;
-  const bool list = St().FEditControl == edComboList;
-  const String text = SpecialEditText(Frame);
+  const bool list = St(Grid).FEditControl == edComboList;
+  const String text = EditText(Grid, Frame);
   bool autoSelected = false;
   if (list) {
-    St().FForceComboSel = false;
-    combo->SetDropDownCount(GetControlLook()->GetDropDownCount());
+    St(Grid).FForceComboSel = false;
+    combo->SetDropDownCount(Grid.GetControlLook()->GetDropDownCount());
     combo->SetBounds(Frame.R.left, Frame.R.top, 0, 0);
     combo->SetDroppedDown(false);
     combo->SetEnabled(true);
     combo->SetStyle(csDropDownList);
-    DoGetEditorProp(Frame.RealCol, Frame.Row, St().FEditLink);
+    Grid.DoGetEditorProp(Frame.RealCol, Frame.Row, St(Grid).FEditLink);
     // The stored text among the items, case-sensitively.
     TStringList exact;
     exact.Assign(combo->GetItems());
     exact.SetCaseSensitive(true);
-    combo->SetItemIndex(exact.IndexOf(GetCellEx(Frame.RealCol, Frame.Row)));
-    if (St().FComboIdx == -1 && combo->GetItemIndex() == -1) {
+    combo->SetItemIndex(exact.IndexOf(Grid.GetCellEx(Frame.RealCol, Frame.Row)));
+    if (St(Grid).FComboIdx == -1 && combo->GetItemIndex() == -1) {
       combo->SetItemIndex(combo->GetItems()->IndexOf(text));
-      if (combo->GetItemIndex() == -1 && St().FNavigation->GetAutoComboSelect()) combo->SetItemIndex(0);
+      if (combo->GetItemIndex() == -1 && St(Grid).FNavigation->GetAutoComboSelect()) combo->SetItemIndex(0);
       combo->Change();
-      autoSelected = St().FNavigation->GetAutoComboSelect();
-    } else if (combo->GetItemIndex() == -1 || St().FForceComboSel) {
-      combo->SetItemIndex(St().FComboIdx);
+      autoSelected = St(Grid).FNavigation->GetAutoComboSelect();
+    } else if (combo->GetItemIndex() == -1 || St(Grid).FForceComboSel) {
+      combo->SetItemIndex(St(Grid).FComboIdx);
     }
   } else {
-    combo->SetDropDownCount(GetControlLook()->GetDropDownCount());
-    DoGetEditorProp(Frame.RealCol, Frame.Row, St().FEditLink);
+    combo->SetDropDownCount(Grid.GetControlLook()->GetDropDownCount());
+    Grid.DoGetEditorProp(Frame.RealCol, Frame.Row, St(Grid).FEditLink);
     combo->SetBounds(Frame.R.left, Frame.R.top, 0, 0);
     combo->SetEnabled(true);
     combo->SetDroppedDown(false);
     combo->SetStyle(csDropDown);
   }
-  PlaceComboEditor(combo, Frame);
+  Place(Grid, combo, Frame);
   if (!list) {
     combo->SetText(text);
     // A preferred index outside the items selects nothing: it would clear the cell's text.
-    if (St().FComboIdx >= 0 && St().FComboIdx < combo->GetItems()->GetCount() && combo->GetItemIndex() == -1)
-      combo->SetItemIndex(St().FComboIdx);
-    combo->SetMaxLength(St().FMaxComboLength);
+    if (St(Grid).FComboIdx >= 0 && St(Grid).FComboIdx < combo->GetItems()->GetCount() && combo->GetItemIndex() == -1)
+      combo->SetItemIndex(St(Grid).FComboIdx);
+    combo->SetMaxLength(St(Grid).FMaxComboLength);
   }
   combo->SetVisible(true);
-  const bool flat = FlatLook(St().FLook);
+  const bool flat = FlatLook(St(Grid).FLook);
   combo->SetFlat(flat);
   combo->SetEtched(flat);
   combo->SetColor(Frame.Color);
   combo->GetFont()->SetColor(Frame.FontColor);
-  if (St().FNavigation->GetAutoComboDropSize()) combo->SizeDropDownWidth();
+  if (St(Grid).FNavigation->GetAutoComboDropSize()) combo->SizeDropDownWidth();
   else if (combo->GetDropWidth() > 0) combo->SetDropWidth(combo->GetDropWidth());
   combo->SetFocus();
-  combo->SetDroppedDown(St().FMouseActions->GetDirectComboDrop() || GetControlLook()->GetDropDownAlwaysVisible());
-  if (St().FMouseActions->GetDirectEdit() && St().FMouseActions->GetDirectComboDrop()) {
-    const TGridRect sel = GetSelection();
-    SelectionChanged(sel.Left, sel.Top, sel.Right, sel.Bottom);
+  combo->SetDroppedDown(St(Grid).FMouseActions->GetDirectComboDrop() ||
+                        Grid.GetControlLook()->GetDropDownAlwaysVisible());
+  if (St(Grid).FMouseActions->GetDirectEdit() && St(Grid).FMouseActions->GetDirectComboDrop()) {
+    const TGridRect sel = Grid.GetSelection();
+    Grid.SelectionChanged(sel.Left, sel.Top, sel.Right, sel.Bottom);
   }
   if (autoSelected && combo->GetItems()->GetCount() > 0 && combo->GetItemIndex() >= 0)
     combo->FireComboChange(combo->GetItemIndex(), combo->GetItems()->GetStrings(combo->GetItemIndex()));
-  PostStartEditChar(combo);
+  PostStartEditChar(Grid, combo);
   if (!combo->GetDroppedDown()) ComboFieldHeight(combo, Frame.H);
-  St().FEditCtrl = combo;
+  St(Grid).FEditCtrl = combo;
 }
 
-void TNeoStringGrid::HideComboEditor(Integer ACol, Integer ARow) {
-  if (!St().FEditMode || !St().FEditCombo) return;
-  St().FEditMode = false;
-  SetEditCellText(ACol, ARow, St().FEditCombo->GetText());
-  PutAwaySpecialEditor(St().FEditCombo);
+void TComboEditorSteps::End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const {
+  if (!St(Grid).FEditMode || !St(Grid).FEditCombo) return;
+  St(Grid).FEditMode = false;
+  Grid.SetEditCellText(ACol, ARow, St(Grid).FEditCombo->GetText());
+  PutAway(St(Grid).FEditCombo);
+}
+
+const TGridEditorSteps& ComboEditorSteps() {
+  static const TComboEditorSteps Steps;
+  return Steps;
 }
 
 // ---------------------------------------------------------------------------------------------

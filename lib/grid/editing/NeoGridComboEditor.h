@@ -9,8 +9,8 @@
 
 class TGridCombo : public TGridEditorControl<TNsgComboBox> {
   ZELK_CLASS(TGridCombo, TNsgComboBox)
-  // The grid's show row runs the combo's change step and its change events.
-  friend class TNeoStringGrid;
+  // The begin step of its kinds runs the combo's change step and its change events.
+  friend class TComboEditorSteps;
 
 public:
   // AOwner must be a TNeoStringGrid (EInvalidCast otherwise); nil binds no grid. Button width 16.

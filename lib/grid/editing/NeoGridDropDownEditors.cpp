@@ -1,12 +1,14 @@
 // The grid's drop-down editors: the shared key design of the ten wrappers, and the grid's side of
-// them (the lazy getters, the row that loads and shows each over its cell, the write-back of each
-// value when the edit ends, and the relays of the memo and of the pickers' selections).
+// them (the lazy getters, the relays of the memo and of the pickers' selections, and the steps of
+// the ten kinds, editing/NeoGridEditorRegistry.h: the begin step that loads and shows each over its
+// cell and the end step that writes each value back when the edit ends).
 #include "lib/grid/editing/NeoGridDropDownEditors.h"
 
 #include <type_traits>
 
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/editing/NeoEditNumbers.h"
+#include "lib/grid/editing/NeoGridEditorRegistry.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -427,32 +429,39 @@ void TNeoStringGrid::DoImageSelect(TObject* Sender) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Showing
+// The steps of the ten drop-down kinds
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::ShowDropDownEditor(const TSpecialEditorFrame& Frame) {
-  const TEditorType kind = St().FEditControl;
-  const String text = SpecialEditText(Frame);
-  WithDropDownEditor(this, kind, [&](auto* editor) {
+class TDropDownEditorSteps final : public TGridEditorSteps {
+public:
+  void Begin(TNeoStringGrid& Grid, const TFrame& Frame) const override;
+  void End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const override;
+};
+
+void TDropDownEditorSteps::Begin(TNeoStringGrid& Grid, const TFrame& Frame) const {
+  const TEditorType kind = St(Grid).FEditControl;
+  const String text = EditText(Grid, Frame);
+  WithDropDownEditor(&Grid, kind, [&](auto* editor) {
     using TEditor = std::remove_pointer_t<decltype(editor)>;
-    editor->SetDropDownFooter(GetControlLook()->GetDropDownFooter());
-    editor->SetDropDownHeader(GetControlLook()->GetDropDownHeader());
-    editor->SetComponentStyle(GetUIStyle());
-    editor->OnDropDownHeaderButtonClick = [this](TObject*, Integer Index) { DoDropDownHeaderButtonClick(Index); };
-    editor->OnDropDownFooterButtonClick = [this](TObject*, Integer Index) { DoDropDownFooterButtonClick(Index); };
+    editor->SetDropDownFooter(Grid.GetControlLook()->GetDropDownFooter());
+    editor->SetDropDownHeader(Grid.GetControlLook()->GetDropDownHeader());
+    editor->SetComponentStyle(Grid.GetUIStyle());
+    TNeoStringGrid* grid = &Grid;
+    editor->OnDropDownHeaderButtonClick = [grid](TObject*, Integer Index) { grid->DoDropDownHeaderButtonClick(Index); };
+    editor->OnDropDownFooterButtonClick = [grid](TObject*, Integer Index) { grid->DoDropDownFooterButtonClick(Index); };
     const bool listKind = kind == edGridDropDown || kind == edNeoGridDropDown || kind == edControlDropDown;
     if (listKind) {
       editor->SetColor(Frame.Color);
       editor->SetEditorEnabled(true);
     }
-    DoGetEditorProp(Frame.RealCol, Frame.Row, St().FEditLink);
+    Grid.DoGetEditorProp(Frame.RealCol, Frame.Row, St(Grid).FEditLink);
     editor->SetTop(Frame.R.top);
     editor->SetLeft(Frame.R.left);
     editor->SetWidth(0);
     editor->SetHeight(0);
     editor->SetEnabled(true);
     editor->SetBorderStyle(bsNone);
-    PlaceSpecialEditor(editor, Frame);
-    LoadDropDownValue(this, editor, Frame.RealCol, Frame.Row, text);
+    PlaceInCell(Grid, editor, Frame);
+    LoadDropDownValue(&Grid, editor, Frame.RealCol, Frame.Row, text);
     editor->SetColor(Frame.Color);
     if (kind == edTimePickerDropDown || kind == edDetailDropDown) editor->SetEditorEnabled(true);
     editor->SetVisible(true);
@@ -461,9 +470,9 @@ void TNeoStringGrid::ShowDropDownEditor(const TSpecialEditorFrame& Frame) {
       editor->SetSelStart(0);
       editor->SetSelLength(0);
     }
-    PostStartEditChar(editor);
-    if (St().FMouseActions->GetDirectComboDrop()) editor->ShowDropDown();
-    St().FEditCtrl = editor;
+    PostStartEditChar(Grid, editor);
+    if (St(Grid).FMouseActions->GetDirectComboDrop()) editor->ShowDropDown();
+    St(Grid).FEditCtrl = editor;
   });
 }
 
@@ -499,20 +508,25 @@ void WriteBackImage(TNeoStringGrid* G, TGridImageDropDown* E, Integer ACol, Inte
 
 }  // namespace
 
-void TNeoStringGrid::HideDropDownEditor(Integer ACol, Integer ARow) {
-  const bool editing = St().FEditMode;
-  WithDropDownEditor(this, St().FEditControl, [&](auto* editor) {
+void TDropDownEditorSteps::End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const {
+  const bool editing = St(Grid).FEditMode;
+  WithDropDownEditor(&Grid, St(Grid).FEditControl, [&](auto* editor) {
     using TEditor = std::remove_pointer_t<decltype(editor)>;
     if (editing) {
-      St().FEditMode = false;
+      St(Grid).FEditMode = false;
       if constexpr (std::is_same_v<TEditor, TGridColorDropDown>) {
-        if (!editor->GetCancelling()) WriteBackColor(this, editor, ACol, ARow);
+        if (!editor->GetCancelling()) WriteBackColor(&Grid, editor, ACol, ARow);
       } else if constexpr (std::is_same_v<TEditor, TGridImageDropDown>) {
-        if (!editor->GetCancelling()) WriteBackImage(this, editor, ACol, ARow);
+        if (!editor->GetCancelling()) WriteBackImage(&Grid, editor, ACol, ARow);
       } else {
-        SetEditCellText(ACol, ARow, editor->EditorText());
+        Grid.SetEditCellText(ACol, ARow, editor->EditorText());
       }
     }
-    PutAwaySpecialEditor(editor);
+    PutAway(editor);
   });
+}
+
+const TGridEditorSteps& DropDownEditorSteps() {
+  static const TDropDownEditorSteps Steps;
+  return Steps;
 }

@@ -1,5 +1,6 @@
 // TGridEditBtn and TGridUnitEditBtn, the grid's edit-with-button editors, and the grid's side of
-// them: making EditBtn and UnitEditBtn, the rows that load and show them, and their write-back.
+// them: making EditBtn and UnitEditBtn, and the steps of their kinds (editing/NeoGridEditorRegistry.h)
+// that load and show them and write their values back.
 #include "lib/grid/editing/NeoGridEditBtnEditor.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
+#include "lib/grid/editing/NeoGridEditorRegistry.h"
 #include "lib/grid/editing/NeoGridEditorWalk.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
@@ -331,60 +333,85 @@ void TNeoStringGrid::CreateEditBtnEditors() {
   }
 }
 
-void TNeoStringGrid::ShowEditBtnEditor(const TSpecialEditorFrame& Frame) {
-  TGridEditBtn* edit = St().FEditBtn;
+// ---------------------------------------------------------------------------------------------
+// The steps of the edit-button kinds and of the unit kinds
+// ---------------------------------------------------------------------------------------------
+class TEditBtnEditorSteps final : public TGridEditorSteps {
+public:
+  void Begin(TNeoStringGrid& Grid, const TFrame& Frame) const override;
+  void End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const override;
+};
+
+class TUnitEditBtnEditorSteps final : public TGridEditorSteps {
+public:
+  void Begin(TNeoStringGrid& Grid, const TFrame& Frame) const override;
+  void End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const override;
+};
+
+void TEditBtnEditorSteps::Begin(TNeoStringGrid& Grid, const TFrame& Frame) const {
+  TGridEditBtn* edit = St(Grid).FEditBtn;
   if (!edit) return;
   edit->ReCreate();
-  PlaceSpecialEditor(edit, Frame);
-  edit->SetText(SpecialEditText(Frame));
-  edit->SetMaxLength(GetEditLimit());
+  PlaceInCell(Grid, edit, Frame);
+  edit->SetText(EditText(Grid, Frame));
+  edit->SetMaxLength(EditLimit(Grid));
   edit->SetVisible(true);
   edit->SetEnabled(true);
   edit->SetColor(Frame.Color);
-  edit->SetButtonWidth(GetControlLook()->GetDropDownButtonWidth() + 2);
+  edit->SetButtonWidth(Grid.GetControlLook()->GetDropDownButtonWidth() + 2);
   edit->SetAlignment(Frame.HAlign);
-  DoGetEditorProp(Frame.RealCol, Frame.Row, St().FEditLink);
+  Grid.DoGetEditorProp(Frame.RealCol, Frame.Row, St(Grid).FEditLink);
   edit->SetFocus();
   edit->SetHeight(Frame.H);
-  edit->SetEditMask(St().FEditControl == edMaskEditBtn ? GetEditMask(Frame.RealCol, Frame.Row) : String());
-  PostStartEditChar(edit);
-  St().FEditCtrl = edit;
+  edit->SetEditMask(St(Grid).FEditControl == edMaskEditBtn ? EditMask(Grid, Frame.RealCol, Frame.Row) : String());
+  PostStartEditChar(Grid, edit);
+  St(Grid).FEditCtrl = edit;
 }
 
-void TNeoStringGrid::ShowUnitEditBtnEditor(const TSpecialEditorFrame& Frame) {
-  TGridUnitEditBtn* edit = St().FUnitEditBtn;
+void TUnitEditBtnEditorSteps::Begin(TNeoStringGrid& Grid, const TFrame& Frame) const {
+  TGridUnitEditBtn* edit = St(Grid).FUnitEditBtn;
   if (!edit) return;
   edit->ReCreate();
-  PlaceSpecialEditor(edit, Frame);
-  edit->SetMaxLength(GetEditLimit());
+  PlaceInCell(Grid, edit, Frame);
+  edit->SetMaxLength(EditLimit(Grid));
   edit->SetUnitID(String());
   edit->SetText(String());
-  const String text = SpecialEditText(Frame);
+  const String text = EditText(Grid, Frame);
   edit->SetTextAndUnit(text);
   // A text whose unit is not in the list is not split: it stays whole in the edit, so that the
   // write-back does not empty the cell.
   if (edit->GetText().empty() && edit->GetUnitID().empty()) edit->SetText(text);
-  DoGetEditorProp(Frame.RealCol, Frame.Row, St().FEditLink);
+  Grid.DoGetEditorProp(Frame.RealCol, Frame.Row, St(Grid).FEditLink);
   edit->SetVisible(true);
   edit->SetEnabled(true);
   edit->SetColor(Frame.Color);
   edit->SetFocus();
   edit->SetHeight(Frame.H);
-  PostStartEditChar(edit);
-  St().FEditCtrl = edit;
+  PostStartEditChar(Grid, edit);
+  St(Grid).FEditCtrl = edit;
 }
 
-void TNeoStringGrid::HideEditBtnEditor(Integer ACol, Integer ARow) {
-  if (!St().FEditMode || !St().FEditBtn) return;
-  St().FEditMode = false;
-  SetEditCellText(ACol, ARow, St().FEditBtn->GetText());
-  PutAwaySpecialEditor(St().FEditBtn);
+void TEditBtnEditorSteps::End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const {
+  if (!St(Grid).FEditMode || !St(Grid).FEditBtn) return;
+  St(Grid).FEditMode = false;
+  Grid.SetEditCellText(ACol, ARow, St(Grid).FEditBtn->GetText());
+  PutAway(St(Grid).FEditBtn);
 }
 
-void TNeoStringGrid::HideUnitEditBtnEditor(Integer ACol, Integer ARow) {
-  if (St().FUnitEditBtn) {
-    SetEditCellText(ACol, ARow, St().FUnitEditBtn->GetText() + St().FUnitEditBtn->GetUnitID());
-    PutAwaySpecialEditor(St().FUnitEditBtn);
+void TUnitEditBtnEditorSteps::End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const {
+  if (St(Grid).FUnitEditBtn) {
+    Grid.SetEditCellText(ACol, ARow, St(Grid).FUnitEditBtn->GetText() + St(Grid).FUnitEditBtn->GetUnitID());
+    PutAway(St(Grid).FUnitEditBtn);
   }
-  St().FEditMode = false;
+  St(Grid).FEditMode = false;
+}
+
+const TGridEditorSteps& EditBtnEditorSteps() {
+  static const TEditBtnEditorSteps Steps;
+  return Steps;
+}
+
+const TGridEditorSteps& UnitEditBtnEditorSteps() {
+  static const TUnitEditBtnEditorSteps Steps;
+  return Steps;
 }

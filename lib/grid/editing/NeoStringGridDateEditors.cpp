@@ -1,7 +1,9 @@
-// TNeoStringGrid: the date editors. Their making, the rows that load and show each over its cell,
-// the rows that write its value back when the edit ends, and the relays of their events.
+// TNeoStringGrid: the date editors. Their making, the relays of their events, and the steps of the
+// date kinds (editing/NeoGridEditorRegistry.h): the begin step that loads and shows each over its
+// cell and the end step that writes its value back when the edit ends.
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/editing/NeoGridDateEditors.h"
+#include "lib/grid/editing/NeoGridEditorRegistry.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/WinUser.h"
@@ -101,125 +103,163 @@ void TNeoStringGrid::DateTimePickerTimeChange(TObject* Sender) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Showing
+// The steps of the date kinds
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::ShowDateEditor(const TSpecialEditorFrame& Frame) {
+// edDateEdit and edDateEditUpDown.
+class TDateEditorSteps final : public TGridEditorSteps {
+public:
+  void Begin(TNeoStringGrid& Grid, const TFrame& Frame) const override;
+  void End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const override;
+};
+
+class TTimeEditorSteps final : public TGridEditorSteps {
+public:
+  void Begin(TNeoStringGrid& Grid, const TFrame& Frame) const override;
+  void End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const override;
+};
+
+// The date-and-time picker is shown without being the edit control; it is at least its minimum
+// width, ending where the cell ends.
+class TDateTimeEditorSteps final : public TGridEditorSteps {
+public:
+  void Begin(TNeoStringGrid& Grid, const TFrame& Frame) const override;
+  void End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const override;
+  void Place(TNeoStringGrid& Grid, TControl* AEditor, const TFrame& Frame) const override;
+  TWinControl* ShownEditor(TNeoStringGrid& Grid) const override { return Grid.GetDateAndTimePicker(); }
+};
+
+void TDateEditorSteps::Begin(TNeoStringGrid& Grid, const TFrame& Frame) const {
   if (!NeoGridShared().ComCtl6) return;
-  TGridDatePicker* picker = EnsureDatePicker();
-  picker->SetParent(this);
+  TGridDatePicker* picker = Grid.EnsureDatePicker();
+  picker->SetParent(&Grid);
   picker->ReCreate();
   picker->SetEscaped(false);
-  const String text = SpecialEditText(Frame);
+  const String text = EditText(Grid, Frame);
   try {
-    picker->SetDate(DateEditorValue(this, picker, text));
+    picker->SetDate(DateEditorValue(&Grid, picker, text));
   } catch (const Exception&) {
     picker->SetDate(Now());
   }
   picker->SetKind(dtkDate);
-  picker->SetDateMode(St().FEditControl == edDateEditUpDown ? dmUpDown : dmComboBox);
-  DoGetEditorProp(Frame.RealCol, Frame.Row, St().FEditLink);
-  PlaceSpecialEditor(picker, Frame);
+  picker->SetDateMode(St(Grid).FEditControl == edDateEditUpDown ? dmUpDown : dmComboBox);
+  Grid.DoGetEditorProp(Frame.RealCol, Frame.Row, St(Grid).FEditLink);
+  PlaceInCell(Grid, picker, Frame);
   picker->SetEnabled(true);
   picker->SetVisible(true);
   picker->SetColor(Frame.Color);
   picker->SetFocus();
-  if (St().FMouseActions->GetDirectDateDrop()) SendMessage(picker->GetHandle(), WM_KEYDOWN, VK_F4, 0);
-  PostStartEditChar(picker);
-  St().FEditCtrl = picker;
+  if (St(Grid).FMouseActions->GetDirectDateDrop()) SendMessage(picker->GetHandle(), WM_KEYDOWN, VK_F4, 0);
+  PostStartEditChar(Grid, picker);
+  St(Grid).FEditCtrl = picker;
 }
 
-void TNeoStringGrid::ShowTimeEditor(const TSpecialEditorFrame& Frame) {
+void TTimeEditorSteps::Begin(TNeoStringGrid& Grid, const TFrame& Frame) const {
   if (!NeoGridShared().ComCtl6) return;
-  TGridDatePicker* picker = EnsureDatePicker();
-  picker->SetParent(this);
+  TGridDatePicker* picker = Grid.EnsureDatePicker();
+  picker->SetParent(&Grid);
   picker->ReCreate();
   picker->SetEscaped(false);
-  const String text = SpecialEditText(Frame);
+  const String text = EditText(Grid, Frame);
   TDateTime time = 0;
   picker->SetTime(!text.empty() && TryStrToTime(text, time) ? time : Now());
   picker->SetKind(dtkTime);
-  PlaceSpecialEditor(picker, Frame);
+  PlaceInCell(Grid, picker, Frame);
   picker->SetEnabled(true);
   picker->SetVisible(true);
   picker->SetColor(Frame.Color);
-  DoGetEditorProp(Frame.RealCol, Frame.Row, St().FEditLink);
+  Grid.DoGetEditorProp(Frame.RealCol, Frame.Row, St(Grid).FEditLink);
   picker->SetFocus();
-  St().FEditCtrl = picker;
+  St(Grid).FEditCtrl = picker;
 }
 
-void TNeoStringGrid::ShowDateTimeEditor(const TSpecialEditorFrame& Frame) {
+void TDateTimeEditorSteps::Begin(TNeoStringGrid& Grid, const TFrame& Frame) const {
   if (!NeoGridShared().ComCtl6) return;
-  TGridDateTimePicker* picker = GetDateAndTimePicker();
-  picker->SetParent(this);
-  St().FOriginalDateTime = DateTimeOrNow(SpecialEditText(Frame));
-  picker->SetDateTime(St().FOriginalDateTime);
+  TGridDateTimePicker* picker = Grid.GetDateAndTimePicker();
+  picker->SetParent(&Grid);
+  St(Grid).FOriginalDateTime = DateTimeOrNow(EditText(Grid, Frame));
+  picker->SetDateTime(St(Grid).FOriginalDateTime);
   picker->SetKind(dkDateTime);
   picker->SetBorderStyle(bsNone);
-  PlaceDateTimeEditor(picker, Frame);
-  DoGetEditorProp(Frame.RealCol, Frame.Row, St().FEditLink);
+  Place(Grid, picker, Frame);
+  Grid.DoGetEditorProp(Frame.RealCol, Frame.Row, St(Grid).FEditLink);
   picker->SetEnabled(true);
   picker->SetVisible(true);
   picker->SetColor(Frame.Color);
   picker->SetFocus();
 }
 
-void TNeoStringGrid::PlaceDateTimeEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
+void TDateTimeEditorSteps::Place(TNeoStringGrid& Grid, TControl* AEditor, const TFrame& Frame) const {
   auto* picker = dynamic_cast<TGridDateTimePicker*>(AEditor);
   if (!picker) return;
-  picker->GetFont()->Assign(GetCanvas()->GetFont());
+  picker->GetFont()->Assign(Grid.GetCanvas()->GetFont());
   picker->SetTop(Frame.R.top);
   picker->SetLeft(Frame.R.left);
   const Integer minimum = picker->GetMinimumWidth();
   if (minimum >= 0 && Frame.W < minimum) {
     picker->SetWidth(minimum);
     // Shifted left so that it ends where the cell ends.
-    if (picker->GetLeft() + minimum > GetClientWidth()) picker->SetLeft(Frame.R.left + Frame.W - minimum);
+    if (picker->GetLeft() + minimum > Grid.GetClientWidth()) picker->SetLeft(Frame.R.left + Frame.W - minimum);
   } else {
     picker->SetWidth(Frame.W);
   }
   if (picker->GetHeight() < Frame.H) picker->SetHeight(Frame.H);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Writing back
-// ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::HideDateEditor(Integer ACol, Integer ARow) {
-  if (NeoGridShared().ComCtl6 && St().FEditDate) {
-    if (St().FEditDate->GetEscaped()) {
-      SetEditCellText(ACol, ARow, St().FCellCache);
-    } else if (St().FEditDate->GetChecked()) {
+void TDateEditorSteps::End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const {
+  if (NeoGridShared().ComCtl6 && St(Grid).FEditDate) {
+    if (St(Grid).FEditDate->GetEscaped()) {
+      Grid.SetEditCellText(ACol, ARow, St(Grid).FCellCache);
+    } else if (St(Grid).FEditDate->GetChecked()) {
       SYSTEMTIME st{};
-      if (SendMessage(St().FEditDate->GetHandle(), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) == GDT_VALID &&
-          st.wYear != 0 && st.wMonth != 0 && st.wDay != 0)
-        SetEditCellText(ACol, ARow, DateToStr(EncodeDate(st.wYear, st.wMonth, st.wDay)));
+      const HWND picker = St(Grid).FEditDate->GetHandle();
+      if (SendMessage(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) == GDT_VALID && st.wYear != 0 &&
+          st.wMonth != 0 && st.wDay != 0)
+        Grid.SetEditCellText(ACol, ARow, DateToStr(EncodeDate(st.wYear, st.wMonth, st.wDay)));
     } else {
-      SetEditCellText(ACol, ARow, String());
+      Grid.SetEditCellText(ACol, ARow, String());
     }
   }
-  St().FEditMode = false;
-  if (!St().FEditDate) return;
-  PutAwaySpecialEditor(St().FEditDate);
-  if (St().FEditDate->HandleAllocated()) ShowWindow(St().FEditDate->GetHandle(), SW_HIDE);
+  St(Grid).FEditMode = false;
+  if (!St(Grid).FEditDate) return;
+  PutAway(St(Grid).FEditDate);
+  if (St(Grid).FEditDate->HandleAllocated()) ShowWindow(St(Grid).FEditDate->GetHandle(), SW_HIDE);
 }
 
-void TNeoStringGrid::HideTimeEditor(Integer ACol, Integer ARow) {
-  if (NeoGridShared().ComCtl6 && St().FEditDate) {
+void TTimeEditorSteps::End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const {
+  if (NeoGridShared().ComCtl6 && St(Grid).FEditDate) {
     const String longTime = FormatSettings.LongTimeFormat;
     const auto restore = ScopeExit([&] { FormatSettings.LongTimeFormat = longTime; });
-    if (!St().FEditDate->GetFormat().empty()) FormatSettings.LongTimeFormat = St().FEditDate->GetFormat();
-    SetEditCellText(ACol, ARow, St().FEditDate->GetEscaped() ? St().FCellCache : St().FEditDate->GetText());
+    if (!St(Grid).FEditDate->GetFormat().empty()) FormatSettings.LongTimeFormat = St(Grid).FEditDate->GetFormat();
+    TGridDatePicker* picker = St(Grid).FEditDate;
+    Grid.SetEditCellText(ACol, ARow, picker->GetEscaped() ? St(Grid).FCellCache : picker->GetText());
   }
-  St().FEditMode = false;
-  if (!St().FEditDate) return;
-  PutAwaySpecialEditor(St().FEditDate);
-  if (St().FEditDate->HandleAllocated()) ShowWindow(St().FEditDate->GetHandle(), SW_HIDE);
+  St(Grid).FEditMode = false;
+  if (!St(Grid).FEditDate) return;
+  PutAway(St(Grid).FEditDate);
+  if (St(Grid).FEditDate->HandleAllocated()) ShowWindow(St(Grid).FEditDate->GetHandle(), SW_HIDE);
 }
 
-void TNeoStringGrid::HideDateTimeEditor(Integer ACol, Integer ARow) {
-  if (NeoGridShared().ComCtl6 && St().FEditDateTime) {
-    const TDateTime value = St().FEditDateTime->GetDateTime();
-    SetEditCellText(ACol, ARow, St().FEditDateTime->GetChecked() ? DateToStr(value) + u" " + TimeToStr(value) : String());
+void TDateTimeEditorSteps::End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const {
+  if (NeoGridShared().ComCtl6 && St(Grid).FEditDateTime) {
+    const TDateTime value = St(Grid).FEditDateTime->GetDateTime();
+    const bool checked = St(Grid).FEditDateTime->GetChecked();
+    Grid.SetEditCellText(ACol, ARow, checked ? DateToStr(value) + u" " + TimeToStr(value) : String());
   }
-  St().FEditMode = false;
-  if (St().FEditDateTime) PutAwaySpecialEditor(St().FEditDateTime);
+  St(Grid).FEditMode = false;
+  if (St(Grid).FEditDateTime) PutAway(St(Grid).FEditDateTime);
+}
+
+const TGridEditorSteps& DateEditorSteps() {
+  static const TDateEditorSteps Steps;
+  return Steps;
+}
+
+const TGridEditorSteps& TimeEditorSteps() {
+  static const TTimeEditorSteps Steps;
+  return Steps;
+}
+
+const TGridEditorSteps& DateTimeEditorSteps() {
+  static const TDateTimeEditorSteps Steps;
+  return Steps;
 }

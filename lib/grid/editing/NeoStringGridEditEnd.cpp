@@ -7,6 +7,7 @@
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridCheck.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/editing/NeoGridEditorRegistry.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/DateTimePicker.h"
 #include "platform/win/ComboBoxInfo.h"
@@ -250,8 +251,8 @@ void TNeoStringGrid::HideSpecialEditor(Integer ACol, Integer ARow) {
   if (St().FFocusHelper->GetEnabled()) HideFocusWindow();
   const Integer rc = DisplToRealCol(ACol);
   St().FStartEditChar = 0;
-  // Kinds without a hide step (the text kinds other than edPassword, edDataCheckBox, edNone) write nothing.
-  if (const auto hide = SpecialEditorSteps(St().FEditControl).Hide) (this->*hide)(rc, ARow);
+  // Kinds without steps (the text kinds other than edPassword, edDataCheckBox, edNone) write nothing.
+  if (const TGridEditorSteps* steps = GridEditorSteps(St().FEditControl)) steps->End(*this, rc, ARow);
   const bool posts = St().FEditControl != edNormal && St().FEditControl != edCapital && St().FEditControl != edValidChars;
   if (posts && St().FEditActive) {
     // Off before the editing-done step, which hides the editor again.
@@ -260,22 +261,26 @@ void TNeoStringGrid::HideSpecialEditor(Integer ACol, Integer ARow) {
   }
 }
 
-void TNeoStringGrid::HideRichEditor(Integer ACol, Integer ARow) {
-  TNeoRichEdit* editor = GetInplaceRichEdit();
-  SetEditCellText(ACol, ARow, RichToString(editor));
-  PutAwaySpecialEditor(editor);
-  St().FEditMode = false;
-}
+// ---------------------------------------------------------------------------------------------
+// The steps of edPassword: nothing to show (the default editor edits it); the end makes it edNormal
+// and takes the password character from the default editor
+// ---------------------------------------------------------------------------------------------
+class TPasswordEditorSteps final : public TGridEditorSteps {
+public:
+  void Begin(TNeoStringGrid&, const TFrame&) const override {}
+  void End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const override;
+  void Place(TNeoStringGrid&, TControl*, const TFrame&) const override {}
+};
 
-void TNeoStringGrid::HidePasswordEditor(Integer, Integer) {
-  St().FEditControl = edNormal;
-  if (TInplaceEdit* normal = GetNormalEdit(); normal && normal->HandleAllocated())
+void TPasswordEditorSteps::End(TNeoStringGrid& Grid, Integer, Integer) const {
+  St(Grid).FEditControl = edNormal;
+  if (TInplaceEdit* normal = Grid.GetNormalEdit(); normal && normal->HandleAllocated())
     SendMessage(normal->GetHandle(), EM_SETPASSWORDCHAR, 0, 0);
 }
 
-void TNeoStringGrid::PutAwaySpecialEditor(TWinControl* AEditor) {
-  AEditor->SetVisible(false);
-  AEditor->SetEnabled(false);
+const TGridEditorSteps& PasswordEditorSteps() {
+  static const TPasswordEditorSteps Steps;
+  return Steps;
 }
 
 void TNeoStringGrid::SetEditCellText(Integer ACol, Integer ARow, const String& Value) {

@@ -1,11 +1,12 @@
 // TNeoStringGrid: starting an edit. The gate every edit passes (CanEditShow), the public starters,
-// and the frame that shows a typed editor over its cell with the rows of the kinds served here.
+// the frame that shows a typed editor over its cell by its kind's steps, and the steps of edRichEdit.
 #include <algorithm>
 
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/editing/NeoEditorKinds.h"
 #include "lib/grid/editing/NeoGridDateEditors.h"
+#include "lib/grid/editing/NeoGridEditorRegistry.h"
 #include "lib/grid/editing/NeoGridEditorWrappers.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -99,12 +100,8 @@ void TNeoStringGrid::ShowSpecialEditor(Integer ACol, Integer ARow) {
   St().FEditCtrl = nullptr;
   if (St().FEditControl != edCustom) St().FLastValidation = true;
   // Text kinds, edDataCheckBox and edNone show nothing here.
-  if (const auto show = SpecialEditorSteps(St().FEditControl).Show) (this->*show)(frame);
+  if (const TGridEditorSteps* steps = GridEditorSteps(St().FEditControl)) steps->Begin(*this, frame);
   St().FStartEditChar = 0;
-}
-
-void TNeoStringGrid::PostStartEditChar(TWinControl* AEditor) {
-  if (St().FStartEditChar != 0 && AEditor) PostMessage(AEditor->GetHandle(), WM_CHAR, St().FStartEditChar, 0);
 }
 
 void TNeoStringGrid::CellEditorLook(Integer ACol, Integer ARow, TSpecialEditorFrame& Frame) {
@@ -125,25 +122,14 @@ void TNeoStringGrid::CellEditorLook(Integer ACol, Integer ARow, TSpecialEditorFr
   Frame.HAlign = hAlign;
 }
 
-void TNeoStringGrid::PlaceSpecialEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
-  AEditor->GetFont()->Assign(GetCanvas()->GetFont());
-  AEditor->SetBounds(Frame.R.left, Frame.R.top, Frame.W, Frame.H);
-}
-
-void TNeoStringGrid::PlaceTypedEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
-  if (const auto place = SpecialEditorSteps(St().FEditControl).Place) (this->*place)(AEditor, Frame);
-}
-
 // The plain editor takes the cell's font and goes through the platform grid's UpdateEdit (which
 // hides it while its cell is out of view); a typed editor goes through its kind's place step, and
 // a cell out of view takes its edit to the end, as a scroll does.
 void TNeoStringGrid::UpdateCellEditor() {
   if (!EditorOpen() || BeingDestroyed()) return;
   // The check box and the date-and-time picker are shown without being the edit control.
-  TWinControl* typed = St().FEditCtrl                      ? St().FEditCtrl
-                       : St().FEditControl == edCheckBox     ? static_cast<TWinControl*>(GetEditCheck())
-                       : St().FEditControl == edDateTimeEdit ? static_cast<TWinControl*>(GetDateAndTimePicker())
-                                                        : nullptr;
+  const TGridEditorSteps* shown = GridEditorSteps(St().FEditControl);
+  TWinControl* typed = St().FEditCtrl ? St().FEditCtrl : shown ? shown->ShownEditor(*this) : nullptr;
   if (!St().FSpecialEditor || !typed) {
     TInplaceEdit* editor = GetInplaceEditor();
     if (!editor || !GetEditorMode()) return;
@@ -159,11 +145,21 @@ void TNeoStringGrid::UpdateCellEditor() {
     HideInplaceEdit();
     return;
   }
-  PlaceTypedEditor(typed, frame);
+  if (const TGridEditorSteps* steps = GridEditorSteps(St().FEditControl)) steps->Place(*this, typed, frame);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The steps of edRichEdit
+// ---------------------------------------------------------------------------------------------
+class TRichEditorSteps final : public TGridEditorSteps {
+public:
+  void Begin(TNeoStringGrid& Grid, const TFrame& Frame) const override;
+  void End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const override;
+  void Place(TNeoStringGrid& Grid, TControl* AEditor, const TFrame& Frame) const override;
+};
+
 // The rich text keeps its own fonts (a zoom enlarges them as the cell paints them): only the place.
-void TNeoStringGrid::PlaceRichEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
+void TRichEditorSteps::Place(TNeoStringGrid&, TControl* AEditor, const TFrame& Frame) const {
   AEditor->SetBounds(Frame.R.left, Frame.R.top, Frame.W, Frame.H);
   auto* editor = dynamic_cast<TWinControl*>(AEditor);
   if (!editor || !editor->HandleAllocated()) return;
@@ -171,26 +167,35 @@ void TNeoStringGrid::PlaceRichEditor(TControl* AEditor, const TSpecialEditorFram
   SendMessage(editor->GetHandle(), EM_SETRECT, 0, reinterpret_cast<LPARAM>(&format));
 }
 
-// ---------------------------------------------------------------------------------------------
-// Typed editors: the rows of this folder
-// ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::ShowRichEditor(const TSpecialEditorFrame& Frame) {
-  TNeoRichEdit* editor = GetInplaceRichEdit();
+void TRichEditorSteps::Begin(TNeoStringGrid& Grid, const TFrame& Frame) const {
+  TNeoRichEdit* editor = Grid.GetInplaceRichEdit();
   editor->ReCreate();
-  editor->SetParent(this);
+  editor->SetParent(&Grid);
   editor->SetBorderStyle(bsNone);
   editor->SetHideSelection(false);
-  PlaceRichEditor(editor, Frame);
+  Place(Grid, editor, Frame);
   editor->SetColor(Frame.Color);
-  DoGetEditorProp(Frame.RealCol, Frame.Row, St().FEditLink);
+  Grid.DoGetEditorProp(Frame.RealCol, Frame.Row, St(Grid).FEditLink);
   editor->Lock();
   const auto unlock = ScopeExit([editor] { editor->Unlock(); });
-  CellToRich(Frame.RealCol, Frame.Row, editor);
-  if (St().FNavigation->GetEditSelectAll()) editor->SelectAll();
+  Grid.CellToRich(Frame.RealCol, Frame.Row, editor);
+  if (St(Grid).FNavigation->GetEditSelectAll()) editor->SelectAll();
   editor->SetVisible(true);
   editor->SetEnabled(true);
-  PlaceRichEditor(editor, Frame);
+  Place(Grid, editor, Frame);
   editor->SetFocus();
-  PostStartEditChar(editor);
-  St().FEditCtrl = editor;
+  PostStartEditChar(Grid, editor);
+  St(Grid).FEditCtrl = editor;
+}
+
+void TRichEditorSteps::End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const {
+  TNeoRichEdit* editor = Grid.GetInplaceRichEdit();
+  Grid.SetEditCellText(ACol, ARow, Grid.RichToString(editor));
+  PutAway(editor);
+  St(Grid).FEditMode = false;
+}
+
+const TGridEditorSteps& RichEditorSteps() {
+  static const TRichEditorSteps Steps;
+  return Steps;
 }

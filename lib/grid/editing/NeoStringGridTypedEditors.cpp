@@ -1,9 +1,11 @@
-// TNeoStringGrid: the check box, push-button and spin editors. Their making, the rows that load
-// and show each over its cell, and the rows that write its value back when the edit ends.
+// TNeoStringGrid: the check box, push-button and spin editors. Their making, and the steps of their
+// kinds (editing/NeoGridEditorRegistry.h): the begin step that loads and shows each over its cell,
+// and the end step that writes its value back when the edit ends.
 #include <algorithm>
 #include <limits>
 
 #include "lib/grid/editing/NeoEditNumbers.h"
+#include "lib/grid/editing/NeoGridEditorRegistry.h"
 #include "lib/grid/editing/NeoGridEditorWrappers.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
@@ -56,28 +58,27 @@ TGridSpin* TNeoStringGrid::GetSpinEdit() {
   });
 }
 
-String TNeoStringGrid::SpecialEditText(const TSpecialEditorFrame& Frame) {
-  const bool align = St().FGetEditTextAlign;
-  St().FGetEditTextAlign = true;
-  const auto restore = ScopeExit([&] { St().FGetEditTextAlign = align; });
-  return GetEditText(RealToDisplCol(Frame.RealCol), Frame.Row);
-}
+// ---------------------------------------------------------------------------------------------
+// The steps of the spin kinds
+// ---------------------------------------------------------------------------------------------
+class TSpinEditorSteps final : public TGridEditorSteps {
+public:
+  void Begin(TNeoStringGrid& Grid, const TFrame& Frame) const override;
+  void End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const override;
+};
 
-// ---------------------------------------------------------------------------------------------
-// Showing
-// ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::ShowSpinEditor(const TSpecialEditorFrame& Frame) {
-  TGridSpin* spin = GetSpinEdit();
+void TSpinEditorSteps::Begin(TNeoStringGrid& Grid, const TFrame& Frame) const {
+  TGridSpin* spin = Grid.GetSpinEdit();
   spin->ReCreate();
-  PlaceSpecialEditor(spin, Frame);
+  PlaceInCell(Grid, spin, Frame);
   spin->SetVisible(true);
   spin->SetEnabled(true);
   spin->SetColor(Frame.Color);
-  spin->SetExcelStyleDecimalSeparator(St().FExcelStyleDecimalSeparator);
-  DoGetEditorProp(Frame.RealCol, Frame.Row, St().FEditLink);
-  const String text = SpecialEditText(Frame);
+  spin->SetExcelStyleDecimalSeparator(St(Grid).FExcelStyleDecimalSeparator);
+  Grid.DoGetEditorProp(Frame.RealCol, Frame.Row, St(Grid).FEditLink);
+  const String text = EditText(Grid, Frame);
   // Each value is set before the spin type: every setter writes a text that the type reads.
-  switch (St().FEditControl) {
+  switch (St(Grid).FEditControl) {
     case edSpinEdit:
       spin->SetValue(LeadingInteger(text));
       spin->SetSpinType(sptNormal);
@@ -98,73 +99,105 @@ void TNeoStringGrid::ShowSpinEditor(const TSpecialEditorFrame& Frame) {
     }
   }
   spin->SetFocus();
-  PostStartEditChar(spin);
+  PostStartEditChar(Grid, spin);
   // A click on the cell's spin button started the edit: its step, with its event.
-  if (St().FSpinUpClick) spin->UpClick(spin);
-  if (St().FSpinDnClick) spin->DownClick(spin);
-  St().FSpinUpClick = St().FSpinDnClick = false;
-  St().FEditCtrl = spin;
+  if (St(Grid).FSpinUpClick) spin->UpClick(spin);
+  if (St(Grid).FSpinDnClick) spin->DownClick(spin);
+  St(Grid).FSpinUpClick = St(Grid).FSpinDnClick = false;
+  St(Grid).FEditCtrl = spin;
 }
 
-void TNeoStringGrid::ShowCheckEditor(const TSpecialEditorFrame& Frame) {
-  if (!St().FEditCheck) return;
-  St().FEditCheck->ReCreate();
-  PlaceSpecialEditor(St().FEditCheck, Frame);
-  St().FEditCheck->SetEnabled(true);
-  St().FEditCheck->SetChecked(SpecialEditText(Frame) == St().FCheckTrue);
-  St().FEditCheck->SetVisible(true);
-  St().FEditCheck->SetFocus();
+void TSpinEditorSteps::End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const {
+  St(Grid).FEditMode = false;
+  TGridSpin* spin = Grid.GetSpinEdit();
+  if (spin->GetAllowEmptyValue() && Trim(spin->GetText()).empty()) {
+    Grid.SetCellEx(ACol, ARow, String());
+  } else {
+    switch (St(Grid).FEditControl) {
+      case edSpinEdit: Grid.SetInts(ACol, ARow, spin->GetValue()); break;
+      case edFloatSpinEdit: Grid.SetFloats(ACol, ARow, spin->GetFloatValue()); break;
+      case edTimeSpinEdit: Grid.SetEditCellText(ACol, ARow, spin->GetText()); break;
+      default: Grid.SetDates(ACol, ARow, spin->GetDateValue()); break;
+    }
+  }
+  PutAway(spin);
 }
 
-void TNeoStringGrid::ShowButtonEditor(const TSpecialEditorFrame& Frame) {
-  if (!St().FGridButton) return;
-  St().FGridButton->ReCreate();
-  PlaceButtonEditor(St().FGridButton, Frame);
-  St().FGridButton->SetCaption(SpecialEditText(Frame));
-  DoGetEditorProp(Frame.RealCol, Frame.Row, St().FEditLink);
-  St().FGridButton->SetVisible(true);
-  St().FGridButton->SetEnabled(true);
-  St().FGridButton->SetFocus();
-  St().FEditCtrl = St().FGridButton;
+const TGridEditorSteps& SpinEditorSteps() {
+  static const TSpinEditorSteps Steps;
+  return Steps;
 }
 
-void TNeoStringGrid::PlaceButtonEditor(TControl* AEditor, const TSpecialEditorFrame& Frame) {
-  TSpecialEditorFrame out = Frame;
+// ---------------------------------------------------------------------------------------------
+// The steps of edCheckBox: the check box is shown without being the edit control
+// ---------------------------------------------------------------------------------------------
+class TCheckEditorSteps final : public TGridEditorSteps {
+public:
+  void Begin(TNeoStringGrid& Grid, const TFrame& Frame) const override;
+  void End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const override;
+  TWinControl* ShownEditor(TNeoStringGrid& Grid) const override { return Grid.GetEditCheck(); }
+};
+
+void TCheckEditorSteps::Begin(TNeoStringGrid& Grid, const TFrame& Frame) const {
+  if (!St(Grid).FEditCheck) return;
+  St(Grid).FEditCheck->ReCreate();
+  PlaceInCell(Grid, St(Grid).FEditCheck, Frame);
+  St(Grid).FEditCheck->SetEnabled(true);
+  St(Grid).FEditCheck->SetChecked(EditText(Grid, Frame) == St(Grid).FCheckTrue);
+  St(Grid).FEditCheck->SetVisible(true);
+  St(Grid).FEditCheck->SetFocus();
+}
+
+void TCheckEditorSteps::End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const {
+  if (St(Grid).FEditCheck) {
+    Grid.SetEditCellText(ACol, ARow, St(Grid).FEditCheck->GetChecked() ? St(Grid).FCheckTrue : St(Grid).FCheckFalse);
+    PutAway(St(Grid).FEditCheck);
+  }
+  St(Grid).FEditMode = false;
+}
+
+const TGridEditorSteps& CheckEditorSteps() {
+  static const TCheckEditorSteps Steps;
+  return Steps;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The steps of edButton: the push button one pixel out on each side
+// ---------------------------------------------------------------------------------------------
+class TButtonEditorSteps final : public TGridEditorSteps {
+public:
+  void Begin(TNeoStringGrid& Grid, const TFrame& Frame) const override;
+  void End(TNeoStringGrid& Grid, Integer ACol, Integer ARow) const override;
+  void Place(TNeoStringGrid& Grid, TControl* AEditor, const TFrame& Frame) const override;
+};
+
+void TButtonEditorSteps::Begin(TNeoStringGrid& Grid, const TFrame& Frame) const {
+  if (!St(Grid).FGridButton) return;
+  St(Grid).FGridButton->ReCreate();
+  Place(Grid, St(Grid).FGridButton, Frame);
+  St(Grid).FGridButton->SetCaption(EditText(Grid, Frame));
+  Grid.DoGetEditorProp(Frame.RealCol, Frame.Row, St(Grid).FEditLink);
+  St(Grid).FGridButton->SetVisible(true);
+  St(Grid).FGridButton->SetEnabled(true);
+  St(Grid).FGridButton->SetFocus();
+  St(Grid).FEditCtrl = St(Grid).FGridButton;
+}
+
+void TButtonEditorSteps::Place(TNeoStringGrid& Grid, TControl* AEditor, const TFrame& Frame) const {
+  TFrame out = Frame;
   out.R.left -= 1;
   out.R.top -= 1;
   out.W += 2;
   out.H += 2;
-  PlaceSpecialEditor(AEditor, out);
+  PlaceInCell(Grid, AEditor, out);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Writing back
-// ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::HideSpinEditor(Integer ACol, Integer ARow) {
-  St().FEditMode = false;
-  TGridSpin* spin = GetSpinEdit();
-  if (spin->GetAllowEmptyValue() && Trim(spin->GetText()).empty()) {
-    SetCellEx(ACol, ARow, String());
-  } else {
-    switch (St().FEditControl) {
-      case edSpinEdit: SetInts(ACol, ARow, spin->GetValue()); break;
-      case edFloatSpinEdit: SetFloats(ACol, ARow, spin->GetFloatValue()); break;
-      case edTimeSpinEdit: SetEditCellText(ACol, ARow, spin->GetText()); break;
-      default: SetDates(ACol, ARow, spin->GetDateValue()); break;
-    }
-  }
-  PutAwaySpecialEditor(spin);
+void TButtonEditorSteps::End(TNeoStringGrid& Grid, Integer, Integer) const {
+  if (St(Grid).FGridButton) PutAway(St(Grid).FGridButton);
+  St(Grid).FEditMode = false;
 }
 
-void TNeoStringGrid::HideCheckEditor(Integer ACol, Integer ARow) {
-  if (St().FEditCheck) {
-    SetEditCellText(ACol, ARow, St().FEditCheck->GetChecked() ? St().FCheckTrue : St().FCheckFalse);
-    PutAwaySpecialEditor(St().FEditCheck);
-  }
-  St().FEditMode = false;
-}
-
-void TNeoStringGrid::HideButtonEditor(Integer, Integer) {
-  if (St().FGridButton) PutAwaySpecialEditor(St().FGridButton);
-  St().FEditMode = false;
+const TGridEditorSteps& ButtonEditorSteps() {
+  static const TButtonEditorSteps Steps;
+  return Steps;
 }
