@@ -4,6 +4,7 @@
 
 #include "lib/grid/core/NeoBalloonTool.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
 #include "platform/win/ToolTips.h"
@@ -111,7 +112,7 @@ TPoint TFooterPanel::BalloonCellAt(TPoint ClientPos) {
   Integer c = -1, r = -1;
   MouseToCell(ClientPos.x, ClientPos.y, c, r);
   if (c < 0 || r < 0) return TPoint{-1, -1};
-  return FGrid->BaseCellOf(c, r);
+  return FGrid->St().BaseCellOf(c, r);
 }
 
 void TFooterPanel::MouseMove(TShiftState Shift, Integer X, Integer Y) {

@@ -87,7 +87,7 @@ void TFooterPanel::PaintLastRowCell(Integer ACol, const TRect& R, bool Fixed) {
   TCanvas* canvas = GetCanvas();
   const Integer row = FGrid->GetRowCount() - 1;
   const TRect mirrored = MirrorRect(R);
-  const TPoint base = FGrid->BaseCellOf(ACol, row);
+  const TPoint base = FGrid->St().BaseCellOf(ACol, row);
   const bool baseCell = base == TPoint{ACol, row};
   if (!Fixed) {
     const Integer dataCol = FGrid->RealColIndex(base.x);

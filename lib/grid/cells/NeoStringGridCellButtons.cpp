@@ -2,19 +2,20 @@
 // column act on the graphic of its real column.
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/cells/NeoStringGridCellsInternal.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 #include "platform/rtl/Math.h"
 
 void TNeoStringGrid::AddButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const String& Caption,
                                TCellHAlign hal, TCellVAlign val) {
   if (TCellGraphic* g = CreateCellGraphic(ACol, ARow)) g->SetButton(bw, bh, Caption, hal, val);
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 void TNeoStringGrid::AddBitButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const String& Caption,
                                   TBitmap* Glyph, TCellHAlign hal, TCellVAlign val) {
   if (TCellGraphic* g = CreateCellGraphic(ACol, ARow)) g->SetBitButton(bw, bh, Caption, Glyph, hal, val);
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 TBitmap* TNeoStringGrid::CreateBitButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const String& Caption,
@@ -24,7 +25,7 @@ TBitmap* TNeoStringGrid::CreateBitButton(Integer ACol, Integer ARow, Integer bw,
   auto* glyph = new TBitmap();
   g->SetBitButton(bw, bh, Caption, glyph, hal, val);
   g->SetCellCreated(true);
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
   return glyph;
 }
 
@@ -59,7 +60,7 @@ void TNeoStringGrid::RemoveButton(Integer ACol, Integer ARow) {
 void TNeoStringGrid::RemoveBitButton(Integer ACol, Integer ARow) { RemoveCellGraphicOfType(ACol, ARow, ctBitButton); }
 
 void TNeoStringGrid::RemoveAllButtons() {
-  ForEveryCell([this](Integer c, Integer r) {
+  St().ForEveryCell([this](Integer c, Integer r) {
     if (HasButton(c, r)) RemoveButton(c, r);
   });
 }
@@ -96,13 +97,13 @@ void TNeoStringGrid::AddExpand(Integer ACol, Integer ARow, Integer ExpandedHeigh
   g->SetCellAngle(ExpandedHeight);
   g->SetCellIndex(GetRowHeights(ARow));
   g->SetCellVar(Variant(false));
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 bool TNeoStringGrid::HasExpand(Integer ACol, Integer ARow) { return HasCellTypeIn(ACol, ARow, {ctExpand}); }
 
 bool TNeoStringGrid::ToggleExpand(Integer ACol, Integer ARow) {
-  TCellGraphic* g = BaseCellGraphic(ACol, ARow);
+  TCellGraphic* g = St().BaseCellGraphic(ACol, ARow);
   if (!g) return false;
   bool expanded = !CellExpanded(g);
   g->SetCellVar(Variant(expanded));
@@ -110,7 +111,7 @@ bool TNeoStringGrid::ToggleExpand(Integer ACol, Integer ARow) {
 }
 
 bool TNeoStringGrid::GetExpandState(Integer ACol, Integer ARow) {
-  TCellGraphic* g = BaseCellGraphic(ACol, ARow);
+  TCellGraphic* g = St().BaseCellGraphic(ACol, ARow);
   return g && CellExpanded(g);
 }
 

@@ -3,9 +3,9 @@
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 
-TCellGraphic* TNeoStringGrid::StartProgress(Integer ACol, Integer ARow, TColor FGColor, TColor BKColor, Integer Min,
+TCellGraphic* TNeoStringGrid::TState::StartProgress(Integer ACol, Integer ARow, TColor FGColor, TColor BKColor, Integer Min,
                                             Integer Max) {
-  TCellGraphic* g = CreateCellGraphic(ACol, ARow);
+  TCellGraphic* g = Grid->CreateCellGraphic(ACol, ARow);
   if (!g) return nullptr;
   g->SetCellType(ctProgress);
   g->SetCellHAlign(haLeft);
@@ -15,13 +15,13 @@ TCellGraphic* TNeoStringGrid::StartProgress(Integer ACol, Integer ARow, TColor F
   g->SetCellErrFrom(Min);
   g->SetCellErrLen(Max);
   g->SetCellText(String());
-  if (St().FAutoNumAlign) SetAlignments(ACol, ARow, taRightJustify);
+  if (FAutoNumAlign) Grid->SetAlignments(ACol, ARow, taRightJustify);
   ShowCellGraphic(ACol, ARow);
   return g;
 }
 
 void TNeoStringGrid::AddProgress(Integer ACol, Integer ARow, TColor FGColor, TColor BKColor) {
-  if (TCellGraphic* g = StartProgress(ACol, ARow, FGColor, BKColor, 0, 100)) g->SetCellBoolean(false);
+  if (TCellGraphic* g = St().StartProgress(ACol, ARow, FGColor, BKColor, 0, 100)) g->SetCellBoolean(false);
 }
 
 void TNeoStringGrid::AddProgressEx(Integer ACol, Integer ARow, TColor FGColor, TColor FGTextColor, TColor BKColor,
@@ -32,7 +32,7 @@ void TNeoStringGrid::AddProgressEx(Integer ACol, Integer ARow, TColor FGColor, T
 void TNeoStringGrid::AddProgressFormatted(Integer ACol, Integer ARow, TColor FGColor, TColor FGTextColor,
                                           TColor BKColor, TColor BKTextColor, const String& Fmt, Integer Min,
                                           Integer Max, Double Scale) {
-  TCellGraphic* g = StartProgress(ACol, ARow, FGColor, BKColor, Min, Max);
+  TCellGraphic* g = St().StartProgress(ACol, ARow, FGColor, BKColor, Min, Max);
   if (!g) return;
   g->SetCellIndex(FGTextColor);
   g->SetCellAngle(BKTextColor);
@@ -55,7 +55,7 @@ void TNeoStringGrid::AddNeoProgress(Integer ACol, Integer ARow, Integer Min, Int
   g->SetCellText(String());
   g->SetCellErrFrom(Min);
   g->SetCellErrLen(Max);
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 void TNeoStringGrid::RemoveNeoProgress(Integer ACol, Integer ARow) {
@@ -70,14 +70,14 @@ void TNeoStringGrid::AddProgressPie(Integer ACol, Integer ARow, TColor Color, In
   g->SetCellVAlign(vaTop);
   g->SetCellErrFrom(static_cast<Integer>(Color));
   g->SetCellAngle(Value);
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 void TNeoStringGrid::SetProgressPie(Integer ACol, Integer ARow, Integer Value) {
-  TCellGraphic* g = CellGraphicOfType(ACol, ARow, ctProgressPie);
+  TCellGraphic* g = St().CellGraphicOfType(ACol, ARow, ctProgressPie);
   if (!g) return;
   g->SetCellAngle(Value);
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 void TNeoStringGrid::RemoveProgressPie(Integer ACol, Integer ARow) {
@@ -95,7 +95,7 @@ void TNeoStringGrid::AddRangeIndicator(Integer ACol, Integer ARow, Integer Range
   g->SetCellIconColor(PosColor);
   g->SetCellIndex(Range);
   g->SetCellBoolean(ShowValue);
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 void TNeoStringGrid::RemoveRangeIndicator(Integer ACol, Integer ARow) {
@@ -112,7 +112,7 @@ void TNeoStringGrid::AddShape(Integer ACol, Integer ARow, TCellShape Shape, TCol
   g->SetCellBitmapColor(LineColor);
   g->SetCellIndex(static_cast<Integer>(FillColor));
   g->SetCellAngle(Shape);
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 bool TNeoStringGrid::HasShape(Integer ACol, Integer ARow) { return HasCellTypeIn(ACol, ARow, {ctShape}); }
@@ -136,7 +136,7 @@ void TNeoStringGrid::AddRating(Integer ACol, Integer ARow, Integer Scale, TColor
   g->SetCellAngle(Scale);
   g->SetCellIndex(static_cast<Integer>(FillColor));
   g->SetCellBitmapColor(EmptyColor);
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 bool TNeoStringGrid::HasRating(Integer ACol, Integer ARow) { return HasCellTypeIn(ACol, ARow, {ctRating}); }

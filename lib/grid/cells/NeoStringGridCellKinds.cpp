@@ -25,18 +25,18 @@ TCellGraphic* SummaryMark() {
   return mark;
 }
 
-TCellGraphic* TNeoStringGrid::OwnCellGraphic(Integer ACol, Integer ARow) {
+TCellGraphic* TNeoStringGrid::TState::OwnCellGraphic(Integer ACol, Integer ARow) {
   if (ACol < 0 || ARow < 0) return nullptr;
-  return dynamic_cast<TCellGraphic*>(GetGraphicObjectEx(ACol, ARow));
+  return dynamic_cast<TCellGraphic*>(Grid->GetGraphicObjectEx(ACol, ARow));
 }
 
-bool TNeoStringGrid::IsCellAddress(Integer ACol, Integer ARow) {
-  return ACol >= 0 && ARow >= 0 && ACol < GetAllColCount() && ARow < GetAllRowCount();
+bool TNeoStringGrid::TState::IsCellAddress(Integer ACol, Integer ARow) {
+  return ACol >= 0 && ARow >= 0 && ACol < Grid->GetAllColCount() && ARow < Grid->GetAllRowCount();
 }
 
-TCellGraphic* TNeoStringGrid::RowCheckGraphic() {
-  if (!St().FRowCheckGraphic) St().FRowCheckGraphic = std::make_shared<TCellGraphic>();
-  return St().FRowCheckGraphic.get();
+TCellGraphic* TNeoStringGrid::TState::RowCheckGraphic() {
+  if (!FRowCheckGraphic) FRowCheckGraphic = std::make_shared<TCellGraphic>();
+  return FRowCheckGraphic.get();
 }
 
 TCellGraphic* TNeoStringGrid::GetCellGraphic(Integer ACol, Integer ARow) {
@@ -45,7 +45,7 @@ TCellGraphic* TNeoStringGrid::GetCellGraphic(Integer ACol, Integer ARow) {
   auto* own = dynamic_cast<TCellGraphic*>(slot);
   if (slot && !own) return nullptr;
   if (ACol != 0 || !St().FMouseActions->GetHotmailRowSelect()) return own;
-  TCellGraphic* shared = RowCheckGraphic();
+  TCellGraphic* shared = St().RowCheckGraphic();
   shared->SetCellType(ctRowCheckBox);
   if (ARow == 0) {
     Integer selected = GetRowSelectCount();
@@ -69,32 +69,32 @@ TCellType TNeoStringGrid::GetCellType(Integer ACol, Integer ARow) {
 }
 
 bool TNeoStringGrid::GetCellEmpty(Integer ACol, Integer ARow) {
-  TCellGraphic* g = OwnCellGraphic(ACol, ARow);
+  TCellGraphic* g = St().OwnCellGraphic(ACol, ARow);
   return !g || (g->GetCellType() == ctNone && g->GetCellComment().empty());
 }
 
-TCellGraphic* TNeoStringGrid::BaseCellGraphic(Integer ACol, Integer ARow) {
+TCellGraphic* TNeoStringGrid::TState::BaseCellGraphic(Integer ACol, Integer ARow) {
   if (ACol < 0 || ARow < 0) return nullptr;
-  TPoint b = BaseCell(ACol, ARow);
-  return GetCellGraphic(b.x, b.y);
+  TPoint b = Grid->BaseCell(ACol, ARow);
+  return Grid->GetCellGraphic(b.x, b.y);
 }
 
 bool TNeoStringGrid::HasCellTypeIn(Integer ACol, Integer ARow, TCellTypes Kinds) {
-  TCellGraphic* g = BaseCellGraphic(ACol, ARow);
+  TCellGraphic* g = St().BaseCellGraphic(ACol, ARow);
   return g && Kinds.Contains(g->GetCellType());
 }
 
-TCellGraphic* TNeoStringGrid::CellGraphicOfType(Integer ACol, Integer ARow, TCellType T) {
-  TCellGraphic* g = GetCellGraphic(ACol, ARow);
+TCellGraphic* TNeoStringGrid::TState::CellGraphicOfType(Integer ACol, Integer ARow, TCellType T) {
+  TCellGraphic* g = Grid->GetCellGraphic(ACol, ARow);
   return g && g->GetCellType() == T ? g : nullptr;
 }
 
-void TNeoStringGrid::FreeCellGraphic(TCellGraphic* Graphic) {
-  if (!Graphic || IsSharedKind(Graphic->GetCellType()) || Graphic == St().FRowCheckGraphic.get() || Graphic == SummaryMark())
+void TNeoStringGrid::TState::FreeCellGraphic(TCellGraphic* Graphic) {
+  if (!Graphic || IsSharedKind(Graphic->GetCellType()) || Graphic == FRowCheckGraphic.get() || Graphic == SummaryMark())
     return;
   if (Graphic->GetCellCreated()) {
-    St().FImageIds.erase(Graphic->GetCellBitmap());
-    St().FImageIds.erase(Graphic->GetCellIcon());
+    FImageIds.erase(Graphic->GetCellBitmap());
+    FImageIds.erase(Graphic->GetCellIcon());
   }
   delete Graphic;
 }
@@ -102,8 +102,8 @@ void TNeoStringGrid::FreeCellGraphic(TCellGraphic* Graphic) {
 // The cell's own graphic is read from the slot: the shared row check box that GetCellGraphic may
 // answer in column 0 stands for it but is not it, and is never freed.
 TCellGraphic* TNeoStringGrid::CreateCellGraphic(Integer ACol, Integer ARow) {
-  if (!IsCellAddress(ACol, ARow)) return nullptr;
-  TCellGraphic* old = OwnCellGraphic(ACol, ARow);
+  if (!St().IsCellAddress(ACol, ARow)) return nullptr;
+  TCellGraphic* old = St().OwnCellGraphic(ACol, ARow);
   auto graphic = std::make_unique<TCellGraphic>();
   if (GetGridCell(ACol, ARow).empty()) {
     // The store keeps objects only on cells that exist; the blank goes to this cell alone (not
@@ -114,16 +114,16 @@ TCellGraphic* TNeoStringGrid::CreateCellGraphic(Integer ACol, Integer ARow) {
   } else {
     SetGraphicObjectEx(ACol, ARow, graphic.get());
   }
-  FreeCellGraphic(old);
+  St().FreeCellGraphic(old);
   if (NumHiddenColumns() > 0 && RealToDisplCol(ACol) != ACol) RepaintCell(RealToDisplCol(ACol), ARow);
   return graphic.release();
 }
 
 bool TNeoStringGrid::RemoveCellGraphic(Integer ACol, Integer ARow) {
-  TCellGraphic* own = OwnCellGraphic(ACol, ARow);
+  TCellGraphic* own = St().OwnCellGraphic(ACol, ARow);
   if (!own) return false;
   SetGraphicObjectEx(ACol, ARow, nullptr);
-  FreeCellGraphic(own);
+  St().FreeCellGraphic(own);
   if (!GetComponentState().Contains(csDestroying)) RepaintCell(ACol, ARow);
   return true;
 }

@@ -19,15 +19,15 @@ T* AttachCreated(TCellGraphic* G, Setter Set) {
 
 }  // namespace
 
-void TNeoStringGrid::ShowCellGraphic(Integer ACol, Integer ARow) {
-  if (ACol >= 0 && ARow >= 0) RepaintCell(RealToDisplCol(ACol), ARow);
+void TNeoStringGrid::TState::ShowCellGraphic(Integer ACol, Integer ARow) {
+  if (ACol >= 0 && ARow >= 0) Grid->RepaintCell(Grid->RealToDisplCol(ACol), ARow);
 }
 
 void TNeoStringGrid::AddBitmap(Integer ACol, Integer ARow, TBitmap* ABmp, bool Transparent, TCellHAlign hal,
                                TCellVAlign val) {
   if (!ABmp) return;
   if (TCellGraphic* g = CreateCellGraphic(ACol, ARow)) g->SetBitmap(ABmp, Transparent, hal, val);
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 TBitmap* TNeoStringGrid::CreateBitmap(Integer ACol, Integer ARow, bool Transparent, TCellHAlign hal,
@@ -37,7 +37,7 @@ TBitmap* TNeoStringGrid::CreateBitmap(Integer ACol, Integer ARow, bool Transpare
 }
 
 TBitmap* TNeoStringGrid::GetBitmap(Integer ACol, Integer ARow) {
-  TCellGraphic* g = CellGraphicOfType(ACol, ARow, ctBitmap);
+  TCellGraphic* g = St().CellGraphicOfType(ACol, ARow, ctBitmap);
   return g ? static_cast<TBitmap*>(g->GetCellBitmap()) : nullptr;
 }
 
@@ -50,7 +50,7 @@ void TNeoStringGrid::AddPicture(Integer ACol, Integer ARow, TPicture* APicture, 
   if (!APicture) return;
   if (TCellGraphic* g = CreateCellGraphic(ACol, ARow))
     g->SetPicture(APicture, Transparent, StretchMode, Padding, hal, val);
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 TPicture* TNeoStringGrid::CreatePicture(Integer ACol, Integer ARow, bool Transparent, TStretchMode StretchMode,
@@ -61,7 +61,7 @@ TPicture* TNeoStringGrid::CreatePicture(Integer ACol, Integer ARow, bool Transpa
 }
 
 TPicture* TNeoStringGrid::GetPicture(Integer ACol, Integer ARow) {
-  TCellGraphic* g = CellGraphicOfType(ACol, ARow, ctPicture);
+  TCellGraphic* g = St().CellGraphicOfType(ACol, ARow, ctPicture);
   return g ? static_cast<TPicture*>(g->GetCellBitmap()) : nullptr;
 }
 
@@ -74,7 +74,7 @@ void TNeoStringGrid::AddFilePicture(Integer ACol, Integer ARow, TFilePicture* AF
   if (!AFilePicture) return;
   if (TCellGraphic* g = CreateCellGraphic(ACol, ARow))
     g->SetFilePicture(AFilePicture, Transparent, StretchMode, Padding, hal, val);
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 TFilePicture* TNeoStringGrid::CreateFilePicture(Integer ACol, Integer ARow, bool Transparent,
@@ -86,7 +86,7 @@ TFilePicture* TNeoStringGrid::CreateFilePicture(Integer ACol, Integer ARow, bool
 }
 
 TFilePicture* TNeoStringGrid::GetFilePicture(Integer ACol, Integer ARow) {
-  TCellGraphic* g = CellGraphicOfType(ACol, ARow, ctFilePicture);
+  TCellGraphic* g = St().CellGraphicOfType(ACol, ARow, ctFilePicture);
   return g ? static_cast<TFilePicture*>(g->GetCellBitmap()) : nullptr;
 }
 
@@ -99,7 +99,7 @@ void TNeoStringGrid::RemoveFilePicture(Integer ACol, Integer ARow) {
 void TNeoStringGrid::AddIcon(Integer ACol, Integer ARow, TIcon* AIcon, TCellHAlign hal, TCellVAlign val) {
   if (!AIcon) return;
   if (TCellGraphic* g = CreateCellGraphic(ACol, ARow)) g->SetIcon(AIcon, hal, val);
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 TIcon* TNeoStringGrid::CreateIcon(Integer ACol, Integer ARow, TCellHAlign hal, TCellVAlign val) {
@@ -112,11 +112,11 @@ void TNeoStringGrid::RemoveIcon(Integer ACol, Integer ARow) { RemoveCellGraphicO
 void TNeoStringGrid::AddInterfacedCell(Integer ACol, Integer ARow, TInterfacedPersistent* AObject) {
   if (!AObject) return;
   if (TCellGraphic* g = CreateCellGraphic(ACol, ARow)) g->SetInterfacedCell(AObject);
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 TInterfacedPersistent* TNeoStringGrid::GetInterfacedCell(Integer ACol, Integer ARow) {
-  TCellGraphic* g = CellGraphicOfType(ACol, ARow, ctInterface);
+  TCellGraphic* g = St().CellGraphicOfType(ACol, ARow, ctInterface);
   return g ? static_cast<TInterfacedPersistent*>(g->GetCellBitmap()) : nullptr;
 }
 
@@ -127,17 +127,17 @@ void TNeoStringGrid::RemoveInterfacedCell(Integer ACol, Integer ARow) {
 void TNeoStringGrid::AddImageIdx(Integer ACol, Integer ARow, Integer Aidx, TCellHAlign hal, TCellVAlign val) {
   if (!St().FGridImages) return;
   if (TCellGraphic* g = CreateCellGraphic(ACol, ARow)) g->SetImageIdx(Aidx, hal, val);
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 bool TNeoStringGrid::GetImageIdx(Integer ACol, Integer ARow, Integer& Idx) {
-  TCellGraphic* g = St().FGridImages ? CellGraphicOfType(ACol, ARow, ctImageList) : nullptr;
+  TCellGraphic* g = St().FGridImages ? St().CellGraphicOfType(ACol, ARow, ctImageList) : nullptr;
   if (g) Idx = g->GetCellIndex();
   return g != nullptr;
 }
 
 void TNeoStringGrid::SetImageIdx(Integer ACol, Integer ARow, Integer Idx) {
-  if (TCellGraphic* g = St().FGridImages ? CellGraphicOfType(ACol, ARow, ctImageList) : nullptr) g->SetCellIndex(Idx);
+  if (TCellGraphic* g = St().FGridImages ? St().CellGraphicOfType(ACol, ARow, ctImageList) : nullptr) g->SetCellIndex(Idx);
 }
 
 void TNeoStringGrid::RemoveImageIdx(Integer ACol, Integer ARow) { RemoveCellGraphicOfType(ACol, ARow, ctImageList); }
@@ -148,14 +148,14 @@ void TNeoStringGrid::AddDataImage(Integer ACol, Integer ARow, Integer Aidx, TCel
   if (!g) return;
   g->SetDataImage(Aidx, hal, val);
   if (GetCellEx(ACol, ARow).empty()) SetInts(ACol, ARow, Aidx);
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 bool TNeoStringGrid::HasDataImage(Integer ACol, Integer ARow) { return HasCellTypeIn(ACol, ARow, {ctDataImage}); }
 
 void TNeoStringGrid::RemoveDataImage(Integer ACol, Integer ARow) {
   RemoveCellGraphicOfType(ACol, ARow, ctDataImage);
-  if (IsCellAddress(ACol, ARow)) SetCells(ACol, ARow, String());
+  if (St().IsCellAddress(ACol, ARow)) SetCells(ACol, ARow, String());
 }
 
 void TNeoStringGrid::AddDataPicture(Integer ACol, Integer ARow, const String& AName, TCellHAlign hal,
@@ -165,7 +165,7 @@ void TNeoStringGrid::AddDataPicture(Integer ACol, Integer ARow, const String& AN
   if (!g) return;
   g->SetDataPicture(hal, val);
   if (GetCells(ACol, ARow).empty()) SetCells(ACol, ARow, AName);
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 bool TNeoStringGrid::HasDataPicture(Integer ACol, Integer ARow) {
@@ -174,19 +174,19 @@ bool TNeoStringGrid::HasDataPicture(Integer ACol, Integer ARow) {
 
 void TNeoStringGrid::RemoveDataPicture(Integer ACol, Integer ARow) {
   RemoveCellGraphicOfType(ACol, ARow, ctDataPicture);
-  if (IsCellAddress(ACol, ARow)) SetCells(ACol, ARow, String());
+  if (St().IsCellAddress(ACol, ARow)) SetCells(ACol, ARow, String());
 }
 
 void TNeoStringGrid::AddMultiImage(Integer ACol, Integer ARow, Integer Dir, TCellHAlign hal, TCellVAlign val) {
   if (!St().FGridImages) return;
   TCellGraphic* g = CreateCellGraphic(ACol, ARow);
   if (!g) return;
-  g->SetMultiImage(ACol, ARow, Dir, hal, val, [this](TObject*, Integer C, Integer R) { ShowCellGraphic(C, R); });
-  ShowCellGraphic(ACol, ARow);
+  g->SetMultiImage(ACol, ARow, Dir, hal, val, [this](TObject*, Integer C, Integer R) { St().ShowCellGraphic(C, R); });
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 TIntList* TNeoStringGrid::GetCellImages(Integer ACol, Integer ARow) {
-  TCellGraphic* g = CellGraphicOfType(ACol, ARow, ctImages);
+  TCellGraphic* g = St().CellGraphicOfType(ACol, ARow, ctImages);
   return g ? static_cast<TIntList*>(g->GetCellBitmap()) : nullptr;
 }
 
@@ -202,7 +202,7 @@ void TNeoStringGrid::AddRotated(Integer ACol, Integer ARow, Integer AAngle, cons
 // The existing graphic turns rotated in place unless it holds objects: those would be lost with
 // the kind that frees them, so such a graphic is replaced, its comment kept.
 void TNeoStringGrid::SetRotated(Integer ACol, Integer ARow, Integer AAngle) {
-  TCellGraphic* g = OwnCellGraphic(ACol, ARow);
+  TCellGraphic* g = St().OwnCellGraphic(ACol, ARow);
   if (!g || g->GetCellBitmap() || g->GetCellIcon()) {
     String comment = g ? g->GetCellComment() : String();
     TColor color = g ? g->GetCommentColor() : 0;
@@ -212,7 +212,7 @@ void TNeoStringGrid::SetRotated(Integer ACol, Integer ARow, Integer AAngle) {
     g->SetCommentColor(color);
   }
   g->SetAngle(AAngle);
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 bool TNeoStringGrid::IsRotated(Integer ACol, Integer ARow, Integer& aAngle) {

@@ -19,8 +19,8 @@ V CellPropOr(TNeoStringGrid* Grid, Integer ACol, Integer ARow, const D& Default,
 }
 }  // namespace
 
-void TNeoStringGrid::RepaintCellProps(Integer ACol, Integer ARow, bool Always) {
-  if (Always || St().FUpdateCount == 0) RepaintCell(DisplColIndex(ACol), ARow);
+void TNeoStringGrid::TState::RepaintCellProps(Integer ACol, Integer ARow, bool Always) {
+  if (Always || FUpdateCount == 0) Grid->RepaintCell(Grid->DisplColIndex(ACol), ARow);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -32,7 +32,7 @@ TColor TNeoStringGrid::GetColors(Integer ACol, Integer ARow) {
 
 void TNeoStringGrid::SetColors(Integer ACol, Integer ARow, TColor Value) {
   GetCellProperties(ACol, ARow)->SetBrushColor(Value);
-  RepaintCellProps(ACol, ARow, false);
+  St().RepaintCellProps(ACol, ARow, false);
 }
 
 TColor TNeoStringGrid::GetColorsTo(Integer ACol, Integer ARow) {
@@ -41,7 +41,7 @@ TColor TNeoStringGrid::GetColorsTo(Integer ACol, Integer ARow) {
 
 void TNeoStringGrid::SetColorsTo(Integer ACol, Integer ARow, TColor Value) {
   GetCellProperties(ACol, ARow)->SetBrushColorTo(Value);
-  RepaintCellProps(ACol, ARow, true);
+  St().RepaintCellProps(ACol, ARow, true);
 }
 
 TCellGradientDirection TNeoStringGrid::GetGradientDir(Integer ACol, Integer ARow) {
@@ -50,7 +50,7 @@ TCellGradientDirection TNeoStringGrid::GetGradientDir(Integer ACol, Integer ARow
 
 void TNeoStringGrid::SetGradientDir(Integer ACol, Integer ARow, TCellGradientDirection Value) {
   GetCellProperties(ACol, ARow)->SetGradientDirection(Value);
-  RepaintCellProps(ACol, ARow, true);
+  St().RepaintCellProps(ACol, ARow, true);
 }
 
 TColor TNeoStringGrid::GetFontColors(Integer ACol, Integer ARow) {
@@ -59,7 +59,7 @@ TColor TNeoStringGrid::GetFontColors(Integer ACol, Integer ARow) {
 
 void TNeoStringGrid::SetFontColors(Integer ACol, Integer ARow, TColor Value) {
   GetCellProperties(ACol, ARow)->SetFontColor(Value);
-  RepaintCellProps(ACol, ARow, false);
+  St().RepaintCellProps(ACol, ARow, false);
 }
 
 TFontStyles TNeoStringGrid::GetFontStyles(Integer ACol, Integer ARow) {
@@ -68,7 +68,7 @@ TFontStyles TNeoStringGrid::GetFontStyles(Integer ACol, Integer ARow) {
 
 void TNeoStringGrid::SetFontStyles(Integer ACol, Integer ARow, TFontStyles Value) {
   GetCellProperties(ACol, ARow)->SetFontStyle(Value);
-  RepaintCellProps(ACol, ARow, false);
+  St().RepaintCellProps(ACol, ARow, false);
 }
 
 String TNeoStringGrid::GetFontNames(Integer ACol, Integer ARow) {
@@ -77,7 +77,7 @@ String TNeoStringGrid::GetFontNames(Integer ACol, Integer ARow) {
 
 void TNeoStringGrid::SetFontNames(Integer ACol, Integer ARow, const String& Value) {
   GetCellProperties(ACol, ARow)->SetFontName(Value);
-  RepaintCellProps(ACol, ARow, false);
+  St().RepaintCellProps(ACol, ARow, false);
 }
 
 // Heights are pixels (negative: character height); sizes are points at the device's pixels per
@@ -95,7 +95,7 @@ Integer TNeoStringGrid::GetFontSizes(Integer ACol, Integer ARow) {
 
 void TNeoStringGrid::SetFontSizes(Integer ACol, Integer ARow, Integer Value) {
   GetCellProperties(ACol, ARow)->SetFontSize(-MulDiv(Value, PixelsPerInchOf(this), 72));
-  RepaintCellProps(ACol, ARow, false);
+  St().RepaintCellProps(ACol, ARow, false);
 }
 
 TAlignment TNeoStringGrid::GetAlignments(Integer ACol, Integer ARow) {
@@ -104,19 +104,19 @@ TAlignment TNeoStringGrid::GetAlignments(Integer ACol, Integer ARow) {
 
 void TNeoStringGrid::SetAlignments(Integer ACol, Integer ARow, TAlignment Value) {
   GetCellProperties(ACol, ARow)->SetAlignment(Value);
-  RepaintCellProps(ACol, ARow, false);
+  St().RepaintCellProps(ACol, ARow, false);
 }
 
 bool TNeoStringGrid::GetWordWraps(Integer ACol, Integer ARow) { return GetCellProperties(ACol, ARow)->GetWordWrap(); }
 
 void TNeoStringGrid::SetWordWraps(Integer ACol, Integer ARow, bool Value) {
   GetCellProperties(ACol, ARow)->SetWordWrap(Value);
-  RepaintCellProps(ACol, ARow, false);
+  St().RepaintCellProps(ACol, ARow, false);
 }
 
 void TNeoStringGrid::SetReadOnly(Integer ACol, Integer ARow, bool Value) {
   GetCellProperties(ACol, ARow)->SetReadOnly(Value);
-  RepaintCellProps(ACol, ARow, false);
+  St().RepaintCellProps(ACol, ARow, false);
 }
 
 Integer TNeoStringGrid::GetLinesInCell(Integer ACol, Integer ARow) { return TextLineCount(GetCellEx(ACol, ARow), true); }
@@ -127,7 +127,7 @@ void TNeoStringGrid::SetCellFont(Integer ACol, Integer ARow, TFont* Value) {
   props->SetFontSize(Value->GetHeight());
   props->SetFontStyle(Value->GetStyle());
   props->SetFontColor(Value->GetColor());
-  RepaintCellProps(ACol, ARow, false);
+  St().RepaintCellProps(ACol, ARow, false);
 }
 
 // ---------------------------------------------------------------------------------------------

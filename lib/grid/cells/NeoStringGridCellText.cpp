@@ -108,7 +108,7 @@ void TNeoStringGrid::MeasureCellText(Integer ACol, Integer RCol, Integer ARow, b
   TCanvas* canvas = GetCanvas();
   // 1, 2. While the cell is edited its text is what the normal inplace editor holds, so that a
   // row growing as one types fits what is typed.
-  const bool editing = EditorOpen() && ACol == GetCol() && ARow == GetRow();
+  const bool editing = St().EditorOpen() && ACol == GetCol() && ARow == GetRow();
   TInplaceEdit* editor = editing ? GetNormalEdit() : nullptr;
   String text = editor ? editor->GetText() : GetFormattedCell(RCol, ARow);
   const Integer kind = DetectCellTextKind(text, St().FEnableHTML);

@@ -15,44 +15,44 @@ constexpr TCellTypes CheckBoxKinds{ctCheckBox, ctDataCheckBox, ctVirtCheckBox, c
 
 }  // namespace
 
-void TNeoStringGrid::RequireCellAddress(Integer ACol, Integer ARow) {
+void TNeoStringGrid::TState::RequireCellAddress(Integer ACol, Integer ARow) {
   if (!IsCellAddress(ACol, ARow)) throw Exception(u"Invalid cell");
 }
 
-TCellVAlign TNeoStringGrid::ControlVAlign() {
-  switch (St().FVAlignment) {
+TCellVAlign TNeoStringGrid::TState::ControlVAlign() {
+  switch (FVAlignment) {
     case vtaTop: return vaTop;
     case vtaBottom: return vaBottom;
     default: return vaCenter;
   }
 }
 
-Integer TNeoStringGrid::CheckColumnStartRow() {
-  if (!St().FMouseActions->GetCheckAllCheck()) return GetFixedRows();
-  return std::max(0, GetFixedRows() - 1);
+Integer TNeoStringGrid::TState::CheckColumnStartRow() {
+  if (!FMouseActions->GetCheckAllCheck()) return Grid->GetFixedRows();
+  return std::max(0, Grid->GetFixedRows() - 1);
 }
 
 void TNeoStringGrid::AddCheckBox(Integer ACol, Integer ARow, bool State, bool Data) {
   TCellGraphic* g = CreateCellGraphic(ACol, ARow);
   if (!g) return;
-  g->SetCheckBox(State, Data, true, haBeforeText, ControlVAlign());
+  g->SetCheckBox(State, Data, true, haBeforeText, St().ControlVAlign());
   if (Data) {
     const String text = GetCellEx(ACol, ARow);
     if (text != St().FCheckTrue && text != St().FCheckFalse)
       SetCellEx(ACol, ARow, State ? St().FCheckTrue : St().FCheckFalse);
   }
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 void TNeoStringGrid::AddCheckBox(Integer ACol, Integer ARow, TCheckBoxState State) {
-  RequireCellAddress(ACol, ARow);
-  CreateCellGraphic(ACol, ARow)->SetCheckBox(State, true, haBeforeText, ControlVAlign());
-  ShowCellGraphic(ACol, ARow);
+  St().RequireCellAddress(ACol, ARow);
+  CreateCellGraphic(ACol, ARow)->SetCheckBox(State, true, haBeforeText, St().ControlVAlign());
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 void TNeoStringGrid::AddCheckBoxColumn(Integer ACol, bool DefaultState, bool DataCheckBox) {
   if (ACol == 0 && St().FMouseActions->GetHotmailRowSelect()) return;
-  for (Integer r = CheckColumnStartRow(); r < GetRowCount() - St().FFixedFooters; ++r) {
+  for (Integer r = St().CheckColumnStartRow(); r < GetRowCount() - St().FFixedFooters; ++r) {
     if (IsSummary(r)) continue;
     if (IsNode(r))
       AddCheckBox(ACol, r, BoolToCheckBoxState(DefaultState));
@@ -62,17 +62,17 @@ void TNeoStringGrid::AddCheckBoxColumn(Integer ACol, bool DefaultState, bool Dat
 }
 
 void TNeoStringGrid::AddTriStateCheckBoxColumn(Integer ACol, TCheckBoxState State) {
-  for (Integer r = CheckColumnStartRow(); r < GetRowCount(); ++r) AddCheckBox(ACol, r, State);
+  for (Integer r = St().CheckColumnStartRow(); r < GetRowCount(); ++r) AddCheckBox(ACol, r, State);
 }
 
 void TNeoStringGrid::RemoveCheckBoxColumn(Integer ACol) {
-  for (Integer r = CheckColumnStartRow(); r < GetRowCount(); ++r)
+  for (Integer r = St().CheckColumnStartRow(); r < GetRowCount(); ++r)
     if (HasCheckBox(ACol, r)) RemoveCheckBox(ACol, r);
 }
 
 // The graphic frees a balloon its box carries.
 void TNeoStringGrid::RemoveCheckBox(Integer ACol, Integer ARow) {
-  TCellGraphic* g = OwnCellGraphic(ACol, ARow);
+  TCellGraphic* g = St().OwnCellGraphic(ACol, ARow);
   if (g && TCellTypes{ctCheckBox, ctDataCheckBox, ctTriStateCheckBox}.Contains(g->GetCellType()))
     RemoveCellGraphic(ACol, ARow);
 }

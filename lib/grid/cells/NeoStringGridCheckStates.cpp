@@ -14,41 +14,41 @@ constexpr TCellTypes NarrowedKinds{ctCheckBox, ctDataCheckBox, ctVirtCheckBox};
 
 // While rows are hidden ARow is real: the graphic of the real cell's properties object, else the
 // one the grid shows for the real row (a virtual or row check box), its text read by real row.
-TNeoStringGrid::TStateCell TNeoStringGrid::FindStateCell(Integer ACol, Integer ARow) {
-  if (!HasHiddenRows()) return {GetCellGraphic(ACol, ARow), false};
-  if (auto* props = dynamic_cast<TCellProperties*>(GetRealRowObject(ACol, ARow)))
+TNeoStringGrid::TStateCell TNeoStringGrid::TState::FindStateCell(Integer ACol, Integer ARow) {
+  if (!Grid->HasHiddenRows()) return {Grid->GetCellGraphic(ACol, ARow), false};
+  if (auto* props = dynamic_cast<TCellProperties*>(Grid->GetRealRowObject(ACol, ARow)))
     return {dynamic_cast<TCellGraphic*>(props->GetGraphicObject()), true};
-  return {GetCellGraphic(ACol, RealToDisplRow(ARow)), true};
+  return {Grid->GetCellGraphic(ACol, Grid->RealToDisplRow(ARow)), true};
 }
 
-String TNeoStringGrid::StateCellText(Integer ACol, Integer ARow, const TStateCell& Cell) {
-  return Cell.ByRealRow ? GetCellsEx(ACol, ARow) : GetCellEx(ACol, ARow);
+String TNeoStringGrid::TState::StateCellText(Integer ACol, Integer ARow, const TStateCell& Cell) {
+  return Cell.ByRealRow ? Grid->GetCellsEx(ACol, ARow) : Grid->GetCellEx(ACol, ARow);
 }
 
 // Written where it was read: a box found by real row takes its text by real row.
-void TNeoStringGrid::SetStateCellText(Integer ACol, Integer ARow, const TStateCell& Cell,
+void TNeoStringGrid::TState::SetStateCellText(Integer ACol, Integer ARow, const TStateCell& Cell,
                                       bool Checked) {
   const String text = CheckText(ACol, ARow, Checked);
   if (Cell.ByRealRow)
-    SetCellsEx(ACol, ARow, text);
+    Grid->SetCellsEx(ACol, ARow, text);
   else
-    SetCellEx(ACol, ARow, text);
+    Grid->SetCellEx(ACol, ARow, text);
 }
 
-String TNeoStringGrid::CheckText(Integer ACol, Integer ARow, bool Checked) {
+String TNeoStringGrid::TState::CheckText(Integer ACol, Integer ARow, bool Checked) {
   String text;
   if (Checked)
-    DoGetCheckTrue(ACol, ARow, text);
+    Grid->DoGetCheckTrue(ACol, ARow, text);
   else
-    DoGetCheckFalse(ACol, ARow, text);
+    Grid->DoGetCheckFalse(ACol, ARow, text);
   return text;
 }
 
-void TNeoStringGrid::RepaintStateCell(Integer ACol, Integer ARow) {
-  RepaintCell(RealToDisplCol(ACol), RealToDisplRow(ARow));
+void TNeoStringGrid::TState::RepaintStateCell(Integer ACol, Integer ARow) {
+  Grid->RepaintCell(Grid->RealToDisplCol(ACol), Grid->RealToDisplRow(ARow));
 }
 
-bool TNeoStringGrid::ReadCheckState(Integer ACol, Integer ARow, TCheckBoxState& State,
+bool TNeoStringGrid::TState::ReadCheckState(Integer ACol, Integer ARow, TCheckBoxState& State,
                                     bool AsBoolean) {
   const TStateCell cell = FindStateCell(ACol, ARow);
   if (!cell.Graphic) return false;
@@ -60,7 +60,7 @@ bool TNeoStringGrid::ReadCheckState(Integer ACol, Integer ARow, TCheckBoxState& 
       return true;
     case ctRowCheckBox:
       if (ACol != 0) return false;
-      State = BoolToCheckBoxState(GetRowSelect(ARow));
+      State = BoolToCheckBoxState(Grid->GetRowSelect(ARow));
       return true;
     case ctTriStateCheckBox:
       if (!AsBoolean) {
@@ -87,13 +87,13 @@ bool TNeoStringGrid::GetCheckBoxState(Integer ACol, Integer ARow, bool& State) {
     }
   }
   TCheckBoxState state = cbUnchecked;
-  if (!ReadCheckState(ACol, ARow, state, true)) return false;
+  if (!St().ReadCheckState(ACol, ARow, state, true)) return false;
   State = state == cbChecked;
   return true;
 }
 
 bool TNeoStringGrid::GetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState& State) {
-  return ReadCheckState(ACol, ARow, State, false);
+  return St().ReadCheckState(ACol, ARow, State, false);
 }
 
 bool TNeoStringGrid::IsChecked(Integer ACol, Integer ARow) {
@@ -102,47 +102,47 @@ bool TNeoStringGrid::IsChecked(Integer ACol, Integer ARow) {
   return state;
 }
 
-bool TNeoStringGrid::SetNarrowedCheck(Integer ACol, Integer ARow, bool State) {
-  TCellGraphic* g = GetCellGraphic(ACol, ARow);
+bool TNeoStringGrid::TState::SetNarrowedCheck(Integer ACol, Integer ARow, bool State) {
+  TCellGraphic* g = Grid->GetCellGraphic(ACol, ARow);
   if (!g || !NarrowedKinds.Contains(g->GetCellType())) return false;
   g->SetCellBoolean(State);
-  RepaintCell(RealToDisplCol(ACol), ARow);
+  Grid->RepaintCell(Grid->RealToDisplCol(ACol), ARow);
   return true;
 }
 
 bool TNeoStringGrid::SetCheckBoxState(Integer ACol, Integer ARow, bool State) {
-  if (IsNarrowedDown()) return SetNarrowedCheck(ACol, ARow, State);
-  const TStateCell cell = FindStateCell(ACol, ARow);
+  if (IsNarrowedDown()) return St().SetNarrowedCheck(ACol, ARow, State);
+  const TStateCell cell = St().FindStateCell(ACol, ARow);
   if (!cell.Graphic) return false;
   switch (cell.Graphic->GetCellType()) {
     case ctCheckBox: cell.Graphic->SetCellBoolean(State); break;
     case ctTriStateCheckBox: cell.Graphic->SetCellCheckBoxState(BoolToCheckBoxState(State)); break;
     case ctDataCheckBox:
-    case ctVirtCheckBox: SetStateCellText(ACol, ARow, cell, State); return true;
+    case ctVirtCheckBox: St().SetStateCellText(ACol, ARow, cell, State); return true;
     case ctRowCheckBox:
       if (ACol != 0) return false;
       SetRowSelect(ARow, State);
       return true;
     default: return false;
   }
-  RepaintStateCell(ACol, ARow);
+  St().RepaintStateCell(ACol, ARow);
   return true;
 }
 
 bool TNeoStringGrid::SetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState State) {
-  if (IsNarrowedDown()) return SetNarrowedCheck(ACol, ARow, State == cbChecked);
-  const TStateCell cell = FindStateCell(ACol, ARow);
+  if (IsNarrowedDown()) return St().SetNarrowedCheck(ACol, ARow, State == cbChecked);
+  const TStateCell cell = St().FindStateCell(ACol, ARow);
   if (!cell.Graphic || cell.Graphic->GetCellType() != ctTriStateCheckBox) return false;
   cell.Graphic->SetCellCheckBoxState(State);
-  RepaintStateCell(ACol, ARow);
+  St().RepaintStateCell(ACol, ARow);
   return true;
 }
 
 // The event reports the display row the caller gave.
 bool TNeoStringGrid::SetCheckBoxStateNotify(Integer ACol, Integer ARow, bool Value) {
-  if (IsNarrowedDown()) return SetNarrowedCheck(ACol, ARow, Value);
+  if (IsNarrowedDown()) return St().SetNarrowedCheck(ACol, ARow, Value);
   const Integer row = HasHiddenRows() ? DisplToRealRow(ARow) : ARow;
-  const TStateCell cell = FindStateCell(ACol, row);
+  const TStateCell cell = St().FindStateCell(ACol, row);
   if (!cell.Graphic) return false;
   const TCellType kind = cell.Graphic->GetCellType();
   bool old = false;
@@ -151,16 +151,16 @@ bool TNeoStringGrid::SetCheckBoxStateNotify(Integer ACol, Integer ARow, bool Val
       old = cell.Graphic->GetCellBoolean();
       if (Value == old) return true;
       cell.Graphic->SetCellBoolean(Value);
-      RepaintStateCell(ACol, row);
+      St().RepaintStateCell(ACol, row);
       break;
     case ctTriStateCheckBox:
       cell.Graphic->SetCellCheckBoxState(BoolToCheckBoxState(Value));
-      RepaintStateCell(ACol, row);
+      St().RepaintStateCell(ACol, row);
       return false;
     case ctDataCheckBox:
     case ctVirtCheckBox:
-      old = StateCellText(ACol, row, cell) == CheckText(ACol, row, true);
-      SetStateCellText(ACol, row, cell, Value);
+      old = St().StateCellText(ACol, row, cell) == St().CheckText(ACol, row, true);
+      St().SetStateCellText(ACol, row, cell, Value);
       if (Value == old) return true;
       break;
     case ctRowCheckBox:

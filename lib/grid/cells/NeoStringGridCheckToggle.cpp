@@ -20,10 +20,10 @@ TCheckBoxState NextTriState(TCheckBoxState State, bool NodeRow, TToggleTriStateC
 
 }  // namespace
 
-bool TNeoStringGrid::UserMayToggle(Integer ACol, Integer ARow, bool FromUser, bool AlwaysActive) {
+bool TNeoStringGrid::TState::UserMayToggle(Integer ACol, Integer ARow, bool FromUser, bool AlwaysActive) {
   if (!FromUser || AlwaysActive) return true;
   bool can = true;
-  CanEditCell(ACol, ARow, can);
+  Grid->CanEditCell(ACol, ARow, can);
   return can;
 }
 
@@ -33,7 +33,7 @@ bool TNeoStringGrid::ToggleCellCheck(Integer ACol, Integer ARow, bool FromUser) 
   const TCellType kind = g->GetCellType();
   // Data and row boxes toggle their text, so the text is their state before the toggle.
   const bool textBox = kind == ctDataCheckBox || kind == ctVirtCheckBox || kind == ctRowCheckBox;
-  const bool old = textBox ? GetCellEx(ACol, ARow) == CheckText(ACol, ARow, true)
+  const bool old = textBox ? GetCellEx(ACol, ARow) == St().CheckText(ACol, ARow, true)
                    : kind == ctTriStateCheckBox ? g->GetCellCheckBoxState() == cbChecked
                                                 : g->GetCellBoolean();
   if (OnCheckBoxCanToggle) {
@@ -42,7 +42,7 @@ bool TNeoStringGrid::ToggleCellCheck(Integer ACol, Integer ARow, bool FromUser) 
     if (!allow) return false;
   }
   if (!textBox && kind != ctCheckBox && kind != ctTriStateCheckBox) return false;
-  if (!UserMayToggle(ACol, ARow, FromUser, GetControlLook()->GetCheckAlwaysActive())) return false;
+  if (!St().UserMayToggle(ACol, ARow, FromUser, GetControlLook()->GetCheckAlwaysActive())) return false;
 
   bool now = !old;
   if (kind == ctCheckBox) {
@@ -53,42 +53,42 @@ bool TNeoStringGrid::ToggleCellCheck(Integer ACol, Integer ARow, bool FromUser) 
     g->SetCellCheckBoxState(next);
     now = next == cbChecked;
   } else {
-    SetCellEx(ACol, ARow, CheckText(ACol, ARow, now));
+    SetCellEx(ACol, ARow, St().CheckText(ACol, ARow, now));
   }
   RepaintCell(RealToDisplCol(ACol), ARow);
-  PropagateGroupCheck(ACol, ARow, now);
+  St().PropagateGroupCheck(ACol, ARow, now);
   DoCheckBoxChange(ACol, ARow, now);
   St().FModified = true;
   if (TNeoGridUndoRedo* undo = GetUndoRedo())
-    undo->RegisterChange(ACol, DisplToRealRow(ARow), CheckText(ACol, ARow, old),
-                         CheckText(ACol, ARow, now));
+    undo->RegisterChange(ACol, DisplToRealRow(ARow), St().CheckText(ACol, ARow, old),
+                         St().CheckText(ACol, ARow, now));
   return true;
 }
 
 // With Grouping.AutoCheckGroup on a grouped grid: a node row's box sets the boxes of its rows (by
 // real row while it is contracted, else the displayed rows below it); a child's box makes its
 // node's tri-state box checked, unchecked or grayed by the children's states.
-void TNeoStringGrid::PropagateGroupCheck(Integer ACol, Integer ARow, bool NewState) {
-  if (!GetGrouping()->GetAutoCheckGroup() || GetGroupColumn() == -1 || ARow < GetFixedRows())
+void TNeoStringGrid::TState::PropagateGroupCheck(Integer ACol, Integer ARow, bool NewState) {
+  if (!Grid->GetGrouping()->GetAutoCheckGroup() || Grid->GetGroupColumn() == -1 || ARow < Grid->GetFixedRows())
     return;
-  if (IsNode(ARow)) {
-    const Integer span = GetNodeSpan(ARow);
-    const bool contracted = GetNodeState(ARow);
-    const Integer real = DisplToRealRow(ARow);
+  if (Grid->IsNode(ARow)) {
+    const Integer span = Grid->GetNodeSpan(ARow);
+    const bool contracted = Grid->GetNodeState(ARow);
+    const Integer real = Grid->DisplToRealRow(ARow);
     for (Integer i = 1; i < span; ++i)
-      SetCheckBoxState(ACol, contracted ? real + i : DisplToRealRow(ARow + i), NewState);
+      Grid->SetCheckBoxState(ACol, contracted ? real + i : Grid->DisplToRealRow(ARow + i), NewState);
     return;
   }
-  const Integer parent = GetParentRow(ARow);
+  const Integer parent = Grid->GetParentRow(ARow);
   if (parent < 0) return;
-  const Integer span = GetNodeSpan(parent);
+  const Integer span = Grid->GetNodeSpan(parent);
   bool any = false;
   bool all = true;
   for (Integer r = parent + 1; r < parent + span; ++r) {
     bool state = false;
-    GetCheckBoxState(ACol, DisplToRealRow(r), state);
+    Grid->GetCheckBoxState(ACol, Grid->DisplToRealRow(r), state);
     any = any || state;
     all = all && state;
   }
-  SetCheckBoxState(ACol, DisplToRealRow(parent), all ? cbChecked : any ? cbGrayed : cbUnchecked);
+  Grid->SetCheckBoxState(ACol, Grid->DisplToRealRow(parent), all ? cbChecked : any ? cbGrayed : cbUnchecked);
 }

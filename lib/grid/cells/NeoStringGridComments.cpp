@@ -4,6 +4,7 @@
 #include "lib/grid/cells/NeoCellGraphic.h"
 
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/StringLists.h"
 
 namespace {
@@ -19,22 +20,22 @@ void TNeoStringGrid::AddComment(Integer ACol, Integer ARow, const String& Commen
 }
 
 void TNeoStringGrid::AddColorComment(Integer ACol, Integer ARow, const String& Comment, TColor Color) {
-  TCellGraphic* g = OwnCellGraphic(ACol, ARow);
+  TCellGraphic* g = St().OwnCellGraphic(ACol, ARow);
   if (!g) g = CreateCellGraphic(ACol, ARow);
   if (!g) return;
   g->SetCellComment(Comment);
   g->SetCommentColor(Color);
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 void TNeoStringGrid::SetComment(Integer ACol, Integer ARow, const String& Comment) {
-  TCellGraphic* g = OwnCellGraphic(ACol, ARow);
+  TCellGraphic* g = St().OwnCellGraphic(ACol, ARow);
   if (!g) {
     AddComment(ACol, ARow, Comment);
     return;
   }
   g->SetCellComment(Comment);
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 // A picture's caption counts as its comment.
@@ -57,19 +58,19 @@ String TNeoStringGrid::GetComment(Integer ACol, Integer ARow) {
 }
 
 void TNeoStringGrid::RemoveComment(Integer ACol, Integer ARow) {
-  TCellGraphic* g = OwnCellGraphic(ACol, ARow);
+  TCellGraphic* g = St().OwnCellGraphic(ACol, ARow);
   if (!g || g->GetCellComment().empty()) return;
   g->SetCellComment(String());
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 void TNeoStringGrid::RemoveAllComments() {
-  ForEveryCell([this](Integer c, Integer r) { RemoveComment(c, r); });
+  St().ForEveryCell([this](Integer c, Integer r) { RemoveComment(c, r); });
   Invalidate();
 }
 
 void TNeoStringGrid::AddMarker(Integer ACol, Integer ARow, Integer ErrPos, Integer ErrLen) {
-  TCellGraphic* g = OwnCellGraphic(ACol, ARow);
+  TCellGraphic* g = St().OwnCellGraphic(ACol, ARow);
   if (!g) {
     g = CreateCellGraphic(ACol, ARow);
     if (!g) return;
@@ -77,7 +78,7 @@ void TNeoStringGrid::AddMarker(Integer ACol, Integer ARow, Integer ErrPos, Integ
   }
   g->SetCellErrFrom(ErrPos);
   g->SetCellErrLen(ErrLen);
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 void TNeoStringGrid::GetMarker(Integer ACol, Integer ARow, Integer& ErrPos, Integer& ErrLen) {
@@ -87,7 +88,7 @@ void TNeoStringGrid::GetMarker(Integer ACol, Integer ARow, Integer& ErrPos, Inte
 }
 
 void TNeoStringGrid::RemoveMarker(Integer ACol, Integer ARow) {
-  TCellGraphic* g = OwnCellGraphic(ACol, ARow);
+  TCellGraphic* g = St().OwnCellGraphic(ACol, ARow);
   if (!g) return;
   if (g->GetCellType() == ctEmpty) {
     RemoveCellGraphic(ACol, ARow);
@@ -95,22 +96,22 @@ void TNeoStringGrid::RemoveMarker(Integer ACol, Integer ARow) {
   }
   g->SetCellErrFrom(0);
   g->SetCellErrLen(0);
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 void TNeoStringGrid::RemoveAllMarkers() {
-  ForEveryCell([this](Integer c, Integer r) { RemoveMarker(c, r); });
+  St().ForEveryCell([this](Integer c, Integer r) { RemoveMarker(c, r); });
   Invalidate();
 }
 
-void TNeoStringGrid::ForEveryCell(const std::function<void(Integer, Integer)>& Action) {
-  for (Integer c = 0; c < GetColCount(); ++c)
-    for (Integer r = 0; r < GetRowCount(); ++r) Action(c, r);
+void TNeoStringGrid::TState::ForEveryCell(const std::function<void(Integer, Integer)>& Action) {
+  for (Integer c = 0; c < Grid->GetColCount(); ++c)
+    for (Integer r = 0; r < Grid->GetRowCount(); ++r) Action(c, r);
 }
 
 void TNeoStringGrid::AddBalloon(Integer ACol, Integer ARow, const String& Title, const String& Text,
                                 TBalloonIcon Icon) {
-  TCellGraphic* g = OwnCellGraphic(ACol, ARow);
+  TCellGraphic* g = St().OwnCellGraphic(ACol, ARow);
   if (g && !IsBalloonHost(g->GetCellType())) return;
   if (!g) {
     g = CreateCellGraphic(ACol, ARow);
@@ -129,7 +130,7 @@ void TNeoStringGrid::AddBalloon(Integer ACol, Integer ARow, const String& Title,
 }
 
 void TNeoStringGrid::RemoveBalloon(Integer ACol, Integer ARow) {
-  TCellGraphic* g = OwnCellGraphic(ACol, ARow);
+  TCellGraphic* g = St().OwnCellGraphic(ACol, ARow);
   if (!g) return;
   if (IsBalloonHost(g->GetCellType()) && g->GetCellBalloon()) {
     delete g->GetCellBitmap();
@@ -143,7 +144,7 @@ void TNeoStringGrid::RemoveBalloon(Integer ACol, Integer ARow) {
 bool TNeoStringGrid::HasBalloon(Integer ACol, Integer ARow) { return HasCellTypeIn(ACol, ARow, {ctBalloon}); }
 
 bool TNeoStringGrid::IsBalloon(Integer ACol, Integer ARow, String& Title, String& Text, TBalloonIcon& Icon) {
-  TCellGraphic* g = OwnCellGraphic(ACol, ARow);
+  TCellGraphic* g = St().OwnCellGraphic(ACol, ARow);
   if (!g) return false;
   bool carried = g->GetCellType() == ctBalloon || (IsBalloonHost(g->GetCellType()) && g->GetCellBalloon());
   if (!carried) return false;

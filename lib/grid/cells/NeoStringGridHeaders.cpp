@@ -43,15 +43,15 @@ void TNeoStringGrid::SetRowHeaders(TStrings* Value) {
   ShowRowHeaders();
 }
 
-void TNeoStringGrid::ColumnHeadersChanged(TObject* Sender) {
+void TNeoStringGrid::TState::ColumnHeadersChanged(TObject* Sender) {
   (void)Sender;
-  ColumnHeadersChangedHook();
-  ShowColumnHeaders();
+  Grid->ColumnHeadersChangedHook();
+  Grid->ShowColumnHeaders();
 }
 
-void TNeoStringGrid::RowHeadersChanged(TObject* Sender) {
+void TNeoStringGrid::TState::RowHeadersChanged(TObject* Sender) {
   (void)Sender;
-  ShowRowHeaders();
+  Grid->ShowRowHeaders();
 }
 
 void TNeoStringGrid::SetLookupItems(TStrings* Value) {
@@ -67,12 +67,12 @@ void TNeoStringGrid::SetFixedFont(TFont* Value) {
 // Fills
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::TextFill(bool DoFixed, const String& Txt) {
-  ForEachCell(GridRange(DoFixed, false), [&](Integer c, Integer r) { SetCells(c, r, Txt); });
+  ForEachCell(St().GridRange(DoFixed, false), [&](Integer c, Integer r) { SetCells(c, r, Txt); });
   UpdateFooterAll();
 }
 
 void TNeoStringGrid::FormatFill(bool DoFixed, const String& Fmt) {
-  ForEachCell(GridRange(DoFixed, false), [&](Integer c, Integer r) { SetCells(c, r, Format(Fmt, {c, r})); });
+  ForEachCell(St().GridRange(DoFixed, false), [&](Integer c, Integer r) { SetCells(c, r, Format(Fmt, {c, r})); });
   UpdateFooterAll();
 }
 
@@ -80,12 +80,12 @@ void TNeoStringGrid::RandomFill(bool DoFixed, Integer Rnd) {
   if (Rnd <= 0) throw ENeoGridError(u"RandomFill needs a range above 0, not " + IntToStr(Rnd));
   std::mt19937 generator{std::random_device{}()};
   std::uniform_int_distribution<Integer> values(0, Rnd - 1);
-  ForEachCell(GridRange(DoFixed, false), [&](Integer c, Integer r) { SetInts(c, r, values(generator)); });
+  ForEachCell(St().GridRange(DoFixed, false), [&](Integer c, Integer r) { SetInts(c, r, values(generator)); });
   UpdateFooterAll();
 }
 
 void TNeoStringGrid::LinearFill(bool DoFixed) {
-  ForEachCell(GridRange(DoFixed, false), [&](Integer c, Integer r) { SetCells(c, r, IntToStr(c) + u":" + IntToStr(r)); });
+  ForEachCell(St().GridRange(DoFixed, false), [&](Integer c, Integer r) { SetCells(c, r, IntToStr(c) + u":" + IntToStr(r)); });
   UpdateFooterAll();
 }
 

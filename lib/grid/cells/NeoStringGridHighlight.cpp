@@ -36,95 +36,95 @@ String TNeoStringGrid::UnMarkText(const String& S) { return UnhighlightHtmlText(
 // Rectangles. The table is uneven on purpose: some operations reach the hidden columns (real
 // columns ColCount .. ColCount + hidden - 1), others stop at ColCount.
 // ---------------------------------------------------------------------------------------------
-TGridRect TNeoStringGrid::ColRange(bool DoFixed, Integer Col) {
-  if (DoFixed) return TGridRect{Col, 0, Col, GetRowCount() - 1};
-  return TGridRect{Col, GetFixedRows(), Col, GetRowCount() - St().FFixedFooters - 1};
+TGridRect TNeoStringGrid::TState::ColRange(bool DoFixed, Integer Col) {
+  if (DoFixed) return TGridRect{Col, 0, Col, Grid->GetRowCount() - 1};
+  return TGridRect{Col, Grid->GetFixedRows(), Col, Grid->GetRowCount() - FFixedFooters - 1};
 }
 
-TGridRect TNeoStringGrid::RowRange(bool DoFixed, Integer Row, bool HiddenCols) {
-  const Integer cols = GetColCount() + (HiddenCols ? NumHiddenColumns() : 0);
+TGridRect TNeoStringGrid::TState::RowRange(bool DoFixed, Integer Row, bool HiddenCols) {
+  const Integer cols = Grid->GetColCount() + (HiddenCols ? Grid->NumHiddenColumns() : 0);
   if (DoFixed) return TGridRect{0, Row, cols - 1, Row};
-  return TGridRect{GetFixedCols(), Row, cols - St().FFixedRightCols - 1, Row};
+  return TGridRect{Grid->GetFixedCols(), Row, cols - FFixedRightCols - 1, Row};
 }
 
-TGridRect TNeoStringGrid::GridRange(bool DoFixed, bool HiddenCols) {
-  const Integer cols = GetColCount() + (HiddenCols ? NumHiddenColumns() : 0);
-  if (DoFixed) return TGridRect{0, 0, cols - 1, GetRowCount() - 1};
-  return TGridRect{GetFixedCols(), GetFixedRows(), cols - St().FFixedRightCols - 1, GetRowCount() - St().FFixedFooters - 1};
+TGridRect TNeoStringGrid::TState::GridRange(bool DoFixed, bool HiddenCols) {
+  const Integer cols = Grid->GetColCount() + (HiddenCols ? Grid->NumHiddenColumns() : 0);
+  if (DoFixed) return TGridRect{0, 0, cols - 1, Grid->GetRowCount() - 1};
+  return TGridRect{Grid->GetFixedCols(), Grid->GetFixedRows(), cols - FFixedRightCols - 1, Grid->GetRowCount() - FFixedFooters - 1};
 }
 
 // A cell is read as displayed when a display-text handler is assigned, else as stored.
-void TNeoStringGrid::HighlightRange(const TGridRect& R, const String& Tag, const String& HiText, bool DoCase,
+void TNeoStringGrid::TState::HighlightRange(const TGridRect& R, const String& Tag, const String& HiText, bool DoCase,
                                     bool FullText) {
   const String search = EncodeHtmlEntities(HiText, false);
   ForEachCell(R, [&](Integer c, Integer r) {
-    if (!IsBaseCell(c, r)) return;
-    const String text = OnGetDisplText ? GetCellEx(c, r) : GetGridCell(c, r);
+    if (!Grid->IsBaseCell(c, r)) return;
+    const String text = Grid->OnGetDisplText ? Grid->GetCellEx(c, r) : Grid->GetGridCell(c, r);
     const String result = HighlightHtmlText(text, search, Tag, DoCase, FullText);
-    if (result != text) SetCellEx(c, r, result);
+    if (result != text) Grid->SetCellEx(c, r, result);
   });
 }
 
 // Every visited cell is written, so a cell without tags also loses its entity encoding.
-void TNeoStringGrid::UnhighlightRange(const TGridRect& R, const String& Tag) {
+void TNeoStringGrid::TState::UnhighlightRange(const TGridRect& R, const String& Tag) {
   ForEachCell(R, [&](Integer c, Integer r) {
-    if (!IsBaseCell(c, r)) return;
-    const String text = OnGetDisplText ? GetCellEx(c, r) : GetGridCell(c, r);
-    SetCellEx(c, r, WithoutTag(DecodeHtmlEntities(text, false), Tag));
+    if (!Grid->IsBaseCell(c, r)) return;
+    const String text = Grid->OnGetDisplText ? Grid->GetCellEx(c, r) : Grid->GetGridCell(c, r);
+    Grid->SetCellEx(c, r, WithoutTag(DecodeHtmlEntities(text, false), Tag));
   });
 }
 
 void TNeoStringGrid::HilightInCell(bool DoCase, Integer Col, Integer Row, const String& HiText, bool FullText) {
-  HighlightRange(TGridRect{Col, Row, Col, Row}, HilightTag, HiText, DoCase, FullText);
+  St().HighlightRange(TGridRect{Col, Row, Col, Row}, HilightTag, HiText, DoCase, FullText);
 }
 
 void TNeoStringGrid::HilightInCol(bool DoFixed, bool DoCase, Integer Col, const String& HiText, bool FullText) {
-  HighlightRange(ColRange(DoFixed, Col), HilightTag, HiText, DoCase, FullText);
+  St().HighlightRange(St().ColRange(DoFixed, Col), HilightTag, HiText, DoCase, FullText);
 }
 
 void TNeoStringGrid::HilightInRow(bool DoFixed, bool DoCase, Integer Row, const String& HiText, bool FullText) {
-  HighlightRange(RowRange(DoFixed, Row, false), HilightTag, HiText, DoCase, FullText);
+  St().HighlightRange(St().RowRange(DoFixed, Row, false), HilightTag, HiText, DoCase, FullText);
 }
 
 void TNeoStringGrid::HilightInGrid(bool DoFixed, bool DoCase, const String& HiText, bool FullText) {
-  HighlightRange(GridRange(DoFixed, !DoFixed), HilightTag, HiText, DoCase, FullText);
+  St().HighlightRange(St().GridRange(DoFixed, !DoFixed), HilightTag, HiText, DoCase, FullText);
 }
 
 void TNeoStringGrid::MarkInCell(bool DoCase, Integer Col, Integer Row, const String& HiText) {
-  HighlightRange(TGridRect{Col, Row, Col, Row}, MarkTag, HiText, DoCase, false);
+  St().HighlightRange(TGridRect{Col, Row, Col, Row}, MarkTag, HiText, DoCase, false);
 }
 
 void TNeoStringGrid::MarkInCol(bool DoFixed, bool DoCase, Integer Col, const String& HiText) {
-  HighlightRange(ColRange(DoFixed, Col), MarkTag, HiText, DoCase, false);
+  St().HighlightRange(St().ColRange(DoFixed, Col), MarkTag, HiText, DoCase, false);
 }
 
 void TNeoStringGrid::MarkInRow(bool DoFixed, bool DoCase, Integer Row, const String& HiText) {
-  HighlightRange(RowRange(DoFixed, Row, false), MarkTag, HiText, DoCase, false);
+  St().HighlightRange(St().RowRange(DoFixed, Row, false), MarkTag, HiText, DoCase, false);
 }
 
 void TNeoStringGrid::MarkInGrid(bool DoFixed, bool DoCase, const String& HiText) {
-  HighlightRange(GridRange(DoFixed, false), MarkTag, HiText, DoCase, false);
+  St().HighlightRange(St().GridRange(DoFixed, false), MarkTag, HiText, DoCase, false);
 }
 
 void TNeoStringGrid::UnHilightInCell(Integer Col, Integer Row) {
-  UnhighlightRange(TGridRect{Col, Row, Col, Row}, HilightTag);
+  St().UnhighlightRange(TGridRect{Col, Row, Col, Row}, HilightTag);
 }
 
-void TNeoStringGrid::UnHilightInCol(bool DoFixed, Integer Col) { UnhighlightRange(ColRange(DoFixed, Col), HilightTag); }
+void TNeoStringGrid::UnHilightInCol(bool DoFixed, Integer Col) { St().UnhighlightRange(St().ColRange(DoFixed, Col), HilightTag); }
 
 void TNeoStringGrid::UnHilightInRow(bool DoFixed, Integer Row) {
-  UnhighlightRange(RowRange(DoFixed, Row, true), HilightTag);
+  St().UnhighlightRange(St().RowRange(DoFixed, Row, true), HilightTag);
 }
 
-void TNeoStringGrid::UnHilightInGrid(bool DoFixed) { UnhighlightRange(GridRange(DoFixed, true), HilightTag); }
+void TNeoStringGrid::UnHilightInGrid(bool DoFixed) { St().UnhighlightRange(St().GridRange(DoFixed, true), HilightTag); }
 
-void TNeoStringGrid::UnMarkInCell(Integer Col, Integer Row) { UnhighlightRange(TGridRect{Col, Row, Col, Row}, MarkTag); }
+void TNeoStringGrid::UnMarkInCell(Integer Col, Integer Row) { St().UnhighlightRange(TGridRect{Col, Row, Col, Row}, MarkTag); }
 
-void TNeoStringGrid::UnMarkInCol(bool DoFixed, Integer Col) { UnhighlightRange(ColRange(DoFixed, Col), MarkTag); }
+void TNeoStringGrid::UnMarkInCol(bool DoFixed, Integer Col) { St().UnhighlightRange(St().ColRange(DoFixed, Col), MarkTag); }
 
-void TNeoStringGrid::UnMarkInRow(bool DoFixed, Integer Row) { UnhighlightRange(RowRange(DoFixed, Row, true), MarkTag); }
+void TNeoStringGrid::UnMarkInRow(bool DoFixed, Integer Row) { St().UnhighlightRange(St().RowRange(DoFixed, Row, true), MarkTag); }
 
-void TNeoStringGrid::UnMarkInGrid(bool DoFixed) { UnhighlightRange(GridRange(DoFixed, true), MarkTag); }
+void TNeoStringGrid::UnMarkInGrid(bool DoFixed) { St().UnhighlightRange(St().GridRange(DoFixed, true), MarkTag); }
 
 // ---------------------------------------------------------------------------------------------
 // Checking. The checker sees the stored text of the base cell without its marks, never the display
@@ -165,16 +165,16 @@ bool TNeoStringGrid::CheckCells(Integer FromCol, Integer FromRow, Integer ToCol,
 }
 
 bool TNeoStringGrid::CheckCol(bool DoFixed, Integer Col) {
-  const TGridRect r = ColRange(DoFixed, Col);
+  const TGridRect r = St().ColRange(DoFixed, Col);
   return CheckCells(r.Left, r.Top, r.Right, r.Bottom);
 }
 
 bool TNeoStringGrid::CheckRow(bool DoFixed, Integer Row) {
-  const TGridRect r = RowRange(DoFixed, Row, false);
+  const TGridRect r = St().RowRange(DoFixed, Row, false);
   return CheckCells(r.Left, r.Top, r.Right, r.Bottom);
 }
 
 bool TNeoStringGrid::CheckGrid(bool DoFixed) {
-  const TGridRect r = GridRange(DoFixed, false);
+  const TGridRect r = St().GridRange(DoFixed, false);
   return CheckCells(r.Left, r.Top, r.Right, r.Bottom);
 }

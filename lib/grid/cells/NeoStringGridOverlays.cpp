@@ -176,7 +176,7 @@ void TNeoStringGrid::BalloonNeedText(NMTTDISPINFOW& Info) {
   MouseToCell(p.x, p.y, col, row);
   if (col < 0 || row < 0 || col >= GetColCount() || row >= GetRowCount()) return;
   if (GetFloatingFooter()->GetVisible() && row == GetRowCount() - 1) return;
-  const TPoint base = BaseCellOf(col, row);
+  const TPoint base = St().BaseCellOf(col, row);
   St().FLastBalloonPos = base;
   BalloonAnswer(RealColIndex(base.x), base.y, St().FHToolTip, St().FBalloonTipText, Info);
 }

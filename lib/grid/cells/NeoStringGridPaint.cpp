@@ -77,7 +77,7 @@ void TNeoStringGrid::Paint() {
   canvas->GetPen()->SetStyle(psSolid);
   canvas->GetBrush()->SetStyle(bsSolid);
   TBaseGrid::Paint();
-  if (EditorOpen()) {
+  if (St().EditorOpen()) {
     const TGridOptions o = GetOptions();
     const bool lines = GetGridLineWidth() > 0 && (o.Contains(goHorzLine) || o.Contains(goVertLine));
     canvas->GetPen()->SetColor(lines ? GetGridLineColor() : GetColor());

@@ -14,9 +14,9 @@ void TNeoStringGrid::AddRadioButton(Integer ACol, Integer ARow, bool State) {
 
 void TNeoStringGrid::AddRadioButtonGroup(Integer ACol, Integer ARow, TRadioButtonGroup Group,
                                          bool State) {
-  RequireCellAddress(ACol, ARow);
-  CreateCellGraphic(ACol, ARow)->SetRadioButton(State, true, haBeforeText, ControlVAlign(), Group);
-  ShowCellGraphic(ACol, ARow);
+  St().RequireCellAddress(ACol, ARow);
+  CreateCellGraphic(ACol, ARow)->SetRadioButton(State, true, haBeforeText, St().ControlVAlign(), Group);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 void TNeoStringGrid::AddRadioButtonColumn(Integer ACol) {
@@ -38,31 +38,31 @@ void TNeoStringGrid::RemoveRadioButtonColumn(Integer ACol) {
     if (HasRadioButton(ACol, r)) RemoveRadioButton(ACol, r);
 }
 
-TCellGraphic* TNeoStringGrid::BaseRadioButton(Integer ACol, Integer ARow) {
+TCellGraphic* TNeoStringGrid::TState::BaseRadioButton(Integer ACol, Integer ARow) {
   TCellGraphic* g = BaseCellGraphic(ACol, ARow);
   return g && g->GetCellType() == ctRadioButton ? g : nullptr;
 }
 
 bool TNeoStringGrid::HasRadioButton(Integer ACol, Integer ARow) {
-  return BaseRadioButton(ACol, ARow) != nullptr;
+  return St().BaseRadioButton(ACol, ARow) != nullptr;
 }
 
 bool TNeoStringGrid::HasRadioButtonGroup(Integer ACol, Integer ARow, TRadioButtonGroup Group) {
-  TCellGraphic* g = BaseRadioButton(ACol, ARow);
+  TCellGraphic* g = St().BaseRadioButton(ACol, ARow);
   return g && g->GetCellAngle() == Group;
 }
 
 bool TNeoStringGrid::IsRadioButtonChecked(Integer ACol, Integer ARow) {
-  TCellGraphic* g = BaseRadioButton(ACol, ARow);
+  TCellGraphic* g = St().BaseRadioButton(ACol, ARow);
   return g && g->GetCellBoolean();
 }
 
 bool TNeoStringGrid::SetRadioButtonState(Integer ACol, Integer ARow, bool State) {
-  TCellGraphic* g = BaseRadioButton(ACol, ARow);
+  TCellGraphic* g = St().BaseRadioButton(ACol, ARow);
   if (!g) return false;
   if (g->GetCellBoolean() != State) {
     g->SetCellBoolean(State);
-    ShowCellGraphic(ACol, ARow);
+    St().ShowCellGraphic(ACol, ARow);
   }
   return true;
 }
@@ -83,7 +83,7 @@ Integer TNeoStringGrid::GetRadioButtonColumnIndex(Integer ACol) {
 
 // Clears the checked buttons from (ACol + DCol, ARow + DRow) on in steps of (DCol, DRow), up to the
 // first cell without a radio button or the index Limit of the walk's direction (exclusive).
-void TNeoStringGrid::ClearRadioRun(Integer ACol, Integer ARow, Integer DCol, Integer DRow,
+void TNeoStringGrid::TState::ClearRadioRun(Integer ACol, Integer ARow, Integer DCol, Integer DRow,
                                    Integer Limit) {
   for (Integer c = ACol + DCol, r = ARow + DRow; c >= 0 && r >= 0 && (DCol ? c : r) < Limit;
        c += DCol, r += DRow) {
@@ -96,17 +96,17 @@ void TNeoStringGrid::ClearRadioRun(Integer ACol, Integer ARow, Integer DCol, Int
 }
 
 bool TNeoStringGrid::ToggleRadioButton(Integer ACol, Integer ARow, bool FromUser) {
-  TCellGraphic* g = CellGraphicOfType(ACol, ARow, ctRadioButton);
-  if (!g || !UserMayToggle(ACol, ARow, FromUser, GetControlLook()->GetRadioAlwaysActive())) return false;
+  TCellGraphic* g = St().CellGraphicOfType(ACol, ARow, ctRadioButton);
+  if (!g || !St().UserMayToggle(ACol, ARow, FromUser, GetControlLook()->GetRadioAlwaysActive())) return false;
   if (!g->GetCellBoolean()) {
     g->SetCellBoolean(true);
-    ShowCellGraphic(ACol, ARow);
+    St().ShowCellGraphic(ACol, ARow);
     if (g->GetCellAngle() == rgCol) {
-      ClearRadioRun(ACol, ARow, 0, 1, GetRowCount());
-      ClearRadioRun(ACol, ARow, 0, -1, GetRowCount());
+      St().ClearRadioRun(ACol, ARow, 0, 1, GetRowCount());
+      St().ClearRadioRun(ACol, ARow, 0, -1, GetRowCount());
     } else if (g->GetCellAngle() == rgRow) {
-      ClearRadioRun(ACol, ARow, 1, 0, GetAllColCount());
-      ClearRadioRun(ACol, ARow, -1, 0, GetAllColCount());
+      St().ClearRadioRun(ACol, ARow, 1, 0, GetAllColCount());
+      St().ClearRadioRun(ACol, ARow, -1, 0, GetAllColCount());
     }
   }
   St().FModified = true;
@@ -125,15 +125,15 @@ void TNeoStringGrid::AddRadio(Integer ACol, Integer ARow, Integer DirRadio, Inte
   g->SetCellAngle(sl ? sl->GetCount() : 0);
   g->SetCellBoolean(DirRadio != 0);
   g->SetCellIndex(IdxRadio);
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
 }
 
 TStrings* TNeoStringGrid::CreateRadio(Integer ACol, Integer ARow, Integer DirRadio,
                                       Integer IdxRadio) {
-  if (!IsCellAddress(ACol, ARow)) return nullptr;
+  if (!St().IsCellAddress(ACol, ARow)) return nullptr;
   auto* items = new TStringList();
   AddRadio(ACol, ARow, DirRadio, IdxRadio, items);
-  TCellGraphic* g = OwnCellGraphic(ACol, ARow);
+  TCellGraphic* g = St().OwnCellGraphic(ACol, ARow);
   g->SetCellCreated(true);
   return items;
 }
@@ -147,7 +147,7 @@ bool TNeoStringGrid::IsRadio(Integer ACol, Integer ARow) {
 }
 
 bool TNeoStringGrid::GetRadioIdx(Integer ACol, Integer ARow, Integer& IdxRadio) {
-  TCellGraphic* g = BaseCellGraphic(ACol, ARow);
+  TCellGraphic* g = St().BaseCellGraphic(ACol, ARow);
   if (!g) return false;
   IdxRadio = g->GetCellIndex();
   return g->GetCellType() == ctRadio;
@@ -158,18 +158,18 @@ bool TNeoStringGrid::SetRadioIdx(Integer ACol, Integer ARow, Integer IdxRadio) {
   if (!g) return false;
   g->SetCellIndex(IdxRadio);
   if (IdxRadio == -1) SetCellEx(ACol, ARow, String());
-  ShowCellGraphic(ACol, ARow);
+  St().ShowCellGraphic(ACol, ARow);
   return g->GetCellType() == ctRadio;
 }
 
 TStrings* TNeoStringGrid::GetRadioStrings(Integer ACol, Integer ARow) {
-  TCellGraphic* g = BaseCellGraphic(ACol, ARow);
+  TCellGraphic* g = St().BaseCellGraphic(ACol, ARow);
   return g && g->GetCellType() == ctRadio ? dynamic_cast<TStrings*>(g->GetCellBitmap()) : nullptr;
 }
 
 bool TNeoStringGrid::GetRadioGroup(Integer ACol, Integer ARow, TStrings*& Items, bool& Horizontal,
                                    Integer& Index) {
-  TCellGraphic* g = BaseCellGraphic(ACol, ARow);
+  TCellGraphic* g = St().BaseCellGraphic(ACol, ARow);
   if (!g || g->GetCellType() != ctRadio) return false;
   Items = dynamic_cast<TStrings*>(g->GetCellBitmap());
   Horizontal = g->GetCellBoolean();
@@ -180,8 +180,8 @@ bool TNeoStringGrid::GetRadioGroup(Integer ACol, Integer ARow, TStrings*& Items,
 // The index comes from the text's place among the items while CellIndex is negative; an index
 // below -1 stays as it is (the cell's text and CellVar follow the selection).
 bool TNeoStringGrid::CycleRadioGroup(Integer ACol, Integer ARow, bool FromUser) {
-  TCellGraphic* g = CellGraphicOfType(ACol, ARow, ctRadio);
-  if (!g || !UserMayToggle(ACol, ARow, FromUser, GetControlLook()->GetRadioAlwaysActive())) return false;
+  TCellGraphic* g = St().CellGraphicOfType(ACol, ARow, ctRadio);
+  if (!g || !St().UserMayToggle(ACol, ARow, FromUser, GetControlLook()->GetRadioAlwaysActive())) return false;
   auto* items = dynamic_cast<TStrings*>(g->GetCellBitmap());
   if (!items || items->GetCount() == 0) return false;
   Integer next =

@@ -75,169 +75,169 @@ TNeoStringGrid::TNeoStringGrid(TComponent* AOwner) : TBaseGrid(AOwner), FState(M
   RegisterNeoStringGridRtti();
   RegisterComCtl32Module();
   St().FDesignTime = GetComponentState().Contains(csDesigning) && !OwnerStreaming(AOwner);
-  CreateOptionGroups();
-  CreateLists();
-  SetDefaults();
-  if (!GetComponentState().Contains(csDesigning)) CreateRunTimeControls();
+  St().CreateOptionGroups();
+  St().CreateLists();
+  St().SetDefaults();
+  if (!GetComponentState().Contains(csDesigning)) St().CreateRunTimeControls();
 }
 
-void TNeoStringGrid::CreateOptionGroups() {
-  auto invalidate = [this](TObject*) { Invalidate(); };
-  St().FFocusHelper = std::make_unique<TFocusHelper>();
-  St().FDragDropSettings = std::make_shared<TDragDropSettings>(this);
-  St().FSearchFooter = std::make_unique<TSearchFooter>(GetComponentState().Contains(csDesigning));
-  St().FSearchFooter->OnChange = [this](TObject*) {
-    if (!St().FSearchPanel || !HandleAllocated()) return;
-    St().FSearchPanel->SetVisible(St().FSearchFooter->GetVisible());
-    St().FSearchPanel->SetHeight(St().FSearchFooter->GetVisible() ? GetSearchFooterHeight() : 0);
-    UpdateSearchPanel();
-    ApplySearchFooterToPanel(GetSearchPanelControl());
+void TNeoStringGrid::TState::CreateOptionGroups() {
+  auto invalidate = [this](TObject*) { Grid->Invalidate(); };
+  FFocusHelper = std::make_unique<TFocusHelper>();
+  FDragDropSettings = std::make_shared<TDragDropSettings>(Grid);
+  FSearchFooter = std::make_unique<TSearchFooter>(Grid->GetComponentState().Contains(csDesigning));
+  FSearchFooter->OnChange = [this](TObject*) {
+    if (!FSearchPanel || !Grid->HandleAllocated()) return;
+    FSearchPanel->SetVisible(FSearchFooter->GetVisible());
+    FSearchPanel->SetHeight(FSearchFooter->GetVisible() ? Grid->GetSearchFooterHeight() : 0);
+    Grid->UpdateSearchPanel();
+    Grid->ApplySearchFooterToPanel(Grid->GetSearchPanelControl());
   };
-  St().FNavigation = std::make_unique<TNavigation>();
-  St().FColumnSize = std::make_unique<TColumnSize>(this);
-  St().FBands = std::make_unique<TBands>();
-  St().FBands->OnChange = invalidate;
-  St().FMouseActions = std::make_unique<TMouseActions>();
-  St().FMouseActions->OnChange = invalidate;
-  St().FMouseActions->OnInvalidate = invalidate;
-  St().FMouseActions->OnIsDesigning = [this](TObject*) { return GetComponentState().Contains(csDesigning); };
-  St().FSyncGrid = std::make_unique<TSyncGrid>(this);
-  St().FImageCache = std::make_unique<THTMLPictureCache>();
-  St().FOfficeHint = std::make_unique<TNeoHintInfo>();
+  FNavigation = std::make_unique<TNavigation>();
+  FColumnSize = std::make_unique<TColumnSize>(Grid);
+  FBands = std::make_unique<TBands>();
+  FBands->OnChange = invalidate;
+  FMouseActions = std::make_unique<TMouseActions>();
+  FMouseActions->OnChange = invalidate;
+  FMouseActions->OnInvalidate = invalidate;
+  FMouseActions->OnIsDesigning = [this](TObject*) { return Grid->GetComponentState().Contains(csDesigning); };
+  FSyncGrid = std::make_unique<TSyncGrid>(Grid);
+  FImageCache = std::make_unique<THTMLPictureCache>();
+  FOfficeHint = std::make_unique<TNeoHintInfo>();
   CreateFeatureGroups();
 
-  St().FFixedFont = std::make_unique<TFont>();
-  St().FFixedFont->SetName(u"Tahoma");
-  St().FFixedFont->SetStyle(TFontStyles{fsBold});
-  St().FFixedFont->OnChange = invalidate;
-  St().FActiveCellFont = std::make_unique<TFont>();
-  St().FActiveCellFont->SetStyle(TFontStyles{fsBold});
-  if (St().FDesignTime) St().FActiveCellFont->SetName(u"Tahoma");
-  St().FActiveCellFont->OnChange = invalidate;
-  St().FScratchFont = std::make_unique<TFont>();
+  FFixedFont = std::make_unique<TFont>();
+  FFixedFont->SetName(u"Tahoma");
+  FFixedFont->SetStyle(TFontStyles{fsBold});
+  FFixedFont->OnChange = invalidate;
+  FActiveCellFont = std::make_unique<TFont>();
+  FActiveCellFont->SetStyle(TFontStyles{fsBold});
+  if (FDesignTime) FActiveCellFont->SetName(u"Tahoma");
+  FActiveCellFont->OnChange = invalidate;
+  FScratchFont = std::make_unique<TFont>();
 }
 
 // The groups of the cells, data, io and companion-control features. The control look writes its
 // state mirror colours into the grid's own gradient set as it is made.
-void TNeoStringGrid::CreateFeatureGroups() {
-  auto invalidate = [this](TObject*) { Invalidate(); };
-  St().FAutoColor = std::make_unique<TAutoColor>();
-  St().FFloatingFooter = std::make_unique<TFloatingFooter>(this);
-  St().FPrintSettings = std::make_unique<TPrintSettings>(this);
-  St().FHTMLSettings = std::make_unique<THTMLSettings>();
-  St().FSortSettings = std::make_unique<TSortSettings>(this);
-  St().FDragScrollOptions = std::make_unique<TDragScrollOptions>();
-  St().FControlLook = std::make_unique<TControlLook>(this);
-  St().FCellNode = std::make_unique<TCellNode>(this);
-  St().FSizeWhileTyping = std::make_unique<TSizeWhileTyping>();
-  St().FGrouping = std::make_unique<TGrouping>(this);
-  St().FBackGround = std::make_unique<TBackGround>(this);
-  St().FProgressAppearance = std::make_unique<TGridProgressAppearance>();
-  St().FProgressAppearance->OnChange = invalidate;
-  St().FFilter = std::make_unique<TFilter>(this);
-  St().FShowModified = std::make_unique<TShowModified>();
-  St().FShowModified->OnChange = [this](TObject*) { RepaintCol(0); };
-  St().FFilterDropDown = std::make_unique<TFilterDropDown>();
-  St().FFilterDropDown->OnChange = invalidate;
-  St().FFilterEdit = std::make_unique<TFilterEdit>(this);
-  St().FHoverButtons = std::make_unique<THoverButtons>(this);
+void TNeoStringGrid::TState::CreateFeatureGroups() {
+  auto invalidate = [this](TObject*) { Grid->Invalidate(); };
+  FAutoColor = std::make_unique<TAutoColor>();
+  FFloatingFooter = std::make_unique<TFloatingFooter>(Grid);
+  FPrintSettings = std::make_unique<TPrintSettings>(Grid);
+  FHTMLSettings = std::make_unique<THTMLSettings>();
+  FSortSettings = std::make_unique<TSortSettings>(Grid);
+  FDragScrollOptions = std::make_unique<TDragScrollOptions>();
+  FControlLook = std::make_unique<TControlLook>(Grid);
+  FCellNode = std::make_unique<TCellNode>(Grid);
+  FSizeWhileTyping = std::make_unique<TSizeWhileTyping>();
+  FGrouping = std::make_unique<TGrouping>(Grid);
+  FBackGround = std::make_unique<TBackGround>(Grid);
+  FProgressAppearance = std::make_unique<TGridProgressAppearance>();
+  FProgressAppearance->OnChange = invalidate;
+  FFilter = std::make_unique<TFilter>(Grid);
+  FShowModified = std::make_unique<TShowModified>();
+  FShowModified->OnChange = [this](TObject*) { Grid->RepaintCol(0); };
+  FFilterDropDown = std::make_unique<TFilterDropDown>();
+  FFilterDropDown->OnChange = invalidate;
+  FFilterEdit = std::make_unique<TFilterEdit>(Grid);
+  FHoverButtons = std::make_unique<THoverButtons>(Grid);
 }
 
-void TNeoStringGrid::CreateLists() {
-  St().FColumnHeaders = std::make_unique<TStringList>();
-  St().FColumnHeaders->OnChange = [this](TObject* Sender) { ColumnHeadersChanged(Sender); };
-  St().FRowHeaders = std::make_unique<TStringList>();
-  St().FRowHeaders->OnChange = [this](TObject* Sender) { RowHeadersChanged(Sender); };
-  St().FSortlist = std::make_unique<TStringList>();
-  St().FLookupItems = std::make_unique<TStringList>();
-  St().FFilterList = std::make_unique<TStringList>();
-  St().FFilterList->SetSorted(true);
-  St().FFilterList->SetDuplicates(dupIgnore);
-  St().FControlList = std::make_unique<TNeoControlList>();
+void TNeoStringGrid::TState::CreateLists() {
+  FColumnHeaders = std::make_unique<TStringList>();
+  FColumnHeaders->OnChange = [this](TObject* Sender) { ColumnHeadersChanged(Sender); };
+  FRowHeaders = std::make_unique<TStringList>();
+  FRowHeaders->OnChange = [this](TObject* Sender) { RowHeadersChanged(Sender); };
+  FSortlist = std::make_unique<TStringList>();
+  FLookupItems = std::make_unique<TStringList>();
+  FFilterList = std::make_unique<TStringList>();
+  FFilterList->SetSorted(true);
+  FFilterList->SetDuplicates(dupIgnore);
+  FControlList = std::make_unique<TNeoControlList>();
   auto intList = [](Integer Col, Integer Row) { return std::make_unique<TIntList>(Col, Row); };
-  St().FCacheRowHeights = intList(0, 0);
-  St().FOrigColSizes = intList(0, 0);
-  St().FSuppressColSizes = intList(0, 0);
-  St().FSuppressRowSizes = intList(0, 0);
-  St().FIgnoreColumns = intList(-1, -1);
-  St().FSortIndexes = std::make_unique<TSortIndexList>(0, 0);
-  St().FSortRowXRef = intList(0, 0);
-  St().FUnSortRowXRef = intList(0, 0);
-  St().FMergedColumns = intList(0, 0);
-  St().FMergedColumns->OnChange = [this](TObject* Sender, Integer, Integer) { MergedColumnsChanged(Sender); };
-  St().FSelectedRows = intList(0, 0);
-  St().FModifiedRows = intList(0, 0);
-  St().FEnabledRows = intList(0, 0);
-  St().FColumnOrder = intList(0, 0);
-  St().FRowIndicator = std::make_unique<TBitmap>();
+  FCacheRowHeights = intList(0, 0);
+  FOrigColSizes = intList(0, 0);
+  FSuppressColSizes = intList(0, 0);
+  FSuppressRowSizes = intList(0, 0);
+  FIgnoreColumns = intList(-1, -1);
+  FSortIndexes = std::make_unique<TSortIndexList>(0, 0);
+  FSortRowXRef = intList(0, 0);
+  FUnSortRowXRef = intList(0, 0);
+  FMergedColumns = intList(0, 0);
+  FMergedColumns->OnChange = [this](TObject* Sender, Integer, Integer) { Grid->MergedColumnsChanged(Sender); };
+  FSelectedRows = intList(0, 0);
+  FModifiedRows = intList(0, 0);
+  FEnabledRows = intList(0, 0);
+  FColumnOrder = intList(0, 0);
+  FRowIndicator = std::make_unique<TBitmap>();
   RegisterNeoGridGlyphResources();
   RegisterNeoGridCheckGlyphResources();
   RegisterNeoGridNodeGlyphResources();
-  St().FFltrList = std::make_unique<TImageList>(nullptr);
+  FFltrList = std::make_unique<TImageList>(nullptr);
   for (const Char* name : NeoGridFilterGlyphs) {
     TBitmap glyph;
     glyph.LoadFromResourceName(nullptr, name);
-    St().FFltrList->AddMasked(&glyph, clWhite);
+    FFltrList->AddMasked(&glyph, clWhite);
   }
 }
 
-void TNeoStringGrid::SetDefaults() {
+void TNeoStringGrid::TState::SetDefaults() {
   // sizes
-  SetRowCount(10);
-  St().FMaxColCount = GetColCount();
-  SetWidth(400);
-  SetHeight(250);
-  SetDefaultRowHeight(22);
-  St().FFixedRowHeight = GetDefaultRowHeight();
+  Grid->SetRowCount(10);
+  FMaxColCount = Grid->GetColCount();
+  Grid->SetWidth(400);
+  Grid->SetHeight(250);
+  Grid->SetDefaultRowHeight(22);
+  FFixedRowHeight = Grid->GetDefaultRowHeight();
   // A grid made in code is never loaded: the fixed rows it starts with are the least it keeps.
-  St().FFixedRowsMin = GetFixedRows();
-  St().FScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
-  TCustomControl::SetAutoSize(false);
+  FFixedRowsMin = Grid->GetFixedRows();
+  FScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
+  Grid->TCustomControl::SetAutoSize(false);
   // look
-  St().FNeoGradTo = ColorToRGB(clBtnFace);
-  St().FBorderColor = IsWindowsXPOrNewer() ? TColor(0xB99D7F) : TColor(0x808080);
+  FNeoGradTo = ColorToRGB(clBtnFace);
+  FBorderColor = IsWindowsXPOrNewer() ? TColor(0xB99D7F) : TColor(0x808080);
   // text: the filter drop-down's check texts only at design time
-  if (St().FDesignTime) {
-    St().FFilterDropDown->SetTextChecked(u"Checked");
-    St().FFilterDropDown->SetTextUnChecked(u"Unchecked");
+  if (FDesignTime) {
+    FFilterDropDown->SetTextChecked(u"Checked");
+    FFilterDropDown->SetTextUnChecked(u"Unchecked");
   }
-  St().FColMap.SetCount(GetColCount());
-  St().FAllColWidths.assign(static_cast<std::size_t>(GetColCount()), GetDefaultColWidth());
+  FColMap.SetCount(Grid->GetColCount());
+  FAllColWidths.assign(static_cast<std::size_t>(Grid->GetColCount()), Grid->GetDefaultColWidth());
   // platform
-  St().FIsWinXP = IsWindowsXPOrNewer();
-  St().FIsWin7 = WindowsVersionClass() >= 1;
-  St().FIsComCtl6 = ComCtlV6Available();
-  St().FIsWinVista = HasLocaleInfoEx();
-  St().FOldCursor = GetCursor();
+  FIsWinXP = IsWindowsXPOrNewer();
+  FIsWin7 = WindowsVersionClass() >= 1;
+  FIsComCtl6 = ComCtlV6Available();
+  FIsWinVista = HasLocaleInfoEx();
+  FOldCursor = Grid->GetCursor();
 }
 
-void TNeoStringGrid::CreateRunTimeControls() {
-  St().FFocusWindow = new TGridFocusWindow(this);
-  for (TScrollBar** bar : {&St().FScrollBar, &St().FPaintScrollBar}) {
-    *bar = new TScrollBar(this);
+void TNeoStringGrid::TState::CreateRunTimeControls() {
+  FFocusWindow = new TGridFocusWindow(Grid);
+  for (TScrollBar** bar : {&FScrollBar, &FPaintScrollBar}) {
+    *bar = new TScrollBar(Grid);
     (*bar)->SetVisible(false);
   }
-  St().FScrollBar->OnMouseLeave = [this](TObject* Sender) { CellScrollBarMouseLeave(Sender); };
-  St().FButtonForm = new THoverButtonForm(this);
-  St().FButtonForm->OnMouseLeave = [this](TObject*) { HideHoverButtonForm(); };
+  FScrollBar->OnMouseLeave = [this](TObject* Sender) { Grid->CellScrollBarMouseLeave(Sender); };
+  FButtonForm = new THoverButtonForm(Grid);
+  FButtonForm->OnMouseLeave = [this](TObject*) { Grid->HideHoverButtonForm(); };
 
-  St().FFooterPanel = CreateFooterPanel();
-  auto* search = new TSearchPanel(this, this);
-  search->OnForwardClick = [this](TObject* Sender) { SearchPanelNextClick(Sender); };
-  search->OnBackwardClick = [this](TObject* Sender) { SearchPanelPrevClick(Sender); };
-  search->OnEditChange = [this](TObject* Sender) { SearchPanelEditChange(Sender); };
-  search->OnExitClick = [this](TObject* Sender) { SearchPanelCloseClick(Sender); };
-  search->OnHighlightClick = [this](TObject* Sender) { SearchPanelHighlightClick(Sender); };
-  search->OnMatchCaseClick = [this](TObject* Sender) { SearchPanelMatchCaseClick(Sender); };
-  St().FSearchPanel = search;
-  St().FFooterPanel->SetAlign(alBottom);
-  for (TPanel* p : {St().FFooterPanel, St().FSearchPanel}) {
+  FFooterPanel = Grid->CreateFooterPanel();
+  auto* search = new TSearchPanel(Grid, Grid);
+  search->OnForwardClick = [this](TObject* Sender) { Grid->SearchPanelNextClick(Sender); };
+  search->OnBackwardClick = [this](TObject* Sender) { Grid->SearchPanelPrevClick(Sender); };
+  search->OnEditChange = [this](TObject* Sender) { Grid->SearchPanelEditChange(Sender); };
+  search->OnExitClick = [this](TObject* Sender) { Grid->SearchPanelCloseClick(Sender); };
+  search->OnHighlightClick = [this](TObject* Sender) { Grid->SearchPanelHighlightClick(Sender); };
+  search->OnMatchCaseClick = [this](TObject* Sender) { Grid->SearchPanelMatchCaseClick(Sender); };
+  FSearchPanel = search;
+  FFooterPanel->SetAlign(alBottom);
+  for (TPanel* p : {FFooterPanel, FSearchPanel}) {
     p->SetHeight(0);
     p->SetBorderWidth(0);
     p->SetBevelOuter(bvNone);
     p->SetVisible(false);
   }
-  CreateTypedEditors();
+  Grid->CreateTypedEditors();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -249,7 +249,7 @@ TNeoStringGrid::~TNeoStringGrid() {
   UnHideColumnsAll();
   // Every hidden row back in one pass, so that what its cells hold is freed with the others.
   RestoreAllHiddenRows();
-  StopDragTimer();
+  St().StopDragTimer();
   BalloonDone();
   // The drop target lets go of the grid before the window goes.
   St().FDragDropSettings->RevokeWindow();
@@ -289,8 +289,8 @@ TNeoStringGrid* GFocusGrid = nullptr;
 
 TNeoStringGrid* TNeoStringGrid::FocusWindowGrid() { return GFocusGrid; }
 
-TRect TNeoStringGrid::FocusFrameRect(TRect R) {
-  TPoint p = ClientToScreen(TPoint{R.left, R.top});
+TRect TNeoStringGrid::TState::FocusFrameRect(TRect R) {
+  TPoint p = Grid->ClientToScreen(TPoint{R.left, R.top});
   return TRect{p.x - 4, p.y - 4, p.x - 4 + (R.right - R.left) + 9, p.y - 4 + (R.bottom - R.top) + 9};
 }
 
@@ -331,7 +331,7 @@ void TNeoStringGrid::ShowFocusWindow(TRect R) {
   CombineRgn(frame, frame, cell, RGN_DIFF);
   DeleteObject(cell);
   SetWindowRgn(window, frame, TRUE);   // the window owns the region from here on
-  TRect f = FocusFrameRect(R);
+  TRect f = St().FocusFrameRect(R);
   SetWindowPos(window, HWND_TOPMOST, f.left, f.top, w, h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
   St().FFocusShown = true;
   GFocusGrid = this;
@@ -352,7 +352,7 @@ void TNeoStringGrid::MoveFocusWindow() {
     HideFocusWindow();
     return;
   }
-  TRect f = FocusFrameRect(CellRect(col, row));
+  TRect f = St().FocusFrameRect(CellRect(col, row));
   SetWindowPos(St().FFocusWindow->GetHandle(), nullptr, f.left, f.top, f.right - f.left, f.bottom - f.top,
                SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW);
 }
@@ -400,10 +400,10 @@ void RemoveNeoGridHook() {
 // ---------------------------------------------------------------------------------------------
 // The state (NeoStringGridStateInternal.h): made and freed here, where every field's type is whole.
 // ---------------------------------------------------------------------------------------------
-TNeoStringGrid::TState::TState() = default;
+TNeoStringGrid::TState::TState(TNeoStringGrid* AGrid) : Grid(AGrid) {}
 TNeoStringGrid::TState::~TState() = default;
 std::unique_ptr<TNeoStringGrid::TState> TNeoStringGrid::MakeState() {
-  auto state = std::make_unique<TState>();
-  state->FBalloon = MakeBalloonSettings();
+  auto state = std::make_unique<TState>(this);
+  state->FBalloon = St().MakeBalloonSettings();
   return state;
 }

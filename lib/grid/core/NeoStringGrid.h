@@ -3,7 +3,9 @@
 // editors, nodes, filtering, sorting, searching, import, export and printing. Its members are
 // spread over the folders of lib/grid; this header declares the class as one type.
 //
-// Contents: vocabulary; TGridFocusWindow; THoverButtonForm; TNeoStringGrid; unit routines.
+// Contents: TNeoStringGrid; unit routines. Its vocabulary (enumerations, event signatures, the
+// interfaces it takes) is in NeoStringGridTypes.h, its events in NeoStringGridEvents.h (a base of
+// the grid, by topic).
 // TNeoStringGrid's declaration is ordered by topic. Each topic opens with a banner, each of its
 // sections with a "// ===== name =====" line; a new member goes into the section of its topic:
 //   Life cycle
@@ -118,344 +120,18 @@
 //   drop-down editor (editing/NeoGridDropDownEditors.cpp) opens the grid dropdown, itself a grid
 //   (dropdown/NeoCustomGridDropDown.cpp).
 // - The state: every field but the events lives in core/NeoStringGridStateInternal.h, which only
-//   the grid's own sources and tests include; they reach it through St(). The fields' small readers
-//   and setters declared here are defined in core/NeoStringGridAccessors.cpp.
-#include <functional>
-#include <memory>
-#include <optional>
-#include <unordered_map>
-#include <utility>
-#include <vector>
-
-#include "lib/base/NeoStyleIF.h"
-#include "lib/grid/core/NeoBaseGrid.h"
-#include "lib/grid/core/NeoColumnSize.h"
-#include "lib/grid/core/NeoGridIndexMap.h"
-#include "lib/grid/core/NeoGridLists.h"
-#include "lib/grid/core/NeoBalloonSettings.h"
-#include "lib/grid/data/NeoDataBinder.h"
-#include "lib/grid/data/NeoGridItems.h"
-#include "lib/grid/core/NeoGridOptions.h"
-#include "lib/grid/core/NeoSortSettings.h"
-#include "lib/grid/core/NeoHintInfo.h"
-#include "lib/gridutil/NeoGridUtilPaint.h"
-#include "platform/rtl/Streams.h"
-#include "platform/ui/ExtCtrls.h"
-#include "platform/ui/ImgList.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/Menus.h"
-#include "platform/ui/StdCtrls.h"
-#include "platform/win/WinScroll.h"
-
-// ---------------------------------------------------------------------------------------------
-// Vocabulary
-// ---------------------------------------------------------------------------------------------
-enum TGridLook { glStandard, glSoft, glClassic, glNeo, glXP, glListView, glVista, glWin7, glOffice2007, glCustom };
-enum TScrollType { ssNormal, ssFlat, ssEncarta, ssMetro };
-// The grid's style presets, with the ordinals of TNeoStyle (gsCustom = 8 applies no preset).
-enum TNeoGridStyle : Byte {
-  gsOffice2003Blue, gsOffice2003Silver, gsOffice2003Olive, gsOffice2003Classic, gsOffice2007Luna,
-  gsOffice2007Obsidian, gsWindowsXP, gsWhidbey, gsCustom, gsOffice2007Silver, gsWindowsVista, gsWindows7,
-  gsTerminal, gsOffice2010Blue, gsOffice2010Silver, gsOffice2010Black, gsWindows8, gsOffice2013white,
-  gsOffice2013LightGray, gsOffice2013Gray, gsWindows10, gsOffice2016white, gsOffice2016Gray, gsOffice2016Black,
-  gsOffice2019white, gsOffice2019Gray, gsOffice2019Black
-};
-// The colour schemes of SetTheme.
-enum TXPColorScheme { xpNone, xpBlue, xpGreen, xpGray, vistaAero };
-enum TScrollHintType { shNone, shVertical, shHorizontal, shBoth };
-enum TScrollBarAlways { saNone, saVert, saHorz, saBoth };
-enum TScrollPosition { spMiddle, spTrailing, spLeading };
-// The phases of a drag over a control; the grid's drag-over handler is called by whoever drives
-// the drag (the class library has no drag and drop of controls).
-enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
-enum TDragScrollDirection { dsdUp, dsdDown, dsdLeft, dsdRight };
-using TDragScrollDirections = TSet<TDragScrollDirection>;
-enum TFilterDropDownColumns { fdNormal, fdAll };
-enum TInvalidEntryIcon { ieNone, ieInfo, ieWarning, ieError };
-enum THintLargeTextPos { hpCell, hpMouse };
-enum TGridEncoding { geAnsi, geUTF8, geUnicode };
-// The directions a middle-button pan may take.
-enum TIntelliPan { ipVertical, ipHorizontal, ipBoth, ipNone };
-
-// The grid's own exception class.
-ZELK_DECLARE_EXCEPTION(ENeoGridError, Exception)
-
-class TNeoStringGrid;
-class TGridAlphaMask;
-// Classes of the option groups, panels and editors that other folders declare.
-class TAutoColor;
-class TFloatingFooter;
-class TPrintSettings;
-struct TPrintRun;
-class THTMLSettings;
-class TSortSettings;
-class TDragDropSettings;
-class TDragScrollOptions;
-class TControlLook;
-class TCellNode;
-class TSizeWhileTyping;
-class TGrouping;
-class TBackGround;
-class TGridProgressAppearance;
-class TFilter;
-class TFilterData;
-class TBalloonSettings;
-class TShowModified;
-class TFilterDropDown;
-class TFilterEdit;
-class TDropList;
-class TDropCheckList;
-class TCheckListBox;
-// The operator of a filter edit cell (data/NeoFilter.h).
-enum TFilterType : int;
-class TNeoGridCellPainter;
-struct TCellPaintContext;
-class THoverButtons;
-class TNeoHintInfo;
-class TScrollControl;
-class TRichEdit;
-class TSearchPanel;
-class THTMLPictureCache;
-
-// The kind of the one graphic a cell may carry (ordinals are stored: never reorder).
-enum TCellType {
-  ctBitmap, ctIcon, ctNone, ctImageList, ctCheckBox, ctDataCheckBox, ctRotated, ctDataImage, ctNode, ctRadio,
-  ctEmpty, ctImages, ctPicture, ctFilePicture, ctValue, ctProgress, ctComment, ctButton, ctBitButton,
-  ctVirtCheckBox, ctRowCheckBox, ctProgressPie, ctSummary, ctRangeIndicator, ctXPProgress, ctInterface,
-  ctScrollbar, ctRadioButton, ctBalloon, ctShape, ctRating, ctTriStateCheckBox, ctExpand, ctDataPicture,
-  ctVirtButton
-};
-using TCellTypes = TSet<TCellType>;
-// The grouping of single radio buttons.
-enum TRadioButtonGroup { rgNone, rgCol, rgRow };
-// cbChecked for true, cbUnchecked for false.
-inline TCheckBoxState BoolToCheckBoxState(bool B) { return B ? cbChecked : cbUnchecked; }
-// Placement of a cell graphic against the cell and its text. Note the order: vaBottom is 1, vaCenter 2.
-enum TCellHAlign { haLeft, haRight, haCenter, haBeforeText, haAfterText, haFull };
-enum TCellVAlign { vaTop, vaBottom, vaCenter, vaUnderText, vaAboveText, vaFull };
-// The look of in-cell check boxes and radio buttons, in this order: later looks compare above
-// csWinXP (the class library's TControlStyle names the control flags).
-enum TGridControlStyle { csClassic, csFlat, csWinXP, csMorvane, csNeo, csGlyph, csTheme };
-enum TStretchMode { noStretch, Stretch, StretchWithAspectRatio, Shrink, ShrinkWithAspectRatio };
-// The look of node glyphs.
-enum TNodeType { cnFlat, cn3D, cnGlyph, cnLeaf, cnXP };
-// What the node glyphs of the content painter are drawn with (CellNode's settings). The glyphs are
-// not owned.
-struct TCellNodeLook {
-  TNodeType NodeType = cnXP;
-  TColor Color = TColor(0xC0C0C0);
-  TColor NodeColor = TColor(0);
-  bool ShowTree = true;
-  TColor TreeColor = TColor(0x808080);
-  TBitmap* ExpandGlyph = nullptr;
-  TBitmap* ContractGlyph = nullptr;
-};
-enum TBalloonIcon { biNone, biInfo, biWarning, biError };
-// The page size and range of a cell's scroll bar.
-struct TScrollProp {
-  Integer PageSize = 0;
-  Integer Range = 0;
-};
-class TCellGraphic;
-enum TCellBorder { cbTop, cbLeft, cbRight, cbBottom };
-using TCellBorders = TSet<TCellBorder>;
-
-using TCustomCellDrawEvent = std::function<void(TObject* Sender, TCanvas* Canvas, Integer ACol, Integer ARow,
-                                                TGridDrawState AState, TRect ARect, bool Printing)>;
-using TCustomCellSizeEvent = std::function<void(TObject* Sender, TCanvas* Canvas, Integer ACol, Integer ARow,
-                                                TPoint& ASize, bool Printing)>;
-using TCellBorderPropEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol, TPen* LeftPen,
-                                                TPen* TopPen, TPen* RightPen, TPen* BottomPen)>;
-using TCellsChangedEvent = std::function<void(TObject* Sender, TRect R)>;
-// Events in their own parameter order: many take (ARow, ACol), the relays (ACol, ARow).
-using TGridColorEvent =
-    std::function<void(TObject* Sender, Integer ARow, Integer ACol, TGridDrawState AState, TBrush* ABrush, TFont* AFont)>;
-using TGridBorderEvent =
-    std::function<void(TObject* Sender, Integer ARow, Integer ACol, TPen* APen, TCellBorders& Borders)>;
-using TGridAlignEvent =
-    std::function<void(TObject* Sender, Integer ARow, Integer ACol, TAlignment& HAlign, TVAlignment& VAlign)>;
-using TRowColBoolEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol, bool& Value)>;
-using TColRowBoolEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool& Value)>;
-using TColRowEditorEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, TEditorType& AEditor)>;
-using TColRowTextEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, String& Value)>;
-using TColRowEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow)>;
-using TRowColEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol)>;
-using TRowEvent = std::function<void(TObject* Sender, Integer ARow)>;
-using TFixedEditEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow,
-                                           TGridFixedCellEditor& AEditor, TStrings* Values)>;
-using TTextEvent = std::function<void(TObject* Sender, String& Value)>;
-using TColBoolEvent = std::function<void(TObject* Sender, Integer ACol, bool& Value)>;
-using TColWidthEvent = std::function<void(TObject* Sender, Integer ACol, Integer& AWidth)>;
-enum TSearchAction { saFindFirst, saFindPrevious, saFindNext };
-// The options of a cell search (stored as a 32-bit set; bit n = value n).
-enum TFindParameters {
-  fnMatchCase, fnMatchFull, fnMatchRegular, fnDirectionLeftRight, fnMatchStart, fnFindInCurrentRow,
-  fnFindInCurrentCol, fnIncludeFixed, fnAutoGoto, fnIgnoreHTMLTags, fnBackward, fnIncludeHiddenColumns,
-  fnFindInPresetCol, fnFindInPresetRow, fnSelectedCells, fnIncludeHiddenRows, fnIgnoreAccents
-};
-using TFindParams = TSet<TFindParameters>;
-namespace NeoGrid {
-// How one condition of a row search compares its cell.
-enum TSearchType { stStartsWith, stEndsWith, stContains, stEqual, stNotEqual, stNotContains };
-}  // namespace NeoGrid
-using TSearchEditChangeEvent = std::function<void(TObject* Sender, const String& Value, bool& DefaultSearch)>;
-using TColEvent = std::function<void(TObject* Sender, Integer ACol)>;
-using TBoolEvent = std::function<void(TObject* Sender, bool& Value)>;
-using TXYBoolEvent = std::function<void(TObject* Sender, Integer X, Integer Y, bool& Allow)>;
-using TSearchFooterActionEvent =
-    std::function<void(TObject* Sender, const String& Value, Integer ACol, Integer ARow, TSearchAction SearchAction)>;
-using TRowColTextEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol, String& Value)>;
-using TOfficeHintEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, TNeoHintInfo* OfficeHint)>;
-using TCellCursorEvent =
-    std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer X, Integer Y, TCursor& ACursor)>;
-using TRowColCheckEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool& Value)>;
-using TExpandClickEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool Expanded)>;
-using TButtonIndexEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer ButtonIndex)>;
-using TRowCountChangeEvent = std::function<void(TObject* Sender, Integer FromCount, Integer ToCount)>;
-using TRowUpdateEvent = std::function<void(TObject* Sender, Integer OldRow, Integer NewRow)>;
-using TDisjunctSelectEvent = std::function<void(TObject* Sender, Integer AIndex, bool AState, bool& Allow)>;
-using TSelectionChangedEvent =
-    std::function<void(TObject* Sender, Integer ALeft, Integer ATop, Integer ARight, Integer ABottom)>;
-using TAutoAdvanceEvent = std::function<void(TObject* Sender, Integer OldRow, Integer OldCol, Integer& NewRow,
-                                             Integer& NewCol, bool& Allow)>;
-using TCellChangingEvent =
-    std::function<void(TObject* Sender, Integer OldRow, Integer OldCol, Integer NewRow, Integer NewCol, bool& Allow)>;
-using TIndexChangingEvent = std::function<void(TObject* Sender, Integer OldIndex, Integer NewIndex, bool& Allow)>;
-enum TGridFilterType { ftHide, ftSuppress };
-// Sorting: the style, prefix and suffix of one comparison; a comparison of two texts or of two
-// rows of a column (Res < 0, 0, > 0); the kind ColumnType reads from a column's first rows.
-using TGridFormatEvent =
-    std::function<void(TObject* Sender, Integer ACol, TSortStyle& AStyle, String& aPrefix, String& aSuffix)>;
-using TCustomCompareEvent = std::function<void(TObject* Sender, const String& Str1, const String& Str2, Integer& Res)>;
-using TRawCompareEvent = std::function<void(TObject* Sender, Integer ACol, Integer Row1, Integer Row2, Integer& Res)>;
-enum TColumnType { ctNumeric, ctFloat, ctAlpha, ctDate, ctTime, ctBoolean };
-enum TNarrowDownOption { ndCaseSensitive, ndRemoveAccented };
-using TNarrowDownOptions = TSet<TNarrowDownOption>;
-using TCustomFilterEvent = std::function<void(TObject* Sender, Integer ARow, bool& AcceptRow)>;
-using TGridProgressEvent = std::function<void(TObject* Sender, SmallInt Progress)>;
-using TGetColumnFilterEvent = std::function<void(TObject* Sender, Integer Column, TStrings* Filter)>;
-using TFilterSelectEvent = std::function<void(TObject* Sender, Integer Column, Integer ItemIndex,
-                                              const String& FriendlyName, String& FilterCondition)>;
-using TFilterCheckEvent = std::function<void(TObject* Sender, Integer Column, Integer ItemIndex,
-                                             const String& FriendlyName, String& FilterCondition, TCheckListBox* CheckList)>;
-using TFilterCheckClickEvent =
-    std::function<void(TObject* Sender, Integer Column, Integer ItemIndex, bool State, TCheckListBox* CheckList)>;
-using TFilterEditUpdateEvent =
-    std::function<void(TObject* Sender, Integer ACol, const String& Condition, TFilterType FilterType)>;
-enum TFooterStyle { fsFixedLastRow, fsColumnPreview, fsCustomPreview, fsCustomPaint };
-using TCalcFooterEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, String& Value)>;
-// The calculation of a cell rectangle.
-enum TCalcType { ctSum, ctAvg, ctMin, ctMax };
-// A custom aggregate of column ACol over rows FromRow .. ToRow; Res starts at 0.
-using TGroupCalcEvent =
-    std::function<void(TObject* Sender, Integer ACol, Integer FromRow, Integer ToRow, Double& Res)>;
-// Paints a footer cell (or the whole footer) into ARect of the footer panel's Canvas; Sender is the panel.
-using TFooterPaintEvent = std::function<void(TObject* Sender, Integer AColumn, TCanvas* Canvas, TRect ARect)>;
-using TComboChangeEvent =
-    std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex, const String& ASelection)>;
-using TComboObjectChangeEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex,
-                                                   const String& ASelection, TObject* AObject)>;
-enum THoverFixedCells { hfNone, hfAll, hfFixedRows, hfFixedColumns };
-using TScrollHintEvent = std::function<void(TObject* Sender, Integer ARow, String& HintStr)>;
-using TDragScrollEvent = std::function<void(TObject* Sender, Integer TopRow, Integer LeftCol,
-                                            TDragScrollDirections& DragScrollDir, bool& CanScroll)>;
-using TScrollCellEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer ScrollPosition,
-                                            Integer ScrollMin, Integer ScrollMax)>;
-// Editing: the 8-bit characters of ValidCharSet, the custom editor link, the editing relays' events.
-enum TByteChar : Byte {};
-using TValidCharSet = TSet<TByteChar>;
-class TEditLink;
-using TClipboardPasteDoneEvent = std::function<void(TObject* Sender, TRect CellRect)>;
-// The clipboard's per-cell paste events: the value may be changed and the paste refused.
-using TClipboardBeforePasteEvent =
-    std::function<void(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Allow)>;
-using TClipboardAfterPasteEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, const String& Value)>;
-using TPrintStartEvent = std::function<void(TObject* Sender, Integer NrOfPages, Integer& FromPage, Integer& ToPage)>;
-using TPrintPageEvent =
-    std::function<void(TObject* Sender, TCanvas* Canvas, Integer PageNr, Integer PageXSize, Integer PageYSize)>;
-using TPrintPageTopBottomSizeEvent =
-    std::function<void(TObject* Sender, TCanvas* Canvas, Integer PageNr, Integer& HeaderSize, Integer& FooterSize)>;
-using TPrintNewPageEvent = std::function<void(TObject* Sender, Integer ARow, bool& NewPage)>;
-using TPrintPageDoneEvent = std::function<void(TObject* Sender, TCanvas* Canvas, Integer LastRow, Integer LastRowOffset,
-                                               Integer LastPage, Integer PageXSize, Integer PageYSize)>;
-using TPrintCancelEvent = std::function<void(TObject* Sender, Integer PageNr, bool& Cancel)>;
-using TFitToPageEvent = std::function<void(TObject* Sender, Double& ScaleFactor, bool& Allow)>;
-using TPrintGetPageNumEvent =
-    std::function<void(TObject* Sender, Integer PageNum, Integer PageColNum, String& PageNumString)>;
-// Overlays: a date picker's change for the current cell; the title, text and icon of a cell's balloon.
-using TDateTimeChangeEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, TDateTime ADateTime)>;
-using TCellBalloonEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, String& ATitle,
-                                             String& AText, TBalloonIcon& AIcon)>;
-// Nodes: the query before a node expands or contracts, and the notice after it (display and real row).
-using TNodeAllowEvent = std::function<void(TObject* Sender, Integer ARow, Integer ARowReal, bool& Allow)>;
-using TNodeClickEvent = std::function<void(TObject* Sender, Integer ARow, Integer ARowReal)>;
-// Filtering: the filter list of a column about to show and closed, the filter edit row's cells.
-using TFilterShowEvent = TColBoolEvent;
-using TFilterCloseEvent = TColEvent;
-using TShowFilterEditEvent = std::function<void(TObject* Sender, Integer ACol, Integer AIndex, bool& DoShow)>;
-using THasFilterEditEvent = TColBoolEvent;
-using TEditChangeEvent = TColRowTextEvent;
-// The search footer: the text searched for, and the end of a search.
-using TSearchFooterSearchEvent = TTextEvent;
-using TSearchFooterSearchEndEvent = TBoolEvent;
-struct NMTTDISPINFOW;
-
-// The grid's validator of edited values (besides OnCellValidate): it may change Value and refuse it
-// with Valid false. Held by a counted reference.
-class INeoCellValidate {
-public:
-  virtual ~INeoCellValidate() = default;
-  virtual void ValidateCell(Integer ACol, Integer ARow, String& Value, bool& Valid) = 0;
-};
-
-// The one selection listener of a grid: told of every cell the grid's cell-selection query lets
-// the current cell move to. Held by a counted reference.
-class ITNeoStringGridSelect {
-public:
-  virtual ~ITNeoStringGridSelect() = default;
-  virtual void SelectionChange(Integer ACol, Integer ARow) = 0;
-};
-
-// A component that hears about changed blocks of cells of the grids it is registered with
-// (RegisterNotifier). The grid does not own it and does not forget it by itself.
-class TGridChangeNotifier : public TComponent {
-  ZELK_CLASS(TGridChangeNotifier, TComponent)
-public:
-  explicit TGridChangeNotifier(TComponent* AOwner) : TComponent(AOwner) {}
-  virtual void CellsChanged(TRect R) { (void)R; }
-};
-
-// ---------------------------------------------------------------------------------------------
-// TGridFocusWindow: the top-level window that carries the glow frame around the current cell.
-// ---------------------------------------------------------------------------------------------
-class TGridFocusWindow : public TCustomControl {
-  ZELK_CLASS(TGridFocusWindow, TCustomControl)
-public:
-  // Width 0, Height 0, Color $0000FF.
-  explicit TGridFocusWindow(TComponent* AOwner);
-
-protected:
-  // A disabled pop-up (WS_POPUP | WS_DISABLED), topmost tool window (WS_EX_TOPMOST | WS_EX_TOOLWINDOW).
-  void CreateParams(TCreateParams& Params) override;
-};
-
-// ---------------------------------------------------------------------------------------------
-// THoverButtonForm: the borderless form of the hover buttons, never activated when shown.
-// ---------------------------------------------------------------------------------------------
-class THoverButtonForm : public TForm {
-  ZELK_CLASS(THoverButtonForm, TForm)
-public:
-  explicit THoverButtonForm(TComponent* AOwner);
-
-protected:
-  void CreateParams(TCreateParams& Params) override;
-};
+//   the grid's own sources and tests include; they reach it through St(). The grid's private
+//   helpers are members of the state too and reach the grid through Grid. The fields' small
+//   readers and setters declared here are defined in core/NeoStringGridAccessors.cpp.
+#include "lib/grid/core/NeoStringGridEvents.h"
+#include "lib/grid/core/NeoStringGridTypes.h"
 
 // ---------------------------------------------------------------------------------------------
 // TNeoStringGrid
 // ---------------------------------------------------------------------------------------------
 // A data binder fills the grid through INeoDataBinderGrid (lib/grid/data/NeoDataBinder.h).
-class TNeoStringGrid : public TBaseGrid, public INeoDataBinderGrid, public INeoStyleEx, public INeoTones {
+class TNeoStringGrid : public TBaseGrid, public INeoDataBinderGrid, public INeoStyleEx, public INeoTones,
+                       public TNeoStringGridEvents {
   ZELK_CLASS(TNeoStringGrid, TBaseGrid)
   // The default editor uses the grid's key press, cell selection and edit limit as the grid's own.
   friend class TNeoInplaceEdit;
@@ -562,9 +238,6 @@ public:
   void SetInvalidEntryTitle(const String& Value);
   // The combo editor EditCombo (nullptr at design time).
   TCustomComboBox* GetEditCombo();
-  TColRowEvent OnEditCellDone;
-  TComboChangeEvent OnComboChange;
-  TComboObjectChangeEvent OnComboObjectChange;
 
 protected:
   void WMNotify(TMessage& Message);
@@ -583,43 +256,8 @@ private:
     Field = Value;
     if (Field) Field->FreeNotification(this);
   }
-  // Repaints the highlighted fixed row and column (ActiveCellShow) and the active row.
-  void RepaintSelectionMarks(const TGridRect& Value);
-  TEditorType EditorKindFor(Integer ACol, Integer ARow, TEditorType AEditor, bool Ex);
-  // Ends a parked selection: the platform grid's selection is shown again.
-  void EndSelectionPark();
-  void CreateOptionGroups();
-  void CreateFeatureGroups();
-  void CreateLists();
-  void CreateRunTimeControls();
-  void SetDefaults();
-  // The frame's screen rectangle around a client cell rectangle.
-  TRect FocusFrameRect(TRect R);
-  void RepaintBorder();
-  // The window procedure's parts: the registered messages, the combo editor's notifications, the
-  // live copy of edited text, and the two timers.
-  bool HandleRegisteredMessage(TMessage& Message);
-  void HandleComboNotification(TMessage& Message);
-  bool HandleEditChange(TMessage& Message);
-  void GridTimerTick();
-  void WMTimer(TMessage& Message);
-  // An inplace editor is open (the grid's own flag or the platform's editor mode).
-  bool EditorOpen() const;
-  // The synchronised grid follows the current column (row) with its OnClick detached.
-  void SyncPartner(bool ByColumn);
-  void AutoScrollTick(TMessage& Message);
-  void RepaintBlinkingCells();
   void WMSetFocus(TMessage& Message);
-  // The current cell lies in the scrolled view.
-  bool CurrentCellInView();
   void WMKillFocus(TMessage& Message);
-  // Advancing after Enter: one step in the advance direction (False stops the advance), and
-  // whether an appended row or column has a cell to edit.
-  bool AdvanceStep(Integer& ACol, Integer& ARow, bool Forward);
-  bool RowHasEditableCell(Integer ARow);
-  bool ColHasEditableCell(Integer ACol);
-  // Copies the grid's own settings of Assign (everything but the option groups and the cells).
-  void AssignSettings(TNeoStringGrid* Source);
 
   // ---------------------------------------------------------------------------------------------
   // Geometry
@@ -769,7 +407,6 @@ public:
   bool GetRowSized() const;
   void SetColSized(bool Value);
   void SetRowSized(bool Value);
-  TColEvent OnEndColumnSize;
 
 protected:
   // The sizing line of the base grid: the grid's own dotted XOR line.
@@ -777,8 +414,6 @@ protected:
 
 private:
   void WMSize(TMessage& Message);
-  void SynchColumnWidths(Integer AWidth);
-  void ShowWindowBarsAfterSize();
 
 public:
   // ===== scrolling and scroll bars (NeoStringGridScroll.cpp) =====
@@ -856,28 +491,6 @@ public:
   // The cell whose in-cell scroll bar shows (real column, row); -1 when none.
   Integer GetScrollCol() const;
   Integer GetScrollRow() const;
-  TScrollHintEvent OnScrollHint;
-  TDragScrollEvent OnDragScroll;
-  TScrollCellEvent OnScrollCell;
-
-private:
-  void FreeScrollControls();
-  void StopDragTimer();
-  void WMHScroll(TMessage& Message);
-  void WMVScroll(TMessage& Message);
-  bool InCellScroll(TMessage& Message);
-  void ShowScrollHint(const String& Prefix, Integer N);
-  void HideScrollHint();
-  // The cells (left, top, right, bottom) under the points BackGround.(Left, Top) and that plus the
-  // picture's size, for a picture shown fixed; (-1, -1, -1, -1) otherwise.
-  TRect BackGroundRange();
-  // Places the in-cell scroll bar at the current cell's right edge (height 0 out of view).
-  void PlaceCellScrollBar();
-  void PlaceCellControl(TControlItem* Item);
-  bool CellInView(Integer ACol, Integer ARow);
-  // Sums of (line + size) over a run of columns (rows) [From, To).
-  Int64 ColumnSpan(Integer From, Integer To);
-  Int64 RowSpan(Integer From, Integer To);
 
 public:
   // ===== mouse wheel, IntelliPan and zoom (NeoStringGridWheel.cpp) =====
@@ -913,15 +526,6 @@ protected:
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
   // The window procedure's pan and wheel steps; true when the message is done with.
   bool WheelWndProc(TMessage& Message);
-
-private:
-  void StartIntelliPan(TMessage& Message);
-  void StopIntelliPan();
-  void PanStep();
-  void PanMoveSelection(Integer H, Integer V);
-  void WheelNotch(TMessage& Message);
-  void WheelMoveSelection(Integer& R, bool Down);
-  bool DoWheelStep(bool Down, TShiftState Shift, TPoint MousePos);
 
 public:
   // ===== moving columns and rows (NeoStringGridColumnMove.cpp) =====
@@ -961,29 +565,7 @@ protected:
   void RowMoved(Integer FromIndex, Integer ToIndex) override;
 
 private:
-  // A move by the mouse: armed by the press at (X, Y) on cell (ACol, ARow), vetoed by the move
-  // events, followed with its picture or header button and its arrows while the view scrolls
-  // towards the mouse, completed by the release over cell (ACol, ARow).
-  void ArmMove(Integer ACol, Integer ARow, Integer X, Integer Y);
-  void MoveSizingMovingStates(Integer ARow);
-  void MoveFeedback(Integer ACol, Integer ARow, Integer X, Integer Y);
-  void ShowHeaderDragButton(const String& Caption, Integer AWidth, Integer AHeight);
   class TArrowWindow* ArrowWindow(Integer Index);
-  void MoveAutoScroll(Integer X, Integer Y);
-  void ReleaseMoving(Integer ACol, Integer ARow);
-  // The selection as anchor (Left, Top) and current cell (Right, Bottom), as SetSelection takes it.
-  TGridRect AnchoredSelection() const;
-  // The sort column and the sort list follow a column moved from real RFrom to RTo.
-  void MoveSortState(Integer RFrom, Integer RTo);
-  // Cell controls re-indexed for a column (row) move.
-  void MoveCellControls(bool Columns, Integer FromIndex, Integer ToIndex);
-  // The steps of MoveColumn beside the hook (data/NeoStringGridMoves.cpp): the group header texts
-  // of node rows stay with their column when a column moves to the first normal position; filter
-  // items follow the real column moved from RFrom to RTo.
-  void KeepGroupHeaderTexts(Integer FromIndex, Integer ToIndex);
-  void MoveFilterColumns(Integer RFrom, Integer RTo);
-  // The modified flag of display row FromIndex moves to ToIndex with its row.
-  void MoveModifiedFlag(Integer FromIndex, Integer ToIndex);
 
   // ---------------------------------------------------------------------------------------------
   // Cells
@@ -1338,10 +920,6 @@ public:
   void SetSelectionRectangleColor(TColor Value);
   bool GetUseSelectionTextColor() const;
   void SetUseSelectionTextColor(bool Value);
-  TCustomCellDrawEvent OnCustomCellBkgDraw;
-  TCustomCellDrawEvent OnCustomCellDraw;
-  TNotifyEvent OnPainted;
-  TCellBorderPropEvent OnGetCellBorderProp;
   bool UsesPlatformStyles() override;
   bool GetUsePlatformStyles() const;
   void SetUsePlatformStyles(bool Value);
@@ -1434,9 +1012,6 @@ public:
   void SetStyleBackground(bool Value);
   // PrintSettings.FixedFont (Fixed) or PrintSettings.Font (io/NeoPrintSettings.cpp).
   void AssignPrintFont(TFont* AFont, bool Fixed);
-  std::function<void(TObject* Sender, Integer ARow, Integer ACol, TColor& Color, TColor& ColorTo,
-                     TColor& ColorMirror, TColor& ColorMirrorTo, TCellGradientDirection& GD)>
-      OnGetCellGradient;
 
   // ===== used cells, the save range, cell helpers (NeoStringGridCellHelpers.cpp) =====
   // The bounding box of the cells with display text, fixed cells included; (0, 0, 0, 0) when none.
@@ -1640,9 +1215,6 @@ public:
                                TColor& TextColorBK);
   // OnRatingChange with Allow true beforehand; its answer.
   bool DoRatingChange(Integer ACol, Integer ARow, Double& NewRate);
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, TColor& ColorFG, TColor& ColorBK,
-                     TColor& TextColorFG, TColor& TextColorBK)>
-      OnProgressColor;
 
   // ===== check boxes and radio buttons in cells (cells/NeoStringGridCheckBoxes.cpp,
   // cells/NeoStringGridCheckStates.cpp, cells/NeoStringGridCheckToggle.cpp,
@@ -1743,7 +1315,6 @@ public:
   Integer GetGroupColumn() const;
   // True while a narrow-down filter is applied (the data folder's filtering sets it).
   bool IsNarrowedDown();
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool State, bool& Allow)> OnCheckBoxCanToggle;
 
 protected:
   // Attaches a new empty graphic (ctNone) to the cell, freeing the cell's own old one; nil for an
@@ -1756,47 +1327,12 @@ protected:
   bool HasCellTypeIn(Integer ACol, Integer ARow, TCellTypes Kinds);
 
 private:
-  // The graphic of the cell's slot when it is a TCellGraphic (no shared graphic).
-  TCellGraphic* OwnCellGraphic(Integer ACol, Integer ARow);
-  // The graphic of the addressed cell when it is of kind T.
-  TCellGraphic* CellGraphicOfType(Integer ACol, Integer ARow, TCellType T);
-  TCellGraphic* BaseCellGraphic(Integer ACol, Integer ARow);
-  // Frees a graphic the cell owned and forgets the ids of the objects it frees with it.
-  void FreeCellGraphic(TCellGraphic* Graphic);
-  // Runs Action on every cell (all columns, all rows).
-  void ForEveryCell(const std::function<void(Integer, Integer)>& Action);
-  TCellGraphic* RowCheckGraphic();
-  TCellGraphic* BaseScrollBar(Integer ACol, Integer ARow);
-  // A stored cell: a real column below the count of all columns, a row below all rows.
-  bool IsCellAddress(Integer ACol, Integer ARow);
-  // Repaints the cell of a real column where it shows.
-  void ShowCellGraphic(Integer ACol, Integer ARow);
-  TCellGraphic* StartProgress(Integer ACol, Integer ARow, TColor FGColor, TColor BKColor, Integer Min, Integer Max);
   // Check boxes and radio buttons (cells/NeoStringGridCheckBoxes.cpp and its siblings).
   // The graphic a state operation works on and whether its text goes by real row.
   struct TStateCell {
     TCellGraphic* Graphic = nullptr;
     bool ByRealRow = false;
   };
-  TStateCell FindStateCell(Integer ACol, Integer ARow);
-  // The state of the cell's box; false for a kind the reader does not understand. AsBoolean
-  // passes a tri-state box over unless it was found by real row.
-  bool ReadCheckState(Integer ACol, Integer ARow, TCheckBoxState& State, bool AsBoolean);
-  String StateCellText(Integer ACol, Integer ARow, const TStateCell& Cell);
-  void SetStateCellText(Integer ACol, Integer ARow, const TStateCell& Cell, bool Checked);
-  // The check-true or check-false text of a cell (the relays).
-  String CheckText(Integer ACol, Integer ARow, bool Checked);
-  bool SetNarrowedCheck(Integer ACol, Integer ARow, bool State);
-  void RepaintStateCell(Integer ACol, Integer ARow);
-  bool UserMayToggle(Integer ACol, Integer ARow, bool FromUser, bool AlwaysActive);
-  void PropagateGroupCheck(Integer ACol, Integer ARow, bool NewState);
-  Integer CheckColumnStartRow();
-  // Raises Exception "Invalid cell" unless (ACol, ARow) is a stored cell.
-  void RequireCellAddress(Integer ACol, Integer ARow);
-  // The vertical placement of added boxes: VAlignment's.
-  TCellVAlign ControlVAlign();
-  void ClearRadioRun(Integer ACol, Integer ARow, Integer DCol, Integer DRow, Integer Limit);
-  TCellGraphic* BaseRadioButton(Integer ACol, Integer ARow);
 
 public:
   // ===== typed values, cell properties, headers and fills (cells/NeoStringGridCellValues.cpp,
@@ -1945,7 +1481,6 @@ public:
   Integer GetNodeIndent(Integer ARow) override;
   // Sub-nodes of a node row (0 without nodes).
   Integer GetSubNodeCount(Integer ARow);
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool& IsFloat, String& FloatFormat)> OnGetFloatFormat;
 
   // ===== highlighting, marking and checking (cells/NeoStringGridHighlight.cpp) =====
   // Occurrences of Text in S wrapped in the tag "hi" (highlight) or "e" (mark), and the tags removed.
@@ -1975,18 +1510,6 @@ public:
   bool CheckCol(bool DoFixed, Integer Col);
   bool CheckRow(bool DoFixed, Integer Row);
   bool CheckGrid(bool DoFixed);
-
-private:
-  // The rectangles of the operations above, and the walks over their base cells.
-  TGridRect ColRange(bool DoFixed, Integer Col);
-  TGridRect RowRange(bool DoFixed, Integer Row, bool HiddenCols);
-  TGridRect GridRange(bool DoFixed, bool HiddenCols);
-  void HighlightRange(const TGridRect& R, const String& Tag, const String& HiText, bool DoCase, bool FullText);
-  void UnhighlightRange(const TGridRect& R, const String& Tag);
-  // A properties writer's repaint of the cell: unless updating, or Always.
-  void RepaintCellProps(Integer ACol, Integer ARow, bool Always);
-  void ColumnHeadersChanged(TObject* Sender);
-  void RowHeadersChanged(TObject* Sender);
 
 public:
   // ===== looks, style presets, themes and scaling (cells/NeoStringGridStyles.cpp,
@@ -2034,7 +1557,6 @@ public:
   virtual bool AlignmentHook() { return false; }
   // Hides the window of the hover-button form.
   virtual void HideHoverButtonForm();
-  TNotifyEvent OnRichEditSelectionChange;
 
 protected:
   // The handlers the constructor wires: MergedColumns changed (split every column, merge the
@@ -2254,20 +1776,6 @@ public:
   Integer GetAERow() const;
   const String& GetCellCache() const;
 
-  TDisjunctSelectEvent OnRowDisjunctSelect;
-  TRowEvent OnRowDisjunctSelected;
-  TDisjunctSelectEvent OnColDisjunctSelect;
-  TColEvent OnColDisjunctSelected;
-  TSelectionChangedEvent OnSelectionChanged;
-  TAutoAdvanceEvent OnAutoAdvance;
-  TCellChangingEvent OnCellChanging;
-  TIndexChangingEvent OnRowChanging;
-  TIndexChangingEvent OnColChanging;
-  TRowEvent OnAutoAddRow;
-  TColEvent OnAutoInsertCol;
-  TBoolEvent OnCanAddRow;
-  TBoolEvent OnCanAddCol;
-
 protected:
   // Asked before a row below the view is scrolled in by the cell-selection query.
   virtual bool KeepTopRow() { return false; }
@@ -2313,8 +1821,6 @@ public:
   Integer GetLastDesignChoice() const;
   // The look menu the panel drops down (nullptr until it was first shown).
   TPopupMenu* GetDesignLookMenu() const;
-  TDateTimeChangeEvent OnDateTimeChange;
-  TCellBalloonEvent OnCellBalloon;
 
   // ===== focus, cursor and hover =====
   bool GetBlockKill() const;
@@ -2329,7 +1835,6 @@ public:
   bool IsFixedHoverCell(Integer ACol, Integer ARow);
   // Ends fixed sizing and the hover highlight of a fixed cell.
   void ResetFixedCellHighlight();
-  TRowColBoolEvent OnIsFixedHoverCell;
 
   // ===== keyboard and character input (NeoStringGridKeys.cpp) =====
   // The numeric keypad's decimal key types the locale's decimal separator.
@@ -2376,14 +1881,6 @@ public:
   void MoveRows(Integer FromIndex, Integer ToIndex, Integer Count);
   // Called by Ctrl+A with the rectangle it is about to select.
   virtual void SelectAllKeyHook(TGridRect& R) { (void)R; }
-  std::function<void(TObject* Sender, Integer ARow, bool& CanInsert)> OnCanInsertRow;
-  TRowEvent OnAutoInsertRow;
-  std::function<void(TObject* Sender, Integer ARow, bool& CanDelete)> OnCanDeleteRow;
-  std::function<void(TObject* Sender, const String& Value, bool& Allow)> OnClipboardCut;
-  std::function<void(TObject* Sender, const String& Value, bool& Allow)> OnClipboardCopy;
-  std::function<void(TObject* Sender, const String& Value, bool& Allow)> OnClipboardPaste;
-  std::function<void(TObject* Sender, TGridRect CellRect)> OnClipboardCutDone;
-  std::function<void(TObject* Sender, TGridRect CellRect)> OnClipboardCopyDone;
 
 protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
@@ -2399,53 +1896,9 @@ private:
   using TClipboardEvent = std::function<void(TObject* Sender, const String& Value, bool& Allow)>;
   using TCellRectEvent = std::function<void(TObject* Sender, TGridRect CellRect)>;
   struct TKeyDownState;
-  bool EnterKeyPress(Char& Key);
-  void IncrementalSearch(Char Key);
-  void AddSelectionToCells(TGridCoord Skip);
-  void ToggleDisjunctCell(bool Ctrl);
-  void FireKeyDown(Word& Key, TShiftState Shift);
-  // Selection changed since the key went down: SelectionChanged (not with disjunct rows).
-  void NotifyKeySelection();
-  void MoveByKey(Integer ACol, Integer ARow);
-  void FocusSearchEdit();
-  bool ScrollOnlyKey(Word Key);
-  bool EnterOrF2Rules(TKeyDownState& K);
-  void ControlCellKey(TKeyDownState& K);
-  bool HomeEndMove(TKeyDownState& K);
-  void RowChangeByKey(TKeyDownState& K, Integer ARow);
-  bool NodeRowKey(TKeyDownState& K);
-  bool RowSelectScrollKey(TKeyDownState& K);
-  void TabOrSkipKey(TKeyDownState& K);
   // The Tab step: one run from the current cell, and whether it must run again from the cell it
   // reached (and in which direction).
   enum class TTabRerun { None, Forward, Backward };
-  TTabRerun RunTabStep(bool Backward, bool& Passed);
-  void TabBackAlongColumn();
-  void TabBackAlongRow();
-  void TabForwardAlongColumn(bool& Passed);
-  TTabRerun TabForwardAlongRow(bool& Passed);
-  TTabRerun TabFromRowEnd(bool& Passed);
-  // The column after the last one the Tab step stops in: fixed right columns shown are left out.
-  Integer TabRightLimit();
-  Integer LastDataRow();
-  // OnRowChanging, OnCellChanging and OnColChanging for a Tab move to the next row; the answer.
-  bool FireTabChanging(Integer NewCol, Integer NewRow);
-  // A move every cell-selection query agrees to.
-  void ForcedGotoCell(Integer ACol, Integer ARow);
-  // With TabToNextAtEnd, a parent and a form of more than one control: posts Tab to the parent.
-  void PassTabOnAtEnd(bool& Passed);
-  bool PassKeyDownOn(TKeyDownState& K);
-  void KeyCommands(TKeyDownState& K);
-  Integer KeyRowIndex();
-  void ClipboardKey(const TClipboardEvent& Ask, void (TNeoStringGrid::*Action)(), const TCellRectEvent* Done);
-  void InsertRowByKey();
-  void DeleteRowByKey();
-  void SelectAllByKey();
-  void DisjunctNavigation(bool Shift, bool Ctrl);
-  void TabWrap(TKeyDownState& K);
-  void MoveRowsByKey(Word Key);
-  void CursorAdvanceByKey(Word Key);
-  void SkipDisabledRow(bool Down);
 
 public:
   // ===== mouse button down and form controls in cells (NeoStringGridMouseDown.cpp) =====
@@ -2546,30 +1999,6 @@ public:
   bool GetCtrlEditing() const;
   const String& GetCtrlType() const;
   const String& GetCtrlID() const;
-
-  TRowColBoolEvent OnCanClickCell;
-  TRowColEvent OnClickCell;
-  TColRowEvent OnRadioButtonClick;
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer AIdx)> OnRadioClick;
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool State)> OnCheckBoxClick;
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool State)> OnCheckBoxChange;
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, Double& NewRate, bool& Allow)> OnRatingChange;
-  std::function<void(TObject* Sender, Integer ARow, Integer ACol, const String& CtrlID, const String& CtrlType,
-                     const String& CtrlVal)> OnControlClick;
-  std::function<void(TObject* Sender, Integer ARow, Integer ACol, const String& Anchor, bool& AutoHandle)> OnAnchorClick;
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, TPopupMenu*& AMenu, bool& KeepFixedCellHighlighted)>
-      OnFixedDropDownClick;
-  TColBoolEvent OnCanShowFixedDropDown;
-  TNodeAllowEvent OnBeforeExpandNode;
-  TNodeAllowEvent OnBeforeContractNode;
-  TNodeClickEvent OnExpandNode;
-  TNodeClickEvent OnContractNode;
-  std::function<void(TObject* Sender, Integer ARow, Integer ACol, const String& CtrlID, const String& CtrlType,
-                     const String& CtrlVal, TStrings* Values, bool& Edit, Integer& DropCount)> OnControlComboList;
-  std::function<void(TObject* Sender, Integer ARow, Integer ACol, Integer ItemIndex, const String& CtrlID,
-                     const String& CtrlValue)> OnControlComboSelect;
-  std::function<void(TObject* Sender, Integer ARow, Integer ACol, const String& CtrlID, const String& CtrlType,
-                     const String& CtrlVal)> OnControlEditDone;
 
 protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
@@ -2702,29 +2131,6 @@ public:
   bool HitTestCellAnchor(Integer ACol, Integer ARow, Integer X, Integer Y, String& Anchor, String& AnchorHint,
                          Integer& Link);
 
-  std::function<void(TObject* Sender, Integer ACol, Integer ColumnSize)> OnColumnSizing;
-  std::function<void(TObject* Sender, Integer ARow, Integer RowSize)> OnRowSizing;
-  TColBoolEvent OnColumnSize;
-  std::function<void(TObject* Sender, Integer ARow, Integer ACol, const String& Data, bool& Allow)> OnOleDrag;
-  TRowColEvent OnOleDragStart;
-  std::function<void(TObject* Sender, Integer OLEEffect)> OnOleDragStop;
-  // While a drag hovers over the grid and when it drops (io/NeoGridDropTarget*.cpp).
-  std::function<void(TObject* Sender, Integer ARow, Integer ACol, bool& Allow)> OnOleDragOver;
-  std::function<void(TObject* Sender, Integer ARow, Integer ACol, const String& Data, bool& Allow)> OnOleDrop;
-  std::function<void(TObject* Sender, Integer ARow, Integer ACol, Integer DropCol)> OnOleDropCol;
-  std::function<void(TObject* Sender, Integer ARow, Integer ACol, const String& FileName, bool& Allow)> OnOleDropFile;
-  std::function<void(TObject* Sender, Integer ARow, Integer ACol, TStrings* Files)> OnOleDropFiles;
-  std::function<void(TObject* Sender, Integer ARow, Integer ACol, const String& URL, bool& Allow)> OnOleDropURL;
-  std::function<void(TObject* Sender, TGridRect ARect)> OnOleDropped;
-  TNotifyEvent OnStartBlockFocus;
-  TColBoolEvent OnColumnMove;
-  TColBoolEvent OnColumnMoving;
-  TColBoolEvent OnRowMove;
-  TColBoolEvent OnRowMoving;
-  TRowColTextEvent OnAnchorHint;
-  std::function<void(TObject* Sender, Integer ARow, Integer ACol, const String& Anchor)> OnAnchorEnter;
-  std::function<void(TObject* Sender, Integer ARow, Integer ACol, const String& Anchor)> OnAnchorExit;
-
 protected:
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   void CMMouseEnter(TMessage& Message);
@@ -2738,36 +2144,7 @@ protected:
   void CMCursorChanged(TMessage& Message);
 
 private:
-  // The parts of MouseMove in their order (each named after what it looks after).
-  void MoveTouchScroll(Integer X, Integer Y);
-  void MovePopupToolBar(Integer ACol, Integer ARow);
-  void PopupToolBarAt(TGridCoord Cell);
-  // Called on the removal of AComponent: a removed tool bar is forgotten.
-  void ForgetToolBarPopup(TComponent* AComponent);
-  void MoveHoverRow(Integer ARow);
-  void MoveCellScrollBar(Integer ACol, Integer ARow);
-  void MoveHoverButtons(Integer ACol, Integer ARow, Integer X, Integer Y);
-  void BuildHoverButtons();
-  void PlaceHoverButtons(Integer ARow);
   virtual void HideHoverButtons();
-  void MoveFixedHover(Integer ACol, Integer ARow);
-  void MoveHotFixedCell(Integer ACol, Integer ARow);
-  void MoveCellButtonHover(Integer ACol, Integer ARow, Integer X, Integer Y);
-  void MoveRowColSelect(Integer ACol, Integer ARow, Integer Y);
-  void SelectRangeRect(const TGridRect& R);
-  void MoveFixedSizingArm(Integer ACol, Integer ARow, Integer X, Integer Y);
-  bool OverResizeHandle(Integer ACol, Integer ARow, Integer X, Integer Y);
-  bool MoveOleDragStart(Integer ACol, Integer ARow, Integer X, Integer Y, bool OverHandle);
-  void ShowDragPicture(TGridRect R, TPoint P);
-  void PlaceDragPicture(TPoint P);
-  bool MoveSelectMode(Integer ACol, Integer ARow, Integer X, Integer Y, bool OverHandle);
-  bool MoveLinks(Integer ACol, Integer ARow, Integer X, Integer Y);
-  void SetGridCursor(TCursor Value);
-  void MoveHintCancel(Integer ACol, Integer ARow);
-  void MoveSizingEvents(Integer X, Integer Y, Integer ARow);
-  void MoveSizingHint(Integer X, Integer Y);
-  TPoint BaseCellOf(Integer ACol, Integer ARow);
-  void RepaintPoint(TPoint Cell);
 
 public:
   // ===== balloon tooltip window (NeoStringGridBalloon.cpp) =====
@@ -2793,9 +2170,6 @@ protected:
   // handed to Info, the title, icon, width and colours set on HToolTip when there is one. The
   // grid's and the footer panel's balloons both answer through it.
   void BalloonAnswer(Integer RealCol, Integer ARow, HWND HToolTip, String& Buffer, NMTTDISPINFOW& Info);
-
-private:
-  std::unique_ptr<TBalloonSettings> MakeBalloonSettings();
 
 public:
   // ===== mouse button up, sorting, double and right clicks (NeoStringGridMouseUp.cpp,
@@ -2885,16 +2259,6 @@ public:
   // Inverts an expandable cell's state and answers the new one (false for a cell without one).
   bool ToggleExpand(Integer ACol, Integer ARow);
 
-  TNotifyEvent OnEndBlockFocus;
-  std::function<void(TObject* Sender, TGridRect OrigSelection, TGridRect NewSelection)> OnSelectionResize;
-  std::function<void(TObject* Sender, TGridRect OrigSelection, TGridRect NewSelection)> OnSelectionResized;
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool State)> OnCheckBoxMouseUp;
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer AIdx)> OnRadioMouseUp;
-  TColEvent OnClickSort;
-  TShowFilterEditEvent OnShowFilterEdit;
-  TRowColEvent OnDblClickCell;
-  TRowColEvent OnRightClickCell;
-
 protected:
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void WMLButtonUp(TMessage& Message);
@@ -2921,39 +2285,6 @@ protected:
 
 private:
   struct TRelease;
-  bool ReleaseTouchScroll(TRelease& R);
-  void TouchTap(TRelease& R, Integer ACol, Integer ARow);
-  void ReleaseFixedSizing(TRelease& R);
-  void ReleaseCellButton(TRelease& R);
-  bool OnButtonOrGlyph(Integer ACol, Integer ARow, Integer X, Integer Y);
-  bool ReleaseSelectionClick(TRelease& R);
-  void ReleaseDisjunctRows(TRelease& R);
-  void ReleaseGroupSelect(TRelease& R);
-  void ReleaseDisjunctCols(TRelease& R);
-  void ReleaseSelectionResize();
-  void ReleaseCellEvents(TRelease& R);
-  bool DisjunctCellUp(Integer ACol, Integer ARow, TShiftState Shift);
-  bool DblClickAutoSize(TMessage& Message, Integer ACol, Integer ARow, Integer X);
-  void DblClickEdit(Integer ACol, Integer ARow);
-  bool RightClickSelect(Integer ACol, Integer ARow, Integer X, Integer Y, TShiftState Shift);
-  // The left column kept over Action with Navigation.KeepHorizScroll in row-select mode.
-  void KeepingLeftCol(const std::function<void()>& Action);
-  // What a click on display cell (ACol, ARow) at client point (X, Y) does to the sort and the
-  // filter (data/NeoStringGridHeaderClick.cpp). HeaderClickSort: a left release sorts by the
-  // column when it is a click on the sort row that nothing refuses. HeaderPressFilter: a press on
-  // a cell of the filter edit row arms its glyph's menu or opens its editor; True for such a cell.
-  // HeaderClickFilter: a release on the armed glyph opens the menu of filter types (True: the
-  // release ends there), on a filter button of the filter drop-down row the column's value list;
-  // anywhere else a shown value list closes.
-  void HeaderClickSort(Integer ACol, Integer ARow, Integer X, Integer Y, TShiftState Shift);
-  bool HeaderPressFilter(Integer ACol, Integer ARow, Integer X, Integer Y);
-  bool HeaderClickFilter(Integer ACol, Integer ARow, Integer X, Integer Y, bool SizingCols);
-  bool SortAllowed(Integer ACol, Integer ARow, Integer X, Integer Y);
-  void SortByIndex(Integer ACol, TShiftState Shift);
-  void SortByClick(Integer ACol);
-  bool FilterGlyphUp(Integer ACol, Integer ARow, Integer X, Integer Y);
-  void ShowFilterPopup(Integer ACol, const TRect& CellR);
-  void FilterDropDownUp(Integer ACol, Integer ARow, Integer X, Integer Y, bool SizingCols);
 
   // ---------------------------------------------------------------------------------------------
   // Editing
@@ -2990,12 +2321,6 @@ public:
   // combo's OnSelect: OnComboChange with its item index and the selected item's text.
   void FixedEditChange(TObject* Sender);
   void FixedComboSelect(TObject* Sender);
-  // Sender, ACol, ARow, var Value, var Valid.
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid)> OnCellValidate;
-  TNotifyEvent OnEditingDone;
-  TRowEvent OnEndRowSize;
-  TEditChangeEvent OnEditChange;
-  std::function<void(TObject* Sender, Integer ARow, class THoverButtonsCollectionItem* AButton)> OnHoverButtonClick;
 
   // ===== the edited cell and the editor limits =====
   const String& GetOldCellText() const;
@@ -3004,7 +2329,6 @@ public:
   Integer GetOldRow() const;
   // The unit edit-button editor's unit change, reported with the current cell.
   void DoUnitChanged(TObject* Button, const String& NewUnit);
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, const String& NewUnit)> OnUnitChanged;
 
   // ===== editor kinds, the editors and the editing state (editing/NeoStringGridEditState.cpp) =====
   // The kind new edits start from, unless OnGetEditorType changes it for the cell.
@@ -3091,12 +2415,6 @@ public:
   // editor's item index.
   virtual void DoColorSelect(TObject* Sender);
   virtual void DoImageSelect(TObject* Sender);
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, TColor Color, const String& Value)> OnColorSelect;
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer Index)> OnImageSelect;
-  // Fired when a colour or image edit writes back (ACol a real column): the colour and its text,
-  // or the image index, may be changed before they reach the cell.
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, TColor& Color, String& Value)> OnColorSelected;
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer& Index)> OnImageSelected;
   // The date editors (editing/NeoStringGridDateEditors.cpp), made on first use, hidden and disabled:
   // DateTimePicker (edDateEdit, edDateEditUpDown, edTimeEdit) with the close-up, drop-down and
   // change relays bound; DateAndTimePicker (edDateTimeEdit) with AutoTab on and the close-up and
@@ -3114,10 +2432,6 @@ public:
   void DatePickerCloseUp(TObject* Sender);
   void DatePickerDropDown(TObject* Sender);
   void DateTimePickerTimeChange(TObject* Sender);
-  // Converts a date cell's text (Value) into ADate, which starts as now.
-  std::function<void(TObject* Sender, const String& Value, TDateTime& ADate)> OnCustomStrToDate;
-  TRowColEvent OnDatePickerCloseUp;
-  TRowColEvent OnDatePickerDropDown;
   // The window procedure the grid gives an esInplace edit link's control (editing/NeoEditLink.cpp):
   // WM_GETDLGCODE with goTabs answers DLGC_WANTARROWS, DLGC_WANTTAB and DLGC_WANTCHARS added,
   // without the control; every other message goes to the control's own procedure, which the grid
@@ -3129,12 +2443,6 @@ public:
   // The grid's own key handling for a key an editor hands back: the grid moves as if the key had
   // been pressed on it.
   void EditorKeyDown(Word& Key, TShiftState Shift) { KeyDown(Key, Shift); }
-  // The spin editor's steps: Sender, the current column and row, the value of the spin type,
-  // UpDown (True for a step up).
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer Value, bool UpDown)> OnSpinClick;
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, Double Value, bool UpDown)> OnFloatSpinClick;
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, TDateTime Value, bool UpDown)> OnDateSpinClick;
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, TDateTime Value, bool UpDown)> OnTimeSpinClick;
   // The editor of the current cell: nullptr unless EditMode, and while the grid is destroyed;
   // else EditCtrl, or NormalEdit when EditCtrl is nil.
   TWinControl* GetCellEditor();
@@ -3175,8 +2483,6 @@ public:
   // The edit was started by a left click: the editor puts its caret under the mouse and clears it.
   bool GetLButFlg() const;
   void SetLButFlg(bool Value);
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, TEditLink* AEditLink)> OnGetEditorProp;
-  TColRowEvent OnGetEditorPropInt;
 
   // ===== ending an edit and writing back (editing/NeoStringGridEditEnd.cpp) =====
   // The twin of ValidateCell for wide-string cells.
@@ -3205,7 +2511,6 @@ public:
   // The editing-done step of an editor whose edit ended: OnEditingDone, the editor hidden, and
   // "GridEditDone" (ACol a real column, ARow) posted to the grid.
   void PostEditDone(Integer ACol, Integer ARow);
-  std::function<void(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid)> OnCellValidateWide;
 
   // ===== the cell text of editing (editing/NeoStringGridEditText.cpp) =====
   // The current cell (RealCol, Row; a merged cell's base cell): as shown with VirtualEdit, else
@@ -3446,13 +2751,6 @@ public:
   // when none is.
   bool IsCell(const String& SubStr, Integer& ACol, Integer& ARow);
 
-private:
-  // The selection flag of every normal row, read before rows go (IsDisplRowSelected).
-  std::vector<bool> NormalRowFlags();
-  // The normal rows (columns) whose selection state is Selected are hidden (removed).
-  void HideRowsBySelection(bool Selected);
-  void RemoveColsBySelection(bool Selected);
-
 public:
   // Row insertion and removal beside nodes (real rows, data/NeoStringGridNodes.cpp).
   void InsertNormalRow(Integer ARow);
@@ -3499,7 +2797,6 @@ public:
   // split; merged again from column FixedCols across the normal columns.
   void SplitGroupRows();
   void MergeGroupRows();
-  TGroupCalcEvent OnGroupCalc;
   // ----- filtering (data/NeoStringGridFilter*.cpp). Filter items name display columns; the row
   // test reads display rows.
   // The conditions. SetFilter assigns.
@@ -3531,25 +2828,11 @@ public:
   // COUNT below 1 leaves the filter as it is. Loading does not apply.
   void SaveFilter(const String& FileName);
   void LoadFilter(const String& FileName);
-  TCustomFilterEvent OnCustomFilter;
-  TGridProgressEvent OnFilterProgress;
 
 protected:
   // The row test of display row ARow over the enabled items, then OnCustomFilter.
   virtual bool MatchFilter(Integer ARow);
   void DoFilterProgress(SmallInt Progress);
-
-private:
-  // The cell text an item tests in display row ARow (before trimming and folding). An empty shown
-  // text asks DoGetFormat for the column's style, which gives the prefix and suffix to strip in
-  // place of the item's (Affixes); an image style tests the image-list index instead.
-  String FilterCellText(const TFilterData& Item, Integer ARow, std::optional<std::pair<String, String>>& Affixes);
-  // Puts back the rows the last level took away (every suppressed row with ftSuppress).
-  void RestoreLastFilterLevel();
-  // Narrow-down: the one item for ACondition on AColumn, in place of the filter's items; applied,
-  // as one new level.
-  void BuildNarrowDownItem(const String& ACondition, TNarrowDownOptions AOptions, Integer AColumn);
-  void ApplyNarrowDownItem(const String& ACondition, TNarrowDownOptions AOptions, Integer AColumn);
 
 public:
   // ----- filter drop-down and filter edit row (data/NeoStringGridFilterList.cpp,
@@ -3585,13 +2868,6 @@ public:
   // The two list controls (made on first use, hidden while no list is open).
   TDropList* GetFilterDropList();
   TDropCheckList* GetFilterCheckList();
-  TGetColumnFilterEvent OnGetColumnFilter;
-  TFilterSelectEvent OnFilterSelect;
-  TFilterCheckEvent OnFilterCheck;
-  TFilterCheckClickEvent OnFilterCheckClick;
-  TFilterCheckClickEvent OnFilterCheckMouseDown;
-  TFilterEditUpdateEvent OnFilterEditUpdate;
-  TFilterEditUpdateEvent OnFilterEditDone;
 
 protected:
   virtual void FilterListSelect(TObject* Sender, Integer ItemIndex);
@@ -3602,10 +2878,6 @@ protected:
   void FilterEditUpdateMessage();
   // A key for the open value list (the grid keeps the focus while it is open): True when taken.
   bool FilterListKey(TMessage& Message);
-
-private:
-  // The open list control, nullptr when none is shown.
-  TWinControl* ShownFilterList() const;
 
 public:
   // ----- auto-sizing (data/NeoStringGridAutoSize.cpp, data/NeoStringGridAutoFit.cpp). Display
@@ -3653,20 +2925,6 @@ public:
   // The row a sort makes current again; SortSwapRows moves it with its row (-1: none).
   Integer GetSortRow() const;
   void SetSortRow(Integer Value);
-
-private:
-  // The column's allowance for a node, a drop-down button, a filter button and a sort glyph.
-  Integer ColumnContentExtra(Integer ACol, Integer ARow);
-  // The rows AutoSizeColumnToContent measures, by ColumnSize.Rows (inclusive).
-  void ColumnSizeRowRange(Integer& FromRow, Integer& ToRow);
-  // The canvas font made the cell's base font, adjusted by DoGetCellColor and ZoomFactor.
-  void SetMeasureFont(Integer ACol, Integer ARow);
-  // The widest node indent of column 0 over all rows.
-  Integer NodeIndentWidth();
-  Integer LimitColWidth(Integer Value) const;
-  Integer LimitRowHeight(Integer Value) const;
-  // Moves every cell control of column (row) From to To and To to From.
-  void SwapCellControls(Integer From, Integer To, bool Columns);
 
 public:
 
@@ -3717,7 +2975,6 @@ public:
   Double SelectionAvg() { return RectAvg(GetSelection()); }
   Double SelectionMin() { return RectMin(GetSelection()); }
   Double SelectionMax() { return RectMax(GetSelection()); }
-  TGroupCalcEvent OnColumnCalc;
 
 protected:
   virtual void DoCalcFooter(Integer ACol);
@@ -3769,60 +3026,13 @@ public:
   void SetUseHTMLHints(bool Value);
   bool GetUseStyleServices() const;
   void SetUseStyleServices(bool Value);
-  // Asked while a fixed-row (fixed-column) border would be sized: false keeps it from sizing.
-  TColBoolEvent OnRowSize;
 
 protected:
   void CalcSizingState(Integer X, Integer Y, TGridState& State, Integer& Index, Integer& SizingPos,
                        Integer& SizingOfs) override;
 
 private:
-  // Texts and references: moved cell to cell, or dropped (not freed); rows over every stored column.
-  void MoveCell(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow);
-  void DropCell(Integer ACol, Integer ARow);
-  // Rows RowIndex .. RowIndex+RCount-1 of the store emptied (references dropped) and the rows
-  // below up to the row count moved up over them; the heights with them when asked.
-  void CloseStoredRows(Integer RowIndex, Integer RCount, bool MoveHeights);
-  // The cell's own object when the grid owns objects, and unless KeepProperties its properties
-  // object with its graphic; FreeRowObjects does it over every stored column of the rows.
-  void FreeCellObjects(Integer ACol, Integer ARow, bool KeepProperties);
-  void FreeRowObjects(Integer RowIndex, Integer RCount);
-  // The hidden rows after each of the RCount display rows from RowIndex move up by one per row,
-  // before those rows go.
-  void CloseHiddenRowGaps(Integer RowIndex, Integer RCount);
-  // The hidden rows at and after the real index that RCount rows opening at display row RowIndex
-  // take move down by RCount, before those rows open.
-  void OpenHiddenRowGap(Integer RowIndex, Integer RCount);
   // ---- moves between the grid and the hidden-row store (data/NeoStringGridHiddenRows.cpp)
-  // A new entry for display row ARow (real RealRow): the stored row itself, taken out whole (the
-  // slot is left empty), and its height.
-  TGridItem RowToItem(Integer ARow, Integer RealRow);
-  // Display row ARow (emptied before) takes the entry's texts, objects and height.
-  void ItemToRow(TGridItem& Item, Integer ARow);
-  // Display row ARow takes the strings of an entry whose cells were asked for as strings, cell by
-  // cell over what the row holds.
-  void ItemCellsToRow(const TGridItem& Item, Integer ARow);
-  // Entries for the shown rows among real FromRow .. ToRow (cut to the real rows), at most all but
-  // one of the display rows; D is the display row of the first, the others follow it.
-  std::vector<TGridItem> ShownRowsToItems(Integer FromRow, Integer ToRow, Integer& D);
-  // Takes display rows RowIndex .. RowIndex+RCount-1 out of the grid, their objects kept for the
-  // entries that now hold them, with the side lists and the current row as a row removal keeps
-  // them; no hidden row is renumbered.
-  void CutDisplayRows(Integer RowIndex, Integer RCount);
-  // The entries taken out of the store (FGridItems.ExtractIf) come back, in one bottom-up pass, each
-  // at its real index less the entries that stay hidden below it; a visible floating footer stays
-  // last.
-  void MergeBackHidden(std::vector<TGridItem> Returning);
-  // RowCount through its writer with the floating footer's row move off: the caller places rows.
-  void SetRowCountAsPlaced(Integer Value);
-  // The row count a removal or a hiding leaves. When it falls to the fixed rows the class library
-  // lowers them to keep a row below; the grid keeps them as fixed rows (FixedRows and the fixed
-  // look) and gives them back to the class library once rows come back.
-  void SetRowCountKeepingFixedRows(Integer Value);
-  // The hidden rows among real FromRow .. ToRow back through InsertRows, a run of consecutive
-  // real rows at a time, with ShowModified off and the cell-control update held meanwhile; false
-  // when FromRow is not hidden (nothing comes back then).
-  bool ShowHiddenRange(Integer FromRow, Integer ToRow);
   // ---- moving rows with their hidden rows (data/NeoStringGridMoves.cpp)
   // A contracted node moves as one block with its whole span: a move of display rows takes, with
   // every contracted node among them, the hidden rows of its block (and the rows of the block shown
@@ -3831,45 +3041,7 @@ private:
     std::vector<TGridItem> Hidden;   // the hidden rows going along, Idx their place in the move
     Integer Count = 0;               // every row of the move, shown and hidden
   };
-  // The display rows a move of Count rows from FromIndex takes: Count grown over the shown rows of
-  // the blocks of the contracted nodes among them.
-  Integer MovedRowCount(Integer FromIndex, Integer Count);
-  // Before display rows FromIndex .. FromIndex + Count - 1 leave: the hidden rows going with them
-  // come out of the store, and the rows after them close up over the whole move.
-  TLiftedRows LiftMovedRows(Integer FromIndex, Integer Count);
-  // Before the rows lifted open at display row ToIndex (counted without them): the hidden rows
-  // from there on make room for the whole move, and the lifted ones go back into it.
-  void LandMovedRows(Integer ToIndex, TLiftedRows Lifted);
   // ---- nodes (data/NeoStringGridNodes.cpp)
-  // The ctNode graphic of display row ARow's node-column cell; nullptr when the row is no node.
-  TCellGraphic* NodeGraphic(Integer ARow);
-  // The node's state and the merge collapse of its row's cells.
-  void SetNodeCollapsed(Integer ARow, bool Collapsed);
-  // The first node row after display row ARow; RowCount when none.
-  Integer NextNodeRow(Integer ARow);
-  // The last real row of the block of the node at display row ARow.
-  Integer NodeBlockLast(Integer ARow);
-  // Span and sub-node count of the node at display row ARow move by Delta.
-  void ChangeNodeCounts(Integer ARow, Integer Delta);
-  // Every node row's level and graphic gone (the node expanded first), the count lowered.
-  void DropNode(Integer ARow);
-  // The modified-rows, enabled-rows and (with Disjunct) row-selection entries of the RCount display
-  // rows from RowIndex taken out.
-  void DropRowSideEntries(Integer RowIndex, Integer RCount, bool Disjunct);
-  // Cell controls on real rows from FromReal on move by Delta rows.
-  void ShiftCellControlRows(Integer FromReal, Integer Delta);
-  // The cell controls on the RCount display rows from RowIndex hidden and taken out of the list.
-  void DropCellControlsOfRows(Integer RowIndex, Integer RCount);
-  // Runs Removal with the entered flag cleared, the floating footer hidden, DisjunctRowSelect off
-  // and an update bracket open; with NoFooters also FixedFooters 0 and the cell-control update off.
-  // Everything comes back afterwards, also when an exception leaves.
-  void RunRowRemoval(bool NoFooters, const std::function<void()>& Removal);
-  // After a removal: the remembered row again while it is a normal row (with its top row), else
-  // the last normal row; with no normal row left the selection is hidden.
-  void PlaceRowAfterRemoval(Integer OldRow, Integer OldTop);
-  bool CanClear(Integer Count) const;
-  void ApplyRowColor(Integer ARow, TColor AColor, void (TCellProperties::*Set)(TColor));
-  bool CellHoldsNothingButColours(Integer ACol, Integer ARow);
 
 public:
   // ===== find and replace (data/NeoStringGridFind.cpp) =====
@@ -3909,9 +3081,6 @@ public:
   bool GetFindBusy() const;
 
   // ===== search footer (data/NeoStringGridSearchFooter.cpp) =====
-  TSearchEditChangeEvent OnSearchEditChange;
-  TNotifyEvent OnSearchFooterClose;
-  TNotifyEvent OnCreatedSearchFooter;
 
 protected:
   friend class TSearchPanel;
@@ -3936,22 +3105,6 @@ protected:
 
 private:
   struct TFindArea;
-  TFindArea FindAreaOf(TFindParams FindParams);
-  bool WalkRows(TFindArea& A, bool Wide, TPoint& Found, Integer* Count);
-  bool WalkColumns(TFindArea& A, bool Wide, TPoint& Found, Integer* Count);
-  // Makes a found cell current (expanding the contracted node that holds a hidden hit).
-  void GotoFoundCell(TPoint Hit, TFindParams FindParams);
-  // The cell selected with DisjunctCellSelect and the grid scrolled on when the current row lies
-  // near the bottom.
-  void AfterFindGoto();
-  bool MultiRowMatches(Integer ARow);
-  // The search footer's options shared by the first search and the steps.
-  TFindParams SearchFooterOptions(bool Step);
-  void ShowSearchResult(bool Found);
-  void SetSearchEditColors(TColor Color, TColor TextColor);
-  void SearchFooterStep(bool Next, bool Wrapped);
-  void RepaintForSearch();
-
 
 public:
 
@@ -4003,8 +3156,6 @@ public:
   void LoadAtPointFromBinStream(TPoint Point, TStream* Stream);
   void LoadFromBinStream(TStream* Stream);
   void LoadFromBinFile(const String& FileName);
-  // Percent done while a binary stream is written or read; fires when the percentage changes.
-  std::function<void(TObject* Sender, SmallInt Progress)> OnFileProgress;
   // ===== the cell text file and stream, CSV (lib/grid/io) =====
   enum TGridImportState { isImportStart, isImportNewRow, isImportDone, isImportSelRow };
   // The cell text file: UTF-8 with its byte-order mark (Unicode) or ANSI, absolute indexes, the
@@ -4052,7 +3203,6 @@ public:
   void SetSaveWithHTML(bool Value);
   bool GetSaveWithRTF() const;
   void SetSaveWithRTF(bool Value);
-  TColRowTextEvent OnSaveCell;
   // ===== aligned text, fixed-width files, XML and JSON (lib/grid/io) =====
   // The rows from the save start on as an aligned table: each column padded to its longest line
   // (MaxColumnLineLength) by the cell's alignment, one blank between columns, the further lines of
@@ -4157,10 +3307,6 @@ public:
   // The text paste of a clipboard text at (ACol, ARow): the number of fields read, the pasted
   // column and row counts in Cols and Rows. The drop target pastes text through it too.
   Integer PasteText(Integer ACol, Integer ARow, const String& Text, Integer& Cols, Integer& Rows);
-  TClipboardBeforePasteEvent OnClipboardBeforePasteCell;
-  TClipboardBeforePasteEvent OnClipboardBeforePasteWideCell;
-  TClipboardAfterPasteEvent OnClipboardAfterPasteCell;
-  TClipboardAfterPasteEvent OnClipboardAfterPasteWideCell;
 
 protected:
   // Stores one pasted value (undo registered, check boxes checked by CheckTrue).
@@ -4186,37 +3332,10 @@ private:
     Int64 ID = 0;
     String RowHeights;
   };
-  // The block of the stream that starts at Stream's position 0, to be placed at At. EReadError,
-  // before anything changes, when a count is negative, exceeds the sizes the stream lists, or
-  // reaches with At or with the rows it may insert beyond the largest index, and the stream
-  // reader's error when a record is damaged (every record is read through once). The position is
-  // left at 0.
-  TCellStreamBlock ReadCellStreamBlock(TStream* Stream, TPoint At);
-  // LoadAtPointFromBinStream placing only the cells Accept agrees to (all with an empty Accept);
-  // with a Block, only the block's cells relative to its first cell, the counts left alone. Without
-  // a Block the stream is read through once first, so that a damaged one changes nothing; a Block
-  // comes from ReadCellStreamBlock, which has done so.
-  void LoadBinStreamAt(TPoint Point, TStream* Stream, const TCellStreamBlock* Block,
-                       const std::function<bool(Integer, Integer)>& Accept);
-  // LoadBinStreamAt's reading; without Apply it reads every image and changes nothing.
-  void ReadBinStreamAt(TPoint Point, TStream* Stream, const TCellStreamBlock* Block,
-                       const std::function<bool(Integer, Integer)>& Accept, bool Apply);
-  // SaveRectToBinStream; Relative (the clipboard's and the drag's stream) reaches 65,535 columns and
-  // rows from the rectangle's top-left instead of from index 0.
-  void WriteBinStreamRect(const TRect& Rect, TStream* Stream, bool SaveHidden, bool Relative);
 
 private:
   // The automation exchange's routines that need the grid's own members (NeoStringGridOffice.cpp).
   struct TOfficeWork;
-  void WriteHTML(const String& FileName, bool Show, bool Unicode, bool Append);
-  void WriteASCII(const String& FileName, bool Unicode, bool Append);
-  // The aligned lines of one row (row line and continuation lines) for the columns' text widths.
-  void AddASCIIRow(TStrings& Lines, Integer ARow, const std::vector<Integer>& RealCols,
-                   const std::vector<Integer>& Widths);
-  void WriteCSV(const String& FileName, const TGridRect& ARect, TEncoding* AEncoding, bool Append);
-  String CSVCell(Integer ACol, Integer ARow, Char Delimiter);
-  void ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRows, bool Inserting);
-  void ReadCSVLine(String Line, Integer ARow, Integer StartCol);
 
 public:
   // A column dragged to a list box.
@@ -4232,8 +3351,6 @@ public:
   // ===== print colours and borders =====
   virtual void DoGetCellPrintColor(Integer ACol, Integer ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont);
   virtual void DoGetCellPrintBorder(Integer ACol, Integer ARow, TPen* APen, TCellBorders& Borders);
-  TGridColorEvent OnGetCellPrintColor;
-  TGridBorderEvent OnGetCellPrintBorder;
 
   // ===== printed cells, header and footer (io/NeoStringGridPrintCell.cpp, io/NeoStringGridPrintPage.cpp) =====
   // The values of the print run under way that the cell and page drawing read (io/NeoGridPrintRun.h);
@@ -4259,8 +3376,6 @@ public:
   bool GetPrinterDriverFix() const;
   void SetPrinterDriverFix(bool Value);
   void DoCustomCellSize(TCanvas* Canvas, Integer ACol, Integer ARow, TPoint& ASize, bool Printing);
-  TCustomCellSizeEvent OnCustomCellSize;
-  TColWidthEvent OnPrintSetRowHeight;
 
   // ===== the print engine and the print preview (io/NeoStringGridPrint.cpp) =====
   // Print the whole grid, a range of display cells, the selection, or the whole grid with the
@@ -4299,15 +3414,6 @@ public:
   void SetPreviewPage(Integer Value);
   // True while a preview runs.
   bool GetPrintPreviewing() const;
-  TPrintStartEvent OnPrintStart;
-  TPrintPageEvent OnPrintPage;
-  TPrintPageTopBottomSizeEvent OnPrintPageTopBottomSize;
-  TPrintNewPageEvent OnPrintNewPage;
-  TPrintPageDoneEvent OnPrintPageDone;
-  TPrintCancelEvent OnPrintCancel;
-  TColWidthEvent OnPrintSetColumnWidth;
-  TFitToPageEvent OnFitToPage;
-  TNotifyEvent OnPrintDone;
 
   // ===== print settings and their settings file (io/NeoPrintSettings.h) =====
   // The owned groups; the setters copy the given group.
@@ -4470,64 +3576,10 @@ public:
   void RepaintGridHook() { Invalidate(); }
   void NoEditingHook();
   bool DesigningHook() { return GetComponentState().Contains(csDesigning); }
-  TClipboardPasteDoneEvent OnClipboardPasteDone;
-  TPrintGetPageNumEvent OnPrintGetPageNum;
   void EmptyHook() {}
   void DoCurrentButtonClick();
   void DoDropDownHeaderButtonClick(Integer ButtonIndex);
   void DoDropDownFooterButtonClick(Integer ButtonIndex);
-  TGridColorEvent OnGetCellColor;
-  TNotifyEvent OnFilterDone;
-  TFilterShowEvent OnFilterShow;
-  TFilterCloseEvent OnFilterClose;
-  TNotifyEvent OnBeforeFilter;
-  TSearchFooterActionEvent OnSearchFooterAction;
-  TSearchFooterSearchEndEvent OnSearchFooterSearchEnd;
-  TXYBoolEvent OnHoverButtonsShow;
-  TNotifyEvent OnIntelliZoom;
-  TRowColTextEvent OnGridHint;
-  // The floating footer's cells painted by the application (Sender: the footer panel), and the
-  // footer panel's window made.
-  TFooterPaintEvent OnFooterPaint;
-  TNotifyEvent OnCreatedFloatingFooter;
-  TRowColTextEvent OnGridWideHint;
-  TOfficeHintEvent OnOfficeHint;
-  TCellCursorEvent OnGetCellCursor;
-  TRowColCheckEvent OnHasComboBox;
-  TRowColCheckEvent OnHasEditBtn;
-  TRowColCheckEvent OnHasSpinEdit;
-  THasFilterEditEvent OnHasFilterEdit;
-  TExpandClickEvent OnExpandClick;
-  TRowColEvent OnComboDropDown;
-  TButtonIndexEvent OnDropDownHeaderButtonClick;
-  TButtonIndexEvent OnDropDownFooterButtonClick;
-  TGridBorderEvent OnGetCellBorder;
-  TGridAlignEvent OnGetAlignment;
-  TRowColBoolEvent OnIsFixedCell;
-  TRowColBoolEvent OnCanEditCell;
-  TRowColBoolEvent OnIsPasswordCell;
-  TColRowBoolEvent OnGetWordWrap;
-  TColRowEditorEvent OnGetEditorType;
-  TColRowTextEvent OnGetCheckTrue;
-  TColRowTextEvent OnGetCheckFalse;
-  TColRowTextEvent OnLoadCell;
-  TColRowTextEvent OnEllipsClick;
-  TColRowEvent OnButtonClick;
-  TRowColEvent OnComboCloseUp;
-  TRowEvent OnAutoDeleteRow;
-  TFixedEditEvent OnFixedEdit;
-  TRowColBoolEvent OnBeforeEdit;
-  TSearchFooterSearchEvent OnSearchFooterSearch;
-  TColBoolEvent OnCanSort;
-  TGridFormatEvent OnGetFormat;
-  TCustomCompareEvent OnCustomCompare;
-  TRawCompareEvent OnRawCompare;
-  TColWidthEvent OnUpdateColumnSize;
-
-  TNotifyEvent OnGridResize;
-  TCellsChangedEvent OnCellsChanged;
-  TRowCountChangeEvent OnRowCountChange;
-  TRowUpdateEvent OnRowUpdate;
 
   // ---------------------------------------------------------------------------------------------
   // Fields

@@ -5,9 +5,9 @@
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/win/ToolTips.h"
 
-std::unique_ptr<TBalloonSettings> TNeoStringGrid::MakeBalloonSettings() {
+std::unique_ptr<TBalloonSettings> TNeoStringGrid::TState::MakeBalloonSettings() {
   auto balloon = std::make_unique<TBalloonSettings>();
-  balloon->OnEnableChange = [this](TObject* Sender) { BalloonEnableChanged(Sender); };
+  balloon->OnEnableChange = [this](TObject* Sender) { Grid->BalloonEnableChanged(Sender); };
   return balloon;
 }
 

@@ -38,28 +38,28 @@ void TNeoStringGrid::SetCellControls(Integer ACol, Integer ARow, TControl* ACont
   AControl->SetBounds(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1);
 }
 
-bool TNeoStringGrid::CellInView(Integer ACol, Integer ARow) {
-  return ACol >= GetLeftCol() && ACol <= GetLeftCol() + GetVisibleColCount() && ARow >= GetTopRow() &&
-         ARow <= GetTopRow() + GetVisibleRowCount();
+bool TNeoStringGrid::TState::CellInView(Integer ACol, Integer ARow) {
+  return ACol >= Grid->GetLeftCol() && ACol <= Grid->GetLeftCol() + Grid->GetVisibleColCount() && ARow >= Grid->GetTopRow() &&
+         ARow <= Grid->GetTopRow() + Grid->GetVisibleRowCount();
 }
 
-void TNeoStringGrid::PlaceCellScrollBar() {
-  if (!St().FScrollBar || !St().FScrollBar->GetVisible()) return;
-  Integer row = GetRow(), col = GetCol();
-  bool outOfView = row < GetTopRow() || row >= GetTopRow() + GetVisibleRowCount() || col < GetLeftCol() ||
-                   col >= GetLeftCol() + GetVisibleColCount();
+void TNeoStringGrid::TState::PlaceCellScrollBar() {
+  if (!FScrollBar || !FScrollBar->GetVisible()) return;
+  Integer row = Grid->GetRow(), col = Grid->GetCol();
+  bool outOfView = row < Grid->GetTopRow() || row >= Grid->GetTopRow() + Grid->GetVisibleRowCount() || col < Grid->GetLeftCol() ||
+                   col >= Grid->GetLeftCol() + Grid->GetVisibleColCount();
   if (outOfView) {
-    St().FScrollBar->SetHeight(0);
+    FScrollBar->SetHeight(0);
     return;
   }
-  TRect r = CellRect(col, row);
-  St().FScrollBar->SetBounds(r.right - St().FScrollBar->GetWidth(), r.top, St().FScrollBar->GetWidth(), r.bottom - r.top);
+  TRect r = Grid->CellRect(col, row);
+  FScrollBar->SetBounds(r.right - FScrollBar->GetWidth(), r.top, FScrollBar->GetWidth(), r.bottom - r.top);
 }
 
 // A cell out of view has an empty rectangle: its control is hidden rather than given no size.
-void TNeoStringGrid::PlaceCellControl(TControlItem* Item) {
+void TNeoStringGrid::TState::PlaceCellControl(TControlItem* Item) {
   TControl* control = Item->GetControl();
-  TRect r = CellRect(RealToDisplCol(Item->GetX()), RealToDisplRow(Item->GetY()));
+  TRect r = Grid->CellRect(Grid->RealToDisplCol(Item->GetX()), Grid->RealToDisplRow(Item->GetY()));
   if (r.right <= r.left || r.bottom <= r.top) {
     control->SetVisible(false);
     return;
@@ -77,7 +77,7 @@ void TNeoStringGrid::CellControlsUpdate(bool RebuildList) {
       for (Integer r = 0; r < GetRowCount(); ++r)
         if (TControl* control = GetCellControls(c, r)) St().FControlList->AddControl(c, DisplToRealRow(r), control);
   }
-  PlaceCellScrollBar();
+  St().PlaceCellScrollBar();
   if (St().FNumCellControls == 0) return;
   for (Integer i = 0; i < St().FControlList->GetCount(); ++i) {
     TControlItem* item = St().FControlList->GetControl(i);
@@ -88,8 +88,8 @@ void TNeoStringGrid::CellControlsUpdate(bool RebuildList) {
     }
     Integer c = RealToDisplCol(item->GetX()), r = RealToDisplRow(item->GetY());
     bool fixedArea = r < GetFixedRows() || c < GetFixedCols();
-    if (CellInView(c, r) || fixedArea)
-      PlaceCellControl(item);
+    if (St().CellInView(c, r) || fixedArea)
+      St().PlaceCellControl(item);
     else
       control->SetVisible(false);
   }
@@ -99,7 +99,7 @@ void TNeoStringGrid::CellControlsUpdate(bool RebuildList) {
     TControl* control = item->GetControl();
     if (IsHiddenColumn(item->GetX())) continue;
     Integer c = RealToDisplCol(item->GetX()), r = RealToDisplRow(item->GetY());
-    if (!CellInView(c, r) || r < GetFixedRows() || c < GetFixedCols() || !control->GetVisible()) continue;
+    if (!St().CellInView(c, r) || r < GetFixedRows() || c < GetFixedCols() || !control->GetVisible()) continue;
     control->Invalidate();
     control->SetWidth(control->GetWidth() + 1);
     control->SetWidth(control->GetWidth() - 1);

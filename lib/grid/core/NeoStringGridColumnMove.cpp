@@ -75,43 +75,43 @@ private:
 // ---------------------------------------------------------------------------------------------
 // A press on a header above the normal columns (beside the normal rows) arms the move of its
 // column (row), held at the offset of the press within the cell; a press elsewhere arms none.
-void TNeoStringGrid::ArmMove(Integer ACol, Integer ARow, Integer X, Integer Y) {
-  Integer fc = GetFixedCols(), fr = GetFixedRows();
-  TRect r = CellRect(ACol, ARow);
-  St().Movecell = -1;
+void TNeoStringGrid::TState::ArmMove(Integer ACol, Integer ARow, Integer X, Integer Y) {
+  Integer fc = Grid->GetFixedCols(), fr = Grid->GetFixedRows();
+  TRect r = Grid->CellRect(ACol, ARow);
+  Movecell = -1;
   if (ARow < fr && ACol >= fc)
-    St().Movecell = ACol;
+    Movecell = ACol;
   else if (ACol < fc && ARow >= fr)
-    St().Movecell = ARow;
-  St().MoveOfsX = X - r.left;
-  St().MoveOfsY = Y - r.top;
-  St().FMoveTopLeft = TGridCoord{GetLeftCol(), GetTopRow()};
+    Movecell = ARow;
+  MoveOfsX = X - r.left;
+  MoveOfsY = Y - r.top;
+  FMoveTopLeft = TGridCoord{Grid->GetLeftCol(), Grid->GetTopRow()};
 }
 
-void TNeoStringGrid::MoveSizingMovingStates(Integer ARow) {
+void TNeoStringGrid::TState::MoveSizingMovingStates(Integer ARow) {
   (void)ARow;   // the filter edit row, which vetoes moves over row 0, comes with its option group
-  if (FGridState == gsColSizing) St().FColSized = true;
-  if (FGridState == gsRowSizing) St().FRowSized = true;
-  if (FGridState == gsColMoving) {
+  if (Grid->FGridState == gsColSizing) FColSized = true;
+  if (Grid->FGridState == gsRowSizing) FRowSized = true;
+  if (Grid->FGridState == gsColMoving) {
     bool allow = true;
-    if (OnColumnMove) OnColumnMove(this, St().Movecell, allow);
-    if (!allow) SetGridState(gsNormal);
-  } else if (FGridState == gsRowMoving) {
+    if (Grid->OnColumnMove) Grid->OnColumnMove(Grid, Movecell, allow);
+    if (!allow) Grid->SetGridState(gsNormal);
+  } else if (Grid->FGridState == gsRowMoving) {
     bool allow = true;
-    if (OnRowMove) OnRowMove(this, St().Movecell, allow);
-    if (!allow) SetGridState(gsNormal);
+    if (Grid->OnRowMove) Grid->OnRowMove(Grid, Movecell, allow);
+    if (!allow) Grid->SetGridState(gsNormal);
   }
 }
 
-void TNeoStringGrid::ShowHeaderDragButton(const String& Caption, Integer AWidth, Integer AHeight) {
-  if (!St().MoveButton) {
-    St().MoveButton = new THeaderDragButton(this);
-    St().MoveButton->SetGrid(this);
-    St().MoveButton->SetVisible(false);
+void TNeoStringGrid::TState::ShowHeaderDragButton(const String& Caption, Integer AWidth, Integer AHeight) {
+  if (!MoveButton) {
+    MoveButton = new THeaderDragButton(Grid);
+    MoveButton->SetGrid(Grid);
+    MoveButton->SetVisible(false);
   }
-  St().MoveButton->SetCaption(Caption);
-  St().MoveButton->SetBounds(St().MoveButton->GetLeft(), St().MoveButton->GetTop(), AWidth, AHeight);
-  St().MoveButton->Invalidate();
+  MoveButton->SetCaption(Caption);
+  MoveButton->SetBounds(MoveButton->GetLeft(), MoveButton->GetTop(), AWidth, AHeight);
+  MoveButton->Invalidate();
 }
 
 TArrowWindow* TNeoStringGrid::ArrowWindow(Integer Index) {
@@ -120,160 +120,160 @@ TArrowWindow* TNeoStringGrid::ArrowWindow(Integer Index) {
   return St().Arrows[Index];
 }
 
-void TNeoStringGrid::MoveFeedback(Integer ACol, Integer ARow, Integer X, Integer Y) {
-  bool colMoving = FGridState == gsColMoving, rowMoving = FGridState == gsRowMoving;
-  if (!(colMoving || rowMoving) || GetRowCount() <= 1 || (X == St().Clickposx && Y == St().Clickposy) || !St().FEnhRowColMove ||
-      St().FSizingFixed || St().FSizingFixedR)
+void TNeoStringGrid::TState::MoveFeedback(Integer ACol, Integer ARow, Integer X, Integer Y) {
+  bool colMoving = Grid->FGridState == gsColMoving, rowMoving = Grid->FGridState == gsRowMoving;
+  if (!(colMoving || rowMoving) || Grid->GetRowCount() <= 1 || (X == Clickposx && Y == Clickposy) || !FEnhRowColMove ||
+      FSizingFixed || FSizingFixedR)
     return;
-  TMoveDragSettings drag = MoveDragSettings();
+  TMoveDragSettings drag = Grid->MoveDragSettings();
   bool moving = true;
-  DoStartBlockFocus();
-  if (colMoving && St().Movecell >= GetFixedCols() && St().Movecell < GetColCount() && ARow >= 0) {
-    if (drag.ShowCells && !St().MoveForm) {
-      Integer bottom = std::min(GetRowCount() - 1, GetTopRow() + GetVisibleRowCount() - GetFixedRows());
-      ShowDragPicture(GridRectOf(St().Movecell, 0, St().Movecell, bottom), ClientToScreen(TPoint{X - St().MoveOfsX, Y - St().MoveOfsY}));
+  Grid->DoStartBlockFocus();
+  if (colMoving && Movecell >= Grid->GetFixedCols() && Movecell < Grid->GetColCount() && ARow >= 0) {
+    if (drag.ShowCells && !MoveForm) {
+      Integer bottom = std::min(Grid->GetRowCount() - 1, Grid->GetTopRow() + Grid->GetVisibleRowCount() - Grid->GetFixedRows());
+      ShowDragPicture(GridRectOf(Movecell, 0, Movecell, bottom), Grid->ClientToScreen(TPoint{X - MoveOfsX, Y - MoveOfsY}));
     }
-    ShowHeaderDragButton(GetCells(DisplToRealCol(St().Movecell), 0), GetColWidths(St().Movecell), GetRowHeights(ARow));
-  } else if (rowMoving && St().Movecell >= GetFixedRows() && St().Movecell < GetRowCount() && ACol >= 0) {
-    if (drag.ShowCells && !St().MoveForm) {
-      Integer right = std::min(GetColCount() - 1, GetVisibleColCount() + GetLeftCol() - GetFixedCols());
-      ShowDragPicture(GridRectOf(0, St().Movecell, right, St().Movecell), ClientToScreen(TPoint{X - St().MoveOfsX, Y - St().MoveOfsY}));
+    ShowHeaderDragButton(Grid->GetCells(Grid->DisplToRealCol(Movecell), 0), Grid->GetColWidths(Movecell), Grid->GetRowHeights(ARow));
+  } else if (rowMoving && Movecell >= Grid->GetFixedRows() && Movecell < Grid->GetRowCount() && ACol >= 0) {
+    if (drag.ShowCells && !MoveForm) {
+      Integer right = std::min(Grid->GetColCount() - 1, Grid->GetVisibleColCount() + Grid->GetLeftCol() - Grid->GetFixedCols());
+      ShowDragPicture(GridRectOf(0, Movecell, right, Movecell), Grid->ClientToScreen(TPoint{X - MoveOfsX, Y - MoveOfsY}));
     }
-    ShowHeaderDragButton(GetCells(0, St().Movecell), GetColWidths(ACol), GetRowHeights(St().Movecell));
+    ShowHeaderDragButton(Grid->GetCells(0, Movecell), Grid->GetColWidths(ACol), Grid->GetRowHeights(Movecell));
   }
-  TPoint p = ClientToScreen(TPoint{X - St().MoveOfsX, Y - St().MoveOfsY});
+  TPoint p = Grid->ClientToScreen(TPoint{X - MoveOfsX, Y - MoveOfsY});
   if (drag.ShowCells) {
-    if (St().MoveForm) {
+    if (MoveForm) {
       PlaceDragPicture(p);
     } else {
-      SetGridState(gsNormal);
+      Grid->SetGridState(gsNormal);
       moving = false;
     }
-  } else if (St().MoveButton) {
-    PlaceAt(St().MoveButton, p.x, p.y);
+  } else if (MoveButton) {
+    PlaceAt(MoveButton, p.x, p.y);
   }
 
   bool validCell = ACol >= 0 && ARow >= 0;
   if (colMoving) {
-    if (St().FMoveColInd >= GetFixedCols() && St().FMoveColInd < GetColCount() && validCell) {
-      TRect header = CellRect(St().FMoveColInd, 0);
-      Integer x = (St().FMoveColInd < St().Movecell ? header.left : header.right) - 5;
-      TPoint up = ClientToScreen(TPoint{x, header.bottom}), down = ClientToScreen(TPoint{x, header.top - 8});
-      PlaceAt(ArrowWindow(ArwU), up.x, up.y);
-      PlaceAt(ArrowWindow(ArwD), down.x, down.y);
-      if (St().FMoveColInd - GetLeftCol() < GetVisibleColCount())
-        for (Integer i : {ArwU, ArwD}) ShowTopmostNoActivate(ArrowWindow(i));
+    if (FMoveColInd >= Grid->GetFixedCols() && FMoveColInd < Grid->GetColCount() && validCell) {
+      TRect header = Grid->CellRect(FMoveColInd, 0);
+      Integer x = (FMoveColInd < Movecell ? header.left : header.right) - 5;
+      TPoint up = Grid->ClientToScreen(TPoint{x, header.bottom}), down = Grid->ClientToScreen(TPoint{x, header.top - 8});
+      PlaceAt(Grid->ArrowWindow(ArwU), up.x, up.y);
+      PlaceAt(Grid->ArrowWindow(ArwD), down.x, down.y);
+      if (FMoveColInd - Grid->GetLeftCol() < Grid->GetVisibleColCount())
+        for (Integer i : {ArwU, ArwD}) ShowTopmostNoActivate(Grid->ArrowWindow(i));
     }
-    St().FMoveColInd = ACol;
-    St().FMoveRowInd = 0;
-    if (OnColumnMoving) OnColumnMoving(this, St().FMoveColInd, moving);
+    FMoveColInd = ACol;
+    FMoveRowInd = 0;
+    if (Grid->OnColumnMoving) Grid->OnColumnMoving(Grid, FMoveColInd, moving);
   } else {
-    bool footerRow = GetFloatingFooter()->GetVisible() && GetFloatingFooter()->GetFooterStyle() == fsFixedLastRow &&
-                     St().FMoveRowInd == GetRowCount() - 1;
-    bool visibleRow = St().FMoveRowInd >= GetFixedRows() && St().FMoveRowInd >= GetTopRow() &&
-                      St().FMoveRowInd - GetTopRow() < GetVisibleRowCount();
+    bool footerRow = Grid->GetFloatingFooter()->GetVisible() && Grid->GetFloatingFooter()->GetFooterStyle() == fsFixedLastRow &&
+                     FMoveRowInd == Grid->GetRowCount() - 1;
+    bool visibleRow = FMoveRowInd >= Grid->GetFixedRows() && FMoveRowInd >= Grid->GetTopRow() &&
+                      FMoveRowInd - Grid->GetTopRow() < Grid->GetVisibleRowCount();
     if (!footerRow && visibleRow && validCell) {
-      TRect first = CellRect(0, St().FMoveRowInd);
-      Integer lastCol = std::min(GetColCount() - 1, GetLeftCol() + GetVisibleColCount());
-      TRect last = CellRect(lastCol, St().FMoveRowInd);
+      TRect first = Grid->CellRect(0, FMoveRowInd);
+      Integer lastCol = std::min(Grid->GetColCount() - 1, Grid->GetLeftCol() + Grid->GetVisibleColCount());
+      TRect last = Grid->CellRect(lastCol, FMoveRowInd);
       Integer rowRight = last.right > last.left ? last.right : first.right;
-      Integer top = (St().FMoveRowInd >= St().Movecell ? first.bottom : first.top) - 5;
-      TPoint left = ClientToScreen(TPoint{first.left - 10, top}), right = ClientToScreen(TPoint{rowRight, top});
-      PlaceAt(ArrowWindow(ArwL), left.x, left.y);
-      PlaceAt(ArrowWindow(ArwR), right.x, right.y);
-      for (Integer i : {ArwL, ArwR}) ShowTopmostNoActivate(ArrowWindow(i));
+      Integer top = (FMoveRowInd >= Movecell ? first.bottom : first.top) - 5;
+      TPoint left = Grid->ClientToScreen(TPoint{first.left - 10, top}), right = Grid->ClientToScreen(TPoint{rowRight, top});
+      PlaceAt(Grid->ArrowWindow(ArwL), left.x, left.y);
+      PlaceAt(Grid->ArrowWindow(ArwR), right.x, right.y);
+      for (Integer i : {ArwL, ArwR}) ShowTopmostNoActivate(Grid->ArrowWindow(i));
     }
-    St().FMoveColInd = 0;
-    St().FMoveRowInd = ARow;
-    if (OnRowMoving) OnRowMoving(this, St().FMoveRowInd, moving);
+    FMoveColInd = 0;
+    FMoveRowInd = ARow;
+    if (Grid->OnRowMoving) Grid->OnRowMoving(Grid, FMoveRowInd, moving);
   }
   MoveAutoScroll(X, Y);
 
-  if (St().MoveButton) {
-    if (!St().MoveButton->GetVisible() && !drag.ShowCells) ShowTopmostNoActivate(St().MoveButton);
-    if (!St().MoveButton->GetEnabled()) St().MoveButton->SetEnabled(true);
+  if (MoveButton) {
+    if (!MoveButton->GetVisible() && !drag.ShowCells) ShowTopmostNoActivate(MoveButton);
+    if (!MoveButton->GetEnabled()) MoveButton->SetEnabled(true);
   }
   Screen->SetCursor(moving ? crDrag : crNoDrop);
-  if (!moving && FGridState == gsNormal) Screen->SetCursor(St().FOldCursor);
+  if (!moving && Grid->FGridState == gsNormal) Screen->SetCursor(FOldCursor);
 }
 
 // While moving, the view scrolls one column (row) towards a mouse over the fixed cells or past the
 // control's edge.
-void TNeoStringGrid::MoveAutoScroll(Integer X, Integer Y) {
-  if (GetVisibleColCount() + GetFixedCols() < GetColCount()) {
-    if (X < FixedColsWidth() && GetLeftCol() > GetFixedCols()) {
-      SetLeftCol(GetLeftCol() - 1);
-      Repaint();
-    } else if (X > GetClientWidth() && GetLeftCol() + GetVisibleColCount() < GetColCount()) {
-      SetLeftCol(GetLeftCol() + 1);
-      Repaint();
+void TNeoStringGrid::TState::MoveAutoScroll(Integer X, Integer Y) {
+  if (Grid->GetVisibleColCount() + Grid->GetFixedCols() < Grid->GetColCount()) {
+    if (X < Grid->FixedColsWidth() && Grid->GetLeftCol() > Grid->GetFixedCols()) {
+      Grid->SetLeftCol(Grid->GetLeftCol() - 1);
+      Grid->Repaint();
+    } else if (X > Grid->GetClientWidth() && Grid->GetLeftCol() + Grid->GetVisibleColCount() < Grid->GetColCount()) {
+      Grid->SetLeftCol(Grid->GetLeftCol() + 1);
+      Grid->Repaint();
     }
   }
-  if (GetVisibleRowCount() + GetFixedRows() < GetRowCount()) {
-    if (Y < FixedRowsHeight() && GetTopRow() > GetFixedRows()) {
-      SetTopRow(GetTopRow() - 1);
-      Repaint();
-    } else if (Y > GetClientHeight() && GetTopRow() + GetVisibleRowCount() < GetRowCount()) {
-      SetTopRow(GetTopRow() + 1);
-      Repaint();
+  if (Grid->GetVisibleRowCount() + Grid->GetFixedRows() < Grid->GetRowCount()) {
+    if (Y < Grid->FixedRowsHeight() && Grid->GetTopRow() > Grid->GetFixedRows()) {
+      Grid->SetTopRow(Grid->GetTopRow() - 1);
+      Grid->Repaint();
+    } else if (Y > Grid->GetClientHeight() && Grid->GetTopRow() + Grid->GetVisibleRowCount() < Grid->GetRowCount()) {
+      Grid->SetTopRow(Grid->GetTopRow() + 1);
+      Grid->Repaint();
     }
   }
 }
 
 // An enhanced column or row move ends: dropped on another normal column (row), it moves there.
-void TNeoStringGrid::ReleaseMoving(Integer ACol, Integer ARow) {
-  if (St().MoveButton) {
-    St().MoveButton->SetEnabled(false);
-    St().MoveButton->Hide();
+void TNeoStringGrid::TState::ReleaseMoving(Integer ACol, Integer ARow) {
+  if (MoveButton) {
+    MoveButton->SetEnabled(false);
+    MoveButton->Hide();
   }
-  delete St().MoveForm;
-  St().MoveForm = nullptr;
-  DoEndBlockFocus();
+  delete MoveForm;
+  MoveForm = nullptr;
+  Grid->DoEndBlockFocus();
   bool dropped = Screen->GetCursor() != crNoDrop;
   Screen->SetCursor(crDefault);
-  TGridState state = FGridState;
-  SetGridState(gsNormal);
-  if (HandleAllocated()) KillTimer(GetHandle(), BaseMoveTimerId);
+  TGridState state = Grid->FGridState;
+  Grid->SetGridState(gsNormal);
+  if (Grid->HandleAllocated()) KillTimer(Grid->GetHandle(), BaseMoveTimerId);
   // The column the press selected was no selection: the one before it comes back (and moves
   // with its column below).
-  if (state == gsColMoving && St().FPressSelection.Left >= 0) {
+  if (state == gsColMoving && FPressSelection.Left >= 0) {
     EndSelectionPark();
-    SetSelection(St().FPressSelection);
+    Grid->SetSelection(FPressSelection);
   }
-  St().FPressSelection = TGridRect{-1, -1, -1, -1};
+  FPressSelection = TGridRect{-1, -1, -1, -1};
   // The selections and pictures of the drag were painted in parts (a merged block only where a
   // selected column crossed it): the whole grid is painted anew as it now stands.
-  Invalidate();
+  Grid->Invalidate();
   bool moved = false;
   if (dropped) {
-    if (state == gsColMoving && St().Movecell >= 0 && ACol >= GetFixedCols() &&
-        ACol < GetColCount() - St().FFixedRightCols && ACol != St().Movecell) {
-      MoveColumn(St().Movecell, ACol);
+    if (state == gsColMoving && Movecell >= 0 && ACol >= Grid->GetFixedCols() &&
+        ACol < Grid->GetColCount() - FFixedRightCols && ACol != Movecell) {
+      Grid->MoveColumn(Movecell, ACol);
       moved = true;
     }
-    if (state == gsRowMoving && St().Movecell >= 0 && ARow >= GetFixedRows() &&
-        ARow < GetRowCount() - St().FFixedFooters && ARow != St().Movecell) {
-      MoveRow(St().Movecell, ARow);
+    if (state == gsRowMoving && Movecell >= 0 && ARow >= Grid->GetFixedRows() &&
+        ARow < Grid->GetRowCount() - FFixedFooters && ARow != Movecell) {
+      Grid->MoveRow(Movecell, ARow);
       moved = true;
     }
   } else if (state == gsColMoving) {
-    RepaintRow(0);
+    Grid->RepaintRow(0);
   } else {
-    RepaintCol(0);
+    Grid->RepaintCol(0);
   }
   // The view scrolled towards the mouse on the way; a move that moved nothing leaves it as the
   // press found it.
-  if (!moved && St().FMoveTopLeft.X >= 0) {
-    SetLeftCol(std::clamp(St().FMoveTopLeft.X, GetFixedCols(), std::max(GetFixedCols(), GetColCount() - 1)));
-    SetTopRow(std::clamp(St().FMoveTopLeft.Y, GetFixedRows(), std::max(GetFixedRows(), GetRowCount() - 1)));
+  if (!moved && FMoveTopLeft.X >= 0) {
+    Grid->SetLeftCol(std::clamp(FMoveTopLeft.X, Grid->GetFixedCols(), std::max(Grid->GetFixedCols(), Grid->GetColCount() - 1)));
+    Grid->SetTopRow(std::clamp(FMoveTopLeft.Y, Grid->GetFixedRows(), std::max(Grid->GetFixedRows(), Grid->GetRowCount() - 1)));
   }
-  St().FMoveTopLeft = TGridCoord{-1, -1};
-  St().MovedNow = true;
+  FMoveTopLeft = TGridCoord{-1, -1};
+  MovedNow = true;
 }
 
-TGridRect TNeoStringGrid::AnchoredSelection() const {
-  const TGridRect sel = TCustomGrid::GetSelection();
-  const Integer col = GetCol(), row = GetRow();
+TGridRect TNeoStringGrid::TState::AnchoredSelection() const {
+  const TGridRect sel = Grid->TCustomGrid::GetSelection();
+  const Integer col = Grid->GetCol(), row = Grid->GetRow();
   return TGridRect{col == sel.Left ? sel.Right : sel.Left, row == sel.Top ? sel.Bottom : sel.Top, col, row};
 }
 
@@ -304,14 +304,14 @@ void TNeoStringGrid::MoveColumn(Integer FromIndex, Integer ToIndex) {
   const bool mergedGroups =
       GetGroupColumn() >= 0 && (GetGrouping()->GetMergeHeader() || GetGrouping()->GetMergeSummary());
   if (mergedGroups) SplitGroupRows();
-  KeepGroupHeaderTexts(FromIndex, ToIndex);
+  St().KeepGroupHeaderTexts(FromIndex, ToIndex);
   const Integer rFrom = DisplToRealCol(FromIndex), rTo = DisplToRealCol(ToIndex);
   {
     TFlagSet own(St().FOwnMove, true);
     ColumnMoved(FromIndex, ToIndex);
   }
-  MoveFilterColumns(rFrom, rTo);
-  MoveCellControls(true, FromIndex, ToIndex);
+  St().MoveFilterColumns(rFrom, rTo);
+  St().MoveCellControls(true, FromIndex, ToIndex);
   if (mergedGroups) MergeGroupRows();
   RepaintMovedLines(FromIndex, ToIndex, GetFixedCols(), GetLeftCol(), GetVisibleColCount(),
                     [this](Integer C) { InvalidateCol(C); });
@@ -326,21 +326,21 @@ void TNeoStringGrid::MoveRow(Integer FromIndex, Integer ToIndex) {
     TFlagSet own(St().FOwnMove, true);
     RowMoved(FromIndex, ToIndex);
   }
-  MoveCellControls(false, FromIndex, ToIndex);
+  St().MoveCellControls(false, FromIndex, ToIndex);
   RepaintMovedLines(FromIndex, ToIndex, GetFixedRows(), GetTopRow(), GetVisibleRowCount(),
                     [this](Integer R) { InvalidateRow(R); });
 }
 
-void TNeoStringGrid::MoveCellControls(bool Columns, Integer FromIndex, Integer ToIndex) {
-  if (St().FControlList->GetCount() == 0) return;
-  for (Integer i = 0; i < St().FControlList->GetCount(); ++i) {
-    TControlItem* item = St().FControlList->GetControl(i);
+void TNeoStringGrid::TState::MoveCellControls(bool Columns, Integer FromIndex, Integer ToIndex) {
+  if (FControlList->GetCount() == 0) return;
+  for (Integer i = 0; i < FControlList->GetCount(); ++i) {
+    TControlItem* item = FControlList->GetControl(i);
     if (Columns)
       item->SetX(IndexAfterMove(item->GetX(), FromIndex, ToIndex));
     else
       item->SetY(IndexAfterMove(item->GetY(), FromIndex, ToIndex));
   }
-  CellControlsUpdate(false);
+  Grid->CellControlsUpdate(false);
 }
 
 void TNeoStringGrid::SetColumnOrder() {
@@ -403,10 +403,10 @@ void TNeoStringGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
   else
     TBaseGrid::ColumnMoved(FromIndex, ToIndex);
   // The cells of hidden rows come with hiding rows: no row is hidden yet.
-  MoveSortState(rFrom, rTo);
+  St().MoveSortState(rFrom, rTo);
   if (St().FOwnMove && !IsSelectionHidden()) {
     // Anchor and current cell each stay with their column.
-    const TGridRect sel = AnchoredSelection();
+    const TGridRect sel = St().AnchoredSelection();
     const TGridRect moved{IndexAfterMove(sel.Left, FromIndex, ToIndex), sel.Top,
                           IndexAfterMove(sel.Right, FromIndex, ToIndex), sel.Bottom};
     if (!(moved == sel)) TCustomGrid::SetSelection(moved);
@@ -419,13 +419,13 @@ void TNeoStringGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
   }
 }
 
-void TNeoStringGrid::MoveSortState(Integer RFrom, Integer RTo) {
-  TSortSettings* sort = GetSortSettings();
+void TNeoStringGrid::TState::MoveSortState(Integer RFrom, Integer RTo) {
+  TSortSettings* sort = Grid->GetSortSettings();
   Integer column = IndexAfterMove(sort->GetColumn(), RFrom, RTo);
   if (column != sort->GetColumn()) sort->SetColumn(column);
   if (!sort->GetIndexShow()) return;
-  for (Integer i = 0; i < St().FSortIndexes->GetCount(); ++i)
-    St().FSortIndexes->SetSortColumns(i, IndexAfterMove(St().FSortIndexes->GetSortColumns(i), RFrom, RTo));
+  for (Integer i = 0; i < FSortIndexes->GetCount(); ++i)
+    FSortIndexes->SetSortColumns(i, IndexAfterMove(FSortIndexes->GetSortColumns(i), RFrom, RTo));
 }
 
 void TNeoStringGrid::RowMoved(Integer FromIndex, Integer ToIndex) {
@@ -434,9 +434,9 @@ void TNeoStringGrid::RowMoved(Integer FromIndex, Integer ToIndex) {
   // index and takes the one of the row it now stands before. A contracted node takes its block
   // along, and the rows of the block shown otherwise follow it (a row passing through on its way
   // out of the grid moves alone).
-  const Integer count = St().FKeepHiddenIdx ? 1 : MovedRowCount(FromIndex, 1);
+  const Integer count = St().FKeepHiddenIdx ? 1 : St().MovedRowCount(FromIndex, 1);
   const Integer target = std::min(ToIndex, GetRowCount() - count);
-  if (!St().FKeepHiddenIdx && HasHiddenRows()) LandMovedRows(target, LiftMovedRows(FromIndex, count));
+  if (!St().FKeepHiddenIdx && HasHiddenRows()) St().LandMovedRows(target, St().LiftMovedRows(FromIndex, count));
   {
     TMovedEvent handler = std::exchange(OnRowMoved, nullptr);
     auto reattach = ScopeExit([&] { OnRowMoved = std::move(handler); });
@@ -445,7 +445,7 @@ void TNeoStringGrid::RowMoved(Integer FromIndex, Integer ToIndex) {
       const Integer j = target > FromIndex ? count - 1 - k : k;
       TBaseGrid::RowMoved(FromIndex + j, target + j);
       // A row passing through on its way out of the grid leaves its marks to the removal.
-      if (!St().FKeepHiddenIdx) MoveModifiedFlag(FromIndex + j, target + j);
+      if (!St().FKeepHiddenIdx) St().MoveModifiedFlag(FromIndex + j, target + j);
       if (St().FEnhRowColMove && St().FOwnMove)
         MoveSize(FromIndex + j, target + j, [&](Integer i) { return GetRowHeights(i); },
                  [&](Integer i, Integer h) { SetRowHeights(i, h); });

@@ -104,25 +104,25 @@ void TNeoStringGrid::SetRowEx(Integer Value) {
     TScopeGuard unblock([&] { St().FBlockCellChanging = blocked; });
     SelectionToRowSelect(false);
   }
-  if (GetRow() != oldRow) SyncPartner(false);
+  if (GetRow() != oldRow) St().SyncPartner(false);
   St().FDisSelection = GetSelection();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Selection
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::RepaintSelectionMarks(const TGridRect& Value) {
-  if (St().FActiveCellShow) {
-    RepaintRow(0);
-    RepaintCol(0);
+void TNeoStringGrid::TState::RepaintSelectionMarks(const TGridRect& Value) {
+  if (FActiveCellShow) {
+    Grid->RepaintRow(0);
+    Grid->RepaintCol(0);
   }
-  if (GetActiveRowShow()) RepaintRow(Value.Bottom);
+  if (Grid->GetActiveRowShow()) Grid->RepaintRow(Value.Bottom);
 }
 
 void TNeoStringGrid::SetSelection(const TGridRect& Value) {
-  EndSelectionPark();
+  St().EndSelectionPark();
   TCustomGrid::SetSelection(Value);
-  RepaintSelectionMarks(Value);
+  St().RepaintSelectionMarks(Value);
 }
 
 // The cell comes into view as by Col and Row (writing Selection does not scroll, since a range's
@@ -147,15 +147,15 @@ void TNeoStringGrid::HideSelection() {
   Invalidate();
 }
 
-void TNeoStringGrid::EndSelectionPark() {
-  if (!St().FSelHidden) return;
-  St().FSelHidden = false;
-  FShowSel = St().FShowSelection;
-  Invalidate();
+void TNeoStringGrid::TState::EndSelectionPark() {
+  if (!FSelHidden) return;
+  FSelHidden = false;
+  Grid->FShowSel = FShowSelection;
+  Grid->Invalidate();
 }
 
 void TNeoStringGrid::UnHideSelection() {
-  EndSelectionPark();
+  St().EndSelectionPark();
   if (St().FOldSelection.Top < GetRowCount() && St().FOldSelection.Left < GetColCount()) {
     SetSelection(St().FOldSelection);
     return;

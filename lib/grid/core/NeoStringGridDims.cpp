@@ -73,10 +73,10 @@ void TNeoStringGrid::SetRowCount(Integer Value) {
   }
 }
 
-void TNeoStringGrid::SetRowCountKeepingFixedRows(Integer Value) {
-  const Integer fixed = TCustomGrid::GetFixedRows();
-  SetRowCount(Value);
-  if (TCustomGrid::GetFixedRows() < fixed) St().FFixedRowsKept = std::max(St().FFixedRowsKept, fixed);
+void TNeoStringGrid::TState::SetRowCountKeepingFixedRows(Integer Value) {
+  const Integer fixed = Grid->TCustomGrid::GetFixedRows();
+  Grid->SetRowCount(Value);
+  if (Grid->TCustomGrid::GetFixedRows() < fixed) FFixedRowsKept = std::max(FFixedRowsKept, fixed);
 }
 
 void TNeoStringGrid::SetColCount(Integer Value) {
@@ -269,7 +269,7 @@ void TNeoStringGrid::Notification(TComponent* AComponent, TOperation Operation) 
     if (AComponent == St().FPictureContainer) St().FPictureContainer = nullptr;
     if (AComponent == St().FEditCtrl) St().FEditCtrl = nullptr;
     if (AComponent == St().FEditLink) St().FEditLink = nullptr;
-    ForgetToolBarPopup(AComponent);
+    St().ForgetToolBarPopup(AComponent);
     // The drag timer belongs to the parent, which may free it first.
     if (AComponent == St().FDragTmr) St().FDragTmr = nullptr;
     if (!St().FGridDestroying && AComponent == St().FSyncGrid->GetGrid()) St().FSyncGrid->SetGrid(nullptr);

@@ -23,10 +23,10 @@ void TNeoStringGrid::Click() {
   StoreOldCellValue(GetCol(), GetRow());
 }
 
-bool TNeoStringGrid::CurrentCellInView() {
-  Integer c = GetCol(), r = GetRow();
-  return c >= GetLeftCol() && c < GetLeftCol() + GetVisibleColCount() && r >= GetTopRow() &&
-         r < GetTopRow() + GetVisibleRowCount();
+bool TNeoStringGrid::TState::CurrentCellInView() {
+  Integer c = Grid->GetCol(), r = Grid->GetRow();
+  return c >= Grid->GetLeftCol() && c < Grid->GetLeftCol() + Grid->GetVisibleColCount() && r >= Grid->GetTopRow() &&
+         r < Grid->GetTopRow() + Grid->GetVisibleRowCount();
 }
 
 void TNeoStringGrid::WMSetFocus(TMessage& Message) {
@@ -42,7 +42,7 @@ void TNeoStringGrid::WMSetFocus(TMessage& Message) {
     bool fromEditor = editor->HandleAllocated() && from == editor->GetHandle();
     if (!fromEditor && !moving && St().FNavigation->GetAlwaysEdit() && IsTextEditorKind(St().FEditControl)) {
       CanEditCell(realCol, row, can);
-      if (CurrentCellInView() && can) {
+      if (St().CurrentCellInView() && can) {
         ShowInplaceEdit();
         Message.Result = 0;
         return;
@@ -50,7 +50,7 @@ void TNeoStringGrid::WMSetFocus(TMessage& Message) {
     }
   } else if (St().FNavigation->GetAlwaysEdit()) {
     CanEditCell(realCol, row, can);
-    if (CurrentCellInView() && can && !St().FMouseActions->GetDirectEdit() && !GetControlLook()->GetDropDownAlwaysVisible() &&
+    if (St().CurrentCellInView() && can && !St().FMouseActions->GetDirectEdit() && !GetControlLook()->GetDropDownAlwaysVisible() &&
         DoHasComboBox(col, row, edNone))
       ShowInplaceEdit();
   }

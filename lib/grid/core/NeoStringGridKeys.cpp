@@ -201,66 +201,66 @@ void TNeoStringGrid::KeyPress(Char& Key) {
     fire();
     return;
   }
-  if (Key == 13 && EnterKeyPress(Key)) return;
-  if (!opts.Contains(goEditing) && St().FNavigation->GetAutoGotoWhenSorted()) IncrementalSearch(Key);
+  if (Key == 13 && St().EnterKeyPress(Key)) return;
+  if (!opts.Contains(goEditing) && St().FNavigation->GetAutoGotoWhenSorted()) St().IncrementalSearch(Key);
   TBaseGrid::KeyPress(Key);
 }
 
-bool TNeoStringGrid::EnterKeyPress(Char& Key) {
+bool TNeoStringGrid::TState::EnterKeyPress(Char& Key) {
   auto fire = [&] {
-    if (OnKeyPress) OnKeyPress(this, Key);
+    if (Grid->OnKeyPress) Grid->OnKeyPress(Grid, Key);
   };
-  Integer rc = DisplToRealCol(GetCol());
-  bool advance = St().FNavigation->GetAdvanceOnEnter();
-  if (!EditorOpen() && !advance && !IsEditable(rc, GetRow())) {
+  Integer rc = Grid->DisplToRealCol(Grid->GetCol());
+  bool advance = FNavigation->GetAdvanceOnEnter();
+  if (!EditorOpen() && !advance && !Grid->IsEditable(rc, Grid->GetRow())) {
     fire();
     Key = 0;
     return true;
   }
   // A grid of fixed rows only.
-  if (GetRowCount() == St().FFixedRowsMin && advance) {
+  if (Grid->GetRowCount() == FFixedRowsMin && advance) {
     fire();
-    if (St().FNavigation->GetAdvanceInsert()) {
-      SetRowCount(GetRowCount() + 1);
-      ClearRows(GetRowCount() - 1, 1);
+    if (FNavigation->GetAdvanceInsert()) {
+      Grid->SetRowCount(Grid->GetRowCount() + 1);
+      Grid->ClearRows(Grid->GetRowCount() - 1, 1);
     }
     return true;
   }
-  bool otherFocus = !HandleAllocated() || GetFocus() != GetHandle();
-  if (!otherFocus && !IsControlCell(rc, GetRow())) return false;
-  if (otherFocus && CanFocus()) SetFocus();
-  Integer oldCol = GetCol();
+  bool otherFocus = !Grid->HandleAllocated() || GetFocus() != Grid->GetHandle();
+  if (!otherFocus && !Grid->IsControlCell(rc, Grid->GetRow())) return false;
+  if (otherFocus && Grid->CanFocus()) Grid->SetFocus();
+  Integer oldCol = Grid->GetCol();
   bool wasOpen = EditorOpen();
-  AdvanceOnEnterKey(GetCol(), GetRow(), false, false, !KeyHeld(VK_SHIFT), false, wasOpen);
-  if (advance && !St().FNavigation->GetAdvanceAutoEdit() && (St().FNavigation->GetAdvanceOnEnterLoop() || GetCol() != oldCol)) {
+  Grid->AdvanceOnEnterKey(Grid->GetCol(), Grid->GetRow(), false, false, !KeyHeld(VK_SHIFT), false, wasOpen);
+  if (advance && !FNavigation->GetAdvanceAutoEdit() && (FNavigation->GetAdvanceOnEnterLoop() || Grid->GetCol() != oldCol)) {
     fire();
     Key = 0;
     return true;
   }
-  if (IsControlCell(rc, GetRow())) {
+  if (Grid->IsControlCell(rc, Grid->GetRow())) {
     fire();
-    if (advance) ShowInplaceEdit();
+    if (advance) Grid->ShowInplaceEdit();
     return true;
   }
   return false;
 }
 
-void TNeoStringGrid::IncrementalSearch(Char Key) {
-  if (St().FNavigation->GetAutoGotoIncremental()) {
+void TNeoStringGrid::TState::IncrementalSearch(Char Key) {
+  if (FNavigation->GetAutoGotoIncremental()) {
     if (Key == 8) {
-      if (!St().FSearchInc.empty()) St().FSearchInc.pop_back();
+      if (!FSearchInc.empty()) FSearchInc.pop_back();
     } else {
-      St().FSearchInc += Key;
+      FSearchInc += Key;
     }
-    St().FSearchTics = 0;
+    FSearchTics = 0;
   } else {
-    St().FSearchInc = String(1, Key);
+    FSearchInc = String(1, Key);
   }
-  Integer r = Search(AnsiUpperCase(St().FSearchInc));
+  Integer r = Grid->Search(AnsiUpperCase(FSearchInc));
   if (r == -1)
-    St().FSearchInc.clear();
+    FSearchInc.clear();
   else
-    SetRowEx(r);
+    Grid->SetRowEx(r);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -289,39 +289,39 @@ void TNeoStringGrid::KeyUp(Word& Key, TShiftState Shift) {
     for (const TGridRect& r : {old, Normalised(St().FKeyDownSelection)})
       for (Integer c = r.Left; c <= r.Right; ++c)
         for (Integer row = r.Top; row <= r.Bottom; ++row) SetSelectedCells(c, row, false);
-    AddSelectionToCells(TGridCoord{GetCol(), GetRow()});
+    St().AddSelectionToCells(TGridCoord{GetCol(), GetRow()});
   }
-  if (key == VK_SPACE) ToggleDisjunctCell(Shift.Contains(ssCtrl));
+  if (key == VK_SPACE) St().ToggleDisjunctCell(Shift.Contains(ssCtrl));
 }
 
 // Every cell of the normalised selection except Skip joins the disjunct cells.
-void TNeoStringGrid::AddSelectionToCells(TGridCoord Skip) {
-  TGridRect s = Normalised(GetSelection());
+void TNeoStringGrid::TState::AddSelectionToCells(TGridCoord Skip) {
+  TGridRect s = Normalised(Grid->GetSelection());
   for (Integer c = s.Left; c <= s.Right; ++c)
     for (Integer r = s.Top; r <= s.Bottom; ++r)
-      if (!(TGridCoord{c, r} == Skip)) SetSelectedCells(c, r, true);
+      if (!(TGridCoord{c, r} == Skip)) Grid->SetSelectedCells(c, r, true);
 }
 
-void TNeoStringGrid::ToggleDisjunctCell(bool Ctrl) {
-  TPoint base = BaseCell(DisplToRealCol(GetCol()), GetRow());
-  Integer bc = RealToDisplCol(base.x), br = base.y;
-  if (IsFixed(bc, br)) return;
+void TNeoStringGrid::TState::ToggleDisjunctCell(bool Ctrl) {
+  TPoint base = Grid->BaseCell(Grid->DisplToRealCol(Grid->GetCol()), Grid->GetRow());
+  Integer bc = Grid->RealToDisplCol(base.x), br = base.y;
+  if (Grid->IsFixed(bc, br)) return;
   bool can = true;
-  if (OnSelectCell) OnSelectCell(this, bc, br, can);
+  if (Grid->OnSelectCell) Grid->OnSelectCell(Grid, bc, br, can);
   if (!can) return;
   if (Ctrl) {
-    SetSelectedCells(bc, br, !St().FSelectedCells.Has(bc, br));
+    Grid->SetSelectedCells(bc, br, !FSelectedCells.Has(bc, br));
   } else {
-    for (Integer i = 0; i < St().FSelectedCells.Count(); ++i) RepaintCell(St().FSelectedCells.Item(i).X, St().FSelectedCells.Item(i).Y);
-    St().FSelectedCells.Clear();
-    SetSelectedCells(bc, br, true);
+    for (Integer i = 0; i < FSelectedCells.Count(); ++i) Grid->RepaintCell(FSelectedCells.Item(i).X, FSelectedCells.Item(i).Y);
+    FSelectedCells.Clear();
+    Grid->SetSelectedCells(bc, br, true);
   }
-  TGridRect s = Normalised(GetSelection());
+  TGridRect s = Normalised(Grid->GetSelection());
   if (s.Left != s.Right || s.Top != s.Bottom) {
     AddSelectionToCells(TGridCoord{bc, br});
-    for (Integer i = 0; i < St().FSelectedCells.Count(); ++i) RepaintCell(St().FSelectedCells.Item(i).X, St().FSelectedCells.Item(i).Y);
+    for (Integer i = 0; i < FSelectedCells.Count(); ++i) Grid->RepaintCell(FSelectedCells.Item(i).X, FSelectedCells.Item(i).Y);
   }
-  RepaintCell(GetCol(), GetRow());
+  Grid->RepaintCell(Grid->GetCol(), Grid->GetRow());
 }
 
 void TNeoStringGrid::WMKeyUp(TMessage& Message) {
@@ -351,22 +351,22 @@ struct TNeoStringGrid::TKeyDownState {
   bool Advanced = false;
   // Fires OnKeyDown, then the key becomes 0 and the message's result 1.
   void Handled(TNeoStringGrid* Grid) {
-    Grid->FireKeyDown(Key, Shift);
+    Grid->St().FireKeyDown(Key, Shift);
     Key = 0;
     Message.WParam = 0;
     Message.Result = 1;
   }
 };
 
-void TNeoStringGrid::FireKeyDown(Word& Key, TShiftState Shift) {
-  if (OnKeyDown) OnKeyDown(this, Key, Shift);
+void TNeoStringGrid::TState::FireKeyDown(Word& Key, TShiftState Shift) {
+  if (Grid->OnKeyDown) Grid->OnKeyDown(Grid, Key, Shift);
 }
 
-void TNeoStringGrid::NotifyKeySelection() {
-  TGridRect s = GetSelection();
-  if (s == St().FMoveSelection) return;
-  if (!St().FMouseActions->GetDisjunctRowSelect()) SelectionChanged(s.Left, s.Top, s.Right, s.Bottom);
-  St().FMoveSelection = s;
+void TNeoStringGrid::TState::NotifyKeySelection() {
+  TGridRect s = Grid->GetSelection();
+  if (s == FMoveSelection) return;
+  if (!FMouseActions->GetDisjunctRowSelect()) Grid->SelectionChanged(s.Left, s.Top, s.Right, s.Bottom);
+  FMoveSelection = s;
 }
 
 void TNeoStringGrid::WMKeyDown(TMessage& Message) {
@@ -378,15 +378,15 @@ void TNeoStringGrid::WMKeyDown(TMessage& Message) {
   bool verticalKey = k.Key == VK_PRIOR || k.Key == VK_NEXT || k.Key == VK_UP || k.Key == VK_DOWN;
   k.KeepLeft = verticalKey && opts.Contains(goRowSelect) && GetLeftCol() != FirstNormalCol() &&
                St().FNavigation->GetKeepHorizScroll();
-  if (St().FNavigation->GetMoveScrollOnly() && ScrollOnlyKey(k.Key)) {
+  if (St().FNavigation->GetMoveScrollOnly() && St().ScrollOnlyKey(k.Key)) {
     Message.Result = 1;
     return;
   }
-  if (EnterOrF2Rules(k)) return;
-  ControlCellKey(k);
-  if (HomeEndMove(k)) return;
-  if (NodeRowKey(k) || RowSelectScrollKey(k)) return;
-  TabOrSkipKey(k);
+  if (St().EnterOrF2Rules(k)) return;
+  St().ControlCellKey(k);
+  if (St().HomeEndMove(k)) return;
+  if (St().NodeRowKey(k) || St().RowSelectScrollKey(k)) return;
+  St().TabOrSkipKey(k);
   if (k.Key == VK_DOWN && St().FNavigation->GetAppendOnArrowDown() && IsLastDataRow()) AutoAppendRow();
   if (St().FSelectionRectangle) {
     TGridRect s = GetSelection();
@@ -396,26 +396,26 @@ void TNeoStringGrid::WMKeyDown(TMessage& Message) {
       St().FMoveSelection = s;
     }
   }
-  if (!PassKeyDownOn(k)) return;
-  KeyCommands(k);
-  NotifyKeySelection();
+  if (!St().PassKeyDownOn(k)) return;
+  St().KeyCommands(k);
+  St().NotifyKeySelection();
 }
 
 // MoveScrollOnly: the view moves, the current cell stays.
-bool TNeoStringGrid::ScrollOnlyKey(Word Key) {
-  Integer top = GetTopRow(), rows = GetVisibleRowCount(), fixed = GetFixedRows(), count = GetRowCount();
+bool TNeoStringGrid::TState::ScrollOnlyKey(Word Key) {
+  Integer top = Grid->GetTopRow(), rows = Grid->GetVisibleRowCount(), fixed = Grid->GetFixedRows(), count = Grid->GetRowCount();
   switch (Key) {
-    case VK_PRIOR: SetTopRow(top > rows + fixed ? top - rows : fixed); break;
+    case VK_PRIOR: Grid->SetTopRow(top > rows + fixed ? top - rows : fixed); break;
     case VK_NEXT:
-      if (top + rows < count) SetTopRow(std::min(top + rows, std::max(fixed, count - rows)));
+      if (top + rows < count) Grid->SetTopRow(std::min(top + rows, std::max(fixed, count - rows)));
       break;
-    case VK_END: SetTopRow(std::max(fixed, count - rows)); break;
-    case VK_HOME: SetTopRow(fixed); break;
+    case VK_END: Grid->SetTopRow(std::max(fixed, count - rows)); break;
+    case VK_HOME: Grid->SetTopRow(fixed); break;
     case VK_UP:
-      if (top > fixed) SetTopRow(top - 1);
+      if (top > fixed) Grid->SetTopRow(top - 1);
       break;
     case VK_DOWN:
-      if (top + rows < count) SetTopRow(top + 1);
+      if (top + rows < count) Grid->SetTopRow(top + 1);
       break;
     default: return false;
   }
@@ -423,48 +423,48 @@ bool TNeoStringGrid::ScrollOnlyKey(Word Key) {
 }
 
 // Steps of Enter and F2 before any move; true ends the handler.
-bool TNeoStringGrid::EnterOrF2Rules(TKeyDownState& K) {
+bool TNeoStringGrid::TState::EnterOrF2Rules(TKeyDownState& K) {
   bool enterOrF2 = K.Key == VK_RETURN || K.Key == VK_F2;
   Integer row = K.OldRow, rc = K.OldRealCol;
-  if (enterOrF2 && St().FMouseActions->GetEditOnDblClickOnly() && !GetOptions().Contains(goEditing)) {
+  if (enterOrF2 && FMouseActions->GetEditOnDblClickOnly() && !Grid->GetOptions().Contains(goEditing)) {
     // Judged as with RangeSelectAndEdit on.
-    bool range = St().FMouseActions->GetRangeSelectAndEdit();
-    St().FMouseActions->SetRangeSelectAndEdit(true);
-    bool editable = IsEditable(rc, row);
-    St().FMouseActions->SetRangeSelectAndEdit(range);
-    if (editable) SetOptions(GetOptions() + goEditing);
+    bool range = FMouseActions->GetRangeSelectAndEdit();
+    FMouseActions->SetRangeSelectAndEdit(true);
+    bool editable = Grid->IsEditable(rc, row);
+    FMouseActions->SetRangeSelectAndEdit(range);
+    if (editable) Grid->SetOptions(Grid->GetOptions() + goEditing);
   }
-  bool editing = GetOptions().Contains(goEditing);
-  if (enterOrF2 && St().FMouseActions->GetRangeSelectAndEdit() && !editing && !IsEditable(rc, row)) {
-    K.Handled(this);
+  bool editing = Grid->GetOptions().Contains(goEditing);
+  if (enterOrF2 && FMouseActions->GetRangeSelectAndEdit() && !editing && !Grid->IsEditable(rc, row)) {
+    K.Handled(Grid);
     return true;
   }
-  if (K.Key == 'F' && K.Shift.Contains(ssCtrl) && St().FSearchFooter->GetVisible()) FocusSearchEdit();
+  if (K.Key == 'F' && K.Shift.Contains(ssCtrl) && FSearchFooter->GetVisible()) FocusSearchEdit();
   if (enterOrF2 && editing) {
-    if (!IsEditable(rc, row)) {
-      K.Handled(this);
+    if (!Grid->IsEditable(rc, row)) {
+      K.Handled(Grid);
       return true;
     }
-    if (HasControlTags(GetCells(rc, row))) {
+    if (HasControlTags(Grid->GetCells(rc, row))) {
       K.Message.Result = 1;
       return true;
     }
   }
-  if (K.Key == VK_RETURN && !IsEditable(rc, row)) {
-    TCustomForm* form = GetParentForm(this);
+  if (K.Key == VK_RETURN && !Grid->IsEditable(rc, row)) {
+    TCustomForm* form = GetParentForm(Grid);
     if (form && form->GetKeyPreview())
-      TBaseGrid::WndProc(K.Message);
+      Grid->TBaseGrid::WndProc(K.Message);
     else
-      K.Handled(this);
+      K.Handled(Grid);
     return true;
   }
   return false;
 }
 
-void TNeoStringGrid::FocusSearchEdit() {
-  if (!St().FSearchPanel) return;
-  for (Integer i = 0; i < St().FSearchPanel->GetControlCount(); ++i) {
-    auto* edit = dynamic_cast<TCustomEdit*>(St().FSearchPanel->GetControls(i));
+void TNeoStringGrid::TState::FocusSearchEdit() {
+  if (!FSearchPanel) return;
+  for (Integer i = 0; i < FSearchPanel->GetControlCount(); ++i) {
+    auto* edit = dynamic_cast<TCustomEdit*>(FSearchPanel->GetControls(i));
     if (edit && edit->CanFocus()) {
       edit->SetFocus();
       return;
@@ -474,148 +474,148 @@ void TNeoStringGrid::FocusSearchEdit() {
 
 // Moves the current cell as a key does (the cell-selection query asked, the cell scrolled into
 // view); nothing for a cell outside the grid.
-void TNeoStringGrid::MoveByKey(Integer ACol, Integer ARow) {
-  if (ACol < 0 || ARow < 0 || ACol >= GetColCount() || ARow >= GetRowCount()) return;
-  TCustomGrid::FocusCell(ACol, ARow, true);
+void TNeoStringGrid::TState::MoveByKey(Integer ACol, Integer ARow) {
+  if (ACol < 0 || ARow < 0 || ACol >= Grid->GetColCount() || ARow >= Grid->GetRowCount()) return;
+  Grid->TCustomGrid::FocusCell(ACol, ARow, true);
 }
 
 // Enter or Space on a check box, radio group, radio button or button cell.
-void TNeoStringGrid::ControlCellKey(TKeyDownState& K) {
-  Integer row = GetRow(), rc = DisplToRealCol(GetCol());
-  if ((K.Key != VK_RETURN && K.Key != VK_SPACE) || !IsControlCell(rc, row)) return;
-  bool can = GetOptions().Contains(goEditing) || St().FMouseActions->GetRangeSelectAndEdit();
-  CanEditCell(rc, row, can);
+void TNeoStringGrid::TState::ControlCellKey(TKeyDownState& K) {
+  Integer row = Grid->GetRow(), rc = Grid->DisplToRealCol(Grid->GetCol());
+  if ((K.Key != VK_RETURN && K.Key != VK_SPACE) || !Grid->IsControlCell(rc, row)) return;
+  bool can = Grid->GetOptions().Contains(goEditing) || FMouseActions->GetRangeSelectAndEdit();
+  Grid->CanEditCell(rc, row, can);
   bool space = K.Key == VK_SPACE;
-  Integer realRow = DisplToRealRow(row);
-  if (space && CellHasCheckBox(rc, row) && (can || GetControlLook()->GetCheckAlwaysActive())) {
-    ToggleCellCheck(rc, row, true);
-    if (GetShowModified()->GetEnabled()) {
-      SetRowModified(realRow, true);
-      RepaintCell(0, row);
+  Integer realRow = Grid->DisplToRealRow(row);
+  if (space && Grid->CellHasCheckBox(rc, row) && (can || Grid->GetControlLook()->GetCheckAlwaysActive())) {
+    Grid->ToggleCellCheck(rc, row, true);
+    if (Grid->GetShowModified()->GetEnabled()) {
+      Grid->SetRowModified(realRow, true);
+      Grid->RepaintCell(0, row);
     }
     bool state = false;
-    GetCheckBoxState(rc, realRow, state);
-    DoCheckBoxClick(rc, row, state);
-  } else if (space && IsRadio(rc, row) && (can || GetControlLook()->GetRadioAlwaysActive())) {
-    CycleRadioGroup(rc, row, true);
+    Grid->GetCheckBoxState(rc, realRow, state);
+    Grid->DoCheckBoxClick(rc, row, state);
+  } else if (space && Grid->IsRadio(rc, row) && (can || Grid->GetControlLook()->GetRadioAlwaysActive())) {
+    Grid->CycleRadioGroup(rc, row, true);
     TStrings* items = nullptr;
     bool horizontal = false;
     Integer idx = -1;
-    GetRadioGroup(rc, row, items, horizontal, idx);
-    if (OnRadioClick) OnRadioClick(this, rc, row, idx);
-  } else if (space && GetCellType(rc, row) == ctRadioButton && (can || GetControlLook()->GetRadioAlwaysActive())) {
-    if (HasRadioButtonGroup(rc, row, rgRow))
-      SetRadioButtonRowIndex(row, rc);
+    Grid->GetRadioGroup(rc, row, items, horizontal, idx);
+    if (Grid->OnRadioClick) Grid->OnRadioClick(Grid, rc, row, idx);
+  } else if (space && Grid->GetCellType(rc, row) == ctRadioButton && (can || Grid->GetControlLook()->GetRadioAlwaysActive())) {
+    if (Grid->HasRadioButtonGroup(rc, row, rgRow))
+      Grid->SetRadioButtonRowIndex(row, rc);
     else
-      SetRadioButtonColumnIndex(rc, row);
-    if (OnRadioButtonClick) OnRadioButtonClick(this, rc, row);
-  } else if (IsButtonCell(GetCellType(rc, row)) && can) {
-    DoButtonClick(rc, row);
+      Grid->SetRadioButtonColumnIndex(rc, row);
+    if (Grid->OnRadioButtonClick) Grid->OnRadioButtonClick(Grid, rc, row);
+  } else if (IsButtonCell(Grid->GetCellType(rc, row)) && can) {
+    Grid->DoButtonClick(rc, row);
   }
-  RepaintCell(GetCol(), row);
+  Grid->RepaintCell(Grid->GetCol(), row);
 }
 
 // Home and End by Navigation.HomeEndKey; true when the key was dealt with.
-bool TNeoStringGrid::HomeEndMove(TKeyDownState& K) {
+bool TNeoStringGrid::TState::HomeEndMove(TKeyDownState& K) {
   if (K.Key != VK_HOME && K.Key != VK_END) return false;
-  THomeEndAction how = St().FNavigation->GetHomeEndKey();
+  THomeEndAction how = FNavigation->GetHomeEndKey();
   bool ctrl = K.Shift.Contains(ssCtrl), shift = K.Shift.Contains(ssShift);
-  bool rowSelect = GetOptions().Contains(goRowSelect);
-  Integer col = GetCol(), row = GetRow();
+  bool rowSelect = Grid->GetOptions().Contains(goRowSelect);
+  Integer col = Grid->GetCol(), row = Grid->GetRow();
   // With FixedRowAlways and a single row the platform moves the row.
   auto rowMove = [&](Integer ARow) {
-    if (St().FFixedRowAlways && GetRowCount() == 1) {
-      TBaseGrid::WndProc(K.Message);
+    if (FFixedRowAlways && Grid->GetRowCount() == 1) {
+      Grid->TBaseGrid::WndProc(K.Message);
       return;
     }
     RowChangeByKey(K, ARow);
   };
   if (K.Key == VK_HOME) {
     if (how == heFirstLastCell && !ctrl) {
-      MoveByKey(GetFixedCols(), GetFixedRows());
+      MoveByKey(Grid->GetFixedCols(), Grid->GetFixedRows());
     } else if (how == heFirstLastRow && !ctrl) {
-      rowMove(GetFixedRows());
+      rowMove(Grid->GetFixedRows());
     } else if (how == heFirstLastColumn && ctrl) {
-      Integer r = GetFixedRows();
-      MoveByKey(std::max(FirstCellInRow(r), GetFixedCols()), r);
-      SetLeftCol(FirstNormalCol());
+      Integer r = Grid->GetFixedRows();
+      MoveByKey(std::max(Grid->FirstCellInRow(r), Grid->GetFixedCols()), r);
+      Grid->SetLeftCol(Grid->FirstNormalCol());
     } else if (how == heFirstLastColumn && !rowSelect) {
       if (shift) {
-        SetSelection(TGridRect{FirstNormalCol(), row, col, row});
+        Grid->SetSelection(TGridRect{Grid->FirstNormalCol(), row, col, row});
       } else {
-        MoveByKey(std::max(FirstCellInRow(row), GetFixedCols()), row);
-        SetLeftCol(FirstNormalCol());
+        MoveByKey(std::max(Grid->FirstCellInRow(row), Grid->GetFixedCols()), row);
+        Grid->SetLeftCol(Grid->FirstNormalCol());
       }
     } else {
       return false;
     }
   } else {
     if (how == heFirstLastCell && !ctrl && !shift) {
-      MoveByKey(GetColCount() - 1, GetRowCount() - 1);
-    } else if ((how == heFirstLastRow || rowSelect || St().FMouseActions->GetDisjunctRowSelect()) && !ctrl) {
-      rowMove(GotoLastVisibleRow());
-      if ((St().FFixedFooters > 0 && !GetFloatingFooter()->GetVisible()) || GetFloatingFooter()->GetVisible())
-        SetTopRow(GetRowCount() - GetVisibleRowCount());
+      MoveByKey(Grid->GetColCount() - 1, Grid->GetRowCount() - 1);
+    } else if ((how == heFirstLastRow || rowSelect || FMouseActions->GetDisjunctRowSelect()) && !ctrl) {
+      rowMove(Grid->GotoLastVisibleRow());
+      if ((FFixedFooters > 0 && !Grid->GetFloatingFooter()->GetVisible()) || Grid->GetFloatingFooter()->GetVisible())
+        Grid->SetTopRow(Grid->GetRowCount() - Grid->GetVisibleRowCount());
     } else if (how == heFirstLastColumn && !ctrl && !rowSelect) {
       if (shift) {
-        SetSelection(TGridRect{col, row, GetColCount() - St().FFixedRightCols - 1, row});
+        Grid->SetSelection(TGridRect{col, row, Grid->GetColCount() - FFixedRightCols - 1, row});
       } else {
-        MoveByKey(GotoLastVisibleCol(), row);
-        SetLeftCol(GetColCount() - GetVisibleColCount());
+        MoveByKey(Grid->GotoLastVisibleCol(), row);
+        Grid->SetLeftCol(Grid->GetColCount() - Grid->GetVisibleColCount());
       }
     } else {
       return false;
     }
   }
-  MoveToBaseCell();
+  Grid->MoveToBaseCell();
   FireKeyDown(K.Key, K.Shift);
   K.Message.Result = 0;
-  if (K.KeepLeft) SetLeftCol(K.OldLeft);
+  if (K.KeepLeft) Grid->SetLeftCol(K.OldLeft);
   NotifyKeySelection();
   return true;
 }
 
 // The row change of Home and End, with the disjunct row selection following.
-void TNeoStringGrid::RowChangeByKey(TKeyDownState& K, Integer ARow) {
-  MoveByKey(GetCol(), ARow);
-  MoveToBaseCell();
-  bool disjunct = St().FMouseActions->GetDisjunctRowSelect();
+void TNeoStringGrid::TState::RowChangeByKey(TKeyDownState& K, Integer ARow) {
+  MoveByKey(Grid->GetCol(), ARow);
+  Grid->MoveToBaseCell();
+  bool disjunct = FMouseActions->GetDisjunctRowSelect();
   if (K.Shift.Contains(ssShift))
-    SetSelection(TGridRect{0, std::min(K.OldRow, GetRow()), GetColCount() - 1, std::max(K.OldRow, GetRow())});
+    Grid->SetSelection(TGridRect{0, std::min(K.OldRow, Grid->GetRow()), Grid->GetColCount() - 1, std::max(K.OldRow, Grid->GetRow())});
   else if (disjunct)
-    ResetRowSelect();
+    Grid->ResetRowSelect();
   if (!disjunct) return;
-  St().FDisSelection.Top = -1;   // copy even when the top row did not change
-  SelectionToRowSelect(false);
+  FDisSelection.Top = -1;   // copy even when the top row did not change
+  Grid->SelectionToRowSelect(false);
 }
 
 // Right expands, Left contracts a node row spanning all normal columns.
-bool TNeoStringGrid::NodeRowKey(TKeyDownState& K) {
+bool TNeoStringGrid::TState::NodeRowKey(TKeyDownState& K) {
   if (K.Key != VK_LEFT && K.Key != VK_RIGHT) return false;
-  Integer row = GetRow(), rc = DisplToRealCol(GetCol());
-  if (!IsNode(row) || CellSpan(rc, row).x + 1 < GetColCount() - FirstNormalCol()) return false;
+  Integer row = Grid->GetRow(), rc = Grid->DisplToRealCol(Grid->GetCol());
+  if (!Grid->IsNode(row) || Grid->CellSpan(rc, row).x + 1 < Grid->GetColCount() - Grid->FirstNormalCol()) return false;
   if (K.Key == VK_RIGHT) {
     FireKeyDown(K.Key, K.Shift);
-    ExpandNode(DisplToRealRow(row));
+    Grid->ExpandNode(Grid->DisplToRealRow(row));
   } else {
-    ContractNode(DisplToRealRow(row));
+    Grid->ContractNode(Grid->DisplToRealRow(row));
   }
   K.Message.Result = 0;
   return true;
 }
 
 // Left and Right in row-select mode scroll the columns.
-bool TNeoStringGrid::RowSelectScrollKey(TKeyDownState& K) {
-  if ((K.Key != VK_LEFT && K.Key != VK_RIGHT) || !GetOptions().Contains(goRowSelect) || IsNode(GetRow())) return false;
-  if (GetVisibleColCount() >= GetColCount() - GetFixedCols()) return false;
+bool TNeoStringGrid::TState::RowSelectScrollKey(TKeyDownState& K) {
+  if ((K.Key != VK_LEFT && K.Key != VK_RIGHT) || !Grid->GetOptions().Contains(goRowSelect) || Grid->IsNode(Grid->GetRow())) return false;
+  if (Grid->GetVisibleColCount() >= Grid->GetColCount() - Grid->GetFixedCols()) return false;
   auto scroll = [&] {
     if (K.Key == VK_LEFT) {
-      if (GetLeftCol() > GetFixedCols()) SetLeftCol(GetLeftCol() - 1);
-    } else if (GetLeftCol() + GetVisibleColCount() < GetColCount()) {
-      SetLeftCol(GetLeftCol() + 1);
+      if (Grid->GetLeftCol() > Grid->GetFixedCols()) Grid->SetLeftCol(Grid->GetLeftCol() - 1);
+    } else if (Grid->GetLeftCol() + Grid->GetVisibleColCount() < Grid->GetColCount()) {
+      Grid->SetLeftCol(Grid->GetLeftCol() + 1);
     }
   };
-  if (St().FNavigation->GetLeftRightRowSelect()) {
+  if (FNavigation->GetLeftRightRowSelect()) {
     if (K.Shift.Contains(ssCtrl)) scroll();
     return false;
   }
@@ -626,17 +626,17 @@ bool TNeoStringGrid::RowSelectScrollKey(TKeyDownState& K) {
 }
 
 // Tab with goTabs advances as after an edit; arrows step over the cells navigation skips.
-void TNeoStringGrid::TabOrSkipKey(TKeyDownState& K) {
-  if (K.Key == VK_TAB && !K.Shift.Contains(ssCtrl) && GetOptions().Contains(goTabs)) {
-    TGridRect before = GetSelection();
-    AdvanceAfterEdit(K.Shift.Contains(ssShift));
-    TGridRect s = GetSelection();
-    if (!(s == before)) SelectionChanged(s.Left, s.Top, s.Right, s.Bottom);
+void TNeoStringGrid::TState::TabOrSkipKey(TKeyDownState& K) {
+  if (K.Key == VK_TAB && !K.Shift.Contains(ssCtrl) && Grid->GetOptions().Contains(goTabs)) {
+    TGridRect before = Grid->GetSelection();
+    Grid->AdvanceAfterEdit(K.Shift.Contains(ssShift));
+    TGridRect s = Grid->GetSelection();
+    if (!(s == before)) Grid->SelectionChanged(s.Left, s.Top, s.Right, s.Bottom);
     K.Advanced = true;
     return;
   }
-  if (!(St().FNavigation->GetSkipFixedCells() || St().FNavigation->GetSkipReadOnly()) || !IsArrowKey(K.Key)) return;
-  bool mirrored = UseRightToLeftAlignment();
+  if (!(FNavigation->GetSkipFixedCells() || FNavigation->GetSkipReadOnly()) || !IsArrowKey(K.Key)) return;
+  bool mirrored = Grid->UseRightToLeftAlignment();
   Integer dc = 0, dr = 0;
   switch (K.Key) {
     case VK_LEFT: dc = mirrored ? 1 : -1; break;
@@ -644,15 +644,15 @@ void TNeoStringGrid::TabOrSkipKey(TKeyDownState& K) {
     case VK_UP: dr = -1; break;
     default: dr = 1; break;
   }
-  Integer firstCol = GetFixedCols(), lastCol = GetColCount() - St().FFixedRightCols - 1;
-  Integer firstRow = GetFixedRows(), lastRow = GetRowCount() - St().FFixedFooters - 1;
+  Integer firstCol = Grid->GetFixedCols(), lastCol = Grid->GetColCount() - FFixedRightCols - 1;
+  Integer firstRow = Grid->GetFixedRows(), lastRow = Grid->GetRowCount() - FFixedFooters - 1;
   auto inside = [&](Integer c, Integer r) { return c >= firstCol && c <= lastCol && r >= firstRow && r <= lastRow; };
-  Integer c = GetCol() + dc, r = GetRow() + dr;
-  if (!inside(c, r) || !MustSkip(c, r)) return;
+  Integer c = Grid->GetCol() + dc, r = Grid->GetRow() + dr;
+  if (!inside(c, r) || !Grid->MustSkip(c, r)) return;
   Word key = K.Key;
   FireKeyDown(key, K.Shift);
   if (key == K.Key) {
-    while (inside(c, r) && MustSkip(c, r)) {
+    while (inside(c, r) && Grid->MustSkip(c, r)) {
       c += dc;
       r += dr;
     }
@@ -664,17 +664,17 @@ void TNeoStringGrid::TabOrSkipKey(TKeyDownState& K) {
 
 // The platform's key handling (which calls KeyDown), inside the updates that keep the view of
 // the search footer and KeepHorizScroll; false when the handler ends before it.
-bool TNeoStringGrid::PassKeyDownOn(TKeyDownState& K) {
-  bool search = St().FSearchFooter->GetVisible() && GetTopRow() >= GetRowCount() - GetVisibleRowCount();
-  bool lastRow = GetRow() == GetRowCount() - 1;
+bool TNeoStringGrid::TState::PassKeyDownOn(TKeyDownState& K) {
+  bool search = FSearchFooter->GetVisible() && Grid->GetTopRow() >= Grid->GetRowCount() - Grid->GetVisibleRowCount();
+  bool lastRow = Grid->GetRow() == Grid->GetRowCount() - 1;
   auto onLastRowKey = [](Word Key) {
     return Key == VK_NEXT || Key == VK_END || Key == VK_LEFT || Key == VK_RIGHT || Key == VK_DOWN;
   };
   bool update = false, restoreTop = false;
-  Integer top = GetTopRow();
+  Integer top = Grid->GetTopRow();
   if (search && lastRow) {
-    if (K.Key == VK_DOWN || (K.Key == VK_RIGHT && GetCol() == GetColCount() - 1) ||
-        (K.Key == VK_LEFT && GetCol() == FirstNormalCol())) {
+    if (K.Key == VK_DOWN || (K.Key == VK_RIGHT && Grid->GetCol() == Grid->GetColCount() - 1) ||
+        (K.Key == VK_LEFT && Grid->GetCol() == Grid->FirstNormalCol())) {
       FireKeyDown(K.Key, K.Shift);
       K.Message.Result = 1;
       return false;
@@ -685,27 +685,27 @@ bool TNeoStringGrid::PassKeyDownOn(TKeyDownState& K) {
     update = true;
     restoreTop = true;
   }
-  if (update) BeginUpdate();
-  if (K.KeepLeft) BeginUpdate();
-  if (!K.Advanced) TBaseGrid::WndProc(K.Message);
+  if (update) Grid->BeginUpdate();
+  if (K.KeepLeft) Grid->BeginUpdate();
+  if (!K.Advanced) Grid->TBaseGrid::WndProc(K.Message);
   if (update) {
-    if (restoreTop) SetTopRow(top);
-    EndUpdate();
+    if (restoreTop) Grid->SetTopRow(top);
+    Grid->EndUpdate();
   }
-  if (St().FSearchFooter->GetVisible() && GetRow() == GetRowCount() - 1 && onLastRowKey(K.Key)) {
+  if (FSearchFooter->GetVisible() && Grid->GetRow() == Grid->GetRowCount() - 1 && onLastRowKey(K.Key)) {
     // Scroll until the current cell clears the search panel.
-    Integer bottom = GetClientRect().bottom;
+    Integer bottom = Grid->GetClientRect().bottom;
     for (;;) {
-      TRect r = CellRect(GetCol(), GetRow());
-      Integer before = GetTopRow();
+      TRect r = Grid->CellRect(Grid->GetCol(), Grid->GetRow());
+      Integer before = Grid->GetTopRow();
       if (r.bottom <= bottom) break;
-      SetTopRow(before + 1);
-      if (GetTopRow() == before) break;
+      Grid->SetTopRow(before + 1);
+      if (Grid->GetTopRow() == before) break;
     }
   }
   if (K.KeepLeft) {
-    SetLeftCol(K.OldLeft);
-    EndUpdate();
+    Grid->SetLeftCol(K.OldLeft);
+    Grid->EndUpdate();
   }
   return true;
 }
@@ -713,146 +713,146 @@ bool TNeoStringGrid::PassKeyDownOn(TKeyDownState& K) {
 // ---------------------------------------------------------------------------------------------
 // Key down: the commands
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::KeyCommands(TKeyDownState& K) {
+void TNeoStringGrid::TState::KeyCommands(TKeyDownState& K) {
   auto key = static_cast<Word>(K.Message.WParam);
   bool ctrl = K.Shift.Contains(ssCtrl), shift = K.Shift.Contains(ssShift), alt = K.Shift.Contains(ssAlt);
-  TGridOptions opts = GetOptions();
-  if (St().FNavigation->GetAllowClipboardShortCuts()) {
-    if ((ctrl && key == 'X') || (shift && key == VK_DELETE)) ClipboardKey(OnClipboardCut, &TNeoStringGrid::CutSelectionToClipboard, &OnClipboardCutDone);
-    if ((ctrl && key == 'V') || (shift && key == VK_INSERT)) ClipboardKey(OnClipboardPaste, &TNeoStringGrid::PasteSelectionFromClipboard, nullptr);
-    if (ctrl && (key == 'C' || key == VK_INSERT)) ClipboardKey(OnClipboardCopy, &TNeoStringGrid::CopySelectionToClipboard, &OnClipboardCopyDone);
+  TGridOptions opts = Grid->GetOptions();
+  if (FNavigation->GetAllowClipboardShortCuts()) {
+    if ((ctrl && key == 'X') || (shift && key == VK_DELETE)) ClipboardKey(Grid->OnClipboardCut, &TNeoStringGrid::CutSelectionToClipboard, &Grid->OnClipboardCutDone);
+    if ((ctrl && key == 'V') || (shift && key == VK_INSERT)) ClipboardKey(Grid->OnClipboardPaste, &TNeoStringGrid::PasteSelectionFromClipboard, nullptr);
+    if (ctrl && (key == 'C' || key == VK_INSERT)) ClipboardKey(Grid->OnClipboardCopy, &TNeoStringGrid::CopySelectionToClipboard, &Grid->OnClipboardCopyDone);
   }
-  if (key == VK_INSERT && St().FNavigation->GetAllowInsertRow() && !ctrl && !shift && !alt) InsertRowByKey();
+  if (key == VK_INSERT && FNavigation->GetAllowInsertRow() && !ctrl && !shift && !alt) InsertRowByKey();
   if (ctrl && key == 'A' && (opts.Contains(goRowSelect) || opts.Contains(goRangeSelect))) SelectAllByKey();
-  bool disjunctRows = St().FMouseActions->GetDisjunctRowSelect(), disjunctCols = St().FMouseActions->GetDisjunctColSelect();
+  bool disjunctRows = FMouseActions->GetDisjunctRowSelect(), disjunctCols = FMouseActions->GetDisjunctColSelect();
   if (IsNavigationKey(key) && (disjunctRows || disjunctCols)) DisjunctNavigation(shift, ctrl);
   if (key == VK_SPACE) {
     if (disjunctRows) {
       Integer index = KeyRowIndex();
-      SetRowSelect(index, !GetRowSelect(index));
+      Grid->SetRowSelect(index, !Grid->GetRowSelect(index));
     }
-    if (disjunctCols) SetColSelect(GetCol(), !GetColSelect(GetCol()));
+    if (disjunctCols) Grid->SetColSelect(Grid->GetCol(), !Grid->GetColSelect(Grid->GetCol()));
   }
-  if (key == VK_DELETE && !alt && St().FNavigation->GetAllowDeleteCells()) {
-    TGridRect s = Normalised(GetSelection());
-    ClearRect(s.Left, s.Top, s.Right, s.Bottom);
+  if (key == VK_DELETE && !alt && FNavigation->GetAllowDeleteCells()) {
+    TGridRect s = Normalised(Grid->GetSelection());
+    Grid->ClearRect(s.Left, s.Top, s.Right, s.Bottom);
   }
-  if (key == VK_DELETE && !alt && St().FNavigation->GetAllowDeleteRow() && GetRowCount() > GetFixedRows() + St().FFixedFooters)
+  if (key == VK_DELETE && !alt && FNavigation->GetAllowDeleteRow() && Grid->GetRowCount() > Grid->GetFixedRows() + FFixedFooters)
     DeleteRowByKey();
-  if (key == VK_TAB && opts.Contains(goTabs) && St().FFixedRightCols > 0 && !shift) TabWrap(K);
+  if (key == VK_TAB && opts.Contains(goTabs) && FFixedRightCols > 0 && !shift) TabWrap(K);
   if (key == VK_RETURN || key == VK_F2) {
-    StoreOldCellValue(GetCol(), GetRow());
-    Integer rc = DisplToRealCol(GetCol());
-    if (HasHtmlControls(GetCells(rc, GetRow()))) FocusNextFormControl(rc, GetRow(), String());
-    if (key == VK_F2) EmptyFooterHook();
+    Grid->StoreOldCellValue(Grid->GetCol(), Grid->GetRow());
+    Integer rc = Grid->DisplToRealCol(Grid->GetCol());
+    if (HasHtmlControls(Grid->GetCells(rc, Grid->GetRow()))) Grid->FocusNextFormControl(rc, Grid->GetRow(), String());
+    if (key == VK_F2) Grid->EmptyFooterHook();
   }
 }
 
-Integer TNeoStringGrid::KeyRowIndex() {
-  bool real = St().FMouseActions->GetDisjunctRowSelect() && St().FMouseActions->GetRowSelectPersistent();
-  return real ? DisplToRealRow(GetRow()) : GetRow();
+Integer TNeoStringGrid::TState::KeyRowIndex() {
+  bool real = FMouseActions->GetDisjunctRowSelect() && FMouseActions->GetRowSelectPersistent();
+  return real ? Grid->DisplToRealRow(Grid->GetRow()) : Grid->GetRow();
 }
 
-void TNeoStringGrid::ClipboardKey(const TClipboardEvent& Ask, void (TNeoStringGrid::*Action)(),
+void TNeoStringGrid::TState::ClipboardKey(const TClipboardEvent& Ask, void (TNeoStringGrid::*Action)(),
                                   const TCellRectEvent* Done) {
   bool allow = true;
-  if (Ask) Ask(this, GetCells(DisplToRealCol(GetCol()), GetRow()), allow);
+  if (Ask) Ask(Grid, Grid->GetCells(Grid->DisplToRealCol(Grid->GetCol()), Grid->GetRow()), allow);
   if (!allow) return;
-  (this->*Action)();
-  if (Done && *Done) (*Done)(this, GetSelection());
+  (Grid->*Action)();
+  if (Done && *Done) (*Done)(Grid, Grid->GetSelection());
 }
 
-void TNeoStringGrid::InsertRowByKey() {
+void TNeoStringGrid::TState::InsertRowByKey() {
   bool can = true;
-  DoCanInsertRow(GetRow(), can);
+  Grid->DoCanInsertRow(Grid->GetRow(), can);
   if (!can) return;
   // The row opens at the caret's place in the rows shown; rows hidden by a filter, a contracted
   // node or by code stay among the rows they were hidden among. The insertion and its event name
   // the real index the new row takes.
-  Integer display = GetRow(), select = GetRow();
-  if (St().FNavigation->GetInsertPosition() == pInsertAfter) {
-    if (St().FFixedRowAlways && GetRowCount() == GetFixedRows()) {
+  Integer display = Grid->GetRow(), select = Grid->GetRow();
+  if (FNavigation->GetInsertPosition() == pInsertAfter) {
+    if (FFixedRowAlways && Grid->GetRowCount() == Grid->GetFixedRows()) {
       select = 1;
     } else {
       ++display;
-      if (select + 1 < GetRowCount()) ++select;
+      if (select + 1 < Grid->GetRowCount()) ++select;
     }
   }
-  const Integer at = DisplToRealRow(display);
-  DoAutoInsertRow(at);
-  if (OnAutoInsertRow) OnAutoInsertRow(this, at);
-  St().FModified = true;
-  SetRowEx(std::min(select, GetRowCount() - 1));
-  CalcFooter(-1);
+  const Integer at = Grid->DisplToRealRow(display);
+  Grid->DoAutoInsertRow(at);
+  if (Grid->OnAutoInsertRow) Grid->OnAutoInsertRow(Grid, at);
+  FModified = true;
+  Grid->SetRowEx(std::min(select, Grid->GetRowCount() - 1));
+  Grid->CalcFooter(-1);
 }
 
-void TNeoStringGrid::DeleteRowByKey() {
-  Integer realRow = DisplToRealRow(GetRow());
+void TNeoStringGrid::TState::DeleteRowByKey() {
+  Integer realRow = Grid->DisplToRealRow(Grid->GetRow());
   bool can = true;
-  if (OnCanDeleteRow) OnCanDeleteRow(this, realRow, can);
+  if (Grid->OnCanDeleteRow) Grid->OnCanDeleteRow(Grid, realRow, can);
   if (!can) return;
-  ClearRows(realRow, 1);
-  DoAutoDeleteRow(realRow);
-  if (GetFloatingFooter()->GetVisible() && GetRow() == GetRowCount() - 1) SetRowEx(GetRowCount() - 2);
-  StoreOldCellValue(GetCol(), GetRow());
-  St().FModified = true;
-  CalcFooter(-1);
+  Grid->ClearRows(realRow, 1);
+  Grid->DoAutoDeleteRow(realRow);
+  if (Grid->GetFloatingFooter()->GetVisible() && Grid->GetRow() == Grid->GetRowCount() - 1) Grid->SetRowEx(Grid->GetRowCount() - 2);
+  Grid->StoreOldCellValue(Grid->GetCol(), Grid->GetRow());
+  FModified = true;
+  Grid->CalcFooter(-1);
 }
 
-void TNeoStringGrid::SelectAllByKey() {
-  TGridRect r{FirstNormalCol(), GetFixedRows(), GetColCount() - St().FFixedRightCols - 1, GetRowCount() - St().FFixedFooters - 1};
-  if (St().FMouseActions->GetDisjunctRowSelect()) {
-    for (Integer row = r.Top; row <= r.Bottom; ++row) SetRowSelect(row, true);
-  } else if (St().FMouseActions->GetDisjunctCellSelect()) {
+void TNeoStringGrid::TState::SelectAllByKey() {
+  TGridRect r{Grid->FirstNormalCol(), Grid->GetFixedRows(), Grid->GetColCount() - FFixedRightCols - 1, Grid->GetRowCount() - FFixedFooters - 1};
+  if (FMouseActions->GetDisjunctRowSelect()) {
+    for (Integer row = r.Top; row <= r.Bottom; ++row) Grid->SetRowSelect(row, true);
+  } else if (FMouseActions->GetDisjunctCellSelect()) {
     for (Integer c = r.Left; c <= r.Right; ++c)
-      for (Integer row = r.Top; row <= r.Bottom; ++row) SetSelectedCells(c, row, true);
+      for (Integer row = r.Top; row <= r.Bottom; ++row) Grid->SetSelectedCells(c, row, true);
   } else {
-    TFlagScope block(St().FBlockSelChange, true);
-    SelectAllKeyHook(r);
-    SetSelection(r);
-    TCustomGrid::FocusCell(r.Right, r.Bottom, false);
-    if (!St().FIsDBVersion) {
-      SimulateCellClick(r.Right, r.Bottom, true);
-      TCustomGrid::FocusCell(r.Right, r.Bottom, false);
-      SetSelection(r);
+    TFlagScope block(FBlockSelChange, true);
+    Grid->SelectAllKeyHook(r);
+    Grid->SetSelection(r);
+    Grid->TCustomGrid::FocusCell(r.Right, r.Bottom, false);
+    if (!FIsDBVersion) {
+      Grid->SimulateCellClick(r.Right, r.Bottom, true);
+      Grid->TCustomGrid::FocusCell(r.Right, r.Bottom, false);
+      Grid->SetSelection(r);
     }
   }
-  TGridRect s = GetSelection();
-  SelectionChanged(s.Left, s.Top, s.Right, s.Bottom);
+  TGridRect s = Grid->GetSelection();
+  Grid->SelectionChanged(s.Left, s.Top, s.Right, s.Bottom);
 }
 
-void TNeoStringGrid::DisjunctNavigation(bool Shift, bool Ctrl) {
-  TGridRect s = Normalised(GetSelection());
-  if (St().FMouseActions->GetDisjunctRowSelect()) {
-    TFlagScope block(St().FBlockSelChange, true);
-    bool persistent = St().FMouseActions->GetRowSelectPersistent();
+void TNeoStringGrid::TState::DisjunctNavigation(bool Shift, bool Ctrl) {
+  TGridRect s = Normalised(Grid->GetSelection());
+  if (FMouseActions->GetDisjunctRowSelect()) {
+    TFlagScope block(FBlockSelChange, true);
+    bool persistent = FMouseActions->GetRowSelectPersistent();
     if (!Shift && !Ctrl) {
-      ResetRowSelect();
+      Grid->ResetRowSelect();
     } else if (Shift) {
-      ResetRowSelect();
-      for (Integer r = s.Top; r <= s.Bottom; ++r) SetRowSelect(persistent ? DisplToRealRow(r) : r, true);
+      Grid->ResetRowSelect();
+      for (Integer r = s.Top; r <= s.Bottom; ++r) Grid->SetRowSelect(persistent ? Grid->DisplToRealRow(r) : r, true);
     } else {
-      SetRowSelect(KeyRowIndex(), true);
+      Grid->SetRowSelect(KeyRowIndex(), true);
     }
-    if (OnSelectionChanged) OnSelectionChanged(this, s.Left, s.Top, s.Right, s.Bottom);
+    if (Grid->OnSelectionChanged) Grid->OnSelectionChanged(Grid, s.Left, s.Top, s.Right, s.Bottom);
   }
-  if (St().FMouseActions->GetDisjunctColSelect()) {
+  if (FMouseActions->GetDisjunctColSelect()) {
     if (!Shift && !Ctrl)
-      ClearColSelect();
+      Grid->ClearColSelect();
     else if (Shift)
-      SelectionToColSelect(true);
+      Grid->SelectionToColSelect(true);
     else
-      SetColSelect(GetCol(), true);
+      Grid->SetColSelect(Grid->GetCol(), true);
   }
 }
 
 // Tab at the last column before the fixed right columns goes on at the first normal column of
 // the next row (the first data row after the last).
-void TNeoStringGrid::TabWrap(TKeyDownState& K) {
-  if (K.OldRealCol != TotalColCount() - St().FFixedRightCols - 1) return;
-  Integer lastData = GetRowCount() - St().FFixedFooters - 1;
-  Integer row = K.OldRow == lastData ? GetFixedRows() : std::min(K.OldRow + 1, GetRowCount() - 1);
-  MoveByKey(FirstNormalCol(), row);
+void TNeoStringGrid::TState::TabWrap(TKeyDownState& K) {
+  if (K.OldRealCol != Grid->TotalColCount() - FFixedRightCols - 1) return;
+  Integer lastData = Grid->GetRowCount() - FFixedFooters - 1;
+  Integer row = K.OldRow == lastData ? Grid->GetFixedRows() : std::min(K.OldRow + 1, Grid->GetRowCount() - 1);
+  MoveByKey(Grid->FirstNormalCol(), row);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -902,41 +902,41 @@ void TNeoStringGrid::KeyDown(Word& Key, TShiftState Shift) {
   // mode the current column stays, as the platform keeps it).
   if (plain && !rowSelect && targetCol >= 0 && targetCol != GetCol()) SetCol(targetCol);
   if (plain && targetRow >= 1 && targetRow != GetRow() && targetRow <= GetRowCount() - 2) SetRowEx(targetRow);
-  if (St().FNavigation->GetCursorMoveRows() && Shift.Contains(ssCtrl)) MoveRowsByKey(key);
-  if (plain && St().FNavigation->GetCursorAdvance() != caDefault) CursorAdvanceByKey(key);
+  if (St().FNavigation->GetCursorMoveRows() && Shift.Contains(ssCtrl)) St().MoveRowsByKey(key);
+  if (plain && St().FNavigation->GetCursorAdvance() != caDefault) St().CursorAdvanceByKey(key);
   if (St().FNavigation->GetSkipDisabledRows() && St().FUseEnabledRows && (key == VK_UP || key == VK_DOWN) &&
       GetRow() == St().FLastKeyCell.Y)
-    SkipDisabledRow(key == VK_DOWN);
-  SyncPartner(true);
-  SyncPartner(false);
+    St().SkipDisabledRow(key == VK_DOWN);
+  St().SyncPartner(true);
+  St().SyncPartner(false);
 }
 
 // Ctrl+Down and Ctrl+Up move the selected row or block of rows by one.
-void TNeoStringGrid::MoveRowsByKey(Word Key) {
-  TGridRect s = Normalised(GetSelection());
+void TNeoStringGrid::TState::MoveRowsByKey(Word Key) {
+  TGridRect s = Normalised(Grid->GetSelection());
   Integer count = s.Bottom - s.Top + 1;
   Integer step;
-  if (Key == VK_DOWN && s.Bottom < GetRowCount() - 1)
+  if (Key == VK_DOWN && s.Bottom < Grid->GetRowCount() - 1)
     step = 1;
-  else if (Key == VK_UP && s.Top > GetFixedRows())
+  else if (Key == VK_UP && s.Top > Grid->GetFixedRows())
     step = -1;
   else
     return;
   if (count == 1) {
-    MoveRow(s.Top, s.Top + step);
-    SetRowEx(s.Top + step);
+    Grid->MoveRow(s.Top, s.Top + step);
+    Grid->SetRowEx(s.Top + step);
   } else {
-    MoveRows(s.Top, s.Top + step, count);
-    SetSelection(TGridRect{GetFixedCols(), s.Top + step, GetColCount() - 1, s.Bottom + step});
+    Grid->MoveRows(s.Top, s.Top + step, count);
+    Grid->SetSelection(TGridRect{Grid->GetFixedCols(), s.Top + step, Grid->GetColCount() - 1, s.Bottom + step});
   }
 }
 
 // caSnake and caLoop: an arrow at an edge of the normal cells goes on at the opposite edge.
-void TNeoStringGrid::CursorAdvanceByKey(Word Key) {
-  bool snake = St().FNavigation->GetCursorAdvance() == caSnake;
-  Integer c = St().FLastKeyCell.X, r = St().FLastKeyCell.Y;
-  Integer firstCol = GetFixedCols(), lastCol = GetColCount() - St().FFixedRightCols - 1;
-  Integer firstRow = GetFixedRows(), lastRow = GetRowCount() - St().FFixedFooters - 1;
+void TNeoStringGrid::TState::CursorAdvanceByKey(Word Key) {
+  bool snake = FNavigation->GetCursorAdvance() == caSnake;
+  Integer c = FLastKeyCell.X, r = FLastKeyCell.Y;
+  Integer firstCol = Grid->GetFixedCols(), lastCol = Grid->GetColCount() - FFixedRightCols - 1;
+  Integer firstRow = Grid->GetFixedRows(), lastRow = Grid->GetRowCount() - FFixedFooters - 1;
   switch (Key) {
     case VK_LEFT:
       if (c != firstCol) return;
@@ -963,17 +963,17 @@ void TNeoStringGrid::CursorAdvanceByKey(Word Key) {
   MoveByKey(c, r);
 }
 
-void TNeoStringGrid::SkipDisabledRow(bool Down) {
+void TNeoStringGrid::TState::SkipDisabledRow(bool Down) {
   if (Down) {
-    for (Integer r = GetRow() + 1; r < GetRowCount(); ++r)
-      if (GetRowEnabled(r)) {
-        SetRowEx(r);
+    for (Integer r = Grid->GetRow() + 1; r < Grid->GetRowCount(); ++r)
+      if (Grid->GetRowEnabled(r)) {
+        Grid->SetRowEx(r);
         return;
       }
   } else {
-    for (Integer r = GetRow() - 1; r >= GetFixedRows(); --r)
-      if (GetRowEnabled(r)) {
-        SetRowEx(r);
+    for (Integer r = Grid->GetRow() - 1; r >= Grid->GetFixedRows(); --r)
+      if (Grid->GetRowEnabled(r)) {
+        Grid->SetRowEx(r);
         return;
       }
   }

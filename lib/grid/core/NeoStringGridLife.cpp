@@ -171,96 +171,96 @@ void TNeoStringGrid::Assign(TPersistent* Source) {
   St().FBalloon->Assign(s->St().FBalloon.get());
   St().FOfficeHint->Assign(s->St().FOfficeHint.get());
   St().FFixedRowAlways = s->St().FFixedRowAlways;
-  AssignSettings(s);
+  St().AssignSettings(s);
   AssignCells(s);
 }
 
-void TNeoStringGrid::AssignSettings(TNeoStringGrid* s) {
-  SetColCount(s->GetColCount());
-  SetRowCount(s->GetRowCount());
-  SetFixedRows(s->GetFixedRows());
-  SetFixedCols(s->GetFixedCols());
-  SetDefaultColWidth(s->GetDefaultColWidth());
-  SetDefaultRowHeight(s->GetDefaultRowHeight());
-  SetFixedRowHeight(s->GetFixedRowHeight());
-  SetFixedColWidth(s->GetFixedColWidth());
-  St().FInvalidEntryTitle = s->St().FInvalidEntryTitle;
-  St().FInvalidEntryIcon = s->St().FInvalidEntryIcon;
-  St().FInvalidEntryText = s->St().FInvalidEntryText;
-  SetOptions(s->GetOptions());
-  for (Integer c = 0; c < GetColCount(); ++c)
-    if (GetColWidths(c) != s->GetColWidths(c)) SetColWidths(c, s->GetColWidths(c));
-  St().FColumnHeaders->Assign(s->St().FColumnHeaders.get());
+void TNeoStringGrid::TState::AssignSettings(TNeoStringGrid* s) {
+  Grid->SetColCount(s->GetColCount());
+  Grid->SetRowCount(s->GetRowCount());
+  Grid->SetFixedRows(s->GetFixedRows());
+  Grid->SetFixedCols(s->GetFixedCols());
+  Grid->SetDefaultColWidth(s->GetDefaultColWidth());
+  Grid->SetDefaultRowHeight(s->GetDefaultRowHeight());
+  Grid->SetFixedRowHeight(s->GetFixedRowHeight());
+  Grid->SetFixedColWidth(s->GetFixedColWidth());
+  FInvalidEntryTitle = s->St().FInvalidEntryTitle;
+  FInvalidEntryIcon = s->St().FInvalidEntryIcon;
+  FInvalidEntryText = s->St().FInvalidEntryText;
+  Grid->SetOptions(s->GetOptions());
+  for (Integer c = 0; c < Grid->GetColCount(); ++c)
+    if (Grid->GetColWidths(c) != s->GetColWidths(c)) Grid->SetColWidths(c, s->GetColWidths(c));
+  FColumnHeaders->Assign(s->St().FColumnHeaders.get());
   // A million rows of the default height cost nothing: only heights that differ are written.
-  for (Integer r = 0; r < GetRowCount(); ++r)
-    if (GetRowHeights(r) != s->GetRowHeights(r)) SetRowHeights(r, s->GetRowHeights(r));
-  St().FScrollProportional = s->St().FScrollProportional;
-  St().FScrollSynch = s->St().FScrollSynch;
-  St().FScrollWidth = s->St().FScrollWidth;
-  St().FScrollHints = s->St().FScrollHints;
-  St().FScrollBarAlways = s->St().FScrollBarAlways;
-  SetScrollBars(s->GetScrollBars());
-  St().FScrollColor = s->St().FScrollColor;
-  St().FScrollType = s->St().FScrollType;
-  St().FLook = s->St().FLook;
-  SetBorderColor(s->St().FBorderColor);
-  St().FSelectionColor = s->St().FSelectionColor;
-  St().FSelectionColorTo = s->St().FSelectionColorTo;
-  St().FSelectionMirrorColor = s->St().FSelectionMirrorColor;
-  St().FSelectionMirrorColorTo = s->St().FSelectionMirrorColorTo;
-  St().FSelectionTextColor = s->St().FSelectionTextColor;
-  St().FSelectionRTFKeep = s->St().FSelectionRTFKeep;
-  St().FSelectionResizer = s->St().FSelectionResizer;
-  St().FAutoFilterUpdate = s->St().FAutoFilterUpdate;
-  St().FAutoHideSelection = s->St().FAutoHideSelection;
-  St().FAutoNumAlign = s->St().FAutoNumAlign;
-  St().FAutoThemeAdapt = s->St().FAutoThemeAdapt;
-  St().FDefaultEditor = s->St().FDefaultEditor;
-  St().FDisabledFontColor = s->St().FDisabledFontColor;
-  St().FEditWithTags = s->St().FEditWithTags;
-  St().FEnableHTML = s->St().FEnableHTML;
-  St().FEnableBlink = s->St().FEnableBlink;
-  St().FEnhRowColMove = s->St().FEnhRowColMove;
-  St().FEnhTextSize = s->St().FEnhTextSize;
-  St().FExcelStyleDecimalSeparator = s->St().FExcelStyleDecimalSeparator;
-  SetFilterDropDownAuto(s->GetFilterDropDownAuto());
-  SetFilterDropDownCheck(s->GetFilterDropDownCheck());
-  GetFilterDropDown()->SetTextChecked(s->GetFilterDropDown()->GetTextChecked());
-  GetFilterDropDown()->SetTextUnChecked(s->GetFilterDropDown()->GetTextUnChecked());
-  St().FFilterDropDownCheckUnCheckAll = s->St().FFilterDropDownCheckUnCheckAll;
-  St().FFilterDropDownClear = s->St().FFilterDropDownClear;
-  St().FFilterDropDownColumns = s->St().FFilterDropDownColumns;
-  St().FFilterDropDownMultiCol = s->St().FFilterDropDownMultiCol;
-  SetFilterDropDownRow(s->GetFilterDropDownRow());
-  St().FFixedAsButtons = s->St().FFixedAsButtons;
-  SetFixedFooters(s->GetFixedFooters());
-  SetFixedRightCols(s->GetFixedRightCols());
-  SetGridLineColor(s->GetGridLineColor());
-  SetGridLineWidth(s->GetGridLineWidth());
-  St().FHighlightColor = s->St().FHighlightColor;
-  St().FHighLightTextColor = s->St().FHighLightTextColor;
-  St().FHintColor = s->St().FHintColor;
-  St().FHintShowCells = s->St().FHintShowCells;
-  St().FHintShowLargeText = s->St().FHintShowLargeText;
-  St().FHintShowLargeTextPos = s->St().FHintShowLargeTextPos;
-  St().FHintShowSizing = s->St().FHintShowSizing;
-  St().FHovering = s->St().FHovering;
-  SetHoverRow(s->GetHoverRow());
-  SetHoverRowColor(s->GetHoverRowColor());
-  SetHoverRowColorTo(s->GetHoverRowColorTo());
-  SetHoverRowCells(s->GetHoverRowCells());
-  St().FIntelliZoom = s->St().FIntelliZoom;
-  St().FIntelliPan = s->St().FIntelliPan;
-  St().FIntegralHeight = s->St().FIntegralHeight;
-  St().FHTMLHint = s->St().FHTMLHint;
-  St().FHTMLKeepLinebreak = s->St().FHTMLKeepLinebreak;
-  St().FLookup = s->St().FLookup;
-  St().FLookupCaseSensitive = s->St().FLookupCaseSensitive;
-  St().FLookupHistory = s->St().FLookupHistory;
-  St().FLookupItems->Assign(s->St().FLookupItems.get());
-  St().FMaxComboLength = s->St().FMaxComboLength;
-  SetMaxEditLength(s->GetMaxEditLength());
-  SetMultilineCells(s->GetMultilineCells());
+  for (Integer r = 0; r < Grid->GetRowCount(); ++r)
+    if (Grid->GetRowHeights(r) != s->GetRowHeights(r)) Grid->SetRowHeights(r, s->GetRowHeights(r));
+  FScrollProportional = s->St().FScrollProportional;
+  FScrollSynch = s->St().FScrollSynch;
+  FScrollWidth = s->St().FScrollWidth;
+  FScrollHints = s->St().FScrollHints;
+  FScrollBarAlways = s->St().FScrollBarAlways;
+  Grid->SetScrollBars(s->GetScrollBars());
+  FScrollColor = s->St().FScrollColor;
+  FScrollType = s->St().FScrollType;
+  FLook = s->St().FLook;
+  Grid->SetBorderColor(s->St().FBorderColor);
+  FSelectionColor = s->St().FSelectionColor;
+  FSelectionColorTo = s->St().FSelectionColorTo;
+  FSelectionMirrorColor = s->St().FSelectionMirrorColor;
+  FSelectionMirrorColorTo = s->St().FSelectionMirrorColorTo;
+  FSelectionTextColor = s->St().FSelectionTextColor;
+  FSelectionRTFKeep = s->St().FSelectionRTFKeep;
+  FSelectionResizer = s->St().FSelectionResizer;
+  FAutoFilterUpdate = s->St().FAutoFilterUpdate;
+  FAutoHideSelection = s->St().FAutoHideSelection;
+  FAutoNumAlign = s->St().FAutoNumAlign;
+  FAutoThemeAdapt = s->St().FAutoThemeAdapt;
+  FDefaultEditor = s->St().FDefaultEditor;
+  FDisabledFontColor = s->St().FDisabledFontColor;
+  FEditWithTags = s->St().FEditWithTags;
+  FEnableHTML = s->St().FEnableHTML;
+  FEnableBlink = s->St().FEnableBlink;
+  FEnhRowColMove = s->St().FEnhRowColMove;
+  FEnhTextSize = s->St().FEnhTextSize;
+  FExcelStyleDecimalSeparator = s->St().FExcelStyleDecimalSeparator;
+  Grid->SetFilterDropDownAuto(s->GetFilterDropDownAuto());
+  Grid->SetFilterDropDownCheck(s->GetFilterDropDownCheck());
+  Grid->GetFilterDropDown()->SetTextChecked(s->GetFilterDropDown()->GetTextChecked());
+  Grid->GetFilterDropDown()->SetTextUnChecked(s->GetFilterDropDown()->GetTextUnChecked());
+  FFilterDropDownCheckUnCheckAll = s->St().FFilterDropDownCheckUnCheckAll;
+  FFilterDropDownClear = s->St().FFilterDropDownClear;
+  FFilterDropDownColumns = s->St().FFilterDropDownColumns;
+  FFilterDropDownMultiCol = s->St().FFilterDropDownMultiCol;
+  Grid->SetFilterDropDownRow(s->GetFilterDropDownRow());
+  FFixedAsButtons = s->St().FFixedAsButtons;
+  Grid->SetFixedFooters(s->GetFixedFooters());
+  Grid->SetFixedRightCols(s->GetFixedRightCols());
+  Grid->SetGridLineColor(s->GetGridLineColor());
+  Grid->SetGridLineWidth(s->GetGridLineWidth());
+  FHighlightColor = s->St().FHighlightColor;
+  FHighLightTextColor = s->St().FHighLightTextColor;
+  FHintColor = s->St().FHintColor;
+  FHintShowCells = s->St().FHintShowCells;
+  FHintShowLargeText = s->St().FHintShowLargeText;
+  FHintShowLargeTextPos = s->St().FHintShowLargeTextPos;
+  FHintShowSizing = s->St().FHintShowSizing;
+  FHovering = s->St().FHovering;
+  Grid->SetHoverRow(s->GetHoverRow());
+  Grid->SetHoverRowColor(s->GetHoverRowColor());
+  Grid->SetHoverRowColorTo(s->GetHoverRowColorTo());
+  Grid->SetHoverRowCells(s->GetHoverRowCells());
+  FIntelliZoom = s->St().FIntelliZoom;
+  FIntelliPan = s->St().FIntelliPan;
+  FIntegralHeight = s->St().FIntegralHeight;
+  FHTMLHint = s->St().FHTMLHint;
+  FHTMLKeepLinebreak = s->St().FHTMLKeepLinebreak;
+  FLookup = s->St().FLookup;
+  FLookupCaseSensitive = s->St().FLookupCaseSensitive;
+  FLookupHistory = s->St().FLookupHistory;
+  FLookupItems->Assign(s->St().FLookupItems.get());
+  FMaxComboLength = s->St().FMaxComboLength;
+  Grid->SetMaxEditLength(s->GetMaxEditLength());
+  Grid->SetMultilineCells(s->GetMultilineCells());
 }
 
 void TNeoStringGrid::AssignCells(TPersistent* Source) {
@@ -320,13 +320,13 @@ void TNeoStringGrid::UpdateScrollBars(bool Force) {
   }
 }
 
-void TNeoStringGrid::RepaintBorder() {
-  if (GetParent() && GetParent()->HandleAllocated() && HandleAllocated())
-    RedrawWindow(GetHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+void TNeoStringGrid::TState::RepaintBorder() {
+  if (Grid->GetParent() && Grid->GetParent()->HandleAllocated() && Grid->HandleAllocated())
+    RedrawWindow(Grid->GetHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 
 void TNeoStringGrid::SetBorderColor(TColor Value) {
-  SetChanged(St().FBorderColor, Value, [this] { RepaintBorder(); });
+  SetChanged(St().FBorderColor, Value, [this] { St().RepaintBorder(); });
 }
 
 void TNeoStringGrid::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
@@ -338,7 +338,7 @@ void TNeoStringGrid::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Inte
     AHeight = AHeight + b - ((AHeight - a - b) % rowHeight);
   }
   TBaseGrid::SetBounds(ALeft, ATop, AWidth, AHeight);
-  RepaintBorder();
+  St().RepaintBorder();
 }
 
 // The mouse-wheel driver of systems before Windows 98 and NT 4 needs no branch: the platform

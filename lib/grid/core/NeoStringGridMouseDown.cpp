@@ -219,7 +219,7 @@ void TNeoStringGrid::WMLButtonDown(TMessage& Message) {
   if (PressAnchor(p)) return;
   if (PressDisjunct(p, true)) return;
   PressFixedSelect(p);
-  ArmMove(p.ACol, p.ARow, p.X, p.Y);
+  St().ArmMove(p.ACol, p.ARow, p.X, p.Y);
 
   p.CanEdit = HasOption(this, goEditing) || St().FMouseActions->GetRangeSelectAndEdit() || St().FEditDisable;
   CanEditCell(p.RealCol, p.ARow, p.CanEdit);
@@ -260,7 +260,7 @@ void TNeoStringGrid::GrabSelection(TPress& P) {
 
 // Step: touch scrolling starts on a press away from the current cell in the normal area.
 bool TNeoStringGrid::PressTouchScroll(TPress& P) {
-  if (!St().FMouseActions->GetTouchScroll() || EditorOpen()) return false;
+  if (!St().FMouseActions->GetTouchScroll() || St().EditorOpen()) return false;
   if (P.ACol == GetCol() && P.ARow == GetRow()) return false;
   bool normal = P.ACol >= GetFixedCols() && P.ARow >= GetFixedRows();
   if (!normal || P.Has(ssShift)) return false;
@@ -473,7 +473,7 @@ bool TNeoStringGrid::PressFixedSelect(TPress& P) {
   bool rangeSel = HasOption(this, goRangeSelect);
   TGridRect old = GetSelection();
   auto showSelection = [&](const TGridRect& R) {
-    EndSelectionPark();
+    St().EndSelectionPark();
     SetSelection(R);
   };
   if (P.ARow < fr && (P.ACol == 0 || (P.ACol < fc && m->GetAllSelectAllFixedColumns())) && m->GetAllSelect() &&
@@ -491,7 +491,7 @@ bool TNeoStringGrid::PressFixedSelect(TPress& P) {
     DoExit();
     if (St().FActiveCellShow) RepaintActiveHeaders(old.Left, old.Top, GetCol(), GetRow());
   } else if (P.ACol < fc && P.ARow >= fr && m->GetRowSelect() && St().FMouseSelectMode == msRow) {
-    if (EditorOpen()) SetFocus();
+    if (St().EditorOpen()) SetFocus();
     if (disRows && P.Has(ssCtrl)) {
       SetRowSelect(P.ARow, !GetRowSelect(P.ARow));
     } else {
@@ -509,14 +509,14 @@ bool TNeoStringGrid::PressFixedSelect(TPress& P) {
         } else {
           bool allow = true;
           if (old.Top != P.ARow && OnRowChanging) OnRowChanging(this, old.Top, P.ARow, allow);
-          EndSelectionPark();
+          St().EndSelectionPark();
           if (allow) {
             SetSelection(GridRectOf(fc, P.ARow, GetColCount() - 1, P.ARow));
             if (disRows) SelectionToRowSelect(false);
           }
         }
       }
-      EndSelectionPark();
+      St().EndSelectionPark();
       DoExit();
       St().FMouseSelectStart = P.ARow;
       if (St().FActiveCellShow) RepaintActiveHeaders(old.Left, old.Top, GetCol(), GetRow());
@@ -526,7 +526,7 @@ bool TNeoStringGrid::PressFixedSelect(TPress& P) {
     SetFocus();
     HideSelection();
     if (m->GetDisjunctCellSelect()) St().FSelectedCells.Clear();
-    St().FPressSelection = AnchoredSelection();
+    St().FPressSelection = St().AnchoredSelection();
     Integer from = P.ACol, to = P.ACol;
     if (P.Has(ssShift)) {
       if (P.ACol < old.Left)
@@ -563,7 +563,7 @@ bool TNeoStringGrid::PressEditButton(TPress& P) {
   String s = GetCells(P.RealCol, P.ARow);
   OnEllipsClick(this, P.ACol, P.ARow, s);
   TInplaceEdit* editor = GetInplaceEditor();
-  if (EditorOpen() && editor && editor->GetText() != s)
+  if (St().EditorOpen() && editor && editor->GetText() != s)
     editor->SetText(s);
   else
     SetCells(P.RealCol, P.ARow, s);
@@ -579,7 +579,7 @@ bool TNeoStringGrid::PressLeaveEditor(TPress& P) {
   bool dblCombo = m->GetEditOnDblClickOnly() && P.HasCombo;
   if (!normal || !(P.CanEdit || dblCombo)) return false;
   if (!((m->GetDirectEdit() && !St().FIsDBVersion && P.CanFocusEdit) || (GetControlLook()->GetDropDownAlwaysVisible() && P.HasCombo))) return false;
-  if (EditorOpen()) {
+  if (St().EditorOpen()) {
     if (m->GetDirectEdit()) HideSpecialEditor(GetCol(), GetRow());
     String value = GetCells(DisplToRealCol(GetCol()), GetRow());
     if (m->GetDirectEdit()) St().FEditMode = false;
@@ -726,8 +726,8 @@ void TNeoStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X
   if (Shift.Contains(ssShift) && St().FSelectionRectangle) Invalidate();
   if (valid && FixedMouseDown(Button, X, Y)) return;
   if (St().FSyncGrid->GetGrid() && !IsUpdating()) {
-    if (St().FSyncGrid->GetSelectionColumn()) SyncPartner(true);
-    if (St().FSyncGrid->GetSelectionRow()) SyncPartner(false);
+    if (St().FSyncGrid->GetSelectionColumn()) St().SyncPartner(true);
+    if (St().FSyncGrid->GetSelectionRow()) St().SyncPartner(false);
   }
 }
 
@@ -768,7 +768,7 @@ bool TNeoStringGrid::FixedMouseDown(TMouseButton Button, Integer X, Integer Y) {
   bool fixedCol = col < GetFixedCols();
   bool fixedRow = row < St().FFixedRowsMin || row < GetFixedRows();
   if (!fixedCol && !fixedRow) return false;
-  if (HeaderPressFilter(col, row, X, Y)) return true;
+  if (St().HeaderPressFilter(col, row, X, Y)) return true;
   TRect r = CellRect(col, row);
   auto innerHit = [&] {
     TRect in{r.left + 4, r.top + 4, r.right - 4, r.bottom - 4};

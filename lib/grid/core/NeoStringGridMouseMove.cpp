@@ -53,42 +53,42 @@ bool PrimaryButtonDown() {
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TGridRect startSelection = GetSelection();
-  if (St().FMouseDownMove && St().FMouseActions->GetRangeSelectAndEdit() && GetOptions().Contains(goEditing) && !EditorOpen()) {
+  if (St().FMouseDownMove && St().FMouseActions->GetRangeSelectAndEdit() && GetOptions().Contains(goEditing) && !St().EditorOpen()) {
     TGridOptions o = GetOptions();
     o.Exclude(goEditing);
     SetOptions(o);
   }
-  if (St().FScrollStart) MoveTouchScroll(X, Y);
+  if (St().FScrollStart) St().MoveTouchScroll(X, Y);
   if (St().FSelectionRectangle && FGridState == gsSelecting && !(GetSelection() == St().FSizeSelection))
     St().FSizeSelection = GetSelection();
 
   Integer ACol = -1, ARow = -1;
   MouseToCell(X, Y, ACol, ARow);
   bool validCell = ACol >= 0 && ARow >= 0;
-  MovePopupToolBar(ACol, ARow);
+  St().MovePopupToolBar(ACol, ARow);
 
   if (!St().FDesignTime && validCell) {
-    MoveHoverRow(ARow);
-    MoveCellScrollBar(ACol, ARow);
-    MoveHoverButtons(ACol, ARow, X, Y);
+    St().MoveHoverRow(ARow);
+    St().MoveCellScrollBar(ACol, ARow);
+    St().MoveHoverButtons(ACol, ARow, X, Y);
   } else if (St().FHoverButtons->GetEnabled()) {
     HideHoverButtons();
   }
-  MoveFixedHover(ACol, ARow);
-  if (St().FLook == glListView) MoveHotFixedCell(ACol, ARow);
-  MoveCellButtonHover(ACol, ARow, X, Y);
-  MoveRowColSelect(ACol, ARow, Y);
-  MoveFixedSizingArm(ACol, ARow, X, Y);
-  bool overHandle = OverResizeHandle(ACol, ARow, X, Y);
+  St().MoveFixedHover(ACol, ARow);
+  if (St().FLook == glListView) St().MoveHotFixedCell(ACol, ARow);
+  St().MoveCellButtonHover(ACol, ARow, X, Y);
+  St().MoveRowColSelect(ACol, ARow, Y);
+  St().MoveFixedSizingArm(ACol, ARow, X, Y);
+  bool overHandle = St().OverResizeHandle(ACol, ARow, X, Y);
   // A drag runs to its end in here: whatever follows reads the grid's state afresh.
-  MoveOleDragStart(ACol, ARow, X, Y, overHandle);
-  if (!St().FDesignTime) MoveSizingMovingStates(ARow);
-  MoveFeedback(ACol, ARow, X, Y);
+  St().MoveOleDragStart(ACol, ARow, X, Y, overHandle);
+  if (!St().FDesignTime) St().MoveSizingMovingStates(ARow);
+  St().MoveFeedback(ACol, ARow, X, Y);
 
-  bool modeSet = MoveSelectMode(ACol, ARow, X, Y, overHandle);
-  if (MoveLinks(ACol, ARow, X, Y)) modeSet = true;
-  if (!modeSet && GetCursor() != St().FOldCursor) SetGridCursor(St().FOldCursor);
-  MoveHintCancel(ACol, ARow);
+  bool modeSet = St().MoveSelectMode(ACol, ARow, X, Y, overHandle);
+  if (St().MoveLinks(ACol, ARow, X, Y)) modeSet = true;
+  if (!modeSet && GetCursor() != St().FOldCursor) St().SetGridCursor(St().FOldCursor);
+  St().MoveHintCancel(ACol, ARow);
   if (FGridState == gsSelecting && St().FSelectionRectangle && !(GetSelection() == St().FMoveSelection)) {
     TGridRect sel = GetSelection();
     if (St().FMoveSelection.Left >= 0)
@@ -105,8 +105,8 @@ void TNeoStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y) {
     SetLeftCol(St().FOldKeepLeftCol);
     ResetUpdate();
   }
-  MoveSizingEvents(X, Y, ARow);
-  MoveSizingHint(X, Y);
+  St().MoveSizingEvents(X, Y, ARow);
+  St().MoveSizingHint(X, Y);
   if (St().FEnhRowColMove && HandleAllocated()) UpdateWindow(GetHandle());
   TGridRect sel = GetSelection();
   if (!(sel == startSelection)) SelectionChanged(sel.Left, sel.Top, sel.Right, sel.Bottom);
@@ -114,14 +114,14 @@ void TNeoStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 
 // Touch scrolling: the view follows the drag from the press, one row (column) per default row
 // height (column width) of distance, the division truncating toward zero.
-void TNeoStringGrid::MoveTouchScroll(Integer X, Integer Y) {
-  Integer dy = St().ptdown.y - Y, dx = St().ptdown.x - X;
+void TNeoStringGrid::TState::MoveTouchScroll(Integer X, Integer Y) {
+  Integer dy = ptdown.y - Y, dx = ptdown.x - X;
   if (std::abs(dy) >= std::abs(dx)) {
-    if (GetVisibleRowCount() + GetFixedRows() < GetRowCount() && GetDefaultRowHeight() > 0)
-      SetTopRowEx(St().FTopDown + dy / GetDefaultRowHeight());
-  } else if (GetVisibleColCount() + GetFixedCols() < GetColCount() && GetDefaultColWidth() > 0) {
-    Integer left = std::max(GetFixedCols(), St().FLeftRight + dx / GetDefaultColWidth());
-    SetLeftCol(std::min(left, GetColCount() - 1));
+    if (Grid->GetVisibleRowCount() + Grid->GetFixedRows() < Grid->GetRowCount() && Grid->GetDefaultRowHeight() > 0)
+      Grid->SetTopRowEx(FTopDown + dy / Grid->GetDefaultRowHeight());
+  } else if (Grid->GetVisibleColCount() + Grid->GetFixedCols() < Grid->GetColCount() && Grid->GetDefaultColWidth() > 0) {
+    Integer left = std::max(Grid->GetFixedCols(), FLeftRight + dx / Grid->GetDefaultColWidth());
+    Grid->SetLeftCol(std::min(left, Grid->GetColCount() - 1));
   }
 }
 
@@ -135,111 +135,111 @@ void TNeoStringGrid::SetPopupToolBar(TNeoGridPopup* Value) {
   if (Value) Value->FreeNotification(this);
 }
 
-void TNeoStringGrid::ForgetToolBarPopup(TComponent* AComponent) {
-  if (AComponent && AComponent == St().FToolBarPopup) St().FToolBarPopup = nullptr;
+void TNeoStringGrid::TState::ForgetToolBarPopup(TComponent* AComponent) {
+  if (AComponent && AComponent == FToolBarPopup) FToolBarPopup = nullptr;
 }
 
 // Pops the tool bar up over the cell the mode picks and hides it over any other place. In the
 // hover modes a tool bar that was visible hides first; the next move pops it up at the new cell.
-void TNeoStringGrid::MovePopupToolBar(Integer ACol, Integer ARow) {
-  if (!St().FToolBarPopup || St().FPopupToolBarMode == tbNone || St().FDesignTime) return;
+void TNeoStringGrid::TState::MovePopupToolBar(Integer ACol, Integer ARow) {
+  if (!FToolBarPopup || FPopupToolBarMode == tbNone || FDesignTime) return;
   TGridCoord cell{ACol, ARow};
   bool valid = ACol >= 0 && ARow >= 0;
-  bool visible = St().FToolBarPopup->GetVisible();
-  if (St().FPopupToolBarMode == tbActiveCell) {
-    bool current = valid && ACol == GetCol() && ARow == GetRow();
+  bool visible = FToolBarPopup->GetVisible();
+  if (FPopupToolBarMode == tbActiveCell) {
+    bool current = valid && ACol == Grid->GetCol() && ARow == Grid->GetRow();
     if (current && !visible)
       PopupToolBarAt(cell);
     else if (!current && visible)
-      St().FToolBarPopup->Hide();
+      FToolBarPopup->Hide();
     return;
   }
-  bool other = !(cell == St().FToolBarPopupCell);
-  bool eligible = valid && (St().FPopupToolBarMode == tbHoverCell || !IsFixed(ACol, ARow));
+  bool other = !(cell == FToolBarPopupCell);
+  bool eligible = valid && (FPopupToolBarMode == tbHoverCell || !Grid->IsFixed(ACol, ARow));
   if (other && eligible && !visible)
     PopupToolBarAt(cell);
   else if (other && visible)
-    St().FToolBarPopup->Hide();
+    FToolBarPopup->Hide();
 }
 
-void TNeoStringGrid::PopupToolBarAt(TGridCoord Cell) {
-  St().FToolBarPopupCell = Cell;
-  St().FToolBarPopup->SetGrid(this);
-  St().FToolBarPopup->SetGridCell(Cell);
-  TRect r = CellRect(Cell.X, Cell.Y);
-  St().FToolBarPopup->Show(ClientToScreen(TPoint{r.left, r.top - 44}));
+void TNeoStringGrid::TState::PopupToolBarAt(TGridCoord Cell) {
+  FToolBarPopupCell = Cell;
+  FToolBarPopup->SetGrid(Grid);
+  FToolBarPopup->SetGridCell(Cell);
+  TRect r = Grid->CellRect(Cell.X, Cell.Y);
+  FToolBarPopup->Show(Grid->ClientToScreen(TPoint{r.left, r.top - 44}));
 }
 
-void TNeoStringGrid::MoveHoverRow(Integer ARow) {
-  if (!GetHoverRow() || ARow == FHoverRowIdx) return;
-  Integer old = FHoverRowIdx;
-  FHoverRowIdx = ARow;
-  RepaintRow(ARow);
-  if (old >= 0 && old < GetRowCount()) RepaintRow(old);
+void TNeoStringGrid::TState::MoveHoverRow(Integer ARow) {
+  if (!Grid->GetHoverRow() || ARow == Grid->FHoverRowIdx) return;
+  Integer old = Grid->FHoverRowIdx;
+  Grid->FHoverRowIdx = ARow;
+  Grid->RepaintRow(ARow);
+  if (old >= 0 && old < Grid->GetRowCount()) Grid->RepaintRow(old);
 }
 
 // The shared in-cell scroll bar sits inside the right edge of a cell that holds a scroll bar whose
 // page is smaller than its range.
-void TNeoStringGrid::MoveCellScrollBar(Integer ACol, Integer ARow) {
-  if (!St().FScrollBar) return;
-  Integer realCol = DisplToRealCol(ACol), range = 0, page = 0, position = 0;
-  if (!GetCellScrollBar(realCol, ARow, range, page, position)) {
-    St().FScrollBar->SetVisible(false);
+void TNeoStringGrid::TState::MoveCellScrollBar(Integer ACol, Integer ARow) {
+  if (!FScrollBar) return;
+  Integer realCol = Grid->DisplToRealCol(ACol), range = 0, page = 0, position = 0;
+  if (!Grid->GetCellScrollBar(realCol, ARow, range, page, position)) {
+    FScrollBar->SetVisible(false);
     return;
   }
-  St().FScrollCol = realCol;
-  St().FScrollRow = ARow;
+  FScrollCol = realCol;
+  FScrollRow = ARow;
   if (page >= range) return;
-  TRect r = CellRect(ACol, ARow);
-  Integer line = GetGridLineWidth();
+  TRect r = Grid->CellRect(ACol, ARow);
+  Integer line = Grid->GetGridLineWidth();
   TRect place{r.right - 17 - line, r.top + line, r.right - line, r.bottom - line};
-  if (St().FScrollBar->GetParent() != this) St().FScrollBar->SetParent(this);
-  bool elsewhere = St().FScrollBar->GetLeft() != place.left || St().FScrollBar->GetTop() != place.top;
-  St().FScrollBar->SetBounds(place.left, place.top, 17, place.bottom - place.top);
-  St().FScrollBar->SetPageSize(page);
-  St().FScrollBar->SetMin(0);
-  St().FScrollBar->SetMax(range);
-  St().FScrollBar->SetPosition(position);
-  if (!St().FScrollBar->GetVisible() || elsewhere) St().FScrollBar->SetVisible(true);
+  if (FScrollBar->GetParent() != Grid) FScrollBar->SetParent(Grid);
+  bool elsewhere = FScrollBar->GetLeft() != place.left || FScrollBar->GetTop() != place.top;
+  FScrollBar->SetBounds(place.left, place.top, 17, place.bottom - place.top);
+  FScrollBar->SetPageSize(page);
+  FScrollBar->SetMin(0);
+  FScrollBar->SetMax(range);
+  FScrollBar->SetPosition(position);
+  if (!FScrollBar->GetVisible() || elsewhere) FScrollBar->SetVisible(true);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The hover-button strip
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::MoveHoverButtons(Integer ACol, Integer ARow, Integer X, Integer Y) {
-  THoverButtons* hb = St().FHoverButtons.get();
-  bool allow = hb->GetRows() == hrAll || (ARow >= GetFixedRows() && Focused());
+void TNeoStringGrid::TState::MoveHoverButtons(Integer ACol, Integer ARow, Integer X, Integer Y) {
+  THoverButtons* hb = FHoverButtons.get();
+  bool allow = hb->GetRows() == hrAll || (ARow >= Grid->GetFixedRows() && Grid->Focused());
   THoverButtonsCollection* items = hb->GetButtons();
   items->SetUpdated(false);
   if (!hb->GetEnabled()) return;
   if (items->GetCount() == 0 || !allow) {
-    HideHoverButtons();
+    Grid->HideHoverButtons();
     return;
   }
-  DoHoverButtonsShow(X, Y, allow);
+  Grid->DoHoverButtonsShow(X, Y, allow);
   if (!allow) {
-    HideHoverButtons();
+    Grid->HideHoverButtons();
     return;
   }
-  St().FHoverButtonRow = ARow;
-  if (hb->GetMoveActiveRow() && ARow >= GetFixedRows() && ACol >= 0) {
-    if (!GetOptions().Contains(goRowSelect) && ACol >= GetFixedCols() && ACol != GetCol()) SetCol(ACol);
-    if (ARow != GetRow()) SetRowEx(ARow);
+  FHoverButtonRow = ARow;
+  if (hb->GetMoveActiveRow() && ARow >= Grid->GetFixedRows() && ACol >= 0) {
+    if (!Grid->GetOptions().Contains(goRowSelect) && ACol >= Grid->GetFixedCols() && ACol != Grid->GetCol()) Grid->SetCol(ACol);
+    if (ARow != Grid->GetRow()) Grid->SetRowEx(ARow);
   }
   if (items->GetUpdated())
-    while (St().FButtonForm->GetControlCount() > 0) delete St().FButtonForm->GetControls(0);
-  if (St().FButtonForm->GetControlCount() == 0) BuildHoverButtons();
+    while (FButtonForm->GetControlCount() > 0) delete FButtonForm->GetControls(0);
+  if (FButtonForm->GetControlCount() == 0) BuildHoverButtons();
   PlaceHoverButtons(ARow);
 }
 
 // One speed button per item, left to right, Tag the item's index.
-void TNeoStringGrid::BuildHoverButtons() {
-  THoverButtonsCollection* items = St().FHoverButtons->GetButtons();
-  Integer left = 0, height = Scaled(22, St().FDPIScale);
+void TNeoStringGrid::TState::BuildHoverButtons() {
+  THoverButtonsCollection* items = FHoverButtons->GetButtons();
+  Integer left = 0, height = Scaled(22, FDPIScale);
   for (Integer i = 0; i < items->GetCount(); ++i) {
     THoverButtonsCollectionItem* item = items->GetItems(i);
-    auto* button = new TSpeedButton(St().FButtonForm);
-    if (St().FGridImages && item->GetImageIndex() >= 0) St().FGridImages->GetBitmap(item->GetImageIndex(), button->GetGlyph());
+    auto* button = new TSpeedButton(FButtonForm);
+    if (FGridImages && item->GetImageIndex() >= 0) FGridImages->GetBitmap(item->GetImageIndex(), button->GetGlyph());
     TGraphic* picture = item->GetPicture()->GetGraphic();
     if (picture && !picture->GetEmpty()) {
       button->GetGlyph()->SetSize(picture->GetWidth(), picture->GetHeight());
@@ -250,25 +250,25 @@ void TNeoStringGrid::BuildHoverButtons() {
     button->SetFlat(item->GetFlat());
     button->SetEnabled(item->GetEnabled());
     button->SetCaption(item->GetCaption());
-    Integer width = item->GetWidth() > 0 ? Scaled(item->GetWidth(), St().FDPIScale) : button->GetWidth();
+    Integer width = item->GetWidth() > 0 ? Scaled(item->GetWidth(), FDPIScale) : button->GetWidth();
     button->SetBounds(left, 0, width, height);
     button->SetTag(i);
-    button->OnClick = [this](TObject* Sender) { DoHoverButtonClick(Sender); };
-    button->SetParent(St().FButtonForm);
+    button->OnClick = [this](TObject* Sender) { Grid->DoHoverButtonClick(Sender); };
+    button->SetParent(FButtonForm);
     left += width;
   }
-  if (left > 0) St().FButtonForm->SetWidth(left);
-  St().FButtonForm->SetHeight(height);
+  if (left > 0) FButtonForm->SetWidth(left);
+  FButtonForm->SetHeight(height);
 }
 
-void TNeoStringGrid::PlaceHoverButtons(Integer ARow) {
-  THoverButtonPosition position = St().FHoverButtons->GetPosition();
-  TRect cell = CellRect(std::clamp(St().FHoverButtons->GetColumn(), 0, GetColCount() - 1), ARow);
+void TNeoStringGrid::TState::PlaceHoverButtons(Integer ARow) {
+  THoverButtonPosition position = FHoverButtons->GetPosition();
+  TRect cell = Grid->CellRect(std::clamp(FHoverButtons->GetColumn(), 0, Grid->GetColCount() - 1), ARow);
   bool atLeft = position == hbLeftFromColumnLeft || position == hbRightFromColumnLeft;
-  TPoint p = ClientToScreen(TPoint{atLeft ? cell.left : cell.right, cell.top});
-  if (position == hbLeftFromColumnLeft || position == hbLeftFromColumnRight) p.x -= St().FButtonForm->GetWidth();
-  PlaceAt(St().FButtonForm, p.x, p.y);
-  ShowTopmostNoActivate(St().FButtonForm);
+  TPoint p = Grid->ClientToScreen(TPoint{atLeft ? cell.left : cell.right, cell.top});
+  if (position == hbLeftFromColumnLeft || position == hbLeftFromColumnRight) p.x -= FButtonForm->GetWidth();
+  PlaceAt(FButtonForm, p.x, p.y);
+  ShowTopmostNoActivate(FButtonForm);
 }
 
 void TNeoStringGrid::HideHoverButtons() {
@@ -287,136 +287,136 @@ void TNeoStringGrid::DoHoverButtonClick(TObject* Sender) {
 // ---------------------------------------------------------------------------------------------
 // Hover states of fixed cells and cell buttons
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::MoveFixedHover(Integer ACol, Integer ARow) {
-  if (St().FHoverFixedCells == hfNone || St().FNoMouseLeave) return;
-  if (ACol == St().FHoverFixedX && ARow == St().FHoverFixedY) return;
-  TPoint old{St().FHoverFixedX, St().FHoverFixedY};
-  St().FHoverFixedX = ACol;
-  St().FHoverFixedY = ARow;
+void TNeoStringGrid::TState::MoveFixedHover(Integer ACol, Integer ARow) {
+  if (FHoverFixedCells == hfNone || FNoMouseLeave) return;
+  if (ACol == FHoverFixedX && ARow == FHoverFixedY) return;
+  TPoint old{FHoverFixedX, FHoverFixedY};
+  FHoverFixedX = ACol;
+  FHoverFixedY = ARow;
   auto repaintFixed = [this](TPoint P) {
-    if (Valid(P) && (P.y <= GetFixedRows() || P.x <= GetFixedCols())) RepaintCell(P.x, P.y);
+    if (Valid(P) && (P.y <= Grid->GetFixedRows() || P.x <= Grid->GetFixedCols())) Grid->RepaintCell(P.x, P.y);
   };
   repaintFixed(old);
   repaintFixed(TPoint{ACol, ARow});
 }
 
-void TNeoStringGrid::MoveHotFixedCell(Integer ACol, Integer ARow) {
+void TNeoStringGrid::TState::MoveHotFixedCell(Integer ACol, Integer ARow) {
   TPoint cell{ACol, ARow};
-  if (!(cell != St().FHotFixedCell)) return;
-  auto isFixed = [this](TPoint P) { return Valid(P) && (P.x < GetFixedCols() || P.y < GetFixedRows()); };
-  if (isFixed(St().FHotFixedCell)) RepaintCell(St().FHotFixedCell.x, St().FHotFixedCell.y);
-  St().FHotFixedCell = cell;
-  if (isFixed(cell)) RepaintCell(cell.x, cell.y);
+  if (!(cell != FHotFixedCell)) return;
+  auto isFixed = [this](TPoint P) { return Valid(P) && (P.x < Grid->GetFixedCols() || P.y < Grid->GetFixedRows()); };
+  if (isFixed(FHotFixedCell)) Grid->RepaintCell(FHotFixedCell.x, FHotFixedCell.y);
+  FHotFixedCell = cell;
+  if (isFixed(cell)) Grid->RepaintCell(cell.x, cell.y);
 }
 
-void TNeoStringGrid::RepaintPoint(TPoint Cell) {
-  if (Valid(Cell)) RepaintCell(Cell.x, Cell.y);
+void TNeoStringGrid::TState::RepaintPoint(TPoint Cell) {
+  if (Valid(Cell)) Grid->RepaintCell(Cell.x, Cell.y);
 }
 
-void TNeoStringGrid::MoveCellButtonHover(Integer ACol, Integer ARow, Integer X, Integer Y) {
+void TNeoStringGrid::TState::MoveCellButtonHover(Integer ACol, Integer ARow, Integer X, Integer Y) {
   TPoint pt{X, Y};
   bool onButton = false;
   if (ACol >= 0 && ARow >= 0) {
-    TRect button = GetCellButtonRect(ACol, ARow), glyph = GetExpandGlyphRect(DisplToRealCol(ACol), ARow);
+    TRect button = Grid->GetCellButtonRect(ACol, ARow), glyph = Grid->GetExpandGlyphRect(Grid->DisplToRealCol(ACol), ARow);
     onButton = PtInRect(&button, pt) || PtInRect(&glyph, pt);
   }
   TPoint cell{ACol, ARow};
   if (onButton) {
-    if (cell != St().FHoverButton) {
-      RepaintPoint(St().FHoverButton);
-      St().FHoverButton = cell;
+    if (cell != FHoverButton) {
+      RepaintPoint(FHoverButton);
+      FHoverButton = cell;
       RepaintPoint(cell);
     }
-  } else if (Valid(St().FHoverButton)) {
-    RepaintPoint(St().FHoverButton);
-    St().FHoverButton = TPoint{-1, -1};
+  } else if (Valid(FHoverButton)) {
+    RepaintPoint(FHoverButton);
+    FHoverButton = TPoint{-1, -1};
   }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Whole-row and whole-column drag selection
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::SelectRangeRect(const TGridRect& R) {
-  TGridRect old = GetSelection();
+void TNeoStringGrid::TState::SelectRangeRect(const TGridRect& R) {
+  TGridRect old = Grid->GetSelection();
   if (old == R) return;
-  SetSelection(R);
-  if (St().FSelectionRectangle) {
-    RepaintRect(TRect{old.Left, old.Top, old.Right, old.Bottom});
-    RepaintRect(TRect{R.Left, R.Top, R.Right, R.Bottom});
-    St().FSizeSelection = R;
+  Grid->SetSelection(R);
+  if (FSelectionRectangle) {
+    Grid->RepaintRect(TRect{old.Left, old.Top, old.Right, old.Bottom});
+    Grid->RepaintRect(TRect{R.Left, R.Top, R.Right, R.Bottom});
+    FSizeSelection = R;
   }
 }
 
-void TNeoStringGrid::MoveRowColSelect(Integer ACol, Integer ARow, Integer Y) {
+void TNeoStringGrid::TState::MoveRowColSelect(Integer ACol, Integer ARow, Integer Y) {
   // A header press that moves its column (row) selects nothing over which it is dragged.
-  if (St().FMouseSelectStart == -1 || FGridState == gsColMoving || FGridState == gsRowMoving) return;
-  Integer lastCol = GetColCount() - 1, lastRow = GetRowCount() - 1;
-  if (St().FMouseActions->GetRowSelect() && St().FMouseSelectMode == msRow) {
-    if (ARow >= GetFixedRows() && ARow <= GetRowCount() - St().FFixedFooters) {
-      Integer r = std::max(GetFixedRows(), ARow);
-      SelectRangeRect(GridRectOf(GetFixedCols(), std::min(St().FMouseSelectStart, r), lastCol,
-                                 std::min(std::max(St().FMouseSelectStart, r), lastRow)));
+  if (FMouseSelectStart == -1 || Grid->FGridState == gsColMoving || Grid->FGridState == gsRowMoving) return;
+  Integer lastCol = Grid->GetColCount() - 1, lastRow = Grid->GetRowCount() - 1;
+  if (FMouseActions->GetRowSelect() && FMouseSelectMode == msRow) {
+    if (ARow >= Grid->GetFixedRows() && ARow <= Grid->GetRowCount() - FFixedFooters) {
+      Integer r = std::max(Grid->GetFixedRows(), ARow);
+      SelectRangeRect(GridRectOf(Grid->GetFixedCols(), std::min(FMouseSelectStart, r), lastCol,
+                                 std::min(std::max(FMouseSelectStart, r), lastRow)));
     }
-    St().FSelectScrolledUp = false;
-    if (Y > GetClientHeight() - 4) {
-      if (GetTopRow() + GetVisibleRowCount() < GetRowCount()) SetTopRow(GetTopRow() + 1);
-    } else if (GetFixedRows() > 0 && Y < GetRowHeights(0) && GetTopRow() > GetFixedRows()) {
-      SetTopRow(GetTopRow() - 1);
-      St().FSelectScrolledUp = true;
+    FSelectScrolledUp = false;
+    if (Y > Grid->GetClientHeight() - 4) {
+      if (Grid->GetTopRow() + Grid->GetVisibleRowCount() < Grid->GetRowCount()) Grid->SetTopRow(Grid->GetTopRow() + 1);
+    } else if (Grid->GetFixedRows() > 0 && Y < Grid->GetRowHeights(0) && Grid->GetTopRow() > Grid->GetFixedRows()) {
+      Grid->SetTopRow(Grid->GetTopRow() - 1);
+      FSelectScrolledUp = true;
     }
   }
-  if (St().FMouseActions->GetColSelect() && St().FMouseSelectMode == msColumn && ACol >= 0) {
-    Integer c = std::max(GetFixedCols(), ACol);
-    SelectRangeRect(GridRectOf(std::min(St().FMouseSelectStart, c), GetFixedRows(), std::max(St().FMouseSelectStart, c), lastRow));
+  if (FMouseActions->GetColSelect() && FMouseSelectMode == msColumn && ACol >= 0) {
+    Integer c = std::max(Grid->GetFixedCols(), ACol);
+    SelectRangeRect(GridRectOf(std::min(FMouseSelectStart, c), Grid->GetFixedRows(), std::max(FMouseSelectStart, c), lastRow));
   }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Fixed-cell sizing: arming and the sizing line
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::MoveFixedSizingArm(Integer ACol, Integer ARow, Integer X, Integer Y) {
-  bool validCell = ACol >= 0 && ARow >= 0 && !St().FDesignTime;
-  St().FSizeFixed = false;
+void TNeoStringGrid::TState::MoveFixedSizingArm(Integer ACol, Integer ARow, Integer X, Integer Y) {
+  bool validCell = ACol >= 0 && ARow >= 0 && !FDesignTime;
+  FSizeFixed = false;
   Integer border = 0;
-  for (Integer c = 0; c < GetFixedCols(); ++c) {
-    Integer right = border + GetColWidths(c);
-    if (std::abs(right - X) < SizingArmReach && validCell && GetOptions().Contains(goColSizing)) {
+  for (Integer c = 0; c < Grid->GetFixedCols(); ++c) {
+    Integer right = border + Grid->GetColWidths(c);
+    if (std::abs(right - X) < SizingArmReach && validCell && Grid->GetOptions().Contains(goColSizing)) {
       bool allow = true;
-      if (OnColumnSize) OnColumnSize(this, c, allow);
-      St().FSizeFixed = St().FMouseActions->GetSizeFixedCol() && allow;
+      if (Grid->OnColumnSize) Grid->OnColumnSize(Grid, c, allow);
+      FSizeFixed = FMouseActions->GetSizeFixedCol() && allow;
     }
     border = right + 1;
   }
-  if (St().FSizingFixed) {
-    XorLine(St().FSizeFixedX, true);
-    XorLine(X, true);
-    St().FSizeFixedX = X;
+  if (FSizingFixed) {
+    Grid->XorLine(FSizeFixedX, true);
+    Grid->XorLine(X, true);
+    FSizeFixedX = X;
   }
-  St().FSizeFixedR = false;
+  FSizeFixedR = false;
   border = 0;
-  for (Integer r = 0; r < GetFixedRows(); ++r) {
-    Integer bottom = border + GetRowHeights(r);
-    if (std::abs(bottom - Y) < SizingArmReach && validCell) St().FSizeFixedR = St().FMouseActions->GetSizeFixedRow();
+  for (Integer r = 0; r < Grid->GetFixedRows(); ++r) {
+    Integer bottom = border + Grid->GetRowHeights(r);
+    if (std::abs(bottom - Y) < SizingArmReach && validCell) FSizeFixedR = FMouseActions->GetSizeFixedRow();
     border = bottom + 1;
   }
-  if (St().FSizingFixedR) {
-    XorLine(St().FSizeFixedY, false);
-    XorLine(Y, false);
-    St().FSizeFixedY = Y;
+  if (FSizingFixedR) {
+    Grid->XorLine(FSizeFixedY, false);
+    Grid->XorLine(Y, false);
+    FSizeFixedY = Y;
   }
 }
 
 // The selection-resize handle: the lowest and (left to right) rightmost 6 pixels of the
 // selection's bottom-right cell, left of an always-visible combo button of a normal cell.
-bool TNeoStringGrid::OverResizeHandle(Integer ACol, Integer ARow, Integer X, Integer Y) {
-  if (!St().FSelectionResizer || !St().FSelectionRectangle) return false;
-  TGridRect sel = GetSelection();
-  TRect r = CellRect(sel.Right, sel.Bottom);
-  if (ACol >= GetFixedCols() && ARow >= GetFixedRows() && GetControlLook()->GetDropDownAlwaysVisible() && DoHasComboBox(ACol, ARow, edNone))
-    r.right -= Scaled(GetControlLook()->GetDropDownButtonWidth(), St().FDPIScale);
-  Integer six = Scaled(6, St().FDPIScale);
+bool TNeoStringGrid::TState::OverResizeHandle(Integer ACol, Integer ARow, Integer X, Integer Y) {
+  if (!FSelectionResizer || !FSelectionRectangle) return false;
+  TGridRect sel = Grid->GetSelection();
+  TRect r = Grid->CellRect(sel.Right, sel.Bottom);
+  if (ACol >= Grid->GetFixedCols() && ARow >= Grid->GetFixedRows() && Grid->GetControlLook()->GetDropDownAlwaysVisible() && Grid->DoHasComboBox(ACol, ARow, edNone))
+    r.right -= Scaled(Grid->GetControlLook()->GetDropDownButtonWidth(), FDPIScale);
+  Integer six = Scaled(6, FDPIScale);
   r.top = r.bottom - six;
-  if (UseRightToLeftAlignment())
+  if (Grid->UseRightToLeftAlignment())
     r.right = r.left + six;
   else
     r.left = r.right - six;
@@ -427,106 +427,106 @@ bool TNeoStringGrid::OverResizeHandle(Integer ACol, Integer ARow, Integer X, Int
 // ---------------------------------------------------------------------------------------------
 // Drags of cells and columns
 // ---------------------------------------------------------------------------------------------
-bool TNeoStringGrid::MoveOleDragStart(Integer ACol, Integer ARow, Integer X, Integer Y, bool OverHandle) {
-  TMoveDragSettings drag = MoveDragSettings();
-  if (!St().FSelectionClick || ACol < 0 || ARow < 0 || !PrimaryButtonDown()) return false;
-  if (std::abs(X - St().Clickposx) <= DragThreshold && std::abs(Y - St().Clickposy) <= DragThreshold) return false;
-  if (!drag.OleDropSource || FGridState == gsColSizing || OverHandle) return false;
+bool TNeoStringGrid::TState::MoveOleDragStart(Integer ACol, Integer ARow, Integer X, Integer Y, bool OverHandle) {
+  TMoveDragSettings drag = Grid->MoveDragSettings();
+  if (!FSelectionClick || ACol < 0 || ARow < 0 || !PrimaryButtonDown()) return false;
+  if (std::abs(X - Clickposx) <= DragThreshold && std::abs(Y - Clickposy) <= DragThreshold) return false;
+  if (!drag.OleDropSource || Grid->FGridState == gsColSizing || OverHandle) return false;
 
-  St().FSelectionClick = false;
+  FSelectionClick = false;
   bool allow = true;
-  Integer realCol = DisplToRealCol(ACol);
-  if (drag.OleColumnsOnly && ARow >= GetFixedRows())
+  Integer realCol = Grid->DisplToRealCol(ACol);
+  if (drag.OleColumnsOnly && ARow >= Grid->GetFixedRows())
     allow = false;
-  else if (OnOleDrag)
-    OnOleDrag(this, ARow, realCol, GetCells(realCol, ARow), allow);
+  else if (Grid->OnOleDrag)
+    Grid->OnOleDrag(Grid, ARow, realCol, Grid->GetCells(realCol, ARow), allow);
   if (!allow) {
-    if (FGridState == gsNormal) FGridState = gsSelecting;
+    if (Grid->FGridState == gsNormal) Grid->FGridState = gsSelecting;
     return false;
   }
 
-  if (OnOleDragStart) OnOleDragStart(this, ARow, ACol);
-  TPoint p = ClientToScreen(TPoint{X, Y});
-  DoStartBlockFocus();
-  TGridRect sel = GetSelection();
-  if (drag.ShowCells && !St().MoveForm) {
+  if (Grid->OnOleDragStart) Grid->OnOleDragStart(Grid, ARow, ACol);
+  TPoint p = Grid->ClientToScreen(TPoint{X, Y});
+  Grid->DoStartBlockFocus();
+  TGridRect sel = Grid->GetSelection();
+  if (drag.ShowCells && !MoveForm) {
     TGridRect r;
-    Integer lastVisibleRow = std::min(GetRowCount() - 1, GetTopRow() + GetVisibleRowCount() - 1);
-    Integer lastVisibleCol = std::min(GetColCount() - 1, GetLeftCol() + GetVisibleColCount() - 1);
+    Integer lastVisibleRow = std::min(Grid->GetRowCount() - 1, Grid->GetTopRow() + Grid->GetVisibleRowCount() - 1);
+    Integer lastVisibleCol = std::min(Grid->GetColCount() - 1, Grid->GetLeftCol() + Grid->GetVisibleColCount() - 1);
     if (drag.OleColumnPicker)
       r = GridRectOf(ACol, 0, ACol, 0);
     else if (drag.OleColumnDragDrop)
-      r = GridRectOf(ACol, GetTopRow(), ACol, lastVisibleRow);
+      r = GridRectOf(ACol, Grid->GetTopRow(), ACol, lastVisibleRow);
     else
-      r = GridRectOf(std::max(sel.Left, GetLeftCol()), std::max(sel.Top, GetTopRow()),
+      r = GridRectOf(std::max(sel.Left, Grid->GetLeftCol()), std::max(sel.Top, Grid->GetTopRow()),
                      std::min(sel.Right, lastVisibleCol), std::min(sel.Bottom, lastVisibleRow));
     ShowDragPicture(r, p);
   }
 
   HRESULT result;
-  bool columnDrag = ARow < GetFixedRows() && drag.OleColumnDragDrop;
+  bool columnDrag = ARow < Grid->GetFixedRows() && drag.OleColumnDragDrop;
   if (columnDrag) {
     if (!drag.ShowCells) {
-      ShowHeaderDragButton(GetCells(realCol, 0), GetColWidths(ACol), GetRowHeights(0));
-      PlaceAt(St().MoveButton, p.x, p.y);
-      ShowTopmostNoActivate(St().MoveButton);
+      ShowHeaderDragButton(Grid->GetCells(realCol, 0), Grid->GetColWidths(ACol), Grid->GetRowHeights(0));
+      PlaceAt(MoveButton, p.x, p.y);
+      ShowTopmostNoActivate(MoveButton);
     }
-    result = DragGridColumn(realCol, DROPEFFECT_COPY | DROPEFFECT_MOVE);
-    if (result != DRAGDROP_S_CANCEL && OnOleDragStop) OnOleDragStop(this, DragLastEffect());
-    if (St().MoveButton) St().MoveButton->SetVisible(false);
+    result = Grid->DragGridColumn(realCol, DROPEFFECT_COPY | DROPEFFECT_MOVE);
+    if (result != DRAGDROP_S_CANCEL && Grid->OnOleDragStop) Grid->OnOleDragStop(Grid, Grid->DragLastEffect());
+    if (MoveButton) MoveButton->SetVisible(false);
     for (Integer i : {ArwU, ArwD})
-      if (St().Arrows[i]) St().Arrows[i]->SetVisible(false);
+      if (Arrows[i]) Arrows[i]->SetVisible(false);
   } else {
-    St().FDropSelection = sel;
-    TDragDropSettings* settings = GetDragDropSettings();
+    FDropSelection = sel;
+    TDragDropSettings* settings = Grid->GetDragDropSettings();
     settings->SetDeltaY(0);
     settings->SetSourceY(std::min(sel.Top, sel.Bottom));
     std::unique_ptr<TMemoryStream> cells;
-    if (St().FNavigation->GetAllowFmtClipboard()) {
+    if (FNavigation->GetAllowFmtClipboard()) {
       cells = std::make_unique<TMemoryStream>();
-      TRect r = drag.OleEntireRows ? TRect{0, sel.Top, GetColCount() - 1, sel.Bottom}
+      TRect r = drag.OleEntireRows ? TRect{0, sel.Top, Grid->GetColCount() - 1, sel.Bottom}
                                    : TRect{sel.Left, sel.Top, sel.Right, sel.Bottom};
       WriteBinStreamRect(r, cells.get(), false, true);
     }
-    result = DragCellText(GetSelectedText(), GetCells(realCol, ARow), cells.get(), DROPEFFECT_COPY | DROPEFFECT_MOVE);
+    result = Grid->DragCellText(Grid->GetSelectedText(), Grid->GetCells(realCol, ARow), cells.get(), DROPEFFECT_COPY | DROPEFFECT_MOVE);
     if (result != DRAGDROP_S_CANCEL) {
-      Integer effect = DragLastEffect();
+      Integer effect = Grid->DragLastEffect();
       if (!drag.OleCopyAlways && effect == static_cast<Integer>(DROPEFFECT_MOVE)) {
-        // A drop into this grid may have inserted rows above the dragged ones.
+        // A drop into Grid grid may have inserted rows above the dragged ones.
         Integer dy = settings->GetDeltaY();
-        bool disjunct = St().FMouseActions->GetDisjunctRowSelect();
-        if (drag.OleRemoveRows && GetOptions().Contains(goRowSelect)) {
+        bool disjunct = FMouseActions->GetDisjunctRowSelect();
+        if (drag.OleRemoveRows && Grid->GetOptions().Contains(goRowSelect)) {
           if (disjunct)
-            RemoveSelectedRows();
+            Grid->RemoveSelectedRows();
           else
-            DeleteRowRange(St().FDropSelection.Top + dy, St().FDropSelection.Bottom - St().FDropSelection.Top + 1);
+            Grid->DeleteRowRange(FDropSelection.Top + dy, FDropSelection.Bottom - FDropSelection.Top + 1);
         } else if (disjunct) {
-          ClearSelection();
+          Grid->ClearSelection();
         } else {
-          ClearRect(St().FDropSelection.Left, St().FDropSelection.Top + dy, St().FDropSelection.Right, St().FDropSelection.Bottom + dy);
+          Grid->ClearRect(FDropSelection.Left, FDropSelection.Top + dy, FDropSelection.Right, FDropSelection.Bottom + dy);
         }
       }
-      if (OnOleDragStop) OnOleDragStop(this, effect);
+      if (Grid->OnOleDragStop) Grid->OnOleDragStop(Grid, effect);
     }
   }
   // The drag has ended: its picture goes with it.
-  delete St().MoveForm;
-  St().MoveForm = nullptr;
+  delete MoveForm;
+  MoveForm = nullptr;
   return true;
 }
 
-void TNeoStringGrid::ShowDragPicture(TGridRect R, TPoint P) {
-  HideSelection();
-  St().MoveForm = SelectionToForm(R);
-  UnHideSelection();
+void TNeoStringGrid::TState::ShowDragPicture(TGridRect R, TPoint P) {
+  Grid->HideSelection();
+  MoveForm = Grid->SelectionToForm(R);
+  Grid->UnHideSelection();
   PlaceDragPicture(P);
-  ShowTopmostNoActivate(St().MoveForm);
+  ShowTopmostNoActivate(MoveForm);
 }
 
-void TNeoStringGrid::PlaceDragPicture(TPoint P) {
-  if (!St().MoveForm) return;
-  Integer left = UseRightToLeftAlignment() ? P.x + GetColWidths(0) - St().MoveForm->GetWidth() : P.x;
-  PlaceAt(St().MoveForm, left, P.y);
+void TNeoStringGrid::TState::PlaceDragPicture(TPoint P) {
+  if (!MoveForm) return;
+  Integer left = Grid->UseRightToLeftAlignment() ? P.x + Grid->GetColWidths(0) - MoveForm->GetWidth() : P.x;
+  PlaceAt(MoveForm, left, P.y);
 }
 
 void TNeoStringGrid::DoStartBlockFocus() {
@@ -577,32 +577,32 @@ TForm* TNeoStringGrid::SelectionToForm(TGridRect ARect) {
 // ---------------------------------------------------------------------------------------------
 // The pending selection mode, links and anchors, the cursor
 // ---------------------------------------------------------------------------------------------
-bool TNeoStringGrid::MoveSelectMode(Integer ACol, Integer ARow, Integer X, Integer Y, bool OverHandle) {
-  St().FMouseSelectMode = OverHandle ? msResize : msNormal;
+bool TNeoStringGrid::TState::MoveSelectMode(Integer ACol, Integer ARow, Integer X, Integer Y, bool OverHandle) {
+  FMouseSelectMode = OverHandle ? msResize : msNormal;
   auto set = [this](TMouseSelectMode Mode) {
-    St().FMouseSelectMode = Mode;
-    St().Invokedchange = true;
+    FMouseSelectMode = Mode;
+    Invokedchange = true;
     return true;
   };
-  bool inFixedRow = ARow >= 0 && ARow < GetFixedRows();
-  bool inFixedCol = ACol >= 0 && ACol < GetFixedCols();
-  if (inFixedRow && (ACol == 0 || (inFixedCol && St().FMouseActions->GetAllSelectAllFixedColumns())) &&
-      St().FMouseActions->GetAllSelect())
+  bool inFixedRow = ARow >= 0 && ARow < Grid->GetFixedRows();
+  bool inFixedCol = ACol >= 0 && ACol < Grid->GetFixedCols();
+  if (inFixedRow && (ACol == 0 || (inFixedCol && FMouseActions->GetAllSelectAllFixedColumns())) &&
+      FMouseActions->GetAllSelect())
     return set(msAll);
-  if (inFixedRow && ACol >= GetFixedCols() && St().FMouseActions->GetColSelect() && !IsNearSizingEdge(X, Y))
+  if (inFixedRow && ACol >= Grid->GetFixedCols() && FMouseActions->GetColSelect() && !Grid->IsNearSizingEdge(X, Y))
     return set(msColumn);
-  Integer lastRow = GetRowCount() - 1;
-  if (GetFloatingFooter()->GetVisible() && GetFloatingFooter()->GetFooterStyle() == fsFixedLastRow) --lastRow;
-  bool rowInRange = (ARow >= GetFixedRows() || (St().FSelectScrolledUp && ARow >= 0)) && ARow <= lastRow;
-  if (inFixedCol && rowInRange && St().FMouseActions->GetRowSelect() && !IsNearSizingEdge(X, Y) &&
-      !(IsNode(ARow) && IsInNodeGlyph(ARow, X)))
+  Integer lastRow = Grid->GetRowCount() - 1;
+  if (Grid->GetFloatingFooter()->GetVisible() && Grid->GetFloatingFooter()->GetFooterStyle() == fsFixedLastRow) --lastRow;
+  bool rowInRange = (ARow >= Grid->GetFixedRows() || (FSelectScrolledUp && ARow >= 0)) && ARow <= lastRow;
+  if (inFixedCol && rowInRange && FMouseActions->GetRowSelect() && !Grid->IsNearSizingEdge(X, Y) &&
+      !(Grid->IsNode(ARow) && Grid->IsInNodeGlyph(ARow, X)))
     return set(msRow);
   return false;
 }
 
-void TNeoStringGrid::SetGridCursor(TCursor Value) {
-  St().Invokedchange = true;
-  SetCursor(Value);
+void TNeoStringGrid::TState::SetGridCursor(TCursor Value) {
+  Invokedchange = true;
+  Grid->SetCursor(Value);
 }
 
 bool TNeoStringGrid::HitTestCellAnchor(Integer ACol, Integer ARow, Integer X, Integer Y, String& Anchor,
@@ -640,129 +640,129 @@ bool TNeoStringGrid::HitTestCellAnchor(Integer ACol, Integer ARow, Integer X, In
   return hit && !Anchor.empty();
 }
 
-bool TNeoStringGrid::MoveLinks(Integer ACol, Integer ARow, Integer X, Integer Y) {
+bool TNeoStringGrid::TState::MoveLinks(Integer ACol, Integer ARow, Integer X, Integer Y) {
   bool modeSet = false;
   bool markup = false;
   String anchor, hint;
   Integer link = -1;
   if (ACol >= 0 && ARow >= 0) {
-    String text = GetCells(DisplToRealCol(ACol), ARow);
-    Integer kind = DetectCellTextKind(text, St().FEnableHTML);
+    String text = Grid->GetCells(Grid->DisplToRealCol(ACol), ARow);
+    Integer kind = DetectCellTextKind(text, FEnableHTML);
     markup = kind == ctkHtml;
-    if (St().FURLShow && !markup && HasUrlScheme(text)) {
+    if (FURLShow && !markup && HasUrlScheme(text)) {
       modeSet = true;
       SetGridCursor(crHandPoint);
     }
-    if (markup) HitTestCellAnchor(ACol, ARow, X, Y, anchor, hint, link);
+    if (markup) Grid->HitTestCellAnchor(ACol, ARow, X, Y, anchor, hint, link);
   }
   TPoint cell{ACol, ARow};
-  if (markup && St().FURLUnderlineOnHover && (cell != St().FHoverCell || link != St().FHoverlink)) {
-    RepaintPoint(St().FHoverCell);
-    St().FHoverCell = cell;
-    St().FHoverlink = link;
+  if (markup && FURLUnderlineOnHover && (cell != FHoverCell || link != FHoverlink)) {
+    RepaintPoint(FHoverCell);
+    FHoverCell = cell;
+    FHoverlink = link;
     RepaintPoint(cell);
-  } else if (!markup && St().FURLUnderlineOnHover && (Valid(St().FHoverCell) || St().FHoverlink != -1)) {
-    St().FHoverlink = -1;
-    RepaintPoint(St().FHoverCell);
-    St().FHoverCell = TPoint{-1, -1};
+  } else if (!markup && FURLUnderlineOnHover && (Valid(FHoverCell) || FHoverlink != -1)) {
+    FHoverlink = -1;
+    RepaintPoint(FHoverCell);
+    FHoverCell = TPoint{-1, -1};
   }
   if (!anchor.empty() || !hint.empty()) {
     String shown = hint.empty() ? anchor : hint;
-    if (OnAnchorHint) OnAnchorHint(this, ARow, ACol, shown);
-    if (shown != St().FLastAnchorHint && !St().FLastAnchorHint.empty() && anchor != St().FAnchor) {
-      St().FLastAnchorHint = shown;
+    if (Grid->OnAnchorHint) Grid->OnAnchorHint(Grid, ARow, ACol, shown);
+    if (shown != FLastAnchorHint && !FLastAnchorHint.empty() && anchor != FAnchor) {
+      FLastAnchorHint = shown;
       Application->CancelHint();
     }
     modeSet = true;
     SetGridCursor(crHandPoint);
-    if (anchor != St().FAnchor) {
-      if (OnAnchorEnter) OnAnchorEnter(this, ARow, ACol, anchor);
-      St().FAnchor = anchor;
+    if (anchor != FAnchor) {
+      if (Grid->OnAnchorEnter) Grid->OnAnchorEnter(Grid, ARow, ACol, anchor);
+      FAnchor = anchor;
     }
-  } else if (!St().FAnchor.empty()) {
+  } else if (!FAnchor.empty()) {
     // Leaving an anchor for any other place (plain text or no cell included) ends it.
-    if (OnAnchorExit) OnAnchorExit(this, ARow, ACol, String());
-    St().FAnchor.clear();
+    if (Grid->OnAnchorExit) Grid->OnAnchorExit(Grid, ARow, ACol, String());
+    FAnchor.clear();
   }
   return modeSet;
 }
 
-TPoint TNeoStringGrid::BaseCellOf(Integer ACol, Integer ARow) {
+TPoint TNeoStringGrid::TState::BaseCellOf(Integer ACol, Integer ARow) {
   if (ACol < 0 || ARow < 0) return TPoint{-1, -1};
-  TPoint base = BaseCell(DisplToRealCol(ACol), ARow);
-  return TPoint{RealToDisplCol(base.x), base.y};
+  TPoint base = Grid->BaseCell(Grid->DisplToRealCol(ACol), ARow);
+  return TPoint{Grid->RealToDisplCol(base.x), base.y};
 }
 
 // A hint or balloon shown for another cell than the one under the mouse goes.
-void TNeoStringGrid::MoveHintCancel(Integer ACol, Integer ARow) {
+void TNeoStringGrid::TState::MoveHintCancel(Integer ACol, Integer ARow) {
   TPoint base = BaseCellOf(ACol, ARow);
-  if (St().FLastHintPos != base) {
+  if (FLastHintPos != base) {
     Application->CancelHint();
-    St().FLastHintPos = TPoint{-1, -1};
+    FLastHintPos = TPoint{-1, -1};
   }
-  if (BalloonEnabled() && St().FLastBalloonPos != base) {
-    if (St().FHToolTip) SendMessage(St().FHToolTip, TTM_POP, 0, 0);
-    St().FLastBalloonPos = TPoint{-1, -1};
+  if (Grid->BalloonEnabled() && FLastBalloonPos != base) {
+    if (FHToolTip) SendMessage(FHToolTip, TTM_POP, 0, 0);
+    FLastBalloonPos = TPoint{-1, -1};
   }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Sizing events and the sizing hint
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::MoveSizingEvents(Integer X, Integer Y, Integer ARow) {
-  bool colSizing = FGridState == gsColSizing || St().FSizingFixed;
-  bool rowSizing = FGridState == gsRowSizing || St().FSizingFixedR;
-  if (colSizing && OnColumnSizing) {
-    if (St().FSizingFixed)
-      OnColumnSizing(this, 0, St().FSizeFixedX);
-    else if (St().FColclicked >= 0)
-      OnColumnSizing(this, St().FColclicked, X - CellRect(St().FColclicked, std::max(ARow, 0)).left - St().Clickposdx);
+void TNeoStringGrid::TState::MoveSizingEvents(Integer X, Integer Y, Integer ARow) {
+  bool colSizing = Grid->FGridState == gsColSizing || FSizingFixed;
+  bool rowSizing = Grid->FGridState == gsRowSizing || FSizingFixedR;
+  if (colSizing && Grid->OnColumnSizing) {
+    if (FSizingFixed)
+      Grid->OnColumnSizing(Grid, 0, FSizeFixedX);
+    else if (FColclicked >= 0)
+      Grid->OnColumnSizing(Grid, FColclicked, X - Grid->CellRect(FColclicked, std::max(ARow, 0)).left - Clickposdx);
   }
-  if (rowSizing && OnRowSizing) {
-    if (St().FSizingFixedR)
-      OnRowSizing(this, 0, St().FSizeFixedY);
-    else if (St().FRowclicked >= 0)
-      OnRowSizing(this, St().FRowclicked, Y - CellRect(0, St().FRowclicked).top - St().Clickposdy);
+  if (rowSizing && Grid->OnRowSizing) {
+    if (FSizingFixedR)
+      Grid->OnRowSizing(Grid, 0, FSizeFixedY);
+    else if (FRowclicked >= 0)
+      Grid->OnRowSizing(Grid, FRowclicked, Y - Grid->CellRect(0, FRowclicked).top - Clickposdy);
   }
 }
 
-void TNeoStringGrid::MoveSizingHint(Integer X, Integer Y) {
-  if (!St().FDesignTime && !St().FHintShowSizing) return;
-  bool colSizing = FGridState == gsColSizing || St().FSizingFixed;
-  bool rowSizing = FGridState == gsRowSizing || St().FSizingFixedR;
+void TNeoStringGrid::TState::MoveSizingHint(Integer X, Integer Y) {
+  if (!FDesignTime && !FHintShowSizing) return;
+  bool colSizing = Grid->FGridState == gsColSizing || FSizingFixed;
+  bool rowSizing = Grid->FGridState == gsRowSizing || FSizingFixedR;
   if (!colSizing && !rowSizing) return;
   String text;
   TRect cell;
-  if (St().FSizingFixed || St().FSizingFixedR) {
-    cell = CellRect(0, 0);
-    text = St().FSizingFixed ? u"cw=<b>" + IntToStr(St().FSizeFixedX) : u"rh=<b>" + IntToStr(St().FSizeFixedY);
+  if (FSizingFixed || FSizingFixedR) {
+    cell = Grid->CellRect(0, 0);
+    text = FSizingFixed ? u"cw=<b>" + IntToStr(FSizeFixedX) : u"rh=<b>" + IntToStr(FSizeFixedY);
   } else {
-    Integer col = St().FColclicked, row = St().FRowclicked;
+    Integer col = FColclicked, row = FRowclicked;
     if (colSizing) {
       if (col == -1) {
-        col = GetColCount() - 1;
+        col = Grid->GetColCount() - 1;
         row = 0;
       }
-      cell = CellRect(col, std::max(row, 0));
-      text = u"cw=<b>" + IntToStr(X - cell.left - St().Clickposdx);
+      cell = Grid->CellRect(col, std::max(row, 0));
+      text = u"cw=<b>" + IntToStr(X - cell.left - Clickposdx);
     } else {
       if (row == -1) {
-        row = GetRowCount() - 1;
+        row = Grid->GetRowCount() - 1;
         col = 0;
       }
-      cell = CellRect(std::max(col, 0), row);
-      text = u"rh=<b>" + IntToStr(Y - cell.top - St().Clickposdy);
+      cell = Grid->CellRect(std::max(col, 0), row);
+      text = u"rh=<b>" + IntToStr(Y - cell.top - Clickposdy);
     }
   }
   text += u"</b>";
-  TPoint p = ClientToScreen(TPoint{cell.left, cell.top});
-  if (!St().FScrollHintWnd) return;
-  TRect r = St().FScrollHintWnd->CalcHintRect(200, text, nullptr);
-  St().FScrollHintWnd->SetCaption(text);
-  St().FScrollHintWnd->SetColor(St().FHintColor);
+  TPoint p = Grid->ClientToScreen(TPoint{cell.left, cell.top});
+  if (!FScrollHintWnd) return;
+  TRect r = FScrollHintWnd->CalcHintRect(200, text, nullptr);
+  FScrollHintWnd->SetCaption(text);
+  FScrollHintWnd->SetColor(FHintColor);
   OffsetRect(&r, p.x, p.y);
-  St().FScrollHintWnd->ActivateHint(r, text);
-  St().FScrollHintShow = true;
+  FScrollHintWnd->ActivateHint(r, text);
+  FScrollHintShow = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -775,7 +775,7 @@ void TNeoStringGrid::CMMouseEnter(TMessage& Message) {
 
 void TNeoStringGrid::CMMouseLeave(TMessage& Message) {
   TBaseGrid::WndProc(Message);
-  if (St().FToolBarPopup && St().FToolBarPopup->GetVisible() && !EditorOpen()) {
+  if (St().FToolBarPopup && St().FToolBarPopup->GetVisible() && !St().EditorOpen()) {
     POINT p{};
     GetCursorPos(&p);
     if (!St().FToolBarPopup->MouseInPopup(TPoint{p.x, p.y})) St().FToolBarPopup->Hide();
@@ -786,12 +786,12 @@ void TNeoStringGrid::CMMouseLeave(TMessage& Message) {
   if (!St().FNoMouseLeave && (St().FHoverFixedX >= 0 || St().FHoverFixedY >= 0)) {
     TPoint old{St().FHoverFixedX, St().FHoverFixedY};
     St().FHoverFixedX = St().FHoverFixedY = -1;
-    RepaintPoint(old);
+    St().RepaintPoint(old);
   }
   if (St().FLook == glListView && Valid(St().FHotFixedCell)) {
     TPoint old = St().FHotFixedCell;
     St().FHotFixedCell = TPoint{-1, -1};
-    RepaintPoint(old);
+    St().RepaintPoint(old);
   }
   if (FHoverRowIdx >= 0) {
     Integer old = FHoverRowIdx;
@@ -819,7 +819,7 @@ void TNeoStringGrid::FillCellHint(String& HintStr, THintInfo& HintInfo) {
   Integer ACol = -1, ARow = -1;
   MouseToCell(cursor.x, cursor.y, ACol, ARow);
   if (ACol >= 0 && ARow >= 0) {
-    TPoint base = BaseCellOf(ACol, ARow);
+    TPoint base = St().BaseCellOf(ACol, ARow);
     ACol = base.x;
     ARow = base.y;
     St().FLastHintPos = base;

@@ -57,16 +57,16 @@ void TNeoStringGrid::DoEndBlockFocus() {
   if (OnEndBlockFocus) OnEndBlockFocus(this);
 }
 
-void TNeoStringGrid::KeepingLeftCol(const std::function<void()>& Action) {
-  if (!(St().FNavigation->GetKeepHorizScroll() && GetOptions().Contains(goRowSelect))) {
+void TNeoStringGrid::TState::KeepingLeftCol(const std::function<void()>& Action) {
+  if (!(FNavigation->GetKeepHorizScroll() && Grid->GetOptions().Contains(goRowSelect))) {
     Action();
     return;
   }
-  BeginUpdate();
-  Integer left = GetLeftCol();
+  Grid->BeginUpdate();
+  Integer left = Grid->GetLeftCol();
   auto restore = ScopeExit([&] {
-    SetLeftCol(left);
-    EndUpdate();
+    Grid->SetLeftCol(left);
+    Grid->EndUpdate();
   });
   Action();
 }
@@ -89,7 +89,7 @@ void TNeoStringGrid::WMLButtonUp(TMessage& Message) {
     Message.Result = 1;
     return;
   }
-  if (St().FScrollStart) ReleaseTouchScroll(r);
+  if (St().FScrollStart) St().ReleaseTouchScroll(r);
   if (St().FCtrlDown) {
     St().FCtrlDown = false;
     RepaintCell(St().FCtrlXY.x, St().FCtrlXY.y);
@@ -103,7 +103,7 @@ void TNeoStringGrid::WMLButtonUp(TMessage& Message) {
   if (!St().FDesignTime)
     for (TArrowWindow* arrow : St().Arrows)
       if (arrow) arrow->Hide();
-  ReleaseFixedSizing(r);
+  St().ReleaseFixedSizing(r);
   if (St().FFixedCellPushed) {
     HDC dc = GetDC(GetHandle());
     RECT pushed = St().FPushedFixedCell;
@@ -112,8 +112,8 @@ void TNeoStringGrid::WMLButtonUp(TMessage& Message) {
     St().FFixedCellPushed = false;
   }
   MouseToCell(r.X, r.Y, r.ACol, r.ARow);
-  ReleaseCellButton(r);
-  if ((St().FDesignTime || St().FHintShowSizing) && St().FScrollHintShow) HideScrollHint();
+  St().ReleaseCellButton(r);
+  if ((St().FDesignTime || St().FHintShowSizing) && St().FScrollHintShow) St().HideScrollHint();
 
   const bool pointerMove = FGridState == gsRowMoving || FGridState == gsColMoving;
   bool movingDone = (Screen->GetCursor() == crDrag || Screen->GetCursor() == crNoDrop) &&
@@ -122,7 +122,7 @@ void TNeoStringGrid::WMLButtonUp(TMessage& Message) {
   // pressed header is a click.
   const bool baseMove = pointerMove && !St().FEnhRowColMove && TPoint{r.ACol, r.ARow} != St().FMouseDownPt;
   const bool moveGesture = movingDone || baseMove;
-  if (r.Valid() && !moveGesture && OnButtonOrGlyph(r.ACol, r.ARow, r.X, r.Y)) return;
+  if (r.Valid() && !moveGesture && St().OnButtonOrGlyph(r.ACol, r.ARow, r.X, r.Y)) return;
   r.OnSizingBorder = r.ARow >= 0 && r.ARow < GetFixedRows() && GetOptions().Contains(goColSizing) &&
                      GetCursor() == crHSplit;
   bool inFixedArea = r.Valid() && (r.ARow < GetFixedRows() || r.ACol < GetFixedCols());
@@ -132,253 +132,253 @@ void TNeoStringGrid::WMLButtonUp(TMessage& Message) {
     SetGridState(gsNormal);
     Click();
   }
-  if (ReleaseSelectionClick(r)) return;
+  if (St().ReleaseSelectionClick(r)) return;
   // A column (row) move selects nothing: the rows and columns selected apart stay as they are.
   if (!moveGesture) {
-    ReleaseDisjunctRows(r);
-    ReleaseGroupSelect(r);
-    ReleaseDisjunctCols(r);
+    St().ReleaseDisjunctRows(r);
+    St().ReleaseGroupSelect(r);
+    St().ReleaseDisjunctCols(r);
   }
-  if (movingDone) ReleaseMoving(r.ACol, r.ARow);
+  if (movingDone) St().ReleaseMoving(r.ACol, r.ARow);
 
   TBaseGrid::WndProc(Message);
 
   if (inFixedArea && !r.OnSizingBorder && OnFixedCellClick) OnFixedCellClick(this, r.ACol, r.ARow);
   if (r.Deselected) St().FSelChange = false;
   if (FGridState == gsSelecting) SetGridState(gsNormal);
-  if (St().FMouseResize) ReleaseSelectionResize();
+  if (St().FMouseResize) St().ReleaseSelectionResize();
   if (St().ColMoveFlg || St().FColSizeFlg || !r.Valid()) return;
-  ReleaseCellEvents(r);
+  St().ReleaseCellEvents(r);
 }
 
 // Touch scrolling ends: a fast swipe that scrolled starts the flick, a tap acts on the cell.
-bool TNeoStringGrid::ReleaseTouchScroll(TRelease& R) {
-  St().FScrollStart = false;
-  Integer dx = R.X - St().ptdown.x, dy = R.Y - St().ptdown.y;
-  bool quick = GetTickCount() - St().FTimeStart < FlickTimeMs;
+bool TNeoStringGrid::TState::ReleaseTouchScroll(TRelease& R) {
+  FScrollStart = false;
+  Integer dx = R.X - ptdown.x, dy = R.Y - ptdown.y;
+  bool quick = GetTickCount() - FTimeStart < FlickTimeMs;
   Integer acol = -1, arow = -1;
-  MouseToCell(R.X, R.Y, acol, arow);
+  Grid->MouseToCell(R.X, R.Y, acol, arow);
   bool valid = acol >= 0 && arow >= 0;
   if (std::abs(dy) >= std::abs(dx)) {
-    Integer delta = R.Y > St().ptdown.y ? -1 : 1;
-    if (quick && GetTopRow() != St().FTopDown) {
-      StartFlickScroll(true, delta);
-    } else if (GetTopRow() == St().FTopDown) {
-      if (valid && !GetOptions().Contains(goRowSelect)) {
-        FocusCell(acol, arow);
-        SelectCell(acol, arow);
+    Integer delta = R.Y > ptdown.y ? -1 : 1;
+    if (quick && Grid->GetTopRow() != FTopDown) {
+      Grid->StartFlickScroll(true, delta);
+    } else if (Grid->GetTopRow() == FTopDown) {
+      if (valid && !Grid->GetOptions().Contains(goRowSelect)) {
+        Grid->FocusCell(acol, arow);
+        Grid->SelectCell(acol, arow);
       }
-      SetTopRow(St().FTopDown);
+      Grid->SetTopRow(FTopDown);
       if (valid) TouchTap(R, acol, arow);
     }
-    St().FScrollDelta = delta;
-    St().ptdown.y = -1;
+    FScrollDelta = delta;
+    ptdown.y = -1;
   } else {
-    Integer delta = R.X > St().ptdown.x ? -1 : 1;
-    if (quick && GetLeftCol() != St().FLeftRight) {
-      StartFlickScroll(false, delta);
-    } else if (GetLeftCol() == St().FLeftRight) {
+    Integer delta = R.X > ptdown.x ? -1 : 1;
+    if (quick && Grid->GetLeftCol() != FLeftRight) {
+      Grid->StartFlickScroll(false, delta);
+    } else if (Grid->GetLeftCol() == FLeftRight) {
       if (valid) {
-        FocusCell(acol, arow);
-        SelectCell(acol, arow);
+        Grid->FocusCell(acol, arow);
+        Grid->SelectCell(acol, arow);
       }
-      SetLeftCol(std::max(GetFixedCols(), St().FLeftRight));
+      Grid->SetLeftCol(std::max(Grid->GetFixedCols(), FLeftRight));
       if (valid) TouchTap(R, acol, arow);
     }
-    St().FScrollDelta = delta;
+    FScrollDelta = delta;
   }
-  St().ptdown = TPoint{-1, -1};
-  SetMouseCapture(false);
+  ptdown = TPoint{-1, -1};
+  Grid->SetMouseCapture(false);
   ReleaseCapture();
-  if (CanFocus()) SetFocus();
-  if (GetActiveRowShow()) Invalidate();
+  if (Grid->CanFocus()) Grid->SetFocus();
+  if (Grid->GetActiveRowShow()) Grid->Invalidate();
   return false;
 }
 
 // A tap toggles a check box or fires the button of an editable cell.
-void TNeoStringGrid::TouchTap(TRelease& R, Integer ACol, Integer ARow) {
+void TNeoStringGrid::TState::TouchTap(TRelease& R, Integer ACol, Integer ARow) {
   (void)R;
   bool canEdit = true;
-  Integer rcol = DisplToRealCol(ACol);
-  CanEditCell(rcol, ARow, canEdit);
+  Integer rcol = Grid->DisplToRealCol(ACol);
+  Grid->CanEditCell(rcol, ARow, canEdit);
   if (!canEdit) return;
-  TCellType kind = GetCellType(rcol, ARow);
+  TCellType kind = Grid->GetCellType(rcol, ARow);
   if (IsCheckBoxKind(kind)) {
-    ToggleCheckBox(rcol, ARow);
+    Grid->ToggleCheckBox(rcol, ARow);
     bool state = false;
-    GetCheckBoxState(rcol, ARow, state);
-    DoCheckBoxClick(ACol, ARow, state);
+    Grid->GetCheckBoxState(rcol, ARow, state);
+    Grid->DoCheckBoxClick(ACol, ARow, state);
   } else if (IsButtonKind(kind)) {
-    DoButtonClick(ACol, ARow);
+    Grid->DoButtonClick(ACol, ARow);
   }
 }
 
 // Fixed column (row) sizing ends at the release: the new size runs from the column's start to X
 // (never below 0), then OnEndColumnSize and OnUpdateColumnSize, which may change it.
-void TNeoStringGrid::ReleaseFixedSizing(TRelease& R) {
-  if (St().FSizingFixed) {
-    St().FSizeFixed = false;
-    St().FSizingFixed = false;
-    if (St().FSizingFixedCol >= 0) {
+void TNeoStringGrid::TState::ReleaseFixedSizing(TRelease& R) {
+  if (FSizingFixed) {
+    FSizeFixed = false;
+    FSizingFixed = false;
+    if (FSizingFixedCol >= 0) {
       Integer start = 0;
-      for (Integer c = 0; c < St().FSizingFixedCol; ++c) start += GetColWidths(c);
+      for (Integer c = 0; c < FSizingFixedCol; ++c) start += Grid->GetColWidths(c);
       Integer width = std::max(0, R.X - start);
-      SetColWidths(St().FSizingFixedCol, width);
-      if (OnEndColumnSize) OnEndColumnSize(this, St().FSizingFixedCol);
+      Grid->SetColWidths(FSizingFixedCol, width);
+      if (Grid->OnEndColumnSize) Grid->OnEndColumnSize(Grid, FSizingFixedCol);
       Integer updated = width;
-      DoUpdateColumnSize(St().FSizingFixedCol, updated);
-      if (updated != width) SetColWidths(St().FSizingFixedCol, updated);
+      Grid->DoUpdateColumnSize(FSizingFixedCol, updated);
+      if (updated != width) Grid->SetColWidths(FSizingFixedCol, updated);
     }
   }
-  if (St().FSizingFixedR) {
-    St().FSizeFixedR = false;
-    St().FSizingFixedR = false;
-    if (St().FSizingFixedRow >= 0) {
+  if (FSizingFixedR) {
+    FSizeFixedR = false;
+    FSizingFixedR = false;
+    if (FSizingFixedRow >= 0) {
       Integer start = 0;
-      for (Integer r = 0; r < St().FSizingFixedRow; ++r) start += GetRowHeights(r);
-      SetRowHeights(St().FSizingFixedRow, std::max(0, R.Y - start));
-      if (OnEndRowSize) OnEndRowSize(this, St().FSizingFixedRow);
+      for (Integer r = 0; r < FSizingFixedRow; ++r) start += Grid->GetRowHeights(r);
+      Grid->SetRowHeights(FSizingFixedRow, std::max(0, R.Y - start));
+      if (Grid->OnEndRowSize) Grid->OnEndRowSize(Grid, FSizingFixedRow);
     }
   }
 }
 
 // The point lies on the button of a cell, or on the glyph of an expandable cell.
-bool TNeoStringGrid::OnButtonOrGlyph(Integer ACol, Integer ARow, Integer X, Integer Y) {
-  TPoint base = BaseCell(ACol, ARow);
-  Integer rcol = DisplToRealCol(base.x);
-  if (InRect(GetCellButtonRect(base.x, base.y), X, Y)) return true;   // a display column
-  return GetCellType(rcol, base.y) == ctExpand && InRect(GetExpandGlyphRect(rcol, base.y), X, Y);
+bool TNeoStringGrid::TState::OnButtonOrGlyph(Integer ACol, Integer ARow, Integer X, Integer Y) {
+  TPoint base = Grid->BaseCell(ACol, ARow);
+  Integer rcol = Grid->DisplToRealCol(base.x);
+  if (InRect(Grid->GetCellButtonRect(base.x, base.y), X, Y)) return true;   // a display column
+  return Grid->GetCellType(rcol, base.y) == ctExpand && InRect(Grid->GetExpandGlyphRect(rcol, base.y), X, Y);
 }
 
 // A pressed cell button comes up: OnButtonClick when released on it, and an expandable cell
 // toggles its state.
-void TNeoStringGrid::ReleaseCellButton(TRelease& R) {
-  if (St().FPushedCellButton.x < 0 || St().FPushedCellButton.y < 0) return;
-  const TPoint pushed = St().FPushedCellButton;
-  bool enabled = GetOptions().Contains(goEditing);
+void TNeoStringGrid::TState::ReleaseCellButton(TRelease& R) {
+  if (FPushedCellButton.x < 0 || FPushedCellButton.y < 0) return;
+  const TPoint pushed = FPushedCellButton;
+  bool enabled = Grid->GetOptions().Contains(goEditing);
   TPoint base{-1, -1};
   bool expand = false;
   if (R.Valid()) {
-    base = BaseCell(R.ACol, R.ARow);
-    if (!GetControlLook()->GetNoDisabledButtonLook()) enabled = IsCellEditable(DisplToRealCol(R.ACol), R.ARow);
-    expand = GetCellType(DisplToRealCol(base.x), base.y) == ctExpand;
+    base = Grid->BaseCell(R.ACol, R.ARow);
+    if (!Grid->GetControlLook()->GetNoDisabledButtonLook()) enabled = Grid->IsCellEditable(Grid->DisplToRealCol(R.ACol), R.ARow);
+    expand = Grid->GetCellType(Grid->DisplToRealCol(base.x), base.y) == ctExpand;
   }
-  bool pushedFixed = pushed.x < GetFixedCols() || pushed.y < GetFixedRows();
-  if (enabled || St().FFixedAsButtons || GetControlLook()->GetNoDisabledButtonLook() || expand || pushedFixed) {
-    if (!IsNode(pushed.y)) PushButton(pushed.x, pushed.y, false);
+  bool pushedFixed = pushed.x < Grid->GetFixedCols() || pushed.y < Grid->GetFixedRows();
+  if (enabled || FFixedAsButtons || Grid->GetControlLook()->GetNoDisabledButtonLook() || expand || pushedFixed) {
+    if (!Grid->IsNode(pushed.y)) Grid->PushButton(pushed.x, pushed.y, false);
     if (R.Valid()) {
-      Integer rcol = DisplToRealCol(base.x);
-      if (InRect(GetCellButtonRect(base.x, base.y), R.X, R.Y) || St().FFixedAsButtons || pushedFixed)
-        DoButtonClick(pushed.x, pushed.y);
-      bool onGlyph = InRect(GetExpandGlyphRect(rcol, base.y), R.X, R.Y) || pushed.y < GetFixedRows() ||
-                     (St().FFixedAsButtons && pushed.x < GetFixedCols());
-      if (expand && onGlyph) DoExpandClick(pushed.x, pushed.y, ToggleExpand(pushed.x, pushed.y));
+      Integer rcol = Grid->DisplToRealCol(base.x);
+      if (InRect(Grid->GetCellButtonRect(base.x, base.y), R.X, R.Y) || FFixedAsButtons || pushedFixed)
+        Grid->DoButtonClick(pushed.x, pushed.y);
+      bool onGlyph = InRect(Grid->GetExpandGlyphRect(rcol, base.y), R.X, R.Y) || pushed.y < Grid->GetFixedRows() ||
+                     (FFixedAsButtons && pushed.x < Grid->GetFixedCols());
+      if (expand && onGlyph) Grid->DoExpandClick(pushed.x, pushed.y, Grid->ToggleExpand(pushed.x, pushed.y));
     }
   }
-  St().FPushedCellButton = TPoint{-1, -1};
-  SetMouseCapture(false);
+  FPushedCellButton = TPoint{-1, -1};
+  Grid->SetMouseCapture(false);
 }
 
 // A release after a press on a selected cell (from which a drag could have started).
-bool TNeoStringGrid::ReleaseSelectionClick(TRelease& R) {
-  if (!St().FSelectionClick) return false;
-  St().FSelectionClick = false;
-  if (!R.Valid() || IsFixed(R.ACol, R.ARow)) return false;
+bool TNeoStringGrid::TState::ReleaseSelectionClick(TRelease& R) {
+  if (!FSelectionClick) return false;
+  FSelectionClick = false;
+  if (!R.Valid() || Grid->IsFixed(R.ACol, R.ARow)) return false;
   bool ctrl = R.Shift.Contains(ssCtrl);
-  bool dragRows = St().FMouseActions->GetDisjunctRowSelect() && MoveDragSettings().OleDropSource;
-  if (dragRows && !ctrl) ClearRowSelect();
-  if (dragRows && (ctrl || St().FMouseActions->GetDisjunctRowSelectNoCtrl())) {
-    SetRowSelect(R.ARow, !GetRowSelect(R.ARow));
-    if (OnMouseUp) OnMouseUp(this, mbLeft, TShiftState{ssCtrl}, R.ACol, R.ARow);
+  bool dragRows = FMouseActions->GetDisjunctRowSelect() && Grid->MoveDragSettings().OleDropSource;
+  if (dragRows && !ctrl) Grid->ClearRowSelect();
+  if (dragRows && (ctrl || FMouseActions->GetDisjunctRowSelectNoCtrl())) {
+    Grid->SetRowSelect(R.ARow, !Grid->GetRowSelect(R.ARow));
+    if (Grid->OnMouseUp) Grid->OnMouseUp(Grid, mbLeft, TShiftState{ssCtrl}, R.ACol, R.ARow);
     return true;
   }
-  bool indicator = !St().FRowIndicator->GetEmpty() && GetFixedCols() > 0;
-  if (indicator) RepaintCell(0, GetRow());
-  if (GetOptions().Contains(goRowSelect))
-    SetSelection(GridRectOf(GetFixedCols(), R.ARow, GetColCount() - 1, R.ARow));
+  bool indicator = !FRowIndicator->GetEmpty() && Grid->GetFixedCols() > 0;
+  if (indicator) Grid->RepaintCell(0, Grid->GetRow());
+  if (Grid->GetOptions().Contains(goRowSelect))
+    Grid->SetSelection(GridRectOf(Grid->GetFixedCols(), R.ARow, Grid->GetColCount() - 1, R.ARow));
   else
-    SetSelection(GridRectOf(R.ACol, R.ARow, R.ACol, R.ARow));
-  if (indicator) RepaintCell(0, GetRow());
+    Grid->SetSelection(GridRectOf(R.ACol, R.ARow, R.ACol, R.ARow));
+  if (indicator) Grid->RepaintCell(0, Grid->GetRow());
   return false;
 }
 
 // The range selection goes into the disjunct row selection; a row marked by the press for
 // removal leaves it.
-void TNeoStringGrid::ReleaseDisjunctRows(TRelease& R) {
-  if (!St().FMouseActions->GetDisjunctRowSelect() || !R.Valid()) return;
-  if (R.ACol == 0 && IsNode(R.ARow)) return;
+void TNeoStringGrid::TState::ReleaseDisjunctRows(TRelease& R) {
+  if (!FMouseActions->GetDisjunctRowSelect() || !R.Valid()) return;
+  if (R.ACol == 0 && Grid->IsNode(R.ARow)) return;
   const TGridRect none = GridRectOf(-1, -1, -1, -1);
   bool allow = true;
-  if (OnSelectCell) OnSelectCell(this, R.ACol, R.ARow, allow);
-  if (R.Shift.Contains(ssCtrl) || R.Shift.Contains(ssShift)) St().FDisSelection = none;
-  bool hotmail = St().FMouseActions->GetHotmailRowSelect();
-  bool bothFixed = IsFixed(R.ACol, R.ARow) && IsFixed(St().FMouseDownPt.x, St().FMouseDownPt.y);
-  if ((R.ACol != 0 || St().FMouseDownPt.x != 0 || !hotmail) && allow && !bothFixed) {
-    St().FDisSelection = none;
+  if (Grid->OnSelectCell) Grid->OnSelectCell(Grid, R.ACol, R.ARow, allow);
+  if (R.Shift.Contains(ssCtrl) || R.Shift.Contains(ssShift)) FDisSelection = none;
+  bool hotmail = FMouseActions->GetHotmailRowSelect();
+  bool bothFixed = Grid->IsFixed(R.ACol, R.ARow) && Grid->IsFixed(FMouseDownPt.x, FMouseDownPt.y);
+  if ((R.ACol != 0 || FMouseDownPt.x != 0 || !hotmail) && allow && !bothFixed) {
+    FDisSelection = none;
     {
-      St().FBlockCellChanging = true;
-      auto unblock = ScopeExit([this] { St().FBlockCellChanging = false; });
-      SelectionToRowSelect(false);
+      FBlockCellChanging = true;
+      auto unblock = ScopeExit([this] { FBlockCellChanging = false; });
+      Grid->SelectionToRowSelect(false);
     }
-    if (OnCheckBoxChange) OnCheckBoxChange(this, R.ACol, R.ARow, true);
+    if (Grid->OnCheckBoxChange) Grid->OnCheckBoxChange(Grid, R.ACol, R.ARow, true);
   }
-  if (St().FMouseActions->GetRowSelect()) St().FDisSelection = none;
-  if (R.ARow >= GetFixedRows() && R.ARow <= GetRowCount() - St().FFixedFooters - 1 && St().FDeselectState) {
-    Integer row = St().FMouseActions->GetRowSelectPersistent() ? DisplToRealRow(R.ARow) : R.ARow;
-    SetRowSelect(row, false);
+  if (FMouseActions->GetRowSelect()) FDisSelection = none;
+  if (R.ARow >= Grid->GetFixedRows() && R.ARow <= Grid->GetRowCount() - FFixedFooters - 1 && FDeselectState) {
+    Integer row = FMouseActions->GetRowSelectPersistent() ? Grid->DisplToRealRow(R.ARow) : R.ARow;
+    Grid->SetRowSelect(row, false);
     R.Deselected = true;
-    if (hotmail) RepaintCell(0, 0);
+    if (hotmail) Grid->RepaintCell(0, 0);
   }
-  St().FDeselectState = false;
+  FDeselectState = false;
 }
 
 // An expanded node row selects its child rows with Grouping.AutoSelectGroup.
-void TNeoStringGrid::ReleaseGroupSelect(TRelease& R) {
-  if (!R.Valid() || R.ACol <= 0 || !IsNode(R.ARow) || GetNodeState(R.ARow) || !GetGrouping()->GetAutoSelectGroup()) return;
-  Integer span = GetNodeSpan(R.ARow);
-  if (St().FMouseActions->GetDisjunctRowSelect()) {
-    for (Integer r = R.ARow + 1; r < R.ARow + span && r < GetRowCount(); ++r) SetRowSelect(DisplToRealRow(r), true);
+void TNeoStringGrid::TState::ReleaseGroupSelect(TRelease& R) {
+  if (!R.Valid() || R.ACol <= 0 || !Grid->IsNode(R.ARow) || Grid->GetNodeState(R.ARow) || !Grid->GetGrouping()->GetAutoSelectGroup()) return;
+  Integer span = Grid->GetNodeSpan(R.ARow);
+  if (FMouseActions->GetDisjunctRowSelect()) {
+    for (Integer r = R.ARow + 1; r < R.ARow + span && r < Grid->GetRowCount(); ++r) Grid->SetRowSelect(Grid->DisplToRealRow(r), true);
   } else {
-    SetSelection(GridRectOf(GetFixedCols(), R.ARow, GetColCount() - 1, std::min(R.ARow + span - 1, GetRowCount() - 1)));
+    Grid->SetSelection(GridRectOf(Grid->GetFixedCols(), R.ARow, Grid->GetColCount() - 1, std::min(R.ARow + span - 1, Grid->GetRowCount() - 1)));
   }
 }
 
-void TNeoStringGrid::ReleaseDisjunctCols(TRelease& R) {
-  if (!St().FMouseActions->GetDisjunctColSelect()) return;
-  SelectionToColSelect(false);
-  if (R.ACol >= GetFixedCols() && R.ACol < GetColCount() - St().FFixedRightCols && St().FDeselectState)
-    SetColSelect(R.ACol, false);
-  St().FDeselectState = false;
+void TNeoStringGrid::TState::ReleaseDisjunctCols(TRelease& R) {
+  if (!FMouseActions->GetDisjunctColSelect()) return;
+  Grid->SelectionToColSelect(false);
+  if (R.ACol >= Grid->GetFixedCols() && R.ACol < Grid->GetColCount() - FFixedRightCols && FDeselectState)
+    Grid->SetColSelect(R.ACol, false);
+  FDeselectState = false;
 }
 
 // The selection grown by its handle is filled from the grabbed cells.
-void TNeoStringGrid::ReleaseSelectionResize() {
-  TGridRect grown = GetSelection();
-  if (OnSelectionResize) OnSelectionResize(this, St().FDropSelection, grown);
-  if (St().FNavigation->GetAllowSmartClipboard()) {
-    bool old = St().FEditDisable;
-    St().FEditDisable = true;
-    auto restore = ScopeExit([&] { St().FEditDisable = old; });
-    SmartFillSelection(St().FDropSelection, grown);
+void TNeoStringGrid::TState::ReleaseSelectionResize() {
+  TGridRect grown = Grid->GetSelection();
+  if (Grid->OnSelectionResize) Grid->OnSelectionResize(Grid, FDropSelection, grown);
+  if (FNavigation->GetAllowSmartClipboard()) {
+    bool old = FEditDisable;
+    FEditDisable = true;
+    auto restore = ScopeExit([&] { FEditDisable = old; });
+    Grid->SmartFillSelection(FDropSelection, grown);
   }
-  St().FMouseResize = false;
-  if (OnSelectionResized) OnSelectionResized(this, St().FDropSelection, grown);
+  FMouseResize = false;
+  if (Grid->OnSelectionResized) Grid->OnSelectionResized(Grid, FDropSelection, grown);
 }
 
 // Check-box and radio mouse-up events, then sorting by the sort row.
-void TNeoStringGrid::ReleaseCellEvents(TRelease& R) {
-  Integer rcol = DisplToRealCol(R.ACol);
-  TCellType kind = GetCellType(rcol, R.ARow);
+void TNeoStringGrid::TState::ReleaseCellEvents(TRelease& R) {
+  Integer rcol = Grid->DisplToRealCol(R.ACol);
+  TCellType kind = Grid->GetCellType(rcol, R.ARow);
   bool state = false;
   if (IsCheckBoxKind(kind)) {
-    GetCheckBoxState(rcol, R.ARow, state);
-    if (OnCheckBoxMouseUp) OnCheckBoxMouseUp(this, rcol, R.ARow, state);
+    Grid->GetCheckBoxState(rcol, R.ARow, state);
+    if (Grid->OnCheckBoxMouseUp) Grid->OnCheckBoxMouseUp(Grid, rcol, R.ARow, state);
   } else if (kind == ctRadio) {
     TStrings* items = nullptr;
     bool horizontal = false;
     Integer index = -1;
-    if (GetRadioGroup(rcol, R.ARow, items, horizontal, index) && OnRadioMouseUp)
-      OnRadioMouseUp(this, rcol, R.ARow, index);
+    if (Grid->GetRadioGroup(rcol, R.ARow, items, horizontal, index) && Grid->OnRadioMouseUp)
+      Grid->OnRadioMouseUp(Grid, rcol, R.ARow, index);
   }
   HeaderClickSort(R.ACol, R.ARow, R.X, R.Y, R.Shift);
 }
@@ -401,14 +401,14 @@ void TNeoStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, 
     changed = Button == mbLeft ||
               (Button == mbRight && St().FMouseActions->GetSelectOnRightClick() && valid && !IsFixed(acol, arow));
   bool sizingCols = FGridState == gsColSizing;
-  if (HeaderClickFilter(acol, arow, X, Y, sizingCols)) return;
+  if (St().HeaderClickFilter(acol, arow, X, Y, sizingCols)) return;
   St().FDropDownDown = false;
   if ((FGridState == gsColSizing && X > GetClientWidth()) || (FGridState == gsRowSizing && Y > GetClientHeight())) {
     SetGridState(gsNormal);
     return;
   }
   if (St().FMouseActions->GetDisjunctCellSelect() && Button == mbLeft && valid) {
-    if (!DisjunctCellUp(acol, arow, Shift)) return;
+    if (!St().DisjunctCellUp(acol, arow, Shift)) return;
     changed = true;
   }
   if (changed && !St().FBlockSelChange) SelectionChanged(oldSel.Left, oldSel.Top, oldSel.Right, oldSel.Bottom);
@@ -421,35 +421,35 @@ void TNeoStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, 
 }
 
 // Disjunct cell selection at the release; False when OnSelectCell refused the cell.
-bool TNeoStringGrid::DisjunctCellUp(Integer ACol, Integer ARow, TShiftState Shift) {
-  TPoint base = BaseCell(ACol, ARow);
-  if (IsFixed(base.x, base.y)) {
-    if (!Shift.Contains(ssCtrl) && !IsFixed(ACol, ARow)) {
-      St().FSelectedCells.Clear();
-      Invalidate();
+bool TNeoStringGrid::TState::DisjunctCellUp(Integer ACol, Integer ARow, TShiftState Shift) {
+  TPoint base = Grid->BaseCell(ACol, ARow);
+  if (Grid->IsFixed(base.x, base.y)) {
+    if (!Shift.Contains(ssCtrl) && !Grid->IsFixed(ACol, ARow)) {
+      FSelectedCells.Clear();
+      Grid->Invalidate();
     }
     return true;
   }
   bool allow = true;
-  if (OnSelectCell) OnSelectCell(this, base.x, base.y, allow);
+  if (Grid->OnSelectCell) Grid->OnSelectCell(Grid, base.x, base.y, allow);
   if (!allow) return false;
   if (Shift.Contains(ssShift)) {
-    St().FSelectedCells.Add(ACol, ARow);
+    FSelectedCells.Add(ACol, ARow);
   } else if (Shift.Contains(ssCtrl)) {
-    if (!St().FSelectedCells.Remove(base.x, base.y)) St().FSelectedCells.Add(base.x, base.y);
+    if (!FSelectedCells.Remove(base.x, base.y)) FSelectedCells.Add(base.x, base.y);
   } else {
-    for (Integer i = 0; i < St().FSelectedCells.Count(); ++i) RepaintCell(St().FSelectedCells.Item(i).X, St().FSelectedCells.Item(i).Y);
-    St().FSelectedCells.Clear();
-    St().FSelectedCells.Add(base.x, base.y);
+    for (Integer i = 0; i < FSelectedCells.Count(); ++i) Grid->RepaintCell(FSelectedCells.Item(i).X, FSelectedCells.Item(i).Y);
+    FSelectedCells.Clear();
+    FSelectedCells.Add(base.x, base.y);
   }
-  TGridRect sel = GetSelection();
+  TGridRect sel = Grid->GetSelection();
   if (sel.Left != sel.Right || sel.Top != sel.Bottom) {
     for (Integer c = sel.Left; c <= sel.Right; ++c)
       for (Integer r = sel.Top; r <= sel.Bottom; ++r)
-        if (!(c == base.x && r == base.y)) St().FSelectedCells.Add(c, r);
-    for (Integer i = 0; i < St().FSelectedCells.Count(); ++i) RepaintCell(St().FSelectedCells.Item(i).X, St().FSelectedCells.Item(i).Y);
+        if (!(c == base.x && r == base.y)) FSelectedCells.Add(c, r);
+    for (Integer i = 0; i < FSelectedCells.Count(); ++i) Grid->RepaintCell(FSelectedCells.Item(i).X, FSelectedCells.Item(i).Y);
   }
-  RepaintCell(ACol, ARow);
+  Grid->RepaintCell(ACol, ARow);
   return true;
 }
 
@@ -478,8 +478,8 @@ void TNeoStringGrid::WMLButtonDblClk(TMessage& Message) {
       ContractNode(real);
     return;
   }
-  if (valid && DblClickAutoSize(Message, acol, arow, x)) return;
-  if (valid && OnButtonOrGlyph(acol, arow, x, y)) return;
+  if (valid && St().DblClickAutoSize(Message, acol, arow, x)) return;
+  if (valid && St().OnButtonOrGlyph(acol, arow, x, y)) return;
   TBaseGrid::WndProc(Message);
   if (!valid) {
     St().FForceSel = false;
@@ -488,7 +488,7 @@ void TNeoStringGrid::WMLButtonDblClk(TMessage& Message) {
   if (OnDblClickCell) OnDblClickCell(this, arow, acol);
   TCellType kind = GetCellType(DisplToRealCol(acol), arow);
   if (IsControlCell(acol, arow) && !IsButtonKind(kind)) return;
-  DblClickEdit(acol, arow);
+  St().DblClickEdit(acol, arow);
   St().FForceSel = false;
   if (arow < GetFixedRows() && St().FMouseActions->GetFixedRowsEdit() == fceDblClick)
     StartFixedCellEdit(acol, arow, false);
@@ -498,58 +498,58 @@ void TNeoStringGrid::WMLButtonDblClk(TMessage& Message) {
 
 // A double click near a header border sizes the column left of it (or the column whose right
 // border it is) to its content, and the release that follows does not sort.
-bool TNeoStringGrid::DblClickAutoSize(TMessage& Message, Integer ACol, Integer ARow, Integer X) {
-  if (ARow >= GetFixedRows() || !GetOptions().Contains(goColSizing) || !St().FMouseActions->GetAutoSizeColOnDblClick())
+bool TNeoStringGrid::TState::DblClickAutoSize(TMessage& Message, Integer ACol, Integer ARow, Integer X) {
+  if (ARow >= Grid->GetFixedRows() || !Grid->GetOptions().Contains(goColSizing) || !FMouseActions->GetAutoSizeColOnDblClick())
     return false;
-  TRect cell = CellRect(ACol, ARow);
+  TRect cell = Grid->CellRect(ACol, ARow);
   Integer target = -1;
   if (X - cell.left < AutoSizeReach) {
     target = ACol - 1;
-    if (target >= 0 && target < St().FSuppressColSizes->GetCount() && St().FSuppressColSizes->GetInteger(target) > 0 &&
-        GetColWidths(target) == 0)
+    if (target >= 0 && target < FSuppressColSizes->GetCount() && FSuppressColSizes->GetInteger(target) > 0 &&
+        Grid->GetColWidths(target) == 0)
       --target;
-  } else if (cell.right - 1 - X < AutoSizeReach && ACol >= GetFixedCols()) {
+  } else if (cell.right - 1 - X < AutoSizeReach && ACol >= Grid->GetFixedCols()) {
     target = ACol;
   } else {
     return false;
   }
-  St().FDblClk = true;
-  if (target >= GetFixedCols()) {
+  FDblClk = true;
+  if (target >= Grid->GetFixedCols()) {
     bool allow = true;
-    if (OnColumnSize) OnColumnSize(this, target, allow);
+    if (Grid->OnColumnSize) Grid->OnColumnSize(Grid, target, allow);
     if (allow) {
-      AutoSizeCol(target, 0);
-      if (OnEndColumnSize) OnEndColumnSize(this, target);
+      Grid->AutoSizeCol(target, 0);
+      if (Grid->OnEndColumnSize) Grid->OnEndColumnSize(Grid, target);
     }
   }
-  St().FForceSel = false;
-  TBaseGrid::WndProc(Message);
+  FForceSel = false;
+  Grid->TBaseGrid::WndProc(Message);
   return true;
 }
 
 // Editing on a double click: EditOnDblClickOnly opens the editor on an editable cell; with
 // RangeSelectAndEdit a press is simulated inside the cell.
-void TNeoStringGrid::DblClickEdit(Integer ACol, Integer ARow) {
+void TNeoStringGrid::TState::DblClickEdit(Integer ACol, Integer ARow) {
   auto editingOn = [this] {
-    TGridOptions o = GetOptions();
+    TGridOptions o = Grid->GetOptions();
     o.Include(goEditing);
-    SetOptions(o);
+    Grid->SetOptions(o);
   };
-  if (St().FMouseActions->GetEditOnDblClickOnly()) {
-    bool old = St().FMouseActions->GetRangeSelectAndEdit();
-    St().FMouseActions->SetRangeSelectAndEdit(true);
-    auto restore = ScopeExit([&] { St().FMouseActions->SetRangeSelectAndEdit(old); });
-    if (IsEditable(ACol, ARow)) {
+  if (FMouseActions->GetEditOnDblClickOnly()) {
+    bool old = FMouseActions->GetRangeSelectAndEdit();
+    FMouseActions->SetRangeSelectAndEdit(true);
+    auto restore = ScopeExit([&] { FMouseActions->SetRangeSelectAndEdit(old); });
+    if (Grid->IsEditable(ACol, ARow)) {
       editingOn();
-      St().FOldCol = GetCol();
-      St().FOldRow = GetRow();
-      ShowInplaceEdit();
+      FOldCol = Grid->GetCol();
+      FOldRow = Grid->GetRow();
+      Grid->ShowInplaceEdit();
     }
-  } else if (St().FMouseActions->GetRangeSelectAndEdit() && IsEditable(ACol, ARow)) {
+  } else if (FMouseActions->GetRangeSelectAndEdit() && Grid->IsEditable(ACol, ARow)) {
     editingOn();
-    TPoint base = BaseCell(ACol, ARow);
-    TRect r = CellRect(base.x, base.y);
-    MouseDown(mbLeft, TShiftState{}, r.left + 4, r.top + 4);
+    TPoint base = Grid->BaseCell(ACol, ARow);
+    TRect r = Grid->CellRect(base.x, base.y);
+    Grid->MouseDown(mbLeft, TShiftState{}, r.left + 4, r.top + 4);
   }
 }
 
@@ -562,7 +562,7 @@ void TNeoStringGrid::WMRButtonDown(TMessage& Message) {
   Integer acol = -1, arow = -1;
   MouseToCell(x, y, acol, arow);
   TShiftState shift = ShiftOf(Message);
-  if (St().FMouseActions->GetSelectOnRightClick() && RightClickSelect(acol, arow, x, y, shift)) return;
+  if (St().FMouseActions->GetSelectOnRightClick() && St().RightClickSelect(acol, arow, x, y, shift)) return;
   if (OnRightClickCell) OnRightClickCell(this, arow, acol);
   if (St().FURLShow && St().FURLEdit && acol >= 0 && arow >= 0 && GetCells(acol, arow).find(u"://") != String::npos) {
     FocusCell(acol, arow);
@@ -571,47 +571,47 @@ void TNeoStringGrid::WMRButtonDown(TMessage& Message) {
 }
 
 // SelectOnRightClick: the right press selects like a left one. True when the handler ends.
-bool TNeoStringGrid::RightClickSelect(Integer ACol, Integer ARow, Integer X, Integer Y, TShiftState Shift) {
-  bool validRow = ARow >= GetFixedRows() && ARow < GetRowCount();
-  if (ACol >= 0 && ACol < GetFixedCols() && validRow && St().FMouseActions->GetRowSelect()) {
-    if (OnMouseDown) OnMouseDown(this, mbLeft, Shift, X, Y);
-    SetRowEx(ARow);
-    DoClickCell(ARow, GetFixedCols());
+bool TNeoStringGrid::TState::RightClickSelect(Integer ACol, Integer ARow, Integer X, Integer Y, TShiftState Shift) {
+  bool validRow = ARow >= Grid->GetFixedRows() && ARow < Grid->GetRowCount();
+  if (ACol >= 0 && ACol < Grid->GetFixedCols() && validRow && FMouseActions->GetRowSelect()) {
+    if (Grid->OnMouseDown) Grid->OnMouseDown(Grid, mbLeft, Shift, X, Y);
+    Grid->SetRowEx(ARow);
+    Grid->DoClickCell(ARow, Grid->GetFixedCols());
     return true;
   }
-  if (ACol < 0 || ARow < 0 || IsFixed(ACol, ARow)) return false;
-  bool selected = IsSelected(ACol, ARow);
-  if (selected && St().FMouseActions->GetSelectOnRightClickNewSelectionOnly()) return true;
-  if (St().FMouseActions->GetHotmailRowSelect() && Shift.Contains(ssShift)) {
-    for (Integer r = std::min(GetRow(), ARow); r <= std::max(GetRow(), ARow); ++r) SetRowSelect(r, true);
-    DoClickCell(ARow, GetFixedCols());
-    if (OnCheckBoxChange) OnCheckBoxChange(this, GetFixedCols(), ARow, true);
+  if (ACol < 0 || ARow < 0 || Grid->IsFixed(ACol, ARow)) return false;
+  bool selected = Grid->IsSelected(ACol, ARow);
+  if (selected && FMouseActions->GetSelectOnRightClickNewSelectionOnly()) return true;
+  if (FMouseActions->GetHotmailRowSelect() && Shift.Contains(ssShift)) {
+    for (Integer r = std::min(Grid->GetRow(), ARow); r <= std::max(Grid->GetRow(), ARow); ++r) Grid->SetRowSelect(r, true);
+    Grid->DoClickCell(ARow, Grid->GetFixedCols());
+    if (Grid->OnCheckBoxChange) Grid->OnCheckBoxChange(Grid, Grid->GetFixedCols(), ARow, true);
     return true;
   }
-  if (St().FMouseActions->GetDisjunctCellSelect() && selected) return false;
-  if (!IsControlCell(ACol, ARow)) {
-    if (OnRightClickCell) {
-      FocusCell(ACol, ARow);
+  if (FMouseActions->GetDisjunctCellSelect() && selected) return false;
+  if (!Grid->IsControlCell(ACol, ARow)) {
+    if (Grid->OnRightClickCell) {
+      Grid->FocusCell(ACol, ARow);
     } else {
       KeepingLeftCol([&] {
-        MouseDown(mbLeft, TShiftState{}, X, Y);
-        MouseUp(mbLeft, TShiftState{}, X, Y);
+        Grid->MouseDown(mbLeft, TShiftState{}, X, Y);
+        Grid->MouseUp(mbLeft, TShiftState{}, X, Y);
       });
     }
   }
-  if (selected && !GetOptions().Contains(goRowSelect)) {
+  if (selected && !Grid->GetOptions().Contains(goRowSelect)) {
     bool can = true;
-    if (OnSelectCell) OnSelectCell(this, ACol, ARow, can);
+    if (Grid->OnSelectCell) Grid->OnSelectCell(Grid, ACol, ARow, can);
   } else {
-    TPoint base = BaseCell(ACol, ARow);
-    KeepingLeftCol([&] { FocusCell(base.x, base.y); });
+    TPoint base = Grid->BaseCell(ACol, ARow);
+    KeepingLeftCol([&] { Grid->FocusCell(base.x, base.y); });
   }
-  if (St().FMouseActions->GetDisjunctRowSelect()) {
-    if (Shift.Contains(ssCtrl) || St().FMouseActions->GetDisjunctRowSelectNoCtrl()) {
-      SetRowSelect(ARow, !GetRowSelect(ARow));
-    } else if (GetRowSelectCount() < 2 || !GetPopupMenu() || !GetRowSelect(ARow)) {
-      ClearRowSelect();
-      SetRowSelect(ARow, true);
+  if (FMouseActions->GetDisjunctRowSelect()) {
+    if (Shift.Contains(ssCtrl) || FMouseActions->GetDisjunctRowSelectNoCtrl()) {
+      Grid->SetRowSelect(ARow, !Grid->GetRowSelect(ARow));
+    } else if (Grid->GetRowSelectCount() < 2 || !Grid->GetPopupMenu() || !Grid->GetRowSelect(ARow)) {
+      Grid->ClearRowSelect();
+      Grid->SetRowSelect(ARow, true);
     }
   }
   return false;

@@ -200,7 +200,7 @@ void TNeoStringGrid::SetCol(Integer Value) {
   St().FDisSelection = GetSelection();
   St().FAECol = -1;
   St().FAERow = -1;
-  if (GetCol() != oldCol) SyncPartner(true);
+  if (GetCol() != oldCol) St().SyncPartner(true);
 }
 
 void TNeoStringGrid::GotoCell(Integer ACol, Integer ARow) {
@@ -376,109 +376,109 @@ void TNeoStringGrid::DoCanAddCol(bool& CanAdd) {
 // ---------------------------------------------------------------------------------------------
 // Advancing after Enter
 // ---------------------------------------------------------------------------------------------
-bool TNeoStringGrid::RowHasEditableCell(Integer ARow) {
-  for (Integer c = GetFixedCols(); c < GetColCount(); ++c)
-    if (IsEditable(c, ARow)) return true;
+bool TNeoStringGrid::TState::RowHasEditableCell(Integer ARow) {
+  for (Integer c = Grid->GetFixedCols(); c < Grid->GetColCount(); ++c)
+    if (Grid->IsEditable(c, ARow)) return true;
   return false;
 }
 
-bool TNeoStringGrid::ColHasEditableCell(Integer ACol) {
-  Integer rc = DisplToRealCol(ACol);
-  for (Integer r = GetFixedRows(); r < GetRowCount(); ++r)
-    if (IsEditable(rc, r)) return true;
+bool TNeoStringGrid::TState::ColHasEditableCell(Integer ACol) {
+  Integer rc = Grid->DisplToRealCol(ACol);
+  for (Integer r = Grid->GetFixedRows(); r < Grid->GetRowCount(); ++r)
+    if (Grid->IsEditable(rc, r)) return true;
   return false;
 }
 
 // One step from (ACol, ARow) in the advance direction; False when the advance stops here.
-bool TNeoStringGrid::AdvanceStep(Integer& ACol, Integer& ARow, bool Forward) {
-  TAdvanceDirection dir = St().FNavigation->GetAdvanceDirection();
-  bool loop = St().FNavigation->GetAdvanceOnEnterLoop();
-  bool insert = St().FNavigation->GetAdvanceInsert();
-  Integer spanX = std::max<Integer>(0, CellSpan(DisplToRealCol(ACol), ARow).x);
-  Integer lastDataRow = GetRowCount() - St().FFixedFooters - 1;
+bool TNeoStringGrid::TState::AdvanceStep(Integer& ACol, Integer& ARow, bool Forward) {
+  TAdvanceDirection dir = FNavigation->GetAdvanceDirection();
+  bool loop = FNavigation->GetAdvanceOnEnterLoop();
+  bool insert = FNavigation->GetAdvanceInsert();
+  Integer spanX = std::max<Integer>(0, Grid->CellSpan(Grid->DisplToRealCol(ACol), ARow).x);
+  Integer lastDataRow = Grid->GetRowCount() - FFixedFooters - 1;
   // Appends a row and tells so; False when the new row has nothing to edit.
   auto appendRow = [&] {
-    AddRow();
+    Grid->AddRow();
     ARow += 1;
-    if (OnAutoAddRow) OnAutoAddRow(this, GetRowCount() - St().FFixedFooters - 1);
+    if (Grid->OnAutoAddRow) Grid->OnAutoAddRow(Grid, Grid->GetRowCount() - FFixedFooters - 1);
     return RowHasEditableCell(ARow);
   };
   if (!Forward) {
     if (dir == adLeftRight) {
-      if (ACol > FirstNormalCol()) {
+      if (ACol > Grid->FirstNormalCol()) {
         ACol -= 1;
       } else {
-        ARow = ARow > GetFixedRows() ? ARow - 1 : lastDataRow;
-        ACol = GetColCount() - St().FFixedRightCols - 1;
+        ARow = ARow > Grid->GetFixedRows() ? ARow - 1 : lastDataRow;
+        ACol = Grid->GetColCount() - FFixedRightCols - 1;
       }
     } else if (dir == adTopBottom) {
-      if (ARow > GetFixedRows()) {
+      if (ARow > Grid->GetFixedRows()) {
         ARow -= 1;
       } else {
-        ACol = ACol > FirstNormalCol() ? ACol - 1 : GetColCount() - St().FFixedRightCols - 1;
+        ACol = ACol > Grid->FirstNormalCol() ? ACol - 1 : Grid->GetColCount() - FFixedRightCols - 1;
         ARow = lastDataRow;
       }
     }
     return true;
   }
   if (dir == adLeftRight || dir == adLeftRightInRow) {
-    if (ACol + spanX < GetColCount() - VisibleFixedRightCols() - 1) {
+    if (ACol + spanX < Grid->GetColCount() - Grid->VisibleFixedRightCols() - 1) {
       ACol += spanX + 1;
     } else if (dir == adLeftRightInRow) {
       if (!loop) return false;
-      ACol = FirstNormalCol();
-    } else if (ARow + 1 == GetRowCount() - St().FFixedFooters) {
+      ACol = Grid->FirstNormalCol();
+    } else if (ARow + 1 == Grid->GetRowCount() - FFixedFooters) {
       if (insert) {
         bool canAdd = true;
-        DoCanAddRow(canAdd);
-        ACol = FirstNormalCol();
+        Grid->DoCanAddRow(canAdd);
+        ACol = Grid->FirstNormalCol();
         if (canAdd && !appendRow()) return false;
       } else {
         if (!loop) return false;
-        ARow = GetFixedRows();
-        ACol = FirstNormalCol();
+        ARow = Grid->GetFixedRows();
+        ACol = Grid->FirstNormalCol();
       }
     } else {
       ARow += 1;
-      ACol = FirstNormalCol();
+      ACol = Grid->FirstNormalCol();
     }
     return true;
   }
-  if (ARow + 1 < GetRowCount() - St().FFixedFooters) {
+  if (ARow + 1 < Grid->GetRowCount() - FFixedFooters) {
     ARow += 1;
   } else if (dir == adTopBottomInCol) {
     if (insert) {
       bool canAdd = true;
-      DoCanAddRow(canAdd);
+      Grid->DoCanAddRow(canAdd);
       if (canAdd && !appendRow()) return false;
     } else {
       if (!loop) return false;
-      ARow = GetFixedRows();
+      ARow = Grid->GetFixedRows();
     }
   } else {
-    if (ACol + 1 == GetColCount() - St().FFixedRightCols) {
+    if (ACol + 1 == Grid->GetColCount() - FFixedRightCols) {
       if (insert) {
         bool canAdd = true;
-        DoCanAddCol(canAdd);
+        Grid->DoCanAddCol(canAdd);
         if (canAdd) {
-          SetColCount(GetColCount() + 1);
+          Grid->SetColCount(Grid->GetColCount() + 1);
           ACol += spanX + 1;
-          ARow = GetFixedRows();
-          if (OnAutoInsertCol) OnAutoInsertCol(this, GetColCount() - St().FFixedRightCols - 1);
+          ARow = Grid->GetFixedRows();
+          if (Grid->OnAutoInsertCol) Grid->OnAutoInsertCol(Grid, Grid->GetColCount() - FFixedRightCols - 1);
           // A new column with nothing to edit would be followed by another one, without end.
           if (!ColHasEditableCell(ACol)) return false;
         }
       } else {
         if (!loop) return false;
-        ARow = GetFixedRows();
-        ACol = FirstNormalCol();
+        ARow = Grid->GetFixedRows();
+        ACol = Grid->FirstNormalCol();
       }
     } else {
-      ARow = GetFixedRows();
+      ARow = Grid->GetFixedRows();
       ACol += 1;
-      if (ACol >= GetColCount()) ACol = FirstNormalCol();
+      if (ACol >= Grid->GetColCount()) ACol = Grid->FirstNormalCol();
     }
-    Invalidate();
+    Grid->Invalidate();
   }
   return true;
 }
@@ -506,7 +506,7 @@ void TNeoStringGrid::AdvanceOnEnterKey(Integer ACol, Integer ARow, bool Force, b
     }
     origin = TPoint{ACol, ARow};
     St().FStartEditChar = 0;
-    if (!AdvanceStep(ACol, ARow, Forward)) return;
+    if (!St().AdvanceStep(ACol, ARow, Forward)) return;
     if (Forward) ACol = SkipHiddenCol(ACol, St().FNavigation->GetAdvanceDirection() == adLeftRight);
 
     rc = DisplToRealCol(ACol);

@@ -348,13 +348,13 @@ bool IsSpinKind(TEditorType E) {
 
 // The kind an undecided caller (edNone) means: the default editor as the editor-kind relay
 // leaves it.
-TEditorType TNeoStringGrid::EditorKindFor(Integer ACol, Integer ARow, TEditorType AEditor, bool Ex) {
+TEditorType TNeoStringGrid::TState::EditorKindFor(Integer ACol, Integer ARow, TEditorType AEditor, bool Ex) {
   if (AEditor != edNone) return AEditor;
-  TEditorType kind = St().FDefaultEditor;
+  TEditorType kind = FDefaultEditor;
   if (Ex)
-    DoGetEditorTypeEx(ACol, ARow, kind);
+    Grid->DoGetEditorTypeEx(ACol, ARow, kind);
   else
-    DoGetEditorType(ACol, ARow, kind);
+    Grid->DoGetEditorType(ACol, ARow, kind);
   return kind;
 }
 
@@ -365,7 +365,7 @@ bool TNeoStringGrid::DoHasComboBox(Integer ACol, Integer ARow, TEditorType AEdit
     return result;
   }
   if (!GetControlLook()->GetDropDownAlwaysVisible()) return false;
-  const TEditorType kind = EditorKindFor(ACol, ARow, AEditor, false);
+  const TEditorType kind = St().EditorKindFor(ACol, ARow, AEditor, false);
   // edCustom answers through its edit link.
   if (kind == edCustom) return St().FEditLink && St().FEditLink->GetDropDown();
   return IsComboKind(kind);
@@ -377,7 +377,7 @@ bool TNeoStringGrid::DoHasEditBtn(Integer ACol, Integer ARow, TEditorType AEdito
     OnHasEditBtn(this, ACol, ARow, result);
     return result;
   }
-  return GetControlLook()->GetDropDownAlwaysVisible() && EditorKindFor(ACol, ARow, AEditor, false) == edEditBtn;
+  return GetControlLook()->GetDropDownAlwaysVisible() && St().EditorKindFor(ACol, ARow, AEditor, false) == edEditBtn;
 }
 
 bool TNeoStringGrid::DoHasSpinEdit(Integer ACol, Integer ARow, TEditorType AEditor) {
@@ -387,7 +387,7 @@ bool TNeoStringGrid::DoHasSpinEdit(Integer ACol, Integer ARow, TEditorType AEdit
     OnHasSpinEdit(this, ACol, ARow, result);
     return result;
   }
-  return GetControlLook()->GetSpinButtonsAlwaysVisible() && IsSpinKind(EditorKindFor(ACol, ARow, AEditor, true));
+  return GetControlLook()->GetSpinButtonsAlwaysVisible() && IsSpinKind(St().EditorKindFor(ACol, ARow, AEditor, true));
 }
 
 void TNeoStringGrid::DoExpandClick(Integer ACol, Integer ARow, bool Expanded) {

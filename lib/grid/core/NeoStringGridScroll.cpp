@@ -75,7 +75,7 @@ void TNeoStringGrid::SetScrollType(TScrollType Value) {
       // The client area grew by the bars: the overlay controls go to its new edges.
       Realign();
     } else if (HandleAllocated() && (St().vscrlctrl || St().hscrlctrl)) {
-      FreeScrollControls();
+      St().FreeScrollControls();
       SetScrollBars(ssBoth);
     }
   }
@@ -100,11 +100,11 @@ void TNeoStringGrid::CreateScrollControls() {
   if (!St().hscrlctrl && HasHorzBar(St().FScrollBarsCopy)) St().hscrlctrl = make(sdHorizontal, alBottom);
 }
 
-void TNeoStringGrid::FreeScrollControls() {
-  delete St().vscrlctrl;
-  St().vscrlctrl = nullptr;
-  delete St().hscrlctrl;
-  St().hscrlctrl = nullptr;
+void TNeoStringGrid::TState::FreeScrollControls() {
+  delete vscrlctrl;
+  vscrlctrl = nullptr;
+  delete hscrlctrl;
+  hscrlctrl = nullptr;
 }
 
 void TNeoStringGrid::SetScrollColor(TColor Value) {
@@ -234,18 +234,18 @@ void TNeoStringGrid::UpdateFlatScrollBars() {
 // ---------------------------------------------------------------------------------------------
 // Proportional thumbs
 // ---------------------------------------------------------------------------------------------
-Int64 TNeoStringGrid::ColumnSpan(Integer From, Integer To) {
+Int64 TNeoStringGrid::TState::ColumnSpan(Integer From, Integer To) {
   Int64 sum = 0;
-  Integer line = GetGridLineWidth();
-  for (Integer c = From; c < To; ++c) sum += line + GetColWidths(c);
+  Integer line = Grid->GetGridLineWidth();
+  for (Integer c = From; c < To; ++c) sum += line + Grid->GetColWidths(c);
   return sum;
 }
 
 // The base grid keeps no line in its offsets (the grid draws its own lines), so the offsets are
 // the heights alone.
-Int64 TNeoStringGrid::RowSpan(Integer From, Integer To) {
+Int64 TNeoStringGrid::TState::RowSpan(Integer From, Integer To) {
   if (To <= From) return 0;
-  return static_cast<Int64>(GetGridLineWidth()) * (To - From) + RowOffset(To) - RowOffset(From);
+  return static_cast<Int64>(Grid->GetGridLineWidth()) * (To - From) + Grid->RowOffset(To) - Grid->RowOffset(From);
 }
 
 void TNeoStringGrid::UpdateProportionalHorzScroll() {
@@ -262,9 +262,9 @@ void TNeoStringGrid::UpdateProportionalHorzScroll() {
   Int64 w = GetWidth();
   if (GetVisibleRowCount() + GetFixedRows() < GetRowCount())
     w -= GetSystemMetricsForDpi(SM_CXVSCROLL, GetDpiForWindow(h));
-  Int64 b = line + ColumnSpan(0, GetFixedCols());
-  Int64 c = line + ColumnSpan(GetFixedCols(), GetColCount());
-  Int64 d = line + ColumnSpan(GetFixedCols(), GetLeftCol());
+  Int64 b = line + St().ColumnSpan(0, GetFixedCols());
+  Int64 c = line + St().ColumnSpan(GetFixedCols(), GetColCount());
+  Int64 d = line + St().ColumnSpan(GetFixedCols(), GetLeftCol());
   // Without normal columns and without grid lines there is nothing to scroll (and nothing to
   // divide by).
   if (c == 0) return;
@@ -296,9 +296,9 @@ void TNeoStringGrid::UpdateProportionalVertScroll() {
   Int64 height = GetHeight();
   if (GetVisibleColCount() + GetFixedCols() < GetColCount())
     height -= GetSystemMetricsForDpi(SM_CYHSCROLL, GetDpiForWindow(h));
-  Int64 b = line + RowSpan(0, GetFixedRows());
-  Int64 c = line + RowSpan(GetFixedRows(), GetRowCount());
-  Int64 d = line + RowSpan(GetFixedRows(), GetTopRow());
+  Int64 b = line + St().RowSpan(0, GetFixedRows());
+  Int64 c = line + St().RowSpan(GetFixedRows(), GetRowCount());
+  Int64 d = line + St().RowSpan(GetFixedRows(), GetTopRow());
   if (c == 0) return;
   auto e = static_cast<Single>(static_cast<Double>(height - b) / static_cast<Double>(c));
   if (e >= 0.9999) return;
@@ -318,75 +318,75 @@ void TNeoStringGrid::UpdateProportionalVertScroll() {
 // ---------------------------------------------------------------------------------------------
 // Scroll messages
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::ShowScrollHint(const String& Prefix, Integer N) {
+void TNeoStringGrid::TState::ShowScrollHint(const String& Prefix, Integer N) {
   String text = Prefix + IntToStr(N);
-  if (OnScrollHint) OnScrollHint(this, N, text);
-  TRect r = St().FScrollHintWnd->CalcHintRect(100, text, nullptr);
-  St().FScrollHintWnd->SetCaption(text);
-  St().FScrollHintWnd->SetColor(St().FHintColor);
+  if (Grid->OnScrollHint) Grid->OnScrollHint(Grid, N, text);
+  TRect r = FScrollHintWnd->CalcHintRect(100, text, nullptr);
+  FScrollHintWnd->SetCaption(text);
+  FScrollHintWnd->SetColor(FHintColor);
   POINT p{};
   GetCursorPos(&p);
   OffsetRect(&r, p.x + 10, p.y);
-  St().FScrollHintWnd->ActivateHint(r, text);
-  St().FScrollHintShow = true;
+  FScrollHintWnd->ActivateHint(r, text);
+  FScrollHintShow = true;
 }
 
-void TNeoStringGrid::HideScrollHint() {
-  if (St().FScrollHintWnd) St().FScrollHintWnd->ReleaseHandle();
-  St().FScrollHintShow = false;
+void TNeoStringGrid::TState::HideScrollHint() {
+  if (FScrollHintWnd) FScrollHintWnd->ReleaseHandle();
+  FScrollHintShow = false;
 }
 
-TRect TNeoStringGrid::BackGroundRange() {
-  TBackGround* back = GetBackGround();
+TRect TNeoStringGrid::TState::BackGroundRange() {
+  TBackGround* back = Grid->GetBackGround();
   TBitmap* picture = back->GetBitmap();
   if (back->GetDisplay() != bdFixed || !picture || picture->GetEmpty()) return TRect{-1, -1, -1, -1};
-  const TGridCoord from = MouseCoord(back->GetLeft(), back->GetTop());
-  const TGridCoord to = MouseCoord(back->GetLeft() + picture->GetWidth(), back->GetTop() + picture->GetHeight());
+  const TGridCoord from = Grid->MouseCoord(back->GetLeft(), back->GetTop());
+  const TGridCoord to = Grid->MouseCoord(back->GetLeft() + picture->GetWidth(), back->GetTop() + picture->GetHeight());
   return TRect{from.X, from.Y, to.X, to.Y};
 }
 
-void TNeoStringGrid::WMHScroll(TMessage& Message) {
+void TNeoStringGrid::TState::WMHScroll(TMessage& Message) {
   WORD code = LOWORD(Message.WParam);
   Integer pos = HIWORD(Message.WParam);
   auto target = [this](Integer Pos) {
-    return MulDiv(Pos, GetColCount() - GetVisibleColCount() - GetFixedCols(), ScrollRange) + GetFixedCols();
+    return MulDiv(Pos, Grid->GetColCount() - Grid->GetVisibleColCount() - Grid->GetFixedCols(), ScrollRange) + Grid->GetFixedCols();
   };
-  if ((St().FScrollHints == shHorizontal || St().FScrollHints == shBoth) && St().FScrollHintWnd) {
+  if ((FScrollHints == shHorizontal || FScrollHints == shBoth) && FScrollHintWnd) {
     if (code == SB_ENDSCROLL)
       HideScrollHint();
     else if (code == SB_THUMBTRACK)
       ShowScrollHint(u"Col : ", target(pos));
   }
-  if (St().FNavigation->GetAlwaysEdit() && EditorOpen()) HideInplaceEdit();
-  if (code == SB_THUMBPOSITION && St().FIsFlat && GetColCount() > 0) {
+  if (FNavigation->GetAlwaysEdit() && EditorOpen()) Grid->HideInplaceEdit();
+  if (code == SB_THUMBPOSITION && FIsFlat && Grid->GetColCount() > 0) {
     // The flat bar's thumb runs over a shorter range: map it back onto 0 .. 127.
-    Integer r = Round(static_cast<Double>(GetVisibleColCount()) * 128 / GetColCount());
+    Integer r = Round(static_cast<Double>(Grid->GetVisibleColCount()) * 128 / Grid->GetColCount());
     if (r != 128) pos = Round(static_cast<Double>(pos) * ScrollRange / (128 - r));
     Message.WParam = MAKEWPARAM(code, static_cast<WORD>(pos));
   }
   Integer n = target(pos);
-  if (code == SB_THUMBTRACK && St().FScrollSynch && !(St().FUseStyleServices && IsCustomVclStyleActive(StyleServices(), false)))
-    SetLeftCol(n);
-  if (GetFixedCols() == 0 && n >= GetCol()) HideInplaceEdit();
-  TBaseGrid::Dispatch(Message);
+  if (code == SB_THUMBTRACK && FScrollSynch && !(FUseStyleServices && IsCustomVclStyleActive(StyleServices(), false)))
+    Grid->SetLeftCol(n);
+  if (Grid->GetFixedCols() == 0 && n >= Grid->GetCol()) Grid->HideInplaceEdit();
+  Grid->TBaseGrid::Dispatch(Message);
   if (code == SB_ENDSCROLL) {
-    if (GetBiDiMode() == bdRightToLeft && FMergeCount > 0) Invalidate();
-    if (GetColCount() == 1) Repaint();
+    if (Grid->GetBiDiMode() == bdRightToLeft && Grid->FMergeCount > 0) Grid->Invalidate();
+    if (Grid->GetColCount() == 1) Grid->Repaint();
   }
-  SyncFlatHorzScrollInfo();
-  SyncFlatVertScrollInfo();
-  if (CellHasCheckBox(GetCol(), GetRow())) HideEditor();
-  UpdateFooter();
+  Grid->SyncFlatHorzScrollInfo();
+  Grid->SyncFlatVertScrollInfo();
+  if (Grid->CellHasCheckBox(Grid->GetCol(), Grid->GetRow())) Grid->HideEditor();
+  Grid->UpdateFooter();
 }
 
 // The in-cell scroll bar's own messages move that bar (10 a line, 100 a page) and the cell
 // follows; the grid itself does not scroll. The window procedure has already passed the message
 // on to the bar.
-bool TNeoStringGrid::InCellScroll(TMessage& Message) {
-  if (!St().FScrollBar || !St().FScrollBar->HandleAllocated() || reinterpret_cast<HWND>(Message.LParam) != St().FScrollBar->GetHandle())
+bool TNeoStringGrid::TState::InCellScroll(TMessage& Message) {
+  if (!FScrollBar || !FScrollBar->HandleAllocated() || reinterpret_cast<HWND>(Message.LParam) != FScrollBar->GetHandle())
     return false;
-  Integer old = St().FScrollBar->GetPosition(), pos = old;
-  Integer lo = St().FScrollBar->GetMin(), hi = St().FScrollBar->GetMax();
+  Integer old = FScrollBar->GetPosition(), pos = old;
+  Integer lo = FScrollBar->GetMin(), hi = FScrollBar->GetMax();
   switch (LOWORD(Message.WParam)) {
     case SB_LINEUP: pos = std::max(lo, old - 10); break;
     case SB_LINEDOWN: pos = std::min(hi, old + 10); break;
@@ -395,38 +395,38 @@ bool TNeoStringGrid::InCellScroll(TMessage& Message) {
     case SB_THUMBTRACK: pos = HIWORD(Message.WParam); break;
     default: break;
   }
-  St().FScrollBar->SetPosition(pos);
-  if (St().FScrollBar->GetPosition() != old) {
+  FScrollBar->SetPosition(pos);
+  if (FScrollBar->GetPosition() != old) {
     Message.Result = 1;
-    SetScrollPosition(St().FScrollCol, St().FScrollRow, St().FScrollBar->GetPosition());
-    RepaintCell(RealToDisplCol(St().FScrollCol), St().FScrollRow);
-    DoScrollCell(St().FScrollCol, St().FScrollRow, St().FScrollBar->GetMax(), St().FScrollBar->GetMin(), St().FScrollBar->GetPosition());
+    Grid->SetScrollPosition(FScrollCol, FScrollRow, FScrollBar->GetPosition());
+    Grid->RepaintCell(Grid->RealToDisplCol(FScrollCol), FScrollRow);
+    Grid->DoScrollCell(FScrollCol, FScrollRow, FScrollBar->GetMax(), FScrollBar->GetMin(), FScrollBar->GetPosition());
   }
   return true;
 }
 
-void TNeoStringGrid::WMVScroll(TMessage& Message) {
-  if (St().FDesignTime || GetComponentState().Contains(csDesigning)) {
-    TBaseGrid::Dispatch(Message);
+void TNeoStringGrid::TState::WMVScroll(TMessage& Message) {
+  if (FDesignTime || Grid->GetComponentState().Contains(csDesigning)) {
+    Grid->TBaseGrid::Dispatch(Message);
     return;
   }
   WORD code = LOWORD(Message.WParam);
-  St().FLastScrollCode = code;
+  FLastScrollCode = code;
   if (InCellScroll(Message)) return;
   Integer pos = HIWORD(Message.WParam);
-  Integer n = MulDiv(pos, GetRowCount() - GetVisibleRowCount() - GetFixedRows(), ScrollRange) + GetFixedRows();
-  if ((St().FScrollHints == shVertical || St().FScrollHints == shBoth) && St().FScrollHintWnd) {
+  Integer n = MulDiv(pos, Grid->GetRowCount() - Grid->GetVisibleRowCount() - Grid->GetFixedRows(), ScrollRange) + Grid->GetFixedRows();
+  if ((FScrollHints == shVertical || FScrollHints == shBoth) && FScrollHintWnd) {
     if (code == SB_ENDSCROLL)
       HideScrollHint();
     else if (code == SB_THUMBTRACK)
       ShowScrollHint(u"Row : ", n);
   }
-  if (St().FNavigation->GetAlwaysEdit() && EditorOpen()) HideInplaceEdit();
-  if (code == SB_THUMBTRACK && St().FScrollSynch) SetTopRow(n);
-  TBaseGrid::Dispatch(Message);
-  SyncFlatVertScrollInfo();
-  SyncFlatHorzScrollInfo();
-  if (CellHasCheckBox(GetCol(), GetRow())) HideEditor();
+  if (FNavigation->GetAlwaysEdit() && EditorOpen()) Grid->HideInplaceEdit();
+  if (code == SB_THUMBTRACK && FScrollSynch) Grid->SetTopRow(n);
+  Grid->TBaseGrid::Dispatch(Message);
+  Grid->SyncFlatVertScrollInfo();
+  Grid->SyncFlatHorzScrollInfo();
+  if (Grid->CellHasCheckBox(Grid->GetCol(), Grid->GetRow())) Grid->HideEditor();
 }
 
 void TNeoStringGrid::DoScrollCell(Integer ACol, Integer ARow, Integer AMax, Integer AMin, Integer APosition) {
@@ -488,12 +488,12 @@ void TNeoStringGrid::ScrollInView(Integer ACol, Integer ARow, TScrollPosition Po
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::TopLeftChanged() {
   // The cells under a fixed picture before the scroll: the range now, moved back by the scroll.
-  TRect before = BackGroundRange();
+  TRect before = St().BackGroundRange();
   if (before.left >= 0) OffsetRect(&before, St().FOldLeftCol - GetLeftCol(), St().FOldTopRow - GetTopRow());
   TBaseGrid::TopLeftChanged();
   TGridRect sel = GetSelection();
   if (St().FSelectionRectangle && sel.Bottom > sel.Top) Invalidate();
-  TRect after = BackGroundRange();
+  TRect after = St().BackGroundRange();
   if (before.left >= 0 && !(before == after)) {
     RepaintRect(before);
     RepaintRect(after);
@@ -504,7 +504,7 @@ void TNeoStringGrid::TopLeftChanged() {
   const bool gradient = (back->GetDisplay() == bdGradientHorz || back->GetDisplay() == bdGradientVert) &&
                         back->GetColorTo() != clNone;
   if (tiled || gradient) Invalidate();
-  if (EditorOpen()) {
+  if (St().EditorOpen()) {
     switch (St().FEditControl) {
       case edNormal: case edCapital: case edLowerCase: case edUpperCase: case edValidChars: break;
       default: HideInplaceEdit(); break;
@@ -521,7 +521,7 @@ void TNeoStringGrid::TopLeftChanged() {
     if (St().FSyncGrid->GetScrollVertical()) partner->SetTopRow(GetTopRow());
     if (St().FSyncGrid->GetScrollHorizontal()) partner->SetLeftCol(GetLeftCol());
   }
-  if (St().FFocusHelper->GetEnabled() && CurrentCellInView() && GetEditorMode())
+  if (St().FFocusHelper->GetEnabled() && St().CurrentCellInView() && GetEditorMode())
     ShowFocusWindow(CellRect(GetCol(), GetRow()));
   else
     MoveFocusWindow();
@@ -538,9 +538,9 @@ void TNeoStringGrid::TopLeftChanged() {
 // ---------------------------------------------------------------------------------------------
 // Scrolling while something is dragged near an edge
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::StopDragTimer() {
-  delete St().FDragTmr;
-  St().FDragTmr = nullptr;
+void TNeoStringGrid::TState::StopDragTimer() {
+  delete FDragTmr;
+  FDragTmr = nullptr;
 }
 
 void TNeoStringGrid::DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) {
@@ -548,13 +548,13 @@ void TNeoStringGrid::DragOver(TObject* Source, Integer X, Integer Y, TDragState 
   (void)Accept;
   TDragScrollOptions* options = GetDragScrollOptions();
   if (!options->GetActive()) {
-    StopDragTimer();
+    St().StopDragTimer();
     return;
   }
   TDragScrollDirections previous = St().FDragScrollDirection;
   St().FDragScrollDirection.Clear();
   if (State == dsDragLeave) {
-    StopDragTimer();
+    St().StopDragTimer();
     return;
   }
   TDragScrollMargins* m = options->GetMargins();
@@ -567,7 +567,7 @@ void TNeoStringGrid::DragOver(TObject* Source, Integer X, Integer Y, TDragState 
   else if (X > GetWidth() - m->GetRightMargin())
     St().FDragScrollDirection.Include(dsdRight);
   if (St().FDragScrollDirection.Empty()) {
-    StopDragTimer();
+    St().StopDragTimer();
     return;
   }
   auto initial = static_cast<Cardinal>(options->GetDelays()->GetInitialDelay());
@@ -586,7 +586,7 @@ void TNeoStringGrid::DragScrollTimer(TObject* Sender) {
   (void)Sender;
   TDragScrollOptions* options = GetDragScrollOptions();
   if (!options->GetActive()) {
-    StopDragTimer();
+    St().StopDragTimer();
     return;
   }
   St().FDragTmr->SetInterval(static_cast<Cardinal>(options->GetDelays()->GetRepeatDelay()));

@@ -110,7 +110,7 @@ void TNeoStringGrid::SetRowSizing(Integer ARow, Integer StartHeight) {
 
 void TNeoStringGrid::ColWidthsChanged() {
   if (St().FColchgFlg && HandleAllocated()) DoStretchColumn(St().FColumnSize->GetStretchColumn(), -1);
-  if (GetComponentState().Contains(csDesigning)) HideScrollHint();
+  if (GetComponentState().Contains(csDesigning)) St().HideScrollHint();
   TBaseGrid::ColWidthsChanged();
   St().FColSizeFlg = true;
   if (St().FColSized && St().FMouseActions->GetAllColumnSize() && St().FColclickedsize > 0) {
@@ -145,7 +145,7 @@ void TNeoStringGrid::ColWidthsChanged() {
 // becomes the default height, which the base grid gives every normal row: the result is that
 // height everywhere, so it is computed once instead of per row (a million rows stay cheap).
 void TNeoStringGrid::RowHeightsChanged() {
-  if (GetComponentState().Contains(csDesigning)) HideScrollHint();
+  if (GetComponentState().Contains(csDesigning)) St().HideScrollHint();
   TBaseGrid::RowHeightsChanged();
   // A sizing that started at height 0 has no factor to scale by.
   if (St().FRowSized && St().FMouseActions->GetAllRowSize() && St().FRowclickedsize > 0 && GetFixedRows() < GetRowCount()) {
@@ -187,24 +187,24 @@ void TNeoStringGrid::InitOrigColSizes() {
 
 // The widths are truncated; what truncation loses goes to the last column of the run, so the run
 // keeps filling the width.
-void TNeoStringGrid::SynchColumnWidths(Integer AWidth) {
-  bool normalOnly = St().FColumnSize->GetSynchNormalCellsOnly();
-  Integer a = normalOnly ? FixedColumnsWidth() : 0;
-  Integer b = GetOptions().Contains(goVertLine) ? GetColCount() - 1 - GetFixedCols() : 0;
-  HideInplaceEdit();
-  Double f = static_cast<Double>(AWidth - a - b - (GetBorderStyle() == bsSingle ? 2 : 4)) / St().FOldSize;
-  Integer from = normalOnly ? GetFixedCols() : 0;
-  Integer to = normalOnly ? GetColCount() - St().FFixedRightCols - 1 : GetColCount() - 1;
+void TNeoStringGrid::TState::SynchColumnWidths(Integer AWidth) {
+  bool normalOnly = FColumnSize->GetSynchNormalCellsOnly();
+  Integer a = normalOnly ? Grid->FixedColumnsWidth() : 0;
+  Integer b = Grid->GetOptions().Contains(goVertLine) ? Grid->GetColCount() - 1 - Grid->GetFixedCols() : 0;
+  Grid->HideInplaceEdit();
+  Double f = static_cast<Double>(AWidth - a - b - (Grid->GetBorderStyle() == bsSingle ? 2 : 4)) / FOldSize;
+  Integer from = normalOnly ? Grid->GetFixedCols() : 0;
+  Integer to = normalOnly ? Grid->GetColCount() - FFixedRightCols - 1 : Grid->GetColCount() - 1;
   Double lost = 0;
   Integer lastSet = -1;
-  for (Integer c = from; c <= to && c < St().FOrigColSizes->GetCount(); ++c) {
-    Double scaled = St().FOrigColSizes->GetInteger(c) * f;
+  for (Integer c = from; c <= to && c < FOrigColSizes->GetCount(); ++c) {
+    Double scaled = FOrigColSizes->GetInteger(c) * f;
     auto w = static_cast<Integer>(std::trunc(scaled));
     lost += scaled - w;
-    SetColWidths(c, w);
+    Grid->SetColWidths(c, w);
     lastSet = c;
   }
-  if (lastSet >= 0) SetColWidths(lastSet, GetColWidths(lastSet) + static_cast<Integer>(std::trunc(lost)));
+  if (lastSet >= 0) Grid->SetColWidths(lastSet, Grid->GetColWidths(lastSet) + static_cast<Integer>(std::trunc(lost)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -217,7 +217,7 @@ void TNeoStringGrid::WMSize(TMessage& Message) {
   }
   UpdateSearchPanel();
   auto width = static_cast<Integer>(LOWORD(static_cast<std::uintptr_t>(Message.LParam)));
-  if (St().FOldSize > 0 && St().FColumnSize->GetSynchWithGrid()) SynchColumnWidths(width);
+  if (St().FOldSize > 0 && St().FColumnSize->GetSynchWithGrid()) St().SynchColumnWidths(width);
   bool proportional = St().FScrollProportional && St().FScrollType != ssMetro;
   if (!St().FColumnSize->GetStretch() || St().FScrollBarAlways == saHorz || St().FScrollBarAlways == saBoth) {
     TBaseGrid::Dispatch(Message);
@@ -228,7 +228,7 @@ void TNeoStringGrid::WMSize(TMessage& Message) {
     if (!St().FDisableSize) {
       St().FDisableSize = true;
       TScopeGuard reset([this] { St().FDisableSize = false; });
-      ShowWindowBarsAfterSize();
+      St().ShowWindowBarsAfterSize();
     }
     return;
   }
@@ -268,14 +268,14 @@ void TNeoStringGrid::WMSize(TMessage& Message) {
   Message.Result = 1;
 }
 
-void TNeoStringGrid::ShowWindowBarsAfterSize() {
-  SyncFlatVertScrollInfo();
-  SyncFlatHorzScrollInfo();
-  FlatShowScrollBar(SB_HORZ, GetVisibleColCount() + GetFixedCols() < GetColCount());
-  FlatShowScrollBar(SB_VERT, GetVisibleRowCount() + GetFixedRows() < GetRowCount());
-  if (!HandleAllocated()) return;
-  if (!HasHorzBar(St().FScrollBarsCopy)) ShowScrollBar(GetHandle(), SB_HORZ, FALSE);
-  if (!HasVertBar(St().FScrollBarsCopy)) ShowScrollBar(GetHandle(), SB_VERT, FALSE);
+void TNeoStringGrid::TState::ShowWindowBarsAfterSize() {
+  Grid->SyncFlatVertScrollInfo();
+  Grid->SyncFlatHorzScrollInfo();
+  Grid->FlatShowScrollBar(SB_HORZ, Grid->GetVisibleColCount() + Grid->GetFixedCols() < Grid->GetColCount());
+  Grid->FlatShowScrollBar(SB_VERT, Grid->GetVisibleRowCount() + Grid->GetFixedRows() < Grid->GetRowCount());
+  if (!Grid->HandleAllocated()) return;
+  if (!HasHorzBar(FScrollBarsCopy)) ShowScrollBar(Grid->GetHandle(), SB_HORZ, FALSE);
+  if (!HasVertBar(FScrollBarsCopy)) ShowScrollBar(Grid->GetHandle(), SB_VERT, FALSE);
 }
 
 // ---------------------------------------------------------------------------------------------

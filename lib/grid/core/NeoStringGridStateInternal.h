@@ -8,13 +8,17 @@
 // - Largest counts. FMaxRowCount / FMaxColCount remember the largest counts the grid ever had, so
 //   that the destructor can reach every cell the platform store still keeps past the counts and
 //   free its properties object (cut rows keep their cells in the store).
+#include "lib/grid/core/NeoGridWindowsInternal.h"
 #include "lib/grid/core/NeoStringGrid.h"
 
 struct TNeoStringGrid::TState {
-  TState();
+  explicit TState(TNeoStringGrid* AGrid);
   ~TState();
   TState(const TState&) = delete;
   TState& operator=(const TState&) = delete;
+
+  // The grid this state belongs to: the helpers below reach the grid's members through it.
+  TNeoStringGrid* const Grid;
 
   // ---- rows and nodes
   Integer FCompares = 0;
@@ -655,4 +659,412 @@ struct TNeoStringGrid::TState {
   bool FAutoNumAlign = false;
   TFormatType FFormatType = ftPlatform;
   bool FStyleBackground = false;
+
+  // ---------------------------------------------------------------------------------------------
+  // The grid's private helpers, by the topic of the grid they serve. They reach the grid through
+  // Grid; the grid reaches them through St().
+  // ---------------------------------------------------------------------------------------------
+  // ===== private helpers of the life cycle =====
+  // Repaints the highlighted fixed row and column (ActiveCellShow) and the active row.
+  void RepaintSelectionMarks(const TGridRect& Value);
+  TEditorType EditorKindFor(Integer ACol, Integer ARow, TEditorType AEditor, bool Ex);
+  // Ends a parked selection: the platform grid's selection is shown again.
+  void EndSelectionPark();
+  void CreateOptionGroups();
+  void CreateFeatureGroups();
+  void CreateLists();
+  void CreateRunTimeControls();
+  void SetDefaults();
+  // The frame's screen rectangle around a client cell rectangle.
+  TRect FocusFrameRect(TRect R);
+  void RepaintBorder();
+  // The window procedure's parts: the registered messages, the combo editor's notifications, the
+  // live copy of edited text, and the two timers.
+  bool HandleRegisteredMessage(TMessage& Message);
+  void HandleComboNotification(TMessage& Message);
+  bool HandleEditChange(TMessage& Message);
+  void GridTimerTick();
+  void WMTimer(TMessage& Message);
+  // An inplace editor is open (the grid's own flag or the platform's editor mode).
+  bool EditorOpen() const;
+  // The synchronised grid follows the current column (row) with its OnClick detached.
+  void SyncPartner(bool ByColumn);
+  void AutoScrollTick(TMessage& Message);
+  void RepaintBlinkingCells();
+  // The current cell lies in the scrolled view.
+  bool CurrentCellInView();
+  // Advancing after Enter: one step in the advance direction (False stops the advance), and
+  // whether an appended row or column has a cell to edit.
+  bool AdvanceStep(Integer& ACol, Integer& ARow, bool Forward);
+  bool RowHasEditableCell(Integer ARow);
+  bool ColHasEditableCell(Integer ACol);
+  // Copies the grid's own settings of Assign (everything but the option groups and the cells).
+  void AssignSettings(TNeoStringGrid* Source);
+  // ===== column and row sizing (NeoStringGridSizing.cpp) =====
+  void SynchColumnWidths(Integer AWidth);
+  void ShowWindowBarsAfterSize();
+  // ===== scrolling and scroll bars (NeoStringGridScroll.cpp) =====
+  void FreeScrollControls();
+  void StopDragTimer();
+  void WMHScroll(TMessage& Message);
+  void WMVScroll(TMessage& Message);
+  bool InCellScroll(TMessage& Message);
+  void ShowScrollHint(const String& Prefix, Integer N);
+  void HideScrollHint();
+  // The cells (left, top, right, bottom) under the points BackGround.(Left, Top) and that plus the
+  // picture's size, for a picture shown fixed; (-1, -1, -1, -1) otherwise.
+  TRect BackGroundRange();
+  // Places the in-cell scroll bar at the current cell's right edge (height 0 out of view).
+  void PlaceCellScrollBar();
+  void PlaceCellControl(TControlItem* Item);
+  bool CellInView(Integer ACol, Integer ARow);
+  // Sums of (line + size) over a run of columns (rows) [From, To).
+  Int64 ColumnSpan(Integer From, Integer To);
+  Int64 RowSpan(Integer From, Integer To);
+  // ===== mouse wheel, IntelliPan and zoom (NeoStringGridWheel.cpp) =====
+  void StartIntelliPan(TMessage& Message);
+  void StopIntelliPan();
+  void PanStep();
+  void PanMoveSelection(Integer H, Integer V);
+  void WheelNotch(TMessage& Message);
+  void WheelMoveSelection(Integer& R, bool Down);
+  bool DoWheelStep(bool Down, TShiftState Shift, TPoint MousePos);
+  // ===== moving columns and rows (NeoStringGridColumnMove.cpp) =====
+  // A move by the mouse: armed by the press at (X, Y) on cell (ACol, ARow), vetoed by the move
+  // events, followed with its picture or header button and its arrows while the view scrolls
+  // towards the mouse, completed by the release over cell (ACol, ARow).
+  void ArmMove(Integer ACol, Integer ARow, Integer X, Integer Y);
+  void MoveSizingMovingStates(Integer ARow);
+  void MoveFeedback(Integer ACol, Integer ARow, Integer X, Integer Y);
+  void ShowHeaderDragButton(const String& Caption, Integer AWidth, Integer AHeight);
+  void MoveAutoScroll(Integer X, Integer Y);
+  void ReleaseMoving(Integer ACol, Integer ARow);
+  // The selection as anchor (Left, Top) and current cell (Right, Bottom), as SetSelection takes it.
+  TGridRect AnchoredSelection() const;
+  // The sort column and the sort list follow a column moved from real RFrom to RTo.
+  void MoveSortState(Integer RFrom, Integer RTo);
+  // Cell controls re-indexed for a column (row) move.
+  void MoveCellControls(bool Columns, Integer FromIndex, Integer ToIndex);
+  // The steps of MoveColumn beside the hook (data/NeoStringGridMoves.cpp): the group header texts
+  // of node rows stay with their column when a column moves to the first normal position; filter
+  // items follow the real column moved from RFrom to RTo.
+  void KeepGroupHeaderTexts(Integer FromIndex, Integer ToIndex);
+  void MoveFilterColumns(Integer RFrom, Integer RTo);
+  // The modified flag of display row FromIndex moves to ToIndex with its row.
+  void MoveModifiedFlag(Integer FromIndex, Integer ToIndex);
+  // ===== cell objects: attach, query and remove cell graphics (cells/NeoStringGridCell*.cpp) =====
+  // The graphic of the cell's slot when it is a TCellGraphic (no shared graphic).
+  TCellGraphic* OwnCellGraphic(Integer ACol, Integer ARow);
+  // The graphic of the addressed cell when it is of kind T.
+  TCellGraphic* CellGraphicOfType(Integer ACol, Integer ARow, TCellType T);
+  TCellGraphic* BaseCellGraphic(Integer ACol, Integer ARow);
+  // Frees a graphic the cell owned and forgets the ids of the objects it frees with it.
+  void FreeCellGraphic(TCellGraphic* Graphic);
+  // Runs Action on every cell (all columns, all rows).
+  void ForEveryCell(const std::function<void(Integer, Integer)>& Action);
+  TCellGraphic* RowCheckGraphic();
+  TCellGraphic* BaseScrollBar(Integer ACol, Integer ARow);
+  // A stored cell: a real column below the count of all columns, a row below all rows.
+  bool IsCellAddress(Integer ACol, Integer ARow);
+  // Repaints the cell of a real column where it shows.
+  void ShowCellGraphic(Integer ACol, Integer ARow);
+  TCellGraphic* StartProgress(Integer ACol, Integer ARow, TColor FGColor, TColor BKColor, Integer Min, Integer Max);
+  TStateCell FindStateCell(Integer ACol, Integer ARow);
+  // The state of the cell's box; false for a kind the reader does not understand. AsBoolean
+  // passes a tri-state box over unless it was found by real row.
+  bool ReadCheckState(Integer ACol, Integer ARow, TCheckBoxState& State, bool AsBoolean);
+  String StateCellText(Integer ACol, Integer ARow, const TStateCell& Cell);
+  void SetStateCellText(Integer ACol, Integer ARow, const TStateCell& Cell, bool Checked);
+  // The check-true or check-false text of a cell (the relays).
+  String CheckText(Integer ACol, Integer ARow, bool Checked);
+  bool SetNarrowedCheck(Integer ACol, Integer ARow, bool State);
+  void RepaintStateCell(Integer ACol, Integer ARow);
+  bool UserMayToggle(Integer ACol, Integer ARow, bool FromUser, bool AlwaysActive);
+  void PropagateGroupCheck(Integer ACol, Integer ARow, bool NewState);
+  Integer CheckColumnStartRow();
+  // Raises Exception "Invalid cell" unless (ACol, ARow) is a stored cell.
+  void RequireCellAddress(Integer ACol, Integer ARow);
+  // The vertical placement of added boxes: VAlignment's.
+  TCellVAlign ControlVAlign();
+  void ClearRadioRun(Integer ACol, Integer ARow, Integer DCol, Integer DRow, Integer Limit);
+  TCellGraphic* BaseRadioButton(Integer ACol, Integer ARow);
+  // ===== highlighting, marking and checking (cells/NeoStringGridHighlight.cpp) =====
+  // The rectangles of the operations above, and the walks over their base cells.
+  TGridRect ColRange(bool DoFixed, Integer Col);
+  TGridRect RowRange(bool DoFixed, Integer Row, bool HiddenCols);
+  TGridRect GridRange(bool DoFixed, bool HiddenCols);
+  void HighlightRange(const TGridRect& R, const String& Tag, const String& HiText, bool DoCase, bool FullText);
+  void UnhighlightRange(const TGridRect& R, const String& Tag);
+  // A properties writer's repaint of the cell: unless updating, or Always.
+  void RepaintCellProps(Integer ACol, Integer ARow, bool Always);
+  void ColumnHeadersChanged(TObject* Sender);
+  void RowHeadersChanged(TObject* Sender);
+  // ===== keyboard and character input (NeoStringGridKeys.cpp) =====
+  bool EnterKeyPress(Char& Key);
+  void IncrementalSearch(Char Key);
+  void AddSelectionToCells(TGridCoord Skip);
+  void ToggleDisjunctCell(bool Ctrl);
+  void FireKeyDown(Word& Key, TShiftState Shift);
+  // Selection changed since the key went down: SelectionChanged (not with disjunct rows).
+  void NotifyKeySelection();
+  void MoveByKey(Integer ACol, Integer ARow);
+  void FocusSearchEdit();
+  bool ScrollOnlyKey(Word Key);
+  bool EnterOrF2Rules(TKeyDownState& K);
+  void ControlCellKey(TKeyDownState& K);
+  bool HomeEndMove(TKeyDownState& K);
+  void RowChangeByKey(TKeyDownState& K, Integer ARow);
+  bool NodeRowKey(TKeyDownState& K);
+  bool RowSelectScrollKey(TKeyDownState& K);
+  void TabOrSkipKey(TKeyDownState& K);
+  TTabRerun RunTabStep(bool Backward, bool& Passed);
+  void TabBackAlongColumn();
+  void TabBackAlongRow();
+  void TabForwardAlongColumn(bool& Passed);
+  TTabRerun TabForwardAlongRow(bool& Passed);
+  TTabRerun TabFromRowEnd(bool& Passed);
+  // The column after the last one the Tab step stops in: fixed right columns shown are left out.
+  Integer TabRightLimit();
+  Integer LastDataRow();
+  // OnRowChanging, OnCellChanging and OnColChanging for a Tab move to the next row; the answer.
+  bool FireTabChanging(Integer NewCol, Integer NewRow);
+  // A move every cell-selection query agrees to.
+  void ForcedGotoCell(Integer ACol, Integer ARow);
+  // With TabToNextAtEnd, a parent and a form of more than one control: posts Tab to the parent.
+  void PassTabOnAtEnd(bool& Passed);
+  bool PassKeyDownOn(TKeyDownState& K);
+  void KeyCommands(TKeyDownState& K);
+  Integer KeyRowIndex();
+  void ClipboardKey(const TClipboardEvent& Ask, void (TNeoStringGrid::*Action)(), const TCellRectEvent* Done);
+  void InsertRowByKey();
+  void DeleteRowByKey();
+  void SelectAllByKey();
+  void DisjunctNavigation(bool Shift, bool Ctrl);
+  void TabWrap(TKeyDownState& K);
+  void MoveRowsByKey(Word Key);
+  void CursorAdvanceByKey(Word Key);
+  void SkipDisabledRow(bool Down);
+  // ===== mouse move, hover and cell hints (NeoStringGridMouseMove.cpp) =====
+  // The parts of MouseMove in their order (each named after what it looks after).
+  void MoveTouchScroll(Integer X, Integer Y);
+  void MovePopupToolBar(Integer ACol, Integer ARow);
+  void PopupToolBarAt(TGridCoord Cell);
+  // Called on the removal of AComponent: a removed tool bar is forgotten.
+  void ForgetToolBarPopup(TComponent* AComponent);
+  void MoveHoverRow(Integer ARow);
+  void MoveCellScrollBar(Integer ACol, Integer ARow);
+  void MoveHoverButtons(Integer ACol, Integer ARow, Integer X, Integer Y);
+  void BuildHoverButtons();
+  void PlaceHoverButtons(Integer ARow);
+  void MoveFixedHover(Integer ACol, Integer ARow);
+  void MoveHotFixedCell(Integer ACol, Integer ARow);
+  void MoveCellButtonHover(Integer ACol, Integer ARow, Integer X, Integer Y);
+  void MoveRowColSelect(Integer ACol, Integer ARow, Integer Y);
+  void SelectRangeRect(const TGridRect& R);
+  void MoveFixedSizingArm(Integer ACol, Integer ARow, Integer X, Integer Y);
+  bool OverResizeHandle(Integer ACol, Integer ARow, Integer X, Integer Y);
+  bool MoveOleDragStart(Integer ACol, Integer ARow, Integer X, Integer Y, bool OverHandle);
+  void ShowDragPicture(TGridRect R, TPoint P);
+  void PlaceDragPicture(TPoint P);
+  bool MoveSelectMode(Integer ACol, Integer ARow, Integer X, Integer Y, bool OverHandle);
+  bool MoveLinks(Integer ACol, Integer ARow, Integer X, Integer Y);
+  void SetGridCursor(TCursor Value);
+  void MoveHintCancel(Integer ACol, Integer ARow);
+  void MoveSizingEvents(Integer X, Integer Y, Integer ARow);
+  void MoveSizingHint(Integer X, Integer Y);
+  TPoint BaseCellOf(Integer ACol, Integer ARow);
+  void RepaintPoint(TPoint Cell);
+  // ===== balloon tooltip window (NeoStringGridBalloon.cpp) =====
+  std::unique_ptr<TBalloonSettings> MakeBalloonSettings();
+  bool ReleaseTouchScroll(TRelease& R);
+  void TouchTap(TRelease& R, Integer ACol, Integer ARow);
+  void ReleaseFixedSizing(TRelease& R);
+  void ReleaseCellButton(TRelease& R);
+  bool OnButtonOrGlyph(Integer ACol, Integer ARow, Integer X, Integer Y);
+  bool ReleaseSelectionClick(TRelease& R);
+  void ReleaseDisjunctRows(TRelease& R);
+  void ReleaseGroupSelect(TRelease& R);
+  void ReleaseDisjunctCols(TRelease& R);
+  void ReleaseSelectionResize();
+  void ReleaseCellEvents(TRelease& R);
+  bool DisjunctCellUp(Integer ACol, Integer ARow, TShiftState Shift);
+  bool DblClickAutoSize(TMessage& Message, Integer ACol, Integer ARow, Integer X);
+  void DblClickEdit(Integer ACol, Integer ARow);
+  bool RightClickSelect(Integer ACol, Integer ARow, Integer X, Integer Y, TShiftState Shift);
+  // The left column kept over Action with Navigation.KeepHorizScroll in row-select mode.
+  void KeepingLeftCol(const std::function<void()>& Action);
+  // What a click on display cell (ACol, ARow) at client point (X, Y) does to the sort and the
+  // filter (data/NeoStringGridHeaderClick.cpp). HeaderClickSort: a left release sorts by the
+  // column when it is a click on the sort row that nothing refuses. HeaderPressFilter: a press on
+  // a cell of the filter edit row arms its glyph's menu or opens its editor; True for such a cell.
+  // HeaderClickFilter: a release on the armed glyph opens the menu of filter types (True: the
+  // release ends there), on a filter button of the filter drop-down row the column's value list;
+  // anywhere else a shown value list closes.
+  void HeaderClickSort(Integer ACol, Integer ARow, Integer X, Integer Y, TShiftState Shift);
+  bool HeaderPressFilter(Integer ACol, Integer ARow, Integer X, Integer Y);
+  bool HeaderClickFilter(Integer ACol, Integer ARow, Integer X, Integer Y, bool SizingCols);
+  bool SortAllowed(Integer ACol, Integer ARow, Integer X, Integer Y);
+  void SortByIndex(Integer ACol, TShiftState Shift);
+  void SortByClick(Integer ACol);
+  bool FilterGlyphUp(Integer ACol, Integer ARow, Integer X, Integer Y);
+  void ShowFilterPopup(Integer ACol, const TRect& CellR);
+  void FilterDropDownUp(Integer ACol, Integer ARow, Integer X, Integer Y, bool SizingCols);
+  // ===== rows and nodes =====
+  // The selection flag of every normal row, read before rows go (IsDisplRowSelected).
+  std::vector<bool> NormalRowFlags();
+  // The normal rows (columns) whose selection state is Selected are hidden (removed).
+  void HideRowsBySelection(bool Selected);
+  void RemoveColsBySelection(bool Selected);
+  // The cell text an item tests in display row ARow (before trimming and folding). An empty shown
+  // text asks DoGetFormat for the column's style, which gives the prefix and suffix to strip in
+  // place of the item's (Affixes); an image style tests the image-list index instead.
+  String FilterCellText(const TFilterData& Item, Integer ARow, std::optional<std::pair<String, String>>& Affixes);
+  // Puts back the rows the last level took away (every suppressed row with ftSuppress).
+  void RestoreLastFilterLevel();
+  // Narrow-down: the one item for ACondition on AColumn, in place of the filter's items; applied,
+  // as one new level.
+  void BuildNarrowDownItem(const String& ACondition, TNarrowDownOptions AOptions, Integer AColumn);
+  void ApplyNarrowDownItem(const String& ACondition, TNarrowDownOptions AOptions, Integer AColumn);
+  // The open list control, nullptr when none is shown.
+  TWinControl* ShownFilterList() const;
+  // The column's allowance for a node, a drop-down button, a filter button and a sort glyph.
+  Integer ColumnContentExtra(Integer ACol, Integer ARow);
+  // The rows AutoSizeColumnToContent measures, by ColumnSize.Rows (inclusive).
+  void ColumnSizeRowRange(Integer& FromRow, Integer& ToRow);
+  // The canvas font made the cell's base font, adjusted by DoGetCellColor and ZoomFactor.
+  void SetMeasureFont(Integer ACol, Integer ARow);
+  // The widest node indent of column 0 over all rows.
+  Integer NodeIndentWidth();
+  Integer LimitColWidth(Integer Value) const;
+  Integer LimitRowHeight(Integer Value) const;
+  // Moves every cell control of column (row) From to To and To to From.
+  void SwapCellControls(Integer From, Integer To, bool Columns);
+  // ===== cell texts, colours by row, links and small setters of the cell access (data/) =====
+  // Texts and references: moved cell to cell, or dropped (not freed); rows over every stored column.
+  void MoveCell(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow);
+  void DropCell(Integer ACol, Integer ARow);
+  // Rows RowIndex .. RowIndex+RCount-1 of the store emptied (references dropped) and the rows
+  // below up to the row count moved up over them; the heights with them when asked.
+  void CloseStoredRows(Integer RowIndex, Integer RCount, bool MoveHeights);
+  // The cell's own object when the grid owns objects, and unless KeepProperties its properties
+  // object with its graphic; FreeRowObjects does it over every stored column of the rows.
+  void FreeCellObjects(Integer ACol, Integer ARow, bool KeepProperties);
+  void FreeRowObjects(Integer RowIndex, Integer RCount);
+  // The hidden rows after each of the RCount display rows from RowIndex move up by one per row,
+  // before those rows go.
+  void CloseHiddenRowGaps(Integer RowIndex, Integer RCount);
+  // The hidden rows at and after the real index that RCount rows opening at display row RowIndex
+  // take move down by RCount, before those rows open.
+  void OpenHiddenRowGap(Integer RowIndex, Integer RCount);
+  // A new entry for display row ARow (real RealRow): the stored row itself, taken out whole (the
+  // slot is left empty), and its height.
+  TGridItem RowToItem(Integer ARow, Integer RealRow);
+  // Display row ARow (emptied before) takes the entry's texts, objects and height.
+  void ItemToRow(TGridItem& Item, Integer ARow);
+  // Display row ARow takes the strings of an entry whose cells were asked for as strings, cell by
+  // cell over what the row holds.
+  void ItemCellsToRow(const TGridItem& Item, Integer ARow);
+  // Entries for the shown rows among real FromRow .. ToRow (cut to the real rows), at most all but
+  // one of the display rows; D is the display row of the first, the others follow it.
+  std::vector<TGridItem> ShownRowsToItems(Integer FromRow, Integer ToRow, Integer& D);
+  // Takes display rows RowIndex .. RowIndex+RCount-1 out of the grid, their objects kept for the
+  // entries that now hold them, with the side lists and the current row as a row removal keeps
+  // them; no hidden row is renumbered.
+  void CutDisplayRows(Integer RowIndex, Integer RCount);
+  // The entries taken out of the store (FGridItems.ExtractIf) come back, in one bottom-up pass, each
+  // at its real index less the entries that stay hidden below it; a visible floating footer stays
+  // last.
+  void MergeBackHidden(std::vector<TGridItem> Returning);
+  // RowCount through its writer with the floating footer's row move off: the caller places rows.
+  void SetRowCountAsPlaced(Integer Value);
+  // The row count a removal or a hiding leaves. When it falls to the fixed rows the class library
+  // lowers them to keep a row below; the grid keeps them as fixed rows (FixedRows and the fixed
+  // look) and gives them back to the class library once rows come back.
+  void SetRowCountKeepingFixedRows(Integer Value);
+  // The hidden rows among real FromRow .. ToRow back through InsertRows, a run of consecutive
+  // real rows at a time, with ShowModified off and the cell-control update held meanwhile; false
+  // when FromRow is not hidden (nothing comes back then).
+  bool ShowHiddenRange(Integer FromRow, Integer ToRow);
+  // The display rows a move of Count rows from FromIndex takes: Count grown over the shown rows of
+  // the blocks of the contracted nodes among them.
+  Integer MovedRowCount(Integer FromIndex, Integer Count);
+  // Before display rows FromIndex .. FromIndex + Count - 1 leave: the hidden rows going with them
+  // come out of the store, and the rows after them close up over the whole move.
+  TLiftedRows LiftMovedRows(Integer FromIndex, Integer Count);
+  // Before the rows lifted open at display row ToIndex (counted without them): the hidden rows
+  // from there on make room for the whole move, and the lifted ones go back into it.
+  void LandMovedRows(Integer ToIndex, TLiftedRows Lifted);
+  // The ctNode graphic of display row ARow's node-column cell; nullptr when the row is no node.
+  TCellGraphic* NodeGraphic(Integer ARow);
+  // The node's state and the merge collapse of its row's cells.
+  void SetNodeCollapsed(Integer ARow, bool Collapsed);
+  // The first node row after display row ARow; RowCount when none.
+  Integer NextNodeRow(Integer ARow);
+  // The last real row of the block of the node at display row ARow.
+  Integer NodeBlockLast(Integer ARow);
+  // Span and sub-node count of the node at display row ARow move by Delta.
+  void ChangeNodeCounts(Integer ARow, Integer Delta);
+  // Every node row's level and graphic gone (the node expanded first), the count lowered.
+  void DropNode(Integer ARow);
+  // The modified-rows, enabled-rows and (with Disjunct) row-selection entries of the RCount display
+  // rows from RowIndex taken out.
+  void DropRowSideEntries(Integer RowIndex, Integer RCount, bool Disjunct);
+  // Cell controls on real rows from FromReal on move by Delta rows.
+  void ShiftCellControlRows(Integer FromReal, Integer Delta);
+  // The cell controls on the RCount display rows from RowIndex hidden and taken out of the list.
+  void DropCellControlsOfRows(Integer RowIndex, Integer RCount);
+  // Runs Removal with the entered flag cleared, the floating footer hidden, DisjunctRowSelect off
+  // and an update bracket open; with NoFooters also FixedFooters 0 and the cell-control update off.
+  // Everything comes back afterwards, also when an exception leaves.
+  void RunRowRemoval(bool NoFooters, const std::function<void()>& Removal);
+  // After a removal: the remembered row again while it is a normal row (with its top row), else
+  // the last normal row; with no normal row left the selection is hidden.
+  void PlaceRowAfterRemoval(Integer OldRow, Integer OldTop);
+  bool CanClear(Integer Count) const;
+  void ApplyRowColor(Integer ARow, TColor AColor, void (TCellProperties::*Set)(TColor));
+  bool CellHoldsNothingButColours(Integer ACol, Integer ARow);
+  // ===== search footer (data/NeoStringGridSearchFooter.cpp) =====
+  TFindArea FindAreaOf(TFindParams FindParams);
+  bool WalkRows(TFindArea& A, bool Wide, TPoint& Found, Integer* Count);
+  bool WalkColumns(TFindArea& A, bool Wide, TPoint& Found, Integer* Count);
+  // Makes a found cell current (expanding the contracted node that holds a hidden hit).
+  void GotoFoundCell(TPoint Hit, TFindParams FindParams);
+  // The cell selected with DisjunctCellSelect and the grid scrolled on when the current row lies
+  // near the bottom.
+  void AfterFindGoto();
+  bool MultiRowMatches(Integer ARow);
+  // The search footer's options shared by the first search and the steps.
+  TFindParams SearchFooterOptions(bool Step);
+  void ShowSearchResult(bool Found);
+  void SetSearchEditColors(TColor Color, TColor TextColor);
+  void SearchFooterStep(bool Next, bool Wrapped);
+  void RepaintForSearch();
+  // ===== the clipboard (lib/grid/io/NeoStringGridClipboard.cpp) =====
+  // The block of the stream that starts at Stream's position 0, to be placed at At. EReadError,
+  // before anything changes, when a count is negative, exceeds the sizes the stream lists, or
+  // reaches with At or with the rows it may insert beyond the largest index, and the stream
+  // reader's error when a record is damaged (every record is read through once). The position is
+  // left at 0.
+  TCellStreamBlock ReadCellStreamBlock(TStream* Stream, TPoint At);
+  // LoadAtPointFromBinStream placing only the cells Accept agrees to (all with an empty Accept);
+  // with a Block, only the block's cells relative to its first cell, the counts left alone. Without
+  // a Block the stream is read through once first, so that a damaged one changes nothing; a Block
+  // comes from ReadCellStreamBlock, which has done so.
+  void LoadBinStreamAt(TPoint Point, TStream* Stream, const TCellStreamBlock* Block,
+                       const std::function<bool(Integer, Integer)>& Accept);
+  // LoadBinStreamAt's reading; without Apply it reads every image and changes nothing.
+  void ReadBinStreamAt(TPoint Point, TStream* Stream, const TCellStreamBlock* Block,
+                       const std::function<bool(Integer, Integer)>& Accept, bool Apply);
+  // SaveRectToBinStream; Relative (the clipboard's and the drag's stream) reaches 65,535 columns and
+  // rows from the rectangle's top-left instead of from index 0.
+  void WriteBinStreamRect(const TRect& Rect, TStream* Stream, bool SaveHidden, bool Relative);
+  void WriteHTML(const String& FileName, bool Show, bool Unicode, bool Append);
+  void WriteASCII(const String& FileName, bool Unicode, bool Append);
+  // The aligned lines of one row (row line and continuation lines) for the columns' text widths.
+  void AddASCIIRow(TStrings& Lines, Integer ARow, const std::vector<Integer>& RealCols,
+                   const std::vector<Integer>& Widths);
+  void WriteCSV(const String& FileName, const TGridRect& ARect, TEncoding* AEncoding, bool Append);
+  String CSVCell(Integer ACol, Integer ARow, Char Delimiter);
+  void ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRows, bool Inserting);
+  void ReadCSVLine(String Line, Integer ARow, Integer StartCol);
 };  // struct TNeoStringGrid::TState

@@ -29,7 +29,7 @@ void TNeoStringGrid::EndUpdate() {
   // controls following a zoom) missed their repaint while the redraw switch was off. The grid
   // itself erases nothing.
   RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-  RepaintBorder();
+  St().RepaintBorder();
   if (St().FSearchFooter->GetVisible() && St().FSearchPanel && St().FSearchPanel->HandleAllocated() &&
       !St().FSearchPanel->ContainsControl(Screen->GetActiveControl())) {
     St().FSearchFooter->SetVisible(true);
@@ -62,9 +62,9 @@ void TNeoStringGrid::Dispatch(TMessage& Message) {
     case WM_ERASEBKGND:
       Message.Result = 0;   // the cells cover the whole client area
       return;
-    case WM_TIMER: WMTimer(Message); return;
-    case WM_HSCROLL: WMHScroll(Message); return;
-    case WM_VSCROLL: WMVScroll(Message); return;
+    case WM_TIMER: St().WMTimer(Message); return;
+    case WM_HSCROLL: St().WMHScroll(Message); return;
+    case WM_VSCROLL: St().WMVScroll(Message); return;
     case WM_SIZE: WMSize(Message); return;
     case WM_SETFOCUS: WMSetFocus(Message); return;
     case WM_KILLFOCUS: WMKillFocus(Message); return;

@@ -91,22 +91,22 @@ bool TNeoStringGrid::WheelWndProc(TMessage& Message) {
     case WM_RBUTTONDOWN:
     case WM_KEYDOWN:
       if (St().FWheelPan) {
-        StopIntelliPan();
+        St().StopIntelliPan();
         // The press that stopped the pan is handled as usual, a middle press too.
         return false;
       }
-      if (Message.Msg == WM_MBUTTONDOWN) StartIntelliPan(Message);
+      if (Message.Msg == WM_MBUTTONDOWN) St().StartIntelliPan(Message);
       return false;
     case WM_TIMER:
       if (!St().FWheelPan || St().FIntelliPan == ipNone || Message.WParam != PanTimerId) return false;
-      PanStep();
+      St().PanStep();
       return true;
     default:
       break;
   }
   if (St().FWheelMsg == 0 || Message.Msg != St().FWheelMsg || St().FWheelPan || St().FDesignTime) return false;
   TGridRect before = GetSelection();
-  WheelNotch(Message);
+  St().WheelNotch(Message);
   if (Message.Result == -1) {
     // The grid handed the notch to the class library's wheel handling.
     Message.Result = 0;
@@ -120,91 +120,91 @@ bool TNeoStringGrid::WheelWndProc(TMessage& Message) {
 // ---------------------------------------------------------------------------------------------
 // IntelliPan
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::StartIntelliPan(TMessage& Message) {
-  if (St().FWheelMsg == 0 || St().FWheelPan || St().FIntelliPan == ipNone || GetRowCount() <= GetFixedRows()) return;
-  St().FICursor = LoadCursor(nullptr, MAKEINTRESOURCE(8000));
-  St().FPrevCursor = ::SetCursor(St().FICursor);
-  St().FWheelPan = true;
-  SetTimer(GetHandle(), PanTimerId, PanTimerMs, nullptr);
-  St().FWheelPanPos = TPoint{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
-  SetCapture(GetHandle());
-  SetShowHint(false);
-  DrawPanAnchor();
+void TNeoStringGrid::TState::StartIntelliPan(TMessage& Message) {
+  if (FWheelMsg == 0 || FWheelPan || FIntelliPan == ipNone || Grid->GetRowCount() <= Grid->GetFixedRows()) return;
+  FICursor = LoadCursor(nullptr, MAKEINTRESOURCE(8000));
+  FPrevCursor = ::SetCursor(FICursor);
+  FWheelPan = true;
+  SetTimer(Grid->GetHandle(), PanTimerId, PanTimerMs, nullptr);
+  FWheelPanPos = TPoint{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+  SetCapture(Grid->GetHandle());
+  Grid->SetShowHint(false);
+  Grid->DrawPanAnchor();
 }
 
-void TNeoStringGrid::StopIntelliPan() {
+void TNeoStringGrid::TState::StopIntelliPan() {
   ReleaseCapture();
-  KillTimer(GetHandle(), PanTimerId);
-  ::SetCursor(St().FPrevCursor);
-  SetShowHint(true);
-  St().FWheelPan = false;
-  ErasePanAnchor();
+  KillTimer(Grid->GetHandle(), PanTimerId);
+  ::SetCursor(FPrevCursor);
+  Grid->SetShowHint(true);
+  FWheelPan = false;
+  Grid->ErasePanAnchor();
 }
 
-void TNeoStringGrid::PanStep() {
-  TGridRect before = GetSelection();
+void TNeoStringGrid::TState::PanStep() {
+  TGridRect before = Grid->GetSelection();
   POINT sp{};
   GetCursorPos(&sp);
-  TPoint p = ScreenToClient(TPoint{sp.x, sp.y});
-  TPoint a = St().FWheelPanPos;
+  TPoint p = Grid->ScreenToClient(TPoint{sp.x, sp.y});
+  TPoint a = FWheelPanPos;
   Integer v = p.y < a.y - PanDeadZone ? -1 : p.y > a.y + PanDeadZone ? 1 : 0;
-  if (St().FIntelliPan == ipHorizontal) v = 0;
+  if (FIntelliPan == ipHorizontal) v = 0;
   Integer h = 0;
-  if (St().FIntelliPan != ipVertical) h = p.x > a.x + PanDeadZone ? 1 : p.x < a.x - PanDeadZone ? -1 : 0;
+  if (FIntelliPan != ipVertical) h = p.x > a.x + PanDeadZone ? 1 : p.x < a.x - PanDeadZone ? -1 : 0;
   WORD cursorId = PanCursorId(h, v);
 
   // The current cell back inside the normal area first.
-  Integer lastRow = GetRowCount() - GetFixedFooters() - 1;
-  Integer lastCol = GetColCount() - St().FFixedRightCols - 1;
-  if (GetRow() > lastRow) SetRow(lastRow);
-  if (GetRow() < GetFixedRows()) SetRow(GetFixedRows());
-  if (GetCol() > lastCol) SetCol(lastCol);
-  if (GetCol() < GetFixedCols()) SetCol(GetFixedCols());
+  Integer lastRow = Grid->GetRowCount() - Grid->GetFixedFooters() - 1;
+  Integer lastCol = Grid->GetColCount() - FFixedRightCols - 1;
+  if (Grid->GetRow() > lastRow) Grid->SetRow(lastRow);
+  if (Grid->GetRow() < Grid->GetFixedRows()) Grid->SetRow(Grid->GetFixedRows());
+  if (Grid->GetCol() > lastCol) Grid->SetCol(lastCol);
+  if (Grid->GetCol() < Grid->GetFixedCols()) Grid->SetCol(Grid->GetFixedCols());
 
-  if (St().FMouseActions->GetWheelAction() == waScroll) {
-    Integer maxLeft = GetColCount() - GetVisibleColCount();
-    Integer maxTop = GetRowCount() - GetVisibleRowCount();
-    if (h == -1 && GetLeftCol() > GetFixedCols()) {
-      ErasePanAnchor();
-      SetLeftCol(std::max(GetLeftCol() - 1, GetFixedCols()));
-    } else if (h == 1 && GetLeftCol() < maxLeft) {
-      ErasePanAnchor();
-      SetLeftCol(std::min(GetLeftCol() + 1, maxLeft));
+  if (FMouseActions->GetWheelAction() == waScroll) {
+    Integer maxLeft = Grid->GetColCount() - Grid->GetVisibleColCount();
+    Integer maxTop = Grid->GetRowCount() - Grid->GetVisibleRowCount();
+    if (h == -1 && Grid->GetLeftCol() > Grid->GetFixedCols()) {
+      Grid->ErasePanAnchor();
+      Grid->SetLeftCol(std::max(Grid->GetLeftCol() - 1, Grid->GetFixedCols()));
+    } else if (h == 1 && Grid->GetLeftCol() < maxLeft) {
+      Grid->ErasePanAnchor();
+      Grid->SetLeftCol(std::min(Grid->GetLeftCol() + 1, maxLeft));
     }
-    if (v == -1 && GetTopRow() > GetFixedRows()) {
-      ErasePanAnchor();
-      SetTopRow(std::max(GetTopRow() - 1, GetFixedRows()));
-    } else if (v == 1 && GetTopRow() < maxTop) {
-      ErasePanAnchor();
-      SetTopRow(std::min(GetTopRow() + 1, maxTop));
+    if (v == -1 && Grid->GetTopRow() > Grid->GetFixedRows()) {
+      Grid->ErasePanAnchor();
+      Grid->SetTopRow(std::max(Grid->GetTopRow() - 1, Grid->GetFixedRows()));
+    } else if (v == 1 && Grid->GetTopRow() < maxTop) {
+      Grid->ErasePanAnchor();
+      Grid->SetTopRow(std::min(Grid->GetTopRow() + 1, maxTop));
     }
   } else {
     PanMoveSelection(h, v);
   }
 
-  ::SetCursor(cursorId == 8000 ? St().FICursor : LoadCursor(nullptr, MAKEINTRESOURCE(cursorId)));
-  DrawPanAnchor();
-  TGridRect after = GetSelection();
-  if (!SameRect(before, after)) SelectionChanged(after.Left, after.Top, after.Right, after.Bottom);
+  ::SetCursor(cursorId == 8000 ? FICursor : LoadCursor(nullptr, MAKEINTRESOURCE(cursorId)));
+  Grid->DrawPanAnchor();
+  TGridRect after = Grid->GetSelection();
+  if (!SameRect(before, after)) Grid->SelectionChanged(after.Left, after.Top, after.Right, after.Bottom);
 }
 
 // One cell in each panned direction; the anchor is erased when the view must scroll to the cell.
-void TNeoStringGrid::PanMoveSelection(Integer H, Integer V) {
-  auto colInView = [this](Integer C) { return C >= GetLeftCol() && C < GetLeftCol() + GetVisibleColCount(); };
-  auto rowInView = [this](Integer R) { return R >= GetTopRow() && R < GetTopRow() + GetVisibleRowCount(); };
-  if (H == -1 && GetCol() > GetFixedCols()) {
-    if (!colInView(GetCol() - 1)) ErasePanAnchor();
-    if (GetCol() - 1 >= GetFixedCols()) SetCol(GetCol() - 1);
-  } else if (H == 1 && GetCol() < GetColCount() - St().FFixedRightCols - 1) {
-    if (!colInView(GetCol() + 1)) ErasePanAnchor();
-    if (GetCol() + 1 <= GetColCount() - 1) SetCol(GetCol() + 1);
+void TNeoStringGrid::TState::PanMoveSelection(Integer H, Integer V) {
+  auto colInView = [this](Integer C) { return C >= Grid->GetLeftCol() && C < Grid->GetLeftCol() + Grid->GetVisibleColCount(); };
+  auto rowInView = [this](Integer R) { return R >= Grid->GetTopRow() && R < Grid->GetTopRow() + Grid->GetVisibleRowCount(); };
+  if (H == -1 && Grid->GetCol() > Grid->GetFixedCols()) {
+    if (!colInView(Grid->GetCol() - 1)) Grid->ErasePanAnchor();
+    if (Grid->GetCol() - 1 >= Grid->GetFixedCols()) Grid->SetCol(Grid->GetCol() - 1);
+  } else if (H == 1 && Grid->GetCol() < Grid->GetColCount() - FFixedRightCols - 1) {
+    if (!colInView(Grid->GetCol() + 1)) Grid->ErasePanAnchor();
+    if (Grid->GetCol() + 1 <= Grid->GetColCount() - 1) Grid->SetCol(Grid->GetCol() + 1);
   }
-  if (V == -1 && GetRow() > GetFixedRows()) {
-    if (!rowInView(GetRow() - 1)) ErasePanAnchor();
-    if (GetRow() - 1 >= 0) SetRow(GetRow() - 1);
-  } else if (V == 1 && GetRow() < GetRowCount() - GetFixedFooters() - 1) {
-    if (!rowInView(GetRow() + 1)) ErasePanAnchor();
-    if (GetRow() + 1 <= GetRowCount() - 1) SetRow(GetRow() + 1);
+  if (V == -1 && Grid->GetRow() > Grid->GetFixedRows()) {
+    if (!rowInView(Grid->GetRow() - 1)) Grid->ErasePanAnchor();
+    if (Grid->GetRow() - 1 >= 0) Grid->SetRow(Grid->GetRow() - 1);
+  } else if (V == 1 && Grid->GetRow() < Grid->GetRowCount() - Grid->GetFixedFooters() - 1) {
+    if (!rowInView(Grid->GetRow() + 1)) Grid->ErasePanAnchor();
+    if (Grid->GetRow() + 1 <= Grid->GetRowCount() - 1) Grid->SetRow(Grid->GetRow() + 1);
   }
 }
 
@@ -242,120 +242,120 @@ void TNeoStringGrid::ErasePanAnchor() {
 // The wheel notch
 // ---------------------------------------------------------------------------------------------
 // Result -1 hands the message to the inherited window procedure.
-void TNeoStringGrid::WheelNotch(TMessage& Message) {
+void TNeoStringGrid::TState::WheelNotch(TMessage& Message) {
   Message.Result = 0;
-  if (St().FScrollBar && St().FScrollBar->GetVisible()) St().FScrollBar->SetVisible(false);
+  if (FScrollBar && FScrollBar->GetVisible()) FScrollBar->SetVisible(false);
   TPoint screen{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
-  if (St().FMouseActions->GetWheelActive() == waMouseOver) {
-    TPoint c = ScreenToClient(screen);
-    TRect client = GetClientRect();
+  if (FMouseActions->GetWheelActive() == waMouseOver) {
+    TPoint c = Grid->ScreenToClient(screen);
+    TRect client = Grid->GetClientRect();
     if (c.x < client.left || c.x >= client.right || c.y < client.top || c.y >= client.bottom) return;
   }
-  if (GetParent() && !Focused() && GetParent()->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam) != 0) return;
+  if (Grid->GetParent() && !Grid->Focused() && Grid->GetParent()->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam) != 0) return;
   bool down = static_cast<SHORT>(HIWORD(Message.WParam)) < 0;
-  if ((LOWORD(Message.WParam) & MK_CONTROL) && St().FIntelliZoom) {
-    Zoom(down ? -St().FWheelScrollLines : St().FWheelScrollLines);
-    DoIntelliZoom();
+  if ((LOWORD(Message.WParam) & MK_CONTROL) && FIntelliZoom) {
+    Grid->Zoom(down ? -FWheelScrollLines : FWheelScrollLines);
+    Grid->DoIntelliZoom();
     return;
   }
-  if (!St().FEnableWheel) {
+  if (!FEnableWheel) {
     Message.Result = -1;
     return;
   }
-  if (St().FFixedRowAlways && GetRowCount() == 1) return;
+  if (FFixedRowAlways && Grid->GetRowCount() == 1) return;
   bool handled = false;
   TShiftState shift = KeyboardStateToShiftState();
-  TPoint mousePos = ScreenToClient(screen);
-  if (down && OnMouseWheelDown) OnMouseWheelDown(this, shift, mousePos, handled);
-  if (!down && OnMouseWheelUp) OnMouseWheelUp(this, shift, mousePos, handled);
+  TPoint mousePos = Grid->ScreenToClient(screen);
+  if (down && Grid->OnMouseWheelDown) Grid->OnMouseWheelDown(Grid, shift, mousePos, handled);
+  if (!down && Grid->OnMouseWheelUp) Grid->OnMouseWheelUp(Grid, shift, mousePos, handled);
   if (handled) {
     Message.Result = 1;
     return;
   }
 
-  Integer r = GetRow();
-  Integer f = St().FMouseActions->GetWheelIncrement();
-  if (f < 1) f = St().FWheelScrollLines;
-  if (EditorOpen() && (St().FEditControl == edCustom || IsSpinEditor(St().FEditControl)) && CanFocus()) SetFocus();
+  Integer r = Grid->GetRow();
+  Integer f = FMouseActions->GetWheelIncrement();
+  if (f < 1) f = FWheelScrollLines;
+  if (EditorOpen() && (FEditControl == edCustom || IsSpinEditor(FEditControl)) && Grid->CanFocus()) Grid->SetFocus();
 
-  bool moveSelection = St().FMouseActions->GetWheelAction() == waMoveSelection;
+  bool moveSelection = FMouseActions->GetWheelAction() == waMoveSelection;
   if (!moveSelection) {
     // The last page's top row: scrolling never leaves blank space below the last row.
-    Integer maxTop = std::max(MaxTopRow(), GetFixedRows());
-    Integer top = GetTopRow();
+    Integer maxTop = std::max(Grid->MaxTopRow(), Grid->GetFixedRows());
+    Integer top = Grid->GetTopRow();
     if (down) {
-      if (top < GetRowCount() - GetVisibleRowCount() && top + f >= GetFixedRows())
-        SetTopRow(std::min(top + f, std::max(maxTop, top)));
+      if (top < Grid->GetRowCount() - Grid->GetVisibleRowCount() && top + f >= Grid->GetFixedRows())
+        Grid->SetTopRow(std::min(top + f, std::max(maxTop, top)));
     } else {
-      f = std::min(f, top - GetFixedRows());
-      if (top > GetFixedRows() && top - f >= GetFixedRows()) SetTopRow(top - f);
+      f = std::min(f, top - Grid->GetFixedRows());
+      if (top > Grid->GetFixedRows() && top - f >= Grid->GetFixedRows()) Grid->SetTopRow(top - f);
     }
   } else if (down) {
-    r = GetRow() + f;
-    while (r < GetRowCount() && IsSuppressedRow(r)) ++r;
+    r = Grid->GetRow() + f;
+    while (r < Grid->GetRowCount() && Grid->IsSuppressedRow(r)) ++r;
   } else {
-    r = GetRow() - f;
-    while (r > GetFixedRows() && IsSuppressedRow(r)) --r;
+    r = Grid->GetRow() - f;
+    while (r > Grid->GetFixedRows() && Grid->IsSuppressedRow(r)) --r;
   }
 
-  r = std::clamp(r, GetFixedRows(), std::max(GetFixedRows(), GetRowCount() - GetFixedFooters() - 1));
-  if (GetCol() > GetColCount() - 1 && GetRow() > GetRowCount() - 1) FocusCell(GetColCount() - 1, GetRowCount() - 1);
-  if (GetCol() > GetColCount() - 1) SetCol(GetColCount() - 1);
-  if (GetCol() < GetFixedCols()) SetCol(GetFixedCols());
+  r = std::clamp(r, Grid->GetFixedRows(), std::max(Grid->GetFixedRows(), Grid->GetRowCount() - Grid->GetFixedFooters() - 1));
+  if (Grid->GetCol() > Grid->GetColCount() - 1 && Grid->GetRow() > Grid->GetRowCount() - 1) Grid->FocusCell(Grid->GetColCount() - 1, Grid->GetRowCount() - 1);
+  if (Grid->GetCol() > Grid->GetColCount() - 1) Grid->SetCol(Grid->GetColCount() - 1);
+  if (Grid->GetCol() < Grid->GetFixedCols()) Grid->SetCol(Grid->GetFixedCols());
 
-  Integer x = GetLeftCol();
+  Integer x = Grid->GetLeftCol();
   Integer delta = 0;
-  if (r >= 0 && r < GetRowCount()) {
-    bool keepLeft = GetOptions().Contains(goRowSelect) && St().FNavigation->GetKeepHorizScroll();
+  if (r >= 0 && r < Grid->GetRowCount()) {
+    bool keepLeft = Grid->GetOptions().Contains(goRowSelect) && FNavigation->GetKeepHorizScroll();
     if (keepLeft)
-      BeginUpdate();
+      Grid->BeginUpdate();
     else
-      StartUpdate();
-    delta = r - GetRow();
-    if (St().FMouseActions->GetDisjunctRowSelect() && moveSelection && delta != 0) ClearRowSelect();
+      Grid->StartUpdate();
+    delta = r - Grid->GetRow();
+    if (FMouseActions->GetDisjunctRowSelect() && moveSelection && delta != 0) Grid->ClearRowSelect();
     if (moveSelection) WheelMoveSelection(r, down);
     if (keepLeft) {
-      SetLeftCol(x);
-      EndUpdate();
+      Grid->SetLeftCol(x);
+      Grid->EndUpdate();
     } else {
-      ResetUpdate();
+      Grid->ResetUpdate();
     }
   }
 
   handled = false;
-  DoWheelScrolled(delta, handled);
+  Grid->DoWheelScrolled(delta, handled);
   if (!handled) return;
   Message.Result = 1;
-  if (St().FUseScrollStyles) {
-    Integer row = GetRow();
-    TBaseGrid::WndProc(Message);
-    if (St().FMouseActions->GetWheelIncrement() > 0) {
-      if (St().FMouseActions->GetDisjunctRowSelect()) ClearRowSelect();
-      SetRow(row);
+  if (FUseScrollStyles) {
+    Integer row = Grid->GetRow();
+    Grid->TBaseGrid::WndProc(Message);
+    if (FMouseActions->GetWheelIncrement() > 0) {
+      if (FMouseActions->GetDisjunctRowSelect()) Grid->ClearRowSelect();
+      Grid->SetRow(row);
     }
   }
 }
 
 // Makes R current; a row that refuses is passed in steps of the same size, and when none takes
 // the selection the row halfway does, with the view one row further in the notch's direction.
-void TNeoStringGrid::WheelMoveSelection(Integer& R, bool Down) {
-  SetRow(R);
-  if (GetRow() != R) {
-    Integer step = R - GetRow();
-    auto inside = [&](Integer Row) { return Down ? Row < GetRowCount() : Row >= GetFixedRows(); };
-    while (GetRow() != R) {
+void TNeoStringGrid::TState::WheelMoveSelection(Integer& R, bool Down) {
+  Grid->SetRow(R);
+  if (Grid->GetRow() != R) {
+    Integer step = R - Grid->GetRow();
+    auto inside = [&](Integer Row) { return Down ? Row < Grid->GetRowCount() : Row >= Grid->GetFixedRows(); };
+    while (Grid->GetRow() != R) {
       R += step;
       if (!inside(R)) break;
-      SetRow(R);
+      Grid->SetRow(R);
     }
   }
-  if (GetRow() == R) return;
-  Integer half = GetRow() + static_cast<Integer>(Round((R - GetRow()) / 2.0));
-  if (half >= GetFixedRows() && half < GetRowCount()) SetRow(half);
+  if (Grid->GetRow() == R) return;
+  Integer half = Grid->GetRow() + static_cast<Integer>(Round((R - Grid->GetRow()) / 2.0));
+  if (half >= Grid->GetFixedRows() && half < Grid->GetRowCount()) Grid->SetRow(half);
   if (Down) {
-    if (GetTopRow() + GetVisibleRowCount() < GetRowCount()) SetTopRow(GetTopRow() + 1);
-  } else if (GetTopRow() > GetFixedRows()) {
-    SetTopRow(GetTopRow() - 1);
+    if (Grid->GetTopRow() + Grid->GetVisibleRowCount() < Grid->GetRowCount()) Grid->SetTopRow(Grid->GetTopRow() + 1);
+  } else if (Grid->GetTopRow() > Grid->GetFixedRows()) {
+    Grid->SetTopRow(Grid->GetTopRow() - 1);
   }
 }
 
@@ -367,37 +367,37 @@ void TNeoStringGrid::DoWheelScrolled(Integer RowDelta, bool& Handled) {
 // ---------------------------------------------------------------------------------------------
 // The class library's wheel methods (reached when EnableWheel is off)
 // ---------------------------------------------------------------------------------------------
-bool TNeoStringGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) { return DoWheelStep(true, Shift, MousePos); }
+bool TNeoStringGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) { return St().DoWheelStep(true, Shift, MousePos); }
 
-bool TNeoStringGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) { return DoWheelStep(false, Shift, MousePos); }
+bool TNeoStringGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) { return St().DoWheelStep(false, Shift, MousePos); }
 
-bool TNeoStringGrid::DoWheelStep(bool Down, TShiftState Shift, TPoint MousePos) {
+bool TNeoStringGrid::TState::DoWheelStep(bool Down, TShiftState Shift, TPoint MousePos) {
   // The filter drop-down's lists, which take the wheel while they show, belong to the filter
   // folder: none shows yet.
-  if (St().FMouseActions->GetWheelAction() == waScroll || !St().FEnableWheel) {
+  if (FMouseActions->GetWheelAction() == waScroll || !FEnableWheel) {
     bool handled = false;
-    const TMouseWheelUpDownEvent& event = Down ? OnMouseWheelDown : OnMouseWheelUp;
-    if (event) event(this, Shift, MousePos, handled);
+    const TMouseWheelUpDownEvent& event = Down ? Grid->OnMouseWheelDown : Grid->OnMouseWheelUp;
+    if (event) event(Grid, Shift, MousePos, handled);
     return handled;
   }
   auto base = [&] {
-    return Down ? TBaseGrid::DoMouseWheelDown(Shift, MousePos) : TBaseGrid::DoMouseWheelUp(Shift, MousePos);
+    return Down ? Grid->TBaseGrid::DoMouseWheelDown(Shift, MousePos) : Grid->TBaseGrid::DoMouseWheelUp(Shift, MousePos);
   };
-  bool directEdit = St().FMouseActions->GetDirectEdit();
-  St().FMouseActions->SetDirectEdit(false);
-  TScopeGuard restore([&] { St().FMouseActions->SetDirectEdit(directEdit); });
-  if (GetOptions().Contains(goRowSelect) && St().FNavigation->GetKeepHorizScroll()) {
-    StartUpdate();
-    Integer left = GetLeftCol();
+  bool directEdit = FMouseActions->GetDirectEdit();
+  FMouseActions->SetDirectEdit(false);
+  TScopeGuard restore([&] { FMouseActions->SetDirectEdit(directEdit); });
+  if (Grid->GetOptions().Contains(goRowSelect) && FNavigation->GetKeepHorizScroll()) {
+    Grid->StartUpdate();
+    Integer left = Grid->GetLeftCol();
     bool result = base();
-    SetLeftCol(left);
-    ResetUpdate();
+    Grid->SetLeftCol(left);
+    Grid->ResetUpdate();
     return result;
   }
   bool editorOpen = EditorOpen();
-  if (editorOpen && IsSpinEditor(St().FEditControl)) HideInplaceEdit();
+  if (editorOpen && IsSpinEditor(FEditControl)) Grid->HideInplaceEdit();
   bool result = true;
-  if (Down || (GetCol() < GetColCount() && GetRow() < GetRowCount())) result = base();
-  if (editorOpen && CanFocus()) SetFocus();
+  if (Down || (Grid->GetCol() < Grid->GetColCount() && Grid->GetRow() < Grid->GetRowCount())) result = base();
+  if (editorOpen && Grid->CanFocus()) Grid->SetFocus();
   return result;
 }

@@ -54,10 +54,10 @@ void TNeoStringGrid::WndProc(TMessage& Message) {
   if (St().FIsGrouping && IsRowChangingInput(Message.Msg)) return;
   Integer oldRow = GetRow();
   if (FilterListKey(Message)) return;
-  if (HandleRegisteredMessage(Message)) return;
+  if (St().HandleRegisteredMessage(Message)) return;
   // Before the switch: a press or key that stops panning goes on to its own case.
   if (WheelWndProc(Message)) {
-    if (GetRow() != oldRow) SyncPartner(false);
+    if (GetRow() != oldRow) St().SyncPartner(false);
     return;
   }
   switch (Message.Msg) {
@@ -102,7 +102,7 @@ void TNeoStringGrid::WndProc(TMessage& Message) {
       }
       return;
     case WM_COMMAND:
-      if (HandleEditChange(Message)) return;
+      if (St().HandleEditChange(Message)) return;
       break;
     case WM_GETDLGCODE: WMGetDlgCode(Message); return;
     case WM_NOTIFY: WMNotify(Message); return;
@@ -117,40 +117,40 @@ void TNeoStringGrid::WndProc(TMessage& Message) {
   bool fromChild = Message.LParam != 0 && reinterpret_cast<HWND>(Message.LParam) != GetHandle();
   if (fromChild && (Message.Msg == WM_COMMAND || Message.Msg == WM_HSCROLL || Message.Msg == WM_VSCROLL))
     SendMessage(reinterpret_cast<HWND>(Message.LParam), Message.Msg, Message.WParam, Message.LParam);
-  if (Message.Msg == WM_COMMAND) HandleComboNotification(Message);
+  if (Message.Msg == WM_COMMAND) St().HandleComboNotification(Message);
   TBaseGrid::WndProc(Message);
-  if (GetRow() != oldRow) SyncPartner(false);
+  if (GetRow() != oldRow) St().SyncPartner(false);
 }
 
-bool TNeoStringGrid::HandleRegisteredMessage(TMessage& Message) {
+bool TNeoStringGrid::TState::HandleRegisteredMessage(TMessage& Message) {
   const TNeoGridShared& shared = NeoGridShared();
   if (Message.Msg == 0) return false;
   auto col = static_cast<Integer>(Message.WParam), row = static_cast<Integer>(Message.LParam);
   if (Message.Msg == shared.EditShow) {
-    ShowInplaceEdit();
+    Grid->ShowInplaceEdit();
   } else if (Message.Msg == shared.EditDone) {
-    if (OnEditCellDone) OnEditCellDone(this, col, row);
-    if (St().FMouseActions->GetEditOnDblClickOnly()) {
-      HideInplaceEdit();
-      St().FEditMode = false;
-      TGridOptions o = GetOptions();
+    if (Grid->OnEditCellDone) Grid->OnEditCellDone(Grid, col, row);
+    if (FMouseActions->GetEditOnDblClickOnly()) {
+      Grid->HideInplaceEdit();
+      FEditMode = false;
+      TGridOptions o = Grid->GetOptions();
       o.Exclude(goEditing);
-      SetOptions(o);
+      Grid->SetOptions(o);
     }
-    if (!EditorOpen() && St().FFocusHelper->GetEnabled()) HideFocusWindow();
+    if (!EditorOpen() && FFocusHelper->GetEnabled()) Grid->HideFocusWindow();
   } else if (Message.Msg == shared.EditInvalid) {
     // Back to the cell whose entry was refused, with the refused text selected in the editor.
-    FocusCell(col, row);
-    SetCells(DisplToRealCol(col), row, St().FInvalidCache);
-    ShowInplaceEdit();
-    ValidateCell(St().FInvalidCache);
-    if (TInplaceEdit* editor = GetInplaceEditor()) {
-      editor->SetText(St().FInvalidCache);
+    Grid->FocusCell(col, row);
+    Grid->SetCells(Grid->DisplToRealCol(col), row, FInvalidCache);
+    Grid->ShowInplaceEdit();
+    Grid->ValidateCell(FInvalidCache);
+    if (TInplaceEdit* editor = Grid->GetInplaceEditor()) {
+      editor->SetText(FInvalidCache);
       editor->SelectAll();
     }
-    St().FInvalidSel = false;
+    FInvalidSel = false;
   } else if (Message.Msg == shared.FilterEditUpdate) {
-    FilterEditUpdateMessage();
+    Grid->FilterEditUpdateMessage();
   } else {
     return false;
   }
@@ -174,37 +174,37 @@ TWinControl* EditedTextSource(TNeoStringGrid* Grid) {
 
 }  // namespace
 
-bool TNeoStringGrid::EditorOpen() const { return St().FEditMode || GetEditorMode(); }
+bool TNeoStringGrid::TState::EditorOpen() const { return Grid->St().FEditMode || Grid->GetEditorMode(); }
 
 // EN_CHANGE of a child edit: the edit hears of it again; with ShowEditProcess the edited text
 // shows in the cell at once and the message ends here.
-bool TNeoStringGrid::HandleEditChange(TMessage& Message) {
+bool TNeoStringGrid::TState::HandleEditChange(TMessage& Message) {
   if (HIWORD(Message.WParam) != EN_CHANGE || Message.LParam == 0) return false;
   // Without ShowEditProcess the reflection of the base window procedure tells the edit.
-  if (!St().FShowEditProcess) return false;
+  if (!FShowEditProcess) return false;
   SendMessage(reinterpret_cast<HWND>(Message.LParam), CN_COMMAND, Message.WParam, Message.LParam);
-  TInplaceEdit* editor = GetInplaceEditor();
+  TInplaceEdit* editor = Grid->GetInplaceEditor();
   if (editor && editor->HandleAllocated()) SendMessage(editor->GetHandle(), WM_SETREDRAW, 0, 0);
-  if (!St().FEditStart && EditorOpen())
-    if (TWinControl* source = EditedTextSource(this)) SetEditText(GetCol(), GetRow(), source->GetText());
+  if (!FEditStart && EditorOpen())
+    if (TWinControl* source = EditedTextSource(Grid)) Grid->SetEditText(Grid->GetCol(), Grid->GetRow(), source->GetText());
   if (editor && editor->HandleAllocated()) SendMessage(editor->GetHandle(), WM_SETREDRAW, 1, 0);
   return true;
 }
 
-void TNeoStringGrid::HandleComboNotification(TMessage& Message) {
-  TCustomComboBox* combo = GetEditCombo();
+void TNeoStringGrid::TState::HandleComboNotification(TMessage& Message) {
+  TCustomComboBox* combo = Grid->GetEditCombo();
   WORD code = HIWORD(Message.WParam);
   bool fromCombo = combo && combo->HandleAllocated() && reinterpret_cast<HWND>(Message.LParam) == combo->GetHandle();
   bool reported = false;
-  Integer realCol = RealColIndex(GetCol());
+  Integer realCol = Grid->RealColIndex(Grid->GetCol());
   auto report = [&](Integer Index) {
     String text = Index == -1 ? combo->GetText() : combo->GetItems()->GetStrings(Index);
-    if (OnComboChange) {
+    if (Grid->OnComboChange) {
       reported = true;
-      OnComboChange(this, realCol, GetRow(), Index, text);
+      Grid->OnComboChange(Grid, realCol, Grid->GetRow(), Index, text);
     }
-    if (OnComboObjectChange)
-      OnComboObjectChange(this, realCol, GetRow(), Index, text,
+    if (Grid->OnComboObjectChange)
+      Grid->OnComboObjectChange(Grid, realCol, Grid->GetRow(), Index, text,
                           Index == -1 ? nullptr : combo->GetItems()->GetObjects(Index));
   };
   if (fromCombo && EditorOpen()) {
@@ -214,47 +214,47 @@ void TNeoStringGrid::HandleComboNotification(TMessage& Message) {
         report(combo->GetItemIndex());
         break;
       case CBN_CLOSEUP:
-        if (St().FMouseActions->GetDirectComboClose()) {
+        if (FMouseActions->GetDirectComboClose()) {
           Integer index = combo->GetItemIndex();
           if (index >= 0) combo->SetText(combo->GetItems()->GetStrings(index));
-          if (combo->GetText() != St().FCellCache) report(index);
-          St().FEditMode = true;
-          bool directEdit = St().FMouseActions->GetDirectEdit();
-          St().FMouseActions->SetDirectEdit(false);
-          HideInplaceEdit();
-          St().FMouseActions->SetDirectEdit(directEdit);
-          if (CanFocus()) SetFocus();
+          if (combo->GetText() != FCellCache) report(index);
+          FEditMode = true;
+          bool directEdit = FMouseActions->GetDirectEdit();
+          FMouseActions->SetDirectEdit(false);
+          Grid->HideInplaceEdit();
+          FMouseActions->SetDirectEdit(directEdit);
+          if (Grid->CanFocus()) Grid->SetFocus();
         }
-        DoComboCloseUp(GetRow(), realCol);
+        Grid->DoComboCloseUp(Grid->GetRow(), realCol);
         break;
       case CBN_DROPDOWN:
-        DoComboDropDown(GetRow(), realCol);
+        Grid->DoComboDropDown(Grid->GetRow(), realCol);
         break;
       default:
         break;
     }
   }
-  if (code == CBN_EDITCHANGE && !reported && OnComboChange && combo)
-    OnComboChange(this, GetCol(), GetRow(), -1, combo->GetText());
+  if (code == CBN_EDITCHANGE && !reported && Grid->OnComboChange && combo)
+    Grid->OnComboChange(Grid, Grid->GetCol(), Grid->GetRow(), -1, combo->GetText());
 }
 
-void TNeoStringGrid::SyncPartner(bool ByColumn) {
-  TNeoStringGrid* partner = St().FSyncGrid->GetGrid();
-  if (!partner || !(ByColumn ? St().FSyncGrid->GetSelectionColumn() : St().FSyncGrid->GetSelectionRow())) return;
+void TNeoStringGrid::TState::SyncPartner(bool ByColumn) {
+  TNeoStringGrid* partner = FSyncGrid->GetGrid();
+  if (!partner || !(ByColumn ? FSyncGrid->GetSelectionColumn() : FSyncGrid->GetSelectionRow())) return;
   // The partner's click handler must not run for a move it did not make.
   TNotifyEvent click = partner->OnClick;
   partner->OnClick = nullptr;
   TScopeGuard restore([&] { partner->OnClick = click; });
   if (ByColumn)
-    partner->SetCol(GetCol());
+    partner->SetCol(Grid->GetCol());
   else
-    partner->SetRowEx(GetRow());
+    partner->SetRowEx(Grid->GetRow());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Timers
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::WMTimer(TMessage& Message) {
+void TNeoStringGrid::TState::WMTimer(TMessage& Message) {
   if (Message.WParam == GridTimerId)
     GridTimerTick();
   else
@@ -263,78 +263,78 @@ void TNeoStringGrid::WMTimer(TMessage& Message) {
 
 // The base grid's selection auto-scroll, kept from growing past a partly shown last row and from
 // scrolling sideways in row selection when asked.
-void TNeoStringGrid::AutoScrollTick(TMessage& Message) {
-  Integer top = GetTopRow(), row = GetRow();
-  if (St().FMouseActions->GetNoAutoRangeScroll()) {
+void TNeoStringGrid::TState::AutoScrollTick(TMessage& Message) {
+  Integer top = Grid->GetTopRow(), row = Grid->GetRow();
+  if (FMouseActions->GetNoAutoRangeScroll()) {
     POINT p{};
     GetCursorPos(&p);
-    TPoint c = ScreenToClient(TPoint{p.x, p.y});
+    TPoint c = Grid->ScreenToClient(TPoint{p.x, p.y});
     Integer mc = -1, mr = -1;
-    MouseToCell(c.x, c.y, mc, mr);
-    if (mr >= 0 && mr >= top + GetVisibleRowCount() - 1 && CellRect(mc, mr).bottom > GetClientHeight())
-      FGridState = gsNormal;
+    Grid->MouseToCell(c.x, c.y, mc, mr);
+    if (mr >= 0 && mr >= top + Grid->GetVisibleRowCount() - 1 && Grid->CellRect(mc, mr).bottom > Grid->GetClientHeight())
+      Grid->FGridState = gsNormal;
   }
   auto keepsLeft = [&] {
-    return FGridState == gsSelecting && St().FNavigation->GetKeepHorizScroll() && GetOptions().Contains(goRowSelect) &&
-           GetLeftCol() != St().FOldLeftCol;
+    return Grid->FGridState == gsSelecting && FNavigation->GetKeepHorizScroll() && Grid->GetOptions().Contains(goRowSelect) &&
+           Grid->GetLeftCol() != FOldLeftCol;
   };
   bool began = keepsLeft();
-  if (began) BeginUpdate();
-  TBaseGrid::Dispatch(Message);
-  if (St().FMouseActions->GetNoScrollOnPartialRow()) {
-    if (GetTopRow() != top) SetTopRow(top);
-    if (GetRow() != row && row < GetRowCount()) SetRow(row);
+  if (began) Grid->BeginUpdate();
+  Grid->TBaseGrid::Dispatch(Message);
+  if (FMouseActions->GetNoScrollOnPartialRow()) {
+    if (Grid->GetTopRow() != top) Grid->SetTopRow(top);
+    if (Grid->GetRow() != row && row < Grid->GetRowCount()) Grid->SetRow(row);
   }
-  if (keepsLeft()) SetLeftCol(St().FOldLeftCol);
-  if (began) EndUpdate();
+  if (keepsLeft()) Grid->SetLeftCol(FOldLeftCol);
+  if (began) Grid->EndUpdate();
 }
 
-void TNeoStringGrid::GridTimerTick() {
-  ++St().FTimerTicks;
-  St().FDragDropSettings->HoverTick();
-  if (St().FNavigation->GetAutoGotoIncremental() && St().FSearchTics++ == 3) {
-    St().FSearchInc.clear();
-    St().FSearchTics = 0;
+void TNeoStringGrid::TState::GridTimerTick() {
+  ++FTimerTicks;
+  FDragDropSettings->HoverTick();
+  if (FNavigation->GetAutoGotoIncremental() && FSearchTics++ == 3) {
+    FSearchInc.clear();
+    FSearchTics = 0;
   }
-  if (St().FHovering && !St().FDesignTime) {
+  if (FHovering && !FDesignTime) {
     POINT p{};
     GetCursorPos(&p);
-    if (WindowFromPoint(p) == GetHandle()) {
-      TPoint c = ScreenToClient(TPoint{p.x, p.y});
+    if (WindowFromPoint(p) == Grid->GetHandle()) {
+      TPoint c = Grid->ScreenToClient(TPoint{p.x, p.y});
       Integer col = -1, row = -1;
-      TRect client = GetClientRect();
-      if (PtInRect(&client, POINT{c.x, c.y})) MouseToCell(c.x, c.y, col, row);
-      if (col >= GetFixedCols() && row >= GetFixedRows() && col < GetColCount() && row < GetRowCount() &&
-          !IsFixed(col, row)) {
-        if (CanFocus()) SetFocus();
-        SetRowEx(row);
-        SetCol(col);
+      TRect client = Grid->GetClientRect();
+      if (PtInRect(&client, POINT{c.x, c.y})) Grid->MouseToCell(c.x, c.y, col, row);
+      if (col >= Grid->GetFixedCols() && row >= Grid->GetFixedRows() && col < Grid->GetColCount() && row < Grid->GetRowCount() &&
+          !Grid->IsFixed(col, row)) {
+        if (Grid->CanFocus()) Grid->SetFocus();
+        Grid->SetRowEx(row);
+        Grid->SetCol(col);
       }
     }
   }
-  if (St().FEnableBlink) {
-    St().FGridBlink = !St().FGridBlink;
+  if (FEnableBlink) {
+    FGridBlink = !FGridBlink;
     RepaintBlinkingCells();
   }
 }
 
 // Cells whose text holds a blink tag, over the visible area and the fixed rows and columns beside
 // it. Columns are real indexes, repainted where they show.
-void TNeoStringGrid::RepaintBlinkingCells() {
+void TNeoStringGrid::TState::RepaintBlinkingCells() {
   auto blinks = [this](Integer RealCol, Integer Row) {
-    return UpperCase(CellView(RealCol, Row)).find(u"<BLI") != String::npos;
+    return UpperCase(Grid->CellView(RealCol, Row)).find(u"<BLI") != String::npos;
   };
-  Integer firstRow = GetTopRow(), lastRow = std::min(GetRowCount() - 1, firstRow + GetVisibleRowCount() - 1);
-  Integer firstCol = GetLeftCol();
-  Integer lastCol = std::min(TotalColCount() - 1, firstCol + GetVisibleColCount() + St().FColMap.HiddenCount() - 1);
+  Integer firstRow = Grid->GetTopRow(), lastRow = std::min(Grid->GetRowCount() - 1, firstRow + Grid->GetVisibleRowCount() - 1);
+  Integer firstCol = Grid->GetLeftCol();
+  Integer lastCol = std::min(Grid->TotalColCount() - 1, firstCol + Grid->GetVisibleColCount() + FColMap.HiddenCount() - 1);
   auto visit = [&](Integer RealCol, Integer Row) {
-    if (blinks(RealCol, Row)) RepaintCell(RealToDisplCol(RealCol), Row);
+    if (blinks(RealCol, Row)) Grid->RepaintCell(Grid->RealToDisplCol(RealCol), Row);
   };
   for (Integer r = firstRow; r <= lastRow; ++r)
     for (Integer c = firstCol; c <= lastCol; ++c) visit(c, r);
-  for (Integer r = 0; r < GetFixedRows(); ++r)
+  for (Integer r = 0; r < Grid->GetFixedRows(); ++r)
     for (Integer c = firstCol; c <= lastCol; ++c) visit(c, r);
-  for (Integer c = 0; c < GetFixedCols(); ++c)
+  for (Integer c = 0; c < Grid->GetFixedCols(); ++c)
     for (Integer r = firstRow; r <= lastRow; ++r) visit(c, r);
 }
 

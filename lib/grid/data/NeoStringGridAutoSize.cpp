@@ -37,16 +37,16 @@ bool NeedsWrapMeasure(StringView Text) {
 
 }  // namespace
 
-Integer TNeoStringGrid::LimitColWidth(Integer Value) const { return ApplyLimits(Value, St().FMinColWidth, St().FMaxColWidth); }
+Integer TNeoStringGrid::TState::LimitColWidth(Integer Value) const { return ApplyLimits(Value, Grid->St().FMinColWidth, Grid->St().FMaxColWidth); }
 
-Integer TNeoStringGrid::LimitRowHeight(Integer Value) const { return ApplyLimits(Value, St().FMinRowHeight, St().FMaxRowHeight); }
+Integer TNeoStringGrid::TState::LimitRowHeight(Integer Value) const { return ApplyLimits(Value, Grid->St().FMinRowHeight, Grid->St().FMaxRowHeight); }
 
-void TNeoStringGrid::SetMeasureFont(Integer ACol, Integer ARow) {
-  TCanvas* canvas = GetCanvas();
+void TNeoStringGrid::TState::SetMeasureFont(Integer ACol, Integer ARow) {
+  TCanvas* canvas = Grid->GetCanvas();
   TFont* font = canvas->GetFont();
-  GetCellBaseFont(font, ARow < GetFixedRows() || ACol < GetFixedCols(), false);
-  DoGetCellColor(DisplToRealCol(ACol), ARow, TGridDrawState(), canvas->GetBrush(), font);
-  if (St().FZoomFactor != 0) font->SetSize(std::max(1, font->GetSize() + St().FZoomFactor));
+  Grid->GetCellBaseFont(font, ARow < Grid->GetFixedRows() || ACol < Grid->GetFixedCols(), false);
+  Grid->DoGetCellColor(Grid->DisplToRealCol(ACol), ARow, TGridDrawState(), canvas->GetBrush(), font);
+  if (FZoomFactor != 0) font->SetSize(std::max(1, font->GetSize() + FZoomFactor));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -55,34 +55,34 @@ void TNeoStringGrid::SetMeasureFont(Integer ACol, Integer ARow) {
 // The rows each ColumnSize.Rows setting names, and no further: the normal rows end before the
 // fixed footers, the fixed rows before the first normal row, and the visible ones with the last
 // row on screen (a partly shown one included).
-void TNeoStringGrid::ColumnSizeRowRange(Integer& FromRow, Integer& ToRow) {
-  const Integer last = GetRowCount() - 1;
+void TNeoStringGrid::TState::ColumnSizeRowRange(Integer& FromRow, Integer& ToRow) {
+  const Integer last = Grid->GetRowCount() - 1;
   FromRow = 0;
   ToRow = last;
-  switch (St().FColumnSize->GetRows()) {
+  switch (FColumnSize->GetRows()) {
     case arAll: break;
     case arNormal:
-      FromRow = GetFixedRows();
-      ToRow = last - GetFixedFooters();
+      FromRow = Grid->GetFixedRows();
+      ToRow = last - Grid->GetFixedFooters();
       break;
-    case arFixed: ToRow = GetFixedRows() - 1; break;
+    case arFixed: ToRow = Grid->GetFixedRows() - 1; break;
     case arVisible:
-      FromRow = GetTopRow();
-      ToRow = std::min(last, GetTopRow() + GetVisibleRowCount());
+      FromRow = Grid->GetTopRow();
+      ToRow = std::min(last, Grid->GetTopRow() + Grid->GetVisibleRowCount());
       break;
   }
 }
 
-Integer TNeoStringGrid::ColumnContentExtra(Integer ACol, Integer ARow) {
+Integer TNeoStringGrid::TState::ColumnContentExtra(Integer ACol, Integer ARow) {
   Integer extra = 0;
-  if (ACol == 0 && IsNode(ARow)) extra += 16;
-  if (GetControlLook()->GetDropDownAlwaysVisible() && DoHasComboBox(ACol, ARow, edNone))
-    extra += static_cast<Integer>(Round(GetControlLook()->GetDropDownButtonWidth() * St().FDPIScale));
-  if (St().FFilterDropDownAuto && ARow == St().FFilterDropDownRow && BuildFilterList(DisplToRealCol(ACol), true, false))
+  if (ACol == 0 && Grid->IsNode(ARow)) extra += 16;
+  if (Grid->GetControlLook()->GetDropDownAlwaysVisible() && Grid->DoHasComboBox(ACol, ARow, edNone))
+    extra += static_cast<Integer>(Round(Grid->GetControlLook()->GetDropDownButtonWidth() * FDPIScale));
+  if (FFilterDropDownAuto && ARow == FFilterDropDownRow && Grid->BuildFilterList(Grid->DisplToRealCol(ACol), true, false))
     extra += 16;
-  if (IsSortIndicatorCell(ACol, ARow)) {
-    const Integer rcol = DisplToRealCol(ACol);
-    if (rcol == GetSortSettings()->GetColumn() || St().FSortIndexes->FindIndex(rcol) >= 0) extra += 10;
+  if (Grid->IsSortIndicatorCell(ACol, ARow)) {
+    const Integer rcol = Grid->DisplToRealCol(ACol);
+    if (rcol == Grid->GetSortSettings()->GetColumn() || FSortIndexes->FindIndex(rcol) >= 0) extra += 10;
   }
   return extra;
 }
@@ -94,7 +94,7 @@ void TNeoStringGrid::AutoSizeColumnToContent(Integer ACol, bool GrowOnly) {
   const Integer rcol = DisplToRealCol(ACol);
   const Integer line = GetGridLineWidth();
   Integer fromRow = 0, toRow = -1;
-  ColumnSizeRowRange(fromRow, toRow);
+  St().ColumnSizeRowRange(fromRow, toRow);
   Integer widest = 0;
   for (Integer r = std::max(0, fromRow); r <= toRow; ++r) {
     if (IsXMergedCell(ACol, r)) continue;
@@ -106,18 +106,18 @@ void TNeoStringGrid::AutoSizeColumnToContent(Integer ACol, bool GrowOnly) {
     } else {
       TPoint text{0, 0};
       MeasureCellText(ACol, rcol, r, true, GetWordWrap() && NeedsWrapMeasure(GetFormattedCell(rcol, r)), false, text);
-      need = graphic.x + text.x + ColumnContentExtra(ACol, r);
+      need = graphic.x + text.x + St().ColumnContentExtra(ACol, r);
     }
     widest = std::max(widest, need);
   }
   Integer width = widest + GetTotalXOffset() + 2 * line + 2;
   if (GrowOnly && width <= GetColWidths(ACol)) return;
   DoUpdateColumnSize(ACol, width);
-  SetColWidths(ACol, LimitColWidth(width));
+  SetColWidths(ACol, St().LimitColWidth(width));
 }
 
-Integer TNeoStringGrid::NodeIndentWidth() {
-  TCellNode* node = GetCellNode();
+Integer TNeoStringGrid::TState::NodeIndentWidth() {
+  TCellNode* node = Grid->GetCellNode();
   Integer constant = 4;
   switch (node->GetNodeType()) {
     case cn3D: constant = 6; break;
@@ -126,16 +126,16 @@ Integer TNeoStringGrid::NodeIndentWidth() {
     case cnFlat: case cnXP: constant = 4; break;
   }
   Integer widest = 0;
-  for (Integer r = 0; r < GetRowCount(); ++r)
-    if (IsNode(r)) widest = std::max(widest, GetNodeLevel(r) * node->GetNodeIndent() + constant);
+  for (Integer r = 0; r < Grid->GetRowCount(); ++r)
+    if (Grid->IsNode(r)) widest = std::max(widest, Grid->GetNodeLevel(r) * node->GetNodeIndent() + constant);
   return widest;
 }
 
 void TNeoStringGrid::AutoSizeCol(Integer ACol, Integer Padding) {
   if (ACol < 0 || ACol >= GetColCount()) return;
-  if (ACol == 0 && HasNodes()) SetColWidths(0, NodeIndentWidth());
+  if (ACol == 0 && HasNodes()) SetColWidths(0, St().NodeIndentWidth());
   AutoSizeColumnToContent(ACol, St().FSizeGrowOnly);
-  if (Padding != 0) SetColWidths(ACol, LimitColWidth(GetColWidths(ACol) + Padding));
+  if (Padding != 0) SetColWidths(ACol, St().LimitColWidth(GetColWidths(ACol) + Padding));
 }
 
 void TNeoStringGrid::AutoGrowCol(Integer ACol, Integer Padding) {
@@ -148,7 +148,7 @@ void TNeoStringGrid::AutoSizeColumns(bool DoFixedCols, Integer Padding) {
   const Integer last = DoFixedCols ? GetColCount() - 1 : GetColCount() - GetFixedRightCols() - 1;
   for (Integer c = first; c <= last; ++c) {
     AutoSizeCol(c, 0);
-    if (Padding != 0) SetColWidths(c, LimitColWidth(GetColWidths(c) + Padding));
+    if (Padding != 0) SetColWidths(c, St().LimitColWidth(GetColWidths(c) + Padding));
   }
 }
 
@@ -167,7 +167,7 @@ void TNeoStringGrid::AutoSizeRowToContent(Integer ARow, bool GrowOnly, Integer P
   for (Integer c = 0; c < GetColCount(); ++c) {
     const Integer rcol = DisplToRealCol(c);
     if (IsYMergedCell(c, ARow) || IsIgnoredColumn(rcol)) continue;
-    SetMeasureFont(c, ARow);
+    St().SetMeasureFont(c, ARow);
     TPoint text{0, 0};
     MeasureCellText(c, rcol, ARow, false, GetWordWrap(), false, text);
     Integer textHeight = text.y;
@@ -188,9 +188,9 @@ void TNeoStringGrid::AutoSizeRowToContent(Integer ARow, bool GrowOnly, Integer P
   }
   Integer height = highest + GetTotalYOffset() + 2 * GetGridLineWidth();
   if (St().FXYOffsetTopLeftOnly) height += 2;
-  if (!GrowOnly || GetRowHeights(ARow) < height) SetRowHeights(ARow, LimitRowHeight(height));
+  if (!GrowOnly || GetRowHeights(ARow) < height) SetRowHeights(ARow, St().LimitRowHeight(height));
   // The editor of a row that now pushes rows off the screen is placed again.
-  if (allShown && GetEditMode() && EditorOpen() && GetSizeWhileTyping()->GetHeight() &&
+  if (allShown && GetEditMode() && St().EditorOpen() && GetSizeWhileTyping()->GetHeight() &&
       GetVisibleRowCount() + GetFixedRows() < GetRowCount()) {
     ShowInplaceEdit();
     if (TInplaceEdit* editor = GetInplaceEditor()) editor->SetSelStart(static_cast<Integer>(editor->GetText().size()));
@@ -200,7 +200,7 @@ void TNeoStringGrid::AutoSizeRowToContent(Integer ARow, bool GrowOnly, Integer P
 void TNeoStringGrid::AutoSizeRow(Integer ARow, Integer Padding) {
   if (ARow < 0 || ARow >= GetRowCount()) return;
   AutoSizeRowToContent(ARow, St().FSizeGrowOnly, Padding);
-  if (Padding != 0) SetRowHeights(ARow, LimitRowHeight(GetRowHeights(ARow) + Padding));
+  if (Padding != 0) SetRowHeights(ARow, St().LimitRowHeight(GetRowHeights(ARow) + Padding));
 }
 
 // "gh" measured as one line with the flags of the painter's single-line text, so that Lines lines
@@ -213,7 +213,7 @@ void TNeoStringGrid::SizeRowToLines(Integer ARow, Integer Lines, Integer Extra) 
   DoGetCellColor(DisplToRealCol(GetFixedCols()), ARow, TGridDrawState(), canvas->GetBrush(), font);
   RECT r{0, 0, 4096, 20};
   DrawText(canvas->GetHandle(), u"gh", -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-  const Integer height = LimitRowHeight(Extra + Lines * ((r.bottom - r.top) + 2));
+  const Integer height = St().LimitRowHeight(Extra + Lines * ((r.bottom - r.top) + 2));
   SetRowHeights(ARow, height + St().FXYOffset.y);
 }
 
@@ -226,7 +226,7 @@ void TNeoStringGrid::AutoSizeRows(bool DoFixedRows, Integer Padding) {
     if (GetRowHeights(r) == 0) continue;
     if (GetWordWrap()) {
       AutoSizeRow(r, 0);
-      if (Padding != 0) SetRowHeights(r, LimitRowHeight(GetRowHeights(r) + Padding));
+      if (Padding != 0) SetRowHeights(r, St().LimitRowHeight(GetRowHeights(r) + Padding));
     } else {
       SizeRowToLines(r, MaxLinesInRow(r), Padding);
     }
@@ -247,11 +247,11 @@ void TNeoStringGrid::AutoSizeCells(bool DoFixedCells, Integer PaddingX, Integer 
     const Integer rcol = DisplToRealCol(c);
     Integer reached = St().FSizeGrowOnly ? GetColWidths(c) : 0;
     for (Integer r = firstRow; r < GetRowCount(); ++r) {
-      SetMeasureFont(c, r);
+      St().SetMeasureFont(c, r);
       const TSize text = GetCellTextSize(rcol, r, false, false);
       const TPoint graphic = GetCellGraphicSize(rcol, r);
-      const Integer needX = LimitColWidth(text.cx + graphic.x + PaddingX + St().FXYOffset.x);
-      const Integer needY = LimitRowHeight(text.cy + graphic.y + PaddingY + St().FXYOffset.y);
+      const Integer needX = St().LimitColWidth(text.cx + graphic.x + PaddingX + St().FXYOffset.x);
+      const Integer needY = St().LimitRowHeight(text.cy + graphic.y + PaddingY + St().FXYOffset.y);
       if (!IsXMergedCell(c, r) && needX > reached) {
         reached = needX;
         SetColWidths(c, reached);

@@ -5,23 +5,23 @@
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 
-void TNeoStringGrid::FreeCellObjects(Integer ACol, Integer ARow, bool KeepProperties) {
-  if (St().FOwnsObjects) {
-    if (const NativeUInt object = GetObjectEx(ACol, ARow)) {
-      SetObjectEx(ACol, ARow, 0);
+void TNeoStringGrid::TState::FreeCellObjects(Integer ACol, Integer ARow, bool KeepProperties) {
+  if (FOwnsObjects) {
+    if (const NativeUInt object = Grid->GetObjectEx(ACol, ARow)) {
+      Grid->SetObjectEx(ACol, ARow, 0);
       delete reinterpret_cast<TObject*>(object);
     }
   }
   if (KeepProperties) return;
   // A cell without an object may still keep a node level with its row: freeing drops it.
-  if (GetGridObject(ACol, ARow) && !BeingDestroyed()) RemoveCellGraphic(ACol, ARow);
-  FreeCellProperties(ACol, ARow);
+  if (Grid->GetGridObject(ACol, ARow) && !Grid->BeingDestroyed()) Grid->RemoveCellGraphic(ACol, ARow);
+  Grid->FreeCellProperties(ACol, ARow);
 }
 
-void TNeoStringGrid::FreeRowObjects(Integer RowIndex, Integer RCount) {
-  if (!FHasCellProps) return;
+void TNeoStringGrid::TState::FreeRowObjects(Integer RowIndex, Integer RCount) {
+  if (!Grid->FHasCellProps) return;
   for (Integer r = RowIndex; r < RowIndex + RCount; ++r)
-    for (Integer c = 0; c < TotalColCount(); ++c) FreeCellObjects(c, r, false);
+    for (Integer c = 0; c < Grid->TotalColCount(); ++c) FreeCellObjects(c, r, false);
 }
 
 void TNeoStringGrid::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2) {
@@ -33,7 +33,7 @@ void TNeoStringGrid::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Inte
       if (St().FNilObjects)
         SetCellSlot(rc, r, {});
       else
-        FreeCellObjects(rc, r, St().FClearTextOnly);
+        St().FreeCellObjects(rc, r, St().FClearTextOnly);
       if (!St().FGridDestroying && !CellView(rc, r).empty()) {
         SetCells(rc, r, String());
         if (rc != c) RepaintCell(c, r);
@@ -50,28 +50,28 @@ void TNeoStringGrid::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Inte
   if (!St().FGridDestroying) DoCellsChanged(TRect{DisplToRealCol(ACol1), ARow1, DisplToRealCol(ACol2), ARow2});
 }
 
-bool TNeoStringGrid::CanClear(Integer Count) const { return Count > 0 && GetRowCount() > 0 && GetColCount() > 0; }
+bool TNeoStringGrid::TState::CanClear(Integer Count) const { return Count > 0 && Grid->GetRowCount() > 0 && Grid->GetColCount() > 0; }
 
 void TNeoStringGrid::ClearRows(Integer RowIndex, Integer RCount) {
-  if (CanClear(RCount)) ClearRect(0, RowIndex, TotalColCount() - 1, RowIndex + RCount - 1);
+  if (St().CanClear(RCount)) ClearRect(0, RowIndex, TotalColCount() - 1, RowIndex + RCount - 1);
 }
 
 void TNeoStringGrid::ClearCols(Integer ColIndex, Integer CCount) {
-  if (CanClear(CCount)) ClearRect(ColIndex, 0, ColIndex + CCount - 1, GetRowCount() - 1);
+  if (St().CanClear(CCount)) ClearRect(ColIndex, 0, ColIndex + CCount - 1, GetRowCount() - 1);
 }
 
 void TNeoStringGrid::ClearNormalCols(Integer ColIndex, Integer CCount) {
-  if (CanClear(CCount))
+  if (St().CanClear(CCount))
     ClearRect(ColIndex, GetFixedRows(), ColIndex + CCount - 1, GetRowCount() - GetFixedFooters() - 1);
 }
 
 void TNeoStringGrid::ClearNormalRows(Integer RowIndex, Integer RCount) {
-  if (CanClear(RCount))
+  if (St().CanClear(RCount))
     ClearRect(GetFixedCols(), RowIndex, TotalColCount() - GetFixedRightCols() - 1, RowIndex + RCount - 1);
 }
 
 void TNeoStringGrid::ClearNormalCells() {
-  if (CanClear(1))
+  if (St().CanClear(1))
     ClearRect(GetFixedCols(), GetFixedRows(), TotalColCount() - GetFixedRightCols() - 1,
               GetRowCount() - GetFixedFooters() - 1);
 }
@@ -80,7 +80,7 @@ void TNeoStringGrid::Clear() {
   if (HasNodes()) ExpandAll();
   StopFixedCellEdit();
   if (!BeingDestroyed()) RemoveAllNodes();
-  if (CanClear(1)) ClearRect(0, 0, TotalColCount() - 1, GetRowCount() - 1);
+  if (St().CanClear(1)) ClearRect(0, 0, TotalColCount() - 1, GetRowCount() - 1);
   SetSearchInc(String());
   if (NumHiddenColumns() > 0) Invalidate();
 }
@@ -93,7 +93,7 @@ void TNeoStringGrid::ClearAll() {
   }
   UnHideColumnsAll();
   UnHideRowsAll();
-  if (CanClear(1)) ClearRect(0, 0, St().FMaxColCount - 1, St().FMaxRowCount - 1);
+  if (St().CanClear(1)) ClearRect(0, 0, St().FMaxColCount - 1, St().FMaxRowCount - 1);
   SetSearchInc(String());
   for (Integer i = 0; i < NumHiddenRows(); ++i) HiddenRowCellsAt(i)->Clear();
   if (NumHiddenColumns() > 0) Invalidate();

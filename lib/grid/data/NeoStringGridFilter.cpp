@@ -586,32 +586,32 @@ Integer TNeoStringGrid::FilterTypeOf(Integer ACol) {
   return St().FFilter->HasFilterType(ACol);
 }
 
-String TNeoStringGrid::FilterCellText(const TFilterData& Item, Integer ARow,
+String TNeoStringGrid::TState::FilterCellText(const TFilterData& Item, Integer ARow,
                                       std::optional<std::pair<String, String>>& Affixes) {
   const Integer col = Item.GetColumn();
   switch (Item.GetData()) {
     case fcVirtual: {
-      String t = GetCellEx(col, ARow);
+      String t = Grid->GetCellEx(col, ARow);
       if (t.find(u"</") != String::npos) t = HtmlToPlainText(t);
       if (!t.empty()) return t;
-      TSortStyle style = TNeoGridSorter::StartStyle(this);
+      TSortStyle style = TNeoGridSorter::StartStyle(Grid);
       auto& [prefix, suffix] = Affixes.emplace(Item.GetPrefix(), Item.GetSuffix());
-      DoGetFormat(col, style, prefix, suffix);
+      Grid->DoGetFormat(col, style, prefix, suffix);
       if (style != ssImages) return t;
       Integer index = -1;
-      GetImageIdx(col, ARow, index);
+      Grid->GetImageIdx(col, ARow, index);
       return IntToStr(index);
     }
-    case fcNormal: return GetCells(col, ARow);
-    case fcStripHTML: return GetStrippedCell(col, ARow);
+    case fcNormal: return Grid->GetCells(col, ARow);
+    case fcStripHTML: return Grid->GetStrippedCell(col, ARow);
     case fcCalculated: {
       String t;
-      GetDisplayCellText(col, ARow, t);
+      Grid->GetDisplayCellText(col, ARow, t);
       return t;
     }
     case fcRow: {
       String t;
-      AppendRowText(*this, ARow, St().FIgnoreColumns->GetCount() == 0, t);
+      AppendRowText(*Grid, ARow, FIgnoreColumns->GetCount() == 0, t);
       return t;
     }
   }
@@ -623,7 +623,7 @@ bool TNeoStringGrid::MatchFilter(Integer ARow) {
   bool result = true;
   if (St().FFilter->GetCount() > 0) {
     const auto cellText = [this](const TFilterData& Item, Integer Row, TAffixes& Affixes) {
-      return FilterCellText(Item, Row, Affixes);
+      return St().FilterCellText(Item, Row, Affixes);
     };
     if (pass) {
       pass->Refresh(*this, *St().FFilter);

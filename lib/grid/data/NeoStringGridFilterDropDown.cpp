@@ -73,9 +73,9 @@ TDropCheckList* TNeoStringGrid::GetFilterCheckList() {
   return St().FFilterCheckList;
 }
 
-TWinControl* TNeoStringGrid::ShownFilterList() const {
-  if (St().FFilterDropList && St().FFilterDropList->Dropped()) return St().FFilterDropList;
-  if (St().FFilterCheckList && St().FFilterCheckList->Dropped()) return St().FFilterCheckList;
+TWinControl* TNeoStringGrid::TState::ShownFilterList() const {
+  if (FFilterDropList && FFilterDropList->Dropped()) return FFilterDropList;
+  if (FFilterCheckList && FFilterCheckList->Dropped()) return FFilterCheckList;
   return nullptr;
 }
 
@@ -95,7 +95,7 @@ bool TNeoStringGrid::HideFilterList() {
 bool TNeoStringGrid::FilterListKey(TMessage& Message) {
   const UINT msg = Message.Msg;
   if (msg != WM_KEYDOWN && msg != WM_KEYUP && msg != WM_CHAR && msg != CN_KEYDOWN && msg != CN_CHAR) return false;
-  TWinControl* list = ShownFilterList();
+  TWinControl* list = St().ShownFilterList();
   if (!list) return false;
   if (msg == CN_KEYDOWN || msg == CN_CHAR) {
     // Not a dialog key of the form: the key comes to the grid, which passes it on.

@@ -93,7 +93,7 @@ void TNeoStringGrid::HideRowList(TIntList* RowList) {
         ++w;
       }
     }
-    SetRowCountAsPlaced(count - static_cast<Integer>(listed.size()));
+    St().SetRowCountAsPlaced(count - static_cast<Integer>(listed.size()));
   }
   CellControlsUpdate(false);
 }
@@ -101,48 +101,48 @@ void TNeoStringGrid::HideRowList(TIntList* RowList) {
 void TNeoStringGrid::UnHideRowList() {
   const Integer level = St().FFilterLevel - 1;
   if (level < 0) return;
-  MergeBackHidden(
+  St().MergeBackHidden(
       St().FGridItems.ExtractIf([level](const TGridItem& Item) { return Item.GetFiltered() && Item.GetLevel() == level; }));
 }
 
 void TNeoStringGrid::RestoreAllHiddenRows() {
-  MergeBackHidden(St().FGridItems.ExtractIf([](const TGridItem&) { return true; }));
+  St().MergeBackHidden(St().FGridItems.ExtractIf([](const TGridItem&) { return true; }));
 }
 
-void TNeoStringGrid::MergeBackHidden(std::vector<TGridItem> Returning) {
+void TNeoStringGrid::TState::MergeBackHidden(std::vector<TGridItem> Returning) {
   const auto m = static_cast<Integer>(Returning.size());
   if (m == 0) {
     // With nothing hidden at all there is nothing to update either.
-    if (!St().FGridItems.Empty()) CellControlsUpdate(false);
+    if (!FGridItems.Empty()) Grid->CellControlsUpdate(false);
     return;
   }
   // Each returning row lands at its real index less the rows that stay hidden below it.
-  std::vector<Integer> target = St().FGridItems.LendNumbers();
-  const auto keepTarget = ScopeExit([&] { St().FGridItems.KeepNumbers(std::move(target)); });
+  std::vector<Integer> target = FGridItems.LendNumbers();
+  const auto keepTarget = ScopeExit([&] { FGridItems.KeepNumbers(std::move(target)); });
   target.reserve(Returning.size());
-  const Integer staying = St().FGridItems.Count();
+  const Integer staying = FGridItems.Count();
   // The entries that stay below the first returning row are counted by a search, not a walk: a
   // node's block going back costs its own rows.
-  for (Integer i = 0, q = St().FGridItems.LowerBound(Returning.front().GetIdx()); i < m; ++i) {
+  for (Integer i = 0, q = FGridItems.LowerBound(Returning.front().GetIdx()); i < m; ++i) {
     const Integer idx = Returning[static_cast<std::size_t>(i)].GetIdx();
-    while (q < staying && St().FGridItems.At(q)->GetIdx() < idx) ++q;
+    while (q < staying && FGridItems.At(q)->GetIdx() < idx) ++q;
     target.push_back(idx - q);
   }
-  if (GetRow() >= GetRowCount()) FocusCell(GetFixedCols(), GetFixedRows());
-  const Integer r0 = GetRowCount();
-  const bool footer = GetFloatingFooter()->GetVisible();
-  BeginUpdate();
+  if (Grid->GetRow() >= Grid->GetRowCount()) Grid->FocusCell(Grid->GetFixedCols(), Grid->GetFixedRows());
+  const Integer r0 = Grid->GetRowCount();
+  const bool footer = Grid->GetFloatingFooter()->GetVisible();
+  Grid->BeginUpdate();
   {
     // The whole grid is repainted when the bracket closes.
-    const auto endUpdate = ScopeExit([&] { EndUpdate(); });
+    const auto endUpdate = ScopeExit([&] { Grid->EndUpdate(); });
     // What the store keeps past the count belongs to no row.
     FreeRowObjects(r0, m);
-    ResetStoredRows(r0, m);
+    Grid->ResetStoredRows(r0, m);
     SetRowCountAsPlaced(r0 + m);
-    Integer limit = GetRowCount(), s = r0 - 1;
+    Integer limit = Grid->GetRowCount(), s = r0 - 1;
     if (footer) {
-      ExchangeStoredRows(s, limit - 1);
-      SetRowHeights(limit - 1, GetRowHeights(s));
+      Grid->ExchangeStoredRows(s, limit - 1);
+      Grid->SetRowHeights(limit - 1, Grid->GetRowHeights(s));
       --limit;
       --s;
     }
@@ -157,20 +157,20 @@ void TNeoStringGrid::MergeBackHidden(std::vector<TGridItem> Returning) {
     // has a height of its own the rows moving down keep the default, and only a returning row of
     // another height needs one (a row written here is never read as a row moving down: those lie
     // above every target still to come).
-    if (HasOwnRowHeights()) {
+    if (Grid->HasOwnRowHeights()) {
       for (Integer t = limit - 1, q = m - 1, from = s; q >= 0; --t) {
         if (target[static_cast<std::size_t>(q)] == t)
-          SetRowHeights(t, Returning[static_cast<std::size_t>(q--)].GetHeight());
+          Grid->SetRowHeights(t, Returning[static_cast<std::size_t>(q--)].GetHeight());
         else
-          SetRowHeights(t, GetRowHeights(from--));
+          Grid->SetRowHeights(t, Grid->GetRowHeights(from--));
       }
     } else {
-      const Integer defaultHeight = GetDefaultRowHeight();
+      const Integer defaultHeight = Grid->GetDefaultRowHeight();
       for (std::size_t q = Returning.size(); q-- > 0;)
-        if (Returning[q].GetHeight() != defaultHeight) SetRowHeights(target[q], Returning[q].GetHeight());
+        if (Returning[q].GetHeight() != defaultHeight) Grid->SetRowHeights(target[q], Returning[q].GetHeight());
     }
     bool cellByCell = false;
-    MergeStoredRows(s + 1, target, [&](std::size_t Q) {
+    Grid->MergeStoredRows(s + 1, target, [&](std::size_t Q) {
       TGridItem::TDetachedRow* whole = Returning[Q].WholeRow();
       cellByCell = cellByCell || !whole;
       return whole ? std::move(*whole) : TGridItem::TDetachedRow();
@@ -178,9 +178,9 @@ void TNeoStringGrid::MergeBackHidden(std::vector<TGridItem> Returning) {
     for (std::size_t q = 0; cellByCell && q < Returning.size(); ++q)
       if (!Returning[q].WholeRow()) ItemCellsToRow(Returning[q], target[q]);
     // The rows come back unmarked; the others keep their marks.
-    if (GetShowModified()->GetEnabled()) row_side_lists::SpreadZeros(*St().FModifiedRows, target);
-    row_side_lists::SpreadZeros(*St().FEnabledRows, target);
+    if (Grid->GetShowModified()->GetEnabled()) row_side_lists::SpreadZeros(*FModifiedRows, target);
+    row_side_lists::SpreadZeros(*FEnabledRows, target);
   }
-  St().FGridItems.KeepBuffer(std::move(Returning));
-  CellControlsUpdate(false);
+  FGridItems.KeepBuffer(std::move(Returning));
+  Grid->CellControlsUpdate(false);
 }

@@ -9,11 +9,11 @@
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 
-void TNeoStringGrid::RestoreLastFilterLevel() {
-  if (St().FFilterType == ftSuppress)
-    UnSuppressAllRows();
+void TNeoStringGrid::TState::RestoreLastFilterLevel() {
+  if (FFilterType == ftSuppress)
+    Grid->UnSuppressAllRows();
   else
-    UnHideRowList();
+    Grid->UnHideRowList();
 }
 
 void TNeoStringGrid::SetFilterActive(bool Value) {
@@ -26,9 +26,9 @@ void TNeoStringGrid::SetFilterActive(bool Value) {
         const auto endUpdate = ScopeExit([&] { EndUpdate(); });
         ApplyFilter();
       }
-      EndSelectionPark();
+      St().EndSelectionPark();
     } else {
-      RestoreLastFilterLevel();
+      St().RestoreLastFilterLevel();
       SetFixedRows(St().FFilterFixedRows);
       if (St().FSelHidden) UnHideSelection();
     }
@@ -39,7 +39,7 @@ void TNeoStringGrid::SetFilterActive(bool Value) {
 
 bool TNeoStringGrid::RemoveLastFilter() {
   if (St().FFilterLevel > 0) {
-    RestoreLastFilterLevel();
+    St().RestoreLastFilterLevel();
     SetFixedRows(St().FFilterFixedRows);
     if (St().FSelHidden) UnHideSelection();
     CalcFooter(-1);

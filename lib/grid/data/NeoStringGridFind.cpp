@@ -177,28 +177,28 @@ bool TNeoStringGrid::MatchCell(Integer ACol, Integer ARow, bool Wide) {
 // ---------------------------------------------------------------------------------------------
 // The walk
 // ---------------------------------------------------------------------------------------------
-TNeoStringGrid::TFindArea TNeoStringGrid::FindAreaOf(TFindParams P) {
+TNeoStringGrid::TFindArea TNeoStringGrid::TState::FindAreaOf(TFindParams P) {
   TFindArea a;
   if (P.Contains(fnIncludeFixed)) {
     a.FirstCol = 0;
-    a.LastCol = GetColCount() - 1;
+    a.LastCol = Grid->GetColCount() - 1;
     a.FirstRow = 0;
-    a.LastRow = GetRowCount() - 1;
+    a.LastRow = Grid->GetRowCount() - 1;
   } else {
-    a.FirstCol = GetFixedCols();
-    a.LastCol = GetColCount() - St().FFixedRightCols - 1;
-    a.FirstRow = GetFixedRows();
-    a.LastRow = GetRowCount() - St().FFixedFooters - 1;
+    a.FirstCol = Grid->GetFixedCols();
+    a.LastCol = Grid->GetColCount() - FFixedRightCols - 1;
+    a.FirstRow = Grid->GetFixedRows();
+    a.LastRow = Grid->GetRowCount() - FFixedFooters - 1;
   }
   if (P.Contains(fnSelectedCells)) {
-    const TGridRect sel = NormalisedRect(GetSelection());
+    const TGridRect sel = NormalisedRect(Grid->GetSelection());
     a.FirstCol = sel.Left;
     a.LastCol = sel.Right;
     a.FirstRow = sel.Top;
     a.LastRow = sel.Bottom;
   }
-  if (P.Contains(fnIncludeHiddenColumns)) a.LastCol += NumHiddenColumns();
-  if (P.Contains(fnIncludeHiddenRows)) a.LastRow += NumHiddenRows();
+  if (P.Contains(fnIncludeHiddenColumns)) a.LastCol += Grid->NumHiddenColumns();
+  if (P.Contains(fnIncludeHiddenRows)) a.LastRow += Grid->NumHiddenRows();
   a.Step = P.Contains(fnBackward) ? -1 : 1;
   return a;
 }
@@ -218,13 +218,13 @@ bool TakeMatch(Integer ACol, Integer ARow, TPoint& Found, Integer* Count) {
 }  // namespace
 
 // The first cell the cell test finds, walking each row from the start column.
-bool TNeoStringGrid::WalkRows(TFindArea& A, bool /*Wide: A's cell test knows*/, TPoint& Found, Integer* Count) {
+bool TNeoStringGrid::TState::WalkRows(TFindArea& A, bool /*Wide: A's cell test knows*/, TPoint& Found, Integer* Count) {
   const bool backward = A.Step < 0;
   for (Integer r = A.StartRow; r >= A.FirstRow && r <= A.LastRow; r += A.Step) {
     for (Integer c = A.StartCol; c >= A.FirstCol && c <= A.LastCol; c += A.Step) {
-      ExportNotification(esExportFindRow, r);
-      if (IsIgnoredColumn(c)) continue;
-      if (A.Matches(*this, c, r) && TakeMatch(c, r, Found, Count)) return true;
+      Grid->ExportNotification(esExportFindRow, r);
+      if (Grid->IsIgnoredColumn(c)) continue;
+      if (A.Matches(*Grid, c, r) && TakeMatch(c, r, Found, Count)) return true;
     }
     A.StartCol = backward ? A.LastCol : A.FirstCol;
   }
@@ -232,12 +232,12 @@ bool TNeoStringGrid::WalkRows(TFindArea& A, bool /*Wide: A's cell test knows*/, 
 }
 
 // The same walk down each column from the start row; IgnoreColumns plays no part here.
-bool TNeoStringGrid::WalkColumns(TFindArea& A, bool /*Wide: A's cell test knows*/, TPoint& Found, Integer* Count) {
+bool TNeoStringGrid::TState::WalkColumns(TFindArea& A, bool /*Wide: A's cell test knows*/, TPoint& Found, Integer* Count) {
   const bool backward = A.Step < 0;
   for (Integer c = A.StartCol; c >= A.FirstCol && c <= A.LastCol; c += A.Step) {
     for (Integer r = A.StartRow; r >= A.FirstRow && r <= A.LastRow; r += A.Step) {
-      ExportNotification(esExportFindRow, r);
-      if (A.Matches(*this, c, r) && TakeMatch(c, r, Found, Count)) return true;
+      Grid->ExportNotification(esExportFindRow, r);
+      if (A.Matches(*Grid, c, r) && TakeMatch(c, r, Found, Count)) return true;
     }
     A.StartRow = backward ? A.LastRow : A.FirstRow;
   }
@@ -258,7 +258,7 @@ void TNeoStringGrid::FindCell(TPoint StartCell, const String& S, TPoint& Result,
   const auto idle = ScopeExit([this] { St().FFindBusy = false; });
   if (GetColCount() <= GetFixedCols() || GetRowCount() + NumHiddenRows() <= GetFixedRows()) return;
 
-  TFindArea a = FindAreaOf(P);
+  TFindArea a = St().FindAreaOf(P);
   a.ReadTest(*this, Wide);
   // A search held to one row or column: the start steps on inside it, so that each next search
   // moves on from the last hit.
@@ -297,52 +297,52 @@ void TNeoStringGrid::FindCell(TPoint StartCell, const String& S, TPoint& Result,
   }
 
   TPoint found{-1, -1};
-  if (byRow ? WalkRows(a, Wide, found, Count) : WalkColumns(a, Wide, found, Count)) {
+  if (byRow ? St().WalkRows(a, Wide, found, Count) : St().WalkColumns(a, Wide, found, Count)) {
     St().FSearchCell = found;
     Result = found;
-    if (P.Contains(fnAutoGoto)) GotoFoundCell(found, P);
+    if (P.Contains(fnAutoGoto)) St().GotoFoundCell(found, P);
     return;
   }
   ExportNotification(esExportFindRow, currentRow);
 }
 
-void TNeoStringGrid::GotoFoundCell(TPoint Hit, TFindParams P) {
+void TNeoStringGrid::TState::GotoFoundCell(TPoint Hit, TFindParams P) {
   Integer row = Hit.y, col = Hit.x;
   if (P.Contains(fnIncludeHiddenRows)) {
     // A hidden hit inside contracted nodes: each shown node that holds it is expanded, outer first.
-    for (Integer guard = GetRowCount() + NumHiddenRows(); IsHiddenRow(row) && guard > 0; --guard) {
+    for (Integer guard = Grid->GetRowCount() + Grid->NumHiddenRows(); Grid->IsHiddenRow(row) && guard > 0; --guard) {
       Integer holder = -1;
-      for (Integer r = GetFixedRows(); r < GetRowCount(); ++r) {
-        if (!IsNode(r) || !GetNodeState(r)) continue;
-        const Integer real = DisplToRealRow(r);
-        if (real < row && row < real + GetNodeSpan(r)) holder = real;
+      for (Integer r = Grid->GetFixedRows(); r < Grid->GetRowCount(); ++r) {
+        if (!Grid->IsNode(r) || !Grid->GetNodeState(r)) continue;
+        const Integer real = Grid->DisplToRealRow(r);
+        if (real < row && row < real + Grid->GetNodeSpan(r)) holder = real;
       }
       if (holder < 0) break;
-      ExpandNode(holder);
+      Grid->ExpandNode(holder);
     }
     // The hit is a real row: the row made current is its display row.
-    row = RealToDisplRow(row);
+    row = Grid->RealToDisplRow(row);
   }
-  if (P.Contains(fnIncludeHiddenColumns)) col = RealToDisplCol(col);
-  if (row < 0 || row >= GetRowCount()) return;
-  if (St().FMouseActions->GetDisjunctRowSelect()) {
-    ClearRowSelect();
-    SetRowSelect(row, true);
-    SetRowEx(row);
+  if (P.Contains(fnIncludeHiddenColumns)) col = Grid->RealToDisplCol(col);
+  if (row < 0 || row >= Grid->GetRowCount()) return;
+  if (FMouseActions->GetDisjunctRowSelect()) {
+    Grid->ClearRowSelect();
+    Grid->SetRowSelect(row, true);
+    Grid->SetRowEx(row);
     return;
   }
-  SetRowEx(row);
-  col = std::min(col, GetColCount() - 1);
-  if (col >= GetFixedCols() && col != GetCol()) SetCol(col);
+  Grid->SetRowEx(row);
+  col = std::min(col, Grid->GetColCount() - 1);
+  if (col >= Grid->GetFixedCols() && col != Grid->GetCol()) Grid->SetCol(col);
 }
 
-void TNeoStringGrid::AfterFindGoto() {
-  if (St().FMouseActions->GetDisjunctCellSelect()) SelectCells(GetCol(), GetRow(), GetCol(), GetRow());
-  const Integer b = GetFloatingFooter()->GetVisible() ? 2 : 0;
-  const Integer visible = GetVisibleRowCount();
-  if (GetRow() > GetTopRowEx() + visible - b - 2 && visible + GetFixedRows() + b < GetRowCount()) {
-    const Integer maxTop = std::max(GetFixedRows(), GetRowCount() - visible);
-    SetTopRow(std::min(maxTop, GetTopRow() + b + 1));
+void TNeoStringGrid::TState::AfterFindGoto() {
+  if (FMouseActions->GetDisjunctCellSelect()) Grid->SelectCells(Grid->GetCol(), Grid->GetRow(), Grid->GetCol(), Grid->GetRow());
+  const Integer b = Grid->GetFloatingFooter()->GetVisible() ? 2 : 0;
+  const Integer visible = Grid->GetVisibleRowCount();
+  if (Grid->GetRow() > Grid->GetTopRowEx() + visible - b - 2 && visible + Grid->GetFixedRows() + b < Grid->GetRowCount()) {
+    const Integer maxTop = std::max(Grid->GetFixedRows(), Grid->GetRowCount() - visible);
+    Grid->SetTopRow(std::min(maxTop, Grid->GetTopRow() + b + 1));
   }
 }
 
@@ -356,7 +356,7 @@ void TNeoStringGrid::Find(TPoint StartCell, const String& S, TPoint& Result, TFi
     const auto done = ScopeExit([this] { EndUpdate(); });
     FindCell(StartCell, S, Result, FindParams, false, String());
   }
-  if (FindParams.Contains(fnAutoGoto)) AfterFindGoto();
+  if (FindParams.Contains(fnAutoGoto)) St().AfterFindGoto();
   ExportNotification(IsNoCell(Result) ? esExportDone : esExportFail, -1);
 }
 
@@ -388,8 +388,8 @@ void TNeoStringGrid::FindAll(const String& S, TFindParams FindParams, TPoint& Re
   }
   const TPoint first = Result;
   if (FindParams.Contains(fnAutoGoto) && !IsNoCell(first)) {
-    GotoFoundCell(first, FindParams);
-    AfterFindGoto();
+    St().GotoFoundCell(first, FindParams);
+    St().AfterFindGoto();
   }
   ExportNotification(IsNoCell(first) ? esExportDone : esExportFail, -1);
 }
@@ -436,11 +436,11 @@ Integer TNeoStringGrid::Replace(const String& OrigStr, const String& NewStr, TFi
 // ---------------------------------------------------------------------------------------------
 // The row search
 // ---------------------------------------------------------------------------------------------
-bool TNeoStringGrid::MultiRowMatches(Integer ARow) {
-  for (std::size_t i = 0; i < St().FConditions.size(); ++i) {
-    const Integer col = St().FColumns[i];
-    const String text = St().FIgnoreHTMLMulti ? GetStrippedCell(col, ARow) : GetFormattedCell(col, ARow);
-    if (!EvalFilterOperand(St().FConditions[i], text, St().FCase[i])) return false;
+bool TNeoStringGrid::TState::MultiRowMatches(Integer ARow) {
+  for (std::size_t i = 0; i < FConditions.size(); ++i) {
+    const Integer col = FColumns[i];
+    const String text = FIgnoreHTMLMulti ? Grid->GetStrippedCell(col, ARow) : Grid->GetFormattedCell(col, ARow);
+    if (!EvalFilterOperand(FConditions[i], text, FCase[i])) return false;
   }
   return true;
 }
@@ -476,7 +476,7 @@ Integer TNeoStringGrid::FindMulti(const std::vector<String>& Conditions, const s
   St().FSearchCell = TPoint{0, -1};
   const Integer last = GetRowCount() - St().FFixedFooters - 1;
   for (Integer r = GetFixedRows(); r <= last; ++r) {
-    if (!MultiRowMatches(r)) continue;
+    if (!St().MultiRowMatches(r)) continue;
     St().FSearchCell = TPoint{0, r};
     if (AutoGoto) SetRowEx(r);
     return r;
@@ -487,7 +487,7 @@ Integer TNeoStringGrid::FindMulti(const std::vector<String>& Conditions, const s
 Integer TNeoStringGrid::FindMultiNext() {
   const Integer last = GetRowCount() - St().FFixedFooters - 1;
   for (Integer r = std::max(St().FSearchCell.y + 1, GetFixedRows()); r <= last; ++r) {
-    if (!MultiRowMatches(r)) continue;
+    if (!St().MultiRowMatches(r)) continue;
     St().FSearchCell = TPoint{0, r};
     return r;
   }

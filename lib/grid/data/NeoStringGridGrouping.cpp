@@ -293,10 +293,10 @@ void TNeoStringGrid::UnGroup() {
     const Integer count = GetRowCount(), n = static_cast<Integer>(Rows.size());
     const bool rowSelect = GetOptions().Contains(goRowSelect);
     const bool disjunct = St().FMouseActions->GetDisjunctRowSelect();
-    RunRowRemoval(true, [&] {
+    St().RunRowRemoval(true, [&] {
       const Integer top = GetTopRow(), row = GetRow();
-      for (auto r = Rows.rbegin(); r != Rows.rend(); ++r) DropRowSideEntries(*r, 1, disjunct);
-      for (const Integer r : Rows) FreeRowObjects(r, 1);
+      for (auto r = Rows.rbegin(); r != Rows.rend(); ++r) St().DropRowSideEntries(*r, 1, disjunct);
+      for (const Integer r : Rows) St().FreeRowObjects(r, 1);
       if (rowSelect && GetFixedRows() < GetRowCount() - 1) SetOptions(GetOptions() - goRowSelect);
       if (HasNodes() && GetRow() < GetRowCount()) SetCol(GetFixedCols());
       // The heights of the rows that stay follow their rows up.
@@ -311,9 +311,9 @@ void TNeoStringGrid::UnGroup() {
         }
       }
       ExtractStoredRows(Rows, count, [](std::size_t, grids::TCellStore::TDetachedRow&&) {});
-      SetRowCountKeepingFixedRows(count - n);
+      St().SetRowCountKeepingFixedRows(count - n);
       St().FMaxRowCount = std::max(St().FMaxRowCount - n, GetRowCount());
-      PlaceRowAfterRemoval(row, top);
+      St().PlaceRowAfterRemoval(row, top);
     });
     // Each row tells of its removal where it stood once the rows above it had gone.
     for (Integer k = 0; k < n; ++k) {

@@ -42,67 +42,67 @@ void TNeoStringGrid::DoClickSort(Integer ACol) {
 // ---------------------------------------------------------------------------------------------
 // Sorting by a click on the sort row
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::HeaderClickSort(Integer ACol, Integer ARow, Integer X, Integer Y, TShiftState Shift) {
-  if (ACol < GetFixedCols() && ARow < GetFixedRows() && !GetSortSettings()->GetFixedCols()) return;
-  if (St().FDblClk) {
-    St().FDblClk = false;
+void TNeoStringGrid::TState::HeaderClickSort(Integer ACol, Integer ARow, Integer X, Integer Y, TShiftState Shift) {
+  if (ACol < Grid->GetFixedCols() && ARow < Grid->GetFixedRows() && !Grid->GetSortSettings()->GetFixedCols()) return;
+  if (FDblClk) {
+    FDblClk = false;
     return;
   }
-  TSortSettings* settings = GetSortSettings();
-  TRect cell = CellRect(ACol, ARow);
-  Integer rcol = DisplToRealCol(ACol);
-  if (ARow < GetFixedRows() && GetOptions().Contains(goColSizing) && NearVertBorder(cell, X, SortBorderReach))
+  TSortSettings* settings = Grid->GetSortSettings();
+  TRect cell = Grid->CellRect(ACol, ARow);
+  Integer rcol = Grid->DisplToRealCol(ACol);
+  if (ARow < Grid->GetFixedRows() && Grid->GetOptions().Contains(goColSizing) && NearVertBorder(cell, X, SortBorderReach))
     return;
   if (X >= cell.right - DropButtonWidth &&
-      ((GetControlLook()->GetFixedDropDownButton() && DoCanShowFixedDropDown(ACol)) || BuildFilterList(rcol, true, false)))
+      ((Grid->GetControlLook()->GetFixedDropDownButton() && Grid->DoCanShowFixedDropDown(ACol)) || Grid->BuildFilterList(rcol, true, false)))
     return;
   if (!SortAllowed(ACol, ARow, X, Y)) {
-    RepaintCell(ACol, settings->GetRow());
+    Grid->RepaintCell(ACol, settings->GetRow());
     return;
   }
-  HideInplaceEdit();
-  if (St().FSortRowXRef->GetCount() != GetRowCount()) InitSortXRef();
-  if (settings->GetAutoColumnMerge()) SplitAllColumnCells();
+  Grid->HideInplaceEdit();
+  if (FSortRowXRef->GetCount() != Grid->GetRowCount()) Grid->InitSortXRef();
+  if (settings->GetAutoColumnMerge()) Grid->SplitAllColumnCells();
   KeepingLeftCol([&] {
     Cardinal start = GetTickCount();
     if (settings->GetIndexShow())
       SortByIndex(rcol, Shift);
     else
       SortByClick(rcol);
-    St().FSortTime = GetTickCount() - start;
+    FSortTime = GetTickCount() - start;
   });
-  if (settings->GetAutoColumnMerge()) ApplyMergedColumns();
-  if (St().FNumCellControls > 0) CellControlsUpdate();
-  DoClickSort(settings->GetColumn());
+  if (settings->GetAutoColumnMerge()) Grid->ApplyMergedColumns();
+  if (FNumCellControls > 0) Grid->CellControlsUpdate();
+  Grid->DoClickSort(settings->GetColumn());
 }
 
 // Press and release both in the sort row, sorting shown, more than a header and a row, nothing
 // moved; IgnoreColumns and OnCanSort have the last word.
-bool TNeoStringGrid::SortAllowed(Integer ACol, Integer ARow, Integer X, Integer Y) {
-  TSortSettings* settings = GetSortSettings();
+bool TNeoStringGrid::TState::SortAllowed(Integer ACol, Integer ARow, Integer X, Integer Y) {
+  TSortSettings* settings = Grid->GetSortSettings();
   Integer sortRow = settings->GetRow();
-  bool inSortRow = ARow == sortRow && St().FMouseDownPt.y == sortRow;
-  if (ARow == St().FMouseDownPt.y && IsMergedCell(ACol, ARow)) {
-    TPoint base = BaseCell(ACol, ARow);
-    TPoint span = CellSpan(base.x, base.y);
+  bool inSortRow = ARow == sortRow && FMouseDownPt.y == sortRow;
+  if (ARow == FMouseDownPt.y && Grid->IsMergedCell(ACol, ARow)) {
+    TPoint base = Grid->BaseCell(ACol, ARow);
+    TPoint span = Grid->CellSpan(base.x, base.y);
     inSortRow = sortRow >= base.y && sortRow <= base.y + std::max(span.y, 0);
   }
-  bool onCheckBox = CellHasCheckBox(ACol, ARow) && IsInCheckBox(DisplToRealCol(ACol), ARow, X, Y);
-  if (!inSortRow || GetFixedRows() <= 0 || onCheckBox || !settings->GetShow() || St().MovedNow || GetRowCount() <= 2)
+  bool onCheckBox = Grid->CellHasCheckBox(ACol, ARow) && Grid->IsInCheckBox(Grid->DisplToRealCol(ACol), ARow, X, Y);
+  if (!inSortRow || Grid->GetFixedRows() <= 0 || onCheckBox || !settings->GetShow() || MovedNow || Grid->GetRowCount() <= 2)
     return false;
-  Integer rcol = DisplToRealCol(ACol);
-  bool doSort = !St().FIgnoreColumns->HasValue(rcol);
-  DoCanSort(rcol, doSort);
+  Integer rcol = Grid->DisplToRealCol(ACol);
+  bool doSort = !FIgnoreColumns->HasValue(rcol);
+  Grid->DoCanSort(rcol, doSort);
   return doSort;
 }
 
 // The multi-column list: with the index key the column joins (or flips its direction); without
 // it the list becomes this column alone, or flips it when it already is.
-void TNeoStringGrid::SortByIndex(Integer ACol, TShiftState Shift) {
-  TSortSettings* settings = GetSortSettings();
+void TNeoStringGrid::TState::SortByIndex(Integer ACol, TShiftState Shift) {
+  TSortSettings* settings = Grid->GetSortSettings();
   bool key = Shift.Contains(settings->GetIndexSortKey() == ikShift ? ssShift : ssCtrl);
   bool ascending = settings->GetInitSortDirection() == sdAscending;
-  TSortIndexList* list = St().FSortIndexes.get();
+  TSortIndexList* list = FSortIndexes.get();
   if (key) {
     if (list->FindIndex(ACol) < 0)
       list->AddIndex(ACol, ascending);
@@ -114,17 +114,17 @@ void TNeoStringGrid::SortByIndex(Integer ACol, TShiftState Shift) {
     list->Clear();
     list->AddIndex(ACol, ascending);
   }
-  if (HasNodes())
-    QSortGroupIndexed();
+  if (Grid->HasNodes())
+    Grid->QSortGroupIndexed();
   else
-    QSortIndexed();
+    Grid->QSortIndexed();
   settings->SetColumn(list->GetCount() > 0 ? (list->GetInteger(0) & 0xFFFF) : -1);
 }
 
 // One column: a new column sorts in the initial direction, the sorted one flips; with UndoSort
 // the click that would return to the initial direction restores the unsorted order instead.
-void TNeoStringGrid::SortByClick(Integer ACol) {
-  TSortSettings* settings = GetSortSettings();
+void TNeoStringGrid::TState::SortByClick(Integer ACol) {
+  TSortSettings* settings = Grid->GetSortSettings();
   bool undo = false;
   if (ACol == settings->GetColumn()) {
     undo = settings->GetDirection() != settings->GetInitSortDirection() && settings->GetUndoSort();
@@ -133,31 +133,31 @@ void TNeoStringGrid::SortByClick(Integer ACol) {
     settings->SetDirection(settings->GetInitSortDirection());
     settings->SetColumn(ACol);
   }
-  if (HasNodes()) {
-    QSortGroup();
+  if (Grid->HasNodes()) {
+    Grid->QSortGroup();
   } else if (undo) {
-    QUnSort();
+    Grid->QUnSort();
     settings->SetColumn(-1);
   } else {
-    QSort();
+    Grid->QSort();
   }
 }
 
 // ---------------------------------------------------------------------------------------------
 // The filter glyph of the filter edit row and the filter buttons of the filter drop-down row
 // ---------------------------------------------------------------------------------------------
-bool TNeoStringGrid::HeaderPressFilter(Integer ACol, Integer ARow, Integer X, Integer Y) {
-  if (!DoHasFilterEdit(ACol, ARow)) return false;
-  TRect r = CellRect(ACol, ARow);
-  Integer glyph = Round(16 * St().FDPIScale);
-  if (X >= r.left && X < r.left + glyph && Y >= r.top && Y < r.top + glyph) St().FFltrPopPressCol = ACol;
-  Integer textLeft = Round(18 * St().FDPIScale);
+bool TNeoStringGrid::TState::HeaderPressFilter(Integer ACol, Integer ARow, Integer X, Integer Y) {
+  if (!Grid->DoHasFilterEdit(ACol, ARow)) return false;
+  TRect r = Grid->CellRect(ACol, ARow);
+  Integer glyph = Round(16 * FDPIScale);
+  if (X >= r.left && X < r.left + glyph && Y >= r.top && Y < r.top + glyph) FFltrPopPressCol = ACol;
+  Integer textLeft = Round(18 * FDPIScale);
   TRect text{r.left + 4 + textLeft, r.top + 4, r.right - 4, r.bottom - 4};
-  if (NeoGridPress::Inside(text, X, Y)) StartFixedCellEdit(ACol, ARow, true);
+  if (NeoGridPress::Inside(text, X, Y)) Grid->StartFixedCellEdit(ACol, ARow, true);
   return true;
 }
 
-bool TNeoStringGrid::HeaderClickFilter(Integer ACol, Integer ARow, Integer X, Integer Y, bool SizingCols) {
+bool TNeoStringGrid::TState::HeaderClickFilter(Integer ACol, Integer ARow, Integer X, Integer Y, bool SizingCols) {
   bool valid = ACol >= 0 && ARow >= 0;
   if (valid && !SizingCols && FilterGlyphUp(ACol, ARow, X, Y)) return true;
   FilterDropDownUp(ACol, ARow, X, Y, SizingCols);
@@ -166,60 +166,60 @@ bool TNeoStringGrid::HeaderClickFilter(Integer ACol, Integer ARow, Integer X, In
 
 // A release on the filter glyph of the cell whose glyph was pressed opens the menu of filter
 // types (at most nine; OnShowFilterEdit hides single items) under the cell.
-bool TNeoStringGrid::FilterGlyphUp(Integer ACol, Integer ARow, Integer X, Integer Y) {
-  if (!DoHasFilterEdit(ACol, ARow) || St().FFltrPopPressCol != ACol) return false;
-  TRect cell = CellRect(ACol, ARow);
-  Integer glyph = static_cast<Integer>(std::lround(16 * St().FDPIScale));
+bool TNeoStringGrid::TState::FilterGlyphUp(Integer ACol, Integer ARow, Integer X, Integer Y) {
+  if (!Grid->DoHasFilterEdit(ACol, ARow) || FFltrPopPressCol != ACol) return false;
+  TRect cell = Grid->CellRect(ACol, ARow);
+  Integer glyph = static_cast<Integer>(std::lround(16 * FDPIScale));
   if (!(X > cell.left && Y < cell.top + glyph && X < cell.left + glyph)) return false;
   ShowFilterPopup(ACol, cell);
-  FGridState = gsNormal;
+  Grid->FGridState = gsNormal;
   return true;
 }
 
-void TNeoStringGrid::ShowFilterPopup(Integer ACol, const TRect& CellR) {
-  TStrings* names = GetFilterEdit()->GetTypeNames();
+void TNeoStringGrid::TState::ShowFilterPopup(Integer ACol, const TRect& CellR) {
+  TStrings* names = Grid->GetFilterEdit()->GetTypeNames();
   Integer count = names ? std::min(names->GetCount(), MaxFilterTypes) : 0;
-  if (!St().FFltrPopup) {
-    TComponent* owner = GetParentForm(this);
-    St().FFltrPopup = new TPopupMenu(owner ? owner : this);
+  if (!FFltrPopup) {
+    TComponent* owner = GetParentForm(Grid);
+    FFltrPopup = new TPopupMenu(owner ? owner : Grid);
     for (Integer i = 0; i < count; ++i) {
-      auto* item = new TMenuItem(St().FFltrPopup);
+      auto* item = new TMenuItem(FFltrPopup);
       item->SetCaption((*names)[i]);
       item->SetImageIndex(i);
       item->SetTag(i);
-      item->OnClick = [this](TObject* Sender) { FilterPopupClick(Sender); };
-      St().FFltrPopup->GetItems()->Add(item);
+      item->OnClick = [this](TObject* Sender) { Grid->FilterPopupClick(Sender); };
+      FFltrPopup->GetItems()->Add(item);
     }
   }
-  Integer rcol = DisplToRealCol(ACol);
-  St().FFltrPopup->SetTag(rcol);
-  TMenuItem* items = St().FFltrPopup->GetItems();
+  Integer rcol = Grid->DisplToRealCol(ACol);
+  FFltrPopup->SetTag(rcol);
+  TMenuItem* items = FFltrPopup->GetItems();
   for (Integer i = 0; i < items->GetCount() && i < count; ++i) {
     TMenuItem* item = items->GetItems(i);
     item->SetCaption((*names)[i]);
     item->SetImageIndex(i);
     bool show = true;
-    if (OnShowFilterEdit) OnShowFilterEdit(this, ACol, i, show);
+    if (Grid->OnShowFilterEdit) Grid->OnShowFilterEdit(Grid, ACol, i, show);
     item->SetVisible(show);
   }
-  TPoint p = ClientToScreen(TPoint{CellR.left, CellR.bottom});
-  St().FFltrPopup->Popup(p.x, p.y);
+  TPoint p = Grid->ClientToScreen(TPoint{CellR.left, CellR.bottom});
+  FFltrPopup->Popup(p.x, p.y);
 }
 
 // The filter button of a cell of the filter drop-down row opens the column's value list;
 // anywhere else a shown list closes.
-void TNeoStringGrid::FilterDropDownUp(Integer ACol, Integer ARow, Integer X, Integer Y, bool SizingCols) {
+void TNeoStringGrid::TState::FilterDropDownUp(Integer ACol, Integer ARow, Integer X, Integer Y, bool SizingCols) {
   bool valid = ACol >= 0 && ARow >= 0;
-  if (valid && ARow == St().FFilterDropDownRow && ARow < GetFixedRows() && ACol != St().FFilterCol && !SizingCols) {
-    TRect cell = CellRect(ACol, ARow);
-    Integer rcol = DisplToRealCol(ACol);
+  if (valid && ARow == FFilterDropDownRow && ARow < Grid->GetFixedRows() && ACol != FFilterCol && !SizingCols) {
+    TRect cell = Grid->CellRect(ACol, ARow);
+    Integer rcol = Grid->DisplToRealCol(ACol);
     if (X > cell.right - DropButtonWidth && X < cell.right - FilterButtonInset && Y < cell.top + FilterButtonHeight &&
-        BuildFilterList(rcol, false, false)) {
-      St().FFilterCol = rcol;
-      FillFilterDropDown(ACol, ARow);
+        Grid->BuildFilterList(rcol, false, false)) {
+      FFilterCol = rcol;
+      Grid->FillFilterDropDown(ACol, ARow);
       return;
     }
   }
-  if (HideFilterList()) DoFilterClose(St().FFilterCol);
-  St().FFilterCol = -1;
+  if (Grid->HideFilterList()) Grid->DoFilterClose(FFilterCol);
+  FFilterCol = -1;
 }

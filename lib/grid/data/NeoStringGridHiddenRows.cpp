@@ -44,40 +44,40 @@ void TNeoStringGrid::ShiftHiddenRows(Integer After, Integer Delta) { St().FGridI
 // ---------------------------------------------------------------------------------------------
 // Moves between the grid and the store
 // ---------------------------------------------------------------------------------------------
-TGridItem TNeoStringGrid::RowToItem(Integer ARow, Integer RealRow) {
-  return TGridItem(DetachStoredRow(ARow), TotalColCount(), RealRow, GetRowHeights(ARow));
+TGridItem TNeoStringGrid::TState::RowToItem(Integer ARow, Integer RealRow) {
+  return TGridItem(Grid->DetachStoredRow(ARow), Grid->TotalColCount(), RealRow, Grid->GetRowHeights(ARow));
 }
 
-void TNeoStringGrid::ItemToRow(TGridItem& Item, Integer ARow) {
-  SetRowHeights(ARow, Item.GetHeight());
-  if (TGridItem::TDetachedRow* whole = Item.WholeRow(); whole && AttachStoredRow(ARow, *whole)) {
-    InvalidateRow(ARow);
+void TNeoStringGrid::TState::ItemToRow(TGridItem& Item, Integer ARow) {
+  Grid->SetRowHeights(ARow, Item.GetHeight());
+  if (TGridItem::TDetachedRow* whole = Item.WholeRow(); whole && Grid->AttachStoredRow(ARow, *whole)) {
+    Grid->InvalidateRow(ARow);
     return;
   }
   ItemCellsToRow(Item, ARow);
 }
 
-void TNeoStringGrid::ItemCellsToRow(const TGridItem& Item, Integer ARow) {
+void TNeoStringGrid::TState::ItemCellsToRow(const TGridItem& Item, Integer ARow) {
   const TStrings* cells = Item.GetItems();
-  const Integer cols = std::min(cells->GetCount(), TotalColCount());
+  const Integer cols = std::min(cells->GetCount(), Grid->TotalColCount());
   for (Integer c = 0; c < cols; ++c) {
     const String text = cells->GetStrings(c);
-    if (!text.empty()) SetGridCell(c, ARow, text);
-    if (TObject* object = cells->GetObjects(c)) SetGridObject(c, ARow, object);
+    if (!text.empty()) Grid->SetGridCell(c, ARow, text);
+    if (TObject* object = cells->GetObjects(c)) Grid->SetGridObject(c, ARow, object);
   }
-  if (const Integer level = Item.GetRowLevel()) SetCellNodeLevel(RowLevelCol, ARow, level);
+  if (const Integer level = Item.GetRowLevel()) Grid->SetCellNodeLevel(RowLevelCol, ARow, level);
 }
 
-std::vector<TGridItem> TNeoStringGrid::ShownRowsToItems(Integer FromRow, Integer ToRow, Integer& D) {
+std::vector<TGridItem> TNeoStringGrid::TState::ShownRowsToItems(Integer FromRow, Integer ToRow, Integer& D) {
   FromRow = std::max(FromRow, 0);
-  ToRow = std::min(ToRow, GetAllRowCount() - 1);
-  Integer next = St().FGridItems.LowerBound(FromRow);
+  ToRow = std::min(ToRow, Grid->GetAllRowCount() - 1);
+  Integer next = FGridItems.LowerBound(FromRow);
   // The shown rows of the range are consecutive display rows from here; one display row stays.
   D = FromRow - next;
   std::vector<Integer> reals;
-  const auto most = static_cast<std::size_t>(std::max(std::min(GetRowCount() - D, GetRowCount() - 1), 0));
+  const auto most = static_cast<std::size_t>(std::max(std::min(Grid->GetRowCount() - D, Grid->GetRowCount() - 1), 0));
   for (Integer r = FromRow; r <= ToRow && reals.size() < most; ++r) {
-    if (next < St().FGridItems.Count() && St().FGridItems.At(next)->GetIdx() == r) {
+    if (next < FGridItems.Count() && FGridItems.At(next)->GetIdx() == r) {
       ++next;
       continue;
     }
@@ -89,12 +89,12 @@ std::vector<TGridItem> TNeoStringGrid::ShownRowsToItems(Integer FromRow, Integer
   return items;
 }
 
-void TNeoStringGrid::SetRowCountAsPlaced(Integer Value) {
-  const bool footer = GetFloatingFooter()->GetVisible();
+void TNeoStringGrid::TState::SetRowCountAsPlaced(Integer Value) {
+  const bool footer = Grid->GetFloatingFooter()->GetVisible();
   const auto restore = ScopeExit([&] {
-    if (footer) GetFloatingFooter()->SetVisible(true);
+    if (footer) Grid->GetFloatingFooter()->SetVisible(true);
   });
-  if (footer) GetFloatingFooter()->SetVisible(false);
+  if (footer) Grid->GetFloatingFooter()->SetVisible(false);
   SetRowCountKeepingFixedRows(Value);
 }
 
@@ -103,7 +103,7 @@ void TNeoStringGrid::SetRowCountAsPlaced(Integer Value) {
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::HideRows(Integer FromRow, Integer ToRow) {
   Integer first = 0;
-  auto items = ShownRowsToItems(FromRow, ToRow, first);
+  auto items = St().ShownRowsToItems(FromRow, ToRow, first);
   if (items.empty()) return;
   const auto count = static_cast<Integer>(items.size());
   const bool blocked = St().FBlockCellChanging;
@@ -111,14 +111,14 @@ void TNeoStringGrid::HideRows(Integer FromRow, Integer ToRow) {
   St().FBlockCellChanging = true;
   if (TControl* control = GetCellControls(1, first)) control->SetVisible(false);
   St().FGridItems.Merge(std::move(items));
-  CutDisplayRows(first, count);
+  St().CutDisplayRows(first, count);
   CellControlsUpdate(false);
 }
 
 void TNeoStringGrid::HideRowsEx(Integer FromRow, Integer ToRow) {
   if (IsHiddenRow(FromRow)) return;
   Integer first = 0;
-  auto items = ShownRowsToItems(FromRow, ToRow, first);
+  auto items = St().ShownRowsToItems(FromRow, ToRow, first);
   if (items.empty()) return;
   const auto count = static_cast<Integer>(items.size());
   St().FGridItems.Merge(std::move(items));
@@ -133,39 +133,39 @@ void TNeoStringGrid::HideRowsEx(Integer FromRow, Integer ToRow) {
 // ---------------------------------------------------------------------------------------------
 // Showing by real range
 // ---------------------------------------------------------------------------------------------
-bool TNeoStringGrid::ShowHiddenRange(Integer FromRow, Integer ToRow) {
-  if (!IsHiddenRow(FromRow)) return false;
-  const bool cellControls = St().FCcuCall;
-  const bool showModified = St().FShowModified->GetEnabled();
+bool TNeoStringGrid::TState::ShowHiddenRange(Integer FromRow, Integer ToRow) {
+  if (!Grid->IsHiddenRow(FromRow)) return false;
+  const bool cellControls = FCcuCall;
+  const bool showModified = FShowModified->GetEnabled();
   const auto restore = ScopeExit([&] {
-    if (showModified) St().FShowModified->SetEnabled(true);
-    St().FCcuCall = cellControls;
+    if (showModified) FShowModified->SetEnabled(true);
+    FCcuCall = cellControls;
   });
-  St().FCcuCall = false;
-  if (showModified) St().FShowModified->SetEnabled(false);
-  for (Integer pos = St().FGridItems.LowerBound(FromRow); pos < St().FGridItems.Count() && St().FGridItems.At(pos)->GetIdx() <= ToRow;
-       pos = St().FGridItems.LowerBound(FromRow)) {
+  FCcuCall = false;
+  if (showModified) FShowModified->SetEnabled(false);
+  for (Integer pos = FGridItems.LowerBound(FromRow); pos < FGridItems.Count() && FGridItems.At(pos)->GetIdx() <= ToRow;
+       pos = FGridItems.LowerBound(FromRow)) {
     // One run of consecutive real rows: its display rows follow one another from D.
     Integer last = pos;
-    while (last + 1 < St().FGridItems.Count() && St().FGridItems.At(last + 1)->GetIdx() == St().FGridItems.At(last)->GetIdx() + 1 &&
-           St().FGridItems.At(last + 1)->GetIdx() <= ToRow)
+    while (last + 1 < FGridItems.Count() && FGridItems.At(last + 1)->GetIdx() == FGridItems.At(last)->GetIdx() + 1 &&
+           FGridItems.At(last + 1)->GetIdx() <= ToRow)
       ++last;
-    const Integer display = St().FGridItems.At(pos)->GetIdx() - pos, count = last - pos + 1;
-    auto run = St().FGridItems.Extract(pos, count);
-    InsertRowsAt(display, count, false);
+    const Integer display = FGridItems.At(pos)->GetIdx() - pos, count = last - pos + 1;
+    auto run = FGridItems.Extract(pos, count);
+    Grid->InsertRowsAt(display, count, false);
     for (Integer i = 0; i < count; ++i) ItemToRow(run[static_cast<std::size_t>(i)], display + i);
     // The rows come back unmodified; the rows below keep their own marks.
     if (showModified) {
       std::vector<Integer> opened(static_cast<std::size_t>(count));
       for (Integer i = 0; i < count; ++i) opened[static_cast<std::size_t>(i)] = display + i;
-      row_side_lists::SpreadZeros(*St().FModifiedRows, opened);
+      row_side_lists::SpreadZeros(*FModifiedRows, opened);
     }
   }
   return true;
 }
 
 void TNeoStringGrid::UnHideRow(Integer RowIndex) {
-  if (ShowHiddenRange(RowIndex, RowIndex)) {
+  if (St().ShowHiddenRange(RowIndex, RowIndex)) {
     for (Integer i = 0; i < St().FControlList->GetCount(); ++i) {
       TControlItem* item = St().FControlList->GetControl(i);
       if (item->GetY() == RowIndex) item->GetControl()->SetVisible(true);
@@ -175,7 +175,7 @@ void TNeoStringGrid::UnHideRow(Integer RowIndex) {
 }
 
 void TNeoStringGrid::UnHideRows(Integer FromRow, Integer ToRow) {
-  if (ShowHiddenRange(FromRow, ToRow)) {
+  if (St().ShowHiddenRange(FromRow, ToRow)) {
     const Integer row = RealToDisplRow(FromRow);
     if (TControl* control = GetCellControls(1, row)) {
       const TRect r = CellRect(1, row);

@@ -48,7 +48,7 @@ void SetEntries(TIntList& List, const std::vector<Integer>& Entries) {
 // them, so every other row gets its own height back afterwards.
 void TNeoStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count) {
   if (FromIndex == ToIndex || Count <= 0 || FromIndex < 0 || ToIndex < 0 || FromIndex >= GetRowCount()) return;
-  Count = MovedRowCount(FromIndex, std::min(Count, GetRowCount() - FromIndex));
+  Count = St().MovedRowCount(FromIndex, std::min(Count, GetRowCount() - FromIndex));
   const Integer cols = TotalColCount();
   // Each row's height by the row it will show: -1 where the moved rows land.
   std::vector<Integer> heights;
@@ -70,7 +70,7 @@ void TNeoStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
   // A block of every normal row leaves the fixed rows alone for a moment, and the class library's
   // grid then lowers their count: they are fixed again once the block is back.
   const Integer fixedRows = GetFixedRows();
-  TLiftedRows lifted = LiftMovedRows(FromIndex, Count);
+  TLiftedRows lifted = St().LiftMovedRows(FromIndex, Count);
   {
     const bool keep = St().FKeepHiddenIdx;
     const auto renumber = ScopeExit([&] { St().FKeepHiddenIdx = keep; });
@@ -78,7 +78,7 @@ void TNeoStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
     RemoveRowsEx(FromIndex, Count);
     // A target past the rows left puts the block at their end.
     ToIndex = std::min(ToIndex, GetRowCount());
-    LandMovedRows(ToIndex, std::move(lifted));
+    St().LandMovedRows(ToIndex, std::move(lifted));
     InsertRows(ToIndex, Count);
   }
   if (GetFixedRows() < fixedRows && fixedRows < GetRowCount()) SetFixedRows(fixedRows);
@@ -100,31 +100,31 @@ void TNeoStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
   Invalidate();
 }
 
-Integer TNeoStringGrid::MovedRowCount(Integer FromIndex, Integer Count) {
-  if (!HasNodes()) return Count;
-  const Integer rows = GetRowCount();
+Integer TNeoStringGrid::TState::MovedRowCount(Integer FromIndex, Integer Count) {
+  if (!Grid->HasNodes()) return Count;
+  const Integer rows = Grid->GetRowCount();
   for (Integer d = FromIndex; d < FromIndex + Count && d < rows; ++d) {
-    if (!IsNode(d) || !GetNodeState(d)) continue;
-    const Integer last = std::min(NodeBlockLast(d), GetAllRowCount() - 1);
-    Count = std::max(Count, RealToDisplRow(last + 1) - FromIndex);
+    if (!Grid->IsNode(d) || !Grid->GetNodeState(d)) continue;
+    const Integer last = std::min(NodeBlockLast(d), Grid->GetAllRowCount() - 1);
+    Count = std::max(Count, Grid->RealToDisplRow(last + 1) - FromIndex);
   }
   return std::min(Count, rows - FromIndex);
 }
 
-TNeoStringGrid::TLiftedRows TNeoStringGrid::LiftMovedRows(Integer FromIndex, Integer Count) {
+TNeoStringGrid::TLiftedRows TNeoStringGrid::TState::LiftMovedRows(Integer FromIndex, Integer Count) {
   TLiftedRows lifted;
   lifted.Count = Count;
-  if (!HasHiddenRows()) return lifted;
+  if (!Grid->HasHiddenRows()) return lifted;
   // The real rows of the move, ascending: the shown ones, then the hidden rows of the blocks.
   std::vector<Integer> leaving;
   std::vector<std::pair<Integer, Integer>> blocks;
   for (Integer d = FromIndex; d < FromIndex + Count; ++d) {
-    leaving.push_back(DisplToRealRow(d));
-    if (IsNode(d) && GetNodeState(d)) blocks.emplace_back(leaving.back() + 1, NodeBlockLast(d));
+    leaving.push_back(Grid->DisplToRealRow(d));
+    if (Grid->IsNode(d) && Grid->GetNodeState(d)) blocks.emplace_back(leaving.back() + 1, NodeBlockLast(d));
   }
   // A block inside one taken before finds its rows gone already.
   for (const auto& [first, last] : blocks) {
-    std::vector<TGridItem> rows = St().FGridItems.ExtractIfWithin(first, last, [](const TGridItem&) { return true; });
+    std::vector<TGridItem> rows = FGridItems.ExtractIfWithin(first, last, [](const TGridItem&) { return true; });
     for (TGridItem& item : rows) lifted.Hidden.push_back(std::move(item));
   }
   const auto shown = static_cast<std::ptrdiff_t>(leaving.size());
@@ -133,8 +133,8 @@ TNeoStringGrid::TLiftedRows TNeoStringGrid::LiftMovedRows(Integer FromIndex, Int
   lifted.Count = static_cast<Integer>(leaving.size());
   // The hidden rows that stay close up over the rows leaving before them.
   std::size_t before = 0;
-  for (Integer i = St().FGridItems.LowerBound(leaving.front()); i < St().FGridItems.Count(); ++i) {
-    TGridItem* item = St().FGridItems.At(i);
+  for (Integer i = FGridItems.LowerBound(leaving.front()); i < FGridItems.Count(); ++i) {
+    TGridItem* item = FGridItems.At(i);
     while (before < leaving.size() && leaving[before] < item->GetIdx()) ++before;
     item->SetIdx(item->GetIdx() - static_cast<Integer>(before));
   }
@@ -145,12 +145,12 @@ TNeoStringGrid::TLiftedRows TNeoStringGrid::LiftMovedRows(Integer FromIndex, Int
 
 // The rows open before the row shown at ToIndex (after the hidden rows above it, a contracted
 // node's block say), or past every hidden row at the end.
-void TNeoStringGrid::LandMovedRows(Integer ToIndex, TLiftedRows Lifted) {
-  if (St().FGridItems.Empty() && Lifted.Hidden.empty()) return;
-  const Integer at = St().FGridItems.DisplToReal(ToIndex);
-  St().FGridItems.Shift(at - 1, Lifted.Count);
+void TNeoStringGrid::TState::LandMovedRows(Integer ToIndex, TLiftedRows Lifted) {
+  if (FGridItems.Empty() && Lifted.Hidden.empty()) return;
+  const Integer at = FGridItems.DisplToReal(ToIndex);
+  FGridItems.Shift(at - 1, Lifted.Count);
   for (TGridItem& item : Lifted.Hidden) item.SetIdx(at + item.GetIdx());
-  St().FGridItems.Merge(std::move(Lifted.Hidden));
+  FGridItems.Merge(std::move(Lifted.Hidden));
 }
 
 Integer TNeoStringGrid::ColumnAtPosition(Integer Pos) {
@@ -170,29 +170,29 @@ Integer TNeoStringGrid::ColumnByHeader(const String& AValue) {
 
 // While grouped, the node rows hold the group texts in the first normal column: when another
 // column moves there, the texts stay at the column's new place.
-void TNeoStringGrid::KeepGroupHeaderTexts(Integer FromIndex, Integer ToIndex) {
-  if (ToIndex != GetFixedCols() || GetGroupColumn() < GetFixedCols()) return;
-  const Integer from = DisplToRealCol(FromIndex), to = DisplToRealCol(ToIndex);
-  for (Integer r = GetFixedRows(); r < GetRowCount() - St().FFixedFooters; ++r) {
-    if (!IsNode(r)) continue;
-    SetGridCell(from, r, GetGridCell(to, r));
-    SetGridCell(to, r, String());
+void TNeoStringGrid::TState::KeepGroupHeaderTexts(Integer FromIndex, Integer ToIndex) {
+  if (ToIndex != Grid->GetFixedCols() || Grid->GetGroupColumn() < Grid->GetFixedCols()) return;
+  const Integer from = Grid->DisplToRealCol(FromIndex), to = Grid->DisplToRealCol(ToIndex);
+  for (Integer r = Grid->GetFixedRows(); r < Grid->GetRowCount() - FFixedFooters; ++r) {
+    if (!Grid->IsNode(r)) continue;
+    Grid->SetGridCell(from, r, Grid->GetGridCell(to, r));
+    Grid->SetGridCell(to, r, String());
   }
 }
 
-void TNeoStringGrid::MoveFilterColumns(Integer RFrom, Integer RTo) {
-  for (Integer i = 0; i < St().FFilter->GetCount(); ++i) {
-    TFilterData* item = St().FFilter->GetItems(i);
+void TNeoStringGrid::TState::MoveFilterColumns(Integer RFrom, Integer RTo) {
+  for (Integer i = 0; i < FFilter->GetCount(); ++i) {
+    TFilterData* item = FFilter->GetItems(i);
     item->SetColumn(static_cast<SmallInt>(IndexAfterMove(item->GetColumn(), RFrom, RTo)));
   }
 }
 
 // The row's disabled mark goes with it too.
-void TNeoStringGrid::MoveModifiedFlag(Integer FromIndex, Integer ToIndex) {
+void TNeoStringGrid::TState::MoveModifiedFlag(Integer FromIndex, Integer ToIndex) {
   const auto move = [&](TIntList& List) {
-    while (List.GetCount() <= std::max({GetRowCount(), FromIndex, ToIndex})) List.Add(0);
+    while (List.GetCount() <= std::max({Grid->GetRowCount(), FromIndex, ToIndex})) List.Add(0);
     List.Move(FromIndex, ToIndex);
   };
-  if (GetShowModified()->GetEnabled()) move(*St().FModifiedRows);
-  if (St().FEnabledRows->GetCount() > 0) move(*St().FEnabledRows);
+  if (Grid->GetShowModified()->GetEnabled()) move(*FModifiedRows);
+  if (FEnabledRows->GetCount() > 0) move(*FEnabledRows);
 }

@@ -14,8 +14,8 @@ void TNeoStringGrid::NarrowDown(const String& ACondition, bool DoRemoveAccented,
 
 // A value with a blank is quoted, so that the blank takes part in matching and the wildcards
 // around it stay wildcards.
-void TNeoStringGrid::BuildNarrowDownItem(const String& ACondition, TNarrowDownOptions AOptions, Integer AColumn) {
-  TFilter* filter = GetFilter();
+void TNeoStringGrid::TState::BuildNarrowDownItem(const String& ACondition, TNarrowDownOptions AOptions, Integer AColumn) {
+  TFilter* filter = Grid->GetFilter();
   filter->Clear();
   TFilterData* item = filter->Add();
   if (AColumn == -1) {
@@ -24,7 +24,7 @@ void TNeoStringGrid::BuildNarrowDownItem(const String& ACondition, TNarrowDownOp
   } else {
     const String value = ACondition.find(u' ') != String::npos ? u"\"" + ACondition + u"\"" : ACondition;
     item->SetData(fcNormal);
-    item->SetCondition(St().FNarrowDownFromStart ? u"=" + value + u"*" : u"*" + value + u"*");
+    item->SetCondition(FNarrowDownFromStart ? u"=" + value + u"*" : u"*" + value + u"*");
   }
   item->SetRemoveAccented(AOptions.Contains(ndRemoveAccented));
   item->SetCaseSensitive(AOptions.Contains(ndCaseSensitive));
@@ -33,13 +33,13 @@ void TNeoStringGrid::BuildNarrowDownItem(const String& ACondition, TNarrowDownOp
 
 // Every typed character is one level, also one that leaves no row to test (the text before it
 // matched nothing): a deleted character then pops exactly the level its character pushed.
-void TNeoStringGrid::ApplyNarrowDownItem(const String& ACondition, TNarrowDownOptions AOptions, Integer AColumn) {
+void TNeoStringGrid::TState::ApplyNarrowDownItem(const String& ACondition, TNarrowDownOptions AOptions, Integer AColumn) {
   BuildNarrowDownItem(ACondition, AOptions, AColumn);
-  const Integer level = St().FFilterLevel;
-  ApplyFilter();
-  if (St().FFilterType == ftHide && St().FFilterLevel == level) {
+  const Integer level = FFilterLevel;
+  Grid->ApplyFilter();
+  if (FFilterType == ftHide && FFilterLevel == level) {
     TIntList none(0, 0);
-    HideRowList(&none);
+    Grid->HideRowList(&none);
   }
 }
 
@@ -63,13 +63,13 @@ void TNeoStringGrid::NarrowDown(const String& ACondition, TNarrowDownOptions AOp
   const auto last = St().FLastFilter.size();
   bool done = false;
   if (!St().FLastFilter.empty() && a.size() == last + 1 && a.starts_with(St().FLastFilter)) {
-    ApplyNarrowDownItem(a, AOptions, AColumn);
+    St().ApplyNarrowDownItem(a, AOptions, AColumn);
     done = true;
   } else if (!a.empty() && a.size() + 1 == last && St().FFilterLevel > 1 && St().FLastFilter.starts_with(a)) {
     if (St().FFilterType == ftHide) {
       RemoveLastFilter();
       // The filter says the text in force again, that of the level now on top.
-      BuildNarrowDownItem(a, AOptions, AColumn);
+      St().BuildNarrowDownItem(a, AOptions, AColumn);
       done = true;
     } else {
       unSuppressOpenRows();
@@ -78,7 +78,7 @@ void TNeoStringGrid::NarrowDown(const String& ACondition, TNarrowDownOptions AOp
   if (!done) {
     unSuppressOpenRows();
     RemoveAllFilters();
-    if (!a.empty()) ApplyNarrowDownItem(a, AOptions, AColumn);
+    if (!a.empty()) St().ApplyNarrowDownItem(a, AOptions, AColumn);
   }
   St().FLastFilter = a;
   St().FIsNarrowDown = !a.empty();

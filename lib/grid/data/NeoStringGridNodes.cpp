@@ -25,13 +25,13 @@ void TNeoStringGrid::SetCellNode(TCellNode* Value) { St().FCellNode->Assign(Valu
 
 Integer TNeoStringGrid::GetNodeColumn() { return St().FCellNode->GetNodeColumn(); }
 
-TCellGraphic* TNeoStringGrid::NodeGraphic(Integer ARow) {
-  if (ARow < 0 || ARow >= GetRowCount() || !HasCellProperties(GetNodeColumn(), ARow)) return nullptr;
-  TCellGraphic* graphic = GetCellGraphic(GetNodeColumn(), ARow);
+TCellGraphic* TNeoStringGrid::TState::NodeGraphic(Integer ARow) {
+  if (ARow < 0 || ARow >= Grid->GetRowCount() || !Grid->HasCellProperties(Grid->GetNodeColumn(), ARow)) return nullptr;
+  TCellGraphic* graphic = Grid->GetCellGraphic(Grid->GetNodeColumn(), ARow);
   return graphic && graphic->GetCellType() == ctNode ? graphic : nullptr;
 }
 
-bool TNeoStringGrid::IsNode(Integer ARow) { return NodeGraphic(ARow) != nullptr; }
+bool TNeoStringGrid::IsNode(Integer ARow) { return St().NodeGraphic(ARow) != nullptr; }
 
 bool TNeoStringGrid::IsSummary(Integer ARow) {
   if (ARow < 0 || ARow >= GetRowCount() || !HasCellProperties(0, ARow)) return false;
@@ -46,11 +46,11 @@ void TNeoStringGrid::MarkSummaryRow(Integer ARowReal) {
   TCellGraphic* own = CreateCellGraphic(0, row);
   if (!own) return;
   GetCellProperties(0, row)->SetGraphicObject(SummaryMark());
-  FreeCellGraphic(own);
+  St().FreeCellGraphic(own);
 }
 
 bool TNeoStringGrid::GetNodeState(Integer ARow) {
-  const TCellGraphic* graphic = NodeGraphic(ARow);
+  const TCellGraphic* graphic = St().NodeGraphic(ARow);
   return graphic && graphic->GetCellBoolean();
 }
 
@@ -67,12 +67,12 @@ Integer TNeoStringGrid::GetNodeLevel(Integer ARow) {
 }
 
 Integer TNeoStringGrid::GetNodeSpan(Integer ARow) {
-  const TCellGraphic* graphic = NodeGraphic(ARow);
+  const TCellGraphic* graphic = St().NodeGraphic(ARow);
   return graphic ? graphic->GetCellIndex() : -1;
 }
 
 void TNeoStringGrid::SetNodeSpan(Integer ARow, Integer Span) {
-  TCellGraphic* graphic = NodeGraphic(ARow);
+  TCellGraphic* graphic = St().NodeGraphic(ARow);
   if (!graphic) return;
   graphic->SetCellIndex(Span);
   const Integer level = GetNodeLevel(ARow);
@@ -81,21 +81,21 @@ void TNeoStringGrid::SetNodeSpan(Integer ARow, Integer Span) {
 }
 
 void TNeoStringGrid::UpdateNodeSpan(Integer ARow, Integer Delta) {
-  if (TCellGraphic* graphic = NodeGraphic(ARow)) graphic->SetCellIndex(graphic->GetCellIndex() + Delta);
+  if (TCellGraphic* graphic = St().NodeGraphic(ARow)) graphic->SetCellIndex(graphic->GetCellIndex() + Delta);
 }
 
 Integer TNeoStringGrid::GetSubNodeCount(Integer ARow) {
-  const TCellGraphic* graphic = NodeGraphic(ARow);
+  const TCellGraphic* graphic = St().NodeGraphic(ARow);
   return graphic ? graphic->GetCellErrFrom() : 0;
 }
 
 void TNeoStringGrid::UpdateSubNodeCount(Integer ARow, Integer Delta) {
-  if (TCellGraphic* graphic = NodeGraphic(ARow)) graphic->SetCellErrFrom(graphic->GetCellErrFrom() + Delta);
+  if (TCellGraphic* graphic = St().NodeGraphic(ARow)) graphic->SetCellErrFrom(graphic->GetCellErrFrom() + Delta);
 }
 
-void TNeoStringGrid::ChangeNodeCounts(Integer ARow, Integer Delta) {
-  UpdateNodeSpan(ARow, Delta);
-  UpdateSubNodeCount(ARow, Delta);
+void TNeoStringGrid::TState::ChangeNodeCounts(Integer ARow, Integer Delta) {
+  Grid->UpdateNodeSpan(ARow, Delta);
+  Grid->UpdateSubNodeCount(ARow, Delta);
 }
 
 Integer TNeoStringGrid::GetNodeSpanType(Integer ARow) {
@@ -108,24 +108,24 @@ Integer TNeoStringGrid::GetNodeSpanType(Integer ARow) {
   return 1;
 }
 
-Integer TNeoStringGrid::NextNodeRow(Integer ARow) {
-  for (Integer r = ARow + 1; r < GetRowCount(); ++r)
-    if (IsNode(r)) return r;
-  return GetRowCount();
+Integer TNeoStringGrid::TState::NextNodeRow(Integer ARow) {
+  for (Integer r = ARow + 1; r < Grid->GetRowCount(); ++r)
+    if (Grid->IsNode(r)) return r;
+  return Grid->GetRowCount();
 }
 
-Integer TNeoStringGrid::NodeBlockLast(Integer ARow) {
-  const Integer span = GetNodeSpan(ARow);
-  if (span < 1) return DisplToRealRow(NextNodeRow(ARow)) - 1;
-  return DisplToRealRow(ARow) + span - 1;
+Integer TNeoStringGrid::TState::NodeBlockLast(Integer ARow) {
+  const Integer span = Grid->GetNodeSpan(ARow);
+  if (span < 1) return Grid->DisplToRealRow(NextNodeRow(ARow)) - 1;
+  return Grid->DisplToRealRow(ARow) + span - 1;
 }
 
-void TNeoStringGrid::SetNodeCollapsed(Integer ARow, bool Collapsed) {
+void TNeoStringGrid::TState::SetNodeCollapsed(Integer ARow, bool Collapsed) {
   TCellGraphic* graphic = NodeGraphic(ARow);
   if (!graphic) return;
   graphic->SetCellBoolean(Collapsed);
-  for (Integer c = 0; c < GetColCount(); ++c)
-    if (HasCellProperties(c, ARow)) GetCellProperties(c, ARow)->SetMergeCollaps(Collapsed);
+  for (Integer c = 0; c < Grid->GetColCount(); ++c)
+    if (Grid->HasCellProperties(c, ARow)) Grid->GetCellProperties(c, ARow)->SetMergeCollaps(Collapsed);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -151,19 +151,19 @@ void TNeoStringGrid::AddNode(Integer ARowReal, Integer Span) {
   if (GetCol() == 0 && GetColCount() > 1) SetCol(1);
 }
 
-void TNeoStringGrid::DropNode(Integer ARow) {
-  const Integer span = GetNodeSpan(ARow), col = GetNodeColumn();
-  for (Integer r = ARow; r < ARow + span && r < GetRowCount(); ++r)
-    SetCellNodeLevel(col, r, std::max(GetCellNodeLevel(col, r) - 1, 0));
-  RemoveCellGraphicOfType(col, ARow, ctNode);
-  if (St().FNumNodes > 0) --St().FNumNodes;
+void TNeoStringGrid::TState::DropNode(Integer ARow) {
+  const Integer span = Grid->GetNodeSpan(ARow), col = Grid->GetNodeColumn();
+  for (Integer r = ARow; r < ARow + span && r < Grid->GetRowCount(); ++r)
+    Grid->SetCellNodeLevel(col, r, std::max(Grid->GetCellNodeLevel(col, r) - 1, 0));
+  Grid->RemoveCellGraphicOfType(col, ARow, ctNode);
+  if (FNumNodes > 0) --FNumNodes;
 }
 
 void TNeoStringGrid::RemoveNode(Integer ARowReal) {
   ExpandNodeRows(ARowReal);
   const Integer row = RealToDisplRow(ARowReal);
   if (!IsNode(row)) return;
-  DropNode(row);
+  St().DropNode(row);
   Invalidate();
 }
 
@@ -171,7 +171,7 @@ void TNeoStringGrid::RemoveAllNodes() {
   for (Integer r = 0; r < GetRowCount(); ++r) {
     if (!IsNode(r)) continue;
     ExpandNode(DisplToRealRow(r));
-    DropNode(r);
+    St().DropNode(r);
   }
   Invalidate();
 }
@@ -238,8 +238,8 @@ void TNeoStringGrid::ExpandNode(Integer ARowReal) {
 void TNeoStringGrid::ExpandNodeRows(Integer ARowReal) {
   const Integer row = RealToDisplRow(ARowReal);
   if (!GetNodeState(row)) return;
-  SetNodeCollapsed(row, false);
-  const Integer first = ARowReal + 1, last = NodeBlockLast(row), span = GetNodeSpan(row);
+  St().SetNodeCollapsed(row, false);
+  const Integer first = ARowReal + 1, last = St().NodeBlockLast(row), span = GetNodeSpan(row);
   const Integer top = GetTopRow(), current = GetRow();
   const bool disjunct = St().FMouseActions->GetDisjunctRowSelect(), rowSelect = GetOptions().Contains(goRowSelect);
   const bool bracket = St().FNumCellControls == 0;
@@ -254,9 +254,9 @@ void TNeoStringGrid::ExpandNodeRows(Integer ARowReal) {
     if (St().FFilterType == ftSuppress) {
       UnSuppressRows(row + 1, row + span - 1);
       for (Integer r = row + 1; r < row + span && r < GetRowCount(); ++r)
-        if (GetNodeState(r)) SetNodeCollapsed(r, false);
+        if (GetNodeState(r)) St().SetNodeCollapsed(r, false);
     } else {
-      MergeBackHidden(St().FGridItems.ExtractIfWithin(first, last, [](const TGridItem& Item) { return !Item.GetFiltered(); }));
+      St().MergeBackHidden(St().FGridItems.ExtractIfWithin(first, last, [](const TGridItem& Item) { return !Item.GetFiltered(); }));
     }
     if (rowSelect) {
       SetOptions(GetOptions() + goRowSelect);
@@ -273,8 +273,8 @@ void TNeoStringGrid::ContractNode(Integer ARowReal) {
   St().FForceSel = true;
   const Integer row = RealToDisplRow(ARowReal);
   if (!IsNode(row) || GetNodeState(row)) return;
-  const Integer last = NodeBlockLast(row);
-  SetNodeCollapsed(row, true);
+  const Integer last = St().NodeBlockLast(row);
+  St().SetNodeCollapsed(row, true);
   if (St().FFilterType == ftSuppress) {
     SuppressRows(row + 1, RealToDisplRow(last + 1) - 1);
   } else {
@@ -283,7 +283,7 @@ void TNeoStringGrid::ContractNode(Integer ARowReal) {
     const Integer end = std::min(RealToDisplRow(last + 1), GetRowCount());
     for (Integer b = row + 1; b < end; ++b) {
       if (!GetNodeState(b)) continue;
-      SetNodeCollapsed(b, false);
+      St().SetNodeCollapsed(b, false);
       if (TControl* control = GetCellControls(1, b + 1)) control->SetVisible(false);
     }
     HideRows(ARowReal + 1, last);
@@ -311,7 +311,7 @@ void TNeoStringGrid::ExpandAll() {
   {
     const auto endUpdate = ScopeExit([&] { EndUpdate(); });
     for (Integer r = GetFixedRows(); r < GetRowCount(); ++r)
-      if (IsNode(r)) SetNodeCollapsed(r, false);
+      if (IsNode(r)) St().SetNodeCollapsed(r, false);
   }
   if (GetSearchFooter()->GetVisible()) {
     SetWidth(GetWidth() + 1);
@@ -328,7 +328,7 @@ void TNeoStringGrid::ContractAll() {
     const bool disjunct = St().FMouseActions->GetDisjunctRowSelect(), blocked = St().FBlockCellChanging;
     const auto unblock = ScopeExit([&] { St().FBlockCellChanging = blocked; });
     St().FBlockCellChanging = true;
-    RunRowRemoval(true, [&] {
+    St().RunRowRemoval(true, [&] {
       const Integer top = GetTopRow(), current = GetRow();
       // HideRowList takes the rows' modified and disabled marks out.
       if (disjunct) EraseListed(St().FRowSelect, Rows);
@@ -344,7 +344,7 @@ void TNeoStringGrid::ContractAll() {
         item->SetLevel(0);
       }
       St().FMaxRowCount = std::max(St().FMaxRowCount - static_cast<Integer>(Rows.size()), GetRowCount());
-      PlaceRowAfterRemoval(current, top);
+      St().PlaceRowAfterRemoval(current, top);
     });
   };
   if (St().FFilterType == ftSuppress) {
@@ -359,7 +359,7 @@ void TNeoStringGrid::ContractAll() {
   {
     const auto endUpdate = ScopeExit([&] { EndUpdate(); });
     // Only what nodes hid comes back: rows a filter level took away stay hidden.
-    MergeBackHidden(St().FGridItems.ExtractIf([](const TGridItem& Item) { return !Item.GetFiltered(); }));
+    St().MergeBackHidden(St().FGridItems.ExtractIf([](const TGridItem& Item) { return !Item.GetFiltered(); }));
     // The node rows, in one pass over the rows that has the rows ahead read meanwhile (each row is
     // a block of memory of its own): a million rows are walked once, not once for each step below.
     std::vector<Integer> nodes;
@@ -370,7 +370,7 @@ void TNeoStringGrid::ContractAll() {
         if (IsNode(r)) nodes.push_back(r);
       }
     }
-    for (const Integer r : nodes) SetNodeCollapsed(r, false);
+    for (const Integer r : nodes) St().SetNodeCollapsed(r, false);
     // Cell controls follow each node's own contraction; without them every block goes in one pass.
     // Bottom up either way: contracting a node moves no row above it.
     if (St().FNumCellControls > 0) {
@@ -382,7 +382,7 @@ void TNeoStringGrid::ContractAll() {
       std::vector<TNodeBlock> blocks;
       for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
         const Integer r = *node;
-        const Integer end = std::min(RealToDisplRow(NodeBlockLast(r) + 1), count);
+        const Integer end = std::min(RealToDisplRow(St().NodeBlockLast(r) + 1), count);
         Integer taken = 0;
         for (Integer x = cover.Next(r + 1); x < end; x = cover.Next(x)) {
           cover.Take(x);
@@ -391,7 +391,7 @@ void TNeoStringGrid::ContractAll() {
         blocks.push_back({r, taken});
       }
       // A node inside another's block keeps its rows hidden and reads as expanded.
-      for (const TNodeBlock& b : blocks) SetNodeCollapsed(b.Row, !cover.Taken(b.Row));
+      for (const TNodeBlock& b : blocks) St().SetNodeCollapsed(b.Row, !cover.Taken(b.Row));
       std::vector<Integer> rows;
       for (Integer x = GetFixedRows(); x < count; ++x)
         if (cover.Taken(x)) rows.push_back(x);
@@ -450,7 +450,7 @@ void TNeoStringGrid::InsertChildRow(Integer ARowReal, Integer InsertAt) {
   if (parent != -1) {
     ExpandNode(parentReal);
     parent = RealToDisplRow(parentReal);
-    ChangeNodeCounts(parent, 1);
+    St().ChangeNodeCounts(parent, 1);
     level = GetNodeLevel(parent);
   }
   // Every enclosing node of a lower level grows by the row too.
@@ -462,7 +462,7 @@ void TNeoStringGrid::InsertChildRow(Integer ARowReal, Integer InsertAt) {
     const Integer real = DisplToRealRow(a);
     ExpandNode(real);
     a = RealToDisplRow(real);
-    ChangeNodeCounts(a, 1);
+    St().ChangeNodeCounts(a, 1);
     l = GetNodeLevel(a);
   }
   row = RealToDisplRow(ARowReal);
@@ -495,17 +495,17 @@ void TNeoStringGrid::InsertChildRow(Integer ARowReal, Integer InsertAt) {
 
 void TNeoStringGrid::RemoveChildRow(Integer ARowReal) {
   const Integer row = RealToDisplRow(ARowReal);
-  ShiftCellControlRows(DisplToRealRow(row), -1);
+  St().ShiftCellControlRows(DisplToRealRow(row), -1);
   Integer parent = GetParentRow(row);
   if (parent != -1) {
     const Integer level = GetNodeLevel(parent);
-    if (GetNodeSpan(parent) > 1) ChangeNodeCounts(parent, -1);
+    if (GetNodeSpan(parent) > 1) St().ChangeNodeCounts(parent, -1);
     for (;;) {
       ExpandNode(DisplToRealRow(parent));
       if (GetNodeLevel(parent) <= 1) break;
       parent = GetParentRow(parent);
       if (parent == -1 || GetNodeLevel(parent) >= level) break;
-      if (GetNodeSpan(parent) > 1) ChangeNodeCounts(parent, -1);
+      if (GetNodeSpan(parent) > 1) St().ChangeNodeCounts(parent, -1);
     }
   }
   DeleteRowRange(row, 1);

@@ -35,10 +35,10 @@ void WalkRuns(Integer First, Integer Last, const std::function<bool(Integer)>& C
 // ---------------------------------------------------------------------------------------------
 // Rows by selection
 // ---------------------------------------------------------------------------------------------
-std::vector<bool> TNeoStringGrid::NormalRowFlags() {
-  const Integer first = GetFixedRows(), last = GetRowCount() - St().FFixedFooters - 1;
+std::vector<bool> TNeoStringGrid::TState::NormalRowFlags() {
+  const Integer first = Grid->GetFixedRows(), last = Grid->GetRowCount() - FFixedFooters - 1;
   std::vector<bool> flags;
-  for (Integer r = first; r <= last; ++r) flags.push_back(IsDisplRowSelected(r));
+  for (Integer r = first; r <= last; ++r) flags.push_back(Grid->IsDisplRowSelected(r));
   return flags;
 }
 
@@ -47,7 +47,7 @@ void TNeoStringGrid::RemoveSelectedRows() {
   const auto endUpdate = ScopeExit([&] { EndUpdate(); });
   const Integer first = GetFixedRows();
   if (St().FMouseActions->GetDisjunctRowSelect()) {
-    const std::vector<bool> selected = NormalRowFlags();
+    const std::vector<bool> selected = St().NormalRowFlags();
     // From the bottom up, one removal per run of selected rows.
     Integer runEnd = -1;
     for (Integer r = first + static_cast<Integer>(selected.size()) - 1; r >= first; --r) {
@@ -73,7 +73,7 @@ void TNeoStringGrid::RemoveUnSelectedRows() {
   const auto endUpdate = ScopeExit([&] { EndUpdate(); });
   const Integer first = GetFixedRows();
   if (St().FMouseActions->GetDisjunctRowSelect()) {
-    const std::vector<bool> selected = NormalRowFlags();
+    const std::vector<bool> selected = St().NormalRowFlags();
     for (Integer r = first + static_cast<Integer>(selected.size()) - 1; r >= first; --r)
       if (!selected[static_cast<std::size_t>(r - first)]) DeleteRowRange(r, 1);
   } else {
@@ -89,19 +89,19 @@ void TNeoStringGrid::RemoveUnSelectedRows() {
     ResetRowSelect();
 }
 
-void TNeoStringGrid::HideSelectedRows() { HideRowsBySelection(true); }
+void TNeoStringGrid::HideSelectedRows() { St().HideRowsBySelection(true); }
 
-void TNeoStringGrid::HideUnSelectedRows() { HideRowsBySelection(false); }
+void TNeoStringGrid::HideUnSelectedRows() { St().HideRowsBySelection(false); }
 
-void TNeoStringGrid::HideRowsBySelection(bool Selected) {
-  BeginUpdate();
-  const auto endUpdate = ScopeExit([&] { EndUpdate(); });
+void TNeoStringGrid::TState::HideRowsBySelection(bool Selected) {
+  Grid->BeginUpdate();
+  const auto endUpdate = ScopeExit([&] { Grid->EndUpdate(); });
   const std::vector<bool> flags = NormalRowFlags();
   TIntList rows(0, 0);
   for (std::size_t i = 0; i < flags.size(); ++i)
-    if (flags[i] == Selected) rows.Add(GetFixedRows() + static_cast<Integer>(i));
+    if (flags[i] == Selected) rows.Add(Grid->GetFixedRows() + static_cast<Integer>(i));
   // An empty list would still count a filter level that hides nothing.
-  if (rows.GetCount() > 0) HideRowList(&rows);
+  if (rows.GetCount() > 0) Grid->HideRowList(&rows);
 }
 
 void TNeoStringGrid::ClearSelection() {
@@ -149,27 +149,27 @@ void TNeoStringGrid::RemoveDuplicates(Integer ACol, bool DoCase) {
 // ---------------------------------------------------------------------------------------------
 // Columns by selection
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::RemoveSelectedCols() { RemoveColsBySelection(true); }
+void TNeoStringGrid::RemoveSelectedCols() { St().RemoveColsBySelection(true); }
 
 void TNeoStringGrid::RemoveUnSelectedCols() {
-  RemoveColsBySelection(false);
+  St().RemoveColsBySelection(false);
   ClearColSelect();
 }
 
 // The normal columns (display indexes, from the right) whose selection state is Selected go, each
 // through its real column; hidden columns and the fixed columns on both sides stay.
-void TNeoStringGrid::RemoveColsBySelection(bool Selected) {
-  BeginUpdate();
-  const auto endUpdate = ScopeExit([&] { EndUpdate(); });
-  const bool disjunct = St().FMouseActions->GetDisjunctColSelect();
-  const TGridRect s = GetSelection();
-  const Integer first = GetFixedCols(), last = GetColCount() - St().FFixedRightCols - 1;
+void TNeoStringGrid::TState::RemoveColsBySelection(bool Selected) {
+  Grid->BeginUpdate();
+  const auto endUpdate = ScopeExit([&] { Grid->EndUpdate(); });
+  const bool disjunct = FMouseActions->GetDisjunctColSelect();
+  const TGridRect s = Grid->GetSelection();
+  const Integer first = Grid->GetFixedCols(), last = Grid->GetColCount() - FFixedRightCols - 1;
   std::vector<bool> flags;
-  for (Integer c = first; c <= last; ++c) flags.push_back(disjunct ? GetColSelect(c) : c >= s.Left && c <= s.Right);
+  for (Integer c = first; c <= last; ++c) flags.push_back(disjunct ? Grid->GetColSelect(c) : c >= s.Left && c <= s.Right);
   for (Integer c = last; c >= first; --c) {
     if (flags[static_cast<std::size_t>(c - first)] != Selected) continue;
-    RemoveCols(DisplToRealCol(c), 1);
-    if (disjunct && c < static_cast<Integer>(St().FColSelect.size())) St().FColSelect.erase(St().FColSelect.begin() + c);
+    Grid->RemoveCols(Grid->DisplToRealCol(c), 1);
+    if (disjunct && c < static_cast<Integer>(FColSelect.size())) FColSelect.erase(FColSelect.begin() + c);
   }
 }
 

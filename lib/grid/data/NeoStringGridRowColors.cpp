@@ -6,31 +6,32 @@
 // Any other cell keeps its object (its merge, read-only flag, font, graphic and user object) and
 // only has the colour reset.
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
-bool TNeoStringGrid::CellHoldsNothingButColours(Integer ACol, Integer ARow) {
-  TCellProperties* props = GetCellProperties(ACol, ARow);
-  return props->GetBrushColor() == clNone && GetGridCell(ACol, ARow).empty() && props->GetCellObject() == 0 &&
-         !IsMergedCell(ACol, ARow);
+bool TNeoStringGrid::TState::CellHoldsNothingButColours(Integer ACol, Integer ARow) {
+  TCellProperties* props = Grid->GetCellProperties(ACol, ARow);
+  return props->GetBrushColor() == clNone && Grid->GetGridCell(ACol, ARow).empty() && props->GetCellObject() == 0 &&
+         !Grid->IsMergedCell(ACol, ARow);
 }
 
-void TNeoStringGrid::ApplyRowColor(Integer ARow, TColor AColor, void (TCellProperties::*Set)(TColor)) {
-  for (Integer c = GetFixedCols(); c < TotalColCount(); ++c) {
+void TNeoStringGrid::TState::ApplyRowColor(Integer ARow, TColor AColor, void (TCellProperties::*Set)(TColor)) {
+  for (Integer c = Grid->GetFixedCols(); c < Grid->TotalColCount(); ++c) {
     if (AColor != clNone) {
-      (GetCellProperties(c, ARow)->*Set)(AColor);
-    } else if (HasCellProperties(c, ARow)) {
-      (GetCellProperties(c, ARow)->*Set)(clNone);
-      if (CellHoldsNothingButColours(c, ARow)) FreeCellProperties(c, ARow);
+      (Grid->GetCellProperties(c, ARow)->*Set)(AColor);
+    } else if (Grid->HasCellProperties(c, ARow)) {
+      (Grid->GetCellProperties(c, ARow)->*Set)(clNone);
+      if (CellHoldsNothingButColours(c, ARow)) Grid->FreeCellProperties(c, ARow);
     }
   }
-  RepaintRow(ARow);
+  Grid->RepaintRow(ARow);
 }
 
-void TNeoStringGrid::SetRowColor(Integer ARow, TColor AColor) { ApplyRowColor(ARow, AColor, &TCellProperties::SetBrushColor); }
+void TNeoStringGrid::SetRowColor(Integer ARow, TColor AColor) { St().ApplyRowColor(ARow, AColor, &TCellProperties::SetBrushColor); }
 
 void TNeoStringGrid::SetRowColorTo(Integer ARow, TColor AColor) {
-  ApplyRowColor(ARow, AColor, &TCellProperties::SetBrushColorTo);
+  St().ApplyRowColor(ARow, AColor, &TCellProperties::SetBrushColorTo);
 }
 
 void TNeoStringGrid::SetRowFontColor(Integer ARow, TColor AColor) {
-  ApplyRowColor(ARow, AColor, &TCellProperties::SetFontColor);
+  St().ApplyRowColor(ARow, AColor, &TCellProperties::SetFontColor);
 }

@@ -109,52 +109,52 @@ bool RemoveAroundOpenedNodes(TNeoStringGrid& Grid, Integer RowIndex, Integer RCo
 // ---------------------------------------------------------------------------------------------
 // Moving cells
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::MoveCell(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow) {
-  SetCells(ToCol, ToRow, GetCells(FromCol, FromRow));
-  SetCellSlot(ToCol, ToRow, GetCellSlot(FromCol, FromRow));
+void TNeoStringGrid::TState::MoveCell(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow) {
+  Grid->SetCells(ToCol, ToRow, Grid->GetCells(FromCol, FromRow));
+  Grid->SetCellSlot(ToCol, ToRow, Grid->GetCellSlot(FromCol, FromRow));
 }
 
-void TNeoStringGrid::DropCell(Integer ACol, Integer ARow) {
-  SetCells(ACol, ARow, String());
-  SetCellSlot(ACol, ARow, {});
+void TNeoStringGrid::TState::DropCell(Integer ACol, Integer ARow) {
+  Grid->SetCells(ACol, ARow, String());
+  Grid->SetCellSlot(ACol, ARow, {});
 }
 
-void TNeoStringGrid::CloseStoredRows(Integer RowIndex, Integer RCount, bool MoveHeights) {
-  const Integer count = GetRowCount();
-  ResetStoredRows(RowIndex, RCount);
-  RotateStoredRows(RowIndex, RowIndex + RCount, count);
-  if (MoveHeights) RotateRowHeights(RowIndex, RowIndex + RCount, count);
+void TNeoStringGrid::TState::CloseStoredRows(Integer RowIndex, Integer RCount, bool MoveHeights) {
+  const Integer count = Grid->GetRowCount();
+  Grid->ResetStoredRows(RowIndex, RCount);
+  Grid->RotateStoredRows(RowIndex, RowIndex + RCount, count);
+  if (MoveHeights) Grid->RotateRowHeights(RowIndex, RowIndex + RCount, count);
 }
 
-void TNeoStringGrid::CloseHiddenRowGaps(Integer RowIndex, Integer RCount) {
-  if (!HasHiddenRows() || St().FKeepHiddenIdx) return;
+void TNeoStringGrid::TState::CloseHiddenRowGaps(Integer RowIndex, Integer RCount) {
+  if (!Grid->HasHiddenRows() || FKeepHiddenIdx) return;
   // From the bottom, so that the real index of each row above is still the one it had.
-  for (Integer r = RowIndex + RCount - 1; r >= RowIndex; --r) ShiftHiddenRows(DisplToRealRow(r), -1);
+  for (Integer r = RowIndex + RCount - 1; r >= RowIndex; --r) Grid->ShiftHiddenRows(Grid->DisplToRealRow(r), -1);
 }
 
 // The new rows take the real index of the row now at RowIndex (past every hidden row when RowIndex
 // is the row count): the hidden rows from there on move down with the rows they sit among, those
 // before it (the block of a contracted node just above, say) stay.
-void TNeoStringGrid::OpenHiddenRowGap(Integer RowIndex, Integer RCount) {
-  if (!HasHiddenRows() || St().FKeepHiddenIdx) return;
-  ShiftHiddenRows(DisplToRealRow(RowIndex) - 1, RCount);
+void TNeoStringGrid::TState::OpenHiddenRowGap(Integer RowIndex, Integer RCount) {
+  if (!Grid->HasHiddenRows() || FKeepHiddenIdx) return;
+  Grid->ShiftHiddenRows(Grid->DisplToRealRow(RowIndex) - 1, RCount);
 }
 
-void TNeoStringGrid::ShiftCellControlRows(Integer FromReal, Integer Delta) {
-  for (Integer i = 0; i < St().FControlList->GetCount(); ++i) {
-    TControlItem* item = St().FControlList->GetControl(i);
+void TNeoStringGrid::TState::ShiftCellControlRows(Integer FromReal, Integer Delta) {
+  for (Integer i = 0; i < FControlList->GetCount(); ++i) {
+    TControlItem* item = FControlList->GetControl(i);
     if (item->GetY() >= FromReal) item->SetY(item->GetY() + Delta);
   }
 }
 
-void TNeoStringGrid::DropCellControlsOfRows(Integer RowIndex, Integer RCount) {
-  if (St().FNumCellControls <= 0) return;
-  for (Integer i = St().FControlList->GetCount() - 1; i >= 0; --i) {
-    TControlItem* item = St().FControlList->GetControl(i);
-    const Integer displ = RealToDisplRow(item->GetY());
-    if (displ < RowIndex || displ >= RowIndex + RCount || IsHiddenRow(item->GetY())) continue;
+void TNeoStringGrid::TState::DropCellControlsOfRows(Integer RowIndex, Integer RCount) {
+  if (FNumCellControls <= 0) return;
+  for (Integer i = FControlList->GetCount() - 1; i >= 0; --i) {
+    TControlItem* item = FControlList->GetControl(i);
+    const Integer displ = Grid->RealToDisplRow(item->GetY());
+    if (displ < RowIndex || displ >= RowIndex + RCount || Grid->IsHiddenRow(item->GetY())) continue;
     item->GetControl()->SetVisible(false);
-    St().FControlList->RemoveControl(i);
+    FControlList->RemoveControl(i);
   }
 }
 
@@ -164,7 +164,7 @@ void TNeoStringGrid::DropCellControlsOfRows(Integer RowIndex, Integer RCount) {
 void TNeoStringGrid::InsertRows(Integer RowIndex, Integer RCount) {
   if (RowIndex < 0 || RCount <= 0) return;
   RowIndex = std::min(RowIndex, LastOpeningRow(GetRowCount(), GetFloatingFooter()->GetVisible()));
-  OpenHiddenRowGap(RowIndex, RCount);
+  St().OpenHiddenRowGap(RowIndex, RCount);
   InsertRowsAt(RowIndex, RCount, true);
 }
 
@@ -175,7 +175,7 @@ void TNeoStringGrid::InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateC
   if (IsSelectionHidden() || GetCol() >= GetColCount() || GetRow() >= GetRowCount()) UnHideSelection();
   // What the store still keeps past the count belongs to no row: it is freed before the rows it
   // sits in come back as new ones (or as the floating footer's).
-  FreeRowObjects(GetRowCount(), RCount);
+  St().FreeRowObjects(GetRowCount(), RCount);
   SetRowCount(GetRowCount() + RCount);
   if (St().FNavigation->GetKeepHorizScroll()) SetLeftCol(leftCol);
   // A visible floating footer has moved to the new last row; the rows opened before it (past the
@@ -188,7 +188,7 @@ void TNeoStringGrid::InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateC
   if (GetShowModified()->GetEnabled()) InsertZeros(*St().FModifiedRows, RowIndex, RCount);
   InsertZeros(*St().FEnabledRows, RowIndex, RCount);
   if (UpdateCellControls && St().FNumCellControls > 0) {
-    ShiftCellControlRows(DisplToRealRow(RowIndex), RCount);
+    St().ShiftCellControlRows(DisplToRealRow(RowIndex), RCount);
     CellControlsUpdate();
   }
   if (!BeingDestroyed()) DoCellsChanged(TRect{0, RowIndex, GetColCount() - 1, RowIndex + RCount});
@@ -205,7 +205,7 @@ void TNeoStringGrid::OpenRows(const std::vector<Integer>& Targets) {
   const Integer leftCol = GetLeftCol();
   if (IsSelectionHidden() || GetCol() >= GetColCount() || GetRow() >= GetRowCount()) UnHideSelection();
   const Integer r0 = GetRowCount();
-  FreeRowObjects(r0, m);
+  St().FreeRowObjects(r0, m);
   SetRowCount(r0 + m);
   if (St().FNavigation->GetKeepHorizScroll()) SetLeftCol(leftCol);
   ResetStoredRows(r0, m);
@@ -241,39 +241,39 @@ void TNeoStringGrid::AddRow() {
 // ---------------------------------------------------------------------------------------------
 // Removing rows
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::RunRowRemoval(bool NoFooters, const std::function<void()>& Removal) {
-  const bool entered = St().FEntered, cellControls = St().FCcuCall, hideLastRow = GetHideLastRow();
-  const bool disjunct = St().FMouseActions->GetDisjunctRowSelect(), footer = GetFloatingFooter()->GetVisible();
-  const Integer fixedFooters = St().FFixedFooters;
+void TNeoStringGrid::TState::RunRowRemoval(bool NoFooters, const std::function<void()>& Removal) {
+  const bool entered = FEntered, cellControls = FCcuCall, hideLastRow = Grid->GetHideLastRow();
+  const bool disjunct = FMouseActions->GetDisjunctRowSelect(), footer = Grid->GetFloatingFooter()->GetVisible();
+  const Integer fixedFooters = FFixedFooters;
   const auto restore = ScopeExit([&] {
-    EndUpdate();
-    SetHideLastRow(hideLastRow);
-    St().FMouseActions->SetDisjunctRowSelect(disjunct);
-    if (footer) GetFloatingFooter()->SetVisible(true);
-    St().FFixedFooters = fixedFooters;
-    St().FCcuCall = cellControls;
-    St().FEntered = entered;
+    Grid->EndUpdate();
+    Grid->SetHideLastRow(hideLastRow);
+    FMouseActions->SetDisjunctRowSelect(disjunct);
+    if (footer) Grid->GetFloatingFooter()->SetVisible(true);
+    FFixedFooters = fixedFooters;
+    FCcuCall = cellControls;
+    FEntered = entered;
   });
-  St().FEntered = false;
-  if (footer) GetFloatingFooter()->SetVisible(false);
-  St().FMouseActions->SetDisjunctRowSelect(false);
+  FEntered = false;
+  if (footer) Grid->GetFloatingFooter()->SetVisible(false);
+  FMouseActions->SetDisjunctRowSelect(false);
   if (NoFooters) {
-    St().FFixedFooters = 0;
-    St().FCcuCall = false;
+    FFixedFooters = 0;
+    FCcuCall = false;
   }
-  BeginUpdate();
+  Grid->BeginUpdate();
   Removal();
 }
 
-void TNeoStringGrid::PlaceRowAfterRemoval(Integer OldRow, Integer OldTop) {
-  const Integer lastNormal = GetRowCount() - GetFixedFooters() - 1;
-  if (OldRow >= GetFixedRows() && OldRow <= lastNormal) {
-    SetRow(OldRow);
-    SetTopRow(OldTop);
-  } else if (lastNormal >= GetFixedRows()) {
-    SetRow(lastNormal);
+void TNeoStringGrid::TState::PlaceRowAfterRemoval(Integer OldRow, Integer OldTop) {
+  const Integer lastNormal = Grid->GetRowCount() - Grid->GetFixedFooters() - 1;
+  if (OldRow >= Grid->GetFixedRows() && OldRow <= lastNormal) {
+    Grid->SetRow(OldRow);
+    Grid->SetTopRow(OldTop);
+  } else if (lastNormal >= Grid->GetFixedRows()) {
+    Grid->SetRow(lastNormal);
   } else {
-    HideSelection();
+    Grid->HideSelection();
   }
 }
 
@@ -282,21 +282,21 @@ void TNeoStringGrid::RemoveRows(Integer RowIndex, Integer RCount) {
   RCount = std::min(RCount, GetRowCount() - RowIndex);
   if (RowIndex < 0 || RCount <= 0) return;
   if (RemoveAroundOpenedNodes(*this, RowIndex, RCount, [this](Integer At, Integer N) { RemoveRows(At, N); })) return;
-  if (St().FNumCellControls > 0) ShiftCellControlRows(DisplToRealRow(RowIndex + RCount), -RCount);
+  if (St().FNumCellControls > 0) St().ShiftCellControlRows(DisplToRealRow(RowIndex + RCount), -RCount);
   const std::vector<TCutBlock> blocks = FMergeCount > 0 ? SplitCutBlocks(*this, RowIndex, RCount) : std::vector<TCutBlock>{};
-  FreeRowObjects(RowIndex, RCount);
+  St().FreeRowObjects(RowIndex, RCount);
   if (GetRowCount() > GetFixedRows() && GetColCount() > GetFixedCols())
     SelectCell(std::clamp(GetCol(), GetFixedCols(), GetColCount() - 1),
                std::clamp(GetRow(), GetFixedRows(), GetRowCount() - 1));
   const bool disjunct = St().FMouseActions->GetDisjunctRowSelect();
-  RunRowRemoval(false, [&] {
+  St().RunRowRemoval(false, [&] {
     const Integer top = GetTopRow(), row = GetRow();
-    CloseHiddenRowGaps(RowIndex, RCount);
-    DropRowSideEntries(RowIndex, RCount, disjunct);
-    CloseStoredRows(RowIndex, RCount, true);
-    SetRowCountKeepingFixedRows(GetRowCount() - RCount);
+    St().CloseHiddenRowGaps(RowIndex, RCount);
+    St().DropRowSideEntries(RowIndex, RCount, disjunct);
+    St().CloseStoredRows(RowIndex, RCount, true);
+    St().SetRowCountKeepingFixedRows(GetRowCount() - RCount);
     St().FMaxRowCount = std::max(St().FMaxRowCount - RCount, GetRowCount());
-    PlaceRowAfterRemoval(row, top);
+    St().PlaceRowAfterRemoval(row, top);
   });
   MergeCutBlocks(*this, blocks, RowIndex, RCount);
   DoCellsChanged(TRect{0, RowIndex, GetColCount() - 1, RowIndex + RCount});
@@ -306,41 +306,41 @@ void TNeoStringGrid::RemoveRows(Integer RowIndex, Integer RCount) {
   UpdateSearchPanel();
 }
 
-void TNeoStringGrid::DropRowSideEntries(Integer RowIndex, Integer RCount, bool Disjunct) {
-  if (GetShowModified()->GetEnabled()) DeleteEntries(*St().FModifiedRows, RowIndex, RCount);
-  DeleteEntries(*St().FEnabledRows, RowIndex, RCount);
-  if (Disjunct && RowIndex < static_cast<Integer>(St().FRowSelect.size())) {
-    const auto from = St().FRowSelect.begin() + RowIndex;
-    St().FRowSelect.erase(from, from + std::min<std::ptrdiff_t>(RCount, St().FRowSelect.end() - from));
+void TNeoStringGrid::TState::DropRowSideEntries(Integer RowIndex, Integer RCount, bool Disjunct) {
+  if (Grid->GetShowModified()->GetEnabled()) DeleteEntries(*FModifiedRows, RowIndex, RCount);
+  DeleteEntries(*FEnabledRows, RowIndex, RCount);
+  if (Disjunct && RowIndex < static_cast<Integer>(FRowSelect.size())) {
+    const auto from = FRowSelect.begin() + RowIndex;
+    FRowSelect.erase(from, from + std::min<std::ptrdiff_t>(RCount, FRowSelect.end() - from));
   }
 }
 
 // The rows' cells stay with the hidden-row entries that took them: the store only lets go of them,
 // and the cell controls stay recorded on their real rows.
-void TNeoStringGrid::CutDisplayRows(Integer RowIndex, Integer RCount) {
-  const bool disjunct = St().FMouseActions->GetDisjunctRowSelect();
+void TNeoStringGrid::TState::CutDisplayRows(Integer RowIndex, Integer RCount) {
+  const bool disjunct = FMouseActions->GetDisjunctRowSelect();
   RunRowRemoval(true, [&] {
-    const Integer top = GetTopRow(), row = GetRow();
+    const Integer top = Grid->GetTopRow(), row = Grid->GetRow();
     DropRowSideEntries(RowIndex, RCount, disjunct);
     CloseStoredRows(RowIndex, RCount, true);
-    SetRowCountKeepingFixedRows(GetRowCount() - RCount);
-    St().FMaxRowCount = std::max(St().FMaxRowCount - RCount, GetRowCount());
+    SetRowCountKeepingFixedRows(Grid->GetRowCount() - RCount);
+    FMaxRowCount = std::max(FMaxRowCount - RCount, Grid->GetRowCount());
     PlaceRowAfterRemoval(row, top);
   });
-  DoCellsChanged(TRect{0, RowIndex, GetColCount() - 1, RowIndex + RCount});
+  Grid->DoCellsChanged(TRect{0, RowIndex, Grid->GetColCount() - 1, RowIndex + RCount});
 }
 
 void TNeoStringGrid::RemoveRowsEx(Integer RowIndex, Integer RCount) {
   RCount = std::min(RCount, GetRowCount() - RowIndex);
   if (RowIndex < 0 || RCount <= 0) return;
   const Integer row = GetRow(), top = GetTopRow();
-  CloseHiddenRowGaps(RowIndex, RCount);
+  St().CloseHiddenRowGaps(RowIndex, RCount);
   BeginUpdate();
   {
     const auto endUpdate = ScopeExit([&] { EndUpdate(); });
-    CloseStoredRows(RowIndex, RCount, false);
-    DropRowSideEntries(RowIndex, RCount, St().FMouseActions->GetDisjunctRowSelect());
-    SetRowCountKeepingFixedRows(GetRowCount() - RCount);
+    St().CloseStoredRows(RowIndex, RCount, false);
+    St().DropRowSideEntries(RowIndex, RCount, St().FMouseActions->GetDisjunctRowSelect());
+    St().SetRowCountKeepingFixedRows(GetRowCount() - RCount);
     St().FMaxRowCount = std::max(St().FMaxRowCount - RCount, GetRowCount());
     if (row < GetRowCount()) {
       SetRow(row);
@@ -363,19 +363,19 @@ void TNeoStringGrid::DeleteRowRange(Integer RowIndex, Integer RCount) {
   const bool disjunct = St().FMouseActions->GetDisjunctRowSelect();
   bool removed = false;
   std::vector<TCutBlock> blocks;
-  RunRowRemoval(true, [&] {
+  St().RunRowRemoval(true, [&] {
     const Integer top = GetTopRow(), row = GetRow();
     bool allow = true;
     if (row == GetRowCount() - 1 && OnRowChanging && !St().FIsGrouping) OnRowChanging(this, row, row - RCount, allow);
     if (!allow) return;
     removed = true;
-    DropRowSideEntries(RowIndex, RCount, disjunct);
-    DropCellControlsOfRows(RowIndex, RCount);
+    St().DropRowSideEntries(RowIndex, RCount, disjunct);
+    St().DropCellControlsOfRows(RowIndex, RCount);
     if (FMergeCount > 0) blocks = SplitCutBlocks(*this, RowIndex, RCount);
-    FreeRowObjects(RowIndex, RCount);
+    St().FreeRowObjects(RowIndex, RCount);
     if (rowSelect && GetFixedRows() < GetRowCount() - 1) SetOptions(GetOptions() - goRowSelect);
     if (HasNodes() && GetRow() < GetRowCount()) SetCol(GetFixedCols());
-    CloseHiddenRowGaps(RowIndex, RCount);
+    St().CloseHiddenRowGaps(RowIndex, RCount);
     // The class library's row deletion, with the count going through the grid's writer; the rows
     // passing through the row-move hook on their way out renumber no hidden row.
     const bool keep = St().FKeepHiddenIdx;
@@ -383,10 +383,10 @@ void TNeoStringGrid::DeleteRowRange(Integer RowIndex, Integer RCount) {
     St().FKeepHiddenIdx = true;
     for (Integer i = 0; i < RCount; ++i) {
       TCustomGrid::MoveRow(RowIndex, GetRowCount() - 1);
-      SetRowCountKeepingFixedRows(GetRowCount() - 1);
+      St().SetRowCountKeepingFixedRows(GetRowCount() - 1);
     }
     St().FMaxRowCount = std::max(St().FMaxRowCount - RCount, GetRowCount());
-    PlaceRowAfterRemoval(row, top);
+    St().PlaceRowAfterRemoval(row, top);
   });
   MergeCutBlocks(*this, blocks, RowIndex, RCount);
   DoCellsChanged(TRect{0, RowIndex, GetColCount() - 1, RowIndex + RCount});
@@ -424,9 +424,9 @@ void TNeoStringGrid::RemoveRowList(TIntList* RowList) {
     ++w;
   }
   // The rows left past the new count hold copies of texts and the removed rows' objects: they go.
-  FreeRowObjects(w, count - w);
+  St().FreeRowObjects(w, count - w);
   ResetStoredRows(w, count - w);
-  SetRowCountKeepingFixedRows(w);
+  St().SetRowCountKeepingFixedRows(w);
   if (St().FNumCellControls > 0) CellControlsUpdate();
 }
 
@@ -451,10 +451,10 @@ void TNeoStringGrid::InsertCols(Integer ColIndex, Integer CCount) {
     for (Integer i = 0; i < CCount; ++i) MoveStoredColumn(oldAll + i, ColIndex + i);
   } else {
     for (Integer c = oldAll - 1; c >= ColIndex; --c)
-      for (Integer r = 0; r < rows; ++r) MoveCell(c, r, c + CCount, r);
+      for (Integer r = 0; r < rows; ++r) St().MoveCell(c, r, c + CCount, r);
   }
   for (Integer c = ColIndex; c < ColIndex + CCount; ++c)
-    for (Integer r = 0; r < rows; ++r) DropCell(c, r);
+    for (Integer r = 0; r < rows; ++r) St().DropCell(c, r);
   // Display widths shift right from the first new column; the new ones take the default width or
   // their recorded suppression size.
   const Integer first = RealToDisplCol(ColIndex);
@@ -491,10 +491,10 @@ void TNeoStringGrid::RemoveCols(Integer ColIndex, Integer CCount) {
     for (Integer i = 0; i < CCount; ++i) MoveStoredColumn(ColIndex, oldAll - 1);
   } else {
     for (Integer c = ColIndex; c + CCount < oldAll; ++c)
-      for (Integer r = 0; r < rows; ++r) MoveCell(c + CCount, r, c, r);
+      for (Integer r = 0; r < rows; ++r) St().MoveCell(c + CCount, r, c, r);
   }
   for (Integer c = oldAll - CCount; c < oldAll; ++c)
-    for (Integer r = 0; r < rows; ++r) DropCell(c, r);
+    for (Integer r = 0; r < rows; ++r) St().DropCell(c, r);
   // Display widths of the shown columns removed close up.
   Integer shownRemoved = 0;
   for (Integer c = ColIndex; c < ColIndex + CCount; ++c) shownRemoved += !St().FColMap.IsHidden(c);
@@ -512,7 +512,7 @@ void TNeoStringGrid::RemoveCols(Integer ColIndex, Integer CCount) {
     for (Integer i = 0; i < CCount && ColIndex < cells->GetCount(); ++i) {
       if (TObject* object = cells->GetObjects(ColIndex)) {
         SetGridObject(ColIndex, spare, object);
-        FreeCellObjects(ColIndex, spare, false);
+        St().FreeCellObjects(ColIndex, spare, false);
         SetGridObject(ColIndex, spare, nullptr);
       }
       cells->Delete(ColIndex);

@@ -50,37 +50,37 @@ String TNeoStringGrid::SearchPanelText() {
 // ---------------------------------------------------------------------------------------------
 // Searching
 // ---------------------------------------------------------------------------------------------
-TFindParams TNeoStringGrid::SearchFooterOptions(bool Step) {
-  TSearchFooter* f = St().FSearchFooter.get();
+TFindParams TNeoStringGrid::TState::SearchFooterOptions(bool Step) {
+  TSearchFooter* f = FSearchFooter.get();
   TFindParams o{fnAutoGoto};
-  const bool highlight = SearchPanelHighlightDown() || f->GetAlwaysHighLight();
+  const bool highlight = Grid->SearchPanelHighlightDown() || f->GetAlwaysHighLight();
   if (highlight || (!Step && f->GetIgnoreHTML())) o.Include(fnIgnoreHTMLTags);
   if (!Step && f->GetIgnoreAccents()) o.Include(fnIgnoreAccents);
   if (!Step && f->GetSearchHiddenRows()) o.Include(fnIncludeHiddenRows);
-  if (SearchPanelMatchCase()) o.Include(fnMatchCase);
+  if (Grid->SearchPanelMatchCase()) o.Include(fnMatchCase);
   if (f->GetSearchActiveColumnOnly()) o.Include(fnFindInCurrentCol);
   if (f->GetSearchMatchStart()) o.Include(fnMatchStart);
   if (f->GetSearchFixedCells()) o.Include(fnIncludeFixed);
   if (f->GetSearchDirection() == sdLeftRight) o.Include(fnDirectionLeftRight);
   const Integer column = f->GetSearchColumn();
-  if (column >= 0 && column < GetColCount() + NumHiddenColumns()) {
-    St().FFindCol = RealToDisplCol(column);
+  if (column >= 0 && column < Grid->GetColCount() + Grid->NumHiddenColumns()) {
+    FFindCol = Grid->RealToDisplCol(column);
     o.Include(fnFindInPresetCol);
     if (Step) o.Exclude(fnDirectionLeftRight);
   }
   return o;
 }
 
-void TNeoStringGrid::RepaintForSearch() {
-  const Integer column = St().FSearchFooter->GetSearchColumn();
-  if (column >= 0 && column < GetColCount() + NumHiddenColumns())
-    RepaintCol(RealToDisplCol(column));
-  else if (!IsUpdating())
-    Invalidate();
+void TNeoStringGrid::TState::RepaintForSearch() {
+  const Integer column = FSearchFooter->GetSearchColumn();
+  if (column >= 0 && column < Grid->GetColCount() + Grid->NumHiddenColumns())
+    Grid->RepaintCol(Grid->RealToDisplCol(column));
+  else if (!Grid->IsUpdating())
+    Grid->Invalidate();
 }
 
-void TNeoStringGrid::SetSearchEditColors(TColor Color, TColor TextColor) {
-  TSearchPanel* p = GetSearchPanelControl();
+void TNeoStringGrid::TState::SetSearchEditColors(TColor Color, TColor TextColor) {
+  TSearchPanel* p = Grid->GetSearchPanelControl();
   if (!p || !p->IsInitialised()) return;
   TRetEdit* edit = p->GetEdit();
   edit->SetColor(Color);
@@ -92,9 +92,9 @@ void TNeoStringGrid::SetSearchEditColors(TColor Color, TColor TextColor) {
 }
 
 // The result label and the edit's colours for the search's outcome.
-void TNeoStringGrid::ShowSearchResult(bool Found) {
-  TSearchPanel* p = GetSearchPanelControl();
-  TSearchFooter* f = St().FSearchFooter.get();
+void TNeoStringGrid::TState::ShowSearchResult(bool Found) {
+  TSearchPanel* p = Grid->GetSearchPanelControl();
+  TSearchFooter* f = FSearchFooter.get();
   String label;
   if (Found && f->GetShowResults() && f->ResultTot > 0) label = Format(f->GetResultFormat(), {f->ResultPos, f->ResultTot});
   if (p && p->IsInitialised()) p->GetResultLabel()->SetCaption(label);
@@ -118,15 +118,15 @@ void TNeoStringGrid::SearchFooterFind() {
     return;
   }
   if (!defaultSearch || !f->GetAutoSearch()) return;
-  const TFindParams options = SearchFooterOptions(false);
+  const TFindParams options = St().SearchFooterOptions(false);
   St().FFindParams = options;
   const bool highlight = SearchPanelHighlightDown() || f->GetAlwaysHighLight();
-  if (highlight) RepaintForSearch();
+  if (highlight) St().RepaintForSearch();
   f->ResultTot = 0;
   if (text.empty()) {
     // Nothing to look for: the normal colours and no count.
     p->GetResultLabel()->SetCaption(String());
-    SetSearchEditColors(f->GetSearchColor(), f->GetSearchTextColor());
+    St().SetSearchEditColors(f->GetSearchColor(), f->GetSearchTextColor());
     if (SearchPanelHighlightDown()) Invalidate();
     return;
   }
@@ -146,65 +146,65 @@ void TNeoStringGrid::SearchFooterFind() {
   DoSearchFooterAction(text, St().FSearchCell.x, St().FSearchCell.y, saFindFirst);
   const bool hit = !IsNoCell(found);
   f->ResultPos = hit ? 1 : -1;
-  ShowSearchResult(hit);
+  St().ShowSearchResult(hit);
   if (!hit) return;
   ScrollInView(GetCol(), GetRow(), spMiddle);
-  if (highlight) RepaintForSearch();
+  if (highlight) St().RepaintForSearch();
 }
 
-void TNeoStringGrid::SearchFooterStep(bool Next, bool Wrapped) {
-  TSearchPanel* p = GetSearchPanelControl();
+void TNeoStringGrid::TState::SearchFooterStep(bool Next, bool Wrapped) {
+  TSearchPanel* p = Grid->GetSearchPanelControl();
   if (!p || !p->IsInitialised()) return;
-  TSearchFooter* f = St().FSearchFooter.get();
+  TSearchFooter* f = FSearchFooter.get();
   const String text = p->GetEdit()->GetText();
   if (!f->GetAutoSearch()) {
-    if (text != f->LastSearch) St().FSearchCell = TPoint{-1, -1};
+    if (text != f->LastSearch) FSearchCell = TPoint{-1, -1};
     f->LastSearch = text;
   }
-  if (f->GetSearchFromFocusCell()) St().FSearchCell = TPoint{GetCol(), GetRow()};
+  if (f->GetSearchFromFocusCell()) FSearchCell = TPoint{Grid->GetCol(), Grid->GetRow()};
   TFindParams options = SearchFooterOptions(true);
   if (!Next) options.Include(fnBackward);
   TPoint found{-1, -1};
-  Find(St().FSearchCell, DoSearchFooterSearch(text), found, options);
-  St().FSearchCell = found;
+  Grid->Find(FSearchCell, Grid->DoSearchFooterSearch(text), found, options);
+  FSearchCell = found;
   const bool hit = !IsNoCell(found);
-  const bool footer = GetFloatingFooter()->GetVisible();
-  const Integer visible = GetVisibleRowCount();
+  const bool footer = Grid->GetFloatingFooter()->GetVisible();
+  const Integer visible = Grid->GetVisibleRowCount();
   const auto showHit = [&] {
-    ScrollInView(GetCol(), GetRow(), spMiddle);
-    ShowRowInContext(this);
+    Grid->ScrollInView(Grid->GetCol(), Grid->GetRow(), spMiddle);
+    ShowRowInContext(Grid);
   };
   if (Next) {
     if (hit) showHit();
-    if (footer && GetRow() > GetTopRowEx() + visible - 2 && visible + GetFixedRows() + 1 < GetRowCount())
-      ScrollDownBy(this, 1);
+    if (footer && Grid->GetRow() > Grid->GetTopRowEx() + visible - 2 && visible + Grid->GetFixedRows() + 1 < Grid->GetRowCount())
+      ScrollDownBy(Grid, 1);
   } else {
-    if (GetRow() > GetTopRowEx() + visible - 3 + (footer ? 0 : 1) && visible + GetFixedRows() + (footer ? 1 : 0) < GetRowCount())
-      ScrollDownBy(this, 2);
+    if (Grid->GetRow() > Grid->GetTopRowEx() + visible - 3 + (footer ? 0 : 1) && visible + Grid->GetFixedRows() + (footer ? 1 : 0) < Grid->GetRowCount())
+      ScrollDownBy(Grid, 2);
     if (hit) showHit();
   }
-  DoSearchFooterAction(text, found.x, found.y, Next ? saFindNext : saFindPrevious);
+  Grid->DoSearchFooterAction(text, found.x, found.y, Next ? saFindNext : saFindPrevious);
   if (hit || Wrapped) {
     f->ResultPos += Next ? 1 : -1;
   } else {
     bool continueFromStart = true;
-    DoSearchFooterSearchEnd(continueFromStart);
+    Grid->DoSearchFooterSearchEnd(continueFromStart);
     if (continueFromStart) {
       SearchFooterStep(Next, true);
       f->ResultPos = Next ? 1 : f->ResultTot;
     }
   }
-  TSearchPanel* panel = GetSearchPanelControl();
+  TSearchPanel* panel = Grid->GetSearchPanelControl();
   String label;
-  if (f->GetShowResults() && f->ResultTot > 0 && !IsNoCell(St().FSearchCell))
+  if (f->GetShowResults() && f->ResultTot > 0 && !IsNoCell(FSearchCell))
     label = Format(f->GetResultFormat(), {f->ResultPos, f->ResultTot});
   panel->GetResultLabel()->SetCaption(label);
   panel->Invalidate();
 }
 
-void TNeoStringGrid::SearchFooterFindNext(bool Wrapped) { SearchFooterStep(true, Wrapped); }
+void TNeoStringGrid::SearchFooterFindNext(bool Wrapped) { St().SearchFooterStep(true, Wrapped); }
 
-void TNeoStringGrid::SearchFooterFindPrevious(bool Wrapped) { SearchFooterStep(false, Wrapped); }
+void TNeoStringGrid::SearchFooterFindPrevious(bool Wrapped) { St().SearchFooterStep(false, Wrapped); }
 
 // ---------------------------------------------------------------------------------------------
 // The panel's handlers

@@ -58,7 +58,7 @@ void TNeoGridSorter::TSpareRows::Empty() {
 TNeoGridSorter::TSpareRows::~TSpareRows() {
   Empty();
   // The spare rows gave back fixed rows a removal had kept: going they keep them again.
-  FGrid->SetRowCountKeepingFixedRows(FOldRowCount);
+  FGrid->St().SetRowCountKeepingFixedRows(FOldRowCount);
   FGrid->St().FMaxRowCount = FOldMaxRowCount;
 }
 

@@ -57,10 +57,10 @@ void TNeoStringGrid::AutoNumberRow(Integer ARow) {
 // ---------------------------------------------------------------------------------------------
 // Swapping
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::SwapCellControls(Integer From, Integer To, bool Columns) {
-  if (St().FNumCellControls <= 0) return;
-  for (Integer i = 0; i < St().FControlList->GetCount(); ++i) {
-    TControlItem* item = St().FControlList->GetControl(i);
+void TNeoStringGrid::TState::SwapCellControls(Integer From, Integer To, bool Columns) {
+  if (FNumCellControls <= 0) return;
+  for (Integer i = 0; i < FControlList->GetCount(); ++i) {
+    TControlItem* item = FControlList->GetControl(i);
     const Integer at = Columns ? item->GetX() : item->GetY();
     const Integer moved = at == From ? To : at == To ? From : at;
     if (moved == at) continue;
@@ -69,7 +69,7 @@ void TNeoStringGrid::SwapCellControls(Integer From, Integer To, bool Columns) {
     else
       item->SetY(moved);
   }
-  CellControlsUpdate();
+  Grid->CellControlsUpdate();
 }
 
 void TNeoStringGrid::SwapColumns(Integer ACol1, Integer ACol2) {
@@ -84,7 +84,7 @@ void TNeoStringGrid::SwapColumns(Integer ACol1, Integer ACol2) {
     sort->SetColumn(ACol2);
   else if (sort->GetColumn() == ACol2)
     sort->SetColumn(ACol1);
-  SwapCellControls(real1, real2, true);
+  St().SwapCellControls(real1, real2, true);
   Invalidate();
 }
 
@@ -96,7 +96,7 @@ void TNeoStringGrid::SwapRows(Integer ARow1, Integer ARow2) {
   const Integer height = GetRowHeights(ARow1);
   SetRowHeights(ARow1, GetRowHeights(ARow2));
   SetRowHeights(ARow2, height);
-  SwapCellControls(RealRowIndex(ARow1), RealRowIndex(ARow2), false);
+  St().SwapCellControls(RealRowIndex(ARow1), RealRowIndex(ARow2), false);
   RepaintRow(ARow1);
   RepaintRow(ARow2);
 }

@@ -126,7 +126,7 @@ void TNeoStringGrid::CellEditorLook(Integer ACol, Integer ARow, TSpecialEditorFr
 // hides it while its cell is out of view); a typed editor goes through its kind's place step, and
 // a cell out of view takes its edit to the end, as a scroll does.
 void TNeoStringGrid::UpdateCellEditor() {
-  if (!EditorOpen() || BeingDestroyed()) return;
+  if (!St().EditorOpen() || BeingDestroyed()) return;
   // The check box and the date-and-time picker are shown without being the edit control.
   const TGridEditorSteps* shown = GridEditorSteps(St().FEditControl);
   TWinControl* typed = St().FEditCtrl ? St().FEditCtrl : shown ? shown->ShownEditor(*this) : nullptr;

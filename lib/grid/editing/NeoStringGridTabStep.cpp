@@ -43,7 +43,7 @@ bool TNeoStringGrid::AdvanceAfterEdit(bool Backward) {
   Int64 repeats = static_cast<Int64>(std::max(GetRowCount(), 1)) * std::max(GetColCount(), 1);
   for (;;) {
     const TPoint from{GetCol(), GetRow()};
-    const TTabRerun rerun = RunTabStep(Backward, passed);
+    const TTabRerun rerun = St().RunTabStep(Backward, passed);
     if (rerun == TTabRerun::None || passed) break;
     Backward = rerun == TTabRerun::Backward;
     const TPoint at{GetCol(), GetRow()};
@@ -59,30 +59,30 @@ bool TNeoStringGrid::AdvanceAfterEdit(bool Backward) {
   return !passed;
 }
 
-TNeoStringGrid::TTabRerun TNeoStringGrid::RunTabStep(bool Backward, bool& Passed) {
-  if (St().FNavigation->GetAlwaysEdit()) HideInplaceEdit();
-  if (OnKeyDown) {
+TNeoStringGrid::TTabRerun TNeoStringGrid::TState::RunTabStep(bool Backward, bool& Passed) {
+  if (FNavigation->GetAlwaysEdit()) Grid->HideInplaceEdit();
+  if (Grid->OnKeyDown) {
     Word key = VK_TAB;
     TShiftState shift;
     if (Backward) shift.Include(ssShift);
     FireKeyDown(key, shift);
     if (key != VK_TAB) return TTabRerun::None;
   }
-  const Integer col = GetCol(), row = GetRow();
-  // A Tab step for this cell is already running (an event handler of the step pressed Tab).
-  if (col == St().FLastTabCol && row == St().FLastTabRow) return TTabRerun::None;
-  if (col < 0 || col >= GetColCount() || row < 0 || row >= GetRowCount()) return TTabRerun::None;
+  const Integer col = Grid->GetCol(), row = Grid->GetRow();
+  // A Tab step for Grid cell is already running (an event handler of the step pressed Tab).
+  if (col == FLastTabCol && row == FLastTabRow) return TTabRerun::None;
+  if (col < 0 || col >= Grid->GetColCount() || row < 0 || row >= Grid->GetRowCount()) return TTabRerun::None;
   // A grid without data cells has nowhere to go.
-  if (FirstNormalCol() >= TabRightLimit() || GetFixedRows() > LastDataRow()) return TTabRerun::None;
-  const Integer outerCol = St().FLastTabCol, outerRow = St().FLastTabRow;
-  St().FLastTabCol = col;
-  St().FLastTabRow = row;
+  if (Grid->FirstNormalCol() >= TabRightLimit() || Grid->GetFixedRows() > LastDataRow()) return TTabRerun::None;
+  const Integer outerCol = FLastTabCol, outerRow = FLastTabRow;
+  FLastTabCol = col;
+  FLastTabRow = row;
   const auto idle = ScopeExit([&] {
-    St().FLastTabCol = outerCol;
-    St().FLastTabRow = outerRow;
+    FLastTabCol = outerCol;
+    FLastTabRow = outerRow;
   });
 
-  const bool alongRow = St().FNavigation->GetTabAdvanceDirection() == adLeftRight;
+  const bool alongRow = FNavigation->GetTabAdvanceDirection() == adLeftRight;
   TTabRerun rerun = TTabRerun::None;
   if (Backward && alongRow)
     TabBackAlongRow();
@@ -95,46 +95,46 @@ TNeoStringGrid::TTabRerun TNeoStringGrid::RunTabStep(bool Backward, bool& Passed
 
   // Cells that cannot be edited are stepped over while editing is on; the cell stopped at opens its
   // editor through a click of the grid's own.
-  const Integer newCol = GetCol(), newRow = GetRow(), rc = DisplToRealCol(newCol);
+  const Integer newCol = Grid->GetCol(), newRow = Grid->GetRow(), rc = Grid->DisplToRealCol(newCol);
   if (rerun == TTabRerun::None) {
-    if ((GetOptions().Contains(goEditing) || St().FEditDisable) && !IsEditable(rc, newRow))
+    if ((Grid->GetOptions().Contains(goEditing) || FEditDisable) && !Grid->IsEditable(rc, newRow))
       rerun = Backward ? TTabRerun::Backward : TTabRerun::Forward;
-    else if (St().FNavigation->GetAdvanceAutoEdit() && !IsControlCell(rc, newRow))
-      SimulateCellClick(newCol, newRow, true);
+    else if (FNavigation->GetAdvanceAutoEdit() && !Grid->IsControlCell(rc, newRow))
+      Grid->SimulateCellClick(newCol, newRow, true);
   }
 
-  if (IsMergedCell(DisplToRealCol(col), row)) RepaintCell(col, row);
-  if (GetActiveRowShow() && newRow != row) Invalidate();
-  if (St().FMouseActions->GetDisjunctRowSelect()) {
-    ResetRowSelect();
-    SetRowSelect(newRow, true);
+  if (Grid->IsMergedCell(Grid->DisplToRealCol(col), row)) Grid->RepaintCell(col, row);
+  if (Grid->GetActiveRowShow() && newRow != row) Grid->Invalidate();
+  if (FMouseActions->GetDisjunctRowSelect()) {
+    Grid->ResetRowSelect();
+    Grid->SetRowSelect(newRow, true);
   }
   return rerun;
 }
 
-Integer TNeoStringGrid::TabRightLimit() { return GetColCount() - VisibleFixedRightCols(); }
+Integer TNeoStringGrid::TState::TabRightLimit() { return Grid->GetColCount() - Grid->VisibleFixedRightCols(); }
 
-Integer TNeoStringGrid::LastDataRow() { return GetRowCount() - St().FFixedFooters - 1; }
+Integer TNeoStringGrid::TState::LastDataRow() { return Grid->GetRowCount() - Grid->St().FFixedFooters - 1; }
 
-bool TNeoStringGrid::FireTabChanging(Integer NewCol, Integer NewRow) {
-  const Integer oldCol = GetCol(), oldRow = GetRow();
+bool TNeoStringGrid::TState::FireTabChanging(Integer NewCol, Integer NewRow) {
+  const Integer oldCol = Grid->GetCol(), oldRow = Grid->GetRow();
   bool allow = true;
-  if (OnRowChanging) OnRowChanging(this, oldRow, NewRow, allow);
-  if (OnCellChanging) OnCellChanging(this, oldRow, oldCol, NewRow, NewCol, allow);
-  if (OnColChanging) OnColChanging(this, oldCol, NewCol, allow);
+  if (Grid->OnRowChanging) Grid->OnRowChanging(Grid, oldRow, NewRow, allow);
+  if (Grid->OnCellChanging) Grid->OnCellChanging(Grid, oldRow, oldCol, NewRow, NewCol, allow);
+  if (Grid->OnColChanging) Grid->OnColChanging(Grid, oldCol, NewCol, allow);
   return allow;
 }
 
-void TNeoStringGrid::ForcedGotoCell(Integer ACol, Integer ARow) {
-  TFlagScope force(St().FForceSel, true);
-  GotoCell(ACol, ARow);
+void TNeoStringGrid::TState::ForcedGotoCell(Integer ACol, Integer ARow) {
+  TFlagScope force(FForceSel, true);
+  Grid->GotoCell(ACol, ARow);
 }
 
-void TNeoStringGrid::PassTabOnAtEnd(bool& Passed) {
-  if (!St().FNavigation->GetTabToNextAtEnd() || !GetParent()) return;
-  const TCustomForm* form = GetParentForm(this);
-  if (!form || ControlsWithin(form, this) < 2) return;
-  PostMessage(GetParent()->GetHandle(), WM_KEYDOWN, VK_TAB, 0);
+void TNeoStringGrid::TState::PassTabOnAtEnd(bool& Passed) {
+  if (!FNavigation->GetTabToNextAtEnd() || !Grid->GetParent()) return;
+  const TCustomForm* form = GetParentForm(Grid);
+  if (!form || ControlsWithin(form, Grid) < 2) return;
+  PostMessage(Grid->GetParent()->GetHandle(), WM_KEYDOWN, VK_TAB, 0);
   Passed = true;
 }
 
@@ -142,28 +142,28 @@ void TNeoStringGrid::PassTabOnAtEnd(bool& Passed) {
 // Backward
 // ---------------------------------------------------------------------------------------------
 // Up the column; above the first data row the column to the left, from its last data row.
-void TNeoStringGrid::TabBackAlongColumn() {
-  const Integer col = GetCol(), row = GetRow();
-  if (row > GetFixedRows())
-    GotoCell(col, row - 1);
+void TNeoStringGrid::TState::TabBackAlongColumn() {
+  const Integer col = Grid->GetCol(), row = Grid->GetRow();
+  if (row > Grid->GetFixedRows())
+    Grid->GotoCell(col, row - 1);
   else
-    GotoCell(col > FirstNormalCol() ? col - 1 : TabRightLimit() - 1, LastDataRow());
+    Grid->GotoCell(col > Grid->FirstNormalCol() ? col - 1 : TabRightLimit() - 1, LastDataRow());
 }
 
-void TNeoStringGrid::TabBackAlongRow() {
-  const Integer col = GetCol(), row = GetRow();
-  const Integer firstRow = GetFixedRows(), lastRow = LastDataRow();
-  if (col > FirstNormalCol()) {
-    for (Integer c = col - 1; c >= FirstNormalCol(); --c)
-      if (CanGotoCell(c, row) && IsBaseCell(DisplToRealCol(c), row)) {
-        GotoCell(c, row);
+void TNeoStringGrid::TState::TabBackAlongRow() {
+  const Integer col = Grid->GetCol(), row = Grid->GetRow();
+  const Integer firstRow = Grid->GetFixedRows(), lastRow = LastDataRow();
+  if (col > Grid->FirstNormalCol()) {
+    for (Integer c = col - 1; c >= Grid->FirstNormalCol(); --c)
+      if (Grid->CanGotoCell(c, row) && Grid->IsBaseCell(Grid->DisplToRealCol(c), row)) {
+        Grid->GotoCell(c, row);
         return;
       }
     const Integer r = row > firstRow ? row - 1 : lastRow;
-    if (const Integer c = LastCellInRow(r); c >= 0) {
-      const TPoint base = BaseCell(DisplToRealCol(c), r);
-      GotoCell(RealToDisplCol(base.x), base.y);
-      if (row == firstRow) ScrollInView(GetCol(), GetRow(), spMiddle);
+    if (const Integer c = Grid->LastCellInRow(r); c >= 0) {
+      const TPoint base = Grid->BaseCell(Grid->DisplToRealCol(c), r);
+      Grid->GotoCell(Grid->RealToDisplCol(base.x), base.y);
+      if (row == firstRow) Grid->ScrollInView(Grid->GetCol(), Grid->GetRow(), spMiddle);
       return;
     }
   }
@@ -173,10 +173,10 @@ void TNeoStringGrid::TabBackAlongRow() {
   Integer r = row;
   for (Integer k = firstRow; k <= lastRow; ++k) {
     r = above(r);
-    for (Integer c = TabRightLimit() - 1; c >= GetFixedCols(); --c)
-      if (CanGotoCell(c, r)) {
-        GotoCell(c, r);
-        if (r >= row) ScrollInView(c, r, spMiddle);
+    for (Integer c = TabRightLimit() - 1; c >= Grid->GetFixedCols(); --c)
+      if (Grid->CanGotoCell(c, r)) {
+        Grid->GotoCell(c, r);
+        if (r >= row) Grid->ScrollInView(c, r, spMiddle);
         return;
       }
   }
@@ -187,47 +187,47 @@ void TNeoStringGrid::TabBackAlongRow() {
 // ---------------------------------------------------------------------------------------------
 // Down the column past a merged block; below the last data row the next column from the top, and
 // after the last column the first one, where the Tab may go on to the next control.
-void TNeoStringGrid::TabForwardAlongColumn(bool& Passed) {
-  const Integer col = GetCol(), row = GetRow();
-  const Integer next = row + CellExt(DisplToRealCol(col), row).y + 1;
+void TNeoStringGrid::TState::TabForwardAlongColumn(bool& Passed) {
+  const Integer col = Grid->GetCol(), row = Grid->GetRow();
+  const Integer next = row + Grid->CellExt(Grid->DisplToRealCol(col), row).y + 1;
   if (next <= LastDataRow()) {
-    GotoCell(col, next);
+    Grid->GotoCell(col, next);
     return;
   }
   if (col < TabRightLimit() - 1) {
-    GotoCell(col + 1, GetFixedRows());
+    Grid->GotoCell(col + 1, Grid->GetFixedRows());
     return;
   }
-  GotoCell(FirstNormalCol(), GetFixedRows());
+  Grid->GotoCell(Grid->FirstNormalCol(), Grid->GetFixedRows());
   PassTabOnAtEnd(Passed);
 }
 
-TNeoStringGrid::TTabRerun TNeoStringGrid::TabForwardAlongRow(bool& Passed) {
-  const Integer col = GetCol(), row = GetRow();
-  const Integer after = col + CellExt(DisplToRealCol(col), row).x + 1;
-  if (LastCellInRow(row) < after) return TabFromRowEnd(Passed);
+TNeoStringGrid::TTabRerun TNeoStringGrid::TState::TabForwardAlongRow(bool& Passed) {
+  const Integer col = Grid->GetCol(), row = Grid->GetRow();
+  const Integer after = col + Grid->CellExt(Grid->DisplToRealCol(col), row).x + 1;
+  if (Grid->LastCellInRow(row) < after) return TabFromRowEnd(Passed);
 
   const Integer limit = TabRightLimit();
   Integer c = after;
-  while (c < limit && !CanGotoCell(c, row)) c += CellExt(DisplToRealCol(c), row).x + 1;
+  while (c < limit && !Grid->CanGotoCell(c, row)) c += Grid->CellExt(Grid->DisplToRealCol(c), row).x + 1;
   if (c < limit) {
-    GotoCell(c, row);
-    return IsBaseCell(DisplToRealCol(GetCol()), GetRow()) ? TTabRerun::None : TTabRerun::Forward;
+    Grid->GotoCell(c, row);
+    return Grid->IsBaseCell(Grid->DisplToRealCol(Grid->GetCol()), Grid->GetRow()) ? TTabRerun::None : TTabRerun::Forward;
   }
   // The cells left to stop at lie in the fixed right columns: on to the next row.
-  const Integer firstRow = GetFixedRows();
+  const Integer firstRow = Grid->GetFixedRows();
   if (row < LastDataRow()) {
-    const Integer first = FirstCellInRow(row + 1);
-    const Integer target = first >= 0 ? first : GetFixedCols();
-    if (FireTabChanging(target, row + 1) && CanSelectOnTab()) ForcedGotoCell(target, row + 1);
+    const Integer first = Grid->FirstCellInRow(row + 1);
+    const Integer target = first >= 0 ? first : Grid->GetFixedCols();
+    if (FireTabChanging(target, row + 1) && Grid->CanSelectOnTab()) ForcedGotoCell(target, row + 1);
     return TTabRerun::None;
   }
-  if (const Integer first = FirstCellInRow(firstRow); first >= 0 && FireTabChanging(first, firstRow)) {
-    TFlagScope force(St().FForceSel, true);
-    if (St().FIsDBVersion)
-      GotoCell(first, firstRow);
+  if (const Integer first = Grid->FirstCellInRow(firstRow); first >= 0 && FireTabChanging(first, firstRow)) {
+    TFlagScope force(FForceSel, true);
+    if (FIsDBVersion)
+      Grid->GotoCell(first, firstRow);
     else
-      FocusCell(first, firstRow);
+      Grid->FocusCell(first, firstRow);
   }
   PassTabOnAtEnd(Passed);
   return TTabRerun::None;
@@ -235,36 +235,36 @@ TNeoStringGrid::TTabRerun TNeoStringGrid::TabForwardAlongRow(bool& Passed) {
 
 // Tab with no cell to stop at right of the current one: the next row's first cell, or at the last
 // data row a new row, the first data row or the next control of the form.
-TNeoStringGrid::TTabRerun TNeoStringGrid::TabFromRowEnd(bool& Passed) {
-  const Integer row = GetRow(), lastRow = LastDataRow();
+TNeoStringGrid::TTabRerun TNeoStringGrid::TState::TabFromRowEnd(bool& Passed) {
+  const Integer row = Grid->GetRow(), lastRow = LastDataRow();
   if (row < lastRow) {
     const Integer next = row + 1;
-    for (Integer c = FirstNormalCol(); c < GetColCount(); ++c) {
-      if (!CanGotoCell(c, next) || !IsBaseCell(DisplToRealCol(c), next)) continue;
-      if (FireTabChanging(GetFixedCols(), next) && CanSelectOnTab()) ForcedGotoCell(c, next);
+    for (Integer c = Grid->FirstNormalCol(); c < Grid->GetColCount(); ++c) {
+      if (!Grid->CanGotoCell(c, next) || !Grid->IsBaseCell(Grid->DisplToRealCol(c), next)) continue;
+      if (FireTabChanging(Grid->GetFixedCols(), next) && Grid->CanSelectOnTab()) ForcedGotoCell(c, next);
       return TTabRerun::None;
     }
     for (Integer r = next + 1; r <= lastRow; ++r)
-      if (const Integer c = FirstCellInRow(r); c != -1) {
-        GotoCell(std::max(c, GetFixedCols()), r);
+      if (const Integer c = Grid->FirstCellInRow(r); c != -1) {
+        Grid->GotoCell(std::max(c, Grid->GetFixedCols()), r);
         return TTabRerun::None;
       }
-    GotoCell(TabRightLimit() - 1, lastRow);
+    Grid->GotoCell(TabRightLimit() - 1, lastRow);
     return TTabRerun::Backward;
   }
 
-  Integer newRow = GetFixedRows();
-  if (!St().FNavigation->GetTabToNextAtEnd() && St().FNavigation->GetAdvanceInsert()) {
+  Integer newRow = Grid->GetFixedRows();
+  if (!FNavigation->GetTabToNextAtEnd() && FNavigation->GetAdvanceInsert()) {
     bool canAdd = true;
-    DoCanAddRow(canAdd);
+    Grid->DoCanAddRow(canAdd);
     if (canAdd) {
-      const bool footer = GetFloatingFooter()->GetVisible();
-      AddRow();
-      newRow = footer ? GetRowCount() - 2 : LastDataRow();
-      if (OnAutoAddRow) OnAutoAddRow(this, LastDataRow());
+      const bool footer = Grid->GetFloatingFooter()->GetVisible();
+      Grid->AddRow();
+      newRow = footer ? Grid->GetRowCount() - 2 : LastDataRow();
+      if (Grid->OnAutoAddRow) Grid->OnAutoAddRow(Grid, LastDataRow());
     }
   }
-  GotoCell(std::max(FirstCellInRow(newRow), GetFixedCols()), newRow);
+  Grid->GotoCell(std::max(Grid->FirstCellInRow(newRow), Grid->GetFixedCols()), newRow);
   PassTabOnAtEnd(Passed);
   return TTabRerun::None;
 }

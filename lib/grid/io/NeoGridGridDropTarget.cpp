@@ -249,11 +249,11 @@ void TGridDropTarget::DropStream(TPoint Pt, TMemoryStream* Stream) {
     // The dropped cells are a block at the drop point, as a paste's: a whole grid's stream does not
     // clear this grid, and counts the stream cannot back are refused before anything changes.
     const TNeoStringGrid::TCellStreamBlock block =
-        g->ReadCellStreamBlock(Stream, TPoint{c.Col, c.Row});
+        g->St().ReadCellStreamBlock(Stream, TPoint{c.Col, c.Row});
     const Integer row = InsertDropRows(c, block.Rows);
     // As a paste of the block: the cells it writes are one undo step.
     TBlockUndoStep step(*g);
-    g->LoadBinStreamAt(TPoint{c.Col, row}, Stream, &block,
+    g->St().LoadBinStreamAt(TPoint{c.Col, row}, Stream, &block,
                        [&step](Integer C, Integer R) { return step.Note(C, R); });
     if (s->GetOleInsertRows()) {
       // The dragged rows' heights (entries that are no height of 0 .. 65535 are skipped).

@@ -209,14 +209,14 @@ void WritePayload(TStream* Stream, TCarriers& C, TBaseCellGraphic* Source) {
 }  // namespace
 
 void TNeoStringGrid::SaveRectToBinStream(const TRect& Rect, TStream* Stream, bool SaveHidden) {
-  WriteBinStreamRect(Rect, Stream, SaveHidden, false);
+  St().WriteBinStreamRect(Rect, Stream, SaveHidden, false);
 }
 
-void TNeoStringGrid::WriteBinStreamRect(const TRect& Rect, TStream* Stream, bool SaveHidden,
+void TNeoStringGrid::TState::WriteBinStreamRect(const TRect& Rect, TStream* Stream, bool SaveHidden,
                                         bool Relative) {
   const Integer left = Rect.left, top = Rect.top, bottom = Rect.bottom;
-  const Integer right = Rect.right + (SaveHidden ? NumHiddenColumns() : 0);
-  auto realCol = [&](Integer c) { return SaveHidden ? c : DisplToRealCol(c); };
+  const Integer right = Rect.right + (SaveHidden ? Grid->NumHiddenColumns() : 0);
+  auto realCol = [&](Integer c) { return SaveHidden ? c : Grid->DisplToRealCol(c); };
   // A file's cells are placed by their indexes, a block's relative to its first cell.
   const Integer baseCol = Relative ? left : 0, baseRow = Relative ? top : 0;
   auto inReach = [&](Integer c, Integer r) {
@@ -229,7 +229,7 @@ void TNeoStringGrid::WriteBinStreamRect(const TRect& Rect, TStream* Stream, bool
   for (Integer r = top; r <= bottom; ++r)
     for (Integer c = left; c <= right; ++c) {
       if (inReach(c, r)) continue;
-      if (!SaveCell(realCol(c), r).empty() || HasCellPropertiesOrLevel(realCol(c), r))
+      if (!Grid->SaveCell(realCol(c), r).empty() || Grid->HasCellPropertiesOrLevel(realCol(c), r))
         throw ENeoGridError(
             Relative ? Format(u"Cell (%d, %d) lies more than 65535 columns or rows from the first "
                               u"cell of the binary cell stream",
@@ -238,26 +238,26 @@ void TNeoStringGrid::WriteBinStreamRect(const TRect& Rect, TStream* Stream, bool
                               {c, r}));
     }
 
-  TCarriers carriers(this);
+  TCarriers carriers(Grid);
   TGridPropIO& props = carriers.Props;
   props.FRowCount = bottom - top + 1;
-  props.FColCount = Rect.right - left + 1 + (SaveHidden ? NumHiddenColumns() : 0);
-  props.FColWidths = JoinSizes(left, right, [this](Integer i) { return GetColWidths(i); });
-  props.FRowHeights = JoinSizes(top, bottom, [this](Integer i) { return GetRowHeights(i); });
-  if (GetSaveFixedCells())
-    props.FFullGrid = props.FRowCount == GetRowCount() && props.FColCount == GetColCount();
+  props.FColCount = Rect.right - left + 1 + (SaveHidden ? Grid->NumHiddenColumns() : 0);
+  props.FColWidths = JoinSizes(left, right, [this](Integer i) { return Grid->GetColWidths(i); });
+  props.FRowHeights = JoinSizes(top, bottom, [this](Integer i) { return Grid->GetRowHeights(i); });
+  if (Grid->GetSaveFixedCells())
+    props.FFullGrid = props.FRowCount == Grid->GetRowCount() && props.FColCount == Grid->GetColCount();
   else
-    props.FFullGrid = props.FRowCount == GetRowCount() - GetFixedRows() &&
-                      props.FColCount == GetColCount() - GetFixedCols();
-  props.FID = static_cast<Int64>(reinterpret_cast<NativeInt>(GetHandle()));
+    props.FFullGrid = props.FRowCount == Grid->GetRowCount() - Grid->GetFixedRows() &&
+                      props.FColCount == Grid->GetColCount() - Grid->GetFixedCols();
+  props.FID = static_cast<Int64>(reinterpret_cast<NativeInt>(Grid->GetHandle()));
   carriers.PropsCodec.Write(Stream, &props);
 
-  const Integer dpi = PixelsPerInch(this);
+  const Integer dpi = PixelsPerInch(Grid);
   const bool rows = bottom > top;
-  if (rows) ExportNotification(esExportStart, top);
+  if (rows) Grid->ExportNotification(esExportStart, top);
   Integer lastProgress = -1;
   for (Integer r = top; r <= bottom; ++r) {
-    if (rows) ExportNotification(esExportNextRow, r);
+    if (rows) Grid->ExportNotification(esExportNextRow, r);
     for (Integer c = left; c <= right; ++c) {
       if (!inReach(c, r)) continue;
       const Integer rc = realCol(c);
@@ -265,23 +265,23 @@ void TNeoStringGrid::WriteBinStreamRect(const TRect& Rect, TStream* Stream, bool
       // The low 16 bits: a block's reader takes the offsets from its first cell modulo 65,536.
       cell.FCol = static_cast<Word>(c & 0xFFFF);
       cell.FRow = static_cast<Word>(r & 0xFFFF);
-      cell.FCell = St().FInWorkbook ? SaveCell(rc, r) : ToInvariantNumberText(SaveCell(rc, r));
+      cell.FCell = FInWorkbook ? Grid->SaveCell(rc, r) : ToInvariantNumberText(Grid->SaveCell(rc, r));
       // A cell that keeps only a node level with its row is written as the properties object
       // holding that level which it would otherwise have.
-      const std::unique_ptr<TCellProperties> levelOnly = LevelOnlyCellProperties(rc, r);
-      TCellProperties* source = levelOnly ? levelOnly.get() : PropsOrNull(rc, r);
+      const std::unique_ptr<TCellProperties> levelOnly = Grid->LevelOnlyCellProperties(rc, r);
+      TCellProperties* source = levelOnly ? levelOnly.get() : Grid->PropsOrNull(rc, r);
       cell.FHasProp = source != nullptr;
       carriers.CellCodec.Write(Stream, &cell);
       if (!source) continue;
 
       // Asked of every cell: a descendant may give a cell a graphic its properties do not hold.
-      TCellGraphic* graphic = GetCellGraphic(rc, r);
+      TCellGraphic* graphic = Grid->GetCellGraphic(rc, r);
       const TCellType kind = graphic ? graphic->GetCellType() : ctEmpty;
       TGridCellPropIO& cellProp = carriers.CellProp;
       cellProp.GetCellProperties()->Assign(source);
       cellProp.GetCellProperties()->SetFontSize(ConvertFontSize(source->GetFontSize(), 72, dpi));
       cellProp.FHasGraphic = graphic && kind != ctEmpty &&
-                             (St().FInWorkbook || !IsCreatedPicture(kind) || !graphic->GetCellCreated());
+                             (FInWorkbook || !IsCreatedPicture(kind) || !graphic->GetCellCreated());
       carriers.CellPropCodec.Write(Stream, &cellProp);
       if (!cellProp.FHasGraphic) continue;
 
@@ -301,14 +301,14 @@ void TNeoStringGrid::WriteBinStreamRect(const TRect& Rect, TStream* Stream, bool
       carriers.GraphicCodec.Write(Stream, &carriers.Graphic);
       WritePayload(Stream, carriers, graphic);
     }
-    if (OnFileProgress) {
+    if (Grid->OnFileProgress) {
       // Counted from the rectangle's top, so that a rectangle below row 0 ends at 100.
       const SmallInt p = Percent(r - top, bottom - top);
-      if (p != lastProgress) OnFileProgress(this, p);
+      if (p != lastProgress) Grid->OnFileProgress(Grid, p);
       lastProgress = p;
     }
   }
-  if (rows) ExportNotification(esExportDone, -1);
+  if (rows) Grid->ExportNotification(esExportDone, -1);
 }
 
 void TNeoStringGrid::SaveToBinStream(TStream* Stream) {
@@ -422,8 +422,8 @@ Integer ListedSizes(const String& List) {
 
 }  // namespace
 
-TNeoStringGrid::TCellStreamBlock TNeoStringGrid::ReadCellStreamBlock(TStream* Stream, TPoint At) {
-  TGridPropIO props(this);
+TNeoStringGrid::TCellStreamBlock TNeoStringGrid::TState::ReadCellStreamBlock(TStream* Stream, TPoint At) {
+  TGridPropIO props(Grid);
   Stream->SetPosition(0);
   ReadImage(Stream, &props);
   Stream->SetPosition(0);
@@ -438,7 +438,7 @@ TNeoStringGrid::TCellStreamBlock TNeoStringGrid::ReadCellStreamBlock(TStream* St
   constexpr Int64 largest = std::numeric_limits<Integer>::max();
   if (At.x + static_cast<Int64>(props.FColCount) > largest ||
       At.y + static_cast<Int64>(props.FRowCount) > largest ||
-      GetRowCount() + static_cast<Int64>(props.FRowCount) > largest)
+      Grid->GetRowCount() + static_cast<Int64>(props.FRowCount) > largest)
     throw EReadError(
         Format(u"The binary cell stream's %d columns and %d rows at (%d, %d) exceed the grid's "
                u"largest index",
@@ -450,10 +450,10 @@ TNeoStringGrid::TCellStreamBlock TNeoStringGrid::ReadCellStreamBlock(TStream* St
 }
 
 void TNeoStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream) {
-  LoadBinStreamAt(Point, Stream, nullptr, {});
+  St().LoadBinStreamAt(Point, Stream, nullptr, {});
 }
 
-void TNeoStringGrid::LoadBinStreamAt(TPoint Point, TStream* Stream, const TCellStreamBlock* Block,
+void TNeoStringGrid::TState::LoadBinStreamAt(TPoint Point, TStream* Stream, const TCellStreamBlock* Block,
                                      const std::function<bool(Integer, Integer)>& Accept) {
   if (!Block) {
     const Int64 start = Stream->GetPosition();
@@ -463,14 +463,14 @@ void TNeoStringGrid::LoadBinStreamAt(TPoint Point, TStream* Stream, const TCellS
   ReadBinStreamAt(Point, Stream, Block, Accept, true);
 }
 
-void TNeoStringGrid::ReadBinStreamAt(TPoint Point, TStream* Stream, const TCellStreamBlock* Block,
+void TNeoStringGrid::TState::ReadBinStreamAt(TPoint Point, TStream* Stream, const TCellStreamBlock* Block,
                                      const std::function<bool(Integer, Integer)>& Accept, bool Apply) {
   // The cells change one by one: the grid repaints once, when all are read.
-  if (Apply) BeginUpdate();
+  if (Apply) Grid->BeginUpdate();
   const auto endUpdate = ScopeExit([this, Apply] {
-    if (Apply) EndUpdate();
+    if (Apply) Grid->EndUpdate();
   });
-  TCarriers carriers(this);
+  TCarriers carriers(Grid);
   ReadImage(Stream, &carriers.Props, carriers.PropsCodec);
   const TGridPropIO& props = carriers.Props;
   CheckCounts(props);
@@ -479,15 +479,15 @@ void TNeoStringGrid::ReadBinStreamAt(TPoint Point, TStream* Stream, const TCellS
     const std::vector<Integer> widths = ParseSizes(props.FColWidths, props.FColCount);
     const std::vector<Integer> heights = ParseSizes(props.FRowHeights, props.FRowCount);
     if (Apply) {
-      Clear();
-      SetRowCount(props.FRowCount);
-      SetColCount(props.FColCount);
-      for (std::size_t i = 0; i < widths.size(); ++i) SetColWidths(static_cast<Integer>(i), widths[i]);
-      for (std::size_t i = 0; i < heights.size(); ++i) SetRowHeights(static_cast<Integer>(i), heights[i]);
+      Grid->Clear();
+      Grid->SetRowCount(props.FRowCount);
+      Grid->SetColCount(props.FColCount);
+      for (std::size_t i = 0; i < widths.size(); ++i) Grid->SetColWidths(static_cast<Integer>(i), widths[i]);
+      for (std::size_t i = 0; i < heights.size(); ++i) Grid->SetRowHeights(static_cast<Integer>(i), heights[i]);
     }
   }
 
-  const Integer dpi = PixelsPerInch(this);
+  const Integer dpi = PixelsPerInch(Grid);
   Integer originCol = 0, originRow = 0, lastRow = -1, lastProgress = -1;
   bool first = true;
   while (Stream->GetPosition() < Stream->GetSize() - 1) {
@@ -516,23 +516,23 @@ void TNeoStringGrid::ReadBinStreamAt(TPoint Point, TStream* Stream, const TCellS
     const Integer row = inRange ? static_cast<Integer>(atRow) : -1;
     // A block (a paste's or a drop's) lands on the columns shown, as it was taken from them; Accept
     // is asked with the column shown.
-    const Integer col = Block && inRange ? PastedRealCol(*this, shown) : shown;
+    const Integer col = Block && inRange ? PastedRealCol(*Grid, shown) : shown;
     // A cell that lands outside the grid's indexes or the block, or one Accept refuses, has no
     // place: its images are read and passed over. One beyond the counts keeps its text, as the
     // grid's cells do, but no properties or graphic, which the grid keeps and frees only within its
     // cells.
     const bool placed = Apply && inRange && (!Accept || Accept(shown, row));
-    if (placed) DoLoadCell(col, row, St().FInWorkbook ? cell.FCell : ToLocaleNumberText(cell.FCell));
-    if (Apply && row != lastRow && OnFileProgress) {
-      const SmallInt p = Percent(row, GetRowCount());
-      if (p != lastProgress) OnFileProgress(this, p);
+    if (placed) Grid->DoLoadCell(col, row, FInWorkbook ? cell.FCell : ToLocaleNumberText(cell.FCell));
+    if (Apply && row != lastRow && Grid->OnFileProgress) {
+      const SmallInt p = Percent(row, Grid->GetRowCount());
+      if (p != lastProgress) Grid->OnFileProgress(Grid, p);
       lastProgress = p;
     }
     lastRow = row;
     if (!cell.FHasProp) continue;
 
     TGridCellPropIO& cellProp = carriers.CellProp;
-    TCellProperties* target = placed && IsCellAddress(col, row) ? GetCellProperties(col, row) : nullptr;
+    TCellProperties* target = placed && IsCellAddress(col, row) ? Grid->GetCellProperties(col, row) : nullptr;
     TCellProperties* carried = cellProp.GetCellProperties();
     if (target) carried->Assign(target);
     cellProp.FHasGraphic = false;
@@ -550,15 +550,15 @@ void TNeoStringGrid::ReadBinStreamAt(TPoint Point, TStream* Stream, const TCellS
     TBaseCellGraphic* read = carriers.Graphic.GetObject();
     const auto [comment, commentColor] = UnfoldComment(read);
     std::unique_ptr<TObject> payload = ReadPayload(Stream, carriers, read->GetCellType(), col, row);
-    TCellGraphic* graphic = placed ? CreateCellGraphic(col, row) : nullptr;
+    TCellGraphic* graphic = placed ? Grid->CreateCellGraphic(col, row) : nullptr;
     if (!graphic) continue;
     graphic->Assign(read);
     graphic->SetCellComment(comment);
     graphic->SetCommentColor(commentColor);
     if (auto* list = dynamic_cast<TIntList*>(payload.get()))
       list->OnChange = [this](TObject*, Integer C, Integer R) { ShowCellGraphic(C, R); };
-    GivePayload(graphic, std::move(payload), St().FLoadedPayloads);
-    if (graphic->GetCellType() == ctScrollbar && graphic->GetCellBoolean()) CellTextChanged(col, row);
+    GivePayload(graphic, std::move(payload), FLoadedPayloads);
+    if (graphic->GetCellType() == ctScrollbar && graphic->GetCellBoolean()) Grid->CellTextChanged(col, row);
   }
 }
 

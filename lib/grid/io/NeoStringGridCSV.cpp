@@ -257,38 +257,38 @@ void JoinQuotedLines(TStrings& Lines, const TCSVFieldStarts& Starts) {
 void TNeoStringGrid::SaveToCSV(const String& FileName, bool Unicode) { SaveToCSV(FileName, FileEncoding(Unicode)); }
 
 void TNeoStringGrid::SaveToCSV(const String& FileName, TEncoding* AEncoding) {
-  WriteCSV(FileName, TGridRect{SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()}, AEncoding, false);
+  St().WriteCSV(FileName, TGridRect{SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()}, AEncoding, false);
 }
 
 void TNeoStringGrid::SaveToCSV(const String& FileName, const TGridRect& ARect, bool Unicode) {
-  WriteCSV(FileName, ARect, FileEncoding(Unicode), false);
+  St().WriteCSV(FileName, ARect, FileEncoding(Unicode), false);
 }
 
 void TNeoStringGrid::SaveToCSV(const String& FileName, const TGridRect& ARect, TEncoding* AEncoding) {
-  WriteCSV(FileName, ARect, AEncoding, false);
+  St().WriteCSV(FileName, ARect, AEncoding, false);
 }
 
 void TNeoStringGrid::AppendToCSV(const String& FileName, bool Unicode) { AppendToCSV(FileName, FileEncoding(Unicode)); }
 
 void TNeoStringGrid::AppendToCSV(const String& FileName, TEncoding* AEncoding) {
-  WriteCSV(FileName, TGridRect{SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()}, AEncoding, true);
+  St().WriteCSV(FileName, TGridRect{SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()}, AEncoding, true);
 }
 
-void TNeoStringGrid::WriteCSV(const String& FileName, const TGridRect& ARect, TEncoding* AEncoding, bool Append) {
-  BeginUpdate();
+void TNeoStringGrid::TState::WriteCSV(const String& FileName, const TGridRect& ARect, TEncoding* AEncoding, bool Append) {
+  Grid->BeginUpdate();
   // Hidden rows of contracted nodes are written too: their nodes open for the save and close again.
   std::vector<Integer> contracted;
-  if (St().FSaveHiddenCells) {
-    for (Integer r = 0; r < GetRowCount(); ++r)
-      if (IsNode(r) && GetNodeState(r)) contracted.push_back(DisplToRealRow(r));
-    ExpandAll();
+  if (FSaveHiddenCells) {
+    for (Integer r = 0; r < Grid->GetRowCount(); ++r)
+      if (Grid->IsNode(r) && Grid->GetNodeState(r)) contracted.push_back(Grid->DisplToRealRow(r));
+    Grid->ExpandAll();
   }
   const auto restore = ScopeExit([&] {
-    for (Integer real : contracted) ContractNode(real);
-    EndUpdate();
+    for (Integer real : contracted) Grid->ContractNode(real);
+    Grid->EndUpdate();
   });
-  const Integer hidden = St().FSaveHiddenCells ? NumHiddenColumns() : 0;
-  const Char delimiter = St().FDelimiter ? St().FDelimiter : u',';
+  const Integer hidden = FSaveHiddenCells ? Grid->NumHiddenColumns() : 0;
+  const Char delimiter = FDelimiter ? FDelimiter : u',';
   // Rows go to the file as they are made; the file replaces the old one only when all are written.
   TLineFileWriter file(FileName, AEncoding);
   if (Append && FileExists(FileName)) {
@@ -301,51 +301,51 @@ void TNeoStringGrid::WriteCSV(const String& FileName, const TGridRect& ARect, TE
   // and display hooks (a descendant may override them), no event or switch that rewrites texts,
   // and a cell that is not empty, has no properties (a merged cell shows its base cell's text)
   // and holds no markup.
-  const bool displayTextIsStored = !St().FSaveVirtCells || (!OnGetFloatFormat && !OnGetDisplText && !OnGetDisplWideText &&
-                                                       !St().FURLShowInText && !GetGrouping()->GetShowGroupCount());
-  const bool storedTextsServe = typeid(*this) == typeid(TNeoStringGrid) && displayTextIsStored && !OnSaveCell &&
-                                !St().FOemConvert;
-  const TCSVQuoting quoting = QuotingOf(*this, delimiter);
+  const bool displayTextIsStored = !FSaveVirtCells || (!Grid->OnGetFloatFormat && !Grid->OnGetDisplText && !Grid->OnGetDisplWideText &&
+                                                       !FURLShowInText && !Grid->GetGrouping()->GetShowGroupCount());
+  const bool storedTextsServe = typeid(*Grid) == typeid(TNeoStringGrid) && displayTextIsStored && !Grid->OnSaveCell &&
+                                !FOemConvert;
+  const TCSVQuoting quoting = QuotingOf(*Grid, delimiter);
   const auto storedText = [&](Integer ACol, Integer ARow) -> std::optional<StringView> {
     if (!storedTextsServe) return std::nullopt;
-    const StringView text = CellView(ACol, ARow);
+    const StringView text = Grid->CellView(ACol, ARow);
     if (text.empty()) return std::nullopt;
-    if (GetObjects(ACol, ARow) && (St().FSaveVirtCells || (!St().FSaveMergedCells && IsMergedNonBaseCell(ACol, ARow))))
+    if (Grid->GetObjects(ACol, ARow) && (FSaveVirtCells || (!FSaveMergedCells && Grid->IsMergedNonBaseCell(ACol, ARow))))
       return std::nullopt;
     // Markup needs a "<" or the rich text start; SaveCell makes such texts plain.
     if (text.starts_with(u"{\\") || text.find(u'<') != StringView::npos) {
-      const Integer kind = DetectCellTextKind(text, St().FEnableHTML);
+      const Integer kind = DetectCellTextKind(text, FEnableHTML);
       if (kind == ctkHtml || kind == ctkRichText) return std::nullopt;
     }
     return text;
   };
-  ExportNotification(esExportStart, SaveStartRow());
-  TFileProgress progress(this);
+  Grid->ExportNotification(esExportStart, Grid->SaveStartRow());
+  TFileProgress progress(Grid);
   for (Integer r = ARect.Top; r <= ARect.Bottom; ++r) {
-    if (IsSuppressedRow(r)) continue;
-    ExportNotification(esExportNextRow, r);
+    if (Grid->IsSuppressedRow(r)) continue;
+    Grid->ExportNotification(esExportNextRow, r);
     String& line = file.Line();
     for (Integer c = ARect.Left; c <= ARect.Right + hidden; ++c) {
       if (c > ARect.Left) line += delimiter;
-      const Integer real = St().FSaveHiddenCells ? c : DisplToRealCol(c);
+      const Integer real = FSaveHiddenCells ? c : Grid->DisplToRealCol(c);
       if (const std::optional<StringView> stored = storedText(real, r))
         AppendCSVValue(line, *stored, quoting);
       else
         line += CSVCell(real, r, delimiter);
     }
     file.EndLine();
-    progress.Step(r, GetRowCount() - 1);
+    progress.Step(r, Grid->GetRowCount() - 1);
   }
-  ExportNotification(esExportDone, -1);
+  Grid->ExportNotification(esExportDone, -1);
   file.Commit();
 }
 
 // The field of one cell (real column): its SaveCell text, OEM converted with OemConvert, quoted.
-String TNeoStringGrid::CSVCell(Integer ACol, Integer ARow, Char Delimiter) {
-  String v = SaveCell(ACol, ARow);
-  if (St().FOemConvert) AnsiToOemText(v);
+String TNeoStringGrid::TState::CSVCell(Integer ACol, Integer ARow, Char Delimiter) {
+  String v = Grid->SaveCell(ACol, ARow);
+  if (FOemConvert) AnsiToOemText(v);
   String field;
-  AppendCSVValue(field, v, QuotingOf(*this, Delimiter));
+  AppendCSVValue(field, v, QuotingOf(*Grid, Delimiter));
   return field;
 }
 
@@ -362,13 +362,13 @@ void TNeoStringGrid::LoadFromCSV(const String& FileName, TEncoding* AEncoding, I
   TFileStream stream(FileName, fmOpenRead | fmShareDenyNone);
   TTextLineList lines;
   ReadTextLines(&stream, AEncoding, lines);
-  ReadCSV(&lines, MaxRows, IgnoreRows, false);
+  St().ReadCSV(&lines, MaxRows, IgnoreRows, false);
 }
 
 void TNeoStringGrid::LoadFromCSVStream(TStream* AStream, Integer MaxRows, Integer IgnoreRows) {
   TTextLineList lines;
   ReadTextLines(AStream, nullptr, lines);
-  ReadCSV(&lines, MaxRows, IgnoreRows, false);
+  St().ReadCSV(&lines, MaxRows, IgnoreRows, false);
 }
 
 // The encoding is the caller's wish only: the stream's byte-order mark decides, else ANSI.
@@ -382,90 +382,90 @@ void TNeoStringGrid::InsertFromCSV(const String& FileName, Integer MaxRows, Inte
   if (stream.GetSize() == 0) return;
   TTextLineList lines;
   ReadTextLines(&stream, nullptr, lines);
-  ReadCSV(&lines, MaxRows, IgnoreRows, true);
+  St().ReadCSV(&lines, MaxRows, IgnoreRows, true);
 }
 
-void TNeoStringGrid::ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRows, bool Inserting) {
+void TNeoStringGrid::TState::ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRows, bool Inserting) {
   if (IgnoreRows > 0 && IgnoreRows < Lines->GetCount())
     for (Integer i = 0; i < IgnoreRows; ++i) Lines->Delete(0);
   if (Lines->GetCount() == 0) throw Exception(u"File is empty");
   {
-    BeginUpdate();
-    const Char oldDelimiter = St().FDelimiter;
+    Grid->BeginUpdate();
+    const Char oldDelimiter = FDelimiter;
     const auto restore = ScopeExit([&] {
-      St().FDelimiter = oldDelimiter;
-      EndUpdate();
+      FDelimiter = oldDelimiter;
+      Grid->EndUpdate();
     });
-    if (St().FCSVMultilineCellImport) {
+    if (FCSVMultilineCellImport) {
       // The delimiter is guessed from the first two records, not from the lines inside them.
-      if (!St().FDelimiter) {
-        const TCSVFieldStarts anyCandidate{0, true, St().FCSVTrimSpaces};
+      if (!FDelimiter) {
+        const TCSVFieldStarts anyCandidate{0, true, FCSVTrimSpaces};
         Integer next = 0;
         const String first = JoinRecord(*Lines, next, anyCandidate);
-        St().FDelimiter = DetectDelimiter(first, next < Lines->GetCount() ? JoinRecord(*Lines, next, anyCandidate) : String());
+        FDelimiter = DetectDelimiter(first, next < Lines->GetCount() ? JoinRecord(*Lines, next, anyCandidate) : String());
       }
-      JoinQuotedLines(*Lines, TCSVFieldStarts{St().FDelimiter, false, St().FCSVTrimSpaces});
+      JoinQuotedLines(*Lines, TCSVFieldStarts{FDelimiter, false, FCSVTrimSpaces});
     }
     // A visible floating footer keeps the last row: its texts are held while the rows are read.
     std::vector<String> footer;
-    Integer row = Inserting ? GetRowCount() : SaveStartRow();
-    if (GetFloatingFooter()->GetVisible()) {
-      const Integer last = GetRowCount() - 1;
-      for (Integer c = 0; c < GetColCount(); ++c) {
-        if (Inserting) footer.push_back(GetCells(c, last));
-        SetCells(c, last, String());
+    Integer row = Inserting ? Grid->GetRowCount() : Grid->SaveStartRow();
+    if (Grid->GetFloatingFooter()->GetVisible()) {
+      const Integer last = Grid->GetRowCount() - 1;
+      for (Integer c = 0; c < Grid->GetColCount(); ++c) {
+        if (Inserting) footer.push_back(Grid->GetCells(c, last));
+        Grid->SetCells(c, last, String());
       }
       if (Inserting) --row;
     }
-    const Integer startCol = SaveStartCol();
-    if (!St().FDelimiter) St().FDelimiter = DetectDelimiter((*Lines)[0], Lines->GetCount() > 1 ? (*Lines)[1] : String());
-    const Integer first = St().FLoadFirstRow ? 0 : 1;
+    const Integer startCol = Grid->SaveStartCol();
+    if (!FDelimiter) FDelimiter = DetectDelimiter((*Lines)[0], Lines->GetCount() > 1 ? (*Lines)[1] : String());
+    const Integer first = FLoadFirstRow ? 0 : 1;
     const Integer total = Lines->GetCount() - first;
-    if (OnFileProgress)
-      SetRowCount(Inserting ? GetRowCount() + Lines->GetCount() : row + Lines->GetCount() + St().FFixedFooters);
-    TFileProgress progress(this);
+    if (Grid->OnFileProgress)
+      Grid->SetRowCount(Inserting ? Grid->GetRowCount() + Lines->GetCount() : row + Lines->GetCount() + FFixedFooters);
+    TFileProgress progress(Grid);
     Integer read = 0;
     for (Integer i = first; i < Lines->GetCount() && (MaxRows <= 0 || read < MaxRows); ++i) {
-      if (row >= GetRowCount() - St().FFixedFooters) SetRowCount(row + 1000);
+      if (row >= Grid->GetRowCount() - FFixedFooters) Grid->SetRowCount(row + 1000);
       ReadCSVLine((*Lines)[i], row, startCol);
       ++row;
       ++read;
       if (total >= 1) progress.Step(read, total);
     }
-    SetRowCount(row + St().FFixedFooters);
-    St().FMaxRowCount = GetRowCount();
-    if (GetFloatingFooter()->GetVisible()) {
-      const Integer last = GetRowCount() - 1;
-      for (Integer c = 0; c < GetColCount(); ++c)
-        SetCells(c, last, c < static_cast<Integer>(footer.size()) ? footer[static_cast<std::size_t>(c)] : String());
+    Grid->SetRowCount(row + FFixedFooters);
+    FMaxRowCount = Grid->GetRowCount();
+    if (Grid->GetFloatingFooter()->GetVisible()) {
+      const Integer last = Grid->GetRowCount() - 1;
+      for (Integer c = 0; c < Grid->GetColCount(); ++c)
+        Grid->SetCells(c, last, c < static_cast<Integer>(footer.size()) ? footer[static_cast<std::size_t>(c)] : String());
     }
   }
-  DoCellsChanged(TRect{0, 0, GetColCount(), GetRowCount()});
-  UpdateFooterAll();
+  Grid->DoCellsChanged(TRect{0, 0, Grid->GetColCount(), Grid->GetRowCount()});
+  Grid->UpdateFooterAll();
 }
 
 // The fields of one line into the cells of a row from StartCol on; the columns grow to hold them.
-void TNeoStringGrid::ReadCSVLine(String Line, Integer ARow, Integer StartCol) {
-  const Integer hidden = St().FSaveHiddenCells ? NumHiddenColumns() : 0;
-  if (St().FOemConvert) OemToAnsiText(Line);
+void TNeoStringGrid::TState::ReadCSVLine(String Line, Integer ARow, Integer StartCol) {
+  const Integer hidden = FSaveHiddenCells ? Grid->NumHiddenColumns() : 0;
+  if (FOemConvert) OemToAnsiText(Line);
   StringView rest(Line);
   Integer col = StartCol;
   String field;   // one buffer for the fields of the line, none longer than it
   field.reserve(Line.size());
   const auto store = [&] {
-    if (St().FJavaCSV)
+    if (FJavaCSV)
       TildeToCRLF(field);
     else
       VTToCRLF(field);
-    DoLoadCell(col, ARow, field);
-    if (col + 1 - hidden > GetColCount()) SetColCount(col + 1 - hidden);
+    Grid->DoLoadCell(col, ARow, field);
+    if (col + 1 - hidden > Grid->GetColCount()) Grid->SetColCount(col + 1 - hidden);
     ++col;
   };
   std::size_t p = 0;
-  while (St().FDelimiter && (p = rest.find(St().FDelimiter)) != StringView::npos) {
-    if (St().FCSVTrimSpaces) {
+  while (FDelimiter && (p = rest.find(FDelimiter)) != StringView::npos) {
+    if (FCSVTrimSpaces) {
       while (rest.size() >= 2 && rest.front() == u' ') rest.remove_prefix(1);
-      p = rest.find(St().FDelimiter);
+      p = rest.find(FDelimiter);
       if (p == StringView::npos) break;
     }
     if (rest.front() == Quote) {
@@ -477,7 +477,7 @@ void TNeoStringGrid::ReadCSVLine(String Line, Integer ARow, Integer StartCol) {
       const std::size_t end = close > 0 ? static_cast<std::size_t>(close - 1) : rest.size();
       AssignUndoubled(field, rest.substr(0, end));
       rest.remove_prefix(std::min(rest.size(), end + 1));
-      p = rest.find(St().FDelimiter);
+      p = rest.find(FDelimiter);
       rest.remove_prefix(p == StringView::npos ? rest.size() : p + 1);
     } else {
       field.assign(rest.substr(0, p));
@@ -487,7 +487,7 @@ void TNeoStringGrid::ReadCSVLine(String Line, Integer ARow, Integer StartCol) {
   }
   if (rest.empty()) return;
   // The last field keeps its blanks as every other field does without CSVTrimSpaces.
-  if (St().FCSVTrimSpaces)
+  if (FCSVTrimSpaces)
     while (rest.size() > 1 && rest.front() == u' ') rest.remove_prefix(1);
   // Only a field that opens with a quote is unquoted: a quote inside a plain field is its text.
   if (rest.front() == Quote) {

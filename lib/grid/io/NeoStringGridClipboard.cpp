@@ -347,7 +347,7 @@ struct TNeoStringGrid::TClipboardWork {
     }
     if (Nav().GetAllowFmtClipboard()) {
       TMemoryStream stream;
-      G.WriteBinStreamRect(TRect{R.Left, R.Top, R.Right, R.Bottom}, &stream, false, true);
+      G.St().WriteBinStreamRect(TRect{R.Left, R.Top, R.Right, R.Bottom}, &stream, false, true);
       PutBytes(CellsFormat(), stream.GetMemory(), static_cast<std::size_t>(stream.GetSize()));
     }
   }
@@ -385,7 +385,7 @@ struct TNeoStringGrid::TClipboardWork {
     const std::string bytes = BytesOf(Block);
     TMemoryStream stream;
     stream.WriteBuffer(bytes.data(), static_cast<Int64>(bytes.size()));
-    const TCellStreamBlock block = G.ReadCellStreamBlock(&stream, TPoint{ACol, ARow});
+    const TCellStreamBlock block = G.St().ReadCellStreamBlock(&stream, TPoint{ACol, ARow});
     G.BeforeCellFormatPaste();
     const bool insert = Nav().GetClipboardPasteAction() == paInsert;
     if (ACol + block.Cols >= G.GetColCount() && Nav().GetAllowClipboardColGrow())
@@ -394,7 +394,7 @@ struct TNeoStringGrid::TClipboardWork {
       G.SetRowCount(ARow + block.Rows);
     if (insert && block.Rows > 0) G.InsertRows(ARow, block.Rows);
     TBlockUndoStep step(G);
-    G.LoadBinStreamAt(TPoint{ACol, ARow}, &stream, &block,
+    G.St().LoadBinStreamAt(TPoint{ACol, ARow}, &stream, &block,
                       [&](Integer C, Integer R) { return MayWrite(C, R) && step.Note(C, R); });
     Cols = block.Cols;
     Rows = block.Rows;
@@ -925,12 +925,12 @@ void TNeoStringGrid::ExtendSelectionToMerges() {
   const TGridRect sel = GetSelection();
   TGridRect grown = sel;
   if (IsMergedCell(DisplToRealCol(sel.Left), sel.Top)) {
-    const TPoint base = BaseCellOf(sel.Left, sel.Top);
+    const TPoint base = St().BaseCellOf(sel.Left, sel.Top);
     grown.Left = base.x;
     grown.Top = base.y;
   }
   if (IsMergedCell(DisplToRealCol(sel.Right), sel.Bottom)) {
-    const TPoint base = BaseCellOf(sel.Right, sel.Bottom);
+    const TPoint base = St().BaseCellOf(sel.Right, sel.Bottom);
     const TPoint span = CellSpan(DisplToRealCol(sel.Right), sel.Bottom);
     grown.Right = std::max(grown.Right, base.x + span.x);
     grown.Bottom = std::max(grown.Bottom, base.y + span.y);

@@ -43,34 +43,34 @@ String FixedWidthField(const String& Text, Integer Width) {
 // ---------------------------------------------------------------------------------------------
 // Aligned text
 
-void TNeoStringGrid::SaveToASCII(const String& FileName, bool Unicode) { WriteASCII(FileName, Unicode, false); }
+void TNeoStringGrid::SaveToASCII(const String& FileName, bool Unicode) { St().WriteASCII(FileName, Unicode, false); }
 
-void TNeoStringGrid::AppendToASCII(const String& FileName, bool Unicode) { WriteASCII(FileName, Unicode, true); }
+void TNeoStringGrid::AppendToASCII(const String& FileName, bool Unicode) { St().WriteASCII(FileName, Unicode, true); }
 
-void TNeoStringGrid::WriteASCII(const String& FileName, bool Unicode, bool Append) {
+void TNeoStringGrid::TState::WriteASCII(const String& FileName, bool Unicode, bool Append) {
   const TCursor oldCursor = Screen->GetCursor();
   Screen->SetCursor(crHourGlass);
   const auto restore = ScopeExit([&] { Screen->SetCursor(oldCursor); });
-  TEncoding* encoding = Unicode ? GridFileEncoding(St().FEncoding) : TEncoding::ANSI();
-  const Integer hidden = St().FSaveHiddenCells ? NumHiddenColumns() : 0;
+  TEncoding* encoding = Unicode ? GridFileEncoding(FEncoding) : TEncoding::ANSI();
+  const Integer hidden = FSaveHiddenCells ? Grid->NumHiddenColumns() : 0;
   std::vector<Integer> realCols, widths;
-  for (Integer c = SaveStartCol(); c < GetColCount() + hidden; ++c) {
-    realCols.push_back(St().FSaveHiddenCells ? c : DisplToRealCol(c));
-    widths.push_back(MaxColumnLineLength(realCols.back()));
+  for (Integer c = Grid->SaveStartCol(); c < Grid->GetColCount() + hidden; ++c) {
+    realCols.push_back(FSaveHiddenCells ? c : Grid->DisplToRealCol(c));
+    widths.push_back(Grid->MaxColumnLineLength(realCols.back()));
   }
   TStringList lines;
   if (Append && FileExists(FileName)) lines.LoadFromFile(FileName, encoding);
-  ExportNotification(esExportStart, SaveStartRow());
-  for (Integer r = SaveStartRow(); r < GetRowCount(); ++r) {
-    if (IsSuppressedRow(r)) continue;
-    ExportNotification(esExportNextRow, r);
+  Grid->ExportNotification(esExportStart, Grid->SaveStartRow());
+  for (Integer r = Grid->SaveStartRow(); r < Grid->GetRowCount(); ++r) {
+    if (Grid->IsSuppressedRow(r)) continue;
+    Grid->ExportNotification(esExportNextRow, r);
     AddASCIIRow(lines, r, realCols, widths);
   }
-  ExportNotification(esExportDone, -1);
+  Grid->ExportNotification(esExportDone, -1);
   SaveLinesToFile(lines, FileName, encoding);
 }
 
-void TNeoStringGrid::AddASCIIRow(TStrings& Lines, Integer ARow, const std::vector<Integer>& RealCols,
+void TNeoStringGrid::TState::AddASCIIRow(TStrings& Lines, Integer ARow, const std::vector<Integer>& RealCols,
                                  const std::vector<Integer>& Widths) {
   struct TCellLines {
     std::vector<String> Lines;
@@ -81,10 +81,10 @@ void TNeoStringGrid::AddASCIIRow(TStrings& Lines, Integer ARow, const std::vecto
   String rowLine;
   Integer position = 0;
   for (std::size_t i = 0; i < RealCols.size(); ++i) {
-    TCellLines cell{{}, ResolveCellAlignment(RealCols[i], ARow).HAlign};
-    String text = SaveCell(RealCols[i], ARow), line;
+    TCellLines cell{{}, Grid->ResolveCellAlignment(RealCols[i], ARow).HAlign};
+    String text = Grid->SaveCell(RealCols[i], ARow), line;
     do {
-      TakeFirstLine(text, St().FMultilineCells, line);
+      TakeFirstLine(text, FMultilineCells, line);
       cell.Lines.push_back(line);
     } while (!text.empty());
     rowLine += AlignedText(cell.Lines.front(), Widths[i], cell.Alignment);

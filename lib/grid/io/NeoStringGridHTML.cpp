@@ -377,16 +377,16 @@ String TNeoStringGrid::SaveToHTMLString(const String& Dir) {
 }
 
 void TNeoStringGrid::SaveToHTML(const String& FileName, bool Show, bool Unicode) {
-  WriteHTML(FileName, Show, Unicode, false);
+  St().WriteHTML(FileName, Show, Unicode, false);
 }
 
 void TNeoStringGrid::AppendToHTML(const String& FileName, bool Show, bool Unicode) {
-  WriteHTML(FileName, Show, Unicode, true);
+  St().WriteHTML(FileName, Show, Unicode, true);
 }
 
-void TNeoStringGrid::WriteHTML(const String& FileName, bool Show, bool Unicode, bool Append) {
-  THTMLSettings* settings = GetHTMLSettings();
-  TEncoding* encoding = Unicode ? GridFileEncoding(St().FEncoding) : TEncoding::GetEncoding(20127);
+void TNeoStringGrid::TState::WriteHTML(const String& FileName, bool Show, bool Unicode, bool Append) {
+  THTMLSettings* settings = Grid->GetHTMLSettings();
+  TEncoding* encoding = Unicode ? GridFileEncoding(FEncoding) : TEncoding::GetEncoding(20127);
   TStringList lines;
   if (Append && FileExists(FileName)) {
     try {
@@ -403,7 +403,7 @@ void TNeoStringGrid::WriteHTML(const String& FileName, bool Show, bool Unicode, 
   };
   addFile(settings->GetHeaderFile());
   TStringList document;
-  document.SetText(SaveToHTMLString(ExtractFilePath(StringReplace(FileName, u"\\", u"/", {rfReplaceAll}))));
+  document.SetText(Grid->SaveToHTMLString(ExtractFilePath(StringReplace(FileName, u"\\", u"/", {rfReplaceAll}))));
   lines.AddStrings(&document);
   addFile(settings->GetFooterFile());
   SaveLinesToFile(lines, FileName, encoding);

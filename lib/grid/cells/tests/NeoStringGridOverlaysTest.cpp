@@ -6,6 +6,7 @@
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/core/NeoGridWindowsInternal.h"
 #include "platform/rtl/Modules.h"
 #include "platform/win/DateTimeCtrl.h"
 #include "platform/win/Headless.h"

@@ -14,6 +14,7 @@
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoFilter.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
+#include "lib/grid/core/NeoGridWindowsInternal.h"
 #include "platform/win/RichEdit.h"
 #include "platform/win/WinUser.h"
 

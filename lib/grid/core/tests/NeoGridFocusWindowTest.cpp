@@ -2,6 +2,7 @@
 // window over a form, blended by the mask's alpha times the opacity and kept off the cell itself.
 #include "lib/grid/core/NeoGridAlphaMask.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoGridWindowsInternal.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/Modules.h"
 #include "platform/ui/testsupport/UiTestSupport.h"

@@ -8,6 +8,7 @@
 
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoGridWindowsInternal.h"
 #include "lib/render/NeoHTMLMarkup.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/testsupport/UiTestSupport.h"

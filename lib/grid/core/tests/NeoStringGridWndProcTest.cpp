@@ -9,6 +9,7 @@
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoArrowWindow.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoGridWindowsInternal.h"
 #include "platform/rtl/SysInfo.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 #include "platform/win/WinUser.h"

@@ -11,6 +11,7 @@
 #include "lib/grid/editing/NeoGridEditBtnEditor.h"
 #include "lib/grid/editing/testsupport/GridEditFixture.h"
 #include "lib/grid/io/testsupport/GridFileTestSupport.h"
+#include "lib/grid/core/NeoGridWindowsInternal.h"
 #include "platform/win/WinUser.h"
 
 namespace editbtntest {
