@@ -5,6 +5,7 @@
 // out.
 #include <memory>
 
+#include "lib/base/NeoSetter.h"
 #include "platform/rtl/Classes.h"
 #include "platform/ui/Graphics.h"
 
@@ -63,9 +64,7 @@ protected:
 
 private:
   template <class V> void Set(V& Field, V Value) {
-    if (Field == Value) return;
-    Field = Value;
-    Changed();
+    if (AssignChanged(Field, Value)) Changed();
   }
 
   TColor FBorderColor;
