@@ -161,6 +161,11 @@ public:
     Integer Level() const;
     // The texts and objects leave the row (the objects are not freed); its level stays.
     void DropCells();
+    // The row as an opaque pointer, for an owner that packs many detached rows tightly (the
+    // grid's hidden rows): Release hands it over and leaves this empty; Adopt makes a detached row
+    // of such a pointer again (nullptr: an empty one). Whoever holds the pointer owns the row.
+    void* Release() noexcept { return FRow.release(); }
+    static TDetachedRow Adopt(void* Row) noexcept;
 
   private:
     friend class TCellStore;
@@ -326,6 +331,11 @@ inline TCellStore::TDetachedRow::TDetachedRow() = default;
 inline TCellStore::TDetachedRow::TDetachedRow(TDetachedRow&&) noexcept = default;
 inline TCellStore::TDetachedRow& TCellStore::TDetachedRow::operator=(TDetachedRow&&) noexcept = default;
 inline TCellStore::TDetachedRow::~TDetachedRow() = default;
+inline TCellStore::TDetachedRow TCellStore::TDetachedRow::Adopt(void* Row) noexcept {
+  TDetachedRow row;
+  row.FRow.reset(static_cast<TRow*>(Row));
+  return row;
+}
 
 inline StringView TCellStore::Text(Integer ACol, Integer ARow) const {
   if (ACol < 0) return StringView();

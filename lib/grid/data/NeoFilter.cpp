@@ -43,12 +43,6 @@ TFilter::TFilter(TNeoStringGrid* AOwner) : TCollection(TFilterData::StaticClass(
 
 TFilter::~TFilter() = default;
 
-std::unique_ptr<TIntList> TFilter::TakeFailingRows() {
-  return FFailingRows ? std::move(FFailingRows) : std::make_unique<TIntList>(0, 0);
-}
-
-void TFilter::KeepFailingRows(std::unique_ptr<TIntList> List) { FFailingRows = std::move(List); }
-
 TPersistent* TFilter::GetOwner() const {
   return FOwner;
 }

@@ -111,13 +111,6 @@ public:
   void SetItems(Integer Index, TFilterData* Value) { SetItem(Index, Value); }
   TPersistent* GetOwner() const override;
   TNeoStringGrid* GetGrid() const { return FOwner; }
-  // The list the grid's ApplyFilter fills with the rows that fail, kept from one apply to the next
-  // (8 bytes for each row of the most rows one apply tested) so that applying again writes into
-  // memory the grid holds already instead of taking fresh pages from the system. An apply takes
-  // it for its time (a new list when none is kept, as for an apply within an apply) and gives it
-  // back after; its entries are whatever the last apply left.
-  std::unique_ptr<TIntList> TakeFailingRows();
-  void KeepFailingRows(std::unique_ptr<TIntList> List);
 
 protected:
   // Repaints grid row 0 unless the grid is being destroyed.
@@ -125,7 +118,6 @@ protected:
 
 private:
   TNeoStringGrid* FOwner;
-  std::unique_ptr<TIntList> FFailingRows;
 };
 
 // Publishes TFilterData's properties (once; the grid's RTTI registration calls it).

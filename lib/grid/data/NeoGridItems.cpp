@@ -3,19 +3,90 @@
 #include "lib/grid/data/NeoGridItems.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <unordered_map>
 
 // One entry per hidden row, a million of them for a filter on a large grid.
-static_assert(sizeof(TGridItem) <= 32);
+static_assert(sizeof(TGridItem) <= 16);
+
+namespace {
+
+// The cells of an entry as strings (GetItems), with the row left holding only its level.
+struct TCellStrings {
+  TStringList Items;
+  TGridItem::TDetachedRow Row;
+};
+
+// The level of the row at Row (a TDetachedRow's pointer), the row left where it is.
+Integer LevelOfRow(void* Row) {
+  TGridItem::TDetachedRow row = TGridItem::TDetachedRow::Adopt(Row);
+  const Integer level = row.Level();
+  row.Release();
+  return level;
+}
+
+struct TShapeHash {
+  std::size_t operator()(const TGridItem::TShape& S) const {
+    std::uint64_t h = static_cast<std::uint32_t>(S.Height);
+    h = h * 0x9E3779B97F4A7C15u ^ static_cast<std::uint32_t>(S.Columns);
+    h = h * 0x9E3779B97F4A7C15u ^ static_cast<std::uint32_t>(S.Level);
+    h = h * 0x9E3779B97F4A7C15u ^ (S.Filtered ? 1u : 0u) ^ (S.Strings ? 2u : 0u);
+    return static_cast<std::size_t>(h ^ h >> 29);
+  }
+};
+
+// Never freed: an entry may outlive the statics of the process (a grid freed at exit).
+std::unordered_map<TGridItem::TShape, std::uint32_t, TShapeHash>& ShapeIndex() {
+  static auto* index = new std::unordered_map<TGridItem::TShape, std::uint32_t, TShapeHash>{{TGridItem::TShape{}, 0}};
+  return *index;
+}
+
+}  // namespace
+
+std::uint32_t TGridItem::FindShape(const TShape& Shape) {
+  auto [at, added] = ShapeIndex().try_emplace(Shape, static_cast<std::uint32_t>(Shapes().size()));
+  if (added) Shapes().push_back(Shape);
+  FLastShapes[1] = FLastShapes[0];
+  FLastShapes[0] = at->second;
+  return at->second;
+}
+
+void TGridItem::Free() noexcept {
+  if (!FCells) return;
+  if (Shape().Strings)
+    delete static_cast<TCellStrings*>(FCells);
+  else
+    TDetachedRow::Adopt(FCells);   // the row goes with the temporary
+  FCells = nullptr;
+}
 
 TStrings* TGridItem::GetItems() const {
-  if (!FItems) {
-    FItems = std::make_unique<TStringList>();
-    FItems->SetCapacity(FColumns);
-    for (Integer c = 0; c < FColumns; ++c) FItems->AddObject(String(FRow.Text(c)), FRow.Object(c));
-    FRow.DropCells();
+  if (!Shape().Strings) {
+    TShape strings = Shape();
+    strings.Strings = true;
+    const std::uint32_t shape = ShapeOf(strings);
+    auto cells = std::make_unique<TCellStrings>();
+    cells->Row = TDetachedRow::Adopt(FCells);
+    FCells = nullptr;
+    const Integer columns = Shape().Columns;
+    try {
+      cells->Items.SetCapacity(columns);
+      for (Integer c = 0; c < columns; ++c) cells->Items.AddObject(String(cells->Row.Text(c)), cells->Row.Object(c));
+    } catch (...) {
+      FCells = cells->Row.Release();
+      throw;
+    }
+    cells->Row.DropCells();
+    FCells = cells.release();
+    FShape = shape;
   }
-  return FItems.get();
+  return &static_cast<TCellStrings*>(FCells)->Items;
+}
+
+Integer TGridItem::GetRowLevel() const {
+  if (!FCells) return 0;
+  return Shape().Strings ? static_cast<TCellStrings*>(FCells)->Row.Level() : LevelOfRow(FCells);
 }
 
 template <class TBelow>

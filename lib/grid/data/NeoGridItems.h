@@ -9,9 +9,11 @@
 //
 // The entries are held by value in one vector: a filter level takes a million rows away and puts
 // them back at once, and one heap block per row would cost more than the moves themselves. Fresh
-// memory costs most of all (every page is faulted in and zeroed), so a level is built in place
-// after the entries already there, and every buffer of a move keeps its capacity for the next one:
-// the entries' vector when its entries leave, and a vector of row numbers the moves borrow. An apply/remove cycle repeated on the same grid therefore takes no
+// memory costs most of all (every page is faulted in and zeroed), so an entry is 16 bytes (the
+// row, its index and the number of its shape: height, width, level and marks, which a level's rows
+// share), a level is built in place after the entries already there, and every buffer of a move
+// keeps its capacity for the next one: the entries' vector when its entries leave, and a vector of
+// row numbers the moves borrow. An apply/remove cycle repeated on the same grid therefore takes no
 // fresh memory after the first; the buffers stay at the size of the largest level while the grid
 // lives. A pointer to an entry lasts until the store next changes; the strings of GetItems last as
 // long as their entry.
@@ -42,43 +44,93 @@ public:
   TGridItem() = default;
   // An entry holding a whole row of the grid, Columns real columns wide.
   TGridItem(TDetachedRow Row, Integer Columns, Integer Idx, Integer Height)
-      : FRow(std::move(Row)), FColumns(Columns), FIdx(Idx), FHeight(Height) {}
+      : FCells(Row.Release()), FIdx(Idx), FShape(ShapeOf({Height, Columns, 0, false, false})) {}
   // The same for a row taken away by filter level Level.
   TGridItem(TDetachedRow Row, Integer Columns, Integer Idx, Integer Height, Integer Level)
-      : FRow(std::move(Row)), FColumns(Columns), FIdx(Idx), FHeight(Height), FMarks(Marks(Level, true)) {}
-  TGridItem(TGridItem&&) noexcept = default;
-  TGridItem& operator=(TGridItem&&) noexcept = default;
+      : FCells(Row.Release()), FIdx(Idx), FShape(ShapeOf({Height, Columns, Level, true, false})) {}
+  TGridItem(TGridItem&& Other) noexcept
+      : FCells(std::exchange(Other.FCells, nullptr)), FIdx(Other.FIdx), FShape(Other.FShape) {}
+  TGridItem& operator=(TGridItem&& Other) noexcept {
+    if (this != &Other) {
+      Free();
+      FCells = std::exchange(Other.FCells, nullptr);
+      FIdx = Other.FIdx;
+      FShape = Other.FShape;
+    }
+    return *this;
+  }
+  ~TGridItem() { Free(); }
 
   Integer GetIdx() const { return FIdx; }
   void SetIdx(Integer Value) { FIdx = Value; }
-  Integer GetHeight() const { return FHeight; }
-  void SetHeight(Integer Value) { FHeight = Value; }
+  Integer GetHeight() const { return Shape().Height; }
+  void SetHeight(Integer Value) { Reshape(&TShape::Height, Value); }
   // The row's cells, one string per real column; the objects are not owned: they go back into the
   // grid with the row. The first call turns the held row into these strings for good.
   TStrings* GetItems() const;
   // The level the row keeps in the grid's store (its node level, see TBaseGrid::RowLevelCol); it
   // stays when the cells are turned into strings.
-  Integer GetRowLevel() const { return FRow.Level(); }
-  // The whole row to put back as it is; nullptr once the cells were asked for as strings.
-  TDetachedRow* WholeRow() { return FItems ? nullptr : &FRow; }
-  Integer GetLevel() const { return static_cast<std::int32_t>(FMarks) >> 1; }
-  void SetLevel(Integer Value) { FMarks = Marks(Value, GetFiltered()); }
+  Integer GetRowLevel() const;
+  // Whether the entry holds the whole row to put back as it is (false once the cells were asked
+  // for as strings). While it does, TakeWholeRow takes the row out and PutWholeRow puts one in.
+  bool HoldsWholeRow() const { return !Shape().Strings; }
+  TDetachedRow TakeWholeRow() { return TDetachedRow::Adopt(std::exchange(FCells, nullptr)); }
+  void PutWholeRow(TDetachedRow Row) {
+    Free();
+    FCells = Row.Release();
+  }
+  Integer GetLevel() const { return Shape().Level; }
+  void SetLevel(Integer Value) { Reshape(&TShape::Level, Value); }
   // Taken away by a filter level (HideRowList) rather than by range or node contraction.
-  bool GetFiltered() const { return (FMarks & 1u) != 0; }
-  void SetFiltered(bool Value) { FMarks = Marks(GetLevel(), Value); }
+  bool GetFiltered() const { return Shape().Filtered; }
+  void SetFiltered(bool Value) { Reshape(&TShape::Filtered, Value); }
+
+  // What an entry holds besides its row and its index. A million entries share a handful of
+  // shapes (the rows of a level mostly have one height), so each entry keeps the number of its
+  // shape in a table of the distinct ones: an entry is 16 bytes, and hiding a million rows writes
+  // 16 MB less than with the shape in every entry.
+  struct TShape {
+    Integer Height = 0;
+    Integer Columns = 0;
+    Integer Level = 0;
+    bool Filtered = false;
+    bool Strings = false;   // the cells are held as strings (GetItems), not as the whole row
+    bool operator==(const TShape&) const = default;
+  };
 
 private:
-  mutable TDetachedRow FRow;
-  mutable std::unique_ptr<TStringList> FItems;
-  Integer FColumns = 0;
-  Integer FIdx = 0;
-  Integer FHeight = 0;
-  // The level above the filtered flag in one word, which moves as a plain copy. Levels count the
-  // filters applied one on another: 31 bits are plenty, and the entry stays at 32 bytes.
-  static std::uint32_t Marks(Integer Level, bool Filtered) {
-    return static_cast<std::uint32_t>(Level) << 1 | (Filtered ? 1u : 0u);
+  // The shapes met so far, each once, for every store of the process (grids live on the UI
+  // thread); the table only grows, by the distinct shapes, a few for each height and level.
+  // Never freed: an entry may outlive the statics of the process (a grid freed at exit).
+  static std::vector<TShape>& Shapes() {
+    static auto* shapes = new std::vector<TShape>{TShape{}};
+    return *shapes;
   }
-  std::uint32_t FMarks = 0;
+  // The number of Shape in the table, taken in when new. The two shapes asked for last are
+  // answered at once: a level asks for one shape a million times, and a pass that changes the
+  // marks of many entries goes between two.
+  static std::uint32_t ShapeOf(const TShape& Shape) {
+    std::vector<TShape>& shapes = Shapes();
+    if (shapes[FLastShapes[0]] == Shape) return FLastShapes[0];
+    if (shapes[FLastShapes[1]] == Shape) return FLastShapes[1];
+    return FindShape(Shape);
+  }
+  static std::uint32_t FindShape(const TShape& Shape);
+  const TShape& Shape() const { return Shapes()[FShape]; }
+  template <class TValue>
+  void Reshape(TValue TShape::*Field, TValue Value) const {
+    TShape shape = Shape();
+    shape.*Field = Value;
+    FShape = ShapeOf(shape);
+  }
+  void Free() noexcept;
+
+  inline static std::uint32_t FLastShapes[2] = {0, 0};   // the last found first
+  // The row (a TDetachedRow's), or with the shape's Strings the cells as strings (see GetItems);
+  // nullptr for a row that held nothing.
+  mutable void* FCells = nullptr;
+  Integer FIdx = 0;
+  mutable std::uint32_t FShape = 0;
 };
 
 class TGridItems {

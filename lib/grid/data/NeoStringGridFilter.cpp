@@ -485,40 +485,35 @@ bool StoredFilterText(TNeoStringGrid& Grid, TRowTest& Test, std::size_t Index, I
   return Test.Items()[Index].Data == fcNormal || (!Text.empty() && !Marks.Markup);
 }
 
-// The rows a pass finds failing, written into the filter's kept list from its start: what the last
-// pass left there is written over, and the list is cut to this pass's rows at the end. The count
-// grows ahead of the rows in steps that double, within the capacity set for the rows to test, so
-// that memory is touched only as rows fail.
+// The rows a pass finds failing, in ascending order, written into the buffer of row numbers the
+// hidden-row store lends (4 bytes a row, kept from one level to the next), which then is the
+// level's list as it is. Room for every row to test is reserved at once, and its pages are readied
+// in steps that double as rows fail, so that memory is touched only as rows fail.
 class TFailingRows {
 public:
-  TFailingRows(TFilter& Filter, Integer Rows) : FFilter(Filter), FList(FFilter.TakeFailingRows()), FRows(Rows) {
-    if (FList->GetCapacity() < Rows) FList->SetCapacity(Rows);
+  TFailingRows(TGridItems& Store, Integer Rows) : FStore(Store), FRows(Store.LendNumbers()) {
+    FRows.reserve(static_cast<std::size_t>(Rows));
   }
-  ~TFailingRows() { FFilter.KeepFailingRows(std::move(FList)); }
+  ~TFailingRows() { FStore.KeepNumbers(std::move(FRows)); }
   TFailingRows(const TFailingRows&) = delete;
   TFailingRows& operator=(const TFailingRows&) = delete;
 
   void Add(Integer ARow) {
-    if (FCount == FList->GetCount()) Grow();
-    FList->PutInteger(FCount++, ARow);
+    if (FRows.size() == FReady) Ready();
+    FRows.push_back(ARow);
   }
-  // The list of the rows added, in their order.
-  TIntList* List() {
-    FList->SetCount(FCount);
-    return FList.get();
-  }
+  std::vector<Integer>& Rows() { return FRows; }
 
 private:
-  void Grow() {
-    const Integer count = FList->GetCount(), grown = std::max(count + 1, std::min(FRows, 2 * count + 1024));
-    neogridmemory::PrepareForWrite(FList->List() + count, static_cast<std::size_t>(grown - count) * sizeof(Pointer));
-    FList->SetCount(grown);
+  void Ready() {
+    const std::size_t grown = std::max(FReady + 1, std::min(FRows.capacity(), 2 * FReady + 1024));
+    neogridmemory::PrepareForWrite(FRows.data() + FReady, (grown - FReady) * sizeof(Integer));
+    FReady = grown;
   }
 
-  TFilter& FFilter;
-  std::unique_ptr<TIntList> FList;
-  Integer FRows;
-  Integer FCount = 0;
+  TGridItems& FStore;
+  std::vector<Integer> FRows;
+  std::size_t FReady = 0;   // the rows whose room is readied
 };
 
 using TAffixes = std::optional<std::pair<String, String>>;
@@ -659,7 +654,7 @@ void TNeoStringGrid::ApplyFilter() {
   St().FFilterFixedRows = St().FFixedRowsMin;
   const Integer n = GetRowCount() - St().FFixedFooters - St().FFixedRowsMin;
   if (n <= 0) return;
-  TFailingRows failing(*St().FFilter, n);
+  TFailingRows failing(St().FGridItems, n);
   SmallInt progress = 0;
   {
     TFilterPass pass(this);
@@ -685,6 +680,6 @@ void TNeoStringGrid::ApplyFilter() {
       }
     }
   }
-  HideRowList(failing.List());
+  St().HideLevel(failing.Rows());
   DoFilterProgress(progress);
 }

@@ -16,36 +16,44 @@
 
 void TNeoStringGrid::HideRowList(TIntList* RowList) {
   if (!RowList) return;
-  if (St().FFilterType == ftSuppress) {
-    for (Integer i = 0; i < RowList->GetCount(); ++i) SuppressRow(RowList->GetInteger(i));
-    CellControlsUpdate(false);
-    return;
-  }
+  const bool hide = St().FFilterType != ftSuppress;
   // The grid never loses all its rows: the first listed row stays.
-  if (RowList->GetCount() > 0 && RowList->GetCount() == GetRowCount()) RowList->Delete(0);
+  if (hide && RowList->GetCount() > 0 && RowList->GetCount() == GetRowCount()) RowList->Delete(0);
   const Integer count = GetRowCount();
-  // Rows that do not exist or break the ascending order are passed over.
+  // Rows that do not exist or break the ascending order are passed over (suppressing takes each).
   std::vector<Integer> listed = St().FGridItems.LendNumbers();
   const auto keepListed = ScopeExit([&] { St().FGridItems.KeepNumbers(std::move(listed)); });
   listed.reserve(static_cast<std::size_t>(RowList->GetCount()));
   neogridmemory::PrepareForWrite(listed.data(), listed.capacity() * sizeof(Integer));
   for (const Pointer item : *RowList) {
     const Integer r = TIntList::FromItem(item);
-    if (r < 0 || r >= count || (!listed.empty() && r <= listed.back())) continue;
+    if (hide && (r < 0 || r >= count || (!listed.empty() && r <= listed.back()))) continue;
     listed.push_back(r);
   }
+  St().HideLevel(listed);
+}
+
+void TNeoStringGrid::TState::HideLevel(std::vector<Integer>& Listed) {
+  if (FFilterType == ftSuppress) {
+    for (const Integer r : Listed) Grid->SuppressRow(r);
+    Grid->CellControlsUpdate(false);
+    return;
+  }
+  const Integer count = Grid->GetRowCount();
+  if (!Listed.empty() && static_cast<Integer>(Listed.size()) == count) Listed.erase(Listed.begin());
+  const std::vector<Integer>& listed = Listed;
   // The listed rows leave the cell store whole and the others close up, in one pass; each row goes
   // straight into its entry, with the real index and the height it had before any row moved.
   // The listed rows ascend, so the entries already there below each of them (a display row is its
   // real row less the hidden rows below it) are found onward from those of the row before, in
   // steps that double: a level costs its rows and a search among the entries, not a walk over
   // every entry hidden before it.
-  const Integer before = St().FGridItems.Count(), columns = TotalColCount(), level = St().FFilterLevel;
-  const bool ownHeights = HasOwnRowHeights();
-  const Integer defaultHeight = GetDefaultRowHeight();
+  const Integer before = FGridItems.Count(), columns = Grid->TotalColCount(), level = FFilterLevel;
+  const bool ownHeights = Grid->HasOwnRowHeights();
+  const Integer defaultHeight = Grid->GetDefaultRowHeight();
   Integer below = 0;
   const auto realRow = [&](Integer Display) {
-    const auto hiddenBelow = [&](Integer At) { return St().FGridItems.At(At)->GetIdx() - At <= Display; };
+    const auto hiddenBelow = [&](Integer At) { return FGridItems.At(At)->GetIdx() - At <= Display; };
     Integer step = 1;
     while (below + step <= before && hiddenBelow(below + step - 1)) {
       below += step;
@@ -60,26 +68,26 @@ void TNeoStringGrid::HideRowList(TIntList* RowList) {
     }
     return Display + below;
   };
-  St().FGridItems.MergeBuilt(listed.size(), [&](auto Add) {
+  FGridItems.MergeBuilt(listed.size(), [&](auto Add) {
     // The entries first, in one plain loop; then each row into its entry as the store hands it out.
     for (const Integer display : listed) {
-      Add(TGridItem::TDetachedRow(), columns, realRow(display), ownHeights ? GetRowHeights(display) : defaultHeight, level);
+      Add(TGridItem::TDetachedRow(), columns, realRow(display), ownHeights ? Grid->GetRowHeights(display) : defaultHeight, level);
       // The first entry shows where the reserved room of the others starts.
       if (display == listed.front())
-        neogridmemory::PrepareForWrite(St().FGridItems.At(before), listed.size() * sizeof(TGridItem));
+        neogridmemory::PrepareForWrite(FGridItems.At(before), listed.size() * sizeof(TGridItem));
     }
-    TGridItem* entries = St().FGridItems.At(before);
-    ExtractStoredRows(listed, count, [entries](std::size_t K, TGridItem::TDetachedRow&& Row) {
-      *entries[K].WholeRow() = std::move(Row);
+    TGridItem* entries = FGridItems.At(before);
+    Grid->ExtractStoredRows(listed, count, [entries](std::size_t K, TGridItem::TDetachedRow&& Row) {
+      entries[K].PutWholeRow(std::move(Row));
     });
   });
   // The rows leave their modified and disabled marks behind: the rows below keep their own.
-  if (GetShowModified()->GetEnabled()) row_side_lists::DropListedEntries(*St().FModifiedRows, listed);
-  row_side_lists::DropListedEntries(*St().FEnabledRows, listed);
-  ++St().FFilterLevel;
-  BeginUpdate();
+  if (Grid->GetShowModified()->GetEnabled()) row_side_lists::DropListedEntries(*FModifiedRows, listed);
+  row_side_lists::DropListedEntries(*FEnabledRows, listed);
+  ++FFilterLevel;
+  Grid->BeginUpdate();
   {
-    const auto endUpdate = ScopeExit([&] { EndUpdate(); });
+    const auto endUpdate = ScopeExit([&] { Grid->EndUpdate(); });
     // The heights of the rows that stay follow their rows up (all of them the default height
     // unless some row has its own).
     if (ownHeights) {
@@ -89,13 +97,13 @@ void TNeoStringGrid::HideRowList(TIntList* RowList) {
           ++p;
           continue;
         }
-        if (i != w) SetRowHeights(w, GetRowHeights(i));
+        if (i != w) Grid->SetRowHeights(w, Grid->GetRowHeights(i));
         ++w;
       }
     }
-    St().SetRowCountAsPlaced(count - static_cast<Integer>(listed.size()));
+    SetRowCountAsPlaced(count - static_cast<Integer>(listed.size()));
   }
-  CellControlsUpdate(false);
+  Grid->CellControlsUpdate(false);
 }
 
 void TNeoStringGrid::UnHideRowList() {
@@ -171,12 +179,12 @@ void TNeoStringGrid::TState::MergeBackHidden(std::vector<TGridItem> Returning) {
     }
     bool cellByCell = false;
     Grid->MergeStoredRows(s + 1, target, [&](std::size_t Q) {
-      TGridItem::TDetachedRow* whole = Returning[Q].WholeRow();
-      cellByCell = cellByCell || !whole;
-      return whole ? std::move(*whole) : TGridItem::TDetachedRow();
+      if (Returning[Q].HoldsWholeRow()) return Returning[Q].TakeWholeRow();
+      cellByCell = true;
+      return TGridItem::TDetachedRow();
     });
     for (std::size_t q = 0; cellByCell && q < Returning.size(); ++q)
-      if (!Returning[q].WholeRow()) ItemCellsToRow(Returning[q], target[q]);
+      if (!Returning[q].HoldsWholeRow()) ItemCellsToRow(Returning[q], target[q]);
     // The rows come back unmarked; the others keep their marks.
     if (Grid->GetShowModified()->GetEnabled()) row_side_lists::SpreadZeros(*FModifiedRows, target);
     row_side_lists::SpreadZeros(*FEnabledRows, target);

@@ -50,9 +50,13 @@ TGridItem TNeoStringGrid::TState::RowToItem(Integer ARow, Integer RealRow) {
 
 void TNeoStringGrid::TState::ItemToRow(TGridItem& Item, Integer ARow) {
   Grid->SetRowHeights(ARow, Item.GetHeight());
-  if (TGridItem::TDetachedRow* whole = Item.WholeRow(); whole && Grid->AttachStoredRow(ARow, *whole)) {
-    Grid->InvalidateRow(ARow);
-    return;
+  if (Item.HoldsWholeRow()) {
+    TGridItem::TDetachedRow whole = Item.TakeWholeRow();
+    if (Grid->AttachStoredRow(ARow, whole)) {
+      Grid->InvalidateRow(ARow);
+      return;
+    }
+    Item.PutWholeRow(std::move(whole));
   }
   ItemCellsToRow(Item, ARow);
 }

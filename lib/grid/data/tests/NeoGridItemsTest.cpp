@@ -1,7 +1,7 @@
 // The hidden-row store against a plain ordered map of its entries over random sequences of the
 // moves the grid makes (blocks in and out at one place, as nodes do, and merged across the store,
 // as filter levels do): after every step the positions, the searches and the row maps agree with
-// the map, and every entry keeps its own height and level.
+// the map, and every entry keeps its own height, level and row (held whole or as strings).
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "lib/grid/data/NeoGridItems.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Grids.h"
 
 namespace grid_items_test {
 
@@ -21,9 +23,34 @@ struct TEntry {
 };
 using TModel = std::map<Integer, TEntry>;
 
+// The text and the node level of the row an entry holds, both made from the entry's height (which
+// the tests keep distinct).
+String RowText(const TEntry& E) { return u"row " + IntToStr(E.Height); }
+Integer RowLevel(const TEntry& E) { return E.Height % 5; }
+
+// A whole row of a cell store, one column wide, as the grid detaches it.
+TGridItem::TDetachedRow RowOf(const TEntry& E) {
+  static grids::TCellStore store;
+  store.SetText(0, 0, RowText(E));
+  store.SetRowLevel(0, RowLevel(E));
+  return store.DetachRow(0);
+}
+
 TGridItem ItemOf(Integer Idx, const TEntry& E) {
-  return E.Filtered ? TGridItem(TGridItem::TDetachedRow(), 0, Idx, E.Height, E.Level)
-                    : TGridItem(TGridItem::TDetachedRow(), 0, Idx, E.Height);
+  return E.Filtered ? TGridItem(RowOf(E), 1, Idx, E.Height, E.Level) : TGridItem(RowOf(E), 1, Idx, E.Height);
+}
+
+// The entry's row, held whole or as strings, is the one it was made with.
+void ExpectRow(TGridItem& Item, const TEntry& E, const std::string& Step) {
+  EXPECT_EQ(Item.GetRowLevel(), RowLevel(E)) << Step;
+  if (!Item.HoldsWholeRow()) {
+    ASSERT_EQ(Item.GetItems()->GetCount(), 1) << Step;
+    EXPECT_EQ(Item.GetItems()->GetStrings(0), RowText(E)) << Step;
+    return;
+  }
+  TGridItem::TDetachedRow row = Item.TakeWholeRow();
+  EXPECT_EQ(String(row.Text(0)), RowText(E)) << Step;
+  Item.PutWholeRow(std::move(row));
 }
 
 // Every entry in order with its data, and every position, search and row map as the model says.
@@ -31,8 +58,9 @@ void ExpectSame(TGridItems& Items, const TModel& Model, const std::string& Step)
   ASSERT_EQ(Items.Count(), static_cast<Integer>(Model.size())) << Step;
   Integer at = 0;
   for (const auto& [idx, e] : Model) {
-    const TGridItem* item = Items.At(at);
+    TGridItem* item = Items.At(at);
     ASSERT_EQ(item->GetIdx(), idx) << Step << " at " << at;
+    ExpectRow(*item, e, Step);
     EXPECT_EQ(item->GetHeight(), e.Height) << Step << " row " << idx;
     EXPECT_EQ(item->GetFiltered(), e.Filtered) << Step << " row " << idx;
     if (e.Filtered) {
@@ -59,12 +87,13 @@ void ExpectSame(TGridItems& Items, const TModel& Model, const std::string& Step)
 }
 
 // The taken entries: in ascending order, each the model's, which lets them go.
-void ExpectTaken(const std::vector<TGridItem>& Taken, TModel& Model, const TModel& Expected, const std::string& Step) {
+void ExpectTaken(std::vector<TGridItem>& Taken, TModel& Model, const TModel& Expected, const std::string& Step) {
   ASSERT_EQ(Taken.size(), Expected.size()) << Step;
   auto e = Expected.begin();
-  for (const TGridItem& item : Taken) {
+  for (TGridItem& item : Taken) {
     EXPECT_EQ(item.GetIdx(), e->first) << Step;
     EXPECT_EQ(item.GetHeight(), e->second.Height) << Step;
+    ExpectRow(item, e->second, Step);
     Model.erase(e->first);
     ++e;
   }
@@ -81,7 +110,7 @@ TEST_P(GridItems, RandomMovesKeepTheEntriesInOrderWithTheirData) {
   const auto entry = [&](bool Filtered) { return TEntry{1000 + made++, pick(0, 3), Filtered}; };
   constexpr Integer Rows = 300;
   for (int step = 0; step < 60; ++step) {
-    const int op = pick(0, 8);
+    const int op = pick(0, 10);
     std::string name = "step " + std::to_string(step) + " op " + std::to_string(op);
     // A block of free rows next to one another, as a node's block (beside blocks already in).
     const auto freeBlock = [&](Integer From, Integer Length) {
@@ -118,7 +147,7 @@ TEST_P(GridItems, RandomMovesKeepTheEntriesInOrderWithTheirData) {
         items.MergeBuilt(rows.size(), [&](auto Add) {
           for (const Integer r : rows) {
             model[r] = TEntry{1000 + made++, level, true};
-            Add(TGridItem::TDetachedRow(), 0, r, model[r].Height, level);
+            Add(RowOf(model[r]), 1, r, model[r].Height, level);
           }
         });
         break;
@@ -135,7 +164,8 @@ TEST_P(GridItems, RandomMovesKeepTheEntriesInOrderWithTheirData) {
         const Integer first = pick(0, static_cast<Integer>(model.size()) - 1);
         const Integer count = pick(0, static_cast<Integer>(model.size()) - first);
         TModel expected(std::next(model.begin(), first), std::next(model.begin(), first + count));
-        ExpectTaken(items.Extract(first, count), model, expected, name);
+        auto taken = items.Extract(first, count);
+        ExpectTaken(taken, model, expected, name);
         break;
       }
       case 6: {   // a node's range out, the filtered entries staying
@@ -143,8 +173,8 @@ TEST_P(GridItems, RandomMovesKeepTheEntriesInOrderWithTheirData) {
         TModel expected;
         for (const auto& [idx, e] : model)
           if (idx >= from && idx <= to && !e.Filtered) expected.emplace(idx, e);
-        ExpectTaken(items.ExtractIfWithin(from, to, [](const TGridItem& I) { return !I.GetFiltered(); }), model,
-                    expected, name);
+        auto taken = items.ExtractIfWithin(from, to, [](const TGridItem& I) { return !I.GetFiltered(); });
+        ExpectTaken(taken, model, expected, name);
         break;
       }
       case 7: {   // a level out across the store
@@ -163,6 +193,22 @@ TEST_P(GridItems, RandomMovesKeepTheEntriesInOrderWithTheirData) {
         for (const auto& [idx, e] : model) shifted[idx > after ? idx + delta : idx] = e;
         model.swap(shifted);
         items.Shift(after, delta);
+        break;
+      }
+      case 9: {   // some entries' cells asked for as strings
+        for (Integer at = pick(0, 3); at < items.Count(); at += pick(1, 6)) items.At(at)->GetItems();
+        break;
+      }
+      case 10: {   // a level's entries turned into a node's (as contracting every node does)
+        const Integer level = pick(0, 3);
+        for (auto& [idx, e] : model)
+          if (e.Filtered && e.Level == level) e = TEntry{e.Height, 0, false};
+        for (Integer at = 0; at < items.Count(); ++at) {
+          TGridItem* item = items.At(at);
+          if (!item->GetFiltered() || item->GetLevel() != level) continue;
+          item->SetFiltered(false);
+          item->SetLevel(0);
+        }
         break;
       }
     }
@@ -198,8 +244,8 @@ TEST(GridItemsBlocks, BlocksInAndOutFromEitherEndKeepTheOrder) {
     for (Integer k = 0; k < Blocks; ++k) {
       const Integer b = c.OutFromBottom ? Blocks - 1 - k : k;
       TModel expected(model.lower_bound(b * 10), model.lower_bound(b * 10 + 10));
-      ExpectTaken(items.ExtractIfWithin(b * 10, b * 10 + 9, [](const TGridItem&) { return true; }), model, expected,
-                  std::string(c.Name) + " out");
+      auto taken = items.ExtractIfWithin(b * 10, b * 10 + 9, [](const TGridItem&) { return true; });
+      ExpectTaken(taken, model, expected, std::string(c.Name) + " out");
       if (k % 10 == 0) ExpectSame(items, model, std::string(c.Name) + " out");
     }
     EXPECT_TRUE(items.Empty()) << c.Name;
