@@ -25,18 +25,27 @@
 //   QtNarrowRowKey/<key>/<rows>: the same three columns in a table model under a proxy that filters
 //     on every column (filterKeyColumn -1), built anew for each key as QtNarrowKey's.
 //   FirstNarrowKey/0/<rows>: the key m typed the first time into a grid built as the filter page
-//     builds it (Nr, Word and Amount stored): a new grid each iteration, made and shown untimed, then
-//     NarrowDown on the word column timed until the window is idle.
-//   FirstFilter/0/<rows>: the same new grid, the filter "*m*" on the word column switched on
-//     (FilterActive) the first time.
-//   NarrowLimit/0/<rows>: the limit in plain C++: the words copied once (untimed), one pass keeping
-//     the numbers of the rows whose word holds m. The rows left are checked equal on every side.
+//     builds it (Nr, Word and Amount stored), in a process of its own for each iteration (see
+//     FreshProcessStep): the grid made and shown untimed, then NarrowDown on the word column timed
+//     until the window is idle.
+//   FirstFilter/0/<rows>: the same, the filter "*m*" on the word column switched on (FilterActive)
+//     the first time.
+//   QtFirstNarrowKey/0/<rows>: the peer in a process of its own: the three columns in a table
+//     model, a proxy filtering the word column on m (case ignored) given the model, its rows built.
+//   NarrowLimit/0/<rows>: the limit in plain C++, in a process of its own: the words copied once
+//     (untimed), one pass keeping the numbers of the rows whose word holds m. The rows left are
+//     checked equal on every side.
 //
 //   build/release/bench/bench_neogrid_search_bench   (5 repetitions, interleaved; ratios at the end)
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -349,56 +358,109 @@ std::unique_ptr<TForm> FreshRowGrid(int Rows, TNeoStringGrid*& Grid) {
   return std::unique_ptr<TForm>(static_cast<TForm*>(GetParentForm(Grid)));
 }
 
-// Times Step on a new grid each iteration, the grid made and freed untimed; checks the rows left.
-template <class TStep>
-void FirstOnFreshGrid(benchmark::State& State, TStep Step) {
-  const int rows = static_cast<int>(State.range(1));
-  Integer shown = 0;
-  for (auto _ : State) {
-    State.PauseTiming();
-    TNeoStringGrid* grid = nullptr;
-    std::unique_ptr<TForm> form = FreshRowGrid(rows, grid);
-    State.ResumeTiming();
+// The first key as a user types it: each iteration runs in a process of its own (this program
+// started again with --fresh=<case>:<rows>), which builds what the case needs untimed, times the one
+// step and writes the milliseconds and the rows left; nothing of an earlier iteration (memory
+// freed back to the allocator, buffers kept by a grid) makes the step cheaper.
+
+// The steps a fresh process times, by name: each builds its side untimed, then calls Timed with
+// the step, and returns the rows left.
+using TTimed = std::function<void(const std::function<void()>&)>;
+
+Integer FreshGridStep(int Rows, const TTimed& Timed, const std::function<void(TNeoStringGrid*)>& Step) {
+  TNeoStringGrid* grid = nullptr;
+  std::unique_ptr<TForm> form = FreshRowGrid(Rows, grid);
+  Timed([&] {
     Step(grid);
     Application->ProcessMessages();
-    State.PauseTiming();
-    shown = grid->GetRowCount() - grid->GetFixedRows();
-    form.reset();
-    Application->ProcessMessages();
-    State.ResumeTiming();
+  });
+  return grid->GetRowCount() - grid->GetFixedRows();
+}
+
+Integer FreshStep(const std::string& Case, int Rows, const TTimed& Timed) {
+  if (Case == "FirstNarrowKey")
+    return FreshGridStep(Rows, Timed, [](TNeoStringGrid* G) { G->NarrowDown(NarrowKeys[0], TNarrowDownOptions{}, 1); });
+  if (Case == "FirstFilter")
+    return FreshGridStep(Rows, Timed, [](TNeoStringGrid* G) {
+      TFilterData* item = G->GetFilter()->Add();
+      item->SetColumn(1);
+      item->SetCondition(u"*" + String(NarrowKeys[0]) + u"*");
+      G->SetFilterActive(true);
+    });
+  if (Case == "QtFirstNarrowKey") {
+    // The search page's three columns in a table model, the proxy's filter on the word column
+    // set while it has no source, as NarrowProxyKey does.
+    TWordTable model(Rows);
+    QSortFilterProxyModel proxy;
+    proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+    proxy.setFilterKeyColumn(1);
+    int shown = 0;
+    Timed([&] {
+      proxy.setFilterFixedString(QString::fromUtf16(NarrowKeys[0]));
+      proxy.setSourceModel(&model);
+      shown = proxy.rowCount();
+    });
+    return shown;
   }
-  State.counters["shown"] = static_cast<double>(shown);
+  // The limit: the words copied once, one pass keeping the numbers of the rows whose word holds
+  // the key.
+  std::vector<std::u16string> words(static_cast<std::size_t>(Rows));
+  for (int r = 1; r <= Rows; ++r) words[static_cast<std::size_t>(r - 1)] = Word(static_cast<unsigned>(r));
+  const std::u16string key = NarrowKeys[0];
+  std::vector<int> kept;
+  Timed([&] {
+    for (int r = 0; r < Rows; ++r)
+      if (words[static_cast<std::size_t>(r)].find(key) != std::u16string::npos) kept.push_back(r + 1);
+    benchmark::DoNotOptimize(kept.data());
+  });
+  return static_cast<Integer>(kept.size());
+}
+
+// The child's side: "<milliseconds> <rows left>" on standard output.
+int RunFreshStep(const std::string& Spec) {
+  const std::size_t colon = Spec.find(':');
+  const std::string name = Spec.substr(0, colon);
+  const int rows = std::atoi(Spec.c_str() + colon + 1);
+  double ms = -1;
+  const Integer shown = FreshStep(name, rows, [&](const std::function<void()>& Step) {
+    const auto start = std::chrono::steady_clock::now();
+    Step();
+    ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  });
+  std::printf("%.3f %d\n", ms, static_cast<int>(shown));
+  return 0;
+}
+
+// The parent's side: one fresh process per iteration, its time taken as the iteration's.
+void FreshProcessStep(benchmark::State& State, const char* Case) {
+  const int rows = static_cast<int>(State.range(1));
+  char self[4096] = {};
+  if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) {
+    State.SkipWithError("the program's own path is unknown");
+    return;
+  }
+  const std::string command = std::string("'") + self + "' --fresh=" + Case + ":" + std::to_string(rows);
+  int shown = -1;
+  for (auto _ : State) {
+    double ms = -1;
+    if (FILE* child = popen(command.c_str(), "r")) {
+      if (std::fscanf(child, "%lf %d", &ms, &shown) != 2) ms = -1;
+      pclose(child);
+    }
+    if (ms < 0) {
+      State.SkipWithError("the fresh process gave no time");
+      return;
+    }
+    State.SetIterationTime(ms / 1000);
+  }
+  State.counters["shown"] = shown;
   if (shown != WordsHolding(rows, NarrowKeys[0])) State.SkipWithError("narrowed to another number of rows");
 }
 
-void BM_FirstNarrowKey(benchmark::State& State) {
-  FirstOnFreshGrid(State, [](TNeoStringGrid* G) { G->NarrowDown(NarrowKeys[0], TNarrowDownOptions{}, 1); });
-}
-
-void BM_FirstFilter(benchmark::State& State) {
-  FirstOnFreshGrid(State, [](TNeoStringGrid* G) {
-    TFilterData* item = G->GetFilter()->Add();
-    item->SetColumn(1);
-    item->SetCondition(u"*" + String(NarrowKeys[0]) + u"*");
-    G->SetFilterActive(true);
-  });
-}
-
-void BM_NarrowLimit(benchmark::State& State) {
-  const int rows = static_cast<int>(State.range(1));
-  std::vector<std::u16string> words(static_cast<std::size_t>(rows));
-  for (int r = 1; r <= rows; ++r) words[static_cast<std::size_t>(r - 1)] = Word(static_cast<unsigned>(r));
-  const std::u16string key = NarrowKeys[0];
-  std::vector<int> kept;
-  for (auto _ : State) {
-    kept.clear();
-    for (int r = 0; r < rows; ++r)
-      if (words[static_cast<std::size_t>(r)].find(key) != std::u16string::npos) kept.push_back(r + 1);
-    benchmark::DoNotOptimize(kept.data());
-  }
-  State.counters["shown"] = static_cast<double>(kept.size());
-  if (static_cast<Integer>(kept.size()) != WordsHolding(rows, NarrowKeys[0])) State.SkipWithError("narrowed to another number of rows");
-}
+void BM_FirstNarrowKey(benchmark::State& State) { FreshProcessStep(State, "FirstNarrowKey"); }
+void BM_FirstFilter(benchmark::State& State) { FreshProcessStep(State, "FirstFilter"); }
+void BM_QtFirstNarrowKey(benchmark::State& State) { FreshProcessStep(State, "QtFirstNarrowKey"); }
+void BM_NarrowLimit(benchmark::State& State) { FreshProcessStep(State, "NarrowLimit"); }
 
 void FirstKeyArgs(benchmark::internal::Benchmark* B) {
   for (int rows : RowCounts) B->Args({0, rows});
@@ -423,18 +485,27 @@ BENCHMARK(BM_NarrowKey)->Apply(KeyArgs)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_QtNarrowKey)->Apply(KeyArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NarrowRowKey)->Apply(KeyArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_QtNarrowRowKey)->Apply(KeyArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FirstNarrowKey)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_FirstFilter)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_NarrowLimit)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstNarrowKey)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_FirstFilter)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_QtFirstNarrowKey)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_NarrowLimit)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
-// Five repetitions of each, interleaved at random, unless the command line says otherwise.
+// Five repetitions of each, interleaved at random, unless the command line says otherwise; with
+// --fresh=<case>:<rows> one step of a fresh process (see FreshProcessStep).
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strncmp(argv[1], "--fresh=", 8) == 0) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    Headless::Use();
+    return RunFreshStep(argv[1] + 8);
+  }
   return gridbench::RunWithQtRatios(argc, argv,
                                     {{"BM_FooterKey", "BM_MemmemLimit", "FooterKey over the memmem limit"},
                                      {"BM_FooterTyping", "BM_MemmemLimit", "FooterTyping over the memmem limit"},
                                      {"BM_NarrowKey", "BM_QtNarrowKey", "NarrowKey over Qt"},
                                      {"BM_NarrowRowKey", "BM_QtNarrowRowKey", "NarrowRowKey over Qt"},
-                                     {"BM_FirstNarrowKey", "BM_QtNarrowKey", "FirstNarrowKey over Qt"},
+                                     {"BM_FirstNarrowKey", "BM_QtFirstNarrowKey", "FirstNarrowKey over Qt"},
+                                     {"BM_FirstFilter", "BM_QtFirstNarrowKey", "FirstFilter over Qt"},
                                      {"BM_FirstNarrowKey", "BM_NarrowLimit", "FirstNarrowKey over the limit"},
                                      {"BM_FirstFilter", "BM_NarrowLimit", "FirstFilter over the limit"}});
 }

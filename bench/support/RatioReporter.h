@@ -1,5 +1,6 @@
 #pragma once
-// The console report, then per measure the CPU time of ours over the peer's: each pair names the
+// The console report, then per measure the CPU time of ours over the peer's (the time a step took
+// by its own measure where the benchmark times it manually): each pair names the
 // benchmark function of ours and of the peer, runs are matched by their arguments, and with
 // repetitions the medians are compared. Coloured only on a terminal, so a saved report reads as text.
 #include <benchmark/benchmark.h>
@@ -29,9 +30,11 @@ public:
       if (!median && r.repetitions > 1) continue;
       const std::string& f = r.run_name.function_name;
       const std::string args = r.run_name.args.empty() ? "" : "/" + r.run_name.args;
+      // A step timed by the benchmark itself (in a process of its own, say) has no CPU time here.
+      const double time = r.run_name.time_type == "manual_time" ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime();
       for (const TRatioPair& p : FPairs) {
-        if (f == p.Ours) FOurs[p.Label + args] = r.GetAdjustedCPUTime();
-        if (f == p.Peer) FPeer[p.Label + args] = r.GetAdjustedCPUTime();
+        if (f == p.Ours) FOurs[p.Label + args] = time;
+        if (f == p.Peer) FPeer[p.Label + args] = time;
       }
     }
   }
@@ -40,7 +43,7 @@ public:
     ConsoleReporter::Finalize();
     for (const auto& [name, ours] : FOurs)
       if (const auto peer = FPeer.find(name); peer != FPeer.end() && peer->second > 0)
-        GetOutputStream() << name << ": ours / peer (CPU time) = " << ours / peer->second << "x\n";
+        GetOutputStream() << name << ": ours / peer (CPU time; a manually timed step's own time) = " << ours / peer->second << "x\n";
   }
 
 private:
