@@ -13,7 +13,8 @@
 # benchmark sorts a million rows against QSortFilterProxyModel; the grid dropdown benchmark opens
 # its popup and narrows it down as you type against QComboBox over QSortFilterProxyModel; the find
 # benchmark searches ten million cells against QAbstractItemModel::match; the search benchmark
-# narrows down key by key against QSortFilterProxyModel's fixed-string filter.
+# narrows down key by key against QSortFilterProxyModel's fixed-string filter; the group page
+# benchmark times the grouping page's commands against the plain limit (Qt starts it as the others).
 if(name STREQUAL "basegrid_bench" OR name STREQUAL "neogrid_bench" OR name STREQUAL "neogrid_cells_bench" OR
    name STREQUAL "neogrid_paint_bench")
   zelk_bench_qt_peer(${name} Widgets)
@@ -29,6 +30,7 @@ elseif(name STREQUAL "neogrid_rows_bench" OR name STREQUAL "neogrid_binstream_be
   zelk_bench_qt_peer(${name} Gui)
 elseif(name STREQUAL "neogrid_filter_bench" OR name STREQUAL "neogrid_nodes_bench" OR
        name STREQUAL "neogrid_autosize_bench" OR name STREQUAL "neogrid_group_bench" OR
+       name STREQUAL "neogrid_grouppage_bench" OR
        name STREQUAL "neogrid_sort_bench" OR name STREQUAL "griddropdown_bench" OR
        name STREQUAL "neogrid_search_bench")
   zelk_bench_qt_peer(${name} Widgets)

@@ -101,21 +101,26 @@ void TNeoStringGrid::TState::FreeCellGraphic(TCellGraphic* Graphic) {
 
 // The cell's own graphic is read from the slot: the shared row check box that GetCellGraphic may
 // answer in column 0 stands for it but is not it, and is never freed.
-TCellGraphic* TNeoStringGrid::CreateCellGraphic(Integer ACol, Integer ARow) {
-  if (!St().IsCellAddress(ACol, ARow)) return nullptr;
-  TCellGraphic* old = St().OwnCellGraphic(ACol, ARow);
-  auto graphic = std::make_unique<TCellGraphic>();
-  if (GetGridCell(ACol, ARow).empty()) {
+void TNeoStringGrid::TState::PlaceCellGraphic(Integer ACol, Integer ARow, TCellGraphic* Graphic) {
+  TCellGraphic* old = OwnCellGraphic(ACol, ARow);
+  if (Grid->GetGridCell(ACol, ARow).empty()) {
     // The store keeps objects only on cells that exist; the blank goes to this cell alone (not
     // to the base cell of its merged block).
-    SetGridCell(ACol, ARow, u" ");
-    SetGraphicObjectEx(ACol, ARow, graphic.get());
-    SetGridCell(ACol, ARow, String());
+    Grid->SetGridCell(ACol, ARow, u" ");
+    Grid->SetGraphicObjectEx(ACol, ARow, Graphic);
+    Grid->SetGridCell(ACol, ARow, String());
   } else {
-    SetGraphicObjectEx(ACol, ARow, graphic.get());
+    Grid->SetGraphicObjectEx(ACol, ARow, Graphic);
   }
-  St().FreeCellGraphic(old);
-  if (NumHiddenColumns() > 0 && RealToDisplCol(ACol) != ACol) RepaintCell(RealToDisplCol(ACol), ARow);
+  FreeCellGraphic(old);
+  if (Grid->NumHiddenColumns() > 0 && Grid->RealToDisplCol(ACol) != ACol)
+    Grid->RepaintCell(Grid->RealToDisplCol(ACol), ARow);
+}
+
+TCellGraphic* TNeoStringGrid::CreateCellGraphic(Integer ACol, Integer ARow) {
+  if (!St().IsCellAddress(ACol, ARow)) return nullptr;
+  auto graphic = std::make_unique<TCellGraphic>();
+  St().PlaceCellGraphic(ACol, ARow, graphic.get());
   return graphic.release();
 }
 

@@ -760,6 +760,9 @@ struct TNeoStringGrid::TState {
   TCellGraphic* BaseCellGraphic(Integer ACol, Integer ARow);
   // Frees a graphic the cell owned and forgets the ids of the objects it frees with it.
   void FreeCellGraphic(TCellGraphic* Graphic);
+  // Puts Graphic (the caller's to own or a shared one) into the cell of a stored address in place
+  // of the graphic the cell owned, which is freed: the cell gets its properties as for a graphic.
+  void PlaceCellGraphic(Integer ACol, Integer ARow, TCellGraphic* Graphic);
   // Runs Action on every cell (all columns, all rows).
   void ForEveryCell(const std::function<void(Integer, Integer)>& Action);
   TCellGraphic* RowCheckGraphic();

@@ -52,18 +52,16 @@ void ResetRowLook(TNeoStringGrid& Grid, Integer ARow, const TGroupLook& Look) {
   if (Look.ColorTo != clNone) Grid.SetRowColorTo(ARow, clNone);
 }
 
-// Row ARow made a summary row, with the summary look unless it is merged (the merge takes the look
-// on its cell).
-void MarkSummaryRowWithLook(TNeoStringGrid& Grid, Integer ARow) {
+// The looks of the rows grouping made, once the group column is out (no cell of it is coloured
+// only to go with it): each header and summary row that is not merged gets its row look (a merged
+// one takes the look on its cell).
+void ApplyGroupRowLooks(TNeoStringGrid& Grid, const std::vector<Integer>& Headers,
+                        const std::vector<Integer>& Summaries) {
   TGrouping* grouping = Grid.GetGrouping();
-  Grid.MarkSummaryRow(Grid.DisplToRealRow(ARow));
-  if (!grouping->GetMergeSummary()) ApplyRowLook(Grid, ARow, SummaryLook(grouping));
-}
-
-// A summary row inserted at ARow.
-void InsertSummaryRow(TNeoStringGrid& Grid, Integer ARow) {
-  Grid.InsertRows(ARow, 1);
-  MarkSummaryRowWithLook(Grid, ARow);
+  if (!grouping->GetMergeHeader())
+    for (const Integer r : Headers) ApplyRowLook(Grid, r, HeaderLook(grouping));
+  if (!grouping->GetMergeSummary())
+    for (const Integer r : Summaries) ApplyRowLook(Grid, r, SummaryLook(grouping));
 }
 
 // While it lives, a request to free the grid's form (the release message a Close or Release posts)
@@ -188,13 +186,21 @@ void TNeoStringGrid::Group(Integer Colindex) {
     }
   }
   const Integer end = GetRowCount() - GetFixedFooters();
+  std::vector<Integer> headers, summaries;   // the display rows made headers and summary rows
+  const auto markSummary = [&](Integer ARow) {
+    MarkSummaryRow(DisplToRealRow(ARow));
+    summaries.push_back(ARow);
+  };
   if (starts.empty()) {
     AddNode(DisplToRealRow(GetFixedRows()), end - 1);
-    if (summary) InsertSummaryRow(*this, end);
+    if (summary) {
+      InsertRows(end, 1);
+      markSummary(end);
+    }
   } else {
     // Where the rows go in, all at once: each group's header at its first row, before it the
     // summary of the rows above it (when there are any), and one summary after the last group.
-    std::vector<Integer> opened, headers;
+    std::vector<Integer> opened;
     for (const Integer b : starts) {
       const auto before = static_cast<Integer>(opened.size());
       if (summary && b + before > GetFixedRows()) opened.push_back(b + before);
@@ -206,18 +212,18 @@ void TNeoStringGrid::Group(Integer Colindex) {
     std::size_t k = 0;   // the next opened row to fill
     for (std::size_t g = 0; g < headers.size(); ++g) {
       const Integer hdr = headers[g];
-      for (; opened[k] < hdr; ++k) MarkSummaryRowWithLook(*this, opened[k]);
+      for (; opened[k] < hdr; ++k) markSummary(opened[k]);
       ++k;
       SetCellEx(textCol, hdr, String(CellView(Colindex, hdr + 1)));
-      if (!grouping->GetMergeHeader()) ApplyRowLook(*this, hdr, header);
       // The group ends before the next header, or before the rows' end; its summary follows it.
       const Integer next = g + 1 < headers.size() ? headers[g + 1] : end + static_cast<Integer>(opened.size());
       AddNode(DisplToRealRow(hdr), next - (summary ? 1 : 0) - hdr);
     }
-    for (; k < opened.size(); ++k) MarkSummaryRowWithLook(*this, opened[k]);
+    for (; k < opened.size(); ++k) markSummary(opened[k]);
   }
 
   RemoveCols(Colindex, 1);
+  ApplyGroupRowLooks(*this, headers, summaries);
 
   if (grouping->GetMergeHeader() || (grouping->GetMergeSummary() && grouping->GetSummary())) {
     for (Integer c = GetFixedRows(); c < GetRowCount(); ++c) {

@@ -43,10 +43,7 @@ bool TNeoStringGrid::IsSummary(Integer ARow) {
 // of that graphic: the rows of a million groups hold one mark between them.
 void TNeoStringGrid::MarkSummaryRow(Integer ARowReal) {
   const Integer row = RealToDisplRow(ARowReal);
-  TCellGraphic* own = CreateCellGraphic(0, row);
-  if (!own) return;
-  GetCellProperties(0, row)->SetGraphicObject(SummaryMark());
-  St().FreeCellGraphic(own);
+  if (St().IsCellAddress(0, row)) St().PlaceCellGraphic(0, row, SummaryMark());
 }
 
 bool TNeoStringGrid::GetNodeState(Integer ARow) {

@@ -4,9 +4,9 @@
 // first group's sum.
 #include <cstdio>
 
-#include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/demo/DemoActions.h"
 #include "lib/grid/demo/DemoPage.h"
+#include "lib/grid/demo/GroupPageGrid.h"
 
 namespace {
 
@@ -20,22 +20,7 @@ public:
     const Integer rows = PageRun().Rows;
     Grid->SetDefaultRowHeight(22);
     SetColumns({{u"", 40}, {u"Item", 150}, {u"Region", 150}, {u"Amount", 150}}, rows);
-    for (Integer r = 1; r <= rows; ++r) {
-      Grid->SetCells(1, r, u"Item " + IntToStr(r));
-      const String region = IntToStr((r - 1) / 100 + 1);
-      Grid->SetCells(2, r,
-                     u"Region " + String(region.size() < 4 ? 4 - region.size() : 0, u'0') + region);
-      Grid->SetCells(3, r, IntToStr(r * 37 % 1000));
-    }
-    TGrouping* grouping = Grid->GetGrouping();
-    grouping->SetSummary(true);
-    grouping->SetMergeHeader(true);
-    grouping->SetHeaderColor(clBtnFace);
-    grouping->SetHeaderTextColor(clHighlight);
-    grouping->SetSummaryColor(clInfoBk);
-    Grid->Group(2);
-    Grid->GroupSum(2);
-    Grid->ContractAll();
+    BuildGroupPageRows(*Grid, rows);
   }
 
   void Report() override {
