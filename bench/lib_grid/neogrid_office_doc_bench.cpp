@@ -2,7 +2,10 @@
 // automation objects) as the user waits for File > Save as document: the grid of the demo's
 // clipboard page, a header row and 1,000 rows x 10 columns of short texts, and the same at 250 and
 // 4,000 rows; the office runs already (as after the first save), so that a figure is the export's
-// own. BM_OfficeStart is what the first save adds: the office started and quit.
+// own. BM_OfficeStart is what the first save adds: the office started and quit. A new document is
+// written as a flat OpenDocument text that the office reads without a window and saves; the
+// office's own time to store the table as .docx is the most of what is left and still grows faster
+// than the rows.
 //
 //   build/release/bench/bench_neogrid_office_doc_bench
 #include <benchmark/benchmark.h>
