@@ -581,8 +581,9 @@ void TNeoStringGrid::AppendToDoc(const String& FileName, const String& Bookmark)
   TOfficeWork::SaveDOC(*this, FileName, true, Bookmark, false);
 }
 
-// A new document is written whole (SaveNewDOC); into an open one the caption is typed and the table
-// added and filled through calls. The selection moves to the insertion point before the caption is
+// A new document in an office started here is written whole (SaveNewDOC); otherwise the caption is
+// typed and the table added and filled through calls. The selection moves to the insertion point
+// before the caption is
 // typed, so that the caption stands directly above the table wherever that goes.
 void TNeoStringGrid::TOfficeWork::SaveDOC(TNeoStringGrid& G, const String& FileName, bool Append,
                                           const String& Bookmark, bool CreateNew) {
@@ -593,11 +594,17 @@ void TNeoStringGrid::TOfficeWork::SaveDOC(TNeoStringGrid& G, const String& FileN
     if (created) CallQuietly(word, u"Quit");
   });
   const Variant documents = OleCall(word, u"Documents");
-  if (!Append && (CreateNew || IntOf(OleCall(documents, u"Count")) == 0)) {
+  // Written whole only where nobody sees the document afterwards: the office started here quits
+  // when the save is done. A running office keeps the new document open and active, as a later
+  // save into the active document expects.
+  const bool newDocument = !Append && (CreateNew || IntOf(OleCall(documents, u"Count")) == 0);
+  if (created && newDocument) {
     SaveNewDOC(G, documents, FileName);
     return;
   }
-  const Variant doc = Append ? OleCall(documents, u"Open", {Variant(FileName)}) : OleCall(word, u"ActiveDocument");
+  const Variant doc = Append        ? OleCall(documents, u"Open", {Variant(FileName)})
+                      : newDocument ? OleCall(documents, u"Add")
+                                    : OleCall(word, u"ActiveDocument");
   OlePut(doc, u"ShowSpellingErrors", Variant(false));
   const Variant selection = OleCall(word, u"Selection");
   if (Append && !Bookmark.empty() &&
