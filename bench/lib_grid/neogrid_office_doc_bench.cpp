@@ -1,8 +1,10 @@
 // Saving a grid as a word-processor document (SaveToDOC, LibreOffice Writer driven through its
 // automation objects) as the user waits for File > Save as document: the grid of the demo's
 // clipboard page, a header row and 1,000 rows x 10 columns of short texts, and the same at 250 and
-// 4,000 rows; the office runs already (as after the first save), so that a figure is the export's
-// own. BM_OfficeStart is what the first save adds: the office started and quit.
+// 4,000 rows; no office runs, so each save starts one and quits it, as for a user of the demo.
+// BM_OfficeStart is what the start and quit alone take. A new document is then written as a flat
+// OpenDocument text that the office reads without a window and saves; the office's own time to
+// store the table as .docx is the most of what is left and still grows faster than the rows.
 //
 //   build/release/bench/bench_neogrid_office_doc_bench
 #include <benchmark/benchmark.h>
@@ -32,22 +34,19 @@ std::unique_ptr<TNeoStringGrid> ClipboardPageGrid(Integer Rows) {
 
 void BM_SaveToDOC(benchmark::State& State) {
   const Integer rows = static_cast<Integer>(State.range(0));
-  // A file of its own for every save: the running office keeps each saved document open.
+  // A file of its own for every save.
   const fs::path dir = fs::temp_directory_path() / "neogrid-bench-doc";
   fs::create_directories(dir);
   auto grid = ClipboardPageGrid(rows);
-  // The running office every save finds.
-  const Variant word = CreateOleObject(u"word.application");
   int saves = 0;
   fs::path file;
   for (auto _ : State) {
     file = dir / (std::to_string(rows) + "-" + std::to_string(++saves) + ".docx");
     grid->SaveToDOC(UTF8ToString(file.string()), true);
   }
-  OleCall(word, u"Quit");
   if (!fs::exists(file) || fs::file_size(file) == 0) State.SkipWithError("no document written");
   fs::remove_all(dir);
-  State.SetLabel(std::to_string(rows) + " rows x 10 columns, office running");
+  State.SetLabel(std::to_string(rows) + " rows x 10 columns, office started by the save");
 }
 
 void BM_OfficeStart(benchmark::State& State) {

@@ -222,13 +222,15 @@ public:
     Member(u"Count", [this](const TVarArgs&) { return Variant(static_cast<Integer>(DocumentsOf<T>(*FOffice).size())); });
   }
 
-private:
-  Variant Load(const String& FileOrFactory) {
-    const Ref<T> Document = LoadDocument<T>(*FOffice, FileOrFactory, FKind);
+protected:
+  Variant Load(const String& FileOrFactory) { return Opened(LoadDocument<T>(*FOffice, FileOrFactory, FKind)); }
+  // A document loaded here joins the application's list; its automation object.
+  Variant Opened(const Ref<T>& Document) {
     FDocuments->Add(Document);
     return DocumentObject<TObject>(FOffice, Document);
   }
 
+private:
   std::shared_ptr<TDocumentList<T>> FDocuments;
   const char16_t* FKind;
 };

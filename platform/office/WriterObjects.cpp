@@ -1,7 +1,11 @@
 // The word-processor server "Word.Application" over LibreOffice Writer: application, documents,
 // document, selection, ranges and tables.
+#include <filesystem>
+
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/frame/XLoadable.hpp>
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
@@ -37,6 +41,41 @@ const std::initializer_list<TExportFilter> WriterFilters = {
     {u".docx", u"MS Word 2007 XML"},
     {u".odt", u"writer8"},
 };
+
+// The filters a document opened without a window is read with, by the file's extension.
+const std::initializer_list<TExportFilter> WriterImportFilters = {
+    {u".doc", u"MS Word 97"},
+    {u".docx", u"MS Word 2007 XML"},
+    {u".odt", u"writer8"},
+    {u".fodt", u"OpenDocument Text Flat XML"},
+};
+
+// A file loaded as a text document without a frame or a view: the office lays none of it out (a
+// long table takes it far longer to lay out than to read). EOleException naming the file when it is
+// missing, of a type the office is not told how to read, or unreadable.
+Ref<TDoc> LoadWithoutView(const TOffice& Office, const String& FileName) {
+  std::error_code Error;
+  const std::filesystem::path File(UTF8Encode(FileName));
+  if (!std::filesystem::is_regular_file(File, Error)) throw EOleException(u"The file \"%s\" cannot be found", {FileName});
+  const String Extension = LowerCase(UTF8ToString(File.extension().string()));
+  const TExportFilter* Found = nullptr;
+  for (const TExportFilter& F : WriterImportFilters)
+    if (Extension == F.Extension) Found = &F;
+  if (!Found) throw EOleException(u"The file \"%s\" cannot be opened without a window: it is of no type the office is told how to read", {FileName});
+  const Ref<css::frame::XLoadable> Document(
+      Office.Context()->getServiceManager()->createInstanceWithContext(U(u"com.sun.star.text.TextDocument"), Office.Context()),
+      UNO_QUERY_THROW);
+  const css::beans::PropertyValue Options[] = {Property(u"URL", css::uno::Any(FileURL(FileName))),
+                                               Property(u"FilterName", css::uno::Any(U(Found->Filter)))};
+  try {
+    Document->load(css::uno::Sequence<css::beans::PropertyValue>(Options, 2));
+  } catch (const css::uno::Exception&) {
+    const String Cause = FileErrorCause(false);
+    CloseDocument(Document);
+    throw EOleException(u"The file \"%s\" cannot be opened: %s", {FileName, Cause});
+  }
+  return Ref<TDoc>(Document, UNO_QUERY_THROW);
+}
 
 // The targets of Goto: what = bookmark (-1) or line (3); which = first (1) or last (-1).
 constexpr Integer GotoBookmark = -1, GotoLine = 3, GotoFirst = 1, GotoLast = -1;
@@ -246,6 +285,12 @@ public:
       StoreDocument(*Live(), FDoc, RequiredArg(A, 0).AsString(), WriterFilters);
       return Variant();
     });
+    // Close(SaveChanges = False): a document closed unsaved; saving it first is not offered.
+    Member(u"Close", [this](const TVarArgs& A) {
+      if (Arg(A, 0, Variant(false)).AsBoolean()) throw EOleException(u"Close saves nothing: SaveAs first");
+      CloseDocument(FDoc);
+      return Variant();
+    });
   }
 
 private:
@@ -301,11 +346,26 @@ private:
   Ref<TDoc> FDoc;
 };
 
+// Documents: Open(file, ..., Visible) with Visible (the twelfth argument) False opens the file
+// without a window (LoadWithoutView), for a document that is only to be saved in another format
+// and closed; as it has no view, it has no selection either.
+class TWordDocuments : public TDocumentCollection<TDoc, TWordDocument> {
+public:
+  TWordDocuments(TOfficePtr Office, std::shared_ptr<TDocList> Documents)
+      : TDocumentCollection(std::move(Office), std::move(Documents), u"private:factory/swriter", u"text document") {
+    Member(u"Open", [this](const TVarArgs& A) {
+      const String File = RequiredArg(A, 0).AsString();
+      const Variant Visible = Arg(A, 11, Variant(true));
+      return VarIsEmpty(Visible) || Visible.AsBoolean() ? Load(File) : Opened(LoadWithoutView(*FOffice, File));
+    });
+  }
+};
+
 // Quit closes the documents this object opened and lets go of the office (see Excel's).
 class TWordApplication : public TUnoObject {
 public:
   explicit TWordApplication(TOfficePtr Office) : TUnoObject(std::move(Office)) {
-    Member(u"Documents", [this](const TVarArgs&) { return NewObject<TDocumentCollection<TDoc, TWordDocument>>(Live(), FDocs, u"private:factory/swriter", u"text document"); });
+    Member(u"Documents", [this](const TVarArgs&) { return NewObject<TWordDocuments>(Live(), FDocs); });
     Member(u"ActiveDocument", [this](const TVarArgs&) { return DocumentObject<TWordDocument>(Live(), FDocs->Active(*Live())); });
     Member(u"Selection", [this](const TVarArgs&) {
       const Ref<TDoc> Doc = FDocs->Active(*Live());

@@ -1,7 +1,12 @@
 // TNeoStringGrid: cells exchanged with the spreadsheet application, the word processor and Access
 // database files through their automation objects, all called late-bound by name.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +14,7 @@
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/io/NeoGridA1Address.h"
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/ComObj.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysInfo.h"
@@ -316,6 +322,7 @@ struct TNeoStringGrid::TOfficeWork {
   static TSheetCell CellInput(TNeoStringGrid& G, Integer RealCol, Integer Row, TColumnType Kind);
   static void SaveDOC(TNeoStringGrid& G, const String& FileName, bool Append,
                       const String& Bookmark, bool CreateNew);
+  static void SaveNewDOC(TNeoStringGrid& G, const Variant& Documents, const String& FileName);
   static void FillWordTable(TNeoStringGrid& G, const Variant& Table);
   static void LoadMDB(TNeoStringGrid& G, const String& FileName, const String& SQL);
   static Integer ReadRecords(TNeoStringGrid& G, const Variant& Records);
@@ -574,8 +581,10 @@ void TNeoStringGrid::AppendToDoc(const String& FileName, const String& Bookmark)
   TOfficeWork::SaveDOC(*this, FileName, true, Bookmark, false);
 }
 
-// The selection moves to the insertion point before the caption is typed, so that the caption
-// stands directly above the table wherever that goes.
+// A new document in an office started here is written whole (SaveNewDOC); otherwise the caption is
+// typed and the table added and filled through calls. The selection moves to the insertion point
+// before the caption is
+// typed, so that the caption stands directly above the table wherever that goes.
 void TNeoStringGrid::TOfficeWork::SaveDOC(TNeoStringGrid& G, const String& FileName, bool Append,
                                           const String& Bookmark, bool CreateNew) {
   const THourGlass hourGlass;
@@ -585,13 +594,17 @@ void TNeoStringGrid::TOfficeWork::SaveDOC(TNeoStringGrid& G, const String& FileN
     if (created) CallQuietly(word, u"Quit");
   });
   const Variant documents = OleCall(word, u"Documents");
-  Variant doc;
-  if (Append)
-    doc = OleCall(documents, u"Open", {Variant(FileName)});
-  else if (CreateNew || IntOf(OleCall(documents, u"Count")) == 0)
-    doc = OleCall(documents, u"Add");
-  else
-    doc = OleCall(word, u"ActiveDocument");
+  // Written whole only where nobody sees the document afterwards: the office started here quits
+  // when the save is done. A running office keeps the new document open and active, as a later
+  // save into the active document expects.
+  const bool newDocument = !Append && (CreateNew || IntOf(OleCall(documents, u"Count")) == 0);
+  if (created && newDocument) {
+    SaveNewDOC(G, documents, FileName);
+    return;
+  }
+  const Variant doc = Append        ? OleCall(documents, u"Open", {Variant(FileName)})
+                      : newDocument ? OleCall(documents, u"Add")
+                                    : OleCall(word, u"ActiveDocument");
   OlePut(doc, u"ShowSpellingErrors", Variant(false));
   const Variant selection = OleCall(word, u"Selection");
   if (Append && !Bookmark.empty() &&
@@ -610,6 +623,215 @@ void TNeoStringGrid::TOfficeWork::SaveDOC(TNeoStringGrid& G, const String& FileN
   FillWordTable(G, OleCall(OleCall(doc, u"Tables"), u"Add",
                            {at, Variant(G.GetRowCount()), Variant(G.GetColCount())}));
   OleCall(doc, u"SaveAs", {Variant(FileName)});
+}
+
+namespace {
+
+// A file of the temporary folder holding Bytes, removed when the object goes, on every way out.
+// EFCreateError when it cannot be written, nothing left behind then.
+class TTemporaryFile {
+public:
+  TTemporaryFile(const char* Suffix, std::string_view Bytes) : FPath(UTF8Encode(GetTempPath()) + "neogrid-XXXXXX" + Suffix) {
+    const int fd = ::mkstemps(FPath.data(), static_cast<int>(std::strlen(Suffix)));
+    if (fd < 0) RaiseCreateError(UTF8ToString(FPath));
+    bool written = true;
+    for (std::size_t done = 0; written && done < Bytes.size();) {
+      const ssize_t n = ::write(fd, Bytes.data() + done, Bytes.size() - done);
+      written = n > 0 || (n < 0 && errno == EINTR);
+      if (n > 0) done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) written = false;
+    if (!written) {
+      const int error = errno;
+      ::unlink(FPath.c_str());
+      errno = error;
+      RaiseCreateError(UTF8ToString(FPath));
+    }
+  }
+  ~TTemporaryFile() { ::unlink(FPath.c_str()); }
+  TTemporaryFile(const TTemporaryFile&) = delete;
+  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+
+  String Name() const { return UTF8ToString(FPath); }
+
+private:
+  std::string FPath;
+};
+
+bool IsHighSurrogate(Char C) { return C >= 0xD800 && C <= 0xDBFF; }
+bool IsLowSurrogate(Char C) { return C >= 0xDC00 && C <= 0xDFFF; }
+
+// A line of a cell as the content of a paragraph of an OpenDocument text: the markup characters
+// escaped; a TAB and each blank that a reader would fold away (at either end of the line, after
+// another blank) as their elements; every character XML cannot hold (a control character, a lone
+// surrogate, U+FFFE, U+FFFF) as U+FFFD.
+void AppendParagraphText(String& Out, StringView Line) {
+  for (std::size_t i = 0; i < Line.size(); ++i) {
+    const Char c = Line[i];
+    switch (c) {
+      case u'&': Out += u"&amp;"; break;
+      case u'<': Out += u"&lt;"; break;
+      case u'>': Out += u"&gt;"; break;
+      case u'\t': Out += u"<text:tab/>"; break;
+      case u' ':
+        if (i == 0 || i + 1 == Line.size() || Line[i - 1] == u' ')
+          Out += u"<text:s/>";
+        else
+          Out += c;
+        break;
+      default:
+        if (IsHighSurrogate(c) && i + 1 < Line.size() && IsLowSurrogate(Line[i + 1])) {
+          Out += c;
+          Out += Line[++i];
+        } else if (c < 0x20 || IsHighSurrogate(c) || IsLowSurrogate(c) || c >= 0xFFFE) {
+          Out += u'\uFFFD';
+        } else {
+          Out += c;
+        }
+    }
+  }
+}
+
+// A document as the word processor makes it from a caption and a table added below it, as a flat
+// OpenDocument text that it reads whole: the caption's paragraph, the table as the office makes one
+// (as wide as the text between the margins in columns of equal width, 0.5 pt black lines round
+// every cell, the first row in the office's heading paragraph style and the others in its table
+// contents style, each in the paragraph style of its alignment: the styles' own, centred or right)
+// and an empty paragraph after it. A row starts with Row, each cell is added with Cell, and Text
+// closes the document.
+class TWordTableDocument {
+public:
+  enum TAlign { alOwn, alCenter, alRight };
+
+  TWordTableDocument(StringView Caption, Integer Cols) : FCols(Cols) {
+    const String width = IntToStr(65535 / std::max<Integer>(Cols, 1));
+    FText =
+        u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        u"<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+        u" xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+        u" xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+        u" xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+        u" xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
+        u" office:version=\"1.3\" office:mimetype=\"application/vnd.oasis.opendocument.text\">\n"
+        u"<office:styles>\n"
+        u"<style:default-style style:family=\"paragraph\"><style:paragraph-properties fo:orphans=\"2\" fo:widows=\"2\"/>"
+        u"</style:default-style>\n"
+        u"<style:style style:name=\"Table_20_Contents\" style:display-name=\"Table Contents\" style:family=\"paragraph\""
+        u" style:parent-style-name=\"Standard\" style:class=\"extra\"><style:paragraph-properties fo:orphans=\"0\""
+        u" fo:widows=\"0\" text:number-lines=\"false\" text:line-number=\"0\"/></style:style>\n"
+        u"<style:style style:name=\"Table_20_Heading\" style:display-name=\"Table Heading\" style:family=\"paragraph\""
+        u" style:parent-style-name=\"Table_20_Contents\" style:class=\"extra\"><style:paragraph-properties"
+        u" fo:orphans=\"0\" fo:widows=\"0\" fo:text-align=\"center\" style:justify-single-word=\"false\" text:number-lines=\"false\""
+        u" text:line-number=\"0\"/>"
+        u"<style:text-properties fo:font-weight=\"bold\" style:font-weight-asian=\"bold\" style:font-weight-complex=\"bold\"/>"
+        u"</style:style>\n"
+        u"</office:styles>\n"
+        u"<office:automatic-styles>\n"
+        u"<style:style style:name=\"Grid\" style:family=\"table\">"
+        u"<style:table-properties style:width=\"6.6931in\" table:align=\"margins\"/></style:style>\n"
+        u"<style:style style:name=\"Grid.A\" style:family=\"table-column\">"
+        u"<style:table-column-properties style:rel-column-width=\"" + width + u"*\"/></style:style>\n" +
+        CellStyle(u"Grid.H", u"fo:border-left=\"0.5pt solid #000000\" fo:border-right=\"none\" fo:border-top=\"0.5pt solid #000000\" fo:border-bottom=\"0.5pt solid #000000\"") +
+        CellStyle(u"Grid.HL", u"fo:border=\"0.5pt solid #000000\"") +
+        CellStyle(u"Grid.B", u"fo:border-left=\"0.5pt solid #000000\" fo:border-right=\"none\" fo:border-top=\"none\" fo:border-bottom=\"0.5pt solid #000000\"") +
+        CellStyle(u"Grid.BL", u"fo:border-left=\"0.5pt solid #000000\" fo:border-right=\"0.5pt solid #000000\" fo:border-top=\"none\" fo:border-bottom=\"0.5pt solid #000000\"") +
+        ParagraphStyle(u"GridHC", u"Table_20_Heading", u"center") + ParagraphStyle(u"GridHR", u"Table_20_Heading", u"end") +
+        ParagraphStyle(u"GridCC", u"Table_20_Contents", u"center") + ParagraphStyle(u"GridCR", u"Table_20_Contents", u"end") +
+        u"</office:automatic-styles>\n"
+        u"<office:body><office:text>\n";
+    Paragraphs(Caption, u"Standard");
+    FText +=
+        u"\n<table:table table:name=\"Table1\" table:style-name=\"Grid\">"
+        u"<table:table-column table:style-name=\"Grid.A\" table:number-columns-repeated=\"" + IntToStr(Cols) + u"\"/>\n";
+  }
+
+  void Row() {
+    if (FRow >= 0) FText += u"</table:table-row>\n";
+    FText += u"<table:table-row>";
+    ++FRow;
+    FCol = 0;
+  }
+
+  // A cell's text, each of its lines a paragraph of the cell.
+  void Cell(StringView Text, TAlign Align) {
+    const bool heading = FRow == 0, last = ++FCol == FCols;
+    FText += u"<table:table-cell table:style-name=\"";
+    FText += heading ? (last ? u"Grid.HL" : u"Grid.H") : (last ? u"Grid.BL" : u"Grid.B");
+    FText += u"\" office:value-type=\"string\">";
+    Paragraphs(Text, Align == alCenter   ? (heading ? u"GridHC" : u"GridCC")
+                     : Align == alRight  ? (heading ? u"GridHR" : u"GridCR")
+                     : heading           ? u"Table_20_Heading"
+                                         : u"Table_20_Contents");
+    FText += u"</table:table-cell>";
+  }
+
+  std::string Text() {
+    if (FRow >= 0) FText += u"</table:table-row>\n";
+    FText += u"</table:table>\n<text:p text:style-name=\"Standard\"/>\n</office:text></office:body>\n</office:document>\n";
+    return UTF8Encode(FText);
+  }
+
+private:
+  // Text in paragraphs of Style, one a line (CR LF, CR or LF alone ends one).
+  void Paragraphs(StringView Text, const Char* Style) {
+    for (std::size_t start = 0;;) {
+      std::size_t end = start;
+      while (end < Text.size() && !IsLineBreakChar(Text[end])) ++end;
+      FText += u"<text:p text:style-name=\"";
+      FText += Style;
+      FText += u"\">";
+      AppendParagraphText(FText, Text.substr(start, end - start));
+      FText += u"</text:p>";
+      if (end == Text.size()) break;
+      start = end + (Text[end] == u'\r' && end + 1 < Text.size() && Text[end + 1] == u'\n' ? 2 : 1);
+    }
+  }
+
+  static String CellStyle(const Char* Name, const Char* Borders) {
+    return String(u"<style:style style:name=\"") + Name +
+           u"\" style:family=\"table-cell\"><style:table-cell-properties fo:padding=\"0.0382in\" " + Borders +
+           u"/></style:style>\n";
+  }
+  static String ParagraphStyle(const Char* Name, const Char* Parent, const Char* Align) {
+    return String(u"<style:style style:name=\"") + Name + u"\" style:family=\"paragraph\" style:parent-style-name=\"" +
+           Parent + u"\"><style:paragraph-properties fo:text-align=\"" + Align + u"\"/></style:style>\n";
+  }
+
+  Integer FCols;
+  Integer FRow = -1, FCol = 0;
+  String FText;
+};
+
+}  // namespace
+
+// A new document: the caption and every cell, right and centred cells aligned so, written here as
+// a flat OpenDocument text that the word processor reads whole, without a window, saves as FileName
+// and closes. A table grown through calls into a document in a window cost it time that grew with
+// the square of the rows, for filling the table and for laying it out. The file is removed and the
+// document closed on every way out.
+void TNeoStringGrid::TOfficeWork::SaveNewDOC(TNeoStringGrid& G, const Variant& Documents, const String& FileName) {
+  const Integer rows = G.GetRowCount(), cols = G.GetColCount();
+  TWordTableDocument content(G.GetText(), cols);
+  G.ExportNotification(esExportStart, 0);
+  for (Integer r = 0; r < rows; ++r) {
+    G.ExportNotification(esExportNextRow, r);
+    content.Row();
+    for (Integer c = 0; c < cols; ++c) {
+      const Integer real = G.DisplToRealCol(c);
+      const TAlignment align = G.ResolveCellAlignment(real, r).HAlign;
+      content.Cell(G.SaveCell(real, r), align == taRightJustify ? TWordTableDocument::alRight
+                                        : align == taCenter     ? TWordTableDocument::alCenter
+                                                                : TWordTableDocument::alOwn);
+    }
+  }
+  const TTemporaryFile file(".fodt", content.Text());
+  TVarArgs open(12);
+  open[0] = Variant(file.Name());
+  open[11] = Variant(false);   // Visible: no window, which the office would lay the table out for
+  const Variant doc = OleCall(Documents, u"Open", open);
+  const auto close = ScopeExit([&] { CallQuietly(doc, u"Close", {Variant(false)}); });
+  OleCall(doc, u"SaveAs", {Variant(FileName)});
+  G.ExportNotification(esExportDone, -1);
 }
 
 // Every cell, fixed ones included, with right and centred cells aligned so. Each line break of a

@@ -148,4 +148,37 @@ TEST_F(Office, TablesGoAfterTheLastLineOrBeforeEverything) {
   EXPECT_EQ(BodyTexts(ReadFile(Dir + "/places.html")), (std::vector<std::string>{"Before", "Caption", "Body", "After"}));
 }
 
+// A document opened without a window (Open's twelfth argument, Visible, False) is saved in another
+// format and closed; the office lists it among no open documents. A file of a type the office is
+// not told how to read, and a missing one, are refused with their names.
+TEST_F(Office, ADocumentOpenedWithoutAWindowIsSavedAndClosed) {
+  const std::string Dir = Folder();
+  std::ofstream(Dir + "/letter.fodt") << BookmarkedText;
+  std::ofstream(Dir + "/letter.txt") << "Intro\n";
+  const Variant word = CreateOleObject(u"Word.Application");
+  const Variant docs = OleCall(word, u"Documents");
+  TVarArgs open(12);
+  open[11] = Variant(false);
+  open[0] = Variant(UTF8ToString(Dir + "/letter.fodt"));
+  const Variant doc = OleCall(docs, u"Open", open);
+  EXPECT_EQ(OleCall(docs, u"Count"), Variant(0));
+  OleCall(doc, u"SaveAs", {Variant(UTF8ToString(Dir + "/letter.docx"))});
+  EXPECT_THROW(OleCall(doc, u"Close", {Variant(true)}), EOleException);
+  OleCall(doc, u"Close", {Variant(false)});
+  EXPECT_THROW(OleCall(doc, u"SaveAs", {Variant(UTF8ToString(Dir + "/again.docx"))}), EOleException);
+  for (const char* name : {"/letter.txt", "/missing.fodt"}) {
+    open[0] = Variant(UTF8ToString(Dir + name));
+    try {
+      OleCall(docs, u"Open", open);
+      ADD_FAILURE() << name << " opened";
+    } catch (const EOleException& e) {
+      EXPECT_NE(e.Message.find(UTF8ToString(Dir + name)), String::npos) << UTF8Encode(e.Message);
+    }
+  }
+  OleCall(word, u"Quit");
+  EXPECT_FALSE(std::filesystem::exists(Dir + "/again.docx"));
+  ASSERT_TRUE(ConvertWithSoffice("html", {Dir + "/letter.docx"}, Dir));
+  EXPECT_EQ(BodyTexts(ReadFile(Dir + "/letter.html")), (std::vector<std::string>{"Intro", "Outro"}));
+}
+
 }  // namespace OfficeTest

@@ -159,6 +159,16 @@ protected:
       GTEST_SKIP()
           << "soffice (LibreOffice) is not installed: the automation exchange is not tested";
   }
+  // No office runs while it lives (the suite's own is let go, and started again afterwards): a
+  // word-processor export then starts an office of its own and quits it.
+  class TNoRunningOffice {
+  public:
+    TNoRunningOffice() { Shared().reset(); }
+    ~TNoRunningOffice() { Shared() = std::make_unique<Variant>(CreateOleObject(u"excel.application")); }
+    TNoRunningOffice(const TNoRunningOffice&) = delete;
+    TNoRunningOffice& operator=(const TNoRunningOffice&) = delete;
+  };
+
   // The workbooks an export left open in the running office are closed, so that each test starts
   // with none.
   void TearDown() override {
@@ -752,6 +762,110 @@ TEST_F(GridOffice, ALargeWordTableHoldsEveryTextAndAlignment) {
     for (String& cell : row) cell = StringReplace(cell, u"\r\n", u"\n", {rfReplaceAll});
   ExpectSameCells(PythonDocumentTableCells(Folder / "large.fodt"), expected);
   ExpectSameCells(PythonDocumentTableAlignments(Folder / "large.fodt"), aligned);
+}
+
+// Texts that a written document could lose, in a new document's table as LibreOffice reads it
+// back: blanks the reader would fold (at either end, runs of them, a cell of blanks alone), TABs,
+// markup characters, umlauts and emoji, each kind of line break, an empty line and an empty cell;
+// a control character, which no document can hold, stands as U+FFFD. The heading row and the
+// alignment of every cell come through too, and the caption stands above the table.
+TEST_F(GridOffice, ANewDocumentHoldsEveryTextAndAlignmentAsTheGridHasThem) {
+  const TNoRunningOffice alone;   // a new document is written whole where the save starts the office
+  const struct {
+    const Char* Text;
+    const Char* Read;   // what the document holds, when not the text itself
+    TAlignment Align;
+  } cases[] = {
+      {u"  two leading", nullptr, taLeftJustify},
+      {u"two trailing  ", nullptr, taRightJustify},
+      {u"a  b   c", nullptr, taCenter},
+      {u" ", nullptr, taLeftJustify},
+      {u"   ", nullptr, taRightJustify},
+      {u"\ttab\tand\t\ttabs\t", nullptr, taLeftJustify},
+      {u"<p>&amp; \"quoted\" 'single'</p>", nullptr, taCenter},
+      {u"\u00C4pfel \u00DF \U0001F600 \U0001F468\u200D\U0001F469\u200D\U0001F467 \u6F22", nullptr, taRightJustify},
+      {u"CR LF\r\nCR\rLF\nend", u"CR LF\nCR\nLF\nend", taCenter},
+      {u"empty line\n\nafter", nullptr, taRightJustify},
+      {u"", nullptr, taLeftJustify},
+      {u"bell\x07 and nul\x01", u"bell\uFFFD and nul\uFFFD", taRightJustify},
+  };
+  const Integer count = static_cast<Integer>(std::size(cases));
+  TRecordingGrid* g = MakeFileGrid(2, count + 1, 0, 1);
+  g->SetText(u"Caption \u00FC");
+  g->SetCells(0, 0, u"Text");
+  g->SetCells(1, 0, u"Right heading");
+  g->OnGetAlignment = [&](TObject*, Integer ARow, Integer ACol, TAlignment& HAlign, TVAlignment&) {
+    HAlign = ARow == 0 ? (ACol == 1 ? taRightJustify : taLeftJustify) : cases[ARow - 1].Align;
+  };
+  std::vector<std::vector<String>> texts = {{u"Text", u"Right heading"}}, aligned = {{u"center", u"end"}};
+  for (Integer r = 0; r < count; ++r) {
+    g->SetCells(0, r + 1, cases[r].Text);
+    g->SetCells(1, r + 1, IntToStr(r));
+    texts.push_back({cases[r].Read ? cases[r].Read : cases[r].Text, IntToStr(r)});
+    const TAlignment a = cases[r].Align;
+    const String name = a == taRightJustify ? u"end" : a == taCenter ? u"center" : u"start";
+    aligned.push_back({name, name});
+  }
+  g->SaveToDOC(Path("texts.docx"), true);
+  ConvertInFolder(Folder, "fodt", {"texts.docx"});
+  ExpectSameCells(PythonDocumentTableCells(Folder / "texts.fodt"), texts);
+  ExpectSameCells(PythonDocumentTableAlignments(Folder / "texts.fodt"), aligned);
+  // The heading row is in the office's heading style (bold), the others in its table contents style.
+  const TCommandRun styles = RunCommand(
+      "python3 -c 'import sys, xml.etree.ElementTree as ET\n"
+      "T = \"{urn:oasis:names:tc:opendocument:xmlns:table:1.0}\"\n"
+      "X = \"{urn:oasis:names:tc:opendocument:xmlns:text:1.0}\"\n"
+      "S = \"{urn:oasis:names:tc:opendocument:xmlns:style:1.0}\"\n"
+      "root = ET.parse(sys.argv[1]).getroot()\n"
+      "parent = {s.get(S + \"name\"): s.get(S + \"parent-style-name\") for s in root.iter(S + \"style\")}\n"
+      "def base(n):\n"
+      "  while n in parent and n not in (\"Table_20_Heading\", \"Table_20_Contents\"): n = parent[n]\n"
+      "  return n\n"
+      "for row in root.iter(T + \"table-row\"):\n"
+      "  print(\" \".join(sorted({base(p.get(X + \"style-name\")) for p in row.iter(X + \"p\")})))\n"
+      "print(\" \".join(p.text or \"\" for p in root.iter(X + \"p\") if p.text and p.text.startswith(\"Caption\")))' '" +
+      (Folder / "texts.fodt").string() + "'");
+  ASSERT_TRUE(styles.Succeeded());
+  std::string expected = "Table_20_Heading\n";
+  for (Integer r = 0; r < count; ++r) expected += "Table_20_Contents\n";
+  EXPECT_EQ(styles.Output, expected + "Caption \xC3\xBC\n");
+}
+
+// The table goes to the office as a file of the temporary folder: it is gone after a save, after a
+// save the office refuses (a failure, never a document said to be saved), and where the temporary
+// folder takes no file the save fails before the office is asked, no document written.
+TEST_F(GridOffice, ANewDocumentLeavesNoFileBehindAndReportsEveryFailure) {
+  const TNoRunningOffice alone;   // a new document is written whole where the save starts the office
+  const std::filesystem::path temp = Folder / "temp";
+  std::filesystem::create_directories(temp);
+  TScopedEnv env;
+  env.Set("TMPDIR", temp.string());
+  TRecordingGrid* g = MakeFileGrid(2, 2);
+  Fill(g, {{u"a", u"b"}, {u"c", u"d"}});
+  const auto leftInTemp = [&] {
+    return std::distance(std::filesystem::directory_iterator(temp), std::filesystem::directory_iterator());
+  };
+
+  g->SaveToDOC(Path("saved.docx"), true);
+  EXPECT_TRUE(std::filesystem::is_regular_file(Folder / "saved.docx"));
+  EXPECT_EQ(leftInTemp(), 0);
+
+  Write("plain", "a file");   // a folder that cannot be made, as a file stands in its place
+  g->Notes.clear();
+  EXPECT_THROW(g->SaveToDOC(Path("plain/doc.docx"), true), EOleException);
+  EXPECT_EQ(leftInTemp(), 0);
+  EXPECT_EQ(Bytes("plain"), "a file");
+  EXPECT_NE(g->Notes.back(), std::make_pair(TNeoStringGrid::esExportDone, -1));
+
+  EXPECT_THROW(g->SaveToDOC(Path("unknown.type"), true), EOleException);
+  EXPECT_FALSE(std::filesystem::exists(Folder / "unknown.type"));
+  EXPECT_EQ(leftInTemp(), 0);
+
+  // Without a temporary folder the office cannot start either: the save fails and writes nothing.
+  env.Set("TMPDIR", (Folder / "missing").string());
+  EXPECT_THROW(g->SaveToDOC(Path("never.docx"), true), Exception);
+  EXPECT_FALSE(std::filesystem::exists(Folder / "never.docx"));
+  EXPECT_FALSE(std::filesystem::exists(Folder / "missing"));
 }
 
 // The grid holds what the sheet shows: times, percentages, amounts, truth values, dates and
