@@ -52,32 +52,32 @@ void TilePicture(TCanvas* Canvas, TBitmap* Picture, const TRect& R, TPoint Origi
 // ---------------------------------------------------------------------------------------------
 // A cell's share
 // ---------------------------------------------------------------------------------------------
-bool TNeoStringGrid::BackGroundMatchesCell(const TCellPaintContext& C) {
-  const TBackGroundCells cells = GetBackGround()->GetCells();
+bool TNeoStringGrid::TState::BackGroundMatchesCell(const TCellPaintContext& C) {
+  const TBackGroundCells cells = Grid->GetBackGround()->GetCells();
   return cells == bcAll || (cells == bcFixed) == C.IsFixedCell;
 }
 
-void TNeoStringGrid::PaintCellBackground(TCellPaintContext& C, const TRect& TR) {
-  TBackGround* back = GetBackGround();
+void TNeoStringGrid::TState::PaintCellBackground(TCellPaintContext& C, const TRect& TR) {
+  TBackGround* back = Grid->GetBackGround();
   if (!BackGroundMatchesCell(C)) return;
-  const bool shown = IsSelectionShown();
-  const bool ownColour = GetColors(C.RealCol, C.Row) != clNone;
-  const Integer line = GetGridLineWidth();
+  const bool shown = Grid->IsSelectionShown();
+  const bool ownColour = Grid->GetColors(C.RealCol, C.Row) != clNone;
+  const Integer line = Grid->GetGridLineWidth();
   if (PictureShown(back->GetBitmap()) && !ownColour && !(C.State.Contains(gdSelected) && shown)) {
     const TRect r{TR.left - (line - 1), TR.top - (line - 1), TR.right, TR.bottom};
     if (back->GetDisplay() == bdTile)
-      PaintCellBackgroundTiled(C, r);
+      Grid->PaintCellBackgroundTiled(C, r);
     else
-      PaintCellBackgroundFixed(C, r);
+      Grid->PaintCellBackgroundFixed(C, r);
   }
   if (!IsGradient(back->GetDisplay())) return;
   static const TCellTypes controls{ctCheckBox, ctDataCheckBox, ctRadio,     ctButton,
                                    ctBitButton, ctRadioButton, ctVirtButton};
   const bool control = C.Graphic && controls.Contains(C.Graphic->GetCellType());
   const bool selectedLook = C.State.Contains(gdSelected) ||
-                            (C.State.Contains(gdFocused) && GetOptions().Contains(goDrawFocusSelected));
+                            (C.State.Contains(gdFocused) && Grid->GetOptions().Contains(goDrawFocusSelected));
   if ((ownColour && !control) || (selectedLook && shown)) return;
-  PaintCellBackgroundGradient(C, TRect{TR.left - 1, TR.top - line, TR.right, TR.bottom + line - 1});
+  Grid->PaintCellBackgroundGradient(C, TRect{TR.left - 1, TR.top - line, TR.right, TR.bottom + line - 1});
 }
 
 void TNeoStringGrid::PaintCellBackgroundFixed(TCellPaintContext& C, TRect R) {
@@ -140,39 +140,39 @@ void TNeoStringGrid::PaintEmptyArea() {
   const Integer footer = GetFloatingFooter()->GetVisible() ? GetSearchFooterHeight() : 0;
   for (TRect& strip : strips) {
     strip.bottom -= footer;
-    if (strip.right > strip.left && strip.bottom > strip.top) PaintEmptyStrip(strip);
+    if (strip.right > strip.left && strip.bottom > strip.top) St().PaintEmptyStrip(strip);
   }
 }
 
-void TNeoStringGrid::PaintEmptyStrip(const TRect& Strip) {
-  TBackGround* back = GetBackGround();
+void TNeoStringGrid::TState::PaintEmptyStrip(const TRect& Strip) {
+  TBackGround* back = Grid->GetBackGround();
   TBitmap* picture = back->GetBitmap();
-  const TRect client = GetClientRect();
-  TCanvas* canvas = GetCanvas();
+  const TRect client = Grid->GetClientRect();
+  TCanvas* canvas = Grid->GetCanvas();
   TDCStateScope clip(canvas->GetHandle(), Strip);
   if (!PictureShown(picture)) {
     PaintDropDownGradient(canvas, back->GetColor(), back->GetColorTo(), back->GetDisplay() == bdGradientHorz, client,
                           GradientSteps);
   } else if (back->GetDisplay() != bdTile) {
-    PaintBackgroundFixed(client);
+    Grid->PaintBackgroundFixed(client);
   } else if (back->GetCells() != bcFixed) {
     // The pattern starts where the cells' pattern starts: at the first non-fixed cell (or the
     // grid's corner for bcAll) as the cells lie scrolled, then by XYOffset.
     const bool normal = back->GetCells() == bcNormal;
-    const Integer leftCol = std::max(GetLeftCol(), GetFixedCols()), topRow = std::max(GetTopRow(), GetFixedRows());
-    const TRect first = TCustomGrid::CellRect(leftCol, topRow);
+    const Integer leftCol = std::max(Grid->GetLeftCol(), Grid->GetFixedCols()), topRow = std::max(Grid->GetTopRow(), Grid->GetFixedRows());
+    const TRect first = Grid->TCustomGrid::CellRect(leftCol, topRow);
     TRect r = client;
-    r.left = first.left - static_cast<Integer>(ColOffset(leftCol) - ColOffset(normal ? GetFixedCols() : 0)) +
-             St().FXYOffset.x;
-    r.top = first.top - static_cast<Integer>(RowOffset(topRow) - RowOffset(normal ? GetFixedRows() : 0)) +
-            St().FXYOffset.y;
+    r.left = first.left - static_cast<Integer>(Grid->ColOffset(leftCol) - Grid->ColOffset(normal ? Grid->GetFixedCols() : 0)) +
+             FXYOffset.x;
+    r.top = first.top - static_cast<Integer>(Grid->RowOffset(topRow) - Grid->RowOffset(normal ? Grid->GetFixedRows() : 0)) +
+            FXYOffset.y;
     // Right to left the normal cells run leftwards from the first one: the pattern lies left of
     // its right edge, as it lies right of its left edge left to right.
-    if (UseRightToLeftAlignment()) {
+    if (Grid->UseRightToLeftAlignment()) {
       r.right = first.right;
       r.left = client.left;
     }
-    PaintBackgroundTiled(r);
+    Grid->PaintBackgroundTiled(r);
   }
 }
 

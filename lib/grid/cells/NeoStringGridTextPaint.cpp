@@ -199,8 +199,8 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
   // 3 - 7: the text as displayed with the search's matches marked, its kind, its error mark,
   // password characters.
   String text = GetFormattedCell(C.RealCol, C.Row);
-  if (SearchHighlightsCell(C.RealCol, C.Row))
-    text = HighlightHtmlText(text, SearchPanelText(), u"hi", SearchPanelMatchCase(),
+  if (St().SearchHighlightsCell(C.RealCol, C.Row))
+    text = HighlightHtmlText(text, SearchPanelText(), u"hi", St().SearchPanelMatchCase(),
                              St().FSearchFooter->GetHighLight() == hFullCell);
   Integer kind = DetectCellTextKind(text, St().FEnableHTML);
   if (kind == ctkFormula) {
@@ -264,10 +264,10 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
   }
 
   // 13, 14: the cell's share of the background picture or gradient.
-  PaintCellBackground(C, tr);
+  St().PaintCellBackground(C, tr);
 
   // 15
-  PaintSelectionFrame(C);
+  St().PaintSelectionFrame(C);
 
   // 16
   if (!C.DrawTextToo) return;
@@ -288,8 +288,8 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
   // 20: the filter edit row: the column's filter type as an image and as a hint.
   String hint;
   if (DoHasFilterEdit(C.RealCol, C.Row)) {
-    const Integer type = FilterTypeOf(C.RealCol);
-    GetFilterImages()->Draw(canvas, tr.left, tr.top, type);
+    const Integer type = St().FilterTypeOf(C.RealCol);
+    St().GetFilterImages()->Draw(canvas, tr.left, tr.top, type);
     const Integer room = static_cast<Integer>(Round(18 * St().FDPIScale));
     tr.left += room;
     imageOffset += room;
@@ -298,7 +298,7 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
   }
 
   if (kind == ctkHtml) {
-    PaintMarkupText(C, text, tr, urlColour);
+    St().PaintMarkupText(C, text, tr, urlColour);
   } else if (kind == ctkRichText) {
     // 22: rich text over its own fill, unless the unfocused selection shows the cell's colour.
     canvas->GetPen()->SetColor(brush->GetColor());
@@ -308,60 +308,60 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
     DrawRichTextCell(C.RealCol, C.Row, canvas, UseRightToLeftAlignment() ? MirroredInCell(C, tr) : tr, St().FZoomFactor);
     brush->SetStyle(bsSolid);
   } else {
-    PaintPlainText(C, std::move(text), tr, saved, imageOffset, urlColour, errPos, errLen, hint);
+    St().PaintPlainText(C, std::move(text), tr, saved, imageOffset, urlColour, errPos, errLen, hint);
   }
 }
 
 // 21: markup through the markup engine, with the sort indicator after the drawn text.
-void TNeoStringGrid::PaintMarkupText(TCellPaintContext& C, const String& Text, TRect TR, TColor URLColour) {
+void TNeoStringGrid::TState::PaintMarkupText(TCellPaintContext& C, const String& Text, TRect TR, TColor URLColour) {
   const bool sortHere = HasSortIndicator(C.RealCol, C.Row) &&
-                        (GetSortIndexes()->FindIndex(C.RealCol) < 1 || GetSortSettings()->GetIndexShow());
+                        (Grid->GetSortIndexes()->FindIndex(C.RealCol) < 1 || Grid->GetSortSettings()->GetIndexShow());
   if (C.HasFilterGlyph) TR.right -= 18;
   TR.left -= 1;
   if (sortHere) TR.right -= 10;
   THtmlDrawParams p;
   p.ACanvas = C.Canvas;
   p.AText = Text;
-  p.ARect = UseRightToLeftAlignment() ? MirroredInCell(C, TR) : TR;
-  p.AImages = GetCellImageList();
+  p.ARect = Grid->UseRightToLeftAlignment() ? MirroredInCell(C, TR) : TR;
+  p.AImages = Grid->GetCellImageList();
   p.AShadowColor = TColor(0x808080);
   p.AURLColor = URLColour;
-  p.AHoverLink = St().FHoverCell == TPoint{C.DisplayCol, C.Row} ? St().FHoverlink : -1;
-  p.AHoverOnly = St().FURLUnderlineOnHover;
-  p.ABlink = !St().FEnableBlink || St().FGridBlink;
-  p.APictureContainer = St().FPictureContainer;
+  p.AHoverLink = FHoverCell == TPoint{C.DisplayCol, C.Row} ? FHoverlink : -1;
+  p.AHoverOnly = FURLUnderlineOnHover;
+  p.ABlink = !FEnableBlink || FGridBlink;
+  p.APictureContainer = FPictureContainer;
   p.APictureCache = GetImageCache();
-  p.ADown = St().FCtrlDown;
-  p.ADownID = St().FCtrlDownId;
-  p.AWinHandle = HandleAllocated() ? GetHandle() : nullptr;
-  p.ARightToLeft = GetBiDiMode();
+  p.ADown = FCtrlDown;
+  p.ADownID = FCtrlDownId;
+  p.AWinHandle = Grid->HandleAllocated() ? Grid->GetHandle() : nullptr;
+  p.ARightToLeft = Grid->GetBiDiMode();
   DrawHtmlText(p);
   C.TextWidth = p.AXSize + 2;
-  if (sortHere) DrawSortIndicator(C.Canvas, C.RealCol, SortIndicatorX(C, TR.right + 2), SortIndicatorY(C.VAlign, TR));
+  if (sortHere) Grid->DrawSortIndicator(C.Canvas, C.RealCol, SortIndicatorX(C, TR.right + 2), SortIndicatorY(C.VAlign, TR));
 }
 
 // The cell paint lays a cell out left to right in the rectangle the grid gives it, which right to
 // left is already the mirrored one; the indicator goes with the text, which is mirrored within
 // the cell, so its X (the middle of a glyph 4 + 7 pixels wide) is turned about the cell.
-Integer TNeoStringGrid::SortIndicatorX(const TCellPaintContext& C, Integer X) {
-  if (!UseRightToLeftAlignment()) return X;
+Integer TNeoStringGrid::TState::SortIndicatorX(const TCellPaintContext& C, Integer X) {
+  if (!Grid->UseRightToLeftAlignment()) return X;
   return C.CellRect.left + C.CellRect.right - X - 4 - 7;
 }
 
-bool TNeoStringGrid::SearchHighlightsCell(Integer ACol, Integer ARow) {
-  TSearchFooter* search = St().FSearchFooter.get();
+bool TNeoStringGrid::TState::SearchHighlightsCell(Integer ACol, Integer ARow) {
+  TSearchFooter* search = FSearchFooter.get();
   if (!search->GetVisible() || !(SearchPanelHighlightDown() || search->GetAlwaysHighLight()) ||
-      SearchPanelText().empty())
+      Grid->SearchPanelText().empty())
     return false;
-  if (ARow < GetFixedRows() || ARow >= GetRowCount() - St().FFixedFooters) return false;
+  if (ARow < Grid->GetFixedRows() || ARow >= Grid->GetRowCount() - FFixedFooters) return false;
   const Integer column = search->GetSearchColumn();
   if (column >= 0) return column == ACol;
-  return column == -1 && ACol >= GetFixedCols() && ACol < GetColCount() + NumHiddenColumns() - St().FFixedRightCols;
+  return column == -1 && ACol >= Grid->GetFixedCols() && ACol < Grid->GetColCount() + Grid->NumHiddenColumns() - FFixedRightCols;
 }
 
 // Plain text in TR (SR: the cell's text rectangle before the insets): URL display, single or
 // multi-line layout, error wave, sort indicator.
-void TNeoStringGrid::PaintPlainText(TCellPaintContext& C, String Text, TRect TR, const TRect& SR, Integer ImageOffset,
+void TNeoStringGrid::TState::PaintPlainText(TCellPaintContext& C, String Text, TRect TR, const TRect& SR, Integer ImageOffset,
                                     TColor URLColour, Integer ErrPos, Integer ErrLen, const String& HintText) {
   TCanvas* canvas = C.Canvas;
   TFont* font = canvas->GetFont();
@@ -369,29 +369,29 @@ void TNeoStringGrid::PaintPlainText(TCellPaintContext& C, String Text, TRect TR,
   const bool sortHere = HasSortIndicator(C.RealCol, C.Row);
   if (C.HAlign == taCenter && sortHere) TR.left += 10;
 
-  const bool url = St().FURLShow && HasUrlScheme(GetCellEx(C.RealCol, C.Row));
+  const bool url = FURLShow && HasUrlScheme(Grid->GetCellEx(C.RealCol, C.Row));
   if (url) {
-    if (!St().FURLFull) StripUrlScheme(Text);
+    if (!FURLFull) StripUrlScheme(Text);
     font->SetStyle(font->GetStyle() + fsUnderline);
     font->SetColor(URLColour);
   }
 
-  const Integer lines = TextLineCount(Text, St().FMultilineCells);
+  const Integer lines = TextLineCount(Text, FMultilineCells);
   UINT format = DT_EDITCONTROL;
   if (lines <= 1 && !C.WordWrap) {
     Text = FirstLine(Text);
-    format = DT_SINGLELINE | (St().FEnhTextSize ? DT_END_ELLIPSIS : 0);
+    format = DT_SINGLELINE | (FEnhTextSize ? DT_END_ELLIPSIS : 0);
   }
-  if (C.WordWrap && St().FEnhTextSize && !St().FMultilineCells) format |= DT_END_ELLIPSIS;
+  if (C.WordWrap && FEnhTextSize && !FMultilineCells) format |= DT_END_ELLIPSIS;
   format |= DT_EXPANDTABS | DT_NOPREFIX;
   format |= C.HAlign == taRightJustify ? DT_RIGHT : C.HAlign == taCenter ? DT_CENTER : 0;
   const UINT vertical = C.VAlign == vtaCenter ? DT_VCENTER : C.VAlign == vtaBottom ? DT_BOTTOM : 0;
   format |= vertical;
   format |= C.WordWrap ? DT_WORDBREAK | DT_EDITCONTROL : DT_SINGLELINE;
-  if (GetBiDiMode() == bdRightToLeft || GetBiDiMode() == bdRightToLeftReadingOnly) format |= DT_RTLREADING;
+  if (Grid->GetBiDiMode() == bdRightToLeft || Grid->GetBiDiMode() == bdRightToLeftReadingOnly) format |= DT_RTLREADING;
   SetBkMode(canvas->GetHandle(), TRANSPARENT);
   if (C.HasFilterGlyph) TR.right -= 16;
-  if (UseRightToLeftAlignment()) TR = MirroredInCell(C, TR);
+  if (Grid->UseRightToLeftAlignment()) TR = MirroredInCell(C, TR);
 
   if (C.Graphic && !Text.empty()) {
     TRect measured = TR;
@@ -399,7 +399,7 @@ void TNeoStringGrid::PaintPlainText(TCellPaintContext& C, String Text, TRect TR,
     C.TextWidth = measured.right - TR.left + 2;
   }
 
-  if (St().FMultilineCells && lines > 1) {
+  if (FMultilineCells && lines > 1) {
     const Integer height = canvas->TextHeight(u"gh");
     if (C.VAlign == vtaCenter) TR.top += (TR.bottom - TR.top - height * lines) / 2;
     if (C.VAlign == vtaBottom) TR.top = TR.bottom - height * lines;
@@ -431,19 +431,19 @@ void TNeoStringGrid::PaintPlainText(TCellPaintContext& C, String Text, TRect TR,
 
   const TCellType graphicKind = C.Graphic ? C.Graphic->GetCellType() : ctEmpty;
   if (ErrLen > 0 && (graphicKind == ctEmpty || graphicKind == ctValue))
-    PaintSpellErrorWave(this, canvas, Text, ErrLen, ErrPos, lineHeight, TR);
+    PaintSpellErrorWave(Grid, canvas, Text, ErrLen, ErrPos, lineHeight, TR);
 
   C.TextHeight = lineHeight;
   TR = SR;
   if (C.HasFilterGlyph) TR.right -= 16;
 
-  const Integer place = GetSortIndexes()->FindIndex(C.RealCol);
-  if (sortHere && (place < 1 || GetSortSettings()->GetIndexShow())) {
+  const Integer place = Grid->GetSortIndexes()->FindIndex(C.RealCol);
+  if (sortHere && (place < 1 || Grid->GetSortSettings()->GetIndexShow())) {
     const Integer room = std::max(0, std::min(TR.right - TR.left - ImageOffset - 16, canvas->TextWidth(Text)));
     const Integer x = C.HAlign == taLeftJustify    ? TR.left + room + ImageOffset + 10
                       : C.HAlign == taRightJustify ? TR.right - room - 10
                                                    : TR.left + 8;
-    DrawSortIndicator(canvas, C.RealCol, SortIndicatorX(C, x), SortIndicatorY(C.VAlign, TR));
+    Grid->DrawSortIndicator(canvas, C.RealCol, SortIndicatorX(C, x), SortIndicatorY(C.VAlign, TR));
   }
   if (url) font->SetStyle(font->GetStyle() - fsUnderline);
 }
@@ -452,38 +452,38 @@ Integer TNeoStringGrid::SortIndicatorY(TVAlignment VAlign, const TRect& R) {
   return VAlign == vtaTop ? R.top + 8 : VAlign == vtaCenter ? R.top + (R.bottom - R.top) / 2 : R.bottom - 8;
 }
 
-bool TNeoStringGrid::HasSortIndicator(Integer ACol, Integer ARow) {
-  TSortSettings* sort = GetSortSettings();
-  const bool sortedColumn = sort->GetColumn() == ACol || GetSortIndexes()->FindIndex(ACol) >= 0;
-  return sortedColumn && IsSortIndicatorCell(RealToDisplCol(ACol), ARow) && GetFixedRows() > 0 &&
-         (ACol >= GetFixedCols() || sort->GetFixedCols());
+bool TNeoStringGrid::TState::HasSortIndicator(Integer ACol, Integer ARow) {
+  TSortSettings* sort = Grid->GetSortSettings();
+  const bool sortedColumn = sort->GetColumn() == ACol || Grid->GetSortIndexes()->FindIndex(ACol) >= 0;
+  return sortedColumn && Grid->IsSortIndicatorCell(Grid->RealToDisplCol(ACol), ARow) && Grid->GetFixedRows() > 0 &&
+         (ACol >= Grid->GetFixedCols() || sort->GetFixedCols());
 }
 
 // The frame around the selection (two pixels with grid lines) and its resizer square.
-void TNeoStringGrid::PaintSelectionFrame(TCellPaintContext& C) {
-  if (!St().FSelectionRectangle || C.IsFixedCell) return;
-  TGridRect s = GetSelection();
+void TNeoStringGrid::TState::PaintSelectionFrame(TCellPaintContext& C) {
+  if (!FSelectionRectangle || C.IsFixedCell) return;
+  TGridRect s = Grid->GetSelection();
   const Integer col = C.DisplayCol, row = C.Row;
   if (col < s.Left || col > s.Right || row < s.Top || row > s.Bottom) return;
-  const TPoint base = BaseCell(s.Left, s.Top);
+  const TPoint base = Grid->BaseCell(s.Left, s.Top);
   s.Left = base.x;
   s.Top = base.y;
   TCanvas* canvas = C.Canvas;
   TPen* pen = canvas->GetPen();
-  const TGridOptions o = GetOptions();
+  const TGridOptions o = Grid->GetOptions();
   const Integer f = o.Contains(goHorzLine) || o.Contains(goVertLine) ? 1 : 0;
-  pen->SetColor(St().FSelectionRectangleColor);
+  pen->SetColor(FSelectionRectangleColor);
   pen->SetWidth(f ? 2 : 1);
   const TRect& r = C.CellRect;
-  const Integer w = GetGridLineWidth();
+  const Integer w = Grid->GetGridLineWidth();
   if (s.Left == col) StrokeLine(canvas, r.left + f - w, r.bottom, r.left + f - w, r.top - w);
   if (s.Right == col) StrokeLine(canvas, r.right - 1, r.bottom, r.right - 1, r.top - w);
   const Integer x1 = s.Left == col ? r.left - w : r.left - w - 1, x2 = s.Right == col ? r.right - 1 : r.right;
   if (s.Top == row) StrokeLine(canvas, x1, r.top + f - w, x2, r.top + f - w);
   if (s.Bottom == row) StrokeLine(canvas, x1, r.bottom + f - 1, x2, r.bottom + f - 1);
-  if (St().FSelectionResizer && s.Right == col && s.Bottom == row) {
-    const Integer d = static_cast<Integer>(Round(4 * St().FDPIScale));
-    FillRectColor(canvas, TRect{r.right - d, r.bottom - d, r.right, r.bottom}, St().FSelectionRectangleColor);
+  if (FSelectionResizer && s.Right == col && s.Bottom == row) {
+    const Integer d = static_cast<Integer>(Round(4 * FDPIScale));
+    FillRectColor(canvas, TRect{r.right - d, r.bottom - d, r.right, r.bottom}, FSelectionRectangleColor);
   }
   pen->SetWidth(1);
 }

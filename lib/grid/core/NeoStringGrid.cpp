@@ -164,7 +164,7 @@ void TNeoStringGrid::TState::CreateLists() {
   FSortRowXRef = intList(0, 0);
   FUnSortRowXRef = intList(0, 0);
   FMergedColumns = intList(0, 0);
-  FMergedColumns->OnChange = [this](TObject* Sender, Integer, Integer) { Grid->MergedColumnsChanged(Sender); };
+  FMergedColumns->OnChange = [this](TObject* Sender, Integer, Integer) { MergedColumnsChanged(Sender); };
   FSelectedRows = intList(0, 0);
   FModifiedRows = intList(0, 0);
   FEnabledRows = intList(0, 0);
@@ -217,7 +217,7 @@ void TNeoStringGrid::TState::CreateRunTimeControls() {
     *bar = new TScrollBar(Grid);
     (*bar)->SetVisible(false);
   }
-  FScrollBar->OnMouseLeave = [this](TObject* Sender) { Grid->CellScrollBarMouseLeave(Sender); };
+  FScrollBar->OnMouseLeave = [this](TObject* Sender) { CellScrollBarMouseLeave(Sender); };
   FButtonForm = new THoverButtonForm(Grid);
   FButtonForm->OnMouseLeave = [this](TObject*) { Grid->HideHoverButtonForm(); };
 
@@ -225,7 +225,7 @@ void TNeoStringGrid::TState::CreateRunTimeControls() {
   auto* search = new TSearchPanel(Grid, Grid);
   search->OnForwardClick = [this](TObject* Sender) { Grid->SearchPanelNextClick(Sender); };
   search->OnBackwardClick = [this](TObject* Sender) { Grid->SearchPanelPrevClick(Sender); };
-  search->OnEditChange = [this](TObject* Sender) { Grid->SearchPanelEditChange(Sender); };
+  search->OnEditChange = [this](TObject* Sender) { SearchPanelEditChange(Sender); };
   search->OnExitClick = [this](TObject* Sender) { Grid->SearchPanelCloseClick(Sender); };
   search->OnHighlightClick = [this](TObject* Sender) { Grid->SearchPanelHighlightClick(Sender); };
   search->OnMatchCaseClick = [this](TObject* Sender) { Grid->SearchPanelMatchCaseClick(Sender); };
@@ -237,7 +237,7 @@ void TNeoStringGrid::TState::CreateRunTimeControls() {
     p->SetBevelOuter(bvNone);
     p->SetVisible(false);
   }
-  Grid->CreateTypedEditors();
+  CreateTypedEditors();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -98,14 +98,14 @@ TNeoRichEdit* TNeoStringGrid::GetRichEdit() {
   return EditorOnFirstUse(St().FRichEdit, [this](TNeoRichEdit* Rich) {
     Rich->SetBorderStyle(bsNone);
     Rich->SetBounds(0, 0, 0, 0);
-    Rich->OnSelectionChange = [this](TObject* Sender) { RichEditSelectionChange(Sender); };
+    Rich->OnSelectionChange = [this](TObject* Sender) { St().RichEditSelectionChange(Sender); };
     if (HandleAllocated()) SetWindowTransparentStyle(Rich->GetHandle());
   });
 }
 
 TNeoRichEdit* TNeoStringGrid::GetInplaceRichEdit() {
   return EditorOnFirstUse(St().FInplaceRichEdit, [this](TNeoRichEdit* Rich) {
-    Rich->OnSelectionChange = [this](TObject* Sender) { RichEditSelectionChange(Sender); };
+    Rich->OnSelectionChange = [this](TObject* Sender) { St().RichEditSelectionChange(Sender); };
   });
 }
 

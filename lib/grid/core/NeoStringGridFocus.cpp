@@ -67,7 +67,7 @@ void TNeoStringGrid::WMKillFocus(TMessage& Message) {
   }
   TBaseGrid::Dispatch(Message);
   // An open value list closes with the focus.
-  if (HideFilterList()) {
+  if (St().HideFilterList()) {
     DoFilterClose(St().FFilterCol);
     St().FFilterCol = -1;
   }
@@ -180,10 +180,10 @@ void TNeoStringGrid::WMSetCursor(TMessage& Message) {
   }
 }
 
-void TNeoStringGrid::CMCursorChanged(TMessage& Message) {
-  TBaseGrid::WndProc(Message);
-  if (!St().Invokedchange) St().FMouseSelectMode = msNormal;
-  St().Invokedchange = false;
+void TNeoStringGrid::TState::CMCursorChanged(TMessage& Message) {
+  Grid->TBaseGrid::WndProc(Message);
+  if (!Invokedchange) FMouseSelectMode = msNormal;
+  Invokedchange = false;
 }
 
 void TNeoStringGrid::CMHintShow(TMessage& Message) {

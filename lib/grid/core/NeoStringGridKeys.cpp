@@ -110,10 +110,10 @@ void TNeoStringGrid::AutoAppendRow() {
 // ---------------------------------------------------------------------------------------------
 // Dialog code and characters
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::WMGetDlgCode(TMessage& Message) {
-  TBaseGrid::WndProc(Message);
-  TGridOptions opts = GetOptions();
-  if (St().FNavigation->GetAutoGotoWhenSorted() || !opts.Contains(goEditing)) Message.Result |= DLGC_WANTCHARS;
+void TNeoStringGrid::TState::WMGetDlgCode(TMessage& Message) {
+  Grid->TBaseGrid::WndProc(Message);
+  TGridOptions opts = Grid->GetOptions();
+  if (FNavigation->GetAutoGotoWhenSorted() || !opts.Contains(goEditing)) Message.Result |= DLGC_WANTCHARS;
   if (opts.Contains(goTabs) && KeyHeld(VK_CONTROL)) Message.Result &= ~static_cast<LRESULT>(DLGC_WANTTAB);
 }
 
@@ -501,7 +501,7 @@ void TNeoStringGrid::TState::ControlCellKey(TKeyDownState& K) {
     TStrings* items = nullptr;
     bool horizontal = false;
     Integer idx = -1;
-    Grid->GetRadioGroup(rc, row, items, horizontal, idx);
+    GetRadioGroup(rc, row, items, horizontal, idx);
     if (Grid->OnRadioClick) Grid->OnRadioClick(Grid, rc, row, idx);
   } else if (space && Grid->GetCellType(rc, row) == ctRadioButton && (can || Grid->GetControlLook()->GetRadioAlwaysActive())) {
     if (Grid->HasRadioButtonGroup(rc, row, rgRow))
@@ -1008,7 +1008,7 @@ void TNeoStringGrid::FocusNextFormControl(Integer ACol, Integer ARow, const Stri
   hp.AURLColor = St().FURLColor;
   hp.AWinHandle = GetHandle();
   hp.APictureContainer = St().FPictureContainer;
-  hp.APictureCache = GetImageCache();
+  hp.APictureCache = St().GetImageCache();
   DrawHtmlText(hp);
   StartCellControlEdit(text, hp.AControlType, ARow, ACol, col, hp.AControlRect, hp.AControlValue, next);
 }

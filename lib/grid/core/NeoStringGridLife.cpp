@@ -292,11 +292,11 @@ void TNeoStringGrid::Invalidate() {
 void TNeoStringGrid::Resize() {
   TBaseGrid::Resize();
   if (OnGridResize) OnGridResize(this);
-  if (BackGroundIsGradient()) Invalidate();
+  if (St().BackGroundIsGradient()) Invalidate();
   UpdateScrollBars(false);
   CellControlsUpdate();
   // Right to left every cell moves with the grid's width.
-  UpdateCellEditor();
+  St().UpdateCellEditor();
   InitWheelScrollLines(false);
   if (GetComponentState().Contains(csDesigning)) Invalidate();
 }

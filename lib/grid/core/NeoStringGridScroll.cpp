@@ -606,15 +606,15 @@ void TNeoStringGrid::DragScrollTimer(TObject* Sender) {
 // ---------------------------------------------------------------------------------------------
 // Flick scroll
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::StartFlickScroll(bool Vertical, Integer Delta) {
-  St().FScrollDelta = Delta;
-  St().FScrollSteps = 10;
-  if (!St().FScrollTimer) St().FScrollTimer = new TTimer(this);
-  St().FScrollVert = Vertical;
-  St().FScrollEnd = true;
-  St().FScrollTimer->SetInterval(10);
-  St().FScrollTimer->SetEnabled(true);
-  St().FScrollTimer->SetOnTimer([this](TObject* Sender) { FlickScrollTimer(Sender); });
+void TNeoStringGrid::TState::StartFlickScroll(bool Vertical, Integer Delta) {
+  FScrollDelta = Delta;
+  FScrollSteps = 10;
+  if (!FScrollTimer) FScrollTimer = new TTimer(Grid);
+  FScrollVert = Vertical;
+  FScrollEnd = true;
+  FScrollTimer->SetInterval(10);
+  FScrollTimer->SetEnabled(true);
+  FScrollTimer->SetOnTimer([this](TObject* Sender) { Grid->FlickScrollTimer(Sender); });
 }
 
 void TNeoStringGrid::FlickScrollTimer(TObject* Sender) {

@@ -133,7 +133,7 @@ void TNeoStringGrid::ColWidthsChanged() {
       St().FRowclicked = -1;
     }
   }
-  UpdateCellEditor();
+  St().UpdateCellEditor();
   St().FColSized = false;
   if (CellHasCheckBox(GetCol(), GetRow())) HideEditor();
   UpdateFooter();
@@ -169,7 +169,7 @@ void TNeoStringGrid::RowHeightsChanged() {
     St().FRowclicked = -1;
   }
   St().FRowSized = false;
-  UpdateCellEditor();
+  St().UpdateCellEditor();
   if (CellHasCheckBox(GetCol(), GetRow())) HideEditor();
   CellControlsUpdate(false);
 }

@@ -76,7 +76,7 @@ void TNeoStringGrid::Zoom(Integer Delta) {
     UpdateProportionalHorzScroll();
   }
   // An open editor takes its cell's zoomed font and rectangle; what it holds stays.
-  UpdateCellEditor();
+  St().UpdateCellEditor();
 }
 
 void TNeoStringGrid::ZoomReset() { Zoom(-St().FZoomFactor); }
@@ -84,36 +84,36 @@ void TNeoStringGrid::ZoomReset() { Zoom(-St().FZoomFactor); }
 // ---------------------------------------------------------------------------------------------
 // The window procedure's steps
 // ---------------------------------------------------------------------------------------------
-bool TNeoStringGrid::WheelWndProc(TMessage& Message) {
+bool TNeoStringGrid::TState::WheelWndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_MBUTTONDOWN:
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_KEYDOWN:
-      if (St().FWheelPan) {
-        St().StopIntelliPan();
+      if (FWheelPan) {
+        StopIntelliPan();
         // The press that stopped the pan is handled as usual, a middle press too.
         return false;
       }
-      if (Message.Msg == WM_MBUTTONDOWN) St().StartIntelliPan(Message);
+      if (Message.Msg == WM_MBUTTONDOWN) StartIntelliPan(Message);
       return false;
     case WM_TIMER:
-      if (!St().FWheelPan || St().FIntelliPan == ipNone || Message.WParam != PanTimerId) return false;
-      St().PanStep();
+      if (!FWheelPan || FIntelliPan == ipNone || Message.WParam != PanTimerId) return false;
+      PanStep();
       return true;
     default:
       break;
   }
-  if (St().FWheelMsg == 0 || Message.Msg != St().FWheelMsg || St().FWheelPan || St().FDesignTime) return false;
-  TGridRect before = GetSelection();
-  St().WheelNotch(Message);
+  if (FWheelMsg == 0 || Message.Msg != FWheelMsg || FWheelPan || FDesignTime) return false;
+  TGridRect before = Grid->GetSelection();
+  WheelNotch(Message);
   if (Message.Result == -1) {
     // The grid handed the notch to the class library's wheel handling.
     Message.Result = 0;
     return false;
   }
-  TGridRect after = GetSelection();
-  if (!SameRect(before, after)) SelectionChanged(after.Left, after.Top, after.Right, after.Bottom);
+  TGridRect after = Grid->GetSelection();
+  if (!SameRect(before, after)) Grid->SelectionChanged(after.Left, after.Top, after.Right, after.Bottom);
   return true;
 }
 

@@ -220,6 +220,6 @@ void TNeoStringGrid::TState::FilterDropDownUp(Integer ACol, Integer ARow, Intege
       return;
     }
   }
-  if (Grid->HideFilterList()) Grid->DoFilterClose(FFilterCol);
+  if (HideFilterList()) Grid->DoFilterClose(FFilterCol);
   FFilterCol = -1;
 }

@@ -471,7 +471,7 @@ void TNeoStringGrid::InsertChildRow(Integer ARowReal, Integer InsertAt) {
   if (at > row) {
     // A row below ARow opens right after the row shown above it: a row hidden there otherwise (it
     // may lie past the node's block) stays below the new one.
-    ShiftHiddenRows(DisplToRealRow(at - 1), 1);
+    St().ShiftHiddenRows(DisplToRealRow(at - 1), 1);
     const bool keep = St().FKeepHiddenIdx;
     const auto renumber = ScopeExit([&] { St().FKeepHiddenIdx = keep; });
     St().FKeepHiddenIdx = true;
@@ -543,54 +543,54 @@ bool TNeoStringGrid::IsInNodeGlyph(Integer ARow, Integer X) {
 }
 
 // Step: node glyphs expand and contract (all of them from a header node cell).
-bool TNeoStringGrid::PressNode(TPress& P) {
-  if (P.RealCol != GetNodeColumn() || !IsNode(P.ARow) || !IsInNodeGlyph(P.ARow, P.X)) return false;
-  if (P.ARow < GetFixedRows()) {
-    if (St().FMouseActions->GetNodeAllExpandContract()) {
+bool TNeoStringGrid::TState::PressNode(TPress& P) {
+  if (P.RealCol != Grid->GetNodeColumn() || !Grid->IsNode(P.ARow) || !Grid->IsInNodeGlyph(P.ARow, P.X)) return false;
+  if (P.ARow < Grid->GetFixedRows()) {
+    if (FMouseActions->GetNodeAllExpandContract()) {
       bool contracted = GetHeaderNodeState(P.ARow);
       if (contracted)
-        ExpandAll();
+        Grid->ExpandAll();
       else
-        ContractAll();
+        Grid->ContractAll();
       SetHeaderNodeState(P.ARow, !contracted);
     }
     return false;
   }
-  FireMouseDown(P.Shift, P.X, P.Y);
-  DoClickCell(P.ARow, P.ACol);
-  Integer real = DisplToRealRow(P.ARow);
+  Grid->FireMouseDown(P.Shift, P.X, P.Y);
+  Grid->DoClickCell(P.ARow, P.ACol);
+  Integer real = Grid->DisplToRealRow(P.ARow);
   bool allow = true;
-  if (GetNodeState(P.ARow)) {
-    if (OnBeforeExpandNode) OnBeforeExpandNode(this, P.ARow, real, allow);
+  if (Grid->GetNodeState(P.ARow)) {
+    if (Grid->OnBeforeExpandNode) Grid->OnBeforeExpandNode(Grid, P.ARow, real, allow);
     if (allow) {
-      ExpandNode(real);
-      if (OnExpandNode) OnExpandNode(this, P.ARow, real);
+      Grid->ExpandNode(real);
+      if (Grid->OnExpandNode) Grid->OnExpandNode(Grid, P.ARow, real);
     }
   } else {
-    if (OnBeforeContractNode) OnBeforeContractNode(this, P.ARow, real, allow);
+    if (Grid->OnBeforeContractNode) Grid->OnBeforeContractNode(Grid, P.ARow, real, allow);
     if (allow) {
-      ContractNode(real);
-      if (OnContractNode) OnContractNode(this, P.ARow, real);
+      Grid->ContractNode(real);
+      if (Grid->OnContractNode) Grid->OnContractNode(Grid, P.ARow, real);
     }
   }
-  if (St().FMouseActions->GetMoveRowOnNodeClick()) SetRowEx(P.ARow);
+  if (FMouseActions->GetMoveRowOnNodeClick()) Grid->SetRowEx(P.ARow);
   return true;
 }
 
 // No header node is contracted.
-bool TNeoStringGrid::GetHeaderNodeState(Integer ARow) {
+bool TNeoStringGrid::TState::GetHeaderNodeState(Integer ARow) {
   (void)ARow;
   return false;
 }
 
 // Nothing to store without header nodes.
-void TNeoStringGrid::SetHeaderNodeState(Integer ARow, bool Contracted) {
+void TNeoStringGrid::TState::SetHeaderNodeState(Integer ARow, bool Contracted) {
   (void)ARow;
   (void)Contracted;
 }
 
-TCellNodeLook TNeoStringGrid::GetCellNodeLook() {
-  TCellNode* node = GetCellNode();
+TCellNodeLook TNeoStringGrid::TState::GetCellNodeLook() {
+  TCellNode* node = Grid->GetCellNode();
   TCellNodeLook look;
   look.NodeType = node->GetNodeType();
   look.Color = node->GetColor();

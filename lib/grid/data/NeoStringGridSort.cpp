@@ -144,7 +144,7 @@ void MoveRowsInto(TNeoStringGrid* Grid, Integer Left, const TRowOrder& Order) {
     // A row moved meanwhile only makes the hints miss.
     if (k + Ahead < n) {
       const uint32_t coming = at[Order[k + Ahead]];
-      Grid->PrefetchSortRow(Left + static_cast<Integer>(coming));
+      Grid->St().PrefetchSortRow(Left + static_cast<Integer>(coming));
       __builtin_prefetch(&holds[coming], 1);
       __builtin_prefetch(&at[holds[k + Ahead]], 1);
     }
@@ -302,7 +302,7 @@ public:
     if (Format.Style == ssAutomatic && Count > 0) {
       // The texts a display handler gives are kept until the guess holds for every row.
       const bool virtualCells = FSettings->GetSortOnVirtualCells();
-      FShown = TShownTexts(Grid, ACol, Left, virtualCells && !Grid->ShowsStoredTexts(ACol), Before);
+      FShown = TShownTexts(Grid, ACol, Left, virtualCells && !Grid->St().ShowsStoredTexts(ACol), Before);
       TSortOperand first(Grid, ACol, Left, FShown.Text(0));
       const TSortStyle guess = TNeoGridSorter::OwnStyle(first, FSettings->GetIgnoreCase());
       if (Read(guess, true)) {
@@ -404,7 +404,7 @@ private:
     // shows its stored texts, in each cell without a properties object.
     // While the guess is checked, a cell's kind takes part too: a cell without a properties object
     // is no check box (but in column 0 with HotmailRowSelect, where every cell is one).
-    const bool storedShown = (!virtualCells || FGrid->ShowsStoredTexts(FCol)) &&
+    const bool storedShown = (!virtualCells || FGrid->St().ShowsStoredTexts(FCol)) &&
                              !(Uniform && FCol == 0 && FGrid->GetMouseActions()->GetHotmailRowSelect());
     const auto compared = [&](Integer Row) -> std::optional<StringView> {
       if (!storedShown || ((virtualCells || Uniform) && FGrid->HasCellProperties(FCol, Row))) return std::nullopt;

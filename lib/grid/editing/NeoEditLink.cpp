@@ -223,7 +223,7 @@ bool TEditLink::ValidateValue(Word& Key, String& Value) {
   SetEditorValue(FOwner->GetCurrentCell());
   if (valid) return true;
   Key = 0;
-  FOwner->SetNoAutoAdvance(true);
+  FOwner->St().SetNoAutoAdvance(true);
   FOwner->Repaint();
   return false;
 }
@@ -249,10 +249,10 @@ void TEditLink::EditKeyDown(TObject*, Word& Key, TShiftState Shift) {
     return;
   }
   if (Key == VK_ESCAPE) {
-    value = grid->GetCellCache();
+    value = grid->St().GetCellCache();
     SetEditorValue(value);
   }
-  if (grid->GetEditActive()) {
+  if (grid->St().GetEditActive()) {
     value = GetEditorValue();
     FocusGridForced();
     grid->HideSpecialEditor(grid->GetCol(), grid->GetRow());

@@ -112,7 +112,7 @@ private:
 
 TGridPrintLayout::TGridPrintLayout(TNeoStringGrid* AGrid, TCanvas* ACanvas, Integer AMode, bool ASelectedOnly,
                                    Integer ATotalPages)
-    : G(AGrid), R(AGrid->GetPrintRun()), S(AGrid->GetPrintSettings()), Canvas(ACanvas), SelectedOnly(ASelectedOnly),
+    : G(AGrid), R(AGrid->St().GetPrintRun()), S(AGrid->GetPrintSettings()), Canvas(ACanvas), SelectedOnly(ASelectedOnly),
       Range(AGrid->St().FPrintRange), Width(AGrid->St().FPrintColWidths), Indent(AGrid->St().FPrintColOffsets),
       Saved(ACanvas, TCanvasStateScope::PenBrushAndFont) {
   R.Canvas = ACanvas;
@@ -642,7 +642,7 @@ void TGridPrintLayout::PrintOnPrinter(TNeoStringGrid* AGrid, const TGridRect& AR
   const Integer ppiX = GetDeviceCaps(dc, LOGPIXELSX), ppiY = GetDeviceCaps(dc, LOGPIXELSY);
   AGrid->St().FPrintPageRectangle = TRect{0, 0, RoundInt(254.0 / ppiX * GetDeviceCaps(dc, HORZRES)),
                                      RoundInt(254.0 / ppiY * GetDeviceCaps(dc, VERTRES))};
-  TPrintRun& run = AGrid->GetPrintRun();
+  TPrintRun& run = AGrid->St().GetPrintRun();
   run.UseRowCache = false;
   run.RowHeights.clear();
   // Both runs lay rows out with the gap of the printer's page.
@@ -685,7 +685,7 @@ void TGridPrintLayout::DrawFirstPage(TNeoStringGrid* AGrid, TCanvas* ACanvas, co
   AGrid->St().FPrintRange = ARange;
   AGrid->St().FPrintPageRectangle = ADraw;
   AGrid->St().FPrintPageFrom = AGrid->St().FPrintPageTo = AGrid->St().FPrintPageNum = 1;
-  TPrintRun& run = AGrid->GetPrintRun();
+  TPrintRun& run = AGrid->St().GetPrintRun();
   run.UseRowCache = false;
   run.RowHeights.clear();
   neoprint::TMapModeScope mode(ACanvas->GetHandle(), MM_LOMETRIC);
@@ -705,7 +705,7 @@ void TGridPrintLayout::Preview(TNeoStringGrid* AGrid, TCanvas* ACanvas, const TR
   AGrid->St().FPrintRange = ARange;
   neoprint::TMapModeScope mode(ACanvas->GetHandle(), MM_LOMETRIC);
   AGrid->St().FPrintPageRectangle = ADisplay;
-  TPrintRun& run = AGrid->GetPrintRun();
+  TPrintRun& run = AGrid->St().GetPrintRun();
   run.UseRowCache = false;
   run.RowHeights.clear();
   Integer count = 1;

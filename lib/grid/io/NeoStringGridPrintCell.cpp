@@ -67,16 +67,16 @@ bool IsCheckGraphic(TCellType Type) {
 
 }  // namespace
 
-TPrintRun& TNeoStringGrid::GetPrintRun() {
-  if (!St().FPrintRun) St().FPrintRun = std::make_shared<TPrintRun>();
-  return *St().FPrintRun;
+TPrintRun& TNeoStringGrid::TState::GetPrintRun() {
+  if (!FPrintRun) FPrintRun = std::make_shared<TPrintRun>();
+  return *FPrintRun;
 }
 
 Integer TNeoStringGrid::MapFontHeight(Integer PointSize) {
   // In floating point: a font of any size at any fit scale gives a height within Integer. A font
   // fitted below 0.1 mm keeps 0.1 mm: a height of 0 would select the default height, and a page
   // fitted around a long text would print every cell's text at that size.
-  Double height = std::trunc(PointSize * 254.0 / 72.0 * GetPrintRun().FontScale);
+  Double height = std::trunc(PointSize * 254.0 / 72.0 * St().GetPrintRun().FontScale);
   if (height == 0 && PointSize != 0) height = PointSize > 0 ? 1 : -1;
   return -static_cast<Integer>(
       std::clamp(height, static_cast<Double>(-INT_MAX), static_cast<Double>(INT_MAX)));
@@ -84,8 +84,8 @@ Integer TNeoStringGrid::MapFontHeight(Integer PointSize) {
 
 Integer TNeoStringGrid::MapFontSize(Integer Height) { return static_cast<Integer>(std::trunc(Height * 72.0 / 254)); }
 
-void TNeoStringGrid::DoCustomCellSize(TCanvas* Canvas, Integer ACol, Integer ARow, TPoint& ASize, bool Printing) {
-  if (OnCustomCellSize) OnCustomCellSize(this, Canvas, ACol, ARow, ASize, Printing);
+void TNeoStringGrid::TState::DoCustomCellSize(TCanvas* Canvas, Integer ACol, Integer ARow, TPoint& ASize, bool Printing) {
+  if (Grid->OnCustomCellSize) Grid->OnCustomCellSize(Grid, Canvas, ACol, ARow, ASize, Printing);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -150,7 +150,7 @@ static TPoint PrintedGraphicSize(TNeoStringGrid* Grid, const TPrintRun& Run, Int
 // MeasurePrintCell
 // ---------------------------------------------------------------------------------------------
 TPoint TNeoStringGrid::MeasurePrintCell(Integer ACol, Integer ARow) {
-  TPrintRun& run = GetPrintRun();
+  TPrintRun& run = St().GetPrintRun();
   TCanvas* canvas = run.Canvas;
   TPrintSettings* settings = GetPrintSettings();
   TCanvasStateScope saved(canvas, TCanvasStateScope::PenBrushAndFont);
@@ -179,7 +179,7 @@ TPoint TNeoStringGrid::MeasurePrintCell(Integer ACol, Integer ARow) {
       p.AResFactor = run.ResolutionRatio;
       p.AURLColor = GetURLColor();
       p.APictureContainer = GetPictureContainer();
-      p.APictureCache = GetImageCache();
+      p.APictureCache = St().GetImageCache();
       DrawHtmlText(p);
     }
     canvas->Refresh();
@@ -240,7 +240,7 @@ TPoint TNeoStringGrid::MeasurePrintCell(Integer ACol, Integer ARow) {
     size.y = std::max(size.y, graphic.y);
     size.x = std::max(size.x, graphic.x);
   }
-  DoCustomCellSize(canvas, ACol, ARow, size, true);
+  St().DoCustomCellSize(canvas, ACol, ARow, size, true);
   return size;
 }
 
@@ -248,7 +248,7 @@ TPoint TNeoStringGrid::MeasurePrintCell(Integer ACol, Integer ARow) {
 // PrintRowHeight
 // ---------------------------------------------------------------------------------------------
 Integer TNeoStringGrid::PrintRowHeight(Integer ARow) {
-  TPrintRun& run = GetPrintRun();
+  TPrintRun& run = St().GetPrintRun();
   TPrintSettings* settings = GetPrintSettings();
   if (run.UseRowCache && ARow >= 0 && ARow < static_cast<Integer>(run.RowHeights.size()) && run.RowHeights[ARow] > 0)
     return run.RowHeights[ARow];
@@ -449,7 +449,7 @@ void TPrintedRow::DrawText(Integer C, TRect TextBox, const TRect& Box, const TPo
       p.AResFactor = Run.ResolutionRatio;
       p.AURLColor = Grid->GetURLColor();
       p.APictureContainer = Grid->GetPictureContainer();
-      p.APictureCache = Grid->GetImageCache();
+      p.APictureCache = Grid->St().GetImageCache();
       DrawHtmlText(p);
     });
     return;
@@ -751,7 +751,7 @@ void TPrintedRow::DrawGraphic(Integer C, TCellGraphic* G, const TRect& GraphicBo
         TColor textFG = static_cast<TColor>(colorFG ^ 0xFFFFFF), textBK = static_cast<TColor>(colorBK ^ 0xFFFFFF);
         Grid->DoProgressColor(C, Row, colorFG, colorBK, textFG, textBK);
         PaintProgressCell(canvas, Device, colorFG, false, look->GetProgressBorderColor(), G->GetCellText(),
-                          G->GetCellValue(), G->GetCellErrFrom(), G->GetCellErrLen(), Grid->PaintFloat(C, Row),
+                          G->GetCellValue(), G->GetCellErrFrom(), G->GetCellErrLen(), Grid->St().PaintFloat(C, Row),
                           look->GetProgressMarginX(), look->GetProgressMarginY(), textFG, textBK, colorBK);
       });
       return;
@@ -802,7 +802,7 @@ void TPrintedRow::DrawBorders(Integer ACol, TRect Box, TCellBorders Borders, Int
 // PrintCell
 // ---------------------------------------------------------------------------------------------
 Integer TNeoStringGrid::PrintCell(Integer Y, Integer FromCol, Integer ToCol, Integer ARow) {
-  TPrintRun& run = GetPrintRun();
+  TPrintRun& run = St().GetPrintRun();
   TPrintSettings* settings = GetPrintSettings();
   run.FontScale = settings->GetNoAutoSizeRow() ? 1.0 : run.FitScale;
   const Integer advance =

@@ -16,7 +16,7 @@
 #include "platform/win/WinGdi.h"
 
 String TNeoStringGrid::PrintPageNumberText() {
-  TPrintRun& run = GetPrintRun();
+  TPrintRun& run = St().GetPrintRun();
   TPrintSettings* settings = GetPrintSettings();
   String text;
   if (run.SeveralPageColumns) {
@@ -62,7 +62,7 @@ struct TPageTexts {
 }  // namespace
 
 Integer TNeoStringGrid::PrintPageHeaderFooter() {
-  TPrintRun& run = GetPrintRun();
+  TPrintRun& run = St().GetPrintRun();
   const Integer page = run.Page + 1;
   if (!run.Drawing() || page < St().FPrintPageFrom || page > St().FPrintPageTo) return 0;
   TPrintSettings* settings = GetPrintSettings();
@@ -118,7 +118,7 @@ Integer TNeoStringGrid::PrintPageHeaderFooter() {
       p.AResFactor = run.ResolutionRatio;
       p.AURLColor = GetURLColor();
       p.APictureContainer = GetPictureContainer();
-      p.APictureCache = GetImageCache();
+      p.APictureCache = St().GetImageCache();
       if (FitHeight) {
         p.ACheckHeight = true;
         p.ARect.bottom = p.ARect.top + 65535;

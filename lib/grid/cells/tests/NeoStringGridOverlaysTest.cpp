@@ -7,6 +7,7 @@
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoGridWindowsInternal.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Modules.h"
 #include "platform/win/DateTimeCtrl.h"
 #include "platform/win/Headless.h"
@@ -55,7 +56,7 @@ TEST_F(GridOverlays, FocusWindowFramesTheCellAndFollowsOrLeavesIt) {
   ASSERT_EQ(cell.right - cell.left, 64);
   ASSERT_EQ(cell.bottom - cell.top, 20);
   G->ShowFocusWindow(cell);
-  HWND focus = G->GetFocusWindow()->GetHandle();
+  HWND focus = G->St().GetFocusWindow()->GetHandle();
   ASSERT_TRUE(IsWindowVisible(focus));
   EXPECT_EQ(TNeoStringGrid::FocusWindowGrid(), G);
   RECT w;
@@ -342,7 +343,7 @@ protected:
     Form->SetClientWidth(420);
     Form->SetClientHeight(300);
     Make();
-    ASSERT_TRUE(G->GetDesignTime());
+    ASSERT_TRUE(G->St().GetDesignTime());
     TCanvas* c = G->GetCanvas();
     c->GetFont()->SetName(u"Tahoma");
     c->GetFont()->SetSize(8);
@@ -423,7 +424,7 @@ TEST_F(GridDesignPanel, ClicksToggleEditingAndColumnNumbersSetTheLookAndClose) {
   // The look menu: the nine looks in their order, the current one checked; an item sets its look.
   G->SetLook(glXP);
   ClickAt(G, look.x, look.y);
-  TPopupMenu* menu = G->GetDesignLookMenu();
+  TPopupMenu* menu = G->St().GetDesignLookMenu();
   ASSERT_NE(menu, nullptr);
   TMenuItem* items = menu->GetItems();
   const std::vector<std::pair<String, TGridLook>> expected = {

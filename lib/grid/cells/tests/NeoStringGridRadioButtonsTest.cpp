@@ -9,6 +9,7 @@
 #include "lib/grid/cells/testsupport/CheckBoxTestSupport.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/win/Headless.h"
 
 namespace radio_buttons_test {
@@ -81,7 +82,7 @@ TEST_F(RadioButtons, ARadioGroupKeepsItsItemsIndexAndLayout) {
   TStrings* got = nullptr;
   bool horizontal = false;
   Integer index = -7;
-  EXPECT_TRUE(G->GetRadioGroup(3, 3, got, horizontal, index));
+  EXPECT_TRUE(G->St().GetRadioGroup(3, 3, got, horizontal, index));
   EXPECT_EQ(got, &items);
   EXPECT_TRUE(horizontal);
   EXPECT_EQ(index, 1);

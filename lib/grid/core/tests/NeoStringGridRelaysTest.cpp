@@ -16,6 +16,7 @@
 #include "lib/grid/core/testsupport/CellPropertiesText.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/Headless.h"
 
@@ -154,7 +155,7 @@ TEST_F(NeoStringGridRelays, IsFixedCellRules) {
   one.SetRowCount(1);
   one.SetFixedRows(1);   // kept at 0 below the single row; 1 is remembered
   EXPECT_EQ(one.TCustomGrid::GetFixedRows(), 0);
-  EXPECT_EQ(one.GetFixedRowsMin(), 1);
+  EXPECT_EQ(one.St().GetFixedRowsMin(), 1);
   for (Integer row : {0, 1}) {
     bool f = false;
     one.DoIsFixedCell(2, row, f);

@@ -135,7 +135,7 @@ protected:
   // Starts a run on Canvas as the print layout does for one page column of the whole grid: the
   // print font's gap and text inset, and every column as wide as its widest cell.
   TPrintRun& StartRun(TCanvas* Canvas, Integer Mode, Integer PageWidth, Integer PageHeight) {
-    TPrintRun& run = G->GetPrintRun();
+    TPrintRun& run = G->St().GetPrintRun();
     run = TPrintRun{};
     run.Canvas = Canvas;
     run.Mode = Mode;
@@ -203,9 +203,9 @@ TEST_F(TPrintCellTest, MapFontHeightTruncatesTheScaledTenthsOfMillimetres) {
   MakePrintGrid(1, 1);
   EXPECT_EQ(G->MapFontHeight(10), -35);   // 2540 / 72 = 35.3
   EXPECT_EQ(G->MapFontHeight(12), -42);   // 42.3
-  G->GetPrintRun().FontScale = 0.5;
+  G->St().GetPrintRun().FontScale = 0.5;
   EXPECT_EQ(G->MapFontHeight(10), -17);
-  G->GetPrintRun().FontScale = 1.0;
+  G->St().GetPrintRun().FontScale = 1.0;
   EXPECT_EQ(G->MapFontSize(35), 9);
   EXPECT_EQ(G->MapFontSize(42), 11);
 }
@@ -315,7 +315,7 @@ TEST_F(TPrintCellTest, MeasuredSizesFollowTheFormulasAt96And600Dpi) {
         image = std::make_unique<TImagePage>(100, 100);
         canvas = image->Canvas();
       }
-      TPrintRun& run = G->GetPrintRun();
+      TPrintRun& run = G->St().GetPrintRun();
       run.Canvas = canvas;
       const TPoint got = G->MeasurePrintCell(0, 0);
       canvas->GetFont()->Assign(G->GetFont());
@@ -768,7 +768,7 @@ TEST_F(TPrintCellTest, ImageListsOfACellPrintTheirImagesInTheirOrder) {
     EXPECT_GT(n, 100) << "colour " << Colour << " in x " << FromX << " .. " << ToX;
     return TPoint{n ? Rnd(x / n) : -1, n ? Rnd(y / n) : -1};
   };
-  const Integer split = Rnd((G->St().FPrintColOffsets[1] - G->GetPrintRun().Spacing / 2) * 96 / 254.0);
+  const Integer split = Rnd((G->St().FPrintColOffsets[1] - G->St().GetPrintRun().Spacing / 2) * 96 / 254.0);
   const TPoint blueA = centre(clBlue, 0, split), redA = centre(clRed, 0, split);
   EXPECT_LT(blueA.x, redA.x) << "across: the first index comes first";
   EXPECT_NEAR(blueA.y, redA.y, 1);
