@@ -190,6 +190,6 @@ void TNeoStringGrid::TState::PaintContentRotated(TCellPaintContext& C, TCellGrap
 
   if (HasSortIndicator(C.RealCol, C.Row)) {
     const Integer place = Grid->GetSortIndexes()->FindIndex(C.RealCol);
-    if (place < 1 || Grid->GetSortSettings()->GetIndexShow()) Grid->DrawSortIndicator(canvas, C.RealCol, SortIndicatorX(C, IR.right - 10), IR.top + 8);
+    if (place < 1 || Grid->GetSortSettings()->GetIndexShow()) DrawSortIndicator(canvas, C.RealCol, SortIndicatorX(C, IR.right - 10), IR.top + 8);
   }
 }

@@ -117,24 +117,24 @@ Double TNeoStringGrid::TState::PaintFloat(Integer ACol, Integer ARow) {
   return std::isfinite(value) ? value : 0;
 }
 
-void TNeoStringGrid::PaintCellContent(TCellPaintContext& C, TRect Rect, TCellGraphic* Graphic,
+void TNeoStringGrid::TState::PaintCellContent(TCellPaintContext& C, TRect Rect, TCellGraphic* Graphic,
                                       TVAlignment TextVAlign) {
-  if (TNeoGridCellPainter* painter = St().CellPainterAt(C.DisplayCol, C.Row)) {
-    painter->Paint(this, C.Canvas, C.DisplayCol, C.Row, Rect, C.State);
+  if (TNeoGridCellPainter* painter = CellPainterAt(C.DisplayCol, C.Row)) {
+    painter->Paint(Grid, C.Canvas, C.DisplayCol, C.Row, Rect, C.State);
     return;
   }
   if (!Graphic) return;
   TContentCanvasState keep(C.Canvas);
   const TCellType kind = Graphic->GetCellType();
   TRect R = Rect;
-  if (!UninsetKinds.Contains(kind)) InflateRect(&R, 1 - St().FXYOffset.x, 1 - St().FXYOffset.y);
+  if (!UninsetKinds.Contains(kind)) InflateRect(&R, 1 - FXYOffset.x, 1 - FXYOffset.y);
   const Integer S = C.GraphicWidth, H = C.GraphicHeight;
   const Integer TW = C.TextWidth > 0 ? C.TextWidth + 2 : C.TextWidth;
 
   TRect IR{};
   PlaceHorizontally(IR, R, Graphic->GetCellHAlign(), C.HAlign, S, TW);
   TCellVAlign valign = Graphic->GetCellVAlign();
-  if (CheckKinds.Contains(kind) && TextVAlign != St().FVAlignment) valign = CheckVAlignOf(TextVAlign);
+  if (CheckKinds.Contains(kind) && TextVAlign != FVAlignment) valign = CheckVAlignOf(TextVAlign);
   PlaceVertically(IR, R, valign, H);
 
   switch (kind) {
@@ -146,7 +146,7 @@ void TNeoStringGrid::PaintCellContent(TCellPaintContext& C, TRect Rect, TCellGra
     case ctPicture:
     case ctFilePicture:
     case ctDataPicture:
-      St().PaintContentPicture(C, Graphic, IR);
+      PaintContentPicture(C, Graphic, IR);
       break;
     case ctCheckBox:
     case ctDataCheckBox:
@@ -154,31 +154,31 @@ void TNeoStringGrid::PaintCellContent(TCellPaintContext& C, TRect Rect, TCellGra
     case ctRowCheckBox:
     case ctRadioButton:
     case ctTriStateCheckBox:
-      St().PaintContentCheck(C, Graphic, R, IR);
+      PaintContentCheck(C, Graphic, R, IR);
       break;
     case ctNode:
-      St().PaintContentNode(C, Graphic, R);
+      PaintContentNode(C, Graphic, R);
       break;
     case ctProgress:
-      St().PaintContentProgress(C, Graphic, R);
+      PaintContentProgress(C, Graphic, R);
       break;
     case ctXPProgress:
-      St().PaintContentLevelBar(C, Graphic, R);
+      PaintContentLevelBar(C, Graphic, R);
       break;
     case ctButton:
     case ctBitButton:
     case ctExpand:
     case ctVirtButton:
-      St().PaintContentButton(C, Graphic, R, IR);
+      PaintContentButton(C, Graphic, R, IR);
       break;
     case ctRotated:
-      St().PaintContentRotated(C, Graphic, R, IR, TextVAlign);
+      PaintContentRotated(C, Graphic, R, IR, TextVAlign);
       break;
     default:
-      St().PaintContentFigure(C, Graphic, R, IR);
+      PaintContentFigure(C, Graphic, R, IR);
       break;
   }
-  St().PaintContentComment(C, Graphic, R);
+  PaintContentComment(C, Graphic, R);
 }
 
 // Pictures, icons and image-list images at IR's top-left.

@@ -93,23 +93,23 @@ void XorDottedLine(TCanvas* Canvas, TPoint From, TPoint To) {
 
 }  // namespace
 
-void TNeoStringGrid::DrawColSizingLine(Integer X) {
-  const Integer last = GetRowCount() - 1;
-  const Integer bottom = last >= 0 ? CellRect(0, last).bottom : 0;
-  XorDottedLine(GetCanvas(), TPoint{X, 0}, TPoint{X, std::max(GetHeight(), bottom)});
+void TNeoStringGrid::TState::DrawColSizingLine(Integer X) {
+  const Integer last = Grid->GetRowCount() - 1;
+  const Integer bottom = last >= 0 ? Grid->CellRect(0, last).bottom : 0;
+  XorDottedLine(Grid->GetCanvas(), TPoint{X, 0}, TPoint{X, std::max(Grid->GetHeight(), bottom)});
 }
 
-void TNeoStringGrid::DrawRowSizingLine(Integer Y) {
-  const Integer last = GetColCount() - 1;
-  const Integer right = last >= 0 ? CellRect(last, 0).right : 0;
-  XorDottedLine(GetCanvas(), TPoint{0, Y}, TPoint{std::max(GetWidth(), right), Y});
+void TNeoStringGrid::TState::DrawRowSizingLine(Integer Y) {
+  const Integer last = Grid->GetColCount() - 1;
+  const Integer right = last >= 0 ? Grid->CellRect(last, 0).right : 0;
+  XorDottedLine(Grid->GetCanvas(), TPoint{0, Y}, TPoint{std::max(Grid->GetWidth(), right), Y});
 }
 
 void TNeoStringGrid::DrawSizingLine(Integer Pos, bool Vertical) {
   if (Vertical)
-    DrawColSizingLine(Pos);
+    St().DrawColSizingLine(Pos);
   else
-    DrawRowSizingLine(Pos);
+    St().DrawRowSizingLine(Pos);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -262,12 +262,12 @@ void TNeoStringGrid::PaintDesignHelper() {
   canvas->GetBrush()->SetStyle(bsSolid);
 }
 
-Integer TNeoStringGrid::DesignHelperHitTest(Integer X, Integer Y) {
-  TCanvas* canvas = GetCanvas();
+Integer TNeoStringGrid::TState::DesignHelperHitTest(Integer X, Integer Y) {
+  TCanvas* canvas = Grid->GetCanvas();
   PanelFont(canvas, false);
   const Integer h = canvas->TextHeight(u"gh");
   const Integer l = h + 2, p = 4 * h + 18;
-  const TRect client = GetClientRect();
+  const TRect client = Grid->GetClientRect();
   const Integer r = client.right, b = client.bottom;
   Integer choice = -1;
   if (X > r - 16 && Y > b - p && Y < b - p + 16) choice = 4;
@@ -282,7 +282,7 @@ void TNeoStringGrid::TState::CMDesignHitTest(TMessage& Message) {
   Grid->TBaseGrid::WndProc(Message);
   if (!FDesignTime || !FShowDesignHelper) return;
   const Integer choice =
-      Grid->DesignHelperHitTest(static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam)));
+      DesignHelperHitTest(static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam)));
   if (choice != FLastDesignChoice) {
     const TRect client = Grid->GetClientRect();
     RECT area{client.right - PanelWidth, client.bottom - 70, client.right, client.bottom};
@@ -294,7 +294,7 @@ void TNeoStringGrid::TState::CMDesignHitTest(TMessage& Message) {
 
 void TNeoStringGrid::DesignHelperClick(Integer X, Integer Y) {
   if (!St().FDesignTime || !St().FShowDesignHelper) return;
-  const Integer choice = DesignHelperHitTest(X, Y);
+  const Integer choice = St().DesignHelperHitTest(X, Y);
   switch (choice) {
     case 1: {
       TGridOptions o = GetOptions();

@@ -85,7 +85,7 @@ void TNeoStringGrid::Paint() {
   }
   canvas->GetPen()->SetColor(clBlack);
   TBackGround* back = GetBackGround();
-  if ((back->GetBitmap() && !back->GetBitmap()->GetEmpty()) || back->GetColorTo() != clNone) PaintEmptyArea();
+  if ((back->GetBitmap() && !back->GetBitmap()->GetEmpty()) || back->GetColorTo() != clNone) St().PaintEmptyArea();
   PaintDesignHelper();
   if (OnPainted) OnPainted(this);
 }
@@ -143,19 +143,19 @@ void TNeoStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, T
 
   if (c.Graphic && IsBackgroundGraphic(c.Graphic)) {
     InflateRect(&c.CellRect, 1, 1);
-    PaintCellContent(c, c.CellRect, c.Graphic, c.VAlign);
+    St().PaintCellContent(c, c.CellRect, c.Graphic, c.VAlign);
     InflateRect(&c.CellRect, -1, -1);
   }
 
   const bool ownerDraws = OnDrawCell || OnCustomCellDraw;
-  if ((!ownerDraws || !St().FNoDefaultDraw) && (!c.Graphic || !St().FNoImageAndText)) PaintCellText(c);
+  if ((!ownerDraws || !St().FNoDefaultDraw) && (!c.Graphic || !St().FNoImageAndText)) St().PaintCellText(c);
 
   c.CellRect.right = rightBeforeButtons;
   brush->SetColor(c.SavedBrushColor);
   font->SetColor(c.SavedFontColor);
 
   InflateRect(&c.CellRect, 1, 1);
-  PaintCellBorders(c, c.CellRect);
+  St().PaintCellBorders(c, c.CellRect);
   // Undo exactly the room the row indicator took.
   c.CellRect.left -= indicatorShift;
 
@@ -165,7 +165,7 @@ void TNeoStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, T
 
   if (c.Graphic && !IsBackgroundGraphic(c.Graphic)) {
     if (c.IsFixedCell) c.CellRect.top += 1;
-    PaintCellContent(c, c.CellRect, c.Graphic, c.VAlign);
+    St().PaintCellContent(c, c.CellRect, c.Graphic, c.VAlign);
   }
 
   if (OnDrawCell) {

@@ -173,51 +173,51 @@ TRect MirroredInCell(const TCellPaintContext& C, const TRect& R) {
 
 }  // namespace
 
-void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
+void TNeoStringGrid::TState::PaintCellText(TCellPaintContext& C) {
   TCanvas* canvas = C.Canvas;
   TBrush* brush = canvas->GetBrush();
   TFont* font = canvas->GetFont();
 
   // 1, 2: selection and URL colours.
-  TColor urlColour = St().FURLColor;
-  const bool rowSelected = GetRowSelect(C.SelectionRow) && GetOptions().Contains(goRowSelect) &&
-                           C.RealCol >= GetFixedCols() && C.RealCol < GetColCount() - St().FFixedRightCols;
-  if ((C.State.Contains(gdSelected) || rowSelected) && !IsFixed(C.DisplayCol, C.SelectionRow)) {
-    const bool shown = IsSelectionShown();
+  TColor urlColour = FURLColor;
+  const bool rowSelected = Grid->GetRowSelect(C.SelectionRow) && Grid->GetOptions().Contains(goRowSelect) &&
+                           C.RealCol >= Grid->GetFixedCols() && C.RealCol < Grid->GetColCount() - FFixedRightCols;
+  if ((C.State.Contains(gdSelected) || rowSelected) && !Grid->IsFixed(C.DisplayCol, C.SelectionRow)) {
+    const bool shown = Grid->IsSelectionShown();
     if (shown) {
-      if (St().FSelectionColor != clNone) brush->SetColor(St().FSelectionColor);
-      if (St().FSelectionTextColor != clNone && GetEnabled() && St().FUseSelectionTextColor) font->SetColor(St().FSelectionTextColor);
-      urlColour = St().FSelectionTextColor;
+      if (FSelectionColor != clNone) brush->SetColor(FSelectionColor);
+      if (FSelectionTextColor != clNone && Grid->GetEnabled() && FUseSelectionTextColor) font->SetColor(FSelectionTextColor);
+      urlColour = FSelectionTextColor;
     }
-    if ((!Focused() || CellHasCheckBox(C.DisplayCol, C.Row)) && !shown) {
+    if ((!Grid->Focused() || Grid->CellHasCheckBox(C.DisplayCol, C.Row)) && !shown) {
       brush->SetColor(C.SavedBrushColor);
       font->SetColor(C.SavedFontColor);
-      urlColour = St().FURLColor;
+      urlColour = FURLColor;
     }
   }
 
   // 3 - 7: the text as displayed with the search's matches marked, its kind, its error mark,
   // password characters.
-  String text = GetFormattedCell(C.RealCol, C.Row);
-  if (St().SearchHighlightsCell(C.RealCol, C.Row))
-    text = HighlightHtmlText(text, SearchPanelText(), u"hi", St().SearchPanelMatchCase(),
-                             St().FSearchFooter->GetHighLight() == hFullCell);
-  Integer kind = DetectCellTextKind(text, St().FEnableHTML);
+  String text = Grid->GetFormattedCell(C.RealCol, C.Row);
+  if (SearchHighlightsCell(C.RealCol, C.Row))
+    text = HighlightHtmlText(text, Grid->SearchPanelText(), u"hi", SearchPanelMatchCase(),
+                             FSearchFooter->GetHighLight() == hFullCell);
+  Integer kind = DetectCellTextKind(text, FEnableHTML);
   if (kind == ctkFormula) {
-    GetDisplayCellText(C.DisplayCol, C.Row, text);
-    kind = DetectCellTextKind(text, St().FEnableHTML);
+    Grid->GetDisplayCellText(C.DisplayCol, C.Row, text);
+    kind = DetectCellTextKind(text, FEnableHTML);
   }
   Integer errPos = 0, errLen = 0;
-  GetMarker(C.RealCol, C.Row, errPos, errLen);
+  Grid->GetMarker(C.RealCol, C.Row, errPos, errLen);
   bool password = false;
-  DoIsPasswordCell(C.RealCol, C.Row, password);
-  if (password) OverwriteChars(text, St().FPasswordChar);
+  Grid->DoIsPasswordCell(C.RealCol, C.Row, password);
+  if (password) OverwriteChars(text, FPasswordChar);
 
   // 8, 9: the text rectangle, shifted up and clipped for a scrolled cell.
   TRect tr = C.CellRect;
   if (C.IsFixedCell) {
-    tr.left += GetGridLineWidth();
-    tr.top += GetGridLineWidth();
+    tr.left += Grid->GetGridLineWidth();
+    tr.top += Grid->GetGridLineWidth();
   }
   const TRect saved = tr;
   std::optional<TDCStateScope> clip;
@@ -229,10 +229,10 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
   // 10: the filter drop-down glyph: GlyphActive over a filtered column, else Glyph, drawn with its
   // bottom-left colour transparent (24 bits); the grid's own funnel for an empty glyph.
   if (C.HasFilterGlyph) {
-    TFilterDropDown* dd = GetFilterDropDown();
-    TBitmap* own = GetFilter()->HasFilter(C.RealCol) ? dd->GetGlyphActive() : dd->GetGlyph();
+    TFilterDropDown* dd = Grid->GetFilterDropDown();
+    TBitmap* own = Grid->GetFilter()->HasFilter(C.RealCol) ? dd->GetGlyphActive() : dd->GetGlyph();
     if (own->GetEmpty()) {
-      DrawResourceBitmap(canvas, GetFixedColor(), TRect{tr.right - 16, tr.top, tr.right, tr.top + 16}, 1, u"NSGFILT");
+      DrawResourceBitmap(canvas, Grid->GetFixedColor(), TRect{tr.right - 16, tr.top, tr.right, tr.top + 16}, 1, u"NSGFILT");
     } else {
       TBitmap glyph;
       glyph.Assign(own);
@@ -244,38 +244,38 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
   }
 
   // 11: room for the sort indicator in a merged header over the sort row.
-  TSortSettings* sort = GetSortSettings();
-  if (sort->GetShow() && sort->GetColumn() == C.RealCol && IsMergedCell(C.DisplayCol, C.Row) &&
-      IsSortIndicatorCell(C.DisplayCol, C.Row))
+  TSortSettings* sort = Grid->GetSortSettings();
+  if (sort->GetShow() && sort->GetColumn() == C.RealCol && Grid->IsMergedCell(C.DisplayCol, C.Row) &&
+      Grid->IsSortIndicatorCell(C.DisplayCol, C.Row))
     tr.right -= 12;
 
   // 12: unselected rows and columns of a disjunct selection take the cell's own colours.
-  if (C.RealCol >= GetFixedCols() && C.Row >= GetFixedRows() && !St().FMouseDownMove &&
-      ((St().FMouseActions->GetDisjunctRowSelect() && !GetRowSelect(C.Row)) ||
-       (St().FMouseActions->GetDisjunctColSelect() && !GetColSelect(C.RealCol)))) {
-    urlColour = St().FURLColor;
-    brush->SetColor(GetColor());
-    font->SetColor(GetFont()->GetColor());
-    font->SetHeight(static_cast<Integer>(Round(font->GetHeight() / St().FDPIScale)));
+  if (C.RealCol >= Grid->GetFixedCols() && C.Row >= Grid->GetFixedRows() && !FMouseDownMove &&
+      ((FMouseActions->GetDisjunctRowSelect() && !Grid->GetRowSelect(C.Row)) ||
+       (FMouseActions->GetDisjunctColSelect() && !Grid->GetColSelect(C.RealCol)))) {
+    urlColour = FURLColor;
+    brush->SetColor(Grid->GetColor());
+    font->SetColor(Grid->GetFont()->GetColor());
+    font->SetHeight(static_cast<Integer>(Round(font->GetHeight() / FDPIScale)));
     // The font carries the zoom already; only a size the event gives anew takes it here.
     const Integer zoomed = font->GetSize();
-    DoGetCellColor(C.RealCol, C.Row, C.State, brush, font);
-    if (St().FZoomFactor != 0 && font->GetSize() != zoomed) font->SetSize(std::max(1, font->GetSize() + St().FZoomFactor));
+    Grid->DoGetCellColor(C.RealCol, C.Row, C.State, brush, font);
+    if (FZoomFactor != 0 && font->GetSize() != zoomed) font->SetSize(std::max(1, font->GetSize() + FZoomFactor));
   }
 
   // 13, 14: the cell's share of the background picture or gradient.
-  St().PaintCellBackground(C, tr);
+  PaintCellBackground(C, tr);
 
   // 15
-  St().PaintSelectionFrame(C);
+  PaintSelectionFrame(C);
 
   // 16
   if (!C.DrawTextToo) return;
 
   // 17 - 19: the text's own rectangle, less the room of the graphic and of a node's indent.
-  tr.left += St().FXYOffset.x;
-  tr.top += St().FXYOffset.y;
-  if (!St().FXYOffsetTopLeftOnly) tr.right -= St().FXYOffset.x;
+  tr.left += FXYOffset.x;
+  tr.top += FXYOffset.y;
+  if (!FXYOffsetTopLeftOnly) tr.right -= FXYOffset.x;
   Integer imageOffset = 0;
   if (C.GraphicHAlign == haBeforeText) tr.left += C.GraphicWidth;
   if (C.GraphicHAlign == haAfterText) tr.right -= C.GraphicWidth;
@@ -283,32 +283,32 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
     imageOffset = C.GraphicWidth;
   if (C.GraphicVAlign == vaAboveText) tr.top += C.GraphicHeight;
   if (C.GraphicVAlign == vaUnderText) tr.bottom -= C.GraphicHeight;
-  if (C.RealCol == 0 && HasNodes() && !IsNode(C.Row)) tr.left += GetNodeIndent(C.Row);
+  if (C.RealCol == 0 && Grid->HasNodes() && !Grid->IsNode(C.Row)) tr.left += Grid->GetNodeIndent(C.Row);
 
   // 20: the filter edit row: the column's filter type as an image and as a hint.
   String hint;
-  if (DoHasFilterEdit(C.RealCol, C.Row)) {
-    const Integer type = St().FilterTypeOf(C.RealCol);
-    St().GetFilterImages()->Draw(canvas, tr.left, tr.top, type);
-    const Integer room = static_cast<Integer>(Round(18 * St().FDPIScale));
+  if (Grid->DoHasFilterEdit(C.RealCol, C.Row)) {
+    const Integer type = FilterTypeOf(C.RealCol);
+    GetFilterImages()->Draw(canvas, tr.left, tr.top, type);
+    const Integer room = static_cast<Integer>(Round(18 * FDPIScale));
     tr.left += room;
     imageOffset += room;
-    TStrings* names = GetFilterEdit()->GetTypeNames();
+    TStrings* names = Grid->GetFilterEdit()->GetTypeNames();
     if (names && type >= 0 && type < names->GetCount()) hint = (*names)[type];
   }
 
   if (kind == ctkHtml) {
-    St().PaintMarkupText(C, text, tr, urlColour);
+    PaintMarkupText(C, text, tr, urlColour);
   } else if (kind == ctkRichText) {
     // 22: rich text over its own fill, unless the unfocused selection shows the cell's colour.
     canvas->GetPen()->SetColor(brush->GetColor());
-    if (!(C.State.Contains(gdSelected) && !C.State.Contains(gdFocused) && St().FSelectionColor == clNone))
+    if (!(C.State.Contains(gdSelected) && !C.State.Contains(gdFocused) && FSelectionColor == clNone))
       canvas->FillRect(tr);
     brush->SetStyle(bsClear);
-    DrawRichTextCell(C.RealCol, C.Row, canvas, UseRightToLeftAlignment() ? MirroredInCell(C, tr) : tr, St().FZoomFactor);
+    Grid->DrawRichTextCell(C.RealCol, C.Row, canvas, Grid->UseRightToLeftAlignment() ? MirroredInCell(C, tr) : tr, FZoomFactor);
     brush->SetStyle(bsSolid);
   } else {
-    St().PaintPlainText(C, std::move(text), tr, saved, imageOffset, urlColour, errPos, errLen, hint);
+    PaintPlainText(C, std::move(text), tr, saved, imageOffset, urlColour, errPos, errLen, hint);
   }
 }
 
@@ -337,7 +337,7 @@ void TNeoStringGrid::TState::PaintMarkupText(TCellPaintContext& C, const String&
   p.ARightToLeft = Grid->GetBiDiMode();
   DrawHtmlText(p);
   C.TextWidth = p.AXSize + 2;
-  if (sortHere) Grid->DrawSortIndicator(C.Canvas, C.RealCol, SortIndicatorX(C, TR.right + 2), SortIndicatorY(C.VAlign, TR));
+  if (sortHere) DrawSortIndicator(C.Canvas, C.RealCol, SortIndicatorX(C, TR.right + 2), SortIndicatorY(C.VAlign, TR));
 }
 
 // The cell paint lays a cell out left to right in the rectangle the grid gives it, which right to
@@ -443,7 +443,7 @@ void TNeoStringGrid::TState::PaintPlainText(TCellPaintContext& C, String Text, T
     const Integer x = C.HAlign == taLeftJustify    ? TR.left + room + ImageOffset + 10
                       : C.HAlign == taRightJustify ? TR.right - room - 10
                                                    : TR.left + 8;
-    Grid->DrawSortIndicator(canvas, C.RealCol, SortIndicatorX(C, x), SortIndicatorY(C.VAlign, TR));
+    DrawSortIndicator(canvas, C.RealCol, SortIndicatorX(C, x), SortIndicatorY(C.VAlign, TR));
   }
   if (url) font->SetStyle(font->GetStyle() - fsUnderline);
 }
@@ -488,13 +488,13 @@ void TNeoStringGrid::TState::PaintSelectionFrame(TCellPaintContext& C) {
   pen->SetWidth(1);
 }
 
-void TNeoStringGrid::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X, Integer Y) {
-  TSortSettings* sort = GetSortSettings();
+void TNeoStringGrid::TState::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X, Integer Y) {
+  TSortSettings* sort = Grid->GetSortSettings();
   TPen* pen = Canvas->GetPen();
   pen->SetWidth(1);
-  const Integer place = GetSortIndexes()->FindIndex(ACol);
+  const Integer place = Grid->GetSortIndexes()->FindIndex(ACol);
   if (sort->GetIndexShow() && place >= 0) {
-    const bool descending = !GetSortIndexes()->GetSortDirections(place);
+    const bool descending = !Grid->GetSortIndexes()->GetSortDirections(place);
     Canvas->GetBrush()->SetStyle(bsSolid);
     Canvas->GetBrush()->SetColor(sort->GetIndexColor());
     pen->SetColor(clBlack);
@@ -516,22 +516,22 @@ void TNeoStringGrid::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X,
   pen->SetColor(clBlack);
 }
 
-void TNeoStringGrid::PaintCellBorders(TCellPaintContext& C, TRect Rect) {
+void TNeoStringGrid::TState::PaintCellBorders(TCellPaintContext& C, TRect Rect) {
   TCanvas* canvas = C.Canvas;
   TPen* canvasPen = canvas->GetPen();
   TPen pen;
   pen.Assign(canvasPen);
   TCellBorders borders;
-  DoGetCellBorder(C.RealCol, C.Row, &pen, borders);
-  if (borders.Empty() && !OnGetCellBorderProp) return;
+  Grid->DoGetCellBorder(C.RealCol, C.Row, &pen, borders);
+  if (borders.Empty() && !Grid->OnGetCellBorderProp) return;
   TPen left, top, right, bottom;
   for (TPen* p : {&left, &top, &right, &bottom}) p->Assign(&pen);
-  if (OnGetCellBorderProp) OnGetCellBorderProp(this, C.Row, C.RealCol, &left, &top, &right, &bottom);
+  if (Grid->OnGetCellBorderProp) Grid->OnGetCellBorderProp(Grid, C.Row, C.RealCol, &left, &top, &right, &bottom);
   if (borders.Empty()) return;
 
   TPen restore;
   restore.Assign(canvasPen);
-  const TGridOptions o = GetOptions();
+  const TGridOptions o = Grid->GetOptions();
   const Integer half = (pen.GetWidth() + 1) / 2;
   const Integer hx = o.Contains(goVertLine) ? half : 0, hy = o.Contains(goHorzLine) ? half : 0;
   const Integer n = C.IsFixedCell ? 0 : -1;
@@ -546,7 +546,7 @@ void TNeoStringGrid::PaintCellBorders(TCellPaintContext& C, TRect Rect) {
   side(cbLeft, &left, std::max(0, Rect.left), Rect.top + n, std::max(0, Rect.left), Rect.bottom);
   side(cbRight, &right, x, Rect.top + n, x, Rect.bottom);
   const Integer y = Rect.top + hy + (C.IsFixedCell ? 1 : 0);
-  const Integer topY = GetGridLineWidth() > 0 ? std::max(0, y - GetGridLineWidth()) : y + 1;
+  const Integer topY = Grid->GetGridLineWidth() > 0 ? std::max(0, y - Grid->GetGridLineWidth()) : y + 1;
   side(cbTop, &top, Rect.left - 1, topY, x, topY);
   side(cbBottom, &bottom, Rect.left, Rect.bottom, Rect.right - hx, Rect.bottom);
   canvasPen->Assign(&restore);

@@ -57,7 +57,7 @@ bool FormControlKey(E* Editor, Char& Key, void (E::*Exit)()) {
   } else if (grid->GetNavigation()->GetAdvanceAuto()) {
     grid->AdvanceOnEnterKey(grid->GetCol(), grid->GetRowEx(), false, false, true, false, false);
   } else {
-    grid->FocusNextFormControl(grid->St().GetCtrlXY().x, grid->St().GetCtrlXY().y, grid->GetCtrlID());
+    grid->St().FocusNextFormControl(grid->St().GetCtrlXY().x, grid->St().GetCtrlXY().y, grid->GetCtrlID());
   }
   return true;
 }

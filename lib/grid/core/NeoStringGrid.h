@@ -381,14 +381,9 @@ public:
   // ===== column and row sizing (NeoStringGridSizing.cpp) =====
   // StretchAll and Stretch on, then every normal column shares the client width.
   void StretchColumns();
-  void StretchRightColumn() { DoStretchColumn(GetColCount() - 1, -1); }
-  // Stretches column Index (-1 the last) to Width (-1 the client width), or all normal columns
-  // with StretchAll.
-  void DoStretchColumn(Integer Index, Integer Width);
+  void StretchRightColumn();
   // Records the widths (and the grid width) that SynchWithGrid scales from.
   void InitOrigColSizes();
-  // Widths of the fixed columns and of the fixed right columns.
-  Integer FixedColumnsWidth();
   // Ends at the search panel while the search footer shows.
   TRect GetClientRect() override;
   // The mouse sizing state that the sizing notifications consume (the mouse handlers set it).
@@ -430,39 +425,14 @@ public:
   void SetScrollSynch(bool Value);
   // Brings a cell (display column, display row) into view.
   void ScrollInView(Integer ACol, Integer ARow, TScrollPosition Position = spMiddle);
-  // Range, page and position of the window bars so that the thumb shows the visible fraction
-  // while positions stay 0 .. 127. Sums over the columns (rows) run only on the events that
-  // change them, never per scroll step; the row sums come from the base grid's offset index.
-  void UpdateProportionalHorzScroll();
-  void UpdateProportionalVertScroll();
-  // The common controls' flat scroll bars, looked up by name in "comctl32.dll" at each call
-  // (nothing when the module or the function is missing).
-  void InitFlatScrollBars();
-  void DoneFlatScrollBars();
-  void UpdateFlatScrollBars();
-  void ApplyFlatScrollStyle();
-  void ApplyFlatScrollColor();
-  void ApplyFlatScrollWidth();
-  void SyncFlatVertScrollInfo();
-  void SyncFlatHorzScrollInfo();
-  void FlatShowScrollBar(Integer Bar, bool Show);
-  void FlatSetScrollInfo(Integer Bar, const SCROLLINFO& Info, bool Redraw);
-  void FlatSetScrollProp(Integer Index, Integer Value, bool Redraw);
   // A drag moving over the grid: inside a margin of DragScrollOptions the drag timer scrolls
   // towards that edge (InitialDelay first, RepeatDelay then); leaving the margins or the grid
   // frees the timer.
   void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept);
-  // One tick of the drag timer: OnDragScroll may change the directions or veto this step.
-  void DragScrollTimer(TObject* Sender);
-  // One tick of the flick scroll; the button-up handler sets it up (StartFlickScroll).
-  void FlickScrollTimer(TObject* Sender);
   // Stores the position of the base cell's ctScrollbar graphic and repaints the cell.
   void SetScrollPosition(Integer ACol, Integer ARow, Integer Pos);
   // Fires OnScrollCell with the in-cell scroll bar's range.
   virtual void DoScrollCell(Integer ACol, Integer ARow, Integer AMax, Integer AMin, Integer APosition);
-  // The metro kind's overlay scroll controls: one per bar of ScrollBars, made once, 6 pixels
-  // thick along the right (bottom) edge.
-  void CreateScrollControls();
 
 public:
   // ===== mouse wheel, IntelliPan and zoom (NeoStringGridWheel.cpp) =====
@@ -483,10 +453,6 @@ public:
   void SetUseScrollStyles(bool Value);
   // A row of height 0 (filtered out or hidden by size).
   bool IsSuppressedRow(Integer RowIndex) { return GetRowHeights(RowIndex) == 0; }
-  // The anchor bitmap of the pan direction, its top-left pixel's colour shown white, at the anchor.
-  void DrawPanAnchor();
-  // Invalidates the 32 x 32 square at the anchor.
-  void ErasePanAnchor();
 
 protected:
   // After a wheel step moved the current row by RowDelta: Handled (set by default) ends the message.
@@ -630,7 +596,6 @@ public:
   bool GetAutoSize() const;
   void SetAutoSize(bool Value) override;
   void SetXYOffset(TPoint Value);
-  void UpdateXYOffset(Integer X, Integer Y);
   TPoint GetXYRTFOffset() const;
   void SetXYRTFOffset(TPoint Value);
   TBitmap* GetRowIndicator() const;
@@ -756,18 +721,6 @@ public:
   // the text shows beside it.
   TCellGraphic* GetCellGraphicLayout(Integer ACol, Integer ARow, Integer& Width, Integer& Height, bool& DrawText,
                                      TCellHAlign& HAlign, TCellVAlign& VAlign);
-  // The graphic into Rect (cells/NeoStringGridContentPaint.cpp and its neighbours
-  // NeoStringGridContent*.cpp): placed by its alignment against the cell and the measured text, drawn
-  // by kind, then the comment mark. A painter registered for the kind draws in its place. Never
-  // raises: unreadable cell values draw as 0.
-  void PaintCellContent(TCellPaintContext& C, TRect Rect, TCellGraphic* Graphic, TVAlignment TextVAlign);
-  // The text of the cell and its decorations (selection colours, filter glyph, selection frame,
-  // sort indicator); leaves TextWidth and TextHeight in C.
-  void PaintCellText(TCellPaintContext& C);
-  // The sides OnGetCellBorder asks for, in the pens OnGetCellBorderProp gives.
-  void PaintCellBorders(TCellPaintContext& C, TRect Rect);
-  // The sort triangle, glyph or numbered index of column ACol (real) around (X, Y).
-  void DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X, Integer Y);
   // The face a fixed cell (ACol display) gets on content rectangle R in the faced looks: the
   // rectangle it covers, and the one the steps after it go on with and the raised edges go round
   // (Frame: Rect less the part of a hovered cell's fixed drop-down button).
@@ -795,14 +748,6 @@ public:
   // With SelectionRTFKeep a selected rich-text cell keeps its own text colours.
   bool GetSelectionRTFKeep() const;
   void SetSelectionRTFKeep(bool Value);
-  void PaintCellBackgroundFixed(TCellPaintContext& C, TRect R);
-  void PaintCellBackgroundTiled(TCellPaintContext& C, TRect R);
-  void PaintCellBackgroundGradient(TCellPaintContext& C, TRect R);
-  // BackGround right of the last column and below the last row; the picture placed at
-  // (BackGround.Left, BackGround.Top) over R, or tiled over R from (R.Left - 1, R.Top - 1).
-  void PaintEmptyArea();
-  void PaintBackgroundFixed(TRect R);
-  void PaintBackgroundTiled(TRect R);
   bool GetNoDefaultDraw() const;
   void SetNoDefaultDraw(bool Value);
   bool GetNoImageAndText() const;
@@ -1636,24 +1581,10 @@ protected:
 
 public:
   // ===== the focus frame =====
-  // Shows the focus glow around the cell rectangle R (client coordinates): a window 9 pixels wider
-  // and higher placed 4 up and left of the cell, showing the blurred glow mask at opacity 230 in a
-  // frame-shaped region (4 pixels left and top, 5 right and bottom), without activation; this grid
-  // becomes the one the unit's window hook re-places.
-  void ShowFocusWindow(TRect R);
-  // Hides the focus window; the unit's window hook no longer moves it.
-  void HideFocusWindow();
-  // Places the focus window over the current cell again while that cell lies in the visible
-  // columns and rows; otherwise hides it (nothing while it is hidden).
-  void MoveFocusWindow();
   // The grid whose focus window is shown (nullptr when none).
   static TNeoStringGrid* FocusWindowGrid();
 
   // ===== overlays: border, sizing lines, balloons, fixed-cell editor (cells/NeoStringGridOverlays.cpp) =====
-  // The dotted XOR lines shown while a column (at X) or a row (at Y) is sized: across the whole
-  // client area or the cells, whichever reaches further. Drawing a line twice leaves no trace.
-  void DrawColSizingLine(Integer X);
-  void DrawRowSizingLine(Integer Y);
   // Starts the fixed-cell editor on a fixed cell (in filter mode in row 0 with FilterEdit on);
   // raises for a cell that is not fixed.
   virtual void ShowFixedInplaceEdit(Integer ACol, Integer ARow);
@@ -1662,7 +1593,6 @@ public:
   // The design-time quick configuration panel in the bottom-right corner: painting, the line under
   // a client point (1 "Allow edit", 2 "Column numbers", 3 "Set look", 4 close, -1 none).
   virtual void PaintDesignHelper();
-  Integer DesignHelperHitTest(Integer X, Integer Y);
   // Called after the panel toggled goEditing.
   void DesignHelperEditingChanged(bool Editing) { (void)Editing; }
   Integer GetLastDesignChoice() const;
@@ -1674,8 +1604,6 @@ public:
   void SetHoverFixedCells(THoverFixedCells Value);
   // Whether the fixed cell shows a hover highlight (OnIsFixedHoverCell has the last word).
   bool IsFixedHoverCell(Integer ACol, Integer ARow);
-  // Ends fixed sizing and the hover highlight of a fixed cell.
-  void ResetFixedCellHighlight();
 
   // ===== keyboard and character input (NeoStringGridKeys.cpp) =====
   // The numeric keypad's decimal key types the locale's decimal separator.
@@ -1743,8 +1671,6 @@ public:
   // The export and search notifications (stored order).
   enum TGridExportState { esExportStart, esExportNewRow, esExportDone, esExportSelRow, esExportFail, esExportNextRow,
                           esExportFindRow };
-  // Picks the item of the radio group in a cell (ACol real) at (DX, DY) from the cell's top-left.
-  void RadioClick(Integer ACol, Integer ARow, Integer DX, Integer DY);
   bool HasCellBorderEvent() override { return static_cast<bool>(OnGetCellBorder); }
   // A cell lies in the selection of the current mode: the disjunct cells, the disjunct rows or
   // columns, else the range selection.
@@ -1762,8 +1688,6 @@ public:
   // display column).
   TRect GetCellButtonRect(Integer ACol, Integer ARow);
   TRect GetExpandGlyphRect(Integer ACol, Integer ARow);
-  // True when X lies on the node glyph of the node column; always without PreciseNodeClick.
-  bool IsInNodeGlyph(Integer ARow, Integer X);
   // True when the node of the row is contracted.
   bool GetNodeState(Integer ARow);
   // The real column of the node glyphs.
@@ -1779,9 +1703,6 @@ public:
   // ftHide: the rows nodes hid come back (filtered rows stay hidden), then every node is contracted
   // from the bottom up. ftSuppress: each node contracted.
   void ContractAll();
-  // Hides the active typed editor and writes its value back (ACol a display column;
-  // editing/NeoStringGridEditEnd.cpp).
-  void HideSpecialEditor(Integer ACol, Integer ARow);
   // Anchors the grid opens itself: http, https and mailto only.
   static bool IsOpenableAnchor(const String& Anchor);
 
@@ -1791,13 +1712,6 @@ public:
   void SetCellSelectorMode(bool Value);
   TGridRect GetOrigSelection() const;
 
-  // Form controls in markup cells (NeoStringGridFormControls.cpp). Text is the cell's markup, R
-  // the control's rectangle (client coordinates), ARow/RealCol the cell, ACol its display column.
-  void StartCellControlEdit(const String& Text, const String& CtrlType, Integer ARow, Integer RealCol, Integer ACol,
-                            TRect R, const String& CtrlVal, const String& CtrlID);
-  // Writes the open control editor's value into the cell's markup and hides it.
-  void HideCellControlEditor(TObject* Sender = nullptr);
-  void DoControlComboSelect(TObject* Sender);
   const String& GetCtrlType() const;
   const String& GetCtrlID() const;
 
@@ -1946,8 +1860,6 @@ public:
   virtual void QSortGroup();
   virtual void QSortGroupIndexed();
   virtual void QUnSort();
-  // Records the current row order as the unsorted one.
-  void InitSortXRef();
   // SortSettings.Column and Direction set, QSort, the cell controls updated.
   void Sort(Integer ACol, TSortDirection Direction);
   // With more than one row: SortSettings.Column := ACol and QSort.
@@ -2044,19 +1956,10 @@ public:
   // Applies the filter edit row's value of real column ACol with operator AFilterType (ftNone: the
   // column's operator stays) as its filter (data/NeoStringGridFilterEdit.cpp).
   void ApplyFilterEdit(Integer ACol, TFilterType AFilterType);
-  // Opens the editor of the first editable form control after CurrentID (the first one when
-  // empty) in the markup of a cell (real column); focuses the grid when there is none.
-  void FocusNextFormControl(Integer ACol, Integer ARow, const String& CurrentID);
-  // The fixed-cell editors' OnChange: OnEditChange with the fixed cell and the edit's text; the
-  // combo's OnSelect: OnComboChange with its item index and the selected item's text.
-  void FixedEditChange(TObject* Sender);
-  void FixedComboSelect(TObject* Sender);
 
   // ===== the edited cell and the editor limits =====
   Integer GetOldCol() const;
   Integer GetOldRow() const;
-  // The unit edit-button editor's unit change, reported with the current cell.
-  void DoUnitChanged(TObject* Button, const String& NewUnit);
 
   // ===== editor kinds, the editors and the editing state (editing/NeoStringGridEditState.cpp) =====
   // The kind new edits start from, unless OnGetEditorType changes it for the cell.
@@ -2132,8 +2035,6 @@ public:
   virtual class TGridImageDropDown* GetImagePickerDropDown();
   class TGridNeoGridDropDown* GetNeoGridDropDown();
   class TGridControlDropDown* GetControlDropDown();
-  // The memo editor's change relay: all its lines become the current cell's edit text.
-  void MemoDropDownToCell(TObject* Sender);
   // The pickers' selection relays: OnColorSelect with the current column, the current real row,
   // the colour picker editor's selected colour and its text; OnImageSelect with the image picker
   // editor's item index.
@@ -2146,18 +2047,6 @@ public:
   class TGridDatePicker* EnsureDatePicker();
   class TGridDatePicker* GetDateTimePicker() { return EnsureDatePicker(); }
   class TGridDateTimePicker* GetDateAndTimePicker();
-  // The date-picker relays: OnEditChange with the picker's value as text; the close-up event,
-  // then with DirectDateClose the edit ended and the grid advanced; the drop-down's calendar
-  // styles and size, then its event; OnDateTimeChange with the date-and-time picker's value.
-  void DatePickerChange(TObject* Sender);
-  void DatePickerCloseUp(TObject* Sender);
-  void DatePickerDropDown(TObject* Sender);
-  void DateTimePickerTimeChange(TObject* Sender);
-  // The window procedure the grid gives an esInplace edit link's control (editing/NeoEditLink.cpp):
-  // WM_GETDLGCODE with goTabs answers DLGC_WANTARROWS, DLGC_WANTTAB and DLGC_WANTCHARS added,
-  // without the control; every other message goes to the control's own procedure, which the grid
-  // keeps meanwhile.
-  void EditControlWndProc(TMessage& Message);
   // The grid's own key handling for a key an editor hands back: the grid moves as if the key had
   // been pressed on it.
   void EditorKeyDown(Word& Key, TShiftState Shift) { KeyDown(Key, Shift); }
@@ -2205,9 +2094,6 @@ public:
   void SetAlwaysValidate(bool Value);
   // The single write path of all editors (ACol a real column): the edit-text update, then SetCellEx.
   virtual void SetEditCellText(Integer ACol, Integer ARow, const String& Value);
-  // The editing-done step of an editor whose edit ended: OnEditingDone, the editor hidden, and
-  // "GridEditDone" (ACol a real column, ARow) posted to the grid.
-  void PostEditDone(Integer ACol, Integer ARow);
 
   // ===== the cell text of editing (editing/NeoStringGridEditText.cpp) =====
   // The current cell (RealCol, Row; a merged cell's base cell): as shown with VirtualEdit, else
@@ -2339,8 +2225,6 @@ public:
   Integer GetNodeLevel(Integer ARow);
   Integer GetNodeSpan(Integer ARow);
   void SetNodeSpan(Integer ARow, Integer Span);
-  void UpdateNodeSpan(Integer ARow, Integer Delta);
-  void UpdateSubNodeCount(Integer ARow, Integer Delta);
   void MarkSummaryRow(Integer ARowReal);
   // The expansion itself, without ExpandOne.
   void ExpandNodeRows(Integer ARowReal);
@@ -2999,22 +2883,9 @@ public:
   virtual void DoGetCellPrintBorder(Integer ACol, Integer ARow, TPen* APen, TCellBorders& Borders);
 
   // ===== printed cells, header and footer (io/NeoStringGridPrintCell.cpp, io/NeoStringGridPrintPage.cpp) =====
-  // A font height in 0.1 mm for a point size: -trunc(PointSize x 254 / 72 x the run's font scale).
-  Integer MapFontHeight(Integer PointSize);
-  // The point size of a height in 0.1 mm: trunc(Height x 72 / 254).
-  Integer MapFontSize(Integer Height);
-  // The print size (width, height) of a cell in 0.1 mm on the run's canvas; ACol is a real column.
-  TPoint MeasurePrintCell(Integer ACol, Integer ARow);
   // Prints the cells FromCol .. ToCol (display columns) of ARow with their top at Y and answers the
   // row advance; counting runs and pages outside the page range draw nothing.
   Integer PrintCell(Integer Y, Integer FromCol, Integer ToCol, Integer ARow);
-  // Draws the current page's header and footer and answers the height of the title lines after
-  // the first (0 when nothing is drawn).
-  Integer PrintPageHeaderFooter();
-  // The page number text of the current page.
-  String PrintPageNumberText();
-  // The print height of a row in 0.1 mm, through the run's row-height cache while it is on.
-  Integer PrintRowHeight(Integer ARow);
   // Rotated text on the printer asks the printer driver for its landscape rotation.
   bool GetPrinterDriverFix() const;
   void SetPrinterDriverFix(bool Value);

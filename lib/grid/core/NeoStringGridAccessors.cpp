@@ -163,7 +163,7 @@ Integer TNeoStringGrid::GetMaxEditLength() const { return St().FMaxEditLength; }
 bool TNeoStringGrid::GetSizeWithForm() const { return St().FSizeWithForm; }
 bool TNeoStringGrid::GetSpreadSheet() const { return St().FSpreadSheet; }
 bool TNeoStringGrid::GetAutoSize() const { return St().FAutoSizeEx; }
-void TNeoStringGrid::UpdateXYOffset(Integer X, Integer Y) { St().FXYOffset = TPoint{X, Y}; }
+void TNeoStringGrid::TState::UpdateXYOffset(Integer X, Integer Y) { FXYOffset = TPoint{X, Y}; }
 TPoint TNeoStringGrid::GetXYRTFOffset() const { return St().FXYRTFOffset; }
 TBitmap* TNeoStringGrid::GetRowIndicator() const { return St().FRowIndicator.get(); }
 TNeoHintInfo* TNeoStringGrid::GetOfficeHint() const { return St().FOfficeHint.get(); }

@@ -112,14 +112,14 @@ bool TNeoStringGrid::IsFixedHoverCell(Integer ACol, Integer ARow) {
   return result;
 }
 
-void TNeoStringGrid::ResetFixedCellHighlight() {
-  St().FSizeFixed = false;
-  St().FSizeFixedR = false;
-  St().FNoMouseLeave = false;
-  if (St().FHoverFixedCells == hfNone || St().FHoverFixedX < 0 || St().FHoverFixedY < 0) return;
-  Integer x = St().FHoverFixedX, y = St().FHoverFixedY;
-  St().FHoverFixedX = St().FHoverFixedY = -1;
-  RepaintCell(x, y);
+void TNeoStringGrid::TState::ResetFixedCellHighlight() {
+  FSizeFixed = false;
+  FSizeFixedR = false;
+  FNoMouseLeave = false;
+  if (FHoverFixedCells == hfNone || FHoverFixedX < 0 || FHoverFixedY < 0) return;
+  Integer x = FHoverFixedX, y = FHoverFixedY;
+  FHoverFixedX = FHoverFixedY = -1;
+  Grid->RepaintCell(x, y);
 }
 
 // ---------------------------------------------------------------------------------------------

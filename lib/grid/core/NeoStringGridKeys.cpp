@@ -743,7 +743,7 @@ void TNeoStringGrid::TState::KeyCommands(TKeyDownState& K) {
   if (key == VK_RETURN || key == VK_F2) {
     Grid->StoreOldCellValue(Grid->GetCol(), Grid->GetRow());
     Integer rc = Grid->DisplToRealCol(Grid->GetCol());
-    if (HasHtmlControls(Grid->GetCells(rc, Grid->GetRow()))) Grid->FocusNextFormControl(rc, Grid->GetRow(), String());
+    if (HasHtmlControls(Grid->GetCells(rc, Grid->GetRow()))) FocusNextFormControl(rc, Grid->GetRow(), String());
     if (key == VK_F2) Grid->EmptyFooterHook();
   }
 }
@@ -982,33 +982,33 @@ void TNeoStringGrid::TState::SkipDisabledRow(bool Down) {
 // ---------------------------------------------------------------------------------------------
 // Form controls of markup cells
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::FocusNextFormControl(Integer ACol, Integer ARow, const String& CurrentID) {
-  String text = GetCells(ACol, ARow), next;
+void TNeoStringGrid::TState::FocusNextFormControl(Integer ACol, Integer ARow, const String& CurrentID) {
+  String text = Grid->GetCells(ACol, ARow), next;
   NextHtmlEditControlId(text, CurrentID, next);
   if (next.empty()) {
-    if (CanFocus()) SetFocus();
+    if (Grid->CanFocus()) Grid->SetFocus();
     return;
   }
-  Integer col = RealToDisplCol(ACol);
-  TRect r = CellRect(col, ARow);
-  r.left += St().FXYOffset.x + 1;
-  r.top += St().FXYOffset.y + 1;
-  if (CellHasCheckBox(ACol, ARow)) r.left += static_cast<Integer>(Round(GetControlLook()->GetCheckSize() * St().FDPIScale));
+  Integer col = Grid->RealToDisplCol(ACol);
+  TRect r = Grid->CellRect(col, ARow);
+  r.left += FXYOffset.x + 1;
+  r.top += FXYOffset.y + 1;
+  if (Grid->CellHasCheckBox(ACol, ARow)) r.left += static_cast<Integer>(Round(Grid->GetControlLook()->GetCheckSize() * FDPIScale));
   // Laid out without drawing, the engine reports where control Next lies.
-  TCanvas* canvas = GetCanvas();
-  canvas->GetFont()->Assign(GetCellFont(ACol, ARow));
+  TCanvas* canvas = Grid->GetCanvas();
+  canvas->GetFont()->Assign(Grid->GetCellFont(ACol, ARow));
   THtmlDrawParams hp;
   hp.ACanvas = canvas;
   hp.AText = text;
   hp.ARect = r;
-  hp.AImages = St().FGridImages;
+  hp.AImages = FGridImages;
   hp.ACheckHotSpot = true;
   hp.AControlID = next;
-  hp.AResFactor = St().FDPIScale;
-  hp.AURLColor = St().FURLColor;
-  hp.AWinHandle = GetHandle();
-  hp.APictureContainer = St().FPictureContainer;
-  hp.APictureCache = St().GetImageCache();
+  hp.AResFactor = FDPIScale;
+  hp.AURLColor = FURLColor;
+  hp.AWinHandle = Grid->GetHandle();
+  hp.APictureContainer = FPictureContainer;
+  hp.APictureCache = GetImageCache();
   DrawHtmlText(hp);
   StartCellControlEdit(text, hp.AControlType, ARow, ACol, col, hp.AControlRect, hp.AControlValue, next);
 }

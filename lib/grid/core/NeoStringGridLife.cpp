@@ -46,7 +46,7 @@ void TNeoStringGrid::CreateWnd() {
   if (GetParent() && !GetComponentState().Contains(csDesigning)) {
     if (!loading) AdaptStyleServicesColors(false);
     if (St().FScrollHints != shNone && !St().FScrollHintWnd) St().FScrollHintWnd = new THTMLHintWindow(this);
-    if (St().FScrollType == ssMetro) CreateScrollControls();
+    if (St().FScrollType == ssMetro) St().CreateScrollControls();
     for (TScrollBar* bar : {St().FScrollBar, St().FPaintScrollBar}) {
       if (!bar) continue;
       bar->SetKind(sbVertical);
@@ -82,8 +82,8 @@ void TNeoStringGrid::CreateWnd() {
   St().FIsWinXP = St().FIsWinXP && NeoXPVS::IsThemeActive && NeoXPVS::IsThemeActive();
   InitWheelScrollLines(true);
   if (St().FScrollType != ssNormal && !loading) {
-    if (St().FScrollType != ssMetro) InitFlatScrollBars();
-    UpdateFlatScrollBars();
+    if (St().FScrollType != ssMetro) St().InitFlatScrollBars();
+    St().UpdateFlatScrollBars();
   }
 }
 

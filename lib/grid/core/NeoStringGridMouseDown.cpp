@@ -181,7 +181,7 @@ void TNeoStringGrid::WMLButtonDown(TMessage& Message) {
   if (IsRadio(p.RealCol, p.ARow) && (IsEditable(p.RealCol, p.ARow) || GetControlLook()->GetRadioAlwaysActive())) {
     HideInplaceEdit();
     TRect r = CellRect(p.ACol, p.ARow);
-    RadioClick(p.RealCol, p.ARow, p.X - r.left, p.Y - r.top);
+    St().RadioClick(p.RealCol, p.ARow, p.X - r.left, p.Y - r.top);
     SetFocus();
     return;
   }
@@ -318,7 +318,7 @@ void TNeoStringGrid::TState::PressFixedButton(TPress& P) {
   if (!FFixedAsButtons || !o.Contains(goFixedVertLine) || !o.Contains(goFixedHorzLine) || !Grid->GetCtl3D()) return;
   bool topLeft = P.ARow < Grid->GetFixedRows() || P.ACol < Grid->GetFixedCols();
   if (!topLeft && !P.InFixed) return;
-  if (Grid->IsNode(P.ARow) && Grid->IsInNodeGlyph(P.ARow, P.X)) return;
+  if (Grid->IsNode(P.ARow) && IsInNodeGlyph(P.ARow, P.X)) return;
   TRect r = Grid->CellRect(P.ACol, P.ARow);
   if (HDC dc = GetDC(Grid->GetHandle())) {
     RECT rr = r;
@@ -416,7 +416,7 @@ bool TNeoStringGrid::TState::PressAnchor(TPress& P) {
   FAnchorClick = true;
   if (!ctrlID.empty()) Grid->DoCanEditCell(P.ACol, P.ARow, canEditCtl);
   if (!ctrlID.empty() && canEditCtl) {
-    if (FCtrlEditing) Grid->HideCellControlEditor();
+    if (FCtrlEditing) HideCellControlEditor();
     PressFormControl(P, ctrlID, ctrlType, ctrlVal, ctrlRect);
     autoHandle = false;
   } else if (Grid->OnAnchorClick) {
@@ -446,7 +446,7 @@ void TNeoStringGrid::TState::PressFormControl(TPress& P, const String& CtrlID, c
     Grid->SetCells(P.RealCol, P.ARow, text);
   }
   if (Grid->OnControlClick) Grid->OnControlClick(Grid, P.ARow, P.ACol, CtrlID, CtrlType, CtrlVal);
-  Grid->StartCellControlEdit(text, CtrlType, P.ARow, P.RealCol, P.ACol, CtrlRect, CtrlVal, CtrlID);
+  StartCellControlEdit(text, CtrlType, P.ARow, P.RealCol, P.ACol, CtrlRect, CtrlVal, CtrlID);
 }
 
 // An anchor the grid handles itself: "CELL://RnCm" jumps to the cell; web and mail addresses go to
@@ -580,7 +580,7 @@ bool TNeoStringGrid::TState::PressLeaveEditor(TPress& P) {
   if (!normal || !(P.CanEdit || dblCombo)) return false;
   if (!((m->GetDirectEdit() && !FIsDBVersion && P.CanFocusEdit) || (Grid->GetControlLook()->GetDropDownAlwaysVisible() && P.HasCombo))) return false;
   if (EditorOpen()) {
-    if (m->GetDirectEdit()) Grid->HideSpecialEditor(Grid->GetCol(), Grid->GetRow());
+    if (m->GetDirectEdit()) HideSpecialEditor(Grid->GetCol(), Grid->GetRow());
     String value = Grid->GetCells(Grid->DisplToRealCol(Grid->GetCol()), Grid->GetRow());
     if (m->GetDirectEdit()) FEditMode = false;
     if (!Grid->ValidateCell(value)) return true;
@@ -792,20 +792,20 @@ bool TNeoStringGrid::TState::FixedMouseDown(TMouseButton Button, Integer X, Inte
 // ---------------------------------------------------------------------------------------------
 // Radio groups
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::RadioClick(Integer ACol, Integer ARow, Integer DX, Integer DY) {
-  TPoint base = BaseCell(ACol, ARow);
+void TNeoStringGrid::TState::RadioClick(Integer ACol, Integer ARow, Integer DX, Integer DY) {
+  TPoint base = Grid->BaseCell(ACol, ARow);
   ACol = base.x;
   ARow = base.y;
   TStrings* items = nullptr;
   bool horizontal = false;
   Integer index = -1;
-  if (!St().GetRadioGroup(ACol, ARow, items, horizontal, index) || !items) return;
-  TCanvas* canvas = GetCanvas();
-  canvas->GetFont()->Assign(GetCellFont(ACol, ARow));
-  Integer dcol = RealToDisplCol(ACol);
-  DoGetCellColor(ACol, ARow, TGridDrawState{}, canvas->GetBrush(), canvas->GetFont());
-  if (!IsFixed(dcol, ARow)) FocusCell(dcol, ARow);
-  Integer gap = St().RadioGap();
+  if (!GetRadioGroup(ACol, ARow, items, horizontal, index) || !items) return;
+  TCanvas* canvas = Grid->GetCanvas();
+  canvas->GetFont()->Assign(Grid->GetCellFont(ACol, ARow));
+  Integer dcol = Grid->RealToDisplCol(ACol);
+  Grid->DoGetCellColor(ACol, ARow, TGridDrawState{}, canvas->GetBrush(), canvas->GetFont());
+  if (!Grid->IsFixed(dcol, ARow)) Grid->FocusCell(dcol, ARow);
+  Integer gap = RadioGap();
   Integer start = 0, pick = -1;
   for (Integer i = 0; i < items->GetCount(); ++i) {
     Integer span = horizontal ? canvas->TextWidth(items->GetStrings(i)) + gap : std::max(gap, canvas->TextHeight(u"gh"));
@@ -817,10 +817,10 @@ void TNeoStringGrid::RadioClick(Integer ACol, Integer ARow, Integer DX, Integer 
     start += span;
   }
   if (pick >= 0) {
-    SetCells(ACol, ARow, items->GetStrings(pick));
+    Grid->SetCells(ACol, ARow, items->GetStrings(pick));
     // The group's index lives in its graphic, which the real column addresses.
-    SetRadioIdx(ACol, ARow, pick);
-    if (OnRadioClick) OnRadioClick(this, dcol, ARow, pick);
+    Grid->SetRadioIdx(ACol, ARow, pick);
+    if (Grid->OnRadioClick) Grid->OnRadioClick(Grid, dcol, ARow, pick);
   }
-  RepaintCell(dcol, ARow);
+  Grid->RepaintCell(dcol, ARow);
 }

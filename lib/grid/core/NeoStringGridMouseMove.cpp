@@ -595,7 +595,7 @@ bool TNeoStringGrid::TState::MoveSelectMode(Integer ACol, Integer ARow, Integer 
   if (Grid->GetFloatingFooter()->GetVisible() && Grid->GetFloatingFooter()->GetFooterStyle() == fsFixedLastRow) --lastRow;
   bool rowInRange = (ARow >= Grid->GetFixedRows() || (FSelectScrolledUp && ARow >= 0)) && ARow <= lastRow;
   if (inFixedCol && rowInRange && FMouseActions->GetRowSelect() && !Grid->IsNearSizingEdge(X, Y) &&
-      !(Grid->IsNode(ARow) && Grid->IsInNodeGlyph(ARow, X)))
+      !(Grid->IsNode(ARow) && IsInNodeGlyph(ARow, X)))
     return set(msRow);
   return false;
 }

@@ -309,9 +309,9 @@ void TNeoStringGrid::DoDropDownFooterButtonClick(Integer ButtonIndex) {
   if (OnDropDownFooterButtonClick) OnDropDownFooterButtonClick(this, GetCol(), GetRow(), ButtonIndex);
 }
 
-void TNeoStringGrid::DoUnitChanged(TObject* Button, const String& NewUnit) {
+void TNeoStringGrid::TState::DoUnitChanged(TObject* Button, const String& NewUnit) {
   (void)Button;
-  if (OnUnitChanged) OnUnitChanged(this, GetCol(), GetRow(), NewUnit);
+  if (Grid->OnUnitChanged) Grid->OnUnitChanged(Grid, Grid->GetCol(), Grid->GetRow(), NewUnit);
 }
 
 // ---------------------------------------------------------------------------------------------

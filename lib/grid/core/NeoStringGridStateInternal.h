@@ -703,6 +703,11 @@ struct TNeoStringGrid::TState {
   // ===== column and row sizing (NeoStringGridSizing.cpp) =====
   void SynchColumnWidths(Integer AWidth);
   void ShowWindowBarsAfterSize();
+  // Stretches column Index (-1 the last) to Width (-1 the client width), or all normal columns
+  // with StretchAll.
+  void DoStretchColumn(Integer Index, Integer Width);
+  // Widths of the fixed columns and of the fixed right columns.
+  Integer FixedColumnsWidth();
   // ===== scrolling and scroll bars (NeoStringGridScroll.cpp) =====
   void FreeScrollControls();
   void StopDragTimer();
@@ -740,6 +745,31 @@ struct TNeoStringGrid::TState {
   // The cell whose in-cell scroll bar shows (real column, row); -1 when none.
   Integer GetScrollCol() const;
   Integer GetScrollRow() const;
+  // Range, page and position of the window bars so that the thumb shows the visible fraction
+  // while positions stay 0 .. 127. Sums over the columns (rows) run only on the events that
+  // change them, never per scroll step; the row sums come from the base grid's offset index.
+  void UpdateProportionalHorzScroll();
+  void UpdateProportionalVertScroll();
+  // The common controls' flat scroll bars, looked up by name in "comctl32.dll" at each call
+  // (nothing when the module or the function is missing).
+  void InitFlatScrollBars();
+  void DoneFlatScrollBars();
+  void UpdateFlatScrollBars();
+  void ApplyFlatScrollStyle();
+  void ApplyFlatScrollColor();
+  void ApplyFlatScrollWidth();
+  void SyncFlatVertScrollInfo();
+  void SyncFlatHorzScrollInfo();
+  void FlatShowScrollBar(Integer Bar, bool Show);
+  void FlatSetScrollInfo(Integer Bar, const SCROLLINFO& Info, bool Redraw);
+  void FlatSetScrollProp(Integer Index, Integer Value, bool Redraw);
+  // One tick of the drag timer: OnDragScroll may change the directions or veto this step.
+  void DragScrollTimer(TObject* Sender);
+  // One tick of the flick scroll; the button-up handler sets it up (StartFlickScroll).
+  void FlickScrollTimer(TObject* Sender);
+  // The metro kind's overlay scroll controls: one per bar of ScrollBars, made once, 6 pixels
+  // thick along the right (bottom) edge.
+  void CreateScrollControls();
   // ===== mouse wheel, IntelliPan and zoom (NeoStringGridWheel.cpp) =====
   void StartIntelliPan(TMessage& Message);
   void StopIntelliPan();
@@ -753,6 +783,10 @@ struct TNeoStringGrid::TState {
   TPoint GetWheelPanPos() const;
   // The window procedure's pan and wheel steps; true when the message is done with.
   bool WheelWndProc(TMessage& Message);
+  // The anchor bitmap of the pan direction, its top-left pixel's colour shown white, at the anchor.
+  void DrawPanAnchor();
+  // Invalidates the 32 x 32 square at the anchor.
+  void ErasePanAnchor();
   // ===== moving columns and rows (NeoStringGridColumnMove.cpp) =====
   // A move by the mouse: armed by the press at (X, Y) on cell (ACol, ARow), vetoed by the move
   // events, followed with its picture or header button and its arrows while the view scrolls
@@ -997,6 +1031,8 @@ struct TNeoStringGrid::TState {
   // The grown selection filled from the cells of Source, as a smart paste from memory
   // (io/NeoStringGridClipboard.cpp). The clipboard is not touched.
   void SmartFillSelection(const TGridRect& Source, const TGridRect& Target);
+  // Records the current row order as the unsorted one.
+  void InitSortXRef();
   // ===== rows and nodes =====
   // The selection flag of every normal row, read before rows go (IsDisplRowSelected).
   std::vector<bool> NormalRowFlags();
@@ -1045,6 +1081,8 @@ struct TNeoStringGrid::TState {
   // A hint that SortSwapRows will soon swap row ARow: what it reads of the row is fetched into
   // the cache. Nothing changes.
   void PrefetchSortRow(Integer ARow) const;
+  void UpdateNodeSpan(Integer ARow, Integer Delta);
+  void UpdateSubNodeCount(Integer ARow, Integer Delta);
   // ===== cell texts, colours by row, links and small setters of the cell access (data/) =====
   // Texts and references: moved cell to cell, or dropped (not freed); rows over every stored column.
   void MoveCell(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow);
@@ -1205,6 +1243,7 @@ struct TNeoStringGrid::TState {
   bool GetDesignTime() const;
   bool GetIsWin7() const;
   bool GetIsWinVista() const;
+  void UpdateXYOffset(Integer X, Integer Y);
   // ===== cell fonts, kinds and painters =====
   // The painter registered for the kind of cell (ACol display, ARow); nullptr when none is.
   TNeoGridCellPainter* CellPainterAt(Integer ACol, Integer ARow);
@@ -1269,6 +1308,26 @@ struct TNeoStringGrid::TState {
   void PaintEmptyStrip(const TRect& Strip);
   // The pictures markup text loads by URL ("file://", "http://"), kept for the grid's life.
   THTMLPictureCache* GetImageCache() const;
+  // The graphic into Rect (cells/NeoStringGridContentPaint.cpp and its neighbours
+  // NeoStringGridContent*.cpp): placed by its alignment against the cell and the measured text, drawn
+  // by kind, then the comment mark. A painter registered for the kind draws in its place. Never
+  // raises: unreadable cell values draw as 0.
+  void PaintCellContent(TCellPaintContext& C, TRect Rect, TCellGraphic* Graphic, TVAlignment TextVAlign);
+  // The text of the cell and its decorations (selection colours, filter glyph, selection frame,
+  // sort indicator); leaves TextWidth and TextHeight in C.
+  void PaintCellText(TCellPaintContext& C);
+  // The sides OnGetCellBorder asks for, in the pens OnGetCellBorderProp gives.
+  void PaintCellBorders(TCellPaintContext& C, TRect Rect);
+  // The sort triangle, glyph or numbered index of column ACol (real) around (X, Y).
+  void DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X, Integer Y);
+  void PaintCellBackgroundFixed(TCellPaintContext& C, TRect R);
+  void PaintCellBackgroundTiled(TCellPaintContext& C, TRect R);
+  void PaintCellBackgroundGradient(TCellPaintContext& C, TRect R);
+  // BackGround right of the last column and below the last row; the picture placed at
+  // (BackGround.Left, BackGround.Top) over R, or tiled over R from (R.Left - 1, R.Top - 1).
+  void PaintEmptyArea();
+  void PaintBackgroundFixed(TRect R);
+  void PaintBackgroundTiled(TRect R);
   // ===== visual properties, alignment, formatted text and measuring =====
   // PrintSettings.FixedFont (Fixed) or PrintSettings.Font (io/NeoPrintSettings.cpp).
   void AssignPrintFont(TFont* AFont, bool Fixed);
@@ -1307,6 +1366,16 @@ struct TNeoStringGrid::TState {
   const String& GetCellCache() const;
   // ===== the focus frame =====
   TGridFocusWindow* GetFocusWindow() const;
+  // Shows the focus glow around the cell rectangle R (client coordinates): a window 9 pixels wider
+  // and higher placed 4 up and left of the cell, showing the blurred glow mask at opacity 230 in a
+  // frame-shaped region (4 pixels left and top, 5 right and bottom), without activation; this grid
+  // becomes the one the unit's window hook re-places.
+  void ShowFocusWindow(TRect R);
+  // Hides the focus window; the unit's window hook no longer moves it.
+  void HideFocusWindow();
+  // Places the focus window over the current cell again while that cell lies in the visible
+  // columns and rows; otherwise hides it (nothing while it is hidden).
+  void MoveFocusWindow();
   // ===== overlays: border, sizing lines, balloons, fixed-cell editor (cells/NeoStringGridOverlays.cpp) =====
   // The text a balloon shows for the cell (real column): markup and rich text as plain text, pair
   // encoded text decoded, tabs as blanks, leading line breaks and tabs dropped, at most 2048
@@ -1314,11 +1383,18 @@ struct TNeoStringGrid::TState {
   String BalloonCellText(Integer ACol, Integer ARow);
   // The look menu the panel drops down (nullptr until it was first shown).
   TPopupMenu* GetDesignLookMenu() const;
+  // The dotted XOR lines shown while a column (at X) or a row (at Y) is sized: across the whole
+  // client area or the cells, whichever reaches further. Drawing a line twice leaves no trace.
+  void DrawColSizingLine(Integer X);
+  void DrawRowSizingLine(Integer Y);
+  Integer DesignHelperHitTest(Integer X, Integer Y);
   // ===== focus, cursor and hover =====
   bool GetBlockKill() const;
   void SetBlockKill(bool Value);
   bool GetBlockFocus() const;
   void SetBlockFocus(bool Value);
+  // Ends fixed sizing and the hover highlight of a fixed cell.
+  void ResetFixedCellHighlight();
   // ===== mouse button down and form controls in cells (NeoStringGridMouseDown.cpp) =====
   // The node state of a fixed row's node cell (NodeAllExpandContract), and its inversion.
   bool GetHeaderNodeState(Integer ARow);
@@ -1373,13 +1449,36 @@ struct TNeoStringGrid::TState {
   void PressFinal(TPress& P);
   bool FixedMouseDown(TMouseButton Button, Integer X, Integer Y);
   bool FixedDropDownPress(Integer X, Integer Y);
+  // Picks the item of the radio group in a cell (ACol real) at (DX, DY) from the cell's top-left.
+  void RadioClick(Integer ACol, Integer ARow, Integer DX, Integer DY);
+  // True when X lies on the node glyph of the node column; always without PreciseNodeClick.
+  bool IsInNodeGlyph(Integer ARow, Integer X);
+  // Hides the active typed editor and writes its value back (ACol a display column;
+  // editing/NeoStringGridEditEnd.cpp).
+  void HideSpecialEditor(Integer ACol, Integer ARow);
+  // Form controls in markup cells (NeoStringGridFormControls.cpp). Text is the cell's markup, R
+  // the control's rectangle (client coordinates), ARow/RealCol the cell, ACol its display column.
+  void StartCellControlEdit(const String& Text, const String& CtrlType, Integer ARow, Integer RealCol, Integer ACol,
+                            TRect R, const String& CtrlVal, const String& CtrlID);
+  // Writes the open control editor's value into the cell's markup and hides it.
+  void HideCellControlEditor(TObject* Sender = nullptr);
+  void DoControlComboSelect(TObject* Sender);
   // ===== companion controls: fixed-cell and form-control editors, rich edits =====
   Integer GetFixedColEdit() const;
   Integer GetFixedRowEdit() const;
   Integer GetCurrentControlID() const;
+  // Opens the editor of the first editable form control after CurrentID (the first one when
+  // empty) in the markup of a cell (real column); focuses the grid when there is none.
+  void FocusNextFormControl(Integer ACol, Integer ARow, const String& CurrentID);
+  // The fixed-cell editors' OnChange: OnEditChange with the fixed cell and the edit's text; the
+  // combo's OnSelect: OnComboChange with its item index and the selected item's text.
+  void FixedEditChange(TObject* Sender);
+  void FixedComboSelect(TObject* Sender);
   // ===== the edited cell and the editor limits =====
   const String& GetOldCellText() const;
   void SetOldCellText(const String& Value);
+  // The unit edit-button editor's unit change, reported with the current cell.
+  void DoUnitChanged(TObject* Button, const String& NewUnit);
   // ===== editor kinds, the editors and the editing state (editing/NeoStringGridEditState.cpp) =====
   bool IsValidSetChar(Char C) const;
   // The edit in progress uses a typed editor; it is active (its end fires the editing-done step).
@@ -1400,6 +1499,20 @@ struct TNeoStringGrid::TState {
   // Set by the edit-text query: OnEditChange stays quiet while the grid fills an editor.
   bool GetNoEditChange() const;
   void SetNoEditChange(bool Value);
+  // The memo editor's change relay: all its lines become the current cell's edit text.
+  void MemoDropDownToCell(TObject* Sender);
+  // The date-picker relays: OnEditChange with the picker's value as text; the close-up event,
+  // then with DirectDateClose the edit ended and the grid advanced; the drop-down's calendar
+  // styles and size, then its event; OnDateTimeChange with the date-and-time picker's value.
+  void DatePickerChange(TObject* Sender);
+  void DatePickerCloseUp(TObject* Sender);
+  void DatePickerDropDown(TObject* Sender);
+  void DateTimePickerTimeChange(TObject* Sender);
+  // The window procedure the grid gives an esInplace edit link's control (editing/NeoEditLink.cpp):
+  // WM_GETDLGCODE with goTabs answers DLGC_WANTARROWS, DLGC_WANTTAB and DLGC_WANTCHARS added,
+  // without the control; every other message goes to the control's own procedure, which the grid
+  // keeps meanwhile.
+  void EditControlWndProc(TMessage& Message);
   // ===== starting an edit (editing/NeoStringGridEditStart.cpp) =====
   // The edit has been entered (read by the focus handling); a typed editor passed its last
   // validation.
@@ -1414,6 +1527,9 @@ struct TNeoStringGrid::TState {
   bool GetDoneEditing() const;
   void SetDoneEditing(bool Value);
   bool GetIsEditHiding() const;
+  // The editing-done step of an editor whose edit ended: OnEditingDone, the editor hidden, and
+  // "GridEditDone" (ACol a real column, ARow) posted to the grid.
+  void PostEditDone(Integer ACol, Integer ARow);
   // ===== the cell text of editing (editing/NeoStringGridEditText.cpp) =====
   // The frame of display cell (ACol, ARow) as it stands now; the cell's font is left on the grid
   // canvas (CellEditorLook).
@@ -1447,6 +1563,19 @@ struct TNeoStringGrid::TState {
   // the print layout fills them in.
   TPrintRun& GetPrintRun();
   void DoCustomCellSize(TCanvas* Canvas, Integer ACol, Integer ARow, TPoint& ASize, bool Printing);
+  // A font height in 0.1 mm for a point size: -trunc(PointSize x 254 / 72 x the run's font scale).
+  Integer MapFontHeight(Integer PointSize);
+  // The point size of a height in 0.1 mm: trunc(Height x 72 / 254).
+  Integer MapFontSize(Integer Height);
+  // The print size (width, height) of a cell in 0.1 mm on the run's canvas; ACol is a real column.
+  TPoint MeasurePrintCell(Integer ACol, Integer ARow);
+  // Draws the current page's header and footer and answers the height of the title lines after
+  // the first (0 when nothing is drawn).
+  Integer PrintPageHeaderFooter();
+  // The page number text of the current page.
+  String PrintPageNumberText();
+  // The print height of a row in 0.1 mm, through the run's row-height cache while it is on.
+  Integer PrintRowHeight(Integer ARow);
   // ===== the print engine and the print preview (io/NeoStringGridPrint.cpp) =====
   // True while a preview runs.
   bool GetPrintPreviewing() const;

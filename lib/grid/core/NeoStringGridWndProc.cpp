@@ -43,7 +43,7 @@ void TNeoStringGrid::WndProc(TMessage& Message) {
     if (!IsLibrary && !St().FDesignTime && St().FAutoThemeAdapt) ThemeNotifierInstance(this)->UnRegisterWindow(GetHandle());
     St().FDragDropSettings->RevokeWindow();
     KillTimer(GetHandle(), GridTimerId);
-    if (St().FFocusHelper->GetEnabled()) HideFocusWindow();
+    if (St().FFocusHelper->GetEnabled()) St().HideFocusWindow();
   }
   if (GetComponentState().Contains(csDestroying)) {
     TBaseGrid::WndProc(Message);
@@ -79,8 +79,8 @@ void TNeoStringGrid::WndProc(TMessage& Message) {
     case WM_LBUTTONUP:
     case CM_UIACTIVATE:
       if (!St().FDesignTime) {
-        UpdateProportionalVertScroll();
-        UpdateProportionalHorzScroll();
+        St().UpdateProportionalVertScroll();
+        St().UpdateProportionalHorzScroll();
       }
       if (Message.Msg == WM_LBUTTONUP) {
         WMLButtonUp(Message);
@@ -137,7 +137,7 @@ bool TNeoStringGrid::TState::HandleRegisteredMessage(TMessage& Message) {
       o.Exclude(goEditing);
       Grid->SetOptions(o);
     }
-    if (!EditorOpen() && FFocusHelper->GetEnabled()) Grid->HideFocusWindow();
+    if (!EditorOpen() && FFocusHelper->GetEnabled()) HideFocusWindow();
   } else if (Message.Msg == shared.EditInvalid) {
     // Back to the cell whose entry was refused, with the refused text selected in the editor.
     Grid->FocusCell(col, row);

@@ -80,8 +80,8 @@ void TNeoStringGrid::SetNodeSpan(Integer ARow, Integer Span) {
   InvalidateCol(RealToDisplCol(GetNodeColumn()));
 }
 
-void TNeoStringGrid::UpdateNodeSpan(Integer ARow, Integer Delta) {
-  if (TCellGraphic* graphic = St().NodeGraphic(ARow)) graphic->SetCellIndex(graphic->GetCellIndex() + Delta);
+void TNeoStringGrid::TState::UpdateNodeSpan(Integer ARow, Integer Delta) {
+  if (TCellGraphic* graphic = NodeGraphic(ARow)) graphic->SetCellIndex(graphic->GetCellIndex() + Delta);
 }
 
 Integer TNeoStringGrid::GetSubNodeCount(Integer ARow) {
@@ -89,13 +89,13 @@ Integer TNeoStringGrid::GetSubNodeCount(Integer ARow) {
   return graphic ? graphic->GetCellErrFrom() : 0;
 }
 
-void TNeoStringGrid::UpdateSubNodeCount(Integer ARow, Integer Delta) {
-  if (TCellGraphic* graphic = St().NodeGraphic(ARow)) graphic->SetCellErrFrom(graphic->GetCellErrFrom() + Delta);
+void TNeoStringGrid::TState::UpdateSubNodeCount(Integer ARow, Integer Delta) {
+  if (TCellGraphic* graphic = NodeGraphic(ARow)) graphic->SetCellErrFrom(graphic->GetCellErrFrom() + Delta);
 }
 
 void TNeoStringGrid::TState::ChangeNodeCounts(Integer ARow, Integer Delta) {
-  Grid->UpdateNodeSpan(ARow, Delta);
-  Grid->UpdateSubNodeCount(ARow, Delta);
+  UpdateNodeSpan(ARow, Delta);
+  UpdateSubNodeCount(ARow, Delta);
 }
 
 Integer TNeoStringGrid::GetNodeSpanType(Integer ARow) {
@@ -515,15 +515,15 @@ void TNeoStringGrid::RemoveChildRow(Integer ARowReal) {
 // ---------------------------------------------------------------------------------------------
 // The glyph and the click on it
 // ---------------------------------------------------------------------------------------------
-bool TNeoStringGrid::IsInNodeGlyph(Integer ARow, Integer X) {
-  if (!St().FMouseActions->GetPreciseNodeClick()) return true;
-  const Integer left = CellRect(RealToDisplCol(GetNodeColumn()), 0).left;
-  const Integer level = GetNodeLevel(ARow), indent = GetCellNode()->GetNodeIndent();
+bool TNeoStringGrid::TState::IsInNodeGlyph(Integer ARow, Integer X) {
+  if (!FMouseActions->GetPreciseNodeClick()) return true;
+  const Integer left = Grid->CellRect(Grid->RealToDisplCol(Grid->GetNodeColumn()), 0).left;
+  const Integer level = Grid->GetNodeLevel(ARow), indent = Grid->GetCellNode()->GetNodeIndent();
   Integer extent = 4, offset = 4;
-  switch (GetCellNode()->GetNodeType()) {
+  switch (Grid->GetCellNode()->GetNodeType()) {
     case cn3D: extent = 6; offset = 0; break;
     case cnGlyph: {
-      TBitmap* glyph = GetCellNode()->GetExpandGlyph();
+      TBitmap* glyph = Grid->GetCellNode()->GetExpandGlyph();
       const bool empty = glyph->GetEmpty();
       extent = empty ? 0 : glyph->GetWidth() / 2;
       offset = empty ? 0 : 2;
@@ -533,10 +533,10 @@ bool TNeoStringGrid::IsInNodeGlyph(Integer ARow, Integer X) {
     default: break;
   }
   Integer d = X - left;
-  if (GetBiDiMode() == bdRightToLeft) {
-    if (GetRowCount() - GetFixedRows() > GetVisibleRowCount())
-      d += static_cast<Integer>(Round(GetSystemMetrics(SM_CXVSCROLL) * GetDPIScale()));
-    const Integer width = GetWidth();
+  if (Grid->GetBiDiMode() == bdRightToLeft) {
+    if (Grid->GetRowCount() - Grid->GetFixedRows() > Grid->GetVisibleRowCount())
+      d += static_cast<Integer>(Round(GetSystemMetrics(SM_CXVSCROLL) * Grid->GetDPIScale()));
+    const Integer width = Grid->GetWidth();
     return width - 2 - level * indent - extent <= d && d < width - (level - 1) * indent;
   }
   return offset + (level - 1) * indent < d && d < extent + level * indent;
@@ -544,7 +544,7 @@ bool TNeoStringGrid::IsInNodeGlyph(Integer ARow, Integer X) {
 
 // Step: node glyphs expand and contract (all of them from a header node cell).
 bool TNeoStringGrid::TState::PressNode(TPress& P) {
-  if (P.RealCol != Grid->GetNodeColumn() || !Grid->IsNode(P.ARow) || !Grid->IsInNodeGlyph(P.ARow, P.X)) return false;
+  if (P.RealCol != Grid->GetNodeColumn() || !Grid->IsNode(P.ARow) || !IsInNodeGlyph(P.ARow, P.X)) return false;
   if (P.ARow < Grid->GetFixedRows()) {
     if (FMouseActions->GetNodeAllExpandContract()) {
       bool contracted = GetHeaderNodeState(P.ARow);

@@ -907,16 +907,16 @@ void TNeoGridSorter::PlaceCurrentRow(TNeoStringGrid* Grid, TSpareRows& Spare, In
   Grid->St().FOldRowSel = -1;
 }
 
-void TNeoStringGrid::InitSortXRef() {
-  St().FSortRowXRef->Clear();
-  St().FSortRowXRef->SetCapacity(GetRowCount());
-  for (Integer r = 0; r < GetRowCount(); ++r) St().FSortRowXRef->Add(r);
+void TNeoStringGrid::TState::InitSortXRef() {
+  FSortRowXRef->Clear();
+  FSortRowXRef->SetCapacity(Grid->GetRowCount());
+  for (Integer r = 0; r < Grid->GetRowCount(); ++r) FSortRowXRef->Add(r);
 }
 
 void TNeoStringGrid::QSort() {
   TSortSettings* settings = GetSortSettings();
   if (settings->GetColumn() < 0) return;
-  if (St().FSortRowXRef->GetCount() != GetRowCount()) InitSortXRef();
+  if (St().FSortRowXRef->GetCount() != GetRowCount()) St().InitSortXRef();
   St().FSortIndexes->Clear();
   TNeoGridSorter::TSortFrame frame(this, true);
   const Integer current = GetRowEx();
@@ -939,7 +939,7 @@ void TNeoStringGrid::QSort() {
 
 void TNeoStringGrid::QSortIndexed() {
   if (St().FSortIndexes->GetCount() == 0) throw ENeoGridError(u"No indexes specified for indexed sort");
-  if (St().FSortRowXRef->GetCount() != GetRowCount()) InitSortXRef();
+  if (St().FSortRowXRef->GetCount() != GetRowCount()) St().InitSortXRef();
   TNeoGridSorter::TSortFrame frame(this, true);
   const Integer current = GetRowEx();
   const bool moveRow = St().FNavigation->GetMoveRowOnSort();
@@ -957,7 +957,7 @@ void TNeoStringGrid::QSortGroupIndexed() { QSortGroupRows(true); }
 void TNeoStringGrid::QSortGroupRows(bool Indexed) {
   TSortSettings* settings = GetSortSettings();
   if (!Indexed && settings->GetColumn() < 0) return;
-  if (St().FSortRowXRef->GetCount() != GetRowCount()) InitSortXRef();
+  if (St().FSortRowXRef->GetCount() != GetRowCount()) St().InitSortXRef();
   TNeoGridSorter::TSortFrame frame(this, false);
   TNeoGridSorter::TSpareRows spare(this);
   const Integer current = GetRowEx();
@@ -987,7 +987,7 @@ void TNeoStringGrid::QUnSort() {
   if (St().FSortRowXRef->GetCount() == 0 || HasNodes()) return;
   // Rows inserted or removed since the cross-reference was made: the order since then is the
   // unsorted one.
-  if (St().FSortRowXRef->GetCount() != GetRowCount()) InitSortXRef();
+  if (St().FSortRowXRef->GetCount() != GetRowCount()) St().InitSortXRef();
   St().FUnSortRowXRef->Clear();
   for (Integer i = 0; i < St().FSortRowXRef->GetCount(); ++i) St().FUnSortRowXRef->Add(St().FSortRowXRef->GetInteger(i));
   TSortSettings* settings = GetSortSettings();

@@ -360,7 +360,7 @@ TGridTrackbarDropDown* TNeoStringGrid::GetTrackbarDropDown() {
 TGridMemoDropDown* TNeoStringGrid::GetMemoDropDown() {
   return EditorOnFirstUse(St().FEditMemo, [this](TGridMemoDropDown* E) {
     TakeGridLook(this, E);
-    E->OnMemoChange = [this](TObject* Sender) { MemoDropDownToCell(Sender); };
+    E->OnMemoChange = [this](TObject* Sender) { St().MemoDropDownToCell(Sender); };
   });
 }
 
@@ -409,10 +409,10 @@ TGridControlDropDown* TNeoStringGrid::GetControlDropDown() {
 // ---------------------------------------------------------------------------------------------
 // The relays
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::MemoDropDownToCell(TObject* Sender) {
+void TNeoStringGrid::TState::MemoDropDownToCell(TObject* Sender) {
   (void)Sender;
-  if (!St().FEditMemo) return;
-  SetEditText(GetCol(), GetRow(), St().FEditMemo->EditorText());
+  if (!FEditMemo) return;
+  Grid->SetEditText(Grid->GetCol(), Grid->GetRow(), FEditMemo->EditorText());
 }
 
 void TNeoStringGrid::DoColorSelect(TObject* Sender) {

@@ -99,11 +99,11 @@ void TGridEditBtn::Dispatch(TMessage& Message) {
         SetSelStart(static_cast<Integer>(GetText().size()));
         SetSelLength(1);
       }
-      if (grid->St().FFocusHelper->GetEnabled()) grid->ShowFocusWindow(grid->CellRect(grid->GetCol(), grid->GetRow()));
+      if (grid->St().FFocusHelper->GetEnabled()) grid->St().ShowFocusWindow(grid->CellRect(grid->GetCol(), grid->GetRow()));
       return;
     case WM_KILLFOCUS:
       inherited::Dispatch(Message);
-      if (grid->St().FFocusHelper->GetEnabled()) grid->HideFocusWindow();
+      if (grid->St().FFocusHelper->GetEnabled()) grid->St().HideFocusWindow();
       return;
     case WM_CHAR: CharFilter(Message); return;
     case WM_PASTE: Paste(); return;
@@ -323,7 +323,7 @@ void TGridUnitEditBtn::KeyDown(Word& Key, TShiftState Shift) {
 void TNeoStringGrid::TState::CreateEditBtnEditors() {
   FEditBtn = new TGridEditBtn(Grid);
   FUnitEditBtn = new TGridUnitEditBtn(Grid);
-  FUnitEditBtn->OnUnitChanged = [this](TObject* Sender, const String& NewUnit) { Grid->DoUnitChanged(Sender, NewUnit); };
+  FUnitEditBtn->OnUnitChanged = [this](TObject* Sender, const String& NewUnit) { DoUnitChanged(Sender, NewUnit); };
   for (TNsgEditBtn* editor : {static_cast<TNsgEditBtn*>(FEditBtn), static_cast<TNsgEditBtn*>(FUnitEditBtn)}) {
     editor->SetVisible(false);
     editor->SetEnabled(false);

@@ -445,7 +445,7 @@ void TNeoInplaceEdit::WMKillFocus(TMessage& Message) {
   if (FAltBack || grid->St().GetIsEditHiding() || grid->St().BeingDestroyed() ||
       (form && form->GetComponentState().Contains(csDestroying)))
     return;
-  grid->PostEditDone(FColR, FRowE);
+  grid->St().PostEditDone(FColR, FRowE);
   if (reinterpret_cast<HWND>(Message.WParam) != grid->GetHandle()) {
     if (!grid->OnGetEditText) SetText(grid->GetCurrentCell());
     grid->HideInplaceEdit();

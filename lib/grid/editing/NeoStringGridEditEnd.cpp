@@ -75,7 +75,7 @@ bool TNeoStringGrid::ValidateCell(const String& NewValue) {
   }
   StoreOldCellValue(GetCol(), GetRow());
   St().FValidating = false;
-  if (valid) HideFocusWindow();
+  if (valid) St().HideFocusWindow();
   return valid;
 }
 
@@ -232,31 +232,31 @@ void TNeoStringGrid::HideInplaceEdit() {
   St().FIsEditHiding = true;
   const auto done = ScopeExit([this] { St().FIsEditHiding = false; });
   HideEditor();
-  HideSpecialEditor(GetCol(), GetRow());
+  St().HideSpecialEditor(GetCol(), GetRow());
   St().FEditMode = false;
   if (!St().FDoneEditing) SelectCell(GetCol(), GetRow());
 }
 
-void TNeoStringGrid::HideCellEdit() { HideSpecialEditor(GetCol(), GetRow()); }
+void TNeoStringGrid::HideCellEdit() { St().HideSpecialEditor(GetCol(), GetRow()); }
 
-void TNeoStringGrid::HideSpecialEditor(Integer ACol, Integer ARow) {
-  if (St().BeingDestroyed()) return;
-  St().FSpecialEditor = false;
-  St().FBlockKill = true;
+void TNeoStringGrid::TState::HideSpecialEditor(Integer ACol, Integer ARow) {
+  if (BeingDestroyed()) return;
+  FSpecialEditor = false;
+  FBlockKill = true;
   const auto unblock = ScopeExit([this] {
-    St().FBlockKill = false;
-    St().FEditActive = false;
+    FBlockKill = false;
+    FEditActive = false;
   });
-  St().FEditCtrl = nullptr;
-  if (St().FFocusHelper->GetEnabled()) HideFocusWindow();
-  const Integer rc = DisplToRealCol(ACol);
-  St().FStartEditChar = 0;
+  FEditCtrl = nullptr;
+  if (FFocusHelper->GetEnabled()) HideFocusWindow();
+  const Integer rc = Grid->DisplToRealCol(ACol);
+  FStartEditChar = 0;
   // Kinds without steps (the text kinds other than edPassword, edDataCheckBox, edNone) write nothing.
-  if (const TGridEditorSteps* steps = GridEditorSteps(St().FEditControl)) steps->End(*this, rc, ARow);
-  const bool posts = St().FEditControl != edNormal && St().FEditControl != edCapital && St().FEditControl != edValidChars;
-  if (posts && St().FEditActive) {
+  if (const TGridEditorSteps* steps = GridEditorSteps(FEditControl)) steps->End(*Grid, rc, ARow);
+  const bool posts = FEditControl != edNormal && FEditControl != edCapital && FEditControl != edValidChars;
+  if (posts && FEditActive) {
     // Off before the editing-done step, which hides the editor again.
-    St().FEditMode = false;
+    FEditMode = false;
     PostEditDone(rc, ARow);
   }
 }
@@ -288,13 +288,13 @@ void TNeoStringGrid::SetEditCellText(Integer ACol, Integer ARow, const String& V
   SetCellEx(ACol, ARow, Value);
 }
 
-void TNeoStringGrid::PostEditDone(Integer ACol, Integer ARow) {
-  const bool helper = St().FFocusHelper->GetEnabled();
+void TNeoStringGrid::TState::PostEditDone(Integer ACol, Integer ARow) {
+  const bool helper = FFocusHelper->GetEnabled();
   if (helper) HideFocusWindow();
-  if (OnEditingDone) OnEditingDone(this);
-  if (helper) ShowFocusWindow(CellRect(GetCol(), GetRow()));
-  HideInplaceEdit();
-  PostMessage(GetHandle(), NeoGridShared().EditDone, static_cast<WPARAM>(ACol), static_cast<LPARAM>(ARow));
+  if (Grid->OnEditingDone) Grid->OnEditingDone(Grid);
+  if (helper) ShowFocusWindow(Grid->CellRect(Grid->GetCol(), Grid->GetRow()));
+  Grid->HideInplaceEdit();
+  PostMessage(Grid->GetHandle(), NeoGridShared().EditDone, static_cast<WPARAM>(ACol), static_cast<LPARAM>(ARow));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -33,7 +33,7 @@ bool TNeoStringGrid::CanEditShow() {
     } else {
       ShowSpecialEditor(RealToDisplCol(base.x), base.y);
       St().FEntered = true;
-      if (St().FFocusHelper->GetEnabled()) ShowFocusWindow(CellRect(GetCol(), GetRow()));
+      if (St().FFocusHelper->GetEnabled()) St().ShowFocusWindow(CellRect(GetCol(), GetRow()));
       return false;
     }
   }
@@ -44,7 +44,7 @@ bool TNeoStringGrid::CanEditShow() {
       St().FOldRow = GetRow();
     }
     St().FEditing = true;
-    if (St().FFocusHelper->GetEnabled()) ShowFocusWindow(CellRect(GetCol(), GetRow()));
+    if (St().FFocusHelper->GetEnabled()) St().ShowFocusWindow(CellRect(GetCol(), GetRow()));
   }
   return result;
 }

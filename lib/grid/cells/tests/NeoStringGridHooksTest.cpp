@@ -53,8 +53,8 @@ TEST_F(GridHooks, ActiveHeadersRepaintTheFixedCellsOfBothPositions) {
 
 TEST_F(GridHooks, ScrollControlsAreMadeOncePerBar) {
   G->SetScrollBars(ssBoth);
-  G->CreateScrollControls();
-  G->CreateScrollControls();
+  G->St().CreateScrollControls();
+  G->St().CreateScrollControls();
   Integer count = 0;
   for (Integer i = 0; i < G->GetControlCount(); ++i) count += dynamic_cast<TScrollControl*>(G->GetControls(i)) != nullptr;
   EXPECT_EQ(count, 2);

@@ -114,7 +114,7 @@ TEST_F(RadioButtons, AClickOnAGroupBehindAHiddenColumnSelectsInItsOwnCell) {
   G->AddCheckBox(3, 3, false, false);
   G->GetCellGraphic(3, 3)->SetCellIndex(7);
   G->HideColumn(1);  // real column 4 shows as column 3, real 3 as 2
-  G->RadioClick(4, 3, 5, 1);
+  G->St().RadioClick(4, 3, 5, 1);
   Integer index = -1;
   EXPECT_TRUE(G->GetRadioIdx(4, 3, index));
   EXPECT_EQ(index, 0);

@@ -478,14 +478,14 @@ TEST_F(GridEditorsTest, FinalizationRunsOnceAfterStartUp) {
   EXPECT_EQ(NeoGridStartUpCount(), 0);
   // The hook is gone: the focus window stays when the form moves.
   G->GotoCell(2, 3);
-  G->ShowFocusWindow(G->CellRect(2, 3));
+  G->St().ShowFocusWindow(G->CellRect(2, 3));
   RECT w1{}, w2{};
   GetWindowRect(G->St().GetFocusWindow()->GetHandle(), &w1);
   Form->SetBounds(Form->GetLeft() + 20, Form->GetTop() + 10, Form->GetWidth(), Form->GetHeight());
   Pump();
   GetWindowRect(G->St().GetFocusWindow()->GetHandle(), &w2);
   EXPECT_EQ(w2.left, w1.left);
-  G->HideFocusWindow();
+  G->St().HideFocusWindow();
   HintFontName = u"Later";
   NeoGridShutDown();
   EXPECT_EQ(HintFontName, u"Later") << "a second run does nothing";

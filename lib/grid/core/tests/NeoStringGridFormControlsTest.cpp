@@ -33,7 +33,7 @@ protected:
     String value;
     GetHtmlControlValue(Markup, ID, value);
     TRect r = G->CellRect(1, 2);
-    G->StartCellControlEdit(Markup, Type, 2, 1, 1, TRect{r.left + 3, r.top + 3, r.left + 103, r.top + 25}, value, ID);
+    G->St().StartCellControlEdit(Markup, Type, 2, 1, 1, TRect{r.left + 3, r.top + 3, r.left + 103, r.top + 25}, value, ID);
     Pump();
   }
   // The focus leaves the editor: it writes its value back.
@@ -110,7 +110,7 @@ TEST_F(NeoStringGridFormControls, ClosingUnchangedStillRewritesTheCellAndFires) 
   EXPECT_EQ(G->GetCells(1, 2), expected);
   EXPECT_EQ(Done, std::vector<String>{u"2,1,e,EDIT,same"});
   // Closing again does nothing.
-  G->HideCellControlEditor();
+  G->St().HideCellControlEditor();
   EXPECT_EQ(Done.size(), 1u);
 }
 
@@ -160,7 +160,7 @@ TEST_F(NeoStringGridFormControls, ComboListsWhatTheHandlerGivesAndWritesBack) {
   EXPECT_EQ(box->GetStyle(), csDropDownList);
   EXPECT_EQ(box->GetItems()->GetCount(), 2);
   EXPECT_EQ(box->GetItemIndex(), 1);
-  G->DoControlComboSelect(box);
+  G->St().DoControlComboSelect(box);
   EXPECT_EQ(selected, std::vector<String>{u"2,1,1,c,Two"});
   box->SetItemIndex(0);
   box->SetDroppedDown(false);

@@ -318,7 +318,7 @@ TEST_F(NeoStringGridRelays, CellBorderUnderlinesGroupHeadersAndOverlinesSummarie
 TEST_F(NeoStringGridRelays, UnitChangeReportsTheCurrentCell) {
   G.SetColCount(5);
   G.SetRowCount(5);
-  G.DoUnitChanged(nullptr, u"kg");   // no handler: nothing
+  G.St().DoUnitChanged(nullptr, u"kg");   // no handler: nothing
   G.FocusCell(3, 2);
   std::vector<String> seen;
   G.OnUnitChanged = [&](TObject* Sender, Integer ACol, Integer ARow, const String& NewUnit) {
@@ -326,7 +326,7 @@ TEST_F(NeoStringGridRelays, UnitChangeReportsTheCurrentCell) {
     seen.push_back(IntToStr(ACol) + u"," + IntToStr(ARow) + u" " + NewUnit);
   };
   TButton button(nullptr);
-  G.DoUnitChanged(&button, u"mm");
+  G.St().DoUnitChanged(&button, u"mm");
   EXPECT_EQ(seen, (std::vector<String>{u"3,2 mm"}));
 }
 

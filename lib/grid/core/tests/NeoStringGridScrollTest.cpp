@@ -150,7 +150,7 @@ TEST_F(NeoStringGridScroll, ProportionalVerticalTable) {
   // A row count change recomputes; the thumb then moves with the base grid's positions only.
   G->SetRowCount(100);
   G->SetTopRow(1);
-  G->UpdateProportionalVertScroll();
+  G->St().UpdateProportionalVertScroll();
   EXPECT_EQ(InfoOf(G->GetHandle(), SB_VERT).nPage, 15u);
   G->SetScrollProportional(false);
   EXPECT_EQ(InfoOf(G->GetHandle(), SB_VERT).nPage, 0u);
@@ -276,7 +276,7 @@ TEST_F(NeoStringGridScroll, MetroScrollTypeReplacesTheWindowBars) {
   EXPECT_EQ(horizontal->GetHeight(), 6);
   EXPECT_EQ(vertical->GetLeft() + 6, G->GetClientWidth());
   EXPECT_FALSE(GetWindowLong(G->GetHandle(), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL));
-  G->CreateScrollControls();
+  G->St().CreateScrollControls();
   EXPECT_EQ(G->St().GetVertScrollControl(), vertical);
   G->SetScrollType(ssNormal);
   EXPECT_EQ(G->St().GetVertScrollControl(), nullptr);

@@ -405,7 +405,7 @@ TEST_F(NeoStringGridTest, WindowHookKeepsTheFocusWindowOverTheCurrentCell) {
   Pump();
   g->SetCol(2);
   g->SetRow(3);
-  g->ShowFocusWindow(g->CellRect(2, 3));
+  g->St().ShowFocusWindow(g->CellRect(2, 3));
   EXPECT_EQ(TNeoStringGrid::FocusWindowGrid(), g);
   auto expectOverCell = [&](const char* When) {
     TRect cell = g->CellRect(2, 3);
@@ -421,7 +421,7 @@ TEST_F(NeoStringGridTest, WindowHookKeepsTheFocusWindowOverTheCurrentCell) {
   Form->SetBounds(Form->GetLeft() + 37, Form->GetTop() + 11, Form->GetWidth(), Form->GetHeight());
   Pump();
   expectOverCell("form moved");
-  g->HideFocusWindow();
+  g->St().HideFocusWindow();
   EXPECT_EQ(TNeoStringGrid::FocusWindowGrid(), nullptr);
   RemoveNeoGridHook();
 }

@@ -413,7 +413,7 @@ TEST_F(NeoStringGridPan, TheAnchorPictureShowsWhereThePanStarted) {
   EXPECT_EQ(Headless::ClientPixel(h, 166, 116), RGB(0, 0, 0));          // the centre dot
   EXPECT_EQ(Headless::ClientPixel(h, 158, 116), RGB(192, 192, 192));    // the disc
   G->SetIntelliPan(ipNone);
-  G->DrawPanAnchor();   // nothing for ipNone
+  G->St().DrawPanAnchor();   // nothing for ipNone
   Press(VK_ESCAPE);
   Pump();
   // Erased: the grid's own cells show there again.

@@ -328,7 +328,7 @@ TEST_F(NeoStringGridWndProc, StartUpIsSharedAndRunsOnce) {
   if (before == 0) {
     // The start-up's hook moves a shown focus window with its form.
     G->GotoCell(2, 3);
-    G->ShowFocusWindow(G->CellRect(2, 3));
+    G->St().ShowFocusWindow(G->CellRect(2, 3));
     RECT w1{};
     GetWindowRect(G->St().GetFocusWindow()->GetHandle(), &w1);
     Form->SetBounds(Form->GetLeft() + 20, Form->GetTop() + 10, Form->GetWidth(), Form->GetHeight());
@@ -337,7 +337,7 @@ TEST_F(NeoStringGridWndProc, StartUpIsSharedAndRunsOnce) {
     GetWindowRect(G->St().GetFocusWindow()->GetHandle(), &w2);
     EXPECT_EQ(w2.left - w1.left, 20);
     EXPECT_EQ(w2.top - w1.top, 10);
-    G->HideFocusWindow();
+    G->St().HideFocusWindow();
   }
   NeoGridShutDown();
   NeoGridShutDown();
