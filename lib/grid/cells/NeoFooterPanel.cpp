@@ -85,7 +85,7 @@ String TFooterPanel::ExpandTemplate(const String& Template) {
 // ---------------------------------------------------------------------------------------------
 void TFooterPanel::CreateHandle() {
   inherited::CreateHandle();
-  if (FBalloonInit || !FGrid->BalloonEnabled()) return;
+  if (FBalloonInit || !FGrid->St().BalloonEnabled()) return;
   FBalloonInit = true;
   FToolTip = CreateBalloonWindow(GetHandle());
   if (!FToolTip) return;
@@ -117,7 +117,7 @@ TPoint TFooterPanel::BalloonCellAt(TPoint ClientPos) {
 
 void TFooterPanel::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   inherited::MouseMove(Shift, X, Y);
-  if (FGrid->BalloonEnabled() && BalloonCellAt(TPoint{X, Y}) != FLastBalloonPos) {
+  if (FGrid->St().BalloonEnabled() && BalloonCellAt(TPoint{X, Y}) != FLastBalloonPos) {
     if (FToolTip) SendMessage(FToolTip, TTM_POP, 0, 0);
     FLastBalloonPos = TPoint{-1, -1};
   }
@@ -136,14 +136,14 @@ void TFooterPanel::CMHintShow(TMessage& Message) {
 
 void TFooterPanel::WMNotify(TMessage& Message) {
   auto& info = *reinterpret_cast<NMTTDISPINFOW*>(Message.LParam);
-  if (!FGrid->BalloonEnabled()) return;
+  if (!FGrid->St().BalloonEnabled()) return;
   POINT p{0, 0};
   GetCursorPos(&p);
   ::ScreenToClient(GetHandle(), &p);
   const TPoint base = BalloonCellAt(TPoint{p.x, p.y});
   if (base.x < 0) return;
   FLastBalloonPos = base;
-  FGrid->BalloonAnswer(FGrid->RealColIndex(base.x), base.y, FToolTip, FTipText, info);
+  FGrid->St().BalloonAnswer(FGrid->RealColIndex(base.x), base.y, FToolTip, FTipText, info);
 }
 
 void TFooterPanel::Dispatch(TMessage& Message) {

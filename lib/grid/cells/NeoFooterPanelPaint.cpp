@@ -209,7 +209,7 @@ Integer TFooterPanel::PaintCustomPreview() {
   p.AImages = FGrid->GetGridImages();
   p.AURLColor = FGrid->GetURLColor();
   p.APictureContainer = FGrid->GetPictureContainer();
-  p.APictureCache = FGrid->GetImageCache();
+  p.APictureCache = FGrid->St().GetImageCache();
   p.AWordWrap = !FGrid->GetEnhTextSize();
   p.AWinHandle = HandleAllocated() ? GetHandle() : nullptr;
   p.ARightToLeft = FGrid->GetBiDiMode();

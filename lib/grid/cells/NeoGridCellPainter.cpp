@@ -1,6 +1,7 @@
 // The cell-painter registry and the grid's hit-test path through it (the paint path is
 // PaintCellContent).
 #include "lib/grid/cells/NeoGridCellPainter.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 #include <array>
 
@@ -40,12 +41,12 @@ bool Any() { return Registry().Count > 0; }
 
 }  // namespace NeoGridCellPainters
 
-TNeoGridCellPainter* TNeoStringGrid::CellPainterAt(Integer ACol, Integer ARow) {
+TNeoGridCellPainter* TNeoStringGrid::TState::CellPainterAt(Integer ACol, Integer ARow) {
   if (!NeoGridCellPainters::Any()) return nullptr;
-  return NeoGridCellPainters::Find(GetCellType(DisplToRealCol(ACol), ARow));
+  return NeoGridCellPainters::Find(Grid->GetCellType(Grid->DisplToRealCol(ACol), ARow));
 }
 
-bool TNeoStringGrid::HitCellGraphic(Integer ACol, Integer ARow, TPoint P) {
+bool TNeoStringGrid::TState::HitCellGraphic(Integer ACol, Integer ARow, TPoint P) {
   TNeoGridCellPainter* painter = CellPainterAt(ACol, ARow);
-  return painter && painter->HitTest(this, ACol, ARow, CellRect(ACol, ARow), P);
+  return painter && painter->HitTest(Grid, ACol, ARow, Grid->CellRect(ACol, ARow), P);
 }

@@ -55,8 +55,8 @@ TScrollProp TNeoStringGrid::GetScrollProp(Integer ACol, Integer ARow) {
 void TNeoStringGrid::RemoveScrollBar(Integer ACol, Integer ARow) { RemoveCellGraphicOfType(ACol, ARow, ctScrollbar); }
 
 // The range, page and position of the cell's scroll bar, as the in-cell bar control takes them.
-bool TNeoStringGrid::GetCellScrollBar(Integer ACol, Integer ARow, Integer& Range, Integer& Page, Integer& Position) {
-  TCellGraphic* g = St().BaseScrollBar(ACol, ARow);
+bool TNeoStringGrid::TState::GetCellScrollBar(Integer ACol, Integer ARow, Integer& Range, Integer& Page, Integer& Position) {
+  TCellGraphic* g = BaseScrollBar(ACol, ARow);
   Range = g ? g->GetCellErrFrom() : 0;
   Page = g ? g->GetCellAngle() : 0;
   Position = g ? g->GetCellIndex() : 0;

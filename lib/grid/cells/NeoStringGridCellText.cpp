@@ -155,7 +155,7 @@ void TNeoStringGrid::MeasureCellText(Integer ACol, Integer RCol, Integer ARow, b
     p.ACheckHeight = true;
     p.AURLColor = St().FURLColor;
     p.APictureContainer = St().FPictureContainer;
-    p.APictureCache = GetImageCache();
+    p.APictureCache = St().GetImageCache();
     // Cut texts (EnhTextSize) measure as the engine lays them out cut: on their lines unwrapped.
     p.AWordWrap = !St().FEnhTextSize;
     p.AWinHandle = HandleAllocated() ? GetHandle() : nullptr;

@@ -65,7 +65,7 @@ void TNeoStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
   if (displayFont)
     GetCellBaseFont(AFont, fixedByPos, true);
   else
-    AssignPrintFont(AFont, fixedByPos && St().FUseFixedFont);
+    St().AssignPrintFont(AFont, fixedByPos && St().FUseFixedFont);
 
   // 2, 3. The cell's own properties.
   ABrush->SetColor(clNone);
@@ -119,7 +119,7 @@ void TNeoStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
       if (displayFont)
         AFont->Assign(St().FFixedFont.get());
       else
-        AssignPrintFont(AFont, true);
+        St().AssignPrintFont(AFont, true);
     }
     AState.Include(gdFixed);
     if (!ownColour && St().FLook > glClassic && St().FLook != glListView) {

@@ -147,7 +147,7 @@ void TNeoStringGrid::DrawCheckBox(TRect Rect, bool Checked, bool Enabled, bool G
   }
   // Rect lies in the cell as the grid placed it (mirrored already, right to left); on the footer
   // panel it is widened at both sides.
-  if (UseRightToLeftAlignment() && !MirrorsCells()) InflateRect(&Rect, St().FXYOffset.x, 0);
+  if (UseRightToLeftAlignment() && !St().MirrorsCells()) InflateRect(&Rect, St().FXYOffset.x, 0);
   TCanvas* canvas = Canvas ? Canvas : GetCanvas();
   switch (Style) {
     case csWinXP:

@@ -26,25 +26,25 @@ Integer RangePercent(Integer Value, Integer Minimum, Integer Maximum) {
 }  // namespace
 
 // The bar's room: 2 pixels in from R, or ProgressHeight (scaled) high from the top.
-void TNeoStringGrid::PaintContentProgress(TCellPaintContext& C, TCellGraphic* G, TRect R) {
-  TControlLook* look = GetControlLook();
+void TNeoStringGrid::TState::PaintContentProgress(TCellPaintContext& C, TCellGraphic* G, TRect R) {
+  TControlLook* look = Grid->GetControlLook();
   TCanvas* canvas = C.Canvas;
   auto barRoom = [&](TRect& Bar) {
     if (look->GetProgressHeight() < 1)
       InflateRect(&Bar, -2, -2);
     else
       Bar = TRect{Bar.left + 2, Bar.top + 2, Bar.right - 2,
-                  Bar.top + 2 + static_cast<Integer>(Round(look->GetProgressHeight() * St().FDPIScale))};
+                  Bar.top + 2 + static_cast<Integer>(Round(look->GetProgressHeight() * FDPIScale))};
   };
   const TGridControlStyle style = look->GetControlStyle();
   if ((style == csWinXP || style == csTheme) && ThemeActive() && look->GetProgressXP()) {
     InflateRect(&R, -look->GetProgressMarginX(), -look->GetProgressMarginY());
-    if (PaintThemePart(canvas, this, u"Progress", PP_BAR, 0, R)) {
+    if (PaintThemePart(canvas, Grid, u"Progress", PP_BAR, 0, R)) {
       barRoom(R);
       const Double percent = ClampPercent(PaintFloat(C.RealCol, C.Row));
       const TRect chunk{R.left, R.top, R.left + static_cast<Integer>(Round(percent * (R.right - R.left) / 100)),
                         R.bottom};
-      if (chunk.right > chunk.left) PaintThemePart(canvas, this, u"Progress", PP_CHUNK, 1, chunk);
+      if (chunk.right > chunk.left) PaintThemePart(canvas, Grid, u"Progress", PP_CHUNK, 1, chunk);
       return;
     }
   }
@@ -55,15 +55,15 @@ void TNeoStringGrid::PaintContentProgress(TCellPaintContext& C, TCellGraphic* G,
     textFG = static_cast<TColor>(G->GetCellIndex());
     textBK = static_cast<TColor>(G->GetCellAngle());
   }
-  DoProgressColor(C.RealCol, C.Row, colorFG, colorBK, textFG, textBK);
+  Grid->DoProgressColor(C.RealCol, C.Row, colorFG, colorBK, textFG, textBK);
   PaintProgressCell(canvas, R, colorFG, false, look->GetProgressBorderColor(), G->GetCellText(), G->GetCellValue(),
                     G->GetCellErrFrom(), G->GetCellErrLen(), PaintFloat(C.RealCol, C.Row), look->GetProgressMarginX(),
                     look->GetProgressMarginY(), textFG, textBK, colorBK);
 }
 
 // The level bar in ProgressAppearance's colours over the range CellErrFrom .. CellErrLen.
-void TNeoStringGrid::PaintContentLevelBar(TCellPaintContext& C, TCellGraphic* G, TRect R) {
-  TGridProgressAppearance* a = GetProgressAppearance();
+void TNeoStringGrid::TState::PaintContentLevelBar(TCellPaintContext& C, TCellGraphic* G, TRect R) {
+  TGridProgressAppearance* a = Grid->GetProgressAppearance();
   TLevelProgressSettings s;
   s.Level0Color = a->GetLevel0Color();
   s.Level0ColorTo = a->GetLevel0ColorTo();
@@ -83,13 +83,13 @@ void TNeoStringGrid::PaintContentLevelBar(TCellPaintContext& C, TCellGraphic* G,
   s.ShowGradient = a->GetShowGradient();
   // The percentage in the grid's font as zoomed, as every cell's text is.
   TFont font;
-  font.Assign(GetFont());
-  if (St().FZoomFactor != 0) font.SetSize(std::max(1, font.GetSize() + St().FZoomFactor));
+  font.Assign(Grid->GetFont());
+  if (FZoomFactor != 0) font.SetSize(std::max(1, font.GetSize() + FZoomFactor));
   s.Font = &font;
   s.CompleteFontColor = a->GetCompleteFontColor();
   s.Steps = a->GetSteps();
   s.UnCompleteColor = a->GetUnCompleteColor() == clNone ? C.Canvas->GetBrush()->GetColor() : a->GetUnCompleteColor();
-  TControlLook* look = GetControlLook();
+  TControlLook* look = Grid->GetControlLook();
   InflateRect(&R, -look->GetProgressMarginX(), -look->GetProgressMarginY());
   R.right -= 1;
   R.bottom -= 1;

@@ -55,9 +55,9 @@ private:
 
 }  // namespace
 
-void TNeoStringGrid::PaintContentButton(TCellPaintContext& C, TCellGraphic* G, const TRect& R, TRect IR) {
+void TNeoStringGrid::TState::PaintContentButton(TCellPaintContext& C, TCellGraphic* G, const TRect& R, TRect IR) {
   TCanvas* canvas = C.Canvas;
-  TControlLook* look = GetControlLook();
+  TControlLook* look = Grid->GetControlLook();
   const TCellType kind = G->GetCellType();
   if (kind == ctExpand) IR = TRect{R.right - 13, R.top, R.right, R.top + 13};
   // Where the button lies in its cell: the press finds it there (GetCellButtonRect).
@@ -66,25 +66,25 @@ void TNeoStringGrid::PaintContentButton(TCellPaintContext& C, TCellGraphic* G, c
   TBkColorScope background(canvas->GetHandle(), ColorToRGB(clBtnFace));
 
   bool editable = true;
-  if (!look->GetNoDisabledButtonLook()) CanEditCell(C.RealCol, C.Row, editable);
-  const Integer mode = CellButtonPaintMode(look->GetFlatButton(), GetFlat(), St().FColorTones);
+  if (!look->GetNoDisabledButtonLook()) Grid->CanEditCell(C.RealCol, C.Row, editable);
+  const Integer mode = CellButtonPaintMode(look->GetFlatButton(), Grid->GetFlat(), FColorTones);
   Integer state = G->GetCellBoolean() ? 2 : GetHoverButton() == TPoint{C.RealCol, C.Row} ? 1 : 0;
   if (!editable && kind != ctExpand) state = 3;
 
-  const bool styled = St().FUseStyleServices && IsCustomVclStyleActive(StyleServices(), false);
+  const bool styled = FUseStyleServices && IsCustomVclStyleActive(StyleServices(), false);
   TColor fontColor = canvas->GetFont()->GetColor();
   if (styled) {
     static constexpr TThemedButton faces[4] = {tbPushButtonNormal, tbPushButtonHot, tbPushButtonPressed,
                                                 tbPushButtonDisabled};
     const TThemedElementDetails details = StyleServices()->GetElementDetails(faces[state]);
     StyleServices()->DrawElement(canvas->GetHandle(), details, IR);
-    fontColor = GetFont()->GetColor();
+    fontColor = Grid->GetFont()->GetColor();
     StyleServices()->GetElementColor(details, ecTextColor, fontColor);
   } else {
-    PaintThemedButton(canvas, this, IR, String(), look->GetButtonPrefix(), TonesButtonLook(St().FColorTones), state, mode);
+    PaintThemedButton(canvas, Grid, IR, String(), look->GetButtonPrefix(), TonesButtonLook(FColorTones), state, mode);
     if (mode == bpmCustom) {
-      const TColorTone* tones[4] = {&St().FColorTones.Background, &St().FColorTones.Hover, &St().FColorTones.Selected,
-                                    &St().FColorTones.Disabled};
+      const TColorTone* tones[4] = {&FColorTones.Background, &FColorTones.Hover, &FColorTones.Selected,
+                                    &FColorTones.Disabled};
       fontColor = tones[state]->TextColor;
     }
   }
@@ -131,14 +131,14 @@ void TNeoStringGrid::PaintContentButton(TCellPaintContext& C, TCellGraphic* G, c
 }
 
 // Text turned by CellAngle degrees; at +-90 degrees a text of several lines stands line beside line.
-void TNeoStringGrid::PaintContentRotated(TCellPaintContext& C, TCellGraphic* G, TRect R, const TRect& IR,
+void TNeoStringGrid::TState::PaintContentRotated(TCellPaintContext& C, TCellGraphic* G, TRect R, const TRect& IR,
                                          TVAlignment TextVAlign) {
   TCanvas* canvas = C.Canvas;
   const Integer angle = G->GetCellAngle();
   const Integer turned = ((angle % 360) + 360) % 360;
-  String text = GetFormattedCell(C.RealCol, C.Row);
+  String text = Grid->GetFormattedCell(C.RealCol, C.Row);
   // Upright lines stand side by side at 90 degrees either way (-90 is kept as 270).
-  const bool multi = (turned == 90 || turned == 270) && TextLineCount(text, St().FMultilineCells || C.WordWrap) > 1;
+  const bool multi = (turned == 90 || turned == 270) && TextLineCount(text, FMultilineCells || C.WordWrap) > 1;
   std::vector<String> lines;
   if (multi) {
     String rest = text, line;
@@ -153,13 +153,13 @@ void TNeoStringGrid::PaintContentRotated(TCellPaintContext& C, TCellGraphic* G, 
   // Measured upright, then drawn turned.
   TRect start = R;
   TSize size{};
-  PlaceRotatedText(start, size, TextVAlign, C.HAlign, multi ? WidestLine(canvas, text) : text, turned);
+  Grid->PlaceRotatedText(start, size, TextVAlign, C.HAlign, multi ? WidestLine(canvas, text) : text, turned);
   // A turned text taller than its cell (a font zoomed past the row's height) is centred on it: the
   // box's blank edges go first, rather than the text's whole foot being cut off at the bottom.
   const TRotatedExtents box = RotatedTextExtents(size.cx, size.cy, turned);
   if (!multi && TextVAlign != vtaCenter && box.A + box.B > R.bottom - R.top - 4) {
     start = R;
-    PlaceRotatedText(start, size, vtaCenter, C.HAlign, text, turned);
+    Grid->PlaceRotatedText(start, size, vtaCenter, C.HAlign, text, turned);
   }
   TFont* font = canvas->GetFont();
   const Integer oldOrientation = font->GetOrientation();
@@ -189,7 +189,7 @@ void TNeoStringGrid::PaintContentRotated(TCellPaintContext& C, TCellGraphic* G, 
   font->SetOrientation(oldOrientation);
 
   if (HasSortIndicator(C.RealCol, C.Row)) {
-    const Integer place = GetSortIndexes()->FindIndex(C.RealCol);
-    if (place < 1 || GetSortSettings()->GetIndexShow()) DrawSortIndicator(canvas, C.RealCol, SortIndicatorX(C, IR.right - 10), IR.top + 8);
+    const Integer place = Grid->GetSortIndexes()->FindIndex(C.RealCol);
+    if (place < 1 || Grid->GetSortSettings()->GetIndexShow()) DrawSortIndicator(canvas, C.RealCol, SortIndicatorX(C, IR.right - 10), IR.top + 8);
   }
 }

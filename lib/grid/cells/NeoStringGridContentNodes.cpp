@@ -30,43 +30,43 @@ void Frame3D(TCanvas* Canvas, const TRect& R, TColor Top, TColor Bottom) {
 
 }  // namespace
 
-void TNeoStringGrid::PaintContentNode(TCellPaintContext& C, TCellGraphic* G, TRect R) {
+void TNeoStringGrid::TState::PaintContentNode(TCellPaintContext& C, TCellGraphic* G, TRect R) {
   TCanvas* canvas = C.Canvas;
   const TCellNodeLook look = GetCellNodeLook();
-  const Integer row = C.Row, indent = GetNodeIndent(row), nodeIndent = GetCellNode()->GetNodeIndent();
+  const Integer row = C.Row, indent = Grid->GetNodeIndent(row), nodeIndent = Grid->GetCellNode()->GetNodeIndent();
   const Integer left = R.left, height = R.bottom - R.top, middle = R.top + height / 2;
 
-  if (look.ShowTree && row >= GetFixedRows()) {
+  if (look.ShowTree && row >= Grid->GetFixedRows()) {
     const Integer x = left + indent - nodeIndent + nodeIndent / 2 + 2;
     canvas->GetPen()->SetColor(look.TreeColor);
     canvas->GetPen()->SetWidth(1);
-    if (row + 1 < GetRowCount()) {
-      const Integer next = GetNodeIndent(row + 1);
-      if (next > 0 && !(GetNodeState(row) && next < indent)) PenLine(canvas, x, middle, x, R.bottom);
+    if (row + 1 < Grid->GetRowCount()) {
+      const Integer next = Grid->GetNodeIndent(row + 1);
+      if (next > 0 && !(Grid->GetNodeState(row) && next < indent)) PenLine(canvas, x, middle, x, R.bottom);
     }
-    if (row > 0 && GetNodeIndent(row - 1) >= indent) PenLine(canvas, x, R.top, x, middle);
+    if (row > 0 && Grid->GetNodeIndent(row - 1) >= indent) PenLine(canvas, x, R.top, x, middle);
   }
 
   R.left = left + indent - nodeIndent / 2 - 4;
   TColor back = canvas->GetBrush()->GetColor();
-  if (back == clNone) back = GetFixedCols() >= 1 ? GetFixedColor() : GetColor();
-  if (IsSelectionShown()) {
-    const bool disjunct = St().FMouseActions->GetDisjunctRowSelect();
+  if (back == clNone) back = Grid->GetFixedCols() >= 1 ? Grid->GetFixedColor() : Grid->GetColor();
+  if (Grid->IsSelectionShown()) {
+    const bool disjunct = FMouseActions->GetDisjunctRowSelect();
     if ((C.State.Contains(gdSelected) && !disjunct) ||
-        (disjunct && GetRowSelect(C.SelectionRow) && GetOptions().Contains(goRowSelect) &&
-         C.RealCol >= GetFixedCols()))
-      back = St().FSelectionColor;
+        (disjunct && Grid->GetRowSelect(C.SelectionRow) && Grid->GetOptions().Contains(goRowSelect) &&
+         C.RealCol >= Grid->GetFixedCols()))
+      back = FSelectionColor;
   }
 
   const bool contracted = G->GetCellBoolean();
   switch (look.NodeType) {
     case cnLeaf:
       OffsetRect(&R, 0, (height - 12) / 2);
-      DrawResourceBitmap(canvas, back, R, static_cast<Single>(St().FDPIScale), contracted ? u"NSGLEAFCLOSE" : u"NSGLEAFOPEN");
+      DrawResourceBitmap(canvas, back, R, static_cast<Single>(FDPIScale), contracted ? u"NSGLEAFCLOSE" : u"NSGLEAFOPEN");
       return;
     case cnXP:
-      OffsetRect(&R, 4 - static_cast<Integer>(Round((St().FDPIScale - 1) * 4)), (height - 10) / 2);
-      DrawResourceBitmap(canvas, back, R, static_cast<Single>(St().FDPIScale), contracted ? u"XPNODEC" : u"XPNODEO");
+      OffsetRect(&R, 4 - static_cast<Integer>(Round((FDPIScale - 1) * 4)), (height - 10) / 2);
+      DrawResourceBitmap(canvas, back, R, static_cast<Single>(FDPIScale), contracted ? u"XPNODEC" : u"XPNODEO");
       return;
     case cnGlyph:
       if (look.ExpandGlyph && look.ContractGlyph && !look.ExpandGlyph->GetEmpty() &&

@@ -99,42 +99,42 @@ private:
 
 }  // namespace
 
-Integer TNeoStringGrid::PaintInt(Integer ACol, Integer ARow, Integer Fallback) {
+Integer TNeoStringGrid::TState::PaintInt(Integer ACol, Integer ARow, Integer Fallback) {
   try {
-    return GetInts(ACol, ARow);
+    return Grid->GetInts(ACol, ARow);
   } catch (const Exception&) {
     return Fallback;
   }
 }
 
-Double TNeoStringGrid::PaintFloat(Integer ACol, Integer ARow) {
+Double TNeoStringGrid::TState::PaintFloat(Integer ACol, Integer ARow) {
   Double value = 0;
   try {
-    value = GetFloats(ACol, ARow);
+    value = Grid->GetFloats(ACol, ARow);
   } catch (const Exception&) {
     return 0;
   }
   return std::isfinite(value) ? value : 0;
 }
 
-void TNeoStringGrid::PaintCellContent(TCellPaintContext& C, TRect Rect, TCellGraphic* Graphic,
+void TNeoStringGrid::TState::PaintCellContent(TCellPaintContext& C, TRect Rect, TCellGraphic* Graphic,
                                       TVAlignment TextVAlign) {
   if (TNeoGridCellPainter* painter = CellPainterAt(C.DisplayCol, C.Row)) {
-    painter->Paint(this, C.Canvas, C.DisplayCol, C.Row, Rect, C.State);
+    painter->Paint(Grid, C.Canvas, C.DisplayCol, C.Row, Rect, C.State);
     return;
   }
   if (!Graphic) return;
   TContentCanvasState keep(C.Canvas);
   const TCellType kind = Graphic->GetCellType();
   TRect R = Rect;
-  if (!UninsetKinds.Contains(kind)) InflateRect(&R, 1 - St().FXYOffset.x, 1 - St().FXYOffset.y);
+  if (!UninsetKinds.Contains(kind)) InflateRect(&R, 1 - FXYOffset.x, 1 - FXYOffset.y);
   const Integer S = C.GraphicWidth, H = C.GraphicHeight;
   const Integer TW = C.TextWidth > 0 ? C.TextWidth + 2 : C.TextWidth;
 
   TRect IR{};
   PlaceHorizontally(IR, R, Graphic->GetCellHAlign(), C.HAlign, S, TW);
   TCellVAlign valign = Graphic->GetCellVAlign();
-  if (CheckKinds.Contains(kind) && TextVAlign != St().FVAlignment) valign = CheckVAlignOf(TextVAlign);
+  if (CheckKinds.Contains(kind) && TextVAlign != FVAlignment) valign = CheckVAlignOf(TextVAlign);
   PlaceVertically(IR, R, valign, H);
 
   switch (kind) {
@@ -182,7 +182,7 @@ void TNeoStringGrid::PaintCellContent(TCellPaintContext& C, TRect Rect, TCellGra
 }
 
 // Pictures, icons and image-list images at IR's top-left.
-void TNeoStringGrid::PaintContentPicture(TCellPaintContext& C, TCellGraphic* G, const TRect& IR) {
+void TNeoStringGrid::TState::PaintContentPicture(TCellPaintContext& C, TCellGraphic* G, const TRect& IR) {
   TCanvas* canvas = C.Canvas;
   switch (G->GetCellType()) {
     case ctBitmap: {
@@ -205,19 +205,19 @@ void TNeoStringGrid::PaintContentPicture(TCellPaintContext& C, TCellGraphic* G, 
       if (TIcon* icon = G->GetCellIcon(); icon && !icon->GetEmpty()) canvas->Draw(IR.left, IR.top, icon);
       return;
     case ctImageList:
-      if (TCustomImageList* list = GetCellImageList())
+      if (TCustomImageList* list = Grid->GetCellImageList())
         if (G->GetCellIndex() >= 0 && G->GetCellIndex() < list->GetCount())
           list->Draw(canvas, IR.left, IR.top, G->GetCellIndex(), true);
       return;
     case ctDataImage: {
-      TCustomImageList* list = GetCellImageList();
+      TCustomImageList* list = Grid->GetCellImageList();
       if (!list) return;
-      const Integer index = GetCellEx(C.RealCol, C.Row).empty() ? -1 : PaintInt(C.RealCol, C.Row, -1);
+      const Integer index = Grid->GetCellEx(C.RealCol, C.Row).empty() ? -1 : PaintInt(C.RealCol, C.Row, -1);
       if (index >= 0 && index < list->GetCount()) list->Draw(canvas, IR.left, IR.top, index, true);
       return;
     }
     case ctImages: {
-      TCustomImageList* list = GetCellImageList();
+      TCustomImageList* list = Grid->GetCellImageList();
       auto* indexes = dynamic_cast<TIntList*>(G->GetCellBitmap());
       if (!list || !indexes) return;
       Integer x = IR.left, y = IR.top;
@@ -236,7 +236,7 @@ void TNeoStringGrid::PaintContentPicture(TCellPaintContext& C, TCellGraphic* G, 
       TGraphic* graphic = picture ? picture->GetGraphic() : nullptr;
       if (!graphic || graphic->GetEmpty()) return;
       TRect PR = IR;
-      const TGridOptions o = GetOptions();
+      const TGridOptions o = Grid->GetOptions();
       if (!o.Contains(goVertLine)) PR.left -= 1;
       if (!o.Contains(goHorzLine)) PR.top -= 2;
       if (G->GetCellAngle() != 0)
@@ -249,8 +249,8 @@ void TNeoStringGrid::PaintContentPicture(TCellPaintContext& C, TCellGraphic* G, 
       if (auto* file = dynamic_cast<TFilePicture*>(G->GetCellBitmap())) file->DrawPicture(canvas, IR);
       return;
     case ctDataPicture:
-      if (TPictureContainer* container = GetPictureContainer())
-        if (TGraphic* graphic = container->FindPicture(GetCellEx(C.RealCol, C.Row)); graphic && !graphic->GetEmpty())
+      if (TPictureContainer* container = Grid->GetPictureContainer())
+        if (TGraphic* graphic = container->FindPicture(Grid->GetCellEx(C.RealCol, C.Row)); graphic && !graphic->GetEmpty())
           canvas->Draw(IR.left, IR.top, graphic);
       return;
     default:
@@ -259,11 +259,11 @@ void TNeoStringGrid::PaintContentPicture(TCellPaintContext& C, TCellGraphic* G, 
 }
 
 // Check boxes and radio buttons: by the text's alignment when an alignment handler decides it.
-void TNeoStringGrid::PaintContentCheck(TCellPaintContext& C, TCellGraphic* G, const TRect& R, TRect IR) {
+void TNeoStringGrid::TState::PaintContentCheck(TCellPaintContext& C, TCellGraphic* G, const TRect& R, TRect IR) {
   const TCellType kind = G->GetCellType();
   const Integer S = C.GraphicWidth;
   const Integer TW = C.TextWidth > 0 ? C.TextWidth + 2 : C.TextWidth;
-  if (OnGetAlignment || AlignmentHook()) {
+  if (Grid->OnGetAlignment || Grid->AlignmentHook()) {
     const Integer width = R.right - R.left;
     const bool ownValue = ValueCheckKinds.Contains(kind);
     Integer left = R.left + 1;
@@ -279,29 +279,29 @@ void TNeoStringGrid::PaintContentCheck(TCellPaintContext& C, TCellGraphic* G, co
     IR.right = left + S;
   }
   bool editable = true;
-  CanEditCell(C.RealCol, C.Row, editable);
-  const TGridControlStyle style = GetControlLook()->GetControlStyle();
+  Grid->CanEditCell(C.RealCol, C.Row, editable);
+  const TGridControlStyle style = Grid->GetControlLook()->GetControlStyle();
   switch (kind) {
     case ctCheckBox:
     case ctRowCheckBox:
-      DrawCheckBox(IR, G->GetCellBoolean(), editable, G->GetCellAngle() > 0, style, false, cbUnchecked, C.Canvas);
+      Grid->DrawCheckBox(IR, G->GetCellBoolean(), editable, G->GetCellAngle() > 0, style, false, cbUnchecked, C.Canvas);
       return;
     case ctDataCheckBox:
     case ctVirtCheckBox: {
       String checkTrue;
-      DoGetCheckTrue(C.RealCol, C.Row, checkTrue);
-      DrawCheckBox(IR, GetCellEx(C.RealCol, C.Row) == checkTrue, editable, false, style, false, cbUnchecked, C.Canvas);
+      Grid->DoGetCheckTrue(C.RealCol, C.Row, checkTrue);
+      Grid->DrawCheckBox(IR, Grid->GetCellEx(C.RealCol, C.Row) == checkTrue, editable, false, style, false, cbUnchecked, C.Canvas);
       return;
     }
     case ctTriStateCheckBox:
-      DrawCheckBox(IR, false, editable, G->GetCellAngle() > 0, style, true, G->GetCellCheckBoxState(), C.Canvas);
+      Grid->DrawCheckBox(IR, false, editable, G->GetCellAngle() > 0, style, true, G->GetCellCheckBoxState(), C.Canvas);
       return;
     case ctRadioButton: {
-      IR.left += St().FXYOffset.x;
-      const Integer side = GetControlLook()->GetRadioSize();
+      IR.left += FXYOffset.x;
+      const Integer side = Grid->GetControlLook()->GetRadioSize();
       IR.right = IR.left + side;
       IR.bottom = IR.top + side;
-      DrawRadioGroup(C.Canvas, IR, 1, G->GetCellBoolean() ? 0 : -1, false, !editable, nullptr, false, C.RealCol,
+      Grid->DrawRadioGroup(C.Canvas, IR, 1, G->GetCellBoolean() ? 0 : -1, false, !editable, nullptr, false, C.RealCol,
                      C.Row, style, 1, false);
       return;
     }
@@ -311,17 +311,17 @@ void TNeoStringGrid::PaintContentCheck(TCellPaintContext& C, TCellGraphic* G, co
 }
 
 // Radio groups, pies, range bars, shapes, ratings and interface-drawn objects.
-void TNeoStringGrid::PaintContentFigure(TCellPaintContext& C, TCellGraphic* G, const TRect& R, const TRect& IR) {
+void TNeoStringGrid::TState::PaintContentFigure(TCellPaintContext& C, TCellGraphic* G, const TRect& R, const TRect& IR) {
   TCanvas* canvas = C.Canvas;
   switch (G->GetCellType()) {
     case ctRadio: {
       bool editable = true;
-      CanEditCell(C.RealCol, C.Row, editable);
-      TStrings* captions = GetRadioStrings(C.RealCol, C.Row);
+      Grid->CanEditCell(C.RealCol, C.Row, editable);
+      TStrings* captions = Grid->GetRadioStrings(C.RealCol, C.Row);
       const Integer count = captions ? captions->GetCount() : 0;
-      const bool selected = C.State.Contains(gdSelected) && IsSelectionShown();
-      DrawRadioGroup(canvas, R, count, G->GetCellIndex(), G->GetCellBoolean(), !editable, captions, selected,
-                     C.RealCol, C.Row, GetControlLook()->GetControlStyle(), 1, false);
+      const bool selected = C.State.Contains(gdSelected) && Grid->IsSelectionShown();
+      Grid->DrawRadioGroup(canvas, R, count, G->GetCellIndex(), G->GetCellBoolean(), !editable, captions, selected,
+                     C.RealCol, C.Row, Grid->GetControlLook()->GetControlStyle(), 1, false);
       return;
     }
     case ctProgressPie:
@@ -330,7 +330,7 @@ void TNeoStringGrid::PaintContentFigure(TCellPaintContext& C, TCellGraphic* G, c
       return;
     case ctRangeIndicator: {
       TRect bar = R;
-      InflateRect(&bar, -GetControlLook()->GetProgressMarginX(), -GetControlLook()->GetProgressMarginY());
+      InflateRect(&bar, -Grid->GetControlLook()->GetProgressMarginX(), -Grid->GetControlLook()->GetProgressMarginY());
       PaintBalanceBar(canvas, bar, PaintInt(C.RealCol, C.Row), G->GetCellIconColor(), G->GetCellBitmapColor(),
                       G->GetCellBoolean(), G->GetCellIndex());
       return;
@@ -338,7 +338,7 @@ void TNeoStringGrid::PaintContentFigure(TCellPaintContext& C, TCellGraphic* G, c
     case ctInterface:
       if (IInterfacedCell* cell = InterfaceOf(G))
         cell->Draw(canvas, TRect{R.left - 1, R.top - 1, R.right, R.bottom}, C.RealCol, C.Row,
-                   C.State.Contains(gdSelected), this);
+                   C.State.Contains(gdSelected), Grid);
       return;
     case ctShape: {
       const Integer w = IR.right - IR.left - 1, h = IR.bottom - IR.top - 1;
@@ -365,7 +365,7 @@ void TNeoStringGrid::PaintContentFigure(TCellPaintContext& C, TCellGraphic* G, c
 }
 
 // The comment triangle in the top-right corner, 7 to 2 pixels left of the cell's right edge.
-void TNeoStringGrid::PaintContentComment(TCellPaintContext& C, TCellGraphic* G, const TRect& R) {
+void TNeoStringGrid::TState::PaintContentComment(TCellPaintContext& C, TCellGraphic* G, const TRect& R) {
   const bool comment = !G->GetCellComment().empty();
   if (!comment && !(G->GetCellType() == ctPicture && !G->GetCellText().empty())) return;
   // Node glyphs drawn from bitmaps carry no mark.
@@ -373,14 +373,14 @@ void TNeoStringGrid::PaintContentComment(TCellPaintContext& C, TCellGraphic* G, 
     const TNodeType type = GetCellNodeLook().NodeType;
     if (type == cnLeaf || type == cnXP || type == cnGlyph) return;
   }
-  TColor color = GetControlLook()->GetCommentColor();
+  TColor color = Grid->GetControlLook()->GetCommentColor();
   if (G->GetCellIndex() != static_cast<Integer>(clNone) && comment) color = G->GetCommentColor();
   if (color == clNone) return;
   TCanvas* canvas = C.Canvas;
   canvas->GetPen()->SetColor(color);
   canvas->GetBrush()->SetStyle(bsSolid);
   canvas->GetBrush()->SetColor(color);
-  const Integer x = R.right + St().FXYOffset.x, y = R.top - St().FXYOffset.y;
+  const Integer x = R.right + FXYOffset.x, y = R.top - FXYOffset.y;
   canvas->Polygon({{x - 8, y + 1}, {x - 3, y + 1}, {x - 3, y + 6}});
-  canvas->GetBrush()->SetColor(GetColor());
+  canvas->GetBrush()->SetColor(Grid->GetColor());
 }

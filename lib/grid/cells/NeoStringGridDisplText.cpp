@@ -28,8 +28,8 @@ void TNeoStringGrid::DoGetDisplText(Integer ACol, Integer ARow, String& Value) {
   Value += format.empty() ? u" (" + IntToStr(count) + u")" : Format(format, {count});
 }
 
-bool TNeoStringGrid::ShowsStoredTexts(Integer ACol) {
-  return !OnGetDisplText && !OnGetDisplWideText && !St().FURLShowInText && !(GetGrouping()->GetShowGroupCount() && ACol == 1);
+bool TNeoStringGrid::TState::ShowsStoredTexts(Integer ACol) {
+  return !Grid->OnGetDisplText && !Grid->OnGetDisplWideText && !FURLShowInText && !(Grid->GetGrouping()->GetShowGroupCount() && ACol == 1);
 }
 
 Integer TNeoStringGrid::GetNodeIndent(Integer ARow) {

@@ -118,9 +118,9 @@ void TNeoStringGrid::UnHilightInRow(bool DoFixed, Integer Row) {
 
 void TNeoStringGrid::UnHilightInGrid(bool DoFixed) { St().UnhighlightRange(St().GridRange(DoFixed, true), HilightTag); }
 
-void TNeoStringGrid::UnMarkInCell(Integer Col, Integer Row) { St().UnhighlightRange(TGridRect{Col, Row, Col, Row}, MarkTag); }
+void TNeoStringGrid::TState::UnMarkInCell(Integer Col, Integer Row) { UnhighlightRange(TGridRect{Col, Row, Col, Row}, MarkTag); }
 
-void TNeoStringGrid::UnMarkInCol(bool DoFixed, Integer Col) { St().UnhighlightRange(St().ColRange(DoFixed, Col), MarkTag); }
+void TNeoStringGrid::TState::UnMarkInCol(bool DoFixed, Integer Col) { UnhighlightRange(ColRange(DoFixed, Col), MarkTag); }
 
 void TNeoStringGrid::UnMarkInRow(bool DoFixed, Integer Row) { St().UnhighlightRange(St().RowRange(DoFixed, Row, true), MarkTag); }
 

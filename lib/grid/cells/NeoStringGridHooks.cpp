@@ -33,17 +33,17 @@ void TNeoStringGrid::ApplyMergedColumns() {
   for (Integer i = 0; i < St().FMergedColumns->GetCount(); ++i) MergeColumnCells(St().FMergedColumns->GetInteger(i), i == 0);
 }
 
-void TNeoStringGrid::MergedColumnsChanged(TObject* Sender) {
+void TNeoStringGrid::TState::MergedColumnsChanged(TObject* Sender) {
   (void)Sender;
-  SplitAllColumnCells();
-  ApplyMergedColumns();
+  Grid->SplitAllColumnCells();
+  Grid->ApplyMergedColumns();
 }
 
-void TNeoStringGrid::RichEditSelectionChange(TObject* Sender) {
-  if (OnRichEditSelectionChange) OnRichEditSelectionChange(Sender);
+void TNeoStringGrid::TState::RichEditSelectionChange(TObject* Sender) {
+  if (Grid->OnRichEditSelectionChange) Grid->OnRichEditSelectionChange(Sender);
 }
 
-void TNeoStringGrid::CellScrollBarMouseLeave(TObject* Sender) {
+void TNeoStringGrid::TState::CellScrollBarMouseLeave(TObject* Sender) {
   (void)Sender;
-  if (St().FScrollBar) St().FScrollBar->SetVisible(false);
+  if (FScrollBar) FScrollBar->SetVisible(false);
 }

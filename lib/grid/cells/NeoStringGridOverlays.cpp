@@ -93,23 +93,23 @@ void XorDottedLine(TCanvas* Canvas, TPoint From, TPoint To) {
 
 }  // namespace
 
-void TNeoStringGrid::DrawColSizingLine(Integer X) {
-  const Integer last = GetRowCount() - 1;
-  const Integer bottom = last >= 0 ? CellRect(0, last).bottom : 0;
-  XorDottedLine(GetCanvas(), TPoint{X, 0}, TPoint{X, std::max(GetHeight(), bottom)});
+void TNeoStringGrid::TState::DrawColSizingLine(Integer X) {
+  const Integer last = Grid->GetRowCount() - 1;
+  const Integer bottom = last >= 0 ? Grid->CellRect(0, last).bottom : 0;
+  XorDottedLine(Grid->GetCanvas(), TPoint{X, 0}, TPoint{X, std::max(Grid->GetHeight(), bottom)});
 }
 
-void TNeoStringGrid::DrawRowSizingLine(Integer Y) {
-  const Integer last = GetColCount() - 1;
-  const Integer right = last >= 0 ? CellRect(last, 0).right : 0;
-  XorDottedLine(GetCanvas(), TPoint{0, Y}, TPoint{std::max(GetWidth(), right), Y});
+void TNeoStringGrid::TState::DrawRowSizingLine(Integer Y) {
+  const Integer last = Grid->GetColCount() - 1;
+  const Integer right = last >= 0 ? Grid->CellRect(last, 0).right : 0;
+  XorDottedLine(Grid->GetCanvas(), TPoint{0, Y}, TPoint{std::max(Grid->GetWidth(), right), Y});
 }
 
 void TNeoStringGrid::DrawSizingLine(Integer Pos, bool Vertical) {
   if (Vertical)
-    DrawColSizingLine(Pos);
+    St().DrawColSizingLine(Pos);
   else
-    DrawRowSizingLine(Pos);
+    St().DrawRowSizingLine(Pos);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -127,7 +127,7 @@ void TNeoStringGrid::WMNotify(TMessage& Message) {
         OnDateTimeChange(this, GetCol(), GetRow(), value);
       }
     } else if (code == TTN_NEEDTEXTW) {
-      if (St().FBalloon->GetEnable()) BalloonNeedText(*reinterpret_cast<NMTTDISPINFOW*>(Message.LParam));
+      if (St().FBalloon->GetEnable()) St().BalloonNeedText(*reinterpret_cast<NMTTDISPINFOW*>(Message.LParam));
       return;
     } else if (code == TTN_SHOW || code == TTN_POP) {
       return;
@@ -149,13 +149,13 @@ String CutWithEllipsis(String Text, std::size_t Limit) {
 
 }  // namespace
 
-String TNeoStringGrid::BalloonCellText(Integer ACol, Integer ARow) {
-  String text = GetCellEx(ACol, ARow);
+String TNeoStringGrid::TState::BalloonCellText(Integer ACol, Integer ARow) {
+  String text = Grid->GetCellEx(ACol, ARow);
   switch (DetectCellTextKind(text, true)) {
     case ctkHtml: text = HtmlToPlainText(text); break;
     case ctkRichText: {
-      TNeoRichEdit* rich = GetRichEdit();
-      CellToRich(ACol, ARow, rich);
+      TNeoRichEdit* rich = Grid->GetRichEdit();
+      Grid->CellToRich(ACol, ARow, rich);
       text = rich->GetPlainTextContent();
       break;
     }
@@ -168,38 +168,38 @@ String TNeoStringGrid::BalloonCellText(Integer ACol, Integer ARow) {
   return CutWithEllipsis(std::move(text), BalloonTextLimit);
 }
 
-void TNeoStringGrid::BalloonNeedText(NMTTDISPINFOW& Info) {
+void TNeoStringGrid::TState::BalloonNeedText(NMTTDISPINFOW& Info) {
   POINT p{0, 0};
   GetCursorPos(&p);
-  ::ScreenToClient(GetHandle(), &p);
+  ::ScreenToClient(Grid->GetHandle(), &p);
   Integer col = -1, row = -1;
-  MouseToCell(p.x, p.y, col, row);
-  if (col < 0 || row < 0 || col >= GetColCount() || row >= GetRowCount()) return;
-  if (GetFloatingFooter()->GetVisible() && row == GetRowCount() - 1) return;
-  const TPoint base = St().BaseCellOf(col, row);
-  St().FLastBalloonPos = base;
-  BalloonAnswer(RealColIndex(base.x), base.y, St().FHToolTip, St().FBalloonTipText, Info);
+  Grid->MouseToCell(p.x, p.y, col, row);
+  if (col < 0 || row < 0 || col >= Grid->GetColCount() || row >= Grid->GetRowCount()) return;
+  if (Grid->GetFloatingFooter()->GetVisible() && row == Grid->GetRowCount() - 1) return;
+  const TPoint base = BaseCellOf(col, row);
+  FLastBalloonPos = base;
+  BalloonAnswer(Grid->RealColIndex(base.x), base.y, FHToolTip, FBalloonTipText, Info);
 }
 
-void TNeoStringGrid::BalloonAnswer(Integer RealCol, Integer ARow, HWND HToolTip, String& Buffer, NMTTDISPINFOW& Info) {
+void TNeoStringGrid::TState::BalloonAnswer(Integer RealCol, Integer ARow, HWND HToolTip, String& Buffer, NMTTDISPINFOW& Info) {
   String text = BalloonCellText(RealCol, ARow);
   String title = u" ";
   TBalloonIcon icon = biInfo;
-  if (!St().FBalloon->GetShowCell()) {
+  if (!FBalloon->GetShowCell()) {
     title.clear();
     text.clear();
   }
-  IsBalloon(RealCol, ARow, title, text, icon);
-  if (OnCellBalloon) OnCellBalloon(this, RealCol, ARow, title, text, icon);
+  Grid->IsBalloon(RealCol, ARow, title, text, icon);
+  if (Grid->OnCellBalloon) Grid->OnCellBalloon(Grid, RealCol, ARow, title, text, icon);
   Buffer = std::move(text);
   Info.lpszText = Buffer.data();
   if (!HToolTip) return;
   title = CutWithEllipsis(std::move(title), BalloonTitleLimit);
   SendMessage(HToolTip, TTM_SETMAXTIPWIDTH, 0, 300);
-  if (St().FBalloon->GetTextColor() != clNone)
-    SendMessage(HToolTip, TTM_SETTIPTEXTCOLOR, ColorToRGB(St().FBalloon->GetTextColor()), 0);
-  if (St().FBalloon->GetBackgroundColor() != clNone)
-    SendMessage(HToolTip, TTM_SETTIPBKCOLOR, ColorToRGB(St().FBalloon->GetBackgroundColor()), 0);
+  if (FBalloon->GetTextColor() != clNone)
+    SendMessage(HToolTip, TTM_SETTIPTEXTCOLOR, ColorToRGB(FBalloon->GetTextColor()), 0);
+  if (FBalloon->GetBackgroundColor() != clNone)
+    SendMessage(HToolTip, TTM_SETTIPBKCOLOR, ColorToRGB(FBalloon->GetBackgroundColor()), 0);
   SendMessage(HToolTip, TTM_SETTITLEW, static_cast<WPARAM>(icon), reinterpret_cast<LPARAM>(title.c_str()));
 }
 
@@ -262,12 +262,12 @@ void TNeoStringGrid::PaintDesignHelper() {
   canvas->GetBrush()->SetStyle(bsSolid);
 }
 
-Integer TNeoStringGrid::DesignHelperHitTest(Integer X, Integer Y) {
-  TCanvas* canvas = GetCanvas();
+Integer TNeoStringGrid::TState::DesignHelperHitTest(Integer X, Integer Y) {
+  TCanvas* canvas = Grid->GetCanvas();
   PanelFont(canvas, false);
   const Integer h = canvas->TextHeight(u"gh");
   const Integer l = h + 2, p = 4 * h + 18;
-  const TRect client = GetClientRect();
+  const TRect client = Grid->GetClientRect();
   const Integer r = client.right, b = client.bottom;
   Integer choice = -1;
   if (X > r - 16 && Y > b - p && Y < b - p + 16) choice = 4;
@@ -278,23 +278,23 @@ Integer TNeoStringGrid::DesignHelperHitTest(Integer X, Integer Y) {
   return choice;
 }
 
-void TNeoStringGrid::CMDesignHitTest(TMessage& Message) {
-  TBaseGrid::WndProc(Message);
-  if (!St().FDesignTime || !St().FShowDesignHelper) return;
+void TNeoStringGrid::TState::CMDesignHitTest(TMessage& Message) {
+  Grid->TBaseGrid::WndProc(Message);
+  if (!FDesignTime || !FShowDesignHelper) return;
   const Integer choice =
       DesignHelperHitTest(static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam)));
-  if (choice != St().FLastDesignChoice) {
-    const TRect client = GetClientRect();
+  if (choice != FLastDesignChoice) {
+    const TRect client = Grid->GetClientRect();
     RECT area{client.right - PanelWidth, client.bottom - 70, client.right, client.bottom};
-    InvalidateRect(GetHandle(), &area, FALSE);
+    InvalidateRect(Grid->GetHandle(), &area, FALSE);
   }
-  St().FLastDesignChoice = choice;
+  FLastDesignChoice = choice;
   if (choice >= 1 && choice <= 4) Message.Result = 1;
 }
 
 void TNeoStringGrid::DesignHelperClick(Integer X, Integer Y) {
   if (!St().FDesignTime || !St().FShowDesignHelper) return;
-  const Integer choice = DesignHelperHitTest(X, Y);
+  const Integer choice = St().DesignHelperHitTest(X, Y);
   switch (choice) {
     case 1: {
       TGridOptions o = GetOptions();

@@ -85,7 +85,7 @@ void TNeoStringGrid::Paint() {
   }
   canvas->GetPen()->SetColor(clBlack);
   TBackGround* back = GetBackGround();
-  if ((back->GetBitmap() && !back->GetBitmap()->GetEmpty()) || back->GetColorTo() != clNone) PaintEmptyArea();
+  if ((back->GetBitmap() && !back->GetBitmap()->GetEmpty()) || back->GetColorTo() != clNone) St().PaintEmptyArea();
   PaintDesignHelper();
   if (OnPainted) OnPainted(this);
 }
@@ -109,7 +109,7 @@ void TNeoStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, T
                        ? DisplToRealRow(ARow)
                        : ARow;
   if (ARow == St().FFilterDropDownRow) c.HasFilterGlyph = BuildFilterList(c.RealCol, true, false);
-  PaintCellScrollBar(c);
+  St().PaintCellScrollBar(c);
 
   c.WordWrap = TBaseGrid::GetWordWrap();
   GetVisualProperties(ACol, ARow, c.State, false, false, true, brush, c.ColorTo, c.MirrorColor, c.MirrorColorTo, font,
@@ -125,12 +125,12 @@ void TNeoStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, T
   c.SavedBrushColor = brush->GetColor();
   c.SavedFontColor = font->GetColor();
 
-  c.IsFixedCell = IsFixedCellPainted(ACol, ARow);
+  c.IsFixedCell = St().IsFixedCellPainted(ACol, ARow);
 
-  PaintStyledBackground(c);
-  PaintFixedCellFace(c);
-  const Integer indicatorShift = PaintRowIndicator(c);
-  PaintListViewHeader(c, ctl3D);
+  St().PaintStyledBackground(c);
+  St().PaintFixedCellFace(c);
+  const Integer indicatorShift = St().PaintRowIndicator(c);
+  St().PaintListViewHeader(c, ctl3D);
 
   if (ACol == 0 && GetShowModified()->GetEnabled() && GetRowModified(DisplToRealRow(ARow)))
     FillRectColor(Canvas, TRect{c.CellRect.right - 4, c.CellRect.top, c.CellRect.right, c.CellRect.bottom},
@@ -139,33 +139,33 @@ void TNeoStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, T
   if (OnCustomCellBkgDraw) OnCustomCellBkgDraw(this, Canvas, c.RealCol, ARow, c.State, c.CellRect, false);
 
   const Integer rightBeforeButtons = c.CellRect.right;
-  PaintAlwaysVisibleButtons(c);
+  St().PaintAlwaysVisibleButtons(c);
 
   if (c.Graphic && IsBackgroundGraphic(c.Graphic)) {
     InflateRect(&c.CellRect, 1, 1);
-    PaintCellContent(c, c.CellRect, c.Graphic, c.VAlign);
+    St().PaintCellContent(c, c.CellRect, c.Graphic, c.VAlign);
     InflateRect(&c.CellRect, -1, -1);
   }
 
   const bool ownerDraws = OnDrawCell || OnCustomCellDraw;
-  if ((!ownerDraws || !St().FNoDefaultDraw) && (!c.Graphic || !St().FNoImageAndText)) PaintCellText(c);
+  if ((!ownerDraws || !St().FNoDefaultDraw) && (!c.Graphic || !St().FNoImageAndText)) St().PaintCellText(c);
 
   c.CellRect.right = rightBeforeButtons;
   brush->SetColor(c.SavedBrushColor);
   font->SetColor(c.SavedFontColor);
 
   InflateRect(&c.CellRect, 1, 1);
-  PaintCellBorders(c, c.CellRect);
+  St().PaintCellBorders(c, c.CellRect);
   // Undo exactly the room the row indicator took.
   c.CellRect.left -= indicatorShift;
 
-  PaintFixedCellEdges(c, ctl3D);
-  PaintRightFixedLines(c, ctl3D);
-  PaintTreeLines(c);
+  St().PaintFixedCellEdges(c, ctl3D);
+  St().PaintRightFixedLines(c, ctl3D);
+  St().PaintTreeLines(c);
 
   if (c.Graphic && !IsBackgroundGraphic(c.Graphic)) {
     if (c.IsFixedCell) c.CellRect.top += 1;
-    PaintCellContent(c, c.CellRect, c.Graphic, c.VAlign);
+    St().PaintCellContent(c, c.CellRect, c.Graphic, c.VAlign);
   }
 
   if (OnDrawCell) {
@@ -176,17 +176,17 @@ void TNeoStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, T
   }
   if (OnCustomCellDraw) OnCustomCellDraw(this, Canvas, c.RealCol, ARow, c.State, c.CellRect, false);
 
-  PaintCellFocusRect(c);
-  PaintDesignColumnNumber(c);
+  St().PaintCellFocusRect(c);
+  St().PaintDesignColumnNumber(c);
 }
 
-void TNeoStringGrid::PaintCellScrollBar(TCellPaintContext& C) {
-  TScrollBar* bar = St().FPaintScrollBar;
-  if (!bar || !HasScrollBar(C.RealCol, C.Row)) return;
-  const TScrollProp prop = GetScrollProp(C.RealCol, C.Row);
+void TNeoStringGrid::TState::PaintCellScrollBar(TCellPaintContext& C) {
+  TScrollBar* bar = FPaintScrollBar;
+  if (!bar || !Grid->HasScrollBar(C.RealCol, C.Row)) return;
+  const TScrollProp prop = Grid->GetScrollProp(C.RealCol, C.Row);
   if (prop.Range <= 0 || prop.PageSize >= prop.Range) return;
   bar->SetPageSize(prop.PageSize);
-  bar->SetParams(GetScrollPosition(C.RealCol, C.Row), 0, prop.Range);
+  bar->SetParams(Grid->GetScrollPosition(C.RealCol, C.Row), 0, prop.Range);
   C.ScrollPosition = bar->GetPosition();
   bar->SetHeight(C.CellRect.bottom - C.CellRect.top);
   C.CellRect.right -= bar->GetWidth();
@@ -197,15 +197,15 @@ void TNeoStringGrid::PaintCellScrollBar(TCellPaintContext& C) {
 // Steps 11, 12: under a custom style that paints the client (seClient), fixed cells and shown
 // selections take the style's grid element (unless the cell has its own colour), and a hidden
 // selection is filled flat in the brush colour.
-void TNeoStringGrid::PaintStyledBackground(TCellPaintContext& C) {
+void TNeoStringGrid::TState::PaintStyledBackground(TCellPaintContext& C) {
   if (!IsCustomVclStyleActive(StyleServices(), false)) return;
   TCanvas* canvas = C.Canvas;
   TRect& r = C.CellRect;
   const bool selected = C.State.Contains(gdSelected);
-  const bool shown = selected && IsSelectionShown();
-  const bool ownColor = !selected && HasCellProperties(C.RealCol, C.Row) &&
-                        GetCellProperties(C.RealCol, C.Row)->GetBrushColor() != clNone;
-  if (GetStyleElements().Contains(seClient) && St().FUseStyleServices && !ownColor && (C.IsFixedCell || shown)) {
+  const bool shown = selected && Grid->IsSelectionShown();
+  const bool ownColor = !selected && Grid->HasCellProperties(C.RealCol, C.Row) &&
+                        Grid->GetCellProperties(C.RealCol, C.Row)->GetBrushColor() != clNone;
+  if (Grid->GetStyleElements().Contains(seClient) && FUseStyleServices && !ownColor && (C.IsFixedCell || shown)) {
     const TRect element = C.IsFixedCell ? TRect{r.left, r.top, r.right + 1, r.bottom + 2}
                                         : TRect{r.left - 1, r.top - 1, r.right, r.bottom};
     {
@@ -218,7 +218,7 @@ void TNeoStringGrid::PaintStyledBackground(TCellPaintContext& C) {
     C.StyledBackground = true;
   }
   if (selected && !shown) {
-    const TGridOptions o = GetOptions();
+    const TGridOptions o = Grid->GetOptions();
     const TRect fill{r.left - 1, r.top - 1, r.right + (o.Contains(goVertLine) ? 0 : 1),
                      r.bottom + (o.Contains(goHorzLine) ? 0 : 1)};
     TBrush* brush = canvas->GetBrush();
@@ -232,29 +232,29 @@ void TNeoStringGrid::PaintStyledBackground(TCellPaintContext& C) {
 
 // Step 13: the faced gradient of fixed cells in the Neo, XP, Vista, Win7 and Office 2007 looks,
 // hovered, pressed, split for the fixed drop-down button, or highlighted as the active header.
-TNeoStringGrid::TFixedFace TNeoStringGrid::FixedFaceOf(Integer ACol, Integer ARow, TRect R) {
-  if (!IsFacedLook(St().FLook)) return {ffNone, R, false, R};
-  const bool moving = GetGridState() == gsColMoving;
-  const bool hovered = IsFixedHoverCell(ACol, ARow) &&
-                       ((St().FHoverFixedX == ACol && St().FHoverFixedY == ARow && !moving) || (moving && St().FMoveColInd == ACol)) &&
-                       !St().FDesignTime;
+TNeoStringGrid::TFixedFace TNeoStringGrid::TState::FixedFaceOf(Integer ACol, Integer ARow, TRect R) {
+  if (!IsFacedLook(FLook)) return {ffNone, R, false, R};
+  const bool moving = Grid->GetGridState() == gsColMoving;
+  const bool hovered = Grid->IsFixedHoverCell(ACol, ARow) &&
+                       ((FHoverFixedX == ACol && FHoverFixedY == ARow && !moving) || (moving && FMoveColInd == ACol)) &&
+                       !FDesignTime;
   if (hovered) {
     R.bottom += 1;
-    const bool dropDown = GetControlLook()->GetFixedDropDownButton() && DoCanShowFixedDropDown(ACol);
+    const bool dropDown = Grid->GetControlLook()->GetFixedDropDownButton() && Grid->DoCanShowFixedDropDown(ACol);
     return {ffHovered, R, dropDown, TRect{R.left, R.top, R.right - (dropDown ? 16 : 0), R.bottom}};
   }
-  if (St().FActiveCellShow && ((ARow == GetRow() && ACol >= 0 && ACol < GetFixedCols()) ||
-                          (ACol == GetCol() && ARow >= 0 && ARow < GetFixedRows())))
+  if (FActiveCellShow && ((ARow == Grid->GetRow() && ACol >= 0 && ACol < Grid->GetFixedCols()) ||
+                          (ACol == Grid->GetCol() && ARow >= 0 && ARow < Grid->GetFixedRows())))
     return {ffActive, R, false, R};
-  if (St().FLook != glXP) {
+  if (FLook != glXP) {
     R.right -= 1;
     R.bottom -= 1;
   }
-  TSortSettings* sort = GetSortSettings();
+  TSortSettings* sort = Grid->GetSortSettings();
   if (sort->GetColumn() != -1 && sort->GetHeaderColor() != clNone && sort->GetColumn() == ACol && ARow >= 0 &&
-      ARow < GetFixedRows() && (ACol >= GetFixedCols() || sort->GetFixedCols()))
+      ARow < Grid->GetFixedRows() && (ACol >= Grid->GetFixedCols() || sort->GetFixedCols()))
     return {ffSorted, R, false, R};
-  return {GetFlat() ? ffNone : ffPlain, R, false, R};
+  return {Grid->GetFlat() ? ffNone : ffPlain, R, false, R};
 }
 
 TNeoStringGrid::TRaisedEdges TNeoStringGrid::RaisedEdgesOf(const TRect& Frame) {
@@ -263,26 +263,26 @@ TNeoStringGrid::TRaisedEdges TNeoStringGrid::RaisedEdgesOf(const TRect& Frame) {
           TRect{Frame.left - 1, Frame.bottom + 1, Frame.right, Frame.bottom + 2}};
 }
 
-bool TNeoStringGrid::HasRaisedEdges(Integer ACol, Integer ARow) {
-  return (St().FLook == glNeo || St().FLook == glXP) && !GetFlat() && GetOptions().Contains(goFixedHorzLine) &&
-         !DoHasFilterEdit(DisplToRealCol(ACol), ARow);
+bool TNeoStringGrid::TState::HasRaisedEdges(Integer ACol, Integer ARow) {
+  return (FLook == glNeo || FLook == glXP) && !Grid->GetFlat() && Grid->GetOptions().Contains(goFixedHorzLine) &&
+         !Grid->DoHasFilterEdit(Grid->DisplToRealCol(ACol), ARow);
 }
 
-bool TNeoStringGrid::IsFixedCellPainted(Integer ACol, Integer ARow) {
-  return (IsFixed(ACol, ARow) || ACol < GetFixedCols() || ARow < GetFixedRows()) &&
-         !(ARow == FHoverRowIdx && GetHoverRowCells().Contains(hcFixed));
+bool TNeoStringGrid::TState::IsFixedCellPainted(Integer ACol, Integer ARow) {
+  return (Grid->IsFixed(ACol, ARow) || ACol < Grid->GetFixedCols() || ARow < Grid->GetFixedRows()) &&
+         !(ARow == Grid->FHoverRowIdx && Grid->GetHoverRowCells().Contains(hcFixed));
 }
 
 // What PaintFixedCellFace and PaintFixedCellEdges cover of the cell whose content rectangle
 // DrawGridCell is given, where no step before them (a styled background, a cell's scroll bar)
 // changes that rectangle: the face, and the edges' lines that lie outside it.
 TBaseGrid::TFixedCellCover TNeoStringGrid::FixedCellCover(Integer ACol, Integer ARow, const TRect& AContent) {
-  if (!IsFixedCellPainted(ACol, ARow) || IsCustomVclStyleActive(StyleServices(), false) ||
+  if (!St().IsFixedCellPainted(ACol, ARow) || IsCustomVclStyleActive(StyleServices(), false) ||
       (St().FPaintScrollBar && HasScrollBar(DisplToRealCol(ACol), ARow)))
     return TFixedCellCover{};
-  const TFixedFace face = FixedFaceOf(ACol, ARow, AContent);
+  const TFixedFace face = St().FixedFaceOf(ACol, ARow, AContent);
   TFixedCellCover cover{face.Kind == ffNone ? TRect{} : face.Rect, TRect{}, TRect{}};
-  if (HasRaisedEdges(ACol, ARow)) {
+  if (St().HasRaisedEdges(ACol, ARow)) {
     const TRaisedEdges edges = RaisedEdgesOf(face.Frame);
     cover[1] = edges.Left;
     cover[2] = edges.Shade;
@@ -290,7 +290,7 @@ TBaseGrid::TFixedCellCover TNeoStringGrid::FixedCellCover(Integer ACol, Integer 
   return cover;
 }
 
-void TNeoStringGrid::PaintFixedCellFace(TCellPaintContext& C) {
+void TNeoStringGrid::TState::PaintFixedCellFace(TCellPaintContext& C) {
   if (!C.IsFixedCell || C.StyledBackground) return;
   TCanvas* canvas = C.Canvas;
   TRect& r = C.CellRect;
@@ -308,23 +308,23 @@ void TNeoStringGrid::PaintFixedCellFace(TCellPaintContext& C) {
   };
   switch (face.Kind) {
     case ffHovered: {
-      const TFaceColors down{St().FNeoGradDownFrom, St().FNeoGradDownTo, St().FNeoGradDownMirrorFrom, St().FNeoGradDownMirrorTo,
-                             St().FNeoGradDownBorder};
-      const TFaceColors hover{St().FNeoGradHoverFrom, St().FNeoGradHoverTo, St().FNeoGradHoverMirrorFrom, St().FNeoGradHoverMirrorTo,
-                              St().FNeoGradHoverBorder};
-      const bool moving = GetGridState() == gsColMoving;
-      const bool pressed = St().FMouseDownMove || (moving && St().FMoveColInd >= 0);
+      const TFaceColors down{FNeoGradDownFrom, FNeoGradDownTo, FNeoGradDownMirrorFrom, FNeoGradDownMirrorTo,
+                             FNeoGradDownBorder};
+      const TFaceColors hover{FNeoGradHoverFrom, FNeoGradHoverTo, FNeoGradHoverMirrorFrom, FNeoGradHoverMirrorTo,
+                              FNeoGradHoverBorder};
+      const bool moving = Grid->GetGridState() == gsColMoving;
+      const bool pressed = FMouseDownMove || (moving && FMoveColInd >= 0);
       const bool dropDown = face.DropDown;
       if (pressed && dropDown) {
         const TRect part{r.right - 16, r.top, r.right, r.bottom}, rest{r.left, r.top, r.right - 16, r.bottom};
-        paintFace(part, St().FDropDownDown ? down : hover);
-        paintFace(rest, St().FDropDownDown ? hover : down);
+        paintFace(part, FDropDownDown ? down : hover);
+        paintFace(rest, FDropDownDown ? hover : down);
       } else {
         paintFace(r, pressed ? down : hover);
       }
       if (dropDown) {
         canvas->GetPen()->SetWidth(1);
-        PenLine(canvas, St().FMouseDownMove ? St().FNeoGradDownBorder : St().FNeoGradHoverBorder, {r.right - 16, r.top},
+        PenLine(canvas, FMouseDownMove ? FNeoGradDownBorder : FNeoGradHoverBorder, {r.right - 16, r.top},
                 {{r.right - 16, r.bottom}});
         PaintDropTriangle(canvas, r.right - 8, r.top + 8, clBlack);
       }
@@ -332,11 +332,11 @@ void TNeoStringGrid::PaintFixedCellFace(TCellPaintContext& C) {
     }
     case ffActive:
       ForEachPartOutside(r, underEdges, [&](const TRect& Part) {
-        PaintGradientRect(canvas, St().FActiveCellColor, St().FActiveCellColorTo, false, r, 64, &Part);
+        PaintGradientRect(canvas, FActiveCellColor, FActiveCellColorTo, false, r, 64, &Part);
       });
       break;
     case ffSorted: {
-      TSortSettings* sort = GetSortSettings();
+      TSortSettings* sort = Grid->GetSortSettings();
       paintFace(r, TFaceColors{sort->GetHeaderColor(), sort->GetHeaderColorTo(), sort->GetHeaderMirrorColor(),
                                sort->GetHeaderMirrorColorTo(), clNone});
       break;
@@ -344,7 +344,7 @@ void TNeoStringGrid::PaintFixedCellFace(TCellPaintContext& C) {
     case ffPlain:
       // Each part begins from the cell's colour, which painting a part leaves changed.
       paintFace(r, TFaceColors{canvas->GetBrush()->GetColor(), C.ColorTo, C.MirrorColor, C.MirrorColorTo,
-                               St().FLook == glVista ? TColor(0xFFFFFF) : clNone});
+                               FLook == glVista ? TColor(0xFFFFFF) : clNone});
       break;
     case ffNone:
       break;
@@ -354,15 +354,15 @@ void TNeoStringGrid::PaintFixedCellFace(TCellPaintContext& C) {
 
 // Step 14: the row indicator left in the fixed cell of the current row. Answers how far the cell's
 // left edge moved.
-Integer TNeoStringGrid::PaintRowIndicator(TCellPaintContext& C) {
-  TBitmap* indicator = St().FRowIndicator.get();
-  if (C.RealCol != 0 || C.Row != GetRow() || GetFixedCols() <= 0 || !indicator || indicator->GetEmpty() ||
-      (GetRowCount() == GetFixedRows() && St().FFixedRowAlways))
+Integer TNeoStringGrid::TState::PaintRowIndicator(TCellPaintContext& C) {
+  TBitmap* indicator = FRowIndicator.get();
+  if (C.RealCol != 0 || C.Row != Grid->GetRow() || Grid->GetFixedCols() <= 0 || !indicator || indicator->GetEmpty() ||
+      (Grid->GetRowCount() == Grid->GetFixedRows() && FFixedRowAlways))
     return 0;
   TRect& r = C.CellRect;
   const Integer h = indicator->GetHeight();
-  const Integer y = St().FVAlignment == vtaCenter ? r.top + (r.bottom - r.top - h) / 2
-                    : St().FVAlignment == vtaBottom ? r.bottom - h
+  const Integer y = FVAlignment == vtaCenter ? r.top + (r.bottom - r.top - h) / 2
+                    : FVAlignment == vtaBottom ? r.bottom - h
                                                : r.top;
   indicator->SetTransparent(true);
   indicator->SetTransparentMode(tmAuto);
@@ -373,19 +373,19 @@ Integer TNeoStringGrid::PaintRowIndicator(TCellPaintContext& C) {
 }
 
 // Step 15: fixed cells of the list-view look, as a themed header item or a plain button face.
-void TNeoStringGrid::PaintListViewHeader(TCellPaintContext& C, bool Ctl3D) {
-  if (!C.IsFixedCell || C.StyledBackground || St().FLook != glListView || !Ctl3D) return;
+void TNeoStringGrid::TState::PaintListViewHeader(TCellPaintContext& C, bool Ctl3D) {
+  if (!C.IsFixedCell || C.StyledBackground || FLook != glListView || !Ctl3D) return;
   TCanvas* canvas = C.Canvas;
   TRect& r = C.CellRect;
   if (ThemeActive()) {
     const TRect item{r.left, r.top, r.right, r.bottom + 1};
     POINT mouse{};
     GetCursorPos(&mouse);
-    const TPoint client = ScreenToClient(TPoint{mouse.x, mouse.y});
+    const TPoint client = Grid->ScreenToClient(TPoint{mouse.x, mouse.y});
     const bool inside = PtInRect(&item, POINT{client.x, client.y});
     const Integer part = inside ? HP_HEADERITEM : HP_HEADERITEMRIGHT;
-    const Integer state = inside ? (St().FMouseDownMove ? HIS_PRESSED : HIS_HOT) : HIS_NORMAL;
-    if (PaintThemePart(canvas, this, u"header", part, state, item)) {
+    const Integer state = inside ? (FMouseDownMove ? HIS_PRESSED : HIS_HOT) : HIS_NORMAL;
+    if (PaintThemePart(canvas, Grid, u"header", part, state, item)) {
       r = item;
       canvas->GetPen()->SetWidth(1);
       PenLine(canvas, clWhite, {r.left, r.top}, {{r.right, r.top}});
@@ -398,47 +398,47 @@ void TNeoStringGrid::PaintListViewHeader(TCellPaintContext& C, bool Ctl3D) {
 }
 
 // Step 18: the combo, ellipsis and spin buttons of cells whose editor shows them always.
-void TNeoStringGrid::PaintAlwaysVisibleButtons(TCellPaintContext& C) {
-  TControlLook* look = GetControlLook();
+void TNeoStringGrid::TState::PaintAlwaysVisibleButtons(TCellPaintContext& C) {
+  TControlLook* look = Grid->GetControlLook();
   const bool dropDowns = look->GetDropDownAlwaysVisible(), spins = look->GetSpinButtonsAlwaysVisible();
   if (C.IsFixedCell || (!dropDowns && !spins)) return;
-  const Integer mode = CellButtonPaintMode(look->GetFlatButton(), GetFlat(), St().FColorTones);
-  const Integer column = RealColIndex(C.DisplayCol);
+  const Integer mode = CellButtonPaintMode(look->GetFlatButton(), Grid->GetFlat(), FColorTones);
+  const Integer column = Grid->RealColIndex(C.DisplayCol);
   bool canEdit = true;
-  CanEditCell(column, C.Row, canEdit);
+  Grid->CanEditCell(column, C.Row, canEdit);
   const Integer state = canEdit ? 0 : 3;
-  TEditorType kind = St().FDefaultEditor;
-  DoGetEditorType(column, C.Row, kind);
-  const TButtonLook colors = TonesButtonLook(St().FColorTones);
+  TEditorType kind = FDefaultEditor;
+  Grid->DoGetEditorType(column, C.Row, kind);
+  const TButtonLook colors = TonesButtonLook(FColorTones);
   TRect& r = C.CellRect;
   const Integer width = look->GetDropDownButtonWidth();
-  if (dropDowns && DoHasComboBox(column, C.Row, kind)) {
-    PaintComboButtonPart(C.Canvas, this, TRect{r.left - 2, r.top - 1, r.right + 1, r.bottom}, St().FDPIScale, colors, state,
+  if (dropDowns && Grid->DoHasComboBox(column, C.Row, kind)) {
+    PaintComboButtonPart(C.Canvas, Grid, TRect{r.left - 2, r.top - 1, r.right + 1, r.bottom}, FDPIScale, colors, state,
                          mode);
-    r.right -= static_cast<Integer>(Round(width * St().FDPIScale));
+    r.right -= static_cast<Integer>(Round(width * FDPIScale));
   }
-  if (dropDowns && DoHasEditBtn(column, C.Row, kind)) {
-    const String caption = St().FEditBtn ? St().FEditBtn->GetButtonCaption() : String(u"...");
-    PaintThemedButton(C.Canvas, this, TRect{r.right - width - 3, r.top - 1, r.right - 1, r.bottom - 1}, caption,
+  if (dropDowns && Grid->DoHasEditBtn(column, C.Row, kind)) {
+    const String caption = FEditBtn ? FEditBtn->GetButtonCaption() : String(u"...");
+    PaintThemedButton(C.Canvas, Grid, TRect{r.right - width - 3, r.top - 1, r.right - 1, r.bottom - 1}, caption,
                       look->GetButtonPrefix(), colors, state, mode);
     r.right -= width;
   }
-  if (spins && DoHasSpinEdit(column, C.Row, kind)) {
-    PaintSpinButtonPart(C.Canvas, this, r, St().FDPIScale, colors, state, mode);
-    r.right -= static_cast<Integer>(Round(16 * St().FDPIScale));
+  if (spins && Grid->DoHasSpinEdit(column, C.Row, kind)) {
+    PaintSpinButtonPart(C.Canvas, Grid, r, FDPIScale, colors, state, mode);
+    r.right -= static_cast<Integer>(Round(16 * FDPIScale));
   }
 }
 
 // Step 23: the raised edges of fixed cells by look.
-void TNeoStringGrid::PaintFixedCellEdges(TCellPaintContext& C, bool Ctl3D) {
-  if (!C.IsFixedCell || DoHasFilterEdit(C.RealCol, C.Row) || GetFlat()) return;
+void TNeoStringGrid::TState::PaintFixedCellEdges(TCellPaintContext& C, bool Ctl3D) {
+  if (!C.IsFixedCell || Grid->DoHasFilterEdit(C.RealCol, C.Row) || Grid->GetFlat()) return;
   TCanvas* canvas = C.Canvas;
   TRect& r = C.CellRect;
-  const TGridOptions o = GetOptions();
+  const TGridOptions o = Grid->GetOptions();
   const bool horz = o.Contains(goFixedHorzLine), vert = o.Contains(goFixedVertLine);
-  const TColor shade = HalveColor(GetFixedColor());
+  const TColor shade = HalveColor(Grid->GetFixedColor());
   canvas->GetPen()->SetWidth(1);
-  switch (St().FLook) {
+  switch (FLook) {
     case glClassic: {
       r.top += 1;
       r.bottom += 1;
@@ -484,41 +484,41 @@ void TNeoStringGrid::PaintFixedCellEdges(TCellPaintContext& C, bool Ctl3D) {
 }
 
 // Step 24: the outside lines of right fixed columns without 3D edges.
-void TNeoStringGrid::PaintRightFixedLines(TCellPaintContext& C, bool Ctl3D) {
-  if (St().FFixedRightCols <= 0 || St().FFixedRightCols < GetColCount() + NumHiddenColumns() - C.RealCol || St().FLook == glClassic ||
+void TNeoStringGrid::TState::PaintRightFixedLines(TCellPaintContext& C, bool Ctl3D) {
+  if (FFixedRightCols <= 0 || FFixedRightCols < Grid->GetColCount() + Grid->NumHiddenColumns() - C.RealCol || FLook == glClassic ||
       Ctl3D)
     return;
-  const TGridOptions o = GetOptions();
-  PaintOutsideLines(C.Canvas, C.CellRect, GetFlat() ? TColor(0x808080) : clBlack, o.Contains(goFixedHorzLine),
+  const TGridOptions o = Grid->GetOptions();
+  PaintOutsideLines(C.Canvas, C.CellRect, Grid->GetFlat() ? TColor(0x808080) : clBlack, o.Contains(goFixedHorzLine),
                     o.Contains(goFixedVertLine));
 }
 
 // Step 25: the node tree's lines in the node column: a branch to the row's text, the stem of the
 // row's own level and the stems of the outer levels that run on below the row.
-void TNeoStringGrid::PaintTreeLines(TCellPaintContext& C) {
-  if (!HasNodes() || St().FCellNode->GetNodeColumn() != C.RealCol || C.Row < GetFixedRows() ||
-      !St().FCellNode->GetShowTree())
+void TNeoStringGrid::TState::PaintTreeLines(TCellPaintContext& C) {
+  if (!Grid->HasNodes() || FCellNode->GetNodeColumn() != C.RealCol || C.Row < Grid->GetFixedRows() ||
+      !FCellNode->GetShowTree())
     return;
-  const Integer column = St().FCellNode->GetNodeColumn();
-  auto levelOf = [&](Integer Row) { return GetCellNodeLevel(column, Row); };
+  const Integer column = FCellNode->GetNodeColumn();
+  auto levelOf = [&](Integer Row) { return Grid->GetCellNodeLevel(column, Row); };
   TCanvas* canvas = C.Canvas;
   TPen* pen = canvas->GetPen();
-  pen->SetColor(St().FCellNode->GetTreeColor());
+  pen->SetColor(FCellNode->GetTreeColor());
   pen->SetWidth(1);
   const TRect& r = C.CellRect;
-  const Integer level = levelOf(C.Row), indent = GetNodeIndent(C.Row), step = St().FCellNode->GetNodeIndent();
+  const Integer level = levelOf(C.Row), indent = Grid->GetNodeIndent(C.Row), step = FCellNode->GetNodeIndent();
   const Integer mid = r.top + (r.bottom - r.top) / 2;
   const Integer treeX = r.left + indent + step / 2 - step + 2;
   if (level > 0)
-    PenLine(canvas, St().FCellNode->GetTreeColor(), {treeX, mid},
-            {{St().FCellNode->GetShowTreeFull() ? r.right : r.left + indent + 4, mid}});
+    PenLine(canvas, FCellNode->GetTreeColor(), {treeX, mid},
+            {{FCellNode->GetShowTreeFull() ? r.right : r.left + indent + 4, mid}});
   if (indent > 0) {
-    const Integer span = GetNodeSpanType(C.Row);
-    if (span == 1) PenLine(canvas, St().FCellNode->GetTreeColor(), {treeX, r.top}, {{treeX, mid}});
-    if (span == 2) PenLine(canvas, St().FCellNode->GetTreeColor(), {treeX, r.top}, {{treeX, r.bottom + 4}});
+    const Integer span = Grid->GetNodeSpanType(C.Row);
+    if (span == 1) PenLine(canvas, FCellNode->GetTreeColor(), {treeX, r.top}, {{treeX, mid}});
+    if (span == 2) PenLine(canvas, FCellNode->GetTreeColor(), {treeX, r.top}, {{treeX, r.bottom + 4}});
   }
-  if (HasCellPropertiesOrLevel(column, C.Row)) {
-    const bool last = C.Row >= GetRowCount() - 1;
+  if (Grid->HasCellPropertiesOrLevel(column, C.Row)) {
+    const bool last = C.Row >= Grid->GetRowCount() - 1;
     const Integer next = last ? 0 : levelOf(C.Row + 1);
     for (Integer i = 1; i <= level; ++i) {
       const Integer x = treeX - step * i;
@@ -536,11 +536,11 @@ void TNeoStringGrid::PaintTreeLines(TCellPaintContext& C) {
 }
 
 // Step 28: the dotted focus rectangle of the current cell while the grid has the focus.
-void TNeoStringGrid::PaintCellFocusRect(TCellPaintContext& C) {
-  if (St().FHideFocusRect || GetRow() < GetFixedRows() || GetCol() < GetFixedCols() || !Focused()) return;
-  if (BaseCell(C.DisplayCol, C.Row) != TPoint{GetCol(), GetRow()}) return;
+void TNeoStringGrid::TState::PaintCellFocusRect(TCellPaintContext& C) {
+  if (FHideFocusRect || Grid->GetRow() < Grid->GetFixedRows() || Grid->GetCol() < Grid->GetFixedCols() || !Grid->Focused()) return;
+  if (Grid->BaseCell(C.DisplayCol, C.Row) != TPoint{Grid->GetCol(), Grid->GetRow()}) return;
   TRect r = C.CellRect;
-  InflateRect(&r, GetGridLineWidth() - 1, GetGridLineWidth() - 1);
+  InflateRect(&r, Grid->GetGridLineWidth() - 1, Grid->GetGridLineWidth() - 1);
   r.right -= 1;
   r.bottom -= 1;
   TCanvas* canvas = C.Canvas;
@@ -551,8 +551,8 @@ void TNeoStringGrid::PaintCellFocusRect(TCellPaintContext& C) {
 }
 
 // Step 29: at design time the column numbers in row 0, bottom-right.
-void TNeoStringGrid::PaintDesignColumnNumber(TCellPaintContext& C) {
-  if (!St().FDesignTime || !St().FShowColNrs || C.Row != 0) return;
+void TNeoStringGrid::TState::PaintDesignColumnNumber(TCellPaintContext& C) {
+  if (!FDesignTime || !FShowColNrs || C.Row != 0) return;
   TCanvas* canvas = C.Canvas;
   canvas->GetBrush()->SetStyle(bsClear);
   canvas->GetFont()->SetSize(8);

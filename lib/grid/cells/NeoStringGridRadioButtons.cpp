@@ -167,9 +167,9 @@ TStrings* TNeoStringGrid::GetRadioStrings(Integer ACol, Integer ARow) {
   return g && g->GetCellType() == ctRadio ? dynamic_cast<TStrings*>(g->GetCellBitmap()) : nullptr;
 }
 
-bool TNeoStringGrid::GetRadioGroup(Integer ACol, Integer ARow, TStrings*& Items, bool& Horizontal,
+bool TNeoStringGrid::TState::GetRadioGroup(Integer ACol, Integer ARow, TStrings*& Items, bool& Horizontal,
                                    Integer& Index) {
-  TCellGraphic* g = St().BaseCellGraphic(ACol, ARow);
+  TCellGraphic* g = BaseCellGraphic(ACol, ARow);
   if (!g || g->GetCellType() != ctRadio) return false;
   Items = dynamic_cast<TStrings*>(g->GetCellBitmap());
   Horizontal = g->GetCellBoolean();

@@ -173,51 +173,51 @@ TRect MirroredInCell(const TCellPaintContext& C, const TRect& R) {
 
 }  // namespace
 
-void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
+void TNeoStringGrid::TState::PaintCellText(TCellPaintContext& C) {
   TCanvas* canvas = C.Canvas;
   TBrush* brush = canvas->GetBrush();
   TFont* font = canvas->GetFont();
 
   // 1, 2: selection and URL colours.
-  TColor urlColour = St().FURLColor;
-  const bool rowSelected = GetRowSelect(C.SelectionRow) && GetOptions().Contains(goRowSelect) &&
-                           C.RealCol >= GetFixedCols() && C.RealCol < GetColCount() - St().FFixedRightCols;
-  if ((C.State.Contains(gdSelected) || rowSelected) && !IsFixed(C.DisplayCol, C.SelectionRow)) {
-    const bool shown = IsSelectionShown();
+  TColor urlColour = FURLColor;
+  const bool rowSelected = Grid->GetRowSelect(C.SelectionRow) && Grid->GetOptions().Contains(goRowSelect) &&
+                           C.RealCol >= Grid->GetFixedCols() && C.RealCol < Grid->GetColCount() - FFixedRightCols;
+  if ((C.State.Contains(gdSelected) || rowSelected) && !Grid->IsFixed(C.DisplayCol, C.SelectionRow)) {
+    const bool shown = Grid->IsSelectionShown();
     if (shown) {
-      if (St().FSelectionColor != clNone) brush->SetColor(St().FSelectionColor);
-      if (St().FSelectionTextColor != clNone && GetEnabled() && St().FUseSelectionTextColor) font->SetColor(St().FSelectionTextColor);
-      urlColour = St().FSelectionTextColor;
+      if (FSelectionColor != clNone) brush->SetColor(FSelectionColor);
+      if (FSelectionTextColor != clNone && Grid->GetEnabled() && FUseSelectionTextColor) font->SetColor(FSelectionTextColor);
+      urlColour = FSelectionTextColor;
     }
-    if ((!Focused() || CellHasCheckBox(C.DisplayCol, C.Row)) && !shown) {
+    if ((!Grid->Focused() || Grid->CellHasCheckBox(C.DisplayCol, C.Row)) && !shown) {
       brush->SetColor(C.SavedBrushColor);
       font->SetColor(C.SavedFontColor);
-      urlColour = St().FURLColor;
+      urlColour = FURLColor;
     }
   }
 
   // 3 - 7: the text as displayed with the search's matches marked, its kind, its error mark,
   // password characters.
-  String text = GetFormattedCell(C.RealCol, C.Row);
+  String text = Grid->GetFormattedCell(C.RealCol, C.Row);
   if (SearchHighlightsCell(C.RealCol, C.Row))
-    text = HighlightHtmlText(text, SearchPanelText(), u"hi", SearchPanelMatchCase(),
-                             St().FSearchFooter->GetHighLight() == hFullCell);
-  Integer kind = DetectCellTextKind(text, St().FEnableHTML);
+    text = HighlightHtmlText(text, Grid->SearchPanelText(), u"hi", SearchPanelMatchCase(),
+                             FSearchFooter->GetHighLight() == hFullCell);
+  Integer kind = DetectCellTextKind(text, FEnableHTML);
   if (kind == ctkFormula) {
-    GetDisplayCellText(C.DisplayCol, C.Row, text);
-    kind = DetectCellTextKind(text, St().FEnableHTML);
+    Grid->GetDisplayCellText(C.DisplayCol, C.Row, text);
+    kind = DetectCellTextKind(text, FEnableHTML);
   }
   Integer errPos = 0, errLen = 0;
-  GetMarker(C.RealCol, C.Row, errPos, errLen);
+  Grid->GetMarker(C.RealCol, C.Row, errPos, errLen);
   bool password = false;
-  DoIsPasswordCell(C.RealCol, C.Row, password);
-  if (password) OverwriteChars(text, St().FPasswordChar);
+  Grid->DoIsPasswordCell(C.RealCol, C.Row, password);
+  if (password) OverwriteChars(text, FPasswordChar);
 
   // 8, 9: the text rectangle, shifted up and clipped for a scrolled cell.
   TRect tr = C.CellRect;
   if (C.IsFixedCell) {
-    tr.left += GetGridLineWidth();
-    tr.top += GetGridLineWidth();
+    tr.left += Grid->GetGridLineWidth();
+    tr.top += Grid->GetGridLineWidth();
   }
   const TRect saved = tr;
   std::optional<TDCStateScope> clip;
@@ -229,10 +229,10 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
   // 10: the filter drop-down glyph: GlyphActive over a filtered column, else Glyph, drawn with its
   // bottom-left colour transparent (24 bits); the grid's own funnel for an empty glyph.
   if (C.HasFilterGlyph) {
-    TFilterDropDown* dd = GetFilterDropDown();
-    TBitmap* own = GetFilter()->HasFilter(C.RealCol) ? dd->GetGlyphActive() : dd->GetGlyph();
+    TFilterDropDown* dd = Grid->GetFilterDropDown();
+    TBitmap* own = Grid->GetFilter()->HasFilter(C.RealCol) ? dd->GetGlyphActive() : dd->GetGlyph();
     if (own->GetEmpty()) {
-      DrawResourceBitmap(canvas, GetFixedColor(), TRect{tr.right - 16, tr.top, tr.right, tr.top + 16}, 1, u"NSGFILT");
+      DrawResourceBitmap(canvas, Grid->GetFixedColor(), TRect{tr.right - 16, tr.top, tr.right, tr.top + 16}, 1, u"NSGFILT");
     } else {
       TBitmap glyph;
       glyph.Assign(own);
@@ -244,23 +244,23 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
   }
 
   // 11: room for the sort indicator in a merged header over the sort row.
-  TSortSettings* sort = GetSortSettings();
-  if (sort->GetShow() && sort->GetColumn() == C.RealCol && IsMergedCell(C.DisplayCol, C.Row) &&
-      IsSortIndicatorCell(C.DisplayCol, C.Row))
+  TSortSettings* sort = Grid->GetSortSettings();
+  if (sort->GetShow() && sort->GetColumn() == C.RealCol && Grid->IsMergedCell(C.DisplayCol, C.Row) &&
+      Grid->IsSortIndicatorCell(C.DisplayCol, C.Row))
     tr.right -= 12;
 
   // 12: unselected rows and columns of a disjunct selection take the cell's own colours.
-  if (C.RealCol >= GetFixedCols() && C.Row >= GetFixedRows() && !St().FMouseDownMove &&
-      ((St().FMouseActions->GetDisjunctRowSelect() && !GetRowSelect(C.Row)) ||
-       (St().FMouseActions->GetDisjunctColSelect() && !GetColSelect(C.RealCol)))) {
-    urlColour = St().FURLColor;
-    brush->SetColor(GetColor());
-    font->SetColor(GetFont()->GetColor());
-    font->SetHeight(static_cast<Integer>(Round(font->GetHeight() / St().FDPIScale)));
+  if (C.RealCol >= Grid->GetFixedCols() && C.Row >= Grid->GetFixedRows() && !FMouseDownMove &&
+      ((FMouseActions->GetDisjunctRowSelect() && !Grid->GetRowSelect(C.Row)) ||
+       (FMouseActions->GetDisjunctColSelect() && !Grid->GetColSelect(C.RealCol)))) {
+    urlColour = FURLColor;
+    brush->SetColor(Grid->GetColor());
+    font->SetColor(Grid->GetFont()->GetColor());
+    font->SetHeight(static_cast<Integer>(Round(font->GetHeight() / FDPIScale)));
     // The font carries the zoom already; only a size the event gives anew takes it here.
     const Integer zoomed = font->GetSize();
-    DoGetCellColor(C.RealCol, C.Row, C.State, brush, font);
-    if (St().FZoomFactor != 0 && font->GetSize() != zoomed) font->SetSize(std::max(1, font->GetSize() + St().FZoomFactor));
+    Grid->DoGetCellColor(C.RealCol, C.Row, C.State, brush, font);
+    if (FZoomFactor != 0 && font->GetSize() != zoomed) font->SetSize(std::max(1, font->GetSize() + FZoomFactor));
   }
 
   // 13, 14: the cell's share of the background picture or gradient.
@@ -273,9 +273,9 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
   if (!C.DrawTextToo) return;
 
   // 17 - 19: the text's own rectangle, less the room of the graphic and of a node's indent.
-  tr.left += St().FXYOffset.x;
-  tr.top += St().FXYOffset.y;
-  if (!St().FXYOffsetTopLeftOnly) tr.right -= St().FXYOffset.x;
+  tr.left += FXYOffset.x;
+  tr.top += FXYOffset.y;
+  if (!FXYOffsetTopLeftOnly) tr.right -= FXYOffset.x;
   Integer imageOffset = 0;
   if (C.GraphicHAlign == haBeforeText) tr.left += C.GraphicWidth;
   if (C.GraphicHAlign == haAfterText) tr.right -= C.GraphicWidth;
@@ -283,17 +283,17 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
     imageOffset = C.GraphicWidth;
   if (C.GraphicVAlign == vaAboveText) tr.top += C.GraphicHeight;
   if (C.GraphicVAlign == vaUnderText) tr.bottom -= C.GraphicHeight;
-  if (C.RealCol == 0 && HasNodes() && !IsNode(C.Row)) tr.left += GetNodeIndent(C.Row);
+  if (C.RealCol == 0 && Grid->HasNodes() && !Grid->IsNode(C.Row)) tr.left += Grid->GetNodeIndent(C.Row);
 
   // 20: the filter edit row: the column's filter type as an image and as a hint.
   String hint;
-  if (DoHasFilterEdit(C.RealCol, C.Row)) {
+  if (Grid->DoHasFilterEdit(C.RealCol, C.Row)) {
     const Integer type = FilterTypeOf(C.RealCol);
     GetFilterImages()->Draw(canvas, tr.left, tr.top, type);
-    const Integer room = static_cast<Integer>(Round(18 * St().FDPIScale));
+    const Integer room = static_cast<Integer>(Round(18 * FDPIScale));
     tr.left += room;
     imageOffset += room;
-    TStrings* names = GetFilterEdit()->GetTypeNames();
+    TStrings* names = Grid->GetFilterEdit()->GetTypeNames();
     if (names && type >= 0 && type < names->GetCount()) hint = (*names)[type];
   }
 
@@ -302,10 +302,10 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
   } else if (kind == ctkRichText) {
     // 22: rich text over its own fill, unless the unfocused selection shows the cell's colour.
     canvas->GetPen()->SetColor(brush->GetColor());
-    if (!(C.State.Contains(gdSelected) && !C.State.Contains(gdFocused) && St().FSelectionColor == clNone))
+    if (!(C.State.Contains(gdSelected) && !C.State.Contains(gdFocused) && FSelectionColor == clNone))
       canvas->FillRect(tr);
     brush->SetStyle(bsClear);
-    DrawRichTextCell(C.RealCol, C.Row, canvas, UseRightToLeftAlignment() ? MirroredInCell(C, tr) : tr, St().FZoomFactor);
+    Grid->DrawRichTextCell(C.RealCol, C.Row, canvas, Grid->UseRightToLeftAlignment() ? MirroredInCell(C, tr) : tr, FZoomFactor);
     brush->SetStyle(bsSolid);
   } else {
     PaintPlainText(C, std::move(text), tr, saved, imageOffset, urlColour, errPos, errLen, hint);
@@ -313,28 +313,28 @@ void TNeoStringGrid::PaintCellText(TCellPaintContext& C) {
 }
 
 // 21: markup through the markup engine, with the sort indicator after the drawn text.
-void TNeoStringGrid::PaintMarkupText(TCellPaintContext& C, const String& Text, TRect TR, TColor URLColour) {
+void TNeoStringGrid::TState::PaintMarkupText(TCellPaintContext& C, const String& Text, TRect TR, TColor URLColour) {
   const bool sortHere = HasSortIndicator(C.RealCol, C.Row) &&
-                        (GetSortIndexes()->FindIndex(C.RealCol) < 1 || GetSortSettings()->GetIndexShow());
+                        (Grid->GetSortIndexes()->FindIndex(C.RealCol) < 1 || Grid->GetSortSettings()->GetIndexShow());
   if (C.HasFilterGlyph) TR.right -= 18;
   TR.left -= 1;
   if (sortHere) TR.right -= 10;
   THtmlDrawParams p;
   p.ACanvas = C.Canvas;
   p.AText = Text;
-  p.ARect = UseRightToLeftAlignment() ? MirroredInCell(C, TR) : TR;
-  p.AImages = GetCellImageList();
+  p.ARect = Grid->UseRightToLeftAlignment() ? MirroredInCell(C, TR) : TR;
+  p.AImages = Grid->GetCellImageList();
   p.AShadowColor = TColor(0x808080);
   p.AURLColor = URLColour;
-  p.AHoverLink = St().FHoverCell == TPoint{C.DisplayCol, C.Row} ? St().FHoverlink : -1;
-  p.AHoverOnly = St().FURLUnderlineOnHover;
-  p.ABlink = !St().FEnableBlink || St().FGridBlink;
-  p.APictureContainer = St().FPictureContainer;
+  p.AHoverLink = FHoverCell == TPoint{C.DisplayCol, C.Row} ? FHoverlink : -1;
+  p.AHoverOnly = FURLUnderlineOnHover;
+  p.ABlink = !FEnableBlink || FGridBlink;
+  p.APictureContainer = FPictureContainer;
   p.APictureCache = GetImageCache();
-  p.ADown = St().FCtrlDown;
-  p.ADownID = St().FCtrlDownId;
-  p.AWinHandle = HandleAllocated() ? GetHandle() : nullptr;
-  p.ARightToLeft = GetBiDiMode();
+  p.ADown = FCtrlDown;
+  p.ADownID = FCtrlDownId;
+  p.AWinHandle = Grid->HandleAllocated() ? Grid->GetHandle() : nullptr;
+  p.ARightToLeft = Grid->GetBiDiMode();
   DrawHtmlText(p);
   C.TextWidth = p.AXSize + 2;
   if (sortHere) DrawSortIndicator(C.Canvas, C.RealCol, SortIndicatorX(C, TR.right + 2), SortIndicatorY(C.VAlign, TR));
@@ -343,25 +343,25 @@ void TNeoStringGrid::PaintMarkupText(TCellPaintContext& C, const String& Text, T
 // The cell paint lays a cell out left to right in the rectangle the grid gives it, which right to
 // left is already the mirrored one; the indicator goes with the text, which is mirrored within
 // the cell, so its X (the middle of a glyph 4 + 7 pixels wide) is turned about the cell.
-Integer TNeoStringGrid::SortIndicatorX(const TCellPaintContext& C, Integer X) {
-  if (!UseRightToLeftAlignment()) return X;
+Integer TNeoStringGrid::TState::SortIndicatorX(const TCellPaintContext& C, Integer X) {
+  if (!Grid->UseRightToLeftAlignment()) return X;
   return C.CellRect.left + C.CellRect.right - X - 4 - 7;
 }
 
-bool TNeoStringGrid::SearchHighlightsCell(Integer ACol, Integer ARow) {
-  TSearchFooter* search = St().FSearchFooter.get();
+bool TNeoStringGrid::TState::SearchHighlightsCell(Integer ACol, Integer ARow) {
+  TSearchFooter* search = FSearchFooter.get();
   if (!search->GetVisible() || !(SearchPanelHighlightDown() || search->GetAlwaysHighLight()) ||
-      SearchPanelText().empty())
+      Grid->SearchPanelText().empty())
     return false;
-  if (ARow < GetFixedRows() || ARow >= GetRowCount() - St().FFixedFooters) return false;
+  if (ARow < Grid->GetFixedRows() || ARow >= Grid->GetRowCount() - FFixedFooters) return false;
   const Integer column = search->GetSearchColumn();
   if (column >= 0) return column == ACol;
-  return column == -1 && ACol >= GetFixedCols() && ACol < GetColCount() + NumHiddenColumns() - St().FFixedRightCols;
+  return column == -1 && ACol >= Grid->GetFixedCols() && ACol < Grid->GetColCount() + Grid->NumHiddenColumns() - FFixedRightCols;
 }
 
 // Plain text in TR (SR: the cell's text rectangle before the insets): URL display, single or
 // multi-line layout, error wave, sort indicator.
-void TNeoStringGrid::PaintPlainText(TCellPaintContext& C, String Text, TRect TR, const TRect& SR, Integer ImageOffset,
+void TNeoStringGrid::TState::PaintPlainText(TCellPaintContext& C, String Text, TRect TR, const TRect& SR, Integer ImageOffset,
                                     TColor URLColour, Integer ErrPos, Integer ErrLen, const String& HintText) {
   TCanvas* canvas = C.Canvas;
   TFont* font = canvas->GetFont();
@@ -369,29 +369,29 @@ void TNeoStringGrid::PaintPlainText(TCellPaintContext& C, String Text, TRect TR,
   const bool sortHere = HasSortIndicator(C.RealCol, C.Row);
   if (C.HAlign == taCenter && sortHere) TR.left += 10;
 
-  const bool url = St().FURLShow && HasUrlScheme(GetCellEx(C.RealCol, C.Row));
+  const bool url = FURLShow && HasUrlScheme(Grid->GetCellEx(C.RealCol, C.Row));
   if (url) {
-    if (!St().FURLFull) StripUrlScheme(Text);
+    if (!FURLFull) StripUrlScheme(Text);
     font->SetStyle(font->GetStyle() + fsUnderline);
     font->SetColor(URLColour);
   }
 
-  const Integer lines = TextLineCount(Text, St().FMultilineCells);
+  const Integer lines = TextLineCount(Text, FMultilineCells);
   UINT format = DT_EDITCONTROL;
   if (lines <= 1 && !C.WordWrap) {
     Text = FirstLine(Text);
-    format = DT_SINGLELINE | (St().FEnhTextSize ? DT_END_ELLIPSIS : 0);
+    format = DT_SINGLELINE | (FEnhTextSize ? DT_END_ELLIPSIS : 0);
   }
-  if (C.WordWrap && St().FEnhTextSize && !St().FMultilineCells) format |= DT_END_ELLIPSIS;
+  if (C.WordWrap && FEnhTextSize && !FMultilineCells) format |= DT_END_ELLIPSIS;
   format |= DT_EXPANDTABS | DT_NOPREFIX;
   format |= C.HAlign == taRightJustify ? DT_RIGHT : C.HAlign == taCenter ? DT_CENTER : 0;
   const UINT vertical = C.VAlign == vtaCenter ? DT_VCENTER : C.VAlign == vtaBottom ? DT_BOTTOM : 0;
   format |= vertical;
   format |= C.WordWrap ? DT_WORDBREAK | DT_EDITCONTROL : DT_SINGLELINE;
-  if (GetBiDiMode() == bdRightToLeft || GetBiDiMode() == bdRightToLeftReadingOnly) format |= DT_RTLREADING;
+  if (Grid->GetBiDiMode() == bdRightToLeft || Grid->GetBiDiMode() == bdRightToLeftReadingOnly) format |= DT_RTLREADING;
   SetBkMode(canvas->GetHandle(), TRANSPARENT);
   if (C.HasFilterGlyph) TR.right -= 16;
-  if (UseRightToLeftAlignment()) TR = MirroredInCell(C, TR);
+  if (Grid->UseRightToLeftAlignment()) TR = MirroredInCell(C, TR);
 
   if (C.Graphic && !Text.empty()) {
     TRect measured = TR;
@@ -399,7 +399,7 @@ void TNeoStringGrid::PaintPlainText(TCellPaintContext& C, String Text, TRect TR,
     C.TextWidth = measured.right - TR.left + 2;
   }
 
-  if (St().FMultilineCells && lines > 1) {
+  if (FMultilineCells && lines > 1) {
     const Integer height = canvas->TextHeight(u"gh");
     if (C.VAlign == vtaCenter) TR.top += (TR.bottom - TR.top - height * lines) / 2;
     if (C.VAlign == vtaBottom) TR.top = TR.bottom - height * lines;
@@ -431,14 +431,14 @@ void TNeoStringGrid::PaintPlainText(TCellPaintContext& C, String Text, TRect TR,
 
   const TCellType graphicKind = C.Graphic ? C.Graphic->GetCellType() : ctEmpty;
   if (ErrLen > 0 && (graphicKind == ctEmpty || graphicKind == ctValue))
-    PaintSpellErrorWave(this, canvas, Text, ErrLen, ErrPos, lineHeight, TR);
+    PaintSpellErrorWave(Grid, canvas, Text, ErrLen, ErrPos, lineHeight, TR);
 
   C.TextHeight = lineHeight;
   TR = SR;
   if (C.HasFilterGlyph) TR.right -= 16;
 
-  const Integer place = GetSortIndexes()->FindIndex(C.RealCol);
-  if (sortHere && (place < 1 || GetSortSettings()->GetIndexShow())) {
+  const Integer place = Grid->GetSortIndexes()->FindIndex(C.RealCol);
+  if (sortHere && (place < 1 || Grid->GetSortSettings()->GetIndexShow())) {
     const Integer room = std::max(0, std::min(TR.right - TR.left - ImageOffset - 16, canvas->TextWidth(Text)));
     const Integer x = C.HAlign == taLeftJustify    ? TR.left + room + ImageOffset + 10
                       : C.HAlign == taRightJustify ? TR.right - room - 10
@@ -452,49 +452,49 @@ Integer TNeoStringGrid::SortIndicatorY(TVAlignment VAlign, const TRect& R) {
   return VAlign == vtaTop ? R.top + 8 : VAlign == vtaCenter ? R.top + (R.bottom - R.top) / 2 : R.bottom - 8;
 }
 
-bool TNeoStringGrid::HasSortIndicator(Integer ACol, Integer ARow) {
-  TSortSettings* sort = GetSortSettings();
-  const bool sortedColumn = sort->GetColumn() == ACol || GetSortIndexes()->FindIndex(ACol) >= 0;
-  return sortedColumn && IsSortIndicatorCell(RealToDisplCol(ACol), ARow) && GetFixedRows() > 0 &&
-         (ACol >= GetFixedCols() || sort->GetFixedCols());
+bool TNeoStringGrid::TState::HasSortIndicator(Integer ACol, Integer ARow) {
+  TSortSettings* sort = Grid->GetSortSettings();
+  const bool sortedColumn = sort->GetColumn() == ACol || Grid->GetSortIndexes()->FindIndex(ACol) >= 0;
+  return sortedColumn && Grid->IsSortIndicatorCell(Grid->RealToDisplCol(ACol), ARow) && Grid->GetFixedRows() > 0 &&
+         (ACol >= Grid->GetFixedCols() || sort->GetFixedCols());
 }
 
 // The frame around the selection (two pixels with grid lines) and its resizer square.
-void TNeoStringGrid::PaintSelectionFrame(TCellPaintContext& C) {
-  if (!St().FSelectionRectangle || C.IsFixedCell) return;
-  TGridRect s = GetSelection();
+void TNeoStringGrid::TState::PaintSelectionFrame(TCellPaintContext& C) {
+  if (!FSelectionRectangle || C.IsFixedCell) return;
+  TGridRect s = Grid->GetSelection();
   const Integer col = C.DisplayCol, row = C.Row;
   if (col < s.Left || col > s.Right || row < s.Top || row > s.Bottom) return;
-  const TPoint base = BaseCell(s.Left, s.Top);
+  const TPoint base = Grid->BaseCell(s.Left, s.Top);
   s.Left = base.x;
   s.Top = base.y;
   TCanvas* canvas = C.Canvas;
   TPen* pen = canvas->GetPen();
-  const TGridOptions o = GetOptions();
+  const TGridOptions o = Grid->GetOptions();
   const Integer f = o.Contains(goHorzLine) || o.Contains(goVertLine) ? 1 : 0;
-  pen->SetColor(St().FSelectionRectangleColor);
+  pen->SetColor(FSelectionRectangleColor);
   pen->SetWidth(f ? 2 : 1);
   const TRect& r = C.CellRect;
-  const Integer w = GetGridLineWidth();
+  const Integer w = Grid->GetGridLineWidth();
   if (s.Left == col) StrokeLine(canvas, r.left + f - w, r.bottom, r.left + f - w, r.top - w);
   if (s.Right == col) StrokeLine(canvas, r.right - 1, r.bottom, r.right - 1, r.top - w);
   const Integer x1 = s.Left == col ? r.left - w : r.left - w - 1, x2 = s.Right == col ? r.right - 1 : r.right;
   if (s.Top == row) StrokeLine(canvas, x1, r.top + f - w, x2, r.top + f - w);
   if (s.Bottom == row) StrokeLine(canvas, x1, r.bottom + f - 1, x2, r.bottom + f - 1);
-  if (St().FSelectionResizer && s.Right == col && s.Bottom == row) {
-    const Integer d = static_cast<Integer>(Round(4 * St().FDPIScale));
-    FillRectColor(canvas, TRect{r.right - d, r.bottom - d, r.right, r.bottom}, St().FSelectionRectangleColor);
+  if (FSelectionResizer && s.Right == col && s.Bottom == row) {
+    const Integer d = static_cast<Integer>(Round(4 * FDPIScale));
+    FillRectColor(canvas, TRect{r.right - d, r.bottom - d, r.right, r.bottom}, FSelectionRectangleColor);
   }
   pen->SetWidth(1);
 }
 
-void TNeoStringGrid::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X, Integer Y) {
-  TSortSettings* sort = GetSortSettings();
+void TNeoStringGrid::TState::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X, Integer Y) {
+  TSortSettings* sort = Grid->GetSortSettings();
   TPen* pen = Canvas->GetPen();
   pen->SetWidth(1);
-  const Integer place = GetSortIndexes()->FindIndex(ACol);
+  const Integer place = Grid->GetSortIndexes()->FindIndex(ACol);
   if (sort->GetIndexShow() && place >= 0) {
-    const bool descending = !GetSortIndexes()->GetSortDirections(place);
+    const bool descending = !Grid->GetSortIndexes()->GetSortDirections(place);
     Canvas->GetBrush()->SetStyle(bsSolid);
     Canvas->GetBrush()->SetColor(sort->GetIndexColor());
     pen->SetColor(clBlack);
@@ -516,22 +516,22 @@ void TNeoStringGrid::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X,
   pen->SetColor(clBlack);
 }
 
-void TNeoStringGrid::PaintCellBorders(TCellPaintContext& C, TRect Rect) {
+void TNeoStringGrid::TState::PaintCellBorders(TCellPaintContext& C, TRect Rect) {
   TCanvas* canvas = C.Canvas;
   TPen* canvasPen = canvas->GetPen();
   TPen pen;
   pen.Assign(canvasPen);
   TCellBorders borders;
-  DoGetCellBorder(C.RealCol, C.Row, &pen, borders);
-  if (borders.Empty() && !OnGetCellBorderProp) return;
+  Grid->DoGetCellBorder(C.RealCol, C.Row, &pen, borders);
+  if (borders.Empty() && !Grid->OnGetCellBorderProp) return;
   TPen left, top, right, bottom;
   for (TPen* p : {&left, &top, &right, &bottom}) p->Assign(&pen);
-  if (OnGetCellBorderProp) OnGetCellBorderProp(this, C.Row, C.RealCol, &left, &top, &right, &bottom);
+  if (Grid->OnGetCellBorderProp) Grid->OnGetCellBorderProp(Grid, C.Row, C.RealCol, &left, &top, &right, &bottom);
   if (borders.Empty()) return;
 
   TPen restore;
   restore.Assign(canvasPen);
-  const TGridOptions o = GetOptions();
+  const TGridOptions o = Grid->GetOptions();
   const Integer half = (pen.GetWidth() + 1) / 2;
   const Integer hx = o.Contains(goVertLine) ? half : 0, hy = o.Contains(goHorzLine) ? half : 0;
   const Integer n = C.IsFixedCell ? 0 : -1;
@@ -546,7 +546,7 @@ void TNeoStringGrid::PaintCellBorders(TCellPaintContext& C, TRect Rect) {
   side(cbLeft, &left, std::max(0, Rect.left), Rect.top + n, std::max(0, Rect.left), Rect.bottom);
   side(cbRight, &right, x, Rect.top + n, x, Rect.bottom);
   const Integer y = Rect.top + hy + (C.IsFixedCell ? 1 : 0);
-  const Integer topY = GetGridLineWidth() > 0 ? std::max(0, y - GetGridLineWidth()) : y + 1;
+  const Integer topY = Grid->GetGridLineWidth() > 0 ? std::max(0, y - Grid->GetGridLineWidth()) : y + 1;
   side(cbTop, &top, Rect.left - 1, topY, x, topY);
   side(cbBottom, &bottom, Rect.left, Rect.bottom, Rect.right - hx, Rect.bottom);
   canvasPen->Assign(&restore);

@@ -1,6 +1,7 @@
 #include "lib/grid/core/NeoColumnSize.h"
 
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 void TColumnSize::Assign(TPersistent* Source) {
   auto* s = dynamic_cast<TColumnSize*>(Source);
@@ -18,12 +19,12 @@ void TColumnSize::Assign(TPersistent* Source) {
 
 void TColumnSize::SetStretch(bool Value) {
   FStretch = Value;
-  if (FOwner && FOwner->GetParent()) FOwner->DoStretchColumn(FStretchColumn, -1);
+  if (FOwner && FOwner->GetParent()) FOwner->St().DoStretchColumn(FStretchColumn, -1);
 }
 
 void TColumnSize::SetStretchAll(bool Value) {
   if (FStretchAll == Value) return;
   if (Value) FStretchColumn = -1;
   FStretchAll = Value;
-  if (FOwner) FOwner->DoStretchColumn(-1, -1);
+  if (FOwner) FOwner->St().DoStretchColumn(-1, -1);
 }

@@ -1,6 +1,7 @@
 // The grid's fixed-cell, form-control and rich-text editors and the option objects beside them.
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/data/NeoFilter.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 #include <algorithm>
 
@@ -56,7 +57,7 @@ bool FormControlKey(E* Editor, Char& Key, void (E::*Exit)()) {
   } else if (grid->GetNavigation()->GetAdvanceAuto()) {
     grid->AdvanceOnEnterKey(grid->GetCol(), grid->GetRowEx(), false, false, true, false, false);
   } else {
-    grid->FocusNextFormControl(grid->GetCtrlXY().x, grid->GetCtrlXY().y, grid->GetCtrlID());
+    grid->St().FocusNextFormControl(grid->St().GetCtrlXY().x, grid->St().GetCtrlXY().y, grid->GetCtrlID());
   }
   return true;
 }

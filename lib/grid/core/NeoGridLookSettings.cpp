@@ -188,8 +188,8 @@ void TBackGround::SetBitmap(TBitmap* Value) {
 // ---------------------------------------------------------------------------------------------
 
 // The radio group's item gap: the look's radio size for the classic and flat styles, else 16.
-Integer TNeoStringGrid::RadioGap() {
-  TControlLook* look = GetControlLook();
+Integer TNeoStringGrid::TState::RadioGap() {
+  TControlLook* look = Grid->GetControlLook();
   TGridControlStyle style = look->GetControlStyle();
   return style == csClassic || style == csFlat ? look->GetRadioSize() : 16;
 }

@@ -164,7 +164,7 @@ void TNeoStringGrid::TState::CreateLists() {
   FSortRowXRef = intList(0, 0);
   FUnSortRowXRef = intList(0, 0);
   FMergedColumns = intList(0, 0);
-  FMergedColumns->OnChange = [this](TObject* Sender, Integer, Integer) { Grid->MergedColumnsChanged(Sender); };
+  FMergedColumns->OnChange = [this](TObject* Sender, Integer, Integer) { MergedColumnsChanged(Sender); };
   FSelectedRows = intList(0, 0);
   FModifiedRows = intList(0, 0);
   FEnabledRows = intList(0, 0);
@@ -217,7 +217,7 @@ void TNeoStringGrid::TState::CreateRunTimeControls() {
     *bar = new TScrollBar(Grid);
     (*bar)->SetVisible(false);
   }
-  FScrollBar->OnMouseLeave = [this](TObject* Sender) { Grid->CellScrollBarMouseLeave(Sender); };
+  FScrollBar->OnMouseLeave = [this](TObject* Sender) { CellScrollBarMouseLeave(Sender); };
   FButtonForm = new THoverButtonForm(Grid);
   FButtonForm->OnMouseLeave = [this](TObject*) { Grid->HideHoverButtonForm(); };
 
@@ -225,7 +225,7 @@ void TNeoStringGrid::TState::CreateRunTimeControls() {
   auto* search = new TSearchPanel(Grid, Grid);
   search->OnForwardClick = [this](TObject* Sender) { Grid->SearchPanelNextClick(Sender); };
   search->OnBackwardClick = [this](TObject* Sender) { Grid->SearchPanelPrevClick(Sender); };
-  search->OnEditChange = [this](TObject* Sender) { Grid->SearchPanelEditChange(Sender); };
+  search->OnEditChange = [this](TObject* Sender) { SearchPanelEditChange(Sender); };
   search->OnExitClick = [this](TObject* Sender) { Grid->SearchPanelCloseClick(Sender); };
   search->OnHighlightClick = [this](TObject* Sender) { Grid->SearchPanelHighlightClick(Sender); };
   search->OnMatchCaseClick = [this](TObject* Sender) { Grid->SearchPanelMatchCaseClick(Sender); };
@@ -237,7 +237,7 @@ void TNeoStringGrid::TState::CreateRunTimeControls() {
     p->SetBevelOuter(bvNone);
     p->SetVisible(false);
   }
-  Grid->CreateTypedEditors();
+  CreateTypedEditors();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -254,7 +254,7 @@ TNeoStringGrid::~TNeoStringGrid() {
   // The drop target lets go of the grid before the window goes.
   St().FDragDropSettings->RevokeWindow();
   St().FGridDestroying = true;
-  if (FocusWindowGrid() == this) HideFocusWindow();
+  if (FocusWindowGrid() == this) St().HideFocusWindow();
   // Bring every row and column back and release every cell's object: the store keeps the cells of
   // cut rows, so the counts grow back to the largest the grid ever had first.
   St().FClearTextOnly = false;
@@ -307,11 +307,11 @@ bool ApplyAlphaMaskToWindow(HWND Window, TGridAlphaMask* Mask) {
 
 // The glow: a blurred white rounded rectangle as the alpha of the glow colour, shown through the
 // window's layered picture; the window's region leaves the cell itself out.
-void TNeoStringGrid::ShowFocusWindow(TRect R) {
-  if (!St().FFocusWindow) return;
+void TNeoStringGrid::TState::ShowFocusWindow(TRect R) {
+  if (!FFocusWindow) return;
   constexpr TColor GlowColor = 0xFDD397;
   const Integer cw = R.right - R.left, ch = R.bottom - R.top, w = cw + 9, h = ch + 9;
-  HWND window = St().FFocusWindow->GetHandle();
+  HWND window = FFocusWindow->GetHandle();
   ShowWindow(window, SW_HIDE);
   SetWindowPos(window, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   TBitmap shape;
@@ -331,29 +331,29 @@ void TNeoStringGrid::ShowFocusWindow(TRect R) {
   CombineRgn(frame, frame, cell, RGN_DIFF);
   DeleteObject(cell);
   SetWindowRgn(window, frame, TRUE);   // the window owns the region from here on
-  TRect f = St().FocusFrameRect(R);
+  TRect f = FocusFrameRect(R);
   SetWindowPos(window, HWND_TOPMOST, f.left, f.top, w, h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
-  St().FFocusShown = true;
-  GFocusGrid = this;
+  FFocusShown = true;
+  GFocusGrid = Grid;
 }
 
-void TNeoStringGrid::HideFocusWindow() {
-  if (St().FFocusWindow && St().FFocusWindow->HandleAllocated()) ShowWindow(St().FFocusWindow->GetHandle(), SW_HIDE);
-  St().FFocusShown = false;
-  if (GFocusGrid == this) GFocusGrid = nullptr;
+void TNeoStringGrid::TState::HideFocusWindow() {
+  if (FFocusWindow && FFocusWindow->HandleAllocated()) ShowWindow(FFocusWindow->GetHandle(), SW_HIDE);
+  FFocusShown = false;
+  if (GFocusGrid == Grid) GFocusGrid = nullptr;
 }
 
-void TNeoStringGrid::MoveFocusWindow() {
-  if (!St().FFocusShown || !St().FFocusWindow || !HandleAllocated()) return;
-  const Integer col = GetCol(), row = GetRow();
-  const bool inView = col >= GetLeftCol() && col < GetLeftCol() + GetVisibleColCount() && row >= GetTopRow() &&
-                      row < GetTopRow() + GetVisibleRowCount();
+void TNeoStringGrid::TState::MoveFocusWindow() {
+  if (!FFocusShown || !FFocusWindow || !Grid->HandleAllocated()) return;
+  const Integer col = Grid->GetCol(), row = Grid->GetRow();
+  const bool inView = col >= Grid->GetLeftCol() && col < Grid->GetLeftCol() + Grid->GetVisibleColCount() && row >= Grid->GetTopRow() &&
+                      row < Grid->GetTopRow() + Grid->GetVisibleRowCount();
   if (!inView) {
     HideFocusWindow();
     return;
   }
-  TRect f = St().FocusFrameRect(CellRect(col, row));
-  SetWindowPos(St().FFocusWindow->GetHandle(), nullptr, f.left, f.top, f.right - f.left, f.bottom - f.top,
+  TRect f = FocusFrameRect(Grid->CellRect(col, row));
+  SetWindowPos(FFocusWindow->GetHandle(), nullptr, f.left, f.top, f.right - f.left, f.bottom - f.top,
                SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW);
 }
 
@@ -380,7 +380,7 @@ LRESULT NeoGridCallWndProc(int Code, WPARAM WParam, LPARAM LParam) {
       // Placing the focus window moves a window too: no second placement from inside the first.
       GPlacing = true;
       TScopeGuard reset([] { GPlacing = false; });
-      GFocusGrid->MoveFocusWindow();
+      GFocusGrid->St().MoveFocusWindow();
     }
   }
   return CallNextHookEx(GHook, Code, WParam, LParam);

@@ -219,10 +219,6 @@ protected:
 
 public:
   // ===== window procedure, registered messages and timers =====
-  // Ticks of the grid's 500 ms timer since its window was made.
-  Integer GetTimerTicks() const;
-  // Toggled every tick while EnableBlink: blinking text shows while set.
-  bool GetGridBlink() const;
   bool GetEnableBlink() const;
   void SetEnableBlink(bool Value);
   // The text typed for the incremental search; it lives for three more ticks of the grid timer.
@@ -231,8 +227,6 @@ public:
   // Copy the edited text into the cell while typing (set by the editors).
   bool GetShowEditProcess() const;
   void SetShowEditProcess(bool Value);
-  bool GetEditStart() const;
-  void SetEditStart(bool Value);
   // A refused entry with a title posts "GridEditInvalid" so that the user returns to it.
   const String& GetInvalidEntryTitle() const;
   void SetInvalidEntryTitle(const String& Value);
@@ -241,7 +235,6 @@ public:
 
 protected:
   void WMNotify(TMessage& Message);
-  void CMDesignHitTest(TMessage& Message);
 
 private:
   // ===== private helpers of the life cycle =====
@@ -313,8 +306,6 @@ public:
   void SetFixedRightCols(Integer Value);
   Integer GetFixedFooters() const;
   void SetFixedFooters(Integer Value);
-  Integer GetMaxRowCount() const;
-  Integer GetMaxColCount() const;
   Integer GetFixedRowHeight() const;
   // Not while loading: every fixed row takes the height.
   void SetFixedRowHeight(Integer Value);
@@ -390,14 +381,9 @@ public:
   // ===== column and row sizing (NeoStringGridSizing.cpp) =====
   // StretchAll and Stretch on, then every normal column shares the client width.
   void StretchColumns();
-  void StretchRightColumn() { DoStretchColumn(GetColCount() - 1, -1); }
-  // Stretches column Index (-1 the last) to Width (-1 the client width), or all normal columns
-  // with StretchAll.
-  void DoStretchColumn(Integer Index, Integer Width);
+  void StretchRightColumn();
   // Records the widths (and the grid width) that SynchWithGrid scales from.
   void InitOrigColSizes();
-  // Widths of the fixed columns and of the fixed right columns.
-  Integer FixedColumnsWidth();
   // Ends at the search panel while the search footer shows.
   TRect GetClientRect() override;
   // The mouse sizing state that the sizing notifications consume (the mouse handlers set it).
@@ -437,60 +423,16 @@ public:
   void SetScrollBarAlways(TScrollBarAlways Value);
   bool GetScrollSynch() const;
   void SetScrollSynch(bool Value);
-  // While set (zooming) the proportional bars are left alone.
-  bool GetScrollLock() const;
-  void SetScrollLock(bool Value);
-  // The common controls' flat bars are initialised on the window.
-  bool GetIsFlat() const;
-  THintWindow* GetScrollHintWindow() const;
-  bool GetScrollHintShow() const;
-  Integer GetLastScrollCode() const;
   // Brings a cell (display column, display row) into view.
   void ScrollInView(Integer ACol, Integer ARow, TScrollPosition Position = spMiddle);
-  // Range, page and position of the window bars so that the thumb shows the visible fraction
-  // while positions stay 0 .. 127. Sums over the columns (rows) run only on the events that
-  // change them, never per scroll step; the row sums come from the base grid's offset index.
-  void UpdateProportionalHorzScroll();
-  void UpdateProportionalVertScroll();
-  // The common controls' flat scroll bars, looked up by name in "comctl32.dll" at each call
-  // (nothing when the module or the function is missing).
-  void InitFlatScrollBars();
-  void DoneFlatScrollBars();
-  void UpdateFlatScrollBars();
-  void ApplyFlatScrollStyle();
-  void ApplyFlatScrollColor();
-  void ApplyFlatScrollWidth();
-  void SyncFlatVertScrollInfo();
-  void SyncFlatHorzScrollInfo();
-  void FlatShowScrollBar(Integer Bar, bool Show);
-  void FlatSetScrollInfo(Integer Bar, const SCROLLINFO& Info, bool Redraw);
-  void FlatSetScrollProp(Integer Index, Integer Value, bool Redraw);
   // A drag moving over the grid: inside a margin of DragScrollOptions the drag timer scrolls
   // towards that edge (InitialDelay first, RepeatDelay then); leaving the margins or the grid
   // frees the timer.
   void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept);
-  // One tick of the drag timer: OnDragScroll may change the directions or veto this step.
-  void DragScrollTimer(TObject* Sender);
-  TTimer* GetDragTimer() const;
-  TDragScrollDirections GetDragScrollDirection() const;
-  // One tick of the flick scroll; the button-up handler sets it up (StartFlickScroll).
-  void FlickScrollTimer(TObject* Sender);
-  // Ten steps of Delta rows (columns), one every 10 ms, as after a fast touch swipe.
-  void StartFlickScroll(bool Vertical, Integer Delta);
-  TTimer* GetFlickTimer() const;
-  Integer GetFlickSteps() const;
   // Stores the position of the base cell's ctScrollbar graphic and repaints the cell.
   void SetScrollPosition(Integer ACol, Integer ARow, Integer Pos);
   // Fires OnScrollCell with the in-cell scroll bar's range.
   virtual void DoScrollCell(Integer ACol, Integer ARow, Integer AMax, Integer AMin, Integer APosition);
-  // The metro kind's overlay scroll controls: one per bar of ScrollBars, made once, 6 pixels
-  // thick along the right (bottom) edge.
-  void CreateScrollControls();
-  TScrollControl* GetVertScrollControl() const;
-  TScrollControl* GetHorzScrollControl() const;
-  // The cell whose in-cell scroll bar shows (real column, row); -1 when none.
-  Integer GetScrollCol() const;
-  Integer GetScrollRow() const;
 
 public:
   // ===== mouse wheel, IntelliPan and zoom (NeoStringGridWheel.cpp) =====
@@ -511,21 +453,12 @@ public:
   void SetUseScrollStyles(bool Value);
   // A row of height 0 (filtered out or hidden by size).
   bool IsSuppressedRow(Integer RowIndex) { return GetRowHeights(RowIndex) == 0; }
-  // Panning is active, from the middle press at the anchor (client coordinates).
-  bool GetWheelPan() const;
-  TPoint GetWheelPanPos() const;
-  // The anchor bitmap of the pan direction, its top-left pixel's colour shown white, at the anchor.
-  void DrawPanAnchor();
-  // Invalidates the 32 x 32 square at the anchor.
-  void ErasePanAnchor();
 
 protected:
   // After a wheel step moved the current row by RowDelta: Handled (set by default) ends the message.
   virtual void DoWheelScrolled(Integer RowDelta, bool& Handled);
   bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
-  // The window procedure's pan and wheel steps; true when the message is done with.
-  bool WheelWndProc(TMessage& Message);
 
 public:
   // ===== moving columns and rows (NeoStringGridColumnMove.cpp) =====
@@ -594,10 +527,6 @@ public:
   void SetLookupCaseSensitive(bool Value);
   bool GetLookupHistory() const;
   void SetLookupHistory(bool Value);
-  TNeoControlList* GetControlList() const;
-  TIntList* GetCacheRowHeights() const;
-  // The nine filter-condition glyphs, in the order of NeoGridFilterGlyphs.
-  TImageList* GetFilterImages() const;
 
   // ===== look and behaviour properties =====
   const String& GetFloatFormat() const;
@@ -667,7 +596,6 @@ public:
   bool GetAutoSize() const;
   void SetAutoSize(bool Value) override;
   void SetXYOffset(TPoint Value);
-  void UpdateXYOffset(Integer X, Integer Y);
   TPoint GetXYRTFOffset() const;
   void SetXYRTFOffset(TPoint Value);
   TBitmap* GetRowIndicator() const;
@@ -702,8 +630,6 @@ public:
   void SetActiveCellShow(bool Value);
   bool GetUseFixedFont() const;
   void SetUseFixedFont(bool Value);
-  bool GetEditDisable() const;
-  void SetEditDisable(bool Value);
   TAlignment GetDefaultAlignment() override;
   void SetDefaultAlignment(TAlignment Value);
   bool GetFixedRowAlways() const;
@@ -712,8 +638,6 @@ public:
   // On a change: True applies the current Office theme and repaints; at run time with a window
   // (in a program) the window is registered with the theme notifier, or unregistered.
   void SetAutoThemeAdapt(bool Value);
-  Integer GetFixedRowsMin() const;
-  Integer GetFixedColsMin() const;
   // The limits of auto-sizing: 0 or less is no limit, equal minimum and maximum neither.
   Integer GetMinRowHeight() const;
   void SetMinRowHeight(Integer Value);
@@ -733,12 +657,8 @@ public:
   void SetAutoNumberOffset(Integer Value);
   TSortDirection GetAutoNumberDirection() const;
   void SetAutoNumberDirection(TSortDirection Value);
-  bool GetIsLoaded() const;
-  bool GetDesignTime() const;
   bool GetIsComCtl6() const;
   bool GetIsWinXP() const;
-  bool GetIsWin7() const;
-  bool GetIsWinVista() const;
   TPoint GetXYOffset() const;
   // The fixed-cell gradient.
   TColor GetNeoGradientFrom() const;
@@ -792,11 +712,6 @@ public:
   // The kind of the cell's graphic: ctEmpty for a negative index, without graphic and for a slot
   // holding another class; ctRowCheckBox in column 0 under HotmailRowSelect.
   virtual TCellType GetCellType(Integer ACol, Integer ARow);
-  // The painter registered for the kind of cell (ACol display, ARow); nullptr when none is.
-  TNeoGridCellPainter* CellPainterAt(Integer ACol, Integer ARow);
-  // Whether P (client coordinates) falls on the graphic of cell (ACol display, ARow) as the painter
-  // of its kind sees it; false without a painter.
-  bool HitCellGraphic(Integer ACol, Integer ARow, TPoint P);
   // ===== the cell paint pipeline (cells/NeoStringGridPaint.cpp, cells/NeoStringGridTextPaint.cpp) =====
   // The whole control: the base grid's cells, the editor's frame, the empty area, OnPainted.
   void Paint() override;
@@ -806,40 +721,6 @@ public:
   // the text shows beside it.
   TCellGraphic* GetCellGraphicLayout(Integer ACol, Integer ARow, Integer& Width, Integer& Height, bool& DrawText,
                                      TCellHAlign& HAlign, TCellVAlign& VAlign);
-  // The graphic into Rect (cells/NeoStringGridContentPaint.cpp and its neighbours
-  // NeoStringGridContent*.cpp): placed by its alignment against the cell and the measured text, drawn
-  // by kind, then the comment mark. A painter registered for the kind draws in its place. Never
-  // raises: unreadable cell values draw as 0.
-  void PaintCellContent(TCellPaintContext& C, TRect Rect, TCellGraphic* Graphic, TVAlignment TextVAlign);
-  // The parts of PaintCellContent. R is the content rectangle, IR the graphic's own rectangle.
-  void PaintContentPicture(TCellPaintContext& C, TCellGraphic* G, const TRect& IR);
-  void PaintContentCheck(TCellPaintContext& C, TCellGraphic* G, const TRect& R, TRect IR);
-  void PaintContentFigure(TCellPaintContext& C, TCellGraphic* G, const TRect& R, const TRect& IR);
-  void PaintContentNode(TCellPaintContext& C, TCellGraphic* G, TRect R);
-  void PaintContentProgress(TCellPaintContext& C, TCellGraphic* G, TRect R);
-  void PaintContentLevelBar(TCellPaintContext& C, TCellGraphic* G, TRect R);
-  void PaintContentButton(TCellPaintContext& C, TCellGraphic* G, const TRect& R, TRect IR);
-  void PaintContentRotated(TCellPaintContext& C, TCellGraphic* G, TRect R, const TRect& IR, TVAlignment TextVAlign);
-  void PaintContentComment(TCellPaintContext& C, TCellGraphic* G, const TRect& R);
-  // A cell's number as the painters read it: GetInts / GetFloats, but 0 (Fallback) for a text
-  // that is no number or a value that is not finite.
-  Integer PaintInt(Integer ACol, Integer ARow, Integer Fallback = 0);
-  Double PaintFloat(Integer ACol, Integer ARow);
-  // The node glyph look the content painter uses: CellNode's settings.
-  TCellNodeLook GetCellNodeLook();
-  // The text of the cell and its decorations (selection colours, filter glyph, selection frame,
-  // sort indicator); leaves TextWidth and TextHeight in C.
-  void PaintCellText(TCellPaintContext& C);
-  // The sides OnGetCellBorder asks for, in the pens OnGetCellBorderProp gives.
-  void PaintCellBorders(TCellPaintContext& C, TRect Rect);
-  // The sort triangle, glyph or numbered index of column ACol (real) around (X, Y).
-  void DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X, Integer Y);
-  // The steps of DrawGridCell that draw around the text: the custom style's cell elements, the
-  // faced fixed cells, the row indicator (answering how far the cell's left edge moved), the
-  // list-view header, the always-visible editor buttons, the fixed cells' edges, the right fixed
-  // columns' lines, the node tree's lines, the focus rectangle and the design-time column number.
-  void PaintStyledBackground(TCellPaintContext& C);
-  void PaintFixedCellFace(TCellPaintContext& C);
   // The face a fixed cell (ACol display) gets on content rectangle R in the faced looks: the
   // rectangle it covers, and the one the steps after it go on with and the raised edges go round
   // (Frame: Rect less the part of a hovered cell's fixed drop-down button).
@@ -850,7 +731,6 @@ public:
     bool DropDown;
     TRect Frame;
   };
-  TFixedFace FixedFaceOf(Integer ACol, Integer ARow, TRect R);
   // The raised edges of a fixed cell in the Neo and XP looks, one pixel wide, round Frame: light
   // along its top and down its left side to a pixel below it, shade a pixel lower from a pixel
   // left of it; whether cell (ACol display, ARow) has them.
@@ -858,56 +738,16 @@ public:
     TRect Top, Left, Shade;
   };
   static TRaisedEdges RaisedEdgesOf(const TRect& Frame);
-  bool HasRaisedEdges(Integer ACol, Integer ARow);
-  // Whether DrawGridCell paints cell (ACol display, ARow) as a fixed cell: one of the fixed cells,
-  // columns or rows, unless the hover colour takes fixed cells of the hovered row.
-  bool IsFixedCellPainted(Integer ACol, Integer ARow);
   TFixedCellCover FixedCellCover(Integer ACol, Integer ARow, const TRect& AContent) override;
-  // The cell's scroll bar, when its page is smaller than its range: painted by the paint-time bar
-  // inside the cell's right edge, which moves in by its width; the text moves up by its position.
-  void PaintCellScrollBar(TCellPaintContext& C);
-  Integer PaintRowIndicator(TCellPaintContext& C);
-  void PaintListViewHeader(TCellPaintContext& C, bool Ctl3D);
-  void PaintAlwaysVisibleButtons(TCellPaintContext& C);
-  void PaintFixedCellEdges(TCellPaintContext& C, bool Ctl3D);
-  void PaintRightFixedLines(TCellPaintContext& C, bool Ctl3D);
-  void PaintTreeLines(TCellPaintContext& C);
-  void PaintCellFocusRect(TCellPaintContext& C);
-  void PaintDesignColumnNumber(TCellPaintContext& C);
-  // The parts of PaintCellText: the selection rectangle and resizer, the plain text (HintText: the
-  // filter edit row's type name, shown while the text is empty) and markup with the sort
-  // indicator beside them, and the cell's share of the background (TR: the text rectangle).
-  void PaintSelectionFrame(TCellPaintContext& C);
-  void PaintPlainText(TCellPaintContext& C, String Text, TRect TR, const TRect& SR, Integer ImageOffset,
-                      TColor URLColour, Integer ErrPos, Integer ErrLen, const String& HintText);
-  void PaintMarkupText(TCellPaintContext& C, const String& Text, TRect TR, TColor URLColour);
-  bool HasSortIndicator(Integer ACol, Integer ARow);
   // The sort indicator's centre line in R by the vertical alignment; its X in the cell as
   // DrawSortIndicator takes it (right to left: mirrored within the cell, as the text is).
   static Integer SortIndicatorY(TVAlignment VAlign, const TRect& R);
-  Integer SortIndicatorX(const TCellPaintContext& C, Integer X);
-  // Whether the search's matches are marked in cell (ACol real, ARow).
-  bool SearchHighlightsCell(Integer ACol, Integer ARow);
   // A rich-text cell (ACol real) rendered into Rect of any canvas at that canvas's resolution,
   // every font of its text Zoom points larger (the grid's zoom on screen; never below 1 point).
   void DrawRichTextCell(Integer ACol, Integer ARow, TCanvas* Canvas, TRect Rect, Integer Zoom = 0);
   // With SelectionRTFKeep a selected rich-text cell keeps its own text colours.
   bool GetSelectionRTFKeep() const;
   void SetSelectionRTFKeep(bool Value);
-  // BackGround in the cells: whether BackGround.Cells takes in the cell; its picture or gradient
-  // share (TR: the text rectangle); the picture placed, tiled seamlessly from the cell's place in
-  // the grid, or the gradient's stretch over R.
-  bool BackGroundMatchesCell(const TCellPaintContext& C);
-  void PaintCellBackground(TCellPaintContext& C, const TRect& TR);
-  void PaintCellBackgroundFixed(TCellPaintContext& C, TRect R);
-  void PaintCellBackgroundTiled(TCellPaintContext& C, TRect R);
-  void PaintCellBackgroundGradient(TCellPaintContext& C, TRect R);
-  // BackGround right of the last column and below the last row; the picture placed at
-  // (BackGround.Left, BackGround.Top) over R, or tiled over R from (R.Left - 1, R.Top - 1).
-  void PaintEmptyArea();
-  void PaintEmptyStrip(const TRect& Strip);
-  void PaintBackgroundFixed(TRect R);
-  void PaintBackgroundTiled(TRect R);
   bool GetNoDefaultDraw() const;
   void SetNoDefaultDraw(bool Value);
   bool GetNoImageAndText() const;
@@ -939,8 +779,6 @@ public:
   // The pictures markup text names (not owned; forgotten when the container goes).
   class TPictureContainer* GetPictureContainer() const;
   void SetPictureContainer(TPictureContainer* Value);
-  // The pictures markup text loads by URL ("file://", "http://"), kept for the grid's life.
-  THTMLPictureCache* GetImageCache() const;
 
   // ===== check boxes and radio groups in the control looks (cells/NeoStringGridCheckDraw.cpp) =====
   // One check box on Canvas (nullptr: the grid's canvas) in Style (csTheme drawn as csClassic on
@@ -1010,8 +848,6 @@ public:
   // band rows then keep Color.
   bool GetStyleBackground() const;
   void SetStyleBackground(bool Value);
-  // PrintSettings.FixedFont (Fixed) or PrintSettings.Font (io/NeoPrintSettings.cpp).
-  void AssignPrintFont(TFont* AFont, bool Fixed);
 
   // ===== used cells, the save range, cell helpers (NeoStringGridCellHelpers.cpp) =====
   // The bounding box of the cells with display text, fixed cells included; (0, 0, 0, 0) when none.
@@ -1054,10 +890,6 @@ public:
   // Embeds a control in a cell (real column): the grid becomes its parent and keeps it over the
   // cell; nullptr takes the cell's control out (the control is neither hidden nor freed).
   void SetCellControls(Integer ACol, Integer ARow, TControl* AControl);
-  Integer GetNumCellControls() const;
-  // Placement allowed (bulk row operations switch it off around their work).
-  bool GetCellControlsActive() const;
-  void SetCellControlsActive(bool Value);
 
   // ===== cell objects: attach, query and remove cell graphics (cells/NeoStringGridCell*.cpp) =====
   // Add attaches a graphic wrapping the caller's object or values, Create one that makes and owns
@@ -1264,8 +1096,6 @@ public:
   // repaints; true when it is a radio group.
   bool SetRadioIdx(Integer ACol, Integer ARow, Integer IdxRadio);
   TStrings* GetRadioStrings(Integer ACol, Integer ARow);
-  // The items, layout and selected index of the base cell's radio group; false without one.
-  bool GetRadioGroup(Integer ACol, Integer ARow, TStrings*& Items, bool& Horizontal, Integer& Index);
 
   // States. While rows are hidden ARow is a real row and the graphic is that of the real cell's
   // properties object, else the one the grid shows for that row (its text read and written by
@@ -1471,10 +1301,6 @@ public:
   // After the base grid's event: the first URL linked (URLShowInText) and a node row's group count
   // appended in column 1 (Grouping.ShowGroupCount).
   void DoGetDisplText(Integer ACol, Integer ARow, String& Value) final;
-  // Whether the shown text (GetCellEx) of each cell of column ACol without a properties object
-  // (which may merge it into another cell) is its stored text: no display-text handler, no link
-  // and no group count.
-  bool ShowsStoredTexts(Integer ACol);
   // Nodes: HasNodes while the node count is above 0; the indent is the node-column cell's level
   // times CellNode.NodeIndent.
   bool HasNodes() override;
@@ -1500,8 +1326,6 @@ public:
   void UnHilightInCol(bool DoFixed, Integer Col);
   void UnHilightInRow(bool DoFixed, Integer Row);
   void UnHilightInGrid(bool DoFixed);
-  void UnMarkInCell(Integer Col, Integer Row);
-  void UnMarkInCol(bool DoFixed, Integer Col);
   void UnMarkInRow(bool DoFixed, Integer Row);
   void UnMarkInGrid(bool DoFixed);
   // The cell checker over cells; true without a checker (CellChecker a TNeoStringGridCheck).
@@ -1528,7 +1352,6 @@ public:
   void SetUIStyle(TNeoStyle Value) { SetComponentStyle(Value); }
   // The flat look of the tones: classic look, metro scroll bars, glyph check boxes.
   void SetColorTones(TColorTones ATones) override;
-  const TColorTones& GetColorTones() const;
   // One of the XP colour schemes, written straight into the gradient and active-cell fields.
   void SetTheme(TXPColorScheme Scheme);
   // At run time: the style of the desktop's Office theme, once per change of theme.
@@ -1558,13 +1381,6 @@ public:
   // Hides the window of the hover-button form.
   virtual void HideHoverButtonForm();
 
-protected:
-  // The handlers the constructor wires: MergedColumns changed (split every column, merge the
-  // listed ones again), the rich edit's selection, the mouse leaving the in-cell scroll bar.
-  void MergedColumnsChanged(TObject* Sender);
-  void RichEditSelectionChange(TObject* Sender);
-  void CellScrollBarMouseLeave(TObject* Sender);
-
 public:
 
   // ---------------------------------------------------------------------------------------------
@@ -1593,18 +1409,11 @@ public:
   Integer GetWheelScrollLines() const;
   UINT GetWheelMsg() const;
   bool IsUpdating() const;
-  TScrollBar* GetScrollBarControl() const;
-  TScrollBar* GetPaintScrollBar() const;
   TPanel* GetFooterPanel() const;
   TPanel* GetSearchPanel() const;
-  // The search panel's state that cells read: its highlight button down, its match-case box
-  // checked, its edit's text (up, unchecked and empty while the panel has no controls).
-  bool SearchPanelHighlightDown();
-  bool SearchPanelMatchCase();
   String SearchPanelText();
   // The search panel as its own class (nullptr at design time).
   TSearchPanel* GetSearchPanelControl() const;
-  TForm* GetButtonForm() const;
 
   // ===== selection models (display rows unless said otherwise) =====
   // Disjunct row flags. Reading outside RowCount + hidden rows raises ENeoGridError
@@ -1665,8 +1474,6 @@ public:
   // leaves it empty). Otherwise a one-cell range moves the current cell there while the current
   // cell lies before the last column and row; any other range becomes the selection.
   void SelectCells(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow);
-  // The disjunct row flag of display row ARow: of its real row with RowSelectPersistent.
-  bool IsDisplRowSelected(Integer ARow);
   // Disjunct rows: the rows in the selected-rows list. Otherwise the selection's rows (0 while it
   // is hidden), cut at the footer rows, a merged first or last cell counting its span.
   Integer GetSelectedRowCount();
@@ -1686,7 +1493,6 @@ public:
   void UnRegisterSelListener(const std::shared_ptr<ITNeoStringGridSelect>& AListener);
   void RegisterNotifier(TGridChangeNotifier* Item);
   void UnRegisterNotifier(TGridChangeNotifier* Item);
-  Integer NotifierCount() const;
 
   // ===== cell navigation (display indexes) =====
   // The current column; a synchronised grid (SyncGrid.SelectionColumn) follows without its
@@ -1765,16 +1571,7 @@ public:
   void SetEditMode(bool Value);
   bool GetEditing() const;
   void SetEditing(bool Value);
-  bool GetEditChange() const;
-  bool GetForceSel() const;
-  bool GetBlockCellChanging() const;
-  void SetBlockCellChanging(bool Value);
-  bool GetDisableChange() const;
-  bool GetInvalidSel() const;
   bool GetIsDBVersion() const;
-  Integer GetAECol() const;
-  Integer GetAERow() const;
-  const String& GetCellCache() const;
 
 protected:
   // Asked before a row below the view is scrolled in by the cell-selection query.
@@ -1784,29 +1581,10 @@ protected:
 
 public:
   // ===== the focus frame =====
-  TGridFocusWindow* GetFocusWindow() const;
-  // Shows the focus glow around the cell rectangle R (client coordinates): a window 9 pixels wider
-  // and higher placed 4 up and left of the cell, showing the blurred glow mask at opacity 230 in a
-  // frame-shaped region (4 pixels left and top, 5 right and bottom), without activation; this grid
-  // becomes the one the unit's window hook re-places.
-  void ShowFocusWindow(TRect R);
-  // Hides the focus window; the unit's window hook no longer moves it.
-  void HideFocusWindow();
-  // Places the focus window over the current cell again while that cell lies in the visible
-  // columns and rows; otherwise hides it (nothing while it is hidden).
-  void MoveFocusWindow();
   // The grid whose focus window is shown (nullptr when none).
   static TNeoStringGrid* FocusWindowGrid();
 
   // ===== overlays: border, sizing lines, balloons, fixed-cell editor (cells/NeoStringGridOverlays.cpp) =====
-  // The dotted XOR lines shown while a column (at X) or a row (at Y) is sized: across the whole
-  // client area or the cells, whichever reaches further. Drawing a line twice leaves no trace.
-  void DrawColSizingLine(Integer X);
-  void DrawRowSizingLine(Integer Y);
-  // The text a balloon shows for the cell (real column): markup and rich text as plain text, pair
-  // encoded text decoded, tabs as blanks, leading line breaks and tabs dropped, at most 2048
-  // characters (a longer text ends in "...").
-  String BalloonCellText(Integer ACol, Integer ARow);
   // Starts the fixed-cell editor on a fixed cell (in filter mode in row 0 with FilterEdit on);
   // raises for a cell that is not fixed.
   virtual void ShowFixedInplaceEdit(Integer ACol, Integer ARow);
@@ -1815,26 +1593,17 @@ public:
   // The design-time quick configuration panel in the bottom-right corner: painting, the line under
   // a client point (1 "Allow edit", 2 "Column numbers", 3 "Set look", 4 close, -1 none).
   virtual void PaintDesignHelper();
-  Integer DesignHelperHitTest(Integer X, Integer Y);
   // Called after the panel toggled goEditing.
   void DesignHelperEditingChanged(bool Editing) { (void)Editing; }
   Integer GetLastDesignChoice() const;
-  // The look menu the panel drops down (nullptr until it was first shown).
-  TPopupMenu* GetDesignLookMenu() const;
 
   // ===== focus, cursor and hover =====
-  bool GetBlockKill() const;
-  void SetBlockKill(bool Value);
-  bool GetBlockFocus() const;
-  void SetBlockFocus(bool Value);
   bool GetInvokedFocusChange() const;
   void SetInvokedFocusChange(bool Value);
   THoverFixedCells GetHoverFixedCells() const;
   void SetHoverFixedCells(THoverFixedCells Value);
   // Whether the fixed cell shows a hover highlight (OnIsFixedHoverCell has the last word).
   bool IsFixedHoverCell(Integer ACol, Integer ARow);
-  // Ends fixed sizing and the hover highlight of a fixed cell.
-  void ResetFixedCellHighlight();
 
   // ===== keyboard and character input (NeoStringGridKeys.cpp) =====
   // The numeric keypad's decimal key types the locale's decimal separator.
@@ -1843,9 +1612,6 @@ public:
   // Every "." typed into the default editor becomes the locale's decimal separator.
   bool GetForceDecimalSeparator() const;
   void SetForceDecimalSeparator(bool Value);
-  // The character that started the edit (0: none).
-  Char GetStartEditChar() const;
-  void SetStartEditChar(Char Value);
   // Appends a row at the end (before a visible floating footer) unless OnCanAddRow refuses; the
   // inplace editors call it too.
   void AutoAppendRow();
@@ -1886,8 +1652,6 @@ protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(Char& Key) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
-  // The window procedure's key messages.
-  void WMGetDlgCode(TMessage& Message);
   void WMChar(TMessage& Message);
   void WMKeyDown(TMessage& Message);
   void WMKeyUp(TMessage& Message);
@@ -1907,8 +1671,6 @@ public:
   // The export and search notifications (stored order).
   enum TGridExportState { esExportStart, esExportNewRow, esExportDone, esExportSelRow, esExportFail, esExportNextRow,
                           esExportFindRow };
-  // Picks the item of the radio group in a cell (ACol real) at (DX, DY) from the cell's top-left.
-  void RadioClick(Integer ACol, Integer ARow, Integer DX, Integer DY);
   bool HasCellBorderEvent() override { return static_cast<bool>(OnGetCellBorder); }
   // A cell lies in the selection of the current mode: the disjunct cells, the disjunct rows or
   // columns, else the range selection.
@@ -1926,13 +1688,8 @@ public:
   // display column).
   TRect GetCellButtonRect(Integer ACol, Integer ARow);
   TRect GetExpandGlyphRect(Integer ACol, Integer ARow);
-  // True when X lies on the node glyph of the node column; always without PreciseNodeClick.
-  bool IsInNodeGlyph(Integer ARow, Integer X);
   // True when the node of the row is contracted.
   bool GetNodeState(Integer ARow);
-  // The node state of a fixed row's node cell (NodeAllExpandContract), and its inversion.
-  bool GetHeaderNodeState(Integer ARow);
-  void SetHeaderNodeState(Integer ARow, bool Contracted);
   // The real column of the node glyphs.
   Integer GetNodeColumn();
   // Actions of the cell-graphics, node and data folders: nothing happens while no cell carries
@@ -1946,14 +1703,6 @@ public:
   // ftHide: the rows nodes hid come back (filtered rows stay hidden), then every node is contracted
   // from the bottom up. ftSuppress: each node contracted.
   void ContractAll();
-  // Stores a rating cell's value as its text in FloatFormat (SetFloats).
-  void SetRating(Integer ACol, Integer ARow, Double Value);
-  // The radio group's item gap: ControlLook.RadioSize for csClassic and csFlat, else 16
-  // (NeoGridLookSettings.cpp).
-  Integer RadioGap();
-  // Hides the active typed editor and writes its value back (ACol a display column;
-  // editing/NeoStringGridEditEnd.cpp).
-  void HideSpecialEditor(Integer ACol, Integer ARow);
   // Anchors the grid opens itself: http, https and mailto only.
   static bool IsOpenableAnchor(const String& Anchor);
 
@@ -1961,42 +1710,8 @@ public:
   void SetURLShow(bool Value);
   bool GetCellSelectorMode() const;
   void SetCellSelectorMode(bool Value);
-  TMouseSelectMode GetMouseSelectMode() const;
-  void SetMouseSelectMode(TMouseSelectMode Value);
-  // Fixed sizing armed by the mouse move.
-  void SetSizeFixed(bool Value);
-  void SetSizeFixedR(bool Value);
-  // What the last press left for the move and the release.
-  bool GetDeselectState() const;
-  bool GetMouseDownState() const;
-  bool GetMouseResize() const;
-  TGridRect GetDropSelection() const;
   TGridRect GetOrigSelection() const;
-  bool GetSelectionClick() const;
-  bool GetAnchorClick() const;
-  bool GetSizingFixed() const;
-  Integer GetSizingFixedCol() const;
-  bool GetSizingFixedR() const;
-  Integer GetSizingFixedRow() const;
-  TPoint GetPushedCellButton() const;
-  bool GetSpinUpClick() const;
-  bool GetSpinDnClick() const;
-  bool GetCtrlDown() const;
-  TPoint GetCtrlXY() const;
-  const String& GetCtrlDownId() const;
-  bool GetScrollStart() const;
-  Integer GetMouseSelectStart() const;
-  Integer GetFltrPopPressCol() const;
-  TPoint GetMouseDownPt() const;
 
-  // Form controls in markup cells (NeoStringGridFormControls.cpp). Text is the cell's markup, R
-  // the control's rectangle (client coordinates), ARow/RealCol the cell, ACol its display column.
-  void StartCellControlEdit(const String& Text, const String& CtrlType, Integer ARow, Integer RealCol, Integer ACol,
-                            TRect R, const String& CtrlVal, const String& CtrlID);
-  // Writes the open control editor's value into the cell's markup and hides it.
-  void HideCellControlEditor(TObject* Sender = nullptr);
-  void DoControlComboSelect(TObject* Sender);
-  bool GetCtrlEditing() const;
   const String& GetCtrlType() const;
   const String& GetCtrlID() const;
 
@@ -2005,24 +1720,6 @@ protected:
   // The left-button press, step by step (each part answers whether the press ends there).
   void WMLButtonDown(TMessage& Message);
   struct TPress;
-  bool PressResizeHandle(TPress& P);
-  bool PressTouchScroll(TPress& P);
-  void GrabSelection(TPress& P);
-  bool PressFixedSizing(TPress& P);
-  void PressFixedButton(TPress& P);
-  bool PressNode(TPress& P);
-  bool PressCellGraphic(TPress& P);
-  bool PressDisjunct(TPress& P, bool Repeat);
-  bool PressAnchor(TPress& P);
-  void PressFormControl(TPress& P, const String& CtrlID, const String& CtrlType, String CtrlVal, TRect CtrlRect);
-  void FollowAnchor(const String& Anchor);
-  bool PressFixedSelect(TPress& P);
-  bool PressCheckBox(TPress& P);
-  bool PressEditButton(TPress& P);
-  bool PressLeaveEditor(TPress& P);
-  void PressFinal(TPress& P);
-  bool FixedMouseDown(TMouseButton Button, Integer X, Integer Y);
-  bool FixedDropDownPress(Integer X, Integer Y);
   void InheritedLButtonDown(TMessage& Message) { TBaseGrid::WndProc(Message); }
   void FireMouseDown(TShiftState Shift, Integer X, Integer Y) {
     if (OnMouseDown) OnMouseDown(this, mbLeft, Shift, X, Y);
@@ -2045,27 +1742,15 @@ public:
   // Fills the hint of the cell under HintInfo.CursorPos (client coordinates): text, position
   // (screen), maximum width, window class and colour.
   void FillCellHint(String& HintStr, THintInfo& HintInfo);
-  // Hover state of the last move.
-  TPoint GetHoverButton() const;
-  TPoint GetHoverCell() const;
-  Integer GetHoverLink() const;
   const String& GetAnchor() const;
-  const String& GetLastAnchorHint() const;
-  Integer GetHoverButtonRow() const;
-  TPoint GetHotFixedCell() const;
   Integer GetHoverFixedX() const;
   Integer GetHoverFixedY() const;
-  bool GetSizeFixed() const;
-  bool GetSizeFixedR() const;
-  TPoint GetLastHintPos() const;
   TPoint GetLastBalloonPos() const;
   bool GetInvokedchange() const;
   // The moving feedback windows (nullptr until first shown).
   TForm* GetMoveForm() const;
   class THeaderDragButton* GetMoveButton() const;
   class TArrowWindow* GetArrow(Integer Index) const;
-  // The hover-button strip's window.
-  TForm* GetHoverButtonForm() const;
   // The pop-up tool bar: a popup the grid shows 44 pixels above the current cell
   // (tbActiveCell), the hovered cell (tbHoverCell) or the hovered cell outside the fixed cells
   // (tbHoverNormalCell). The grid does not own it; a freed popup is forgotten.
@@ -2074,7 +1759,6 @@ public:
   void SetPopupToolBar(TNeoGridPopup* Value);
   TPopupToolBarMode GetPopupToolBarMode() const;
   void SetPopupToolBarMode(TPopupToolBarMode Value);
-  TGridCoord GetToolBarPopupCell() const;
   bool GetURLUnderlineOnHover() const;
   void SetURLUnderlineOnHover(bool Value);
   bool GetAnchorHint() const;
@@ -2083,8 +1767,6 @@ public:
   void SetHintShowCells(bool Value);
   bool GetHintShowLargeText() const;
   void SetHintShowLargeText(bool Value);
-  THintLargeTextPos GetHintShowLargeTextPos() const;
-  void SetHintShowLargeTextPos(THintLargeTextPos Value);
   bool GetHTMLHint() const;
   void SetHTMLHint(bool Value);
   bool GetHintShowSizing() const;
@@ -2100,7 +1782,6 @@ public:
   TForm* SelectionToForm(TGridRect ARect);
   // Comment cells and cell scroll bars (cell objects section).
   bool IsComment(Integer ACol, Integer ARow, String& Comment);
-  bool GetCellScrollBar(Integer ACol, Integer ARow, Integer& Range, Integer& Page, Integer& Position);
   // A scroll bar with an automatic range (ACol real) takes the row's height as its page and the
   // height of the cell's wrapped text as its range.
   void CellTextChanged(Integer ACol, Integer ARow) override;
@@ -2112,36 +1793,22 @@ public:
   // pair-encoded cell.
   String GetStrippedCell(Integer ACol, Integer ARow);
   String GetWideCells(Integer ACol, Integer ARow);
-  // The drag-and-drop group's settings, and the drags (io/NeoStringGridDragDrop.cpp): DragCellText
-  // drags the text, the rich text and the cells of Cells (may be nullptr), DragGridColumn the real
-  // column Column, each with the grid's drop source; the result of the drag, DRAGDROP_S_CANCEL
-  // when it ended over nothing that takes it.
-  TMoveDragSettings MoveDragSettings();
   Integer DragCellText(const String& Text, const String& RichText, TMemoryStream* Cells, DWORD Effects);
   Integer DragGridColumn(Integer Column, DWORD Effects);
-  // The last copy or move effect the target under the cursor took during the last drag
-  // (DROPEFFECT_NONE when none).
-  Integer DragLastEffect() const;
   // Removing or clearing the selected cells (data/NeoStringGridRanges.cpp): the selected rows
   // (disjunct runs from the bottom up, one removal per run), or the selected cells' contents.
   void RemoveSelectedRows();
   void ClearSelection();
-  // The markup engine's hit test of the cell at the client point: anchor, its hint text and the
-  // link index (-1 when the point is on no link). False when the point is on no anchor.
-  bool HitTestCellAnchor(Integer ACol, Integer ARow, Integer X, Integer Y, String& Anchor, String& AnchorHint,
-                         Integer& Link);
 
 protected:
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   void CMMouseEnter(TMessage& Message);
   void CMMouseLeave(TMessage& Message);
-  void CMStyleChanged(TMessage& Message);
   // Focus-side handlers: the cell hint request, the cursor by the pending selection mode and
   // fixed sizing, and the cursor-changed notification that forgets the pending mode unless the
   // grid changed the cursor itself.
   void CMHintShow(TMessage& Message);
   void WMSetCursor(TMessage& Message);
-  void CMCursorChanged(TMessage& Message);
 
 private:
   virtual void HideHoverButtons();
@@ -2162,14 +1829,6 @@ protected:
   void BalloonDestroyWindow();
   void BalloonAddTool(Integer Icon, const String& Title);
   void BalloonInitSettings(HWND HToolTip);
-  bool BalloonEnabled() const;
-  // The balloon's answer to the tooltip's text request for the cell under the mouse.
-  void BalloonNeedText(NMTTDISPINFOW& Info);
-  // The answer for cell (RealCol, ARow) (a base cell, RealCol a real column): its text by the
-  // balloon rules (or a balloon cell's, or what OnCellBalloon makes of it) kept in Buffer and
-  // handed to Info, the title, icon, width and colours set on HToolTip when there is one. The
-  // grid's and the footer panel's balloons both answer through it.
-  void BalloonAnswer(Integer RealCol, Integer ARow, HWND HToolTip, String& Buffer, NMTTDISPINFOW& Info);
 
 public:
   // ===== mouse button up, sorting, double and right clicks (NeoStringGridMouseUp.cpp,
@@ -2185,18 +1844,13 @@ public:
   TIntList* GetSuppressColSizes() const;
   // Milliseconds the last click sort took.
   Cardinal GetSortTime() const;
-  // A double click on a header border sized a column: the next button up does not sort.
-  bool GetDblClk() const;
   // The release ended a column or row move.
   bool GetMovedNow() const;
   // The header row whose cells open the filter list (below FixedRows; a change repaints).
   Integer GetFilterDropDownRow() const;
   void SetFilterDropDownRow(Integer Value);
-  Integer GetFilterCol() const;
   bool GetURLEdit() const;
   void SetURLEdit(bool Value);
-  // The menu of filter types a filter glyph opens (nullptr until first shown).
-  TPopupMenu* GetFilterPopup() const;
   // Sorting (data/NeoStringGridSort.cpp). QSort sorts the normal rows by SortSettings.Column
   // (a real column) and Direction, QSortIndexed by the sort list (ENeoGridError when it is
   // empty), the group variants the children of the deepest expanded nodes, QUnSort restores the
@@ -2206,8 +1860,6 @@ public:
   virtual void QSortGroup();
   virtual void QSortGroupIndexed();
   virtual void QUnSort();
-  // Records the current row order as the unsorted one.
-  void InitSortXRef();
   // SortSettings.Column and Direction set, QSort, the cell controls updated.
   void Sort(Integer ACol, TSortDirection Direction);
   // With more than one row: SortSettings.Column := ACol and QSort.
@@ -2273,13 +1925,6 @@ protected:
   virtual bool BuildFilterList(Integer ACol, bool StopAtFirst, bool IncludeHidden);
   void FillFilterDropDown(Integer ACol, Integer ARow);
   void FilterPopupClick(TObject* Sender);
-  bool HideFilterList();
-  // The filter type of column ACol (real) as an index into the filter images and the type names:
-  // Filter.HasFilterType, so 2, "contains", for a column without a filter.
-  Integer FilterTypeOf(Integer ACol);
-  // The grown selection filled from the cells of Source, as a smart paste from memory
-  // (io/NeoStringGridClipboard.cpp). The clipboard is not touched.
-  void SmartFillSelection(const TGridRect& Source, const TGridRect& Target);
   // A click on the design-time quick configuration panel at the client point (X, Y).
   virtual void DesignHelperClick(Integer X, Integer Y);
 
@@ -2295,8 +1940,6 @@ public:
   void StartFixedCellEdit(Integer ACol, Integer ARow, bool AFilter);
   // Stops a visible fixed-cell edit; when none was shown or it closed, a visible fixed-cell combo.
   void StopFixedCellEdit();
-  Integer GetFixedColEdit() const;
-  Integer GetFixedRowEdit() const;
   // The editors and option objects of the companion controls, made on first use.
   class TGridTransEdit* GetEditTrans();
   class TGridTransCombo* GetComboTrans();
@@ -2313,22 +1956,10 @@ public:
   // Applies the filter edit row's value of real column ACol with operator AFilterType (ftNone: the
   // column's operator stays) as its filter (data/NeoStringGridFilterEdit.cpp).
   void ApplyFilterEdit(Integer ACol, TFilterType AFilterType);
-  // Opens the editor of the first editable form control after CurrentID (the first one when
-  // empty) in the markup of a cell (real column); focuses the grid when there is none.
-  void FocusNextFormControl(Integer ACol, Integer ARow, const String& CurrentID);
-  Integer GetCurrentControlID() const;
-  // The fixed-cell editors' OnChange: OnEditChange with the fixed cell and the edit's text; the
-  // combo's OnSelect: OnComboChange with its item index and the selected item's text.
-  void FixedEditChange(TObject* Sender);
-  void FixedComboSelect(TObject* Sender);
 
   // ===== the edited cell and the editor limits =====
-  const String& GetOldCellText() const;
-  void SetOldCellText(const String& Value);
   Integer GetOldCol() const;
   Integer GetOldRow() const;
-  // The unit edit-button editor's unit change, reported with the current cell.
-  void DoUnitChanged(TObject* Button, const String& NewUnit);
 
   // ===== editor kinds, the editors and the editing state (editing/NeoStringGridEditState.cpp) =====
   // The kind new edits start from, unless OnGetEditorType changes it for the cell.
@@ -2348,16 +1979,12 @@ public:
   void SetValidChars(const String& Value);
   const TValidCharSet& GetValidCharSet() const;
   void SetValidCharSet(const TValidCharSet& Value);
-  bool IsValidSetChar(Char C) const;
   // The character the default editor shows for each character of an edPassword cell.
   Char GetPasswordChar() const;
   void SetPasswordChar(Char Value);
   // The typed editor shown now: nullptr for the text kinds, between edits, and once it is freed.
   TWinControl* GetEditCtrl() const;
   void SetEditCtrl(TWinControl* Value);
-  // The edit in progress uses a typed editor; it is active (its end fires the editing-done step).
-  bool GetSpecialEditor() const;
-  bool GetEditActive() const;
   // The application's link of edCustom cells; the grid does not own it and forgets it when it is
   // freed (editing/NeoEditLink.cpp).
   TEditLink* GetEditLink() const;
@@ -2408,8 +2035,6 @@ public:
   virtual class TGridImageDropDown* GetImagePickerDropDown();
   class TGridNeoGridDropDown* GetNeoGridDropDown();
   class TGridControlDropDown* GetControlDropDown();
-  // The memo editor's change relay: all its lines become the current cell's edit text.
-  void MemoDropDownToCell(TObject* Sender);
   // The pickers' selection relays: OnColorSelect with the current column, the current real row,
   // the colour picker editor's selected colour and its text; OnImageSelect with the image picker
   // editor's item index.
@@ -2422,42 +2047,15 @@ public:
   class TGridDatePicker* EnsureDatePicker();
   class TGridDatePicker* GetDateTimePicker() { return EnsureDatePicker(); }
   class TGridDateTimePicker* GetDateAndTimePicker();
-  // The value the date-and-time editor was loaded with when its edit began (Esc brings its date
-  // back).
-  TDateTime GetOriginalDateTime() const;
-  // The date-picker relays: OnEditChange with the picker's value as text; the close-up event,
-  // then with DirectDateClose the edit ended and the grid advanced; the drop-down's calendar
-  // styles and size, then its event; OnDateTimeChange with the date-and-time picker's value.
-  void DatePickerChange(TObject* Sender);
-  void DatePickerCloseUp(TObject* Sender);
-  void DatePickerDropDown(TObject* Sender);
-  void DateTimePickerTimeChange(TObject* Sender);
-  // The window procedure the grid gives an esInplace edit link's control (editing/NeoEditLink.cpp):
-  // WM_GETDLGCODE with goTabs answers DLGC_WANTARROWS, DLGC_WANTTAB and DLGC_WANTCHARS added,
-  // without the control; every other message goes to the control's own procedure, which the grid
-  // keeps meanwhile.
-  void EditControlWndProc(TMessage& Message);
-  // Set when an editor's Enter, Up or Down was refused by validation: the grid does not move on.
-  bool GetNoAutoAdvance() const;
-  void SetNoAutoAdvance(bool Value);
   // The grid's own key handling for a key an editor hands back: the grid moves as if the key had
   // been pressed on it.
   void EditorKeyDown(Word& Key, TShiftState Shift) { KeyDown(Key, Shift); }
   // The editor of the current cell: nullptr unless EditMode, and while the grid is destroyed;
   // else EditCtrl, or NormalEdit when EditCtrl is nil.
   TWinControl* GetCellEditor();
-  // Every open editor, of any kind, over its cell's rectangle now and in its cell's font: after a
-  // zoom, a size change of a column, a row or the grid.
-  void UpdateCellEditor();
   // The nearest form up the control's parent chain (the control itself when it is a form),
   // nullptr when there is none.
   static TCustomForm* ParentFormOf(TControl* AControl);
-  // The grid reads the edit text itself (for a typed editor): the default editor's alignment stays.
-  bool GetGetEditTextAlign() const;
-  void SetGetEditTextAlign(bool Value);
-  // Set by the edit-text query: OnEditChange stays quiet while the grid fills an editor.
-  bool GetNoEditChange() const;
-  void SetNoEditChange(bool Value);
   // The selection shows only while the grid has the focus.
   bool GetAutoHideSelection() const;
   void SetAutoHideSelection(bool Value);
@@ -2475,11 +2073,6 @@ public:
   void LaunchEdit(Integer ACol, Integer ARow);
   // OnGetEditorProp, then OnGetEditorPropInt (ACol a real column; AEditLink nil outside edCustom).
   virtual void DoGetEditorProp(Integer ACol, Integer ARow, TEditLink* AEditLink);
-  // The edit has been entered (read by the focus handling); a typed editor passed its last
-  // validation.
-  bool GetEntered() const;
-  bool GetLastValidation() const;
-  const String& GetEditStartText() const;
   // The edit was started by a left click: the editor puts its caret under the mouse and clears it.
   bool GetLButFlg() const;
   void SetLButFlg(bool Value);
@@ -2499,18 +2092,8 @@ public:
   // Validate even when the text did not change.
   bool GetAlwaysValidate() const;
   void SetAlwaysValidate(bool Value);
-  void SetCellValidator(std::shared_ptr<INeoCellValidate> AValidator);
-  bool GetValidating() const;
-  void SetValidating(bool Value);
-  const String& GetNewCellText() const;
-  bool GetDoneEditing() const;
-  void SetDoneEditing(bool Value);
-  bool GetIsEditHiding() const;
   // The single write path of all editors (ACol a real column): the edit-text update, then SetCellEx.
   virtual void SetEditCellText(Integer ACol, Integer ARow, const String& Value);
-  // The editing-done step of an editor whose edit ended: OnEditingDone, the editor hidden, and
-  // "GridEditDone" (ACol a real column, ARow) posted to the grid.
-  void PostEditDone(Integer ACol, Integer ARow);
 
   // ===== the cell text of editing (editing/NeoStringGridEditText.cpp) =====
   // The current cell (RealCol, Row; a merged cell's base cell): as shown with VirtualEdit, else
@@ -2559,26 +2142,11 @@ protected:
     TColor FontColor = clWindowText;
     TAlignment HAlign = taLeftJustify;
   };
-  // The frame of display cell (ACol, ARow) as it stands now; the cell's font is left on the grid
-  // canvas (CellEditorLook).
-  TSpecialEditorFrame SpecialEditorFrame(Integer ACol, Integer ARow);
   // The editor registry (editing/NeoGridEditorRegistry.h): each kind's steps object owns the step
   // that loads and shows its editor over the frame's cell, the step that writes its value back and
   // puts it away, and the step that lays the open editor over the frame's cell in the cell's font;
   // it reaches the grid's editing state and the protected steps the kinds use.
   friend class TGridEditorSteps;
-  // The cell's colour, font colour and horizontal alignment as its editor shows them (ACol a
-  // display column); the cell's font is left on the grid canvas.
-  void CellEditorLook(Integer ACol, Integer ARow, TSpecialEditorFrame& Frame);
-  // Makes EditCheck and GridButton (run time only).
-  void CreateTypedEditors();
-  // Make EditCombo, and EditBtn with UnitEditBtn (run time only).
-  void CreateComboEditor();
-  void CreateEditBtnEditors();
-  // The steps of ValidateCell between its guards: validation, storing, and the way back after a
-  // refusal (the cell, the editor reopened on it, the balloon).
-  bool ValidateEditedValue(const String& NewValue);
-  void StoreValidatedValue(Integer ACol, Integer ARow, const String& Value);
   // The edited cell (display column, row), its text and the grid's modified flag when it began.
   struct TEditSnapshot {
     Integer Col = -1;
@@ -2586,13 +2154,6 @@ protected:
     String Text;
     bool Modified = false;
   };
-  void RejectEditedValue(const TEditSnapshot& Edit, const String& NewValue, const String& Value);
-  // The grid and, with fixed columns, the current row marked modified.
-  void MarkEditModified();
-  // The invalid-entry balloon on the editor that shows the refused value.
-  void ShowInvalidEntryBalloon();
-  // The grid is being destroyed (its own flag or its component state).
-  bool BeingDestroyed() const;
   // The editor in Field, made on first use: owned by the grid, hidden, its parent the grid; Setup
   // then runs once on it.
   template <class T, class S>
@@ -2620,12 +2181,6 @@ public:
   // the side lists, the cell controls below and the hidden rows after the new rows' real index
   // move with their rows.
   virtual void InsertRows(Integer RowIndex, Integer RCount);
-  // The same, leaving the hidden rows' indexes as they are: for rows coming back from the store,
-  // whose indexes are already counted.
-  void InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateCellControls);
-  // One empty row at each of the display rows Targets (ascending, each where the row stands once
-  // all are open), as InsertRowsAt would open them one by one, in one pass over the rows.
-  void OpenRows(const std::vector<Integer>& Targets);
   // Takes the rows out without freeing their objects or moving heights; the hidden rows after them
   // move up.
   virtual void RemoveRowsEx(Integer RowIndex, Integer RCount);
@@ -2670,8 +2225,6 @@ public:
   Integer GetNodeLevel(Integer ARow);
   Integer GetNodeSpan(Integer ARow);
   void SetNodeSpan(Integer ARow, Integer Span);
-  void UpdateNodeSpan(Integer ARow, Integer Delta);
-  void UpdateSubNodeCount(Integer ARow, Integer Delta);
   void MarkSummaryRow(Integer ARowReal);
   // The expansion itself, without ExpandOne.
   void ExpandNodeRows(Integer ARowReal);
@@ -2700,9 +2253,6 @@ public:
   void UnHideRowList();
   // Merges back every hidden row in one pass.
   void RestoreAllHiddenRows();
-  // The strings of the Index-th entry; every entry whose index is above After moves by Delta.
-  TStrings* HiddenRowCellsAt(Integer Index);
-  void ShiftHiddenRows(Integer After, Integer Delta);
   // ----- suppression: size 0, the old size kept (data/NeoStringGridSuppress.cpp), display indexes
   void SuppressRow(Integer Index);
   void SuppressRows(Integer FromRow, Integer ToRow);
@@ -2777,7 +2327,6 @@ public:
   virtual void SubUnGroup(Integer Colindex);
   // -1 ungroups, a value above 0 groups on that column; any other value does nothing.
   void SetGroupColumn(Integer Value);
-  bool GetIsGrouping() const;
   // Writes an aggregate of column ACol over each expanded group's rows into its summary row (its
   // header row without Grouping.Summary); a contracted group gets nothing. Method: 1 sum,
   // 2 average, 3 minimum, 4 maximum, 5 count (the group's rows), 6 OnGroupCalc, 7 distinct,
@@ -2832,7 +2381,6 @@ public:
 protected:
   // The row test of display row ARow over the enabled items, then OnCustomFilter.
   virtual bool MatchFilter(Integer ARow);
-  void DoFilterProgress(SmallInt Progress);
 
 public:
   // ----- filter drop-down and filter edit row (data/NeoStringGridFilterList.cpp,
@@ -2874,10 +2422,6 @@ protected:
   virtual void FilterListClose(TObject* Sender);
   virtual void FilterCheckListSelect(TObject* Sender, Integer ItemIndex);
   virtual void DoFilterEditUpdate(Integer ACol, const String& Condition, TFilterType AFilterType);
-  // The posted "FilterEditUpdate": OnFilterEditDone with the deferred filter edit result.
-  void FilterEditUpdateMessage();
-  // A key for the open value list (the grid keeps the focus while it is open): True when taken.
-  bool FilterListKey(TMessage& Message);
 
 public:
   // ----- auto-sizing (data/NeoStringGridAutoSize.cpp, data/NeoStringGridAutoFit.cpp). Display
@@ -2914,9 +2458,6 @@ public:
   // The exchange of sorting: counted in Swaps, the cross-reference, enabled, selection and
   // modified flags and SortRow follow; SortSettings.SingleColumn swaps the sort column only.
   virtual void SortSwapRows(Integer ARow1, Integer ARow2);
-  // A hint that SortSwapRows will soon swap row ARow: what it reads of the row is fetched into
-  // the cache. Nothing changes.
-  void PrefetchSortRow(Integer ARow) const;
   // The sort statistics: comparisons and row swaps so far (never reset by the grid).
   Integer GetCompares() const;
   void SetCompares(Integer Value);
@@ -2935,8 +2476,6 @@ public:
   // painters then mirror nothing for right-to-left.
   bool GetNoRTLOrientation() const;
   void SetNoRTLOrientation(bool Value);
-  // Cell rectangles are mirrored for right-to-left (and the footer panel has not done it).
-  bool MirrorsCells() const;
   // The floating footer's values of a column (-1: every real column), by the calculation type of
   // each last-row cell, while the footer shows the last row and calculation is enabled.
   virtual void CalcFooter(Integer ACol);
@@ -2978,8 +2517,6 @@ public:
 
 protected:
   virtual void DoCalcFooter(Integer ACol);
-  // OnGroupCalc's result for rows FromRow .. ToRow of column ACol, 0 without a handler.
-  Double DoGroupCalc(Integer ACol, Integer FromRow, Integer ToRow);
   // Repaints the floating footer's panel (cells/NeoFloatingFooter.cpp).
   void UpdateFooter();
 
@@ -3099,7 +2636,6 @@ protected:
   void SearchPanelCloseClick(TObject* Sender);
   void SearchPanelHighlightClick(TObject* Sender);
   void SearchPanelMatchCaseClick(TObject* Sender);
-  void SearchPanelEditChange(TObject* Sender);
   // Copies the search footer's settings into the panel and lays it out.
   void ApplySearchFooterToPanel(TSearchPanel* Panel);
 
@@ -3301,9 +2837,6 @@ public:
   // The most TAB-separated fields of a line (x) and the line count the drop target uses (y: n - 1
   // for n non-empty lines).
   TPoint MeasureClipboardText(const String& Text);
-  // The top-left of the last copied rectangle and the last operation (cut or copy).
-  TPoint GetClipTopLeft() const;
-  TClipOperation GetClipLastOp() const;
   // The text paste of a clipboard text at (ACol, ARow): the number of fields read, the pasted
   // column and row counts in Cols and Rows. The drop target pastes text through it too.
   Integer PasteText(Integer ACol, Integer ARow, const String& Text, Integer& Cols, Integer& Rows);
@@ -3340,9 +2873,6 @@ private:
 public:
   // A column dragged to a list box.
   void OleColumnDragStart(Integer ACol, Integer AIndex, TCustomListBox* AList);
-  Integer GetOleDragCol() const;
-  Integer GetOleDragIndex() const;
-  TCustomListBox* GetOleDragList() const;
   void LastRowChanged() override;
 
   // ---------------------------------------------------------------------------------------------
@@ -3353,29 +2883,12 @@ public:
   virtual void DoGetCellPrintBorder(Integer ACol, Integer ARow, TPen* APen, TCellBorders& Borders);
 
   // ===== printed cells, header and footer (io/NeoStringGridPrintCell.cpp, io/NeoStringGridPrintPage.cpp) =====
-  // The values of the print run under way that the cell and page drawing read (io/NeoGridPrintRun.h);
-  // the print layout fills them in.
-  TPrintRun& GetPrintRun();
-  // A font height in 0.1 mm for a point size: -trunc(PointSize x 254 / 72 x the run's font scale).
-  Integer MapFontHeight(Integer PointSize);
-  // The point size of a height in 0.1 mm: trunc(Height x 72 / 254).
-  Integer MapFontSize(Integer Height);
-  // The print size (width, height) of a cell in 0.1 mm on the run's canvas; ACol is a real column.
-  TPoint MeasurePrintCell(Integer ACol, Integer ARow);
   // Prints the cells FromCol .. ToCol (display columns) of ARow with their top at Y and answers the
   // row advance; counting runs and pages outside the page range draw nothing.
   Integer PrintCell(Integer Y, Integer FromCol, Integer ToCol, Integer ARow);
-  // Draws the current page's header and footer and answers the height of the title lines after
-  // the first (0 when nothing is drawn).
-  Integer PrintPageHeaderFooter();
-  // The page number text of the current page.
-  String PrintPageNumberText();
-  // The print height of a row in 0.1 mm, through the run's row-height cache while it is on.
-  Integer PrintRowHeight(Integer ARow);
   // Rotated text on the printer asks the printer driver for its landscape rotation.
   bool GetPrinterDriverFix() const;
   void SetPrinterDriverFix(bool Value);
-  void DoCustomCellSize(TCanvas* Canvas, Integer ACol, Integer ARow, TPoint& ASize, bool Printing);
 
   // ===== the print engine and the print preview (io/NeoStringGridPrint.cpp) =====
   // Print the whole grid, a range of display cells, the selection, or the whole grid with the
@@ -3412,8 +2925,6 @@ public:
   // Reads the first page of the page range; writing sets both ends.
   Integer GetPreviewPage() const;
   void SetPreviewPage(Integer Value);
-  // True while a preview runs.
-  bool GetPrintPreviewing() const;
 
   // ===== print settings and their settings file (io/NeoPrintSettings.h) =====
   // The owned groups; the setters copy the given group.
@@ -3471,8 +2982,6 @@ public:
   void SetDragScrollOptions(TDragScrollOptions* Value);
 
 protected:
-  // The background is drawn as a horizontal or vertical gradient.
-  bool BackGroundIsGradient() const;
 
   // ---------------------------------------------------------------------------------------------
   // Events
@@ -3574,7 +3083,6 @@ public:
   void EmptyEditHook() {}
   void EmptyCellHook() {}
   void RepaintGridHook() { Invalidate(); }
-  void NoEditingHook();
   bool DesigningHook() { return GetComponentState().Contains(csDesigning); }
   void EmptyHook() {}
   void DoCurrentButtonClick();
@@ -3585,11 +3093,10 @@ public:
   // Fields
   // ---------------------------------------------------------------------------------------------
   // ===== the state (core/NeoStringGridStateInternal.h) =====
-  // The fields live in a state object the grid owns; St() reads it (protected, so that the grid's
-  // editors, friends and test probes reach it where they include the state header).
+  // The fields and the members only the grid's own sources use live in a state object the grid
+  // owns. St() reads it; outside the grid's sources and tests, which include the state header, the
+  // state is an incomplete type.
   struct TState;
-
-protected:
   TState& St() { return *FState; }
   const TState& St() const { return *FState; }
 

@@ -7,8 +7,8 @@
 Double TNeoStringGrid::GetDPIScale() { return St().FDPIScale; }
 
 // ---- window procedure, registered messages and timers
-Integer TNeoStringGrid::GetTimerTicks() const { return St().FTimerTicks; }
-bool TNeoStringGrid::GetGridBlink() const { return St().FGridBlink; }
+Integer TNeoStringGrid::TState::GetTimerTicks() const { return FTimerTicks; }
+bool TNeoStringGrid::TState::GetGridBlink() const { return FGridBlink; }
 bool TNeoStringGrid::GetEnableBlink() const { return St().FEnableBlink; }
 void TNeoStringGrid::SetEnableBlink(bool Value) { St().FEnableBlink = Value; }
 const String& TNeoStringGrid::GetSearchInc() const { return St().FSearchInc; }
@@ -18,8 +18,8 @@ void TNeoStringGrid::SetSearchInc(const String& Value) {
 }
 bool TNeoStringGrid::GetShowEditProcess() const { return St().FShowEditProcess; }
 void TNeoStringGrid::SetShowEditProcess(bool Value) { St().FShowEditProcess = Value; }
-bool TNeoStringGrid::GetEditStart() const { return St().FEditStart; }
-void TNeoStringGrid::SetEditStart(bool Value) { St().FEditStart = Value; }
+bool TNeoStringGrid::TState::GetEditStart() const { return FEditStart; }
+void TNeoStringGrid::TState::SetEditStart(bool Value) { FEditStart = Value; }
 const String& TNeoStringGrid::GetInvalidEntryTitle() const { return St().FInvalidEntryTitle; }
 void TNeoStringGrid::SetInvalidEntryTitle(const String& Value) { St().FInvalidEntryTitle = Value; }
 
@@ -34,8 +34,8 @@ Integer TNeoStringGrid::GetFixedRightCols() const { return St().FFixedRightCols;
 void TNeoStringGrid::SetFixedRightCols(Integer Value) { SetAndRepaint(St().FFixedRightCols, Value); }
 Integer TNeoStringGrid::GetFixedFooters() const { return St().FFixedFooters; }
 void TNeoStringGrid::SetFixedFooters(Integer Value) { SetAndRepaint(St().FFixedFooters, Value); }
-Integer TNeoStringGrid::GetMaxRowCount() const { return St().FMaxRowCount; }
-Integer TNeoStringGrid::GetMaxColCount() const { return St().FMaxColCount; }
+Integer TNeoStringGrid::TState::GetMaxRowCount() const { return FMaxRowCount; }
+Integer TNeoStringGrid::TState::GetMaxColCount() const { return FMaxColCount; }
 Integer TNeoStringGrid::GetFixedRowHeight() const { return St().FFixedRowHeight; }
 bool TNeoStringGrid::GetWordWrap() const { return St().FWordWrapEx; }
 TVAlignment TNeoStringGrid::GetVAlignment() const { return St().FVAlignment; }
@@ -64,20 +64,20 @@ bool TNeoStringGrid::GetScrollProportional() const { return St().FScrollProporti
 TScrollBarAlways TNeoStringGrid::GetScrollBarAlways() const { return St().FScrollBarAlways; }
 bool TNeoStringGrid::GetScrollSynch() const { return St().FScrollSynch; }
 void TNeoStringGrid::SetScrollSynch(bool Value) { St().FScrollSynch = Value; }
-bool TNeoStringGrid::GetScrollLock() const { return St().FScrollLock; }
-void TNeoStringGrid::SetScrollLock(bool Value) { St().FScrollLock = Value; }
-bool TNeoStringGrid::GetIsFlat() const { return St().FIsFlat; }
-THintWindow* TNeoStringGrid::GetScrollHintWindow() const { return St().FScrollHintWnd; }
-bool TNeoStringGrid::GetScrollHintShow() const { return St().FScrollHintShow; }
-Integer TNeoStringGrid::GetLastScrollCode() const { return St().FLastScrollCode; }
-TTimer* TNeoStringGrid::GetDragTimer() const { return St().FDragTmr; }
-TDragScrollDirections TNeoStringGrid::GetDragScrollDirection() const { return St().FDragScrollDirection; }
-TTimer* TNeoStringGrid::GetFlickTimer() const { return St().FScrollTimer; }
-Integer TNeoStringGrid::GetFlickSteps() const { return St().FScrollSteps; }
-TScrollControl* TNeoStringGrid::GetVertScrollControl() const { return St().vscrlctrl; }
-TScrollControl* TNeoStringGrid::GetHorzScrollControl() const { return St().hscrlctrl; }
-Integer TNeoStringGrid::GetScrollCol() const { return St().FScrollCol; }
-Integer TNeoStringGrid::GetScrollRow() const { return St().FScrollRow; }
+bool TNeoStringGrid::TState::GetScrollLock() const { return FScrollLock; }
+void TNeoStringGrid::TState::SetScrollLock(bool Value) { FScrollLock = Value; }
+bool TNeoStringGrid::TState::GetIsFlat() const { return FIsFlat; }
+THintWindow* TNeoStringGrid::TState::GetScrollHintWindow() const { return FScrollHintWnd; }
+bool TNeoStringGrid::TState::GetScrollHintShow() const { return FScrollHintShow; }
+Integer TNeoStringGrid::TState::GetLastScrollCode() const { return FLastScrollCode; }
+TTimer* TNeoStringGrid::TState::GetDragTimer() const { return FDragTmr; }
+TDragScrollDirections TNeoStringGrid::TState::GetDragScrollDirection() const { return FDragScrollDirection; }
+TTimer* TNeoStringGrid::TState::GetFlickTimer() const { return FScrollTimer; }
+Integer TNeoStringGrid::TState::GetFlickSteps() const { return FScrollSteps; }
+TScrollControl* TNeoStringGrid::TState::GetVertScrollControl() const { return vscrlctrl; }
+TScrollControl* TNeoStringGrid::TState::GetHorzScrollControl() const { return hscrlctrl; }
+Integer TNeoStringGrid::TState::GetScrollCol() const { return FScrollCol; }
+Integer TNeoStringGrid::TState::GetScrollRow() const { return FScrollRow; }
 
 // ---- mouse wheel, IntelliPan and zoom (NeoStringGridWheel.cpp)
 Integer TNeoStringGrid::GetZoomFactor() const { return St().FZoomFactor; }
@@ -90,8 +90,8 @@ TIntelliPan TNeoStringGrid::GetIntelliPan() const { return St().FIntelliPan; }
 void TNeoStringGrid::SetIntelliPan(TIntelliPan Value) { St().FIntelliPan = Value; }
 bool TNeoStringGrid::GetUseScrollStyles() const { return St().FUseScrollStyles; }
 void TNeoStringGrid::SetUseScrollStyles(bool Value) { St().FUseScrollStyles = Value; }
-bool TNeoStringGrid::GetWheelPan() const { return St().FWheelPan; }
-TPoint TNeoStringGrid::GetWheelPanPos() const { return St().FWheelPanPos; }
+bool TNeoStringGrid::TState::GetWheelPan() const { return FWheelPan; }
+TPoint TNeoStringGrid::TState::GetWheelPanPos() const { return FWheelPanPos; }
 
 // ---- moving columns and rows (NeoStringGridColumnMove.cpp)
 TIntList* TNeoStringGrid::GetColumnOrder() const { return St().FColumnOrder.get(); }
@@ -113,9 +113,9 @@ bool TNeoStringGrid::GetLookupCaseSensitive() const { return St().FLookupCaseSen
 void TNeoStringGrid::SetLookupCaseSensitive(bool Value) { St().FLookupCaseSensitive = Value; }
 bool TNeoStringGrid::GetLookupHistory() const { return St().FLookupHistory; }
 void TNeoStringGrid::SetLookupHistory(bool Value) { St().FLookupHistory = Value; }
-TNeoControlList* TNeoStringGrid::GetControlList() const { return St().FControlList.get(); }
-TIntList* TNeoStringGrid::GetCacheRowHeights() const { return St().FCacheRowHeights.get(); }
-TImageList* TNeoStringGrid::GetFilterImages() const { return St().FFltrList.get(); }
+TNeoControlList* TNeoStringGrid::TState::GetControlList() const { return FControlList.get(); }
+TIntList* TNeoStringGrid::TState::GetCacheRowHeights() const { return FCacheRowHeights.get(); }
+TImageList* TNeoStringGrid::TState::GetFilterImages() const { return FFltrList.get(); }
 
 // ---- look and behaviour properties
 const String& TNeoStringGrid::GetFloatFormat() const { return St().FFloatFormat; }
@@ -163,7 +163,7 @@ Integer TNeoStringGrid::GetMaxEditLength() const { return St().FMaxEditLength; }
 bool TNeoStringGrid::GetSizeWithForm() const { return St().FSizeWithForm; }
 bool TNeoStringGrid::GetSpreadSheet() const { return St().FSpreadSheet; }
 bool TNeoStringGrid::GetAutoSize() const { return St().FAutoSizeEx; }
-void TNeoStringGrid::UpdateXYOffset(Integer X, Integer Y) { St().FXYOffset = TPoint{X, Y}; }
+void TNeoStringGrid::TState::UpdateXYOffset(Integer X, Integer Y) { FXYOffset = TPoint{X, Y}; }
 TPoint TNeoStringGrid::GetXYRTFOffset() const { return St().FXYRTFOffset; }
 TBitmap* TNeoStringGrid::GetRowIndicator() const { return St().FRowIndicator.get(); }
 TNeoHintInfo* TNeoStringGrid::GetOfficeHint() const { return St().FOfficeHint.get(); }
@@ -187,15 +187,15 @@ bool TNeoStringGrid::GetActiveCellShow() const { return St().FActiveCellShow; }
 void TNeoStringGrid::SetActiveCellShow(bool Value) { SetAndRepaint(St().FActiveCellShow, Value); }
 bool TNeoStringGrid::GetUseFixedFont() const { return St().FUseFixedFont; }
 void TNeoStringGrid::SetUseFixedFont(bool Value) { SetAndRepaint(St().FUseFixedFont, Value); }
-bool TNeoStringGrid::GetEditDisable() const { return St().FEditDisable; }
-void TNeoStringGrid::SetEditDisable(bool Value) { St().FEditDisable = Value; }
+bool TNeoStringGrid::TState::GetEditDisable() const { return FEditDisable; }
+void TNeoStringGrid::TState::SetEditDisable(bool Value) { FEditDisable = Value; }
 TAlignment TNeoStringGrid::GetDefaultAlignment() { return St().FDefaultAlignment; }
 void TNeoStringGrid::SetDefaultAlignment(TAlignment Value) { SetAndRepaint(St().FDefaultAlignment, Value); }
 bool TNeoStringGrid::GetFixedRowAlways() const { return St().FFixedRowAlways; }
 void TNeoStringGrid::SetFixedRowAlways(bool Value) { St().FFixedRowAlways = Value; }
 bool TNeoStringGrid::GetAutoThemeAdapt() const { return St().FAutoThemeAdapt; }
-Integer TNeoStringGrid::GetFixedRowsMin() const { return St().FFixedRowsMin; }
-Integer TNeoStringGrid::GetFixedColsMin() const { return St().FFixedColsMin; }
+Integer TNeoStringGrid::TState::GetFixedRowsMin() const { return FFixedRowsMin; }
+Integer TNeoStringGrid::TState::GetFixedColsMin() const { return FFixedColsMin; }
 Integer TNeoStringGrid::GetMinRowHeight() const { return St().FMinRowHeight; }
 void TNeoStringGrid::SetMinRowHeight(Integer Value) { St().FMinRowHeight = Value; }
 Integer TNeoStringGrid::GetMaxRowHeight() const { return St().FMaxRowHeight; }
@@ -212,12 +212,12 @@ Integer TNeoStringGrid::GetAutoNumberOffset() const { return St().FAutoNumberOff
 void TNeoStringGrid::SetAutoNumberOffset(Integer Value) { St().FAutoNumberOffset = Value; }
 TSortDirection TNeoStringGrid::GetAutoNumberDirection() const { return St().FAutoNumberDirection; }
 void TNeoStringGrid::SetAutoNumberDirection(TSortDirection Value) { St().FAutoNumberDirection = Value; }
-bool TNeoStringGrid::GetIsLoaded() const { return St().FLoaded; }
-bool TNeoStringGrid::GetDesignTime() const { return St().FDesignTime; }
+bool TNeoStringGrid::TState::GetIsLoaded() const { return FLoaded; }
+bool TNeoStringGrid::TState::GetDesignTime() const { return FDesignTime; }
 bool TNeoStringGrid::GetIsComCtl6() const { return St().FIsComCtl6; }
 bool TNeoStringGrid::GetIsWinXP() const { return St().FIsWinXP; }
-bool TNeoStringGrid::GetIsWin7() const { return St().FIsWin7; }
-bool TNeoStringGrid::GetIsWinVista() const { return St().FIsWinVista; }
+bool TNeoStringGrid::TState::GetIsWin7() const { return FIsWin7; }
+bool TNeoStringGrid::TState::GetIsWinVista() const { return FIsWinVista; }
 TPoint TNeoStringGrid::GetXYOffset() const { return St().FXYOffset; }
 TColor TNeoStringGrid::GetNeoGradientFrom() const { return St().FNeoGradFrom; }
 void TNeoStringGrid::SetNeoGradientFrom(TColor Value) { SetAndRepaint(St().FNeoGradFrom, Value); }
@@ -271,7 +271,7 @@ bool TNeoStringGrid::UsesPlatformStyles() { return St().FUsePlatformStyles; }
 bool TNeoStringGrid::GetUsePlatformStyles() const { return St().FUsePlatformStyles; }
 void TNeoStringGrid::SetUsePlatformStyles(bool Value) { SetAndRepaint(St().FUsePlatformStyles, Value); }
 class TPictureContainer* TNeoStringGrid::GetPictureContainer() const { return St().FPictureContainer; }
-THTMLPictureCache* TNeoStringGrid::GetImageCache() const { return St().FImageCache.get(); }
+THTMLPictureCache* TNeoStringGrid::TState::GetImageCache() const { return FImageCache.get(); }
 
 // ---- visual properties, alignment, formatted text and measuring
 bool TNeoStringGrid::GetAutoNumAlign() const { return St().FAutoNumAlign; }
@@ -290,9 +290,9 @@ bool TNeoStringGrid::GetSaveFixedCols() const { return St().FSaveFixedCols; }
 void TNeoStringGrid::SetSaveFixedCols(bool Value) { St().FSaveFixedCols = Value; }
 
 // ---- cell controls (NeoStringGridCellControls.cpp)
-Integer TNeoStringGrid::GetNumCellControls() const { return St().FNumCellControls; }
-bool TNeoStringGrid::GetCellControlsActive() const { return St().FCcuCall; }
-void TNeoStringGrid::SetCellControlsActive(bool Value) { St().FCcuCall = Value; }
+Integer TNeoStringGrid::TState::GetNumCellControls() const { return FNumCellControls; }
+bool TNeoStringGrid::TState::GetCellControlsActive() const { return FCcuCall; }
+void TNeoStringGrid::TState::SetCellControlsActive(bool Value) { FCcuCall = Value; }
 
 // ---- cell objects: attach, query and remove cell graphics (cells/NeoStringGridCell*.cpp)
 TCustomImageList* TNeoStringGrid::GetCellImageList() { return St().FGridImages; }
@@ -312,7 +312,7 @@ bool TNeoStringGrid::HasNodes() { return St().FNumNodes > 0; }
 
 // ---- looks, style presets, themes and scaling (cells/NeoStringGridStyles.cpp, cells/NeoStringGridScale.cpp)
 TNeoStyle TNeoStringGrid::GetUIStyle() const { return St().FUIStyle; }
-const TColorTones& TNeoStringGrid::GetColorTones() const { return St().FColorTones; }
+const TColorTones& TNeoStringGrid::TState::GetColorTones() const { return FColorTones; }
 
 // ---- selection
 TColor TNeoStringGrid::GetBorderColor() const { return St().FBorderColor; }
@@ -320,11 +320,11 @@ bool TNeoStringGrid::GetIntegralHeight() const { return St().FIntegralHeight; }
 Integer TNeoStringGrid::GetWheelScrollLines() const { return St().FWheelScrollLines; }
 UINT TNeoStringGrid::GetWheelMsg() const { return St().FWheelMsg; }
 bool TNeoStringGrid::IsUpdating() const { return St().FUpdateCount > 0; }
-TScrollBar* TNeoStringGrid::GetScrollBarControl() const { return St().FScrollBar; }
-TScrollBar* TNeoStringGrid::GetPaintScrollBar() const { return St().FPaintScrollBar; }
+TScrollBar* TNeoStringGrid::TState::GetScrollBarControl() const { return FScrollBar; }
+TScrollBar* TNeoStringGrid::TState::GetPaintScrollBar() const { return FPaintScrollBar; }
 TPanel* TNeoStringGrid::GetFooterPanel() const { return St().FFooterPanel; }
 TPanel* TNeoStringGrid::GetSearchPanel() const { return St().FSearchPanel; }
-TForm* TNeoStringGrid::GetButtonForm() const { return St().FButtonForm; }
+TForm* TNeoStringGrid::TState::GetButtonForm() const { return FButtonForm; }
 
 // ---- selection models (display rows unless said otherwise)
 Integer TNeoStringGrid::GetSelectedRowListCount() const { return St().FSelectedRows->GetCount(); }
@@ -335,7 +335,7 @@ void TNeoStringGrid::UnRegisterSelListener(const std::shared_ptr<ITNeoStringGrid
   (void)AListener;
   St().FISelect.reset();
 }
-Integer TNeoStringGrid::NotifierCount() const { return static_cast<Integer>(St().FNotifierList.size()); }
+Integer TNeoStringGrid::TState::NotifierCount() const { return static_cast<Integer>(FNotifierList.size()); }
 
 // ---- cell navigation (display indexes)
 bool TNeoStringGrid::GetEditMode() const { return St().FEditMode; }
@@ -344,29 +344,29 @@ void TNeoStringGrid::SetEditControl(TEditorType Value) { St().FEditControl = Val
 void TNeoStringGrid::SetEditMode(bool Value) { St().FEditMode = Value; }
 bool TNeoStringGrid::GetEditing() const { return St().FEditing; }
 void TNeoStringGrid::SetEditing(bool Value) { St().FEditing = Value; }
-bool TNeoStringGrid::GetEditChange() const { return St().FEditChange; }
-bool TNeoStringGrid::GetForceSel() const { return St().FForceSel; }
-bool TNeoStringGrid::GetBlockCellChanging() const { return St().FBlockCellChanging; }
-void TNeoStringGrid::SetBlockCellChanging(bool Value) { St().FBlockCellChanging = Value; }
-bool TNeoStringGrid::GetDisableChange() const { return St().FDisableChange; }
-bool TNeoStringGrid::GetInvalidSel() const { return St().FInvalidSel; }
+bool TNeoStringGrid::TState::GetEditChange() const { return FEditChange; }
+bool TNeoStringGrid::TState::GetForceSel() const { return FForceSel; }
+bool TNeoStringGrid::TState::GetBlockCellChanging() const { return FBlockCellChanging; }
+void TNeoStringGrid::TState::SetBlockCellChanging(bool Value) { FBlockCellChanging = Value; }
+bool TNeoStringGrid::TState::GetDisableChange() const { return FDisableChange; }
+bool TNeoStringGrid::TState::GetInvalidSel() const { return FInvalidSel; }
 bool TNeoStringGrid::GetIsDBVersion() const { return St().FIsDBVersion; }
-Integer TNeoStringGrid::GetAECol() const { return St().FAECol; }
-Integer TNeoStringGrid::GetAERow() const { return St().FAERow; }
-const String& TNeoStringGrid::GetCellCache() const { return St().FCellCache; }
+Integer TNeoStringGrid::TState::GetAECol() const { return FAECol; }
+Integer TNeoStringGrid::TState::GetAERow() const { return FAERow; }
+const String& TNeoStringGrid::TState::GetCellCache() const { return FCellCache; }
 
 // ---- the focus frame
-TGridFocusWindow* TNeoStringGrid::GetFocusWindow() const { return St().FFocusWindow; }
+TGridFocusWindow* TNeoStringGrid::TState::GetFocusWindow() const { return FFocusWindow; }
 
 // ---- overlays: border, sizing lines, balloons, fixed-cell editor (cells/NeoStringGridOverlays.cpp)
 Integer TNeoStringGrid::GetLastDesignChoice() const { return St().FLastDesignChoice; }
-TPopupMenu* TNeoStringGrid::GetDesignLookMenu() const { return St().FDesignLookMenu; }
+TPopupMenu* TNeoStringGrid::TState::GetDesignLookMenu() const { return FDesignLookMenu; }
 
 // ---- focus, cursor and hover
-bool TNeoStringGrid::GetBlockKill() const { return St().FBlockKill; }
-void TNeoStringGrid::SetBlockKill(bool Value) { St().FBlockKill = Value; }
-bool TNeoStringGrid::GetBlockFocus() const { return St().FBlockFocus; }
-void TNeoStringGrid::SetBlockFocus(bool Value) { St().FBlockFocus = Value; }
+bool TNeoStringGrid::TState::GetBlockKill() const { return FBlockKill; }
+void TNeoStringGrid::TState::SetBlockKill(bool Value) { FBlockKill = Value; }
+bool TNeoStringGrid::TState::GetBlockFocus() const { return FBlockFocus; }
+void TNeoStringGrid::TState::SetBlockFocus(bool Value) { FBlockFocus = Value; }
 bool TNeoStringGrid::GetInvokedFocusChange() const { return St().FInvokedFocusChange; }
 void TNeoStringGrid::SetInvokedFocusChange(bool Value) { St().FInvokedFocusChange = Value; }
 THoverFixedCells TNeoStringGrid::GetHoverFixedCells() const { return St().FHoverFixedCells; }
@@ -377,66 +377,66 @@ bool TNeoStringGrid::GetExcelStyleDecimalSeparator() const { return St().FExcelS
 void TNeoStringGrid::SetExcelStyleDecimalSeparator(bool Value) { St().FExcelStyleDecimalSeparator = Value; }
 bool TNeoStringGrid::GetForceDecimalSeparator() const { return St().FForceDecimalSeparator; }
 void TNeoStringGrid::SetForceDecimalSeparator(bool Value) { St().FForceDecimalSeparator = Value; }
-Char TNeoStringGrid::GetStartEditChar() const { return St().FStartEditChar; }
-void TNeoStringGrid::SetStartEditChar(Char Value) { St().FStartEditChar = Value; }
+Char TNeoStringGrid::TState::GetStartEditChar() const { return FStartEditChar; }
+void TNeoStringGrid::TState::SetStartEditChar(Char Value) { FStartEditChar = Value; }
 
 // ---- mouse button down and form controls in cells (NeoStringGridMouseDown.cpp)
 bool TNeoStringGrid::GetURLShow() const { return St().FURLShow; }
 void TNeoStringGrid::SetURLShow(bool Value) { SetAndRepaint(St().FURLShow, Value); }
 bool TNeoStringGrid::GetCellSelectorMode() const { return St().FCellSelectorMode; }
 void TNeoStringGrid::SetCellSelectorMode(bool Value) { St().FCellSelectorMode = Value; }
-auto TNeoStringGrid::GetMouseSelectMode() const -> TMouseSelectMode { return St().FMouseSelectMode; }
-void TNeoStringGrid::SetMouseSelectMode(TMouseSelectMode Value) { St().FMouseSelectMode = Value; }
-void TNeoStringGrid::SetSizeFixed(bool Value) { St().FSizeFixed = Value; }
-void TNeoStringGrid::SetSizeFixedR(bool Value) { St().FSizeFixedR = Value; }
-bool TNeoStringGrid::GetDeselectState() const { return St().FDeselectState; }
-bool TNeoStringGrid::GetMouseDownState() const { return St().FMouseDown; }
-bool TNeoStringGrid::GetMouseResize() const { return St().FMouseResize; }
-TGridRect TNeoStringGrid::GetDropSelection() const { return St().FDropSelection; }
+auto TNeoStringGrid::TState::GetMouseSelectMode() const -> TMouseSelectMode { return FMouseSelectMode; }
+void TNeoStringGrid::TState::SetMouseSelectMode(TMouseSelectMode Value) { FMouseSelectMode = Value; }
+void TNeoStringGrid::TState::SetSizeFixed(bool Value) { FSizeFixed = Value; }
+void TNeoStringGrid::TState::SetSizeFixedR(bool Value) { FSizeFixedR = Value; }
+bool TNeoStringGrid::TState::GetDeselectState() const { return FDeselectState; }
+bool TNeoStringGrid::TState::GetMouseDownState() const { return FMouseDown; }
+bool TNeoStringGrid::TState::GetMouseResize() const { return FMouseResize; }
+TGridRect TNeoStringGrid::TState::GetDropSelection() const { return FDropSelection; }
 TGridRect TNeoStringGrid::GetOrigSelection() const { return St().FOrigSelection; }
-bool TNeoStringGrid::GetSelectionClick() const { return St().FSelectionClick; }
-bool TNeoStringGrid::GetAnchorClick() const { return St().FAnchorClick; }
-bool TNeoStringGrid::GetSizingFixed() const { return St().FSizingFixed; }
-Integer TNeoStringGrid::GetSizingFixedCol() const { return St().FSizingFixedCol; }
-bool TNeoStringGrid::GetSizingFixedR() const { return St().FSizingFixedR; }
-Integer TNeoStringGrid::GetSizingFixedRow() const { return St().FSizingFixedRow; }
-TPoint TNeoStringGrid::GetPushedCellButton() const { return St().FPushedCellButton; }
-bool TNeoStringGrid::GetSpinUpClick() const { return St().FSpinUpClick; }
-bool TNeoStringGrid::GetSpinDnClick() const { return St().FSpinDnClick; }
-bool TNeoStringGrid::GetCtrlDown() const { return St().FCtrlDown; }
-TPoint TNeoStringGrid::GetCtrlXY() const { return St().FCtrlXY; }
-const String& TNeoStringGrid::GetCtrlDownId() const { return St().FCtrlDownId; }
-bool TNeoStringGrid::GetScrollStart() const { return St().FScrollStart; }
-Integer TNeoStringGrid::GetMouseSelectStart() const { return St().FMouseSelectStart; }
-Integer TNeoStringGrid::GetFltrPopPressCol() const { return St().FFltrPopPressCol; }
-TPoint TNeoStringGrid::GetMouseDownPt() const { return St().FMouseDownPt; }
-bool TNeoStringGrid::GetCtrlEditing() const { return St().FCtrlEditing; }
+bool TNeoStringGrid::TState::GetSelectionClick() const { return FSelectionClick; }
+bool TNeoStringGrid::TState::GetAnchorClick() const { return FAnchorClick; }
+bool TNeoStringGrid::TState::GetSizingFixed() const { return FSizingFixed; }
+Integer TNeoStringGrid::TState::GetSizingFixedCol() const { return FSizingFixedCol; }
+bool TNeoStringGrid::TState::GetSizingFixedR() const { return FSizingFixedR; }
+Integer TNeoStringGrid::TState::GetSizingFixedRow() const { return FSizingFixedRow; }
+TPoint TNeoStringGrid::TState::GetPushedCellButton() const { return FPushedCellButton; }
+bool TNeoStringGrid::TState::GetSpinUpClick() const { return FSpinUpClick; }
+bool TNeoStringGrid::TState::GetSpinDnClick() const { return FSpinDnClick; }
+bool TNeoStringGrid::TState::GetCtrlDown() const { return FCtrlDown; }
+TPoint TNeoStringGrid::TState::GetCtrlXY() const { return FCtrlXY; }
+const String& TNeoStringGrid::TState::GetCtrlDownId() const { return FCtrlDownId; }
+bool TNeoStringGrid::TState::GetScrollStart() const { return FScrollStart; }
+Integer TNeoStringGrid::TState::GetMouseSelectStart() const { return FMouseSelectStart; }
+Integer TNeoStringGrid::TState::GetFltrPopPressCol() const { return FFltrPopPressCol; }
+TPoint TNeoStringGrid::TState::GetMouseDownPt() const { return FMouseDownPt; }
+bool TNeoStringGrid::TState::GetCtrlEditing() const { return FCtrlEditing; }
 const String& TNeoStringGrid::GetCtrlType() const { return St().FCtrlType; }
 const String& TNeoStringGrid::GetCtrlID() const { return St().FCtrlID; }
 
 // ---- mouse move, hover and cell hints (NeoStringGridMouseMove.cpp)
-TPoint TNeoStringGrid::GetHoverButton() const { return St().FHoverButton; }
-TPoint TNeoStringGrid::GetHoverCell() const { return St().FHoverCell; }
-Integer TNeoStringGrid::GetHoverLink() const { return St().FHoverlink; }
+TPoint TNeoStringGrid::TState::GetHoverButton() const { return FHoverButton; }
+TPoint TNeoStringGrid::TState::GetHoverCell() const { return FHoverCell; }
+Integer TNeoStringGrid::TState::GetHoverLink() const { return FHoverlink; }
 const String& TNeoStringGrid::GetAnchor() const { return St().FAnchor; }
-const String& TNeoStringGrid::GetLastAnchorHint() const { return St().FLastAnchorHint; }
-Integer TNeoStringGrid::GetHoverButtonRow() const { return St().FHoverButtonRow; }
-TPoint TNeoStringGrid::GetHotFixedCell() const { return St().FHotFixedCell; }
+const String& TNeoStringGrid::TState::GetLastAnchorHint() const { return FLastAnchorHint; }
+Integer TNeoStringGrid::TState::GetHoverButtonRow() const { return FHoverButtonRow; }
+TPoint TNeoStringGrid::TState::GetHotFixedCell() const { return FHotFixedCell; }
 Integer TNeoStringGrid::GetHoverFixedX() const { return St().FHoverFixedX; }
 Integer TNeoStringGrid::GetHoverFixedY() const { return St().FHoverFixedY; }
-bool TNeoStringGrid::GetSizeFixed() const { return St().FSizeFixed; }
-bool TNeoStringGrid::GetSizeFixedR() const { return St().FSizeFixedR; }
-TPoint TNeoStringGrid::GetLastHintPos() const { return St().FLastHintPos; }
+bool TNeoStringGrid::TState::GetSizeFixed() const { return FSizeFixed; }
+bool TNeoStringGrid::TState::GetSizeFixedR() const { return FSizeFixedR; }
+TPoint TNeoStringGrid::TState::GetLastHintPos() const { return FLastHintPos; }
 TPoint TNeoStringGrid::GetLastBalloonPos() const { return St().FLastBalloonPos; }
 bool TNeoStringGrid::GetInvokedchange() const { return St().Invokedchange; }
 TForm* TNeoStringGrid::GetMoveForm() const { return St().MoveForm; }
 class THeaderDragButton* TNeoStringGrid::GetMoveButton() const { return St().MoveButton; }
 class TArrowWindow* TNeoStringGrid::GetArrow(Integer Index) const { return St().Arrows[Index]; }
-TForm* TNeoStringGrid::GetHoverButtonForm() const { return St().FButtonForm; }
+TForm* TNeoStringGrid::TState::GetHoverButtonForm() const { return FButtonForm; }
 class TNeoGridPopup* TNeoStringGrid::GetPopupToolBar() const { return St().FToolBarPopup; }
 auto TNeoStringGrid::GetPopupToolBarMode() const -> TPopupToolBarMode { return St().FPopupToolBarMode; }
 void TNeoStringGrid::SetPopupToolBarMode(TPopupToolBarMode Value) { St().FPopupToolBarMode = Value; }
-TGridCoord TNeoStringGrid::GetToolBarPopupCell() const { return St().FToolBarPopupCell; }
+TGridCoord TNeoStringGrid::TState::GetToolBarPopupCell() const { return FToolBarPopupCell; }
 bool TNeoStringGrid::GetURLUnderlineOnHover() const { return St().FURLUnderlineOnHover; }
 void TNeoStringGrid::SetURLUnderlineOnHover(bool Value) { St().FURLUnderlineOnHover = Value; }
 bool TNeoStringGrid::GetAnchorHint() const { return St().FAnchorHint; }
@@ -445,21 +445,21 @@ bool TNeoStringGrid::GetHintShowCells() const { return St().FHintShowCells; }
 void TNeoStringGrid::SetHintShowCells(bool Value) { St().FHintShowCells = Value; }
 bool TNeoStringGrid::GetHintShowLargeText() const { return St().FHintShowLargeText; }
 void TNeoStringGrid::SetHintShowLargeText(bool Value) { St().FHintShowLargeText = Value; }
-THintLargeTextPos TNeoStringGrid::GetHintShowLargeTextPos() const { return St().FHintShowLargeTextPos; }
-void TNeoStringGrid::SetHintShowLargeTextPos(THintLargeTextPos Value) { St().FHintShowLargeTextPos = Value; }
+THintLargeTextPos TNeoStringGrid::TState::GetHintShowLargeTextPos() const { return FHintShowLargeTextPos; }
+void TNeoStringGrid::TState::SetHintShowLargeTextPos(THintLargeTextPos Value) { FHintShowLargeTextPos = Value; }
 bool TNeoStringGrid::GetHTMLHint() const { return St().FHTMLHint; }
 void TNeoStringGrid::SetHTMLHint(bool Value) { St().FHTMLHint = Value; }
 bool TNeoStringGrid::GetHintShowSizing() const { return St().FHintShowSizing; }
 void TNeoStringGrid::SetHintShowSizing(bool Value) { St().FHintShowSizing = Value; }
 bool TNeoStringGrid::GetUseInternalHintClass() const { return St().FUseInternalHintClass; }
 void TNeoStringGrid::SetUseInternalHintClass(bool Value) { St().FUseInternalHintClass = Value; }
-Integer TNeoStringGrid::DragLastEffect() const { return St().FLastDragEffect; }
+Integer TNeoStringGrid::TState::DragLastEffect() const { return FLastDragEffect; }
 
 // ---- balloon tooltip window (NeoStringGridBalloon.cpp)
 TBalloonSettings* TNeoStringGrid::GetBalloon() const { return St().FBalloon.get(); }
 void TNeoStringGrid::SetBalloon(TBalloonSettings* Value) { St().FBalloon->Assign(Value); }
 HWND TNeoStringGrid::GetHToolTip() const { return St().FHToolTip; }
-bool TNeoStringGrid::BalloonEnabled() const { return St().FBalloon->GetEnable(); }
+bool TNeoStringGrid::TState::BalloonEnabled() const { return FBalloon->GetEnable(); }
 
 // ---- mouse button up, sorting, double and right clicks (NeoStringGridMouseUp.cpp)
 TSortSettings* TNeoStringGrid::GetSortSettings() const { return St().FSortSettings.get(); }
@@ -467,30 +467,30 @@ TSortIndexList* TNeoStringGrid::GetSortIndexes() const { return St().FSortIndexe
 TIntList* TNeoStringGrid::GetIgnoreColumns() const { return St().FIgnoreColumns.get(); }
 TIntList* TNeoStringGrid::GetSuppressColSizes() const { return St().FSuppressColSizes.get(); }
 Cardinal TNeoStringGrid::GetSortTime() const { return St().FSortTime; }
-bool TNeoStringGrid::GetDblClk() const { return St().FDblClk; }
+bool TNeoStringGrid::TState::GetDblClk() const { return FDblClk; }
 bool TNeoStringGrid::GetMovedNow() const { return St().MovedNow; }
 Integer TNeoStringGrid::GetFilterDropDownRow() const { return St().FFilterDropDownRow; }
-Integer TNeoStringGrid::GetFilterCol() const { return St().FFilterCol; }
+Integer TNeoStringGrid::TState::GetFilterCol() const { return FFilterCol; }
 bool TNeoStringGrid::GetURLEdit() const { return St().FURLEdit; }
 void TNeoStringGrid::SetURLEdit(bool Value) { St().FURLEdit = Value; }
-TPopupMenu* TNeoStringGrid::GetFilterPopup() const { return St().FFltrPopup; }
+TPopupMenu* TNeoStringGrid::TState::GetFilterPopup() const { return FFltrPopup; }
 Integer TNeoStringGrid::GetSortDir() const { return St().FSortDir; }
 TIntList* TNeoStringGrid::GetMergedColumns() const { return St().FMergedColumns.get(); }
 
 // ---- companion controls: fixed-cell and form-control editors, rich edits
-Integer TNeoStringGrid::GetFixedColEdit() const { return St().FFixedColEdit; }
-Integer TNeoStringGrid::GetFixedRowEdit() const { return St().FFixedRowEdit; }
+Integer TNeoStringGrid::TState::GetFixedColEdit() const { return FFixedColEdit; }
+Integer TNeoStringGrid::TState::GetFixedRowEdit() const { return FFixedRowEdit; }
 bool TNeoStringGrid::GetMultilineCells() const { return St().FMultilineCells; }
 void TNeoStringGrid::SetMultilineCells(bool Value) { SetAndRepaint(St().FMultilineCells, Value); }
 const String& TNeoStringGrid::GetInvalidEntryText() const { return St().FInvalidEntryText; }
 void TNeoStringGrid::SetInvalidEntryText(const String& Value) { St().FInvalidEntryText = Value; }
 TInvalidEntryIcon TNeoStringGrid::GetInvalidEntryIcon() const { return St().FInvalidEntryIcon; }
 void TNeoStringGrid::SetInvalidEntryIcon(TInvalidEntryIcon Value) { St().FInvalidEntryIcon = Value; }
-Integer TNeoStringGrid::GetCurrentControlID() const { return St().FCurrentControlID; }
+Integer TNeoStringGrid::TState::GetCurrentControlID() const { return FCurrentControlID; }
 
 // ---- the edited cell and the editor limits
-const String& TNeoStringGrid::GetOldCellText() const { return St().FOldCellText; }
-void TNeoStringGrid::SetOldCellText(const String& Value) { St().FOldCellText = Value; }
+const String& TNeoStringGrid::TState::GetOldCellText() const { return FOldCellText; }
+void TNeoStringGrid::TState::SetOldCellText(const String& Value) { FOldCellText = Value; }
 Integer TNeoStringGrid::GetOldCol() const { return St().FOldCol; }
 Integer TNeoStringGrid::GetOldRow() const { return St().FOldRow; }
 
@@ -506,13 +506,13 @@ const String& TNeoStringGrid::GetValidChars() const { return St().FValidChars; }
 void TNeoStringGrid::SetValidChars(const String& Value) { St().FValidChars = Value; }
 const TValidCharSet& TNeoStringGrid::GetValidCharSet() const { return St().FValidCharSet; }
 void TNeoStringGrid::SetValidCharSet(const TValidCharSet& Value) { St().FValidCharSet = Value; }
-bool TNeoStringGrid::IsValidSetChar(Char C) const { return C <= 0xFF && St().FValidCharSet.Contains(static_cast<TByteChar>(C)); }
+bool TNeoStringGrid::TState::IsValidSetChar(Char C) const { return C <= 0xFF && FValidCharSet.Contains(static_cast<TByteChar>(C)); }
 Char TNeoStringGrid::GetPasswordChar() const { return St().FPasswordChar; }
 void TNeoStringGrid::SetPasswordChar(Char Value) { St().FPasswordChar = Value; }
 TWinControl* TNeoStringGrid::GetEditCtrl() const { return St().FEditCtrl; }
 void TNeoStringGrid::SetEditCtrl(TWinControl* Value) { St().FEditCtrl = Value; }
-bool TNeoStringGrid::GetSpecialEditor() const { return St().FSpecialEditor; }
-bool TNeoStringGrid::GetEditActive() const { return St().FEditActive; }
+bool TNeoStringGrid::TState::GetSpecialEditor() const { return FSpecialEditor; }
+bool TNeoStringGrid::TState::GetEditActive() const { return FEditActive; }
 TEditLink* TNeoStringGrid::GetEditLink() const { return St().FEditLink; }
 class TGridCheckBox* TNeoStringGrid::GetEditCheck() const { return St().FEditCheck; }
 class TGridButton* TNeoStringGrid::GetBtn() const { return St().FGridButton; }
@@ -520,13 +520,13 @@ class TGridCombo* TNeoStringGrid::GetCombobox() const { return St().FEditCombo; 
 class TGridCombo* TNeoStringGrid::GetUniCombo() const { return St().FEditCombo; }
 class TGridEditBtn* TNeoStringGrid::GetBtnEdit() const { return St().FEditBtn; }
 class TGridUnitEditBtn* TNeoStringGrid::GetBtnUnitEdit() const { return St().FUnitEditBtn; }
-TDateTime TNeoStringGrid::GetOriginalDateTime() const { return St().FOriginalDateTime; }
-bool TNeoStringGrid::GetNoAutoAdvance() const { return St().FNoAutoAdvance; }
-void TNeoStringGrid::SetNoAutoAdvance(bool Value) { St().FNoAutoAdvance = Value; }
-bool TNeoStringGrid::GetGetEditTextAlign() const { return St().FGetEditTextAlign; }
-void TNeoStringGrid::SetGetEditTextAlign(bool Value) { St().FGetEditTextAlign = Value; }
-bool TNeoStringGrid::GetNoEditChange() const { return St().FNoEditChange; }
-void TNeoStringGrid::SetNoEditChange(bool Value) { St().FNoEditChange = Value; }
+TDateTime TNeoStringGrid::TState::GetOriginalDateTime() const { return FOriginalDateTime; }
+bool TNeoStringGrid::TState::GetNoAutoAdvance() const { return FNoAutoAdvance; }
+void TNeoStringGrid::TState::SetNoAutoAdvance(bool Value) { FNoAutoAdvance = Value; }
+bool TNeoStringGrid::TState::GetGetEditTextAlign() const { return FGetEditTextAlign; }
+void TNeoStringGrid::TState::SetGetEditTextAlign(bool Value) { FGetEditTextAlign = Value; }
+bool TNeoStringGrid::TState::GetNoEditChange() const { return FNoEditChange; }
+void TNeoStringGrid::TState::SetNoEditChange(bool Value) { FNoEditChange = Value; }
 bool TNeoStringGrid::GetAutoHideSelection() const { return St().FAutoHideSelection; }
 void TNeoStringGrid::SetAutoHideSelection(bool Value) { SetAndRepaint(St().FAutoHideSelection, Value); }
 bool TNeoStringGrid::GetVirtualEdit() const { return St().FVirtualEdit; }
@@ -535,30 +535,30 @@ bool TNeoStringGrid::GetEditWithTags() const { return St().FEditWithTags; }
 void TNeoStringGrid::SetEditWithTags(bool Value) { St().FEditWithTags = Value; }
 
 // ---- starting an edit (editing/NeoStringGridEditStart.cpp)
-bool TNeoStringGrid::GetEntered() const { return St().FEntered; }
-bool TNeoStringGrid::GetLastValidation() const { return St().FLastValidation; }
-const String& TNeoStringGrid::GetEditStartText() const { return St().FEditText; }
+bool TNeoStringGrid::TState::GetEntered() const { return FEntered; }
+bool TNeoStringGrid::TState::GetLastValidation() const { return FLastValidation; }
+const String& TNeoStringGrid::TState::GetEditStartText() const { return FEditText; }
 bool TNeoStringGrid::GetLButFlg() const { return St().LButFlg; }
 void TNeoStringGrid::SetLButFlg(bool Value) { St().LButFlg = Value; }
 
 // ---- ending an edit and writing back (editing/NeoStringGridEditEnd.cpp)
 bool TNeoStringGrid::GetAlwaysValidate() const { return St().FAlwaysValidate; }
 void TNeoStringGrid::SetAlwaysValidate(bool Value) { St().FAlwaysValidate = Value; }
-void TNeoStringGrid::SetCellValidator(std::shared_ptr<INeoCellValidate> AValidator) { St().FICellValidate = std::move(AValidator); }
-bool TNeoStringGrid::GetValidating() const { return St().FValidating; }
-void TNeoStringGrid::SetValidating(bool Value) { St().FValidating = Value; }
-const String& TNeoStringGrid::GetNewCellText() const { return St().FNewCellText; }
-bool TNeoStringGrid::GetDoneEditing() const { return St().FDoneEditing; }
-void TNeoStringGrid::SetDoneEditing(bool Value) { St().FDoneEditing = Value; }
-bool TNeoStringGrid::GetIsEditHiding() const { return St().FIsEditHiding; }
+void TNeoStringGrid::TState::SetCellValidator(std::shared_ptr<INeoCellValidate> AValidator) { FICellValidate = std::move(AValidator); }
+bool TNeoStringGrid::TState::GetValidating() const { return FValidating; }
+void TNeoStringGrid::TState::SetValidating(bool Value) { FValidating = Value; }
+const String& TNeoStringGrid::TState::GetNewCellText() const { return FNewCellText; }
+bool TNeoStringGrid::TState::GetDoneEditing() const { return FDoneEditing; }
+void TNeoStringGrid::TState::SetDoneEditing(bool Value) { FDoneEditing = Value; }
+bool TNeoStringGrid::TState::GetIsEditHiding() const { return FIsEditHiding; }
 
 // ---- the cell text of editing (editing/NeoStringGridEditText.cpp)
 Integer TNeoStringGrid::GetEditLimit() { return St().FMaxEditLength; }
-bool TNeoStringGrid::BeingDestroyed() const { return St().FGridDestroying || GetComponentState().Contains(csDestroying); }
+bool TNeoStringGrid::TState::BeingDestroyed() const { return FGridDestroying || Grid->GetComponentState().Contains(csDestroying); }
 
 // ---- rows and nodes
 TCellNode* TNeoStringGrid::GetCellNode() const { return St().FCellNode.get(); }
-bool TNeoStringGrid::GetIsGrouping() const { return St().FIsGrouping; }
+bool TNeoStringGrid::TState::GetIsGrouping() const { return FIsGrouping; }
 TFilter* TNeoStringGrid::GetFilter() const { return St().FFilter.get(); }
 bool TNeoStringGrid::GetFilterActive() const { return St().FFilterActive; }
 bool TNeoStringGrid::GetFilterNormalCellsOnly() const { return St().FFilterNormalCellsOnly; }
@@ -595,7 +595,7 @@ void TNeoStringGrid::SetSortRow(Integer Value) { St().FSortRow = Value; }
 // ---- the floating footer and column aggregates
 bool TNeoStringGrid::GetNoRTLOrientation() const { return St().FNoRTLOrientation; }
 void TNeoStringGrid::SetNoRTLOrientation(bool Value) { St().FNoRTLOrientation = Value; }
-bool TNeoStringGrid::MirrorsCells() const { return UseRightToLeftAlignment() && !St().FNoRTLOrientation; }
+bool TNeoStringGrid::TState::MirrorsCells() const { return Grid->UseRightToLeftAlignment() && !FNoRTLOrientation; }
 
 // ---- cell texts, colours by row, links and small setters of the cell access (data/)
 bool TNeoStringGrid::GetUseHTMLHints() const { return St().FUseHTMLHints; }
@@ -648,11 +648,11 @@ TGridEncoding TNeoStringGrid::GetEncoding() const { return St().FEncoding; }
 void TNeoStringGrid::SetEncoding(TGridEncoding Value) { St().FEncoding = Value; }
 
 // ---- the clipboard (lib/grid/io/NeoStringGridClipboard.cpp)
-TPoint TNeoStringGrid::GetClipTopLeft() const { return St().FClipTopLeft; }
-auto TNeoStringGrid::GetClipLastOp() const -> TClipOperation { return St().FClipLastOp; }
-Integer TNeoStringGrid::GetOleDragCol() const { return St().FOleDragCol; }
-Integer TNeoStringGrid::GetOleDragIndex() const { return St().FOleDragIndex; }
-TCustomListBox* TNeoStringGrid::GetOleDragList() const { return St().FOleDragList; }
+TPoint TNeoStringGrid::TState::GetClipTopLeft() const { return FClipTopLeft; }
+auto TNeoStringGrid::TState::GetClipLastOp() const -> TClipOperation { return FClipLastOp; }
+Integer TNeoStringGrid::TState::GetOleDragCol() const { return FOleDragCol; }
+Integer TNeoStringGrid::TState::GetOleDragIndex() const { return FOleDragIndex; }
+TCustomListBox* TNeoStringGrid::TState::GetOleDragList() const { return FOleDragList; }
 
 // ---- printed cells, header and footer (io/NeoStringGridPrintCell.cpp, io/NeoStringGridPrintPage.cpp)
 bool TNeoStringGrid::GetPrinterDriverFix() const { return St().FPrinterDriverFix; }
@@ -668,7 +668,7 @@ bool TNeoStringGrid::GetFastPrint() const { return St().FFastPrint; }
 void TNeoStringGrid::SetFastPrint(bool Value) { St().FFastPrint = Value; }
 Integer TNeoStringGrid::GetPreviewPage() const { return St().FPrintPageFrom; }
 void TNeoStringGrid::SetPreviewPage(Integer Value) { St().FPrintPageFrom = St().FPrintPageTo = Value; }
-bool TNeoStringGrid::GetPrintPreviewing() const { return St().FPrintPreviewing; }
+bool TNeoStringGrid::TState::GetPrintPreviewing() const { return FPrintPreviewing; }
 
 // ---- print settings and their settings file (io/NeoPrintSettings.h)
 TPrintSettings* TNeoStringGrid::GetPrintSettings() const { return St().FPrintSettings.get(); }

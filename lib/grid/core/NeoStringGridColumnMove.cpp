@@ -125,7 +125,7 @@ void TNeoStringGrid::TState::MoveFeedback(Integer ACol, Integer ARow, Integer X,
   if (!(colMoving || rowMoving) || Grid->GetRowCount() <= 1 || (X == Clickposx && Y == Clickposy) || !FEnhRowColMove ||
       FSizingFixed || FSizingFixedR)
     return;
-  TMoveDragSettings drag = Grid->MoveDragSettings();
+  TMoveDragSettings drag = MoveDragSettings();
   bool moving = true;
   Grid->DoStartBlockFocus();
   if (colMoving && Movecell >= Grid->GetFixedCols() && Movecell < Grid->GetColCount() && ARow >= 0) {

@@ -57,10 +57,10 @@ void TNeoStringGrid::SetRowCount(Integer Value) {
   FNormalRowCount = Value;
 
   UpdateFooter();
-  UpdateProportionalVertScroll();
-  UpdateProportionalHorzScroll();
+  St().UpdateProportionalVertScroll();
+  St().UpdateProportionalHorzScroll();
   UpdateScrollBars(false);
-  if (St().FScrollType != ssNormal) UpdateFlatScrollBars();
+  if (St().FScrollType != ssNormal) St().UpdateFlatScrollBars();
 
   if (moveFooter) {
     for (Integer c = 0; c < static_cast<Integer>(footer.size()); ++c) {
@@ -90,8 +90,8 @@ void TNeoStringGrid::SetColCount(Integer Value) {
   UpdateFooter();
   UpdateSearchPanel();
   SetBounds(GetLeft(), GetTop(), GetWidth(), GetHeight());
-  UpdateProportionalHorzScroll();
-  UpdateProportionalVertScroll();
+  St().UpdateProportionalHorzScroll();
+  St().UpdateProportionalVertScroll();
   UpdateScrollBars(false);
 }
 

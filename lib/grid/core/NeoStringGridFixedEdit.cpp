@@ -31,8 +31,8 @@ void TNeoStringGrid::StartFixedCellEdit(Integer ACol, Integer ARow, bool AFilter
     combo->SetParent(this);
     combo->SetBounds(r.left - 1, r.top - 1, r.right - r.left + 1, r.bottom - r.top);
     combo->SetStyle(kind == fceComboEdit ? csDropDown : csDropDownList);
-    combo->OnChange = [this](TObject* Sender) { FixedEditChange(Sender); };
-    combo->OnSelect = [this](TObject* Sender) { FixedComboSelect(Sender); };
+    combo->OnChange = [this](TObject* Sender) { St().FixedEditChange(Sender); };
+    combo->OnSelect = [this](TObject* Sender) { St().FixedComboSelect(Sender); };
     combo->SetText(text);
     if (kind == fceComboList) combo->SetItemIndex(combo->GetItems()->IndexOf(text));
     if (St().FNavigation->GetAutoComboDropSize()) combo->SizeDropDownWidth();
@@ -44,7 +44,7 @@ void TNeoStringGrid::StartFixedCellEdit(Integer ACol, Integer ARow, bool AFilter
   TGridTransEdit* edit = GetEditTrans();
   edit->SetParent(this);
   edit->SetBoundsRect(r);
-  edit->OnChange = [this](TObject* Sender) { FixedEditChange(Sender); };
+  edit->OnChange = [this](TObject* Sender) { St().FixedEditChange(Sender); };
   edit->SetText(text);
   edit->SetCell(ACol, ARow);
   edit->SetFilterEdit(AFilter);
@@ -58,17 +58,17 @@ void TNeoStringGrid::StopFixedCellEdit() {
   if (closed && St().FComboTrans && St().FComboTrans->GetVisible()) St().FComboTrans->StopEdit();
 }
 
-void TNeoStringGrid::FixedEditChange(TObject*) {
-  if (!OnEditChange) return;
-  String value = St().FEditTrans ? St().FEditTrans->GetText() : String();
-  OnEditChange(this, St().FFixedColEdit, St().FFixedRowEdit, value);
+void TNeoStringGrid::TState::FixedEditChange(TObject*) {
+  if (!Grid->OnEditChange) return;
+  String value = FEditTrans ? FEditTrans->GetText() : String();
+  Grid->OnEditChange(Grid, FFixedColEdit, FFixedRowEdit, value);
 }
 
-void TNeoStringGrid::FixedComboSelect(TObject*) {
-  if (!OnComboChange || !St().FComboTrans) return;
-  const Integer index = St().FComboTrans->GetItemIndex();
-  const String selection = index >= 0 ? St().FComboTrans->GetItems()->GetStrings(index) : String();
-  OnComboChange(this, St().FFixedColEdit, St().FFixedRowEdit, index, selection);
+void TNeoStringGrid::TState::FixedComboSelect(TObject*) {
+  if (!Grid->OnComboChange || !FComboTrans) return;
+  const Integer index = FComboTrans->GetItemIndex();
+  const String selection = index >= 0 ? FComboTrans->GetItems()->GetStrings(index) : String();
+  Grid->OnComboChange(Grid, FFixedColEdit, FFixedRowEdit, index, selection);
 }
 
 TGridTransEdit* TNeoStringGrid::GetEditTrans() {
@@ -98,14 +98,14 @@ TNeoRichEdit* TNeoStringGrid::GetRichEdit() {
   return EditorOnFirstUse(St().FRichEdit, [this](TNeoRichEdit* Rich) {
     Rich->SetBorderStyle(bsNone);
     Rich->SetBounds(0, 0, 0, 0);
-    Rich->OnSelectionChange = [this](TObject* Sender) { RichEditSelectionChange(Sender); };
+    Rich->OnSelectionChange = [this](TObject* Sender) { St().RichEditSelectionChange(Sender); };
     if (HandleAllocated()) SetWindowTransparentStyle(Rich->GetHandle());
   });
 }
 
 TNeoRichEdit* TNeoStringGrid::GetInplaceRichEdit() {
   return EditorOnFirstUse(St().FInplaceRichEdit, [this](TNeoRichEdit* Rich) {
-    Rich->OnSelectionChange = [this](TObject* Sender) { RichEditSelectionChange(Sender); };
+    Rich->OnSelectionChange = [this](TObject* Sender) { St().RichEditSelectionChange(Sender); };
   });
 }
 

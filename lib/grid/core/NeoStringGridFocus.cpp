@@ -67,7 +67,7 @@ void TNeoStringGrid::WMKillFocus(TMessage& Message) {
   }
   TBaseGrid::Dispatch(Message);
   // An open value list closes with the focus.
-  if (HideFilterList()) {
+  if (St().HideFilterList()) {
     DoFilterClose(St().FFilterCol);
     St().FFilterCol = -1;
   }
@@ -112,14 +112,14 @@ bool TNeoStringGrid::IsFixedHoverCell(Integer ACol, Integer ARow) {
   return result;
 }
 
-void TNeoStringGrid::ResetFixedCellHighlight() {
-  St().FSizeFixed = false;
-  St().FSizeFixedR = false;
-  St().FNoMouseLeave = false;
-  if (St().FHoverFixedCells == hfNone || St().FHoverFixedX < 0 || St().FHoverFixedY < 0) return;
-  Integer x = St().FHoverFixedX, y = St().FHoverFixedY;
-  St().FHoverFixedX = St().FHoverFixedY = -1;
-  RepaintCell(x, y);
+void TNeoStringGrid::TState::ResetFixedCellHighlight() {
+  FSizeFixed = false;
+  FSizeFixedR = false;
+  FNoMouseLeave = false;
+  if (FHoverFixedCells == hfNone || FHoverFixedX < 0 || FHoverFixedY < 0) return;
+  Integer x = FHoverFixedX, y = FHoverFixedY;
+  FHoverFixedX = FHoverFixedY = -1;
+  Grid->RepaintCell(x, y);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -180,10 +180,10 @@ void TNeoStringGrid::WMSetCursor(TMessage& Message) {
   }
 }
 
-void TNeoStringGrid::CMCursorChanged(TMessage& Message) {
-  TBaseGrid::WndProc(Message);
-  if (!St().Invokedchange) St().FMouseSelectMode = msNormal;
-  St().Invokedchange = false;
+void TNeoStringGrid::TState::CMCursorChanged(TMessage& Message) {
+  Grid->TBaseGrid::WndProc(Message);
+  if (!Invokedchange) FMouseSelectMode = msNormal;
+  Invokedchange = false;
 }
 
 void TNeoStringGrid::CMHintShow(TMessage& Message) {

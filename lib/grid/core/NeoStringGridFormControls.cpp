@@ -15,17 +15,17 @@ bool IsTextControl(const String& CtrlType) {
 
 }  // namespace
 
-void TNeoStringGrid::StartCellControlEdit(const String& Text, const String& CtrlType, Integer ARow, Integer RealCol,
+void TNeoStringGrid::TState::StartCellControlEdit(const String& Text, const String& CtrlType, Integer ARow, Integer RealCol,
                                           Integer ACol, TRect R, const String& CtrlVal, const String& CtrlID) {
   bool combo = CtrlType == u"COMBO";
   if (!IsTextControl(CtrlType) && !combo) return;
-  St().FCtrlXY = TPoint{RealCol, ARow};
-  St().FCtrlID = CtrlID;
-  St().FCtrlType = CtrlType;
-  St().FCtrlEditing = true;
+  FCtrlXY = TPoint{RealCol, ARow};
+  FCtrlID = CtrlID;
+  FCtrlType = CtrlType;
+  FCtrlEditing = true;
   Integer maxLen = GetHtmlControlMaxLen(Text, CtrlID);
   if (!combo) {
-    TControlEdit* edit = GetControlEdit();
+    TControlEdit* edit = Grid->GetControlEdit();
     edit->SetWidth(0);
     edit->SetPasswordChar(CtrlType == u"PASSWORD" ? u'*' : Char(0));
     String mask;
@@ -36,25 +36,25 @@ void TNeoStringGrid::StartCellControlEdit(const String& Text, const String& Ctrl
     edit->SetBorderStyle(bsNone);
     edit->SetBounds(R.left + 1, R.top + 8, R.right - R.left - 4, 14);
     edit->SetMaxLength(maxLen);
-    edit->SetParent(this);
+    edit->SetParent(Grid);
     edit->SetVisible(true);
     edit->BringToFront();
     edit->SetFocus();
     return;
   }
-  TControlCombo* box = GetControlCombo();
-  box->SetIsWinXP(St().FIsWinXP);
+  TControlCombo* box = Grid->GetControlCombo();
+  box->SetIsWinXP(FIsWinXP);
   box->SetWidth(0);
   box->SetFlat(false);
   box->SetBounds(R.left - 1, R.top + 4, R.right - R.left, box->GetHeight());
   box->OnSelect = [this](TObject* Sender) { DoControlComboSelect(Sender); };
-  box->SetParent(this);
+  box->SetParent(Grid);
   bool edit = true;
   Integer dropCount = 8;
   // The one combo serves every COMBO control: the list is the one the handler gives now.
   box->GetItems()->Clear();
-  if (OnControlComboList)
-    OnControlComboList(this, ARow, ACol, CtrlID, CtrlType, CtrlVal, box->GetItems(), edit, dropCount);
+  if (Grid->OnControlComboList)
+    Grid->OnControlComboList(Grid, ARow, ACol, CtrlID, CtrlType, CtrlVal, box->GetItems(), edit, dropCount);
   box->SetStyle(edit ? csDropDown : csDropDownList);
   box->SetItemIndex(box->GetItems()->IndexOf(CtrlVal));
   box->SetText(CtrlVal);
@@ -67,34 +67,34 @@ void TNeoStringGrid::StartCellControlEdit(const String& Text, const String& Ctrl
   box->SetFocus();
 }
 
-void TNeoStringGrid::HideCellControlEditor(TObject* Sender) {
+void TNeoStringGrid::TState::HideCellControlEditor(TObject* Sender) {
   (void)Sender;
-  if (!St().FCtrlEditing) return;
-  St().FCtrlEditing = false;
-  String markup = GetCells(St().FCtrlXY.x, St().FCtrlXY.y);
+  if (!FCtrlEditing) return;
+  FCtrlEditing = false;
+  String markup = Grid->GetCells(FCtrlXY.x, FCtrlXY.y);
   String value;
-  if (IsTextControl(St().FCtrlType)) {
-    TControlEdit* edit = GetControlEdit();
+  if (IsTextControl(FCtrlType)) {
+    TControlEdit* edit = Grid->GetControlEdit();
     value = edit->GetText();
-    SetHtmlControlValue(markup, St().FCtrlID, value);
-    SetCells(St().FCtrlXY.x, St().FCtrlXY.y, markup);
+    SetHtmlControlValue(markup, FCtrlID, value);
+    Grid->SetCells(FCtrlXY.x, FCtrlXY.y, markup);
     edit->SetVisible(false);
-  } else if (St().FCtrlType == u"COMBO") {
-    TControlCombo* box = GetControlCombo();
+  } else if (FCtrlType == u"COMBO") {
+    TControlCombo* box = Grid->GetControlCombo();
     value = box->GetText();
-    SetHtmlControlValue(markup, St().FCtrlID, value);
-    SetCells(St().FCtrlXY.x, St().FCtrlXY.y, markup);
+    SetHtmlControlValue(markup, FCtrlID, value);
+    Grid->SetCells(FCtrlXY.x, FCtrlXY.y, markup);
     box->SetVisible(false);
   }
-  if (OnControlEditDone) OnControlEditDone(this, St().FCtrlXY.y, St().FCtrlXY.x, St().FCtrlID, St().FCtrlType, value);
-  St().FCtrlType.clear();
+  if (Grid->OnControlEditDone) Grid->OnControlEditDone(Grid, FCtrlXY.y, FCtrlXY.x, FCtrlID, FCtrlType, value);
+  FCtrlType.clear();
 }
 
-void TNeoStringGrid::DoControlComboSelect(TObject* Sender) {
+void TNeoStringGrid::TState::DoControlComboSelect(TObject* Sender) {
   (void)Sender;
-  if (!OnControlComboSelect) return;
-  TControlCombo* box = GetControlCombo();
+  if (!Grid->OnControlComboSelect) return;
+  TControlCombo* box = Grid->GetControlCombo();
   Integer index = box->GetItemIndex();
   String item = index >= 0 && index < box->GetItems()->GetCount() ? box->GetItems()->GetStrings(index) : String();
-  OnControlComboSelect(this, St().FCtrlXY.y, St().FCtrlXY.x, index, St().FCtrlID, item);
+  Grid->OnControlComboSelect(Grid, FCtrlXY.y, FCtrlXY.x, index, FCtrlID, item);
 }

@@ -110,10 +110,10 @@ void TNeoStringGrid::AutoAppendRow() {
 // ---------------------------------------------------------------------------------------------
 // Dialog code and characters
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::WMGetDlgCode(TMessage& Message) {
-  TBaseGrid::WndProc(Message);
-  TGridOptions opts = GetOptions();
-  if (St().FNavigation->GetAutoGotoWhenSorted() || !opts.Contains(goEditing)) Message.Result |= DLGC_WANTCHARS;
+void TNeoStringGrid::TState::WMGetDlgCode(TMessage& Message) {
+  Grid->TBaseGrid::WndProc(Message);
+  TGridOptions opts = Grid->GetOptions();
+  if (FNavigation->GetAutoGotoWhenSorted() || !opts.Contains(goEditing)) Message.Result |= DLGC_WANTCHARS;
   if (opts.Contains(goTabs) && KeyHeld(VK_CONTROL)) Message.Result &= ~static_cast<LRESULT>(DLGC_WANTTAB);
 }
 
@@ -501,7 +501,7 @@ void TNeoStringGrid::TState::ControlCellKey(TKeyDownState& K) {
     TStrings* items = nullptr;
     bool horizontal = false;
     Integer idx = -1;
-    Grid->GetRadioGroup(rc, row, items, horizontal, idx);
+    GetRadioGroup(rc, row, items, horizontal, idx);
     if (Grid->OnRadioClick) Grid->OnRadioClick(Grid, rc, row, idx);
   } else if (space && Grid->GetCellType(rc, row) == ctRadioButton && (can || Grid->GetControlLook()->GetRadioAlwaysActive())) {
     if (Grid->HasRadioButtonGroup(rc, row, rgRow))
@@ -743,7 +743,7 @@ void TNeoStringGrid::TState::KeyCommands(TKeyDownState& K) {
   if (key == VK_RETURN || key == VK_F2) {
     Grid->StoreOldCellValue(Grid->GetCol(), Grid->GetRow());
     Integer rc = Grid->DisplToRealCol(Grid->GetCol());
-    if (HasHtmlControls(Grid->GetCells(rc, Grid->GetRow()))) Grid->FocusNextFormControl(rc, Grid->GetRow(), String());
+    if (HasHtmlControls(Grid->GetCells(rc, Grid->GetRow()))) FocusNextFormControl(rc, Grid->GetRow(), String());
     if (key == VK_F2) Grid->EmptyFooterHook();
   }
 }
@@ -982,32 +982,32 @@ void TNeoStringGrid::TState::SkipDisabledRow(bool Down) {
 // ---------------------------------------------------------------------------------------------
 // Form controls of markup cells
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::FocusNextFormControl(Integer ACol, Integer ARow, const String& CurrentID) {
-  String text = GetCells(ACol, ARow), next;
+void TNeoStringGrid::TState::FocusNextFormControl(Integer ACol, Integer ARow, const String& CurrentID) {
+  String text = Grid->GetCells(ACol, ARow), next;
   NextHtmlEditControlId(text, CurrentID, next);
   if (next.empty()) {
-    if (CanFocus()) SetFocus();
+    if (Grid->CanFocus()) Grid->SetFocus();
     return;
   }
-  Integer col = RealToDisplCol(ACol);
-  TRect r = CellRect(col, ARow);
-  r.left += St().FXYOffset.x + 1;
-  r.top += St().FXYOffset.y + 1;
-  if (CellHasCheckBox(ACol, ARow)) r.left += static_cast<Integer>(Round(GetControlLook()->GetCheckSize() * St().FDPIScale));
+  Integer col = Grid->RealToDisplCol(ACol);
+  TRect r = Grid->CellRect(col, ARow);
+  r.left += FXYOffset.x + 1;
+  r.top += FXYOffset.y + 1;
+  if (Grid->CellHasCheckBox(ACol, ARow)) r.left += static_cast<Integer>(Round(Grid->GetControlLook()->GetCheckSize() * FDPIScale));
   // Laid out without drawing, the engine reports where control Next lies.
-  TCanvas* canvas = GetCanvas();
-  canvas->GetFont()->Assign(GetCellFont(ACol, ARow));
+  TCanvas* canvas = Grid->GetCanvas();
+  canvas->GetFont()->Assign(Grid->GetCellFont(ACol, ARow));
   THtmlDrawParams hp;
   hp.ACanvas = canvas;
   hp.AText = text;
   hp.ARect = r;
-  hp.AImages = St().FGridImages;
+  hp.AImages = FGridImages;
   hp.ACheckHotSpot = true;
   hp.AControlID = next;
-  hp.AResFactor = St().FDPIScale;
-  hp.AURLColor = St().FURLColor;
-  hp.AWinHandle = GetHandle();
-  hp.APictureContainer = St().FPictureContainer;
+  hp.AResFactor = FDPIScale;
+  hp.AURLColor = FURLColor;
+  hp.AWinHandle = Grid->GetHandle();
+  hp.APictureContainer = FPictureContainer;
   hp.APictureCache = GetImageCache();
   DrawHtmlText(hp);
   StartCellControlEdit(text, hp.AControlType, ARow, ACol, col, hp.AControlRect, hp.AControlValue, next);

@@ -46,7 +46,7 @@ void TNeoStringGrid::CreateWnd() {
   if (GetParent() && !GetComponentState().Contains(csDesigning)) {
     if (!loading) AdaptStyleServicesColors(false);
     if (St().FScrollHints != shNone && !St().FScrollHintWnd) St().FScrollHintWnd = new THTMLHintWindow(this);
-    if (St().FScrollType == ssMetro) CreateScrollControls();
+    if (St().FScrollType == ssMetro) St().CreateScrollControls();
     for (TScrollBar* bar : {St().FScrollBar, St().FPaintScrollBar}) {
       if (!bar) continue;
       bar->SetKind(sbVertical);
@@ -82,8 +82,8 @@ void TNeoStringGrid::CreateWnd() {
   St().FIsWinXP = St().FIsWinXP && NeoXPVS::IsThemeActive && NeoXPVS::IsThemeActive();
   InitWheelScrollLines(true);
   if (St().FScrollType != ssNormal && !loading) {
-    if (St().FScrollType != ssMetro) InitFlatScrollBars();
-    UpdateFlatScrollBars();
+    if (St().FScrollType != ssMetro) St().InitFlatScrollBars();
+    St().UpdateFlatScrollBars();
   }
 }
 
@@ -292,11 +292,11 @@ void TNeoStringGrid::Invalidate() {
 void TNeoStringGrid::Resize() {
   TBaseGrid::Resize();
   if (OnGridResize) OnGridResize(this);
-  if (BackGroundIsGradient()) Invalidate();
+  if (St().BackGroundIsGradient()) Invalidate();
   UpdateScrollBars(false);
   CellControlsUpdate();
   // Right to left every cell moves with the grid's width.
-  UpdateCellEditor();
+  St().UpdateCellEditor();
   InitWheelScrollLines(false);
   if (GetComponentState().Contains(csDesigning)) Invalidate();
 }

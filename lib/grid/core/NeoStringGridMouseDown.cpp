@@ -68,7 +68,7 @@ bool TNeoStringGrid::DoCanShowFixedDropDown(Integer ACol) {
   return can;
 }
 
-void TNeoStringGrid::SetRating(Integer ACol, Integer ARow, Double Value) { SetFloats(ACol, ARow, Value); }
+void TNeoStringGrid::TState::SetRating(Integer ACol, Integer ARow, Double Value) { Grid->SetFloats(ACol, ARow, Value); }
 
 bool TNeoStringGrid::IsOpenableAnchor(const String& Anchor) {
   return StartsWithNoCase(Anchor, u"http://") || StartsWithNoCase(Anchor, u"https://") ||
@@ -92,9 +92,9 @@ void TNeoStringGrid::WMLButtonDown(TMessage& Message) {
     Integer top = St().FOrigSelection.Top;
     if (top >= 0 && top < GetRowCount() && !GetRowSelect(top)) St().FOrigSelection = TGridRect{-1, -1, -1, -1};
   }
-  if (PressResizeHandle(p)) return;
+  if (St().PressResizeHandle(p)) return;
   p.Shift = PressShiftFlag();
-  if (PressTouchScroll(p)) return;
+  if (St().PressTouchScroll(p)) return;
 
   // Range select and edit: editing stays on only for a press strictly inside the selection.
   if (HasOption(this, goEditing) && St().FMouseActions->GetRangeSelectAndEdit()) {
@@ -120,7 +120,7 @@ void TNeoStringGrid::WMLButtonDown(TMessage& Message) {
     return;
   }
   if (St().FMouseSelectMode == msResize) {
-    GrabSelection(p);
+    St().GrabSelection(p);
     return;
   }
   bool valid = p.ACol >= 0 && p.ARow >= 0;
@@ -161,13 +161,13 @@ void TNeoStringGrid::WMLButtonDown(TMessage& Message) {
   if (St().FFixedColAlways && p.ACol == 0 && GetColCount() == GetFixedCols()) return;
   if (St().FMouseActions->GetCaretPositioning()) St().LButFlg = true;
 
-  if (PressFixedSizing(p)) return;
+  if (St().PressFixedSizing(p)) return;
 
   bool fixedCell = IsFixed(p.ACol, p.ARow);
   if (p.InFixed || fixedCell) HideInplaceEdit();
   p.InFixed = fixedCell && !p.InFixed;
 
-  PressFixedButton(p);
+  St().PressFixedButton(p);
   if (!St().FDesignTime && GetControlLook()->GetSpinButtonsAlwaysVisible() && DoHasSpinEdit(p.ACol, p.ARow, edNone)) {
     TRect r = CellRect(p.ACol, p.ARow);
     if (p.X >= r.right - 18) {
@@ -177,15 +177,15 @@ void TNeoStringGrid::WMLButtonDown(TMessage& Message) {
         St().FSpinDnClick = true;
     }
   }
-  if (PressNode(p)) return;
+  if (St().PressNode(p)) return;
   if (IsRadio(p.RealCol, p.ARow) && (IsEditable(p.RealCol, p.ARow) || GetControlLook()->GetRadioAlwaysActive())) {
     HideInplaceEdit();
     TRect r = CellRect(p.ACol, p.ARow);
-    RadioClick(p.RealCol, p.ARow, p.X - r.left, p.Y - r.top);
+    St().RadioClick(p.RealCol, p.ARow, p.X - r.left, p.Y - r.top);
     SetFocus();
     return;
   }
-  if (PressCellGraphic(p)) return;
+  if (St().PressCellGraphic(p)) return;
 
   p.HasCombo = p.ACol >= GetFixedCols() && p.ARow >= GetFixedRows() && GetControlLook()->GetDropDownAlwaysVisible() &&
                DoHasComboBox(p.ACol, p.ARow, edNone);
@@ -215,28 +215,28 @@ void TNeoStringGrid::WMLButtonDown(TMessage& Message) {
   }
   if (St().FSelHidden) UnHideSelection();
 
-  if (PressDisjunct(p, false)) return;
-  if (PressAnchor(p)) return;
-  if (PressDisjunct(p, true)) return;
-  PressFixedSelect(p);
+  if (St().PressDisjunct(p, false)) return;
+  if (St().PressAnchor(p)) return;
+  if (St().PressDisjunct(p, true)) return;
+  St().PressFixedSelect(p);
   St().ArmMove(p.ACol, p.ARow, p.X, p.Y);
 
   p.CanEdit = HasOption(this, goEditing) || St().FMouseActions->GetRangeSelectAndEdit() || St().FEditDisable;
   CanEditCell(p.RealCol, p.ARow, p.CanEdit);
-  if (PressCheckBox(p)) return;
-  if (PressEditButton(p)) return;
-  if (PressLeaveEditor(p)) return;
-  PressFinal(p);
+  if (St().PressCheckBox(p)) return;
+  if (St().PressEditButton(p)) return;
+  if (St().PressLeaveEditor(p)) return;
+  St().PressFinal(p);
 }
 
 // Step: the selection-resize handle at the bottom-right corner of the selection.
-bool TNeoStringGrid::PressResizeHandle(TPress& P) {
-  if (!St().FSelectionResizer || !St().FSelectionRectangle || P.ACol < 0 || P.ARow < 0) return false;
-  TGridRect s = GetSelection();
-  TRect r = CellRect(s.Right, s.Bottom);
-  Integer size = Round(6 * St().FDPIScale);
+bool TNeoStringGrid::TState::PressResizeHandle(TPress& P) {
+  if (!FSelectionResizer || !FSelectionRectangle || P.ACol < 0 || P.ARow < 0) return false;
+  TGridRect s = Grid->GetSelection();
+  TRect r = Grid->CellRect(s.Right, s.Bottom);
+  Integer size = Round(6 * FDPIScale);
   r.top = r.bottom - size;
-  if (UseRightToLeftAlignment())
+  if (Grid->UseRightToLeftAlignment())
     r.right = r.left + size;
   else
     r.left = r.right - size;
@@ -247,153 +247,153 @@ bool TNeoStringGrid::PressResizeHandle(TPress& P) {
 
 // The selection is grabbed to be grown: it stays as it is, its rectangle is kept as the source the
 // release fills from (nothing goes to the clipboard), and the base grid selects on from here.
-void TNeoStringGrid::GrabSelection(TPress& P) {
-  TGridRect s = GetSelection();
-  FGridState = gsSelecting;
-  St().FDropSelection = s;
-  St().FMouseResize = true;
-  if (!HasOption(this, goEditing) && !St().FMouseActions->GetRangeSelectAndEdit()) InheritedLButtonDown(P.Msg);
-  if (!(GetSelection() == s)) TCustomGrid::SetSelection(s);
-  MouseMove(TShiftState{}, P.X, P.Y);
+void TNeoStringGrid::TState::GrabSelection(TPress& P) {
+  TGridRect s = Grid->GetSelection();
+  Grid->FGridState = gsSelecting;
+  FDropSelection = s;
+  FMouseResize = true;
+  if (!HasOption(Grid, goEditing) && !FMouseActions->GetRangeSelectAndEdit()) Grid->InheritedLButtonDown(P.Msg);
+  if (!(Grid->GetSelection() == s)) Grid->TCustomGrid::SetSelection(s);
+  Grid->MouseMove(TShiftState{}, P.X, P.Y);
   P.Msg.Result = 1;
 }
 
 // Step: touch scrolling starts on a press away from the current cell in the normal area.
-bool TNeoStringGrid::PressTouchScroll(TPress& P) {
-  if (!St().FMouseActions->GetTouchScroll() || St().EditorOpen()) return false;
-  if (P.ACol == GetCol() && P.ARow == GetRow()) return false;
-  bool normal = P.ACol >= GetFixedCols() && P.ARow >= GetFixedRows();
+bool TNeoStringGrid::TState::PressTouchScroll(TPress& P) {
+  if (!FMouseActions->GetTouchScroll() || EditorOpen()) return false;
+  if (P.ACol == Grid->GetCol() && P.ARow == Grid->GetRow()) return false;
+  bool normal = P.ACol >= Grid->GetFixedCols() && P.ARow >= Grid->GetFixedRows();
   if (!normal || P.Has(ssShift)) return false;
-  DoClickCell(P.ARow, P.ACol);
-  St().FTimeStart = GetTickCount();
-  St().ptdown = TPoint{P.X, P.Y};
-  St().FTopDown = GetTopRow();
-  St().FLeftRight = GetLeftCol();
-  St().FScrollStart = true;
-  St().FScrollSteps = 0;
+  Grid->DoClickCell(P.ARow, P.ACol);
+  FTimeStart = GetTickCount();
+  ptdown = TPoint{P.X, P.Y};
+  FTopDown = Grid->GetTopRow();
+  FLeftRight = Grid->GetLeftCol();
+  FScrollStart = true;
+  FScrollSteps = 0;
   P.Msg.Result = 1;
-  if (HasOption(this, goRowSelect)) {
+  if (HasOption(Grid, goRowSelect)) {
     if (P.Has(ssCtrl)) {
-      SetRowSelect(P.ARow, !GetRowSelect(P.ARow));
+      Grid->SetRowSelect(P.ARow, !Grid->GetRowSelect(P.ARow));
     } else {
-      ClearRowSelect();
-      SetRowEx(P.ARow);
+      Grid->ClearRowSelect();
+      Grid->SetRowEx(P.ARow);
     }
   }
-  InheritedLButtonDown(P.Msg);
-  SetMouseCapture(true);
+  Grid->InheritedLButtonDown(P.Msg);
+  Grid->SetMouseCapture(true);
   return true;
 }
 
 // Step: sizing of fixed columns (rows) armed by the mouse move starts here.
-bool TNeoStringGrid::PressFixedSizing(TPress& P) {
+bool TNeoStringGrid::TState::PressFixedSizing(TPress& P) {
   auto nearBorder = [&](bool Cols, Integer Pos) {
-    Integer border = 0, count = Cols ? GetFixedCols() : GetFixedRows();
+    Integer border = 0, count = Cols ? Grid->GetFixedCols() : Grid->GetFixedRows();
     for (Integer i = 0; i < count; ++i) {
-      border += (Cols ? GetColWidths(i) : GetRowHeights(i)) + 1;
+      border += (Cols ? Grid->GetColWidths(i) : Grid->GetRowHeights(i)) + 1;
       if (std::abs(Pos - border) <= 3) return i;
     }
     return -1;
   };
-  if (St().FSizeFixed) {
-    St().FSizingFixed = true;
-    St().FSizeFixedX = P.X;
-    XorLine(P.X, true);
-    if (!St().FDesignTime) St().FSizingFixedCol = nearBorder(true, P.X);
+  if (FSizeFixed) {
+    FSizingFixed = true;
+    FSizeFixedX = P.X;
+    Grid->XorLine(P.X, true);
+    if (!FDesignTime) FSizingFixedCol = nearBorder(true, P.X);
     return true;
   }
-  if (St().FSizeFixedR) {
-    St().FSizingFixedR = true;
-    St().FSizeFixedY = P.Y;
-    XorLine(P.Y, false);
-    if (!St().FDesignTime) St().FSizingFixedRow = nearBorder(false, P.Y);
+  if (FSizeFixedR) {
+    FSizingFixedR = true;
+    FSizeFixedY = P.Y;
+    Grid->XorLine(P.Y, false);
+    if (!FDesignTime) FSizingFixedRow = nearBorder(false, P.Y);
     return true;
   }
   return false;
 }
 
 // Step: a fixed cell drawn as a button looks pressed.
-void TNeoStringGrid::PressFixedButton(TPress& P) {
-  TGridOptions o = GetOptions();
-  if (!St().FFixedAsButtons || !o.Contains(goFixedVertLine) || !o.Contains(goFixedHorzLine) || !GetCtl3D()) return;
-  bool topLeft = P.ARow < GetFixedRows() || P.ACol < GetFixedCols();
+void TNeoStringGrid::TState::PressFixedButton(TPress& P) {
+  TGridOptions o = Grid->GetOptions();
+  if (!FFixedAsButtons || !o.Contains(goFixedVertLine) || !o.Contains(goFixedHorzLine) || !Grid->GetCtl3D()) return;
+  bool topLeft = P.ARow < Grid->GetFixedRows() || P.ACol < Grid->GetFixedCols();
   if (!topLeft && !P.InFixed) return;
-  if (IsNode(P.ARow) && IsInNodeGlyph(P.ARow, P.X)) return;
-  TRect r = CellRect(P.ACol, P.ARow);
-  if (HDC dc = GetDC(GetHandle())) {
+  if (Grid->IsNode(P.ARow) && IsInNodeGlyph(P.ARow, P.X)) return;
+  TRect r = Grid->CellRect(P.ACol, P.ARow);
+  if (HDC dc = GetDC(Grid->GetHandle())) {
     RECT rr = r;
     DrawEdge(dc, &rr, BDR_SUNKENINNER, BF_RECT);
-    ReleaseDC(GetHandle(), dc);
+    ReleaseDC(Grid->GetHandle(), dc);
   }
-  St().FPushedFixedCell = r;
-  St().FPushedCellButton = TPoint{P.ACol, P.ARow};
-  St().FFixedCellPushed = true;
+  FPushedFixedCell = r;
+  FPushedCellButton = TPoint{P.ACol, P.ARow};
+  FFixedCellPushed = true;
 }
 
 // Step: disjunct rows and columns. Repeat is the second pass before the mouse selection: it acts
 // on fixed columns other than column 0 and, with Shift, passes on without setting the selection.
-bool TNeoStringGrid::PressDisjunct(TPress& P, bool Repeat) {
-  TMouseActions* m = St().FMouseActions.get();
-  bool colOk = Repeat ? P.ACol != 0 : P.ACol >= GetFixedCols();
-  if (m->GetDisjunctRowSelect() && P.ARow >= GetFixedRows() &&
+bool TNeoStringGrid::TState::PressDisjunct(TPress& P, bool Repeat) {
+  TMouseActions* m = FMouseActions.get();
+  bool colOk = Repeat ? P.ACol != 0 : P.ACol >= Grid->GetFixedCols();
+  if (m->GetDisjunctRowSelect() && P.ARow >= Grid->GetFixedRows() &&
       (colOk || (!m->GetHotmailRowSelect() && !m->GetRowSelect()))) {
     if (P.Has(ssShift)) {
-      TGridRect orig = St().FOrigSelection;
-      InheritedLButtonDown(P.Msg);
+      TGridRect orig = FOrigSelection;
+      Grid->InheritedLButtonDown(P.Msg);
       if (!Repeat && orig.Left >= 0 && orig.Top >= 0)
-        SetSelection(GridRectOf(std::min(P.ACol, orig.Left), std::min(P.ARow, orig.Top), std::max(P.ACol, orig.Left),
+        Grid->SetSelection(GridRectOf(std::min(P.ACol, orig.Left), std::min(P.ARow, orig.Top), std::max(P.ACol, orig.Left),
                                 std::max(P.ARow, orig.Top)));
       return true;
     }
     if (P.Has(ssCtrl) || m->GetDisjunctRowSelectNoCtrl()) {
-      Integer row = m->GetRowSelectPersistent() ? DisplToRealRow(P.ARow) : P.ARow;
-      if (GetRowSelect(row)) St().FDeselectState = true;
+      Integer row = m->GetRowSelectPersistent() ? Grid->DisplToRealRow(P.ARow) : P.ARow;
+      if (Grid->GetRowSelect(row)) FDeselectState = true;
     } else {
-      St().FMouseDown = true;
-      if (!P.Has(ssAlt)) ResetRowSelect();
+      FMouseDown = true;
+      if (!P.Has(ssAlt)) Grid->ResetRowSelect();
     }
   }
-  if (m->GetDisjunctColSelect() && P.ACol >= GetFixedCols()) {
+  if (m->GetDisjunctColSelect() && P.ACol >= Grid->GetFixedCols()) {
     if (P.Has(ssCtrl) || m->GetDisjunctColSelectNoCtrl()) {
-      if (GetColSelect(P.RealCol)) St().FDeselectState = true;
+      if (Grid->GetColSelect(P.RealCol)) FDeselectState = true;
     } else {
-      St().FMouseDown = true;
-      ClearColSelect();
+      FMouseDown = true;
+      Grid->ClearColSelect();
     }
   }
   return false;
 }
 
 // Step: anchors and form controls of the cell's text.
-bool TNeoStringGrid::PressAnchor(TPress& P) {
-  String text = GetCells(P.RealCol, P.ARow);
-  bool markup = DetectCellTextKind(text, St().FEnableHTML) == ctkHtml;
-  if (!St().FURLShow && !markup) return false;
+bool TNeoStringGrid::TState::PressAnchor(TPress& P) {
+  String text = Grid->GetCells(P.RealCol, P.ARow);
+  bool markup = DetectCellTextKind(text, FEnableHTML) == ctkHtml;
+  if (!FURLShow && !markup) return false;
   String anchor, ctrlID, ctrlType, ctrlVal;
   TRect ctrlRect{};
   if (!markup) {
     if (HasUrlScheme(text)) anchor = text;
   } else {
-    TRect r = CellRect(P.ACol, P.ARow);
-    if (GetCellType(P.RealCol, P.ARow) == ctScrollbar) r.right -= GetSystemMetrics(SM_CXVSCROLL);
-    r.left += St().FXYOffset.x + 1;
-    r.top += St().FXYOffset.y + 1;
-    r.right -= St().FXYOffset.x;
-    if (CellHasCheckBox(P.RealCol, P.ARow)) r.left += Round(GetControlLook()->GetCheckSize() * St().FDPIScale);
-    TCanvas* canvas = GetCanvas();
-    canvas->GetFont()->Assign(GetCellFont(P.RealCol, P.ARow));
+    TRect r = Grid->CellRect(P.ACol, P.ARow);
+    if (Grid->GetCellType(P.RealCol, P.ARow) == ctScrollbar) r.right -= GetSystemMetrics(SM_CXVSCROLL);
+    r.left += FXYOffset.x + 1;
+    r.top += FXYOffset.y + 1;
+    r.right -= FXYOffset.x;
+    if (Grid->CellHasCheckBox(P.RealCol, P.ARow)) r.left += Round(Grid->GetControlLook()->GetCheckSize() * FDPIScale);
+    TCanvas* canvas = Grid->GetCanvas();
+    canvas->GetFont()->Assign(Grid->GetCellFont(P.RealCol, P.ARow));
     THtmlDrawParams hp;
     hp.ACanvas = canvas;
     hp.AText = text;
     hp.ARect = r;
-    hp.AImages = St().FGridImages;
+    hp.AImages = FGridImages;
     hp.AX = P.X;
     hp.AY = P.Y;
     hp.ACheckHotSpot = true;
-    hp.AURLColor = St().FURLColor;
-    hp.AResFactor = St().FDPIScale;
-    hp.AWinHandle = GetHandle();
-    hp.APictureContainer = St().FPictureContainer;
+    hp.AURLColor = FURLColor;
+    hp.AResFactor = FDPIScale;
+    hp.AWinHandle = Grid->GetHandle();
+    hp.APictureContainer = FPictureContainer;
     hp.APictureCache = GetImageCache();
     if (DrawHtmlText(hp)) {
       anchor = hp.AAnchor;
@@ -405,22 +405,22 @@ bool TNeoStringGrid::PressAnchor(TPress& P) {
   }
   if (anchor.empty() && ctrlID.empty()) {
     if (!markup || !HasHtmlControls(text)) return false;
-    DoClickCell(P.ARow, P.ACol);
-    HideInplaceEdit();
-    FocusCell(P.ACol, P.ARow);
-    return !(HasOption(this, goRowSelect) || St().FMouseActions->GetRowSelect() || St().FIsDBVersion);
+    Grid->DoClickCell(P.ARow, P.ACol);
+    Grid->HideInplaceEdit();
+    Grid->FocusCell(P.ACol, P.ARow);
+    return !(HasOption(Grid, goRowSelect) || FMouseActions->GetRowSelect() || FIsDBVersion);
   }
   bool autoHandle = true;
-  bool canEditCtl = (HasOption(this, goEditing) || St().FEditDisable) && !GetReadOnly(P.RealCol, P.ARow);
-  St().FCtrlDownId = ctrlID;
-  St().FAnchorClick = true;
-  if (!ctrlID.empty()) DoCanEditCell(P.ACol, P.ARow, canEditCtl);
+  bool canEditCtl = (HasOption(Grid, goEditing) || FEditDisable) && !Grid->GetReadOnly(P.RealCol, P.ARow);
+  FCtrlDownId = ctrlID;
+  FAnchorClick = true;
+  if (!ctrlID.empty()) Grid->DoCanEditCell(P.ACol, P.ARow, canEditCtl);
   if (!ctrlID.empty() && canEditCtl) {
-    if (St().FCtrlEditing) HideCellControlEditor();
+    if (FCtrlEditing) HideCellControlEditor();
     PressFormControl(P, ctrlID, ctrlType, ctrlVal, ctrlRect);
     autoHandle = false;
-  } else if (OnAnchorClick) {
-    OnAnchorClick(this, P.ARow, P.ACol, anchor, autoHandle);
+  } else if (Grid->OnAnchorClick) {
+    Grid->OnAnchorClick(Grid, P.ARow, P.ACol, anchor, autoHandle);
   }
   if (autoHandle) FollowAnchor(anchor);
   return true;
@@ -428,105 +428,105 @@ bool TNeoStringGrid::PressAnchor(TPress& P) {
 
 // A press on a form control of an editable markup cell: buttons go down, check boxes and radio
 // buttons change in the cell text, the text kinds and combos get their editor.
-void TNeoStringGrid::PressFormControl(TPress& P, const String& CtrlID, const String& CtrlType, String CtrlVal,
+void TNeoStringGrid::TState::PressFormControl(TPress& P, const String& CtrlID, const String& CtrlType, String CtrlVal,
                                       TRect CtrlRect) {
-  String text = GetCells(P.RealCol, P.ARow);
+  String text = Grid->GetCells(P.RealCol, P.ARow);
   if (CtrlType == u"BUTTON") {
-    St().FCtrlXY = TPoint{P.RealCol, P.ARow};
-    St().FCtrlDown = true;
-    RepaintCell(P.ACol, P.ARow);
+    FCtrlXY = TPoint{P.RealCol, P.ARow};
+    FCtrlDown = true;
+    Grid->RepaintCell(P.ACol, P.ARow);
   } else if (CtrlType == u"CHECK") {
     CtrlVal = CtrlVal == u"TRUE" ? u"FALSE" : u"TRUE";
     SetHtmlControlValue(text, CtrlID, CtrlVal);
-    SetCells(P.RealCol, P.ARow, text);
+    Grid->SetCells(P.RealCol, P.ARow, text);
   } else if (CtrlType == u"RADIO") {
     CtrlVal = u"TRUE";
     text = ClearHtmlRadioControls(text);
     SetHtmlControlValue(text, CtrlID, CtrlVal);
-    SetCells(P.RealCol, P.ARow, text);
+    Grid->SetCells(P.RealCol, P.ARow, text);
   }
-  if (OnControlClick) OnControlClick(this, P.ARow, P.ACol, CtrlID, CtrlType, CtrlVal);
+  if (Grid->OnControlClick) Grid->OnControlClick(Grid, P.ARow, P.ACol, CtrlID, CtrlType, CtrlVal);
   StartCellControlEdit(text, CtrlType, P.ARow, P.RealCol, P.ACol, CtrlRect, CtrlVal, CtrlID);
 }
 
 // An anchor the grid handles itself: "CELL://RnCm" jumps to the cell; web and mail addresses go to
 // the desktop's handler. Other schemes (file:// and the like, which imported cell text may carry)
 // are never started: OnAnchorClick is the place for them.
-void TNeoStringGrid::FollowAnchor(const String& Anchor) {
+void TNeoStringGrid::TState::FollowAnchor(const String& Anchor) {
   if (AnsiUpperCase(Anchor).find(u"CELL://") != String::npos) {
     TPoint cell{};
     if (Anchor.size() <= 7 || !ParseRowColRef(StringView(Anchor).substr(7), cell)) return;
-    if (cell.x < 0 || cell.y < 0 || cell.x >= GetColCount() || cell.y >= GetRowCount()) return;
-    ScrollInView(cell.x, cell.y, spMiddle);
-    SetCol(cell.x);
-    SetRowEx(cell.y);
+    if (cell.x < 0 || cell.y < 0 || cell.x >= Grid->GetColCount() || cell.y >= Grid->GetRowCount()) return;
+    Grid->ScrollInView(cell.x, cell.y, spMiddle);
+    Grid->SetCol(cell.x);
+    Grid->SetRowEx(cell.y);
     return;
   }
   if (IsOpenableAnchor(Anchor)) ShellOpen(Anchor);
 }
 
 // Step: select all, a row or a column from the fixed cells.
-bool TNeoStringGrid::PressFixedSelect(TPress& P) {
-  TMouseActions* m = St().FMouseActions.get();
-  Integer fc = GetFixedCols(), fr = GetFixedRows();
+bool TNeoStringGrid::TState::PressFixedSelect(TPress& P) {
+  TMouseActions* m = FMouseActions.get();
+  Integer fc = Grid->GetFixedCols(), fr = Grid->GetFixedRows();
   bool disRows = m->GetDisjunctRowSelect();
-  bool rangeSel = HasOption(this, goRangeSelect);
-  TGridRect old = GetSelection();
+  bool rangeSel = HasOption(Grid, goRangeSelect);
+  TGridRect old = Grid->GetSelection();
   auto showSelection = [&](const TGridRect& R) {
-    St().EndSelectionPark();
-    SetSelection(R);
+    EndSelectionPark();
+    Grid->SetSelection(R);
   };
   if (P.ARow < fr && (P.ACol == 0 || (P.ACol < fc && m->GetAllSelectAllFixedColumns())) && m->GetAllSelect() &&
-      (rangeSel || disRows) && St().FMouseSelectMode == msAll) {
-    SetFocus();
-    ExportNotification(esExportStart, -1);
-    ExportNotification(esExportNewRow, GetRowCount() - 1);
-    ExportNotification(esExportFail, -1);
-    HideSelection();
-    TGridRect r = GridRectOf(fc, fr, GetColCount() - 1, GetRowCount() - 1);
-    SelectAllHook(r);
+      (rangeSel || disRows) && FMouseSelectMode == msAll) {
+    Grid->SetFocus();
+    Grid->ExportNotification(esExportStart, -1);
+    Grid->ExportNotification(esExportNewRow, Grid->GetRowCount() - 1);
+    Grid->ExportNotification(esExportFail, -1);
+    Grid->HideSelection();
+    TGridRect r = GridRectOf(fc, fr, Grid->GetColCount() - 1, Grid->GetRowCount() - 1);
+    Grid->SelectAllHook(r);
     showSelection(r);
     if (disRows)
-      for (Integer i = fr; i <= GetRowCount() - 1 - St().FFixedFooters; ++i) SetRowSelect(i, true);
-    DoExit();
-    if (St().FActiveCellShow) RepaintActiveHeaders(old.Left, old.Top, GetCol(), GetRow());
-  } else if (P.ACol < fc && P.ARow >= fr && m->GetRowSelect() && St().FMouseSelectMode == msRow) {
-    if (St().EditorOpen()) SetFocus();
+      for (Integer i = fr; i <= Grid->GetRowCount() - 1 - FFixedFooters; ++i) Grid->SetRowSelect(i, true);
+    Grid->DoExit();
+    if (FActiveCellShow) Grid->RepaintActiveHeaders(old.Left, old.Top, Grid->GetCol(), Grid->GetRow());
+  } else if (P.ACol < fc && P.ARow >= fr && m->GetRowSelect() && FMouseSelectMode == msRow) {
+    if (EditorOpen()) Grid->SetFocus();
     if (disRows && P.Has(ssCtrl)) {
-      SetRowSelect(P.ARow, !GetRowSelect(P.ARow));
+      Grid->SetRowSelect(P.ARow, !Grid->GetRowSelect(P.ARow));
     } else {
-      if (disRows) ResetRowSelect();
-      if (St().FIsDBVersion) {
-        Integer left = GetLeftCol();
-        SetRowEx(P.ARow);
-        SetLeftCol(left);
-        SetSelection(GridRectOf(fc, P.ARow, GetColCount() - 1, P.ARow));
+      if (disRows) Grid->ResetRowSelect();
+      if (FIsDBVersion) {
+        Integer left = Grid->GetLeftCol();
+        Grid->SetRowEx(P.ARow);
+        Grid->SetLeftCol(left);
+        Grid->SetSelection(GridRectOf(fc, P.ARow, Grid->GetColCount() - 1, P.ARow));
       } else {
-        HideSelection();
-        if (m->GetDisjunctCellSelect()) St().FSelectedCells.Clear();
+        Grid->HideSelection();
+        if (m->GetDisjunctCellSelect()) FSelectedCells.Clear();
         if (P.Has(ssShift)) {
-          showSelection(GridRectOf(fc, std::min(P.ARow, old.Top), GetColCount() - 1, std::max(P.ARow, old.Top)));
+          showSelection(GridRectOf(fc, std::min(P.ARow, old.Top), Grid->GetColCount() - 1, std::max(P.ARow, old.Top)));
         } else {
           bool allow = true;
-          if (old.Top != P.ARow && OnRowChanging) OnRowChanging(this, old.Top, P.ARow, allow);
-          St().EndSelectionPark();
+          if (old.Top != P.ARow && Grid->OnRowChanging) Grid->OnRowChanging(Grid, old.Top, P.ARow, allow);
+          EndSelectionPark();
           if (allow) {
-            SetSelection(GridRectOf(fc, P.ARow, GetColCount() - 1, P.ARow));
-            if (disRows) SelectionToRowSelect(false);
+            Grid->SetSelection(GridRectOf(fc, P.ARow, Grid->GetColCount() - 1, P.ARow));
+            if (disRows) Grid->SelectionToRowSelect(false);
           }
         }
       }
-      St().EndSelectionPark();
-      DoExit();
-      St().FMouseSelectStart = P.ARow;
-      if (St().FActiveCellShow) RepaintActiveHeaders(old.Left, old.Top, GetCol(), GetRow());
-      if (!St().FRowIndicator->GetEmpty()) RepaintCell(0, P.ARow);
+      EndSelectionPark();
+      Grid->DoExit();
+      FMouseSelectStart = P.ARow;
+      if (FActiveCellShow) Grid->RepaintActiveHeaders(old.Left, old.Top, Grid->GetCol(), Grid->GetRow());
+      if (!FRowIndicator->GetEmpty()) Grid->RepaintCell(0, P.ARow);
     }
-  } else if (P.ARow < fr && P.ACol >= fc && m->GetColSelect() && rangeSel && St().FMouseSelectMode == msColumn) {
-    SetFocus();
-    HideSelection();
-    if (m->GetDisjunctCellSelect()) St().FSelectedCells.Clear();
-    St().FPressSelection = St().AnchoredSelection();
+  } else if (P.ARow < fr && P.ACol >= fc && m->GetColSelect() && rangeSel && FMouseSelectMode == msColumn) {
+    Grid->SetFocus();
+    Grid->HideSelection();
+    if (m->GetDisjunctCellSelect()) FSelectedCells.Clear();
+    FPressSelection = AnchoredSelection();
     Integer from = P.ACol, to = P.ACol;
     if (P.Has(ssShift)) {
       if (P.ACol < old.Left)
@@ -534,153 +534,153 @@ bool TNeoStringGrid::PressFixedSelect(TPress& P) {
       else
         from = old.Left;
     }
-    showSelection(GridRectOf(from, fr, to, GetRowCount() - 1));
+    showSelection(GridRectOf(from, fr, to, Grid->GetRowCount() - 1));
     // A column's selection is no selection of rows: the rows selected apart stay as they are,
     // whatever a click before left pending (the press may yet turn into a column move).
-    St().FSelChange = false;
-    DoExit();
-    St().FMouseSelectStart = P.ACol;
-    if (St().FActiveCellShow) RepaintActiveHeaders(old.Left, old.Top, GetCol(), GetRow());
+    FSelChange = false;
+    Grid->DoExit();
+    FMouseSelectStart = P.ACol;
+    if (FActiveCellShow) Grid->RepaintActiveHeaders(old.Left, old.Top, Grid->GetCol(), Grid->GetRow());
   }
   return false;
 }
 
 // Step: the always-visible edit button of a cell.
-bool TNeoStringGrid::PressEditButton(TPress& P) {
-  bool normal = P.ACol >= GetFixedCols() && P.ARow >= GetFixedRows();
-  if (!normal || !GetControlLook()->GetDropDownAlwaysVisible() || !DoHasEditBtn(P.ACol, P.ARow, edNone)) return false;
-  TRect r = CellRect(P.ACol, P.ARow);
-  r.left = r.right - GetControlLook()->GetDropDownButtonWidth() - 2;
+bool TNeoStringGrid::TState::PressEditButton(TPress& P) {
+  bool normal = P.ACol >= Grid->GetFixedCols() && P.ARow >= Grid->GetFixedRows();
+  if (!normal || !Grid->GetControlLook()->GetDropDownAlwaysVisible() || !Grid->DoHasEditBtn(P.ACol, P.ARow, edNone)) return false;
+  TRect r = Grid->CellRect(P.ACol, P.ARow);
+  r.left = r.right - Grid->GetControlLook()->GetDropDownButtonWidth() - 2;
   r.right -= 2;
   if (!Inside(r, P.X, P.Y)) return false;
-  HideInplaceEdit();
-  SelectCell(P.ACol, P.ARow);
-  SetCol(P.ACol);
-  SetRowEx(P.ARow);
-  FocusCell(P.ACol, P.ARow);
-  ShowInplaceEdit();
-  if (!OnEllipsClick) return false;
-  String s = GetCells(P.RealCol, P.ARow);
-  OnEllipsClick(this, P.ACol, P.ARow, s);
-  TInplaceEdit* editor = GetInplaceEditor();
-  if (St().EditorOpen() && editor && editor->GetText() != s)
+  Grid->HideInplaceEdit();
+  Grid->SelectCell(P.ACol, P.ARow);
+  Grid->SetCol(P.ACol);
+  Grid->SetRowEx(P.ARow);
+  Grid->FocusCell(P.ACol, P.ARow);
+  Grid->ShowInplaceEdit();
+  if (!Grid->OnEllipsClick) return false;
+  String s = Grid->GetCells(P.RealCol, P.ARow);
+  Grid->OnEllipsClick(Grid, P.ACol, P.ARow, s);
+  TInplaceEdit* editor = Grid->GetInplaceEditor();
+  if (EditorOpen() && editor && editor->GetText() != s)
     editor->SetText(s);
   else
-    SetCells(P.RealCol, P.ARow, s);
-  SetFocus();
-  ShowInplaceEdit();
+    Grid->SetCells(P.RealCol, P.ARow, s);
+  Grid->SetFocus();
+  Grid->ShowInplaceEdit();
   return true;
 }
 
 // Step: the open editor is left for another cell (direct edit, always-visible combos).
-bool TNeoStringGrid::PressLeaveEditor(TPress& P) {
-  TMouseActions* m = St().FMouseActions.get();
-  bool normal = P.ACol >= GetFixedCols() && P.ARow >= GetFixedRows();
+bool TNeoStringGrid::TState::PressLeaveEditor(TPress& P) {
+  TMouseActions* m = FMouseActions.get();
+  bool normal = P.ACol >= Grid->GetFixedCols() && P.ARow >= Grid->GetFixedRows();
   bool dblCombo = m->GetEditOnDblClickOnly() && P.HasCombo;
   if (!normal || !(P.CanEdit || dblCombo)) return false;
-  if (!((m->GetDirectEdit() && !St().FIsDBVersion && P.CanFocusEdit) || (GetControlLook()->GetDropDownAlwaysVisible() && P.HasCombo))) return false;
-  if (St().EditorOpen()) {
-    if (m->GetDirectEdit()) HideSpecialEditor(GetCol(), GetRow());
-    String value = GetCells(DisplToRealCol(GetCol()), GetRow());
-    if (m->GetDirectEdit()) St().FEditMode = false;
-    if (!ValidateCell(value)) return true;
+  if (!((m->GetDirectEdit() && !FIsDBVersion && P.CanFocusEdit) || (Grid->GetControlLook()->GetDropDownAlwaysVisible() && P.HasCombo))) return false;
+  if (EditorOpen()) {
+    if (m->GetDirectEdit()) HideSpecialEditor(Grid->GetCol(), Grid->GetRow());
+    String value = Grid->GetCells(Grid->DisplToRealCol(Grid->GetCol()), Grid->GetRow());
+    if (m->GetDirectEdit()) FEditMode = false;
+    if (!Grid->ValidateCell(value)) return true;
   }
-  if (dblCombo) St().FEditMode = false;
+  if (dblCombo) FEditMode = false;
   bool allow = true;
-  if (OnSelectCell) OnSelectCell(this, P.ACol, P.ARow, allow);
+  if (Grid->OnSelectCell) Grid->OnSelectCell(Grid, P.ACol, P.ARow, allow);
   if (allow) {
-    Integer oldCol = GetCol(), oldRow = GetRow();
-    if (OnCellChanging) OnCellChanging(this, oldRow, oldCol, P.ARow, P.ACol, allow);
-    if (oldRow != P.ARow && OnRowChanging) OnRowChanging(this, oldRow, P.ARow, allow);
-    if (oldCol != P.ACol && OnColChanging) OnColChanging(this, oldCol, P.ACol, allow);
+    Integer oldCol = Grid->GetCol(), oldRow = Grid->GetRow();
+    if (Grid->OnCellChanging) Grid->OnCellChanging(Grid, oldRow, oldCol, P.ARow, P.ACol, allow);
+    if (oldRow != P.ARow && Grid->OnRowChanging) Grid->OnRowChanging(Grid, oldRow, P.ARow, allow);
+    if (oldCol != P.ACol && Grid->OnColChanging) Grid->OnColChanging(Grid, oldCol, P.ACol, allow);
   }
   if (allow) {
-    TSelectCellEvent detached = std::move(OnSelectCell);
-    OnSelectCell = nullptr;
-    auto restore = ScopeExit([&] { OnSelectCell = std::move(detached); });
-    HideInplaceEdit();
-    FocusCell(P.ACol, P.ARow);
-    if (GetActiveRowShow()) Invalidate();
+    TSelectCellEvent detached = std::move(Grid->OnSelectCell);
+    Grid->OnSelectCell = nullptr;
+    auto restore = ScopeExit([&] { Grid->OnSelectCell = std::move(detached); });
+    Grid->HideInplaceEdit();
+    Grid->FocusCell(P.ACol, P.ARow);
+    if (Grid->GetActiveRowShow()) Grid->Invalidate();
   }
-  SetFocus();
+  Grid->SetFocus();
   return false;
 }
 
 // Step: the final selection by the base grid, clicks and direct edit.
-void TNeoStringGrid::PressFinal(TPress& P) {
-  TMouseActions* m = St().FMouseActions.get();
-  TRect cell = CellRect(P.ACol, P.ARow);
+void TNeoStringGrid::TState::PressFinal(TPress& P) {
+  TMouseActions* m = FMouseActions.get();
+  TRect cell = Grid->CellRect(P.ACol, P.ARow);
   bool inCell = Inside(cell, P.X, P.Y);
-  bool clickOnSelection = inCell && GetSelection() == GridRectOf(P.ACol, P.ARow, P.ACol, P.ARow);
-  bool normal = P.ACol >= GetFixedCols() && P.ARow >= GetFixedRows();
+  bool clickOnSelection = inCell && Grid->GetSelection() == GridRectOf(P.ACol, P.ARow, P.ACol, P.ARow);
+  bool normal = P.ACol >= Grid->GetFixedCols() && P.ARow >= Grid->GetFixedRows();
   bool selectingAtEnd = false;
   if (!clickOnSelection && m->GetRangeSelectAndEdit() && normal && !P.CanEdit) {
-    SetOption(this, goEditing, false);
+    SetOption(Grid, goEditing, false);
     selectingAtEnd = true;
   }
   if (P.InFixed) {
-    bool footerRow = P.ARow == GetRowCount() - 1 && GetFloatingFooter()->GetVisible() && GetFloatingFooter()->GetFooterStyle() == fsFixedLastRow;
-    if (!footerRow) DoClickCell(P.ARow, P.ACol);
+    bool footerRow = P.ARow == Grid->GetRowCount() - 1 && Grid->GetFloatingFooter()->GetVisible() && Grid->GetFloatingFooter()->GetFooterStyle() == fsFixedLastRow;
+    if (!footerRow) Grid->DoClickCell(P.ARow, P.ACol);
     return;
   }
-  bool atEdge = P.ClickRow == GetTopRow() + GetVisibleRowCount() ||
-                P.ClickCol == GetLeftCol() + GetVisibleColCount() ||
-                (P.ClickCol == GetLeftCol() && GetLeftCol() > GetFixedCols());
-  bool keepScroll = HasOption(this, goRowSelect) && St().FNavigation->GetKeepHorizScroll();
-  if (keepScroll) BeginUpdate();
-  if (!St().FSelHidden) {
-    bool alwaysEdit = St().FNavigation->GetAlwaysEdit();
-    St().FNavigation->SetAlwaysEdit(false);
-    auto restore = ScopeExit([&] { St().FNavigation->SetAlwaysEdit(alwaysEdit); });
-    InheritedLButtonDown(P.Msg);
+  bool atEdge = P.ClickRow == Grid->GetTopRow() + Grid->GetVisibleRowCount() ||
+                P.ClickCol == Grid->GetLeftCol() + Grid->GetVisibleColCount() ||
+                (P.ClickCol == Grid->GetLeftCol() && Grid->GetLeftCol() > Grid->GetFixedCols());
+  bool keepScroll = HasOption(Grid, goRowSelect) && FNavigation->GetKeepHorizScroll();
+  if (keepScroll) Grid->BeginUpdate();
+  if (!FSelHidden) {
+    bool alwaysEdit = FNavigation->GetAlwaysEdit();
+    FNavigation->SetAlwaysEdit(false);
+    auto restore = ScopeExit([&] { FNavigation->SetAlwaysEdit(alwaysEdit); });
+    Grid->InheritedLButtonDown(P.Msg);
   }
-  if (atEdge && FGridState == gsSelecting && m->GetNoAutoRangeScroll()) FGridState = gsNormal;
+  if (atEdge && Grid->FGridState == gsSelecting && m->GetNoAutoRangeScroll()) Grid->FGridState = gsNormal;
   bool partial = false;
-  if (GetTopRow() != P.OldTop && m->GetNoScrollOnPartialRow()) {
-    SetTopRow(P.OldTop + m->GetPartialScrollDelta());
+  if (Grid->GetTopRow() != P.OldTop && m->GetNoScrollOnPartialRow()) {
+    Grid->SetTopRow(P.OldTop + m->GetPartialScrollDelta());
     partial = true;
   }
-  if (GetLeftCol() != P.OldLeft && m->GetNoScrollOnPartialCol()) {
-    SetLeftCol(P.OldLeft + m->GetPartialScrollDelta());
+  if (Grid->GetLeftCol() != P.OldLeft && m->GetNoScrollOnPartialCol()) {
+    Grid->SetLeftCol(P.OldLeft + m->GetPartialScrollDelta());
     partial = true;
   }
-  if (partial) SendMessage(GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(P.X), static_cast<WORD>(P.Y)));
+  if (partial) SendMessage(Grid->GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(P.X), static_cast<WORD>(P.Y)));
   if (keepScroll) {
-    SetLeftCol(P.OldLeft);
-    EndUpdate();
+    Grid->SetLeftCol(P.OldLeft);
+    Grid->EndUpdate();
   }
   bool nearBorder = P.X - cell.left < 4 || cell.right - P.X < 4;
-  if (!(P.ARow < GetFixedRows() && HasOption(this, goColSizing) && nearBorder)) DoClickCell(P.ARow, P.ACol);
-  if (OnCellValidate) {
-    St().FEntered = false;
-    StoreOldCellValue(GetCol(), GetRow());
+  if (!(P.ARow < Grid->GetFixedRows() && HasOption(Grid, goColSizing) && nearBorder)) Grid->DoClickCell(P.ARow, P.ACol);
+  if (Grid->OnCellValidate) {
+    FEntered = false;
+    Grid->StoreOldCellValue(Grid->GetCol(), Grid->GetRow());
   }
-  if (IsMergedCell(P.RealCol, P.ARow) && normal && (clickOnSelection || m->GetDirectEdit()) && P.CanEdit)
-    ShowInplaceEdit();
+  if (Grid->IsMergedCell(P.RealCol, P.ARow) && normal && (clickOnSelection || m->GetDirectEdit()) && P.CanEdit)
+    Grid->ShowInplaceEdit();
   if (nearBorder) return;
   bool dblCombo = m->GetEditOnDblClickOnly() && P.HasCombo;
   if (normal && (P.CanEdit || dblCombo) &&
-      (m->GetDirectEdit() || (GetControlLook()->GetDropDownAlwaysVisible() && P.CanEdit && P.HasCombo)) &&
-      !IsControlCell(P.RealCol, P.ARow)) {
+      (m->GetDirectEdit() || (Grid->GetControlLook()->GetDropDownAlwaysVisible() && P.CanEdit && P.HasCombo)) &&
+      !Grid->IsControlCell(P.RealCol, P.ARow)) {
     if (dblCombo) {
-      SetOption(this, goEditing, true);
-      SetFocus();
+      SetOption(Grid, goEditing, true);
+      Grid->SetFocus();
     }
     bool allow = true;
-    Integer oldCol = GetCol(), oldRow = GetRow();
-    if (oldCol != P.ACol && OnColChanging) OnColChanging(this, oldCol, P.ACol, allow);
-    if (oldRow != P.ARow && OnRowChanging) OnRowChanging(this, oldRow, P.ARow, allow);
-    if ((oldCol != P.ACol || oldRow != P.ARow) && OnCellChanging)
-      OnCellChanging(this, oldRow, oldCol, P.ARow, P.ACol, allow);
+    Integer oldCol = Grid->GetCol(), oldRow = Grid->GetRow();
+    if (oldCol != P.ACol && Grid->OnColChanging) Grid->OnColChanging(Grid, oldCol, P.ACol, allow);
+    if (oldRow != P.ARow && Grid->OnRowChanging) Grid->OnRowChanging(Grid, oldRow, P.ARow, allow);
+    if ((oldCol != P.ACol || oldRow != P.ARow) && Grid->OnCellChanging)
+      Grid->OnCellChanging(Grid, oldRow, oldCol, P.ARow, P.ACol, allow);
     if (allow) {
-      bool clickedIsBase = IsBaseCell(DisplToRealCol(P.ClickCol), P.ClickRow);
+      bool clickedIsBase = Grid->IsBaseCell(Grid->DisplToRealCol(P.ClickCol), P.ClickRow);
       Integer col = clickedIsBase ? P.ClickCol : P.ACol, row = clickedIsBase ? P.ClickRow : P.ARow;
-      TCustomGrid::SetSelection(GridRectOf(col, row, col, row));
-      StoreOldCellValue(col, row);
-      ShowEditor();
+      Grid->TCustomGrid::SetSelection(GridRectOf(col, row, col, row));
+      Grid->StoreOldCellValue(col, row);
+      Grid->ShowEditor();
     }
   }
-  if (selectingAtEnd) FGridState = gsSelecting;
+  if (selectingAtEnd) Grid->FGridState = gsSelecting;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -707,7 +707,7 @@ void TNeoStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X
       return;
     }
   }
-  if (FixedDropDownPress(X, Y)) return;
+  if (St().FixedDropDownPress(X, Y)) return;
   bool valid = col >= 0 && row >= 0;
   if (valid && row == GetFixedRows() - 1 && IsFixedHoverCell(col, row) && GetControlLook()->GetFixedGradientDownTo() != clNone)
     RepaintCell(col, row);
@@ -724,7 +724,7 @@ void TNeoStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X
     TBaseGrid::MouseDown(Button, Shift, X, Y);
   }
   if (Shift.Contains(ssShift) && St().FSelectionRectangle) Invalidate();
-  if (valid && FixedMouseDown(Button, X, Y)) return;
+  if (valid && St().FixedMouseDown(Button, X, Y)) return;
   if (St().FSyncGrid->GetGrid() && !IsUpdating()) {
     if (St().FSyncGrid->GetSelectionColumn()) St().SyncPartner(true);
     if (St().FSyncGrid->GetSelectionRow()) St().SyncPartner(false);
@@ -732,58 +732,58 @@ void TNeoStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X
 }
 
 // The drop-down button of a hovered fixed cell: the fixed drop-down menu pops up under it.
-bool TNeoStringGrid::FixedDropDownPress(Integer X, Integer Y) {
-  Integer col = St().FMouseDownPt.x, row = St().FMouseDownPt.y;
-  if (col < 0 || row < 0 || !GetControlLook()->GetFixedDropDownButton() || !IsFixedHoverCell(col, row)) return false;
-  TRect r = CellRect(col, row);
-  Integer right = HasOption(this, goColSizing) ? r.right - 2 : r.right;
+bool TNeoStringGrid::TState::FixedDropDownPress(Integer X, Integer Y) {
+  Integer col = FMouseDownPt.x, row = FMouseDownPt.y;
+  if (col < 0 || row < 0 || !Grid->GetControlLook()->GetFixedDropDownButton() || !Grid->IsFixedHoverCell(col, row)) return false;
+  TRect r = Grid->CellRect(col, row);
+  Integer right = HasOption(Grid, goColSizing) ? r.right - 2 : r.right;
   if (X < r.right - 16 || X > right) return false;
   (void)Y;
-  St().FDropDownDown = true;
-  if (DoCanShowFixedDropDown(col) && (St().FFixedDropDownMenu || OnFixedDropDownClick)) {
-    St().FNoMouseLeave = true;
-    TPopupMenu* menu = St().FFixedDropDownMenu;
+  FDropDownDown = true;
+  if (Grid->DoCanShowFixedDropDown(col) && (FFixedDropDownMenu || Grid->OnFixedDropDownClick)) {
+    FNoMouseLeave = true;
+    TPopupMenu* menu = FFixedDropDownMenu;
     if (menu) menu->SetTag(col);
     bool keep = false;
-    if (OnFixedDropDownClick) OnFixedDropDownClick(this, col, row, menu, keep);
+    if (Grid->OnFixedDropDownClick) Grid->OnFixedDropDownClick(Grid, col, row, menu, keep);
     if (menu) {
-      St().FMouseDownMove = false;
-      St().FHoverFixedX = col;
-      St().FHoverFixedY = row;
-      RepaintCell(col, row);
-      TPoint sp = ClientToScreen(TPoint{r.right - 16, r.bottom});
+      FMouseDownMove = false;
+      FHoverFixedX = col;
+      FHoverFixedY = row;
+      Grid->RepaintCell(col, row);
+      TPoint sp = Grid->ClientToScreen(TPoint{r.right - 16, r.bottom});
       menu->Popup(sp.x, sp.y);
-      St().FHoverFixedX = St().FHoverFixedY = -1;
-      RepaintCell(col, row);
+      FHoverFixedX = FHoverFixedY = -1;
+      Grid->RepaintCell(col, row);
     }
-    St().FNoMouseLeave = keep;
+    FNoMouseLeave = keep;
   }
   return true;
 }
 
 // Fixed cells: the filter edit row (data/NeoStringGridHeaderClick.cpp), or the fixed-cell editors by
 // click kind.
-bool TNeoStringGrid::FixedMouseDown(TMouseButton Button, Integer X, Integer Y) {
-  Integer col = St().FMouseDownPt.x, row = St().FMouseDownPt.y;
-  bool fixedCol = col < GetFixedCols();
-  bool fixedRow = row < St().FFixedRowsMin || row < GetFixedRows();
+bool TNeoStringGrid::TState::FixedMouseDown(TMouseButton Button, Integer X, Integer Y) {
+  Integer col = FMouseDownPt.x, row = FMouseDownPt.y;
+  bool fixedCol = col < Grid->GetFixedCols();
+  bool fixedRow = row < FFixedRowsMin || row < Grid->GetFixedRows();
   if (!fixedCol && !fixedRow) return false;
-  if (St().HeaderPressFilter(col, row, X, Y)) return true;
-  TRect r = CellRect(col, row);
+  if (HeaderPressFilter(col, row, X, Y)) return true;
+  TRect r = Grid->CellRect(col, row);
   auto innerHit = [&] {
     TRect in{r.left + 4, r.top + 4, r.right - 4, r.bottom - 4};
     return Inside(in, X, Y);
   };
-  TMouseActions* m = St().FMouseActions.get();
+  TMouseActions* m = FMouseActions.get();
   auto clickOpens = [&](TGridFixedCellEdit Kind) {
     return (Kind == fceLeftClick && Button == mbLeft) || (Kind == fceRightClick && Button == mbRight);
   };
   if (fixedRow && clickOpens(m->GetFixedRowsEdit())) {
-    if (!HasOption(this, goColSizing) || innerHit()) StartFixedCellEdit(col, row, false);
+    if (!HasOption(Grid, goColSizing) || innerHit()) Grid->StartFixedCellEdit(col, row, false);
     return true;
   }
   if (fixedCol && clickOpens(m->GetFixedColsEdit())) {
-    if (!HasOption(this, goRowSizing) || innerHit()) StartFixedCellEdit(col, row, false);
+    if (!HasOption(Grid, goRowSizing) || innerHit()) Grid->StartFixedCellEdit(col, row, false);
     return true;
   }
   return false;
@@ -792,19 +792,19 @@ bool TNeoStringGrid::FixedMouseDown(TMouseButton Button, Integer X, Integer Y) {
 // ---------------------------------------------------------------------------------------------
 // Radio groups
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::RadioClick(Integer ACol, Integer ARow, Integer DX, Integer DY) {
-  TPoint base = BaseCell(ACol, ARow);
+void TNeoStringGrid::TState::RadioClick(Integer ACol, Integer ARow, Integer DX, Integer DY) {
+  TPoint base = Grid->BaseCell(ACol, ARow);
   ACol = base.x;
   ARow = base.y;
   TStrings* items = nullptr;
   bool horizontal = false;
   Integer index = -1;
   if (!GetRadioGroup(ACol, ARow, items, horizontal, index) || !items) return;
-  TCanvas* canvas = GetCanvas();
-  canvas->GetFont()->Assign(GetCellFont(ACol, ARow));
-  Integer dcol = RealToDisplCol(ACol);
-  DoGetCellColor(ACol, ARow, TGridDrawState{}, canvas->GetBrush(), canvas->GetFont());
-  if (!IsFixed(dcol, ARow)) FocusCell(dcol, ARow);
+  TCanvas* canvas = Grid->GetCanvas();
+  canvas->GetFont()->Assign(Grid->GetCellFont(ACol, ARow));
+  Integer dcol = Grid->RealToDisplCol(ACol);
+  Grid->DoGetCellColor(ACol, ARow, TGridDrawState{}, canvas->GetBrush(), canvas->GetFont());
+  if (!Grid->IsFixed(dcol, ARow)) Grid->FocusCell(dcol, ARow);
   Integer gap = RadioGap();
   Integer start = 0, pick = -1;
   for (Integer i = 0; i < items->GetCount(); ++i) {
@@ -817,10 +817,10 @@ void TNeoStringGrid::RadioClick(Integer ACol, Integer ARow, Integer DX, Integer 
     start += span;
   }
   if (pick >= 0) {
-    SetCells(ACol, ARow, items->GetStrings(pick));
+    Grid->SetCells(ACol, ARow, items->GetStrings(pick));
     // The group's index lives in its graphic, which the real column addresses.
-    SetRadioIdx(ACol, ARow, pick);
-    if (OnRadioClick) OnRadioClick(this, dcol, ARow, pick);
+    Grid->SetRadioIdx(ACol, ARow, pick);
+    if (Grid->OnRadioClick) Grid->OnRadioClick(Grid, dcol, ARow, pick);
   }
-  RepaintCell(dcol, ARow);
+  Grid->RepaintCell(dcol, ARow);
 }

@@ -183,7 +183,7 @@ void TNeoStringGrid::TState::MoveHoverRow(Integer ARow) {
 void TNeoStringGrid::TState::MoveCellScrollBar(Integer ACol, Integer ARow) {
   if (!FScrollBar) return;
   Integer realCol = Grid->DisplToRealCol(ACol), range = 0, page = 0, position = 0;
-  if (!Grid->GetCellScrollBar(realCol, ARow, range, page, position)) {
+  if (!GetCellScrollBar(realCol, ARow, range, page, position)) {
     FScrollBar->SetVisible(false);
     return;
   }
@@ -428,7 +428,7 @@ bool TNeoStringGrid::TState::OverResizeHandle(Integer ACol, Integer ARow, Intege
 // Drags of cells and columns
 // ---------------------------------------------------------------------------------------------
 bool TNeoStringGrid::TState::MoveOleDragStart(Integer ACol, Integer ARow, Integer X, Integer Y, bool OverHandle) {
-  TMoveDragSettings drag = Grid->MoveDragSettings();
+  TMoveDragSettings drag = MoveDragSettings();
   if (!FSelectionClick || ACol < 0 || ARow < 0 || !PrimaryButtonDown()) return false;
   if (std::abs(X - Clickposx) <= DragThreshold && std::abs(Y - Clickposy) <= DragThreshold) return false;
   if (!drag.OleDropSource || Grid->FGridState == gsColSizing || OverHandle) return false;
@@ -472,7 +472,7 @@ bool TNeoStringGrid::TState::MoveOleDragStart(Integer ACol, Integer ARow, Intege
       ShowTopmostNoActivate(MoveButton);
     }
     result = Grid->DragGridColumn(realCol, DROPEFFECT_COPY | DROPEFFECT_MOVE);
-    if (result != DRAGDROP_S_CANCEL && Grid->OnOleDragStop) Grid->OnOleDragStop(Grid, Grid->DragLastEffect());
+    if (result != DRAGDROP_S_CANCEL && Grid->OnOleDragStop) Grid->OnOleDragStop(Grid, DragLastEffect());
     if (MoveButton) MoveButton->SetVisible(false);
     for (Integer i : {ArwU, ArwD})
       if (Arrows[i]) Arrows[i]->SetVisible(false);
@@ -490,7 +490,7 @@ bool TNeoStringGrid::TState::MoveOleDragStart(Integer ACol, Integer ARow, Intege
     }
     result = Grid->DragCellText(Grid->GetSelectedText(), Grid->GetCells(realCol, ARow), cells.get(), DROPEFFECT_COPY | DROPEFFECT_MOVE);
     if (result != DRAGDROP_S_CANCEL) {
-      Integer effect = Grid->DragLastEffect();
+      Integer effect = DragLastEffect();
       if (!drag.OleCopyAlways && effect == static_cast<Integer>(DROPEFFECT_MOVE)) {
         // A drop into Grid grid may have inserted rows above the dragged ones.
         Integer dy = settings->GetDeltaY();
@@ -595,7 +595,7 @@ bool TNeoStringGrid::TState::MoveSelectMode(Integer ACol, Integer ARow, Integer 
   if (Grid->GetFloatingFooter()->GetVisible() && Grid->GetFloatingFooter()->GetFooterStyle() == fsFixedLastRow) --lastRow;
   bool rowInRange = (ARow >= Grid->GetFixedRows() || (FSelectScrolledUp && ARow >= 0)) && ARow <= lastRow;
   if (inFixedCol && rowInRange && FMouseActions->GetRowSelect() && !Grid->IsNearSizingEdge(X, Y) &&
-      !(Grid->IsNode(ARow) && Grid->IsInNodeGlyph(ARow, X)))
+      !(Grid->IsNode(ARow) && IsInNodeGlyph(ARow, X)))
     return set(msRow);
   return false;
 }
@@ -605,33 +605,33 @@ void TNeoStringGrid::TState::SetGridCursor(TCursor Value) {
   Grid->SetCursor(Value);
 }
 
-bool TNeoStringGrid::HitTestCellAnchor(Integer ACol, Integer ARow, Integer X, Integer Y, String& Anchor,
+bool TNeoStringGrid::TState::HitTestCellAnchor(Integer ACol, Integer ARow, Integer X, Integer Y, String& Anchor,
                                        String& AnchorHint, Integer& Link) {
-  Integer realCol = DisplToRealCol(ACol);
-  TRect r = CellRect(ACol, ARow);
-  r.left += St().FXYOffset.x + 1;
-  r.top += St().FXYOffset.y + 1;
-  r.right -= St().FXYOffset.x;
-  if (GetCellType(realCol, ARow) == ctCheckBox) r.left += Scaled(GetControlLook()->GetCheckSize(), St().FDPIScale);
+  Integer realCol = Grid->DisplToRealCol(ACol);
+  TRect r = Grid->CellRect(ACol, ARow);
+  r.left += FXYOffset.x + 1;
+  r.top += FXYOffset.y + 1;
+  r.right -= FXYOffset.x;
+  if (Grid->GetCellType(realCol, ARow) == ctCheckBox) r.left += Scaled(Grid->GetControlLook()->GetCheckSize(), FDPIScale);
   Integer range = 0, page = 0, position = 0;
   if (GetCellScrollBar(realCol, ARow, range, page, position)) {
     r.right -= GetSystemMetrics(SM_CXVSCROLL);
     r.bottom += position;
     Y += position;
   }
-  TCanvas* canvas = GetCanvas();
-  GetCellBaseFont(canvas->GetFont(), IsFixed(ACol, ARow), false);
+  TCanvas* canvas = Grid->GetCanvas();
+  Grid->GetCellBaseFont(canvas->GetFont(), Grid->IsFixed(ACol, ARow), false);
   THtmlDrawParams p;
   p.ACanvas = canvas;
-  p.AText = GetCells(realCol, ARow);
+  p.AText = Grid->GetCells(realCol, ARow);
   p.ARect = r;
-  p.AImages = St().FGridImages;
+  p.AImages = FGridImages;
   p.AX = X;
   p.AY = Y;
   p.ACheckHotSpot = true;
-  p.AURLColor = St().FURLColor;
-  p.AWinHandle = HandleAllocated() ? GetHandle() : nullptr;
-  p.APictureContainer = St().FPictureContainer;
+  p.AURLColor = FURLColor;
+  p.AWinHandle = Grid->HandleAllocated() ? Grid->GetHandle() : nullptr;
+  p.APictureContainer = FPictureContainer;
   p.APictureCache = GetImageCache();
   bool hit = DrawHtmlText(p);
   Anchor = hit ? p.AAnchor : String();
@@ -653,7 +653,7 @@ bool TNeoStringGrid::TState::MoveLinks(Integer ACol, Integer ARow, Integer X, In
       modeSet = true;
       SetGridCursor(crHandPoint);
     }
-    if (markup) Grid->HitTestCellAnchor(ACol, ARow, X, Y, anchor, hint, link);
+    if (markup) HitTestCellAnchor(ACol, ARow, X, Y, anchor, hint, link);
   }
   TPoint cell{ACol, ARow};
   if (markup && FURLUnderlineOnHover && (cell != FHoverCell || link != FHoverlink)) {
@@ -700,7 +700,7 @@ void TNeoStringGrid::TState::MoveHintCancel(Integer ACol, Integer ARow) {
     Application->CancelHint();
     FLastHintPos = TPoint{-1, -1};
   }
-  if (Grid->BalloonEnabled() && FLastBalloonPos != base) {
+  if (BalloonEnabled() && FLastBalloonPos != base) {
     if (FHToolTip) SendMessage(FHToolTip, TTM_POP, 0, 0);
     FLastBalloonPos = TPoint{-1, -1};
   }
@@ -832,7 +832,7 @@ void TNeoStringGrid::FillCellHint(String& HintStr, THintInfo& HintInfo) {
     if (kind == ctkHtml && St().FAnchorHint) {
       String anchor, anchorHint;
       Integer link = -1;
-      if (HitTestCellAnchor(ACol, ARow, cursor.x, cursor.y, anchor, anchorHint, link)) {
+      if (St().HitTestCellAnchor(ACol, ARow, cursor.x, cursor.y, anchor, anchorHint, link)) {
         String shown = anchorHint.empty() ? anchor : anchorHint;
         if (OnAnchorHint) OnAnchorHint(this, ARow, realCol, shown);
         St().FLastAnchorHint = shown;

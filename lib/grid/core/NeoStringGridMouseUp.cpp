@@ -162,7 +162,7 @@ bool TNeoStringGrid::TState::ReleaseTouchScroll(TRelease& R) {
   if (std::abs(dy) >= std::abs(dx)) {
     Integer delta = R.Y > ptdown.y ? -1 : 1;
     if (quick && Grid->GetTopRow() != FTopDown) {
-      Grid->StartFlickScroll(true, delta);
+      StartFlickScroll(true, delta);
     } else if (Grid->GetTopRow() == FTopDown) {
       if (valid && !Grid->GetOptions().Contains(goRowSelect)) {
         Grid->FocusCell(acol, arow);
@@ -176,7 +176,7 @@ bool TNeoStringGrid::TState::ReleaseTouchScroll(TRelease& R) {
   } else {
     Integer delta = R.X > ptdown.x ? -1 : 1;
     if (quick && Grid->GetLeftCol() != FLeftRight) {
-      Grid->StartFlickScroll(false, delta);
+      StartFlickScroll(false, delta);
     } else if (Grid->GetLeftCol() == FLeftRight) {
       if (valid) {
         Grid->FocusCell(acol, arow);
@@ -285,7 +285,7 @@ bool TNeoStringGrid::TState::ReleaseSelectionClick(TRelease& R) {
   FSelectionClick = false;
   if (!R.Valid() || Grid->IsFixed(R.ACol, R.ARow)) return false;
   bool ctrl = R.Shift.Contains(ssCtrl);
-  bool dragRows = FMouseActions->GetDisjunctRowSelect() && Grid->MoveDragSettings().OleDropSource;
+  bool dragRows = FMouseActions->GetDisjunctRowSelect() && MoveDragSettings().OleDropSource;
   if (dragRows && !ctrl) Grid->ClearRowSelect();
   if (dragRows && (ctrl || FMouseActions->GetDisjunctRowSelectNoCtrl())) {
     Grid->SetRowSelect(R.ARow, !Grid->GetRowSelect(R.ARow));
@@ -359,7 +359,7 @@ void TNeoStringGrid::TState::ReleaseSelectionResize() {
     bool old = FEditDisable;
     FEditDisable = true;
     auto restore = ScopeExit([&] { FEditDisable = old; });
-    Grid->SmartFillSelection(FDropSelection, grown);
+    SmartFillSelection(FDropSelection, grown);
   }
   FMouseResize = false;
   if (Grid->OnSelectionResized) Grid->OnSelectionResized(Grid, FDropSelection, grown);
@@ -377,7 +377,7 @@ void TNeoStringGrid::TState::ReleaseCellEvents(TRelease& R) {
     TStrings* items = nullptr;
     bool horizontal = false;
     Integer index = -1;
-    if (Grid->GetRadioGroup(rcol, R.ARow, items, horizontal, index) && Grid->OnRadioMouseUp)
+    if (GetRadioGroup(rcol, R.ARow, items, horizontal, index) && Grid->OnRadioMouseUp)
       Grid->OnRadioMouseUp(Grid, rcol, R.ARow, index);
   }
   HeaderClickSort(R.ACol, R.ARow, R.X, R.Y, R.Shift);

@@ -34,8 +34,8 @@ bool TNeoStringGrid::GetReadOnly(Integer ACol, Integer ARow) {
   return p && p->GetReadOnly();
 }
 
-bool TNeoStringGrid::BackGroundIsGradient() const {
-  return (St().FBackGround->GetDisplay() == bdGradientHorz || St().FBackGround->GetDisplay() == bdGradientVert);
+bool TNeoStringGrid::TState::BackGroundIsGradient() const {
+  return (FBackGround->GetDisplay() == bdGradientHorz || FBackGround->GetDisplay() == bdGradientVert);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -309,9 +309,9 @@ void TNeoStringGrid::DoDropDownFooterButtonClick(Integer ButtonIndex) {
   if (OnDropDownFooterButtonClick) OnDropDownFooterButtonClick(this, GetCol(), GetRow(), ButtonIndex);
 }
 
-void TNeoStringGrid::DoUnitChanged(TObject* Button, const String& NewUnit) {
+void TNeoStringGrid::TState::DoUnitChanged(TObject* Button, const String& NewUnit) {
   (void)Button;
-  if (OnUnitChanged) OnUnitChanged(this, GetCol(), GetRow(), NewUnit);
+  if (Grid->OnUnitChanged) Grid->OnUnitChanged(Grid, Grid->GetCol(), Grid->GetRow(), NewUnit);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -451,7 +451,7 @@ void TNeoStringGrid::GetCellPropertyDefaults(Integer ACol, Integer ARow, TFont* 
     }
     // Not fixed, the cell lies left of the fixed right columns and above the footers (its display
     // column is never right of its data column): its colour is the grid's.
-    const bool noColour = St().FBands->GetActive() || BackGroundIsGradient();
+    const bool noColour = St().FBands->GetActive() || St().BackGroundIsGradient();
     ABrush->SetColor(noColour ? clNone : GetColor());
     ColorTo = noColour || !own ? clNone : own->GetBrushColorTo();
     ColorMirror = ColorMirrorTo = clNone;
@@ -473,7 +473,7 @@ void TNeoStringGrid::GetCellPropertyDefaults(Integer ACol, Integer ARow, TFont* 
     GetVisualProperties(ACol, ARow, state, false, true, false, ABrush, ColorTo, ColorMirror, ColorMirrorTo, AFont,
                         HAlign, VAlign, WordWrap, GradientDirection);
   }
-  if (IsFixed(ACol, ARow) || St().FBands->GetActive() || BackGroundIsGradient() || state.Contains(gdSelected)) {
+  if (IsFixed(ACol, ARow) || St().FBands->GetActive() || St().BackGroundIsGradient() || state.Contains(gdSelected)) {
     ABrush->SetColor(clNone);
     ColorTo = clNone;
   }

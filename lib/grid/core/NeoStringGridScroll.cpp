@@ -64,13 +64,13 @@ void TNeoStringGrid::SetScrollBars(TScrollStyle Value) {
 void TNeoStringGrid::SetScrollType(TScrollType Value) {
   if (AssignChanged(St().FScrollType, Value)) {
     if (Value == ssFlat || Value == ssEncarta) {
-      InitFlatScrollBars();
-      UpdateFlatScrollBars();
+      St().InitFlatScrollBars();
+      St().UpdateFlatScrollBars();
     } else {
-      DoneFlatScrollBars();
+      St().DoneFlatScrollBars();
     }
     if (HandleAllocated() && Value == ssMetro) {
-      CreateScrollControls();
+      St().CreateScrollControls();
       SetScrollBars(ssNone);
       // The client area grew by the bars: the overlay controls go to its new edges.
       Realign();
@@ -79,14 +79,14 @@ void TNeoStringGrid::SetScrollType(TScrollType Value) {
       SetScrollBars(ssBoth);
     }
   }
-  ApplyFlatScrollStyle();
+  St().ApplyFlatScrollStyle();
 }
 
-void TNeoStringGrid::CreateScrollControls() {
+void TNeoStringGrid::TState::CreateScrollControls() {
   auto make = [this](TScrollDirection Direction, TAlign Align) {
-    auto* control = new TScrollControl(this);
+    auto* control = new TScrollControl(Grid);
     control->SetDirection(Direction);
-    control->SetParent(this);
+    control->SetParent(Grid);
     control->SetDoubleBuffered(true);
     if (Direction == sdVertical)
       control->SetWidth(6);
@@ -96,8 +96,8 @@ void TNeoStringGrid::CreateScrollControls() {
     control->SetVisible(true);
     return control;
   };
-  if (!St().vscrlctrl && HasVertBar(St().FScrollBarsCopy)) St().vscrlctrl = make(sdVertical, alRight);
-  if (!St().hscrlctrl && HasHorzBar(St().FScrollBarsCopy)) St().hscrlctrl = make(sdHorizontal, alBottom);
+  if (!vscrlctrl && HasVertBar(FScrollBarsCopy)) vscrlctrl = make(sdVertical, alRight);
+  if (!hscrlctrl && HasHorzBar(FScrollBarsCopy)) hscrlctrl = make(sdHorizontal, alBottom);
 }
 
 void TNeoStringGrid::TState::FreeScrollControls() {
@@ -109,12 +109,12 @@ void TNeoStringGrid::TState::FreeScrollControls() {
 
 void TNeoStringGrid::SetScrollColor(TColor Value) {
   St().FScrollColor = Value;
-  ApplyFlatScrollColor();
+  St().ApplyFlatScrollColor();
 }
 
 void TNeoStringGrid::SetScrollWidth(Integer Value) {
   St().FScrollWidth = Value;
-  ApplyFlatScrollWidth();
+  St().ApplyFlatScrollWidth();
 }
 
 void TNeoStringGrid::SetScrollHints(TScrollHintType Value) {
@@ -127,11 +127,11 @@ void TNeoStringGrid::SetScrollHints(TScrollHintType Value) {
 void TNeoStringGrid::SetScrollProportional(bool Value) {
   St().FScrollProportional = Value;
   if (Value) {
-    UpdateProportionalVertScroll();
-    UpdateProportionalHorzScroll();
+    St().UpdateProportionalVertScroll();
+    St().UpdateProportionalHorzScroll();
     return;
   }
-  if (St().FIsFlat && St().FScrollType == ssNormal) DoneFlatScrollBars();
+  if (St().FIsFlat && St().FScrollType == ssNormal) St().DoneFlatScrollBars();
   if (!HandleAllocated()) return;
   SCROLLINFO si;
   si.fMask = SIF_PAGE;
@@ -148,41 +148,41 @@ void TNeoStringGrid::SetScrollBarAlways(TScrollBarAlways Value) {
 // ---------------------------------------------------------------------------------------------
 // The common controls' flat scroll bars
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::InitFlatScrollBars() {
+void TNeoStringGrid::TState::InitFlatScrollBars() {
   auto init = ComCtlProc<BOOL (*)(HWND)>("InitializeFlatSB");
-  if (init && HandleAllocated()) init(GetHandle());
-  St().FIsFlat = init != nullptr;
+  if (init && Grid->HandleAllocated()) init(Grid->GetHandle());
+  FIsFlat = init != nullptr;
 }
 
-void TNeoStringGrid::DoneFlatScrollBars() {
-  St().FIsFlat = false;
+void TNeoStringGrid::TState::DoneFlatScrollBars() {
+  FIsFlat = false;
   auto done = ComCtlProc<HRESULT (*)(HWND)>("UninitializeFlatSB");
-  if (done && HandleAllocated()) done(GetHandle());
+  if (done && Grid->HandleAllocated()) done(Grid->GetHandle());
 }
 
-void TNeoStringGrid::FlatSetScrollProp(Integer Index, Integer Value, bool Redraw) {
-  if (!St().FIsFlat || !HandleAllocated()) return;
+void TNeoStringGrid::TState::FlatSetScrollProp(Integer Index, Integer Value, bool Redraw) {
+  if (!FIsFlat || !Grid->HandleAllocated()) return;
   auto set = ComCtlProc<BOOL (*)(HWND, UINT, LONG_PTR, BOOL)>("FlatSB_SetScrollProp");
-  if (set) set(GetHandle(), static_cast<UINT>(Index), Value, Redraw);
+  if (set) set(Grid->GetHandle(), static_cast<UINT>(Index), Value, Redraw);
 }
 
-void TNeoStringGrid::FlatShowScrollBar(Integer Bar, bool Show) {
-  if (!St().FIsFlat || !HandleAllocated()) return;
-  if (Bar == SB_HORZ && !HasHorzBar(St().FScrollBarsCopy)) return;
-  if (Bar == SB_VERT && !HasVertBar(St().FScrollBarsCopy)) return;
+void TNeoStringGrid::TState::FlatShowScrollBar(Integer Bar, bool Show) {
+  if (!FIsFlat || !Grid->HandleAllocated()) return;
+  if (Bar == SB_HORZ && !HasHorzBar(FScrollBarsCopy)) return;
+  if (Bar == SB_VERT && !HasVertBar(FScrollBarsCopy)) return;
   auto show = ComCtlProc<BOOL (*)(HWND, int, BOOL)>("FlatSB_ShowScrollBar");
-  if (show) show(GetHandle(), Bar, Show);
+  if (show) show(Grid->GetHandle(), Bar, Show);
 }
 
-void TNeoStringGrid::FlatSetScrollInfo(Integer Bar, const SCROLLINFO& Info, bool Redraw) {
-  if (!HandleAllocated()) return;
+void TNeoStringGrid::TState::FlatSetScrollInfo(Integer Bar, const SCROLLINFO& Info, bool Redraw) {
+  if (!Grid->HandleAllocated()) return;
   auto set = ComCtlProc<int (*)(HWND, int, LPCSCROLLINFO, BOOL)>("FlatSB_SetScrollInfo");
-  if (set) set(GetHandle(), Bar, &Info, Redraw);
+  if (set) set(Grid->GetHandle(), Bar, &Info, Redraw);
 }
 
-void TNeoStringGrid::ApplyFlatScrollStyle() {
+void TNeoStringGrid::TState::ApplyFlatScrollStyle() {
   Integer mode;
-  switch (St().FScrollType) {
+  switch (FScrollType) {
     case ssNormal: mode = FSB_REGULAR_MODE; break;
     case ssFlat: mode = FSB_FLAT_MODE; break;
     case ssEncarta: mode = FSB_ENCARTA_MODE; break;
@@ -192,41 +192,41 @@ void TNeoStringGrid::ApplyFlatScrollStyle() {
   FlatSetScrollProp(WSB_PROP_HSTYLE, mode, true);
 }
 
-void TNeoStringGrid::ApplyFlatScrollColor() {
-  if (St().FScrollColor == clNone) return;
-  FlatSetScrollProp(WSB_PROP_VBKGCOLOR, St().FScrollColor, true);
-  FlatSetScrollProp(WSB_PROP_HBKGCOLOR, St().FScrollColor, true);
+void TNeoStringGrid::TState::ApplyFlatScrollColor() {
+  if (FScrollColor == clNone) return;
+  FlatSetScrollProp(WSB_PROP_VBKGCOLOR, FScrollColor, true);
+  FlatSetScrollProp(WSB_PROP_HBKGCOLOR, FScrollColor, true);
 }
 
-void TNeoStringGrid::ApplyFlatScrollWidth() {
-  FlatSetScrollProp(WSB_PROP_CXVSCROLL, St().FScrollWidth, true);
-  FlatSetScrollProp(WSB_PROP_CYHSCROLL, St().FScrollWidth, true);
+void TNeoStringGrid::TState::ApplyFlatScrollWidth() {
+  FlatSetScrollProp(WSB_PROP_CXVSCROLL, FScrollWidth, true);
+  FlatSetScrollProp(WSB_PROP_CYHSCROLL, FScrollWidth, true);
 }
 
-void TNeoStringGrid::SyncFlatVertScrollInfo() {
-  if (!HasVertBar(St().FScrollBarsCopy) || !St().FIsFlat || !HandleAllocated()) return;
+void TNeoStringGrid::TState::SyncFlatVertScrollInfo() {
+  if (!HasVertBar(FScrollBarsCopy) || !FIsFlat || !Grid->HandleAllocated()) return;
   SCROLLINFO si;
   si.fMask = ScrollInfoMask;
-  GetScrollInfo(GetHandle(), SB_VERT, &si);
+  GetScrollInfo(Grid->GetHandle(), SB_VERT, &si);
   FlatSetScrollInfo(SB_VERT, si, true);
 }
 
-void TNeoStringGrid::SyncFlatHorzScrollInfo() {
-  if (!HasHorzBar(St().FScrollBarsCopy) || !St().FIsFlat || !HandleAllocated()) return;
+void TNeoStringGrid::TState::SyncFlatHorzScrollInfo() {
+  if (!HasHorzBar(FScrollBarsCopy) || !FIsFlat || !Grid->HandleAllocated()) return;
   SCROLLINFO si;
   si.fMask = ScrollInfoMask;
-  GetScrollInfo(GetHandle(), SB_HORZ, &si);
+  GetScrollInfo(Grid->GetHandle(), SB_HORZ, &si);
   FlatSetScrollInfo(SB_HORZ, si, true);
 }
 
-void TNeoStringGrid::UpdateFlatScrollBars() {
+void TNeoStringGrid::TState::UpdateFlatScrollBars() {
   ApplyFlatScrollStyle();
   ApplyFlatScrollColor();
   ApplyFlatScrollWidth();
-  bool rows = GetVisibleRowCount() + GetFixedRows() < GetRowCount();
+  bool rows = Grid->GetVisibleRowCount() + Grid->GetFixedRows() < Grid->GetRowCount();
   FlatShowScrollBar(SB_VERT, rows);
   if (rows) SyncFlatVertScrollInfo();
-  bool cols = GetVisibleColCount() + GetFixedCols() < GetColCount();
+  bool cols = Grid->GetVisibleColCount() + Grid->GetFixedCols() < Grid->GetColCount();
   FlatShowScrollBar(SB_HORZ, cols);
   if (cols) SyncFlatHorzScrollInfo();
 }
@@ -248,23 +248,23 @@ Int64 TNeoStringGrid::TState::RowSpan(Integer From, Integer To) {
   return static_cast<Int64>(Grid->GetGridLineWidth()) * (To - From) + Grid->RowOffset(To) - Grid->RowOffset(From);
 }
 
-void TNeoStringGrid::UpdateProportionalHorzScroll() {
-  if (HandleAllocated() && St().FSearchPanel && St().FSearchPanel->GetVisible()) UpdateSearchPanel();
-  TComponentState state = GetComponentState();
+void TNeoStringGrid::TState::UpdateProportionalHorzScroll() {
+  if (Grid->HandleAllocated() && FSearchPanel && FSearchPanel->GetVisible()) Grid->UpdateSearchPanel();
+  TComponentState state = Grid->GetComponentState();
   if (state.Contains(csLoading) || state.Contains(csDesigning)) return;
-  if (!HasHorzBar(St().FScrollBarsCopy) || !St().FScrollProportional || St().FScrollType == ssMetro || St().FScrollLock) return;
-  if (!HandleAllocated()) return;
-  HWND h = GetHandle();
+  if (!HasHorzBar(FScrollBarsCopy) || !FScrollProportional || FScrollType == ssMetro || FScrollLock) return;
+  if (!Grid->HandleAllocated()) return;
+  HWND h = Grid->GetHandle();
   SCROLLINFO si;
   si.fMask = ScrollInfoMask;
   GetScrollInfo(h, SB_HORZ, &si);
-  Integer line = GetGridLineWidth();
-  Int64 w = GetWidth();
-  if (GetVisibleRowCount() + GetFixedRows() < GetRowCount())
+  Integer line = Grid->GetGridLineWidth();
+  Int64 w = Grid->GetWidth();
+  if (Grid->GetVisibleRowCount() + Grid->GetFixedRows() < Grid->GetRowCount())
     w -= GetSystemMetricsForDpi(SM_CXVSCROLL, GetDpiForWindow(h));
-  Int64 b = line + St().ColumnSpan(0, GetFixedCols());
-  Int64 c = line + St().ColumnSpan(GetFixedCols(), GetColCount());
-  Int64 d = line + St().ColumnSpan(GetFixedCols(), GetLeftCol());
+  Int64 b = line + ColumnSpan(0, Grid->GetFixedCols());
+  Int64 c = line + ColumnSpan(Grid->GetFixedCols(), Grid->GetColCount());
+  Int64 d = line + ColumnSpan(Grid->GetFixedCols(), Grid->GetLeftCol());
   // Without normal columns and without grid lines there is nothing to scroll (and nothing to
   // divide by).
   if (c == 0) return;
@@ -284,21 +284,21 @@ void TNeoStringGrid::UpdateProportionalHorzScroll() {
   SyncFlatHorzScrollInfo();
 }
 
-void TNeoStringGrid::UpdateProportionalVertScroll() {
-  TComponentState state = GetComponentState();
+void TNeoStringGrid::TState::UpdateProportionalVertScroll() {
+  TComponentState state = Grid->GetComponentState();
   if (state.Contains(csLoading) || state.Contains(csDesigning)) return;
-  if (!St().FScrollProportional || St().FScrollType == ssMetro || !HasVertBar(St().FScrollBarsCopy) || St().FScrollLock) return;
-  if (!HandleAllocated() || GetVisibleRowCount() + GetFixedRows() >= GetRowCount()) return;
-  HWND h = GetHandle();
-  Integer line = GetGridLineWidth();
+  if (!FScrollProportional || FScrollType == ssMetro || !HasVertBar(FScrollBarsCopy) || FScrollLock) return;
+  if (!Grid->HandleAllocated() || Grid->GetVisibleRowCount() + Grid->GetFixedRows() >= Grid->GetRowCount()) return;
+  HWND h = Grid->GetHandle();
+  Integer line = Grid->GetGridLineWidth();
   // The horizontal bar takes its height only when the columns overflow: the visible count leaves
   // the fixed columns out, so they are added before comparing with ColCount.
-  Int64 height = GetHeight();
-  if (GetVisibleColCount() + GetFixedCols() < GetColCount())
+  Int64 height = Grid->GetHeight();
+  if (Grid->GetVisibleColCount() + Grid->GetFixedCols() < Grid->GetColCount())
     height -= GetSystemMetricsForDpi(SM_CYHSCROLL, GetDpiForWindow(h));
-  Int64 b = line + St().RowSpan(0, GetFixedRows());
-  Int64 c = line + St().RowSpan(GetFixedRows(), GetRowCount());
-  Int64 d = line + St().RowSpan(GetFixedRows(), GetTopRow());
+  Int64 b = line + RowSpan(0, Grid->GetFixedRows());
+  Int64 c = line + RowSpan(Grid->GetFixedRows(), Grid->GetRowCount());
+  Int64 d = line + RowSpan(Grid->GetFixedRows(), Grid->GetTopRow());
   if (c == 0) return;
   auto e = static_cast<Single>(static_cast<Double>(height - b) / static_cast<Double>(c));
   if (e >= 0.9999) return;
@@ -373,8 +373,8 @@ void TNeoStringGrid::TState::WMHScroll(TMessage& Message) {
     if (Grid->GetBiDiMode() == bdRightToLeft && Grid->FMergeCount > 0) Grid->Invalidate();
     if (Grid->GetColCount() == 1) Grid->Repaint();
   }
-  Grid->SyncFlatHorzScrollInfo();
-  Grid->SyncFlatVertScrollInfo();
+  SyncFlatHorzScrollInfo();
+  SyncFlatVertScrollInfo();
   if (Grid->CellHasCheckBox(Grid->GetCol(), Grid->GetRow())) Grid->HideEditor();
   Grid->UpdateFooter();
 }
@@ -424,8 +424,8 @@ void TNeoStringGrid::TState::WMVScroll(TMessage& Message) {
   if (FNavigation->GetAlwaysEdit() && EditorOpen()) Grid->HideInplaceEdit();
   if (code == SB_THUMBTRACK && FScrollSynch) Grid->SetTopRow(n);
   Grid->TBaseGrid::Dispatch(Message);
-  Grid->SyncFlatVertScrollInfo();
-  Grid->SyncFlatHorzScrollInfo();
+  SyncFlatVertScrollInfo();
+  SyncFlatHorzScrollInfo();
   if (Grid->CellHasCheckBox(Grid->GetCol(), Grid->GetRow())) Grid->HideEditor();
 }
 
@@ -510,8 +510,8 @@ void TNeoStringGrid::TopLeftChanged() {
       default: HideInplaceEdit(); break;
     }
   }
-  SyncFlatVertScrollInfo();
-  SyncFlatHorzScrollInfo();
+  St().SyncFlatVertScrollInfo();
+  St().SyncFlatHorzScrollInfo();
   UpdateFooter();
   CellControlsUpdate(false);
   St().FOldLeftCol = GetLeftCol();
@@ -522,9 +522,9 @@ void TNeoStringGrid::TopLeftChanged() {
     if (St().FSyncGrid->GetScrollHorizontal()) partner->SetLeftCol(GetLeftCol());
   }
   if (St().FFocusHelper->GetEnabled() && St().CurrentCellInView() && GetEditorMode())
-    ShowFocusWindow(CellRect(GetCol(), GetRow()));
+    St().ShowFocusWindow(CellRect(GetCol(), GetRow()));
   else
-    MoveFocusWindow();
+    St().MoveFocusWindow();
   for (TScrollControl* overlay : {St().vscrlctrl, St().hscrlctrl})
     if (overlay) overlay->Invalidate();
   if (St().FNavigation->GetMoveRowOnScroll()) {
@@ -575,56 +575,56 @@ void TNeoStringGrid::DragOver(TObject* Source, Integer X, Integer Y, TDragState 
     St().FDragTmr = new TTimer(GetParent());
     St().FDragTmr->FreeNotification(this);
     St().FDragTmr->SetInterval(initial);
-    St().FDragTmr->SetOnTimer([this](TObject* Sender) { DragScrollTimer(Sender); });
+    St().FDragTmr->SetOnTimer([this](TObject* Sender) { St().DragScrollTimer(Sender); });
     St().FDragTmr->SetEnabled(true);
   } else if (!previous.Empty()) {
     St().FDragTmr->SetInterval(initial);   // starts the wait again
   }
 }
 
-void TNeoStringGrid::DragScrollTimer(TObject* Sender) {
+void TNeoStringGrid::TState::DragScrollTimer(TObject* Sender) {
   (void)Sender;
-  TDragScrollOptions* options = GetDragScrollOptions();
+  TDragScrollOptions* options = Grid->GetDragScrollOptions();
   if (!options->GetActive()) {
-    St().StopDragTimer();
+    StopDragTimer();
     return;
   }
-  St().FDragTmr->SetInterval(static_cast<Cardinal>(options->GetDelays()->GetRepeatDelay()));
-  TDragScrollDirections directions = St().FDragScrollDirection;
-  if (OnDragScroll) {
+  FDragTmr->SetInterval(static_cast<Cardinal>(options->GetDelays()->GetRepeatDelay()));
+  TDragScrollDirections directions = FDragScrollDirection;
+  if (Grid->OnDragScroll) {
     bool canScroll = true;
-    OnDragScroll(this, GetTopRow(), GetLeftCol(), directions, canScroll);
+    Grid->OnDragScroll(Grid, Grid->GetTopRow(), Grid->GetLeftCol(), directions, canScroll);
     if (!canScroll) return;
   }
-  if (directions.Contains(dsdUp) && GetTopRow() > GetFixedRows()) SetTopRow(GetTopRow() - 1);
-  if (directions.Contains(dsdDown) && GetTopRow() + GetVisibleRowCount() < GetRowCount()) SetTopRow(GetTopRow() + 1);
-  if (directions.Contains(dsdLeft) && GetLeftCol() > GetFixedCols()) SetLeftCol(GetLeftCol() - 1);
-  if (directions.Contains(dsdRight) && GetVisibleColCount() + GetLeftCol() < GetColCount())
-    SetLeftCol(GetLeftCol() + 1);
+  if (directions.Contains(dsdUp) && Grid->GetTopRow() > Grid->GetFixedRows()) Grid->SetTopRow(Grid->GetTopRow() - 1);
+  if (directions.Contains(dsdDown) && Grid->GetTopRow() + Grid->GetVisibleRowCount() < Grid->GetRowCount()) Grid->SetTopRow(Grid->GetTopRow() + 1);
+  if (directions.Contains(dsdLeft) && Grid->GetLeftCol() > Grid->GetFixedCols()) Grid->SetLeftCol(Grid->GetLeftCol() - 1);
+  if (directions.Contains(dsdRight) && Grid->GetVisibleColCount() + Grid->GetLeftCol() < Grid->GetColCount())
+    Grid->SetLeftCol(Grid->GetLeftCol() + 1);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Flick scroll
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::StartFlickScroll(bool Vertical, Integer Delta) {
-  St().FScrollDelta = Delta;
-  St().FScrollSteps = 10;
-  if (!St().FScrollTimer) St().FScrollTimer = new TTimer(this);
-  St().FScrollVert = Vertical;
-  St().FScrollEnd = true;
-  St().FScrollTimer->SetInterval(10);
-  St().FScrollTimer->SetEnabled(true);
-  St().FScrollTimer->SetOnTimer([this](TObject* Sender) { FlickScrollTimer(Sender); });
+void TNeoStringGrid::TState::StartFlickScroll(bool Vertical, Integer Delta) {
+  FScrollDelta = Delta;
+  FScrollSteps = 10;
+  if (!FScrollTimer) FScrollTimer = new TTimer(Grid);
+  FScrollVert = Vertical;
+  FScrollEnd = true;
+  FScrollTimer->SetInterval(10);
+  FScrollTimer->SetEnabled(true);
+  FScrollTimer->SetOnTimer([this](TObject* Sender) { FlickScrollTimer(Sender); });
 }
 
-void TNeoStringGrid::FlickScrollTimer(TObject* Sender) {
+void TNeoStringGrid::TState::FlickScrollTimer(TObject* Sender) {
   (void)Sender;
-  if (St().FScrollSteps == 0) return;
-  if (St().FScrollVert)
-    SetTopRow(std::max(GetFixedRows(), GetTopRow() + St().FScrollDelta));
+  if (FScrollSteps == 0) return;
+  if (FScrollVert)
+    Grid->SetTopRow(std::max(Grid->GetFixedRows(), Grid->GetTopRow() + FScrollDelta));
   else
-    SetLeftCol(std::max(GetFixedCols(), GetLeftCol() + St().FScrollDelta));
-  --St().FScrollSteps;
-  St().FScrollEnd = false;
-  if (St().FScrollSteps == 0 && St().FScrollTimer) St().FScrollTimer->SetEnabled(false);
+    Grid->SetLeftCol(std::max(Grid->GetFixedCols(), Grid->GetLeftCol() + FScrollDelta));
+  --FScrollSteps;
+  FScrollEnd = false;
+  if (FScrollSteps == 0 && FScrollTimer) FScrollTimer->SetEnabled(false);
 }

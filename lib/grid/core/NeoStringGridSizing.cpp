@@ -26,55 +26,57 @@ bool Terminating() { return Application && Application->GetTerminated(); }
 // ---------------------------------------------------------------------------------------------
 // Stretching
 // ---------------------------------------------------------------------------------------------
+void TNeoStringGrid::StretchRightColumn() { St().DoStretchColumn(GetColCount() - 1, -1); }
+
 void TNeoStringGrid::StretchColumns() {
   St().FColumnSize->SetStretchAll(true);
   St().FColumnSize->SetStretch(true);
-  DoStretchColumn(-1, -1);
+  St().DoStretchColumn(-1, -1);
 }
 
-void TNeoStringGrid::DoStretchColumn(Integer Index, Integer Width) {
-  TComponentState state = GetComponentState();
-  if (state.Contains(csLoading) || state.Contains(csDestroying) || St().FGridDestroying || Terminating()) return;
-  if (Index < -1 || Index >= GetColCount()) return;
-  TRect client = GetClientRect();
+void TNeoStringGrid::TState::DoStretchColumn(Integer Index, Integer Width) {
+  TComponentState state = Grid->GetComponentState();
+  if (state.Contains(csLoading) || state.Contains(csDestroying) || FGridDestroying || Terminating()) return;
+  if (Index < -1 || Index >= Grid->GetColCount()) return;
+  TRect client = Grid->GetClientRect();
   if (Width == -1) Width = client.right - client.left;
-  if (Index == -1) Index = GetColCount() - 1;
-  if (GetColCount() == 0 || !St().FColumnSize->GetStretch() || St().FIsColChanging) return;
-  St().FIsColChanging = true;
-  St().FColchgFlg = false;
+  if (Index == -1) Index = Grid->GetColCount() - 1;
+  if (Grid->GetColCount() == 0 || !FColumnSize->GetStretch() || FIsColChanging) return;
+  FIsColChanging = true;
+  FColchgFlg = false;
   TScopeGuard done([this] {
-    St().FColchgFlg = true;
-    St().FIsColChanging = false;
+    FColchgFlg = true;
+    FIsColChanging = false;
   });
-  if (GetColCount() == 1) {
-    SetColWidths(0, client.right);
+  if (Grid->GetColCount() == 1) {
+    Grid->SetColWidths(0, client.right);
     return;
   }
-  Integer last = GetColCount() - St().FFixedRightCols - 1;
-  if (St().FColumnSize->GetStretchAll()) {
-    Integer n = GetColCount() - GetFixedCols() - St().FFixedRightCols;
+  Integer last = Grid->GetColCount() - FFixedRightCols - 1;
+  if (FColumnSize->GetStretchAll()) {
+    Integer n = Grid->GetColCount() - Grid->GetFixedCols() - FFixedRightCols;
     if (n <= 0) return;
     Integer avail = Width - FixedColumnsWidth();
-    for (Integer c = GetFixedCols(); c <= last; ++c)
-      SetColWidths(c, avail / n + (c - GetFixedCols() < avail % n ? 1 : 0));
+    for (Integer c = Grid->GetFixedCols(); c <= last; ++c)
+      Grid->SetColWidths(c, avail / n + (c - Grid->GetFixedCols() < avail % n ? 1 : 0));
     return;
   }
   Integer others = 0;
-  for (Integer c = 0; c < GetColCount(); ++c)
-    if (c != Index) others += GetColWidths(c);
+  for (Integer c = 0; c < Grid->GetColCount(); ++c)
+    if (c != Index) others += Grid->GetColWidths(c);
   if (client.right < others) {
     // The other columns alone overflow: only a grid scrolled fully left gives it the default.
-    if (GetLeftCol() == GetFixedCols()) SetColWidths(Index, GetDefaultColWidth());
+    if (Grid->GetLeftCol() == Grid->GetFixedCols()) Grid->SetColWidths(Index, Grid->GetDefaultColWidth());
   } else {
-    SetColWidths(Index, Width - others);
+    Grid->SetColWidths(Index, Width - others);
   }
 }
 
-Integer TNeoStringGrid::FixedColumnsWidth() {
+Integer TNeoStringGrid::TState::FixedColumnsWidth() {
   Integer sum = 0;
-  for (Integer c = 0; c < GetFixedCols(); ++c) sum += GetColWidths(c);
-  for (Integer c = std::max(GetFixedCols(), GetColCount() - St().FFixedRightCols); c < GetColCount(); ++c)
-    sum += GetColWidths(c);
+  for (Integer c = 0; c < Grid->GetFixedCols(); ++c) sum += Grid->GetColWidths(c);
+  for (Integer c = std::max(Grid->GetFixedCols(), Grid->GetColCount() - FFixedRightCols); c < Grid->GetColCount(); ++c)
+    sum += Grid->GetColWidths(c);
   return sum;
 }
 
@@ -87,15 +89,15 @@ void TNeoStringGrid::SizeChanged(Integer OldColCount, Integer OldRowCount) {
     TBaseGrid::SizeChanged(OldColCount, OldRowCount);
     return;
   }
-  if (HandleAllocated() && St().FColumnSize->GetStretch()) DoStretchColumn(St().FColumnSize->GetStretchColumn(), -1);
+  if (HandleAllocated() && St().FColumnSize->GetStretch()) St().DoStretchColumn(St().FColumnSize->GetStretchColumn(), -1);
   TBaseGrid::SizeChanged(OldColCount, OldRowCount);
   if (!HandleAllocated()) return;
   bool rows = GetVisibleRowCount() + GetFixedRows() < GetRowCount();
-  FlatShowScrollBar(SB_VERT, rows);
-  SyncFlatVertScrollInfo();
+  St().FlatShowScrollBar(SB_VERT, rows);
+  St().SyncFlatVertScrollInfo();
   bool cols = GetVisibleColCount() + GetFixedCols() < GetColCount();
-  FlatShowScrollBar(SB_HORZ, cols);
-  SyncFlatHorzScrollInfo();
+  St().FlatShowScrollBar(SB_HORZ, cols);
+  St().SyncFlatHorzScrollInfo();
 }
 
 void TNeoStringGrid::SetColumnSizing(Integer ACol, Integer StartWidth) {
@@ -109,7 +111,7 @@ void TNeoStringGrid::SetRowSizing(Integer ARow, Integer StartHeight) {
 }
 
 void TNeoStringGrid::ColWidthsChanged() {
-  if (St().FColchgFlg && HandleAllocated()) DoStretchColumn(St().FColumnSize->GetStretchColumn(), -1);
+  if (St().FColchgFlg && HandleAllocated()) St().DoStretchColumn(St().FColumnSize->GetStretchColumn(), -1);
   if (GetComponentState().Contains(csDesigning)) St().HideScrollHint();
   TBaseGrid::ColWidthsChanged();
   St().FColSizeFlg = true;
@@ -133,12 +135,12 @@ void TNeoStringGrid::ColWidthsChanged() {
       St().FRowclicked = -1;
     }
   }
-  UpdateCellEditor();
+  St().UpdateCellEditor();
   St().FColSized = false;
   if (CellHasCheckBox(GetCol(), GetRow())) HideEditor();
   UpdateFooter();
   CellControlsUpdate(false);
-  if (St().FColumnSize->GetStretch() && St().FScrollProportional && St().FScrollType != ssMetro) UpdateProportionalVertScroll();
+  if (St().FColumnSize->GetStretch() && St().FScrollProportional && St().FScrollType != ssMetro) St().UpdateProportionalVertScroll();
 }
 
 // Every normal row but the sized one is scaled, and then the sized height of the first normal row
@@ -169,7 +171,7 @@ void TNeoStringGrid::RowHeightsChanged() {
     St().FRowclicked = -1;
   }
   St().FRowSized = false;
-  UpdateCellEditor();
+  St().UpdateCellEditor();
   if (CellHasCheckBox(GetCol(), GetRow())) HideEditor();
   CellControlsUpdate(false);
 }
@@ -181,7 +183,7 @@ void TNeoStringGrid::InitOrigColSizes() {
   St().FOrigColSizes->Clear();
   for (Integer c = 0; c < GetColCount(); ++c) St().FOrigColSizes->Add(GetColWidths(c));
   St().FOldSize = GetBorderStyle() == bsSingle ? GetWidth() : GetWidth() + 2;
-  if (St().FColumnSize->GetSynchNormalCellsOnly()) St().FOldSize -= FixedColumnsWidth();
+  if (St().FColumnSize->GetSynchNormalCellsOnly()) St().FOldSize -= St().FixedColumnsWidth();
   if (GetOptions().Contains(goVertLine)) St().FOldSize += 1 - GetColCount();
 }
 
@@ -189,7 +191,7 @@ void TNeoStringGrid::InitOrigColSizes() {
 // keeps filling the width.
 void TNeoStringGrid::TState::SynchColumnWidths(Integer AWidth) {
   bool normalOnly = FColumnSize->GetSynchNormalCellsOnly();
-  Integer a = normalOnly ? Grid->FixedColumnsWidth() : 0;
+  Integer a = normalOnly ? FixedColumnsWidth() : 0;
   Integer b = Grid->GetOptions().Contains(goVertLine) ? Grid->GetColCount() - 1 - Grid->GetFixedCols() : 0;
   Grid->HideInplaceEdit();
   Double f = static_cast<Double>(AWidth - a - b - (Grid->GetBorderStyle() == bsSingle ? 2 : 4)) / FOldSize;
@@ -222,8 +224,8 @@ void TNeoStringGrid::WMSize(TMessage& Message) {
   if (!St().FColumnSize->GetStretch() || St().FScrollBarAlways == saHorz || St().FScrollBarAlways == saBoth) {
     TBaseGrid::Dispatch(Message);
     if (proportional) {
-      UpdateProportionalHorzScroll();
-      UpdateProportionalVertScroll();
+      St().UpdateProportionalHorzScroll();
+      St().UpdateProportionalVertScroll();
     }
     if (!St().FDisableSize) {
       St().FDisableSize = true;
@@ -239,7 +241,7 @@ void TNeoStringGrid::WMSize(TMessage& Message) {
     if (c != index) others += GetColWidths(c);
   bool stretched = false;
   if (others < width) {
-    DoStretchColumn(St().FColumnSize->GetStretchColumn(), width);
+    St().DoStretchColumn(St().FColumnSize->GetStretchColumn(), width);
     stretched = true;
   }
   St().FInWMSize = false;
@@ -255,8 +257,8 @@ void TNeoStringGrid::WMSize(TMessage& Message) {
     }
   }
   if (proportional) {
-    UpdateProportionalHorzScroll();
-    UpdateProportionalVertScroll();
+    St().UpdateProportionalHorzScroll();
+    St().UpdateProportionalVertScroll();
   }
   if (stretched && St().FScrollBarAlways == saNone && OnGridResize) OnGridResize(this);
   if (GetFloatingFooter()->GetVisible()) {
@@ -269,10 +271,10 @@ void TNeoStringGrid::WMSize(TMessage& Message) {
 }
 
 void TNeoStringGrid::TState::ShowWindowBarsAfterSize() {
-  Grid->SyncFlatVertScrollInfo();
-  Grid->SyncFlatHorzScrollInfo();
-  Grid->FlatShowScrollBar(SB_HORZ, Grid->GetVisibleColCount() + Grid->GetFixedCols() < Grid->GetColCount());
-  Grid->FlatShowScrollBar(SB_VERT, Grid->GetVisibleRowCount() + Grid->GetFixedRows() < Grid->GetRowCount());
+  SyncFlatVertScrollInfo();
+  SyncFlatHorzScrollInfo();
+  FlatShowScrollBar(SB_HORZ, Grid->GetVisibleColCount() + Grid->GetFixedCols() < Grid->GetColCount());
+  FlatShowScrollBar(SB_VERT, Grid->GetVisibleRowCount() + Grid->GetFixedRows() < Grid->GetRowCount());
   if (!Grid->HandleAllocated()) return;
   if (!HasHorzBar(FScrollBarsCopy)) ShowScrollBar(Grid->GetHandle(), SB_HORZ, FALSE);
   if (!HasVertBar(FScrollBarsCopy)) ShowScrollBar(Grid->GetHandle(), SB_VERT, FALSE);

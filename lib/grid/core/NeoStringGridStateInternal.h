@@ -703,6 +703,11 @@ struct TNeoStringGrid::TState {
   // ===== column and row sizing (NeoStringGridSizing.cpp) =====
   void SynchColumnWidths(Integer AWidth);
   void ShowWindowBarsAfterSize();
+  // Stretches column Index (-1 the last) to Width (-1 the client width), or all normal columns
+  // with StretchAll.
+  void DoStretchColumn(Integer Index, Integer Width);
+  // Widths of the fixed columns and of the fixed right columns.
+  Integer FixedColumnsWidth();
   // ===== scrolling and scroll bars (NeoStringGridScroll.cpp) =====
   void FreeScrollControls();
   void StopDragTimer();
@@ -721,6 +726,50 @@ struct TNeoStringGrid::TState {
   // Sums of (line + size) over a run of columns (rows) [From, To).
   Int64 ColumnSpan(Integer From, Integer To);
   Int64 RowSpan(Integer From, Integer To);
+  // While set (zooming) the proportional bars are left alone.
+  bool GetScrollLock() const;
+  void SetScrollLock(bool Value);
+  // The common controls' flat bars are initialised on the window.
+  bool GetIsFlat() const;
+  THintWindow* GetScrollHintWindow() const;
+  bool GetScrollHintShow() const;
+  Integer GetLastScrollCode() const;
+  TTimer* GetDragTimer() const;
+  TDragScrollDirections GetDragScrollDirection() const;
+  // Ten steps of Delta rows (columns), one every 10 ms, as after a fast touch swipe.
+  void StartFlickScroll(bool Vertical, Integer Delta);
+  TTimer* GetFlickTimer() const;
+  Integer GetFlickSteps() const;
+  TScrollControl* GetVertScrollControl() const;
+  TScrollControl* GetHorzScrollControl() const;
+  // The cell whose in-cell scroll bar shows (real column, row); -1 when none.
+  Integer GetScrollCol() const;
+  Integer GetScrollRow() const;
+  // Range, page and position of the window bars so that the thumb shows the visible fraction
+  // while positions stay 0 .. 127. Sums over the columns (rows) run only on the events that
+  // change them, never per scroll step; the row sums come from the base grid's offset index.
+  void UpdateProportionalHorzScroll();
+  void UpdateProportionalVertScroll();
+  // The common controls' flat scroll bars, looked up by name in "comctl32.dll" at each call
+  // (nothing when the module or the function is missing).
+  void InitFlatScrollBars();
+  void DoneFlatScrollBars();
+  void UpdateFlatScrollBars();
+  void ApplyFlatScrollStyle();
+  void ApplyFlatScrollColor();
+  void ApplyFlatScrollWidth();
+  void SyncFlatVertScrollInfo();
+  void SyncFlatHorzScrollInfo();
+  void FlatShowScrollBar(Integer Bar, bool Show);
+  void FlatSetScrollInfo(Integer Bar, const SCROLLINFO& Info, bool Redraw);
+  void FlatSetScrollProp(Integer Index, Integer Value, bool Redraw);
+  // One tick of the drag timer: OnDragScroll may change the directions or veto this step.
+  void DragScrollTimer(TObject* Sender);
+  // One tick of the flick scroll; the button-up handler sets it up (StartFlickScroll).
+  void FlickScrollTimer(TObject* Sender);
+  // The metro kind's overlay scroll controls: one per bar of ScrollBars, made once, 6 pixels
+  // thick along the right (bottom) edge.
+  void CreateScrollControls();
   // ===== mouse wheel, IntelliPan and zoom (NeoStringGridWheel.cpp) =====
   void StartIntelliPan(TMessage& Message);
   void StopIntelliPan();
@@ -729,6 +778,15 @@ struct TNeoStringGrid::TState {
   void WheelNotch(TMessage& Message);
   void WheelMoveSelection(Integer& R, bool Down);
   bool DoWheelStep(bool Down, TShiftState Shift, TPoint MousePos);
+  // Panning is active, from the middle press at the anchor (client coordinates).
+  bool GetWheelPan() const;
+  TPoint GetWheelPanPos() const;
+  // The window procedure's pan and wheel steps; true when the message is done with.
+  bool WheelWndProc(TMessage& Message);
+  // The anchor bitmap of the pan direction, its top-left pixel's colour shown white, at the anchor.
+  void DrawPanAnchor();
+  // Invalidates the 32 x 32 square at the anchor.
+  void ErasePanAnchor();
   // ===== moving columns and rows (NeoStringGridColumnMove.cpp) =====
   // A move by the mouse: armed by the press at (X, Y) on cell (ACol, ARow), vetoed by the move
   // events, followed with its picture or header button and its arrows while the view scrolls
@@ -791,6 +849,12 @@ struct TNeoStringGrid::TState {
   TCellVAlign ControlVAlign();
   void ClearRadioRun(Integer ACol, Integer ARow, Integer DCol, Integer DRow, Integer Limit);
   TCellGraphic* BaseRadioButton(Integer ACol, Integer ARow);
+  // The items, layout and selected index of the base cell's radio group; false without one.
+  bool GetRadioGroup(Integer ACol, Integer ARow, TStrings*& Items, bool& Horizontal, Integer& Index);
+  // Whether the shown text (GetCellEx) of each cell of column ACol without a properties object
+  // (which may merge it into another cell) is its stored text: no display-text handler, no link
+  // and no group count.
+  bool ShowsStoredTexts(Integer ACol);
   // ===== highlighting, marking and checking (cells/NeoStringGridHighlight.cpp) =====
   // The rectangles of the operations above, and the walks over their base cells.
   TGridRect ColRange(bool DoFixed, Integer Col);
@@ -802,6 +866,9 @@ struct TNeoStringGrid::TState {
   void RepaintCellProps(Integer ACol, Integer ARow, bool Always);
   void ColumnHeadersChanged(TObject* Sender);
   void RowHeadersChanged(TObject* Sender);
+  void UnMarkInCell(Integer Col, Integer Row);
+  void UnMarkInCol(bool DoFixed, Integer Col);
+  const TColorTones& GetColorTones() const;
   // ===== keyboard and character input (NeoStringGridKeys.cpp) =====
   bool EnterKeyPress(Char& Key);
   void IncrementalSearch(Char Key);
@@ -847,6 +914,11 @@ struct TNeoStringGrid::TState {
   void MoveRowsByKey(Word Key);
   void CursorAdvanceByKey(Word Key);
   void SkipDisabledRow(bool Down);
+  // The character that started the edit (0: none).
+  Char GetStartEditChar() const;
+  void SetStartEditChar(Char Value);
+  // The window procedure's key messages.
+  void WMGetDlgCode(TMessage& Message);
   // ===== mouse move, hover and cell hints (NeoStringGridMouseMove.cpp) =====
   // The parts of MouseMove in their order (each named after what it looks after).
   void MoveTouchScroll(Integer X, Integer Y);
@@ -877,6 +949,36 @@ struct TNeoStringGrid::TState {
   void MoveSizingHint(Integer X, Integer Y);
   TPoint BaseCellOf(Integer ACol, Integer ARow);
   void RepaintPoint(TPoint Cell);
+  // Hover state of the last move.
+  TPoint GetHoverButton() const;
+  TPoint GetHoverCell() const;
+  Integer GetHoverLink() const;
+  const String& GetLastAnchorHint() const;
+  Integer GetHoverButtonRow() const;
+  TPoint GetHotFixedCell() const;
+  bool GetSizeFixed() const;
+  bool GetSizeFixedR() const;
+  TPoint GetLastHintPos() const;
+  // The hover-button strip's window.
+  TForm* GetHoverButtonForm() const;
+  TGridCoord GetToolBarPopupCell() const;
+  THintLargeTextPos GetHintShowLargeTextPos() const;
+  void SetHintShowLargeTextPos(THintLargeTextPos Value);
+  bool GetCellScrollBar(Integer ACol, Integer ARow, Integer& Range, Integer& Page, Integer& Position);
+  // The drag-and-drop group's settings, and the drags (io/NeoStringGridDragDrop.cpp): DragCellText
+  // drags the text, the rich text and the cells of Cells (may be nullptr), DragGridColumn the real
+  // column Column, each with the grid's drop source; the result of the drag, DRAGDROP_S_CANCEL
+  // when it ended over nothing that takes it.
+  TMoveDragSettings MoveDragSettings();
+  // The last copy or move effect the target under the cursor took during the last drag
+  // (DROPEFFECT_NONE when none).
+  Integer DragLastEffect() const;
+  // The markup engine's hit test of the cell at the client point: anchor, its hint text and the
+  // link index (-1 when the point is on no link). False when the point is on no anchor.
+  bool HitTestCellAnchor(Integer ACol, Integer ARow, Integer X, Integer Y, String& Anchor, String& AnchorHint,
+                         Integer& Link);
+  void CMStyleChanged(TMessage& Message);
+  void CMCursorChanged(TMessage& Message);
   // ===== balloon tooltip window (NeoStringGridBalloon.cpp) =====
   std::unique_ptr<TBalloonSettings> MakeBalloonSettings();
   bool ReleaseTouchScroll(TRelease& R);
@@ -912,6 +1014,28 @@ struct TNeoStringGrid::TState {
   bool FilterGlyphUp(Integer ACol, Integer ARow, Integer X, Integer Y);
   void ShowFilterPopup(Integer ACol, const TRect& CellR);
   void FilterDropDownUp(Integer ACol, Integer ARow, Integer X, Integer Y, bool SizingCols);
+  bool BalloonEnabled() const;
+  // The balloon's answer to the tooltip's text request for the cell under the mouse.
+  void BalloonNeedText(NMTTDISPINFOW& Info);
+  // The answer for cell (RealCol, ARow) (a base cell, RealCol a real column): its text by the
+  // balloon rules (or a balloon cell's, or what OnCellBalloon makes of it) kept in Buffer and
+  // handed to Info, the title, icon, width and colours set on HToolTip when there is one. The
+  // grid's and the footer panel's balloons both answer through it.
+  void BalloonAnswer(Integer RealCol, Integer ARow, HWND HToolTip, String& Buffer, NMTTDISPINFOW& Info);
+  // A double click on a header border sized a column: the next button up does not sort.
+  bool GetDblClk() const;
+  Integer GetFilterCol() const;
+  // The menu of filter types a filter glyph opens (nullptr until first shown).
+  TPopupMenu* GetFilterPopup() const;
+  bool HideFilterList();
+  // The filter type of column ACol (real) as an index into the filter images and the type names:
+  // Filter.HasFilterType, so 2, "contains", for a column without a filter.
+  Integer FilterTypeOf(Integer ACol);
+  // The grown selection filled from the cells of Source, as a smart paste from memory
+  // (io/NeoStringGridClipboard.cpp). The clipboard is not touched.
+  void SmartFillSelection(const TGridRect& Source, const TGridRect& Target);
+  // Records the current row order as the unsorted one.
+  void InitSortXRef();
   // ===== rows and nodes =====
   // The selection flag of every normal row, read before rows go (IsDisplRowSelected).
   std::vector<bool> NormalRowFlags();
@@ -942,6 +1066,26 @@ struct TNeoStringGrid::TState {
   Integer LimitRowHeight(Integer Value) const;
   // Moves every cell control of column (row) From to To and To to From.
   void SwapCellControls(Integer From, Integer To, bool Columns);
+  // The same, leaving the hidden rows' indexes as they are: for rows coming back from the store,
+  // whose indexes are already counted.
+  void InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateCellControls);
+  // One empty row at each of the display rows Targets (ascending, each where the row stands once
+  // all are open), as InsertRowsAt would open them one by one, in one pass over the rows.
+  void OpenRows(const std::vector<Integer>& Targets);
+  // The strings of the Index-th entry; every entry whose index is above After moves by Delta.
+  TStrings* HiddenRowCellsAt(Integer Index);
+  void ShiftHiddenRows(Integer After, Integer Delta);
+  bool GetIsGrouping() const;
+  void DoFilterProgress(SmallInt Progress);
+  // The posted "FilterEditUpdate": OnFilterEditDone with the deferred filter edit result.
+  void FilterEditUpdateMessage();
+  // A key for the open value list (the grid keeps the focus while it is open): True when taken.
+  bool FilterListKey(TMessage& Message);
+  // A hint that SortSwapRows will soon swap row ARow: what it reads of the row is fetched into
+  // the cache. Nothing changes.
+  void PrefetchSortRow(Integer ARow) const;
+  void UpdateNodeSpan(Integer ARow, Integer Delta);
+  void UpdateSubNodeCount(Integer ARow, Integer Delta);
   // ===== cell texts, colours by row, links and small setters of the cell access (data/) =====
   // Texts and references: moved cell to cell, or dropped (not freed); rows over every stored column.
   void MoveCell(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow);
@@ -1046,6 +1190,7 @@ struct TNeoStringGrid::TState {
   void SetSearchEditColors(TColor Color, TColor TextColor);
   void SearchFooterStep(bool Next, bool Wrapped);
   void RepaintForSearch();
+  void SearchPanelEditChange(TObject* Sender);
   // ===== the clipboard (lib/grid/io/NeoStringGridClipboard.cpp) =====
   // The block of the stream that starts at Stream's position 0, to be placed at At. EReadError,
   // before anything changes, when a count is negative, exceeds the sizes the stream lists, or
@@ -1074,4 +1219,376 @@ struct TNeoStringGrid::TState {
   String CSVCell(Integer ACol, Integer ARow, Char Delimiter);
   void ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRows, bool Inserting);
   void ReadCSVLine(String Line, Integer ARow, Integer StartCol);
+  // The top-left of the last copied rectangle and the last operation (cut or copy).
+  TPoint GetClipTopLeft() const;
+  TClipOperation GetClipLastOp() const;
+  Integer GetOleDragCol() const;
+  Integer GetOleDragIndex() const;
+  TCustomListBox* GetOleDragList() const;
+  // ===== window procedure, registered messages and timers =====
+  // Ticks of the grid's 500 ms timer since its window was made.
+  Integer GetTimerTicks() const;
+  // Toggled every tick while EnableBlink: blinking text shows while set.
+  bool GetGridBlink() const;
+  bool GetEditStart() const;
+  void SetEditStart(bool Value);
+  void CMDesignHitTest(TMessage& Message);
+  // ===== dimensions =====
+  Integer GetMaxRowCount() const;
+  Integer GetMaxColCount() const;
+  // ===== fonts, headers, lists =====
+  TNeoControlList* GetControlList() const;
+  TIntList* GetCacheRowHeights() const;
+  // The nine filter-condition glyphs, in the order of NeoGridFilterGlyphs.
+  TImageList* GetFilterImages() const;
+  // ===== look and behaviour properties =====
+  bool GetEditDisable() const;
+  void SetEditDisable(bool Value);
+  Integer GetFixedRowsMin() const;
+  Integer GetFixedColsMin() const;
+  bool GetIsLoaded() const;
+  bool GetDesignTime() const;
+  bool GetIsWin7() const;
+  bool GetIsWinVista() const;
+  void UpdateXYOffset(Integer X, Integer Y);
+  // ===== cell fonts, kinds and painters =====
+  // The painter registered for the kind of cell (ACol display, ARow); nullptr when none is.
+  TNeoGridCellPainter* CellPainterAt(Integer ACol, Integer ARow);
+  // Whether P (client coordinates) falls on the graphic of cell (ACol display, ARow) as the painter
+  // of its kind sees it; false without a painter.
+  bool HitCellGraphic(Integer ACol, Integer ARow, TPoint P);
+  // ===== the cell paint pipeline (cells/NeoStringGridPaint.cpp, cells/NeoStringGridTextPaint.cpp) =====
+  // The parts of PaintCellContent. R is the content rectangle, IR the graphic's own rectangle.
+  void PaintContentPicture(TCellPaintContext& C, TCellGraphic* G, const TRect& IR);
+  void PaintContentCheck(TCellPaintContext& C, TCellGraphic* G, const TRect& R, TRect IR);
+  void PaintContentFigure(TCellPaintContext& C, TCellGraphic* G, const TRect& R, const TRect& IR);
+  void PaintContentNode(TCellPaintContext& C, TCellGraphic* G, TRect R);
+  void PaintContentProgress(TCellPaintContext& C, TCellGraphic* G, TRect R);
+  void PaintContentLevelBar(TCellPaintContext& C, TCellGraphic* G, TRect R);
+  void PaintContentButton(TCellPaintContext& C, TCellGraphic* G, const TRect& R, TRect IR);
+  void PaintContentRotated(TCellPaintContext& C, TCellGraphic* G, TRect R, const TRect& IR, TVAlignment TextVAlign);
+  void PaintContentComment(TCellPaintContext& C, TCellGraphic* G, const TRect& R);
+  // A cell's number as the painters read it: GetInts / GetFloats, but 0 (Fallback) for a text
+  // that is no number or a value that is not finite.
+  Integer PaintInt(Integer ACol, Integer ARow, Integer Fallback = 0);
+  Double PaintFloat(Integer ACol, Integer ARow);
+  // The node glyph look the content painter uses: CellNode's settings.
+  TCellNodeLook GetCellNodeLook();
+  // The steps of DrawGridCell that draw around the text: the custom style's cell elements, the
+  // faced fixed cells, the row indicator (answering how far the cell's left edge moved), the
+  // list-view header, the always-visible editor buttons, the fixed cells' edges, the right fixed
+  // columns' lines, the node tree's lines, the focus rectangle and the design-time column number.
+  void PaintStyledBackground(TCellPaintContext& C);
+  void PaintFixedCellFace(TCellPaintContext& C);
+  TFixedFace FixedFaceOf(Integer ACol, Integer ARow, TRect R);
+  bool HasRaisedEdges(Integer ACol, Integer ARow);
+  // Whether DrawGridCell paints cell (ACol display, ARow) as a fixed cell: one of the fixed cells,
+  // columns or rows, unless the hover colour takes fixed cells of the hovered row.
+  bool IsFixedCellPainted(Integer ACol, Integer ARow);
+  // The cell's scroll bar, when its page is smaller than its range: painted by the paint-time bar
+  // inside the cell's right edge, which moves in by its width; the text moves up by its position.
+  void PaintCellScrollBar(TCellPaintContext& C);
+  Integer PaintRowIndicator(TCellPaintContext& C);
+  void PaintListViewHeader(TCellPaintContext& C, bool Ctl3D);
+  void PaintAlwaysVisibleButtons(TCellPaintContext& C);
+  void PaintFixedCellEdges(TCellPaintContext& C, bool Ctl3D);
+  void PaintRightFixedLines(TCellPaintContext& C, bool Ctl3D);
+  void PaintTreeLines(TCellPaintContext& C);
+  void PaintCellFocusRect(TCellPaintContext& C);
+  void PaintDesignColumnNumber(TCellPaintContext& C);
+  // The parts of PaintCellText: the selection rectangle and resizer, the plain text (HintText: the
+  // filter edit row's type name, shown while the text is empty) and markup with the sort
+  // indicator beside them, and the cell's share of the background (TR: the text rectangle).
+  void PaintSelectionFrame(TCellPaintContext& C);
+  void PaintPlainText(TCellPaintContext& C, String Text, TRect TR, const TRect& SR, Integer ImageOffset,
+                      TColor URLColour, Integer ErrPos, Integer ErrLen, const String& HintText);
+  void PaintMarkupText(TCellPaintContext& C, const String& Text, TRect TR, TColor URLColour);
+  bool HasSortIndicator(Integer ACol, Integer ARow);
+  Integer SortIndicatorX(const TCellPaintContext& C, Integer X);
+  // Whether the search's matches are marked in cell (ACol real, ARow).
+  bool SearchHighlightsCell(Integer ACol, Integer ARow);
+  // BackGround in the cells: whether BackGround.Cells takes in the cell; its picture or gradient
+  // share (TR: the text rectangle); the picture placed, tiled seamlessly from the cell's place in
+  // the grid, or the gradient's stretch over R.
+  bool BackGroundMatchesCell(const TCellPaintContext& C);
+  void PaintCellBackground(TCellPaintContext& C, const TRect& TR);
+  void PaintEmptyStrip(const TRect& Strip);
+  // The pictures markup text loads by URL ("file://", "http://"), kept for the grid's life.
+  THTMLPictureCache* GetImageCache() const;
+  // The graphic into Rect (cells/NeoStringGridContentPaint.cpp and its neighbours
+  // NeoStringGridContent*.cpp): placed by its alignment against the cell and the measured text, drawn
+  // by kind, then the comment mark. A painter registered for the kind draws in its place. Never
+  // raises: unreadable cell values draw as 0.
+  void PaintCellContent(TCellPaintContext& C, TRect Rect, TCellGraphic* Graphic, TVAlignment TextVAlign);
+  // The text of the cell and its decorations (selection colours, filter glyph, selection frame,
+  // sort indicator); leaves TextWidth and TextHeight in C.
+  void PaintCellText(TCellPaintContext& C);
+  // The sides OnGetCellBorder asks for, in the pens OnGetCellBorderProp gives.
+  void PaintCellBorders(TCellPaintContext& C, TRect Rect);
+  // The sort triangle, glyph or numbered index of column ACol (real) around (X, Y).
+  void DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X, Integer Y);
+  void PaintCellBackgroundFixed(TCellPaintContext& C, TRect R);
+  void PaintCellBackgroundTiled(TCellPaintContext& C, TRect R);
+  void PaintCellBackgroundGradient(TCellPaintContext& C, TRect R);
+  // BackGround right of the last column and below the last row; the picture placed at
+  // (BackGround.Left, BackGround.Top) over R, or tiled over R from (R.Left - 1, R.Top - 1).
+  void PaintEmptyArea();
+  void PaintBackgroundFixed(TRect R);
+  void PaintBackgroundTiled(TRect R);
+  // ===== visual properties, alignment, formatted text and measuring =====
+  // PrintSettings.FixedFont (Fixed) or PrintSettings.Font (io/NeoPrintSettings.cpp).
+  void AssignPrintFont(TFont* AFont, bool Fixed);
+  // ===== cell controls (NeoStringGridCellControls.cpp) =====
+  Integer GetNumCellControls() const;
+  // Placement allowed (bulk row operations switch it off around their work).
+  bool GetCellControlsActive() const;
+  void SetCellControlsActive(bool Value);
+  // ===== hooks and small helpers (cells/NeoStringGridHooks.cpp) =====
+  // The handlers the constructor wires: MergedColumns changed (split every column, merge the
+  // listed ones again), the rich edit's selection, the mouse leaving the in-cell scroll bar.
+  void MergedColumnsChanged(TObject* Sender);
+  void RichEditSelectionChange(TObject* Sender);
+  void CellScrollBarMouseLeave(TObject* Sender);
+  // ===== selection =====
+  TScrollBar* GetScrollBarControl() const;
+  TScrollBar* GetPaintScrollBar() const;
+  // The search panel's state that cells read: its highlight button down, its match-case box
+  // checked, its edit's text (up, unchecked and empty while the panel has no controls).
+  bool SearchPanelHighlightDown();
+  bool SearchPanelMatchCase();
+  TForm* GetButtonForm() const;
+  // ===== selection models (display rows unless said otherwise) =====
+  // The disjunct row flag of display row ARow: of its real row with RowSelectPersistent.
+  bool IsDisplRowSelected(Integer ARow);
+  Integer NotifierCount() const;
+  // ===== cell navigation (display indexes) =====
+  bool GetEditChange() const;
+  bool GetForceSel() const;
+  bool GetBlockCellChanging() const;
+  void SetBlockCellChanging(bool Value);
+  bool GetDisableChange() const;
+  bool GetInvalidSel() const;
+  Integer GetAECol() const;
+  Integer GetAERow() const;
+  const String& GetCellCache() const;
+  // ===== the focus frame =====
+  TGridFocusWindow* GetFocusWindow() const;
+  // Shows the focus glow around the cell rectangle R (client coordinates): a window 9 pixels wider
+  // and higher placed 4 up and left of the cell, showing the blurred glow mask at opacity 230 in a
+  // frame-shaped region (4 pixels left and top, 5 right and bottom), without activation; this grid
+  // becomes the one the unit's window hook re-places.
+  void ShowFocusWindow(TRect R);
+  // Hides the focus window; the unit's window hook no longer moves it.
+  void HideFocusWindow();
+  // Places the focus window over the current cell again while that cell lies in the visible
+  // columns and rows; otherwise hides it (nothing while it is hidden).
+  void MoveFocusWindow();
+  // ===== overlays: border, sizing lines, balloons, fixed-cell editor (cells/NeoStringGridOverlays.cpp) =====
+  // The text a balloon shows for the cell (real column): markup and rich text as plain text, pair
+  // encoded text decoded, tabs as blanks, leading line breaks and tabs dropped, at most 2048
+  // characters (a longer text ends in "...").
+  String BalloonCellText(Integer ACol, Integer ARow);
+  // The look menu the panel drops down (nullptr until it was first shown).
+  TPopupMenu* GetDesignLookMenu() const;
+  // The dotted XOR lines shown while a column (at X) or a row (at Y) is sized: across the whole
+  // client area or the cells, whichever reaches further. Drawing a line twice leaves no trace.
+  void DrawColSizingLine(Integer X);
+  void DrawRowSizingLine(Integer Y);
+  Integer DesignHelperHitTest(Integer X, Integer Y);
+  // ===== focus, cursor and hover =====
+  bool GetBlockKill() const;
+  void SetBlockKill(bool Value);
+  bool GetBlockFocus() const;
+  void SetBlockFocus(bool Value);
+  // Ends fixed sizing and the hover highlight of a fixed cell.
+  void ResetFixedCellHighlight();
+  // ===== mouse button down and form controls in cells (NeoStringGridMouseDown.cpp) =====
+  // The node state of a fixed row's node cell (NodeAllExpandContract), and its inversion.
+  bool GetHeaderNodeState(Integer ARow);
+  void SetHeaderNodeState(Integer ARow, bool Contracted);
+  // Stores a rating cell's value as its text in FloatFormat (SetFloats).
+  void SetRating(Integer ACol, Integer ARow, Double Value);
+  // The radio group's item gap: ControlLook.RadioSize for csClassic and csFlat, else 16
+  // (NeoGridLookSettings.cpp).
+  Integer RadioGap();
+  TMouseSelectMode GetMouseSelectMode() const;
+  void SetMouseSelectMode(TMouseSelectMode Value);
+  // Fixed sizing armed by the mouse move.
+  void SetSizeFixed(bool Value);
+  void SetSizeFixedR(bool Value);
+  // What the last press left for the move and the release.
+  bool GetDeselectState() const;
+  bool GetMouseDownState() const;
+  bool GetMouseResize() const;
+  TGridRect GetDropSelection() const;
+  bool GetSelectionClick() const;
+  bool GetAnchorClick() const;
+  bool GetSizingFixed() const;
+  Integer GetSizingFixedCol() const;
+  bool GetSizingFixedR() const;
+  Integer GetSizingFixedRow() const;
+  TPoint GetPushedCellButton() const;
+  bool GetSpinUpClick() const;
+  bool GetSpinDnClick() const;
+  bool GetCtrlDown() const;
+  TPoint GetCtrlXY() const;
+  const String& GetCtrlDownId() const;
+  bool GetScrollStart() const;
+  Integer GetMouseSelectStart() const;
+  Integer GetFltrPopPressCol() const;
+  TPoint GetMouseDownPt() const;
+  bool GetCtrlEditing() const;
+  bool PressResizeHandle(TPress& P);
+  bool PressTouchScroll(TPress& P);
+  void GrabSelection(TPress& P);
+  bool PressFixedSizing(TPress& P);
+  void PressFixedButton(TPress& P);
+  bool PressNode(TPress& P);
+  bool PressCellGraphic(TPress& P);
+  bool PressDisjunct(TPress& P, bool Repeat);
+  bool PressAnchor(TPress& P);
+  void PressFormControl(TPress& P, const String& CtrlID, const String& CtrlType, String CtrlVal, TRect CtrlRect);
+  void FollowAnchor(const String& Anchor);
+  bool PressFixedSelect(TPress& P);
+  bool PressCheckBox(TPress& P);
+  bool PressEditButton(TPress& P);
+  bool PressLeaveEditor(TPress& P);
+  void PressFinal(TPress& P);
+  bool FixedMouseDown(TMouseButton Button, Integer X, Integer Y);
+  bool FixedDropDownPress(Integer X, Integer Y);
+  // Picks the item of the radio group in a cell (ACol real) at (DX, DY) from the cell's top-left.
+  void RadioClick(Integer ACol, Integer ARow, Integer DX, Integer DY);
+  // True when X lies on the node glyph of the node column; always without PreciseNodeClick.
+  bool IsInNodeGlyph(Integer ARow, Integer X);
+  // Hides the active typed editor and writes its value back (ACol a display column;
+  // editing/NeoStringGridEditEnd.cpp).
+  void HideSpecialEditor(Integer ACol, Integer ARow);
+  // Form controls in markup cells (NeoStringGridFormControls.cpp). Text is the cell's markup, R
+  // the control's rectangle (client coordinates), ARow/RealCol the cell, ACol its display column.
+  void StartCellControlEdit(const String& Text, const String& CtrlType, Integer ARow, Integer RealCol, Integer ACol,
+                            TRect R, const String& CtrlVal, const String& CtrlID);
+  // Writes the open control editor's value into the cell's markup and hides it.
+  void HideCellControlEditor(TObject* Sender = nullptr);
+  void DoControlComboSelect(TObject* Sender);
+  // ===== companion controls: fixed-cell and form-control editors, rich edits =====
+  Integer GetFixedColEdit() const;
+  Integer GetFixedRowEdit() const;
+  Integer GetCurrentControlID() const;
+  // Opens the editor of the first editable form control after CurrentID (the first one when
+  // empty) in the markup of a cell (real column); focuses the grid when there is none.
+  void FocusNextFormControl(Integer ACol, Integer ARow, const String& CurrentID);
+  // The fixed-cell editors' OnChange: OnEditChange with the fixed cell and the edit's text; the
+  // combo's OnSelect: OnComboChange with its item index and the selected item's text.
+  void FixedEditChange(TObject* Sender);
+  void FixedComboSelect(TObject* Sender);
+  // ===== the edited cell and the editor limits =====
+  const String& GetOldCellText() const;
+  void SetOldCellText(const String& Value);
+  // The unit edit-button editor's unit change, reported with the current cell.
+  void DoUnitChanged(TObject* Button, const String& NewUnit);
+  // ===== editor kinds, the editors and the editing state (editing/NeoStringGridEditState.cpp) =====
+  bool IsValidSetChar(Char C) const;
+  // The edit in progress uses a typed editor; it is active (its end fires the editing-done step).
+  bool GetSpecialEditor() const;
+  bool GetEditActive() const;
+  // The value the date-and-time editor was loaded with when its edit began (Esc brings its date
+  // back).
+  TDateTime GetOriginalDateTime() const;
+  // Set when an editor's Enter, Up or Down was refused by validation: the grid does not move on.
+  bool GetNoAutoAdvance() const;
+  void SetNoAutoAdvance(bool Value);
+  // Every open editor, of any kind, over its cell's rectangle now and in its cell's font: after a
+  // zoom, a size change of a column, a row or the grid.
+  void UpdateCellEditor();
+  // The grid reads the edit text itself (for a typed editor): the default editor's alignment stays.
+  bool GetGetEditTextAlign() const;
+  void SetGetEditTextAlign(bool Value);
+  // Set by the edit-text query: OnEditChange stays quiet while the grid fills an editor.
+  bool GetNoEditChange() const;
+  void SetNoEditChange(bool Value);
+  // The memo editor's change relay: all its lines become the current cell's edit text.
+  void MemoDropDownToCell(TObject* Sender);
+  // The date-picker relays: OnEditChange with the picker's value as text; the close-up event,
+  // then with DirectDateClose the edit ended and the grid advanced; the drop-down's calendar
+  // styles and size, then its event; OnDateTimeChange with the date-and-time picker's value.
+  void DatePickerChange(TObject* Sender);
+  void DatePickerCloseUp(TObject* Sender);
+  void DatePickerDropDown(TObject* Sender);
+  void DateTimePickerTimeChange(TObject* Sender);
+  // The window procedure the grid gives an esInplace edit link's control (editing/NeoEditLink.cpp):
+  // WM_GETDLGCODE with goTabs answers DLGC_WANTARROWS, DLGC_WANTTAB and DLGC_WANTCHARS added,
+  // without the control; every other message goes to the control's own procedure, which the grid
+  // keeps meanwhile.
+  void EditControlWndProc(TMessage& Message);
+  // ===== starting an edit (editing/NeoStringGridEditStart.cpp) =====
+  // The edit has been entered (read by the focus handling); a typed editor passed its last
+  // validation.
+  bool GetEntered() const;
+  bool GetLastValidation() const;
+  const String& GetEditStartText() const;
+  // ===== ending an edit and writing back (editing/NeoStringGridEditEnd.cpp) =====
+  void SetCellValidator(std::shared_ptr<INeoCellValidate> AValidator);
+  bool GetValidating() const;
+  void SetValidating(bool Value);
+  const String& GetNewCellText() const;
+  bool GetDoneEditing() const;
+  void SetDoneEditing(bool Value);
+  bool GetIsEditHiding() const;
+  // The editing-done step of an editor whose edit ended: OnEditingDone, the editor hidden, and
+  // "GridEditDone" (ACol a real column, ARow) posted to the grid.
+  void PostEditDone(Integer ACol, Integer ARow);
+  // ===== the cell text of editing (editing/NeoStringGridEditText.cpp) =====
+  // The frame of display cell (ACol, ARow) as it stands now; the cell's font is left on the grid
+  // canvas (CellEditorLook).
+  TSpecialEditorFrame SpecialEditorFrame(Integer ACol, Integer ARow);
+  // The cell's colour, font colour and horizontal alignment as its editor shows them (ACol a
+  // display column); the cell's font is left on the grid canvas.
+  void CellEditorLook(Integer ACol, Integer ARow, TSpecialEditorFrame& Frame);
+  // Makes EditCheck and GridButton (run time only).
+  void CreateTypedEditors();
+  // Make EditCombo, and EditBtn with UnitEditBtn (run time only).
+  void CreateComboEditor();
+  void CreateEditBtnEditors();
+  // The steps of ValidateCell between its guards: validation, storing, and the way back after a
+  // refusal (the cell, the editor reopened on it, the balloon).
+  bool ValidateEditedValue(const String& NewValue);
+  void StoreValidatedValue(Integer ACol, Integer ARow, const String& Value);
+  void RejectEditedValue(const TEditSnapshot& Edit, const String& NewValue, const String& Value);
+  // The grid and, with fixed columns, the current row marked modified.
+  void MarkEditModified();
+  // The invalid-entry balloon on the editor that shows the refused value.
+  void ShowInvalidEntryBalloon();
+  // The grid is being destroyed (its own flag or its component state).
+  bool BeingDestroyed() const;
+  // ===== the floating footer and column aggregates =====
+  // Cell rectangles are mirrored for right-to-left (and the footer panel has not done it).
+  bool MirrorsCells() const;
+  // OnGroupCalc's result for rows FromRow .. ToRow of column ACol, 0 without a handler.
+  Double DoGroupCalc(Integer ACol, Integer FromRow, Integer ToRow);
+  // ===== printed cells, header and footer (io/NeoStringGridPrintCell.cpp, io/NeoStringGridPrintPage.cpp) =====
+  // The values of the print run under way that the cell and page drawing read (io/NeoGridPrintRun.h);
+  // the print layout fills them in.
+  TPrintRun& GetPrintRun();
+  void DoCustomCellSize(TCanvas* Canvas, Integer ACol, Integer ARow, TPoint& ASize, bool Printing);
+  // A font height in 0.1 mm for a point size: -trunc(PointSize x 254 / 72 x the run's font scale).
+  Integer MapFontHeight(Integer PointSize);
+  // The point size of a height in 0.1 mm: trunc(Height x 72 / 254).
+  Integer MapFontSize(Integer Height);
+  // The print size (width, height) of a cell in 0.1 mm on the run's canvas; ACol is a real column.
+  TPoint MeasurePrintCell(Integer ACol, Integer ARow);
+  // Draws the current page's header and footer and answers the height of the title lines after
+  // the first (0 when nothing is drawn).
+  Integer PrintPageHeaderFooter();
+  // The page number text of the current page.
+  String PrintPageNumberText();
+  // The print height of a row in 0.1 mm, through the run's row-height cache while it is on.
+  Integer PrintRowHeight(Integer ARow);
+  // ===== the print engine and the print preview (io/NeoStringGridPrint.cpp) =====
+  // True while a preview runs.
+  bool GetPrintPreviewing() const;
+  // ===== the owned groups and the groups of looks =====
+  // The background is drawn as a horizontal or vertical gradient.
+  bool BackGroundIsGradient() const;
+  // ===== editing relays and simple answers (editing/NeoStringGridEditRelays.cpp) =====
+  void NoEditingHook();
 };  // struct TNeoStringGrid::TState

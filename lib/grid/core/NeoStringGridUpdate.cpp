@@ -56,7 +56,7 @@ void TNeoStringGrid::Dispatch(TMessage& Message) {
       TBaseGrid::Dispatch(Message);
       if (!GetTabStop() && St().FPaintCount == 0) {
         St().FPaintCount = 1;
-        UpdateProportionalVertScroll();
+        St().UpdateProportionalVertScroll();
       }
       return;
     case WM_ERASEBKGND:

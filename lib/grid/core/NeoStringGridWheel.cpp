@@ -72,11 +72,11 @@ void TNeoStringGrid::Zoom(Integer Delta) {
     GrowRowHeights(Delta);
   }
   if (St().FScrollProportional && St().FScrollType != ssMetro) {
-    UpdateProportionalVertScroll();
-    UpdateProportionalHorzScroll();
+    St().UpdateProportionalVertScroll();
+    St().UpdateProportionalHorzScroll();
   }
   // An open editor takes its cell's zoomed font and rectangle; what it holds stays.
-  UpdateCellEditor();
+  St().UpdateCellEditor();
 }
 
 void TNeoStringGrid::ZoomReset() { Zoom(-St().FZoomFactor); }
@@ -84,36 +84,36 @@ void TNeoStringGrid::ZoomReset() { Zoom(-St().FZoomFactor); }
 // ---------------------------------------------------------------------------------------------
 // The window procedure's steps
 // ---------------------------------------------------------------------------------------------
-bool TNeoStringGrid::WheelWndProc(TMessage& Message) {
+bool TNeoStringGrid::TState::WheelWndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_MBUTTONDOWN:
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_KEYDOWN:
-      if (St().FWheelPan) {
-        St().StopIntelliPan();
+      if (FWheelPan) {
+        StopIntelliPan();
         // The press that stopped the pan is handled as usual, a middle press too.
         return false;
       }
-      if (Message.Msg == WM_MBUTTONDOWN) St().StartIntelliPan(Message);
+      if (Message.Msg == WM_MBUTTONDOWN) StartIntelliPan(Message);
       return false;
     case WM_TIMER:
-      if (!St().FWheelPan || St().FIntelliPan == ipNone || Message.WParam != PanTimerId) return false;
-      St().PanStep();
+      if (!FWheelPan || FIntelliPan == ipNone || Message.WParam != PanTimerId) return false;
+      PanStep();
       return true;
     default:
       break;
   }
-  if (St().FWheelMsg == 0 || Message.Msg != St().FWheelMsg || St().FWheelPan || St().FDesignTime) return false;
-  TGridRect before = GetSelection();
-  St().WheelNotch(Message);
+  if (FWheelMsg == 0 || Message.Msg != FWheelMsg || FWheelPan || FDesignTime) return false;
+  TGridRect before = Grid->GetSelection();
+  WheelNotch(Message);
   if (Message.Result == -1) {
     // The grid handed the notch to the class library's wheel handling.
     Message.Result = 0;
     return false;
   }
-  TGridRect after = GetSelection();
-  if (!SameRect(before, after)) SelectionChanged(after.Left, after.Top, after.Right, after.Bottom);
+  TGridRect after = Grid->GetSelection();
+  if (!SameRect(before, after)) Grid->SelectionChanged(after.Left, after.Top, after.Right, after.Bottom);
   return true;
 }
 
@@ -129,7 +129,7 @@ void TNeoStringGrid::TState::StartIntelliPan(TMessage& Message) {
   FWheelPanPos = TPoint{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
   SetCapture(Grid->GetHandle());
   Grid->SetShowHint(false);
-  Grid->DrawPanAnchor();
+  DrawPanAnchor();
 }
 
 void TNeoStringGrid::TState::StopIntelliPan() {
@@ -138,7 +138,7 @@ void TNeoStringGrid::TState::StopIntelliPan() {
   ::SetCursor(FPrevCursor);
   Grid->SetShowHint(true);
   FWheelPan = false;
-  Grid->ErasePanAnchor();
+  ErasePanAnchor();
 }
 
 void TNeoStringGrid::TState::PanStep() {
@@ -165,17 +165,17 @@ void TNeoStringGrid::TState::PanStep() {
     Integer maxLeft = Grid->GetColCount() - Grid->GetVisibleColCount();
     Integer maxTop = Grid->GetRowCount() - Grid->GetVisibleRowCount();
     if (h == -1 && Grid->GetLeftCol() > Grid->GetFixedCols()) {
-      Grid->ErasePanAnchor();
+      ErasePanAnchor();
       Grid->SetLeftCol(std::max(Grid->GetLeftCol() - 1, Grid->GetFixedCols()));
     } else if (h == 1 && Grid->GetLeftCol() < maxLeft) {
-      Grid->ErasePanAnchor();
+      ErasePanAnchor();
       Grid->SetLeftCol(std::min(Grid->GetLeftCol() + 1, maxLeft));
     }
     if (v == -1 && Grid->GetTopRow() > Grid->GetFixedRows()) {
-      Grid->ErasePanAnchor();
+      ErasePanAnchor();
       Grid->SetTopRow(std::max(Grid->GetTopRow() - 1, Grid->GetFixedRows()));
     } else if (v == 1 && Grid->GetTopRow() < maxTop) {
-      Grid->ErasePanAnchor();
+      ErasePanAnchor();
       Grid->SetTopRow(std::min(Grid->GetTopRow() + 1, maxTop));
     }
   } else {
@@ -183,7 +183,7 @@ void TNeoStringGrid::TState::PanStep() {
   }
 
   ::SetCursor(cursorId == 8000 ? FICursor : LoadCursor(nullptr, MAKEINTRESOURCE(cursorId)));
-  Grid->DrawPanAnchor();
+  DrawPanAnchor();
   TGridRect after = Grid->GetSelection();
   if (!SameRect(before, after)) Grid->SelectionChanged(after.Left, after.Top, after.Right, after.Bottom);
 }
@@ -193,24 +193,24 @@ void TNeoStringGrid::TState::PanMoveSelection(Integer H, Integer V) {
   auto colInView = [this](Integer C) { return C >= Grid->GetLeftCol() && C < Grid->GetLeftCol() + Grid->GetVisibleColCount(); };
   auto rowInView = [this](Integer R) { return R >= Grid->GetTopRow() && R < Grid->GetTopRow() + Grid->GetVisibleRowCount(); };
   if (H == -1 && Grid->GetCol() > Grid->GetFixedCols()) {
-    if (!colInView(Grid->GetCol() - 1)) Grid->ErasePanAnchor();
+    if (!colInView(Grid->GetCol() - 1)) ErasePanAnchor();
     if (Grid->GetCol() - 1 >= Grid->GetFixedCols()) Grid->SetCol(Grid->GetCol() - 1);
   } else if (H == 1 && Grid->GetCol() < Grid->GetColCount() - FFixedRightCols - 1) {
-    if (!colInView(Grid->GetCol() + 1)) Grid->ErasePanAnchor();
+    if (!colInView(Grid->GetCol() + 1)) ErasePanAnchor();
     if (Grid->GetCol() + 1 <= Grid->GetColCount() - 1) Grid->SetCol(Grid->GetCol() + 1);
   }
   if (V == -1 && Grid->GetRow() > Grid->GetFixedRows()) {
-    if (!rowInView(Grid->GetRow() - 1)) Grid->ErasePanAnchor();
+    if (!rowInView(Grid->GetRow() - 1)) ErasePanAnchor();
     if (Grid->GetRow() - 1 >= 0) Grid->SetRow(Grid->GetRow() - 1);
   } else if (V == 1 && Grid->GetRow() < Grid->GetRowCount() - Grid->GetFixedFooters() - 1) {
-    if (!rowInView(Grid->GetRow() + 1)) Grid->ErasePanAnchor();
+    if (!rowInView(Grid->GetRow() + 1)) ErasePanAnchor();
     if (Grid->GetRow() + 1 <= Grid->GetRowCount() - 1) Grid->SetRow(Grid->GetRow() + 1);
   }
 }
 
-void TNeoStringGrid::DrawPanAnchor() {
-  const Char* name = AnchorBitmapName(St().FIntelliPan);
-  if (!name || !HandleAllocated()) return;
+void TNeoStringGrid::TState::DrawPanAnchor() {
+  const Char* name = AnchorBitmapName(FIntelliPan);
+  if (!name || !Grid->HandleAllocated()) return;
   TBitmap loaded;
   try {
     loaded.LoadFromResourceName(nullptr, name);
@@ -229,13 +229,13 @@ void TNeoStringGrid::DrawPanAnchor() {
       TColor c = loaded.GetCanvas()->GetPixels(x, y);
       shown.GetCanvas()->SetPixels(x, y, c == key ? clWhite : c);
     }
-  GetCanvas()->Draw(St().FWheelPanPos.x, St().FWheelPanPos.y, &shown);
+  Grid->GetCanvas()->Draw(FWheelPanPos.x, FWheelPanPos.y, &shown);
 }
 
-void TNeoStringGrid::ErasePanAnchor() {
-  if (!HandleAllocated()) return;
-  RECT r{St().FWheelPanPos.x, St().FWheelPanPos.y, St().FWheelPanPos.x + AnchorSize, St().FWheelPanPos.y + AnchorSize};
-  InvalidateRect(GetHandle(), &r, FALSE);
+void TNeoStringGrid::TState::ErasePanAnchor() {
+  if (!Grid->HandleAllocated()) return;
+  RECT r{FWheelPanPos.x, FWheelPanPos.y, FWheelPanPos.x + AnchorSize, FWheelPanPos.y + AnchorSize};
+  InvalidateRect(Grid->GetHandle(), &r, FALSE);
 }
 
 // ---------------------------------------------------------------------------------------------

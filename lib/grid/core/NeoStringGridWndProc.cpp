@@ -43,7 +43,7 @@ void TNeoStringGrid::WndProc(TMessage& Message) {
     if (!IsLibrary && !St().FDesignTime && St().FAutoThemeAdapt) ThemeNotifierInstance(this)->UnRegisterWindow(GetHandle());
     St().FDragDropSettings->RevokeWindow();
     KillTimer(GetHandle(), GridTimerId);
-    if (St().FFocusHelper->GetEnabled()) HideFocusWindow();
+    if (St().FFocusHelper->GetEnabled()) St().HideFocusWindow();
   }
   if (GetComponentState().Contains(csDestroying)) {
     TBaseGrid::WndProc(Message);
@@ -53,10 +53,10 @@ void TNeoStringGrid::WndProc(TMessage& Message) {
   // sort or regroup rows in the middle of the scan) are dropped.
   if (St().FIsGrouping && IsRowChangingInput(Message.Msg)) return;
   Integer oldRow = GetRow();
-  if (FilterListKey(Message)) return;
+  if (St().FilterListKey(Message)) return;
   if (St().HandleRegisteredMessage(Message)) return;
   // Before the switch: a press or key that stops panning goes on to its own case.
-  if (WheelWndProc(Message)) {
+  if (St().WheelWndProc(Message)) {
     if (GetRow() != oldRow) St().SyncPartner(false);
     return;
   }
@@ -64,10 +64,10 @@ void TNeoStringGrid::WndProc(TMessage& Message) {
     case WM_LBUTTONDOWN: WMLButtonDown(Message); return;
     case CM_MOUSEENTER: CMMouseEnter(Message); return;
     case CM_MOUSELEAVE: CMMouseLeave(Message); return;
-    case CM_STYLECHANGED: CMStyleChanged(Message); return;
+    case CM_STYLECHANGED: St().CMStyleChanged(Message); return;
     case CM_HINTSHOW: CMHintShow(Message); return;
     case WM_SETCURSOR: WMSetCursor(Message); return;
-    case CM_CURSORCHANGED: CMCursorChanged(Message); return;
+    case CM_CURSORCHANGED: St().CMCursorChanged(Message); return;
     case WM_CANCELMODE:
       if ((FGridState == gsRowMoving || FGridState == gsColMoving) && St().FEnhRowColMove) {
         Screen->SetCursor(crDefault);
@@ -79,8 +79,8 @@ void TNeoStringGrid::WndProc(TMessage& Message) {
     case WM_LBUTTONUP:
     case CM_UIACTIVATE:
       if (!St().FDesignTime) {
-        UpdateProportionalVertScroll();
-        UpdateProportionalHorzScroll();
+        St().UpdateProportionalVertScroll();
+        St().UpdateProportionalHorzScroll();
       }
       if (Message.Msg == WM_LBUTTONUP) {
         WMLButtonUp(Message);
@@ -104,9 +104,9 @@ void TNeoStringGrid::WndProc(TMessage& Message) {
     case WM_COMMAND:
       if (St().HandleEditChange(Message)) return;
       break;
-    case WM_GETDLGCODE: WMGetDlgCode(Message); return;
+    case WM_GETDLGCODE: St().WMGetDlgCode(Message); return;
     case WM_NOTIFY: WMNotify(Message); return;
-    case CM_DESIGNHITTEST: CMDesignHitTest(Message); return;
+    case CM_DESIGNHITTEST: St().CMDesignHitTest(Message); return;
     case WM_CHAR: WMChar(Message); return;
     case WM_KEYDOWN: WMKeyDown(Message); return;
     case WM_KEYUP: WMKeyUp(Message); return;
@@ -137,7 +137,7 @@ bool TNeoStringGrid::TState::HandleRegisteredMessage(TMessage& Message) {
       o.Exclude(goEditing);
       Grid->SetOptions(o);
     }
-    if (!EditorOpen() && FFocusHelper->GetEnabled()) Grid->HideFocusWindow();
+    if (!EditorOpen() && FFocusHelper->GetEnabled()) HideFocusWindow();
   } else if (Message.Msg == shared.EditInvalid) {
     // Back to the cell whose entry was refused, with the refused text selected in the editor.
     Grid->FocusCell(col, row);
@@ -150,7 +150,7 @@ bool TNeoStringGrid::TState::HandleRegisteredMessage(TMessage& Message) {
     }
     FInvalidSel = false;
   } else if (Message.Msg == shared.FilterEditUpdate) {
-    Grid->FilterEditUpdateMessage();
+    FilterEditUpdateMessage();
   } else {
     return false;
   }
@@ -174,7 +174,7 @@ TWinControl* EditedTextSource(TNeoStringGrid* Grid) {
 
 }  // namespace
 
-bool TNeoStringGrid::TState::EditorOpen() const { return Grid->St().FEditMode || Grid->GetEditorMode(); }
+bool TNeoStringGrid::TState::EditorOpen() const { return FEditMode || Grid->GetEditorMode(); }
 
 // EN_CHANGE of a child edit: the edit hears of it again; with ShowEditProcess the edited text
 // shows in the cell at once and the message ends here.
@@ -338,7 +338,7 @@ void TNeoStringGrid::TState::RepaintBlinkingCells() {
     for (Integer r = firstRow; r <= lastRow; ++r) visit(c, r);
 }
 
-void TNeoStringGrid::CMStyleChanged(TMessage& Message) {
+void TNeoStringGrid::TState::CMStyleChanged(TMessage& Message) {
   (void)Message;
-  AdaptStyleServicesColors(true);
+  Grid->AdaptStyleServicesColors(true);
 }

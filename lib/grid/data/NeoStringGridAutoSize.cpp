@@ -37,9 +37,9 @@ bool NeedsWrapMeasure(StringView Text) {
 
 }  // namespace
 
-Integer TNeoStringGrid::TState::LimitColWidth(Integer Value) const { return ApplyLimits(Value, Grid->St().FMinColWidth, Grid->St().FMaxColWidth); }
+Integer TNeoStringGrid::TState::LimitColWidth(Integer Value) const { return ApplyLimits(Value, FMinColWidth, FMaxColWidth); }
 
-Integer TNeoStringGrid::TState::LimitRowHeight(Integer Value) const { return ApplyLimits(Value, Grid->St().FMinRowHeight, Grid->St().FMaxRowHeight); }
+Integer TNeoStringGrid::TState::LimitRowHeight(Integer Value) const { return ApplyLimits(Value, FMinRowHeight, FMaxRowHeight); }
 
 void TNeoStringGrid::TState::SetMeasureFont(Integer ACol, Integer ARow) {
   TCanvas* canvas = Grid->GetCanvas();

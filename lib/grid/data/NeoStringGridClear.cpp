@@ -14,7 +14,7 @@ void TNeoStringGrid::TState::FreeCellObjects(Integer ACol, Integer ARow, bool Ke
   }
   if (KeepProperties) return;
   // A cell without an object may still keep a node level with its row: freeing drops it.
-  if (Grid->GetGridObject(ACol, ARow) && !Grid->BeingDestroyed()) Grid->RemoveCellGraphic(ACol, ARow);
+  if (Grid->GetGridObject(ACol, ARow) && !BeingDestroyed()) Grid->RemoveCellGraphic(ACol, ARow);
   Grid->FreeCellProperties(ACol, ARow);
 }
 
@@ -79,14 +79,14 @@ void TNeoStringGrid::ClearNormalCells() {
 void TNeoStringGrid::Clear() {
   if (HasNodes()) ExpandAll();
   StopFixedCellEdit();
-  if (!BeingDestroyed()) RemoveAllNodes();
+  if (!St().BeingDestroyed()) RemoveAllNodes();
   if (St().CanClear(1)) ClearRect(0, 0, TotalColCount() - 1, GetRowCount() - 1);
   SetSearchInc(String());
   if (NumHiddenColumns() > 0) Invalidate();
 }
 
 void TNeoStringGrid::ClearAll() {
-  if (BeingDestroyed()) return;
+  if (St().BeingDestroyed()) return;
   if (HasNodes()) {
     ExpandAll();
     RemoveAllNodes();
@@ -95,7 +95,7 @@ void TNeoStringGrid::ClearAll() {
   UnHideRowsAll();
   if (St().CanClear(1)) ClearRect(0, 0, St().FMaxColCount - 1, St().FMaxRowCount - 1);
   SetSearchInc(String());
-  for (Integer i = 0; i < NumHiddenRows(); ++i) HiddenRowCellsAt(i)->Clear();
+  for (Integer i = 0; i < NumHiddenRows(); ++i) St().HiddenRowCellsAt(i)->Clear();
   if (NumHiddenColumns() > 0) Invalidate();
 }
 

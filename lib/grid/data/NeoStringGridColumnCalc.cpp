@@ -12,6 +12,7 @@
 #include "lib/grid/core/NeoGridLists.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 
 namespace {
@@ -225,9 +226,9 @@ Double TNeoStringGrid::ColumnCustomCalc(Integer ACol, Integer FromRow, Integer T
   return result;
 }
 
-Double TNeoStringGrid::DoGroupCalc(Integer ACol, Integer FromRow, Integer ToRow) {
+Double TNeoStringGrid::TState::DoGroupCalc(Integer ACol, Integer FromRow, Integer ToRow) {
   Double result = 0;
-  if (OnGroupCalc) OnGroupCalc(this, ACol, FromRow, ToRow, result);
+  if (Grid->OnGroupCalc) Grid->OnGroupCalc(Grid, ACol, FromRow, ToRow, result);
   return result;
 }
 

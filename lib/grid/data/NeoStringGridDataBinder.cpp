@@ -40,7 +40,7 @@ void TNeoStringGrid::BindSetColCount(Integer ACount) { SetColCount(ACount + GetF
 void TNeoStringGrid::BindSetRowCount(Integer ACount) { SetRowCount(ACount + GetFixedRows() + GetFixedFooters()); }
 
 void TNeoStringGrid::BindClear() {
-  if (!BeingDestroyed()) Clear();
+  if (!St().BeingDestroyed()) Clear();
 }
 
 Integer TNeoStringGrid::BindGetRowCount() { return GetRowCount() - GetFixedRows() - GetFixedFooters(); }

@@ -577,8 +577,8 @@ void TNeoStringGrid::SetFilter(TFilter* Value) {
   St().FFilter->Assign(Value);
 }
 
-Integer TNeoStringGrid::FilterTypeOf(Integer ACol) {
-  return St().FFilter->HasFilterType(ACol);
+Integer TNeoStringGrid::TState::FilterTypeOf(Integer ACol) {
+  return FFilter->HasFilterType(ACol);
 }
 
 String TNeoStringGrid::TState::FilterCellText(const TFilterData& Item, Integer ARow,
@@ -646,8 +646,8 @@ bool TNeoStringGrid::FilterRow(Integer ARow) {
   return true;
 }
 
-void TNeoStringGrid::DoFilterProgress(SmallInt Progress) {
-  if (OnFilterProgress) OnFilterProgress(this, Progress);
+void TNeoStringGrid::TState::DoFilterProgress(SmallInt Progress) {
+  if (Grid->OnFilterProgress) Grid->OnFilterProgress(Grid, Progress);
 }
 
 void TNeoStringGrid::ApplyFilter() {
@@ -675,11 +675,11 @@ void TNeoStringGrid::ApplyFilter() {
         progress = static_cast<SmallInt>(Round(static_cast<Double>(counted) / n * 100));
         // Before (a MatchFilter the event calls reads the test again) and after the event.
         pass.Stale();
-        DoFilterProgress(progress);
+        St().DoFilterProgress(progress);
         pass.Stale();
       }
     }
   }
   St().HideLevel(failing.Rows());
-  DoFilterProgress(progress);
+  St().DoFilterProgress(progress);
 }

@@ -79,23 +79,23 @@ TWinControl* TNeoStringGrid::TState::ShownFilterList() const {
   return nullptr;
 }
 
-bool TNeoStringGrid::HideFilterList() {
+bool TNeoStringGrid::TState::HideFilterList() {
   bool shown = false;
-  if (St().FFilterDropList && St().FFilterDropList->Dropped()) {
-    St().FFilterDropList->CloseUp();
+  if (FFilterDropList && FFilterDropList->Dropped()) {
+    FFilterDropList->CloseUp();
     shown = true;
   }
-  if (St().FFilterCheckList && St().FFilterCheckList->Dropped()) {
-    St().FFilterCheckList->CloseUp();
+  if (FFilterCheckList && FFilterCheckList->Dropped()) {
+    FFilterCheckList->CloseUp();
     shown = true;
   }
   return shown;
 }
 
-bool TNeoStringGrid::FilterListKey(TMessage& Message) {
+bool TNeoStringGrid::TState::FilterListKey(TMessage& Message) {
   const UINT msg = Message.Msg;
   if (msg != WM_KEYDOWN && msg != WM_KEYUP && msg != WM_CHAR && msg != CN_KEYDOWN && msg != CN_CHAR) return false;
-  TWinControl* list = St().ShownFilterList();
+  TWinControl* list = ShownFilterList();
   if (!list) return false;
   if (msg == CN_KEYDOWN || msg == CN_CHAR) {
     // Not a dialog key of the form: the key comes to the grid, which passes it on.
@@ -104,8 +104,8 @@ bool TNeoStringGrid::FilterListKey(TMessage& Message) {
   }
   if (msg == WM_KEYDOWN) {
     const auto key = static_cast<UINT>(Message.WParam);
-    if (list == St().FFilterDropList) St().FFilterDropList->OwnerKey(key);
-    else St().FFilterCheckList->OwnerKey(key);
+    if (list == FFilterDropList) FFilterDropList->OwnerKey(key);
+    else FFilterCheckList->OwnerKey(key);
   } else if (msg == WM_CHAR) {
     list->Perform(WM_CHAR, Message.WParam, Message.LParam);
   }
@@ -120,7 +120,7 @@ void TNeoStringGrid::ShowFilterDropDown(Integer ACol) {
 }
 
 void TNeoStringGrid::FillFilterDropDown(Integer ACol, Integer ARow) {
-  HideFilterList();
+  St().HideFilterList();
   TFilterDropDown* dd = GetFilterDropDown();
   const bool check = St().FFilterDropDownCheck;
   TCustomListBox* list = check ? static_cast<TCustomListBox*>(GetFilterCheckList()) : GetFilterDropList();

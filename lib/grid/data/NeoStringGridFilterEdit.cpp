@@ -57,6 +57,6 @@ void TNeoStringGrid::DoFilterEditUpdate(Integer ACol, const String& Condition, T
   if (OnFilterEditUpdate) OnFilterEditUpdate(this, ACol, Condition, AFilterType);
 }
 
-void TNeoStringGrid::FilterEditUpdateMessage() {
-  if (OnFilterEditDone) OnFilterEditDone(this, St().FEditFilterColumn, St().FEditFilterCondition, St().FEditFilterType);
+void TNeoStringGrid::TState::FilterEditUpdateMessage() {
+  if (Grid->OnFilterEditDone) Grid->OnFilterEditDone(Grid, FEditFilterColumn, FEditFilterCondition, FEditFilterType);
 }

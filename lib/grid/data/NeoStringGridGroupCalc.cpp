@@ -4,6 +4,7 @@
 
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 void TNeoStringGrid::GroupCalc(Integer ACol, Integer Method) {
   if (Method < 1 || Method > 8) return;
@@ -23,7 +24,7 @@ void TNeoStringGrid::GroupCalc(Integer ACol, Integer Method) {
         case 3: SetFloats(ACol, target, ColumnMin(ACol, from, to)); break;
         case 4: SetFloats(ACol, target, ColumnMax(ACol, from, to)); break;
         case 5: SetInts(ACol, target, span - 1); break;
-        case 6: SetFloats(ACol, target, DoGroupCalc(ACol, from, to)); break;
+        case 6: SetFloats(ACol, target, St().DoGroupCalc(ACol, from, to)); break;
         case 7: SetFloats(ACol, target, ColumnDistinct(ACol, from, to)); break;
         case 8: SetFloats(ACol, target, ColumnStdDev(ACol, from, to)); break;
       }

@@ -208,7 +208,7 @@ void TNeoStringGrid::Group(Integer Colindex) {
       opened.push_back(headers.back());
     }
     if (summary) opened.push_back(end + static_cast<Integer>(opened.size()));
-    OpenRows(opened);
+    St().OpenRows(opened);
     std::size_t k = 0;   // the next opened row to fill
     for (std::size_t g = 0; g < headers.size(); ++g) {
       const Integer hdr = headers[g];

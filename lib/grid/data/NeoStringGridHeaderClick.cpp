@@ -61,7 +61,7 @@ void TNeoStringGrid::TState::HeaderClickSort(Integer ACol, Integer ARow, Integer
     return;
   }
   Grid->HideInplaceEdit();
-  if (FSortRowXRef->GetCount() != Grid->GetRowCount()) Grid->InitSortXRef();
+  if (FSortRowXRef->GetCount() != Grid->GetRowCount()) InitSortXRef();
   if (settings->GetAutoColumnMerge()) Grid->SplitAllColumnCells();
   KeepingLeftCol([&] {
     Cardinal start = GetTickCount();
@@ -220,6 +220,6 @@ void TNeoStringGrid::TState::FilterDropDownUp(Integer ACol, Integer ARow, Intege
       return;
     }
   }
-  if (Grid->HideFilterList()) Grid->DoFilterClose(FFilterCol);
+  if (HideFilterList()) Grid->DoFilterClose(FFilterCol);
   FFilterCol = -1;
 }

@@ -35,11 +35,11 @@ TStrings* TNeoStringGrid::GetHiddenRowCells(Integer Idx) {
   return item ? item->GetItems() : nullptr;
 }
 
-TStrings* TNeoStringGrid::HiddenRowCellsAt(Integer Index) {
-  return Index >= 0 && Index < St().FGridItems.Count() ? St().FGridItems.At(Index)->GetItems() : nullptr;
+TStrings* TNeoStringGrid::TState::HiddenRowCellsAt(Integer Index) {
+  return Index >= 0 && Index < FGridItems.Count() ? FGridItems.At(Index)->GetItems() : nullptr;
 }
 
-void TNeoStringGrid::ShiftHiddenRows(Integer After, Integer Delta) { St().FGridItems.Shift(After, Delta); }
+void TNeoStringGrid::TState::ShiftHiddenRows(Integer After, Integer Delta) { FGridItems.Shift(After, Delta); }
 
 // ---------------------------------------------------------------------------------------------
 // Moves between the grid and the store
@@ -156,7 +156,7 @@ bool TNeoStringGrid::TState::ShowHiddenRange(Integer FromRow, Integer ToRow) {
       ++last;
     const Integer display = FGridItems.At(pos)->GetIdx() - pos, count = last - pos + 1;
     auto run = FGridItems.Extract(pos, count);
-    Grid->InsertRowsAt(display, count, false);
+    InsertRowsAt(display, count, false);
     for (Integer i = 0; i < count; ++i) ItemToRow(run[static_cast<std::size_t>(i)], display + i);
     // The rows come back unmodified; the rows below keep their own marks.
     if (showModified) {

@@ -77,8 +77,8 @@ void TNeoStringGrid::SetNodeSpan(Integer ARow, Integer Span) {
   InvalidateCol(RealToDisplCol(GetNodeColumn()));
 }
 
-void TNeoStringGrid::UpdateNodeSpan(Integer ARow, Integer Delta) {
-  if (TCellGraphic* graphic = St().NodeGraphic(ARow)) graphic->SetCellIndex(graphic->GetCellIndex() + Delta);
+void TNeoStringGrid::TState::UpdateNodeSpan(Integer ARow, Integer Delta) {
+  if (TCellGraphic* graphic = NodeGraphic(ARow)) graphic->SetCellIndex(graphic->GetCellIndex() + Delta);
 }
 
 Integer TNeoStringGrid::GetSubNodeCount(Integer ARow) {
@@ -86,13 +86,13 @@ Integer TNeoStringGrid::GetSubNodeCount(Integer ARow) {
   return graphic ? graphic->GetCellErrFrom() : 0;
 }
 
-void TNeoStringGrid::UpdateSubNodeCount(Integer ARow, Integer Delta) {
-  if (TCellGraphic* graphic = St().NodeGraphic(ARow)) graphic->SetCellErrFrom(graphic->GetCellErrFrom() + Delta);
+void TNeoStringGrid::TState::UpdateSubNodeCount(Integer ARow, Integer Delta) {
+  if (TCellGraphic* graphic = NodeGraphic(ARow)) graphic->SetCellErrFrom(graphic->GetCellErrFrom() + Delta);
 }
 
 void TNeoStringGrid::TState::ChangeNodeCounts(Integer ARow, Integer Delta) {
-  Grid->UpdateNodeSpan(ARow, Delta);
-  Grid->UpdateSubNodeCount(ARow, Delta);
+  UpdateNodeSpan(ARow, Delta);
+  UpdateSubNodeCount(ARow, Delta);
 }
 
 Integer TNeoStringGrid::GetNodeSpanType(Integer ARow) {
@@ -468,7 +468,7 @@ void TNeoStringGrid::InsertChildRow(Integer ARowReal, Integer InsertAt) {
   if (at > row) {
     // A row below ARow opens right after the row shown above it: a row hidden there otherwise (it
     // may lie past the node's block) stays below the new one.
-    ShiftHiddenRows(DisplToRealRow(at - 1), 1);
+    St().ShiftHiddenRows(DisplToRealRow(at - 1), 1);
     const bool keep = St().FKeepHiddenIdx;
     const auto renumber = ScopeExit([&] { St().FKeepHiddenIdx = keep; });
     St().FKeepHiddenIdx = true;
@@ -512,15 +512,15 @@ void TNeoStringGrid::RemoveChildRow(Integer ARowReal) {
 // ---------------------------------------------------------------------------------------------
 // The glyph and the click on it
 // ---------------------------------------------------------------------------------------------
-bool TNeoStringGrid::IsInNodeGlyph(Integer ARow, Integer X) {
-  if (!St().FMouseActions->GetPreciseNodeClick()) return true;
-  const Integer left = CellRect(RealToDisplCol(GetNodeColumn()), 0).left;
-  const Integer level = GetNodeLevel(ARow), indent = GetCellNode()->GetNodeIndent();
+bool TNeoStringGrid::TState::IsInNodeGlyph(Integer ARow, Integer X) {
+  if (!FMouseActions->GetPreciseNodeClick()) return true;
+  const Integer left = Grid->CellRect(Grid->RealToDisplCol(Grid->GetNodeColumn()), 0).left;
+  const Integer level = Grid->GetNodeLevel(ARow), indent = Grid->GetCellNode()->GetNodeIndent();
   Integer extent = 4, offset = 4;
-  switch (GetCellNode()->GetNodeType()) {
+  switch (Grid->GetCellNode()->GetNodeType()) {
     case cn3D: extent = 6; offset = 0; break;
     case cnGlyph: {
-      TBitmap* glyph = GetCellNode()->GetExpandGlyph();
+      TBitmap* glyph = Grid->GetCellNode()->GetExpandGlyph();
       const bool empty = glyph->GetEmpty();
       extent = empty ? 0 : glyph->GetWidth() / 2;
       offset = empty ? 0 : 2;
@@ -530,64 +530,64 @@ bool TNeoStringGrid::IsInNodeGlyph(Integer ARow, Integer X) {
     default: break;
   }
   Integer d = X - left;
-  if (GetBiDiMode() == bdRightToLeft) {
-    if (GetRowCount() - GetFixedRows() > GetVisibleRowCount())
-      d += static_cast<Integer>(Round(GetSystemMetrics(SM_CXVSCROLL) * GetDPIScale()));
-    const Integer width = GetWidth();
+  if (Grid->GetBiDiMode() == bdRightToLeft) {
+    if (Grid->GetRowCount() - Grid->GetFixedRows() > Grid->GetVisibleRowCount())
+      d += static_cast<Integer>(Round(GetSystemMetrics(SM_CXVSCROLL) * Grid->GetDPIScale()));
+    const Integer width = Grid->GetWidth();
     return width - 2 - level * indent - extent <= d && d < width - (level - 1) * indent;
   }
   return offset + (level - 1) * indent < d && d < extent + level * indent;
 }
 
 // Step: node glyphs expand and contract (all of them from a header node cell).
-bool TNeoStringGrid::PressNode(TPress& P) {
-  if (P.RealCol != GetNodeColumn() || !IsNode(P.ARow) || !IsInNodeGlyph(P.ARow, P.X)) return false;
-  if (P.ARow < GetFixedRows()) {
-    if (St().FMouseActions->GetNodeAllExpandContract()) {
+bool TNeoStringGrid::TState::PressNode(TPress& P) {
+  if (P.RealCol != Grid->GetNodeColumn() || !Grid->IsNode(P.ARow) || !IsInNodeGlyph(P.ARow, P.X)) return false;
+  if (P.ARow < Grid->GetFixedRows()) {
+    if (FMouseActions->GetNodeAllExpandContract()) {
       bool contracted = GetHeaderNodeState(P.ARow);
       if (contracted)
-        ExpandAll();
+        Grid->ExpandAll();
       else
-        ContractAll();
+        Grid->ContractAll();
       SetHeaderNodeState(P.ARow, !contracted);
     }
     return false;
   }
-  FireMouseDown(P.Shift, P.X, P.Y);
-  DoClickCell(P.ARow, P.ACol);
-  Integer real = DisplToRealRow(P.ARow);
+  Grid->FireMouseDown(P.Shift, P.X, P.Y);
+  Grid->DoClickCell(P.ARow, P.ACol);
+  Integer real = Grid->DisplToRealRow(P.ARow);
   bool allow = true;
-  if (GetNodeState(P.ARow)) {
-    if (OnBeforeExpandNode) OnBeforeExpandNode(this, P.ARow, real, allow);
+  if (Grid->GetNodeState(P.ARow)) {
+    if (Grid->OnBeforeExpandNode) Grid->OnBeforeExpandNode(Grid, P.ARow, real, allow);
     if (allow) {
-      ExpandNode(real);
-      if (OnExpandNode) OnExpandNode(this, P.ARow, real);
+      Grid->ExpandNode(real);
+      if (Grid->OnExpandNode) Grid->OnExpandNode(Grid, P.ARow, real);
     }
   } else {
-    if (OnBeforeContractNode) OnBeforeContractNode(this, P.ARow, real, allow);
+    if (Grid->OnBeforeContractNode) Grid->OnBeforeContractNode(Grid, P.ARow, real, allow);
     if (allow) {
-      ContractNode(real);
-      if (OnContractNode) OnContractNode(this, P.ARow, real);
+      Grid->ContractNode(real);
+      if (Grid->OnContractNode) Grid->OnContractNode(Grid, P.ARow, real);
     }
   }
-  if (St().FMouseActions->GetMoveRowOnNodeClick()) SetRowEx(P.ARow);
+  if (FMouseActions->GetMoveRowOnNodeClick()) Grid->SetRowEx(P.ARow);
   return true;
 }
 
 // No header node is contracted.
-bool TNeoStringGrid::GetHeaderNodeState(Integer ARow) {
+bool TNeoStringGrid::TState::GetHeaderNodeState(Integer ARow) {
   (void)ARow;
   return false;
 }
 
 // Nothing to store without header nodes.
-void TNeoStringGrid::SetHeaderNodeState(Integer ARow, bool Contracted) {
+void TNeoStringGrid::TState::SetHeaderNodeState(Integer ARow, bool Contracted) {
   (void)ARow;
   (void)Contracted;
 }
 
-TCellNodeLook TNeoStringGrid::GetCellNodeLook() {
-  TCellNode* node = GetCellNode();
+TCellNodeLook TNeoStringGrid::TState::GetCellNodeLook() {
+  TCellNode* node = Grid->GetCellNode();
   TCellNodeLook look;
   look.NodeType = node->GetNodeType();
   look.Color = node->GetColor();

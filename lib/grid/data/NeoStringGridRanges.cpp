@@ -38,7 +38,7 @@ void WalkRuns(Integer First, Integer Last, const std::function<bool(Integer)>& C
 std::vector<bool> TNeoStringGrid::TState::NormalRowFlags() {
   const Integer first = Grid->GetFixedRows(), last = Grid->GetRowCount() - FFixedFooters - 1;
   std::vector<bool> flags;
-  for (Integer r = first; r <= last; ++r) flags.push_back(Grid->IsDisplRowSelected(r));
+  for (Integer r = first; r <= last; ++r) flags.push_back(IsDisplRowSelected(r));
   return flags;
 }
 
@@ -107,7 +107,7 @@ void TNeoStringGrid::TState::HideRowsBySelection(bool Selected) {
 void TNeoStringGrid::ClearSelection() {
   if (St().FMouseActions->GetDisjunctRowSelect()) {
     for (Integer r = GetFixedRows(); r < GetRowCount(); ++r)
-      if (IsDisplRowSelected(r)) ClearRows(r, 1);
+      if (St().IsDisplRowSelected(r)) ClearRows(r, 1);
     return;
   }
   // ClearRect maps the display columns of the selection to real columns only with this flag.

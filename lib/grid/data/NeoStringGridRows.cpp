@@ -129,7 +129,7 @@ void TNeoStringGrid::TState::CloseStoredRows(Integer RowIndex, Integer RCount, b
 void TNeoStringGrid::TState::CloseHiddenRowGaps(Integer RowIndex, Integer RCount) {
   if (!Grid->HasHiddenRows() || FKeepHiddenIdx) return;
   // From the bottom, so that the real index of each row above is still the one it had.
-  for (Integer r = RowIndex + RCount - 1; r >= RowIndex; --r) Grid->ShiftHiddenRows(Grid->DisplToRealRow(r), -1);
+  for (Integer r = RowIndex + RCount - 1; r >= RowIndex; --r) ShiftHiddenRows(Grid->DisplToRealRow(r), -1);
 }
 
 // The new rows take the real index of the row now at RowIndex (past every hidden row when RowIndex
@@ -137,7 +137,7 @@ void TNeoStringGrid::TState::CloseHiddenRowGaps(Integer RowIndex, Integer RCount
 // before it (the block of a contracted node just above, say) stay.
 void TNeoStringGrid::TState::OpenHiddenRowGap(Integer RowIndex, Integer RCount) {
   if (!Grid->HasHiddenRows() || FKeepHiddenIdx) return;
-  Grid->ShiftHiddenRows(Grid->DisplToRealRow(RowIndex) - 1, RCount);
+  ShiftHiddenRows(Grid->DisplToRealRow(RowIndex) - 1, RCount);
 }
 
 void TNeoStringGrid::TState::ShiftCellControlRows(Integer FromReal, Integer Delta) {
@@ -165,67 +165,67 @@ void TNeoStringGrid::InsertRows(Integer RowIndex, Integer RCount) {
   if (RowIndex < 0 || RCount <= 0) return;
   RowIndex = std::min(RowIndex, LastOpeningRow(GetRowCount(), GetFloatingFooter()->GetVisible()));
   St().OpenHiddenRowGap(RowIndex, RCount);
-  InsertRowsAt(RowIndex, RCount, true);
+  St().InsertRowsAt(RowIndex, RCount, true);
 }
 
-void TNeoStringGrid::InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateCellControls) {
+void TNeoStringGrid::TState::InsertRowsAt(Integer RowIndex, Integer RCount, bool UpdateCellControls) {
   if (RowIndex < 0 || RCount <= 0) return;
-  RowIndex = std::min(RowIndex, LastOpeningRow(GetRowCount(), GetFloatingFooter()->GetVisible()));
-  const Integer leftCol = GetLeftCol();
-  if (IsSelectionHidden() || GetCol() >= GetColCount() || GetRow() >= GetRowCount()) UnHideSelection();
+  RowIndex = std::min(RowIndex, LastOpeningRow(Grid->GetRowCount(), Grid->GetFloatingFooter()->GetVisible()));
+  const Integer leftCol = Grid->GetLeftCol();
+  if (Grid->IsSelectionHidden() || Grid->GetCol() >= Grid->GetColCount() || Grid->GetRow() >= Grid->GetRowCount()) Grid->UnHideSelection();
   // What the store still keeps past the count belongs to no row: it is freed before the rows it
   // sits in come back as new ones (or as the floating footer's).
-  St().FreeRowObjects(GetRowCount(), RCount);
-  SetRowCount(GetRowCount() + RCount);
-  if (St().FNavigation->GetKeepHorizScroll()) SetLeftCol(leftCol);
+  FreeRowObjects(Grid->GetRowCount(), RCount);
+  Grid->SetRowCount(Grid->GetRowCount() + RCount);
+  if (FNavigation->GetKeepHorizScroll()) Grid->SetLeftCol(leftCol);
   // A visible floating footer has moved to the new last row; the rows opened before it (past the
   // old count, or the footer's old row) are emptied and turned round to RowIndex.
-  const Integer last = LastOpeningRow(GetRowCount(), GetFloatingFooter()->GetVisible());
-  ResetStoredRows(last - RCount, RCount);
-  RotateStoredRows(RowIndex, last - RCount, last);
-  RotateRowHeights(RowIndex, last - RCount, last);
-  for (Integer r = RowIndex; r < RowIndex + RCount; ++r) SetRowHeights(r, GetDefaultRowHeight());
-  if (GetShowModified()->GetEnabled()) InsertZeros(*St().FModifiedRows, RowIndex, RCount);
-  InsertZeros(*St().FEnabledRows, RowIndex, RCount);
-  if (UpdateCellControls && St().FNumCellControls > 0) {
-    St().ShiftCellControlRows(DisplToRealRow(RowIndex), RCount);
-    CellControlsUpdate();
+  const Integer last = LastOpeningRow(Grid->GetRowCount(), Grid->GetFloatingFooter()->GetVisible());
+  Grid->ResetStoredRows(last - RCount, RCount);
+  Grid->RotateStoredRows(RowIndex, last - RCount, last);
+  Grid->RotateRowHeights(RowIndex, last - RCount, last);
+  for (Integer r = RowIndex; r < RowIndex + RCount; ++r) Grid->SetRowHeights(r, Grid->GetDefaultRowHeight());
+  if (Grid->GetShowModified()->GetEnabled()) InsertZeros(*FModifiedRows, RowIndex, RCount);
+  InsertZeros(*FEnabledRows, RowIndex, RCount);
+  if (UpdateCellControls && FNumCellControls > 0) {
+    ShiftCellControlRows(Grid->DisplToRealRow(RowIndex), RCount);
+    Grid->CellControlsUpdate();
   }
-  if (!BeingDestroyed()) DoCellsChanged(TRect{0, RowIndex, GetColCount() - 1, RowIndex + RCount});
+  if (!BeingDestroyed()) Grid->DoCellsChanged(TRect{0, RowIndex, Grid->GetColCount() - 1, RowIndex + RCount});
 }
 
-void TNeoStringGrid::OpenRows(const std::vector<Integer>& Targets) {
+void TNeoStringGrid::TState::OpenRows(const std::vector<Integer>& Targets) {
   // A floating footer's row and the cell controls follow each row as InsertRowsAt places it.
-  if (GetFloatingFooter()->GetVisible() || St().FNumCellControls > 0) {
+  if (Grid->GetFloatingFooter()->GetVisible() || FNumCellControls > 0) {
     for (const Integer t : Targets) InsertRowsAt(t, 1, true);
     return;
   }
   const auto m = static_cast<Integer>(Targets.size());
   if (m == 0 || Targets.front() < 0) return;
-  const Integer leftCol = GetLeftCol();
-  if (IsSelectionHidden() || GetCol() >= GetColCount() || GetRow() >= GetRowCount()) UnHideSelection();
-  const Integer r0 = GetRowCount();
-  St().FreeRowObjects(r0, m);
-  SetRowCount(r0 + m);
-  if (St().FNavigation->GetKeepHorizScroll()) SetLeftCol(leftCol);
-  ResetStoredRows(r0, m);
+  const Integer leftCol = Grid->GetLeftCol();
+  if (Grid->IsSelectionHidden() || Grid->GetCol() >= Grid->GetColCount() || Grid->GetRow() >= Grid->GetRowCount()) Grid->UnHideSelection();
+  const Integer r0 = Grid->GetRowCount();
+  FreeRowObjects(r0, m);
+  Grid->SetRowCount(r0 + m);
+  if (FNavigation->GetKeepHorizScroll()) Grid->SetLeftCol(leftCol);
+  Grid->ResetStoredRows(r0, m);
   // From the bottom, as the store places the rows: each slot takes a new row or the lowest shown
   // row not yet moved.
-  if (HasOwnRowHeights()) {
+  if (Grid->HasOwnRowHeights()) {
     for (Integer t = r0 + m - 1, q = m - 1, from = r0 - 1; q >= 0; --t) {
       if (Targets[static_cast<std::size_t>(q)] == t) {
-        SetRowHeights(t, GetDefaultRowHeight());
+        Grid->SetRowHeights(t, Grid->GetDefaultRowHeight());
         --q;
       } else {
-        SetRowHeights(t, GetRowHeights(from--));
+        Grid->SetRowHeights(t, Grid->GetRowHeights(from--));
       }
     }
   }
-  MergeStoredRows(r0, Targets, [](std::size_t) { return grids::TCellStore::TDetachedRow(); });
-  if (GetShowModified()->GetEnabled()) row_side_lists::SpreadZeros(*St().FModifiedRows, Targets);
-  row_side_lists::SpreadZeros(*St().FEnabledRows, Targets);
+  Grid->MergeStoredRows(r0, Targets, [](std::size_t) { return grids::TCellStore::TDetachedRow(); });
+  if (Grid->GetShowModified()->GetEnabled()) row_side_lists::SpreadZeros(*FModifiedRows, Targets);
+  row_side_lists::SpreadZeros(*FEnabledRows, Targets);
   if (BeingDestroyed()) return;
-  for (const Integer t : Targets) DoCellsChanged(TRect{0, t, GetColCount() - 1, t + 1});
+  for (const Integer t : Targets) Grid->DoCellsChanged(TRect{0, t, Grid->GetColCount() - 1, t + 1});
 }
 
 void TNeoStringGrid::AddRow() {
@@ -464,7 +464,7 @@ void TNeoStringGrid::InsertCols(Integer ColIndex, Integer CCount) {
     SetColWidths(k, recorded != 0 ? recorded : GetDefaultColWidth());
   }
   for (Integer h = 0; h < NumHiddenRows(); ++h) {
-    TStrings* cells = HiddenRowCellsAt(h);
+    TStrings* cells = St().HiddenRowCellsAt(h);
     for (Integer i = 0; i < CCount && ColIndex <= cells->GetCount(); ++i) cells->InsertObject(ColIndex, String(), nullptr);
   }
   SetColCount(GetColCount());
@@ -508,7 +508,7 @@ void TNeoStringGrid::RemoveCols(Integer ColIndex, Integer CCount) {
   // shown cell, through a store row past every row the grid ever had.
   const Integer spare = std::max(GetRowCount(), St().FMaxRowCount);
   for (Integer h = 0; h < NumHiddenRows(); ++h) {
-    TStrings* cells = HiddenRowCellsAt(h);
+    TStrings* cells = St().HiddenRowCellsAt(h);
     for (Integer i = 0; i < CCount && ColIndex < cells->GetCount(); ++i) {
       if (TObject* object = cells->GetObjects(ColIndex)) {
         SetGridObject(ColIndex, spare, object);

@@ -32,13 +32,13 @@ void ShowRowInContext(TNeoStringGrid* Grid) {
 
 TSearchPanel* TNeoStringGrid::GetSearchPanelControl() const { return dynamic_cast<TSearchPanel*>(St().FSearchPanel); }
 
-bool TNeoStringGrid::SearchPanelHighlightDown() {
-  TSearchPanel* p = GetSearchPanelControl();
+bool TNeoStringGrid::TState::SearchPanelHighlightDown() {
+  TSearchPanel* p = Grid->GetSearchPanelControl();
   return p && p->IsInitialised() && p->GetHiliteButton()->GetDown();
 }
 
-bool TNeoStringGrid::SearchPanelMatchCase() {
-  TSearchPanel* p = GetSearchPanelControl();
+bool TNeoStringGrid::TState::SearchPanelMatchCase() {
+  TSearchPanel* p = Grid->GetSearchPanelControl();
   return p && p->IsInitialised() && p->GetMatchCase()->GetChecked();
 }
 
@@ -53,11 +53,11 @@ String TNeoStringGrid::SearchPanelText() {
 TFindParams TNeoStringGrid::TState::SearchFooterOptions(bool Step) {
   TSearchFooter* f = FSearchFooter.get();
   TFindParams o{fnAutoGoto};
-  const bool highlight = Grid->SearchPanelHighlightDown() || f->GetAlwaysHighLight();
+  const bool highlight = SearchPanelHighlightDown() || f->GetAlwaysHighLight();
   if (highlight || (!Step && f->GetIgnoreHTML())) o.Include(fnIgnoreHTMLTags);
   if (!Step && f->GetIgnoreAccents()) o.Include(fnIgnoreAccents);
   if (!Step && f->GetSearchHiddenRows()) o.Include(fnIncludeHiddenRows);
-  if (Grid->SearchPanelMatchCase()) o.Include(fnMatchCase);
+  if (SearchPanelMatchCase()) o.Include(fnMatchCase);
   if (f->GetSearchActiveColumnOnly()) o.Include(fnFindInCurrentCol);
   if (f->GetSearchMatchStart()) o.Include(fnMatchStart);
   if (f->GetSearchFixedCells()) o.Include(fnIncludeFixed);
@@ -113,21 +113,21 @@ void TNeoStringGrid::SearchFooterFind() {
   if (OnSearchEditChange) OnSearchEditChange(this, text, defaultSearch);
   if (f->GetSearchType() == stNarrowDown) {
     TNarrowDownOptions options{ndRemoveAccented};
-    if (SearchPanelMatchCase()) options.Include(ndCaseSensitive);
+    if (St().SearchPanelMatchCase()) options.Include(ndCaseSensitive);
     NarrowDown(DoSearchFooterSearch(text), options, f->GetSearchColumn());
     return;
   }
   if (!defaultSearch || !f->GetAutoSearch()) return;
   const TFindParams options = St().SearchFooterOptions(false);
   St().FFindParams = options;
-  const bool highlight = SearchPanelHighlightDown() || f->GetAlwaysHighLight();
+  const bool highlight = St().SearchPanelHighlightDown() || f->GetAlwaysHighLight();
   if (highlight) St().RepaintForSearch();
   f->ResultTot = 0;
   if (text.empty()) {
     // Nothing to look for: the normal colours and no count.
     p->GetResultLabel()->SetCaption(String());
     St().SetSearchEditColors(f->GetSearchColor(), f->GetSearchTextColor());
-    if (SearchPanelHighlightDown()) Invalidate();
+    if (St().SearchPanelHighlightDown()) Invalidate();
     return;
   }
   const String searched = DoSearchFooterSearch(text);
@@ -231,10 +231,10 @@ void TNeoStringGrid::SearchPanelHighlightClick(TObject*) {
 }
 
 void TNeoStringGrid::SearchPanelMatchCaseClick(TObject*) {
-  if (SearchPanelHighlightDown()) SearchFooterFind();
+  if (St().SearchPanelHighlightDown()) SearchFooterFind();
 }
 
-void TNeoStringGrid::SearchPanelEditChange(TObject*) { SearchFooterFind(); }
+void TNeoStringGrid::TState::SearchPanelEditChange(TObject*) { Grid->SearchFooterFind(); }
 
 // ---------------------------------------------------------------------------------------------
 // Settings into the panel
@@ -245,7 +245,7 @@ void TNeoStringGrid::ApplySearchFooterToPanel(TSearchPanel* Panel) {
   const bool wasShowing = Panel->GetVisible();
   Panel->SetVisible(f->GetVisible());
   if (!Panel->HandleAllocated() || !Panel->IsInitialised()) return;
-  if (((SearchPanelHighlightDown() && wasShowing && !f->GetVisible()) || f->GetAlwaysHighLight()) && !IsUpdating())
+  if (((St().SearchPanelHighlightDown() && wasShowing && !f->GetVisible()) || f->GetAlwaysHighLight()) && !IsUpdating())
     Invalidate();
 
   Panel->SetColor(f->GetColor());

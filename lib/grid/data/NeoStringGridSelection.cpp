@@ -20,14 +20,14 @@ const String SelectedLineBreak = u"\r\n";
 bool TNeoStringGrid::IsSelected(Integer ACol, Integer ARow) {
   if (ACol < GetFixedCols() || ARow < GetFixedRows() || ACol >= GetColCount() || ARow >= GetRowCount()) return false;
   if (St().FMouseActions->GetDisjunctCellSelect()) return St().FSelectedCells.Has(ACol, ARow);
-  if (St().FMouseActions->GetDisjunctRowSelect()) return IsDisplRowSelected(ARow);
+  if (St().FMouseActions->GetDisjunctRowSelect()) return St().IsDisplRowSelected(ARow);
   if (St().FMouseActions->GetDisjunctColSelect()) return GetColSelect(DisplToRealCol(ACol));
   // The platform keeps the corners ordered whichever way the selection was dragged.
   return GetSelection().Contains(ACol, ARow);
 }
 
-bool TNeoStringGrid::IsDisplRowSelected(Integer ARow) {
-  return GetRowSelect(St().FMouseActions->GetRowSelectPersistent() ? DisplToRealRow(ARow) : ARow);
+bool TNeoStringGrid::TState::IsDisplRowSelected(Integer ARow) {
+  return Grid->GetRowSelect(FMouseActions->GetRowSelectPersistent() ? Grid->DisplToRealRow(ARow) : ARow);
 }
 
 void TNeoStringGrid::SelectCells(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow) {
@@ -91,7 +91,7 @@ void TNeoStringGrid::InvalidateCellRange(const TGridRect& Rect) {
 
 String TNeoStringGrid::GetSelectedText() {
   TGridRect s = GetSelection();
-  if (MoveDragSettings().OleEntireRows) {
+  if (St().MoveDragSettings().OleEntireRows) {
     s.Left = 0;
     s.Right = GetColCount() - 1;
   }
@@ -118,7 +118,7 @@ String TNeoStringGrid::GetSelectedText() {
   String text;
   if (St().FMouseActions->GetDisjunctRowSelect()) {
     for (Integer r = GetFixedRows(); r < GetRowCount(); ++r)
-      if (IsDisplRowSelected(r)) text += rowText(r) + SelectedLineBreak;
+      if (St().IsDisplRowSelected(r)) text += rowText(r) + SelectedLineBreak;
     return text;
   }
   if (IsSelectionHidden()) return text;

@@ -144,7 +144,7 @@ void MoveRowsInto(TNeoStringGrid* Grid, Integer Left, const TRowOrder& Order) {
     // A row moved meanwhile only makes the hints miss.
     if (k + Ahead < n) {
       const uint32_t coming = at[Order[k + Ahead]];
-      Grid->PrefetchSortRow(Left + static_cast<Integer>(coming));
+      Grid->St().PrefetchSortRow(Left + static_cast<Integer>(coming));
       __builtin_prefetch(&holds[coming], 1);
       __builtin_prefetch(&at[holds[k + Ahead]], 1);
     }
@@ -302,7 +302,7 @@ public:
     if (Format.Style == ssAutomatic && Count > 0) {
       // The texts a display handler gives are kept until the guess holds for every row.
       const bool virtualCells = FSettings->GetSortOnVirtualCells();
-      FShown = TShownTexts(Grid, ACol, Left, virtualCells && !Grid->ShowsStoredTexts(ACol), Before);
+      FShown = TShownTexts(Grid, ACol, Left, virtualCells && !Grid->St().ShowsStoredTexts(ACol), Before);
       TSortOperand first(Grid, ACol, Left, FShown.Text(0));
       const TSortStyle guess = TNeoGridSorter::OwnStyle(first, FSettings->GetIgnoreCase());
       if (Read(guess, true)) {
@@ -404,7 +404,7 @@ private:
     // shows its stored texts, in each cell without a properties object.
     // While the guess is checked, a cell's kind takes part too: a cell without a properties object
     // is no check box (but in column 0 with HotmailRowSelect, where every cell is one).
-    const bool storedShown = (!virtualCells || FGrid->ShowsStoredTexts(FCol)) &&
+    const bool storedShown = (!virtualCells || FGrid->St().ShowsStoredTexts(FCol)) &&
                              !(Uniform && FCol == 0 && FGrid->GetMouseActions()->GetHotmailRowSelect());
     const auto compared = [&](Integer Row) -> std::optional<StringView> {
       if (!storedShown || ((virtualCells || Uniform) && FGrid->HasCellProperties(FCol, Row))) return std::nullopt;
@@ -907,16 +907,16 @@ void TNeoGridSorter::PlaceCurrentRow(TNeoStringGrid* Grid, TSpareRows& Spare, In
   Grid->St().FOldRowSel = -1;
 }
 
-void TNeoStringGrid::InitSortXRef() {
-  St().FSortRowXRef->Clear();
-  St().FSortRowXRef->SetCapacity(GetRowCount());
-  for (Integer r = 0; r < GetRowCount(); ++r) St().FSortRowXRef->Add(r);
+void TNeoStringGrid::TState::InitSortXRef() {
+  FSortRowXRef->Clear();
+  FSortRowXRef->SetCapacity(Grid->GetRowCount());
+  for (Integer r = 0; r < Grid->GetRowCount(); ++r) FSortRowXRef->Add(r);
 }
 
 void TNeoStringGrid::QSort() {
   TSortSettings* settings = GetSortSettings();
   if (settings->GetColumn() < 0) return;
-  if (St().FSortRowXRef->GetCount() != GetRowCount()) InitSortXRef();
+  if (St().FSortRowXRef->GetCount() != GetRowCount()) St().InitSortXRef();
   St().FSortIndexes->Clear();
   TNeoGridSorter::TSortFrame frame(this, true);
   const Integer current = GetRowEx();
@@ -939,7 +939,7 @@ void TNeoStringGrid::QSort() {
 
 void TNeoStringGrid::QSortIndexed() {
   if (St().FSortIndexes->GetCount() == 0) throw ENeoGridError(u"No indexes specified for indexed sort");
-  if (St().FSortRowXRef->GetCount() != GetRowCount()) InitSortXRef();
+  if (St().FSortRowXRef->GetCount() != GetRowCount()) St().InitSortXRef();
   TNeoGridSorter::TSortFrame frame(this, true);
   const Integer current = GetRowEx();
   const bool moveRow = St().FNavigation->GetMoveRowOnSort();
@@ -957,7 +957,7 @@ void TNeoStringGrid::QSortGroupIndexed() { QSortGroupRows(true); }
 void TNeoStringGrid::QSortGroupRows(bool Indexed) {
   TSortSettings* settings = GetSortSettings();
   if (!Indexed && settings->GetColumn() < 0) return;
-  if (St().FSortRowXRef->GetCount() != GetRowCount()) InitSortXRef();
+  if (St().FSortRowXRef->GetCount() != GetRowCount()) St().InitSortXRef();
   TNeoGridSorter::TSortFrame frame(this, false);
   TNeoGridSorter::TSpareRows spare(this);
   const Integer current = GetRowEx();
@@ -987,7 +987,7 @@ void TNeoStringGrid::QUnSort() {
   if (St().FSortRowXRef->GetCount() == 0 || HasNodes()) return;
   // Rows inserted or removed since the cross-reference was made: the order since then is the
   // unsorted one.
-  if (St().FSortRowXRef->GetCount() != GetRowCount()) InitSortXRef();
+  if (St().FSortRowXRef->GetCount() != GetRowCount()) St().InitSortXRef();
   St().FUnSortRowXRef->Clear();
   for (Integer i = 0; i < St().FSortRowXRef->GetCount(); ++i) St().FUnSortRowXRef->Add(St().FSortRowXRef->GetInteger(i));
   TSortSettings* settings = GetSortSettings();

@@ -101,9 +101,9 @@ void TNeoStringGrid::SwapRows(Integer ARow1, Integer ARow2) {
   RepaintRow(ARow2);
 }
 
-void TNeoStringGrid::PrefetchSortRow(Integer ARow) const {
-  if (ARow >= 0 && ARow < St().FSortRowXRef->GetCount()) grids::Prefetch(St().FSortRowXRef->List() + ARow);
-  PrefetchStoredRow(ARow);
+void TNeoStringGrid::TState::PrefetchSortRow(Integer ARow) const {
+  if (ARow >= 0 && ARow < FSortRowXRef->GetCount()) grids::Prefetch(FSortRowXRef->List() + ARow);
+  Grid->PrefetchStoredRow(ARow);
 }
 
 void TNeoStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {

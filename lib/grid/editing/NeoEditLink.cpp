@@ -109,7 +109,7 @@ void TEditLink::SetFocus(bool Value) {
   if (FEditStyle == esInplace && !FSubClassed && FOwner) {
     FControlWndProc = control->WindowProc;
     FOwner->St().FGridControlWndProc = control->WindowProc;
-    control->WindowProc = [grid = FOwner](TMessage& Message) { grid->EditControlWndProc(Message); };
+    control->WindowProc = [grid = FOwner](TMessage& Message) { grid->St().EditControlWndProc(Message); };
     FSubClassedControl = control;
     control->FreeNotification(this);
     FSubClassed = true;
@@ -223,7 +223,7 @@ bool TEditLink::ValidateValue(Word& Key, String& Value) {
   SetEditorValue(FOwner->GetCurrentCell());
   if (valid) return true;
   Key = 0;
-  FOwner->SetNoAutoAdvance(true);
+  FOwner->St().SetNoAutoAdvance(true);
   FOwner->Repaint();
   return false;
 }
@@ -241,7 +241,7 @@ void TEditLink::EditKeyDown(TObject*, Word& Key, TShiftState Shift) {
   if ((Key == VK_TAB || Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN) && !ValidateValue(Key, value)) return;
   if (Key == VK_TAB && grid->GetNavigation()->GetTabToNextAtEnd()) {
     FocusGridForced();
-    grid->HideSpecialEditor(grid->GetCol(), grid->GetRow());
+    grid->St().HideSpecialEditor(grid->GetCol(), grid->GetRow());
     if (grid->AdvanceAfterEdit(Shift.Contains(ssShift)) &&
         !grid->IsControlCell(grid->DisplToRealCol(grid->GetCol()), grid->GetRow()))
       PostMessage(grid->GetHandle(), NeoGridShared().EditShow, 0, 0);
@@ -249,13 +249,13 @@ void TEditLink::EditKeyDown(TObject*, Word& Key, TShiftState Shift) {
     return;
   }
   if (Key == VK_ESCAPE) {
-    value = grid->GetCellCache();
+    value = grid->St().GetCellCache();
     SetEditorValue(value);
   }
-  if (grid->GetEditActive()) {
+  if (grid->St().GetEditActive()) {
     value = GetEditorValue();
     FocusGridForced();
-    grid->HideSpecialEditor(grid->GetCol(), grid->GetRow());
+    grid->St().HideSpecialEditor(grid->GetCol(), grid->GetRow());
   }
   if (FEditStyle == esPopup) {
     EditExit(this);
@@ -317,13 +317,13 @@ void RegisterEditLinkRtti() {
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::SetEditLink(TEditLink* Value) { SetReference(St().FEditLink, Value); }
 
-void TNeoStringGrid::EditControlWndProc(TMessage& Message) {
-  if (Message.Msg == WM_GETDLGCODE && GetOptions().Contains(goTabs)) {
+void TNeoStringGrid::TState::EditControlWndProc(TMessage& Message) {
+  if (Message.Msg == WM_GETDLGCODE && Grid->GetOptions().Contains(goTabs)) {
     Message.Result |= DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
     return;
   }
   // A copy: the message may end the edit, which gives the control its procedure back.
-  const std::function<void(TMessage&)> own = St().FGridControlWndProc;
+  const std::function<void(TMessage&)> own = FGridControlWndProc;
   if (own) own(Message);
 }
 

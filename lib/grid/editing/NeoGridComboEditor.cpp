@@ -208,7 +208,7 @@ void TGridCombo::HandUpDownToGrid(Word& Key, TShiftState Shift) {
 
 bool TGridCombo::EscapeKey(Word& Key) {
   if (Key != VK_ESCAPE) return false;
-  const String cached = GetGrid()->GetCellCache();
+  const String cached = GetGrid()->St().GetCellCache();
   SetText(cached);
   if (GetItems()->IndexOf(cached) >= 0) SelectItem(cached);
   FProtocol.HideAndFocusGrid();
@@ -219,7 +219,7 @@ bool TGridCombo::ValidateKey(Word& Key) {
   if (Key != VK_RETURN && Key != VK_UP && Key != VK_DOWN) return false;
   TNeoStringGrid* grid = GetGrid();
   if (!FProtocol.Commit(GetText())) {
-    SetText(grid->GetNewCellText());
+    SetText(grid->St().GetNewCellText());
     if (GetStyle() != csDropDownList) SelectAll();
     Invalidate();
     FProtocol.Refuse(Key);
@@ -237,7 +237,7 @@ bool TGridCombo::TabKey(Word& Key, TShiftState Shift) {
   TNeoStringGrid* grid = GetGrid();
   if (GetDroppedDown()) Perform(CB_SHOWDROPDOWN, 0, 0);
   if (!FProtocol.Commit(GetText())) {
-    SetText(grid->GetNewCellText());
+    SetText(grid->St().GetNewCellText());
     SetSelStart(static_cast<Integer>(GetText().size()));
     Invalidate();
     Key = 0;
@@ -287,7 +287,7 @@ bool TGridCombo::ListModeKey(Word& Key, TShiftState Shift) {
 
 void TGridCombo::WriteNewCellText() {
   TNeoStringGrid* grid = GetGrid();
-  grid->SetEditCellText(grid->RealColIndex(grid->GetCol()), grid->GetRow(), grid->GetNewCellText());
+  grid->SetEditCellText(grid->RealColIndex(grid->GetCol()), grid->GetRow(), grid->St().GetNewCellText());
 }
 
 void TGridCombo::KeyUp(Word& Key, TShiftState Shift) {
@@ -301,7 +301,7 @@ void TGridCombo::KeyUp(Word& Key, TShiftState Shift) {
     TGridEditorWalk::FireGridKeyUp(grid, Key, Shift);
   if (GetStyle() != csDropDownList && grid->GetNavigation()->GetCursorWalkEditor() && !Shift.Contains(ssShift))
     CaretWalk(Key);
-  grid->SetNoAutoAdvance(false);
+  grid->St().SetNoAutoAdvance(false);
   if (Key != VK_RETURN) inherited::KeyUp(Key, Shift);
   DoChange();
 }
@@ -398,13 +398,13 @@ void TGridCombo::Change() {
 // ---------------------------------------------------------------------------------------------
 // The grid's combo editor
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::CreateComboEditor() {
-  St().FEditCombo = new TGridCombo(this);
-  St().FEditCombo->SetVisible(false);
-  St().FEditCombo->SetEnabled(false);
-  St().FEditCombo->SetParent(this);
-  St().FEditCombo->SetIsWinXP(St().FIsWinXP);
-  St().FEditCombo->SetIsVista(St().FIsWinVista);
+void TNeoStringGrid::TState::CreateComboEditor() {
+  FEditCombo = new TGridCombo(Grid);
+  FEditCombo->SetVisible(false);
+  FEditCombo->SetEnabled(false);
+  FEditCombo->SetParent(Grid);
+  FEditCombo->SetIsWinXP(FIsWinXP);
+  FEditCombo->SetIsVista(FIsWinVista);
 }
 
 TCustomComboBox* TNeoStringGrid::GetEditCombo() { return St().FEditCombo; }

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "lib/grid/editing/NsgGdiScopeInternal.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/win/WinUser.h"
 
@@ -118,7 +119,7 @@ void TGridDatePicker::LoadCurrentCell() {
 
 bool TGridDatePicker::CommitText(Word& Key) {
   if (FProtocol.Commit(GetText())) return true;
-  SetText(GetGrid()->GetNewCellText());
+  SetText(GetGrid()->St().GetNewCellText());
   Invalidate();
   FProtocol.Refuse(Key);
   return false;
@@ -185,7 +186,7 @@ void TGridDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
   }
   if (Key == VK_ESCAPE) {
     // The date part only: a time of day changed during the edit stays.
-    SetDate(grid->GetOriginalDateTime());
+    SetDate(grid->St().GetOriginalDateTime());
     FProtocol.HideAndFocusGrid();
     return;
   }

@@ -88,7 +88,7 @@ template <class TBase, TDropDownEditorTraits Traits>
 bool TGridDropDownEditor<TBase, Traits>::CommitOrRefuse(Word& Key, bool SelectAll) {
   TNeoStringGrid* grid = GetOwnerGrid();
   if (FProtocol.Commit(CommittedText())) return true;
-  WriteEditorText(grid->GetNewCellText());
+  WriteEditorText(grid->St().GetNewCellText());
   const auto length = static_cast<Integer>(this->GetText().size());
   this->SetSelStart(SelectAll ? 0 : length);
   this->SetSelLength(SelectAll ? length : 0);
@@ -104,7 +104,7 @@ void TGridDropDownEditor<TBase, Traits>::CancelEdit() {
   if constexpr (Traits.CancelPopupOnEsc)
     if (this->GetDroppedDown()) this->HideDropDown(true);
   // The cell's text from when the edit began: a memo edit writes the cell while it is typed.
-  const String cached = grid->GetCellCache();
+  const String cached = grid->St().GetCellCache();
   WriteEditorText(cached);
   {
     FCancelling = true;
@@ -280,7 +280,7 @@ void WithDropDownEditor(TNeoStringGrid* G, TEditorType Kind, F Body) {
 template <class T>
 void TakeGridLook(TNeoStringGrid* G, T* Editor) {
   Editor->SetComponentStyle(G->GetUIStyle());
-  Editor->SetColorTones(G->GetColorTones());
+  Editor->SetColorTones(G->St().GetColorTones());
 }
 
 // The value of the cell (real column ACol) into each kind's editor; Text is the cell's edit text.
@@ -360,7 +360,7 @@ TGridTrackbarDropDown* TNeoStringGrid::GetTrackbarDropDown() {
 TGridMemoDropDown* TNeoStringGrid::GetMemoDropDown() {
   return EditorOnFirstUse(St().FEditMemo, [this](TGridMemoDropDown* E) {
     TakeGridLook(this, E);
-    E->OnMemoChange = [this](TObject* Sender) { MemoDropDownToCell(Sender); };
+    E->OnMemoChange = [this](TObject* Sender) { St().MemoDropDownToCell(Sender); };
   });
 }
 
@@ -409,10 +409,10 @@ TGridControlDropDown* TNeoStringGrid::GetControlDropDown() {
 // ---------------------------------------------------------------------------------------------
 // The relays
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::MemoDropDownToCell(TObject* Sender) {
+void TNeoStringGrid::TState::MemoDropDownToCell(TObject* Sender) {
   (void)Sender;
-  if (!St().FEditMemo) return;
-  SetEditText(GetCol(), GetRow(), St().FEditMemo->EditorText());
+  if (!FEditMemo) return;
+  Grid->SetEditText(Grid->GetCol(), Grid->GetRow(), FEditMemo->EditorText());
 }
 
 void TNeoStringGrid::DoColorSelect(TObject* Sender) {
@@ -489,7 +489,7 @@ void WriteBackColor(TNeoStringGrid* G, TGridColorDropDown* E, Integer ACol, Inte
   if (G->OnColorSelected) G->OnColorSelected(G, ACol, ARow, color, value);
   if (G->GetCellType(ACol, ARow) == ctShape) {
     G->SetShapeColor(ACol, ARow, color);
-    if (G->GetCellCache().empty()) G->SetEditCellText(ACol, ARow, String());
+    if (G->St().GetCellCache().empty()) G->SetEditCellText(ACol, ARow, String());
   } else {
     G->SetEditCellText(ACol, ARow, value);
     G->SetColors(ACol, ARow, color);

@@ -99,11 +99,11 @@ void TGridEditBtn::Dispatch(TMessage& Message) {
         SetSelStart(static_cast<Integer>(GetText().size()));
         SetSelLength(1);
       }
-      if (grid->St().FFocusHelper->GetEnabled()) grid->ShowFocusWindow(grid->CellRect(grid->GetCol(), grid->GetRow()));
+      if (grid->St().FFocusHelper->GetEnabled()) grid->St().ShowFocusWindow(grid->CellRect(grid->GetCol(), grid->GetRow()));
       return;
     case WM_KILLFOCUS:
       inherited::Dispatch(Message);
-      if (grid->St().FFocusHelper->GetEnabled()) grid->HideFocusWindow();
+      if (grid->St().FFocusHelper->GetEnabled()) grid->St().HideFocusWindow();
       return;
     case WM_CHAR: CharFilter(Message); return;
     case WM_PASTE: Paste(); return;
@@ -163,7 +163,7 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
   if (OnKeyDown) OnKeyDown(this, Key, Shift);
   const TEditorType kind = grid->GetCurrentEditor();
   if (ValidateKey(Key, kind) || TabKey(Key)) return;
-  if (Key == VK_ESCAPE) SetText(grid->GetCellCache());
+  if (Key == VK_ESCAPE) SetText(grid->St().GetCellCache());
   FProtocol.EndEdit(Key, Shift);
 }
 
@@ -171,7 +171,7 @@ bool TGridEditBtn::ValidateKey(Word& Key, TEditorType Kind) {
   if (Key != VK_TAB && Key != VK_RETURN && Key != VK_UP && Key != VK_DOWN) return false;
   TNeoStringGrid* grid = GetGrid();
   const bool valid = FProtocol.Commit(GetText());
-  SetText(grid->GetNewCellText());
+  SetText(grid->St().GetNewCellText());
   if (valid) return false;
   SelectAll();
   Invalidate();
@@ -185,7 +185,7 @@ bool TGridEditBtn::TabKey(Word& Key) {
   if (Key != VK_TAB || !FProtocol.WantsTab(false)) return false;
   TNeoStringGrid* grid = GetGrid();
   if (!FProtocol.Commit(GetText())) {
-    SetText(grid->GetNewCellText());
+    SetText(grid->St().GetNewCellText());
     SetSelStart(static_cast<Integer>(GetText().size()));
     Invalidate();
     Key = 0;
@@ -320,14 +320,14 @@ void TGridUnitEditBtn::KeyDown(Word& Key, TShiftState Shift) {
 // ---------------------------------------------------------------------------------------------
 // The grid's edit-with-button editors
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::CreateEditBtnEditors() {
-  St().FEditBtn = new TGridEditBtn(this);
-  St().FUnitEditBtn = new TGridUnitEditBtn(this);
-  St().FUnitEditBtn->OnUnitChanged = [this](TObject* Sender, const String& NewUnit) { DoUnitChanged(Sender, NewUnit); };
-  for (TNsgEditBtn* editor : {static_cast<TNsgEditBtn*>(St().FEditBtn), static_cast<TNsgEditBtn*>(St().FUnitEditBtn)}) {
+void TNeoStringGrid::TState::CreateEditBtnEditors() {
+  FEditBtn = new TGridEditBtn(Grid);
+  FUnitEditBtn = new TGridUnitEditBtn(Grid);
+  FUnitEditBtn->OnUnitChanged = [this](TObject* Sender, const String& NewUnit) { DoUnitChanged(Sender, NewUnit); };
+  for (TNsgEditBtn* editor : {static_cast<TNsgEditBtn*>(FEditBtn), static_cast<TNsgEditBtn*>(FUnitEditBtn)}) {
     editor->SetVisible(false);
     editor->SetEnabled(false);
-    editor->SetParent(this);
+    editor->SetParent(Grid);
     editor->SetBorderStyle(bsNone);
     editor->SetButtonCaption(u"...");
   }

@@ -2,6 +2,7 @@
 // test, the validation step before the grid moves on, the end of an edit by a navigation key and
 // the relays of the grid's key and change events.
 #include "lib/grid/editing/NeoGridEditorWrappers.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/win/WinUser.h"
 
 TGridEditorProtocol::TGridEditorProtocol(TComponent* AOwner, TGridOwnerBinding Binding)
@@ -18,7 +19,7 @@ bool TGridEditorProtocol::Commit(const String& Text) const {
 }
 
 void TGridEditorProtocol::Refuse(Word& Key) const {
-  if (Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN) FGrid->SetNoAutoAdvance(true);
+  if (Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN) FGrid->St().SetNoAutoAdvance(true);
   Key = 0;
 }
 
@@ -53,7 +54,7 @@ void TGridEditorProtocol::FireEditChange(const String& Text) const {
 }
 
 void TGridEditorProtocol::ExitHides() const {
-  if (!FGrid || FGrid->GetIsEditHiding() || FGrid->GetComponentState().Contains(csDestroying)) return;
+  if (!FGrid || FGrid->St().GetIsEditHiding() || FGrid->GetComponentState().Contains(csDestroying)) return;
   FGrid->HideInplaceEdit();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "lib/grid/editing/NeoGridEditorWrappers.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/win/WinUser.h"
 
 TGridSpin::TGridSpin(TComponent* AOwner) : TGridEditorControl(AOwner) {
@@ -85,7 +86,7 @@ void TGridSpin::RangeKey(Word Key) {
 }
 
 void TGridSpin::RestoreCachedText() {
-  SetText(GetGrid()->GetCellCache());
+  SetText(GetGrid()->St().GetCellCache());
   if (GetSpinType() == sptNormal) SetValue(GetValue());
   else if (GetSpinType() == sptFloat) SetFloatValue(GetFloatValue());
 }
@@ -123,7 +124,7 @@ void TGridSpin::KeyDown(Word& Key, TShiftState Shift) {
   // The write-back stores the value the spin shows; Esc keeps the cell's text exactly as it was,
   // also when it is not the number the spin made of it ("", "abc", "007"). The cache is taken
   // first: the grid caches the written text again when it takes the cell back.
-  const String cached = grid->GetCellCache();
+  const String cached = grid->St().GetCellCache();
   grid->DoneInplaceEdit(key, Shift);
   if (key == VK_ESCAPE) grid->SetCurrentCell(cached);
   FProtocol.ReopenOnAdvance();

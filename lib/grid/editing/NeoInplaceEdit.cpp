@@ -6,6 +6,7 @@
 
 #include "lib/grid/core/NeoFlagScopeInternal.h"
 #include "lib/grid/core/NeoGridEditors.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -45,7 +46,7 @@ Char CaseOf(Char C, bool Upper) {
 
 bool ValidCharOf(Char C, const TNeoStringGrid& Grid) {
   const String& chars = Grid.GetValidChars();
-  return chars.empty() ? Grid.IsValidSetChar(C) : Contains(chars, C);
+  return chars.empty() ? Grid.St().IsValidSetChar(C) : Contains(chars, C);
 }
 
 // The integer kinds: control keys and digits pass; "-" only where the kind allows it.
@@ -184,7 +185,7 @@ void TNeoInplaceEdit::CreateWnd() {
 void TNeoInplaceEdit::ApplyCellLook() {
   TNeoStringGrid* grid = NeoGrid();
   TNeoStringGrid::TSpecialEditorFrame look;
-  grid->CellEditorLook(grid->GetCol(), grid->GetRow(), look);
+  grid->St().CellEditorLook(grid->GetCol(), grid->GetRow(), look);
   SetColor(look.Color);
   GetFont()->Assign(grid->GetCanvas()->GetFont());
   SetAlignment(look.HAlign);
@@ -202,9 +203,9 @@ void TNeoInplaceEdit::UpdateContents() {
   if (HandleAllocated() && FMultiLine != MultiLineEditor(*grid)) RecreateWnd();
   HandleNeeded();
   {
-    const bool quiet = grid->GetNoEditChange();
-    grid->SetNoEditChange(true);
-    const auto restore = ScopeExit([&] { grid->SetNoEditChange(quiet); });
+    const bool quiet = grid->St().GetNoEditChange();
+    grid->St().SetNoEditChange(true);
+    const auto restore = ScopeExit([&] { grid->St().SetNoEditChange(quiet); });
     inherited::UpdateContents();
   }
   ApplyCellLook();
@@ -398,7 +399,7 @@ void TNeoInplaceEdit::WMSetFocus(TMessage& Message) {
   TNavigation* nav = grid->GetNavigation();
   inherited::Dispatch(Message);
   FGotFocus = true;
-  grid->SetNoEditChange(false);
+  grid->St().SetNoEditChange(false);
   FLengthLimit = LimitOf(*grid);
   SetMaxLength(FLengthLimit);
   if (IsMasked() && !grid->GetLButFlg() && nav->GetImproveMaskSel()) {
@@ -430,7 +431,7 @@ void TNeoInplaceEdit::WMKillFocus(TMessage& Message) {
     return;
   }
   TFlagScope leaving(FInKillFocus, true);
-  grid->SetStartEditChar(0);
+  grid->St().SetStartEditChar(0);
   if (grid->GetLookupHistory()) {
     // An empty text is no value to complete to.
     const String text = GetText();
@@ -441,10 +442,10 @@ void TNeoInplaceEdit::WMKillFocus(TMessage& Message) {
   TCustomForm* form = TNeoStringGrid::ParentFormOf(grid);
   // Nothing is left to end while the grid or its form is being destroyed, nor while the grid
   // hides the editor itself (its hiding ends the edit).
-  if (FAltBack || grid->GetIsEditHiding() || grid->BeingDestroyed() ||
+  if (FAltBack || grid->St().GetIsEditHiding() || grid->St().BeingDestroyed() ||
       (form && form->GetComponentState().Contains(csDestroying)))
     return;
-  grid->PostEditDone(FColR, FRowE);
+  grid->St().PostEditDone(FColR, FRowE);
   if (reinterpret_cast<HWND>(Message.WParam) != grid->GetHandle()) {
     if (!grid->OnGetEditText) SetText(grid->GetCurrentCell());
     grid->HideInplaceEdit();
@@ -454,9 +455,9 @@ void TNeoInplaceEdit::WMKillFocus(TMessage& Message) {
     grid->SelectCell(FColE, FRowE);
   }
   {
-    const bool quiet = grid->GetNoEditChange();
-    grid->SetNoEditChange(true);
-    const auto restore = ScopeExit([&] { grid->SetNoEditChange(quiet); });
+    const bool quiet = grid->St().GetNoEditChange();
+    grid->St().SetNoEditChange(true);
+    const auto restore = ScopeExit([&] { grid->St().SetNoEditChange(quiet); });
     SetText(grid->GetCurrentCell());
   }
   grid->InplaceEditValueHook(GetText(), TPoint{-1, -1}, -1);
@@ -464,9 +465,9 @@ void TNeoInplaceEdit::WMKillFocus(TMessage& Message) {
     FGotFocus = false;
     // The editing-done step ran above for this edit: only its hiding of the editor is left.
     if (!grid->FEditCellSet) {
-      const bool done = grid->GetDoneEditing();
-      grid->SetDoneEditing(true);
-      const auto restore = ScopeExit([&] { grid->SetDoneEditing(done); });
+      const bool done = grid->St().GetDoneEditing();
+      grid->St().SetDoneEditing(true);
+      const auto restore = ScopeExit([&] { grid->St().SetDoneEditing(done); });
       grid->HideInplaceEdit();
     }
   }
@@ -500,7 +501,7 @@ bool TNeoInplaceEdit::SpecialKeyDown(TMessage& Message, Word Key, TShiftState Sh
   const bool ctrl = Shift.Contains(ssCtrl);
   if (Key == VK_ESCAPE) {
     // The text the cell had when the edit began, written back as the edit ends.
-    SetText(grid->GetCellCache());
+    SetText(grid->St().GetCellCache());
     inherited::Dispatch(Message);
     grid->HideInplaceEdit();
     return true;
@@ -522,9 +523,9 @@ bool TNeoInplaceEdit::SpecialKeyDown(TMessage& Message, Word Key, TShiftState Sh
 bool TNeoInplaceEdit::StoreAndValidate(const String& Text) {
   TNeoStringGrid* grid = NeoGrid();
   {
-    const bool validating = grid->GetValidating();
-    grid->SetValidating(true);
-    const auto restore = ScopeExit([&] { grid->SetValidating(validating); });
+    const bool validating = grid->St().GetValidating();
+    grid->St().SetValidating(true);
+    const auto restore = ScopeExit([&] { grid->St().SetValidating(validating); });
     grid->SetCurrentCell(Text);
   }
   return grid->ValidateCell(Text);
@@ -532,10 +533,10 @@ bool TNeoInplaceEdit::StoreAndValidate(const String& Text) {
 
 void TNeoInplaceEdit::KeepRefused(const String& Old) {
   TNeoStringGrid* grid = NeoGrid();
-  SetText(grid->GetNewCellText());
+  SetText(grid->St().GetNewCellText());
   if (grid->GetNavigation()->GetEditSelectAll()) SelectAll();
   else SetSelStart(static_cast<Integer>(GetText().size()));
-  grid->SetOldCellText(Old);
+  grid->St().SetOldCellText(Old);
   Invalidate();
 }
 
@@ -543,13 +544,13 @@ bool TNeoInplaceEdit::NavigationKeyDown(TMessage& Message, Word Key, TShiftState
   TNeoStringGrid* grid = NeoGrid();
   TNavigation* nav = grid->GetNavigation();
   const String text = GetText();
-  const String old = grid->GetOldCellText();
+  const String old = grid->St().GetOldCellText();
   const bool shift = Shift.Contains(ssShift), ctrl = Shift.Contains(ssCtrl);
   const auto length = static_cast<Integer>(text.size());
   if (Key == VK_DOWN && grid->GetRow() == grid->GetRowCount() - 1 && nav->GetAppendOnArrowDown()) FArrDown = true;
   if (Key == VK_TAB && grid->EditorWantsTab()) {
     if (grid->ValidateCell(text)) {
-      SetText(grid->GetNewCellText());
+      SetText(grid->St().GetNewCellText());
       grid->HideInplaceEdit();
       if (grid->GetOptions().Contains(goTabs)) grid->AdvanceAfterEdit(shift);
       else PostMessage(grid->GetHandle(), WM_KEYDOWN, VK_TAB, 0);
@@ -565,7 +566,7 @@ bool TNeoInplaceEdit::NavigationKeyDown(TMessage& Message, Word Key, TShiftState
   if (shift && nav->GetCursorWalkEditor() &&
       ((Key == VK_LEFT && GetSelStart() == 0) || (Key == VK_RIGHT && GetSelStart() == length))) {
     if (StoreAndValidate(text)) {
-      SetText(grid->GetNewCellText());
+      SetText(grid->St().GetNewCellText());
       grid->HideInplaceEdit();
       if (grid->CanFocus()) grid->SetFocus();
     } else {
@@ -578,7 +579,7 @@ bool TNeoInplaceEdit::NavigationKeyDown(TMessage& Message, Word Key, TShiftState
       KeepRefused(old);
       return false;
     }
-    SetText(grid->GetNewCellText());
+    SetText(grid->St().GetNewCellText());
     Moved = true;
     if (nav->GetAlwaysEdit() && nav->GetSkipFixedCells()) {
       grid->Perform(WM_KEYDOWN, Message.WParam, Message.LParam);
@@ -592,7 +593,7 @@ bool TNeoInplaceEdit::NavigationKeyDown(TMessage& Message, Word Key, TShiftState
       KeepRefused(old);
       return false;
     }
-    SetText(grid->GetNewCellText());
+    SetText(grid->St().GetNewCellText());
     return true;
   }
   if ((Key == VK_HOME || Key == VK_END) && !ctrl && !shift) {
@@ -773,7 +774,7 @@ void TNeoInplaceEdit::WMKeyUp(TMessage& Message) {
 void TNeoInplaceEdit::Change() {
   inherited::Change();
   TNeoStringGrid* grid = NeoGrid();
-  if (!grid || grid->GetNoEditChange() || !grid->OnEditChange) return;
+  if (!grid || grid->St().GetNoEditChange() || !grid->OnEditChange) return;
   String value = GetText();
   grid->OnEditChange(grid, grid->GetCol(), grid->GetRow(), value);
 }

@@ -47,9 +47,9 @@ TDateTime DateTimeOrNow(const String& Text) {
 TGridDatePicker* TNeoStringGrid::EnsureDatePicker() {
   return EditorOnFirstUse(St().FEditDate, [this](TGridDatePicker* Picker) {
     Picker->SetEnabled(false);
-    Picker->OnCloseUp = [this](TObject* Sender) { DatePickerCloseUp(Sender); };
-    Picker->OnDropDown = [this](TObject* Sender) { DatePickerDropDown(Sender); };
-    Picker->OnChange = [this](TObject* Sender) { DatePickerChange(Sender); };
+    Picker->OnCloseUp = [this](TObject* Sender) { St().DatePickerCloseUp(Sender); };
+    Picker->OnDropDown = [this](TObject* Sender) { St().DatePickerDropDown(Sender); };
+    Picker->OnChange = [this](TObject* Sender) { St().DatePickerChange(Sender); };
   });
 }
 
@@ -57,31 +57,31 @@ TGridDateTimePicker* TNeoStringGrid::GetDateAndTimePicker() {
   return EditorOnFirstUse(St().FEditDateTime, [this](TGridDateTimePicker* Picker) {
     Picker->SetEnabled(false);
     Picker->SetAutoTab(true);
-    Picker->OnCloseUp = [this](TObject* Sender) { DatePickerCloseUp(Sender); };
-    Picker->OnTimeChange = [this](TObject* Sender) { DateTimePickerTimeChange(Sender); };
+    Picker->OnCloseUp = [this](TObject* Sender) { St().DatePickerCloseUp(Sender); };
+    Picker->OnTimeChange = [this](TObject* Sender) { St().DateTimePickerTimeChange(Sender); };
   });
 }
 
 // ---------------------------------------------------------------------------------------------
 // The relays
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::DatePickerChange(TObject* Sender) {
-  if (!OnEditChange || !St().FEditDate) return;
+void TNeoStringGrid::TState::DatePickerChange(TObject* Sender) {
+  if (!Grid->OnEditChange || !FEditDate) return;
   auto* sender = dynamic_cast<TDateTimePicker*>(Sender);
-  String value = sender && sender->GetKind() == dtkTime ? TimeToStr(St().FEditDate->GetTime()) : DateToStr(St().FEditDate->GetDate());
-  OnEditChange(this, GetCol(), GetRow(), value);
+  String value = sender && sender->GetKind() == dtkTime ? TimeToStr(FEditDate->GetTime()) : DateToStr(FEditDate->GetDate());
+  Grid->OnEditChange(Grid, Grid->GetCol(), Grid->GetRow(), value);
 }
 
-void TNeoStringGrid::DatePickerCloseUp(TObject* Sender) {
-  if (OnDatePickerCloseUp) OnDatePickerCloseUp(Sender, GetRow(), GetCol());
-  if (!St().FMouseActions->GetDirectDateClose()) return;
-  HideInplaceEdit();
-  if (CanFocus()) SetFocus();
-  // The repeat check skips the advance when this cell was the last one advanced from.
-  if (St().FNavigation->GetAdvanceOnEnter()) AdvanceOnEnterKey(GetCol(), GetRow(), true, true, true, true, true);
+void TNeoStringGrid::TState::DatePickerCloseUp(TObject* Sender) {
+  if (Grid->OnDatePickerCloseUp) Grid->OnDatePickerCloseUp(Sender, Grid->GetRow(), Grid->GetCol());
+  if (!FMouseActions->GetDirectDateClose()) return;
+  Grid->HideInplaceEdit();
+  if (Grid->CanFocus()) Grid->SetFocus();
+  // The repeat check skips the advance when Grid cell was the last one advanced from.
+  if (FNavigation->GetAdvanceOnEnter()) Grid->AdvanceOnEnterKey(Grid->GetCol(), Grid->GetRow(), true, true, true, true, true);
 }
 
-void TNeoStringGrid::DatePickerDropDown(TObject* Sender) {
+void TNeoStringGrid::TState::DatePickerDropDown(TObject* Sender) {
   auto* picker = dynamic_cast<TGridDatePicker*>(Sender);
   if (picker && picker->HandleAllocated()) {
     if (HWND calendar = reinterpret_cast<HWND>(SendMessage(picker->GetHandle(), DTM_GETMONTHCAL, 0, 0))) {
@@ -95,11 +95,11 @@ void TNeoStringGrid::DatePickerDropDown(TObject* Sender) {
       MoveWindow(calendar, 0, 0, r.right - r.left + 2, r.bottom - r.top + 2, TRUE);
     }
   }
-  if (OnDatePickerDropDown) OnDatePickerDropDown(Sender, GetRow(), GetCol());
+  if (Grid->OnDatePickerDropDown) Grid->OnDatePickerDropDown(Sender, Grid->GetRow(), Grid->GetCol());
 }
 
-void TNeoStringGrid::DateTimePickerTimeChange(TObject* Sender) {
-  if (OnDateTimeChange && St().FEditDateTime) OnDateTimeChange(Sender, GetCol(), GetRow(), St().FEditDateTime->GetDateTime());
+void TNeoStringGrid::TState::DateTimePickerTimeChange(TObject* Sender) {
+  if (Grid->OnDateTimeChange && FEditDateTime) Grid->OnDateTimeChange(Sender, Grid->GetCol(), Grid->GetRow(), FEditDateTime->GetDateTime());
 }
 
 // ---------------------------------------------------------------------------------------------

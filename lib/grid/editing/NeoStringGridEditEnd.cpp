@@ -67,7 +67,7 @@ bool TNeoStringGrid::ValidateCell(const String& NewValue) {
   St().FValidating = true;
   bool valid = true;
   try {
-    valid = ValidateEditedValue(NewValue);
+    valid = St().ValidateEditedValue(NewValue);
   } catch (...) {
     StoreOldCellValue(GetCol(), GetRow());
     St().FValidating = false;
@@ -75,33 +75,33 @@ bool TNeoStringGrid::ValidateCell(const String& NewValue) {
   }
   StoreOldCellValue(GetCol(), GetRow());
   St().FValidating = false;
-  if (valid) HideFocusWindow();
+  if (valid) St().HideFocusWindow();
   return valid;
 }
 
-bool TNeoStringGrid::ValidateEditedValue(const String& NewValue) {
+bool TNeoStringGrid::TState::ValidateEditedValue(const String& NewValue) {
   // The edit's snapshot as the validation found it: hiding the default editor hands the focus to
   // the grid, whose entering takes a new snapshot of the current cell.
-  const TEditSnapshot edit{St().FOldCol, St().FOldRow, St().FOldCellText, St().FOldModifiedValue};
-  const Integer rc = DisplToRealCol(edit.Col);
-  St().FNewCellText = NewValue;
+  const TEditSnapshot edit{FOldCol, FOldRow, FOldCellText, FOldModifiedValue};
+  const Integer rc = Grid->DisplToRealCol(edit.Col);
+  FNewCellText = NewValue;
   const bool changed = NewValue != edit.Text;
-  if (!changed && !St().FAlwaysValidate) {
-    if (St().FValidateDblClickParked) St().FMouseActions->SetEditOnDblClickOnly(St().FValidateDblClick);
-    St().FValidateDblClickParked = false;
+  if (!changed && !FAlwaysValidate) {
+    if (FValidateDblClickParked) FMouseActions->SetEditOnDblClickOnly(FValidateDblClick);
+    FValidateDblClickParked = false;
     return true;
   }
   bool valid = true;
   String value = NewValue;
   {
     // Enter must not advance while the handlers run (a handler may move the focus).
-    const bool advance = St().FNavigation->GetAdvanceOnEnter();
-    St().FNavigation->SetAdvanceOnEnter(false);
-    const auto restoreAdvance = ScopeExit([&] { St().FNavigation->SetAdvanceOnEnter(advance); });
-    auto* checker = dynamic_cast<TNeoStringGridCheck*>(St().FCellChecker);
+    const bool advance = FNavigation->GetAdvanceOnEnter();
+    FNavigation->SetAdvanceOnEnter(false);
+    const auto restoreAdvance = ScopeExit([&] { FNavigation->SetAdvanceOnEnter(advance); });
+    auto* checker = dynamic_cast<TNeoStringGridCheck*>(FCellChecker);
     if (checker && checker->GetAutoCorrect()) value = checker->Correct(rc, edit.Row, value);
-    if (OnCellValidate) OnCellValidate(this, rc, edit.Row, value, valid);
-    if (St().FICellValidate) St().FICellValidate->ValidateCell(rc, edit.Row, value, valid);
+    if (Grid->OnCellValidate) Grid->OnCellValidate(Grid, rc, edit.Row, value, valid);
+    if (FICellValidate) FICellValidate->ValidateCell(rc, edit.Row, value, valid);
     const bool markErrors = checker && checker->GetAutoMarkError();
     if (markErrors) value = checker->MarkError(rc, edit.Row, value);
     // Marked as modified only when a different text is stored: a valid one, or a handler's
@@ -111,66 +111,66 @@ bool TNeoStringGrid::ValidateEditedValue(const String& NewValue) {
     if (valid) {
       // Stored before anything is told, so that the footer and the notifiers read the new text.
       StoreValidatedValue(rc, edit.Row, value);
-      UpdateFooterColumn(rc);
-      if (TNeoGridUndoRedo* undo = GetUndoRedo()) undo->RegisterChange(rc, edit.Row, edit.Text, value);
-      if (changed) DoCellsChanged(TRect{rc, edit.Row, rc, edit.Row});
+      Grid->UpdateFooterColumn(rc);
+      if (TNeoGridUndoRedo* undo = Grid->GetUndoRedo()) undo->RegisterChange(rc, edit.Row, edit.Text, value);
+      if (changed) Grid->DoCellsChanged(TRect{rc, edit.Row, rc, edit.Row});
     }
   }
-  St().FNewCellText = value;
+  FNewCellText = value;
   if (!valid) RejectEditedValue(edit, NewValue, value);
-  St().FOldCellText = GetCellEx(rc, edit.Row);
+  FOldCellText = Grid->GetCellEx(rc, edit.Row);
   return valid;
 }
 
-void TNeoStringGrid::MarkEditModified() {
-  St().FModified = true;
-  if (GetFixedCols() <= 0) return;
-  SetRowModified(DisplToRealRow(GetRow()), true);
-  if (GetShowModified()->GetEnabled()) RepaintCell(0, GetRow());
+void TNeoStringGrid::TState::MarkEditModified() {
+  FModified = true;
+  if (Grid->GetFixedCols() <= 0) return;
+  Grid->SetRowModified(Grid->DisplToRealRow(Grid->GetRow()), true);
+  if (Grid->GetShowModified()->GetEnabled()) Grid->RepaintCell(0, Grid->GetRow());
 }
 
-void TNeoStringGrid::StoreValidatedValue(Integer ACol, Integer ARow, const String& Value) {
-  SetCellEx(ACol, ARow, Value);
-  const TPoint base = BaseCell(ACol, ARow);
-  if (base.x != ACol || base.y != ARow) SetCellEx(base.x, base.y, Value);
+void TNeoStringGrid::TState::StoreValidatedValue(Integer ACol, Integer ARow, const String& Value) {
+  Grid->SetCellEx(ACol, ARow, Value);
+  const TPoint base = Grid->BaseCell(ACol, ARow);
+  if (base.x != ACol || base.y != ARow) Grid->SetCellEx(base.x, base.y, Value);
 }
 
 // The refused value never stays: the cell gets the handler's replacement or its old text back,
 // and the user is sent back to it with the editor open.
-void TNeoStringGrid::RejectEditedValue(const TEditSnapshot& Edit, const String& NewValue, const String& Value) {
-  St().FLastValidation = false;
-  if (!St().FValidateDblClickParked) St().FValidateDblClick = St().FMouseActions->GetEditOnDblClickOnly();
-  St().FValidateDblClickParked = true;
-  St().FMouseActions->SetEditOnDblClickOnly(false);
+void TNeoStringGrid::TState::RejectEditedValue(const TEditSnapshot& Edit, const String& NewValue, const String& Value) {
+  FLastValidation = false;
+  if (!FValidateDblClickParked) FValidateDblClick = FMouseActions->GetEditOnDblClickOnly();
+  FValidateDblClickParked = true;
+  FMouseActions->SetEditOnDblClickOnly(false);
   const bool replaced = Value != NewValue;
-  HideEditor();
-  SetCellEx(DisplToRealCol(Edit.Col), Edit.Row, replaced ? Value : Edit.Text);
-  FocusCell(Edit.Col, Edit.Row);
+  Grid->HideEditor();
+  Grid->SetCellEx(Grid->DisplToRealCol(Edit.Col), Edit.Row, replaced ? Value : Edit.Text);
+  Grid->FocusCell(Edit.Col, Edit.Row);
   // The gate refuses every editor while a validation runs: it is opened for the way back.
-  St().FValidating = false;
-  St().FEditing = true;
-  ShowInplaceEdit();
-  St().FValidating = true;
-  if (!replaced && GetCol() != Edit.Col) UpdateCellEditor();
-  St().FModified = Edit.Modified;
-  if (!St().FInvalidEntryText.empty() || !St().FInvalidEntryTitle.empty()) ShowInvalidEntryBalloon();
+  FValidating = false;
+  FEditing = true;
+  Grid->ShowInplaceEdit();
+  FValidating = true;
+  if (!replaced && Grid->GetCol() != Edit.Col) UpdateCellEditor();
+  FModified = Edit.Modified;
+  if (!FInvalidEntryText.empty() || !FInvalidEntryTitle.empty()) ShowInvalidEntryBalloon();
 }
 
-void TNeoStringGrid::ShowInvalidEntryBalloon() {
+void TNeoStringGrid::TState::ShowInvalidEntryBalloon() {
   HWND target = nullptr;
-  TCustomForm* form = OutermostForm(this);
-  TInplaceEdit* normal = GetNormalEdit();
-  if (!St().FSpecialEditor && St().FEditMode && (!form || form->GetActive())) {
+  TCustomForm* form = OutermostForm(Grid);
+  TInplaceEdit* normal = Grid->GetNormalEdit();
+  if (!FSpecialEditor && FEditMode && (!form || form->GetActive())) {
     if (normal) target = normal->GetHandle();
-  } else if (St().FEditCtrl) {
-    target = TypedEditorBalloonWindow(St().FEditCtrl);
+  } else if (FEditCtrl) {
+    target = TypedEditorBalloonWindow(FEditCtrl);
   }
   if (!target) return;
   EDITBALLOONTIP tip;
   tip.cbStruct = EditBalloonTipSize;
-  tip.pszTitle = St().FInvalidEntryTitle.c_str();
-  tip.pszText = St().FInvalidEntryText.c_str();
-  tip.ttiIcon = BalloonIcon(St().FInvalidEntryIcon);
+  tip.pszTitle = FInvalidEntryTitle.c_str();
+  tip.pszText = FInvalidEntryText.c_str();
+  tip.ttiIcon = BalloonIcon(FInvalidEntryIcon);
   SendMessage(target, EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip));
 }
 
@@ -232,31 +232,31 @@ void TNeoStringGrid::HideInplaceEdit() {
   St().FIsEditHiding = true;
   const auto done = ScopeExit([this] { St().FIsEditHiding = false; });
   HideEditor();
-  HideSpecialEditor(GetCol(), GetRow());
+  St().HideSpecialEditor(GetCol(), GetRow());
   St().FEditMode = false;
   if (!St().FDoneEditing) SelectCell(GetCol(), GetRow());
 }
 
-void TNeoStringGrid::HideCellEdit() { HideSpecialEditor(GetCol(), GetRow()); }
+void TNeoStringGrid::HideCellEdit() { St().HideSpecialEditor(GetCol(), GetRow()); }
 
-void TNeoStringGrid::HideSpecialEditor(Integer ACol, Integer ARow) {
+void TNeoStringGrid::TState::HideSpecialEditor(Integer ACol, Integer ARow) {
   if (BeingDestroyed()) return;
-  St().FSpecialEditor = false;
-  St().FBlockKill = true;
+  FSpecialEditor = false;
+  FBlockKill = true;
   const auto unblock = ScopeExit([this] {
-    St().FBlockKill = false;
-    St().FEditActive = false;
+    FBlockKill = false;
+    FEditActive = false;
   });
-  St().FEditCtrl = nullptr;
-  if (St().FFocusHelper->GetEnabled()) HideFocusWindow();
-  const Integer rc = DisplToRealCol(ACol);
-  St().FStartEditChar = 0;
+  FEditCtrl = nullptr;
+  if (FFocusHelper->GetEnabled()) HideFocusWindow();
+  const Integer rc = Grid->DisplToRealCol(ACol);
+  FStartEditChar = 0;
   // Kinds without steps (the text kinds other than edPassword, edDataCheckBox, edNone) write nothing.
-  if (const TGridEditorSteps* steps = GridEditorSteps(St().FEditControl)) steps->End(*this, rc, ARow);
-  const bool posts = St().FEditControl != edNormal && St().FEditControl != edCapital && St().FEditControl != edValidChars;
-  if (posts && St().FEditActive) {
+  if (const TGridEditorSteps* steps = GridEditorSteps(FEditControl)) steps->End(*Grid, rc, ARow);
+  const bool posts = FEditControl != edNormal && FEditControl != edCapital && FEditControl != edValidChars;
+  if (posts && FEditActive) {
     // Off before the editing-done step, which hides the editor again.
-    St().FEditMode = false;
+    FEditMode = false;
     PostEditDone(rc, ARow);
   }
 }
@@ -288,13 +288,13 @@ void TNeoStringGrid::SetEditCellText(Integer ACol, Integer ARow, const String& V
   SetCellEx(ACol, ARow, Value);
 }
 
-void TNeoStringGrid::PostEditDone(Integer ACol, Integer ARow) {
-  const bool helper = St().FFocusHelper->GetEnabled();
+void TNeoStringGrid::TState::PostEditDone(Integer ACol, Integer ARow) {
+  const bool helper = FFocusHelper->GetEnabled();
   if (helper) HideFocusWindow();
-  if (OnEditingDone) OnEditingDone(this);
-  if (helper) ShowFocusWindow(CellRect(GetCol(), GetRow()));
-  HideInplaceEdit();
-  PostMessage(GetHandle(), NeoGridShared().EditDone, static_cast<WPARAM>(ACol), static_cast<LPARAM>(ARow));
+  if (Grid->OnEditingDone) Grid->OnEditingDone(Grid);
+  if (helper) ShowFocusWindow(Grid->CellRect(Grid->GetCol(), Grid->GetRow()));
+  Grid->HideInplaceEdit();
+  PostMessage(Grid->GetHandle(), NeoGridShared().EditDone, static_cast<WPARAM>(ACol), static_cast<LPARAM>(ARow));
 }
 
 // ---------------------------------------------------------------------------------------------

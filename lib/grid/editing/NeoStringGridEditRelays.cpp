@@ -24,8 +24,8 @@ bool TNeoStringGrid::IsSelectionShown() {
   return HandleAllocated() && GetFocus() == GetHandle();
 }
 
-void TNeoStringGrid::NoEditingHook() {
-  TGridOptions options = GetOptions();
+void TNeoStringGrid::TState::NoEditingHook() {
+  TGridOptions options = Grid->GetOptions();
   options.Exclude(goEditing);
-  SetOptions(options);
+  Grid->SetOptions(options);
 }

@@ -33,7 +33,7 @@ bool TNeoStringGrid::CanEditShow() {
     } else {
       ShowSpecialEditor(RealToDisplCol(base.x), base.y);
       St().FEntered = true;
-      if (St().FFocusHelper->GetEnabled()) ShowFocusWindow(CellRect(GetCol(), GetRow()));
+      if (St().FFocusHelper->GetEnabled()) St().ShowFocusWindow(CellRect(GetCol(), GetRow()));
       return false;
     }
   }
@@ -44,7 +44,7 @@ bool TNeoStringGrid::CanEditShow() {
       St().FOldRow = GetRow();
     }
     St().FEditing = true;
-    if (St().FFocusHelper->GetEnabled()) ShowFocusWindow(CellRect(GetCol(), GetRow()));
+    if (St().FFocusHelper->GetEnabled()) St().ShowFocusWindow(CellRect(GetCol(), GetRow()));
   }
   return result;
 }
@@ -80,11 +80,11 @@ void TNeoStringGrid::DoGetEditorProp(Integer ACol, Integer ARow, TEditLink* AEdi
 // ---------------------------------------------------------------------------------------------
 // Typed editors: the common frame
 // ---------------------------------------------------------------------------------------------
-TNeoStringGrid::TSpecialEditorFrame TNeoStringGrid::SpecialEditorFrame(Integer ACol, Integer ARow) {
+TNeoStringGrid::TSpecialEditorFrame TNeoStringGrid::TState::SpecialEditorFrame(Integer ACol, Integer ARow) {
   TSpecialEditorFrame frame;
-  frame.R = CellRect(ACol, ARow);
-  if (UseRightToLeftAlignment()) frame.R.left += 1;
-  frame.RealCol = DisplToRealCol(ACol);
+  frame.R = Grid->CellRect(ACol, ARow);
+  if (Grid->UseRightToLeftAlignment()) frame.R.left += 1;
+  frame.RealCol = Grid->DisplToRealCol(ACol);
   frame.Row = ARow;
   frame.W = frame.R.right - frame.R.left - 1;
   frame.H = frame.R.bottom - frame.R.top - 1;
@@ -94,7 +94,7 @@ TNeoStringGrid::TSpecialEditorFrame TNeoStringGrid::SpecialEditorFrame(Integer A
 
 void TNeoStringGrid::ShowSpecialEditor(Integer ACol, Integer ARow) {
   St().FEditing = St().FSpecialEditor = St().FEditActive = true;
-  const TSpecialEditorFrame frame = SpecialEditorFrame(ACol, ARow);
+  const TSpecialEditorFrame frame = St().SpecialEditorFrame(ACol, ARow);
 
   SetGridState(gsNormal);
   St().FEditCtrl = nullptr;
@@ -104,19 +104,19 @@ void TNeoStringGrid::ShowSpecialEditor(Integer ACol, Integer ARow) {
   St().FStartEditChar = 0;
 }
 
-void TNeoStringGrid::CellEditorLook(Integer ACol, Integer ARow, TSpecialEditorFrame& Frame) {
+void TNeoStringGrid::TState::CellEditorLook(Integer ACol, Integer ARow, TSpecialEditorFrame& Frame) {
   TGridDrawState state;
   TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
-  TAlignment hAlign = GetDefaultAlignment();
+  TAlignment hAlign = Grid->GetDefaultAlignment();
   TVAlignment vAlign = vtaTop;
-  bool wordWrap = GetWordWrap();
+  bool wordWrap = Grid->GetWordWrap();
   TCellGradientDirection direction = GradientVertical;
-  TCanvas* canvas = GetCanvas();
-  canvas->GetFont()->Assign(GetFont());
-  GetVisualProperties(ACol, ARow, state, false, true, true, canvas->GetBrush(), colorTo, mirror, mirrorTo,
+  TCanvas* canvas = Grid->GetCanvas();
+  canvas->GetFont()->Assign(Grid->GetFont());
+  Grid->GetVisualProperties(ACol, ARow, state, false, true, true, canvas->GetBrush(), colorTo, mirror, mirrorTo,
                       canvas->GetFont(), hAlign, vAlign, wordWrap, direction);
   // The editor's text as large as the cell's: zoom never takes a font below size 1.
-  if (St().FZoomFactor != 0) canvas->GetFont()->SetSize(std::max(1, canvas->GetFont()->GetSize() + St().FZoomFactor));
+  if (FZoomFactor != 0) canvas->GetFont()->SetSize(std::max(1, canvas->GetFont()->GetSize() + FZoomFactor));
   Frame.Color = canvas->GetBrush()->GetColor();
   Frame.FontColor = canvas->GetFont()->GetColor();
   Frame.HAlign = hAlign;
@@ -125,27 +125,27 @@ void TNeoStringGrid::CellEditorLook(Integer ACol, Integer ARow, TSpecialEditorFr
 // The plain editor takes the cell's font and goes through the platform grid's UpdateEdit (which
 // hides it while its cell is out of view); a typed editor goes through its kind's place step, and
 // a cell out of view takes its edit to the end, as a scroll does.
-void TNeoStringGrid::UpdateCellEditor() {
-  if (!St().EditorOpen() || BeingDestroyed()) return;
+void TNeoStringGrid::TState::UpdateCellEditor() {
+  if (!EditorOpen() || BeingDestroyed()) return;
   // The check box and the date-and-time picker are shown without being the edit control.
-  const TGridEditorSteps* shown = GridEditorSteps(St().FEditControl);
-  TWinControl* typed = St().FEditCtrl ? St().FEditCtrl : shown ? shown->ShownEditor(*this) : nullptr;
-  if (!St().FSpecialEditor || !typed) {
-    TInplaceEdit* editor = GetInplaceEditor();
-    if (!editor || !GetEditorMode()) return;
+  const TGridEditorSteps* shown = GridEditorSteps(FEditControl);
+  TWinControl* typed = FEditCtrl ? FEditCtrl : shown ? shown->ShownEditor(*Grid) : nullptr;
+  if (!FSpecialEditor || !typed) {
+    TInplaceEdit* editor = Grid->GetInplaceEditor();
+    if (!editor || !Grid->GetEditorMode()) return;
     TSpecialEditorFrame look;
-    CellEditorLook(GetCol(), GetRow(), look);
-    editor->GetFont()->Assign(GetCanvas()->GetFont());
-    UpdateEdit();
+    CellEditorLook(Grid->GetCol(), Grid->GetRow(), look);
+    editor->GetFont()->Assign(Grid->GetCanvas()->GetFont());
+    Grid->UpdateEdit();
     return;
   }
-  const TPoint base = BaseCell(RealColIndex(GetCol()), GetRow());
-  const TSpecialEditorFrame frame = SpecialEditorFrame(RealToDisplCol(base.x), base.y);
+  const TPoint base = Grid->BaseCell(Grid->RealColIndex(Grid->GetCol()), Grid->GetRow());
+  const TSpecialEditorFrame frame = SpecialEditorFrame(Grid->RealToDisplCol(base.x), base.y);
   if (frame.W <= 0 || frame.H <= 0) {
-    HideInplaceEdit();
+    Grid->HideInplaceEdit();
     return;
   }
-  if (const TGridEditorSteps* steps = GridEditorSteps(St().FEditControl)) steps->Place(*this, typed, frame);
+  if (const TGridEditorSteps* steps = GridEditorSteps(FEditControl)) steps->Place(*Grid, typed, frame);
 }
 
 // ---------------------------------------------------------------------------------------------

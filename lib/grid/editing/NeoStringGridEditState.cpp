@@ -10,7 +10,7 @@ String TNeoStringGrid::GetEditMask(Integer ACol, Integer ARow) {
 }
 
 TWinControl* TNeoStringGrid::GetCellEditor() {
-  if (!St().FEditMode || BeingDestroyed()) return nullptr;
+  if (!St().FEditMode || St().BeingDestroyed()) return nullptr;
   return St().FEditCtrl ? St().FEditCtrl : GetNormalEdit();
 }
 

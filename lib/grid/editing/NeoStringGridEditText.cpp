@@ -60,7 +60,7 @@ String TNeoStringGrid::GetEditText(Integer ACol, Integer ARow) {
 // Rich text and markup forms
 // ---------------------------------------------------------------------------------------------
 String TNeoStringGrid::RichToString(TRichEdit* RichEditor) {
-  if (BeingDestroyed()) return String();
+  if (St().BeingDestroyed()) return String();
   TStringStream stream;
   RichEditor->GetLines()->SaveToStream(&stream);
   String text = stream.GetDataString();

@@ -114,7 +114,7 @@ TNeoStringGrid::TTabRerun TNeoStringGrid::TState::RunTabStep(bool Backward, bool
 
 Integer TNeoStringGrid::TState::TabRightLimit() { return Grid->GetColCount() - Grid->VisibleFixedRightCols(); }
 
-Integer TNeoStringGrid::TState::LastDataRow() { return Grid->GetRowCount() - Grid->St().FFixedFooters - 1; }
+Integer TNeoStringGrid::TState::LastDataRow() { return Grid->GetRowCount() - FFixedFooters - 1; }
 
 bool TNeoStringGrid::TState::FireTabChanging(Integer NewCol, Integer NewRow) {
   const Integer oldCol = Grid->GetCol(), oldRow = Grid->GetRow();

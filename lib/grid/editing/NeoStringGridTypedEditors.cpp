@@ -37,14 +37,14 @@ Integer LeadingInteger(const String& Text) {
 // ---------------------------------------------------------------------------------------------
 // The editors
 // ---------------------------------------------------------------------------------------------
-void TNeoStringGrid::CreateTypedEditors() {
-  St().FEditCheck = new TGridCheckBox(this);
-  St().FGridButton = new TGridButton(this);
-  St().FGridButton->OnClick = [this](TObject*) { DoCurrentButtonClick(); };
-  for (TWinControl* editor : {static_cast<TWinControl*>(St().FEditCheck), static_cast<TWinControl*>(St().FGridButton)}) {
+void TNeoStringGrid::TState::CreateTypedEditors() {
+  FEditCheck = new TGridCheckBox(Grid);
+  FGridButton = new TGridButton(Grid);
+  FGridButton->OnClick = [this](TObject*) { Grid->DoCurrentButtonClick(); };
+  for (TWinControl* editor : {static_cast<TWinControl*>(FEditCheck), static_cast<TWinControl*>(FGridButton)}) {
     editor->SetVisible(false);
     editor->SetEnabled(false);
-    editor->SetParent(this);
+    editor->SetParent(Grid);
   }
   CreateComboEditor();
   CreateEditBtnEditors();

@@ -3,6 +3,7 @@
 #include "lib/grid/io/NeoPrintSettings.h"
 
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 // ---------------------------------------------------------------------------------------------
 // TPrintSettings
@@ -123,7 +124,7 @@ void TNeoStringGrid::SetPrintSettings(TPrintSettings* Value) { GetPrintSettings(
 
 void TNeoStringGrid::SetHTMLSettings(THTMLSettings* Value) { GetHTMLSettings()->Assign(Value); }
 
-void TNeoStringGrid::AssignPrintFont(TFont* AFont, bool Fixed) {
-  TPrintSettings* settings = GetPrintSettings();
+void TNeoStringGrid::TState::AssignPrintFont(TFont* AFont, bool Fixed) {
+  TPrintSettings* settings = Grid->GetPrintSettings();
   AFont->Assign(Fixed ? settings->GetFixedFont() : settings->GetFont());
 }

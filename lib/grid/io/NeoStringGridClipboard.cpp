@@ -750,7 +750,7 @@ Integer TNeoStringGrid::PasteText(Integer ACol, Integer ARow, const String& Text
         targets.push_back(Clamped(std::min(static_cast<std::size_t>(ARow) + i,
                                            static_cast<std::size_t>(GetRowCount()) + targets.size())));
     if (!HasHiddenRows() || St().FKeepHiddenIdx) {
-      OpenRows(targets);
+      St().OpenRows(targets);
     } else {
       for (std::size_t i = 0; i < count; ++i)
         if (inserts(i) && (i == 0 || !inserts(i - 1))) {
@@ -828,8 +828,8 @@ void TNeoStringGrid::PasteSelectionFromClipboard() {
 // The grown selection is filled as a paste of the grabbed cells into it would fill it: the block
 // stands at its top-left (moved there first when the selection grew up or to the left), and the
 // rest continues it. The block is read before any cell is written, as it may be overwritten.
-void TNeoStringGrid::SmartFillSelection(const TGridRect& Source, const TGridRect& Target) {
-  TClipboardWork w{*this};
+void TNeoStringGrid::TState::SmartFillSelection(const TGridRect& Source, const TGridRect& Target) {
+  TClipboardWork w{*Grid};
   const Integer cols = Source.Right - Source.Left + 1, rows = Source.Bottom - Source.Top + 1;
   std::vector<String> block;
   for (Integer dr = 0; dr < rows; ++dr)
@@ -838,7 +838,7 @@ void TNeoStringGrid::SmartFillSelection(const TGridRect& Source, const TGridRect
     for (Integer dr = 0; dr < rows; ++dr)
       for (Integer dc = 0; dc < cols; ++dc)
         if (C + dc <= Target.Right && R + dr <= Target.Bottom && w.MayWrite(C + dc, R + dr))
-          PasteCellValue(C + dc, R + dr, block[static_cast<std::size_t>(dr * cols + dc)]);
+          Grid->PasteCellValue(C + dc, R + dr, block[static_cast<std::size_t>(dr * cols + dc)]);
   };
   if (Source.Left != Target.Left || Source.Top != Target.Top) put(Target.Left, Target.Top);
   w.Smart(Target, cols * rows, cols, rows, put);

@@ -32,10 +32,10 @@ Integer TNeoStringGrid::DragGridColumn(Integer Column, DWORD Effects) {
   });
 }
 
-TNeoStringGrid::TMoveDragSettings TNeoStringGrid::MoveDragSettings() {
-  const TDragDropSettings& d = *St().FDragDropSettings;
+TNeoStringGrid::TMoveDragSettings TNeoStringGrid::TState::MoveDragSettings() {
+  const TDragDropSettings& d = *FDragDropSettings;
   TMoveDragSettings s;
-  s.OleDropSource = GetDragDropSettings()->GetOleDropSource();
+  s.OleDropSource = Grid->GetDragDropSettings()->GetOleDropSource();
   s.OleColumnsOnly = d.GetOleColumnsOnly();
   s.OleColumnDragDrop = d.GetOleColumnDragDrop();
   s.OleColumnPicker = d.GetOleColumnPicker();

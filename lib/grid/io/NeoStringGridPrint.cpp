@@ -112,7 +112,7 @@ private:
 
 TGridPrintLayout::TGridPrintLayout(TNeoStringGrid* AGrid, TCanvas* ACanvas, Integer AMode, bool ASelectedOnly,
                                    Integer ATotalPages)
-    : G(AGrid), R(AGrid->GetPrintRun()), S(AGrid->GetPrintSettings()), Canvas(ACanvas), SelectedOnly(ASelectedOnly),
+    : G(AGrid), R(AGrid->St().GetPrintRun()), S(AGrid->GetPrintSettings()), Canvas(ACanvas), SelectedOnly(ASelectedOnly),
       Range(AGrid->St().FPrintRange), Width(AGrid->St().FPrintColWidths), Indent(AGrid->St().FPrintColOffsets),
       Saved(ACanvas, TCanvasStateScope::PenBrushAndFont) {
   R.Canvas = ACanvas;
@@ -156,7 +156,7 @@ void TGridPrintLayout::SetUp() {
   TFont* font = Canvas->GetFont();
   auto measureIn = [&](TFont* AFont) {
     font->Assign(AFont);
-    font->SetHeight(G->MapFontHeight(AFont->GetSize()));
+    font->SetHeight(G->St().MapFontHeight(AFont->GetSize()));
     return Canvas->TextHeight(u"gh");
   };
   R.HeaderTextHeight = measureIn(S->GetHeaderFont());
@@ -216,7 +216,7 @@ void TGridPrintLayout::ColumnWidths() {
       const Integer c = G->DisplToRealCol(j);
       if (G->IsXMergedCell(c, ARow)) continue;
       const Integer w =
-          S->GetUseFixedWidth() ? PrintLength(S->GetFixedWidth()) : G->MeasurePrintCell(c, ARow).x;
+          S->GetUseFixedWidth() ? PrintLength(S->GetFixedWidth()) : G->St().MeasurePrintCell(c, ARow).x;
       Width[j] = std::max(Width[j], w);
     }
   };
@@ -376,7 +376,7 @@ Integer TGridPrintLayout::HeaderSpace(bool WithTitleHeight) {
   Integer h = R.Gap + R.HeaderTextHeight + R.HeaderSize;
   const Integer lines = S->GetTitleLines()->GetCount();
   if (lines == 0 || !IsTopPosition(title)) return h;
-  const Integer t = WithTitleHeight ? G->PrintPageHeaderFooter() : 0;
+  const Integer t = WithTitleHeight ? G->St().PrintPageHeaderFooter() : 0;
   if (t != 0 && (R.Mode == TPrintRun::pmPrintDraw || R.Mode == TPrintRun::pmPrintCount))
     return h + t + R.HeaderSize;
   return h + (lines - 1) * R.HeaderTextHeight;
@@ -464,7 +464,7 @@ void TGridPrintLayout::PrintRows() {
     if (pageStart) {
       if (G->OnPrintPageTopBottomSize) G->OnPrintPageTopBottomSize(G, Canvas, R.Page + 1, H, F);
       y = -H;
-      G->PrintPageHeaderFooter();
+      G->St().PrintPageHeaderFooter();
       y -= RoundInt(PrintLength(S->GetTitleSpacing()) * R.FitScale);
       // The fixed rows head every page whose first row is not one of them.
       if (S->GetRepeatFixedRows() && fixedRows > 0 && row >= fixedRows)
@@ -473,7 +473,7 @@ void TGridPrintLayout::PrintRows() {
     }
     if (RowPrinted(row)) y -= PrintRow(y, row);
     ++row;
-    const Integer h = row < G->GetRowCount() ? G->PrintRowHeight(row) : 0;
+    const Integer h = row < G->GetRowCount() ? G->St().PrintRowHeight(row) : 0;
     bool newPage = false;
     if (G->OnPrintNewPage) G->OnPrintNewPage(G, row, newPage);
     const bool full = y - h < R.PageHeight + F;
@@ -585,7 +585,7 @@ Integer MeasureGap(TNeoStringGrid* AGrid, TCanvas* ACanvas) {
   TCanvasStateScope saved(ACanvas, TCanvasStateScope::PenBrushAndFont);
   TFont* font = AGrid->GetPrintSettings()->GetFont();
   ACanvas->GetFont()->Assign(font);
-  ACanvas->GetFont()->SetHeight(AGrid->MapFontHeight(font->GetSize()));
+  ACanvas->GetFont()->SetHeight(AGrid->St().MapFontHeight(font->GetSize()));
   return ACanvas->TextHeight(u"gh") / 8;
 }
 
@@ -642,7 +642,7 @@ void TGridPrintLayout::PrintOnPrinter(TNeoStringGrid* AGrid, const TGridRect& AR
   const Integer ppiX = GetDeviceCaps(dc, LOGPIXELSX), ppiY = GetDeviceCaps(dc, LOGPIXELSY);
   AGrid->St().FPrintPageRectangle = TRect{0, 0, RoundInt(254.0 / ppiX * GetDeviceCaps(dc, HORZRES)),
                                      RoundInt(254.0 / ppiY * GetDeviceCaps(dc, VERTRES))};
-  TPrintRun& run = AGrid->GetPrintRun();
+  TPrintRun& run = AGrid->St().GetPrintRun();
   run.UseRowCache = false;
   run.RowHeights.clear();
   // Both runs lay rows out with the gap of the printer's page.
@@ -685,7 +685,7 @@ void TGridPrintLayout::DrawFirstPage(TNeoStringGrid* AGrid, TCanvas* ACanvas, co
   AGrid->St().FPrintRange = ARange;
   AGrid->St().FPrintPageRectangle = ADraw;
   AGrid->St().FPrintPageFrom = AGrid->St().FPrintPageTo = AGrid->St().FPrintPageNum = 1;
-  TPrintRun& run = AGrid->GetPrintRun();
+  TPrintRun& run = AGrid->St().GetPrintRun();
   run.UseRowCache = false;
   run.RowHeights.clear();
   neoprint::TMapModeScope mode(ACanvas->GetHandle(), MM_LOMETRIC);
@@ -705,7 +705,7 @@ void TGridPrintLayout::Preview(TNeoStringGrid* AGrid, TCanvas* ACanvas, const TR
   AGrid->St().FPrintRange = ARange;
   neoprint::TMapModeScope mode(ACanvas->GetHandle(), MM_LOMETRIC);
   AGrid->St().FPrintPageRectangle = ADisplay;
-  TPrintRun& run = AGrid->GetPrintRun();
+  TPrintRun& run = AGrid->St().GetPrintRun();
   run.UseRowCache = false;
   run.RowHeights.clear();
   Integer count = 1;

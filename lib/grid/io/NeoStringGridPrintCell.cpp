@@ -67,12 +67,12 @@ bool IsCheckGraphic(TCellType Type) {
 
 }  // namespace
 
-TPrintRun& TNeoStringGrid::GetPrintRun() {
-  if (!St().FPrintRun) St().FPrintRun = std::make_shared<TPrintRun>();
-  return *St().FPrintRun;
+TPrintRun& TNeoStringGrid::TState::GetPrintRun() {
+  if (!FPrintRun) FPrintRun = std::make_shared<TPrintRun>();
+  return *FPrintRun;
 }
 
-Integer TNeoStringGrid::MapFontHeight(Integer PointSize) {
+Integer TNeoStringGrid::TState::MapFontHeight(Integer PointSize) {
   // In floating point: a font of any size at any fit scale gives a height within Integer. A font
   // fitted below 0.1 mm keeps 0.1 mm: a height of 0 would select the default height, and a page
   // fitted around a long text would print every cell's text at that size.
@@ -82,10 +82,10 @@ Integer TNeoStringGrid::MapFontHeight(Integer PointSize) {
       std::clamp(height, static_cast<Double>(-INT_MAX), static_cast<Double>(INT_MAX)));
 }
 
-Integer TNeoStringGrid::MapFontSize(Integer Height) { return static_cast<Integer>(std::trunc(Height * 72.0 / 254)); }
+Integer TNeoStringGrid::TState::MapFontSize(Integer Height) { return static_cast<Integer>(std::trunc(Height * 72.0 / 254)); }
 
-void TNeoStringGrid::DoCustomCellSize(TCanvas* Canvas, Integer ACol, Integer ARow, TPoint& ASize, bool Printing) {
-  if (OnCustomCellSize) OnCustomCellSize(this, Canvas, ACol, ARow, ASize, Printing);
+void TNeoStringGrid::TState::DoCustomCellSize(TCanvas* Canvas, Integer ACol, Integer ARow, TPoint& ASize, bool Printing) {
+  if (Grid->OnCustomCellSize) Grid->OnCustomCellSize(Grid, Canvas, ACol, ARow, ASize, Printing);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -120,7 +120,7 @@ static void ReadPrintedLook(TNeoStringGrid* Grid, TCanvas* Canvas, Integer ACol,
   Grid->DoGetWordWrap(ACol, ARow, Look.WordWrap);
   const Integer size = Look.Font.GetSize();
   Canvas->GetFont()->Assign(&Look.Font);
-  Canvas->GetFont()->SetHeight(Grid->MapFontHeight(size));
+  Canvas->GetFont()->SetHeight(Grid->St().MapFontHeight(size));
 }
 
 // The text a cell prints (ACol real): none for a data graphic, else the formatted text; a formula
@@ -149,14 +149,14 @@ static TPoint PrintedGraphicSize(TNeoStringGrid* Grid, const TPrintRun& Run, Int
 // ---------------------------------------------------------------------------------------------
 // MeasurePrintCell
 // ---------------------------------------------------------------------------------------------
-TPoint TNeoStringGrid::MeasurePrintCell(Integer ACol, Integer ARow) {
+TPoint TNeoStringGrid::TState::MeasurePrintCell(Integer ACol, Integer ARow) {
   TPrintRun& run = GetPrintRun();
   TCanvas* canvas = run.Canvas;
-  TPrintSettings* settings = GetPrintSettings();
+  TPrintSettings* settings = Grid->GetPrintSettings();
   TCanvasStateScope saved(canvas, TCanvasStateScope::PenBrushAndFont);
   Integer kind = ctkPlain;
-  String text = PrintedCellText(this, ACol, ARow, St().FEnableHTML, kind);
-  const Integer col = RealToDisplCol(ACol);
+  String text = PrintedCellText(Grid, ACol, ARow, FEnableHTML, kind);
+  const Integer col = Grid->RealToDisplCol(ACol);
   TPoint size{0, 0};
 
   if (kind == ctkHtml) {
@@ -164,7 +164,7 @@ TPoint TNeoStringGrid::MeasurePrintCell(Integer ACol, Integer ARow) {
     // The box's width in device pixels: unbounded, or the column's width on the page.
     Integer boxWidth = 65535;
     if (settings->GetNoAutoSize())
-      boxWidth = neoprint::LogicalToDeviceX(dc, RoundInt((GetColWidths(col) + 4) * run.PixelFactor));
+      boxWidth = neoprint::LogicalToDeviceX(dc, RoundInt((Grid->GetColWidths(col) + 4) * run.PixelFactor));
     THtmlDrawParams p;
     {
       TMapModeScope pixels(dc, MM_TEXT);
@@ -173,12 +173,12 @@ TPoint TNeoStringGrid::MeasurePrintCell(Integer ACol, Integer ARow) {
       p.ACanvas = canvas;
       p.AText = text;
       p.ARect = TRect{0, 0, boxWidth, 65535};
-      p.AImages = GetGridImages();
+      p.AImages = Grid->GetGridImages();
       p.ACheckHeight = true;
       p.APrint = true;
       p.AResFactor = run.ResolutionRatio;
-      p.AURLColor = GetURLColor();
-      p.APictureContainer = GetPictureContainer();
+      p.AURLColor = Grid->GetURLColor();
+      p.APictureContainer = Grid->GetPictureContainer();
       p.APictureCache = GetImageCache();
       DrawHtmlText(p);
     }
@@ -188,39 +188,39 @@ TPoint TNeoStringGrid::MeasurePrintCell(Integer ACol, Integer ARow) {
     size.x = extent[1].x - extent[0].x;
     size.y = -(extent[1].y - extent[0].y) - RoundInt(run.Gap * run.PixelFactor);
   } else if (kind == ctkRichText) {
-    TNeoRichEdit* rich = GetRichEdit();
+    TNeoRichEdit* rich = Grid->GetRichEdit();
     rich->Clear();
     rich->SetBounds(0, 0, 0, 0);
     rich->SetWordWrap(false);
-    CellToRich(ACol, ARow, rich);
-    rich->SetBounds(0, 0, RoundInt((GetColWidths(col) + 4) * run.PixelFactor), 1024);
+    Grid->CellToRich(ACol, ARow, rich);
+    rich->SetBounds(0, 0, RoundInt((Grid->GetColWidths(col) + 4) * run.PixelFactor), 1024);
     // Turning word wrap over makes the control ask for its size again.
     rich->SetWordWrap(true);
     rich->SetWordWrap(false);
-    rich->SetWordWrap(GetWordWrap());
+    rich->SetWordWrap(Grid->GetWordWrap());
     // The rich edit answers screen pixels: both sides become 0.1 mm.
     size.x = std::max(size.x, rich->GetReqWidth());
     size.y = std::max(size.y, rich->GetReqHeight() + 4);
     size = TPoint{RoundInt(size.x * run.PixelFactor), RoundInt(size.y * run.PixelFactor)};
   } else {
     TPrintedLook look;
-    ReadPrintedLook(this, canvas, ACol, ARow, look);
+    ReadPrintedLook(Grid, canvas, ACol, ARow, look);
     Integer angle = 0;
-    const bool rotated = IsRotated(ACol, ARow, angle);
+    const bool rotated = Grid->IsRotated(ACol, ARow, angle);
     if (rotated) canvas->GetFont()->SetOrientation(PrintedEscapement(angle, false, run));
     TPoint graphic{0, 0};
     if (settings->GetPrintGraphics()) {
       // Pictures are fitted into the cell as the screen shows it.
-      const TPoint cell = CellSize(col, ARow);
-      graphic = PrintedGraphicSize(this, run, ACol, ARow,
-                                   TPoint{cell.x - 1 - GetTotalXOffset(), cell.y - 1 - GetTotalYOffset()});
+      const TPoint cell = Grid->CellSize(col, ARow);
+      graphic = PrintedGraphicSize(Grid, run, ACol, ARow,
+                                   TPoint{cell.x - 1 - Grid->GetTotalXOffset(), cell.y - 1 - Grid->GetTotalYOffset()});
     }
     if (text.empty()) text = u"gh";
     if (!look.WordWrap || !settings->GetNoAutoSize() || rotated) {
       Integer widest = 0;
-      const std::vector<String> lines = CellLines(text, GetMultilineCells());
+      const std::vector<String> lines = CellLines(text, Grid->GetMultilineCells());
       for (String line : lines) {
-        if (GetURLShow() && !GetURLFull()) StripUrlScheme(line);
+        if (Grid->GetURLShow() && !Grid->GetURLFull()) StripUrlScheme(line);
         widest = std::max(widest, canvas->TextWidth(line));
       }
       size = TPoint{widest + graphic.x, canvas->TextHeight(u"gh") * static_cast<Integer>(lines.size())};
@@ -231,9 +231,9 @@ TPoint TNeoStringGrid::MeasurePrintCell(Integer ACol, Integer ARow) {
         size.y = std::abs(RoundInt(std::sin(a) * widest)) + std::abs(RoundInt(std::cos(a) * flat.y));
       }
     } else {
-      const Integer width = IsXMergedCell(ACol, ARow) ? 65535 : GetPrintColWidth(col);
+      const Integer width = Grid->IsXMergedCell(ACol, ARow) ? 65535 : Grid->GetPrintColWidth(col);
       RECT box{0, 0, width, 0};
-      const UINT flags = AdjustDrawTextBiDi(MeasureWrapFlags, GetBiDiMode());
+      const UINT flags = AdjustDrawTextBiDi(MeasureWrapFlags, Grid->GetBiDiMode());
       const Integer height = DrawText(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &box, flags);
       size = TPoint{width, height};
     }
@@ -247,12 +247,12 @@ TPoint TNeoStringGrid::MeasurePrintCell(Integer ACol, Integer ARow) {
 // ---------------------------------------------------------------------------------------------
 // PrintRowHeight
 // ---------------------------------------------------------------------------------------------
-Integer TNeoStringGrid::PrintRowHeight(Integer ARow) {
+Integer TNeoStringGrid::TState::PrintRowHeight(Integer ARow) {
   TPrintRun& run = GetPrintRun();
-  TPrintSettings* settings = GetPrintSettings();
+  TPrintSettings* settings = Grid->GetPrintSettings();
   if (run.UseRowCache && ARow >= 0 && ARow < static_cast<Integer>(run.RowHeights.size()) && run.RowHeights[ARow] > 0)
     return run.RowHeights[ARow];
-  if (settings->GetNoAutoSizeRow()) return RoundInt(GetRowHeights(ARow) * run.PixelFactor) + 4;
+  if (settings->GetNoAutoSizeRow()) return RoundInt(Grid->GetRowHeights(ARow) * run.PixelFactor) + 4;
   Integer height = 0;
   if (settings->GetUseFixedHeight()) {
     height = PrintLength(settings->GetFixedHeight());
@@ -260,14 +260,14 @@ Integer TNeoStringGrid::PrintRowHeight(Integer ARow) {
     run.FontScale = run.FitScale;
     Integer largest = 0, last = 0;
     for (Integer j = run.RangeLeft; j <= run.RangeRight; ++j) {
-      const Integer c = DisplToRealCol(j);
-      if (IsYMergedCell(c, ARow)) continue;
+      const Integer c = Grid->DisplToRealCol(j);
+      if (Grid->IsYMergedCell(c, ARow)) continue;
       last = MeasurePrintCell(c, ARow).y;
       largest = std::max(largest, last);
     }
     height = largest > 0 ? largest : last;
     height += height / 8;
-    if (OnPrintSetRowHeight) OnPrintSetRowHeight(this, ARow, height);
+    if (Grid->OnPrintSetRowHeight) Grid->OnPrintSetRowHeight(Grid, ARow, height);
   }
   if (ARow >= 0) {
     if (static_cast<Integer>(run.RowHeights.size()) <= ARow) run.RowHeights.resize(ARow + 1, 0);
@@ -449,7 +449,7 @@ void TPrintedRow::DrawText(Integer C, TRect TextBox, const TRect& Box, const TPo
       p.AResFactor = Run.ResolutionRatio;
       p.AURLColor = Grid->GetURLColor();
       p.APictureContainer = Grid->GetPictureContainer();
-      p.APictureCache = Grid->GetImageCache();
+      p.APictureCache = Grid->St().GetImageCache();
       DrawHtmlText(p);
     });
     return;
@@ -751,7 +751,7 @@ void TPrintedRow::DrawGraphic(Integer C, TCellGraphic* G, const TRect& GraphicBo
         TColor textFG = static_cast<TColor>(colorFG ^ 0xFFFFFF), textBK = static_cast<TColor>(colorBK ^ 0xFFFFFF);
         Grid->DoProgressColor(C, Row, colorFG, colorBK, textFG, textBK);
         PaintProgressCell(canvas, Device, colorFG, false, look->GetProgressBorderColor(), G->GetCellText(),
-                          G->GetCellValue(), G->GetCellErrFrom(), G->GetCellErrLen(), Grid->PaintFloat(C, Row),
+                          G->GetCellValue(), G->GetCellErrFrom(), G->GetCellErrLen(), Grid->St().PaintFloat(C, Row),
                           look->GetProgressMarginX(), look->GetProgressMarginY(), textFG, textBK, colorBK);
       });
       return;
@@ -802,11 +802,11 @@ void TPrintedRow::DrawBorders(Integer ACol, TRect Box, TCellBorders Borders, Int
 // PrintCell
 // ---------------------------------------------------------------------------------------------
 Integer TNeoStringGrid::PrintCell(Integer Y, Integer FromCol, Integer ToCol, Integer ARow) {
-  TPrintRun& run = GetPrintRun();
+  TPrintRun& run = St().GetPrintRun();
   TPrintSettings* settings = GetPrintSettings();
   run.FontScale = settings->GetNoAutoSizeRow() ? 1.0 : run.FitScale;
   const Integer advance =
-      2 * run.Gap + PrintRowHeight(ARow) + PrintLength(settings->GetRowSpacing());
+      2 * run.Gap + St().PrintRowHeight(ARow) + PrintLength(settings->GetRowSpacing());
   const Integer page = run.Page + 1;
   if (run.Drawing() && page >= St().FPrintPageFrom && page <= St().FPrintPageTo) {
     TCanvasStateScope engine(run.Canvas, TCanvasStateScope::PenBrushAndFont);

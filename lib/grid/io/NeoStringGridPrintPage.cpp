@@ -15,19 +15,19 @@
 #include "platform/ui/CanvasScope.h"
 #include "platform/win/WinGdi.h"
 
-String TNeoStringGrid::PrintPageNumberText() {
+String TNeoStringGrid::TState::PrintPageNumberText() {
   TPrintRun& run = GetPrintRun();
-  TPrintSettings* settings = GetPrintSettings();
+  TPrintSettings* settings = Grid->GetPrintSettings();
   String text;
   if (run.SeveralPageColumns) {
     text = IntToStr(run.PageRow + 1) + u"-" + IntToStr(run.PageColumn);
-    DoPrintGetPageNum(run.PageRow + 1, run.PageColumn, text);
+    Grid->DoPrintGetPageNum(run.PageRow + 1, run.PageColumn, text);
     return text;
   }
   text = IntToStr(run.Page + 1 + settings->GetPageNumberOffset());
   if (!settings->GetPageNumSep().empty() && run.TotalPages > 1)
     text += settings->GetPageNumSep() + IntToStr(run.TotalPages + settings->GetMaxPagesOffset());
-  DoPrintGetPageNum(run.Page + 1, run.PageColumn, text);
+  Grid->DoPrintGetPageNum(run.Page + 1, run.PageColumn, text);
   return text;
 }
 
@@ -61,11 +61,11 @@ struct TPageTexts {
 
 }  // namespace
 
-Integer TNeoStringGrid::PrintPageHeaderFooter() {
+Integer TNeoStringGrid::TState::PrintPageHeaderFooter() {
   TPrintRun& run = GetPrintRun();
   const Integer page = run.Page + 1;
-  if (!run.Drawing() || page < St().FPrintPageFrom || page > St().FPrintPageTo) return 0;
-  TPrintSettings* settings = GetPrintSettings();
+  if (!run.Drawing() || page < FPrintPageFrom || page > FPrintPageTo) return 0;
+  TPrintSettings* settings = Grid->GetPrintSettings();
   TCanvas* canvas = run.Canvas;
   const Double oldScale = run.FontScale;
   run.FontScale = run.FitScale;
@@ -84,7 +84,7 @@ Integer TNeoStringGrid::PrintPageHeaderFooter() {
     texts.AddTitle(titlePosition, settings->GetTitleText());
   } else if (titleLines->GetCount() > 0) {
     const String all = titleLines->GetText();
-    if (DetectCellTextKind(all, St().FEnableHTML) == ctkHtml && titlePosition != ppNone)
+    if (DetectCellTextKind(all, FEnableHTML) == ctkHtml && titlePosition != ppNone)
       markupTitle = all;
     else
       texts.AddTitle(titlePosition, titleLines->GetStrings(0));
@@ -113,11 +113,11 @@ Integer TNeoStringGrid::PrintPageHeaderFooter() {
       p.ACanvas = canvas;
       p.AText = markupTitle;
       p.ARect = Device;
-      p.AImages = GetGridImages();
+      p.AImages = Grid->GetGridImages();
       p.APrint = true;
       p.AResFactor = run.ResolutionRatio;
-      p.AURLColor = GetURLColor();
-      p.APictureContainer = GetPictureContainer();
+      p.AURLColor = Grid->GetURLColor();
+      p.APictureContainer = Grid->GetPictureContainer();
       p.APictureCache = GetImageCache();
       if (FitHeight) {
         p.ACheckHeight = true;

@@ -7,6 +7,7 @@
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/cells/NeoGridCellPainter.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 
 namespace {
@@ -71,8 +72,8 @@ TEST_F(NeoGridCellPainter, PaintsAndHitTestsTheRegisteredKindOnly) {
   auto painter = std::make_shared<TSwatchPainter>();
   {
     TNeoGridCellPainterRegistration registration(ctRating, painter);
-    EXPECT_EQ(G->CellPainterAt(2, 1), painter.get());
-    EXPECT_EQ(G->CellPainterAt(3, 2), nullptr);
+    EXPECT_EQ(G->St().CellPainterAt(2, 1), painter.get());
+    EXPECT_EQ(G->St().CellPainterAt(3, 2), nullptr);
     G->Invalidate();
     Pump();
     EXPECT_EQ(painter->Painted, (std::vector<std::pair<Integer, Integer>>{{2, 1}}));
@@ -80,11 +81,11 @@ TEST_F(NeoGridCellPainter, PaintsAndHitTestsTheRegisteredKindOnly) {
     EXPECT_EQ(PixelInCell(3, 2), plain);
 
     TRect rating = G->CellRect(2, 1), progress = G->CellRect(3, 2);
-    EXPECT_TRUE(G->HitCellGraphic(2, 1, TPoint{rating.left + 2, rating.top + 2}));
-    EXPECT_FALSE(G->HitCellGraphic(2, 1, TPoint{rating.right - 2, rating.top + 2}));
-    EXPECT_FALSE(G->HitCellGraphic(3, 2, TPoint{progress.left + 2, progress.top + 2}));
+    EXPECT_TRUE(G->St().HitCellGraphic(2, 1, TPoint{rating.left + 2, rating.top + 2}));
+    EXPECT_FALSE(G->St().HitCellGraphic(2, 1, TPoint{rating.right - 2, rating.top + 2}));
+    EXPECT_FALSE(G->St().HitCellGraphic(3, 2, TPoint{progress.left + 2, progress.top + 2}));
   }
-  EXPECT_EQ(G->CellPainterAt(2, 1), nullptr);
+  EXPECT_EQ(G->St().CellPainterAt(2, 1), nullptr);
   painter->Painted.clear();
   G->Invalidate();
   Pump();

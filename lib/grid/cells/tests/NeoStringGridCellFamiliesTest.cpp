@@ -9,6 +9,7 @@
 
 #include "lib/grid/cells/testsupport/CellObjectTestSupport.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/render/PictureContainer.h"
 #include "platform/rtl/StringLists.h"
 
@@ -346,7 +347,7 @@ TEST_F(CellFamilies, ShapeColourAndScrollBarValuesWithoutTheKindAnswerTheirNoVal
   EXPECT_EQ(none.PageSize, -1);
   EXPECT_EQ(none.Range, -1);
   Integer range = 7, page = 7, pos = 7;
-  EXPECT_FALSE(G->GetCellScrollBar(4, 3, range, page, pos));
+  EXPECT_FALSE(G->St().GetCellScrollBar(4, 3, range, page, pos));
 
   // On the merged block every operation goes to the base cell. A bar with an automatic range
   // takes it from the cell's text as it is added, so it no longer has the fresh page 0, range 100.
@@ -358,7 +359,7 @@ TEST_F(CellFamilies, ShapeColourAndScrollBarValuesWithoutTheKindAnswerTheirNoVal
   G->SetScrollPosition(2, 2, 40);
   G->SetScrollProp(1, 2, TScrollProp{10, 200});
   EXPECT_EQ(G->GetScrollPosition(1, 1), 40);
-  EXPECT_TRUE(G->GetCellScrollBar(2, 2, range, page, pos));
+  EXPECT_TRUE(G->St().GetCellScrollBar(2, 2, range, page, pos));
   EXPECT_EQ(range, 200);
   EXPECT_EQ(page, 10);
   EXPECT_EQ(pos, 40);

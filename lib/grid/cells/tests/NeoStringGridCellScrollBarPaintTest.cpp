@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace cell_scroll_bar_paint_test {
@@ -60,7 +61,7 @@ TEST_F(CellScrollBarPaint, AutomaticRangeFollowsTheText) {
 // shows the text one line higher, clipped to the cell.
 TEST_F(CellScrollBarPaint, BarPaintedAndTextMovedByItsPosition) {
   const TRect cell = G->CellRect(1, 1);
-  const Integer barWidth = G->GetPaintScrollBar()->GetWidth();
+  const Integer barWidth = G->St().GetPaintScrollBar()->GetWidth();
   ASSERT_GT(barWidth, 0);
   const COLORREF background = Px(cell.left + 2, cell.bottom - 2);
   // The bar: its arrows and track differ from the cell's background down its whole height.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/ComCtrls.h"
@@ -123,7 +124,7 @@ TEST_F(CellValues, WritersFormatAndTheFloatFormatEvent) {
 // A rating is stored as a float in FloatFormat.
 TEST_F(CellValues, RatingIsStoredAsFloat) {
   FormatSettings = TFormatSettings::USEnglish();
-  G->SetRating(2, 2, 3.5);
+  G->St().SetRating(2, 2, 3.5);
   EXPECT_EQ(G->GetCells(2, 2), u"3.50");
 }
 

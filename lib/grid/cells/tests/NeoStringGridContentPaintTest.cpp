@@ -17,6 +17,7 @@
 #include "lib/grid/core/testsupport/ControlMouse.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoCellNode.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/StringLists.h"
@@ -479,7 +480,7 @@ TEST_F(NeoStringGridContentPaint, ButtonStatesInEveryLook) {
     ShowGrid();
     const TRect hot = G->GetCellButtonRect(2, 1);
     ControlMouse::MoveTo(G, (hot.left + hot.right) / 2, (hot.top + hot.bottom) / 2);
-    ASSERT_EQ(G->GetHoverButton(), (TPoint{2, 1}));
+    ASSERT_EQ(G->St().GetHoverButton(), (TPoint{2, 1}));
     const std::string name = "content-buttons-" + std::to_string(look) + ".png";
     ExpectWindowMatchesGolden(G->GetHandle(), std::string(ZELK_TEST_DATA) + "/" + name, name.c_str());
   }

@@ -10,6 +10,7 @@
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/editing/NeoGridEditBtnEditor.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace header_button_paint_test {
@@ -114,7 +115,7 @@ TEST_F(HeaderAndButtonPaint, AlwaysVisibleEllipsisButton) {
   const TRect dots = Ink(G->GetHandle(), TRect{button.left + 3, button.top + 3, button.right - 3, button.bottom - 3});
   EXPECT_GT(wide, dots.right) << "the caption is the editor's";
 
-  TColorTones tones = G->GetColorTones();
+  TColorTones tones = G->St().GetColorTones();
   tones.Background = TColorTone{TColor(0x40C0F0), TColor(0x2080A0), clBlack};
   G->SetColorTones(tones);
   ASSERT_TRUE(G->GetFlat());

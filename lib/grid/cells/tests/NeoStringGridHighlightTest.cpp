@@ -10,6 +10,7 @@
 
 #include "lib/grid/core/NeoStringGridCheck.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 namespace cell_highlight_test {
 
@@ -44,7 +45,7 @@ TEST_F(CellHighlight, HighlightTable) {
       // Removal decodes the entities and always writes.
       {"unhilight entity", u"Tom &amp; Jerry", [&] { G->UnHilightInCell(1, 1); }, u"Tom & Jerry"},
       {"unhilight", u"<b>x</b> <HI>y</HI>", [&] { G->UnHilightInCell(1, 1); }, u"<b>x</b> y"},
-      {"unmark keeps hi", u"<HI>a</HI><E>b</E>", [&] { G->UnMarkInCell(1, 1); }, u"<HI>a</HI>b"},
+      {"unmark keeps hi", u"<HI>a</HI><E>b</E>", [&] { G->St().UnMarkInCell(1, 1); }, u"<HI>a</HI>b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -128,7 +129,7 @@ TEST_F(CellHighlight, EachOperationVisitsItsRectangle) {
       {"HilightInCol fixed", u"k", [&] { G->HilightInCol(true, false, 3, u"k", false); }, rect(3, 0, 3, 5)},
       {"MarkInCol", u"k", [&] { G->MarkInCol(false, false, 5, u"k"); }, rect(5, 1, 5, 4)},
       {"UnHilightInCol", u"<HI>k</HI>", [&] { G->UnHilightInCol(false, 2); }, rect(2, 1, 2, 4)},
-      {"UnMarkInCol fixed", u"<E>k</E>", [&] { G->UnMarkInCol(true, 1); }, rect(1, 0, 1, 5)},
+      {"UnMarkInCol fixed", u"<E>k</E>", [&] { G->St().UnMarkInCol(true, 1); }, rect(1, 0, 1, 5)},
       {"CheckCol", u"k", [&] { G->CheckCol(false, 4); }, rect(4, 1, 4, 4)},
       {"HilightInRow", u"k", [&] { G->HilightInRow(false, false, 2, u"k", false); }, rect(1, 2, 3, 2)},
       {"HilightInRow fixed", u"k", [&] { G->HilightInRow(true, false, 2, u"k", false); }, rect(0, 2, 4, 2)},

@@ -10,6 +10,7 @@
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 
 namespace cell_hooks_test {
@@ -52,16 +53,16 @@ TEST_F(GridHooks, ActiveHeadersRepaintTheFixedCellsOfBothPositions) {
 
 TEST_F(GridHooks, ScrollControlsAreMadeOncePerBar) {
   G->SetScrollBars(ssBoth);
-  G->CreateScrollControls();
-  G->CreateScrollControls();
+  G->St().CreateScrollControls();
+  G->St().CreateScrollControls();
   Integer count = 0;
   for (Integer i = 0; i < G->GetControlCount(); ++i) count += dynamic_cast<TScrollControl*>(G->GetControls(i)) != nullptr;
   EXPECT_EQ(count, 2);
-  ASSERT_NE(G->GetVertScrollControl(), nullptr);
-  EXPECT_EQ(G->GetVertScrollControl()->GetWidth(), 6);
-  EXPECT_EQ(G->GetVertScrollControl()->GetAlign(), alRight);
-  EXPECT_EQ(G->GetHorzScrollControl()->GetHeight(), 6);
-  EXPECT_EQ(G->GetHorzScrollControl()->GetAlign(), alBottom);
+  ASSERT_NE(G->St().GetVertScrollControl(), nullptr);
+  EXPECT_EQ(G->St().GetVertScrollControl()->GetWidth(), 6);
+  EXPECT_EQ(G->St().GetVertScrollControl()->GetAlign(), alRight);
+  EXPECT_EQ(G->St().GetHorzScrollControl()->GetHeight(), 6);
+  EXPECT_EQ(G->St().GetHorzScrollControl()->GetAlign(), alBottom);
 }
 
 TEST_F(GridHooks, MustSkipFixedAndReadOnlyCellsByTheNavigationSwitches) {
@@ -143,12 +144,12 @@ TEST_F(GridHooks, HandlersWiredToTheCompanions) {
   rich->SetSelStart(3);
   EXPECT_EQ(sender, rich);
   // The mouse leaving the in-cell scroll bar hides it.
-  TScrollBar* bar = G->GetScrollBarControl();
+  TScrollBar* bar = G->St().GetScrollBarControl();
   bar->SetVisible(true);
   bar->Perform(CM_MOUSELEAVE, 0, 0);
   EXPECT_FALSE(bar->GetVisible());
   // The mouse leaving the hover-button form hides its window.
-  TForm* form = G->GetHoverButtonForm();
+  TForm* form = G->St().GetHoverButtonForm();
   ShowWindow(form->GetHandle(), SW_SHOWNOACTIVATE);
   ASSERT_TRUE(IsWindowVisible(form->GetHandle()));
   form->Perform(CM_MOUSELEAVE, 0, 0);

@@ -9,6 +9,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridUnits.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/render/PictureContainer.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Units.h"
@@ -67,8 +68,8 @@ TEST_F(MarkupPicture, CellsDrawAndMeasureTheFilePicture) {
   EXPECT_EQ(RedPixels(G->GetHandle(), G->CellRect(1, 1)), 20 * 14);
   EXPECT_EQ(RedPixels(G->GetHandle(), G->CellRect(2, 2)), 20 * 14);
   EXPECT_EQ(RedPixels(G->GetHandle(), G->CellRect(1, 3)), 0);
-  ASSERT_NE(G->GetImageCache(), nullptr);
-  EXPECT_EQ(G->GetImageCache()->GetCount(), 1);
+  ASSERT_NE(G->St().GetImageCache(), nullptr);
+  EXPECT_EQ(G->St().GetImageCache()->GetCount(), 1);
 
   const TSize withPicture = G->GetCellTextSize(1, 1, false, false);
   G->SetCells(1, 4, u"<b></b> pic");

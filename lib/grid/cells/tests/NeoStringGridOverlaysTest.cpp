@@ -7,6 +7,7 @@
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoGridWindowsInternal.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Modules.h"
 #include "platform/win/DateTimeCtrl.h"
 #include "platform/win/Headless.h"
@@ -54,8 +55,8 @@ TEST_F(GridOverlays, FocusWindowFramesTheCellAndFollowsOrLeavesIt) {
   TRect cell = G->CellRect(2, 3);
   ASSERT_EQ(cell.right - cell.left, 64);
   ASSERT_EQ(cell.bottom - cell.top, 20);
-  G->ShowFocusWindow(cell);
-  HWND focus = G->GetFocusWindow()->GetHandle();
+  G->St().ShowFocusWindow(cell);
+  HWND focus = G->St().GetFocusWindow()->GetHandle();
   ASSERT_TRUE(IsWindowVisible(focus));
   EXPECT_EQ(TNeoStringGrid::FocusWindowGrid(), G);
   RECT w;
@@ -86,16 +87,16 @@ TEST_F(GridOverlays, FocusWindowFramesTheCellAndFollowsOrLeavesIt) {
 
   // With the current cell scrolled out of view the next move hides the window for good.
   G->SetTopRow(20);
-  G->MoveFocusWindow();
+  G->St().MoveFocusWindow();
   EXPECT_FALSE(IsWindowVisible(focus));
   EXPECT_EQ(TNeoStringGrid::FocusWindowGrid(), nullptr);
   G->SetTopRow(1);
-  G->MoveFocusWindow();
+  G->St().MoveFocusWindow();
   EXPECT_FALSE(IsWindowVisible(focus));
 
   // Without layered windows there is no glow to show, and nothing is raised.
   SetExportMissing(u"user32.dll", "UpdateLayeredWindow", true);
-  G->ShowFocusWindow(G->CellRect(2, 3));
+  G->St().ShowFocusWindow(G->CellRect(2, 3));
   SetExportMissing(u"user32.dll", "UpdateLayeredWindow", false);
   EXPECT_FALSE(IsWindowVisible(focus));
   EXPECT_EQ(TNeoStringGrid::FocusWindowGrid(), nullptr);
@@ -157,24 +158,24 @@ TEST_F(GridOverlays, SizingLinesShowOnLightAndDarkCellsAndDrawingTwiceErases) {
     Pump();
     const Integer height = G->GetClientHeight();
     const std::vector<TColor> before = ClientColumn(100, height), beside = ClientColumn(101, height);
-    G->DrawColSizingLine(100);
+    G->St().DrawColSizingLine(100);
     std::vector<TColor> once = ClientColumn(100, height);
     Integer changed = 0;
     for (Integer y = 0; y < height; ++y) changed += once[y] != before[y];
     // Every other pixel or so is a gap that inverts what lies beneath; nothing beside the line moves.
     EXPECT_GT(changed, height / 3);
     EXPECT_EQ(ClientColumn(101, height), beside);
-    G->DrawColSizingLine(100);
+    G->St().DrawColSizingLine(100);
     EXPECT_EQ(ClientColumn(100, height), before);
 
     const Integer width = G->GetClientWidth();
     std::vector<TColor> row;
     for (Integer x = 0; x < width; ++x) row.push_back(ClientColor(x, 50));
-    G->DrawRowSizingLine(50);
+    G->St().DrawRowSizingLine(50);
     changed = 0;
     for (Integer x = 0; x < width; ++x) changed += ClientColor(x, 50) != row[x];
     EXPECT_GT(changed, width / 3);
-    G->DrawRowSizingLine(50);
+    G->St().DrawRowSizingLine(50);
     for (Integer x = 0; x < width; ++x) EXPECT_EQ(ClientColor(x, 50), row[x]) << x;
   }
 }
@@ -342,7 +343,7 @@ protected:
     Form->SetClientWidth(420);
     Form->SetClientHeight(300);
     Make();
-    ASSERT_TRUE(G->GetDesignTime());
+    ASSERT_TRUE(G->St().GetDesignTime());
     TCanvas* c = G->GetCanvas();
     c->GetFont()->SetName(u"Tahoma");
     c->GetFont()->SetSize(8);
@@ -372,7 +373,7 @@ TEST_F(GridDesignPanel, PaintsInTheCornerAndHitTestsItsLines) {
       {r - 149, b + 2 * l - p + 3, 1}, {r - 149, b + 2 * l - p + 5, 2}, {r - 149, b + 3 * l - p + 5, 3},
       {r - 149, b + 4 * l - p + 4, -1}, {10, 10, -1},
   };
-  for (const TCase& c : cases) EXPECT_EQ(G->DesignHelperHitTest(c.X, c.Y), c.Choice) << c.X - r << "," << c.Y - b;
+  for (const TCase& c : cases) EXPECT_EQ(G->St().DesignHelperHitTest(c.X, c.Y), c.Choice) << c.X - r << "," << c.Y - b;
 
   // The designer asks before passing a click: 1 for the panel's lines, and the hovered line is kept.
   auto ask = [&](Integer X, Integer Y) {
@@ -423,7 +424,7 @@ TEST_F(GridDesignPanel, ClicksToggleEditingAndColumnNumbersSetTheLookAndClose) {
   // The look menu: the nine looks in their order, the current one checked; an item sets its look.
   G->SetLook(glXP);
   ClickAt(G, look.x, look.y);
-  TPopupMenu* menu = G->GetDesignLookMenu();
+  TPopupMenu* menu = G->St().GetDesignLookMenu();
   ASSERT_NE(menu, nullptr);
   TMenuItem* items = menu->GetItems();
   const std::vector<std::pair<String, TGridLook>> expected = {

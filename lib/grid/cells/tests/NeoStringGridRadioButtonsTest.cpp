@@ -9,6 +9,7 @@
 #include "lib/grid/cells/testsupport/CheckBoxTestSupport.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/win/Headless.h"
 
 namespace radio_buttons_test {
@@ -81,7 +82,7 @@ TEST_F(RadioButtons, ARadioGroupKeepsItsItemsIndexAndLayout) {
   TStrings* got = nullptr;
   bool horizontal = false;
   Integer index = -7;
-  EXPECT_TRUE(G->GetRadioGroup(3, 3, got, horizontal, index));
+  EXPECT_TRUE(G->St().GetRadioGroup(3, 3, got, horizontal, index));
   EXPECT_EQ(got, &items);
   EXPECT_TRUE(horizontal);
   EXPECT_EQ(index, 1);
@@ -113,7 +114,7 @@ TEST_F(RadioButtons, AClickOnAGroupBehindAHiddenColumnSelectsInItsOwnCell) {
   G->AddCheckBox(3, 3, false, false);
   G->GetCellGraphic(3, 3)->SetCellIndex(7);
   G->HideColumn(1);  // real column 4 shows as column 3, real 3 as 2
-  G->RadioClick(4, 3, 5, 1);
+  G->St().RadioClick(4, 3, 5, 1);
   Integer index = -1;
   EXPECT_TRUE(G->GetRadioIdx(4, 3, index));
   EXPECT_EQ(index, 0);

@@ -9,6 +9,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 namespace grid_styles_test {
 
@@ -455,7 +456,7 @@ TEST_F(GridStyler, ColourTonesThenAStyleGiveNormalScrollBars) {
   EXPECT_NE(look->GetCheckedGlyph()->GetCanvas()->GetPixels(7, 10), look->GetUnCheckedGlyph()->GetCanvas()->GetPixels(7, 10));
   EXPECT_EQ(G->GetFloatingFooter()->GetColor(), tones.Foreground.BrushColor);
   EXPECT_EQ(G->GetSearchFooter()->GetColorTo(), tones.Foreground.BrushColor);
-  EXPECT_EQ(G->GetColorTones(), tones);
+  EXPECT_EQ(G->St().GetColorTones(), tones);
 
   G->SetComponentStyle(tsOffice2016White);
   EXPECT_EQ(G->GetScrollType(), ssNormal);

@@ -15,6 +15,7 @@
 #include "lib/grid/data/NeoFilter.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
 #include "lib/grid/core/NeoGridWindowsInternal.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/win/RichEdit.h"
 #include "platform/win/WinUser.h"
 
@@ -176,8 +177,8 @@ TEST_F(GridEditorsTest, EditorKindAndPlacementFollowTheCell) {
     r.top += 3;
     r.right -= 1;
     r.bottom -= 1;
-    EXPECT_EQ(G->GetFixedColEdit(), c.Col);
-    EXPECT_EQ(G->GetFixedRowEdit(), c.Row);
+    EXPECT_EQ(G->St().GetFixedColEdit(), c.Col);
+    EXPECT_EQ(G->St().GetFixedRowEdit(), c.Row);
     if (c.Combo) {
       TGridTransCombo* combo = G->GetComboTrans();
       EXPECT_TRUE(combo->GetVisible());
@@ -477,14 +478,14 @@ TEST_F(GridEditorsTest, FinalizationRunsOnceAfterStartUp) {
   EXPECT_EQ(NeoGridStartUpCount(), 0);
   // The hook is gone: the focus window stays when the form moves.
   G->GotoCell(2, 3);
-  G->ShowFocusWindow(G->CellRect(2, 3));
+  G->St().ShowFocusWindow(G->CellRect(2, 3));
   RECT w1{}, w2{};
-  GetWindowRect(G->GetFocusWindow()->GetHandle(), &w1);
+  GetWindowRect(G->St().GetFocusWindow()->GetHandle(), &w1);
   Form->SetBounds(Form->GetLeft() + 20, Form->GetTop() + 10, Form->GetWidth(), Form->GetHeight());
   Pump();
-  GetWindowRect(G->GetFocusWindow()->GetHandle(), &w2);
+  GetWindowRect(G->St().GetFocusWindow()->GetHandle(), &w2);
   EXPECT_EQ(w2.left, w1.left);
-  G->HideFocusWindow();
+  G->St().HideFocusWindow();
   HintFontName = u"Later";
   NeoGridShutDown();
   EXPECT_EQ(HintFontName, u"Later") << "a second run does nothing";

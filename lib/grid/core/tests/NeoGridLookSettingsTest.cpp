@@ -9,6 +9,7 @@
 
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 namespace look_settings_test {
 
@@ -300,10 +301,10 @@ TEST_F(LookSettings, QueriesReadTheControlLook) {
       {"DropDownButtonWidth", [&] { return G->GetControlLook()->GetDropDownButtonWidth(); }, 16, [&] { l->SetDropDownButtonWidth(20); }, 20},
       {"ControlCheckSize", [&] { return G->GetControlLook()->GetCheckSize(); }, 15, [&] { l->SetCheckSize(12); }, 12},
       {"ControlCheckSize under csNeo", [&] { return G->GetControlLook()->GetCheckSize(); }, 12, [&] { l->SetControlStyle(csNeo); }, 16},
-      {"RadioGap, csNeo", [&] { return G->RadioGap(); }, 16, [&] { l->SetRadioSize(12); }, 16},
-      {"RadioGap, csClassic", [&] { return G->RadioGap(); }, 16, [&] { l->SetControlStyle(csClassic); }, 12},
-      {"RadioGap, csFlat", [&] { return G->RadioGap(); }, 12, [&] { l->SetControlStyle(csFlat); }, 12},
-      {"RadioGap, csWinXP", [&] { return G->RadioGap(); }, 12, [&] { l->SetControlStyle(csWinXP); }, 16},
+      {"RadioGap, csNeo", [&] { return G->St().RadioGap(); }, 16, [&] { l->SetRadioSize(12); }, 16},
+      {"RadioGap, csClassic", [&] { return G->St().RadioGap(); }, 16, [&] { l->SetControlStyle(csClassic); }, 12},
+      {"RadioGap, csFlat", [&] { return G->St().RadioGap(); }, 12, [&] { l->SetControlStyle(csFlat); }, 12},
+      {"RadioGap, csWinXP", [&] { return G->St().RadioGap(); }, 12, [&] { l->SetControlStyle(csWinXP); }, 16},
       {"FixedGradientDownTo", [&] { return G->GetControlLook()->GetFixedGradientDownTo(); }, 0x808080,
        [&] { l->SetFixedGradientDownTo(clNone); }, clNone},
       {"ControlLookHintMaxWidth", [&] { return G->GetControlLook()->GetHintMaxWidth(); }, 0, [&] { l->SetHintMaxWidth(250); },

@@ -9,6 +9,7 @@
 #include "lib/grid/core/NeoGridCompanions.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
@@ -139,9 +140,9 @@ TEST_F(NeoStringGridCellHelpers, DistinctValuesFollowTheCaseRule) {
 
   auto* list = Add<TListBox>(Form, 410, 0, 80, 100);
   G->OleColumnDragStart(2, 1, list);
-  EXPECT_EQ(G->GetOleDragCol(), 2);
-  EXPECT_EQ(G->GetOleDragIndex(), 1);
-  EXPECT_EQ(G->GetOleDragList(), list);
+  EXPECT_EQ(G->St().GetOleDragCol(), 2);
+  EXPECT_EQ(G->St().GetOleDragIndex(), 1);
+  EXPECT_EQ(G->St().GetOleDragList(), list);
 }
 
 // 10 rows: one fixed row, eight data rows and the footer row; one column per calculation type, each

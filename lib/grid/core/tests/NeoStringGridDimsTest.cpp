@@ -12,6 +12,7 @@
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/render/NeoHTMLMarkup.h"
 #include "lib/render/PictureContainer.h"
 #include "platform/win/WinUser.h"
@@ -48,7 +49,7 @@ TEST_F(NeoStringGridDims, FixedRowsComeBackWhenTheGridGrowsAgain) {
   G.SetRowCount(2);
   G.SetFixedRows(3);
   EXPECT_EQ(G.GetFixedRows(), 1);
-  EXPECT_EQ(G.GetFixedRowsMin(), 3);
+  EXPECT_EQ(G.St().GetFixedRowsMin(), 3);
   G.SetRowCount(5);
   EXPECT_EQ(G.GetFixedRows(), 3);
 
@@ -70,7 +71,7 @@ TEST_F(NeoStringGridDims, FixedRowsComeBackWhenTheGridGrowsAgain) {
   G.BeginLoading();
   G.SetFixedCols(1);
   G.EndLoading();
-  EXPECT_EQ(G.GetFixedColsMin(), 2);
+  EXPECT_EQ(G.St().GetFixedColsMin(), 2);
 }
 
 TEST_F(NeoStringGridDims, RowCountReportsItsChangeAndKeepsTheLargestCount) {
@@ -85,7 +86,7 @@ TEST_F(NeoStringGridDims, RowCountReportsItsChangeAndKeepsTheLargestCount) {
   ASSERT_EQ(changes.size(), 2u);
   EXPECT_EQ(changes[0], std::make_pair(10, 30));
   EXPECT_EQ(changes[1], std::make_pair(30, 4));
-  EXPECT_EQ(G.GetMaxRowCount(), 30);
+  EXPECT_EQ(G.St().GetMaxRowCount(), 30);
   EXPECT_EQ(G.FNormalRowCount, 4);
 }
 
@@ -600,7 +601,7 @@ TEST_F(NeoStringGridDims, HintExpanderAndOldValueRelays) {
   // The old value is read through the real column.
   G.HideColumn(1);
   G.StoreOldCellValue(1, 3);
-  EXPECT_EQ(G.GetOldCellText(), u"2:3");
+  EXPECT_EQ(G.St().GetOldCellText(), u"2:3");
   EXPECT_EQ(G.GetOldCol(), 1);
   EXPECT_EQ(G.GetOldRow(), 3);
 

@@ -7,6 +7,7 @@
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/render/NeoHTMLControls.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 
@@ -32,7 +33,7 @@ protected:
     String value;
     GetHtmlControlValue(Markup, ID, value);
     TRect r = G->CellRect(1, 2);
-    G->StartCellControlEdit(Markup, Type, 2, 1, 1, TRect{r.left + 3, r.top + 3, r.left + 103, r.top + 25}, value, ID);
+    G->St().StartCellControlEdit(Markup, Type, 2, 1, 1, TRect{r.left + 3, r.top + 3, r.left + 103, r.top + 25}, value, ID);
     Pump();
   }
   // The focus leaves the editor: it writes its value back.
@@ -57,14 +58,14 @@ TEST_F(NeoStringGridFormControls, PasswordShowsStarsAndWritesTheTypedTextBackEnc
   Headless::Click(p.x, p.y);
   Pump();
   TControlEdit* edit = G->GetControlEdit();
-  ASSERT_TRUE(G->GetCtrlEditing());
+  ASSERT_TRUE(G->St().GetCtrlEditing());
   EXPECT_TRUE(edit->GetVisible());
   EXPECT_TRUE(edit->Focused());
   EXPECT_EQ(edit->GetPasswordChar(), u'*');
   Type(u"a<b c");
   EXPECT_EQ(edit->GetText(), u"a<b c");
   Leave();
-  EXPECT_FALSE(G->GetCtrlEditing());
+  EXPECT_FALSE(G->St().GetCtrlEditing());
   EXPECT_FALSE(edit->GetVisible());
   EXPECT_EQ(Value(u"pw"), u"a<b c");
   EXPECT_NE(G->GetCells(1, 2).find(u"VALUE=\"a&lt;b&nbsp;c\""), String::npos) << UTF8Encode(G->GetCells(1, 2));
@@ -109,7 +110,7 @@ TEST_F(NeoStringGridFormControls, ClosingUnchangedStillRewritesTheCellAndFires) 
   EXPECT_EQ(G->GetCells(1, 2), expected);
   EXPECT_EQ(Done, std::vector<String>{u"2,1,e,EDIT,same"});
   // Closing again does nothing.
-  G->HideCellControlEditor();
+  G->St().HideCellControlEditor();
   EXPECT_EQ(Done.size(), 1u);
 }
 
@@ -148,7 +149,7 @@ TEST_F(NeoStringGridFormControls, ComboListsWhatTheHandlerGivesAndWritesBack) {
   EXPECT_EQ(box->GetWidth(), 100);
   box->SetDroppedDown(false);   // closing up writes back
   Pump();
-  EXPECT_FALSE(G->GetCtrlEditing());
+  EXPECT_FALSE(G->St().GetCtrlEditing());
   EXPECT_EQ(Value(u"c"), u"Three");
   EXPECT_EQ(Done, std::vector<String>{u"2,1,c,COMBO,Three"});
 
@@ -159,7 +160,7 @@ TEST_F(NeoStringGridFormControls, ComboListsWhatTheHandlerGivesAndWritesBack) {
   EXPECT_EQ(box->GetStyle(), csDropDownList);
   EXPECT_EQ(box->GetItems()->GetCount(), 2);
   EXPECT_EQ(box->GetItemIndex(), 1);
-  G->DoControlComboSelect(box);
+  G->St().DoControlComboSelect(box);
   EXPECT_EQ(selected, std::vector<String>{u"2,1,1,c,Two"});
   box->SetItemIndex(0);
   box->SetDroppedDown(false);
@@ -170,7 +171,7 @@ TEST_F(NeoStringGridFormControls, ComboListsWhatTheHandlerGivesAndWritesBack) {
 TEST_F(NeoStringGridFormControls, OtherTypesOpenNothing) {
   for (const char16_t* type : {u"CHECK", u"RADIO", u"BUTTON", u"edit"}) {
     Open(u"<CONTROL TYPE=\"EDIT\" ID=\"e\" VALUE=\"v\">", type, u"e");
-    EXPECT_FALSE(G->GetCtrlEditing()) << UTF8Encode(type);
+    EXPECT_FALSE(G->St().GetCtrlEditing()) << UTF8Encode(type);
   }
 }
 

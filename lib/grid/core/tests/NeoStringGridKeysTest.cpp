@@ -11,6 +11,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/io/testsupport/GridFileTestSupport.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 
@@ -633,7 +634,7 @@ TEST_F(NeoStringGridKeys, EnterOnAGridOfFixedRowsWithAdvanceInsertAppendsARow) {
   G->SetRowCount(1);
   G->SetFixedRowAlways(true);
   G->SetFixedRows(1);
-  ASSERT_EQ(G->GetRowCount(), G->GetFixedRowsMin());
+  ASSERT_EQ(G->GetRowCount(), G->St().GetFixedRowsMin());
   Nav()->SetAdvanceOnEnter(true);
   Nav()->SetAdvanceInsert(true);
   Press(VK_RETURN);

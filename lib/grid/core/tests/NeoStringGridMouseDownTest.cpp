@@ -10,6 +10,7 @@
 #include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 #include "platform/win/WinUser.h"
 
@@ -105,8 +106,8 @@ TEST_F(NeoStringGridMouseDown, DisjunctRowsCtrlMarksAndCtrlShiftActsAsShift) {
   // Ctrl on a selected row only marks it for removal on release.
   TPoint p = CellPoint(2, 6);
   PressAt(p.x, p.y, {VK_CONTROL}, false);
-  EXPECT_TRUE(G->GetDeselectState());
-  EXPECT_FALSE(G->GetMouseDownState());
+  EXPECT_TRUE(G->St().GetDeselectState());
+  EXPECT_FALSE(G->St().GetMouseDownState());
   EXPECT_TRUE(G->GetRowSelect(6));
   PressAt(p.x, p.y);   // the release of the held press, and a plain press that resets the rows
   // Ctrl+Shift is a Shift press: the range from the clicked cell to the old selection's corner.
@@ -118,7 +119,7 @@ TEST_F(NeoStringGridMouseDown, DisjunctRowsCtrlMarksAndCtrlShiftActsAsShift) {
   // A plain press starts a new disjunct selection and clears the old rows.
   TPoint q = CellPoint(2, 9);
   PressAt(q.x, q.y, {}, false);
-  EXPECT_TRUE(G->GetMouseDownState());
+  EXPECT_TRUE(G->St().GetMouseDownState());
   EXPECT_FALSE(G->GetRowSelect(2));
   TPoint s = ScreenPoint(G, q.x, q.y);
   Headless::ButtonUp(1, s.x, s.y);
@@ -141,15 +142,15 @@ TEST_F(NeoStringGridMouseDown, ArmedFixedSizingWithin3PixelsStartsSizingOnly) {
     // The release of each press sizes the column: the widths start afresh.
     G->SetColWidths(0, b0 - 1);
     G->SetColWidths(1, b1 - b0 - 1);
-    G->SetSizeFixed(true);
+    G->St().SetSizeFixed(true);
     SendMessage(G->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.X, 40));
-    EXPECT_TRUE(G->GetSizingFixed()) << c.X;
-    EXPECT_EQ(G->GetSizingFixedCol(), c.Col) << c.X;
+    EXPECT_TRUE(G->St().GetSizingFixed()) << c.X;
+    EXPECT_EQ(G->St().GetSizingFixedCol(), c.Col) << c.X;
     EXPECT_FALSE(clicked);
     SendMessage(G->GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(c.X, 40));
     clicked = false;
   }
-  G->SetSizeFixed(false);
+  G->St().SetSizeFixed(false);
   EXPECT_EQ(G->GetSelection(), before);
 }
 
@@ -358,8 +359,8 @@ TEST_F(NeoStringGridMouseDown, ResizeHandleKeepsTheSourceRectangleNotTheClipboar
   ASSERT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
   TRect r = G->CellRect(2, 3);
   PressAt(r.right - 2, r.bottom - 2, {}, false);
-  EXPECT_TRUE(G->GetMouseResize());
-  EXPECT_EQ(G->GetDropSelection(), GridRectOf(1, 1, 2, 3));
+  EXPECT_TRUE(G->St().GetMouseResize());
+  EXPECT_EQ(G->St().GetDropSelection(), GridRectOf(1, 1, 2, 3));
   EXPECT_EQ(G->GetSelection(), GridRectOf(1, 1, 2, 3));
   EXPECT_EQ(G->GridState(), gsSelecting);
   EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));

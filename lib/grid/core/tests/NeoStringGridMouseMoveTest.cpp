@@ -15,6 +15,7 @@
 #include "lib/grid/core/testsupport/ControlMouse.h"
 #include "lib/grid/io/NeoGridDragDrop.h"
 #include "lib/grid/io/NeoGridOleDrop.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 #include "platform/win/ObjIdl.h"
@@ -128,7 +129,7 @@ TEST_F(NeoStringGridMouseMove, TouchDragScrollsWholeRowsTruncatingTowardZero) {
     G->SetTopRow(20);
     TPoint p = Centre(2, 6);
     Down(p.x, p.y);
-    ASSERT_TRUE(G->GetScrollStart());
+    ASSERT_TRUE(G->St().GetScrollStart());
     MoveTo(p.x, p.y + c.Dy);
     EXPECT_EQ(G->GetTopRow(), 20 + c.TopDelta);
     Headless::AdvanceClock(1000);
@@ -147,7 +148,7 @@ TEST_F(NeoStringGridMouseMove, DragStartsAfterMoreThanThreePixelsOnce) {
   G->FocusCell(2, 3);
   TPoint p = Centre(2, 3);
   Down(p.x, p.y);
-  ASSERT_TRUE(G->GetSelectionClick());
+  ASSERT_TRUE(G->St().GetSelectionClick());
   MoveTo(p.x + 3, p.y - 3);
   EXPECT_EQ(Drops(), 0u);
   MoveTo(p.x + 4, p.y);
@@ -206,7 +207,7 @@ TEST_F(NeoStringGridMouseMove, MovedDragClearsTheSourceCellsAndReportsTheEffect)
   MoveTo(p.x + 5, p.y);
   EXPECT_EQ(Drops(), 1u);
   EXPECT_EQ(DroppedText(), u"moved");
-  EXPECT_EQ(G->GetDropSelection(), GridRectOf(2, 3, 2, 3));
+  EXPECT_EQ(G->St().GetDropSelection(), GridRectOf(2, 3, 2, 3));
   EXPECT_EQ(G->GetCells(2, 3), u"");
   EXPECT_EQ(stops, (std::vector<Integer>{DROPEFFECT_MOVE}));
   Up(p.x + 5, p.y);
@@ -237,23 +238,23 @@ TEST_F(NeoStringGridMouseMove, FixedColumnBorderArmsWithinTwoPixels) {
     SCOPED_TRACE(c.X);
     asked.clear();
     MoveTo(c.X, 5 * RowStep + 5);
-    EXPECT_EQ(G->GetSizeFixed(), c.Armed);
+    EXPECT_EQ(G->St().GetSizeFixed(), c.Armed);
     EXPECT_EQ(asked, c.Armed ? std::vector<Integer>{c.Column} : std::vector<Integer>{});
   }
   // A veto of OnColumnSize keeps the border unarmed; without goColSizing nothing is asked.
   G->OnColumnSize = [&](TObject*, Integer, bool& Allow) { Allow = false; };
   MoveTo(63, 5 * RowStep + 5);
-  EXPECT_FALSE(G->GetSizeFixed());
+  EXPECT_FALSE(G->St().GetSizeFixed());
   SetOption(goColSizing, false);
   G->OnColumnSize = [&](TObject*, Integer, bool&) { FAIL() << "asked without goColSizing"; };
   MoveTo(64, 5 * RowStep + 5);
-  EXPECT_FALSE(G->GetSizeFixed());
+  EXPECT_FALSE(G->St().GetSizeFixed());
   // Leaving the grid disarms.
   G->GetMouseActions()->SetSizeFixedRow(true);
   MoveTo(5, 21);
-  EXPECT_TRUE(G->GetSizeFixedR());
+  EXPECT_TRUE(G->St().GetSizeFixedR());
   G->Perform(CM_MOUSELEAVE, 0, 0);
-  EXPECT_FALSE(G->GetSizeFixedR());
+  EXPECT_FALSE(G->St().GetSizeFixedR());
 }
 
 TEST_F(NeoStringGridMouseMove, PendingSelectionModeByPosition) {
@@ -279,7 +280,7 @@ TEST_F(NeoStringGridMouseMove, PendingSelectionModeByPosition) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     MoveTo(c.At.x, c.At.y);
-    EXPECT_EQ(G->GetMouseSelectMode(), c.Mode);
+    EXPECT_EQ(G->St().GetMouseSelectMode(), c.Mode);
   }
   // Without the mouse actions no mode is pending.
   ma->SetAllSelect(false);
@@ -287,7 +288,7 @@ TEST_F(NeoStringGridMouseMove, PendingSelectionModeByPosition) {
   ma->SetRowSelect(false);
   for (const Case& c : cases) {
     MoveTo(c.At.x, c.At.y);
-    EXPECT_EQ(G->GetMouseSelectMode(), TNeoStringGrid::msNormal) << c.Name;
+    EXPECT_EQ(G->St().GetMouseSelectMode(), TNeoStringGrid::msNormal) << c.Name;
   }
 }
 
@@ -295,9 +296,9 @@ TEST_F(NeoStringGridMouseMove, RowHeaderDragSelectsWholeRows) {
   G->GetMouseActions()->SetRowSelect(true);
   SetOption(goRangeSelect, true);
   MoveTo(Centre(0, 3).x, Centre(0, 3).y);
-  ASSERT_EQ(G->GetMouseSelectMode(), TNeoStringGrid::msRow);
+  ASSERT_EQ(G->St().GetMouseSelectMode(), TNeoStringGrid::msRow);
   Down(Centre(0, 3).x, Centre(0, 3).y);
-  ASSERT_EQ(G->GetMouseSelectStart(), 3);
+  ASSERT_EQ(G->St().GetMouseSelectStart(), 3);
   MoveTo(Centre(0, 6).x, Centre(0, 6).y);
   EXPECT_EQ(G->GetSelection(), GridRectOf(1, 3, 5, 6));
   MoveTo(Centre(0, 1).x, Centre(0, 1).y);
@@ -336,13 +337,13 @@ TEST_F(NeoStringGridMouseMove, CursorFollowsThePendingModeAndFixedSizing) {
 TEST_F(NeoStringGridMouseMove, CursorChangesByOthersForgetThePendingMode) {
   G->GetMouseActions()->SetRowSelect(true);
   MoveTo(Centre(0, 4).x, Centre(0, 4).y);
-  ASSERT_EQ(G->GetMouseSelectMode(), TNeoStringGrid::msRow);
+  ASSERT_EQ(G->St().GetMouseSelectMode(), TNeoStringGrid::msRow);
   // The grid's own cursor change (an anchor's hand) keeps it; anyone else's clears it.
   G->Perform(CM_CURSORCHANGED, 0, 0);
-  EXPECT_EQ(G->GetMouseSelectMode(), TNeoStringGrid::msRow);
+  EXPECT_EQ(G->St().GetMouseSelectMode(), TNeoStringGrid::msRow);
   EXPECT_FALSE(G->GetInvokedchange());
   G->SetCursor(crCross);
-  EXPECT_EQ(G->GetMouseSelectMode(), TNeoStringGrid::msNormal);
+  EXPECT_EQ(G->St().GetMouseSelectMode(), TNeoStringGrid::msNormal);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -360,7 +361,7 @@ TEST_F(NeoStringGridMouseMove, HoverButtonStripFollowsTheRowsItMayShowOver) {
   THoverButtonsCollectionItem* second = hb->GetButtons()->Add();
   second->SetCaption(u"B");
   second->SetWidth(40);
-  TForm* strip = G->GetHoverButtonForm();
+  TForm* strip = G->St().GetHoverButtonForm();
 
   // hrNormal: not while the grid lacks the focus.
   Edit->SetFocus();
@@ -370,7 +371,7 @@ TEST_F(NeoStringGridMouseMove, HoverButtonStripFollowsTheRowsItMayShowOver) {
   Pump();
   MoveTo(Centre(3, 4).x, Centre(3, 4).y);
   ASSERT_TRUE(Shown(strip));
-  EXPECT_EQ(G->GetHoverButtonRow(), 4);
+  EXPECT_EQ(G->St().GetHoverButtonRow(), 4);
   TPoint cellTopLeft = G->ClientToScreen(TPoint{2 * ColStep, 4 * RowStep});
   EXPECT_EQ((TPoint{strip->GetLeft(), strip->GetTop()}), cellTopLeft);
   EXPECT_EQ(strip->GetWidth(), 70);
@@ -451,7 +452,7 @@ TEST_F(NeoStringGridMouseMove, HoverButtonClickIsVirtualAndTakesAnySpeedButtonBy
   grid->SetFocus();
   Pump();
   MoveTo(Centre(1, 3).x, Centre(1, 3).y);
-  TForm* strip = grid->GetHoverButtonForm();
+  TForm* strip = grid->St().GetHoverButtonForm();
   ASSERT_TRUE(Shown(strip));
   ASSERT_EQ(strip->GetControlCount(), 2);
   TPoint onB = strip->ClientToScreen(TPoint{strip->GetControls(1)->GetLeft() + 5, 10});
@@ -477,12 +478,12 @@ TEST_F(NeoStringGridMouseMove, HoverButtonsMoveTheActiveRowAndRebuildWhenTheEven
   hb->GetButtons()->Add()->SetCaption(u"one");
   MoveTo(Centre(3, 7).x, Centre(3, 7).y);
   EXPECT_EQ((TGridCoord{G->GetCol(), G->GetRow()}), (TGridCoord{3, 7}));
-  EXPECT_EQ(G->GetHoverButtonForm()->GetControlCount(), 1);
+  EXPECT_EQ(G->St().GetHoverButtonForm()->GetControlCount(), 1);
   G->OnHoverButtonsShow = [&](TObject*, Integer, Integer, bool&) {
     if (hb->GetButtons()->GetCount() == 1) hb->GetButtons()->Add()->SetCaption(u"two");
   };
   MoveTo(Centre(3, 8).x, Centre(3, 8).y);
-  EXPECT_EQ(G->GetHoverButtonForm()->GetControlCount(), 2);
+  EXPECT_EQ(G->St().GetHoverButtonForm()->GetControlCount(), 2);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -558,7 +559,7 @@ TEST_F(NeoStringGridMouseMove, PopupToolBarShowsAboveTheCellItsModePicks) {
       EXPECT_EQ(bar->GetGrid(), G);
     }
   }
-  EXPECT_EQ(G->GetToolBarPopupCell(), (TGridCoord{2, 2}));
+  EXPECT_EQ(G->St().GetToolBarPopupCell(), (TGridCoord{2, 2}));
 }
 
 TEST_F(NeoStringGridMouseMove, PopupToolBarStaysOnLeaveOverItselfOrWhileEditingAndIsForgottenWhenFreed) {
@@ -618,19 +619,19 @@ TEST_F(NeoStringGridMouseMove, UnderlineOnHoverRepaintsTheOldAndTheNewCell) {
   G->SetCells(2, 3, u"<a href=\"a\">one</a>");
   G->SetCells(2, 5, u"<a href=\"b\">two</a>");
   MoveTo(2 * ColStep + 6, 3 * RowStep + 11);
-  EXPECT_EQ(G->GetHoverCell(), (TPoint{2, 3}));
-  EXPECT_EQ(G->GetHoverLink(), 1) << "the cell's first and only link, counted from 1";
+  EXPECT_EQ(G->St().GetHoverCell(), (TPoint{2, 3}));
+  EXPECT_EQ(G->St().GetHoverLink(), 1) << "the cell's first and only link, counted from 1";
   Pump();
   G->Painted.clear();
   MoveTo(2 * ColStep + 6, 5 * RowStep + 11);
-  EXPECT_EQ(G->GetHoverCell(), (TPoint{2, 5}));
-  EXPECT_EQ(G->GetHoverLink(), 1);
+  EXPECT_EQ(G->St().GetHoverCell(), (TPoint{2, 5}));
+  EXPECT_EQ(G->St().GetHoverLink(), 1);
   EXPECT_TRUE(G->WasPainted(2, 3));
   EXPECT_TRUE(G->WasPainted(2, 5));
   // A plain cell forgets the hovered link.
   MoveTo(Centre(4, 4).x, Centre(4, 4).y);
-  EXPECT_EQ(G->GetHoverCell(), (TPoint{-1, -1}));
-  EXPECT_EQ(G->GetHoverLink(), -1);
+  EXPECT_EQ(G->St().GetHoverCell(), (TPoint{-1, -1}));
+  EXPECT_EQ(G->St().GetHoverLink(), -1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -647,11 +648,11 @@ TEST_F(NeoStringGridMouseMove, SizingHintShowsThePressWidthPlusTheDistanceMoved)
   MoveTo(border + 15, 10);
   ASSERT_FALSE(sizes.empty());
   EXPECT_EQ(sizes.back(), std::make_pair(2, 75));
-  ASSERT_TRUE(G->GetScrollHintShow());
-  EXPECT_EQ(G->GetScrollHintWindow()->GetCaption(), u"cw=<b>75</b>");
+  ASSERT_TRUE(G->St().GetScrollHintShow());
+  EXPECT_EQ(G->St().GetScrollHintWindow()->GetCaption(), u"cw=<b>75</b>");
   MoveTo(border - 20, 10);
   EXPECT_EQ(sizes.back(), std::make_pair(2, 40));
-  EXPECT_EQ(G->GetScrollHintWindow()->GetCaption(), u"cw=<b>40</b>");
+  EXPECT_EQ(G->St().GetScrollHintWindow()->GetCaption(), u"cw=<b>40</b>");
   Up(border - 20, 10);
 }
 
@@ -720,7 +721,7 @@ TEST_F(NeoStringGridMouseMove, LeaveClearsHoverStatesAndEnterFocusesWithAutoFocu
   G->Perform(CM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(G->GetHoverFixedX(), -1);
   EXPECT_EQ(G->FHoverRowIdx, -1);
-  EXPECT_EQ(G->GetMouseSelectMode(), TNeoStringGrid::msNormal);
+  EXPECT_EQ(G->St().GetMouseSelectMode(), TNeoStringGrid::msNormal);
 
   Edit->SetFocus();
   G->Perform(CM_MOUSEENTER, 0, 0);
@@ -782,7 +783,7 @@ TEST_F(NeoStringGridMouseMove, CellHintTable) {
     EXPECT_EQ(info.HintPos, G->ClientToScreen(c.Pos));
     EXPECT_EQ(info.HintWindowClass == THTMLHintWindow::StaticClass(), c.HTMLWindow);
     EXPECT_EQ(info.HintColor, static_cast<TColor>(0x00C0FFEE));
-    EXPECT_EQ(G->GetLastHintPos(), (TPoint{2, c.Row}));
+    EXPECT_EQ(G->St().GetLastHintPos(), (TPoint{2, c.Row}));
   }
 
   // An anchor with AnchorHint: the anchor's title, beside the cursor; OnAnchorHint may change it.
@@ -795,11 +796,11 @@ TEST_F(NeoStringGridMouseMove, CellHintTable) {
   G->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
   EXPECT_EQ(info.HintStr, u"Go there!");
   EXPECT_EQ(info.HintPos, G->ClientToScreen(TPoint{info.CursorPos.x + 8, info.CursorPos.y - 16}));
-  EXPECT_EQ(G->GetLastAnchorHint(), u"Go there!");
+  EXPECT_EQ(G->St().GetLastAnchorHint(), u"Go there!");
 
   // Moving to another cell forgets the cell of the hint.
   MoveTo(Centre(3, 7).x, Centre(3, 7).y);
-  EXPECT_EQ(G->GetLastHintPos(), (TPoint{-1, -1}));
+  EXPECT_EQ(G->St().GetLastHintPos(), (TPoint{-1, -1}));
 }
 
 TEST_F(NeoStringGridMouseMove, OnGridHintHasTheLastWord) {

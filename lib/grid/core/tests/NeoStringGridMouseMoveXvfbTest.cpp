@@ -19,6 +19,7 @@
 #include "lib/grid/core/NeoHTMLHintWindow.h"
 #include "lib/grid/core/NeoHoverButtons.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/testsupport/Command.h"
 #include "platform/ui/Forms.h"
 #include "platform/win/Surface.h"
@@ -140,7 +141,7 @@ TEST(NeoStringGridMouseMoveXvfb, OnDisplay) {
   const TRect cell = grid->CellRect(1, 3);
   const TPoint at = grid->ClientToScreen(TPoint{cell.left + 20, cell.top + 11});
   ASSERT_EQ(std::system(("xdotool mousemove " + std::to_string(at.x) + " " + std::to_string(at.y)).c_str()), 0);
-  TForm* strip = grid->GetHoverButtonForm();
+  TForm* strip = grid->St().GetHoverButtonForm();
   ASSERT_TRUE(PumpUntil([&] { return Shown(strip); })) << "no hover strip";
   ASSERT_TRUE(PumpUntil([&] { return Shown(Application->GetHintWindow()); })) << "no hint";
   THintWindow* hint = Application->GetHintWindow();

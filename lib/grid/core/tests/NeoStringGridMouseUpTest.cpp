@@ -13,6 +13,7 @@
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/testsupport/ControlMouse.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 #include "platform/win/WinUser.h"
 
@@ -247,7 +248,7 @@ TEST_F(NeoStringGridMouseUp, DoubleClickOnAHeaderBorderAutoSizesAndTheNextReleas
   EXPECT_TRUE(TakeTrace().empty());
   EXPECT_EQ(G->GetColWidths(2), sized2);
   EXPECT_EQ(sized, (std::vector<Integer>{2}));
-  EXPECT_FALSE(G->GetDblClk());   // the release after the double click used it up
+  EXPECT_FALSE(G->St().GetDblClk());   // the release after the double click used it up
   // The left border sizes the column before; OnColumnSize may refuse.
   G->OnColumnSize = [](TObject*, Integer, bool& Allow) { Allow = false; };
   DoubleClick(h.left + 1, h.top + 5);
@@ -282,14 +283,14 @@ TEST_F(NeoStringGridMouseUp, TouchReleaseFlicksAfterAFastSwipeAndTapsOtherwise) 
     Headless::AdvanceClock(1000);
     Pump();
     Down(from.x, from.y);
-    ASSERT_TRUE(G->GetScrollStart()) << c.Name;
+    ASSERT_TRUE(G->St().GetScrollStart()) << c.Name;
     Headless::AdvanceClock(c.Ms);
     // The drag upwards scrolled the rows (the move's work).
     G->SetTopRow(4);
     Up(from.x, from.y - 80);
-    EXPECT_FALSE(G->GetScrollStart());
+    EXPECT_FALSE(G->St().GetScrollStart());
     Integer top = G->GetTopRow();
-    EXPECT_EQ(G->GetFlickSteps(), c.Flick ? 10 : 0) << c.Name;
+    EXPECT_EQ(G->St().GetFlickSteps(), c.Flick ? 10 : 0) << c.Name;
     std::vector<Integer> tops;
     for (Integer i = 0; i < 12; ++i) {
       Headless::AdvanceClock(10);
@@ -325,7 +326,7 @@ TEST_F(NeoStringGridMouseUp, TouchTapTogglesACheckBoxOrFiresTheButton) {
   EXPECT_TRUE(G->IsChecked(2, 5));
   EXPECT_TRUE(TakeTrace().empty());
   EXPECT_EQ(G->GetTopRow(), top);
-  EXPECT_EQ(G->GetFlickSteps(), 0);
+  EXPECT_EQ(G->St().GetFlickSteps(), 0);
   // A cell that CanEditCell refuses does nothing on a tap.
   events.clear();
   G->OnCanEditCell = [](TObject*, Integer, Integer, bool& CanEdit) { CanEdit = false; };
@@ -401,7 +402,7 @@ TEST_F(NeoStringGridMouseUp, FilterGlyphMenuListsAtMostNineTypes) {
   G->OnShowFilterEdit = [](TObject*, Integer, Integer AIndex, bool& DoShow) { DoShow = AIndex != 4; };
   TRect h = G->CellRect(3, 1);
   Click(h.left + 5, h.top + 5);
-  TPopupMenu* menu = G->GetFilterPopup();
+  TPopupMenu* menu = G->St().GetFilterPopup();
   ASSERT_NE(menu, nullptr);
   TMenuItem* items = menu->GetItems();
   ASSERT_EQ(items->GetCount(), 9);
@@ -449,8 +450,8 @@ TEST_F(NeoStringGridMouseUp, FixedColumnSizingEndsAtTheReleaseAndNeverBelowZero)
     Headless::AdvanceClock(1000);
     MoveTo(G->CellRect(1, 3).right, G->CellRect(1, 3).top + 5);
     Down(G->CellRect(1, 3).right, G->CellRect(1, 3).top + 5);
-    ASSERT_TRUE(G->GetSizingFixed());
-    ASSERT_EQ(G->GetSizingFixedCol(), 1);
+    ASSERT_TRUE(G->St().GetSizingFixed());
+    ASSERT_EQ(G->St().GetSizingFixedCol(), 1);
   };
   struct TCase {
     Integer X;
@@ -460,7 +461,7 @@ TEST_F(NeoStringGridMouseUp, FixedColumnSizingEndsAtTheReleaseAndNeverBelowZero)
     press();
     Up(c.X, 10);
     EXPECT_EQ(G->GetColWidths(1), c.Width) << c.X;
-    EXPECT_FALSE(G->GetSizingFixed());
+    EXPECT_FALSE(G->St().GetSizingFixed());
   }
   EXPECT_EQ(ended, (std::vector<Integer>{1, 1, 1}));
   // OnUpdateColumnSize may change the width.
@@ -543,14 +544,14 @@ TEST_F(NeoStringGridMouseUp, SelectionResizeFillsTheGrownSelectionFromTheGrabbed
   TRect handle = G->CellRect(2, 3);
   Headless::AdvanceClock(1000);
   Down(handle.right - 2, handle.bottom - 2);
-  ASSERT_TRUE(G->GetMouseResize());
+  ASSERT_TRUE(G->St().GetMouseResize());
   TPoint lower = Center(2, 5);
   MoveTo(lower.x, lower.y);
   Up(lower.x, lower.y);
   // The fill runs from the grabbed cells over the grown selection, between the two events.
   EXPECT_EQ(events, (std::vector<String>{u"Resize (1,2,2,3) (1,2,2,5)", u"Filled (1,2,2,5)",
                                          u"Resized (1,2,2,3) (1,2,2,5)"}));
-  EXPECT_FALSE(G->GetMouseResize());
+  EXPECT_FALSE(G->St().GetMouseResize());
   EXPECT_EQ(CountClipboardFormats(), 0);
 }
 

@@ -11,6 +11,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 namespace {
 
@@ -90,9 +91,9 @@ TEST_F(NeoStringGridNavigate, VetoesKeepTheCell) {
   log.clear();
   bool a = true;
   G->DoCellChanging(1, 4, a);
-  G->SetBlockCellChanging(true);
+  G->St().SetBlockCellChanging(true);
   G->DoCellChanging(2, 5, a);
-  G->SetBlockCellChanging(false);
+  G->St().SetBlockCellChanging(false);
   EXPECT_TRUE(log.empty());
 
   // OnRowUpdate fires once per row change and reports the previous row.
@@ -111,12 +112,12 @@ TEST_F(NeoStringGridNavigate, ReadOnlyTargetSwitchesEditingOffAndAnEditableOneOn
   G->GotoCell(2, 3);
   EXPECT_EQ(Cell(), (TGridCoord{2, 3}));
   EXPECT_FALSE(G->GetOptions().Contains(goEditing));
-  EXPECT_TRUE(G->GetEditDisable());
+  EXPECT_TRUE(G->St().GetEditDisable());
   EXPECT_FALSE(G->IsEditable(2, 3));
   EXPECT_TRUE(G->IsEditable(3, 3));
   G->SetCol(3);
   EXPECT_TRUE(G->GetOptions().Contains(goEditing));
-  EXPECT_FALSE(G->GetEditDisable());
+  EXPECT_FALSE(G->St().GetEditDisable());
 }
 
 TEST_F(NeoStringGridNavigate, MergedCellsFooterRowAndNodeColumnAreRefused) {
@@ -162,7 +163,7 @@ TEST_F(NeoStringGridNavigate, ColumnMovesASynchronisedPartnerWithoutItsClick) {
   G->GetNavigation()->SetAdvanceSkipReadOnlyCells(false);
   G->OnCanEditCell = [](TObject*, Integer, Integer, bool& Can) { Can = false; };
   G->AdvanceOnEnterKey(3, 1, false, false, true, false, false);
-  EXPECT_EQ(G->GetAECol(), -1);
+  EXPECT_EQ(G->St().GetAECol(), -1);
 }
 
 TEST_F(NeoStringGridNavigate, StopCellsAndVisibleRowsAndColumns) {
@@ -208,7 +209,7 @@ TEST_F(NeoStringGridNavigate, SimulatedClickMovesWithoutTheMouseEvents) {
   G->SimulateCellClick(3, 4, true);
   EXPECT_EQ(Cell(), (TGridCoord{3, 4}));   // the query agreed to everything meanwhile
   EXPECT_EQ(downs, 0);
-  EXPECT_FALSE(G->GetForceSel());
+  EXPECT_FALSE(G->St().GetForceSel());
   ASSERT_TRUE(static_cast<bool>(G->OnMouseDown));
 }
 

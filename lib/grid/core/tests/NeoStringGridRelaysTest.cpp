@@ -16,6 +16,7 @@
 #include "lib/grid/core/testsupport/CellPropertiesText.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/Headless.h"
 
@@ -154,7 +155,7 @@ TEST_F(NeoStringGridRelays, IsFixedCellRules) {
   one.SetRowCount(1);
   one.SetFixedRows(1);   // kept at 0 below the single row; 1 is remembered
   EXPECT_EQ(one.TCustomGrid::GetFixedRows(), 0);
-  EXPECT_EQ(one.GetFixedRowsMin(), 1);
+  EXPECT_EQ(one.St().GetFixedRowsMin(), 1);
   for (Integer row : {0, 1}) {
     bool f = false;
     one.DoIsFixedCell(2, row, f);
@@ -317,7 +318,7 @@ TEST_F(NeoStringGridRelays, CellBorderUnderlinesGroupHeadersAndOverlinesSummarie
 TEST_F(NeoStringGridRelays, UnitChangeReportsTheCurrentCell) {
   G.SetColCount(5);
   G.SetRowCount(5);
-  G.DoUnitChanged(nullptr, u"kg");   // no handler: nothing
+  G.St().DoUnitChanged(nullptr, u"kg");   // no handler: nothing
   G.FocusCell(3, 2);
   std::vector<String> seen;
   G.OnUnitChanged = [&](TObject* Sender, Integer ACol, Integer ARow, const String& NewUnit) {
@@ -325,7 +326,7 @@ TEST_F(NeoStringGridRelays, UnitChangeReportsTheCurrentCell) {
     seen.push_back(IntToStr(ACol) + u"," + IntToStr(ARow) + u" " + NewUnit);
   };
   TButton button(nullptr);
-  G.DoUnitChanged(&button, u"mm");
+  G.St().DoUnitChanged(&button, u"mm");
   EXPECT_EQ(seen, (std::vector<String>{u"3,2 mm"}));
 }
 

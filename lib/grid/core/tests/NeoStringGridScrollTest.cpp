@@ -24,7 +24,7 @@ public:
   void ShowCellScrollBar(Integer ACol, Integer ARow) {
     St().FScrollCol = ACol;
     St().FScrollRow = ARow;
-    GetScrollBarControl()->SetVisible(true);
+    St().GetScrollBarControl()->SetVisible(true);
   }
   Integer GetSearchFooterHeight() override { return SearchHeight; }
   Integer SearchHeight = 0;
@@ -150,7 +150,7 @@ TEST_F(NeoStringGridScroll, ProportionalVerticalTable) {
   // A row count change recomputes; the thumb then moves with the base grid's positions only.
   G->SetRowCount(100);
   G->SetTopRow(1);
-  G->UpdateProportionalVertScroll();
+  G->St().UpdateProportionalVertScroll();
   EXPECT_EQ(InfoOf(G->GetHandle(), SB_VERT).nPage, 15u);
   G->SetScrollProportional(false);
   EXPECT_EQ(InfoOf(G->GetHandle(), SB_VERT).nPage, 0u);
@@ -187,24 +187,24 @@ TEST_F(NeoStringGridScroll, ProportionalThumbLengthOnScreen) {
 TEST_F(NeoStringGridScroll, ThumbTrackShowsTheRowHintAndEndHidesIt) {
   G->SetRowCount(100);
   G->SetScrollHints(shVertical);
-  ASSERT_NE(G->GetScrollHintWindow(), nullptr);
+  ASSERT_NE(G->St().GetScrollHintWindow(), nullptr);
   ASSERT_EQ(G->GetVisibleRowCount(), 10);
   Scroll(WM_VSCROLL, SB_THUMBTRACK, 64);
-  EXPECT_TRUE(G->GetScrollHintShow());
-  EXPECT_TRUE(G->GetScrollHintWindow()->IsHintShown());
-  EXPECT_EQ(G->GetScrollHintWindow()->GetCaption(), u"Row : 46");   // MulDiv(64, 89, 127) + 1
+  EXPECT_TRUE(G->St().GetScrollHintShow());
+  EXPECT_TRUE(G->St().GetScrollHintWindow()->IsHintShown());
+  EXPECT_EQ(G->St().GetScrollHintWindow()->GetCaption(), u"Row : 46");   // MulDiv(64, 89, 127) + 1
   EXPECT_EQ(G->GetTopRow(), 1);                                      // no ScrollSynch: not yet
   Scroll(WM_VSCROLL, SB_ENDSCROLL, 0);
-  EXPECT_FALSE(G->GetScrollHintShow());
-  EXPECT_FALSE(G->GetScrollHintWindow()->IsHintShown());
+  EXPECT_FALSE(G->St().GetScrollHintShow());
+  EXPECT_FALSE(G->St().GetScrollHintWindow()->IsHintShown());
   // The handler may rewrite the text; horizontal hints stay off with shVertical.
   G->OnScrollHint = [](TObject*, Integer ARow, String& Hint) { Hint = u"to " + IntToStr(ARow); };
   Scroll(WM_VSCROLL, SB_THUMBTRACK, 127);
-  EXPECT_EQ(G->GetScrollHintWindow()->GetCaption(), u"to 90");
+  EXPECT_EQ(G->St().GetScrollHintWindow()->GetCaption(), u"to 90");
   Scroll(WM_VSCROLL, SB_ENDSCROLL, 0);
   G->SetColCount(20);
   Scroll(WM_HSCROLL, SB_THUMBTRACK, 64);
-  EXPECT_FALSE(G->GetScrollHintShow());
+  EXPECT_FALSE(G->St().GetScrollHintShow());
 }
 
 TEST_F(NeoStringGridScroll, ScrollSynchScrollsDuringTheTrack) {
@@ -217,7 +217,7 @@ TEST_F(NeoStringGridScroll, ScrollSynchScrollsDuringTheTrack) {
   G->SetScrollSynch(true);
   Scroll(WM_VSCROLL, SB_THUMBTRACK, 64);
   EXPECT_EQ(G->GetTopRow(), 46);
-  EXPECT_EQ(G->GetLastScrollCode(), SB_THUMBTRACK);
+  EXPECT_EQ(G->St().GetLastScrollCode(), SB_THUMBTRACK);
 }
 
 // The flat bar's thumb runs over 128 - R positions (R the visible share): its position is mapped
@@ -227,18 +227,18 @@ TEST_F(NeoStringGridScroll, FlatThumbPositionIsMappedBack) {
   G->SetColCount(10);
   ASSERT_EQ(G->GetVisibleColCount(), 5);   // R = Round(5 * 128 / 10) = 64
   G->SetScrollType(ssFlat);
-  EXPECT_TRUE(G->GetIsFlat());
+  EXPECT_TRUE(G->St().GetIsFlat());
   Scroll(WM_HSCROLL, SB_THUMBPOSITION, 32);   // Round(32 * 127 / 64) = 64 -> 1 + MulDiv(64, 4, 127)
   EXPECT_EQ(G->GetLeftCol(), 3);
   G->SetScrollType(ssNormal);
-  EXPECT_FALSE(G->GetIsFlat());
+  EXPECT_FALSE(G->St().GetIsFlat());
   G->SetLeftCol(1);
   Scroll(WM_HSCROLL, SB_THUMBPOSITION, 32);   // 1 + MulDiv(32, 4, 127)
   EXPECT_EQ(G->GetLeftCol(), 2);
 
   SetExportMissing(u"comctl32.dll", "InitializeFlatSB", true);
   G->SetScrollType(ssEncarta);
-  EXPECT_FALSE(G->GetIsFlat());
+  EXPECT_FALSE(G->St().GetIsFlat());
   G->SetLeftCol(1);
   Scroll(WM_HSCROLL, SB_THUMBPOSITION, 32);
   EXPECT_EQ(G->GetLeftCol(), 2);
@@ -266,8 +266,8 @@ TEST_F(NeoStringGridScroll, MetroScrollTypeReplacesTheWindowBars) {
   G->SetColCount(20);
   G->SetRowCount(100);
   G->SetScrollType(ssMetro);
-  TScrollControl* vertical = G->GetVertScrollControl();
-  TScrollControl* horizontal = G->GetHorzScrollControl();
+  TScrollControl* vertical = G->St().GetVertScrollControl();
+  TScrollControl* horizontal = G->St().GetHorzScrollControl();
   ASSERT_NE(vertical, nullptr);
   ASSERT_NE(horizontal, nullptr);
   EXPECT_EQ(G->GetScrollBars(), ssNone);
@@ -276,11 +276,11 @@ TEST_F(NeoStringGridScroll, MetroScrollTypeReplacesTheWindowBars) {
   EXPECT_EQ(horizontal->GetHeight(), 6);
   EXPECT_EQ(vertical->GetLeft() + 6, G->GetClientWidth());
   EXPECT_FALSE(GetWindowLong(G->GetHandle(), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL));
-  G->CreateScrollControls();
-  EXPECT_EQ(G->GetVertScrollControl(), vertical);
+  G->St().CreateScrollControls();
+  EXPECT_EQ(G->St().GetVertScrollControl(), vertical);
   G->SetScrollType(ssNormal);
-  EXPECT_EQ(G->GetVertScrollControl(), nullptr);
-  EXPECT_EQ(G->GetHorzScrollControl(), nullptr);
+  EXPECT_EQ(G->St().GetVertScrollControl(), nullptr);
+  EXPECT_EQ(G->St().GetHorzScrollControl(), nullptr);
   EXPECT_EQ(G->GetScrollBars(), ssBoth);
 }
 
@@ -290,7 +290,7 @@ TEST_F(NeoStringGridScroll, InCellScrollBarMovesByLinesAndPages) {
   G->SetRowCount(100);
   G->AddScrollBar(2, 3, false);
   G->ShowCellScrollBar(2, 3);
-  TScrollBar* bar = G->GetScrollBarControl();
+  TScrollBar* bar = G->St().GetScrollBarControl();
   ASSERT_TRUE(bar->HandleAllocated());
   std::vector<Integer> reported;
   G->OnScrollCell = [&](TObject*, Integer ACol, Integer ARow, Integer Pos, Integer Min, Integer Max) {
@@ -419,9 +419,9 @@ TEST_F(NeoStringGridScroll, DragNearAnEdgeScrollsOnTheDragTimer) {
   };
   bool accept = true;
   G->DragOver(nullptr, 100, 10, dsDragEnter, accept);
-  ASSERT_NE(G->GetDragTimer(), nullptr);
-  EXPECT_EQ(G->GetDragTimer()->GetOwner(), Form);
-  EXPECT_EQ(G->GetDragScrollDirection(), TDragScrollDirections{dsdUp});
+  ASSERT_NE(G->St().GetDragTimer(), nullptr);
+  EXPECT_EQ(G->St().GetDragTimer()->GetOwner(), Form);
+  EXPECT_EQ(G->St().GetDragScrollDirection(), TDragScrollDirections{dsdUp});
   wait(999);
   EXPECT_EQ(G->GetTopRow(), 30);
   wait(1);
@@ -431,7 +431,7 @@ TEST_F(NeoStringGridScroll, DragNearAnEdgeScrollsOnTheDragTimer) {
   wait(1);
   EXPECT_EQ(G->GetTopRow(), 28);
   G->DragOver(nullptr, 100, 12, dsDragMove, accept);
-  EXPECT_EQ(G->GetDragTimer()->GetInterval(), 1000u);
+  EXPECT_EQ(G->St().GetDragTimer()->GetInterval(), 1000u);
   wait(250);
   EXPECT_EQ(G->GetTopRow(), 28);
   wait(750);
@@ -447,7 +447,7 @@ TEST_F(NeoStringGridScroll, DragNearAnEdgeScrollsOnTheDragTimer) {
   wait(250);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(G->GetTopRow(), 27);
-  ASSERT_NE(G->GetDragTimer(), nullptr);
+  ASSERT_NE(G->St().GetDragTimer(), nullptr);
   // The handler may turn the step the other way.
   G->OnDragScroll = [](TObject*, Integer, Integer, TDragScrollDirections& Dir, bool&) { Dir = {dsdDown, dsdRight}; };
   wait(250);
@@ -456,37 +456,37 @@ TEST_F(NeoStringGridScroll, DragNearAnEdgeScrollsOnTheDragTimer) {
   G->OnDragScroll = nullptr;
 
   G->DragOver(nullptr, 200, 120, dsDragMove, accept);   // outside every margin
-  EXPECT_EQ(G->GetDragTimer(), nullptr);
+  EXPECT_EQ(G->St().GetDragTimer(), nullptr);
   G->DragOver(nullptr, 390, 240, dsDragMove, accept);   // bottom right corner: a new timer
-  ASSERT_NE(G->GetDragTimer(), nullptr);
-  EXPECT_EQ(G->GetDragScrollDirection(), (TDragScrollDirections{dsdDown, dsdRight}));
+  ASSERT_NE(G->St().GetDragTimer(), nullptr);
+  EXPECT_EQ(G->St().GetDragScrollDirection(), (TDragScrollDirections{dsdDown, dsdRight}));
   G->DragOver(nullptr, 390, 240, dsDragLeave, accept);
-  EXPECT_EQ(G->GetDragTimer(), nullptr);
+  EXPECT_EQ(G->St().GetDragTimer(), nullptr);
   G->DragOver(nullptr, 10, 120, dsDragEnter, accept);
-  ASSERT_NE(G->GetDragTimer(), nullptr);
+  ASSERT_NE(G->St().GetDragTimer(), nullptr);
   G->GetDragScrollOptions()->SetActive(false);
   wait(1000);   // the tick of a switched-off option frees the timer
-  EXPECT_EQ(G->GetDragTimer(), nullptr);
+  EXPECT_EQ(G->St().GetDragTimer(), nullptr);
   EXPECT_EQ(G->GetLeftCol(), 2);
 }
 
 TEST_F(NeoStringGridScroll, FlickScrollTakesTenStepsOfTenMilliseconds) {
   G->SetRowCount(100);
-  G->StartFlickScroll(true, 2);
+  G->St().StartFlickScroll(true, 2);
   for (Integer i = 1; i <= 10; ++i) {
     Headless::AdvanceClock(10);
     Pump();
     EXPECT_EQ(G->GetTopRow(), 1 + 2 * i);
   }
-  EXPECT_EQ(G->GetFlickSteps(), 0);
-  EXPECT_FALSE(G->GetFlickTimer()->GetEnabled());
+  EXPECT_EQ(G->St().GetFlickSteps(), 0);
+  EXPECT_FALSE(G->St().GetFlickTimer()->GetEnabled());
   Headless::AdvanceClock(50);
   Pump();
   EXPECT_EQ(G->GetTopRow(), 21);
   // Sideways and backwards stops at the first normal column.
   G->SetColCount(30);
   G->SetLeftCol(5);
-  G->StartFlickScroll(false, -1);
+  G->St().StartFlickScroll(false, -1);
   for (Integer i = 0; i < 10; ++i) {
     Headless::AdvanceClock(10);
     Pump();

@@ -7,6 +7,7 @@
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 
@@ -319,7 +320,7 @@ TEST_F(NeoStringGridSelect, NotifiersAndTheSelectionListener) {
   TCountingNotifier n(nullptr);
   G->RegisterNotifier(&n);
   G->RegisterNotifier(&n);
-  EXPECT_EQ(G->NotifierCount(), 1);
+  EXPECT_EQ(G->St().NotifierCount(), 1);
   G->ClearRect(1, 1, 2, 2);
   ASSERT_EQ(n.Seen.size(), 1u);
   EXPECT_EQ(n.Seen[0], (TRect{1, 1, 2, 2}));

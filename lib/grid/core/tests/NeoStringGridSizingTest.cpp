@@ -5,6 +5,7 @@
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 #include "platform/win/WinUser.h"
 
@@ -193,7 +194,7 @@ protected:
 };
 
 TEST_F(NeoStringGridCellControls, ControlFollowsItsCellOutOfViewAndBack) {
-  EXPECT_EQ(G->GetNumCellControls(), 1);
+  EXPECT_EQ(G->St().GetNumCellControls(), 1);
   EXPECT_EQ(G->GetCellControls(2, 5), Edit);
   ExpectOnCell(Edit, 2, 5);
   G->SetTopRow(100);
@@ -209,7 +210,7 @@ TEST_F(NeoStringGridCellControls, ControlFollowsItsCellOutOfViewAndBack) {
 TEST_F(NeoStringGridCellControls, ControlInAFixedRowStaysWhileScrolling) {
   auto* button = new TButton(Form);
   G->SetCellControls(3, 0, button);
-  EXPECT_EQ(G->GetNumCellControls(), 2);
+  EXPECT_EQ(G->St().GetNumCellControls(), 2);
   G->SetTopRow(500);
   ExpectOnCell(button, 3, 0);
   EXPECT_FALSE(Edit->GetVisible());
@@ -233,7 +234,7 @@ TEST_F(NeoStringGridCellControls, HiddenColumnToTheLeftMovesTheControlWithItsCel
   G->CellControlsUpdate(true);
   ExpectOnCell(Edit, 2, 5);
   G->SetCellControls(2, 5, nullptr);
-  EXPECT_EQ(G->GetNumCellControls(), 0);
+  EXPECT_EQ(G->St().GetNumCellControls(), 0);
   EXPECT_EQ(G->GetCellControls(2, 5), nullptr);
   EXPECT_TRUE(Edit->GetVisible());   // taken out, neither hidden nor freed
 }

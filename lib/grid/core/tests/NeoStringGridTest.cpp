@@ -9,6 +9,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoGridWindowsInternal.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/render/NeoHTMLMarkup.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
@@ -86,23 +87,23 @@ TEST_F(NeoStringGridTest, ConstructorDefaults) {
   EXPECT_TRUE(g->GetFixedFont()->GetStyle().Contains(fsBold));
   EXPECT_TRUE(g->GetActiveCellFont()->GetStyle().Contains(fsBold));
   // state and platform facts
-  EXPECT_FALSE(g->GetDesignTime());
-  EXPECT_FALSE(g->GetIsLoaded());
+  EXPECT_FALSE(g->St().GetDesignTime());
+  EXPECT_FALSE(g->St().GetIsLoaded());
   EXPECT_TRUE(g->GetIsWinXP());
-  EXPECT_TRUE(g->GetIsWin7());
+  EXPECT_TRUE(g->St().GetIsWin7());
   EXPECT_EQ(g->GetIsComCtl6(), ComCtlV6Available());
-  EXPECT_EQ(g->GetIsWinVista(), HasLocaleInfoEx());
+  EXPECT_EQ(g->St().GetIsWinVista(), HasLocaleInfoEx());
   // owned groups with their own defaults, wired to the grid
   EXPECT_EQ(g->GetColumnSize()->GetOwnerGrid(), g);
   EXPECT_EQ(g->GetSyncGrid()->GetOwnerGrid(), g);
   EXPECT_EQ(g->GetSearchFooter()->GetFindNextCaption(), u"");   // run time: no captions
   EXPECT_FALSE(g->GetFloatingFooter()->GetVisible());
   // the filter glyphs from the resource table, white as the mask
-  ASSERT_EQ(g->GetFilterImages()->GetCount(), 9);
-  EXPECT_EQ(g->GetFilterImages()->GetWidth(), 16);
+  ASSERT_EQ(g->St().GetFilterImages()->GetCount(), 9);
+  EXPECT_EQ(g->St().GetFilterImages()->GetWidth(), 16);
   {
     TBitmap glyph;
-    ASSERT_TRUE(g->GetFilterImages()->GetBitmap(4, &glyph));   // "=" in the middle, clear around it
+    ASSERT_TRUE(g->St().GetFilterImages()->GetBitmap(4, &glyph));   // "=" in the middle, clear around it
     int ink = 0, clear = 0;
     for (Integer y = 0; y < 16; ++y) {
       const auto* row = static_cast<const Byte*>(glyph.GetScanLine(y));   // 32-bit BGRA
@@ -112,20 +113,20 @@ TEST_F(NeoStringGridTest, ConstructorDefaults) {
     EXPECT_GT(clear, 150);
   }
   // run-time controls
-  ASSERT_NE(g->GetFocusWindow(), nullptr);
-  ASSERT_NE(g->GetButtonForm(), nullptr);
-  EXPECT_EQ(g->GetButtonForm()->GetWidth(), 200);
-  EXPECT_EQ(g->GetButtonForm()->GetHeight(), 22);
-  EXPECT_EQ(g->GetButtonForm()->GetBorderStyle(), bsNone);
-  EXPECT_FALSE(g->GetButtonForm()->GetVisible());
-  EXPECT_NE(GetWindowLong(g->GetButtonForm()->GetHandle(), GWL_EXSTYLE) & WS_EX_NOACTIVATE, 0);
+  ASSERT_NE(g->St().GetFocusWindow(), nullptr);
+  ASSERT_NE(g->St().GetButtonForm(), nullptr);
+  EXPECT_EQ(g->St().GetButtonForm()->GetWidth(), 200);
+  EXPECT_EQ(g->St().GetButtonForm()->GetHeight(), 22);
+  EXPECT_EQ(g->St().GetButtonForm()->GetBorderStyle(), bsNone);
+  EXPECT_FALSE(g->St().GetButtonForm()->GetVisible());
+  EXPECT_NE(GetWindowLong(g->St().GetButtonForm()->GetHandle(), GWL_EXSTYLE) & WS_EX_NOACTIVATE, 0);
 }
 
 TEST_F(NeoStringGridTest, WindowCreationMakesChildrenTimerAndWheelLines) {
   TProbeGrid* g = NewGrid();
   Form->Show();
   Pump();
-  for (TScrollBar* bar : {g->GetScrollBarControl(), g->GetPaintScrollBar()}) {
+  for (TScrollBar* bar : {g->St().GetScrollBarControl(), g->St().GetPaintScrollBar()}) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->GetParent(), g);
     EXPECT_FALSE(bar->GetVisible());
@@ -175,8 +176,8 @@ TEST_F(NeoStringGridTest, DestroyRegrowsToTheLargestCountsAndReleasesEveryCellOb
   g->MergeCells(2, 900, 2, 2);
   g->SetRowCount(5);
   g->SetColCount(4);
-  EXPECT_EQ(g->GetMaxRowCount(), 1000);
-  EXPECT_EQ(g->GetMaxColCount(), 10);
+  EXPECT_EQ(g->St().GetMaxRowCount(), 1000);
+  EXPECT_EQ(g->St().GetMaxColCount(), 10);
   EXPECT_EQ(g->FNormalRowCount, 5);
   ASSERT_EQ(TCounted::Live, 3);
   delete g;   // and LeakSanitizer fails the run when a properties object of a cut row is left
@@ -224,13 +225,13 @@ TEST_F(NeoStringGridTest, LoadedRemembersMinimumAndLargestCounts) {
   g->GetColumnHeaders()->Add(u"Name");
   g->GetColumnHeaders()->Add(u"Wert");
   g->EndLoading();
-  EXPECT_TRUE(g->GetIsLoaded());
-  EXPECT_EQ(g->GetFixedRowsMin(), 2);
-  EXPECT_EQ(g->GetFixedColsMin(), 1);
+  EXPECT_TRUE(g->St().GetIsLoaded());
+  EXPECT_EQ(g->St().GetFixedRowsMin(), 2);
+  EXPECT_EQ(g->St().GetFixedColsMin(), 1);
   EXPECT_EQ(g->GetMinRowHeight(), 30);
   EXPECT_EQ(g->GetMinColWidth(), 10);
-  EXPECT_EQ(g->GetMaxRowCount(), 50);
-  EXPECT_EQ(g->GetMaxColCount(), 7);
+  EXPECT_EQ(g->St().GetMaxRowCount(), 50);
+  EXPECT_EQ(g->St().GetMaxColCount(), 7);
   EXPECT_TRUE(g->GetNavigation()->GetAlwaysEdit());
   EXPECT_FALSE(g->GetOptions().Contains(goAlwaysShowEditor));
   EXPECT_EQ(g->GetCells(0, 0), u"Name");
@@ -284,8 +285,8 @@ TEST_F(NeoStringGridTest, AssignCopiesGroupsSizesAndThenTheCellsThroughOneRewoun
       {"HintShowCells", [](auto* g) { g->SetHintShowCells(true); }, [](auto* g) { return g->GetHintShowCells(); }},
       {"HintShowLargeText", [](auto* g) { g->SetHintShowLargeText(true); },
        [](auto* g) { return g->GetHintShowLargeText(); }},
-      {"HintShowLargeTextPos", [](auto* g) { g->SetHintShowLargeTextPos(hpMouse); },
-       [](auto* g) { return g->GetHintShowLargeTextPos() == hpMouse; }},
+      {"HintShowLargeTextPos", [](auto* g) { g->St().SetHintShowLargeTextPos(hpMouse); },
+       [](auto* g) { return g->St().GetHintShowLargeTextPos() == hpMouse; }},
       {"HintShowSizing", [](auto* g) { g->SetHintShowSizing(true); }, [](auto* g) { return g->GetHintShowSizing(); }},
       {"Hovering", [](auto* g) { g->SetHovering(true); }, [](auto* g) { return g->GetHovering(); }},
       {"IntelliPan", [](auto* g) { g->SetIntelliPan(ipBoth); }, [](auto* g) { return g->GetIntelliPan() == ipBoth; }},
@@ -404,13 +405,13 @@ TEST_F(NeoStringGridTest, WindowHookKeepsTheFocusWindowOverTheCurrentCell) {
   Pump();
   g->SetCol(2);
   g->SetRow(3);
-  g->ShowFocusWindow(g->CellRect(2, 3));
+  g->St().ShowFocusWindow(g->CellRect(2, 3));
   EXPECT_EQ(TNeoStringGrid::FocusWindowGrid(), g);
   auto expectOverCell = [&](const char* When) {
     TRect cell = g->CellRect(2, 3);
     TPoint p = g->ClientToScreen(TPoint{cell.left, cell.top});
     RECT w{};
-    GetWindowRect(g->GetFocusWindow()->GetHandle(), &w);
+    GetWindowRect(g->St().GetFocusWindow()->GetHandle(), &w);
     EXPECT_EQ(w.left, p.x - 4) << When;
     EXPECT_EQ(w.top, p.y - 4) << When;
     EXPECT_EQ(w.right - w.left, cell.right - cell.left + 9) << When;
@@ -420,7 +421,7 @@ TEST_F(NeoStringGridTest, WindowHookKeepsTheFocusWindowOverTheCurrentCell) {
   Form->SetBounds(Form->GetLeft() + 37, Form->GetTop() + 11, Form->GetWidth(), Form->GetHeight());
   Pump();
   expectOverCell("form moved");
-  g->HideFocusWindow();
+  g->St().HideFocusWindow();
   EXPECT_EQ(TNeoStringGrid::FocusWindowGrid(), nullptr);
   RemoveNeoGridHook();
 }

@@ -6,6 +6,7 @@
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 #include "platform/win/WinUser.h"
 
@@ -107,7 +108,7 @@ TEST_F(NeoStringGridWheel, ZoomSkipsSizesThatWouldNotStayPositive) {
   G->Zoom(-21);
   EXPECT_EQ(G->GetZoomFactor(), 0);
   EXPECT_EQ(G->GetColWidths(4), 60);
-  EXPECT_FALSE(G->GetScrollLock());
+  EXPECT_FALSE(G->St().GetScrollLock());
   EXPECT_EQ(G->GetUpdateCount(), 0);
 }
 
@@ -311,23 +312,23 @@ TEST_F(NeoStringGridPan, MiddlePressStartsPanningOnlyWithNormalRows) {
   G->SetRowCount(1);   // the fixed row only
   ASSERT_EQ(G->GetFixedRows(), 1);
   MiddleAt(100, 100);
-  EXPECT_FALSE(G->GetWheelPan());
+  EXPECT_FALSE(G->St().GetWheelPan());
   G->SetFixedRowAlways(false);
   G->SetRowCount(100);
   G->SetFixedRows(1);
   G->SetIntelliPan(ipNone);
   MiddleAt(100, 100);
-  EXPECT_FALSE(G->GetWheelPan());
+  EXPECT_FALSE(G->St().GetWheelPan());
   G->SetIntelliPan(ipVertical);
   MiddleAt(120, 90);
-  EXPECT_TRUE(G->GetWheelPan());
-  EXPECT_EQ(G->GetWheelPanPos(), (TPoint{120, 90}));
+  EXPECT_TRUE(G->St().GetWheelPan());
+  EXPECT_EQ(G->St().GetWheelPanPos(), (TPoint{120, 90}));
   EXPECT_EQ(GetCapture(), G->GetHandle());
   EXPECT_FALSE(G->GetShowHint());
   EXPECT_EQ(GetCursor(), PanCursor(8000));
   // The next key stops it, and is handled as a key.
   Press(VK_DOWN);
-  EXPECT_FALSE(G->GetWheelPan());
+  EXPECT_FALSE(G->St().GetWheelPan());
   EXPECT_EQ(GetCapture(), nullptr);
   EXPECT_TRUE(G->GetShowHint());
   EXPECT_NE(GetCursor(), PanCursor(8000));
@@ -358,12 +359,12 @@ TEST_F(NeoStringGridPan, PanMovesTheSelectionAndTheCursorFollowsTheOffset) {
   EXPECT_EQ(G->GetRow(), 13);
   EXPECT_EQ(G->GetCol(), 5);
   ClickAt(G, 10, 10);   // any press stops panning
-  EXPECT_FALSE(G->GetWheelPan());
+  EXPECT_FALSE(G->St().GetWheelPan());
 }
 
 TEST_F(NeoStringGridPan, AWheelNotchWhilePanningTakesTheBaseHandling) {
   MiddleAt(150, 100);
-  ASSERT_TRUE(G->GetWheelPan());
+  ASSERT_TRUE(G->St().GetWheelPan());
   WheelAt(-1, 150, 100);
   EXPECT_EQ(G->GetRow(), 2);   // a row, not the wheel lines
   EXPECT_TRUE(G->Deltas.empty());
@@ -412,7 +413,7 @@ TEST_F(NeoStringGridPan, TheAnchorPictureShowsWhereThePanStarted) {
   EXPECT_EQ(Headless::ClientPixel(h, 166, 116), RGB(0, 0, 0));          // the centre dot
   EXPECT_EQ(Headless::ClientPixel(h, 158, 116), RGB(192, 192, 192));    // the disc
   G->SetIntelliPan(ipNone);
-  G->DrawPanAnchor();   // nothing for ipNone
+  G->St().DrawPanAnchor();   // nothing for ipNone
   Press(VK_ESCAPE);
   Pump();
   // Erased: the grid's own cells show there again.

@@ -10,6 +10,7 @@
 #include "lib/grid/core/NeoArrowWindow.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoGridWindowsInternal.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/SysInfo.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
 #include "platform/win/WinUser.h"
@@ -74,7 +75,7 @@ TEST_F(NeoStringGridWndProc, RefusedEntryReopensTheEditorWithTheTextSelected) {
   G->Valid = false;
   G->SetRowEx(3);
   EXPECT_EQ(G->GetRow(), 1);
-  EXPECT_TRUE(G->GetInvalidSel());
+  EXPECT_TRUE(G->St().GetInvalidSel());
   // Every move is refused until the message is handled, and nothing is validated meanwhile.
   G->Validated.clear();
   G->SetCol(4);
@@ -82,7 +83,7 @@ TEST_F(NeoStringGridWndProc, RefusedEntryReopensTheEditorWithTheTextSelected) {
   EXPECT_TRUE(G->Validated.empty());
 
   Pump();
-  EXPECT_FALSE(G->GetInvalidSel());
+  EXPECT_FALSE(G->St().GetInvalidSel());
   EXPECT_EQ((TGridCoord{G->GetCol(), G->GetRow()}), (TGridCoord{1, 1}));
   ASSERT_TRUE(G->GetEditorMode());
   TInplaceEdit* editor = G->GetInplaceEditor();
@@ -171,13 +172,13 @@ TEST_F(NeoStringGridWndProc, CancelModeEndsAColumnDrag) {
 // ---------------------------------------------------------------------------------------------
 TEST_F(NeoStringGridWndProc, IncrementalSearchTextLivesThreeTicks) {
   G->GetNavigation()->SetAutoGotoIncremental(true);
-  Integer ticks = G->GetTimerTicks();
+  Integer ticks = G->St().GetTimerTicks();
   G->SetSearchInc(u"ab");
   Tick(3);
   EXPECT_EQ(G->GetSearchInc(), u"ab");
   Tick(1);
   EXPECT_EQ(G->GetSearchInc(), u"");
-  EXPECT_EQ(G->GetTimerTicks(), ticks + 4);
+  EXPECT_EQ(G->St().GetTimerTicks(), ticks + 4);
 }
 
 TEST_F(NeoStringGridWndProc, HoveringMakesTheCellUnderTheCursorCurrent) {
@@ -210,15 +211,15 @@ TEST_F(NeoStringGridWndProc, BlinkRepaintsOnlyBlinkingCellsTwiceASecond) {
   ASSERT_FALSE(IsRectEmpty(&expected));
   ValidateRect(G->GetHandle(), nullptr);
 
-  bool blink = G->GetGridBlink();
+  bool blink = G->St().GetGridBlink();
   SendMessage(G->GetHandle(), WM_TIMER, 111, 0);
   EXPECT_EQ(Pending(), expected);
-  EXPECT_NE(G->GetGridBlink(), blink);
+  EXPECT_NE(G->St().GetGridBlink(), blink);
   ValidateRect(G->GetHandle(), nullptr);
-  Integer ticks = G->GetTimerTicks();
+  Integer ticks = G->St().GetTimerTicks();
   Tick(2);   // one second
-  EXPECT_EQ(G->GetTimerTicks(), ticks + 2);
-  EXPECT_NE(G->GetGridBlink(), blink);
+  EXPECT_EQ(G->St().GetTimerTicks(), ticks + 2);
+  EXPECT_NE(G->St().GetGridBlink(), blink);
 
   // Without blink cells nothing waits to be painted after a tick.
   G->SetCells(2, 3, u"");
@@ -260,12 +261,12 @@ TEST_F(NeoStringGridWndProc, BlockedFocusLossAndInvokedFocusChange) {
   G->OnExit = [&](TObject*) { ++exits; };
   G->SetFocus();
   Pump();
-  G->SetBlockKill(true);
+  G->St().SetBlockKill(true);
   EXPECT_EQ(SendMessage(G->GetHandle(), WM_KILLFOCUS, 0, 0), 1);
   Edit->SetFocus();
   Pump();
   EXPECT_EQ(exits, 0);
-  G->SetBlockKill(false);
+  G->St().SetBlockKill(false);
   G->SetFocus();
   Pump();
   Edit->SetFocus();
@@ -327,16 +328,16 @@ TEST_F(NeoStringGridWndProc, StartUpIsSharedAndRunsOnce) {
   if (before == 0) {
     // The start-up's hook moves a shown focus window with its form.
     G->GotoCell(2, 3);
-    G->ShowFocusWindow(G->CellRect(2, 3));
+    G->St().ShowFocusWindow(G->CellRect(2, 3));
     RECT w1{};
-    GetWindowRect(G->GetFocusWindow()->GetHandle(), &w1);
+    GetWindowRect(G->St().GetFocusWindow()->GetHandle(), &w1);
     Form->SetBounds(Form->GetLeft() + 20, Form->GetTop() + 10, Form->GetWidth(), Form->GetHeight());
     Pump();
     RECT w2{};
-    GetWindowRect(G->GetFocusWindow()->GetHandle(), &w2);
+    GetWindowRect(G->St().GetFocusWindow()->GetHandle(), &w2);
     EXPECT_EQ(w2.left - w1.left, 20);
     EXPECT_EQ(w2.top - w1.top, 10);
-    G->HideFocusWindow();
+    G->St().HideFocusWindow();
   }
   NeoGridShutDown();
   NeoGridShutDown();

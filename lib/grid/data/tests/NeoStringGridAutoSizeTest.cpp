@@ -12,6 +12,7 @@
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoCellNode.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/win/Headless.h"
 #include "platform/win/Surface.h"
 #include "platform/win/WinUser.h"
@@ -363,7 +364,7 @@ TEST_F(AutoSize, SortSwapRowsWholeRowsOrOnlyTheSortColumn) {
     for (Integer c = 0; c < G->GetColCount(); ++c) G->SetCells(c, r, IntToStr(c) + u"/" + IntToStr(r));
   G->SetColors(2, 1, clBlue);
   G->SetRowHeights(1, 31);
-  G->InitSortXRef();
+  G->St().InitSortXRef();
   G->SetSortRow(1);
   const Integer swaps = G->GetSwaps();
   G->SortSwapRows(1, 3);

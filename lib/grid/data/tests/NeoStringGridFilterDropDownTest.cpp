@@ -7,6 +7,7 @@
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/ui/Forms.h"
 
 namespace filter_dropdown_test {
@@ -154,7 +155,7 @@ TEST_F(FilterDropDown, ChoosingValuesFiltersAndAllRemoves) {
   ClickFilterButton(2);
   TDropList* list = G->GetFilterDropList();
   ASSERT_TRUE(list->Dropped());
-  EXPECT_EQ(G->GetFilterCol(), 2);
+  EXPECT_EQ(G->St().GetFilterCol(), 2);
   EXPECT_TRUE(G->Focused());   // the grid keeps the focus, the form its activation
   EXPECT_EQ(GetActiveWindow(), Form->GetHandle());
   // Below the header cell, 16 pixels from its top and its right edge.
@@ -168,7 +169,7 @@ TEST_F(FilterDropDown, ChoosingValuesFiltersAndAllRemoves) {
   EXPECT_FALSE(list->Dropped());
   EXPECT_EQ(Shown(), (Strings{u"a", u"a"}));
   EXPECT_EQ(Events, (std::vector<std::string>{"select 2 1 ya [ya]", "before", "done"}));
-  EXPECT_EQ(G->GetFilterCol(), -1);
+  EXPECT_EQ(G->St().GetFilterCol(), -1);
   EXPECT_EQ(G->GetRow(), 1);
   // The header stays.
   EXPECT_EQ(G->GetFixedRows(), 1);
@@ -259,7 +260,7 @@ TEST_F(FilterDropDown, KeysChooseAndEscapeAndPressOutsideClose) {
   ClickAt(Form, 490, 390);
   EXPECT_FALSE(G->GetFilterDropList()->Dropped());
   EXPECT_EQ(Events, (std::vector<std::string>{"close 3"}));
-  EXPECT_EQ(G->GetFilterCol(), -1);
+  EXPECT_EQ(G->St().GetFilterCol(), -1);
   EXPECT_EQ(Shown(), (Strings{u"b"}));
   EXPECT_EQ(G->GetFilter()->GetCount(), 1);
 }
@@ -293,7 +294,7 @@ TEST_F(FilterDropDown, ListsCloseWhenTheirFormMovesOrTheGridLosesFocus) {
     EXPECT_FALSE(list->GetVisible());
     EXPECT_NE(GetCapture(), list->GetHandle());
     EXPECT_EQ(Events, (std::vector<std::string>{"close 2"}));
-    EXPECT_EQ(G->GetFilterCol(), -1);
+    EXPECT_EQ(G->St().GetFilterCol(), -1);
     EXPECT_EQ(G->GetFilter()->GetCount(), 0);
     EXPECT_EQ(Shown().size(), 3u);
     Events.clear();
@@ -304,7 +305,7 @@ TEST_F(FilterDropDown, ListsCloseWhenTheirFormMovesOrTheGridLosesFocus) {
     Pump();
     EXPECT_FALSE(dropped());
     EXPECT_EQ(Events, (std::vector<std::string>{"close 2"}));
-    EXPECT_EQ(G->GetFilterCol(), -1);
+    EXPECT_EQ(G->St().GetFilterCol(), -1);
   }
 }
 
@@ -390,8 +391,8 @@ protected:
   void PickOperator(Integer Index) {
     const TRect cell = G->CellRect(1, 0);
     ClickAt(G, cell.left + 5, cell.top + 5);
-    ASSERT_NE(G->GetFilterPopup(), nullptr);
-    ASSERT_NE(G->GetFilterPopup()->GetPopupWindow(), nullptr);
+    ASSERT_NE(G->St().GetFilterPopup(), nullptr);
+    ASSERT_NE(G->St().GetFilterPopup()->GetPopupWindow(), nullptr);
     for (Integer i = 0; i <= Index; ++i) Press(VK_DOWN);
     Press(VK_RETURN);
   }

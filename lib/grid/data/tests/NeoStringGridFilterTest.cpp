@@ -25,7 +25,6 @@ class TFilterGrid : public TNeoStringGrid {
 public:
   using TNeoStringGrid::TNeoStringGrid;
   bool Match(Integer ARow) { return MatchFilter(ARow); }
-  using TNeoStringGrid::FilterTypeOf;
   Integer Level() const { return St().FFilterLevel; }
   void BeginLoading() { FComponentState.Include(csLoading); }
   void EndLoading() { FComponentState.Exclude(csLoading); }
@@ -106,8 +105,8 @@ TEST_F(Filtering, ItemsJoinByTheirPositionAndColumnQueriesFindTheFirstItem) {
   EXPECT_FALSE(f->HasFilter(1));
   EXPECT_EQ(f->HasFilterType(2), ftLargerThan);
   EXPECT_EQ(f->HasFilterType(1), ftContains);
-  EXPECT_EQ(G->FilterTypeOf(2), ftLargerThan);
-  EXPECT_EQ(G->FilterTypeOf(1), 2);
+  EXPECT_EQ(G->St().FilterTypeOf(2), ftLargerThan);
+  EXPECT_EQ(G->St().FilterTypeOf(1), 2);
   EXPECT_EQ(f->GetColFilter(2), third);
   TFilterData* made = f->GetColFilter(1);
   EXPECT_EQ(made->GetColumn(), 1);

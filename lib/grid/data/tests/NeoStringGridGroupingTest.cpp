@@ -13,6 +13,7 @@
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoCellNode.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/win/Headless.h"
@@ -605,7 +606,7 @@ TEST_F(Grouping, ReentrantCallsDuringGroupDoNothing) {
   timer->SetOnTimer([&](TObject*) {
     if (fired) return;
     fired = true;
-    whileGrouping = G->GetIsGrouping();
+    whileGrouping = G->St().GetIsGrouping();
     G->Group(1);
     G->SubGroup(1);
     G->UnGroup();

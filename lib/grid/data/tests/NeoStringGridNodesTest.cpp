@@ -218,7 +218,7 @@ TEST_F(Nodes, TheGlyphHitTestIsStrictOnBothSides) {
     G->GetCellNode()->SetNodeIndent(c.Indent);
     const Integer row = c.Level == 1 ? 2 : 3;
     ASSERT_EQ(G->GetNodeLevel(row), c.Level);
-    EXPECT_EQ(G->IsInNodeGlyph(row, left + c.D), c.Hit);
+    EXPECT_EQ(G->St().IsInNodeGlyph(row, left + c.D), c.Hit);
   }
   // Right to left, without a vertical bar: from the grid's width less the level's indent.
   G->SetRowCount(4);
@@ -226,14 +226,14 @@ TEST_F(Nodes, TheGlyphHitTestIsStrictOnBothSides) {
   G->GetCellNode()->SetNodeType(cnXP);
   G->GetCellNode()->SetNodeIndent(12);
   const Integer w = G->GetWidth(), rtlLeft = G->CellRect(0, 0).left;
-  EXPECT_FALSE(G->IsInNodeGlyph(2, rtlLeft + w - 2 - 12 - 4 - 1));
-  EXPECT_TRUE(G->IsInNodeGlyph(2, rtlLeft + w - 2 - 12 - 4));
-  EXPECT_TRUE(G->IsInNodeGlyph(2, rtlLeft + w - 1));
-  EXPECT_FALSE(G->IsInNodeGlyph(2, rtlLeft + w));
+  EXPECT_FALSE(G->St().IsInNodeGlyph(2, rtlLeft + w - 2 - 12 - 4 - 1));
+  EXPECT_TRUE(G->St().IsInNodeGlyph(2, rtlLeft + w - 2 - 12 - 4));
+  EXPECT_TRUE(G->St().IsInNodeGlyph(2, rtlLeft + w - 1));
+  EXPECT_FALSE(G->St().IsInNodeGlyph(2, rtlLeft + w));
   // Without the precise click anywhere hits.
   G->SetBiDiMode(bdLeftToRight);
   G->GetMouseActions()->SetPreciseNodeClick(false);
-  EXPECT_TRUE(G->IsInNodeGlyph(2, left + 200));
+  EXPECT_TRUE(G->St().IsInNodeGlyph(2, left + 200));
 }
 
 // Contracting every node on a filtered grid keeps the filtered rows hidden; the filter's removal

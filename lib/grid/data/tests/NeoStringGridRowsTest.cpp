@@ -17,6 +17,7 @@
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoFilter.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 namespace rows_test {
 
@@ -152,7 +153,7 @@ TEST_F(RowOperations, OpenRowsAtManyPlacesEqualsInsertingThemOneByOne) {
         G->SetRowEnabled(6, false);
         Changed.clear();
         if (once) {
-          G->OpenRows(targets);
+          G->St().OpenRows(targets);
         } else {
           for (const Integer t : targets) G->InsertRows(t, 1);
         }
@@ -337,12 +338,12 @@ TEST_F(RowOperations, RemoveRowsTakesRowsWithHeightsPropertiesAndSideListEntries
     Changed.clear();
     Integer countChanges = 0;
     G->OnRowCountChange = [&](TObject*, Integer, Integer) { ++countChanges; };
-    const Integer maxRows = G->GetMaxRowCount();
+    const Integer maxRows = G->St().GetMaxRowCount();
     G->RemoveRows(c.At, c.Count);
     Model.erase(Model.begin() + c.At, Model.begin() + c.At + c.Taken);
     ExpectModel();
     EXPECT_EQ(countChanges, c.Taken > 0 ? 1 : 0);
-    EXPECT_EQ(G->GetMaxRowCount(), maxRows - c.Taken);
+    EXPECT_EQ(G->St().GetMaxRowCount(), maxRows - c.Taken);
     EXPECT_EQ(G->GetFloatingFooter()->GetVisible(), c.Footer);
     EXPECT_TRUE(G->GetMouseActions()->GetDisjunctRowSelect());
     for (Integer r = 0; r < G->GetRowCount(); ++r) {
@@ -678,7 +679,7 @@ TEST_F(RowOperations, RemovalsPutTheirFlagsBackWhenAHandlerThrows) {
     EXPECT_TRUE(G->GetMouseActions()->GetDisjunctRowSelect());
     EXPECT_EQ(G->GetFixedFooters(), 1);
     EXPECT_TRUE(G->GetHideLastRow());
-    EXPECT_TRUE(G->GetCellControlsActive());
+    EXPECT_TRUE(G->St().GetCellControlsActive());
   }
   G->OnRowCountChange = nullptr;
 }

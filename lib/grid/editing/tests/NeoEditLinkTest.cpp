@@ -10,6 +10,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/editing/NeoEditLink.h"
 #include "lib/grid/editing/testsupport/GridEditFixture.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/win/WinUser.h"
@@ -212,7 +213,7 @@ TEST_F(EditLinkTest, AValueRefusedOnEnterKeepsTheEditorWithTheCellsText) {
   EXPECT_EQ(link->Edit->GetText(), u"b2");
   EXPECT_EQ(G->GetCells(2, 2), u"b2");
   EXPECT_EQ(G->GetRow(), 2);
-  EXPECT_TRUE(G->GetNoAutoAdvance());
+  EXPECT_TRUE(G->St().GetNoAutoAdvance());
   link->Edit->SetText(u"good");
   Press(VK_RETURN);
   EXPECT_FALSE(G->GetEditMode());

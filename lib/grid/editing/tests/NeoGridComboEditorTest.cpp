@@ -13,6 +13,7 @@
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/editing/NeoGridComboEditor.h"
 #include "lib/grid/editing/testsupport/GridEditFixture.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/win/WinUser.h"
 
 namespace combotest {
@@ -89,7 +90,7 @@ TEST_F(ComboEditor, TheGridMakesItsComboHiddenAndDisabledWithItsLookFlags) {
   EXPECT_EQ(combo->GetParent(), G);
   // The look flags as the grid's constructor found them (the window's theme check comes later).
   EXPECT_EQ(combo->GetIsWinXP(), IsWindowsXPOrNewer());
-  EXPECT_EQ(combo->GetIsVista(), G->GetIsWinVista());
+  EXPECT_EQ(combo->GetIsVista(), G->St().GetIsWinVista());
   EXPECT_EQ(combo->GetButtonWidth(), 16);
   EXPECT_TRUE(combo->GetWorkMode());
   EXPECT_FALSE(combo->GetItemChange());

@@ -6,6 +6,7 @@
 
 #include "lib/grid/editing/NeoGridDateEditors.h"
 #include "lib/grid/editing/testsupport/GridEditFixture.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Math.h"
 #include "platform/ui/MonthCalendar.h"
 #include "platform/win/WinUser.h"
@@ -142,7 +143,7 @@ TEST_F(GridDateEditors, EnterRefusedByValidationKeepsTheEditorOnTheCell) {
   EXPECT_TRUE(G->GetEditMode());
   EXPECT_TRUE(Picker()->GetVisible());
   EXPECT_EQ(G->GetCells(2, 2), u"10.05.2024");
-  EXPECT_TRUE(G->GetNoAutoAdvance());
+  EXPECT_TRUE(G->St().GetNoAutoAdvance());
 }
 
 TEST_F(GridDateEditors, TabWithGoTabsWritesAndMovesToTheNextCell) {
@@ -359,7 +360,7 @@ TEST_F(GridDateEditors, DateTimeTabMovesToTheTimePartThenWritesAndMovesOn) {
   // The next cell; AdvanceAutoEdit opens its editor.
   EXPECT_EQ(G->GetCol(), 3);
   EXPECT_TRUE(picker->Focused());
-  EXPECT_EQ(DayOf(G->GetOriginalDateTime()), Today());   // "c2" is no date
+  EXPECT_EQ(DayOf(G->St().GetOriginalDateTime()), Today());   // "c2" is no date
 }
 
 TEST_F(GridDateEditors, DateTimeShiftTabFromTheDatePartLeavesBackwards) {
@@ -378,7 +379,7 @@ TEST_F(GridDateEditors, DateTimeEscPutsBackTheDateButKeepsAChangedTimeOfDay) {
   G->OnDateTimeChange = [&](TObject*, Integer, Integer, TDateTime Value) { changes.push_back(Value); };
   Open(edDateTimeEdit, u"10.05.2024 08:30:00");
   TGridDateTimePicker* picker = G->GetDateAndTimePicker();
-  EXPECT_EQ(G->GetOriginalDateTime(), EncodeDate(2024, 5, 10) + EncodeTime(8, 30, 0, 0));
+  EXPECT_EQ(G->St().GetOriginalDateTime(), EncodeDate(2024, 5, 10) + EncodeTime(8, 30, 0, 0));
   Press(VK_UP);
   Press(VK_UP);
   picker->GetTimePicker()->SetFocus();

@@ -12,6 +12,7 @@
 #include "lib/grid/editing/testsupport/GridEditFixture.h"
 #include "lib/grid/io/testsupport/GridFileTestSupport.h"
 #include "lib/grid/core/NeoGridWindowsInternal.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/win/WinUser.h"
 
 namespace editbtntest {
@@ -378,14 +379,14 @@ TEST_F(EditBtnEditor, ChangesDoubleClicksAndTheFocusFrameReachTheGrid) {
   G->OnDblClickCell = [&](TObject*, Integer ARow, Integer ACol) { dbl = TPoint{ACol, ARow}; };
   G->GetFocusHelper()->SetEnabled(true);
   Open(edEditBtn, 2, 3, u"ab");
-  EXPECT_TRUE(IsWindowVisible(G->GetFocusWindow()->GetHandle()));
+  EXPECT_TRUE(IsWindowVisible(G->St().GetFocusWindow()->GetHandle()));
   Type(u"c");
   ASSERT_FALSE(changes.empty());
   EXPECT_EQ(changes.back(), u"c");
   DoubleClickAt(Edit(), 3, 3);
   EXPECT_EQ(dbl, (TPoint{2, 3}));
   SendMessage(Edit()->GetHandle(), WM_KILLFOCUS, 0, 0);
-  EXPECT_FALSE(IsWindowVisible(G->GetFocusWindow()->GetHandle()));
+  EXPECT_FALSE(IsWindowVisible(G->St().GetFocusWindow()->GetHandle()));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/editing/NeoGridEditorWrappers.h"
 #include "lib/grid/editing/testsupport/GridEditFixture.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/win/WinUser.h"
 
 namespace wrappertest {
@@ -250,7 +251,7 @@ TEST_F(Wrappers, ClickingACellsUpButtonOpensTheSpinAndStepsOnceUpward) {
   ASSERT_EQ(Clicks.size(), 1u);
   EXPECT_TRUE(Clicks[0].UpDown);
   EXPECT_EQ(Clicks[0].Value, 8);
-  EXPECT_FALSE(G->GetSpinUpClick());
+  EXPECT_FALSE(G->St().GetSpinUpClick());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -314,7 +315,7 @@ TEST_F(Wrappers, ARefusedEnterKeepsTheSpinOpenOnTheCellText) {
   EXPECT_EQ(Spin()->GetText(), u"7");
   EXPECT_EQ(Spin()->GetSelStart(), 1);
   EXPECT_EQ(G->GetCells(2, 2), u"7");
-  EXPECT_TRUE(G->GetNoAutoAdvance());
+  EXPECT_TRUE(G->St().GetNoAutoAdvance());
   EXPECT_EQ(G->GetRow(), 2);
   EXPECT_EQ(G->GetCol(), 2);
 }

@@ -6,6 +6,7 @@
 
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/editing/testsupport/GridEditFixture.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -49,10 +50,10 @@ TEST_F(NeoStringGridEditEnd, AValidValueIsStoredAndTheEditEnds) {
   EXPECT_EQ(Validations, 1);
   EXPECT_EQ(G->GetCells(2, 3), u"new");
   EXPECT_FALSE(G->GetEditing());
-  EXPECT_FALSE(G->GetValidating());
+  EXPECT_FALSE(G->St().GetValidating());
   EXPECT_TRUE(G->GetGridModified());
   EXPECT_TRUE(G->GetRowModified(3));
-  EXPECT_EQ(G->GetOldCellText(), u"new");
+  EXPECT_EQ(G->St().GetOldCellText(), u"new");
 }
 
 TEST_F(NeoStringGridEditEnd, ARefusalSendsTheUserBackWithTheOldTextOrTheReplacement) {
@@ -73,7 +74,7 @@ TEST_F(NeoStringGridEditEnd, ARefusalSendsTheUserBackWithTheOldTextOrTheReplacem
     EXPECT_EQ(G->GetCells(2, 3), c.Shown);
     EXPECT_TRUE(EditorBackOn(2, 3));
     EXPECT_EQ(G->GetNormalEdit()->GetText(), c.Shown);
-    EXPECT_FALSE(G->GetLastValidation());
+    EXPECT_FALSE(G->St().GetLastValidation());
     EXPECT_FALSE(G->GetGridModified());
     G->HideInplaceEdit();
   }
@@ -116,7 +117,7 @@ TEST_F(NeoStringGridEditEnd, ARaisingHandlerLeavesTheGridAsItWas) {
   EditTo(2, 3, u"x");
   EXPECT_THROW(G->ValidateCell(u"x"), std::runtime_error);
   EXPECT_TRUE(G->GetNavigation()->GetAdvanceOnEnter());
-  EXPECT_FALSE(G->GetValidating());
+  EXPECT_FALSE(G->St().GetValidating());
 }
 
 TEST_F(NeoStringGridEditEnd, TheFooterAndTheNotifiersReadTheStoredText) {
@@ -237,7 +238,7 @@ TEST_F(NeoStringGridEditDone, PlainTextKindsDoNotPostButOtherTextKindsDo) {
     G->SetEditMode(true);
     G->HideCellEdit();
     EXPECT_EQ(EditingDone, c.Posts ? 1 : 0);
-    EXPECT_FALSE(G->GetEditActive());
+    EXPECT_FALSE(G->St().GetEditActive());
     EXPECT_EQ(G->GetEditControl(), c.After);
   }
 }
@@ -250,7 +251,7 @@ TEST_F(NeoStringGridEditDone, EnterFromAnEditorAdvancesWithoutReopeningTheEdit) 
   G->DoneInplaceEdit(VK_RETURN, TShiftState());
   EXPECT_NE(G->GetCol() * 100 + G->GetRow(), 2 * 100 + 2);
   EXPECT_FALSE(G->GetEditMode());
-  EXPECT_FALSE(G->GetBlockFocus());
+  EXPECT_FALSE(G->St().GetBlockFocus());
   EXPECT_FALSE(G->GetNavigation()->GetAlwaysEdit());
   EXPECT_TRUE(G->Focused());
 }
@@ -281,7 +282,7 @@ protected:
   void OpenTypedEdit(TWinControl* AEditor) {
     G->SetDefaultEditor(edDataCheckBox);
     OpenEditor(2, 3);
-    ASSERT_TRUE(G->GetSpecialEditor());
+    ASSERT_TRUE(G->St().GetSpecialEditor());
     G->SetEditCtrl(AEditor);
   }
 };

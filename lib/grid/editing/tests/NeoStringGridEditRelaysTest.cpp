@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ TEST_F(NeoStringGridEditRelays, HooksForDescendantsDoWhatTheirNamesSay) {
   MakeGrid({});
   ShowGrid();
   SetGridOptions({goEditing});
-  G->NoEditingHook();
+  G->St().NoEditingHook();
   EXPECT_FALSE(G->GetOptions().Contains(goEditing));
   EXPECT_FALSE(G->DesigningHook());
   ValidateRect(G->GetHandle(), nullptr);

@@ -4,6 +4,7 @@
 
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/editing/testsupport/GridEditFixture.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -14,11 +15,11 @@ TEST_F(NeoStringGridEditStart, ATextKindOpensTheDefaultEditorWithTheCellCached) 
   OpenEditor(2, 3);
   EXPECT_TRUE(G->GetEditMode());
   EXPECT_TRUE(G->GetEditing());
-  EXPECT_TRUE(G->GetEntered());
+  EXPECT_TRUE(G->St().GetEntered());
   EXPECT_TRUE(G->GetShowEditProcess());
   EXPECT_TRUE(DefaultEditorVisible());
-  EXPECT_EQ(G->GetCellCache(), u"b3");
-  EXPECT_EQ(G->GetEditStartText(), u"b3");
+  EXPECT_EQ(G->St().GetCellCache(), u"b3");
+  EXPECT_EQ(G->St().GetEditStartText(), u"b3");
   EXPECT_EQ(G->GetNormalEdit()->GetText(), u"b3");
 }
 
@@ -147,9 +148,9 @@ TEST_F(NeoStringGridEditStart, ARichEditCellOpensItsEditorOverTheCell) {
   EXPECT_TRUE(G->GetEditMode());
   EXPECT_FALSE(DefaultEditorVisible());
   EXPECT_EQ(G->GetEditCtrl(), rich);
-  EXPECT_TRUE(G->GetSpecialEditor());
-  EXPECT_TRUE(G->GetEditActive());
-  EXPECT_TRUE(G->GetLastValidation());
+  EXPECT_TRUE(G->St().GetSpecialEditor());
+  EXPECT_TRUE(G->St().GetEditActive());
+  EXPECT_TRUE(G->St().GetLastValidation());
   EXPECT_EQ(props, 1);
   EXPECT_TRUE(rich->GetVisible());
   EXPECT_FALSE(rich->GetLocked());

@@ -7,6 +7,7 @@
 
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/ui/ExtCtrls.h"
 
 namespace {
@@ -175,12 +176,12 @@ TEST_F(NeoStringGridEditState, ValidCharactersKeepWhatIsGivenAndTheSetHoldsOnlyB
   set.Include(static_cast<TByteChar>(u'A'));
   set.Include(static_cast<TByteChar>(0xE4));
   G->SetValidCharSet(set);
-  EXPECT_TRUE(G->IsValidSetChar(u'A'));
-  EXPECT_TRUE(G->IsValidSetChar(u'ä'));
-  EXPECT_FALSE(G->IsValidSetChar(u'B'));
+  EXPECT_TRUE(G->St().IsValidSetChar(u'A'));
+  EXPECT_TRUE(G->St().IsValidSetChar(u'ä'));
+  EXPECT_FALSE(G->St().IsValidSetChar(u'B'));
   // Ł (U+0141) and U+0441 share their low byte with 'A'; neither is in a set of bytes.
-  EXPECT_FALSE(G->IsValidSetChar(u'\u0141'));
-  EXPECT_FALSE(G->IsValidSetChar(u'\u0441'));
+  EXPECT_FALSE(G->St().IsValidSetChar(u'\u0141'));
+  EXPECT_FALSE(G->St().IsValidSetChar(u'\u0441'));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/testsupport/Utf8.h"
 
 namespace {
@@ -83,9 +84,9 @@ TEST_F(NeoStringGridEditText, EditTextOfAMergedBlockRightOfAHiddenColumnIsItsBas
 
 TEST_F(NeoStringGridEditText, EditTextDropsMarkupTagsUnlessEditWithTags) {
   G->SetGridCell(2, 2, u"<b>x</b>");
-  G->SetNoEditChange(false);
+  G->St().SetNoEditChange(false);
   EXPECT_EQ(G->GetEditText(2, 2), u"x");
-  EXPECT_TRUE(G->GetNoEditChange());
+  EXPECT_TRUE(G->St().GetNoEditChange());
   G->SetEditWithTags(true);
   EXPECT_EQ(G->GetEditText(2, 2), u"<b>x</b>");
   // The default editor opens with the text as the edit text gives it.

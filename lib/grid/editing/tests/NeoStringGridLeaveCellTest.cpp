@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lib/grid/editing/testsupport/GridEditFixture.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 namespace leavecell {
 
@@ -71,10 +72,10 @@ TEST_F(GridLeaveCell, ATypedEditorsValueIsValidatedOnLeaving) {
     EXPECT_EQ(Cell(), c.Moves ? (TGridCoord{4, 3}) : (TGridCoord{2, 3}));
     EXPECT_EQ(Validated, 1);
     EXPECT_EQ(Changing, c.Changes);
-    EXPECT_EQ(G->GetInvalidSel(), c.Posted);
+    EXPECT_EQ(G->St().GetInvalidSel(), c.Posted);
     EXPECT_EQ(InvalidPosted(), c.Posted);
     Pump();
-    EXPECT_FALSE(G->GetInvalidSel());
+    EXPECT_FALSE(G->St().GetInvalidSel());
   }
 }
 
@@ -82,7 +83,7 @@ TEST_F(GridLeaveCell, EveryMoveIsRefusedUntilTheRefusalIsHandled) {
   G->SetInvalidEntryTitle(u"Wrong");
   EditTyped(u"abc");
   G->SetCol(4);
-  ASSERT_TRUE(G->GetInvalidSel());
+  ASSERT_TRUE(G->St().GetInvalidSel());
   Validated = Changing = 0;
   G->SetCol(1);
   G->SetRowEx(1);
@@ -91,7 +92,7 @@ TEST_F(GridLeaveCell, EveryMoveIsRefusedUntilTheRefusalIsHandled) {
   EXPECT_EQ(Validated, 0);
   EXPECT_EQ(Changing, 0);
   Pump();
-  EXPECT_FALSE(G->GetInvalidSel());
+  EXPECT_FALSE(G->St().GetInvalidSel());
   EXPECT_EQ(Cell(), (TGridCoord{2, 3}));
   EXPECT_EQ(G->GetCells(2, 3), u"abc");
 }

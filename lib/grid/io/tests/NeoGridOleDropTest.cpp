@@ -13,6 +13,7 @@
 #include "lib/grid/core/NeoGridCompanions.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/io/NeoGridOleDrop.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/win/Headless.h"
 #include "platform/win/testsupport/OleTestObjects.h"
@@ -116,7 +117,7 @@ TEST_F(GridOleDrop, SettingsStartWithTheirDefaultsAndAssignCopiesTheOptions) {
                s->GetOleColumnPicker());
   EXPECT_TRUE(s->GetOleAcceptText() && s->GetOleAcceptFiles() && s->GetOleAcceptURLs() && s->GetShowCells());
   EXPECT_FALSE(G->GetDragDropSettings()->GetOleDropSource());
-  EXPECT_EQ(G->DragLastEffect(), 0);
+  EXPECT_EQ(G->St().DragLastEffect(), 0);
 
   auto* other = AddGrid({.ColCount = 3, .RowCount = 3});
   TDragDropSettings* o = other->GetDragDropSettings();
@@ -127,8 +128,8 @@ TEST_F(GridOleDrop, SettingsStartWithTheirDefaultsAndAssignCopiesTheOptions) {
   s->Assign(o);
   EXPECT_TRUE(s->GetOleDropSource() && s->GetOleColumnPicker());
   EXPECT_FALSE(s->GetShowCells() || s->GetOleAcceptURLs());
-  EXPECT_TRUE(G->MoveDragSettings().OleDropSource);
-  EXPECT_FALSE(G->MoveDragSettings().ShowCells);
+  EXPECT_TRUE(G->St().MoveDragSettings().OleDropSource);
+  EXPECT_FALSE(G->St().MoveDragSettings().ShowCells);
 }
 
 TEST_F(GridOleDrop, TheWindowIsRegisteredWhileOleDropTargetIsOnAndAgainWhenRemade) {
@@ -205,7 +206,7 @@ TEST_F(GridOleDrop, RowsDraggedByTheMouseMoveOrCopyAsTheSettingsSay) {
     EXPECT_EQ(Column(a), c.A);
     const std::string effect = std::to_string(c.Ctrl ? DROPEFFECT_COPY : DROPEFFECT_MOVE);
     EXPECT_EQ(events, (std::vector<std::string>{"start 5", "dropped", "stop " + effect}));
-    EXPECT_EQ(a->DragLastEffect(), c.Ctrl ? DROPEFFECT_COPY : DROPEFFECT_MOVE);
+    EXPECT_EQ(a->St().DragLastEffect(), c.Ctrl ? DROPEFFECT_COPY : DROPEFFECT_MOVE);
     if (!c.SameGrid) {
       EXPECT_EQ(Column(b), c.B);
     }

@@ -7,6 +7,7 @@
 
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
 #include "lib/grid/io/testsupport/GridFileTestSupport.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/rtl/Streams.h"
 
 namespace csv_test {
@@ -282,7 +283,7 @@ TEST_F(GridCSV, RowsGrowByAThousandAndAreTrimmed) {
   for (Integer r = 0; r < 1500; ++r) text += IntToStr(r) + u",v\r\n";
   LoadText(g, text);
   EXPECT_EQ(counts, (std::vector<Integer>{1005, 2005, 1500}));
-  EXPECT_EQ(g->GetMaxRowCount(), 1500);
+  EXPECT_EQ(g->St().GetMaxRowCount(), 1500);
   EXPECT_EQ(g->GetCells(0, 1499), u"1499");
 
   counts.clear();

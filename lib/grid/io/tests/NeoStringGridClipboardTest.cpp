@@ -12,6 +12,7 @@
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/WinBase.h"
@@ -19,12 +20,11 @@
 
 namespace clipboard_test {
 
-// A grid that opens the smart fill of the selection.
+// A grid of its own class for the paste tests.
 class TPasteProbeGrid : public TNeoStringGrid {
   ZELK_CLASS(TPasteProbeGrid, TNeoStringGrid)
 public:
   using TNeoStringGrid::TNeoStringGrid;
-  using TNeoStringGrid::SmartFillSelection;
 };
 
 UINT Registered(const char16_t* Name) { return RegisterClipboardFormat(Name); }
@@ -196,8 +196,8 @@ TEST_F(NeoStringGridClipboard, CopyPutsTextRichTextAndTheCellStream) {
   // Rich text as other programs exchange it: 8-bit, a character beyond ASCII as its escape.
   EXPECT_EQ(ClipBytes(Registered(u"Rich Text Format")), std::string("{\\rtf1\\ansi caf\\u233?}") + '\0');
   EXPECT_FALSE(ClipBytes(Registered(u"TNeoStringGrid Cells")).empty());
-  EXPECT_EQ(G->GetClipTopLeft(), (TPoint{0, 0}));
-  EXPECT_EQ(G->GetClipLastOp(), TNeoStringGrid::coCopy);
+  EXPECT_EQ(G->St().GetClipTopLeft(), (TPoint{0, 0}));
+  EXPECT_EQ(G->St().GetClipLastOp(), TNeoStringGrid::coCopy);
 }
 
 TEST_F(NeoStringGridClipboard, HtmlCopyPutsTheWrappedDocumentAsHtmlAndText) {
@@ -648,7 +648,7 @@ TEST_F(NeoStringGridClipboard, SmartFillFromTheGrabbedCells) {
   Row(G, 1, {u"9"});
   Row(G, 5, {u"clipboard untouched"});
   SetClipText(u"other");
-  G->SmartFillSelection(GridRectOf(0, 0, 0, 1), GridRectOf(0, 0, 0, 3));
+  G->St().SmartFillSelection(GridRectOf(0, 0, 0, 1), GridRectOf(0, 0, 0, 3));
   EXPECT_EQ(G->GetCells(0, 2), u"11");
   EXPECT_EQ(G->GetCells(0, 3), u"13");
   EXPECT_EQ(ClipText(), u"other");
@@ -678,7 +678,7 @@ TEST_F(NeoStringGridClipboard, SmartFillOfASelectionGrownUpOrLeftStartsAtItsTopL
     SCOPED_TRACE(c.Name);
     for (Integer r = 0; r < 4; ++r) Row(G, r, {u"", u"", u"", u""});
     for (const auto& [at, text] : c.Grabbed) G->SetCells(at.x, at.y, text);
-    G->SmartFillSelection(c.Source, c.Target);
+    G->St().SmartFillSelection(c.Source, c.Target);
     for (const auto& [at, text] : c.Expected)
       EXPECT_EQ(G->GetCells(at.x, at.y), text) << at.x << "," << at.y;
   }
@@ -734,7 +734,7 @@ TEST_F(NeoStringGridClipboard, CopyOfTheSelectionTakesWholeMergedBlocks) {
   EXPECT_EQ(G->GetSelection().Top, 0);
   EXPECT_EQ(G->GetSelection().Right, 2);
   EXPECT_EQ(G->GetSelection().Bottom, 1);
-  EXPECT_EQ(G->GetClipTopLeft(), (TPoint{1, 0}));
+  EXPECT_EQ(G->St().GetClipTopLeft(), (TPoint{1, 0}));
   // With SaveMergedCells every cell of the block copies the block's text.
   EXPECT_EQ(UTF8Encode(ClipText()), "m\tm\r\nm\tm\r\n");
 }
@@ -766,7 +766,7 @@ TEST_F(NeoStringGridClipboard, CutClearsEditableCellsAndUndoBringsThemBack) {
   EXPECT_EQ(G->GetCells(0, 0), u"");
   EXPECT_EQ(G->GetCells(1, 0), u"");
   EXPECT_EQ(G->GetCells(1, 1), u"d") << "read-only";
-  EXPECT_EQ(G->GetClipLastOp(), TNeoStringGrid::coCut);
+  EXPECT_EQ(G->St().GetClipLastOp(), TNeoStringGrid::coCut);
   EXPECT_GE(changed, 1);
   undo.Undo();
   EXPECT_EQ(G->GetCells(0, 0), u"a");

@@ -135,7 +135,7 @@ protected:
   // Starts a run on Canvas as the print layout does for one page column of the whole grid: the
   // print font's gap and text inset, and every column as wide as its widest cell.
   TPrintRun& StartRun(TCanvas* Canvas, Integer Mode, Integer PageWidth, Integer PageHeight) {
-    TPrintRun& run = G->GetPrintRun();
+    TPrintRun& run = G->St().GetPrintRun();
     run = TPrintRun{};
     run.Canvas = Canvas;
     run.Mode = Mode;
@@ -151,7 +151,7 @@ protected:
     TFont* font = Canvas->GetFont();
     for (TFont* f : {s->GetHeaderFont(), s->GetFooterFont(), s->GetFont()}) {
       font->Assign(f);
-      font->SetHeight(G->MapFontHeight(f->GetSize()));
+      font->SetHeight(G->St().MapFontHeight(f->GetSize()));
       const Integer gh = Canvas->TextHeight(u"gh");
       if (f == s->GetHeaderFont()) run.HeaderTextHeight = gh;
       if (f == s->GetFooterFont()) run.FooterTextHeight = gh;
@@ -164,7 +164,7 @@ protected:
     for (Integer c = 0; c < G->GetColCount(); ++c)
       for (Integer r = 0; r < G->GetRowCount(); ++r)
         if (!G->IsXMergedCell(G->DisplToRealCol(c), r))
-          G->St().FPrintColWidths[c] = std::max(G->St().FPrintColWidths[c], G->MeasurePrintCell(G->DisplToRealCol(c), r).x);
+          G->St().FPrintColWidths[c] = std::max(G->St().FPrintColWidths[c], G->St().MeasurePrintCell(G->DisplToRealCol(c), r).x);
     G->St().FPrintColOffsets[0] = s->GetLeftSize();
     for (Integer c = 0; c < G->GetColCount(); ++c)
       G->St().FPrintColOffsets[c + 1] = G->St().FPrintColOffsets[c] + G->St().FPrintColWidths[c] + run.Spacing;
@@ -201,13 +201,13 @@ protected:
 // ---------------------------------------------------------------------------------------------
 TEST_F(TPrintCellTest, MapFontHeightTruncatesTheScaledTenthsOfMillimetres) {
   MakePrintGrid(1, 1);
-  EXPECT_EQ(G->MapFontHeight(10), -35);   // 2540 / 72 = 35.3
-  EXPECT_EQ(G->MapFontHeight(12), -42);   // 42.3
-  G->GetPrintRun().FontScale = 0.5;
-  EXPECT_EQ(G->MapFontHeight(10), -17);
-  G->GetPrintRun().FontScale = 1.0;
-  EXPECT_EQ(G->MapFontSize(35), 9);
-  EXPECT_EQ(G->MapFontSize(42), 11);
+  EXPECT_EQ(G->St().MapFontHeight(10), -35);   // 2540 / 72 = 35.3
+  EXPECT_EQ(G->St().MapFontHeight(12), -42);   // 42.3
+  G->St().GetPrintRun().FontScale = 0.5;
+  EXPECT_EQ(G->St().MapFontHeight(10), -17);
+  G->St().GetPrintRun().FontScale = 1.0;
+  EXPECT_EQ(G->St().MapFontSize(35), 9);
+  EXPECT_EQ(G->St().MapFontSize(42), 11);
 }
 
 // One measuring case: the cell's set-up and the size the formulas give from the canvas's font.
@@ -315,11 +315,11 @@ TEST_F(TPrintCellTest, MeasuredSizesFollowTheFormulasAt96And600Dpi) {
         image = std::make_unique<TImagePage>(100, 100);
         canvas = image->Canvas();
       }
-      TPrintRun& run = G->GetPrintRun();
+      TPrintRun& run = G->St().GetPrintRun();
       run.Canvas = canvas;
-      const TPoint got = G->MeasurePrintCell(0, 0);
+      const TPoint got = G->St().MeasurePrintCell(0, 0);
       canvas->GetFont()->Assign(G->GetFont());
-      canvas->GetFont()->SetHeight(G->MapFontHeight(G->GetFont()->GetSize()));
+      canvas->GetFont()->SetHeight(G->St().MapFontHeight(G->GetFont()->GetSize()));
       Integer angle = 0;
       if (G->IsRotated(0, 0, angle)) canvas->GetFont()->SetOrientation(10 * angle);
       const Integer gh = canvas->TextHeight(u"gh");
@@ -343,7 +343,7 @@ TEST_F(TPrintCellTest, MarkupIsMeasuredInDevicePixelsAndComesBackInTenthsOfMilli
   G->SetCells(1, 0, u"Bold words");
   TImagePage image(100, 100);
   TPrintRun& run = StartRun(image.Canvas(), TPrintRun::pmPreviewDraw, 2100, 2970);
-  const TPoint markup = G->MeasurePrintCell(0, 0), plain = G->MeasurePrintCell(1, 0);
+  const TPoint markup = G->St().MeasurePrintCell(0, 0), plain = G->St().MeasurePrintCell(1, 0);
   // The bold markup is at least as wide as the plain text, and one line high less the gap.
   EXPECT_GE(markup.x, plain.x);
   EXPECT_LT(markup.x, 2 * plain.x);
@@ -362,8 +362,8 @@ TEST_F(TPrintCellTest, RowAdvanceIsTwoGapsTheHeightAndTheSpacingAndCountingDraws
   G->GetPrintSettings()->SetRowSpacing(15);
   TImagePage image(300, 120);
   TPrintRun& run = StartRun(image.Canvas(), TPrintRun::pmPreviewCount, 2100, 2970);
-  const Integer h = G->PrintRowHeight(0);
-  const Integer gh = G->MeasurePrintCell(0, 0).y;
+  const Integer h = G->St().PrintRowHeight(0);
+  const Integer gh = G->St().MeasurePrintCell(0, 0).y;
   EXPECT_EQ(h, gh + gh / 8);
   EXPECT_EQ(G->PrintCell(-10, 0, 1, 0), 2 * run.Gap + h + 15);
   // Counting and pages outside the range paint nothing at all.
@@ -380,9 +380,9 @@ TEST_F(TPrintCellTest, RowAdvanceIsTwoGapsTheHeightAndTheSpacingAndCountingDraws
   // The row-height cache answers once it is on; OnPrintSetRowHeight has the last word otherwise.
   run.UseRowCache = true;
   G->OnPrintSetRowHeight = [](TObject*, Integer, Integer& Height) { Height = 999; };
-  EXPECT_EQ(G->PrintRowHeight(0), h);
+  EXPECT_EQ(G->St().PrintRowHeight(0), h);
   run.UseRowCache = false;
-  EXPECT_EQ(G->PrintRowHeight(1), 999);
+  EXPECT_EQ(G->St().PrintRowHeight(1), 999);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -768,7 +768,7 @@ TEST_F(TPrintCellTest, ImageListsOfACellPrintTheirImagesInTheirOrder) {
     EXPECT_GT(n, 100) << "colour " << Colour << " in x " << FromX << " .. " << ToX;
     return TPoint{n ? Rnd(x / n) : -1, n ? Rnd(y / n) : -1};
   };
-  const Integer split = Rnd((G->St().FPrintColOffsets[1] - G->GetPrintRun().Spacing / 2) * 96 / 254.0);
+  const Integer split = Rnd((G->St().FPrintColOffsets[1] - G->St().GetPrintRun().Spacing / 2) * 96 / 254.0);
   const TPoint blueA = centre(clBlue, 0, split), redA = centre(clRed, 0, split);
   EXPECT_LT(blueA.x, redA.x) << "across: the first index comes first";
   EXPECT_NEAR(blueA.y, redA.y, 1);
@@ -826,7 +826,7 @@ TEST_F(TPrintCellTest, PageNumberTextsWithTotalAloneAndByPageColumn) {
     run.PageRow = c.PageRow;
     run.PageColumn = c.PageColumn;
     run.SeveralPageColumns = c.Several;
-    EXPECT_EQ(G->PrintPageNumberText(), String(c.Want));
+    EXPECT_EQ(G->St().PrintPageNumberText(), String(c.Want));
   }
   // Offsets and the event.
   run.SeveralPageColumns = false;
@@ -835,11 +835,11 @@ TEST_F(TPrintCellTest, PageNumberTextsWithTotalAloneAndByPageColumn) {
   run.TotalPages = 5;
   G->GetPrintSettings()->SetPageNumberOffset(10);
   G->GetPrintSettings()->SetMaxPagesOffset(20);
-  EXPECT_EQ(G->PrintPageNumberText(), u"12/25");
+  EXPECT_EQ(G->St().PrintPageNumberText(), u"12/25");
   G->OnPrintGetPageNum = [](TObject*, Integer PageNum, Integer PageColNum, String& Text) {
     Text += u" (" + IntToStr(PageNum) + u"," + IntToStr(PageColNum) + u")";
   };
-  EXPECT_EQ(G->PrintPageNumberText(), u"12/25 (2,1)");
+  EXPECT_EQ(G->St().PrintPageNumberText(), u"12/25 (2,1)");
 }
 
 // The non-empty lines of pdftotext's layout.
@@ -877,9 +877,9 @@ TEST_F(TPrintCellTest, HeaderAndFooterOrderTheirItemsByPositionAndTitleLinesPush
     TPrintRun& run = StartRun(pdf.Canvas(), TPrintRun::pmPrintDraw, pdf.Width(), pdf.Height());
     run.Page = 1;
     run.TotalPages = 5;
-    EXPECT_EQ(G->PrintPageHeaderFooter(), 0);   // page 2 is outside the page range 1 .. 1
+    EXPECT_EQ(G->St().PrintPageHeaderFooter(), 0);   // page 2 is outside the page range 1 .. 1
     run.Page = 0;
-    EXPECT_EQ(G->PrintPageHeaderFooter(), 0);
+    EXPECT_EQ(G->St().PrintPageHeaderFooter(), 0);
     const std::vector<std::string> lines = Lines(pdf.Text());
     ASSERT_EQ(lines.size(), 2u);
     // Left: title, page, date, time; the footer's right text at the right.
@@ -897,9 +897,9 @@ TEST_F(TPrintCellTest, HeaderAndFooterOrderTheirItemsByPositionAndTitleLinesPush
     TPrintRun& run = StartRun(pdf.Canvas(), TPrintRun::pmPrintDraw, pdf.Width(), pdf.Height());
     run.TotalPages = 1;
     pdf.Canvas()->GetFont()->Assign(s->GetHeaderFont());
-    pdf.Canvas()->GetFont()->SetHeight(G->MapFontHeight(s->GetHeaderFont()->GetSize()));
+    pdf.Canvas()->GetFont()->SetHeight(G->St().MapFontHeight(s->GetHeaderFont()->GetSize()));
     const Integer gh = pdf.Canvas()->TextHeight(u"gh");
-    EXPECT_EQ(G->PrintPageHeaderFooter(), gh);   // one extra title line
+    EXPECT_EQ(G->St().PrintPageHeaderFooter(), gh);   // one extra title line
     const std::vector<std::string> lines = Lines(pdf.Text());
     ASSERT_EQ(lines.size(), 2u);
     // Right: time, date, page (one page: no total); the title centred, its second line below.

@@ -23,6 +23,7 @@
 #include "lib/grid/io/NeoGridPrintRun.h"
 #include "lib/grid/io/NeoGridTextPlacement.h"
 #include "lib/grid/io/NeoPrintSettings.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/testsupport/GridUtilGolden.h"
 #include "platform/rtl/testsupport/PosixRegex.h"
 #include "platform/ui/ImgList.h"
@@ -677,13 +678,13 @@ TEST_F(TPrintEngineTest, PreviewDrawsTheChosenPageOnly) {
   EXPECT_GE(G->GetPrintNrOfPages(), 3);
   EXPECT_EQ(drawnPages, std::vector<Integer>{2});
   EXPECT_NEAR(G->GetPrintPageRect().right, 2100, 2);
-  EXPECT_FALSE(G->GetPrintPreviewing());
+  EXPECT_FALSE(G->St().GetPrintPreviewing());
   EXPECT_EQ(GetMapMode(dc), MM_TEXT);
   // ToPage 0: nothing drawn, the mapping mode as it was.
   drawnPages.clear();
   bool previewing = false;
   G->OnPrintStart = [&](TObject*, Integer, Integer&, Integer& ToPage) {
-    previewing = G->GetPrintPreviewing();
+    previewing = G->St().GetPrintPreviewing();
     ToPage = 0;
   };
   G->PrintPreview(page.GetCanvas(), TRect{0, 0, 794, 1123});
