@@ -54,6 +54,7 @@
 #include <vector>
 
 #include "bench/lib_grid/GridBenchView.h"
+#include "bench/support/PeakMemory.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
@@ -217,37 +218,6 @@ void BM_GroupLimit(benchmark::State& State) {
 // ---------------------------------------------------------------------------------------------
 // A million distinct values
 // ---------------------------------------------------------------------------------------------
-// The resident memory of the process in MB: Field is "VmRSS:" (now) or "VmHWM:" (its peak).
-double StatusMB(const char* Field) {
-  long kb = 0;
-  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
-    char line[256];
-    const std::size_t n = std::strlen(Field);
-    while (std::fgets(line, sizeof line, f))
-      if (std::strncmp(line, Field, n) == 0) kb = std::strtol(line + n, nullptr, 10);
-    std::fclose(f);
-  }
-  return static_cast<double>(kb) / 1024.0;
-}
-
-// The peak growth of resident memory over a step: the memory freed before it handed back to the
-// system and the peak reset first, so that what an earlier step freed neither hides nor adds to it.
-class TPeakGrowth {
-public:
-  TPeakGrowth() {
-    malloc_trim(0);
-    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-      std::fputs("5", f);
-      std::fclose(f);
-    }
-    FBefore = StatusMB("VmRSS:");
-  }
-  double MB() const { return StatusMB("VmHWM:") - FBefore; }
-
-private:
-  double FBefore = 0;
-};
-
 // The groups of the item column as the limit finds them: each item's text and its amount.
 using TDistinct = std::vector<std::pair<String, long long>>;
 

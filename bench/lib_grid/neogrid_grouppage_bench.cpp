@@ -34,41 +34,11 @@
 #include <vector>
 
 #include "bench/lib_grid/GridBenchView.h"
+#include "bench/support/PeakMemory.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/demo/GroupPageGrid.h"
 
 namespace {
-
-// The resident memory of the process in MB: Field is "VmRSS:" (now) or "VmHWM:" (its peak).
-double StatusMB(const char* Field) {
-  long kb = 0;
-  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
-    char line[256];
-    const std::size_t n = std::strlen(Field);
-    while (std::fgets(line, sizeof line, f))
-      if (std::strncmp(line, Field, n) == 0) kb = std::strtol(line + n, nullptr, 10);
-    std::fclose(f);
-  }
-  return static_cast<double>(kb) / 1024.0;
-}
-
-// The peak growth of resident memory from here: what was freed before handed back and the peak
-// reset first.
-class TPeakGrowth {
-public:
-  TPeakGrowth() {
-    malloc_trim(0);
-    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-      std::fputs("5", f);
-      std::fclose(f);
-    }
-    FBefore = StatusMB("VmRSS:");
-  }
-  double MB() const { return StatusMB("VmHWM:") - FBefore; }
-
-private:
-  double FBefore = 0;
-};
 
 // The groups a person sees after Group on Item: each header's text and its group's amount.
 using TGroups = std::vector<std::pair<String, long long>>;

@@ -150,3 +150,8 @@ private:
 // The lines of Stream from its position to its end into Lines (cleared first), through
 // TTextLineReader: the lines TStrings::LoadFromStream makes, without the whole text in memory.
 void ReadTextLines(TStream* Stream, TEncoding* Encoding, TTextLineList& Lines);
+
+// Appends Text[I] to Out as an XML 1.0 document can hold it: a surrogate pair whole (I moved onto
+// its second half); a control character other than TAB and LF, a lone surrogate, U+FFFE or U+FFFF
+// as U+FFFD.
+void AppendXMLChar(String& Out, StringView Text, std::size_t& I);

@@ -658,9 +658,6 @@ private:
   std::string FPath;
 };
 
-bool IsHighSurrogate(Char C) { return C >= 0xD800 && C <= 0xDBFF; }
-bool IsLowSurrogate(Char C) { return C >= 0xDC00 && C <= 0xDFFF; }
-
 // A line of a cell as the content of a paragraph of an OpenDocument text: the markup characters
 // escaped; a TAB and each blank that a reader would fold away (at either end of the line, after
 // another blank) as their elements; every character XML cannot hold (a control character, a lone
@@ -680,14 +677,7 @@ void AppendParagraphText(String& Out, StringView Line) {
           Out += c;
         break;
       default:
-        if (IsHighSurrogate(c) && i + 1 < Line.size() && IsLowSurrogate(Line[i + 1])) {
-          Out += c;
-          Out += Line[++i];
-        } else if (c < 0x20 || IsHighSurrogate(c) || IsLowSurrogate(c) || c >= 0xFFFE) {
-          Out += u'\uFFFD';
-        } else {
-          Out += c;
-        }
+        AppendXMLChar(Out, Line, i);   // a line holds no LF; its TAB went above
     }
   }
 }

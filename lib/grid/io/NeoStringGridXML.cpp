@@ -34,14 +34,7 @@ String XMLValue(StringView Text) {
       case u'"': escaped += u"&quot;"; break;
       case u'\r': escaped += u"&#13;"; break;
       default:
-        if (IsHighSurrogate(c) && i + 1 < Text.size() && IsLowSurrogate(Text[i + 1])) {
-          escaped += c;
-          escaped += Text[++i];
-        } else if ((c < 0x20 && c != u'\t' && c != u'\n') || IsHighSurrogate(c) || IsLowSurrogate(c) || c >= 0xFFFE) {
-          escaped += u'\uFFFD';
-        } else {
-          escaped += c;
-        }
+        AppendXMLChar(escaped, Text, i);
     }
   }
   return escaped;
@@ -511,4 +504,16 @@ void TNeoStringGrid::SaveToJSON(const String& FileName, const String& RecordDesc
   if (lines.GetCount() == 0) lines.Add(prefix);
   lines.Add(u"]}");
   SaveLinesToFile(lines, FileName, TEncoding::ANSI());
+}
+
+void AppendXMLChar(String& Out, StringView Text, std::size_t& I) {
+  const Char c = Text[I];
+  if (IsHighSurrogate(c) && I + 1 < Text.size() && IsLowSurrogate(Text[I + 1])) {
+    Out += c;
+    Out += Text[++I];
+  } else if ((c < 0x20 && c != u'\t' && c != u'\n') || IsHighSurrogate(c) || IsLowSurrogate(c) || c >= 0xFFFE) {
+    Out += u'\uFFFD';
+  } else {
+    Out += c;
+  }
 }
