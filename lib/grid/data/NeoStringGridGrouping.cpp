@@ -138,9 +138,10 @@ bool IsSubHeaderOf(TNeoStringGrid& Grid, Integer ARow, Integer S) {
 // Group
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::Group(Integer Colindex) {
-  if (St().FIsGrouping || Colindex < GetFixedCols() || Colindex >= GetColCount()) return;
+  if (St().FIsGrouping || Colindex < GetFixedCols()) return;
+  // Colindex names a column of the ungrouped grid, which has one column more than the grouped.
   if (St().FGroupColumn != -1) UnGroup();
-  if (GetRowCount() - GetFixedRows() <= 0) return;
+  if (Colindex >= GetColCount() || GetRowCount() - GetFixedRows() <= 0) return;
   TColumnSize* columnSize = GetColumnSize();
   if (Colindex < columnSize->GetStretchColumn()) columnSize->SetStretchColumn(columnSize->GetStretchColumn() - 1);
   TGrouping* grouping = GetGrouping();

@@ -168,6 +168,14 @@ void Regroup(TDemoPageForm& P, const std::function<void()>& Change) {
   P.UndoRedo->Reset();
 }
 
+// The column the user picked as a column of the ungrouped grid, which Group names: grouping took
+// its own column out of the grid, so the picked column is one further on from there.
+Integer UngroupedCol(TDemoPageForm& P) {
+  G& g = Grid(P);
+  const Integer real = g.DisplToRealCol(P.CommandCol()), grouped = g.GetGroupColumn();
+  return grouped >= 0 && real >= grouped ? real + 1 : real;
+}
+
 void MoveRowBy(TDemoPageForm& P, Integer Delta) {
   G& g = Grid(P);
   const Integer from = g.GetRow(), to = from + Delta;
@@ -403,7 +411,7 @@ const TDemoCommand Commands[] = {
     {u"Hide columns", cgRows, akNone, nullptr, nullptr, HideCols},
     {u"Show hidden", cgRows, akNone, nullptr, nullptr, ShowAll},
     {u"Group", cgRows, akNone, nullptr, nullptr,
-     [](TDemoPageForm& P, const String&) { Regroup(P, [&] { Grid(P).Group(P.CommandCol()); }); }},
+     [](TDemoPageForm& P, const String&) { Regroup(P, [&] { Grid(P).Group(UngroupedCol(P)); }); }},
     {u"Ungroup", cgRows, akNone, nullptr, nullptr,
      [](TDemoPageForm& P, const String&) { Regroup(P, [&] { Grid(P).UnGroup(); }); }},
     {u"Contract all", cgRows, akNone, nullptr, nullptr,

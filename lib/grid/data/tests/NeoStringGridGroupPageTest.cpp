@@ -44,6 +44,7 @@ bool KeyLess(const String& A, const String& B) {
 class GroupPage : public TGridTest<> {
 protected:
   void SetUp() override {
+    TGridTest<>::SetUp();
     MakeGrid({.FormWidth = 560, .FormHeight = 400, .Bounds = {0, 0, 520, 360}, .ColCount = 4, .RowCount = Rows + 1});
     const Char* titles[] = {u"", u"Item", u"Region", u"Amount"};
     for (Integer c = 0; c < 4; ++c) G->SetCells(c, 0, titles[c]);
@@ -151,14 +152,10 @@ protected:
     ASSERT_EQ(r, G->GetRowCount());
   }
 
-  // The page's commands as its menu runs them: Group on a column (of the grid as it shows; grouped,
-  // the grouping is given back first and the column counts in the ungrouped grid), Ungroup,
-  // Contract all and Expand all; the model follows.
+  // The page's commands: Group on a column of the ungrouped grid (grouped, the grouping is given
+  // back first), Ungroup, Contract all and Expand all; the model follows.
   void Group(Integer Col) {
-    const bool inGrid = Col < G->GetColCount();
     G->Group(Col);
-    // A column past the grouped grid's last one groups nothing (the grouping stays as it is).
-    if (!inGrid) return;
     M.GroupCol = Col;
     M.Contracted = false;
     M.Summed = false;

@@ -115,6 +115,22 @@ TEST_F(Grouping, LayoutTable) {
   }
 }
 
+// Group on a grouped grid ungroups it first: the column it names is one of the ungrouped grid,
+// its last column too (the grouped grid has one column less).
+TEST_F(Grouping, GroupingAgainNamesAColumnOfTheUngroupedGrid) {
+  FillABC();
+  G->Group(2);
+  G->Group(3);
+  EXPECT_EQ(G->GetGroupColumn(), 3);
+  EXPECT_EQ(G->GetColCount(), 3);
+  EXPECT_EQ(G->GetCells(2, 0), u"Key");
+  G->Group(1);
+  EXPECT_EQ(G->GetGroupColumn(), 1);
+  G->UnGroup();
+  EXPECT_EQ(G->GetColCount(), 4);
+  EXPECT_EQ(G->GetCells(3, 0), u"Value");
+}
+
 // A first row holding the sentinel text opens no group; the next different text does.
 TEST_F(Grouping, SentinelTextInFirstRowOpensNoGroup) {
   const std::vector<std::vector<String>> rows = {{u"x", u"\u00FF\u00FE", u"1"}, {u"a1", u"A", u"2"}, {u"a2", u"A", u"3"}};

@@ -526,12 +526,17 @@ TEST(DemoCommands, GroupCommandsAsTheReportCountsThem) {
     const char* Actions;
     const char* RowCount;
     const char* Contracted;
+    const char* GroupColumn;
   };
   const TCase cases[] = {
-      {"menu:Expand all", "1021", "0"},  // the header, 10 x (a group row, 100 rows, a summary)
-      {"menu:Expand all,menu:Contract all", "21", "10"},
-      {"menu:Ungroup", "1001", "0"},
-      {"menu:Ungroup,click:2:1,menu:Group,menu:Contract all", "", "10"},
+      {"menu:Expand all", "1021", "0", "2"},  // the header, 10 x (a group row, 100 rows, a summary)
+      {"menu:Expand all,menu:Contract all", "21", "10", "2"},
+      {"menu:Ungroup", "1001", "0", "-1"},
+      {"menu:Ungroup,click:2:1,menu:Group,menu:Contract all", "", "10", "2"},
+      // Amount shows in column 2 of the grid grouped on Region (row 2 is the first summary row);
+      // grouped again, it is the column.
+      {"click:2:2,menu:Group", "", "0", "3"},
+      {"click:1:2,menu:Group", "", "0", "1"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Actions);
@@ -541,6 +546,7 @@ TEST(DemoCommands, GroupCommandsAsTheReportCountsThem) {
       EXPECT_EQ(run.Field("RowCount"), c.RowCount) << run.Run.Output;
     }
     EXPECT_EQ(run.Field("Contracted"), c.Contracted) << run.Run.Output;
+    EXPECT_EQ(run.Field("GroupColumn"), c.GroupColumn) << run.Run.Output;
   }
 }
 
