@@ -689,10 +689,17 @@ void AppendParagraphText(String& Out, StringView Line) {
 // contents style, each in the paragraph style of its alignment: the styles' own, centred or right)
 // and an empty paragraph after it. A row starts with Row, each cell is added with Cell, and Text
 // closes the document.
+// How a cell's paragraph is aligned in the document: right and centred cells so, the others by
+// their paragraph style.
+enum class TWordAlign { Own, Center, Right };
+
+TWordAlign WordAlignOf(TNeoStringGrid& G, Integer RealCol, Integer Row) {
+  const TAlignment align = G.ResolveCellAlignment(RealCol, Row).HAlign;
+  return align == taRightJustify ? TWordAlign::Right : align == taCenter ? TWordAlign::Center : TWordAlign::Own;
+}
+
 class TWordTableDocument {
 public:
-  enum TAlign { alOwn, alCenter, alRight };
-
   TWordTableDocument(StringView Caption, Integer Cols) : FCols(Cols) {
     const String width = IntToStr(65535 / std::max<Integer>(Cols, 1));
     FText =
@@ -721,10 +728,8 @@ public:
         u"<style:table-properties style:width=\"6.6931in\" table:align=\"margins\"/></style:style>\n"
         u"<style:style style:name=\"Grid.A\" style:family=\"table-column\">"
         u"<style:table-column-properties style:rel-column-width=\"" + width + u"*\"/></style:style>\n" +
-        CellStyle(u"Grid.H", u"fo:border-left=\"0.5pt solid #000000\" fo:border-right=\"none\" fo:border-top=\"0.5pt solid #000000\" fo:border-bottom=\"0.5pt solid #000000\"") +
-        CellStyle(u"Grid.HL", u"fo:border=\"0.5pt solid #000000\"") +
-        CellStyle(u"Grid.B", u"fo:border-left=\"0.5pt solid #000000\" fo:border-right=\"none\" fo:border-top=\"none\" fo:border-bottom=\"0.5pt solid #000000\"") +
-        CellStyle(u"Grid.BL", u"fo:border-left=\"0.5pt solid #000000\" fo:border-right=\"0.5pt solid #000000\" fo:border-top=\"none\" fo:border-bottom=\"0.5pt solid #000000\"") +
+        CellStyle(u"Grid.H", Borders(false, true)) + CellStyle(u"Grid.HL", Borders(true, true)) +
+        CellStyle(u"Grid.B", Borders(false, false)) + CellStyle(u"Grid.BL", Borders(true, false)) +
         ParagraphStyle(u"GridHC", u"Table_20_Heading", u"center") + ParagraphStyle(u"GridHR", u"Table_20_Heading", u"end") +
         ParagraphStyle(u"GridCC", u"Table_20_Contents", u"center") + ParagraphStyle(u"GridCR", u"Table_20_Contents", u"end") +
         u"</office:automatic-styles>\n"
@@ -743,13 +748,13 @@ public:
   }
 
   // A cell's text, each of its lines a paragraph of the cell.
-  void Cell(StringView Text, TAlign Align) {
+  void Cell(StringView Text, TWordAlign Align) {
     const bool heading = FRow == 0, last = ++FCol == FCols;
     FText += u"<table:table-cell table:style-name=\"";
     FText += heading ? (last ? u"Grid.HL" : u"Grid.H") : (last ? u"Grid.BL" : u"Grid.B");
     FText += u"\" office:value-type=\"string\">";
-    Paragraphs(Text, Align == alCenter   ? (heading ? u"GridHC" : u"GridCC")
-                     : Align == alRight  ? (heading ? u"GridHR" : u"GridCR")
+    Paragraphs(Text, Align == TWordAlign::Center  ? (heading ? u"GridHC" : u"GridCC")
+                     : Align == TWordAlign::Right ? (heading ? u"GridHR" : u"GridCR")
                      : heading           ? u"Table_20_Heading"
                                          : u"Table_20_Contents");
     FText += u"</table:table-cell>";
@@ -777,9 +782,17 @@ private:
     }
   }
 
-  static String CellStyle(const Char* Name, const Char* Borders) {
+  // A cell's lines: left and bottom always, the right one in the last column, the top one in the
+  // heading row.
+  static String Borders(bool Right, bool Top) {
+    const auto side = [](const Char* Name, bool On) {
+      return String(u" fo:border-") + Name + u"=\"" + (On ? u"0.5pt solid #000000" : u"none") + u"\"";
+    };
+    return side(u"left", true) + side(u"right", Right) + side(u"top", Top) + side(u"bottom", true);
+  }
+  static String CellStyle(const Char* Name, const String& Borders) {
     return String(u"<style:style style:name=\"") + Name +
-           u"\" style:family=\"table-cell\"><style:table-cell-properties fo:padding=\"0.0382in\" " + Borders +
+           u"\" style:family=\"table-cell\"><style:table-cell-properties fo:padding=\"0.0382in\"" + Borders +
            u"/></style:style>\n";
   }
   static String ParagraphStyle(const Char* Name, const Char* Parent, const Char* Align) {
@@ -808,10 +821,7 @@ void TNeoStringGrid::TOfficeWork::SaveNewDOC(TNeoStringGrid& G, const Variant& D
     content.Row();
     for (Integer c = 0; c < cols; ++c) {
       const Integer real = G.DisplToRealCol(c);
-      const TAlignment align = G.ResolveCellAlignment(real, r).HAlign;
-      content.Cell(G.SaveCell(real, r), align == taRightJustify ? TWordTableDocument::alRight
-                                        : align == taCenter     ? TWordTableDocument::alCenter
-                                                                : TWordTableDocument::alOwn);
+      content.Cell(G.SaveCell(real, r), WordAlignOf(G, real, r));
     }
   }
   const TTemporaryFile file(".fodt", content.Text());
@@ -840,10 +850,10 @@ void TNeoStringGrid::TOfficeWork::FillWordTable(TNeoStringGrid& G, const Variant
       const Integer real = G.DisplToRealCol(c);
       const String text = G.SaveCell(real, r);
       texts.Item({r + 1, c + 1}) = Variant(HasLineBreak(text) ? LineBreaksAs(text, u"\r") : text);
-      const TAlignment align = G.ResolveCellAlignment(real, r).HAlign;
-      paragraphs[static_cast<std::size_t>(r) * cols + c] = align == taRightJustify ? wdAlignParagraphRight
-                                                          : align == taCenter     ? wdAlignParagraphCenter
-                                                                                  : 0;
+      const TWordAlign align = WordAlignOf(G, real, r);
+      paragraphs[static_cast<std::size_t>(r) * cols + c] = align == TWordAlign::Right    ? wdAlignParagraphRight
+                                                          : align == TWordAlign::Center ? wdAlignParagraphCenter
+                                                                                        : 0;
     }
   }
   OlePut(Table, u"Texts", texts);
