@@ -19,7 +19,7 @@ bool TNeoStringGrid::TState::PressCellGraphic(TPress& P) {
   bool rating = type == ctRating;
   if (Grid->HasNodes() && P.ACol == 0 && P.ARow >= Grid->GetFixedRows() && !FMouseActions->GetRowSelect() &&
       !HasOption(Grid, goRowSizing) && !button && !rating) {
-    Grid->FireMouseDown(P.Shift, P.X, P.Y);
+    Grid->St().FireMouseDown(P.Shift, P.X, P.Y);
     Grid->DoClickCell(P.ARow, P.ACol);
     return true;
   }
@@ -30,7 +30,7 @@ bool TNeoStringGrid::TState::PressCellGraphic(TPress& P) {
       !Grid->CellHasCheckBox(P.RealCol, P.ARow) && Grid->GetDragDropSettings()->GetOleDropSource() && !(headerSelect && P.ARow < Grid->GetFixedRows()) &&
       P.ACol >= Grid->GetFixedCols() && (awayFromBorders || !HasOption(Grid, goColSizing))) {
     Grid->SetFocus();
-    Grid->FireMouseDown(P.Shift, P.X, P.Y);
+    Grid->St().FireMouseDown(P.Shift, P.X, P.Y);
     FSelectionClick = true;
     if (!HasOption(Grid, goEditing)) {
       Grid->DoClickCell(P.ARow, P.ACol);

@@ -14,8 +14,8 @@ constexpr TCellTypes NarrowedKinds{ctCheckBox, ctDataCheckBox, ctVirtCheckBox};
 
 // While rows are hidden ARow is real: the graphic of the real cell's properties object, else the
 // one the grid shows for the real row (a virtual or row check box), its text read by real row.
-TNeoStringGrid::TStateCell TNeoStringGrid::TState::FindStateCell(Integer ACol, Integer ARow) {
-  if (!Grid->HasHiddenRows()) return {Grid->GetCellGraphic(ACol, ARow), false};
+TNeoStringGrid::TState::TStateCell TNeoStringGrid::TState::FindStateCell(Integer ACol, Integer ARow) {
+  if (!Grid->St().HasHiddenRows()) return {Grid->GetCellGraphic(ACol, ARow), false};
   if (auto* props = dynamic_cast<TCellProperties*>(Grid->GetRealRowObject(ACol, ARow)))
     return {dynamic_cast<TCellGraphic*>(props->GetGraphicObject()), true};
   return {Grid->GetCellGraphic(ACol, Grid->RealToDisplRow(ARow)), true};
@@ -75,7 +75,7 @@ bool TNeoStringGrid::TState::ReadCheckState(Integer ACol, Integer ARow, TCheckBo
 }
 
 bool TNeoStringGrid::GetCheckBoxState(Integer ACol, Integer ARow, bool& State) {
-  if (HasHiddenRows()) {
+  if (St().HasHiddenRows()) {
     if (ACol == 0 && St().FMouseActions->GetHotmailRowSelect()) {
       State = GetRowSelect(ARow);
       return true;
@@ -112,7 +112,7 @@ bool TNeoStringGrid::TState::SetNarrowedCheck(Integer ACol, Integer ARow, bool S
 
 bool TNeoStringGrid::SetCheckBoxState(Integer ACol, Integer ARow, bool State) {
   if (IsNarrowedDown()) return St().SetNarrowedCheck(ACol, ARow, State);
-  const TStateCell cell = St().FindStateCell(ACol, ARow);
+  const TState::TStateCell cell = St().FindStateCell(ACol, ARow);
   if (!cell.Graphic) return false;
   switch (cell.Graphic->GetCellType()) {
     case ctCheckBox: cell.Graphic->SetCellBoolean(State); break;
@@ -131,7 +131,7 @@ bool TNeoStringGrid::SetCheckBoxState(Integer ACol, Integer ARow, bool State) {
 
 bool TNeoStringGrid::SetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState State) {
   if (IsNarrowedDown()) return St().SetNarrowedCheck(ACol, ARow, State == cbChecked);
-  const TStateCell cell = St().FindStateCell(ACol, ARow);
+  const TState::TStateCell cell = St().FindStateCell(ACol, ARow);
   if (!cell.Graphic || cell.Graphic->GetCellType() != ctTriStateCheckBox) return false;
   cell.Graphic->SetCellCheckBoxState(State);
   St().RepaintStateCell(ACol, ARow);
@@ -141,8 +141,8 @@ bool TNeoStringGrid::SetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState
 // The event reports the display row the caller gave.
 bool TNeoStringGrid::SetCheckBoxStateNotify(Integer ACol, Integer ARow, bool Value) {
   if (IsNarrowedDown()) return St().SetNarrowedCheck(ACol, ARow, Value);
-  const Integer row = HasHiddenRows() ? DisplToRealRow(ARow) : ARow;
-  const TStateCell cell = St().FindStateCell(ACol, row);
+  const Integer row = St().HasHiddenRows() ? DisplToRealRow(ARow) : ARow;
+  const TState::TStateCell cell = St().FindStateCell(ACol, row);
   if (!cell.Graphic) return false;
   const TCellType kind = cell.Graphic->GetCellType();
   bool old = false;

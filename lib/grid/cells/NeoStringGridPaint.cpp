@@ -232,7 +232,7 @@ void TNeoStringGrid::TState::PaintStyledBackground(TCellPaintContext& C) {
 
 // Step 13: the faced gradient of fixed cells in the Neo, XP, Vista, Win7 and Office 2007 looks,
 // hovered, pressed, split for the fixed drop-down button, or highlighted as the active header.
-TNeoStringGrid::TFixedFace TNeoStringGrid::TState::FixedFaceOf(Integer ACol, Integer ARow, TRect R) {
+TNeoStringGrid::TState::TFixedFace TNeoStringGrid::TState::FixedFaceOf(Integer ACol, Integer ARow, TRect R) {
   if (!IsFacedLook(FLook)) return {ffNone, R, false, R};
   const bool moving = Grid->GetGridState() == gsColMoving;
   const bool hovered = Grid->IsFixedHoverCell(ACol, ARow) &&
@@ -257,7 +257,7 @@ TNeoStringGrid::TFixedFace TNeoStringGrid::TState::FixedFaceOf(Integer ACol, Int
   return {Grid->GetFlat() ? ffNone : ffPlain, R, false, R};
 }
 
-TNeoStringGrid::TRaisedEdges TNeoStringGrid::RaisedEdgesOf(const TRect& Frame) {
+TNeoStringGrid::TState::TRaisedEdges TNeoStringGrid::TState::RaisedEdgesOf(const TRect& Frame) {
   return {TRect{Frame.left + 1, Frame.top, Frame.right, Frame.top + 1},
           TRect{Frame.left, Frame.top, Frame.left + 1, Frame.bottom + 1},
           TRect{Frame.left - 1, Frame.bottom + 1, Frame.right, Frame.bottom + 2}};
@@ -280,10 +280,10 @@ TBaseGrid::TFixedCellCover TNeoStringGrid::FixedCellCover(Integer ACol, Integer 
   if (!St().IsFixedCellPainted(ACol, ARow) || IsCustomVclStyleActive(StyleServices(), false) ||
       (St().FPaintScrollBar && HasScrollBar(DisplToRealCol(ACol), ARow)))
     return TFixedCellCover{};
-  const TFixedFace face = St().FixedFaceOf(ACol, ARow, AContent);
-  TFixedCellCover cover{face.Kind == ffNone ? TRect{} : face.Rect, TRect{}, TRect{}};
+  const TState::TFixedFace face = St().FixedFaceOf(ACol, ARow, AContent);
+  TFixedCellCover cover{face.Kind == TState::ffNone ? TRect{} : face.Rect, TRect{}, TRect{}};
   if (St().HasRaisedEdges(ACol, ARow)) {
-    const TRaisedEdges edges = RaisedEdgesOf(face.Frame);
+    const TState::TRaisedEdges edges = TState::RaisedEdgesOf(face.Frame);
     cover[1] = edges.Left;
     cover[2] = edges.Shade;
   }

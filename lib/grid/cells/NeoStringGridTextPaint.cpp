@@ -448,7 +448,7 @@ void TNeoStringGrid::TState::PaintPlainText(TCellPaintContext& C, String Text, T
   if (url) font->SetStyle(font->GetStyle() - fsUnderline);
 }
 
-Integer TNeoStringGrid::SortIndicatorY(TVAlignment VAlign, const TRect& R) {
+Integer TNeoStringGrid::TState::SortIndicatorY(TVAlignment VAlign, const TRect& R) {
   return VAlign == vtaTop ? R.top + 8 : VAlign == vtaCenter ? R.top + (R.bottom - R.top) / 2 : R.bottom - 8;
 }
 

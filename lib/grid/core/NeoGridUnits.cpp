@@ -5,6 +5,7 @@
 #include "lib/graphics/NeoTypes.h"
 #include "lib/grid/core/NeoGridLists.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridUnitInternal.h"
 #include "lib/gridutil/NeoGridUtilUnit.h"
 #include "lib/render/NeoHTMLGraphics.h"
 #include "lib/render/NeoSVGBitmap.h"

@@ -20,6 +20,7 @@
 #include "lib/grid/io/NeoGridOleDrop.h"
 #include "lib/grid/io/NeoPrintSettings.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/core/NeoStringGridUnitInternal.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "lib/render/PictureContainer.h"
 #include "platform/rtl/Math.h"
@@ -254,12 +255,12 @@ TNeoStringGrid::~TNeoStringGrid() {
   // The drop target lets go of the grid before the window goes.
   St().FDragDropSettings->RevokeWindow();
   St().FGridDestroying = true;
-  if (FocusWindowGrid() == this) St().HideFocusWindow();
+  if (St().FocusWindowGrid() == this) St().HideFocusWindow();
   // Bring every row and column back and release every cell's object: the store keeps the cells of
   // cut rows, so the counts grow back to the largest the grid ever had first.
   St().FClearTextOnly = false;
   St().FSaveHiddenCells = false;
-  if (!HasHiddenRows()) {
+  if (!St().HasHiddenRows()) {
     if (St().FMaxRowCount > GetRowCount()) TCustomGrid::SetRowCount(St().FMaxRowCount);
     if (St().FMaxColCount > GetColCount()) TCustomGrid::SetColCount(St().FMaxColCount);
   }
@@ -287,7 +288,7 @@ namespace {
 TNeoStringGrid* GFocusGrid = nullptr;
 }
 
-TNeoStringGrid* TNeoStringGrid::FocusWindowGrid() { return GFocusGrid; }
+TNeoStringGrid* TNeoStringGrid::TState::FocusWindowGrid() { return GFocusGrid; }
 
 TRect TNeoStringGrid::TState::FocusFrameRect(TRect R) {
   TPoint p = Grid->ClientToScreen(TPoint{R.left, R.top});

@@ -5,7 +5,7 @@
 //
 // Contents: TNeoStringGrid; unit routines. Its vocabulary (enumerations, event signatures, the
 // interfaces it takes) is in NeoStringGridTypes.h, its events in NeoStringGridEvents.h (a base of
-// the grid, by topic).
+// the grid, by topic), the unit's start-up in NeoStringGridUnitInternal.h.
 // TNeoStringGrid's declaration is ordered by topic. Each topic opens with a banner, each of its
 // sections with a "// ===== name =====" line; a new member goes into the section of its topic:
 //   Life cycle
@@ -341,7 +341,6 @@ public:
   // answer is a binary search of ListHidden (the caller frees it).
   bool IsHiddenRow(Integer RowIndex, TIntList*& ListHidden);
   Integer NumHiddenRows();
-  bool HasHiddenRows() { return NumHiddenRows() > 0; }
   Integer TotalRowCount() { return GetAllRowCount(); }
   Integer GetLastRow() const { return GetRowCount() - 1; }
   Integer GetLastCol() const { return GetColCount() - 1; }
@@ -498,7 +497,6 @@ protected:
   void RowMoved(Integer FromIndex, Integer ToIndex) override;
 
 private:
-  class TArrowWindow* ArrowWindow(Integer Index);
 
   // ---------------------------------------------------------------------------------------------
   // Cells
@@ -721,27 +719,7 @@ public:
   // the text shows beside it.
   TCellGraphic* GetCellGraphicLayout(Integer ACol, Integer ARow, Integer& Width, Integer& Height, bool& DrawText,
                                      TCellHAlign& HAlign, TCellVAlign& VAlign);
-  // The face a fixed cell (ACol display) gets on content rectangle R in the faced looks: the
-  // rectangle it covers, and the one the steps after it go on with and the raised edges go round
-  // (Frame: Rect less the part of a hovered cell's fixed drop-down button).
-  enum TFixedFaceKind { ffNone, ffHovered, ffActive, ffSorted, ffPlain };
-  struct TFixedFace {
-    TFixedFaceKind Kind;
-    TRect Rect;
-    bool DropDown;
-    TRect Frame;
-  };
-  // The raised edges of a fixed cell in the Neo and XP looks, one pixel wide, round Frame: light
-  // along its top and down its left side to a pixel below it, shade a pixel lower from a pixel
-  // left of it; whether cell (ACol display, ARow) has them.
-  struct TRaisedEdges {
-    TRect Top, Left, Shade;
-  };
-  static TRaisedEdges RaisedEdgesOf(const TRect& Frame);
   TFixedCellCover FixedCellCover(Integer ACol, Integer ARow, const TRect& AContent) override;
-  // The sort indicator's centre line in R by the vertical alignment; its X in the cell as
-  // DrawSortIndicator takes it (right to left: mirrored within the cell, as the text is).
-  static Integer SortIndicatorY(TVAlignment VAlign, const TRect& R);
   // A rich-text cell (ACol real) rendered into Rect of any canvas at that canvas's resolution,
   // every font of its text Zoom points larger (the grid's zoom on screen; never below 1 point).
   void DrawRichTextCell(Integer ACol, Integer ARow, TCanvas* Canvas, TRect Rect, Integer Zoom = 0);
@@ -1155,14 +1133,6 @@ protected:
   bool RemoveCellGraphicOfType(Integer ACol, Integer ARow, TCellType T);
   // The kind of the base cell's graphic lies in Kinds.
   bool HasCellTypeIn(Integer ACol, Integer ARow, TCellTypes Kinds);
-
-private:
-  // Check boxes and radio buttons (cells/NeoStringGridCheckBoxes.cpp and its siblings).
-  // The graphic a state operation works on and whether its text goes by real row.
-  struct TStateCell {
-    TCellGraphic* Graphic = nullptr;
-    bool ByRealRow = false;
-  };
 
 public:
   // ===== typed values, cell properties, headers and fills (cells/NeoStringGridCellValues.cpp,
@@ -1581,8 +1551,6 @@ protected:
 
 public:
   // ===== the focus frame =====
-  // The grid whose focus window is shown (nullptr when none).
-  static TNeoStringGrid* FocusWindowGrid();
 
   // ===== overlays: border, sizing lines, balloons, fixed-cell editor (cells/NeoStringGridOverlays.cpp) =====
   // Starts the fixed-cell editor on a fixed cell (in filter mode in row 0 with FilterEdit on);
@@ -1656,14 +1624,6 @@ protected:
   void WMKeyDown(TMessage& Message);
   void WMKeyUp(TMessage& Message);
 
-private:
-  using TClipboardEvent = std::function<void(TObject* Sender, const String& Value, bool& Allow)>;
-  using TCellRectEvent = std::function<void(TObject* Sender, TGridRect CellRect)>;
-  struct TKeyDownState;
-  // The Tab step: one run from the current cell, and whether it must run again from the cell it
-  // reached (and in which direction).
-  enum class TTabRerun { None, Forward, Backward };
-
 public:
   // ===== mouse button down and form controls in cells (NeoStringGridMouseDown.cpp) =====
   // The pending selection mode under the mouse (stored order).
@@ -1703,8 +1663,6 @@ public:
   // ftHide: the rows nodes hid come back (filtered rows stay hidden), then every node is contracted
   // from the bottom up. ftSuppress: each node contracted.
   void ContractAll();
-  // Anchors the grid opens itself: http, https and mailto only.
-  static bool IsOpenableAnchor(const String& Anchor);
 
   bool GetURLShow() const;
   void SetURLShow(bool Value);
@@ -1717,28 +1675,10 @@ public:
 
 protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-  // The left-button press, step by step (each part answers whether the press ends there).
   void WMLButtonDown(TMessage& Message);
-  struct TPress;
-  void InheritedLButtonDown(TMessage& Message) { TBaseGrid::WndProc(Message); }
-  void FireMouseDown(TShiftState Shift, Integer X, Integer Y) {
-    if (OnMouseDown) OnMouseDown(this, mbLeft, Shift, X, Y);
-  }
 
 public:
   // ===== mouse move, hover and cell hints (NeoStringGridMouseMove.cpp) =====
-  // The drag-and-drop settings the move and the release read (DragDropSettings.OleDropSource and
-  // the rest as they stand).
-  struct TMoveDragSettings {
-    bool OleDropSource = false;
-    bool OleColumnsOnly = false;
-    bool OleColumnDragDrop = false;
-    bool OleColumnPicker = false;
-    bool OleEntireRows = false;
-    bool OleCopyAlways = false;
-    bool OleRemoveRows = false;
-    bool ShowCells = true;
-  };
   // Fills the hint of the cell under HintInfo.CursorPos (client coordinates): text, position
   // (screen), maximum width, window class and colour.
   void FillCellHint(String& HintStr, THintInfo& HintInfo);
@@ -1928,9 +1868,6 @@ protected:
   // A click on the design-time quick configuration panel at the client point (X, Y).
   virtual void DesignHelperClick(Integer X, Integer Y);
 
-private:
-  struct TRelease;
-
   // ---------------------------------------------------------------------------------------------
   // Editing
   // ---------------------------------------------------------------------------------------------
@@ -1943,8 +1880,6 @@ public:
   // The editors and option objects of the companion controls, made on first use.
   class TGridTransEdit* GetEditTrans();
   class TGridTransCombo* GetComboTrans();
-  class TControlEdit* GetControlEdit();
-  class TControlCombo* GetControlCombo();
   class TNeoRichEdit* GetRichEdit();
   TNeoRichEdit* GetInplaceRichEdit();
   bool GetMultilineCells() const;
@@ -2047,9 +1982,6 @@ public:
   class TGridDatePicker* EnsureDatePicker();
   class TGridDatePicker* GetDateTimePicker() { return EnsureDatePicker(); }
   class TGridDateTimePicker* GetDateAndTimePicker();
-  // The grid's own key handling for a key an editor hands back: the grid moves as if the key had
-  // been pressed on it.
-  void EditorKeyDown(Word& Key, TShiftState Shift) { KeyDown(Key, Shift); }
   // The editor of the current cell: nullptr unless EditMode, and while the grid is destroyed;
   // else EditCtrl, or NormalEdit when EditCtrl is nil.
   TWinControl* GetCellEditor();
@@ -2129,43 +2061,11 @@ protected:
   // Shows the typed editor of EditControl over the cell (ACol a display column) by the begin step
   // of the kind's steps object in the editor registry (editing/NeoGridEditorRegistry.h).
   void ShowSpecialEditor(Integer ACol, Integer ARow);
-  // What the frame of ShowSpecialEditor hands each kind's steps: the cell rectangle (its left edge
-  // one in for right-to-left), the real column and row, the editor's width and height (one less
-  // than the cell's), the cell colour, font colour and horizontal alignment.
-  struct TSpecialEditorFrame {
-    TRect R{0, 0, 0, 0};
-    Integer RealCol = 0;
-    Integer Row = 0;
-    Integer W = 0;
-    Integer H = 0;
-    TColor Color = clWindow;
-    TColor FontColor = clWindowText;
-    TAlignment HAlign = taLeftJustify;
-  };
   // The editor registry (editing/NeoGridEditorRegistry.h): each kind's steps object owns the step
   // that loads and shows its editor over the frame's cell, the step that writes its value back and
   // puts it away, and the step that lays the open editor over the frame's cell in the cell's font;
   // it reaches the grid's editing state and the protected steps the kinds use.
   friend class TGridEditorSteps;
-  // The edited cell (display column, row), its text and the grid's modified flag when it began.
-  struct TEditSnapshot {
-    Integer Col = -1;
-    Integer Row = -1;
-    String Text;
-    bool Modified = false;
-  };
-  // The editor in Field, made on first use: owned by the grid, hidden, its parent the grid; Setup
-  // then runs once on it.
-  template <class T, class S>
-  T* EditorOnFirstUse(T*& Field, S Setup) {
-    if (!Field) {
-      Field = new T(this);
-      Field->SetVisible(false);
-      Field->SetParent(this);
-      Setup(Field);
-    }
-    return Field;
-  }
 
   // ---------------------------------------------------------------------------------------------
   // Rows and data
@@ -2568,18 +2468,6 @@ protected:
   void CalcSizingState(Integer X, Integer Y, TGridState& State, Integer& Index, Integer& SizingPos,
                        Integer& SizingOfs) override;
 
-private:
-  // ---- moves between the grid and the hidden-row store (data/NeoStringGridHiddenRows.cpp)
-  // ---- moving rows with their hidden rows (data/NeoStringGridMoves.cpp)
-  // A contracted node moves as one block with its whole span: a move of display rows takes, with
-  // every contracted node among them, the hidden rows of its block (and the rows of the block shown
-  // otherwise); the other hidden rows stay among the rows they were hidden among.
-  struct TLiftedRows {
-    std::vector<TGridItem> Hidden;   // the hidden rows going along, Idx their place in the move
-    Integer Count = 0;               // every row of the move, shown and hidden
-  };
-  // ---- nodes (data/NeoStringGridNodes.cpp)
-
 public:
   // ===== find and replace (data/NeoStringGridFind.cpp) =====
   // Cells are walked column by column (row by row with fnDirectionLeftRight) from the cell after
@@ -2638,11 +2526,6 @@ protected:
   void SearchPanelMatchCaseClick(TObject* Sender);
   // Copies the search footer's settings into the panel and lays it out.
   void ApplySearchFooterToPanel(TSearchPanel* Panel);
-
-private:
-  struct TFindArea;
-
-public:
 
   // ---------------------------------------------------------------------------------------------
   // Import and export
@@ -2853,22 +2736,6 @@ protected:
   void AfterCellFormatPaste() {}
   // Called on every press of the left button before the grid handles it, with the client point.
   virtual void MouseDownHook(Integer /*X*/, Integer /*Y*/) {}
-
-private:
-  // The clipboard's routines that need the grid's own members (defined beside the public ones).
-  struct TClipboardWork;
-  // A cell stream as a paste or a drop takes it: a block of Cols x Rows cells placed relative to
-  // its first cell, whatever its whole-grid flag says.
-  struct TCellStreamBlock {
-    Integer Cols = 0;
-    Integer Rows = 0;
-    Int64 ID = 0;
-    String RowHeights;
-  };
-
-private:
-  // The automation exchange's routines that need the grid's own members (NeoStringGridOffice.cpp).
-  struct TOfficeWork;
 
 public:
   // A column dragged to a list box.
@@ -3114,35 +2981,6 @@ private:
 TGridRect GridRectOf(Integer Left, Integer Top, Integer Right, Integer Bottom);
 // Adds WS_EX_TRANSPARENT to the window's extended style.
 void SetWindowTransparentStyle(HWND Handle);
-// Installs the call-window-procedure hook on the calling (GUI) thread, and removes it. The hook
-// re-places the focus window of FocusWindowGrid() on every WM_WINDOWPOSCHANGING / CHANGED.
-void InstallNeoGridHook();
-void RemoveNeoGridHook();
-// What the grids of the process share, set by the unit's start-up.
-struct TNeoGridShared {
-  UINT EditDone = 0;
-  UINT EditShow = 0;
-  UINT EditInvalid = 0;
-  UINT EditProp = 0;
-  UINT DTPShiftFocus = 0;
-  UINT FilterEditUpdate = 0;
-  // "TNeoStringGrid Cells": the grid's cell stream on the clipboard.
-  UINT ClipboardFormat = 0;
-  // The common controls are newer than 4.69.
-  bool ComCtl6 = false;
-};
-const TNeoGridShared& NeoGridShared();
-// The unit's start-up, counted: only the first call works (the hook, the classes, the flag, the
-// clipboard format, the registered messages); the shutdown matching the first removes the hook.
-void NeoGridStartUp();
-void NeoGridShutDown();
-Integer NeoGridStartUpCount();
-// The clipboard format and the six messages, in that order, registered once (the start-up does it,
-// and every grid at construction for programs that start no units).
-void RegisterNeoGridShared();
-// Registers the grid's stream classes in their fixed order; a failure ends the registrations.
-// Returns how many were registered.
-Integer RegisterNeoGridClasses();
 // The most significant half of a file's fixed version (major shl 16 or minor); -1 without
 // version information or with a wrong signature.
 Integer GetFileVersionNumber(const String& FileName);
@@ -3153,7 +2991,5 @@ void SetLayeredAlpha(HWND Window, TColor ColorKey, Byte Alpha, TRect Rect);
 // layered, not moved or activated), faded by the mask's Opacity; nothing for an empty mask. False
 // when the window got no picture (an empty mask, or no layered windows on the system).
 bool ApplyAlphaMaskToWindow(HWND Window, TGridAlphaMask* Mask);
-// Adds the unit "NeoGrid" to the program's units.
-void RegisterNeoStringGridUnit();
 // Publishes the grid's option groups and their properties (once) for the persistence layer.
 void RegisterNeoStringGridRtti();

@@ -114,10 +114,10 @@ void TNeoStringGrid::TState::ShowHeaderDragButton(const String& Caption, Integer
   MoveButton->Invalidate();
 }
 
-TArrowWindow* TNeoStringGrid::ArrowWindow(Integer Index) {
+TArrowWindow* TNeoStringGrid::TState::ArrowWindow(Integer Index) {
   static constexpr TArrowDirection Directions[4] = {arrUp, arrDown, arrLeft, arrRight};
-  if (!St().Arrows[Index]) St().Arrows[Index] = new TArrowWindow(this, Directions[Index]);
-  return St().Arrows[Index];
+  if (!Arrows[Index]) Arrows[Index] = new TArrowWindow(Grid, Directions[Index]);
+  return Arrows[Index];
 }
 
 void TNeoStringGrid::TState::MoveFeedback(Integer ACol, Integer ARow, Integer X, Integer Y) {
@@ -159,10 +159,10 @@ void TNeoStringGrid::TState::MoveFeedback(Integer ACol, Integer ARow, Integer X,
       TRect header = Grid->CellRect(FMoveColInd, 0);
       Integer x = (FMoveColInd < Movecell ? header.left : header.right) - 5;
       TPoint up = Grid->ClientToScreen(TPoint{x, header.bottom}), down = Grid->ClientToScreen(TPoint{x, header.top - 8});
-      PlaceAt(Grid->ArrowWindow(ArwU), up.x, up.y);
-      PlaceAt(Grid->ArrowWindow(ArwD), down.x, down.y);
+      PlaceAt(Grid->St().ArrowWindow(ArwU), up.x, up.y);
+      PlaceAt(Grid->St().ArrowWindow(ArwD), down.x, down.y);
       if (FMoveColInd - Grid->GetLeftCol() < Grid->GetVisibleColCount())
-        for (Integer i : {ArwU, ArwD}) ShowTopmostNoActivate(Grid->ArrowWindow(i));
+        for (Integer i : {ArwU, ArwD}) ShowTopmostNoActivate(Grid->St().ArrowWindow(i));
     }
     FMoveColInd = ACol;
     FMoveRowInd = 0;
@@ -179,9 +179,9 @@ void TNeoStringGrid::TState::MoveFeedback(Integer ACol, Integer ARow, Integer X,
       Integer rowRight = last.right > last.left ? last.right : first.right;
       Integer top = (FMoveRowInd >= Movecell ? first.bottom : first.top) - 5;
       TPoint left = Grid->ClientToScreen(TPoint{first.left - 10, top}), right = Grid->ClientToScreen(TPoint{rowRight, top});
-      PlaceAt(Grid->ArrowWindow(ArwL), left.x, left.y);
-      PlaceAt(Grid->ArrowWindow(ArwR), right.x, right.y);
-      for (Integer i : {ArwL, ArwR}) ShowTopmostNoActivate(Grid->ArrowWindow(i));
+      PlaceAt(Grid->St().ArrowWindow(ArwL), left.x, left.y);
+      PlaceAt(Grid->St().ArrowWindow(ArwR), right.x, right.y);
+      for (Integer i : {ArwL, ArwR}) ShowTopmostNoActivate(Grid->St().ArrowWindow(i));
     }
     FMoveColInd = 0;
     FMoveRowInd = ARow;
@@ -436,7 +436,7 @@ void TNeoStringGrid::RowMoved(Integer FromIndex, Integer ToIndex) {
   // out of the grid moves alone).
   const Integer count = St().FKeepHiddenIdx ? 1 : St().MovedRowCount(FromIndex, 1);
   const Integer target = std::min(ToIndex, GetRowCount() - count);
-  if (!St().FKeepHiddenIdx && HasHiddenRows()) St().LandMovedRows(target, St().LiftMovedRows(FromIndex, count));
+  if (!St().FKeepHiddenIdx && St().HasHiddenRows()) St().LandMovedRows(target, St().LiftMovedRows(FromIndex, count));
   {
     TMovedEvent handler = std::exchange(OnRowMoved, nullptr);
     auto reattach = ScopeExit([&] { OnRowMoved = std::move(handler); });

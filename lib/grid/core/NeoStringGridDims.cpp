@@ -250,10 +250,10 @@ void TNeoStringGrid::SetMaxEditLength(Integer Value) {
   if (TInplaceEdit* editor = GetInplaceEditor()) editor->SetMaxLength(Value);
 }
 
-TColor TNeoStringGrid::GetArrowColor() { return ArrowWindow(0)->GetColor(); }
+TColor TNeoStringGrid::GetArrowColor() { return St().ArrowWindow(0)->GetColor(); }
 
 void TNeoStringGrid::SetArrowColor(TColor Value) {
-  for (Integer i = 0; i < 4; ++i) ArrowWindow(i)->SetColor(Value);
+  for (Integer i = 0; i < 4; ++i) St().ArrowWindow(i)->SetColor(Value);
 }
 
 TCanvas* TNeoStringGrid::GetFooterCanvas() const { return St().FFooterPanel ? St().FFooterPanel->GetCanvas() : nullptr; }

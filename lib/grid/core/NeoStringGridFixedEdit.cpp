@@ -84,18 +84,18 @@ TGridTransCombo* TNeoStringGrid::GetComboTrans() {
   return St().FComboTrans;
 }
 
-TControlEdit* TNeoStringGrid::GetControlEdit() {
-  return EditorOnFirstUse(St().FControlEdit, [](TControlEdit*) {});
+TControlEdit* TNeoStringGrid::TState::GetControlEdit() {
+  return EditorOnFirstUse(FControlEdit, [](TControlEdit*) {});
 }
 
-TControlCombo* TNeoStringGrid::GetControlCombo() {
-  return EditorOnFirstUse(St().FControlCombo, [](TControlCombo*) {});
+TControlCombo* TNeoStringGrid::TState::GetControlCombo() {
+  return EditorOnFirstUse(FControlCombo, [](TControlCombo*) {});
 }
 
 // The hidden converter of rich-text cells, not an editor: no size, no border, and a window that
 // lets the mouse through.
 TNeoRichEdit* TNeoStringGrid::GetRichEdit() {
-  return EditorOnFirstUse(St().FRichEdit, [this](TNeoRichEdit* Rich) {
+  return St().EditorOnFirstUse(St().FRichEdit, [this](TNeoRichEdit* Rich) {
     Rich->SetBorderStyle(bsNone);
     Rich->SetBounds(0, 0, 0, 0);
     Rich->OnSelectionChange = [this](TObject* Sender) { St().RichEditSelectionChange(Sender); };
@@ -104,7 +104,7 @@ TNeoRichEdit* TNeoStringGrid::GetRichEdit() {
 }
 
 TNeoRichEdit* TNeoStringGrid::GetInplaceRichEdit() {
-  return EditorOnFirstUse(St().FInplaceRichEdit, [this](TNeoRichEdit* Rich) {
+  return St().EditorOnFirstUse(St().FInplaceRichEdit, [this](TNeoRichEdit* Rich) {
     Rich->OnSelectionChange = [this](TObject* Sender) { St().RichEditSelectionChange(Sender); };
   });
 }

@@ -25,7 +25,7 @@ void TNeoStringGrid::TState::StartCellControlEdit(const String& Text, const Stri
   FCtrlEditing = true;
   Integer maxLen = GetHtmlControlMaxLen(Text, CtrlID);
   if (!combo) {
-    TControlEdit* edit = Grid->GetControlEdit();
+    TControlEdit* edit = Grid->St().GetControlEdit();
     edit->SetWidth(0);
     edit->SetPasswordChar(CtrlType == u"PASSWORD" ? u'*' : Char(0));
     String mask;
@@ -42,7 +42,7 @@ void TNeoStringGrid::TState::StartCellControlEdit(const String& Text, const Stri
     edit->SetFocus();
     return;
   }
-  TControlCombo* box = Grid->GetControlCombo();
+  TControlCombo* box = Grid->St().GetControlCombo();
   box->SetIsWinXP(FIsWinXP);
   box->SetWidth(0);
   box->SetFlat(false);
@@ -74,13 +74,13 @@ void TNeoStringGrid::TState::HideCellControlEditor(TObject* Sender) {
   String markup = Grid->GetCells(FCtrlXY.x, FCtrlXY.y);
   String value;
   if (IsTextControl(FCtrlType)) {
-    TControlEdit* edit = Grid->GetControlEdit();
+    TControlEdit* edit = Grid->St().GetControlEdit();
     value = edit->GetText();
     SetHtmlControlValue(markup, FCtrlID, value);
     Grid->SetCells(FCtrlXY.x, FCtrlXY.y, markup);
     edit->SetVisible(false);
   } else if (FCtrlType == u"COMBO") {
-    TControlCombo* box = Grid->GetControlCombo();
+    TControlCombo* box = Grid->St().GetControlCombo();
     value = box->GetText();
     SetHtmlControlValue(markup, FCtrlID, value);
     Grid->SetCells(FCtrlXY.x, FCtrlXY.y, markup);
@@ -93,7 +93,7 @@ void TNeoStringGrid::TState::HideCellControlEditor(TObject* Sender) {
 void TNeoStringGrid::TState::DoControlComboSelect(TObject* Sender) {
   (void)Sender;
   if (!Grid->OnControlComboSelect) return;
-  TControlCombo* box = Grid->GetControlCombo();
+  TControlCombo* box = Grid->St().GetControlCombo();
   Integer index = box->GetItemIndex();
   String item = index >= 0 && index < box->GetItems()->GetCount() ? box->GetItems()->GetStrings(index) : String();
   Grid->OnControlComboSelect(Grid, FCtrlXY.y, FCtrlXY.x, index, FCtrlID, item);

@@ -338,7 +338,7 @@ void TNeoStringGrid::WMKeyUp(TMessage& Message) {
 // Key down: the window procedure's handler
 // ---------------------------------------------------------------------------------------------
 // The state of one key-down message while its steps run.
-struct TNeoStringGrid::TKeyDownState {
+struct TNeoStringGrid::TState::TKeyDownState {
   TMessage& Message;
   Word Key;
   TShiftState Shift;
@@ -371,7 +371,7 @@ void TNeoStringGrid::TState::NotifyKeySelection() {
 
 void TNeoStringGrid::WMKeyDown(TMessage& Message) {
   TGridOptions opts = GetOptions();
-  TKeyDownState k{Message, static_cast<Word>(Message.WParam), KeyboardShift(), GetCol(), GetRow(),
+  TState::TKeyDownState k{Message, static_cast<Word>(Message.WParam), KeyboardShift(), GetCol(), GetRow(),
                   DisplToRealCol(GetCol()), GetLeftCol(), false, false};
   St().FMoveSelection = GetSelection();
   St().FKeyDownSelection = St().FMoveSelection;

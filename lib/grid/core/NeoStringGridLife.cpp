@@ -17,6 +17,7 @@
 #include "lib/grid/io/NeoGridOleDrop.h"
 #include "lib/grid/io/NeoPrintSettings.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/core/NeoStringGridUnitInternal.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Units.h"

@@ -70,7 +70,7 @@ bool TNeoStringGrid::DoCanShowFixedDropDown(Integer ACol) {
 
 void TNeoStringGrid::TState::SetRating(Integer ACol, Integer ARow, Double Value) { Grid->SetFloats(ACol, ARow, Value); }
 
-bool TNeoStringGrid::IsOpenableAnchor(const String& Anchor) {
+bool TNeoStringGrid::TState::IsOpenableAnchor(const String& Anchor) {
   return StartsWithNoCase(Anchor, u"http://") || StartsWithNoCase(Anchor, u"https://") ||
          StartsWithNoCase(Anchor, u"mailto:");
 }
@@ -79,7 +79,7 @@ bool TNeoStringGrid::IsOpenableAnchor(const String& Anchor) {
 // The left press
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::WMLButtonDown(TMessage& Message) {
-  TPress p(Message);
+  TState::TPress p(Message);
   p.X = MessageXPos(Message);
   p.Y = MessageYPos(Message);
   St().FDoOnClick = St().FMouseDownMove = St().FMouseKeepDown = true;
@@ -145,10 +145,10 @@ void TNeoStringGrid::WMLButtonDown(TMessage& Message) {
   if (!valid) {
     HideInplaceEdit();
     if (St().FFixedRowAlways) {
-      FireMouseDown(p.Shift, p.X, p.Y);
-      if (GetEnabled() && GetFixedRows() < GetRowCount()) InheritedLButtonDown(Message);
+      St().FireMouseDown(p.Shift, p.X, p.Y);
+      if (GetEnabled() && GetFixedRows() < GetRowCount()) St().InheritedLButtonDown(Message);
     } else {
-      InheritedLButtonDown(Message);
+      St().InheritedLButtonDown(Message);
     }
     return;
   }
@@ -202,7 +202,7 @@ void TNeoStringGrid::WMLButtonDown(TMessage& Message) {
     Message.LParam = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
   }
   if (p.ARow >= GetRowCount() || p.ACol >= GetColCount()) {
-    InheritedLButtonDown(Message);
+    St().InheritedLButtonDown(Message);
     return;
   }
   if (St().FColclicked >= 0 && St().FRowclicked >= 0) {
@@ -252,7 +252,7 @@ void TNeoStringGrid::TState::GrabSelection(TPress& P) {
   Grid->FGridState = gsSelecting;
   FDropSelection = s;
   FMouseResize = true;
-  if (!HasOption(Grid, goEditing) && !FMouseActions->GetRangeSelectAndEdit()) Grid->InheritedLButtonDown(P.Msg);
+  if (!HasOption(Grid, goEditing) && !FMouseActions->GetRangeSelectAndEdit()) Grid->St().InheritedLButtonDown(P.Msg);
   if (!(Grid->GetSelection() == s)) Grid->TCustomGrid::SetSelection(s);
   Grid->MouseMove(TShiftState{}, P.X, P.Y);
   P.Msg.Result = 1;
@@ -280,7 +280,7 @@ bool TNeoStringGrid::TState::PressTouchScroll(TPress& P) {
       Grid->SetRowEx(P.ARow);
     }
   }
-  Grid->InheritedLButtonDown(P.Msg);
+  Grid->St().InheritedLButtonDown(P.Msg);
   Grid->SetMouseCapture(true);
   return true;
 }
@@ -339,7 +339,7 @@ bool TNeoStringGrid::TState::PressDisjunct(TPress& P, bool Repeat) {
       (colOk || (!m->GetHotmailRowSelect() && !m->GetRowSelect()))) {
     if (P.Has(ssShift)) {
       TGridRect orig = FOrigSelection;
-      Grid->InheritedLButtonDown(P.Msg);
+      Grid->St().InheritedLButtonDown(P.Msg);
       if (!Repeat && orig.Left >= 0 && orig.Top >= 0)
         Grid->SetSelection(GridRectOf(std::min(P.ACol, orig.Left), std::min(P.ARow, orig.Top), std::max(P.ACol, orig.Left),
                                 std::max(P.ARow, orig.Top)));
@@ -632,7 +632,7 @@ void TNeoStringGrid::TState::PressFinal(TPress& P) {
     bool alwaysEdit = FNavigation->GetAlwaysEdit();
     FNavigation->SetAlwaysEdit(false);
     auto restore = ScopeExit([&] { FNavigation->SetAlwaysEdit(alwaysEdit); });
-    Grid->InheritedLButtonDown(P.Msg);
+    Grid->St().InheritedLButtonDown(P.Msg);
   }
   if (atEdge && Grid->FGridState == gsSelecting && m->GetNoAutoRangeScroll()) Grid->FGridState = gsNormal;
   bool partial = false;

@@ -39,7 +39,7 @@ TShiftState ShiftOf(const TMessage& M) { return KeysToShiftState(static_cast<WOR
 }  // namespace
 
 // What the release handler works with: the point, the keys, the cell under the point.
-struct TNeoStringGrid::TRelease {
+struct TNeoStringGrid::TState::TRelease {
   Integer X = 0;
   Integer Y = 0;
   TShiftState Shift;
@@ -75,7 +75,7 @@ void TNeoStringGrid::TState::KeepingLeftCol(const std::function<void()>& Action)
 // Left button up
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::WMLButtonUp(TMessage& Message) {
-  TRelease r;
+  TState::TRelease r;
   r.X = MessageXPos(Message);
   r.Y = MessageYPos(Message);
   r.Shift = ShiftOf(Message);

@@ -2,10 +2,11 @@
 // What a left press on the grid has found out so far, and the small helpers its steps share: the
 // steps live in the files of the features they serve (core's mouse file, cells/, data/).
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/win/WinUser.h"
 
 // What one left press has found out so far; the steps read and refine it.
-struct TNeoStringGrid::TPress {
+struct TNeoStringGrid::TState::TPress {
   explicit TPress(TMessage& AMsg) : Msg(AMsg) {}
   TMessage& Msg;
   Integer X = 0;

@@ -204,7 +204,7 @@ bool TNeoStringGrid::SelectionToRowSelect(bool All) {
     // Only the rows inside the selection: the same result without walking the grid.
     for (Integer r = std::max(s.Top, GetFixedRows()); r <= std::min(bottom, GetRowCount() - 1); ++r) copy(r);
   }
-  if (HasHiddenRows()) Invalidate();
+  if (St().HasHiddenRows()) Invalidate();
   St().FDisSelection = s;
   return result;
 }

@@ -7,6 +7,7 @@
 #include "lib/grid/core/NeoArrowWindow.h"
 #include "lib/grid/core/NeoHTMLHintWindow.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridUnitInternal.h"
 #include "platform/rtl/SysInfo.h"
 #include "platform/win/WinUser.h"
 

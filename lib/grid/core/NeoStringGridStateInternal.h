@@ -11,6 +11,9 @@
 #include "lib/grid/core/NeoGridWindowsInternal.h"
 #include "lib/grid/core/NeoStringGrid.h"
 
+class TControlEdit;
+class TControlCombo;
+
 struct TNeoStringGrid::TState {
   explicit TState(TNeoStringGrid* AGrid);
   ~TState();
@@ -19,6 +22,117 @@ struct TNeoStringGrid::TState {
 
   // The grid this state belongs to: the helpers below reach the grid's members through it.
   TNeoStringGrid* const Grid;
+
+  // ---- the grid's own types and the small steps tied to them, by the topic that uses them
+  // -- cell paint
+  // The face a fixed cell (ACol display) gets on content rectangle R in the faced looks: the
+  // rectangle it covers, and the one the steps after it go on with and the raised edges go round
+  // (Frame: Rect less the part of a hovered cell's fixed drop-down button).
+  enum TFixedFaceKind { ffNone, ffHovered, ffActive, ffSorted, ffPlain };
+  struct TFixedFace {
+    TFixedFaceKind Kind;
+    TRect Rect;
+    bool DropDown;
+    TRect Frame;
+  };
+  // The raised edges of a fixed cell in the Neo and XP looks, one pixel wide, round Frame: light
+  // along its top and down its left side to a pixel below it, shade a pixel lower from a pixel
+  // left of it; whether cell (ACol display, ARow) has them.
+  struct TRaisedEdges {
+    TRect Top, Left, Shade;
+  };
+  static TRaisedEdges RaisedEdgesOf(const TRect& Frame);
+  // -- check boxes and radio buttons (cells/NeoStringGridCheckBoxes.cpp and its siblings)
+  // The graphic a state operation works on and whether its text goes by real row.
+  struct TStateCell {
+    TCellGraphic* Graphic = nullptr;
+    bool ByRealRow = false;
+  };
+  // -- keyboard
+  using TClipboardEvent = std::function<void(TObject* Sender, const String& Value, bool& Allow)>;
+  using TCellRectEvent = std::function<void(TObject* Sender, TGridRect CellRect)>;
+  struct TKeyDownState;
+  // The Tab step: one run from the current cell, and whether it must run again from the cell it
+  // reached (and in which direction).
+  enum class TTabRerun { None, Forward, Backward };
+  // -- mouse button down
+  // The left-button press, step by step (each part answers whether the press ends there).
+  struct TPress;
+  void InheritedLButtonDown(TMessage& Message) { Grid->TBaseGrid::WndProc(Message); }
+  void FireMouseDown(TShiftState Shift, Integer X, Integer Y) {
+    if (Grid->OnMouseDown) Grid->OnMouseDown(Grid, mbLeft, Shift, X, Y);
+  }
+  // -- mouse move
+  // The drag-and-drop settings the move and the release read (DragDropSettings.OleDropSource and
+  // the rest as they stand).
+  struct TMoveDragSettings {
+    bool OleDropSource = false;
+    bool OleColumnsOnly = false;
+    bool OleColumnDragDrop = false;
+    bool OleColumnPicker = false;
+    bool OleEntireRows = false;
+    bool OleCopyAlways = false;
+    bool OleRemoveRows = false;
+    bool ShowCells = true;
+  };
+  // -- mouse button up
+  struct TRelease;
+  // -- editing
+  // What the frame of ShowSpecialEditor hands each kind's steps: the cell rectangle (its left edge
+  // one in for right-to-left), the real column and row, the editor's width and height (one less
+  // than the cell's), the cell colour, font colour and horizontal alignment.
+  struct TSpecialEditorFrame {
+    TRect R{0, 0, 0, 0};
+    Integer RealCol = 0;
+    Integer Row = 0;
+    Integer W = 0;
+    Integer H = 0;
+    TColor Color = clWindow;
+    TColor FontColor = clWindowText;
+    TAlignment HAlign = taLeftJustify;
+  };
+  // The edited cell (display column, row), its text and the grid's modified flag when it began.
+  struct TEditSnapshot {
+    Integer Col = -1;
+    Integer Row = -1;
+    String Text;
+    bool Modified = false;
+  };
+  // The editor in Field, made on first use: owned by the grid, hidden, its parent the grid; Setup
+  // then runs once on it.
+  template <class T, class S>
+  T* EditorOnFirstUse(T*& Field, S Setup) {
+    if (!Field) {
+      Field = new T(Grid);
+      Field->SetVisible(false);
+      Field->SetParent(Grid);
+      Setup(Field);
+    }
+    return Field;
+  }
+  // -- moving rows
+  // A contracted node moves as one block with its whole span: a move of display rows takes, with
+  // every contracted node among them, the hidden rows of its block (and the rows of the block shown
+  // otherwise); the other hidden rows stay among the rows they were hidden among.
+  struct TLiftedRows {
+    std::vector<TGridItem> Hidden;   // the hidden rows going along, Idx their place in the move
+    Integer Count = 0;               // every row of the move, shown and hidden
+  };
+  // -- find
+  struct TFindArea;
+  // -- clipboard and automation
+  // The clipboard's routines that need the grid's own members (defined beside the public ones).
+  struct TClipboardWork;
+  // A cell stream as a paste or a drop takes it: a block of Cols x Rows cells placed relative to
+  // its first cell, whatever its whole-grid flag says.
+  struct TCellStreamBlock {
+    Integer Cols = 0;
+    Integer Rows = 0;
+    Int64 ID = 0;
+    String RowHeights;
+  };
+  // The automation exchange's routines that need the grid's own members (NeoStringGridOffice.cpp).
+  struct TOfficeWork;
 
   // ---- rows and nodes
   Integer FCompares = 0;
@@ -810,6 +924,7 @@ struct TNeoStringGrid::TState {
   void MoveFilterColumns(Integer RFrom, Integer RTo);
   // The modified flag of display row FromIndex moves to ToIndex with its row.
   void MoveModifiedFlag(Integer FromIndex, Integer ToIndex);
+  class TArrowWindow* ArrowWindow(Integer Index);
   // ===== cell objects: attach, query and remove cell graphics (cells/NeoStringGridCell*.cpp) =====
   // The graphic of the cell's slot when it is a TCellGraphic (no shared graphic).
   TCellGraphic* OwnCellGraphic(Integer ACol, Integer ARow);
@@ -1335,6 +1450,9 @@ struct TNeoStringGrid::TState {
   void PaintEmptyArea();
   void PaintBackgroundFixed(TRect R);
   void PaintBackgroundTiled(TRect R);
+  // The sort indicator's centre line in R by the vertical alignment; its X in the cell as
+  // DrawSortIndicator takes it (right to left: mirrored within the cell, as the text is).
+  static Integer SortIndicatorY(TVAlignment VAlign, const TRect& R);
   // ===== visual properties, alignment, formatted text and measuring =====
   // PrintSettings.FixedFont (Fixed) or PrintSettings.Font (io/NeoPrintSettings.cpp).
   void AssignPrintFont(TFont* AFont, bool Fixed);
@@ -1383,6 +1501,8 @@ struct TNeoStringGrid::TState {
   // Places the focus window over the current cell again while that cell lies in the visible
   // columns and rows; otherwise hides it (nothing while it is hidden).
   void MoveFocusWindow();
+  // The grid whose focus window is shown (nullptr when none).
+  static TNeoStringGrid* FocusWindowGrid();
   // ===== overlays: border, sizing lines, balloons, fixed-cell editor (cells/NeoStringGridOverlays.cpp) =====
   // The text a balloon shows for the cell (real column): markup and rich text as plain text, pair
   // encoded text decoded, tabs as blanks, leading line breaks and tabs dropped, at most 2048
@@ -1470,6 +1590,8 @@ struct TNeoStringGrid::TState {
   // Writes the open control editor's value into the cell's markup and hides it.
   void HideCellControlEditor(TObject* Sender = nullptr);
   void DoControlComboSelect(TObject* Sender);
+  // Anchors the grid opens itself: http, https and mailto only.
+  static bool IsOpenableAnchor(const String& Anchor);
   // ===== companion controls: fixed-cell and form-control editors, rich edits =====
   Integer GetFixedColEdit() const;
   Integer GetFixedRowEdit() const;
@@ -1481,6 +1603,8 @@ struct TNeoStringGrid::TState {
   // combo's OnSelect: OnComboChange with its item index and the selected item's text.
   void FixedEditChange(TObject* Sender);
   void FixedComboSelect(TObject* Sender);
+  class TControlEdit* GetControlEdit();
+  class TControlCombo* GetControlCombo();
   // ===== the edited cell and the editor limits =====
   const String& GetOldCellText() const;
   void SetOldCellText(const String& Value);
@@ -1520,6 +1644,9 @@ struct TNeoStringGrid::TState {
   // without the control; every other message goes to the control's own procedure, which the grid
   // keeps meanwhile.
   void EditControlWndProc(TMessage& Message);
+  // The grid's own key handling for a key an editor hands back: the grid moves as if the key had
+  // been pressed on it.
+  void EditorKeyDown(Word& Key, TShiftState Shift) { Grid->KeyDown(Key, Shift); }
   // ===== starting an edit (editing/NeoStringGridEditStart.cpp) =====
   // The edit has been entered (read by the focus handling); a typed editor passed its last
   // validation.
@@ -1591,4 +1718,6 @@ struct TNeoStringGrid::TState {
   bool BackGroundIsGradient() const;
   // ===== editing relays and simple answers (editing/NeoStringGridEditRelays.cpp) =====
   void NoEditingHook();
+  // ===== columns and rows: hidden columns and the real/display maps (NeoGridIndexMap.h) =====
+  bool HasHiddenRows() { return Grid->NumHiddenRows() > 0; }
 };  // struct TNeoStringGrid::TState

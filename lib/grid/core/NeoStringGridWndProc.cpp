@@ -12,6 +12,7 @@
 #include "lib/grid/io/NeoGridOleDrop.h"
 #include "lib/grid/core/NeoStringGridMoveInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/core/NeoStringGridUnitInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysInfo.h"
 #include "platform/win/WinUser.h"

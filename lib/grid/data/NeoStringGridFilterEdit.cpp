@@ -2,6 +2,7 @@
 // filters.
 #include "lib/grid/data/NeoFilterDropDown.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/core/NeoStringGridUnitInternal.h"
 
 void TNeoStringGrid::SetFilterEdit(TFilterEdit* Value) { St().FFilterEdit->Assign(Value); }
 

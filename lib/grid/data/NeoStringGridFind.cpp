@@ -84,7 +84,7 @@ bool IsUpperAsciiPattern(StringView Pattern) {
 // The searched rectangle, the start cell and the walk's direction; and the cell test with its
 // options, its search text and what the grid does to its texts, read once for all the cells the
 // walk tests.
-struct TNeoStringGrid::TFindArea {
+struct TNeoStringGrid::TState::TFindArea {
   Integer FirstCol = 0, LastCol = -1, FirstRow = 0, LastRow = -1;
   Integer StartCol = 0, StartRow = 0;
   Integer Step = 1;
@@ -169,7 +169,7 @@ struct TNeoStringGrid::TFindArea {
 // The cell test
 // ---------------------------------------------------------------------------------------------
 bool TNeoStringGrid::MatchCell(Integer ACol, Integer ARow, bool Wide) {
-  TFindArea a;
+  TState::TFindArea a;
   a.ReadTest(*this, Wide);
   return a.Matches(*this, ACol, ARow);
 }
@@ -177,7 +177,7 @@ bool TNeoStringGrid::MatchCell(Integer ACol, Integer ARow, bool Wide) {
 // ---------------------------------------------------------------------------------------------
 // The walk
 // ---------------------------------------------------------------------------------------------
-TNeoStringGrid::TFindArea TNeoStringGrid::TState::FindAreaOf(TFindParams P) {
+TNeoStringGrid::TState::TFindArea TNeoStringGrid::TState::FindAreaOf(TFindParams P) {
   TFindArea a;
   if (P.Contains(fnIncludeFixed)) {
     a.FirstCol = 0;
@@ -258,7 +258,7 @@ void TNeoStringGrid::FindCell(TPoint StartCell, const String& S, TPoint& Result,
   const auto idle = ScopeExit([this] { St().FFindBusy = false; });
   if (GetColCount() <= GetFixedCols() || GetRowCount() + NumHiddenRows() <= GetFixedRows()) return;
 
-  TFindArea a = St().FindAreaOf(P);
+  TState::TFindArea a = St().FindAreaOf(P);
   a.ReadTest(*this, Wide);
   // A search held to one row or column: the start steps on inside it, so that each next search
   // moves on from the last hit.

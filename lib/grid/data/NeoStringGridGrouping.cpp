@@ -292,7 +292,7 @@ void TNeoStringGrid::UnGroup() {
   const auto deleteRowList = [this](const std::vector<Integer>& Rows) {
     if (Rows.empty()) return;
     const TNeoStringGrid* partner = St().FSyncGrid->GetGrid();
-    if (St().FNumCellControls > 0 || GetFloatingFooter()->GetVisible() || HasHiddenRows() || FMergeCount > 0 || OnRowMoved ||
+    if (St().FNumCellControls > 0 || GetFloatingFooter()->GetVisible() || St().HasHiddenRows() || FMergeCount > 0 || OnRowMoved ||
         (partner && St().FSyncGrid->GetMoveRow())) {
       for (auto r = Rows.rbegin(); r != Rows.rend(); ++r) DeleteRowRange(*r, 1);
       return;

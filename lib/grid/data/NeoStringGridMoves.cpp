@@ -70,7 +70,7 @@ void TNeoStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
   // A block of every normal row leaves the fixed rows alone for a moment, and the class library's
   // grid then lowers their count: they are fixed again once the block is back.
   const Integer fixedRows = GetFixedRows();
-  TLiftedRows lifted = St().LiftMovedRows(FromIndex, Count);
+  TState::TLiftedRows lifted = St().LiftMovedRows(FromIndex, Count);
   {
     const bool keep = St().FKeepHiddenIdx;
     const auto renumber = ScopeExit([&] { St().FKeepHiddenIdx = keep; });
@@ -111,10 +111,10 @@ Integer TNeoStringGrid::TState::MovedRowCount(Integer FromIndex, Integer Count) 
   return std::min(Count, rows - FromIndex);
 }
 
-TNeoStringGrid::TLiftedRows TNeoStringGrid::TState::LiftMovedRows(Integer FromIndex, Integer Count) {
+TNeoStringGrid::TState::TLiftedRows TNeoStringGrid::TState::LiftMovedRows(Integer FromIndex, Integer Count) {
   TLiftedRows lifted;
   lifted.Count = Count;
-  if (!Grid->HasHiddenRows()) return lifted;
+  if (!Grid->St().HasHiddenRows()) return lifted;
   // The real rows of the move, ascending: the shown ones, then the hidden rows of the blocks.
   std::vector<Integer> leaving;
   std::vector<std::pair<Integer, Integer>> blocks;

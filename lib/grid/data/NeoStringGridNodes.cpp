@@ -553,7 +553,7 @@ bool TNeoStringGrid::TState::PressNode(TPress& P) {
     }
     return false;
   }
-  Grid->FireMouseDown(P.Shift, P.X, P.Y);
+  Grid->St().FireMouseDown(P.Shift, P.X, P.Y);
   Grid->DoClickCell(P.ARow, P.ACol);
   Integer real = Grid->DisplToRealRow(P.ARow);
   bool allow = true;

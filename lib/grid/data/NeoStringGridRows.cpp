@@ -127,7 +127,7 @@ void TNeoStringGrid::TState::CloseStoredRows(Integer RowIndex, Integer RCount, b
 }
 
 void TNeoStringGrid::TState::CloseHiddenRowGaps(Integer RowIndex, Integer RCount) {
-  if (!Grid->HasHiddenRows() || FKeepHiddenIdx) return;
+  if (!Grid->St().HasHiddenRows() || FKeepHiddenIdx) return;
   // From the bottom, so that the real index of each row above is still the one it had.
   for (Integer r = RowIndex + RCount - 1; r >= RowIndex; --r) ShiftHiddenRows(Grid->DisplToRealRow(r), -1);
 }
@@ -136,7 +136,7 @@ void TNeoStringGrid::TState::CloseHiddenRowGaps(Integer RowIndex, Integer RCount
 // is the row count): the hidden rows from there on move down with the rows they sit among, those
 // before it (the block of a contracted node just above, say) stay.
 void TNeoStringGrid::TState::OpenHiddenRowGap(Integer RowIndex, Integer RCount) {
-  if (!Grid->HasHiddenRows() || FKeepHiddenIdx) return;
+  if (!Grid->St().HasHiddenRows() || FKeepHiddenIdx) return;
   ShiftHiddenRows(Grid->DisplToRealRow(RowIndex) - 1, RCount);
 }
 

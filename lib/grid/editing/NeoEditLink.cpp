@@ -18,6 +18,7 @@
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/editing/NeoGridEditorRegistry.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/core/NeoStringGridUnitInternal.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/TypInfo.h"
@@ -280,7 +281,7 @@ void TEditLink::EditKeyDown(TObject*, Word& Key, TShiftState Shift) {
   }
   if (Key == VK_TAB || (Key >= VK_LEFT && Key <= VK_DOWN)) {
     Word key = Key;
-    grid->EditorKeyDown(key, Shift);
+    grid->St().EditorKeyDown(key, Shift);
   }
   if (TWinControl* control = GetEditControl()) control->SetEnabled(false);
   FocusGridForced();

@@ -1,6 +1,7 @@
 // TGridCheckBox: the check box editor of the grid. Space toggles; the navigation keys end the
 // edit, writing the state back as the grid's check texts, and Enter, Up and Down move the grid on.
 #include "lib/grid/editing/NeoGridEditorWrappers.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "platform/win/WinUser.h"
 
 void TGridCheckBox::KeyDown(Word& Key, TShiftState Shift) {
@@ -22,7 +23,7 @@ void TGridCheckBox::KeyDown(Word& Key, TShiftState Shift) {
     grid->AdvanceOnEnterKey(grid->GetCol(), grid->GetRow(), false, true, !Shift.Contains(ssShift), false, true);
   } else if (Key == VK_UP || Key == VK_DOWN) {
     Word key = Key;
-    grid->EditorKeyDown(key, Shift);
+    grid->St().EditorKeyDown(key, Shift);
   }
 }
 

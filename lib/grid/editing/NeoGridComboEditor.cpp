@@ -12,6 +12,7 @@
 #include "lib/grid/editing/NeoGridEditorRegistry.h"
 #include "lib/grid/editing/NeoGridEditorWalk.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/core/NeoStringGridUnitInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/WinUser.h"
 
@@ -202,7 +203,7 @@ void TGridCombo::HandUpDownToGrid(Word& Key, TShiftState Shift) {
     const auto restore = ScopeExit([&] { nav->SetAlwaysEdit(alwaysEdit); });
     if (grid->CanFocus()) grid->SetFocus();
   }
-  grid->EditorKeyDown(Key, Shift);
+  grid->St().EditorKeyDown(Key, Shift);
   Key = 0;
 }
 
@@ -279,7 +280,7 @@ bool TGridCombo::ListModeKey(Word& Key, TShiftState Shift) {
     if (grid->GetNavigation()->GetSkipReadOnly())
       grid->AdvanceOnEnterKey(grid->GetCol(), grid->GetRow(), true, true, !Shift.Contains(ssShift), false, true);
     else
-      grid->EditorKeyDown(Key, Shift);
+      grid->St().EditorKeyDown(Key, Shift);
   }
   if (IsArrowOrPageKey(Key)) Key = 0;
   return false;

@@ -164,7 +164,7 @@ void TGridDropDownEditor<TBase, Traits>::KeyDown(Word& Key, TShiftState Shift) {
   // has been given by DoneInplaceEdit.
   if (key == VK_PRIOR || key == VK_NEXT || key == VK_END || key == VK_HOME) {
     Word replay = key;
-    grid->EditorKeyDown(replay, Shift);
+    grid->St().EditorKeyDown(replay, Shift);
   }
   Key = 0;
   TBase::KeyDown(Key, Shift);
@@ -351,40 +351,40 @@ void LoadDropDownValue(TNeoStringGrid* G, TGridImageDropDown* E, Integer ACol, I
 }  // namespace
 
 TGridTrackbarDropDown* TNeoStringGrid::GetTrackbarDropDown() {
-  return EditorOnFirstUse(St().FEditTrackBar, [this](TGridTrackbarDropDown* E) {
+  return St().EditorOnFirstUse(St().FEditTrackBar, [this](TGridTrackbarDropDown* E) {
     E->SetEditorEnabled(true);
     TakeGridLook(this, E);
   });
 }
 
 TGridMemoDropDown* TNeoStringGrid::GetMemoDropDown() {
-  return EditorOnFirstUse(St().FEditMemo, [this](TGridMemoDropDown* E) {
+  return St().EditorOnFirstUse(St().FEditMemo, [this](TGridMemoDropDown* E) {
     TakeGridLook(this, E);
     E->OnMemoChange = [this](TObject* Sender) { St().MemoDropDownToCell(Sender); };
   });
 }
 
 TGridCalculatorDropDown* TNeoStringGrid::GetCalculatorDropDown() {
-  return EditorOnFirstUse(St().FEditCalculator, [this](TGridCalculatorDropDown* E) {
+  return St().EditorOnFirstUse(St().FEditCalculator, [this](TGridCalculatorDropDown* E) {
     E->SetEditorEnabled(true);
     TakeGridLook(this, E);
   });
 }
 
 TGridTimepickerDropDown* TNeoStringGrid::GetTimePickerDropDown() {
-  return EditorOnFirstUse(St().FEditTimePicker, [this](TGridTimepickerDropDown* E) { TakeGridLook(this, E); });
+  return St().EditorOnFirstUse(St().FEditTimePicker, [this](TGridTimepickerDropDown* E) { TakeGridLook(this, E); });
 }
 
 TGridDetailPickerDropDown* TNeoStringGrid::GetDetailPickerDropDown() {
-  return EditorOnFirstUse(St().FEditDetailPicker, [this](TGridDetailPickerDropDown* E) { TakeGridLook(this, E); });
+  return St().EditorOnFirstUse(St().FEditDetailPicker, [this](TGridDetailPickerDropDown* E) { TakeGridLook(this, E); });
 }
 
 TGridGridDropDown* TNeoStringGrid::GetGridDropDown() {
-  return EditorOnFirstUse(St().FEditGridPicker, [this](TGridGridDropDown* E) { TakeGridLook(this, E); });
+  return St().EditorOnFirstUse(St().FEditGridPicker, [this](TGridGridDropDown* E) { TakeGridLook(this, E); });
 }
 
 TGridColorDropDown* TNeoStringGrid::GetColorPickerDropDown() {
-  return EditorOnFirstUse(St().FEditColorPicker, [this](TGridColorDropDown* E) {
+  return St().EditorOnFirstUse(St().FEditColorPicker, [this](TGridColorDropDown* E) {
     E->AddDefaultColors();
     E->OnSelect = [this](TObject* Sender) { DoColorSelect(Sender); };
     TakeGridLook(this, E);
@@ -392,18 +392,18 @@ TGridColorDropDown* TNeoStringGrid::GetColorPickerDropDown() {
 }
 
 TGridImageDropDown* TNeoStringGrid::GetImagePickerDropDown() {
-  return EditorOnFirstUse(St().FEditImagePicker, [this](TGridImageDropDown* E) {
+  return St().EditorOnFirstUse(St().FEditImagePicker, [this](TGridImageDropDown* E) {
     E->OnSelect = [this](TObject* Sender) { DoImageSelect(Sender); };
     TakeGridLook(this, E);
   });
 }
 
 TGridNeoGridDropDown* TNeoStringGrid::GetNeoGridDropDown() {
-  return EditorOnFirstUse(St().FEditNeoGridPicker, [this](TGridNeoGridDropDown* E) { TakeGridLook(this, E); });
+  return St().EditorOnFirstUse(St().FEditNeoGridPicker, [this](TGridNeoGridDropDown* E) { TakeGridLook(this, E); });
 }
 
 TGridControlDropDown* TNeoStringGrid::GetControlDropDown() {
-  return EditorOnFirstUse(St().FEditControlPicker, [this](TGridControlDropDown* E) { TakeGridLook(this, E); });
+  return St().EditorOnFirstUse(St().FEditControlPicker, [this](TGridControlDropDown* E) { TakeGridLook(this, E); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,13 +4,14 @@
 // edit in progress and runs the object's step; the grid itself knows no kind. A new editor kind is
 // its steps object beside its editor, a line below and an entry in NeoGridEditorRegistry.cpp.
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 
 // The steps of an editor kind. The objects are stateless and live for the process: the editor
 // itself is the grid's (its state), found or made by the steps.
 class TGridEditorSteps {
 public:
   // The cell rectangle, real column and row, editor size and cell look the begin step is given.
-  using TFrame = TNeoStringGrid::TSpecialEditorFrame;
+  using TFrame = TNeoStringGrid::TState::TSpecialEditorFrame;
 
   // The begin step: the kind's editor placed over the frame's cell, loaded with the cell's value,
   // shown and focused; EditCtrl := the editor where the kind makes it the edit control.

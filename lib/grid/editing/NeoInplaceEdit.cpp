@@ -7,6 +7,7 @@
 #include "lib/grid/core/NeoFlagScopeInternal.h"
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/core/NeoStringGridUnitInternal.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -184,7 +185,7 @@ void TNeoInplaceEdit::CreateWnd() {
 
 void TNeoInplaceEdit::ApplyCellLook() {
   TNeoStringGrid* grid = NeoGrid();
-  TNeoStringGrid::TSpecialEditorFrame look;
+  TNeoStringGrid::TState::TSpecialEditorFrame look;
   grid->St().CellEditorLook(grid->GetCol(), grid->GetRow(), look);
   SetColor(look.Color);
   GetFont()->Assign(grid->GetCanvas()->GetFont());

@@ -5,6 +5,7 @@
 #include "lib/grid/editing/NeoGridDateEditors.h"
 #include "lib/grid/editing/NeoGridEditorRegistry.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/core/NeoStringGridUnitInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/WinUser.h"
 
@@ -45,7 +46,7 @@ TDateTime DateTimeOrNow(const String& Text) {
 // The editors
 // ---------------------------------------------------------------------------------------------
 TGridDatePicker* TNeoStringGrid::EnsureDatePicker() {
-  return EditorOnFirstUse(St().FEditDate, [this](TGridDatePicker* Picker) {
+  return St().EditorOnFirstUse(St().FEditDate, [this](TGridDatePicker* Picker) {
     Picker->SetEnabled(false);
     Picker->OnCloseUp = [this](TObject* Sender) { St().DatePickerCloseUp(Sender); };
     Picker->OnDropDown = [this](TObject* Sender) { St().DatePickerDropDown(Sender); };
@@ -54,7 +55,7 @@ TGridDatePicker* TNeoStringGrid::EnsureDatePicker() {
 }
 
 TGridDateTimePicker* TNeoStringGrid::GetDateAndTimePicker() {
-  return EditorOnFirstUse(St().FEditDateTime, [this](TGridDateTimePicker* Picker) {
+  return St().EditorOnFirstUse(St().FEditDateTime, [this](TGridDateTimePicker* Picker) {
     Picker->SetEnabled(false);
     Picker->SetAutoTab(true);
     Picker->OnCloseUp = [this](TObject* Sender) { St().DatePickerCloseUp(Sender); };

@@ -7,6 +7,7 @@
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridCheck.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/core/NeoStringGridUnitInternal.h"
 #include "lib/grid/editing/NeoGridEditorRegistry.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/DateTimePicker.h"

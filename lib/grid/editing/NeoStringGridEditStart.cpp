@@ -9,6 +9,7 @@
 #include "lib/grid/editing/NeoGridEditorRegistry.h"
 #include "lib/grid/editing/NeoGridEditorWrappers.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/core/NeoStringGridUnitInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/WinUser.h"
 
@@ -80,7 +81,7 @@ void TNeoStringGrid::DoGetEditorProp(Integer ACol, Integer ARow, TEditLink* AEdi
 // ---------------------------------------------------------------------------------------------
 // Typed editors: the common frame
 // ---------------------------------------------------------------------------------------------
-TNeoStringGrid::TSpecialEditorFrame TNeoStringGrid::TState::SpecialEditorFrame(Integer ACol, Integer ARow) {
+TNeoStringGrid::TState::TSpecialEditorFrame TNeoStringGrid::TState::SpecialEditorFrame(Integer ACol, Integer ARow) {
   TSpecialEditorFrame frame;
   frame.R = Grid->CellRect(ACol, ARow);
   if (Grid->UseRightToLeftAlignment()) frame.R.left += 1;
@@ -94,7 +95,7 @@ TNeoStringGrid::TSpecialEditorFrame TNeoStringGrid::TState::SpecialEditorFrame(I
 
 void TNeoStringGrid::ShowSpecialEditor(Integer ACol, Integer ARow) {
   St().FEditing = St().FSpecialEditor = St().FEditActive = true;
-  const TSpecialEditorFrame frame = St().SpecialEditorFrame(ACol, ARow);
+  const TState::TSpecialEditorFrame frame = St().SpecialEditorFrame(ACol, ARow);
 
   SetGridState(gsNormal);
   St().FEditCtrl = nullptr;

@@ -43,9 +43,9 @@ bool TNeoStringGrid::AdvanceAfterEdit(bool Backward) {
   Int64 repeats = static_cast<Int64>(std::max(GetRowCount(), 1)) * std::max(GetColCount(), 1);
   for (;;) {
     const TPoint from{GetCol(), GetRow()};
-    const TTabRerun rerun = St().RunTabStep(Backward, passed);
-    if (rerun == TTabRerun::None || passed) break;
-    Backward = rerun == TTabRerun::Backward;
+    const TState::TTabRerun rerun = St().RunTabStep(Backward, passed);
+    if (rerun == TState::TTabRerun::None || passed) break;
+    Backward = rerun == TState::TTabRerun::Backward;
     const TPoint at{GetCol(), GetRow()};
     if (at == from || at == origin || --repeats < 0) {
       // Nothing to stop at: the current cell stays where the step began.
@@ -59,7 +59,7 @@ bool TNeoStringGrid::AdvanceAfterEdit(bool Backward) {
   return !passed;
 }
 
-TNeoStringGrid::TTabRerun TNeoStringGrid::TState::RunTabStep(bool Backward, bool& Passed) {
+TNeoStringGrid::TState::TTabRerun TNeoStringGrid::TState::RunTabStep(bool Backward, bool& Passed) {
   if (FNavigation->GetAlwaysEdit()) Grid->HideInplaceEdit();
   if (Grid->OnKeyDown) {
     Word key = VK_TAB;
@@ -202,7 +202,7 @@ void TNeoStringGrid::TState::TabForwardAlongColumn(bool& Passed) {
   PassTabOnAtEnd(Passed);
 }
 
-TNeoStringGrid::TTabRerun TNeoStringGrid::TState::TabForwardAlongRow(bool& Passed) {
+TNeoStringGrid::TState::TTabRerun TNeoStringGrid::TState::TabForwardAlongRow(bool& Passed) {
   const Integer col = Grid->GetCol(), row = Grid->GetRow();
   const Integer after = col + Grid->CellExt(Grid->DisplToRealCol(col), row).x + 1;
   if (Grid->LastCellInRow(row) < after) return TabFromRowEnd(Passed);
@@ -235,7 +235,7 @@ TNeoStringGrid::TTabRerun TNeoStringGrid::TState::TabForwardAlongRow(bool& Passe
 
 // Tab with no cell to stop at right of the current one: the next row's first cell, or at the last
 // data row a new row, the first data row or the next control of the form.
-TNeoStringGrid::TTabRerun TNeoStringGrid::TState::TabFromRowEnd(bool& Passed) {
+TNeoStringGrid::TState::TTabRerun TNeoStringGrid::TState::TabFromRowEnd(bool& Passed) {
   const Integer row = Grid->GetRow(), lastRow = LastDataRow();
   if (row < lastRow) {
     const Integer next = row + 1;

@@ -51,7 +51,7 @@ void TNeoStringGrid::TState::CreateTypedEditors() {
 }
 
 TGridSpin* TNeoStringGrid::GetSpinEdit() {
-  return EditorOnFirstUse(St().FEditSpin, [this](TGridSpin* Spin) {
+  return St().EditorOnFirstUse(St().FEditSpin, [this](TGridSpin* Spin) {
     Spin->SetEnabled(false);
     Spin->SetBorderStyle(bsNone);
     Spin->SetIsWinXP(St().FIsWinXP);

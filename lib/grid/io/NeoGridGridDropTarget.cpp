@@ -153,9 +153,9 @@ void TGridDropTarget::ShowArrows(const TDropCell& C, bool AColumnDrag, bool Allo
     TRect r = C.Col < g->GetColCount() ? g->CellRect(C.Col, C.Row) : g->CellRect(g->GetColCount() - 1, C.Row);
     Integer x = C.Col < g->GetColCount() ? r.left : r.right;
     TPoint down = g->ClientToScreen(TPoint{x, r.top - 8}), up = g->ClientToScreen(TPoint{x, r.bottom});
-    NeoGridMove::PlaceAt(g->ArrowWindow(ArwD), down.x, down.y);
-    NeoGridMove::PlaceAt(g->ArrowWindow(ArwU), up.x, up.y);
-    for (Integer i : {ArwU, ArwD}) NeoGridMove::ShowTopmostNoActivate(g->ArrowWindow(i));
+    NeoGridMove::PlaceAt(g->St().ArrowWindow(ArwD), down.x, down.y);
+    NeoGridMove::PlaceAt(g->St().ArrowWindow(ArwU), up.x, up.y);
+    for (Integer i : {ArwU, ArwD}) NeoGridMove::ShowTopmostNoActivate(g->St().ArrowWindow(i));
     HideArrows({ArwL});
     return;
   }
@@ -169,8 +169,8 @@ void TGridDropTarget::ShowArrows(const TDropCell& C, bool AColumnDrag, bool Allo
     Integer col = Settings()->GetOleEntireRows() ? g->GetFixedCols() : C.Col;
     TRect r = g->CellRect(std::min(col, g->GetColCount() - 1), std::min(row, g->GetRowCount() - 1));
     TPoint p = g->ClientToScreen(TPoint{r.left - 10, (append ? r.bottom : r.top) - 5});
-    NeoGridMove::PlaceAt(g->ArrowWindow(ArwL), p.x, p.y);
-    NeoGridMove::ShowTopmostNoActivate(g->ArrowWindow(ArwL));
+    NeoGridMove::PlaceAt(g->St().ArrowWindow(ArwL), p.x, p.y);
+    NeoGridMove::ShowTopmostNoActivate(g->St().ArrowWindow(ArwL));
     HideArrows({ArwU, ArwD});
     return;
   }
@@ -248,7 +248,7 @@ void TGridDropTarget::DropStream(TPoint Pt, TMemoryStream* Stream) {
   if (c.Col >= 0 && c.Row >= 0) {
     // The dropped cells are a block at the drop point, as a paste's: a whole grid's stream does not
     // clear this grid, and counts the stream cannot back are refused before anything changes.
-    const TNeoStringGrid::TCellStreamBlock block =
+    const TNeoStringGrid::TState::TCellStreamBlock block =
         g->St().ReadCellStreamBlock(Stream, TPoint{c.Col, c.Row});
     const Integer row = InsertDropRows(c, block.Rows);
     // As a paste of the block: the cells it writes are one undo step.

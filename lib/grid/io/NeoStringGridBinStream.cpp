@@ -422,7 +422,7 @@ Integer ListedSizes(const String& List) {
 
 }  // namespace
 
-TNeoStringGrid::TCellStreamBlock TNeoStringGrid::TState::ReadCellStreamBlock(TStream* Stream, TPoint At) {
+TNeoStringGrid::TState::TCellStreamBlock TNeoStringGrid::TState::ReadCellStreamBlock(TStream* Stream, TPoint At) {
   TGridPropIO props(Grid);
   Stream->SetPosition(0);
   ReadImage(Stream, &props);

@@ -26,6 +26,7 @@
 #include "lib/grid/io/NeoGridBinStream.h"
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/core/NeoStringGridUnitInternal.h"
 #include "lib/gridutil/NeoGridUtilDates.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -278,7 +279,7 @@ TClipRows SplitClipboardText(const String& Text) {
 // ---------------------------------------------------------------------------------------------
 // The routines of the clipboard that need the grid's own members
 
-struct TNeoStringGrid::TClipboardWork {
+struct TNeoStringGrid::TState::TClipboardWork {
   TNeoStringGrid& G;
 
   TNavigation& Nav() const { return *G.St().FNavigation; }
@@ -606,17 +607,17 @@ struct TNeoStringGrid::TClipboardWork {
 // Copy and cut
 
 String TNeoStringGrid::GetSelectionAsText() {
-  return TClipboardWork{*this}.RectText(GetSelection(), false, false);
+  return TState::TClipboardWork{*this}.RectText(GetSelection(), false, false);
 }
 
 void TNeoStringGrid::CopyToClipBoard() {
-  TClipboardWork{*this}.CopyRect(GridRectOf(SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()), false, false);
+  TState::TClipboardWork{*this}.CopyRect(GridRectOf(SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()), false, false);
   St().FClipLastOp = coCopy;
 }
 
 void TNeoStringGrid::CopySelectionToClipboard() {
   ExtendSelectionToMerges();
-  TClipboardWork w{*this};
+  TState::TClipboardWork w{*this};
   const bool fmt = St().FNavigation->GetAllowFmtClipboard();
   if (St().FMouseActions->GetDisjunctRowSelect()) {
     if (fmt)
@@ -633,7 +634,7 @@ void TNeoStringGrid::CopySelectionToClipboard() {
 }
 
 void TNeoStringGrid::CutToClipboard() {
-  TClipboardWork w{*this};
+  TState::TClipboardWork w{*this};
   const TGridRect r = GridRectOf(SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow());
   w.CopyRect(r, false, false);
   w.ClearWritable(r);
@@ -644,7 +645,7 @@ void TNeoStringGrid::CutToClipboard() {
 
 void TNeoStringGrid::CutSelectionToClipboard() {
   CopySelectionToClipboard();
-  TClipboardWork w{*this};
+  TState::TClipboardWork w{*this};
   const TGridRect sel = GetSelection();
   const bool persistent = St().FMouseActions->GetRowSelectPersistent();
   std::vector<Integer> removed;
@@ -713,7 +714,7 @@ Integer TNeoStringGrid::PasteText(Integer ACol, Integer ARow, const String& Text
   if (!GetOptions().Contains(goEditing) && !St().FNavigation->GetAllowClipboardAlways() &&
       !St().FMouseActions->GetRangeSelectAndEdit())
     return 0;
-  TClipboardWork w{*this};
+  TState::TClipboardWork w{*this};
   const Integer hidden = St().FSaveHiddenCells ? NumHiddenColumns() : 0;
   const bool insert = St().FNavigation->GetClipboardPasteAction() == paInsert;
   const TClipRows lines = SplitClipboardText(Text);
@@ -749,7 +750,7 @@ Integer TNeoStringGrid::PasteText(Integer ACol, Integer ARow, const String& Text
       if (inserts(i))
         targets.push_back(Clamped(std::min(static_cast<std::size_t>(ARow) + i,
                                            static_cast<std::size_t>(GetRowCount()) + targets.size())));
-    if (!HasHiddenRows() || St().FKeepHiddenIdx) {
+    if (!St().HasHiddenRows() || St().FKeepHiddenIdx) {
       St().OpenRows(targets);
     } else {
       for (std::size_t i = 0; i < count; ++i)
@@ -796,7 +797,7 @@ void TNeoStringGrid::PasteFromClipboard() {
   auto off = ScopeExit([&] { St().FPasteAll = false; });
   const Integer col = SaveStartCol(), row = SaveStartRow();
   Integer cols = 0, rows = 0;
-  TClipboardWork{*this}.PasteCore(col, row, cols, rows);
+  TState::TClipboardWork{*this}.PasteCore(col, row, cols, rows);
   ImportNotification(isImportDone, -1);
   DoClipboardPasteDone(TRect{col, row, col + cols - 1, row + rows - 1});
   UpdateFooterAll();
@@ -807,7 +808,7 @@ void TNeoStringGrid::PasteSelectionFromClipboard() {
   auto done = ScopeExit([&] { ImportNotification(isImportDone, -1); });
   St().FPasteAll = false;
   ExtendSelectionToMerges();
-  TClipboardWork w{*this};
+  TState::TClipboardWork w{*this};
   const TGridRect sel = GetSelection();
   const Integer col = w.RowSelectMode() ? GetFixedCols() : sel.Left;
   Integer cols = 0, rows = 0;
@@ -845,7 +846,7 @@ void TNeoStringGrid::TState::SmartFillSelection(const TGridRect& Source, const T
 }
 
 void TNeoStringGrid::SetSelectionAsText(const String& Value) {
-  TClipboardWork w{*this};
+  TState::TClipboardWork w{*this};
   const TGridRect sel = GetSelection();
   const TClipRows lines = SplitClipboardText(Value);
   // The grid is sized once: every field gets a column, every further line a row.
@@ -918,7 +919,7 @@ void TNeoStringGrid::PasteCellValue(Integer ACol, Integer ARow, const String& Va
 void TNeoStringGrid::MarkPastedRows(TPoint SourceTopLeft, const TGridRect& Target, TClipOperation LastOp) {
   (void)SourceTopLeft;
   (void)LastOp;
-  TClipboardWork{*this}.MarkModified(Target.Top, Target.Bottom);
+  TState::TClipboardWork{*this}.MarkModified(Target.Top, Target.Bottom);
 }
 
 void TNeoStringGrid::ExtendSelectionToMerges() {

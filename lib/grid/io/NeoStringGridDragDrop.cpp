@@ -32,7 +32,7 @@ Integer TNeoStringGrid::DragGridColumn(Integer Column, DWORD Effects) {
   });
 }
 
-TNeoStringGrid::TMoveDragSettings TNeoStringGrid::TState::MoveDragSettings() {
+TNeoStringGrid::TState::TMoveDragSettings TNeoStringGrid::TState::MoveDragSettings() {
   const TDragDropSettings& d = *FDragDropSettings;
   TMoveDragSettings s;
   s.OleDropSource = Grid->GetDragDropSettings()->GetOleDropSource();

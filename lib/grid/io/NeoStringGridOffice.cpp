@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/grid/io/NeoGridA1Address.h"
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
 #include "platform/rtl/AtomicFile.h"
@@ -312,7 +313,7 @@ String QuotedTableName(const String& Table) {
 
 }  // namespace
 
-struct TNeoStringGrid::TOfficeWork {
+struct TNeoStringGrid::TState::TOfficeWork {
   static void LoadXLS(TNeoStringGrid& G, const String& FileName, const String& SheetName);
   static void ReadUsedRange(TNeoStringGrid& G, const Variant& Sheet);
   static TPoint SizeForImport(TNeoStringGrid& G, Integer Cols, Integer Rows);
@@ -345,14 +346,14 @@ std::unique_ptr<TStringList> TNeoStringGrid::GetXLSSheets(const String& FileName
 }
 
 void TNeoStringGrid::LoadFromXLS(const String& FileName) {
-  TOfficeWork::LoadXLS(*this, FileName, String());
+  TState::TOfficeWork::LoadXLS(*this, FileName, String());
 }
 
 void TNeoStringGrid::LoadFromXLSSheet(const String& FileName, const String& SheetName) {
-  TOfficeWork::LoadXLS(*this, FileName, SheetName);
+  TState::TOfficeWork::LoadXLS(*this, FileName, SheetName);
 }
 
-void TNeoStringGrid::TOfficeWork::LoadXLS(TNeoStringGrid& G, const String& FileName,
+void TNeoStringGrid::TState::TOfficeWork::LoadXLS(TNeoStringGrid& G, const String& FileName,
                                           const String& SheetName) {
   const THourGlass hourGlass;
   const Variant excel = NewApplication(ExcelProgID, ExcelMissing);
@@ -379,7 +380,7 @@ void TNeoStringGrid::TOfficeWork::LoadXLS(TNeoStringGrid& G, const String& FileN
   notify();
 }
 
-void TNeoStringGrid::TOfficeWork::ReadUsedRange(TNeoStringGrid& G, const Variant& Sheet) {
+void TNeoStringGrid::TState::TOfficeWork::ReadUsedRange(TNeoStringGrid& G, const Variant& Sheet) {
   const Variant used = OleCall(Sheet, u"UsedRange");
   TA1Range range;
   if (!ParseA1Range(OleCall(used, u"Address").AsString(), range))
@@ -406,7 +407,7 @@ void TNeoStringGrid::TOfficeWork::ReadUsedRange(TNeoStringGrid& G, const Variant
 
 // The grid sized for Cols x Rows cells after the fixed ones (unless the save-fixed switches say
 // the fixed cells take data); the data start.
-TPoint TNeoStringGrid::TOfficeWork::SizeForImport(TNeoStringGrid& G, Integer Cols, Integer Rows) {
+TPoint TNeoStringGrid::TState::TOfficeWork::SizeForImport(TNeoStringGrid& G, Integer Cols, Integer Rows) {
   const Integer fixedCols = G.GetFixedCols(), fixedRows = G.GetFixedRows();
   TPoint start{0, 0};
   if (!G.GetSaveFixedCells() && !G.GetSaveFixedCols()) {
@@ -428,14 +429,14 @@ TPoint TNeoStringGrid::TOfficeWork::SizeForImport(TNeoStringGrid& G, Integer Col
 // Spreadsheet export
 
 void TNeoStringGrid::SaveToXLS(const String& FileName, bool CreateNewSheet) {
-  TOfficeWork::SaveXLS(*this, FileName, String(), CreateNewSheet);
+  TState::TOfficeWork::SaveXLS(*this, FileName, String(), CreateNewSheet);
 }
 
 void TNeoStringGrid::SaveToXLSSheet(const String& FileName, const String& SheetName) {
-  TOfficeWork::SaveXLS(*this, FileName, SheetName, false);
+  TState::TOfficeWork::SaveXLS(*this, FileName, SheetName, false);
 }
 
-void TNeoStringGrid::TOfficeWork::SaveXLS(TNeoStringGrid& G, const String& FileName,
+void TNeoStringGrid::TState::TOfficeWork::SaveXLS(TNeoStringGrid& G, const String& FileName,
                                           const String& SheetName, bool CreateNewSheet) {
   const THourGlass hourGlass;
   bool created = false;
@@ -521,7 +522,7 @@ void KeepShownTexts(const Variant& Sheet, const TSaveRange& S) {
 
 // The save range's rows and columns (footer rows and fixed right columns included) from column A
 // of StartRow on, as one array of values; then the number formats of the cells that have one.
-void TNeoStringGrid::TOfficeWork::WriteSaveRange(TNeoStringGrid& G, const Variant& Sheet,
+void TNeoStringGrid::TState::TOfficeWork::WriteSaveRange(TNeoStringGrid& G, const Variant& Sheet,
                                                  Integer StartRow) {
   const Integer firstCol = G.SaveStartCol(), firstRow = G.SaveStartRow();
   TSaveRange save{G.GetColCount() - firstCol, G.GetRowCount() - firstRow, StartRow, {}, {}};
@@ -556,7 +557,7 @@ void TNeoStringGrid::TOfficeWork::WriteSaveRange(TNeoStringGrid& G, const Varian
 // first rows) as a date value, and a number in the notation of a format (an amount, a percentage,
 // grouped digits, a fixed number of decimals) as a number, each with the format that shows the
 // text as the grid has it.
-TSheetCell TNeoStringGrid::TOfficeWork::CellInput(TNeoStringGrid& G, Integer RealCol, Integer Row, TColumnType Kind) {
+TSheetCell TNeoStringGrid::TState::TOfficeWork::CellInput(TNeoStringGrid& G, Integer RealCol, Integer Row, TColumnType Kind) {
   const String text = WithoutCR(G.SaveCell(RealCol, Row));
   bool checked = false;
   // SaveCell gives a box without a caption its check text ("TRUE", "Y" ...): the state goes instead.
@@ -574,18 +575,18 @@ TSheetCell TNeoStringGrid::TOfficeWork::CellInput(TNeoStringGrid& G, Integer Rea
 // Word-processor export
 
 void TNeoStringGrid::SaveToDOC(const String& FileName, bool CreateNewDocument) {
-  TOfficeWork::SaveDOC(*this, FileName, false, String(), CreateNewDocument);
+  TState::TOfficeWork::SaveDOC(*this, FileName, false, String(), CreateNewDocument);
 }
 
 void TNeoStringGrid::AppendToDoc(const String& FileName, const String& Bookmark) {
-  TOfficeWork::SaveDOC(*this, FileName, true, Bookmark, false);
+  TState::TOfficeWork::SaveDOC(*this, FileName, true, Bookmark, false);
 }
 
 // A new document in an office started here is written whole (SaveNewDOC); otherwise the caption is
 // typed and the table added and filled through calls. The selection moves to the insertion point
 // before the caption is
 // typed, so that the caption stands directly above the table wherever that goes.
-void TNeoStringGrid::TOfficeWork::SaveDOC(TNeoStringGrid& G, const String& FileName, bool Append,
+void TNeoStringGrid::TState::TOfficeWork::SaveDOC(TNeoStringGrid& G, const String& FileName, bool Append,
                                           const String& Bookmark, bool CreateNew) {
   const THourGlass hourGlass;
   bool created = false;
@@ -812,7 +813,7 @@ private:
 // and closes. A table grown through calls into a document in a window cost it time that grew with
 // the square of the rows, for filling the table and for laying it out. The file is removed and the
 // document closed on every way out.
-void TNeoStringGrid::TOfficeWork::SaveNewDOC(TNeoStringGrid& G, const Variant& Documents, const String& FileName) {
+void TNeoStringGrid::TState::TOfficeWork::SaveNewDOC(TNeoStringGrid& G, const Variant& Documents, const String& FileName) {
   const Integer rows = G.GetRowCount(), cols = G.GetColCount();
   TWordTableDocument content(G.GetText(), cols);
   G.ExportNotification(esExportStart, 0);
@@ -839,7 +840,7 @@ void TNeoStringGrid::TOfficeWork::SaveNewDOC(TNeoStringGrid& G, const Variant& D
 // paragraph and a line break, two breaks where the cell has one. The texts go in one call and
 // each row's runs of equally aligned cells in one call each: a call per cell crosses to the office
 // and back several times, minutes for a few thousand cells.
-void TNeoStringGrid::TOfficeWork::FillWordTable(TNeoStringGrid& G, const Variant& Table) {
+void TNeoStringGrid::TState::TOfficeWork::FillWordTable(TNeoStringGrid& G, const Variant& Table) {
   const Integer rows = G.GetRowCount(), cols = G.GetColCount();
   Variant texts = VarArrayCreate({1, rows, 1, cols}, varVariant);
   std::vector<Integer> paragraphs(static_cast<std::size_t>(rows) * cols, 0);
@@ -877,10 +878,10 @@ void TNeoStringGrid::LoadFromMDBTable(const String& FileName, const String& Tabl
 }
 
 void TNeoStringGrid::LoadFromMDBSQL(const String& FileName, const String& SQL) {
-  TOfficeWork::LoadMDB(*this, FileName, SQL);
+  TState::TOfficeWork::LoadMDB(*this, FileName, SQL);
 }
 
-void TNeoStringGrid::TOfficeWork::LoadMDB(TNeoStringGrid& G, const String& FileName,
+void TNeoStringGrid::TState::TOfficeWork::LoadMDB(TNeoStringGrid& G, const String& FileName,
                                           const String& SQL) {
   const Variant connection = CreateOleObject(u"ADODB.Connection");
   OleCall(connection, u"Open",
@@ -912,7 +913,7 @@ void TNeoStringGrid::TOfficeWork::LoadMDB(TNeoStringGrid& G, const String& FileN
 }
 
 // Each record into a row from the first normal row on, rows added as needed; the records read.
-Integer TNeoStringGrid::TOfficeWork::ReadRecords(TNeoStringGrid& G, const Variant& Records) {
+Integer TNeoStringGrid::TState::TOfficeWork::ReadRecords(TNeoStringGrid& G, const Variant& Records) {
   const Integer fixedCols = G.GetFixedCols(), fixedRows = G.GetFixedRows();
   const Integer count = G.GetColCount() - fixedCols;
   G.BeginUpdate();

@@ -5,6 +5,7 @@
 
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridUnitInternal.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoGridWindowsInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
@@ -58,7 +59,7 @@ TEST_F(GridOverlays, FocusWindowFramesTheCellAndFollowsOrLeavesIt) {
   G->St().ShowFocusWindow(cell);
   HWND focus = G->St().GetFocusWindow()->GetHandle();
   ASSERT_TRUE(IsWindowVisible(focus));
-  EXPECT_EQ(TNeoStringGrid::FocusWindowGrid(), G);
+  EXPECT_EQ(TNeoStringGrid::TState::FocusWindowGrid(), G);
   RECT w;
   GetWindowRect(focus, &w);
   TPoint origin = G->ClientToScreen(TPoint{cell.left, cell.top});
@@ -89,7 +90,7 @@ TEST_F(GridOverlays, FocusWindowFramesTheCellAndFollowsOrLeavesIt) {
   G->SetTopRow(20);
   G->St().MoveFocusWindow();
   EXPECT_FALSE(IsWindowVisible(focus));
-  EXPECT_EQ(TNeoStringGrid::FocusWindowGrid(), nullptr);
+  EXPECT_EQ(TNeoStringGrid::TState::FocusWindowGrid(), nullptr);
   G->SetTopRow(1);
   G->St().MoveFocusWindow();
   EXPECT_FALSE(IsWindowVisible(focus));
@@ -99,7 +100,7 @@ TEST_F(GridOverlays, FocusWindowFramesTheCellAndFollowsOrLeavesIt) {
   G->St().ShowFocusWindow(G->CellRect(2, 3));
   SetExportMissing(u"user32.dll", "UpdateLayeredWindow", false);
   EXPECT_FALSE(IsWindowVisible(focus));
-  EXPECT_EQ(TNeoStringGrid::FocusWindowGrid(), nullptr);
+  EXPECT_EQ(TNeoStringGrid::TState::FocusWindowGrid(), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoHTMLHintWindow.h"
 #include "lib/grid/core/NeoHoverButtons.h"
+#include "lib/grid/core/NeoStringGridUnitInternal.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoFilter.h"
 #include "lib/grid/data/NeoFilterDropDown.h"
@@ -356,10 +357,10 @@ TEST_F(GridEditorsTest, DropDownWidthFitsTheItems) {
 // Form-control editors
 // ---------------------------------------------------------------------------------------------
 TEST_F(GridEditorsTest, FormControlEditorsHandEnterAndTabToTheGrid) {
-  TControlEdit* edit = G->GetControlEdit();
+  TControlEdit* edit = G->St().GetControlEdit();
   EXPECT_EQ(edit->Perform(CM_WANTSPECIALKEY, VK_RETURN, 0), 0);
   EXPECT_EQ(edit->Perform(CM_WANTSPECIALKEY, VK_TAB, 0), 1);
-  TControlCombo* combo = G->GetControlCombo();
+  TControlCombo* combo = G->St().GetControlCombo();
   EXPECT_EQ(combo->Perform(CM_WANTSPECIALKEY, VK_TAB, 0), 1);
 
   Integer exits = 0;

@@ -57,7 +57,7 @@ TEST_F(NeoStringGridFormControls, PasswordShowsStarsAndWritesTheTypedTextBackEnc
   TPoint p = ScreenPoint(G, r.left + 12, r.top + 10);
   Headless::Click(p.x, p.y);
   Pump();
-  TControlEdit* edit = G->GetControlEdit();
+  TControlEdit* edit = G->St().GetControlEdit();
   ASSERT_TRUE(G->St().GetCtrlEditing());
   EXPECT_TRUE(edit->GetVisible());
   EXPECT_TRUE(edit->Focused());
@@ -75,7 +75,7 @@ TEST_F(NeoStringGridFormControls, PasswordShowsStarsAndWritesTheTypedTextBackEnc
 
 TEST_F(NeoStringGridFormControls, EditGeometryMaskAndMaxLength) {
   Open(u"<CONTROL TYPE=\"EDIT\" ID=\"e\" VALUE=\"x\" MAXLEN=\"5\">", u"EDIT", u"e");
-  TControlEdit* edit = G->GetControlEdit();
+  TControlEdit* edit = G->St().GetControlEdit();
   TRect r = G->CellRect(1, 2);
   EXPECT_EQ(edit->GetLeft(), r.left + 4);
   EXPECT_EQ(edit->GetTop(), r.top + 11);
@@ -134,7 +134,7 @@ TEST_F(NeoStringGridFormControls, ComboListsWhatTheHandlerGivesAndWritesBack) {
   };
   // A VALUE that is not listed: no item, the VALUE as text.
   Open(u"<CONTROL TYPE=\"COMBO\" ID=\"c\" VALUE=\"Three\" MAXLEN=\"9\">", u"COMBO", u"c");
-  TControlCombo* box = G->GetControlCombo();
+  TControlCombo* box = G->St().GetControlCombo();
   EXPECT_EQ(asked, std::vector<String>{u"2,1,c,COMBO,Three"});
   EXPECT_EQ(box->GetItems()->GetCount(), 2);
   EXPECT_EQ(box->GetItemIndex(), -1);

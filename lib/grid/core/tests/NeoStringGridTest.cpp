@@ -10,6 +10,7 @@
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoGridWindowsInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/core/NeoStringGridUnitInternal.h"
 #include "lib/render/NeoHTMLMarkup.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/testsupport/UiTestSupport.h"
@@ -406,7 +407,7 @@ TEST_F(NeoStringGridTest, WindowHookKeepsTheFocusWindowOverTheCurrentCell) {
   g->SetCol(2);
   g->SetRow(3);
   g->St().ShowFocusWindow(g->CellRect(2, 3));
-  EXPECT_EQ(TNeoStringGrid::FocusWindowGrid(), g);
+  EXPECT_EQ(TNeoStringGrid::TState::FocusWindowGrid(), g);
   auto expectOverCell = [&](const char* When) {
     TRect cell = g->CellRect(2, 3);
     TPoint p = g->ClientToScreen(TPoint{cell.left, cell.top});
@@ -422,7 +423,7 @@ TEST_F(NeoStringGridTest, WindowHookKeepsTheFocusWindowOverTheCurrentCell) {
   Pump();
   expectOverCell("form moved");
   g->St().HideFocusWindow();
-  EXPECT_EQ(TNeoStringGrid::FocusWindowGrid(), nullptr);
+  EXPECT_EQ(TNeoStringGrid::TState::FocusWindowGrid(), nullptr);
   RemoveNeoGridHook();
 }
 

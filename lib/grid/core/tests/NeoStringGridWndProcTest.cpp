@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/grid/core/NeoStringGridUnitInternal.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/core/NeoArrowWindow.h"
 #include "lib/grid/core/NeoStringGrid.h"

@@ -7,6 +7,7 @@
 #include "lib/grid/editing/NeoGridDateEditors.h"
 #include "lib/grid/editing/testsupport/GridEditFixture.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/core/NeoStringGridUnitInternal.h"
 #include "platform/rtl/Math.h"
 #include "platform/ui/MonthCalendar.h"
 #include "platform/win/WinUser.h"

@@ -145,8 +145,8 @@ TEST_F(NeoStringGridEditState, EditorsMadeOnFirstUseAreTheGridsHiddenChildren) {
   const TLazy editors[] = {
       {"InplaceRichEdit", [this] { return G->GetInplaceRichEdit(); }},
       {"RichEdit", [this] { return G->GetRichEdit(); }},
-      {"ControlEdit", [this] { return G->GetControlEdit(); }},
-      {"ControlCombo", [this] { return G->GetControlCombo(); }},
+      {"ControlEdit", [this] { return G->St().GetControlEdit(); }},
+      {"ControlCombo", [this] { return G->St().GetControlCombo(); }},
   };
   for (const TLazy& lazy : editors) {
     SCOPED_TRACE(lazy.Name);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "lib/grid/core/NeoStringGridUnitInternal.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/editing/NeoEditLink.h"
 #include "lib/grid/editing/NeoGridDateEditors.h"

@@ -7,6 +7,7 @@
 
 #include "lib/grid/editing/testsupport/GridEditFixture.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/core/NeoStringGridUnitInternal.h"
 
 namespace leavecell {
 
