@@ -39,23 +39,35 @@ std::size_t RoomFor(std::size_t Count) {
   return (pages * HugePage - BlockOverhead) / sizeof(T);
 }
 
-// Readies for writing the huge pages that the room from Start, Bytes long, lies on, as far as they
-// lie wholly within Block (a buffer as the allocator gave it, its header before it, and the room
-// within it). The first of them may hold pages already (the header, what the buffer holds before
-// the room): it becomes one huge page with them. The content stays.
+// The pages from First to Last (page boundaries) present and writable, in one call rather than a
+// fault each. The content stays.
+inline void Populate(std::uintptr_t First, std::uintptr_t Last) noexcept {
+  if (First < Last) madvise(reinterpret_cast<void*>(First), Last - First, MADV_POPULATE_WRITE);
+}
+
+// Readies for writing the room from Start, Bytes long, within Block (a buffer as the allocator
+// gave it, its header before it): the huge pages that the room lies on, as far as they lie wholly
+// within the block, and the plain pages of the room outside them (the ends of a block laid out
+// otherwise). The first huge page may hold pages already (the header, what the buffer holds
+// before the room): it becomes one huge page with them. The content stays.
 inline void PrepareForWrite(const void* Block, void* Start, std::size_t Bytes) noexcept {
   if (!Block || Bytes == 0) return;
   const auto block = reinterpret_cast<std::uintptr_t>(Block), start = reinterpret_cast<std::uintptr_t>(Start);
-  const std::uintptr_t mask = ~(std::uintptr_t{HugePage} - 1);
+  const std::uintptr_t mask = ~(std::uintptr_t{HugePage} - 1), pageMask = ~(std::uintptr_t{4096} - 1);
   const std::uintptr_t low = block - std::min<std::uintptr_t>(block, BlockHeader);
   const std::uintptr_t high = block + malloc_usable_size(const_cast<void*>(Block));
   const std::uintptr_t first = std::max(start & mask, (low + HugePage - 1) & mask);
   const std::uintptr_t last = std::min((start + Bytes + HugePage - 1) & mask, high & mask);
-  if (last <= first) return;
+  const std::uintptr_t roomFirst = start & pageMask, roomLast = (start + Bytes + 4095) & pageMask;
+  if (last <= first) {
+    Populate(roomFirst, roomLast);
+    return;
+  }
   void* const from = reinterpret_cast<void*>(first);
   madvise(from, last - first, MADV_HUGEPAGE);
   if (first < start) madvise(from, HugePage, CollapseAdvice);
-  madvise(from, last - first, MADV_POPULATE_WRITE);
+  Populate(std::min(roomFirst, first), last);
+  Populate(std::max(roomFirst, last), roomLast);
 }
 
 }  // namespace neogridmemory
