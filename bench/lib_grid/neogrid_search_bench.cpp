@@ -42,6 +42,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -416,22 +417,34 @@ Integer FreshStep(const std::string& Case, int Rows, const TTimed& Timed) {
   return static_cast<Integer>(kept.size());
 }
 
-// The child's side: "<milliseconds> <rows left>" on standard output.
+// The process's processor time in milliseconds.
+double ProcessorMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The child's side: "<milliseconds> <rows left> <processor milliseconds>" on standard output. On
+// a machine busy with other work the wall time holds the time the step waited for a processor;
+// the processor time does not.
 int RunFreshStep(const std::string& Spec) {
   const std::size_t colon = Spec.find(':');
   const std::string name = Spec.substr(0, colon);
   const int rows = std::atoi(Spec.c_str() + colon + 1);
-  double ms = -1;
+  double ms = -1, cpu = -1;
   const Integer shown = FreshStep(name, rows, [&](const std::function<void()>& Step) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessorMilliseconds();
     Step();
+    cpu = ProcessorMilliseconds() - cpuStart;
     ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   });
-  std::printf("%.3f %d\n", ms, static_cast<int>(shown));
+  std::printf("%.3f %d %.3f\n", ms, static_cast<int>(shown), cpu);
   return 0;
 }
 
-// The parent's side: one fresh process per iteration, its time taken as the iteration's.
+// The parent's side: one fresh process per iteration, its time taken as the iteration's; the
+// processor time of the steps in the counter cpu_ms (their mean).
 void FreshProcessStep(benchmark::State& State, const char* Case) {
   const int rows = static_cast<int>(State.range(1));
   char self[4096] = {};
@@ -441,10 +454,12 @@ void FreshProcessStep(benchmark::State& State, const char* Case) {
   }
   const std::string command = std::string("'") + self + "' --fresh=" + Case + ":" + std::to_string(rows);
   int shown = -1;
+  double cpuTotal = 0;
+  int steps = 0;
   for (auto _ : State) {
-    double ms = -1;
+    double ms = -1, cpu = 0;
     if (FILE* child = popen(command.c_str(), "r")) {
-      if (std::fscanf(child, "%lf %d", &ms, &shown) != 2) ms = -1;
+      if (std::fscanf(child, "%lf %d %lf", &ms, &shown, &cpu) != 3) ms = -1;
       pclose(child);
     }
     if (ms < 0) {
@@ -452,8 +467,11 @@ void FreshProcessStep(benchmark::State& State, const char* Case) {
       return;
     }
     State.SetIterationTime(ms / 1000);
+    cpuTotal += cpu;
+    ++steps;
   }
   State.counters["shown"] = shown;
+  State.counters["cpu_ms"] = steps > 0 ? cpuTotal / steps : 0;
   if (shown != WordsHolding(rows, NarrowKeys[0])) State.SkipWithError("narrowed to another number of rows");
 }
 

@@ -390,6 +390,9 @@ struct TCompiledOperand {
   // The characters between the runs of a pattern "*text*" (no '?'): the tokens match exactly the
   // texts that hold them. Empty for every other pattern.
   String Infix;
+  // The characters before the one run of a pattern "text*" (no '?'): the tokens match exactly the
+  // texts that start with them. Empty for every other pattern.
+  String Prefix;
 };
 
 // Tokens of the form run, characters, run: those characters.
@@ -439,6 +442,17 @@ bool HoldsInfix(StringView Text, StringView Infix) {
   }
 }
 
+// Tokens of the form characters, run: those characters.
+String PrefixOf(const std::vector<TWildToken>& Tokens) {
+  String prefix;
+  if (Tokens.size() < 2 || Tokens.back().Kind != wkRun) return prefix;
+  for (std::size_t i = 0; i + 1 < Tokens.size(); ++i) {
+    if (Tokens[i].Kind != wkChar) return String();
+    prefix += Tokens[i].C;
+  }
+  return prefix;
+}
+
 TCompiledOperand CompileOperand(StringView Operand, bool CaseSensitive) {
   TCompiledOperand result;
   if (Operand == u"\"\"") {
@@ -454,6 +468,7 @@ TCompiledOperand CompileOperand(StringView Operand, bool CaseSensitive) {
   result.HasAmpersand = FindCharOutsideQuotes(pattern, u'&') > 0;
   result.Tokens = Tokenize(pattern, result.Negate);
   result.Infix = InfixOf(result.Tokens);
+  result.Prefix = PrefixOf(result.Tokens);
   return result;
 }
 
@@ -527,10 +542,12 @@ struct TCompiledFilter::TParsed {
     return index;
   }
 
-  // The operand when the expression is that one operand alone; whether it is a plain "*text*"
-  // pattern (possibly negated), matched by its infix alone.
+  // The operand when the expression is that one operand alone; whether it is a plain "*text*" or
+  // "text*" pattern (possibly negated), matched by its infix or its prefix alone (without case,
+  // through Needle).
   const TCompiledOperand* Single = nullptr;
-  bool SingleInfix = false;
+  enum TPlain { plNone, plInfix, plPrefix } Plain = plNone;
+  std::optional<TUpperCaseNeedle> Needle;
 
   [[gnu::noinline]] bool MatchAll(StringView Subject) const {
     return Single ? MatchCompiledOperand(*Single, Subject) : Match(0, Subject);
@@ -557,8 +574,12 @@ TCompiledFilter CompileFilterExpression(StringView Expression, bool CaseSensitiv
   if (parsed->Groups.size() == 1 && terms.size() == 1 && !terms.front().IsGroup) {
     const TCompiledOperand& single = parsed->Operands[terms.front().Index];
     parsed->Single = &single;
-    parsed->SingleInfix = !single.EmptyOnly && !single.Greater.Given && !single.Less.Given && !single.BangGiven &&
-                          !single.Infix.empty();
+    if (!single.EmptyOnly && !single.Greater.Given && !single.Less.Given && !single.BangGiven) {
+      if (!single.Infix.empty()) parsed->Plain = TCompiledFilter::TParsed::plInfix;
+      if (!single.Prefix.empty()) parsed->Plain = TCompiledFilter::TParsed::plPrefix;
+    }
+    if (parsed->Plain != TCompiledFilter::TParsed::plNone && !CaseSensitive)
+      parsed->Needle.emplace(parsed->Plain == TCompiledFilter::TParsed::plInfix ? single.Infix : single.Prefix);
   }
   return TCompiledFilter(std::move(parsed));
 }
@@ -578,15 +599,24 @@ namespace {
   return p.MatchAll(upper);
 }
 
+// A plain "*text*" or "text*" pattern on its own: without case looked for in the text as
+// upper-cased, without the copy.
+bool MatchPlain(const TCompiledFilter::TParsed& p, StringView Text) {
+  const TCompiledOperand& single = *p.Single;
+  bool found = false;
+  if (p.Plain == TCompiledFilter::TParsed::plInfix)
+    found = p.Needle ? p.Needle->FoundIn(Text) : HoldsInfix(Text, single.Infix);
+  else
+    found = p.Needle ? p.Needle->Starts(Text) : Text.starts_with(single.Prefix);
+  return found != single.Negate;
+}
+
 }  // namespace
 
 bool MatchCompiled(const TCompiledFilter& Filter, StringView Text) {
   const TCompiledFilter::TParsed& p = Filter.Parsed();
-  // One text held without case is looked for in the text as upper-cased, without the copy.
-  if (!p.CaseSensitive && p.SingleInfix)
-    return (UpperCasePos(Text, p.Single->Infix) != StringView::npos) != p.Single->Negate;
+  if (p.Plain != TCompiledFilter::TParsed::plNone) return MatchPlain(p, Text);
   if (!p.CaseSensitive) return MatchUpperCased(p, Text);
-  if (p.SingleInfix) return HoldsInfix(Text, p.Single->Infix) != p.Single->Negate;
   return p.MatchAll(Text);
 }
 

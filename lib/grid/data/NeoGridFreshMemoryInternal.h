@@ -2,30 +2,72 @@
 // Room of a big buffer about to be written whole (the rows a filter level finds failing, the rows
 // it takes, the hidden-row entries it builds).
 //
-// Room reserved afresh costs a page fault per page when it is first written: on the first key that
-// narrows a million rows down, the faults of those buffers took longer than testing the rows. The
-// room is therefore asked for on huge pages and its pages filled in one call, where the system
-// grants them; elsewhere they fault in on first use as before. Room already there (a buffer kept
-// from an earlier level) is left as it is: the call finds its pages present.
+// Room reserved afresh costs a page fault per page when it is first written, and a fault costs
+// much (tens of microseconds in a virtual machine): on the first key that narrows a million rows
+// down, the faults of those buffers took longer than testing the rows. The room is therefore asked
+// for on huge pages, one fault for 512 pages, and its pages filled in one call, where the system
+// grants them. A huge page must lie wholly within the block: a big buffer is reserved at the
+// capacity RoomFor gives, which makes its block whole huge pages (less what the allocator keeps
+// beside it), and the C library maps such a block on its own, from a huge-page boundary, so that
+// every page of it can be huge. A block laid out otherwise (a small one, another allocator) has
+// the huge pages lying wholly within it readied, and the rest faults in on first use as before.
+// Room already there (a buffer kept from an earlier level) is left as it is: the calls find its
+// pages present.
+#include <malloc.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 namespace neogridmemory {
 
 inline constexpr std::size_t HugePage = std::size_t(2) << 20;
+// What the allocator keeps before a block (its header) and with it (the header and the rounding
+// of its size): a block of whole huge pages less this takes exactly those pages.
+inline constexpr std::size_t BlockHeader = 16, BlockOverhead = 24;
+// MADV_COLLAPSE (Linux 6.1), which not every C library's headers name yet.
+inline constexpr int CollapseAdvice = 25;
 
-// Readies the huge pages lying wholly within Bytes from Start for writing; the ends around them,
-// and room of less than a huge page, are left to fault in as they are written. The content stays.
-inline void PrepareForWrite(void* Start, std::size_t Bytes) noexcept {
-  const auto start = reinterpret_cast<std::uintptr_t>(Start);
-  const std::uintptr_t first = (start + HugePage - 1) & ~(std::uintptr_t{HugePage} - 1);
-  const std::uintptr_t last = (start + Bytes) & ~(std::uintptr_t{HugePage} - 1);
-  if (last <= first) return;
+// The capacity to reserve for Count elements of T: as many as fill whole huge pages with the
+// allocator's overhead when Count of them take half a huge page or more, Count otherwise.
+template <class T>
+std::size_t RoomFor(std::size_t Count) {
+  const std::size_t bytes = Count * sizeof(T);
+  if (bytes < HugePage / 2) return Count;
+  const std::size_t pages = (bytes + BlockOverhead + HugePage - 1) / HugePage;
+  return (pages * HugePage - BlockOverhead) / sizeof(T);
+}
+
+// The pages from First to Last (page boundaries) present and writable, in one call rather than a
+// fault each. The content stays.
+inline void Populate(std::uintptr_t First, std::uintptr_t Last) noexcept {
+  if (First < Last) madvise(reinterpret_cast<void*>(First), Last - First, MADV_POPULATE_WRITE);
+}
+
+// Readies for writing the room from Start, Bytes long, within Block (a buffer as the allocator
+// gave it, its header before it): the huge pages that the room lies on, as far as they lie wholly
+// within the block, and the plain pages of the room outside them (the ends of a block laid out
+// otherwise). The first huge page may hold pages already (the header, what the buffer holds
+// before the room): it becomes one huge page with them. The content stays.
+inline void PrepareForWrite(const void* Block, void* Start, std::size_t Bytes) noexcept {
+  if (!Block || Bytes == 0) return;
+  const auto block = reinterpret_cast<std::uintptr_t>(Block), start = reinterpret_cast<std::uintptr_t>(Start);
+  const std::uintptr_t mask = ~(std::uintptr_t{HugePage} - 1), pageMask = ~(std::uintptr_t{4096} - 1);
+  const std::uintptr_t low = block - std::min<std::uintptr_t>(block, BlockHeader);
+  const std::uintptr_t high = block + malloc_usable_size(const_cast<void*>(Block));
+  const std::uintptr_t first = std::max(start & mask, (low + HugePage - 1) & mask);
+  const std::uintptr_t last = std::min((start + Bytes + HugePage - 1) & mask, high & mask);
+  const std::uintptr_t roomFirst = start & pageMask, roomLast = (start + Bytes + 4095) & pageMask;
+  if (last <= first) {
+    Populate(roomFirst, roomLast);
+    return;
+  }
   void* const from = reinterpret_cast<void*>(first);
   madvise(from, last - first, MADV_HUGEPAGE);
-  madvise(from, last - first, MADV_POPULATE_WRITE);
+  if (first < start) madvise(from, HugePage, CollapseAdvice);
+  Populate(std::min(roomFirst, first), last);
+  Populate(std::max(roomFirst, last), roomLast);
 }
 
 }  // namespace neogridmemory

@@ -487,12 +487,13 @@ bool StoredFilterText(TNeoStringGrid& Grid, TRowTest& Test, std::size_t Index, I
 
 // The rows a pass finds failing, in ascending order, written into the buffer of row numbers the
 // hidden-row store lends (4 bytes a row, kept from one level to the next), which then is the
-// level's list as it is. Room for every row to test is reserved at once, and its pages are readied
-// in steps that double as rows fail, so that memory is touched only as rows fail.
+// level's list as it is. Room for every row to test is reserved at once (on whole huge pages, see
+// neogridmemory), and its pages are readied in steps that double as rows fail, so that memory is
+// touched only as rows fail.
 class TFailingRows {
 public:
   TFailingRows(TGridItems& Store, Integer Rows) : FStore(Store), FRows(Store.LendNumbers()) {
-    FRows.reserve(static_cast<std::size_t>(Rows));
+    FRows.reserve(neogridmemory::RoomFor<Integer>(static_cast<std::size_t>(Rows)));
   }
   ~TFailingRows() { FStore.KeepNumbers(std::move(FRows)); }
   TFailingRows(const TFailingRows&) = delete;
@@ -507,7 +508,7 @@ public:
 private:
   void Ready() {
     const std::size_t grown = std::max(FReady + 1, std::min(FRows.capacity(), 2 * FReady + 1024));
-    neogridmemory::PrepareForWrite(FRows.data() + FReady, (grown - FReady) * sizeof(Integer));
+    neogridmemory::PrepareForWrite(FRows.data(), FRows.data() + FReady, (grown - FReady) * sizeof(Integer));
     FReady = grown;
   }
 

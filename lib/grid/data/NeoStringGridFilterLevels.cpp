@@ -23,8 +23,8 @@ void TNeoStringGrid::HideRowList(TIntList* RowList) {
   // Rows that do not exist or break the ascending order are passed over (suppressing takes each).
   std::vector<Integer> listed = St().FGridItems.LendNumbers();
   const auto keepListed = ScopeExit([&] { St().FGridItems.KeepNumbers(std::move(listed)); });
-  listed.reserve(static_cast<std::size_t>(RowList->GetCount()));
-  neogridmemory::PrepareForWrite(listed.data(), listed.capacity() * sizeof(Integer));
+  listed.reserve(neogridmemory::RoomFor<Integer>(static_cast<std::size_t>(RowList->GetCount())));
+  neogridmemory::PrepareForWrite(listed.data(), listed.data(), listed.capacity() * sizeof(Integer));
   for (const Pointer item : *RowList) {
     const Integer r = TIntList::FromItem(item);
     if (hide && (r < 0 || r >= count || (!listed.empty() && r <= listed.back()))) continue;
@@ -68,13 +68,15 @@ void TNeoStringGrid::TState::HideLevel(std::vector<Integer>& Listed) {
     }
     return Display + below;
   };
-  FGridItems.MergeBuilt(listed.size(), [&](auto Add) {
+  // Room for the entries on whole huge pages (see neogridmemory).
+  const std::size_t room = listed.empty() ? 0 : neogridmemory::RoomFor<TGridItem>(before + listed.size()) - before;
+  FGridItems.MergeBuilt(room, [&](auto Add) {
     // The entries first, in one plain loop; then each row into its entry as the store hands it out.
     for (const Integer display : listed) {
       Add(TGridItem::TDetachedRow(), columns, realRow(display), ownHeights ? Grid->GetRowHeights(display) : defaultHeight, level);
-      // The first entry shows where the reserved room of the others starts.
+      // The first entry shows where the buffer and its reserved room start.
       if (display == listed.front())
-        neogridmemory::PrepareForWrite(FGridItems.At(before), listed.size() * sizeof(TGridItem));
+        neogridmemory::PrepareForWrite(FGridItems.At(0), FGridItems.At(before), room * sizeof(TGridItem));
     }
     TGridItem* entries = FGridItems.At(before);
     Grid->ExtractStoredRows(listed, count, [entries](std::size_t K, TGridItem::TDetachedRow&& Row) {

@@ -259,6 +259,70 @@ TEST_F(GridFilter, InfixPatternsAreFoundAtEveryPlaceOfLongTexts) {
   }
 }
 
+// The plain conditions a narrowing and a column filter make ("*text*", and "=text*" from the
+// start), which the compiled form answers without the general matching: on texts with umlauts,
+// the sharp s, the dotted and dotless i, the long s, the Kelvin sign, combining marks, emoji, lone
+// surrogates and pair-encoding marks, in both case modes, every answer is the reference
+// evaluation's, also negated and quoted.
+TEST_F(GridFilter, PlainConditionsMatchAsTheReferenceOnEveryKindOfText) {
+  Use(tlEnglish);
+  const String texts[] = {
+      u"",           u"m",            u"M",            u"mika",         u"MIKA",         u"abmikazo",
+      u"xx mi ka",   u"  mika  ",     u"Stra\u00DFe",   u"STRASSE",      u"stra\u1E9Ee",   u"\u00C4pfel",
+      u"\u00E4pfel",  u"apfel",        u"A\u0308pfel",   u"caf\u00E9",     u"cafe\u0301",    u"CAF\u00C9",
+      u"\u0131stanbul", u"\u0130stanbul", u"istanbul",   u"ISTANBUL",     u"d\u0131\u015F",  u"\u017Fo",
+      u"so",         u"SO",           u"\u212Aelvin",   u"kelvin",       u"\U0001F600mika", u"mi\U0001F600ka",
+      u"\U00010428x", u"\U00010400X",   String(u"m\xD801") + u"ka", String(u"\xDC28") + u"mika", u"|\\mika",
+      u"m|\\ika",    u"\u03C3\u03BF\u03C2", u"\u03A3\u039F\u03A3", u"\u01C6", u"\u01C4", u"\u00FF\u0178",
+      u"A\"B",       u"a b c",        u"MIKAMIKAMIKAMIKAMIKA mika", u"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxm",
+  };
+  const Char* const values[] = {
+      u"m",      u"mi",      u"mika",    u"MIKA",    u"a",       u"i",       u"I",       u"s",
+      u"ss",     u"k",       u"e",       u"\u00E4",  u"\u00C4",  u"\u00DF",  u"\u0131",  u"\u0130",
+      u"\u017F", u"\u212A", u"\u0301", u"e\u0301", u"\U0001F600", u"\U00010428", u"\u03C3", u"\u03C2",
+      u"\u01C5", u"|",       u"-",       u"xm",      u"\"a b\"",  u"A\"\"B",
+  };
+  for (const bool caseSensitive : {false, true})
+    for (const Char* value : values)
+      for (const String& condition : {u"*" + String(value) + u"*", u"=" + String(value) + u"*", String(value) + u"*",
+                                       u"*" + String(value) + u"*!", String(value) + u"*!"}) {
+        const TCompiledFilter compiled = CompileFilterExpression(condition, caseSensitive);
+        for (const String& text : texts)
+          EXPECT_EQ(MatchCompiled(compiled, text), EvalFilterExpression(condition, text, caseSensitive))
+              << U8(condition) << " on \"" << U8(text) << "\"" << (caseSensitive ? ", case-sensitive" : "");
+      }
+}
+
+// Random texts and plain conditions of ASCII letters in either case, blanks and now and then one of
+// the characters that case-fold specially: the compiled answers are the reference evaluation's.
+// Seeded, so that a failure repeats.
+TEST_F(GridFilter, PlainConditionsMatchAsTheReferenceOnRandomTexts) {
+  Use(tlEnglish);
+  std::mt19937 random(31);
+  const auto below = [&](std::size_t N) { return static_cast<std::size_t>(random() % N); };
+  const String units = u"mMiIkKaAsS -\u0131\u0130\u017F\u00DF\u212A\u00E4\u00C4\u0301";
+  const auto some = [&](std::size_t Length, bool Special) {
+    String text;
+    for (std::size_t i = 0; i < Length; ++i) text += units[below(Special ? units.size() : 12)];
+    return text;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const bool special = below(3) == 0;
+    const String text = some(below(30), special);
+    String value = some(1 + below(3), special && below(2) == 0);
+    if (!text.empty() && below(2) == 0) {
+      const std::size_t from = below(text.size());
+      value = text.substr(from, 1 + below(std::min<std::size_t>(text.size() - from, 4)));
+    }
+    if (value.find(u' ') != String::npos) value = u"\"" + value + u"\"";
+    const bool caseSensitive = below(4) == 0;
+    const String condition = below(2) == 0 ? u"*" + value + u"*" : u"=" + value + u"*";
+    EXPECT_EQ(MatchCompiled(CompileFilterExpression(condition, caseSensitive), text),
+              EvalFilterExpression(condition, text, caseSensitive))
+        << U8(condition) << " on \"" << U8(text) << "\"" << (caseSensitive ? ", case-sensitive" : "");
+  }
+}
+
 // Whether Pattern ('*' any run, '?' any one character, every other character itself) covers all
 // of Text: the plain table of which pattern starts cover which text starts.
 bool WildcardModel(StringView Pattern, StringView Text) {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -94,5 +97,85 @@ TEST(UpperCaseSearch, PatternsStandingAlmostEverywhereAreFoundAsTheCopyFindsThem
     for (const std::size_t from : {std::size_t{0}, below(text.size()), text.size()})
       EXPECT_EQ(UpperCasePos(text, pattern, from), upper.find(pattern, from))
           << "round " << round << ", pattern of " << pattern.size() << " from " << from;
+  }
+}
+
+// The units that upper-case to an ASCII character without being one: a text holding one of them
+// matches an ASCII pattern only through the general search.
+TEST(UpperCaseSearch, OnlyTheDotlessIAndTheLongSUpperCaseIntoAscii) {
+  std::vector<char32_t> intoAscii;
+  for (char32_t c = 0x80; c < 0x110000; ++c)
+    if (UnicodeToUpper(c) < 0x80) intoAscii.push_back(c);
+  EXPECT_EQ(intoAscii, (std::vector<char32_t>{0x131, 0x17F}));
+}
+
+// A needle answers as the upper-cased copy does, for every text and pattern of the tables above,
+// and for ASCII texts long enough to be searched a block at a time with the special units (dotless
+// i, long s, sharp s, an emoji) put at every place.
+TEST(UpperCaseSearch, NeedlesFindAsTheUpperCasedCopyDoes) {
+  const auto expectNeedle = [](const String& Text, const String& UpperPattern) {
+    const String upper = AnsiUpperCase(Text);
+    const TUpperCaseNeedle needle(UpperPattern);
+    const std::string where = UTF8Encode(Text) + " / " + UTF8Encode(UpperPattern);
+    EXPECT_EQ(needle.FoundIn(Text), upper.find(UpperPattern) != String::npos) << where;
+    EXPECT_EQ(needle.Starts(Text), upper.starts_with(UpperPattern)) << where;
+  };
+  std::vector<String> texts(std::begin(Texts), std::end(Texts));
+  const String base = u"The quick brown fox jumps over the lazy dog: MIKA, mika, Mi-Ka!";
+  for (const Char special : {u'\u0131', u'\u017F', u'\u00DF', u'\u0130', u'\u212A'})
+    for (std::size_t place = 0; place < base.size(); place += 3) {
+      String text = base;
+      text[place] = special;
+      texts.push_back(text);
+    }
+  texts.push_back(base + u"\U0001F600");
+  texts.push_back(base);
+  std::vector<String> patterns;
+  for (const String& raw : Patterns) patterns.insert(patterns.end(), {AnsiUpperCase(raw), raw});
+  for (const Char* p : {u"MIKA", u"MI-KA!", u"THE", u"DOG:", u"I", u"S", u"SS", u"K", u"FOX J", u"Q", u"!", u"-",
+                        u"mika", u"OVER THE LAZY DOG: MIKA, MIKA, MI-KA!X"})
+    patterns.emplace_back(p);
+  for (const String& t : texts)
+    for (const String& p : patterns) expectNeedle(t, p);
+}
+
+// Random texts of ASCII letters in either case, blanks and now and then one of the units that
+// upper-case specially, against random patterns cut from their upper-cased forms (or made up):
+// the needle's answers are the copy's. Seeded, so that a failure repeats.
+TEST(UpperCaseSearch, NeedlesAnswerAsTheCopyOnRandomTexts) {
+  std::mt19937 random(23);
+  const auto below = [&](std::size_t N) { return static_cast<std::size_t>(random() % N); };
+  const String units = u"aAbBiIsSkK -\u0131\u017F\u00DF\u0130\u212A\u00E4\u00C4";
+  for (int round = 0; round < 4000; ++round) {
+    String text;
+    const std::size_t special = below(4) == 0 ? units.size() : 12;   // mostly ASCII alone
+    for (std::size_t i = 0, n = below(40); i < n; ++i) text += units[below(special)];
+    String pattern;
+    const String upper = AnsiUpperCase(text);
+    if (below(3) != 0 && !upper.empty()) {
+      const std::size_t from = below(upper.size());
+      pattern = upper.substr(from, 1 + below(std::min<std::size_t>(upper.size() - from, 6)));
+    } else {
+      for (std::size_t i = 0, n = 1 + below(4); i < n; ++i) pattern += AnsiUpperCase(String(1, units[below(special)]));
+    }
+    const TUpperCaseNeedle needle(pattern);
+    EXPECT_EQ(needle.FoundIn(text), upper.find(pattern) != String::npos) << UTF8Encode(text) << " / " << UTF8Encode(pattern);
+    EXPECT_EQ(needle.Starts(text), upper.starts_with(pattern)) << UTF8Encode(text) << " / " << UTF8Encode(pattern);
+  }
+}
+
+// Long ASCII texts of one letter in either case, now and then another, searched for a run of that
+// letter ending in another: the needle, giving up trying every place, finds what the copy finds.
+TEST(UpperCaseSearch, NeedlesFindPatternsStandingAlmostEverywhereAsTheCopyDoes) {
+  std::mt19937 random(12);
+  const auto below = [&](std::size_t N) { return static_cast<std::size_t>(random() % N); };
+  for (int round = 0; round < 400; ++round) {
+    String text;
+    const std::size_t oneInOther = 20 + below(400);
+    for (std::size_t i = 0, n = 200 + below(2000); i < n; ++i) text += below(oneInOther) == 0 ? u'b' : (below(2) ? u'a' : u'A');
+    String pattern(1 + below(80), u'A');
+    pattern += below(2) == 0 ? u'B' : u'A';
+    EXPECT_EQ(TUpperCaseNeedle(pattern).FoundIn(text), AnsiUpperCase(text).find(pattern) != String::npos)
+        << "round " << round << ", pattern of " << pattern.size();
   }
 }

@@ -4,12 +4,14 @@
 // the map, and every entry keeps its own height, level and row (held whole or as strings).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "lib/grid/data/NeoGridFreshMemoryInternal.h"
 #include "lib/grid/data/NeoGridItems.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Grids.h"
@@ -249,6 +251,30 @@ TEST(GridItemsBlocks, BlocksInAndOutFromEitherEndKeepTheOrder) {
       if (k % 10 == 0) ExpectSame(items, model, std::string(c.Name) + " out");
     }
     EXPECT_TRUE(items.Empty()) << c.Name;
+  }
+}
+
+// The buffers of a filter level are reserved at a capacity that holds what is asked for, and
+// readying their room for writing (on huge pages, the first of them made one with what it holds)
+// changes nothing the buffer holds, before the room or within it; the room is written as usual.
+TEST(GridFreshMemory, ReadyingRoomKeepsWhatTheBufferHolds) {
+  for (const std::size_t count : {std::size_t{10}, std::size_t{100000}, std::size_t{262139}, std::size_t{1000000},
+                                  std::size_t{3000000}}) {
+    EXPECT_GE(neogridmemory::RoomFor<TGridItem>(count), count);
+    std::vector<Integer> buffer;
+    buffer.reserve(neogridmemory::RoomFor<Integer>(count));
+    ASSERT_GE(buffer.capacity(), count);
+    buffer.resize(count / 2);
+    for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<Integer>(i * 7 + 1);
+    const std::size_t held = buffer.size();
+    // The room in two steps, the first of them small, as a pass readies it while rows fail.
+    const std::size_t step = std::min<std::size_t>(1024, buffer.capacity() - held);
+    neogridmemory::PrepareForWrite(buffer.data(), buffer.data() + held, step * sizeof(Integer));
+    neogridmemory::PrepareForWrite(buffer.data(), buffer.data() + held + step, (buffer.capacity() - held - step) * sizeof(Integer));
+    buffer.resize(buffer.capacity(), -5);
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < buffer.size(); ++i) changed += buffer[i] != (i < held ? static_cast<Integer>(i * 7 + 1) : -5);
+    EXPECT_EQ(changed, 0u) << count << " entries";
   }
 }
 
