@@ -14,7 +14,8 @@
 # its popup and narrows it down as you type against QComboBox over QSortFilterProxyModel; the find
 # benchmark searches ten million cells against QAbstractItemModel::match; the search benchmark
 # narrows down key by key against QSortFilterProxyModel's fixed-string filter; the group page
-# benchmark times the grouping page's commands against the plain limit (Qt starts it as the others).
+# benchmark times the grouping page's commands against the plain limit (Qt starts it as the others);
+# the default page benchmark times the page's saves and keys against the plain limit.
 if(name STREQUAL "basegrid_bench" OR name STREQUAL "neogrid_bench" OR name STREQUAL "neogrid_cells_bench" OR
    name STREQUAL "neogrid_paint_bench")
   zelk_bench_qt_peer(${name} Widgets)
@@ -30,7 +31,7 @@ elseif(name STREQUAL "neogrid_rows_bench" OR name STREQUAL "neogrid_binstream_be
   zelk_bench_qt_peer(${name} Gui)
 elseif(name STREQUAL "neogrid_filter_bench" OR name STREQUAL "neogrid_nodes_bench" OR
        name STREQUAL "neogrid_autosize_bench" OR name STREQUAL "neogrid_group_bench" OR
-       name STREQUAL "neogrid_grouppage_bench" OR
+       name STREQUAL "neogrid_grouppage_bench" OR name STREQUAL "neogrid_defaultpage_bench" OR
        name STREQUAL "neogrid_sort_bench" OR name STREQUAL "griddropdown_bench" OR
        name STREQUAL "neogrid_search_bench")
   zelk_bench_qt_peer(${name} Widgets)
@@ -39,4 +40,8 @@ elseif(name STREQUAL "neogrid_print_bench")
 elseif(name STREQUAL "neogrid_office_doc_bench" AND TARGET platform_office_module)
   # The word processor is LibreOffice through the module the program loads by name.
   add_dependencies(bench_${name} platform_office_module)
+endif()
+# The default page's benchmark builds the page's grid from the demo's data.
+if(name STREQUAL "neogrid_defaultpage_bench")
+  target_sources(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/lib/grid/demo/DemoData.cpp)
 endif()

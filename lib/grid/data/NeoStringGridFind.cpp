@@ -398,6 +398,10 @@ Integer TNeoStringGrid::Replace(const String& OrigStr, const String& NewStr, TFi
   // An empty text would find the empty cells, which hold nothing to replace.
   if (OrigStr.empty()) return 0;
   Integer count = 0;
+  // One update around the whole walk: the grid is drawn again once at the end, not after every
+  // cell found (a million of them would each redraw the window).
+  BeginUpdate();
+  const auto endUpdate = ScopeExit([this] { EndUpdate(); });
   // The changed cells in view are one undo step: a sequence opened at the first change.
   TNeoGridUndoRedo* undo = GetUndoRedo();
   bool sequence = false;

@@ -18,16 +18,13 @@
 #include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/demo/DemoActions.h"
 #include "lib/grid/demo/DemoCommands.h"
-#include "lib/grid/demo/DemoData.h"
+#include "lib/grid/demo/DefaultPageGrid.h"
 #include "lib/grid/demo/DemoPage.h"
 #include "platform/rtl/ScopeGuard.h"
 
 namespace {
 
-constexpr Integer Cols = 12;
-constexpr Integer Widths[Cols] = {50, 50, 120, 80, 90, 90, 100, 80, 90, 110, 80, 140};
-const Char* const Headers[Cols] = {u"Nr",  u"Aktiv",  u"Person", u"",        u"",       u"Betrag",
-                                   u"Ort", u"Aktion", u"Land",   u"Telefon", u"Status", u"Notiz"};
+constexpr Integer Cols = DefaultPageCols;
 
 // The grid tells the form when the sizes of its columns or rows change, so that the cell controls
 // follow.
@@ -63,11 +60,8 @@ class TDefaultPageForm : public TDemoPageForm {
   ZELK_CLASS(TDefaultPageForm, TDemoPageForm)
 public:
   explicit TDefaultPageForm(TComponent* AOwner) : TDemoPageForm(AOwner, DefaultLayout()) {
-    const Integer rows = PageRun().Rows;
     auto* grid = static_cast<TDemoGrid*>(Grid);
-    Grid->SetColCount(Cols);
-    Grid->SetRowCount(rows + 1);
-    FillRows(rows);
+    BuildDefaultPageCells(*Grid, PageRun().Rows);
     for (Integer c = 0; c < Cols; ++c) Order.push_back(c);
     Grid->SetOptions(Grid->GetOptions() + goEditing + goColSizing + goColMoving + goRangeSelect +
                      goThumbTracking);
@@ -80,8 +74,6 @@ public:
     Grid->SetActiveRowShow(true);
     Grid->GetFocusHelper()->SetEnabled(true);
     Grid->GetNavigation()->SetAllowClipboardShortCuts(true);
-    for (Integer c = 0; c < Cols; ++c) Grid->SetColWidths(c, Widths[c]);
-    Fill();
     // The text an edit starts from, for its undo step.
     Grid->OnGetEditText = [this](TObject*, Integer, Integer, String& Value) { EditOld = Value; };
     Grid->OnSetEditText = [this](TObject*, Integer ACol, Integer ARow, const String& Value) {
@@ -275,26 +267,6 @@ private:
   Integer UngroupedCol(Integer ACol) const {
     const Integer grouped = GroupedCol();
     return grouped >= 0 && ACol >= grouped ? ACol + 1 : ACol;
-  }
-
-  // Rows 1 .. Rows get every text they show, a row at a time from its first column (the row then
-  // takes the grid's width at once).
-  void FillRows(Integer Rows) {
-    for (Integer r = 1; r <= Rows; ++r)
-      for (Integer c = 0; c < Cols; ++c)
-        if (const String text = ComputedText(c, r); !text.empty()) Grid->SetCells(c, r, text);
-  }
-
-  void Fill() {
-    for (Integer c = 0; c < Cols; ++c)
-      if (Headers[c][0]) Grid->SetCells(c, 0, Headers[c]);
-    Grid->SetCells(5, 3, u"Block 2 x 2");
-    Merge();
-  }
-  // The header over name, number and date, and the 2 x 2 block.
-  void Merge() {
-    Grid->MergeCells(2, 0, 3, 1);
-    Grid->MergeCells(5, 3, 2, 2);
   }
 
   // The cell's rectangle, or an empty one when the cell is out of view.

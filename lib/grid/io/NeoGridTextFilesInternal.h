@@ -83,6 +83,20 @@ inline String LineBreaksAs(StringView Text, StringView Break) {
   return out;
 }
 
+// Each line of Text handed to AddLine without its break, as TStrings::SetText splits it: a line
+// ends at CR LF, a lone CR or a lone LF, and a break at the very end starts no further line.
+template <class TAddLine>
+void ForEachTextLine(StringView Text, TAddLine AddLine) {
+  std::size_t p = 0;
+  while (p < Text.size()) {
+    const std::size_t start = p;
+    while (p < Text.size() && !IsLineBreakChar(Text[p])) ++p;
+    AddLine(Text.substr(start, p - start));
+    if (p < Text.size() && Text[p] == u'\r') ++p;
+    if (p < Text.size() && Text[p] == u'\n') ++p;
+  }
+}
+
 // The encoding the grid's Encoding names, for a save in Unicode.
 inline TEncoding* GridFileEncoding(TGridEncoding Encoding) {
   switch (Encoding) {

@@ -31,9 +31,19 @@ void PadTo(String& Text, Integer Length) {
 // A field of a fixed-width record: Text on one line (each line break a blank) as the file's code
 // page writes it (one "?" for each character it lacks), cut or padded with blanks to Width
 // characters of the file.
+// A character the file's code page (Windows-1252) writes as itself, a line break not: ASCII and the
+// upper half of Latin-1.
+bool WrittenAsItself(Char C) { return (C < 0x80 && !IsLineBreakChar(C)) || (C >= 0xA0 && C <= 0xFF); }
+
 String FixedWidthField(const String& Text, Integer Width) {
-  TEncoding* ansi = TEncoding::ANSI();
-  String field = ansi->GetString(ansi->GetBytes(HasLineBreak(Text) ? LineBreaksAs(Text, u" ") : Text));
+  String field;
+  // Most texts are written as they are: no round trip through the code page for them.
+  if (std::all_of(Text.begin(), Text.end(), WrittenAsItself)) {
+    field = Text;
+  } else {
+    TEncoding* ansi = TEncoding::ANSI();
+    field = ansi->GetString(ansi->GetBytes(HasLineBreak(Text) ? LineBreaksAs(Text, u" ") : Text));
+  }
   field.resize(static_cast<std::size_t>(Width), u' ');
   return field;
 }

@@ -387,25 +387,30 @@ void TNeoStringGrid::AppendToHTML(const String& FileName, bool Show, bool Unicod
 void TNeoStringGrid::TState::WriteHTML(const String& FileName, bool Show, bool Unicode, bool Append) {
   THTMLSettings* settings = Grid->GetHTMLSettings();
   TEncoding* encoding = Unicode ? GridFileEncoding(FEncoding) : TEncoding::GetEncoding(20127);
-  TStringList lines;
+  TStringList before;
   if (Append && FileExists(FileName)) {
     try {
-      lines.LoadFromFile(FileName, encoding);
+      before.LoadFromFile(FileName, encoding);
     } catch (const Exception&) {
-      lines.Clear();
+      before.Clear();
     }
   }
-  const auto addFile = [&lines](const String& Name) {
-    if (Name.empty()) return;
-    TStringList file;
-    file.LoadFromFile(Name);
-    lines.AddStrings(&file);
+  const auto readFile = [](const String& Name, TStringList& Lines) {
+    if (!Name.empty()) Lines.LoadFromFile(Name);
   };
-  addFile(settings->GetHeaderFile());
-  TStringList document;
-  document.SetText(Grid->SaveToHTMLString(ExtractFilePath(StringReplace(FileName, u"\\", u"/", {rfReplaceAll}))));
-  lines.AddStrings(&document);
-  addFile(settings->GetFooterFile());
-  SaveLinesToFile(lines, FileName, encoding);
+  TStringList header, footer;
+  readFile(settings->GetHeaderFile(), header);
+  // The document's lines go straight to the file: a million rows are not split into a list first.
+  const String document = Grid->SaveToHTMLString(ExtractFilePath(StringReplace(FileName, u"\\", u"/", {rfReplaceAll})));
+  readFile(settings->GetFooterFile(), footer);
+  TLineFileWriter file(FileName, encoding);
+  const auto addLines = [&file](TStrings& Lines) {
+    for (Integer i = 0; i < Lines.GetCount(); ++i) file.AddLine(Lines[i]);
+  };
+  addLines(before);
+  addLines(header);
+  ForEachTextLine(document, [&file](StringView Line) { file.AddLine(Line); });
+  addLines(footer);
+  file.Commit();
   if (Show || settings->GetAutoPreview()) ShellOpen(FileName);
 }

@@ -120,12 +120,14 @@ std::pair<String, String> SplitAtComma(const String& Line) {
 bool IsWidthLine(const String& Line) { return Line.starts_with(u"cw"); }
 
 // The cell lines of one row: the non-empty SaveCell texts of the columns SaveStartCol .. LastCol,
-// their indexes less the offsets. A column is a real one with SaveHiddenCells, else a display one.
-void AddCellLines(TNeoStringGrid& Grid, TStrings& Lines, Integer ARow, Integer LastCol, TPoint Offset) {
+// their indexes less the offsets, each handed to AddLine. A column is a real one with
+// SaveHiddenCells, else a display one.
+template <class TAddLine>
+void AddCellLines(TNeoStringGrid& Grid, Integer ARow, Integer LastCol, TPoint Offset, TAddLine AddLine) {
   for (Integer c = Grid.SaveStartCol(); c <= LastCol; ++c) {
     const String text = Grid.SaveCell(Grid.GetSaveHiddenCells() ? c : Grid.DisplToRealCol(c), ARow);
     if (!text.empty())
-      Lines.Add(IntToStr(c - Offset.x) + u"," + IntToStr(ARow - Offset.y) + u"," + PackLineBreaks(text));
+      AddLine(IntToStr(c - Offset.x) + u"," + IntToStr(ARow - Offset.y) + u"," + PackLineBreaks(text));
   }
 }
 
@@ -225,21 +227,23 @@ private:
 void TNeoStringGrid::SaveToFile(const String& FileName, bool Unicode) {
   const Integer hidden = St().FSaveHiddenCells ? NumHiddenColumns() : 0;
   const Integer lastCol = SaveEndCol() + hidden;
-  TStringList lines;
-  lines.Add(IntToStr(SaveColCount() + hidden) + u"," + IntToStr(SaveRowCount()));
+  // The lines go to the file as they are made: a million rows are not held twice over.
+  TLineFileWriter file(FileName, Unicode ? TEncoding::UTF8() : TEncoding::ANSI());
+  const auto addLine = [&file](const String& Line) { file.AddLine(Line); };
+  addLine(IntToStr(SaveColCount() + hidden) + u"," + IntToStr(SaveRowCount()));
   for (Integer c = SaveStartCol(); c <= lastCol; ++c)
-    lines.Add(u"cw " + IntToStr(c) + u"," + IntToStr(St().FSaveHiddenCells ? GetAllColWidths(c) : GetColWidths(c)));
+    addLine(u"cw " + IntToStr(c) + u"," + IntToStr(St().FSaveHiddenCells ? GetAllColWidths(c) : GetColWidths(c)));
   ExportNotification(esExportStart, SaveStartRow());
   TFileProgress progress(this);
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     if (!IsSuppressedRow(r)) {
       ExportNotification(esExportNextRow, r);
-      AddCellLines(*this, lines, r, lastCol, TPoint{0, 0});
+      AddCellLines(*this, r, lastCol, TPoint{0, 0}, addLine);
     }
     progress.Step(r, SaveRowCount() - 1);
   }
   ExportNotification(esExportDone, -1);
-  SaveLinesToFile(lines, FileName, Unicode ? TEncoding::UTF8() : TEncoding::ANSI());
+  file.Commit();
 }
 
 void TNeoStringGrid::LoadFromFile(const String& FileName) {
@@ -302,7 +306,8 @@ void TNeoStringGrid::SaveToStream(TStream* Stream) {
   ExportNotification(esExportStart, SaveStartRow());
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     ExportNotification(esExportNextRow, r);
-    AddCellLines(*this, lines, r, SaveEndCol(), TPoint{SaveStartCol(), SaveStartRow()});
+    AddCellLines(*this, r, SaveEndCol(), TPoint{SaveStartCol(), SaveStartRow()},
+                 [&lines](const String& Line) { lines.Add(Line); });
   }
   ExportNotification(esExportDone, -1);
   lines.SetWriteBOM(false);

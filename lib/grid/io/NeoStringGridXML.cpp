@@ -487,8 +487,10 @@ void TNeoStringGrid::LoadFromXML(const String& FileName, bool LevelToRow, bool L
 void TNeoStringGrid::SaveToJSON(const String& FileName, const String& RecordDescr, TStrings* FieldDescr) {
   const Integer first = SaveStartCol(), last = SaveEndCol();
   const bool named = FieldDescr && FieldDescr->GetCount() >= last - first + 1;
-  TStringList lines;
+  // A line per row, written as it is made: a million rows are not held twice over.
+  TLineFileWriter file(FileName, TEncoding::ANSI());
   String prefix = u"{\"grid\":[";
+  bool anyRow = false;
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     if (IsSuppressedRow(r)) continue;
     String cells;
@@ -498,12 +500,13 @@ void TNeoStringGrid::SaveToJSON(const String& FileName, const String& RecordDesc
       cells += named ? u"{" + JSONString((*FieldDescr)[c - first]) + u":" + value + u"}" : value;
     }
     const String row = RecordDescr.empty() ? u"[" + cells + u"]" : u"{" + JSONString(RecordDescr) + u":[" + cells + u"]}";
-    lines.Add(prefix + row);
+    file.AddLine(prefix + row);
     prefix = u",";
+    anyRow = true;
   }
-  if (lines.GetCount() == 0) lines.Add(prefix);
-  lines.Add(u"]}");
-  SaveLinesToFile(lines, FileName, TEncoding::ANSI());
+  if (!anyRow) file.AddLine(prefix);
+  file.AddLine(u"]}");
+  file.Commit();
 }
 
 void AppendXMLChar(String& Out, StringView Text, std::size_t& I) {

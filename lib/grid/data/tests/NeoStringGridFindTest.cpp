@@ -5,6 +5,7 @@
 // read in place and upper-cased on the fly answers as the upper-cased copies of the shown texts do.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -383,6 +384,51 @@ TEST_F(Find, ReplaceIsOneUndoStep) {
   EXPECT_FALSE(undo.CanUndo());
   undo.Redo();
   EXPECT_EQ(snapshot(), after);
+}
+
+// Random cells of a, b, A, B and blanks against a plain model: every normal cell holding the text
+// in any case gets each occurrence replaced, the fixed cells stay, and the count is the cells
+// changed; one undo brings them all back.
+TEST_F(Find, ReplaceMatchesAPlainModelOnRandomCells) {
+  TNeoGridUndoRedo undo(nullptr);
+  G->SetUndoRedo(&undo);
+  undo.SetGrid(G);
+  const auto restore = ScopeExit([this] { G->SetUndoRedo(nullptr); });
+  const auto snapshot = [this] {
+    std::vector<String> cells;
+    for (Integer r = 0; r < G->GetRowCount(); ++r)
+      for (Integer c = 0; c < G->GetColCount(); ++c) cells.push_back(G->GetCells(c, r));
+    return cells;
+  };
+  std::mt19937 random(11);
+  const Char units[] = {u'a', u'b', u'A', u'B', u' '};
+  const String finds[][2] = {{u"ab", u"x"}, {u"a", u"aa"}, {u"B", u""}, {u"ba b", u"-"}};
+  for (int round = 0; round < 40; ++round) {
+    for (Integer r = 1; r < 6; ++r)
+      for (Integer c = 1; c < 6; ++c) {
+        String text;
+        for (int i = std::uniform_int_distribution<int>(0, 6)(random); i > 0; --i)
+          text += units[std::uniform_int_distribution<int>(0, 4)(random)];
+        G->SetCells(c, r, text);
+      }
+    const auto& [find, with] = finds[round % 4];
+    std::vector<String> model = snapshot();
+    const std::vector<String> before = model;
+    Integer changed = 0;
+    for (Integer r = 1; r < 6; ++r)
+      for (Integer c = 1; c < 6; ++c) {
+        String& cell = model[static_cast<std::size_t>(r * 6 + c)];
+        const String replaced = StringReplace(cell, find, with, TReplaceFlags{rfReplaceAll, rfIgnoreCase});
+        changed += replaced != cell;
+        cell = replaced;
+      }
+    undo.Reset();
+    ASSERT_EQ(G->Replace(find, with, {}), changed) << round;
+    ASSERT_EQ(snapshot(), model) << round;
+    if (changed == 0) continue;
+    undo.Undo();
+    ASSERT_EQ(snapshot(), before) << round;
+  }
 }
 
 TEST_F(Find, ReplaceWritesTheStoredTextNotTheShownOne) {

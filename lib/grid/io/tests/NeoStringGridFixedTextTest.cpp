@@ -117,6 +117,17 @@ TEST_F(GridFixedText, FixedWidthFillsTheMissingWidthsAndCutsOrPads) {
   }
 }
 
+TEST_F(GridFixedText, FixedWidthFieldsHoldTheCodePagesCharacters) {
+  // Latin-1 as itself, the euro as its byte, a character the code page lacks (a surrogate pair
+  // too) as one "?", a line break as a blank, each cut or padded to three characters.
+  TRecordingGrid* g = TableGrid({{u"\u00E9x", u"\u20AC", u"\u0080", u"\u0081", u"\U0001F600z", u"a\r\nb",
+                                  u"\u00FFlong", u"\u00A0"}});
+  TIntList positions(0, 0);
+  for (int i = 0; i < 8; ++i) positions.Add(3);
+  g->SaveToFixed(Path("fixed.txt"), &positions);
+  EXPECT_EQ(Bytes("fixed.txt"), "\xE9x \x80  ?  \x81  ?z a b\xFFlo\xA0  \r\n");
+}
+
 TEST_F(GridFixedText, FixedWidthFailuresRaiseAndKeepTheColumnCount) {
   TRecordingGrid* g = TableGrid({{u"a", u"hid", u"c"}});
   g->HideColumn(1);

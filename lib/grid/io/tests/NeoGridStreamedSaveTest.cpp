@@ -1,0 +1,96 @@
+// Saves that write their lines to the file as they make them: a grid of many written chunks saves
+// the lines a plain model of each format makes, and a document is cut into the lines a string
+// list cuts it into.
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "lib/grid/io/NeoGridTextFilesInternal.h"
+#include "lib/grid/io/NeoPrintSettings.h"
+#include "lib/grid/io/testsupport/GridFileTestSupport.h"
+
+namespace streamed_save_test {
+
+std::vector<String> SplitByStringList(const String& Text) {
+  TStringList list;
+  list.SetText(Text);
+  return list.ToStringArray();
+}
+
+std::vector<String> SplitByLines(const String& Text) {
+  std::vector<String> lines;
+  ForEachTextLine(Text, [&lines](StringView Line) { lines.emplace_back(Line); });
+  return lines;
+}
+
+TEST(TextLines, CutAsAStringListCuts) {
+  const String cases[] = {u"",         u"a",       u"a\r\nb",   u"a\nb\n",     u"a\rb\r",     u"\n\r",
+                          u"a\r\rb",   u"a\n\nb",  u"\r\n\r\n", u"a\n\r\nb",   u"\r",         u"ab\r\n"};
+  for (const String& text : cases) EXPECT_EQ(SplitByLines(text), SplitByStringList(text)) << UTF8Encode(text);
+  // Random texts of letters and breaks, against the string list.
+  std::mt19937 random(7);
+  const Char units[] = {u'a', u'b', u'\r', u'\n'};
+  for (int round = 0; round < 2000; ++round) {
+    String text;
+    for (int i = std::uniform_int_distribution<int>(0, 12)(random); i > 0; --i)
+      text += units[std::uniform_int_distribution<int>(0, 3)(random)];
+    ASSERT_EQ(SplitByLines(text), SplitByStringList(text)) << UTF8Encode(text);
+  }
+}
+
+class StreamedSave : public GridFileTest {
+protected:
+  static constexpr Integer Cols = 3, Rows = 30000;   // about a megabyte: many written chunks
+
+  // Every cell "C-R" but every seventh row's middle cell, which is empty.
+  static String CellText(Integer C, Integer R) { return C == 1 && R % 7 == 0 ? String() : IntToStr(C) + u"-" + IntToStr(R); }
+
+  TRecordingGrid* ManyRows() {
+    TRecordingGrid* g = MakeFileGrid(Cols, Rows);
+    for (Integer r = 0; r < Rows; ++r)
+      for (Integer c = 0; c < Cols; ++c) g->SetCells(c, r, CellText(c, r));
+    return g;
+  }
+};
+
+TEST_F(StreamedSave, CellTextFileHoldsEveryCellLine) {
+  ManyRows()->SaveToFile(Path("grid.txt"), true);
+  std::vector<String> model{IntToStr(Cols) + u"," + IntToStr(Rows)};
+  for (Integer c = 0; c < Cols; ++c) model.push_back(u"cw " + IntToStr(c) + u",64");
+  for (Integer r = 0; r < Rows; ++r)
+    for (Integer c = 0; c < Cols; ++c)
+      if (!CellText(c, r).empty()) model.push_back(IntToStr(c) + u"," + IntToStr(r) + u"," + CellText(c, r));
+  EXPECT_EQ(Lines("grid.txt"), model);
+  EXPECT_EQ(Bytes("grid.txt").substr(0, 3), "\xEF\xBB\xBF");
+}
+
+TEST_F(StreamedSave, JsonFileHoldsEveryRow) {
+  ManyRows()->SaveToJSON(Path("grid.json"), u"row", nullptr);
+  std::vector<String> model;
+  for (Integer r = 0; r < Rows; ++r) {
+    String cells;
+    for (Integer c = 0; c < Cols; ++c) cells += (c ? u",\"" : u"\"") + CellText(c, r) + u"\"";
+    model.push_back((r ? u"," : u"{\"grid\":[") + String(u"{\"row\":[") + cells + u"]}");
+  }
+  model.push_back(u"]}");
+  EXPECT_EQ(Lines("grid.json"), model);
+}
+
+TEST_F(StreamedSave, HtmlFileHoldsTheDocumentsLines) {
+  TRecordingGrid* g = ManyRows();
+  const String header = u"<p>before</p>\n<p>second\r\rline</p>";
+  Write("header.html", "<!-- header file -->\r\n");
+  g->GetHTMLSettings()->SetHeaderText(header);
+  g->GetHTMLSettings()->SetHeaderFile(Path("header.html"));
+  g->SaveToHTML(Path("grid.html"), false, true);
+  std::vector<String> model{u"<!-- header file -->"};
+  for (const String& line : SplitByStringList(g->SaveToHTMLString(Path("")))) model.push_back(line);
+  EXPECT_EQ(Lines("grid.html"), model);
+  // Appended: the lines already there, then the document's again.
+  g->AppendToHTML(Path("grid.html"), false, true);
+  std::vector<String> twice = model;
+  twice.insert(twice.end(), model.begin(), model.end());
+  EXPECT_EQ(Lines("grid.html"), twice);
+}
+
+}  // namespace streamed_save_test
