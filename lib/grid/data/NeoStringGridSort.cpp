@@ -284,6 +284,15 @@ public:
   }
   // The texts kept so far stay; no more are kept.
   void StopKeeping() { FKeep = false; }
+  bool Keeping() const { return FKeep; }
+  // The rows whose texts are kept: 0 .. Kept() - 1.
+  std::size_t Kept() const { return FEnds.size(); }
+  // Keeps Text as the next row's, as if it had been read and kept here: a reader that holds the
+  // texts itself (StopKeeping) hands them over should they be needed after all.
+  void Adopt(StringView Text) {
+    FChars.insert(FChars.end(), Text.begin(), Text.end());
+    FEnds.push_back(FChars.size());
+  }
 
 private:
   TNeoStringGrid* FGrid;
@@ -435,11 +444,22 @@ private:
     // While numbers are checked, a plain decimal text is one without classifying it.
     const Char decimal = Uniform && Style == ssNumeric ? PlainDecimalSeparator() : Char(0);
     const auto plainNumber = [decimal](StringView Text) { return decimal != 0 && PlainDecimalText(Text, decimal); };
+    // The shown texts of a guess that holds for every row are not kept twice: the keys of a style
+    // that compares them as they are hold them, and hand them over should a row guess apart.
+    const bool keysHoldTexts = Uniform && FKind == ckText && FStyle != ssAlphaNoCase && FShown.Keeping();
+    if (keysHoldTexts) FShown.StopKeeping();
+    const auto guessedApart = [&](std::size_t K, StringView Text) {
+      if (!keysHoldTexts) return false;
+      for (std::size_t i = FShown.Kept(); i < K; ++i) FShown.Adopt(KeyText(i));
+      FShown.Adopt(Text);
+      return false;
+    };
     for (std::size_t k = 0; k < FCount; ++k) {
       const Integer row = FLeft + static_cast<Integer>(k);
       if (readsStored) stored.ReadAhead(row);
       const std::optional<StringView> text = readsStored ? compared(row) : std::nullopt;
-      if (text && Uniform && !plainNumber(*text) && TNeoGridSorter::OwnTextStyle(*text, ignoreCase) != Style) return false;
+      if (text && Uniform && !plainNumber(*text) && TNeoGridSorter::OwnTextStyle(*text, ignoreCase) != Style)
+        return guessedApart(k, *text);
       if (text && FKind == ckText) {
         // A stored text stays where it is until the rows move, after the keys are done with.
         AddText(*text, k, true);
@@ -455,7 +475,7 @@ private:
       }
       TSortOperand key(FGrid, FCol, row, FShown.Text(k));
       if (Uniform && !(!key.IsCheckBoxKind() && plainNumber(key.Text)) && TNeoGridSorter::OwnStyle(key, ignoreCase) != Style)
-        return false;
+        return guessedApart(k, key.Text);
       if (FKind == ckText) {
         AddText(key.Text, k, false);
       } else if (FKind == ckValue) {
@@ -523,9 +543,12 @@ private:
   }
 
   // The text of the key added last.
-  StringView LastText() const {
-    const Char* chars = FOffsets.back() == InPlace ? FTexts.back().Chars : FChars.data() + FOffsets.back();
-    return StringView(chars, FTexts.back().Length);
+  StringView LastText() const { return KeyText(FTexts.size() - 1); }
+
+  // The text of key K, while the keys are being added.
+  StringView KeyText(std::size_t K) const {
+    const Char* chars = FOffsets[K] == InPlace ? FTexts[K].Chars : FChars.data() + FOffsets[K];
+    return StringView(chars, FTexts[K].Length);
   }
 
   struct TViewHash {

@@ -1008,23 +1008,23 @@ TEST_F(Sort, HandlerColumnsSortAsAStableSortOfTheirShownTexts) {
     return w;
   };
   // Column 1: words of few values (many ties); 2: numbers, some alike; 3: words, each its own;
-  // 4: numbers up to row LateWord, words among them from there (the guess holds for hundreds of
-  // rows, then not).
-  constexpr Integer LateWord = 900;
-  std::vector<std::array<String, 5>> shown(static_cast<std::size_t>(rows));
+  // 4: numbers up to row Late, words among them from there, and 5 words, then numbers among them
+  // (the guess holds for hundreds of rows, then not).
+  constexpr Integer Late = 900;
+  std::vector<std::array<String, 6>> shown(static_cast<std::size_t>(rows));
   std::vector<String> few(40);
   for (String& w : few) w = word();
   for (Integer i = 0; i < rows; ++i) {
     const String number = IntToStr(static_cast<Integer>(rng() % 400) - 200) + u"." + IntToStr(static_cast<Integer>(rng() % 4) * 25);
     shown[static_cast<std::size_t>(i)] = {IntToStr(i), few[rng() % few.size()], number, word() + IntToStr(i),
-                                          i < LateWord || rng() % 3 ? number : word()};
+                                          i < Late || rng() % 3 ? number : word(), i < Late || rng() % 3 ? word() : number};
   }
-  G->SetColCount(5);
+  G->SetColCount(6);
   std::vector<Integer> reads;
   G->OnGetDisplText = [&](TObject*, Integer ACol, Integer ARow, String& Value) {
     if (ACol < 1 || ARow < 1 || !Value.empty()) return;
     const Integer id = StrToInt(G->GetCells(0, ARow));
-    ++reads[static_cast<std::size_t>(id * 5 + ACol)];
+    ++reads[static_cast<std::size_t>(id * 6 + ACol)];
     Value = shown[static_cast<std::size_t>(id)][static_cast<std::size_t>(ACol)];
   };
   const auto detach = ScopeExit([&] { G->OnGetDisplText = nullptr; });
@@ -1032,9 +1032,9 @@ TEST_F(Sort, HandlerColumnsSortAsAStableSortOfTheirShownTexts) {
     G->SetRowCount(rows + 1);
     for (Integer r = 1; r <= rows; ++r) {
       G->SetCells(0, r, IntToStr(r - 1));
-      for (Integer c = 1; c < 5; ++c) G->SetCells(c, r, String());
+      for (Integer c = 1; c < 6; ++c) G->SetCells(c, r, String());
     }
-    reads.assign(static_cast<std::size_t>(rows) * 5, 0);
+    reads.assign(static_cast<std::size_t>(rows) * 6, 0);
     const TSortResult result = SortedBy(Col, Dir, Pairs);
     if (!Pairs) {
       EXPECT_LE(*std::max_element(reads.begin(), reads.end()), 1) << "column " << Col << ": a text asked twice";
@@ -1066,8 +1066,10 @@ TEST_F(Sort, HandlerColumnsSortAsAStableSortOfTheirShownTexts) {
   for (const TSortDirection dir : {sdAscending, sdDescending}) {
     const std::string way = dir == sdAscending ? ", up" : ", down";
     for (const Integer col : {1, 2}) EXPECT_EQ(sorted(col, dir, false).Ids, model(col, dir)) << "column " << col << way;
-    const TSortResult keys = sorted(4, dir, false);
-    ExpectSameSort(keys, sorted(4, dir, true), "a word after many numbers" + way);
+    for (const Integer col : {4, 5}) {
+      const TSortResult keys = sorted(col, dir, false);
+      ExpectSameSort(keys, sorted(col, dir, true), (col == 4 ? "words after many numbers" : "numbers after many words") + way);
+    }
   }
 }
 
