@@ -3,7 +3,8 @@
 //
 //   Sort/<case>/N: our grid, built as the demos build theirs, sorted by the case's column with the
 //     grid's defaults (the style guessed from the texts, rows of equal keys ordered by the columns
-//     to the right); between iterations, untimed, QUnSort puts the rows back. The cases:
+//     to the right); each repetition times the first sort of a grid built afresh, untimed, as a
+//     user's first header click meets it. The cases:
 //       Word, Number, Date (1, 2, 3): every text stored, and a format handler naming the date
 //         column's style (month first), as the sort page of the demo has it;
 //       ShownWord, ShownNumber (11, 12): only the row numbers stored, the other texts computed
@@ -123,18 +124,15 @@ void CheckOrder(benchmark::State& State, uint64_t Hash) {
   if (!first && at->second != Hash) State.SkipWithError("the order differs from the other sides'");
 }
 
-// The grid of the size and kind asked for (the one of another size or kind freed first): as the
-// sort page builds it, or with Shown as the default page does.
+// A grid of the size and kind asked for, built afresh (the one before freed first): as the sort
+// page builds it, or with Shown as the default page does.
 TNeoStringGrid* SortGrid(int Rows, bool Shown) {
-  static TForm* form = nullptr;   // the application owns it
-  static TNeoStringGrid* grid = nullptr;
-  static std::pair<int, bool> made{0, false};
-  if (made == std::make_pair(Rows, Shown)) return grid;
+  static TForm* form = nullptr;   // the application owns it; the grid before goes with it
   delete form;
   Texts(Rows);
   form = new TForm(Application);
   form->SetBounds(0, 0, 600, 400);
-  grid = new TNeoStringGrid(form);
+  auto* grid = new TNeoStringGrid(form);
   grid->SetParent(form);
   grid->SetBounds(0, 0, 600, 400);
   grid->SetColCount(Cols);
@@ -153,18 +151,16 @@ TNeoStringGrid* SortGrid(int Rows, bool Shown) {
     };
   }
   form->Show();
-  made = {Rows, Shown};
   return grid;
 }
 
 void BM_Sort(benchmark::State& State) {
   const auto which = static_cast<TSortCase>(State.range(0));
   const int rows = static_cast<int>(State.range(1));
-  TNeoStringGrid* grid = SortGrid(rows, Shown(which));
   Integer compares = 0, swaps = 0;
   for (auto _ : State) {
     State.PauseTiming();
-    grid->QUnSort();
+    TNeoStringGrid* grid = SortGrid(rows, Shown(which));
     const Integer c0 = grid->GetCompares(), s0 = grid->GetSwaps();
     State.ResumeTiming();
     grid->Sort(ColumnOf(which), sdAscending);

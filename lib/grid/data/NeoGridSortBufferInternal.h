@@ -6,7 +6,8 @@
 // of the keys. Such a buffer is therefore mapped here with its pages filled in one call
 // (MADV_POPULATE_WRITE), on huge pages where the system grants them (fewer faults, and fewer TLB
 // misses while the merge and the move jump about). A smaller buffer comes from the heap as usual,
-// which hands the next sort the block the last one freed, its pages already there.
+// which hands the next sort the block the last one freed, its pages already there; from 1 MB on its
+// pages are filled in one call as well, for a first sort.
 #include <sys/mman.h>
 
 #include <cstddef>
@@ -42,6 +43,21 @@ inline void* MapPrefilled(std::size_t Bytes) {
 
 inline void UnmapPrefilled(void* Memory, std::size_t Bytes) noexcept { munmap(Memory, Bytes); }
 
+// Buffers from this size up to MapFrom come from the heap with their whole pages filled in one call:
+// the heap maps such a block afresh for the first sort too, and a fault per page cost more than
+// the call.
+inline constexpr std::size_t FillFrom = std::size_t(1) << 20;
+
+// Fills in the pages that lie wholly within Bytes from Memory (heap memory: the ends share pages
+// with other blocks, which are there already). Memory whose pages cannot be filled so fills in on
+// first use.
+inline void FillPages(void* Memory, std::size_t Bytes) noexcept {
+  constexpr std::uintptr_t Page = 4096;
+  const auto start = reinterpret_cast<std::uintptr_t>(Memory);
+  const std::uintptr_t first = (start + Page - 1) & ~(Page - 1), last = (start + Bytes) & ~(Page - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+}
+
 // An allocator for std::vector whose big blocks are mapped with their pages filled. Stateless: any
 // two compare equal, and a block goes back the way its size says it came.
 template <class T>
@@ -54,7 +70,11 @@ public:
 
   T* allocate(std::size_t Count) {
     // std::allocator refuses a count too large for memory.
-    if (Count < MapFrom / sizeof(T) || Count > SIZE_MAX / 2 / sizeof(T)) return std::allocator<T>().allocate(Count);
+    if (Count < MapFrom / sizeof(T) || Count > SIZE_MAX / 2 / sizeof(T)) {
+      T* memory = std::allocator<T>().allocate(Count);
+      if (Count >= FillFrom / sizeof(T)) FillPages(memory, Count * sizeof(T));
+      return memory;
+    }
     return static_cast<T*>(MapPrefilled(MapBytes(Count * sizeof(T))));
   }
   void deallocate(T* Memory, std::size_t Count) noexcept {

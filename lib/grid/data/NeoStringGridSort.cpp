@@ -241,32 +241,58 @@ Char PlainDecimalSeparator() {
 // whose ties were decided pair by pair until the column's keys were read for every row.
 using TTextsRead = std::unordered_map<uint32_t, String>;
 
+// A buffer of the texts of Count rows made room for once, when its first SampleTexts texts are in
+// (their length judging the rest's, with a fifth to spare): a buffer of millions of texts that grew
+// by doubling was copied into fresh memory over and over, which cost as much as reading the texts.
+constexpr std::size_t SampleTexts = 256;
+using TTextBuffer = TSortVector<Char>;
+void MakeRoomForTexts(TTextBuffer& Chars, std::size_t Count) {
+  if (Count <= SampleTexts) return;
+  const std::size_t perText = Chars.size() / SampleTexts + 1;
+  Chars.reserve(Chars.size() + perText * (Count - SampleTexts) / 4 * 5);
+}
+
 // The texts a range's rows show in one column, as a comparison reads them (SortText), each asked
 // of the grid once: while Keep holds, every text read is kept, so that reading the rows again (the
 // automatic style's second reading, once a row guesses apart from the first) takes the texts from
 // here rather than asking a display handler again; a text in Before is taken from there.
 class TShownTexts {
 public:
-  TShownTexts(TNeoStringGrid* Grid, Integer ACol, Integer Left, bool Keep, const TTextsRead* Before)
-      : FGrid(Grid), FCol(ACol), FLeft(Left), FKeep(Keep), FBefore(Before) {}
+  // Count: the rows the range has, which Keep makes room for.
+  TShownTexts(TNeoStringGrid* Grid, Integer ACol, Integer Left, bool Keep, const TTextsRead* Before, std::size_t Count = 0)
+      : FGrid(Grid), FCol(ACol), FLeft(Left), FKeep(Keep), FBefore(Before && !Before->empty() ? Before : nullptr),
+        FCount(Count) {}
 
   // The text of row Left + K, rows read in order from 0 while Keep holds.
   String Text(std::size_t K) {
     if (K < FEnds.size()) {
       const std::size_t begin = K == 0 ? 0 : FEnds[K - 1];
-      return FChars.substr(begin, FEnds[K] - begin);
+      return String(FChars.data() + begin, FEnds[K] - begin);
     }
     const auto before = FBefore ? FBefore->find(static_cast<uint32_t>(K)) : TTextsRead::const_iterator();
     String text = FBefore && before != FBefore->end() ? before->second
                                                        : TNeoGridSorter::SortText(FGrid, FCol, FLeft + static_cast<Integer>(K));
     if (FKeep && K == FEnds.size()) {
-      FChars += text;
+      FChars.insert(FChars.end(), text.begin(), text.end());
       FEnds.push_back(FChars.size());
+      if (FEnds.size() == SampleTexts) {
+        MakeRoomForTexts(FChars, FCount);
+        FEnds.reserve(FCount);
+      }
     }
     return text;
   }
   // The texts kept so far stay; no more are kept.
   void StopKeeping() { FKeep = false; }
+  bool Keeping() const { return FKeep; }
+  // The rows whose texts are kept: 0 .. Kept() - 1.
+  std::size_t Kept() const { return FEnds.size(); }
+  // Keeps Text as the next row's, as if it had been read and kept here: a reader that holds the
+  // texts itself (StopKeeping) hands them over should they be needed after all.
+  void Adopt(StringView Text) {
+    FChars.insert(FChars.end(), Text.begin(), Text.end());
+    FEnds.push_back(FChars.size());
+  }
 
 private:
   TNeoStringGrid* FGrid;
@@ -274,8 +300,9 @@ private:
   Integer FLeft;
   bool FKeep;
   const TTextsRead* FBefore;
-  String FChars;
-  std::vector<std::size_t> FEnds;
+  std::size_t FCount;
+  TTextBuffer FChars;
+  TSortVector<std::size_t> FEnds;
 };
 
 // One column's keys for the rows of a range sort, read once. A style that compares texts
@@ -302,7 +329,7 @@ public:
     if (Format.Style == ssAutomatic && Count > 0) {
       // The texts a display handler gives are kept until the guess holds for every row.
       const bool virtualCells = FSettings->GetSortOnVirtualCells();
-      FShown = TShownTexts(Grid, ACol, Left, virtualCells && !Grid->St().ShowsStoredTexts(ACol), Before);
+      FShown = TShownTexts(Grid, ACol, Left, virtualCells && !Grid->St().ShowsStoredTexts(ACol), Before, Count);
       TSortOperand first(Grid, ACol, Left, FShown.Text(0));
       const TSortStyle guess = TNeoGridSorter::OwnStyle(first, FSettings->GetIgnoreCase());
       if (Read(guess, true)) {
@@ -417,11 +444,22 @@ private:
     // While numbers are checked, a plain decimal text is one without classifying it.
     const Char decimal = Uniform && Style == ssNumeric ? PlainDecimalSeparator() : Char(0);
     const auto plainNumber = [decimal](StringView Text) { return decimal != 0 && PlainDecimalText(Text, decimal); };
+    // The shown texts of a guess that holds for every row are not kept twice: the keys of a style
+    // that compares them as they are hold them, and hand them over should a row guess apart.
+    const bool keysHoldTexts = Uniform && FKind == ckText && FStyle != ssAlphaNoCase && FShown.Keeping();
+    if (keysHoldTexts) FShown.StopKeeping();
+    const auto guessedApart = [&](std::size_t K, StringView Text) {
+      if (!keysHoldTexts) return false;
+      for (std::size_t i = FShown.Kept(); i < K; ++i) FShown.Adopt(KeyText(i));
+      FShown.Adopt(Text);
+      return false;
+    };
     for (std::size_t k = 0; k < FCount; ++k) {
       const Integer row = FLeft + static_cast<Integer>(k);
       if (readsStored) stored.ReadAhead(row);
       const std::optional<StringView> text = readsStored ? compared(row) : std::nullopt;
-      if (text && Uniform && !plainNumber(*text) && TNeoGridSorter::OwnTextStyle(*text, ignoreCase) != Style) return false;
+      if (text && Uniform && !plainNumber(*text) && TNeoGridSorter::OwnTextStyle(*text, ignoreCase) != Style)
+        return guessedApart(k, *text);
       if (text && FKind == ckText) {
         // A stored text stays where it is until the rows move, after the keys are done with.
         AddText(*text, k, true);
@@ -437,7 +475,7 @@ private:
       }
       TSortOperand key(FGrid, FCol, row, FShown.Text(k));
       if (Uniform && !(!key.IsCheckBoxKind() && plainNumber(key.Text)) && TNeoGridSorter::OwnStyle(key, ignoreCase) != Style)
-        return false;
+        return guessedApart(k, key.Text);
       if (FKind == ckText) {
         AddText(key.Text, k, false);
       } else if (FKind == ckValue) {
@@ -479,7 +517,7 @@ private:
     StringView compared = Text;
     if (copy) {
       at = FChars.size();
-      FChars.append(Text);
+      FChars.insert(FChars.end(), Text.begin(), Text.end());
       if (upper) TNeoGridSorter::UpperAscii(FChars.data() + at, Text.size());
       compared = StringView(FChars.data() + at, Text.size());
     }
@@ -500,12 +538,17 @@ private:
     }
     FOffsets.push_back(at);
     FTexts.push_back({prefix, chars, static_cast<uint32_t>(Text.size()), static_cast<uint32_t>(Id)});
+    // Texts that do not last are all copied: the buffer is made room for by the first ones.
+    if (FTexts.size() == SampleTexts && !Lasting) MakeRoomForTexts(FChars, FCount);
   }
 
   // The text of the key added last.
-  StringView LastText() const {
-    const Char* chars = FOffsets.back() == InPlace ? FTexts.back().Chars : FChars.data() + FOffsets.back();
-    return StringView(chars, FTexts.back().Length);
+  StringView LastText() const { return KeyText(FTexts.size() - 1); }
+
+  // The text of key K, while the keys are being added.
+  StringView KeyText(std::size_t K) const {
+    const Char* chars = FOffsets[K] == InPlace ? FTexts[K].Chars : FChars.data() + FOffsets[K];
+    return StringView(chars, FTexts[K].Length);
   }
 
   struct TViewHash {
@@ -528,7 +571,7 @@ private:
   TSortStyle FStyle = ssAutomatic;
   TKind FKind = ckOperands;
   bool FNumbers = false;
-  String FChars;                       // ckText: the texts the keys point into
+  TTextBuffer FChars;                  // ckText: the texts the keys point into
   TSortVector<TTextKey> FTexts;
   TSortVector<std::size_t> FOffsets;   // while building: each key's offset in FChars, or InPlace
   std::unordered_map<String, std::size_t, TViewHash, std::equal_to<>> FInterned;   // a text's offset

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numeric>
 #include <random>
 #include <stdexcept>
 #include <tuple>
@@ -986,6 +988,87 @@ TEST_F(Sort, HandlerTextsAreReadOnceAndSortAsThePairComparisonDoes) {
       // The pairs read two texts at each comparison of a column, which the keys read once per row.
       EXPECT_GE(pairsAll, 2 * keys.Compares) << where;
       EXPECT_LT(keysAll, pairsAll) << where;
+    }
+  }
+}
+
+// Columns whose texts a display-text handler computes from the row's stored number, sorted with
+// the grid's defaults (automatic style, ties ordered by the columns to the right) at more rows than
+// the keys sample before they make room for the rest: each cell's text is asked once, and the rows
+// stand as a stable sort of their shown texts puts them (words by their code units, numbers by
+// value, a tie going on to the columns to the right). A column whose texts guess alike for hundreds
+// of rows and then apart sorts as the per-pair comparison does.
+TEST_F(Sort, HandlerColumnsSortAsAStableSortOfTheirShownTexts) {
+  TFormatScope locale(SettingsOf(US));
+  constexpr Integer rows = 2500;
+  std::mt19937 rng(20261216);
+  const auto word = [&] {
+    String w;
+    for (int k = 0, n = 1 + static_cast<int>(rng() % 12); k < n; ++k) w.push_back(static_cast<Char>(u"abcXYZ"[rng() % 6]));
+    return w;
+  };
+  // Column 1: words of few values (many ties); 2: numbers, some alike; 3: words, each its own;
+  // 4: numbers up to row Late, words among them from there, and 5 words, then numbers among them
+  // (the guess holds for hundreds of rows, then not).
+  constexpr Integer Late = 900;
+  std::vector<std::array<String, 6>> shown(static_cast<std::size_t>(rows));
+  std::vector<String> few(40);
+  for (String& w : few) w = word();
+  for (Integer i = 0; i < rows; ++i) {
+    const String number = IntToStr(static_cast<Integer>(rng() % 400) - 200) + u"." + IntToStr(static_cast<Integer>(rng() % 4) * 25);
+    shown[static_cast<std::size_t>(i)] = {IntToStr(i), few[rng() % few.size()], number, word() + IntToStr(i),
+                                          i < Late || rng() % 3 ? number : word(), i < Late || rng() % 3 ? word() : number};
+  }
+  G->SetColCount(6);
+  std::vector<Integer> reads;
+  G->OnGetDisplText = [&](TObject*, Integer ACol, Integer ARow, String& Value) {
+    if (ACol < 1 || ARow < 1 || !Value.empty()) return;
+    const Integer id = StrToInt(G->GetCells(0, ARow));
+    ++reads[static_cast<std::size_t>(id * 6 + ACol)];
+    Value = shown[static_cast<std::size_t>(id)][static_cast<std::size_t>(ACol)];
+  };
+  const auto detach = ScopeExit([&] { G->OnGetDisplText = nullptr; });
+  const auto sorted = [&](Integer Col, TSortDirection Dir, bool Pairs) {
+    G->SetRowCount(rows + 1);
+    for (Integer r = 1; r <= rows; ++r) {
+      G->SetCells(0, r, IntToStr(r - 1));
+      for (Integer c = 1; c < 6; ++c) G->SetCells(c, r, String());
+    }
+    reads.assign(static_cast<std::size_t>(rows) * 6, 0);
+    const TSortResult result = SortedBy(Col, Dir, Pairs);
+    if (!Pairs) {
+      EXPECT_LE(*std::max_element(reads.begin(), reads.end()), 1) << "column " << Col << ": a text asked twice";
+    }
+    return result;
+  };
+  // The plain order: ids stably sorted by the shown texts, words ordinally, numbers by value.
+  const auto model = [&](Integer Col, TSortDirection Dir) {
+    std::vector<Integer> ids(static_cast<std::size_t>(rows));
+    std::iota(ids.begin(), ids.end(), 0);
+    const auto compare = [&](Integer A, Integer B, Integer C) {
+      const String& a = shown[static_cast<std::size_t>(A)][static_cast<std::size_t>(C)];
+      const String& b = shown[static_cast<std::size_t>(B)][static_cast<std::size_t>(C)];
+      if (C == 2) {
+        const double x = std::stod(UTF8Encode(a)), y = std::stod(UTF8Encode(b));
+        return x < y ? -1 : x > y ? 1 : 0;
+      }
+      return a < b ? -1 : a > b ? 1 : 0;
+    };
+    std::stable_sort(ids.begin(), ids.end(), [&](Integer A, Integer B) {
+      for (Integer c = Col; c < 4; ++c)
+        if (const Integer r = compare(A, B, c); r != 0) return Dir == sdAscending ? r < 0 : r > 0;
+      return false;
+    });
+    std::vector<String> texts;
+    for (const Integer id : ids) texts.push_back(IntToStr(id));
+    return texts;
+  };
+  for (const TSortDirection dir : {sdAscending, sdDescending}) {
+    const std::string way = dir == sdAscending ? ", up" : ", down";
+    for (const Integer col : {1, 2}) EXPECT_EQ(sorted(col, dir, false).Ids, model(col, dir)) << "column " << col << way;
+    for (const Integer col : {4, 5}) {
+      const TSortResult keys = sorted(col, dir, false);
+      ExpectSameSort(keys, sorted(col, dir, true), (col == 4 ? "words after many numbers" : "numbers after many words") + way);
     }
   }
 }
