@@ -59,6 +59,26 @@ protected:
     G->Find(Start, S, result, P);
     return result;
   }
+  // Every cell's text, row by row.
+  std::vector<String> Snapshot() const {
+    std::vector<String> cells;
+    for (Integer r = 0; r < G->GetRowCount(); ++r)
+      for (Integer c = 0; c < G->GetColCount(); ++c) cells.push_back(G->GetCells(c, r));
+    return cells;
+  }
+};
+
+// An undo list attached to the grid while it lives.
+struct TAttachedUndo {
+  explicit TAttachedUndo(TNeoStringGrid* AGrid) : Grid(AGrid) {
+    Grid->SetUndoRedo(&Undo);
+    Undo.SetGrid(Grid);
+  }
+  ~TAttachedUndo() { Grid->SetUndoRedo(nullptr); }
+  TAttachedUndo(const TAttachedUndo&) = delete;
+  TAttachedUndo& operator=(const TAttachedUndo&) = delete;
+  TNeoStringGrid* Grid;
+  TNeoGridUndoRedo Undo{nullptr};
 };
 
 struct TFindCase {
@@ -360,19 +380,11 @@ TEST_F(Find, ReplaceChangesEveryOccurrenceInAnyCaseOfTheCellsFound) {
 // With an undo attached, one replace is one undo step: Undo brings every changed cell back at
 // once, Redo takes the replacements again; a replace that changes nothing adds no step.
 TEST_F(Find, ReplaceIsOneUndoStep) {
-  TNeoGridUndoRedo undo(nullptr);
-  G->SetUndoRedo(&undo);
-  undo.SetGrid(G);
-  const auto restore = ScopeExit([this] { G->SetUndoRedo(nullptr); });
-  const auto snapshot = [this] {
-    std::vector<String> cells;
-    for (Integer r = 0; r < G->GetRowCount(); ++r)
-      for (Integer c = 0; c < G->GetColCount(); ++c) cells.push_back(G->GetCells(c, r));
-    return cells;
-  };
-  const std::vector<String> before = snapshot();
+  TAttachedUndo attached(G);
+  TNeoGridUndoRedo& undo = attached.Undo;
+  const std::vector<String> before = Snapshot();
   const Integer replaced = G->Replace(u"e", u"E!", {});
-  const std::vector<String> after = snapshot();
+  const std::vector<String> after = Snapshot();
   ASSERT_GT(replaced, 1);
   Integer changed = 0;
   for (std::size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i];
@@ -380,26 +392,18 @@ TEST_F(Find, ReplaceIsOneUndoStep) {
   EXPECT_EQ(G->GetCells(1, 4), u"ninE!");
   EXPECT_EQ(G->Replace(u"nothing like it", u"x", {}), 0);
   undo.Undo();
-  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(Snapshot(), before);
   EXPECT_FALSE(undo.CanUndo());
   undo.Redo();
-  EXPECT_EQ(snapshot(), after);
+  EXPECT_EQ(Snapshot(), after);
 }
 
 // Random cells of a, b, A, B and blanks against a plain model: every normal cell holding the text
 // in any case gets each occurrence replaced, the fixed cells stay, and the count is the cells
 // changed; one undo brings them all back.
 TEST_F(Find, ReplaceMatchesAPlainModelOnRandomCells) {
-  TNeoGridUndoRedo undo(nullptr);
-  G->SetUndoRedo(&undo);
-  undo.SetGrid(G);
-  const auto restore = ScopeExit([this] { G->SetUndoRedo(nullptr); });
-  const auto snapshot = [this] {
-    std::vector<String> cells;
-    for (Integer r = 0; r < G->GetRowCount(); ++r)
-      for (Integer c = 0; c < G->GetColCount(); ++c) cells.push_back(G->GetCells(c, r));
-    return cells;
-  };
+  TAttachedUndo attached(G);
+  TNeoGridUndoRedo& undo = attached.Undo;
   std::mt19937 random(11);
   const Char units[] = {u'a', u'b', u'A', u'B', u' '};
   const String finds[][2] = {{u"ab", u"x"}, {u"a", u"aa"}, {u"B", u""}, {u"ba b", u"-"}};
@@ -412,7 +416,7 @@ TEST_F(Find, ReplaceMatchesAPlainModelOnRandomCells) {
         G->SetCells(c, r, text);
       }
     const auto& [find, with] = finds[round % 4];
-    std::vector<String> model = snapshot();
+    std::vector<String> model = Snapshot();
     const std::vector<String> before = model;
     Integer changed = 0;
     for (Integer r = 1; r < 6; ++r)
@@ -424,10 +428,10 @@ TEST_F(Find, ReplaceMatchesAPlainModelOnRandomCells) {
       }
     undo.Reset();
     ASSERT_EQ(G->Replace(find, with, {}), changed) << round;
-    ASSERT_EQ(snapshot(), model) << round;
+    ASSERT_EQ(Snapshot(), model) << round;
     if (changed == 0) continue;
     undo.Undo();
-    ASSERT_EQ(snapshot(), before) << round;
+    ASSERT_EQ(Snapshot(), before) << round;
   }
 }
 
