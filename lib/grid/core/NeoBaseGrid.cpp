@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "lib/grid/core/NeoGridUndoRedo.h"
+#include "lib/grid/core/NeoSharedCellLookInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "platform/rtl/Math.h"
 #include "platform/win/WinUser.h"
@@ -155,8 +156,15 @@ TCellProperties* TBaseGrid::PropsOrNull(Integer ACol, Integer ARow) {
 
 bool TBaseGrid::HasCellProperties(Integer ACol, Integer ARow) { return PropsOrNull(ACol, ARow) != nullptr; }
 
+// A cell holding a shared look gets its own copy of it here, before anything can change it.
 TCellProperties* TBaseGrid::GetCellProperties(Integer ACol, Integer ARow) {
-  if (TObject* o = GetObjects(ACol, ARow)) return static_cast<TCellProperties*>(o);
+  if (TObject* o = GetObjects(ACol, ARow)) {
+    if (!IsSharedCellLook(o)) return static_cast<TCellProperties*>(o);
+    auto own = std::make_unique<TCellProperties>(this, ACol, ARow);
+    CopyCellLook(*static_cast<TCellProperties*>(o), *own);
+    SetObjects(ACol, ARow, own.get());
+    return own.release();
+  }
   CreateCellProperties(ACol, ARow);
   return static_cast<TCellProperties*>(GetObjects(ACol, ARow));
 }
@@ -211,7 +219,7 @@ void TBaseGrid::ApplyNewCellDefaults(TCellProperties* p, Integer ACol, Integer A
 void TBaseGrid::SetCellProperties(Integer ACol, Integer ARow, TCellProperties* Value) {
   TObject* old = GetObjects(ACol, ARow);
   if (old == Value) return;
-  delete old;
+  if (!IsSharedCellLook(old)) delete old;
   SetObjects(ACol, ARow, Value);
   if (ACol == RowLevelCol) SetStoredRowLevel(ARow, 0);
 }
@@ -222,6 +230,10 @@ void TBaseGrid::FreeCellProperties(Integer ACol, Integer ARow) {
   if (ACol == RowLevelCol && ARow >= 0) SetStoredRowLevel(ARow, 0);
   auto* props = static_cast<TCellProperties*>(GetObjects(ACol, ARow));
   if (!props) return;
+  if (IsSharedCellLook(props)) {
+    SetObjects(ACol, ARow, nullptr);
+    return;
+  }
   TObject* graphic = props->GetGraphicObject();
   if (graphic && graphic->ClassName() == u"TCellGraphic") delete graphic;
   SetObjects(ACol, ARow, nullptr);
@@ -316,7 +328,7 @@ TObject* TBaseGrid::GetGraphicObjectEx(Integer ACol, Integer ARow) { return Grap
 void TBaseGrid::SetGraphicObjectEx(Integer ACol, Integer ARow, TObject* Value) {
   if (FDestroying) {
     if (!Value)
-      if (TCellProperties* p = PropsOrNull(ACol, ARow)) p->SetGraphicObject(nullptr);
+      if (TCellProperties* p = PropsOrNull(ACol, ARow); p && !IsSharedCellLook(p)) p->SetGraphicObject(nullptr);
     return;
   }
   bool wasEmpty = CellView(ACol, ARow).empty();

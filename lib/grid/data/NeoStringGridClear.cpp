@@ -2,6 +2,7 @@
 // cell the store ever had, each a rectangle for ClearRect; and the modified-rows marks.
 #include <algorithm>
 
+#include "lib/grid/core/NeoSharedCellLookInternal.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 
@@ -14,7 +15,9 @@ void TNeoStringGrid::TState::FreeCellObjects(Integer ACol, Integer ARow, bool Ke
   }
   if (KeepProperties) return;
   // A cell without an object may still keep a node level with its row: freeing drops it.
-  if (Grid->GetGridObject(ACol, ARow) && !BeingDestroyed()) Grid->RemoveCellGraphic(ACol, ARow);
+  // A shared look is only let go of: its graphic is not the cell's own.
+  TObject* object = Grid->GetGridObject(ACol, ARow);
+  if (object && !IsSharedCellLook(object) && !BeingDestroyed()) Grid->RemoveCellGraphic(ACol, ARow);
   Grid->FreeCellProperties(ACol, ARow);
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "lib/grid/cells/NeoCellGraphic.h"
+#include "lib/grid/cells/NeoSummaryMarkInternal.h"
+#include "lib/grid/core/NeoSharedCellLookInternal.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/NeoStringGrid.h"
@@ -52,16 +54,35 @@ void ResetRowLook(TNeoStringGrid& Grid, Integer ARow, const TGroupLook& Look) {
   if (Look.ColorTo != clNone) Grid.SetRowColorTo(ARow, clNone);
 }
 
+// The cells of the row hold the shared looks equal to their own properties, where these can be
+// shared: the summary rows of a million groups hold a few looks between them.
+void ShareRowLooks(TNeoStringGrid& Grid, Integer ARow) {
+  for (Integer c = 0; c < Grid.TotalColCount(); ++c) {
+    TObject* object = Grid.GetGridObject(c, ARow);
+    if (!object || IsSharedCellLook(object)) continue;
+    const auto& own = *static_cast<TCellProperties*>(object);
+    const TObject* graphic = own.GetGraphicObject();
+    if ((graphic && graphic != SummaryMark()) || !CanShareCellLook(own)) continue;
+    TCellProperties* shared = SharedCellLook(own);
+    Grid.FreeCellProperties(c, ARow);
+    Grid.SetGridObject(c, ARow, shared);
+  }
+}
+
 // The looks of the rows grouping made, once the group column is out (no cell of it is coloured
 // only to go with it): each header and summary row that is not merged gets its row look (a merged
-// one takes the look on its cell).
+// one takes the look on its cell); the summary rows share theirs.
 void ApplyGroupRowLooks(TNeoStringGrid& Grid, const std::vector<Integer>& Headers,
                         const std::vector<Integer>& Summaries) {
   TGrouping* grouping = Grid.GetGrouping();
   if (!grouping->GetMergeHeader())
     for (const Integer r : Headers) ApplyRowLook(Grid, r, HeaderLook(grouping));
-  if (!grouping->GetMergeSummary())
-    for (const Integer r : Summaries) ApplyRowLook(Grid, r, SummaryLook(grouping));
+  if (!grouping->GetMergeSummary()) {
+    for (const Integer r : Summaries) {
+      ApplyRowLook(Grid, r, SummaryLook(grouping));
+      ShareRowLooks(Grid, r);
+    }
+  }
 }
 
 // While it lives, a request to free the grid's form (the release message a Close or Release posts)

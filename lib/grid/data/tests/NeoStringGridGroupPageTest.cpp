@@ -184,6 +184,58 @@ protected:
     ExpectAsModel("Expand all");
   }
 
+  // A write to one header's or summary row's look (colour, font, alignment) changes that cell
+  // alone: every other header and summary row keeps its own; the look is then written back.
+  void EditOneLook(std::mt19937& Rng) {
+    std::vector<Integer> rows;
+    for (Integer r = G->GetFixedRows(); r < G->GetRowCount(); ++r)
+      if (G->IsNode(r) || G->IsSummary(r)) rows.push_back(r);
+    if (rows.empty()) return;
+    const Integer row = rows[Rng() % rows.size()];
+    const TCellLook before = LookOf(1, row);
+    G->SetColors(1, row, clRed);
+    G->SetFontStyles(1, row, TFontStyles{fsBold});
+    G->SetAlignments(1, row, taRightJustify);
+    for (const Integer r : rows) {
+      const TCellLook look = LookOf(1, r);
+      if (r == row) {
+        ASSERT_EQ(look.Color, clRed);
+        ASSERT_TRUE(look.Styles == TFontStyles{fsBold});
+        ASSERT_EQ(look.Alignment, taRightJustify);
+        ASSERT_EQ(look.Merged, before.Merged) << "row " << r;
+      } else {
+        ASSERT_NE(look.Color, clRed) << "row " << r;
+        ASSERT_FALSE(look.Styles == TFontStyles{fsBold}) << "row " << r;
+        ASSERT_NE(look.Alignment, taRightJustify) << "row " << r;
+      }
+    }
+    G->SetColors(1, row, before.Color);
+    G->SetFontStyles(1, row, before.Styles);
+    G->SetAlignments(1, row, before.Alignment);
+    ASSERT_TRUE(LookOf(1, row) == before);
+  }
+
+  // Everything the per-cell readers tell of a cell's look.
+  struct TCellLook {
+    TColor Color, ColorTo, FontColor;
+    TFontStyles Styles;
+    String FontName;
+    Integer FontSize;
+    TAlignment Alignment;
+    bool WordWrap, Merged, Base;
+    TPoint Span;
+    bool operator==(const TCellLook& O) const {
+      return Color == O.Color && ColorTo == O.ColorTo && FontColor == O.FontColor && Styles == O.Styles &&
+             FontName == O.FontName && FontSize == O.FontSize && Alignment == O.Alignment && WordWrap == O.WordWrap &&
+             Merged == O.Merged && Base == O.Base && Span.x == O.Span.x && Span.y == O.Span.y;
+    }
+  };
+  TCellLook LookOf(Integer C, Integer R) {
+    return {G->GetColors(C, R),     G->GetColorsTo(C, R),    G->GetFontColors(C, R), G->GetFontStyles(C, R),
+            G->GetFontNames(C, R),  G->GetFontSizes(C, R),   G->GetAlignments(C, R), G->GetWordWraps(C, R),
+            G->IsMergedCell(C, R),  G->IsBaseCell(C, R),     G->CellSpan(C, R)};
+  }
+
   std::vector<TRowTexts> Page;
   TModel M;
 };
@@ -202,12 +254,43 @@ TEST_F(GroupPage, StartsGroupedAndUngroupsToItsRows) {
   EXPECT_EQ(back, page);
 }
 
-// Random sequences of the page's commands, each step checked against the model.
+// Every header and every summary row reads back the same look, cell by cell, as a data row given
+// the same look by the same writers reads back; a write to one row's look leaves the others.
+TEST_F(GroupPage, HeaderAndSummaryLooksReadBackAsWrittenAndStayApart) {
+  StartAndExpand();
+  TGrouping* grouping = G->GetGrouping();
+  // The references: the first data row coloured as a summary row is, the second merged and
+  // coloured as a header is (the writers the grouping uses).
+  const Integer plain = G->GetFixedRows() + 1, merged = plain + 1;
+  ASSERT_FALSE(G->IsNode(plain) || G->IsSummary(plain) || G->IsNode(merged) || G->IsSummary(merged));
+  G->SetRowColor(plain, static_cast<TColor>(ColorToRGB(grouping->GetSummaryColor())));
+  G->MergeCells(1, merged, G->GetColCount() - 1, 1);
+  G->SetColors(1, merged, static_cast<TColor>(ColorToRGB(grouping->GetHeaderColor())));
+  G->SetFontColors(1, merged, static_cast<TColor>(ColorToRGB(grouping->GetHeaderTextColor())));
+  Integer headers = 0, summaries = 0;
+  for (Integer r = G->GetFixedRows(); r < G->GetRowCount(); ++r) {
+    if (!G->IsNode(r) && !G->IsSummary(r)) continue;
+    (G->IsNode(r) ? headers : summaries) += 1;
+    for (Integer c = 1; c < G->GetColCount(); ++c)
+      ASSERT_TRUE(LookOf(c, r) == LookOf(c, G->IsNode(r) ? merged : plain)) << "cell " << c << "," << r;
+  }
+  EXPECT_EQ(headers, Rows / 100);
+  EXPECT_EQ(summaries, Rows / 100);
+  std::mt19937 rng(7);
+  for (int k = 0; k < 20 && !HasFatalFailure(); ++k) EditOneLook(rng);
+}
+
+// Random sequences of the page's commands and of edits to single header and summary looks, each
+// step checked against the model.
 TEST_F(GroupPage, RandomCommandsFollowTheModel) {
   StartAndExpand();
   std::mt19937 rng(20261216);
   std::string steps;
   for (int step = 0; step < 40 && !HasFatalFailure(); ++step) {
+    if (rng() % 3 == 0) {
+      steps += " Edit";
+      EditOneLook(rng);
+    }
     switch (rng() % 6) {
       case 0:
       case 1: {

@@ -1,0 +1,82 @@
+// Shared cell looks: the process's pool of immutable properties objects shared by many cells.
+#include <memory>
+#include <vector>
+
+#include "lib/grid/core/NeoSharedCellLookInternal.h"
+
+namespace {
+
+class TSharedCellLook final : public TCellProperties {
+  ZELK_CLASS(TSharedCellLook, TCellProperties)
+public:
+  TSharedCellLook() : TCellProperties(nullptr, -1, -1) {}
+};
+
+bool SameLook(const TCellProperties& A, const TCellProperties& B) {
+  return A.GetCellObject() == B.GetCellObject() && A.GetGraphicObject() == B.GetGraphicObject() &&
+         A.GetBrushStyle() == B.GetBrushStyle() && A.GetBrushColor() == B.GetBrushColor() &&
+         A.GetBrushColorTo() == B.GetBrushColorTo() && A.GetFontSize() == B.GetFontSize() &&
+         A.GetFontColor() == B.GetFontColor() && A.GetFontStyle() == B.GetFontStyle() &&
+         A.GetCellSpanY() == B.GetCellSpanY() && A.GetCellSpanX() == B.GetCellSpanX() &&
+         A.GetBorderWidth() == B.GetBorderWidth() && A.GetBorderColor() == B.GetBorderColor() &&
+         A.GetAlignment() == B.GetAlignment() && A.GetVAlignment() == B.GetVAlignment() &&
+         A.GetPaintID() == B.GetPaintID() && A.GetWordWrap() == B.GetWordWrap() &&
+         A.GetIsBaseCell() == B.GetIsBaseCell() && A.GetCalcType() == B.GetCalcType() &&
+         A.GetCalcObject() == B.GetCalcObject() && A.GetNodeLevel() == B.GetNodeLevel() &&
+         A.GetEditor() == B.GetEditor() && A.GetFontName() == B.GetFontName() &&
+         A.GetReadOnly() == B.GetReadOnly() && A.GetGradientDirection() == B.GetGradientDirection() &&
+         A.GetControl() == B.GetControl() && A.GetMergeCollaps() == B.GetMergeCollaps();
+}
+
+// Never destroyed: a grid freed late at exit may still let go of one.
+std::vector<TSharedCellLook*>& Pool() {
+  static auto* pool = new std::vector<TSharedCellLook*>;
+  return *pool;
+}
+
+}  // namespace
+
+bool IsSharedCellLook(const TObject* Object) { return Object && Object->ClassType() == TSharedCellLook::StaticClass(); }
+
+bool CanShareCellLook(const TCellProperties& Look) {
+  return Look.GetCellObject() == 0 && !Look.GetCalcObject() && !Look.GetControl() && !Look.InMerge() &&
+         !Look.GetMergeCollaps();
+}
+
+TCellProperties* SharedCellLook(const TCellProperties& Look) {
+  for (TSharedCellLook* shared : Pool())
+    if (SameLook(*shared, Look)) return shared;
+  auto shared = std::make_unique<TSharedCellLook>();
+  CopyCellLook(Look, *shared);
+  Pool().push_back(shared.get());
+  return shared.release();
+}
+
+void CopyCellLook(const TCellProperties& From, TCellProperties& To) {
+  To.SetCellObject(From.GetCellObject());
+  To.SetGraphicObject(From.GetGraphicObject());
+  To.SetBrushStyle(From.GetBrushStyle());
+  To.SetBrushColor(From.GetBrushColor());
+  To.SetBrushColorTo(From.GetBrushColorTo());
+  To.SetFontSize(From.GetFontSize());
+  To.SetFontColor(From.GetFontColor());
+  To.SetFontStyle(From.GetFontStyle());
+  To.SetCellSpanY(From.GetCellSpanY());
+  To.SetCellSpanX(From.GetCellSpanX());
+  To.SetBorderWidth(From.GetBorderWidth());
+  To.SetBorderColor(From.GetBorderColor());
+  To.SetAlignment(From.GetAlignment());
+  To.SetVAlignment(From.GetVAlignment());
+  To.SetPaintID(From.GetPaintID());
+  To.SetWordWrap(From.GetWordWrap());
+  To.SetIsBaseCell(From.GetIsBaseCell());
+  To.SetCalcType(From.GetCalcType());
+  To.SetCalcObject(From.GetCalcObject());
+  To.SetNodeLevel(From.GetNodeLevel());
+  To.SetEditor(From.GetEditor());
+  To.SetFontName(From.GetFontName());
+  To.SetReadOnly(From.GetReadOnly());
+  To.SetGradientDirection(From.GetGradientDirection());
+  To.SetControl(From.GetControl());
+  To.SetMergeCollaps(From.GetMergeCollaps());
+}
