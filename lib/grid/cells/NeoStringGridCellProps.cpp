@@ -12,10 +12,11 @@
 
 namespace {
 // A property of the cell's properties object, or Default when the cell has none (none is made).
+// Read where it is stored: a look the cell shares with others stays shared.
 template <class R, class D, class V = std::remove_cvref_t<R>>
 V CellPropOr(TNeoStringGrid* Grid, Integer ACol, Integer ARow, const D& Default, R (TCellProperties::*Get)() const) {
   if (!Grid->HasCellProperties(ACol, ARow)) return V(Default);
-  return (Grid->GetCellProperties(ACol, ARow)->*Get)();
+  return (static_cast<const TCellProperties*>(Grid->GetGridObject(ACol, ARow))->*Get)();
 }
 }  // namespace
 

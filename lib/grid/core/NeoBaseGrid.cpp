@@ -156,14 +156,16 @@ TCellProperties* TBaseGrid::PropsOrNull(Integer ACol, Integer ARow) {
 
 bool TBaseGrid::HasCellProperties(Integer ACol, Integer ARow) { return PropsOrNull(ACol, ARow) != nullptr; }
 
-// A cell holding a shared look gets its own copy of it here, before anything can change it.
+// A cell holding a shared look gets its own copy of it here, before anything can change it. The
+// copy is the cell's before it is filled: the setters that repaint the cell read the cell's own.
 TCellProperties* TBaseGrid::GetCellProperties(Integer ACol, Integer ARow) {
   if (TObject* o = GetObjects(ACol, ARow)) {
     if (!IsSharedCellLook(o)) return static_cast<TCellProperties*>(o);
-    auto own = std::make_unique<TCellProperties>(this, ACol, ARow);
+    auto made = std::make_unique<TCellProperties>(this, ACol, ARow);
+    SetObjects(ACol, ARow, made.get());
+    TCellProperties* own = made.release();
     CopyCellLook(*static_cast<TCellProperties*>(o), *own);
-    SetObjects(ACol, ARow, own.get());
-    return own.release();
+    return own;
   }
   CreateCellProperties(ACol, ARow);
   return static_cast<TCellProperties*>(GetObjects(ACol, ARow));

@@ -10,8 +10,12 @@ class TSharedCellLook final : public TCellProperties {
   ZELK_CLASS(TSharedCellLook, TCellProperties)
 public:
   TSharedCellLook() : TCellProperties(nullptr, -1, -1) {}
+  // The same look with the node's collapse flag the other way (nullptr until asked for). A
+  // collapsed look is made only as the partner of one that is not, whose spans read as stored.
+  TSharedCellLook* Partner = nullptr;
 };
 
+// Equal in every setting; the paint pass's mark on a merged block's base is no part of a look.
 bool SameLook(const TCellProperties& A, const TCellProperties& B) {
   return A.GetCellObject() == B.GetCellObject() && A.GetGraphicObject() == B.GetGraphicObject() &&
          A.GetBrushStyle() == B.GetBrushStyle() && A.GetBrushColor() == B.GetBrushColor() &&
@@ -20,7 +24,7 @@ bool SameLook(const TCellProperties& A, const TCellProperties& B) {
          A.GetCellSpanY() == B.GetCellSpanY() && A.GetCellSpanX() == B.GetCellSpanX() &&
          A.GetBorderWidth() == B.GetBorderWidth() && A.GetBorderColor() == B.GetBorderColor() &&
          A.GetAlignment() == B.GetAlignment() && A.GetVAlignment() == B.GetVAlignment() &&
-         A.GetPaintID() == B.GetPaintID() && A.GetWordWrap() == B.GetWordWrap() &&
+         A.GetWordWrap() == B.GetWordWrap() &&
          A.GetIsBaseCell() == B.GetIsBaseCell() && A.GetCalcType() == B.GetCalcType() &&
          A.GetCalcObject() == B.GetCalcObject() && A.GetNodeLevel() == B.GetNodeLevel() &&
          A.GetEditor() == B.GetEditor() && A.GetFontName() == B.GetFontName() &&
@@ -39,8 +43,7 @@ std::vector<TSharedCellLook*>& Pool() {
 bool IsSharedCellLook(const TObject* Object) { return Object && Object->ClassType() == TSharedCellLook::StaticClass(); }
 
 bool CanShareCellLook(const TCellProperties& Look) {
-  return Look.GetCellObject() == 0 && !Look.GetCalcObject() && !Look.GetControl() && !Look.InMerge() &&
-         !Look.GetMergeCollaps();
+  return Look.GetCellObject() == 0 && !Look.GetCalcObject() && !Look.GetControl() && !Look.GetMergeCollaps();
 }
 
 TCellProperties* SharedCellLook(const TCellProperties& Look) {
@@ -48,11 +51,32 @@ TCellProperties* SharedCellLook(const TCellProperties& Look) {
     if (SameLook(*shared, Look)) return shared;
   auto shared = std::make_unique<TSharedCellLook>();
   CopyCellLook(Look, *shared);
+  shared->SetPaintID(0);
   Pool().push_back(shared.get());
   return shared.release();
 }
 
+TCellProperties* SharedCellLookCollapsed(TObject* Shared, bool Collapsed) {
+  auto* shared = static_cast<TSharedCellLook*>(Shared);
+  if (shared->GetMergeCollaps() == Collapsed) return shared;
+  if (!shared->Partner) {
+    auto partner = std::make_unique<TSharedCellLook>();
+    CopyCellLook(*shared, *partner);
+    partner->SetMergeCollaps(Collapsed);
+    partner->Partner = shared;
+    shared->Partner = partner.get();
+    Pool().push_back(partner.release());
+  }
+  return shared->Partner;
+}
+
 void CopyCellLook(const TCellProperties& From, TCellProperties& To) {
+  // A collapsed shared look hides its vertical span: it is read from the partner that shows it.
+  if (IsSharedCellLook(&From) && From.GetMergeCollaps()) {
+    CopyCellLook(*static_cast<const TSharedCellLook&>(From).Partner, To);
+    To.SetMergeCollaps(true);
+    return;
+  }
   To.SetCellObject(From.GetCellObject());
   To.SetGraphicObject(From.GetGraphicObject());
   To.SetBrushStyle(From.GetBrushStyle());

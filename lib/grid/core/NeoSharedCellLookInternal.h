@@ -9,13 +9,18 @@
 // True for a shared look (a cell that holds one holds no properties of its own).
 bool IsSharedCellLook(const TObject* Object);
 
-// Whether Look may be shared: no user object, calculation object or control, not part of a
-// merge and not collapsed with a node; its graphic (if any) one that no cell frees.
+// Whether Look may be shared: no user object, calculation object or control, and not collapsed
+// with a node; its graphic (if any) must be one that no cell frees. A merged cell's look may be
+// shared: its spans are offsets within its row's block, alike in every row.
 bool CanShareCellLook(const TCellProperties& Look);
 
 // The shared look equal to Look in every setting (CanShareCellLook(Look) must hold).
 TCellProperties* SharedCellLook(const TCellProperties& Look);
 
-// Copies every setting of From to To but the owner cell; From neither merged nor collapsed (its
-// spans read as they are stored).
+// The shared look Shared with the node's collapse flag (MergeCollaps) set to Collapsed: a node
+// contracting or expanding swaps its row's shared looks rather than copying them.
+TCellProperties* SharedCellLookCollapsed(TObject* Shared, bool Collapsed);
+
+// Copies every setting of From to To but the owner cell. From is a shared look, or a look not
+// collapsed (a collapsed one's vertical span does not read as stored).
 void CopyCellLook(const TCellProperties& From, TCellProperties& To);

@@ -55,7 +55,8 @@ void ResetRowLook(TNeoStringGrid& Grid, Integer ARow, const TGroupLook& Look) {
 }
 
 // The cells of the row hold the shared looks equal to their own properties, where these can be
-// shared: the summary rows of a million groups hold a few looks between them.
+// shared: the header and summary rows of a million groups hold a few looks between them (a
+// header's node graphic stays its own).
 void ShareRowLooks(TNeoStringGrid& Grid, Integer ARow) {
   for (Integer c = 0; c < Grid.TotalColCount(); ++c) {
     TObject* object = Grid.GetGridObject(c, ARow);
@@ -71,12 +72,16 @@ void ShareRowLooks(TNeoStringGrid& Grid, Integer ARow) {
 
 // The looks of the rows grouping made, once the group column is out (no cell of it is coloured
 // only to go with it): each header and summary row that is not merged gets its row look (a merged
-// one takes the look on its cell); the summary rows share theirs.
+// one takes the look on its cell); the rows share their looks, as the merged rows do theirs.
 void ApplyGroupRowLooks(TNeoStringGrid& Grid, const std::vector<Integer>& Headers,
                         const std::vector<Integer>& Summaries) {
   TGrouping* grouping = Grid.GetGrouping();
-  if (!grouping->GetMergeHeader())
-    for (const Integer r : Headers) ApplyRowLook(Grid, r, HeaderLook(grouping));
+  if (!grouping->GetMergeHeader()) {
+    for (const Integer r : Headers) {
+      ApplyRowLook(Grid, r, HeaderLook(grouping));
+      ShareRowLooks(Grid, r);
+    }
+  }
   if (!grouping->GetMergeSummary()) {
     for (const Integer r : Summaries) {
       ApplyRowLook(Grid, r, SummaryLook(grouping));
@@ -253,6 +258,7 @@ void TNeoStringGrid::Group(Integer Colindex) {
       if (node ? !grouping->GetMergeHeader() : !(IsSummary(c) && grouping->GetMergeSummary())) continue;
       MergeCells(1, c, GetColCount() - 1, 1);
       ApplyCellLook(*this, 1, c, node ? header : SummaryLook(grouping));
+      ShareRowLooks(*this, c);
     }
   }
 
@@ -306,15 +312,24 @@ void TNeoStringGrid::UnGroup() {
     else ResetRowLook(*this, ARow, Look);
     ClearRect(0, ARow, GetColCount() - 1, ARow);
   };
+  // Whether a cell of the listed rows is merged: a block reaching into a row that goes shrinks as
+  // the row goes (blocks elsewhere move whole with their rows).
+  const auto anyMerged = [this](const std::vector<Integer>& Rows) {
+    if (FMergeCount == 0) return false;
+    for (const Integer r : Rows)
+      for (Integer c = 0; c < TotalColCount(); ++c)
+        if (IsMergedCell(c, r)) return true;
+    return false;
+  };
   // The listed rows (ascending display rows) removed as DeleteRowRange removes each, in one pass over
   // the rows: one by one, every removal would move all the rows below it. The rows go one by one
-  // where something follows each move (cell controls, a floating footer, hidden rows, merged cells,
-  // the row-moved event or a grid moving its rows along).
-  const auto deleteRowList = [this](const std::vector<Integer>& Rows) {
+  // where something follows each move (cell controls, a floating footer, hidden rows, a merged cell
+  // among them, the row-moved event or a grid moving its rows along).
+  const auto deleteRowList = [this, &anyMerged](const std::vector<Integer>& Rows) {
     if (Rows.empty()) return;
     const TNeoStringGrid* partner = St().FSyncGrid->GetGrid();
-    if (St().FNumCellControls > 0 || GetFloatingFooter()->GetVisible() || St().HasHiddenRows() || FMergeCount > 0 || OnRowMoved ||
-        (partner && St().FSyncGrid->GetMoveRow())) {
+    if (St().FNumCellControls > 0 || GetFloatingFooter()->GetVisible() || St().HasHiddenRows() || anyMerged(Rows) ||
+        OnRowMoved || (partner && St().FSyncGrid->GetMoveRow())) {
       for (auto r = Rows.rbegin(); r != Rows.rend(); ++r) DeleteRowRange(*r, 1);
       return;
     }

@@ -11,6 +11,7 @@
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/cells/NeoSummaryMarkInternal.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoSharedCellLookInternal.h"
 #include "lib/grid/core/NeoStringGridPressInternal.h"
 #include "lib/grid/data/NeoCellNode.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
@@ -121,8 +122,13 @@ void TNeoStringGrid::TState::SetNodeCollapsed(Integer ARow, bool Collapsed) {
   TCellGraphic* graphic = NodeGraphic(ARow);
   if (!graphic) return;
   graphic->SetCellBoolean(Collapsed);
-  for (Integer c = 0; c < Grid->GetColCount(); ++c)
-    if (Grid->HasCellProperties(c, ARow)) Grid->GetCellProperties(c, ARow)->SetMergeCollaps(Collapsed);
+  for (Integer c = 0; c < Grid->GetColCount(); ++c) {
+    if (!Grid->HasCellProperties(c, ARow)) continue;
+    if (TObject* shared = Grid->GetGridObject(c, ARow); IsSharedCellLook(shared))
+      Grid->SetGridObject(c, ARow, SharedCellLookCollapsed(shared, Collapsed));
+    else
+      Grid->GetCellProperties(c, ARow)->SetMergeCollaps(Collapsed);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -258,6 +258,23 @@ TEST_F(GroupPage, StartsGroupedAndUngroupsToItsRows) {
 // the same look by the same writers reads back; a write to one row's look leaves the others.
 TEST_F(GroupPage, HeaderAndSummaryLooksReadBackAsWrittenAndStayApart) {
   StartAndExpand();
+  // One object holds the look of a column's cells in every header (every summary row), expanded
+  // and contracted alike: no header or summary cell holds properties of its own, but for the rows
+  // of the first groups, which have been on screen (the paint's readers make own copies).
+  for (const bool contracted : {false, true}) {
+    if (contracted) ContractAll();
+    const Integer lastSummary = G->GetRowCount() - 1, lastHeader = lastSummary - (contracted ? 1 : 101);
+    ASSERT_TRUE(G->IsSummary(lastSummary) && G->IsNode(lastHeader));
+    const Integer groupRows = contracted ? 2 : 102, neverShown = G->GetFixedRows() + (Rows / 100 / 2) * groupRows;
+    ASSERT_GT(neverShown, G->GetTopRow() + G->GetVisibleRowCount() + 1);
+    for (Integer r = neverShown; r < G->GetRowCount(); ++r) {
+      if (!G->IsNode(r) && !G->IsSummary(r)) continue;
+      for (Integer c = 1; c < G->GetColCount(); ++c)
+        ASSERT_EQ(G->GetGridObject(c, r), G->GetGridObject(c, G->IsNode(r) ? lastHeader : lastSummary))
+            << "cell " << c << "," << r << (contracted ? ", contracted" : "");
+    }
+  }
+  ExpandAll();
   TGrouping* grouping = G->GetGrouping();
   // The references: the first data row coloured as a summary row is, the second merged and
   // coloured as a header is (the writers the grouping uses).

@@ -485,6 +485,44 @@ TEST_F(Grouping, UnGroupGivesBackTheRowsWithTheirHeights) {
   }
 }
 
+// Merged blocks of the data rows (down a column inside one group) come back whole and where they
+// were after UnGroup, the header and summary rows going in one pass as they go one by one.
+TEST_F(Grouping, UnGroupKeepsTheDataRowsMergedBlocks) {
+  struct TBlock {
+    Integer GroupedCol, Col, Row;   // the block's base while grouped on Key and after ungrouping
+  };
+  const std::vector<TBlock> blocks = {{1, 1, 1}, {2, 3, 5}};
+  for (const bool mergeHeader : {false, true}) {
+    for (int oneByOne = 0; oneByOne < 2; ++oneByOne) {
+      SCOPED_TRACE(std::string(mergeHeader ? "merged headers" : "plain headers") + (oneByOne ? ", one by one" : ""));
+      FillABC();
+      G->GetGrouping()->SetSummary(true);
+      G->GetGrouping()->SetMergeHeader(mergeHeader);
+      G->Group(2);
+      for (const TBlock& b : blocks) {
+        // Grouped, the block's first row is the one holding its value (rows a1 and c1).
+        Integer row = G->GetFixedRows();
+        while (G->GetCells(G->GetColCount() - 1, row) != IntToStr(b.Row)) ++row;
+        G->MergeCells(b.GroupedCol, row, 1, 2);
+      }
+      if (oneByOne) G->OnRowMoved = [](TObject*, Integer, Integer) {};
+      G->UnGroup();
+      G->OnRowMoved = nullptr;
+      EXPECT_EQ(Shape(G), (std::vector<std::string>{"a1|A|1", "a2|A|2", "b1|B|3", "b2|B|4", "c1|C|5", "c2|C|6"}));
+      for (const TBlock& b : blocks) {
+        EXPECT_TRUE(G->IsMergedCell(b.Col, b.Row) && G->IsBaseCell(b.Col, b.Row)) << b.Col << "," << b.Row;
+        EXPECT_EQ(G->CellSpan(b.Col, b.Row).y, 1) << b.Col << "," << b.Row;
+        EXPECT_TRUE(G->IsMergedCell(b.Col, b.Row + 1) && !G->IsBaseCell(b.Col, b.Row + 1)) << b.Col << "," << b.Row;
+      }
+      Integer merged = 0;
+      for (Integer r = G->GetFixedRows(); r < G->GetRowCount(); ++r)
+        for (Integer c = 0; c < G->GetColCount(); ++c) merged += G->IsMergedCell(c, r);
+      EXPECT_EQ(merged, 4);
+      for (const TBlock& b : blocks) G->SplitCells(b.Col, b.Row);
+    }
+  }
+}
+
 // Random keys grouped with summary rows and summed, random groups contracted and expanded, then
 // ungrouped, round after round on one grid, against a plain model of the groups: each run of
 // equal keys a header row with the key, the run's rows, a summary row with the run's sum. Every
