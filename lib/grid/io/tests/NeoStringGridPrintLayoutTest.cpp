@@ -76,7 +76,7 @@ protected:
       G->SetCells(1, r, Names[r % 4]);
       G->SetCells(2, r, String(1 + r % 9, u'w'));
       String lines = u"a";
-      for (Integer i = 0; i < r % 4; ++i) lines += u"\nline " + IntToStr(i);
+      for (Integer i = 0; i < r % 4; ++i) lines += u"\r\nline " + IntToStr(i);
       G->SetCells(3, r, lines);
       if (r % 7 == 0) G->SetCells(4, r, u"a longer note that wraps over a few lines in its column " + IntToStr(r));
       G->SetCells(5, r, IntToStr(r * 37 % 1000) + u"." + IntToStr(r % 100));
@@ -112,7 +112,7 @@ struct TLayoutCase {
 // The layouts under each setting; page 1 and a page in the middle lay out the same pages.
 TEST_F(TPrintLayoutTest, PreviewLayoutOfEachSettingIsTheMeasuredOne) {
   const std::vector<TLayoutCase> cases = {
-      {"natural", [](TNeoStringGrid*, TPrintSettings*) {}, "pages 80 widths 74 273 214 79 841 101 breaks 12250654765744775734 heights 17735722407660374645"},
+      {"natural", [](TNeoStringGrid*, TPrintSettings*) {}, "pages 179 widths 74 273 214 79 841 101 breaks 10840881954698807220 heights 2135126243938042453"},
       {"repeated header, page numbers",
        [](TNeoStringGrid*, TPrintSettings* s) {
          s->SetRepeatFixedRows(true);
@@ -120,22 +120,22 @@ TEST_F(TPrintLayoutTest, PreviewLayoutOfEachSettingIsTheMeasuredOne) {
          s->SetTitle(ppTopCenter);
          s->SetTitleText(u"People");
        },
-       "pages 82 widths 74 273 214 79 841 101 breaks 7008926083585035149 heights 17735722407660374645"},
+       "pages 188 widths 74 273 214 79 841 101 breaks 15164843275568334404 heights 2135126243938042453"},
       {"word wrap in the note column",
        [](TNeoStringGrid* g, TPrintSettings* s) {
          s->SetNoAutoSize(true);
          g->OnGetWordWrap = [](TObject*, Integer ACol, Integer, bool& W) { W = ACol == 4; };
        },
-       "pages 119 widths 196 196 196 196 196 196 breaks 13681741701730760956 heights 16766225437995167333"},
-      {"fit always", [](TNeoStringGrid*, TPrintSettings* s) { s->SetFitToPage(fpAlways); }, "pages 101 widths 86 346 267 103 1057 118 breaks 15300295489055253067 heights 390286776538979342"},
+       "pages 205 widths 196 196 196 196 196 196 breaks 11119147302968151515 heights 14714748017821871886"},
+      {"fit always", [](TNeoStringGrid*, TPrintSettings* s) { s->SetFitToPage(fpAlways); }, "pages 235 widths 86 346 267 103 1057 118 breaks 4259236191365665266 heights 6725487769606849454"},
       {"hidden rows and a merged block",
        [](TNeoStringGrid* g, TPrintSettings*) {
          g->MergeCells(1, 10, 2, 3);
          g->HideRows(100, 400);
        },
-       "pages 75 widths 74 273 214 79 841 101 breaks 16096671137614466671 heights 12183924941199262851"},
+       "pages 168 widths 74 273 214 79 841 101 breaks 17392782961668134822 heights 4201291859968061106"},
       {"a wide column over page columns",
-       [](TNeoStringGrid* g, TPrintSettings*) { g->SetCells(2, 2500, String(300, u'x')); }, "pages 240 widths 74 273 4763 79 841 101 breaks 13601836299811604374 heights 17735722407660374645"},
+       [](TNeoStringGrid* g, TPrintSettings*) { g->SetCells(2, 2500, String(300, u'x')); }, "pages 537 widths 74 273 4763 79 841 101 breaks 109043601041486728 heights 2135126243938042453"},
       {"fixed sizes",
        [](TNeoStringGrid*, TPrintSettings* s) {
          s->SetNoAutoSize(true);
@@ -154,6 +154,24 @@ TEST_F(TPrintLayoutTest, PreviewLayoutOfEachSettingIsTheMeasuredOne) {
     const TLayout last = Preview(first.Pages);
     EXPECT_EQ(last, first);
   }
+}
+
+// What changes between two pages of a preview shows on the next page shown: a wider text widens
+// its column, a taller one moves the breaks after it, and a setting changes the layout.
+TEST_F(TPrintLayoutTest, ChangesBetweenTwoPagesShowOnTheNextOne) {
+  MakeBigGrid();
+  const TLayout before = Preview(1);
+  G->SetCells(1, 4000, String(60, u'W'));
+  const TLayout wider = Preview(2);
+  EXPECT_GT(wider.Widths[1], before.Widths[1]);
+  EXPECT_EQ(wider.Heights, before.Heights);
+  G->SetCells(2, 10, u"one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix");
+  const TLayout taller = Preview(2);
+  ASSERT_FALSE(taller.NextRows.empty());
+  EXPECT_LT(taller.NextRows.front(), before.NextRows.front());
+  S()->SetFitToPage(fpAlways);
+  const TLayout fitted = Preview(2);
+  EXPECT_NE(fitted.Widths, taller.Widths);
 }
 
 }  // namespace print_layout_test
