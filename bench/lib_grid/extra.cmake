@@ -41,7 +41,8 @@ elseif(name STREQUAL "neogrid_office_doc_bench" AND TARGET platform_office_modul
   # The word processor is LibreOffice through the module the program loads by name.
   add_dependencies(bench_${name} platform_office_module)
 endif()
-# The default page's benchmark builds the page's grid from the demo's data.
-if(name STREQUAL "neogrid_defaultpage_bench")
+# The default page's benchmark and the print pages benchmark build the page's grid from the demo's
+# data.
+if(name STREQUAL "neogrid_defaultpage_bench" OR name STREQUAL "neogrid_print_pages_bench")
   target_sources(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/lib/grid/demo/DemoData.cpp)
 endif()

@@ -80,6 +80,20 @@ struct TPrintRun {
   // The row heights measured so far, and whether they may be used.
   bool UseRowCache = false;
   std::vector<Integer> RowHeights;
+  // The heights of the cells the column widths measured, per row of the run (-1: not measured):
+  // the largest of the row's cells in the print range (the last one while all are 0), measured at
+  // font scale MeasuredScale. A row's height starts from it instead of measuring its cells again.
+  std::vector<Integer> MeasuredRowHeights;
+  Double MeasuredScale = 0.0;
+  // The column widths the run measured at each font scale. While UseWidthCache is on, a run on the
+  // same canvas with the same settings (the drawing run after the counting run of a preview) takes
+  // them instead of measuring every cell again.
+  struct TMeasuredWidths {
+    Double Scale;
+    std::vector<Integer> Widths;
+  };
+  std::vector<TMeasuredWidths> WidthCache;
+  bool UseWidthCache = false;
 
   bool Drawing() const { return Mode == pmPreviewDraw || Mode == pmPrintDraw; }
   bool ColumnPrinted(Integer ACol) const { return !ColumnFilter || ColumnFilter(ACol); }

@@ -250,6 +250,13 @@ TClipRows SplitClipboardText(const String& Text) {
   TClipRows rows;
   std::size_t i = 0;
   const std::size_t n = Text.size();
+  // Every field and row ends at a TAB, a line end or the end of the text: room for them all at
+  // once, rather than the lists moving their fields over and over as they grow.
+  const std::size_t ends = 1 + static_cast<std::size_t>(std::count_if(Text.begin(), Text.end(), [](Char C) {
+                             return C == u'\t' || IsRowEnd(C);
+                           }));
+  rows.Fields.reserve(ends);
+  rows.RowEnds.reserve(ends);
   while (i < n) {
     const std::size_t end = Text[i] == u'"' ? QuotedFieldEnd(Text, i) : String::npos;
     if (end != String::npos) {

@@ -89,6 +89,9 @@ private:
   void SetUp();
   void PageSize();
   void ColumnWidths();
+  // The widths an earlier run on the same canvas measured at the current font scale, taken into
+  // Width; false when there are none to take.
+  bool KnownWidths();
   void FitToPage();
   // The widths of the range's printed columns, with or without their spacing.
   Int64 RangeWidth(bool WithSpacing) const;
@@ -128,6 +131,8 @@ TGridPrintLayout::TGridPrintLayout(TNeoStringGrid* AGrid, TCanvas* ACanvas, Inte
   R.SeveralPageColumns = false;
   R.PrinterLandscapeAngle = -1;
   R.ColumnFilter = nullptr;
+  R.MeasuredRowHeights.clear();
+  if (!R.UseWidthCache) R.WidthCache.clear();
   if (SelectedOnly) R.ColumnFilter = [this](Integer ACol) { return ColumnPrinted(ACol); };
 }
 
@@ -209,19 +214,51 @@ void TGridPrintLayout::ColumnWidths() {
       }
     return;
   }
+  if (KnownWidths()) return;
+  // Each cell is measured once: its width for the column, its height for the row (see
+  // TPrintRun::MeasuredRowHeights), unless the rows' heights are not measured.
+  const bool fixedWidth = S->GetUseFixedWidth();
+  const bool heights = !fixedWidth && !S->GetNoAutoSizeRow() && !S->GetUseFixedHeight();
+  const Integer rowCount = G->GetRowCount();
+  if (heights) R.MeasuredRowHeights.assign(std::max(rowCount, 0), -1);
+  R.MeasuredScale = R.FontScale;
   const Integer fixedRows = S->GetRepeatFixedRows() ? std::min(Range.Top, G->GetFixedRows()) : 0;
   auto visit = [&](Integer ARow) {
+    Integer largest = 0, last = 0;
     for (Integer j = first; j <= Range.Right; ++j) {
-      if (!measured(j)) continue;
+      const bool forWidth = measured(j);
+      const bool forHeight = heights && j >= Range.Left;
+      if (!forWidth && !forHeight) continue;
       const Integer c = G->DisplToRealCol(j);
-      if (G->IsXMergedCell(c, ARow)) continue;
-      const Integer w =
-          S->GetUseFixedWidth() ? PrintLength(S->GetFixedWidth()) : G->St().MeasurePrintCell(c, ARow).x;
-      Width[j] = std::max(Width[j], w);
+      const bool widthOf = forWidth && !G->IsXMergedCell(c, ARow);
+      const bool heightOf = forHeight && !G->IsYMergedCell(c, ARow);
+      if (fixedWidth) {
+        if (widthOf) Width[j] = std::max(Width[j], PrintLength(S->GetFixedWidth()));
+        continue;
+      }
+      if (!widthOf && !heightOf) continue;
+      const TPoint size = G->St().MeasurePrintCell(c, ARow);
+      if (widthOf) Width[j] = std::max(Width[j], size.x);
+      if (heightOf) {
+        last = size.y;
+        largest = std::max(largest, last);
+      }
     }
+    if (heights && ARow >= 0 && ARow < rowCount) R.MeasuredRowHeights[ARow] = largest > 0 ? largest : last;
   };
   for (Integer r = 0; r < fixedRows; ++r) visit(r);
   for (Integer r = Range.Top; r <= Range.Bottom; ++r) visit(r);
+  R.WidthCache.push_back({R.FontScale, Width});
+}
+
+bool TGridPrintLayout::KnownWidths() {
+  if (!R.UseWidthCache) return false;
+  for (const TPrintRun::TMeasuredWidths& known : R.WidthCache)
+    if (known.Scale == R.FontScale && known.Widths.size() == Width.size()) {
+      Width = known.Widths;
+      return true;
+    }
+  return false;
 }
 
 void TGridPrintLayout::FitToPage() {
@@ -708,11 +745,22 @@ void TGridPrintLayout::Preview(TNeoStringGrid* AGrid, TCanvas* ACanvas, const TR
   TPrintRun& run = AGrid->St().GetPrintRun();
   run.UseRowCache = false;
   run.RowHeights.clear();
+  // The drawing run lays out on the same canvas with the same settings: the column widths the
+  // counting run measured are its own.
+  struct TWidthCacheOff {
+    TPrintRun& Run;
+    ~TWidthCacheOff() {
+      Run.UseWidthCache = false;
+      Run.WidthCache.clear();
+    }
+  } widthCacheOff{run};
+  run.UseWidthCache = false;
   Integer count = 1;
   if (!AGrid->St().FFastPrint) {
     count = AGrid->PrintGrid(ACanvas, TPrintRun::pmPreviewCount, ASelectedOnly, -1);
     AGrid->St().FPrintPageNum = count;
     run.UseRowCache = true;
+    run.UseWidthCache = true;
   }
   AGrid->St().FPrintPreviewing = true;
   // The event decides whether the preview is drawn; the page range decides which page.

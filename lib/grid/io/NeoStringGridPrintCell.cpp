@@ -258,14 +258,20 @@ Integer TNeoStringGrid::TState::PrintRowHeight(Integer ARow) {
     height = PrintLength(settings->GetFixedHeight());
   } else {
     run.FontScale = run.FitScale;
-    Integer largest = 0, last = 0;
-    for (Integer j = run.RangeLeft; j <= run.RangeRight; ++j) {
-      const Integer c = Grid->DisplToRealCol(j);
-      if (Grid->IsYMergedCell(c, ARow)) continue;
-      last = MeasurePrintCell(c, ARow).y;
-      largest = std::max(largest, last);
+    const bool measured = run.MeasuredScale == run.FitScale && ARow >= 0 &&
+                          ARow < static_cast<Integer>(run.MeasuredRowHeights.size()) && run.MeasuredRowHeights[ARow] >= 0;
+    if (measured) {
+      height = run.MeasuredRowHeights[ARow];
+    } else {
+      Integer largest = 0, last = 0;
+      for (Integer j = run.RangeLeft; j <= run.RangeRight; ++j) {
+        const Integer c = Grid->DisplToRealCol(j);
+        if (Grid->IsYMergedCell(c, ARow)) continue;
+        last = MeasurePrintCell(c, ARow).y;
+        largest = std::max(largest, last);
+      }
+      height = largest > 0 ? largest : last;
     }
-    height = largest > 0 ? largest : last;
     height += height / 8;
     if (Grid->OnPrintSetRowHeight) Grid->OnPrintSetRowHeight(Grid, ARow, height);
   }

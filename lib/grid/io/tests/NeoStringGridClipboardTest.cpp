@@ -386,9 +386,13 @@ TEST_F(NeoStringGridClipboard, LongPastesSizeTheGridForEveryLine) {
     lines += u"n" + IntToStr(i) + u"\r\n";
     many.push_back(u"n" + IntToStr(i));
   }
+  // 20,000 line ends: a row for each, every one emptied.
+  std::vector<String> emptied(20001);
+  emptied[0] = u"r0";
   const std::vector<TCase> cases = {
       {"replacing past the end", false, 3, lines, many},
       {"line ends alone", false, 1, u"\n\n\n\n", {u"r0", u"", u"", u"", u""}},
+      {"many line ends alone", false, 1, String(20000, u'\n'), emptied},
       {"inserting with empty lines between", true, 1, u"a\r\nb\r\n\r\nc\r\n\r\n\r\nd",
        {u"r0", u"a", u"b", u"", u"c", u"", u"", u"d", u""}},
       {"inserting at the last row", true, 2, u"\r\na\r\n\r\n", {u"r0", u"r1", u"", u"a", u""}},

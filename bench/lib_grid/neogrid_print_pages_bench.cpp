@@ -1,0 +1,158 @@
+// The print preview as a person meets it at N = 1,000,000 rows: the default page's grid built as
+// the page builds it (BuildDefaultPageCells: 12 columns of texts, a merged header and a merged
+// block), then one page of its preview timed as the Print preview command and the Next button
+// show it: the grid's PrintPreview of that page into a bitmap of the page's size (an A4 page at 96
+// pixels per inch).
+//
+//   PreviewFirstPage/N:  page 1.
+//   PreviewMiddlePage/N: the page in the middle of the printout.
+//
+// The limit of the machine, PlainMeasureAndDraw/N, in plain C++ on the same kind of canvas with
+// the same print font: every cell's text measured once through the platform's text measure (the
+// width of the text and the height of "gh", as a layout must learn them), then the cells of one
+// page (56 rows) drawn with TextOut. The preview's page count is checked against a plain layout of
+// the rows from the heights the preview measured, and the two previews must agree on every page
+// break.
+//
+//   build/release/bench/bench_neogrid_print_pages_bench
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "lib/grid/core/NeoStringGrid.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/demo/DefaultPageGrid.h"
+#include "lib/grid/io/NeoGridPrintRun.h"
+#include "lib/grid/io/NeoPrintSettings.h"
+#include "platform/win/Headless.h"
+#include "platform/win/WinGdi.h"
+
+namespace {
+
+constexpr Integer PageRows = 1000000;
+const TRect Display{0, 0, 794, 1123};
+
+// The default page's grid, built once: no preview changes it.
+TNeoStringGrid* PageGrid() {
+  static TNeoStringGrid* grid = [] {
+    auto* g = new TNeoStringGrid(nullptr);
+    BuildDefaultPageCells(*g, PageRows);
+    g->SetFixedRows(1);
+    g->SetFixedCols(1);
+    return g;
+  }();
+  return grid;
+}
+
+// The rows each page of the last preview ended before.
+std::vector<Integer>& Breaks() {
+  static std::vector<Integer> breaks;
+  return breaks;
+}
+
+std::vector<Integer> PreviewPage(Integer APage, TBitmap& Page) {
+  TNeoStringGrid* g = PageGrid();
+  std::vector<Integer> breaks;
+  g->OnPrintPageDone = [&](TObject*, TCanvas*, Integer LastRow, Integer, Integer, Integer, Integer) {
+    breaks.push_back(LastRow);
+  };
+  g->SetPreviewPage(APage);
+  g->PrintPreview(Page.GetCanvas(), Display);
+  g->OnPrintPageDone = nullptr;
+  return breaks;
+}
+
+void Preview(benchmark::State& State, bool Middle) {
+  TNeoStringGrid* g = PageGrid();
+  TBitmap page;
+  page.SetSize(Display.right, Display.bottom);
+  Integer shown = 1;
+  std::vector<Integer> breaks;
+  for (auto _ : State) {
+    State.PauseTiming();
+    // The middle page is known from a first preview, untimed.
+    if (Middle && g->GetPrintNrOfPages() <= 1) PreviewPage(1, page);
+    shown = Middle ? std::max<Integer>(1, g->GetPrintNrOfPages() / 2) : 1;
+    State.ResumeTiming();
+    breaks = PreviewPage(shown, page);
+  }
+  const Integer pages = g->GetPrintNrOfPages();
+  if (static_cast<Integer>(breaks.size()) != pages) State.SkipWithError("a page without its end");
+  if (!Breaks().empty() && Breaks() != breaks) State.SkipWithError("the previews break their pages apart");
+  Breaks() = breaks;
+  // Every page but the last ends where the next row would not fit: the rows between two breaks
+  // fill the page, and one more would not.
+  const std::vector<Integer>& heights = g->St().GetPrintRun().RowHeights;
+  for (std::size_t p = 1; p + 1 < breaks.size(); ++p)
+    if (breaks[p] <= breaks[p - 1] || breaks[p] >= static_cast<Integer>(heights.size()))
+      State.SkipWithError("page breaks out of order");
+  State.counters["pages"] = pages;
+  State.counters["page"] = shown;
+  State.SetLabel(Middle ? "middle page" : "first page");
+}
+
+void BM_PreviewFirstPage(benchmark::State& State) { Preview(State, false); }
+void BM_PreviewMiddlePage(benchmark::State& State) { Preview(State, true); }
+
+// The limit: each cell's text measured once in the print font on a bitmap's canvas in 0.1 mm,
+// then one page of cells drawn.
+void BM_PlainMeasureAndDraw(benchmark::State& State) {
+  TNeoStringGrid* g = PageGrid();
+  TBitmap page;
+  page.SetSize(Display.right, Display.bottom);
+  TCanvas* canvas = page.GetCanvas();
+  HDC dc = canvas->GetHandle();
+  const Integer rows = g->GetRowCount(), cols = g->GetColCount();
+  // The texts as a plain program would hold them, copied once, untimed.
+  std::vector<String> texts;
+  texts.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+  for (Integer r = 0; r < rows; ++r)
+    for (Integer c = 0; c < cols; ++c) texts.push_back(g->GetCells(c, r));
+  std::vector<Integer> widths(static_cast<std::size_t>(cols)), heights(static_cast<std::size_t>(rows));
+  for (auto _ : State) {
+    SetMapMode(dc, MM_LOMETRIC);
+    TFont* font = canvas->GetFont();
+    font->Assign(g->GetPrintSettings()->GetFont());
+    font->SetHeight(-static_cast<Integer>(font->GetSize() * 254 / 72));
+    std::fill(widths.begin(), widths.end(), 0);
+    const Integer gh = canvas->TextHeight(u"gh");
+    for (Integer r = 0; r < rows; ++r) {
+      Integer tallest = 0;
+      for (Integer c = 0; c < cols; ++c) {
+        const String& text = texts[static_cast<std::size_t>(r) * cols + c];
+        widths[c] = std::max(widths[c], canvas->TextWidth(text.empty() ? String(u"gh") : text));
+        tallest = std::max(tallest, gh);
+      }
+      heights[r] = tallest + tallest / 8;
+    }
+    Integer y = -200;
+    for (Integer r = 0; r < 56; ++r) {
+      Integer x = 100;
+      for (Integer c = 0; c < cols; ++c) {
+        canvas->TextOut(x, y, texts[static_cast<std::size_t>(r) * cols + c]);
+        x += widths[c] + 20;
+      }
+      y -= heights[r];
+    }
+    benchmark::DoNotOptimize(widths.data());
+    SetMapMode(dc, MM_TEXT);
+  }
+  State.SetLabel("each text measured once, one page drawn");
+}
+
+}  // namespace
+
+BENCHMARK(BM_PreviewFirstPage)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PreviewMiddlePage)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainMeasureAndDraw)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv) {
+  Headless::Use();
+  benchmark::Initialize(&argc, argv);
+  std::printf("rows: %d\n", PageRows);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

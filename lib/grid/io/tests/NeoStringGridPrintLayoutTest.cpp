@@ -1,0 +1,177 @@
+// The print layout of a 5,000-row grid, as the preview lays it out page after page and as a print
+// lays it out: the page count, the row each page ends before, the column widths and the row
+// heights, under a few settings (row heights of one to four lines, word wrap in a column, hidden
+// rows, a merged block, fitting to the page, repeated fixed rows, a wide column cut over page
+// columns). The expected layouts were taken from the engine as it measured every cell anew for
+// every run; the preview of any page lays out the same pages, and a change to the grid or the
+// settings between two pages shows on the next one.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lib/grid/core/NeoGridOptions.h"
+#include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/core/testsupport/GridTestFixture.h"
+#include "lib/grid/io/NeoGridPrintRun.h"
+#include "lib/grid/io/NeoPrintSettings.h"
+
+namespace print_layout_test {
+
+constexpr Integer DataRows = 5000;
+constexpr Integer Cols = 6;
+const TRect Display{0, 0, 794, 1123};
+
+// What one preview or print laid out: per page the row that follows its last row, the column
+// widths and the printed rows' heights.
+struct TLayout {
+  Integer Pages = 0;
+  std::vector<Integer> NextRows;
+  std::vector<Integer> Widths;
+  std::vector<Integer> Heights;
+  bool operator==(const TLayout&) const = default;
+};
+
+// FNV-1a over the numbers: a short fingerprint of a long list.
+std::uint64_t Fingerprint(const std::vector<Integer>& Values) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (Integer v : Values)
+    for (int b = 0; b < 4; ++b) {
+      h ^= (static_cast<std::uint32_t>(v) >> (8 * b)) & 0xFF;
+      h *= 1099511628211ull;
+    }
+  return h;
+}
+
+std::string Describe(const TLayout& L) {
+  std::string s = "pages " + std::to_string(L.Pages) + " widths";
+  for (Integer w : L.Widths) s += " " + std::to_string(w);
+  s += " breaks " + std::to_string(Fingerprint(L.NextRows)) + " heights " + std::to_string(Fingerprint(L.Heights));
+  return s;
+}
+
+class TPrintLayoutTest : public TGridTest<> {
+protected:
+  // 5,000 rows under a fixed header row: numbers, names of varied length, texts of one to four
+  // lines in column 3, a long word-wrapped note in column 4 every seventh row.
+  void MakeBigGrid() {
+    MakeGrid(TGridTestLayout{.ColCount = Cols, .RowCount = DataRows + 1});
+    G->SetFixedCols(0);
+    G->SetFixedRows(1);
+    G->SetMultilineCells(true);
+    for (TFont* f : {G->GetFont(), G->GetPrintSettings()->GetFont()}) {
+      f->SetName(u"DejaVu Sans");
+      f->SetSize(8);
+    }
+    static const Char* const Heads[Cols] = {u"Nr", u"Name", u"Ort", u"Zeilen", u"Notiz", u"Betrag"};
+    static const Char* const Names[] = {u"Anna", u"Ben Huber", u"Clara Keller-Schmid", u"Do"};
+    for (Integer c = 0; c < Cols; ++c) {
+      G->SetCells(c, 0, Heads[c]);
+      G->SetColWidths(c, 70);
+    }
+    for (Integer r = 1; r <= DataRows; ++r) {
+      G->SetCells(0, r, IntToStr(r));
+      G->SetCells(1, r, Names[r % 4]);
+      G->SetCells(2, r, String(1 + r % 9, u'w'));
+      String lines = u"a";
+      for (Integer i = 0; i < r % 4; ++i) lines += u"\r\nline " + IntToStr(i);
+      G->SetCells(3, r, lines);
+      if (r % 7 == 0) G->SetCells(4, r, u"a longer note that wraps over a few lines in its column " + IntToStr(r));
+      G->SetCells(5, r, IntToStr(r * 37 % 1000) + u"." + IntToStr(r % 100));
+    }
+  }
+
+  TLayout Preview(Integer APage) {
+    TLayout layout;
+    G->OnPrintPageDone = [&](TObject*, TCanvas*, Integer LastRow, Integer, Integer, Integer, Integer) {
+      layout.NextRows.push_back(LastRow);
+    };
+    TBitmap page;
+    page.SetSize(Display.right, Display.bottom);
+    G->SetPreviewPage(APage);
+    G->PrintPreview(page.GetCanvas(), Display);
+    G->OnPrintPageDone = nullptr;
+    layout.Pages = G->GetPrintNrOfPages();
+    for (Integer c = 0; c < Cols; ++c) layout.Widths.push_back(G->GetPrintColWidth(c));
+    const TPrintRun& run = G->St().GetPrintRun();
+    layout.Heights.assign(run.RowHeights.begin(), run.RowHeights.end());
+    return layout;
+  }
+
+  TPrintSettings* S() { return G->GetPrintSettings(); }
+};
+
+struct TLayoutCase {
+  const char* Name;
+  std::function<void(TNeoStringGrid*, TPrintSettings*)> Setup;
+  const char* Expected;
+};
+
+// The layouts under each setting; page 1 and a page in the middle lay out the same pages.
+TEST_F(TPrintLayoutTest, PreviewLayoutOfEachSettingIsTheMeasuredOne) {
+  const std::vector<TLayoutCase> cases = {
+      {"natural", [](TNeoStringGrid*, TPrintSettings*) {}, "pages 179 widths 74 273 214 79 841 101 breaks 10840881954698807220 heights 2135126243938042453"},
+      {"repeated header, page numbers",
+       [](TNeoStringGrid*, TPrintSettings* s) {
+         s->SetRepeatFixedRows(true);
+         s->SetPageNr(ppBottomCenter);
+         s->SetTitle(ppTopCenter);
+         s->SetTitleText(u"People");
+       },
+       "pages 188 widths 74 273 214 79 841 101 breaks 15164843275568334404 heights 2135126243938042453"},
+      {"word wrap in the note column",
+       [](TNeoStringGrid* g, TPrintSettings* s) {
+         s->SetNoAutoSize(true);
+         g->OnGetWordWrap = [](TObject*, Integer ACol, Integer, bool& W) { W = ACol == 4; };
+       },
+       "pages 205 widths 196 196 196 196 196 196 breaks 11119147302968151515 heights 14714748017821871886"},
+      {"fit always", [](TNeoStringGrid*, TPrintSettings* s) { s->SetFitToPage(fpAlways); }, "pages 235 widths 86 346 267 103 1057 118 breaks 4259236191365665266 heights 6725487769606849454"},
+      {"hidden rows and a merged block",
+       [](TNeoStringGrid* g, TPrintSettings*) {
+         g->MergeCells(1, 10, 2, 3);
+         g->HideRows(100, 400);
+       },
+       "pages 168 widths 74 273 214 79 841 101 breaks 17392782961668134822 heights 4201291859968061106"},
+      {"a wide column over page columns",
+       [](TNeoStringGrid* g, TPrintSettings*) { g->SetCells(2, 2500, String(300, u'x')); }, "pages 537 widths 74 273 4763 79 841 101 breaks 109043601041486728 heights 2135126243938042453"},
+      {"fixed sizes",
+       [](TNeoStringGrid*, TPrintSettings* s) {
+         s->SetNoAutoSize(true);
+         s->SetNoAutoSizeRow(true);
+       },
+       "pages 120 widths 196 196 196 196 196 196 breaks 15484379175419323033 heights 1469598103934665603"},
+  };
+  for (const TLayoutCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    MakeBigGrid();
+    c.Setup(G, S());
+    const TLayout first = Preview(1);
+    EXPECT_EQ(Describe(first), c.Expected);
+    const TLayout middle = Preview(first.Pages / 2);
+    EXPECT_EQ(middle, first);
+    const TLayout last = Preview(first.Pages);
+    EXPECT_EQ(last, first);
+  }
+}
+
+// What changes between two pages of a preview shows on the next page shown: a wider text widens
+// its column, a taller one moves the breaks after it, and a setting changes the layout.
+TEST_F(TPrintLayoutTest, ChangesBetweenTwoPagesShowOnTheNextOne) {
+  MakeBigGrid();
+  const TLayout before = Preview(1);
+  G->SetCells(1, 4000, String(60, u'W'));
+  const TLayout wider = Preview(2);
+  EXPECT_GT(wider.Widths[1], before.Widths[1]);
+  EXPECT_EQ(wider.Heights, before.Heights);
+  G->SetCells(2, 10, u"one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix");
+  const TLayout taller = Preview(2);
+  ASSERT_FALSE(taller.NextRows.empty());
+  EXPECT_LT(taller.NextRows.front(), before.NextRows.front());
+  S()->SetFitToPage(fpAlways);
+  const TLayout fitted = Preview(2);
+  EXPECT_NE(fitted.Widths, taller.Widths);
+}
+
+}  // namespace print_layout_test
