@@ -2,7 +2,9 @@
 // hidden row read from and written to its hidden-row strings), by display column, by the column's
 // index before any column move, and by unsorted row.
 #include <algorithm>
+#include <memory>
 
+#include "lib/grid/core/NeoSharedCellLookInternal.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
@@ -102,9 +104,12 @@ void TNeoStringGrid::SetObjectsEx(Integer ACol, Integer ARow, TObject* AObject) 
   if (ACol < 0 || ACol >= TotalColCount()) return;
   GrowHiddenRow(hidden, ACol);
   auto* props = dynamic_cast<TCellProperties*>(hidden->GetObjects(ACol));
-  if (!props) {
-    // A properties object for this hidden cell alone; whatever else the slot held is not ours.
-    props = NewDetachedCellProperties(ACol, ARow).release();
+  if (!props || IsSharedCellLook(props)) {
+    // A properties object for this hidden cell alone; whatever else the slot held is not ours. A
+    // look shared with other cells is copied: the object goes to this cell only.
+    std::unique_ptr<TCellProperties> own = NewDetachedCellProperties(ACol, ARow);
+    if (props) CopyCellLook(*props, *own);
+    props = own.release();
     hidden->SetObjects(ACol, props);
   }
   props->SetCellObject(value);

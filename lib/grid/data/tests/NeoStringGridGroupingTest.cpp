@@ -10,6 +10,7 @@
 
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/core/NeoSharedCellLookInternal.h"
 #include "lib/grid/core/NeoSortSettings.h"
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/data/NeoCellNode.h"
@@ -521,6 +522,34 @@ TEST_F(Grouping, UnGroupKeepsTheDataRowsMergedBlocks) {
       for (const TBlock& b : blocks) G->SplitCells(b.Col, b.Row);
     }
   }
+}
+
+// An object given to a hidden header or summary cell is that cell's alone: the other group rows
+// that look the same do not see it, hidden or shown again.
+TEST_F(Grouping, AnObjectGivenToAHiddenGroupRowStaysItsOwn) {
+  FillABC();
+  G->GetGrouping()->SetSummary(true);
+  G->GetGrouping()->SetMergeHeader(true);
+  G->Group(2);
+  Integer col = -1;
+  std::vector<Integer> rows;
+  for (Integer c = 0; c < G->TotalColCount() && col < 0; ++c) {
+    rows.clear();
+    for (Integer r = G->GetFixedRows(); r < G->GetRowCount(); ++r)
+      if (IsSharedCellLook(G->GetGridObject(c, r))) rows.push_back(r);
+    if (rows.size() >= 2) col = c;
+  }
+  ASSERT_GE(col, 0) << "no look shared by two group rows";
+  const Integer hidden = rows[0], other = rows[1];
+  G->HideRow(hidden);
+  TObject marker;
+  G->SetObjectsEx(col, hidden, &marker);
+  EXPECT_EQ(G->GetObjectsEx(col, hidden), &marker);
+  EXPECT_EQ(G->GetObjectsEx(col, other), nullptr);
+  G->UnHideRowsAll();
+  EXPECT_EQ(G->GetObjectsEx(col, hidden), &marker);
+  EXPECT_EQ(G->GetObjectsEx(col, other), nullptr);
+  G->SetObjectsEx(col, hidden, nullptr);
 }
 
 // Random keys grouped with summary rows and summed, random groups contracted and expanded, then
