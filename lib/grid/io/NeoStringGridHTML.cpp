@@ -113,6 +113,8 @@ private:
   // Each look met so far with its class: many looks, one declaration string, one class.
   std::vector<std::pair<TLook, Integer>> FLooks;
   std::size_t FLastLook = 0;
+  TBrush FBrush;
+  TFont FFont;
   Integer FImageCount = 0;
   bool FFolderReady = false;
 };
@@ -230,8 +232,9 @@ Integer THTMLWriter::ClassOf(const TLook& Look) {
 
 Integer THTMLWriter::CellClass(Integer ACol, Integer ARow, TColor Background, bool& WordWrap) {
   TGridDrawState state;
-  TBrush brush;
-  TFont font;
+  // The grid sets the whole brush and font first: one of each serves every cell.
+  TBrush& brush = FBrush;
+  TFont& font = FFont;
   TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
   TAlignment hAlign = taLeftJustify;
   TVAlignment vAlign = vtaTop;
