@@ -4,21 +4,31 @@
 //
 //   PageSaveCellText/N:  Save as cell text (SaveToFile in UTF-8).
 //   PageSaveJSON/N:      Save as JSON (SaveToJSON, a record "row" per row).
-//   PageSaveHTML/N:      Save as HTML (SaveToHTML in Unicode).
+//   PageSaveHTML/N:      Save as HTML (SaveToHTML in Unicode); PageSaveXHTML/N the same as XHTML.
+//   PageSaveXML/N:       Save as XML (SaveToXML, records "row" in a list "grid", empty cells too).
 //   PageSaveFixed/N:     Save as fixed width (SaveToFixed, each field as wide as its column's
 //                        longest line and one more).
 //   PageKeys/N:          the steps Down, Page Down, Ctrl+End and Ctrl+Home, each sent as a key.
+//   PageReplace/N:       Find and replace "a" by "b" with the page's undo list attached; its Undo
+//                        after it as the counter undo_ms.
+//   PageOpenCSV/N:       Open CSV of the page's own CSV file (1,000,001 lines) into a grid of its
+//                        own (LoadFromCSV).
 //
 // Each save has its limit of the machine in plain C++, the same file from the cell texts copied
 // once (untimed): the lines made and written with fwrite (PageLimitCellText, PageLimitJSON,
 // PageLimitFixed, the last measuring its columns' widths too); for HTML, whose styles and classes
-// are the grid's own, the document's text written as UTF-8 lines (PageLimitHTML). Each save checks
-// its file byte for byte against its limit's; the keys check the row they end on. The counter "MB"
-// is the peak growth of the process's resident memory over the timed command.
+// are the grid's own, the document's text written as UTF-8 lines (PageLimitHTML, PageLimitXHTML);
+// the XML records in ISO-8859-1 (PageLimitXML). Each save checks its file byte for byte against
+// its limit's; the keys check the row they end on. The replace is checked cell by cell against a
+// plain replace over the copied texts (PageLimitReplace, which is that replace), its undo against
+// the texts before; the opened file against its fields split by a plain reader that honours quotes
+// (PageLimitOpenCSV: the file read and split into texts). The counter "MB" is the peak growth of
+// the process's resident memory over the timed command.
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/bench_neogrid_defaultpage_bench
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +39,8 @@
 
 #include "bench/lib_grid/GridBenchView.h"
 #include "bench/support/PeakMemory.h"
+#include "lib/grid/core/NeoGridUndoRedo.h"
+#include "lib/grid/io/NeoPrintSettings.h"
 #include "lib/grid/demo/DefaultPageGrid.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Headless.h"
@@ -76,6 +88,7 @@ struct TSavedCells {
   int FirstCol = 0, LastCol = 0, FirstRow = 0, LastRow = 0, ColCount = 0, RowCount = 0;
   std::vector<int> Widths;
   std::vector<std::u16string> Texts;   // row after row
+  std::vector<bool> Covered;           // covered by a merged cell, not its base
   const std::u16string& Text(int C, int R) const {
     return Texts[static_cast<std::size_t>(R - FirstRow) * static_cast<std::size_t>(LastCol - FirstCol + 1) +
                  static_cast<std::size_t>(C - FirstCol)];
@@ -94,7 +107,10 @@ const TSavedCells& SavedCells() {
     s.RowCount = g->SaveRowCount();
     for (int c = s.FirstCol; c <= s.LastCol; ++c) s.Widths.push_back(g->GetColWidths(c));
     for (int r = s.FirstRow; r <= s.LastRow; ++r)
-      for (int c = s.FirstCol; c <= s.LastCol; ++c) s.Texts.push_back(g->SaveCell(g->DisplToRealCol(c), r));
+      for (int c = s.FirstCol; c <= s.LastCol; ++c) {
+        s.Texts.push_back(g->SaveCell(g->DisplToRealCol(c), r));
+        s.Covered.push_back(g->IsMergedNonBaseCell(g->DisplToRealCol(c), r));
+      }
     return s;
   }();
   return cells;
@@ -219,14 +235,22 @@ void PlainFixed(const std::string& Name) {
   }
 }
 
-// The document's text, made once by the grid, for the HTML limit.
+// The document's text, made once by the grid, for the HTML limits.
+template <bool XHTML>
 const std::u16string& HtmlDocument() {
-  static const std::u16string document = PageGrid()->SaveToHTMLString(UTF8ToString(Folder() + "/"));
+  static const std::u16string document = [] {
+    THTMLSettings* html = PageGrid()->GetHTMLSettings();
+    html->SetXHTML(XHTML);
+    std::u16string text = PageGrid()->SaveToHTMLString(UTF8ToString(Folder() + "/"));
+    html->SetXHTML(false);
+    return text;
+  }();
   return document;
 }
 
+template <bool XHTML>
 void PlainHTML(const std::string& Name) {
-  const std::u16string& doc = HtmlDocument();
+  const std::u16string& doc = HtmlDocument<XHTML>();
   TPlainFile file(Name);
   std::string& out = file.Buffer();
   out += "\xEF\xBB\xBF";
@@ -240,6 +264,48 @@ void PlainHTML(const std::string& Name) {
     if (p < doc.size() && doc[p] == u'\r') ++p;
     if (p < doc.size() && doc[p] == u'\n') ++p;
   }
+}
+
+// The records of the save range in ISO-8859-1, every cell but those a merge covers, named FIELD0 on.
+void PlainXML(const std::string& Name) {
+  const TSavedCells& s = SavedCells();
+  TPlainFile file(Name);
+  std::string& out = file.Buffer();
+  out += "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>";
+  file.EndLine();
+  out += "<grid>";
+  file.EndLine();
+  for (int r = s.FirstRow; r <= s.LastRow; ++r) {
+    out += "<row>";
+    file.EndLine();
+    for (int c = s.FirstCol; c <= s.LastCol; ++c) {
+      const std::size_t at = static_cast<std::size_t>(r - s.FirstRow) * static_cast<std::size_t>(s.LastCol - s.FirstCol + 1) +
+                             static_cast<std::size_t>(c - s.FirstCol);
+      if (s.Covered[at]) continue;
+      const std::string field = "FIELD" + std::to_string(c - s.FirstCol);
+      out += '<' + field + '>';
+      // An empty cell is written as two double quotes (the grid's QuoteEmptyCells, on by default).
+      static const std::u16string quotes = u"\"\"";
+      for (char16_t ch : s.Texts[at].empty() ? quotes : s.Texts[at]) {
+        switch (ch) {
+          case u'&': out += "&amp;"; break;
+          case u'<': out += "&lt;"; break;
+          case u'>': out += "&gt;"; break;
+          case u'"': out += "&quot;"; break;
+          case u'\r': out += "&#13;"; break;
+          default:
+            if (ch < 0x100) out += static_cast<char>(ch);
+            else out += "&#" + std::to_string(static_cast<unsigned>(ch)) + ";";
+        }
+      }
+      out += "</" + field + '>';
+      file.EndLine();
+    }
+    out += "</row>";
+    file.EndLine();
+  }
+  out += "</grid>";
+  file.EndLine();
 }
 
 template <class TStep>
@@ -259,7 +325,8 @@ void TimeOnce(benchmark::State& State, TStep Step) {
 template <class TSave>
 void TimeSave(benchmark::State& State, const std::string& Name, TSave Save, void (*Plain)(const std::string&)) {
   TNeoStringGrid* grid = PageGrid();
-  if (Plain == PlainHTML) HtmlDocument();
+  if (Plain == PlainHTML<false>) HtmlDocument<false>();
+  if (Plain == PlainHTML<true>) HtmlDocument<true>();
   TimeOnce(State, [&] { Save(grid, UTF8ToString(FilePath(Name))); });
   Plain("limit-" + Name);
   if (FileBytes(Name) != FileBytes("limit-" + Name)) State.SkipWithError(("the grid's " + Name + " differs from the limit's").c_str());
@@ -274,7 +341,18 @@ void BM_PageSaveJSON(benchmark::State& State) {
   TimeSave(State, "grid.json", [](TNeoStringGrid* G, const String& F) { G->SaveToJSON(F, u"row", nullptr); }, PlainJSON);
 }
 void BM_PageSaveHTML(benchmark::State& State) {
-  TimeSave(State, "grid.html", [](TNeoStringGrid* G, const String& F) { G->SaveToHTML(F, false, true); }, PlainHTML);
+  TimeSave(State, "grid.html", [](TNeoStringGrid* G, const String& F) { G->SaveToHTML(F, false, true); }, PlainHTML<false>);
+}
+void BM_PageSaveXHTML(benchmark::State& State) {
+  TimeSave(State, "grid.xhtml", [](TNeoStringGrid* G, const String& F) {
+    G->GetHTMLSettings()->SetXHTML(true);
+    G->SaveToHTML(F, false, true);
+    G->GetHTMLSettings()->SetXHTML(false);
+  }, PlainHTML<true>);
+}
+void BM_PageSaveXML(benchmark::State& State) {
+  TimeSave(State, "grid.xml", [](TNeoStringGrid* G, const String& F) { G->SaveToXML(F, u"grid", u"row", nullptr, true); },
+           PlainXML);
 }
 void BM_PageSaveFixed(benchmark::State& State) {
   TimeSave(State, "grid.fix", [](TNeoStringGrid* G, const String& F) {
@@ -286,7 +364,8 @@ void BM_PageSaveFixed(benchmark::State& State) {
 template <void (*Plain)(const std::string&)>
 void BM_PageLimit(benchmark::State& State) {
   SavedCells();
-  if (Plain == PlainHTML) HtmlDocument();
+  if (Plain == PlainHTML<false>) HtmlDocument<false>();
+  if (Plain == PlainHTML<true>) HtmlDocument<true>();
   TimeOnce(State, [] { Plain("limit.out"); });
   std::filesystem::remove(FilePath("limit.out"));
 }
@@ -316,23 +395,237 @@ void BM_PageKeys(benchmark::State& State) {
   if (end != PageRows || home != 1) State.SkipWithError("the keys ended on another row");
 }
 
+// The normal cells' stored texts and shown texts, copied once before the replace.
+struct TReplaceCells {
+  int FirstCol = 0, LastCol = 0, FirstRow = 0, LastRow = 0;
+  std::vector<std::u16string> Stored, Shown;   // row after row
+};
+
+const TReplaceCells& ReplaceCells() {
+  static const TReplaceCells cells = [] {
+    TNeoStringGrid* g = PageGrid();
+    TReplaceCells s;
+    s.FirstCol = g->GetFixedCols();
+    s.LastCol = g->GetColCount() - 1;
+    s.FirstRow = g->GetFixedRows();
+    s.LastRow = g->GetRowCount() - 1;
+    for (int r = s.FirstRow; r <= s.LastRow; ++r)
+      for (int c = s.FirstCol; c <= s.LastCol; ++c) {
+        s.Stored.push_back(g->GetCells(c, r));
+        s.Shown.push_back(g->GetFormattedCell(c, r));
+      }
+    return s;
+  }();
+  return cells;
+}
+
+bool HoldsA(const std::u16string& Text) { return Text.find_first_of(u"aA") != std::u16string::npos; }
+
+// The plain replace: every text whose cell shows an a in either case gets each a made b.
+std::size_t PlainReplace(std::vector<std::u16string>& Texts, const std::vector<std::u16string>& Shown) {
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i < Texts.size(); ++i) {
+    if (!HoldsA(Shown[i]) || !HoldsA(Texts[i])) continue;
+    for (char16_t& c : Texts[i])
+      if (c == u'a' || c == u'A') c = u'b';
+    ++changed;
+  }
+  return changed;
+}
+
+bool CellsAre(TNeoStringGrid* Grid, const TReplaceCells& S, const std::vector<std::u16string>& Texts) {
+  std::size_t i = 0;
+  for (int r = S.FirstRow; r <= S.LastRow; ++r)
+    for (int c = S.FirstCol; c <= S.LastCol; ++c)
+      if (Grid->GetCells(c, r) != Texts[i++]) return false;
+  return true;
+}
+
+TNeoGridUndoRedo* PageUndo() {
+  static TNeoGridUndoRedo* undo = [] {
+    auto* u = new TNeoGridUndoRedo(PageGrid()->GetOwner());
+    PageGrid()->SetUndoRedo(u);
+    u->SetGrid(PageGrid());
+    return u;
+  }();
+  return undo;
+}
+
+void BM_PageLimitReplace(benchmark::State& State) {
+  const TReplaceCells& cells = ReplaceCells();
+  std::vector<std::u16string> texts = cells.Stored;
+  std::size_t changed = 0;
+  TimeOnce(State, [&] { changed = PlainReplace(texts, cells.Shown); });
+  State.counters["cells"] = static_cast<double>(changed);
+}
+
+// The replace, checked, then undone (its time the counter "undo_ms"), so that the page's grid is
+// as it was for the benchmarks that run after it.
+void BM_PageReplace(benchmark::State& State) {
+  const TReplaceCells& cells = ReplaceCells();
+  TNeoGridUndoRedo* undo = PageUndo();
+  undo->Reset();
+  Integer replaced = 0;
+  TimeOnce(State, [&] { replaced = PageGrid()->Replace(u"a", u"b", TFindParams{}); });
+  std::vector<std::u16string> model = cells.Stored;
+  const std::size_t changed = PlainReplace(model, cells.Shown);
+  State.counters["cells"] = replaced;
+  if (static_cast<std::size_t>(replaced) != changed || !CellsAre(PageGrid(), cells, model))
+    State.SkipWithError("the replaced cells differ from the plain replace's");
+  const auto start = std::chrono::steady_clock::now();
+  undo->Undo();
+  State.counters["undo_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (!CellsAre(PageGrid(), cells, cells.Stored)) State.SkipWithError("the undo left cells changed");
+  undo->Reset();
+}
+
+// A file's fields as a plain reader splits them, decoding UTF-8 on the way: a field enclosed in
+// double quotes runs to the quote that is not doubled and may hold the delimiter and line breaks. The texts of all fields
+// stand one after the other in Text; each field ends at its entry in Ends, each record at its
+// entry in Records (a count of fields).
+struct TRecords {
+  std::u16string Text;
+  std::vector<std::size_t> Ends;
+  std::vector<std::size_t> Records;
+  std::size_t Size() const { return Records.size(); }
+  std::u16string_view Field(std::size_t Index) const {
+    const std::size_t start = Index == 0 ? 0 : Ends[Index - 1];
+    return std::u16string_view(Text).substr(start, Ends[Index] - start);
+  }
+};
+
+void PlainReadCSV(const std::string& Name, TRecords& R) {
+  std::FILE* f = std::fopen(FilePath(Name).c_str(), "rb");
+  std::fseek(f, 0, SEEK_END);
+  std::string bytes(static_cast<std::size_t>(std::ftell(f)), '\0');
+  std::fseek(f, 0, SEEK_SET);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+  std::fclose(f);
+  std::size_t i = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  R.Text.clear();
+  R.Text.reserve(bytes.size());
+  R.Ends.clear();
+  R.Records.clear();
+  bool quoted = false, any = false, fieldStart = true;
+  const auto endField = [&] {
+    R.Ends.push_back(R.Text.size());
+    fieldStart = true;
+  };
+  // The UTF-8 character at bytes[i] appended as UTF-16, i moved past it.
+  const auto appendChar = [&] {
+    const unsigned char b = static_cast<unsigned char>(bytes[i]);
+    char32_t c = b;
+    int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    if (more) c = b & (0x3F >> more);
+    for (; more > 0 && i + 1 < bytes.size(); --more) c = (c << 6) | (static_cast<unsigned char>(bytes[++i]) & 0x3F);
+    if (c >= 0x10000) {
+      R.Text += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      R.Text += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      R.Text += static_cast<char16_t>(c);
+    }
+  };
+  for (; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (quoted) {
+      if (c != '"') {
+        appendChar();
+      } else if (i + 1 < bytes.size() && bytes[i + 1] == '"') {
+        R.Text += u'"';
+        ++i;
+      } else {
+        quoted = false;
+      }
+      continue;
+    }
+    any = true;
+    if (c == '"' && fieldStart) {
+      quoted = true;
+      fieldStart = false;
+    } else if (c == ',') {
+      endField();
+    } else if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      endField();
+      R.Records.push_back(R.Ends.size());
+      any = false;
+    } else {
+      appendChar();
+      fieldStart = false;
+    }
+  }
+  if (any) {
+    endField();
+    R.Records.push_back(R.Ends.size());
+  }
+}
+
+const std::string OpenedFile = "open.csv";
+
+void MakeOpenedFile() {
+  static const bool made = [] {
+    PageGrid()->SaveToCSV(UTF8ToString(FilePath(OpenedFile)), true);
+    return true;
+  }();
+  (void)made;
+}
+
+void BM_PageLimitOpenCSV(benchmark::State& State) {
+  MakeOpenedFile();
+  TRecords records;
+  TimeOnce(State, [&] { PlainReadCSV(OpenedFile, records); });
+  State.counters["rows"] = static_cast<double>(records.Size());
+}
+
+// The file opened in a grid of its own as the demo's Open CSV sets the page's grid up for it (the
+// emptying of the page's million rows before is left out), so that the page's grid stays as it is
+// for the benchmarks that run after it.
+void BM_PageOpenCSV(benchmark::State& State) {
+  MakeOpenedFile();
+  TNeoStringGrid* grid = gridbench::NewViewGrid(760, 480);
+  grid->SetMultilineCells(true);
+  grid->SetCSVTrimSpaces(false);
+  const String file = UTF8ToString(FilePath(OpenedFile));
+  TimeOnce(State, [&] { grid->LoadFromCSV(file); });
+  TRecords records;
+  PlainReadCSV(OpenedFile, records);
+  bool same = grid->GetRowCount() == static_cast<Integer>(records.Size());
+  for (std::size_t r = 0, field = 0; same && r < records.Size(); ++r)
+    for (Integer c = 0; same && field < records.Records[r]; ++c, ++field)
+      same = grid->GetCells(c, static_cast<Integer>(r)) == records.Field(field);
+  if (!same) State.SkipWithError("the opened cells differ from the plain reader's fields");
+  delete grid->GetOwner();
+}
+
 }  // namespace
 
 BENCHMARK(BM_PageLimit<PlainCellText>)->Name("BM_PageLimitCellText")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PageSaveCellText)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PageLimit<PlainJSON>)->Name("BM_PageLimitJSON")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PageSaveJSON)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PageLimit<PlainHTML>)->Name("BM_PageLimitHTML")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PageLimit<PlainHTML<false>>)->Name("BM_PageLimitHTML")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PageSaveHTML)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PageLimit<PlainHTML<true>>)->Name("BM_PageLimitXHTML")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PageSaveXHTML)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PageLimit<PlainXML>)->Name("BM_PageLimitXML")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PageSaveXML)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PageLimit<PlainFixed>)->Name("BM_PageLimitFixed")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PageSaveFixed)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PageKeys)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PageLimitReplace)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PageReplace)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PageLimitOpenCSV)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PageOpenCSV)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
   const int result = gridbench::RunWithQtRatios(argc, argv,
                                                 {{"BM_PageSaveCellText", "BM_PageLimitCellText", "Save as cell text vs limit"},
                                                  {"BM_PageSaveJSON", "BM_PageLimitJSON", "Save as JSON vs limit"},
                                                  {"BM_PageSaveHTML", "BM_PageLimitHTML", "Save as HTML vs limit"},
+                                                 {"BM_PageSaveXHTML", "BM_PageLimitXHTML", "Save as XHTML vs limit"},
+                                                 {"BM_PageSaveXML", "BM_PageLimitXML", "Save as XML vs limit"},
+                                                 {"BM_PageReplace", "BM_PageLimitReplace", "Find and replace vs limit"},
+                                                 {"BM_PageOpenCSV", "BM_PageLimitOpenCSV", "Open CSV vs limit"},
                                                  {"BM_PageSaveFixed", "BM_PageLimitFixed", "Save as fixed width vs limit"}});
   std::filesystem::remove_all(Folder());
   return result;

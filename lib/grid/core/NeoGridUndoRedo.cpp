@@ -1,5 +1,6 @@
 #include "lib/grid/core/NeoGridUndoRedo.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "lib/grid/core/NeoBaseGrid.h"
@@ -64,27 +65,60 @@ void TNeoGridUndoRedo::Reset() {
 
 void TNeoGridUndoRedo::Apply(const TNeoGridUndoRedoEvent& Event, const TUndoRedoItem* Item, const String& Text,
                              bool CheckBoxes) {
-  Integer col = Item->GetCol(), row = Item->GetRow();
+  WriteBack(Event, Item, Text, CheckBoxes);
+  MoveTo(Item);
+}
+
+void TNeoGridUndoRedo::WriteBack(const TNeoGridUndoRedoEvent& Event, const TUndoRedoItem* Item, const String& Text,
+                                 bool CheckBoxes) {
+  const Integer col = Item->GetCol(), row = Item->GetRow();
   if (Event) Event(this, FGrid, col, row, FGrid->GetCellEx(col, row), Text);
   if (CheckBoxes && FGrid->CellHasCheckBox(col, row)) FGrid->SetCheckBoxFromText(col, row, Text);
   else FGrid->SetCellEx(col, row, Text);
-  FGrid->SetCol(FGrid->DisplColIndex(col));
-  FGrid->SetRow(row);
+}
+
+void TNeoGridUndoRedo::MoveTo(const TUndoRedoItem* Item) {
+  FGrid->SetCol(FGrid->DisplColIndex(Item->GetCol()));
+  FGrid->SetRow(Item->GetRow());
+}
+
+// The changes of a sequence written back one after the other (Undo walks down, Redo up); the
+// current cell then moves once, to the cell changed last, where moving with every change would
+// end.
+void TNeoGridUndoRedo::ApplySequence(bool Undoing) {
+  const TUndoRedoItem* last = nullptr;
+  if (Undoing) {
+    while (FLevel > 0 && !IsStart(At(FLevel - 1))) {
+      const TUndoRedoItem* item = At(FLevel - 1);
+      // A marker of another sequence inside (its start dropped) changes no cell.
+      if (item->GetCol() >= 0) {
+        WriteBack(OnUndo, item, item->GetOrigValue(), false);
+        last = item;
+      }
+      --FLevel;
+    }
+    // Steps over the start marker; without one the walk ended at the first item.
+    FLevel = std::max(0, FLevel - 1);
+  } else {
+    // To just after the stop marker, or to the end of an unclosed sequence.
+    while (FLevel < FItems->GetCount()) {
+      const TUndoRedoItem* change = At(FLevel++);
+      if (IsStop(change)) break;
+      if (change->GetCol() >= 0) {
+        WriteBack(OnRedo, change, change->GetValue(), false);
+        last = change;
+      }
+    }
+  }
+  if (last) MoveTo(last);
+  FGrid->Invalidate();
 }
 
 void TNeoGridUndoRedo::Undo() {
   if (!FGrid || FLevel <= 0 || FLevel > FItems->GetCount()) return;
   if (IsStop(At(FLevel - 1))) {
     --FLevel;
-    while (FLevel > 0 && !IsStart(At(FLevel - 1))) {
-      const TUndoRedoItem* item = At(FLevel - 1);
-      // A marker of another sequence inside (its start dropped) changes no cell.
-      if (item->GetCol() >= 0) Apply(OnUndo, item, item->GetOrigValue(), false);
-      --FLevel;
-    }
-    // Steps over the start marker; without one the walk ended at the first item.
-    FLevel = std::max(0, FLevel - 1);
-    FGrid->Invalidate();
+    ApplySequence(true);
     return;
   }
   const TUndoRedoItem* item = At(FLevel - 1);
@@ -100,13 +134,7 @@ void TNeoGridUndoRedo::Redo() {
   ++FLevel;
   const TUndoRedoItem* item = At(FLevel - 1);
   if (IsStart(item)) {
-    // To just after the stop marker, or to the end of an unclosed sequence.
-    while (FLevel < FItems->GetCount()) {
-      const TUndoRedoItem* change = At(FLevel++);
-      if (IsStop(change)) break;
-      if (change->GetCol() >= 0) Apply(OnRedo, change, change->GetValue(), false);
-    }
-    FGrid->Invalidate();
+    ApplySequence(false);
     return;
   }
   if (item->GetCol() < 0) return;

@@ -78,6 +78,11 @@ private:
   TUndoRedoItem* At(Integer Index) const { return FItems->Item(Index); }
   // Fires the event, writes the text and moves the grid's current cell there.
   void Apply(const TNeoGridUndoRedoEvent& Event, const TUndoRedoItem* Item, const String& Text, bool CheckBoxes);
+  // Fires the event and writes the text.
+  void WriteBack(const TNeoGridUndoRedoEvent& Event, const TUndoRedoItem* Item, const String& Text, bool CheckBoxes);
+  void MoveTo(const TUndoRedoItem* Item);
+  // The changes of the sequence at the level, undone or redone, the level moved past it.
+  void ApplySequence(bool Undoing);
 
   std::unique_ptr<TUndoRedoCollection> FItems;
   TBaseGrid* FGrid = nullptr;

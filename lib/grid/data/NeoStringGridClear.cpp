@@ -5,6 +5,7 @@
 #include "lib/grid/core/NeoSharedCellLookInternal.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "platform/rtl/ScopeGuard.h"
 
 void TNeoStringGrid::TState::FreeCellObjects(Integer ACol, Integer ARow, bool KeepProperties) {
   if (FOwnsObjects) {
@@ -28,6 +29,10 @@ void TNeoStringGrid::TState::FreeRowObjects(Integer RowIndex, Integer RCount) {
 }
 
 void TNeoStringGrid::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2) {
+  // The grid is drawn again once at the end, not each cell emptied (a million of them would each
+  // work out where it stands on the screen).
+  BeginUpdate();
+  const auto endUpdate = ScopeExit([this] { EndUpdate(); });
   for (Integer r = ARow1; r <= ARow2; ++r) {
     for (Integer c = ACol1; c <= ACol2; ++c) {
       const Integer rc = St().FSaveHiddenCells ? DisplToRealCol(c) : c;

@@ -1,6 +1,7 @@
 // TNeoStringGrid: finding cells by their text, replacing in them, and the row search with one
 // condition per column.
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <typeinfo>
 
@@ -102,6 +103,17 @@ struct TNeoStringGrid::TState::TFindArea {
   // The real column of the display column tested last: a walk tests a column's cells one after
   // the other (down a column) or in the same order on every row.
   Integer ShownCol = -1, RealCol = -1;
+  // When set, every cell found goes here and the walk goes on to the end.
+  std::function<void(Integer ACol, Integer ARow)> EachMatch;
+
+  // The search of S (WS when wide) from StartCell with the options P, as FindCell starts it: the
+  // grid's search state set, the area and the start cell made. False when the grid has no cell to
+  // search.
+  bool TakeMatch(Integer ACol, Integer ARow, TPoint& Found, Integer* Count);
+  // The walk of the search begun, by row or by column; the first cell found (-1, -1 for none) in
+  // Found, every one counted in Count when given.
+  bool Walk(TState& St, TPoint& Found, Integer* Count);
+  bool Begin(TNeoStringGrid& G, TPoint StartCell, const String& S, TFindParams P, bool AWide, const String& WS);
 
   void ReadTest(TNeoStringGrid& G, bool AWide) {
     const TFindParams& p = G.St().FFindParams;
@@ -205,17 +217,20 @@ TNeoStringGrid::TState::TFindArea TNeoStringGrid::TState::FindAreaOf(TFindParams
 
 namespace {
 
-// A match met by a walk: the first one is the result; without a count the walk ends there.
-bool TakeMatch(Integer ACol, Integer ARow, TPoint& Found, Integer* Count) {
-  if (!Count) {
+}  // namespace
+
+// A match met by a walk: the first one is the result; without a count or a handler of every match
+// the walk ends there.
+bool TNeoStringGrid::TState::TFindArea::TakeMatch(Integer ACol, Integer ARow, TPoint& Found, Integer* Count) {
+  if (!Count && !EachMatch) {
     Found = TPoint{ACol, ARow};
     return true;
   }
-  if ((*Count)++ == 0) Found = TPoint{ACol, ARow};
+  if (Found.x == -1 && Found.y == -1) Found = TPoint{ACol, ARow};
+  if (Count) ++*Count;
+  if (EachMatch) EachMatch(ACol, ARow);
   return false;
 }
-
-}  // namespace
 
 // The first cell the cell test finds, walking each row from the start column.
 bool TNeoStringGrid::TState::WalkRows(TFindArea& A, bool /*Wide: A's cell test knows*/, TPoint& Found, Integer* Count) {
@@ -224,11 +239,11 @@ bool TNeoStringGrid::TState::WalkRows(TFindArea& A, bool /*Wide: A's cell test k
     for (Integer c = A.StartCol; c >= A.FirstCol && c <= A.LastCol; c += A.Step) {
       Grid->ExportNotification(esExportFindRow, r);
       if (Grid->IsIgnoredColumn(c)) continue;
-      if (A.Matches(*Grid, c, r) && TakeMatch(c, r, Found, Count)) return true;
+      if (A.Matches(*Grid, c, r) && A.TakeMatch(c, r, Found, Count)) return true;
     }
     A.StartCol = backward ? A.LastCol : A.FirstCol;
   }
-  return Count && *Count > 0;
+  return !(Found.x == -1 && Found.y == -1);
 }
 
 // The same walk down each column from the start row; IgnoreColumns plays no part here.
@@ -237,67 +252,81 @@ bool TNeoStringGrid::TState::WalkColumns(TFindArea& A, bool /*Wide: A's cell tes
   for (Integer c = A.StartCol; c >= A.FirstCol && c <= A.LastCol; c += A.Step) {
     for (Integer r = A.StartRow; r >= A.FirstRow && r <= A.LastRow; r += A.Step) {
       Grid->ExportNotification(esExportFindRow, r);
-      if (A.Matches(*Grid, c, r) && TakeMatch(c, r, Found, Count)) return true;
+      if (A.Matches(*Grid, c, r) && A.TakeMatch(c, r, Found, Count)) return true;
     }
     A.StartRow = backward ? A.LastRow : A.FirstRow;
   }
-  return Count && *Count > 0;
+  return !(Found.x == -1 && Found.y == -1);
+}
+
+bool TNeoStringGrid::TState::TFindArea::Begin(TNeoStringGrid& G, TPoint StartCell, const String& S, TFindParams P,
+                                              bool AWide, const String& WS) {
+  TState& st = G.St();
+  st.FFindParams = P;
+  const bool matchCase = P.Contains(fnMatchCase);
+  st.FSearchCache = matchCase ? S : AnsiUpperCase(S);
+  if (P.Contains(fnIgnoreAccents)) st.FSearchCache = FoldToLatin1(st.FSearchCache);
+  st.FSearchCacheWide = matchCase ? WS : AnsiUpperCase(WS);
+  if (G.GetColCount() <= G.GetFixedCols() || G.GetRowCount() + G.NumHiddenRows() <= G.GetFixedRows()) return false;
+
+  TFindArea& a = *this;
+  a = st.FindAreaOf(P);
+  a.ReadTest(G, AWide);
+  // A search held to one row or column: the start steps on inside it, so that each next search
+  // moves on from the last hit.
+  auto fixRows = [&a](Integer Row) { a.FirstRow = a.LastRow = Row; };
+  auto fixCols = [&a](Integer Col) { a.FirstCol = a.LastCol = Col; };
+  if (P.Contains(fnFindInCurrentRow)) fixRows(G.GetRow());
+  if (P.Contains(fnFindInPresetRow)) fixRows(st.FFindRow);
+  if (P.Contains(fnFindInCurrentCol)) fixCols(G.GetCol());
+  if (P.Contains(fnFindInPresetCol)) fixCols(st.FFindCol);
+  const bool byRow = P.Contains(fnDirectionLeftRight), backward = a.Step < 0;
+  if (IsNoCell(StartCell)) {
+    a.StartCol = backward ? a.LastCol : a.FirstCol;
+    a.StartRow = backward ? a.LastRow : a.FirstRow;
+    return true;
+  }
+  // One step on in walk order; a step out of the area ends that line of the walk.
+  Integer& inner = byRow ? a.StartCol : a.StartRow;
+  Integer& outer = byRow ? a.StartRow : a.StartCol;
+  const Integer innerFrom = byRow ? StartCell.x : StartCell.y, outerFrom = byRow ? StartCell.y : StartCell.x;
+  const Integer innerEdge = byRow ? (backward ? a.FirstCol : a.LastCol) : (backward ? a.FirstRow : a.LastRow);
+  const Integer outerEdge = byRow ? (backward ? a.FirstRow : a.LastRow) : (backward ? a.FirstCol : a.LastCol);
+  auto within = [backward](Integer V, Integer Edge) { return backward ? V >= Edge : V <= Edge; };
+  if (within(innerFrom, innerEdge)) {
+    inner = innerFrom + a.Step;
+    outer = outerFrom;
+  } else if (within(outerFrom, outerEdge)) {
+    // Past the end of its line: the next line from its start (none of it is skipped).
+    inner = byRow ? (backward ? a.LastCol : a.FirstCol) : (backward ? a.LastRow : a.FirstRow);
+    outer = outerFrom + a.Step;
+  } else {
+    a.StartCol = backward ? a.LastCol : a.FirstCol;
+    a.StartRow = backward ? a.LastRow : a.FirstRow;
+  }
+  // A last hit outside the row or column searched now: the search starts in that row or column.
+  if (a.FirstRow == a.LastRow && StartCell.y != a.FirstRow) a.StartRow = a.FirstRow;
+  if (a.FirstCol == a.LastCol && StartCell.x != a.FirstCol) a.StartCol = a.FirstCol;
+  return true;
+}
+
+bool TNeoStringGrid::TState::TFindArea::Walk(TState& St, TPoint& Found, Integer* Count) {
+  Found = TPoint{-1, -1};
+  return Params.Contains(fnDirectionLeftRight) ? St.WalkRows(*this, Wide, Found, Count)
+                                               : St.WalkColumns(*this, Wide, Found, Count);
 }
 
 void TNeoStringGrid::FindCell(TPoint StartCell, const String& S, TPoint& Result, TFindParams P, bool Wide,
                               const String& WS, Integer* Count) {
   Result = TPoint{-1, -1};
-  const Integer currentCol = GetCol(), currentRow = GetRow();
-  St().FFindParams = P;
-  const bool matchCase = P.Contains(fnMatchCase);
-  St().FSearchCache = matchCase ? S : AnsiUpperCase(S);
-  if (P.Contains(fnIgnoreAccents)) St().FSearchCache = FoldToLatin1(St().FSearchCache);
-  St().FSearchCacheWide = matchCase ? WS : AnsiUpperCase(WS);
+  const Integer currentRow = GetRow();
   // Busy while the walk runs, whichever way it ends.
   St().FFindBusy = true;
   const auto idle = ScopeExit([this] { St().FFindBusy = false; });
-  if (GetColCount() <= GetFixedCols() || GetRowCount() + NumHiddenRows() <= GetFixedRows()) return;
-
-  TState::TFindArea a = St().FindAreaOf(P);
-  a.ReadTest(*this, Wide);
-  // A search held to one row or column: the start steps on inside it, so that each next search
-  // moves on from the last hit.
-  auto fixRows = [&a](Integer Row) { a.FirstRow = a.LastRow = Row; };
-  auto fixCols = [&a](Integer Col) { a.FirstCol = a.LastCol = Col; };
-  if (P.Contains(fnFindInCurrentRow)) fixRows(currentRow);
-  if (P.Contains(fnFindInPresetRow)) fixRows(St().FFindRow);
-  if (P.Contains(fnFindInCurrentCol)) fixCols(currentCol);
-  if (P.Contains(fnFindInPresetCol)) fixCols(St().FFindCol);
-  const bool byRow = P.Contains(fnDirectionLeftRight), backward = a.Step < 0;
-  if (IsNoCell(StartCell)) {
-    a.StartCol = backward ? a.LastCol : a.FirstCol;
-    a.StartRow = backward ? a.LastRow : a.FirstRow;
-  } else {
-    // One step on in walk order; a step out of the area ends that line of the walk.
-    Integer& inner = byRow ? a.StartCol : a.StartRow;
-    Integer& outer = byRow ? a.StartRow : a.StartCol;
-    const Integer innerFrom = byRow ? StartCell.x : StartCell.y, outerFrom = byRow ? StartCell.y : StartCell.x;
-    const Integer innerEdge = byRow ? (backward ? a.FirstCol : a.LastCol) : (backward ? a.FirstRow : a.LastRow);
-    const Integer outerEdge = byRow ? (backward ? a.FirstRow : a.LastRow) : (backward ? a.FirstCol : a.LastCol);
-    auto within = [backward](Integer V, Integer Edge) { return backward ? V >= Edge : V <= Edge; };
-    if (within(innerFrom, innerEdge)) {
-      inner = innerFrom + a.Step;
-      outer = outerFrom;
-    } else if (within(outerFrom, outerEdge)) {
-      // Past the end of its line: the next line from its start (none of it is skipped).
-      inner = byRow ? (backward ? a.LastCol : a.FirstCol) : (backward ? a.LastRow : a.FirstRow);
-      outer = outerFrom + a.Step;
-    } else {
-      a.StartCol = backward ? a.LastCol : a.FirstCol;
-      a.StartRow = backward ? a.LastRow : a.FirstRow;
-    }
-    // A last hit outside the row or column searched now: the search starts in that row or column.
-    if (a.FirstRow == a.LastRow && StartCell.y != a.FirstRow) a.StartRow = a.FirstRow;
-    if (a.FirstCol == a.LastCol && StartCell.x != a.FirstCol) a.StartCol = a.FirstCol;
-  }
-
+  TState::TFindArea a;
+  if (!a.Begin(*this, StartCell, S, P, Wide, WS)) return;
   TPoint found{-1, -1};
-  if (byRow ? St().WalkRows(a, Wide, found, Count) : St().WalkColumns(a, Wide, found, Count)) {
+  if (a.Walk(St(), found, Count)) {
     St().FSearchCell = found;
     Result = found;
     if (P.Contains(fnAutoGoto)) St().GotoFoundCell(found, P);
@@ -408,21 +437,18 @@ Integer TNeoStringGrid::Replace(const String& OrigStr, const String& NewStr, TFi
   const auto close = ScopeExit([&] {
     if (sequence) undo->StopSequence();
   });
-  TPoint hit{-1, -1};
-  for (TPoint from{-1, -1};; from = hit) {
-    Find(from, OrigStr, hit, FindParams);
-    if (IsNoCell(hit)) break;
+  const bool realRow = FindParams.Contains(fnIncludeHiddenRows);
+  const auto replaceAt = [&](TPoint Hit) {
     // The stored text is changed, never the shown one: a display hook or a number format would
     // otherwise be written into the cell.
-    const Integer col = FindParams.Contains(fnIncludeHiddenColumns) ? hit.x : DisplToRealCol(hit.x);
-    const bool realRow = FindParams.Contains(fnIncludeHiddenRows);
-    const Integer row = realRow ? RealToDisplRow(hit.y) : hit.y;
-    const bool hidden = realRow && IsHiddenRow(hit.y);
-    const String stored = hidden ? GetGridCellsEx(col, hit.y) : GetGridCell(col, row);
+    const Integer col = FindParams.Contains(fnIncludeHiddenColumns) ? Hit.x : DisplToRealCol(Hit.x);
+    const Integer row = realRow ? RealToDisplRow(Hit.y) : Hit.y;
+    const bool hidden = realRow && IsHiddenRow(Hit.y);
+    const String stored = hidden ? GetGridCellsEx(col, Hit.y) : GetGridCell(col, row);
     const String changed = StringReplace(stored, OrigStr, NewStr, TReplaceFlags{rfReplaceAll, rfIgnoreCase});
-    if (changed == stored) continue;
+    if (changed == stored) return;
     if (hidden) {
-      SetGridCellsEx(col, hit.y, changed);
+      SetGridCellsEx(col, Hit.y, changed);
     } else {
       if (undo && !sequence) {
         undo->StartSequence();
@@ -431,9 +457,37 @@ Integer TNeoStringGrid::Replace(const String& OrigStr, const String& NewStr, TFi
       if (undo) undo->RegisterChange(col, row, stored, changed);
       SetCellEx(col, row, changed);
     }
-    if (GetShowModified()->GetEnabled()) SetRowModified(realRow ? hit.y : DisplToRealRow(row), true);
+    if (GetShowModified()->GetEnabled()) SetRowModified(realRow ? Hit.y : DisplToRealRow(row), true);
     ++count;
+  };
+  if (FindParams.Contains(fnAutoGoto)) {
+    // Each cell found becomes the current one: one search after the other from the last hit.
+    TPoint hit{-1, -1};
+    for (TPoint from{-1, -1};; from = hit) {
+      Find(from, OrigStr, hit, FindParams);
+      if (IsNoCell(hit)) break;
+      replaceAt(hit);
+    }
+    return count;
   }
+  // Otherwise one walk over the cells does the same, the cells found changed on the way; a
+  // descendant is told what one search after the other from the last hit would tell it.
+  ExportNotification(esExportStart, -1);
+  const Integer currentRow = GetRow();
+  St().FFindBusy = true;
+  const auto idle = ScopeExit([this] { St().FFindBusy = false; });
+  TState::TFindArea a;
+  if (a.Begin(*this, TPoint{-1, -1}, OrigStr, FindParams, false, String())) {
+    a.EachMatch = [&](Integer ACol, Integer ARow) {
+      St().FSearchCell = TPoint{ACol, ARow};
+      replaceAt(TPoint{ACol, ARow});
+      ExportNotification(esExportFail, -1);
+    };
+    TPoint first{-1, -1};
+    a.Walk(St(), first, nullptr);
+    ExportNotification(esExportFindRow, currentRow);
+  }
+  ExportNotification(esExportDone, -1);
   return count;
 }
 

@@ -6,9 +6,11 @@
 // attribute value quoted, empty elements closed ("<br />", "<img ... />"), and numeric character
 // references where HTML has named entities ("&#160;" for "&nbsp;"), which an XML reader does not
 // know. The HTML variant keeps the classic forms. Links quote and escape their address in both.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,17 +58,31 @@ void PaintWhite(TBitmap& Bitmap, Integer Width, Integer Height) {
 }
 
 // Writes one export: the classes met so far, the images saved so far and the folder they go to.
+// The document goes to Out in pieces, in order: the style sheet, which stands before the table,
+// comes from a first pass over the looks of the cells, so that no part of the table is held.
 class THTMLWriter {
 public:
-  THTMLWriter(TNeoStringGrid& Grid, const String& Dir)
-      : FGrid(Grid), FSettings(*Grid.GetHTMLSettings()), FXHTML(FSettings.GetXHTML()), FDir(Dir) {}
+  using TOut = std::function<void(StringView)>;
+  THTMLWriter(TNeoStringGrid& Grid, const String& Dir, TOut Out)
+      : FGrid(Grid), FSettings(*Grid.GetHTMLSettings()), FXHTML(FSettings.GetXHTML()), FDir(Dir), FOut(std::move(Out)) {}
 
-  String Document(const TGridRect& R);
+  void Write(const TGridRect& R);
 
 private:
+  // What a class is made of: the parts of a cell's look its declarations name.
+  struct TLook {
+    TColor Background, Color;
+    Integer Size;
+    TFontStyles Style;
+    String FontName;
+    TAlignment HAlign;
+    TVAlignment VAlign;
+    bool operator==(const TLook&) const = default;
+  };
+  bool HasHeaderRow(const TGridRect& R) const;
   String Prolog() const;
   String TableTag() const;
-  String StyleSheet() const;
+  void WriteStyleSheet() const;
   // The cell's saved text as it is written: escaped, blanks and line breaks converted, links made.
   String CellText(const String& Cell) const;
   String Link(const String& Address, const String& Visible) const;
@@ -76,7 +92,8 @@ private:
   String Nbsp() const { return FXHTML ? u"&#160;" : u"&nbsp;"; }
   // The class index of a cell of display column ACol, with Background for its own when set.
   Integer CellClass(Integer ACol, Integer ARow, TColor Background, bool& WordWrap);
-  Integer ClassOf(const String& Declarations);
+  Integer ClassOf(const TLook& Look);
+  static String Declarations(const TLook& Look, bool SaveColor);
   // The <td> element; Content is written as it stands.
   String CellElement(Integer RealCol, Integer ARow, Integer Class, bool WordWrap, Integer Width,
                      const String& Content, bool UpperClose) const;
@@ -91,7 +108,13 @@ private:
   THTMLSettings& FSettings;
   const bool FXHTML;
   const String FDir;
+  TOut FOut;
   std::vector<String> FClasses;
+  // Each look met so far with its class: many looks, one declaration string, one class.
+  std::vector<std::pair<TLook, Integer>> FLooks;
+  std::size_t FLastLook = 0;
+  TBrush FBrush;
+  TFont FFont;
   Integer FImageCount = 0;
   bool FFolderReady = false;
 };
@@ -113,11 +136,11 @@ String THTMLWriter::TableTag() const {
   return tag + u"width=" + Quoted(IntToStr(FSettings.GetWidth()) + u"%") + u">";
 }
 
-String THTMLWriter::StyleSheet() const {
-  String sheet = u"<style>" + CRLF;
+void THTMLWriter::WriteStyleSheet() const {
+  FOut(u"<style>" + CRLF);
   for (std::size_t i = 0; i < FClasses.size(); ++i)
-    sheet += u".c" + IntToStr(static_cast<Integer>(i)) + u" {" + FClasses[i] + u"}" + CRLF;
-  return sheet + u"</style>" + CRLF;
+    FOut(u".c" + IntToStr(static_cast<Integer>(i)) + u" {" + FClasses[i] + u"}" + CRLF);
+  FOut(u"</style>" + CRLF);
 }
 
 String THTMLWriter::Link(const String& Address, const String& Visible) const {
@@ -170,17 +193,48 @@ String THTMLWriter::CellText(const String& Cell) const {
   return text;
 }
 
-Integer THTMLWriter::ClassOf(const String& Declarations) {
-  for (std::size_t i = 0; i < FClasses.size(); ++i)
-    if (FClasses[i] == Declarations) return static_cast<Integer>(i);
-  FClasses.push_back(Declarations);
-  return static_cast<Integer>(FClasses.size()) - 1;
+String THTMLWriter::Declarations(const TLook& Look, bool SaveColor) {
+  std::vector<String> parts;
+  if (SaveColor && Look.Background != clNone)
+    parts.push_back(u"background-color: #" + ColorToHexTriplet(ColorToRGB(Look.Background)));
+  if (SaveColor && Look.Color != clNone) parts.push_back(u"color: #" + ColorToHexTriplet(ColorToRGB(Look.Color)));
+  parts.push_back(u"font-size:" + IntToStr(Look.Size) + u"pt");
+  if (Look.Style.Contains(fsItalic)) parts.push_back(u"font-style: italic");
+  if (Look.Style.Contains(fsBold)) parts.push_back(u"font-weight: bold");
+  parts.push_back(u"font-family: " + Look.FontName);
+  if (Look.HAlign == taRightJustify) parts.push_back(u"text-align: right");
+  if (Look.HAlign == taCenter) parts.push_back(u"text-align: center");
+  static const Char* const vertical[] = {u"vertical-align: top", u"vertical-align: middle", u"vertical-align: bottom"};
+  parts.push_back(vertical[Look.VAlign]);
+  String declarations;
+  for (const String& part : parts) declarations += (declarations.empty() ? u"" : u";") + part;
+  return declarations;
+}
+
+// The class of a look: a look met before has its class at once (the last one first, as
+// neighbouring cells mostly share theirs); a new one gets the class of its declarations, a new
+// class when no earlier look made the same ones.
+Integer THTMLWriter::ClassOf(const TLook& Look) {
+  if (FLastLook < FLooks.size() && FLooks[FLastLook].first == Look) return FLooks[FLastLook].second;
+  for (std::size_t i = 0; i < FLooks.size(); ++i)
+    if (FLooks[i].first == Look) {
+      FLastLook = i;
+      return FLooks[i].second;
+    }
+  const String declarations = Declarations(Look, FSettings.GetSaveColor());
+  const auto known = std::find(FClasses.begin(), FClasses.end(), declarations);
+  const Integer index = static_cast<Integer>(known - FClasses.begin());
+  if (known == FClasses.end()) FClasses.push_back(declarations);
+  FLastLook = FLooks.size();
+  FLooks.emplace_back(Look, index);
+  return index;
 }
 
 Integer THTMLWriter::CellClass(Integer ACol, Integer ARow, TColor Background, bool& WordWrap) {
   TGridDrawState state;
-  TBrush brush;
-  TFont font;
+  // The grid sets the whole brush and font first: one of each serves every cell.
+  TBrush& brush = FBrush;
+  TFont& font = FFont;
   TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
   TAlignment hAlign = taLeftJustify;
   TVAlignment vAlign = vtaTop;
@@ -190,23 +244,7 @@ Integer THTMLWriter::CellClass(Integer ACol, Integer ARow, TColor Background, bo
                             vAlign, WordWrap, direction);
   if (Background != clNone) brush.SetColor(Background);
   if (state.Contains(gdFixed)) brush.SetColor(FGrid.GetFixedColor());
-
-  std::vector<String> parts;
-  if (FSettings.GetSaveColor() && brush.GetColor() != clNone)
-    parts.push_back(u"background-color: #" + ColorToHexTriplet(ColorToRGB(brush.GetColor())));
-  if (FSettings.GetSaveColor() && font.GetColor() != clNone)
-    parts.push_back(u"color: #" + ColorToHexTriplet(ColorToRGB(font.GetColor())));
-  parts.push_back(u"font-size:" + IntToStr(font.GetSize()) + u"pt");
-  if (font.GetStyle().Contains(fsItalic)) parts.push_back(u"font-style: italic");
-  if (font.GetStyle().Contains(fsBold)) parts.push_back(u"font-weight: bold");
-  parts.push_back(u"font-family: " + font.GetName());
-  if (hAlign == taRightJustify) parts.push_back(u"text-align: right");
-  if (hAlign == taCenter) parts.push_back(u"text-align: center");
-  static const Char* const vertical[] = {u"vertical-align: top", u"vertical-align: middle", u"vertical-align: bottom"};
-  parts.push_back(vertical[vAlign]);
-  String declarations;
-  for (const String& part : parts) declarations += (declarations.empty() ? u"" : u";") + part;
-  return ClassOf(declarations);
+  return ClassOf(TLook{brush.GetColor(), font.GetColor(), font.GetSize(), font.GetStyle(), font.GetName(), hAlign, vAlign});
 }
 
 String THTMLWriter::CellElement(Integer RealCol, Integer ARow, Integer Class, bool WordWrap, Integer Width,
@@ -311,70 +349,125 @@ String THTMLWriter::DataContent(Integer RealCol, Integer ARow, const String& Cel
   }
 }
 
-String THTMLWriter::Document(const TGridRect& R) {
-  String table = TableTag() + CRLF;
-  Integer row = R.Top;
-  const bool header = FGrid.GetFixedRows() > 0 && R.Top < FGrid.GetFixedRows() &&
-                      (FGrid.GetSaveFixedCells() || FGrid.GetSaveFixedRows());
+bool THTMLWriter::HasHeaderRow(const TGridRect& R) const {
+  return FGrid.GetFixedRows() > 0 && R.Top < FGrid.GetFixedRows() && (FGrid.GetSaveFixedCells() || FGrid.GetSaveFixedRows());
+}
+
+void THTMLWriter::Write(const TGridRect& R) {
+  const bool header = HasHeaderRow(R);
+  const Integer firstRow = header ? 1 : R.Top;
+  // The classes in the order the cells meet them, before any of the table is written.
+  bool wordWrap = false;
+  for (Integer c = R.Left; header && c <= R.Right; ++c)
+    if (!FGrid.IsMergedNonBaseCell(FGrid.DisplToRealCol(c), 0)) CellClass(c, 0, FGrid.GetFixedColor(), wordWrap);
+  for (Integer row = firstRow; row <= R.Bottom; ++row)
+    for (Integer c = R.Left; c <= R.Right; ++c)
+      if (!FGrid.IsMergedNonBaseCell(FGrid.DisplToRealCol(c), row)) CellClass(c, row, clNone, wordWrap);
+
+  FOut(Prolog() + FSettings.GetHeaderText() + FSettings.GetPrefixTag());
+  WriteStyleSheet();
+  FOut(TableTag() + CRLF);
   TIntList* widths = FSettings.GetColWidths();
   const auto widthAt = [widths](Integer Index) { return Index >= 0 && Index < widths->GetCount() ? widths->GetInteger(Index) : -1; };
   if (header) {
-    table += u"<tr>" + CRLF;
+    FOut(u"<tr>" + CRLF);
     for (Integer c = R.Left; c <= R.Right; ++c) {
       const Integer real = FGrid.DisplToRealCol(c);
       if (FGrid.IsMergedNonBaseCell(real, 0)) continue;
       String text = CellText(FGrid.SaveCell(real, 0));
       if (text.empty()) text = Nbsp();
-      bool wordWrap = false;
       const Integer cls = CellClass(c, 0, FGrid.GetFixedColor(), wordWrap);
-      table += CellElement(real, 0, cls, wordWrap, widthAt(c), text, false) + CRLF;
+      FOut(CellElement(real, 0, cls, wordWrap, widthAt(c), text, false) + CRLF);
     }
-    table += u"</tr>" + CRLF;
-    row = 1;
+    FOut(u"</tr>" + CRLF);
   }
-  FGrid.ExportNotification(TNeoStringGrid::esExportStart, row);
-  for (; row <= R.Bottom; ++row) {
+  FGrid.ExportNotification(TNeoStringGrid::esExportStart, firstRow);
+  for (Integer row = firstRow; row <= R.Bottom; ++row) {
     FGrid.ExportNotification(TNeoStringGrid::esExportNextRow, row);
-    table += u"<tr>" + CRLF;
+    FOut(u"<tr>" + CRLF);
     for (Integer c = R.Left; c <= R.Right; ++c) {
       const Integer real = FGrid.DisplToRealCol(c);
       if (FGrid.IsMergedNonBaseCell(real, row)) continue;
       const String cell = FGrid.SaveCell(real, row);
       const String text = Trim(cell).empty() ? Nbsp() : CellText(cell);
-      bool wordWrap = false;
       const Integer cls = CellClass(c, row, clNone, wordWrap);
       bool upperClose = false;
       const String content = DataContent(real, row, cell, text, upperClose);
-      table += CellElement(real, row, cls, wordWrap, header ? -1 : widthAt(c - R.Left), content, upperClose) + CRLF;
+      FOut(CellElement(real, row, cls, wordWrap, header ? -1 : widthAt(c - R.Left), content, upperClose) + CRLF);
     }
-    table += u"</tr>" + CRLF;
+    FOut(u"</tr>" + CRLF);
   }
   FGrid.ExportNotification(TNeoStringGrid::esExportDone, -1);
-  table += u"</table>" + CRLF;
-  if (!FSettings.GetSuffixTag().empty()) table += FSettings.GetSuffixTag() + CRLF;
-  if (!FSettings.GetFooterText().empty()) table += FSettings.GetFooterText() + CRLF;
-  if (FXHTML) table += u"</html>" + CRLF;
-  return Prolog() + FSettings.GetHeaderText() + FSettings.GetPrefixTag() + StyleSheet() + table;
+  FOut(u"</table>" + CRLF);
+  if (!FSettings.GetSuffixTag().empty()) FOut(FSettings.GetSuffixTag() + CRLF);
+  if (!FSettings.GetFooterText().empty()) FOut(FSettings.GetFooterText() + CRLF);
+  if (FXHTML) FOut(u"</html>" + CRLF);
+}
+
+// Pieces of a text into the lines of a file, split as ForEachTextLine splits the whole text: at
+// CR LF, a lone CR or a lone LF, a break at the very end starting no further line; a CR LF may
+// fall apart between two pieces.
+class TLineSplitter {
+public:
+  explicit TLineSplitter(TLineFileWriter& File) : FFile(File) {}
+  void Add(StringView Text) {
+    for (std::size_t p = 0; p < Text.size();) {
+      if (FAfterCR && Text[p] == u'\n') {
+        FAfterCR = false;
+        ++p;
+        continue;
+      }
+      FAfterCR = false;
+      std::size_t end = p;
+      while (end < Text.size() && !IsLineBreakChar(Text[end])) ++end;
+      if (end > p) {
+        FFile.Line() += Text.substr(p, end - p);
+        FOpen = true;
+      }
+      if (end == Text.size()) break;
+      FFile.EndLine();
+      FOpen = false;
+      FAfterCR = Text[end] == u'\r';
+      p = end + 1;
+    }
+  }
+  // The last line when it has no break of its own.
+  void Finish() {
+    if (FOpen) FFile.EndLine();
+    FOpen = false;
+  }
+
+private:
+  TLineFileWriter& FFile;
+  bool FOpen = false;      // the file's current line has text
+  bool FAfterCR = false;   // the last piece ended with a CR: an LF first in the next one belongs to it
+};
+
+// The rectangle SaveToHTMLString writes: the cells that are not fixed, the fixed columns and rows
+// too as the grid's switches ask.
+TGridRect HTMLSaveRect(TNeoStringGrid& Grid) {
+  TGridRect r{Grid.GetFixedCols(), Grid.GetFixedRows(), Grid.GetColCount() - Grid.GetFixedRightCols() - 1,
+              Grid.GetRowCount() - Grid.GetFixedFooters() - 1};
+  if (Grid.GetSaveFixedCells() || Grid.GetSaveFixedCols()) {
+    r.Left = 0;
+    r.Right = Grid.GetColCount() - 1;
+  }
+  if (Grid.GetSaveFixedCells() || Grid.GetSaveFixedRows()) {
+    r.Top = 0;
+    r.Bottom = Grid.GetRowCount() - 1;
+  }
+  return r;
 }
 
 }  // namespace
 
 String TNeoStringGrid::SaveRectToHTMLString(const TGridRect& ARect, const String& Dir) {
-  return THTMLWriter(*this, Dir).Document(ARect);
+  String document;
+  THTMLWriter(*this, Dir, [&document](StringView Piece) { document += Piece; }).Write(ARect);
+  return document;
 }
 
-String TNeoStringGrid::SaveToHTMLString(const String& Dir) {
-  TGridRect r{GetFixedCols(), GetFixedRows(), GetColCount() - St().FFixedRightCols - 1, GetRowCount() - St().FFixedFooters - 1};
-  if (St().FSaveFixedCells || St().FSaveFixedCols) {
-    r.Left = 0;
-    r.Right = GetColCount() - 1;
-  }
-  if (St().FSaveFixedCells || St().FSaveFixedRows) {
-    r.Top = 0;
-    r.Bottom = GetRowCount() - 1;
-  }
-  return SaveRectToHTMLString(r, Dir);
-}
+String TNeoStringGrid::SaveToHTMLString(const String& Dir) { return SaveRectToHTMLString(HTMLSaveRect(*this), Dir); }
 
 void TNeoStringGrid::SaveToHTML(const String& FileName, bool Show, bool Unicode) {
   St().WriteHTML(FileName, Show, Unicode, false);
@@ -400,8 +493,6 @@ void TNeoStringGrid::TState::WriteHTML(const String& FileName, bool Show, bool U
   };
   TStringList header, footer;
   readFile(settings->GetHeaderFile(), header);
-  // The document's lines go straight to the file: a million rows are not split into a list first.
-  const String document = Grid->SaveToHTMLString(ExtractFilePath(StringReplace(FileName, u"\\", u"/", {rfReplaceAll})));
   readFile(settings->GetFooterFile(), footer);
   TLineFileWriter file(FileName, encoding);
   const auto addLines = [&file](TStrings& Lines) {
@@ -409,7 +500,11 @@ void TNeoStringGrid::TState::WriteHTML(const String& FileName, bool Show, bool U
   };
   addLines(before);
   addLines(header);
-  ForEachTextLine(document, [&file](StringView Line) { file.AddLine(Line); });
+  // The document goes to the file as it is made: no text of the whole table is held.
+  TLineSplitter lines(file);
+  const String dir = ExtractFilePath(StringReplace(FileName, u"\\", u"/", {rfReplaceAll}));
+  THTMLWriter(*Grid, dir, [&lines](StringView Piece) { lines.Add(Piece); }).Write(HTMLSaveRect(*Grid));
+  lines.Finish();
   addLines(footer);
   file.Commit();
   if (Show || settings->GetAutoPreview()) ShellOpen(FileName);

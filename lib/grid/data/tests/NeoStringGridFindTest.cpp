@@ -435,6 +435,57 @@ TEST_F(Find, ReplaceMatchesAPlainModelOnRandomCells) {
   }
 }
 
+// A replace tells the grid what one search after the other from the last hit tells it, under
+// each order of the walk, forwards and backwards, and leaves the last hit as the search cell.
+TEST_F(Find, ReplaceNotifiesAsOneSearchAfterTheOther) {
+  const TFindParams options[] = {{}, {fnDirectionLeftRight}, {fnBackward}, {fnDirectionLeftRight, fnBackward}};
+  for (const TFindParams& p : options) {
+    const std::vector<String> before = Snapshot();
+    G->FocusCell(2, 3);
+    G->Log.clear();
+    std::vector<TPoint> hits;
+    for (TPoint from = None, hit;; from = hit) {
+      G->Find(from, u"e", hit, p);
+      if (hit.x == -1) break;
+      hits.push_back(hit);
+    }
+    const std::vector<TNotifyingGrid::TNote> searches = G->Log;
+    G->Log.clear();
+    ASSERT_EQ(G->Replace(u"e", u"e", p), 0);   // nothing changes: the same searches again
+    ASSERT_EQ(G->Log.size(), searches.size());
+    for (std::size_t i = 0; i < searches.size(); ++i) {
+      EXPECT_EQ(G->Log[i].State, searches[i].State) << i;
+      EXPECT_EQ(G->Log[i].Row, searches[i].Row) << i;
+    }
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(G->GetSearchCell().x, hits.back().x);
+    EXPECT_EQ(G->GetSearchCell().y, hits.back().y);
+    EXPECT_EQ(G->Replace(u"E", u"#", p), static_cast<Integer>(hits.size()));
+    for (const TPoint& h : hits) EXPECT_EQ(G->GetCells(h.x, h.y).find(u'e'), String::npos);
+    for (Integer r = 1; r < 6; ++r)
+      for (Integer c = 1; c < 6; ++c) G->SetCells(c, r, before[static_cast<std::size_t>(r * 6 + c)]);
+  }
+}
+
+// Undoing a replace brings every cell back and makes the first cell it changed current, where
+// stepping back through the changes one by one ends; Redo makes the last one current.
+TEST_F(Find, UndoOfAReplaceEndsOnItsFirstCell) {
+  TAttachedUndo attached(G);
+  TNeoGridUndoRedo& undo = attached.Undo;
+  G->FocusCell(5, 5);
+  const std::vector<String> before = Snapshot();
+  // The walk goes down each column in turn: "two" at (2, 2) first, "thirteen" at (5, 4) last.
+  ASSERT_EQ(G->Replace(u"t", u"T", {}), 11);
+  undo.Undo();
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(G->GetCol(), 2);
+  EXPECT_EQ(G->GetRow(), 2);
+  undo.Redo();
+  EXPECT_EQ(G->GetCells(5, 4), u"ThirTeen");
+  EXPECT_EQ(G->GetCol(), 5);
+  EXPECT_EQ(G->GetRow(), 4);
+}
+
 TEST_F(Find, ReplaceWritesTheStoredTextNotTheShownOne) {
   G->SetCells(2, 2, u"1234.5");
   G->SetCells(2, 3, u"12ab");

@@ -302,6 +302,59 @@ TEST_F(GridHTML, AppendAndFramingFiles) {
   EXPECT_EQ(Bytes("page.html"), page);
 }
 
+// The UTF-8 bytes of a text's lines, each ended by CR LF, split as a text list splits them: at
+// CR LF, a lone CR or a lone LF, a break at the very end starting no further line.
+std::string Utf8Lines(const String& Text) {
+  std::string out;
+  std::size_t p = 0;
+  while (p < Text.size()) {
+    std::size_t end = p;
+    while (end < Text.size() && Text[end] != u'\r' && Text[end] != u'\n') ++end;
+    out += UTF8Encode(Text.substr(p, end - p)) + "\r\n";
+    p = end;
+    if (p < Text.size() && Text[p] == u'\r') ++p;
+    if (p < Text.size() && Text[p] == u'\n') ++p;
+  }
+  return out;
+}
+
+// The file holds the lines of the document SaveToHTMLString makes, byte for byte, though it is
+// written piece by piece as it is made: with colours, a merged block, umlauts, an emoji, line
+// breaks in cells, and framing texts whose breaks fall anywhere (a CR at the end of one, an LF
+// alone), in HTML and XHTML.
+TEST_F(GridHTML, TheFileHoldsTheLinesOfTheDocument) {
+  struct TCase {
+    bool XHTML;
+    const char16_t* HeaderText;
+    const char16_t* PrefixTag;
+    const char16_t* SuffixTag;
+    const char16_t* FooterText;
+  };
+  const TCase cases[] = {
+      {false, u"", u"", u"", u""},
+      {true, u"", u"", u"", u""},
+      {false, u"<h1>Head\r", u"\n<div>", u"</div>\r", u"\nfoot\n\n"},
+      {true, u"a\nb\r\n", u"<p>", u"\r\r\n", u"end\r"},
+  };
+  G->SetCells(2, 1, u"Zeile\r\nzwei \U0001F600 \u00E4\u00F6\u00FC\nLF allein");
+  G->SetCells(1, 3, u"\U0001F389 Fest");
+  G->GetCellProperties(2, 3)->SetFontColor(0x0000FF);
+  G->GetHTMLSettings()->SetExportImages(false);
+  G->GetHTMLSettings()->SetSaveColor(true);
+  for (const TCase& c : cases) {
+    THTMLSettings* h = G->GetHTMLSettings();
+    h->SetXHTML(c.XHTML);
+    h->SetHeaderText(c.HeaderText);
+    h->SetPrefixTag(c.PrefixTag);
+    h->SetSuffixTag(c.SuffixTag);
+    h->SetFooterText(c.FooterText);
+    G->SaveToHTML(Path("lines.html"), false, true);
+    const String document = G->SaveToHTMLString(UTF8ToString(Dir()));
+    EXPECT_EQ(Bytes("lines.html"), "\xEF\xBB\xBF" + Utf8Lines(document)) << c.XHTML << " " << UTF8Encode(c.HeaderText);
+    EXPECT_NE(document.find(u"colspan=\"2\""), String::npos);
+  }
+}
+
 // AutoPreview starts the desktop's viewer with the file: a fake xdg-open first on PATH records
 // its argument.
 TEST_F(GridHTML, AutoPreviewOpensTheFile) {
