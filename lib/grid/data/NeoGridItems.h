@@ -155,6 +155,12 @@ public:
   // Build may read them (At(0) .. At(Count() - 1) as it was before).
   template <class TBuild>
   void MergeBuilt(std::size_t Count, TBuild Build);
+  // Makes room for Total entries in all, taking none in: batches to come find their room there
+  // rather than moving every entry to a larger block. Room not yet written takes no memory.
+  void Reserve(std::size_t Total) {
+    CloseGap();
+    FItems.reserve(Total);
+  }
   // Takes out the entries from position First, Count of them, in their order.
   std::vector<TGridItem> Extract(Integer First, Integer Count);
   // Takes out every entry Pred holds for, in their order, in one pass. When every entry goes, the

@@ -68,7 +68,11 @@ void TNeoStringGrid::TState::HideLevel(std::vector<Integer>& Listed) {
     }
     return Display + below;
   };
-  // Room for the entries on whole huge pages (see neogridmemory).
+  // Room for the entries on whole huge pages (see neogridmemory); the block is made room for the
+  // levels to come as well (the next keys typed), the rows shown now being the most they take away,
+  // so that they neither copy the entries into a larger block nor take more fresh memory than
+  // their own entries.
+  if (!listed.empty()) FGridItems.Reserve(neogridmemory::RoomFor<TGridItem>(static_cast<std::size_t>(before + count)));
   const std::size_t room = listed.empty() ? 0 : neogridmemory::RoomFor<TGridItem>(before + listed.size()) - before;
   FGridItems.MergeBuilt(room, [&](auto Add) {
     // The entries first, in one plain loop; then each row into its entry as the store hands it out.

@@ -120,7 +120,10 @@ void StableSortItems(TItems& Items, TLess Less) {
       // answers of a random column cannot be predicted.
       while (i < first.size() && j < hi) {
         const bool right = Less(Items[j], first[i]);
-        const T* from = right ? &Items[j] : &first[i];
+        // The source's address picked by a mask: a choice written as one is made by the compiler
+        // into a jump on how Less came to its answer.
+        const auto fromFirst = reinterpret_cast<std::uintptr_t>(&first[i]), fromRight = reinterpret_cast<std::uintptr_t>(&Items[j]);
+        const T* from = reinterpret_cast<const T*>(fromFirst ^ ((fromFirst ^ fromRight) & (std::uintptr_t(0) - right)));
         Items[k++] = *from;
         j += right;
         i += !right;
@@ -184,6 +187,22 @@ struct TValueKey {
 
 bool OrderedBefore(const TValueKey& A, const TValueKey& B) {
   return (A.Tag < B.Tag) | ((A.Tag == B.Tag) & (A.Bits < B.Bits));
+}
+
+// Whether many rows share their key: judged by a sample of the keys, so that a column of few values
+// (dates, say) has its tie column read at once, and a column of many values has the few ties it
+// has decided row by row.
+bool TiesAreMany(const TSortVector<TValueKey>& Keys) {
+  if (Keys.size() < 2) return false;
+  constexpr std::size_t Sample = 4096;
+  const std::size_t step = std::max<std::size_t>(1, Keys.size() / Sample);
+  std::vector<std::pair<uint32_t, uint64_t>> sample;
+  sample.reserve(Keys.size() / step + 1);
+  for (std::size_t k = 0; k < Keys.size(); k += step) sample.emplace_back(Keys[k].Tag, Keys[k].Bits);
+  std::sort(sample.begin(), sample.end());
+  const auto equal = std::inner_product(sample.begin() + 1, sample.end(), sample.begin(), std::size_t(0), std::plus<>(),
+                                        [](const auto& A, const auto& B) { return std::size_t(A == B); });
+  return sample.size() > 1 && equal * 64 >= sample.size();
 }
 
 // The bits of V as a number that orders as V does, -0 and 0 alike.
@@ -322,29 +341,46 @@ public:
     String Prefix, Suffix;
   };
 
-  // Before: the texts of rows read already, which are not asked of the grid again.
+  // Before: the texts of rows read already, which are not asked of the grid again. With ReadNow
+  // false no row is read yet: ReadUpTo reads them, as far as asked each time.
   TColumnKeys(TNeoStringGrid* Grid, Integer ACol, const TFormat& Format, Integer Left, std::size_t Count,
-              const TTextsRead* Before = nullptr)
+              const TTextsRead* Before = nullptr, bool ReadNow = true)
       : TColumnKeys(Grid, ACol, Format.Prefix, Format.Suffix, Left, Count, Before) {
+    FFormatStyle = Format.Style;
     if (Format.Style == ssAutomatic && Count > 0) {
       // The texts a display handler gives are kept until the guess holds for every row.
       const bool virtualCells = FSettings->GetSortOnVirtualCells();
       FShown = TShownTexts(Grid, ACol, Left, virtualCells && !Grid->St().ShowsStoredTexts(ACol), Before, Count);
       TSortOperand first(Grid, ACol, Left, FShown.Text(0));
-      const TSortStyle guess = TNeoGridSorter::OwnStyle(first, FSettings->GetIgnoreCase());
-      if (Read(guess, true)) {
-        FShown = TShownTexts(Grid, ACol, Left, false, nullptr);
-        return;
-      }
+      Begin(TNeoGridSorter::OwnStyle(first, FSettings->GetIgnoreCase()), true);
+    } else {
+      Begin(Format.Style, false);
+    }
+    if (ReadNow) ReadUpTo(FCount);
+  }
+
+  // Reads the keys of the rows up to To (counted from the range's first row), on from where the
+  // reading stands. Should a row guess apart from the automatic style's first guess, the column's
+  // keys are read again by its format's style, every row at once.
+  void ReadUpTo(std::size_t To) {
+    if (!FPass) return;
+    if (!ReadRows(std::min(To, FCount))) {
       TShownTexts shown = std::move(FShown);
       shown.StopKeeping();
-      *this = TColumnKeys(Grid, ACol, Format.Prefix, Format.Suffix, Left, Count, Before);
+      const TSortStyle style = FFormatStyle;
+      const TTextsRead* before = FBefore;
+      *this = TColumnKeys(FGrid, FCol, FPrefix, FSuffix, FLeft, FCount, before);
+      FFormatStyle = style;
       FShown = std::move(shown);
+      Begin(style, false);
+      ReadRows(FCount);
     }
-    Read(Format.Style, false);
     // Every text is read: the texts read before may go.
-    FShown = TShownTexts(Grid, ACol, Left, false, nullptr);
+    if (!FPass) FShown = TShownTexts(FGrid, FCol, FLeft, false, nullptr);
   }
+
+  // Whether the keys read so far are values and many of them tie (see TiesAreMany).
+  bool ValuesTieOftenSoFar() const { return FKind == ckValue && TiesAreMany(FValues); }
 
   Integer Compare(uint32_t A, uint32_t B, TSortDirection Direction) {
     switch (FKind) {
@@ -411,54 +447,83 @@ private:
   TColumnKeys(TNeoStringGrid* Grid, Integer ACol, const String& Prefix, const String& Suffix, Integer Left, std::size_t Count,
               const TTextsRead* Before)
       : FGrid(Grid), FCol(ACol), FPrefix(Prefix), FSuffix(Suffix), FLeft(Left), FCount(Count),
-        FSettings(Grid->GetSortSettings()), FIgnoreBlanks(FSettings->GetIgnoreBlanks()), FShown(Grid, ACol, Left, false, Before) {}
+        FSettings(Grid->GetSortSettings()), FIgnoreBlanks(FSettings->GetIgnoreBlanks()),
+        FBefore(Before && !Before->empty() ? Before : nullptr), FShown(Grid, ACol, Left, false, Before) {}
 
-  // Reads every row's key for Style; with Uniform, false as soon as a row's text guesses another
-  // style than Style.
-  bool Read(TSortStyle Style, bool Uniform) {
+  // What a reading of every row's keys holds while it goes (Begin, then ReadRows as far as asked).
+  struct TPass {
+    TSortOperand::TValueKind Kind;
+    bool Uniform;
+    bool VirtualCells;
+    bool IgnoreCase;
+    bool StoredShown;
+    bool ReadsStored;
+    Char Decimal;
+    bool KeysHoldTexts;
+    grids::TCellStore::TColumnCursor Stored;
+    std::size_t Next = 0;   // the row read next
+  };
+
+  // Starts reading every row's key for Style; with Uniform the reading stops as soon as a row's
+  // text guesses another style than Style.
+  void Begin(TSortStyle Style, bool Uniform) {
     FStyle = Style;
     const TSortOperand::TValueKind kind = TNeoGridSorter::ValueKindOf(FStyle, FNumbers);
     FKind = kind != TSortOperand::vkNone ? ckValue : IsOrdinal(FStyle) ? ckText : ckOperands;
-    const bool virtualCells = FSettings->GetSortOnVirtualCells(), ignoreCase = FSettings->GetIgnoreCase();
+    const bool virtualCells = FSettings->GetSortOnVirtualCells();
     if (FKind == ckText) {
       FTexts.reserve(FCount);
       FOffsets.reserve(FCount);
     }
     if (FKind == ckValue) FValues.reserve(FCount);
     if (FKind == ckOperands) FOperands.reserve(FCount);
-    grids::TCellStore::TColumnCursor stored = FGrid->ColumnCursor(FCol);
     // The stored text is the compared one without virtual cells, and with them in a column that
     // shows its stored texts, in each cell without a properties object.
     // While the guess is checked, a cell's kind takes part too: a cell without a properties object
     // is no check box (but in column 0 with HotmailRowSelect, where every cell is one).
     const bool storedShown = (!virtualCells || FGrid->St().ShowsStoredTexts(FCol)) &&
                              !(Uniform && FCol == 0 && FGrid->GetMouseActions()->GetHotmailRowSelect());
-    const auto compared = [&](Integer Row) -> std::optional<StringView> {
-      if (!storedShown || ((virtualCells || Uniform) && FGrid->HasCellProperties(FCol, Row))) return std::nullopt;
-      return stored.Text(Row);
-    };
     // A stored number or date with nothing to remove is read in place; a number that fails to
     // convert asks its cell through an operand.
     const bool plainValues = FKind == ckValue && kind != TSortOperand::vkFinancial && FPrefix.empty() && FSuffix.empty();
-    const bool readsStored = storedShown && (FKind == ckText || plainValues);
-    // While numbers are checked, a plain decimal text is one without classifying it.
-    const Char decimal = Uniform && Style == ssNumeric ? PlainDecimalSeparator() : Char(0);
-    const auto plainNumber = [decimal](StringView Text) { return decimal != 0 && PlainDecimalText(Text, decimal); };
     // The shown texts of a guess that holds for every row are not kept twice: the keys of a style
     // that compares them as they are hold them, and hand them over should a row guess apart.
     const bool keysHoldTexts = Uniform && FKind == ckText && FStyle != ssAlphaNoCase && FShown.Keeping();
     if (keysHoldTexts) FShown.StopKeeping();
+    FPass = TPass{kind,
+                  Uniform,
+                  virtualCells,
+                  FSettings->GetIgnoreCase(),
+                  storedShown,
+                  storedShown && (FKind == ckText || plainValues),
+                  // While numbers are checked, a plain decimal text is one without classifying it.
+                  Uniform && Style == ssNumeric ? PlainDecimalSeparator() : Char(0),
+                  keysHoldTexts,
+                  FGrid->ColumnCursor(FCol)};
+  }
+
+  // Reads the keys of the rows from where the reading stands up to To; false as soon as a row
+  // guesses apart. The reading ends with the last row.
+  bool ReadRows(std::size_t To) {
+    TPass& p = *FPass;
+    const TSortOperand::TValueKind kind = p.Kind;
+    const auto compared = [&](Integer Row) -> std::optional<StringView> {
+      if (!p.StoredShown || ((p.VirtualCells || p.Uniform) && FGrid->HasCellProperties(FCol, Row))) return std::nullopt;
+      return p.Stored.Text(Row);
+    };
+    const auto plainNumber = [&p](StringView Text) { return p.Decimal != 0 && PlainDecimalText(Text, p.Decimal); };
     const auto guessedApart = [&](std::size_t K, StringView Text) {
-      if (!keysHoldTexts) return false;
+      if (!p.KeysHoldTexts) return false;
       for (std::size_t i = FShown.Kept(); i < K; ++i) FShown.Adopt(KeyText(i));
       FShown.Adopt(Text);
       return false;
     };
-    for (std::size_t k = 0; k < FCount; ++k) {
+    for (; p.Next < To; ++p.Next) {
+      const std::size_t k = p.Next;
       const Integer row = FLeft + static_cast<Integer>(k);
-      if (readsStored) stored.ReadAhead(row);
-      const std::optional<StringView> text = readsStored ? compared(row) : std::nullopt;
-      if (text && Uniform && !plainNumber(*text) && TNeoGridSorter::OwnTextStyle(*text, ignoreCase) != Style)
+      if (p.ReadsStored) p.Stored.ReadAhead(row);
+      const std::optional<StringView> text = p.ReadsStored ? compared(row) : std::nullopt;
+      if (text && p.Uniform && !plainNumber(*text) && TNeoGridSorter::OwnTextStyle(*text, p.IgnoreCase) != FStyle)
         return guessedApart(k, *text);
       if (text && FKind == ckText) {
         // A stored text stays where it is until the rows move, after the keys are done with.
@@ -474,7 +539,7 @@ private:
         }
       }
       TSortOperand key(FGrid, FCol, row, FShown.Text(k));
-      if (Uniform && !(!key.IsCheckBoxKind() && plainNumber(key.Text)) && TNeoGridSorter::OwnStyle(key, ignoreCase) != Style)
+      if (p.Uniform && !(!key.IsCheckBoxKind() && plainNumber(key.Text)) && TNeoGridSorter::OwnStyle(key, p.IgnoreCase) != FStyle)
         return guessedApart(k, key.Text);
       if (FKind == ckText) {
         AddText(key.Text, k, false);
@@ -488,13 +553,19 @@ private:
         FOperands.push_back(std::move(key));
       }
     }
-    if (FKind != ckText) return true;
+    if (p.Next == FCount) Finish();
+    return true;
+  }
+
+  // The end of the reading: the keys stand as the sort reads them.
+  void Finish() {
+    FPass.reset();
+    if (FKind != ckText) return;
     // The buffer stands still from here: the offsets of the texts in it become addresses.
     for (std::size_t k = 0; k < FTexts.size(); ++k)
       if (FOffsets[k] != InPlace) FTexts[k].Chars = FChars.data() + FOffsets[k];
     FOffsets = {};
     FInterned = {};
-    return true;
   }
   enum TMark : uint32_t { mkEmpty = 1, mkConverted = 2 };
 
@@ -567,8 +638,11 @@ private:
   std::size_t FCount;
   TSortSettings* FSettings;
   bool FIgnoreBlanks;
+  const TTextsRead* FBefore;
   TShownTexts FShown;
+  TSortStyle FFormatStyle = ssAutomatic;   // the style the column's format gives
   TSortStyle FStyle = ssAutomatic;
+  std::optional<TPass> FPass;              // while rows are left to read
   TKind FKind = ckOperands;
   bool FNumbers = false;
   TTextBuffer FChars;                  // ckText: the texts the keys point into
@@ -625,7 +699,7 @@ public:
     // The first column's keys are taken out of it: no later step may compare it again.
     for (std::size_t k = 1; k < FLine.size(); ++k)
       if (FLine[k].Col == step.Col) return false;
-    TColumnKeys& column = Column(step.Col);
+    TColumnKeys& column = FirstColumn();
     const bool more = FLine.size() > 1;
     // Rows whose first keys tie go on to the rest of the line, which counts its own comparisons.
     auto rest = [&](uint32_t A, uint32_t B) { return Before(Line(A, B, 1)); };
@@ -649,6 +723,38 @@ public:
     return SortEntries(std::move(values), Order, [&](const TValueKey& A, const TValueKey& B) {
       return A.Bits != B.Bits || A.Tag != B.Tag ? OrderedBefore(A, B) : rest(A.Id, B.Id);
     });
+  }
+
+  // The rows read first, alone, to judge whether the first column's keys tie often; then both
+  // columns a stretch of rows at a time, so that a row's cells are still in the cache when the
+  // second column reads them.
+  static constexpr std::size_t JudgedRows = 4096, Stretch = 1024;
+
+  // The keys of the line's first column for every row. When the first rows' keys are values that
+  // tie often, the keys of the column that decides their ties (the line's second) are read in the
+  // same pass, a stretch of rows of one column after the same stretch of the other: the cells of
+  // a row lie together, and two passes over a million rows read them from memory twice.
+  TColumnKeys& FirstColumn() {
+    const Integer first = FLine.front().Col;
+    TTies& ties = Ties(first);
+    if (ties.Keys || !ties.Operands.empty() || FLine.size() < 2 || FLine[1].Col == first) return Column(first);
+    TTies& second = Ties(FLine[1].Col);
+    if (second.Keys || !second.Operands.empty()) return Column(first);
+    ties.Keys = std::make_unique<TColumnKeys>(FGrid, first, ties.Format, FLeft, FCount, nullptr, false);
+    TColumnKeys& keys = *ties.Keys;
+    const std::size_t judged = std::min(FCount, JudgedRows);
+    keys.ReadUpTo(judged);
+    if (!keys.ValuesTieOftenSoFar()) {
+      keys.ReadUpTo(FCount);
+      return keys;
+    }
+    second.Keys = std::make_unique<TColumnKeys>(FGrid, FLine[1].Col, second.Format, FLeft, FCount, nullptr, false);
+    for (std::size_t to = judged;; to = std::min(FCount, to + Stretch)) {
+      keys.ReadUpTo(to);
+      second.Keys->ReadUpTo(to);
+      if (to == FCount) break;
+    }
+    return keys;
   }
 
   // CompareLine and CompareLineIndexed over the keys of rows Left + A and Left + B, from the
@@ -679,21 +785,6 @@ private:
     uint32_t Id;
   };
 
-  // Whether many rows share their first key: judged by a sample of the ordered keys, so that a
-  // column of few values (dates, say) has its tie column read at once, and a column of many
-  // values has the few ties it has decided row by row.
-  static bool TiesAreMany(const TSortVector<TValueKey>& Keys) {
-    constexpr std::size_t Sample = 4096;
-    const std::size_t step = std::max<std::size_t>(1, Keys.size() / Sample);
-    std::vector<std::pair<uint32_t, uint64_t>> sample;
-    sample.reserve(Keys.size() / step + 1);
-    for (std::size_t k = 0; k < Keys.size(); k += step) sample.emplace_back(Keys[k].Tag, Keys[k].Bits);
-    std::sort(sample.begin(), sample.end());
-    const auto equal = std::inner_product(sample.begin() + 1, sample.end(), sample.begin(), std::size_t(0), std::plus<>(),
-                                          [](const auto& A, const auto& B) { return std::size_t(A == B); });
-    return sample.size() > 1 && equal * 64 >= sample.size();
-  }
-
   // The ordered value keys of the line's second column, taken out of it (no later step compares
   // that column again), when it has such keys.
   template <class TBefore>
@@ -718,9 +809,25 @@ private:
                         TBefore Before) {
     TSortVector<TTwoKeys> entries;
     entries.reserve(First.size());
-    for (std::size_t k = 0; k < First.size(); ++k)
+    uint32_t ranked = 0;
+    for (std::size_t k = 0; k < First.size(); ++k) {
       entries.push_back({First[k].Bits, Second[k].Bits, First[k].Tag << 1 | Second[k].Tag, First[k].Id});
+      ranked |= entries.back().Tags;
+    }
     Integer seconds = 0;
+    if (ranked == 0) {
+      // No blank ranks apart (IgnoreBlanks): the two keys order as one number of 128 bits, told
+      // without a branch whose answer a random column makes unforeseeable.
+      const bool done = SortEntries(std::move(entries), Order, [&](const TTwoKeys& A, const TTwoKeys& B) -> bool {
+        seconds += A.Bits == B.Bits;
+        if (((A.Bits ^ B.Bits) | (A.Bits2 ^ B.Bits2)) == 0) [[unlikely]]
+          return Before(Line(A.Id, B.Id, 2));
+        using TBits = unsigned __int128;
+        return (TBits(A.Bits) << 64 | A.Bits2) < (TBits(B.Bits) << 64 | B.Bits2);
+      });
+      FGrid->St().FCompares += seconds;
+      return done;
+    }
     const bool done = SortEntries(std::move(entries), Order, [&](const TTwoKeys& A, const TTwoKeys& B) -> bool {
       const uint32_t tagA = A.Tags >> 1, tagB = B.Tags >> 1;
       if (A.Bits != B.Bits || tagA != tagB) return (tagA < tagB) | ((tagA == tagB) & (A.Bits < B.Bits));

@@ -254,6 +254,44 @@ TEST(GridItemsBlocks, BlocksInAndOutFromEitherEndKeepTheOrder) {
   }
 }
 
+// Room reserved for the levels to come, with a gap open where a node's block went in: the levels
+// built after it, the later ones among the rows of the earlier, go into the same block (no entry
+// moves to another) and stand in order with their data.
+TEST(GridItemsBlocks, LevelsTakenInAfterReservingStayInTheirBlockInOrder) {
+  constexpr Integer Rows = 3000;
+  TGridItems items;
+  TModel model;
+  Integer made = 0;
+  const auto add = [&](Integer Idx, Integer Level, bool Filtered) {
+    model[Idx] = TEntry{made++, Level, Filtered};
+    return ItemOf(Idx, model[Idx]);
+  };
+  // A node's block at the end, then one before it: the gap stays between them.
+  std::vector<TGridItem> block;
+  for (Integer r = Rows - 40; r < Rows - 20; ++r) block.push_back(add(r, 0, false));
+  items.Merge(std::move(block));
+  block.clear();
+  for (Integer r = Rows - 60; r < Rows - 50; ++r) block.push_back(add(r, 0, false));
+  items.Merge(std::move(block));
+  items.Reserve(static_cast<std::size_t>(Rows));
+  ExpectSame(items, model, "reserved");
+  const TGridItem* first = items.At(0);
+  for (const Integer step : {3, 2, 5}) {
+    std::vector<Integer> rows;
+    for (Integer r = step - 1; r < Rows; r += step)
+      if (!model.count(r)) rows.push_back(r);
+    const Integer level = step;
+    items.MergeBuilt(rows.size(), [&](auto Add) {
+      for (const Integer r : rows) {
+        model[r] = TEntry{made++, level, true};
+        Add(RowOf(model[r]), 1, r, model[r].Height, level);
+      }
+    });
+    EXPECT_EQ(items.At(0), first) << "every " << step;
+    ExpectSame(items, model, "every " + std::to_string(step));
+  }
+}
+
 // The buffers of a filter level are reserved at a capacity that holds what is asked for, and
 // readying their room for writing (on huge pages, the first of them made one with what it holds)
 // changes nothing the buffer holds, before the room or within it; the room is written as usual.

@@ -1073,6 +1073,81 @@ TEST_F(Sort, HandlerColumnsSortAsAStableSortOfTheirShownTexts) {
   }
 }
 
+// A column of few values (dates) whose ties the column to its right decides, over more rows than
+// the sort judges the ties by before it reads both columns together: the tie column of numbers,
+// empty, with blanks ranked apart, turning to words after thousands of rows, computed by a display
+// handler, and a third column deciding what ties on both. The keys give the rows, comparisons and
+// swaps that the per-pair comparison gives, both ways.
+TEST_F(Sort, AColumnOfFewValuesAndItsTieColumnSortAsThePairComparisonDoes) {
+  TFormatScope locale(SettingsOf(US));
+  constexpr Integer rows = 6000;
+  enum TTie { tiNumbers, tiEmpty, tiBlanksApart, tiWordsLate, tiShown };
+  struct TCase {
+    const char* Name;
+    TTie Tie;
+    TSortStyle Format;   // the date column's style from a format handler (ssAutomatic: none)
+  };
+  const TCase cases[] = {
+      {"numbers", tiNumbers, ssShortDateUS},
+      {"numbers, the dates' style guessed", tiNumbers, ssAutomatic},
+      {"an empty tie column", tiEmpty, ssShortDateUS},
+      {"numbers with blanks ranked apart", tiBlanksApart, ssShortDateUS},
+      {"numbers, then words among them", tiWordsLate, ssShortDateUS},
+      {"numbers a display handler computes", tiShown, ssShortDateUS},
+  };
+  std::mt19937 rng(20261216);
+  std::vector<std::array<String, 3>> texts(static_cast<std::size_t>(rows));   // date, tie, word
+  for (Integer i = 0; i < rows; ++i) {
+    const String date = IntToStr(static_cast<Integer>(1 + rng() % 3)) + u"/" + IntToStr(static_cast<Integer>(1 + rng() % 9)) + u"/2020";
+    const String number = IntToStr(static_cast<Integer>(rng() % 40) - 20) + u"." + IntToStr(static_cast<Integer>(rng() % 2) * 5);
+    texts[static_cast<std::size_t>(i)] = {date, number, String(1, static_cast<Char>(u'a' + rng() % 4))};
+  }
+  G->SetColCount(4);
+  const auto detach = ScopeExit([&] {
+    G->OnGetDisplText = nullptr;
+    G->OnGetFormat = nullptr;
+    S()->SetIgnoreBlanks(false);
+  });
+  for (const TCase& c : cases) {
+    // The tie column's text of row Id as the case has it.
+    const auto tie = [&](Integer Id) -> String {
+      const String& number = texts[static_cast<std::size_t>(Id)][1];
+      switch (c.Tie) {
+        case tiEmpty: return String();
+        case tiBlanksApart: return Id % 7 == 0 ? String() : number;
+        case tiWordsLate: return Id >= 5000 && Id % 3 == 0 ? u"w" + number : number;
+        default: return number;
+      }
+    };
+    G->OnGetFormat = nullptr;
+    if (c.Format != ssAutomatic)
+      G->OnGetFormat = [&](TObject*, Integer ACol, TSortStyle& AStyle, String&, String&) {
+        if (ACol == 1) AStyle = c.Format;
+      };
+    G->OnGetDisplText = nullptr;
+    if (c.Tie == tiShown)
+      G->OnGetDisplText = [&](TObject*, Integer ACol, Integer ARow, String& Value) {
+        if (ACol == 2 && ARow >= 1 && Value.empty()) Value = tie(StrToInt(G->GetCells(0, ARow)));
+      };
+    S()->SetIgnoreBlanks(c.Tie == tiBlanksApart);
+    for (const TSortDirection dir : {sdAscending, sdDescending}) {
+      const auto sorted = [&](bool Pairs) {
+        G->SetRowCount(rows + 1);
+        for (Integer r = 1; r <= rows; ++r) {
+          const auto& row = texts[static_cast<std::size_t>(r - 1)];
+          G->SetCells(0, r, IntToStr(r - 1));
+          G->SetCells(1, r, row[0]);
+          G->SetCells(2, r, c.Tie == tiShown ? String() : tie(r - 1));
+          G->SetCells(3, r, row[2]);
+        }
+        return SortedBy(1, dir, Pairs);
+      };
+      const TSortResult keys = sorted(false);
+      ExpectSameSort(keys, sorted(true), std::string(c.Name) + (dir == sdAscending ? ", up" : ", down"));
+    }
+  }
+}
+
 // Rows that stand partly or wholly in order already (runs the merge takes whole) sort as a stable
 // sort of the same keys does, both ways, over sizes around the merged runs' widths.
 TEST_F(Sort, RowsAlreadyPartlyInOrderSortStably) {
