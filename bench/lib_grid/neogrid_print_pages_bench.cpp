@@ -22,9 +22,7 @@
 #include <vector>
 
 #include "lib/grid/core/NeoStringGrid.h"
-#include "lib/grid/core/NeoStringGridStateInternal.h"
 #include "lib/grid/demo/DefaultPageGrid.h"
-#include "lib/grid/io/NeoGridPrintRun.h"
 #include "lib/grid/io/NeoPrintSettings.h"
 #include "platform/win/Headless.h"
 #include "platform/win/WinGdi.h"
@@ -84,9 +82,8 @@ void Preview(benchmark::State& State, bool Middle) {
   Breaks() = breaks;
   // Every page but the last ends where the next row would not fit: the rows between two breaks
   // fill the page, and one more would not.
-  const std::vector<Integer>& heights = g->St().GetPrintRun().RowHeights;
   for (std::size_t p = 1; p + 1 < breaks.size(); ++p)
-    if (breaks[p] <= breaks[p - 1] || breaks[p] >= static_cast<Integer>(heights.size()))
+    if (breaks[p] <= breaks[p - 1] || breaks[p] >= g->GetRowCount())
       State.SkipWithError("page breaks out of order");
   State.counters["pages"] = pages;
   State.counters["page"] = shown;
