@@ -15,7 +15,8 @@
 # benchmark searches ten million cells against QAbstractItemModel::match; the search benchmark
 # narrows down key by key against QSortFilterProxyModel's fixed-string filter; the group page
 # benchmark times the grouping page's commands against the plain limit (Qt starts it as the others);
-# the default page benchmark times the page's saves and keys against the plain limit.
+# the default page benchmark times the page's saves and keys against the plain limit, the clipboard
+# page benchmark its clipboard commands.
 if(name STREQUAL "basegrid_bench" OR name STREQUAL "neogrid_bench" OR name STREQUAL "neogrid_cells_bench" OR
    name STREQUAL "neogrid_paint_bench")
   zelk_bench_qt_peer(${name} Widgets)
@@ -33,7 +34,7 @@ elseif(name STREQUAL "neogrid_filter_bench" OR name STREQUAL "neogrid_nodes_benc
        name STREQUAL "neogrid_autosize_bench" OR name STREQUAL "neogrid_group_bench" OR
        name STREQUAL "neogrid_grouppage_bench" OR name STREQUAL "neogrid_defaultpage_bench" OR
        name STREQUAL "neogrid_sort_bench" OR name STREQUAL "griddropdown_bench" OR
-       name STREQUAL "neogrid_search_bench")
+       name STREQUAL "neogrid_search_bench" OR name STREQUAL "neogrid_clipboardpage_bench")
   zelk_bench_qt_peer(${name} Widgets)
 elseif(name STREQUAL "neogrid_print_bench")
   zelk_bench_qt_peer(${name} PrintSupport)
@@ -41,8 +42,9 @@ elseif(name STREQUAL "neogrid_office_doc_bench" AND TARGET platform_office_modul
   # The word processor is LibreOffice through the module the program loads by name.
   add_dependencies(bench_${name} platform_office_module)
 endif()
-# The default page's benchmark and the print pages benchmark build the page's grid from the demo's
+# The default page's benchmarks and the print pages benchmark build the page's grid from the demo's
 # data.
-if(name STREQUAL "neogrid_defaultpage_bench" OR name STREQUAL "neogrid_print_pages_bench")
+if(name STREQUAL "neogrid_defaultpage_bench" OR name STREQUAL "neogrid_print_pages_bench" OR
+   name STREQUAL "neogrid_clipboardpage_bench")
   target_sources(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/lib/grid/demo/DemoData.cpp)
 endif()

@@ -36,6 +36,22 @@ std::size_t NextSetFlag(const std::vector<Byte>& Flags, std::size_t From) {
   return at ? static_cast<std::size_t>(static_cast<const Byte*>(at) - Flags.data()) : Flags.size();
 }
 
+// The list of rows picked apart gets the row at its end unless it holds it; its flag tells without
+// a search.
+void ListSelectedRow(TNeoStringGrid::TState& S, Integer ARow) {
+  if (FlagAt(S.FSelectedRowsListed, ARow)) return;
+  S.FSelectedRows->Add(ARow);
+  GrowFlags(S.FSelectedRowsListed, ARow + 1);
+  S.FSelectedRowsListed[static_cast<std::size_t>(ARow)] = 1;
+}
+
+// The row taken out of the list of rows picked apart; the list is searched only when it holds it.
+void UnlistSelectedRow(TNeoStringGrid::TState& S, Integer ARow) {
+  if (!FlagAt(S.FSelectedRowsListed, ARow)) return;
+  S.FSelectedRows->DeleteValue(ARow);
+  S.FSelectedRowsListed[static_cast<std::size_t>(ARow)] = 0;
+}
+
 // Grows an integer list with Fill entries to at least Size entries.
 void GrowIntList(TIntList& List, Integer Size, Integer Fill) {
   while (List.GetCount() < Size) List.Add(Fill);
@@ -75,11 +91,10 @@ void TNeoStringGrid::SetRowSelect(Integer ARow, bool State) {
   if (was != State) RepaintRow(ARow);
   St().FRowSelMod = was != State;
   St().FRowSelect[static_cast<std::size_t>(ARow)] = State ? 1 : 0;
-  if (State) {
-    if (ARow >= GetFixedRows() && !St().FSelectedRows->HasValue(ARow)) St().FSelectedRows->Add(ARow);
-  } else {
-    St().FSelectedRows->DeleteValue(ARow);
-  }
+  if (!State)
+    UnlistSelectedRow(St(), ARow);
+  else if (ARow >= GetFixedRows())
+    ListSelectedRow(St(), ARow);
   if (ARow == GetRow() && St().FMouseActions->GetDisjunctRowSelect() && !St().FBlockCellChanging && OnSelectionChanged)
     OnSelectionChanged(this, 0, ARow, GetColCount() - 1, ARow);
   if (St().FShowFocusedSelectionColor) Invalidate();
@@ -171,6 +186,7 @@ void TNeoStringGrid::ResetRowSelect() {
     if (OnRowDisjunctSelected) OnRowDisjunctSelected(this, row);
   }
   St().FSelectedRows->Clear();
+  St().FSelectedRowsListed.clear();
 }
 
 void TNeoStringGrid::ClearRowSelect() {

@@ -292,7 +292,10 @@ struct TNeoStringGrid::TState {
   std::unique_ptr<TIntList> FUnSortRowXRef;
   std::unique_ptr<TIntList> FMergedColumns;
   TGridCellList FSelectedCells;
+  // The rows picked apart, in the order they were picked, and a flag per row telling whether it
+  // is in that list (1 listed), so that picking a row never searches the list.
   std::unique_ptr<TIntList> FSelectedRows;
+  std::vector<Byte> FSelectedRowsListed;
   std::unique_ptr<TIntList> FModifiedRows;
   std::unique_ptr<TIntList> FEnabledRows;
   std::unique_ptr<TIntList> FColumnOrder;

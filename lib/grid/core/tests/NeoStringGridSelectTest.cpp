@@ -1,7 +1,9 @@
 // The grid's selection models: disjunct row, column and cell flags beside the range selection,
 // their errors and vetoes, the counts in every mode, copying the range into the row flags, the
 // modified and disabled rows, listeners and change notifiers. One 5 x 10 grid on a headless form.
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -250,6 +252,34 @@ TEST_F(NeoStringGridSelect, CopyingTheRangeIntoRowFlags) {
   EXPECT_EQ(RowEvents, (std::vector<Integer>{6, 8}));
   EXPECT_TRUE(SelectedRows().empty());
   EXPECT_FALSE(G->IsSelectionHidden());
+}
+
+// The list of rows picked apart keeps the order they were picked in, each row once, below the fixed
+// rows only; unpicking takes a row out and a reset empties it. Removing rows shifts the flags but
+// not the listed rows. A random sequence against a plain list.
+TEST_F(NeoStringGridSelect, RowsPickedApartAreListedOnceInTheirOrder) {
+  G->SetRowCount(40);
+  G->SetFixedRows(1);
+  G->GetMouseActions()->SetDisjunctRowSelect(true);
+  std::vector<Integer> model;
+  std::mt19937 random(20261216);
+  for (int step = 0; step < 600; ++step) {
+    const unsigned what = random() % 20;
+    if (what == 0) {
+      G->ResetRowSelect();
+      model.clear();
+    } else if (what == 1 && G->GetRowCount() > 30) {
+      G->RemoveRows(static_cast<Integer>(1 + random() % 20), 1);
+    } else {
+      const auto row = static_cast<Integer>(random() % static_cast<unsigned>(G->GetRowCount()));
+      const bool state = random() % 3 != 0;
+      G->SetRowSelect(row, state);
+      const auto at = std::find(model.begin(), model.end(), row);
+      if (!state && at != model.end()) model.erase(at);
+      if (state && row >= 1 && at == model.end()) model.push_back(row);
+    }
+    ASSERT_EQ(SelectedRows(), model) << "step " << step;
+  }
 }
 
 TEST_F(NeoStringGridSelect, DisjunctCellsOfAMillionRowGridDoNotCollide) {
