@@ -51,14 +51,7 @@ TNeoStringGrid* PageGrid() {
     BuildDefaultPageCells(*g, PageRows);
     g->SetFixedRows(1);
     g->SetFixedCols(1);
-    g->SetOptions(g->GetOptions() + goEditing + goColSizing + goColMoving + goRangeSelect + goThumbTracking);
-    g->GetMouseActions()->SetDisjunctRowSelect(true);
-    g->GetMouseActions()->SetColSelect(true);
-    g->GetMouseActions()->SetRangeSelectAndEdit(true);
-    g->SetSelectionStyle(ssWin7);
-    g->SetHoverRow(true);
-    g->SetActiveRowShow(true);
-    g->GetNavigation()->SetAllowClipboardShortCuts(true);
+    SetDefaultPageSelecting(*g);
     g->GetNavigation()->SetAllowClipboardAlways(true);
     PageUndo = new TNeoGridUndoRedo(g->GetOwner());
     g->SetUndoRedo(PageUndo);

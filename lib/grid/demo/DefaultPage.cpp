@@ -63,17 +63,8 @@ public:
     auto* grid = static_cast<TDemoGrid*>(Grid);
     BuildDefaultPageCells(*Grid, PageRun().Rows);
     for (Integer c = 0; c < Cols; ++c) Order.push_back(c);
-    Grid->SetOptions(Grid->GetOptions() + goEditing + goColSizing + goColMoving + goRangeSelect +
-                     goThumbTracking);
-    // Ctrl+click selects rows apart, a click on a column's header selects the column.
-    Grid->GetMouseActions()->SetDisjunctRowSelect(true);
-    Grid->GetMouseActions()->SetColSelect(true);
-    Grid->GetMouseActions()->SetRangeSelectAndEdit(true);
-    Grid->SetSelectionStyle(ssWin7);
-    Grid->SetHoverRow(true);
-    Grid->SetActiveRowShow(true);
+    SetDefaultPageSelecting(*Grid);
     Grid->GetFocusHelper()->SetEnabled(true);
-    Grid->GetNavigation()->SetAllowClipboardShortCuts(true);
     // The text an edit starts from, for its undo step.
     Grid->OnGetEditText = [this](TObject*, Integer, Integer, String& Value) { EditOld = Value; };
     Grid->OnSetEditText = [this](TObject*, Integer ACol, Integer ARow, const String& Value) {

@@ -2,6 +2,7 @@
 // The default page's cells, built by one routine for the page and its benchmark: 12 columns of
 // Rows data rows under a header row, every data row holding the texts ComputedText gives it, the
 // header merged over name, number and date, and a 2 x 2 merged block.
+#include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/demo/DemoData.h"
 
@@ -27,4 +28,19 @@ inline void BuildDefaultPageCells(TNeoStringGrid& Grid, Integer Rows) {
   // The header over name, number and date, and the 2 x 2 block.
   Grid.MergeCells(2, 0, 3, 1);
   Grid.MergeCells(5, 3, 2, 2);
+}
+
+// The page's ways of editing and selecting: cells edited in place, columns sized and moved, ranges
+// selected, Ctrl+click picking rows apart, a click on a column's header selecting the column, the
+// selection drawn as Windows 7 draws it, the row under the mouse and the current row marked, and
+// the clipboard's short cuts.
+inline void SetDefaultPageSelecting(TNeoStringGrid& Grid) {
+  Grid.SetOptions(Grid.GetOptions() + goEditing + goColSizing + goColMoving + goRangeSelect + goThumbTracking);
+  Grid.GetMouseActions()->SetDisjunctRowSelect(true);
+  Grid.GetMouseActions()->SetColSelect(true);
+  Grid.GetMouseActions()->SetRangeSelectAndEdit(true);
+  Grid.SetSelectionStyle(ssWin7);
+  Grid.SetHoverRow(true);
+  Grid.SetActiveRowShow(true);
+  Grid.GetNavigation()->SetAllowClipboardShortCuts(true);
 }
