@@ -26,11 +26,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/lib_grid/DefaultPageView.h"
 #include "bench/lib_grid/GridBenchView.h"
 #include "bench/support/PeakMemory.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoGridUndoRedo.h"
-#include "lib/grid/demo/DefaultPageGrid.h"
 #include "platform/win/Headless.h"
 #include "platform/win/WinBase.h"
 #include "platform/win/WinUser.h"
@@ -45,12 +45,7 @@ TNeoGridUndoRedo* PageUndo = nullptr;
 // each leaving it as it found it.
 TNeoStringGrid* PageGrid() {
   static TNeoStringGrid* grid = [] {
-    TNeoStringGrid* g = gridbench::NewViewGrid(760, 480);
-    static_cast<TForm*>(g->GetOwner())->Show();
-    Headless::RunUntilIdle();
-    BuildDefaultPageCells(*g, PageRows);
-    g->SetFixedRows(1);
-    g->SetFixedCols(1);
+    TNeoStringGrid* g = gridbench::NewDefaultPageView(PageRows);
     SetDefaultPageSelecting(*g);
     g->GetNavigation()->SetAllowClipboardAlways(true);
     PageUndo = new TNeoGridUndoRedo(g->GetOwner());

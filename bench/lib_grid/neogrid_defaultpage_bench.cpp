@@ -37,11 +37,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/lib_grid/DefaultPageView.h"
 #include "bench/lib_grid/GridBenchView.h"
 #include "bench/support/PeakMemory.h"
 #include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/io/NeoPrintSettings.h"
-#include "lib/grid/demo/DefaultPageGrid.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Headless.h"
 #include "platform/win/WinUser.h"
@@ -70,12 +70,7 @@ std::string FileBytes(const std::string& Name) {
 // no save changes it.
 TNeoStringGrid* PageGrid() {
   static TNeoStringGrid* grid = [] {
-    TNeoStringGrid* g = gridbench::NewViewGrid(760, 480);
-    static_cast<TForm*>(g->GetOwner())->Show();
-    Headless::RunUntilIdle();
-    BuildDefaultPageCells(*g, PageRows);
-    g->SetFixedRows(1);
-    g->SetFixedCols(1);
+    TNeoStringGrid* g = gridbench::NewDefaultPageView(PageRows);
     Headless::RunUntilIdle();
     return g;
   }();

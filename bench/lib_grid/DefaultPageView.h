@@ -1,0 +1,20 @@
+#pragma once
+// The default page's grid as the page shows it, for the benchmarks of the page's commands: on a
+// borderless form of the page's size, shown, its cells built by the page's own routine under one
+// fixed row and one fixed column.
+#include "bench/lib_grid/GridBenchView.h"
+#include "lib/grid/demo/DefaultPageGrid.h"
+
+namespace gridbench {
+
+inline TNeoStringGrid* NewDefaultPageView(Integer Rows) {
+  TNeoStringGrid* g = NewViewGrid(760, 480);
+  static_cast<TForm*>(g->GetOwner())->Show();
+  Headless::RunUntilIdle();
+  BuildDefaultPageCells(*g, Rows);
+  g->SetFixedRows(1);
+  g->SetFixedCols(1);
+  return g;
+}
+
+}  // namespace gridbench
