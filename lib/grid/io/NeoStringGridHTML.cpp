@@ -253,7 +253,18 @@ void THTMLWriter::AppendCellText(String& Out, const String& Cell) const {
     return;
   }
   const StringView lineBreak = FXHTML ? StringView(u"<br />") : StringView(u"<br>");
-  for (Char c : Cell) {
+  // A run of characters that stand as they are goes in at once.
+  const auto plain = [](Char C) { return C >= 0x20 && C != u'&' && C != u'<' && C != u'>'; };
+  const StringView text = Cell;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t end = i;
+    while (end < text.size() && plain(text[end])) ++end;
+    if (end > i) {
+      Out.append(text.substr(i, end - i));
+      i = end;
+      if (i == text.size()) break;
+    }
+    const Char c = text[i];
     switch (c) {
       case u'&': Out += u"&amp;"; break;
       case u'<': Out += u"&lt;"; break;

@@ -26,9 +26,17 @@ bool IsLowSurrogate(Char C) { return C >= 0xDC00 && C <= 0xDFFF; }
 // cannot hold (a control character other than TAB, CR and LF, a lone surrogate, U+FFFE, U+FFFF)
 // as U+FFFD.
 void AppendXMLValue(String& Out, StringView Text) {
+  // A run of characters that stand as they are goes in at once.
+  const auto plain = [](Char C) { return C >= 0x20 && C < 0xD800 && C != u'&' && C != u'>' && C != u'<' && C != u'"'; };
   for (std::size_t i = 0; i < Text.size(); ++i) {
-    const Char c = Text[i];
-    switch (c) {
+    std::size_t end = i;
+    while (end < Text.size() && plain(Text[end])) ++end;
+    if (end > i) {
+      Out.append(Text.substr(i, end - i));
+      i = end;
+      if (i == Text.size()) break;
+    }
+    switch (Text[i]) {
       case u'&': Out += u"&amp;"; break;
       case u'>': Out += u"&gt;"; break;
       case u'<': Out += u"&lt;"; break;
@@ -74,16 +82,25 @@ std::optional<char> CharsetByte(TXMLCharset Charset, Char C) {
 
 // The bytes of Text in Charset; a character the set lacks becomes a character reference of its
 // code point.
-std::string XMLBytes(StringView Text, TXMLCharset Charset) {
-  if (Charset == TXMLCharset::Utf8) return UTF8Encode(Text);
-  std::string bytes;
+TBytes XMLBytes(StringView Text, TXMLCharset Charset) {
+  if (Charset == TXMLCharset::Utf8) {
+    const std::string bytes = UTF8Encode(Text);
+    return TBytes(bytes.begin(), bytes.end());
+  }
+  // Every set writes ASCII as it stands, Latin-1 the first 256 characters.
+  const Char plain = Charset == TXMLCharset::Latin1 ? 0x100 : 0x80;
+  TBytes bytes;
   bytes.reserve(Text.size());
   for (std::size_t i = 0; i < Text.size(); ++i) {
     const Char c = Text[i];
-    if (const std::optional<char> byte = CharsetByte(Charset, c))
-      bytes += *byte;
-    else
-      bytes += "&#" + std::to_string(CodePointAt(Text, i)) + ";";
+    if (c < plain) {
+      bytes.push_back(static_cast<Byte>(c));
+    } else if (const std::optional<char> byte = CharsetByte(Charset, c)) {
+      bytes.push_back(static_cast<Byte>(*byte));
+    } else {
+      const std::string reference = "&#" + std::to_string(CodePointAt(Text, i)) + ";";
+      bytes.insert(bytes.end(), reference.begin(), reference.end());
+    }
   }
   return bytes;
 }
@@ -95,10 +112,7 @@ class TXMLFileEncoding : public TEncoding {
 public:
   explicit TXMLFileEncoding(TXMLCharset ACharset) : FCharset(ACharset) {}
   TXMLCharset Charset() const { return FCharset; }
-  TBytes GetBytes(StringView S) const override {
-    const std::string bytes = XMLBytes(S, FCharset);
-    return TBytes(bytes.begin(), bytes.end());
-  }
+  TBytes GetBytes(StringView S) const override { return XMLBytes(S, FCharset); }
   String GetString(const Byte* Bytes, std::size_t Count) const override {
     switch (FCharset) {
       case TXMLCharset::Utf8: return TEncoding::UTF8()->GetString(Bytes, Count);
