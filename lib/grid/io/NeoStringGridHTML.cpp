@@ -557,6 +557,12 @@ public:
         continue;
       }
       FAfterCR = false;
+      // Lines that end in CR LF and hold no other break are the file's lines as they stand.
+      if (const std::size_t whole = FOpen ? p : WholeLinesEnd(Text, p); whole > p) {
+        FFile.AddLines(Text.substr(p, whole - p));
+        p = whole;
+        continue;
+      }
       std::size_t end = p;
       while (end < Text.size() && !IsLineBreakChar(Text[end])) ++end;
       if (end > p) {
@@ -577,6 +583,18 @@ public:
   }
 
 private:
+  // Where the run of lines from P that each end in CR LF and hold no other break ends (P for none).
+  static std::size_t WholeLinesEnd(StringView Text, std::size_t P) {
+    std::size_t end = P;
+    for (std::size_t q = P; q < Text.size(); ++q) {
+      if (Text[q] == u'\n') break;
+      if (Text[q] != u'\r') continue;
+      if (q + 1 == Text.size() || Text[q + 1] != u'\n') break;
+      end = ++q + 1;
+    }
+    return end;
+  }
+
   TLineFileWriter& FFile;
   bool FOpen = false;      // the file's current line has text
   bool FAfterCR = false;   // the last piece ended with a CR: an LF first in the next one belongs to it
