@@ -45,6 +45,8 @@ public:
     FPending += Text;
     EndLine();
   }
+  // Whole lines, each ended by CR LF, as they stand (the line being written is empty).
+  void AddLines(StringView Lines);
   void Commit();
 
 private:

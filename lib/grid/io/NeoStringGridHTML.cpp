@@ -8,9 +8,11 @@
 // know. The HTML variant keeps the classic forms. Links quote and escape their address in both.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,9 +59,35 @@ void PaintWhite(TBitmap& Bitmap, Integer Width, Integer Height) {
   Bitmap.GetCanvas()->FillRect(TRect{0, 0, Width, Height});
 }
 
+// The looks of the written cells, row after row, as the first pass of an export finds them for
+// the second: a row's looks are kept once for all the rows that repeat them (rows mostly do).
+class TRowLooks {
+public:
+  void Add(std::uint32_t Look) { FRow.push_back(Look); }
+  void EndRow() {
+    if (FRowPattern.empty() || FPatterns[FRowPattern.back()] != FRow) {
+      const auto known = FIndex.try_emplace(FRow, static_cast<std::uint32_t>(FPatterns.size()));
+      if (known.second) FPatterns.push_back(FRow);
+      FRowPattern.push_back(known.first->second);
+    } else {
+      FRowPattern.push_back(FRowPattern.back());
+    }
+    FRow.clear();
+  }
+  // The looks of the Index-th row added, in the order they were added.
+  const std::vector<std::uint32_t>& Row(std::size_t Index) const { return FPatterns[FRowPattern[Index]]; }
+
+private:
+  std::vector<std::uint32_t> FRow;
+  std::vector<std::vector<std::uint32_t>> FPatterns;
+  std::map<std::vector<std::uint32_t>, std::uint32_t> FIndex;
+  std::vector<std::uint32_t> FRowPattern;
+};
+
 // Writes one export: the classes met so far, the images saved so far and the folder they go to.
-// The document goes to Out in pieces, in order: the style sheet, which stands before the table,
-// comes from a first pass over the looks of the cells, so that no part of the table is held.
+// The document goes to Out in pieces of many lines, in order: the style sheet, which stands before
+// the table, comes from a first pass over the looks of the cells, which the second pass writes
+// from, so that no part of the table is held and no look is worked out twice.
 class THTMLWriter {
 public:
   using TOut = std::function<void(StringView)>;
@@ -79,40 +107,62 @@ private:
     TVAlignment VAlign;
     bool operator==(const TLook&) const = default;
   };
+  // A look met so far, with whether its cells wrap their words, and its class.
+  struct TKnownLook {
+    TLook Look;
+    bool WordWrap;
+    Integer Class;
+  };
   bool HasHeaderRow(const TGridRect& R) const;
   String Prolog() const;
   String TableTag() const;
   void WriteStyleSheet() const;
   // The cell's saved text as it is written: escaped, blanks and line breaks converted, links made.
   String CellText(const String& Cell) const;
+  // CellText's text appended to Out.
+  void AppendCellText(String& Out, const String& Cell) const;
   String Link(const String& Address, const String& Visible) const;
   // The markup characters and the characters outside ASCII as references.
   String Escaped(const String& Text) const;
   String PlainEscaped(const String& Text) const;
   String Nbsp() const { return FXHTML ? u"&#160;" : u"&nbsp;"; }
-  // The class index of a cell of display column ACol, with Background for its own when set.
-  Integer CellClass(Integer ACol, Integer ARow, TColor Background, bool& WordWrap);
+  // The look of a cell of display column ACol, with Background for its own when set: its index
+  // in FLooks.
+  std::uint32_t CellLook(Integer ACol, Integer ARow, TColor Background);
+  std::uint32_t LookIndex(const TLook& Look, bool WordWrap);
   Integer ClassOf(const TLook& Look);
   static String Declarations(const TLook& Look, bool SaveColor);
-  // The <td> element; Content is written as it stands.
-  String CellElement(Integer RealCol, Integer ARow, Integer Class, bool WordWrap, Integer Width,
-                     const String& Content, bool UpperClose) const;
+  // The <td> element appended to the document; Content is written as it stands.
+  void AppendCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, Integer Width, StringView Content,
+                         bool UpperClose);
   // The content of a data cell by its graphic kind; UpperClose asks for the classic "</TD>".
-  String DataContent(Integer RealCol, Integer ARow, const String& Cell, const String& Text, bool& UpperClose);
+  String DataContent(TCellGraphic* Graphic, Integer RealCol, Integer ARow, const String& Cell, const String& Text,
+                     bool& UpperClose);
   String ImageRef(TGraphic* Graphic);
   String ImageListRef(TCustomImageList* List, Integer Index);
   String ImageTag(const String& Path) const;
   void EnsureImageFolder();
+  // The first pass: the look of every cell written, the classes in the order the cells meet them.
+  void FindLooks(const TGridRect& R, bool Header, Integer FirstRow);
+  void WriteHeaderRow(const TGridRect& R, std::size_t LookRow);
+  void WriteDataRow(const TGridRect& R, Integer ARow, bool Header, std::size_t LookRow);
+  Integer WidthAt(Integer Index) const;
+  // The document made so far goes to Out once it holds many lines, and at the end.
+  void Flush(bool Always);
 
   TNeoStringGrid& FGrid;
   THTMLSettings& FSettings;
   const bool FXHTML;
   const String FDir;
   TOut FOut;
+  String FDocument;   // the part of the document not yet handed to Out
   std::vector<String> FClasses;
   // Each look met so far with its class: many looks, one declaration string, one class.
-  std::vector<std::pair<TLook, Integer>> FLooks;
+  std::vector<TKnownLook> FLooks;
   std::size_t FLastLook = 0;
+  TRowLooks FRowLooks;
+  std::vector<String> FClassTags;   // "<td class=\"c<i>\"" of each class
+  std::vector<Integer> FRealCols;   // the real column of each display column written
   TBrush FBrush;
   TFont FFont;
   Integer FImageCount = 0;
@@ -193,6 +243,38 @@ String THTMLWriter::CellText(const String& Cell) const {
   return text;
 }
 
+// A text the grid does not show as markup, as CellText writes it without converted characters,
+// blanks or links: the markup characters escaped, each CR a line break tag, and in XHTML every
+// character XML cannot hold as U+FFFD; one pass straight into Out.
+void THTMLWriter::AppendCellText(String& Out, const String& Cell) const {
+  if (FSettings.GetConvertSpecialChars() || FSettings.GetNonBreakingText() || FGrid.GetURLShow() ||
+      DetectCellTextKind(Cell, true) == ctkHtml) {
+    Out += CellText(Cell);
+    return;
+  }
+  const StringView lineBreak = FXHTML ? StringView(u"<br />") : StringView(u"<br>");
+  // A run of characters that stand as they are goes in at once.
+  const auto plain = [](Char C) { return C >= 0x20 && C != u'&' && C != u'<' && C != u'>'; };
+  const StringView text = Cell;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t end = i;
+    while (end < text.size() && plain(text[end])) ++end;
+    if (end > i) {
+      Out.append(text.substr(i, end - i));
+      i = end;
+      if (i == text.size()) break;
+    }
+    const Char c = text[i];
+    switch (c) {
+      case u'&': Out += u"&amp;"; break;
+      case u'<': Out += u"&lt;"; break;
+      case u'>': Out += u"&gt;"; break;
+      case u'\r': Out += lineBreak; break;
+      default: Out += FXHTML && c < 0x20 && c != u'\t' && c != u'\n' ? Char(0xFFFD) : c;
+    }
+  }
+}
+
 String THTMLWriter::Declarations(const TLook& Look, bool SaveColor) {
   std::vector<String> parts;
   if (SaveColor && Look.Background != clNone)
@@ -211,26 +293,33 @@ String THTMLWriter::Declarations(const TLook& Look, bool SaveColor) {
   return declarations;
 }
 
-// The class of a look: a look met before has its class at once (the last one first, as
-// neighbouring cells mostly share theirs); a new one gets the class of its declarations, a new
-// class when no earlier look made the same ones.
+// The class of a look: the class of its declarations, a new class when no earlier look made the
+// same ones.
 Integer THTMLWriter::ClassOf(const TLook& Look) {
-  if (FLastLook < FLooks.size() && FLooks[FLastLook].first == Look) return FLooks[FLastLook].second;
-  for (std::size_t i = 0; i < FLooks.size(); ++i)
-    if (FLooks[i].first == Look) {
-      FLastLook = i;
-      return FLooks[i].second;
-    }
   const String declarations = Declarations(Look, FSettings.GetSaveColor());
   const auto known = std::find(FClasses.begin(), FClasses.end(), declarations);
   const Integer index = static_cast<Integer>(known - FClasses.begin());
   if (known == FClasses.end()) FClasses.push_back(declarations);
-  FLastLook = FLooks.size();
-  FLooks.emplace_back(Look, index);
   return index;
 }
 
-Integer THTMLWriter::CellClass(Integer ACol, Integer ARow, TColor Background, bool& WordWrap) {
+// The index of a look in FLooks: a look met before has its index at once (the last one first, as
+// neighbouring cells mostly share theirs); a new one is added with its class.
+std::uint32_t THTMLWriter::LookIndex(const TLook& Look, bool WordWrap) {
+  const auto same = [&](const TKnownLook& K) { return K.WordWrap == WordWrap && K.Look == Look; };
+  if (FLastLook < FLooks.size() && same(FLooks[FLastLook])) return static_cast<std::uint32_t>(FLastLook);
+  const auto known = std::find_if(FLooks.begin(), FLooks.end(), same);
+  if (known != FLooks.end()) {
+    FLastLook = static_cast<std::size_t>(known - FLooks.begin());
+    return static_cast<std::uint32_t>(FLastLook);
+  }
+  const Integer cls = ClassOf(Look);
+  FLastLook = FLooks.size();
+  FLooks.push_back(TKnownLook{Look, WordWrap, cls});
+  return static_cast<std::uint32_t>(FLastLook);
+}
+
+std::uint32_t THTMLWriter::CellLook(Integer ACol, Integer ARow, TColor Background) {
   TGridDrawState state;
   // The grid sets the whole brush and font first: one of each serves every cell.
   TBrush& brush = FBrush;
@@ -239,26 +328,33 @@ Integer THTMLWriter::CellClass(Integer ACol, Integer ARow, TColor Background, bo
   TAlignment hAlign = taLeftJustify;
   TVAlignment vAlign = vtaTop;
   TCellGradientDirection direction = GradientHorizontal;
-  WordWrap = FGrid.TBaseGrid::GetWordWrap();
+  bool wordWrap = FGrid.TBaseGrid::GetWordWrap();
   FGrid.GetVisualProperties(ACol, ARow, state, false, false, true, &brush, colorTo, mirror, mirrorTo, &font, hAlign,
-                            vAlign, WordWrap, direction);
+                            vAlign, wordWrap, direction);
   if (Background != clNone) brush.SetColor(Background);
   if (state.Contains(gdFixed)) brush.SetColor(FGrid.GetFixedColor());
-  return ClassOf(TLook{brush.GetColor(), font.GetColor(), font.GetSize(), font.GetStyle(), font.GetName(), hAlign, vAlign});
+  return LookIndex(TLook{brush.GetColor(), font.GetColor(), font.GetSize(), font.GetStyle(), font.GetName(), hAlign, vAlign},
+                   wordWrap);
 }
 
-String THTMLWriter::CellElement(Integer RealCol, Integer ARow, Integer Class, bool WordWrap, Integer Width,
-                                const String& Content, bool UpperClose) const {
-  String element = u"<td class=" + Quoted(u"c" + IntToStr(Class));
+void THTMLWriter::AppendCellElement(Integer RealCol, Integer ARow, const TKnownLook& Look, Integer Width,
+                                    StringView Content, bool UpperClose) {
+  String& out = FDocument;
+  out += FClassTags[static_cast<std::size_t>(Look.Class)];
   const TPoint span = FGrid.CellSpan(RealCol, ARow);
-  if (FGrid.IsBaseCell(RealCol, ARow) && span.x > 0) element += u" colspan=" + Quoted(IntToStr(span.x + 1));
-  if (FGrid.IsBaseCell(RealCol, ARow) && span.y > 0) element += u" rowspan=" + Quoted(IntToStr(span.y + 1));
-  if (!WordWrap) element += u" nowrap=\"nowrap\"";
+  const bool base = (span.x > 0 || span.y > 0) && FGrid.IsBaseCell(RealCol, ARow);
+  if (base && span.x > 0) out += u" colspan=" + Quoted(IntToStr(span.x + 1));
+  if (base && span.y > 0) out += u" rowspan=" + Quoted(IntToStr(span.y + 1));
+  if (!Look.WordWrap) out += u" nowrap=\"nowrap\"";
   if (Width >= 0) {
-    const String pixels = IntToStr(Width) + u"px";
-    element += u" width=" + (FXHTML ? Quoted(pixels) : pixels);
+    out += FXHTML ? u" width=\"" : u" width=";
+    out += IntToStr(Width);
+    out += FXHTML ? u"px\"" : u"px";
   }
-  return element + u">" + Content + (UpperClose && !FXHTML ? u"</TD>" : u"</td>");
+  out += u'>';
+  out += Content;
+  out += UpperClose && !FXHTML ? u"</TD>" : u"</td>";
+  out += CRLF;
 }
 
 void THTMLWriter::EnsureImageFolder() {
@@ -299,11 +395,9 @@ String THTMLWriter::ImageListRef(TCustomImageList* List, Integer Index) {
   return ImageRef(&bitmap);
 }
 
-String THTMLWriter::DataContent(Integer RealCol, Integer ARow, const String& Cell, const String& Text,
-                                bool& UpperClose) {
+String THTMLWriter::DataContent(TCellGraphic* g, Integer RealCol, Integer ARow, const String& Cell,
+                                const String& Text, bool& UpperClose) {
   UpperClose = false;
-  TCellGraphic* g = FSettings.GetExportImages() ? FGrid.GetCellGraphic(RealCol, ARow) : nullptr;
-  if (!g) return Text;
   TCustomImageList* list = FGrid.GetCellImageList();
   const auto validIndex = [list](Integer Index) { return list && Index >= 0 && Index < list->GetCount(); };
   switch (g->GetCellType()) {
@@ -353,50 +447,95 @@ bool THTMLWriter::HasHeaderRow(const TGridRect& R) const {
   return FGrid.GetFixedRows() > 0 && R.Top < FGrid.GetFixedRows() && (FGrid.GetSaveFixedCells() || FGrid.GetSaveFixedRows());
 }
 
+Integer THTMLWriter::WidthAt(Integer Index) const {
+  TIntList* widths = FSettings.GetColWidths();
+  return Index >= 0 && Index < widths->GetCount() ? widths->GetInteger(Index) : -1;
+}
+
+void THTMLWriter::Flush(bool Always) {
+  if (FDocument.empty() || (!Always && FDocument.size() < 64 * 1024)) return;
+  FOut(FDocument);
+  FDocument.clear();
+}
+
+void THTMLWriter::FindLooks(const TGridRect& R, bool Header, Integer FirstRow) {
+  if (Header) {
+    for (Integer c = R.Left; c <= R.Right; ++c)
+      if (!FGrid.IsMergedNonBaseCell(FRealCols[static_cast<std::size_t>(c - R.Left)], 0))
+        FRowLooks.Add(CellLook(c, 0, FGrid.GetFixedColor()));
+    FRowLooks.EndRow();
+  }
+  for (Integer row = FirstRow; row <= R.Bottom; ++row) {
+    for (Integer c = R.Left; c <= R.Right; ++c)
+      if (!FGrid.IsMergedNonBaseCell(FRealCols[static_cast<std::size_t>(c - R.Left)], row))
+        FRowLooks.Add(CellLook(c, row, clNone));
+    FRowLooks.EndRow();
+  }
+}
+
+void THTMLWriter::WriteHeaderRow(const TGridRect& R, std::size_t LookRow) {
+  const std::vector<std::uint32_t>& looks = FRowLooks.Row(LookRow);
+  std::size_t next = 0;
+  FDocument += u"<tr>" + CRLF;
+  for (Integer c = R.Left; c <= R.Right; ++c) {
+    const Integer real = FRealCols[static_cast<std::size_t>(c - R.Left)];
+    if (FGrid.IsMergedNonBaseCell(real, 0)) continue;
+    String text = CellText(FGrid.SaveCell(real, 0));
+    if (text.empty()) text = Nbsp();
+    AppendCellElement(real, 0, FLooks[looks[next++]], WidthAt(c), text, false);
+  }
+  FDocument += u"</tr>" + CRLF;
+}
+
+void THTMLWriter::WriteDataRow(const TGridRect& R, Integer ARow, bool Header, std::size_t LookRow) {
+  const std::vector<std::uint32_t>& looks = FRowLooks.Row(LookRow);
+  std::size_t next = 0;
+  String text;
+  FDocument += u"<tr>" + CRLF;
+  for (Integer c = R.Left; c <= R.Right; ++c) {
+    const Integer real = FRealCols[static_cast<std::size_t>(c - R.Left)];
+    if (FGrid.IsMergedNonBaseCell(real, ARow)) continue;
+    const String cell = FGrid.SaveCell(real, ARow);
+    text.clear();
+    if (std::all_of(cell.begin(), cell.end(), [](Char C) { return C <= u' '; }))
+      text = Nbsp();
+    else
+      AppendCellText(text, cell);
+    const TKnownLook& look = FLooks[looks[next++]];
+    const Integer width = Header ? -1 : WidthAt(c - R.Left);
+    TCellGraphic* graphic = FSettings.GetExportImages() ? FGrid.GetCellGraphic(real, ARow) : nullptr;
+    if (!graphic) {
+      AppendCellElement(real, ARow, look, width, text, false);
+      continue;
+    }
+    bool upperClose = false;
+    const String content = DataContent(graphic, real, ARow, cell, text, upperClose);
+    AppendCellElement(real, ARow, look, width, content, upperClose);
+  }
+  FDocument += u"</tr>" + CRLF;
+}
+
 void THTMLWriter::Write(const TGridRect& R) {
   const bool header = HasHeaderRow(R);
   const Integer firstRow = header ? 1 : R.Top;
+  for (Integer c = R.Left; c <= R.Right; ++c) FRealCols.push_back(FGrid.DisplToRealCol(c));
   // The classes in the order the cells meet them, before any of the table is written.
-  bool wordWrap = false;
-  for (Integer c = R.Left; header && c <= R.Right; ++c)
-    if (!FGrid.IsMergedNonBaseCell(FGrid.DisplToRealCol(c), 0)) CellClass(c, 0, FGrid.GetFixedColor(), wordWrap);
-  for (Integer row = firstRow; row <= R.Bottom; ++row)
-    for (Integer c = R.Left; c <= R.Right; ++c)
-      if (!FGrid.IsMergedNonBaseCell(FGrid.DisplToRealCol(c), row)) CellClass(c, row, clNone, wordWrap);
+  FindLooks(R, header, firstRow);
+  for (std::size_t i = 0; i < FClasses.size(); ++i) FClassTags.push_back(u"<td class=\"c" + IntToStr(static_cast<Integer>(i)) + u"\"");
 
   FOut(Prolog() + FSettings.GetHeaderText() + FSettings.GetPrefixTag());
   WriteStyleSheet();
   FOut(TableTag() + CRLF);
-  TIntList* widths = FSettings.GetColWidths();
-  const auto widthAt = [widths](Integer Index) { return Index >= 0 && Index < widths->GetCount() ? widths->GetInteger(Index) : -1; };
-  if (header) {
-    FOut(u"<tr>" + CRLF);
-    for (Integer c = R.Left; c <= R.Right; ++c) {
-      const Integer real = FGrid.DisplToRealCol(c);
-      if (FGrid.IsMergedNonBaseCell(real, 0)) continue;
-      String text = CellText(FGrid.SaveCell(real, 0));
-      if (text.empty()) text = Nbsp();
-      const Integer cls = CellClass(c, 0, FGrid.GetFixedColor(), wordWrap);
-      FOut(CellElement(real, 0, cls, wordWrap, widthAt(c), text, false) + CRLF);
-    }
-    FOut(u"</tr>" + CRLF);
-  }
+  std::size_t lookRow = 0;
+  if (header) WriteHeaderRow(R, lookRow++);
+  Flush(true);
   FGrid.ExportNotification(TNeoStringGrid::esExportStart, firstRow);
   for (Integer row = firstRow; row <= R.Bottom; ++row) {
     FGrid.ExportNotification(TNeoStringGrid::esExportNextRow, row);
-    FOut(u"<tr>" + CRLF);
-    for (Integer c = R.Left; c <= R.Right; ++c) {
-      const Integer real = FGrid.DisplToRealCol(c);
-      if (FGrid.IsMergedNonBaseCell(real, row)) continue;
-      const String cell = FGrid.SaveCell(real, row);
-      const String text = Trim(cell).empty() ? Nbsp() : CellText(cell);
-      const Integer cls = CellClass(c, row, clNone, wordWrap);
-      bool upperClose = false;
-      const String content = DataContent(real, row, cell, text, upperClose);
-      FOut(CellElement(real, row, cls, wordWrap, header ? -1 : widthAt(c - R.Left), content, upperClose) + CRLF);
-    }
-    FOut(u"</tr>" + CRLF);
+    WriteDataRow(R, row, header, lookRow++);
+    Flush(false);
   }
+  Flush(true);
   FGrid.ExportNotification(TNeoStringGrid::esExportDone, -1);
   FOut(u"</table>" + CRLF);
   if (!FSettings.GetSuffixTag().empty()) FOut(FSettings.GetSuffixTag() + CRLF);
@@ -418,6 +557,12 @@ public:
         continue;
       }
       FAfterCR = false;
+      // Lines that end in CR LF and hold no other break are the file's lines as they stand.
+      if (const std::size_t whole = FOpen ? p : WholeLinesEnd(Text, p); whole > p) {
+        FFile.AddLines(Text.substr(p, whole - p));
+        p = whole;
+        continue;
+      }
       std::size_t end = p;
       while (end < Text.size() && !IsLineBreakChar(Text[end])) ++end;
       if (end > p) {
@@ -438,6 +583,18 @@ public:
   }
 
 private:
+  // Where the run of lines from P that each end in CR LF and hold no other break ends (P for none).
+  static std::size_t WholeLinesEnd(StringView Text, std::size_t P) {
+    std::size_t end = P;
+    for (std::size_t q = P; q < Text.size(); ++q) {
+      if (Text[q] == u'\n') break;
+      if (Text[q] != u'\r') continue;
+      if (q + 1 == Text.size() || Text[q + 1] != u'\n') break;
+      end = ++q + 1;
+    }
+    return end;
+  }
+
   TLineFileWriter& FFile;
   bool FOpen = false;      // the file's current line has text
   bool FAfterCR = false;   // the last piece ended with a CR: an LF first in the next one belongs to it

@@ -57,6 +57,11 @@ void TLineFileWriter::EndLine() {
   if (FPending.size() >= LineChunkUnits) WriteOut();
 }
 
+void TLineFileWriter::AddLines(StringView Lines) {
+  FPending += Lines;
+  if (FPending.size() >= LineChunkUnits) WriteOut();
+}
+
 void TLineFileWriter::Commit() {
   WriteOut();
   if (!FFile.Commit()) Fail();

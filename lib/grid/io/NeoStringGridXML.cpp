@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
@@ -19,25 +21,31 @@ namespace {
 bool IsHighSurrogate(Char C) { return C >= 0xD800 && C <= 0xDBFF; }
 bool IsLowSurrogate(Char C) { return C >= 0xDC00 && C <= 0xDFFF; }
 
-// A field's text for an XML element: the characters XML gives a meaning escaped, CR as a
-// character reference (a reader would make CR LF one LF), and every character XML 1.0 cannot hold
-// (a control character other than TAB, CR and LF, a lone surrogate, U+FFFE, U+FFFF) as U+FFFD.
-String XMLValue(StringView Text) {
-  String escaped;
-  escaped.reserve(Text.size());
+// A field's text for an XML element, appended to Out: the characters XML gives a meaning escaped,
+// CR as a character reference (a reader would make CR LF one LF), and every character XML 1.0
+// cannot hold (a control character other than TAB, CR and LF, a lone surrogate, U+FFFE, U+FFFF)
+// as U+FFFD.
+void AppendXMLValue(String& Out, StringView Text) {
+  // A run of characters that stand as they are goes in at once.
+  const auto plain = [](Char C) { return C >= 0x20 && C < 0xD800 && C != u'&' && C != u'>' && C != u'<' && C != u'"'; };
   for (std::size_t i = 0; i < Text.size(); ++i) {
-    const Char c = Text[i];
-    switch (c) {
-      case u'&': escaped += u"&amp;"; break;
-      case u'>': escaped += u"&gt;"; break;
-      case u'<': escaped += u"&lt;"; break;
-      case u'"': escaped += u"&quot;"; break;
-      case u'\r': escaped += u"&#13;"; break;
+    std::size_t end = i;
+    while (end < Text.size() && plain(Text[end])) ++end;
+    if (end > i) {
+      Out.append(Text.substr(i, end - i));
+      i = end;
+      if (i == Text.size()) break;
+    }
+    switch (Text[i]) {
+      case u'&': Out += u"&amp;"; break;
+      case u'>': Out += u"&gt;"; break;
+      case u'<': Out += u"&lt;"; break;
+      case u'"': Out += u"&quot;"; break;
+      case u'\r': Out += u"&#13;"; break;
       default:
-        AppendXMLChar(escaped, Text, i);
+        AppendXMLChar(Out, Text, i);
     }
   }
-  return escaped;
 }
 
 // The character sets SaveToXML writes: each is one the grid's document object reads.
@@ -74,16 +82,25 @@ std::optional<char> CharsetByte(TXMLCharset Charset, Char C) {
 
 // The bytes of Text in Charset; a character the set lacks becomes a character reference of its
 // code point.
-std::string XMLBytes(StringView Text, TXMLCharset Charset) {
-  if (Charset == TXMLCharset::Utf8) return UTF8Encode(Text);
-  std::string bytes;
+TBytes XMLBytes(StringView Text, TXMLCharset Charset) {
+  if (Charset == TXMLCharset::Utf8) {
+    const std::string bytes = UTF8Encode(Text);
+    return TBytes(bytes.begin(), bytes.end());
+  }
+  // Every set writes ASCII as it stands, Latin-1 the first 256 characters.
+  const Char plain = Charset == TXMLCharset::Latin1 ? 0x100 : 0x80;
+  TBytes bytes;
   bytes.reserve(Text.size());
   for (std::size_t i = 0; i < Text.size(); ++i) {
     const Char c = Text[i];
-    if (const std::optional<char> byte = CharsetByte(Charset, c))
-      bytes += *byte;
-    else
-      bytes += "&#" + std::to_string(CodePointAt(Text, i)) + ";";
+    if (c < plain) {
+      bytes.push_back(static_cast<Byte>(c));
+    } else if (const std::optional<char> byte = CharsetByte(Charset, c)) {
+      bytes.push_back(static_cast<Byte>(*byte));
+    } else {
+      const std::string reference = "&#" + std::to_string(CodePointAt(Text, i)) + ";";
+      bytes.insert(bytes.end(), reference.begin(), reference.end());
+    }
   }
   return bytes;
 }
@@ -95,10 +112,7 @@ class TXMLFileEncoding : public TEncoding {
 public:
   explicit TXMLFileEncoding(TXMLCharset ACharset) : FCharset(ACharset) {}
   TXMLCharset Charset() const { return FCharset; }
-  TBytes GetBytes(StringView S) const override {
-    const std::string bytes = XMLBytes(S, FCharset);
-    return TBytes(bytes.begin(), bytes.end());
-  }
+  TBytes GetBytes(StringView S) const override { return XMLBytes(S, FCharset); }
   String GetString(const Byte* Bytes, std::size_t Count) const override {
     switch (FCharset) {
       case TXMLCharset::Utf8: return TEncoding::UTF8()->GetString(Bytes, Count);
@@ -294,21 +308,33 @@ void TNeoStringGrid::SaveToXML(const String& FileName, const String& ListDescr, 
   OpenLineFile(file, FileName, &encoding, u"Cannot Create file " + FileName);
   file->AddLine(u"<?xml version=\"1.0\" encoding=\"" + St().FXMLEncoding + u"\" ?>");
   file->AddLine(u"<" + ListDescr + u">");
+  // The tags of the records and of each column's field, made once; each field's line is made in
+  // the writer's line.
+  const String recordOpen = u"<" + RecordDescr + u">", recordClose = u"</" + RecordDescr + u">";
+  std::vector<std::pair<String, String>> fieldTags;
+  for (Integer c = SaveStartCol(); c <= SaveEndCol() + hidden; ++c) {
+    const String name = fields.Name(realColumn(c) - SaveStartCol());
+    fieldTags.emplace_back(u"<" + name + u">", u"</" + name + u">");
+  }
+  const StringView quotedEmpty = St().FQuoteEmptyCells ? StringView(u"\"\"") : StringView();
   ExportNotification(esExportStart, SaveStartRow());
   TFileProgress progress(this);
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     ExportNotification(esExportNextRow, r);
-    file->AddLine(u"<" + RecordDescr + u">");
+    file->AddLine(recordOpen);
     for (Integer c = SaveStartCol(); c <= SaveEndCol() + hidden; ++c) {
       const Integer real = realColumn(c);
       if (IsMergedNonBaseCell(real, r)) continue;
       const String text = SaveCell(real, r);
       if (text.empty() && !ExportEmptyCells) continue;
-      const String name = fields.Name(real - SaveStartCol());
-      const String value = XMLValue(text.empty() && St().FQuoteEmptyCells ? String(u"\"\"") : text);
-      file->AddLine(u"<" + name + u">" + value + u"</" + name + u">");
+      const auto& [open, close] = fieldTags[static_cast<std::size_t>(c - SaveStartCol())];
+      String& line = file->Line();
+      line += open;
+      AppendXMLValue(line, text.empty() ? quotedEmpty : StringView(text));
+      line += close;
+      file->EndLine();
     }
-    file->AddLine(u"</" + RecordDescr + u">");
+    file->AddLine(recordClose);
     if (OnFileProgress) progress.Step(r, SaveEndRow() - SaveStartRow());
   }
   file->AddLine(u"</" + ListDescr + u">");

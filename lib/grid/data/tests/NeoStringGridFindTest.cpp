@@ -398,24 +398,26 @@ TEST_F(Find, ReplaceIsOneUndoStep) {
   EXPECT_EQ(Snapshot(), after);
 }
 
-// Random cells of a, b, A, B and blanks against a plain model: every normal cell holding the text
-// in any case gets each occurrence replaced, the fixed cells stay, and the count is the cells
-// changed; one undo brings them all back.
+// Random cells of a, b, A, B, umlauts in both cases and blanks against a plain model: every normal
+// cell holding the text in any case gets each occurrence replaced, the fixed cells stay, and the
+// count is the cells changed, whichever way the walk goes; one undo brings them all back exactly,
+// a redo makes them the model's again, and a second undo the cells before.
 TEST_F(Find, ReplaceMatchesAPlainModelOnRandomCells) {
   TAttachedUndo attached(G);
   TNeoGridUndoRedo& undo = attached.Undo;
   std::mt19937 random(11);
-  const Char units[] = {u'a', u'b', u'A', u'B', u' '};
-  const String finds[][2] = {{u"ab", u"x"}, {u"a", u"aa"}, {u"B", u""}, {u"ba b", u"-"}};
-  for (int round = 0; round < 40; ++round) {
+  const Char units[] = {u'a', u'b', u'A', u'B', u' ', u'\u00E4', u'\u00C4'};
+  const String finds[][2] = {{u"ab", u"x"}, {u"a", u"aa"}, {u"B", u""}, {u"ba b", u"-"}, {u"\u00E4", u"ae"}};
+  const TFindParams walks[] = {{}, {fnDirectionLeftRight}, {fnBackward}, {fnDirectionLeftRight, fnBackward}};
+  for (int round = 0; round < 60; ++round) {
     for (Integer r = 1; r < 6; ++r)
       for (Integer c = 1; c < 6; ++c) {
         String text;
         for (int i = std::uniform_int_distribution<int>(0, 6)(random); i > 0; --i)
-          text += units[std::uniform_int_distribution<int>(0, 4)(random)];
+          text += units[std::uniform_int_distribution<int>(0, 6)(random)];
         G->SetCells(c, r, text);
       }
-    const auto& [find, with] = finds[round % 4];
+    const auto& [find, with] = finds[round % 5];
     std::vector<String> model = Snapshot();
     const std::vector<String> before = model;
     Integer changed = 0;
@@ -427,9 +429,16 @@ TEST_F(Find, ReplaceMatchesAPlainModelOnRandomCells) {
         cell = replaced;
       }
     undo.Reset();
-    ASSERT_EQ(G->Replace(find, with, {}), changed) << round;
+    ASSERT_EQ(G->Replace(find, with, walks[round % 4]), changed) << round;
     ASSERT_EQ(Snapshot(), model) << round;
-    if (changed == 0) continue;
+    if (changed == 0) {
+      EXPECT_FALSE(undo.CanUndo()) << round;
+      continue;
+    }
+    undo.Undo();
+    ASSERT_EQ(Snapshot(), before) << round;
+    undo.Redo();
+    ASSERT_EQ(Snapshot(), model) << round;
     undo.Undo();
     ASSERT_EQ(Snapshot(), before) << round;
   }
