@@ -651,6 +651,13 @@ TEST_F(Grouping, RandomGroupingsMatchAPlainModel) {
     const TGridState before = StateOf(G);
     G->Group(2);
     G->GroupSum(2);
+    // Now and then a second level on the names, taken off again: the groups read as before.
+    if (rng() % 3 == 0) {
+      const std::vector<std::string> grouped = Shape(G);
+      G->SubGroup(1);
+      G->SubUnGroup(1);
+      EXPECT_EQ(Shape(G), grouped);
+    }
     // The header row of group g, all rows shown.
     std::vector<Integer> headers;
     for (Integer at = 1; const TGroupModel& m : model) {
