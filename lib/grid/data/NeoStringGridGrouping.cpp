@@ -73,27 +73,30 @@ void ShareRowLooks(TNeoStringGrid& Grid, Integer ARow) {
 // The objects of the row's cells, the cell of column Skip counted as holding none.
 std::vector<TObject*> RowObjects(TNeoStringGrid& Grid, Integer ARow, Integer Skip) {
   std::vector<TObject*> objects;
-  for (Integer c = 0; c < Grid.TotalColCount(); ++c) objects.push_back(c == Skip ? nullptr : Grid.GetGridObject(c, ARow));
+  for (Integer c = 0; c < Grid.TotalColCount(); ++c)
+    objects.push_back(c == Skip ? nullptr : Grid.GetGridObject(c, ARow));
   return objects;
 }
 
 // A cell holding nothing, or a shared look outside any merge (a merge can move texts as it goes).
 bool IsPlainSharedOrNone(const TObject* Object) {
-  return !Object || (IsSharedCellLook(Object) && !static_cast<const TCellProperties*>(Object)->InMerge());
+  return !Object ||
+         (IsSharedCellLook(Object) && !static_cast<const TCellProperties*>(Object)->InMerge());
 }
 
 bool IsSharedOrNone(const TObject* Object) { return !Object || IsSharedCellLook(Object); }
 
-// Gives each listed row what Apply(row) gives it, with the grid's updates held (Apply's repaints are
-// left to the update's end). The rows grouping opens start alike: a row whose cells but the one of
-// column Skip (-1: none) hold what the last row done in full held before (nothing, or the same
-// shared looks), at the same node level, gets the shared looks Apply left that row with and as many merges counted,
-// without Apply's work. So a million group rows do not each make, and free, the properties they
-// end up sharing. A row unlike the last, or one that Apply leaves holding a look of its own, gets
-// Apply in full; so does every row when Apply may change the cell of column Skip (KeepsSkip false).
-template <class TApply>
-void ApplyToAlikeRows(TNeoStringGrid& Grid, const std::vector<Integer>& Rows, Integer Skip, bool KeepsSkip,
-                      TApply Apply) {
+// Gives each listed row what Apply(row) gives it, with the grid's updates held (Apply's repaints
+// are left to the update's end). The rows grouping opens start alike: a row whose cells but the one
+// of column Skip (-1: none) hold what the last row done in full held before (nothing, or the same
+// shared looks), at the same node level, gets the shared looks Apply left that row with and as many
+// merges counted, without Apply's work. So a million group rows do not each make, and free, the
+// properties they end up sharing. A row unlike the last, or one that Apply leaves holding a look of
+// its own, gets Apply in full; so does every row when Apply may change the cell of column Skip
+// (KeepsSkip false).
+template <class TApply> void ApplyToAlikeRows(TNeoStringGrid& Grid,
+                                              const std::vector<Integer>& Rows, Integer Skip,
+                                              bool KeepsSkip, TApply Apply) {
   if (Skip >= 0 && !KeepsSkip) {
     for (const Integer r : Rows) Apply(r);
     return;
@@ -109,7 +112,8 @@ void ApplyToAlikeRows(TNeoStringGrid& Grid, const std::vector<Integer>& Rows, In
     const Integer level = Grid.GetCellNodeLevel(nodeCol, r);
     if (last.Alike && level == last.Level && before == last.Before) {
       for (std::size_t k = 0; k < before.size(); ++k)
-        if (before[k] != last.After[k]) Grid.SetGridObject(static_cast<Integer>(k), r, last.After[k]);
+        if (before[k] != last.After[k])
+          Grid.SetGridObject(static_cast<Integer>(k), r, last.After[k]);
       Grid.FMergeCount += last.Merges;
       continue;
     }
@@ -139,14 +143,17 @@ void ApplyGroupRowLooks(TNeoStringGrid& Grid, const std::vector<Integer>& Header
   // the row look leaves that column alone (a fixed column).
   const Integer nodeCol = Grid.GetNodeColumn();
   if (!grouping->GetMergeHeader())
-    ApplyToAlikeRows(Grid, Headers, nodeCol, nodeCol < Grid.GetFixedCols(), rowLook(HeaderLook(grouping)));
-  if (!grouping->GetMergeSummary()) ApplyToAlikeRows(Grid, Summaries, -1, true, rowLook(SummaryLook(grouping)));
+    ApplyToAlikeRows(Grid, Headers, nodeCol, nodeCol < Grid.GetFixedCols(),
+                     rowLook(HeaderLook(grouping)));
+  if (!grouping->GetMergeSummary())
+    ApplyToAlikeRows(Grid, Summaries, -1, true, rowLook(SummaryLook(grouping)));
 }
 
 // Merges the listed rows of one kind (ascending) from column 1 on and gives them the look on their
 // merged cell, rows alike taking the first's shared looks (a node column 0 stays out of the merge).
 // Skip: the column of the rows' own nodes (-1: none).
-void MergeGroupRowList(TNeoStringGrid& Grid, const std::vector<Integer>& Rows, Integer Skip, const TGroupLook& Look) {
+void MergeGroupRowList(TNeoStringGrid& Grid, const std::vector<Integer>& Rows, Integer Skip,
+                       const TGroupLook& Look) {
   ApplyToAlikeRows(Grid, Rows, Skip, Skip < 1, [&Grid, &Look](Integer ARow) {
     Grid.MergeCells(1, ARow, Grid.GetColCount() - 1, 1);
     ApplyCellLook(Grid, 1, ARow, Look);
@@ -278,7 +285,7 @@ void TNeoStringGrid::Group(Integer Colindex) {
   }
   const Integer end = GetRowCount() - GetFixedFooters();
   std::vector<Integer> headers, summaries;   // the display rows made headers and summary rows
-  std::vector<Integer> nodes;                 // the node rows: the headers, or one over all rows
+  std::vector<Integer> nodes;                // the node rows: the headers, or one over all rows
   const auto markSummary = [&](Integer ARow) { summaries.push_back(ARow); };
   if (starts.empty()) {
     AddNode(DisplToRealRow(GetFixedRows()), end - 1);
@@ -322,7 +329,8 @@ void TNeoStringGrid::Group(Integer Colindex) {
   ApplyGroupRowLooks(*this, headers, summaries);
 
   if (grouping->GetMergeHeader()) MergeGroupRowList(*this, nodes, GetNodeColumn(), header);
-  if (grouping->GetMergeSummary() && summary) MergeGroupRowList(*this, summaries, -1, SummaryLook(grouping));
+  if (grouping->GetMergeSummary() && summary)
+    MergeGroupRowList(*this, summaries, -1, SummaryLook(grouping));
 
   if (GetCellNode()->GetExpandOne()) {
     for (Integer r = GetFixedRows(); r < GetAllRowCount(); ++r)

@@ -330,10 +330,12 @@ TEST_F(Grouping, EveryGroupRowLooksAsIfMadeAlone) {
                          {false, true, true, 0}, {true, false, false, 0}, {false, false, false, 0}};
   const auto rgb = [](TColor C) { return static_cast<TColor>(ColorToRGB(C)); };
   for (const TCase& k : cases) {
-    SCOPED_TRACE(testing::Message() << "merge header " << k.MergeHeader << ", merge summary " << k.MergeSummary
-                                    << ", summary " << k.Summary << ", fixed cols " << k.FixedCols);
+    SCOPED_TRACE(testing::Message()
+                 << "merge header " << k.MergeHeader << ", merge summary " << k.MergeSummary
+                 << ", summary " << k.Summary << ", fixed cols " << k.FixedCols);
     std::vector<std::vector<String>> rows;
-    for (Integer r = 0; r < 24; ++r) rows.push_back({u"n" + IntToStr(r), u"K" + IntToStr(r / 3), IntToStr(r)});
+    for (Integer r = 0; r < 24; ++r)
+      rows.push_back({u"n" + IntToStr(r), u"K" + IntToStr(r / 3), IntToStr(r)});
     Fill(rows);
     G->SetFixedCols(k.FixedCols);
     TGrouping* grouping = G->GetGrouping();
@@ -375,12 +377,14 @@ TEST_F(Grouping, EveryGroupRowLooksAsIfMadeAlone) {
     ASSERT_EQ(headers.size(), 8u);
     TObject marker;
     G->SetObjectsEx(1, headers[1], &marker);
-    for (const Integer h : headers) EXPECT_EQ(G->GetObjectsEx(1, h), h == headers[1] ? &marker : nullptr) << h;
+    for (const Integer h : headers)
+      EXPECT_EQ(G->GetObjectsEx(1, h), h == headers[1] ? &marker : nullptr) << h;
     G->SetObjectsEx(1, headers[1], nullptr);
     G->UnGroup();
     EXPECT_EQ(G->FMergeCount, merges);
     for (Integer r = 0; r < G->GetRowCount(); ++r)
-      for (Integer c = 0; c < G->GetColCount(); ++c) EXPECT_FALSE(G->IsMergedCell(c, r)) << c << "," << r;
+      for (Integer c = 0; c < G->GetColCount(); ++c)
+        EXPECT_FALSE(G->IsMergedCell(c, r)) << c << "," << r;
     EXPECT_EQ(StateOf(G), before);
     G->SetFixedCols(0);
   }
@@ -687,7 +691,8 @@ TEST_F(Grouping, RandomGroupingsMatchAPlainModel) {
       }
     }
     G->ExpandAll();
-    for (const Integer hdr : headers) EXPECT_TRUE(G->IsNode(hdr) && !G->GetNodeState(hdr) && G->GetNodeLevel(hdr) == 1);
+    for (const Integer hdr : headers)
+      EXPECT_TRUE(G->IsNode(hdr) && !G->GetNodeState(hdr) && G->GetNodeLevel(hdr) == 1);
     std::vector<std::string> want;
     for (const TGroupModel& m : model) {
       want.push_back("H" + std::to_string(m.Rows.size() + 1) + ":" + std::string(UTF8Encode(m.Key)) + "|");
