@@ -30,9 +30,13 @@ void TNeoStringGrid::TState::FreeRowObjects(Integer RowIndex, Integer RCount) {
 
 void TNeoStringGrid::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2) {
   // The grid is drawn again once at the end, not each cell emptied (a million of them would each
-  // work out where it stands on the screen).
-  BeginUpdate();
-  const auto endUpdate = ScopeExit([this] { EndUpdate(); });
+  // work out where it stands on the screen). Inside a caller's bracket that end is the caller's:
+  // a million rows emptied one by one (ungrouping) do not each switch the redraw off again.
+  const bool bracket = St().FUpdateCount == 0;
+  if (bracket) BeginUpdate();
+  const auto endUpdate = ScopeExit([this, bracket] {
+    if (bracket) EndUpdate();
+  });
   for (Integer r = ARow1; r <= ARow2; ++r) {
     for (Integer c = ACol1; c <= ACol2; ++c) {
       const Integer rc = St().FSaveHiddenCells ? DisplToRealCol(c) : c;

@@ -70,24 +70,95 @@ void ShareRowLooks(TNeoStringGrid& Grid, Integer ARow) {
   }
 }
 
+// The objects of the row's cells, the cell of column Skip counted as holding none.
+std::vector<TObject*> RowObjects(TNeoStringGrid& Grid, Integer ARow, Integer Skip) {
+  std::vector<TObject*> objects;
+  for (Integer c = 0; c < Grid.TotalColCount(); ++c)
+    objects.push_back(c == Skip ? nullptr : Grid.GetGridObject(c, ARow));
+  return objects;
+}
+
+// A cell holding nothing, or a shared look outside any merge (a merge can move texts as it goes).
+bool IsPlainSharedOrNone(const TObject* Object) {
+  return !Object ||
+         (IsSharedCellLook(Object) && !static_cast<const TCellProperties*>(Object)->InMerge());
+}
+
+bool IsSharedOrNone(const TObject* Object) { return !Object || IsSharedCellLook(Object); }
+
+// Gives each listed row what Apply(row) gives it, with the grid's updates held (Apply's repaints
+// are left to the update's end). The rows grouping opens start alike: a row whose cells but the one
+// of column Skip (-1: none) hold what the last row done in full held before (nothing, or the same
+// shared looks), at the same node level, gets the shared looks Apply left that row with and as many
+// merges counted, without Apply's work. So a million group rows do not each make, and free, the
+// properties they end up sharing. A row unlike the last, or one that Apply leaves holding a look of
+// its own, gets Apply in full; so does every row when Apply may change the cell of column Skip
+// (KeepsSkip false).
+template <class TApply> void ApplyToAlikeRows(TNeoStringGrid& Grid,
+                                              const std::vector<Integer>& Rows, Integer Skip,
+                                              bool KeepsSkip, TApply Apply) {
+  if (Skip >= 0 && !KeepsSkip) {
+    for (const Integer r : Rows) Apply(r);
+    return;
+  }
+  struct TDone {
+    std::vector<TObject*> Before, After;
+    Integer Level = 0, Merges = 0;
+    bool Alike = false;
+  } last;
+  const Integer nodeCol = Grid.GetNodeColumn();
+  for (const Integer r : Rows) {
+    std::vector<TObject*> before = RowObjects(Grid, r, Skip);
+    const Integer level = Grid.GetCellNodeLevel(nodeCol, r);
+    if (last.Alike && level == last.Level && before == last.Before) {
+      for (std::size_t k = 0; k < before.size(); ++k)
+        if (before[k] != last.After[k])
+          Grid.SetGridObject(static_cast<Integer>(k), r, last.After[k]);
+      Grid.FMergeCount += last.Merges;
+      continue;
+    }
+    const Integer merges = Grid.FMergeCount;
+    Apply(r);
+    std::vector<TObject*> after = RowObjects(Grid, r, Skip);
+    const bool alike = std::all_of(before.begin(), before.end(), IsPlainSharedOrNone) &&
+                       std::all_of(after.begin(), after.end(), IsSharedOrNone) &&
+                       Grid.GetCellNodeLevel(nodeCol, r) == level;
+    last = {std::move(before), std::move(after), level, Grid.FMergeCount - merges, alike};
+  }
+}
+
 // The looks of the rows grouping made, once the group column is out (no cell of it is coloured
 // only to go with it): each header and summary row that is not merged gets its row look (a merged
 // one takes the look on its cell); the rows share their looks, as the merged rows do theirs.
 void ApplyGroupRowLooks(TNeoStringGrid& Grid, const std::vector<Integer>& Headers,
                         const std::vector<Integer>& Summaries) {
   TGrouping* grouping = Grid.GetGrouping();
-  if (!grouping->GetMergeHeader()) {
-    for (const Integer r : Headers) {
-      ApplyRowLook(Grid, r, HeaderLook(grouping));
-      ShareRowLooks(Grid, r);
-    }
-  }
-  if (!grouping->GetMergeSummary()) {
-    for (const Integer r : Summaries) {
-      ApplyRowLook(Grid, r, SummaryLook(grouping));
-      ShareRowLooks(Grid, r);
-    }
-  }
+  const auto rowLook = [&Grid](const TGroupLook& Look) {
+    return [&Grid, Look](Integer ARow) {
+      ApplyRowLook(Grid, ARow, Look);
+      ShareRowLooks(Grid, ARow);
+    };
+  };
+  // A header's node column holds the header's own node: its other cells may come out alike, where
+  // the row look leaves that column alone (a fixed column).
+  const Integer nodeCol = Grid.GetNodeColumn();
+  if (!grouping->GetMergeHeader())
+    ApplyToAlikeRows(Grid, Headers, nodeCol, nodeCol < Grid.GetFixedCols(),
+                     rowLook(HeaderLook(grouping)));
+  if (!grouping->GetMergeSummary())
+    ApplyToAlikeRows(Grid, Summaries, -1, true, rowLook(SummaryLook(grouping)));
+}
+
+// Merges the listed rows of one kind (ascending) from column 1 on and gives them the look on their
+// merged cell, rows alike taking the first's shared looks (a node column 0 stays out of the merge).
+// Skip: the column of the rows' own nodes (-1: none).
+void MergeGroupRowList(TNeoStringGrid& Grid, const std::vector<Integer>& Rows, Integer Skip,
+                       const TGroupLook& Look) {
+  ApplyToAlikeRows(Grid, Rows, Skip, Skip < 1, [&Grid, &Look](Integer ARow) {
+    Grid.MergeCells(1, ARow, Grid.GetColCount() - 1, 1);
+    ApplyCellLook(Grid, 1, ARow, Look);
+    ShareRowLooks(Grid, ARow);
+  });
 }
 
 // While it lives, a request to free the grid's form (the release message a Close or Release posts)
@@ -214,12 +285,11 @@ void TNeoStringGrid::Group(Integer Colindex) {
   }
   const Integer end = GetRowCount() - GetFixedFooters();
   std::vector<Integer> headers, summaries;   // the display rows made headers and summary rows
-  const auto markSummary = [&](Integer ARow) {
-    MarkSummaryRow(DisplToRealRow(ARow));
-    summaries.push_back(ARow);
-  };
+  std::vector<Integer> nodes;                // the node rows: the headers, or one over all rows
+  const auto markSummary = [&](Integer ARow) { summaries.push_back(ARow); };
   if (starts.empty()) {
     AddNode(DisplToRealRow(GetFixedRows()), end - 1);
+    nodes.push_back(GetFixedRows());
     if (summary) {
       InsertRows(end, 1);
       markSummary(end);
@@ -247,20 +317,20 @@ void TNeoStringGrid::Group(Integer Colindex) {
       AddNode(DisplToRealRow(hdr), next - (summary ? 1 : 0) - hdr);
     }
     for (; k < opened.size(); ++k) markSummary(opened[k]);
+    nodes = headers;
   }
+  // The summary rows' marks, the rows opened alike taking the first's shared mark.
+  ApplyToAlikeRows(*this, summaries, -1, true, [this](Integer ARow) {
+    MarkSummaryRow(DisplToRealRow(ARow));
+    ShareRowLooks(*this, ARow);
+  });
 
   RemoveCols(Colindex, 1);
   ApplyGroupRowLooks(*this, headers, summaries);
 
-  if (grouping->GetMergeHeader() || (grouping->GetMergeSummary() && grouping->GetSummary())) {
-    for (Integer c = GetFixedRows(); c < GetRowCount(); ++c) {
-      const bool node = IsNode(c);
-      if (node ? !grouping->GetMergeHeader() : !(IsSummary(c) && grouping->GetMergeSummary())) continue;
-      MergeCells(1, c, GetColCount() - 1, 1);
-      ApplyCellLook(*this, 1, c, node ? header : SummaryLook(grouping));
-      ShareRowLooks(*this, c);
-    }
-  }
+  if (grouping->GetMergeHeader()) MergeGroupRowList(*this, nodes, GetNodeColumn(), header);
+  if (grouping->GetMergeSummary() && summary)
+    MergeGroupRowList(*this, summaries, -1, SummaryLook(grouping));
 
   if (GetCellNode()->GetExpandOne()) {
     for (Integer r = GetFixedRows(); r < GetAllRowCount(); ++r)

@@ -317,6 +317,79 @@ TEST_F(Grouping, MergedAndColouredRows) {
   EXPECT_EQ(Shape(G), (std::vector<std::string>{"a1|A|1", "a2|A|2", "b1|B|3", "b2|B|4", "c1|C|5", "c2|C|6"}));
 }
 
+// Every group row of many groups as each would be made alone, whatever the options: a merged header
+// or summary row is one block from column 1 with the look on its first cell, an unmerged one has
+// the look on each normal cell, the merges are counted (so that UnGroup and SplitGroupRows find
+// them), an object given to one header's cell is that cell's alone, and UnGroup leaves no merge.
+TEST_F(Grouping, EveryGroupRowLooksAsIfMadeAlone) {
+  struct TCase {
+    bool MergeHeader, MergeSummary, Summary;
+    Integer FixedCols;
+  };
+  const TCase cases[] = {{true, false, true, 1}, {false, false, true, 1}, {true, true, true, 1},
+                         {false, true, true, 0}, {true, false, false, 0}, {false, false, false, 0}};
+  const auto rgb = [](TColor C) { return static_cast<TColor>(ColorToRGB(C)); };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "merge header " << k.MergeHeader << ", merge summary " << k.MergeSummary
+                 << ", summary " << k.Summary << ", fixed cols " << k.FixedCols);
+    std::vector<std::vector<String>> rows;
+    for (Integer r = 0; r < 24; ++r)
+      rows.push_back({u"n" + IntToStr(r), u"K" + IntToStr(r / 3), IntToStr(r)});
+    Fill(rows);
+    G->SetFixedCols(k.FixedCols);
+    TGrouping* grouping = G->GetGrouping();
+    grouping->SetSummary(k.Summary);
+    grouping->SetMergeHeader(k.MergeHeader);
+    grouping->SetMergeSummary(k.MergeSummary);
+    grouping->SetHeaderColor(clBtnFace);
+    grouping->SetHeaderTextColor(clHighlight);
+    grouping->SetSummaryColor(clInfoBk);
+    const TGridState before = StateOf(G);
+    const Integer merges = G->FMergeCount;
+    G->Group(2);
+    Integer merged = 0;
+    for (Integer r = G->GetFixedRows(); r < G->GetRowCount(); ++r) {
+      const bool node = G->IsNode(r), sum = G->IsSummary(r);
+      if (!node && !sum) continue;
+      SCOPED_TRACE(r);
+      const bool merge = node ? k.MergeHeader : k.MergeSummary;
+      merged += merge;
+      for (Integer c = std::max<Integer>(1, G->GetFixedCols()); c < G->GetColCount(); ++c) {
+        EXPECT_EQ(G->IsMergedCell(c, r), merge) << c;
+        EXPECT_EQ(G->IsBaseCell(c, r), !merge || c == 1) << c;
+        if (merge && c > 1) continue;
+        EXPECT_EQ(G->GetColors(c, r), rgb(node ? clBtnFace : clInfoBk)) << c;
+        if (node) {
+          EXPECT_EQ(G->GetFontColors(c, r), rgb(clHighlight)) << c;
+        }
+      }
+      EXPECT_TRUE(G->IsBaseCell(0, r));
+      if (node) {
+        EXPECT_EQ(G->GetNodeLevel(r), 1);
+      }
+    }
+    EXPECT_EQ(G->FMergeCount - merges, merged);
+    // An object given to the second header's text cell stays there alone.
+    std::vector<Integer> headers;
+    for (Integer r = G->GetFixedRows(); r < G->GetRowCount(); ++r)
+      if (G->IsNode(r)) headers.push_back(r);
+    ASSERT_EQ(headers.size(), 8u);
+    TObject marker;
+    G->SetObjectsEx(1, headers[1], &marker);
+    for (const Integer h : headers)
+      EXPECT_EQ(G->GetObjectsEx(1, h), h == headers[1] ? &marker : nullptr) << h;
+    G->SetObjectsEx(1, headers[1], nullptr);
+    G->UnGroup();
+    EXPECT_EQ(G->FMergeCount, merges);
+    for (Integer r = 0; r < G->GetRowCount(); ++r)
+      for (Integer c = 0; c < G->GetColCount(); ++c)
+        EXPECT_FALSE(G->IsMergedCell(c, r)) << c << "," << r;
+    EXPECT_EQ(StateOf(G), before);
+    G->SetFixedCols(0);
+  }
+}
+
 // The rows of client column X between Y0 and Y1 (inclusive) painted in Color.
 std::vector<Integer> RowsInColor(TNeoStringGrid* G, Integer X, Integer Y0, Integer Y1, TColor Color) {
   std::vector<Integer> rows;
@@ -582,6 +655,13 @@ TEST_F(Grouping, RandomGroupingsMatchAPlainModel) {
     const TGridState before = StateOf(G);
     G->Group(2);
     G->GroupSum(2);
+    // Now and then a second level on the names, taken off again: the groups read as before.
+    if (rng() % 3 == 0) {
+      const std::vector<std::string> grouped = Shape(G);
+      G->SubGroup(1);
+      G->SubUnGroup(1);
+      EXPECT_EQ(Shape(G), grouped);
+    }
     // The header row of group g, all rows shown.
     std::vector<Integer> headers;
     for (Integer at = 1; const TGroupModel& m : model) {
@@ -602,8 +682,17 @@ TEST_F(Grouping, RandomGroupingsMatchAPlainModel) {
     if (rng() % 2 == 0) {
       G->ContractAll();
       EXPECT_EQ(G->GetRowCount(), 1 + 2 * static_cast<Integer>(model.size()));
+      // Each header read back contracted over its group, a summary row below it.
+      for (std::size_t g = 0; g < model.size(); ++g) {
+        const Integer hdr = 1 + 2 * static_cast<Integer>(g);
+        EXPECT_TRUE(G->IsNode(hdr) && G->GetNodeState(hdr)) << g;
+        EXPECT_EQ(G->GetNodeSpan(hdr), static_cast<Integer>(model[g].Rows.size()) + 1) << g;
+        EXPECT_TRUE(G->IsSummary(hdr + 1)) << g;
+      }
     }
     G->ExpandAll();
+    for (const Integer hdr : headers)
+      EXPECT_TRUE(G->IsNode(hdr) && !G->GetNodeState(hdr) && G->GetNodeLevel(hdr) == 1);
     std::vector<std::string> want;
     for (const TGroupModel& m : model) {
       want.push_back("H" + std::to_string(m.Rows.size() + 1) + ":" + std::string(UTF8Encode(m.Key)) + "|");
