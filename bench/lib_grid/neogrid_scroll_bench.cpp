@@ -90,6 +90,28 @@ int RegionStart(int Region, int Rows, int Size) {
   }
 }
 
+// Checks, untimed, that each of 20 page steps from the region's start moved the rows shown by the
+// same whole page, and counts that page as "rows/step": a step that shows fewer new rows than the
+// other side's would be cheaper without being the same work. The first step is not counted: it
+// moves the current row from the top to the page's foot first.
+template <class TGoTo, class TStep, class TTop>
+void CheckPageSteps(benchmark::State& State, TGoTo GoTo, TStep Step, TTop Top) {
+  GoTo();
+  Step();
+  int page = 0;
+  for (int i = 0; i < 20; ++i) {
+    const int before = Top();
+    Step();
+    const int moved = Top() - before;
+    if (moved <= 0 || (page && moved != page)) {
+      State.SkipWithError("a page step did not move the rows shown by a whole page");
+      return;
+    }
+    page = moved;
+  }
+  State.counters["rows/step"] = page;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The grid
 // ---------------------------------------------------------------------------------------------
@@ -215,6 +237,14 @@ void Steps(benchmark::State& State, TStepKind kind, int region, int rows, bool D
     ++steps;
   }
   State.counters["top"] = b.Grid->GetTopRow();
+  if (kind == skPageDown)
+    CheckPageSteps(
+        State, [&] { b.GoTo(start); },
+        [&] {
+          b.Key(VK_NEXT);
+          b.Repaint();
+        },
+        [&] { return b.Grid->GetTopRow(); });
   b.CountRepaint(State);
 }
 
@@ -331,6 +361,14 @@ void BM_QtStep(benchmark::State& State) {
     ++steps;
   }
   State.counters["top"] = b.Top();
+  if (kind == skPageDown)
+    CheckPageSteps(
+        State, [&] { b.GoTo(start); },
+        [&] {
+          b.Key(Qt::Key_PageDown);
+          b.Repaint();
+        },
+        [&] { return b.Top(); });
 }
 
 void BM_QtZoom(benchmark::State& State) {

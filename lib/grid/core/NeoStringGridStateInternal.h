@@ -13,6 +13,7 @@
 
 class TControlEdit;
 class TControlCombo;
+class TTextLineReader;
 
 struct TNeoStringGrid::TState {
   explicit TState(TNeoStringGrid* AGrid);
@@ -1335,8 +1336,9 @@ struct TNeoStringGrid::TState {
                    const std::vector<Integer>& Widths);
   void WriteCSV(const String& FileName, const TGridRect& ARect, TEncoding* AEncoding, bool Append);
   String CSVCell(Integer ACol, Integer ARow, Char Delimiter);
-  void ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRows, bool Inserting);
-  void ReadCSVLine(String Line, Integer ARow, Integer StartCol);
+  // The lines are read as the rows fill, so that the file's text is never held whole.
+  void ReadCSV(TTextLineReader& Reader, Integer MaxRows, Integer IgnoreRows, bool Inserting);
+  void ReadCSVLine(StringView Line, Integer ARow, Integer StartCol, String& Field);
   // The top-left of the last copied rectangle and the last operation (cut or copy).
   TPoint GetClipTopLeft() const;
   TClipOperation GetClipLastOp() const;

@@ -146,6 +146,7 @@ public:
   void Delete(Integer Index) override;
   void Insert(Integer Index, const String& S) override { InsertView(Index, S); }
   void AddView(StringView S) { InsertView(GetCount(), S); }
+  StringView View(Integer Index) const { return Line(Index); }
 
 protected:
   String Get(Integer Index) const override { return String(Line(Index)); }

@@ -1,6 +1,7 @@
 // TNeoStringGrid: delimiter-separated text files and streams, written and read with the grid's
 // own quoting switches, and the delimiter guessed from the first two lines.
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <typeinfo>
 #include <vector>
@@ -47,12 +48,17 @@ void AppendEnclosed(String& Line, StringView Text) {
   Line += Quote;
 }
 
-// Out becomes Text with each pair of double quotes made one.
+// Out becomes Text with each pair of double quotes made one, copied a run between quotes at a time.
 void AssignUndoubled(String& Out, StringView Text) {
   Out.clear();
-  for (std::size_t i = 0; i < Text.size(); ++i) {
-    Out += Text[i];
-    if (Text[i] == Quote && i + 1 < Text.size() && Text[i + 1] == Quote) ++i;
+  for (std::size_t start = 0;;) {
+    const std::size_t quote = Text.find(Quote, start);
+    if (quote == StringView::npos) {
+      Out += Text.substr(start);
+      return;
+    }
+    Out += Text.substr(start, quote + 1 - start);
+    start = quote + (quote + 1 < Text.size() && Text[quote + 1] == Quote ? 2 : 1);
   }
 }
 
@@ -219,35 +225,90 @@ bool EndsInsideQuotes(StringView Line, bool Inside, const TCSVFieldStarts& Start
   return Inside;
 }
 
-// The record starting at line I, its lines joined by CR LF while a quoted field is open at a
-// line's end; I moves past it.
-String JoinRecord(TStrings& Lines, Integer& I, const TCSVFieldStarts& Starts) {
-  String record = Lines[I];
-  bool inside = EndsInsideQuotes(record, false, Starts);
-  while (inside && I + 1 < Lines.GetCount()) {
-    const String next = Lines[++I];
-    record += u"\r\n" + next;
-    inside = EndsInsideQuotes(next, true, Starts);
-  }
-  ++I;
-  return record;
-}
+// The lines of a CSV read, taken one record at a time as the rows fill: from a stream's reader, so
+// that the text is never held whole, or from a list read before. The few lines the read looks at
+// ahead (lines to skip, the first two records for the delimiter) are held until they are taken.
+class TCSVLines {
+public:
+  TCSVLines(TTextLineReader* Reader, const TTextLineList& List) : FReader(Reader), FList(List) {}
 
-// Each record's lines joined into one. The list is rebuilt only when a line is joined.
-void JoinQuotedLines(TStrings& Lines, const TCSVFieldStarts& Starts) {
-  const Integer count = Lines.GetCount();
-  Integer i = 0;
-  while (i + 1 < count && !EndsInsideQuotes(Lines[i], false, Starts)) ++i;
-  if (i + 1 >= count) return;
-  std::vector<String> joined;
-  joined.reserve(static_cast<std::size_t>(count));
-  for (Integer k = 0; k < i; ++k) joined.push_back(Lines[k]);
-  while (i < count) joined.push_back(JoinRecord(Lines, i, Starts));
-  Lines.BeginUpdate();
-  Lines.Clear();
-  for (String& line : joined) Lines.Add(line);
-  Lines.EndUpdate();
-}
+  // Whether line K, counted from the next one to be taken, exists; it is held from then on.
+  bool Has(std::size_t K) {
+    StringView line;
+    while (FHeld.size() <= K && Pull(line)) FHeld.emplace_back(line);
+    return K < FHeld.size();
+  }
+  // The next Count lines, held by Has, are dropped.
+  void Drop(std::size_t Count) { FHeld.erase(FHeld.begin(), FHeld.begin() + static_cast<std::ptrdiff_t>(Count)); }
+
+  // The record starting at line K (counted as in Has, which must hold for K): the line, or with
+  // Join its lines joined by CR LF while a quoted field is open at a line's end; K moves past it.
+  // Nothing is taken.
+  String RecordAt(std::size_t& K, const TCSVFieldStarts* Join) {
+    String record = FHeld[K];
+    bool inside = Join && EndsInsideQuotes(record, false, *Join);
+    while (inside && Has(K + 1)) {
+      const String& next = FHeld[++K];
+      record += u"\r\n";
+      record += next;
+      inside = EndsInsideQuotes(next, true, *Join);
+    }
+    ++K;
+    return record;
+  }
+
+  // The next record, taken, its lines joined as RecordAt joins them when Join is given; false
+  // after the last. The view holds until the next call.
+  bool Next(StringView& Record, const TCSVFieldStarts* Join) {
+    if (!NextLine(Record)) return false;
+    if (!Join || !EndsInsideQuotes(Record, false, *Join)) return true;
+    FRecord.assign(Record);
+    bool inside = true;
+    StringView next;
+    while (inside && NextLine(next)) {
+      FRecord += u"\r\n";
+      FRecord += next;
+      inside = EndsInsideQuotes(next, true, *Join);
+    }
+    Record = FRecord;
+    return true;
+  }
+
+  // The records not yet taken, joined as Next joins them; for a list only (no reader).
+  Integer CountRecords(const TCSVFieldStarts* Join) const {
+    Integer count = 0;
+    bool inside = false;
+    const auto count1 = [&](StringView Line) {
+      if (!inside) ++count;
+      if (Join) inside = EndsInsideQuotes(Line, inside, *Join);
+    };
+    for (const String& line : FHeld) count1(line);
+    for (Integer i = FListPos; i < FList.GetCount(); ++i) count1(FList.View(i));
+    return count;
+  }
+
+private:
+  bool Pull(StringView& Line) {
+    if (FReader) return FReader->Next(Line);
+    if (FListPos >= FList.GetCount()) return false;
+    Line = FList.View(FListPos++);
+    return true;
+  }
+  bool NextLine(StringView& Line) {
+    if (FHeld.empty()) return Pull(Line);
+    FLine = std::move(FHeld.front());
+    FHeld.pop_front();
+    Line = FLine;
+    return true;
+  }
+
+  TTextLineReader* FReader;     // nullptr: the lines come from FList
+  const TTextLineList& FList;
+  Integer FListPos = 0;
+  std::deque<String> FHeld;
+  String FLine;                 // the held line taken last
+  String FRecord;               // the record joined last
+};
 
 }  // namespace
 
@@ -360,15 +421,13 @@ void TNeoStringGrid::LoadFromCSV(const String& FileName, Integer MaxRows, Intege
 
 void TNeoStringGrid::LoadFromCSV(const String& FileName, TEncoding* AEncoding, Integer MaxRows, Integer IgnoreRows) {
   TFileStream stream(FileName, fmOpenRead | fmShareDenyNone);
-  TTextLineList lines;
-  ReadTextLines(&stream, AEncoding, lines);
-  St().ReadCSV(&lines, MaxRows, IgnoreRows, false);
+  TTextLineReader reader(&stream, AEncoding);
+  St().ReadCSV(reader, MaxRows, IgnoreRows, false);
 }
 
 void TNeoStringGrid::LoadFromCSVStream(TStream* AStream, Integer MaxRows, Integer IgnoreRows) {
-  TTextLineList lines;
-  ReadTextLines(AStream, nullptr, lines);
-  St().ReadCSV(&lines, MaxRows, IgnoreRows, false);
+  TTextLineReader reader(AStream);
+  St().ReadCSV(reader, MaxRows, IgnoreRows, false);
 }
 
 // The encoding is the caller's wish only: the stream's byte-order mark decides, else ANSI.
@@ -380,15 +439,21 @@ void TNeoStringGrid::LoadFromCSVStream(TStream* AStream, TEncoding* AEncoding, I
 void TNeoStringGrid::InsertFromCSV(const String& FileName, Integer MaxRows, Integer IgnoreRows) {
   TFileStream stream(FileName, fmOpenRead | fmShareDenyNone);
   if (stream.GetSize() == 0) return;
-  TTextLineList lines;
-  ReadTextLines(&stream, nullptr, lines);
-  St().ReadCSV(&lines, MaxRows, IgnoreRows, true);
+  TTextLineReader reader(&stream);
+  St().ReadCSV(reader, MaxRows, IgnoreRows, true);
 }
 
-void TNeoStringGrid::TState::ReadCSV(TStrings* Lines, Integer MaxRows, Integer IgnoreRows, bool Inserting) {
-  if (IgnoreRows > 0 && IgnoreRows < Lines->GetCount())
-    for (Integer i = 0; i < IgnoreRows; ++i) Lines->Delete(0);
-  if (Lines->GetCount() == 0) throw Exception(u"File is empty");
+void TNeoStringGrid::TState::ReadCSV(TTextLineReader& Reader, Integer MaxRows, Integer IgnoreRows, bool Inserting) {
+  // OnFileProgress needs the count of records before the first row: then the lines are read
+  // whole first. Otherwise each is read as its row is filled.
+  TTextLineList all;
+  if (Grid->OnFileProgress) {
+    StringView line;
+    while (Reader.Next(line)) all.AddView(line);
+  }
+  TCSVLines lines(Grid->OnFileProgress ? nullptr : &Reader, all);
+  if (IgnoreRows > 0 && lines.Has(static_cast<std::size_t>(IgnoreRows))) lines.Drop(static_cast<std::size_t>(IgnoreRows));
+  if (!lines.Has(0)) throw Exception(u"File is empty");
   {
     Grid->BeginUpdate();
     const Char oldDelimiter = FDelimiter;
@@ -396,16 +461,22 @@ void TNeoStringGrid::TState::ReadCSV(TStrings* Lines, Integer MaxRows, Integer I
       FDelimiter = oldDelimiter;
       Grid->EndUpdate();
     });
-    if (FCSVMultilineCellImport) {
-      // The delimiter is guessed from the first two records, not from the lines inside them.
-      if (!FDelimiter) {
-        const TCSVFieldStarts anyCandidate{0, true, FCSVTrimSpaces};
-        Integer next = 0;
-        const String first = JoinRecord(*Lines, next, anyCandidate);
-        FDelimiter = DetectDelimiter(first, next < Lines->GetCount() ? JoinRecord(*Lines, next, anyCandidate) : String());
-      }
-      JoinQuotedLines(*Lines, TCSVFieldStarts{FDelimiter, false, FCSVTrimSpaces});
+    // The first two records: joined lines with CSVMultilineCellImport, else lines.
+    const auto firstTwo = [&](const TCSVFieldStarts* Join) {
+      std::size_t next = 0;
+      String first = lines.RecordAt(next, Join);
+      String second = lines.Has(next) ? lines.RecordAt(next, Join) : String();
+      return std::pair(std::move(first), std::move(second));
+    };
+    // The delimiter is guessed from the first two records, not from the lines inside them.
+    if (FCSVMultilineCellImport && !FDelimiter) {
+      const TCSVFieldStarts anyCandidate{0, true, FCSVTrimSpaces};
+      const auto [first, second] = firstTwo(&anyCandidate);
+      FDelimiter = DetectDelimiter(first, second);
     }
+    const std::optional<TCSVFieldStarts> join =
+        FCSVMultilineCellImport ? std::optional(TCSVFieldStarts{FDelimiter, false, FCSVTrimSpaces}) : std::nullopt;
+    const TCSVFieldStarts* joinStarts = join ? &*join : nullptr;
     // A visible floating footer keeps the last row: its texts are held while the rows are read.
     std::vector<String> footer;
     Integer row = Inserting ? Grid->GetRowCount() : Grid->SaveStartRow();
@@ -418,16 +489,25 @@ void TNeoStringGrid::TState::ReadCSV(TStrings* Lines, Integer MaxRows, Integer I
       if (Inserting) --row;
     }
     const Integer startCol = Grid->SaveStartCol();
-    if (!FDelimiter) FDelimiter = DetectDelimiter((*Lines)[0], Lines->GetCount() > 1 ? (*Lines)[1] : String());
+    if (!FDelimiter) {
+      const auto [first, second] = firstTwo(joinStarts);
+      FDelimiter = DetectDelimiter(first, second);
+    }
     const Integer first = FLoadFirstRow ? 0 : 1;
-    const Integer total = Lines->GetCount() - first;
-    if (Grid->OnFileProgress)
-      Grid->SetRowCount(Inserting ? Grid->GetRowCount() + Lines->GetCount() : row + Lines->GetCount() + FFixedFooters);
+    Integer total = 0;
+    if (Grid->OnFileProgress) {
+      const Integer records = lines.CountRecords(joinStarts);
+      total = records - first;
+      Grid->SetRowCount(Inserting ? Grid->GetRowCount() + records : row + records + FFixedFooters);
+    }
     TFileProgress progress(Grid);
+    StringView record;
+    if (!FLoadFirstRow) lines.Next(record, joinStarts);
+    String field;   // one buffer for the fields of all records
     Integer read = 0;
-    for (Integer i = first; i < Lines->GetCount() && (MaxRows <= 0 || read < MaxRows); ++i) {
+    while ((MaxRows <= 0 || read < MaxRows) && lines.Next(record, joinStarts)) {
       if (row >= Grid->GetRowCount() - FFixedFooters) Grid->SetRowCount(row + 1000);
-      ReadCSVLine((*Lines)[i], row, startCol);
+      ReadCSVLine(record, row, startCol, field);
       ++row;
       ++read;
       if (total >= 1) progress.Step(read, total);
@@ -445,19 +525,22 @@ void TNeoStringGrid::TState::ReadCSV(TStrings* Lines, Integer MaxRows, Integer I
 }
 
 // The fields of one line into the cells of a row from StartCol on; the columns grow to hold them.
-void TNeoStringGrid::TState::ReadCSVLine(String Line, Integer ARow, Integer StartCol) {
+void TNeoStringGrid::TState::ReadCSVLine(StringView Line, Integer ARow, Integer StartCol, String& Field) {
   const Integer hidden = FSaveHiddenCells ? Grid->NumHiddenColumns() : 0;
-  if (FOemConvert) OemToAnsiText(Line);
+  String converted;
+  if (FOemConvert) {
+    converted.assign(Line);
+    OemToAnsiText(converted);
+    Line = converted;
+  }
   StringView rest(Line);
   Integer col = StartCol;
-  String field;   // one buffer for the fields of the line, none longer than it
-  field.reserve(Line.size());
   const auto store = [&] {
     if (FJavaCSV)
-      TildeToCRLF(field);
+      TildeToCRLF(Field);
     else
-      VTToCRLF(field);
-    Grid->DoLoadCell(col, ARow, field);
+      VTToCRLF(Field);
+    Grid->DoLoadCell(col, ARow, Field);
     if (col + 1 - hidden > Grid->GetColCount()) Grid->SetColCount(col + 1 - hidden);
     ++col;
   };
@@ -469,33 +552,33 @@ void TNeoStringGrid::TState::ReadCSVLine(String Line, Integer ARow, Integer Star
       if (p == StringView::npos) break;
     }
     if (rest.front() == Quote) {
-      // The closing quote ends the first run of quotes of odd length; an unterminated field runs
+      // The closing quote ends the first run of quotes of odd length; an unterminated Field runs
       // to the end of the (joined) line.
       rest.remove_prefix(1);
       Integer close = 0;
       FindClosingQuote(Quote, rest, close);
       const std::size_t end = close > 0 ? static_cast<std::size_t>(close - 1) : rest.size();
-      AssignUndoubled(field, rest.substr(0, end));
+      AssignUndoubled(Field, rest.substr(0, end));
       rest.remove_prefix(std::min(rest.size(), end + 1));
       p = rest.find(FDelimiter);
       rest.remove_prefix(p == StringView::npos ? rest.size() : p + 1);
     } else {
-      field.assign(rest.substr(0, p));
+      Field.assign(rest.substr(0, p));
       rest.remove_prefix(p + 1);
     }
     store();
   }
   if (rest.empty()) return;
-  // The last field keeps its blanks as every other field does without CSVTrimSpaces.
+  // The last Field keeps its blanks as every other Field does without CSVTrimSpaces.
   if (FCSVTrimSpaces)
     while (rest.size() > 1 && rest.front() == u' ') rest.remove_prefix(1);
-  // Only a field that opens with a quote is unquoted: a quote inside a plain field is its text.
+  // Only a Field that opens with a quote is unquoted: a quote inside a plain Field is its text.
   if (rest.front() == Quote) {
     rest.remove_prefix(1);
     if (!rest.empty() && rest.back() == Quote) rest.remove_suffix(1);
-    AssignUndoubled(field, rest);
+    AssignUndoubled(Field, rest);
   } else {
-    field.assign(rest);
+    Field.assign(rest);
   }
   store();
 }
