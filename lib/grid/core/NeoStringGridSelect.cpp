@@ -110,7 +110,10 @@ bool TNeoStringGrid::TState::PutRowFlag(Integer ARow, bool State, bool RepaintNo
 // Every row of the run picked as SetRowSelect picks it, in order and with its events; the grid is
 // invalidated once at the end instead of row by row, so that a million rows pick at once.
 void TNeoStringGrid::TState::PickRows(Integer First, Integer Last, bool RealRows) {
+  if (Last < First) return;
   GrowFlags(FRowSelect, Last + 1);
+  GrowFlags(FSelectedRowsListed, Last + 1);
+  FSelectedRows->SetCapacity(FSelectedRows->GetCount() + Last - First + 1);
   bool picked = false, changed = false;
   for (Integer r = First; r <= Last; ++r) {
     const Integer row = RealRows ? Grid->DisplToRealRow(r) : r;
