@@ -9,20 +9,41 @@
 //   PageUndoCut:        Undo of that cut (the undo component's Undo).
 //   PagePasteCell:      Copy of cell 2,3 and a click on cell 3,5 (untimed), then Paste there
 //                       (PasteSelectionFromClipboard).
-//   PageSelectAllCopy:  Ctrl+A (untimed), then Copy of every row.
+//   PageSelectAll:      the click on cell 2,3 (untimed), then Ctrl+A, which picks every row apart.
+//   PageSelectAllCopy:  that click and Ctrl+A (untimed), then Copy of every row.
 //
-// The limit of the machine for Select all + Copy (PageLimitSelectAllCopy) is plain C++: the same
-// clipboard text joined from the cell texts copied once (untimed) and copied into a block of its
-// own, as the clipboard keeps it. Every command checks what it did: the clipboard's text against
-// the cell (or against the limit's text, character for character), the cut cell emptied, the undo
-// giving its text back, the pasted cell holding it. The counter "MB" is the peak growth of the
-// process's resident memory over the timed command.
+// Every case starts from a fresh click, whatever the case before left: an open cell editor is
+// closed (Esc), and when the cell to click is the current one the click goes to the row below it
+// first, since a press on the current cell opens its editor on this page (it edits in place), and
+// Ctrl+A would then select the editor's text instead of the rows. The messages left over from
+// before a timed step are pumped untimed, so each side times its own step and its own repaint.
+//
+// Ctrl+A runs against QTableView (PageQtSelectAll): a view of the page's size over a model of the
+// same rows and columns whose data() computes each text as the page does, rows selected apart
+// (SelectRows, ExtendedSelection); its row 2,3 made current and selected (untimed), then Ctrl+A as
+// a key event and the repaint it asks for. The limit of the machine (PageLimitSelectAll) is plain
+// C++: a byte per row set and the rows listed in the order picked, the clicked row first.
+//
+// The limit for Select all + Copy (PageLimitSelectAllCopy) is plain C++: the same clipboard text
+// joined into one string, reserved after a size pass, from the cell texts copied once (untimed),
+// and copied into a block of its own, as the clipboard keeps it. Every command checks what it did:
+// the clipboard's text against the cell (or against the limit's text, character for character),
+// the cut cell emptied, the undo giving its text back, the pasted cell holding it, every row picked
+// and listed in the order a plain list gives. The counter "MB" is the peak growth of the process's
+// resident memory over the timed command.
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/bench_neogrid_clipboardpage_bench
 #include <benchmark/benchmark.h>
 
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QTableView>
+
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -69,6 +90,18 @@ void ClickCell(TNeoStringGrid* G, Integer ACol, Integer ARow) {
   Pump();
 }
 
+// A click that makes the cell current anew and picks its row alone, whatever the case before left:
+// an open editor closed first, and the current cell left first when it is the one to click (a
+// press on the current cell opens its editor on this page).
+void ClickFresh(TNeoStringGrid* G, Integer ACol, Integer ARow) {
+  if (G->GetEditorMode()) {
+    Headless::KeyPress(VK_ESCAPE);
+    Pump();
+  }
+  if (G->GetCol() == ACol && G->GetRow() == ARow) ClickCell(G, ACol, ARow + 1);
+  ClickCell(G, ACol, ARow);
+}
+
 void CtrlKey(UINT Key) {
   Headless::KeyDown(VK_CONTROL);
   Headless::KeyPress(Key);
@@ -104,6 +137,7 @@ void TimeOnce(benchmark::State& State, TStep Step) {
   double mb = 0;
   for (auto _ : State) {
     State.PauseTiming();
+    Pump();
     const TPeakGrowth growth;
     State.ResumeTiming();
     Step();
@@ -147,14 +181,14 @@ bool RowEmpty(TNeoStringGrid* G, Integer ARow) {
 
 void BM_PageCopyCell(benchmark::State& State) {
   TNeoStringGrid* g = PageGrid();
-  ClickCell(g, CopiedCol, CopiedRow);
+  ClickFresh(g, CopiedCol, CopiedRow);
   TimeOnce(State, [&] { PageCopy(g); });
   if (ClipText() != g->GetCells(CopiedCol, CopiedRow)) State.SkipWithError("the clipboard holds another text");
 }
 
 void BM_PageCutCell(benchmark::State& State) {
   TNeoStringGrid* g = PageGrid();
-  ClickCell(g, CopiedCol, CopiedRow);
+  ClickFresh(g, CopiedCol, CopiedRow);
   const std::u16string text = RowText(g, CopiedRow);
   TimeOnce(State, [&] { g->CutSelectionToClipboard(); });
   if (ClipText() != text || !RowEmpty(g, CopiedRow)) State.SkipWithError("the cut went wrong");
@@ -164,7 +198,7 @@ void BM_PageCutCell(benchmark::State& State) {
 
 void BM_PageUndoCut(benchmark::State& State) {
   TNeoStringGrid* g = PageGrid();
-  ClickCell(g, CopiedCol, CopiedRow);
+  ClickFresh(g, CopiedCol, CopiedRow);
   const std::u16string text = RowText(g, CopiedRow);
   g->CutSelectionToClipboard();
   Pump();
@@ -174,15 +208,125 @@ void BM_PageUndoCut(benchmark::State& State) {
 
 void BM_PagePasteCell(benchmark::State& State) {
   TNeoStringGrid* g = PageGrid();
-  ClickCell(g, CopiedCol, CopiedRow);
+  ClickFresh(g, CopiedCol, CopiedRow);
   PageCopy(g);
-  ClickCell(g, PastedCol, PastedRow);
+  ClickFresh(g, PastedCol, PastedRow);
   const String before = g->GetCells(PastedCol, PastedRow);
   TimeOnce(State, [&] { g->PasteSelectionFromClipboard(); });
   if (g->GetCells(PastedCol, PastedRow) != g->GetCells(CopiedCol, CopiedRow)) State.SkipWithError("pasted wrong");
   PageUndo->Undo();
   Pump();
   if (g->GetCells(PastedCol, PastedRow) != before) State.SkipWithError("the paste's undo went wrong");
+}
+
+// The rows picked apart in the order the grid lists them.
+std::vector<Integer> ListedRows(TNeoStringGrid* G) {
+  std::vector<Integer> rows(static_cast<std::size_t>(G->GetSelectedRowListCount()));
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = G->GetSelectedRowListItem(static_cast<Integer>(i));
+  return rows;
+}
+
+// What Ctrl+A after the click on row Clicked leaves, as a plain list gives it: every data row
+// picked, listed in the order picked, the clicked row first and then the others from the top.
+std::vector<Integer> AllRowsPickedAfter(Integer Clicked) {
+  std::vector<Integer> rows{Clicked};
+  for (Integer r = 1; r <= PageRows; ++r)
+    if (r != Clicked) rows.push_back(r);
+  return rows;
+}
+
+bool EveryRowPicked(TNeoStringGrid* G) {
+  for (Integer r = 1; r <= PageRows; ++r)
+    if (!G->GetRowSelect(r)) return false;
+  return !G->GetRowSelect(0) && ListedRows(G) == AllRowsPickedAfter(CopiedRow);
+}
+
+// The fresh click on cell 2,3 and Ctrl+A: every row picked apart.
+void SelectAllAfterClick(TNeoStringGrid* G) {
+  ClickFresh(G, CopiedCol, CopiedRow);
+  CtrlKey('A');
+}
+
+void BM_PageSelectAll(benchmark::State& State) {
+  TNeoStringGrid* g = PageGrid();
+  ClickFresh(g, CopiedCol, CopiedRow);
+  TimeOnce(State, [&] { CtrlKey('A'); });
+  if (!EveryRowPicked(g)) State.SkipWithError("Ctrl+A did not pick every row in order");
+}
+
+// The page's rows for QTableView: data() computes each text as the page does (row R of the view is
+// the page's data row R + 1).
+class TPageModel : public QAbstractTableModel {
+public:
+  int rowCount(const QModelIndex& Parent = QModelIndex()) const override { return Parent.isValid() ? 0 : PageRows; }
+  int columnCount(const QModelIndex& Parent = QModelIndex()) const override { return Parent.isValid() ? 0 : DefaultPageCols; }
+  QVariant data(const QModelIndex& Index, int Role) const override {
+    if (Role != Qt::DisplayRole) return {};
+    const String text = ComputedText(Index.column(), Index.row() + 1);
+    return QString::fromUtf16(text.data(), static_cast<int>(text.size()));
+  }
+};
+
+// The view of the page's size, rows selected apart, shown once for every run.
+QTableView* QtPageView() {
+  static QTableView* view = [] {
+    auto* v = new QTableView;
+    v->setModel(new TPageModel);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    for (int c = 0; c < DefaultPageCols; ++c) v->setColumnWidth(c, DefaultPageWidths[c]);
+    v->resize(760, 480);
+    v->show();
+    QApplication::processEvents();
+    return v;
+  }();
+  return view;
+}
+
+void SendQtKey(QWidget* To, int Key, Qt::KeyboardModifiers Modifiers) {
+  QKeyEvent press(QEvent::KeyPress, Key, Modifiers);
+  QApplication::sendEvent(To, &press);
+  QKeyEvent release(QEvent::KeyRelease, Key, Modifiers);
+  QApplication::sendEvent(To, &release);
+}
+
+void BM_PageQtSelectAll(benchmark::State& State) {
+  QTableView* view = QtPageView();
+  QItemSelectionModel* selection = view->selectionModel();
+  selection->setCurrentIndex(view->model()->index(CopiedRow - 1, CopiedCol),
+                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  QApplication::processEvents();
+  double mb = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    const TPeakGrowth growth;
+    State.ResumeTiming();
+    SendQtKey(view, Qt::Key_A, Qt::ControlModifier);
+    QApplication::processEvents();
+    mb = growth.MB();
+  }
+  State.counters["MB"] = mb;
+  for (int r = 0; r < PageRows; ++r)
+    if (!selection->isRowSelected(r, QModelIndex())) {
+      State.SkipWithError("Ctrl+A did not select every row of the view");
+      break;
+    }
+}
+
+void BM_PageLimitSelectAll(benchmark::State& State) {
+  std::vector<Byte> picked;
+  std::vector<Integer> listed;
+  TimeOnce(State, [&] {
+    picked.assign(static_cast<std::size_t>(PageRows) + 1, 1);
+    picked[0] = 0;
+    listed.resize(static_cast<std::size_t>(PageRows));
+    listed[0] = CopiedRow;
+    std::iota(listed.begin() + 1, listed.begin() + CopiedRow, 1);
+    std::iota(listed.begin() + CopiedRow, listed.end(), CopiedRow + 1);
+    benchmark::DoNotOptimize(picked.data());
+    benchmark::DoNotOptimize(listed.data());
+  });
+  if (listed != AllRowsPickedAfter(CopiedRow)) State.SkipWithError("the limit listed other rows");
 }
 
 // The texts of the copied cells, copied once from the grid, row after row, as the clipboard
@@ -197,8 +341,7 @@ struct TCopiedCells {
 const TCopiedCells& CopiedCells() {
   static const TCopiedCells cells = [] {
     TNeoStringGrid* g = PageGrid();
-    ClickCell(g, CopiedCol, CopiedRow);
-    CtrlKey('A');
+    SelectAllAfterClick(g);
     TCopiedCells c;
     c.Left = g->GetFixedCols();
     c.Right = g->GetColCount() - g->GetFixedRightCols() - 1;
@@ -213,11 +356,15 @@ const TCopiedCells& CopiedCells() {
   return cells;
 }
 
-// The clipboard text of the copied cells, joined from their texts.
+// The clipboard text of the copied cells, joined from their texts into one string reserved after a
+// size pass: a TAB after every text but a row's last, CR LF after that.
 std::u16string PlainClipboardText() {
   const TCopiedCells& c = CopiedCells();
   const std::size_t cols = static_cast<std::size_t>(c.Right - c.Left + 1);
+  std::size_t size = 2 * c.Rows.size();
+  for (const std::u16string& t : c.Texts) size += t.size() + 1;
   std::u16string text;
+  text.reserve(size);
   std::size_t i = 0;
   for (std::size_t r = 0; r < c.Rows.size(); ++r) {
     for (std::size_t col = 0; col < cols; ++col, ++i) {
@@ -244,11 +391,11 @@ void BM_PageLimitSelectAllCopy(benchmark::State& State) {
 void BM_PageSelectAllCopy(benchmark::State& State) {
   TNeoStringGrid* g = PageGrid();
   const TCopiedCells& cells = CopiedCells();
-  CtrlKey('A');
+  SelectAllAfterClick(g);
+  if (!EveryRowPicked(g)) State.SkipWithError("Ctrl+A did not pick every row in order");
   TimeOnce(State, [&] { PageCopy(g); });
   if (cells.Rows.size() != static_cast<std::size_t>(PageRows) || ClipText() != PlainClipboardText())
     State.SkipWithError("the clipboard's text differs from the limit's");
-  ClickCell(g, CopiedCol, CopiedRow);
 }
 
 }  // namespace
@@ -257,10 +404,15 @@ BENCHMARK(BM_PageCopyCell)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PageCutCell)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PageUndoCut)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PagePasteCell)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PageSelectAll)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PageQtSelectAll)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PageLimitSelectAll)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PageLimitSelectAllCopy)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PageSelectAllCopy)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
   return gridbench::RunWithQtRatios(argc, argv,
-                                    {{"BM_PageSelectAllCopy", "BM_PageLimitSelectAllCopy", "Select all + Copy vs limit"}});
+                                    {{"BM_PageSelectAll", "BM_PageQtSelectAll", "Ctrl+A vs Qt"},
+                                     {"BM_PageSelectAll", "BM_PageLimitSelectAll", "Ctrl+A vs limit"},
+                                     {"BM_PageSelectAllCopy", "BM_PageLimitSelectAllCopy", "Select all + Copy vs limit"}});
 }

@@ -802,7 +802,7 @@ void TNeoStringGrid::TState::DeleteRowByKey() {
 void TNeoStringGrid::TState::SelectAllByKey() {
   TGridRect r{Grid->FirstNormalCol(), Grid->GetFixedRows(), Grid->GetColCount() - FFixedRightCols - 1, Grid->GetRowCount() - FFixedFooters - 1};
   if (FMouseActions->GetDisjunctRowSelect()) {
-    for (Integer row = r.Top; row <= r.Bottom; ++row) Grid->SetRowSelect(row, true);
+    PickRows(r.Top, r.Bottom, false);
   } else if (FMouseActions->GetDisjunctCellSelect()) {
     for (Integer c = r.Left; c <= r.Right; ++c)
       for (Integer row = r.Top; row <= r.Bottom; ++row) Grid->SetSelectedCells(c, row, true);

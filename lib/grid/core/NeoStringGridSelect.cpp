@@ -75,30 +75,53 @@ bool TNeoStringGrid::GetRowSelect(Integer ARow) {
   return ARow >= std::min(s.Top, s.Bottom) && ARow <= std::max(s.Top, s.Bottom);
 }
 
-void TNeoStringGrid::SetRowSelect(Integer ARow, bool State) {
-  St().FRowSelMod = false;
-  if ((ARow >= GetRowCount() + NumHiddenRows() && GetFixedRows() < GetRowCount()) || ARow < 0)
+void TNeoStringGrid::SetRowSelect(Integer ARow, bool State) { St().PutRowFlag(ARow, State, true); }
+
+// Sets or clears the flag with its events; a refused change returns false. With RepaintNow the
+// row (when its flag changed) and, with ShowFocusedSelectionColor, the grid are repainted on the
+// way; without, the caller repaints once for a run of rows.
+bool TNeoStringGrid::TState::PutRowFlag(Integer ARow, bool State, bool RepaintNow) {
+  FRowSelMod = false;
+  if ((ARow >= Grid->GetRowCount() + Grid->NumHiddenRows() && Grid->GetFixedRows() < Grid->GetRowCount()) || ARow < 0)
     throw ENeoGridError(u"Invalid row accessed");
-  bool was = FlagAt(St().FRowSelect, ARow);
+  const bool was = FlagAt(FRowSelect, ARow);
   // A row past the list is not selected: selecting it is a change like any other.
-  bool changed = was != State;
-  if (changed && OnRowDisjunctSelect) {
+  const bool changed = was != State;
+  if (changed && Grid->OnRowDisjunctSelect) {
     bool allow = true;
-    OnRowDisjunctSelect(this, ARow, State, allow);
-    if (!allow) return;
+    Grid->OnRowDisjunctSelect(Grid, ARow, State, allow);
+    if (!allow) return false;
   }
-  GrowFlags(St().FRowSelect, ARow + 1);
-  if (was != State) RepaintRow(ARow);
-  St().FRowSelMod = was != State;
-  St().FRowSelect[static_cast<std::size_t>(ARow)] = State ? 1 : 0;
+  GrowFlags(FRowSelect, ARow + 1);
+  if (changed && RepaintNow) Grid->RepaintRow(ARow);
+  FRowSelMod = changed;
+  FRowSelect[static_cast<std::size_t>(ARow)] = State ? 1 : 0;
   if (!State)
-    UnlistSelectedRow(St(), ARow);
-  else if (ARow >= GetFixedRows())
-    ListSelectedRow(St(), ARow);
-  if (ARow == GetRow() && St().FMouseActions->GetDisjunctRowSelect() && !St().FBlockCellChanging && OnSelectionChanged)
-    OnSelectionChanged(this, 0, ARow, GetColCount() - 1, ARow);
-  if (St().FShowFocusedSelectionColor) Invalidate();
-  if (changed && OnRowDisjunctSelected) OnRowDisjunctSelected(this, ARow);
+    UnlistSelectedRow(*this, ARow);
+  else if (ARow >= Grid->GetFixedRows())
+    ListSelectedRow(*this, ARow);
+  if (ARow == Grid->GetRow() && FMouseActions->GetDisjunctRowSelect() && !FBlockCellChanging && Grid->OnSelectionChanged)
+    Grid->OnSelectionChanged(Grid, 0, ARow, Grid->GetColCount() - 1, ARow);
+  if (FShowFocusedSelectionColor && RepaintNow) Grid->Invalidate();
+  if (changed && Grid->OnRowDisjunctSelected) Grid->OnRowDisjunctSelected(Grid, ARow);
+  return true;
+}
+
+// Every row of the run picked as SetRowSelect picks it, in order and with its events; the grid is
+// invalidated once at the end instead of row by row, so that a million rows pick at once.
+void TNeoStringGrid::TState::PickRows(Integer First, Integer Last, bool RealRows) {
+  if (Last < First) return;
+  GrowFlags(FRowSelect, Last + 1);
+  GrowFlags(FSelectedRowsListed, Last + 1);
+  FSelectedRows->SetCapacity(FSelectedRows->GetCount() + Last - First + 1);
+  bool picked = false, changed = false;
+  for (Integer r = First; r <= Last; ++r) {
+    const Integer row = RealRows ? Grid->DisplToRealRow(r) : r;
+    if (row >= Grid->GetRowCount() || !PutRowFlag(row, true, false)) continue;
+    picked = true;
+    changed = changed || FRowSelMod;
+  }
+  if (changed || (picked && FShowFocusedSelectionColor)) Grid->Invalidate();
 }
 
 bool TNeoStringGrid::GetColSelect(Integer ACol) {
@@ -131,11 +154,7 @@ void TNeoStringGrid::SelectRows(Integer RowIndex, Integer RCount) {
     if (St().FIsDBVersion) SelectCell(GetFixedCols(), RowIndex);
     SetSelection(TGridRect{GetFixedCols(), RowIndex, GetColCount() - 1, RowIndex + RCount - 1});
   } else {
-    bool persistent = St().FMouseActions->GetRowSelectPersistent();
-    for (Integer r = RowIndex; r < RowIndex + RCount; ++r) {
-      Integer index = persistent ? DisplToRealRow(r) : r;
-      if (index < GetRowCount()) SetRowSelect(index, true);
-    }
+    St().PickRows(RowIndex, RowIndex + RCount - 1, St().FMouseActions->GetRowSelectPersistent());
   }
   if (!St().FRowIndicator->GetEmpty()) RepaintCol(0);
   St().FSelChange = false;
@@ -178,13 +197,17 @@ void TNeoStringGrid::SelectRange(Integer FromCol, Integer ToCol, Integer FromRow
 // ---------------------------------------------------------------------------------------------
 void TNeoStringGrid::ResetRowSelect() {
   // Every key that moves the current row comes here: the flags, as long as the rows once read, are
-  // searched for the set ones rather than visited one by one.
+  // searched for the set ones rather than visited one by one. More rows than the view shows (a
+  // million after Ctrl+A) repaint the grid once instead of row by row.
+  const Integer rowRepaints = GetVisibleRowCount() + 1;
+  Integer cleared = 0;
   for (std::size_t i = NextSetFlag(St().FRowSelect, 0); i < St().FRowSelect.size(); i = NextSetFlag(St().FRowSelect, i + 1)) {
     const auto row = static_cast<Integer>(i);
-    RepaintRow(row);
+    if (++cleared <= rowRepaints) RepaintRow(row);
     St().FRowSelect[i] = 0;
     if (OnRowDisjunctSelected) OnRowDisjunctSelected(this, row);
   }
+  if (cleared > rowRepaints) Invalidate();
   St().FSelectedRows->Clear();
   St().FSelectedRowsListed.clear();
 }

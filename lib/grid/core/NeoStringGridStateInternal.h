@@ -1483,6 +1483,12 @@ struct TNeoStringGrid::TState {
   // ===== selection models (display rows unless said otherwise) =====
   // The disjunct row flag of display row ARow: of its real row with RowSelectPersistent.
   bool IsDisplRowSelected(Integer ARow);
+  // The disjunct flag of row ARow set or cleared with its events (SetRowSelect); false when a
+  // handler refused it. RepaintNow repaints as it goes; without it the caller repaints.
+  bool PutRowFlag(Integer ARow, bool State, bool RepaintNow);
+  // Rows First .. Last picked apart one after another (with RealRows their real rows, those below
+  // RowCount), the grid invalidated once.
+  void PickRows(Integer First, Integer Last, bool RealRows);
   Integer NotifierCount() const;
   // ===== cell navigation (display indexes) =====
   bool GetEditChange() const;

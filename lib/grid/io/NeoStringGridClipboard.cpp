@@ -79,6 +79,71 @@ void PutBytes(UINT Format, const void* Bytes, std::size_t Count) { PutBlock(Form
 
 void PutUnicodeText(const String& Text) { PutBytes(CF_UNICODETEXT, Text.c_str(), (Text.size() + 1) * sizeof(Char)); }
 
+// ---------------------------------------------------------------------------------------------
+// A text written in blocks
+
+// A text gathered in blocks reserved once each, so that a text of hundreds of megabytes (every row
+// of a million picked) is written once and then copied once to where it goes, its size known,
+// instead of moving each time one string outgrows its room.
+class TTextBlocks {
+public:
+  void Append(const Char* P, std::size_t N) {
+    if (FBlocks.empty() || FBlocks.back().capacity() - FBlocks.back().size() < N) {
+      FBlocks.emplace_back();
+      FBlocks.back().reserve(std::max(BlockChars, N));
+    }
+    FBlocks.back().append(P, N);
+    FSize += N;
+  }
+  void Append(const String& S) { Append(S.data(), S.size()); }
+  void Append(Char C) { Append(&C, 1); }
+
+  std::size_t Size() const { return FSize; }
+
+  // The text copied to Out, which has room for Size() characters; each block is freed once copied.
+  void MoveTo(Char* Out) {
+    for (String& block : FBlocks) {
+      Out = std::copy(block.begin(), block.end(), Out);
+      String().swap(block);
+    }
+    FBlocks.clear();
+    FSize = 0;
+  }
+
+  String Take() {
+    String text;
+    text.reserve(FSize);
+    for (String& block : FBlocks) {
+      text += block;
+      String().swap(block);
+    }
+    FBlocks.clear();
+    FSize = 0;
+    return text;
+  }
+
+private:
+  static constexpr std::size_t BlockChars = std::size_t{1} << 16;
+  std::vector<String> FBlocks;
+  std::size_t FSize = 0;
+};
+
+// The text on the clipboard as Unicode text, NUL-terminated, copied straight from its blocks.
+void PutUnicodeText(TTextBlocks& Text) {
+  const std::size_t chars = Text.Size();
+  HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, (chars + 1) * sizeof(Char));
+  if (!g) return;
+  auto* p = static_cast<Char*>(GlobalLock(g));
+  if (!p) {
+    GlobalFree(g);
+    return;
+  }
+  Text.MoveTo(p);
+  p[chars] = 0;
+  GlobalUnlock(g);
+  PutBlock(CF_UNICODETEXT, g);
+}
+
 // The bytes of a clipboard block (an empty string for none).
 std::string BytesOf(HANDLE Block) {
   if (!Block) return {};
@@ -318,20 +383,20 @@ struct TNeoStringGrid::TState::TClipboardWork {
     return text;
   }
 
-  String RectText(const TGridRect& R, bool SelectedRows, bool SelectedCols) const {
+  TTextBlocks RectText(const TGridRect& R, bool SelectedRows, bool SelectedCols) const {
     const bool notify = R.Bottom > R.Top;
     if (notify) G.ExportNotification(esExportStart, -1);
     const bool whole = R.Top <= G.GetFixedRows() && R.Bottom >= G.GetRowCount() - G.GetFixedFooters() - 1;
-    String text;
+    TTextBlocks text;
     for (Integer r = R.Top; r <= R.Bottom; ++r) {
       if (!RowCopied(r, SelectedRows)) continue;
       if (notify) G.ExportNotification(whole ? esExportNewRow : esExportSelRow, r);
       for (Integer c = R.Left; c <= R.Right; ++c) {
         if (!ColCopied(c, SelectedCols)) continue;
-        text += CellText(c, r);
-        if (c != R.Right) text += u'\t';
+        text.Append(CellText(c, r));
+        if (c != R.Right) text.Append(u'\t');
       }
-      if (notify) text += CRLF;
+      if (notify) text.Append(CRLF);
     }
     if (notify) G.ExportNotification(esExportDone, -1);
     return text;
@@ -340,7 +405,7 @@ struct TNeoStringGrid::TState::TClipboardWork {
   // ----- copy and cut
 
   void CopyRect(const TGridRect& R, bool SelectedRows, bool SelectedCols) {
-    const String text = RectText(R, SelectedRows, SelectedCols);
+    TTextBlocks text = RectText(R, SelectedRows, SelectedCols);
     G.St().FClipTopLeft = TPoint{R.Left, R.Top};
     TClipboardScope clipboard(G.GetHandle());
     if (!clipboard.IsOpen()) return;
@@ -614,7 +679,7 @@ struct TNeoStringGrid::TState::TClipboardWork {
 // Copy and cut
 
 String TNeoStringGrid::GetSelectionAsText() {
-  return TState::TClipboardWork{*this}.RectText(GetSelection(), false, false);
+  return TState::TClipboardWork{*this}.RectText(GetSelection(), false, false).Take();
 }
 
 void TNeoStringGrid::CopyToClipBoard() {

@@ -1,7 +1,9 @@
 // The grid's keyboard, headless through the platform's message queue: the key-down handler's
 // special navigation and commands (one fixture per option group), the override of the platform
 // navigation (wrap-around, skipping), typed characters and key release.
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -480,6 +482,108 @@ TEST_F(NeoStringGridKeys, CtrlASelectsAllNormalCellsInEachMode) {
   EXPECT_EQ(G->GetSelection().Bottom, 6);
   EXPECT_EQ(G->GetRow(), 6);
   ASSERT_FALSE(changes.empty());
+}
+
+// Ctrl+A where rows are picked apart, against a plain model of the row flags, the list of picked
+// rows and the events: every data row above the footers is picked in order from the top; a row not
+// yet picked is asked for (a refused one stays as it was) and reported; the current row reports its
+// selection change; then the selection as a whole. Rows picked before keep their place in the list.
+// Random picks, refusals, hidden rows, footers and current rows, in range and in row selecting.
+TEST_F(NeoStringGridKeys, CtrlAPicksEveryRowApartAsAPlainModelDoes) {
+  struct TCase {
+    const char* Name;
+    TGridOption Mode, Other;
+    bool HideRows, FocusedColor;
+  };
+  const TCase cases[] = {{"range select", goRangeSelect, goRowSelect, false, true},
+                         {"row select", goRowSelect, goRangeSelect, false, false},
+                         {"range select, hidden rows", goRangeSelect, goRowSelect, true, false},
+                         {"row select, hidden rows", goRowSelect, goRangeSelect, true, true}};
+  std::mt19937 random(20261216);
+  auto pick = [&](Integer From, Integer To) { return From + static_cast<Integer>(random() % static_cast<unsigned>(To - From + 1)); };
+  std::vector<std::string> log;
+  Integer refused = -1;
+  G->OnRowDisjunctSelect = [&](TObject*, Integer ARow, bool AState, bool& Allow) {
+    log.push_back("ask " + std::to_string(ARow) + (AState ? " on" : " off"));
+    Allow = ARow % 5 != refused;
+  };
+  G->OnRowDisjunctSelected = [&](TObject*, Integer ARow) { log.push_back("picked " + std::to_string(ARow)); };
+  G->OnSelectionChanged = [&](TObject*, Integer L, Integer T, Integer R, Integer B) {
+    log.push_back("changed " + TKeyProbe::Pair(L, T) + "," + TKeyProbe::Pair(R, B));
+  };
+  for (const TCase& c : cases) {
+    for (int round = 0; round < 6; ++round) {
+      SCOPED_TRACE(std::string(c.Name) + ", round " + std::to_string(round));
+      G->GetMouseActions()->SetDisjunctRowSelect(false);
+      G->UnHideRowsAll();
+      G->SetFixedFooters(round % 2);
+      SetGridOptions({c.Mode}, {c.Other});
+      G->SetShowFocusedSelectionColor(c.FocusedColor);
+      if (c.HideRows) G->HideRows(pick(2, 12), pick(13, 16));
+      Goto(pick(1, 5), pick(1, G->GetRowCount() - 2));
+      G->GetMouseActions()->SetDisjunctRowSelect(true);
+      refused = -1;
+      G->ResetRowSelect();
+      for (int i = pick(0, 6); i > 0; --i) G->SetRowSelect(pick(0, G->GetRowCount() - 1), random() % 3 != 0);
+      refused = round % 3 == 0 ? -1 : pick(0, 4);
+
+      // The model, from the flags and the list as they stand.
+      const Integer flags = G->GetRowCount() + G->NumHiddenRows();
+      std::vector<bool> model(static_cast<std::size_t>(flags));
+      for (Integer r = 0; r < flags; ++r) model[static_cast<std::size_t>(r)] = G->GetRowSelect(r);
+      std::vector<Integer> listed;
+      for (Integer i = 0; i < G->GetSelectedRowListCount(); ++i) listed.push_back(G->GetSelectedRowListItem(i));
+      std::vector<std::string> expected;
+      for (Integer r = G->GetFixedRows(); r <= G->GetRowCount() - G->GetFixedFooters() - 1; ++r) {
+        const bool was = model[static_cast<std::size_t>(r)];
+        if (!was) {
+          expected.push_back("ask " + std::to_string(r) + " on");
+          if (r % 5 == refused) continue;
+        }
+        model[static_cast<std::size_t>(r)] = true;
+        if (std::find(listed.begin(), listed.end(), r) == listed.end()) listed.push_back(r);
+        if (r == G->GetRow()) expected.push_back("changed " + TKeyProbe::Pair(0, r) + "," + TKeyProbe::Pair(G->GetColCount() - 1, r));
+        if (!was) expected.push_back("picked " + std::to_string(r));
+      }
+      const TGridRect s = G->GetSelection();
+      expected.push_back("changed " + TKeyProbe::Pair(s.Left, s.Top) + "," + TKeyProbe::Pair(s.Right, s.Bottom));
+
+      log.clear();
+      Chord(VK_CONTROL, 'A');
+      EXPECT_EQ(log, expected);
+      for (Integer r = 0; r < flags; ++r) EXPECT_EQ(G->GetRowSelect(r), model[static_cast<std::size_t>(r)]) << "row " << r;
+      std::vector<Integer> now;
+      for (Integer i = 0; i < G->GetSelectedRowListCount(); ++i) now.push_back(G->GetSelectedRowListItem(i));
+      EXPECT_EQ(now, listed);
+      EXPECT_EQ(G->GetSelection(), s);
+    }
+  }
+}
+
+// Ctrl+A without rows picked apart selects the rectangle of the normal cells above the footers and
+// makes its last cell current, hidden rows or not, whatever row was picked before.
+TEST_F(NeoStringGridKeys, CtrlASelectsTheNormalCellsWithHiddenRowsInRangeAndRowSelecting) {
+  for (const bool rows : {false, true}) {
+    SCOPED_TRACE(rows ? "row select" : "range select");
+    G->UnHideRowsAll();
+    G->SetFixedFooters(1);
+    if (rows)
+      SetGridOptions({goRowSelect}, {goRangeSelect});
+    else
+      SetGridOptions({goRangeSelect}, {goRowSelect});
+    G->HideRows(4, 9);
+    Goto(2, 3);
+    std::vector<TGridRect> changes;
+    G->OnSelectionChanged = [&](TObject*, Integer L, Integer T, Integer R, Integer B) { changes.push_back(TGridRect{L, T, R, B}); };
+    Chord(VK_CONTROL, 'A');
+    const TGridRect all{1, 1, 5, G->GetRowCount() - 2};
+    EXPECT_EQ(G->GetSelection(), all);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back(), all);
+    EXPECT_EQ(G->GetRow(), all.Bottom);
+    for (Integer r = 0; r < G->GetRowCount(); ++r) EXPECT_EQ(G->IsSelected(2, r), r >= 1 && r <= all.Bottom) << r;
+    G->OnSelectionChanged = nullptr;
+  }
 }
 
 TEST_F(NeoStringGridKeys, ShiftArrowsLeaveTheNewRectangleLessTheCurrentCell) {

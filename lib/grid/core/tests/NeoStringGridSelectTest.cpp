@@ -282,6 +282,58 @@ TEST_F(NeoStringGridSelect, RowsPickedApartAreListedOnceInTheirOrder) {
   }
 }
 
+// SelectAll where rows are picked apart picks the rows in order from the top as SetRowSelect picks
+// them, with their events; with RowSelectPersistent the real rows of the shown rows (those below
+// RowCount). The repaint covers the grid. A reset reports every picked row in order and repaints
+// the grid too. Against a plain model, hidden rows or not, a row picked before or not.
+TEST_F(NeoStringGridSelect, SelectAllPicksTheShownRowsAsAPlainModelDoes) {
+  G->SetRowCount(40);
+  G->SetFixedRows(1);
+  G->SetShowFocusedSelectionColor(false);
+  G->GetMouseActions()->SetDisjunctRowSelect(true);
+  for (const bool persistent : {false, true})
+    for (const bool hidden : {false, true}) {
+      SCOPED_TRACE(std::string(persistent ? "persistent" : "display rows") + (hidden ? ", hidden rows" : ""));
+      G->UnHideRowsAll();
+      G->GetMouseActions()->SetRowSelectPersistent(persistent);
+      G->ResetRowSelect();
+      if (hidden) G->HideRows(3, 8);
+      G->SetRowSelect(20, true);
+      std::vector<Integer> listed{20}, expectedEvents;
+      std::vector<bool> model(static_cast<std::size_t>(G->GetAllRowCount()));
+      model[20] = true;
+      for (Integer r = 1; r < G->GetRowCount(); ++r) {
+        const Integer row = persistent ? G->DisplToRealRow(r) : r;
+        if (row >= G->GetRowCount() || model[static_cast<std::size_t>(row)]) continue;
+        model[static_cast<std::size_t>(row)] = true;
+        listed.push_back(row);
+        expectedEvents.push_back(row);
+      }
+      Pump();
+      ASSERT_FALSE(Pending());
+      RowEvents.clear();
+      G->SelectAll();
+      EXPECT_EQ(RowEvents, expectedEvents);
+      EXPECT_EQ(SelectedRows(), listed);
+      for (Integer r = 0; r < G->GetAllRowCount(); ++r) EXPECT_EQ(G->GetRowSelect(r), model[static_cast<std::size_t>(r)]) << r;
+      RECT pending{}, client{};
+      GetUpdateRect(G->GetHandle(), &pending, FALSE);
+      GetClientRect(G->GetHandle(), &client);
+      EXPECT_EQ(pending, client);
+
+      Pump();
+      std::vector<Integer> picked;
+      for (Integer r = 0; r < static_cast<Integer>(model.size()); ++r)
+        if (model[static_cast<std::size_t>(r)]) picked.push_back(r);
+      RowEvents.clear();
+      G->ResetRowSelect();
+      EXPECT_EQ(RowEvents, picked);
+      EXPECT_TRUE(SelectedRows().empty());
+      GetUpdateRect(G->GetHandle(), &pending, FALSE);
+      EXPECT_EQ(pending, client);
+    }
+}
+
 TEST_F(NeoStringGridSelect, DisjunctCellsOfAMillionRowGridDoNotCollide) {
   G->GetMouseActions()->SetDisjunctCellSelect(true);
   G->SetRowCount(100000);

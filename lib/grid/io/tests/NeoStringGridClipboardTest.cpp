@@ -177,6 +177,58 @@ TEST_F(NeoStringGridClipboard, DisjunctRowsCopyTheSelectedRowsOnly) {
   }
 }
 
+// A cell's text as a plain join puts it: quoted when it holds a TAB, a line break or a quote,
+// inner quotes doubled, every line break (CR LF, CR, LF) one LF.
+String PlainField(const String& S) {
+  if (S.find_first_of(u"\t\r\n\"") == String::npos) return S;
+  String out = u"\"";
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    if (S[i] == u'\r' && i + 1 < S.size() && S[i + 1] == u'\n') continue;
+    if (S[i] == u'"') out += u'"';
+    out += S[i] == u'\r' ? u'\n' : S[i];
+  }
+  return out + u"\"";
+}
+
+// Ctrl+A over rows picked apart, then Copy, puts the text a plain join of the cells gives, row after
+// row, TAB between cells, CR LF after each row, NUL-terminated: umlauts, emoji, line breaks, TABs
+// and quotes inside cells, empty cells, and cells and rows longer than the blocks the text is
+// gathered in. The range selection's text is the same join.
+TEST_F(NeoStringGridClipboard, SelectAllThenCopyPutsThePlainJoinOfTheCells) {
+  const String texts[] = {u"M\u00FCller", u"Stra\u00DFe \u00C4\u00D6\u00DC", u"\U0001F600 smile", u"two\r\nlines",
+                          u"lone\rcr", u"lf\nonly", u"tab\tinside", u"say \"hi\"", String(), u"plain",
+                          String(70000, u'\u00E9'), u"\U0001F468\u200D\U0001F469\u200D\U0001F467"};
+  TPasteProbeGrid* g = AddGrid(TGridTestLayout{.ColCount = 6, .RowCount = 1201});
+  g->SetFixedCols(1);
+  g->SetFixedRows(1);
+  g->SetOptions(g->GetOptions() + goRangeSelect);
+  g->GetMouseActions()->SetDisjunctRowSelect(true);
+  std::size_t next = 0;
+  String join;
+  for (Integer r = 1; r < g->GetRowCount(); ++r) {
+    g->SetCells(0, r, IntToStr(r));
+    for (Integer c = 1; c < g->GetColCount(); ++c) {
+      // The long text once, the others in turn.
+      String text = texts[next++ % std::size(texts)];
+      if (text.size() > 1000 && r > 3) text = u"x";
+      g->SetCells(c, r, text);
+      join += PlainField(text) + (c + 1 < g->GetColCount() ? u"\t" : u"\r\n");
+    }
+  }
+  g->SetFocus();
+  Pump();
+  Chord(VK_CONTROL, 'A');
+  ASSERT_EQ(g->GetSelectedRowListCount(), g->GetRowCount() - 1);
+  g->CopySelectionToClipboard();
+  const std::string bytes = ClipBytes(CF_UNICODETEXT);
+  ASSERT_EQ(bytes.size(), (join.size() + 1) * sizeof(Char));
+  EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(join.c_str()), (join.size() + 1) * sizeof(Char)));
+
+  g->GetMouseActions()->SetDisjunctRowSelect(false);
+  g->SetSelection(GridRectOf(1, 1, g->GetColCount() - 1, g->GetRowCount() - 1));
+  EXPECT_TRUE(g->GetSelectionAsText() == join);
+}
+
 TEST_F(NeoStringGridClipboard, DisjunctColumnsCopyTheSelectedColumnsOnly) {
   Row(G, 0, {u"a", u"b", u"c", u"d"});
   G->SetRowCount(1);
