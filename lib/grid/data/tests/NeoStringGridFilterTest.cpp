@@ -945,6 +945,66 @@ TEST_F(Filtering, NarrowingDownPastNoMatchPopsOneLevelPerDeletedCharacter) {
   EXPECT_EQ(G->NumHiddenRows(), 0);
 }
 
+// Keys typed one character at a time (an emoji is one character of two units) and deleted again,
+// against a plain model: after every step the shown rows are the model's, in order, each with its
+// cells, height and object; the empty text shows every row. Keys in upper and lower case, with
+// umlauts, an emoji, one every row holds and one none does.
+TEST_F(Filtering, NarrowingDownKeyByKeyShowsThePlainModelsRowsWithTheirData) {
+  const std::vector<String> texts{u"M\u00FCller e", u"M\u00DCLLER E", u"muller e",      u"Stra\u00DFe",
+                                  u"smile \U0001F600", u"\U0001F600 e", u"Emoji \U0001F600 x", u"ABC e",
+                                  u"abc e",            u"aBc d e",      u"e",                  u"zze"};
+  Fill(texts);
+  const auto rows = static_cast<Integer>(texts.size());
+  for (Integer r = 1; r <= rows; ++r) G->GetCellProperties(2, r)->SetCellObject(static_cast<NativeUInt>(100 + r));
+  // The rows whose column 1 holds Typed, case ignored, by their number.
+  const auto model = [&](const String& Typed) {
+    std::vector<Integer> shown;
+    for (Integer r = 1; r <= rows; ++r)
+      if (AnsiUpperCase(texts[static_cast<std::size_t>(r - 1)]).find(AnsiUpperCase(Typed)) != String::npos)
+        shown.push_back(r);
+    return shown;
+  };
+  const auto expectShown = [&](const String& Typed) {
+    const std::vector<Integer> expected = model(Typed);
+    ASSERT_EQ(G->GetRowCount() - 1, static_cast<Integer>(expected.size())) << "typed " << UTF8Encode(Typed);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const Integer r = expected[i], d = static_cast<Integer>(i + 1);
+      const String& text = texts[static_cast<std::size_t>(r - 1)];
+      SCOPED_TRACE("typed " + UTF8Encode(Typed) + ", row " + std::to_string(r));
+      EXPECT_EQ(G->GetCells(0, d), IntToStr(r));
+      EXPECT_EQ(G->GetCells(1, d), text);
+      EXPECT_EQ(G->GetCells(2, d), u"x" + text);
+      EXPECT_EQ(G->GetRowHeights(d), 20 + r);
+      EXPECT_EQ(G->GetObjectEx(2, d), static_cast<NativeUInt>(100 + r));
+    }
+  };
+  // The characters of a key, an emoji's two units together.
+  const auto characters = [](const String& Key) {
+    std::vector<String> typed{String()};
+    for (std::size_t i = 0; i < Key.size(); ++i) {
+      const bool pair = Key[i] >= 0xD800 && Key[i] < 0xDC00 && i + 1 < Key.size();
+      typed.push_back(typed.back() + Key.substr(i, pair ? 2 : 1));
+      if (pair) ++i;
+    }
+    return typed;
+  };
+  const String keys[] = {u"m\u00FC",    u"M\u00DCL", u"stra\u00DF", u"\U0001F600", u"e \U0001F600", u"abc",
+                         u"ABC E",      u"e",        u"q",          u"eq",         u"\u00FCq",      u""};
+  for (const String& key : keys) {
+    const std::vector<String> typed = characters(key);
+    for (std::size_t k = 1; k < typed.size(); ++k) {
+      G->NarrowDown(typed[k], 1);
+      expectShown(typed[k]);
+    }
+    for (std::size_t k = typed.size(); k-- > 0;) {
+      G->NarrowDown(typed[k], 1);
+      expectShown(typed[k]);
+    }
+    EXPECT_EQ(G->NumHiddenRows(), 0) << UTF8Encode(key);
+    EXPECT_EQ(G->Level(), 0) << UTF8Encode(key);
+  }
+}
+
 TEST_F(Filtering, NarrowingDownWithSuppressedRowsRebuildsWhenACharacterIsDeleted) {
   Fill({u"ab", u"abc", u"b"});
   G->SetFilterType(ftSuppress);
