@@ -172,3 +172,17 @@ void ReadTextLines(TStream* Stream, TEncoding* Encoding, TTextLineList& Lines);
 // its second half); a control character other than TAB and LF, a lone surrogate, U+FFFE or U+FFFF
 // as U+FFFD.
 void AppendXMLChar(String& Out, StringView Text, std::size_t& I);
+
+// Appends Text to Out for a markup document: each run of characters that Plain lets stand goes in
+// at once, and every other character through Escape(Out, Text, I), which may move I onto the last
+// unit it took (a surrogate pair).
+template <class TPlain, class TEscape>
+void AppendEscapedText(String& Out, StringView Text, TPlain Plain, TEscape Escape) {
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    const std::size_t run = i;
+    while (i < Text.size() && Plain(Text[i])) ++i;
+    Out.append(Text.substr(run, i - run));
+    if (i == Text.size()) break;
+    Escape(Out, Text, i);
+  }
+}

@@ -253,26 +253,17 @@ void THTMLWriter::AppendCellText(String& Out, const String& Cell) const {
     return;
   }
   const StringView lineBreak = FXHTML ? StringView(u"<br />") : StringView(u"<br>");
-  // A run of characters that stand as they are goes in at once.
   const auto plain = [](Char C) { return C >= 0x20 && C != u'&' && C != u'<' && C != u'>'; };
-  const StringView text = Cell;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::size_t end = i;
-    while (end < text.size() && plain(text[end])) ++end;
-    if (end > i) {
-      Out.append(text.substr(i, end - i));
-      i = end;
-      if (i == text.size()) break;
-    }
-    const Char c = text[i];
+  AppendEscapedText(Out, Cell, plain, [this, lineBreak](String& To, StringView Text, std::size_t I) {
+    const Char c = Text[I];
     switch (c) {
-      case u'&': Out += u"&amp;"; break;
-      case u'<': Out += u"&lt;"; break;
-      case u'>': Out += u"&gt;"; break;
-      case u'\r': Out += lineBreak; break;
-      default: Out += FXHTML && c < 0x20 && c != u'\t' && c != u'\n' ? Char(0xFFFD) : c;
+      case u'&': To += u"&amp;"; break;
+      case u'<': To += u"&lt;"; break;
+      case u'>': To += u"&gt;"; break;
+      case u'\r': To += lineBreak; break;
+      default: To += FXHTML && c < 0x20 && c != u'\t' && c != u'\n' ? Char(0xFFFD) : c;
     }
-  }
+  });
 }
 
 String THTMLWriter::Declarations(const TLook& Look, bool SaveColor) {

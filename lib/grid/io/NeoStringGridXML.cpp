@@ -26,26 +26,17 @@ bool IsLowSurrogate(Char C) { return C >= 0xDC00 && C <= 0xDFFF; }
 // cannot hold (a control character other than TAB, CR and LF, a lone surrogate, U+FFFE, U+FFFF)
 // as U+FFFD.
 void AppendXMLValue(String& Out, StringView Text) {
-  // A run of characters that stand as they are goes in at once.
   const auto plain = [](Char C) { return C >= 0x20 && C < 0xD800 && C != u'&' && C != u'>' && C != u'<' && C != u'"'; };
-  for (std::size_t i = 0; i < Text.size(); ++i) {
-    std::size_t end = i;
-    while (end < Text.size() && plain(Text[end])) ++end;
-    if (end > i) {
-      Out.append(Text.substr(i, end - i));
-      i = end;
-      if (i == Text.size()) break;
+  AppendEscapedText(Out, Text, plain, [](String& To, StringView S, std::size_t& I) {
+    switch (S[I]) {
+      case u'&': To += u"&amp;"; break;
+      case u'>': To += u"&gt;"; break;
+      case u'<': To += u"&lt;"; break;
+      case u'"': To += u"&quot;"; break;
+      case u'\r': To += u"&#13;"; break;
+      default: AppendXMLChar(To, S, I);
     }
-    switch (Text[i]) {
-      case u'&': Out += u"&amp;"; break;
-      case u'>': Out += u"&gt;"; break;
-      case u'<': Out += u"&lt;"; break;
-      case u'"': Out += u"&quot;"; break;
-      case u'\r': Out += u"&#13;"; break;
-      default:
-        AppendXMLChar(Out, Text, i);
-    }
-  }
+  });
 }
 
 // The character sets SaveToXML writes: each is one the grid's document object reads.
