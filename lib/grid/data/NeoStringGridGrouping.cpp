@@ -328,6 +328,10 @@ void TNeoStringGrid::Group(Integer Colindex) {
   RemoveCols(Colindex, 1);
   ApplyGroupRowLooks(*this, headers, summaries);
 
+  // Only rows that still hold their node or summary mark are merged: grouping on the node column
+  // takes the marks out with the column.
+  std::erase_if(nodes, [this](Integer ARow) { return !IsNode(ARow); });
+  std::erase_if(summaries, [this](Integer ARow) { return !IsSummary(ARow); });
   if (grouping->GetMergeHeader()) MergeGroupRowList(*this, nodes, GetNodeColumn(), header);
   if (grouping->GetMergeSummary() && summary)
     MergeGroupRowList(*this, summaries, -1, SummaryLook(grouping));

@@ -404,6 +404,27 @@ std::vector<Integer> RowsInColor(TNeoStringGrid* G, Integer X, Integer Y0, Integ
 // summary row; data rows and column 0 get neither. The band holds the row where the line runs:
 // half the pen width (rounded up) above the cell's last row for the header, half the width less
 // the grid line above the cell's first row for the summary.
+// Grouped on the node column itself, the header and summary rows lose their marks with the column:
+// none of them is a node or summary row afterwards, so none is merged.
+TEST_F(Grouping, GroupingOnTheNodeColumnMergesNoRowThatLostItsMark) {
+  std::vector<std::vector<String>> rows;
+  for (Integer r = 0; r < 12; ++r) rows.push_back({u"K" + IntToStr(r / 3), u"n" + IntToStr(r), IntToStr(r)});
+  Fill(rows);
+  G->SetFixedCols(0);
+  ASSERT_EQ(G->GetNodeColumn(), 0);
+  TGrouping* grouping = G->GetGrouping();
+  grouping->SetSummary(true);
+  grouping->SetMergeHeader(true);
+  grouping->SetMergeSummary(true);
+  const Integer merges = G->FMergeCount;
+  G->Group(0);
+  EXPECT_EQ(G->FMergeCount, merges);
+  for (Integer r = G->GetFixedRows(); r < G->GetRowCount(); ++r) {
+    EXPECT_FALSE(G->IsNode(r)) << r;
+    EXPECT_FALSE(G->IsMergedCell(1, r)) << r;
+  }
+}
+
 TEST_F(Grouping, HeaderAndSummaryLinesPaintAlongTheirRows) {
   Form = nullptr;
   MakeGrid({.FormWidth = 340, .FormHeight = 400, .Bounds = {0, 0, 320, 380}, .ColCount = 4, .RowCount = 2});
