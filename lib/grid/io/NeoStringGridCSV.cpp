@@ -552,7 +552,7 @@ void TNeoStringGrid::TState::ReadCSVLine(StringView Line, Integer ARow, Integer 
       if (p == StringView::npos) break;
     }
     if (rest.front() == Quote) {
-      // The closing quote ends the first run of quotes of odd length; an unterminated Field runs
+      // The closing quote ends the first run of quotes of odd length; an unterminated field runs
       // to the end of the (joined) line.
       rest.remove_prefix(1);
       Integer close = 0;
@@ -569,10 +569,10 @@ void TNeoStringGrid::TState::ReadCSVLine(StringView Line, Integer ARow, Integer 
     store();
   }
   if (rest.empty()) return;
-  // The last Field keeps its blanks as every other Field does without CSVTrimSpaces.
+  // The last field keeps its blanks as every other field does without CSVTrimSpaces.
   if (FCSVTrimSpaces)
     while (rest.size() > 1 && rest.front() == u' ') rest.remove_prefix(1);
-  // Only a Field that opens with a quote is unquoted: a quote inside a plain Field is its text.
+  // Only a field that opens with a quote is unquoted: a quote inside a plain field is its text.
   if (rest.front() == Quote) {
     rest.remove_prefix(1);
     if (!rest.empty() && rest.back() == Quote) rest.remove_suffix(1);

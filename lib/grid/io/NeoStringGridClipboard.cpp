@@ -56,8 +56,8 @@ private:
   bool FOpen;
 };
 
-// A moveable global block holding the bytes; nullptr when it cannot be had.
-HGLOBAL GlobalOf(const void* Bytes, std::size_t Count) {
+// A moveable global block of Count bytes written by Fill(its start); nullptr when it cannot be had.
+template <class TFill> HGLOBAL GlobalFilled(std::size_t Count, TFill Fill) {
   HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, Count);
   if (!g) return nullptr;
   void* p = GlobalLock(g);
@@ -65,9 +65,16 @@ HGLOBAL GlobalOf(const void* Bytes, std::size_t Count) {
     GlobalFree(g);
     return nullptr;
   }
-  if (Count) std::memcpy(p, Bytes, Count);
+  Fill(p);
   GlobalUnlock(g);
   return g;
+}
+
+// A moveable global block holding the bytes; nullptr when it cannot be had.
+HGLOBAL GlobalOf(const void* Bytes, std::size_t Count) {
+  return GlobalFilled(Count, [&](void* P) {
+    if (Count) std::memcpy(P, Bytes, Count);
+  });
 }
 
 // Puts the block on the open clipboard; the block is freed when the clipboard refuses it.
@@ -111,14 +118,8 @@ public:
   }
 
   String Take() {
-    String text;
-    text.reserve(FSize);
-    for (String& block : FBlocks) {
-      text += block;
-      String().swap(block);
-    }
-    FBlocks.clear();
-    FSize = 0;
+    String text(FSize, Char(0));
+    MoveTo(text.data());
     return text;
   }
 
@@ -131,17 +132,11 @@ private:
 // The text on the clipboard as Unicode text, NUL-terminated, copied straight from its blocks.
 void PutUnicodeText(TTextBlocks& Text) {
   const std::size_t chars = Text.Size();
-  HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, (chars + 1) * sizeof(Char));
-  if (!g) return;
-  auto* p = static_cast<Char*>(GlobalLock(g));
-  if (!p) {
-    GlobalFree(g);
-    return;
-  }
-  Text.MoveTo(p);
-  p[chars] = 0;
-  GlobalUnlock(g);
-  PutBlock(CF_UNICODETEXT, g);
+  PutBlock(CF_UNICODETEXT, GlobalFilled((chars + 1) * sizeof(Char), [&](void* P) {
+    auto* out = static_cast<Char*>(P);
+    Text.MoveTo(out);
+    out[chars] = 0;
+  }));
 }
 
 // The bytes of a clipboard block (an empty string for none).
