@@ -1,18 +1,95 @@
 #include "lib/grid/core/NeoGridUndoRedo.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
 #include <mutex>
 
 #include "lib/grid/core/NeoBaseGrid.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/TypInfo.h"
 
-namespace {
-bool IsStart(const TUndoRedoItem* I) { return I->GetSequenceStart(); }
-bool IsStop(const TUndoRedoItem* I) { return I->GetSequenceStop(); }
-}  // namespace
+// The items before anyone asks for them as items: a record per item, appended at the end and
+// dropped from the front without moving the others, and the texts in blocks of characters, each
+// freed once no record names it. A record's new text follows its old one in the same block.
+struct TNeoGridUndoRedo::TRecords {
+  struct TRecord {
+    // The block and the place in it of the old text; a record without texts names the block the
+    // next text goes to, so that the blocks named only grow along the records.
+    std::uint32_t Block, Offset;
+    // A cell's text holds at most 2^32 - 1 units (the grid's cell store counts them so).
+    std::uint32_t OrigLength, ValueLength;
+    Integer Col, Row;
+    bool SequenceStart, SequenceStop;
+  };
+  static constexpr std::size_t BlockUnits = std::size_t{1} << 15;
+
+  std::deque<TRecord> Items;
+  // Blocks.front() is block FirstBlock; texts go into Blocks.back() from Used on.
+  std::deque<std::unique_ptr<Char[]>> Blocks;
+  std::uint32_t FirstBlock = 0;
+  std::size_t Used = 0, Size = 0;
+  // Items ever appended: the collection numbers its items by it.
+  Integer Appended = 0;
+
+  void Append(Integer ACol, Integer ARow, StringView OldValue, StringView NewValue, bool Start, bool Stop) {
+    const std::size_t units = OldValue.size() + NewValue.size();
+    if (units > Size - Used) {
+      Size = std::max(BlockUnits, units);
+      Blocks.push_back(std::make_unique_for_overwrite<Char[]>(Size));
+      Used = 0;
+    }
+    if (units > 0) {
+      Char* at = Blocks.back().get() + Used;
+      std::copy(OldValue.begin(), OldValue.end(), at);
+      std::copy(NewValue.begin(), NewValue.end(), at + OldValue.size());
+    }
+    // Before the first block the record names the block the first text will go to.
+    const std::size_t last = std::max<std::size_t>(Blocks.size(), 1) - 1;
+    Items.push_back(TRecord{.Block = FirstBlock + static_cast<std::uint32_t>(last),
+                            .Offset = static_cast<std::uint32_t>(Used),
+                            .OrigLength = static_cast<std::uint32_t>(OldValue.size()),
+                            .ValueLength = static_cast<std::uint32_t>(NewValue.size()),
+                            .Col = ACol,
+                            .Row = ARow,
+                            .SequenceStart = Start,
+                            .SequenceStop = Stop});
+    Used += units;
+    ++Appended;
+  }
+
+  void DropFirst() {
+    Items.pop_front();
+    if (Items.empty()) return Clear();
+    while (FirstBlock < Items.front().Block) {
+      Blocks.pop_front();
+      ++FirstBlock;
+    }
+  }
+
+  void Clear() {
+    Items.clear();
+    Blocks.clear();
+    FirstBlock = 0;
+    Used = Size = 0;
+  }
+
+  // A record's texts; a record without texts may name a block not made yet.
+  StringView Text(const TRecord& R, std::size_t From, std::uint32_t Length) const {
+    return Length == 0 ? StringView() : StringView(Blocks[R.Block - FirstBlock].get() + R.Offset + From, Length);
+  }
+  StringView Orig(const TRecord& R) const { return Text(R, 0, R.OrigLength); }
+  StringView Value(const TRecord& R) const { return Text(R, R.OrigLength, R.ValueLength); }
+};
+
+struct TNeoGridUndoRedo::TEntry {
+  Integer Col, Row;
+  StringView OrigValue, Value;
+  bool SequenceStart, SequenceStop;
+};
 
 TNeoGridUndoRedo::TNeoGridUndoRedo(TComponent* AOwner)
-    : TComponent(AOwner), FItems(std::make_unique<TUndoRedoCollection>()) {}
+    : TComponent(AOwner), FItems(std::make_unique<TUndoRedoCollection>()), FRecords(std::make_unique<TRecords>()) {}
 
 // The component's own destructor tells the linked grid (free notification both ways).
 TNeoGridUndoRedo::~TNeoGridUndoRedo() = default;
@@ -29,117 +106,169 @@ void TNeoGridUndoRedo::Notification(TComponent* AComponent, TOperation Operation
   if (Operation == opRemove && AComponent == FGrid) FGrid = nullptr;
 }
 
-TUndoRedoItem* TNeoGridUndoRedo::Append() {
-  auto* item = static_cast<TUndoRedoItem*>(FItems->Add());
-  FLevel = FItems->GetCount();
-  return item;
+// ---------------------------------------------------------------------------------------------
+// The list: records until the items are asked for, items from then on
+// ---------------------------------------------------------------------------------------------
+Integer TNeoGridUndoRedo::Count() const {
+  return FRecords ? static_cast<Integer>(FRecords->Items.size()) : FItems->GetCount();
+}
+
+TNeoGridUndoRedo::TEntry TNeoGridUndoRedo::Entry(Integer Index) const {
+  if (FRecords) {
+    // Out of range as the collection answers it (a handler of OnUndo may have emptied the list).
+    if (Index < 0 || Index >= Count()) TList::Error(u"List index out of bounds (%d)", Index);
+    const TRecords::TRecord& r = FRecords->Items[static_cast<std::size_t>(Index)];
+    return TEntry{r.Col, r.Row, FRecords->Orig(r), FRecords->Value(r), r.SequenceStart, r.SequenceStop};
+  }
+  const TUndoRedoItem* i = FItems->Item(Index);
+  return TEntry{i->GetCol(), i->GetRow(), i->GetOrigValue(), i->GetValue(), i->GetSequenceStart(), i->GetSequenceStop()};
+}
+
+void TNeoGridUndoRedo::Append(Integer ACol, Integer ARow, const String& OldValue, const String& NewValue, bool Start,
+                              bool Stop) {
+  if (FRecords) {
+    FRecords->Append(ACol, ARow, OldValue, NewValue, Start, Stop);
+  } else {
+    auto* item = static_cast<TUndoRedoItem*>(FItems->Add());
+    item->SetCol(ACol);
+    item->SetRow(ARow);
+    item->SetValue(NewValue);
+    item->SetOrigValue(OldValue);
+    item->SetSequenceStart(Start);
+    item->SetSequenceStop(Stop);
+  }
+  FLevel = Count();
+}
+
+// The records become items, numbered as the collection would have numbered them had it taken
+// every item appended: each item dropped since took a number too.
+void TNeoGridUndoRedo::MakeItems() const {
+  const std::unique_ptr<TRecords> records = std::move(FRecords);
+  for (Integer n = records->Appended - static_cast<Integer>(records->Items.size()); n > 0; --n) delete FItems->Add();
+  for (const TRecords::TRecord& r : records->Items) {
+    auto* item = static_cast<TUndoRedoItem*>(FItems->Add());
+    item->SetCol(r.Col);
+    item->SetRow(r.Row);
+    item->SetValue(String(records->Value(r)));
+    item->SetOrigValue(String(records->Orig(r)));
+    item->SetSequenceStart(r.SequenceStart);
+    item->SetSequenceStop(r.SequenceStop);
+  }
+}
+
+TUndoRedoCollection* TNeoGridUndoRedo::GetItems() const {
+  if (FRecords) MakeItems();
+  return FItems.get();
 }
 
 void TNeoGridUndoRedo::RegisterChange(Integer ACol, Integer ARow, const String& OldValue, const String& NewValue) {
-  if (FMaxLevel > 0 && FItems->GetCount() >= FMaxLevel) FItems->Delete(0);
-  TUndoRedoItem* item = Append();
-  item->SetCol(ACol);
-  item->SetRow(ARow);
-  item->SetValue(NewValue);
-  item->SetOrigValue(OldValue);
+  if (FMaxLevel > 0 && Count() >= FMaxLevel) {
+    if (FRecords) FRecords->DropFirst();
+    else FItems->Delete(0);
+  }
+  Append(ACol, ARow, OldValue, NewValue, false, false);
 }
 
-void TNeoGridUndoRedo::StartSequence() {
-  TUndoRedoItem* item = Append();
-  item->SetCol(-1);
-  item->SetRow(-1);
-  item->SetSequenceStart(true);
-}
+void TNeoGridUndoRedo::StartSequence() { Append(-1, -1, String(), String(), true, false); }
 
-void TNeoGridUndoRedo::StopSequence() {
-  TUndoRedoItem* item = Append();
-  item->SetCol(-1);
-  item->SetRow(-1);
-  item->SetSequenceStop(true);
-}
+void TNeoGridUndoRedo::StopSequence() { Append(-1, -1, String(), String(), false, true); }
 
 void TNeoGridUndoRedo::Reset() {
-  FItems->Clear();
+  if (FRecords) FRecords->Clear();
+  else FItems->Clear();
   FLevel = 0;
 }
 
-void TNeoGridUndoRedo::Apply(const TNeoGridUndoRedoEvent& Event, const TUndoRedoItem* Item, const String& Text,
-                             bool CheckBoxes) {
-  WriteBack(Event, Item, Text, CheckBoxes);
-  MoveTo(Item);
+// ---------------------------------------------------------------------------------------------
+// Undo and redo
+// ---------------------------------------------------------------------------------------------
+void TNeoGridUndoRedo::WriteBack(const TNeoGridUndoRedoEvent& Event, const TEntry& Item, StringView Text,
+                                 bool CheckBoxes, String& Held) {
+  // The handler may change the list: the text is taken out of it first.
+  Held.assign(Text);
+  if (Event) Event(this, FGrid, Item.Col, Item.Row, FGrid->GetCellEx(Item.Col, Item.Row), Held);
+  if (CheckBoxes && FGrid->CellHasCheckBox(Item.Col, Item.Row)) FGrid->SetCheckBoxFromText(Item.Col, Item.Row, Held);
+  else FGrid->SetCellEx(Item.Col, Item.Row, Held);
 }
 
-void TNeoGridUndoRedo::WriteBack(const TNeoGridUndoRedoEvent& Event, const TUndoRedoItem* Item, const String& Text,
-                                 bool CheckBoxes) {
-  const Integer col = Item->GetCol(), row = Item->GetRow();
-  if (Event) Event(this, FGrid, col, row, FGrid->GetCellEx(col, row), Text);
-  if (CheckBoxes && FGrid->CellHasCheckBox(col, row)) FGrid->SetCheckBoxFromText(col, row, Text);
-  else FGrid->SetCellEx(col, row, Text);
-}
-
-void TNeoGridUndoRedo::MoveTo(const TUndoRedoItem* Item) {
-  FGrid->SetCol(FGrid->DisplColIndex(Item->GetCol()));
-  FGrid->SetRow(Item->GetRow());
+void TNeoGridUndoRedo::MoveTo(Integer ACol, Integer ARow) {
+  FGrid->SetCol(FGrid->DisplColIndex(ACol));
+  FGrid->SetRow(ARow);
 }
 
 // The changes of a sequence written back one after the other (Undo walks down, Redo up); the
 // current cell then moves once, to the cell changed last, where moving with every change would
-// end.
+// end. Meanwhile the grid paints nothing (unless it is held so already): it is invalidated whole
+// at the end, so no cell needs to be invalidated on its own.
 void TNeoGridUndoRedo::ApplySequence(bool Undoing) {
-  const TUndoRedoItem* last = nullptr;
-  if (Undoing) {
-    while (FLevel > 0 && !IsStart(At(FLevel - 1))) {
-      const TUndoRedoItem* item = At(FLevel - 1);
-      // A marker of another sequence inside (its start dropped) changes no cell.
-      if (item->GetCol() >= 0) {
-        WriteBack(OnUndo, item, item->GetOrigValue(), false);
-        last = item;
+  String held;
+  bool moved = false;
+  Integer lastCol = 0, lastRow = 0;
+  const auto write = [&](const TNeoGridUndoRedoEvent& Event, const TEntry& Item, StringView Text) {
+    WriteBack(Event, Item, Text, false, held);
+    moved = true;
+    lastCol = Item.Col;
+    lastRow = Item.Row;
+  };
+  {
+    const bool updating = FGrid->GetUpdating();
+    if (!updating) FGrid->SetUpdating(true);
+    const auto done = ScopeExit([&] {
+      if (!updating && FGrid) FGrid->SetUpdating(false);
+    });
+    if (Undoing) {
+      while (FLevel > 0) {
+        const TEntry item = Entry(FLevel - 1);
+        if (item.SequenceStart) break;
+        // A marker of another sequence inside (its start dropped) changes no cell.
+        if (item.Col >= 0) write(OnUndo, item, item.OrigValue);
+        --FLevel;
       }
-      --FLevel;
-    }
-    // Steps over the start marker; without one the walk ended at the first item.
-    FLevel = std::max(0, FLevel - 1);
-  } else {
-    // To just after the stop marker, or to the end of an unclosed sequence.
-    while (FLevel < FItems->GetCount()) {
-      const TUndoRedoItem* change = At(FLevel++);
-      if (IsStop(change)) break;
-      if (change->GetCol() >= 0) {
-        WriteBack(OnRedo, change, change->GetValue(), false);
-        last = change;
+      // Steps over the start marker; without one the walk ended at the first item.
+      FLevel = std::max(0, FLevel - 1);
+    } else {
+      // To just after the stop marker, or to the end of an unclosed sequence.
+      while (FLevel < Count()) {
+        const TEntry change = Entry(FLevel++);
+        if (change.SequenceStop) break;
+        if (change.Col >= 0) write(OnRedo, change, change.Value);
       }
     }
   }
-  if (last) MoveTo(last);
+  if (moved) MoveTo(lastCol, lastRow);
   FGrid->Invalidate();
 }
 
 void TNeoGridUndoRedo::Undo() {
-  if (!FGrid || FLevel <= 0 || FLevel > FItems->GetCount()) return;
-  if (IsStop(At(FLevel - 1))) {
+  if (!FGrid || FLevel <= 0 || FLevel > Count()) return;
+  const TEntry item = Entry(FLevel - 1);
+  if (item.SequenceStop) {
     --FLevel;
     ApplySequence(true);
     return;
   }
-  const TUndoRedoItem* item = At(FLevel - 1);
-  if (item->GetCol() >= 0) {
-    Apply(OnUndo, item, item->GetOrigValue(), true);
-    FGrid->RepaintCell(FGrid->GetCol(), item->GetRow());
+  if (item.Col >= 0) {
+    String held;
+    WriteBack(OnUndo, item, item.OrigValue, true, held);
+    MoveTo(item.Col, item.Row);
+    FGrid->RepaintCell(FGrid->GetCol(), item.Row);
   }
   --FLevel;
 }
 
 void TNeoGridUndoRedo::Redo() {
-  if (!FGrid || FLevel >= FItems->GetCount() || FLevel < 0) return;
+  if (!FGrid || FLevel >= Count() || FLevel < 0) return;
   ++FLevel;
-  const TUndoRedoItem* item = At(FLevel - 1);
-  if (IsStart(item)) {
+  const TEntry item = Entry(FLevel - 1);
+  if (item.SequenceStart) {
     ApplySequence(false);
     return;
   }
-  if (item->GetCol() < 0) return;
+  if (item.Col < 0) return;
   // A check box takes its state back from the text as in Undo (a plain box keeps no text).
-  Apply(OnRedo, item, item->GetValue(), true);
+  String held;
+  WriteBack(OnRedo, item, item.Value, true, held);
+  MoveTo(item.Col, item.Row);
   FGrid->RepaintCell(FGrid->GetCol(), FGrid->GetRow());
 }
 

@@ -1,7 +1,15 @@
 #pragma once
 // Undo and redo of cell text changes for one grid: single changes and sequences bracketed by
 // start and stop markers (items with Col = Row = -1).
+//
+// The list keeps its items as records (a cell and the place of its two texts, the texts one after
+// the other in blocks of characters) until Items is first asked for: a replace over a million
+// cells then costs no object and no allocation per cell. Items makes the collection's items from
+// the records, with the identities the collection would have given them, and from then on the list
+// keeps its items there, so that whatever a caller reads or changes through them is what Undo and
+// Redo use.
 #include <functional>
+#include <memory>
 
 #include "platform/rtl/Classes.h"
 
@@ -58,10 +66,11 @@ public:
   void Redo();
   void Reset();
   bool CanUndo() const { return FLevel > 0; }
-  bool CanRedo() const { return FLevel < FItems->GetCount(); }
+  bool CanRedo() const { return FLevel < Count(); }
 
   Integer GetLevel() const { return FLevel; }
-  TUndoRedoCollection* GetItems() const { return FItems.get(); }
+  // The items, made from the records when first asked for (see above).
+  TUndoRedoCollection* GetItems() const;
   TBaseGrid* GetGrid() const { return FGrid; }
   void SetGrid(TBaseGrid* Value);
   Integer GetMaxLevel() const { return FMaxLevel; }
@@ -74,17 +83,26 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-  TUndoRedoItem* Append();
-  TUndoRedoItem* At(Integer Index) const { return FItems->Item(Index); }
-  // Fires the event, writes the text and moves the grid's current cell there.
-  void Apply(const TNeoGridUndoRedoEvent& Event, const TUndoRedoItem* Item, const String& Text, bool CheckBoxes);
-  // Fires the event and writes the text.
-  void WriteBack(const TNeoGridUndoRedoEvent& Event, const TUndoRedoItem* Item, const String& Text, bool CheckBoxes);
-  void MoveTo(const TUndoRedoItem* Item);
+  // The items as records, until the items are made (NeoGridUndoRedo.cpp).
+  struct TRecords;
+  // An item as Undo and Redo read it, from a record or from an item.
+  struct TEntry;
+
+  Integer Count() const;
+  TEntry Entry(Integer Index) const;
+  // Appends an item (a marker with Start or Stop) and makes Level the item count.
+  void Append(Integer ACol, Integer ARow, const String& OldValue, const String& NewValue, bool Start, bool Stop);
+  void MakeItems() const;
+  // Fires the event and writes the text (copied first into Held, out of the list's reach).
+  void WriteBack(const TNeoGridUndoRedoEvent& Event, const TEntry& Item, StringView Text, bool CheckBoxes,
+                 String& Held);
+  void MoveTo(Integer ACol, Integer ARow);
   // The changes of the sequence at the level, undone or redone, the level moved past it.
   void ApplySequence(bool Undoing);
 
   std::unique_ptr<TUndoRedoCollection> FItems;
+  // Null once the items are made.
+  mutable std::unique_ptr<TRecords> FRecords;
   TBaseGrid* FGrid = nullptr;
   Integer FLevel = 0;
   Integer FMaxLevel = 0;

@@ -72,6 +72,24 @@ std::optional<bool> AsciiUpperContains(StringView Text, StringView UpperPattern,
   return found;
 }
 
+// StringReplace(Text, Pattern, With, [rfReplaceAll, rfIgnoreCase]) into Out, UpperPattern the
+// pattern upper-cased (not empty), without the upper-cased copies; false, Out left as it was, when
+// the text does not hold the pattern.
+bool ReplaceIgnoringCase(StringView Text, StringView UpperPattern, StringView With, String& Out) {
+  std::size_t at = UpperCasePos(Text, UpperPattern);
+  if (at == StringView::npos) return false;
+  Out.clear();
+  std::size_t from = 0;
+  do {
+    Out.append(Text.substr(from, at - from));
+    Out.append(With);
+    from = at + UpperPattern.size();
+    at = UpperCasePos(Text, UpperPattern, from);
+  } while (at != StringView::npos);
+  Out.append(Text.substr(from));
+  return true;
+}
+
 // A search text the one-pass test takes: upper-cased ASCII without '<'.
 bool IsUpperAsciiPattern(StringView Pattern) {
   if (Pattern.empty()) return false;
@@ -246,11 +264,15 @@ bool TNeoStringGrid::TState::WalkRows(TFindArea& A, bool /*Wide: A's cell test k
   return !(Found.x == -1 && Found.y == -1);
 }
 
-// The same walk down each column from the start row; IgnoreColumns plays no part here.
+// The same walk down each column from the start row; IgnoreColumns plays no part here. Going
+// down, the rows a few further on start loading while a cell is tested: each row of the store is
+// a block of memory of its own, which a walk down a column would otherwise wait for in turn.
 bool TNeoStringGrid::TState::WalkColumns(TFindArea& A, bool /*Wide: A's cell test knows*/, TPoint& Found, Integer* Count) {
   const bool backward = A.Step < 0;
   for (Integer c = A.StartCol; c >= A.FirstCol && c <= A.LastCol; c += A.Step) {
+    const grids::TCellStore::TColumnCursor ahead = Grid->ColumnCursor(A.HiddenCols ? c : Grid->DisplToRealCol(c));
     for (Integer r = A.StartRow; r >= A.FirstRow && r <= A.LastRow; r += A.Step) {
+      if (!backward) ahead.ReadAhead(r);
       Grid->ExportNotification(esExportFindRow, r);
       if (A.Matches(*Grid, c, r) && A.TakeMatch(c, r, Found, Count)) return true;
     }
@@ -438,15 +460,18 @@ Integer TNeoStringGrid::Replace(const String& OrigStr, const String& NewStr, TFi
     if (sequence) undo->StopSequence();
   });
   const bool realRow = FindParams.Contains(fnIncludeHiddenRows);
+  const String upperOrig = AnsiUpperCase(OrigStr);
+  // The text of a cell found and the text it becomes: one buffer each for the whole walk.
+  String stored, changed;
   const auto replaceAt = [&](TPoint Hit) {
     // The stored text is changed, never the shown one: a display hook or a number format would
     // otherwise be written into the cell.
     const Integer col = FindParams.Contains(fnIncludeHiddenColumns) ? Hit.x : DisplToRealCol(Hit.x);
     const Integer row = realRow ? RealToDisplRow(Hit.y) : Hit.y;
     const bool hidden = realRow && IsHiddenRow(Hit.y);
-    const String stored = hidden ? GetGridCellsEx(col, Hit.y) : GetGridCell(col, row);
-    const String changed = StringReplace(stored, OrigStr, NewStr, TReplaceFlags{rfReplaceAll, rfIgnoreCase});
-    if (changed == stored) return;
+    if (hidden) stored = GetGridCellsEx(col, Hit.y);
+    else stored.assign(CellView(col, row));
+    if (!ReplaceIgnoringCase(stored, upperOrig, NewStr, changed) || changed == stored) return;
     if (hidden) {
       SetGridCellsEx(col, Hit.y, changed);
     } else {

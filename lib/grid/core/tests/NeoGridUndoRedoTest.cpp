@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
+#include <vector>
 
 #include "lib/grid/core/testsupport/BaseGridTestSupport.h"
 
@@ -149,6 +151,105 @@ TEST_F(UndoRedo, TenThousandChangesInOneSequence) {
   Undo.Redo();
   EXPECT_EQ(Undo.GetLevel(), 10002);
   EXPECT_EQ(Grid.GetCellEx(1, 5000), u"5000");
+}
+
+// Once its items are asked for, the list keeps them as items: a change made through an item is
+// what Undo and Redo write, and changes registered after it are items too.
+TEST_F(UndoRedo, ItemsAskedForAreWhatUndoAndRedoUse) {
+  Change(1, 1, u"new");
+  TUndoRedoCollection* items = Undo.GetItems();
+  ASSERT_EQ(items->GetCount(), 1);
+  items->Item(0)->SetOrigValue(u"changed old");
+  items->Item(0)->SetValue(u"changed new");
+  Undo.Undo();
+  EXPECT_EQ(Grid.GetCellEx(1, 1), u"changed old");
+  Undo.Redo();
+  EXPECT_EQ(Grid.GetCellEx(1, 1), u"changed new");
+  Change(2, 2, u"later");
+  ASSERT_EQ(items->GetCount(), 2);
+  EXPECT_EQ(items->Item(1)->GetValue(), u"later");
+  items->Delete(1);
+  EXPECT_FALSE(Undo.CanRedo());
+  Undo.Undo();
+  EXPECT_EQ(Grid.GetCellEx(1, 1), u"changed old");
+  EXPECT_EQ(Undo.GetLevel(), 0);
+}
+
+// The list keeps its items as records until they are asked for. A random run of changes (empty,
+// short, long and longer than a block of the records' texts, with umlauts and an emoji),
+// sequences, undos, redos, resets and limits gives the same cells, levels and events on a list
+// whose items were asked for before the run and on one asked only at its end, and then the same
+// items, numbered alike.
+TEST(UndoRedoRecords, ARunGivesWhatTheItemsKeptFromTheStartGive) {
+  struct TSide {
+    TTestGrid Grid{nullptr};
+    TNeoGridUndoRedo Undo{nullptr};
+    std::vector<String> Events;
+  };
+  TSide late, early;
+  for (TSide* s : {&late, &early}) {
+    s->Grid.SetColCount(4);
+    s->Grid.SetRowCount(6);
+    s->Grid.SetUndoRedo(&s->Undo);
+    const auto log = [s](const char16_t* What) {
+      return [s, What](TObject*, TBaseGrid*, Integer C, Integer R, const String& Orig, const String& New) {
+        s->Events.push_back(String(What) + IntToStr(C) + u"," + IntToStr(R) + u":" + Orig + u">" + New);
+      };
+    };
+    s->Undo.OnUndo = log(u"undo ");
+    s->Undo.OnRedo = log(u"redo ");
+  }
+  early.Undo.GetItems();
+  const String texts[] = {u"", u"a", u"Stra\u00DFe \u00FCber", u"\U0001F600 emoji", String(40000, u'x') + u"\u00E4",
+                          String(20000, u'y')};
+  std::mt19937 random(7);
+  const auto pick = [&](int N) { return std::uniform_int_distribution<int>(0, N - 1)(random); };
+  for (int step = 0; step < 3000; ++step) {
+    const int op = pick(20);
+    const Integer c = 1 + pick(3), r = 1 + pick(5);
+    const String& text = texts[pick(6)];
+    for (TSide* s : {&late, &early}) {
+      if (op < 9) {
+        s->Undo.RegisterChange(c, r, s->Grid.GetCellEx(c, r), text);
+        s->Grid.SetCellEx(c, r, text);
+      } else if (op < 11) {
+        s->Undo.StartSequence();
+      } else if (op < 13) {
+        s->Undo.StopSequence();
+      } else if (op < 16) {
+        s->Undo.Undo();
+      } else if (op < 19) {
+        s->Undo.Redo();
+      } else if (step % 7 == 0) {
+        s->Undo.Reset();
+      } else {
+        s->Undo.SetMaxLevel(step % 3 == 0 ? 0 : 1 + step % 9);
+      }
+    }
+    ASSERT_EQ(late.Undo.GetLevel(), early.Undo.GetLevel()) << step;
+    ASSERT_EQ(late.Undo.CanUndo(), early.Undo.CanUndo()) << step;
+    ASSERT_EQ(late.Undo.CanRedo(), early.Undo.CanRedo()) << step;
+    ASSERT_EQ(late.Events, early.Events) << step;
+    late.Events.clear();
+    early.Events.clear();
+    for (Integer cc = 1; cc < 4; ++cc)
+      for (Integer rr = 1; rr < 6; ++rr) ASSERT_EQ(late.Grid.GetCellEx(cc, rr), early.Grid.GetCellEx(cc, rr)) << step;
+  }
+  const TUndoRedoCollection* got = late.Undo.GetItems();
+  const TUndoRedoCollection* kept = early.Undo.GetItems();
+  ASSERT_EQ(got->GetCount(), kept->GetCount());
+  ASSERT_GT(got->GetCount(), 0);
+  for (Integer i = 0; i < got->GetCount(); ++i) {
+    const TUndoRedoItem* a = got->Item(i);
+    const TUndoRedoItem* b = kept->Item(i);
+    EXPECT_EQ(a->GetID(), b->GetID()) << i;
+    EXPECT_EQ(a->GetCol(), b->GetCol()) << i;
+    EXPECT_EQ(a->GetRow(), b->GetRow()) << i;
+    EXPECT_EQ(a->GetOrigValue(), b->GetOrigValue()) << i;
+    EXPECT_EQ(a->GetValue(), b->GetValue()) << i;
+    EXPECT_EQ(a->GetSequenceStart(), b->GetSequenceStart()) << i;
+    EXPECT_EQ(a->GetSequenceStop(), b->GetSequenceStop()) << i;
+  }
 }
 
 TEST(UndoRedoLinks, EachSideForgetsTheOtherWhenFreed) {

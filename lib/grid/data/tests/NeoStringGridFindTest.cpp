@@ -495,6 +495,117 @@ TEST_F(Find, UndoOfAReplaceEndsOnItsFirstCell) {
   EXPECT_EQ(G->GetRow(), 4);
 }
 
+// What a caller reads of the undo list after a replace: a start marker, an item per changed cell
+// in the order the walk met it (down each column) with its cell, old and new text, and a stop
+// marker, numbered from 0 as the list's collection numbers its items. Undo then goes by the items.
+TEST_F(Find, TheUndoListShowsAReplaceAsAnItemPerCellBetweenItsMarkers) {
+  TAttachedUndo attached(G);
+  TNeoGridUndoRedo& undo = attached.Undo;
+  const std::vector<String> before = Snapshot();
+  struct TChange {
+    Integer Col, Row;
+    String Old, New;
+  };
+  std::vector<TChange> expected;
+  for (Integer c = 1; c < 6; ++c)
+    for (Integer r = 1; r < 6; ++r) {
+      const String old = G->GetCells(c, r);
+      const String now = StringReplace(old, u"e", u"\u00E9!", TReplaceFlags{rfReplaceAll, rfIgnoreCase});
+      if (now != old) expected.push_back({c, r, old, now});
+    }
+  ASSERT_EQ(G->Replace(u"e", u"\u00E9!", {}), static_cast<Integer>(expected.size()));
+  const TUndoRedoCollection* items = undo.GetItems();
+  ASSERT_EQ(items->GetCount(), static_cast<Integer>(expected.size()) + 2);
+  ASSERT_EQ(undo.GetLevel(), items->GetCount());
+  for (Integer i = 0; i < items->GetCount(); ++i) {
+    const TUndoRedoItem* item = items->Item(i);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(item->GetID(), i);
+    const bool first = i == 0, last = i == items->GetCount() - 1;
+    EXPECT_EQ(item->GetSequenceStart(), first);
+    EXPECT_EQ(item->GetSequenceStop(), last);
+    if (first || last) {
+      EXPECT_EQ(item->GetCol(), -1);
+      EXPECT_EQ(item->GetRow(), -1);
+      EXPECT_EQ(item->GetOrigValue(), u"");
+      EXPECT_EQ(item->GetValue(), u"");
+      continue;
+    }
+    const TChange& change = expected[static_cast<std::size_t>(i - 1)];
+    EXPECT_EQ(item->GetCol(), change.Col);
+    EXPECT_EQ(item->GetRow(), change.Row);
+    EXPECT_EQ(item->GetOrigValue(), change.Old);
+    EXPECT_EQ(item->GetValue(), change.New);
+  }
+  undo.Undo();
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(undo.GetLevel(), 0);
+}
+
+// A replace, an edit of one of its cells after it (registered as the grid's editing registers
+// it), then two undos: the first takes back the edit alone, the second the whole replace; two
+// redos make both again.
+TEST_F(Find, AnEditAfterAReplaceIsUndoneFirstThenTheReplace) {
+  TAttachedUndo attached(G);
+  TNeoGridUndoRedo& undo = attached.Undo;
+  const std::vector<String> before = Snapshot();
+  ASSERT_GT(G->Replace(u"t", u"T", {}), 1);
+  const std::vector<String> replaced = Snapshot();
+  ASSERT_EQ(G->GetCells(2, 2), u"Two");
+  undo.RegisterChange(2, 2, G->GetCells(2, 2), u"edited");
+  G->SetCells(2, 2, u"edited");
+  const std::vector<String> edited = Snapshot();
+  undo.Undo();
+  EXPECT_EQ(Snapshot(), replaced);
+  undo.Undo();
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_FALSE(undo.CanUndo());
+  undo.Redo();
+  EXPECT_EQ(Snapshot(), replaced);
+  undo.Redo();
+  EXPECT_EQ(Snapshot(), edited);
+  EXPECT_FALSE(undo.CanRedo());
+}
+
+// A replace over thousands of cells with texts short and long (one longer than a block of the
+// undo list's texts), umlauts, a sharp s and an emoji: the cells are the plain replace's, one undo
+// brings every cell back, a redo makes each the plain replace's again, a second undo the cells
+// before.
+TEST_F(Find, UndoAndRedoOfALargeReplaceRestoreEveryCell) {
+  TAttachedUndo attached(G);
+  TNeoGridUndoRedo& undo = attached.Undo;
+  G->SetRowCount(3001);
+  const String pieces[] = {u"\u00FC", u"\u00DC", u"u", u"Stra\u00DFe", u" ", u"\U0001F600", u"\u00FCber", u"x"};
+  std::mt19937 random(3);
+  for (Integer r = 1; r < G->GetRowCount(); ++r)
+    for (Integer c = 1; c < 6; ++c) {
+      String text;
+      for (int i = std::uniform_int_distribution<int>(0, 12)(random); i > 0; --i)
+        text += pieces[std::uniform_int_distribution<int>(0, 7)(random)];
+      G->SetCells(c, r, text);
+    }
+  G->SetCells(3, 1500, String(50000, u'\u00FC'));
+  const std::vector<String> before = Snapshot();
+  std::vector<String> model = before;
+  Integer changed = 0;
+  for (Integer r = 1; r < G->GetRowCount(); ++r)
+    for (Integer c = 1; c < 6; ++c) {
+      String& cell = model[static_cast<std::size_t>(r * 6 + c)];
+      const String now = StringReplace(cell, u"\u00FC", u"ue", TReplaceFlags{rfReplaceAll, rfIgnoreCase});
+      changed += now != cell;
+      cell = now;
+    }
+  ASSERT_GT(changed, 10000);
+  ASSERT_EQ(G->Replace(u"\u00FC", u"ue", {}), changed);
+  ASSERT_EQ(Snapshot(), model);
+  undo.Undo();
+  ASSERT_EQ(Snapshot(), before);
+  undo.Redo();
+  ASSERT_EQ(Snapshot(), model);
+  undo.Undo();
+  ASSERT_EQ(Snapshot(), before);
+}
+
 TEST_F(Find, ReplaceWritesTheStoredTextNotTheShownOne) {
   G->SetCells(2, 2, u"1234.5");
   G->SetCells(2, 3, u"12ab");
