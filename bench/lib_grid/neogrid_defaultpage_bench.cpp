@@ -10,7 +10,9 @@
 //                        longest line and one more).
 //   PageKeys/N:          the steps Down, Page Down, Ctrl+End and Ctrl+Home, each sent as a key.
 //   PageReplace/N:       Find and replace "a" by "b" with the page's undo list attached; its Undo
-//                        after it as the counter undo_ms.
+//                        after it as the counter undo_ms. PageQtReplace/N is the peer: the same
+//                        replace over a Qt table model of the normal cells' texts, each change a
+//                        command of one macro on a QUndoStack (setData per cell), and its undo.
 //   PageOpenCSV/N:       Open CSV of the page's own CSV file (1,000,001 lines) into a grid of its
 //                        own (LoadFromCSV).
 //
@@ -36,6 +38,9 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+#include <QAbstractTableModel>
+#include <QUndoStack>
 
 #include "bench/lib_grid/DefaultPageView.h"
 #include "bench/lib_grid/GridBenchView.h"
@@ -474,6 +479,91 @@ void BM_PageReplace(benchmark::State& State) {
   undo->Reset();
 }
 
+// The peer: Qt's model and undo framework doing the same replace. A table model over the normal
+// cells' stored texts (copied once, untimed); each cell whose shown text (copied beside them) and
+// stored text hold an a in either case gets each a made b with QString::replace ignoring case,
+// written through setData by a command pushed on a QUndoStack, the replace's commands one macro,
+// as a Qt program records a replace for one undo step; its undo is the stack's undo.
+class TReplaceModel : public QAbstractTableModel {
+public:
+  TReplaceModel(const TReplaceCells& S)
+      : FCols(S.LastCol - S.FirstCol + 1), FRows(S.LastRow - S.FirstRow + 1) {
+    Texts.reserve(static_cast<int>(S.Stored.size()));
+    for (const std::u16string& t : S.Stored) Texts.push_back(QString::fromUtf16(t.data(), static_cast<int>(t.size())));
+  }
+  int rowCount(const QModelIndex& Parent = QModelIndex()) const override { return Parent.isValid() ? 0 : FRows; }
+  int columnCount(const QModelIndex& Parent = QModelIndex()) const override { return Parent.isValid() ? 0 : FCols; }
+  QVariant data(const QModelIndex& Index, int Role) const override {
+    if (Role != Qt::DisplayRole && Role != Qt::EditRole) return {};
+    return Texts[Index.row() * FCols + Index.column()];
+  }
+  bool setData(const QModelIndex& Index, const QVariant& Value, int Role) override {
+    if (Role != Qt::EditRole) return false;
+    Texts[Index.row() * FCols + Index.column()] = Value.toString();
+    emit dataChanged(Index, Index, {Role});
+    return true;
+  }
+  Qt::ItemFlags flags(const QModelIndex& Index) const override {
+    return QAbstractTableModel::flags(Index) | Qt::ItemIsEditable;
+  }
+  QVector<QString> Texts;   // row after row
+
+private:
+  int FCols, FRows;
+};
+
+class TSetCellCommand : public QUndoCommand {
+public:
+  TSetCellCommand(QAbstractItemModel* Model, int Row, int Col, QString Old, QString New)
+      : FModel(Model), FRow(Row), FCol(Col), FOld(std::move(Old)), FNew(std::move(New)) {}
+  void redo() override { FModel->setData(FModel->index(FRow, FCol), FNew, Qt::EditRole); }
+  void undo() override { FModel->setData(FModel->index(FRow, FCol), FOld, Qt::EditRole); }
+
+private:
+  QAbstractItemModel* FModel;
+  int FRow, FCol;
+  QString FOld, FNew;
+};
+
+bool QtCellsAre(const TReplaceModel& Model, const std::vector<std::u16string>& Texts) {
+  for (std::size_t i = 0; i < Texts.size(); ++i)
+    if (Model.Texts[static_cast<int>(i)] != QString::fromUtf16(Texts[i].data(), static_cast<int>(Texts[i].size()))) return false;
+  return true;
+}
+
+void BM_PageQtReplace(benchmark::State& State) {
+  const TReplaceCells& cells = ReplaceCells();
+  TReplaceModel model(cells);
+  QVector<QString> shown;
+  shown.reserve(static_cast<int>(cells.Shown.size()));
+  for (const std::u16string& t : cells.Shown) shown.push_back(QString::fromUtf16(t.data(), static_cast<int>(t.size())));
+  QUndoStack stack;
+  int replaced = 0;
+  TimeOnce(State, [&] {
+    const QString a = QStringLiteral("a"), b = QStringLiteral("b");
+    stack.beginMacro(QStringLiteral("Find and replace"));
+    for (int r = 0; r < model.rowCount(); ++r)
+      for (int c = 0; c < model.columnCount(); ++c) {
+        const QModelIndex index = model.index(r, c);
+        const QString text = model.data(index, Qt::EditRole).toString();
+        if (!shown[r * model.columnCount() + c].contains(a, Qt::CaseInsensitive) || !text.contains(a, Qt::CaseInsensitive))
+          continue;
+        stack.push(new TSetCellCommand(&model, r, c, text, QString(text).replace(a, b, Qt::CaseInsensitive)));
+        ++replaced;
+      }
+    stack.endMacro();
+  });
+  std::vector<std::u16string> expected = cells.Stored;
+  const std::size_t changed = PlainReplace(expected, cells.Shown);
+  State.counters["cells"] = replaced;
+  if (static_cast<std::size_t>(replaced) != changed || !QtCellsAre(model, expected))
+    State.SkipWithError("Qt's replaced cells differ from the plain replace's");
+  const auto start = std::chrono::steady_clock::now();
+  stack.undo();
+  State.counters["undo_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (!QtCellsAre(model, cells.Stored)) State.SkipWithError("Qt's undo left cells changed");
+}
+
 // A file's fields as a plain reader splits them, decoding UTF-8 on the way: a field enclosed in
 // double quotes runs to the quote that is not doubled and may hold the delimiter and line breaks. The texts of all fields
 // stand one after the other in Text; each field ends at its entry in Ends, each record at its
@@ -609,6 +699,7 @@ BENCHMARK(BM_PageSaveFixed)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PageKeys)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PageLimitReplace)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PageReplace)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PageQtReplace)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PageLimitOpenCSV)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PageOpenCSV)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -620,6 +711,7 @@ int main(int argc, char** argv) {
                                                  {"BM_PageSaveXHTML", "BM_PageLimitXHTML", "Save as XHTML vs limit"},
                                                  {"BM_PageSaveXML", "BM_PageLimitXML", "Save as XML vs limit"},
                                                  {"BM_PageReplace", "BM_PageLimitReplace", "Find and replace vs limit"},
+                                                 {"BM_PageReplace", "BM_PageQtReplace", "Find and replace vs Qt"},
                                                  {"BM_PageOpenCSV", "BM_PageLimitOpenCSV", "Open CSV vs limit"},
                                                  {"BM_PageSaveFixed", "BM_PageLimitFixed", "Save as fixed width vs limit"}});
   std::filesystem::remove_all(Folder());
