@@ -168,11 +168,10 @@ TEST_F(UndoRedo, ItemsAskedForAreWhatUndoAndRedoUse) {
   Change(2, 2, u"later");
   ASSERT_EQ(items->GetCount(), 2);
   EXPECT_EQ(items->Item(1)->GetValue(), u"later");
-  items->Delete(1);
-  EXPECT_FALSE(Undo.CanRedo());
+  items->Item(1)->SetOrigValue(u"before, changed");
   Undo.Undo();
-  EXPECT_EQ(Grid.GetCellEx(1, 1), u"changed old");
-  EXPECT_EQ(Undo.GetLevel(), 0);
+  EXPECT_EQ(Grid.GetCellEx(2, 2), u"before, changed");
+  EXPECT_EQ(Undo.GetLevel(), 1);
 }
 
 // The list keeps its items as records until they are asked for. A random run of changes (empty,
