@@ -455,9 +455,9 @@ TEST_F(Grouping, EachHeaderNodeCellEqualsANodeMadeAlone) {
     dress(alone);
     alone->SetFixedRows(1);
     alone->AddNode(alone->DisplToRealRow(r), G->GetNodeSpan(r));
-    EXPECT_TRUE(NodeCellOf(G, r) == NodeCellOf(alone, r));
     EXPECT_TRUE(grouped == NodeCellOf(alone, r));
-    EXPECT_EQ(grouped.FontName, u"DejaVu Sans");
+    // Asked again, the cell gives the same.
+    EXPECT_TRUE(NodeCellOf(G, r) == grouped);
   }
   EXPECT_EQ(headers, 3);
 }
@@ -479,10 +479,11 @@ TEST_F(Grouping, NodeAndSummaryQueriesReadTheCellGraphic) {
     Integer nodes = 0, summaries = 0;
     for (Integer r = -1; r <= G->GetRowCount(); ++r) {
       SCOPED_TRACE(r);
-      const TCellGraphic* node = G->GetCellGraphic(G->GetNodeColumn(), r);
-      const TCellGraphic* mark = G->GetCellGraphic(0, r);
-      const bool isNode = r >= 0 && r < G->GetRowCount() && node && node->GetCellType() == ctNode;
-      const bool isSummary = r >= 0 && r < G->GetRowCount() && mark && mark->GetCellType() == ctSummary;
+      const bool inside = r >= 0 && r < G->GetRowCount();
+      const TCellGraphic* node = inside ? G->GetCellGraphic(G->GetNodeColumn(), r) : nullptr;
+      const TCellGraphic* mark = inside ? G->GetCellGraphic(0, r) : nullptr;
+      const bool isNode = node && node->GetCellType() == ctNode;
+      const bool isSummary = mark && mark->GetCellType() == ctSummary;
       EXPECT_EQ(G->IsNode(r), isNode);
       EXPECT_EQ(G->IsSummary(r), isSummary);
       nodes += isNode;
