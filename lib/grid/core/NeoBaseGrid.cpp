@@ -336,11 +336,13 @@ void TBaseGrid::SetGraphicObjectEx(Integer ACol, Integer ARow, TObject* Value) {
   bool wasEmpty = CellView(ACol, ARow).empty();
   if (wasEmpty) SetCellEx(ACol, ARow, u" ");
   if (!GetObjects(ACol, ARow)) {
-    // The defaults through temporaries and the setters; the font height in screen pixels, as
-    // CreateCellProperties stores it.
+    // The defaults through the setters; the font height in screen pixels, as
+    // CreateCellProperties stores it. The defaults' font and brush are the ones
+    // CreateCellProperties fills: the defaults assign every field that is read here, and a
+    // node header of each of a million groups comes this way.
     TCellProperties* p = NewCellProperties(ACol, ARow);
-    TFont font;
-    TBrush brush;
+    TFont& font = *FDefFont;
+    TBrush& brush = *FDefBrush;
     TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
     TAlignment hAlign = GetDefaultAlignment();
     TVAlignment vAlign = vtaTop;

@@ -70,12 +70,12 @@ void ShareRowLooks(TNeoStringGrid& Grid, Integer ARow) {
   }
 }
 
-// The objects of the row's cells, the cell of column Skip counted as holding none.
-std::vector<TObject*> RowObjects(TNeoStringGrid& Grid, Integer ARow, Integer Skip) {
-  std::vector<TObject*> objects;
+// Objects gets the objects of the row's cells, the cell of column Skip counted as holding none
+// (its room kept: a million rows read into the same list).
+void ReadRowObjects(TNeoStringGrid& Grid, Integer ARow, Integer Skip, std::vector<TObject*>& Objects) {
+  Objects.clear();
   for (Integer c = 0; c < Grid.TotalColCount(); ++c)
-    objects.push_back(c == Skip ? nullptr : Grid.GetGridObject(c, ARow));
-  return objects;
+    Objects.push_back(c == Skip ? nullptr : Grid.GetGridObject(c, ARow));
 }
 
 // A cell holding nothing, or a shared look outside any merge (a merge can move texts as it goes).
@@ -107,8 +107,9 @@ template <class TApply> void ApplyToAlikeRows(TNeoStringGrid& Grid,
     bool Alike = false;
   } last;
   const Integer nodeCol = Grid.GetNodeColumn();
+  std::vector<TObject*> before;
   for (const Integer r : Rows) {
-    std::vector<TObject*> before = RowObjects(Grid, r, Skip);
+    ReadRowObjects(Grid, r, Skip, before);
     const Integer level = Grid.GetCellNodeLevel(nodeCol, r);
     if (last.Alike && level == last.Level && before == last.Before) {
       for (std::size_t k = 0; k < before.size(); ++k)
@@ -119,11 +120,13 @@ template <class TApply> void ApplyToAlikeRows(TNeoStringGrid& Grid,
     }
     const Integer merges = Grid.FMergeCount;
     Apply(r);
-    std::vector<TObject*> after = RowObjects(Grid, r, Skip);
-    const bool alike = std::all_of(before.begin(), before.end(), IsPlainSharedOrNone) &&
-                       std::all_of(after.begin(), after.end(), IsSharedOrNone) &&
-                       Grid.GetCellNodeLevel(nodeCol, r) == level;
-    last = {std::move(before), std::move(after), level, Grid.FMergeCount - merges, alike};
+    std::swap(last.Before, before);
+    ReadRowObjects(Grid, r, Skip, last.After);
+    last.Alike = std::all_of(last.Before.begin(), last.Before.end(), IsPlainSharedOrNone) &&
+                 std::all_of(last.After.begin(), last.After.end(), IsSharedOrNone) &&
+                 Grid.GetCellNodeLevel(nodeCol, r) == level;
+    last.Level = level;
+    last.Merges = Grid.FMergeCount - merges;
   }
 }
 

@@ -26,18 +26,29 @@ void TNeoStringGrid::SetCellNode(TCellNode* Value) { St().FCellNode->Assign(Valu
 
 Integer TNeoStringGrid::GetNodeColumn() { return St().FCellNode->GetNodeColumn(); }
 
+namespace {
+
+// The cell's graphic when it is of kind Kind, as GetCellGraphic gives it (in column 0 under
+// HotmailRowSelect that is the shared row check box, never a node or summary mark), with one look
+// into the store: grouping asks this of every row.
+TCellGraphic* RowMarkGraphic(TNeoStringGrid& Grid, bool HotmailRowSelect, Integer ACol, Integer ARow,
+                             TCellType Kind) {
+  if (ARow < 0 || ARow >= Grid.GetRowCount() || ACol < 0) return nullptr;
+  auto* graphic = dynamic_cast<TCellGraphic*>(Grid.GetGraphicObjectEx(ACol, ARow));
+  if (!graphic || (ACol == 0 && HotmailRowSelect)) return nullptr;
+  return graphic->GetCellType() == Kind ? graphic : nullptr;
+}
+
+}  // namespace
+
 TCellGraphic* TNeoStringGrid::TState::NodeGraphic(Integer ARow) {
-  if (ARow < 0 || ARow >= Grid->GetRowCount() || !Grid->HasCellProperties(Grid->GetNodeColumn(), ARow)) return nullptr;
-  TCellGraphic* graphic = Grid->GetCellGraphic(Grid->GetNodeColumn(), ARow);
-  return graphic && graphic->GetCellType() == ctNode ? graphic : nullptr;
+  return RowMarkGraphic(*Grid, FMouseActions->GetHotmailRowSelect(), Grid->GetNodeColumn(), ARow, ctNode);
 }
 
 bool TNeoStringGrid::IsNode(Integer ARow) { return St().NodeGraphic(ARow) != nullptr; }
 
 bool TNeoStringGrid::IsSummary(Integer ARow) {
-  if (ARow < 0 || ARow >= GetRowCount() || !HasCellProperties(0, ARow)) return false;
-  TCellGraphic* graphic = GetCellGraphic(0, ARow);
-  return graphic && graphic->GetCellType() == ctSummary;
+  return RowMarkGraphic(*this, St().FMouseActions->GetHotmailRowSelect(), 0, ARow, ctSummary) != nullptr;
 }
 
 // The cell gets its properties as for a graphic of its own, and the shared summary mark in place

@@ -390,6 +390,113 @@ TEST_F(Grouping, EveryGroupRowLooksAsIfMadeAlone) {
   }
 }
 
+// What a node cell holds that a reader sees: its properties' look and its graphic's node record.
+struct TNodeCell {
+  TAlignment Alignment;
+  TVAlignment VAlignment;
+  bool WordWrap;
+  String FontName;
+  Integer FontSize;
+  TFontStyles FontStyle;
+  TColor FontColor, BrushColor, BrushColorTo;
+  TCellType Type;
+  Integer Angle, Index, ErrFrom;
+  bool Collapsed;
+  TCellHAlign HAlign;
+  TCellVAlign VAlign;
+  Variant Var;
+  bool operator==(const TNodeCell&) const = default;
+};
+
+TNodeCell NodeCellOf(TNeoStringGrid* G, Integer ARow) {
+  const Integer col = G->GetNodeColumn();
+  TCellProperties* p = G->GetCellProperties(col, ARow);
+  TCellGraphic* g = G->GetCellGraphic(col, ARow);
+  if (!g) ADD_FAILURE() << "no graphic in row " << ARow;
+  if (!g) return {};
+  return {p->GetAlignment(),     p->GetVAlignment(), p->GetWordWrap(),   p->GetFontName(),    p->GetFontSize(),
+          p->GetFontStyle(),     p->GetFontColor(),  p->GetBrushColor(), p->GetBrushColorTo(), g->GetCellType(),
+          g->GetCellAngle(),     g->GetCellIndex(),  g->GetCellErrFrom(), g->GetCellBoolean(), g->GetCellHAlign(),
+          g->GetCellVAlign(),    g->GetCellVar()};
+}
+
+// Each header's node cell holds what a node made alone on an empty grid of the same font, colour
+// event and rows holds, though the cells made before it (data rows with looks of their own) had
+// other fonts and colours worked out for them.
+TEST_F(Grouping, EachHeaderNodeCellEqualsANodeMadeAlone) {
+  const auto dress = [](TNeoStringGrid* Grid) {
+    Grid->GetFont()->SetName(u"DejaVu Sans");
+    Grid->GetFont()->SetHeight(-15);
+    Grid->GetFont()->SetStyle(TFontStyles{fsBold});
+    Grid->GetFont()->SetColor(clMaroon);
+    Grid->OnGetCellColor = [](TObject*, Integer ARow, Integer ACol, TGridDrawState, TBrush* ABrush, TFont* AFont) {
+      if (ARow % 2 == 0 || ACol != 3) return;
+      ABrush->SetColor(clYellow);
+      AFont->SetColor(clNavy);
+      AFont->SetStyle(TFontStyles{fsItalic});
+      AFont->SetName(u"Liberation Serif");
+    };
+  };
+  dress(G);
+  std::vector<std::vector<String>> rows;
+  for (Integer r = 0; r < 12; ++r) rows.push_back({u"n" + IntToStr(r), u"K" + IntToStr(r / 4), IntToStr(r)});
+  Fill(rows);
+  // Data cells with properties of their own, made through the grid's defaults before the headers.
+  for (Integer r = 1; r < G->GetRowCount(); ++r) G->SetFontColors(3, r, clGreen);
+  G->GetGrouping()->SetSummary(true);
+  G->Group(2);
+  Integer headers = 0;
+  for (Integer r = G->GetFixedRows(); r < G->GetRowCount(); ++r) {
+    if (!G->IsNode(r)) continue;
+    SCOPED_TRACE(r);
+    ++headers;
+    const TNodeCell grouped = NodeCellOf(G, r);
+    auto* alone = AddGrid({.ColCount = G->GetColCount(), .RowCount = G->GetRowCount()});
+    dress(alone);
+    alone->SetFixedRows(1);
+    alone->AddNode(alone->DisplToRealRow(r), G->GetNodeSpan(r));
+    EXPECT_TRUE(grouped == NodeCellOf(alone, r));
+    // Asked again, the cell gives the same.
+    EXPECT_TRUE(NodeCellOf(G, r) == grouped);
+  }
+  EXPECT_EQ(headers, 3);
+}
+
+// IsNode and IsSummary answer as the cell's graphic (GetCellGraphic) reads, with the row check box
+// column of HotmailRowSelect or without it, the nodes in column 0 or in another column.
+TEST_F(Grouping, NodeAndSummaryQueriesReadTheCellGraphic) {
+  struct TCase {
+    bool Hotmail;
+    Integer NodeColumn;
+  };
+  for (const TCase k : {TCase{false, 0}, TCase{true, 0}, TCase{false, 1}, TCase{true, 1}}) {
+    SCOPED_TRACE(testing::Message() << "hotmail " << k.Hotmail << ", node column " << k.NodeColumn);
+    FillABC();
+    G->GetCellNode()->SetNodeColumn(k.NodeColumn);
+    G->GetMouseActions()->SetHotmailRowSelect(k.Hotmail);
+    G->GetGrouping()->SetSummary(true);
+    G->Group(3);
+    Integer nodes = 0, summaries = 0;
+    for (Integer r = -1; r <= G->GetRowCount(); ++r) {
+      SCOPED_TRACE(r);
+      const bool inside = r >= 0 && r < G->GetRowCount();
+      const TCellGraphic* node = inside ? G->GetCellGraphic(G->GetNodeColumn(), r) : nullptr;
+      const TCellGraphic* mark = inside ? G->GetCellGraphic(0, r) : nullptr;
+      const bool isNode = node && node->GetCellType() == ctNode;
+      const bool isSummary = mark && mark->GetCellType() == ctSummary;
+      EXPECT_EQ(G->IsNode(r), isNode);
+      EXPECT_EQ(G->IsSummary(r), isSummary);
+      nodes += isNode;
+      summaries += isSummary;
+    }
+    EXPECT_EQ(nodes, k.Hotmail && k.NodeColumn == 0 ? 0 : 6);
+    EXPECT_EQ(summaries, k.Hotmail ? 0 : 6);
+    G->GetMouseActions()->SetHotmailRowSelect(false);
+    G->UnGroup();
+    G->GetCellNode()->SetNodeColumn(0);
+  }
+}
+
 // The rows of client column X between Y0 and Y1 (inclusive) painted in Color.
 std::vector<Integer> RowsInColor(TNeoStringGrid* G, Integer X, Integer Y0, Integer Y1, TColor Color) {
   std::vector<Integer> rows;
