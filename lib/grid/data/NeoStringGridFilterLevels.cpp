@@ -74,19 +74,17 @@ void TNeoStringGrid::TState::HideLevel(std::vector<Integer>& Listed) {
   // their own entries.
   if (!listed.empty()) FGridItems.Reserve(neogridmemory::RoomFor<TGridItem>(static_cast<std::size_t>(before + count)));
   const std::size_t room = listed.empty() ? 0 : neogridmemory::RoomFor<TGridItem>(before + listed.size()) - before;
-  const auto heightOf = [&](Integer Display) { return ownHeights ? Grid->GetRowHeights(Display) : defaultHeight; };
-  // The entries' shapes are taken in before any row leaves: taking a new one in may allocate, and
-  // no row may be in flight then.
-  for (std::size_t k = 0; k < listed.size() && (k == 0 || ownHeights); ++k)
-    TGridItem(TGridItem::TDetachedRow(), columns, 0, heightOf(listed[k]), level);
   FGridItems.MergeBuilt(room, [&](auto Add) {
-    // Each entry is made whole as its row leaves the store, in the store's one pass: the fresh
-    // room is written once. The heights are read before any of them moves (below).
-    Grid->ExtractStoredRows(listed, count, [&](std::size_t K, TGridItem::TDetachedRow&& Row) {
-      const Integer display = listed[K];
-      Add(std::move(Row), columns, realRow(display), heightOf(display), level);
+    // The entries first, in one plain loop; then each row into its entry as the store hands it out.
+    for (const Integer display : listed) {
+      Add(TGridItem::TDetachedRow(), columns, realRow(display), ownHeights ? Grid->GetRowHeights(display) : defaultHeight, level);
       // The first entry shows where the buffer and its reserved room start.
-      if (K == 0) neogridmemory::PrepareForWrite(FGridItems.At(0), FGridItems.At(before), room * sizeof(TGridItem));
+      if (display == listed.front())
+        neogridmemory::PrepareForWrite(FGridItems.At(0), FGridItems.At(before), room * sizeof(TGridItem));
+    }
+    TGridItem* entries = FGridItems.At(before);
+    Grid->ExtractStoredRows(listed, count, [entries](std::size_t K, TGridItem::TDetachedRow&& Row) {
+      entries[K].PutWholeRow(std::move(Row));
     });
   });
   // The rows leave their modified and disabled marks behind: the rows below keep their own.
