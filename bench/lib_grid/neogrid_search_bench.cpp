@@ -35,6 +35,17 @@
 //   NarrowLimit/0/<rows>: the limit in plain C++, in a process of its own: the words copied once
 //     (untimed), one pass keeping the numbers of the rows whose word holds m. The rows left are
 //     checked equal on every side.
+//   FirstFooterKey/0/<rows>: the key m typed the first time as the demo's search page takes it, in
+//     a process of its own: the grid built as the page builds it (the three columns stored, the
+//     search footer with its captions and results, undo and redo, a cell-click handler), switched
+//     to narrowing down as its Narrow down command does and shown (untimed); then the footer's edit
+//     gets m, which narrows the whole rows down (accents folded, case ignored), timed until the
+//     window is idle.
+//   QtFirstRowKey/0/<rows>: its peer in a process of its own: the three columns in a table model, a
+//     proxy filtering every column on m (case ignored) given the model, its rows built.
+//   RowLimit/0/<rows>: its limit in plain C++, in a process of its own: each row's three texts
+//     copied once (untimed) into one UTF-8 buffer, one memmem pass over the rows writing a byte per
+//     row (whether it holds m). The rows left are checked equal on every side.
 //
 //   build/release/bench/bench_neogrid_search_bench   (5 repetitions, interleaved; ratios at the end)
 #include <benchmark/benchmark.h>
@@ -53,6 +64,7 @@
 #include <vector>
 
 #include "bench/lib_grid/GridBenchView.h"
+#include "lib/grid/core/NeoGridUndoRedo.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/data/NeoFilter.h"
 #include "lib/grid/data/NeoSearchPanel.h"
@@ -359,6 +371,34 @@ std::unique_ptr<TForm> FreshRowGrid(int Rows, TNeoStringGrid*& Grid) {
   return std::unique_ptr<TForm>(static_cast<TForm*>(GetParentForm(Grid)));
 }
 
+// A new grid as the demo's search page builds it over Rows rows, its search footer switched to
+// narrowing down as the page's Narrow down command does, shown.
+std::unique_ptr<TForm> FreshSearchPage(int Rows, TNeoStringGrid*& Grid) {
+  Grid = NewGrid(3, Rows);
+  const Integer widths[] = {80, 240, 120};
+  for (Integer c = 0; c < 3; ++c) Grid->SetColWidths(c, widths[c]);
+  for (Integer r = 0; r <= Rows; ++r)
+    for (Integer c = 0; c < 3; ++c) Grid->SetCells(c, r, SearchPageText(c, r));
+  TForm* form = static_cast<TForm*>(GetParentForm(Grid));
+  Grid->GetNavigation()->SetAllowClipboardAlways(true);
+  Grid->SetUndoRedo(new TNeoGridUndoRedo(form));
+  Integer clicked = 0;
+  Grid->OnClickCell = [clicked](TObject*, Integer, Integer ACol) mutable { clicked = ACol; };
+  TSearchFooter* f = Grid->GetSearchFooter();
+  f->SetFindNextCaption(u"Find &next");
+  f->SetFindPrevCaption(u"Find &previous");
+  f->SetHighLightCaption(u"&Highlight");
+  f->SetMatchCaseCaption(u"Match case");
+  f->SetShowResults(true);
+  f->SetResultFormat(u"%d of %d");
+  f->SetVisible(true);
+  f->SetSearchType(stNarrowDown);
+  Show(Grid);
+  Grid->GetSearchPanelControl()->GetEdit()->SetFocus();
+  Application->ProcessMessages();
+  return std::unique_ptr<TForm>(form);
+}
+
 // The first key as a user types it: each iteration runs in a process of its own (this program
 // started again with --fresh=<case>:<rows>), which builds what the case needs untimed, times the one
 // step and writes the milliseconds and the rows left; nothing of an earlier iteration (memory
@@ -388,6 +428,51 @@ Integer FreshStep(const std::string& Case, int Rows, const TTimed& Timed) {
       item->SetCondition(u"*" + String(NarrowKeys[0]) + u"*");
       G->SetFilterActive(true);
     });
+  if (Case == "FirstFooterKey") {
+    TNeoStringGrid* grid = nullptr;
+    std::unique_ptr<TForm> form = FreshSearchPage(Rows, grid);
+    Timed([&] {
+      grid->GetSearchPanelControl()->GetEdit()->SetText(NarrowKeys[0]);
+      Application->ProcessMessages();
+    });
+    return grid->GetRowCount() - grid->GetFixedRows();
+  }
+  if (Case == "QtFirstRowKey") {
+    TWordTable model(Rows);
+    QSortFilterProxyModel proxy;
+    proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+    proxy.setFilterKeyColumn(-1);
+    int shown = 0;
+    Timed([&] {
+      proxy.setFilterFixedString(QString::fromUtf16(NarrowKeys[0]));
+      proxy.setSourceModel(&model);
+      shown = proxy.rowCount();
+    });
+    return shown;
+  }
+  if (Case == "RowLimit") {
+    // Each row's texts, joined by commas as the whole-row text joins them, copied once; the
+    // numbers hold no letter and the words no capital, so the key is searched as typed.
+    std::string texts;
+    std::vector<std::size_t> starts;
+    starts.reserve(static_cast<std::size_t>(Rows) + 1);
+    for (Integer r = 1; r <= Rows; ++r) {
+      starts.push_back(texts.size());
+      texts += UTF8Encode(SearchPageText(0, r) + u"," + SearchPageText(1, r) + u"," + SearchPageText(2, r));
+    }
+    starts.push_back(texts.size());
+    const std::string key = UTF8Encode(String(NarrowKeys[0]));
+    std::vector<unsigned char> holds;
+    Timed([&] {
+      holds.resize(static_cast<std::size_t>(Rows));
+      for (std::size_t r = 0; r < holds.size(); ++r)
+        holds[r] = memmem(texts.data() + starts[r], starts[r + 1] - starts[r], key.data(), key.size()) != nullptr;
+      benchmark::DoNotOptimize(holds.data());
+    });
+    Integer shown = 0;
+    for (const unsigned char h : holds) shown += h;
+    return shown;
+  }
   if (Case == "QtFirstNarrowKey") {
     // The search page's three columns in a table model, the proxy's filter on the word column
     // set while it has no source, as NarrowProxyKey does.
@@ -479,6 +564,9 @@ void BM_FirstNarrowKey(benchmark::State& State) { FreshProcessStep(State, "First
 void BM_FirstFilter(benchmark::State& State) { FreshProcessStep(State, "FirstFilter"); }
 void BM_QtFirstNarrowKey(benchmark::State& State) { FreshProcessStep(State, "QtFirstNarrowKey"); }
 void BM_NarrowLimit(benchmark::State& State) { FreshProcessStep(State, "NarrowLimit"); }
+void BM_FirstFooterKey(benchmark::State& State) { FreshProcessStep(State, "FirstFooterKey"); }
+void BM_QtFirstRowKey(benchmark::State& State) { FreshProcessStep(State, "QtFirstRowKey"); }
+void BM_RowLimit(benchmark::State& State) { FreshProcessStep(State, "RowLimit"); }
 
 void FirstKeyArgs(benchmark::internal::Benchmark* B) {
   for (int rows : RowCounts) B->Args({0, rows});
@@ -507,6 +595,9 @@ BENCHMARK(BM_FirstNarrowKey)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_FirstFilter)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_QtFirstNarrowKey)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_NarrowLimit)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_FirstFooterKey)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_QtFirstRowKey)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_RowLimit)->Apply(FirstKeyArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 // Five repetitions of each, interleaved at random, unless the command line says otherwise; with
 // --fresh=<case>:<rows> one step of a fresh process (see FreshProcessStep).
@@ -525,5 +616,7 @@ int main(int argc, char** argv) {
                                      {"BM_FirstNarrowKey", "BM_QtFirstNarrowKey", "FirstNarrowKey over Qt"},
                                      {"BM_FirstFilter", "BM_QtFirstNarrowKey", "FirstFilter over Qt"},
                                      {"BM_FirstNarrowKey", "BM_NarrowLimit", "FirstNarrowKey over the limit"},
-                                     {"BM_FirstFilter", "BM_NarrowLimit", "FirstFilter over the limit"}});
+                                     {"BM_FirstFilter", "BM_NarrowLimit", "FirstFilter over the limit"},
+                                     {"BM_FirstFooterKey", "BM_QtFirstRowKey", "FirstFooterKey over Qt"},
+                                     {"BM_FirstFooterKey", "BM_RowLimit", "FirstFooterKey over the limit"}});
 }

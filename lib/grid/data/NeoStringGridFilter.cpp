@@ -114,8 +114,9 @@ bool InRowText(const TNeoStringGrid& Grid, Integer ACol, bool WholeLines) {
   return WholeLines || !Grid.IsIgnoredColumn(ACol);
 }
 
-// What the whole-row text puts with each of its cells: CR LF after it, or a comma before it.
-StringView RowSeparator(bool WholeLines) { return WholeLines ? u"\r\n" : u","; }
+// What the whole-row text puts with each of its cells: CR LF after it, or a comma before it. The
+// lengths are given: the row test asks for them at every cell of a million rows.
+StringView RowSeparator(bool WholeLines) { return WholeLines ? StringView(u"\r\n", 2) : StringView(u",", 1); }
 
 // The whole-row text of display row ARow (stored texts) appended to Text (InRowText, RowSeparator).
 void AppendRowText(const TNeoStringGrid& Grid, Integer ARow, bool WholeLines, String& Text) {
