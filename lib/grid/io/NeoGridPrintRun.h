@@ -117,10 +117,14 @@ public:
 
   // The canvas font the pass began with, at the canvas font's own resolution.
   TFont* BaseFont() { return &FBase; }
+  // The height of "gh" in the canvas's font, measured again only when the font has changed.
+  Integer LineHeight();
 
 private:
   TPrintRun& FRun;
   TPrintMeasurePass* FOuter;
   TCanvasStateScope FSaved;
   TFont FBase;
+  TFont FMeasured;   // the font FLineHeight was measured in
+  Integer FLineHeight = -1;
 };

@@ -104,14 +104,18 @@ struct TPrintedLook {
 
 }  // namespace
 
+// Font selects what Source at Height selects, and draws in its colour.
+static bool SameFont(TFont* Font, TFont* Source, Integer Height) {
+  return Font->GetHeight() == Height && Font->GetName() == Source->GetName() && Font->GetStyle() == Source->GetStyle() &&
+         Font->GetColor() == Source->GetColor() && Font->GetCharset() == Source->GetCharset() &&
+         Font->GetOrientation() == Source->GetOrientation() && Font->GetPitch() == Source->GetPitch() &&
+         Font->GetQuality() == Source->GetQuality();
+}
+
 // The canvas takes Source's font at Height, unless it holds that font already.
 static void SelectPrintFont(TCanvas* Canvas, TFont* Source, Integer Height) {
   TFont* font = Canvas->GetFont();
-  if (font->GetHeight() == Height && font->GetName() == Source->GetName() && font->GetStyle() == Source->GetStyle() &&
-      font->GetColor() == Source->GetColor() && font->GetCharset() == Source->GetCharset() &&
-      font->GetOrientation() == Source->GetOrientation() && font->GetPitch() == Source->GetPitch() &&
-      font->GetQuality() == Source->GetQuality())
-    return;
+  if (SameFont(font, Source, Height)) return;
   font->Assign(Source);
   font->SetHeight(Height);
 }
@@ -169,6 +173,17 @@ TPrintMeasurePass::TPrintMeasurePass(TPrintRun& ARun)
 }
 
 TPrintMeasurePass::~TPrintMeasurePass() { FRun.MeasurePass = FOuter; }
+
+Integer TPrintMeasurePass::LineHeight() {
+  TFont* font = FRun.Canvas->GetFont();
+  if (FLineHeight >= 0 && FMeasured.GetPixelsPerInch() == font->GetPixelsPerInch() &&
+      SameFont(font, &FMeasured, FMeasured.GetHeight()))
+    return FLineHeight;
+  FMeasured.SetPixelsPerInch(font->GetPixelsPerInch());
+  FMeasured.Assign(font);
+  FLineHeight = FRun.Canvas->TextHeight(u"gh");
+  return FLineHeight;
+}
 
 // The print size of a markup cell (ACol real) in the print font's size, in 0.1 mm.
 static TPoint MeasurePrintMarkup(TNeoStringGrid::TState& State, Integer ACol, const String& Text) {
@@ -261,7 +276,7 @@ static TPoint MeasurePrintText(TNeoStringGrid::TState& State, Integer ACol, Inte
       }
       lineCount = static_cast<Integer>(lines.size());
     }
-    size = TPoint{widest + graphic.x, canvas->TextHeight(u"gh") * lineCount};
+    size = TPoint{widest + graphic.x, run.MeasurePass->LineHeight() * lineCount};
     if (rotated) {
       const Double a = angle * M_PI / 180.0;
       const TPoint flat = size;
