@@ -6,6 +6,8 @@
 //
 //   PreviewFirstPage/N:  page 1.
 //   PreviewMiddlePage/N: the page in the middle of the printout.
+//   PrintFirstPage/N:    Print with its range cut to page 1 by OnPrintStart, on the built-in "PDF
+//                        file" printer: the pages counted, the first one drawn into the file.
 //
 // The limit of the machine, PlainMeasureAndDraw/N, in plain C++ on the same kind of canvas with
 // the same print font: every cell's text measured once through the platform's text measure (the
@@ -14,16 +16,23 @@
 // the rows from the heights the preview measured, and the two previews must agree on every page
 // break.
 //
+// A second limit, PlainPageBreaks/N, is what the page would take if the column widths were known
+// without reading the texts (they are not: the columns are as wide as their widest text): one
+// height of "gh" in the print font for every row, summed into page breaks, and the first page's
+// texts copied once and drawn. Its breaks must be the preview's.
+//
 //   build/release/bench/bench_neogrid_print_pages_bench
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/demo/DefaultPageGrid.h"
 #include "lib/grid/io/NeoPrintSettings.h"
+#include "platform/ui/Printers.h"
 #include "platform/win/Headless.h"
 #include "platform/win/WinGdi.h"
 
@@ -93,6 +102,85 @@ void Preview(benchmark::State& State, bool Middle) {
 void BM_PreviewFirstPage(benchmark::State& State) { Preview(State, false); }
 void BM_PreviewMiddlePage(benchmark::State& State) { Preview(State, true); }
 
+void BM_PrintFirstPage(benchmark::State& State) {
+  TNeoStringGrid* g = PageGrid();
+  const std::string file = (std::filesystem::temp_directory_path() / "zelk_bench_print_first_page.pdf").string();
+  Printer()->SetPrinter(PdfFilePrinterName);
+  Printer()->SetFileName(UTF8ToString(file));
+  Integer counted = 0;
+  g->OnPrintStart = [&](TObject*, Integer NrOfPages, Integer& FromPage, Integer& ToPage) {
+    counted = NrOfPages;
+    FromPage = ToPage = 1;
+  };
+  std::vector<Integer> drawn;
+  g->OnPrintPageDone = [&](TObject*, TCanvas*, Integer LastRow, Integer, Integer Page, Integer, Integer) {
+    if (Page == 1) drawn.push_back(LastRow);
+  };
+  for (auto _ : State) {
+    drawn.clear();
+    g->Print();
+  }
+  g->OnPrintStart = nullptr;
+  g->OnPrintPageDone = nullptr;
+  if (drawn.size() != 1 || drawn[0] <= 1) State.SkipWithError("page 1 was not drawn");
+  if (std::filesystem::file_size(file) == 0) State.SkipWithError("no PDF written");
+  State.counters["pages"] = counted;
+  State.counters["rows/page"] = drawn.empty() ? 0 : drawn[0] - 1;
+  State.SetLabel("first page printed");
+}
+
+// The second limit: the rows' heights from one measure of "gh" summed into page breaks, the first
+// page's texts copied once and drawn. The page as the preview lays it out with the default print
+// settings: each row as tall as "gh" in the grid's font and an eighth, and a gap above and below it
+// (an eighth of "gh" in the print font); the footer's line kept free at the bottom.
+void BM_PlainPageBreaks(benchmark::State& State) {
+  TNeoStringGrid* g = PageGrid();
+  TBitmap page;
+  page.SetSize(Display.right, Display.bottom);
+  TCanvas* canvas = page.GetCanvas();
+  HDC dc = canvas->GetHandle();
+  const Integer rows = g->GetRowCount(), cols = g->GetColCount();
+  std::vector<Integer> breaks;
+  std::vector<String> first;
+  for (auto _ : State) {
+    SetMapMode(dc, MM_LOMETRIC);
+    auto heightOf = [&](TFont* AFont) {
+      canvas->GetFont()->Assign(AFont);
+      canvas->GetFont()->SetHeight(-static_cast<Integer>(AFont->GetSize() * 254 / 72));
+      return canvas->TextHeight(u"gh");
+    };
+    const Integer gap = heightOf(g->GetPrintSettings()->GetFont()) / 8;
+    const Integer footer = gap + heightOf(g->GetPrintSettings()->GetFooterFont());
+    const Integer gh = heightOf(g->GetFont());
+    const Integer height = gh + gh / 8, advance = 2 * gap + height;
+    POINT corners[2] = {{Display.left, Display.top}, {Display.right, Display.bottom}};
+    DPtoLP(dc, corners, 2);
+    const Integer pageHeight = corners[1].y - corners[0].y;
+    breaks.clear();
+    Integer y = 0;
+    for (Integer r = 0; r < rows; ++r) {
+      y -= advance;
+      if (r + 1 < rows && y - height < pageHeight + footer) {
+        breaks.push_back(r + 1);
+        y = 0;
+      }
+    }
+    breaks.push_back(rows);
+    first.clear();
+    for (Integer r = 0; r < breaks.front(); ++r)
+      for (Integer c = 0; c < cols; ++c) first.push_back(g->GetCells(c, r));
+    y = -gap;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+      canvas->TextOut(static_cast<Integer>(i % cols) * 160, y, first[i]);
+      if ((i + 1) % cols == 0) y -= advance;
+    }
+    SetMapMode(dc, MM_TEXT);
+  }
+  if (!Breaks().empty() && Breaks() != breaks) State.SkipWithError("the plain breaks are not the preview's");
+  State.counters["pages"] = static_cast<double>(breaks.size());
+  State.SetLabel("heights summed into breaks, one page drawn");
+}
+
 // The limit: each cell's text measured once in the print font on a bitmap's canvas in 0.1 mm,
 // then one page of cells drawn.
 void BM_PlainMeasureAndDraw(benchmark::State& State) {
@@ -143,7 +231,9 @@ void BM_PlainMeasureAndDraw(benchmark::State& State) {
 
 BENCHMARK(BM_PreviewFirstPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PreviewMiddlePage)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PrintFirstPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlainMeasureAndDraw)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainPageBreaks)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
   Headless::Use();

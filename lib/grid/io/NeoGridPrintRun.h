@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/CanvasScope.h"
 
-class TCanvas;
+class TPrintMeasurePass;
 
 // A length from the print settings as the layout uses it: within a hundred metres either way, so
 // that sums of a few lengths and the page's never leave Integer whatever a program set.
@@ -94,7 +95,36 @@ struct TPrintRun {
   };
   std::vector<TMeasuredWidths> WidthCache;
   bool UseWidthCache = false;
+  // The pass measuring cells one after the other, while one runs (see TPrintMeasurePass).
+  TPrintMeasurePass* MeasurePass = nullptr;
 
   bool Drawing() const { return Mode == pmPreviewDraw || Mode == pmPrintDraw; }
   bool ColumnPrinted(Integer ACol) const { return !ColumnFilter || ColumnFilter(ACol); }
+};
+
+// A pass measuring cell after cell on the run's canvas, as the column widths measure every row's:
+// the canvas's pen, brush and font are saved once for the pass and put back at its end, rather than
+// around every cell; each cell's font starts from the canvas font the pass began with, and the
+// canvas takes a cell's font only where it differs from the one it holds, so that cells in one
+// font select it once. TState::MeasurePrintCell measures in the pass under way, else in one of its
+// own.
+class TPrintMeasurePass {
+public:
+  explicit TPrintMeasurePass(TPrintRun& ARun);
+  ~TPrintMeasurePass();
+  TPrintMeasurePass(const TPrintMeasurePass&) = delete;
+  TPrintMeasurePass& operator=(const TPrintMeasurePass&) = delete;
+
+  // The canvas font the pass began with, at the canvas font's own resolution.
+  TFont* BaseFont() { return &FBase; }
+  // The height of "gh" in the canvas's font, measured again only when the font has changed.
+  Integer LineHeight();
+
+private:
+  TPrintRun& FRun;
+  TPrintMeasurePass* FOuter;
+  TCanvasStateScope FSaved;
+  TFont FBase;
+  TFont FMeasured;   // the font FLineHeight was measured in
+  Integer FLineHeight = -1;
 };

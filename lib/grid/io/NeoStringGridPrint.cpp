@@ -223,6 +223,7 @@ void TGridPrintLayout::ColumnWidths() {
   if (heights) R.MeasuredRowHeights.assign(std::max(rowCount, 0), -1);
   R.MeasuredScale = R.FontScale;
   const Integer fixedRows = S->GetRepeatFixedRows() ? std::min(Range.Top, G->GetFixedRows()) : 0;
+  TPrintMeasurePass pass(R);
   auto visit = [&](Integer ARow) {
     Integer largest = 0, last = 0;
     for (Integer j = first; j <= Range.Right; ++j) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "lib/grid/cells/NeoCellGraphic.h"
@@ -103,10 +104,27 @@ struct TPrintedLook {
 
 }  // namespace
 
-// The visual properties of cell (ACol real, ARow) for printing, the font starting from the canvas
-// font at the size of the grid's own font; the canvas takes the font at its mapped height.
-static void ReadPrintedLook(TNeoStringGrid* Grid, TCanvas* Canvas, Integer ACol, Integer ARow, TPrintedLook& Look) {
-  Look.Font.Assign(Canvas->GetFont());
+// Font selects what Source at Height selects, and draws in its colour.
+static bool SameFont(TFont* Font, TFont* Source, Integer Height) {
+  return Font->GetHeight() == Height && Font->GetName() == Source->GetName() && Font->GetStyle() == Source->GetStyle() &&
+         Font->GetColor() == Source->GetColor() && Font->GetCharset() == Source->GetCharset() &&
+         Font->GetOrientation() == Source->GetOrientation() && Font->GetPitch() == Source->GetPitch() &&
+         Font->GetQuality() == Source->GetQuality();
+}
+
+// The canvas takes Source's font at Height, unless it holds that font already.
+static void SelectPrintFont(TCanvas* Canvas, TFont* Source, Integer Height) {
+  TFont* font = Canvas->GetFont();
+  if (SameFont(font, Source, Height)) return;
+  font->Assign(Source);
+  font->SetHeight(Height);
+}
+
+// The visual properties of cell (ACol real, ARow) for printing, the font starting from Base at the
+// size of the grid's own font; the canvas takes the font at its mapped height.
+static void ReadPrintedLook(TNeoStringGrid* Grid, TCanvas* Canvas, TFont* Base, Integer ACol, Integer ARow,
+                            TPrintedLook& Look) {
+  Look.Font.Assign(Base);
   Look.Font.SetSize(Grid->GetFont()->GetSize());
   Look.Brush.SetStyle(bsSolid);
   TGridDrawState state;
@@ -118,9 +136,7 @@ static void ReadPrintedLook(TNeoStringGrid* Grid, TCanvas* Canvas, Integer ACol,
                             mirror, mirrorTo, &Look.Font, hAlign, Look.VAlign, wrap, direction);
   Look.WordWrap = Grid->GetWordWrap();
   Grid->DoGetWordWrap(ACol, ARow, Look.WordWrap);
-  const Integer size = Look.Font.GetSize();
-  Canvas->GetFont()->Assign(&Look.Font);
-  Canvas->GetFont()->SetHeight(Grid->St().MapFontHeight(size));
+  SelectPrintFont(Canvas, &Look.Font, Grid->St().MapFontHeight(Look.Font.GetSize()));
 }
 
 // The text a cell prints (ACol real): none for a data graphic, else the formatted text; a formula
@@ -149,97 +165,157 @@ static TPoint PrintedGraphicSize(TNeoStringGrid* Grid, const TPrintRun& Run, Int
 // ---------------------------------------------------------------------------------------------
 // MeasurePrintCell
 // ---------------------------------------------------------------------------------------------
-TPoint TNeoStringGrid::TState::MeasurePrintCell(Integer ACol, Integer ARow) {
-  TPrintRun& run = GetPrintRun();
+TPrintMeasurePass::TPrintMeasurePass(TPrintRun& ARun)
+    : FRun(ARun), FOuter(ARun.MeasurePass), FSaved(ARun.Canvas, TCanvasStateScope::PenBrushAndFont) {
+  FBase.SetPixelsPerInch(ARun.Canvas->GetFont()->GetPixelsPerInch());
+  FBase.Assign(ARun.Canvas->GetFont());
+  FRun.MeasurePass = this;
+}
+
+TPrintMeasurePass::~TPrintMeasurePass() { FRun.MeasurePass = FOuter; }
+
+Integer TPrintMeasurePass::LineHeight() {
+  TFont* font = FRun.Canvas->GetFont();
+  if (FLineHeight >= 0 && FMeasured.GetPixelsPerInch() == font->GetPixelsPerInch() &&
+      SameFont(font, &FMeasured, FMeasured.GetHeight()))
+    return FLineHeight;
+  FMeasured.SetPixelsPerInch(font->GetPixelsPerInch());
+  FMeasured.Assign(font);
+  FLineHeight = FRun.Canvas->TextHeight(u"gh");
+  return FLineHeight;
+}
+
+// The print size of a markup cell (ACol real) in the print font's size, in 0.1 mm.
+static TPoint MeasurePrintMarkup(TNeoStringGrid::TState& State, Integer ACol, const String& Text) {
+  TNeoStringGrid* Grid = State.Grid;
+  TPrintRun& run = State.GetPrintRun();
   TCanvas* canvas = run.Canvas;
   TPrintSettings* settings = Grid->GetPrintSettings();
-  TCanvasStateScope saved(canvas, TCanvasStateScope::PenBrushAndFont);
-  Integer kind = ctkPlain;
-  String text = PrintedCellText(Grid, ACol, ARow, FEnableHTML, kind);
   const Integer col = Grid->RealToDisplCol(ACol);
-  TPoint size{0, 0};
-
-  if (kind == ctkHtml) {
-    HDC dc = canvas->GetHandle();
-    // The box's width in device pixels: unbounded, or the column's width on the page.
-    Integer boxWidth = 65535;
-    if (settings->GetNoAutoSize())
-      boxWidth = neoprint::LogicalToDeviceX(dc, RoundInt((Grid->GetColWidths(col) + 4) * run.PixelFactor));
-    THtmlDrawParams p;
-    {
-      TMapModeScope pixels(dc, MM_TEXT);
-      canvas->GetFont()->SetSize(FittedPointSize(settings->GetFont()->GetSize(), run.FontScale));
-      canvas->Refresh();
-      p.ACanvas = canvas;
-      p.AText = text;
-      p.ARect = TRect{0, 0, boxWidth, 65535};
-      p.AImages = Grid->GetGridImages();
-      p.ACheckHeight = true;
-      p.APrint = true;
-      p.AResFactor = run.ResolutionRatio;
-      p.AURLColor = Grid->GetURLColor();
-      p.APictureContainer = Grid->GetPictureContainer();
-      p.APictureCache = GetImageCache();
-      DrawHtmlText(p);
-    }
+  HDC dc = canvas->GetHandle();
+  // The box's width in device pixels: unbounded, or the column's width on the page.
+  Integer boxWidth = 65535;
+  if (settings->GetNoAutoSize())
+    boxWidth = neoprint::LogicalToDeviceX(dc, RoundInt((Grid->GetColWidths(col) + 4) * run.PixelFactor));
+  THtmlDrawParams p;
+  {
+    TMapModeScope pixels(dc, MM_TEXT);
+    canvas->GetFont()->SetSize(FittedPointSize(settings->GetFont()->GetSize(), run.FontScale));
     canvas->Refresh();
-    POINT extent[2] = {{0, 0}, {p.AXSize, p.AYSize}};
-    DPtoLP(dc, extent, 2);
-    size.x = extent[1].x - extent[0].x;
-    size.y = -(extent[1].y - extent[0].y) - RoundInt(run.Gap * run.PixelFactor);
-  } else if (kind == ctkRichText) {
-    TNeoRichEdit* rich = Grid->GetRichEdit();
-    rich->Clear();
-    rich->SetBounds(0, 0, 0, 0);
-    rich->SetWordWrap(false);
-    Grid->CellToRich(ACol, ARow, rich);
-    rich->SetBounds(0, 0, RoundInt((Grid->GetColWidths(col) + 4) * run.PixelFactor), 1024);
-    // Turning word wrap over makes the control ask for its size again.
-    rich->SetWordWrap(true);
-    rich->SetWordWrap(false);
-    rich->SetWordWrap(Grid->GetWordWrap());
-    // The rich edit answers screen pixels: both sides become 0.1 mm.
-    size.x = std::max(size.x, rich->GetReqWidth());
-    size.y = std::max(size.y, rich->GetReqHeight() + 4);
-    size = TPoint{RoundInt(size.x * run.PixelFactor), RoundInt(size.y * run.PixelFactor)};
-  } else {
-    TPrintedLook look;
-    ReadPrintedLook(Grid, canvas, ACol, ARow, look);
-    Integer angle = 0;
-    const bool rotated = Grid->IsRotated(ACol, ARow, angle);
-    if (rotated) canvas->GetFont()->SetOrientation(PrintedEscapement(angle, false, run));
-    TPoint graphic{0, 0};
-    if (settings->GetPrintGraphics()) {
-      // Pictures are fitted into the cell as the screen shows it.
-      const TPoint cell = Grid->CellSize(col, ARow);
-      graphic = PrintedGraphicSize(Grid, run, ACol, ARow,
-                                   TPoint{cell.x - 1 - Grid->GetTotalXOffset(), cell.y - 1 - Grid->GetTotalYOffset()});
-    }
-    if (text.empty()) text = u"gh";
-    if (!look.WordWrap || !settings->GetNoAutoSize() || rotated) {
-      Integer widest = 0;
-      const std::vector<String> lines = CellLines(text, Grid->GetMultilineCells());
+    p.ACanvas = canvas;
+    p.AText = Text;
+    p.ARect = TRect{0, 0, boxWidth, 65535};
+    p.AImages = Grid->GetGridImages();
+    p.ACheckHeight = true;
+    p.APrint = true;
+    p.AResFactor = run.ResolutionRatio;
+    p.AURLColor = Grid->GetURLColor();
+    p.APictureContainer = Grid->GetPictureContainer();
+    p.APictureCache = State.GetImageCache();
+    DrawHtmlText(p);
+  }
+  canvas->Refresh();
+  POINT extent[2] = {{0, 0}, {p.AXSize, p.AYSize}};
+  DPtoLP(dc, extent, 2);
+  return TPoint{extent[1].x - extent[0].x, -(extent[1].y - extent[0].y) - RoundInt(run.Gap * run.PixelFactor)};
+}
+
+// The print size of a rich text cell (ACol real) at its column's width, in 0.1 mm.
+static TPoint MeasurePrintRichText(TNeoStringGrid::TState& State, Integer ACol, Integer ARow) {
+  TNeoStringGrid* Grid = State.Grid;
+  TPrintRun& run = State.GetPrintRun();
+  const Integer col = Grid->RealToDisplCol(ACol);
+  TNeoRichEdit* rich = Grid->GetRichEdit();
+  rich->Clear();
+  rich->SetBounds(0, 0, 0, 0);
+  rich->SetWordWrap(false);
+  Grid->CellToRich(ACol, ARow, rich);
+  rich->SetBounds(0, 0, RoundInt((Grid->GetColWidths(col) + 4) * run.PixelFactor), 1024);
+  // Turning word wrap over makes the control ask for its size again.
+  rich->SetWordWrap(true);
+  rich->SetWordWrap(false);
+  rich->SetWordWrap(Grid->GetWordWrap());
+  // The rich edit answers screen pixels: both sides become 0.1 mm.
+  const Integer width = std::max(0, rich->GetReqWidth()), height = std::max(0, rich->GetReqHeight() + 4);
+  return TPoint{RoundInt(width * run.PixelFactor), RoundInt(height * run.PixelFactor)};
+}
+
+// The print size of a cell's plain text (ACol real) in its printed font, with its graphic when
+// graphics print, in 0.1 mm; the canvas keeps the cell's font.
+static TPoint MeasurePrintText(TNeoStringGrid::TState& State, Integer ACol, Integer ARow, String Text) {
+  TNeoStringGrid* Grid = State.Grid;
+  TPrintRun& run = State.GetPrintRun();
+  TCanvas* canvas = run.Canvas;
+  TPrintSettings* settings = Grid->GetPrintSettings();
+  const Integer col = Grid->RealToDisplCol(ACol);
+  TPrintedLook look;
+  ReadPrintedLook(Grid, canvas, run.MeasurePass->BaseFont(), ACol, ARow, look);
+  Integer angle = 0;
+  const bool rotated = Grid->IsRotated(ACol, ARow, angle);
+  if (rotated) canvas->GetFont()->SetOrientation(PrintedEscapement(angle, false, run));
+  TPoint graphic{0, 0};
+  if (settings->GetPrintGraphics()) {
+    // Pictures are fitted into the cell as the screen shows it.
+    const TPoint cell = Grid->CellSize(col, ARow);
+    graphic = PrintedGraphicSize(Grid, run, ACol, ARow,
+                                 TPoint{cell.x - 1 - Grid->GetTotalXOffset(), cell.y - 1 - Grid->GetTotalYOffset()});
+  }
+  if (Text.empty()) Text = u"gh";
+  TPoint size{0, 0};
+  if (!look.WordWrap || !settings->GetNoAutoSize() || rotated) {
+    Integer widest = 0, lineCount = 1;
+    const bool stripUrls = Grid->GetURLShow() && !Grid->GetURLFull();
+    if (!stripUrls && Text.find(u'\r') == String::npos) {
+      // One line as it stands.
+      widest = canvas->TextWidth(Text);
+    } else {
+      const std::vector<String> lines = CellLines(Text, Grid->GetMultilineCells());
       for (String line : lines) {
-        if (Grid->GetURLShow() && !Grid->GetURLFull()) StripUrlScheme(line);
+        if (stripUrls) StripUrlScheme(line);
         widest = std::max(widest, canvas->TextWidth(line));
       }
-      size = TPoint{widest + graphic.x, canvas->TextHeight(u"gh") * static_cast<Integer>(lines.size())};
-      if (rotated) {
-        const Double a = angle * M_PI / 180.0;
-        const TPoint flat = size;
-        size.x = std::abs(RoundInt(std::cos(a) * flat.x)) + std::abs(RoundInt(std::sin(a) * flat.y));
-        size.y = std::abs(RoundInt(std::sin(a) * widest)) + std::abs(RoundInt(std::cos(a) * flat.y));
-      }
-    } else {
-      const Integer width = Grid->IsXMergedCell(ACol, ARow) ? 65535 : Grid->GetPrintColWidth(col);
-      RECT box{0, 0, width, 0};
-      const UINT flags = AdjustDrawTextBiDi(MeasureWrapFlags, Grid->GetBiDiMode());
-      const Integer height = DrawText(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &box, flags);
-      size = TPoint{width, height};
+      lineCount = static_cast<Integer>(lines.size());
     }
-    size.y = std::max(size.y, graphic.y);
-    size.x = std::max(size.x, graphic.x);
+    size = TPoint{widest + graphic.x, run.MeasurePass->LineHeight() * lineCount};
+    if (rotated) {
+      const Double a = angle * M_PI / 180.0;
+      const TPoint flat = size;
+      size.x = std::abs(RoundInt(std::cos(a) * flat.x)) + std::abs(RoundInt(std::sin(a) * flat.y));
+      size.y = std::abs(RoundInt(std::sin(a) * widest)) + std::abs(RoundInt(std::cos(a) * flat.y));
+    }
+  } else {
+    const Integer width = Grid->IsXMergedCell(ACol, ARow) ? 65535 : Grid->GetPrintColWidth(col);
+    RECT box{0, 0, width, 0};
+    const UINT flags = AdjustDrawTextBiDi(MeasureWrapFlags, Grid->GetBiDiMode());
+    const Integer height = DrawText(canvas->GetHandle(), Text.c_str(), static_cast<int>(Text.size()), &box, flags);
+    size = TPoint{width, height};
   }
+  size.y = std::max(size.y, graphic.y);
+  size.x = std::max(size.x, graphic.x);
+  return size;
+}
+
+TPoint TNeoStringGrid::TState::MeasurePrintCell(Integer ACol, Integer ARow) {
+  TPrintRun& run = GetPrintRun();
+  if (!run.MeasurePass) {
+    TPrintMeasurePass pass(run);
+    return MeasurePrintCell(ACol, ARow);
+  }
+  TCanvas* canvas = run.Canvas;
+  Integer kind = ctkPlain;
+  String text = PrintedCellText(Grid, ACol, ARow, FEnableHTML, kind);
+  TPoint size{0, 0};
+  if (kind == ctkHtml || kind == ctkRichText) {
+    // Markup and rich text measure in the font the pass began with, and leave the canvas as they
+    // found it.
+    TFont* base = run.MeasurePass->BaseFont();
+    SelectPrintFont(canvas, base, base->GetHeight());
+    TCanvasStateScope saved(canvas, TCanvasStateScope::PenBrushAndFont);
+    size = kind == ctkHtml ? MeasurePrintMarkup(*this, ACol, text) : MeasurePrintRichText(*this, ACol, ARow);
+    DoCustomCellSize(canvas, ACol, ARow, size, true);
+    return size;
+  }
+  size = MeasurePrintText(*this, ACol, ARow, std::move(text));
   DoCustomCellSize(canvas, ACol, ARow, size, true);
   return size;
 }
@@ -263,6 +339,7 @@ Integer TNeoStringGrid::TState::PrintRowHeight(Integer ARow) {
     if (measured) {
       height = run.MeasuredRowHeights[ARow];
     } else {
+      TPrintMeasurePass pass(run);
       Integer largest = 0, last = 0;
       for (Integer j = run.RangeLeft; j <= run.RangeRight; ++j) {
         const Integer c = Grid->DisplToRealCol(j);
@@ -385,7 +462,7 @@ void TPrintedRow::DrawCell(Integer C, const TRect& Box, const TPoint& Span, TCel
   TCanvas* canvas = Run.Canvas;
   TCanvasStateScope saved(canvas, TCanvasStateScope::PenBrushAndFont);
   TPrintedLook look;
-  ReadPrintedLook(Grid, canvas, C, Row, look);
+  ReadPrintedLook(Grid, canvas, canvas->GetFont(), C, Row, look);
   canvas->GetBrush()->Assign(&look.Brush);
   Integer kind = ctkPlain;
   String text = PrintedCellText(Grid, C, Row, EnableHTML, kind);

@@ -17,6 +17,7 @@
 #include "lib/grid/core/testsupport/GridTestFixture.h"
 #include "lib/grid/io/NeoGridPrintRun.h"
 #include "lib/grid/io/NeoPrintSettings.h"
+#include "platform/win/WinGdi.h"
 
 namespace print_layout_test {
 
@@ -94,7 +95,7 @@ protected:
     G->PrintPreview(page.GetCanvas(), Display);
     G->OnPrintPageDone = nullptr;
     layout.Pages = G->GetPrintNrOfPages();
-    for (Integer c = 0; c < Cols; ++c) layout.Widths.push_back(G->GetPrintColWidth(c));
+    for (Integer c = 0; c < G->GetColCount(); ++c) layout.Widths.push_back(G->GetPrintColWidth(c));
     const TPrintRun& run = G->St().GetPrintRun();
     layout.Heights.assign(run.RowHeights.begin(), run.RowHeights.end());
     return layout;
@@ -172,6 +173,65 @@ TEST_F(TPrintLayoutTest, ChangesBetweenTwoPagesShowOnTheNextOne) {
   S()->SetFitToPage(fpAlways);
   const TLayout fitted = Preview(2);
   EXPECT_NE(fitted.Widths, taller.Widths);
+}
+
+// The layout measures the cells of a pass one after the other on one canvas: each cell measures as
+// it does alone, whatever font, markup, turn or lines the cell before it had. Rows mix bold and
+// large cells, markup after a large cell, a turned cell before a plain one, lines and links, so a
+// font left over from one cell would widen or narrow the next.
+TEST_F(TPrintLayoutTest, CellsMeasuredInOnePassMeasureAsEachAlone) {
+  MakeGrid(TGridTestLayout{.ColCount = 4, .RowCount = 13});
+  G->SetFixedCols(0);
+  G->SetFixedRows(1);
+  G->SetMultilineCells(true);
+  G->SetURLShow(true);
+  G->SetURLFull(false);
+  for (TFont* f : {G->GetFont(), S()->GetFont()}) {
+    f->SetName(u"DejaVu Sans");
+    f->SetSize(8);
+  }
+  for (Integer r = 0; r < G->GetRowCount(); ++r) {
+    G->SetCells(0, r, u"Wide text " + IntToStr(r));
+    G->SetCells(1, r, r % 3 == 1 ? String(u"<b>Markup</b> text") : u"plain " + IntToStr(r));
+    G->SetCells(2, r, r % 4 == 2 ? String(u"one\r\ntwo lines") : String(u"http://example.com/x"));
+    G->SetCells(3, r, u"after " + IntToStr(r));
+    if (r % 3 == 1) G->SetFontSizes(0, r, 16);
+    if (r % 3 == 2) G->SetFontStyles(0, r, TFontStyles{fsBold, fsItalic});
+    if (r % 5 == 3) G->SetFontNames(3, r, u"DejaVu Serif");
+  }
+  G->AddRotated(2, 5, 90, u"Turned up");
+  G->AddRotated(2, 9, 45, u"Turned");
+  G->MergeCells(1, 7, 2, 2);
+  const TLayout layout = Preview(1);
+  ASSERT_GE(layout.Pages, 1);
+
+  // Each cell alone, on a canvas set up as the layout sets its own up.
+  TBitmap page;
+  page.SetSize(Display.right, Display.bottom);
+  TCanvas* canvas = page.GetCanvas();
+  SetMapMode(canvas->GetHandle(), MM_LOMETRIC);
+  canvas->GetFont()->Assign(S()->GetFont());
+  canvas->GetFont()->SetHeight(G->St().MapFontHeight(S()->GetFont()->GetSize()));
+  TPrintRun& run = G->St().GetPrintRun();
+  run.Canvas = canvas;
+  run.FontScale = 1.0;
+  ASSERT_EQ(run.MeasurePass, nullptr);
+  std::vector<Integer> widths(4, 0);
+  for (Integer r = 0; r < G->GetRowCount(); ++r) {
+    Integer largest = 0, last = 0;
+    for (Integer c = 0; c < 4; ++c) {
+      const TPoint size = G->St().MeasurePrintCell(c, r);
+      if (!G->IsXMergedCell(c, r)) widths[c] = std::max(widths[c], size.x);
+      if (G->IsYMergedCell(c, r)) continue;
+      last = size.y;
+      largest = std::max(largest, last);
+    }
+    const Integer height = largest > 0 ? largest : last;
+    SCOPED_TRACE(r);
+    ASSERT_LT(r, static_cast<Integer>(layout.Heights.size()));
+    EXPECT_EQ(layout.Heights[r], height + height / 8);
+  }
+  for (Integer c = 0; c < 4; ++c) EXPECT_EQ(layout.Widths[c], widths[c]) << "column " << c;
 }
 
 }  // namespace print_layout_test
