@@ -104,5 +104,5 @@ void AppendDecimal(String& Out, Int64 Value) {
     v /= 10;
   } while (v != 0);
   if (Value < 0) *--p = u'-';
-  Out.append(p, end);
+  Out.append(p, static_cast<std::size_t>(end - p));
 }

@@ -162,7 +162,7 @@ bool IsWidthLine(const String& Line) { return Line.starts_with(u"cw"); }
 
 // Appends Text to Out line-break packed, as PackLineBreaks packs it.
 void AppendPacked(String& Out, StringView Text) {
-  if (Text.find_first_of(u"\r\n") == StringView::npos) {
+  if (!HasLineBreak(Text)) {
     Out += Text;
     return;
   }
