@@ -1335,7 +1335,6 @@ struct TNeoStringGrid::TState {
   void AddASCIIRow(TStrings& Lines, Integer ARow, const std::vector<Integer>& RealCols,
                    const std::vector<Integer>& Widths);
   void WriteCSV(const String& FileName, const TGridRect& ARect, TEncoding* AEncoding, bool Append);
-  String CSVCell(Integer ACol, Integer ARow, Char Delimiter);
   // The lines are read as the rows fill, so that the file's text is never held whole.
   void ReadCSV(TTextLineReader& Reader, Integer MaxRows, Integer IgnoreRows, bool Inserting);
   void ReadCSVLine(StringView Line, Integer ARow, Integer StartCol, String& Field);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "lib/grid/core/NeoStringGrid.h"
@@ -57,7 +58,9 @@ private:
   String FFileName;
   TEncoding* FEncoding;
   TFailure FFailure;
+  bool FAsciiAsItself;   // the encoding writes each ASCII character as its own byte
   String FPending;   // whole lines not yet encoded, then the line being written
+  std::string FBytes;   // the encoded chunk, its room kept from chunk to chunk
 };
 
 // A writer of FileName made in File; ENeoGridError Message when the file cannot be created.
@@ -66,6 +69,28 @@ void OpenLineFile(std::optional<TLineFileWriter>& File, const String& FileName, 
 
 // The lines of a list through TLineFileWriter.
 void SaveLinesToFile(TStrings& Lines, const String& FileName, TEncoding* Encoding);
+
+// The texts SaveCell gives, cell by cell, for a writer that walks the save range, without a copy
+// where none is needed: where the grid's own SaveCell would return the stored text as it stands (a
+// grid of exactly this class, no event, format or switch that rewrites texts, a cell without a
+// properties object or one whose merge leaves its text, no markup), the text is a view into the
+// cell store; else SaveCell's text, kept in a buffer the reader reuses. A text holds until the next
+// call or until the grid changes.
+class TSavedTexts {
+public:
+  explicit TSavedTexts(TNeoStringGrid& Grid);
+  StringView Text(Integer RealCol, Integer ARow);
+
+private:
+  bool StoredServes(StringView Stored, Integer RealCol, Integer ARow);
+
+  TNeoStringGrid& FGrid;
+  bool FStoredServe;   // the grid's switches and events let the stored texts serve
+  String FBuffer;
+};
+
+// Value's decimal digits appended to Out, as IntToStr writes them.
+void AppendDecimal(String& Out, Int64 Value);
 
 inline bool IsLineBreakChar(Char C) { return C == u'\r' || C == u'\n'; }
 inline bool HasLineBreak(StringView Text) { return std::any_of(Text.begin(), Text.end(), IsLineBreakChar); }

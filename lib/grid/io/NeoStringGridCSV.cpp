@@ -357,29 +357,9 @@ void TNeoStringGrid::TState::WriteCSV(const String& FileName, const TGridRect& A
     existing.LoadFromFile(FileName, AEncoding);
     for (Integer i = 0; i < existing.GetCount(); ++i) file.AddLine(existing[i]);
   }
-  // Where SaveCell would return the stored text unchanged, the field is made from the cell store's
-  // text: a plain value goes to the line without a copy. That holds for the grid's own SaveCell
-  // and display hooks (a descendant may override them), no event or switch that rewrites texts,
-  // and a cell that is not empty, has no properties (a merged cell shows its base cell's text)
-  // and holds no markup.
-  const bool displayTextIsStored = !FSaveVirtCells || (!Grid->OnGetFloatFormat && !Grid->OnGetDisplText && !Grid->OnGetDisplWideText &&
-                                                       !FURLShowInText && !Grid->GetGrouping()->GetShowGroupCount());
-  const bool storedTextsServe = typeid(*Grid) == typeid(TNeoStringGrid) && displayTextIsStored && !Grid->OnSaveCell &&
-                                !FOemConvert;
   const TCSVQuoting quoting = QuotingOf(*Grid, delimiter);
-  const auto storedText = [&](Integer ACol, Integer ARow) -> std::optional<StringView> {
-    if (!storedTextsServe) return std::nullopt;
-    const StringView text = Grid->CellView(ACol, ARow);
-    if (text.empty()) return std::nullopt;
-    if (Grid->GetObjects(ACol, ARow) && (FSaveVirtCells || (!FSaveMergedCells && Grid->IsMergedNonBaseCell(ACol, ARow))))
-      return std::nullopt;
-    // Markup needs a "<" or the rich text start; SaveCell makes such texts plain.
-    if (text.starts_with(u"{\\") || text.find(u'<') != StringView::npos) {
-      const Integer kind = DetectCellTextKind(text, FEnableHTML);
-      if (kind == ctkHtml || kind == ctkRichText) return std::nullopt;
-    }
-    return text;
-  };
+  TSavedTexts texts(*Grid);
+  String oem;
   Grid->ExportNotification(esExportStart, Grid->SaveStartRow());
   TFileProgress progress(Grid);
   for (Integer r = ARect.Top; r <= ARect.Bottom; ++r) {
@@ -388,26 +368,19 @@ void TNeoStringGrid::TState::WriteCSV(const String& FileName, const TGridRect& A
     String& line = file.Line();
     for (Integer c = ARect.Left; c <= ARect.Right + hidden; ++c) {
       if (c > ARect.Left) line += delimiter;
-      const Integer real = FSaveHiddenCells ? c : Grid->DisplToRealCol(c);
-      if (const std::optional<StringView> stored = storedText(real, r))
-        AppendCSVValue(line, *stored, quoting);
-      else
-        line += CSVCell(real, r, delimiter);
+      StringView text = texts.Text(FSaveHiddenCells ? c : Grid->DisplToRealCol(c), r);
+      if (FOemConvert) {
+        oem.assign(text);
+        AnsiToOemText(oem);
+        text = oem;
+      }
+      AppendCSVValue(line, text, quoting);
     }
     file.EndLine();
     progress.Step(r, Grid->GetRowCount() - 1);
   }
   Grid->ExportNotification(esExportDone, -1);
   file.Commit();
-}
-
-// The field of one cell (real column): its SaveCell text, OEM converted with OemConvert, quoted.
-String TNeoStringGrid::TState::CSVCell(Integer ACol, Integer ARow, Char Delimiter) {
-  String v = Grid->SaveCell(ACol, ARow);
-  if (FOemConvert) AnsiToOemText(v);
-  String field;
-  AppendCSVValue(field, v, QuotingOf(*Grid, Delimiter));
-  return field;
 }
 
 // ---------------------------------------------------------------------------------------------

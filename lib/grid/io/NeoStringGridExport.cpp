@@ -1,7 +1,13 @@
-// TNeoStringGrid: the per-cell hooks every export and import goes through.
+// TNeoStringGrid: the per-cell hooks every export and import goes through, and the reader of the
+// saved texts the writers share.
+#include <iterator>
+#include <typeinfo>
+
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/core/NeoGridLookSettings.h"
+#include "lib/grid/io/NeoGridTextFilesInternal.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLText.h"
 
@@ -46,4 +52,57 @@ String TNeoStringGrid::SaveCell(Integer ACol, Integer ARow) {
   }
   if (OnSaveCell) OnSaveCell(this, ACol, ARow, text);
   return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The saved texts
+
+TSavedTexts::TSavedTexts(TNeoStringGrid& Grid) : FGrid(Grid) {
+  const TNeoStringGrid::TState& s = Grid.St();
+  // The displayed text is the stored one unless an event, a number format, links or group counts
+  // rewrite it; a descendant may override SaveCell or the display hooks.
+  const bool displayTextIsStored = !s.FSaveVirtCells || (!Grid.OnGetFloatFormat && !Grid.OnGetDisplText &&
+                                                         !Grid.OnGetDisplWideText && !s.FURLShowInText &&
+                                                         !Grid.GetGrouping()->GetShowGroupCount());
+  FStoredServe = typeid(Grid) == typeid(TNeoStringGrid) && displayTextIsStored && !Grid.OnSaveCell;
+}
+
+StringView TSavedTexts::Text(Integer RealCol, Integer ARow) {
+  if (FStoredServe) {
+    const StringView stored = FGrid.CellView(RealCol, ARow);
+    if (StoredServes(stored, RealCol, ARow)) return stored;
+  }
+  FBuffer = FGrid.SaveCell(RealCol, ARow);
+  return FBuffer;
+}
+
+// A cell without a properties object has no check box and no merge: its stored text, empty or
+// not, is what SaveCell gives unless it is markup. One with such an object keeps its stored text
+// when that is not empty and neither the displayed text (which a merge maps to its base cell) nor
+// a covering merge decides.
+bool TSavedTexts::StoredServes(StringView Stored, Integer RealCol, Integer ARow) {
+  const TNeoStringGrid::TState& s = FGrid.St();
+  if (FGrid.GetObjects(RealCol, ARow) &&
+      (Stored.empty() || s.FSaveVirtCells || (!s.FSaveMergedCells && FGrid.IsMergedNonBaseCell(RealCol, ARow))))
+    return false;
+  // Markup needs a "<" or the rich text start; SaveCell makes such texts plain.
+  if (Stored.starts_with(u"{\\") || Stored.find(u'<') != StringView::npos) {
+    const Integer kind = DetectCellTextKind(Stored, s.FEnableHTML);
+    if (kind == ctkHtml || kind == ctkRichText) return false;
+  }
+  return true;
+}
+
+void AppendDecimal(String& Out, Int64 Value) {
+  Char digits[24];
+  Char* end = digits + std::size(digits);
+  Char* p = end;
+  // Counted as a negative number: the most negative value has no positive twin.
+  Int64 v = Value < 0 ? Value : -Value;
+  do {
+    *--p = static_cast<Char>(u'0' - v % 10);
+    v /= 10;
+  } while (v != 0);
+  if (Value < 0) *--p = u'-';
+  Out.append(p, static_cast<std::size_t>(end - p));
 }

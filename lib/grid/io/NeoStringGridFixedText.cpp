@@ -28,24 +28,23 @@ void PadTo(String& Text, Integer Length) {
   if (static_cast<Integer>(Text.size()) < Length) Text.resize(static_cast<std::size_t>(Length), u' ');
 }
 
-// A field of a fixed-width record: Text on one line (each line break a blank) as the file's code
-// page writes it (one "?" for each character it lacks), cut or padded with blanks to Width
-// characters of the file.
 // A character the file's code page (Windows-1252) writes as itself, a line break not: ASCII and the
 // upper half of Latin-1.
 bool WrittenAsItself(Char C) { return (C < 0x80 && !IsLineBreakChar(C)) || (C >= 0xA0 && C <= 0xFF); }
 
-String FixedWidthField(const String& Text, Integer Width) {
-  String field;
+// A field of a fixed-width record appended to Out: Text on one line (each line break a blank) as
+// the file's code page writes it (one "?" for each character it lacks), cut or padded with blanks
+// to Width characters of the file.
+void AppendFixedWidthField(String& Out, StringView Text, Integer Width) {
+  const std::size_t start = Out.size();
   // Most texts are written as they are: no round trip through the code page for them.
   if (std::all_of(Text.begin(), Text.end(), WrittenAsItself)) {
-    field = Text;
+    Out += Text;
   } else {
     TEncoding* ansi = TEncoding::ANSI();
-    field = ansi->GetString(ansi->GetBytes(HasLineBreak(Text) ? LineBreaksAs(Text, u" ") : Text));
+    Out += ansi->GetString(ansi->GetBytes(HasLineBreak(Text) ? LineBreaksAs(Text, u" ") : String(Text)));
   }
-  field.resize(static_cast<std::size_t>(Width), u' ');
-  return field;
+  Out.resize(start + static_cast<std::size_t>(Width), u' ');
 }
 
 }  // namespace
@@ -129,13 +128,13 @@ void TNeoStringGrid::SaveToFixed(const String& FileName, TIntList* Positions) {
   const auto realCol = [&](Integer c) { return St().FSaveHiddenCells ? c : DisplToRealCol(c); };
   for (Integer c = first + Positions->GetCount(); c <= last; ++c) Positions->Add(MaxColumnLineLength(realCol(c)) + 1);
   ExportNotification(esExportStart, SaveStartRow());
+  TSavedTexts texts(*this);
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     ExportNotification(esExportNextRow, r);
-    String line;
-    for (Integer c = first; c <= last; ++c) {
-      line += FixedWidthField(SaveCell(realCol(c), r), std::max(0, Positions->GetInteger(c - first)));
-    }
-    file->AddLine(line);
+    String& line = file->Line();
+    for (Integer c = first; c <= last; ++c)
+      AppendFixedWidthField(line, texts.Text(realCol(c), r), std::max(0, Positions->GetInteger(c - first)));
+    file->EndLine();
   }
   ExportNotification(esExportDone, -1);
   file->Commit();

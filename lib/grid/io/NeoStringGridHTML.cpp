@@ -92,7 +92,8 @@ class THTMLWriter {
 public:
   using TOut = std::function<void(StringView)>;
   THTMLWriter(TNeoStringGrid& Grid, const String& Dir, TOut Out)
-      : FGrid(Grid), FSettings(*Grid.GetHTMLSettings()), FXHTML(FSettings.GetXHTML()), FDir(Dir), FOut(std::move(Out)) {}
+      : FGrid(Grid), FSettings(*Grid.GetHTMLSettings()), FXHTML(FSettings.GetXHTML()), FDir(Dir), FOut(std::move(Out)),
+        FTexts(Grid) {}
 
   void Write(const TGridRect& R);
 
@@ -120,7 +121,7 @@ private:
   // The cell's saved text as it is written: escaped, blanks and line breaks converted, links made.
   String CellText(const String& Cell) const;
   // CellText's text appended to Out.
-  void AppendCellText(String& Out, const String& Cell) const;
+  void AppendCellText(String& Out, StringView Cell) const;
   String Link(const String& Address, const String& Visible) const;
   // The markup characters and the characters outside ASCII as references.
   String Escaped(const String& Text) const;
@@ -155,6 +156,7 @@ private:
   const bool FXHTML;
   const String FDir;
   TOut FOut;
+  TSavedTexts FTexts;
   String FDocument;   // the part of the document not yet handed to Out
   std::vector<String> FClasses;
   // Each look met so far with its class: many looks, one declaration string, one class.
@@ -246,10 +248,10 @@ String THTMLWriter::CellText(const String& Cell) const {
 // A text the grid does not show as markup, as CellText writes it without converted characters,
 // blanks or links: the markup characters escaped, each CR a line break tag, and in XHTML every
 // character XML cannot hold as U+FFFD; one pass straight into Out.
-void THTMLWriter::AppendCellText(String& Out, const String& Cell) const {
+void THTMLWriter::AppendCellText(String& Out, StringView Cell) const {
   if (FSettings.GetConvertSpecialChars() || FSettings.GetNonBreakingText() || FGrid.GetURLShow() ||
       DetectCellTextKind(Cell, true) == ctkHtml) {
-    Out += CellText(Cell);
+    Out += CellText(String(Cell));
     return;
   }
   const StringView lineBreak = FXHTML ? StringView(u"<br />") : StringView(u"<br>");
@@ -471,7 +473,7 @@ void THTMLWriter::WriteHeaderRow(const TGridRect& R, std::size_t LookRow) {
   for (Integer c = R.Left; c <= R.Right; ++c) {
     const Integer real = FRealCols[static_cast<std::size_t>(c - R.Left)];
     if (FGrid.IsMergedNonBaseCell(real, 0)) continue;
-    String text = CellText(FGrid.SaveCell(real, 0));
+    String text = CellText(String(FTexts.Text(real, 0)));
     if (text.empty()) text = Nbsp();
     AppendCellElement(real, 0, FLooks[looks[next++]], WidthAt(c), text, false);
   }
@@ -486,7 +488,7 @@ void THTMLWriter::WriteDataRow(const TGridRect& R, Integer ARow, bool Header, st
   for (Integer c = R.Left; c <= R.Right; ++c) {
     const Integer real = FRealCols[static_cast<std::size_t>(c - R.Left)];
     if (FGrid.IsMergedNonBaseCell(real, ARow)) continue;
-    const String cell = FGrid.SaveCell(real, ARow);
+    const StringView cell = FTexts.Text(real, ARow);
     text.clear();
     if (std::all_of(cell.begin(), cell.end(), [](Char C) { return C <= u' '; }))
       text = Nbsp();
@@ -500,7 +502,7 @@ void THTMLWriter::WriteDataRow(const TGridRect& R, Integer ARow, bool Header, st
       continue;
     }
     bool upperClose = false;
-    const String content = DataContent(graphic, real, ARow, cell, text, upperClose);
+    const String content = DataContent(graphic, real, ARow, String(cell), text, upperClose);
     AppendCellElement(real, ARow, look, width, content, upperClose);
   }
   FDocument += u"</tr>" + CRLF;

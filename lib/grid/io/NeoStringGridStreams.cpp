@@ -43,8 +43,23 @@ constexpr std::size_t LineChunkUnits = 64 * 1024;
 
 }  // namespace
 
+namespace {
+
+// Whether an encoding writes every ASCII character as its own byte, and each character beyond
+// ASCII without regard to the characters around it: UTF-8 and the single-byte code pages the
+// grid writes (ANSI, US-ASCII, OEM, ISO-8859-1).
+bool WritesAsciiAsItself(const TEncoding* Encoding) {
+  switch (Encoding->GetCodePage()) {
+    case 65001: case 1252: case 20127: case 437: case 28591: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 TLineFileWriter::TLineFileWriter(const String& FileName, TEncoding* Encoding, TFailure Failure)
-    : FFile(FileName), FFileName(FileName), FEncoding(Encoding), FFailure(Failure) {
+    : FFile(FileName), FFileName(FileName), FEncoding(Encoding), FFailure(Failure),
+      FAsciiAsItself(WritesAsciiAsItself(Encoding)) {
   if (!FFile.IsOpen()) Fail();
   if (FEncoding == TEncoding::ANSI()) FFile.SetCharset(AnsiCharsetMark);
   FPending.reserve(LineChunkUnits + LineChunkUnits / 4);
@@ -67,11 +82,32 @@ void TLineFileWriter::Commit() {
   if (!FFile.Commit()) Fail();
 }
 
+// The chunk is encoded into one buffer: with an encoding that writes ASCII as itself, each run of
+// ASCII is narrowed at once and each run beyond it (which holds any surrogate pair whole) goes
+// through the encoding, the bytes the whole chunk would give.
 void TLineFileWriter::WriteOut() {
   if (FPending.empty()) return;
-  const TBytes bytes = FEncoding->GetBytes(FPending);
+  FBytes.clear();
+  const StringView text = FPending;
+  const auto append = [this](const TBytes& Bytes) { FBytes.append(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()); };
+  if (!FAsciiAsItself) {
+    append(FEncoding->GetBytes(text));
+  } else {
+    FBytes.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+      std::size_t end = i;
+      while (end < text.size() && text[end] < 0x80) ++end;
+      const std::size_t at = FBytes.size();
+      FBytes.resize(at + (end - i));
+      std::transform(text.begin() + static_cast<std::ptrdiff_t>(i), text.begin() + static_cast<std::ptrdiff_t>(end),
+                     FBytes.begin() + static_cast<std::ptrdiff_t>(at), [](Char C) { return static_cast<char>(C); });
+      for (i = end; end < text.size() && text[end] >= 0x80;) ++end;
+      if (end > i) append(FEncoding->GetBytes(text.substr(i, end - i)));
+      i = end;
+    }
+  }
   FPending.clear();
-  if (!FFile.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) Fail();
+  if (!FFile.Write(FBytes)) Fail();
 }
 
 void TLineFileWriter::RaiseCreateErrorOf(const String& FileName, int SystemError) {
@@ -124,15 +160,36 @@ std::pair<String, String> SplitAtComma(const String& Line) {
 
 bool IsWidthLine(const String& Line) { return Line.starts_with(u"cw"); }
 
-// The cell lines of one row: the non-empty SaveCell texts of the columns SaveStartCol .. LastCol,
-// their indexes less the offsets, each handed to AddLine. A column is a real one with
-// SaveHiddenCells, else a display one.
+// Appends Text to Out line-break packed, as PackLineBreaks packs it.
+void AppendPacked(String& Out, StringView Text) {
+  if (!HasLineBreak(Text)) {
+    Out += Text;
+    return;
+  }
+  const std::size_t start = Out.size();
+  Out += Text;
+  for (std::size_t i = start; i < Out.size(); ++i) {
+    Char& c = Out[i];
+    c = c == u'\r' ? Char(9) : c == u'\n' ? Char(8) : c == 0 ? Char(1) : c;
+  }
+}
+
+// The cell lines of one row: the non-empty saved texts of the columns SaveStartCol .. LastCol,
+// their indexes less the offsets, each made in Line and handed to AddLine. A column is a real one
+// with SaveHiddenCells, else a display one.
 template <class TAddLine>
-void AddCellLines(TNeoStringGrid& Grid, Integer ARow, Integer LastCol, TPoint Offset, TAddLine AddLine) {
+void AddCellLines(TNeoStringGrid& Grid, TSavedTexts& Texts, Integer ARow, Integer LastCol, TPoint Offset,
+                  String& Line, TAddLine AddLine) {
   for (Integer c = Grid.SaveStartCol(); c <= LastCol; ++c) {
-    const String text = Grid.SaveCell(Grid.GetSaveHiddenCells() ? c : Grid.DisplToRealCol(c), ARow);
-    if (!text.empty())
-      AddLine(IntToStr(c - Offset.x) + u"," + IntToStr(ARow - Offset.y) + u"," + PackLineBreaks(text));
+    const StringView text = Texts.Text(Grid.GetSaveHiddenCells() ? c : Grid.DisplToRealCol(c), ARow);
+    if (text.empty()) continue;
+    Line.clear();
+    AppendDecimal(Line, c - Offset.x);
+    Line += u',';
+    AppendDecimal(Line, ARow - Offset.y);
+    Line += u',';
+    AppendPacked(Line, text);
+    AddLine(Line);
   }
 }
 
@@ -240,10 +297,12 @@ void TNeoStringGrid::SaveToFile(const String& FileName, bool Unicode) {
     addLine(u"cw " + IntToStr(c) + u"," + IntToStr(St().FSaveHiddenCells ? GetAllColWidths(c) : GetColWidths(c)));
   ExportNotification(esExportStart, SaveStartRow());
   TFileProgress progress(this);
+  TSavedTexts texts(*this);
+  String line;
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     if (!IsSuppressedRow(r)) {
       ExportNotification(esExportNextRow, r);
-      AddCellLines(*this, r, lastCol, TPoint{0, 0}, addLine);
+      AddCellLines(*this, texts, r, lastCol, TPoint{0, 0}, line, [&file](StringView Line) { file.AddLine(Line); });
     }
     progress.Step(r, SaveRowCount() - 1);
   }
@@ -309,9 +368,11 @@ void TNeoStringGrid::SaveToStream(TStream* Stream) {
   lines.Add(IntToStr(SaveColCount()) + u"," + IntToStr(SaveRowCount()));
   for (Integer c = 0; c < GetColCount(); ++c) lines.Add(u"cw " + IntToStr(c) + u"," + IntToStr(GetColWidths(c)));
   ExportNotification(esExportStart, SaveStartRow());
+  TSavedTexts texts(*this);
+  String line;
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     ExportNotification(esExportNextRow, r);
-    AddCellLines(*this, r, SaveEndCol(), TPoint{SaveStartCol(), SaveStartRow()},
+    AddCellLines(*this, texts, r, SaveEndCol(), TPoint{SaveStartCol(), SaveStartRow()}, line,
                  [&lines](const String& Line) { lines.Add(Line); });
   }
   ExportNotification(esExportDone, -1);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "lib/grid/io/NeoGridTextFilesInternal.h"
 #include "lib/grid/io/NeoGridTextPlacement.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
@@ -64,16 +65,29 @@ Integer TNeoStringGrid::MaxLinesInRow(Integer ARow) {
   return most;
 }
 
-Integer TNeoStringGrid::MaxColumnLineLength(Integer ACol) {
-  Integer longest = 0;
-  for (Integer r = 0; r < GetRowCount(); ++r) {
-    String text = SaveCell(ACol, r), line;
-    do {
-      TakeFirstLine(text, St().FMultilineCells, line);
-      longest = std::max(longest, static_cast<Integer>(line.size()));
-    } while (!text.empty());
+namespace {
+
+// The length of Text's longest line, or of its first line alone unless AllLines: lines end at a
+// CR (an LF right after it belongs to the break), as TakeFirstLine takes them.
+std::size_t LongestLine(StringView Text, bool AllLines) {
+  std::size_t longest = 0, p = 0;
+  for (;;) {
+    const std::size_t cr = Text.find(u'\r', p);
+    longest = std::max(longest, (cr == StringView::npos ? Text.size() : cr) - p);
+    if (cr == StringView::npos || !AllLines) return longest;
+    p = cr + 1;
+    if (p < Text.size() && Text[p] == u'\n') ++p;
+    if (p >= Text.size()) return longest;
   }
-  return longest;
+}
+
+}  // namespace
+
+Integer TNeoStringGrid::MaxColumnLineLength(Integer ACol) {
+  std::size_t longest = 0;
+  TSavedTexts texts(*this);
+  for (Integer r = 0; r < GetRowCount(); ++r) longest = std::max(longest, LongestLine(texts.Text(ACol, r), St().FMultilineCells));
+  return static_cast<Integer>(longest);
 }
 
 void TNeoStringGrid::PlaceRotatedText(TRect& Rect, TSize& Size, Integer VAlign, Integer HAlign, const String& Text,

@@ -260,24 +260,33 @@ Integer OleCount(const Variant& List) { return static_cast<Integer>(OleCall(List
 
 Variant OleItem(const Variant& List, Integer Index) { return OleCall(List, u"item", {Variant(Index)}); }
 
-// A JSON string: backslash, double quote, CR, LF and the other control characters escaped, and
-// every character above U+007F as "\u" escapes of its UTF-16 units, so the text is pure ASCII.
+// A JSON string appended to Out: backslash, double quote, CR, LF and the other control
+// characters escaped, and every character above U+007F as "\u" escapes of its UTF-16 units, so the
+// text is pure ASCII. The runs that need no escape go in at once.
+void AppendJSONString(String& Out, StringView Text) {
+  static constexpr Char Hex[] = u"0123456789ABCDEF";
+  Out += u'"';
+  AppendEscapedText(
+      Out, Text, [](Char C) { return C >= 0x20 && C <= 0x7F && C != u'\\' && C != u'"'; },
+      [](String& Escaped, StringView Chars, std::size_t I) {
+        const Char c = Chars[I];
+        switch (c) {
+          case u'\\': Escaped += u"\\\\"; break;
+          case u'"': Escaped += u"\\\""; break;
+          case u'\n': Escaped += u"\\n"; break;
+          case u'\r': Escaped += u"\\r"; break;
+          default:
+            Escaped += u"\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) Escaped += Hex[(c >> shift) & 15];
+        }
+      });
+  Out += u'"';
+}
+
 String JSONString(StringView Text) {
-  String escaped(1, u'"');
-  for (Char c : Text) {
-    switch (c) {
-      case u'\\': escaped += u"\\\\"; break;
-      case u'"': escaped += u"\\\""; break;
-      case u'\n': escaped += u"\\n"; break;
-      case u'\r': escaped += u"\\r"; break;
-      default:
-        if (c < 0x20 || c > 0x7F)
-          escaped += u"\\u" + IntToHex(static_cast<Integer>(c), 4);
-        else
-          escaped += c;
-    }
-  }
-  return escaped + u'"';
+  String escaped;
+  AppendJSONString(escaped, Text);
+  return escaped;
 }
 
 }  // namespace
@@ -310,18 +319,19 @@ void TNeoStringGrid::SaveToXML(const String& FileName, const String& ListDescr, 
   const StringView quotedEmpty = St().FQuoteEmptyCells ? StringView(u"\"\"") : StringView();
   ExportNotification(esExportStart, SaveStartRow());
   TFileProgress progress(this);
+  TSavedTexts texts(*this);
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     ExportNotification(esExportNextRow, r);
     file->AddLine(recordOpen);
     for (Integer c = SaveStartCol(); c <= SaveEndCol() + hidden; ++c) {
       const Integer real = realColumn(c);
       if (IsMergedNonBaseCell(real, r)) continue;
-      const String text = SaveCell(real, r);
+      const StringView text = texts.Text(real, r);
       if (text.empty() && !ExportEmptyCells) continue;
       const auto& [open, close] = fieldTags[static_cast<std::size_t>(c - SaveStartCol())];
       String& line = file->Line();
       line += open;
-      AppendXMLValue(line, text.empty() ? quotedEmpty : StringView(text));
+      AppendXMLValue(line, text.empty() ? quotedEmpty : text);
       line += close;
       file->EndLine();
     }
@@ -504,20 +514,37 @@ void TNeoStringGrid::LoadFromXML(const String& FileName, bool LevelToRow, bool L
 void TNeoStringGrid::SaveToJSON(const String& FileName, const String& RecordDescr, TStrings* FieldDescr) {
   const Integer first = SaveStartCol(), last = SaveEndCol();
   const bool named = FieldDescr && FieldDescr->GetCount() >= last - first + 1;
-  // A line per row, written as it is made: a million rows are not held twice over.
+  // A line per row, made in the writer's line as it is written: a million rows are not held twice over.
   TLineFileWriter file(FileName, TEncoding::ANSI());
-  String prefix = u"{\"grid\":[";
+  const String recordName = RecordDescr.empty() ? String() : JSONString(RecordDescr);
+  std::vector<String> names;
+  for (Integer c = first; named && c <= last; ++c) names.push_back(JSONString((*FieldDescr)[c - first]));
+  TSavedTexts texts(*this);
+  StringView prefix = u"{\"grid\":[";
   bool anyRow = false;
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     if (IsSuppressedRow(r)) continue;
-    String cells;
-    for (Integer c = first; c <= last; ++c) {
-      if (c > first) cells += u',';
-      const String value = JSONString(SaveCell(DisplToRealCol(c), r));
-      cells += named ? u"{" + JSONString((*FieldDescr)[c - first]) + u":" + value + u"}" : value;
+    String& line = file.Line();
+    line += prefix;
+    if (RecordDescr.empty()) {
+      line += u'[';
+    } else {
+      line += u'{';
+      line += recordName;
+      line += u":[";
     }
-    const String row = RecordDescr.empty() ? u"[" + cells + u"]" : u"{" + JSONString(RecordDescr) + u":[" + cells + u"]}";
-    file.AddLine(prefix + row);
+    for (Integer c = first; c <= last; ++c) {
+      if (c > first) line += u',';
+      if (named) {
+        line += u'{';
+        line += names[static_cast<std::size_t>(c - first)];
+        line += u':';
+      }
+      AppendJSONString(line, texts.Text(DisplToRealCol(c), r));
+      if (named) line += u'}';
+    }
+    line += RecordDescr.empty() ? StringView(u"]") : StringView(u"]}");
+    file.EndLine();
     prefix = u",";
     anyRow = true;
   }

@@ -1,8 +1,11 @@
-// The exact bytes of the HTML, XHTML and XML files a grid with every kind of look saves: cell
-// colours, fonts and alignments of its own and from the colour and alignment events, bands, merged
-// blocks, a hidden row and a hidden column, and texts with umlauts, sharp s, emoji, line breaks of
-// each kind, tabs, quotes, markup characters, links and control characters. Each case's file is
-// compared with its golden under data/saved, in the settings that change how cells are written.
+// The exact bytes of the HTML, XHTML, XML, cell text, JSON, fixed-width and CSV files a grid with
+// every kind of look saves: cell colours, fonts and alignments of its own and from the colour and
+// alignment events, bands, merged blocks, a hidden row and a hidden column, and texts with umlauts,
+// sharp s, emoji, line breaks of each kind, tabs, quotes, markup characters, links, control
+// characters and empty cells. Each case's file is compared with its golden under data/saved, in the
+// settings that change how cells are written, once from a grid of exactly the grid's class (whose
+// writers read the stored texts where SaveCell would give them unchanged) and once from a
+// descendant (whose writers ask SaveCell for every cell): both write the same bytes.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -39,10 +42,10 @@ public:
   using TRecordingGrid::TRecordingGrid;
 };
 
-class SavedDocuments : public TGridTest<TLookGrid> {
+class SavedDocuments : public TGridTest<TNeoStringGrid> {
 protected:
   void SetUp() override {
-    TGridTest<TLookGrid>::SetUp();
+    TGridTest<TNeoStringGrid>::SetUp();
     RegisterXMLDOMClass();
     Folder = std::filesystem::temp_directory_path() /
              ("neogrid_saved_" + std::to_string(::getpid()) + "_" +
@@ -50,13 +53,15 @@ protected:
     std::filesystem::create_directories(Folder);
   }
   void TearDown() override {
-    TGridTest<TLookGrid>::TearDown();
+    TGridTest<TNeoStringGrid>::TearDown();
     std::filesystem::remove_all(Folder);
   }
 
-  // The grid of every look, made anew for each case (the earlier ones stay on the form).
-  void MakeLookGrid() {
-    MakeGrid(TGridTestLayout{.ColCount = Cols, .RowCount = Rows, .ColWidth = 64});
+  // The grid of every look, made anew for each case (the earlier ones stay on the form): of the
+  // grid's class itself, or a descendant.
+  void MakeLookGrid(bool Descendant) {
+    const TGridTestLayout layout{.ColCount = Cols, .RowCount = Rows, .ColWidth = 64};
+    G = Descendant ? AddGrid<TLookGrid>(layout) : AddGrid<TNeoStringGrid>(layout);
     G->SetFixedCols(1);
     G->SetFixedRows(1);
     G->SetWordWrap(false);
@@ -145,6 +150,19 @@ void Converted(TNeoStringGrid& G) {
   G.SetURLFull(true);
 }
 
+void SaveJSON(TNeoStringGrid& G, const String& File) { G.SaveToJSON(File, u"row", nullptr); }
+void SaveFixed(TNeoStringGrid& G, const String& File) {
+  TIntList widths(0, 0);
+  G.SaveToFixed(File, &widths);
+}
+
+// A check box in an empty cell, checked, and one in a cell with a caption: the first saves its
+// check text.
+void CheckBoxes(TNeoStringGrid& G) {
+  G.AddCheckBox(2, 9, true, false);
+  G.AddCheckBox(3, 5, false, false);
+}
+
 const TSaveCase SaveCases[] = {
     {"default.html", nullptr, SaveHTML},
     {"links.html", [](TNeoStringGrid& G) { G.SetURLShow(true); }, SaveHTML},
@@ -206,16 +224,60 @@ const TSaveCase SaveCases[] = {
        G.SetSaveFixedCells(true);
      },
      SaveXML},
+    {"cells.txt", CheckBoxes, [](TNeoStringGrid& G, const String& F) { G.SaveToFile(F, true); }},
+    {"cells-ansi.txt",
+     [](TNeoStringGrid& G) {
+       G.SetSaveHiddenCells(true);
+       G.SetSaveFixedCells(true);
+     },
+     [](TNeoStringGrid& G, const String& F) { G.SaveToFile(F, false); }},
+    {"merged.txt",
+     [](TNeoStringGrid& G) {
+       G.SetSaveMergedCells(true);
+       G.SetSaveVirtCells(false);
+     },
+     [](TNeoStringGrid& G, const String& F) { G.SaveToFile(F, true); }},
+    {"grid.json", CheckBoxes, SaveJSON},
+    {"named.json", [](TNeoStringGrid& G) { G.SetSaveFixedCells(true); },
+     [](TNeoStringGrid& G, const String& F) {
+       TStringList names;
+       for (const char16_t* name : {u"nr", u"Name \"1\"", u"Stadt", u"Notiz", u"Betrag", u"Link", u"\u00FCbrig"})
+         names.Add(name);
+       G.SaveToJSON(F, String(), &names);
+     }},
+    {"grid.fix", CheckBoxes, SaveFixed},
+    {"given.fix",
+     [](TNeoStringGrid& G) {
+       G.SetMultilineCells(true);
+       G.SetSaveHiddenCells(true);
+     },
+     [](TNeoStringGrid& G, const String& F) {
+       TIntList widths(0, 0);
+       widths.Add(3);
+       widths.Add(0);
+       G.SaveToFixed(F, &widths);
+     }},
+    {"display.txt",
+     [](TNeoStringGrid& G) {
+       G.OnGetDisplText = [](TObject*, Integer ACol, Integer, String& Value) {
+         if (ACol == 2 && !Value.empty()) Value = u"[" + Value + u"]";
+       };
+     },
+     [](TNeoStringGrid& G, const String& F) { G.SaveToFile(F, true); }},
+    {"grid.csv", CheckBoxes, [](TNeoStringGrid& G, const String& F) { G.SaveToCSV(F, true); }},
+    {"oem.csv", [](TNeoStringGrid& G) { G.SetOemConvert(true); },
+     [](TNeoStringGrid& G, const String& F) { G.SaveToCSV(F, false); }},
 };
 
 TEST_F(SavedDocuments, EachFileIsItsGoldenByteForByte) {
-  for (const TSaveCase& c : SaveCases) {
-    SCOPED_TRACE(c.File);
-    MakeLookGrid();
-    if (c.Settings) c.Settings(*G);
-    c.Save(*G, Path(c.File));
-    ExpectGolden(c.File);
-  }
+  for (const bool descendant : {false, true})
+    for (const TSaveCase& c : SaveCases) {
+      SCOPED_TRACE(std::string(c.File) + (descendant ? " from a descendant" : " from the grid's class"));
+      MakeLookGrid(descendant);
+      if (c.Settings) c.Settings(*G);
+      c.Save(*G, Path(c.File));
+      ExpectGolden(c.File);
+    }
 }
 
 }  // namespace saved_documents_test
