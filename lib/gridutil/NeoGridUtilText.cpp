@@ -5,6 +5,7 @@
 
 #include "lib/gridutil/NeoGridUtilInternal.h"
 #include "lib/gridutil/NeoGridUtilNumbers.h"
+#include "platform/rtl/Character.h"
 #include "platform/rtl/UnicodeCase.h"
 #include "platform/rtl/WinNls.h"
 #include "platform/ui/Graphics.h"
@@ -157,6 +158,11 @@ String ProperCaseNames(StringView Text) {
 }
 
 namespace {
+// A mark the composite folding splits off its letter (an acute, a cedilla, a dot below ...): the
+// accents the folding strips. Every other character beyond Latin-1 stays, so that a text of Greek,
+// Cyrillic, Chinese or emoji folds to itself, not to nothing that every text would hold.
+bool IsAccentMark(Char C) { return GetUnicodeCategory(C) == ucNonSpacingMark; }
+
 bool BelowDecomposing(StringView Text) {
   return std::all_of(Text.begin(), Text.end(), [](Char C) { return C < 0xC0; });
 }
@@ -165,8 +171,9 @@ bool BelowDecomposing(StringView Text) {
 bool FoldsToItself(StringView Text) { return Text.size() <= MaxFolded && BelowDecomposing(Text); }
 
 String FoldToLatin1(StringView Text) {
-  // The first 2,047 characters of a text fold to at least as many, and a character below 256 is
-  // never reordered with its neighbours by the decomposition: folding more would change nothing.
+  // The first 2,047 characters of a text fold to at least as many, and a character kept (no accent
+  // mark) is never reordered with its neighbours by the decomposition: folding more would change
+  // nothing.
   const StringView source = Text.substr(0, MaxFolded);
   if (source.empty()) return String();
   // No character below U+00C0 decomposes, and each is kept: a text of them folds to itself.
@@ -177,8 +184,10 @@ String FoldToLatin1(StringView Text) {
   std::vector<Char> folded(static_cast<std::size_t>(needed));
   const int written = FoldStringW(MAP_COMPOSITE, source.data(), length, folded.data(), needed);
   String result;
-  for (int i = 0; i < written && static_cast<std::size_t>(i) < MaxFolded; ++i)
-    if (folded[static_cast<std::size_t>(i)] < 256) result += folded[static_cast<std::size_t>(i)];
+  for (int i = 0; i < written && static_cast<std::size_t>(i) < MaxFolded; ++i) {
+    const Char c = folded[static_cast<std::size_t>(i)];
+    if (c < 256 || !IsAccentMark(c)) result += c;
+  }
   return result;
 }
 

@@ -42,8 +42,9 @@ void OverwriteChars(String& Text, Char C);
 String ProperCaseNames(StringView Text);
 // The most characters FoldToLatin1 folds and gives.
 inline constexpr std::size_t MaxFolded = 2047;
-// Accents stripped: the composite folding of the text with only characters below 256 kept, at
-// most the first MaxFolded folded characters.
+// Accents stripped: the composite folding of the text without the accent marks it splits off
+// (a letter of Latin-1 and beyond loses its accents; a character with none, such as a Greek,
+// Cyrillic or Chinese letter or an emoji, stays), at most the first MaxFolded folded characters.
 String FoldToLatin1(StringView Text);
 // Whether FoldToLatin1 gives Text itself: no more than MaxFolded characters, each below U+00C0
 // (none of them decomposes).

@@ -216,7 +216,13 @@ TEST(GridTextWords, ProperCaseFoldingAndCellReferences) {
   EXPECT_EQ(ProperCaseNames(u"i am mc"), u"I Am Mc");
   EXPECT_EQ(ProperCaseNames(u"iiwy"), u"Iiwy");
 
-  EXPECT_EQ(FoldToLatin1(u"\u00C7a \u00E9t\u00E9 \u00C6r\u00F8 \u015D \u4E2D"), u"Ca ete \u00C6r\u00F8 s ");
+  EXPECT_EQ(FoldToLatin1(u"\u00C7a \u00E9t\u00E9 \u00C6r\u00F8 \u015D \u4E2D"),
+            u"Ca ete \u00C6r\u00F8 s \u4E2D");
+  // Letters beyond Latin-1 lose their accents too; those without any, and emoji, stay as they are.
+  EXPECT_EQ(FoldToLatin1(u"\u03AC\u03B8\u03AE\u03BD\u03B1 \u041C\u043E\u0441\u043A\u0432\u0430 "
+                         u"\u0419 \u5927\u962A \U0001F600 \u0141\u00F3d\u017A"),
+            u"\u03B1\u03B8\u03B7\u03BD\u03B1 \u041C\u043E\u0441\u043A\u0432\u0430 \u0418 "
+            u"\u5927\u962A \U0001F600 \u0141odz");
   EXPECT_EQ(FoldToLatin1(u""), u"");
   // At most the first 2,047 folded characters, however long the text: "é" folds to two.
   EXPECT_EQ(FoldToLatin1(String(5000, u'\u00E9')), String(1024, u'e'));

@@ -157,6 +157,37 @@ TEST_F(SearchPanel, NarrowDownHidesTheFindButtonsAndCloseShowsAllRows) {
   EXPECT_FALSE(Panel->GetVisible());
 }
 
+// Narrowing down folds accents away from the typed text and the cells (and ignores the case of
+// ASCII letters alone); a text beyond Latin-1 narrows as typed (it once folded to nothing, which
+// every row holds).
+TEST_F(SearchPanel, NarrowingDownByTextBeyondLatin1KeepsOnlyTheRowsHoldingIt) {
+  MakeFooterGrid();
+  G->SetCells(3, 4, u"\U0001F600 Fest");
+  G->SetCells(3, 9, u"Stra\u00DFe in \u5927\u962A");
+  G->SetCells(3, 15, u"\u041C\u043E\u0441\u043A\u0432\u0430 \U0001F600");
+  G->SetCells(3, 22, u"\u00C1thina \u0391\u03B8\u03AE\u03BD\u03B1");
+  G->GetSearchFooter()->SetSearchType(stNarrowDown);
+  struct Case {
+    const Char* Typed;
+    Integer Shown;
+  };
+  const Case cases[] = {{u"\U0001F600", 2},
+                        {u"\u5927\u962A", 1},
+                        {u"\u041C\u043E\u0441\u043A", 1},
+                        {u"\u03B8\u03AE\u03BD", 1},
+                        {u"athina", 1},
+                        {u"\u5927\u962A \U0001F600", 0},
+                        {u"fest", 1},
+                        {u"\u00C1THINA \u0391\u03B8", 1}};
+  for (const Case& c : cases) {
+    ClearEdit();
+    TypeIntoEdit(c.Typed);
+    EXPECT_EQ(G->GetRowCount(), 1 + c.Shown) << UTF8Encode(String(c.Typed));
+  }
+  ClearEdit();
+  EXPECT_EQ(G->GetRowCount(), Rows);
+}
+
 TEST_F(SearchPanel, AHandlerCanTurnTheAutomaticSearchOff) {
   MakeFooterGrid();
   std::vector<String> seen;
