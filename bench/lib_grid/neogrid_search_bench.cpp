@@ -418,6 +418,22 @@ Integer FreshGridStep(int Rows, const TTimed& Timed, const std::function<void(TN
   return grid->GetRowCount() - grid->GetFixedRows();
 }
 
+// The search page's three columns in a table model, the proxy's filter on Column (-1: every
+// column) set while it has no source, as NarrowProxyKey does; the rows it keeps.
+Integer QtFirstKey(int Rows, int Column, const TTimed& Timed) {
+  TWordTable model(Rows);
+  QSortFilterProxyModel proxy;
+  proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+  proxy.setFilterKeyColumn(Column);
+  int shown = 0;
+  Timed([&] {
+    proxy.setFilterFixedString(QString::fromUtf16(NarrowKeys[0]));
+    proxy.setSourceModel(&model);
+    shown = proxy.rowCount();
+  });
+  return shown;
+}
+
 Integer FreshStep(const std::string& Case, int Rows, const TTimed& Timed) {
   if (Case == "FirstNarrowKey")
     return FreshGridStep(Rows, Timed, [](TNeoStringGrid* G) { G->NarrowDown(NarrowKeys[0], TNarrowDownOptions{}, 1); });
@@ -437,19 +453,7 @@ Integer FreshStep(const std::string& Case, int Rows, const TTimed& Timed) {
     });
     return grid->GetRowCount() - grid->GetFixedRows();
   }
-  if (Case == "QtFirstRowKey") {
-    TWordTable model(Rows);
-    QSortFilterProxyModel proxy;
-    proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
-    proxy.setFilterKeyColumn(-1);
-    int shown = 0;
-    Timed([&] {
-      proxy.setFilterFixedString(QString::fromUtf16(NarrowKeys[0]));
-      proxy.setSourceModel(&model);
-      shown = proxy.rowCount();
-    });
-    return shown;
-  }
+  if (Case == "QtFirstRowKey") return QtFirstKey(Rows, -1, Timed);
   if (Case == "RowLimit") {
     // Each row's texts, joined by commas as the whole-row text joins them, copied once; the
     // numbers hold no letter and the words no capital, so the key is searched as typed.
@@ -473,21 +477,7 @@ Integer FreshStep(const std::string& Case, int Rows, const TTimed& Timed) {
     for (const unsigned char h : holds) shown += h;
     return shown;
   }
-  if (Case == "QtFirstNarrowKey") {
-    // The search page's three columns in a table model, the proxy's filter on the word column
-    // set while it has no source, as NarrowProxyKey does.
-    TWordTable model(Rows);
-    QSortFilterProxyModel proxy;
-    proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
-    proxy.setFilterKeyColumn(1);
-    int shown = 0;
-    Timed([&] {
-      proxy.setFilterFixedString(QString::fromUtf16(NarrowKeys[0]));
-      proxy.setSourceModel(&model);
-      shown = proxy.rowCount();
-    });
-    return shown;
-  }
+  if (Case == "QtFirstNarrowKey") return QtFirstKey(Rows, 1, Timed);
   // The limit: the words copied once, one pass keeping the numbers of the rows whose word holds
   // the key.
   std::vector<std::u16string> words(static_cast<std::size_t>(Rows));
