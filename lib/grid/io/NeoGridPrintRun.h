@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/SysUtils.h"
@@ -119,12 +121,34 @@ public:
   TFont* BaseFont() { return &FBase; }
   // The height of "gh" in the canvas's font, measured again only when the font has changed.
   Integer LineHeight();
+  // The width of a line of text in the canvas's font; a text measured before in the same font is
+  // not measured again (see FWidths).
+  Integer TextWidth(const String& Line);
 
 private:
+  // The most texts whose widths the pass keeps: columns of few distinct values (a state, a town, a
+  // country) measure each value once, while a column of texts all different costs a lookup a cell
+  // and no more memory than this.
+  static constexpr std::size_t MaxKnownWidths = 1 << 16;
+  // The most fonts it keeps widths for: cells in fonts beyond them are measured each time.
+  static constexpr std::size_t MaxKnownFonts = 16;
+
   TPrintRun& FRun;
   TPrintMeasurePass* FOuter;
   TCanvasStateScope FSaved;
   TFont FBase;
   TFont FMeasured;   // the font FLineHeight was measured in
   Integer FLineHeight = -1;
+  // The widths of the texts measured in one font.
+  struct TKnownWidths {
+    TFont Font;
+    std::unordered_map<String, Integer> Widths;
+  };
+  // The widths known for the font the canvas holds: the last ones asked for, or those of another
+  // font met in this pass (cells of a row often take turns between a few fonts); none beyond
+  // MaxKnownFonts.
+  TKnownWidths* KnownWidths();
+
+  std::vector<std::unique_ptr<TKnownWidths>> FWidths;
+  std::size_t FKnownWidths = 0;   // texts kept in FWidths, all fonts together
 };

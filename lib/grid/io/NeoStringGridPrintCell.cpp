@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -185,6 +186,39 @@ Integer TPrintMeasurePass::LineHeight() {
   return FLineHeight;
 }
 
+TPrintMeasurePass::TKnownWidths* TPrintMeasurePass::KnownWidths() {
+  TFont* font = FRun.Canvas->GetFont();
+  const auto holds = [font](const std::unique_ptr<TKnownWidths>& Known) {
+    return Known->Font.GetPixelsPerInch() == font->GetPixelsPerInch() &&
+           SameFont(font, &Known->Font, Known->Font.GetHeight());
+  };
+  if (!FWidths.empty() && holds(FWidths.front())) return FWidths.front().get();
+  auto known = std::find_if(FWidths.begin(), FWidths.end(), holds);
+  if (known == FWidths.end()) {
+    if (FWidths.size() >= MaxKnownFonts) return nullptr;
+    auto made = std::make_unique<TKnownWidths>();
+    made->Font.SetPixelsPerInch(font->GetPixelsPerInch());
+    made->Font.Assign(font);
+    FWidths.push_back(std::move(made));
+    known = std::prev(FWidths.end());
+  }
+  // The font asked for last is looked for first.
+  std::iter_swap(FWidths.begin(), known);
+  return FWidths.front().get();
+}
+
+Integer TPrintMeasurePass::TextWidth(const String& Line) {
+  TKnownWidths* known = KnownWidths();
+  if (!known) return FRun.Canvas->TextWidth(Line);
+  if (const auto width = known->Widths.find(Line); width != known->Widths.end()) return width->second;
+  const Integer width = FRun.Canvas->TextWidth(Line);
+  if (FKnownWidths < MaxKnownWidths) {
+    known->Widths.emplace(Line, width);
+    ++FKnownWidths;
+  }
+  return width;
+}
+
 // The print size of a markup cell (ACol real) in the print font's size, in 0.1 mm.
 static TPoint MeasurePrintMarkup(TNeoStringGrid::TState& State, Integer ACol, const String& Text) {
   TNeoStringGrid* Grid = State.Grid;
@@ -267,12 +301,12 @@ static TPoint MeasurePrintText(TNeoStringGrid::TState& State, Integer ACol, Inte
     const bool stripUrls = Grid->GetURLShow() && !Grid->GetURLFull();
     if (!stripUrls && Text.find(u'\r') == String::npos) {
       // One line as it stands.
-      widest = canvas->TextWidth(Text);
+      widest = run.MeasurePass->TextWidth(Text);
     } else {
       const std::vector<String> lines = CellLines(Text, Grid->GetMultilineCells());
       for (String line : lines) {
         if (stripUrls) StripUrlScheme(line);
-        widest = std::max(widest, canvas->TextWidth(line));
+        widest = std::max(widest, run.MeasurePass->TextWidth(line));
       }
       lineCount = static_cast<Integer>(lines.size());
     }

@@ -178,7 +178,8 @@ TEST_F(TPrintLayoutTest, ChangesBetweenTwoPagesShowOnTheNextOne) {
 // The layout measures the cells of a pass one after the other on one canvas: each cell measures as
 // it does alone, whatever font, markup, turn or lines the cell before it had. Rows mix bold and
 // large cells, markup after a large cell, a turned cell before a plain one, lines and links, so a
-// font left over from one cell would widen or narrow the next.
+// font left over from one cell would widen or narrow the next; the first column holds one text in
+// three fonts, so a width kept from one font would be wrong in the others.
 TEST_F(TPrintLayoutTest, CellsMeasuredInOnePassMeasureAsEachAlone) {
   MakeGrid(TGridTestLayout{.ColCount = 4, .RowCount = 13});
   G->SetFixedCols(0);
@@ -191,7 +192,7 @@ TEST_F(TPrintLayoutTest, CellsMeasuredInOnePassMeasureAsEachAlone) {
     f->SetSize(8);
   }
   for (Integer r = 0; r < G->GetRowCount(); ++r) {
-    G->SetCells(0, r, u"Wide text " + IntToStr(r));
+    G->SetCells(0, r, u"Wide text");
     G->SetCells(1, r, r % 3 == 1 ? String(u"<b>Markup</b> text") : u"plain " + IntToStr(r));
     G->SetCells(2, r, r % 4 == 2 ? String(u"one\r\ntwo lines") : String(u"http://example.com/x"));
     G->SetCells(3, r, u"after " + IntToStr(r));
