@@ -129,15 +129,24 @@ void BM_PrintFirstPage(benchmark::State& State) {
   State.SetLabel("first page printed");
 }
 
+// A page-sized bitmap the limits draw on, as a plain program would.
+class TPlainPage {
+public:
+  TPlainPage() { FBitmap.SetSize(Display.right, Display.bottom); }
+  TCanvas* Canvas() { return FBitmap.GetCanvas(); }
+
+private:
+  TBitmap FBitmap;
+};
+
 // The second limit: the rows' heights from one measure of "gh" summed into page breaks, the first
 // page's texts copied once and drawn. The page as the preview lays it out with the default print
 // settings: each row as tall as "gh" in the grid's font and an eighth, and a gap above and below it
 // (an eighth of "gh" in the print font); the footer's line kept free at the bottom.
 void BM_PlainPageBreaks(benchmark::State& State) {
   TNeoStringGrid* g = PageGrid();
-  TBitmap page;
-  page.SetSize(Display.right, Display.bottom);
-  TCanvas* canvas = page.GetCanvas();
+  TPlainPage page;
+  TCanvas* canvas = page.Canvas();
   HDC dc = canvas->GetHandle();
   const Integer rows = g->GetRowCount(), cols = g->GetColCount();
   std::vector<Integer> breaks;
@@ -185,9 +194,8 @@ void BM_PlainPageBreaks(benchmark::State& State) {
 // then one page of cells drawn.
 void BM_PlainMeasureAndDraw(benchmark::State& State) {
   TNeoStringGrid* g = PageGrid();
-  TBitmap page;
-  page.SetSize(Display.right, Display.bottom);
-  TCanvas* canvas = page.GetCanvas();
+  TPlainPage page;
+  TCanvas* canvas = page.Canvas();
   HDC dc = canvas->GetHandle();
   const Integer rows = g->GetRowCount(), cols = g->GetColCount();
   // The texts as a plain program would hold them, copied once, untimed.

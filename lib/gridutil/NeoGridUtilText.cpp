@@ -254,9 +254,20 @@ String WidestLine(TCanvas* Canvas, StringView Text) {
 }
 
 String PackLineBreaks(StringView Text) {
+  String packed;
+  AppendPackedLineBreaks(packed, Text);
+  return packed;
+}
+
+void AppendPackedLineBreaks(String& Out, StringView Text) {
+  const std::size_t start = Out.size();
+  Out += Text;
   // A lone LF would end the line of a file too: it is packed like a CR.
-  if (Text.find_first_of(u"\r\n") == StringView::npos) return String(Text);
-  return MapChars(Text, [](Char c, String& out) { out += c == CR ? Char(9) : c == LF ? Char(8) : c == 0 ? Char(1) : c; });
+  if (Text.find_first_of(u"\r\n") == StringView::npos) return;
+  for (std::size_t i = start; i < Out.size(); ++i) {
+    Char& c = Out[i];
+    c = c == CR ? Char(9) : c == LF ? Char(8) : c == 0 ? Char(1) : c;
+  }
 }
 
 String UnpackLineBreaks(StringView Text, bool KeepAll) {

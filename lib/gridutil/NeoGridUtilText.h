@@ -64,6 +64,8 @@ Integer TextLineCount(StringView Text, bool MultiLine);
 String WidestLine(TCanvas* Canvas, StringView Text);
 // A text holding a CR or an LF: CR -> 9, LF -> 8, 0 -> 1, so that it fits one line of a file.
 String PackLineBreaks(StringView Text);
+// Text appended to Out packed as PackLineBreaks packs it.
+void AppendPackedLineBreaks(String& Out, StringView Text);
 // A text holding 8: 9 -> CR, 8 -> LF, 1 -> 0; without KeepAll only its first line.
 String UnpackLineBreaks(StringView Text, bool KeepAll);
 String LineBreaksToHtml(StringView Text);   // CR -> "<br>"

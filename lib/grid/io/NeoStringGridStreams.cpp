@@ -160,20 +160,6 @@ std::pair<String, String> SplitAtComma(const String& Line) {
 
 bool IsWidthLine(const String& Line) { return Line.starts_with(u"cw"); }
 
-// Appends Text to Out line-break packed, as PackLineBreaks packs it.
-void AppendPacked(String& Out, StringView Text) {
-  if (!HasLineBreak(Text)) {
-    Out += Text;
-    return;
-  }
-  const std::size_t start = Out.size();
-  Out += Text;
-  for (std::size_t i = start; i < Out.size(); ++i) {
-    Char& c = Out[i];
-    c = c == u'\r' ? Char(9) : c == u'\n' ? Char(8) : c == 0 ? Char(1) : c;
-  }
-}
-
 // The cell lines of one row: the non-empty saved texts of the columns SaveStartCol .. LastCol,
 // their indexes less the offsets, each made in Line and handed to AddLine. A column is a real one
 // with SaveHiddenCells, else a display one.
@@ -188,7 +174,7 @@ void AddCellLines(TNeoStringGrid& Grid, TSavedTexts& Texts, Integer ARow, Intege
     Line += u',';
     AppendDecimal(Line, ARow - Offset.y);
     Line += u',';
-    AppendPacked(Line, text);
+    AppendPackedLineBreaks(Line, text);
     AddLine(Line);
   }
 }
