@@ -148,6 +148,8 @@ private:
   void ReadChunk();
   bool Decode();
   std::size_t DecodablePrefix() const;
+  bool DecodesAsciiRuns() const;
+  void DecodeInto(String& Out, const Byte* Bytes, std::size_t Count) const;
 
   TStream* FStream;
   TEncoding* FEncoding = nullptr;

@@ -58,6 +58,45 @@ std::size_t TTextLineReader::DecodablePrefix() const {
   }
 }
 
+// Whether the encoding reads every byte below 0x80 as that ASCII character, whatever stands
+// around it, and makes at most one character of each other byte: UTF-8 and the single-byte code
+// pages. Such a text decodes as its runs of ASCII and of other bytes decode one by one.
+bool TTextLineReader::DecodesAsciiRuns() const {
+  switch (FEncoding->GetCodePage()) {
+    case 1252:
+    case 20127:
+    case 437:
+    case 65001: return true;
+    default: return false;
+  }
+}
+
+// Out becomes the first Count bytes at Bytes decoded. With an encoding that decodes ASCII runs,
+// those are widened in place and only the runs of other bytes go to the encoding; Out keeps its
+// buffer from chunk to chunk.
+void TTextLineReader::DecodeInto(String& Out, const Byte* Bytes, std::size_t Count) const {
+  if (!DecodesAsciiRuns()) {
+    Out = FEncoding->GetString(Bytes, Count);
+    return;
+  }
+  Out.resize(Count);
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < Count;) {
+    const std::size_t ascii = i;
+    i = AsciiRunEnd(Bytes, i, Count);
+    std::copy(Bytes + ascii, Bytes + i, Out.begin() + static_cast<std::ptrdiff_t>(at));
+    at += i - ascii;
+    if (i == Count) break;
+    const std::size_t wide = i;
+    while (i < Count && Bytes[i] >= 0x80) ++i;
+    const String part = FEncoding->GetString(Bytes + wide, i - wide);
+    if (at + part.size() > Out.size()) Out.resize(at + part.size() + (Count - i));
+    std::copy(part.begin(), part.end(), Out.begin() + static_cast<std::ptrdiff_t>(at));
+    at += part.size();
+  }
+  Out.resize(at);
+}
+
 bool TTextLineReader::Decode() {
   for (;;) {
     if (!FStreamDone) ReadChunk();
@@ -66,7 +105,7 @@ bool TTextLineReader::Decode() {
       if (FStreamDone) return false;
       continue;
     }
-    FText = FEncoding->GetString(FBytes.data(), cut);
+    DecodeInto(FText, FBytes.data(), cut);
     FBytes.erase(FBytes.begin(), FBytes.begin() + static_cast<std::ptrdiff_t>(cut));
     FPos = 0;
     return true;
