@@ -10,7 +10,8 @@ namespace {
 // The bytes a byte-order mark may take.
 constexpr std::size_t LongestMark = 3;
 
-bool IsLineBreak(Char C) { return C == u'\r' || C == u'\n'; }
+// Most characters are above CR: one comparison passes them.
+bool IsLineBreak(Char C) { return C <= u'\r' && (C == u'\r' || C == u'\n'); }
 
 }  // namespace
 

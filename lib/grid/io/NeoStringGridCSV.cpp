@@ -185,6 +185,14 @@ struct TCSVFieldStarts {
     if (AnyCandidate) return std::find(std::begin(Candidates), std::end(Candidates), C) != std::end(Candidates);
     return Delimiter && C == Delimiter;
   }
+  // The position of the first delimiter in Line at or after From; Line's size when there is none.
+  std::size_t NextDelimiter(StringView Line, std::size_t From) const {
+    if (AnyCandidate)
+      return static_cast<std::size_t>(std::find_if(Line.begin() + static_cast<std::ptrdiff_t>(From), Line.end(),
+                                                   [this](Char C) { return IsDelimiter(C); }) - Line.begin());
+    const std::size_t at = Delimiter ? Line.find(Delimiter, From) : StringView::npos;
+    return at == StringView::npos ? Line.size() : at;
+  }
 };
 
 // Whether a record running through Line is inside a quoted field at the line's end, Inside
@@ -216,7 +224,7 @@ bool EndsInsideQuotes(StringView Line, bool Inside, const TCSVFieldStarts& Start
         continue;
       }
     }
-    while (i < Line.size() && !Starts.IsDelimiter(Line[i])) ++i;
+    i = Starts.NextDelimiter(Line, i);
     if (i < Line.size()) {
       ++i;
       fieldStart = true;
@@ -508,10 +516,12 @@ void TNeoStringGrid::TState::ReadCSVLine(StringView Line, Integer ARow, Integer 
   }
   StringView rest(Line);
   Integer col = StartCol;
+  // Character 11 stands for a line break; a line without one spares each field the search.
+  const bool breaks = !FJavaCSV && Line.find(Char(11)) != StringView::npos;
   const auto store = [&] {
     if (FJavaCSV)
       TildeToCRLF(Field);
-    else
+    else if (breaks)
       VTToCRLF(Field);
     Grid->DoLoadCell(col, ARow, Field);
     if (col + 1 - hidden > Grid->GetColCount()) Grid->SetColCount(col + 1 - hidden);

@@ -57,6 +57,12 @@ TEST(TextLineReader, GivesTheLinesOfTheWholeTextForEveryChunkSize) {
       {"UTF-8 given, with its mark", "\xEF\xBB\xBF\xC3\xA9\n", TEncoding::UTF8()},
       {"ANSI given over a UTF-8 mark", "\xEF\xBB\xBFx\r\n", TEncoding::ANSI()},
       {"ASCII given", "a\xE9\r\nb", TEncoding::ASCII()},
+      {"UTF-8 between ASCII runs longer than eight bytes",
+       "\xEF\xBB\xBF" "abcdefghijkl\xC3\xA9mnopqrstuvwx\xE2\x82\xAC\xF0\x9F\x98\x80yz0123456789\r\nABCDEFGHIJ\xE4\xB8\xAD", nullptr},
+      {"broken UTF-8 between ASCII runs", "\xEF\xBB\xBF" "abcdefghij\xE2\x82klmnopqrst\x80\x80uvwxyz01234\xC3", nullptr},
+      {"ANSI between ASCII runs", "abcdefghij\xE9klmnopqrstuvw\x80\x81xyz0123456789\r\n", TEncoding::ANSI()},
+      {"ASCII given, other bytes between runs", "abcdefghij\xE9\xFCklmnopqrs\r\n", TEncoding::ASCII()},
+      {"the OEM code page", "abcdefghij\x84\x94\x81klmnopqrs\r\n\xDB", TEncoding::GetEncoding(437)},
   };
   for (const Case& c : cases) {
     const std::vector<String> expected = WholeLines(c.Bytes, c.Encoding);
@@ -107,6 +113,17 @@ TEST(TextLineReader, Utf8ValidatorTakesPiecesOfAnySize) {
       check.Feed(reinterpret_cast<const Byte*>(text.data()) + at, std::min(piece, text.size() - at));
     EXPECT_TRUE(check.Valid()) << piece;
     EXPECT_TRUE(check.BeyondAscii()) << piece;
+  }
+  // A fault or a character at every place of the bytes looked at together.
+  for (std::size_t at = 0; at < 20; ++at) {
+    const std::string before(at, 'a'), after(20, 'b');
+    TUtf8Validator wrong, right;
+    const std::string bad = before + "\xC4" + after, good = before + "\xC3\xA4" + after;
+    wrong.Feed(reinterpret_cast<const Byte*>(bad.data()), bad.size());
+    right.Feed(reinterpret_cast<const Byte*>(good.data()), good.size());
+    EXPECT_TRUE(wrong.Failed()) << at;
+    EXPECT_TRUE(right.Valid()) << at;
+    EXPECT_TRUE(right.BeyondAscii()) << at;
   }
   TUtf8Validator open;
   open.Feed(reinterpret_cast<const Byte*>(text.data()), 1);
