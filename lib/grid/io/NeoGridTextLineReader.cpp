@@ -1,5 +1,8 @@
 // The lines of a text stream, decoded and split a chunk at a time.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "lib/grid/io/NeoGridTextEncoding.h"
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
@@ -7,11 +10,48 @@
 
 namespace {
 
+constexpr std::uint64_t LowUnits = 0x0001000100010001u;
+constexpr std::uint64_t HighBits = 0x8000800080008000u;
+
+// The high bit of each 16-bit unit of Word that is zero, and of no other unit.
+std::uint64_t ZeroUnits(std::uint64_t Word) { return (Word - LowUnits) & ~Word & HighBits; }
+
+// The first position at or after From whose character Found finds in its group of four (a mask
+// of the units' high bits), else whose character Match holds for; npos when none does.
+template <class TFound, class TMatch>
+std::size_t FindUnit(StringView Text, std::size_t From, TFound Found, TMatch Match) {
+  std::size_t i = From;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (std::uint64_t word; i + 4 <= Text.size(); i += 4) {
+      std::memcpy(&word, Text.data() + i, sizeof word);
+      if (const std::uint64_t hits = Found(word)) return i + static_cast<std::size_t>(std::countr_zero(hits)) / 16;
+    }
+  }
+  for (; i < Text.size(); ++i)
+    if (Match(Text[i])) return i;
+  return StringView::npos;
+}
+
+}  // namespace
+
+std::size_t FindChar(StringView Text, Char C, std::size_t From) {
+  const std::uint64_t pattern = LowUnits * C;
+  return FindUnit(
+      Text, From, [pattern](std::uint64_t Word) { return ZeroUnits(Word ^ pattern); },
+      [C](Char Unit) { return Unit == C; });
+}
+
+std::size_t FindLineBreak(StringView Text, std::size_t From) {
+  constexpr std::uint64_t cr = LowUnits * u'\r', lf = LowUnits * u'\n';
+  return FindUnit(
+      Text, From, [](std::uint64_t Word) { return ZeroUnits(Word ^ cr) | ZeroUnits(Word ^ lf); },
+      [](Char Unit) { return Unit == u'\r' || Unit == u'\n'; });
+}
+
+namespace {
+
 // The bytes a byte-order mark may take.
 constexpr std::size_t LongestMark = 3;
-
-// Most characters are above CR: one comparison passes them.
-bool IsLineBreak(Char C) { return C <= u'\r' && (C == u'\r' || C == u'\n'); }
 
 }  // namespace
 
@@ -134,7 +174,8 @@ bool TTextLineReader::Next(StringView& Line) {
     }
     const Char* begin = FText.data() + FPos;
     const Char* end = FText.data() + FText.size();
-    const Char* brk = std::find_if(begin, end, IsLineBreak);
+    const std::size_t at = FindLineBreak(FText, FPos);
+    const Char* brk = at == StringView::npos ? end : FText.data() + at;
     if (brk == end) {
       FPartial.append(begin, end);
       FPos = FText.size();

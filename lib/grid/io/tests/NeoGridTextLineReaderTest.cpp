@@ -131,6 +131,28 @@ TEST(TextLineReader, Utf8ValidatorTakesPiecesOfAnySize) {
   EXPECT_FALSE(open.Failed());
 }
 
+// The searches that look at four characters together find what find finds: a character in each
+// place of a group, from every start, past the groups' end, next to characters that differ from
+// it by one bit or by a borrow (one below, 0xFFFF), and none at all.
+TEST(TextLineReader, SearchesFindWhatFindFinds) {
+  const String texts[] = {u"",
+                          u"a",
+                          u"abcdefgh,ijklmnop",
+                          u"\x2B\x2D\x2C\xFFFF\x2C\x012C,\x2C00",
+                          u"\u00E9\U0001F600,\"\x0B\"\u4E2D",
+                          u"line\rnext\nlast\r\nend",
+                          u"\x0C\x0E\x0D\x0B\x0A\x0D\x0A\x09",
+                          u"no such character here at all"};
+  for (const String& t : texts) {
+    const StringView text(t);
+    for (std::size_t from = 0; from <= text.size() + 1; ++from) {
+      for (Char c : {u',', u'"', Char(11), u'\r', u'\n', Char(0xFFFF), u'z'})
+        EXPECT_EQ(FindChar(text, c, from), text.find(c, from)) << "from " << from << ", char " << int(c);
+      EXPECT_EQ(FindLineBreak(text, from), text.find_first_of(u"\r\n", from)) << "from " << from;
+    }
+  }
+}
+
 // A long text: lines that run across many chunks, and chunk ends at every offset of a line.
 TEST(TextLineReader, LinesLongerThanAChunk) {
   std::string bytes = "\xEF\xBB\xBF";
