@@ -24,8 +24,9 @@
 // its limit's; the keys check the row they end on. The replace is checked cell by cell against a
 // plain replace over the copied texts (PageLimitReplace, which is that replace), its undo against
 // the texts before; the opened file against its fields split by a plain reader that honours quotes
-// (PageLimitOpenCSV: the file read and split into texts). The counter "MB" is the peak growth of
-// the process's resident memory over the timed command.
+// (PageLimitOpenCSV: the file read once, decoded from UTF-8 and split honouring quotes and doubled
+// quotes into one block of texts with their ends, no string per cell). The counter "MB" is the
+// peak growth of the process's resident memory over the timed command.
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/bench_neogrid_defaultpage_bench
 #include <benchmark/benchmark.h>
