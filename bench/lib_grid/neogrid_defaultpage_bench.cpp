@@ -681,7 +681,8 @@ void BM_PageLimitOpenCSV(benchmark::State& State) {
 
 // The file opened in a grid of its own as the demo's Open CSV sets the page's grid up for it (the
 // emptying of the page's million rows before is left out), so that the page's grid stays as it is
-// for the benchmarks that run after it.
+// for the benchmarks that run after it. The counter lines_ms is the demo's pass after the load
+// that sizes each row to its lines.
 void BM_PageOpenCSV(benchmark::State& State) {
   MakeOpenedFile();
   TNeoStringGrid* grid = gridbench::NewViewGrid(760, 480);
@@ -689,6 +690,11 @@ void BM_PageOpenCSV(benchmark::State& State) {
   grid->SetCSVTrimSpaces(false);
   const String file = UTF8ToString(FilePath(OpenedFile));
   TimeOnce(State, [&] { grid->LoadFromCSV(file); });
+  // The demo's Open CSV then sizes each row to its lines: that pass as the counter lines_ms.
+  const auto start = std::chrono::steady_clock::now();
+  for (Integer r = 0; r < grid->GetRowCount(); ++r)
+    if (const Integer lines = grid->MaxLinesInRow(r); lines > 1) grid->SizeRowToLines(r, lines, 0);
+  State.counters["lines_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   TRecords records;
   PlainReadCSV(OpenedFile, records);
   bool same = grid->GetRowCount() == static_cast<Integer>(records.Size());

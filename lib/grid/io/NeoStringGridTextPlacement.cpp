@@ -61,14 +61,13 @@ Integer TNeoStringGrid::MaxLinesInRow(Integer ARow) {
   if (GetColCount() <= 0 || !St().FMultilineCells) return 1;
   Integer most = 1;
   // A column that shows its stored texts is counted in the store, with no copy of the text. Only
-  // column 1 may show other texts than the rest (a group's count). A text without a CR is one line.
+  // column 1 may show other texts than the rest (a group's count).
   const bool storedShown[2] = {St().ShowsStoredTexts(0), St().ShowsStoredTexts(1)};
   for (Integer c = 0; c < GetColCount(); ++c) {
     const Integer real = DisplToRealCol(c);
     if (storedShown[real == 1]) {
       const TPoint base = BaseCell(real, ARow);
-      const StringView text = CellView(base.x, base.y);
-      if (FindChar(text, u'\r', 0) != StringView::npos) most = std::max(most, TextLineCount(text, true));
+      most = std::max(most, TextLineCount(CellView(base.x, base.y), true));
     } else {
       most = std::max(most, TextLineCount(GetCellEx(real, ARow), true));
     }
