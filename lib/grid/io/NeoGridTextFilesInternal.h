@@ -133,16 +133,16 @@ inline TEncoding* GridFileEncoding(TGridEncoding Encoding) {
   }
 }
 
-// The lines of a text read from a stream's position to its end, in chunks: the encoding is the
-// given one, else TextStreamEncoding's (byte-order mark, else UTF-8 when valid, else ANSI). A line ends at CR, LF or CR LF;
-// a break at the very end starts no further line. The lines are those TStrings::LoadFromStream
-// makes of the same bytes, whatever the chunk size; no chunk is cut inside a character.
 // The position of the first C in Text at or after From; StringView::npos when there is none. The
 // characters are compared four at a time: most lines of a file are searched through whole.
 std::size_t FindChar(StringView Text, Char C, std::size_t From);
 // The same for the first CR or LF.
 std::size_t FindLineBreak(StringView Text, std::size_t From);
 
+// The lines of a text read from a stream's position to its end, in chunks: the encoding is the
+// given one, else TextStreamEncoding's (byte-order mark, else UTF-8 when valid, else ANSI). A line ends at CR, LF or CR LF;
+// a break at the very end starts no further line. The lines are those TStrings::LoadFromStream
+// makes of the same bytes, whatever the chunk size; no chunk is cut inside a character.
 class TTextLineReader {
 public:
   static constexpr std::size_t DefaultChunkBytes = 32 * 1024;

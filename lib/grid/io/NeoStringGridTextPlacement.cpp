@@ -63,8 +63,9 @@ Integer TNeoStringGrid::MaxLinesInRow(Integer ARow) {
   // A column that shows its stored texts is counted in the store, with no copy of the text. Only
   // column 1 may show other texts than the rest (a group's count).
   const bool storedShown[2] = {St().ShowsStoredTexts(0), St().ShowsStoredTexts(1)};
+  const bool hidden = NumHiddenColumns() > 0;
   for (Integer c = 0; c < GetColCount(); ++c) {
-    const Integer real = DisplToRealCol(c);
+    const Integer real = hidden ? DisplToRealCol(c) : c;
     if (storedShown[real == 1]) {
       const TPoint base = BaseCell(real, ARow);
       most = std::max(most, TextLineCount(CellView(base.x, base.y), true));
