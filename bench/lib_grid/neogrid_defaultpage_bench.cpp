@@ -24,17 +24,20 @@
 // its limit's; the keys check the row they end on. The replace is checked cell by cell against a
 // plain replace over the copied texts (PageLimitReplace, which is that replace), its undo against
 // the texts before; the opened file against its fields split by a plain reader that honours quotes
-// (PageLimitOpenCSV: the file read and split into texts). The counter "MB" is the peak growth of
-// the process's resident memory over the timed command.
+// (PageLimitOpenCSV: the file read once, decoded from UTF-8 and split honouring quotes and doubled
+// quotes into one block of texts with their ends, no string per cell). The counter "MB" is the
+// peak growth of the process's resident memory over the timed command.
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/bench_neogrid_defaultpage_bench
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -565,61 +568,73 @@ void BM_PageQtReplace(benchmark::State& State) {
 }
 
 // A file's fields as a plain reader splits them, decoding UTF-8 on the way: a field enclosed in
-// double quotes runs to the quote that is not doubled and may hold the delimiter and line breaks. The texts of all fields
-// stand one after the other in Text; each field ends at its entry in Ends, each record at its
-// entry in Records (a count of fields).
+// double quotes runs to the quote that is not doubled and may hold the delimiter and line breaks.
+// The file is read once; the texts of all fields stand one after the other in one block, written
+// through a pointer (ASCII widened as it is met, other characters decoded in place), each field
+// ending at its entry in Ends, each record at its entry in Records (a count of fields). Ends has
+// room for a field per byte at once: room not written takes no memory.
 struct TRecords {
-  std::u16string Text;
-  std::vector<std::size_t> Ends;
-  std::vector<std::size_t> Records;
+  std::unique_ptr<char16_t[]> Text;
+  std::vector<std::uint32_t> Ends;
+  std::vector<std::uint32_t> Records;
   std::size_t Size() const { return Records.size(); }
   std::u16string_view Field(std::size_t Index) const {
     const std::size_t start = Index == 0 ? 0 : Ends[Index - 1];
-    return std::u16string_view(Text).substr(start, Ends[Index] - start);
+    return std::u16string_view(Text.get() + start, Ends[Index] - start);
   }
 };
 
 void PlainReadCSV(const std::string& Name, TRecords& R) {
   std::FILE* f = std::fopen(FilePath(Name).c_str(), "rb");
   std::fseek(f, 0, SEEK_END);
-  std::string bytes(static_cast<std::size_t>(std::ftell(f)), '\0');
+  const auto size = static_cast<std::size_t>(std::ftell(f));
+  const auto bytes = std::make_unique_for_overwrite<unsigned char[]>(size);
   std::fseek(f, 0, SEEK_SET);
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+  const std::size_t n = std::fread(bytes.get(), 1, size, f);
   std::fclose(f);
-  std::size_t i = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  R.Text.clear();
-  R.Text.reserve(bytes.size());
+  const unsigned char* b = bytes.get();
+  std::size_t i = n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF ? 3 : 0;
+  R.Text = std::make_unique_for_overwrite<char16_t[]>(n + 1);   // a UTF-8 byte makes one unit at most
+  char16_t* const text = R.Text.get();
+  char16_t* out = text;
   R.Ends.clear();
+  R.Ends.reserve(n + 1);
   R.Records.clear();
+  R.Records.reserve(n / 2 + 1);
   bool quoted = false, any = false, fieldStart = true;
   const auto endField = [&] {
-    R.Ends.push_back(R.Text.size());
+    R.Ends.push_back(static_cast<std::uint32_t>(out - text));
     fieldStart = true;
   };
-  // The UTF-8 character at bytes[i] appended as UTF-16, i moved past it.
-  const auto appendChar = [&] {
-    const unsigned char b = static_cast<unsigned char>(bytes[i]);
-    char32_t c = b;
-    int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-    if (more) c = b & (0x3F >> more);
-    for (; more > 0 && i + 1 < bytes.size(); --more) c = (c << 6) | (static_cast<unsigned char>(bytes[++i]) & 0x3F);
+  // The character at b[i] written as UTF-16, i moved past it.
+  const auto put = [&] {
+    const unsigned char lead = b[i];
+    if (lead < 0x80) {
+      *out++ = lead;
+      ++i;
+      return;
+    }
+    int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    char32_t c = lead & (0x3F >> more);
+    for (++i; more > 0 && i < n; --more) c = (c << 6) | (b[i++] & 0x3F);
     if (c >= 0x10000) {
-      R.Text += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      R.Text += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+      *out++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      *out++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
     } else {
-      R.Text += static_cast<char16_t>(c);
+      *out++ = static_cast<char16_t>(c);
     }
   };
-  for (; i < bytes.size(); ++i) {
-    const char c = bytes[i];
+  while (i < n) {
+    const unsigned char c = b[i];
     if (quoted) {
       if (c != '"') {
-        appendChar();
-      } else if (i + 1 < bytes.size() && bytes[i + 1] == '"') {
-        R.Text += u'"';
-        ++i;
+        put();
+      } else if (i + 1 < n && b[i + 1] == '"') {
+        *out++ = u'"';
+        i += 2;
       } else {
         quoted = false;
+        ++i;
       }
       continue;
     }
@@ -627,21 +642,23 @@ void PlainReadCSV(const std::string& Name, TRecords& R) {
     if (c == '"' && fieldStart) {
       quoted = true;
       fieldStart = false;
+      ++i;
     } else if (c == ',') {
       endField();
+      ++i;
     } else if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      i += c == '\r' && i + 1 < n && b[i + 1] == '\n' ? 2 : 1;
       endField();
-      R.Records.push_back(R.Ends.size());
+      R.Records.push_back(static_cast<std::uint32_t>(R.Ends.size()));
       any = false;
     } else {
-      appendChar();
+      put();
       fieldStart = false;
     }
   }
   if (any) {
     endField();
-    R.Records.push_back(R.Ends.size());
+    R.Records.push_back(static_cast<std::uint32_t>(R.Ends.size()));
   }
 }
 
@@ -664,7 +681,8 @@ void BM_PageLimitOpenCSV(benchmark::State& State) {
 
 // The file opened in a grid of its own as the demo's Open CSV sets the page's grid up for it (the
 // emptying of the page's million rows before is left out), so that the page's grid stays as it is
-// for the benchmarks that run after it.
+// for the benchmarks that run after it. The counter lines_ms is the demo's pass after the load
+// that sizes each row to its lines.
 void BM_PageOpenCSV(benchmark::State& State) {
   MakeOpenedFile();
   TNeoStringGrid* grid = gridbench::NewViewGrid(760, 480);
@@ -672,6 +690,11 @@ void BM_PageOpenCSV(benchmark::State& State) {
   grid->SetCSVTrimSpaces(false);
   const String file = UTF8ToString(FilePath(OpenedFile));
   TimeOnce(State, [&] { grid->LoadFromCSV(file); });
+  // The demo's Open CSV then sizes each row to its lines: that pass as the counter lines_ms.
+  const auto start = std::chrono::steady_clock::now();
+  for (Integer r = 0; r < grid->GetRowCount(); ++r)
+    if (const Integer lines = grid->MaxLinesInRow(r); lines > 1) grid->SizeRowToLines(r, lines, 0);
+  State.counters["lines_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   TRecords records;
   PlainReadCSV(OpenedFile, records);
   bool same = grid->GetRowCount() == static_cast<Integer>(records.Size());

@@ -4,14 +4,32 @@
 #include <sys/xattr.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "platform/rtl/SysInfo.h"
 #include "platform/rtl/SysUtils.h"
 
+// The position of the first byte at or after From that is not ASCII (Count when none is), the
+// bytes looked at eight at a time.
+std::size_t AsciiRunEnd(const Byte* Bytes, std::size_t From, std::size_t Count) {
+  std::size_t i = From;
+  for (std::uint64_t word; i + sizeof word <= Count; i += sizeof word) {
+    std::memcpy(&word, Bytes + i, sizeof word);
+    if (word & 0x8080808080808080u) break;
+  }
+  while (i < Count && Bytes[i] < 0x80) ++i;
+  return i;
+}
+
 void TUtf8Validator::Feed(const Byte* Bytes, std::size_t Count) {
   for (std::size_t i = 0; i < Count && !FFailed; ++i) {
+    if (FNeed == 0) {
+      i = AsciiRunEnd(Bytes, i, Count);
+      if (i == Count) break;
+    }
     const Byte b = Bytes[i];
     if (FNeed > 0) {
       if (b < FLow || b > FHigh) {

@@ -6,6 +6,9 @@
 
 #include "platform/rtl/Streams.h"
 
+// The position of the first byte at or after From that is not ASCII (Count when none is).
+std::size_t AsciiRunEnd(const Byte* Bytes, std::size_t From, std::size_t Count);
+
 // Checks bytes fed in pieces of any size for well-formed UTF-8 (no overlong form, surrogate or
 // code point beyond U+10FFFF); a character may be split between pieces.
 class TUtf8Validator {

@@ -133,6 +133,12 @@ inline TEncoding* GridFileEncoding(TGridEncoding Encoding) {
   }
 }
 
+// The position of the first C in Text at or after From; StringView::npos when there is none. The
+// characters are compared four at a time: most lines of a file are searched through whole.
+std::size_t FindChar(StringView Text, Char C, std::size_t From);
+// The same for the first CR or LF.
+std::size_t FindLineBreak(StringView Text, std::size_t From);
+
 // The lines of a text read from a stream's position to its end, in chunks: the encoding is the
 // given one, else TextStreamEncoding's (byte-order mark, else UTF-8 when valid, else ANSI). A line ends at CR, LF or CR LF;
 // a break at the very end starts no further line. The lines are those TStrings::LoadFromStream
@@ -148,6 +154,8 @@ private:
   void ReadChunk();
   bool Decode();
   std::size_t DecodablePrefix() const;
+  bool DecodesAsciiRuns() const;
+  void DecodeInto(String& Out, const Byte* Bytes, std::size_t Count) const;
 
   TStream* FStream;
   TEncoding* FEncoding = nullptr;

@@ -1,5 +1,8 @@
 // The lines of a text stream, decoded and split a chunk at a time.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "lib/grid/io/NeoGridTextEncoding.h"
 #include "lib/grid/io/NeoGridTextFilesInternal.h"
@@ -7,10 +10,48 @@
 
 namespace {
 
+constexpr std::uint64_t LowUnits = 0x0001000100010001u;
+constexpr std::uint64_t HighBits = 0x8000800080008000u;
+
+// The high bit of each 16-bit unit of Word that is zero, and of no other unit.
+std::uint64_t ZeroUnits(std::uint64_t Word) { return (Word - LowUnits) & ~Word & HighBits; }
+
+// The first position at or after From whose character Found finds in its group of four (a mask
+// of the units' high bits), else whose character Match holds for; npos when none does.
+template <class TFound, class TMatch>
+std::size_t FindUnit(StringView Text, std::size_t From, TFound Found, TMatch Match) {
+  std::size_t i = From;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (std::uint64_t word; i + 4 <= Text.size(); i += 4) {
+      std::memcpy(&word, Text.data() + i, sizeof word);
+      if (const std::uint64_t hits = Found(word)) return i + static_cast<std::size_t>(std::countr_zero(hits)) / 16;
+    }
+  }
+  for (; i < Text.size(); ++i)
+    if (Match(Text[i])) return i;
+  return StringView::npos;
+}
+
+}  // namespace
+
+std::size_t FindChar(StringView Text, Char C, std::size_t From) {
+  const std::uint64_t pattern = LowUnits * C;
+  return FindUnit(
+      Text, From, [pattern](std::uint64_t Word) { return ZeroUnits(Word ^ pattern); },
+      [C](Char Unit) { return Unit == C; });
+}
+
+std::size_t FindLineBreak(StringView Text, std::size_t From) {
+  constexpr std::uint64_t cr = LowUnits * u'\r', lf = LowUnits * u'\n';
+  return FindUnit(
+      Text, From, [](std::uint64_t Word) { return ZeroUnits(Word ^ cr) | ZeroUnits(Word ^ lf); },
+      [](Char Unit) { return Unit == u'\r' || Unit == u'\n'; });
+}
+
+namespace {
+
 // The bytes a byte-order mark may take.
 constexpr std::size_t LongestMark = 3;
-
-bool IsLineBreak(Char C) { return C == u'\r' || C == u'\n'; }
 
 }  // namespace
 
@@ -58,6 +99,45 @@ std::size_t TTextLineReader::DecodablePrefix() const {
   }
 }
 
+// Whether the encoding reads every byte below 0x80 as that ASCII character, whatever stands
+// around it, and makes at most one character of each other byte: UTF-8 and the single-byte code
+// pages. Such a text decodes as its runs of ASCII and of other bytes decode one by one.
+bool TTextLineReader::DecodesAsciiRuns() const {
+  switch (FEncoding->GetCodePage()) {
+    case 1252:
+    case 20127:
+    case 437:
+    case 65001: return true;
+    default: return false;
+  }
+}
+
+// Out becomes the first Count bytes at Bytes decoded. With an encoding that decodes ASCII runs,
+// those are widened in place and only the runs of other bytes go to the encoding; Out keeps its
+// buffer from chunk to chunk.
+void TTextLineReader::DecodeInto(String& Out, const Byte* Bytes, std::size_t Count) const {
+  if (!DecodesAsciiRuns()) {
+    Out = FEncoding->GetString(Bytes, Count);
+    return;
+  }
+  Out.resize(Count);
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < Count;) {
+    const std::size_t ascii = i;
+    i = AsciiRunEnd(Bytes, i, Count);
+    std::copy(Bytes + ascii, Bytes + i, Out.begin() + static_cast<std::ptrdiff_t>(at));
+    at += i - ascii;
+    if (i == Count) break;
+    const std::size_t wide = i;
+    while (i < Count && Bytes[i] >= 0x80) ++i;
+    const String part = FEncoding->GetString(Bytes + wide, i - wide);
+    if (at + part.size() > Out.size()) Out.resize(at + part.size() + (Count - i));
+    std::copy(part.begin(), part.end(), Out.begin() + static_cast<std::ptrdiff_t>(at));
+    at += part.size();
+  }
+  Out.resize(at);
+}
+
 bool TTextLineReader::Decode() {
   for (;;) {
     if (!FStreamDone) ReadChunk();
@@ -66,7 +146,7 @@ bool TTextLineReader::Decode() {
       if (FStreamDone) return false;
       continue;
     }
-    FText = FEncoding->GetString(FBytes.data(), cut);
+    DecodeInto(FText, FBytes.data(), cut);
     FBytes.erase(FBytes.begin(), FBytes.begin() + static_cast<std::ptrdiff_t>(cut));
     FPos = 0;
     return true;
@@ -94,7 +174,8 @@ bool TTextLineReader::Next(StringView& Line) {
     }
     const Char* begin = FText.data() + FPos;
     const Char* end = FText.data() + FText.size();
-    const Char* brk = std::find_if(begin, end, IsLineBreak);
+    const std::size_t at = FindLineBreak(FText, FPos);
+    const Char* brk = at == StringView::npos ? end : FText.data() + at;
     if (brk == end) {
       FPartial.append(begin, end);
       FPos = FText.size();

@@ -52,7 +52,7 @@ void AppendEnclosed(String& Line, StringView Text) {
 void AssignUndoubled(String& Out, StringView Text) {
   Out.clear();
   for (std::size_t start = 0;;) {
-    const std::size_t quote = Text.find(Quote, start);
+    const std::size_t quote = FindChar(Text, Quote, start);
     if (quote == StringView::npos) {
       Out += Text.substr(start);
       return;
@@ -185,6 +185,14 @@ struct TCSVFieldStarts {
     if (AnyCandidate) return std::find(std::begin(Candidates), std::end(Candidates), C) != std::end(Candidates);
     return Delimiter && C == Delimiter;
   }
+  // The position of the first delimiter in Line at or after From; Line's size when there is none.
+  std::size_t NextDelimiter(StringView Line, std::size_t From) const {
+    if (AnyCandidate)
+      return static_cast<std::size_t>(std::find_if(Line.begin() + static_cast<std::ptrdiff_t>(From), Line.end(),
+                                                   [this](Char C) { return IsDelimiter(C); }) - Line.begin());
+    const std::size_t at = Delimiter ? FindChar(Line, Delimiter, From) : StringView::npos;
+    return at == StringView::npos ? Line.size() : at;
+  }
 };
 
 // Whether a record running through Line is inside a quoted field at the line's end, Inside
@@ -196,7 +204,7 @@ bool EndsInsideQuotes(StringView Line, bool Inside, const TCSVFieldStarts& Start
   bool fieldStart = !Inside;
   while (i < Line.size()) {
     if (Inside) {
-      const std::size_t q = Line.find(Quote, i);
+      const std::size_t q = FindChar(Line, Quote, i);
       if (q == StringView::npos) return true;
       if (q + 1 < Line.size() && Line[q + 1] == Quote) {
         i = q + 2;
@@ -216,7 +224,7 @@ bool EndsInsideQuotes(StringView Line, bool Inside, const TCSVFieldStarts& Start
         continue;
       }
     }
-    while (i < Line.size() && !Starts.IsDelimiter(Line[i])) ++i;
+    i = Starts.NextDelimiter(Line, i);
     if (i < Line.size()) {
       ++i;
       fieldStart = true;
@@ -508,20 +516,22 @@ void TNeoStringGrid::TState::ReadCSVLine(StringView Line, Integer ARow, Integer 
   }
   StringView rest(Line);
   Integer col = StartCol;
+  // Character 11 stands for a line break; a line without one spares each field the search.
+  const bool breaks = !FJavaCSV && FindChar(Line, Char(11), 0) != StringView::npos;
   const auto store = [&] {
     if (FJavaCSV)
       TildeToCRLF(Field);
-    else
+    else if (breaks)
       VTToCRLF(Field);
     Grid->DoLoadCell(col, ARow, Field);
     if (col + 1 - hidden > Grid->GetColCount()) Grid->SetColCount(col + 1 - hidden);
     ++col;
   };
   std::size_t p = 0;
-  while (FDelimiter && (p = rest.find(FDelimiter)) != StringView::npos) {
+  while (FDelimiter && (p = FindChar(rest, FDelimiter, 0)) != StringView::npos) {
     if (FCSVTrimSpaces) {
       while (rest.size() >= 2 && rest.front() == u' ') rest.remove_prefix(1);
-      p = rest.find(FDelimiter);
+      p = FindChar(rest, FDelimiter, 0);
       if (p == StringView::npos) break;
     }
     if (rest.front() == Quote) {
@@ -533,7 +543,7 @@ void TNeoStringGrid::TState::ReadCSVLine(StringView Line, Integer ARow, Integer 
       const std::size_t end = close > 0 ? static_cast<std::size_t>(close - 1) : rest.size();
       AssignUndoubled(Field, rest.substr(0, end));
       rest.remove_prefix(std::min(rest.size(), end + 1));
-      p = rest.find(FDelimiter);
+      p = FindChar(rest, FDelimiter, 0);
       rest.remove_prefix(p == StringView::npos ? rest.size() : p + 1);
     } else {
       Field.assign(rest.substr(0, p));

@@ -60,8 +60,19 @@ Integer PrinterOrientationAngle() {
 Integer TNeoStringGrid::MaxLinesInRow(Integer ARow) {
   if (GetColCount() <= 0 || !St().FMultilineCells) return 1;
   Integer most = 1;
-  for (Integer c = 0; c < GetColCount(); ++c)
-    most = std::max(most, TextLineCount(GetCellEx(DisplToRealCol(c), ARow), true));
+  // A column that shows its stored texts is counted in the store, with no copy of the text. Only
+  // column 1 may show other texts than the rest (a group's count).
+  const bool storedShown[2] = {St().ShowsStoredTexts(0), St().ShowsStoredTexts(1)};
+  const bool hidden = NumHiddenColumns() > 0;
+  for (Integer c = 0; c < GetColCount(); ++c) {
+    const Integer real = hidden ? DisplToRealCol(c) : c;
+    if (storedShown[real == 1]) {
+      const TPoint base = BaseCell(real, ARow);
+      most = std::max(most, TextLineCount(CellView(base.x, base.y), true));
+    } else {
+      most = std::max(most, TextLineCount(GetCellEx(real, ARow), true));
+    }
+  }
   return most;
 }
 

@@ -57,6 +57,12 @@ TEST(TextLineReader, GivesTheLinesOfTheWholeTextForEveryChunkSize) {
       {"UTF-8 given, with its mark", "\xEF\xBB\xBF\xC3\xA9\n", TEncoding::UTF8()},
       {"ANSI given over a UTF-8 mark", "\xEF\xBB\xBFx\r\n", TEncoding::ANSI()},
       {"ASCII given", "a\xE9\r\nb", TEncoding::ASCII()},
+      {"UTF-8 between ASCII runs longer than eight bytes",
+       "\xEF\xBB\xBF" "abcdefghijkl\xC3\xA9mnopqrstuvwx\xE2\x82\xAC\xF0\x9F\x98\x80yz0123456789\r\nABCDEFGHIJ\xE4\xB8\xAD", nullptr},
+      {"broken UTF-8 between ASCII runs", "\xEF\xBB\xBF" "abcdefghij\xE2\x82klmnopqrst\x80\x80uvwxyz01234\xC3", nullptr},
+      {"ANSI between ASCII runs", "abcdefghij\xE9klmnopqrstuvw\x80\x81xyz0123456789\r\n", TEncoding::ANSI()},
+      {"ASCII given, other bytes between runs", "abcdefghij\xE9\xFCklmnopqrs\r\n", TEncoding::ASCII()},
+      {"the OEM code page", "abcdefghij\x84\x94\x81klmnopqrs\r\n\xDB", TEncoding::GetEncoding(437)},
   };
   for (const Case& c : cases) {
     const std::vector<String> expected = WholeLines(c.Bytes, c.Encoding);
@@ -108,10 +114,43 @@ TEST(TextLineReader, Utf8ValidatorTakesPiecesOfAnySize) {
     EXPECT_TRUE(check.Valid()) << piece;
     EXPECT_TRUE(check.BeyondAscii()) << piece;
   }
+  // A fault or a character at every place of the bytes looked at together.
+  for (std::size_t at = 0; at < 20; ++at) {
+    const std::string before(at, 'a'), after(20, 'b');
+    TUtf8Validator wrong, right;
+    const std::string bad = before + "\xC4" + after, good = before + "\xC3\xA4" + after;
+    wrong.Feed(reinterpret_cast<const Byte*>(bad.data()), bad.size());
+    right.Feed(reinterpret_cast<const Byte*>(good.data()), good.size());
+    EXPECT_TRUE(wrong.Failed()) << at;
+    EXPECT_TRUE(right.Valid()) << at;
+    EXPECT_TRUE(right.BeyondAscii()) << at;
+  }
   TUtf8Validator open;
   open.Feed(reinterpret_cast<const Byte*>(text.data()), 1);
   EXPECT_FALSE(open.Valid());
   EXPECT_FALSE(open.Failed());
+}
+
+// The searches that look at four characters together find what find finds: a character in each
+// place of a group, from every start, past the groups' end, next to characters that differ from
+// it by one bit or by a borrow (one below, 0xFFFF), and none at all.
+TEST(TextLineReader, SearchesFindWhatFindFinds) {
+  const String texts[] = {u"",
+                          u"a",
+                          u"abcdefgh,ijklmnop",
+                          u"\x2B\x2D\x2C\xFFFF\x2C\x012C,\x2C00",
+                          u"\u00E9\U0001F600,\"\x0B\"\u4E2D",
+                          u"line\rnext\nlast\r\nend",
+                          u"\x0C\x0E\x0D\x0B\x0A\x0D\x0A\x09",
+                          u"no such character here at all"};
+  for (const String& t : texts) {
+    const StringView text(t);
+    for (std::size_t from = 0; from <= text.size() + 1; ++from) {
+      for (Char c : {u',', u'"', Char(11), u'\r', u'\n', Char(0xFFFF), u'z'})
+        EXPECT_EQ(FindChar(text, c, from), text.find(c, from)) << "from " << from << ", char " << int(c);
+      EXPECT_EQ(FindLineBreak(text, from), text.find_first_of(u"\r\n", from)) << "from " << from;
+    }
+  }
 }
 
 // A long text: lines that run across many chunks, and chunk ends at every offset of a line.

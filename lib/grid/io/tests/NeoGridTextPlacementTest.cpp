@@ -39,6 +39,23 @@ TEST_F(TPlacementTest, InsetsLineCountsAndLongestLines) {
   EXPECT_EQ(G->MaxLinesInRow(0), 3);
 }
 
+// A row's line count reads what each cell shows: a merged block's base text in every row of the
+// block, and the text a display handler gives rather than the stored one.
+TEST_F(TPlacementTest, LineCountsOfMergedAndDisplayedTexts) {
+  MakeGrid(TGridTestLayout{.ColCount = 3, .RowCount = 4});
+  G->SetMultilineCells(true);
+  G->SetCells(0, 0, u"1\r\n2\r\n3");
+  G->MergeCells(0, 0, 1, 3);
+  EXPECT_EQ(G->MaxLinesInRow(2), 3);
+  EXPECT_EQ(G->MaxLinesInRow(3), 1);
+  G->SetCells(2, 3, u"one");
+  G->OnGetDisplText = [](TObject*, Integer ACol, Integer ARow, String& Value) {
+    if (ACol == 2 && ARow == 3) Value += u"\r\ntwo\r\nthree\r\nfour";
+  };
+  EXPECT_EQ(G->MaxLinesInRow(3), 4);
+  EXPECT_EQ(G->MaxLinesInRow(1), 3);
+}
+
 TEST(TextPlacement, RotatedExtentsTruncateEachProduct) {
   const TRotatedExtents e = RotatedTextExtents(100, 20, 30);
   EXPECT_EQ(e.A, 17);   // 17.32

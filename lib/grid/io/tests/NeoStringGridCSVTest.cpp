@@ -2,6 +2,8 @@
 // the reader's rules for blanks, skipped lines, unterminated quotes and growing rows; appending,
 // inserting, encodings and the export notifications.
 #include <functional>
+#include <iterator>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -564,6 +566,130 @@ TEST_F(GridCSV, AFileOfManyChunksReadsBackAsItsCells) {
     for (Integer c = 0; c < cols; ++c)
       if (back->GetCells(c, r) != text(c, r) && wrong++ < 5) ADD_FAILURE() << "cell " << c << "," << r;
   EXPECT_EQ(wrong, 0);
+}
+
+// Files a hand or another program writes, each read with "," as the delimiter: doubled quotes,
+// text after a closing quote, line breaks of every kind inside quotes, a trailing delimiter, an
+// empty last line, rows shorter and longer than the others, empty cells, byte-order marks and an
+// ANSI file, an open quote and blanks around a field.
+TEST_F(GridCSV, TrickyFilesReadAsTheirFields) {
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    std::vector<std::vector<String>> Rows;
+  };
+  const Case cases[] = {
+      {"doubled quotes", "\"a\"\"b\",\"\"\"\",\"\"\"\"\"\"\r\n", {{u"a\"b", u"\"", u"\"\""}}},
+      {"text after a closing quote is dropped", "\"x,y\"z,w\r\n", {{u"x,y", u"w"}}},
+      {"CR LF, LF and a lone CR inside quotes", "a,\"1\r\n2\",\"3\n4\",\"5\r6\"\r\nb,c,d,e\r\n",
+       {{u"a", u"1\r\n2", u"3\r\n4", u"5\r\n6"}, {u"b", u"c", u"d", u"e"}}},
+      {"a trailing delimiter", "a,b,\r\nc,d,e\r\n", {{u"a", u"b", u""}, {u"c", u"d", u"e"}}},
+      {"an empty last line", "a,b\r\n\r\n", {{u"a", u"b"}, {u"", u""}}},
+      {"short and long rows", "a\r\nb,c,d,e,f\r\ng,h\r\n",
+       {{u"a", u"", u"", u"", u""}, {u"b", u"c", u"d", u"e", u"f"}, {u"g", u"h", u"", u"", u""}}},
+      {"empty cells, quoted or not", ",,\r\n\"\",x,\"\"\r\n", {{u"", u"", u""}, {u"", u"x", u""}}},
+      {"a UTF-8 mark", "\xEF\xBB\xBF\xC3\xA4,\xF0\x9F\x98\x80\r\n", {{u"\u00E4", u"\U0001F600"}}},
+      {"ANSI without a mark", "\xE4\xF6,\xFC\r\n", {{u"\u00E4\u00F6", u"\u00FC"}}},
+      {"an open quote runs to the end", "a,\"b\r\nc,d\r\n", {{u"a", u"b\r\nc,d"}}},
+      {"blanks around fields", " a, \"b\" ,c\r\n", {{u"a", u"b", u"c"}}},
+      {"a quote inside a plain field is text", "a,b\"c,\"d\"\r\n", {{u"a", u"b\"c", u"d"}}},
+  };
+  for (const Case& c : cases) {
+    TRecordingGrid* g = MakeFileGrid(1, 1);
+    g->SetDelimiter(u',');
+    Write("in.csv", c.Bytes);
+    g->LoadFromCSV(Path("in.csv"));
+    std::vector<std::vector<String>> rows;
+    for (Integer r = 0; r < g->GetRowCount(); ++r) rows.push_back(RowCells(g, r));
+    EXPECT_EQ(rows, c.Rows) << c.Name;
+    delete g;
+    G = nullptr;
+  }
+}
+
+// A quoted cell of umlauts, an emoji and CJK with a line break, placed so that it crosses the
+// reader's chunk edges at every offset around them (a character cut in two, a CR cut from its LF).
+TEST_F(GridCSV, CellsAcrossChunkEdgesReadWhole) {
+  const std::string cell = "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80\xE4\xB8\xAD\r\n\xC3\xB6";
+  const String text = u"\u00E4\u20AC\U0001F600\u4E2D\r\n\u00F6";
+  for (std::size_t shift = 0; shift < 16; ++shift) {
+    std::string bytes = "\xEF\xBB\xBF";
+    Integer rows = 0;
+    std::vector<std::size_t> edges;
+    for (std::size_t edge = TTextLineReader::DefaultChunkBytes; edge <= 3 * TTextLineReader::DefaultChunkBytes;
+         edge += TTextLineReader::DefaultChunkBytes) {
+      // Plain rows up to a few bytes before the edge, then the cell.
+      while (bytes.size() + 20 < edge - shift) {
+        bytes += "plain,row\r\n";
+        ++rows;
+      }
+      bytes += std::string(edge - shift - bytes.size() - 3, 'x') + ",\"" + cell + "\"\r\n";
+      ++rows;
+      edges.push_back(static_cast<std::size_t>(rows - 1));
+    }
+    Write("edges.csv", bytes);
+    TRecordingGrid* g = MakeFileGrid(1, 1);
+    g->SetDelimiter(u',');
+    g->LoadFromCSV(Path("edges.csv"));
+    ASSERT_EQ(g->GetRowCount(), rows) << "shift " << shift;
+    for (std::size_t r : edges) EXPECT_EQ(g->GetCells(1, static_cast<Integer>(r)), text) << "shift " << shift << ", row " << r;
+    EXPECT_EQ(g->GetCells(1, 0), u"row") << "shift " << shift;
+    delete g;
+    G = nullptr;
+  }
+}
+
+// Random cells saved as the demo saves them and opened as the demo opens them come back as they
+// were, each line break in a cell as CR LF: cells of commas, quotes, blanks, tabs, line breaks of
+// every kind, umlauts, emoji and CJK, empty ones, over files of one chunk and of several.
+TEST_F(GridCSV, RandomCellsSavedAndOpenedComeBack) {
+  const String pieces[] = {u"a",  u"Z",  u",",      u"\"",     u" ",       u"\t",  u"\r\n",
+                           u"\n", u"\r", u"\u00E4", u"\u20AC", u"\U0001F600", u"\u4E2D", u";"};
+  std::mt19937 random(20261216);
+  const auto pick = [&](std::size_t N) { return static_cast<std::size_t>(random() % N); };
+  const auto model = [](const String& Cell) {
+    // The reader makes every line break inside quotes a CR LF.
+    String out;
+    for (std::size_t i = 0; i < Cell.size(); ++i) {
+      if (Cell[i] == u'\r' || Cell[i] == u'\n') {
+        out += u"\r\n";
+        if (Cell[i] == u'\r' && i + 1 < Cell.size() && Cell[i + 1] == u'\n') ++i;
+      } else {
+        out += Cell[i];
+      }
+    }
+    return out;
+  };
+  for (int round = 0; round < 12; ++round) {
+    const Integer cols = 1 + static_cast<Integer>(pick(8)), rows = 1 + static_cast<Integer>(pick(round % 3 == 0 ? 3000 : 40));
+    std::vector<String> cells;
+    TRecordingGrid* g = MakeFileGrid(cols, rows);
+    g->SetMultilineCells(true);
+    for (Integer r = 0; r < rows; ++r)
+      for (Integer c = 0; c < cols; ++c) {
+        String cell;
+        for (std::size_t n = pick(12); n > 0; --n) cell += pieces[pick(std::size(pieces))];
+        g->SetCells(c, r, cell);
+        cells.push_back(model(cell));
+      }
+    g->SaveToCSV(Path("round.csv"), true);
+    TRecordingGrid* back = MakeFileGrid(1, 1);
+    back->SetMultilineCells(true);
+    back->SetCSVTrimSpaces(false);
+    back->SetDelimiter(u',');
+    back->LoadFromCSV(Path("round.csv"));
+    ASSERT_EQ(back->GetRowCount(), rows) << "round " << round;
+    ASSERT_EQ(back->GetColCount(), cols) << "round " << round;
+    Integer wrong = 0;
+    for (Integer r = 0; r < rows; ++r)
+      for (Integer c = 0; c < cols; ++c)
+        if (back->GetCells(c, r) != cells[static_cast<std::size_t>(r * cols + c)] && wrong++ < 3)
+          ADD_FAILURE() << "round " << round << ", cell " << c << "," << r;
+    EXPECT_EQ(wrong, 0);
+    delete back;
+    delete g;
+    G = nullptr;
+  }
 }
 
 }  // namespace csv_test
