@@ -573,7 +573,8 @@ Integer TGridPrintLayout::Run() {
 // column, its row's kind and its own properties: no handler of the events measuring a cell fires,
 // the grid's class keeps the routines measuring reaches that a program's class may override, no
 // number colours or disabled rows tint the font, and no graphic prints (a graphic's object may be
-// a program's). GCC gives the routine a virtual call runs, through the bound member.
+// a program's). GCC gives the routine a virtual call runs, through the bound member; elsewhere
+// the pass reads each cell's look.
 bool TGridPrintLayout::ColumnLooksHold(TNeoStringGrid* g) {
   TNeoStringGrid::TState& st = g->St();
   if (g->OnGetCellPrintColor || g->OnGetCellGradient || g->OnGetWordWrap || g->OnGetAlignment || g->OnIsFixedCell ||
@@ -582,6 +583,7 @@ bool TGridPrintLayout::ColumnLooksHold(TNeoStringGrid* g) {
   if (g->GetAutoColor()->IsActive() || g->GetPrintSettings()->GetPrintGraphics() ||
       st.FMouseActions->GetHotmailRowSelect() || (st.FUseDisabledFont && (st.FUseEnabledRows || !g->GetEnabled())))
     return false;
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpmf-conversions"
 #define NEO_OWN_ROUTINE(Name) (reinterpret_cast<void*>(g->*(&TNeoStringGrid::Name)) == \
@@ -595,6 +597,10 @@ bool TGridPrintLayout::ColumnLooksHold(TNeoStringGrid* g) {
 #undef NEO_OWN_ROUTINE
 #pragma GCC diagnostic pop
   return own;
+#else
+  // Other compilers cannot tell an overridden routine: every cell reads its own look.
+  return false;
+#endif
 }
 
 bool PrintColumnLooksHold(TNeoStringGrid* Grid) { return TGridPrintLayout::ColumnLooksHold(Grid); }
