@@ -16,6 +16,11 @@
 // the rows from the heights the preview measured, and the two previews must agree on every page
 // break.
 //
+// The fair limit, PlainDistinctMeasure/N, is the least the preview's measuring must do: the texts
+// copied once, a hash map per font of each distinct text's width measured through the platform's
+// text measure, the largest per column, the rows' heights summed into page breaks, one page drawn.
+// Its widths and breaks must be the preview's.
+//
 // A second limit, PlainPageBreaks/N, is what the page would take if the column widths were known
 // without reading the texts (they are not: the columns are as wide as their widest text): one
 // height of "gh" in the print font for every row, summed into page breaks, and the first page's
@@ -27,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <unordered_map>
 #include <vector>
 
 #include "lib/grid/core/NeoStringGrid.h"
@@ -59,6 +65,12 @@ std::vector<Integer>& Breaks() {
   return breaks;
 }
 
+// The column widths the last preview printed with.
+std::vector<Integer>& PreviewWidths() {
+  static std::vector<Integer> widths;
+  return widths;
+}
+
 std::vector<Integer> PreviewPage(Integer APage, TBitmap& Page) {
   TNeoStringGrid* g = PageGrid();
   std::vector<Integer> breaks;
@@ -68,6 +80,8 @@ std::vector<Integer> PreviewPage(Integer APage, TBitmap& Page) {
   g->SetPreviewPage(APage);
   g->PrintPreview(Page.GetCanvas(), Display);
   g->OnPrintPageDone = nullptr;
+  PreviewWidths().clear();
+  for (Integer c = 0; c < g->GetColCount(); ++c) PreviewWidths().push_back(g->GetPrintColWidth(c));
   return breaks;
 }
 
@@ -235,12 +249,114 @@ void BM_PlainMeasureAndDraw(benchmark::State& State) {
   State.SetLabel("each text measured once, one page drawn");
 }
 
+// The fair limit: what the preview's measuring must do at least, in plain C++ on the same kind of
+// canvas. The texts copied once (untimed), then one pass over them: a hash map per font (the fixed
+// font of the header row and the Nr column, the grid's font of the others) of each distinct text's
+// width, measured through the platform's text measure the first time the text is met in that
+// font; the largest width per column (cells of merged blocks left out, as the preview leaves them
+// out); each row's height the tallest "gh" of its cells' fonts, summed into page breaks as the
+// preview lays them out; then one page's texts drawn. Its widths and breaks must be the preview's.
+void BM_PlainDistinctMeasure(benchmark::State& State) {
+  TNeoStringGrid* g = PageGrid();
+  TPlainPage page;
+  TCanvas* canvas = page.Canvas();
+  HDC dc = canvas->GetHandle();
+  const Integer rows = g->GetRowCount(), cols = g->GetColCount();
+  const Integer fixedRows = g->GetFixedRows(), fixedCols = g->GetFixedCols();
+  // Untimed: the texts, and the cells that merged blocks take out of the widths and the heights.
+  std::vector<String> texts;
+  texts.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+  std::vector<char> outOfWidth, outOfHeight;
+  for (Integer r = 0; r < rows; ++r)
+    for (Integer c = 0; c < cols; ++c) {
+      texts.push_back(g->GetCells(c, r));
+      outOfWidth.push_back(g->IsXMergedCell(c, r));
+      outOfHeight.push_back(g->IsYMergedCell(c, r));
+    }
+  std::vector<Integer> widths(static_cast<std::size_t>(cols)), breaks;
+  std::size_t distinct = 0;
+  for (auto _ : State) {
+    SetMapMode(dc, MM_LOMETRIC);
+    // The two fonts at their heights in 0.1 mm, and the height of "gh" in each.
+    TFont* fonts[2] = {g->GetFont(), g->GetFixedFont()};
+    Integer gh[2] = {0, 0};
+    // Keyed by views of the copied texts: each distinct text is held once.
+    std::unordered_map<StringView, Integer> known[2];
+    Integer selected = -1;
+    auto select = [&](Integer F) {
+      if (selected == F) return;
+      canvas->GetFont()->Assign(fonts[F]);
+      canvas->GetFont()->SetHeight(-static_cast<Integer>(fonts[F]->GetSize() * 254 / 72));
+      selected = F;
+    };
+    for (Integer f = 0; f < 2; ++f) {
+      select(f);
+      gh[f] = canvas->TextHeight(u"gh");
+    }
+    auto heightOf = [&](TFont* AFont) {
+      canvas->GetFont()->Assign(AFont);
+      canvas->GetFont()->SetHeight(-static_cast<Integer>(AFont->GetSize() * 254 / 72));
+      selected = -1;
+      return canvas->TextHeight(u"gh");
+    };
+    const Integer gap = heightOf(g->GetPrintSettings()->GetFont()) / 8;
+    const Integer footer = gap + heightOf(g->GetPrintSettings()->GetFooterFont());
+    POINT corners[2] = {{Display.left, Display.top}, {Display.right, Display.bottom}};
+    DPtoLP(dc, corners, 2);
+    const Integer pageHeight = corners[1].y - corners[0].y;
+    std::fill(widths.begin(), widths.end(), 0);
+    breaks.clear();
+    Integer y = 0;
+    for (Integer r = 0; r < rows; ++r) {
+      Integer tallest = 0;
+      for (Integer c = 0; c < cols; ++c) {
+        const std::size_t cell = static_cast<std::size_t>(r) * cols + c;
+        const Integer f = r < fixedRows || c < fixedCols ? 1 : 0;
+        if (!outOfHeight[cell]) tallest = std::max(tallest, gh[f]);
+        if (outOfWidth[cell]) continue;
+        const String& text = texts[cell];
+        auto [at, added] = known[f].try_emplace(StringView(text), 0);
+        if (added) {
+          select(f);
+          at->second = canvas->TextWidth(text.empty() ? String(u"gh") : text);
+        }
+        widths[c] = std::max(widths[c], at->second);
+      }
+      const Integer height = tallest + tallest / 8;
+      y -= 2 * gap + height;
+      if (r + 1 < rows && y - height < pageHeight + footer) {
+        breaks.push_back(r + 1);
+        y = 0;
+      }
+    }
+    breaks.push_back(rows);
+    distinct = known[0].size() + known[1].size();
+    y = -gap;
+    select(0);
+    for (Integer r = 0; r < breaks.front(); ++r) {
+      Integer x = 100;
+      for (Integer c = 0; c < cols; ++c) {
+        canvas->TextOut(x, y, texts[static_cast<std::size_t>(r) * cols + c]);
+        x += widths[c] + 20;
+      }
+      y -= 2 * gap + gh[0] + gh[0] / 8;
+    }
+    SetMapMode(dc, MM_TEXT);
+  }
+  if (!Breaks().empty() && Breaks() != breaks) State.SkipWithError("the plain breaks are not the preview's");
+  if (!PreviewWidths().empty() && PreviewWidths() != widths) State.SkipWithError("the plain widths are not the preview's");
+  State.counters["distinct"] = static_cast<double>(distinct);
+  State.counters["pages"] = static_cast<double>(breaks.size());
+  State.SetLabel("each distinct text measured once, one page drawn");
+}
+
 }  // namespace
 
 BENCHMARK(BM_PreviewFirstPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PreviewMiddlePage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PrintFirstPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlainMeasureAndDraw)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainDistinctMeasure)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlainPageBreaks)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {

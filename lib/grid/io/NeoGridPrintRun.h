@@ -4,15 +4,20 @@
 // the page's left edge, y grows upward, so positions down the page are negative.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/CanvasScope.h"
 
+class TNeoStringGrid;
 class TPrintMeasurePass;
+
+// Whether no code of a program's can run while a pass measures plain cells of Grid, so that each
+// column's plain cells print in one font (TPrintMeasurePass::ColumnLooks).
+bool PrintColumnLooksHold(TNeoStringGrid* Grid);
 
 // A length from the print settings as the layout uses it: within a hundred metres either way, so
 // that sums of a few lengths and the page's never leave Integer whatever a program set.
@@ -104,6 +109,36 @@ struct TPrintRun {
   bool ColumnPrinted(Integer ACol) const { return !ColumnFilter || ColumnFilter(ACol); }
 };
 
+// The widths of texts measured in one font, packed so that a pass can keep millions of them: the
+// texts one after the other in blocks of characters, and an open-addressed table (linear probing)
+// of their hashes, places and widths.
+class TKnownTextWidths {
+public:
+  // The width kept for Text, whose hash is Hash; -1 when none is kept.
+  Integer Find(StringView Text, std::size_t Hash) const;
+  // Keeps Width for Text (not kept yet); false, nothing kept, when Text is longer than a block.
+  bool Add(StringView Text, std::size_t Hash, Integer Width);
+private:
+  static constexpr std::uint32_t Unused = 0xFFFFFFFFu;
+  static constexpr std::size_t BlockChars = std::size_t(1) << 14;
+  struct TSlot {
+    std::uint32_t Hash = 0;
+    std::uint32_t Place = Unused;   // block * BlockChars + offset; Unused: an empty slot
+    std::uint32_t Length = 0;
+    Integer Width = 0;
+  };
+  static std::uint32_t ShortHash(std::size_t Hash) { return static_cast<std::uint32_t>(Hash ^ (Hash >> 32)); }
+  StringView TextAt(const TSlot& Slot) const {
+    return StringView(FBlocks[Slot.Place / BlockChars].get() + Slot.Place % BlockChars, Slot.Length);
+  }
+  void Grow();
+
+  std::vector<std::unique_ptr<Char[]>> FBlocks;
+  std::size_t FLastUsed = BlockChars;   // characters used of the last block
+  std::vector<TSlot> FSlots;            // a power of two of them, at most three quarters used
+  std::size_t FCount = 0;
+};
+
 // A pass measuring cell after cell on the run's canvas, as the column widths measure every row's:
 // the canvas's pen, brush and font are saved once for the pass and put back at its end, rather than
 // around every cell; each cell's font starts from the canvas font the pass began with, and the
@@ -125,11 +160,24 @@ public:
   // not measured again (see FWidths).
   Integer TextWidth(const String& Line);
 
+  // Cells of one column that hold no properties of their own, in the data rows, print in one font
+  // while no code of a program's can run during the pass (see TState::MeasurePrintCell): their
+  // column's font is read from the first of them and kept for the others. Whether the pass may
+  // do so is decided on its first cell.
+  enum TColumnLooks { clUndecided, clKept, clRead };
+  TColumnLooks ColumnLooks = clUndecided;
+  // The font kept for display column ACol; nullptr while none is.
+  TFont* ColumnFont(Integer ACol) const {
+    return ACol >= 0 && ACol < static_cast<Integer>(FColumnFonts.size()) ? FColumnFonts[ACol].get() : nullptr;
+  }
+  void KeepColumnFont(Integer ACol, TFont* Font);
+
 private:
-  // The most texts whose widths the pass keeps: columns of few distinct values (a state, a town, a
-  // country) measure each value once, while a column of texts all different costs a lookup a cell
-  // and no more memory than this.
-  static constexpr std::size_t MaxKnownWidths = 1 << 16;
+  // The most texts whose widths the pass keeps, in all fonts together, and the most characters of
+  // them: each distinct text of a million rows is measured once (the default page's columns hold
+  // about two million), in at most about 100 MB; beyond them a text is measured each time.
+  static constexpr std::size_t MaxKnownWidths = std::size_t(1) << 21;
+  static constexpr std::size_t MaxKnownChars = std::size_t(1) << 24;
   // The most fonts it keeps widths for: cells in fonts beyond them are measured each time.
   static constexpr std::size_t MaxKnownFonts = 16;
 
@@ -142,7 +190,7 @@ private:
   // The widths of the texts measured in one font.
   struct TKnownWidths {
     TFont Font;
-    std::unordered_map<String, Integer> Widths;
+    TKnownTextWidths Widths;
   };
   // The widths known for the font the canvas holds: the last ones asked for, or those of another
   // font met in this pass (cells of a row often take turns between a few fonts); none beyond
@@ -151,4 +199,6 @@ private:
 
   std::vector<std::unique_ptr<TKnownWidths>> FWidths;
   std::size_t FKnownWidths = 0;   // texts kept in FWidths, all fonts together
+  std::size_t FKnownChars = 0;    // and their characters
+  std::vector<std::unique_ptr<TFont>> FColumnFonts;
 };

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/core/NeoGridOptions.h"
 #include "lib/grid/core/NeoStringGrid.h"
 #include "lib/grid/io/NeoGridPrintDraw.h"
@@ -70,6 +71,8 @@ public:
   static void Preview(TNeoStringGrid* AGrid, TCanvas* ACanvas, const TRect& ADisplay, const TGridRect& ARange,
                       bool ASelectedOnly);
   static void DrawFirstPage(TNeoStringGrid* AGrid, TCanvas* ACanvas, const TRect& ADraw, const TGridRect& ARange);
+  // See PrintColumnLooksHold.
+  static bool ColumnLooksHold(TNeoStringGrid* AGrid);
 
 private:
   TNeoStringGrid* G;
@@ -564,6 +567,43 @@ Integer TGridPrintLayout::Run() {
   if (G->OnPrintDone) G->OnPrintDone(G);
   return R.Page;
 }
+
+// Whether no code of a program's runs while the pass measures plain text, so that nothing can
+// change a column's look between two of its cells, and a cell's look depends on nothing but its
+// column, its row's kind and its own properties: no handler of the events measuring a cell fires,
+// the grid's class keeps the routines measuring reaches that a program's class may override, no
+// number colours or disabled rows tint the font, and no graphic prints (a graphic's object may be
+// a program's). GCC gives the routine a virtual call runs, through the bound member; elsewhere
+// the pass reads each cell's look.
+bool TGridPrintLayout::ColumnLooksHold(TNeoStringGrid* g) {
+  TNeoStringGrid::TState& st = g->St();
+  if (g->OnGetCellPrintColor || g->OnGetCellGradient || g->OnGetWordWrap || g->OnGetAlignment || g->OnIsFixedCell ||
+      g->OnGetDisplText || g->OnGetDisplWideText || g->OnGetFloatFormat || g->OnCustomCellSize || g->OnHasFilterEdit)
+    return false;
+  if (g->GetAutoColor()->IsActive() || g->GetPrintSettings()->GetPrintGraphics() ||
+      st.FMouseActions->GetHotmailRowSelect() || (st.FUseDisabledFont && (st.FUseEnabledRows || !g->GetEnabled())))
+    return false;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#define NEO_OWN_ROUTINE(Name) (reinterpret_cast<void*>(g->*(&TNeoStringGrid::Name)) == \
+                               reinterpret_cast<void*>(&TNeoStringGrid::Name))
+  const bool own = NEO_OWN_ROUTINE(GetVisualProperties) && NEO_OWN_ROUTINE(IsFixed) &&
+                   NEO_OWN_ROUTINE(DoIsFixedCell) && NEO_OWN_ROUTINE(GetCellBaseFont) &&
+                   NEO_OWN_ROUTINE(DoGetCellPrintColor) && NEO_OWN_ROUTINE(DoGetAlignment) &&
+                   NEO_OWN_ROUTINE(DoGetWordWrap) && NEO_OWN_ROUTINE(DoHasFilterEdit) &&
+                   NEO_OWN_ROUTINE(GetDisplayCellText) && NEO_OWN_ROUTINE(GetCellType) &&
+                   NEO_OWN_ROUTINE(ExportCell) && NEO_OWN_ROUTINE(GetFormattedCell);
+#undef NEO_OWN_ROUTINE
+#pragma GCC diagnostic pop
+  return own;
+#else
+  // Other compilers cannot tell an overridden routine: every cell reads its own look.
+  return false;
+#endif
+}
+
+bool PrintColumnLooksHold(TNeoStringGrid* Grid) { return TGridPrintLayout::ColumnLooksHold(Grid); }
 
 // ---------------------------------------------------------------------------------------------
 // The grid's members

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/grid/cells/NeoCellColorSettings.h"
 #include "lib/grid/cells/NeoCellGraphic.h"
 #include "lib/grid/core/NeoGridEditors.h"
 #include "lib/grid/core/NeoGridLists.h"
@@ -18,6 +19,7 @@
 #include "lib/grid/io/NeoGridTextPlacement.h"
 #include "lib/grid/io/NeoPrintSettings.h"
 #include "lib/grid/core/NeoStringGridStateInternal.h"
+#include "lib/grid/data/NeoFilterDropDown.h"
 #include "lib/gridutil/NeoGridUtilPaint.h"
 #include "lib/gridutil/NeoGridUtilText.h"
 #include "lib/render/NeoHTMLEngine.h"
@@ -210,13 +212,70 @@ TPrintMeasurePass::TKnownWidths* TPrintMeasurePass::KnownWidths() {
 Integer TPrintMeasurePass::TextWidth(const String& Line) {
   TKnownWidths* known = KnownWidths();
   if (!known) return FRun.Canvas->TextWidth(Line);
-  if (const auto width = known->Widths.find(Line); width != known->Widths.end()) return width->second;
+  const std::size_t hash = std::hash<StringView>()(Line);
+  if (const Integer width = known->Widths.Find(Line, hash); width >= 0) return width;
   const Integer width = FRun.Canvas->TextWidth(Line);
-  if (FKnownWidths < MaxKnownWidths) {
-    known->Widths.emplace(Line, width);
+  if (FKnownWidths < MaxKnownWidths && FKnownChars + Line.size() <= MaxKnownChars && width >= 0 &&
+      known->Widths.Add(Line, hash, width)) {
     ++FKnownWidths;
+    FKnownChars += Line.size();
   }
   return width;
+}
+
+void TPrintMeasurePass::KeepColumnFont(Integer ACol, TFont* Font) {
+  if (ACol < 0) return;
+  if (static_cast<Integer>(FColumnFonts.size()) <= ACol) FColumnFonts.resize(ACol + 1);
+  auto kept = std::make_unique<TFont>();
+  kept->SetPixelsPerInch(Font->GetPixelsPerInch());
+  kept->Assign(Font);
+  FColumnFonts[ACol] = std::move(kept);
+}
+
+Integer TKnownTextWidths::Find(StringView Text, std::size_t Hash) const {
+  if (FSlots.empty()) return -1;
+  const std::uint32_t hash = ShortHash(Hash);
+  const std::size_t mask = FSlots.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const TSlot& slot = FSlots[i];
+    if (slot.Place == Unused) return -1;
+    if (slot.Hash == hash && slot.Length == Text.size() && TextAt(slot) == Text) return slot.Width;
+  }
+}
+
+bool TKnownTextWidths::Add(StringView Text, std::size_t Hash, Integer Width) {
+  if (Text.size() > BlockChars) return false;
+  if ((FCount + 1) * 4 > FSlots.size() * 3) Grow();
+  if (FLastUsed + Text.size() > BlockChars) {
+    FBlocks.push_back(std::make_unique<Char[]>(BlockChars));
+    FLastUsed = 0;
+  }
+  const std::size_t place = (FBlocks.size() - 1) * BlockChars + FLastUsed;
+  std::copy(Text.begin(), Text.end(), FBlocks.back().get() + FLastUsed);
+  FLastUsed += Text.size();
+  TSlot added;
+  added.Hash = ShortHash(Hash);
+  added.Place = static_cast<std::uint32_t>(place);
+  added.Length = static_cast<std::uint32_t>(Text.size());
+  added.Width = Width;
+  const std::size_t mask = FSlots.size() - 1;
+  std::size_t i = added.Hash & mask;
+  while (FSlots[i].Place != Unused) i = (i + 1) & mask;
+  FSlots[i] = added;
+  ++FCount;
+  return true;
+}
+
+void TKnownTextWidths::Grow() {
+  std::vector<TSlot> old(std::max<std::size_t>(1024, FSlots.size() * 2));
+  old.swap(FSlots);
+  const std::size_t mask = FSlots.size() - 1;
+  for (const TSlot& slot : old) {
+    if (slot.Place == Unused) continue;
+    std::size_t i = slot.Hash & mask;
+    while (FSlots[i].Place != Unused) i = (i + 1) & mask;
+    FSlots[i] = slot;
+  }
 }
 
 // The print size of a markup cell (ACol real) in the print font's size, in 0.1 mm.
@@ -274,6 +333,36 @@ static TPoint MeasurePrintRichText(TNeoStringGrid::TState& State, Integer ACol, 
   return TPoint{RoundInt(width * run.PixelFactor), RoundInt(height * run.PixelFactor)};
 }
 
+// Whether cell (ACol display, C real, ARow) prints in its column's font (see
+// TPrintMeasurePass::ColumnLooks): a data row's cell without properties of its own (so without a
+// font, a colour, a graphic or a merge of its own), fixed only as its column is, outside the
+// filter edit row.
+static bool TakesColumnLook(TNeoStringGrid* Grid, Integer ACol, Integer C, Integer ARow) {
+  const Integer fixedRows = Grid->GetFixedRows();
+  if (ARow < fixedRows || ARow >= Grid->GetRowCount() - Grid->GetFixedFooters()) return false;
+  if (ARow == Grid->GetFilterEdit()->GetRow() || Grid->HasCellProperties(C, ARow)) return false;
+  return Grid->IsFixed(ACol, ARow) == (ACol < Grid->GetFixedCols());
+}
+
+// The canvas takes the printed font of cell (ACol display, C real, ARow), the font the column's
+// cells print in where the pass keeps it; answers the cell's word wrap.
+static bool SelectMeasuredFont(TNeoStringGrid::TState& State, Integer ACol, Integer C, Integer ARow) {
+  TNeoStringGrid* Grid = State.Grid;
+  TPrintRun& run = State.GetPrintRun();
+  TPrintMeasurePass& pass = *run.MeasurePass;
+  const bool columnLook = pass.ColumnLooks == TPrintMeasurePass::clKept && TakesColumnLook(Grid, ACol, C, ARow);
+  if (columnLook) {
+    if (TFont* font = pass.ColumnFont(ACol)) {
+      SelectPrintFont(run.Canvas, font, State.MapFontHeight(font->GetSize()));
+      return Grid->GetWordWrap();
+    }
+  }
+  TPrintedLook look;
+  ReadPrintedLook(Grid, run.Canvas, pass.BaseFont(), C, ARow, look);
+  if (columnLook) pass.KeepColumnFont(ACol, &look.Font);
+  return look.WordWrap;
+}
+
 // The print size of a cell's plain text (ACol real) in its printed font, with its graphic when
 // graphics print, in 0.1 mm; the canvas keeps the cell's font.
 static TPoint MeasurePrintText(TNeoStringGrid::TState& State, Integer ACol, Integer ARow, String Text) {
@@ -282,8 +371,7 @@ static TPoint MeasurePrintText(TNeoStringGrid::TState& State, Integer ACol, Inte
   TCanvas* canvas = run.Canvas;
   TPrintSettings* settings = Grid->GetPrintSettings();
   const Integer col = Grid->RealToDisplCol(ACol);
-  TPrintedLook look;
-  ReadPrintedLook(Grid, canvas, run.MeasurePass->BaseFont(), ACol, ARow, look);
+  const bool wordWrap = SelectMeasuredFont(State, col, ACol, ARow);
   Integer angle = 0;
   const bool rotated = Grid->IsRotated(ACol, ARow, angle);
   if (rotated) canvas->GetFont()->SetOrientation(PrintedEscapement(angle, false, run));
@@ -296,7 +384,7 @@ static TPoint MeasurePrintText(TNeoStringGrid::TState& State, Integer ACol, Inte
   }
   if (Text.empty()) Text = u"gh";
   TPoint size{0, 0};
-  if (!look.WordWrap || !settings->GetNoAutoSize() || rotated) {
+  if (!wordWrap || !settings->GetNoAutoSize() || rotated) {
     Integer widest = 0, lineCount = 1;
     const bool stripUrls = Grid->GetURLShow() && !Grid->GetURLFull();
     if (!stripUrls && Text.find(u'\r') == String::npos) {
@@ -336,10 +424,14 @@ TPoint TNeoStringGrid::TState::MeasurePrintCell(Integer ACol, Integer ARow) {
     return MeasurePrintCell(ACol, ARow);
   }
   TCanvas* canvas = run.Canvas;
+  if (run.MeasurePass->ColumnLooks == TPrintMeasurePass::clUndecided)
+    run.MeasurePass->ColumnLooks = PrintColumnLooksHold(Grid) ? TPrintMeasurePass::clKept : TPrintMeasurePass::clRead;
   Integer kind = ctkPlain;
   String text = PrintedCellText(Grid, ACol, ARow, FEnableHTML, kind);
   TPoint size{0, 0};
   if (kind == ctkHtml || kind == ctkRichText) {
+    // The markup renderer and the rich edit may call a program's code.
+    run.MeasurePass->ColumnLooks = TPrintMeasurePass::clRead;
     // Markup and rich text measure in the font the pass began with, and leave the canvas as they
     // found it.
     TFont* base = run.MeasurePass->BaseFont();

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "lib/grid/core/NeoGridOptions.h"
@@ -102,6 +104,42 @@ protected:
   }
 
   TPrintSettings* S() { return G->GetPrintSettings(); }
+
+  // The layout's row heights and (unless the grid's widths are printed) column widths are those of
+  // each cell measured alone (each in a pass of its own), on a canvas set up as the layout sets its
+  // own up: the display columns and rows of the whole grid, as the preview prints them.
+  void ExpectEachCellAlone(const TLayout& Layout) {
+    TBitmap page;
+    page.SetSize(Display.right, Display.bottom);
+    TCanvas* canvas = page.GetCanvas();
+    SetMapMode(canvas->GetHandle(), MM_LOMETRIC);
+    canvas->GetFont()->Assign(S()->GetFont());
+    canvas->GetFont()->SetHeight(G->St().MapFontHeight(S()->GetFont()->GetSize()));
+    TPrintRun& run = G->St().GetPrintRun();
+    run.Canvas = canvas;
+    run.FontScale = 1.0;
+    ASSERT_EQ(run.MeasurePass, nullptr);
+    const Integer cols = G->GetColCount();
+    std::vector<Integer> widths(cols, 0);
+    for (Integer r = 0; r < G->GetRowCount(); ++r) {
+      Integer largest = 0, last = 0;
+      for (Integer j = 0; j < cols; ++j) {
+        const Integer c = G->DisplToRealCol(j);
+        const TPoint size = G->St().MeasurePrintCell(c, r);
+        if (!G->IsXMergedCell(c, r)) widths[j] = std::max(widths[j], size.x);
+        if (G->IsYMergedCell(c, r)) continue;
+        last = size.y;
+        largest = std::max(largest, last);
+      }
+      const Integer height = largest > 0 ? largest : last;
+      SCOPED_TRACE(r);
+      ASSERT_LT(r, static_cast<Integer>(Layout.Heights.size()));
+      EXPECT_EQ(Layout.Heights[r], height + height / 8);
+    }
+    // Without sizing the columns take the grid's widths.
+    if (S()->GetNoAutoSize()) return;
+    for (Integer j = 0; j < cols; ++j) EXPECT_EQ(Layout.Widths[j], widths[j]) << "column " << j;
+  }
 };
 
 struct TLayoutCase {
@@ -206,33 +244,127 @@ TEST_F(TPrintLayoutTest, CellsMeasuredInOnePassMeasureAsEachAlone) {
   const TLayout layout = Preview(1);
   ASSERT_GE(layout.Pages, 1);
 
-  // Each cell alone, on a canvas set up as the layout sets its own up.
-  TBitmap page;
-  page.SetSize(Display.right, Display.bottom);
-  TCanvas* canvas = page.GetCanvas();
-  SetMapMode(canvas->GetHandle(), MM_LOMETRIC);
-  canvas->GetFont()->Assign(S()->GetFont());
-  canvas->GetFont()->SetHeight(G->St().MapFontHeight(S()->GetFont()->GetSize()));
-  TPrintRun& run = G->St().GetPrintRun();
-  run.Canvas = canvas;
-  run.FontScale = 1.0;
-  ASSERT_EQ(run.MeasurePass, nullptr);
-  std::vector<Integer> widths(4, 0);
-  for (Integer r = 0; r < G->GetRowCount(); ++r) {
-    Integer largest = 0, last = 0;
-    for (Integer c = 0; c < 4; ++c) {
-      const TPoint size = G->St().MeasurePrintCell(c, r);
-      if (!G->IsXMergedCell(c, r)) widths[c] = std::max(widths[c], size.x);
-      if (G->IsYMergedCell(c, r)) continue;
-      last = size.y;
-      largest = std::max(largest, last);
-    }
-    const Integer height = largest > 0 ? largest : last;
-    SCOPED_TRACE(r);
-    ASSERT_LT(r, static_cast<Integer>(layout.Heights.size()));
-    EXPECT_EQ(layout.Heights[r], height + height / 8);
+  ExpectEachCellAlone(layout);
+}
+
+// A grid class of a program's that prints every tenth row's cells in a font twice as large.
+class TLargeTenthRowGrid : public TNeoStringGrid {
+  ZELK_CLASS(TLargeTenthRowGrid, TNeoStringGrid)
+public:
+  using TNeoStringGrid::TNeoStringGrid;
+
+protected:
+  void DoGetCellPrintColor(Integer ACol, Integer ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont) override {
+    TNeoStringGrid::DoGetCellPrintColor(ACol, ARow, AState, ABrush, AFont);
+    if (ARow % 10 == 5) AFont->SetSize(AFont->GetSize() * 2);
   }
-  for (Integer c = 0; c < 4; ++c) EXPECT_EQ(layout.Widths[c], widths[c]) << "column " << c;
+};
+
+struct TColumnLookCase {
+  const char* Name;
+  std::function<void(TNeoStringGrid*)> Setup;
+  bool OwnClass = false;
+};
+
+// Cells of a column without properties of their own share its font in the layout's pass; a cell
+// or a row whose font differs in any other way still measures as it does alone: through its own
+// properties (one cell in the middle of a column, a merged block), through a handler or a grid
+// class of a program's (the rows' heights and widths differ only there), as a fixed cell (the
+// header, the first column, a footer row, a fixed right column, also after the first column was
+// hidden) and between hidden rows. The grid is laid out like the demo's page: a fixed header row
+// and a fixed first column over rows of numbers and names.
+TEST_F(TPrintLayoutTest, ColumnsOfPlainCellsMeasureAsEachCellAlone) {
+  const std::vector<TColumnLookCase> cases = {
+      {"a larger font in one cell", [](TNeoStringGrid* g) { g->SetFontSizes(2, 77, 20); }},
+      {"a bold cell at the column's end", [](TNeoStringGrid* g) { g->SetFontStyles(3, 119, TFontStyles{fsBold}); }},
+      {"a handler enlarging some rows",
+       [](TNeoStringGrid* g) {
+         g->OnGetCellPrintColor = [](TObject*, Integer ARow, Integer, TGridDrawState, TBrush*, TFont* AFont) {
+           if (ARow % 10 == 5) AFont->SetSize(AFont->GetSize() * 2);
+         };
+       }},
+      {"a program's grid class enlarging some rows", [](TNeoStringGrid*) {}, true},
+      {"a handler wrapping a column",
+       [](TNeoStringGrid* g) {
+         g->GetPrintSettings()->SetNoAutoSize(true);
+         g->OnGetWordWrap = [](TObject*, Integer ACol, Integer, bool& W) { W = ACol == 2; };
+       }},
+      {"a larger fixed font", [](TNeoStringGrid* g) { g->GetFixedFont()->SetSize(14); }},
+      {"a fixed footer and a fixed right column",
+       [](TNeoStringGrid* g) {
+         g->GetFixedFont()->SetStyle(TFontStyles{fsBold});
+         g->SetFixedFooters(1);
+         g->SetFixedRightCols(1);
+       }},
+      {"the fixed first column hidden",
+       [](TNeoStringGrid* g) {
+         g->GetFixedFont()->SetSize(12);
+         g->HideColumn(0);
+       }},
+      {"hidden rows and a merged block",
+       [](TNeoStringGrid* g) {
+         g->SetFontSizes(1, 50, 16);
+         g->HideRows(30, 45);
+         g->MergeCells(2, 60, 2, 3);
+       }},
+  };
+  for (const TColumnLookCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TGridTestLayout layout{.ColCount = 5, .RowCount = 121};
+    if (c.OwnClass)
+      G = AddGrid<TLargeTenthRowGrid>(layout);
+    else
+      MakeGrid(layout);
+    G->SetFixedCols(1);
+    G->SetFixedRows(1);
+    for (TFont* f : {G->GetFont(), G->GetFixedFont(), S()->GetFont()}) {
+      f->SetName(u"DejaVu Sans");
+      f->SetSize(8);
+    }
+    for (Integer r = 0; r < G->GetRowCount(); ++r) {
+      G->SetCells(0, r, IntToStr(r));
+      G->SetCells(1, r, r % 3 ? String(u"Anna") : String(u"Clara Keller"));
+      G->SetCells(2, r, u"a note of row " + IntToStr(r * 7 % 50));
+      G->SetCells(3, r, String(1 + r % 5, u'W'));
+      G->SetCells(4, r, IntToStr(r * 37 % 1000));
+    }
+    c.Setup(G);
+    ExpectEachCellAlone(Preview(1));
+  }
+}
+
+// The widths a pass keeps, against a plain map: texts of every length added and found again in
+// turn, some of them under one hash so that they meet in the table, while it grows past thousands.
+TEST(TKnownTextWidthsTest, FindsWhatWasAddedAsAMapWould) {
+  struct TKept {
+    std::size_t Hash;
+    Integer Width;
+  };
+  TKnownTextWidths known;
+  std::unordered_map<String, TKept> model;
+  std::mt19937 random(12345);
+  auto next = [&random] { return static_cast<std::uint32_t>(random()); };
+  for (Integer step = 0; step < 20000; ++step) {
+    String text(next() % 12, u'a');
+    for (Char& ch : text) ch = static_cast<Char>(u'a' + next() % 4);
+    if (const auto kept = model.find(text); kept != model.end()) {
+      ASSERT_EQ(known.Find(text, kept->second.Hash), kept->second.Width);
+      continue;
+    }
+    // One new text in eight takes the hash they all share: they are told apart by their characters.
+    const std::size_t hash = next() % 8 == 0 ? std::size_t{42} : std::hash<StringView>()(text);
+    ASSERT_EQ(known.Find(text, hash), -1);
+    const Integer width = static_cast<Integer>(next() % 5000);
+    ASSERT_TRUE(known.Add(text, hash, width));
+    model.emplace(text, TKept{hash, width});
+  }
+  ASSERT_GT(model.size(), 2000u);
+  for (const auto& [text, kept] : model) EXPECT_EQ(known.Find(text, kept.Hash), kept.Width);
+  EXPECT_EQ(known.Find(u"not added", 42), -1);
+  // A text longer than a block of the table is not kept.
+  const String longText(std::size_t{1} << 15, u'x');
+  EXPECT_FALSE(known.Add(longText, 7, 1));
+  EXPECT_EQ(known.Find(longText, 7), -1);
 }
 
 }  // namespace print_layout_test
