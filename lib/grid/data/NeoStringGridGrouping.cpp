@@ -3,6 +3,7 @@
 // merges and the grouping options.
 #include <algorithm>
 #include <chrono>
+#include <typeinfo>
 #include <vector>
 
 #include "lib/grid/cells/NeoCellGraphic.h"
@@ -218,6 +219,33 @@ private:
   std::chrono::steady_clock::time_point FNext{};
 };
 
+// Whether grouping may take the group column out before it opens the header and summary rows (a
+// third of the rows to close up over it, for groups of one row each) with the same result: the
+// column lies past the node column and column 0 (whose marks it would otherwise take along), and
+// nothing sees the removal's change of cells (a notifier, the event, a floating footer's sums, a
+// descendant's RemoveCols), which would see fewer rows.
+bool RemovesGroupColumnFirst(TNeoStringGrid& Grid, Integer Colindex) {
+  return typeid(Grid) == typeid(TNeoStringGrid) && Colindex > 0 && Colindex > Grid.GetNodeColumn() &&
+         Grid.St().FNotifierList.empty() && !Grid.OnCellsChanged && !Grid.GetFloatingFooter()->GetVisible();
+}
+
+// The texts of the groups' headers, packed in one buffer in the order of the groups.
+class THeaderTexts {
+public:
+  void Add(StringView Text) {
+    FChars.append(Text);
+    FEnds.push_back(FChars.size());
+  }
+  String operator[](std::size_t K) const {
+    const std::size_t begin = K == 0 ? 0 : FEnds[K - 1];
+    return FChars.substr(begin, FEnds[K] - begin);
+  }
+
+private:
+  String FChars;
+  std::vector<std::size_t> FEnds;
+};
+
 bool IsGroupRow(TNeoStringGrid& Grid, Integer ARow) { return Grid.IsNode(ARow) || Grid.IsSummary(ARow); }
 
 // The sub-header's node over itself and its rows, its graphic naming the sub-group column.
@@ -269,12 +297,14 @@ void TNeoStringGrid::Group(Integer Colindex) {
   }
 
   // The header text column: it ends in column 1 once the group column is removed.
-  const Integer textCol = Colindex == 1 ? 2 : 1;
+  const bool columnFirst = RemovesGroupColumnFirst(*this, Colindex);
+  const Integer textCol = Colindex == 1 && !columnFirst ? 2 : 1;
   const TFormReleaseDeferral deferral(*this);
   const TGroupLook header = HeaderLook(grouping);
   const bool summary = grouping->GetSummary();
   // The runs of equal raw texts: the row each group starts at, before any row goes in.
   std::vector<Integer> starts;
+  THeaderTexts texts;   // with the column taken out first: each group's text, kept from the scan
   {
     TMessagePump pump;
     String prev = GroupSentinel;
@@ -284,8 +314,10 @@ void TNeoStringGrid::Group(Integer Colindex) {
       if (text == StringView(prev)) continue;
       prev = String(text);
       starts.push_back(b);
+      if (columnFirst) texts.Add(text);
     }
   }
+  if (columnFirst) RemoveCols(Colindex, 1);
   const Integer end = GetRowCount() - GetFixedFooters();
   std::vector<Integer> headers, summaries;   // the display rows made headers and summary rows
   std::vector<Integer> nodes;                // the node rows: the headers, or one over all rows
@@ -314,7 +346,7 @@ void TNeoStringGrid::Group(Integer Colindex) {
       const Integer hdr = headers[g];
       for (; opened[k] < hdr; ++k) markSummary(opened[k]);
       ++k;
-      SetCellEx(textCol, hdr, String(CellView(Colindex, hdr + 1)));
+      SetCellEx(textCol, hdr, columnFirst ? texts[g] : String(CellView(Colindex, hdr + 1)));
       // The group ends before the next header, or before the rows' end; its summary follows it.
       const Integer next = g + 1 < headers.size() ? headers[g + 1] : end + static_cast<Integer>(opened.size());
       AddNode(DisplToRealRow(hdr), next - (summary ? 1 : 0) - hdr);
@@ -328,7 +360,7 @@ void TNeoStringGrid::Group(Integer Colindex) {
     ShareRowLooks(*this, ARow);
   });
 
-  RemoveCols(Colindex, 1);
+  if (!columnFirst) RemoveCols(Colindex, 1);
   ApplyGroupRowLooks(*this, headers, summaries);
 
   // Only rows that still hold their node or summary mark are merged: grouping on the node column
