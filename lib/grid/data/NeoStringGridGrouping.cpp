@@ -415,10 +415,10 @@ void TNeoStringGrid::UnGroup() {
     Invalidate();
   });
   TGrouping* grouping = GetGrouping();
-  // Empties a header or summary row, its merge split or its look taken back.
-  const auto emptyRow = [&](Integer ARow, bool Merged, const TGroupLook& Look) {
+  // Empties a header or summary row, its merge split. Its look is not taken back cell by cell:
+  // the row goes, its cells' properties with it.
+  const auto emptyRow = [&](Integer ARow, bool Merged) {
     if (Merged) SplitRowMerges(*this, ARow);
-    else ResetRowLook(*this, ARow, Look);
     ClearRect(0, ARow, GetColCount() - 1, ARow);
   };
   // Whether a cell of the listed rows is merged: a block reaching into a row that goes shrinks as
@@ -504,13 +504,13 @@ void TNeoStringGrid::UnGroup() {
         if (!std::binary_search(summaries.begin(), summaries.end(), s)) --left;
       }
       if (s < GetRowCount() && IsSummary(s) && !std::binary_search(summaries.begin(), summaries.end(), s)) {
-        emptyRow(s, grouping->GetMergeSummary(), SummaryLook(grouping));
+        emptyRow(s, grouping->GetMergeSummary());
         summaries.insert(std::upper_bound(summaries.begin(), summaries.end(), s), s);
       }
     }
     text = GetGridCell(textCol, r);
     RemoveNode(DisplToRealRow(r));
-    emptyRow(r, grouping->GetMergeHeader(), HeaderLook(grouping));
+    emptyRow(r, grouping->GetMergeHeader());
     dropped.push_back(r);
   }
   deleteRowList(dropped);

@@ -844,7 +844,8 @@ TEST_F(Grouping, RandomGroupingsMatchAPlainModel) {
 // A grid with nothing told of its changes takes the group column out before it opens the group
 // rows; one whose changes are watched takes it out after them, the watcher told of every row then.
 // Both orders leave the same grid, on every column and with every option: each cell's text, node,
-// span, level, summary mark, merge and colours, and UnGroup gives back the rows either way.
+// span, level, summary mark, merge and colours; and UnGroup gives back the rows either way, every
+// cell's text and look as before (no colour of a header or summary row left on a row that stays).
 TEST_F(Grouping, TheGroupColumnGoesFirstOrLastToTheSameGrid) {
   struct TCell {
     String Text;
@@ -886,6 +887,7 @@ TEST_F(Grouping, TheGroupColumnGoesFirstOrLastToTheSameGrid) {
       if (watched) G->OnCellsChanged = [&told](TObject*, TRect R) { told.push_back(R); };
       Fill(rows);
       const TGridState before = StateOf(G);
+      const std::vector<TCell> cellsBefore = cellsOf();
       G->Group(col);
       grids.push_back(cellsOf());
       if (watched) {
@@ -895,6 +897,7 @@ TEST_F(Grouping, TheGroupColumnGoesFirstOrLastToTheSameGrid) {
       }
       G->UnGroup();
       EXPECT_EQ(StateOf(G), before);
+      EXPECT_TRUE(cellsOf() == cellsBefore);
     }
     G->OnCellsChanged = nullptr;
     EXPECT_TRUE(grids[0] == grids[1]);
