@@ -399,12 +399,21 @@ void TNeoStringGrid::UnGroup() {
   ExpandAll();
 
   const Integer g = St().FGroupRecord.Column;
-  InsertCols(g, 1);
-  SetColWidths(RealToDisplCol(g), St().FGroupRecord.Width);
-  TColumnSize* columnSize = GetColumnSize();
-  if (g < columnSize->GetStretchColumn()) columnSize->SetStretchColumn(columnSize->GetStretchColumn() + 1);
-  if (GetFixedRows() > 0) SetGridCell(g, 0, St().FGroupRecord.Caption);
-  if (GetFixedFooters() > 0) SetGridCell(g, GetRowCount() - 1, St().FGroupRecord.Footer);
+  const auto putColumnBack = [this, g] {
+    InsertCols(g, 1);
+    SetColWidths(RealToDisplCol(g), St().FGroupRecord.Width);
+    TColumnSize* columnSize = GetColumnSize();
+    if (g < columnSize->GetStretchColumn()) columnSize->SetStretchColumn(columnSize->GetStretchColumn() + 1);
+    if (GetFixedRows() > 0) SetGridCell(g, 0, St().FGroupRecord.Caption);
+    if (GetFixedFooters() > 0) SetGridCell(g, GetRowCount() - 1, St().FGroupRecord.Footer);
+  };
+  // The column comes back after the header and summary rows went, as grouping took it out before
+  // they came, where nothing sees the difference (the rows then go at once, with no event): the
+  // rows that go are not widened by it first.
+  const bool movesPartner = St().FSyncGrid->GetGrid() && St().FSyncGrid->GetMoveRow();
+  const bool columnLast = RemovesGroupColumnFirst(*this, g) && St().FNumCellControls == 0 && !St().HasHiddenRows() &&
+                          !OnRowMoved && !movesPartner;
+  if (!columnLast) putColumnBack();
 
   St().FIsGrouping = true;
   const auto done = ScopeExit([&] {
@@ -481,8 +490,14 @@ void TNeoStringGrid::UnGroup() {
       SetOptions(GetOptions() + goRowSelect);
   };
   // One walk down the rows: each header and the summary row after its group are emptied and
-  // listed, every other row gets back the text of its group. The listed rows then go at once.
-  const Integer textCol = g == 1 ? 2 : 1;
+  // listed, every other row gets back the text of its group (with the column put back last: once
+  // the listed rows have gone, each run of rows that follows a header). The listed rows then go at
+  // once.
+  const Integer textCol = g == 1 && !columnLast ? 2 : 1;
+  THeaderTexts runTexts;
+  std::vector<Integer> runRows;   // with the column put back last: the rows of each run
+  runTexts.Add(StringView());   // the rows above the first header
+  runRows.push_back(0);
   const Integer end = GetRowCount() - GetFixedFooters();
   std::vector<Integer> dropped, summaries;   // summaries: listed rows the walk has yet to reach
   String text;
@@ -493,7 +508,8 @@ void TNeoStringGrid::UnGroup() {
       continue;
     }
     if (!IsNode(r)) {
-      SetGridCell(g, r, text);
+      if (columnLast) ++runRows.back();
+      else SetGridCell(g, r, text);
       continue;
     }
     if (grouping->GetSummary()) {
@@ -509,11 +525,22 @@ void TNeoStringGrid::UnGroup() {
       }
     }
     text = GetGridCell(textCol, r);
+    if (columnLast) {
+      runTexts.Add(text);
+      runRows.push_back(0);
+    }
     RemoveNode(DisplToRealRow(r));
     emptyRow(r, grouping->GetMergeHeader());
     dropped.push_back(r);
   }
   deleteRowList(dropped);
+  if (!columnLast) return;
+  putColumnBack();
+  Integer at = GetFixedRows();
+  for (std::size_t k = 0; k < runRows.size(); ++k) {
+    const String runText = runTexts[k];
+    for (Integer n = 0; n < runRows[k]; ++n) SetGridCell(g, at++, runText);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
