@@ -220,10 +220,11 @@ private:
 };
 
 // Whether grouping may take the group column out before it opens the header and summary rows (a
-// third of the rows to close up over it, for groups of one row each) with the same result: the
-// column lies past the node column and column 0 (whose marks it would otherwise take along), and
-// nothing sees the removal's change of cells (a notifier, the event, a floating footer's sums, a
-// descendant's RemoveCols), which would see fewer rows.
+// third of the rows to close up over it, for groups of one row each), and ungrouping put it back
+// after they went, with the same result: the column lies past the node column and column 0 (whose
+// marks it would otherwise take along), and nothing sees the change of cells (a notifier, the
+// event, a floating footer's sums, a descendant's RemoveCols or InsertCols), which would see
+// fewer rows.
 bool RemovesGroupColumnFirst(TNeoStringGrid& Grid, Integer Colindex) {
   return typeid(Grid) == typeid(TNeoStringGrid) && Colindex > 0 && Colindex > Grid.GetNodeColumn() &&
          Grid.St().FNotifierList.empty() && !Grid.OnCellsChanged && !Grid.GetFloatingFooter()->GetVisible();
