@@ -69,7 +69,8 @@ bool IsWordBreakChar(Char C) { return C == u' ' || C == u'\'' || C == u',' || C 
 
 namespace {
 
-// The facts ClassifyNumberTextEx decides on, gathered in one pass.
+// The facts ClassifyNumberTextEx decides on, gathered in one pass (the counts only as far as the
+// pass went: it stops once no shape is left).
 struct TNumberShape {
   bool Integer = true;    // digits, '-' only first
   bool Decimal = true;    // digits, '-' only first, thousand and decimal separators
@@ -130,6 +131,9 @@ TNumberShape ShapeOf(StringView Text, Char Decimal, Char Thousand) {
       s.Date = false;
     }
     previous = c;
+    // Every shape only ever fails as the text goes on: once all have failed, the rest of the
+    // text cannot make it a number (a column of plain texts is told at its first letter).
+    if (!s.Integer && !s.Decimal && !s.Exponent && !s.Time && !s.Date) break;
   }
   const Char first = Text.empty() ? 0 : Text.front();
   const Char last = Text.empty() ? 0 : Text.back();

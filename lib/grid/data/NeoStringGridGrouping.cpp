@@ -3,6 +3,7 @@
 // merges and the grouping options.
 #include <algorithm>
 #include <chrono>
+#include <typeinfo>
 #include <vector>
 
 #include "lib/grid/cells/NeoCellGraphic.h"
@@ -218,6 +219,34 @@ private:
   std::chrono::steady_clock::time_point FNext{};
 };
 
+// Whether grouping may take the group column out before it opens the header and summary rows (a
+// third of the rows to close up over it, for groups of one row each), and ungrouping put it back
+// after they went, with the same result: the column lies past the node column and column 0 (whose
+// marks it would otherwise take along), and nothing sees the change of cells (a notifier, the
+// event, a floating footer's sums, a descendant's RemoveCols or InsertCols), which would see
+// fewer rows.
+bool RemovesGroupColumnFirst(TNeoStringGrid& Grid, Integer Colindex) {
+  return typeid(Grid) == typeid(TNeoStringGrid) && Colindex > 0 && Colindex > Grid.GetNodeColumn() &&
+         Grid.St().FNotifierList.empty() && !Grid.OnCellsChanged && !Grid.GetFloatingFooter()->GetVisible();
+}
+
+// The texts of the groups' headers, packed in one buffer in the order of the groups.
+class THeaderTexts {
+public:
+  void Add(StringView Text) {
+    FChars.append(Text);
+    FEnds.push_back(FChars.size());
+  }
+  String operator[](std::size_t K) const {
+    const std::size_t begin = K == 0 ? 0 : FEnds[K - 1];
+    return FChars.substr(begin, FEnds[K] - begin);
+  }
+
+private:
+  String FChars;
+  std::vector<std::size_t> FEnds;
+};
+
 bool IsGroupRow(TNeoStringGrid& Grid, Integer ARow) { return Grid.IsNode(ARow) || Grid.IsSummary(ARow); }
 
 // The sub-header's node over itself and its rows, its graphic naming the sub-group column.
@@ -269,12 +298,14 @@ void TNeoStringGrid::Group(Integer Colindex) {
   }
 
   // The header text column: it ends in column 1 once the group column is removed.
-  const Integer textCol = Colindex == 1 ? 2 : 1;
+  const bool columnFirst = RemovesGroupColumnFirst(*this, Colindex);
+  const Integer textCol = Colindex == 1 && !columnFirst ? 2 : 1;
   const TFormReleaseDeferral deferral(*this);
   const TGroupLook header = HeaderLook(grouping);
   const bool summary = grouping->GetSummary();
   // The runs of equal raw texts: the row each group starts at, before any row goes in.
   std::vector<Integer> starts;
+  THeaderTexts texts;   // with the column taken out first: each group's text, kept from the scan
   {
     TMessagePump pump;
     String prev = GroupSentinel;
@@ -284,8 +315,10 @@ void TNeoStringGrid::Group(Integer Colindex) {
       if (text == StringView(prev)) continue;
       prev = String(text);
       starts.push_back(b);
+      if (columnFirst) texts.Add(text);
     }
   }
+  if (columnFirst) RemoveCols(Colindex, 1);
   const Integer end = GetRowCount() - GetFixedFooters();
   std::vector<Integer> headers, summaries;   // the display rows made headers and summary rows
   std::vector<Integer> nodes;                // the node rows: the headers, or one over all rows
@@ -314,7 +347,7 @@ void TNeoStringGrid::Group(Integer Colindex) {
       const Integer hdr = headers[g];
       for (; opened[k] < hdr; ++k) markSummary(opened[k]);
       ++k;
-      SetCellEx(textCol, hdr, String(CellView(Colindex, hdr + 1)));
+      SetCellEx(textCol, hdr, columnFirst ? texts[g] : String(CellView(Colindex, hdr + 1)));
       // The group ends before the next header, or before the rows' end; its summary follows it.
       const Integer next = g + 1 < headers.size() ? headers[g + 1] : end + static_cast<Integer>(opened.size());
       AddNode(DisplToRealRow(hdr), next - (summary ? 1 : 0) - hdr);
@@ -328,7 +361,7 @@ void TNeoStringGrid::Group(Integer Colindex) {
     ShareRowLooks(*this, ARow);
   });
 
-  RemoveCols(Colindex, 1);
+  if (!columnFirst) RemoveCols(Colindex, 1);
   ApplyGroupRowLooks(*this, headers, summaries);
 
   // Only rows that still hold their node or summary mark are merged: grouping on the node column
@@ -367,12 +400,21 @@ void TNeoStringGrid::UnGroup() {
   ExpandAll();
 
   const Integer g = St().FGroupRecord.Column;
-  InsertCols(g, 1);
-  SetColWidths(RealToDisplCol(g), St().FGroupRecord.Width);
-  TColumnSize* columnSize = GetColumnSize();
-  if (g < columnSize->GetStretchColumn()) columnSize->SetStretchColumn(columnSize->GetStretchColumn() + 1);
-  if (GetFixedRows() > 0) SetGridCell(g, 0, St().FGroupRecord.Caption);
-  if (GetFixedFooters() > 0) SetGridCell(g, GetRowCount() - 1, St().FGroupRecord.Footer);
+  const auto putColumnBack = [this, g] {
+    InsertCols(g, 1);
+    SetColWidths(RealToDisplCol(g), St().FGroupRecord.Width);
+    TColumnSize* columnSize = GetColumnSize();
+    if (g < columnSize->GetStretchColumn()) columnSize->SetStretchColumn(columnSize->GetStretchColumn() + 1);
+    if (GetFixedRows() > 0) SetGridCell(g, 0, St().FGroupRecord.Caption);
+    if (GetFixedFooters() > 0) SetGridCell(g, GetRowCount() - 1, St().FGroupRecord.Footer);
+  };
+  // The column comes back after the header and summary rows went, as grouping took it out before
+  // they came, where nothing sees the difference (the rows then go at once, with no event): the
+  // rows that go are not widened by it first.
+  const bool movesPartner = St().FSyncGrid->GetGrid() && St().FSyncGrid->GetMoveRow();
+  const bool columnLast = RemovesGroupColumnFirst(*this, g) && St().FNumCellControls == 0 && !St().HasHiddenRows() &&
+                          !OnRowMoved && !movesPartner;
+  if (!columnLast) putColumnBack();
 
   St().FIsGrouping = true;
   const auto done = ScopeExit([&] {
@@ -383,10 +425,10 @@ void TNeoStringGrid::UnGroup() {
     Invalidate();
   });
   TGrouping* grouping = GetGrouping();
-  // Empties a header or summary row, its merge split or its look taken back.
-  const auto emptyRow = [&](Integer ARow, bool Merged, const TGroupLook& Look) {
+  // Empties a header or summary row, its merge split. Its look is not taken back cell by cell:
+  // the row goes, its cells' properties with it.
+  const auto emptyRow = [&](Integer ARow, bool Merged) {
     if (Merged) SplitRowMerges(*this, ARow);
-    else ResetRowLook(*this, ARow, Look);
     ClearRect(0, ARow, GetColCount() - 1, ARow);
   };
   // Whether a cell of the listed rows is merged: a block reaching into a row that goes shrinks as
@@ -449,8 +491,14 @@ void TNeoStringGrid::UnGroup() {
       SetOptions(GetOptions() + goRowSelect);
   };
   // One walk down the rows: each header and the summary row after its group are emptied and
-  // listed, every other row gets back the text of its group. The listed rows then go at once.
-  const Integer textCol = g == 1 ? 2 : 1;
+  // listed, every other row gets back the text of its group (with the column put back last: once
+  // the listed rows have gone, each run of rows that follows a header). The listed rows then go at
+  // once.
+  const Integer textCol = g == 1 && !columnLast ? 2 : 1;
+  THeaderTexts runTexts;
+  std::vector<Integer> runRows;   // with the column put back last: the rows of each run
+  runTexts.Add(StringView());   // the rows above the first header
+  runRows.push_back(0);
   const Integer end = GetRowCount() - GetFixedFooters();
   std::vector<Integer> dropped, summaries;   // summaries: listed rows the walk has yet to reach
   String text;
@@ -461,7 +509,8 @@ void TNeoStringGrid::UnGroup() {
       continue;
     }
     if (!IsNode(r)) {
-      SetGridCell(g, r, text);
+      if (columnLast) ++runRows.back();
+      else SetGridCell(g, r, text);
       continue;
     }
     if (grouping->GetSummary()) {
@@ -472,16 +521,27 @@ void TNeoStringGrid::UnGroup() {
         if (!std::binary_search(summaries.begin(), summaries.end(), s)) --left;
       }
       if (s < GetRowCount() && IsSummary(s) && !std::binary_search(summaries.begin(), summaries.end(), s)) {
-        emptyRow(s, grouping->GetMergeSummary(), SummaryLook(grouping));
+        emptyRow(s, grouping->GetMergeSummary());
         summaries.insert(std::upper_bound(summaries.begin(), summaries.end(), s), s);
       }
     }
     text = GetGridCell(textCol, r);
+    if (columnLast) {
+      runTexts.Add(text);
+      runRows.push_back(0);
+    }
     RemoveNode(DisplToRealRow(r));
-    emptyRow(r, grouping->GetMergeHeader(), HeaderLook(grouping));
+    emptyRow(r, grouping->GetMergeHeader());
     dropped.push_back(r);
   }
   deleteRowList(dropped);
+  if (!columnLast) return;
+  putColumnBack();
+  Integer at = GetFixedRows();
+  for (std::size_t k = 0; k < runRows.size(); ++k) {
+    const String runText = runTexts[k];
+    for (Integer n = 0; n < runRows[k]; ++n) SetGridCell(g, at++, runText);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -88,6 +88,19 @@ const TClassifyCase ClassifyCases[] = {
     {u"1--2", u"1--2", ntNotNumber},
     {u"1.2.3", u"1,2,3", ntNotNumber},        // more than one decimal separator
     {u"12a", u"12a", ntNotNumber},
+    // A letter first fails every shape at once; one last, or among the digits, fails them late.
+    {u"Item 12", u"Item 12", ntNotNumber},
+    {u"a-1,234.5", u"a-1.234,5", ntNotNumber},
+    {u"1.5e-3x", u"1,5e-3x", ntNotNumber},
+    {u"12:30x", u"12:30x", ntNotNumber},
+    {u"x12:30", u"x12:30", ntNotNumber},
+    {u"12/31/2020a", u"31.12.2020a", ntNotNumber},
+    {u"1/2/3 ", u"1.2.3 ", ntNotNumber},
+    // A text that fails some shapes early still counts as the shapes left decide.
+    {u"1:30", u"1:30", ntTime},
+    {u"1/2/2020", u"1.2.2020", ntDate},
+    {u"2e-7", u"2e-7", ntExponent},
+    {u"12-", u"12-", ntNotNumber},            // a minus after the digits
     {u"", u"", ntNotNumber},
     {u"-", u"-", ntNotNumber},                // signs and separators alone are no number
     {u".", u",", ntNotNumber},

@@ -4,6 +4,7 @@
 // re-entrant calls from messages pumped during the scan.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -837,6 +838,69 @@ TEST_F(Grouping, RandomGroupingsMatchAPlainModel) {
     if (round == 39) break;   // the grid is freed grouped
     G->UnGroup();
     EXPECT_EQ(StateOf(G), before);
+  }
+}
+
+// A grid with nothing told of its changes takes the group column out before it opens the group
+// rows; one whose changes are watched takes it out after them, the watcher told of every row then.
+// Both orders leave the same grid, on every column and with every option: each cell's text, node,
+// span, level, summary mark, merge and colours; and UnGroup gives back the rows either way, every
+// cell's text and look as before (no colour of a header or summary row left on a row that stays).
+TEST_F(Grouping, TheGroupColumnGoesFirstOrLastToTheSameGrid) {
+  struct TCell {
+    String Text;
+    bool Node, Summary, Merged;
+    Integer Span, Level;
+    TColor Brush, Font;
+    bool operator==(const TCell&) const = default;
+  };
+  const auto cellsOf = [this] {
+    std::vector<TCell> cells;
+    for (Integer r = 0; r < G->GetRowCount(); ++r)
+      for (Integer c = 0; c < G->GetColCount(); ++c) {
+        const TCellProperties* p = G->HasCellProperties(c, r) ? G->GetCellProperties(c, r) : nullptr;
+        cells.push_back({G->GetCells(c, r), G->IsNode(r), G->IsSummary(r), G->IsMergedCell(c, r), G->GetNodeSpan(r),
+                         G->GetNodeLevel(r), p ? p->GetBrushColor() : clNone, p ? p->GetFontColor() : clNone});
+      }
+    return cells;
+  };
+  std::mt19937 rng(41);
+  TGrouping* grouping = G->GetGrouping();
+  grouping->SetHeaderColor(clBtnFace);
+  grouping->SetHeaderTextColor(clHighlight);
+  grouping->SetSummaryColor(clInfoBk);
+  for (int round = 0; round < 24; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const Integer col = 1 + round % 3, count = 1 + static_cast<Integer>(rng() % 30);
+    grouping->SetSummary(rng() % 2 == 0);
+    grouping->SetMergeHeader(rng() % 2 == 0);
+    grouping->SetMergeSummary(rng() % 2 == 0);
+    std::vector<std::vector<String>> rows;
+    for (Integer r = 0; r < count; ++r)
+      rows.push_back({u"n" + IntToStr(static_cast<Integer>(rng() % 4)), u"K" + IntToStr(static_cast<Integer>(rng() % 3)),
+                      IntToStr(static_cast<Integer>(rng() % 5))});
+    std::vector<std::vector<TCell>> grids;
+    std::vector<TGridState> ungrouped;
+    for (const bool watched : {false, true}) {
+      std::vector<TRect> told;
+      G->OnCellsChanged = nullptr;
+      if (watched) G->OnCellsChanged = [&told](TObject*, TRect R) { told.push_back(R); };
+      Fill(rows);
+      const TGridState before = StateOf(G);
+      const std::vector<TCell> cellsBefore = cellsOf();
+      G->Group(col);
+      grids.push_back(cellsOf());
+      if (watched) {
+        // The removal is told over the grid's rows with the group rows in.
+        const TRect removal{col, 0, col + 1, G->GetRowCount() - 1};
+        EXPECT_NE(std::find(told.begin(), told.end(), removal), told.end());
+      }
+      G->UnGroup();
+      EXPECT_EQ(StateOf(G), before);
+      EXPECT_TRUE(cellsOf() == cellsBefore);
+    }
+    G->OnCellsChanged = nullptr;
+    EXPECT_TRUE(grids[0] == grids[1]);
   }
 }
 
