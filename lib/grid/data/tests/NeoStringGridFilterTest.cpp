@@ -1144,23 +1144,24 @@ TEST_F(Filtering, NarrowingDownAcrossThePagesOfTheStoreShowsThePlainModelsRows) 
     NativeUInt Object = 0;
   };
   std::vector<TModelRow> model(Rows + 1);
-  G->SetColCount(Far + 2);
-  G->SetRowCount(Rows + 1);
-  G->SetFixedRows(1);
+  // A grid of the class itself: a descendant's row test is asked row by row.
+  auto* grid = AddGrid<TNeoStringGrid>({.Bounds = {0, 0, 400, 300}, .ColCount = Far + 2});
+  grid->SetRowCount(Rows + 1);
+  grid->SetFixedRows(1);
   for (Integer r = 1; r <= Rows; ++r) {
     TModelRow& m = model[static_cast<std::size_t>(r)];
     m.Height = 18 + r % 5;
-    G->SetRowHeights(r, m.Height);
+    grid->SetRowHeights(r, m.Height);
     // The middle page holds nothing at all, and every seventh row elsewhere nothing either.
     if ((r >= Page && r < 2 * Page) || r % 7 == 0) continue;
     m.Cells[0] = IntToStr(r);
     m.Cells[1] = words[random() % std::size(words)];
     m.Cells[2] = others[random() % std::size(others)];
     if (r % 5 == 0) m.Cells[3] = words[random() % std::size(words)];
-    for (std::size_t c = 0; c < 4; ++c) G->SetCells(columns[c], r, m.Cells[c]);
+    for (std::size_t c = 0; c < 4; ++c) grid->SetCells(columns[c], r, m.Cells[c]);
     if (r % 3 == 0) {
       m.Object = static_cast<NativeUInt>(1000 + r);
-      G->GetCellProperties(1, r)->SetCellObject(m.Object);
+      grid->GetCellProperties(1, r)->SetCellObject(m.Object);
     }
   }
   // The rows of the model that hold Typed: on the whole row (every column, as the row text has
@@ -1171,7 +1172,7 @@ TEST_F(Filtering, NarrowingDownAcrossThePagesOfTheStoreShowsThePlainModelsRows) 
       return AnsiUpperCase(M.Cells[c]).find(AnsiUpperCase(Typed)) != String::npos;
     }
     String row;
-    for (Integer c = 0; c < G->GetColCount(); ++c) {
+    for (Integer c = 0; c < grid->GetColCount(); ++c) {
       const auto at = std::find(std::begin(columns), std::end(columns), c);
       row += (at == std::end(columns) ? String() : M.Cells[at - std::begin(columns)]) + u"\r\n";
     }
@@ -1184,32 +1185,32 @@ TEST_F(Filtering, NarrowingDownAcrossThePagesOfTheStoreShowsThePlainModelsRows) 
     for (Integer r = 1; r <= Rows; ++r)
       if (Typed.empty() || holds(model[static_cast<std::size_t>(r)], Typed, Column)) expected.push_back(r);
     const std::string trace = "typed " + UTF8Encode(Typed) + " on column " + std::to_string(Column);
-    ASSERT_EQ(G->GetRowCount() - 1, static_cast<Integer>(expected.size())) << trace;
+    ASSERT_EQ(grid->GetRowCount() - 1, static_cast<Integer>(expected.size())) << trace;
     for (std::size_t i = 0; i < expected.size(); ++i) {
       const Integer r = expected[i], d = static_cast<Integer>(i + 1);
       const TModelRow& m = model[static_cast<std::size_t>(r)];
       for (std::size_t c = 0; c < 4; ++c)
-        ASSERT_EQ(G->GetCells(columns[c], d), m.Cells[c]) << trace << ", row " << r << ", column " << columns[c];
-      ASSERT_EQ(G->GetRowHeights(d), m.Height) << trace << ", row " << r;
-      ASSERT_EQ(G->GetObjectEx(1, d), m.Object) << trace << ", row " << r;
+        ASSERT_EQ(grid->GetCells(columns[c], d), m.Cells[c]) << trace << ", row " << r << ", column " << columns[c];
+      ASSERT_EQ(grid->GetRowHeights(d), m.Height) << trace << ", row " << r;
+      ASSERT_EQ(grid->GetObjectEx(1, d), m.Object) << trace << ", row " << r;
     }
   };
   const std::pair<String, Integer> keys[] = {{u"ab", -1}, {u"a", 1}, {u"b\u00E4", -1}, {u"abc", Far},
                                              {u"cr\u00E9m", -1}, {u"\u4E2D", -1}, {u"long", -1}, {u"q", -1}};
   for (const bool normalCellsOnly : {true, false}) {
     SCOPED_TRACE(normalCellsOnly ? "node and summary rows passed over" : "every row tested");
-    G->SetFilterNormalCellsOnly(normalCellsOnly);
+    grid->SetFilterNormalCellsOnly(normalCellsOnly);
     for (const auto& [key, column] : keys) {
       const TNarrowDownOptions options = column < 0 ? TNarrowDownOptions{ndRemoveAccented} : TNarrowDownOptions{};
       for (std::size_t k = 1; k <= key.size(); ++k) {
-        G->NarrowDown(key.substr(0, k), options, column);
+        grid->NarrowDown(key.substr(0, k), options, column);
         expectShown(key.substr(0, k), column);
       }
       for (std::size_t k = key.size(); k-- > 0;) {
-        G->NarrowDown(key.substr(0, k), options, column);
+        grid->NarrowDown(key.substr(0, k), options, column);
         expectShown(key.substr(0, k), column);
       }
-      EXPECT_EQ(G->NumHiddenRows(), 0);
+      EXPECT_EQ(grid->NumHiddenRows(), 0);
     }
   }
 }
